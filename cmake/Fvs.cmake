@@ -1,0 +1,43 @@
+# fvs_library(<target> [DIR <dir>] [DEPS <targets...>] [QT])
+# Builds a static library from every .cpp in DIR (default: the current
+# folder, not recursive), so adding a unit needs no CMake edit.
+function(fvs_library target)
+  cmake_parse_arguments(A "QT" "DIR" "DEPS" ${ARGN})
+  if(NOT A_DIR)
+    set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
+  if(NOT srcs)
+    # Empty folders still give a linkable target.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "namespace { [[maybe_unused]] int fvs_empty_unit; }\n")
+    endif()
+    set(srcs ${stub})
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${A_DEPS} Threads::Threads)
+  if(A_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# fvs_test(<target> [DIR <dir>] [DEPS <targets...>] [LABELS <labels>])
+# One GoogleTest executable per test folder; each test case is a CTest test.
+function(fvs_test target)
+  cmake_parse_arguments(A "" "DIR" "DEPS;LABELS" ${ARGN})
+  if(NOT A_DIR)
+    set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${A_DEPS} fvs_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FVS_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp" TIMEOUT 120 LABELS "${A_LABELS}")
+endfunction()

@@ -1,0 +1,29 @@
+// Home folder, current folder and simple file helpers. Paths use '/'.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sys/Str.h"
+
+// $FVS_HOME when set (tests), else $XDG_DATA_HOME or ~/.local/share,
+// then the program's folder name.
+UnicodeString GetAppHomeFolder();
+extern const wchar_t* const kAppFolderName;
+
+UnicodeString GetCurrentDir();
+bool SetCurrentDir(const UnicodeString& dir);
+// Creates a folder with its parents; true when it exists afterwards.
+bool ForceDirectories(const UnicodeString& dir);
+bool FileExists(const UnicodeString& path);
+bool DirectoryExists(const UnicodeString& path);
+// -1 when the file cannot be opened.
+int64_t FileSize(const UnicodeString& path);
+bool ReadWholeFile(const UnicodeString& path, std::vector<uint8_t>& out);
+bool DeleteFileW(const UnicodeString& path);
+UnicodeString ExtractFileName(const UnicodeString& path);
+UnicodeString ExtractFileDir(const UnicodeString& path);
+UnicodeString ExtractFileExt(const UnicodeString& path);
+UnicodeString ChangeFileExt(const UnicodeString& path, const UnicodeString& ext);
+// File modification time in seconds since the epoch, 0 when missing.
+int64_t FileAgeSeconds(const UnicodeString& path);

@@ -1,0 +1,117 @@
+#include "platform/sys/Sync.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/sys/Tick.h"
+
+TSemaphore::TSemaphore(int initial, int maximum) : count_(initial), max_(maximum) {}
+
+bool TSemaphore::Wait(uint32_t ms) {
+  std::unique_lock<std::mutex> lk(m_);
+  if (ms == INFINITE_WAIT) {
+    cv_.wait(lk, [this] { return count_ > 0; });
+  } else if (!cv_.wait_for(lk, std::chrono::milliseconds(ms), [this] { return count_ > 0; })) {
+    return false;
+  }
+  --count_;
+  return true;
+}
+
+bool TSemaphore::Release() {
+  {
+    std::lock_guard<std::mutex> lk(m_);
+    if (count_ >= max_) return false;
+    ++count_;
+  }
+  cv_.notify_one();
+  return true;
+}
+
+int TSemaphore::Count() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return count_;
+}
+
+TSemaphoreLock::TSemaphoreLock(TSemaphore& s, uint32_t waitMs, int tries) : s_(s), owns_(false) {
+  for (int i = 0; i < tries && !owns_; ++i) owns_ = s_.Wait(waitMs);
+}
+
+TSemaphoreLock::~TSemaphoreLock() {
+  if (owns_) s_.Release();
+}
+
+TEvent::TEvent(bool manualReset, bool initialState) : manual_(manualReset) {
+  fd_ = eventfd(initialState ? 1 : 0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd_ < 0) throw std::runtime_error("eventfd failed");
+}
+
+TEvent::~TEvent() { close(fd_); }
+
+void TEvent::Set() {
+  if (IsSet()) return;  // a set event stays set once; no counting
+  uint64_t one = 1;
+  ssize_t r = write(fd_, &one, sizeof one);
+  (void)r;
+}
+
+void TEvent::Reset() {
+  uint64_t v;
+  ssize_t r = read(fd_, &v, sizeof v);
+  (void)r;
+}
+
+bool TEvent::IsSet() const {
+  pollfd p{fd_, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+bool TEvent::TryConsume() {
+  if (manual_) return IsSet();
+  uint64_t v;
+  return read(fd_, &v, sizeof v) == static_cast<ssize_t>(sizeof v);
+}
+
+bool TEvent::Wait(uint32_t ms) {
+  TEvent* self = this;
+  return WaitForEvents(&self, 1, ms) == 0;
+}
+
+int WaitForEvents(std::initializer_list<TEvent*> events, uint32_t ms) {
+  return WaitForEvents(events.begin(), static_cast<int>(events.size()), ms);
+}
+
+int WaitForEvents(TEvent* const* events, int count, uint32_t ms) {
+  std::vector<pollfd> fds(static_cast<std::size_t>(count));
+  const uint64_t start = MonotonicMs();
+  for (;;) {
+    for (int i = 0; i < count; ++i) fds[i] = pollfd{events[i]->Fd(), POLLIN, 0};
+    int timeout;
+    if (ms == INFINITE_WAIT) {
+      timeout = -1;
+    } else {
+      uint64_t elapsed = MonotonicMs() - start;
+      timeout = elapsed >= ms ? 0 : static_cast<int>(ms - elapsed);
+    }
+    int r = poll(fds.data(), fds.size(), timeout);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return WAIT_TIMEOUT_RESULT;
+    }
+    if (r > 0) {
+      for (int i = 0; i < count; ++i) {
+        if (fds[i].revents & POLLIN) {
+          if (events[i]->TryConsume()) return i;
+        }
+      }
+      // Another waiter took an auto-reset event first: wait again.
+    }
+    if (r == 0 && timeout == 0) return WAIT_TIMEOUT_RESULT;
+  }
+}

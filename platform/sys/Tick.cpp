@@ -1,0 +1,56 @@
+#include "platform/sys/Tick.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+std::mutex g_sourceMutex;
+std::shared_ptr<std::function<uint32_t()>> g_source;
+}  // namespace
+
+uint64_t MonotonicMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+uint32_t GetTickCount() {
+  std::shared_ptr<std::function<uint32_t()>> src;
+  {
+    std::lock_guard<std::mutex> lk(g_sourceMutex);
+    src = g_source;
+  }
+  if (src && *src) return (*src)();
+  return static_cast<uint32_t>(MonotonicMs());
+}
+
+void SetTickSource(std::function<uint32_t()> source) {
+  std::lock_guard<std::mutex> lk(g_sourceMutex);
+  if (source)
+    g_source = std::make_shared<std::function<uint32_t()>>(std::move(source));
+  else
+    g_source.reset();
+}
+
+void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+struct FakeTickClock::State {
+  std::atomic<uint32_t> now;
+};
+
+FakeTickClock::FakeTickClock(uint32_t start) : state_(new State) {
+  state_->now = start;
+  State* s = state_;
+  SetTickSource([s] { return s->now.load(); });
+}
+
+FakeTickClock::~FakeTickClock() {
+  SetTickSource({});
+  delete state_;
+}
+
+void FakeTickClock::Advance(uint32_t ms) { state_->now += ms; }
+void FakeTickClock::Set(uint32_t now) { state_->now = now; }
+uint32_t FakeTickClock::Now() const { return state_->now.load(); }

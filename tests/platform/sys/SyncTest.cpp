@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/sys/Str.h"
+#include "platform/sys/Sync.h"
+#include "platform/sys/Thread.h"
+#include "platform/sys/Tick.h"
+
+TEST(Semaphore, TimedWaitFailsWhileHeldAndSucceedsAfterRelease) {
+  TSemaphore s(1, 1);
+  ASSERT_TRUE(s.Wait(0));
+  uint64_t t0 = MonotonicMs();
+  EXPECT_FALSE(s.Wait(30));
+  EXPECT_GE(MonotonicMs() - t0, 25u);
+  std::thread t([&] { Sleep(20); s.Release(); });
+  EXPECT_TRUE(s.Wait(1000));
+  t.join();
+  EXPECT_TRUE(s.Release());
+  EXPECT_FALSE(s.Release());  // already at its maximum
+}
+
+TEST(Semaphore, LockGivesUpAfterThreeWaitsAndNeverReleasesWhatItDidNotTake) {
+  TSemaphore s(1, 1);
+  ASSERT_TRUE(s.Wait(0));
+  {
+    TSemaphoreLock lk(s, 10, 3);
+    EXPECT_FALSE(lk.Owns());
+  }
+  EXPECT_EQ(s.Count(), 0);  // still held by the first owner
+  s.Release();
+  {
+    TSemaphoreLock lk(s);
+    EXPECT_TRUE(lk.Owns());
+    EXPECT_EQ(s.Count(), 0);
+  }
+  EXPECT_EQ(s.Count(), 1);
+}
+
+TEST(Event, AutoResetIsConsumedByOneWaitManualStaysSet) {
+  TEvent a(false, false), m(true, false);
+  a.Set();
+  a.Set();
+  EXPECT_TRUE(a.Wait(0));
+  EXPECT_FALSE(a.Wait(0));
+  m.Set();
+  EXPECT_TRUE(m.Wait(0));
+  EXPECT_TRUE(m.Wait(0));
+  m.Reset();
+  EXPECT_FALSE(m.Wait(0));
+}
+
+TEST(Event, WaitOnSeveralEndsByTheStopEventOrTimesOut) {
+  TEvent data(false, false), stop(true, false);
+  EXPECT_EQ(WaitForEvents({&data, &stop}, 20), WAIT_TIMEOUT_RESULT);
+  std::thread t([&] { Sleep(20); stop.Set(); });
+  uint64_t t0 = MonotonicMs();
+  EXPECT_EQ(WaitForEvents({&data, &stop}, 5000), 1);
+  EXPECT_LT(MonotonicMs() - t0, 2000u);
+  t.join();
+}
+
+TEST(Tick, FakeClockDrivesTheTickAndWrapsUnsigned) {
+  {
+    FakeTickClock clk(0xFFFFFFF0u);
+    uint32_t a = GetTickCount();
+    clk.Advance(0x20);
+    EXPECT_EQ(GetTickCount() - a, 0x20u);
+  }
+  uint32_t r1 = GetTickCount();
+  Sleep(5);
+  EXPECT_GE(GetTickCount() - r1, 4u);
+}
+
+namespace {
+class CountThread : public TThread {
+ public:
+  std::atomic<int> loops{0};
+ protected:
+  void Execute() override {
+    while (!Terminated()) { ++loops; Sleep(1); }
+  }
+};
+}  // namespace
+
+TEST(Thread, TerminateEndsExecuteAndWaitForJoins) {
+  CountThread t;
+  t.Priority = TThreadPriority::tpTimeCritical;
+  t.Start();
+  Sleep(20);
+  t.Terminate();
+  t.WaitFor();
+  EXPECT_TRUE(t.Finished());
+  EXPECT_GT(t.loops.load(), 0);
+}
+
+TEST(Str, Utf16FieldsRoundTripAndAreCut) {
+  char16_t f[5];
+  WideToUtf16Field(L"Avvio 中文", f, 5);
+  EXPECT_EQ(Utf16FieldToWide(f, 5), L"Avvi");
+  EXPECT_EQ(f[4], u'\0');
+  EXPECT_EQ(Utf8ToWide(WideToUtf8(L"Été 中文")), L"Été 中文");
+  EXPECT_EQ(Utf8ToWide("\xC3"), std::wstring(1, L'\xFFFD'));
+}
