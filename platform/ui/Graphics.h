@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -39,6 +40,13 @@ enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot
                 pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 enum TFillStyle { fsSurface, fsBorder };
+// Raster operation of CopyRect and Draw (the BitBlt codes).
+using TCopyMode = uint32_t;
+constexpr TCopyMode cmBlackness = 0x00000042, cmDstInvert = 0x00550009, cmMergeCopy = 0x00C000CA,
+                    cmMergePaint = 0x00BB0226, cmNotSrcCopy = 0x00330008, cmNotSrcErase = 0x001100A6,
+                    cmPatCopy = 0x00F00021, cmPatInvert = 0x005A0049, cmPatPaint = 0x00FB0A09,
+                    cmSrcAnd = 0x008800C6, cmSrcCopy = 0x00CC0020, cmSrcErase = 0x00440328,
+                    cmSrcInvert = 0x00660046, cmSrcPaint = 0x00EE0086, cmWhiteness = 0x00FF0062;
 
 struct TPoint {
   int x = 0, y = 0;
@@ -88,6 +96,7 @@ class TFont {
   void Changed();
   UnicodeString name_;
   int size_;  // points; height is derived through ppi
+  int height_ = 0;  // set through Height (kept exactly until size or ppi change), else 0
   TColor color_;
   TFontStyles style_;
   int ppi_;
@@ -150,6 +159,8 @@ class TCanvas {
   TFont* Font;
   TPen* Pen;
   TBrush* Brush;
+  // Used by CopyRect and by Draw of an opaque bitmap.
+  TCopyMode CopyMode = cmSrcCopy;
 
   TPoint GetPenPos() const { return penPos_; }
   void SetPenPos(TPoint p) { penPos_ = p; }
@@ -233,11 +244,15 @@ struct CanvasOp {
   UnicodeString fontName;
   int fontHeight;
   TFontStyles fontStyle;
+  TCopyMode copyMode = cmSrcCopy;
+  int fontSize = 0;  // points
 };
 
 // Records every primitive; text metrics are fixed (width = 7 px per
-// character, height = font size * 4 / 3 rounded) unless a measuring
-// function is set, so layouts are predictable in tests.
+// character, height = font size * 4 / 3 rounded, both at 96 pixels per inch
+// and scaled by Font->PixelsPerInch / 96 otherwise) unless a measuring
+// function is set, so layouts are predictable in tests. Pixels read back
+// what SetPixel wrote, white elsewhere.
 class TRecordingCanvas : public TCanvas {
  public:
   TRecordingCanvas(int width = 800, int height = 600);
@@ -276,6 +291,7 @@ class TRecordingCanvas : public TCanvas {
  private:
   CanvasOp Make(CanvasOp::Kind k) const;
   int w_, h_;
+  std::map<std::pair<int, int>, TColor> pixels_;
 };
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };

@@ -8,8 +8,16 @@
 
 #include "platform/ui/Graphics.h"
 
+// Creates the Qt application object when none exists yet (tests and tools
+// that draw or measure text without starting the window layer). Without a
+// display it selects the off-screen platform.
+void EnsureQtApplication();
+
+// clNone gives a transparent colour.
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
+// Maps the Windows typefaces to installed metric-compatible families, with
+// the Chinese family as fallback for glyphs the first one lacks.
 QFont ToQFont(const TFont& f);
 
 // Canvas over an image owned by someone else (a control's backing image,
@@ -80,6 +88,8 @@ class TPainterCanvas : public TCanvas {
   int TextHeight(const UnicodeString& text) override;
   void Draw(int x, int y, TBitmap* bmp) override;
   void StretchDraw(const TRect& r, TBitmap* bmp) override;
+  // From an image-backed canvas (a bitmap's) onto the page.
+  void CopyRect(const TRect& dest, TCanvas* src, const TRect& source) override;
   void SetClipRect(const TRect& r) override;
   TRect GetClipRect() const override;
   int Width() const override;
