@@ -1,0 +1,199 @@
+#include "platform/io/Udp.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/sys/Tick.h"
+
+std::string IpFormat(uint32_t netOrder) {
+  const auto* b = reinterpret_cast<const uint8_t*>(&netOrder);
+  char s[16];
+  std::snprintf(s, sizeof s, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+  return s;
+}
+
+bool IpParse(const std::string& text, uint32_t& netOrder) {
+  uint8_t oct[4];
+  std::size_t i = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0) {
+      if (i >= text.size() || text[i] != '.') return false;
+      ++i;
+    }
+    unsigned v = 0;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
+      v = v * 10 + static_cast<unsigned>(text[i] - '0');
+      ++i;
+      ++digits;
+    }
+    if (digits == 0 || digits > 3 || v > 255) return false;
+    oct[k] = static_cast<uint8_t>(v);
+  }
+  if (i != text.size()) return false;
+  netOrder = IpMake(oct[0], oct[1], oct[2], oct[3]);
+  return true;
+}
+
+uint32_t IpMake(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+  uint32_t v;
+  auto* p = reinterpret_cast<uint8_t*>(&v);
+  p[0] = a;
+  p[1] = b;
+  p[2] = c;
+  p[3] = d;
+  return v;
+}
+
+uint32_t IpFromHostOrder(uint32_t firstOctetHigh) { return htonl(firstOctetHigh); }
+uint32_t IpToHostOrder(uint32_t netOrder) { return ntohl(netOrder); }
+uint32_t IpLoopback() { return IpMake(127, 0, 0, 1); }
+bool IpIsLoopback(uint32_t netOrder) { return reinterpret_cast<const uint8_t*>(&netOrder)[0] == 127; }
+
+TUdpSocket::~TUdpSocket() { Close(); }
+
+bool TUdpSocket::Create() {
+  Close();
+  fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
+  if (fd_ < 0) {
+    lastError_ = errno;
+    return false;
+  }
+  lastError_ = 0;
+  return true;
+}
+
+void TUdpSocket::Close() {
+  if (fd_ >= 0) {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+  }
+  fd_ = -1;
+}
+
+namespace {
+bool SetFlag(int fd, int opt, bool on, int& err) {
+  const int v = on ? 1 : 0;
+  if (fd < 0) {
+    err = EBADF;
+    return false;
+  }
+  if (setsockopt(fd, SOL_SOCKET, opt, &v, sizeof v) != 0) {
+    err = errno;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool TUdpSocket::SetReuseAddr(bool on) { return SetFlag(fd_, SO_REUSEADDR, on, lastError_); }
+bool TUdpSocket::SetBroadcast(bool on) { return SetFlag(fd_, SO_BROADCAST, on, lastError_); }
+
+bool TUdpSocket::Bind(uint32_t address, uint16_t port) {
+  if (fd_ < 0) {
+    lastError_ = EBADF;
+    return false;
+  }
+  if (address == 0xFFFFFFFFu) {
+    lastError_ = EINVAL;
+    return false;
+  }
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = address;
+  if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    lastError_ = errno;
+    return false;
+  }
+  return true;
+}
+
+uint16_t TUdpSocket::LocalPort() const {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
+  return ntohs(a.sin_port);
+}
+
+uint32_t TUdpSocket::LocalAddress() const {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
+  return a.sin_addr.s_addr;
+}
+
+bool TUdpSocket::SendTo(uint32_t address, uint16_t port, const void* data, std::size_t size) {
+  if (fd_ < 0) {
+    lastError_ = EBADF;
+    return false;
+  }
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = address;
+  for (int tries = 0; tries < 3; ++tries) {
+    const ssize_t n = sendto(fd_, data, size, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    if (n >= 0) return static_cast<std::size_t>(n) == size;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) break;
+    if (io_detail::WaitFd(fd_, POLLOUT, 200, nullptr) != IoResult::Done) break;
+  }
+  lastError_ = errno;
+  return false;
+}
+
+IoResult TUdpSocket::WaitReadable(uint32_t ms, TEvent* stop) {
+  if (fd_ < 0) {
+    lastError_ = EBADF;
+    return IoResult::Error;
+  }
+  short rev = 0;
+  const IoResult r = io_detail::WaitFd(fd_, POLLIN, ms, stop, &rev);
+  if (r == IoResult::Error) lastError_ = errno;
+  if (r == IoResult::Done && !(rev & POLLIN)) {
+    lastError_ = EIO;
+    return IoResult::Error;
+  }
+  return r;
+}
+
+IoResult TUdpSocket::ReceiveFrom(void* buf, std::size_t cap, std::size_t& got, UdpPeer& from, uint32_t ms,
+                                 TEvent* stop, bool* truncated) {
+  got = 0;
+  if (truncated) *truncated = false;
+  from = UdpPeer{};
+  const uint64_t start = MonotonicMs();
+  for (;;) {
+    const IoResult w = WaitReadable(io_detail::Remaining(start, ms), stop);
+    if (w != IoResult::Done) return w;
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    const ssize_t n = recvfrom(fd_, buf, cap, MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &len);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR) continue;  // taken by another reader
+      // An ICMP error queued by an earlier send: report it, it is consumed.
+      lastError_ = errno;
+      return IoResult::Error;
+    }
+    got = static_cast<std::size_t>(n) > cap ? cap : static_cast<std::size_t>(n);
+    if (truncated) *truncated = static_cast<std::size_t>(n) > cap;
+    from.address = a.sin_addr.s_addr;
+    from.port = ntohs(a.sin_port);
+    return IoResult::Done;
+  }
+}
+
+std::size_t TUdpSocket::NextDatagramSize() {
+  int n = 0;
+  if (fd_ < 0 || ioctl(fd_, FIONREAD, &n) != 0 || n < 0) return 0;
+  return static_cast<std::size_t>(n);
+}

@@ -1,0 +1,84 @@
+// UDP over IPv4 on POSIX sockets.
+//
+// Addresses are uint32_t in network byte order (first octet in the lowest
+// byte in memory), as they travel; ports are host-order uint16_t.
+//   IpFormat(addr)        "192.168.1.10"
+//   IpParse(text, addr)   strict dotted quad: four decimal octets 0..255,
+//                         no blanks, no leading '+', at most three digits
+//   IpMake(a, b, c, d)    the address a.b.c.d
+//   IpFromHostOrder / IpToHostOrder   first octet most significant <->
+//                         network order (the settings keep that form)
+//
+// TUdpSocket
+//   Create()              a non-blocking IPv4 datagram socket
+//   SetReuseAddr / SetBroadcast   SO_REUSEADDR / SO_BROADCAST on or off
+//   Bind(addr, port)      addr 0 = any adapter, port 0 = let the system
+//                         choose; LocalPort() then tells which. Broadcast
+//                         255.255.255.255 is refused (EINVAL).
+//   SendTo(addr, port, data, n)   one datagram; false on failure (errno in
+//                         LastError()). Sends never block for long.
+//   WaitReadable(ms, stop)   Done when a datagram is waiting.
+//   ReceiveFrom(buf, cap, got, from, ms, stop)   waits like WaitReadable,
+//                         then takes one datagram. A datagram longer than
+//                         cap is cut to cap bytes and flagged truncated;
+//                         an empty datagram is Done with got 0.
+//   NextDatagramSize()    size of the next waiting datagram, 0 when none
+//                         (on Linux the size of one datagram, not of all).
+//   Close()               shuts the socket down and closes it.
+// Results are IoResult values (IoResult.h); the stop event lets another
+// thread end a wait at once.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/io/IoResult.h"
+
+class TEvent;
+
+std::string IpFormat(uint32_t netOrder);
+bool IpParse(const std::string& text, uint32_t& netOrder);
+uint32_t IpMake(uint8_t a, uint8_t b, uint8_t c, uint8_t d);
+uint32_t IpFromHostOrder(uint32_t firstOctetHigh);
+uint32_t IpToHostOrder(uint32_t netOrder);
+
+constexpr uint32_t IP_ANY = 0;
+// 127.0.0.1 in network order, whatever the machine's byte order.
+uint32_t IpLoopback();
+// True for 127.0.0.0/8.
+bool IpIsLoopback(uint32_t netOrder);
+
+struct UdpPeer {
+  uint32_t address = 0;  // network order
+  uint16_t port = 0;     // host order
+};
+
+class TUdpSocket {
+ public:
+  TUdpSocket() = default;
+  ~TUdpSocket();
+  TUdpSocket(const TUdpSocket&) = delete;
+  TUdpSocket& operator=(const TUdpSocket&) = delete;
+
+  bool Create();
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  int LastError() const { return lastError_; }
+
+  bool SetReuseAddr(bool on);
+  bool SetBroadcast(bool on);
+  bool Bind(uint32_t address, uint16_t port);
+  uint16_t LocalPort() const;
+  uint32_t LocalAddress() const;
+
+  bool SendTo(uint32_t address, uint16_t port, const void* data, std::size_t size);
+  IoResult WaitReadable(uint32_t ms, TEvent* stop = nullptr);
+  IoResult ReceiveFrom(void* buf, std::size_t cap, std::size_t& got, UdpPeer& from, uint32_t ms,
+                       TEvent* stop = nullptr, bool* truncated = nullptr);
+  std::size_t NextDatagramSize();
+
+ private:
+  int fd_ = -1;
+  int lastError_ = 0;
+};
