@@ -1,0 +1,64 @@
+// User-unit factors: turns the description of the driven mechanics and the
+// user units (FactorAppRecord) into position, velocity and acceleration
+// factors (numerator, denominator), and keeps the description in factor
+// files (.ftl, 108 bytes: the data-file header and the record).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/FactorRecord.h"
+#include "platform/sys/Str.h"
+
+constexpr double kFactorLimit = 2147483647.0;
+
+// Filter of the factor-file dialogs (two blanks, as the pages show it).
+extern const wchar_t* const kFactorFileFilter;
+
+void FactorAppDefaults(FactorAppRecord& r);
+// Resets each out-of-range field to its default and the label to "label".
+void FactorAppValidate(FactorAppRecord& r);
+
+// Writes the 108-byte factor file; false when it could not be written.
+bool SaveFactorFile(const UnicodeString& path, const FactorAppRecord& r);
+// True when the file was read into r. Missing file or empty path: false
+// without a message. A file that is not 108 bytes or whose XOR is not 0:
+// "Dati Corrotti oppure File non valido !" and false, r unchanged.
+bool LoadFactorFile(const UnicodeString& path, FactorAppRecord& r);
+// True when the file is at most maxSize bytes and the XOR of its bytes is
+// 0; the file is read into buffer (cleared first). size receives its length.
+bool CheckFactorFile(const UnicodeString& path, uint8_t* buffer, uint32_t maxSize, uint32_t* size = nullptr);
+
+// 1 for the application types with a rotating output (0, 4, 5).
+int FactorAppUsesUnitLists(unsigned appType);
+// Unit text of the record's choice for quantity 0 position, 1 velocity,
+// 2 acceleration; "-----" for an index outside the lists.
+const wchar_t* FactorUnitText(const FactorAppRecord& r, unsigned quantity);
+// Rotary position unit index for types 0, 4, 5, else the linear unit index.
+unsigned FactorUnitIndex(const FactorAppRecord& r);
+// Items and selection of the pages' unit combo box: the 8 rotary position
+// units or the 6 linear position units.
+std::vector<UnicodeString> FactorUnitComboItems(const FactorAppRecord& r);
+
+// The record of a view: 0 live drive pages, 1 offline data-file window.
+FactorAppRecord& FactorRecordOfView(unsigned view);
+
+// Pole pitch of the linear motor of a view (the drive image field the
+// product-line facade reports). Replaceable by the facade.
+using FactorValueFn = int32_t (*)(unsigned view);
+extern FactorValueFn g_FactorValueSource;
+int32_t DefaultFactorValue(unsigned view);
+
+// Each writes the unreduced pair into num/den (nothing for a choice that
+// does not exist) and returns whether the reduced pair fits.
+bool ComputePositionFactor(double& num, double& den, uint16_t motorType, unsigned view);
+bool ComputeVelocityFactor(double& num, double& den, uint16_t motorType, unsigned view);
+bool ComputeAccelerationFactor(double& num, double& den, uint16_t motorType, unsigned view);
+// result: position, velocity, acceleration numerators, then the three
+// denominators. At the first quantity that does not fit it shows its
+// overflow message and returns false.
+bool ComputeFactors(double result[6], uint16_t motorType, unsigned view);
+
+// Building blocks, exposed for the tool windows and tests.
+int FactorShiftCount(double a, double b);
+void FactorScale(double& a, double& b);
+bool FactorReduce(double& num, double& den);

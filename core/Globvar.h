@@ -1,0 +1,370 @@
+// The program's global records: the oscilloscope record _OscxVar, the
+// common record _VxCm and the line records _VC1, _VC2 and _AFE. Every unit
+// reads and writes their members directly. Each record exists once with
+// static storage; GlobvarInit constructs them (in the order _OscxVar,
+// _VxCm, _VC1, _VC2, _AFE, every member not a string starting as zero) and
+// GlobvarDone destroys them in the reverse order. Owners add their members
+// to the sub-records named below, so each later unit adds to one place.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+
+#include "core/DictContext.h"
+#include "core/FileRecords.h"
+#include "core/LinkRecords.h"
+#include "core/OscRecords.h"
+#include "platform/sys/Str.h"
+
+class TCanvas;
+class Stbarx;              // status-bar painter
+class PrcsVx;              // one-shot worker thread
+class Diagramx;            // oscilloscope chart
+struct PageNode;           // node of a static page tree
+struct OscSignalDescriptor;
+
+// Days since 30 December 1899, fraction = time of day.
+using TDateTime = double;
+
+constexpr std::size_t kVc1ImageSize = 2412;
+constexpr std::size_t kVc2ImageSize = 8184;    // VC2 and AFE
+constexpr std::size_t kCaptureRingSize = 41002;
+constexpr std::size_t kFactorFileSize = 108;
+constexpr std::size_t kVc2DriveFileSize = 8212;
+constexpr std::size_t kVc2MotorFileSize = 1112;
+constexpr std::size_t kVc1DriveFileSize = 2440;
+constexpr std::size_t kVc1MotorFileSize = 88;
+
+// One print job: parameter list (_VxCm), oscilloscope chart (_OscxVar) and
+// cam chart (_AppCam). Pixel values are at the target resolution.
+struct _Prw_Dat {
+  uint32_t PrinterIndex;
+  uint32_t PrinterCount;
+  uint16_t PrintChoice;        // 0 I/O, 1 Modbus, 2 CANopen, 3 EtherCAT, 4 Profinet, 5 Profibus
+  uint8_t PreviewRequested;    // 1 preview, 0 direct print
+  uint32_t CurrentPage;
+  uint32_t PageCount;
+  uint32_t FirstPage;
+  uint32_t LastPage;
+  TCanvas* Canvas;
+  uint16_t TargetDpi;
+  uint16_t MarginHorzMm;
+  uint16_t MarginVertMm;
+  float PreviewX, PreviewY;
+  float PrintableWidth, PrintableHeight;
+  float PageWidth, PageHeight;
+  float MarginHorz, MarginVert;
+  float UnprintableTop, UnprintableBottom, UnprintableLeft, UnprintableRight;
+  float LineGap;
+  float TitleGap;
+  float RowPitch;
+  float KeepHeightKind2, KeepHeightKind5, KeepHeightKind4;
+  float HeaderHeight, FooterHeight;
+  float CodeWidth, DescriptionWidth, ValueWidth, UnitWidth;
+  float ColumnGap;
+  float HeaderGap;
+  float CellInset;
+  UnicodeString TimeText;
+  UnicodeString DateText;
+  UnicodeString FileName;
+};
+
+// ---------------------------------------------------------------- _OscxVar
+// Oscilloscope state (oscilloscope units).
+struct OscxVarRecord {
+  Stbarx* OscStbar;            // oscilloscope window's status bar
+  Stbarx* ViewerStbar;
+  Stbarx* TuningStbar;
+
+  // Capture ring, written by the reply handlers under CaptureLock.
+  OscSample CaptureRing[kCaptureRingSize];
+  std::atomic<uint32_t> RingWriteIndex;
+  std::atomic<uint32_t> ChartReadIndex;
+  std::atomic<uint32_t> FftReadIndex;
+  std::atomic<uint32_t> RingCount;
+  std::mutex CaptureLock;
+
+  // Capture and run state.
+  std::atomic<uint8_t> CaptureRunning;
+  std::atomic<uint8_t> ReadEnable;
+  std::atomic<uint8_t> CaptureActive;
+  std::atomic<uint8_t> SecondRunFlag;
+  std::atomic<uint16_t> DriveReadPos;    // expected read position in the drive ring
+  std::atomic<uint16_t> DriveRingSize;
+  std::atomic<uint16_t> CaptureEndMarker;
+  int32_t PredictorHistory[4][3];        // VC1 packed stream
+  uint32_t PackedSampleCursor;
+  uint32_t StreamLength;
+  uint16_t TimeBaseCode;
+
+  // Charts and catalogues.
+  Diagramx* Chart;
+  Diagramx* ViewerChart;
+  const OscSignalDescriptor* Catalogue;  // current catalogue
+  uint16_t CatalogueCount;
+  const OscSignalDescriptor* ViewerCatalogue;
+  uint16_t ViewerCatalogueCount;
+
+  // Live configuration (the channel record directly followed by the FFT
+  // record) and the viewer's copies.
+  OscChannelConfig LiveConfig;
+  OscFftConfig LiveFft;
+  OscChannelConfig ViewerConfig;
+  OscFftConfig ViewerFft;
+
+  // Signal generator.
+  uint8_t WaveGenEnabled;
+  uint8_t TuningWindowOpen;
+  uint8_t GenOnScopeData;
+  uint16_t GenLimits[7][2];
+  uint8_t Vc1GenLastSent[8];
+
+  // Files.
+  UnicodeString OscFileName;
+  UnicodeString OscViewerFileName;
+  UnicodeString PendingCaptureFile;
+  uint8_t OscPrintModelCode;
+  uint8_t DmgHeader[2016];
+
+  _Prw_Dat PrwDat;             // chart print job
+  void* PrintChart;            // chart drawn by print and preview
+};
+
+// ---------------------------------------------------------------- _VxCm
+// Firmware image of the VC2 and AFE lines (firmware flashing units).
+#pragma pack(push, 1)
+struct FlashRecord {
+  uint32_t Address;            // multiple of 256
+  uint8_t Data[256];
+};
+#pragma pack(pop)
+static_assert(sizeof(FlashRecord) == 260);
+
+struct FlashProgressRecord {
+  uint32_t Colour;
+  uint32_t Total;
+  uint32_t Position;
+  int32_t LastDrawn;           // -1 forces a redraw
+};
+
+struct _UsbFlshDat {
+  TDateTime FileDateNow;
+  TDateTime FileDateLoaded;
+  TDateTime FileDateRead;
+  uint32_t LastWatchTick;
+  uint8_t FirmwareFileState;
+  uint8_t FileStateDrawn;
+  uint8_t FirstWatch;
+  uint8_t ImageLoaded;
+  FlashProgressRecord FlashProgress;
+  uint32_t ContainerWord;
+  uint8_t ContainerHeader[256];
+  static constexpr std::size_t kRecords = 2400;
+  FlashRecord Records[kRecords];
+  FlashRecord SpareRecord;
+  UnicodeString PendingPath;   // set by ShowFlashForm
+  uint32_t ImageStart;
+  uint32_t ImageEnd;
+  uint32_t ImageSize;
+  uint32_t ZoneBase;
+  uint32_t ZoneTop;
+  uint32_t ProgrammingSeconds;
+  uint32_t ProgrammingStartTick;
+  uint32_t BlinkTick;
+  uint8_t BlinkState;
+  uint8_t ProgrammingShown;
+  std::atomic<uint32_t> RecordCount;
+  std::atomic<uint32_t> CurrentIndex;
+  std::atomic<uint32_t> CurrentAddress;
+  std::atomic<uint8_t> FlashImageFlags;
+  std::atomic<uint8_t> FlashStatusFlags;
+  std::atomic<uint8_t> RxBootFlags;
+  std::atomic<uint8_t> FlashPhase;
+  std::atomic<uint8_t> ContainerTransferPhase;
+  std::atomic<uint16_t> RxBootStep;
+};
+
+// Firmware flashing control of the VC2/AFE lines.
+struct ComCtrlRecord {
+  TDateTime WatchDates[3];     // file dates of the firmware file watcher
+  _UsbFlshDat UsbFlshDat;
+  UnicodeString FirmwarePath;  // stored by ShowFlashForm
+  // Transfer state shared with the link thread.
+  std::atomic<uint16_t> StepIndex;
+  std::atomic<uint8_t> TransferState;    // 0..3
+  std::atomic<uint32_t> ByteOffset;
+  std::atomic<uint8_t> LoaderStatus;
+  std::atomic<uint8_t> RequestFlags;     // bit1 restart, bit2 with it, bit3 end
+  std::atomic<uint8_t> ResultFlags;      // bit1 does not fit, bit4 finished
+  std::atomic<uint8_t> Busy;
+  std::atomic<uint32_t> StartTick;
+  std::atomic<uint32_t> ElapsedMs;
+  std::atomic<uint32_t> RestartTick;
+};
+
+// VC2/AFE communication record: transports, link state and flashing.
+struct ComxRecord : LinkRecords {
+  UsbLinkContext Usb;
+  UsbDeviceList UsbDevices;
+  EthLinkState Eth;
+  PrcsVx* DiscoveryThreads[3];           // drive discovery workers
+  ComCtrlRecord _ComCtrl;
+};
+
+struct DrvAfeCmRecord {
+  DictContext Dict;                      // dictionary of the active line
+  uint16_t ControlSource[4];             // [0] is ActiveControlSource
+  ComxRecord _Comx;
+  UnicodeString Vc2PendingFilePath;      // set by Vc2OpenFileRequest
+};
+
+struct DebVxRecord {
+  UnicodeString DebugTextPath;
+  std::FILE* DebugTextFile;              // null while closed
+};
+
+struct VxCmRecord {
+  UnicodeString HomeFolder;
+  UnicodeString InverterFolder;
+  UnicodeString MotorFolder;
+  UnicodeString SettingsFilePath;
+  UnicodeString AfeListFilePath;
+  uint8_t FactorFileBuffer[kFactorFileSize];
+  uint8_t AfeListNames[1920];            // AfeListNamesBlock layout
+  uint8_t ActiveDeviceType;              // 255 before the first switch
+  uint8_t BootDeviceFlag;
+  uint8_t PasswordMode;
+  uint16_t ServiceModeFlags;             // bit0 service, bit1 flash write, bit2 remote
+  _Prw_Dat PrwDat;                       // parameter-list print job
+  uint16_t CurrentViewIndex;             // 0 live drive, 1 offline editor
+  uint16_t VirtualInputWord;
+  uint8_t AlarmResetBits;
+  uint8_t ControlBits;
+  uint8_t BusControlState;               // bit4 tool may command, bit5 bus control
+  uint16_t EditRightsWord;
+  uint8_t RunFlags;                      // not saved; bit7 position-sensor poles only
+  DrvAfeCmRecord _DrvAfeCm;
+  UnicodeString CommandLine;
+  DebVxRecord _DebVx;
+};
+
+// ---------------------------------------------------------------- line records
+struct TransferDescriptor {
+  uint32_t StartOffset;
+  uint32_t EndOffset;
+  uint32_t TotalLength;
+  uint8_t* StagingImage;
+  std::atomic<uint8_t> Flags;
+  std::atomic<uint8_t> Done;
+  std::atomic<uint32_t> Progress;
+  void (*Callback)();
+};
+
+// Cam editor state (cam editor units).
+struct AppCamRecord {
+  uint8_t CamModified;
+  uint8_t CamPrintWholeGraph;
+  _Prw_Dat PrwDat;                       // cam print job
+};
+
+// Procedure results and the other data of the VC2 tools (commissioning
+// units); written by the result-block handler under the line's ImageLock.
+struct DrvAppRecord {
+  // Head read by the phasing windows.
+  uint32_t BlinkTick;
+  uint16_t SensorOffset;
+  uint16_t ElectricalAngle;
+  uint8_t AbsPhasingState;
+  uint8_t AbsPhasingMsgFlags;
+  uint8_t PhasingState;
+  uint8_t PhasingMsgFlags;
+  std::atomic<uint8_t> ProcedureStateByte;
+  std::atomic<uint8_t> ProcedureAckByte;
+  std::atomic<uint8_t> DriveProcCode;
+  uint8_t DriveI2t;
+  uint8_t MotorI2t;
+  uint8_t CogTable[256];
+  std::atomic<uint16_t> CogWritePos;
+  uint16_t CogEndPos;
+  std::atomic<uint8_t> CogFlags;
+  uint8_t DeadTimeTable[256];
+  uint8_t InductionTable[256];
+  uint8_t IpmTable[256];
+  uint8_t ResultBlock1[4];               // transfer result of block writes
+  double FactorResult[6];                // numerators then denominators
+  AppCamRecord _AppCam;
+};
+
+struct Vc1Record {
+  Stbarx* Stbar;
+  UnicodeString DriveFilePath;
+  UnicodeString MotorFilePath;
+  const PageNode* CurrentPageNode[2];
+  // 0 live, 1 offline, 2/3 saved copies of views 0/1, 4 copy at receipt,
+  // 5 read assembly and defaults, 6 drive byte order.
+  alignas(8) uint8_t DriveImage[7][kVc1ImageSize];
+  std::mutex ImageLock;
+  uint8_t DriveFileBuffer[kVc1DriveFileSize];
+  uint8_t MotorFileBuffer[kVc1MotorFileSize];
+  const IdentityRecord* CurrentIdentity;
+  Vc1StatusRecord Status;
+  Vc1LinkState Link;
+  // VC1 flash data and its firmware file dates.
+  TDateTime FlashWatchDates[3];
+  double FactorResult[6];
+};
+
+struct Vc2Record {
+  Stbarx* Stbar;
+  UnicodeString DriveFilePath;
+  UnicodeString MotorFilePath;
+  const PageNode* CurrentPageNode[2];
+  // 0 live, 1 offline, 2/3 saved copies, 4/5 read-back copies of views 0/1.
+  alignas(8) uint8_t DriveImage[6][kVc2ImageSize];
+  std::mutex ImageLock;                  // images, status and results
+  uint8_t ImageAssembly[kVc2ImageSize];  // image read in progress
+  DriveStatusRecord Status;
+  uint16_t RemoteControlWord;
+  uint8_t I2tTestEnable;
+  uint8_t StateFlags;                    // bit6 unsaved changes
+  const IdentityRecord* CurrentIdentity;
+  uint8_t DriveFileBuffer[kVc2DriveFileSize];
+  uint8_t MotorFileBuffer[kVc2MotorFileSize];
+  TransferDescriptor Transfer;
+  uint8_t Vc2OscSettingsBlock[108];
+  uint8_t Vc2TerminalShown;
+  DrvAppRecord _DrvApp;
+};
+
+// AFE application record (AFE units).
+struct AfeAppRecord {
+  AfeStatusRecord Status;                // the AFE poll reply
+  uint8_t AlarmResetMode;
+  uint8_t AlarmResetBit;
+  AppCamRecord _AppCam;
+};
+
+struct AfeRecord {
+  Stbarx* Stbar;
+  UnicodeString DriveFilePath;
+  const PageNode* CurrentPageNode[2];
+  // 0/1 views, 2/3 saved copies, 4 as first read, 5 read assembly.
+  alignas(8) uint8_t DriveImage[6][kVc2ImageSize];
+  std::mutex ImageLock;
+  uint8_t DriveFileBuffer[kVc2DriveFileSize];
+  TransferDescriptor Transfer;
+  AfeAppRecord _AfeApp;
+};
+
+// The five records. They are valid between GlobvarInit and GlobvarDone.
+extern OscxVarRecord& _OscxVar;
+extern VxCmRecord& _VxCm;
+extern Vc1Record& _VC1;
+extern Vc2Record& _VC2;
+extern AfeRecord& _AFE;
+
+// Constructs the records on the first call; later calls only count.
+void GlobvarInit();
+// Destroys them when the count returns to zero.
+void GlobvarDone();

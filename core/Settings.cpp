@@ -1,0 +1,211 @@
+#include "core/Settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Factor.h"
+#include "core/FileRecords.h"
+#include "core/Globvar.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Locale.h"
+
+SettingsRecord Settings;
+OscDefaultsHooks g_OscDefaultsHooks;
+
+// Drives of the VC1 line are reached through a USB serial adapter on
+// current PCs, so its first port is the sensible default.
+const wchar_t* const kDefaultSerialPort = L"ttyUSB0";
+
+namespace {
+
+constexpr uint16_t kItalianLangId = 1040;
+
+bool WriteSettingsFile() {
+  const uint8_t check = XorBytes(&Settings, sizeof(Settings));
+  if (!WriteFileBlock(_VxCm.SettingsFilePath, &check, 1, 0, fmCreate)) return false;
+  return WriteFileBlock(_VxCm.SettingsFilePath, &Settings, static_cast<int32_t>(sizeof(Settings)), 1,
+                        fmOpenReadWrite);
+}
+
+// Reads a file of exactly `size` bytes; false for any other size or error.
+bool ReadExact(const UnicodeString& path, std::vector<uint8_t>& out, std::size_t size) {
+  out.clear();
+  if (!FileExists(path) || FileSize(path) != static_cast<int64_t>(size)) return false;
+  return ReadWholeFile(path, out) && out.size() == size;
+}
+
+}  // namespace
+
+bool WriteFileBlock(const UnicodeString& path, const void* data, int32_t count, uint32_t position,
+                    uint16_t mode) {
+  if (count < 0 || (count > 0 && data == nullptr)) return false;
+  const UnicodeString dir = ExtractFileDir(path);
+  if (!dir.empty() && !DirectoryExists(dir) && !ForceDirectories(dir)) return false;
+  int flags = O_WRONLY | O_CLOEXEC;
+  if (mode == fmCreate) {
+    flags |= O_CREAT | O_TRUNC;
+  } else if ((mode & 0x0F) == fmOpenReadWrite) {
+    flags = O_RDWR | O_CLOEXEC;
+  } else {
+    return false;
+  }
+  const std::string p = WideToUtf8(path);
+  int fd = ::open(p.c_str(), flags, 0644);
+  if (fd < 0) return false;
+  const auto* src = static_cast<const uint8_t*>(data);
+  off_t pos = static_cast<off_t>(position);
+  int32_t left = count;
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::pwrite(fd, src, static_cast<std::size_t>(left), pos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    src += n;
+    pos += n;
+    left -= static_cast<int32_t>(n);
+  }
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+void OscSettingsDefaults() {
+  SettingsRecord& s = Settings;
+  for (auto& slot : s.OscLineConfig) {
+    std::memset(&slot, 0, sizeof(slot));
+    if (g_OscDefaultsHooks.ChannelConfig) g_OscDefaultsHooks.ChannelConfig(&slot);
+  }
+  std::memset(&s.OscFft, 0, sizeof(s.OscFft));
+  if (g_OscDefaultsHooks.FftConfig) g_OscDefaultsHooks.FftConfig(&s.OscFft);
+
+  s.GenSpeedAmplitude = 100;
+  s.GenCurrentAmplitude = 500;
+  s.GenPeriod = 10;
+  s.GenWaveform = 0;
+
+  const uint32_t colours[2] = {0x008000, 0xFF0000};
+  for (int i = 0; i < 2; ++i) {
+    CamCurveSettings& c = s.CamCurve[i];
+    c.Colour = colours[i];
+    c.Flags = static_cast<uint8_t>((c.Flags | 0x01) & ~0x02);
+    c.UpperLimit = 65535;
+    c.LowerLimit = 0;
+  }
+  s.CamSelectedPointColour = 0x0000FF;
+  s.CamIntervalPointsColour = 0x00FFFF;
+  s.CamChartFlags |= 0x01;
+
+  s.Unused2104 = 1;
+  s.Vc1PosJogSpeed = 100;
+  s.Vc1PosAcceleration = 10000;
+  s.Vc1PosDeceleration = 10000;
+  s.Vc1PosMaxError = 910;
+  s.Vc1PosErrorTime = 200;
+  s.Vc2PosJerk = 10000;
+  s.Vc2PosRoundingTime = 100;
+  for (int i = 0; i < 5; ++i) {
+    PosTestTarget& t = s.Vc2PosTargets[i];
+    t.Position = i * 65536;
+    t.Speed = 1000;
+    t.Acceleration = 10000;
+    t.Deceleration = 10000;
+    t.Time = 0;
+    t.Settings = 0;
+  }
+
+  std::memset(&s.OscPresetB, 0, sizeof(s.OscPresetB));
+  if (g_OscDefaultsHooks.PresetB) g_OscDefaultsHooks.PresetB(&s.OscPresetB);
+  std::memset(&s.OscPresetA, 0, sizeof(s.OscPresetA));
+  if (g_OscDefaultsHooks.PresetA) g_OscDefaultsHooks.PresetA(&s.OscPresetA);
+}
+
+bool SettingsDefaults() {
+  SettingsRecord& s = Settings;
+  std::memset(&s, 0, sizeof(s));
+  s.DeviceType = 1;
+  WideToUtf16Field(kDefaultSerialPort, s.SerialPortName, 11);
+  s.SerialBaudRate = 57600;
+  s.Vc1Options = static_cast<uint8_t>((s.Vc1Options | OPT_AUTOSAVE) & ~OPT_MODEL_MASK);
+  s.Vc2Options = static_cast<uint8_t>((s.Vc2Options | OPT_AUTOSAVE) & ~OPT_MODEL_MASK);
+  s.UiLanguage = GetSystemDefaultLangID() == kItalianLangId ? 0 : 1;
+  s.EthDriveIp = 0xC0A8010A;
+  s.MainHeight = 560;
+  s.MainWidth = 800;
+  s.EditorHeight = 560;
+  s.EditorWidth = 800;
+  FactorAppDefaults(s.FactorApp[0]);
+  FactorAppDefaults(s.FactorApp[1]);
+  OscSettingsDefaults();
+  s.Vc1FlashDevice = s.Vc1FlashCurrentSize = s.Vc1FlashVoltageSize = 0;
+  s.FlashChoiceUsb.Device = s.FlashChoiceUsb.CurrentSize = s.FlashChoiceUsb.VoltageSize = 0;
+  s.FlashChoiceOther.Device = s.FlashChoiceOther.CurrentSize = s.FlashChoiceOther.VoltageSize = 0;
+  if (_VxCm.SettingsFilePath.empty()) return false;
+  return WriteSettingsFile();
+}
+
+bool SaveSettings() {
+  if (_VxCm.SettingsFilePath.empty()) return true;
+  return WriteSettingsFile();
+}
+
+void DefaultAfeListNames() {
+  AfeListNamesBlock names{};
+  for (int i = 1; i <= 20; ++i) {
+    WideToUtf16Field(L"Par " + std::to_wstring(i), names.Param[i - 1], 24);
+    WideToUtf16Field(L"Dato " + std::to_wstring(i), names.Data[i - 1], 24);
+  }
+  static_assert(sizeof(_VxCm.AfeListNames) == sizeof(names));
+  std::memcpy(_VxCm.AfeListNames, &names, sizeof(names));
+}
+
+bool SaveAfeListNames(const UnicodeString& path, const AfeListNamesBlock& names) {
+  const uint8_t check = XorBytes(&names, sizeof(names));
+  if (!WriteFileBlock(path, &check, 1, 0, fmCreate)) return false;
+  return WriteFileBlock(path, &names, static_cast<int32_t>(sizeof(names)), 1, fmOpenReadWrite);
+}
+
+bool ResetAfeListNames() {
+  DefaultAfeListNames();
+  AfeListNamesBlock names;
+  std::memcpy(&names, _VxCm.AfeListNames, sizeof(names));
+  return SaveAfeListNames(_VxCm.AfeListFilePath, names);
+}
+
+void LoadSettings() {
+  VxCmRecord& cm = _VxCm;
+  cm.HomeFolder = GetAppHomeFolder();
+  cm.SettingsFilePath = cm.HomeFolder + L"/set_dat.dat";
+  cm.AfeListFilePath = cm.HomeFolder + L"/AfeListStr.dat";
+  cm.InverterFolder = cm.HomeFolder + L"/Inverter";
+  cm.MotorFolder = cm.HomeFolder + L"/Motor";
+  ForceDirectories(cm.InverterFolder);
+  ForceDirectories(cm.MotorFolder);
+  SetCurrentDir(cm.HomeFolder);
+
+  std::vector<uint8_t> buf;
+  if (FileExists(cm.SettingsFilePath)) {
+    if (ReadExact(cm.SettingsFilePath, buf, kSettingsFileSize) && XorBytes(buf.data(), buf.size()) == 0) {
+      std::memcpy(&Settings, buf.data() + 1, sizeof(Settings));
+    } else {
+      SettingsDefaults();
+    }
+    FactorAppValidate(Settings.FactorApp[0]);
+    FactorAppValidate(Settings.FactorApp[1]);
+  } else {
+    SettingsDefaults();
+  }
+
+  std::memset(cm.AfeListNames, 0, sizeof(cm.AfeListNames));
+  if (ReadExact(cm.AfeListFilePath, buf, kAfeListFileSize) && XorBytes(buf.data(), buf.size()) == 0) {
+    std::memcpy(cm.AfeListNames, buf.data() + 1, sizeof(cm.AfeListNames));
+    return;
+  }
+  ResetAfeListNames();
+}
