@@ -227,6 +227,21 @@ struct QtState {
     p.setBackground(QBrush(QColor(brushColor)));
   }
 
+  // Brush colour at a pixel; alpha 0 where a hatched brush leaves the
+  // background. Hatch patterns repeat every 8 pixels from the origin.
+  QRgb BrushAt(int x, int y) const {
+    if (brushSolid) return brushColor | 0xFF000000u;
+    if (!brushVisible) return 0;
+    if (tile.isNull()) {
+      tile = QImage(8, 8, QImage::Format_ARGB32);
+      tile.fill(0);
+      QPainter p(&tile);
+      p.fillRect(tile.rect(), brush);
+    }
+    return tile.pixel(x & 7, y & 7);
+  }
+  mutable QImage tile;
+
   // Half the pen width that a psInsideFrame pen keeps inside the figure.
   double InsideInset() const { return penStyle == psInsideFrame && penWidth > 1 ? (penWidth - 1) / 2.0 : 0.0; }
 };
@@ -273,13 +288,18 @@ QPainterPath ArcPath(const QRectF& r, int x3, int y3, int x4, int y4, bool pie) 
   return path;
 }
 
+// Aliased fills take the pixels whose centres lie inside the path with the
+// left/top edge open, so a fill path sits half a pixel up-left of the
+// stroke path for the same pixels.
+QPainterPath FillPath(const QPainterPath& strokePath) { return strokePath.translated(-0.5, -0.5); }
+
 // Draws with a prepared painter; shared by the image and the page canvas
 // for figures whose edges need not be pixel-exact.
 void PaintPath(QPainter& p, const QtState& st, const QPainterPath& path, bool fill) {
   st.SetupPainter(p);
   p.setBrush(fill ? st.brush : QBrush(Qt::NoBrush));
   p.setPen(Qt::NoPen);
-  if (fill && st.brushVisible) p.drawPath(path);
+  if (fill && st.brushVisible) p.drawPath(FillPath(path));
   if (st.penVisible) {
     if (st.penStyle != psSolid && st.penStyle != psInsideFrame && st.brushSolid) {
       // Opaque gaps: the brush colour under the dashes.
@@ -557,7 +577,7 @@ void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
       path.addRect(FigureRect(x1, y1, x2, y2));
       p.setPen(Qt::NoPen);
       p.setBrush(st.brush);
-      p.drawPath(path);
+      p.drawPath(FillPath(path));
     }
     if (!st.penVisible) return;
     if (st.penWidth <= 1) {
@@ -581,7 +601,33 @@ void TImageCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
 }
 
 void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](QPainter& p, PixelTarget&, const QtState& st) {
+  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](QPainter& p, PixelTarget& t, const QtState& st) {
+    bool thin = st.penWidth <= 1 && (st.penStyle == psSolid || st.penStyle == psInsideFrame);
+    if (thin || !st.penVisible) {
+      // Pixel by pixel: the outline is the edge of the filled pixels, so
+      // the figure is closed for a border flood fill and the fill never
+      // leaks past the outline.
+      int l = std::min(x1, x2), r = std::max(x1, x2), tp = std::min(y1, y2), b = std::max(y1, y2);
+      if (r - l <= 0 || b - tp <= 0) return;
+      double a = (r - l) / 2.0, bb = (b - tp) / 2.0, cx = l + a, cy = tp + bb;
+      auto in = [&](int x, int y) {
+        if (x < l || x >= r || y < tp || y >= b) return false;
+        double dx = (x + 0.5 - cx) / a, dy = (y + 0.5 - cy) / bb;
+        return dx * dx + dy * dy <= 1.0 + 1e-9;
+      };
+      for (int y = tp; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+          if (!in(x, y)) continue;
+          bool edge = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1);
+          if (edge && st.penVisible) {
+            t.Plot(x, y, st.penColor);
+          } else if (st.brushVisible) {
+            QRgb c = st.BrushAt(x, y);
+            if (qAlpha(c) != 0) t.Plot(x, y, c);
+          }
+        }
+      return;
+    }
     QPainterPath path;
     path.addEllipse(FigureRect(x1, y1, x2, y2, st.InsideInset()));
     PaintPath(p, st, path, true);
@@ -605,7 +651,7 @@ void TImageCanvas::Polygon(const std::vector<TPoint>& pts) {
   PaintFigure(*this, PointsBox(pts, Pen->Width + 1), [&](QPainter& p, PixelTarget& t, const QtState& st) {
     if (st.brushVisible && pts.size() > 2) {
       QPolygonF poly;
-      for (const auto& q : pts) poly << QPointF(q.x + 0.5, q.y + 0.5);
+      for (const auto& q : pts) poly << QPointF(q.x, q.y);
       st.SetupPainter(p);
       p.setPen(Qt::NoPen);
       p.setBrush(st.brush);
