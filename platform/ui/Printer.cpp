@@ -132,7 +132,6 @@ std::vector<UnicodeString> TPrinter::GetPrinters() const {
 void TPrinter::Refresh() {
   impl_->listed = false;
   impl_->cachedIndex = -2;
-  impl_->List();
 }
 
 int TPrinter::DefaultPrinterIndex() const {

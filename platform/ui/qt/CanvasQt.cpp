@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cwctype>
 #include <numbers>
+#include <optional>
 
 // ---------------------------------------------------------------- Qt setup
 
@@ -480,6 +481,27 @@ int TImageCanvas::Height() const { return impl_->img ? impl_->img->height() : 0;
 
 namespace {
 
+// A painter on the target image, opened only when a figure needs one (thin
+// straight lines are plotted directly).
+class LazyPainter {
+ public:
+  LazyPainter(QImage* img, QPoint off, QRect clip) : img_(img), off_(off), clip_(clip) {}
+  QPainter& operator()() {
+    if (!p_) {
+      p_.emplace(img_);
+      p_->translate(-off_);
+      p_->setClipRect(clip_);
+    }
+    return *p_;
+  }
+
+ private:
+  QImage* img_;
+  QPoint off_;
+  QRect clip_;
+  std::optional<QPainter> p_;
+};
+
 // Runs one figure. With the copy pen mode it paints straight onto the
 // image; with any other mode the figure is painted on a scratch layer and
 // then combined pixel by pixel, so every pixel of the figure is changed
@@ -496,8 +518,7 @@ void PaintFigure(TImageCanvas& c, QRect bbox, F&& paint) {
   TPenMode mode = c.Pen->Mode;
   if (mode == pmCopy) {
     PixelTarget t{img, QPoint(0, 0), clip};
-    QPainter p(img);
-    p.setClipRect(clip);
+    LazyPainter p(img, QPoint(0, 0), clip);
     paint(p, t, st);
     return;
   }
@@ -505,9 +526,7 @@ void PaintFigure(TImageCanvas& c, QRect bbox, F&& paint) {
   layer.fill(0);
   {
     PixelTarget t{&layer, area.topLeft(), area};
-    QPainter p(&layer);
-    p.translate(-area.topLeft());
-    p.setClipRect(area);
+    LazyPainter p(&layer, area.topLeft(), area);
     paint(p, t, st);
   }
   for (int y = 0; y < area.height(); ++y) {
@@ -537,7 +556,7 @@ QRect FigureBox(int x1, int y1, int x2, int y2, int penWidth) {
 
 // Straight outline through the points; closed adds the segment back to the
 // first point. Thin pens are plotted pixel by pixel, wide ones stroked.
-void StraightOutline(QPainter& p, PixelTarget& t, const QtState& st, const std::vector<TPoint>& pts, bool closed) {
+void StraightOutline(LazyPainter& lp, PixelTarget& t, const QtState& st, const std::vector<TPoint>& pts, bool closed) {
   if (!st.penVisible || pts.empty()) return;
   if (st.penWidth <= 1) {
     LinePlotter lp(t, st);
@@ -551,6 +570,7 @@ void StraightOutline(QPainter& p, PixelTarget& t, const QtState& st, const std::
   QPainterPath path;
   path.addPolygon(poly);
   if (closed) path.closeSubpath();
+  QPainter& p = lp();
   st.SetupPainter(p);
   p.strokePath(path, st.MakePen(Qt::RoundCap));
 }
@@ -561,18 +581,19 @@ void TImageCanvas::MoveTo(int x, int y) { penPos_ = TPoint(x, y); }
 
 void TImageCanvas::LineTo(int x, int y) {
   TPoint from = penPos_;
-  PaintFigure(*this, FigureBox(from.x, from.y, x, y, Pen->Width), [&](QPainter& p, PixelTarget& t, const QtState& st) {
-    StraightOutline(p, t, st, {from, TPoint(x, y)}, false);
+  PaintFigure(*this, FigureBox(from.x, from.y, x, y, Pen->Width), [&](LazyPainter& lp, PixelTarget& t, const QtState& st) {
+    StraightOutline(lp, t, st, {from, TPoint(x, y)}, false);
   });
   penPos_ = TPoint(x, y);
 }
 
 void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](QPainter& p, PixelTarget& t, const QtState& st) {
-    st.SetupPainter(p);
+  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](LazyPainter& lp, PixelTarget& t, const QtState& st) {
     if (st.brushVisible) {
       // Pixel centres inside the figure: x1 .. x2-2 without a pen (as the
       // system does), the pen then covers the outer ring.
+      QPainter& p = lp();
+      st.SetupPainter(p);
       QPainterPath path;
       path.addRect(FigureRect(x1, y1, x2, y2));
       p.setPen(Qt::NoPen);
@@ -583,17 +604,20 @@ void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (st.penWidth <= 1) {
       int l = std::min(x1, x2), r = std::max(x1, x2) - 1, tp = std::min(y1, y2), b = std::max(y1, y2) - 1;
       if (r < l || b < tp) return;
-      StraightOutline(p, t, st, {TPoint(l, tp), TPoint(r, tp), TPoint(r, b), TPoint(l, b)}, true);
+      StraightOutline(lp, t, st, {TPoint(l, tp), TPoint(r, tp), TPoint(r, b), TPoint(l, b)}, true);
     } else {
       QPainterPath path;
       path.addRect(FigureRect(x1, y1, x2, y2, st.InsideInset()));
+      QPainter& p = lp();
+      st.SetupPainter(p);
       p.strokePath(path, st.MakePen());
     }
   });
 }
 
 void TImageCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
-  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](QPainter& p, PixelTarget&, const QtState& st) {
+  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](LazyPainter& lp, PixelTarget&, const QtState& st) {
+    QPainter& p = lp();
     QPainterPath path;
     path.addRoundedRect(FigureRect(x1, y1, x2, y2, st.InsideInset()), rx / 2.0, ry / 2.0);
     PaintPath(p, st, path, true);
@@ -601,7 +625,7 @@ void TImageCanvas::RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) {
 }
 
 void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](QPainter& p, PixelTarget& t, const QtState& st) {
+  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](LazyPainter& lp, PixelTarget& t, const QtState& st) {
     bool thin = st.penWidth <= 1 && (st.penStyle == psSolid || st.penStyle == psInsideFrame);
     if (thin || !st.penVisible) {
       // Pixel by pixel: the outline is the edge of the filled pixels, so
@@ -630,41 +654,44 @@ void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     }
     QPainterPath path;
     path.addEllipse(FigureRect(x1, y1, x2, y2, st.InsideInset()));
-    PaintPath(p, st, path, true);
+    PaintPath(lp(), st, path, true);
   });
 }
 
 void TImageCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](QPainter& p, PixelTarget&, const QtState& st) {
+  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](LazyPainter& lp, PixelTarget&, const QtState& st) {
+    QPainter& p = lp();
     PaintPath(p, st, ArcPath(FigureRect(x1, y1, x2, y2), x3, y3, x4, y4, false), false);
   });
 }
 
 void TImageCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](QPainter& p, PixelTarget&, const QtState& st) {
+  PaintFigure(*this, FigureBox(x1, y1, x2, y2, Pen->Width), [&](LazyPainter& lp, PixelTarget&, const QtState& st) {
+    QPainter& p = lp();
     PaintPath(p, st, ArcPath(FigureRect(x1, y1, x2, y2), x3, y3, x4, y4, true), true);
   });
 }
 
 void TImageCanvas::Polygon(const std::vector<TPoint>& pts) {
   if (pts.empty()) return;
-  PaintFigure(*this, PointsBox(pts, Pen->Width + 1), [&](QPainter& p, PixelTarget& t, const QtState& st) {
+  PaintFigure(*this, PointsBox(pts, Pen->Width + 1), [&](LazyPainter& lp, PixelTarget& t, const QtState& st) {
     if (st.brushVisible && pts.size() > 2) {
       QPolygonF poly;
       for (const auto& q : pts) poly << QPointF(q.x, q.y);
+      QPainter& p = lp();
       st.SetupPainter(p);
       p.setPen(Qt::NoPen);
       p.setBrush(st.brush);
       p.drawPolygon(poly, Qt::OddEvenFill);
     }
-    StraightOutline(p, t, st, pts, true);
+    StraightOutline(lp, t, st, pts, true);
   });
 }
 
 void TImageCanvas::Polyline(const std::vector<TPoint>& pts) {
   if (pts.empty()) return;
-  PaintFigure(*this, PointsBox(pts, Pen->Width + 1), [&](QPainter& p, PixelTarget& t, const QtState& st) {
-    StraightOutline(p, t, st, pts, false);
+  PaintFigure(*this, PointsBox(pts, Pen->Width + 1), [&](LazyPainter& lp, PixelTarget& t, const QtState& st) {
+    StraightOutline(lp, t, st, pts, false);
   });
   penPos_ = pts.back();
 }
