@@ -1125,12 +1125,33 @@ TCanvas* TBitmap::Canvas() {
   return impl_->canvas.get();
 }
 
+namespace {
+
+// Some writers leave the fourth byte of 32-bit pixels at zero; such a
+// picture is opaque, not invisible.
+QImage Normalize(const QImage& in) {
+  QImage img = in.convertToFormat(QImage::Format_ARGB32);
+  if (!in.hasAlphaChannel()) return img;
+  for (int y = 0; y < img.height(); ++y) {
+    const QRgb* r = CRow(img, y);
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(r[x]) != 0) return img;
+  }
+  for (int y = 0; y < img.height(); ++y) {
+    QRgb* r = Row(img, y);
+    for (int x = 0; x < img.width(); ++x) r[x] |= 0xFF000000u;
+  }
+  return img;
+}
+
+}  // namespace
+
 bool TBitmap::LoadFromBytes(const uint8_t* data, std::size_t size) {
   if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
   EnsureQtApplication();
   QImage img;
   if (!img.loadFromData(data, static_cast<int>(size)) || img.isNull()) return false;
-  impl_->image = img.convertToFormat(QImage::Format_ARGB32);
+  impl_->image = Normalize(img);
   impl_->w = impl_->image.width();
   impl_->h = impl_->image.height();
   return true;
@@ -1140,7 +1161,7 @@ bool TBitmap::LoadFromFile(const UnicodeString& path) {
   EnsureQtApplication();
   QImage img;
   if (!img.load(QStr(path)) || img.isNull()) return false;
-  impl_->image = img.convertToFormat(QImage::Format_ARGB32);
+  impl_->image = Normalize(img);
   impl_->w = impl_->image.width();
   impl_->h = impl_->image.height();
   return true;

@@ -23,10 +23,12 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF);
 }
 
-// A 24-bit BMP written byte by byte. rows[0] is the top row.
-std::vector<uint8_t> MakeBmp(const std::vector<std::vector<TColor>>& rows) {
+// A 24-bit (or 32-bit, fourth byte 0) BMP written byte by byte. rows[0]
+// is the top row.
+std::vector<uint8_t> MakeBmp(const std::vector<std::vector<TColor>>& rows, int bpp = 24) {
   int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-  int stride = (w * 3 + 3) & ~3;
+  int bytesPer = bpp / 8;
+  int stride = (w * bytesPer + 3) & ~3;
   std::vector<uint8_t> v;
   v.push_back('B');
   v.push_back('M');
@@ -37,7 +39,7 @@ std::vector<uint8_t> MakeBmp(const std::vector<std::vector<TColor>>& rows) {
   Put32(v, w);
   Put32(v, h);  // positive: bottom row first
   Put16(v, 1);
-  Put16(v, 24);
+  Put16(v, static_cast<uint16_t>(bpp));
   Put32(v, 0);
   Put32(v, stride * h);
   Put32(v, 2835);
@@ -50,7 +52,8 @@ std::vector<uint8_t> MakeBmp(const std::vector<std::vector<TColor>>& rows) {
       v.push_back((c >> 16) & 0xFF);  // blue
       v.push_back((c >> 8) & 0xFF);   // green
       v.push_back(c & 0xFF);          // red
-      n += 3;
+      if (bytesPer == 4) v.push_back(0);
+      n += bytesPer;
     }
     for (; n < stride; ++n) v.push_back(0);
   }
@@ -71,6 +74,16 @@ TEST(Bitmap, DecodesBmpBuiltInMemory) {
   EXPECT_EQ(b.Canvas()->Pixels[0][0], clBlue);
   EXPECT_EQ(b.Canvas()->Pixels[1][1], clRed);
   EXPECT_EQ(b.GetTransparentColor(), clFuchsia);
+
+  // 32-bit pixels with a zero fourth byte are opaque colours.
+  auto bytes32 = MakeBmp(kPicture, 32);
+  TBitmap b32;
+  ASSERT_TRUE(b32.LoadFromBytes(bytes32.data(), bytes32.size()));
+  TBitmap dst;
+  dst.SetSize(3, 2);
+  dst.Canvas()->Draw(0, 0, &b32);
+  EXPECT_EQ(dst.Canvas()->Pixels[0][0], clBlue);
+  EXPECT_EQ(dst.Canvas()->Pixels[1][1], clRed);
 }
 
 TEST(Bitmap, TransparentDrawSkipsTheLowerLeftPixelColour) {
@@ -372,6 +385,47 @@ TEST(RecordingCanvas, PredictableTextMetrics) {
   c.Pixels[3][4] = clRed;
   EXPECT_EQ(c.Pixels[3][4], clRed);
   EXPECT_EQ(c.Pixels[4][4], clWhite);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- page canvas
+
+TEST(PainterCanvas, DrawsThroughAnOpenPainterWithItsClip) {
+  EnsureQtApplication();
+  QImage img(100, 80, QImage::Format_ARGB32);
+  img.fill(Qt::white);
+  {
+    QPainter painter(&img);
+    TPainterCanvas c(&painter, 100, 80);
+    EXPECT_EQ(c.Width(), 100);
+    EXPECT_EQ(c.GetClipRect(), Rect(0, 0, 100, 80));
+    c.Brush->Color = clRed;
+    c.Pen->Color = clBlue;
+    c.Rectangle(10, 10, 50, 50);
+    c.SetClipRect(Rect(60, 0, 100, 40));
+    c.Brush->Color = clGreen;
+    c.FillRect(Rect(0, 0, 100, 80));
+
+    auto bytes = MakeBmp(kPicture);
+    TBitmap b;
+    ASSERT_TRUE(b.LoadFromBytes(bytes.data(), bytes.size()));
+    b.Transparent = true;
+    c.SetClipRect(TRect());
+    c.Draw(70, 60, &b);
+    c.Font->Name = L"Arial";
+    EXPECT_GT(c.TextWidth(L"abc"), 0);
+  }
+  EXPECT_EQ(FromQColor(img.pixelColor(30, 30)), clRed);
+  EXPECT_EQ(FromQColor(img.pixelColor(10, 30)), clBlue);
+  EXPECT_EQ(FromQColor(img.pixelColor(55, 55)), clWhite);
+  EXPECT_EQ(FromQColor(img.pixelColor(70, 20)), clGreen);
+  EXPECT_EQ(FromQColor(img.pixelColor(70, 50)), clWhite);  // outside the clip
+  EXPECT_EQ(FromQColor(img.pixelColor(70, 60)), clBlue);
+  EXPECT_EQ(FromQColor(img.pixelColor(71, 60)), clWhite);  // transparent pixel
+  EXPECT_EQ(FromQColor(img.pixelColor(71, 61)), clRed);
 }
 
 }  // namespace
