@@ -149,6 +149,22 @@ class TBitmap;
 // The drawing surface. The base class records nothing and draws nothing;
 // the real canvas (over an image or a printer page) and the recording
 // canvas used by tests override the primitives.
+// Rules of the image canvas (as window code expects them):
+// - Rectangle/Ellipse/RoundRect cover x1..x2-1, y1..y2-1; without a pen the
+//   rectangle's fill stops one pixel earlier; FillRect/FrameRect exclude
+//   the right and bottom edge; FrameRect draws with the brush colour.
+// - LineTo and Polyline leave out the end point; PenPos follows.
+// - A solid brush makes the background opaque: gaps of psDot/psDash lines
+//   and the text cell of TextOut get the brush colour; any other brush
+//   style leaves them untouched. Pens wider than 1 are drawn solid.
+// - Pen modes other than pmCopy change each pixel of a figure once, so
+//   pmXor/pmNotXor/pmNot drawn twice restore the picture.
+// - Arc/Pie run counter-clockwise from the radial through (x3,y3) to the
+//   one through (x4,y4).
+// - GetPixel outside the canvas answers clNone; SetPixel honours the clip.
+// - FloodFill(fsBorder) fills up to the border colour, FloodFill(fsSurface)
+//   the 4-connected region of that colour, with the brush; a clear brush
+//   fills nothing.
 class TCanvas {
  public:
   TCanvas();
