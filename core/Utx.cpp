@@ -329,7 +329,7 @@ void EllipsizePath(UnicodeString& path, const std::function<int(const UnicodeStr
     path.erase(a, b - a);
     if (!inserted) {
       const std::size_t s = path.find(L'/');
-      path.insert(s + 1, L"...");
+      path.insert(s + 1, L".../");
       inserted = true;
     }
   }
