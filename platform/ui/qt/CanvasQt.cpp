@@ -441,6 +441,18 @@ QColor ToQColor(TColor c) {
 TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 QFont ToQFont(const TFont& f) {
+  // Text-heavy drawing asks for the same font over and over.
+  struct Cached {
+    UnicodeString name;
+    int height = 0, size = 0, ppi = 0;
+    TFontStyles style;
+    QFont font;
+  };
+  thread_local Cached last;
+  thread_local bool haveLast = false;
+  if (haveLast && last.name == f.GetName() && last.height == f.GetHeight() && last.size == f.GetSize() &&
+      last.ppi == f.GetPixelsPerInch() && last.style == f.GetStyle())
+    return last.font;
   EnsureQtApplication();
   InstallSubstitutions();
   QString fam = MapFamily(f.Name);
@@ -463,6 +475,8 @@ QFont ToQFont(const TFont& f) {
   // Unhinted design metrics: the same widths on screen, bitmaps and paper.
   q.setHintingPreference(QFont::PreferNoHinting);
   q.setKerning(false);
+  last = Cached{f.GetName(), f.GetHeight(), f.GetSize(), f.GetPixelsPerInch(), f.GetStyle(), q};
+  haveLast = true;
   return q;
 }
 
