@@ -42,3 +42,11 @@ extern const std::size_t kBrandLogoJpegSize;
 // USB ids of the drives (product id 1) as they appear in device paths.
 constexpr uint16_t kBrandUsbVendorId = 0x1209;
 constexpr uint16_t kBrandUsbProductId = 0x0001;
+
+// The program's own data versions, stamped into identity records and sent
+// to the drives: VC2 (and AFE) 4.39 revision 2, VC1 3.22.
+constexpr uint8_t kVc2DataVersionMajor = 4;
+constexpr uint8_t kVc2DataVersionMinor = 39;
+constexpr uint8_t kVc2DataVersionRevision = 2;
+constexpr uint8_t kVc1DataVersionMajor = 3;
+constexpr uint8_t kVc1DataVersionMinor = 22;
