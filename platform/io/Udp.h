@@ -21,7 +21,9 @@
 //   ReceiveFrom(buf, cap, got, from, ms, stop)   waits like WaitReadable,
 //                         then takes one datagram. A datagram longer than
 //                         cap is cut to cap bytes and flagged truncated;
-//                         an empty datagram is Done with got 0.
+//                         an empty datagram is Done with got 0. With ms 0
+//                         it takes a datagram only when one is waiting
+//                         (Timeout otherwise), so a loop drains the socket.
 //   NextDatagramSize()    size of the next waiting datagram, 0 when none
 //                         (on Linux the size of one datagram, not of all).
 //   Close()               shuts the socket down and closes it.

@@ -452,6 +452,24 @@ bool TUsbDevice::QueryInterface(UsbInterfaceInfo& info) {
   return true;
 }
 
+bool TUsbDevice::ClearHalt(uint8_t endpoint) {
+  if (sim_) {
+    std::lock_guard<std::mutex> lk(sim_->qMutex);
+    if (!sim_->alive) {
+      lastError_ = LIBUSB_ERROR_NO_DEVICE;
+      return false;
+    }
+    return true;
+  }
+  if (!handle_) {
+    lastError_ = LIBUSB_ERROR_NO_DEVICE;
+    return false;
+  }
+  const int r = libusb_clear_halt(handle_, endpoint);
+  if (r != 0) lastError_ = r;
+  return r == 0;
+}
+
 IoResult TUsbDevice::BulkRead(uint8_t endpoint, void* buf, std::size_t size, std::size_t& received, uint32_t ms,
                               TEvent* stop) {
   received = 0;

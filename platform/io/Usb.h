@@ -26,6 +26,7 @@
 //   Control               a control transfer; the data stage is
 //                         setup.wLength bytes, its direction bit 7 of
 //                         setup.bmRequestType.
+//   ClearHalt(ep)         clears a stalled endpoint (a pipe reset).
 //   Every transfer returns an IoResult (IoResult.h): Done when it completed
 //   and moved at least one byte (a control transfer without data stage is
 //   Done when it completed); a transfer that completes with no byte is an
@@ -184,6 +185,7 @@ class TUsbDevice {
 
   bool ClaimInterface(uint8_t number = 0);
   bool QueryInterface(UsbInterfaceInfo& info);
+  bool ClearHalt(uint8_t endpoint);
 
   IoResult BulkRead(uint8_t endpoint, void* buf, std::size_t size, std::size_t& received, uint32_t ms,
                     TEvent* stop = nullptr);

@@ -267,6 +267,11 @@ void TSimDrive::Handle(const SimRequest& req, int udpIndex) {
 }
 
 void TSimDrive::Transmit(const Pending& p) {
+  // Counted before it leaves, so a tool that has the reply sees it counted.
+  {
+    std::lock_guard<std::mutex> lk(countMutex_);
+    ++repliesSent_;
+  }
   bool sent = false;
   switch (p.transport) {
     case SimTransport::Serial: {
@@ -295,9 +300,9 @@ void TSimDrive::Transmit(const Pending& p) {
       if (usb_) sent = usb_->QueueIn(kBulkIn, p.data);
       break;
   }
-  if (sent) {
+  if (!sent) {
     std::lock_guard<std::mutex> lk(countMutex_);
-    ++repliesSent_;
+    --repliesSent_;
   }
 }
 
@@ -356,12 +361,12 @@ uint16_t TSimDrive::AddUdp(uint16_t port, uint32_t address, bool alsoBroadcast) 
   uint16_t bound = 0;
   Run([&] {
     auto e = std::make_unique<UdpEndpoint>();
-    if (!e->socket.Create() || !e->socket.SetReuseAddr(true) || !e->socket.Bind(address, port)) return;
+    // No SO_REUSEADDR: two drives (or two test processes) sharing a port
+    // would hear each other's requests; a taken port must fail instead.
+    if (!e->socket.Create() || !e->socket.Bind(address, port)) return;
     e->port = e->socket.LocalPort();
     if (alsoBroadcast) {
-      if (!e->broadcast.Create() || !e->broadcast.SetReuseAddr(true) ||
-          !e->broadcast.Bind(IpMake(127, 255, 255, 255), e->port))
-        e->broadcast.Close();
+      if (!e->broadcast.Create() || !e->broadcast.Bind(IpMake(127, 255, 255, 255), e->port)) e->broadcast.Close();
     }
     bound = e->port;
     udp_.push_back(std::move(e));

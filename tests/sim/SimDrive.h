@@ -117,8 +117,9 @@ class TSimDrive {
   // Serial: a pseudo-terminal listed by the serial layer as shortName.
   bool AddSerial(const std::string& shortName = "ttySIM0");
   std::string SerialName() const;
-  // UDP on a loopback address; port 0 picks a free one. Returns the port
-  // (0 on failure). With alsoBroadcast the drive also hears datagrams sent
+  // UDP on a loopback address; port 0 picks a free one (prefer it: tests
+  // run in parallel processes, and a fixed port may be taken). Returns the
+  // port, 0 on failure (a port already in use is not shared). With alsoBroadcast the drive also hears datagrams sent
   // to 127.255.255.255 on that port, where the kernel allows it
   // (BroadcastListening() tells).
   uint16_t AddUdp(uint16_t port = 0, uint32_t address = IpLoopback(), bool alsoBroadcast = false);
@@ -145,6 +146,7 @@ class TSimDrive {
 
   // --- counters
   unsigned RequestCount() const;
+  // Everything that left the drive: replies and unsolicited sends.
   unsigned RepliesSent() const;
   // Waits until at least n requests have been handled; false after ms.
   bool WaitForRequests(unsigned n, uint32_t ms) const;

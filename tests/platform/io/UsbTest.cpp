@@ -131,6 +131,7 @@ TEST_F(UsbSimTest, InterfaceQueryGivesTheBulkPipes) {
   EXPECT_EQ(info.interruptIn, 0);
   EXPECT_EQ(info.bulkInMaxPacket, 64);
   ASSERT_EQ(info.endpoints.size(), 2u);
+  EXPECT_TRUE(usb_.ClearHalt(0x81));
   EXPECT_FALSE(usb_.ClaimInterface(3));
 }
 
@@ -251,6 +252,7 @@ TEST_F(UsbSimTest, UnplugEndsPendingTransfersAndReplugNeedsAReopen) {
   std::size_t n = 0;
   EXPECT_EQ(usb_.BulkWrite(0x01, b, 4, n, 1000), IoResult::Error);
   EXPECT_EQ(usb_.LastError(), kNoDevice);
+  EXPECT_FALSE(usb_.ClearHalt(0x81));
   UsbSetupPacket in{0xC2, 0, 0, 0, 4};
   EXPECT_EQ(usb_.Control(in, b, n, 1000), IoResult::Error);
 
