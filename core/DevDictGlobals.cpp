@@ -1,0 +1,36 @@
+// Ties the parameter dictionary to the global records, the settings and the
+// message box: the one place that knows where the dictionary's inputs live.
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+
+DictContext& DictActive() { return _VxCm._DrvAfeCm.Dict; }
+
+DictHost& DevHost() {
+  static DictHost host{
+      [] { return static_cast<uint8_t>(UiLang()); },
+      [] { return Settings.DeviceType; },
+      [] { return _VxCm._DrvAfeCm.ControlSource[0]; },
+      [] { return _VxCm.BusControlState; },
+      [] { return _VxCm._DrvAfeCm._Comx.FieldbusBoardCode.load(); },
+      [] { return _VxCm._DrvAfeCm._Comx.Identity.DeviceCode; },
+      [](const std::wstring& text) { CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconError); },
+  };
+  return host;
+}
+
+DictImages DevGlobalLineImages(DictLine line) {
+  DictImages images;
+  if (line == DictLine::Vc2) {
+    images.image0 = _VC2.DriveImage[0];
+    images.image1 = _VC2.DriveImage[1];
+  } else {
+    images.image0 = _AFE.DriveImage[0];
+    images.image1 = _AFE.DriveImage[1];
+  }
+  // The blocks of live values (532 bytes VC2, 456 AFE) join here once the
+  // line records hold them.
+  return images;
+}

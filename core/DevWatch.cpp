@@ -1,0 +1,70 @@
+#include "core/DevWatch.h"
+
+#include <cstring>
+
+#include "core/DevDict.h"
+
+namespace {
+
+uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
+
+bool Resolve(WatchItem& item, uint16_t bus) {
+  const DictLookupResult r = DevLookup(bus, item.field);
+  const VarDescriptor* d = DevRow(r.table, r.row);
+  if (!d) return false;
+  const int col = DevBusColumn(r.table, bus);
+  item.busKey = static_cast<uint16_t>(d->key[col] & 0xFFFF);
+  item.sub = d->sub[col];
+  item.attr = d->attr;
+  item.kind = r.kind;
+  return true;
+}
+
+}  // namespace
+
+void DevResolveWatchList(WatchItem* items, uint16_t count) {
+  if (!items) return;
+  const uint16_t bus = ActiveBus();
+  for (uint16_t i = 0; i < count; ++i) {
+    if (!Resolve(items[i], bus)) {
+      DevWarnIndexOnce(4);
+      return;
+    }
+  }
+}
+
+void DevResolveWatchItem(WatchItem& item) {
+  if (!Resolve(item, ActiveBus())) DevWarnIndexOnce(5);
+}
+
+bool DevBuildWriteDescriptor(const void* address, VarWriteDescriptor& desc, uint16_t busType) {
+  const DictContext& ctx = DictActive();
+  const DictLookupResult r = DevLookup(ctx, busType, address);
+  const VarDescriptor* d = DevRow(r.table, r.row);
+  if (!d) {
+    DevWarnIndexOnce(3);
+    return false;
+  }
+  const int col = DevBusColumn(r.table, busType);
+  const uint32_t size = VarSize(d->attr);
+  const uint32_t span = VarSpan(d->attr);
+  const bool pair = r.kind == 1 && (span == 2 || span == 3);
+  const uint32_t bytes = pair ? 4 : (size > 4 ? 4 : size);
+  // A row whose variable lies outside its block gives nothing to send.
+  const uint8_t* value = DevVarData(ctx, *d, bytes);
+  if (!value) return false;
+
+  desc.bytes[2] = d->sub[col];
+  desc.bytes[3] = static_cast<uint8_t>((desc.bytes[3] & 0xC0) | ((size & 7) << 3) | (r.kind & 7));
+  std::memset(desc.bytes + 4, 0, 4);
+  const uint32_t key = pair ? d->key[col] - 1 : d->key[col];
+  desc.bytes[0] = static_cast<uint8_t>(key & 0xFF);
+  desc.bytes[1] = static_cast<uint8_t>((key >> 8) & 0xFF);
+  if (pair) {
+    desc.bytes[3] |= 0x40;
+  } else {
+    desc.bytes[3] &= static_cast<uint8_t>(~0x40);
+  }
+  std::memcpy(desc.bytes + 4, value, bytes);
+  return true;
+}

@@ -1,0 +1,44 @@
+// Polled-list entries (WatchItem) and the 8-byte variable reference of a
+// CMD_WRITE_VAR (VarWriteDescriptor), both resolved through the active
+// dictionary.
+#pragma once
+#include <cstdint>
+
+// One entry of a page's WatchList. The page sets the field, the read-back
+// address and, for object reads, the object length; the resolution sets
+// the bus key, sub-index, column kind and attribute word.
+struct WatchItem {
+  uint16_t busKey = 0;
+  uint8_t sub = 0;
+  void* field = nullptr;     // the polled field (image 0 or the live block)
+  void* readBack = nullptr;  // where the reply's value is stored
+  uint8_t kind = 0;          // column kind, 0 for an extra-table variable
+  uint16_t objectLength = 0; // CMD_READ_OBJECT only
+  uint32_t attr = 0;
+};
+
+// Wire format, message bytes 2..9 of a CMD_WRITE_VAR.
+struct VarWriteDescriptor {
+  uint8_t bytes[8] = {};
+
+  uint16_t key() const { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
+  uint8_t sub() const { return bytes[2]; }
+  uint8_t flags() const { return bytes[3]; }
+  uint8_t kind() const { return bytes[3] & 0x07; }
+  uint8_t size() const { return (bytes[3] >> 3) & 0x07; }
+  bool registerPair() const { return (bytes[3] & 0x40) != 0; }
+  bool storeFlag() const { return (bytes[3] & 0x80) != 0; }
+  void setStoreFlag(bool on) { bytes[3] = on ? (bytes[3] | 0x80) : (bytes[3] & 0x7F); }
+};
+static_assert(sizeof(VarWriteDescriptor) == 8);
+
+// Resolve with the ActiveControlSource as bus type. The list stops at the
+// first field the dictionary does not hold (warning 4); a single item is
+// left unchanged on failure (warning 5).
+void DevResolveWatchList(WatchItem* items, uint16_t count);
+void DevResolveWatchItem(WatchItem& item);
+
+// Builds the descriptor of the field at `address` (image 0 or 1 or the live
+// block) for a bus type; the value always comes from image 0. False (no
+// write to send) when the dictionary does not hold the field (warning 3).
+bool DevBuildWriteDescriptor(const void* address, VarWriteDescriptor& desc, uint16_t busType);

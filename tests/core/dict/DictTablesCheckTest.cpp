@@ -1,0 +1,276 @@
+// Consistency of the four dictionary tables built from data/dict. Rows are
+// added by hand from page and file descriptions; these checks catch the
+// mistakes that would otherwise show up as wrong captions, lost writes or
+// fields a lookup can never reach. Failures name the row's source line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "core/DevDict.h"
+
+namespace {
+
+struct Line {
+  const VariableTable* main;
+  const VariableTable* extra;
+  uint32_t mainMax;
+  uint32_t extraMax;
+  const ExtraAddressRange* ranges;
+  uint32_t liveSize;
+};
+
+std::vector<Line> Lines() {
+  DevInitExtraRanges();
+  return {{&Vc2VariableTable, &Vc2ExtraTable, kVc2MainRowsMax, kVc2ExtraRowsMax, Vc2ExtraRanges, kVc2LiveBlockSize},
+          {&AfeVariableTable, &AfeExtraTable, kAfeMainRowsMax, kAfeExtraRowsMax, AfeExtraRanges, kAfeLiveBlockSize}};
+}
+
+std::string Where(const VariableTable& t, uint32_t r) {
+  std::ostringstream o;
+  o << t.name << " row " << r;
+  if (t.sources && t.sources[r]) o << " (" << t.sources[r] << ")";
+  return o.str();
+}
+
+bool InRanges(const Line& l, uint32_t place) {
+  for (uint32_t i = 0; i < kExtraRangeCount; ++i)
+    if (l.ranges[i].start <= place && place < l.ranges[i].end) return true;
+  return false;
+}
+
+uint32_t TypeSize(uint8_t type) {
+  switch (type) {
+    case kTypeI8:
+    case kTypeUI8: return 1;
+    case kTypeI16:
+    case kTypeUI16:
+    case kTypeN2: return 2;
+    case kTypeI32:
+    case kTypeUI32:
+    case kTypeF32:
+    case kTypeN4: return 4;
+    default: return 0;  // strings: any
+  }
+}
+
+bool KnownType(uint8_t t) { return (t >= 2 && t <= 10) || t == kTypeN2 || t == kTypeN4; }
+
+void CheckRows(const Line& l, const VariableTable& t, bool extra) {
+  ASSERT_EQ(t.extra, extra) << t.name;
+  ASSERT_TRUE(t.count == 0 || t.rows) << t.name;
+  for (uint32_t r = 0; r < t.count; ++r) {
+    const VarDescriptor& d = t.rows[r];
+    const std::string w = Where(t, r);
+    const uint32_t size = VarSize(d.attr), span = VarSpan(d.attr);
+    EXPECT_TRUE(size == 1 || size == 2 || size == 4) << w << ": size " << size;
+    EXPECT_EQ(d.attr & ~attr::kUsedMask, 0u) << w << ": unused attribute bits set";
+    EXPECT_LE(VarKind(d.attr), 2u) << w;
+    EXPECT_LE(VarLevel(d.attr), 2u) << w;
+    EXPECT_LE(VarPnMap(d.attr), 2u) << w;
+    EXPECT_LE(VarEipMap(d.attr), 2u) << w;
+    EXPECT_TRUE(KnownType(d.type)) << w << ": type " << int(d.type);
+    if (TypeSize(d.type)) { EXPECT_EQ(TypeSize(d.type), size) << w << ": type and size disagree"; }
+    if (d.type == kTypeI8 || d.type == kTypeI16 || d.type == kTypeI32) {
+      EXPECT_TRUE(VarSigned(d.attr)) << w << ": signed type without the signed bit";
+    }
+    if (d.type == kTypeUI8 || d.type == kTypeUI16 || d.type == kTypeUI32) {
+      EXPECT_FALSE(VarSigned(d.attr)) << w << ": unsigned type with the signed bit";
+    }
+    EXPECT_LE(VarMinValue(d), VarMaxValue(d)) << w << ": min above max";
+    if (span == 0 && size < 4 && d.type != kTypeF32) {
+      const int64_t lo = VarSigned(d.attr) ? -(int64_t(1) << (8 * size - 1)) : 0;
+      const int64_t hi = VarSigned(d.attr) ? (int64_t(1) << (8 * size - 1)) - 1 : (int64_t(1) << (8 * size)) - 1;
+      EXPECT_TRUE(VarMinValue(d) >= lo && VarMaxValue(d) <= hi) << w << ": limits do not fit " << size << " bytes";
+    }
+    if (span == 1) {
+      EXPECT_EQ(size, 2u) << w << ": a first-register row is 16 bits";
+      for (int c = 1; c < kBusColumns; ++c) EXPECT_EQ(d.key[c], 0u) << w << ": a first-register row is Modbus only";
+      EXPECT_NE(d.key[0], 0u) << w;
+    }
+    if (span >= 2) { EXPECT_EQ(size, 4u) << w << ": register pairs hold 32-bit values"; }
+    if (span >= 2 && d.key[0] != 0) { EXPECT_GE(d.key[0], span == 3 ? 3u : 1u) << w; }
+    // Names in all four languages.
+    ASSERT_NE(d.names, nullptr) << w;
+    for (int lang = 0; lang < 4; ++lang)
+      EXPECT_TRUE(d.names[lang] && d.names[lang][0]) << w << ": name missing in language " << lang;
+    if (d.unit) { EXPECT_NE(d.unit[0], L'\0') << w; }
+    if (d.unit2) { EXPECT_NE(d.unit2[0], L'\0') << w; }
+    // Place.
+    if (PlaceIsImage(d.var)) {
+      EXPECT_LE(d.var + size, kDictImageSize) << w << ": outside the image";
+    } else if (PlaceIsLive(d.var)) {
+      EXPECT_LE(d.var - kPlaceLive + size, l.liveSize) << w << ": outside the block of live values";
+    } else {
+      ASSERT_TRUE(PlaceIsConst(d.var)) << w;
+      EXPECT_EQ(d.min, d.max) << w << ": a number-of-entries row holds one count";
+      EXPECT_TRUE(VarKind(d.attr) == 1 || VarKind(d.attr) == 2) << w;
+      EXPECT_EQ(d.sub[kColCanOpen], 0) << w;
+      EXPECT_NE(d.key[kColCanOpen], 0u) << w;
+      EXPECT_FALSE(VarWritable(d.attr)) << w << ": a count is constant";
+    }
+    const bool inRanges = !PlaceIsConst(d.var) && InRanges(l, d.var);
+    if (extra) {
+      EXPECT_TRUE(inRanges) << w << ": an extra row outside the extra ranges is never looked up";
+      EXPECT_NE(d.key[0], 0u) << w;
+      EXPECT_EQ(d.sub[0], 0) << w;
+      for (int c = 1; c < kBusColumns; ++c) EXPECT_EQ(d.key[c], 0u) << w << ": extra rows have a Modbus key only";
+    } else {
+      EXPECT_FALSE(inRanges) << w << ": a main row inside an extra range is never looked up";
+      bool anyKey = false;
+      for (int c = 0; c < kBusColumns; ++c) anyKey |= d.key[c] != 0;
+      EXPECT_TRUE(anyKey) << w << ": a row without any bus key is never found";
+    }
+  }
+}
+
+// No two variables share bytes, except the first-register row placed on
+// the upper half of a register pair whose Modbus key is one higher.
+void CheckOverlaps(const VariableTable& main, const VariableTable& extra) {
+  struct Item {
+    uint32_t start, end;
+    const VariableTable* t;
+    uint32_t r;
+  };
+  std::vector<Item> items;
+  for (const VariableTable* t : {&main, &extra}) {
+    for (uint32_t r = 0; r < t->count; ++r) {
+      const VarDescriptor& d = t->rows[r];
+      if (PlaceIsConst(d.var)) continue;
+      items.push_back({d.var, d.var + VarSize(d.attr), t, r});
+    }
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t j = i + 1; j < items.size() && items[j].start < items[i].end; ++j) {
+      const VarDescriptor& a = items[i].t->rows[items[i].r];
+      const VarDescriptor& b = items[j].t->rows[items[j].r];
+      const bool allowed = items[i].t == &main && items[j].t == &main && VarSpan(a.attr) >= 2 &&
+                           VarSpan(b.attr) == 1 && b.var == a.var + 2 && VarSize(a.attr) == 4 &&
+                           b.key[0] + 1 == a.key[0];
+      EXPECT_TRUE(allowed) << Where(*items[i].t, items[i].r) << " and " << Where(*items[j].t, items[j].r)
+                           << " overlap";
+    }
+  }
+}
+
+// A key and sub-index name one row per column; the Modbus registers of
+// register pairs do not collide with other rows' registers.
+void CheckKeys(const VariableTable& t) {
+  for (int c = 0; c < kBusColumns; ++c) {
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> seen;
+    for (uint32_t r = 0; r < t.count; ++r) {
+      const VarDescriptor& d = t.rows[r];
+      if (!d.key[c]) continue;
+      const auto k = std::make_pair(d.key[c], uint32_t(d.sub[c]));
+      const auto [it, fresh] = seen.emplace(k, r);
+      EXPECT_TRUE(fresh) << Where(t, r) << " and " << Where(t, it->second) << " share key " << std::hex << d.key[c]
+                         << " sub " << std::dec << int(d.sub[c]) << " in column " << c;
+    }
+  }
+  std::map<uint32_t, uint32_t> regs;  // register -> row
+  for (uint32_t r = 0; r < t.count; ++r) {
+    const VarDescriptor& d = t.rows[r];
+    if (!d.key[0]) continue;
+    const uint32_t span = VarSpan(d.attr);
+    const uint32_t first = span == 3 ? d.key[0] - 3 : span == 2 ? d.key[0] - 1 : d.key[0];
+    for (uint32_t reg = first; reg <= d.key[0]; ++reg) {
+      const auto it = regs.find(reg);
+      if (it != regs.end()) {
+        const VarDescriptor& o = t.rows[it->second];
+        const bool partner = (VarSpan(d.attr) == 1 && VarSpan(o.attr) >= 2 && d.key[0] + 1 == o.key[0]) ||
+                             (VarSpan(o.attr) == 1 && VarSpan(d.attr) >= 2 && o.key[0] + 1 == d.key[0]);
+        EXPECT_TRUE(partner) << Where(t, r) << " and " << Where(t, it->second) << " share Modbus register "
+                             << std::hex << reg;
+      } else {
+        regs[reg] = r;
+      }
+    }
+  }
+}
+
+// CANopen arrays and records start at sub-index 0; a number-of-entries row
+// counts up to the highest sub-index.
+void CheckObjects(const VariableTable& t) {
+  std::map<uint32_t, std::vector<uint32_t>> objects;  // index -> rows
+  for (uint32_t r = 0; r < t.count; ++r) {
+    const VarDescriptor& d = t.rows[r];
+    if (d.key[kColCanOpen] && VarKind(d.attr) != 0) objects[d.key[kColCanOpen]].push_back(r);
+  }
+  for (const auto& [index, rows] : objects) {
+    uint32_t highest = 0;
+    const VarDescriptor* zero = nullptr;
+    for (uint32_t r : rows) {
+      highest = std::max<uint32_t>(highest, t.rows[r].sub[kColCanOpen]);
+      if (t.rows[r].sub[kColCanOpen] == 0) zero = &t.rows[r];
+    }
+    ASSERT_NE(zero, nullptr) << t.name << ": object " << std::hex << index << " has no sub-index 0";
+    if (PlaceIsConst(zero->var)) {
+      EXPECT_EQ(zero->max, highest) << t.name << ": count of object " << std::hex << index;
+    }
+  }
+}
+
+TEST(DictTables, RowCountsWithinTheMaxima) {
+  for (const Line& l : Lines()) {
+    EXPECT_LE(l.main->count, l.mainMax) << l.main->name;
+    EXPECT_LE(l.extra->count, l.extraMax) << l.extra->name;
+  }
+}
+
+TEST(DictTables, RowsAreWellFormed) {
+  for (const Line& l : Lines()) {
+    CheckRows(l, *l.main, false);
+    CheckRows(l, *l.extra, true);
+  }
+}
+
+TEST(DictTables, VariablesDoNotOverlap) {
+  for (const Line& l : Lines()) CheckOverlaps(*l.main, *l.extra);
+}
+
+TEST(DictTables, KeysAreUnique) {
+  for (const Line& l : Lines()) {
+    CheckKeys(*l.main);
+    CheckKeys(*l.extra);
+  }
+}
+
+TEST(DictTables, CanOpenObjectsAreComplete) {
+  for (const Line& l : Lines()) CheckObjects(*l.main);
+}
+
+// The search lists come out sorted and every keyed row is found by its own
+// place through them.
+TEST(DictTables, SearchListsAreSortedAndFindEveryRow) {
+  for (const Line& l : Lines()) {
+    VarTableIndex index;
+    DevBuildVariableIndexLists(*l.main, index);
+    for (int c = 0; c < kBusColumns; ++c) {
+      const auto& a = index.address[c];
+      const auto& k = index.keys[c];
+      EXPECT_TRUE(std::is_sorted(a.begin(), a.end(),
+                                 [](const VarAddressEntry& x, const VarAddressEntry& y) { return x.place < y.place; }));
+      EXPECT_TRUE(std::is_sorted(k.begin(), k.end(), [](const VarKeyEntry& x, const VarKeyEntry& y) {
+        return x.key != y.key ? x.key < y.key : x.sub < y.sub;
+      }));
+      for (const VarAddressEntry& e : a) {
+        EXPECT_EQ(DevFindByPlace(e.place, l.main, a.data(), static_cast<uint32_t>(a.size())), e.row)
+            << Where(*l.main, e.row) << " column " << c;
+      }
+    }
+    ExtraIndex extra;
+    DevBuildExtraIndexList(*l.extra, extra);
+    EXPECT_EQ(extra.count(), l.extra->count);
+    for (const VarAddressEntry& e : extra.address) {
+      EXPECT_EQ(DevFindByPlace(e.place, l.extra, extra.address.data(), extra.count()), e.row)
+          << Where(*l.extra, e.row);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+# fvs_dict_tables(<target>): generates the four parameter-dictionary tables
+# from data/dict/<folder>/*.dict with dictgen and compiles them into
+# <target>. Adding a .dict file re-runs the configure step (glob with
+# CONFIGURE_DEPENDS); editing one re-runs the generator.
+function(fvs_dict_tables target)
+  set(tables
+      "Vc2VariableTable main 2930 vc2_main"
+      "Vc2ExtraTable extra 141 vc2_extra"
+      "AfeVariableTable main 432 afe_main"
+      "AfeExtraTable extra 114 afe_extra")
+  set(root ${PROJECT_SOURCE_DIR}/data/dict)
+  set(generated)
+  foreach(spec IN LISTS tables)
+    separate_arguments(parts UNIX_COMMAND "${spec}")
+    list(GET parts 0 symbol)
+    list(GET parts 1 kind)
+    list(GET parts 2 maxrows)
+    list(GET parts 3 folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
+    # The file list itself, rewritten only when it changes, so that removing
+    # a source also regenerates the table.
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.sources)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.cpp)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dict
+      COMMAND dictgen ${out} ${symbol} ${kind} ${maxrows} ${root} ${folder}
+      DEPENDS dictgen ${sources} ${list_file}
+      COMMENT "Generating dictionary table ${symbol}"
+      VERBATIM)
+    list(APPEND generated ${out})
+  endforeach()
+  target_sources(${target} PRIVATE ${generated})
+endfunction()
