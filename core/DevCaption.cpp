@@ -11,9 +11,9 @@ constexpr wchar_t kDivide = L'\u00F7';
 
 uint8_t Lang() {
   const uint8_t l = DevHost().uiLanguage ? DevHost().uiLanguage() : 0;
-  // A language outside the four (only from an altered settings file) shows
-  // the English texts.
-  return l <= 3 ? l : 1;
+  // A language outside the four (only from an altered settings file) is
+  // bounded as the settings unit bounds it.
+  return l <= 3 ? l : 3;
 }
 uint8_t DeviceType() { return DevHost().deviceType ? DevHost().deviceType() : 0; }
 

@@ -373,6 +373,14 @@ int DevLookupArrayEntry(uint32_t k, uint32_t e, const VariableTable* table, cons
   return DevRow(table, list[p + e].row) ? list[p + e].row : -1;
 }
 
+int DevLookupArrayEntry(uint32_t k, uint32_t e, const VariableTable* table, const std::vector<VarKeyEntry>& list) {
+  return DevLookupArrayEntry(k, e, table, list.data(), static_cast<uint32_t>(list.size()));
+}
+
+int DevFindByAddress(const void* address, const VariableTable* table, const std::vector<VarAddressEntry>& list) {
+  return DevFindByAddress(address, table, list.data(), static_cast<uint32_t>(list.size()));
+}
+
 // ---- Warnings --------------------------------------------------------------------------
 
 void DevWarnIndexOnce(int code) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DictContext.h"
+#include "core/DictLiveBlocks.h"
 #include "core/VarDescriptor.h"
 
 // Generated from data/dict/ at build time.
@@ -23,8 +24,8 @@ constexpr uint32_t kAfeMainRowsMax = 432;
 constexpr uint32_t kAfeExtraRowsMax = 114;
 
 // Sizes of the blocks of live values held outside the images.
-constexpr uint32_t kVc2LiveBlockSize = 532;
-constexpr uint32_t kAfeLiveBlockSize = 456;
+constexpr uint32_t kVc2LiveBlockSize = sizeof(Vc2LiveValues);
+constexpr uint32_t kAfeLiveBlockSize = sizeof(AfeLiveValues);
 
 // Image offsets of the bus-flag and ControlSource words.
 constexpr uint32_t kVc2BusFlagOffset = 88;
@@ -146,6 +147,9 @@ const VariableTable* DevLookupEntry(const void* address, uint16_t busType, int& 
 // list (element 0: the first row of the object, its number-of-entries row
 // for a CANopen array).
 int DevLookupArrayEntry(uint32_t k, uint32_t e, const VariableTable* table, const VarKeyEntry* list, uint32_t n);
+// The same on a whole list, so that the count always matches the list.
+int DevLookupArrayEntry(uint32_t k, uint32_t e, const VariableTable* table, const std::vector<VarKeyEntry>& list);
+int DevFindByAddress(const void* address, const VariableTable* table, const std::vector<VarAddressEntry>& list);
 
 // ---- Warnings ----------------------------------------------------------------
 

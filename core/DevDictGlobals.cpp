@@ -30,7 +30,7 @@ DictImages DevGlobalLineImages(DictLine line) {
     images.image0 = _AFE.DriveImage[0];
     images.image1 = _AFE.DriveImage[1];
   }
-  // The blocks of live values (532 bytes VC2, 456 AFE) join here once the
-  // line records hold them.
+  // The blocks of live values (core/DictLiveBlocks.h) join here once the
+  // line records hold them; until then their fields are not found.
   return images;
 }

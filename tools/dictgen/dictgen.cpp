@@ -214,7 +214,13 @@ Row ParseRow(const std::string& text, const std::string& where, bool extra) {
     const std::string name = Trim(field.substr(0, eq));
     if (!kFields.count(name)) Fail(where, "unknown field '" + name + "'");
     if (f.count(name)) Fail(where, "field '" + name + "' given twice");
-    f[name] = field.substr(eq + 1);
+    const std::string value = field.substr(eq + 1);
+    // An editor that turned tabs into spaces glues fields together.
+    for (const std::string& other : kFields) {
+      if (name != "note" && value.find(" " + other + "=") != std::string::npos)
+        Fail(where, "fields are separated by tabs, not spaces (field '" + name + "')");
+    }
+    f[name] = value;
   }
   for (const char* req : {"at", "size", "type", "min", "max"}) {
     if (!f.count(req)) Fail(where, std::string("missing field '") + req + "'");

@@ -24,6 +24,10 @@ TEST_F(DictLookup, ImageOneFindsTheImageZeroRowButCopiesDoNot) {
     const DictLookupResult rs = DevLookup(bus, At(2, 1292));
     EXPECT_EQ(rs.row, -1);
   }
+  // The search the PROFIdrive pages make on the Profinet address list.
+  EXPECT_EQ(DevFindByAddress(At(1, 1292), &Vc2VariableTable, Vc2Index().address[kColProfinet]),
+            MainRowNumber(braking));
+  EXPECT_EQ(Vc2VariableTable.rows[MainRowNumber(braking)].key[kColProfinet], 417u);
 }
 
 TEST_F(DictLookup, BusPairsShareTheirColumn) {
@@ -102,8 +106,7 @@ TEST_F(DictLookup, ThirtyTwoBitValueAndItsFirstRegister) {
 TEST_F(DictLookup, ArrayEntriesStepBackToTheFirstRow) {
   const VarTableIndex& idx = Vc2Index();
   auto entry = [&](int col, uint32_t k, uint32_t e) {
-    return DevLookupArrayEntry(k, e, &Vc2VariableTable, idx.keys[col].data(),
-                               static_cast<uint32_t>(idx.keys[col].size()));
+    return DevLookupArrayEntry(k, e, &Vc2VariableTable, idx.keys[col]);
   };
   auto placeOf = [&](int row) { return row < 0 ? kPlaceNone : Vc2VariableTable.rows[row].var; };
 
