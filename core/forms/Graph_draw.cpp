@@ -1,0 +1,203 @@
+#include "core/forms/Graph_draw.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/Utx.h"
+#include "core/forms/Utxgraph.h"
+
+void DrawProgressBar(TCanvas* canvas, const TRect& r, TColor colour, uint32_t maximum, uint32_t value, int fontSize) {
+  if (!canvas) return;
+  if (value > maximum) value = maximum;
+  if (maximum == 0 || r.Right <= r.Left || r.Bottom <= r.Top) return;
+  const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+  canvas->Pen->Color = clWhite;
+  canvas->Brush->Color = clWhite;
+  canvas->Rectangle(r);
+  // 64-bit products: large maxima (byte counts of a transfer) must not wrap.
+  const int bar = static_cast<int>(static_cast<uint64_t>(w) * value / maximum);
+  if (bar > 0) {
+    canvas->Pen->Color = colour;
+    canvas->Brush->Color = colour;
+    canvas->Rectangle(r.Left, r.Top, r.Left + bar, r.Bottom);
+  }
+  // The percentage on black, combined by exclusive or: inverted over the
+  // bar and over the white part alike.
+  TBitmap bmp;
+  bmp.SetSize(w, h);
+  TCanvas* bc = bmp.Canvas();
+  bc->Brush->Color = clBlack;
+  bc->FillRect(TRect(0, 0, w, h));
+  bc->Font->PixelsPerInch = canvas->Font->PixelsPerInch;
+  bc->Font->Name = L"MS Sans Serif";
+  bc->Font->Style = TFontStyles{fsBold};
+  bc->Font->Size = fontSize;
+  bc->Font->Color = clWhite;
+  const uint32_t pct = static_cast<uint32_t>(static_cast<uint64_t>(value) * 100 / maximum);
+  const UnicodeString text = std::to_wstring(pct) + L"%";
+  const int tw = bc->TextWidth(text), th = bc->TextHeight(text);
+  bc->TextOut(static_cast<int>(std::floor((w - tw) / 2.0)), static_cast<int>(std::floor((h - th) / 2.0)), text);
+  const TCopyMode saved = canvas->CopyMode;
+  canvas->CopyMode = cmSrcInvert;
+  canvas->CopyRect(r, bc, TRect(0, 0, w, h));
+  canvas->CopyMode = saved;
+}
+
+void DrawGaugeImage(const GaugeRecord& g) {
+  if (!g.Canvas) return;
+  uint32_t maximum = g.Maximum, value = g.Value;
+  if (maximum == 0 && value == 0) maximum = 100;
+  g.Canvas->Brush->Color = clBtnFace;
+  g.Canvas->FillRect(TRect(0, 0, g.Width, g.Height));
+  DrawProgressBar(g.Canvas, TRect(0, 0, g.Width, g.Height), g.Colour, maximum, value, g.FontSize);
+}
+
+UnicodeString FormatFixedPattern(double value, const UnicodeString& format) {
+  int decimals = 0;
+  const auto dot = format.find(L'.');
+  if (dot != UnicodeString::npos) decimals = static_cast<int>(format.size() - dot - 1);
+  if (decimals > 9) decimals = 9;
+  if (!std::isfinite(value)) return L"0";
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(value * scale) / scale;  // half away from zero
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded == 0.0 ? 0.0 : rounded);
+  UnicodeString out;
+  for (const char* p = buf; *p; ++p) out.push_back(static_cast<wchar_t>(*p));
+  return out;
+}
+
+void DrawValueBar(TCanvas* canvas, const TRect& r, double v, double m, double k1, double k2,
+                  const UnicodeString& format, const UnicodeString& unit) {
+  if (!canvas) return;
+  const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+  // Header.
+  const int hh = canvas->TextHeight(L"0") + 8;
+  canvas->Brush->Color = clBtnFace;
+  DrawBevelRect(canvas, L, T, R, T + hh, 0, clWhite, clWhite, clGray, clGray);
+  DrawButtonFace(canvas, TRect(L + 2, T + 2, R - 2, T + hh - 2), clWhite, 1, false, false, 1,
+                 FormatFixedPattern(v, format) + L" " + unit);
+  // Body.
+  const int bt = T + hh;
+  DrawBevelRect(canvas, L, bt, R, B, 1, clWhite, clWhite, clGray, clGray);
+  canvas->Brush->Color = clBlack;
+  canvas->FrameRect(TRect(L, bt, R, B));
+  // Column and levels.
+  const int cl = L + 7, ct = bt + 7, cr = R - 7, cb = B - 7;
+  const double f = k1 * m;
+  v = std::fabs(v);
+  if (v > f) v = f;
+  const double H = cb - ct;
+  // A zero or negative full scale gives empty levels instead of a division
+  // by zero.
+  const bool scale = f > 0 && std::isfinite(f);
+  const double pm = scale ? H * m / f : 0.0;
+  double pw = k2 * pm;
+  if (pm - 7 > 0 && pm - 7 < pw) pw = pm - 7;
+  const double pv = scale ? H * v / f : 0.0;
+  // Segments from the bottom upwards.
+  const int sl = cl + 2, sr = cr - 2;
+  int bottom = cb - 2;
+  while (sr > sl && bottom > ct + 3) {
+    int top = bottom - 6;
+    bool last = false;
+    if (top <= ct + 3) {
+      top = ct + 3;
+      last = true;
+    }
+    const double s = cb - top;
+    DrawBevelRect(canvas, sl, top, sr, bottom, 0, clWhite, clWhite, clGray, clGray);
+    TColor c;
+    if (pw <= pv && pv <= pm)
+      c = s < pw ? clGreen : (s < pv ? clYellow : clSilver);
+    else
+      c = s < pv ? clGreen : clSilver;
+    canvas->Brush->Color = c;
+    if (c == clSilver)
+      canvas->FillRect(TRect(sl, top, sr, bottom));
+    else
+      canvas->FillRect(TRect(sl + 1, top + 1, sr - 1, bottom - 1));
+    if (last) break;
+    bottom = top - 1;
+  }
+  DrawBevelRect(canvas, cl, ct, cr, cb, 0, clGray, clGray, clWhite, clWhite);
+}
+
+void DrawScaledValueBar(TCanvas* canvas, int width, int height, int32_t value, int32_t maximum, int divisor,
+                        const UnicodeString& unit) {
+  if (!canvas) return;
+  canvas->Brush->Color = clBtnFace;
+  canvas->FillRect(TRect(0, 0, width, height));
+  const wchar_t* format;
+  switch (divisor) {
+    case 1: format = L"0"; break;
+    case 10: format = L"0.0"; break;
+    case 100: format = L"0.00"; break;
+    case 1000: format = L"0.000"; break;
+    case 10000: format = L"0.0000"; break;
+    default: return;
+  }
+  canvas->Font->Name = L"Arial";
+  canvas->Font->Size = 8;
+  DrawValueBar(canvas, TRect(0, 0, width, height), static_cast<double>(value) / divisor,
+               static_cast<double>(maximum) / divisor, 1.4, 0.9, format, unit);
+}
+
+void DrawBitTableWith(TCanvas* c, int width, int height, uint16_t value, const BitNameRecord* names, bool enabled,
+                      bool namesEnabled, int rowExtra, int col1Extra, int col2Extra) {
+  if (!c) return;
+  c->Brush->Color = clBtnFace;
+  c->FillRect(TRect(0, 0, width, height));
+  c->Font->Style = TFontStyles{};
+  const int th = c->TextHeight(L"0");
+  const int hh = th + 4;
+  char bits[24];
+  FormatBits(value, 16, bits, sizeof bits);
+  UnicodeString header;
+  for (const char* p = bits; *p; ++p) header.push_back(static_cast<wchar_t>(*p));
+  c->Font->Color = clBlack;
+  DrawButtonFace(c, TRect(0, 0, width, hh), 0xE3FDF9, 2, true, true, TEXT_ALIGN_CENTER, header);
+
+  const int rh = th + rowExtra;
+  const int c1 = c->TextWidth(L"00") + col1Extra;
+  const int c2 = c->TextWidth(L"00") + col2Extra;
+  const unsigned lang = UiLang();
+  for (int i = 0; i < 16; ++i) {
+    const int y0 = hh + 1 + i * rh, y1 = hh + 1 + (i + 1) * rh;
+    c->Font->Style = TFontStyles{fsBold};
+    c->Font->Color = clBlack;
+    DrawButtonFace(c, TRect(0, y0, c1, y1), clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, std::to_wstring(i));
+
+    const bool set = (value >> i) & 1;
+    TColor text = clBlack, fill = clWhite;
+    TFontStyles style{};
+    if (!enabled) {
+      text = clGray;
+    } else if (set) {
+      style = TFontStyles{fsBold};
+      text = clBlue;
+      fill = 0xFBFAEA;
+    }
+    if (!names || !names[i].Defined || !namesEnabled) text = clGray;
+    c->Font->Style = style;
+    c->Font->Color = text;
+    DrawButtonFace(c, TRect(c1, y0, c1 + c2, y1), fill, 1, false, false, TEXT_ALIGN_CENTER, set ? L"1" : L"0");
+
+    c->Font->Style = TFontStyles{};
+    const UnicodeString name = names ? Utf16FieldToWide(names[i].Name[lang], 40) : UnicodeString();
+    DrawButtonFace(c, TRect(c1 + c2, y0, width, y1), clBtnFace, 1, true, false, TEXT_ALIGN_LEFT, name);
+  }
+}
+
+void DrawBitTable(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names, bool enabled,
+                  bool namesEnabled) {
+  DrawBitTableWith(canvas, width, height, value, names, enabled, namesEnabled, 2, 6, 4);
+}
+
+void DrawBitTableLarge(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names,
+                       bool enabled) {
+  const bool linkUp = _VxCm._DrvAfeCm._Comx.LinkFlags[0].load() & 0x01;  // link up
+  DrawBitTableWith(canvas, width, height, value, names, enabled, linkUp, 5, 8, 6);
+}

@@ -1,0 +1,68 @@
+// Value pictures shared by the windows: a percentage progress bar, a
+// segmented value bar with a numeric header and the 16-row bit table.
+// The canvas versions draw into a given rectangle; the image versions
+// (gauge, scaled bar, bit tables) fill a whole image of the given size.
+#pragma once
+#include <cstdint>
+
+#include "platform/sys/Str.h"
+#include "platform/ui/Graphics.h"
+
+// One bit of a 16-bit word in the bit tables: its name in Italian,
+// English, French and Chinese (at most 39 characters each) and whether the
+// bit is defined. Tables of 16 are supplied by the calling page.
+struct BitNameRecord {
+  char16_t Name[4][40];
+  uint8_t Defined;
+};
+
+// Bar with a centred percentage shown inverted over the bar and the white
+// part alike. Nothing for a zero maximum or an empty rectangle; a value
+// above the maximum counts as the maximum.
+void DrawProgressBar(TCanvas* canvas, const TRect& r, TColor colour, uint32_t maximum, uint32_t value, int fontSize);
+
+// The gauge record kept by a window: its picture, bar colour, maximum,
+// value and the percentage's font size.
+struct GaugeRecord {
+  TCanvas* Canvas;             // the picture's canvas (null: nothing drawn)
+  int Width, Height;           // the picture's size
+  TColor Colour;
+  uint32_t Maximum;
+  uint32_t Value;
+  uint16_t FontSize;
+};
+// Clears the picture to clBtnFace and draws the progress bar over all of
+// it (maximum 100 and value 0 when both are 0).
+void DrawGaugeImage(const GaugeRecord& g);
+
+// Segmented vertical bar: a header with "value unit" (value formatted with
+// format, "0", "0.0", ... "0.0000") over a column of 6-pixel segments: green
+// up to the warning level (warningFactor x maximum), yellow from there to
+// the value while the value lies between warning level and maximum, silver
+// above. Full scale is fullScaleFactor x maximum; the bar shows |value|.
+void DrawValueBar(TCanvas* canvas, const TRect& r, double value, double maximum, double fullScaleFactor,
+                  double warningFactor, const UnicodeString& format, const UnicodeString& unit);
+// DrawValueBar over a whole picture for value / divisor and maximum /
+// divisor (divisor 1, 10, 100, 1000 or 10000 giving 0 to 4 decimals), font
+// "Arial" 8, after filling it with clBtnFace; any other divisor leaves the
+// picture filled.
+void DrawScaledValueBar(TCanvas* canvas, int width, int height, int32_t value, int32_t maximum, int divisor,
+                        const UnicodeString& unit);
+
+// Fixed-decimals formatting of the value bar header ("0.00" -> 2
+// decimals), rounding half away from zero, '.' as separator.
+UnicodeString FormatFixedPattern(double value, const UnicodeString& format);
+
+// Table of the 16 bits of value over a picture: a header with the bits as
+// text, then per bit its number, its value and its name in the UI
+// language. Names and values grey when not enabled, when the bit is not
+// defined or when namesEnabled is false; set bits bold blue when enabled.
+// names may be null (no names shown).
+void DrawBitTable(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names, bool enabled,
+                  bool namesEnabled);
+// The same with taller rows; names greyed while the VC2/AFE link is down.
+void DrawBitTableLarge(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names,
+                       bool enabled);
+// Layout variant used by both (row extra height, column extras).
+void DrawBitTableWith(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names,
+                      bool enabled, bool namesEnabled, int rowExtra, int col1Extra, int col2Extra);

@@ -1,0 +1,150 @@
+#include "core/forms/Utxgraph.h"
+
+#include <vector>
+
+namespace {
+
+// Division rounded toward minus infinity: a text taller or wider than its
+// rectangle starts above or left of it, as the rounding down implies.
+int FloorDiv2(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+}  // namespace
+
+void DrawTextInRect(TCanvas* canvas, const TRect& r, int alignment, const UnicodeString& text) {
+  if (!canvas) return;
+  const int w = canvas->TextWidth(text);
+  const int h = canvas->TextHeight(text);
+  const int y = r.Top + FloorDiv2(r.Bottom - r.Top - h);
+  int x;
+  switch (alignment) {
+    case TEXT_ALIGN_RIGHT: x = r.Right - w; break;
+    case TEXT_ALIGN_CENTER: x = r.Left + FloorDiv2(r.Right - r.Left - w); break;
+    default: x = r.Left + 1; break;
+  }
+  canvas->TextRect(r, x, y, text);
+}
+
+void MeasureText(const UnicodeString& text, const TFont& font, int& width, int& height) {
+  TBitmap bmp;
+  bmp.SetSize(1, 1);
+  TCanvas* c = bmp.Canvas();
+  c->Font->Assign(font);
+  width = c->TextWidth(text);
+  height = c->TextHeight(text);
+}
+
+void MeasureText(const std::string& text, const TFont& font, int& width, int& height) {
+  UnicodeString w;
+  w.reserve(text.size());
+  for (unsigned char ch : text) w.push_back(static_cast<wchar_t>(ch));
+  MeasureText(w, font, width, height);
+}
+
+void MeasureTextWithFont(const UnicodeString& text, const UnicodeString& fontName, int sizePt, int pixelsPerInch,
+                         int& width, int& height) {
+  TFont f;
+  f.PixelsPerInch = pixelsPerInch;
+  f.Name = fontName;
+  f.Size = sizePt;
+  MeasureText(text, f, width, height);
+}
+
+void FillCanvas(TCanvas* canvas, TColor colour) {
+  if (!canvas) return;
+  canvas->Brush->Color = colour;
+  canvas->FillRect(canvas->GetClipRect());
+}
+
+namespace {
+
+// The four edge polygons of a bevel on (L, T, R, B), in the order left,
+// top, bottom, right; setColour prepares the canvas for each edge.
+template <class SetColour>
+void BevelEdges(TCanvas* c, int L, int T, int R, int B, int b, TColor left, TColor top, TColor right, TColor bottom,
+                SetColour setColour) {
+  setColour(left);
+  c->Polygon({TPoint(L, T), TPoint(L + b, T + b), TPoint(L + b, B - b), TPoint(L, B)});
+  setColour(top);
+  c->Polygon({TPoint(L, T), TPoint(L + b, T + b), TPoint(R - b, T + b), TPoint(R, T)});
+  setColour(bottom);
+  c->Polygon({TPoint(R, B), TPoint(R - b, B - b), TPoint(L + b, B - b), TPoint(L, B)});
+  setColour(right);
+  c->Polygon({TPoint(R, B), TPoint(R - b, B - b), TPoint(R - b, T + b), TPoint(R, T)});
+}
+
+}  // namespace
+
+void DrawBevel(TCanvas* canvas, const TRect& r, int width, TColor left, TColor top, TColor right, TColor bottom) {
+  if (!canvas) return;
+  const TColor saved = canvas->Brush->Color;
+  BevelEdges(canvas, r.Left, r.Top, r.Right, r.Bottom, width, left, top, right, bottom,
+             [canvas](TColor c) { canvas->Brush->Color = c; });
+  canvas->Brush->Color = saved;
+}
+
+void DrawBevelRect(TCanvas* canvas, int l, int t, int r, int b, int width, TColor left, TColor top, TColor right,
+                   TColor bottom) {
+  if (!canvas) return;
+  BevelEdges(canvas, l, t, r - 1, b - 1, width, left, top, right, bottom, [canvas](TColor c) {
+    canvas->Pen->Color = c;
+    canvas->Brush->Color = c;
+  });
+}
+
+void DrawButtonFace(TCanvas* canvas, const TRect& r, TColor fill, int b, bool raised, bool outline, int alignment,
+                    const UnicodeString& text) {
+  if (!canvas) return;
+  const int L = r.Left, T = r.Top, R = r.Right - 1, B = r.Bottom - 1;
+  const TColor saved = canvas->Brush->Color;
+  canvas->Pen->Width = 1;
+  canvas->Pen->Style = psSolid;
+  const TColor light = raised ? clWhite : clGray;
+  const TColor shade = raised ? clGray : clWhite;
+  BevelEdges(canvas, L, T, R, B, b, light, light, shade, shade, [canvas](TColor c) {
+    canvas->Pen->Color = c;
+    canvas->Brush->Color = c;
+  });
+  if (outline) {
+    canvas->Pen->Color = clBlack;
+    canvas->Polyline({TPoint(L, T), TPoint(R, T), TPoint(R, B), TPoint(L, B), TPoint(L, T)});
+  }
+  canvas->Pen->Color = fill;
+  canvas->Brush->Color = fill;
+  canvas->Polygon({TPoint(L + b, T + b), TPoint(L + b, B - b), TPoint(R - b, B - b), TPoint(R - b, T + b)});
+  if (!text.empty()) DrawTextInRect(canvas, TRect(L + b + 1, T + b + 1, R - b, B - b), alignment, text);
+  canvas->Brush->Color = saved;
+}
+
+bool DrawBitmapDataCenteredSize(TCanvas* canvas, const TRect& r, const uint8_t* data, std::size_t size, int& width,
+                                int& height) {
+  width = height = 0;
+  TBitmap bmp;
+  if (!bmp.LoadFromBytes(data, size)) return false;
+  width = bmp.Width;
+  height = bmp.Height;
+  bmp.Transparent = true;
+  bmp.TransparentColor = clWhite;
+  if (canvas)
+    canvas->Draw(r.Left + FloorDiv2(r.Width() - width), r.Top + FloorDiv2(r.Height() - height), &bmp);
+  return true;
+}
+
+bool DrawBitmapDataCentered(TCanvas* canvas, const TRect& r, const uint8_t* data, std::size_t size) {
+  int w, h;
+  return DrawBitmapDataCenteredSize(canvas, r, data, size, w, h);
+}
+
+bool LoadJpegData(TBitmap* bmp, const uint8_t* data, std::size_t size) {
+  if (!bmp) return false;
+  TBitmap tmp;
+  if (!tmp.LoadFromBytes(data, size)) return false;
+  bmp->Assign(tmp);
+  bmp->Transparent = true;
+  return true;
+}
+
+int FitSpeedButtonWidthFor(int captionWidth, int glyphWidth) {
+  return captionWidth - 4 + (glyphWidth > 0 ? glyphWidth : 8);
+}
+
+int FitBitBtnWidthFor(int captionWidth, int glyphWidth) { return captionWidth + (glyphWidth > 0 ? glyphWidth : 8); }
