@@ -254,11 +254,16 @@ struct TransferDescriptor {
   uint32_t StartOffset;
   uint32_t EndOffset;
   uint32_t TotalLength;
-  uint8_t* StagingImage;
-  std::atomic<uint8_t> Flags;
+  uint8_t* StagingImage;       // null: Staging below
+  std::atomic<uint8_t> Flags;  // bit0 store, bit1 option bit of the last chunk
   std::atomic<uint8_t> Done;
   std::atomic<uint32_t> Progress;
   void (*Callback)();
+  // Block-write progress (message layer).
+  uint32_t CurrentOffset;      // image offset of the chunk last sent
+  uint32_t ChunkLength;        // length of that chunk, 0 while none is out
+  uint32_t LengthCopy;         // requested length, for the progress display
+  uint8_t Staging[kVc2ImageSize];
 };
 
 // Cam editor state (cam editor units).
@@ -292,6 +297,7 @@ struct DrvAppRecord {
   uint8_t InductionTable[256];
   uint8_t IpmTable[256];
   uint8_t ResultBlock1[4];               // transfer result of block writes
+  DrvProcedureResults Results;           // the other result blocks
   double FactorResult[6];                // numerators then denominators
   AppCamRecord _AppCam;
 };

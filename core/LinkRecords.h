@@ -6,11 +6,13 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 
 class TSemaphore;
 class TEvent;
 struct LinkMessage;      // queued request of the VC2/AFE message layers
 struct SerialRequest;    // queued request of the VC1 serial layer
+struct WatchItem;        // polled-list entry (core/DevWatch.h)
 
 #pragma pack(push, 1)
 // First 56 bytes of the CMD_CONNECT reply.
@@ -66,23 +68,33 @@ static_assert(sizeof(Vc1StatusRecord) == 28);
 #pragma pack(pop)
 
 // Drive terminal text: written by the link thread, drained by the terminal
-// windows. Equal positions mean empty.
+// windows. Equal positions mean empty, so at most kSize - 1 bytes are
+// unread at any time; text that does not fit is not written (LostBytes
+// counts it) rather than overwriting text nobody has read yet. The writer
+// stores the bytes before it publishes WritePos (release), the reader loads
+// WritePos (acquire) before it reads them.
 struct TerminalTextRing {
   static constexpr uint16_t kSize = 2048;
   uint8_t Data[kSize];
   std::atomic<uint16_t> WritePos;
   std::atomic<uint16_t> ReadPos;
+  std::atomic<uint32_t> LostBytes;
 };
 
-// The one send queue of the VC2 and AFE lines. Head and tail are touched
-// only under Lock (a semaphore used as a mutex); Count is also read
-// without it.
+// The one send queue of the VC2 and AFE lines (links/LinkMessage.h has the
+// operations). Head, tail and the in-transfer bookkeeping are touched only
+// under Lock (a semaphore used as a mutex); Count is also read without it.
 struct SendQueue {
   TSemaphore* Lock;
   LinkMessage* Head;
   LinkMessage* Tail;
   std::atomic<uint16_t> Count;
   LinkMessage* PollMessage;  // persistent keep-alive, never linked
+  // The queued message the link thread is sending right now. A queue
+  // operation of another thread that removes it only unlinks it; the link
+  // thread frees it when the exchange ends, so its bytes stay valid.
+  LinkMessage* InTransfer;
+  bool InTransferOrphaned;
 };
 
 // USB transfer context: device, interface, pipes and events (USB transport).
@@ -109,6 +121,144 @@ struct EthLinkState {
   std::atomic<uint16_t> DiscoveredCount;
 };
 
+// Bits of LinkFlags[0] and LinkFlags[1].
+enum : uint8_t {
+  LF0_LINK_UP = 0x01,
+  LF0_IDENTITY_OK = 0x04,      // compatible identity accepted, identifying stops
+  LF0_IDENTITY_FRESH = 0x08,   // consumed by the connect sequence
+  LF0_ETH_CONNECT = 0x20,
+  LF0_FW_COMPATIBLE = 0x40,
+  LF1_IMAGE_READ = 0x04,
+  LF1_NORMAL_COM = 0x08,
+  LF1_ALARM_LOG = 0x10,
+  LF1_BLOCK1 = 0x20,
+  LF1_RESULT_BLOCK = 0x80,
+};
+
+// Bits of LinkRecords::LinkRequest (the link request byte of the flashing
+// control).
+enum : uint8_t {
+  LREQ_BOOT_MODE = 0x01,       // microcontroller boot-mode download
+  LREQ_FW_MISMATCH = 0x08,     // FirmwareMismatchFlag
+};
+
+// Bits of the DriveIdentity flags byte (mirrored in LinkRecords::IdentityFlags).
+enum : uint8_t {
+  IDF_BOOT_LOADER = 0x01,
+  IDF_OLD_FIRMWARE = 0x04,
+  IDF_ETHERNET = 0x08,
+  IDF_BUSY = 0x10,
+  IDF_LOADER_OVER_LINK = 0x20,
+};
+
+// The CMD_READ_LIST in transfer (one per link). Items point into the
+// polling page's WatchList; the reply copies values through them, so the
+// record is read and changed only under the line's ImageLock.
+struct ReadListState {
+  const WatchItem* Items;
+  uint16_t Count;
+  uint16_t Header;           // (mode << 6) & 0x1FF | entries & 0x3F
+};
+
+// The CMD_READ_OBJECT in transfer; same locking as the read list.
+struct ObjectReadState {
+  const WatchItem* Item;
+  uint16_t ExpectedLength;
+  uint16_t ModeWord;
+};
+
+// Image read in chunks (connect sequence); link thread only.
+struct ImageReadState {
+  uint16_t ExpectedOffset;
+  uint16_t ExpectedCount;
+  bool Active;               // a read is running; stray chunks are ignored otherwise
+};
+
+// A dump of drive memory into a file of the home folder; link thread only.
+struct DumpState {
+  uint32_t ExpectedAddress;
+  std::FILE* File;           // null while no dump runs
+  uint32_t Chunks;
+};
+
+// What the oscilloscope reply handlers keep per channel: the drive's scale
+// value and the attribute word (bits 4..5 kind, bit 6 unsigned, bits 7..12
+// bit number), as the CMD_SCOPE_START / CMD_SCOPE_STOP replies give them.
+struct ScopeChannelFormat {
+  int32_t DriveScale;
+  uint16_t Attr;
+};
+
+// Ethernet capture chunk held back until the chunk before it arrives.
+struct ScopePendingChunk {
+  static constexpr uint16_t kMaxBytes = 1480;
+  bool Pending;
+  uint16_t Position;
+  uint16_t Count;
+  uint8_t Samples[kMaxBytes];
+};
+
+// Identity texts of the CANopen identity page, filled by the identity reply
+// and by result blocks 4, 5 and 6. 8-bit texts, zero-filled.
+struct CanIdentityRecord {
+  uint32_t DeviceCode;
+  uint16_t HardwareVersion;
+  char Name[32];
+  char VersionText[32];      // "Software Vers: 4.31.07"
+  char Text1[32];            // result block 4
+  char Text2[32];            // result block 5
+  uint8_t Record[8];         // result block 6
+};
+
+// Result records of the VC2 procedures, filled by the CMD_REQ_BLOCK reply
+// (one group per block code) under the line's ImageLock. The tables that
+// the procedures share with their windows (cogging, dead time,
+// identification) live in the VC2 tools record; these are the rest.
+struct ProcedurePhasingResult {
+  uint8_t Step;
+  uint8_t State;
+  uint8_t Data[4];
+};
+struct DrvProcedureResults {
+  int32_t PosCalValue;                     // 2 (sent big-endian)
+  uint8_t PosCalState;
+  uint16_t I2tValue;                       // 3 (sent big-endian)
+  uint8_t FieldbusBytes[2];                // 7
+  ProcedurePhasingResult EncoderPhasing;   // 8
+  ProcedurePhasingResult AbsPhasing;       // 10
+  ProcedurePhasingResult ResolverPhasing;  // 12
+  uint8_t CogStep, CogState;               // 9
+  uint16_t CogValue16;
+  uint32_t CogValue32;
+  uint8_t SinCosStep, SinCosState;         // 13
+  uint8_t SinCos[12];
+  uint8_t DeadTimeStep, DeadTimeState;     // 14
+  uint8_t DeadTime[12];
+  uint8_t IndStep, IndState, IndKind;      // 15
+  uint8_t IndHead[12];
+  uint32_t IndValue1;                      // kind 1
+  uint32_t IndValue2;                      // kind 2
+  uint8_t IndRecord[2][132];               // kinds 3 and 4
+  uint32_t IndRingValue[2];                // kind 5
+  static constexpr uint16_t kIndRingSize = 200;
+  uint8_t IndRing[kIndRingSize][8];
+  uint16_t IndRingIndex;                   // next slot
+  uint8_t IpmStep, IpmState, IpmKind;      // 16
+  uint8_t IpmHead[12];
+  uint32_t IpmValue[3];                    // kinds 1..3
+  uint8_t LinStep, LinState;               // 17
+  uint8_t LinResult[48];
+};
+
+// Drive-size table family chosen by the identity reply: the VC2 main frame
+// maps it to its DriveSizeTableDescriptor.
+enum : uint8_t {
+  DRIVE_SIZE_FAMILY_OTHER = 0,
+  DRIVE_SIZE_FAMILY_787587 = 1,
+  DRIVE_SIZE_FAMILY_787600 = 2,   // 787600 and 787603
+  DRIVE_SIZE_FAMILY_AFE = 3,
+};
+
 // Link state of the VC2 and AFE lines.
 struct LinkRecords {
   // Byte 0: bit0 link up, bit2 identity accepted, bit3 identity fresh,
@@ -131,6 +281,22 @@ struct LinkRecords {
   DriveIdentity Identity;                  // under the line's ImageLock
   std::atomic<uint8_t> FieldbusBoardCode;  // 1 CANopen/Modbus, 2 Profibus, 3 EtherCAT, 4 Profinet
   TerminalTextRing TerminalRing;
+
+  // Live copy of the identity flags byte (IDF_*): read and changed across
+  // threads (the busy bit is cleared by the main frame).
+  std::atomic<uint8_t> IdentityFlags;
+  // Byte 0 of the active line's status record as last parsed (boot loader,
+  // write hold); the builders' guards and the queue read it.
+  std::atomic<uint8_t> StatusFlags;
+  std::atomic<uint8_t> DriveSizeFamily;    // DRIVE_SIZE_FAMILY_*
+  ReadListState ReadList;                  // under the line's ImageLock
+  ObjectReadState ObjectRead;              // under the line's ImageLock
+  ImageReadState ImageRead;
+  DumpState FlashDump;
+  DumpState EepromDump;
+  ScopeChannelFormat ScopeChannels[4];     // under _OscxVar.CaptureLock
+  ScopePendingChunk ScopePending;          // link thread only
+  CanIdentityRecord CanIdentity;           // under the line's ImageLock
 };
 
 // Link state of the VC1 serial line.

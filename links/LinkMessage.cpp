@@ -1,0 +1,424 @@
+#include "links/LinkMessage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "platform/sys/Sync.h"
+
+// ---------------------------------------------------------------- header word
+uint16_t MsgHeaderWord(uint8_t command, uint16_t length, uint8_t deviceType) {
+  if (deviceType == 2) return static_cast<uint16_t>((command << 11) | (length & 0x7FF));
+  return static_cast<uint16_t>((command << 10) | (length & 0x3FF));
+}
+
+void MsgPutHeader(uint8_t* data, uint16_t length, uint8_t command, uint8_t deviceType) {
+  const uint16_t w = MsgHeaderWord(command, length, deviceType);
+  data[0] = static_cast<uint8_t>(w & 0xFF);
+  data[1] = static_cast<uint8_t>(w >> 8);
+}
+
+uint8_t MsgType(const uint8_t* data, uint8_t deviceType) {
+  return static_cast<uint8_t>(deviceType == 2 ? data[1] >> 3 : data[1] >> 2);
+}
+
+uint16_t MsgLength(const uint8_t* data, uint8_t deviceType) {
+  const uint16_t w = static_cast<uint16_t>(data[0] | (data[1] << 8));
+  return static_cast<uint16_t>(deviceType == 2 ? w & 0x7FF : w & 0x3FF);
+}
+
+uint16_t MsgMaxLength(uint8_t deviceType) { return deviceType == 2 ? 2047 : 1023; }
+
+void DrvPutHeader(uint8_t* data, uint16_t length, uint8_t command) {
+  MsgPutHeader(data, length, command, Settings.DeviceType);
+}
+uint8_t DrvMsgType(const uint8_t* data) { return MsgType(data, Settings.DeviceType); }
+uint16_t DrvMsgLength(const uint8_t* data) { return MsgLength(data, Settings.DeviceType); }
+
+// ---------------------------------------------------------------- messages
+LinkMessage* LinkMessageNew(uint16_t length) {
+  if (length < 2 || length > 2047) return nullptr;
+  auto* m = new (std::nothrow) LinkMessage{};
+  if (!m) return nullptr;
+  m->data = new (std::nothrow) uint8_t[length]();
+  if (!m->data) {
+    delete m;
+    return nullptr;
+  }
+  m->length = length;
+  return m;
+}
+
+void LinkMessageFree(LinkMessage* m) {
+  if (!m) return;
+  delete[] m->data;
+  delete m;
+}
+
+// ---------------------------------------------------------------- the queue
+LinkRecords& DrvLink() { return _VxCm._DrvAfeCm._Comx; }
+SendQueue& LinkQueue() { return DrvLink().Queue; }
+
+namespace {
+
+constexpr uint32_t kLockWaitMs = 20;
+constexpr int kLockTries = 3;
+constexpr int kDatagramLockTries = 4;
+constexpr uint16_t kIdleRingFree = 500;
+
+uint8_t Cmd(const LinkMessage* m) { return MsgType(m->data, Settings.DeviceType); }
+
+bool WriteHold(MsgLine line) {
+  const uint8_t f = DrvLink().StatusFlags.load();
+  return line == MsgLine::Vc2 ? (f & 0x08) != 0 : (f & 0x02) != 0;
+}
+
+bool LinkReadyForIdleBlock() {
+  LinkRecords& l = DrvLink();
+  return (l.LinkFlags[0].load() & LF0_LINK_UP) && !(l.StatusFlags.load() & 0x01) && l.LinkMode.load() == 1;
+}
+
+// A message unlinked under the lock: freed, unless the link thread is still
+// sending it; then DrvDropHead or the next DrvNextRequest frees it.
+void Discard(SendQueue& q, LinkMessage* m) {
+  if (m && m == q.InTransfer) {
+    q.InTransferOrphaned = true;
+    return;
+  }
+  LinkMessageFree(m);
+}
+
+void FreeOrphan(SendQueue& q) {
+  if (q.InTransferOrphaned) {
+    LinkMessageFree(q.InTransfer);
+    q.InTransfer = nullptr;
+    q.InTransferOrphaned = false;
+  }
+}
+
+void CountDown(SendQueue& q) {
+  const uint16_t c = q.Count.load();
+  q.Count.store(c > 0 ? static_cast<uint16_t>(c - 1) : 0);
+}
+
+// Unlinks m whose predecessor is prev (null for the head).
+void Unlink(SendQueue& q, LinkMessage* prev, LinkMessage* m) {
+  if (prev) {
+    prev->next = m->next;
+  } else {
+    q.Head = m->next;
+  }
+  if (q.Tail == m) q.Tail = prev;
+  m->next = nullptr;
+  if (!q.Head) q.Tail = nullptr;
+  CountDown(q);
+}
+
+LinkMessage* PollMessage(SendQueue& q) {
+  if (q.PollMessage) MsgPutHeader(q.PollMessage->data, 2, CMD_POLL, Settings.DeviceType);
+  return q.PollMessage;
+}
+
+// Lock held. A CMD_REQ_BLOCK for the pending terminal text when the ring is
+// nearly full, in front of everything queued; otherwise the poll message.
+LinkMessage* IdleMessage(SendQueue& q, MsgLine line) {
+  if (TerminalRingFree(DrvLink().TerminalRing) < kIdleRingFree) {
+    if (LinkReadyForIdleBlock() && q.Count.load() < kSendQueueMax) {
+      if (LinkMessage* m = LinkMessageNew(3)) {
+        MsgPutHeader(m->data, 3, CMD_REQ_BLOCK, Settings.DeviceType);
+        m->data[2] = line == MsgLine::Vc2 ? 3 : 2;
+        m->next = q.Head;
+        q.Head = m;
+        if (!q.Tail) q.Tail = m;
+        q.Count.fetch_add(1);
+        return m;
+      }
+    }
+    return q.PollMessage;
+  }
+  return PollMessage(q);
+}
+
+bool IsWrite(uint8_t cmd) { return cmd == CMD_WRITE_VAR || cmd == CMD_WRITE_BLOCK; }
+
+LinkMessage* NextRequest(MsgLine line) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return nullptr;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) return nullptr;
+  FreeOrphan(q);
+  LinkMessage* m = nullptr;
+  if (!q.Head) {
+    m = IdleMessage(q, line);
+  } else if (!WriteHold(line)) {
+    m = q.Head;
+  } else {
+    const uint8_t head = Cmd(q.Head);
+    if (head == CMD_TERMINAL || !IsWrite(head)) {
+      m = q.Head;
+    } else {
+      LinkMessage* prev = q.Head;
+      LinkMessage* t = q.Head->next;
+      while (t && Cmd(t) != CMD_TERMINAL) {
+        prev = t;
+        t = t->next;
+      }
+      if (t) {
+        prev->next = t->next;
+        if (q.Tail == t) q.Tail = prev;
+        t->next = q.Head;
+        q.Head = t;
+        m = t;
+      } else {
+        m = IdleMessage(q, line);
+      }
+    }
+  }
+  q.InTransfer = (m && m != q.PollMessage) ? m : nullptr;
+  return m;
+}
+
+void Enqueue(LinkMessage* m, int merge, uint16_t position) {
+  if (!m) return;
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) {
+    LinkMessageFree(m);
+    return;
+  }
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock || q.Count.load() >= kSendQueueMax) {
+    LinkMessageFree(m);
+    return;
+  }
+  m->next = nullptr;
+  if (merge == 1 && m->length >= 10 && Cmd(m) == CMD_WRITE_VAR && q.Count.load() >= 2 && q.Head) {
+    // The head may be in transfer: only the messages behind it are merged.
+    for (LinkMessage* t = q.Head->next; t; t = t->next) {
+      if (t->length >= 10 && Cmd(t) == CMD_WRITE_VAR && std::memcmp(t->data + 2, m->data + 2, 4) == 0) {
+        if (std::memcmp(t->data + 6, m->data + 6, 4) != 0) std::memcpy(t->data + 6, m->data + 6, 4);
+        LinkMessageFree(m);
+        return;
+      }
+    }
+  }
+  if (!q.Head) {
+    q.Head = q.Tail = m;
+  } else if (position == 0 || position >= q.Count.load()) {
+    q.Tail->next = m;
+    q.Tail = m;
+  } else {
+    LinkMessage* after = q.Head;
+    for (uint16_t i = 1; i < position && after->next; ++i) after = after->next;
+    m->next = after->next;
+    after->next = m;
+    if (q.Tail == after) q.Tail = m;
+  }
+  q.Count.fetch_add(1);
+}
+
+}  // namespace
+
+void LinkQueueOpen() {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) q.Lock = new TSemaphore(1, 1);
+  DrvCreatePollMessage();
+}
+
+void LinkQueueClose() {
+  SendQueue& q = LinkQueue();
+  DrvClearQueue();
+  if (q.Lock) {
+    TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+    FreeOrphan(q);
+    q.InTransfer = nullptr;
+  }
+  DrvFreePollMessage();
+  delete q.Lock;
+  q.Lock = nullptr;
+}
+
+void DrvEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
+void DrvEnqueueAt(LinkMessage* m, int merge, uint16_t position) { Enqueue(m, merge, position); }
+void AfeEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
+
+LinkMessage* DrvNextRequest() { return NextRequest(MsgLine::Vc2); }
+LinkMessage* AfeNextRequest() { return NextRequest(MsgLine::Afe); }
+
+void DrvDropHead() {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) return;
+  if (q.InTransferOrphaned) {
+    // Already unlinked by another thread: the head is a message not yet sent.
+    FreeOrphan(q);
+    return;
+  }
+  q.InTransfer = nullptr;
+  if (!q.Head) return;
+  LinkMessage* m = q.Head;
+  Unlink(q, nullptr, m);
+  LinkMessageFree(m);
+}
+
+bool DrvIsQueued(uint8_t command) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return false;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) return false;
+  for (LinkMessage* m = q.Head; m; m = m->next) {
+    if (Cmd(m) == command) return true;
+  }
+  return false;
+}
+
+void DrvDropCommand(uint8_t command) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) return;
+  LinkMessage* prev = nullptr;
+  LinkMessage* m = q.Head;
+  while (m) {
+    LinkMessage* next = m->next;
+    if (Cmd(m) == command) {
+      Unlink(q, prev, m);
+      Discard(q, m);
+    } else {
+      prev = m;
+    }
+    m = next;
+  }
+}
+
+void DrvClearQueue() {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) return;
+  LinkMessage* m = q.Head;
+  while (m) {
+    LinkMessage* next = m->next;
+    m->next = nullptr;
+    Discard(q, m);
+    m = next;
+  }
+  q.Head = q.Tail = nullptr;
+  q.Count.store(0);
+}
+
+void DrvCreatePollMessage() {
+  SendQueue& q = LinkQueue();
+  if (q.PollMessage) return;
+  LinkMessage* m = LinkMessageNew(2);
+  if (!m) return;
+  MsgPutHeader(m->data, 2, CMD_POLL, Settings.DeviceType);
+  q.PollMessage = m;
+}
+
+void DrvFreePollMessage() {
+  SendQueue& q = LinkQueue();
+  LinkMessageFree(q.PollMessage);
+  q.PollMessage = nullptr;
+}
+
+uint16_t DrvQueueCount() { return LinkQueue().Count.load(); }
+
+// ---------------------------------------------------------------- datagrams
+void DatagramSetLength(uint8_t* h, uint16_t length) {
+  const uint16_t w = static_cast<uint16_t>(((h[0] | (h[1] << 8)) & 0xF800) | (length & 0x7FF));
+  h[0] = static_cast<uint8_t>(w & 0xFF);
+  h[1] = static_cast<uint8_t>(w >> 8);
+}
+
+uint16_t DatagramLength(const uint8_t* h) { return static_cast<uint16_t>((h[0] | (h[1] << 8)) & 0x7FF); }
+
+void DatagramSetSequence(uint8_t* h, uint8_t sequence, bool disconnect) {
+  uint16_t w = static_cast<uint16_t>((h[0] | (h[1] << 8)) & 0x7FF);
+  w = static_cast<uint16_t>(w | ((sequence & 0xF) << 11) | (disconnect ? 0x8000 : 0));
+  h[0] = static_cast<uint8_t>(w & 0xFF);
+  h[1] = static_cast<uint8_t>(w >> 8);
+}
+
+uint8_t DatagramSequence(const uint8_t* h) { return static_cast<uint8_t>((h[1] >> 3) & 0xF); }
+bool DatagramDisconnect(const uint8_t* h) { return (h[1] & 0x80) != 0; }
+uint8_t DatagramOrder(const uint8_t* h) { return h[2]; }
+
+bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) {
+  constexpr std::size_t kTrailer = 2 + 4;  // end message and the capture request
+  if (!buffer || bufferSize < 3 + kTrailer) return false;
+  const std::size_t cap = std::min<std::size_t>(bufferSize, kDatagramMax);
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return false;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  if (!lock) return false;
+  const uint8_t dt = Settings.DeviceType;
+  const bool hold = WriteHold(MsgLine::Vc2);
+  std::size_t pos = 3;
+  int looked = 0;
+  for (LinkMessage* m = q.Head; m && looked < 10; m = m->next, ++looked) {
+    const uint8_t cmd = MsgType(m->data, dt);
+    if (cmd == CMD_SCOPE_DATA) {
+      m->flags |= MSG_SENT;  // a fresh one is appended below
+      continue;
+    }
+    const bool ends = (m->flags & MSG_EXCLUSIVE) || IsWrite(cmd);
+    if (hold && ends) break;
+    // A datagram never passes its maximum length; the rest waits.
+    if (pos + m->length + kTrailer > cap) break;
+    std::memcpy(buffer + pos, m->data, m->length);
+    pos += m->length;
+    m->flags |= MSG_SENT;
+    if (ends) break;
+  }
+  MsgPutHeader(buffer + pos, 2, CMD_POLL, dt);
+  pos += 2;
+  if (LinkFlagTest(1, LF1_NORMAL_COM) && _OscxVar.CaptureRunning.load()) {
+    const uint16_t rp = _OscxVar.DriveReadPos.load();
+    MsgPutHeader(buffer + pos, 4, CMD_SCOPE_DATA, dt);
+    buffer[pos + 2] = static_cast<uint8_t>(rp >> 8);
+    buffer[pos + 3] = static_cast<uint8_t>(rp & 0xFF);
+    pos += 4;
+  }
+  length = static_cast<uint16_t>(pos);
+  DatagramSetLength(buffer, length);
+  return true;
+}
+
+void DrvDropSent() {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  if (!lock) return;
+  while (q.Head && (q.Head->flags & MSG_SENT)) {
+    LinkMessage* m = q.Head;
+    Unlink(q, nullptr, m);
+    Discard(q, m);
+  }
+  if (!q.Head) q.Count.store(0);
+}
+
+// ---------------------------------------------------------------- text ring
+uint16_t TerminalRingFree(const TerminalTextRing& ring) {
+  constexpr unsigned kSize = TerminalTextRing::kSize;
+  const unsigned w = ring.WritePos.load() % kSize;
+  const unsigned r = ring.ReadPos.load() % kSize;
+  return static_cast<uint16_t>(w < r ? r - w : r - w + kSize);
+}
+
+uint16_t TerminalRingWrite(TerminalTextRing& ring, const void* text, std::size_t n) {
+  constexpr unsigned kSize = TerminalTextRing::kSize;
+  const auto* src = static_cast<const uint8_t*>(text);
+  // One byte always stays free: equal positions mean an empty ring.
+  const unsigned room = TerminalRingFree(ring) - 1u;
+  const unsigned take = static_cast<unsigned>(std::min<std::size_t>(n, room));
+  if (take < n) ring.LostBytes.fetch_add(static_cast<uint32_t>(n - take));
+  const unsigned w = ring.WritePos.load() % kSize;
+  const unsigned first = std::min(take, kSize - w);
+  std::memcpy(ring.Data + w, src, first);
+  std::memcpy(ring.Data, src + first, take - first);
+  ring.WritePos.store(static_cast<uint16_t>((w + take) % kSize), std::memory_order_release);
+  return static_cast<uint16_t>(take);
+}

@@ -1,0 +1,152 @@
+// Messages of the VC2 and AFE links: the 16-bit header word, the queued
+// message, the one bounded send queue both lines share, the Ethernet
+// datagram packing and the drive terminal text ring.
+//
+// Threads: the user-interface thread enqueues; the link thread takes,
+// drops and (through reply handlers) enqueues follow-up requests. Every
+// operation that touches the queue takes its semaphore the way the shared
+// lists do (20 ms waits, three tries; four for the datagram steps) and
+// gives up without touching it when all waits fail.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/LinkRecords.h"
+
+// Command codes of the VC2 and AFE layers.
+enum : uint8_t {
+  CMD_POLL = 0,
+  CMD_TERMINAL = 1,
+  CMD_FW_CONTAINER = 2,
+  CMD_READ_BLOCK = 3,
+  CMD_WRITE_VAR = 4,
+  CMD_READ_ALARM_LOG = 5,
+  CMD_WRITE_BLOCK = 6,
+  CMD_REQ_BLOCK = 7,
+  CMD_SET_PROC = 8,
+  CMD_CONNECT = 10,
+  CMD_SCOPE_DATA = 11,
+  CMD_SCOPE_START = 12,
+  CMD_SCOPE_STOP = 13,
+  CMD_WAVEGEN = 14,
+  CMD_READ_FLASH = 26,
+  CMD_FILE_STREAM = 28,      // VC2 reply: text for the drive text file
+  CMD_READ_DICT_ENTRY = 28,  // AFE request: one dictionary entry
+  CMD_READ_EEPROM = 29,
+  CMD_READ_LIST = 30,
+  CMD_READ_OBJECT = 31,
+};
+
+// ---------------------------------------------------------------- header word
+// Little-endian word at bytes 0..1 of every request and reply. DeviceType 2
+// (VC2 over Ethernet): length bits 0..10, command bits 11..15; every other
+// DeviceType: length bits 0..9, command bits 10..15. The length counts the
+// whole message, header included.
+uint16_t MsgHeaderWord(uint8_t command, uint16_t length, uint8_t deviceType);
+void MsgPutHeader(uint8_t* data, uint16_t length, uint8_t command, uint8_t deviceType);
+uint8_t MsgType(const uint8_t* data, uint8_t deviceType);
+uint16_t MsgLength(const uint8_t* data, uint8_t deviceType);
+// Longest message the layout can state: 1023, or 2047 on DeviceType 2.
+uint16_t MsgMaxLength(uint8_t deviceType);
+
+// The same in the layout of the DeviceType of the settings.
+void DrvPutHeader(uint8_t* data, uint16_t length, uint8_t command);
+uint8_t DrvMsgType(const uint8_t* data);
+uint16_t DrvMsgLength(const uint8_t* data);
+
+// ---------------------------------------------------------------- messages
+enum : uint8_t {
+  MSG_EXCLUSIVE = 0x01,  // last one of its datagram; held while writes are held
+  MSG_SENT = 0x02,       // packed into a datagram, waiting to be dropped
+};
+
+struct LinkMessage {
+  LinkMessage* next;
+  uint16_t length;       // bytes in data; equals the header's length field
+  uint8_t* data;         // header word, then the payload
+  uint8_t noReply;       // the drive does not answer this message
+  uint8_t flags;         // MSG_*
+};
+
+// A message of `length` zero bytes (length 2..2047), or null.
+LinkMessage* LinkMessageNew(uint16_t length);
+void LinkMessageFree(LinkMessage* m);
+inline uint8_t LinkMessageCommand(const LinkMessage* m, uint8_t deviceType) {
+  return MsgType(m->data, deviceType);
+}
+
+// ---------------------------------------------------------------- the queue
+// Which line's status record decides the write hold and the idle block.
+enum class MsgLine : uint8_t { Vc2, Afe };
+
+// The queue record of the VC2/AFE links (in _VxCm).
+SendQueue& LinkQueue();
+LinkRecords& DrvLink();
+constexpr uint16_t kSendQueueMax = 200;
+
+// Link start and stop: create the semaphore (count 1, max 1) and the
+// persistent poll message; close clears the queue and frees both. Called on
+// the user-interface thread while no link thread runs.
+void LinkQueueOpen();
+void LinkQueueClose();
+
+// Hands a message to the queue, which owns it from then on (it is freed
+// when the queue is full or locked). merge: a CMD_WRITE_VAR replaces the
+// value of a queued write of the same variable (never the head's).
+// position 0 appends; n >= 1 links it after the first n queued messages.
+void DrvEnqueue(LinkMessage* m, int merge);
+void DrvEnqueueAt(LinkMessage* m, int merge, uint16_t position);
+void AfeEnqueue(LinkMessage* m, int merge);
+
+// The message to send now: the head; with the drive's write-hold bit set a
+// queued CMD_TERMINAL moved to the front, or an idle message; null when the
+// lock could not be taken or no poll message exists. A queued message
+// returned here stays valid until DrvDropHead, even if another thread
+// clears the queue meanwhile.
+LinkMessage* DrvNextRequest();
+LinkMessage* AfeNextRequest();
+// Removes and frees the message returned by the last NextRequest (the head)
+// after its exchange. Does nothing for the persistent poll message.
+void DrvDropHead();
+bool DrvIsQueued(uint8_t command);
+void DrvDropCommand(uint8_t command);
+void DrvClearQueue();
+void DrvCreatePollMessage();
+void DrvFreePollMessage();
+uint16_t DrvQueueCount();
+
+// ---------------------------------------------------------------- datagrams
+// DatagramHeader (3 bytes): u16 LE bits 0..10 length, 11..14 sequence,
+// bit 15 disconnect; byte 2 order.
+constexpr uint16_t kDatagramMax = 1480;
+void DatagramSetLength(uint8_t* header, uint16_t length);
+uint16_t DatagramLength(const uint8_t* header);
+void DatagramSetSequence(uint8_t* header, uint8_t sequence, bool disconnect);
+uint8_t DatagramSequence(const uint8_t* header);
+bool DatagramDisconnect(const uint8_t* header);
+uint8_t DatagramOrder(const uint8_t* header);
+
+// Copies up to ten queued messages into buffer from byte 3 on (stopping
+// after a write or an exclusive message, before one while writes are held,
+// and before the datagram would pass 1480 bytes), then the end message and,
+// while the capture is polled, a CMD_SCOPE_DATA; writes the total length
+// into the header and into `length`. False (nothing written) when the lock
+// could not be taken or the buffer is shorter than a datagram.
+bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length);
+// Drops the messages marked sent from the head on.
+void DrvDropSent();
+
+// ---------------------------------------------------------------- text ring
+// Free bytes as the queue's idle choice counts them: an empty ring has
+// kSize free.
+uint16_t TerminalRingFree(const TerminalTextRing& ring);
+// Appends text; what does not fit in front of unread text is not written
+// and is added to LostBytes. Returns the bytes written. Link thread only.
+uint16_t TerminalRingWrite(TerminalTextRing& ring, const void* text, std::size_t n);
+
+// ---------------------------------------------------------------- link bits
+inline bool LinkFlagTest(int byte, uint8_t mask) { return (DrvLink().LinkFlags[byte].load() & mask) != 0; }
+inline void LinkFlagSet(int byte, uint8_t mask) { DrvLink().LinkFlags[byte].fetch_or(mask); }
+inline void LinkFlagClear(int byte, uint8_t mask) {
+  DrvLink().LinkFlags[byte].fetch_and(static_cast<uint8_t>(~mask));
+}

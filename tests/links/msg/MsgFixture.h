@@ -1,0 +1,164 @@
+// Fresh records, an open send queue and a ready link for every test; helpers
+// to look at the queue and to build replies.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "links/Drvcomxrx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Files.h"
+
+using Bytes = std::vector<uint8_t>;
+
+struct ShownMessage {
+  UnicodeString Text;
+  UnicodeString Caption;
+  unsigned Flags;
+};
+
+inline std::vector<ShownMessage>& ShownMessages() {
+  static std::vector<ShownMessage> m;
+  return m;
+}
+
+inline int RecordBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+  ShownMessages().push_back({text, caption, flags});
+  return kIdOk;
+}
+
+// A stand-in for the dictionary: the bus key is the field's offset in its
+// image, sub-index 0, column kind 1, size 2, the value from image 0.
+inline bool FakeDescriptor(const void* address, VarWriteDescriptor& d, uint16_t bus) {
+  const auto* a = static_cast<const uint8_t*>(address);
+  long off = -1;
+  for (int img = 0; img < 2; ++img) {
+    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize) off = a - _VC2.DriveImage[img];
+  }
+  if (off < 0) return false;
+  d = VarWriteDescriptor{};
+  d.bytes[0] = static_cast<uint8_t>(off & 0xFF);
+  d.bytes[1] = static_cast<uint8_t>(off >> 8);
+  d.bytes[2] = static_cast<uint8_t>(bus);  // lets tests see the control source
+  d.bytes[3] = 1 | (2 << 3);
+  std::memcpy(d.bytes + 4, _VC2.DriveImage[0] + off, 2);
+  return true;
+}
+
+class MsgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobvarInit();
+    std::memset(&Settings, 0, sizeof(Settings));
+    Settings.DeviceType = 1;
+    ShownMessages().clear();
+    g_MessageBoxHook = RecordBox;
+    DrvHost() = DrvLinkHost{};
+    DrvHost().buildWriteDescriptor = &FakeDescriptor;
+    _VxCm.HomeFolder = GetAppHomeFolder();
+    ForceDirectories(_VxCm.HomeFolder);
+    LinkQueueOpen();
+    SetLinkReady();
+  }
+
+  void TearDown() override {
+    LinkQueueClose();
+    CloseDump(DrvLink().FlashDump);
+    CloseDump(DrvLink().EepromDump);
+    if (_VxCm._DebVx.DebugTextFile) std::fclose(_VxCm._DebVx.DebugTextFile);
+    _VxCm._DebVx.DebugTextFile = nullptr;
+    DrvHost() = DrvLinkHost{};
+    g_MessageBoxHook = nullptr;
+    GlobvarDone();
+  }
+
+  static void CloseDump(DumpState& d) {
+    if (d.File) std::fclose(d.File);
+    d.File = nullptr;
+  }
+
+  static void SetLinkReady() {
+    LinkRecords& l = DrvLink();
+    l.LinkState.store(2);
+    l.LinkFlags[0].store(LF0_LINK_UP);
+    l.LinkFlags[1].store(0);
+    l.LinkMode.store(1);
+    l.RequestedLinkMode.store(1);
+    l.StatusFlags.store(0);
+  }
+  static void SetPolling() { LinkFlagSet(1, LF1_NORMAL_COM); }
+
+  static uint8_t Dt() { return Settings.DeviceType; }
+
+  // The queued messages, head first (test thread only).
+  static std::vector<Bytes> Queued() {
+    std::vector<Bytes> v;
+    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.emplace_back(m->data, m->data + m->length);
+    return v;
+  }
+  static std::vector<uint8_t> QueuedCommands() {
+    std::vector<uint8_t> v;
+    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.push_back(MsgType(m->data, Dt()));
+    return v;
+  }
+  static LinkMessage* Tail() { return LinkQueue().Tail; }
+
+  // Takes the next message as the link thread does and drops it.
+  static Bytes Take() {
+    LinkMessage* m = DrvNextRequest();
+    if (!m) return {};
+    Bytes b(m->data, m->data + m->length);
+    if (m != LinkQueue().PollMessage) DrvDropHead();
+    return b;
+  }
+
+  static LinkMessage* Msg(uint8_t cmd, Bytes payload, uint8_t flags = 0) {
+    LinkMessage* m = LinkMessageNew(static_cast<uint16_t>(2 + payload.size()));
+    DrvPutHeader(m->data, m->length, cmd);
+    if (!payload.empty()) std::memcpy(m->data + 2, payload.data(), payload.size());
+    m->flags = flags;
+    return m;
+  }
+  // CMD_WRITE_VAR of key k with value v and flags byte f.
+  static LinkMessage* WriteVarMsg(uint16_t key, uint16_t value, uint8_t flags = 0x11) {
+    return Msg(CMD_WRITE_VAR, {static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8), 0, flags,
+                               static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), 0, 0});
+  }
+
+  // A reply: header word in the current layout, then the payload.
+  static Bytes Reply(uint8_t cmd, const Bytes& payload) {
+    Bytes r(2 + payload.size());
+    MsgPutHeader(r.data(), static_cast<uint16_t>(r.size()), cmd, Dt());
+    std::copy(payload.begin(), payload.end(), r.begin() + 2);
+    return r;
+  }
+  static bool Dispatch(const Bytes& r) { return DrvDispatchReply(r.data(), static_cast<uint32_t>(r.size())); }
+
+  static void FillTerminalRing(uint16_t freeBytes) {
+    TerminalTextRing& ring = DrvLink().TerminalRing;
+    ring.ReadPos.store(0);
+    ring.WritePos.store(static_cast<uint16_t>((TerminalTextRing::kSize - freeBytes) % TerminalTextRing::kSize));
+  }
+
+  static std::vector<uint8_t> ReadHomeFile(const wchar_t* name) {
+    std::vector<uint8_t> v;
+    ReadWholeFile(_VxCm.HomeFolder + L"/" + name, v);
+    return v;
+  }
+};
+
+inline void PutLe16(Bytes& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void PutLe32(Bytes& b, uint32_t v) {
+  PutLe16(b, static_cast<uint16_t>(v));
+  PutLe16(b, static_cast<uint16_t>(v >> 16));
+}

@@ -1,0 +1,389 @@
+// Header word, send queue and datagram packing.
+#include <thread>
+
+#include "MsgFixture.h"
+#include "platform/sys/Sync.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+struct HeaderCase {
+  uint8_t deviceType;
+  uint8_t command;
+  uint16_t length;
+  uint8_t b0, b1;
+};
+
+TEST(MessageHeaderWord, LayoutFollowsDeviceType) {
+  const HeaderCase cases[] = {
+      {1, CMD_POLL, 2, 0x02, 0x00},          {1, CMD_READ_LIST, 13, 0x0D, 0x78},
+      {1, CMD_READ_OBJECT, 1023, 0xFF, 0x7F}, {3, CMD_CONNECT, 3, 0x03, 0x28},
+      {2, CMD_SCOPE_DATA, 4, 0x04, 0x58},    {2, CMD_READ_OBJECT, 2047, 0xFF, 0xFF},
+      {2, CMD_WRITE_BLOCK, 1100, 0x4C, 0x34}, {0, CMD_CONNECT, 5, 0x05, 0x28},
+  };
+  for (const auto& c : cases) {
+    uint8_t d[2];
+    MsgPutHeader(d, c.length, c.command, c.deviceType);
+    EXPECT_EQ(d[0], c.b0) << int(c.deviceType) << "/" << int(c.command);
+    EXPECT_EQ(d[1], c.b1) << int(c.deviceType) << "/" << int(c.command);
+    EXPECT_EQ(MsgType(d, c.deviceType), c.command);
+    EXPECT_EQ(MsgLength(d, c.deviceType), c.length);
+  }
+  // A USB length above 1023 does not fit the 10-bit field.
+  EXPECT_EQ(MsgMaxLength(1), 1023);
+  EXPECT_EQ(MsgMaxLength(2), 2047);
+}
+
+TEST(MessageHeaderWord, DatagramHeaderAccessors) {
+  // Nothing queued, sequence 5: 05 28 00 02 00.
+  uint8_t h[3] = {0, 0, 0};
+  DatagramSetLength(h, 5);
+  DatagramSetSequence(h, 5, false);
+  EXPECT_EQ(h[0], 0x05);
+  EXPECT_EQ(h[1], 0x28);
+  // Disconnect with sequence 3: 05 98 00.
+  uint8_t d[3] = {0, 0, 0};
+  DatagramSetSequence(d, 3, true);
+  DatagramSetLength(d, 5);
+  EXPECT_EQ(d[0], 0x05);
+  EXPECT_EQ(d[1], 0x98);
+  EXPECT_EQ(DatagramSequence(d), 3);
+  EXPECT_TRUE(DatagramDisconnect(d));
+  EXPECT_EQ(DatagramLength(d), 5);
+  // Setting the length keeps sequence and flag; the sequence keeps the length.
+  DatagramSetLength(d, 1480);
+  EXPECT_EQ(DatagramSequence(d), 3);
+  DatagramSetSequence(d, 0x1F, false);
+  EXPECT_EQ(DatagramSequence(d), 15);
+  EXPECT_EQ(DatagramLength(d), 1480);
+  EXPECT_FALSE(DatagramDisconnect(d));
+}
+
+class QueueTest : public MsgTest {};
+
+TEST_F(QueueTest, HoldsTwoHundredMessagesAndDropsTheNext) {
+  for (int i = 0; i < 200; ++i) DrvEnqueue(Msg(CMD_SET_PROC, {1, 0, 0}), 0);
+  EXPECT_EQ(DrvQueueCount(), 200);
+  DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);  // freed, not queued (the leak check would see it)
+  EXPECT_EQ(DrvQueueCount(), 200);
+  EXPECT_FALSE(DrvIsQueued(CMD_TERMINAL));
+  EXPECT_EQ(Queued().size(), 200u);
+}
+
+TEST_F(QueueTest, MergesAWriteOfTheSameVariableExceptAtTheHead) {
+  struct Case {
+    const char* name;
+    std::vector<LinkMessage* (*)()> queued;
+    uint8_t newFlags;
+    int merge;
+    size_t count;
+    uint16_t valueOfSecond;  // value of the message at index 1 afterwards
+  };
+  auto poll = [] { return Msg(CMD_SET_PROC, {1, 0, 0}); };
+  auto w1 = [] { return WriteVarMsg(0x120, 1); };
+  const Case cases[] = {
+      {"only the head queued", {w1}, 0x11, 1, 2, 2},
+      {"behind the head", {poll, w1}, 0x11, 1, 2, 2},
+      {"the head is the earlier write", {w1, poll}, 0x11, 1, 3, 0},
+      {"store flag differs", {poll, w1}, 0x91, 1, 3, 1},
+      {"merge not asked", {poll, w1}, 0x11, 0, 3, 1},
+  };
+  for (const auto& c : cases) {
+    DrvClearQueue();
+    for (auto f : c.queued) DrvEnqueue(f(), 0);
+    DrvEnqueue(WriteVarMsg(0x120, 2, c.newFlags), c.merge);
+    EXPECT_EQ(DrvQueueCount(), c.count) << c.name;
+    const auto q = Queued();
+    ASSERT_EQ(q.size(), c.count) << c.name;
+    if (MsgType(q[1].data(), 1) == CMD_WRITE_VAR) {
+      EXPECT_EQ(q[1][6], c.valueOfSecond) << c.name;
+    }
+  }
+  // Another variable is never merged.
+  DrvClearQueue();
+  DrvEnqueue(poll(), 0);
+  DrvEnqueue(WriteVarMsg(0x120, 1), 1);
+  DrvEnqueue(WriteVarMsg(0x122, 2), 1);
+  EXPECT_EQ(DrvQueueCount(), 3);
+}
+
+TEST_F(QueueTest, InsertsAfterTheFirstNMessages) {
+  for (uint8_t i = 0; i < 3; ++i) DrvEnqueue(Msg(CMD_SET_PROC, {i, 0, 0}), 0);
+  DrvEnqueueAt(Msg(CMD_TERMINAL, {'a'}), 0, 1);
+  DrvEnqueueAt(Msg(CMD_TERMINAL, {'b'}), 0, 4);   // after all four: the tail
+  DrvEnqueueAt(Msg(CMD_TERMINAL, {'c'}), 0, 99);  // past the end: the tail
+  DrvEnqueue(Msg(CMD_TERMINAL, {'d'}), 0);
+  const auto q = Queued();
+  ASSERT_EQ(q.size(), 7u);
+  const char* want = "0a12bcd";
+  for (size_t i = 0; i < q.size(); ++i) {
+    const uint8_t tag = q[i][2];
+    EXPECT_EQ(tag < 10 ? char('0' + tag) : char(tag), want[i]) << i;
+  }
+  EXPECT_EQ(Tail()->data[2], 'd');
+}
+
+TEST_F(QueueTest, WriteHoldSendsTheTerminalFirstAndKeepsTheWrites) {
+  DrvEnqueue(WriteVarMsg(0x100, 1), 0);
+  DrvEnqueue(Msg(CMD_WRITE_BLOCK, {0, 0, 0, 1, 3, 9}), 0);
+  DrvEnqueue(Msg(CMD_TERMINAL, {'k'}), 0);
+  DrvLink().StatusFlags.store(0x08);  // write hold
+  const Bytes first = Take();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(MsgType(first.data(), 1), CMD_TERMINAL);
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_WRITE_VAR, CMD_WRITE_BLOCK}));
+  EXPECT_EQ(Tail()->data[2], 0);  // the tail is the block write again
+
+  // Only held writes left: the idle poll goes, the writes stay.
+  const Bytes idle = Take();
+  EXPECT_EQ(idle, (Bytes{0x02, 0x00}));
+  EXPECT_EQ(DrvQueueCount(), 2);
+
+  // A head that is not a write is sent while writes are held.
+  DrvClearQueue();
+  DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  DrvEnqueue(WriteVarMsg(0x100, 1), 0);
+  EXPECT_EQ(MsgType(Take().data(), 1), CMD_READ_ALARM_LOG);
+
+  // The hold ends: the writes go in order.
+  DrvLink().StatusFlags.store(0);
+  EXPECT_EQ(MsgType(Take().data(), 1), CMD_WRITE_VAR);
+  EXPECT_EQ(DrvQueueCount(), 0);
+}
+
+TEST_F(QueueTest, IdleMessageDependsOnTheTerminalRingSpace) {
+  struct Case {
+    uint16_t freeBytes;
+    bool linkUp;
+    uint8_t status;
+    uint8_t mode;
+    bool afe;
+    Bytes want;
+  };
+  const Case cases[] = {
+      {499, true, 0, 1, false, {0x03, 0x1C, 0x03}},
+      {499, true, 0, 1, true, {0x03, 0x1C, 0x02}},
+      {500, true, 0, 1, false, {0x02, 0x00}},
+      {2048, true, 0, 1, false, {0x02, 0x00}},
+      {499, false, 0, 1, false, {0x02, 0x00}},
+      {499, true, 0x01, 1, false, {0x02, 0x00}},
+      {499, true, 0, 0, false, {0x02, 0x00}},
+  };
+  for (const auto& c : cases) {
+    DrvClearQueue();
+    FillTerminalRing(c.freeBytes);
+    EXPECT_EQ(TerminalRingFree(DrvLink().TerminalRing), c.freeBytes % 2048 ? c.freeBytes : 2048);
+    DrvLink().LinkFlags[0].store(c.linkUp ? LF0_LINK_UP : 0);
+    DrvLink().StatusFlags.store(c.status);
+    DrvLink().LinkMode.store(c.mode);
+    LinkMessage* m = c.afe ? AfeNextRequest() : DrvNextRequest();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Bytes(m->data, m->data + m->length), c.want) << c.freeBytes << " " << c.afe;
+    if (c.want.size() == 3) {
+      EXPECT_EQ(LinkQueue().Head, m);
+      EXPECT_EQ(LinkQueue().Tail, m);
+      EXPECT_EQ(DrvQueueCount(), 1);
+      DrvDropHead();
+    } else {
+      EXPECT_EQ(m, LinkQueue().PollMessage);
+      EXPECT_EQ(DrvQueueCount(), 0);
+    }
+  }
+}
+
+TEST_F(QueueTest, IdleBlockRequestGoesBeforeHeldWrites) {
+  DrvEnqueue(WriteVarMsg(0x100, 1), 0);
+  DrvEnqueue(WriteVarMsg(0x102, 1), 0);
+  DrvLink().StatusFlags.store(0x08);
+  FillTerminalRing(100);
+  LinkMessage* m = DrvNextRequest();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(MsgType(m->data, 1), CMD_REQ_BLOCK);
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_REQ_BLOCK, CMD_WRITE_VAR, CMD_WRITE_VAR}));
+  DrvDropHead();
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_WRITE_VAR, CMD_WRITE_VAR}));
+}
+
+TEST_F(QueueTest, ALockedQueueGivesUpAfterThreeWaits) {
+  DrvEnqueue(Msg(CMD_SET_PROC, {1, 0, 0}), 0);
+  ASSERT_TRUE(LinkQueue().Lock->Wait(0));  // another thread holds it
+  const uint64_t t0 = MonotonicMs();
+  DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);  // lost, and freed
+  const uint64_t waited = MonotonicMs() - t0;
+  EXPECT_GE(waited, 50u);  // three waits of 20 ms
+  EXPECT_EQ(DrvNextRequest(), nullptr);
+  EXPECT_FALSE(DrvIsQueued(CMD_SET_PROC));
+  DrvDropCommand(CMD_SET_PROC);
+  DrvClearQueue();
+  EXPECT_EQ(DrvQueueCount(), 1);
+  // The holder releases: everything works again, the lost message is gone.
+  LinkQueue().Lock->Release();
+  EXPECT_TRUE(DrvIsQueued(CMD_SET_PROC));
+  EXPECT_FALSE(DrvIsQueued(CMD_TERMINAL));
+  EXPECT_EQ(LinkQueue().Lock->Count(), 1);  // nobody released what it did not take
+}
+
+TEST_F(QueueTest, ALockReleasedDuringTheWaitsIsTaken) {
+  ASSERT_TRUE(LinkQueue().Lock->Wait(0));
+  std::thread holder([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    LinkQueue().Lock->Release();
+  });
+  DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);
+  holder.join();
+  EXPECT_EQ(DrvQueueCount(), 1);
+}
+
+TEST_F(QueueTest, MessageInTransferOutlivesAClearByAnotherThread) {
+  DrvEnqueue(Msg(CMD_SET_PROC, {1, 0, 0}), 0);
+  DrvEnqueue(Msg(CMD_SET_PROC, {2, 0, 0}), 0);
+  LinkMessage* sending = DrvNextRequest();
+  ASSERT_NE(sending, nullptr);
+  DrvClearQueue();  // the user-interface thread, meanwhile
+  DrvEnqueue(Msg(CMD_TERMINAL, {'n'}), 0);
+  EXPECT_EQ(sending->data[2], 1);  // still readable while in transfer
+  DrvDropHead();                   // the exchange ends: the old message goes
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_TERMINAL}));
+
+  // The same with a dropped command, and with the next request taken
+  // before any drop: the orphan is freed then.
+  LinkMessage* t = DrvNextRequest();
+  DrvDropCommand(CMD_TERMINAL);
+  EXPECT_EQ(t->data[2], 'n');
+  EXPECT_EQ(DrvQueueCount(), 0);
+  EXPECT_EQ(DrvNextRequest(), LinkQueue().PollMessage);
+}
+
+TEST_F(QueueTest, DropCommandKeepsTheLinksConsistent) {
+  DrvEnqueue(Msg(CMD_READ_BLOCK, {0, 0, 1, 0}), 0);
+  DrvEnqueue(Msg(CMD_SET_PROC, {1, 0, 0}), 0);
+  DrvEnqueue(Msg(CMD_READ_BLOCK, {0, 0, 1, 0}), 0);
+  DrvDropCommand(CMD_READ_BLOCK);
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_SET_PROC}));
+  EXPECT_EQ(LinkQueue().Head, LinkQueue().Tail);
+  DrvEnqueue(Msg(CMD_TERMINAL, {'z'}), 0);
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_SET_PROC, CMD_TERMINAL}));
+  DrvDropCommand(CMD_TERMINAL);
+  DrvDropCommand(CMD_SET_PROC);
+  EXPECT_EQ(LinkQueue().Head, nullptr);
+  EXPECT_EQ(LinkQueue().Tail, nullptr);
+  EXPECT_EQ(DrvQueueCount(), 0);
+}
+
+TEST_F(QueueTest, NoLockMeansNoQueue) {
+  LinkQueueClose();
+  DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);  // freed
+  EXPECT_EQ(DrvNextRequest(), nullptr);
+  EXPECT_FALSE(DrvIsQueued(CMD_TERMINAL));
+  DrvDropHead();
+  DrvClearQueue();
+  LinkQueueOpen();
+  EXPECT_EQ(DrvQueueCount(), 0);
+}
+
+// ---------------------------------------------------------------- datagrams
+class DatagramTest : public MsgTest {
+ protected:
+  void SetUp() override {
+    MsgTest::SetUp();
+    Settings.DeviceType = 2;
+  }
+  Bytes Pack() {
+    uint8_t buf[2000] = {};
+    uint16_t len = 0;
+    EXPECT_TRUE(DrvPackDatagram(buf, sizeof buf, len));
+    EXPECT_EQ(DatagramLength(buf), len);
+    return Bytes(buf, buf + len);
+  }
+};
+
+TEST_F(DatagramTest, EmptyQueueGivesTheEndMessageOnly) {
+  const Bytes d = Pack();
+  EXPECT_EQ(d, (Bytes{0x05, 0x00, 0x00, 0x02, 0x00}));
+}
+
+TEST_F(DatagramTest, AtMostTenMessagesAndAWriteEndsTheDatagram) {
+  for (int i = 0; i < 12; ++i) DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  Bytes d = Pack();
+  EXPECT_EQ(d.size(), 3u + 10 * 2 + 2);
+  DrvDropSent();
+  EXPECT_EQ(DrvQueueCount(), 2);
+
+  DrvClearQueue();
+  DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  DrvEnqueue(WriteVarMsg(0x100, 7), 0);
+  DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  d = Pack();
+  EXPECT_EQ(d.size(), 3u + 2 + 10 + 2);
+  EXPECT_EQ(MsgType(d.data() + 5, 2), CMD_WRITE_VAR);
+  DrvDropSent();
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_READ_ALARM_LOG}));
+
+  // An exclusive message ends it too.
+  DrvClearQueue();
+  DrvEnqueue(Msg(CMD_FW_CONTAINER, {3}, MSG_EXCLUSIVE), 0);
+  DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  EXPECT_EQ(Pack().size(), 3u + 3 + 2);
+}
+
+TEST_F(DatagramTest, HeldWritesAreNotPacked) {
+  DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  DrvEnqueue(WriteVarMsg(0x100, 7), 0);
+  DrvLink().StatusFlags.store(0x08);
+  const Bytes d = Pack();
+  EXPECT_EQ(d.size(), 3u + 2 + 2);
+  DrvDropSent();
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_WRITE_VAR}));
+  EXPECT_EQ(Pack().size(), 5u);  // still held
+}
+
+TEST_F(DatagramTest, CaptureRequestIsAppendedFresh) {
+  DrvEnqueue(Msg(CMD_SCOPE_DATA, {0, 0}), 0);
+  DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  _OscxVar.CaptureRunning.store(1);
+  _OscxVar.DriveReadPos.store(0x1234);
+  const Bytes d = Pack();
+  const Bytes want = {0x0B, 0x00, 0x00, 0x02, 0x28, 0x02, 0x00, 0x04, 0x58, 0x12, 0x34};
+  EXPECT_EQ(d, want);
+  DrvDropSent();
+  EXPECT_EQ(DrvQueueCount(), 0);  // the queued capture request was dropped too
+}
+
+TEST_F(DatagramTest, NeverLongerThanTheDatagramMaximum) {
+  for (int i = 0; i < 10; ++i) DrvEnqueue(Msg(CMD_SET_PROC, Bytes(298, uint8_t(i))), 0);
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  _OscxVar.CaptureRunning.store(1);
+  const Bytes d = Pack();
+  EXPECT_LE(d.size(), kDatagramMax);
+  EXPECT_EQ(d.size(), 3u + 4 * 300 + 2 + 4);
+  DrvDropSent();
+  EXPECT_EQ(DrvQueueCount(), 6);
+  uint8_t small[8];
+  uint16_t len = 0;
+  EXPECT_FALSE(DrvPackDatagram(small, 8, len));
+}
+
+// ---------------------------------------------------------------- text ring
+TEST_F(QueueTest, TerminalRingNeverOverwritesUnreadText) {
+  TerminalTextRing& ring = DrvLink().TerminalRing;
+  ring.ReadPos.store(100);
+  ring.WritePos.store(2000);
+  // 148 bytes free; one stays free so that full is not empty.
+  std::string text(200, 'q');
+  EXPECT_EQ(TerminalRingWrite(ring, text.data(), text.size()), 147);
+  EXPECT_EQ(ring.WritePos.load(), 99);
+  EXPECT_EQ(ring.LostBytes.load(), 53u);
+  EXPECT_EQ(TerminalRingFree(ring), 1);
+  EXPECT_EQ(TerminalRingWrite(ring, "x", 1), 0);
+  EXPECT_EQ(ring.LostBytes.load(), 54u);
+
+  // Text that ends exactly at the last byte leaves the write position at 0.
+  ring.ReadPos.store(10);
+  ring.WritePos.store(2040);
+  EXPECT_EQ(TerminalRingWrite(ring, "12345678", 8), 8);
+  EXPECT_EQ(ring.WritePos.load(), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(ring.Data + 2040), 8), "12345678");
+}
+
+}  // namespace
