@@ -1,0 +1,369 @@
+// The simulated VC2 drive (and its AFE variant): the drive side of the VC2
+// and AFE message layers over USB and Ethernet, for link, page and
+// end-to-end tests. It plugs into the simulation harness (TSimDrive) as its
+// peer and speaks the real wire protocols:
+//
+//   USB       one request message per bulk OUT transfer, one reply per
+//             request on bulk IN; the vendor control request (type 0xC2,
+//             request 0) answered with the 76-byte device information.
+//   Ethernet  discovery (06 00 99 77 AA 55 -> reply marked 55 AA 77 99) and
+//             the 41-byte claim on the discovery port; datagrams with the
+//             3-byte datagram header on the data port, every message in
+//             them answered, the replies packed into datagrams of at most
+//             1480 bytes that carry the request's sequence number and an
+//             order byte 0, 1, ...
+//
+// Starting one in a test:
+//
+//   TSimVc2Drive sim;                        // VC2, default image and identity
+//   ASSERT_TRUE(sim.StartUsb());             // listed as usb#vid_1209&pid_0001#249-n
+//   ... the tool opens sim.UsbPath() ...
+//
+//   TSimVc2Drive sim;
+//   ASSERT_TRUE(sim.StartEthernet());        // free loopback ports
+//   sim.DiscoveryPort(), sim.DataPort()      // point the tool's settings here;
+//                                            // discovery also hears 127.255.255.255
+//
+//   TSimVc2Drive afe(SimLine::Afe);          // the AFE variant (USB)
+//
+// Test controls (thread-safe, at any time): image fields (SetImageU16 ...),
+// status bits (SetWriteHold, SetAlarmWord, SetStatusBit), identity
+// (SetFirmware, SetBootLoader, SetDeviceCode ...), queued drive texts
+// (QueueText), result blocks, the claim behaviour, reply hooks; and the log
+// of every received message (Received, ReceivedCount, WaitForCommand).
+// Faults (drop, delay, corrupt, truncate, unplug) are the harness's:
+// sim.Drive().DropReplies(1) and so on.
+//
+// Variables named by CMD_WRITE_VAR, CMD_READ_LIST and CMD_READ_OBJECT are
+// found by their bus key in the line's parameter tables (the same data the
+// tool's dictionary is generated from), or in variables a test adds with
+// AddVariable (looked at first).
+#pragma once
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/io/Udp.h"
+#include "tests/sim/SimDrive.h"
+#include "tests/sim/vc2/SimDriveText.h"
+#include "tests/sim/vc2/SimVc2Protocol.h"
+
+struct VarDescriptor;
+
+enum class SimLine : uint8_t { Vc2, Afe };
+
+// One message the drive received (header included).
+struct SimVc2Message {
+  SimTransport transport = SimTransport::Usb;
+  uint8_t command = 0;
+  std::vector<uint8_t> bytes;
+  uint8_t sequence = 0;  // Ethernet: sequence number of its datagram
+};
+
+struct SimEthOptions {
+  uint32_t address = 0;         // network order, loopback only; 0 = 127.0.0.1
+  uint16_t discoveryPort = 0;   // 0 picks a free port (53760 may be taken)
+  uint16_t dataPort = 0;        // 0 picks a free port (49408 may be taken)
+  bool listenBroadcast = true;  // also hear discovery and claim on 127.255.255.255
+  // 0: data replies leave from the data port. Otherwise they leave from
+  // this port (0xFFFF: a free one), like a drive that answers from a port
+  // of its own; the harness faults do not apply to those replies.
+  uint16_t replyPort = 0;
+};
+
+struct SimProcCall {
+  uint8_t code = 0;
+  uint16_t value = 0;
+};
+
+class TSimVc2Drive : public ISimPeer {
+ public:
+  // Replies built for one request message; a hook may change, remove or add
+  // messages (each a whole message with its header word).
+  using ReplyHook = std::function<void(const SimVc2Message& request, std::vector<std::vector<uint8_t>>& replies)>;
+  // Four channel values of the capture sample at ring position `pos`.
+  using ScopeSampleFn = std::function<void(uint32_t pos, int32_t out[4])>;
+  enum class UnknownPolicy : uint8_t { StatusReply, NoReply };
+
+  explicit TSimVc2Drive(SimLine line = SimLine::Vc2);
+  ~TSimVc2Drive() override;
+  TSimVc2Drive(const TSimVc2Drive&) = delete;
+  TSimVc2Drive& operator=(const TSimVc2Drive&) = delete;
+
+  // The harness: faults, counters, raw image access.
+  TSimDrive& Drive() { return *drive_; }
+  SimLine Line() const { return line_; }
+
+  // ---- transports
+  // location "<bus>-<ports>", empty: a fresh one of our own ("249-n").
+  bool StartUsb(const std::string& location = {}, uint16_t vendorId = 0, uint16_t productId = 1);
+  std::string UsbPath() const;
+  bool StartEthernet(const SimEthOptions& options = {});
+  uint16_t DiscoveryPort() const;
+  uint16_t DataPort() const;
+  uint16_t ReplyPort() const;  // the port data replies leave from
+  uint32_t Address() const;    // network order
+
+  // ---- the image (8184 bytes) and the drive's permanent copy
+  void ResetImage();  // the default content
+  std::vector<uint8_t> ReadImage(std::size_t offset, std::size_t count) const;
+  bool WriteImage(std::size_t offset, const std::vector<uint8_t>& bytes);
+  uint8_t ImageU8(std::size_t offset) const;
+  uint16_t ImageU16(std::size_t offset) const;
+  uint32_t ImageU32(std::size_t offset) const;
+  void SetImageU8(std::size_t offset, uint8_t v);
+  void SetImageU16(std::size_t offset, uint16_t v);
+  void SetImageU32(std::size_t offset, uint32_t v);
+  // What writes with the store flag put into permanent memory (starts as
+  // the default image).
+  std::vector<uint8_t> SavedImage() const;
+  // The block of live values outside the image (532 bytes VC2, 456 AFE).
+  std::vector<uint8_t> Live() const;
+  bool WriteLive(std::size_t offset, const std::vector<uint8_t>& bytes);
+
+  // ---- status record (48 bytes VC2, 44 AFE) as the drive sends it
+  std::vector<uint8_t> Status() const;
+  bool SetStatusBytes(std::size_t offset, const std::vector<uint8_t>& bytes);
+  void SetStatusBit(std::size_t byteIndex, unsigned bit, bool on);
+  void SetWriteHold(bool on);  // VC2 byte 0 bit 3, AFE byte 0 bit 1
+  void SetAlarmWord(uint32_t word);  // bytes 4..7
+
+  // ---- identity (56 bytes) and USB device information (76 bytes)
+  std::vector<uint8_t> Identity() const;
+  bool SetIdentityBytes(std::size_t offset, const std::vector<uint8_t>& bytes);
+  void SetFirmware(uint8_t major, uint8_t minor, uint8_t build);
+  void SetDeviceCode(uint32_t code);
+  void SetHardwareVersion(uint16_t v);
+  void SetIdentityFlags(uint8_t flags);  // byte 18 (bit 0 follows SetBootLoader)
+  uint8_t IdentityFlags() const;
+  void SetIdentityName(const std::string& name);  // bytes 20..53
+  void SetFieldbusBoard(uint8_t code);             // byte 58 of the connect reply
+  // The drive runs its boot loader: identity flag bit 0, status byte 0 bit
+  // 0, device information status bit 0.
+  void SetBootLoader(bool on);
+  bool BootLoader() const;
+  // The 12-byte drive name (image offset 1280; also the name of the device
+  // information and of the discovery reply).
+  void SetDriveName(const std::string& name);
+  std::vector<uint8_t> UsbInfo() const;
+  void SetUsbAccessBits(uint8_t bits);  // status word bits 1..2 of the device information
+  void SetUsbInfoAnswers(bool on);      // false: the vendor request is not answered
+
+  // ---- variables
+  // kind: 0 extra table, 1 Modbus/I-O, 2 CANopen/EtherCAT, 3 Profinet,
+  // 4 Profibus, 5 EtherNet/IP. live: offset in the live block.
+  void AddVariable(uint8_t kind, uint16_t key, uint8_t sub, uint32_t offset, uint8_t size, bool live = false);
+  struct VarRef {
+    bool live = false;
+    bool constant = false;  // a number-of-entries row: read only
+    uint32_t offset = 0;
+    uint8_t size = 0;
+    uint32_t constValue = 0;
+  };
+  bool ResolveVariable(uint8_t kind, uint16_t key, uint8_t sub, VarRef& out) const;
+
+  // ---- drive texts: sent in place of a status reply to the next poll, or
+  // as the reply to CMD_TERMINAL
+  void QueueText(const SimDriveText& text);
+  void QueueText(const std::string& plain);
+  // VC2: a CMD_FILE_STREAM reply (sub-code 0 text for the drive text file,
+  // 1 close it).
+  void QueueFileStream(uint8_t subCode, const SimDriveText& text = SimDriveText());
+  std::size_t PendingTexts() const;
+  std::string TypedCharacters() const;  // characters of CMD_TERMINAL requests
+  void SetTerminalEcho(bool on);        // answer a typed character with itself
+
+  // ---- result blocks (CMD_REQ_BLOCK), procedures, generator
+  void SetResultBlock(uint8_t code, const std::vector<uint8_t>& block);
+  std::vector<uint8_t> ResultBlock(uint8_t code) const;
+  std::vector<SimProcCall> Procedures() const;
+  std::vector<std::vector<uint8_t>> WaveGenRequests() const;  // payloads
+
+  // ---- oscilloscope
+  void SetScopeRingSize(uint16_t samples);
+  void SetScopeSamplesPerReply(uint8_t n);
+  void SetScopeSampleFn(ScopeSampleFn fn);
+  void SetScopeChannel(int channel, uint32_t scale, uint16_t attr);
+  bool ScopeRunning() const;
+  std::array<uint8_t, 4> ScopeSignals() const;
+  uint16_t ScopeTimeBase() const;
+
+  // ---- dumps and firmware
+  void SetFlashSize(uint32_t bytes);  // from 0xFFF80000; default 4096
+  // Step result the boot loader reports in status bits 4..5 (2 done, 3 failed).
+  void SetBootStepResult(uint8_t result);
+  unsigned FirmwareRecords() const;   // firmware records received
+  unsigned FirmwareUpdates() const;   // transfers ended with the end message
+  void SetLoaderStatus(uint8_t status);  // reply byte of CMD_FW_CONTAINER (default 1)
+
+  // ---- Ethernet behaviour
+  void SetMac(const std::array<uint8_t, 6>& mac);
+  std::array<uint8_t, 6> Mac() const;
+  void SetHeldByOther(bool on);      // claims get status bit 0 (unless they carry set-IP)
+  void SetAskSetIp(bool on);         // claims without set-IP get status bit 2
+  void SetDiscoveryAnswers(bool on);
+  void SetRequireClaim(bool on);     // data from a PC that has not claimed is ignored
+  bool Claimed() const;
+  uint32_t OwnerAddress() const;
+  std::vector<uint8_t> LastClaim() const;
+  void SetMaxDatagram(std::size_t bytes);   // reply datagrams (default 1480)
+  void SetReverseDatagramOrder(bool on);    // send split replies last first
+  uint8_t LastSequence() const;
+
+  // ---- behaviour
+  void SetUnknownPolicy(UnknownPolicy p);
+  void SetSilent(uint8_t command, bool on);  // no reply to that command
+  void SetReplyHook(ReplyHook hook);
+
+  // ---- what the drive received
+  std::vector<SimVc2Message> Received() const;
+  std::vector<SimVc2Message> Received(uint8_t command) const;
+  unsigned ReceivedCount(uint8_t command) const;
+  unsigned ReceivedTotal() const;
+  // Waits until `count` messages of that command arrived since the last
+  // ClearLog; false after ms.
+  bool WaitForCommand(uint8_t command, unsigned count, uint32_t ms) const;
+  void ClearLog();
+  // Raw datagrams of the Ethernet ports (discovery, claim, data).
+  std::vector<std::vector<uint8_t>> ReceivedDatagrams() const;
+  // Requests the drive threw away (bad length, bad header, unknown format).
+  unsigned MalformedCount() const;
+
+  // ---- ISimPeer
+  void OnRequest(TSimDrive& drive, const SimRequest& request, SimReplies& replies) override;
+  bool OnControl(TSimDrive& drive, const UsbSetupPacket& setup, std::vector<uint8_t>& data) override;
+  void OnLinkReset(TSimDrive& drive, SimTransport transport) override;
+
+ private:
+  using Bytes = std::vector<uint8_t>;
+  struct PendingText {
+    bool fileStream = false;
+    Bytes bytes;  // text message; file stream: sub-code then text
+  };
+  struct VarKey {
+    uint8_t table;  // 0 main, 1 extra, 2 added by a test
+    uint8_t column;
+    uint16_t key;
+    uint8_t sub;
+    bool operator<(const VarKey& o) const {
+      return std::tie(table, column, key, sub) < std::tie(o.table, o.column, o.key, o.sub);
+    }
+  };
+  struct VarRow {
+    VarRef ref;
+    uint8_t span = 0;
+    const VarDescriptor* row = nullptr;  // null for variables a test added
+  };
+
+  bool IsVc2() const { return line_ == SimLine::Vc2; }
+  std::size_t StatusSize() const;
+  void BuildIndex();
+  void DefaultImage();  // image and its permanent copy
+  void DefaultState();  // status, identity, live block, result blocks
+  void HandleUsb(const SimRequest& r, SimReplies& replies);
+  void HandleDiscoveryPort(const SimRequest& r, SimReplies& replies);
+  void HandleDataPort(TSimDrive& d, const SimRequest& r, SimReplies& replies);
+  // One request message; replies appended. Takes the state lock itself and
+  // runs the hook without it.
+  void Dispatch(simvc2::HeaderLayout l, SimTransport t, uint8_t seq, const uint8_t* m, std::size_t n,
+                std::vector<Bytes>& out);
+  void Answer(simvc2::HeaderLayout l, SimTransport t, const uint8_t* m, std::size_t n, std::vector<Bytes>& out);
+  void Log(SimTransport t, uint8_t cmd, const uint8_t* m, std::size_t n, uint8_t seq);
+
+  Bytes StatusReply(simvc2::HeaderLayout l) const;
+  Bytes TextReply(simvc2::HeaderLayout l, std::size_t maxMessage);
+  Bytes ConnectReply(simvc2::HeaderLayout l) const;
+  Bytes ReadBlockReply(simvc2::HeaderLayout l, const uint8_t* m, std::size_t maxChunk);
+  Bytes WriteVarReply(simvc2::HeaderLayout l, const uint8_t* m);
+  Bytes WriteBlockReply(simvc2::HeaderLayout l, const uint8_t* m, std::size_t n);
+  Bytes RequestBlockReply(simvc2::HeaderLayout l, uint8_t code) const;
+  Bytes ScopeDataReply(simvc2::HeaderLayout l, const uint8_t* m);
+  Bytes ScopeChannels() const;
+  Bytes ReadListReply(simvc2::HeaderLayout l, const uint8_t* m, std::size_t n, std::size_t maxMessage);
+  Bytes ReadObjectReply(simvc2::HeaderLayout l, const uint8_t* m, std::size_t maxMessage);
+  Bytes DumpReply(simvc2::HeaderLayout l, uint8_t cmd, const uint8_t* m);
+  Bytes DictEntryReply(simvc2::HeaderLayout l, const uint8_t* m) const;
+  bool FwContainer(simvc2::HeaderLayout l, const uint8_t* m, std::size_t n, std::vector<Bytes>& out);
+
+  bool Resolve(uint8_t kind, uint16_t key, uint8_t sub, bool pair, VarRow& out) const;
+  bool ReadVar(const VarRef& v, uint8_t* out, std::size_t size) const;
+  bool WriteVar(const VarRef& v, const uint8_t* in, std::size_t size, bool store);
+
+  const SimLine line_;
+  mutable std::mutex m_;
+  mutable std::condition_variable logCv_;
+
+  // drive state
+  Bytes saved_;
+  Bytes live_;
+  Bytes status_;
+  Bytes identity_;
+  uint8_t board_ = 1;
+  uint8_t usbAccessBits_ = 0;
+  bool usbInfoAnswers_ = true;
+  std::map<VarKey, VarRow> vars_;
+  std::deque<PendingText> texts_;
+  std::string typed_;
+  bool echo_ = false;
+  std::map<uint8_t, Bytes> blocks_;
+  std::vector<SimProcCall> procs_;
+  std::vector<Bytes> wavegen_;
+  // block write in progress
+  bool blockActive_ = false;
+  uint32_t blockStart_ = 0;
+  uint32_t blockBytes_ = 0;
+  // oscilloscope
+  uint16_t scopeRing_ = 4096;
+  uint8_t scopePerReply_ = 16;
+  ScopeSampleFn scopeFn_;
+  std::array<uint8_t, 4> scopeSignals_{};
+  uint16_t scopeTimeBase_ = 0;
+  bool scopeRunning_ = false;
+  std::array<std::pair<uint32_t, uint16_t>, 4> scopeChannels_{};
+  // dumps and firmware
+  uint32_t flashSize_ = 4096;
+  uint8_t bootStepResult_ = 2;
+  uint8_t loaderStatus_ = 1;
+  bool loaderTransfer_ = false;
+  unsigned fwRecords_ = 0;
+  unsigned fwUpdates_ = 0;
+  // Ethernet
+  std::array<uint8_t, 6> mac_{{0x02, 0x53, 0x49, 0x4D, 0x00, 0x01}};
+  uint32_t address_ = 0;
+  uint16_t discoveryPort_ = 0;
+  uint16_t dataPort_ = 0;
+  uint16_t replyPort_ = 0;
+  bool heldByOther_ = false;
+  bool askSetIp_ = false;
+  bool discoveryAnswers_ = true;
+  bool requireClaim_ = false;
+  bool claimed_ = false;
+  uint32_t owner_ = 0;
+  Bytes lastClaim_;
+  std::size_t maxDatagram_ = simvc2::kDatagramMax;
+  bool reverseOrder_ = false;
+  uint8_t lastSeq_ = 0;
+  // behaviour
+  UnknownPolicy unknown_ = UnknownPolicy::StatusReply;
+  std::array<bool, 64> silent_{};
+  ReplyHook hook_;
+  // log
+  std::deque<SimVc2Message> log_;
+  std::array<unsigned, 64> counts_{};
+  unsigned total_ = 0;
+  std::deque<Bytes> datagrams_;
+  unsigned malformed_ = 0;
+  // USB
+  std::string usbLocation_;
+
+  // Last: stopped (and its thread joined) before the state above goes.
+  std::unique_ptr<TSimDrive> drive_;
+};

@@ -1,0 +1,106 @@
+// The AFE variant of the simulated drive over USB.
+#include <gtest/gtest.h>
+
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/sim/vc2/selftest/ToolSide.h"
+
+using namespace simvc2;
+
+namespace {
+
+class SimAfeUsb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim_.StartUsb());
+    tool_ = std::make_unique<UsbTool>(sim_.UsbPath());
+    ASSERT_TRUE(tool_->ok());
+  }
+  Bytes X(const Bytes& req, uint32_t ms = kWait) { return tool_->Exchange(req, ms); }
+  TSimVc2Drive sim_{SimLine::Afe};
+  std::unique_ptr<UsbTool> tool_;
+};
+
+TEST_F(SimAfeUsb, IdentityAndStatusAreThoseOfTheAfe) {
+  const Bytes r = X({0x03, 0x28, 0x08});
+  ASSERT_EQ(r.size(), 59u);
+  EXPECT_EQ(W32(r, 10), kDeviceAfe);
+  EXPECT_EQ(r[18], 4);
+
+  sim_.SetWriteHold(true);
+  sim_.SetAlarmWord(0x80000001u);
+  const Bytes s = X({0x02, 0x00});
+  ASSERT_EQ(s.size(), 46u);
+  EXPECT_EQ(s[0], 0x2E);
+  EXPECT_EQ(s[2], 0x02) << "write-hold is bit 1 on the AFE";
+  EXPECT_EQ(W32(s, 6), 0x80000001u);
+
+  // The idle block request of the AFE (code 2): whole 44-byte status, then
+  // the two I2t bytes.
+  sim_.SetResultBlock(2, {0x12, 0x34});
+  const Bytes b = X({0x03, 0x1C, 0x02});
+  ASSERT_EQ(b.size(), 49u);
+  EXPECT_EQ(b[2], 2);
+  EXPECT_EQ(b[3], 0x02);
+  EXPECT_EQ(b[47], 0x12);
+  EXPECT_EQ(b[48], 0x34);
+}
+
+TEST_F(SimAfeUsb, ImageReadAndBlockWriteUseTheUsbChunks) {
+  std::vector<std::size_t> sizes;
+  uint16_t offset = 0;
+  while (offset < kImageSize) {
+    const uint16_t ask = static_cast<uint16_t>(kImageSize - offset);
+    const Bytes r = X({0x06, 0x0C, static_cast<uint8_t>(offset), static_cast<uint8_t>(offset >> 8),
+                       static_cast<uint8_t>(ask), static_cast<uint8_t>(ask >> 8)});
+    ASSERT_GE(r.size(), 6u);
+    sizes.push_back(W16(r, 4));
+    offset = static_cast<uint16_t>(offset + W16(r, 4));
+  }
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{1017, 1017, 1017, 1017, 1017, 1017, 1017, 1017, 48}));
+
+  std::size_t done = 0;
+  for (std::size_t len : {1014u, 986u}) {
+    Bytes req(7 + len, static_cast<uint8_t>(len));
+    PutLe16(&req[0], HeaderWord(HeaderLayout::Usb, CMD_WRITE_BLOCK, req.size()));
+    PutBe16(&req[2], static_cast<uint32_t>(5000 + done));
+    PutBe16(&req[4], static_cast<uint32_t>(len));
+    req[6] = done == 0 ? 0x01 : 0x02;
+    EXPECT_EQ(X(req).at(6), 0);
+    done += len;
+  }
+  EXPECT_EQ(sim_.ImageU8(5000), static_cast<uint8_t>(1014));
+  EXPECT_EQ(sim_.ImageU8(6999), static_cast<uint8_t>(986));
+  EXPECT_EQ(sim_.SavedImage()[5000], 0) << "no store flag";
+}
+
+TEST_F(SimAfeUsb, WritesItsOwnExtraTableAndAnswersDictionaryEntries) {
+  // Bus flags word of the AFE image (offset 92, extra key 46).
+  EXPECT_EQ(X({0x0A, 0x10, 0x2E, 0x00, 0x00, 0x10, 0x10, 0x00, 0, 0}).at(2), 0);
+  EXPECT_EQ(sim_.ImageU16(92), 0x10);
+  // The VC2 word at 88 is not an AFE variable.
+  EXPECT_EQ(X({0x0A, 0x10, 0x2C, 0x00, 0x00, 0x10, 0x10, 0x00, 0, 0}).at(2), 1);
+
+  // A dictionary entry the drive does not have: flags 0, full length.
+  const Bytes r = X({0x05, 0x70, 0x99, 0x29, 0x00});
+  ASSERT_EQ(r.size(), 143u);
+  EXPECT_EQ(r[1] >> 2, CMD_READ_DICT_ENTRY);
+  EXPECT_EQ(r[2] & 1, 0);
+}
+
+TEST_F(SimAfeUsb, TextsGoOneMessagePerReply) {
+  sim_.QueueText("a");
+  sim_.QueueText("b");
+  EXPECT_EQ(X({0x02, 0x00}), (Bytes{0x04, 0x04, 'a', 0}));
+  EXPECT_EQ(X({0x02, 0x00}), (Bytes{0x04, 0x04, 'b', 0}));
+  EXPECT_EQ(X({0x02, 0x00}).size(), 46u);
+}
+
+TEST(SimVc2Line, DictionaryEntryRequestIsUnknownToVc2) {
+  TSimVc2Drive sim;
+  ASSERT_TRUE(sim.StartUsb());
+  UsbTool tool(sim.UsbPath());
+  ASSERT_TRUE(tool.ok());
+  EXPECT_EQ(tool.Exchange({0x05, 0x70, 0x99, 0x29, 0x00}).size(), 50u) << "answered with the status";
+}
+
+}  // namespace
