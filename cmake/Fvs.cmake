@@ -39,5 +39,17 @@ function(fvs_test target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FVS_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp" TIMEOUT 120 LABELS "${A_LABELS}")
+    TEST_LIST ${target}_TESTS)
+  # gtest_discover_tests flattens list values given in PROPERTIES (the two
+  # environment entries split and everything after them was lost), so the
+  # properties are set on the discovered tests by a file CTest includes
+  # after the discovery's own.
+  set(props ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${props}
+    "foreach(test IN LISTS ${target}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES\n"
+    "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;FVS_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp\"\n"
+    "    TIMEOUT 120 LABELS \"${A_LABELS}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
