@@ -149,8 +149,15 @@ void DrvOnStatus(const uint8_t* reply, uint32_t length) {
     if (!DrvParseStatus(reply + 2, length - 2, _VC2.Status, false)) return;
   }
   // A read list whose request is gone will get no reply: let the pages send
-  // the next one.
+  // the next one. The same for an object read (its request may have been
+  // dropped by a full queue).
   if (DrvReadListOutstanding() && !DrvIsQueued(CMD_READ_LIST)) DrvForgetReadList();
+  bool objectOutstanding;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    objectOutstanding = DrvLink().ObjectRead.Item != nullptr || DrvLink().ObjectRead.ExpectedLength != 0;
+  }
+  if (objectOutstanding && !DrvIsQueued(CMD_READ_OBJECT)) DrvForgetObjectRead();
 }
 
 // ---------------------------------------------------------------- terminal

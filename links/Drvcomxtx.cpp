@@ -329,55 +329,63 @@ void DrvReadAlarmLog() {
 int DrvReadList(const WatchItem* items, uint16_t count, uint8_t mode) {
   if (!DrvPollingAllowed()) return 1;
   LinkRecords& l = DrvLink();
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  if (l.ReadList.Items || l.ReadList.Count) return 0;
-  if (!items || count == 0) return 1;
-  uint32_t n = count;
-  if (mode == 1) {
+  LinkMessage* m = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    if (l.ReadList.Items || l.ReadList.Count) return 0;
+    if (!items || count == 0) return 1;
+    uint32_t n = count;
+    if (mode == 1) {
+      for (uint16_t i = 0; i < count; ++i) {
+        if (VarSize(items[i].attr) == 4) ++n;
+      }
+    }
+    // The reply's presence bitmap has 32 bits: a longer list cannot be read.
+    if (n > 32) return 1;
+    m = NewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
+    if (!m) return 1;
+    m->data[2] = static_cast<uint8_t>(((mode & 3) << 6) | (n & 0x3F));
+    m->data[3] = static_cast<uint8_t>((mode >> 2) & 1);
+    uint8_t* p = m->data + 4;
     for (uint16_t i = 0; i < count; ++i) {
-      if (VarSize(items[i].attr) == 4) ++n;
-    }
-  }
-  // The reply's presence bitmap has 32 bits: a longer list cannot be read.
-  if (n > 32) return 1;
-  LinkMessage* m = NewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
-  if (!m) return 1;
-  m->data[2] = static_cast<uint8_t>(((mode & 3) << 6) | (n & 0x3F));
-  m->data[3] = static_cast<uint8_t>((mode >> 2) & 1);
-  uint8_t* p = m->data + 4;
-  for (uint16_t i = 0; i < count; ++i) {
-    PutLe16(p, items[i].busKey);
-    p[2] = items[i].sub;
-    p += 3;
-    if (mode == 1 && VarSize(items[i].attr) == 4) {
-      PutLe16(p, static_cast<uint16_t>(items[i].busKey - 1));
-      p[2] = 0;
+      PutLe16(p, items[i].busKey);
+      p[2] = items[i].sub;
       p += 3;
+      if (mode == 1 && VarSize(items[i].attr) == 4) {
+        PutLe16(p, static_cast<uint16_t>(items[i].busKey - 1));
+        p[2] = 0;
+        p += 3;
+      }
     }
+    l.ReadList.Items = items;
+    l.ReadList.Count = count;
+    l.ReadList.Header = static_cast<uint16_t>(((mode << 6) & 0x1FF) | (n & 0x3F));
   }
+  // Queued without the image lock held; a list the queue drops is forgotten
+  // by the next status reply.
   DrvEnqueue(m, 0);
-  l.ReadList.Items = items;
-  l.ReadList.Count = count;
-  l.ReadList.Header = static_cast<uint16_t>(((mode << 6) & 0x1FF) | (n & 0x3F));
   return 1;
 }
 
 int DrvReadObject(const WatchItem* item, uint8_t mode) {
   if (!DrvPollingAllowed()) return 1;
   LinkRecords& l = DrvLink();
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  if (l.ObjectRead.Item || l.ObjectRead.ExpectedLength) return 0;
-  if (!item) return 1;
-  LinkMessage* m = NewMessage(CMD_READ_OBJECT, 9);
-  if (!m) return 1;
-  const uint16_t modeWord = static_cast<uint16_t>((mode & 7) << 6);
-  PutLe16(m->data + 2, modeWord);
-  PutLe16(m->data + 4, item->busKey);
-  m->data[6] = item->sub;
-  PutLe16(m->data + 7, item->objectLength);
-  l.ObjectRead.Item = item;
-  l.ObjectRead.ExpectedLength = item->objectLength;
-  l.ObjectRead.ModeWord = modeWord;
+  LinkMessage* m = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    if (l.ObjectRead.Item || l.ObjectRead.ExpectedLength) return 0;
+    if (!item) return 1;
+    m = NewMessage(CMD_READ_OBJECT, 9);
+    if (!m) return 1;
+    const uint16_t modeWord = static_cast<uint16_t>((mode & 7) << 6);
+    PutLe16(m->data + 2, modeWord);
+    PutLe16(m->data + 4, item->busKey);
+    m->data[6] = item->sub;
+    PutLe16(m->data + 7, item->objectLength);
+    l.ObjectRead.Item = item;
+    l.ObjectRead.ExpectedLength = item->objectLength;
+    l.ObjectRead.ModeWord = modeWord;
+  }
   DrvEnqueue(m, 0);
   return 1;
 }

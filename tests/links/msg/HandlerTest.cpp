@@ -206,6 +206,17 @@ TEST_F(HandlerTest, StatusReplyForgetsALostReadList) {
   DrvClearQueue();
   Dispatch(Reply(CMD_POLL, Bytes(48, 0)));
   EXPECT_FALSE(DrvReadListOutstanding());
+
+  // An object read whose request the queue lost is forgotten the same way.
+  WatchItem obj;
+  obj.objectLength = 2;
+  ASSERT_EQ(DrvReadObject(&obj, 1), 1);
+  EXPECT_EQ(DrvReadObject(&obj, 1), 0);
+  Dispatch(Reply(CMD_POLL, Bytes(48, 0)));
+  EXPECT_EQ(DrvReadObject(&obj, 1), 0) << "still queued";
+  DrvClearQueue();
+  Dispatch(Reply(CMD_POLL, Bytes(48, 0)));
+  EXPECT_EQ(DrvReadObject(&obj, 1), 1);
 }
 
 // ---------------------------------------------------------------- identity
