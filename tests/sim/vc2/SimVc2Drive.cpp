@@ -158,6 +158,8 @@ std::string TSimVc2Drive::UsbPath() const { return drive_->UsbPath(); }
 bool TSimVc2Drive::StartEthernet(const SimEthOptions& o) {
   const uint32_t addr = o.address ? o.address : IpLoopback();
   if (!IpIsLoopback(addr)) return false;
+  // The two ports tell discovery and data apart.
+  if (o.discoveryPort && o.discoveryPort == o.dataPort) return false;
   const uint16_t disc = drive_->AddUdp(o.discoveryPort, addr, o.listenBroadcast);
   if (!disc) return false;
   const uint16_t data = drive_->AddUdp(o.dataPort, addr, false);
@@ -559,6 +561,14 @@ void TSimVc2Drive::SetDiscoveryAnswers(bool on) {
   std::lock_guard<std::mutex> lk(m_);
   discoveryAnswers_ = on;
 }
+void TSimVc2Drive::AddDiscoveryEntry(const SimDiscoveryEntry& entry) {
+  std::lock_guard<std::mutex> lk(m_);
+  discoveryExtra_.push_back(entry);
+}
+void TSimVc2Drive::ClearDiscoveryEntries() {
+  std::lock_guard<std::mutex> lk(m_);
+  discoveryExtra_.clear();
+}
 void TSimVc2Drive::SetRequireClaim(bool on) {
   std::lock_guard<std::mutex> lk(m_);
   requireClaim_ = on;
@@ -731,12 +741,16 @@ void TSimVc2Drive::HandleDiscoveryPort(const SimRequest& r, SimReplies& replies)
   if (datagrams_.size() > kLogLimit) datagrams_.pop_front();
   if (r.size == kDiscoveryRequestSize && std::memcmp(r.data, kDiscoveryRequest, kDiscoveryRequestSize) == 0) {
     if (!discoveryAnswers_) return;
-    Bytes rep = MakeMessage(HeaderLayout::Eth, 0, kDiscoveryReplySize);
-    std::memcpy(&rep[2], kDiscoveryReplyMark, 4);
-    std::copy(mac_.begin(), mac_.end(), rep.begin() + 6);
-    std::memcpy(&rep[12], &address_, 4);  // network order as held
-    std::copy(name.begin(), name.end(), rep.begin() + 16);
-    replies.push_back(std::move(rep));
+    auto reply = [&](const std::array<uint8_t, 6>& mac, uint32_t address, const Bytes& n) {
+      Bytes rep = MakeMessage(HeaderLayout::Eth, 0, kDiscoveryReplySize);
+      std::memcpy(&rep[2], kDiscoveryReplyMark, 4);
+      std::copy(mac.begin(), mac.end(), rep.begin() + 6);
+      std::memcpy(&rep[12], &address, 4);  // network order as held
+      std::copy_n(n.begin(), std::min(n.size(), kDriveNameSize), rep.begin() + 16);
+      replies.push_back(std::move(rep));
+    };
+    reply(mac_, address_, name);
+    for (const auto& e : discoveryExtra_) reply(e.mac, e.address, Bytes(e.name.begin(), e.name.end()));
     return;
   }
   if (r.size == kClaimRequestSize && HeaderCommand(HeaderLayout::Eth, r.data) == 1 &&
@@ -1133,8 +1147,10 @@ std::vector<uint8_t> TSimVc2Drive::ScopeChannels() const {
 std::vector<uint8_t> TSimVc2Drive::ScopeDataReply(HeaderLayout l, const uint8_t* m) {
   const uint16_t pos = Be16(m + 2);
   const bool eth = l == HeaderLayout::Eth;
-  std::size_t count = scopeRunning_ ? std::min<std::size_t>(scopePerReply_, 63) : 0;
   const std::size_t head = eth ? 6 : 5;
+  // USB: six count bits; Ethernet: a count byte and the datagram's room.
+  const std::size_t limit = eth ? std::min<std::size_t>(255, (maxDatagram_ - kDatagramHeaderSize - head) / 16) : 63;
+  const std::size_t count = scopeRunning_ ? std::min<std::size_t>(scopePerReply_, limit) : 0;
   Bytes rep = MakeMessage(l, CMD_SCOPE_DATA, head + 16 * count);
   PutBe16(&rep[2], pos);
   const uint8_t pending = texts_.empty() ? 0 : 0x80;  // text waiting: poll me
@@ -1203,7 +1219,12 @@ std::vector<uint8_t> TSimVc2Drive::ReadObjectReply(HeaderLayout l, const uint8_t
   std::size_t length = Le16(m + 7);
   Bytes data;
   VarRow row;
-  if (Resolve(mode, key, sub, false, row) && !row.ref.constant) {
+  const bool found = Resolve(mode, key, sub, false, row);
+  if (found && row.ref.constant) {
+    // A number-of-entries object: its count.
+    data.assign(std::min<std::size_t>(length, std::max<uint8_t>(row.ref.size, 1)), 0);
+    ReadVar(row.ref, data.data(), data.size());
+  } else if (found) {
     length = std::min(length, maxMessage - 4);
     // An object spans the variables that follow its first one.
     if (row.ref.live) {

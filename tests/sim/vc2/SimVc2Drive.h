@@ -79,6 +79,13 @@ struct SimEthOptions {
   uint16_t replyPort = 0;
 };
 
+// One more drive answering a discovery (see AddDiscoveryEntry).
+struct SimDiscoveryEntry {
+  std::array<uint8_t, 6> mac{};
+  uint32_t address = 0;  // network order
+  std::string name;      // at most 12 characters
+};
+
 struct SimProcCall {
   uint8_t code = 0;
   uint16_t value = 0;
@@ -210,6 +217,11 @@ class TSimVc2Drive : public ISimPeer {
   void SetHeldByOther(bool on);      // claims get status bit 0 (unless they carry set-IP)
   void SetAskSetIp(bool on);         // claims without set-IP get status bit 2
   void SetDiscoveryAnswers(bool on);
+  // The harness binds each port once, so several drives cannot share one
+  // discovery port: a discovery is answered here for more drives, each
+  // reply its own datagram after the drive's own.
+  void AddDiscoveryEntry(const SimDiscoveryEntry& entry);
+  void ClearDiscoveryEntries();
   void SetRequireClaim(bool on);     // data from a PC that has not claimed is ignored
   bool Claimed() const;
   uint32_t OwnerAddress() const;
@@ -344,6 +356,7 @@ class TSimVc2Drive : public ISimPeer {
   bool heldByOther_ = false;
   bool askSetIp_ = false;
   bool discoveryAnswers_ = true;
+  std::vector<SimDiscoveryEntry> discoveryExtra_;
   bool requireClaim_ = false;
   bool claimed_ = false;
   uint32_t owner_ = 0;

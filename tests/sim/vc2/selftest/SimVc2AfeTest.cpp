@@ -81,7 +81,7 @@ TEST_F(SimAfeUsb, WritesItsOwnExtraTableAndAnswersDictionaryEntries) {
   EXPECT_EQ(X({0x0A, 0x10, 0x2C, 0x00, 0x00, 0x10, 0x10, 0x00, 0, 0}).at(2), 1);
 
   // A dictionary entry the drive does not have: flags 0, full length.
-  const Bytes r = X({0x05, 0x70, 0x99, 0x29, 0x00});
+  const Bytes r = X({0x05, 0x70, 0xFF, 0x0F, 0x00});
   ASSERT_EQ(r.size(), 143u);
   EXPECT_EQ(r[1] >> 2, CMD_READ_DICT_ENTRY);
   EXPECT_EQ(r[2] & 1, 0);
@@ -100,7 +100,7 @@ TEST(SimVc2Line, DictionaryEntryRequestIsUnknownToVc2) {
   ASSERT_TRUE(sim.StartUsb());
   UsbTool tool(sim.UsbPath());
   ASSERT_TRUE(tool.ok());
-  EXPECT_EQ(tool.Exchange({0x05, 0x70, 0x99, 0x29, 0x00}).size(), 50u) << "answered with the status";
+  EXPECT_EQ(tool.Exchange({0x05, 0x70, 0xFF, 0x0F, 0x00}).size(), 50u) << "answered with the status";
 }
 
 }  // namespace

@@ -295,6 +295,21 @@ TEST(SimVc2EthPorts, RepliesMayLeaveFromThePortOfTheDrivesChoice) {
   EXPECT_TRUE(tool.Receive(kQuiet).empty());
 }
 
+TEST_F(SimVc2Eth, DiscoveryCanAnswerForMoreDrives) {
+  for (uint8_t i = 0; i < 3; ++i)
+    sim_.AddDiscoveryEntry({{{0x02, 0, 0, 0, 0, static_cast<uint8_t>(0x10 + i)}}, IpMake(127, 0, 0, static_cast<uint8_t>(20 + i)), "EXTRA"});
+  ASSERT_TRUE(tool_.Send(sim_.DiscoveryPort(), {0x06, 0x00, 0x99, 0x77, 0xAA, 0x55}));
+  std::vector<uint8_t> lastOctets;
+  for (int i = 0; i < 4; ++i) {
+    const Bytes r = tool_.Receive();
+    ASSERT_EQ(r.size(), 28u);
+    EXPECT_EQ(r[2], 0x55);
+    lastOctets.push_back(r[15]);
+  }
+  EXPECT_EQ(lastOctets, (std::vector<uint8_t>{1, 20, 21, 22}));
+  EXPECT_TRUE(tool_.Receive(kQuiet).empty());
+}
+
 TEST(SimVc2EthPorts, NonLoopbackAddressesAreRefused) {
   TSimVc2Drive sim;
   SimEthOptions o;
