@@ -37,7 +37,48 @@
 // Variables named by CMD_WRITE_VAR, CMD_READ_LIST and CMD_READ_OBJECT are
 // found by their bus key in the line's parameter tables (the same data the
 // tool's dictionary is generated from), or in variables a test adds with
-// AddVariable (looked at first).
+// AddVariable (looked at first). A key of the list's bus that the main
+// table lacks is looked up in the extra table (image header, bus words,
+// live values), and the other way round for column kind 0.
+//
+// How this drive answers where the wire format leaves it free:
+//   - defaults: VC2 device code 787600 (model 2, Ethernet fitted), firmware
+//     4.39 build 2, board code 1; AFE 0xAFEC0490, firmware 4.39. The image
+//     carries the data version in bytes 2..3, the name "SIM-VC2"/"SIM-AFE"
+//     at 1280 and a few plausible parameters (58, 204, 222, 1292, 1374,
+//     1376, 1466 ...). Status all zero.
+//   - CMD_POLL gets the status (48 bytes VC2, 44 AFE), or the next queued
+//     text (CMD_TERMINAL reply; model 787603 packs several, each behind a
+//     length byte) or queued CMD_FILE_STREAM reply. CMD_TERMINAL gets a
+//     queued text or an empty one (echo on request).
+//   - CMD_WRITE_VAR reply: [2] 0 written, 1 no such variable, 2 size other
+//     than the variable's, 3 read only; [3..4] the key. Limits are not
+//     checked. The store flag also writes the permanent copy.
+//   - CMD_WRITE_BLOCK reply: offset and length (big-endian) and a result
+//     byte (0 done, 1 refused: length or range wrong). A last chunk with the
+//     store flag copies the whole transfer to the permanent copy; result
+//     block 1 then reads total = done = bytes transferred.
+//   - CMD_READ_LIST: at most 32 entries (the bitmap's width); in Modbus lists
+//     the entry of a 32-bit value's first register (key - 1, sub 0) right
+//     after it gets its bit and no bytes (the value went whole).
+//   - CMD_SET_PROC, CMD_WAVEGEN and commands the drive does not know get the
+//     status reply (SetUnknownPolicy for none). Requests whose length does
+//     not fit their command get no reply (MalformedCount).
+//   - CMD_REQ_BLOCK: status part 40 bytes for 787600/787603, 32 for the other
+//     VC2 models, 44 on the AFE; blocks are zero-filled until a test sets
+//     them.
+//   - Boot loader: answers CMD_CONNECT, CMD_POLL and CMD_FW_CONTAINER (status
+//     reply with the step result in bits 4..5), the status for anything
+//     else; the end message leaves it. Running firmware: CMD_FW_CONTAINER
+//     gets the loader status byte; the end message alone is a restart
+//     request into the boot loader. The end message is never answered.
+//   - Ethernet: the claim is accepted unless the drive is held by another
+//     PC (status 1) or asks for set-IP (status 4); a datagram with the
+//     disconnect flag frees the claim and is not answered.
+//
+// Hooks and the state lock: the reply hook runs on the drive thread without
+// the state lock, so it may call this object; callbacks given to
+// Drive().WithImage must not.
 #pragma once
 #include <array>
 #include <condition_variable>
