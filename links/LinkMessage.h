@@ -49,10 +49,30 @@ uint16_t MsgLength(const uint8_t* data, uint8_t deviceType);
 // Longest message the layout can state: 1023, or 2047 on DeviceType 2.
 uint16_t MsgMaxLength(uint8_t deviceType);
 
+// The header word as a value.
+struct MessageHeaderWord {
+  uint16_t word = 0;
+  static MessageHeaderWord Make(uint8_t command, uint16_t length, uint8_t deviceType) {
+    return MessageHeaderWord{MsgHeaderWord(command, length, deviceType)};
+  }
+  static MessageHeaderWord Read(const uint8_t* data) {
+    return MessageHeaderWord{static_cast<uint16_t>(data[0] | (data[1] << 8))};
+  }
+  uint8_t Command(uint8_t deviceType) const {
+    return static_cast<uint8_t>(deviceType == 2 ? word >> 11 : word >> 10);
+  }
+  uint16_t Length(uint8_t deviceType) const {
+    return static_cast<uint16_t>(deviceType == 2 ? word & 0x7FF : word & 0x3FF);
+  }
+};
+
 // The same in the layout of the DeviceType of the settings.
 void DrvPutHeader(uint8_t* data, uint16_t length, uint8_t command);
 uint8_t DrvMsgType(const uint8_t* data);
 uint16_t DrvMsgLength(const uint8_t* data);
+inline void AfePutHeader(uint8_t* data, uint16_t length, uint8_t command) { DrvPutHeader(data, length, command); }
+inline uint8_t AfeMsgType(const uint8_t* data) { return DrvMsgType(data); }
+inline uint16_t AfeMsgLength(const uint8_t* data) { return DrvMsgLength(data); }
 
 // ---------------------------------------------------------------- messages
 enum : uint8_t {
@@ -114,6 +134,15 @@ void DrvClearQueue();
 void DrvCreatePollMessage();
 void DrvFreePollMessage();
 uint16_t DrvQueueCount();
+
+// The AFE line works on the same queue; only its next-request choice
+// differs (write hold in status bit 1, idle block code 2).
+inline void AfeDropHead() { DrvDropHead(); }
+inline bool AfeIsQueued(uint8_t command) { return DrvIsQueued(command); }
+inline void AfeDropCommand(uint8_t command) { DrvDropCommand(command); }
+inline void AfeClearQueue() { DrvClearQueue(); }
+inline void AfeCreatePollMessage() { DrvCreatePollMessage(); }
+inline void AfeFreePollMessage() { DrvFreePollMessage(); }
 
 // ---------------------------------------------------------------- datagrams
 // DatagramHeader (3 bytes): u16 LE bits 0..10 length, 11..14 sequence,

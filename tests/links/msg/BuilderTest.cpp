@@ -3,6 +3,8 @@
 
 #include "MsgFixture.h"
 #include "core/Crc16.h"
+#include "core/DevDict.h"
+#include "platform/sys/Tick.h"
 
 namespace {
 
@@ -210,6 +212,26 @@ TEST_F(BuilderTest, WriteVarCarriesTheStoreFlagAndUpdatesTheSavedCopy) {
   EXPECT_EQ(CountBuilt([&] { DrvSendVar(elsewhere); }), 0u);
 }
 
+TEST_F(BuilderTest, WriteVarThroughTheDictionary) {
+  DrvHost().buildWriteDescriptor = &DevBuildWriteDescriptor;
+  DictImages images;
+  images.image0 = _VC2.DriveImage[0];
+  images.image1 = _VC2.DriveImage[1];
+  DevSetLineImages(DictLine::Vc2, images);
+  DevInitExtraRanges();
+  DevSelectVc2Dictionary();
+  const uint32_t pulses = 4096;
+  std::memcpy(_VC2.DriveImage[0] + 204, &pulses, 4);
+  // "Encoder impulses" under Modbus: the register pair from its first register.
+  _VxCm._DrvAfeCm.ControlSource[0] = 1;
+  EXPECT_EQ(Build([] { DrvSendVar(&_VC2.DriveImage[0][204]); }),
+            (Bytes{0x0A, 0x10, 0x5B, 0x01, 0x00, 0x61, 0x00, 0x10, 0x00, 0x00}));
+  // Under CANopen: the object, no pair bit; named through image 1.
+  _VxCm._DrvAfeCm.ControlSource[0] = 2;
+  EXPECT_EQ(Build([] { DrvSendVar(&_VC2.DriveImage[1][204]); }),
+            (Bytes{0x0A, 0x10, 0x32, 0x20, 0x00, 0x22, 0x00, 0x10, 0x00, 0x00}));
+}
+
 TEST_F(BuilderTest, RepeatedEditsCostOneQueuedMessage) {
   DrvSendPoll();  // the head, in transfer
   for (uint8_t v = 1; v <= 20; ++v) {
@@ -398,7 +420,9 @@ TEST_F(FirmwareTest, StepWalksStartStepsRecordsAndTheEnd) {
     sent.push_back(m);
     if (m.size() > 2 && m[2] != 2) Dispatch(Reply(CMD_FW_CONTAINER, {status}));
   };
+  FakeTickClock clock(5000);
   DrvFwStep();
+  EXPECT_EQ(c.StartTick.load(), 5000u);
   EXPECT_EQ(c.TransferState.load(), 1);
   EXPECT_EQ(c.UsbFlshDat.FlashProgress.Colour, 0x80FFu);
   EXPECT_EQ(c.UsbFlshDat.FlashProgress.Total, 18u);

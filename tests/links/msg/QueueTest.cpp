@@ -29,6 +29,12 @@ TEST(MessageHeaderWord, LayoutFollowsDeviceType) {
     EXPECT_EQ(MsgType(d, c.deviceType), c.command);
     EXPECT_EQ(MsgLength(d, c.deviceType), c.length);
   }
+  const MessageHeaderWord w = MessageHeaderWord::Make(CMD_READ_LIST, 13, 2);
+  EXPECT_EQ(w.word, 0xF00D);
+  EXPECT_EQ(w.Command(2), CMD_READ_LIST);
+  EXPECT_EQ(w.Length(2), 13);
+  const uint8_t raw[2] = {0x0D, 0x78};
+  EXPECT_EQ(MessageHeaderWord::Read(raw).Command(1), CMD_READ_LIST);
   // A USB length above 1023 does not fit the 10-bit field.
   EXPECT_EQ(MsgMaxLength(1), 1023);
   EXPECT_EQ(MsgMaxLength(2), 2047);
