@@ -108,8 +108,8 @@ TEST_F(DictCaption, TypeTextCarriesTheCodeExceptUnderEtherNetIp) {
 
 TEST_F(DictCaption, MissingFieldGivesEmptyTextAndOneWarning) {
   SetViewBus(0, 1);
-  EXPECT_EQ(DevGetBusAddressText(At(0, 3000), 0), L"");
-  EXPECT_EQ(DevGetBusAddressTextNamed(At(0, 3000), 0, L"X"), L"");
+  EXPECT_EQ(DevGetBusAddressText(At(0, 7228), 0), L"");
+  EXPECT_EQ(DevGetBusAddressTextNamed(At(0, 7228), 0, L"X"), L"");
   // The drive name has no Modbus register.
   EXPECT_EQ(DevGetBusAddressTextIndexed(At(0, 1280), 0, 12), L"");
   ASSERT_EQ(warnings.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(DictCaption, BuffersAreClearedAndCut) {
   wchar_t big[64];
   DevGetBusAddressTextNamed(At(0, 1292), 0, L"X", big, sizeof big);
   EXPECT_EQ(std::wstring(big), L"[0120h] X");
-  DevGetParamName(At(0, 3000), 0, big, sizeof big);
+  DevGetParamName(At(0, 7228), 0, big, sizeof big);
   EXPECT_EQ(std::wstring(big), L"");
 }
 

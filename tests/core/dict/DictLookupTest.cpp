@@ -178,11 +178,11 @@ TEST(DictFindByPlace, EmptyListsAndEmptyDictionaryFindNothing) {
 
 TEST_F(DictLookup, WarningShownOncePerCode) {
   int row;
-  EXPECT_EQ(DevLookupForSlot(At(0, 3000), 0, row), nullptr);
+  EXPECT_EQ(DevLookupForSlot(At(0, 7228), 0, row), nullptr);
   EXPECT_EQ(row, -1);
-  EXPECT_EQ(DevLookupForSlot(At(0, 3002), 1, row), nullptr);
-  EXPECT_EQ(DevLookupEntry(At(0, 3000), 1, row), nullptr);
-  EXPECT_EQ(DevLookupEntry(At(0, 3000), 2, row), nullptr);
+  EXPECT_EQ(DevLookupForSlot(At(0, 7230), 1, row), nullptr);
+  EXPECT_EQ(DevLookupEntry(At(0, 7228), 1, row), nullptr);
+  EXPECT_EQ(DevLookupEntry(At(0, 7228), 2, row), nullptr);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0], L"INDEX NOT EXIST 1");
   EXPECT_EQ(warnings[1], L"INDEX NOT EXIST 2");

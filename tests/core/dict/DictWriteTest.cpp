@@ -66,7 +66,7 @@ TEST_F(DictWrite, OtherShapes) {
 
 TEST_F(DictWrite, MissingFieldBuildsNothingAndWarnsOnce) {
   VarWriteDescriptor d;
-  EXPECT_FALSE(DevBuildWriteDescriptor(At(0, 3000), d, 1));
+  EXPECT_FALSE(DevBuildWriteDescriptor(At(0, 7228), d, 1));
   EXPECT_FALSE(DevBuildWriteDescriptor(At(0, 1280), d, 1));  // no Modbus register
   EXPECT_FALSE(DevBuildWriteDescriptor(At(0, 1292), d, 9));  // unknown bus type
   EXPECT_FALSE(DevBuildWriteDescriptor(At(2, 1292), d, 1));  // a saved copy
@@ -80,7 +80,7 @@ TEST_F(DictWrite, WatchListStopsAtTheFirstUnknownField) {
   WatchItem items[4];
   items[0].field = At(0, 1292);
   items[1].field = At(0, 204);
-  items[2].field = At(0, 3000);
+  items[2].field = At(0, 7228);
   items[3].field = At(0, 600);
   DevResolveWatchList(items, 4);
   EXPECT_EQ(items[0].busKey, 0x2046);
@@ -114,7 +114,7 @@ TEST_F(DictWrite, WatchItemResolution) {
   EXPECT_EQ(actual.kind, 0);
   EXPECT_TRUE(warnings.empty());
   WatchItem missing;
-  missing.field = At(0, 3000);
+  missing.field = At(0, 7228);
   missing.busKey = 77;
   DevResolveWatchItem(missing);
   DevResolveWatchItem(missing);
