@@ -13,7 +13,7 @@ constexpr ExtraAddressRange kVc2Ranges[kExtraRangeCount] = {
     {kPlaceLive, kPlaceLive + kVc2LiveBlockSize}};
 constexpr ExtraAddressRange kAfeRanges[kExtraRangeCount] = {
     {28, 212}, {0, 28}, {3292, 3324}, {3324, 3424}, {3536, 3636}, {2936, 3292},
-    {kPlaceLive, kPlaceLive + kAfeLiveBlockSize}};
+    {kPlaceLive, kPlaceLive + kAfeLiveExtraBytes}};
 
 DictImages g_lineImages[2];
 bool g_lineImagesSet[2] = {false, false};
@@ -55,7 +55,7 @@ ExtraAddressRange Vc2ExtraRanges[kExtraRangeCount] = {
     {kPlaceLive, kPlaceLive + kVc2LiveBlockSize}};
 ExtraAddressRange AfeExtraRanges[kExtraRangeCount] = {
     {28, 212}, {0, 28}, {3292, 3324}, {3324, 3424}, {3536, 3636}, {2936, 3292},
-    {kPlaceLive, kPlaceLive + kAfeLiveBlockSize}};
+    {kPlaceLive, kPlaceLive + kAfeLiveExtraBytes}};
 
 MapEntryCounts Vc2PnMapCounts;
 MapEntryCounts Vc2EipMapCounts;

@@ -29,6 +29,8 @@ DictImages DevGlobalLineImages(DictLine line) {
   } else {
     images.image0 = _AFE.DriveImage[0];
     images.image1 = _AFE.DriveImage[1];
+    images.live = _AFE.Live.Bytes;
+    images.liveSize = sizeof(_AFE.Live.Bytes);
   }
   // The blocks of live values (core/DictLiveBlocks.h) join here once the
   // line records hold them; until then their fields are not found.

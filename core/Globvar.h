@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "core/DictContext.h"
+#include "core/DictLiveBlocks.h"
 #include "core/FileRecords.h"
 #include "core/LinkRecords.h"
 #include "core/OscRecords.h"
@@ -361,6 +362,7 @@ struct AfeRecord {
   uint8_t DriveFileBuffer[kVc2DriveFileSize];
   TransferDescriptor Transfer;
   AfeAppRecord _AfeApp;
+  AfeLiveValues Live;                    // live monitor block (core/AfeLiveValues.h)
 };
 
 // The five records. They are valid between GlobvarInit and GlobvarDone.
