@@ -56,6 +56,9 @@ constexpr uint32_t kAfeLiveEcatSpeedCounterFilter = 122;
 // NetStationRecord shown copy (128 bytes); the received copy follows at +128.
 constexpr uint32_t kAfeLiveNetStation = 128;
 constexpr uint32_t kAfeLiveNetStationReceived = 256;
+
+// EtherNet/IP bus times (u16) and assembly instances (u8), CANopen NMT and node-guarding states
+// (u8), DC half delta (i16); each followed by its received copy.
 constexpr uint32_t kAfeLiveEipCycleTime = 384;
 constexpr uint32_t kAfeLiveEipTimeOut = 388;
 constexpr uint32_t kAfeLiveEipOutputInstance = 392;
@@ -66,6 +69,9 @@ constexpr uint32_t kAfeLiveDcHalfDelta = 400;
 
 // End of the part the extra table describes; the alarm word follows.
 constexpr uint32_t kAfeLiveExtraBytes = 456;
+
+// Main table from here: the alarm word (u32), then the command, state and measured values; each
+// followed by its received copy.
 constexpr uint32_t kAfeLiveAlarms = 456;
 constexpr uint32_t kAfeLiveControlWord = 464;
 constexpr uint32_t kAfeLiveStatusWord = 468;
@@ -99,13 +105,16 @@ constexpr uint32_t kAfeLiveCompPhase = 584;
 constexpr uint32_t kAfeLiveMaxGridVoltage = 588;
 constexpr uint32_t kAfeLiveVoltRefOff = 592;
 constexpr uint32_t kAfeLiveVoltRefOn = 596;
+
+// EtherCAT sync type display (u8) and its received copy.
 constexpr uint32_t kAfeLiveSyncTypeDisplay = 600;
 
 // AfeUserDataList: 20 floats shown, then the 20 received floats at +80.
 constexpr uint32_t kAfeLiveUserData = 608;
 constexpr uint32_t kAfeLiveUserDataReceived = 688;
 
-// AfeCiA301Objects (192 bytes).
+// AfeCiA301Objects (192 bytes): shown values, received values, then the store record shown and
+// received (8 bytes each).
 constexpr uint32_t kAfeLiveCiA301 = 768;
 constexpr uint32_t kAfeLiveCiA301DeviceType = 768;
 constexpr uint32_t kAfeLiveCiA301CobIdSync = 772;
