@@ -60,11 +60,33 @@ struct AfeStatusRecord {
 };
 static_assert(sizeof(AfeStatusRecord) == 44);
 
-// Status of the connected VC1 drive (fields: VC1 serial layer).
+// Status of the connected VC1 drive, refreshed by every poll; written by
+// the serial reply handlers under _VC1.ImageLock, in host byte order except
+// the two words kept as received.
 struct Vc1StatusRecord {
-  uint8_t Bytes[28];
+  uint16_t Flags;            // VC1_ST_* bits; the other bits belong to the VC1 main frame
+  uint16_t Word2;            // as received
+  uint32_t AlarmWord;
+  uint16_t ValueA;
+  uint16_t ValueB;
+  int32_t ValueC;
+  uint16_t ValueDH[5];       // values D .. H
+  uint16_t LastWord;         // as received
 };
 static_assert(sizeof(Vc1StatusRecord) == 28);
+
+// Payload of the VC1 CMD_CONNECT reply (identity words in host order once
+// decoded).
+struct Vc1Identity {
+  uint32_t Word0;
+  uint32_t DeviceCode;
+  uint32_t Word2;            // kept for the identity page and print list
+  uint8_t FwMajor;           // firmware or boot-loader version
+  uint8_t FwMinor;
+  uint16_t Flags;            // bit0 boot loader, bit1 identity-flag rule
+  char Name[36];             // zero-terminated, at most 31 characters used
+};
+static_assert(sizeof(Vc1Identity) == 52);
 #pragma pack(pop)
 
 // Drive terminal text: written by the link thread, drained by the terminal
@@ -299,16 +321,165 @@ struct LinkRecords {
   CanIdentityRecord CanIdentity;           // under the line's ImageLock
 };
 
-// Link state of the VC1 serial line.
+// ---- VC1 serial line (links/sercom.h has the operations)
+struct WatchItem;
+
+// Bits of Vc1LinkState::LinkFlags[0] and [1].
+enum : uint8_t {
+  VC1_LF0_LINKED = 0x01,           // the drive answers
+  VC1_LF0_CONNECT_ANSWERED = 0x04, // the last connect frame was answered
+  VC1_LF0_COM_ERROR = 0x08,        // kept by the VC1 main frame
+  VC1_LF0_PORT_CONNECTED = 0x10,   // kept by the VC1 main frame
+  VC1_LF0_COMPATIBLE = 0x20,       // firmware compatible
+  VC1_LF0_ALARM = 0x80,            // kept by the VC1 main frame
+  VC1_LF1_IMAGE_READ = 0x02,       // image read complete
+  VC1_LF1_READ_LISTS = 0x04,       // read lists allowed (VC1 main frame)
+  VC1_LF1_ALARM_LOG = 0x08,        // alarm log received
+  VC1_LF1_BLOCK1 = 0x10,           // result block 1 received
+  VC1_LF1_RESULT_BLOCK = 0x40,     // result block 2, 8, 9 or 10 received
+};
+
+// Bits of Vc1StatusRecord::Flags.
+enum : uint16_t {
+  VC1_ST_BOOT_LOADER = 0x01,
+  VC1_ST_BOOT_HOLD = 0x04,         // held with bit 0 while the boot loader keeps the link
+  VC1_ST_WRITE_HOLD = 0x08,
+  VC1_ST_WAVEGEN = 0x10,
+  VC1_ST_TEST_MODE = 0x20,
+};
+
+// Bit of Vc1LinkState::LineFlags.
+enum : uint8_t { VC1_LINE_IDENTITY = 0x08 };
+
+// Block transfer to a VC1 drive: filled by the VC1 send windows, advanced
+// by the block-write builders and their acknowledgements. Data is the
+// window's buffer of DataSize bytes; chunks are taken from
+// Data[CurrentOffset], never beyond DataSize.
+struct Vc1TransferDescriptor {
+  std::atomic<uint16_t> TotalLength;
+  std::atomic<uint16_t> ChunkLength;
+  std::atomic<uint16_t> CurrentOffset;
+  std::atomic<uint16_t> StartOffset;
+  std::atomic<uint16_t> EndOffset;
+  std::atomic<uint16_t> TargetAddress;   // CMD_WRITE_DATA
+  const uint8_t* Data;
+  uint32_t DataSize;
+  std::atomic<uint8_t> Done;             // set when the last chunk was acknowledged
+  std::atomic<uint8_t> Failed;           // a chunk could not be built (outside the data)
+};
+
+// Result blocks of VC1 drive procedures (CMD_REQ_BLOCK replies), host byte
+// order; under _VC1.ImageLock.
+struct Vc1ProcedureResults {
+  uint8_t Block1[8];         // two 16-bit numbers, then 4 bytes as received
+  uint16_t TransferResult;   // the second number of block 1
+  int32_t Block2Value;
+  uint8_t Block3[2];
+  char Text1[32];            // block 4, zero-filled
+  char Text2[32];            // block 5
+  struct Record6 {
+    uint32_t A;
+    uint16_t B;
+    uint16_t C;
+  } Block6[3];
+  uint8_t Block7;
+  uint8_t Block8Byte;
+  uint8_t Block8Status;
+  uint16_t Block8Values[2];
+  uint8_t Block9Byte;
+  uint8_t Block9Status;
+  uint16_t Block9Value16;
+  uint32_t Block9Value32;
+  uint8_t Ring[256];         // block 9 data
+  uint16_t RingIndex;        // next byte of the ring
+  uint16_t RingEnd;
+  uint8_t RingFlags;         // bit3 data present
+  uint8_t Block10Byte;
+  uint8_t Block10Status;
+  uint16_t Block10Values[2];
+};
+
+// Link state of the VC1 serial line. Atomics are read across threads;
+// the rest is touched by one thread (noted) or under a named lock.
 struct Vc1LinkState {
-  std::atomic<uint8_t> LinkFlags[2];
-  std::atomic<uint8_t> LinkMode;
+  std::atomic<uint8_t> LinkFlags[2];       // VC1_LF0_*, VC1_LF1_*
+  std::atomic<uint8_t> LinkMode;           // 0 firmware download, 1 normal, 2 firmware check
+  // Run state of TRD_SER_TX (what DevLinkState reports): 0 stopped,
+  // 1 created, 2 running.
   std::atomic<uint8_t> LinkState;
+  std::atomic<uint8_t> RxRun;              // run state of TRD_SER_RX
+  std::atomic<uint8_t> RequestedMode;
+  std::atomic<uint8_t> ModeChanged;
+  // Request queue: head, tail and the in-transfer bookkeeping only under
+  // QueueLock (a semaphore used as a mutex).
   TSemaphore* QueueLock;
   SerialRequest* QueueHead;
   SerialRequest* QueueTail;
   std::atomic<uint16_t> QueueCount;
+  SerialRequest* InTransfer;               // the queued request being sent
+  bool InTransferOrphaned;                 // removed while in transfer: freed by the sender
+  SerialRequest* PollFrame;                // persistent, never linked
+  SerialRequest* ConnectFrame;
+  // Port and threads (links/sercom.cpp).
+  void* Port;                              // TSerialPort*, null while closed
+  TEvent* StopEvent;
+  TSemaphore* ReplySemaphore;
+  void* TxThread;                          // TRD_SER_TX*
+  void* RxThread;                          // TRD_SER_RX*
+  std::atomic<uint32_t> BaudRate;
+  std::atomic<uint32_t> ReplyTimeout;      // ms
+  std::atomic<uint32_t> LastPortScan;
   std::atomic<uint32_t> ConnectTick;
   std::atomic<uint32_t> Successes;
+  std::atomic<uint8_t> Tries;
+  // Receive side (receive thread only, except the reset request).
+  uint8_t RxBuffer[4000];
+  uint16_t RxCount;
+  uint32_t LastRxTick;
+  std::atomic<uint8_t> RxResetRequest;     // set by the sender before each frame
+  std::atomic<uint32_t> FramesRejected;    // bad check, unknown command, short payload
+  std::atomic<uint32_t> RxBytesTotal;      // bytes received since set-up (diagnostics)
+  // Image read.
+  std::atomic<uint16_t> ImageReadOffset;
+  std::atomic<uint16_t> ImageReadLength;
+  std::atomic<uint8_t> ImageReadActive;
+  std::atomic<uint16_t> QueueMark;
+  uint8_t ImageAssembly[2412];             // receive thread only
+  // The CMD_READ_LIST in flight; under _VC1.ImageLock.
+  const WatchItem* ReadListItems;
+  uint16_t ReadListCount;
+  uint8_t ReadListHeader;
+  std::atomic<uint8_t> ReadListPending;
+  // Reply length filter, 16.16 fixed point.
+  std::atomic<int32_t> ReplyLengthInt;
+  std::atomic<uint16_t> ReplyLengthFrac;
+  // Drive status and identity.
+  std::atomic<uint16_t> StatusFlags;       // mirror of Status.Flags
+  std::atomic<uint16_t> StatusLength;      // 28 once the identity was read
+  Vc1Identity Identity;                    // under _VC1.ImageLock
+  std::atomic<uint16_t> FirmwareVersion;   // major * 256 + minor
+  std::atomic<uint8_t> BootLoaderVersion[2];
+  std::atomic<uint32_t> DeviceCode;
+  std::atomic<uint32_t> IdentityWord2;
+  char DriveName[32];                      // under _VC1.ImageLock
+  char VersionText[32];                    // "Software Vers: 3.22"
+  std::atomic<uint8_t> DriveSizeTable;     // 1 six rows (787544), 0 five rows
+  std::atomic<uint8_t> LineFlags;          // VC1_LINE_IDENTITY
+  // Shared with the VC1 main frame and tools.
+  std::atomic<uint8_t> RemoteFlag;
+  std::atomic<uint8_t> ControlWord;
+  std::atomic<uint8_t> RunState;
+  std::atomic<uint8_t> UnstoredChanges;
+  std::atomic<uint8_t> ChunkSent;
+  std::atomic<uint8_t> FlashBootProtocol; // mode 0: 1 boot protocol, 0 container
+  std::atomic<uint8_t> ProcedureStatus;
+  Vc1TransferDescriptor Transfer;
+  Vc1ProcedureResults Results;             // under _VC1.ImageLock
+  // Oscilloscope stream (receive thread only).
+  uint8_t ScopeStatusAssembly[28];
+  uint8_t PackedStream[512];
+  uint16_t PackedLength;
+  uint16_t PackedCursorByte;
+  uint8_t PackedCursorBit;
   TerminalTextRing TerminalRing;
 };

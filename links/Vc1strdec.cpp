@@ -1,0 +1,579 @@
+#include "links/Vc1strdec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Brand.h"
+#include "core/DevWatch.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/LinkMessage.h"
+#include "links/Vc2strdec.h"
+#include "links/sercom.h"
+
+namespace {
+
+Vc1LinkState& L() { return _VC1.Link; }
+
+uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t Be32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+uint16_t Raw16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+constexpr uint32_t kRing = 41002;
+
+}  // namespace
+
+// ================================================================== status
+Vc1StatusRecord Vc1DecodeStatus(const uint8_t* b, uint16_t firmwareVersion) {
+  Vc1StatusRecord s{};
+  s.Flags = Be16(b);
+  if (s.Flags & VC1_ST_BOOT_LOADER) return s;  // only the flags in the boot loader
+  s.Word2 = Raw16(b + 2);
+  s.AlarmWord = Be32(b + 4);
+  if (firmwareVersion < 0x0309) {
+    s.LastWord = Raw16(b + 8);
+    s.ValueA = Be16(b + 10);
+    s.ValueB = Be16(b + 12);
+    s.ValueC = static_cast<int16_t>(Be16(b + 14));
+  } else {
+    s.ValueA = Be16(b + 8);
+    s.ValueB = Be16(b + 10);
+    s.ValueC = static_cast<int32_t>(Be32(b + 12));
+    s.LastWord = Raw16(b + 26);
+  }
+  for (int i = 0; i < 5; ++i) s.ValueDH[i] = Be16(b + 16 + 2 * i);
+  return s;
+}
+
+void Vc1StoreStatus(const uint8_t* block) {
+  const Vc1StatusRecord s = Vc1DecodeStatus(block, L().FirmwareVersion.load());
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  _VC1.Status = s;
+  L().StatusFlags.store(s.Flags);
+}
+
+bool Vc1OnStatus(const uint8_t* frame, uint16_t length) {
+  uint8_t block[28] = {};
+  const uint16_t statusLength = L().StatusLength.load() ? std::min<uint16_t>(L().StatusLength.load(), 28) : 28;
+  const uint16_t payload = static_cast<uint16_t>(length - 4);
+  std::memcpy(block, frame + 2, std::min(payload, statusLength));
+  Vc1StoreStatus(block);
+  return true;
+}
+
+// ================================================================== identity
+bool Vc1OnIdentity(const uint8_t* frame, uint16_t length) {
+  Vc1LinkState& l = L();
+  uint8_t raw[52] = {};
+  std::memcpy(raw, frame + 2, std::min<std::size_t>(length - 4u, sizeof raw));
+  Vc1Identity id;
+  std::memcpy(&id, raw, sizeof id);
+  id.Word0 = Be32(raw);
+  id.DeviceCode = Be32(raw + 4);
+  id.Word2 = Be32(raw + 8);
+  id.Flags = Be16(raw + 14);
+  id.Name[31] = 0;
+  const uint16_t version = static_cast<uint16_t>(raw[12] * 256 + raw[13]);
+  const bool boot = (id.Flags & 0x0001) != 0;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    l.Identity = id;
+    std::memset(l.DriveName, 0, sizeof l.DriveName);
+    std::memcpy(l.DriveName, id.Name, std::min<std::size_t>(std::strlen(id.Name), 31));
+    if (boot) {
+      l.BootLoaderVersion[0].store(raw[12]);
+      l.BootLoaderVersion[1].store(raw[13]);
+    } else {
+      std::snprintf(l.VersionText, sizeof l.VersionText, "Software Vers: %u.%02u", raw[12], raw[13]);
+    }
+    _VC1.Status.Flags = static_cast<uint16_t>(boot ? (_VC1.Status.Flags | VC1_ST_BOOT_LOADER)
+                                                   : (_VC1.Status.Flags & ~VC1_ST_BOOT_LOADER));
+    l.StatusFlags.store(_VC1.Status.Flags);
+  }
+  l.FirmwareVersion.store(version);
+  l.DeviceCode.store(id.DeviceCode);
+  l.IdentityWord2.store(id.Word2);
+  if (id.DeviceCode == 787544) {
+    l.DriveSizeTable.store(1);
+    if (id.Flags & 0x0003) l.LineFlags.fetch_or(VC1_LINE_IDENTITY);
+  } else {
+    l.DriveSizeTable.store(0);
+    l.LineFlags.fetch_or(VC1_LINE_IDENTITY);
+  }
+  l.StatusLength.store(28);
+  const bool compatible = !boot && l.RequestedMode.load() == 1 && raw[12] == kVc1DataVersionMajor;
+  if (compatible)
+    l.LinkFlags[0].fetch_or(VC1_LF0_COMPATIBLE);
+  else
+    l.LinkFlags[0].fetch_and(static_cast<uint8_t>(~VC1_LF0_COMPATIBLE));
+  return true;
+}
+
+// ================================================================== image read
+bool Vc1OnImageChunk(const uint8_t* frame, uint16_t length) {
+  Vc1LinkState& l = L();
+  if (!l.ImageReadActive.load()) return true;  // nothing asked for: ignore
+  const uint16_t offset = l.ImageReadOffset.load();
+  const uint16_t count = l.ImageReadLength.load();
+  const uint16_t payload = static_cast<uint16_t>(length - 4);
+  // A chunk shorter than asked for, or one that would leave the image,
+  // never reaches it; the request is sent again.
+  if (payload < count || count == 0 || offset + count > kVc1ImageSize16) return false;
+  std::memcpy(l.ImageAssembly + offset, frame + 2, count);
+  const uint16_t next = static_cast<uint16_t>(offset + count);
+  l.ImageReadOffset.store(next);
+  if (next < kVc1ImageSize16) {
+    uint16_t rest = static_cast<uint16_t>(kVc1ImageSize16 - next);
+    Vc1ReadBlock(next, rest);
+    l.ImageReadLength.store(rest);
+    return true;
+  }
+  // Complete: to host order, stamp the data version when the drive left it
+  // empty, then publish.
+  if (Vc1Hooks().PrepareImage) Vc1Hooks().PrepareImage(l.ImageAssembly);
+  if (l.ImageAssembly[20] == 0) {
+    l.ImageAssembly[20] = kVc1DataVersionMajor;
+    l.ImageAssembly[21] = kVc1DataVersionMinor;
+  }
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(_VC1.DriveImage[0], l.ImageAssembly, kVc1ImageSize);
+    std::memcpy(_VC1.DriveImage[2], l.ImageAssembly, kVc1ImageSize);
+  }
+  l.UnstoredChanges.store(0);
+  l.ImageReadActive.store(0);
+  l.LinkFlags[1].fetch_or(VC1_LF1_IMAGE_READ);
+  l.QueueMark.store(static_cast<uint16_t>(l.QueueCount.load() + 1));
+  return true;
+}
+
+bool Vc1OnWriteVarAck(const uint8_t*, uint16_t) { return true; }
+
+bool Vc1OnAlarmLog(const uint8_t* frame, uint16_t length) {
+  if (length < 4 + 17) return false;
+  const uint8_t* p = frame + 2;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    for (int img : {0, 2}) {
+      std::memcpy(_VC1.DriveImage[img] + 4, p, 16);
+      _VC1.DriveImage[img][3] = p[16];
+    }
+  }
+  L().LinkFlags[1].fetch_or(VC1_LF1_ALARM_LOG);
+  return true;
+}
+
+// ================================================================== transfers
+bool Vc1OnWriteBlockAck(const uint8_t*, uint16_t) {
+  Vc1TransferDescriptor& d = L().Transfer;
+  if (!d.Data || d.Done.load()) return true;
+  const uint16_t cur = static_cast<uint16_t>(d.CurrentOffset.load() + d.ChunkLength.load());
+  d.CurrentOffset.store(cur);
+  // The range ends at the end offset (start + length), whatever the start.
+  if (cur < d.EndOffset.load()) {
+    Vc1WriteBlockChunk(d, 0);
+    L().ChunkSent.store(1);
+  } else {
+    d.Done.store(1);
+  }
+  return true;
+}
+
+bool Vc1OnWriteDataAck(const uint8_t*, uint16_t) {
+  Vc1TransferDescriptor& d = L().Transfer;
+  if (!d.Data || d.Done.load()) return true;
+  const uint16_t chunk = d.ChunkLength.load();
+  const uint16_t cur = static_cast<uint16_t>(d.CurrentOffset.load() + chunk);
+  d.CurrentOffset.store(cur);
+  d.TargetAddress.store(static_cast<uint16_t>(d.TargetAddress.load() + chunk));
+  if (cur < d.TotalLength.load()) {
+    Vc1WriteDataChunk(d, false);
+    L().ChunkSent.store(1);
+  } else {
+    d.Done.store(1);
+  }
+  return true;
+}
+
+bool Vc1OnContainer(const uint8_t* frame, uint16_t length) {
+  if (Vc1Hooks().ContainerReply) Vc1Hooks().ContainerReply(frame, length);
+  return true;
+}
+
+// ================================================================== result blocks
+bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
+  // What the frame does not carry reads as zero, as from the receive
+  // buffer that is cleared before every request; the lengths inside the
+  // block never reach beyond the frame.
+  const uint16_t payload = static_cast<uint16_t>(length - 4);
+  uint8_t buf[256] = {};
+  std::memcpy(buf, frame + 2, std::min<std::size_t>(payload, sizeof buf));
+  const uint8_t* p = buf;
+  const uint8_t code = p[0];
+  const uint8_t* d = p + 29;
+  const uint16_t n = static_cast<uint16_t>(payload > 29 ? payload - 29 : 0);
+  Vc1StoreStatus(p + 1);
+  Vc1LinkState& l = L();
+  Vc1ProcedureResults& r = l.Results;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  switch (code) {
+    case 1: {
+      const uint16_t a = Be16(d), b = Be16(d + 2);
+      std::memcpy(r.Block1, &a, 2);
+      std::memcpy(r.Block1 + 2, &b, 2);
+      std::memcpy(r.Block1 + 4, d + 4, 4);
+      r.TransferResult = b;
+      l.LinkFlags[1].fetch_or(VC1_LF1_BLOCK1);
+      break;
+    }
+    case 2:
+      r.Block2Value = static_cast<int32_t>(Be32(d));
+      l.ProcedureStatus.store(d[4]);
+      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
+      break;
+    case 3:
+      r.Block3[0] = d[0];
+      r.Block3[1] = d[1];
+      break;
+    case 4:
+    case 5: {
+      char* text = code == 4 ? r.Text1 : r.Text2;
+      const std::size_t len = std::min<std::size_t>({d[0], 32u, static_cast<std::size_t>(n > 0 ? n - 1 : 0)});
+      std::memset(text, 0, 32);
+      std::memcpy(text, d + 1, len);
+      break;
+    }
+    case 6:
+      for (int i = 0; i < 3; ++i) {
+        r.Block6[i].A = Be32(d + 8 * i);
+        r.Block6[i].B = Be16(d + 8 * i + 4);
+        r.Block6[i].C = Be16(d + 8 * i + 6);
+      }
+      break;
+    case 7:
+      r.Block7 = d[0];
+      break;
+    case 8:
+      r.Block8Byte = d[0];
+      r.Block8Status = d[1];
+      r.Block8Values[0] = Be16(d + 2);
+      r.Block8Values[1] = Be16(d + 4);
+      l.ProcedureStatus.store(d[1]);
+      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
+      break;
+    case 9: {
+      r.Block9Byte = d[0];
+      r.Block9Status = d[1];
+      r.Block9Value16 = Be16(d + 2);
+      r.Block9Value32 = Be32(d + 4);
+      uint16_t index = static_cast<uint16_t>(Be16(d + 8) & 0xFF);
+      const uint16_t count = Be16(d + 10);
+      // n + 1 data bytes; only those the frame holds are taken.
+      const uint32_t avail = n > 12 ? static_cast<uint32_t>(n - 12) : 0u;
+      const uint32_t take = std::min<uint32_t>(static_cast<uint32_t>(count) + 1u, avail);
+      for (uint32_t i = 0; i < take; ++i) {
+        r.Ring[index] = d[12 + i];
+        index = static_cast<uint16_t>((index + 1) & 0xFF);
+      }
+      r.RingIndex = index;
+      if (count != 0) r.RingFlags = static_cast<uint8_t>(r.RingFlags | 0x08);
+      r.RingEnd = static_cast<uint16_t>(index + count);
+      l.ProcedureStatus.store(d[1]);
+      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
+      break;
+    }
+    case 10:
+      r.Block10Byte = d[0];
+      r.Block10Status = d[1];
+      r.Block10Values[0] = Be16(d + 2);
+      r.Block10Values[1] = Be16(d + 4);
+      l.ProcedureStatus.store(d[1]);
+      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
+      break;
+    default:
+      break;  // no data
+  }
+  return true;
+}
+
+// ================================================================== read lists
+bool Vc1OnReadList(const uint8_t* frame, uint16_t length) {
+  Vc1LinkState& l = L();
+  const uint16_t payload = static_cast<uint16_t>(length - 4);
+  const uint8_t* p = frame + 2;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  if (l.ReadListPending.load() && l.ReadListItems && payload >= 4) {
+    const uint32_t bitmap = Be32(p);
+    uint16_t pos = 4;
+    for (uint16_t i = 0; i < l.ReadListCount && i < 32; ++i) {
+      if (!(bitmap & (1u << i))) continue;
+      const WatchItem& it = l.ReadListItems[i];
+      // The value size is in the top three bits of the attribute byte.
+      const uint16_t size = static_cast<uint16_t>((it.attr & 0xFF) >> 5);
+      if (pos + size > payload) break;  // values beyond the frame are not read
+      void* dest = it.readBack ? it.readBack : it.field;
+      if (dest && size) std::memcpy(dest, p + pos, size);
+      pos = static_cast<uint16_t>(pos + size);
+    }
+  }
+  l.ReadListItems = nullptr;
+  l.ReadListCount = 0;
+  l.ReadListHeader = 0;
+  l.ReadListPending.store(0);
+  return true;
+}
+
+// ================================================================== oscilloscope
+bool Vc1OnScopeStart(const uint8_t* frame, uint16_t length) {
+  uint8_t p[4] = {};  // missing bytes read as zero
+  std::memcpy(p, frame + 2, std::min<std::size_t>(length - 4u, sizeof p));
+  const uint16_t ringSize = static_cast<uint16_t>(p[0] | (p[1] << 8));
+  const uint32_t x = static_cast<uint32_t>(p[2] | (p[3] << 8));
+  _OscxVar.DriveRingSize.store(ringSize);
+  const uint32_t numerator = (((x * 46341u) >> 8) + 1u) >> 1;
+  if (Vc1Hooks().ScopeStartScales) Vc1Hooks().ScopeStartScales(numerator, 0x640000u);
+  SerialDropCommand(CMD_SCOPE_DATA);
+  std::memset(_OscxVar.PredictorHistory, 0, sizeof _OscxVar.PredictorHistory);
+  Vc1LinkState& l = L();
+  l.PackedLength = 0;
+  l.PackedCursorByte = 0;
+  l.PackedCursorBit = 0;
+  _OscxVar.DriveReadPos.store(0);
+  _OscxVar.CaptureRunning.store(1);
+  Vc1ScopeRead(0);
+  return true;
+}
+
+bool Vc1OnScopeData(const uint8_t* frame, uint16_t length) {
+  const uint16_t payload = static_cast<uint16_t>(length - 4);
+  Vc1LinkState& l = L();
+  const uint8_t* p = frame + 2;
+  const uint8_t c = payload ? p[0] : 0;
+  uint16_t pos = payload ? 1 : 0;
+  // Status slice: four bytes of a 28-byte status block per reply.
+  const unsigned start = 4u * (c & 0x0F);
+  if (start < 28) {
+    const unsigned end = std::min(start + 4u, 28u);
+    const unsigned len = std::min<unsigned>(end - start, payload - pos);
+    std::memcpy(l.ScopeStatusAssembly + start, p + 1, len);
+    pos = static_cast<uint16_t>(pos + len);
+    if (start + len == 28) Vc1StoreStatus(l.ScopeStatusAssembly);
+  }
+  const uint16_t count = static_cast<uint16_t>(payload - pos);
+  const uint16_t ring = _OscxVar.DriveRingSize.load();
+  uint32_t readPos = static_cast<uint32_t>(_OscxVar.DriveReadPos.load()) + count;
+  if (ring != 0 && readPos >= ring) readPos -= ring;
+  _OscxVar.DriveReadPos.store(static_cast<uint16_t>(readPos));
+
+  if (count != 0 && !(c & 0x10)) {
+    if (l.PackedLength + count > sizeof l.PackedStream) l.PackedLength = 0;  // cannot happen with whole samples
+    std::memcpy(l.PackedStream + l.PackedLength, p + pos, count);
+    l.PackedLength = static_cast<uint16_t>(l.PackedLength + count);
+    l.PackedCursorByte = 0;
+    if (Vc1Hooks().UnpackSamples) {
+      int32_t delta[4];
+      std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+      while (Vc1Hooks().UnpackSamples(l.PackedStream, l.PackedCursorByte, l.PackedCursorBit, delta, l.PackedLength)) {
+        const uint32_t w = _OscxVar.RingWriteIndex.load() % kRing;
+        for (int k = 0; k < 4; ++k) {
+          int32_t* h = _OscxVar.PredictorHistory[k];
+          const int32_t p1 = h[0], p3 = h[2];
+          const int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(p1) - static_cast<uint32_t>(p3));
+          const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(delta[k]) + static_cast<uint32_t>(p1) +
+                                                     static_cast<uint32_t>(diff >> 1));
+          _OscxVar.CaptureRing[w].Value[k] = value;
+          h[2] = h[1];
+          h[1] = h[0];
+          h[0] = value;
+        }
+        const uint32_t next = w + 1 < kRing ? w + 1 : 0;
+        _OscxVar.RingWriteIndex.store(next);
+        const uint32_t cnt = _OscxVar.RingCount.load();
+        if (cnt < kRing) _OscxVar.RingCount.store(cnt + 1);
+        if (_OscxVar.ChartReadIndex.load() == next) _OscxVar.ChartReadIndex.store(next + 1 < kRing ? next + 1 : 0);
+      }
+      const uint16_t keep = static_cast<uint16_t>(l.PackedLength - std::min(l.PackedCursorByte, l.PackedLength));
+      std::memmove(l.PackedStream, l.PackedStream + (l.PackedLength - keep), keep);
+      l.PackedLength = keep;
+      l.PackedCursorByte = 0;
+    } else {
+      l.PackedLength = 0;
+    }
+  }
+  if (c & 0x40) Vc1Poll();
+  if (c & 0x10) {
+    _OscxVar.CaptureEndMarker.store(0xFFFF);
+    _OscxVar.CaptureRunning.store(0);
+  } else if (_OscxVar.CaptureRunning.load()) {
+    Vc1ScopeRead(l.QueueCount.load() > 2 ? 2 : 0);
+  }
+  return true;
+}
+
+bool Vc1WaveGenChange(uint8_t& subType, uint16_t& value) {
+  uint8_t* last = _OscxVar.Vc1GenLastSent;
+  const uint8_t enable = _OscxVar.WaveGenEnabled ? 1 : 0;
+  if (enable != last[0]) {
+    last[0] = enable;
+    subType = 1;
+    value = enable;
+    return true;
+  }
+  if (Settings.GenWaveform != last[1]) {
+    last[1] = Settings.GenWaveform;
+    subType = 2;
+    value = Settings.GenWaveform;
+    return true;
+  }
+  const uint16_t words[3] = {Settings.GenSpeedAmplitude, Settings.GenCurrentAmplitude, Settings.GenPeriod};
+  for (int i = 0; i < 3; ++i) {
+    uint16_t sent;
+    std::memcpy(&sent, last + 2 + 2 * i, 2);
+    if (words[i] != sent) {
+      std::memcpy(last + 2 + 2 * i, &words[i], 2);
+      subType = static_cast<uint8_t>(3 + i);
+      value = words[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+// ================================================================== filter
+void Vc1UpdateReplyLength(uint16_t count) {
+  Vc1LinkState& l = L();
+  const uint32_t t = static_cast<uint32_t>(count) * 10000u +
+                     static_cast<uint32_t>(l.ReplyLengthInt.load()) * 55535u + l.ReplyLengthFrac.load();
+  l.ReplyLengthFrac.store(static_cast<uint16_t>(t & 0xFFFF));
+  l.ReplyLengthInt.store(static_cast<int32_t>(t) >> 16);
+}
+
+// ================================================================== text
+std::size_t Vc1FormatDriveText(char* out, std::size_t outSize, const uint8_t* message, std::size_t length) {
+  if (!out || outSize == 0) return 0;
+  if (!message) length = 0;
+  // The drive sends numbers most significant byte first, 4 bytes for every
+  // integer conversion and 8-byte doubles for every float conversion. The
+  // message is rewritten into the layout the bounded formatter reads
+  // (little-endian; doubles marked with 'l'), so the drive's format never
+  // reaches the C library.
+  const void* z = length ? std::memchr(message, 0, length) : nullptr;
+  const std::size_t fmtLen = z ? static_cast<std::size_t>(static_cast<const uint8_t*>(z) - message) : length;
+  std::size_t pos = std::min(fmtLen + 1, length);
+  auto take = [&](std::size_t n) {
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v = (v << 8) | (pos < length ? message[pos++] : 0);
+    return v;
+  };
+  auto putLe = [](std::vector<uint8_t>& a, uint64_t v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) a.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  std::string fmt;
+  std::vector<uint8_t> args;
+  static const char kConv[] = "cdieEfgGosuxXpn%";
+  std::size_t i = 0;
+  while (i < fmtLen) {
+    const char ch = static_cast<char>(message[i++]);
+    if (ch != '%') {
+      fmt.push_back(ch);
+      continue;
+    }
+    std::string spec;
+    bool shortInt = false;
+    char conv = 0;
+    while (i < fmtLen) {
+      const char c = static_cast<char>(message[i++]);
+      if (std::strchr(kConv, c)) {
+        conv = c;
+        break;
+      }
+      if (c == 'h')
+        shortInt = true;
+      else if (c != 'l' && c != 'L' && c != '*')
+        spec.push_back(c);  // flags, width, precision; '*' has no argument here
+    }
+    if (!conv) break;
+    switch (conv) {
+      case '%':
+        fmt += "%%";
+        break;
+      case 'n':
+        break;  // writes nothing
+      case 'e':
+      case 'E':
+      case 'f':
+      case 'g':
+      case 'G':
+        fmt += "%" + spec + "l" + conv;
+        putLe(args, take(8), 8);
+        break;
+      case 's': {
+        fmt += "%" + spec + "s";
+        while (pos < length && message[pos] != 0) args.push_back(message[pos++]);
+        if (pos < length) ++pos;
+        args.push_back(0);
+        break;
+      }
+      default: {  // c d i o p u x X
+        const uint32_t v = static_cast<uint32_t>(take(4));
+        if (shortInt) {
+          fmt += "%" + spec + "h" + conv;
+          const bool isSigned = conv == 'd' || conv == 'i';
+          const uint64_t wide = isSigned ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v))) : v;
+          putLe(args, wide, 8);
+        } else {
+          fmt += "%" + spec + conv;
+          putLe(args, v, 4);
+        }
+        break;
+      }
+    }
+  }
+  std::vector<uint8_t> rewritten(fmt.begin(), fmt.end());
+  rewritten.push_back(0);
+  rewritten.insert(rewritten.end(), args.begin(), args.end());
+  return DecodeDrivePrintf(out, outSize, rewritten.data(), rewritten.size());
+}
+
+bool Vc1OnTerminalText(const uint8_t* frame, uint16_t length) {
+  char text[300];
+  const std::size_t n = Vc1FormatDriveText(text, sizeof text, frame + 2, static_cast<std::size_t>(length - 4));
+  if (n) TerminalRingWrite(L().TerminalRing, text, n);
+  return true;
+}
+
+int Vc1NoAction() { return 0; }
+
+// ================================================================== table
+const Vc1ReplyHandler Vc1ReplyTable[40] = {
+    Vc1OnStatus,         // 0 CMD_POLL
+    Vc1OnTerminalText,   // 1 CMD_TERMINAL
+    Vc1OnContainer,      // 2 CMD_FW_CONTAINER
+    Vc1OnImageChunk,     // 3 CMD_READ_BLOCK
+    Vc1OnWriteVarAck,    // 4 CMD_WRITE_VAR
+    Vc1OnAlarmLog,       // 5 CMD_READ_ALARM_LOG
+    Vc1OnWriteBlockAck,  // 6 CMD_WRITE_BLOCK
+    Vc1OnResultBlock,    // 7 CMD_REQ_BLOCK
+    nullptr,             // 8
+    nullptr,             // 9
+    Vc1OnIdentity,       // 10 CMD_CONNECT
+    Vc1OnScopeData,      // 11 CMD_SCOPE_DATA
+    Vc1OnScopeStart,     // 12 CMD_SCOPE_START
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // 13 .. 17
+    Vc1OnWriteDataAck,   // 18 CMD_WRITE_DATA
+    Vc1OnWriteBlockAck,  // 19
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 20 .. 29
+    Vc1OnReadList,       // 30 CMD_READ_LIST
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 31 .. 39
+};

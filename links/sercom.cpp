@@ -1,0 +1,1171 @@
+#include "links/sercom.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "core/Brand.h"
+#include "core/Crc16.h"
+#include "core/DevWatch.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Vc1strdec.h"
+#include "platform/io/SerialPort.h"
+#include "platform/sys/Sync.h"
+#include "platform/sys/Thread.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+Vc1LinkState& L() { return _VC1.Link; }
+
+bool Test0(uint8_t m) { return (L().LinkFlags[0].load() & m) != 0; }
+bool Test1(uint8_t m) { return (L().LinkFlags[1].load() & m) != 0; }
+void Set0(uint8_t m) { L().LinkFlags[0].fetch_or(m); }
+void Clear0(uint8_t m) { L().LinkFlags[0].fetch_and(static_cast<uint8_t>(~m)); }
+void Clear1(uint8_t m) { L().LinkFlags[1].fetch_and(static_cast<uint8_t>(~m)); }
+
+TSerialPort* Port() { return static_cast<TSerialPort*>(L().Port); }
+
+std::vector<std::string> g_portSet;
+unsigned g_portScans = 0;
+
+constexpr uint32_t kRxGapMs = 80;
+constexpr uint16_t kRxLimit = 3990;
+constexpr uint32_t kConnectWaitMs = 100;
+constexpr uint32_t kWriteTimeoutMs = 100;
+
+// The two link threads; all their state lives in _VC1.Link.
+class TRD_SER_TX : public TThread {
+ public:
+  TRD_SER_TX() : TThread(true) {}
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) {
+      if (L().LinkState.load() == 2)
+        SerialTxDispatch();
+      else
+        Sleep(5);
+    }
+    // Wakes the receive thread from its wait.
+    if (L().StopEvent) L().StopEvent->Set();
+  }
+};
+
+class TRD_SER_RX : public TThread {
+ public:
+  TRD_SER_RX() : TThread(true) {}
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) {
+      if (L().RxRun.load() == 2)
+        SerialRxStep();
+      else
+        Sleep(1);
+    }
+    if (TSerialPort* p = Port()) {
+      Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
+      p->Purge();
+      p->Close();
+      L().Port = nullptr;
+      delete p;
+    }
+    SerialClearQueue();
+  }
+};
+
+void ClosePortObject() {
+  if (TSerialPort* p = Port()) {
+    p->Close();
+    L().Port = nullptr;
+    delete p;
+  }
+}
+
+// ------------------------------------------------------------ queue helpers
+// Every queue operation takes the lock the way the shared lists do: up to
+// three waits of 20 ms, and a lock not taken is never released.
+struct QLock {
+  TSemaphore* s;
+  bool owns;
+  QLock() : s(L().QueueLock), owns(false) {
+    if (!s) return;
+    for (int i = 0; i < 3 && !owns; ++i) owns = s->Wait(20);
+  }
+  ~QLock() {
+    if (owns) s->Release();
+  }
+};
+
+void FreeOrOrphan(SerialRequest* r) {
+  if (r == L().InTransfer) {
+    L().InTransferOrphaned = true;  // the sender frees it when its exchange ends
+    return;
+  }
+  SerialFreeRequest(r);
+}
+
+// Unlinks r (prev is its predecessor or null for the head).
+void Unlink(SerialRequest* prev, SerialRequest* r) {
+  Vc1LinkState& l = L();
+  if (prev)
+    prev->next = r->next;
+  else
+    l.QueueHead = r->next;
+  if (l.QueueTail == r) l.QueueTail = prev;
+  r->next = nullptr;
+  const uint16_t c = l.QueueCount.load();
+  l.QueueCount.store(c > 0 ? c - 1 : 0);
+  if (!l.QueueHead) {
+    l.QueueTail = nullptr;
+    l.QueueCount.store(0);
+  }
+}
+
+bool EnqueueChecked(SerialRequest* r, bool merge, uint16_t position);
+
+// The exchange with r ended: answered requests leave the queue; an
+// orphaned one is freed here.
+void FinishRequest(SerialRequest* r, bool answered) {
+  Vc1LinkState& l = L();
+  QLock lk;
+  if (!lk.owns) {
+    // Without the lock the request stays where it is; it is sent again.
+    return;
+  }
+  if (l.InTransfer == r) {
+    if (l.InTransferOrphaned) {
+      l.InTransfer = nullptr;
+      l.InTransferOrphaned = false;
+      SerialFreeRequest(r);
+      return;
+    }
+    l.InTransfer = nullptr;
+  }
+  if (!answered) return;
+  SerialRequest* prev = nullptr;
+  for (SerialRequest* q = l.QueueHead; q; prev = q, q = q->next) {
+    if (q == r) {
+      Unlink(prev, q);
+      SerialFreeRequest(q);
+      return;
+    }
+  }
+}
+
+bool Orphaned(SerialRequest* r) {
+  QLock lk;
+  return lk.owns && L().InTransfer == r && L().InTransferOrphaned;
+}
+
+void LinkLost() {
+  _OscxVar.CaptureActive.store(0);
+  SerialDropCommand(CMD_READ_BLOCK);
+  Clear0(VC1_LF0_LINKED | VC1_LF0_CONNECT_ANSWERED | VC1_LF0_COMPATIBLE);
+  Clear1(VC1_LF1_IMAGE_READ | VC1_LF1_READ_LISTS);
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    L().ReadListItems = nullptr;
+    L().ReadListCount = 0;
+    L().ReadListHeader = 0;
+    L().ReadListPending.store(0);
+  }
+  L().ImageReadActive.store(0);
+  L().LineFlags.fetch_and(static_cast<uint8_t>(~VC1_LINE_IDENTITY));
+  SerialDropCommand(CMD_SCOPE_DATA);
+}
+
+void SetStatusFlagBits(uint16_t bits) {
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  _VC1.Status.Flags = static_cast<uint16_t>(_VC1.Status.Flags | bits);
+  L().StatusFlags.store(_VC1.Status.Flags);
+}
+
+uint16_t IdentityFlags() {
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  return L().Identity.Flags;
+}
+
+void PurgePort() {
+  if (TSerialPort* p = Port()) p->Purge();
+}
+
+}  // namespace
+
+Vc1LinkHooks& Vc1Hooks() {
+  static Vc1LinkHooks hooks;
+  return hooks;
+}
+
+// ================================================================== port
+uint32_t Vc1ReplyTimeoutFor(uint32_t baud) {
+  switch (baud) {
+    case 9600: return 1200;
+    case 19200: return 700;
+    case 38400: return 450;
+    case 56000: return 220;
+    case 57600: return 200;
+    case 115200:
+    case 128000: return 150;
+    case 250000:
+    case 256000: return 80;
+    default: return 1000;
+  }
+}
+
+void Vc1ReplyTimeout(uint32_t baud) { L().ReplyTimeout.store(Vc1ReplyTimeoutFor(baud)); }
+
+std::vector<std::wstring> SerialPortComboItems(const std::vector<std::string>& ports, const std::wstring& current,
+                                               int& selected) {
+  std::vector<std::wstring> items;
+  selected = 0;
+  if (ports.empty()) {
+    items.push_back(L"- - - - -");
+    return items;
+  }
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    std::wstring w(ports[i].begin(), ports[i].end());
+    if (w == current) selected = static_cast<int>(i);
+    items.push_back(std::move(w));
+  }
+  return items;
+}
+
+void SerialRefreshPortList() {
+  L().LastPortScan.store(GetTickCount());
+  ++g_portScans;
+  std::vector<std::string> fresh = SerialEnumPorts();
+  if (fresh != g_portSet) {
+    g_portSet = std::move(fresh);
+    if (Vc1Hooks().PortListChanged) Vc1Hooks().PortListChanged(g_portSet);
+  }
+}
+
+void SerialRefreshComPorts() {
+  if (GetTickCount() - L().LastPortScan.load() < 1001) return;
+  SerialRefreshPortList();
+}
+
+const std::vector<std::string>& SerialPortSet() { return g_portSet; }
+unsigned SerialPortScanCount() { return g_portScans; }
+
+std::string SerialSettingsPortName() {
+  // The settings field holds at most 10 characters and a terminator.
+  constexpr std::size_t kField = sizeof(Settings.SerialPortName) / sizeof(Settings.SerialPortName[0]);
+  std::string name;
+  std::size_t i = 0;
+  for (; i < kField && Settings.SerialPortName[i] != 0; ++i) {
+    const char16_t c = Settings.SerialPortName[i];
+    if (c > 0x7E) return {};
+    name.push_back(static_cast<char>(c));
+  }
+  if (name.empty() || name.size() > 10) return {};
+  if (!SerialIsPlainName(name)) return {};
+  return name;
+}
+
+void SerialResetGlobals() {
+  Vc1LinkState& l = L();
+  if (l.TxThread || l.RxThread) SerialStopThreads();
+  ClosePortObject();
+  SerialClearQueue();
+  SerialFreePollFrame();
+  SerialFreeConnectFrame();
+  delete l.StopEvent;
+  l.StopEvent = nullptr;
+  delete l.ReplySemaphore;
+  l.ReplySemaphore = nullptr;
+  delete l.QueueLock;
+  l.QueueLock = nullptr;
+  l.QueueHead = l.QueueTail = nullptr;
+  l.QueueCount.store(0);
+  l.InTransfer = nullptr;
+  l.InTransferOrphaned = false;
+  l.LinkState.store(0);
+  l.RxRun.store(0);
+  l.RxCount = 0;
+  l.RxResetRequest.store(0);
+}
+
+void SerialCreateSyncObjects() {
+  Vc1LinkState& l = L();
+  if (!l.PollFrame) SerialCreatePollFrame();
+  if (!l.ConnectFrame) SerialCreateConnectFrame();
+  l.LinkState.store(1);
+  l.RxRun.store(1);
+  if (!l.ReplySemaphore) l.ReplySemaphore = new TSemaphore(0, 1);
+  if (!l.QueueLock) l.QueueLock = new TSemaphore(1, 1);
+  if (!l.StopEvent) l.StopEvent = new TEvent(true, false);
+}
+
+int SerialOpen(uint32_t baud) {
+  Vc1LinkState& l = L();
+  if (!l.ReplySemaphore || !l.QueueLock || !l.StopEvent) return 0;
+  const std::string name = SerialSettingsPortName();
+  if (name.empty()) return 0;
+  auto* p = new TSerialPort;
+  if (!p->Open(name)) {
+    delete p;
+    return 0;
+  }
+  p->Purge();
+  l.BaudRate.store(baud);
+  Vc1ReplyTimeout(baud);
+  // 8N1, no flow control, DTR on, RTS off (a pseudo-terminal has no modem
+  // lines; the two calls fail quietly there).
+  if (!p->SetLine(baud, 8, SerialParity::None, 1)) {
+    p->Close();
+    delete p;
+    return 0;
+  }
+  p->SetDtr(true);
+  p->SetRts(false);
+  l.Port = p;
+  l.RxCount = 0;
+  l.LastRxTick = GetTickCount();
+  l.RxResetRequest.store(0);
+  l.LinkState.store(2);
+  l.RxRun.store(2);
+  auto* tx = new TRD_SER_TX;
+  auto* rx = new TRD_SER_RX;
+  tx->Priority = TThreadPriority::tpTimeCritical;
+  rx->Priority = TThreadPriority::tpTimeCritical;
+  l.TxThread = tx;
+  l.RxThread = rx;
+  tx->Start();
+  rx->Start();
+  return 1;
+}
+
+int SerialConnect(uint8_t mode) {
+  Vc1LinkState& l = L();
+  if (l.TxThread || l.RxThread) SerialStopThreads();
+  if (!l.QueueLock || !l.ReplySemaphore || !l.StopEvent) SerialCreateSyncObjects();
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    l.ReadListItems = nullptr;
+    l.ReadListCount = 0;
+    l.ReadListPending.store(0);
+    std::memset(&_VC1.Status, 0, sizeof(_VC1.Status));
+    l.StatusFlags.store(0);
+  }
+  l.StopEvent->Reset();
+  ClosePortObject();
+  l.LinkFlags[0].store(0);
+  l.LinkFlags[1].store(0);
+  SerialClearQueue();
+  l.ImageReadActive.store(0);
+  // A stale reply signal must not answer the first request.
+  while (l.ReplySemaphore->Wait(0)) {
+  }
+  l.LinkMode.store(mode);
+  l.RequestedMode.store(mode);
+  const uint32_t baud = Settings.SerialBaudRate ? Settings.SerialBaudRate : 57600;
+  if (!SerialOpen(baud)) return 0;
+  Set0(VC1_LF0_PORT_CONNECTED);
+  return 1;
+}
+
+void SerialStopThreads() {
+  Vc1LinkState& l = L();
+  if (auto* tx = static_cast<TRD_SER_TX*>(l.TxThread)) {
+    tx->Terminate();
+    l.LinkState.store(0);
+    if (l.ReplySemaphore) l.ReplySemaphore->Release();  // a waiting cycle returns
+    tx->Start();
+    tx->WaitFor();
+    delete tx;
+    l.TxThread = nullptr;
+  }
+  l.LinkState.store(0);
+  if (auto* rx = static_cast<TRD_SER_RX*>(l.RxThread)) {
+    rx->Terminate();
+    l.RxRun.store(0);
+    rx->Start();
+    if (l.StopEvent) l.StopEvent->Set();
+    rx->WaitFor();
+    delete rx;
+    l.RxThread = nullptr;
+  }
+  l.RxRun.store(0);
+}
+
+void SerialDisconnect() {
+  SerialStopThreads();
+  // The receive thread closes the port on its way out; one that never ran
+  // leaves it to us.
+  if (Port()) {
+    Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
+    ClosePortObject();
+    SerialClearQueue();
+  }
+  Clear0(VC1_LF0_PORT_CONNECTED);
+}
+
+void SerialClose() {
+  Vc1LinkState& l = L();
+  SerialStopThreads();
+  delete l.StopEvent;
+  l.StopEvent = nullptr;
+  SerialClearQueue();
+  SerialFreePollFrame();
+  SerialFreeConnectFrame();
+  delete l.QueueLock;
+  l.QueueLock = nullptr;
+  delete l.ReplySemaphore;
+  l.ReplySemaphore = nullptr;
+  ClosePortObject();
+}
+
+bool SerialSetLine(uint32_t baud, uint8_t rtsControl, uint8_t dtrControl, bool recompute) {
+  TSerialPort* p = Port();
+  if (!p || !p->IsOpen()) return false;
+  p->Purge();
+  if (!p->SetLine(baud, 8, SerialParity::None, 1)) return false;
+  p->SetDtr(dtrControl != 0);
+  p->SetRts(rtsControl != 0);
+  L().BaudRate.store(baud);
+  if (recompute) Vc1ReplyTimeout(baud);
+  return true;
+}
+
+TSerialPort* SerialPort() { return Port(); }
+
+// ================================================================== queue
+SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength) {
+  if (payloadLength > 251) return nullptr;
+  auto* r = new (std::nothrow) SerialRequest{};
+  if (!r) return nullptr;
+  r->length = static_cast<uint16_t>(payloadLength + 4);
+  r->frame = new (std::nothrow) uint8_t[r->length]();
+  if (!r->frame) {
+    delete r;
+    return nullptr;
+  }
+  r->frame[0] = static_cast<uint8_t>(r->length);
+  r->frame[1] = command;
+  return r;
+}
+
+void SerialFreeRequest(SerialRequest* r) {
+  if (!r) return;
+  delete[] r->frame;
+  delete r;
+}
+
+namespace {
+bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
+  Vc1LinkState& l = L();
+  if (!request) return false;
+  QLock lk;
+  if (!lk.owns) {
+    SerialFreeRequest(request);
+    return false;
+  }
+  if (l.QueueCount.load() >= kVc1QueueMax) {
+    SerialFreeRequest(request);
+    return false;
+  }
+  if (merge && request->frame[1] == CMD_WRITE_VAR && l.QueueCount.load() >= 2 && l.QueueHead) {
+    // The head is never changed: it may be in transfer.
+    for (SerialRequest* q = l.QueueHead->next; q; q = q->next) {
+      if (SerialMergeWriteVar(q, request)) {
+        SerialFreeRequest(request);
+        return true;
+      }
+    }
+  }
+  request->next = nullptr;
+  l.QueueCount.store(static_cast<uint16_t>(l.QueueCount.load() + 1));
+  if (!l.QueueHead) {
+    l.QueueHead = l.QueueTail = request;
+  } else if (position == 0) {
+    l.QueueTail->next = request;
+    l.QueueTail = request;
+  } else {
+    SerialRequest* at = l.QueueHead;
+    for (uint16_t i = 1; i < position && at->next; ++i) at = at->next;
+    request->next = at->next;
+    at->next = request;
+    if (!request->next) l.QueueTail = request;
+  }
+  return true;
+}
+}  // namespace
+
+void SerialEnqueue(SerialRequest* request, bool merge, uint16_t position) {
+  EnqueueChecked(request, merge, position);
+}
+
+SerialRequest* SerialNextRequest() {
+  Vc1LinkState& l = L();
+  QLock lk;
+  if (!lk.owns) return nullptr;
+  SerialRequest* head = l.QueueHead;
+  SerialRequest* pick = nullptr;
+  if (!head) {
+    return l.PollFrame;
+  } else if ((l.StatusFlags.load() & VC1_ST_WRITE_HOLD) == 0) {
+    pick = head;
+  } else {
+    const uint8_t c = head->frame[1];
+    if (c == CMD_TERMINAL || (c != CMD_WRITE_VAR && c != CMD_WRITE_BLOCK && c != CMD_SEND_DATA)) {
+      pick = head;
+    } else {
+      // Writes are held: a queued terminal key goes first.
+      SerialRequest* prev = head;
+      SerialRequest* q = head->next;
+      while (q && q->frame[1] != CMD_TERMINAL) {
+        prev = q;
+        q = q->next;
+      }
+      if (!q) return l.PollFrame;
+      prev->next = q->next;
+      if (l.QueueTail == q) l.QueueTail = prev;
+      q->next = head;
+      l.QueueHead = q;
+      pick = q;
+    }
+  }
+  l.InTransfer = pick;
+  l.InTransferOrphaned = false;
+  return pick;
+}
+
+void SerialDropHead() {
+  Vc1LinkState& l = L();
+  if (!l.QueueLock) return;
+  QLock lk;
+  if (!lk.owns || !l.QueueHead) return;
+  SerialRequest* h = l.QueueHead;
+  Unlink(nullptr, h);
+  FreeOrOrphan(h);
+}
+
+void SerialDropCommand(uint8_t command) {
+  Vc1LinkState& l = L();
+  if (!l.QueueLock) return;
+  QLock lk;
+  if (!lk.owns || !l.QueueHead || !l.QueueTail) return;
+  SerialRequest* prev = nullptr;
+  SerialRequest* q = l.QueueHead;
+  while (q) {
+    SerialRequest* next = q->next;
+    if (q->frame[1] == command) {
+      Unlink(prev, q);
+      FreeOrOrphan(q);
+    } else {
+      prev = q;
+    }
+    q = next;
+  }
+}
+
+bool SerialIsQueued(uint8_t command) {
+  Vc1LinkState& l = L();
+  if (!l.QueueLock) return false;
+  QLock lk;
+  if (!lk.owns || !l.QueueHead || !l.QueueTail) return false;
+  for (SerialRequest* q = l.QueueHead; q; q = q->next)
+    if (q->frame[1] == command) return true;
+  return false;
+}
+
+void SerialClearQueue() {
+  Vc1LinkState& l = L();
+  if (!l.QueueLock) {
+    // No lock exists before set-up or after close: no other thread runs.
+    for (SerialRequest* q = l.QueueHead; q;) {
+      SerialRequest* n = q->next;
+      SerialFreeRequest(q);
+      q = n;
+    }
+    l.QueueHead = l.QueueTail = nullptr;
+    l.QueueCount.store(0);
+    return;
+  }
+  QLock lk;
+  if (!lk.owns) return;
+  for (SerialRequest* q = l.QueueHead; q;) {
+    SerialRequest* n = q->next;
+    q->next = nullptr;
+    FreeOrOrphan(q);
+    q = n;
+  }
+  l.QueueHead = l.QueueTail = nullptr;
+  l.QueueCount.store(0);
+}
+
+bool SerialMergeWriteVar(SerialRequest* queued, const SerialRequest* request) {
+  // CMD_WRITE_VAR: index (2), sub-index, flags, value (4).
+  if (!queued || !request) return false;
+  if (queued->length != 12 || request->length != 12) return false;
+  if (queued->frame[1] != CMD_WRITE_VAR || request->frame[1] != CMD_WRITE_VAR) return false;
+  if (std::memcmp(queued->frame + 2, request->frame + 2, 4) != 0) return false;
+  if (std::memcmp(queued->frame + 6, request->frame + 6, 4) != 0) std::memcpy(queued->frame + 6, request->frame + 6, 4);
+  return true;
+}
+
+void SerialCreatePollFrame() {
+  SerialFreePollFrame();
+  L().PollFrame = SerialNewRequest(CMD_POLL, 0);
+  if (L().PollFrame) SerialSetCheck(L().PollFrame->frame, L().PollFrame->length);
+}
+
+void SerialFreePollFrame() {
+  SerialFreeRequest(L().PollFrame);
+  L().PollFrame = nullptr;
+}
+
+void SerialCreateConnectFrame() {
+  SerialFreeConnectFrame();
+  SerialRequest* r = SerialNewRequest(CMD_CONNECT, 2);
+  if (r) {
+    r->frame[2] = kVc1DataVersionMajor;
+    r->frame[3] = kVc1DataVersionMinor;
+    SerialSetCheck(r->frame, r->length);
+  }
+  L().ConnectFrame = r;
+}
+
+void SerialFreeConnectFrame() {
+  SerialFreeRequest(L().ConnectFrame);
+  L().ConnectFrame = nullptr;
+}
+
+std::vector<std::vector<uint8_t>> SerialQueueSnapshot() {
+  std::vector<std::vector<uint8_t>> out;
+  QLock lk;
+  if (!lk.owns) return out;
+  for (SerialRequest* q = L().QueueHead; q; q = q->next) out.emplace_back(q->frame, q->frame + q->length);
+  return out;
+}
+
+// ================================================================== frames
+void SerialSetCheck(uint8_t* frame, uint16_t length) {
+  if (!frame || length < 4) return;
+  const uint16_t crc = Crc16Modbus(frame, length - 2u);
+  frame[length - 2] = static_cast<uint8_t>(crc & 0xFF);
+  frame[length - 1] = static_cast<uint8_t>(crc >> 8);
+}
+
+void SerialWriteFrame(SerialRequest* request) {
+  if (!request) return;
+  // The receive thread starts a fresh frame before it reads the reply.
+  L().RxResetRequest.store(1);
+  SerialSetCheck(request->frame, request->length);
+  if (TSerialPort* p = Port()) {
+    std::size_t written = 0;
+    p->Write(request->frame, request->length, written, kWriteTimeoutMs);
+  }
+}
+
+bool SerialWaitReply(uint32_t ms) { return L().ReplySemaphore && L().ReplySemaphore->Wait(ms); }
+
+void SerialTxDispatch() {
+  Vc1LinkState& l = L();
+  const uint8_t requested = l.RequestedMode.load();
+  const uint8_t current = l.LinkMode.load();
+  if (current != requested) {
+    if (current == 1 && requested == 0) SerialClearQueue();
+    l.LinkMode.store(requested);
+    l.ModeChanged.store(1);
+  }
+  switch (l.LinkMode.load()) {
+    case 0:
+      if (Vc1Hooks().FlashTxStep)
+        Vc1Hooks().FlashTxStep();
+      else
+        Sleep(5);
+      break;
+    case 2:
+      if (Vc1Hooks().CheckTxCycle)
+        Vc1Hooks().CheckTxCycle();
+      else
+        Sleep(5);
+      break;
+    default:
+      SerialTxCycle();
+      break;
+  }
+}
+
+void SerialTxCycle() {
+  Vc1LinkState& l = L();
+  if (!Test0(VC1_LF0_LINKED)) {
+    Clear0(VC1_LF0_CONNECT_ANSWERED);
+    SerialWriteFrame(l.ConnectFrame);
+    if (!SerialWaitReply(kConnectWaitMs)) {
+      PurgePort();
+      Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
+      return;
+    }
+    // The identity handler has stored the identity and decided
+    // compatibility.
+    l.ConnectTick.store(GetTickCount());
+    if (IdentityFlags() & 0x0001)
+      SerialKeepAlive();
+    else
+      Set0(VC1_LF0_LINKED);
+    Set0(VC1_LF0_CONNECT_ANSWERED);
+    if (Test0(VC1_LF0_LINKED) && Test0(VC1_LF0_COMPATIBLE)) {
+      l.RemoteFlag.store(0);
+      Vc1SetProc(2, 0);
+      l.ControlWord.store(0);
+      Vc1SetProc(4, 0);
+      uint16_t length = kVc1ImageSize16;
+      l.ImageReadOffset.store(0);
+      l.ImageReadActive.store(1);
+      Clear1(VC1_LF1_IMAGE_READ);
+      Vc1ReadBlock(0, length);
+      l.ImageReadLength.store(length);
+    } else {
+      SerialClearQueue();
+    }
+    return;
+  }
+
+  uint8_t tries = 2;
+  l.Tries.store(tries);
+  SerialRequest* r = SerialNextRequest();
+  if (!r) {
+    Sleep(1);
+    return;
+  }
+  const bool isPoll = r == l.PollFrame;
+  bool answered = false;
+  while (tries > 0 && l.LinkState.load() == 2) {
+    SerialWriteFrame(r);
+    if (SerialWaitReply(l.ReplyTimeout.load())) {
+      answered = true;
+      tries = 0;
+      l.Successes.fetch_add(1);
+    } else {
+      l.Successes.store(0);
+      --tries;
+      PurgePort();
+      if (tries == 0) {
+        LinkLost();
+      } else if (!isPoll && Orphaned(r)) {
+        break;  // taken out of the queue meanwhile: not sent again
+      }
+    }
+    l.Tries.store(tries);
+  }
+  if (!isPoll) FinishRequest(r, answered);
+}
+
+void SerialKeepAlive() {
+  Vc1LinkState& l = L();
+  SetStatusFlagBits(VC1_ST_BOOT_LOADER | VC1_ST_BOOT_HOLD);
+  uint8_t tries = 10;
+  bool last = true;
+  constexpr uint16_t kHeld = VC1_ST_BOOT_LOADER | VC1_ST_BOOT_HOLD;
+  while (last && (l.StatusFlags.load() & kHeld) == kHeld && l.LinkState.load() == 2) {
+    last = false;
+    while (tries > 0 && l.LinkState.load() == 2) {
+      SerialWriteFrame(l.PollFrame);
+      if (SerialWaitReply(kConnectWaitMs)) {
+        tries = 10;
+        Set0(VC1_LF0_LINKED);
+        last = true;
+        break;
+      }
+      Clear0(VC1_LF0_LINKED);
+      --tries;
+    }
+  }
+  if (!last) {
+    Clear0(VC1_LF0_LINKED);
+    return;
+  }
+  SerialWriteFrame(l.ConnectFrame);
+  if (SerialWaitReply(kConnectWaitMs))
+    Set0(VC1_LF0_LINKED);
+  else
+    Clear0(VC1_LF0_LINKED);
+}
+
+namespace {
+void ResetReceive() {
+  Vc1LinkState& l = L();
+  l.RxCount = 0;
+  std::memset(l.RxBuffer, 0, sizeof l.RxBuffer);
+}
+
+// The gap rule and the buffer limit for n new bytes; true when they may
+// be stored at RxCount.
+bool PrepareReceive(std::size_t n, uint32_t now) {
+  Vc1LinkState& l = L();
+  if (l.RxResetRequest.exchange(0)) ResetReceive();
+  // A pause of more than 80 ms starts a new frame.
+  if (now - l.LastRxTick > kRxGapMs) l.RxCount = 0;
+  l.LastRxTick = now;
+  if (l.RxCount + n < kRxLimit) return true;
+  // The frame would not fit.
+  PurgePort();
+  l.RxCount = 0;
+  return false;
+}
+
+void AfterReceive() {
+  Vc1LinkState& l = L();
+  const uint8_t mode = l.LinkMode.load();
+  if (mode == 0 && l.FlashBootProtocol.load()) {
+    if (Vc1Hooks().BootRxStep) Vc1Hooks().BootRxStep(l.RxBuffer, l.RxCount);
+    return;
+  }
+  SerialParseFrame();
+}
+}  // namespace
+
+void SerialRxBytes(const uint8_t* data, std::size_t n, uint32_t now) {
+  if (!data || n == 0) return;
+  if (!PrepareReceive(n, now)) return;
+  Vc1LinkState& l = L();
+  std::memcpy(l.RxBuffer + l.RxCount, data, n);
+  l.RxCount = static_cast<uint16_t>(l.RxCount + n);
+  l.RxBytesTotal.fetch_add(static_cast<uint32_t>(n));
+  AfterReceive();
+}
+
+void SerialRxStep() {
+  Vc1LinkState& l = L();
+  TSerialPort* p = Port();
+  if (!p || !p->IsOpen()) {
+    Sleep(5);
+    return;
+  }
+  const IoResult r = p->WaitForInput(INFINITE_WAIT, l.StopEvent);
+  if (r == IoResult::Stopped) {
+    Sleep(1);
+    return;
+  }
+  if (r != IoResult::Done) {
+    // A line error or a hang-up: start again from an empty buffer, and do
+    // not spin while the line stays down.
+    p->Purge(true, false);
+    l.RxCount = 0;
+    Sleep(20);
+    return;
+  }
+  const int waiting = p->BytesWaiting();
+  if (waiting <= 0) return;
+  if (!PrepareReceive(static_cast<std::size_t>(waiting), GetTickCount())) return;
+  std::size_t got = 0;
+  p->Read(l.RxBuffer + l.RxCount, static_cast<std::size_t>(waiting), got, 200, l.StopEvent);
+  if (got == 0) return;
+  l.RxCount = static_cast<uint16_t>(l.RxCount + got);
+  l.RxBytesTotal.fetch_add(static_cast<uint32_t>(got));
+  AfterReceive();
+}
+
+void SerialParseFrame() {
+  Vc1LinkState& l = L();
+  const uint16_t n = l.RxCount;
+  const uint8_t* b = l.RxBuffer;
+  if (n < 4 || n != b[0]) return;  // keep collecting
+  const uint8_t command = b[1];
+  if (Crc16Modbus(b, n) == 0 && command < 40) {
+    Vc1UpdateReplyLength(n);
+    // A connect frame of 6 bytes or less is our own (an echo), not an identity.
+    if (!(command == CMD_CONNECT && n <= 6)) {
+      const Vc1ReplyHandler h = Vc1ReplyTable[command];
+      const bool accepted = h ? h(b, n) : true;
+      if (accepted) {
+        if (l.ReplySemaphore) l.ReplySemaphore->Release();
+      } else {
+        l.FramesRejected.fetch_add(1);
+      }
+    }
+  } else {
+    l.FramesRejected.fetch_add(1);
+  }
+  l.RxCount = 0;
+}
+
+// ================================================================== builders
+bool Vc1Gate() {
+  return Test0(VC1_LF0_COMPATIBLE) && (L().StatusFlags.load() & VC1_ST_BOOT_LOADER) == 0 && L().LinkMode.load() == 1;
+}
+
+void Vc1Poll() {
+  if (!Test0(VC1_LF0_LINKED)) return;
+  SerialEnqueue(SerialNewRequest(CMD_POLL, 0), false, 0);
+}
+
+void Vc1TerminalSend(uint8_t key) {
+  if (!Test0(VC1_LF0_LINKED)) return;
+  SerialRequest* r = SerialNewRequest(CMD_TERMINAL, 1);
+  if (!r) return;
+  r->frame[2] = key;
+  SerialEnqueue(r, false, 0);
+}
+
+void Vc1ReadBlock(uint16_t offset, uint16_t& count) {
+  if (!Vc1Gate()) return;
+  if (count > kVc1ReadChunkMax) count = kVc1ReadChunkMax;
+  if (count == 0) return;
+  SerialRequest* r = SerialNewRequest(CMD_READ_BLOCK, 3);
+  if (!r) return;
+  r->frame[2] = static_cast<uint8_t>(offset >> 8);
+  r->frame[3] = static_cast<uint8_t>(offset & 0xFF);
+  r->frame[4] = static_cast<uint8_t>(count);
+  SerialEnqueue(r, false, 0);
+}
+
+void Vc1WriteVar(const void* imageAddress, bool merge, bool store) {
+  if (!Vc1Gate() || _VxCm.CurrentViewIndex != 0) return;
+  if (!Vc1Hooks().BuildVarDescriptor) return;
+  VarWriteDescriptor d;
+  if (!Vc1Hooks().BuildVarDescriptor(imageAddress, d)) return;
+  d.bytes[3] = store ? static_cast<uint8_t>(d.bytes[3] | 0x80) : static_cast<uint8_t>(d.bytes[3] & 0x7F);
+  unsigned n = (d.bytes[3] & 0x40) ? 4u : ((d.bytes[3] >> 3) & 7u);
+  if (n == 0 || n > 4) n = 4;
+  uint32_t value = 0;
+  for (unsigned i = 0; i < n; ++i) value |= static_cast<uint32_t>(d.bytes[4 + i]) << (8 * i);
+  SerialRequest* r = SerialNewRequest(CMD_WRITE_VAR, 8);
+  if (!r) return;
+  const uint16_t index = d.key();
+  r->frame[2] = static_cast<uint8_t>(index >> 8);
+  r->frame[3] = static_cast<uint8_t>(index & 0xFF);
+  r->frame[4] = d.sub();
+  r->frame[5] = d.bytes[3];
+  for (int i = 0; i < 4; ++i) r->frame[6 + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+  if (store) {
+    const uint8_t* base = _VC1.DriveImage[0];
+    const uint8_t* a = static_cast<const uint8_t*>(imageAddress);
+    if (a >= base && a + n <= base + kVc1ImageSize) {
+      const std::size_t off = static_cast<std::size_t>(a - base);
+      std::lock_guard<std::mutex> g(_VC1.ImageLock);
+      std::memcpy(_VC1.DriveImage[2] + off, _VC1.DriveImage[0] + off, n);
+    }
+  }
+  SerialEnqueue(r, merge, 0);
+}
+
+void Vc1SendVar(const void* imageAddress) {
+  Vc1WriteVar(imageAddress, true, (Settings.Vc1Options & OPT_AUTOSAVE) != 0);
+}
+
+void Vc1SendVarNoSave(const void* imageAddress) { Vc1WriteVar(imageAddress, true, false); }
+
+void Vc1ReadAlarmLog() {
+  if (!Vc1Gate()) return;
+  SerialEnqueue(SerialNewRequest(CMD_READ_ALARM_LOG, 0), false, 0);
+}
+
+void Vc1WriteBlockChunk(Vc1TransferDescriptor& d, uint8_t mode) {
+  if (!Vc1Gate()) return;
+  const uint16_t cur = d.CurrentOffset.load();
+  const uint16_t end = d.EndOffset.load();
+  if (end < cur || !d.Data || static_cast<uint32_t>(end) > d.DataSize) {
+    d.Failed.store(1);
+    return;
+  }
+  const uint16_t remaining = static_cast<uint16_t>(end - cur);
+  uint16_t chunk;
+  uint8_t flags;
+  if (remaining < 246) {
+    chunk = remaining;
+    flags = 2;
+  } else {
+    chunk = 245;
+    flags = 1;
+  }
+  if (mode == 3) flags = static_cast<uint8_t>(flags + 8);
+  SerialRequest* r = SerialNewRequest(CMD_WRITE_BLOCK, 4u + chunk);
+  if (!r) return;
+  d.ChunkLength.store(chunk);
+  r->frame[2] = static_cast<uint8_t>(cur >> 8);
+  r->frame[3] = static_cast<uint8_t>(cur & 0xFF);
+  r->frame[4] = static_cast<uint8_t>(chunk);
+  r->frame[5] = flags;
+  std::memcpy(r->frame + 6, d.Data + cur, chunk);
+  SerialEnqueue(r, false, 0);
+}
+
+bool Vc1StartBlockWrite(const uint8_t* data, uint32_t dataSize, uint16_t start, uint16_t length, uint8_t mode) {
+  if (!Vc1Gate() || !data || length == 0) return false;
+  if (static_cast<uint32_t>(start) + length > dataSize || static_cast<uint32_t>(start) + length > 0xFFFF) return false;
+  Vc1TransferDescriptor& d = L().Transfer;
+  d.Data = data;
+  d.DataSize = dataSize;
+  d.StartOffset.store(start);
+  d.CurrentOffset.store(start);
+  d.EndOffset.store(static_cast<uint16_t>(start + length));
+  d.TotalLength.store(length);
+  d.ChunkLength.store(0);
+  d.Done.store(0);
+  d.Failed.store(0);
+  L().ChunkSent.store(0);
+  Vc1WriteBlockChunk(d, mode);
+  return d.Failed.load() == 0;
+}
+
+void Vc1SendData(const uint8_t* data, std::size_t length) {
+  if (!Vc1Gate() || (!data && length)) return;
+  SerialRequest* r = SerialNewRequest(CMD_SEND_DATA, length);
+  if (!r) return;
+  if (length) std::memcpy(r->frame + 2, data, length);
+  SerialEnqueue(r, false, 0);
+}
+
+void Vc1RequestBlock(uint8_t code) {
+  if (!Vc1Gate()) return;
+  SerialRequest* r = SerialNewRequest(CMD_REQ_BLOCK, 1);
+  if (!r) return;
+  r->frame[2] = code;
+  SerialEnqueue(r, false, 0);
+}
+
+void Vc1SetProc(uint8_t code, uint8_t value) {
+  if (!Vc1Gate()) return;
+  SerialRequest* r = SerialNewRequest(CMD_SET_PROC, 2);
+  if (!r) return;
+  r->frame[2] = code;
+  r->frame[3] = value;
+  SerialEnqueue(r, false, 0);
+}
+
+void Vc1ScopeRead(uint16_t position) {
+  if (!Vc1Gate()) return;
+  uint8_t sub = 0;
+  uint16_t value = 0;
+  const bool gen = _OscxVar.GenOnScopeData != 0 && Vc1WaveGenChange(sub, value);
+  SerialRequest* r = SerialNewRequest(CMD_SCOPE_DATA, gen ? 5 : 2);
+  if (!r) return;
+  const uint16_t pos = _OscxVar.DriveReadPos.load();
+  r->frame[2] = static_cast<uint8_t>(pos >> 8);
+  r->frame[3] = static_cast<uint8_t>(pos & 0xFF);
+  if (gen) {
+    r->frame[4] = sub;
+    r->frame[5] = static_cast<uint8_t>(value >> 8);
+    r->frame[6] = static_cast<uint8_t>(value & 0xFF);
+  }
+  SerialEnqueue(r, false, position);
+}
+
+void Vc1ScopeToggle() {
+  if (!Vc1Gate()) return;
+  SerialRequest* r = SerialNewRequest(CMD_SCOPE_START, 6);
+  if (!r) return;
+  for (int k = 0; k < 4; ++k) r->frame[2 + k] = Vc1Hooks().ChannelSignalCode ? Vc1Hooks().ChannelSignalCode(k) : 0;
+  const uint16_t tb = _OscxVar.TimeBaseCode;
+  r->frame[6] = static_cast<uint8_t>(tb >> 8);
+  r->frame[7] = static_cast<uint8_t>(tb & 0xFF);
+  SerialEnqueue(r, false, 0);
+}
+
+void Vc1WaveGen(uint8_t subType) {
+  if (!Vc1Gate() || _OscxVar.CaptureRunning.load() != 0 || subType > 5) return;
+  uint8_t* last = _OscxVar.Vc1GenLastSent;
+  const uint8_t enable = _OscxVar.WaveGenEnabled ? 1 : 0;
+  const uint8_t byteSetting = Settings.GenWaveform;
+  const uint16_t words[3] = {Settings.GenSpeedAmplitude, Settings.GenCurrentAmplitude, Settings.GenPeriod};
+  SerialRequest* r = SerialNewRequest(CMD_WAVEGEN, subType == 0 ? 9 : 3);
+  if (!r) return;
+  if (subType == 0) {
+    r->frame[2] = 0;
+    r->frame[3] = enable;
+    r->frame[4] = byteSetting;
+    for (int i = 0; i < 3; ++i) {
+      r->frame[5 + 2 * i] = static_cast<uint8_t>(words[i] >> 8);
+      r->frame[6 + 2 * i] = static_cast<uint8_t>(words[i] & 0xFF);
+    }
+    last[0] = enable;
+    last[1] = byteSetting;
+    std::memcpy(last + 2, words, 6);
+  } else {
+    uint16_t value;
+    switch (subType) {
+      case 1: value = enable; last[0] = enable; break;
+      case 2: value = byteSetting; last[1] = byteSetting; break;
+      default:
+        value = words[subType - 3];
+        std::memcpy(last + 2 + 2 * (subType - 3), &value, 2);
+        break;
+    }
+    r->frame[2] = subType;
+    r->frame[3] = static_cast<uint8_t>(value >> 8);
+    r->frame[4] = static_cast<uint8_t>(value & 0xFF);
+  }
+  SerialEnqueue(r, false, 0);
+}
+
+void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag) {
+  if (!Vc1Gate()) return;
+  const uint16_t cur = d.CurrentOffset.load();
+  const uint16_t total = d.TotalLength.load();
+  if (total < cur || !d.Data || static_cast<uint32_t>(total) > d.DataSize) {
+    d.Failed.store(1);
+    return;
+  }
+  const uint16_t remaining = static_cast<uint16_t>(total - cur);
+  uint16_t chunk;
+  uint8_t flags;
+  if (remaining < 241) {
+    chunk = remaining;
+    flags = 2;
+  } else {
+    chunk = 240;
+    flags = 1;
+  }
+  if (flag) flags = static_cast<uint8_t>(flags + 4);
+  SerialRequest* r = SerialNewRequest(CMD_WRITE_DATA, 4u + chunk);
+  if (!r) return;
+  d.ChunkLength.store(chunk);
+  const uint16_t target = d.TargetAddress.load();
+  r->frame[2] = static_cast<uint8_t>(target >> 8);
+  r->frame[3] = static_cast<uint8_t>(target & 0xFF);
+  r->frame[4] = static_cast<uint8_t>(chunk);
+  r->frame[5] = flags;
+  std::memcpy(r->frame + 6, d.Data + cur, chunk);
+  SerialEnqueue(r, false, 0);
+}
+
+uint8_t Vc1ReadListSelector() {
+  uint16_t variant;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(&variant, _VC1.DriveImage[0] + 110, 2);
+  }
+  if (variant == 0 || variant == 1) return 1;
+  if (variant == 2) return 2;
+  return 0;
+}
+
+bool Vc1ReadList(const WatchItem* items, uint16_t count) {
+  if (!Vc1Gate() || !Test1(VC1_LF1_READ_LISTS)) return true;
+  if (!items || count == 0) return true;
+  if (L().ReadListPending.load()) return false;
+  const uint16_t n = std::min<uint16_t>(count, kVc1ReadListMax);
+  const uint8_t header = static_cast<uint8_t>((Vc1ReadListSelector() << 6) + (n & 63));
+  SerialRequest* r = SerialNewRequest(CMD_READ_LIST, 1u + 3u * n);
+  if (!r) return true;
+  r->frame[2] = header;
+  for (uint16_t i = 0; i < n; ++i) {
+    r->frame[3 + 3 * i] = static_cast<uint8_t>(items[i].busKey >> 8);
+    r->frame[4 + 3 * i] = static_cast<uint8_t>(items[i].busKey & 0xFF);
+    r->frame[5 + 3 * i] = items[i].sub;
+  }
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    L().ReadListItems = items;
+    L().ReadListCount = n;
+    L().ReadListHeader = header;
+    L().ReadListPending.store(1);
+  }
+  if (!EnqueueChecked(r, false, 0)) {
+    // Not queued: no reply will come to clear it.
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    L().ReadListItems = nullptr;
+    L().ReadListCount = 0;
+    L().ReadListPending.store(0);
+  }
+  return true;
+}

@@ -1,0 +1,289 @@
+// The VC1 link over a real pseudo-terminal against the simulated drive.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/io/SerialPort.h"
+#include "platform/sys/Tick.h"
+#include "sim/vc1/SimVc1.h"
+#include "Vc1TestSupport.h"
+
+using namespace vc1test;
+using simvc1::TSimVc1;
+
+namespace {
+
+constexpr uint32_t kLong = 10000;  // generous: a loaded machine is slow, a hang is not
+
+class Vc1Pty : public Vc1Fixture {
+ protected:
+  void SetUp() override {
+    Vc1Fixture::SetUp();
+    sim = std::make_unique<TSimVc1>();
+    ASSERT_TRUE(sim->Start("ttyVC1SIM"));
+    sim->Drive().WithImage([this](std::vector<uint8_t>& img) {
+      for (std::size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>(i * 13 + 5);
+      img[20] = 3;
+      img[21] = 22;
+      driveImage = img;
+    });
+    SetSettingsPort("ttyVC1SIM");
+    Settings.SerialBaudRate = 57600;
+  }
+  void TearDown() override {
+    SerialDisconnect();
+    sim.reset();
+    SerialClearTestPorts();
+    Vc1Fixture::TearDown();
+  }
+  static bool WaitUntil(const std::function<bool()>& pred, uint32_t ms = kLong) {
+    const uint64_t end = MonotonicMs() + ms;
+    while (!pred()) {
+      if (MonotonicMs() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  static bool ImageRead() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_IMAGE_READ) != 0; }
+  void ConnectAndReadImage() {
+    ASSERT_EQ(SerialConnect(1), 1);
+    ASSERT_TRUE(WaitUntil(ImageRead));
+  }
+  static bool ImageIs(int index, const Bytes& expected) {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    return std::memcmp(_VC1.DriveImage[index], expected.data(), 2412) == 0;
+  }
+  static std::pair<int, int> ReadOf(const Bytes& f) { return {f[2] << 8 | f[3], f[4]}; }
+
+  std::unique_ptr<TSimVc1> sim;
+  Bytes driveImage;
+};
+
+TEST_F(Vc1Pty, ConnectReadsTheWholeImageThenPolls) {
+  ConnectAndReadImage();
+  const auto log = sim->Requests();
+  ASSERT_GE(log.size(), 13u);
+  EXPECT_EQ(log[0], (Bytes{0x06, 0x0A, 0x03, 0x16, 0xA1, 0x90}));
+  EXPECT_EQ(log[1], WithCheck({0x06, 0x08, 0x02, 0x00, 0, 0}));
+  EXPECT_EQ(log[2], WithCheck({0x06, 0x08, 0x04, 0x00, 0, 0}));
+  EXPECT_EQ(log[3], (Bytes{0x07, 0x03, 0x00, 0x00, 0xFB, 0xD0, 0x07}));
+  std::vector<std::pair<int, int>> reads, expected;
+  for (const auto& f : sim->RequestsOf(simvc1::READ_BLOCK)) reads.push_back(ReadOf(f));
+  for (int i = 0; i < 9; ++i) expected.emplace_back(251 * i, 251);
+  expected.emplace_back(2259, 153);
+  EXPECT_EQ(reads, expected);
+  EXPECT_TRUE(ImageIs(0, driveImage));
+  EXPECT_TRUE(ImageIs(2, driveImage));
+  // An idle link polls with the persistent frame.
+  ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 3, kLong));
+  for (const auto& f : sim->RequestsOf(simvc1::POLL)) EXPECT_EQ(f, (Bytes{0x04, 0x00, 0x03, 0x70}));
+  EXPECT_EQ(_VC1.Link.LinkState.load(), 2);
+  EXPECT_EQ(_VC1.Link.LinkFlags[0].load() & (VC1_LF0_LINKED | VC1_LF0_COMPATIBLE | VC1_LF0_PORT_CONNECTED),
+            VC1_LF0_LINKED | VC1_LF0_COMPATIBLE | VC1_LF0_PORT_CONNECTED);
+  EXPECT_EQ(std::string(_VC1.Link.DriveName), "VC1-SIM");
+  SerialDisconnect();
+  EXPECT_EQ(_VC1.Link.LinkState.load(), 0);
+  EXPECT_EQ(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
+}
+
+TEST_F(Vc1Pty, TheImageIsPublishedOnlyAfterItsLastChunk) {
+  std::atomic<bool> holdLast{true};
+  sim->SetSilence([&](const Bytes& f) { return holdLast && f[1] == simvc1::READ_BLOCK && f[2] == 0x08 && f[3] == 0xD3; });
+  ASSERT_EQ(SerialConnect(1), 1);
+  ASSERT_TRUE(sim->WaitFor(
+      [](const std::vector<Bytes>& log) {
+        for (const auto& f : log)
+          if (f[1] == simvc1::READ_BLOCK && (f[2] << 8 | f[3]) == 2259) return true;
+        return false;
+      },
+      kLong));
+  EXPECT_FALSE(ImageRead());
+  EXPECT_TRUE(ImageIs(0, Bytes(2412, 0)));
+  EXPECT_TRUE(ImageIs(2, Bytes(2412, 0)));
+  holdLast = false;
+  ASSERT_TRUE(WaitUntil(ImageRead));
+  EXPECT_TRUE(ImageIs(0, driveImage));
+}
+
+TEST_F(Vc1Pty, BlockWriteGoesOutIn245ByteChunksWithALastOf207) {
+  ConnectAndReadImage();
+  static uint8_t data[2412];
+  for (int i = 0; i < 2412; ++i) data[i] = static_cast<uint8_t>(255 - i % 251);
+  ASSERT_TRUE(Vc1StartBlockWrite(data, sizeof data, 0, 2412, 0));
+  ASSERT_TRUE(WaitUntil([] { return _VC1.Link.Transfer.Done.load() != 0; }));
+  std::vector<std::pair<int, int>> chunks;
+  for (const auto& f : sim->RequestsOf(simvc1::WRITE_BLOCK)) chunks.emplace_back(f[4], f[5]);
+  std::vector<std::pair<int, int>> expected(9, {245, 1});
+  expected.emplace_back(207, 2);
+  EXPECT_EQ(chunks, expected);
+  EXPECT_EQ(sim->Drive().ReadImage(0, 2412), Bytes(data, data + 2412));
+}
+
+TEST_F(Vc1Pty, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
+  ConnectAndReadImage();
+  std::atomic<int> unanswered{2};
+  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::REQ_BLOCK && unanswered-- > 0; });
+  sim->ClearLog();
+  Vc1RequestBlock(1);
+  uint16_t n = 20;
+  Vc1ReadBlock(1000, n);
+  Vc1ScopeRead(0);
+  Vc1SetProc(5, 1);
+  // Link lost after the second try: connecting again, image read again.
+  ASSERT_TRUE(sim->WaitForCount(simvc1::CONNECT, 1, kLong));
+  ASSERT_TRUE(WaitUntil(ImageRead));
+  ASSERT_TRUE(sim->WaitFor(
+      [](const std::vector<Bytes>& log) {
+        for (const auto& f : log)
+          if (f[1] == simvc1::SET_PROC && f[2] == 5) return true;
+        return false;
+      },
+      kLong));
+  const auto log = sim->Requests();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0][1], simvc1::REQ_BLOCK);
+  EXPECT_EQ(log[1][1], simvc1::REQ_BLOCK);
+  EXPECT_EQ(log[2][1], simvc1::CONNECT);
+  EXPECT_EQ(sim->CountOf(simvc1::SCOPE_DATA), 0u);
+  for (const auto& f : sim->RequestsOf(simvc1::READ_BLOCK)) EXPECT_NE(ReadOf(f), std::make_pair(1000, 20));
+  // The unanswered request was kept and goes out on the new link.
+  EXPECT_EQ(sim->CountOf(simvc1::REQ_BLOCK), 3u);
+  EXPECT_TRUE(ImageIs(0, driveImage));
+}
+
+TEST_F(Vc1Pty, OneUnansweredTryIsSentAgainWithoutLosingTheLink) {
+  ConnectAndReadImage();
+  sim->SetAlarmLog(Bytes(17, 0x21));
+  std::atomic<int> unanswered{1};
+  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::READ_ALARM_LOG && unanswered-- > 0; });
+  sim->ClearLog();
+  Vc1ReadAlarmLog();
+  ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_ALARM_LOG) != 0; }));
+  EXPECT_EQ(sim->CountOf(simvc1::READ_ALARM_LOG), 2u);
+  EXPECT_EQ(sim->CountOf(simvc1::CONNECT), 0u);
+  EXPECT_EQ(_VC1.DriveImage[0][4], 0x21);
+}
+
+TEST_F(Vc1Pty, AFrameSplitByAGapOver80msIsCollectedAgain) {
+  FakeTickClock clock(100000);
+  Settings.SerialBaudRate = 9600;  // 1200 ms reply time-out: room for the test's steps
+  ConnectAndReadImage();
+  sim->SetAlarmLog(Bytes(17, 0x33));
+  std::atomic<int> unanswered{0};
+  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::READ_ALARM_LOG && unanswered-- > 0; });
+
+  // gapMs 50: one frame; gapMs 100: the second part starts anew and the
+  // request is sent again.
+  for (uint32_t gapMs : {50u, 100u}) {
+    SCOPED_TRACE(gapMs);
+    const uint8_t mark = gapMs == 50 ? 0x44 : 0x55;
+    sim->ClearLog();
+    unanswered = 1;
+    _VC1.Link.LinkFlags[1].fetch_and(static_cast<uint8_t>(~VC1_LF1_ALARM_LOG));
+    Vc1ReadAlarmLog();
+    ASSERT_TRUE(sim->WaitForCount(simvc1::READ_ALARM_LOG, 1, kLong));
+    const Bytes reply = simvc1::MakeFrame(simvc1::READ_ALARM_LOG, Bytes(17, mark));
+    const uint32_t before = _VC1.Link.RxBytesTotal.load();
+    sim->Drive().SendSerial(Bytes(reply.begin(), reply.begin() + 8));
+    ASSERT_TRUE(WaitUntil([&] { return _VC1.Link.RxBytesTotal.load() >= before + 8; }));
+    clock.Advance(gapMs);
+    sim->Drive().SendSerial(Bytes(reply.begin() + 8, reply.end()));
+    ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_ALARM_LOG) != 0; }));
+    if (gapMs == 50) {
+      EXPECT_EQ(_VC1.DriveImage[0][4], mark);
+      EXPECT_EQ(sim->CountOf(simvc1::READ_ALARM_LOG), 1u);
+    } else {
+      EXPECT_EQ(_VC1.DriveImage[0][4], 0x33);  // the drive's answer to the second try
+      EXPECT_EQ(sim->CountOf(simvc1::READ_ALARM_LOG), 2u);
+    }
+  }
+}
+
+TEST_F(Vc1Pty, ShortOrCorruptChunksNeverReachTheImage) {
+  for (int corrupt : {0, 1}) {
+    SCOPED_TRACE(corrupt ? "corrupt" : "short");
+    sim->ClearLog();
+    const uint32_t rejected = _VC1.Link.FramesRejected.load();
+    if (corrupt)
+      sim->CorruptNextReplyTo(simvc1::READ_BLOCK);
+    else
+      sim->ShortNextReply(simvc1::READ_BLOCK, 10);
+    ConnectAndReadImage();
+    EXPECT_TRUE(ImageIs(0, driveImage));
+    EXPECT_EQ(_VC1.Link.FramesRejected.load(), rejected + 1);
+    const auto reads = sim->RequestsOf(simvc1::READ_BLOCK);
+    ASSERT_EQ(reads.size(), 11u);
+    EXPECT_EQ(reads[0], reads[1]);  // the refused chunk was asked for again
+    SerialDisconnect();
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memset(_VC1.DriveImage[0], 0, 2412);
+  }
+}
+
+TEST_F(Vc1Pty, StatusRecordFollowsTheFirmwareLayout) {
+  for (uint8_t minor : {8, 9}) {
+    SCOPED_TRACE(minor);
+    simvc1::Vc1Identity id;
+    id.minor = minor;
+    sim->SetIdentity(id);
+    simvc1::Vc1Status st;
+    st.flags = VC1_ST_TEST_MODE;
+    st.alarmWord = 0x80000001;
+    st.a = 1000;
+    st.b = 2000;
+    st.c = minor == 8 ? -2 : 100000;
+    for (int i = 0; i < 5; ++i) st.dh[i] = static_cast<uint16_t>(i + 1);
+    sim->SetStatus(st);
+    ConnectAndReadImage();
+    sim->ClearLog();
+    ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 2, kLong));
+    ASSERT_TRUE(WaitUntil([] { return _VC1.Link.Successes.load() > 2; }));
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    EXPECT_EQ(_VC1.Status.Flags, VC1_ST_TEST_MODE);
+    EXPECT_EQ(_VC1.Status.AlarmWord, 0x80000001u);
+    EXPECT_EQ(_VC1.Status.ValueA, 1000);
+    EXPECT_EQ(_VC1.Status.ValueB, 2000);
+    EXPECT_EQ(_VC1.Status.ValueC, st.c);
+    EXPECT_EQ(_VC1.Status.ValueDH[4], 5);
+    EXPECT_EQ(_VC1.Link.FirmwareVersion.load(), 0x0300 + minor);
+    SerialDisconnect();
+  }
+}
+
+TEST_F(Vc1Pty, WritesWaitWhileTheDriveHoldsThemAndTerminalKeysPass) {
+  ConnectAndReadImage();
+  sim->SetTerminalReply({'o', 'k', 0});
+  simvc1::Vc1Status st;
+  st.flags = VC1_ST_WRITE_HOLD;
+  sim->SetStatus(st);
+  ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.StatusFlags.load() & VC1_ST_WRITE_HOLD) != 0; }));
+  sim->ClearLog();
+  const uint8_t d[2] = {1, 2};
+  Vc1SendData(d, 2);
+  Vc1TerminalSend('x');
+  ASSERT_TRUE(sim->WaitForCount(simvc1::TERMINAL, 1, kLong));
+  ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 3, kLong));
+  EXPECT_EQ(sim->CountOf(simvc1::SEND_DATA), 0u);
+  ASSERT_TRUE(WaitUntil([] { return _VC1.Link.TerminalRing.WritePos.load() >= 2; }));
+  st.flags = 0;
+  sim->SetStatus(st);
+  ASSERT_TRUE(sim->WaitForCount(simvc1::SEND_DATA, 1, kLong));
+}
+
+TEST_F(Vc1Pty, ALineThatHangsUpLosesTheLinkAndDisconnectStillEnds) {
+  ConnectAndReadImage();
+  sim->Drive().Disconnect();
+  ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) == 0; }));
+  const uint64_t t0 = MonotonicMs();
+  SerialDisconnect();
+  EXPECT_LT(MonotonicMs() - t0, 5000u);
+  // Plugged in again: a new connect reads the image again.
+  sim->Drive().Reconnect();
+  std::memset(_VC1.DriveImage[0], 0, 2412);
+  ConnectAndReadImage();
+  EXPECT_TRUE(ImageIs(0, driveImage));
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+#include "sim/vc1/SimVc1.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "core/Crc16.h"
+#include "platform/sys/Tick.h"
+
+namespace simvc1 {
+
+namespace {
+
+void Put16(std::vector<uint8_t>& v, uint16_t x) {
+  v.push_back(static_cast<uint8_t>(x >> 8));
+  v.push_back(static_cast<uint8_t>(x));
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  Put16(v, static_cast<uint16_t>(x >> 16));
+  Put16(v, static_cast<uint16_t>(x));
+}
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+// A pause this long between bytes of a request starts a new one.
+constexpr uint64_t kGapMs = 100;
+
+}  // namespace
+
+std::vector<uint8_t> MakeFrame(uint8_t command, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> f;
+  f.push_back(static_cast<uint8_t>(payload.size() + 4));
+  f.push_back(command);
+  f.insert(f.end(), payload.begin(), payload.end());
+  const uint16_t crc = Crc16Modbus(f.data(), f.size());
+  f.push_back(static_cast<uint8_t>(crc & 0xFF));
+  f.push_back(static_cast<uint8_t>(crc >> 8));
+  return f;
+}
+
+bool FrameCheckOk(const std::vector<uint8_t>& frame) {
+  return frame.size() >= 4 && Crc16Modbus(frame.data(), frame.size()) == 0;
+}
+
+TSimVc1::TSimVc1() : drive_(kImageSize, this) {}
+
+TSimVc1::~TSimVc1() { drive_.SetPeer(nullptr); }
+
+bool TSimVc1::Start(const std::string& portName) {
+  // One millisecond of wire time per reply keeps an idle link from
+  // polling flat out.
+  drive_.DelayReplies(1);
+  return drive_.AddSerial(portName);
+}
+
+void TSimVc1::SetIdentity(const Vc1Identity& id) {
+  std::lock_guard<std::mutex> lk(m_);
+  id_ = id;
+}
+
+void TSimVc1::SetStatus(const Vc1Status& st) {
+  std::lock_guard<std::mutex> lk(m_);
+  st_ = st;
+}
+
+std::vector<uint8_t> TSimVc1::StatusBlock() {
+  std::lock_guard<std::mutex> lk(m_);
+  std::vector<uint8_t> b;
+  Put16(b, st_.flags);
+  b.push_back(static_cast<uint8_t>(st_.word2 >> 8));
+  b.push_back(static_cast<uint8_t>(st_.word2));
+  Put32(b, st_.alarmWord);
+  const bool newLayout = (id_.major << 8 | id_.minor) >= 0x0309;
+  if (newLayout) {
+    Put16(b, st_.a);
+    Put16(b, st_.b);
+    Put32(b, static_cast<uint32_t>(st_.c));
+  } else {
+    Put16(b, st_.last);
+    Put16(b, st_.a);
+    Put16(b, st_.b);
+    Put16(b, static_cast<uint16_t>(st_.c));
+  }
+  for (uint16_t v : st_.dh) Put16(b, v);
+  Put16(b, newLayout ? st_.last : 0);
+  return b;
+}
+
+void TSimVc1::SetAlarmLog(const std::vector<uint8_t>& bytes17) {
+  std::lock_guard<std::mutex> lk(m_);
+  alarmLog_ = bytes17;
+  alarmLog_.resize(17);
+}
+
+void TSimVc1::SetResultBlock(uint8_t code, const std::vector<uint8_t>& data) {
+  std::lock_guard<std::mutex> lk(m_);
+  results_[code] = data;
+}
+
+void TSimVc1::SetListValue(uint16_t index, uint8_t sub, const std::vector<uint8_t>& value) {
+  std::lock_guard<std::mutex> lk(m_);
+  list_[static_cast<uint32_t>(index) << 8 | sub] = value;
+}
+
+void TSimVc1::SetTerminalReply(const std::vector<uint8_t>& payload) {
+  std::lock_guard<std::mutex> lk(m_);
+  terminalReply_ = payload;
+}
+
+void TSimVc1::SetScopeStart(uint16_t ringSize, uint16_t scaleBase) {
+  std::lock_guard<std::mutex> lk(m_);
+  scopeRing_ = ringSize;
+  scopeBase_ = scaleBase;
+}
+
+void TSimVc1::QueueScopeData(const std::vector<uint8_t>& payload) {
+  std::lock_guard<std::mutex> lk(m_);
+  scopeData_.push_back(payload);
+}
+
+void TSimVc1::SetSilence(std::function<bool(const std::vector<uint8_t>&)> filter) {
+  std::lock_guard<std::mutex> lk(m_);
+  silence_ = std::move(filter);
+}
+
+void TSimVc1::ShortNextReply(uint8_t command, std::size_t cut) {
+  std::lock_guard<std::mutex> lk(m_);
+  shortCmd_ = command;
+  shortCut_ = cut;
+}
+
+void TSimVc1::CorruptNextReplyTo(uint8_t command) {
+  std::lock_guard<std::mutex> lk(m_);
+  corruptCmd_ = command;
+}
+
+void TSimVc1::SetWireDelay(uint32_t ms) { drive_.DelayReplies(ms); }
+
+std::vector<std::vector<uint8_t>> TSimVc1::Requests() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return log_;
+}
+
+std::vector<std::vector<uint8_t>> TSimVc1::RequestsOf(uint8_t command) const {
+  std::lock_guard<std::mutex> lk(m_);
+  std::vector<std::vector<uint8_t>> out;
+  for (const auto& f : log_)
+    if (f[1] == command) out.push_back(f);
+  return out;
+}
+
+std::size_t TSimVc1::CountOf(uint8_t command) const { return RequestsOf(command).size(); }
+
+void TSimVc1::ClearLog() {
+  std::lock_guard<std::mutex> lk(m_);
+  log_.clear();
+}
+
+bool TSimVc1::WaitFor(const std::function<bool(const std::vector<std::vector<uint8_t>>&)>& pred, uint32_t ms) const {
+  std::unique_lock<std::mutex> lk(m_);
+  return cv_.wait_for(lk, std::chrono::milliseconds(ms), [&] { return pred(log_); });
+}
+
+bool TSimVc1::WaitForCount(uint8_t command, std::size_t n, uint32_t ms) const {
+  return WaitFor(
+      [&](const std::vector<std::vector<uint8_t>>& log) {
+        return static_cast<std::size_t>(std::count_if(log.begin(), log.end(),
+                                                      [&](const auto& f) { return f[1] == command; })) >= n;
+      },
+      ms);
+}
+
+unsigned TSimVc1::BadFrames() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return bad_;
+}
+
+void TSimVc1::OnLinkReset(TSimDrive&, SimTransport) {
+  std::lock_guard<std::mutex> lk(m_);
+  partial_.clear();
+}
+
+void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& replies) {
+  if (request.transport != SimTransport::Serial) return;
+  std::vector<std::vector<uint8_t>> frames;
+  {
+    std::lock_guard<std::mutex> lk(m_);
+    const uint64_t now = MonotonicMs();
+    if (now - lastBytes_ > kGapMs) partial_.clear();
+    lastBytes_ = now;
+    partial_.insert(partial_.end(), request.data, request.data + request.size);
+    while (!partial_.empty()) {
+      const std::size_t len = partial_[0];
+      if (len < 4) {  // no frame starts here
+        partial_.erase(partial_.begin());
+        ++bad_;
+        continue;
+      }
+      if (partial_.size() < len) break;
+      std::vector<uint8_t> f(partial_.begin(), partial_.begin() + static_cast<std::ptrdiff_t>(len));
+      partial_.erase(partial_.begin(), partial_.begin() + static_cast<std::ptrdiff_t>(len));
+      if (!FrameCheckOk(f)) {
+        ++bad_;
+        partial_.clear();
+        continue;
+      }
+      log_.push_back(f);
+      frames.push_back(std::move(f));
+    }
+  }
+  cv_.notify_all();
+  for (const auto& f : frames) {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      if (silence_ && silence_(f)) continue;
+    }
+    std::vector<uint8_t> reply = Answer(f);
+    if (reply.empty()) continue;
+    std::lock_guard<std::mutex> lk(m_);
+    if (shortCmd_ == f[1]) {
+      shortCmd_ = -1;
+      std::vector<uint8_t> payload(reply.begin() + 2, reply.end() - 2);
+      payload.resize(payload.size() > shortCut_ ? payload.size() - shortCut_ : 0);
+      reply = MakeFrame(f[1], payload);
+    }
+    if (corruptCmd_ == f[1] && reply.size() > 4) {
+      corruptCmd_ = -1;
+      reply[2] ^= 0x5A;
+    }
+    replies.push_back(std::move(reply));
+  }
+}
+
+std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
+  const uint8_t cmd = f[1];
+  const uint8_t* p = f.data() + 2;
+  const std::size_t n = f.size() - 4;
+  std::vector<uint8_t> out;
+  switch (cmd) {
+    case POLL:
+      return MakeFrame(POLL, StatusBlock());
+    case TERMINAL: {
+      std::lock_guard<std::mutex> lk(m_);
+      if (terminalReply_.empty()) return MakeFrame(TERMINAL, {0});
+      return MakeFrame(TERMINAL, terminalReply_);
+    }
+    case READ_BLOCK: {
+      if (n < 3) return {};
+      const uint16_t offset = Get16(p);
+      out = drive_.ReadImage(offset, p[2]);
+      return MakeFrame(READ_BLOCK, out);
+    }
+    case WRITE_VAR:
+      if (n < 8) return {};
+      return MakeFrame(WRITE_VAR, {p[0], p[1], p[2]});
+    case READ_ALARM_LOG: {
+      std::lock_guard<std::mutex> lk(m_);
+      return MakeFrame(READ_ALARM_LOG, alarmLog_);
+    }
+    case WRITE_BLOCK: {
+      if (n < 4) return {};
+      const uint16_t offset = Get16(p);
+      const std::size_t len = p[2];
+      if (n < 4 + len) return {};
+      drive_.WriteImage(offset, p + 4, len);
+      return MakeFrame(WRITE_BLOCK, {});
+    }
+    case REQ_BLOCK: {
+      if (n < 1) return {};
+      out.push_back(p[0]);
+      const std::vector<uint8_t> st = StatusBlock();
+      out.insert(out.end(), st.begin(), st.end());
+      std::lock_guard<std::mutex> lk(m_);
+      auto it = results_.find(p[0]);
+      if (it != results_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+      return MakeFrame(REQ_BLOCK, out);
+    }
+    case SET_PROC:
+    case SEND_DATA:
+    case WAVEGEN:
+    case WRITE_DATA:
+      return MakeFrame(cmd, {});
+    case CONNECT: {
+      std::lock_guard<std::mutex> lk(m_);
+      Put32(out, id_.word0);
+      Put32(out, id_.deviceCode);
+      Put32(out, id_.word2);
+      out.push_back(id_.major);
+      out.push_back(id_.minor);
+      Put16(out, id_.flags);
+      std::vector<uint8_t> name(36, 0);
+      std::memcpy(name.data(), id_.name.data(), std::min<std::size_t>(id_.name.size(), 31));
+      out.insert(out.end(), name.begin(), name.end());
+      return MakeFrame(CONNECT, out);
+    }
+    case SCOPE_START: {
+      std::lock_guard<std::mutex> lk(m_);
+      out = {static_cast<uint8_t>(scopeRing_), static_cast<uint8_t>(scopeRing_ >> 8), static_cast<uint8_t>(scopeBase_),
+             static_cast<uint8_t>(scopeBase_ >> 8)};
+      return MakeFrame(SCOPE_START, out);
+    }
+    case SCOPE_DATA: {
+      std::lock_guard<std::mutex> lk(m_);
+      if (!scopeData_.empty()) {
+        out = scopeData_.front();
+        scopeData_.erase(scopeData_.begin());
+      } else {
+        out = {0, 0, 0, 0, 0};
+      }
+      return MakeFrame(SCOPE_DATA, out);
+    }
+    case READ_LIST: {
+      if (n < 1) return {};
+      const unsigned count = p[0] & 63;
+      if (n < 1 + 3 * count) return {};
+      uint32_t bitmap = 0;
+      std::vector<uint8_t> values;
+      std::lock_guard<std::mutex> lk(m_);
+      for (unsigned i = 0; i < count; ++i) {
+        const uint32_t key = static_cast<uint32_t>(Get16(p + 1 + 3 * i)) << 8 | p[3 + 3 * i];
+        auto it = list_.find(key);
+        if (it == list_.end() || i >= 32) continue;
+        bitmap |= 1u << i;
+        values.insert(values.end(), it->second.begin(), it->second.end());
+      }
+      Put32(out, bitmap);
+      out.insert(out.end(), values.begin(), values.end());
+      return MakeFrame(READ_LIST, out);
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace simvc1

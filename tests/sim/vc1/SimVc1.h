@@ -1,0 +1,149 @@
+// A simulated VC1 drive on the far end of a pseudo-terminal.
+//
+// It reads the serial frames of the VC1 line as the drive does:
+//   [length][command][payload][CRC-16/MODBUS low byte first]
+// and answers each correct request with one frame. Numbers on the wire and
+// in its 2412-byte variable block are most significant byte first. This is
+// a reading of the protocol of its own; it shares only the CRC with the
+// tool.
+//
+//   TSimVc1 sim;                 // image of 2412 bytes, firmware 3.22
+//   sim.Start("ttyVC1SIM");      // listed by the serial layer under that name
+//   ... the tool connects to "ttyVC1SIM" ...
+//
+// Requests are logged (whole frames, check bytes included). Faults: the
+// harness's own (Drive().DropReplies, CorruptNextReply, ...) act on every
+// reply; the filters below pick replies by their request.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/SimDrive.h"
+
+namespace simvc1 {
+
+enum : uint8_t {
+  POLL = 0,
+  TERMINAL = 1,
+  READ_BLOCK = 3,
+  WRITE_VAR = 4,
+  READ_ALARM_LOG = 5,
+  WRITE_BLOCK = 6,
+  REQ_BLOCK = 7,
+  SET_PROC = 8,
+  SEND_DATA = 9,
+  CONNECT = 10,
+  SCOPE_DATA = 11,
+  SCOPE_START = 12,
+  WAVEGEN = 14,
+  WRITE_DATA = 18,
+  READ_LIST = 30,
+};
+
+constexpr std::size_t kImageSize = 2412;
+
+// A frame with its check bytes.
+std::vector<uint8_t> MakeFrame(uint8_t command, const std::vector<uint8_t>& payload);
+bool FrameCheckOk(const std::vector<uint8_t>& frame);
+
+struct Vc1Identity {
+  uint32_t word0 = 0x01020304;
+  uint32_t deviceCode = 787544;
+  uint32_t word2 = 0x0A0B0C0D;
+  uint8_t major = 3;
+  uint8_t minor = 22;
+  uint16_t flags = 0;          // bit0 boot loader
+  std::string name = "VC1-SIM";
+};
+
+struct Vc1Status {
+  uint16_t flags = 0;
+  uint16_t word2 = 0x1234;     // sent as it stands
+  uint32_t alarmWord = 0;
+  uint16_t a = 0, b = 0;
+  int32_t c = 0;
+  uint16_t dh[5] = {};
+  uint16_t last = 0xBEEF;
+};
+
+class TSimVc1 : public ISimPeer {
+ public:
+  TSimVc1();
+  ~TSimVc1() override;
+
+  bool Start(const std::string& portName);
+  TSimDrive& Drive() { return drive_; }
+
+  // --- what the drive reports
+  void SetIdentity(const Vc1Identity& id);
+  void SetStatus(const Vc1Status& st);
+  // The 28-byte status block as sent for the identity's firmware version.
+  std::vector<uint8_t> StatusBlock();
+  void SetAlarmLog(const std::vector<uint8_t>& bytes17);
+  // Data of a CMD_REQ_BLOCK reply after the code and the status block.
+  void SetResultBlock(uint8_t code, const std::vector<uint8_t>& data);
+  // Read-list values by (index, sub-index); unknown variables are left out
+  // of the presence bitmap.
+  void SetListValue(uint16_t index, uint8_t sub, const std::vector<uint8_t>& value);
+  // Payload of the reply to a terminal key (a text message); empty: none.
+  void SetTerminalReply(const std::vector<uint8_t>& payload);
+  void SetScopeStart(uint16_t ringSize, uint16_t scaleBase);
+  // Payloads of the next CMD_SCOPE_DATA replies, in order; when none is
+  // left the reply is a control byte 0 and four status bytes.
+  void QueueScopeData(const std::vector<uint8_t>& payload);
+
+  // --- faults by request
+  // Requests for which the filter answers true get no reply.
+  void SetSilence(std::function<bool(const std::vector<uint8_t>& request)> filter);
+  // The next reply to a request of `command`: payload cut by `cut` bytes
+  // with a correct check (a short frame), or with a payload byte inverted
+  // after the check was computed (a corrupt frame).
+  void ShortNextReply(uint8_t command, std::size_t cut);
+  void CorruptNextReplyTo(uint8_t command);
+  // Every reply leaves ms later (a slow line); 0 ends it.
+  void SetWireDelay(uint32_t ms);
+
+  // --- log
+  std::vector<std::vector<uint8_t>> Requests() const;
+  std::vector<std::vector<uint8_t>> RequestsOf(uint8_t command) const;
+  std::size_t CountOf(uint8_t command) const;
+  void ClearLog();
+  // Waits until pred(log) holds; false after ms.
+  bool WaitFor(const std::function<bool(const std::vector<std::vector<uint8_t>>&)>& pred, uint32_t ms) const;
+  bool WaitForCount(uint8_t command, std::size_t n, uint32_t ms) const;
+  unsigned BadFrames() const;
+
+  // ISimPeer
+  void OnRequest(TSimDrive& drive, const SimRequest& request, SimReplies& replies) override;
+  void OnLinkReset(TSimDrive& drive, SimTransport transport) override;
+
+ private:
+  std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+
+  TSimDrive drive_;
+  mutable std::mutex m_;
+  mutable std::condition_variable cv_;
+  std::vector<uint8_t> partial_;
+  uint64_t lastBytes_ = 0;
+  Vc1Identity id_;
+  Vc1Status st_;
+  std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
+  std::map<uint8_t, std::vector<uint8_t>> results_;
+  std::map<uint32_t, std::vector<uint8_t>> list_;
+  std::vector<uint8_t> terminalReply_;
+  uint16_t scopeRing_ = 1000, scopeBase_ = 100;
+  std::vector<std::vector<uint8_t>> scopeData_;
+  std::function<bool(const std::vector<uint8_t>&)> silence_;
+  int shortCmd_ = -1;
+  std::size_t shortCut_ = 0;
+  int corruptCmd_ = -1;
+  std::vector<std::vector<uint8_t>> log_;
+  unsigned bad_ = 0;
+};
+
+}  // namespace simvc1
