@@ -216,6 +216,28 @@ UnicodeString FormatTimeHms(TDateTime t) {
   return Latin1(buf, sizeof buf);
 }
 
+std::vector<UnicodeString> PrintPrinterNames() {
+  std::vector<UnicodeString> names = Printer()->Printers();
+  if (Printer()->HasPdfOutput()) names.push_back(L"PDF: " + Printer()->PdfOutputPath());
+  return names;
+}
+
+uint32_t PrintDefaultPrinterIndex() {
+  const int i = Printer()->DefaultPrinterIndex();
+  if (i >= 0) return static_cast<uint32_t>(i);
+  return 0;
+}
+
+bool PrintCheckPrinter(_Prw_Dat& job) {
+  job.PrinterCount = static_cast<uint32_t>(PrintPrinterNames().size());
+  if (job.PrinterCount < 1) {
+    CoreMessageBox(Tx(kTxtPrintNoPrinter), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    return false;
+  }
+  job.PrinterIndex = PrintDefaultPrinterIndex();
+  return true;
+}
+
 void PrintJobPrepare(_Prw_Dat& job, const UnicodeString& fileName) {
   job.TargetDpi = 96;
   job.MarginHorzMm = 15;

@@ -17,6 +17,7 @@
 // resolution.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -63,6 +64,19 @@ int PrinterDeviceCaps(TPrinter* printer, int index);
 TFontStyles PrintFontStyle(uint8_t code);
 // "hh:mm:ss".
 UnicodeString FormatTimeHms(TDateTime t);
+
+// ---- printers ---------------------------------------------------------------
+
+// The printers the dialogs offer: the system's, then the PDF file when one
+// is set as the target.
+std::vector<UnicodeString> PrintPrinterNames();
+// Index of the system's default printer in that list (the PDF entry when
+// it is the only one; 0 when there is none).
+uint32_t PrintDefaultPrinterIndex();
+// The print and preview commands' check: stores the printer count and the
+// default printer in the job; with none (and no PDF target) shows "Nessuna
+// Stampante Rilevata !" and answers false.
+bool PrintCheckPrinter(_Prw_Dat& job);
 
 // ---- job --------------------------------------------------------------------
 

@@ -545,3 +545,28 @@ TEST_F(PrintTest, AnExceptionWhilePrintingAbortsAndPassesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintTest, NoPrinterIsRefusedUnlessAPdfTargetIsChosen) {
+  EXPECT_FALSE(PrintCheckPrinter(job()));
+  EXPECT_EQ(job().PrinterCount, 0u);
+  ASSERT_EQ(PrintMessages().size(), 1u);
+  EXPECT_EQ(PrintMessages()[0].Text, L"Nessuna Stampante Rilevata !");
+  EXPECT_EQ(PrintMessages()[0].Caption, L"Attenzione");
+  EXPECT_EQ(PrintMessages()[0].Flags, kMbOk | kMbIconWarning);
+  Settings.UiLanguage = 1;
+  PrintCheckPrinter(job());
+  EXPECT_EQ(PrintMessages().back().Text, L"No Printer Present !");
+
+  Printer()->SetPdfOutput(TempFile("target.pdf").wstring());
+  PrintMessages().clear();
+  EXPECT_TRUE(PrintCheckPrinter(job()));
+  EXPECT_EQ(job().PrinterCount, 1u);
+  EXPECT_EQ(job().PrinterIndex, 0u);
+  EXPECT_TRUE(PrintMessages().empty());
+  ASSERT_EQ(PrintPrinterNames().size(), 1u);
+  EXPECT_EQ(PrintPrinterNames()[0].rfind(L"PDF: ", 0), 0u);
+}
+
+}  // namespace
