@@ -74,11 +74,11 @@ TEST_F(SimAfeUsb, ImageReadAndBlockWriteUseTheUsbChunks) {
 }
 
 TEST_F(SimAfeUsb, WritesItsOwnExtraTableAndAnswersDictionaryEntries) {
-  // Bus flags word of the AFE image (offset 92, extra key 46).
-  EXPECT_EQ(X({0x0A, 0x10, 0x2E, 0x00, 0x00, 0x10, 0x10, 0x00, 0, 0}).at(2), 0);
+  // Bus flags word of the AFE image (offset 92, extra key 47h).
+  EXPECT_EQ(X({0x0A, 0x10, 0x47, 0x00, 0x00, 0x10, 0x10, 0x00, 0, 0}).at(2), 0);
   EXPECT_EQ(sim_.ImageU16(92), 0x10);
-  // The VC2 word at 88 is not an AFE variable.
-  EXPECT_EQ(X({0x0A, 0x10, 0x2C, 0x00, 0x00, 0x10, 0x10, 0x00, 0, 0}).at(2), 1);
+  // Extra key 30h names no AFE variable.
+  EXPECT_EQ(X({0x0A, 0x10, 0x30, 0x00, 0x00, 0x10, 0x10, 0x00, 0, 0}).at(2), 1);
 
   // A dictionary entry the drive does not have: flags 0, full length.
   const Bytes r = X({0x05, 0x70, 0xFF, 0x0F, 0x00});
