@@ -67,7 +67,7 @@ constexpr uint32_t kAfeLiveNmtState = 396;
 constexpr uint32_t kAfeLiveNodeGuardState = 398;
 constexpr uint32_t kAfeLiveDcHalfDelta = 400;
 
-// End of the part the extra table describes; the alarm word follows.
+// End of the bytes the extra table describes; the alarm word follows.
 constexpr uint32_t kAfeLiveExtraBytes = 456;
 
 // Main table from here: the alarm word (u32), then the command, state and measured values; each
