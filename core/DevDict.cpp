@@ -10,7 +10,7 @@ namespace {
 
 constexpr ExtraAddressRange kVc2Ranges[kExtraRangeCount] = {
     {28, 196}, {0, 28}, {7740, 7772}, {7772, 7872}, {5880, 5980}, {7384, 7740},
-    {kPlaceLive, kPlaceLive + kVc2LiveBlockSize}};
+    {kPlaceLive, kPlaceLive + kVc2LiveExtraBytes}};
 constexpr ExtraAddressRange kAfeRanges[kExtraRangeCount] = {
     {28, 212}, {0, 28}, {3292, 3324}, {3324, 3424}, {3536, 3636}, {2936, 3292},
     {kPlaceLive, kPlaceLive + kAfeLiveExtraBytes}};
@@ -52,7 +52,7 @@ void BracketSearch(const Entry* list, uint32_t n, uint32_t a, Get get, uint32_t&
 
 ExtraAddressRange Vc2ExtraRanges[kExtraRangeCount] = {
     {28, 196}, {0, 28}, {7740, 7772}, {7772, 7872}, {5880, 5980}, {7384, 7740},
-    {kPlaceLive, kPlaceLive + kVc2LiveBlockSize}};
+    {kPlaceLive, kPlaceLive + kVc2LiveExtraBytes}};
 ExtraAddressRange AfeExtraRanges[kExtraRangeCount] = {
     {28, 212}, {0, 28}, {3292, 3324}, {3324, 3424}, {3536, 3636}, {2936, 3292},
     {kPlaceLive, kPlaceLive + kAfeLiveExtraBytes}};

@@ -26,13 +26,13 @@ DictImages DevGlobalLineImages(DictLine line) {
   if (line == DictLine::Vc2) {
     images.image0 = _VC2.DriveImage[0];
     images.image1 = _VC2.DriveImage[1];
+    images.live = _VC2.Live.Bytes;
+    images.liveSize = sizeof(_VC2.Live.Bytes);
   } else {
     images.image0 = _AFE.DriveImage[0];
     images.image1 = _AFE.DriveImage[1];
     images.live = _AFE.Live.Bytes;
     images.liveSize = sizeof(_AFE.Live.Bytes);
   }
-  // The blocks of live values (core/DictLiveBlocks.h) join here once the
-  // line records hold them; until then their fields are not found.
   return images;
 }

@@ -7,15 +7,17 @@
 #include <cstdint>
 
 #include "core/AfeLiveValues.h"
+#include "core/Vc2LiveValues.h"
 
-// VC2: the drive's actual IPv4 settings (EthActualIpRecord, 24 bytes, the
-// copy the Ethernet pages edit and poll) open the block.
-constexpr uint32_t kVc2LiveEthActualIp = 0;
-
+// VC2: the block of live values (layout in core/Vc2LiveValues.h; the drive's
+// actual IPv4 settings, EthActualIpRecord, open it). Only its first
+// kVc2LiveExtraBytes (532) form the seventh extra range; the values behind
+// them have fieldbus addresses and are found in the main table.
 struct Vc2LiveValues {
-  uint8_t Bytes[532];
+  uint8_t Bytes[kVc2LiveBytes];
 };
-static_assert(sizeof(Vc2LiveValues) == 532);
+static_assert(sizeof(Vc2LiveValues) == kVc2LiveBytes);
+static_assert(kVc2LiveExtraBytes == 532);
 
 // AFE: the live monitor block (layout in core/AfeLiveValues.h). Only its
 // first kAfeLiveExtraBytes (456, up to the alarm word) form the seventh extra

@@ -340,6 +340,7 @@ struct Vc2Record {
   uint8_t MotorFileBuffer[kVc2MotorFileSize];
   TransferDescriptor Transfer;
   uint8_t Vc2OscSettingsBlock[108];
+  Vc2LiveValues Live;                    // block of live values (core/Vc2LiveValues.h)
   uint8_t Vc2TerminalShown;
   DrvAppRecord _DrvApp;
 };
