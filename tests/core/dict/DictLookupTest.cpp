@@ -227,11 +227,22 @@ TEST_F(DictLookup, SelectingAgainGivesTheSameListsAndTheAfeLineItsOwn) {
 TEST_F(DictLookup, MapCandidateCounts) {
   DevCountMapEntriesA();
   DevCountMapEntriesB();
-  // "Encoder impulses" is the one mappable sample (class 1 on both maps).
-  EXPECT_EQ(Vc2PnMapCounts.class1, 1);
-  EXPECT_EQ(Vc2PnMapCounts.class2, 0);
-  EXPECT_EQ(Vc2EipMapCounts.class1, 1);
-  EXPECT_EQ(Vc2EipMapCounts.class2, 0);
+  // The counters hold the rows keyed on each bus by their map class; the
+  // table has candidates of both classes on both maps.
+  uint32_t pn[4] = {}, eip[4] = {};
+  for (uint32_t r = 0; r < Vc2VariableTable.count; ++r) {
+    const VarDescriptor& d = Vc2VariableTable.rows[r];
+    if (d.key[kColProfinet]) ++pn[VarPnMap(d.attr)];
+    if (d.key[kColEip]) ++eip[VarEipMap(d.attr)];
+  }
+  EXPECT_EQ(Vc2PnMapCounts.class1, pn[1]);
+  EXPECT_EQ(Vc2PnMapCounts.class2, pn[2]);
+  EXPECT_EQ(Vc2EipMapCounts.class1, eip[1]);
+  EXPECT_EQ(Vc2EipMapCounts.class2, eip[2]);
+  EXPECT_GT(pn[1], 0u);
+  EXPECT_GT(pn[2], 0u);
+  EXPECT_GT(eip[1], 0u);
+  EXPECT_GT(eip[2], 0u);
 }
 
 }  // namespace
