@@ -1,0 +1,87 @@
+// Bit buttons (buttons with a glyph) and speed buttons (flat tool-bar
+// buttons that can stay down, alone or in groups).
+#pragma once
+#include <memory>
+
+#include "platform/ui/StdCtrls.h"
+
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+using TNumGlyphs = int;
+
+class TBitBtn : public TButton {
+ public:
+  explicit TBitBtn(TComponent* AOwner);
+  ~TBitBtn() override;
+  // The glyph (its lower-left pixel's colour is transparent); with
+  // NumGlyphs > 1 the first Width/NumGlyphs pixels are shown.
+  TBitmap* GetGlyph() const { return glyph_.get(); }
+  FVS_READ_PROPERTY(TBitBtn, TBitmap*, Glyph);
+  TBitBtnKind GetKind() const { return kind_; }
+  // Sets caption, glyph-less look, ModalResult, Default/Cancel as VCL does.
+  void SetKind(TBitBtnKind v);
+  int GetNumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(int v);
+  TButtonLayout GetLayout() const { return layout_; }
+  void SetLayout(TButtonLayout v);
+  FVS_PROPERTY(TBitBtn, TBitBtnKind, Kind);
+  FVS_PROPERTY(TBitBtn, int, NumGlyphs);
+  FVS_PROPERTY(TBitBtn, TButtonLayout, Layout);
+  int Spacing = 4;
+  int Margin = -1;
+  // bkClose closes the form; otherwise as TButton.
+  void Click() override;
+
+ private:
+  friend class GlyphBridge;
+  std::unique_ptr<TBitmap> glyph_;
+  TBitBtnKind kind_ = bkCustom;
+  int numGlyphs_ = 1;
+  TButtonLayout layout_ = blGlyphLeft;
+};
+
+class TSpeedButton : public TGraphicControl {
+ public:
+  explicit TSpeedButton(TComponent* AOwner);
+  ~TSpeedButton() override;
+  int GetGroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int v);
+  bool GetAllowAllUp() const { return allowAllUp_; }
+  // Shared by the whole group, as in VCL.
+  void SetAllowAllUp(bool v);
+  bool GetDown() const { return down_; }
+  // Only with a GroupIndex; a down button of a group that does not allow
+  // all up stays down. Going down raises the others of the group.
+  void SetDown(bool v);
+  bool GetFlat() const { return flat_; }
+  void SetFlat(bool v);
+  int GetNumGlyphs() const { return numGlyphs_; }
+  void SetNumGlyphs(int v);
+  TButtonLayout GetLayout() const { return layout_; }
+  void SetLayout(TButtonLayout v);
+  TBitmap* GetGlyph() const { return glyph_.get(); }
+  FVS_PROPERTY(TSpeedButton, int, GroupIndex);
+  FVS_PROPERTY(TSpeedButton, bool, AllowAllUp);
+  FVS_PROPERTY(TSpeedButton, bool, Down);
+  FVS_PROPERTY(TSpeedButton, bool, Flat);
+  FVS_PROPERTY(TSpeedButton, int, NumGlyphs);
+  FVS_PROPERTY(TSpeedButton, TButtonLayout, Layout);
+  FVS_READ_PROPERTY(TSpeedButton, TBitmap*, Glyph);
+  int Spacing = 4;
+  int Margin = -1;
+  // A click by the user: grouped buttons go down (or up when all up is
+  // allowed), then OnClick.
+  void UserClick();
+
+ protected:
+  void TextChanged() override;
+
+ private:
+  friend class GlyphBridge;
+  void UpdateLook();
+  std::unique_ptr<TBitmap> glyph_;
+  int groupIndex_ = 0;
+  bool allowAllUp_ = false, down_ = false, flat_ = false;
+  int numGlyphs_ = 1;
+  TButtonLayout layout_ = blGlyphLeft;
+};

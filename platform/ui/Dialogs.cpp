@@ -1,0 +1,209 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <cstdio>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/qt/VclQt.h"
+
+namespace {
+UiTest::DialogHook g_dialogHook;
+UiTest::InputQueryHook g_inputHook;
+
+bool Headless() { return IsHeadless(); }
+
+// "Text|*.txt|All|*.*" -> ["Text (*.txt)", "All (*.*)"]
+QStringList QtFilters(const UnicodeString& vcl) {
+  QStringList parts = QStr(vcl).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString pats = parts[i + 1];
+    pats.replace(';', ' ');
+    out << QString("%1 (%2)").arg(parts[i], pats);
+  }
+  return out;
+}
+}  // namespace
+
+namespace UiTest {
+DialogHook SetDialogHook(DialogHook hook) {
+  DialogHook old = std::move(g_dialogHook);
+  g_dialogHook = std::move(hook);
+  return old;
+}
+InputQueryHook SetInputQueryHook(InputQueryHook hook) {
+  InputQueryHook old = std::move(g_inputHook);
+  g_inputHook = std::move(hook);
+  return old;
+}
+}  // namespace UiTest
+
+TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) { UiTest::EnsureApplication(); }
+
+TOpenDialog::TOpenDialog(TComponent* AOwner)
+    : TCommonDialog(AOwner), Files(new TStringList()), files_(Files) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+UnicodeString TOpenDialog::WithDefaultExt(const UnicodeString& name) const {
+  if (DefaultExt.empty() || name.empty()) return name;
+  QFileInfo fi(QStr(name));
+  if (!fi.suffix().isEmpty()) return name;
+  UnicodeString ext = DefaultExt;
+  if (!ext.empty() && ext[0] == L'.') ext = ext.substr(1);
+  return name + L"." + ext;
+}
+
+bool TOpenDialog::Execute() {
+  Files->Clear();
+  if (g_dialogHook) {
+    bool ok = g_dialogHook(*this);
+    if (ok) {
+      FileName = WithDefaultExt(FileName);
+      if (Files->GetCount() == 0 && !FileName.empty()) Files->Add(FileName);
+    }
+    return ok;
+  }
+  if (Headless()) {
+    std::fprintf(stderr, "fvs file dialog [%s]: cancelled (no display)\n", WideToUtf8(Title).c_str());
+    return false;
+  }
+  QFileDialog dlg(QApplication::activeWindow());
+  dlg.setWindowTitle(QStr(Title));
+  QStringList filters = QtFilters(Filter);
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    int fi = FilterIndex - 1;
+    if (fi >= 0 && fi < filters.size()) dlg.selectNameFilter(filters[fi]);
+  }
+  QString dir = QStr(InitialDir);
+  if (!FileName.empty()) {
+    QFileInfo f(QStr(FileName));
+    if (f.isAbsolute())
+      dlg.selectFile(f.absoluteFilePath());
+    else {
+      if (!dir.isEmpty()) dlg.setDirectory(dir);
+      dlg.selectFile(f.fileName());
+    }
+  } else if (!dir.isEmpty()) {
+    dlg.setDirectory(dir);
+  }
+  if (IsSaveDialog()) {
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !Options.Contains(ofOverwritePrompt));
+  } else {
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(Options.Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  }
+  if (!DefaultExt.empty()) dlg.setDefaultSuffix(QStr(DefaultExt));
+  if (OnShow) OnShow(this);
+  bool ok = dlg.exec() == QDialog::Accepted;
+  if (OnClose) OnClose(this);
+  if (!ok) return false;
+  QStringList sel = dlg.selectedFiles();
+  if (sel.isEmpty()) return false;
+  for (const QString& s : sel) Files->Add(WStr(s));
+  FileName = WithDefaultExt(WStr(sel.first()));
+  int idx = filters.indexOf(dlg.selectedNameFilter());
+  if (idx >= 0) FilterIndex = idx + 1;
+  return true;
+}
+
+bool TColorDialog::Execute() {
+  if (g_dialogHook) return g_dialogHook(*this);
+  if (Headless()) return false;
+  QColor c = QColorDialog::getColor(QColorOf(Color), QApplication::activeWindow());
+  if (!c.isValid()) return false;
+  Color = FromQColor(c);
+  return true;
+}
+
+TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner), Font(new TFont()), font_(Font) {}
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute() {
+  if (g_dialogHook) return g_dialogHook(*this);
+  if (Headless()) return false;
+  bool ok = false;
+  QFont f = QFontDialog::getFont(&ok, QFontOf(*Font), QApplication::activeWindow());
+  if (!ok) return false;
+  Font->SetName(WStr(f.family()));
+  if (f.pointSize() > 0) Font->SetSize(f.pointSize());
+  TFontStyles st;
+  if (f.bold()) st.insert(fsBold);
+  if (f.italic()) st.insert(fsItalic);
+  if (f.underline()) st.insert(fsUnderline);
+  if (f.strikeOut()) st.insert(fsStrikeOut);
+  Font->SetStyle(st);
+  return true;
+}
+
+void ShowMessage(const UnicodeString& Msg) {
+  UiTest::MessageBoxCall call;
+  call.kind = UiTest::MessageBoxCall::kShowMessage;
+  call.Text = Msg;
+  call.Caption = Application->GetTitle();
+  call.Flags = MB_OK;
+  ShowMessageBoxCall(call);
+}
+
+int MessageDlg(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
+  UiTest::MessageBoxCall call;
+  call.kind = UiTest::MessageBoxCall::kMessageDlg;
+  call.Text = Msg;
+  int flags = MB_OK;
+  if (Buttons.Contains(mbYes) && Buttons.Contains(mbNo))
+    flags = Buttons.Contains(mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
+  else if (Buttons.Contains(mbAbort) && Buttons.Contains(mbRetry))
+    flags = MB_ABORTRETRYIGNORE;
+  else if (Buttons.Contains(mbRetry) && Buttons.Contains(mbCancel))
+    flags = MB_RETRYCANCEL;
+  else if (Buttons.Contains(mbOK) && Buttons.Contains(mbCancel))
+    flags = MB_OKCANCEL;
+  switch (DlgType) {
+    case mtWarning:
+      flags |= MB_ICONWARNING;
+      call.Caption = L"Warning";
+      break;
+    case mtError:
+      flags |= MB_ICONERROR;
+      call.Caption = L"Error";
+      break;
+    case mtInformation:
+      flags |= MB_ICONINFORMATION;
+      call.Caption = L"Information";
+      break;
+    case mtConfirmation:
+      flags |= MB_ICONQUESTION;
+      call.Caption = L"Confirm";
+      break;
+    default: call.Caption = Application->GetTitle(); break;
+  }
+  call.Flags = flags;
+  // The ID* answers and the mr* results share their values.
+  return ShowMessageBoxCall(call);
+}
+
+bool InputQuery(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) {
+  if (g_inputHook) return g_inputHook(ACaption, APrompt, Value);
+  UiTest::EnsureApplication();
+  if (Headless()) return false;
+  bool ok = false;
+  QString r = QInputDialog::getText(QApplication::activeWindow(), QStr(ACaption), QStr(APrompt), QLineEdit::Normal,
+                                    QStr(Value), &ok);
+  if (ok) Value = WStr(r);
+  return ok;
+}
+
+UnicodeString InputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, const UnicodeString& ADefault) {
+  UnicodeString v = ADefault;
+  if (!InputQuery(ACaption, APrompt, v)) return ADefault;
+  return v;
+}

@@ -1,0 +1,1071 @@
+#include "platform/ui/ExtCtrls.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/qt/VclQt.h"
+
+// ----------------------------------------------------------------- TCustomPanel
+
+class PanelWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    QPainter p(this);
+    static_cast<TCustomPanel*>(ctrl)->PaintPanel(&p);
+  }
+};
+
+TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
+  UiTest::EnsureApplication();
+  width_ = 185;
+  height_ = 41;
+  color_ = clBtnFace;
+  auto* w = new PanelWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  client_ = w;
+  AttachWidget(w);
+}
+
+int TCustomPanel::FrameInset() const {
+  int n = 0;
+  if (bevelOuter_ != bvNone) n += bevelWidth_;
+  if (bevelInner_ != bvNone) n += bevelWidth_;
+  if (borderStyle_ == bsSingle) n += 1;
+  return n;
+}
+
+TRect TCustomPanel::AlignRect() const {
+  TRect r = TWinControl::AlignRect();
+  int n = FrameInset();
+  r.Left += n;
+  r.Top += n;
+  r.Right -= n;
+  r.Bottom -= n;
+  return r;
+}
+
+void TCustomPanel::PaintPanel(void* painter) {
+  QPainter& p = *static_cast<QPainter*>(painter);
+  QRect r = widget_->rect();
+  QColor bg = QColorOf(EffectiveColor());
+  p.fillRect(r, bg);
+  if (borderStyle_ == bsSingle) {
+    p.setPen(QColorOf(clWindowFrame));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    r.adjust(1, 1, -1, -1);
+  }
+  DrawBevel(p, r, bevelOuter_, bevelWidth_);
+  r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
+  DrawBevel(p, r, bevelInner_, bevelWidth_);
+  if (!showCaption_ || text_.empty()) return;
+  p.setFont(widget_->font());
+  p.setPen(widget_->isEnabled() ? QColorOf(Font->GetColor()) : QColorOf(clGrayText));
+  int flags = Qt::TextSingleLine;
+  flags |= alignment_ == taLeftJustify ? Qt::AlignLeft : alignment_ == taRightJustify ? Qt::AlignRight
+                                                                                        : Qt::AlignHCenter;
+  flags |= verticalAlignment_ == taAlignTop      ? Qt::AlignTop
+           : verticalAlignment_ == taAlignBottom ? Qt::AlignBottom
+                                                 : Qt::AlignVCenter;
+  p.drawText(r, flags, StripAccel(text_));
+}
+
+void TCustomPanel::TextChanged() { Invalidate(); }
+
+void TCustomPanel::ApplyColor() {
+  TWinControl::ApplyColor();
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelOuter(TBevelCut v) {
+  bevelOuter_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelInner(TBevelCut v) {
+  bevelInner_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelWidth(int v) {
+  bevelWidth_ = std::max(1, v);
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetBorderStyle(TBorderStyle v) {
+  borderStyle_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetAlignment(TAlignment v) {
+  alignment_ = v;
+  Invalidate();
+}
+
+void TCustomPanel::SetVerticalAlignment(TVerticalAlignment v) {
+  verticalAlignment_ = v;
+  Invalidate();
+}
+
+void TCustomPanel::SetShowCaption(bool v) {
+  showCaption_ = v;
+  Invalidate();
+}
+
+// ------------------------------------------------------------------- TFlowPanel
+
+TFlowPanel::TFlowPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+
+void TFlowPanel::SetFlowStyle(TFlowStyle v) {
+  flowStyle_ = v;
+  Realign();
+}
+
+void TFlowPanel::SetAutoWrap(bool v) {
+  autoWrap_ = v;
+  Realign();
+}
+
+int TFlowPanel::GetControlIndex(TControl* c) const {
+  auto it = std::find(controls_.begin(), controls_.end(), c);
+  return it == controls_.end() ? -1 : static_cast<int>(it - controls_.begin());
+}
+
+void TFlowPanel::SetControlIndex(TControl* c, int index) {
+  auto it = std::find(controls_.begin(), controls_.end(), c);
+  if (it == controls_.end()) return;
+  controls_.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(controls_.size()));
+  controls_.insert(controls_.begin() + index, c);
+  Realign();
+}
+
+void TFlowPanel::ControlsChanged() { Realign(); }
+
+void TFlowPanel::AlignControls() {
+  TRect r = AlignRect();
+  const bool horizontal = flowStyle_ <= fsRightLeftBottomTop;
+  const bool fromRight = flowStyle_ == fsRightLeftTopBottom || flowStyle_ == fsRightLeftBottomTop ||
+                         flowStyle_ == fsTopBottomRightLeft || flowStyle_ == fsBottomTopRightLeft;
+  const bool fromBottom = flowStyle_ == fsLeftRightBottomTop || flowStyle_ == fsRightLeftBottomTop ||
+                          flowStyle_ == fsBottomTopLeftRight || flowStyle_ == fsBottomTopRightLeft;
+  int x = fromRight ? r.Right : r.Left;
+  int y = fromBottom ? r.Bottom : r.Top;
+  int lineMax = 0;  // height (horizontal flow) or width (vertical flow) of the current line
+  for (TControl* c : controls_) {
+    if (!c->GetVisible()) continue;
+    int ml = 0, mt = 0, mr = 0, mb = 0;
+    if (c->GetAlignWithMargins()) {
+      TMargins* m = c->GetMargins();
+      ml = m->GetLeft(), mt = m->GetTop(), mr = m->GetRight(), mb = m->GetBottom();
+    }
+    const int cw = c->GetWidth() + ml + mr, ch = c->GetHeight() + mt + mb;
+    if (horizontal) {
+      if (fromRight) {
+        if (autoWrap_ && x - cw < r.Left && x < r.Right) {
+          x = r.Right;
+          y += fromBottom ? -lineMax : lineMax;
+          lineMax = 0;
+        }
+        x -= cw;
+        int top = fromBottom ? y - ch : y;
+        VclBridge::SetBoundsFromLayout(c, x + ml, top + mt, c->GetWidth(), c->GetHeight());
+      } else {
+        if (autoWrap_ && x + cw > r.Right && x > r.Left) {
+          x = r.Left;
+          y += fromBottom ? -lineMax : lineMax;
+          lineMax = 0;
+        }
+        int top = fromBottom ? y - ch : y;
+        VclBridge::SetBoundsFromLayout(c, x + ml, top + mt, c->GetWidth(), c->GetHeight());
+        x += cw;
+      }
+      lineMax = std::max(lineMax, ch);
+    } else {
+      if (fromBottom) {
+        if (autoWrap_ && y - ch < r.Top && y < r.Bottom) {
+          y = r.Bottom;
+          x += fromRight ? -lineMax : lineMax;
+          lineMax = 0;
+        }
+        y -= ch;
+        int left = fromRight ? x - cw : x;
+        VclBridge::SetBoundsFromLayout(c, left + ml, y + mt, c->GetWidth(), c->GetHeight());
+      } else {
+        if (autoWrap_ && y + ch > r.Bottom && y > r.Top) {
+          y = r.Top;
+          x += fromRight ? -lineMax : lineMax;
+          lineMax = 0;
+        }
+        int left = fromRight ? x - cw : x;
+        VclBridge::SetBoundsFromLayout(c, left + ml, y + mt, c->GetWidth(), c->GetHeight());
+        y += ch;
+      }
+      lineMax = std::max(lineMax, cw);
+    }
+  }
+}
+
+// ------------------------------------------------------------------- TGridPanel
+
+void TCellItem::SetSizeStyle(TSizeStyle v) {
+  sizeStyle_ = v;
+  grid_->Realign();
+}
+
+void TCellItem::SetValue(double v) {
+  value_ = v;
+  grid_->Realign();
+}
+
+TCellItem* TCellCollection::Add() {
+  items_.push_back(std::make_unique<TCellItem>(grid_));
+  grid_->Realign();
+  return items_.back().get();
+}
+
+void TCellCollection::Delete(int i) {
+  CheckListIndex(i, GetCount());
+  items_.erase(items_.begin() + i);
+  grid_->Realign();
+}
+
+void TCellCollection::Clear() {
+  items_.clear();
+  grid_->Realign();
+}
+
+TCellItem* TCellCollection::GetItems(int i) const {
+  CheckListIndex(i, GetCount());
+  return items_[static_cast<size_t>(i)].get();
+}
+
+void TCellCollection::BeginUpdate() { grid_->DisableAlign(); }
+void TCellCollection::EndUpdate() { grid_->EnableAlign(); }
+
+void TControlItem::SetColumn(int v) {
+  column_ = v;
+  grid_->Realign();
+}
+void TControlItem::SetRow(int v) {
+  row_ = v;
+  grid_->Realign();
+}
+void TControlItem::SetColumnSpan(int v) {
+  columnSpan_ = std::max(1, v);
+  grid_->Realign();
+}
+void TControlItem::SetRowSpan(int v) {
+  rowSpan_ = std::max(1, v);
+  grid_->Realign();
+}
+
+TControlItem* TControlCollection::AddControl(TControl* c, int col, int row) {
+  int i = IndexOf(c);
+  TControlItem* it;
+  if (i >= 0) {
+    it = items_[static_cast<size_t>(i)].get();
+  } else {
+    items_.push_back(std::make_unique<TControlItem>(grid_, c));
+    it = items_.back().get();
+  }
+  if (col < 0 || row < 0) {
+    // First free cell in reading order; grow as ExpandStyle says.
+    int cols = std::max(1, grid_->ColumnCollection->GetCount());
+    int rows = std::max(1, grid_->RowCollection->GetCount());
+    bool placed = false;
+    for (int r = 0; r < rows && !placed; ++r)
+      for (int k = 0; k < cols && !placed; ++k)
+        if (!ControlAt(k, r)) {
+          col = k, row = r;
+          placed = true;
+        }
+    if (!placed) {
+      if (grid_->ExpandStyle == emAddColumns) {
+        grid_->ColumnCollection->Add();
+        col = cols, row = 0;
+      } else if (grid_->ExpandStyle == emAddRows) {
+        grid_->RowCollection->Add();
+        col = 0, row = rows;
+      } else {
+        col = 0, row = 0;
+      }
+    }
+  }
+  it->column_ = col;
+  it->row_ = row;
+  grid_->Realign();
+  return it;
+}
+
+void TControlCollection::RemoveControl(TControl* c) {
+  int i = IndexOf(c);
+  if (i < 0) return;
+  items_.erase(items_.begin() + i);
+  if (!grid_->Destroying()) grid_->Realign();
+}
+
+int TControlCollection::IndexOf(const TControl* c) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i]->control_ == c) return static_cast<int>(i);
+  return -1;
+}
+
+TControlItem* TControlCollection::GetItems(int i) const {
+  CheckListIndex(i, GetCount());
+  return items_[static_cast<size_t>(i)].get();
+}
+
+TControl* TControlCollection::ControlAt(int col, int row) const {
+  for (auto& it : items_)
+    if (col >= it->column_ && col < it->column_ + it->columnSpan_ && row >= it->row_ &&
+        row < it->row_ + it->rowSpan_)
+      return it->control_;
+  return nullptr;
+}
+
+TGridPanel::TGridPanel(TComponent* AOwner)
+    : TCustomPanel(AOwner),
+      ColumnCollection(new TCellCollection(this)),
+      RowCollection(new TCellCollection(this)),
+      ControlCollection(new TControlCollection(this)),
+      cols_(ColumnCollection),
+      rows_(RowCollection),
+      ctrls_(ControlCollection) {
+  DisableAlign();
+  ColumnCollection->Add();
+  ColumnCollection->Add();
+  RowCollection->Add();
+  RowCollection->Add();
+  EnableAlign();
+}
+
+TGridPanel::~TGridPanel() { MarkDestroying(); }
+
+void TGridPanel::ControlsChanged() {
+  if (Destroying()) return;
+  // Children join the collection in creation order; leavers drop out.
+  for (size_t i = 0; i < ctrls_->items_.size();) {
+    TControl* c = ctrls_->items_[i]->control_;
+    if (std::find(controls_.begin(), controls_.end(), c) == controls_.end())
+      ctrls_->items_.erase(ctrls_->items_.begin() + static_cast<long>(i));
+    else
+      ++i;
+  }
+  for (TControl* c : controls_)
+    if (ctrls_->IndexOf(c) < 0) ctrls_->AddControl(c);
+  Realign();
+}
+
+std::vector<int> TGridPanel::Sizes(const TCellCollection& cells, int total, bool columns) const {
+  const int n = cells.GetCount();
+  std::vector<int> out(static_cast<size_t>(n), 0);
+  int fixed = 0;
+  double percent = 0;
+  for (int i = 0; i < n; ++i) {
+    TCellItem* it = cells.GetItems(i);
+    if (it->GetSizeStyle() == ssAbsolute) {
+      out[static_cast<size_t>(i)] = static_cast<int>(std::lround(it->GetValue()));
+    } else if (it->GetSizeStyle() == ssAuto) {
+      int m = 0;
+      for (auto& ci : ctrls_->items_) {
+        int pos = columns ? ci->column_ : ci->row_;
+        int span = columns ? ci->columnSpan_ : ci->rowSpan_;
+        if (pos == i && span == 1 && ci->control_->GetVisible())
+          m = std::max(m, columns ? ci->control_->GetWidth() : ci->control_->GetHeight());
+      }
+      out[static_cast<size_t>(i)] = m;
+    } else {
+      percent += it->GetValue();
+      continue;
+    }
+    fixed += out[static_cast<size_t>(i)];
+  }
+  int rest = std::max(0, total - fixed);
+  if (percent > 0) {
+    // Percent rows share what is left; the last one takes the rounding.
+    int given = 0, last = -1;
+    for (int i = 0; i < n; ++i) {
+      TCellItem* it = cells.GetItems(i);
+      if (it->GetSizeStyle() != ssPercent) continue;
+      out[static_cast<size_t>(i)] = static_cast<int>(std::floor(rest * it->GetValue() / percent));
+      given += out[static_cast<size_t>(i)];
+      last = i;
+    }
+    if (last >= 0) out[static_cast<size_t>(last)] += rest - given;
+  }
+  return out;
+}
+
+TRect TGridPanel::CellRect(int col, int row) const {
+  TRect r = AlignRect();
+  auto cw = Sizes(*cols_, r.Width(), true);
+  auto rh = Sizes(*rows_, r.Height(), false);
+  if (col < 0 || row < 0 || col >= static_cast<int>(cw.size()) || row >= static_cast<int>(rh.size())) return TRect();
+  int x = r.Left, y = r.Top;
+  for (int i = 0; i < col; ++i) x += cw[static_cast<size_t>(i)];
+  for (int i = 0; i < row; ++i) y += rh[static_cast<size_t>(i)];
+  return TRect(x, y, x + cw[static_cast<size_t>(col)], y + rh[static_cast<size_t>(row)]);
+}
+
+void TGridPanel::AlignControls() {
+  TRect r = AlignRect();
+  auto cw = Sizes(*cols_, r.Width(), true);
+  auto rh = Sizes(*rows_, r.Height(), false);
+  std::vector<int> xs{r.Left}, ys{r.Top};
+  for (int w : cw) xs.push_back(xs.back() + w);
+  for (int h : rh) ys.push_back(ys.back() + h);
+  const int nc = static_cast<int>(cw.size()), nr = static_cast<int>(rh.size());
+  for (auto& it : ctrls_->items_) {
+    TControl* c = it->control_;
+    if (!c->GetVisible() || it->column_ < 0 || it->row_ < 0 || it->column_ >= nc || it->row_ >= nr) continue;
+    int c1 = std::min(nc, it->column_ + it->columnSpan_), r1 = std::min(nr, it->row_ + it->rowSpan_);
+    int cl = xs[static_cast<size_t>(it->column_)], ct = ys[static_cast<size_t>(it->row_)];
+    int cr = xs[static_cast<size_t>(c1)], cb = ys[static_cast<size_t>(r1)];
+    int ml = 0, mt = 0, mr = 0, mb = 0;
+    if (c->GetAlignWithMargins()) {
+      TMargins* m = c->GetMargins();
+      ml = m->GetLeft(), mt = m->GetTop(), mr = m->GetRight(), mb = m->GetBottom();
+    }
+    cl += ml, ct += mt, cr -= mr, cb -= mb;
+    TAnchors a = c->GetAnchors();
+    bool client = c->GetAlign() == alClient;
+    int w = c->GetWidth(), h = c->GetHeight(), x, y;
+    if (client || (a.Contains(akLeft) && a.Contains(akRight))) {
+      x = cl, w = cr - cl;
+    } else if (a.Contains(akLeft)) {
+      x = cl;
+    } else if (a.Contains(akRight)) {
+      x = cr - w;
+    } else {
+      x = cl + (cr - cl - w) / 2;
+    }
+    if (client || (a.Contains(akTop) && a.Contains(akBottom))) {
+      y = ct, h = cb - ct;
+    } else if (a.Contains(akTop)) {
+      y = ct;
+    } else if (a.Contains(akBottom)) {
+      y = cb - h;
+    } else {
+      y = ct + (cb - ct - h) / 2;
+    }
+    VclBridge::SetBoundsFromLayout(c, x, y, w, h);
+  }
+}
+
+// ------------------------------------------------------------------ TRadioGroup
+
+class RadioGroupBridge {
+ public:
+  static void Clicked(TRadioGroup* g, int i) { Safe([&] { g->SetItemIndex(i); }); }
+};
+
+namespace {
+class RadioGroupWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    QPainter p(this);
+    PaintGroupFrame(p, this, ctrl);
+  }
+};
+
+class GroupButton : public QRadioButton {
+ public:
+  GroupButton(TRadioGroup* g, int index, QWidget* parent) : QRadioButton(parent), group_(g), index_(index) {
+    setAutoExclusive(false);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void nextCheckState() override {
+    if (TComponent::IsAlive(group_)) RadioGroupBridge::Clicked(group_, index_);
+  }
+
+ private:
+  TRadioGroup* group_;
+  int index_;
+};
+}  // namespace
+
+TRadioGroup::TRadioGroup(TComponent* AOwner)
+    : TWinControl(AOwner), Items(new TControlItems()), items_(static_cast<TControlItems*>(Items)) {
+  UiTest::EnsureApplication();
+  width_ = 185;
+  height_ = 105;
+  tabStop_ = true;
+  clickFromWidget_ = true;
+  auto* w = new RadioGroupWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  client_ = w;
+  AttachWidget(w);
+  items_->Updated = [this] { Rebuild(); };
+}
+
+TRadioGroup::~TRadioGroup() {
+  for (QWidget* b : buttons_) delete b;
+  buttons_.clear();
+}
+
+QWidget* TRadioGroup::ButtonWidget(int i) const {
+  return i >= 0 && i < static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(i)] : nullptr;
+}
+
+void TRadioGroup::Rebuild() {
+  while (static_cast<int>(buttons_.size()) > Items->GetCount()) {
+    delete buttons_.back();
+    buttons_.pop_back();
+  }
+  while (static_cast<int>(buttons_.size()) < Items->GetCount()) {
+    auto* b = new GroupButton(this, static_cast<int>(buttons_.size()), widget_);
+    b->setFont(widget_->font());
+    b->setEnabled(enabled_);
+    b->show();
+    buttons_.push_back(b);
+  }
+  if (itemIndex_ >= Items->GetCount()) itemIndex_ = -1;
+  for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+    auto* b = static_cast<QRadioButton*>(buttons_[static_cast<size_t>(i)]);
+    b->setText(AccelText(Items->Get(i)));
+    b->setChecked(i == itemIndex_);
+  }
+  ArrangeButtons();
+}
+
+void TRadioGroup::ArrangeButtons() {
+  const int n = static_cast<int>(buttons_.size());
+  if (n == 0) return;
+  QFontMetrics fm(QFontOf(*Font));
+  const int th = fm.height();
+  const int cols = std::max(1, columns_);
+  const int perCol = (n + cols - 1) / cols;
+  const int bw = std::max(1, (width_ - 10) / cols);
+  const int avail = std::max(0, height_ - th - 5);
+  const int bh = std::max(1, avail / perCol);
+  const int top = th + 1 + (avail % perCol) / 2;
+  for (int i = 0; i < n; ++i) {
+    int col = i / perCol, row = i % perCol;
+    buttons_[static_cast<size_t>(i)]->setGeometry(col * bw + 8, top + row * bh, bw, bh);
+  }
+}
+
+void TRadioGroup::SetItemIndex(int v) {
+  if (v < -1) v = -1;
+  if (v >= Items->GetCount()) v = Items->GetCount() - 1;
+  if (v == itemIndex_) return;
+  itemIndex_ = v;
+  for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
+    static_cast<QRadioButton*>(buttons_[static_cast<size_t>(i)])->setChecked(i == v);
+  if (v >= 0) Click();
+}
+
+void TRadioGroup::SetColumns(int v) {
+  columns_ = std::clamp(v, 1, 16);
+  ArrangeButtons();
+}
+
+void TRadioGroup::BoundsChanged(bool sizeChanged) {
+  TWinControl::BoundsChanged(sizeChanged);
+  if (sizeChanged) ArrangeButtons();
+}
+
+void TRadioGroup::TextChanged() { Invalidate(); }
+
+void TRadioGroup::ApplyFont() {
+  TWinControl::ApplyFont();
+  for (QWidget* b : buttons_) b->setFont(widget_->font());
+  ArrangeButtons();
+}
+
+void TRadioGroup::EnabledChanged() {
+  for (QWidget* b : buttons_) b->setEnabled(enabled_);
+}
+
+// ------------------------------------------------------------------------ TTimer
+
+class TimerBridge {
+ public:
+  static void Fire(TTimer* t) {
+    if (!t->OnTimer || t->Destroying()) return;
+    Safe([&] { t->OnTimer(t); });
+  }
+};
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+  UiTest::EnsureApplication();
+  timer_ = new QTimer();
+  timer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer_, &QTimer::timeout, [this] { TimerBridge::Fire(this); });
+  Update();
+}
+
+TTimer::~TTimer() {
+  MarkDestroying();
+  timer_->stop();
+  QObject::disconnect(timer_, nullptr, nullptr, nullptr);
+  // The timer may be deleted from its own handler: let Qt finish first.
+  timer_->deleteLater();
+  timer_ = nullptr;
+}
+
+void TTimer::Update() {
+  if (!timer_) return;
+  timer_->stop();
+  if (enabled_ && interval_ > 0) timer_->start(static_cast<int>(std::min<unsigned>(interval_, 0x7FFFFFFF)));
+}
+
+void TTimer::SetEnabled(bool v) {
+  enabled_ = v;
+  Update();
+}
+
+void TTimer::SetInterval(unsigned v) {
+  interval_ = v;
+  Update();
+}
+
+// ---------------------------------------------------------------------- TPicture
+
+TPicture::TPicture() : bitmap_(std::make_unique<TBitmap>()) {}
+TPicture::~TPicture() = default;
+
+void TPicture::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+bool TPicture::LoadFromFile(const UnicodeString& path) {
+  bool ok = bitmap_->LoadFromFile(path);
+  Changed();
+  if (!ok) throw Exception(L"Cannot load the picture " + path);
+  return ok;
+}
+
+bool TPicture::LoadFromBytes(const uint8_t* data, std::size_t size) {
+  bool ok = bitmap_->LoadFromBytes(data, size);
+  Changed();
+  return ok;
+}
+
+void TPicture::Assign(TBitmap* bmp) {
+  if (bmp)
+    bitmap_->Assign(*bmp);
+  else
+    bitmap_->SetSize(0, 0);
+  Changed();
+}
+
+void TPicture::Assign(TPicture* pic) { Assign(pic ? pic->bitmap_.get() : nullptr); }
+
+void TPicture::Clear() {
+  bitmap_->SetSize(0, 0);
+  Changed();
+}
+
+// ------------------------------------------------------------------------ TImage
+
+class ImageWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    auto* im = static_cast<TImage*>(ctrl);
+    TBitmap* bmp = im->Picture->GetBitmap();
+    if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) return;
+    QImage src = BitmapImage(*bmp);
+    if (im->GetTransparent() || bmp->GetTransparent()) {
+      // Pixels of the transparent colour (the lower-left one by default)
+      // let the parent show through.
+      QColor key = QColorOf(bmp->GetTransparentColor());
+      src = src.convertToFormat(QImage::Format_ARGB32);
+      QRgb k = key.rgb() & 0xFFFFFF;
+      for (int y = 0; y < src.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(src.scanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+          if ((line[x] & 0xFFFFFF) == k) line[x] = 0;
+      }
+    }
+    QPainter p(this);
+    int w = src.width(), h = src.height();
+    QRect dst(0, 0, w, h);
+    if (im->stretch_ || (im->proportional_ && (w > width() || h > height()))) {
+      if (im->proportional_) {
+        double sx = static_cast<double>(width()) / w, sy = static_cast<double>(height()) / h;
+        double s = std::min(sx, sy);
+        if (!im->stretch_) s = std::min(s, 1.0);
+        dst = QRect(0, 0, std::max(1, static_cast<int>(w * s)), std::max(1, static_cast<int>(h * s)));
+      } else {
+        dst = rect();
+      }
+    }
+    if (im->center_) dst.moveTo((width() - dst.width()) / 2, (height() - dst.height()) / 2);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(dst, src);
+  }
+};
+
+TImage::TImage(TComponent* AOwner)
+    : TGraphicControl(AOwner), Picture(new TPicture()), picture_(Picture) {
+  UiTest::EnsureApplication();
+  width_ = 105;
+  height_ = 105;
+  auto* w = new ImageWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(w);
+  Picture->OnChange = [this](TObject*) {
+    if (autoSize_) AdjustSize();
+    Invalidate();
+  };
+}
+
+TImage::~TImage() { Picture->OnChange = nullptr; }
+
+TCanvas* TImage::GetCanvas() const {
+  TBitmap* bmp = picture_->GetBitmap();
+  if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) {
+    bmp->SetSize(std::max(1, width_), std::max(1, height_));
+    TCanvas* cv = bmp->Canvas();
+    cv->Brush->Color = clWhite;
+    cv->FillRect(TRect(0, 0, bmp->GetWidth(), bmp->GetHeight()));
+  }
+  if (widget_) widget_->update();
+  return bmp->Canvas();
+}
+
+void TImage::AdjustSize() {
+  TBitmap* bmp = picture_->GetBitmap();
+  if (!autoSize_ || bmp->GetWidth() <= 0) return;
+  SetBounds(left_, top_, bmp->GetWidth(), bmp->GetHeight());
+}
+
+void TImage::SetTransparent(bool v) {
+  TGraphicControl::SetTransparent(v);
+  picture_->GetBitmap()->SetTransparent(v);
+  Invalidate();
+}
+
+void TImage::SetStretch(bool v) {
+  stretch_ = v;
+  Invalidate();
+}
+
+void TImage::SetCenter(bool v) {
+  center_ = v;
+  Invalidate();
+}
+
+void TImage::SetProportional(bool v) {
+  proportional_ = v;
+  Invalidate();
+}
+
+// --------------------------------------------------------------------- TPaintBox
+
+class PaintBoxWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    auto* pb = static_cast<TPaintBox*>(ctrl);
+    if (!pb->surface_) pb->surface_ = std::make_unique<CanvasSurface>();
+    CanvasSurface& s = *pb->surface_;
+    QColor bg = QColorOf(VclBridge::EffectiveColor(pb));
+    s.Resize(width(), height(), bg);
+    if (s.dirty) {
+      s.dirty = false;
+      s.Image().fill(bg);
+      TCanvas* cv = s.Canvas();
+      cv->SetClipRect(TRect());
+      cv->Font->Assign(*pb->Font);
+      cv->Brush->Color = VclBridge::EffectiveColor(pb);
+      if (pb->OnPaint) Safe([&] { pb->OnPaint(pb); });
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, s.Image());
+  }
+};
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+  UiTest::EnsureApplication();
+  width_ = 105;
+  height_ = 105;
+  parentColor_ = true;
+  auto* w = new PaintBoxWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(w);
+}
+
+TPaintBox::~TPaintBox() = default;
+
+TCanvas* TPaintBox::GetCanvas() const {
+  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
+  QColor bg = QColorOf(EffectiveColor());
+  if (surface_->Resize(width_, height_, bg)) surface_->dirty = true;
+  // Drawing outside OnPaint shows at the next paint without running it.
+  if (widget_) widget_->update();
+  return surface_->Canvas();
+}
+
+void TPaintBox::Invalidate() {
+  if (surface_) surface_->dirty = true;
+  TGraphicControl::Invalidate();
+}
+
+void TPaintBox::Repaint() {
+  if (surface_) surface_->dirty = true;
+  TGraphicControl::Repaint();
+}
+
+// ------------------------------------------------------------------------ TShape
+
+class ShapeWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    auto* sh = static_cast<TShape*>(ctrl);
+    if (!sh->surface_) sh->surface_ = std::make_unique<CanvasSurface>();
+    CanvasSurface& s = *sh->surface_;
+    s.Resize(width(), height(), Qt::transparent);
+    s.Image().fill(Qt::transparent);
+    TCanvas* cv = s.Canvas();
+    cv->Pen->Assign(*sh->Pen);
+    cv->Brush->Assign(*sh->Brush);
+    int pw = sh->Pen->GetWidth();
+    int x = pw / 2, y = pw / 2;
+    int w = sh->GetWidth() - pw + 1, h = sh->GetHeight() - pw + 1;
+    if (sh->Pen->GetStyle() == psClear) --w, --h;
+    int sq = std::min(w, h);
+    if (sh->shape_ == stSquare || sh->shape_ == stRoundSquare || sh->shape_ == stCircle) {
+      x += (w - sq) / 2;
+      y += (h - sq) / 2;
+      w = h = sq;
+    }
+    switch (sh->shape_) {
+      case stRectangle:
+      case stSquare: cv->Rectangle(x, y, x + w, y + h); break;
+      case stRoundRect:
+      case stRoundSquare: cv->RoundRect(x, y, x + w, y + h, sq / 4, sq / 4); break;
+      case stEllipse:
+      case stCircle: cv->Ellipse(x, y, x + w, y + h); break;
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, s.Image());
+  }
+};
+
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner), Pen(new TPen()), Brush(new TBrush()), pen_(Pen), brush_(Brush) {
+  UiTest::EnsureApplication();
+  width_ = 65;
+  height_ = 65;
+  auto* w = new ShapeWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(w);
+  Pen->OnChange = [this] { Invalidate(); };
+  Brush->OnChange = [this] { Invalidate(); };
+}
+
+TShape::~TShape() = default;
+
+void TShape::SetShape(TShapeType v) {
+  shape_ = v;
+  Invalidate();
+}
+
+// ------------------------------------------------------------------------ TBevel
+
+class BevelWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    auto* b = static_cast<TBevel*>(ctrl);
+    QPainter p(this);
+    QColor c1 = QColorOf(clBtnShadow), c2 = QColorOf(clBtnHighlight);
+    if (b->style_ == bsRaised) std::swap(c1, c2);
+    int w = width(), h = height();
+    auto line = [&](int x1, int y1, int x2, int y2, const QColor& c) {
+      p.setPen(c);
+      p.drawLine(x1, y1, x2, y2);
+    };
+    switch (b->shape_) {
+      case bsBox: {
+        QRect r = rect();
+        DrawFrame3D(p, r, c1, c2, 1);
+        break;
+      }
+      case bsFrame: {
+        QRect r = rect();
+        QRect r2 = r.adjusted(1, 1, 0, 0);
+        DrawFrame3D(p, r2, c2, c2, 1);
+        QRect r1 = r.adjusted(0, 0, -1, -1);
+        DrawFrame3D(p, r1, c1, c1, 1);
+        break;
+      }
+      case bsTopLine:
+        line(0, 0, w, 0, c1);
+        line(0, 1, w, 1, c2);
+        break;
+      case bsBottomLine:
+        line(0, h - 2, w, h - 2, c1);
+        line(0, h - 1, w, h - 1, c2);
+        break;
+      case bsLeftLine:
+        line(0, 0, 0, h, c1);
+        line(1, 0, 1, h, c2);
+        break;
+      case bsRightLine:
+        line(w - 2, 0, w - 2, h, c1);
+        line(w - 1, 0, w - 1, h, c2);
+        break;
+      case bsSpacer: break;
+    }
+  }
+};
+
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  UiTest::EnsureApplication();
+  width_ = 50;
+  height_ = 50;
+  auto* w = new BevelWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  AttachWidget(w);
+}
+
+void TBevel::SetShape(TBevelShape v) {
+  shape_ = v;
+  Invalidate();
+}
+
+void TBevel::SetStyle(TBevelStyle v) {
+  style_ = v;
+  Invalidate();
+}
+
+// --------------------------------------------------------------------- TSplitter
+
+namespace {
+class SplitterWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    QPainter p(this);
+    p.fillRect(rect(), QColorOf(VclBridge::EffectiveColor(ctrl)));
+  }
+};
+}  // namespace
+
+TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
+  UiTest::EnsureApplication();
+  width_ = 3;
+  height_ = 100;
+  parentColor_ = true;
+  align_ = alLeft;
+  auto* w = new SplitterWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(w);
+  SetCursor(crHSplit);
+}
+
+TControl* TSplitter::FindControl() const {
+  if (!parent_) return nullptr;
+  for (int i = 0; i < parent_->GetControlCount(); ++i) {
+    TControl* c = parent_->GetControls(i);
+    if (c == this || !c->GetVisible() || c->GetAlign() != align_) continue;
+    switch (align_) {
+      case alLeft:
+        if (c->GetLeft() + c->GetWidth() == left_) return c;
+        break;
+      case alRight:
+        if (c->GetLeft() == left_ + width_) return c;
+        break;
+      case alTop:
+        if (c->GetTop() + c->GetHeight() == top_) return c;
+        break;
+      case alBottom:
+        if (c->GetTop() == top_ + height_) return c;
+        break;
+      default: break;
+    }
+  }
+  return nullptr;
+}
+
+void TSplitter::MoveBy(int delta) {
+  TControl* c = FindControl();
+  if (!c || delta == 0) return;
+  bool horizontal = align_ == alLeft || align_ == alRight;
+  int size = horizontal ? c->GetWidth() : c->GetHeight();
+  int newSize = size + ((align_ == alLeft || align_ == alTop) ? delta : -delta);
+  if (newSize < minSize_) newSize = minSize_;
+  bool accept = true;
+  if (OnCanResize) OnCanResize(this, newSize, accept);
+  if (!accept || newSize == size) return;
+  if (horizontal)
+    c->SetWidth(newSize);
+  else
+    c->SetHeight(newSize);
+  if (OnMoved) OnMoved(this);
+}
+
+void TSplitter::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
+  TGraphicControl::MouseDown(b, s, x, y);
+  if (b != mbLeft) return;
+  dragging_ = true;
+  TPoint g = ClientToScreen(TPoint(x, y));
+  downPos_ = (align_ == alLeft || align_ == alRight) ? g.x : g.y;
+}
+
+void TSplitter::MouseMove(TShiftState s, int x, int y) {
+  TGraphicControl::MouseMove(s, x, y);
+  if (!dragging_) return;
+  TPoint g = ClientToScreen(TPoint(x, y));
+  int pos = (align_ == alLeft || align_ == alRight) ? g.x : g.y;
+  int delta = pos - downPos_;
+  if (delta == 0) return;
+  MoveBy(delta);
+  downPos_ = pos;
+}
+
+void TSplitter::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
+  TGraphicControl::MouseUp(b, s, x, y);
+  dragging_ = false;
+}
+
+// ------------------------------------------------------------------- TControlBar
+
+TControlBar::TControlBar(TComponent* AOwner) : TCustomPanel(AOwner) {
+  width_ = 100;
+  height_ = 50;
+  bevelOuter_ = bvLowered;
+  bevelInner_ = bvRaised;
+  showCaption_ = false;
+}

@@ -1,0 +1,1126 @@
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "platform/ui/Menus.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/qt/VclQt.h"
+
+namespace {
+TApplication g_application;
+TScreen g_screen;
+TMouse g_mouse;
+UiTest::MessageBoxHook g_msgHook;
+UiTest::ModalHook g_modalHook;
+std::function<bool(const UnicodeString&)> g_shellHook;
+std::vector<TForm*> g_forms;              // every live form, creation order
+std::set<TForm*> g_pendingRelease;        // forms released, not yet deleted
+bool g_inRun = false;
+std::vector<QEventLoop*> g_modalLoops;
+
+bool Headless() { return IsHeadless(); }
+}  // namespace
+
+bool IsHeadless() {
+  QString p = QGuiApplication::platformName();
+  return p == "offscreen" || p == "minimal";
+}
+
+TApplication* Application = &g_application;
+TScreen* Screen = &g_screen;
+TMouse* Mouse = &g_mouse;
+
+void HandleCurrentException() noexcept {
+  try {
+    Application->HandleException(nullptr);
+  } catch (...) {
+    std::fputs("fvs: exception while reporting an exception\n", stderr);
+  }
+}
+
+// ------------------------------------------------------------ form widgets
+
+class FormBridge {
+ public:
+  static void UserResized(TForm* f, int w, int h) {
+    if (f->parent_ || f->Destroying()) return;
+    int cw = w, ch = h - f->MenuHeight();
+    if (cw == f->GetClientWidth() && ch == f->GetClientHeight()) {
+      f->LayoutChrome();
+      return;
+    }
+    Safe([&] {
+      VclBridge::SyncFromWidget(f, f->left_, f->top_, cw + f->FrameWidth(), ch + f->FrameHeight() + f->MenuHeight());
+    });
+    f->LayoutChrome();
+  }
+  static void UserMoved(TForm* f, int x, int y) {
+    if (f->parent_) return;
+    f->left_ = x;
+    f->top_ = y;
+  }
+  static void Paint(TForm* f, QWidget* w) {
+    QPainter p(w);
+    QColor bg = QColorOf(VclBridge::EffectiveColor(f));
+    if (!f->OnPaint) {
+      p.fillRect(w->rect(), bg);
+      return;
+    }
+    if (!f->surface_) f->surface_ = std::make_unique<CanvasSurface>();
+    f->surface_->Ensure(w->width(), w->height(), bg);
+    f->surface_->Image().fill(bg);
+    TCanvas* cv = f->surface_->Canvas();
+    cv->Font->Assign(*f->Font);
+    cv->Brush->Color = f->GetColor();
+    Safe([&] { f->OnPaint(f); });
+    p.drawImage(0, 0, f->surface_->Image());
+  }
+};
+
+namespace {
+class FormWidget : public VclWidget<QWidget> {
+ public:
+  explicit FormWidget(TForm* f) : VclWidget<QWidget>(f) { setAcceptDrops(true); }
+  TForm* Form() const { return static_cast<TForm*>(ctrl); }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (ctrl) Safe([&] { Form()->Close(); });
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (ctrl) FormBridge::UserResized(Form(), width(), height());
+  }
+  void moveEvent(QMoveEvent* e) override {
+    QWidget::moveEvent(e);
+    if (ctrl && isWindow()) FormBridge::UserMoved(Form(), x(), y());
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (!ctrl || ctrl->Destroying()) return;
+    if (e->type() == QEvent::ActivationChange) {
+      TForm* f = Form();
+      if (isActiveWindow()) {
+        if (f->OnActivate) Safe([&] { f->OnActivate(f); });
+      } else if (f->OnDeactivate) {
+        Safe([&] { f->OnDeactivate(f); });
+      }
+    }
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    if (!ctrl) return;
+    std::vector<UnicodeString> files;
+    for (const QUrl& u : e->mimeData()->urls())
+      if (u.isLocalFile()) files.push_back(WStr(u.toLocalFile()));
+    if (files.empty()) return;
+    QWidget* under = childAt(e->position().toPoint());
+    TControl* target = under ? ControlOf(under) : ctrl;
+    e->acceptProposedAction();
+    Safe([&] { VclBridge::DropFiles(target ? target : ctrl, files); });
+  }
+};
+
+class FormClient : public VclWidget<QWidget> {
+ public:
+  FormClient(TForm* f, QWidget* parent) : VclWidget<QWidget>(f, parent) { setAcceptDrops(false); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (ctrl) FormBridge::Paint(static_cast<TForm*>(ctrl), this);
+  }
+};
+
+// A plain container painted in its control's colour.
+class ColorWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!ctrl) return;
+    QPainter p(this);
+    p.fillRect(rect(), QColorOf(VclBridge::EffectiveColor(ctrl)));
+  }
+};
+}  // namespace
+
+// --------------------------------------------------------------------- TForm
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  UiTest::EnsureApplication();
+  visible_ = false;
+  parentFont_ = false;
+  parentColor_ = false;
+  color_ = clBtnFace;
+  width_ = 320;
+  height_ = 240;
+  auto* top = new FormWidget(this);
+  auto* client = new FormClient(this, top);
+  client->setFocusPolicy(Qt::NoFocus);
+  client_ = client;
+  AttachWidget(top);
+  ApplyWindowFlags();
+  g_forms.push_back(this);
+}
+
+TForm::~TForm() {
+  MarkDestroying();
+  if (modalLoop_) modalLoop_->exit();
+  g_pendingRelease.erase(this);
+  g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), this), g_forms.end());
+  if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
+  if (menu_) RemoveFreeNotification(menu_);
+  if (menuBar_) {
+    // The bar belongs to the menu component; keep it alive.
+    menuBar_->hide();
+    menuBar_->setParent(nullptr);
+    menuBar_ = nullptr;
+  }
+}
+
+int TForm::FrameWidth() const {
+  if (parent_ || borderStyle_ == bsNone) return 0;
+  return 16;
+}
+
+int TForm::FrameHeight() const {
+  if (parent_ || borderStyle_ == bsNone) return 0;
+  return 39;
+}
+
+int TForm::MenuHeight() const {
+  if (!menuBar_ || parent_) return 0;
+  int h = menuBar_->sizeHint().height();
+  return h > 0 ? h : 20;
+}
+
+int TForm::GetClientWidth() const { return std::max(0, width_ - FrameWidth()); }
+int TForm::GetClientHeight() const { return std::max(0, height_ - FrameHeight() - MenuHeight()); }
+void TForm::SetClientWidth(int v) { SetBounds(left_, top_, v + FrameWidth(), height_); }
+void TForm::SetClientHeight(int v) { SetBounds(left_, top_, width_, v + FrameHeight() + MenuHeight()); }
+
+void TForm::SetBounds(int l, int t, int w, int h) { TWinControl::SetBounds(l, t, w, h); }
+
+TRect TForm::AlignRect() const { return TWinControl::AlignRect(); }
+
+void TForm::ApplyGeometry() {
+  if (!widget_) return;
+  if (parent_) {
+    widget_->setGeometry(left_, top_, width_, height_);
+  } else {
+    if (!widget_->isVisible() || position_ == poDesigned) widget_->move(left_, top_);
+    QSize sz(std::max(1, GetClientWidth()), std::max(1, GetClientHeight() + MenuHeight()));
+    if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin)
+      widget_->setFixedSize(sz);
+    else
+      widget_->resize(sz);
+  }
+  LayoutChrome();
+}
+
+void TForm::LayoutChrome() {
+  if (!widget_ || !client_) return;
+  int mh = MenuHeight();
+  int w = widget_->width();
+  if (menuBar_) menuBar_->setGeometry(0, 0, w, mh);
+  client_->setGeometry(0, mh, GetClientWidth(), GetClientHeight());
+}
+
+void TForm::ApplyWindowFlags() {
+  if (!widget_ || parent_) return;
+  Qt::WindowFlags f = Qt::Window;
+  switch (borderStyle_) {
+    case bsNone: f |= Qt::FramelessWindowHint; break;
+    case bsDialog: f = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin: f = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    default:
+      f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+      if (borderIcons_.Contains(biSystemMenu)) f |= Qt::WindowCloseButtonHint;
+      if (borderIcons_.Contains(biMinimize)) f |= Qt::WindowMinimizeButtonHint;
+      if (borderIcons_.Contains(biMaximize) && borderStyle_ == bsSizeable) f |= Qt::WindowMaximizeButtonHint;
+      break;
+  }
+  if (formStyle_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  bool wasVisible = widget_->isVisible();
+  widget_->setWindowFlags(f);
+  bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
+  if (!fixed) {
+    widget_->setMinimumSize(0, 0);
+    widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  ApplyGeometry();
+  if (wasVisible) widget_->show();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle v) {
+  if (v == borderStyle_) return;
+  int cw = GetClientWidth(), ch = GetClientHeight();
+  borderStyle_ = v;
+  // The client area keeps its size (the frame changes around it).
+  width_ = cw + FrameWidth();
+  height_ = ch + FrameHeight() + MenuHeight();
+  ApplyWindowFlags();
+  ApplyGeometry();
+}
+
+void TForm::SetFormStyle(TFormStyle v) {
+  formStyle_ = v;
+  ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons v) {
+  borderIcons_ = v;
+  ApplyWindowFlags();
+}
+
+TWindowState TForm::GetWindowState() const {
+  if (widget_ && widget_->isVisible()) {
+    if (widget_->isMinimized()) return wsMinimized;
+    if (widget_->isMaximized()) return wsMaximized;
+    return wsNormal;
+  }
+  return windowState_;
+}
+
+void TForm::SetWindowState(TWindowState v) {
+  windowState_ = v;
+  if (!widget_ || !widget_->isVisible() || parent_) return;
+  if (v == wsMaximized)
+    widget_->showMaximized();
+  else if (v == wsMinimized)
+    widget_->showMinimized();
+  else
+    widget_->showNormal();
+}
+
+void TForm::SetMenu(TMainMenu* m) {
+  if (m == menu_) return;
+  int cw = GetClientWidth(), ch = GetClientHeight();
+  if (menuBar_) {
+    menuBar_->hide();
+    menuBar_->setParent(nullptr);
+    menuBar_ = nullptr;
+  }
+  if (menu_) RemoveFreeNotification(menu_);
+  menu_ = m;
+  if (m) {
+    FreeNotification(m);
+    menuBar_ = MainMenuBar(m);
+    menuBar_->setParent(widget_);
+    menuBar_->show();
+  }
+  // The client area keeps its size, as a designed form does.
+  height_ = ch + FrameHeight() + MenuHeight();
+  width_ = cw + FrameWidth();
+  ApplyWindowFlags();
+  ApplyGeometry();
+}
+
+void TForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == menu_) {
+    menu_ = nullptr;
+    menuBar_ = nullptr;  // deleted with the menu
+    if (!Destroying()) ApplyGeometry();
+  }
+  if (AComponent == activeControl_) activeControl_ = nullptr;
+}
+
+void TForm::SetModalResult(TModalResult v) {
+  modalResult_ = v;
+  if (v != mrNone && modalLoop_) modalLoop_->exit();
+}
+
+void TForm::SetActiveControl(TWinControl* c) {
+  activeControl_ = c;
+  if (c && GetVisible() && c->CanFocus()) c->SetFocus();
+}
+
+bool TForm::GetActive() const { return widget_ && widget_->isActiveWindow(); }
+
+TCanvas* TForm::GetCanvas() const {
+  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
+  surface_->Ensure(GetClientWidth(), GetClientHeight(), QColorOf(EffectiveColor()));
+  if (client_) client_->update();
+  return surface_->Canvas();
+}
+
+TBitmap* TForm::GetIcon() const {
+  if (!icon_) icon_ = std::make_unique<TBitmap>();
+  return icon_.get();
+}
+
+void TForm::ApplyColor() {
+  TWinControl::ApplyColor();
+  if (client_) client_->update();
+}
+
+void TForm::ApplyFont() {
+  TWinControl::ApplyFont();
+  if (client_) client_->setFont(QFontOf(*Font));
+}
+
+void TForm::Invalidate() {
+  TWinControl::Invalidate();
+  if (client_) client_->update();
+}
+
+void TForm::SetText(UnicodeString v) {
+  TWinControl::SetText(v);
+  if (widget_) widget_->setWindowTitle(QStr(text_));
+}
+
+void TForm::SetParent(TWinControl* p) {
+  if (p == parent_) return;
+  int cw = GetClientWidth(), ch = GetClientHeight();
+  TWinControl::SetParent(p);
+  // Hosted forms have no frame; keep the client size either way.
+  width_ = cw + FrameWidth();
+  height_ = ch + FrameHeight() + MenuHeight();
+  if (!p) ApplyWindowFlags();
+  ApplyGeometry();
+  if (p && widget_) widget_->setVisible(visible_);
+}
+
+void TForm::PlaceOnFirstShow() {
+  if (shownOnce_ || parent_) return;
+  shownOnce_ = true;
+  if (icon_ && icon_->GetWidth() > 0) widget_->setWindowIcon(QIcon(QPixmap::fromImage(BitmapImage(*icon_))));
+  QRect area;
+  if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  int w = width_, h = height_;
+  switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+      left_ = area.x() + (area.width() - w) / 2;
+      top_ = area.y() + (area.height() - h) / 2;
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TForm* ref = Application->GetMainForm();
+      if (position_ == poOwnerFormCenter)
+        if (auto* of = dynamic_cast<TForm*>(GetOwner())) ref = of;
+      if (ref && ref != this && ref->GetVisible()) {
+        left_ = ref->left_ + (ref->width_ - w) / 2;
+        top_ = ref->top_ + (ref->height_ - h) / 2;
+      } else {
+        left_ = area.x() + (area.width() - w) / 2;
+        top_ = area.y() + (area.height() - h) / 2;
+      }
+      break;
+    }
+    default: break;
+  }
+  if (left_ < area.x() && position_ != poDesigned) left_ = area.x();
+  if (top_ < area.y() && position_ != poDesigned) top_ = area.y();
+  widget_->move(left_, top_);
+}
+
+void TForm::SetVisible(bool v) {
+  if (v == visible_ && (!widget_ || widget_->isVisible() == v || parent_)) {
+    if (v && widget_ && !parent_ && !IsHeadless()) widget_->raise();
+    return;
+  }
+  if (v) {
+    visible_ = true;
+    if (parent_) {
+      if (OnShow) OnShow(this);
+      widget_->setVisible(true);
+      parent_->Realign();
+      return;
+    }
+    PlaceOnFirstShow();
+    if (OnShow) OnShow(this);
+    if (!visible_ || Destroying()) return;
+    ApplyGeometry();
+    if (windowState_ == wsMaximized)
+      widget_->showMaximized();
+    else if (windowState_ == wsMinimized)
+      widget_->showMinimized();
+    else
+      widget_->show();
+    if (!IsHeadless()) widget_->raise();
+    widget_->activateWindow();
+    if (activeControl_ && activeControl_->CanFocus()) {
+      activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
+      VclBridge::FocusTo(activeControl_);
+    }
+  } else {
+    // Leaving the form ends the edit that has the focus (OnExit).
+    VclBridge::LeaveFocus(this);
+    visible_ = false;
+    if (OnHide) OnHide(this);
+    if (widget_) widget_->hide();
+    if (parent_) parent_->Realign();
+  }
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TForm::BringToFront() {
+  if (!widget_) return;
+  if (parent_ || !IsHeadless()) widget_->raise();
+  if (!parent_ && widget_->isVisible()) widget_->activateWindow();
+}
+
+void TForm::SetFocus() {
+  if (!parent_) {
+    if (widget_ && widget_->isVisible()) widget_->activateWindow();
+    return;
+  }
+  TWinControl::SetFocus();
+}
+
+void TForm::DoCreate() {
+  if (created_) return;
+  created_ = true;
+  if (OnCreate) OnCreate(this);
+}
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  if (closing_) return;
+  closing_ = true;
+  struct Reset {
+    TForm* f;
+    ~Reset() {
+      if (TComponent::IsAlive(f)) f->closing_ = false;
+    }
+  } reset{this};
+  if (!CloseQuery()) return;
+  TCloseAction a = caHide;
+  if (OnClose) OnClose(this, a);
+  if (a == caNone) return;
+  if (Application->GetMainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  if (a == caHide)
+    Hide();
+  else if (a == caMinimize)
+    SetWindowState(wsMinimized);
+  else
+    Release();
+}
+
+void TForm::Release() {
+  g_pendingRelease.insert(this);
+  if (widget_) widget_->hide();
+  TForm* self = this;
+  QTimer::singleShot(0, qApp, [self] {
+    if (g_pendingRelease.erase(self)) delete self;
+  });
+}
+
+void TForm::DoCloseModal() {
+  TCloseAction a = caNone;
+  if (CloseQuery()) {
+    a = caHide;
+    if (OnClose) OnClose(this, a);
+  }
+  if (a == caNone)
+    modalResult_ = mrNone;
+  else if (a == caFree)
+    g_pendingRelease.insert(this);  // deleted after ShowModal returns
+}
+
+TModalResult TForm::ShowModal() {
+  if (GetVisible() || modal_ || !enabled_) throw Exception(L"Cannot make a visible window modal");
+  if (parent_) throw Exception(L"Cannot make a hosted window modal");
+  UiTest::EnsureApplication();
+  modal_ = true;
+  modalResult_ = mrNone;
+  hookCalls_ = 0;
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  g_modalLoops.push_back(&loop);
+  TForm* self = this;
+  auto finish = [&] {
+    g_modalLoops.erase(std::remove(g_modalLoops.begin(), g_modalLoops.end(), &loop), g_modalLoops.end());
+    if (!TComponent::IsAlive(self)) return;
+    modalLoop_ = nullptr;
+    if (GetVisible()) Hide();
+    if (widget_) widget_->setWindowModality(Qt::NonModal);
+    modal_ = false;
+  };
+  bool hooked = static_cast<bool>(g_modalHook);
+  bool forced = false;
+  std::unique_ptr<QTimer> watchdog;
+  auto runHook = [self, &forced] {
+    QTimer::singleShot(0, qApp, [self, &forced] {
+      if (!TComponent::IsAlive(self) || !self->modal_ || self->modalResult_ != mrNone || !g_modalHook) return;
+      if (++self->hookCalls_ > 100) {
+        std::fputs("fvs: modal hook left the form open; closing it with mrCancel\n", stderr);
+        forced = true;
+        self->SetModalResult(mrCancel);
+        return;
+      }
+      Safe([&] { g_modalHook(*self); });
+    });
+  };
+  try {
+    widget_->setWindowModality(Qt::ApplicationModal);
+    Show();
+    if (hooked) {
+      runHook();
+      watchdog = std::make_unique<QTimer>();
+      watchdog->setSingleShot(true);
+      QObject::connect(watchdog.get(), &QTimer::timeout, [self, &forced] {
+        if (!TComponent::IsAlive(self) || !self->modal_) return;
+        std::fputs("fvs: modal form still open 10 s after the test hook; closing it with mrCancel\n", stderr);
+        forced = true;
+        self->SetModalResult(mrCancel);
+      });
+      watchdog->start(10000);
+    }
+    for (;;) {
+      if (modalResult_ == mrNone && !Application->GetTerminated()) loop.exec();
+      if (!TComponent::IsAlive(self)) {
+        g_modalLoops.erase(std::remove(g_modalLoops.begin(), g_modalLoops.end(), &loop), g_modalLoops.end());
+        return mrCancel;
+      }
+      if (Application->GetTerminated()) {
+        modalResult_ = mrCancel;
+        break;
+      }
+      if (modalResult_ == mrNone) continue;
+      if (forced) break;
+      DoCloseModal();
+      if (!TComponent::IsAlive(self)) {
+        g_modalLoops.erase(std::remove(g_modalLoops.begin(), g_modalLoops.end(), &loop), g_modalLoops.end());
+        return mrCancel;
+      }
+      if (modalResult_ != mrNone) break;
+      if (hooked) runHook();
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  TModalResult r = modalResult_;
+  finish();
+  if (g_pendingRelease.count(this)) {
+    g_pendingRelease.erase(this);
+    Release();
+  }
+  return r;
+}
+
+// --------------------------------------------------------------------- TFrame
+
+TFrame::TFrame(TComponent* AOwner) : TWinControl(AOwner) {
+  UiTest::EnsureApplication();
+  width_ = 320;
+  height_ = 240;
+  parentColor_ = true;
+  tabStop_ = true;
+  auto* w = new ColorWidget(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  client_ = w;
+  AttachWidget(w);
+}
+
+void TFrame::ApplyColor() {
+  TWinControl::ApplyColor();
+  if (widget_) widget_->update();
+}
+
+// ---------------------------------------------------------------- TScrollBox
+
+namespace {
+class ScrollBoxWidget : public VclWidget<QScrollArea> {
+ public:
+  using VclWidget<QScrollArea>::VclWidget;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QScrollArea::resizeEvent(e);
+    if (ctrl && !ctrl->Destroying()) static_cast<TScrollBox*>(ctrl)->UpdateRange();
+  }
+};
+int ScrollBarExtent(QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
+}  // namespace
+
+TScrollBox::TScrollBox(TComponent* AOwner)
+    : TWinControl(AOwner),
+      HorzScrollBar(new TControlScrollBar(this, false)),
+      VertScrollBar(new TControlScrollBar(this, true)),
+      hsb_(HorzScrollBar),
+      vsb_(VertScrollBar) {
+  UiTest::EnsureApplication();
+  width_ = 185;
+  height_ = 41;
+  color_ = clBtnFace;
+  tabStop_ = false;
+  auto* area = new ScrollBoxWidget(this);
+  area->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  area->setLineWidth(2);
+  area->setWidgetResizable(false);
+  area->setFocusPolicy(Qt::NoFocus);
+  auto* inner = new ColorWidget(this);
+  inner->setFocusPolicy(Qt::NoFocus);
+  area->setWidget(inner);
+  inner->show();
+  client_ = inner;
+  AttachWidget(area);
+  UpdateRange();
+}
+
+TScrollBox::~TScrollBox() = default;
+
+void TScrollBox::SetBorderStyle(TBorderStyle v) {
+  borderStyle_ = v;
+  auto* area = static_cast<QScrollArea*>(widget_);
+  if (v == bsNone)
+    area->setFrameStyle(QFrame::NoFrame);
+  else {
+    area->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    area->setLineWidth(2);
+  }
+  UpdateRange();
+  Realign();
+}
+
+int TScrollBox::GetClientWidth() const {
+  auto* area = static_cast<QScrollArea*>(widget_);
+  if (!area) return width_;
+  int frame = borderStyle_ == bsNone ? 0 : 2;
+  int w = width_ - 2 * frame;
+  if (area->verticalScrollBar()->isVisibleTo(area)) w -= ScrollBarExtent(area);
+  return std::max(0, w);
+}
+
+int TScrollBox::GetClientHeight() const {
+  auto* area = static_cast<QScrollArea*>(widget_);
+  if (!area) return height_;
+  int frame = borderStyle_ == bsNone ? 0 : 2;
+  int h = height_ - 2 * frame;
+  if (area->horizontalScrollBar()->isVisibleTo(area)) h -= ScrollBarExtent(area);
+  return std::max(0, h);
+}
+
+void TScrollBox::UpdateRange() {
+  auto* area = static_cast<QScrollArea*>(widget_);
+  if (!area || !client_ || Destroying()) return;
+  int frame = borderStyle_ == bsNone ? 0 : 2;
+  int w0 = width_ - 2 * frame, h0 = height_ - 2 * frame;
+  int maxR = 0, maxB = 0;
+  for (TControl* c : controls_) {
+    if (!c->GetVisible() || c->GetAlign() != alNone) continue;
+    maxR = std::max(maxR, c->GetLeft() + c->GetWidth());
+    maxB = std::max(maxB, c->GetTop() + c->GetHeight());
+  }
+  int sb = ScrollBarExtent(area);
+  bool needV = AutoScroll && vsb_->GetVisible() && maxB > h0;
+  bool needH = AutoScroll && hsb_->GetVisible() && maxR > w0 - (needV ? sb : 0);
+  if (needH && !needV) needV = AutoScroll && vsb_->GetVisible() && maxB > h0 - sb;
+  area->setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  area->setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  int cw = std::max(0, w0 - (needV ? sb : 0)), chh = std::max(0, h0 - (needH ? sb : 0));
+  QSize inner(std::max(cw, maxR), std::max(chh, maxB));
+  if (client_->size() != inner) client_->resize(inner);
+}
+
+void TScrollBox::AlignControls() {
+  UpdateRange();
+  TWinControl::AlignControls();
+  UpdateRange();
+}
+
+void TScrollBox::ControlsChanged() {
+  if (!aligning_) UpdateRange();
+}
+
+void TScrollBox::ApplyColor() {
+  TWinControl::ApplyColor();
+  if (client_) client_->update();
+}
+
+void TScrollBox::ScrollInView(TControl* c) {
+  auto* area = static_cast<QScrollArea*>(widget_);
+  if (!area || !c || !c->Widget()) return;
+  area->ensureWidgetVisible(c->Widget(), 0, 0);
+}
+
+int TControlScrollBar::GetPosition() const {
+  auto* area = static_cast<QScrollArea*>(box_->Widget());
+  return vertical_ ? area->verticalScrollBar()->value() : area->horizontalScrollBar()->value();
+}
+
+void TControlScrollBar::SetPosition(int v) {
+  auto* area = static_cast<QScrollArea*>(box_->Widget());
+  (vertical_ ? area->verticalScrollBar() : area->horizontalScrollBar())->setValue(v);
+}
+
+int TControlScrollBar::GetRange() const {
+  QWidget* inner = box_->ClientWidget();
+  return vertical_ ? inner->height() : inner->width();
+}
+
+void TControlScrollBar::SetVisible(bool v) {
+  visible_ = v;
+  box_->UpdateRange();
+}
+
+void TControlScrollBar::SetIncrement(int v) {
+  increment_ = v;
+  auto* area = static_cast<QScrollArea*>(box_->Widget());
+  (vertical_ ? area->verticalScrollBar() : area->horizontalScrollBar())->setSingleStep(v);
+}
+
+// --------------------------------------------------------------- TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  static int argc = 1;
+  static char arg0[] = "fvs-configurator";
+  static char* argv[] = {arg0, nullptr};
+  Initialize(argc, argv);
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+  static bool done = false;
+  if (done) return;
+  if (!QCoreApplication::instance()) {
+    const char* plat = std::getenv("QT_QPA_PLATFORM");
+    if ((!plat || !*plat) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    new QApplication(argc, argv);
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fputs("fvs: the window layer needs a QApplication\n", stderr);
+    std::abort();
+  }
+  done = true;
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QPalette pal;
+  pal.setColor(QPalette::Window, QColorOf(clBtnFace));
+  pal.setColor(QPalette::WindowText, QColorOf(clWindowText));
+  pal.setColor(QPalette::Base, QColorOf(clWindow));
+  pal.setColor(QPalette::AlternateBase, QColorOf(clBtnFace));
+  pal.setColor(QPalette::Text, QColorOf(clWindowText));
+  pal.setColor(QPalette::Button, QColorOf(clBtnFace));
+  pal.setColor(QPalette::ButtonText, QColorOf(clBtnText));
+  pal.setColor(QPalette::Highlight, QColorOf(clHighlight));
+  pal.setColor(QPalette::HighlightedText, QColorOf(clHighlightText));
+  pal.setColor(QPalette::ToolTipBase, QColorOf(clInfoBk));
+  pal.setColor(QPalette::ToolTipText, QColorOf(clInfoText));
+  pal.setColor(QPalette::Light, QColorOf(clBtnHighlight));
+  pal.setColor(QPalette::Mid, QColorOf(clBtnShadow));
+  pal.setColor(QPalette::Dark, QColorOf(clBtnShadow));
+  pal.setColor(QPalette::Shadow, QColorOf(cl3DDkShadow));
+  pal.setColor(QPalette::Disabled, QPalette::WindowText, QColorOf(clGrayText));
+  pal.setColor(QPalette::Disabled, QPalette::Text, QColorOf(clGrayText));
+  pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColorOf(clGrayText));
+  QApplication::setPalette(pal);
+  TFont f;
+  QApplication::setFont(QFontOf(f));
+  QObject::connect(qApp, &QApplication::focusChanged, qApp,
+                   [](QWidget*, QWidget* now) { VclBridge::FocusChanged(now); });
+  // Forms go before the window system does.
+  qAddPostRoutine([] { Application->DestroyComponents(); });
+}
+
+void TApplication::FormCreated(TForm* f) {
+  if (!mainForm_) mainForm_ = f;
+  f->DoCreate();
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
+}
+
+int TApplication::Run() {
+  Initialize();
+  if (mainForm_ && ShowMainForm && !terminated_) mainForm_->Show();
+  if (!terminated_) {
+    g_inRun = true;
+    QApplication::exec();
+    g_inRun = false;
+  }
+  DestroyComponents();
+  return 0;
+}
+
+void TApplication::ProcessMessages() {
+  Initialize();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (g_inRun) {
+    QCoreApplication::quit();
+    return;
+  }
+  // No main loop yet: end the modal loops only.
+  for (QEventLoop* l : g_modalLoops) l->exit();
+}
+
+void TApplication::SetTitle(UnicodeString v) {
+  title_ = std::move(v);
+  if (QCoreApplication::instance()) QGuiApplication::setApplicationDisplayName(QStr(title_));
+}
+
+UnicodeString TApplication::GetExeName() const {
+  if (!QCoreApplication::instance()) return UnicodeString();
+  return WStr(QCoreApplication::applicationFilePath());
+}
+
+namespace {
+int ShowBox(const UiTest::MessageBoxCall& call) {
+  if (g_msgHook) return g_msgHook(call);
+  UiTest::EnsureApplication();
+  if (Headless()) {
+    std::fprintf(stderr, "fvs message box [%s]: %s\n", WideToUtf8(call.Caption).c_str(),
+                 WideToUtf8(call.Text).c_str());
+    return UiTest::DefaultAnswer(call.Flags);
+  }
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (call.Flags & 0xF0) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+  }
+  QMessageBox box(icon, QStr(call.Caption), QStr(call.Text), QMessageBox::NoButton, QApplication::activeWindow());
+  struct B {
+    QMessageBox::StandardButton b;
+    int id;
+  };
+  std::vector<B> buttons;
+  switch (call.Flags & 0xF) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE:
+      buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+      break;
+    case MB_YESNOCANCEL:
+      buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+      break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+  }
+  for (auto& b : buttons) box.addButton(b.b);
+  size_t def = (call.Flags & MB_DEFBUTTON3) ? 2 : (call.Flags & MB_DEFBUTTON2) ? 1 : 0;
+  if (def >= buttons.size()) def = 0;
+  box.setDefaultButton(buttons[def].b);
+  if (call.Flags & MB_TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  int r = box.exec();
+  for (auto& b : buttons)
+    if (r == b.b) return b.id;
+  // Closed from the frame: Cancel (or No, or the only button).
+  for (auto& b : buttons)
+    if (b.id == IDCANCEL) return IDCANCEL;
+  return buttons.size() == 1 ? buttons[0].id : IDNO;
+}
+}  // namespace
+
+int ShowMessageBoxCall(const UiTest::MessageBoxCall& call) { return ShowBox(call); }
+
+int TApplication::MessageBox(const UnicodeString& Text, const UnicodeString& Caption, int Flags) {
+  UiTest::MessageBoxCall call;
+  call.kind = UiTest::MessageBoxCall::kMessageBox;
+  call.Text = Text;
+  call.Caption = Caption;
+  call.Flags = Flags;
+  return ShowBox(call);
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  UnicodeString msg;
+  if (auto* ve = dynamic_cast<const Exception*>(&E))
+    msg = ve->Message;
+  else
+    msg = Utf8ToWide(E.what());
+  // As the framework's dialog does: a final full stop unless the text ends
+  // in punctuation.
+  if (!msg.empty() && msg.back() > L'.') msg += L'.';
+  UiTest::MessageBoxCall call;
+  call.kind = UiTest::MessageBoxCall::kException;
+  call.Text = msg;
+  call.Caption = title_;
+  call.Flags = MB_OK | MB_ICONERROR;
+  ShowBox(call);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  std::exception_ptr ep = std::current_exception();
+  if (!ep) return;
+  try {
+    std::rethrow_exception(ep);
+  } catch (const std::exception& e) {
+    if (OnException)
+      OnException(Sender, e);
+    else
+      ShowException(e);
+  } catch (...) {
+    Exception e(L"");
+    if (OnException)
+      OnException(Sender, e);
+    else
+      ShowException(e);
+  }
+}
+
+void TApplication::BringToFront() {
+  if (mainForm_) mainForm_->BringToFront();
+}
+
+void TApplication::Minimize() {
+  if (mainForm_ && mainForm_->Widget()) mainForm_->Widget()->showMinimized();
+}
+
+void TApplication::Restore() {
+  if (mainForm_ && mainForm_->Widget()) mainForm_->Widget()->showNormal();
+}
+
+// -------------------------------------------------------------------- TScreen
+
+void TScreen::SetCursor(TCursor c) {
+  if (c == cursor_) return;
+  cursor_ = c;
+  UiTest::EnsureApplication();
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  if (c == crDefault) return;
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  switch (c) {
+    case crHourGlass:
+    case crSQLWait: shape = Qt::WaitCursor; break;
+    case crAppStart: shape = Qt::BusyCursor; break;
+    case crCross: shape = Qt::CrossCursor; break;
+    case crIBeam: shape = Qt::IBeamCursor; break;
+    case crHandPoint: shape = Qt::PointingHandCursor; break;
+    case crNo:
+    case crNoDrop: shape = Qt::ForbiddenCursor; break;
+    case crSizeAll: shape = Qt::SizeAllCursor; break;
+    case crSizeNS: shape = Qt::SizeVerCursor; break;
+    case crSizeWE: shape = Qt::SizeHorCursor; break;
+    case crHSplit: shape = Qt::SplitHCursor; break;
+    case crVSplit: shape = Qt::SplitVCursor; break;
+    default: break;
+  }
+  QApplication::setOverrideCursor(QCursor(shape));
+}
+
+int TScreen::GetWidth() const {
+  UiTest::EnsureApplication();
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 1024;
+}
+
+int TScreen::GetHeight() const {
+  UiTest::EnsureApplication();
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 768;
+}
+
+TForm* TScreen::GetActiveForm() const {
+  QWidget* w = QApplication::activeWindow();
+  for (TForm* f : g_forms)
+    if (f->Widget() == w) return f;
+  return nullptr;
+}
+
+int TScreen::GetFormCount() const { return static_cast<int>(g_forms.size()); }
+
+TForm* TScreen::GetForms(int i) const {
+  CheckListIndex(i, GetFormCount());
+  return g_forms[static_cast<size_t>(i)];
+}
+
+TPoint TMouse::GetCursorPos() const {
+  QPoint p = QCursor::pos();
+  return TPoint(p.x(), p.y());
+}
+
+void TMouse::SetCursorPos(TPoint p) { QCursor::setPos(p.x, p.y); }
+
+bool GetCursorPos(TPoint* p) {
+  if (!p) return false;
+  *p = Mouse->GetCursorPos();
+  return true;
+}
+
+bool ShellOpen(const UnicodeString& urlOrPath) {
+  if (g_shellHook) return g_shellHook(urlOrPath);
+  UiTest::EnsureApplication();
+  if (Headless()) return true;
+  QString s = QStr(urlOrPath);
+  QUrl url = s.startsWith('/') ? QUrl::fromLocalFile(s) : QUrl::fromUserInput(s);
+  return QDesktopServices::openUrl(url);
+}
+
+// ---------------------------------------------------------------- test hooks
+
+namespace UiTest {
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
+  MessageBoxHook old = std::move(g_msgHook);
+  g_msgHook = std::move(hook);
+  return old;
+}
+
+ModalHook SetModalHook(ModalHook hook) {
+  ModalHook old = std::move(g_modalHook);
+  g_modalHook = std::move(hook);
+  return old;
+}
+
+std::function<bool(const UnicodeString&)> SetShellOpenHook(std::function<bool(const UnicodeString&)> hook) {
+  auto old = std::move(g_shellHook);
+  g_shellHook = std::move(hook);
+  return old;
+}
+
+void EnsureApplication() { Application->Initialize(); }
+
+}  // namespace UiTest

@@ -1,0 +1,159 @@
+// Test support for windows built on platform/ui: hooks that answer message
+// boxes and modal forms, simulated user actions, a message pump with a
+// time budget and PNG snapshots. No Qt headers; usable from any test.
+//
+//   UiTest::MessageBoxRecorder boxes;          // records, answers IDOK/IDYES
+//   boxes.Answers.push_back(IDNO);             // next answer
+//   UiTest::ModalAnswerer modal([](TForm& f) { f.ModalResult = mrOk; });
+//   UiTest::TypeText(Form->Edit1, L"12.5");    // types, then leaves (OnExit)
+//   UiTest::Click(Form->Button1);
+//   EXPECT_EQ(boxes.Last().Text, L"Password  Errata !");
+#pragma once
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+
+class TForm;
+class TMenuItem;
+class TComboBox;
+class TListBox;
+class TTreeView;
+class TTreeNode;
+class TStringGrid;
+class TPageControl;
+class TScrollBar;
+class TTrackBar;
+class TUpDown;
+class TRadioGroup;
+class TCommonDialog;
+
+namespace UiTest {
+
+struct MessageBoxCall {
+  enum Kind { kMessageBox, kShowMessage, kMessageDlg, kException };
+  Kind kind = kMessageBox;
+  UnicodeString Text;
+  UnicodeString Caption;
+  int Flags = 0;  // MB_* (MessageDlg calls are mapped to MB_* as well)
+};
+// Answers a message box instead of showing it: returns IDOK, IDYES, ...
+using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
+// Installs the hook (an empty one restores the real boxes); returns the
+// previous hook.
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+// The answer a user pressing Enter would give (the default button).
+int DefaultAnswer(int flags);
+
+// Records every message box while it lives; answers from Answers in
+// order, then with the default button.
+class MessageBoxRecorder {
+ public:
+  MessageBoxRecorder();
+  ~MessageBoxRecorder();
+  MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+  MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+  std::vector<MessageBoxCall> Calls;
+  std::deque<int> Answers;
+  const MessageBoxCall& Last() const;
+  std::vector<UnicodeString> Texts() const;
+  int Count() const { return static_cast<int>(Calls.size()); }
+  void Clear() { Calls.clear(); }
+
+ private:
+  MessageBoxHook previous_;
+};
+
+// Called when a form is about to run modally (after OnShow, inside its
+// loop): fill it in and set ModalResult (or click a button). When a close
+// is refused the hook runs again. If the hook leaves the form open it
+// keeps running its loop (its timers may close it); after 10 s it is
+// closed with mrCancel.
+using ModalHook = std::function<void(TForm& form)>;
+ModalHook SetModalHook(ModalHook hook);
+
+class ModalAnswerer {
+ public:
+  explicit ModalAnswerer(ModalHook hook);
+  ~ModalAnswerer();
+  ModalAnswerer(const ModalAnswerer&) = delete;
+  ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+  int Calls = 0;
+  std::vector<UnicodeString> Captions;  // captions of the forms shown
+
+ private:
+  ModalHook previous_;
+};
+
+// ShellOpen records instead of launching while this lives.
+class ShellOpenRecorder {
+ public:
+  ShellOpenRecorder();
+  ~ShellOpenRecorder();
+  ShellOpenRecorder(const ShellOpenRecorder&) = delete;
+  ShellOpenRecorder& operator=(const ShellOpenRecorder&) = delete;
+  std::vector<UnicodeString> Opened;
+
+ private:
+  std::function<bool(const UnicodeString&)> previous_;
+};
+std::function<bool(const UnicodeString&)> SetShellOpenHook(std::function<bool(const UnicodeString&)> hook);
+
+// Answers file, colour and font dialogs instead of showing them: fill the
+// dialog (FileName, FilterIndex, Color ...) and return true for OK, false
+// for Cancel. Without a hook and without a display, dialogs are cancelled.
+using DialogHook = std::function<bool(TCommonDialog& dialog)>;
+DialogHook SetDialogHook(DialogHook hook);
+// Answers InputQuery/InputBox: set value, return true for OK.
+using InputQueryHook =
+    std::function<bool(const UnicodeString& caption, const UnicodeString& prompt, UnicodeString& value)>;
+InputQueryHook SetInputQueryHook(InputQueryHook hook);
+
+// Creates the application object (off-screen without a display).
+void EnsureApplication();
+// Runs the message loop for `ms` milliseconds (timers fire).
+void ProcessMessagesFor(int ms);
+// Handles the events that are pending now.
+void ProcessMessages();
+// Saves the control as it looks on screen (works off-screen).
+bool GrabToPng(TControl* c, const UnicodeString& path);
+
+// --- simulated user actions (exceptions from handlers are shown by the
+// exception dialog, as for a real user) ---
+
+// Moves the focus to c (OnExit of the previous control, OnEnter of c).
+void Focus(TWinControl* c);
+// Focus leaves c for its form (OnExit fires).
+void Leave(TWinControl* c);
+// A mouse click: buttons, check boxes (toggle), radio buttons, speed
+// buttons (down/up rules), tool buttons, labels, panels, images ...
+void Click(TControl* c);
+void DblClick(TControl* c);
+void ClickMenu(TMenuItem* item);
+// Focuses an edit, memo or editable combo, replaces its text as typing
+// would (OnChange), then leaves it (OnExit) when `leave`.
+void TypeText(TWinControl* c, const UnicodeString& text, bool leave = true);
+// A key press on the focused control c: OnKeyDown, OnKeyPress (for a
+// character), then the control's own handling; then OnKeyUp.
+void PressKey(TWinControl* c, WORD vk, TShiftState shift = {});
+void PressChar(TWinControl* c, wchar_t ch);
+// Choices as a user makes them (their change events fire).
+void SelectComboItem(TComboBox* c, int index);
+void SelectListItem(TListBox* c, int index);
+void SelectRadioItem(TRadioGroup* c, int index);
+void SelectTreeNode(TTreeView* t, TTreeNode* node);
+void SelectTab(TPageControl* p, int index);
+void ClickCell(TStringGrid* g, int col, int row);
+void Scroll(TScrollBar* s, int position);
+void Scroll(TTrackBar* s, int position);
+// Clicks the up (true) or down arrow.
+void ClickUpDown(TUpDown* u, bool up);
+void MouseDown(TControl* c, TMouseButton b, int x, int y, TShiftState shift = {});
+void MouseMove(TControl* c, int x, int y, TShiftState shift = {});
+void MouseUp(TControl* c, TMouseButton b, int x, int y, TShiftState shift = {});
+void DropFiles(TControl* target, const std::vector<UnicodeString>& files);
+// A close request from the window frame (the title bar's close button).
+void CloseFromFrame(TForm* f);
+
+}  // namespace UiTest

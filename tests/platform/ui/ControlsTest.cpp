@@ -1,0 +1,298 @@
+// String grids, tree views, page controls, memos, item lists and the
+// string list.
+#include "UiFixture.h"
+
+namespace {
+
+using Controls = UiFixture;
+
+TStringGrid* Grid(TForm* f) {
+  auto* g = new TStringGrid(f);
+  g->Parent = f;
+  g->SetBounds(0, 0, 360, 200);
+  return g;
+}
+
+TEST_F(Controls, GridResizingKeepsTheCellsThatRemain) {
+  TStringGrid* g = Grid(form_);
+  g->ColCount = 3;
+  g->RowCount = 3;
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) g->Cells[c][r] = std::to_wstring(c) + L"," + std::to_wstring(r);
+  g->ColCount = 6;
+  g->RowCount = 4;
+  EXPECT_EQ(g->Cells[2][2](), L"2,2");
+  EXPECT_EQ(g->Cells[5][3](), L"");
+  g->ColCount = 2;  // column 2 goes
+  g->ColCount = 3;  // and comes back empty
+  EXPECT_EQ(g->Cells[1][1](), L"1,1");
+  EXPECT_EQ(g->Cells[2][1](), L"");
+  EXPECT_EQ(g->Rows[1]->Strings[0](), L"0,1");
+  g->Rows[0]->Strings[2] = L"x";
+  EXPECT_EQ(g->Cells[2][0](), L"x");
+  g->Cols[0]->Clear();
+  EXPECT_EQ(g->Cells[0][2](), L"");
+  EXPECT_THROW(g->Cells[3][0] = L"out", Exception);
+  EXPECT_THROW(g->FixedCols = 3, Exception);
+}
+
+TEST_F(Controls, GridGeometryCellRectAndMouseToCell) {
+  TStringGrid* g = Grid(form_);
+  g->DefaultColWidth = 50;
+  g->DefaultRowHeight = 20;
+  g->ColWidths[0] = 30;
+  EXPECT_EQ(g->CellRect(0, 0), TRect(0, 0, 30, 20));
+  EXPECT_EQ(g->CellRect(2, 1), TRect(82, 21, 132, 41));  // 30+1+50+1
+  int c = -1, r = -1;
+  g->MouseToCell(83, 22, c, r);
+  EXPECT_EQ(c, 2);
+  EXPECT_EQ(r, 1);
+  g->MouseToCell(5000, 5, c, r);
+  EXPECT_EQ(c, -1);
+  g->RowCount = 50;
+  g->TopRow = 10;
+  EXPECT_EQ(g->TopRow, 10);
+  EXPECT_EQ(g->CellRect(1, 5), TRect());  // scrolled away
+  EXPECT_EQ(g->CellRect(1, 10).Top, 21);  // right below the fixed row
+  EXPECT_EQ(g->CellRect(1, 0).Top, 0);    // fixed rows stay
+}
+
+TEST_F(Controls, GridClickSelectsAndTypingEditsTheCell) {
+  TStringGrid* g = Grid(form_);
+  g->Options = g->Options() << goEditing;
+  std::vector<std::wstring> sets;
+  g->OnSetEditText = [&](TObject*, int c, int r, const UnicodeString& v) {
+    sets.push_back(std::to_wstring(c) + L":" + std::to_wstring(r) + L"=" + v);
+  };
+  g->OnGetEditText = [](TObject*, int, int, UnicodeString& v) { v = L"seed"; };
+  form_->Show();
+  UiTest::ClickCell(g, 2, 3);
+  EXPECT_EQ(g->Col, 2);
+  EXPECT_EQ(g->Row, 3);
+  EXPECT_EQ(g->Selection(), (TGridRect{2, 3, 2, 3}));
+  UiTest::PressKey(g, VK_F2);  // editor opens with the text OnGetEditText gave
+  EXPECT_TRUE(g->EditorMode);
+  UiTest::PressChar(g, L'7');
+  UiTest::PressKey(g, VK_RETURN);
+  EXPECT_FALSE(g->EditorMode);
+  EXPECT_EQ(g->Cells[2][3](), L"seed7");
+  ASSERT_FALSE(sets.empty());
+  EXPECT_EQ(sets.back(), L"2:3=seed7");
+  UiTest::PressKey(g, VK_DOWN);
+  EXPECT_EQ(g->Row, 4);
+}
+
+TEST_F(Controls, GridOwnerDrawingGetsEveryVisibleCellOnTheCanvas) {
+  TStringGrid* g = Grid(form_);
+  g->DefaultDrawing = false;
+  int cells = 0, fixed = 0;
+  g->OnDrawCell = [&](TObject*, int c, int r, const TRect& rect, TGridDrawState st) {
+    ++cells;
+    if (st.Contains(gdFixed)) ++fixed;
+    TCanvas* cv = g->Canvas;
+    cv->Brush->Color = (c + r) % 2 ? clYellow : clWhite;
+    cv->FillRect(rect);
+  };
+  UiTest::GrabToPng(g, Utf8ToWide(testing::TempDir()) + L"/grid-owner-draw.png");
+  EXPECT_EQ(cells, 25);
+  EXPECT_EQ(fixed, 9);
+}
+
+TEST_F(Controls, TreeNodesCarryDataAndKeepOrder) {
+  auto* t = new TTreeView(form_);
+  t->Parent = form_;
+  int d1 = 1, d2 = 2, d3 = 3;
+  TTreeNode* root = t->Items->AddObject(nullptr, L"Drive", &d1);
+  TTreeNode* a = t->Items->AddChildObject(root, L"Advanced", &d2);
+  TTreeNode* b = t->Items->AddChild(root, L"Basic");
+  TTreeNode* first = t->Items->AddChildObjectFirst(root, L"First", &d3);
+  TTreeNode* r2 = t->Items->Add(root, L"Motor");
+  EXPECT_EQ(t->Items->Count, 5);
+  EXPECT_EQ(root->Count, 3);
+  EXPECT_EQ(root->Item[0], first);
+  EXPECT_EQ(t->Items->Item[2], a);  // depth-first order
+  EXPECT_EQ(t->Items->Item[4], r2);
+  EXPECT_EQ(a->Data(), &d2);
+  EXPECT_EQ(*static_cast<int*>(first->Data()), 3);
+  EXPECT_EQ(b->Level, 1);
+  EXPECT_EQ(b->Index, 2);
+  EXPECT_EQ(b->Parent, root);
+  EXPECT_EQ(r2->AbsoluteIndex, 4);
+  EXPECT_EQ(a->getNextSibling(), b);
+  root->Expand(false);
+  EXPECT_TRUE(root->Expanded);
+  std::vector<TTreeNode*> deleted;
+  t->OnDeletion = [&](TObject*, TTreeNode* n) { deleted.push_back(n); };
+  t->Selected = a;
+  root->Delete();  // with its children; the selection goes
+  EXPECT_EQ(deleted.size(), 4u);
+  EXPECT_EQ(t->Items->Count, 1);
+  EXPECT_EQ(t->Selected, nullptr);
+  t->Items->Clear();
+  EXPECT_EQ(t->Items->GetFirstNode(), nullptr);
+}
+
+TEST_F(Controls, TreeSelectionByUserRunsChangingWithTheOldSelection) {
+  auto* t = new TTreeView(form_);
+  t->Parent = form_;
+  TTreeNode* a = t->Items->Add(nullptr, L"a");
+  TTreeNode* b = t->Items->Add(nullptr, L"b");
+  std::vector<std::string> log;
+  t->OnChanging = [&](TObject*, TTreeNode* n, bool&) {
+    log.push_back(std::string("changing ") + (n == b ? "b" : "?") + (t->Selected == a ? " from a" : ""));
+  };
+  t->OnChange = [&](TObject*, TTreeNode* n) { log.push_back(std::string("change ") + (n == b ? "b" : "?")); };
+  t->Selected = a;
+  log.clear();
+  UiTest::SelectTreeNode(t, b);
+  EXPECT_EQ(log, (std::vector<std::string>{"changing b from a", "change b"}));
+  EXPECT_TRUE(b->Selected);
+}
+
+TEST_F(Controls, HiddenTabSheetsKeepTheirIndexAndLeaveTheTabRow) {
+  auto* p = new TPageControl(form_);
+  p->Parent = form_;
+  p->SetBounds(0, 0, 300, 200);
+  TTabSheet* s[3];
+  for (int i = 0; i < 3; ++i) {
+    s[i] = new TTabSheet(form_);
+    s[i]->PageControl = p;
+    s[i]->Caption = L"Page " + std::to_wstring(i);
+  }
+  EXPECT_EQ(p->PageCount, 3);
+  EXPECT_EQ(p->ActivePage, s[0]);  // the first page shows
+  s[1]->TabVisible = false;
+  EXPECT_EQ(s[1]->PageIndex, 1);
+  EXPECT_EQ(s[1]->TabIndex, -1);
+  EXPECT_EQ(s[2]->TabIndex, 1);
+  p->ActivePage = s[2];
+  EXPECT_EQ(p->TabIndex, 1);
+  EXPECT_EQ(p->ActivePageIndex, 2);
+  p->SelectNextPage(true);  // skips the hidden one
+  EXPECT_EQ(p->ActivePage, s[0]);
+  s[0]->TabVisible = false;  // the active page's tab goes: the next shows
+  EXPECT_EQ(p->ActivePage, s[2]);
+  // Sheets fill the display area and only the active one is visible.
+  TRect d = p->DisplayRect;
+  EXPECT_EQ(s[2]->BoundsRect(), d);
+  EXPECT_TRUE(s[2]->Visible);
+  EXPECT_FALSE(s[0]->Visible);
+  auto* inner = new TPanel(form_);
+  inner->Parent = s[2];
+  inner->Align = alClient;
+  EXPECT_EQ(inner->Width, d.Width());
+  delete s[2];
+  EXPECT_EQ(p->PageCount, 2);
+  EXPECT_EQ(p->ActivePage, nullptr);  // no visible tab left
+}
+
+TEST_F(Controls, MemoLinesBehaveLikeTheEditControl) {
+  auto* m = new TMemo(form_);
+  m->Parent = form_;
+  EXPECT_EQ(m->Lines->Count, 0);
+  m->Lines->Add(L"one");
+  m->Lines->Add(L"two");
+  EXPECT_EQ(m->Lines->Count, 2);
+  EXPECT_EQ(m->Text(), L"one\r\ntwo\r\n");
+  m->Lines->Strings[1] = L"TWO";
+  m->Lines->Insert(0, L"zero");
+  EXPECT_EQ(m->Lines->Strings[0](), L"zero");
+  EXPECT_EQ(m->Lines->Strings[2](), L"TWO");
+  m->Lines->Delete(0);
+  EXPECT_EQ(m->Lines->Text(), L"one\r\nTWO\r\n");
+  m->Text = L"a\r\nb";  // no line end after the last line
+  EXPECT_EQ(m->Lines->Count, 2);
+  m->Lines->Add(L"c");
+  EXPECT_EQ(m->Text(), L"a\r\nb\r\nc");
+  m->Lines->Clear();
+  EXPECT_EQ(m->Text(), L"");
+  m->Text = L"12345";
+  m->SelStart = 2;
+  m->SelLength = 2;
+  EXPECT_EQ(m->SelText(), L"34");
+}
+
+TEST_F(Controls, OneLineMemoTakesEnterWithoutANewLineAndCapsTyping) {
+  auto* m = new TMemo(form_);
+  m->Parent = form_;
+  m->WantReturns = false;
+  m->MaxLength = 3;
+  int enters = 0;
+  m->OnKeyPress = [&](TObject*, wchar_t& k) {
+    if (k == L'\r') ++enters;
+  };
+  UiTest::TypeText(m, L"12345\r", false);
+  EXPECT_EQ(m->Text(), L"123");
+  EXPECT_EQ(enters, 1);
+}
+
+TEST_F(Controls, UpDownArrowKeysOnTheAssociateStep) {
+  auto* e = new TEdit(form_);
+  e->Parent = form_;
+  auto* u = new TUpDown(form_);
+  u->Parent = form_;
+  u->Associate = e;
+  std::vector<TUpDownDirection> dirs;
+  u->OnChangingEx = [&](TObject*, bool& allow, int, TUpDownDirection d) {
+    dirs.push_back(d);
+    allow = false;
+  };
+  UiTest::PressKey(e, VK_UP);
+  UiTest::PressKey(e, VK_DOWN);
+  EXPECT_EQ(dirs, (std::vector<TUpDownDirection>{updUp, updDown}));
+  EXPECT_EQ(u->Position, 0);
+  EXPECT_EQ(u->Left, e->Left + e->Width);  // beside the associate
+}
+
+TEST_F(Controls, ComboAndListItemsStayInStep) {
+  auto* c = new TComboBox(form_);
+  c->Parent = form_;
+  c->Style = csDropDownList;
+  int obj = 5;
+  c->Items->AddObject(L"b", reinterpret_cast<TObject*>(&obj));
+  c->Items->Add(L"a");
+  EXPECT_EQ(c->ItemIndex, -1);  // adding selects nothing
+  c->ItemIndex = 0;
+  EXPECT_EQ(c->Text(), L"b");
+  c->Items->Insert(0, L"z");
+  EXPECT_EQ(c->ItemIndex, 1);  // still on "b"
+  EXPECT_EQ(c->Items->Objects[1], reinterpret_cast<TObject*>(&obj));
+  c->Sorted = true;
+  EXPECT_EQ(c->Items->Strings[0](), L"a");
+  EXPECT_EQ(c->Text(), L"b");
+  c->Items->Clear();
+  EXPECT_EQ(c->ItemIndex, -1);
+  auto* l = new TListBox(form_);
+  l->Parent = form_;
+  l->Items->Text = L"x\r\ny\r\nz";
+  int clicks = 0;
+  l->OnClick = [&](TObject*) { ++clicks; };
+  l->ItemIndex = 2;  // silent
+  UiTest::SelectListItem(l, 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(l->ItemIndex, 1);
+  EXPECT_EQ(l->Count, 3);
+}
+
+TEST(StringList, SortFindValuesAndText) {
+  TStringList s;
+  s.CommaText = L"b,\"a c\",c";
+  EXPECT_EQ(s.Count, 3);
+  EXPECT_EQ(s.Strings[1](), L"a c");
+  s.Sorted = true;
+  EXPECT_EQ(s.Strings[0](), L"a c");
+  EXPECT_EQ(s.IndexOf(L"C"), 2);
+  s.Duplicates = dupIgnore;
+  s.Add(L"b");
+  EXPECT_EQ(s.Count, 3);
+  s.Sorted = false;
+  s.Clear();
+  s.SetValue(L"Port", L"ttyUSB0");
+  EXPECT_EQ(s.GetValue(L"port"), L"ttyUSB0");
+  s.Text = L"one\ntwo\r\nthree\r";
+  EXPECT_EQ(s.Count, 3);
+  EXPECT_EQ(s.Text(), L"one\r\ntwo\r\nthree\r\n");
+  EXPECT_THROW(s.Strings[7](), Exception);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// Which events fire when a value changes from code or by the user: the
+// windows are written against these rules.
+#include "UiFixture.h"
+
+namespace {
+
+struct EventCase {
+  const char* name;
+  // Builds a control on the form, counts the event under test in `fired`,
+  // then performs the action.
+  std::function<void(TForm* f, int& fired)> run;
+  int expected;
+};
+
+template <class T>
+T* Make(TForm* f) {
+  auto* c = new T(f);
+  c->Parent = f;
+  return c;
+}
+
+const EventCase kCases[] = {
+    {"CheckBoxCheckedFromCodeClicks",
+     [](TForm* f, int& n) {
+       auto* c = Make<TCheckBox>(f);
+       c->OnClick = [&n](TObject*) { ++n; };
+       c->Checked = true;
+     },
+     1},
+    {"CheckBoxSameValueDoesNotClick",
+     [](TForm* f, int& n) {
+       auto* c = Make<TCheckBox>(f);
+       c->Checked = true;
+       c->OnClick = [&n](TObject*) { ++n; };
+       c->Checked = true;
+     },
+     0},
+    {"CheckBoxOnAndOffClicksTwice",
+     [](TForm* f, int& n) {
+       auto* c = Make<TCheckBox>(f);
+       c->OnClick = [&n](TObject*) { ++n; };
+       c->Checked = true;
+       c->Checked = false;
+     },
+     2},
+    {"CheckBoxUserClickToggles",
+     [](TForm* f, int& n) {
+       auto* c = Make<TCheckBox>(f);
+       c->OnClick = [&n, c](TObject*) { n += c->Checked ? 1 : 100; };
+       UiTest::Click(c);
+     },
+     1},
+    {"RadioCheckedClicksOnlyWhenChecked",
+     [](TForm* f, int& n) {
+       auto* c = Make<TRadioButton>(f);
+       c->OnClick = [&n](TObject*) { ++n; };
+       c->Checked = true;
+       c->Checked = false;
+     },
+     1},
+    {"RadioSiblingGoesOffWithoutClick",
+     [](TForm* f, int& n) {
+       auto* a = Make<TRadioButton>(f);
+       auto* b = Make<TRadioButton>(f);
+       a->Checked = true;
+       a->OnClick = [&n](TObject*) { n += 100; };
+       b->OnClick = [&n](TObject*) { ++n; };
+       b->Checked = true;
+       if (a->Checked) n += 1000;
+     },
+     1},
+    {"ScrollBarPositionFromCodeChanges",
+     [](TForm* f, int& n) {
+       auto* c = Make<TScrollBar>(f);
+       c->OnChange = [&n](TObject*) { ++n; };
+       c->Position = 10;
+       c->Position = 10;
+     },
+     1},
+    {"ScrollBarUserScrollRunsOnScrollThenOnChange",
+     [](TForm* f, int& n) {
+       auto* c = Make<TScrollBar>(f);
+       c->OnScroll = [&n](TObject*, TScrollCode, int& pos) {
+         n += 10;
+         pos = 42;
+       };
+       c->OnChange = [&n, c](TObject*) { n += c->Position == 42 ? 1 : 100; };
+       UiTest::Scroll(c, 7);
+     },
+     11},
+    {"TrackBarPositionFromCodeChanges",
+     [](TForm* f, int& n) {
+       auto* c = Make<TTrackBar>(f);
+       c->OnChange = [&n](TObject*) { ++n; };
+       c->Position = 3;
+       c->Position = 99;  // clamped to Max 10
+       c->Position = 10;
+     },
+     2},
+    {"UpDownPositionFromCodeChangesButDoesNotClick",
+     [](TForm* f, int& n) {
+       auto* c = Make<TUpDown>(f);
+       c->OnChange = [&n](TObject*) { ++n; };
+       c->OnClick = [&n](TObject*, TUDBtnType) { n += 100; };
+       c->Position = 5;
+     },
+     1},
+    {"UpDownArrowRunsChangingExThenClick",
+     [](TForm* f, int& n) {
+       auto* c = Make<TUpDown>(f);
+       c->OnChangingEx = [&n](TObject*, bool& allow, int newValue, TUpDownDirection d) {
+         n += (newValue == 1 && d == updUp) ? 10 : 1000;
+         allow = true;
+       };
+       c->OnClick = [&n](TObject*, TUDBtnType b) { n += b == btNext ? 1 : 100; };
+       UiTest::ClickUpDown(c, true);
+     },
+     11},
+    {"UpDownRefusedStepKeepsPositionAndDoesNotClick",
+     [](TForm* f, int& n) {
+       auto* c = Make<TUpDown>(f);
+       c->OnChangingEx = [](TObject*, bool& allow, int, TUpDownDirection) { allow = false; };
+       c->OnClick = [&n](TObject*, TUDBtnType) { n += 100; };
+       UiTest::ClickUpDown(c, true);
+       n += c->Position;
+     },
+     0},
+    {"EditTextFromCodeChanges",
+     [](TForm* f, int& n) {
+       auto* c = Make<TEdit>(f);
+       c->OnChange = [&n](TObject*) { ++n; };
+       c->Text = L"abc";
+       c->Text = L"abc";
+     },
+     1},
+    {"MemoTextAndLinesAddChange",
+     [](TForm* f, int& n) {
+       auto* c = Make<TMemo>(f);
+       c->OnChange = [&n](TObject*) { ++n; };
+       c->Text = L"one";
+       c->Lines->Add(L"two");
+     },
+     2},
+    {"ComboItemIndexFromCodeIsSilent",
+     [](TForm* f, int& n) {
+       auto* c = Make<TComboBox>(f);
+       c->Items->Add(L"a");
+       c->Items->Add(L"b");
+       c->OnChange = [&n](TObject*) { ++n; };
+       c->OnClick = [&n](TObject*) { n += 100; };
+       c->ItemIndex = 1;
+     },
+     0},
+    {"ComboUserChoiceRunsClickThenChange",
+     [](TForm* f, int& n) {
+       auto* c = Make<TComboBox>(f);
+       c->Style = csDropDownList;
+       c->Items->Add(L"a");
+       c->Items->Add(L"b");
+       c->OnClick = [&n](TObject*) { n += 10; };
+       c->OnChange = [&n, c](TObject*) { n += c->ItemIndex == 1 ? 1 : 1000; };
+       UiTest::SelectComboItem(c, 1);
+     },
+     11},
+    {"ComboUserChoiceWithOnSelectSkipsOnChange",
+     [](TForm* f, int& n) {
+       auto* c = Make<TComboBox>(f);
+       c->Items->Add(L"a");
+       c->OnSelect = [&n](TObject*) { ++n; };
+       c->OnChange = [&n](TObject*) { n += 100; };
+       UiTest::SelectComboItem(c, 0);
+     },
+     1},
+    {"RadioGroupItemIndexFromCodeClicks",
+     [](TForm* f, int& n) {
+       auto* c = Make<TRadioGroup>(f);
+       c->Items->Add(L"a");
+       c->Items->Add(L"b");
+       c->OnClick = [&n](TObject*) { ++n; };
+       c->ItemIndex = 1;
+       c->ItemIndex = 1;
+     },
+     1},
+    {"PageControlActivePageFromCodeIsSilent",
+     [](TForm* f, int& n) {
+       auto* p = Make<TPageControl>(f);
+       auto* a = new TTabSheet(f);
+       a->PageControl = p;
+       auto* b = new TTabSheet(f);
+       b->PageControl = p;
+       p->OnChange = [&n](TObject*) { ++n; };
+       p->OnChanging = [&n](TObject*, bool&) { n += 100; };
+       p->ActivePage = b;
+       n += p->ActivePageIndex == 1 ? 0 : 1000;
+     },
+     0},
+    {"PageControlUserTabRunsChangingThenChange",
+     [](TForm* f, int& n) {
+       auto* p = Make<TPageControl>(f);
+       auto* a = new TTabSheet(f);
+       a->PageControl = p;
+       auto* b = new TTabSheet(f);
+       b->PageControl = p;
+       p->OnChanging = [&n, p](TObject*, bool&) { n += p->ActivePageIndex == 0 ? 10 : 1000; };
+       p->OnChange = [&n, p](TObject*) { n += p->ActivePageIndex == 1 ? 1 : 1000; };
+       UiTest::SelectTab(p, 1);
+     },
+     11},
+    {"PageControlChangingCanRefuse",
+     [](TForm* f, int& n) {
+       auto* p = Make<TPageControl>(f);
+       (new TTabSheet(f))->PageControl = p;
+       (new TTabSheet(f))->PageControl = p;
+       p->OnChanging = [](TObject*, bool& allow) { allow = false; };
+       p->OnChange = [&n](TObject*) { n += 100; };
+       UiTest::SelectTab(p, 1);
+       n += p->ActivePageIndex;
+     },
+     0},
+    {"TreeSelectedFromCodeRunsChange",
+     [](TForm* f, int& n) {
+       auto* t = Make<TTreeView>(f);
+       TTreeNode* a = t->Items->Add(nullptr, L"a");
+       t->OnChange = [&n, a](TObject*, TTreeNode* node) { n += node == a ? 1 : 100; };
+       t->Selected = a;
+       t->Selected = a;
+     },
+     1},
+    {"TreeChangingRefusesSelection",
+     [](TForm* f, int& n) {
+       auto* t = Make<TTreeView>(f);
+       TTreeNode* a = t->Items->Add(nullptr, L"a");
+       TTreeNode* b = t->Items->Add(nullptr, L"b");
+       t->Selected = a;
+       t->OnChanging = [](TObject*, TTreeNode*, bool& allow) { allow = false; };
+       t->OnChange = [&n](TObject*, TTreeNode*) { n += 100; };
+       UiTest::SelectTreeNode(t, b);
+       n += t->Selected == a ? 0 : 1000;
+     },
+     0},
+    {"GridRowFromCodeRunsSelectCellAndClick",
+     [](TForm* f, int& n) {
+       auto* g = Make<TStringGrid>(f);
+       g->OnSelectCell = [&n](TObject*, int c, int r, bool&) { n += (c == 1 && r == 3) ? 10 : 1000; };
+       g->OnClick = [&n](TObject*) { ++n; };
+       g->Row = 3;
+     },
+     11},
+    {"GridSelectCellCanRefuse",
+     [](TForm* f, int& n) {
+       auto* g = Make<TStringGrid>(f);
+       g->OnSelectCell = [](TObject*, int, int r, bool& can) { can = r != 2; };
+       UiTest::ClickCell(g, 2, 2);
+       n += g->Row == 1 && g->Col == 1 ? 0 : 100;
+       UiTest::ClickCell(g, 2, 3);
+       n += g->Row == 3 && g->Col == 2 ? 1 : 100;
+     },
+     1},
+    {"SpeedButtonGroupStaysDownWithoutAllUp",
+     [](TForm* f, int& n) {
+       auto* a = Make<TSpeedButton>(f);
+       auto* b = Make<TSpeedButton>(f);
+       a->GroupIndex = 1;
+       b->GroupIndex = 1;
+       a->OnClick = [&n](TObject*) { ++n; };
+       UiTest::Click(a);  // down, click
+       UiTest::Click(a);  // stays down (all up not allowed), click
+       n += a->Down ? 10 : 1000;
+       UiTest::Click(b);
+       n += (!a->Down && b->Down) ? 100 : 10000;
+     },
+     112},
+    {"SpeedButtonAllowAllUpReleases",
+     [](TForm* f, int& n) {
+       auto* a = Make<TSpeedButton>(f);
+       a->GroupIndex = 2;
+       a->AllowAllUp = true;
+       UiTest::Click(a);
+       UiTest::Click(a);
+       n += a->Down ? 100 : 1;
+     },
+     1},
+};
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
+class EventSemantics : public UiFixture, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventSemantics, FiresAsTheFrameworkDoes) {
+  int fired = 0;
+  GetParam().run(form_, fired);
+  EXPECT_EQ(fired, GetParam().expected);
+  EXPECT_EQ(Boxes().Count(), 0) << "unexpected box: " << WideToUtf8(Boxes().Last().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EventSemantics, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EventCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
