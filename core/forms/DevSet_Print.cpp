@@ -1,6 +1,15 @@
 #include "core/forms/DevSet_Print.h"
 
+#include <memory>
+
+#include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/Fz_print.h"
+#include "core/forms/Printer_Data.h"
+#include "core/forms/Utxgraph.h"
+#include "core/forms/print_preview.h"
+
+TDevForm_Set_Print* DevForm_Set_Print = nullptr;
 
 const wchar_t* const PrintChoiceTexts[4][6] = {
     {L"Stampa dati modo controllo input/output", L"Stampa dati modo controllo Modbus",
@@ -33,4 +42,151 @@ std::vector<uint16_t> PrintSelectChoices(uint16_t viewIndex, uint8_t board) {
 uint16_t PrintSelectChoiceOf(uint16_t viewIndex, uint8_t board, int itemIndex) {
   const auto c = PrintSelectChoices(viewIndex, board);
   return itemIndex >= 0 && static_cast<std::size_t>(itemIndex) < c.size() ? c[itemIndex] : 0;
+}
+
+namespace {
+
+const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kPrinterSetting = {{L"Imposta Stampante", L"Printer Setting", L"Réglage imprimante", L"打印机设置"}};
+const LangText4 kName = {{L"Nome", L"Name", L"Nom", L"名称"}};
+const LangText4 kSelect = {{L"Selezione stampa", L"Print select", L"Sélection impression", L"打印选择"}};
+const LangText4 kPreview = {{L"Anteprima", L"Preview", L"Aperçu", L"预览"}};
+const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
+
+uint8_t BoardCode() { return _VxCm._DrvAfeCm._Comx.FieldbusBoardCode.load(); }
+
+}  // namespace
+
+TDevForm_Set_Print::TDevForm_Set_Print(TComponent* AOwner) : TForm(AOwner), Job(&_VxCm.PrwDat) {
+  DevForm_Set_Print = this;
+  BorderStyle = bsSizeToolWin;
+  Position = poScreenCenter;
+  ClientWidth = 360;
+  ClientHeight = 300;
+
+  GroupBox_printer = new TGroupBox(this);
+  GroupBox_printer->Parent = this;
+  GroupBox_printer->SetBounds(4, 4, 352, 56);
+  Panel_nome = new TPanel(this);
+  Panel_nome->Parent = GroupBox_printer;
+  Panel_nome->BevelOuter = bvNone;
+  Panel_nome->SetBounds(8, 20, 60, 24);
+  ComboBox_list_printer = new TComboBox(this);
+  ComboBox_list_printer->Parent = GroupBox_printer;
+  ComboBox_list_printer->Style = csDropDownList;
+  ComboBox_list_printer->ItemHeight = 18;
+  ComboBox_list_printer->SetBounds(72, 20, 270, 24);
+
+  GroupBox_print_select = new TGroupBox(this);
+  GroupBox_print_select->Parent = this;
+  GroupBox_print_select->SetBounds(4, 64, 352, 100);
+  RadioGroup_print_list_select = new TRadioGroup(this);
+  RadioGroup_print_list_select->Parent = GroupBox_print_select;
+  RadioGroup_print_list_select->Align = alClient;
+
+  Panel_button = new TPanel(this);
+  Panel_button->Parent = this;
+  Panel_button->BevelOuter = bvNone;
+  Panel_button->SetBounds(4, 168, 352, 48);
+  BitBtn_print = new TBitBtn(this);
+  BitBtn_preview = new TBitBtn(this);
+  BitBtn_cancel = new TBitBtn(this);
+  for (TBitBtn* b : {BitBtn_print, BitBtn_preview, BitBtn_cancel}) {
+    b->Parent = Panel_button;
+    b->SetBounds(0, 0, 100, 28);
+  }
+  BitBtn_print->Default = true;
+  BitBtn_preview->Default = true;
+  BitBtn_cancel->Cancel = true;
+
+  StatusBar_print = new TStatusBar(this);
+  StatusBar_print->Parent = this;
+  StatusBar_print->SetBounds(0, 280, 360, 20);
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  BitBtn_print->OnClick = [this](TObject* s) { BitBtn_printClick(s); };
+  BitBtn_preview->OnClick = [this](TObject* s) { BitBtn_previewClick(s); };
+  BitBtn_cancel->OnClick = [this](TObject* s) { BitBtn_cancelClick(s); };
+}
+
+TDevForm_Set_Print::~TDevForm_Set_Print() {
+  if (DevForm_Set_Print == this) DevForm_Set_Print = nullptr;
+}
+
+void TDevForm_Set_Print::FormShow(TObject*) {
+  _Prw_Dat& job = *Job;
+  const auto names = PrintPrinterNames();
+  job.PrinterCount = static_cast<uint32_t>(names.size());
+  job.PrinterIndex = PrintDefaultPrinterIndex();
+  ComboBox_list_printer->Items->Clear();
+  for (const auto& n : names) ComboBox_list_printer->Items->Add(n);
+  if (!names.empty()) ComboBox_list_printer->ItemIndex = static_cast<int>(job.PrinterIndex);
+
+  Caption = Tx(kCaption);
+  GroupBox_printer->Caption = Tx(kPrinterSetting);
+  Panel_nome->Caption = Tx(kName);
+  GroupBox_print_select->Caption = Tx(kSelect);
+  BitBtn_preview->Caption = Tx(kPreview);
+  BitBtn_print->Caption = Tx(kCaption);
+  BitBtn_cancel->Caption = Tx(kCancel);
+
+  RadioGroup_print_list_select->Items->Clear();
+  const auto choices = PrintSelectChoices(_VxCm.CurrentViewIndex, BoardCode());
+  for (uint16_t c : choices) RadioGroup_print_list_select->Items->Add(PrintChoiceText(c));
+  int tw, th;
+  MeasureText(UnicodeString(L"0"), *RadioGroup_print_list_select->Font, tw, th);
+  GroupBox_print_select->Height = static_cast<int>(choices.size()) * 3 * th + 32;
+  RadioGroup_print_list_select->ItemIndex = 0;
+
+  // One start button: preview or print.
+  const bool preview = job.PreviewRequested == 1;
+  BitBtn_preview->Visible = preview;
+  BitBtn_print->Visible = !preview;
+  Panel_button->Top = GroupBox_print_select->Top + GroupBox_print_select->Height + 4;
+  PrintPlaceDialogButtons(Panel_button, preview ? static_cast<TControl*>(BitBtn_preview) : BitBtn_print,
+                          BitBtn_cancel);
+  const int below = Height - (StatusBar_print->Top + StatusBar_print->Height);
+  StatusBar_print->SetBounds(0, Panel_button->Top + Panel_button->Height, ClientWidth, StatusBar_print->Height);
+  Height = StatusBar_print->Top + StatusBar_print->Height + below + 4;
+}
+
+void TDevForm_Set_Print::BitBtn_printClick(TObject*) { ModalResult = mrOk; }
+void TDevForm_Set_Print::BitBtn_previewClick(TObject*) { ModalResult = mrOk; }
+void TDevForm_Set_Print::BitBtn_cancelClick(TObject*) { ModalResult = mrCancel; }
+
+void TDevForm_Set_Print::FormClose(TObject*, TCloseAction&) {
+  if (ModalResult != mrOk) return;
+  _Prw_Dat& job = *Job;
+  const int printer = ComboBox_list_printer->ItemIndex;
+  job.PrinterIndex = printer >= 0 ? static_cast<uint32_t>(printer) : PrintDefaultPrinterIndex();
+  job.PrintChoice =
+      PrintSelectChoiceOf(_VxCm.CurrentViewIndex, BoardCode(), RadioGroup_print_list_select->ItemIndex);
+}
+
+bool DevPrintCommand(bool preview, uint8_t* image, uint16_t view, const UnicodeString& fileName,
+                     const PrintListFunction& listPrint) {
+  _Prw_Dat& job = _VxCm.PrwDat;
+  if (!PrintCheckPrinter(job)) return false;
+  job.PreviewRequested = preview ? 1 : 0;
+  std::unique_ptr<TDevForm_Set_Print> form(new TDevForm_Set_Print(Application));
+  const TModalResult r = form->ShowModal();
+  form.reset();
+  if (r != mrOk) return false;
+  if (listPrint) listPrint(image, view, job.PrintChoice, job.PreviewRequested, fileName);
+  return true;
+}
+
+void PrintPreviewOrDocument(_Prw_Dat& job) {
+  if (job.PreviewRequested == 1) {
+    std::unique_ptr<TForm_print_preview> form(new TForm_print_preview(Application));
+    form->Job = &job;
+    form->ShowModal();
+    return;
+  }
+  std::unique_ptr<TForm_printer_data> form(new TForm_printer_data(Application));
+  form->Job = &job;
+  const TModalResult r = form->ShowModal();
+  form.reset();
+  if (r == mrOk) PrintDocument(job);
 }

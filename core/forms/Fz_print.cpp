@@ -12,6 +12,7 @@
 #include "core/UiHooks.h"
 #include "core/Utx.h"
 #include "core/forms/Utxgraph.h"
+#include "platform/ui/Forms.h"
 
 // ---------------------------------------------------------------- texts
 
@@ -765,9 +766,11 @@ bool PrintDocument(_Prw_Dat& job) {
   TPrinter* pr = Printer();
   const TPrinterOrientation savedOrientation = pr->Orientation;
   const int savedIndex = pr->PrinterIndex;
+  if (Screen) Screen->Cursor = crHourGlass;
   auto restore = [&] {
     pr->PrinterIndex = savedIndex;
     pr->Orientation = savedOrientation;
+    if (Screen) Screen->Cursor = crDefault;
   };
   pr->PrinterIndex = static_cast<int>(job.PrinterIndex);
   pr->Orientation = poPortrait;

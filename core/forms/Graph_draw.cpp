@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/Utxgraph.h"
+#include "platform/ui/ExtCtrls.h"
 
 void DrawProgressBar(TCanvas* canvas, const TRect& r, TColor colour, uint32_t maximum, uint32_t value, int fontSize) {
   if (!canvas) return;
@@ -45,13 +46,21 @@ void DrawProgressBar(TCanvas* canvas, const TRect& r, TColor colour, uint32_t ma
   canvas->CopyMode = saved;
 }
 
-void DrawGaugeImage(const GaugeRecord& g) {
-  if (!g.Canvas) return;
-  uint32_t maximum = g.Maximum, value = g.Value;
+void DrawGaugeCanvas(TCanvas* canvas, int width, int height, TColor colour, uint32_t maximum, uint32_t value,
+                     uint16_t fontSize) {
+  if (!canvas) return;
   if (maximum == 0 && value == 0) maximum = 100;
-  g.Canvas->Brush->Color = clBtnFace;
-  g.Canvas->FillRect(TRect(0, 0, g.Width, g.Height));
-  DrawProgressBar(g.Canvas, TRect(0, 0, g.Width, g.Height), g.Colour, maximum, value, g.FontSize);
+  canvas->Brush->Color = clBtnFace;
+  canvas->FillRect(TRect(0, 0, width, height));
+  DrawProgressBar(canvas, TRect(0, 0, width, height), colour, maximum, value, fontSize);
+}
+
+void DrawGaugeImage(const GaugeRecord& g) {
+  if (!g.Image) return;
+  TCanvas* c = g.Image->Canvas();
+  if (!c) return;
+  DrawGaugeCanvas(c, g.Image->Width(), g.Image->Height(), g.Colour, g.Maximum, g.Value, g.FontSize);
+  g.Image->Invalidate();
 }
 
 UnicodeString FormatFixedPattern(double value, const UnicodeString& format) {
@@ -200,4 +209,22 @@ void DrawBitTableLarge(TCanvas* canvas, int width, int height, uint16_t value, c
                        bool enabled) {
   const bool linkUp = _VxCm._DrvAfeCm._Comx.LinkFlags[0].load() & 0x01;  // link up
   DrawBitTableWith(canvas, width, height, value, names, enabled, linkUp, 5, 8, 6);
+}
+
+void DrawScaledValueBar(TImage* image, int32_t value, int32_t maximum, int divisor, const UnicodeString& unit) {
+  if (!image) return;
+  DrawScaledValueBar(image->Canvas(), image->Width(), image->Height(), value, maximum, divisor, unit);
+  image->Invalidate();
+}
+
+void DrawBitTable(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled, bool namesEnabled) {
+  if (!image) return;
+  DrawBitTable(image->Canvas(), image->Width(), image->Height(), value, names, enabled, namesEnabled);
+  image->Invalidate();
+}
+
+void DrawBitTableLarge(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled) {
+  if (!image) return;
+  DrawBitTableLarge(image->Canvas(), image->Width(), image->Height(), value, names, enabled);
+  image->Invalidate();
 }

@@ -8,6 +8,8 @@
 #include "platform/sys/Str.h"
 #include "platform/ui/Graphics.h"
 
+class TImage;
+
 // One bit of a 16-bit word in the bit tables: its name in Italian,
 // English, French and Chinese (at most 39 characters each) and whether the
 // bit is defined. Tables of 16 are supplied by the calling page.
@@ -24,8 +26,7 @@ void DrawProgressBar(TCanvas* canvas, const TRect& r, TColor colour, uint32_t ma
 // The gauge record kept by a window: its picture, bar colour, maximum,
 // value and the percentage's font size.
 struct GaugeRecord {
-  TCanvas* Canvas;             // the picture's canvas (null: nothing drawn)
-  int Width, Height;           // the picture's size
+  TImage* Image;               // null: nothing drawn
   TColor Colour;
   uint32_t Maximum;
   uint32_t Value;
@@ -34,6 +35,9 @@ struct GaugeRecord {
 // Clears the picture to clBtnFace and draws the progress bar over all of
 // it (maximum 100 and value 0 when both are 0).
 void DrawGaugeImage(const GaugeRecord& g);
+// The same on a canvas of the given size.
+void DrawGaugeCanvas(TCanvas* canvas, int width, int height, TColor colour, uint32_t maximum, uint32_t value,
+                     uint16_t fontSize);
 
 // Segmented vertical bar: a header with "value unit" (value formatted with
 // format, "0", "0.0", ... "0.0000") over a column of 6-pixel segments: green
@@ -49,6 +53,8 @@ void DrawValueBar(TCanvas* canvas, const TRect& r, double value, double maximum,
 void DrawScaledValueBar(TCanvas* canvas, int width, int height, int32_t value, int32_t maximum, int divisor,
                         const UnicodeString& unit);
 
+void DrawScaledValueBar(TImage* image, int32_t value, int32_t maximum, int divisor, const UnicodeString& unit);
+
 // Fixed-decimals formatting of the value bar header ("0.00" -> 2
 // decimals), rounding half away from zero, '.' as separator.
 UnicodeString FormatFixedPattern(double value, const UnicodeString& format);
@@ -63,6 +69,8 @@ void DrawBitTable(TCanvas* canvas, int width, int height, uint16_t value, const 
 // The same with taller rows; names greyed while the VC2/AFE link is down.
 void DrawBitTableLarge(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names,
                        bool enabled);
+void DrawBitTable(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled, bool namesEnabled);
+void DrawBitTableLarge(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled);
 // Layout variant used by both (row extra height, column extras).
 void DrawBitTableWith(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names,
                       bool enabled, bool namesEnabled, int rowExtra, int col1Extra, int col2Extra);

@@ -4,6 +4,8 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/ui/ExtCtrls.h"
+
 namespace {
 
 constexpr double kTurn = 2.0 * std::numbers::pi;
@@ -147,4 +149,10 @@ void DrawAngleDial(TCanvas* canvas, int width, int height, double angle, unsigne
   if (flags & DIAL_NEEDLE) DrawDialNeedle(canvas, r, rad - 8, angle, clRed);
   DrawToothedWheel(canvas, r, rad - 22, rad - 28, rad - 38, 22, angle);
   DrawIndexTab(canvas, r, rad - 63, rad - 58, rad - 71, rad - 38, 10, angle);
+}
+
+void DrawAngleDial(TImage* image, double angle, unsigned flags) {
+  if (!image) return;
+  DrawAngleDial(image->Canvas(), image->Width(), image->Height(), angle, flags);
+  image->Invalidate();
 }

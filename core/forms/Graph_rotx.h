@@ -11,6 +11,8 @@
 
 #include "platform/ui/Graphics.h"
 
+class TImage;
+
 // x' = x cos a + y sin a; y' = -x sin a + y cos a.
 void RotatePoint(double x, double y, double& xr, double& yr, double angle);
 
@@ -25,6 +27,7 @@ enum : unsigned { DIAL_NEEDLE = 1, DIAL_SECTOR = 2 };
 // the swept sector (flag 2), the red needle (flag 1), the toothed wheel and
 // the index tab at the angle.
 void DrawAngleDial(TCanvas* canvas, int width, int height, double angle, unsigned flags);
+void DrawAngleDial(TImage* image, double angle, unsigned flags);
 
 // The layers of the dial; r is the picture's rectangle (its middle is the
 // centre). Radii below 1 draw nothing.

@@ -1,9 +1,12 @@
 #include "core/forms/Oscx_print_preview.h"
 
+#include <memory>
+
 #include "core/Brand.h"
 #include "core/Utx.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/Utxgraph.h"
+#include "platform/ui/Forms.h"
 
 uint8_t OscPrintCompleteChart = 0;
 OscPrintChart* OscChartToPrint = nullptr;
@@ -206,9 +209,11 @@ bool PrintOscChart(_Prw_Dat& job, OscPrintChart* chart) {
   TPrinter* pr = Printer();
   const TPrinterOrientation savedOrientation = pr->Orientation;
   const int savedIndex = pr->PrinterIndex;
+  if (Screen) Screen->Cursor = crHourGlass;
   auto restore = [&] {
     pr->PrinterIndex = savedIndex;
     pr->Orientation = savedOrientation;
+    if (Screen) Screen->Cursor = crDefault;
   };
   pr->PrinterIndex = static_cast<int>(job.PrinterIndex);
   pr->Orientation = poPortrait;
@@ -232,4 +237,64 @@ bool PrintOscChart(_Prw_Dat& job, OscPrintChart* chart) {
   job.Canvas = nullptr;
   restore();
   return true;
+}
+
+TForm_Oscx_print_preview* Form_Oscx_print_preview = nullptr;
+
+namespace {
+
+const LangText4 kOscClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kOscPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+
+}  // namespace
+
+TForm_Oscx_print_preview::TForm_Oscx_print_preview(TComponent* AOwner)
+    : TPrintPreviewBase(AOwner, &_OscxVar.PrwDat, false), Chart(OscChartToPrint) {
+  Form_Oscx_print_preview = this;
+  Position = poDesktopCenter;
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  BitBtn_print->OnClick = [this](TObject* s) { BitBtn_printClick(s); };
+  BitBtn_prn_prior_pg->OnClick = [this](TObject* s) { BitBtn_prn_prior_pgClick(s); };
+  BitBtn_prn_next_pg->OnClick = [this](TObject* s) { BitBtn_prn_next_pgClick(s); };
+  BitBtn_close->OnClick = [this](TObject* s) { BitBtn_closeClick(s); };
+  DoCreate();
+}
+
+TForm_Oscx_print_preview::~TForm_Oscx_print_preview() {
+  if (Form_Oscx_print_preview == this) Form_Oscx_print_preview = nullptr;
+}
+
+void TForm_Oscx_print_preview::FormCreate(TObject*) {
+  const bool fft = Chart && Chart->GetPrintFft();
+  BitBtn_prn_prior_pg->Enabled = fft;
+  BitBtn_prn_next_pg->Enabled = fft;
+  Job->Canvas = Image_preview->Canvas();
+  Job->CurrentPage = 1;
+}
+
+void TForm_Oscx_print_preview::FormShow(TObject*) {
+  BitBtn_close->Caption = Tx(kOscClose);
+  BitBtn_print->Caption = Tx(kOscPrint);
+  StartZoom();
+  StatusBar_status->Panels->Items[0]->Text =
+      Job->PrinterCount < 1 ? UnicodeString(L" No Printer") : L" Printer: " + PreviewPrinterName(*Job);
+}
+
+void TForm_Oscx_print_preview::DrawPage() { OscRenderChartPages(*Job, Chart, Job->CurrentPage, PRINT_MODE_PREVIEW); }
+
+void TForm_Oscx_print_preview::BitBtn_printClick(TObject*) {
+  PrintOscChart(*Job, Chart);
+  ResetDrawn();
+}
+
+void TForm_Oscx_print_preview::BitBtn_prn_prior_pgClick(TObject*) { Job->CurrentPage = 1; }
+void TForm_Oscx_print_preview::BitBtn_prn_next_pgClick(TObject*) { Job->CurrentPage = 2; }
+void TForm_Oscx_print_preview::BitBtn_closeClick(TObject*) { Close(); }
+
+void ShowOscPrintPreview(OscPrintChart* chart) {
+  OscPrintJobPrepare(_OscxVar.PrwDat);
+  OscChartToPrint = chart;
+  std::unique_ptr<TForm_Oscx_print_preview> form(new TForm_Oscx_print_preview(Application));
+  form->ShowModal();
 }

@@ -10,6 +10,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/print_preview.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/Graphics.h"
 
@@ -66,3 +67,29 @@ void OscRenderChartPages(_Prw_Dat& job, OscPrintChart* chart, uint32_t page, uin
 bool PrintOscChart(_Prw_Dat& job, OscPrintChart* chart);
 
 extern const LangText4 kTxtOscNoData;      // "Nessun dato da stampare!"
+
+// The chart preview: page 1 the time chart, page 2 the FFT chart (prior and
+// next only when the FFT page is printed); its print button prints at once.
+class TForm_Oscx_print_preview : public TPrintPreviewBase {
+ public:
+  explicit TForm_Oscx_print_preview(TComponent* AOwner);
+  ~TForm_Oscx_print_preview() override;
+
+  OscPrintChart* Chart;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void BitBtn_printClick(TObject* Sender);
+  void BitBtn_prn_prior_pgClick(TObject* Sender);
+  void BitBtn_prn_next_pgClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+
+ protected:
+  void DrawPage() override;
+};
+
+extern TForm_Oscx_print_preview* Form_Oscx_print_preview;
+
+// Prepares the chart job (96 dpi, now, 13 mm margins), makes the chart the
+// one to draw and shows the chart preview modally.
+void ShowOscPrintPreview(OscPrintChart* chart);

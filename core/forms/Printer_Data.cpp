@@ -1,5 +1,41 @@
 #include "core/forms/Printer_Data.h"
 
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "core/Utx.h"
+#include "platform/ui/Printer.h"
+
+TForm_printer_data* Form_printer_data = nullptr;
+
+const LangText4 kTxtPrintRangeWrong = {
+    {L"Intervallo di Stampa errato!", L"Wrong Range Print!", L"Intervalle d'impression erroné !", L"打印范围错误！"}};
+
+namespace {
+
+const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kPrinter = {{L"Stampante", L"Printer", L"Imprimante", L"打印机"}};
+const LangText4 kName = {{L"Nome:", L"Name:", L"Nom :", L"名称："}};
+const LangText4 kRange = {{L"Intervallo di Stampa", L"Print Range", L"Intervalle d'impression", L"打印范围"}};
+const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
+const LangText4 kAll = {{L"Tutte", L"All", L"Toutes", L"全部"}};
+const LangText4 kCurrent = {{L"Pagina Corrente", L"Current Page", L"Page courante", L"当前页"}};
+const LangText4 kFrom = {{L"Pagine da:", L"Pages from:", L"Pages de :", L"页码从："}};
+const LangText4 kTo = {{L"a:", L"to:", L"à :", L"到："}};
+
+constexpr int kRowHeight = 26;
+
+TPanel* MakePanel(TComponent* owner, TWinControl* parent, TAlign align, int size) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->BevelOuter = bvNone;
+  p->Align = align;
+  if (align == alTop || align == alBottom) p->Height = size;
+  else p->Width = size;
+  return p;
+}
+
+}  // namespace
+
 uint32_t PrintRangeNumber(const UnicodeString& text) {
   if (text.empty() || text.size() > 9) return 0;
   uint32_t v = 0;
@@ -12,4 +48,196 @@ uint32_t PrintRangeNumber(const UnicodeString& text) {
 
 bool PrintRangeValid(uint32_t start, uint32_t end, uint32_t pageCount) {
   return !(start > end || start > pageCount || start < 1 || end > pageCount || end < 1);
+}
+
+void PrintPlaceDialogButtons(TPanel* panel, TControl* start, TControl* cancel) {
+  const int h = panel->ClientHeight;
+  if (start) start->SetBounds(start->Width / 3, (h - start->Height) / 2, start->Width, start->Height);
+  if (cancel)
+    cancel->SetBounds(panel->ClientWidth - cancel->Width - cancel->Width / 3, (h - cancel->Height) / 2,
+                      cancel->Width, cancel->Height);
+}
+
+TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(&_VxCm.PrwDat) {
+  Form_printer_data = this;
+  BorderStyle = bsDialog;
+  Position = poScreenCenter;
+  ClientWidth = 320;
+
+  GroupBox_printer = new TGroupBox(this);
+  GroupBox_printer->Parent = this;
+  GroupBox_printer->Align = alTop;
+  GroupBox_printer->Height = 48;
+  Panel_name_printer = MakePanel(this, GroupBox_printer, alLeft, 60);
+  Panel_name_printer->Alignment = taLeftJustify;
+  Panel_printer = MakePanel(this, GroupBox_printer, alClient, 0);
+  Panel_printer->Alignment = taLeftJustify;
+  Panel_printer->BevelOuter = bvLowered;
+
+  GroupBox_print_interval = new TGroupBox(this);
+  GroupBox_print_interval->Parent = this;
+  GroupBox_print_interval->Align = alTop;
+  GroupBox_print_interval->Top = 48;
+  GroupBox_print_interval->Height = 4 * kRowHeight + 24;
+  // Created bottom-up: each alTop panel goes above the ones made before.
+  Panel_page_interval = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight);
+  Panel_page_current = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight);
+  Panel_pages_all = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight);
+  Panel_prn_dummy = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight / 2);
+  Panel_prn_dummy->Top = 0;
+  Panel_pages_all->Top = 1;
+  Panel_page_current->Top = 2;
+  Panel_page_interval->Top = 3;
+
+  RadioButton_pages_all = new TRadioButton(this);
+  RadioButton_pages_all->Parent = Panel_pages_all;
+  RadioButton_pages_all->SetBounds(12, 4, 200, 18);
+  RadioButtonl_page_current = new TRadioButton(this);
+  RadioButtonl_page_current->Parent = Panel_page_current;
+  RadioButtonl_page_current->SetBounds(12, 4, 200, 18);
+  RadioButtonl_page_interval = new TRadioButton(this);
+  RadioButtonl_page_interval->Parent = Panel_page_interval;
+  RadioButtonl_page_interval->SetBounds(12, 4, 110, 18);
+  Memo_page_start = new TMemo(this);
+  Memo_page_start->Parent = Panel_page_interval;
+  Memo_page_start->SetBounds(124, 2, 60, 22);
+  Panel_page_tol = new TPanel(this);
+  Panel_page_tol->Parent = Panel_page_interval;
+  Panel_page_tol->BevelOuter = bvNone;
+  Panel_page_tol->SetBounds(186, 2, 40, 22);
+  Memo_page_end = new TMemo(this);
+  Memo_page_end->Parent = Panel_page_interval;
+  Memo_page_end->SetBounds(228, 2, 60, 22);
+  for (TMemo* m : {Memo_page_start, Memo_page_end}) {
+    m->Alignment = taRightJustify;
+    m->MaxLength = 6;
+    m->WantReturns = false;
+    m->WordWrap = false;
+    m->ScrollBars = ssNone;
+  }
+
+  Panel_button = MakePanel(this, this, alTop, 48);
+  Panel_button->Top = 1000;
+  BitBtn_print = new TBitBtn(this);
+  BitBtn_print->Parent = Panel_button;
+  BitBtn_print->SetBounds(0, 0, 90, 28);
+  BitBtn_print->Default = true;
+  BitBtn_cancel = new TBitBtn(this);
+  BitBtn_cancel->Parent = Panel_button;
+  BitBtn_cancel->SetBounds(0, 0, 90, 28);
+  BitBtn_cancel->Cancel = true;
+  BitBtn_cancel->ModalResult = mrCancel;
+
+  StatusBar_print = new TStatusBar(this);
+  StatusBar_print->Parent = this;
+  StatusBar_print->Align = alBottom;
+  StatusBar_print->Height = 20;
+
+  OnShow = [this](TObject* s) { FormShow(s); };
+  RadioButton_pages_all->OnClick = [this](TObject* s) { RadioButton_pages_allClick(s); };
+  RadioButtonl_page_current->OnClick = [this](TObject* s) { RadioButtonl_page_currentClick(s); };
+  RadioButtonl_page_interval->OnClick = [this](TObject* s) { RadioButtonl_page_intervalClick(s); };
+  Memo_page_start->OnKeyPress = [this](TObject* s, wchar_t& k) { Memo_page_startKeyPress(s, k); };
+  Memo_page_end->OnKeyPress = [this](TObject* s, wchar_t& k) { Memo_page_endKeyPress(s, k); };
+  BitBtn_print->OnClick = [this](TObject* s) { BitBtn_printClick(s); };
+}
+
+TForm_printer_data::~TForm_printer_data() {
+  if (Form_printer_data == this) Form_printer_data = nullptr;
+}
+
+void TForm_printer_data::FormShow(TObject*) {
+  _Prw_Dat& job = *Job;
+  PrintPlaceDialogButtons(Panel_button, BitBtn_print, BitBtn_cancel);
+  const auto names = Printer()->Printers();
+  UnicodeString name;
+  if (job.PrinterIndex < names.size()) name = names[job.PrinterIndex];
+  else if (Printer()->HasPdfOutput()) name = L"PDF: " + Printer()->PdfOutputPath();
+  Panel_printer->Caption = L" " + name;
+
+  RadioButton_pages_all->Checked = true;
+  RadioButtonl_page_current->Checked = false;
+  RadioButtonl_page_interval->Checked = false;
+  Memo_page_start->Enabled = false;
+  Memo_page_end->Enabled = false;
+  job.FirstPage = 1;
+  job.LastPage = job.PageCount;
+  Memo_page_start->Text = L"1";
+  Memo_page_end->Text = std::to_wstring(job.PageCount);
+
+  Caption = Tx(kCaption);
+  GroupBox_printer->Caption = Tx(kPrinter);
+  Panel_name_printer->Caption = Tx(kName);
+  GroupBox_print_interval->Caption = Tx(kRange);
+  BitBtn_print->Caption = Tx(kCaption);
+  BitBtn_cancel->Caption = Tx(kCancel);
+  RadioButton_pages_all->Caption = Tx(kAll);
+  RadioButtonl_page_current->Caption = Tx(kCurrent);
+  RadioButtonl_page_interval->Caption = Tx(kFrom);
+  Panel_page_tol->Caption = Tx(kTo);
+
+  // The current-page option exists only when printing from the preview.
+  if (job.PreviewRequested == 1) {
+    Panel_prn_dummy->Height = 0;
+    RadioButtonl_page_current->Visible = true;
+    Panel_page_current->Height = Panel_pages_all->Height;
+  } else {
+    Panel_prn_dummy->Height = Panel_pages_all->Height / 2;
+    RadioButtonl_page_current->Visible = false;
+    Panel_page_current->Height = Panel_pages_all->Height / 2;
+  }
+  GroupBox_print_interval->Height = Panel_prn_dummy->Height + Panel_pages_all->Height + Panel_page_current->Height +
+                                    Panel_page_interval->Height + 24;
+  ClientHeight = GroupBox_printer->Height + GroupBox_print_interval->Height + Panel_button->Height +
+                 StatusBar_print->Height;
+}
+
+void TForm_printer_data::RadioButton_pages_allClick(TObject*) {
+  if (!RadioButton_pages_all->Checked) return;
+  RadioButtonl_page_current->Checked = false;
+  RadioButtonl_page_interval->Checked = false;
+  Memo_page_start->Enabled = false;
+  Memo_page_end->Enabled = false;
+}
+
+void TForm_printer_data::RadioButtonl_page_currentClick(TObject*) {
+  if (!RadioButtonl_page_current->Checked) return;
+  RadioButton_pages_all->Checked = false;
+  RadioButtonl_page_interval->Checked = false;
+  Memo_page_start->Enabled = false;
+  Memo_page_end->Enabled = false;
+}
+
+void TForm_printer_data::RadioButtonl_page_intervalClick(TObject*) {
+  if (!RadioButtonl_page_interval->Checked) return;
+  RadioButton_pages_all->Checked = false;
+  RadioButtonl_page_current->Checked = false;
+  Memo_page_start->Enabled = true;
+  Memo_page_end->Enabled = true;
+}
+
+void TForm_printer_data::Memo_page_startKeyPress(TObject*, wchar_t& Key) { FilterDigitKey(Key); }
+void TForm_printer_data::Memo_page_endKeyPress(TObject*, wchar_t& Key) { FilterDigitKey(Key); }
+
+void TForm_printer_data::BitBtn_printClick(TObject*) {
+  _Prw_Dat& job = *Job;
+  uint32_t first, last;
+  if (RadioButton_pages_all->Checked) {
+    first = 1;
+    last = job.PageCount;
+  } else if (RadioButtonl_page_current->Checked) {
+    first = last = job.CurrentPage;
+  } else if (RadioButtonl_page_interval->Checked) {
+    first = PrintRangeNumber(Memo_page_start->Text());
+    last = PrintRangeNumber(Memo_page_end->Text());
+    if (!PrintRangeValid(first, last, job.PageCount)) {
+      CoreMessageBox(Tx(kTxtPrintRangeWrong), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+      return;
+    }
+  } else {
+    return;
+  }
+  job.FirstPage = first;
+  job.LastPage = last;
+  ModalResult = mrOk;
 }

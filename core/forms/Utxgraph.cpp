@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+
 namespace {
 
 // Division rounded toward minus infinity: a text taller or wider than its
@@ -148,3 +151,35 @@ int FitSpeedButtonWidthFor(int captionWidth, int glyphWidth) {
 }
 
 int FitBitBtnWidthFor(int captionWidth, int glyphWidth) { return captionWidth + (glyphWidth > 0 ? glyphWidth : 8); }
+
+bool LoadJpegData(TImage* image, const uint8_t* data, std::size_t size) {
+  if (!image) return false;
+  if (!LoadJpegData(image->Picture->Bitmap, data, size)) return false;
+  image->Picture->Changed();
+  return true;
+}
+
+namespace {
+
+int GlyphWidth(TBitmap* glyph, int numGlyphs) {
+  if (!glyph || glyph->Width() <= 0) return 0;
+  return numGlyphs > 1 ? glyph->Width() / numGlyphs : glyph->Width();
+}
+
+}  // namespace
+
+void FitSpeedButtonWidth(TSpeedButton* b) {
+  if (!b) return;
+  int w, h;
+  MeasureText(b->Caption(), *b->Font, w, h);
+  const int width = FitSpeedButtonWidthFor(w, GlyphWidth(b->Glyph, b->NumGlyphs));
+  if (b->Width() != width) b->Width = width;
+}
+
+void FitBitBtnWidth(TBitBtn* b) {
+  if (!b) return;
+  int w, h;
+  MeasureText(b->Caption(), *b->Font, w, h);
+  const int width = FitBitBtnWidthFor(w, GlyphWidth(b->Glyph, b->NumGlyphs));
+  if (b->Width() != width) b->Width = width;
+}

@@ -11,6 +11,10 @@
 #include "platform/sys/Str.h"
 #include "platform/ui/Graphics.h"
 
+class TImage;
+class TSpeedButton;
+class TBitBtn;
+
 // Horizontal alignment of DrawTextInRect and DrawButtonFace.
 enum : int { TEXT_ALIGN_LEFT = 0, TEXT_ALIGN_RIGHT = 1, TEXT_ALIGN_CENTER = 2 };
 
@@ -54,6 +58,14 @@ bool DrawBitmapDataCenteredSize(TCanvas* canvas, const TRect& r, const uint8_t* 
 // Decodes a JPEG picture from memory into bmp (transparent set). False and
 // bmp unchanged when the bytes do not decode.
 bool LoadJpegData(TBitmap* bmp, const uint8_t* data, std::size_t size);
+
+// Decodes a JPEG picture from memory into the image's bitmap.
+bool LoadJpegData(TImage* image, const uint8_t* data, std::size_t size);
+
+// Width of a speed button or bit button fitted to its caption in the
+// button's font and its glyph; set only when it differs.
+void FitSpeedButtonWidth(TSpeedButton* button);
+void FitBitBtnWidth(TBitBtn* button);
 
 // Button width fitting its caption: caption width - 4 + glyph width for a
 // speed button, caption width + glyph width for a bit button; an empty

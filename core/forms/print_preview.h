@@ -4,7 +4,13 @@
 #include <cstdint>
 
 #include "core/Globvar.h"
+#include "platform/sys/Str.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
 
 // Resolution at which a 210 mm wide page fills an image of that width,
 // less 2 (at least 1).
@@ -36,3 +42,85 @@ PreviewLayout PreviewComputeLayout(int panelWidth, int panelHeight, int barThick
 // a 4-pixel black shadow along its right and bottom edges.
 void PreviewPaintPaper(TCanvas* canvas, int imageWidth, int imageHeight, int pageWidth, int pageHeight, int offsetX,
                        int offsetY);
+
+// Name of the job's printer ("" without one).
+UnicodeString PreviewPrinterName(const _Prw_Dat& job);
+
+// A preview window's controls and the drawing they share: the list preview
+// and the chart preview build on it.
+class TPrintPreviewBase : public TForm {
+ public:
+  TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool firstLast);
+  ~TPrintPreviewBase() override;
+
+  _Prw_Dat* Job;
+
+  TPanel* Panel_toolbar;
+  TTrackBar* TrackBar_px_inchx;
+  TPanel* Panel_px_inchx;
+  TBitBtn* BitBtn_width;
+  TBitBtn* BitBtn_height;
+  TBitBtn* BitBtn_prn_first_pg;   // null in the chart preview
+  TBitBtn* BitBtn_prn_prior_pg;
+  TBitBtn* BitBtn_prn_next_pg;
+  TBitBtn* BitBtn_prn_last_pg;    // null in the chart preview
+  TBitBtn* BitBtn_print;
+  TBitBtn* BitBtn_close;
+  TPanel* Panel_Img_preview;
+  TImage* Image_preview;
+  TPanel* Panel_scroll_pg_y;
+  TScrollBar* ScrollBar_Y;
+  TPanel* Panel_scroll_pg_x;
+  TScrollBar* ScrollBar_X;
+  TPanel* Panel_scroll_pg_xy;
+  TStatusBar* StatusBar_status;
+  TTimer* Timer_monitor;
+
+  int BaseResolution = 58;
+
+  void TrackBar_px_inchxChange(TObject* Sender);
+  void BitBtn_widthClick(TObject* Sender);
+  void BitBtn_heightClick(TObject* Sender);
+  void ScrollBar_XChange(TObject* Sender);
+  void ScrollBar_YChange(TObject* Sender);
+  void Panel_Img_previewResize(TObject* Sender);
+  void Timer_monitorTimer(TObject* Sender);
+
+  // The page size, bars and offsets for the current zoom and panel size.
+  void Layout();
+  // Forgets what was drawn, so the next tick draws again.
+  void ResetDrawn();
+  // Starts the preview: base resolution from the image width, zoom 100.
+  void StartZoom();
+
+ protected:
+  // Draws the page on the image (after the paper).
+  virtual void DrawPage() = 0;
+
+  int drawnW_ = -1, drawnH_ = -1, drawnX_ = 0, drawnY_ = 0, drawnRes_ = -1;
+  uint32_t drawnPage_ = 0;
+  bool layingOut_ = false;
+};
+
+// The parameter-list preview.
+class TForm_print_preview : public TPrintPreviewBase {
+ public:
+  explicit TForm_print_preview(TComponent* AOwner);
+  ~TForm_print_preview() override;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void BitBtn_printClick(TObject* Sender);
+  void BitBtn_prn_first_pgClick(TObject* Sender);
+  void BitBtn_prn_prior_pgClick(TObject* Sender);
+  void BitBtn_prn_next_pgClick(TObject* Sender);
+  void BitBtn_prn_last_pgClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  // Page Up, Page Down, Home and End page through the list.
+  void FormShortCut(WORD& Key, TShiftState Shift, bool& Handled);
+
+ protected:
+  void DrawPage() override;
+};
+
+extern TForm_print_preview* Form_print_preview;

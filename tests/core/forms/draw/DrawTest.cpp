@@ -13,6 +13,10 @@
 #include "core/forms/Graph_draw.h"
 #include "core/forms/Graph_rotx.h"
 #include "core/forms/Utxgraph.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UiTest.h"
 
 namespace {
 
@@ -161,15 +165,14 @@ TEST(DrawProgressBar, PercentageIsInvertedOverBarAndBackground) {
   EXPECT_GT(invertedOnWhite, 0);
 }
 
-TEST(DrawGaugeImage, EmptyRecordShowsZeroPercentAndNoCanvasDoesNothing) {
+TEST(DrawGaugeImage, EmptyRecordShowsZeroPercentAndNoImageDoesNothing) {
   TRecordingCanvas c;
-  GaugeRecord g{&c, 100, 20, clRed, 0, 0, 8};
-  DrawGaugeImage(g);
+  DrawGaugeCanvas(&c, 100, 20, clRed, 0, 0, 8);
   auto fills = c.OfKind(CanvasOp::FillRect);
   ASSERT_FALSE(fills.empty());
   EXPECT_EQ(fills[0].brushColor, clBtnFace);
   EXPECT_EQ(c.OfKind(CanvasOp::Rectangle).size(), 1u);  // white only: 0 %
-  GaugeRecord none{nullptr, 100, 20, clRed, 100, 50, 8};
+  GaugeRecord none{nullptr, clRed, 100, 50, 8};
   DrawGaugeImage(none);  // must not crash
 }
 
@@ -415,6 +418,37 @@ TEST(DrawAngleDial, SmallPictureDrawsWithoutNegativeRadii) {
   TRecordingCanvas c(40, 40);
   DrawAngleDial(&c, 40, 40, 1.0, 3);
   for (const auto& op : c.OfKind(CanvasOp::Ellipse)) EXPECT_LT(op.args[0], op.args[2]);
+}
+
+// ---------------------------------------------------------------- on controls
+
+TEST(DrawOnControls, ImagesTakeTheirOwnSizeAndButtonsFitTheirCaption) {
+  UiTest::EnsureApplication();
+  TForm form(Application);
+  auto* image = new TImage(&form);
+  image->Parent = &form;
+  image->SetBounds(0, 0, 200, 200);
+  DrawAngleDial(image, 0, DIAL_NEEDLE);
+  EXPECT_EQ(image->Canvas()->GetPixel(100, 100), 0x804000u);
+  EXPECT_EQ(image->Canvas()->GetPixel(2, 2), 0xE2FEF9u);
+  GaugeRecord g{image, clBlue, 100, 100, 8};
+  DrawGaugeImage(g);
+  EXPECT_EQ(image->Canvas()->GetPixel(1, 1), clBlue);
+
+  auto* bit = new TBitBtn(&form);
+  bit->Parent = &form;
+  bit->Caption = L"Anteprima";
+  int w, h;
+  MeasureText(UnicodeString(L"Anteprima"), *bit->Font, w, h);
+  FitBitBtnWidth(bit);
+  EXPECT_EQ(bit->Width(), w + 8);  // no glyph: 8
+  auto* speed = new TSpeedButton(&form);
+  speed->Parent = &form;
+  speed->Caption = L"Anteprima";
+  speed->Glyph->SetSize(32, 16);
+  speed->NumGlyphs = 2;
+  FitSpeedButtonWidth(speed);
+  EXPECT_EQ(speed->Width(), w - 4 + 16);
 }
 
 }  // namespace
