@@ -119,19 +119,68 @@ struct SendQueue {
   bool InTransferOrphaned;
 };
 
-// USB transfer context: device, interface, pipes and events (USB transport).
-struct UsbLinkContext {
-  void* Device;
-  void* Interface;
-  TEvent* StopEvent;
+// ---- USB link of the VC2 and AFE lines (links/usbcom.h, links/Usbdevlist.h)
+class TUsbDevice;
+class TThread;
+
+#pragma pack(push, 1)
+// Data stage of the drives' vendor device-information request (76 bytes,
+// little-endian).
+struct UsbDeviceInfo {
+  uint16_t Status;           // bit0 boot loader; bits1..2 access bits (boot loader only)
+  uint16_t Unused2;
+  DriveIdentity Identity;    // as the CMD_CONNECT reply has it; device code at offset 12
+  char Name[12];             // 8-bit, not necessarily terminated
+  uint8_t Unused72[4];
+};
+static_assert(sizeof(UsbDeviceInfo) == 76);
+#pragma pack(pop)
+
+// One node of the USB device list.
+struct UsbDeviceRecord {
+  UsbDeviceRecord* Next;
+  wchar_t Path[260];         // interface path, lower case, zero-filled after its end
+  UsbDeviceInfo Info;
+  uint8_t Seen;              // the last enumeration found the device
+  uint8_t InUse;             // selected for, or used by, the link
+  uint8_t Flags;             // bit0 microcontroller boot-mode device
+  uint8_t Accessible;        // opened and answered the device-information request
 };
 
-// USB device list anchor, its lock and the device chosen (USB device list).
+// The USB device list. Nodes, counts and Selected only under Lock (a
+// semaphore used as a mutex); the atomics are also read without it.
 struct UsbDeviceList {
-  void* Head;
   TSemaphore* Lock;
+  UsbDeviceRecord* Head;
+  UsbDeviceRecord* Tail;
   std::atomic<uint16_t> Count;
-  uint32_t Flags;
+  uint16_t PreviousCount;            // count at the last filling of the combo
+  std::atomic<uint8_t> ListFlags;    // bit0 combo filled, bit1 remembered device selected
+  std::atomic<uint32_t> LastRefresh; // tick of the last refresh
+  UsbDeviceRecord Selected;          // a copy: the device the link opens
+  std::atomic<uint8_t> BootModeSelected;  // the firmware window chose the boot mode
+};
+
+// USB transport and exchange-cycle state. Device, pipes and buffers belong
+// to the link thread while it cycles and to the user-interface thread
+// before it runs and after it ended.
+struct UsbLinkContext {
+  std::atomic<uint8_t> Loaded;       // the USB backend is ready
+  std::atomic<TUsbDevice*> Device;   // the open drive, null while closed
+  uint8_t BulkInPipe;
+  uint8_t BulkOutPipe;
+  uint8_t InterruptPipe;
+  TThread* LinkThread;               // TRD_WinUSB_COM, null while none exists
+  bool ThreadStarted;
+  TEvent* StopEvent;                 // manual reset
+  void* Pipe02File;                  // boot driver's read and write pipes, null while closed
+  void* Pipe01File;
+  void (*Cycle)();                   // exchange cycle run by the thread
+  uint32_t ReceivedLength;           // bytes of the last read
+  uint8_t TransmitBuffer[1123];      // boot-mode requests
+  uint8_t ReceiveBuffer[1123];       // every bulk read lands here
+  uint8_t MessagesInRow;             // queued messages since the last keep-alive
+  std::atomic<uint32_t> LastReceivedLength; // of the last accepted reply, 0 after a closure
 };
 
 // PC adapters and Ethernet link state (Ethernet link).

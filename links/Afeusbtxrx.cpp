@@ -1,0 +1,56 @@
+#include "links/Afeusbtxrx.h"
+
+#include "core/Globvar.h"
+#include "links/Afecomxrx.h"
+#include "links/Afecomxtx.h"
+#include "links/Drvusbtxrx.h"
+#include "links/LinkMessage.h"
+
+namespace {
+
+void AfeForgetReads() {
+  AfeForgetReadList();
+  AfeForgetObjectRead();
+}
+
+}  // namespace
+
+bool ReplyMatchesRequest(uint8_t requestCode, uint8_t replyCode) {
+  return DrvReplyMatchesRequest(requestCode, replyCode);
+}
+
+void AfeUsbExchange() {
+  static const UsbLineOps ops = {
+      true,
+      &AfeLinkStart,
+      &AfeScopeData,
+      &AfeNextRequest,
+      &AfeDropHead,
+      &AfeClearQueue,
+      &AfeForgetReads,
+      &ReplyMatchesRequest,
+      AfeReplyTable.Handler,
+      AfeReplyTable.Count,
+  };
+  UsbLineExchange(ops);
+}
+
+void AfeUsbCycle() {
+  LinkRecords& l = DrvLink();
+  const uint8_t requested = l.RequestedLinkMode.load();
+  if (l.LinkMode.load() != requested) {
+    if (l.LinkMode.load() == 1 && requested == 0) AfeClearQueue();
+    l.LinkMode.store(requested);
+    l.ModeChanged.store(1);
+  }
+  if (l.LinkMode.load() != 0) {
+    AfeUsbExchange();
+    return;
+  }
+  UsbCycleHooks& h = UsbCycleHost();
+  void (*cycle)() = (l.LinkRequest.load() & LREQ_BOOT_MODE) ? h.rxBootCycle : h.afeFlashCycle;
+  if (cycle)
+    cycle();
+  else
+    UsbCyclePause(1);
+}

@@ -1,0 +1,232 @@
+#include "links/Drvusbtxrx.h"
+
+#include <cstring>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Debugx.h"
+#include "links/Drvcomxrx.h"
+#include "links/Drvcomxtx.h"
+#include "links/Drvusbflashcdx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "links/usbcom.h"
+#include "platform/sys/Sync.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+constexpr uint32_t kWriteTimeoutMs = 400;
+constexpr uint32_t kReplyTimeoutMs = 400;
+constexpr uint32_t kLoaderReplyTimeoutMs = 1000;
+constexpr uint8_t kKeepAliveAfter = 20;   // more than this many messages in a row
+constexpr uint16_t kKeepAliveRingFree = 500;
+
+void ClearLinkOnLoss() {
+  LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
+  LinkFlagClear(1, LF1_NORMAL_COM);
+}
+
+void DrvForgetReads() {
+  DrvForgetReadList();
+  DrvForgetObjectRead();
+}
+
+void DrvScopeDataRequest() { DrvScopeData(); }
+
+}  // namespace
+
+UsbCycleHooks& UsbCycleHost() {
+  static UsbCycleHooks hooks;
+  return hooks;
+}
+
+void UsbCyclePause(uint32_t ms) {
+  if (UsbCycleHost().pause) {
+    UsbCycleHost().pause(ms);
+    return;
+  }
+  if (TEvent* stop = UsbLink().StopEvent) {
+    stop->Wait(ms);
+  } else {
+    Sleep(ms);
+  }
+}
+
+bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
+  switch (request) {
+    case CMD_READ_BLOCK:
+      return reply == CMD_READ_BLOCK;
+    case CMD_WRITE_VAR:
+      return reply == CMD_POLL || reply == CMD_TERMINAL || reply == CMD_WRITE_VAR;
+    case CMD_READ_ALARM_LOG:
+    case CMD_WRITE_BLOCK:
+    case CMD_REQ_BLOCK:
+    case CMD_CONNECT:
+    case CMD_SCOPE_DATA:
+    case CMD_SCOPE_START:
+    case CMD_SCOPE_STOP:
+      return reply == request;
+    case CMD_SET_PROC:
+    case CMD_WAVEGEN:
+      return reply == CMD_POLL || reply == CMD_TERMINAL;
+    default:
+      return true;
+  }
+}
+
+// ---------------------------------------------------------------- the engine
+void UsbLineExchange(const UsbLineOps& o) {
+  UsbLinkContext& u = UsbLink();
+  LinkRecords& l = DrvLink();
+  const uint8_t dt = Settings.DeviceType;
+
+  // 1. A closed device: wait for it to be listed again, then reopen it.
+  if (!UsbDeviceIsOpen()) {
+    UsbCyclePause(10);
+    ClearLinkOnLoss();
+    u.LastReceivedLength.store(0);
+    o.forgetReads();
+    if (l.LinkState.load() == 2 && UsbWinUsbLoaded()) {
+      UsbDeviceRecord selected;
+      if (UsbCopySelected(selected) && UsbMarkInUse(selected)) UsbOpenDevice();
+    }
+    LinkRateUpdate(u.LastReceivedLength.load());
+    return;
+  }
+
+  // 2. The drive is held by another user: nothing goes out until the main
+  // frame has told the user and cleared the bit.
+  if (l.IdentityFlags.load() & IDF_BUSY) {
+    UsbCyclePause(1);
+    LinkRateUpdate(u.LastReceivedLength.load());
+    return;
+  }
+
+  // 3., 4. Connect sequence and capture polling.
+  o.linkStart();
+  if (_OscxVar.CaptureRunning.load() && _OscxVar.ReadEnable.load() && LinkFlagTest(1, LF1_NORMAL_COM) &&
+      !DrvIsQueued(CMD_SCOPE_DATA)) {
+    o.scopeData();
+  }
+
+  // 5. The message: a keep-alive after a long run of queued messages, so
+  // that status and texts keep coming during long transfers.
+  LinkMessage* poll = LinkQueue().PollMessage;
+  LinkMessage* m = nullptr;
+  if (u.MessagesInRow > kKeepAliveAfter && TerminalRingFree() > kKeepAliveRingFree && poll) {
+    MsgPutHeader(poll->data, 2, CMD_POLL, dt);
+    m = poll;
+    u.MessagesInRow = 0;
+  } else {
+    m = o.nextRequest();
+  }
+  if (!m) {
+    // The queue lock could not be taken: nothing to send this time.
+    UsbCyclePause(1);
+    LinkRateUpdate(u.LastReceivedLength.load());
+    return;
+  }
+  const bool isPoll = m == poll;
+  if (!isPoll && u.MessagesInRow < 255) ++u.MessagesInRow;
+  const uint8_t requestCode = MsgType(m->data, dt);
+  const bool noReply = m->noReply != 0;
+
+  // 6. The write's result is not looked at: a failed write shows as a
+  // missing reply.
+  int error = 0;
+  uint32_t written = 0;
+  UsbPipeWrite(m->data, m->length, error, written, kWriteTimeoutMs);
+
+  // 7., 8.
+  const bool loaderOverLink = !o.afe && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) != 0;
+  const uint32_t timeout = loaderOverLink && l.LinkMode.load() == 0 ? kLoaderReplyTimeoutMs : kReplyTimeoutMs;
+  bool accepted = false;
+  uint32_t received = 0;
+  uint8_t replyCode = 0;
+  if (noReply) {
+    if (loaderOverLink) {
+      o.clearQueue();
+      UsbCyclePause(1000);
+      return;
+    }
+    UsbCyclePause(500);
+    accepted = true;
+  } else {
+    const UsbXferResult r = UsbPipeRead(received, error, timeout);
+    if (r == UsbXferResult::Done && received >= 2) {
+      replyCode = MsgType(u.ReceiveBuffer, dt);
+      accepted = o.matches(requestCode, replyCode) && MsgLength(u.ReceiveBuffer, dt) == received &&
+                 replyCode < o.handlerCount;
+    }
+  }
+
+  // 9.
+  if (accepted) {
+    LinkFlagSet(0, LF0_LINK_UP);
+    u.LastReceivedLength.store(received);
+    if (!noReply) {
+      o.handlers[replyCode](u.ReceiveBuffer, received);
+      std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
+    }
+    if (!isPoll) o.dropHead();
+    DevRateMeter().ExchangeCount.fetch_add(1);
+  } else {
+    UsbAbortPipe(u.BulkOutPipe);
+    const uint16_t failures = static_cast<uint16_t>(l.UsbFailCount.load() + 1);
+    l.UsbFailCount.store(failures);
+    if (failures > (o.afe ? 3 : 4)) {
+      ClearLinkOnLoss();
+      l.UsbFailCount.store(0);
+      o.forgetReads();
+      UsbCloseDevice();
+      o.clearQueue();
+      DevRateMeter().ExchangeCount.store(0);
+      u.LastReceivedLength.store(0);
+      if (o.afe) _OscxVar.ReadEnable.store(0);
+    }
+  }
+
+  // 10.
+  LinkRateUpdate(u.LastReceivedLength.load());
+}
+
+// ---------------------------------------------------------------- VC2
+void DrvUsbExchange() {
+  static const UsbLineOps ops = {
+      false,
+      &DrvLinkStart,
+      &DrvScopeDataRequest,
+      &DrvNextRequest,
+      &DrvDropHead,
+      &DrvClearQueue,
+      &DrvForgetReads,
+      &DrvReplyMatchesRequest,
+      DrvReplyTable.Handler,
+      DrvReplyTable.Count,
+  };
+  UsbLineExchange(ops);
+}
+
+void DrvUsbCycle() {
+  LinkRecords& l = DrvLink();
+  const uint8_t requested = l.RequestedLinkMode.load();
+  if (l.LinkMode.load() != requested) {
+    if (l.LinkMode.load() == 1 && requested == 0) DrvClearQueue();
+    l.LinkMode.store(requested);
+    l.ModeChanged.store(1);
+  }
+  if (l.LinkMode.load() != 0) {
+    DrvUsbExchange();
+  } else if (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) {
+    if (!DrvIsQueued(CMD_FW_CONTAINER)) DrvFwStep();
+    DrvUsbExchange();
+  } else if (l.LinkRequest.load() & LREQ_BOOT_MODE) {
+    if (UsbCycleHost().rxBootCycle)
+      UsbCycleHost().rxBootCycle();
+    else
+      UsbCyclePause(1);
+  } else {
+    DrvBootCycle();
+  }
+}

@@ -1,0 +1,52 @@
+// The USB exchange cycles of the VC2 line (DeviceType 1); the AFE twin is
+// in links/Afeusbtxrx.h and runs on the same engine. The link thread
+// TRD_WinUSB_COM calls the line's cycle again and again while LinkState is
+// 2. One call is one exchange: the next message of the send queue (or a
+// keep-alive) goes to the bulk OUT pipe, the reply is read from the bulk IN
+// pipe, checked and handed to the line's reply table.
+//
+// Failures (write failure, read time-out, wrong reply code, length
+// mismatch, unknown code) are counted since the last connect or closure
+// and are not cleared by successful exchanges: the fifth (VC2) or fourth
+// (AFE) closes the device; a later cycle reopens it once the device list
+// reports it present, and the drive is identified and read again.
+#pragma once
+#include <cstdint>
+
+struct LinkMessage;
+
+// What the cycles take from other units, replaceable by tests.
+struct UsbCycleHooks {
+  // A pause of the cycle; null: a wait on the link's stop event (a stop
+  // ends it early).
+  void (*pause)(uint32_t ms) = nullptr;
+  // Firmware download: the microcontroller boot-mode cycle, the AFE
+  // boot-loader cycle and the check that the loaded firmware suits the
+  // drive. Unset: the cycle only pauses 1 ms; the firmware does not fit.
+  void (*rxBootCycle)() = nullptr;
+  void (*afeFlashCycle)() = nullptr;
+  bool (*firmwareFitsDrive)() = nullptr;
+};
+UsbCycleHooks& UsbCycleHost();
+void UsbCyclePause(uint32_t ms);
+
+// Reply codes the cycle accepts for a request code.
+bool DrvReplyMatchesRequest(uint8_t requestCode, uint8_t replyCode);
+
+void DrvUsbCycle();
+void DrvUsbExchange();
+
+// The engine both lines' exchanges run on.
+struct UsbLineOps {
+  bool afe;                                  // AFE rules: 400 ms always, 4 failures, no loader branch
+  void (*linkStart)();
+  void (*scopeData)();
+  LinkMessage* (*nextRequest)();
+  void (*dropHead)();
+  void (*clearQueue)();
+  void (*forgetReads)();
+  bool (*matches)(uint8_t requestCode, uint8_t replyCode);
+  void (*const* handlers)(const uint8_t* reply, uint32_t length);
+  uint16_t handlerCount;
+};
+void UsbLineExchange(const UsbLineOps& ops);

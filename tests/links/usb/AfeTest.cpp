@@ -1,0 +1,304 @@
+// The AFE line: connect over USB to the simulated AFE, its block writes and
+// image reads, failure limit, alarm reset, identity check and the
+// dictionary comparison dump.
+#include <fstream>
+#include <sstream>
+
+#include "UsbFixture.h"
+#include "core/DevDict.h"
+
+namespace {
+
+uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t Be16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>((b[at] << 8) | b[at + 1]); }
+
+Bytes Reply(uint8_t cmd, const Bytes& payload) {
+  Bytes m(2 + payload.size());
+  MsgPutHeader(m.data(), static_cast<uint16_t>(m.size()), cmd, Settings.DeviceType);
+  std::copy(payload.begin(), payload.end(), m.begin() + 2);
+  return m;
+}
+
+class AfeLink : public UsbTest {
+ protected:
+  void SetUp() override {
+    UsbTest::SetUp();
+    Start(3);
+  }
+  void ReadyWithoutDevice() {
+    LinkRecords& l = DrvLink();
+    l.LinkState.store(2);
+    l.LinkMode.store(1);
+    l.RequestedLinkMode.store(1);
+    l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
+    l.StatusFlags.store(0);
+  }
+};
+
+class AfeSim : public AfeLink {
+ protected:
+  void SetUp() override {
+    AfeLink::SetUp();
+    ASSERT_TRUE(sim_.StartUsb());
+    UsbListPrepare(&combo_);
+    ASSERT_EQ(Items().size(), 1u);
+  }
+  TSimVc2Drive sim_{SimLine::Afe};
+};
+
+}  // namespace
+
+TEST_F(AfeSim, ConnectReadsTheAfeIdentityAndImage) {
+  EXPECT_EQ(Items()[0], L"01-[QRV]SIM-AFE");
+  ASSERT_TRUE(ConnectAndRead());
+  const auto connects = sim_.Received(CMD_CONNECT);
+  ASSERT_GE(connects.size(), 1u);
+  EXPECT_EQ(connects[0].bytes, Reply(CMD_CONNECT, {8}));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_IDENTITY_OK));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_FW_COMPATIBLE));
+  EXPECT_EQ(DrvLink().DriveSizeFamily.load(), DRIVE_SIZE_FAMILY_AFE);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    EXPECT_EQ(AfeLayer().Identity.DeviceCode, kDevCodeAfe);
+    EXPECT_EQ(std::string(AfeLayer().Identity.VersionText).rfind("Software Vers: 4.39.", 0), 0u);
+  }
+
+  const auto procs = sim_.Procedures();
+  ASSERT_FALSE(procs.empty());
+  EXPECT_EQ(procs[0].code, 5);
+  const auto reads = sim_.Received(CMD_READ_BLOCK);
+  ASSERT_GE(reads.size(), 9u);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(Le16(reads[i].bytes, 2), i * 1017);
+    EXPECT_EQ(Le16(reads[i].bytes, 4), i < 8 ? 1017 : 48);
+  }
+  const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  for (int copy : {0, 2, 4}) {
+    EXPECT_EQ(Bytes(_AFE.DriveImage[copy], _AFE.DriveImage[copy] + kVc2ImageSize), image) << copy;
+  }
+}
+
+TEST_F(AfeSim, BlockWriteOf2000BytesGoesOutAs1014And986) {
+  ASSERT_TRUE(ConnectAndRead());
+  TransferDescriptor& t = _AFE.Transfer;
+  Bytes data(2000);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+  std::copy(data.begin(), data.end(), t.Staging + 2000);
+  t.StagingImage = nullptr;
+  t.StartOffset = t.CurrentOffset = 2000;
+  t.EndOffset = 4000;
+  t.TotalLength = t.LengthCopy = 2000;
+  t.ChunkLength = 0;
+  t.Flags.store(0x01);
+  t.Done.store(0);
+  AfeWriteBlockChunk(t);
+  ASSERT_TRUE(WaitUntil([&] { return t.Done.load() == 1; }));
+  const auto writes = sim_.Received(CMD_WRITE_BLOCK);
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].bytes.size(), 1014u + 7);
+  EXPECT_EQ(Be16(writes[0].bytes, 2), 2000);
+  EXPECT_EQ(Be16(writes[0].bytes, 4), 1014);
+  EXPECT_EQ(writes[0].bytes[6], 0x01);  // first chunk
+  EXPECT_EQ(writes[1].bytes.size(), 986u + 7);
+  EXPECT_EQ(Be16(writes[1].bytes, 2), 3014);
+  EXPECT_EQ(Be16(writes[1].bytes, 4), 986);
+  EXPECT_EQ(writes[1].bytes[6], 0x02 | 0x04);  // last chunk, stored
+  EXPECT_EQ(sim_.ReadImage(2000, 2000), data);
+}
+
+TEST_F(AfeLink, BlockChunksStayAt1014WhateverTheLayout) {
+  ReadyWithoutDevice();
+  TransferDescriptor& t = _AFE.Transfer;
+  t.StagingImage = nullptr;
+  t.StartOffset = t.CurrentOffset = 0;
+  t.EndOffset = 2000;
+  t.TotalLength = 2000;
+  t.Flags.store(0);
+  for (uint8_t dt : {3, 2}) {
+    Settings.DeviceType = dt;
+    DrvClearQueue();
+    AfeWriteBlockChunk(t);
+    const auto q = Queued();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].size(), 1021u);
+    EXPECT_EQ(q[0][6], 0x01);
+    // Not exclusive on the AFE line.
+    EXPECT_EQ(LinkQueue().Head->flags & MSG_EXCLUSIVE, 0);
+  }
+  Settings.DeviceType = 3;
+}
+
+TEST_F(AfeSim, FourthFailureClosesTheDevice) {
+  ASSERT_TRUE(OpenForManualCycles());
+  _OscxVar.ReadEnable.store(1);
+  sim_.SetReplyHook([](const SimVc2Message&, std::vector<Bytes>& r) { r = {Reply(40, Bytes(4, 0))}; });
+  for (int k = 1; k <= 3; ++k) {
+    AfeUsbExchange();
+    EXPECT_EQ(DrvLink().UsbFailCount.load(), k);
+    EXPECT_TRUE(UsbDeviceIsOpen());
+  }
+  AfeUsbExchange();
+  EXPECT_FALSE(UsbDeviceIsOpen());
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+  EXPECT_FALSE(LinkFlagTest(0, LF0_IDENTITY_OK));
+  EXPECT_EQ(_OscxVar.ReadEnable.load(), 0);
+
+  // Listed and answering again: the next cycle reopens it.
+  sim_.SetReplyHook(nullptr);
+  AfeUsbExchange();
+  EXPECT_TRUE(UsbDeviceIsOpen());
+}
+
+TEST_F(AfeSim, NoReplyPauseIsAlways500) {
+  UsbCycleHost().pause = &RecordPause;
+  Pauses().clear();
+  ASSERT_TRUE(OpenForManualCycles());
+  DrvLink().IdentityFlags.store(IDF_LOADER_OVER_LINK);  // no loader branch on the AFE
+  LinkMessage* m = LinkMessageNew(3);
+  AfePutHeader(m->data, 3, CMD_FW_CONTAINER);
+  m->data[2] = 2;
+  m->noReply = 1;
+  AfeEnqueue(m, 0);
+  AfeSetProc(1, 1);
+  AfeUsbExchange();
+  EXPECT_EQ(Pauses(), std::vector<uint32_t>{500});
+  EXPECT_EQ(QueuedCommands(), std::vector<uint8_t>{CMD_SET_PROC});
+}
+
+TEST_F(AfeLink, AlarmResetFollowsTheControlSource) {
+  ReadyWithoutDevice();
+  DevSelectAfeDictionary();
+  _AFE._AfeApp.AlarmResetBit = 4;
+  struct Case {
+    uint16_t source;
+    uint8_t mode;
+    std::vector<uint8_t> commands;
+  } cases[] = {
+      {0, 0, {}},
+      {3, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
+      {6, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
+      {1, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
+      {1, 1, {CMD_SET_PROC, CMD_SET_PROC}},
+      {1, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source * 10 + c.mode);
+    DrvClearQueue();
+    _VxCm._DrvAfeCm.ControlSource[0] = c.source;
+    _AFE._AfeApp.AlarmResetMode = c.mode;
+    _VxCm.VirtualInputWord = 0x0101;
+    AfeWriteControlWord(0x0041);  // bit 1 clear before the pulse
+    DrvClearQueue();
+    AfeResetAlarm();
+    ASSERT_EQ(QueuedCommands(), c.commands);
+    const auto q = Queued();
+    if (c.commands.empty()) continue;
+    if (c.commands[0] == CMD_SET_PROC) {
+      EXPECT_EQ(q[0][2], 3);
+      EXPECT_EQ(Le16(q[0], 3), 0x0101 & ~0x10);
+      EXPECT_EQ(Le16(q[1], 3), 0x0101 | 0x10);
+    } else {
+      // The value bytes of the descriptor: bit 1 clear, then set.
+      EXPECT_EQ(q[0][6] & 0x02, 0);
+      EXPECT_EQ(q[1][6] & 0x02, 0x02);
+    }
+  }
+}
+
+TEST_F(AfeLink, IdentityWithAnotherMajorIsNotAccepted) {
+  ReadyWithoutDevice();
+  LinkRecords& l = DrvLink();
+  l.LinkFlags[0].store(LF0_LINK_UP);
+  Bytes id(57, 0);
+  const uint32_t code = kDevCodeAfe;
+  std::memcpy(&id[8], &code, 4);
+  id[16] = ProgramDataVersion[0] + 1;  // firmware major, minor
+  id[17] = 39;
+  ASSERT_TRUE(AfeDispatchReply(Reply(CMD_CONNECT, id).data(), 59));
+  EXPECT_FALSE(LinkFlagTest(0, LF0_FW_COMPATIBLE));
+  EXPECT_FALSE(LinkFlagTest(0, LF0_IDENTITY_OK));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_IDENTITY_FRESH));
+  EXPECT_TRUE(l.LinkRequest.load() & LREQ_FW_MISMATCH);
+
+  // The same identity with the program's major is accepted; the busy bit
+  // is not looked at on this line.
+  id[16] = ProgramDataVersion[0];
+  id[18] = IDF_BUSY;  // identity flags
+  ASSERT_TRUE(AfeDispatchReply(Reply(CMD_CONNECT, id).data(), 59));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_FW_COMPATIBLE));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_IDENTITY_OK));
+}
+
+TEST_F(AfeLink, StatusInTheBootLoaderKeepsOnlyFlagsAndTail) {
+  Bytes st(44);
+  for (std::size_t i = 0; i < st.size(); ++i) st[i] = static_cast<uint8_t>(i + 1);
+  st[0] = 0x01;
+  AfeOnStatus(Reply(CMD_POLL, st).data(), 46);
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  const uint8_t* s = _AFE._AfeApp.Status.Bytes;
+  EXPECT_EQ(s[0], 0x01);
+  EXPECT_EQ(s[3], 4);
+  for (int i = 4; i < 40; ++i) EXPECT_EQ(s[i], 0) << i;
+  EXPECT_EQ(s[43], 44);
+  EXPECT_EQ(DrvLink().StatusFlags.load(), 0x01);
+}
+
+TEST_F(AfeLink, DictionaryDumpWritesOneBlockPerRowAndClosesAfterTheLast) {
+  ReadyWithoutDevice();
+  // Two rows of the AFE table that have a CANopen address.
+  std::vector<VarKeyEntry> rows;
+  for (uint32_t r = 0; r < AfeVariableTable.count && rows.size() < 2; ++r) {
+    const VarDescriptor& d = AfeVariableTable.rows[r];
+    if (d.key[1]) rows.push_back({static_cast<uint16_t>(r), d.key[1], d.sub[1]});
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  std::vector<VarKeyEntry> saved = AfeIndex().keys[1];
+  AfeIndex().keys[1] = rows;
+
+  AfeDictDumpStart();
+  ASSERT_EQ(QueuedCommands(), std::vector<uint8_t>{CMD_READ_DICT_ENTRY});
+  EXPECT_EQ(Le16(Queued()[0], 2), rows[0].key & 0xFFFF);
+  DrvClearQueue();
+
+  // The drive has the first entry exactly as the program does.
+  const VarDescriptor& d0 = AfeVariableTable.rows[rows[0].row];
+  Bytes entry(141, 0);
+  entry[0] = 1;
+  uint8_t* e = &entry[1];
+  e[2] = static_cast<uint8_t>(rows[0].key);
+  e[3] = static_cast<uint8_t>(rows[0].key >> 8);
+  e[8] = rows[0].sub;
+  e[9] = d0.type;
+  std::memcpy(e + 16, &d0.max, 4);
+  std::memcpy(e + 20, &d0.min, 4);
+  e[36] = static_cast<uint8_t>((d0.attr & 3) | (VarWritable(d0.attr) ? 4 : 0) | (VarPdo(d0.attr) << 3) |
+                               (VarSize(d0.attr) << 5));
+  const std::string name = WideToUtf8(d0.names[1]);
+  std::memcpy(e + 40, name.data(), std::min<std::size_t>(name.size(), 99));
+  AfeOnDictEntry(Reply(CMD_READ_DICT_ENTRY, entry).data(), 143);
+  ASSERT_EQ(QueuedCommands(), std::vector<uint8_t>{CMD_READ_DICT_ENTRY});
+  EXPECT_EQ(Le16(Queued()[0], 2), rows[1].key & 0xFFFF);
+  ASSERT_NE(AfeLayer().DumpFile, nullptr);
+
+  // The drive lacks the second one: the dump ends and the file is closed.
+  AfeOnDictEntry(Reply(CMD_READ_DICT_ENTRY, {0}).data(), 3);
+  EXPECT_EQ(AfeLayer().DumpFile, nullptr);
+  AfeIndex().keys[1] = saved;
+
+  std::ifstream in(WideToUtf8(_VxCm.HomeFolder + L"/DebCanDiz.dat"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string s = text.str();
+  char head[96];
+  std::snprintf(head, sizeof head, "\n%u)Idx: 0x%04X,Sub: %2u;Datax: OK;\ntype: 0;Sz: 0;WR: 0;Map: 0;DType: 0;",
+                static_cast<unsigned>(rows[0].row), rows[0].key & 0xFFFF, static_cast<unsigned>(rows[0].sub));
+  EXPECT_EQ(s.rfind(head, 0), 0u) << s;
+  EXPECT_NE(s.find("Clp-Idx: "), std::string::npos);
+  EXPECT_NE(s.find("Drv-Idx: "), std::string::npos);
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "\n%u)Idx: 0x%04X,Sub: %2u;Datax NotFound\n\n", static_cast<unsigned>(rows[1].row),
+                rows[1].key & 0xFFFF, static_cast<unsigned>(rows[1].sub));
+  ASSERT_GE(s.size(), std::strlen(tail));
+  EXPECT_EQ(s.substr(s.size() - std::strlen(tail)), tail);
+}

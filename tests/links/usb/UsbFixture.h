@@ -1,0 +1,176 @@
+// Fresh records and a started USB link infrastructure for every test; a
+// small in-process USB device for the device-list rules, and helpers to
+// wait for the link thread.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Brand.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "links/Afecomxrx.h"
+#include "links/Afecomxtx.h"
+#include "links/Afeusbtxrx.h"
+#include "links/Debugx.h"
+#include "links/Drvcomxrx.h"
+#include "links/Drvcomxtx.h"
+#include "links/Drvusbtxrx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "links/Usbset.h"
+#include "links/usbcom.h"
+#include "platform/io/Usb.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// Waits (real time) until cond holds; false after ms.
+template <typename F>
+bool WaitUntil(F cond, uint32_t ms = 10000) {
+  const uint64_t end = MonotonicMs() + ms;
+  while (!cond()) {
+    if (MonotonicMs() > end) return false;
+    Sleep(2);
+  }
+  return true;
+}
+
+// A drive as the device list sees it: it answers the device-information
+// request with the record it is given (or not at all) and ignores bulk
+// transfers.
+class FakeUsbDrive : public TUsbSimDevice {
+ public:
+  FakeUsbDrive(std::string location, uint32_t code, const std::string& name, uint16_t vid = kBrandUsbVendorId,
+               uint16_t pid = 1)
+      : location_(std::move(location)), vid_(vid), pid_(pid) {
+    info_.Identity.DeviceCode = code;
+    std::strncpy(info_.Name, name.c_str(), sizeof info_.Name);
+  }
+  ~FakeUsbDrive() override { UsbSimUnregister(this); }
+
+  uint16_t VendorId() const override { return vid_; }
+  uint16_t ProductId() const override { return pid_; }
+  std::string Location() const override { return location_; }
+  UsbInterfaceInfo Interface() const override {
+    if (!outOnly_) return TUsbSimDevice::Interface();
+    UsbInterfaceInfo i;
+    i.endpoints.push_back({0x01, UsbEndpointType::Bulk, 64});
+    return i;
+  }
+  UsbSimReply OnBulkOut(uint8_t, const uint8_t*, std::size_t) override { return {}; }
+  UsbSimReply OnControl(const UsbSetupPacket& s, std::vector<uint8_t>& data) override {
+    ++controls_;
+    lastLength_ = s.wLength;
+    if (!answers_ || s.bmRequestType != kUsbInfoRequestType || s.bRequest != kUsbInfoRequest)
+      return {UsbSimStatus::Silent, 0};
+    data.assign(reinterpret_cast<const uint8_t*>(&info_), reinterpret_cast<const uint8_t*>(&info_) + 76);
+    return {};
+  }
+
+  bool Plug() { return UsbSimRegister(this); }
+  void Unplug() { UsbSimUnregister(this); }
+  std::string Path() const { return UsbMakeInterfacePath(vid_, pid_, location_); }
+
+  UsbDeviceInfo info_{};
+  bool answers_ = true;
+  bool outOnly_ = false;
+  int controls_ = 0;
+  uint16_t lastLength_ = 0;
+
+ private:
+  std::string location_;
+  uint16_t vid_, pid_;
+};
+
+class UsbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobvarInit();
+    std::memset(&Settings, 0, sizeof(Settings));
+    Settings.DeviceType = 1;
+    _VxCm.HomeFolder = GetAppHomeFolder();
+    ForceDirectories(_VxCm.HomeFolder);
+    UsbCycleHost() = UsbCycleHooks{};
+    DrvHost() = DrvLinkHost{};
+    UsbFlashCombo() = nullptr;
+  }
+
+  void TearDown() override {
+    if (started_) {
+      DevUsbDisconnect();
+      DevLinkStop();
+    }
+    UsbCycleHost() = UsbCycleHooks{};
+    DrvHost() = DrvLinkHost{};
+    g_MessageBoxHook = nullptr;
+    GlobvarDone();
+  }
+
+  void Start(uint8_t deviceType = 1) {
+    Settings.DeviceType = deviceType;
+    DevLinkStart();
+    started_ = true;
+  }
+
+  // The device list as the combo shows it.
+  std::vector<UnicodeString> Items() const { return combo_.Items(); }
+
+  // Connects to the device shown at `index` and waits for the whole image.
+  bool ConnectAndRead(int index = 0) {
+    combo_.SetItemIndex(index);
+    if (!DevUsbConnect(&combo_)) return false;
+    return WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); });
+  }
+
+  // Runs the link cycle on the test thread: the device opened, LinkState 2,
+  // the identity taken as accepted (no connect sequence).
+  bool OpenForManualCycles(int index = 0) {
+    combo_.SetItemIndex(index);
+    UsbDeviceRecord r;
+    if (!UsbSelectDevice(r, &combo_)) return false;
+    UsbOpenDevice();
+    if (!UsbDeviceIsOpen()) return false;
+    LinkRecords& l = DrvLink();
+    l.LinkState.store(2);
+    l.LinkMode.store(1);
+    l.RequestedLinkMode.store(1);
+    l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
+    l.LinkFlags[1].store(0);
+    l.StatusFlags.store(0);
+    return true;
+  }
+
+  static void FillTerminalRing(uint16_t freeBytes) {
+    TerminalTextRing& ring = DrvLink().TerminalRing;
+    ring.ReadPos.store(0);
+    ring.WritePos.store(static_cast<uint16_t>((TerminalTextRing::kSize - freeBytes) % TerminalTextRing::kSize));
+  }
+
+  static std::vector<uint8_t> QueuedCommands() {
+    std::vector<uint8_t> v;
+    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.push_back(MsgType(m->data, Settings.DeviceType));
+    return v;
+  }
+  static std::vector<Bytes> Queued() {
+    std::vector<Bytes> v;
+    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.emplace_back(m->data, m->data + m->length);
+    return v;
+  }
+
+  UsbComboModel combo_;
+  bool started_ = false;
+};
+
+// Records the cycle's pauses instead of waiting.
+inline std::vector<uint32_t>& Pauses() {
+  static std::vector<uint32_t> p;
+  return p;
+}
+inline void RecordPause(uint32_t ms) { Pauses().push_back(ms); }

@@ -1,0 +1,235 @@
+// The VC2 USB link against the simulated drive: connect, identity, image
+// read, failure counting and reopening, keep-alives and reply acceptance.
+#include "UsbFixture.h"
+
+namespace {
+
+Bytes Message(uint8_t cmd, const Bytes& payload) {
+  Bytes m(2 + payload.size());
+  MsgPutHeader(m.data(), static_cast<uint16_t>(m.size()), cmd, Settings.DeviceType);
+  std::copy(payload.begin(), payload.end(), m.begin() + 2);
+  return m;
+}
+
+void Enqueue(uint8_t cmd, const Bytes& payload) {
+  LinkMessage* m = LinkMessageNew(static_cast<uint16_t>(2 + payload.size()));
+  DrvPutHeader(m->data, m->length, cmd);
+  std::copy(payload.begin(), payload.end(), m->data + 2);
+  DrvEnqueue(m, 0);
+}
+
+uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+class Vc2Link : public UsbTest {
+ protected:
+  void SetUp() override {
+    UsbTest::SetUp();
+    Start(1);
+    ASSERT_TRUE(sim_.StartUsb());
+    UsbListPrepare(&combo_);
+    ASSERT_EQ(Items().size(), 1u);
+  }
+  TSimVc2Drive sim_;
+};
+
+}  // namespace
+
+TEST_F(Vc2Link, ConnectIdentifiesTheDriveAndReadsTheWholeImage) {
+  ASSERT_TRUE(ConnectAndRead());
+  LinkRecords& l = DrvLink();
+
+  const auto connects = sim_.Received(CMD_CONNECT);
+  ASSERT_GE(connects.size(), 1u);
+  EXPECT_EQ(connects[0].bytes, Message(CMD_CONNECT, {ProgramDataVersion[0], ProgramDataVersion[1],
+                                                      ProgramDataVersion[2]}));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_LINK_UP));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_IDENTITY_OK));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_FW_COMPATIBLE));
+  EXPECT_FALSE(LinkFlagTest(0, LF0_IDENTITY_FRESH));
+  EXPECT_EQ(l.Identity.DeviceCode, kDevCodeGav);
+  EXPECT_EQ(l.UsbFailCount.load(), 0);
+
+  // The connect sequence: control word 0, generator state, then the image
+  // in chunks of 1017 bytes and a last one of 48.
+  const auto procs = sim_.Procedures();
+  ASSERT_FALSE(procs.empty());
+  EXPECT_EQ(procs[0].code, 10);
+  EXPECT_EQ(procs[0].value, 0);
+  const auto reads = sim_.Received(CMD_READ_BLOCK);
+  ASSERT_GE(reads.size(), 9u);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(Le16(reads[i].bytes, 2), i * 1017);
+    EXPECT_EQ(Le16(reads[i].bytes, 4), i < 8 ? 1017 : 48);
+  }
+
+  const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  EXPECT_EQ(Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kVc2ImageSize), image);
+  EXPECT_EQ(Bytes(_VC2.DriveImage[2], _VC2.DriveImage[2] + kVc2ImageSize), image);
+  EXPECT_EQ(Bytes(_VC2.DriveImage[4], _VC2.DriveImage[4] + kVc2ImageSize), image);
+}
+
+TEST_F(Vc2Link, FifthFailureClosesTheDeviceEvenWithSuccessesBetween) {
+  ASSERT_TRUE(ConnectAndRead());
+  LinkRecords& l = DrvLink();
+  for (uint16_t k = 1; k <= 4; ++k) {
+    sim_.Drive().DropReplies(1);
+    ASSERT_TRUE(WaitUntil([&] { return l.UsbFailCount.load() == k; })) << k;
+    // Many good exchanges between the failures change nothing.
+    const unsigned seen = sim_.ReceivedTotal();
+    ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedTotal() >= seen + 20; }));
+    EXPECT_EQ(l.UsbFailCount.load(), k);
+    EXPECT_TRUE(LinkFlagTest(0, LF0_IDENTITY_OK));
+  }
+  EXPECT_EQ(sim_.ReceivedCount(CMD_CONNECT), 1u);
+
+  // The fifth closes the device; it is listed, so a later cycle reopens it
+  // and the drive is identified and read again.
+  const unsigned reads = sim_.ReceivedCount(CMD_READ_BLOCK);
+  sim_.Drive().DropReplies(1);
+  ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedCount(CMD_CONNECT) == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedCount(CMD_READ_BLOCK) >= reads + 9; }));
+  ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_IDENTITY_OK); }));
+  EXPECT_EQ(l.UsbFailCount.load(), 0);
+}
+
+TEST_F(Vc2Link, UnpluggedDriveIsReopenedOnceListedAgain) {
+  ASSERT_TRUE(ConnectAndRead());
+  sim_.Drive().Disconnect();
+  ASSERT_TRUE(WaitUntil([] { return !LinkFlagTest(0, LF0_IDENTITY_OK); }));
+  EXPECT_FALSE(LinkFlagTest(0, LF0_LINK_UP));
+  UsbEnumDevices(UsbDrivePattern(), &combo_);
+  EXPECT_EQ(Items()[0], L"- - - - -");
+
+  sim_.Drive().Reconnect();
+  UsbEnumDevices(UsbDrivePattern(), &combo_);
+  EXPECT_EQ(Items()[0], L"01-[GAV]SIM-VC2");
+  ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedCount(CMD_CONNECT) >= 2; }));
+  ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_IDENTITY_OK); }));
+}
+
+TEST_F(Vc2Link, RefreshKeepsTheConnectedItemSelected) {
+  FakeUsbDrive other("233-1", kDevCodeGav, "OTHER");
+  ASSERT_TRUE(other.Plug());
+  UsbEnumDevices(UsbDrivePattern(), &combo_);
+  ASSERT_EQ(Items().size(), 2u);
+  const int simAt = Items()[0].find(L"SIM-VC2") != UnicodeString::npos ? 0 : 1;
+  ASSERT_TRUE(ConnectAndRead(simAt));
+  combo_.SetItemIndex(1 - simAt);
+  UsbDevices().LastRefresh.store(GetTickCount() - 1000);
+  UsbRefreshDevices(&combo_);
+  EXPECT_EQ(combo_.ItemIndex(), simAt);
+}
+
+TEST_F(Vc2Link, KeepAliveGoesInAfter21QueuedMessagesWhenTheRingHasRoom) {
+  struct Case {
+    uint16_t ringFree;
+    uint8_t twentySecond;
+  } cases[] = {{600, CMD_POLL}, {400, CMD_SET_PROC}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ringFree);
+    ASSERT_TRUE(OpenForManualCycles());
+    UsbLink().MessagesInRow = 0;
+    FillTerminalRing(c.ringFree);
+    for (uint16_t i = 0; i < 22; ++i) DrvSetProc(1, i);
+    ASSERT_EQ(DrvQueueCount(), 22);
+    sim_.ClearLog();
+    for (int i = 0; i < 21; ++i) DrvUsbExchange();
+    EXPECT_EQ(sim_.ReceivedCount(CMD_SET_PROC), 21u);
+    EXPECT_EQ(sim_.ReceivedCount(CMD_POLL), 0u);
+    DrvUsbExchange();
+    EXPECT_EQ(sim_.Received().back().command, c.twentySecond);
+    if (c.twentySecond == CMD_POLL) {
+      EXPECT_EQ(QueuedCommands(), std::vector<uint8_t>{CMD_SET_PROC});
+      DrvUsbExchange();
+      EXPECT_EQ(sim_.Received().back().command, CMD_SET_PROC);
+    }
+    EXPECT_EQ(DrvQueueCount(), 0);
+    EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+    UsbCloseDevice();
+  }
+}
+
+TEST_F(Vc2Link, NoReplyMessageIsFollowedByAPause) {
+  UsbCycleHost().pause = &RecordPause;
+  Pauses().clear();
+  ASSERT_TRUE(OpenForManualCycles());
+  DrvFwEnd();
+  DrvUsbExchange();
+  EXPECT_EQ(Pauses(), std::vector<uint32_t>{500});
+  EXPECT_EQ(sim_.ReceivedCount(CMD_FW_CONTAINER), 1u);
+  EXPECT_EQ(DrvQueueCount(), 0);
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+
+  // During a loader transfer over the running link the queue goes too and
+  // the pause is longer.
+  Pauses().clear();
+  DrvLink().IdentityFlags.store(IDF_LOADER_OVER_LINK);
+  DrvFwEnd();
+  DrvSetProc(1, 2);
+  DrvUsbExchange();
+  EXPECT_EQ(Pauses(), std::vector<uint32_t>{1000});
+  EXPECT_EQ(DrvQueueCount(), 0);
+}
+
+TEST_F(Vc2Link, RepliesAreAcceptedByCodeAndLength) {
+  ASSERT_TRUE(OpenForManualCycles());
+  const Bytes text = SimDriveText::Plain("hello").Bytes();
+  struct Case {
+    const char* what;
+    uint8_t request;
+    std::function<void(std::vector<Bytes>&)> change;
+    bool accepted;
+  } cases[] = {
+      {"read block answered by a status", CMD_READ_BLOCK,
+       [](std::vector<Bytes>& r) { r = {Message(CMD_POLL, Bytes(48, 0))}; }, false},
+      {"write answered by a text", CMD_WRITE_VAR,
+       [&](std::vector<Bytes>& r) { r = {Message(CMD_TERMINAL, text)}; }, true},
+      {"length field one more than the bytes", CMD_POLL,
+       [](std::vector<Bytes>& r) {
+         Bytes b = Message(CMD_POLL, Bytes(58, 0));
+         b.pop_back();
+         r = {b};
+       },
+       false},
+      {"code beyond the table", CMD_POLL, [](std::vector<Bytes>& r) { r = {Message(40, Bytes(4, 0))}; }, false},
+      {"set-proc answered by a text", CMD_SET_PROC,
+       [&](std::vector<Bytes>& r) { r = {Message(CMD_TERMINAL, text)}; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrvClearQueue();
+    DrvLink().UsbFailCount.store(0);
+    FillTerminalRing(TerminalTextRing::kSize);
+    sim_.SetReplyHook([&](const SimVc2Message& req, std::vector<Bytes>& r) {
+      if (req.command == c.request) c.change(r);
+    });
+    const Bytes payload = c.request == CMD_READ_BLOCK   ? Bytes{0, 0, 4, 0}
+                          : c.request == CMD_WRITE_VAR  ? Bytes{1, 0, 0, 0x11, 0, 0, 0, 0}
+                          : c.request == CMD_SET_PROC   ? Bytes{1, 0, 0}
+                                                        : Bytes{};
+    Enqueue(c.request, payload);
+    DrvUsbExchange();
+    sim_.SetReplyHook(nullptr);
+    EXPECT_EQ(DrvLink().UsbFailCount.load(), c.accepted ? 0 : 1);
+    EXPECT_EQ(DrvQueueCount(), c.accepted ? 0 : 1);
+    if (c.accepted) {
+      TerminalTextRing& ring = DrvLink().TerminalRing;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(ring.Data), ring.WritePos.load()), "hello");
+    }
+  }
+}
+
+TEST_F(Vc2Link, DisconnectEndsTheThreadAndAReconnectWorks) {
+  ASSERT_TRUE(ConnectAndRead());
+  DevUsbDisconnect();
+  EXPECT_EQ(DevLinkState(), 0);
+  EXPECT_FALSE(UsbDeviceIsOpen());
+  EXPECT_FALSE(LinkFlagTest(0, LF0_LINK_UP));
+  for (const auto& n : UsbListSnapshot()) EXPECT_EQ(n.InUse, 0);
+
+  const unsigned connects = sim_.ReceivedCount(CMD_CONNECT);
+  ASSERT_TRUE(ConnectAndRead());
+  EXPECT_EQ(DevLinkState(), 2);
+  EXPECT_GT(sim_.ReceivedCount(CMD_CONNECT), connects);
+}
