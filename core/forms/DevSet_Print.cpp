@@ -179,8 +179,7 @@ bool DevPrintCommand(bool preview, uint8_t* image, uint16_t view, const UnicodeS
 
 void PrintPreviewOrDocument(_Prw_Dat& job) {
   if (job.PreviewRequested == 1) {
-    std::unique_ptr<TForm_print_preview> form(new TForm_print_preview(Application));
-    form->Job = &job;
+    std::unique_ptr<TForm_print_preview> form(new TForm_print_preview(Application, &job));
     form->ShowModal();
     return;
   }

@@ -298,8 +298,8 @@ void TPrintPreviewBase::Timer_monitorTimer(TObject*) {
 
 // ---------------------------------------------------------------- list preview
 
-TForm_print_preview::TForm_print_preview(TComponent* AOwner)
-    : TPrintPreviewBase(AOwner, &_VxCm.PrwDat, true) {
+TForm_print_preview::TForm_print_preview(TComponent* AOwner, _Prw_Dat* job)
+    : TPrintPreviewBase(AOwner, job ? job : &_VxCm.PrwDat, true) {
   Form_print_preview = this;
   Position = poScreenCenter;
   OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -105,7 +105,8 @@ class TPrintPreviewBase : public TForm {
 // The parameter-list preview.
 class TForm_print_preview : public TPrintPreviewBase {
  public:
-  explicit TForm_print_preview(TComponent* AOwner);
+  // Works on the parameter-list job unless given another.
+  explicit TForm_print_preview(TComponent* AOwner, _Prw_Dat* job = nullptr);
   ~TForm_print_preview() override;
 
   void FormCreate(TObject* Sender);

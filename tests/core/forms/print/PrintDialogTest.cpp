@@ -12,6 +12,14 @@
 
 namespace {
 
+// Runs the message loop until cond holds (the preview draws on its timer),
+// at most a few seconds.
+template <class F>
+bool PumpUntil(F cond) {
+  for (int i = 0; i < 150 && !cond(); ++i) UiTest::ProcessMessagesFor(20);
+  return cond();
+}
+
 class DialogTest : public PrintTest {
  protected:
   void SetUp() override {
@@ -158,12 +166,12 @@ TEST_F(DialogTest, PreviewPagesThroughTheCountedListAndPrintsFromThere) {
     EXPECT_EQ(p.Panel_px_inchx->Caption(), L"100 %");
     EXPECT_EQ(p.BitBtn_close->Caption(), L"Chiudi");
     EXPECT_EQ(p.StatusBar_status->Panels->Items[1]->Text().rfind(L"Printer: PDF", 0), 0u);
-    UiTest::ProcessMessagesFor(150);
+    EXPECT_TRUE(PumpUntil([&] { return !p.StatusBar_status->Panels->Items[0]->Text().empty(); }));
     status.push_back(p.StatusBar_status->Panels->Items[0]->Text());
     UiTest::Click(p.BitBtn_prn_prior_pg);  // page 1: nothing changes
     EXPECT_EQ(job().CurrentPage, 1u);
     UiTest::Click(p.BitBtn_prn_next_pg);
-    UiTest::ProcessMessagesFor(150);
+    EXPECT_TRUE(PumpUntil([&] { return p.StatusBar_status->Panels->Items[0]->Text() != status[0]; }));
     status.push_back(p.StatusBar_status->Panels->Items[0]->Text());
     // Pictures for a look by eye: FVS_SHOT_DIR=/some/folder.
     if (const char* dir = std::getenv("FVS_SHOT_DIR"))
@@ -246,11 +254,11 @@ TEST_F(DialogTest, ChartPreviewShowsTimeAndFftPages) {
       EXPECT_EQ(p.BitBtn_prn_first_pg, nullptr);
       EXPECT_EQ(p.BitBtn_prn_next_pg->Enabled(), fft == 1);
       EXPECT_EQ(p.StatusBar_status->Panels->Items[0]->Text().rfind(L" Printer: PDF", 0), 0u);
-      UiTest::ProcessMessagesFor(150);
+      EXPECT_TRUE(PumpUntil([&] { return chart.time.draws > 0; }));
       EXPECT_EQ(chart.time.draws, 1);
       if (fft) {
         UiTest::Click(p.BitBtn_prn_next_pg);
-        UiTest::ProcessMessagesFor(150);
+        EXPECT_TRUE(PumpUntil([&] { return chart.fft.draws > 0; }));
         EXPECT_EQ(chart.fft.draws, 1);
         if (const char* dir = std::getenv("FVS_SHOT_DIR"))
           UiTest::GrabToPng(&p, (std::filesystem::path(dir) / "chart-preview-fft.png").wstring());
