@@ -488,6 +488,11 @@ struct Vc1LinkState {
   std::atomic<uint8_t> RxResetRequest;     // set by the sender before each frame
   std::atomic<uint32_t> FramesRejected;    // bad check, unknown command, short payload
   std::atomic<uint32_t> RxBytesTotal;      // bytes received since set-up (diagnostics)
+  // A retried exchange: a late reply to its first write may still come.
+  std::atomic<uint8_t> RetryPending;
+  std::atomic<uint8_t> RxDiscard;          // replies are dropped until the sender settles
+  std::atomic<uint8_t> ConnectMissed;      // the last connect frame went unanswered
+  std::atomic<uint32_t> FramesDiscarded;
   // Image read.
   std::atomic<uint16_t> ImageReadOffset;
   std::atomic<uint16_t> ImageReadLength;

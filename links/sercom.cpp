@@ -167,13 +167,7 @@ void LinkLost() {
   SerialDropCommand(CMD_READ_BLOCK);
   Clear0(VC1_LF0_LINKED | VC1_LF0_CONNECT_ANSWERED | VC1_LF0_COMPATIBLE);
   Clear1(VC1_LF1_IMAGE_READ | VC1_LF1_READ_LISTS);
-  {
-    std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    L().ReadListItems = nullptr;
-    L().ReadListCount = 0;
-    L().ReadListHeader = 0;
-    L().ReadListPending.store(0);
-  }
+  Vc1ForgetReadList();
   L().ImageReadActive.store(0);
   L().LineFlags.fetch_and(static_cast<uint8_t>(~VC1_LINE_IDENTITY));
   SerialDropCommand(CMD_SCOPE_DATA);
@@ -362,6 +356,9 @@ int SerialConnect(uint8_t mode) {
   // A stale reply signal must not answer the first request.
   while (l.ReplySemaphore->Wait(0)) {
   }
+  l.RetryPending.store(0);
+  l.RxDiscard.store(0);
+  l.ConnectMissed.store(0);
   l.LinkMode.store(mode);
   l.RequestedMode.store(mode);
   const uint32_t baud = Settings.SerialBaudRate ? Settings.SerialBaudRate : 57600;
@@ -666,6 +663,31 @@ void SerialWriteFrame(SerialRequest* request) {
 
 bool SerialWaitReply(uint32_t ms) { return L().ReplySemaphore && L().ReplySemaphore->Wait(ms); }
 
+namespace {
+// One write of an exchange and the wait for its reply. When an earlier
+// write of the same exchange went unanswered (retry), its reply may only
+// be late: taken as the reply to the next request it would shift every
+// later reply by one (image chunks stored at the next offset). So once a
+// retried exchange is answered, the receive side drops whatever arrives
+// within one more reply time-out, and a stale reply signal is consumed.
+bool WriteAndWait(SerialRequest* r, uint32_t ms, bool retry) {
+  Vc1LinkState& l = L();
+  l.RetryPending.store(retry ? 1 : 0);
+  SerialWriteFrame(r);
+  const bool ok = SerialWaitReply(ms);
+  l.RetryPending.store(0);
+  if (l.RxDiscard.load()) {
+    // Interruptible pause: a stop releases the semaphore.
+    if (l.ReplySemaphore) l.ReplySemaphore->Wait(ms);
+    PurgePort();
+    while (SerialWaitReply(0)) {
+    }
+    l.RxDiscard.store(0);
+  }
+  return ok;
+}
+}  // namespace
+
 void SerialTxDispatch() {
   Vc1LinkState& l = L();
   const uint8_t requested = l.RequestedMode.load();
@@ -698,12 +720,13 @@ void SerialTxCycle() {
   Vc1LinkState& l = L();
   if (!Test0(VC1_LF0_LINKED)) {
     Clear0(VC1_LF0_CONNECT_ANSWERED);
-    SerialWriteFrame(l.ConnectFrame);
-    if (!SerialWaitReply(kConnectWaitMs)) {
+    if (!WriteAndWait(l.ConnectFrame, kConnectWaitMs, l.ConnectMissed.load() != 0)) {
+      l.ConnectMissed.store(1);
       PurgePort();
       Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
       return;
     }
+    l.ConnectMissed.store(0);
     // The identity handler has stored the identity and decided
     // compatibility.
     l.ConnectTick.store(GetTickCount());
@@ -739,8 +762,7 @@ void SerialTxCycle() {
   const bool isPoll = r == l.PollFrame;
   bool answered = false;
   while (tries > 0 && l.LinkState.load() == 2) {
-    SerialWriteFrame(r);
-    if (SerialWaitReply(l.ReplyTimeout.load())) {
+    if (WriteAndWait(r, l.ReplyTimeout.load(), tries < 2)) {
       answered = true;
       tries = 0;
       l.Successes.fetch_add(1);
@@ -764,17 +786,19 @@ void SerialKeepAlive() {
   SetStatusFlagBits(VC1_ST_BOOT_LOADER | VC1_ST_BOOT_HOLD);
   uint8_t tries = 10;
   bool last = true;
+  bool missed = false;
   constexpr uint16_t kHeld = VC1_ST_BOOT_LOADER | VC1_ST_BOOT_HOLD;
   while (last && (l.StatusFlags.load() & kHeld) == kHeld && l.LinkState.load() == 2) {
     last = false;
     while (tries > 0 && l.LinkState.load() == 2) {
-      SerialWriteFrame(l.PollFrame);
-      if (SerialWaitReply(kConnectWaitMs)) {
+      if (WriteAndWait(l.PollFrame, kConnectWaitMs, missed)) {
         tries = 10;
+        missed = false;
         Set0(VC1_LF0_LINKED);
         last = true;
         break;
       }
+      missed = true;
       Clear0(VC1_LF0_LINKED);
       --tries;
     }
@@ -783,8 +807,7 @@ void SerialKeepAlive() {
     Clear0(VC1_LF0_LINKED);
     return;
   }
-  SerialWriteFrame(l.ConnectFrame);
-  if (SerialWaitReply(kConnectWaitMs))
+  if (WriteAndWait(l.ConnectFrame, kConnectWaitMs, false))
     Set0(VC1_LF0_LINKED);
   else
     Clear0(VC1_LF0_LINKED);
@@ -870,6 +893,12 @@ void SerialParseFrame() {
   const uint8_t* b = l.RxBuffer;
   if (n < 4 || n != b[0]) return;  // keep collecting
   const uint8_t command = b[1];
+  if (l.RxDiscard.load()) {
+    // A late reply of a retried exchange.
+    l.FramesDiscarded.fetch_add(1);
+    l.RxCount = 0;
+    return;
+  }
   if (Crc16Modbus(b, n) == 0 && command < 40) {
     Vc1UpdateReplyLength(n);
     // A connect frame of 6 bytes or less is our own (an echo), not an identity.
@@ -877,6 +906,7 @@ void SerialParseFrame() {
       const Vc1ReplyHandler h = Vc1ReplyTable[command];
       const bool accepted = h ? h(b, n) : true;
       if (accepted) {
+        if (l.RetryPending.exchange(0)) l.RxDiscard.store(1);
         if (l.ReplySemaphore) l.ReplySemaphore->Release();
       } else {
         l.FramesRejected.fetch_add(1);
@@ -1126,6 +1156,14 @@ void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag) {
   r->frame[5] = flags;
   std::memcpy(r->frame + 6, d.Data + cur, chunk);
   SerialEnqueue(r, false, 0);
+}
+
+void Vc1ForgetReadList() {
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  L().ReadListItems = nullptr;
+  L().ReadListCount = 0;
+  L().ReadListHeader = 0;
+  L().ReadListPending.store(0);
 }
 
 uint8_t Vc1ReadListSelector() {

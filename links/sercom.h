@@ -182,6 +182,9 @@ void Vc1WaveGen(uint8_t subType);
 void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag);
 // False while a read list is pending; lists beyond 63 items are cut to 63.
 bool Vc1ReadList(const WatchItem* items, uint16_t count);
+// The pending read list points into the page's items: a page that goes
+// away while its list is out forgets it first.
+void Vc1ForgetReadList();
 // Selector of CMD_READ_LIST from the drive variant word (image 0, 110).
 uint8_t Vc1ReadListSelector();
 

@@ -38,6 +38,7 @@
 // Modem lines: SetDtr/SetRts/GetModemStatus fail quietly (false) on a
 // pseudo-terminal, which has none; callers may ignore the result there.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -125,5 +126,7 @@ class TSerialPort {
   uint32_t baud_ = 0;
   uint32_t readTimeout_ = 1000;
   uint32_t writeTimeout_ = 1000;
-  int lastError_ = 0;
+  // Set by whichever thread's call failed (one thread reads while another
+  // writes or purges).
+  std::atomic<int> lastError_{0};
 };

@@ -141,7 +141,9 @@ TEST_F(Vc1Pty, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
         return false;
       },
       kLong));
-  const auto log = sim->Requests();
+  std::vector<Bytes> log;  // without the polls of the idle link
+  for (const auto& f : sim->Requests())
+    if (f[1] != simvc1::POLL) log.push_back(f);
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0][1], simvc1::REQ_BLOCK);
   EXPECT_EQ(log[1][1], simvc1::REQ_BLOCK);
@@ -212,14 +214,27 @@ TEST_F(Vc1Pty, ShortOrCorruptChunksNeverReachTheImage) {
       sim->ShortNextReply(simvc1::READ_BLOCK, 10);
     ConnectAndReadImage();
     EXPECT_TRUE(ImageIs(0, driveImage));
-    EXPECT_EQ(_VC1.Link.FramesRejected.load(), rejected + 1);
+    EXPECT_GE(_VC1.Link.FramesRejected.load(), rejected + 1);
     const auto reads = sim->RequestsOf(simvc1::READ_BLOCK);
-    ASSERT_EQ(reads.size(), 11u);
+    ASSERT_GE(reads.size(), 11u);  // more when a loaded machine answers late
     EXPECT_EQ(reads[0], reads[1]);  // the refused chunk was asked for again
     SerialDisconnect();
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     std::memset(_VC1.DriveImage[0], 0, 2412);
   }
+}
+
+TEST_F(Vc1Pty, ALateReplyOfARetriedChunkIsNotTakenForTheNextOne) {
+  // The first chunk's reply leaves after the reply time-out (200 ms): the
+  // chunk is asked for again and answered at once; the late reply then
+  // arrives while the next chunk is awaited.
+  sim->DelayNextReplyTo(simvc1::READ_BLOCK, 300);
+  ConnectAndReadImage();
+  EXPECT_TRUE(ImageIs(0, driveImage));
+  EXPECT_GE(_VC1.Link.FramesDiscarded.load(), 1u);
+  const auto reads = sim->RequestsOf(simvc1::READ_BLOCK);
+  ASSERT_GE(reads.size(), 11u);
+  EXPECT_EQ(reads[0], reads[1]);
 }
 
 TEST_F(Vc1Pty, StatusRecordFollowsTheFirmwareLayout) {

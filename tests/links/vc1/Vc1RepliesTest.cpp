@@ -195,7 +195,8 @@ TEST_F(Vc1Replies, IdentityStoresNamesVersionsAndTheDriveSizeTable) {
   Receive(Frame(CMD_CONNECT, Identity(787544, 3, 9, 0, std::string(40, 'N'))));
   EXPECT_EQ(_VC1.Link.DeviceCode.load(), 787544u);
   EXPECT_EQ(_VC1.Link.IdentityWord2.load(), 0x55667788u);
-  EXPECT_EQ(_VC1.Link.Identity.Word0, 0x11223344u);
+  const uint32_t word0 = _VC1.Link.Identity.Word0;  // packed record: copy first
+  EXPECT_EQ(word0, 0x11223344u);
   EXPECT_EQ(std::string(_VC1.Link.VersionText), "Software Vers: 3.09");
   EXPECT_EQ(std::string(_VC1.Link.DriveName), std::string(31, 'N'));
   EXPECT_EQ(_VC1.Link.DriveSizeTable.load(), 1);

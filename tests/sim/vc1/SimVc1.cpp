@@ -43,7 +43,15 @@ bool FrameCheckOk(const std::vector<uint8_t>& frame) {
 
 TSimVc1::TSimVc1() : drive_(kImageSize, this) {}
 
-TSimVc1::~TSimVc1() { drive_.SetPeer(nullptr); }
+TSimVc1::~TSimVc1() {
+  drive_.SetPeer(nullptr);
+  std::vector<std::thread> late;
+  {
+    std::lock_guard<std::mutex> lk(m_);
+    late.swap(late_);
+  }
+  for (auto& t : late) t.join();
+}
 
 bool TSimVc1::Start(const std::string& portName) {
   // One millisecond of wire time per reply keeps an idle link from
@@ -131,6 +139,12 @@ void TSimVc1::ShortNextReply(uint8_t command, std::size_t cut) {
 void TSimVc1::CorruptNextReplyTo(uint8_t command) {
   std::lock_guard<std::mutex> lk(m_);
   corruptCmd_ = command;
+}
+
+void TSimVc1::DelayNextReplyTo(uint8_t command, uint32_t ms) {
+  std::lock_guard<std::mutex> lk(m_);
+  delayCmd_ = command;
+  delayMs_ = ms;
 }
 
 void TSimVc1::SetWireDelay(uint32_t ms) { drive_.DelayReplies(ms); }
@@ -225,6 +239,15 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
     if (corruptCmd_ == f[1] && reply.size() > 4) {
       corruptCmd_ = -1;
       reply[2] ^= 0x5A;
+    }
+    if (delayCmd_ == f[1]) {
+      delayCmd_ = -1;
+      const uint32_t ms = delayMs_;
+      late_.emplace_back([this, ms, r = std::move(reply)] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        drive_.SendSerial(r);
+      });
+      continue;
     }
     replies.push_back(std::move(reply));
   }

@@ -21,6 +21,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/SimDrive.h"
@@ -105,6 +106,9 @@ class TSimVc1 : public ISimPeer {
   // after the check was computed (a corrupt frame).
   void ShortNextReply(uint8_t command, std::size_t cut);
   void CorruptNextReplyTo(uint8_t command);
+  // The next reply to a request of `command` leaves ms later, while the
+  // replies to later requests go out at once (a reply overtaken by a retry).
+  void DelayNextReplyTo(uint8_t command, uint32_t ms);
   // Every reply leaves ms later (a slow line); 0 ends it.
   void SetWireDelay(uint32_t ms);
 
@@ -142,6 +146,9 @@ class TSimVc1 : public ISimPeer {
   int shortCmd_ = -1;
   std::size_t shortCut_ = 0;
   int corruptCmd_ = -1;
+  int delayCmd_ = -1;
+  uint32_t delayMs_ = 0;
+  std::vector<std::thread> late_;
   std::vector<std::vector<uint8_t>> log_;
   unsigned bad_ = 0;
 };
