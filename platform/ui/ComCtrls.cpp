@@ -1833,10 +1833,10 @@ TRichEdit::TRichEdit(TComponent* AOwner)
 
 TRichEdit::~TRichEdit() = default;
 
-void TRichEdit::AppendRaw(const UnicodeString& s) {
+void TRichEdit::InsertRaw(int docPos, const UnicodeString& s) {
   QTextEdit* te = RTE(this);
   QTextCursor c(te->document());
-  c.movePosition(QTextCursor::End);
+  c.setPosition(docPos);
   QString q = QStr(s);
   q.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   q.replace(QChar('\r'), QChar('\n'));

@@ -707,7 +707,7 @@ class TRichEdit : public TCustomMemo {
   bool PlainText = false;
 
  protected:
-  void AppendRaw(const UnicodeString& s) override;
+  void InsertRaw(int docPos, const UnicodeString& s) override;
   void ApplyFont() override;
 
  private:

@@ -599,11 +599,18 @@ void TRadioGroup::EnabledChanged() {
 
 // ------------------------------------------------------------------------ TTimer
 
+namespace {
+// Timers whose handler is running (a handler may delete its timer).
+std::vector<TTimer*> g_firing;
+}  // namespace
+
 class TimerBridge {
  public:
   static void Fire(TTimer* t) {
     if (!t->OnTimer || t->Destroying()) return;
+    g_firing.push_back(t);
     Safe([&] { t->OnTimer(t); });
+    g_firing.erase(std::find(g_firing.begin(), g_firing.end(), t));
   }
 };
 
@@ -619,8 +626,11 @@ TTimer::~TTimer() {
   MarkDestroying();
   timer_->stop();
   QObject::disconnect(timer_, nullptr, nullptr, nullptr);
-  // The timer may be deleted from its own handler: let Qt finish first.
-  timer_->deleteLater();
+  // Deleted from its own handler: Qt is still in the timer's signal.
+  if (std::find(g_firing.begin(), g_firing.end(), this) != g_firing.end())
+    timer_->deleteLater();
+  else
+    delete timer_;
   timer_ = nullptr;
 }
 
@@ -797,7 +807,16 @@ class PaintBoxWidget : public VclWidget<QWidget> {
       cv->SetClipRect(TRect());
       cv->Font->Assign(*pb->Font);
       cv->Brush->Color = VclBridge::EffectiveColor(pb);
-      if (pb->OnPaint) Safe([&] { pb->OnPaint(pb); });
+      if (pb->OnPaint && !pb->paintFailed_) {
+        try {
+          pb->OnPaint(pb);
+        } catch (...) {
+          // Reported once; the next Invalidate tries again.
+          pb->paintFailed_ = true;
+          HandleCurrentException();
+        }
+        if (!TComponent::IsAlive(pb)) return;
+      }
     }
     QPainter p(this);
     p.drawImage(0, 0, s.Image());
@@ -826,11 +845,13 @@ TCanvas* TPaintBox::GetCanvas() const {
 }
 
 void TPaintBox::Invalidate() {
+  paintFailed_ = false;
   if (surface_) surface_->dirty = true;
   TGraphicControl::Invalidate();
 }
 
 void TPaintBox::Repaint() {
+  paintFailed_ = false;
   if (surface_) surface_->dirty = true;
   TGraphicControl::Repaint();
 }

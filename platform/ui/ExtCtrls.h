@@ -327,6 +327,7 @@ class TPaintBox : public TGraphicControl {
  private:
   friend class PaintBoxWidget;
   mutable std::unique_ptr<class CanvasSurface> surface_;
+  bool paintFailed_ = false;
 };
 
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };

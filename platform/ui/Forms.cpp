@@ -729,7 +729,7 @@ int TScrollBox::GetClientWidth() const {
   if (!area) return width_;
   int frame = borderStyle_ == bsNone ? 0 : 2;
   int w = width_ - 2 * frame;
-  if (area->verticalScrollBar()->isVisibleTo(area)) w -= ScrollBarExtent(area);
+  if (needV_) w -= ScrollBarExtent(area);
   return std::max(0, w);
 }
 
@@ -738,7 +738,7 @@ int TScrollBox::GetClientHeight() const {
   if (!area) return height_;
   int frame = borderStyle_ == bsNone ? 0 : 2;
   int h = height_ - 2 * frame;
-  if (area->horizontalScrollBar()->isVisibleTo(area)) h -= ScrollBarExtent(area);
+  if (needH_) h -= ScrollBarExtent(area);
   return std::max(0, h);
 }
 
@@ -757,11 +757,19 @@ void TScrollBox::UpdateRange() {
   bool needV = AutoScroll && vsb_->GetVisible() && maxB > h0;
   bool needH = AutoScroll && hsb_->GetVisible() && maxR > w0 - (needV ? sb : 0);
   if (needH && !needV) needV = AutoScroll && vsb_->GetVisible() && maxB > h0 - sb;
+  needV_ = needV;
+  needH_ = needH;
   area->setVerticalScrollBarPolicy(needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   area->setHorizontalScrollBarPolicy(needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   int cw = std::max(0, w0 - (needV ? sb : 0)), chh = std::max(0, h0 - (needH ? sb : 0));
   QSize inner(std::max(cw, maxR), std::max(chh, maxB));
   if (client_->size() != inner) client_->resize(inner);
+  // The ranges as the scroll area sets them once laid out (now, even while
+  // hidden, so positions can be set at once).
+  area->verticalScrollBar()->setRange(0, std::max(0, inner.height() - chh));
+  area->verticalScrollBar()->setPageStep(std::max(1, chh));
+  area->horizontalScrollBar()->setRange(0, std::max(0, inner.width() - cw));
+  area->horizontalScrollBar()->setPageStep(std::max(1, cw));
 }
 
 void TScrollBox::AlignControls() {
@@ -831,6 +839,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     const char* plat = std::getenv("QT_QPA_PLATFORM");
     if ((!plat || !*plat) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Windows are laid out in device pixels, as designed: no scaling.
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
     new QApplication(argc, argv);
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -218,6 +218,7 @@ class TScrollBox : public TWinControl {
   friend class TControlScrollBar;
   TBorderStyle borderStyle_ = bsSingle;
   std::unique_ptr<TControlScrollBar> hsb_, vsb_;
+  bool needV_ = false, needH_ = false;
 };
 
 // The application object.

@@ -678,10 +678,14 @@ void TCustomMemo::SetText(UnicodeString v) {
   EndChange();
 }
 
-void TCustomMemo::AppendRaw(const UnicodeString& s) {
+void TCustomMemo::InsertRaw(int docPos, const UnicodeString& s) {
   QTextCursor c(TE(widget_)->document());
-  c.movePosition(QTextCursor::End);
+  c.setPosition(docPos);
   c.insertText(Crlf(s));
+}
+
+void TCustomMemo::AppendRaw(const UnicodeString& s) {
+  InsertRaw(std::max(0, TE(widget_)->document()->characterCount() - 1), s);
 }
 
 void TCustomMemo::SetReadOnly(bool v) {
@@ -819,12 +823,7 @@ void TMemoStrings::Insert(int i, const UnicodeString& s) {
   memo_->BeginChange();
   if (i < d->blockCount()) {
     // The line exists (possibly the empty last one): insert before it.
-    QTextCursor c(d->findBlockByNumber(i));
-    if (memo_->GetText().empty() && i == 0) {
-      memo_->AppendRaw(s + L"\n");
-    } else {
-      c.insertText(Crlf(s) + "\n");
-    }
+    memo_->InsertRaw(d->findBlockByNumber(i).position(), s + L"\n");
   } else {
     // After a last line without a line end.
     memo_->AppendRaw(L"\n" + s);

@@ -332,8 +332,11 @@ class TCustomMemo : public TCustomEdit {
   bool WantsReturn() const override { return wantReturns_; }
   bool WantsTab() const override { return wantTabs_; }
   bool KeyDownHook(WORD& key, TShiftState shift) override;
-  // Inserts text at the end in the current insertion format.
-  virtual void AppendRaw(const UnicodeString& s);
+  // Inserts text (line breaks as in Text) at a document position; rich
+  // edits use the current insertion format.
+  virtual void InsertRaw(int docPos, const UnicodeString& s);
+  // At the end.
+  void AppendRaw(const UnicodeString& s);
   void BeginChange();
   void EndChange();
   bool changePending_ = false;

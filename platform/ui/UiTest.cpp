@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPixmap>
@@ -421,6 +423,66 @@ void DropFiles(TControl* target, const std::vector<UnicodeString>& files) {
 void CloseFromFrame(TForm* f) {
   if (!f) return;
   Safe([&] { f->Close(); });
+}
+
+void ResizeFromFrame(TForm* f, int w, int h) {
+  if (!f || !f->Widget()) return;
+  f->Widget()->resize(w, h);
+  ProcessMessages();
+}
+
+void NativeClick(TControl* c, int x, int y) {
+  if (!c || !c->Widget()) return;
+  QWidget* w = c->Widget();
+  if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->ClientWidget()) w = wc->ClientWidget();
+  // The child widget under the point gets the events, as on screen.
+  QPoint pos(x, y);
+  QWidget* target = w->childAt(pos);
+  if (!target) target = w;
+  QPoint local = target->mapFrom(w, pos);
+  QPoint global = w->mapToGlobal(pos);
+  QPointer<QWidget> guard(target);
+  // A click focuses the first widget up the chain that takes click focus.
+  for (QWidget* f = target; f; f = f->isWindow() ? nullptr : f->parentWidget())
+    if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus)) {
+      f->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  if (!guard) return;
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+void NativeKey(WORD vk, TShiftState shift) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (!target) return;
+  QPointer<QWidget> guard(target);
+  wchar_t ch = CharOf(vk, shift);
+  QString text = ch ? QString(QChar(static_cast<char16_t>(ch))) : QString();
+  QKeyEvent press(QEvent::KeyPress, QtKeyOfVk(vk), ModsOf(shift), text);
+  QApplication::sendEvent(target, &press);
+  if (!guard) return;
+  QKeyEvent release(QEvent::KeyRelease, QtKeyOfVk(vk), ModsOf(shift), text);
+  QApplication::sendEvent(target, &release);
+}
+
+void NativeChar(wchar_t ch) {
+  TShiftState s;
+  if (ch >= L'A' && ch <= L'Z') s << ssShift;
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (!target) return;
+  QPointer<QWidget> guard(target);
+  QString text(QChar(static_cast<char16_t>(ch)));
+  int qk = VclBridge::QtKeyForChar(ch);
+  QKeyEvent press(QEvent::KeyPress, qk, ModsOf(s), text);
+  QApplication::sendEvent(target, &press);
+  if (!guard) return;
+  QKeyEvent release(QEvent::KeyRelease, qk, ModsOf(s), text);
+  QApplication::sendEvent(target, &release);
 }
 
 }  // namespace UiTest

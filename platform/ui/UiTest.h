@@ -155,5 +155,14 @@ void MouseUp(TControl* c, TMouseButton b, int x, int y, TShiftState shift = {});
 void DropFiles(TControl* target, const std::vector<UnicodeString>& files);
 // A close request from the window frame (the title bar's close button).
 void CloseFromFrame(TForm* f);
+// The user drags the window frame: the window's inside becomes w x h.
+void ResizeFromFrame(TForm* f, int w, int h);
+
+// The same actions as window-system events, through the full dispatch
+// path (show the form first): a left click at a client point, a key
+// press and release on the control that has the focus.
+void NativeClick(TControl* c, int x, int y);
+void NativeKey(WORD vk, TShiftState shift = {});
+void NativeChar(wchar_t ch);
 
 }  // namespace UiTest

@@ -112,7 +112,17 @@ class VclScrollWidget : public VclWidget<W> {
  protected:
   bool viewportEvent(QEvent* e) override {
     if (this->ctrl && VclBridge::ViewportEvent(this->ctrl, this->viewport(), e)) return true;
-    return W::viewportEvent(e);
+    bool r = W::viewportEvent(e);
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+        // Handled here: it must not travel on to the control's own widget.
+        e->accept();
+        return true;
+      default: return r;
+    }
   }
 };
 

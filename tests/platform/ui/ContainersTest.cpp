@@ -1,0 +1,206 @@
+// Containers: scroll boxes, frames, hosted forms, splitters, tool bars,
+// and window-level behaviour (resizing by the user, position, cursor).
+#include "UiFixture.h"
+
+namespace {
+
+using Containers = UiFixture;
+
+class PageFrame : public TFrame {
+ public:
+  explicit PageFrame(TComponent* owner) : TFrame(owner) {
+    SetBounds(0, 0, 380, 321);
+    Panel = new TPanel(this);
+    Panel->Parent = this;
+    Panel->Align = alClient;
+    Ok = new TButton(this);
+    Ok->Parent = Panel;
+    Ok->SetBounds(290, 280, 75, 25);
+    Ok->Anchors = TAnchors{akRight, akBottom};
+  }
+  TPanel* Panel;
+  TButton* Ok;
+};
+
+TEST_F(Containers, ScrollBoxGrowsItsRangeWithItsChildren) {
+  auto* sb = new TScrollBox(form_);
+  sb->Parent = form_;
+  sb->SetBounds(0, 0, 200, 100);
+  EXPECT_EQ(sb->ClientWidth, 196);  // the 2-pixel border
+  auto* frame = new PageFrame(form_);  // larger than the box
+  frame->Parent = sb;
+  EXPECT_EQ(sb->VertScrollBar->Range(), 321);
+  EXPECT_EQ(sb->HorzScrollBar->Range(), 380);
+  EXPECT_LT(sb->ClientHeight, 96);  // a horizontal bar takes room
+  sb->VertScrollBar->Position = 50;
+  EXPECT_EQ(sb->VertScrollBar->Position, 50);
+  EXPECT_EQ(frame->Top, 0);  // children keep their coordinates
+  frame->Parent = nullptr;
+  EXPECT_EQ(sb->VertScrollBar->Range(), sb->ClientHeight());
+  delete frame;
+}
+
+TEST_F(Containers, FrameMovesBetweenHostsAndKeepsItsLayout) {
+  auto* host1 = new TPanel(form_);
+  host1->Parent = form_;
+  auto* host2 = new TScrollBox(form_);
+  host2->Parent = form_;
+  auto* f = new PageFrame(host1);  // owned by the first host
+  f->Parent = host1;
+  EXPECT_EQ(f->Ok->Left, 290);
+  f->Parent = host2;
+  EXPECT_EQ(host1->ControlCount, 0);
+  EXPECT_EQ(host2->ControlCount, 1);
+  f->SetBounds(0, 0, 480, 421);  // anchored button follows
+  EXPECT_EQ(f->Ok->Left, 390);
+  EXPECT_EQ(f->Ok->Top, 380);
+  delete host1;  // the owner deletes the frame even though it lives elsewhere
+  EXPECT_EQ(host2->ControlCount, 0);
+}
+
+TEST_F(Containers, AFormCanBeHostedInAPanel) {
+  auto* host = new TPanel(form_);
+  host->Parent = form_;
+  host->SetBounds(0, 0, 300, 200);
+  auto* inner = new TForm(form_);
+  inner->BorderStyle = bsNone;
+  inner->Parent = host;
+  inner->Align = alClient;
+  int shows = 0;
+  inner->OnShow = [&](TObject*) { ++shows; };
+  inner->Show();
+  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(inner->ClientWidth, 298);  // inside the panel's bevel
+  EXPECT_EQ(GetParentForm(inner), form_);
+}
+
+TEST_F(Containers, SplitterResizesTheControlItTouches) {
+  auto* left = new TPanel(form_);
+  left->Parent = form_;
+  left->Align = alLeft;
+  left->Width = 100;
+  auto* split = new TSplitter(form_);
+  split->Parent = form_;
+  split->Left = 200;  // lands after the panel
+  auto* rest = new TPanel(form_);
+  rest->Parent = form_;
+  rest->Align = alClient;
+  EXPECT_EQ(split->Left, 100);
+  EXPECT_EQ(split->FindControl(), left);
+  int moved = 0;
+  split->OnMoved = [&](TObject*) { ++moved; };
+  split->MoveBy(40);
+  EXPECT_EQ(left->Width, 140);
+  EXPECT_EQ(split->Left, 140);
+  EXPECT_EQ(rest->Left, 143);
+  split->MinSize = 50;
+  split->MoveBy(-500);
+  EXPECT_EQ(left->Width, 50);
+  EXPECT_EQ(moved, 2);
+}
+
+TEST_F(Containers, ToolBarLinesUpItsButtonsAndChecksGroups) {
+  auto* tb = new TToolBar(form_);
+  tb->Parent = form_;
+  TToolButton* b[4];
+  for (int i = 0; i < 4; ++i) {
+    b[i] = new TToolButton(form_);
+    b[i]->Parent = tb;
+  }
+  b[1]->Style = tbsSeparator;
+  for (int i : {2, 3}) {
+    b[i]->Style = tbsCheck;
+    b[i]->Grouped = true;
+  }
+  EXPECT_EQ(tb->Align, alTop);
+  EXPECT_EQ(b[0]->Left, 0);
+  EXPECT_EQ(b[1]->Left, 23);
+  EXPECT_EQ(b[2]->Left, 31);
+  EXPECT_EQ(b[3]->Left, 54);
+  int clicks = 0;
+  b[2]->OnClick = [&](TObject*) { ++clicks; };
+  UiTest::Click(b[2]);
+  UiTest::Click(b[3]);
+  EXPECT_FALSE(b[2]->Down);
+  EXPECT_TRUE(b[3]->Down);
+  UiTest::Click(b[3]);  // a group without AllowAllUp keeps one down
+  EXPECT_TRUE(b[3]->Down);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(tb->ButtonCount, 4);
+}
+
+TEST_F(Containers, StatusBarPanelsShareTheWidth) {
+  auto* sb = new TStatusBar(form_);
+  sb->Parent = form_;
+  EXPECT_EQ(sb->Align, alBottom);
+  EXPECT_EQ(sb->Top, 300 - 19);
+  sb->Panels->Add()->Width = 100;
+  sb->Panels->Add()->Width = 50;
+  EXPECT_EQ(sb->PanelRect(0).Left, 1);
+  EXPECT_EQ(sb->PanelRect(1).Left, 101);
+  EXPECT_GT(sb->PanelRect(1).Right, 300);  // the last one reaches the end
+  EXPECT_THROW(sb->PanelRect(2), Exception);
+}
+
+TEST_F(Containers, UserResizeRunsOnResizeAndRealigns) {
+  auto* p = new TPanel(form_);
+  p->Parent = form_;
+  p->Align = alClient;
+  int resizes = 0;
+  form_->OnResize = [&](TObject*) { ++resizes; };
+  form_->Show();
+  UiTest::ResizeFromFrame(form_, 500, 350);
+  EXPECT_EQ(form_->ClientWidth, 500);
+  EXPECT_EQ(form_->ClientHeight, 350);
+  EXPECT_EQ(p->Width, 500);
+  EXPECT_GE(resizes, 1);
+}
+
+TEST_F(Containers, PositionCentresOnTheScreen) {
+  auto* f = new TForm(form_);
+  f->Position = poScreenCenter;
+  f->Width = 200;
+  f->Height = 100;
+  f->Show();
+  EXPECT_NEAR(f->Left + f->Width / 2, Screen->Width / 2, 2);
+  EXPECT_NEAR(f->Top + f->Height / 2, Screen->Height / 2, 30);
+}
+
+TEST_F(Containers, ScreenCursorOverridesAndRestores) {
+  Screen->Cursor = crHourGlass;
+  EXPECT_EQ(Screen->Cursor, crHourGlass);
+  Screen->Cursor = crDefault;
+  EXPECT_EQ(Screen->Cursor, crDefault);
+  EXPECT_GT(Screen->Width, 0);
+  Mouse->CursorPos = TPoint(10, 20);
+  TPoint p;
+  EXPECT_TRUE(GetCursorPos(&p));
+}
+
+struct CreatedForm;
+CreatedForm* g_created = nullptr;
+struct CreatedForm : TForm {
+  explicit CreatedForm(TComponent* o) : TForm(o) {
+    OnCreate = [this](TObject*) {
+      ++creates;
+      pointerSet = g_created == this;
+    };
+  }
+  int creates = 0;
+  bool pointerSet = false;
+};
+
+TEST_F(Containers, CreateFormSetsThePointerBeforeOnCreate) {
+  Application->CreateForm(g_created);
+  ASSERT_NE(g_created, nullptr);
+  EXPECT_TRUE(g_created->pointerSet);
+  g_created->DoCreate();  // runs once only
+  EXPECT_EQ(g_created->creates, 1);
+  EXPECT_EQ(g_created->Owner(), Application);
+  EXPECT_EQ(Application->MainForm(), g_created);
+  delete g_created;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  g_created = nullptr;
+}
+
+}  // namespace

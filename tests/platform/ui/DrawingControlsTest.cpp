@@ -1,0 +1,189 @@
+// Controls that draw: images, image lists, shapes, owner-drawn lists,
+// rich edit colours, label sizing and font/colour inheritance.
+#include <fstream>
+#include <iterator>
+
+#include "UiFixture.h"
+
+namespace {
+
+using Drawing = UiFixture;
+
+std::wstring Tmp(const wchar_t* name) { return Utf8ToWide(testing::TempDir()) + name; }
+
+TColor PixelOf(TControl* c, int x, int y) {
+  std::wstring path = Tmp(L"pixel-probe.png");
+  UiTest::GrabToPng(c, path);
+  TBitmap b;
+  b.LoadFromFile(path);
+  return b.Canvas()->Pixels[x][y];
+}
+
+TEST_F(Drawing, ImageKeepsWhatIsDrawnAndStretches) {
+  auto* img = new TImage(form_);
+  img->Parent = form_;
+  img->SetBounds(0, 0, 40, 20);
+  TCanvas* c = img->Canvas;  // makes a bitmap the control's size
+  EXPECT_EQ(img->Picture->Width, 40);
+  c->Brush->Color = clBlue;
+  c->FillRect(TRect(0, 0, 20, 20));
+  EXPECT_EQ(PixelOf(img, 5, 5), clBlue);
+  EXPECT_EQ(PixelOf(img, 30, 5), clWhite);
+  img->SetBounds(0, 0, 80, 40);
+  img->Stretch = true;  // twice the size
+  EXPECT_EQ(PixelOf(img, 35, 30), clBlue);
+  EXPECT_EQ(PixelOf(img, 45, 30), clWhite);
+  // A picture loaded from PNG bytes.
+  TBitmap src;
+  src.SetSize(7, 3);
+  ASSERT_TRUE(src.SaveToPngFile(Tmp(L"img-src.png")));
+  std::ifstream f(WideToUtf8(Tmp(L"img-src.png")), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto* other = new TImage(form_);
+  other->Parent = form_;
+  other->AutoSize = true;
+  ASSERT_TRUE(other->Picture->LoadFromBytes(bytes.data(), bytes.size()));
+  EXPECT_EQ(other->Width, 7);
+  EXPECT_EQ(other->Height, 3);
+  EXPECT_FALSE(other->Picture->LoadFromBytes(bytes.data(), 5));
+}
+
+TEST_F(Drawing, ImageListCutsDrawsAndKeepsTransparency) {
+  auto* il = new TImageList(form_);
+  TBitmap strip;
+  strip.SetSize(32, 16);
+  strip.Canvas()->Brush->Color = clFuchsia;
+  strip.Canvas()->FillRect(TRect(0, 0, 32, 16));
+  strip.Canvas()->Brush->Color = clGreen;
+  strip.Canvas()->FillRect(TRect(4, 4, 12, 12));
+  EXPECT_EQ(il->AddMasked(&strip, clFuchsia), 0);
+  EXPECT_EQ(il->Count, 2);
+  auto* pb = new TPaintBox(form_);
+  pb->Parent = form_;
+  pb->SetBounds(0, 0, 40, 20);
+  pb->OnPaint = [&](TObject*) {
+    pb->Canvas->Brush->Color = clYellow;
+    pb->Canvas->FillRect(TRect(0, 0, 40, 20));
+    il->Draw(pb->Canvas, 2, 2, 0);
+  };
+  EXPECT_EQ(PixelOf(pb, 2 + 6, 2 + 6), clGreen);
+  EXPECT_EQ(PixelOf(pb, 2 + 1, 2 + 1), clYellow);  // the mask colour lets it through
+  TBitmap out;
+  EXPECT_TRUE(il->GetBitmap(1, &out));
+  EXPECT_EQ(out.Width, 16);
+  EXPECT_FALSE(il->GetBitmap(2, &out));
+}
+
+TEST_F(Drawing, OwnerDrawnComboAndListDrawThroughOnDrawItem) {
+  auto* cb = new TComboBox(form_);
+  cb->Parent = form_;
+  cb->Style = csOwnerDrawFixed;
+  cb->Items->Add(L"VC1");
+  cb->Items->Add(L"VC2");
+  cb->ItemIndex = 1;
+  std::vector<int> drawn;
+  bool editPart = false;
+  cb->OnDrawItem = [&](TWinControl* c, int i, const TRect& r, TOwnerDrawState st) {
+    drawn.push_back(i);
+    if (st.Contains(odComboBoxEdit)) editPart = true;
+    TCanvas* cv = static_cast<TComboBox*>(c)->Canvas;
+    cv->Brush->Color = clAqua;
+    cv->FillRect(r);
+  };
+  UiTest::GrabToPng(cb, Tmp(L"combo.png"));
+  EXPECT_EQ(drawn, std::vector<int>{1});
+  EXPECT_TRUE(editPart);
+  auto* lb = new TListBox(form_);
+  lb->Parent = form_;
+  lb->SetBounds(0, 30, 100, 100);
+  lb->Style = lbOwnerDrawFixed;
+  lb->ItemHeight = 20;
+  lb->Items->Text = L"a\r\nb\r\nc";
+  std::vector<int> rows;
+  lb->OnDrawItem = [&](TWinControl*, int i, const TRect& r, TOwnerDrawState) {
+    rows.push_back(i);
+    EXPECT_EQ(r.Height(), 20);
+    lb->Canvas->Brush->Color = clAqua;
+    lb->Canvas->FillRect(r);
+  };
+  EXPECT_EQ(PixelOf(lb, 50, 10), clAqua);
+  EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(Drawing, ShapesDrawWithPenAndBrush) {
+  auto* s = new TShape(form_);
+  s->Parent = form_;
+  s->SetBounds(0, 0, 40, 30);
+  s->Shape = stCircle;
+  s->Brush->Color = clRed;
+  s->Pen->Color = clBlack;
+  EXPECT_EQ(PixelOf(s, 20, 15), clRed);
+  s->Shape = stRectangle;
+  EXPECT_EQ(PixelOf(s, 0, 0), clBlack);
+}
+
+TEST_F(Drawing, RichEditLinesTakeTheSelectionColour) {
+  auto* re = new TRichEdit(form_);
+  re->Parent = form_;
+  re->Lines->Add(L"plain");
+  re->SelStart = re->GetTextLen();
+  re->SelAttributes->Color = clRed;
+  re->Lines->Add(L"alarm");
+  EXPECT_EQ(re->Lines->Count, 2);
+  re->SelStart = 7;  // inside "alarm" (CR LF counts two)
+  re->SelLength = 3;
+  EXPECT_EQ(re->SelText(), L"ala");
+  EXPECT_EQ(re->SelAttributes->Color, clRed);
+  re->SelStart = 1;
+  re->SelLength = 2;
+  EXPECT_NE(re->SelAttributes->Color, clRed);
+}
+
+TEST_F(Drawing, AutoSizedLabelsFollowTheirCaption) {
+  auto* l = new TLabel(form_);
+  l->Parent = form_;
+  l->Left = 100;
+  l->Caption = L"A";
+  int narrow = l->Width;
+  l->Caption = L"A much longer caption";
+  EXPECT_GT(l->Width, narrow * 5);
+  EXPECT_GT(l->Height, 8);
+  auto* r = new TLabel(form_);
+  r->Parent = form_;
+  r->Alignment = taRightJustify;
+  r->SetBounds(50, 0, 100, 13);  // right edge at 150
+  r->Caption = L"Right";
+  EXPECT_EQ(r->Left + r->Width, 150);
+  r->AutoSize = false;
+  r->Width = 200;
+  EXPECT_EQ(r->Width, 200);
+}
+
+TEST_F(Drawing, FontsAndColoursComeFromTheParentUntilSet) {
+  auto* p = new TPanel(form_);
+  p->Parent = form_;
+  auto* l = new TLabel(form_);
+  l->Parent = p;
+  auto* e = new TEdit(form_);
+  e->Parent = p;
+  EXPECT_EQ(l->Font->Name(), L"Tahoma");
+  EXPECT_EQ(l->Font->Size(), 8);
+  form_->Font->Size = 10;
+  EXPECT_EQ(p->Font->Size(), 10);
+  EXPECT_EQ(l->Font->Size(), 10);
+  l->Font->Style = TFontStyles{fsBold};  // its own font from now on
+  EXPECT_FALSE(l->ParentFont);
+  form_->Font->Size = 12;
+  EXPECT_EQ(l->Font->Size(), 10);
+  EXPECT_EQ(e->Font->Size(), 12);
+  p->Color = clNavy;
+  EXPECT_EQ(PixelOf(p, 150, 30), clNavy);
+  auto* inner = new TPanel(form_);
+  inner->Parent = p;
+  inner->BevelOuter = bvNone;
+  inner->ParentColor = true;
+  inner->SetBounds(130, 0, 40, 30);
+  EXPECT_EQ(PixelOf(inner, 5, 5), clNavy);
+}
+
+}  // namespace
