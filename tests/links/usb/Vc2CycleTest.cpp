@@ -157,7 +157,8 @@ TEST_F(Vc2Link, NoReplyMessageIsFollowedByAPause) {
   DrvFwEnd();
   DrvUsbExchange();
   EXPECT_EQ(Pauses(), std::vector<uint32_t>{500});
-  EXPECT_EQ(sim_.ReceivedCount(CMD_FW_CONTAINER), 1u);
+  // Not answered: the drive may still be taking it in.
+  EXPECT_TRUE(sim_.WaitForCommand(CMD_FW_CONTAINER, 1, 5000));
   EXPECT_EQ(DrvQueueCount(), 0);
   EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
 
