@@ -232,7 +232,7 @@ uint32_t PrintDefaultPrinterIndex() {
 bool PrintCheckPrinter(_Prw_Dat& job) {
   job.PrinterCount = static_cast<uint32_t>(PrintPrinterNames().size());
   if (job.PrinterCount < 1) {
-    CoreMessageBox(Tx(kTxtPrintNoPrinter), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    PrintWarning(Tx(kTxtPrintNoPrinter));
     return false;
   }
   job.PrinterIndex = PrintDefaultPrinterIndex();
@@ -745,6 +745,14 @@ uint32_t PrintRenderPages(_Prw_Dat& job, uint32_t page, uint8_t mode) {
   return page;
 }
 
+void PrintWarning(const UnicodeString& text) {
+  if (g_MessageBoxHook) {
+    CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    return;
+  }
+  if (Application) Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
+}
+
 bool PrintCountStoppedEarly() { return g_countStoppedEarly; }
 
 uint32_t PrintCountPages(_Prw_Dat& job) {
@@ -758,7 +766,7 @@ uint32_t PrintCountPages(_Prw_Dat& job) {
   job.FirstPage = 1;
   job.CurrentPage = 1;
   if (g_countStoppedEarly)
-    CoreMessageBox(Tx(kTxtPrintLineTooLarge), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    PrintWarning(Tx(kTxtPrintLineTooLarge));
   return pages;
 }
 

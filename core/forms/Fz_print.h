@@ -121,6 +121,11 @@ uint32_t PrintCountPages(_Prw_Dat& job);
 // cursor are restored in every case.
 bool PrintDocument(_Prw_Dat& job);
 
+// A warning box with the caption "Attenzione" in the UI language: through
+// the core message-box hook when one is installed, else the window layer's
+// message box.
+void PrintWarning(const UnicodeString& text);
+
 // True when the last count stopped at a line that fits on no page.
 bool PrintCountStoppedEarly();
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/UiHooks.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/Printer_Data.h"
 
@@ -149,7 +148,7 @@ bool OscPrintCommand(OscPrintChart* chart, bool preview) {
   if (!PrintCheckPrinter(job)) return false;
   OscPrintView* time = chart ? chart->TimeView() : nullptr;
   if (!time || time->SampleCount() == 0) {
-    CoreMessageBox(Tx(kTxtOscNoData), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    PrintWarning(Tx(kTxtOscNoData));
     return false;
   }
   OscChartToPrint = chart;

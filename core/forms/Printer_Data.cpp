@@ -1,8 +1,8 @@
 #include "core/forms/Printer_Data.h"
 
 #include "core/Messaggi.h"
-#include "core/UiHooks.h"
 #include "core/Utx.h"
+#include "core/forms/Fz_print.h"
 #include "platform/ui/Printer.h"
 
 TForm_printer_data* Form_printer_data = nullptr;
@@ -231,7 +231,7 @@ void TForm_printer_data::BitBtn_printClick(TObject*) {
     first = PrintRangeNumber(Memo_page_start->Text());
     last = PrintRangeNumber(Memo_page_end->Text());
     if (!PrintRangeValid(first, last, job.PageCount)) {
-      CoreMessageBox(Tx(kTxtPrintRangeWrong), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+      PrintWarning(Tx(kTxtPrintRangeWrong));
       return;
     }
   } else {

@@ -143,6 +143,16 @@ TEST_F(DialogTest, PrintCommandWithoutPrinterRefuses) {
   EXPECT_EQ(answer.Calls, 0);
 }
 
+TEST_F(DialogTest, WithoutTheCoreHookWarningsUseTheWindowLayersBox) {
+  g_MessageBoxHook = nullptr;
+  UiTest::MessageBoxRecorder boxes;
+  EXPECT_FALSE(DevPrintCommand(true, nullptr, 0, L"", nullptr));
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, L"Nessuna Stampante Rilevata !");
+  EXPECT_EQ(boxes.Last().Caption, L"Attenzione");
+  EXPECT_EQ(boxes.Last().Flags & MB_ICONEXCLAMATION, MB_ICONEXCLAMATION);
+}
+
 // ---------------------------------------------------------------- preview
 
 TEST_F(DialogTest, PreviewPagesThroughTheCountedListAndPrintsFromThere) {
