@@ -489,7 +489,7 @@ std::size_t Vc1FormatDriveText(char* out, std::size_t outSize, const uint8_t* me
       fmt.push_back(ch);
       continue;
     }
-    std::string spec;
+    std::string opts;
     bool shortInt = false;
     char conv = 0;
     while (i < fmtLen) {
@@ -501,7 +501,7 @@ std::size_t Vc1FormatDriveText(char* out, std::size_t outSize, const uint8_t* me
       if (c == 'h')
         shortInt = true;
       else if (c != 'l' && c != 'L' && c != '*')
-        spec.push_back(c);  // flags, width, precision; '*' has no argument here
+        opts.push_back(c);  // flags, width, precision; '*' has no argument here
     }
     if (!conv) break;
     switch (conv) {
@@ -515,11 +515,11 @@ std::size_t Vc1FormatDriveText(char* out, std::size_t outSize, const uint8_t* me
       case 'f':
       case 'g':
       case 'G':
-        fmt += "%" + spec + "l" + conv;
+        fmt += "%" + opts + "l" + conv;
         putLe(args, take(8), 8);
         break;
       case 's': {
-        fmt += "%" + spec + "s";
+        fmt += "%" + opts + "s";
         while (pos < length && message[pos] != 0) args.push_back(message[pos++]);
         if (pos < length) ++pos;
         args.push_back(0);
@@ -528,12 +528,12 @@ std::size_t Vc1FormatDriveText(char* out, std::size_t outSize, const uint8_t* me
       default: {  // c d i o p u x X
         const uint32_t v = static_cast<uint32_t>(take(4));
         if (shortInt) {
-          fmt += "%" + spec + "h" + conv;
+          fmt += "%" + opts + "h" + conv;
           const bool isSigned = conv == 'd' || conv == 'i';
           const uint64_t wide = isSigned ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v))) : v;
           putLe(args, wide, 8);
         } else {
-          fmt += "%" + spec + conv;
+          fmt += "%" + opts + conv;
           putLe(args, v, 4);
         }
         break;
