@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +53,7 @@ class FakeUsbDrive : public TUsbSimDevice {
                uint16_t pid = 1)
       : location_(std::move(location)), vid_(vid), pid_(pid) {
     info_.Identity.DeviceCode = code;
-    std::strncpy(info_.Name, name.c_str(), sizeof info_.Name);
+    std::memcpy(info_.Name, name.data(), std::min(name.size(), sizeof info_.Name));
   }
   ~FakeUsbDrive() override { UsbSimUnregister(this); }
 
