@@ -241,7 +241,7 @@ TEST_F(PrintTest, RaggedLastColumnAndTheRowsColour) {
   EXPECT_EQ(IndexCells(c), (std::vector<int>{0, 3, 6, 9, 1, 4, 7, 2, 5, 8}));
   EXPECT_EQ(last->Start, 9u);
   for (const auto& op : c.OfKind(CanvasOp::TextRect))
-    if (op.text == L"v4" || op.text == L"v7") EXPECT_EQ(op.fontColor, clRed);
+    if (op.text == L"v4" || op.text == L"v7") { EXPECT_EQ(op.fontColor, clRed); }
 }
 
 TEST_F(PrintTest, TableHeadingShowsIndexAndValueWithTheUnitInNavy) {
@@ -255,9 +255,9 @@ TEST_F(PrintTest, TableHeadingShowsIndexAndValueWithTheUnitInNavy) {
   int index = 0;
   for (const auto& op : c.OfKind(CanvasOp::TextRect)) {
     if (op.text == L"Indice") ++index;
-    if (op.text == L"Valore" || op.text == L" [") EXPECT_EQ(op.fontColor, clGreen);
-    if (op.text == L"rpm") EXPECT_EQ(op.fontColor, clNavy);
-    if (op.text == L"]") EXPECT_EQ(op.fontColor, clBlack);
+    if (op.text == L"Valore" || op.text == L" [") { EXPECT_EQ(op.fontColor, clGreen); }
+    if (op.text == L"rpm") { EXPECT_EQ(op.fontColor, clNavy); }
+    if (op.text == L"]") { EXPECT_EQ(op.fontColor, clBlack); }
   }
   EXPECT_EQ(index, 3);
 }
@@ -294,7 +294,7 @@ TEST_F(PrintTest, HeaderFooterAndModelTitleOnTheFirstPage) {
   PrintPageGeometry(96, job());
   const int right = static_cast<int>(static_cast<int>(job().MarginHorz) + job().PrintableWidth);
   for (const auto& op : ops)
-    if (op.kind == CanvasOp::TextRect && op.text == L"Pag.: 1") EXPECT_EQ(op.args[2], right);
+    if (op.kind == CanvasOp::TextRect && op.text == L"Pag.: 1") { EXPECT_EQ(op.args[2], right); }
   // Grey rules under the header and over the footer.
   int grey = 0;
   for (const auto& op : ops)
@@ -409,7 +409,7 @@ TEST_F(PrintTest, TableSplitAcrossPagesContinuesWhereThePageStopped) {
     if (l->Kind != PRINT_KIND_TABLE_CELL || l->Start == 0) continue;
     seen = true;
     PrintLine* prev = PrintPageFind(p - 1);
-    if (prev->Kind == PRINT_KIND_TABLE_CELL) EXPECT_EQ((l->Start - prev->Start) % 4, 0u);
+    if (prev->Kind == PRINT_KIND_TABLE_CELL) { EXPECT_EQ((l->Start - prev->Start) % 4, 0u); }
     // The page shows its block column by column from that cell.
     TRecordingCanvas c(2000, 3000);
     job().Canvas = &c;
