@@ -1,0 +1,25 @@
+// Showing the page of the selected tree node in a page host. The main
+// frames call SwitchPage from their tree's change and click events and after
+// every fill or rebuild of the tree (view 0, their own CurrentPageNode entry
+// and scroll box); the offline data-file windows do the same for view 1.
+// It is the one place that calls PageDestroy and PageCreate on a selection
+// change.
+#pragma once
+#include <cstdint>
+
+#include "core/PageNode.h"
+
+class TTreeView;
+class TTreeNode;
+class TWinControl;
+
+// The PageNode of a tree node (its data pointer), or null.
+const PageNode* PageNodeOf(const TTreeNode* node);
+
+// Replaces the page shown in `host` by the page of the tree's selected node:
+// nothing without a tree or a selection, or when the selected node's page is
+// the one in `entry` (a click after the change event leaves the page
+// alone); otherwise PageDestroy(view) of the page in `entry` (when it has
+// one), `entry` = the selected page, then PageCreate(view, host) of it (when
+// it has one). Placing the frame in the host is PageCreate's task.
+void SwitchPage(TTreeView* tree, uint8_t view, const PageNode*& entry, TWinControl* host);
