@@ -1,13 +1,59 @@
+// Program entry: the command line, the global records, the message box of
+// the units without windows (the dictionary's "INDEX NOT EXIST" warning
+// among them), the product-line frames, the main form and the message loop.
+#include <exception>
+
+#include "afe/AfeFrmMain.h"
+#include "core/Globvar.h"
+#include "core/PrcsVx.h"
+#include "core/UiHooks.h"
+#include "core/forms/FormxMain.h"
 #include "platform/ui/Vcl.h"
+#include "vc1/VC1FrmMain.h"
+#include "vc2/main/VC2FrmMain.h"
+
+namespace {
+
+// The whole command-line text after the program name, as one string (the
+// developer switches are compared with all of it).
+UnicodeString JoinCommandLine(int argc, char** argv) {
+  UnicodeString text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += L' ';
+    text += Utf8ToWide(argv[i]);
+  }
+  return text;
+}
+
+int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+  return Application->MessageBox(text, caption, static_cast<int>(flags));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  Application->Initialize(argc, argv);
-  Application->Title = L"FVS Configurator";
-  TForm* FormMain = nullptr;
-  Application->CreateForm(FormMain);
-  FormMain->Caption = L"FVS Configurator";
-  FormMain->Width = 800;
-  FormMain->Height = 560;
-  FormMain->Position = poScreenCenter;
-  return Application->Run();
+  GlobvarInit();
+  _VxCm.CommandLine = JoinCommandLine(argc, argv);
+  int rc = 0;
+  try {
+    Application->Initialize(argc, argv);
+    Application->MainFormOnTaskBar = true;
+    Application->Title = L"FVS Configurator";
+    g_MessageBoxHook = &AppMessageBox;
+    RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
+    RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
+    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+    Application->CreateForm(FormMain);
+    Application->MainFormOnTaskBar = false;
+    rc = Application->Run();
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  } catch (...) {
+    Application->ShowException(Exception(L""));
+  }
+  // No discovery worker may outlive the records it writes.
+  PrcsVx::WaitIdle(5000);
+  g_MessageBoxHook = nullptr;
+  GlobvarDone();
+  return rc;
 }

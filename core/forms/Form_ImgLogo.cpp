@@ -1,0 +1,63 @@
+#include "core/forms/Form_ImgLogo.h"
+
+#include "core/Brand.h"
+#include "core/forms/Utxgraph.h"
+
+TForm_ImgLogox* Form_ImgLogox = nullptr;
+
+void LoadBrandLogo(TImage* image) {
+  if (!image) return;
+  LoadJpegData(image, kBrandLogoJpeg, kBrandLogoJpegSize);
+  image->Refresh();
+}
+
+TForm_ImgLogox::TForm_ImgLogox(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"Form_ImgLogox";
+  BorderStyle = bsNone;
+  FormStyle = fsStayOnTop;
+  Position = poScreenCenter;
+  ClientWidth = 628;
+  ClientHeight = 367;
+
+  Panel1 = new TPanel(this);
+  Panel1->Parent = this;
+  Panel1->Align = alClient;
+  Panel1->BevelOuter = bvRaised;
+  Panel1->BevelWidth = 2;
+  Panel1->Caption = L"";
+
+  Panel2 = new TPanel(this);
+  Panel2->Parent = Panel1;
+  Panel2->Align = alClient;
+  Panel2->BevelOuter = bvLowered;
+  Panel2->BevelWidth = 2;
+  Panel2->Color = clWhite;
+  Panel2->Caption = L"";
+
+  Image_about = new TImage(this);
+  Image_about->Parent = Panel2;
+  Image_about->Align = alClient;
+  Image_about->Center = true;
+  Image_about->Proportional = true;
+  Image_about->Stretch = true;
+
+  Timer_check = new TTimer(this);
+  Timer_check->Enabled = false;
+  Timer_check->Interval = 2000;
+  Timer_check->OnTimer = Bind(this, &TForm_ImgLogox::Timer_checkTimer);
+
+  OnShow = Bind(this, &TForm_ImgLogox::FormShow);
+  OnClose = Bind(this, &TForm_ImgLogox::FormClose);
+}
+
+void TForm_ImgLogox::FormShow(TObject*) {
+  LoadBrandLogo(Image_about);
+  Timer_check->Enabled = true;
+}
+
+void TForm_ImgLogox::Timer_checkTimer(TObject*) {
+  Timer_check->Enabled = false;
+  Close();
+}
+
+void TForm_ImgLogox::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }

@@ -1,0 +1,231 @@
+#include "core/forms/Stbar.h"
+
+#include <cstdio>
+
+#include "core/forms/Utxgraph.h"
+#include "platform/ui/Vcl.h"
+
+namespace {
+
+constexpr TColor kGrey = 0x808080;
+
+bool Alive(const TComponent* c) { return c && TComponent::IsAlive(c) && !c->Destroying(); }
+
+}  // namespace
+
+Stbarx::Stbarx(TPanel* p, StbarCell** c, bool grip)
+    : panel(p), image(nullptr), canvas(nullptr), cells(c), lastWidth(0), cellCount(0), sizeGrip(grip),
+      errorBits(0) {
+  if (!panel) {
+    // Nothing to draw on: report once here; later calls report again.
+    Check();
+    return;
+  }
+  panel->FullRepaint = false;
+  panel->BorderStyle = bsNone;
+
+  image = new TImage(panel->GetOwner());
+  image->Parent = panel;
+  image->Align = alNone;
+  image->AutoSize = true;
+  image->SetBounds(0, 0, panel->GetWidth() > 0 ? panel->GetWidth() : 1, panel->GetHeight() > 0 ? panel->GetHeight() : 1);
+  canvas = image->GetCanvas();
+
+  panel->OnResize = [this](TObject* Sender) { PanelResize(Sender); };
+
+  Check();
+
+  if (HaveBitmap()) {
+    TBitmap* bmp = image->Picture->GetBitmap();
+    bmp->SetWidth(Screen->GetWidth() + 10);
+    SizeBitmapToPanel();
+  }
+
+  lastWidth = PanelWidth();
+  if (canvas) {
+    canvas->Font->PixelsPerInch = 96;
+    canvas->Font->Name = L"Arial";
+    canvas->Font->Size = 10;
+  }
+  LayoutCells();
+  Redraw();
+}
+
+Stbarx::~Stbarx() {
+  if (Alive(panel)) panel->OnResize = nullptr;
+  if (Alive(image)) delete image;
+}
+
+void DeleteStbarx(Stbarx*& bar) {
+  if (!bar) return;
+  delete bar;
+  bar = nullptr;
+}
+
+int Stbarx::PanelWidth() const { return Alive(panel) ? panel->GetWidth() : 0; }
+
+bool Stbarx::HaveBitmap() const {
+  return Alive(image) && canvas && image->Picture->GetBitmap() && image->Picture->GetBitmap()->GetWidth() > 0;
+}
+
+int Stbarx::ImageHeight() const { return HaveBitmap() ? image->Picture->GetBitmap()->GetHeight() : 0; }
+
+// Widens the bitmap to the panel when narrower and gives it the panel's
+// height; the image follows the bitmap's size.
+void Stbarx::SizeBitmapToPanel() {
+  TBitmap* bmp = image->Picture->GetBitmap();
+  const int pw = PanelWidth();
+  const int ph = Alive(panel) ? panel->GetHeight() : 0;
+  if (bmp->GetWidth() != pw || bmp->GetHeight() != ph) {
+    if (bmp->GetWidth() < pw) bmp->SetWidth(pw);
+    if (ph > 0 && bmp->GetHeight() != ph) bmp->SetHeight(ph);
+  }
+  image->SetBounds(0, 0, bmp->GetWidth(), bmp->GetHeight());
+}
+
+void Stbarx::Shown() {
+  if (Alive(image)) image->Invalidate();
+}
+
+void Stbarx::Check() {
+  bool failed = false;
+  if (!Alive(panel)) {
+    panel = nullptr;
+    errorBits |= 1;
+    failed = true;
+  }
+  if (!Alive(image)) {
+    image = nullptr;
+    canvas = nullptr;
+    errorBits |= 2;
+    failed = true;
+  } else if (!image->Picture) {
+    errorBits |= 4;
+    failed = true;
+  } else if (!image->Picture->GetBitmap()) {
+    errorBits |= 8;
+    failed = true;
+  }
+  if (!failed) return;
+  char hex[9];
+  std::snprintf(hex, sizeof(hex), "%08X", static_cast<unsigned>(errorBits));
+  Application->MessageBox(L"Code Error: " + Utf8ToWide(hex), L"Class Stbarx Error", MB_OK | MB_ICONERROR);
+}
+
+void Stbarx::LayoutCells() {
+  int x = 0;
+  const int h = ImageHeight();
+  cellCount = 0;
+  if (!cells) return;
+  for (StbarCell** c = cells; *c; ++c) {
+    (*c)->x = static_cast<uint16_t>(x);
+    (*c)->y = 1;
+    (*c)->height = static_cast<uint16_t>(h);
+    x += (*c)->width + 2;
+    ++cellCount;
+  }
+}
+
+void Stbarx::DrawCellFrame(const StbarCell& c) {
+  DrawButtonFace(canvas, TRect(c.x, 1, c.x + c.width, ImageHeight()), clBtnFace, 1, false, false, TEXT_ALIGN_LEFT,
+                 L"");
+}
+
+void Stbarx::DrawFiller(int width) {
+  int start = 0;
+  if (cellCount > 0) {
+    const StbarCell& last = *cells[cellCount - 1];
+    start = last.x + last.width + 2;
+  }
+  if (start < width)
+    DrawButtonFace(canvas, TRect(start, 1, width, ImageHeight()), clBtnFace, 1, false, false, TEXT_ALIGN_LEFT, L"");
+}
+
+void Stbarx::Redraw() {
+  Check();
+  if (HaveBitmap()) {
+    TBitmap* bmp = image->Picture->GetBitmap();
+    if (bmp->GetWidth() < PanelWidth()) {
+      bmp->SetWidth(PanelWidth());
+      image->SetBounds(0, 0, bmp->GetWidth(), bmp->GetHeight());
+    }
+    canvas->Brush->Color = clBtnFace;
+    canvas->Pen->Color = clBtnFace;
+    canvas->FillRect(TRect(0, 0, bmp->GetWidth(), bmp->GetHeight()));
+    for (uint16_t i = 0; i < cellCount; ++i) {
+      DrawCellFrame(*cells[i]);
+      if (cells[i]->draw) cells[i]->draw(image, cells, i);
+    }
+    DrawFiller(PanelWidth());
+  }
+  DrawSizeGrip();
+  Shown();
+}
+
+void Stbarx::RedrawCell(uint16_t index) {
+  // A painter needs the picture; without it there is nothing to draw on.
+  if (!HaveBitmap()) return;
+  if (index < cellCount && cells[index]->draw) cells[index]->draw(image, cells, index);
+  if (index < cellCount && cells[index]->x + cells[index]->width >= PanelWidth() - 15) DrawSizeGrip();
+  Shown();
+}
+
+void Stbarx::DrawSizeGrip() {
+  Check();
+  if (!sizeGrip || !HaveBitmap()) return;
+  const int R = PanelWidth() - 1;
+  const int B = ImageHeight() - 1;
+  auto stroke = [&](int k, int t, TColor colour) {
+    canvas->Pen->Color = colour;
+    canvas->Brush->Color = clBtnFace;
+    canvas->Polygon({TPoint(R - k, B), TPoint(R, B - k), TPoint(R, B - k - t), TPoint(R - k - t, B)});
+  };
+  for (int k0 = 0; k0 <= 10; k0 += 5) {
+    stroke(k0, 1, clBtnFace);
+    stroke(k0 + 2, 1, kGrey);
+    stroke(k0 + 4, 0, clWhite);
+  }
+  Shown();
+}
+
+void Stbarx::PanelResize(TObject*) {
+  Check();
+  if (!HaveBitmap()) return;
+  TBitmap* bmp = image->Picture->GetBitmap();
+  if (bmp->GetWidth() == PanelWidth() && bmp->GetHeight() == panel->GetHeight()) return;
+  SizeBitmapToPanel();
+  RedrawResized();
+}
+
+void Stbarx::RedrawResized() {
+  Check();
+  if (HaveBitmap()) {
+    const int oldW = lastWidth;
+    const int newW = PanelWidth();
+    const int h = ImageHeight();
+    for (uint16_t i = 0; i < cellCount; ++i) {
+      StbarCell& c = *cells[i];
+      const int L = c.x;
+      const int R = c.x + c.width;
+      bool mark;
+      if (oldW < newW) {
+        mark = (L < oldW - 18 && oldW - 18 < R) || (L < newW - 18 && newW - 18 < R) ||
+               (oldW - 18 < L && R < newW) || (L < oldW && oldW < R) || (L < newW && newW < R) ||
+               (oldW < L && R < newW);
+      } else {
+        mark = L < newW - 18 && newW - 18 < R;
+      }
+      if (!mark) continue;
+      canvas->Pen->Color = clBtnFace;
+      canvas->Brush->Color = clBtnFace;
+      canvas->Rectangle(L - 2, 1, L, h);
+      canvas->Rectangle(R, 1, R + 2, h);
+      DrawCellFrame(c);
+      if (c.draw) c.draw(image, cells, i);
+    }
+    DrawFiller(newW);
+    lastWidth = newW;
+  }
+  DrawSizeGrip();
+  Shown();
+}

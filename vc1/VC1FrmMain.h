@@ -1,0 +1,31 @@
+// Main frame of the VC1 line (serial port).
+//
+// For now the bare frame: device-type selector, empty page tree and page
+// host, status bar, menus and access rights at start-up, language and
+// title. The port list, link, pages and tools come with the full frame,
+// which replaces this one behind the same entry points.
+#pragma once
+#include "core/forms/MainFrameShell.h"
+
+class TVC1FrameMain : public TMainFrameShell {
+ public:
+  explicit TVC1FrameMain(TComponent* AOwner);
+  ~TVC1FrameMain() override;
+
+  void Setup() { FrameStart(); }
+  void Shutdown() { FrameShutdown(); }
+  int CanClose() { return FrameCanClose(); }
+  void SetLanguageTexts(unsigned lang) { FrameLanguage(lang); }
+  void ApplyModel(TTreeView*) { ShowProgramTitle(); }
+
+  void FrameModelChanged() override { ApplyModel(TreeView_menu); }
+
+ protected:
+  void StartLine(bool developerSwitch) override;
+  void ShowProgramTitle() override;
+};
+
+extern TVC1FrameMain* VC1FrameMain;
+
+// Factory for RegisterMainFrame(LINE_VC1, ...): creates the frame into VC1FrameMain.
+TMainFrame* NewVC1FrameMain(TComponent* owner);
