@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Messaggi.h"
+#include "core/forms/FormxMain.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
@@ -181,6 +182,9 @@ void ShowMessageBox(const UnicodeString& text) {
 
 TPopupMenu* NullPopupMenu() {
   if (g_nullPopup && TComponent::IsAlive(g_nullPopup)) return g_nullPopup;
+  if (FormMain && TComponent::IsAlive(FormMain) && FormMain->PopupMenuNull &&
+      TComponent::IsAlive(FormMain->PopupMenuNull))
+    return FormMain->PopupMenuNull;
   // Lives for the whole run: the memos only point at it.
   if (!g_sharedPopup || !TComponent::IsAlive(g_sharedPopup)) g_sharedPopup = new TPopupMenu(nullptr);
   return g_sharedPopup;

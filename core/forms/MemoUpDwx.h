@@ -95,8 +95,8 @@ UnicodeString ZeroRefusedMessage();
 // exclamation icon and OK.
 void ShowMessageBox(const UnicodeString& text);
 
-// The item-less popup menu the memos show instead of the edit menu (the main
-// form's PopupMenuNull once it installs it; a shared one before).
+// The item-less popup menu the memos show instead of the edit menu: one set
+// here, else the main form's PopupMenuNull, else a shared one.
 TPopupMenu* NullPopupMenu();
 void SetNullPopupMenu(TPopupMenu* menu);
 
