@@ -183,13 +183,87 @@ struct UsbLinkContext {
   std::atomic<uint32_t> LastReceivedLength; // of the last accepted reply, 0 after a closure
 };
 
-// PC adapters and Ethernet link state (Ethernet link).
+// ---- Ethernet link (links/Netcom.h, links/netifx.h have the operations).
+// IPv4 addresses in network order (first octet first in memory).
+#pragma pack(push, 1)
+// One PC adapter address as the claim carries it (bytes 9..40).
+struct AdapterEntry {
+  uint32_t Address;
+  uint32_t Mask;
+  uint32_t Gateway;
+  uint32_t DnsServer;
+  uint32_t DhcpServer;
+  uint32_t Flags;            // bit 2 DHCP enabled
+  uint8_t Mac[6];
+  uint8_t Zero[2];
+};
+static_assert(sizeof(AdapterEntry) == 32);
+
+// One IPv4 unicast address of a PC adapter.
+struct AdapterRecord {
+  uint32_t InterfaceIndex;
+  char AdapterName[150];     // zero-filled
+  char16_t Description[150];
+  char16_t FriendlyName[150];  // shown in the adapter combo
+  uint8_t Zero[2];
+  AdapterEntry Entry;
+};
+static_assert(sizeof(AdapterRecord) == 788);
+
+// One drive that answered a discovery.
+struct DriveListEntry {
+  uint32_t Address;
+  uint8_t Mac[6];
+  char Name[12];             // 8-bit, zero-padded, not necessarily terminated
+  uint8_t Zero[2];
+};
+static_assert(sizeof(DriveListEntry) == 24);
+
+// The address the drive actually uses (object read of the Ethernet pages).
+struct EthActualIpRecord {
+  uint32_t Address;
+  uint32_t Mask;
+  uint32_t Gateway;
+  uint8_t Rest[12];
+};
+static_assert(sizeof(EthActualIpRecord) == 24);
+#pragma pack(pop)
+
+// Bits of EthLinkState::EthFlags.
+enum : uint8_t {
+  ETH_DISCONNECT = 0x01,     // disconnect request: the cycle sends the disconnect datagram
+  ETH_ADAPTERS_CHANGED = 0x02,
+  ETH_CLAIM = 0x04,          // claim needed
+  ETH_SET_IP = 0x08,         // the next claim carries the set-IP flag
+};
+
+constexpr uint16_t kMaxDiscoveredDrives = 100;
+
+// Shared by the user-interface thread, the socket thread, the discovery
+// workers and the adapter watcher. The plain blocks (SelectedDrive,
+// SelectedAdapter, DriveList) are read and written only under the Ethernet
+// link's state lock (NetStateLock in links/Netcom.h); the rest is atomic.
 struct EthLinkState {
-  void* Adapters;
-  std::atomic<uint16_t> AdapterCount;
-  std::atomic<uint8_t> EthFlags;
-  std::atomic<uint16_t> TimeoutCount;
+  DriveListEntry SelectedDrive;            // the claim target
+  AdapterEntry SelectedAdapter;            // all zero without an IPv4 address
+  DriveListEntry DriveList[kMaxDiscoveredDrives];
   std::atomic<uint16_t> DiscoveredCount;
+  std::atomic<uint8_t> DiscoveryFinished;  // bit 0
+  std::atomic<uint16_t> AdapterCount;
+  std::atomic<int16_t> SelectedAdapterIndex;
+  std::atomic<uint32_t> DestAddress;       // network order
+  std::atomic<uint16_t> DestPort;          // host order
+  std::atomic<uint8_t> DestPortLearned;    // replies from another port are ignored once set
+  std::atomic<uint16_t> LocalPort;         // kept for later connections
+  std::atomic<uint8_t> SendSequence;       // 0..15
+  std::atomic<uint8_t> RecvSequence;       // highest received
+  std::atomic<uint8_t> TimeoutCount;       // consecutive
+  std::atomic<uint16_t> ReplyTimeout;      // ms
+  std::atomic<uint8_t> EthFlags;           // ETH_*
+  std::atomic<uint32_t> ForeignDatagrams;  // ignored: not from the claimed drive
+  std::atomic<uint32_t> DroppedReads;      // reads dropped for a bad datagram length
+  EthActualIpRecord ActualIp;              // edit copy, under _VC2.ImageLock
+  EthActualIpRecord ActualIpReadBack;      // written by the object read, under _VC2.ImageLock
 };
 
 // Bits of LinkFlags[0] and LinkFlags[1].

@@ -1,0 +1,496 @@
+#include "links/Netcom.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "core/Settings.h"
+#include "links/Debugx.h"
+#include "links/Drvcomxrx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/SckNet.h"
+#include "links/Scknetclx.h"
+#include "links/netifx.h"
+#include "platform/io/Udp.h"
+#include "platform/sys/Sync.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+NetLinkConfig g_config;
+NetUiHooks g_hooks;
+std::mutex g_stateLock;
+SckTrd* g_thread = nullptr;  // user-interface thread only
+
+constexpr uint32_t kHeaderSize = 3;
+constexpr uint8_t kEthLayout = 2;  // header words in the 11-bit length layout
+constexpr uint32_t kClaimSize = 41;
+constexpr uint32_t kClaimReplySize = 13;
+// Bytes kept from one read of the socket; what does not fit waits for the
+// next read.
+constexpr uint32_t kBatchMax = 16 * kDatagramMax;
+constexpr uint32_t kScratch = 2048;
+
+LinkRecords& Link() { return DrvLink(); }
+
+uint8_t Seq(const uint8_t* h) { return DatagramSequence(h); }
+
+bool Valid(uint16_t length) { return length >= 2 && length <= kDatagramMax; }
+
+// A datagram of the claimed drive: its address, not its discovery port,
+// and once it has answered, the port it answered from.
+bool FromClaimedDrive(const UdpPeer& from) {
+  const EthLinkState& e = EthState();
+  if (from.address != e.DestAddress.load()) return false;
+  if (e.DestPortLearned.load()) return from.port == e.DestPort.load();
+  return from.port != g_config.DiscoveryPort.load();
+}
+
+void LinkDown() {
+  EthLinkState& e = EthState();
+  e.TimeoutCount.store(0);
+  LinkFlagClear(0, LF0_LINK_UP);
+  DevRateMeter().ExchangeCount.store(0);
+  LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
+  LinkFlagClear(0, LF0_IDENTITY_OK | LF0_IDENTITY_FRESH | LF0_FW_COMPATIBLE);
+  e.EthFlags.fetch_or(ETH_CLAIM);
+  DrvClearQueue();
+  // A drive that comes back may answer from another port.
+  e.DestPortLearned.store(0);
+}
+
+void OnTimeout() {
+  EthLinkState& e = EthState();
+  // Pending reads are forgotten so that the pages may ask again.
+  DrvForgetReadList();
+  DrvForgetObjectRead();
+  const uint8_t c = e.TimeoutCount.load();
+  if (c >= 4) {
+    LinkDown();
+  } else {
+    e.TimeoutCount.store(static_cast<uint8_t>(c + 1));
+  }
+}
+
+// The end of the link's life: tell the drive (when it is ours), empty the
+// queue, and look for drives again outside the fixed-IP mode.
+int DisconnectStep(TUdpSocket* s, uint8_t* buf, uint32_t size) {
+  EthLinkState& e = EthState();
+  const bool fixed = NetFixedIpMode();
+  const bool claimed = fixed || !(e.EthFlags.load() & ETH_CLAIM);
+  const bool busy = (Link().IdentityFlags.load() & IDF_BUSY) != 0;
+  if (claimed && !busy) {
+    const uint32_t n = NetBuildDisconnectDatagram(buf, size, e.SendSequence.load());
+    if (n) s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, n);
+  }
+  DrvClearQueue();
+  Link().LinkState.store(1);
+  if (!fixed) NetStartDiscovery(2);
+  return 1;
+}
+
+bool DisconnectRequested() { return (EthState().EthFlags.load() & ETH_DISCONNECT) != 0; }
+
+// The datagrams of one read: offset and length (cut at the end of the
+// read for the last one).
+struct Gram {
+  uint32_t offset;
+  uint32_t length;
+  bool whole;
+};
+
+bool SplitDatagrams(const uint8_t* buf, uint32_t total, std::vector<Gram>& grams) {
+  grams.clear();
+  uint32_t p = 0;
+  while (p < total) {
+    if (total - p < 2) return false;
+    const uint16_t len = DatagramLength(buf + p);
+    if (!Valid(len)) return false;
+    const bool whole = len <= total - p;
+    grams.push_back(Gram{p, whole ? len : total - p, whole});
+    p += len;
+  }
+  return true;
+}
+
+uint8_t OrderByte(const uint8_t* buf, const Gram& g) { return g.length >= kHeaderSize ? buf[g.offset + 2] : 0; }
+
+// The sequence the read starts from: the one from which the others lie
+// closest ahead, going round the 16 numbers (ties: the first datagram's).
+uint8_t OldestSequence(const uint8_t* buf, const std::vector<Gram>& grams, std::size_t count) {
+  uint8_t best = Seq(buf + grams[0].offset);
+  int bestSpan = 16;
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint8_t ref = Seq(buf + grams[i].offset);
+    int span = 0;
+    for (std::size_t k = 0; k < count; ++k) span = std::max(span, (Seq(buf + grams[k].offset) - ref) & 15);
+    if (span < bestSpan) {
+      bestSpan = span;
+      best = ref;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared state
+NetLinkConfig& NetConfig() { return g_config; }
+
+void NetConfigDefaults() {
+  const NetLinkConfig d;
+  g_config.BroadcastAddress.store(d.BroadcastAddress.load());
+  g_config.DiscoveryPort.store(d.DiscoveryPort.load());
+  g_config.DataPort.store(d.DataPort.load());
+  g_config.LinkUpTimeoutMs.store(d.LinkUpTimeoutMs.load());
+  g_config.LinkDownTimeoutMs.store(d.LinkDownTimeoutMs.load());
+  g_config.ClaimWaitMs.store(d.ClaimWaitMs.load());
+  g_config.DiscoveryWaitMs.store(d.DiscoveryWaitMs.load());
+}
+
+NetUiHooks& NetHooks() { return g_hooks; }
+EthLinkState& EthState() { return _VxCm._DrvAfeCm._Comx.Eth; }
+std::mutex& NetStateLock() { return g_stateLock; }
+
+DriveListEntry NetSelectedDrive() {
+  std::lock_guard<std::mutex> lk(g_stateLock);
+  return EthState().SelectedDrive;
+}
+
+AdapterEntry NetSelectedAdapter() {
+  std::lock_guard<std::mutex> lk(g_stateLock);
+  return EthState().SelectedAdapter;
+}
+
+bool NetFixedIpMode() { return (Settings.EthFixedIp & 0x01) != 0; }
+
+// ---------------------------------------------------------------- link layer
+void NetLinkStart() {
+  EthState().LocalPort.store(0);
+  NetWatcherStart();
+}
+
+void NetLinkStop() {
+  SckTrdStop(g_thread);
+  NetWatcherStop();
+  NetWaitDiscoveries(2000);
+}
+
+SckTrd* NetSocketThread() { return g_thread; }
+
+NetConnectResult NetConnect(int driveIndex) {
+  EthLinkState& e = EthState();
+  LinkRecords& l = Link();
+  const AdapterEntry adapter = NetSelectedAdapter();
+  if (NetAdapterCount() == 0 || adapter.Address == 0) return NetConnectResult::NoAdapter;
+  // A connect over a running link ends that one first.
+  if (g_thread) NetDisconnect();
+
+  l.IdentityFlags.fetch_and(static_cast<uint8_t>(~IDF_BUSY));
+  l.LinkMode.store(1);
+  l.RequestedLinkMode.store(1);
+  DrvClearQueue();
+  LinkFlagClear(0, 0x03);
+  e.EthFlags.fetch_and(static_cast<uint8_t>(~(ETH_DISCONNECT | ETH_SET_IP)));
+  const bool fixed = NetFixedIpMode();
+  DriveListEntry chosen{};
+  {
+    std::lock_guard<std::mutex> lk(g_stateLock);
+    e.SelectedDrive = DriveListEntry{};
+    if (!fixed) {
+      const uint16_t n = std::min<uint16_t>(e.DiscoveredCount.load(), kMaxDiscoveredDrives);
+      if (driveIndex < 0 || driveIndex >= n) return NetConnectResult::NoDrive;
+      chosen = e.DriveList[driveIndex];
+    }
+  }
+
+  LinkFlagClear(0, LF0_IDENTITY_OK | LF0_IDENTITY_FRESH | LF0_FW_COMPATIBLE);
+  LinkFlagClear(1, LF1_NORMAL_COM);
+  l.UsbFailCount.store(0);
+  _VxCm.VirtualInputWord = 0;
+  DrvForgetReadList();
+  DrvForgetObjectRead();
+  e.SendSequence.store(0);
+  e.RecvSequence.store(0);
+  uint32_t dest;
+  if (fixed) {
+    dest = IpFromHostOrder(Settings.EthDriveIp);
+    std::lock_guard<std::mutex> lk(g_stateLock);
+    e.SelectedDrive.Address = dest;
+  } else {
+    dest = chosen.Address;
+    {
+      std::lock_guard<std::mutex> lk(g_stateLock);
+      e.SelectedDrive = chosen;
+    }
+    e.EthFlags.fetch_or(ETH_CLAIM);
+  }
+  e.DestAddress.store(dest);
+  e.DestPort.store(g_config.DataPort.load());
+  e.DestPortLearned.store(0);
+  e.TimeoutCount.store(0);
+  e.ReplyTimeout.store(static_cast<uint16_t>(g_config.LinkDownTimeoutMs.load()));
+
+  auto* t = new SckTrd(true, &NetExchangeCycle, TThreadPriority::tpTimeCritical);
+  t->Bind(adapter.Address, e.LocalPort.load());
+  e.LocalPort.store(t->LocalPort());
+  l.LinkState.store(2);
+  g_thread = t;
+  t->Start();
+  LinkFlagSet(0, LF0_ETH_CONNECT);
+  return NetConnectResult::Started;
+}
+
+void NetDisconnect() {
+  LinkRecords& l = Link();
+  if (g_thread) {
+    EthState().EthFlags.fetch_or(ETH_DISCONNECT);
+    if (g_thread->Event()) g_thread->Event()->Set();
+    // Let the cycle in progress (or the next one) send the disconnect
+    // datagram; it sets LinkState 1 when it has.
+    const uint64_t limit = g_config.LinkUpTimeoutMs.load() + g_config.ClaimWaitMs.load() + 1000;
+    const uint64_t start = MonotonicMs();
+    while (l.LinkState.load() == 2 && MonotonicMs() - start < limit) Sleep(1);
+  }
+  SckTrdStop(g_thread);
+  l.LinkMode.store(1);
+  l.RequestedLinkMode.store(1);
+  l.LinkState.store(0);
+  l.LinkRate.store(0.0f);
+  LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
+  LinkFlagClear(1, LF1_NORMAL_COM);
+  l.ModeChanged.store(1);
+}
+
+bool NetDriveHeldByOther() { return (Link().IdentityFlags.load() & IDF_BUSY) != 0; }
+void NetClearBusy() { Link().IdentityFlags.fetch_and(static_cast<uint8_t>(~IDF_BUSY)); }
+
+// ---------------------------------------------------------------- builders
+uint32_t NetBuildClaimRequest(uint8_t* buf, uint32_t size, const uint8_t mac[6], bool setIp,
+                              const AdapterEntry& adapter) {
+  if (!buf || size < kClaimSize) return 0;
+  MsgPutHeader(buf, kClaimSize, 1, kEthLayout);
+  std::memcpy(buf + 2, mac, 6);
+  buf[8] = setIp ? 1 : 0;
+  std::memcpy(buf + 9, &adapter, sizeof adapter);
+  return kClaimSize;
+}
+
+uint32_t NetBuildDisconnectDatagram(uint8_t* buf, uint32_t size, uint8_t sequence) {
+  if (!buf || size < 5) return 0;
+  buf[0] = buf[1] = 0;
+  DatagramSetLength(buf, 5);
+  DatagramSetSequence(buf, sequence, true);
+  buf[2] = 0;
+  MsgPutHeader(buf + 3, 2, CMD_POLL, kEthLayout);
+  return 5;
+}
+
+// ---------------------------------------------------------------- claim
+void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
+  if (!s || !buf || size < kClaimSize) return;
+  EthLinkState& e = EthState();
+  const DriveListEntry target = NetSelectedDrive();
+  const AdapterEntry adapter = NetSelectedAdapter();
+  const uint32_t n = NetBuildClaimRequest(buf, size, target.Mac, (e.EthFlags.load() & ETH_SET_IP) != 0, adapter);
+  if (!s->SendTo(g_config.BroadcastAddress.load(), g_config.DiscoveryPort.load(), buf, n)) return;
+  if (s->WaitReadable(g_config.ClaimWaitMs.load(), event) != IoResult::Done) return;
+  std::size_t got = 0;
+  UdpPeer from;
+  if (s->ReceiveFrom(buf, size, got, from, 0) != IoResult::Done) return;
+  if (got < kClaimReplySize || std::memcmp(buf + 2, target.Mac, 6) != 0) {
+    Sleep(100);  // another drive's answer, or none: the claim stays needed
+    return;
+  }
+  const uint8_t status = buf[8];
+  LinkRecords& l = Link();
+  if (!(status & 0x01) || (status & 0x04) || (e.EthFlags.load() & ETH_SET_IP)) {
+    l.IdentityFlags.fetch_and(static_cast<uint8_t>(~IDF_BUSY));
+    if (status & 0x04) {
+      e.EthFlags.fetch_or(ETH_SET_IP);
+      Sleep(200);
+      return;
+    }
+    uint32_t address;
+    std::memcpy(&address, buf + 9, 4);
+    e.DestAddress.store(address);
+    // A fresh claim starts a fresh exchange on the drive's data port.
+    e.DestPort.store(g_config.DataPort.load());
+    e.DestPortLearned.store(0);
+    std::lock_guard<std::mutex> lk(g_stateLock);
+    e.SelectedDrive.Address = address;
+  } else {
+    l.IdentityFlags.fetch_or(IDF_BUSY);
+  }
+  e.EthFlags.fetch_and(static_cast<uint8_t>(~(ETH_SET_IP | ETH_CLAIM)));
+  Sleep(100);
+}
+
+// ---------------------------------------------------------------- exchange
+int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* buf, uint32_t size) {
+  LinkRecords& l = Link();
+  EthLinkState& e = EthState();
+  if (l.LinkState.load() != 2 || !s || !s->IsOpen() || !buf || size < kHeaderSize + 6) {
+    Sleep(1);
+    return 2;
+  }
+  if (DisconnectRequested()) return DisconnectStep(s, buf, size);
+  if (l.IdentityFlags.load() & IDF_BUSY) {
+    Sleep(1);
+    return 2;
+  }
+  if (!NetFixedIpMode() && (e.EthFlags.load() & ETH_CLAIM)) {
+    NetClaimDrive(s, event, buf, size);
+    return 2;
+  }
+
+  DrvLinkStart();
+  const uint8_t requested = l.RequestedLinkMode.load();
+  if (l.LinkMode.load() != requested) {
+    if (l.LinkMode.load() == 1 && requested == 0) DrvClearQueue();
+    l.LinkMode.store(requested);
+    l.ModeChanged.store(1);
+  }
+  if (l.LinkMode.load() == 0 && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) && !DrvIsQueued(CMD_FW_CONTAINER))
+    DrvFwStep();
+
+  uint16_t length = 0;
+  if (!DrvPackDatagram(buf, size, length)) {
+    // The queue was busy: a bare datagram keeps the exchange going.
+    buf[0] = buf[1] = 0;
+    MsgPutHeader(buf + kHeaderSize, 2, CMD_POLL, kEthLayout);
+    length = kHeaderSize + 2;
+    DatagramSetLength(buf, length);
+  }
+  buf[2] = 0;
+
+  const bool up = LinkFlagTest(0, LF0_LINK_UP);
+  const uint8_t seq = up ? static_cast<uint8_t>((e.SendSequence.load() + 1) & 15) : 0;
+  const uint32_t timeout = up ? g_config.LinkUpTimeoutMs.load() : g_config.LinkDownTimeoutMs.load();
+  e.SendSequence.store(seq);
+  e.ReplyTimeout.store(static_cast<uint16_t>(timeout));
+  DatagramSetSequence(buf, seq, false);
+  // A failed send is not treated apart: the wait times out.
+  s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
+
+  const uint64_t sent = MonotonicMs();
+  for (;;) {
+    const uint64_t elapsed = MonotonicMs() - sent;
+    if (elapsed >= timeout) {
+      OnTimeout();
+      break;
+    }
+    const IoResult r = s->WaitReadable(static_cast<uint32_t>(timeout - elapsed), event);
+    if (r == IoResult::Done) {
+      uint8_t highest = e.RecvSequence.load();
+      const uint32_t got = NetReceiveReplies(*s, highest);
+      LinkRateUpdate(got);
+      if (got == 0) continue;  // nothing of the claimed drive: wait on
+      e.RecvSequence.store(highest);
+      DevRateMeter().ExchangeCount.fetch_add(1);
+      LinkFlagSet(0, LF0_LINK_UP);
+      DrvDropSent();
+      e.TimeoutCount.store(0);
+      if (highest == seq) break;
+      continue;
+    }
+    if (r == IoResult::Stopped) {
+      // Woken without data (a disconnect or a stop): what was sent counts
+      // as answered.
+      DrvDropSent();
+      e.TimeoutCount.store(0);
+      LinkRateUpdate(0);
+      if (DisconnectRequested() || l.LinkState.load() != 2) break;
+      continue;
+    }
+    if (r == IoResult::Error) {
+      Sleep(1);
+      continue;
+    }
+    LinkRateUpdate(0);
+    OnTimeout();
+    break;
+  }
+  if (DisconnectRequested()) return DisconnectStep(s, buf, size);
+  return 2;
+}
+
+// ---------------------------------------------------------------- receive
+uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest) {
+  thread_local std::vector<uint8_t> batch;
+  if (batch.size() < kBatchMax) batch.resize(kBatchMax);
+  EthLinkState& e = EthState();
+  uint8_t scratch[kScratch];
+  uint32_t n = 0;
+  UdpPeer last;
+  while (n + kScratch <= kBatchMax) {
+    std::size_t got = 0;
+    UdpPeer from;
+    if (s.ReceiveFrom(scratch, sizeof scratch, got, from, 0) != IoResult::Done) break;
+    if (!FromClaimedDrive(from)) {
+      e.ForeignDatagrams.fetch_add(1);
+      continue;
+    }
+    if (got == 0) continue;
+    std::memcpy(batch.data() + n, scratch, got);
+    n += static_cast<uint32_t>(got);
+    last = from;
+  }
+  if (n == 0) return 0;
+  if (!NetOrderDatagrams(n, batch.data())) {
+    e.DroppedReads.fetch_add(1);
+    return 0;
+  }
+  // The drive answers from the port it chooses; later datagrams go there.
+  if (last.address == e.DestAddress.load()) {
+    e.DestPort.store(last.port);
+    e.DestPortLearned.store(1);
+  }
+  NetDispatchDatagrams(batch.data(), n, highest);
+  return n;
+}
+
+bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest) {
+  std::vector<Gram> grams;
+  if (!buf || !SplitDatagrams(buf, total, grams)) return false;
+  bool first = true;
+  for (const Gram& g : grams) {
+    const uint8_t seq = Seq(buf + g.offset);
+    if (first || seq > highest) highest = seq;
+    first = false;
+    const uint32_t end = g.offset + g.length;
+    uint32_t q = g.offset + kHeaderSize;
+    while (q + 2 <= end) {
+      const uint16_t ml = MsgLength(buf + q, kEthLayout);
+      if (ml < 2 || ml > end - q) break;
+      const uint8_t type = MsgType(buf + q, kEthLayout);
+      if (type < DrvReplyTable.Count) DrvReplyTable.Handler[type](buf + q, ml);
+      q += ml;
+    }
+  }
+  return true;
+}
+
+bool NetOrderDatagrams(uint32_t total, uint8_t* buf) {
+  std::vector<Gram> grams;
+  if (!buf || total == 0 || !SplitDatagrams(buf, total, grams)) return false;
+  // A datagram cut by the end of the read keeps its place at the end.
+  const std::size_t sortable = grams.back().whole ? grams.size() : grams.size() - 1;
+  if (sortable < 2) return true;
+  const uint8_t oldest = OldestSequence(buf, grams, sortable);
+  auto key = [&](const Gram& g) { return (((Seq(buf + g.offset) - oldest) & 15) << 8) | OrderByte(buf, g); };
+  std::vector<Gram> sorted(grams);
+  std::stable_sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sortable),
+                   [&](const Gram& a, const Gram& b) { return key(a) < key(b); });
+  bool moved = false;
+  for (std::size_t i = 0; i < sortable; ++i) moved = moved || sorted[i].offset != grams[i].offset;
+  if (!moved) return true;
+  const std::vector<uint8_t> copy(buf, buf + total);
+  uint32_t p = 0;
+  for (const Gram& g : sorted) {
+    std::memcpy(buf + p, copy.data() + g.offset, g.length);
+    p += g.length;
+  }
+  return true;
+}

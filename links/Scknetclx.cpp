@@ -1,0 +1,169 @@
+#include "links/Scknetclx.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+
+#include "core/Messaggi.h"
+#include "core/PrcsVx.h"
+#include "core/Settings.h"
+#include "core/Utx.h"
+#include "links/Netcom.h"
+#include "links/SckNet.h"
+#include "platform/io/Udp.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+constexpr uint8_t kDiscoveryRequest[6] = {0x06, 0x00, 0x99, 0x77, 0xAA, 0x55};
+constexpr uint8_t kReplyMark[4] = {0x55, 0xAA, 0x77, 0x99};
+// A reply must hold the mark, the MAC and the address; the name is taken
+// from what there is of bytes 16..27.
+constexpr std::size_t kMinReply = 16;
+// However many answers keep coming, a discovery ends after this long.
+constexpr uint32_t kMaxDiscoveryMs = 5000;
+
+void Finished() { EthState().DiscoveryFinished.fetch_or(0x01); }
+
+uint64_t MacKey(const uint8_t mac[6]) {
+  uint64_t k = 0;
+  for (int i = 5; i >= 0; --i) k = (k << 8) | mac[i];
+  return k;
+}
+
+// 8-bit text as wide characters, up to its first zero.
+UnicodeString Widen(const char* p, std::size_t n) {
+  UnicodeString w;
+  for (std::size_t i = 0; i < n && p[i]; ++i) w += static_cast<wchar_t>(static_cast<unsigned char>(p[i]));
+  return w;
+}
+
+const LangText4 kTxtSpecificIp = {{L"IP specifico", L"Specific IP", L"IP spécifique", L"具体IP"}};
+
+}  // namespace
+
+void SortDiscoveredDrives(DriveListEntry* list, uint16_t count) {
+  if (!list || count < 2) return;
+  std::stable_sort(list, list + count,
+                   [](const DriveListEntry& a, const DriveListEntry& b) { return MacKey(a.Mac) < MacKey(b.Mac); });
+}
+
+int NetDiscoverDrives(uint32_t localAddress, uint32_t timeoutMs) {
+  EthLinkState& e = EthState();
+  TUdpSocket s;
+  int err = NetCreateUdpSocket(s);
+  if (err) {
+    Finished();
+    return err;
+  }
+  err = NetBindLocal(s, localAddress, 0);
+  if (err) {
+    s.Close();
+    Finished();
+    return err;
+  }
+  if (!s.SendTo(NetConfig().BroadcastAddress.load(), NetConfig().DiscoveryPort.load(), kDiscoveryRequest,
+                sizeof kDiscoveryRequest)) {
+    err = s.LastError() ? s.LastError() : -1;
+    e.DiscoveredCount.store(0);
+    s.Close();
+    Finished();
+    return err;
+  }
+
+  std::vector<DriveListEntry> found;
+  uint8_t buf[2048];
+  const uint64_t start = MonotonicMs();
+  while (MonotonicMs() - start < kMaxDiscoveryMs) {
+    std::size_t got = 0;
+    UdpPeer from;
+    std::memset(buf, 0, sizeof buf);
+    const IoResult r = s.ReceiveFrom(buf, sizeof buf, got, from, timeoutMs);
+    if (r == IoResult::Timeout || r == IoResult::Stopped) break;
+    if (r == IoResult::Error) {
+      Sleep(1);  // a queued network error: wait again
+      continue;
+    }
+    if (got < kMinReply || std::memcmp(buf + 2, kReplyMark, 4) != 0) continue;
+    if (found.size() >= kMaxDiscoveredDrives) continue;
+    DriveListEntry d{};
+    std::memcpy(&d.Address, buf + 12, 4);
+    std::memcpy(d.Mac, buf + 6, 6);
+    if (got > 16) std::memcpy(d.Name, buf + 16, std::min<std::size_t>(got - 16, sizeof d.Name));
+    found.push_back(d);
+  }
+  SortDiscoveredDrives(found.data(), static_cast<uint16_t>(found.size()));
+  {
+    std::lock_guard<std::mutex> lk(NetStateLock());
+    std::copy(found.begin(), found.end(), e.DriveList);
+    e.DiscoveredCount.store(static_cast<uint16_t>(found.size()));
+  }
+  s.Close();
+  Finished();
+  return 0;
+}
+
+void NetDiscoveryCallback(PrcsVx*) {
+  const uint32_t local = NetSelectedAdapter().Address;
+  if (!local) {
+    Finished();
+    return;
+  }
+  NetDiscoverDrives(local, NetConfig().DiscoveryWaitMs.load());
+}
+
+bool NetStartDiscovery(int slot) {
+  if (NetSelectedAdapter().Address == 0) return false;
+  auto* p = new PrcsVx(false, TThreadPriority::tpNormal, &NetDiscoveryCallback);
+  // Kept as the starting places keep them; never read (the worker frees
+  // itself).
+  if (slot >= 0 && slot < 3) _VxCm._DrvAfeCm._Comx.DiscoveryThreads[slot] = p;
+  return true;
+}
+
+bool NetWaitDiscoveries(uint32_t ms) { return PrcsVx::WaitIdle(ms); }
+
+bool NetTakeDiscoveryFinished() { return (EthState().DiscoveryFinished.fetch_and(0xFE) & 0x01) != 0; }
+
+std::vector<DriveListEntry> NetDiscoveredDrives() {
+  std::lock_guard<std::mutex> lk(NetStateLock());
+  const EthLinkState& e = EthState();
+  const uint16_t n = std::min<uint16_t>(e.DiscoveredCount.load(), kMaxDiscoveredDrives);
+  return std::vector<DriveListEntry>(e.DriveList, e.DriveList + n);
+}
+
+void NetClearDiscoveredDrives() {
+  std::lock_guard<std::mutex> lk(NetStateLock());
+  EthState().DiscoveredCount.store(0);
+}
+
+int NetDriveComboItems(int currentIndex, std::vector<UnicodeString>& items) {
+  items.clear();
+  if (NetFixedIpMode()) {
+    char ip[20] = {};
+    FormatIpAddress(IpFromHostOrder(Settings.EthDriveIp), ip, sizeof ip);
+    items.push_back(UnicodeString(Tx(kTxtSpecificIp)) + L"[" + Widen(ip, sizeof ip) + L"]");
+    return 0;
+  }
+  const std::vector<DriveListEntry> drives = NetDiscoveredDrives();
+  if (drives.empty()) {
+    items.push_back(L"- - - - -");
+    return 0;
+  }
+  for (std::size_t i = 0; i < drives.size(); ++i) {
+    wchar_t num[8];
+    std::swprintf(num, 8, L"%02u-", static_cast<unsigned>(i + 1));
+    items.push_back(UnicodeString(num) + Widen(drives[i].Name, sizeof drives[i].Name));
+  }
+  return currentIndex >= 0 && static_cast<std::size_t>(currentIndex) < drives.size() ? currentIndex : 0;
+}
+
+void NetFillDriveCombo() {
+  const NetUiHooks& h = NetHooks();
+  if (!h.fillDriveCombo) return;
+  std::vector<UnicodeString> items;
+  const int current = h.driveComboIndex ? h.driveComboIndex() : 0;
+  const int sel = NetDriveComboItems(current, items);
+  h.fillDriveCombo(items, sel);
+}

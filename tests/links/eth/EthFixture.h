@@ -1,0 +1,126 @@
+// Fresh records, an open send queue, DeviceType 2 and a loopback PC
+// adapter (127.0.0.2) for every test; helpers to wait on the link.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "links/Drvcomxrx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/SckNet.h"
+#include "links/Scknetclx.h"
+#include "links/netifx.h"
+#include "platform/io/Adapters.h"
+#include "platform/io/Udp.h"
+#include "platform/sys/Tick.h"
+
+using Bytes = std::vector<uint8_t>;
+
+struct EthShownMessage {
+  UnicodeString Text;
+  UnicodeString Caption;
+  unsigned Flags;
+};
+
+inline std::vector<EthShownMessage>& EthShownMessages() {
+  static std::vector<EthShownMessage> m;
+  return m;
+}
+
+inline int EthRecordBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+  EthShownMessages().push_back({text, caption, flags});
+  return kIdOk;
+}
+
+// A stand-in for the dictionary: the bus key is the field's offset in
+// image 0 or 1, Modbus column, two bytes, the value from image 0.
+inline bool EthFakeDescriptor(const void* address, VarWriteDescriptor& d, uint16_t) {
+  const auto* a = static_cast<const uint8_t*>(address);
+  long off = -1;
+  for (int img = 0; img < 2; ++img) {
+    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize) off = a - _VC2.DriveImage[img];
+  }
+  if (off < 0) return false;
+  d = VarWriteDescriptor{};
+  d.bytes[0] = static_cast<uint8_t>(off & 0xFF);
+  d.bytes[1] = static_cast<uint8_t>(off >> 8);
+  d.bytes[3] = 1 | (2 << 3);
+  std::memcpy(d.bytes + 4, _VC2.DriveImage[0] + off, 2);
+  return true;
+}
+
+inline const uint8_t kPcMac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, 0xAA};
+
+inline NetAdapter LoopAdapter(uint32_t address, const uint8_t mac[6], uint8_t prefix = 8, const char* name = "lo") {
+  NetAdapter a;
+  a.name = name;
+  a.index = 1;
+  a.address = address;
+  a.prefixLength = prefix;
+  a.netmask = NetMaskFromPrefix(prefix);
+  std::memcpy(a.mac, mac, 6);
+  a.up = a.running = true;
+  return a;
+}
+
+// Polls `cond` every millisecond for up to ms.
+inline bool WaitUntil(const std::function<bool()>& cond, uint32_t ms = 10000) {
+  const uint64_t start = MonotonicMs();
+  while (!cond()) {
+    if (MonotonicMs() - start >= ms) return cond();
+    Sleep(1);
+  }
+  return true;
+}
+
+class EthTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobvarInit();
+    std::memset(&Settings, 0, sizeof(Settings));
+    Settings.DeviceType = 2;
+    EthShownMessages().clear();
+    g_MessageBoxHook = EthRecordBox;
+    DrvHost() = DrvLinkHost{};
+    DrvHost().buildWriteDescriptor = &EthFakeDescriptor;
+    NetHooks() = NetUiHooks{};
+    NetConfigDefaults();
+    // Never the real broadcast address or a real adapter.
+    NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
+    NetConfig().DiscoveryPort.store(1);
+    NetConfig().DataPort.store(1);
+    NetSetAdapterSource([] {
+      return std::vector<NetAdapter>{LoopAdapter(IpLoopback(), kPcMac), LoopAdapter(PcAddress(), kPcMac)};
+    });
+    LinkQueueOpen();
+    NetRefreshAdapters();
+  }
+
+  void TearDown() override {
+    NetDisconnect();
+    NetLinkStop();
+    EXPECT_TRUE(NetWaitDiscoveries(10000));
+    NetSetAdapterSource({});
+    NetFreeAdapters();
+    LinkQueueClose();
+    NetHooks() = NetUiHooks{};
+    NetConfigDefaults();
+    DrvHost() = DrvLinkHost{};
+    g_MessageBoxHook = nullptr;
+    GlobvarDone();
+  }
+
+  static uint32_t PcAddress() { return IpMake(127, 0, 0, 2); }
+  static LinkRecords& L() { return DrvLink(); }
+  static EthLinkState& E() { return EthState(); }
+  static bool LinkUp() { return LinkFlagTest(0, LF0_LINK_UP); }
+  static bool ImageRead() { return LinkFlagTest(1, LF1_IMAGE_READ); }
+};

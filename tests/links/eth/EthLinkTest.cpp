@@ -1,0 +1,322 @@
+// The Ethernet link against the simulated drive on loopback: discovery,
+// claim, connect with the whole image read, writes and read lists, link
+// loss and re-claim, fixed-IP mode and disconnect.
+#include <algorithm>
+
+#include "EthFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+
+namespace {
+
+constexpr uint16_t kVarOffset = 3000;  // a test variable (key = offset)
+
+class EthLinkTest : public EthTest {
+ protected:
+  void SetUp() override {
+    EthTest::SetUp();
+    ASSERT_TRUE(sim_.StartEthernet());
+    const bool broadcast = sim_.Drive().BroadcastListening(sim_.DiscoveryPort());
+    NetConfig().BroadcastAddress.store(broadcast ? IpMake(127, 255, 255, 255) : IpLoopback());
+    NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+    NetConfig().DataPort.store(sim_.DataPort());
+    sim_.AddVariable(1, kVarOffset, 0, kVarOffset, 2);
+  }
+
+  void TearDown() override {
+    EthTest::TearDown();  // the link stops before the drive goes
+  }
+
+  // A discovery as the main frame starts it, waited for.
+  std::vector<DriveListEntry> Discover() {
+    EXPECT_TRUE(NetStartDiscovery(0));
+    EXPECT_TRUE(WaitUntil([] { return NetTakeDiscoveryFinished(); }));
+    return NetDiscoveredDrives();
+  }
+
+  // Discovery, connect to the first drive, identity and the whole image.
+  void ConnectAndRead() {
+    ASSERT_EQ(Discover().size(), 1u);
+    ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+    ASSERT_TRUE(WaitUntil(ImageRead)) << "image not read";
+    LinkFlagSet(1, LF1_NORMAL_COM);  // what the main frame does next
+  }
+
+  std::vector<Bytes> Claims() const {
+    std::vector<Bytes> v;
+    for (const Bytes& d : sim_.ReceivedDatagrams())
+      if (d.size() == 41 && d[0] == 0x29 && d[1] == 0x08) v.push_back(d);
+    return v;
+  }
+  std::vector<Bytes> DataDatagrams() const {
+    std::vector<Bytes> v;
+    for (const Bytes& d : sim_.ReceivedDatagrams())
+      if (d.size() >= 5 && DatagramLength(d.data()) == d.size() && !(d.size() == 41 && d[0] == 0x29))
+        if (!(d.size() == 6 && d[2] == 0x99)) v.push_back(d);
+    return v;
+  }
+
+  static Bytes Image0() {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kVc2ImageSize);
+  }
+
+  // A write of the test variable, then a read list of it, both answered.
+  void WriteAndReadBack(uint16_t written, uint16_t changedByDrive) {
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      std::memcpy(_VC2.DriveImage[0] + kVarOffset, &written, 2);
+    }
+    DrvSendVar(&_VC2.DriveImage[0][kVarOffset]);
+    ASSERT_TRUE(WaitUntil([&] { return sim_.ImageU16(kVarOffset) == written; })) << "write not applied";
+
+    sim_.SetImageU16(kVarOffset, changedByDrive);
+    static WatchItem item;
+    item = WatchItem{};
+    item.busKey = kVarOffset;
+    item.field = &_VC2.DriveImage[0][kVarOffset];
+    item.readBack = &_VC2.DriveImage[4][kVarOffset];
+    item.kind = 1;
+    item.attr = 2u << 9;
+    ASSERT_TRUE(WaitUntil([] { return DrvReadList(&item, 1, 1) == 1; }));
+    ASSERT_TRUE(WaitUntil([&] {
+      uint16_t v;
+      {
+        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+        std::memcpy(&v, _VC2.DriveImage[4] + kVarOffset, 2);
+      }
+      return v == changedByDrive && !DrvReadListOutstanding();
+    })) << "read list not answered";
+  }
+
+  TSimVc2Drive sim_;
+};
+
+TEST_F(EthLinkTest, DiscoveryListsTheDrive) {
+  const auto drives = Discover();
+  ASSERT_EQ(drives.size(), 1u);
+  const auto mac = sim_.Mac();
+  EXPECT_TRUE(std::equal(mac.begin(), mac.end(), drives[0].Mac));
+  EXPECT_EQ(drives[0].Address, sim_.Address());
+  EXPECT_EQ(std::string(drives[0].Name, 7), "SIM-VC2");
+  // The request as it went out.
+  const auto grams = sim_.ReceivedDatagrams();
+  ASSERT_FALSE(grams.empty());
+  EXPECT_EQ(grams[0], (Bytes{0x06, 0x00, 0x99, 0x77, 0xAA, 0x55}));
+
+  std::vector<UnicodeString> items;
+  NetDriveComboItems(0, items);
+  EXPECT_EQ(items, (std::vector<UnicodeString>{L"01-SIM-VC2"}));
+}
+
+TEST_F(EthLinkTest, DiscoveryKeepsAHundredDrivesSortedByMac) {
+  // 104 more answers, each drive twice for the first four.
+  for (int i = 0; i < 100; ++i) {
+    SimDiscoveryEntry e;
+    e.mac = {{0x02, 0, 0, 0, static_cast<uint8_t>(i), static_cast<uint8_t>(100 - i)}};
+    e.address = IpMake(127, 0, 1, static_cast<uint8_t>(i));
+    e.name = "EXTRA";
+    sim_.AddDiscoveryEntry(e);
+    if (i < 4) sim_.AddDiscoveryEntry(e);
+  }
+  const auto drives = Discover();
+  ASSERT_EQ(drives.size(), kMaxDiscoveredDrives);
+  auto key = [](const DriveListEntry& d) {
+    uint64_t k = 0;
+    for (int b = 5; b >= 0; --b) k = (k << 8) | d.Mac[b];
+    return k;
+  };
+  for (std::size_t i = 1; i < drives.size(); ++i) EXPECT_LE(key(drives[i - 1]), key(drives[i])) << i;
+  // Two answers of one drive are two entries.
+  EXPECT_EQ(std::count_if(drives.begin(), drives.end(),
+                          [](const DriveListEntry& d) { return d.Mac[4] == 0 && d.Mac[5] == 100; }),
+            2);
+  // The answers beyond the hundredth (the last extra drives) are not listed.
+  EXPECT_EQ(std::count_if(drives.begin(), drives.end(), [](const DriveListEntry& d) { return d.Mac[4] == 99; }), 0);
+}
+
+TEST_F(EthLinkTest, NoDriveAnsweringGivesAnEmptyList) {
+  sim_.SetDiscoveryAnswers(false);
+  EXPECT_TRUE(Discover().empty());
+  EXPECT_EQ(NetConnect(0), NetConnectResult::NoDrive);
+  std::vector<UnicodeString> items;
+  NetDriveComboItems(0, items);
+  EXPECT_EQ(items, (std::vector<UnicodeString>{L"- - - - -"}));
+}
+
+TEST_F(EthLinkTest, ClaimConnectAndTheWholeImage) {
+  sim_.SetRequireClaim(true);
+  ConnectAndRead();
+  EXPECT_TRUE(sim_.Claimed());
+  EXPECT_EQ(sim_.OwnerAddress(), PcAddress());
+
+  const Bytes claim = sim_.LastClaim();
+  ASSERT_EQ(claim.size(), 41u);
+  const auto mac = sim_.Mac();
+  EXPECT_TRUE(std::equal(mac.begin(), mac.end(), claim.begin() + 2));
+  EXPECT_EQ(claim[8], 0) << "no set-IP flag";
+  AdapterEntry sent;
+  std::memcpy(&sent, claim.data() + 9, 32);
+  EXPECT_EQ(sent.Address, PcAddress());
+  EXPECT_EQ(sent.Mask, IpMake(255, 0, 0, 0));
+  EXPECT_TRUE(std::equal(kPcMac, kPcMac + 6, sent.Mac));
+
+  // The image in chunks of 1024, the last of 1016.
+  std::vector<std::pair<int, int>> chunks;
+  for (const auto& m : sim_.Received(CMD_READ_BLOCK))
+    chunks.emplace_back(m.bytes[2] | m.bytes[3] << 8, m.bytes[4] | m.bytes[5] << 8);
+  std::vector<std::pair<int, int>> expected;
+  for (int i = 0; i < 7; ++i) expected.emplace_back(1024 * i, 1024);
+  expected.emplace_back(7 * 1024, 1016);
+  EXPECT_EQ(chunks, expected);
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+  EXPECT_TRUE(LinkFlagTest(0, LF0_ETH_CONNECT));
+  EXPECT_EQ(E().DestPort.load(), sim_.DataPort());
+}
+
+TEST_F(EthLinkTest, WritesAndReadListsRoundTrip) {
+  ConnectAndRead();
+  WriteAndReadBack(0x1234, 0xBEEF);
+  WriteAndReadBack(0x0042, 0x0007);
+  // Every data datagram within bounds, its length its size.
+  for (const Bytes& d : DataDatagrams()) {
+    EXPECT_LE(d.size(), kDatagramMax);
+    EXPECT_EQ(d[2], 0) << "the PC's order byte is 0";
+  }
+}
+
+TEST_F(EthLinkTest, SplitRepliesArrivingLastFirstAreTakenInOrder) {
+  sim_.SetMaxDatagram(64);
+  sim_.SetReverseDatagramOrder(true);
+  ConnectAndRead();
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+  WriteAndReadBack(0x4321, 0x5A5A);
+}
+
+TEST_F(EthLinkTest, FiveTimeoutsTakeTheLinkDownAndAReclaimBringsItBack) {
+  NetConfig().LinkUpTimeoutMs.store(300);
+  NetConfig().LinkDownTimeoutMs.store(150);
+  sim_.SetRequireClaim(true);
+  ConnectAndRead();
+  const std::size_t claimsBefore = Claims().size();
+  ASSERT_GE(claimsBefore, 1u);
+
+  sim_.Drive().Disconnect();  // the drive stops answering (and forgets its claim)
+  ASSERT_TRUE(WaitUntil([] { return !LinkUp(); })) << "link still up";
+  EXPECT_FALSE(ImageRead());
+  EXPECT_EQ(DrvQueueCount(), 0u);
+  EXPECT_EQ(L().LinkState.load(), 2) << "the link keeps trying";
+
+  sim_.Drive().Reconnect();
+  ASSERT_TRUE(WaitUntil([] { return LinkUp() && ImageRead(); })) << "link not back";
+  EXPECT_GT(Claims().size(), claimsBefore) << "claimed again";
+  EXPECT_TRUE(sim_.Claimed());
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  WriteAndReadBack(0x0101, 0x0202);
+}
+
+TEST_F(EthLinkTest, AReplyBeforeTheFifthTimeoutKeepsTheLinkUp) {
+  NetConfig().LinkUpTimeoutMs.store(300);
+  ConnectAndRead();
+  // Four replies lost in a row, then the drive answers again.
+  sim_.Drive().DropReplies(4);
+  ASSERT_TRUE(WaitUntil([] { return E().TimeoutCount.load() >= 3; }));
+  ASSERT_TRUE(WaitUntil([] { return E().TimeoutCount.load() == 0; }));
+  EXPECT_TRUE(LinkUp());
+  EXPECT_TRUE(ImageRead()) << "the image was not read again";
+}
+
+TEST_F(EthLinkTest, ADriveHeldByAnotherPcHoldsTheLink) {
+  sim_.SetHeldByOther(true);
+  ASSERT_EQ(Discover().size(), 1u);
+  ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+  ASSERT_TRUE(WaitUntil(NetDriveHeldByOther));
+  Sleep(300);
+  EXPECT_TRUE(DataDatagrams().empty()) << "nothing is exchanged while held";
+  EXPECT_FALSE(LinkUp());
+  // The main frame warns, clears the bit and disconnects.
+  NetClearBusy();
+  NetDisconnect();
+  EXPECT_EQ(L().LinkState.load(), 0);
+}
+
+TEST_F(EthLinkTest, ADriveAskingForSetIpGetsASecondClaimWithTheFlag) {
+  sim_.SetAskSetIp(true);
+  sim_.SetRequireClaim(true);
+  ConnectAndRead();
+  const auto claims = Claims();
+  ASSERT_GE(claims.size(), 2u);
+  EXPECT_EQ(claims.front()[8], 0);
+  EXPECT_EQ(claims.back()[8], 1);
+  EXPECT_EQ(E().EthFlags.load() & (ETH_SET_IP | ETH_CLAIM), 0);
+}
+
+TEST_F(EthLinkTest, DisconnectSendsTheDisconnectDatagramAndSearchesAgain) {
+  sim_.SetRequireClaim(true);
+  ConnectAndRead();
+  ASSERT_TRUE(NetWaitDiscoveries(5000));
+  sim_.ClearLog();
+  NetDisconnect();
+  EXPECT_EQ(L().LinkState.load(), 0);
+  EXPECT_EQ(NetSocketThread(), nullptr);
+  EXPECT_FALSE(sim_.Claimed()) << "the drive was let go";
+  const auto data = DataDatagrams();
+  ASSERT_FALSE(data.empty());
+  const Bytes& last = data.back();
+  ASSERT_EQ(last.size(), 5u);
+  EXPECT_TRUE(DatagramDisconnect(last.data()));
+  EXPECT_EQ(DatagramSequence(last.data()), E().SendSequence.load());
+  EXPECT_EQ(Bytes(last.begin() + 2, last.end()), (Bytes{0x00, 0x02, 0x00}));
+  // A discovery follows the disconnect outside the fixed-IP mode.
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const Bytes& d : sim_.ReceivedDatagrams())
+      if (d.size() == 6 && d[2] == 0x99) return true;
+    return false;
+  }));
+}
+
+TEST_F(EthLinkTest, FixedIpModeNeverClaimsNorSearches) {
+  Settings.EthFixedIp = 1;
+  Settings.EthDriveIp = IpToHostOrder(sim_.Address());
+  ASSERT_EQ(NetConnect(-1), NetConnectResult::Started);
+  ASSERT_TRUE(WaitUntil(ImageRead));
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+  NetDisconnect();
+  ASSERT_TRUE(NetWaitDiscoveries(5000));
+  EXPECT_TRUE(Claims().empty());
+  for (const Bytes& d : sim_.ReceivedDatagrams()) EXPECT_NE(d.size(), 6u) << "no discovery";
+  EXPECT_EQ(NetSelectedDrive().Address, sim_.Address());
+}
+
+TEST_F(EthLinkTest, ForeignDatagramsDuringTheExchangeAreIgnored) {
+  ConnectAndRead();
+  const uint32_t alarmBefore = [] {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return _VC2.Status.AlarmWord;
+  }();
+  TUdpSocket rogue;
+  ASSERT_TRUE(rogue.Create());
+  ASSERT_TRUE(rogue.Bind(IpLoopback(), 0));  // the drive's address, another port
+  Bytes d(3 + 50, 0);
+  DatagramSetLength(d.data(), static_cast<uint16_t>(d.size()));
+  DatagramSetSequence(d.data(), E().SendSequence.load(), false);
+  MsgPutHeader(d.data() + 3, 50, CMD_POLL, 2);
+  const uint32_t alarm = 0xDEADBEEF;
+  std::memcpy(d.data() + 3 + 6, &alarm, 4);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(rogue.SendTo(PcAddress(), E().LocalPort.load(), d.data(), d.size()));
+  ASSERT_TRUE(WaitUntil([] { return E().ForeignDatagrams.load() >= 5; }));
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  EXPECT_EQ(_VC2.Status.AlarmWord, alarmBefore);
+}
+
+TEST_F(EthLinkTest, TheLocalPortIsKeptForTheNextConnection) {
+  ConnectAndRead();
+  const uint16_t port = E().LocalPort.load();
+  EXPECT_NE(port, 0);
+  NetDisconnect();
+  ASSERT_TRUE(NetWaitDiscoveries(5000));
+  ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+  EXPECT_EQ(E().LocalPort.load(), port);
+  ASSERT_TRUE(WaitUntil(ImageRead));
+}
+
+}  // namespace
