@@ -19,6 +19,9 @@ class TVC1FrameMain : public TMainFrameShell {
   void ApplyModel(TTreeView*) { ShowProgramTitle(); }
 
   void FrameModelChanged() override { ApplyModel(TreeView_menu); }
+  // The VC1 line writes its firmware with its own window (TVC1Form_FlashSH),
+  // which comes with the full frame; never the VC2/AFE one.
+  void MenuFlashWrite() override {}
 
  protected:
   void StartLine(bool developerSwitch) override;

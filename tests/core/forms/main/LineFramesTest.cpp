@@ -1,7 +1,8 @@
-// The main form with the product-line frames the program registers: the
-// selector's deferred switch and the in-place VC2 change, menus and access
-// rights at each frame's start-up, the status bar, closing, the about box
-// and a snapshot of the window.
+// The main form with the bare line frames of the VC1 and AFE lines (the VC2
+// line's own frame is tested with it; here a recording frame stands in):
+// the selector's deferred switch, menus and access rights at each frame's
+// start-up, the status bar, closing, the about box and a snapshot of the
+// window.
 #include "MainFormFixture.h"
 
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include "core/forms/AboutBox.h"
 #include "core/forms/Stbar.h"
 #include "vc1/VC1FrmMain.h"
-#include "vc2/main/VC2FrmMain.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ class LineFramesTest : public MainFormTest {
   void SetUp() override {
     MainFormTest::SetUp();
     RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
-    RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
     RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+    StoreSettings(0, 0);
   }
 };
 
@@ -29,80 +29,72 @@ TEST_F(LineFramesTest, SelectorSwitchesOnTheNextTickNeverInsideItsHandler) {
   _VxCm.CommandLine = L"";
   UiTest::ModalAnswerer splash([](TForm& f) { f.ModalResult = mrOk; });
   TFormMain* f = Start();
-  ASSERT_NE(VC2FrameMain, nullptr);
-  TVC2FrameMain* vc2 = VC2FrameMain;
-  EXPECT_EQ(vc2->ComboBox_DevType->Items->Count(), 3);
-  EXPECT_EQ(vc2->ComboBox_DevType->ItemIndex(), 1);
+  ASSERT_NE(VC1FrameMain, nullptr);
+  TVC1FrameMain* vc1 = VC1FrameMain;
+  ASSERT_EQ(vc1->ComboBox_DevType->Items->Count(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(vc1->ComboBox_DevType->Items->Strings[i](), BrandText(BRAND_DEVICE_TYPE_0 + i));
+  EXPECT_EQ(vc1->ComboBox_DevType->ItemIndex(), 0);
+  EXPECT_FALSE(f->Menu_ZEB->Visible());
+  EXPECT_FALSE(f->Menu_Parametridafile->Visible());
+  EXPECT_EQ(Settings.SerialBaudRate, 57600u);
 
   // The handler only stores the line and arms the timer; its frame lives
   // on until the handler has returned.
   bool aliveInHandler = false;
-  auto handler = vc2->ComboBox_DevType->OnChange;
-  vc2->ComboBox_DevType->OnChange = [&](TObject* s) {
+  auto handler = vc1->ComboBox_DevType->OnChange;
+  vc1->ComboBox_DevType->OnChange = [&](TObject* s) {
     handler(s);
-    aliveInHandler = VC2FrameMain == vc2 && TComponent::IsAlive(vc2);
+    aliveInHandler = VC1FrameMain == vc1 && TComponent::IsAlive(vc1);
   };
-  UiTest::SelectComboItem(vc2->ComboBox_DevType, 0);
+  UiTest::SelectComboItem(vc1->ComboBox_DevType, 1);
   EXPECT_TRUE(aliveInHandler);
-  EXPECT_EQ(VC2FrameMain, vc2);
+  EXPECT_EQ(VC1FrameMain, vc1);
   EXPECT_TRUE(f->Timer_check->Enabled());
-  EXPECT_EQ(Settings.DeviceType, 0);
+  EXPECT_EQ(Settings.DeviceType, 1);
 
   UiTest::ProcessMessagesFor(100);
-  EXPECT_EQ(VC2FrameMain, nullptr);
-  ASSERT_NE(VC1FrameMain, nullptr);
-  EXPECT_EQ(f->Frame(LINE_VC1), VC1FrameMain);
-  EXPECT_FALSE(f->Timer_check->Enabled());
-  EXPECT_EQ(_VC2.Stbar, nullptr);
-  ASSERT_NE(_VC1.Stbar, nullptr);
-  EXPECT_EQ(_VC1.Stbar->cellCount, 6);
-  EXPECT_FALSE(f->Menu_ZEB->Visible());
-  EXPECT_FALSE(f->Menu_Parametridafile->Visible());
-  EXPECT_EQ(Settings.SerialBaudRate, 57600u);
-  // The new line is in the settings file (the old frame saved on shut-down).
-  EXPECT_EQ(SettingsBytes().at(1 + offsetof(SettingsRecord, DeviceType)), 0);
-
-  // And back to VC2 over Ethernet from the VC1 frame's selector.
-  UiTest::SelectComboItem(VC1FrameMain->ComboBox_DevType, 2);
-  UiTest::ProcessMessagesFor(100);
-  ASSERT_NE(VC2FrameMain, nullptr);
   EXPECT_EQ(VC1FrameMain, nullptr);
-  EXPECT_TRUE(f->Menu_ZEB->Visible());
-  EXPECT_TRUE(f->Menu_ZEB->Checked());  // the Ethernet line knows only the third model
-  EXPECT_FALSE(f->Menu_TipoDrive1->Enabled());
+  EXPECT_EQ(_VC1.Stbar, nullptr);
+  ASSERT_NE(f->Frame(LINE_VC2), nullptr);
+  EXPECT_FALSE(f->Timer_check->Enabled());
+  EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
+  EXPECT_TRUE(f->Menu_Parametridafile->Visible());
+  // The new line is in the settings file (the old frame saved on shut-down).
+  EXPECT_EQ(SettingsBytes().at(1 + offsetof(SettingsRecord, DeviceType)), 1);
 }
 
-TEST_F(LineFramesTest, Vc2OverUsbAndOverEthernetChangeInPlace) {
+TEST_F(LineFramesTest, ChoosingTheActiveLineInTheSelectorDoesNothing) {
   TFormMain* f = Start();
-  TVC2FrameMain* vc2 = VC2FrameMain;
-  ASSERT_NE(vc2, nullptr);
-  UiTest::SelectComboItem(vc2->ComboBox_DevType, 2);
+  TVC1FrameMain* vc1 = VC1FrameMain;
+  UiTest::SelectComboItem(vc1->ComboBox_DevType, 0);
   EXPECT_FALSE(f->Timer_check->Enabled());
   UiTest::ProcessMessagesFor(30);
-  EXPECT_EQ(VC2FrameMain, vc2);
-  EXPECT_EQ(Settings.DeviceType, 2);
-  EXPECT_FALSE(f->Menu_TipoDrive1->Enabled());
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  EXPECT_EQ(VC1FrameMain, vc1);
+}
 
-  UiTest::SelectComboItem(vc2->ComboBox_DevType, 1);
-  EXPECT_EQ(VC2FrameMain, vc2);
-  EXPECT_EQ(Settings.DeviceType, 1);
-  EXPECT_TRUE(f->Menu_TipoDrive1->Enabled());
+TEST_F(LineFramesTest, ModelItemsOfTheVc1Line) {
+  TFormMain* f = Start();
+  Settings.Vc1Options = OPT_AUTOSAVE;
+  UiTest::ClickMenu(f->Menu_BRASKY);
+  EXPECT_EQ(Settings.Vc1Options, OPT_AUTOSAVE | 0x08);
+  // The third model is not a VC1 model: only its check mark moves.
+  f->Menu_ZEBClick(f->Menu_ZEB);
+  EXPECT_EQ(Settings.Vc1Options, OPT_AUTOSAVE | 0x08);
 }
 
 TEST_F(LineFramesTest, DeveloperSwitchRightsComeBackAtEveryFrame) {
   _VxCm.CommandLine = L"-Y";
   TFormMain* f = Start();
   EXPECT_EQ(_VxCm.ServiceModeFlags, 0x07);
-  EXPECT_EQ(_VxCm.BootDeviceFlag, 1);
   EXPECT_TRUE(f->Menu_Monitor->Visible());
   EXPECT_TRUE(f->Menu_FlashWrite->Visible());
-  EXPECT_TRUE(f->Menu_Parametridafile->Visible());
   EXPECT_FALSE(f->Menu_Terminal->Visible());
 
-  Settings.DeviceType = 0;
+  Settings.DeviceType = 3;
   f->SwitchProductLine();
   EXPECT_EQ(_VxCm.ServiceModeFlags, 0x07);
+  EXPECT_EQ(_VxCm.BootDeviceFlag, 1);
   EXPECT_TRUE(f->Menu_FlashWrite->Visible());
 }
 
@@ -122,13 +114,13 @@ TEST_F(LineFramesTest, WithoutASwitchAFrameClearsTheRights) {
   EXPECT_EQ(_AFE.Stbar->cellCount, 7);
 }
 
-TEST_F(LineFramesTest, Vc2StatusBarFollowsItsCellTableAndAutoSave) {
+TEST_F(LineFramesTest, StatusBarFollowsTheCellTableAndAutoSave) {
   TFormMain* f = Start();
-  Stbarx* bar = _VC2.Stbar;
+  Stbarx* bar = _VC1.Stbar;
   ASSERT_NE(bar, nullptr);
-  const int xs[] = {0, 172, 384, 471, 573, 675, 737};
-  ASSERT_EQ(bar->cellCount, 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(bar->cells[i]->x, xs[i]);
+  const int xs[] = {0, 152, 374, 461, 563, 670};  // 150, 220, 85, 100, 105, 20
+  ASSERT_EQ(bar->cellCount, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(bar->cells[i]->x, xs[i]);
   EXPECT_TRUE(bar->sizeGrip);
 
   // The auto-save item redraws the bar (the cell's painter shows it).
@@ -139,17 +131,17 @@ TEST_F(LineFramesTest, Vc2StatusBarFollowsItsCellTableAndAutoSave) {
   UiTest::ClickMenu(f->Menu_Autosalva);
   bar->canvas = own;
   EXPECT_NE(f->Menu_Autosalva->Checked(), was);
-  EXPECT_EQ((Settings.Vc2Options & OPT_AUTOSAVE) != 0, !was);
+  EXPECT_EQ((Settings.Vc1Options & OPT_AUTOSAVE) != 0, !was);
   EXPECT_FALSE(rec.OfKind(CanvasOp::Polygon).empty());
 }
 
 TEST_F(LineFramesTest, ClosingShutsTheFrameDownAndSaves) {
   TFormMain* f = Start();
-  ASSERT_NE(_VC2.Stbar, nullptr);
+  ASSERT_NE(_VC1.Stbar, nullptr);
   f->Width = 820;
   UiTest::ClickMenu(f->Menu_Exit);
-  EXPECT_EQ(VC2FrameMain, nullptr);
-  EXPECT_EQ(_VC2.Stbar, nullptr);
+  EXPECT_EQ(VC1FrameMain, nullptr);
+  EXPECT_EQ(_VC1.Stbar, nullptr);
   SettingsRecord stored;
   const auto bytes = SettingsBytes();
   ASSERT_EQ(bytes.size(), kSettingsFileSize);
@@ -163,12 +155,11 @@ TEST_F(LineFramesTest, LanguageRecaptionsTheMenuAndTheFrame) {
   TFormMain* f = Start();
   UiTest::ClickMenu(f->Menu_Inglese);
   EXPECT_EQ(f->Menu_Comandi->Caption(), L"&Commands");
-  EXPECT_EQ(VC2FrameMain->Label_line->Caption(), BrandText(BRAND_DEVICE_TYPE_0 + 1));
-  EXPECT_EQ(f->Menu_Ver_Drive->Caption(), BrandText(BRAND_VER_DRIVE_0 + ((Settings.Vc2Options >> 3) & 3)));
+  EXPECT_EQ(VC1FrameMain->Label_line->Caption(), BrandText(BRAND_DEVICE_TYPE_0));
 }
 
 TEST_F(LineFramesTest, AboutBoxShowsReleaseWebAndAddressLines) {
-  StoreSettings(1, 1);
+  StoreSettings(1, 0);
   TFormMain* f = Start();
   UiTest::ShellOpenRecorder shell;
   UnicodeString caption, release, web, webLabel, address, ok;
@@ -204,7 +195,7 @@ TEST_F(LineFramesTest, AboutBoxShowsReleaseWebAndAddressLines) {
 }
 
 TEST_F(LineFramesTest, MainWindowRenders) {
-  StoreSettings(1, 1);
+  StoreSettings(1, 0);
   TFormMain* f = Start();
   UiTest::ProcessMessagesFor(20);
   const char* tmp = std::getenv("FVS_TEST_TMP");
