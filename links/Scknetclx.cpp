@@ -8,11 +8,14 @@
 #include "core/Messaggi.h"
 #include "core/PrcsVx.h"
 #include "core/Settings.h"
+#include "core/SortRecords.h"
 #include "core/Utx.h"
 #include "links/Netcom.h"
 #include "links/SckNet.h"
 #include "platform/io/Udp.h"
 #include "platform/sys/Tick.h"
+
+static_assert(sizeof(DriveListEntry) == kDriveListEntrySize);
 
 namespace {
 
@@ -26,12 +29,6 @@ constexpr uint32_t kMaxDiscoveryMs = 5000;
 
 void Finished() { EthState().DiscoveryFinished.fetch_or(0x01); }
 
-uint64_t MacKey(const uint8_t mac[6]) {
-  uint64_t k = 0;
-  for (int i = 5; i >= 0; --i) k = (k << 8) | mac[i];
-  return k;
-}
-
 // 8-bit text as wide characters, up to its first zero.
 UnicodeString Widen(const char* p, std::size_t n) {
   UnicodeString w;
@@ -42,12 +39,6 @@ UnicodeString Widen(const char* p, std::size_t n) {
 const LangText4 kTxtSpecificIp = {{L"IP specifico", L"Specific IP", L"IP spécifique", L"具体IP"}};
 
 }  // namespace
-
-void SortDiscoveredDrives(DriveListEntry* list, uint16_t count) {
-  if (!list || count < 2) return;
-  std::stable_sort(list, list + count,
-                   [](const DriveListEntry& a, const DriveListEntry& b) { return MacKey(a.Mac) < MacKey(b.Mac); });
-}
 
 int NetDiscoverDrives(uint32_t localAddress, uint32_t timeoutMs) {
   EthLinkState& e = EthState();
@@ -93,7 +84,7 @@ int NetDiscoverDrives(uint32_t localAddress, uint32_t timeoutMs) {
     if (got > 16) std::memcpy(d.Name, buf + 16, std::min<std::size_t>(got - 16, sizeof d.Name));
     found.push_back(d);
   }
-  SortDiscoveredDrives(found.data(), static_cast<uint16_t>(found.size()));
+  SortDiscoveredDrives(found.data(), static_cast<uint32_t>(found.size()));
   {
     std::lock_guard<std::mutex> lk(NetStateLock());
     std::copy(found.begin(), found.end(), e.DriveList);

@@ -1,7 +1,8 @@
 // Drive discovery of the Ethernet link: a broadcast of 06 00 99 77 AA 55 to
 // the discovery port, answered by every drive with its MAC address, IPv4
 // address and name (reply marked 55 AA 77 99 at bytes 2..5). The answers
-// make the list of discovered drives (at most 100, sorted by MAC address),
+// make the list of discovered drives (at most 100, sorted by MAC address
+// with SortDiscoveredDrives of core/SortRecords.h),
 // from which the user picks the drive to connect to.
 //
 // A discovery runs on a PrcsVx worker with a socket of its own, bound to
@@ -38,10 +39,6 @@ bool NetTakeDiscoveryFinished();
 std::vector<DriveListEntry> NetDiscoveredDrives();
 // Empties the list (count 0).
 void NetClearDiscoveredDrives();
-
-// Stable sort, ascending by the MAC address read as a 48-bit little-endian
-// number (its last byte most significant).
-void SortDiscoveredDrives(DriveListEntry* list, uint16_t count);
 
 // The items of the main frame's connection combo and the one to select:
 // "IP specifico[192.168.1.10]" in the fixed-IP mode, "01-name" ... for the

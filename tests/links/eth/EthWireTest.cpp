@@ -188,24 +188,6 @@ TEST_F(EthWireTest, HighestSequenceAndTheMessageWalkStayInsideTheRead) {
   EXPECT_EQ(_VC2.Status.AlarmWord, 0x66u);
 }
 
-TEST_F(EthWireTest, DiscoveredDrivesSortByMacLastByteMostSignificantAndStably) {
-  auto entry = [](std::initializer_list<uint8_t> mac, char tag) {
-    DriveListEntry d{};
-    std::copy(mac.begin(), mac.end(), d.Mac);
-    d.Name[0] = tag;
-    return d;
-  };
-  std::vector<DriveListEntry> v = {
-      entry({0x01, 0, 0, 0, 0, 0x02}, 'a'), entry({0xFF, 0, 0, 0, 0, 0x01}, 'b'),
-      entry({0x00, 0, 0, 0, 0x01, 0x01}, 'c'), entry({0x01, 0, 0, 0, 0, 0x02}, 'd'),
-      entry({0x00, 0x01, 0, 0, 0, 0x01}, 'e'),
-  };
-  SortDiscoveredDrives(v.data(), static_cast<uint16_t>(v.size()));
-  std::string order;
-  for (const auto& d : v) order += d.Name[0];
-  EXPECT_EQ(order, "bec" "ad");
-}
-
 TEST_F(EthWireTest, ConnectionComboItems) {
   std::vector<UnicodeString> items;
   EXPECT_EQ(NetDriveComboItems(3, items), 0);
