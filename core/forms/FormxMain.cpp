@@ -31,7 +31,8 @@ struct MenuText {
 
 const MenuText kMenuTexts[] = {
     {&TFormMain::Menu_File, {{L"File", L"File", L"Fichier", L"文件"}}},
-    {&TFormMain::Menu_ArchivioDrive, {{L"Archivio Drive", L"Drive Archive", L"Archive variateur", L"驱动器档案"}}},
+    {&TFormMain::Menu_ArchivioDrive,
+     {{L"Archivio Drive", L"Drive Archive", L"Archive variateur", L"驱动器档案"}}},
     {&TFormMain::Menu_Carica_Drive, {{L"Carica", L"Load", L"Charger", L"加载"}}},
     {&TFormMain::Menu_Salva_Drive, {{L"Salva", L"Save", L"Enregistrer", L"保存"}}},
     {&TFormMain::Menu_ArchivioMotore, {{L"Archivio Motore", L"Motor Archive", L"Archive moteur", L"电机档案"}}},
@@ -229,8 +230,10 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
 
   Menu_File = MakeItem(this, root, L"Menu_File");
   Menu_ArchivioDrive = MakeItem(this, Menu_File, L"Menu_ArchivioDrive");
-  Menu_Carica_Drive = MakeItem(this, Menu_ArchivioDrive, L"Menu_Carica_Drive", Bind(this, &TFormMain::Menu_Carica_DriveClick));
-  Menu_Salva_Drive = MakeItem(this, Menu_ArchivioDrive, L"Menu_Salva_Drive", Bind(this, &TFormMain::Menu_Salva_DriveClick));
+  Menu_Carica_Drive =
+      MakeItem(this, Menu_ArchivioDrive, L"Menu_Carica_Drive", Bind(this, &TFormMain::Menu_Carica_DriveClick));
+  Menu_Salva_Drive =
+      MakeItem(this, Menu_ArchivioDrive, L"Menu_Salva_Drive", Bind(this, &TFormMain::Menu_Salva_DriveClick));
   Menu_Salva_Drive->Enabled = false;
   Menu_ArchivioMotore = MakeItem(this, Menu_File, L"Menu_ArchivioMotore");
   Menu_Carica_Motore =

@@ -1,5 +1,6 @@
 #include "core/forms/Stbar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/forms/Utxgraph.h"
@@ -28,7 +29,7 @@ Stbarx::Stbarx(TPanel* p, StbarCell** c, bool grip)
   image->Parent = panel;
   image->Align = alNone;
   image->AutoSize = true;
-  image->SetBounds(0, 0, panel->GetWidth() > 0 ? panel->GetWidth() : 1, panel->GetHeight() > 0 ? panel->GetHeight() : 1);
+  image->SetBounds(0, 0, std::max(1, panel->GetWidth()), std::max(1, panel->GetHeight()));
   canvas = image->GetCanvas();
 
   panel->OnResize = [this](TObject* Sender) { PanelResize(Sender); };
