@@ -625,7 +625,9 @@ bool TWinControl::CanFocus() const {
 
 void TWinControl::SetFocus() {
   if (!widget_) return;
-  if (!CanFocus()) throw Exception(L"Cannot focus a disabled or invisible window");
+  for (const TControl* c = this; c; c = c->parent_)
+    if (!c->enabled_ || (!c->visible_ && c->parent_))
+      throw Exception(L"Cannot focus a disabled or invisible window");
   if (TForm* f = GetParentForm(this)) {
     if (f->Widget() && f->Widget()->isVisible() && !f->Widget()->isActiveWindow()) f->Widget()->activateWindow();
   }

@@ -19,6 +19,16 @@ class VclBridge;
 
 using WORD = uint16_t;
 
+// VCL's set syntax for font styles: `Font->Style = TFontStyles() << fsBold;`.
+inline TFontStyles operator<<(TFontStyles s, TFontStyle f) {
+  s.insert(f);
+  return s;
+}
+inline TFontStyles operator>>(TFontStyles s, TFontStyle f) {
+  s.erase(f);
+  return s;
+}
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
@@ -331,6 +341,9 @@ class TWinControl : public TControl {
   // that last received it in its form).
   bool Focused() const;
   bool CanFocus() const;
+  // Throws when the control (or a parent inside its form) is hidden or
+  // disabled, as VCL does. On a form that is not shown (tests) the focus
+  // is recorded: OnExit/OnEnter run and it takes effect when shown.
   virtual void SetFocus();
 
   // Lays the children out again (Align, Anchors, flow and grid panels).

@@ -84,18 +84,25 @@ class FormBridge {
   static void Paint(TForm* f, QWidget* w) {
     QPainter p(w);
     QColor bg = QColorOf(VclBridge::EffectiveColor(f));
-    if (!f->OnPaint) {
+    if (!f->OnPaint && !f->surface_) {
       p.fillRect(w->rect(), bg);
       return;
     }
+    // Image-backed like a paint box: OnPaint runs when invalidated;
+    // drawing on Canvas outside it stays until then.
     if (!f->surface_) f->surface_ = std::make_unique<CanvasSurface>();
-    f->surface_->Ensure(w->width(), w->height(), bg);
-    f->surface_->Image().fill(bg);
-    TCanvas* cv = f->surface_->Canvas();
-    cv->Font->Assign(*f->Font);
-    cv->Brush->Color = f->GetColor();
-    Safe([&] { f->OnPaint(f); });
-    p.drawImage(0, 0, f->surface_->Image());
+    CanvasSurface& s = *f->surface_;
+    s.Resize(w->width(), w->height(), bg);
+    if (s.dirty) {
+      s.dirty = false;
+      s.Image().fill(bg);
+      TCanvas* cv = s.Canvas();
+      cv->SetClipRect(TRect());
+      cv->Font->Assign(*f->Font);
+      cv->Brush->Color = f->GetColor();
+      if (f->OnPaint) Safe([&] { f->OnPaint(f); });
+    }
+    p.drawImage(0, 0, s.Image());
   }
 };
 
@@ -371,7 +378,12 @@ bool TForm::GetActive() const { return widget_ && widget_->isActiveWindow(); }
 
 TCanvas* TForm::GetCanvas() const {
   if (!surface_) surface_ = std::make_unique<CanvasSurface>();
-  surface_->Ensure(GetClientWidth(), GetClientHeight(), QColorOf(EffectiveColor()));
+  QColor bg = QColorOf(EffectiveColor());
+  if (surface_->Resize(std::max(1, GetClientWidth()), std::max(1, GetClientHeight()), bg)) {
+    // A fresh surface starts as the background; OnPaint fills it at the
+    // next paint.
+    surface_->dirty = true;
+  }
   if (client_) client_->update();
   return surface_->Canvas();
 }
@@ -392,6 +404,7 @@ void TForm::ApplyFont() {
 }
 
 void TForm::Invalidate() {
+  if (surface_) surface_->dirty = true;
   TWinControl::Invalidate();
   if (client_) client_->update();
 }
@@ -907,7 +920,9 @@ void TApplication::ProcessMessages() {
 void TApplication::Terminate() {
   terminated_ = true;
   if (g_inRun) {
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks the windows to close, and ours
+    // answer through OnCloseQuery/OnClose themselves.
+    QCoreApplication::exit(0);
     return;
   }
   // No main loop yet: end the modal loops only.

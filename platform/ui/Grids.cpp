@@ -53,6 +53,11 @@ class GridBridge {
       default: return false;
     }
   }
+  static void ViewportResized(TDrawGrid* g) {
+    if (g->Destroying() || g->syncingScroll_) return;
+    g->UpdateScrollBars();
+    g->PlaceEditor();
+  }
   static void EditorFocusOut(TDrawGrid* g) {
     if (g->Destroying() || g->editCol_ < 0) return;
     if (g->options_.Contains(goAlwaysShowEditor)) return;
@@ -78,6 +83,11 @@ class GridWidget : public VclScrollWidget<QAbstractScrollArea> {
     if (ctrl) GridBridge::Paint(static_cast<TDrawGrid*>(ctrl), viewport());
   }
   void scrollContentsBy(int, int) override { viewport()->update(); }
+  bool viewportEvent(QEvent* e) override {
+    // The visible area changes when scroll bars come and go.
+    if (e->type() == QEvent::Resize && ctrl) GridBridge::ViewportResized(static_cast<TDrawGrid*>(ctrl));
+    return VclScrollWidget<QAbstractScrollArea>::viewportEvent(e);
+  }
 };
 
 // The in-cell editor: keys go through the grid's key events first (as the

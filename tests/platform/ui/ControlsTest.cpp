@@ -274,6 +274,37 @@ TEST_F(Controls, ComboAndListItemsStayInStep) {
   EXPECT_EQ(l->Count, 3);
 }
 
+TEST_F(Controls, EditableComboTypingRunsOnChange) {
+  auto* c = new TComboBox(form_);
+  c->Parent = form_;
+  c->Items->Text = L"COM1\r\nttyUSB0";
+  std::vector<UnicodeString> seen;
+  c->OnChange = [&](TObject*) { seen.push_back(c->Text()); };
+  UiTest::TypeText(c, L"tty");
+  EXPECT_EQ(c->Text(), L"tty");
+  EXPECT_EQ(seen, (std::vector<UnicodeString>{L"t", L"tt", L"tty"}));
+  c->Text = L"ttyUSB0";  // from code: no OnChange, the item is selected
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(c->ItemIndex, 1);
+}
+
+TEST_F(Controls, SetFocusOnAHiddenFormRecordsTheFocus) {
+  auto* a = new TEdit(form_);
+  a->Parent = form_;
+  auto* b = new TEdit(form_);
+  b->Parent = form_;
+  int exits = 0;
+  a->OnExit = [&](TObject*) { ++exits; };
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(form_->ActiveControl, b);
+  b->Visible = false;
+  EXPECT_THROW(b->SetFocus(), Exception);
+  b->Font->Style = TFontStyles() << fsBold << fsItalic;
+  EXPECT_EQ(b->Font->Style().count(fsItalic), 1u);
+}
+
 TEST(StringList, SortFindValuesAndText) {
   TStringList s;
   s.CommaText = L"b,\"a c\",c";

@@ -368,3 +368,28 @@ TEST_F(Forms, ShellOpenIsRecordedInTests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application's loop: closing the main form ends Run, which then
+// deletes the forms. Runs in a child process (the loop ends the process's
+// application state).
+void RunAndCloseMainForm() {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  int closes = 0;
+  main->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+  auto* t = new TTimer(main);
+  t->Interval = 20;
+  t->OnTimer = [main](TObject*) { main->Close(); };
+  int rc = Application->Run();
+  bool deleted = !TComponent::IsAlive(main);
+  std::exit(rc == 0 && closes == 1 && deleted && Application->Terminated ? 0 : 1);
+}
+
+TEST(ApplicationLoop, ClosingTheMainFormEndsRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunAndCloseMainForm(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
