@@ -944,7 +944,7 @@ bool VclBridge::KeyPress(TWinControl* c, WORD vk, TShiftState shift, wchar_t& ch
     }
     if (c->KeyDownHook(key, shift)) return true;
     if (!TComponent::IsAlive(c)) return true;
-    if (form && (key == VK_RETURN || key == VK_ESCAPE) && !(key == VK_RETURN && c->WantsReturn())) {
+    if (form && (key == VK_RETURN || key == VK_ESCAPE) && !c->WantsDialogKey(key)) {
       if (TButton* b = FindDialogButton(form, key == VK_ESCAPE)) {
         if (b != c && b->GetShowing()) {
           b->Click();

@@ -380,6 +380,9 @@ class TWinControl : public TControl {
   virtual bool WantsReturn() const { return false; }
   // Whether Tab reaches the key events instead of moving the focus.
   virtual bool WantsTab() const { return false; }
+  // Whether Return/Escape stay with the control instead of pressing the
+  // form's Default/Cancel button.
+  virtual bool WantsDialogKey(WORD key) const { return key == VK_RETURN && WantsReturn(); }
   void DoEnter();
   void DoExit();
 

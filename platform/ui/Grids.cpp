@@ -53,6 +53,11 @@ class GridBridge {
       default: return false;
     }
   }
+  static bool CharTyped(TDrawGrid* g, const UnicodeString& ch) {
+    if (g->GetEditorMode() || !g->CanEdit(g->col_, g->row_)) return false;
+    Safe([&] { g->ShowEditor(false, &ch); });
+    return true;
+  }
   static void ViewportResized(TDrawGrid* g) {
     if (g->Destroying() || g->syncingScroll_) return;
     g->UpdateScrollBars();
@@ -83,6 +88,16 @@ class GridWidget : public VclScrollWidget<QAbstractScrollArea> {
     if (ctrl) GridBridge::Paint(static_cast<TDrawGrid*>(ctrl), viewport());
   }
   void scrollContentsBy(int, int) override { viewport()->update(); }
+  void keyPressEvent(QKeyEvent* e) override {
+    // Typing on an editable cell opens the editor with that character.
+    QString t = e->text();
+    if (ctrl && !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        GridBridge::CharTyped(static_cast<TDrawGrid*>(ctrl), WStr(t.left(1)))) {
+      e->accept();
+      return;
+    }
+    VclScrollWidget<QAbstractScrollArea>::keyPressEvent(e);
+  }
   bool viewportEvent(QEvent* e) override {
     // The visible area changes when scroll bars come and go.
     if (e->type() == QEvent::Resize && ctrl) GridBridge::ViewportResized(static_cast<TDrawGrid*>(ctrl));

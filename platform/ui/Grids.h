@@ -139,6 +139,7 @@ class TDrawGrid : public TWinControl {
   void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;
   bool KeyDownHook(WORD& key, TShiftState shift) override;
   bool WantsTab() const override { return options_.Contains(goTabs); }
+  bool WantsDialogKey(WORD key) const override { return GetEditorMode() || TWinControl::WantsDialogKey(key); }
   void BoundsChanged(bool sizeChanged) override;
   void ApplyColor() override;
   void ApplyFont() override;

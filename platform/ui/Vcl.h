@@ -84,10 +84,14 @@
 // ---------------------------------------------------------------- tests
 // platform/ui/UiTest.h: MessageBoxRecorder (records texts, answers),
 // ModalAnswerer (fills modal forms, sets ModalResult), SetDialogHook
-// (file/colour dialogs), ShellOpenRecorder, simulated user actions (Click,
-// TypeText, PressKey, SelectComboItem, SelectTreeNode, ClickCell,
-// SelectTab, ClickMenu, DropFiles ...), ProcessMessagesFor(ms) and
-// GrabToPng. Tests run with QT_QPA_PLATFORM=offscreen (fvs_test sets it).
+// (file/colour/font dialogs), SetInputQueryHook, ShellOpenRecorder,
+// simulated user actions (Click, TypeText, PressKey, SelectComboItem,
+// SelectTreeNode, ClickCell, SelectTab, ClickMenu, DropFiles,
+// CloseFromFrame, ResizeFromFrame ...; the form need not be shown),
+// NativeClick/NativeKey (through the window system's event path, form
+// shown), ProcessMessagesFor(ms) and GrabToPng. Without hooks, message
+// boxes are answered with their default button and dialogs cancelled when
+// there is no display. Tests run with QT_QPA_PLATFORM=offscreen.
 #pragma once
 
 #include "platform/ui/Buttons.h"

@@ -80,6 +80,12 @@ TEST_F(Controls, GridClickSelectsAndTypingEditsTheCell) {
   EXPECT_EQ(sets.back(), L"2:3=seed7");
   UiTest::PressKey(g, VK_DOWN);
   EXPECT_EQ(g->Row, 4);
+  UiTest::PressChar(g, L'9');  // typing opens the editor with that character
+  EXPECT_TRUE(g->EditorMode);
+  UiTest::PressKey(g, VK_ESCAPE);  // and Escape gives the old text back
+  EXPECT_FALSE(g->EditorMode);
+  EXPECT_EQ(g->Cells[2][4](), L"");
+  EXPECT_EQ(sets.back(), L"2:4=");
 }
 
 TEST_F(Controls, GridOwnerDrawingGetsEveryVisibleCellOnTheCanvas) {

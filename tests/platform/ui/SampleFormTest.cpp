@@ -153,3 +153,101 @@ TEST_F(SampleWindow, DrawsOffscreenAndSavesAPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rest of the controls on one window (testing::TempDir()/sample-form-2.png).
+TEST_F(SampleWindow, SecondWindowWithTheOtherControls) {
+  TForm f(nullptr);
+  f.Caption = L"More controls";
+  f.ClientWidth = 520;
+  f.ClientHeight = 300;
+  auto* pc = new TPageControl(&f);
+  pc->Parent = &f;
+  pc->SetBounds(8, 8, 250, 180);
+  for (const wchar_t* cap : {L"General", L"Hidden", L"Limits"}) {
+    auto* ts = new TTabSheet(&f);
+    ts->PageControl = pc;
+    ts->Caption = cap;
+  }
+  pc->Pages[1]->TabVisible = false;
+  auto* rg = new TRadioGroup(&f);
+  rg->Parent = pc->Pages[0];
+  rg->SetBounds(8, 8, 220, 70);
+  rg->Caption = L"Mode";
+  rg->Columns = 2;
+  rg->Items->Text = L"Speed\r\nTorque\r\nPosition";
+  rg->ItemIndex = 2;
+  auto* st = new TStaticText(&f);
+  st->Parent = pc->Pages[0];
+  st->SetBounds(8, 90, 100, 17);
+  st->BorderStyle = sbsSunken;
+  st->Caption = L"Static text";
+  auto* lb = new TListBox(&f);
+  lb->Parent = &f;
+  lb->SetBounds(270, 8, 110, 90);
+  lb->Items->Text = L"ttyS0\r\nttyUSB0\r\nttyACM0";
+  lb->ItemIndex = 1;
+  auto* tr = new TTrackBar(&f);
+  tr->Parent = &f;
+  tr->SetBounds(270, 104, 150, 30);
+  tr->Position = 4;
+  auto* sb = new TScrollBar(&f);
+  sb->Parent = &f;
+  sb->SetBounds(270, 140, 150, 17);
+  sb->Position = 30;
+  TBitmap* glyph = nullptr;
+  auto* bb = new TBitBtn(&f);
+  bb->Parent = &f;
+  bb->SetBounds(390, 8, 110, 28);
+  bb->Kind = bkOK;
+  glyph = bb->Glyph;
+  glyph->SetSize(16, 16);
+  glyph->Canvas()->Brush->Color = clFuchsia;
+  glyph->Canvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph->Canvas()->Brush->Color = clGreen;
+  glyph->Canvas()->Ellipse(2, 2, 14, 14);
+  for (int i = 0; i < 3; ++i) {
+    auto* sp = new TSpeedButton(&f);
+    sp->Parent = &f;
+    sp->SetBounds(390 + i * 25, 44, 23, 22);
+    sp->Caption = std::to_wstring(i + 1);
+    sp->GroupIndex = 1;
+    sp->Flat = true;
+    if (i == 1) sp->Down = true;
+  }
+  auto* sh = new TShape(&f);
+  sh->Parent = &f;
+  sh->SetBounds(390, 74, 30, 30);
+  sh->Shape = stCircle;
+  sh->Brush->Color = clLime;
+  auto* bev = new TBevel(&f);
+  bev->Parent = &f;
+  bev->SetBounds(8, 196, 500, 2);
+  bev->Shape = bsTopLine;
+  auto* me = new TMaskEdit(&f);
+  me->Parent = &f;
+  me->SetBounds(8, 206, 100, 21);
+  me->EditMask = L"!99/99/0000;1;_";
+  auto* tb = new TToolBar(&f);
+  tb->Parent = &f;
+  tb->Align = alBottom;
+  tb->ShowCaptions = true;
+  for (const wchar_t* cap : {L"Read", L"Write"}) {
+    auto* b = new TToolButton(&f);
+    b->Parent = tb;
+    b->Caption = cap;
+  }
+  tb->ButtonWidth = 50;
+  auto* stb = new TStatusBar(&f);
+  stb->Parent = &f;
+  stb->SimplePanel = true;
+  stb->SimpleText = L"Simple status text";
+  f.Show();
+  std::wstring path = Utf8ToWide(testing::TempDir()) + L"sample-form-2.png";
+  ASSERT_TRUE(UiTest::GrabToPng(&f, path));
+  EXPECT_EQ(pc->TabIndex, 0);
+  EXPECT_EQ(Boxes().Count(), 0);
+}
+
+}  // namespace
