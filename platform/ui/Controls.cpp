@@ -171,7 +171,7 @@ void TControl::SetParent(TWinControl* p) {
   if (widget_) {
     if (p) {
       widget_->setParent(p->client_ ? p->client_ : p->widget_);
-      widget_->setGeometry(left_, top_, width_, height_);
+      ApplyGeometry();
     } else {
       widget_->hide();
       widget_->setParent(nullptr);
@@ -219,7 +219,9 @@ void TControl::SetBoundsFromLayout(int l, int t, int w, int h) {
 }
 
 void TControl::ApplyGeometry() {
-  if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+  if (!widget_) return;
+  TPoint o = parent_ ? parent_->ClientOffset() : TPoint(0, 0);
+  widget_->setGeometry(left_ + o.x, top_ + o.y, width_, height_);
 }
 
 void TControl::BoundsChanged(bool sizeChanged) {
@@ -236,7 +238,8 @@ TPoint TControl::ClientToScreen(const TPoint& p) const {
   TWinControl* self = dynamic_cast<TWinControl*>(const_cast<TControl*>(this));
   QWidget* w = self && self->client_ ? self->client_ : widget_;
   if (!w) return p;
-  QPoint g = w->mapToGlobal(QPoint(p.x, p.y));
+  TPoint o = self ? self->ClientOffset() : TPoint(0, 0);
+  QPoint g = w->mapToGlobal(QPoint(p.x + o.x, p.y + o.y));
   return TPoint(g.x(), g.y());
 }
 
@@ -244,8 +247,9 @@ TPoint TControl::ScreenToClient(const TPoint& p) const {
   TWinControl* self = dynamic_cast<TWinControl*>(const_cast<TControl*>(this));
   QWidget* w = self && self->client_ ? self->client_ : widget_;
   if (!w) return p;
+  TPoint o = self ? self->ClientOffset() : TPoint(0, 0);
   QPoint l = w->mapFromGlobal(QPoint(p.x, p.y));
-  return TPoint(l.x(), l.y());
+  return TPoint(l.x() - o.x, l.y() - o.y);
 }
 
 void TControl::SetAlign(TAlign a) {
@@ -1072,9 +1076,14 @@ TMouseButton ButtonOf(Qt::MouseButton b) {
 // Position of a widget-local point in the control's client coordinates.
 QPoint ToClient(TControl* c, QWidget* w, const QPoint& p) {
   QWidget* target = c->Widget();
-  if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->ClientWidget()) target = wc->ClientWidget();
-  if (w == target || !target) return p;
-  return target->mapFromGlobal(w->mapToGlobal(p));
+  QPoint off(0, 0);
+  if (auto* wc = dynamic_cast<TWinControl*>(c); wc && wc->ClientWidget()) {
+    target = wc->ClientWidget();
+    TPoint o = wc->ClientOffset();
+    off = QPoint(o.x, o.y);
+  }
+  if (w == target || !target) return p - off;
+  return target->mapFromGlobal(w->mapToGlobal(p)) - off;
 }
 
 bool IsFocusTarget(TControl* c, QWidget* w) {

@@ -362,6 +362,9 @@ class TWinControl : public TControl {
 
   // The widget children are placed in (platform/ui code only).
   QWidget* ClientWidget() const { return client_; }
+  // Where client point (0, 0) lies in ClientWidget(): scroll boxes keep
+  // their children's coordinates relative to the visible area, as VCL does.
+  virtual TPoint ClientOffset() const { return TPoint(0, 0); }
 
  protected:
   void AttachClientWidget(QWidget* w) { client_ = w; }

@@ -683,10 +683,23 @@ void TFrame::ApplyColor() {
 
 // ---------------------------------------------------------------- TScrollBox
 
+class ScrollBoxBridge {
+ public:
+  static void Scrolled(TScrollBox* b, int h, int v) { b->Scrolled(h, v); }
+};
+
 namespace {
 class ScrollBoxWidget : public VclWidget<QScrollArea> {
  public:
-  using VclWidget<QScrollArea>::VclWidget;
+  explicit ScrollBoxWidget(TScrollBox* b) : VclWidget<QScrollArea>(b) {
+    auto moved = [this](int) {
+      if (ctrl && !ctrl->Destroying())
+        ScrollBoxBridge::Scrolled(static_cast<TScrollBox*>(ctrl), horizontalScrollBar()->value(),
+                                  verticalScrollBar()->value());
+    };
+    QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, moved);
+    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, moved);
+  }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
@@ -696,6 +709,7 @@ class ScrollBoxWidget : public VclWidget<QScrollArea> {
 };
 int ScrollBarExtent(QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
 }  // namespace
+
 
 TScrollBox::TScrollBox(TComponent* AOwner)
     : TWinControl(AOwner),
@@ -760,12 +774,17 @@ void TScrollBox::UpdateRange() {
   if (!area || !client_ || Destroying()) return;
   int frame = borderStyle_ == bsNone ? 0 : 2;
   int w0 = width_ - 2 * frame, h0 = height_ - 2 * frame;
+  // The scrolled range: children that are not docked, in content
+  // coordinates (their position plus the scroll position).
   int maxR = 0, maxB = 0;
   for (TControl* c : controls_) {
-    if (!c->GetVisible() || c->GetAlign() != alNone) continue;
-    maxR = std::max(maxR, c->GetLeft() + c->GetWidth());
-    maxB = std::max(maxB, c->GetTop() + c->GetHeight());
+    if (!c->GetVisible()) continue;
+    TAlign a = c->GetAlign();
+    if (a == alNone || a == alLeft) maxR = std::max(maxR, c->GetLeft() + c->GetWidth() + hpos_);
+    if (a == alNone || a == alTop) maxB = std::max(maxB, c->GetTop() + c->GetHeight() + vpos_);
   }
+  rangeW_ = maxR;
+  rangeH_ = maxB;
   int sb = ScrollBarExtent(area);
   bool needV = AutoScroll && vsb_->GetVisible() && maxB > h0;
   bool needH = AutoScroll && hsb_->GetVisible() && maxR > w0 - (needV ? sb : 0);
@@ -791,6 +810,22 @@ void TScrollBox::AlignControls() {
   UpdateRange();
 }
 
+TRect TScrollBox::AlignRect() const {
+  // Docked children fill the scrolled area, from its origin.
+  int w = std::max(rangeW_, GetClientWidth()), h = std::max(rangeH_, GetClientHeight());
+  return TRect(-hpos_, -vpos_, w - hpos_, h - vpos_);
+}
+
+void TScrollBox::Scrolled(int h, int v) {
+  int dx = h - hpos_, dy = v - vpos_;
+  if (!dx && !dy) return;
+  hpos_ = h;
+  vpos_ = v;
+  // VCL moves the children: their coordinates shift, their place in the
+  // content does not (the content widget moved already).
+  for (TControl* c : controls_) VclBridge::ShiftCoordinates(c, dx, dy);
+}
+
 void TScrollBox::ControlsChanged() {
   if (!aligning_) UpdateRange();
 }
@@ -806,20 +841,14 @@ void TScrollBox::ScrollInView(TControl* c) {
   area->ensureWidgetVisible(c->Widget(), 0, 0);
 }
 
-int TControlScrollBar::GetPosition() const {
-  auto* area = static_cast<QScrollArea*>(box_->Widget());
-  return vertical_ ? area->verticalScrollBar()->value() : area->horizontalScrollBar()->value();
-}
+int TControlScrollBar::GetPosition() const { return vertical_ ? box_->vpos_ : box_->hpos_; }
 
 void TControlScrollBar::SetPosition(int v) {
   auto* area = static_cast<QScrollArea*>(box_->Widget());
   (vertical_ ? area->verticalScrollBar() : area->horizontalScrollBar())->setValue(v);
 }
 
-int TControlScrollBar::GetRange() const {
-  QWidget* inner = box_->ClientWidget();
-  return vertical_ ? inner->height() : inner->width();
-}
+int TControlScrollBar::GetRange() const { return vertical_ ? box_->rangeH_ : box_->rangeW_; }
 
 void TControlScrollBar::SetVisible(bool v) {
   visible_ = v;

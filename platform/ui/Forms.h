@@ -208,9 +208,15 @@ class TScrollBox : public TWinControl {
   void ScrollInView(TControl* c);
   // Recomputes the scrolled area from the children.
   void UpdateRange();
+  TPoint ClientOffset() const override { return TPoint(hpos_, vpos_); }
 
  protected:
+  friend class ScrollBoxBridge;
   void AlignControls() override;
+  TRect AlignRect() const override;
+  // The scroll bars moved: children move with the content (their
+  // coordinates stay relative to the visible area).
+  void Scrolled(int h, int v);
   void ControlsChanged() override;
   void ApplyColor() override;
 
@@ -219,6 +225,8 @@ class TScrollBox : public TWinControl {
   TBorderStyle borderStyle_ = bsSingle;
   std::unique_ptr<TControlScrollBar> hsb_, vsb_;
   bool needV_ = false, needH_ = false;
+  int hpos_ = 0, vpos_ = 0;
+  int rangeW_ = 0, rangeH_ = 0;
 };
 
 // The application object.

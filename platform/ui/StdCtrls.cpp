@@ -705,6 +705,7 @@ void TCustomMemo::SetSelStart(int v) {
   QTextCursor c = te->textCursor();
   c.setPosition(ToDocPos(te->document(), std::max(0, v)));
   te->setTextCursor(c);
+  te->ensureCursorVisible();  // the caret scrolls into view, as in the edit control
 }
 
 int TCustomMemo::GetSelLength() const {

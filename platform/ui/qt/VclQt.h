@@ -80,6 +80,13 @@ class VclBridge {
   static void SetUpDownBuddy(TWinControl* c, TControl* ud) { c->upDownBuddy_ = ud; }
   static TColor EffectiveColor(const TControl* c) { return c->EffectiveColor(); }
   static bool& MouseDownInside(TControl* c) { return c->mouseDownInside_; }
+  // Shifts a control's coordinates without moving it (scrolled content).
+  static void ShiftCoordinates(TControl* c, int dx, int dy) {
+    c->left_ -= dx;
+    c->top_ -= dy;
+    c->anchorLeft_ -= dx;
+    c->anchorTop_ -= dy;
+  }
   static void ApplyAll(TControl* c) {
     c->ApplyFont();
     c->ApplyColor();

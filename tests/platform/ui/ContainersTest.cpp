@@ -32,11 +32,27 @@ TEST_F(Containers, ScrollBoxGrowsItsRangeWithItsChildren) {
   EXPECT_EQ(sb->VertScrollBar->Range(), 321);
   EXPECT_EQ(sb->HorzScrollBar->Range(), 380);
   EXPECT_LT(sb->ClientHeight, 96);  // a horizontal bar takes room
+  auto* docked = new TPanel(form_);  // docked children fill the scrolled area
+  docked->Parent = sb;
+  docked->Align = alTop;
+  EXPECT_EQ(docked->Width, 380);
+  delete docked;
   sb->VertScrollBar->Position = 50;
   EXPECT_EQ(sb->VertScrollBar->Position, 50);
-  EXPECT_EQ(frame->Top, 0);  // children keep their coordinates
+  // As in VCL, children's coordinates are relative to the visible area.
+  EXPECT_EQ(frame->Top, -50);
+  EXPECT_EQ(sb->VertScrollBar->Range(), 321);
+  auto* img = new TImage(form_);  // placed at the scrolled origin: content (0, 0)
+  img->Parent = sb;
+  img->SetBounds(-sb->HorzScrollBar->Position, -sb->VertScrollBar->Position, 500, 400);
+  EXPECT_EQ(sb->VertScrollBar->Range(), 400);
+  sb->VertScrollBar->Position = 0;
+  EXPECT_EQ(frame->Top, 0);
+  EXPECT_EQ(img->Top, 0);
   frame->Parent = nullptr;
-  EXPECT_EQ(sb->VertScrollBar->Range(), sb->ClientHeight());
+  delete img;
+  EXPECT_EQ(sb->VertScrollBar->Range(), 0);
+  EXPECT_EQ(sb->ClientHeight, 96);
   delete frame;
 }
 
