@@ -263,6 +263,21 @@ void NetDisconnect() {
   l.ModeChanged.store(1);
 }
 
+void NetRetargetDrive(int driveIndex, uint32_t imageAddress) {
+  EthLinkState& e = EthState();
+  const uint32_t address = IpFromHostOrder(imageAddress);
+  {
+    std::lock_guard<std::mutex> lk(g_stateLock);
+    const uint16_t n = std::min<uint16_t>(e.DiscoveredCount.load(), kMaxDiscoveredDrives);
+    if (driveIndex < 0 || driveIndex >= n) return;
+    e.DriveList[driveIndex].Address = address;
+    e.SelectedDrive = e.DriveList[driveIndex];
+  }
+  e.DestAddress.store(address);
+  NetFillDriveCombo();
+  e.EthFlags.fetch_or(ETH_CLAIM);
+}
+
 bool NetDriveHeldByOther() { return (Link().IdentityFlags.load() & IDF_BUSY) != 0; }
 void NetClearBusy() { Link().IdentityFlags.fetch_and(static_cast<uint8_t>(~IDF_BUSY)); }
 

@@ -68,6 +68,8 @@ struct NetUiHooks {
   // The main frame's connection combo: its item index, and a refill.
   int (*driveComboIndex)() = nullptr;
   void (*fillDriveCombo)(const std::vector<UnicodeString>& items, int selected) = nullptr;
+  // False while the combo is disabled (a connection runs); null: enabled.
+  bool (*driveComboEnabled)() = nullptr;
   // The PC's adapters changed: the Ethernet page refills its adapter combo
   // and selects `index`.
   void (*adaptersChanged)(int index) = nullptr;
@@ -106,6 +108,13 @@ NetConnectResult NetConnect(int driveIndex);
 // The link part of the main frame's disconnect: asks the cycle in progress
 // to send the disconnect datagram, stops SckTrd and resets the link state.
 void NetDisconnect();
+// The drive at `driveIndex` of the discovered list was given the address
+// `imageAddress` (first octet most significant, as the drive's image holds
+// it): it becomes the claim target and the destination, the connection
+// combo is refilled and the drive is claimed again (with the set-IP flag
+// when that is set). Nothing when there is no such drive.
+void NetRetargetDrive(int driveIndex, uint32_t imageAddress);
+
 // True while the claimed drive serves another PC (busy bit): the main
 // frame warns, clears it (NetClearBusy) and disconnects.
 bool NetDriveHeldByOther();
