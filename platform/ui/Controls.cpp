@@ -1213,7 +1213,9 @@ bool VclBridge::Event(TControl* c, QWidget* w, QEvent* e, const std::function<bo
       if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !wc->WantsTab()) return base(e);
       WORD vk = VirtualKey(k, ke->modifiers());
       QString txt = ke->text();
-      bool hasChar = !txt.isEmpty() && !(k == Qt::Key_Delete);
+      // Alt combinations are menu keys, not characters (no OnKeyPress).
+      bool hasChar = !txt.isEmpty() && k != Qt::Key_Delete &&
+                     !((ke->modifiers() & Qt::AltModifier) && !(ke->modifiers() & Qt::ControlModifier));
       wchar_t ch = hasChar ? static_cast<wchar_t>(txt.at(0).unicode()) : 0;
       if (k == Qt::Key_Return || k == Qt::Key_Enter) ch = L'\r', hasChar = true;
       const wchar_t orig = ch;

@@ -277,6 +277,9 @@ class TApplication : public TComponent {
   // ShowException. Call only inside a catch block.
   void HandleException(TObject* Sender);
   std::function<void(TObject* Sender, const std::exception& E)> OnException;
+  // Kept for code that answers the framework's main-window handle request;
+  // there is no such request here, so it is never called.
+  std::function<void(void*& Handle)> OnGetMainFormHandle;
   void BringToFront();
   void Minimize();
   void Restore();

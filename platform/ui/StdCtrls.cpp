@@ -421,6 +421,8 @@ TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
   auto* w = new EditWidget(this);
   w->setFocusPolicy(Qt::StrongFocus);
   w->setMaxLength(32767);
+  // Files dropped on an edit go to the window's OnDropFiles, as in VCL.
+  w->setAcceptDrops(false);
   AttachWidget(w);
 }
 
@@ -626,6 +628,8 @@ TCustomMemo::TCustomMemo(TComponent* AOwner)
   height_ = 89;
   auto* w = new MemoWidget(this);
   w->setFocusPolicy(Qt::StrongFocus);
+  w->setAcceptDrops(false);
+  w->viewport()->setAcceptDrops(false);
   w->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   AttachWidget(w);
 }
@@ -1002,6 +1006,7 @@ class ComboWidget : public VclWidget<QComboBox> {
     });
   }
   void HookEdit() {
+    if (QLineEdit* le = lineEdit()) le->setAcceptDrops(false);
     if (QLineEdit* le = lineEdit())
       QObject::connect(le, &QLineEdit::textEdited, [this](const QString&) {
         if (!ctrl) return;
