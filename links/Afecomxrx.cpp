@@ -11,20 +11,19 @@
 #include "core/Settings.h"
 #include "core/VarDescriptor.h"
 #include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Usbset.h"
 #include "platform/sys/Files.h"
 
+using comx::Le16;
+using comx::Le32;
+
 namespace {
 
-constexpr uint32_t kImageSize = kVc2ImageSize;
 constexpr uint32_t kStatusSize = sizeof(AfeStatusRecord);
-constexpr uint32_t kControlTypeOffset = 160;
 constexpr uint8_t kDictSlot = 1;
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return static_cast<uint32_t>(Le16(p)) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
 
 // Takes a status as sent (44 bytes); in the boot loader only its flags and
 // tail. Lock held by the caller. False when the reply is too short.
@@ -37,13 +36,6 @@ bool ParseStatus(const uint8_t* src, uint32_t n) {
   std::memcpy(&_AFE._AfeApp.Status, s, kStatusSize);
   DrvLink().StatusFlags.store(s[0]);
   return true;
-}
-
-std::FILE* CreateHomeFile(const wchar_t* name) {
-  const UnicodeString home = _VxCm.HomeFolder.empty() ? GetAppHomeFolder() : _VxCm.HomeFolder;
-  if (home.empty()) return nullptr;
-  ForceDirectories(home);
-  return std::fopen(WideToUtf8(home + L"/" + name).c_str(), "wb");
 }
 
 }  // namespace
@@ -80,11 +72,7 @@ const AfeReplyTableRecord AfeReplyTable = {
 };
 
 bool AfeDispatchReply(const uint8_t* reply, uint32_t length) {
-  if (!reply || length < 2) return false;
-  const uint8_t code = AfeMsgType(reply);
-  if (code >= AfeReplyTable.Count) return false;
-  AfeReplyTable.Handler[code](reply, length);
-  return true;
+  return ComxDispatchReply(AfeReplyTable.Handler, AfeReplyTable.Count, reply, length);
 }
 
 void AfeIgnoreReply(const uint8_t*, uint32_t) {}
@@ -97,14 +85,7 @@ void AfeOnStatus(const uint8_t* reply, uint32_t length) {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     if (!ParseStatus(reply + 2, length - 2)) return;
   }
-  // A read whose request the queue lost will get no reply.
-  if (AfeReadListOutstanding() && !AfeIsQueued(CMD_READ_LIST)) AfeForgetReadList();
-  bool objectOutstanding;
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    objectOutstanding = DrvLink().ObjectRead.Item != nullptr || DrvLink().ObjectRead.ExpectedLength != 0;
-  }
-  if (objectOutstanding && !AfeIsQueued(CMD_READ_OBJECT)) AfeForgetObjectRead();
+  ComxForgetLostReads(AfeLine());
 }
 
 void AfeOnTerminal(const uint8_t* reply, uint32_t length) {
@@ -113,68 +94,13 @@ void AfeOnTerminal(const uint8_t* reply, uint32_t length) {
 }
 
 // ---------------------------------------------------------------- image read
-void AfeOnReadBlock(const uint8_t* reply, uint32_t length) {
-  LinkRecords& l = DrvLink();
-  ImageReadState& r = l.ImageRead;
-  if (!r.Active) return;
-  uint8_t* assembly = _AFE.DriveImage[5];
-  if (length >= 6) {
-    const uint16_t off = Le16(reply + 2);
-    const uint16_t cnt = Le16(reply + 4);
-    const bool fits = cnt > 0 && 6u + cnt <= length && static_cast<uint32_t>(off) + cnt <= kImageSize;
-    if (fits && off == r.ExpectedOffset && cnt == r.ExpectedCount) {
-      {
-        std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-        std::memcpy(assembly + off, reply + 6, cnt);
-      }
-      r.ExpectedOffset = static_cast<uint16_t>(off + cnt);
-      if (r.ExpectedOffset >= kImageSize) {
-        r.Active = false;
-        {
-          std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-          if (assembly[2] == 0) {
-            assembly[2] = ProgramDataVersion[0];
-            assembly[3] = ProgramDataVersion[1];
-          }
-          if (assembly[kControlTypeOffset] > 8) assembly[kControlTypeOffset] = 0;
-          std::memcpy(_AFE.DriveImage[0], assembly, kImageSize);
-          std::memcpy(_AFE.DriveImage[2], assembly, kImageSize);
-          std::memcpy(_AFE.DriveImage[4], assembly, kImageSize);
-        }
-        l.PageRefreshMark.store(255);
-        LinkFlagSet(1, LF1_IMAGE_READ);
-        l.ImageReadMark.store(static_cast<uint16_t>(DrvQueueCount() + 1));
-        return;
-      }
-      r.ExpectedCount = static_cast<uint16_t>(kImageSize - r.ExpectedOffset);
-    }
-  }
-  AfeReadImage(r.ExpectedOffset, r.ExpectedCount);
-}
+void AfeOnReadBlock(const uint8_t* reply, uint32_t length) { ComxOnReadBlock(AfeLine(), reply, length); }
 
 // ---------------------------------------------------------------- alarm log
-void AfeOnAlarmLog(const uint8_t* reply, uint32_t length) {
-  if (length < 19) return;
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    std::memcpy(_AFE.DriveImage[0] + 4, reply + 2, 17);
-    std::memcpy(_AFE.DriveImage[2] + 4, reply + 2, 17);
-  }
-  LinkFlagSet(1, LF1_ALARM_LOG);
-}
+void AfeOnAlarmLog(const uint8_t* reply, uint32_t length) { ComxOnAlarmLog(AfeLine(), reply, length); }
 
 // ---------------------------------------------------------------- block write
-void AfeOnWriteBlock(const uint8_t*, uint32_t) {
-  TransferDescriptor& t = _AFE.Transfer;
-  if (t.ChunkLength == 0 || t.Done.load()) return;
-  t.CurrentOffset += t.ChunkLength;
-  t.ChunkLength = 0;
-  if (t.CurrentOffset - t.StartOffset < t.TotalLength) {
-    AfeWriteBlockChunk(t);
-  } else {
-    t.Done.store(1);
-  }
-}
+void AfeOnWriteBlock(const uint8_t*, uint32_t) { ComxOnWriteBlock(AfeLine()); }
 
 // ---------------------------------------------------------------- result blocks
 void AfeOnRequestBlock(const uint8_t* reply, uint32_t length) {
@@ -235,22 +161,13 @@ void AfeOnConnect(const uint8_t* reply, uint32_t length) {
   std::memcpy(&id, reply + 2, sizeof id);
   const uint8_t board = reply[58];
 
-  CanIdentityRecord ident = {};
-  ident.DeviceCode = id.DeviceCode;
-  ident.HardwareVersion = id.HardwareVersion;
-  for (std::size_t i = 0; i < sizeof ident.Name && i < sizeof id.Name && id.Name[i]; ++i) ident.Name[i] = id.Name[i];
-  std::snprintf(ident.VersionText, sizeof ident.VersionText, "Software Vers: %u.%02u.%02u", id.FwMajor, id.FwMinor,
-                id.FwBuild);
   if (id.DeviceCode == kDevCodeAfe) l.DriveSizeFamily.store(DRIVE_SIZE_FAMILY_AFE);
 
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     l.Identity = id;
-    AfeLayerRecord& a = AfeLayer();
-    std::memcpy(ident.Text1, a.Identity.Text1, sizeof ident.Text1);
-    std::memcpy(ident.Text2, a.Identity.Text2, sizeof ident.Text2);
-    std::memcpy(ident.Record, a.Identity.Record, sizeof ident.Record);
-    a.Identity = ident;
+    // The identity texts and record of the result blocks stay.
+    ComxIdentityCopy(AfeLayer().Identity, id);
     uint8_t& flags = _AFE._AfeApp.Status.Bytes[0];
     flags = static_cast<uint8_t>((flags & ~0x01) | (id.Flags & 0x01));
     l.StatusFlags.store(flags);
@@ -275,51 +192,15 @@ void AfeOnReadFlash(const uint8_t* reply, uint32_t length) { DrvOnReadFlash(repl
 void AfeOnReadEeprom(const uint8_t* reply, uint32_t length) { DrvOnReadEeprom(reply, length); }
 
 // ---------------------------------------------------------------- polled reads
-void AfeOnReadList(const uint8_t* reply, uint32_t length) {
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  ReadListState& rl = DrvLink().ReadList;
-  if (rl.Items && rl.Count && length >= 6) {
-    const uint32_t bitmap = Le32(reply + 2);
-    const bool pairs = ((rl.Header >> 6) & 7) == 1;
-    // First pass measures, second copies: a reply too short for its bitmap
-    // changes nothing.
-    auto walk = [&](bool copy) {
-      uint32_t pos = 6;
-      uint32_t j = 0;
-      for (uint16_t i = 0; i < rl.Count; ++i) {
-        const WatchItem& it = rl.Items[i];
-        const uint32_t size = VarSize(it.attr);
-        const uint32_t bytes = std::min<uint32_t>(size, 4);
-        if (j < 32 && ((bitmap >> j) & 1u)) {
-          if (copy && it.readBack) std::memcpy(it.readBack, reply + pos, bytes);
-          pos += bytes;
-        }
-        if (pairs && size == 4) ++j;
-        ++j;
-      }
-      return pos;
-    };
-    if (walk(false) <= length) walk(true);
-  }
-  rl = ReadListState{};
-}
-
-void AfeOnReadObject(const uint8_t* reply, uint32_t length) {
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  ObjectReadState& o = DrvLink().ObjectRead;
-  if (o.Item && o.ExpectedLength && length >= 4 && Le16(reply + 2) == o.ExpectedLength &&
-      4u + o.ExpectedLength <= length && o.Item->readBack) {
-    std::memcpy(o.Item->readBack, reply + 4, o.ExpectedLength);
-  }
-  o = ObjectReadState{};
-}
+void AfeOnReadList(const uint8_t* reply, uint32_t length) { ComxOnReadList(AfeLine(), reply, length); }
+void AfeOnReadObject(const uint8_t* reply, uint32_t length) { ComxOnReadObject(AfeLine(), reply, length); }
 
 // ---------------------------------------------------------------- dictionary dump
 void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
   AfeLayerRecord& a = AfeLayer();
   const std::vector<VarKeyEntry>& keys = AfeIndex().keys[kDictSlot];
   if (length < 3 || a.DumpRow >= keys.size()) return;
-  if (!a.DumpFile) a.DumpFile = CreateHomeFile(L"DebCanDiz.dat");
+  if (!a.DumpFile) a.DumpFile = ComxCreateHomeFile(L"DebCanDiz.dat");
   if (!a.DumpFile) {
     a.DumpRow = static_cast<uint32_t>(keys.size());  // no file: the dump ends
     return;

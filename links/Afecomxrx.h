@@ -2,7 +2,9 @@
 // AfeReplyTable (35 entries) by the reply's command code. The handlers are
 // twins of the VC2 ones (links/Drvcomxrx.h) that write the AFE records
 // (status, images, transfer descriptor, result blocks) under _AFE.ImageLock;
-// the oscilloscope, terminal and dump handlers are the VC2 ones.
+// the oscilloscope, terminal and dump handlers are the VC2 ones. Handlers
+// that differ only in those records share their steps with the VC2 ones
+// (links/Comxline.h).
 //
 // Every handler reads nothing beyond the bytes received; a reply too short
 // for its fields is ignored.

@@ -3,7 +3,9 @@
 // the VC2 ones (links/Drvcomxtx.h) that work on the AFE records: image 0
 // and its copies in _AFE, the AFE TransferDescriptor, the AFE status
 // record (whose byte 0 the link mirrors in LinkRecords::StatusFlags, so
-// the readiness guards read the same way on both lines).
+// the readiness guards read the same way on both lines). Steps that are the
+// same on both lines run once, in links/Comxline.h, with the line's records
+// and limits.
 //
 // Differences from the VC2 builders: the identity request carries one byte
 // 8; block writes go out in chunks of at most 1014 bytes on every link and

@@ -9,20 +9,20 @@
 #include "core/Settings.h"
 #include "core/VarDescriptor.h"
 #include "core/Utx.h"
+#include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Vc2strdec.h"
 #include "platform/sys/Files.h"
 
+using comx::Be16;
+using comx::Be32;
+using comx::Le16;
+using comx::Le32;
+
 namespace {
 
-constexpr uint32_t kImageSize = kVc2ImageSize;
 constexpr std::size_t kTextBufferSize = 300;
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return static_cast<uint32_t>(Le16(p)) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(Be16(p)) << 16) | Be16(p + 2); }
 
 bool Models01() { return (Settings.Vc2Options & 0x10) == 0; }
 
@@ -32,15 +32,6 @@ struct Bytes {
   uint32_t n;
   bool Has(uint32_t k) const { return k <= n; }
 };
-
-// A file of the home folder for the drive's dumps.
-std::FILE* CreateHomeFile(const wchar_t* name) {
-  UnicodeString home = _VxCm.HomeFolder.empty() ? GetAppHomeFolder() : _VxCm.HomeFolder;
-  if (home.empty()) return nullptr;
-  ForceDirectories(home);
-  const std::string path = WideToUtf8(home + L"/" + name);
-  return std::fopen(path.c_str(), "wb");
-}
 
 void CloseDump(DumpState& d) {
   if (d.File) std::fclose(d.File);
@@ -80,11 +71,7 @@ const DrvReplyTableRecord DrvReplyTable = {
 };
 
 bool DrvDispatchReply(const uint8_t* reply, uint32_t length) {
-  if (!reply || length < 2) return false;
-  const uint8_t code = DrvMsgType(reply);
-  if (code >= DrvReplyTable.Count) return false;
-  DrvReplyTable.Handler[code](reply, length);
-  return true;
+  return ComxDispatchReply(DrvReplyTable.Handler, DrvReplyTable.Count, reply, length);
 }
 
 void DrvIgnoreReply(const uint8_t*, uint32_t) {}
@@ -148,16 +135,7 @@ void DrvOnStatus(const uint8_t* reply, uint32_t length) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     if (!DrvParseStatus(reply + 2, length - 2, _VC2.Status, false)) return;
   }
-  // A read list whose request is gone will get no reply: let the pages send
-  // the next one. The same for an object read (its request may have been
-  // dropped by a full queue).
-  if (DrvReadListOutstanding() && !DrvIsQueued(CMD_READ_LIST)) DrvForgetReadList();
-  bool objectOutstanding;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    objectOutstanding = DrvLink().ObjectRead.Item != nullptr || DrvLink().ObjectRead.ExpectedLength != 0;
-  }
-  if (objectOutstanding && !DrvIsQueued(CMD_READ_OBJECT)) DrvForgetObjectRead();
+  ComxForgetLostReads(Vc2Line());
 }
 
 // ---------------------------------------------------------------- terminal
@@ -191,68 +169,13 @@ void DrvOnFwContainer(const uint8_t* reply, uint32_t length) {
 }
 
 // ---------------------------------------------------------------- image read
-void DrvOnReadBlock(const uint8_t* reply, uint32_t length) {
-  LinkRecords& l = DrvLink();
-  ImageReadState& r = l.ImageRead;
-  if (!r.Active) return;
-  if (length >= 6) {
-    const uint16_t off = Le16(reply + 2);
-    const uint16_t cnt = Le16(reply + 4);
-    const bool fits = cnt > 0 && 6u + cnt <= length && static_cast<uint32_t>(off) + cnt <= kImageSize;
-    if (fits && off == r.ExpectedOffset && cnt == r.ExpectedCount) {
-      std::memcpy(_VC2.ImageAssembly + off, reply + 6, cnt);
-      r.ExpectedOffset = static_cast<uint16_t>(off + cnt);
-      if (r.ExpectedOffset >= kImageSize) {
-        r.Active = false;
-        uint8_t* a = _VC2.ImageAssembly;
-        if (a[2] == 0) {
-          a[2] = ProgramDataVersion[0];
-          a[3] = ProgramDataVersion[1];
-        }
-        if (a[140] > 8) a[140] = 0;
-        {
-          std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-          std::memcpy(_VC2.DriveImage[0], a, kImageSize);
-          std::memcpy(_VC2.DriveImage[2], a, kImageSize);
-          std::memcpy(_VC2.DriveImage[4], a, kImageSize);
-          _VC2.StateFlags = static_cast<uint8_t>(_VC2.StateFlags & ~0x40);
-        }
-        l.PageRefreshMark.store(255);
-        LinkFlagSet(1, LF1_IMAGE_READ);
-        l.ImageReadMark.store(static_cast<uint16_t>(DrvQueueCount() + 1));
-        return;
-      }
-      r.ExpectedCount = static_cast<uint16_t>(kImageSize - r.ExpectedOffset);
-    }
-  }
-  // Next chunk, or the same one again when this one did not match.
-  DrvReadImage(r.ExpectedOffset, r.ExpectedCount);
-}
+void DrvOnReadBlock(const uint8_t* reply, uint32_t length) { ComxOnReadBlock(Vc2Line(), reply, length); }
 
 // ---------------------------------------------------------------- alarm log
-void DrvOnAlarmLog(const uint8_t* reply, uint32_t length) {
-  if (length < 19) return;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[0] + 4, reply + 2, 17);
-    std::memcpy(_VC2.DriveImage[2] + 4, reply + 2, 17);
-  }
-  LinkFlagSet(1, LF1_ALARM_LOG);
-}
+void DrvOnAlarmLog(const uint8_t* reply, uint32_t length) { ComxOnAlarmLog(Vc2Line(), reply, length); }
 
 // ---------------------------------------------------------------- block write
-void DrvOnWriteBlock(const uint8_t*, uint32_t) {
-  TransferDescriptor& t = _VC2.Transfer;
-  // Only the answer to a chunk that is out moves the transfer on.
-  if (t.ChunkLength == 0 || t.Done.load()) return;
-  t.CurrentOffset += t.ChunkLength;
-  t.ChunkLength = 0;
-  if (t.CurrentOffset - t.StartOffset < t.TotalLength) {
-    DrvWriteBlockChunk(t);
-  } else {
-    t.Done.store(1);
-  }
-}
+void DrvOnWriteBlock(const uint8_t*, uint32_t) { ComxOnWriteBlock(Vc2Line()); }
 
 // ---------------------------------------------------------------- result blocks
 namespace {
@@ -446,13 +369,7 @@ void DrvOnConnect(const uint8_t* reply, uint32_t length) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     can = l.CanIdentity;
   }
-  can.DeviceCode = id.DeviceCode;
-  can.HardwareVersion = id.HardwareVersion;
-  std::memset(can.Name, 0, sizeof can.Name);
-  for (std::size_t i = 0; i < sizeof can.Name && i < sizeof id.Name && id.Name[i]; ++i) can.Name[i] = id.Name[i];
-  std::memset(can.VersionText, 0, sizeof can.VersionText);
-  std::snprintf(can.VersionText, sizeof can.VersionText, "Software Vers: %u.%02u.%02u", id.FwMajor, id.FwMinor,
-                id.FwBuild);
+  ComxIdentityCopy(can, id);
 
   const bool family600 = id.DeviceCode == 787600 || id.DeviceCode == 787603;
   l.DriveSizeFamily.store(id.DeviceCode == 787587 ? DRIVE_SIZE_FAMILY_787587
@@ -625,7 +542,7 @@ void DrvOnReadFlash(const uint8_t* reply, uint32_t length) {
   if (address != d.ExpectedAddress) return;
   if (address == 0xFFF80000u) {
     CloseDump(d);
-    d.File = CreateHomeFile(L"FirmFlash.dat");
+    d.File = ComxCreateHomeFile(L"FirmFlash.dat");
     d.Chunks = 0;
   }
   if (!d.File) return;
@@ -663,7 +580,7 @@ void DrvOnReadEeprom(const uint8_t* reply, uint32_t length) {
   if (address != d.ExpectedAddress) return;
   if (address == 0x100000u) {
     CloseDump(d);
-    d.File = CreateHomeFile(L"e2pflash.dat");
+    d.File = ComxCreateHomeFile(L"e2pflash.dat");
     d.Chunks = 0;
   }
   if (!d.File) return;
@@ -709,41 +626,5 @@ void DrvOnFileStream(const uint8_t* reply, uint32_t length) {
 }
 
 // ---------------------------------------------------------------- polled reads
-void DrvOnReadList(const uint8_t* reply, uint32_t length) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  ReadListState& rl = DrvLink().ReadList;
-  if (rl.Items && rl.Count && length >= 6) {
-    const uint32_t bitmap = Le32(reply + 2);
-    const bool pairs = ((rl.Header >> 6) & 7) == 1;
-    // Walks the items by the presence bitmap: the first pass measures, the
-    // second copies, so a reply too short for its bitmap changes nothing.
-    auto walk = [&](bool copy) {
-      uint32_t pos = 6;
-      uint32_t j = 0;
-      for (uint16_t i = 0; i < rl.Count; ++i) {
-        const WatchItem& it = rl.Items[i];
-        const uint32_t size = VarSize(it.attr);
-        const uint32_t bytes = std::min<uint32_t>(size, 4);
-        if (j < 32 && ((bitmap >> j) & 1u)) {
-          if (copy && it.readBack) std::memcpy(it.readBack, reply + pos, bytes);
-          pos += bytes;
-        }
-        if (pairs && size == 4) ++j;  // its second register
-        ++j;
-      }
-      return pos;
-    };
-    if (walk(false) <= length) walk(true);
-  }
-  rl = ReadListState{};
-}
-
-void DrvOnReadObject(const uint8_t* reply, uint32_t length) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  ObjectReadState& o = DrvLink().ObjectRead;
-  if (o.Item && o.ExpectedLength && length >= 4 && Le16(reply + 2) == o.ExpectedLength &&
-      4u + o.ExpectedLength <= length && o.Item->readBack) {
-    std::memcpy(o.Item->readBack, reply + 4, o.ExpectedLength);
-  }
-  o = ObjectReadState{};
-}
+void DrvOnReadList(const uint8_t* reply, uint32_t length) { ComxOnReadList(Vc2Line(), reply, length); }
+void DrvOnReadObject(const uint8_t* reply, uint32_t length) { ComxOnReadObject(Vc2Line(), reply, length); }

@@ -11,77 +11,25 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/VarDescriptor.h"
+#include "links/Comxline.h"
+#include "links/Drvusbflashcdx.h"
 #include "platform/sys/Tick.h"
 
 const uint8_t ProgramDataVersion[3] = {kVc2DataVersionMajor, kVc2DataVersionMinor, kVc2DataVersionRevision};
 
+using comx::PutBe16;
+using comx::PutLe16;
+using comx::PutLe32;
+
 namespace {
 
-const LangText4 kTxtAddressOutOfRange = {
-    {L"Indirizzo fuori campo", L"Address out of range", L"Adresse hors limites", L"地址超出范围"}};
-const LangText4 kTxtSizeOutOfRange = {
-    {L"Dimensione fuori campo", L"Size out of range", L"Taille hors limites", L"大小超出范围"}};
-
-constexpr uint32_t kImageSize = kVc2ImageSize;
-
-bool Ethernet() { return Settings.DeviceType == 2; }
-
-// A message of `length` bytes with its header word; null when the layout of
-// the current DeviceType cannot state the length.
-LinkMessage* NewMessage(uint8_t command, uint16_t length) {
-  if (length > MsgMaxLength(Settings.DeviceType)) return nullptr;
-  LinkMessage* m = LinkMessageNew(length);
-  if (m) DrvPutHeader(m->data, length, command);
-  return m;
-}
-
-void PutLe16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-void PutBe16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>((v >> 8) & 0xFF);
-  p[1] = static_cast<uint8_t>(v & 0xFF);
-}
-void PutLe32(uint8_t* p, uint32_t v) {
-  PutLe16(p, v & 0xFFFF);
-  PutLe16(p + 2, v >> 16);
-}
-
-// Image offset of an address inside image 0, or -1.
-long Image0Offset(const void* field) {
-  const auto* a = static_cast<const uint8_t*>(field);
-  const uint8_t* base = _VC2.DriveImage[0];
-  if (a < base || a >= base + kImageSize) return -1;
-  return static_cast<long>(a - base);
-}
-
 uint8_t SendOneByte(uint8_t command, uint8_t value) {
-  if (LinkMessage* m = NewMessage(command, 3)) {
+  if (LinkMessage* m = ComxNewMessage(command, 3)) {
     m->data[2] = value;
     DrvEnqueue(m, 0);
     return 1;
   }
   return 0;
-}
-
-uint32_t FlashRecordCount() {
-  const uint32_t n = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.RecordCount.load();
-  return std::min<uint32_t>(n, _UsbFlshDat::kRecords);
-}
-
-void SetProgress(uint32_t phase, uint32_t maximum, uint32_t position, int32_t fourth) {
-  FlashProgressRecord& p = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashProgress;
-  p.Colour = phase;
-  p.Total = maximum;
-  p.Position = position;
-  p.LastDrawn = fourth;
-}
-
-void ClearStatusBit(uint8_t mask) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  _VC2.Status.Flags = static_cast<uint8_t>(_VC2.Status.Flags & ~mask);
-  DrvLink().StatusFlags.store(_VC2.Status.Flags);
 }
 
 void DumpStart(DumpState& d, uint32_t address, void (*request)(uint32_t)) {
@@ -92,6 +40,12 @@ void DumpStart(DumpState& d, uint32_t address, void (*request)(uint32_t)) {
   d.ExpectedAddress = address;
   d.Chunks = 0;
   request(address);
+}
+
+// The line state a fresh identity clears besides the generator flag.
+void Vc2ClearOnConnect() {
+  _VC2.I2tTestEnable = 0;
+  _VC2.RemoteControlWord = 0;
 }
 
 }  // namespace
@@ -117,7 +71,7 @@ uint16_t DrvActiveControlSource() {
 // ---------------------------------------------------------------- builders
 void DrvIdentify() {
   if (!DrvLinkRunning()) return;
-  if (LinkMessage* m = NewMessage(CMD_CONNECT, 5)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_CONNECT, 5)) {
     std::memcpy(m->data + 2, ProgramDataVersion, 3);
     DrvEnqueue(m, 0);
   }
@@ -125,7 +79,7 @@ void DrvIdentify() {
 
 void DrvSendPoll() {
   if (!DrvLinkRunning()) return;
-  if (LinkMessage* m = NewMessage(CMD_POLL, 2)) DrvEnqueue(m, 0);
+  if (LinkMessage* m = ComxNewMessage(CMD_POLL, 2)) DrvEnqueue(m, 0);
 }
 
 void DrvTerminalSend(uint8_t character) {
@@ -134,22 +88,7 @@ void DrvTerminalSend(uint8_t character) {
 }
 
 void DrvWriteVar(const void* field, int merge, bool store, uint16_t controlSource) {
-  if (!DrvLinkReady() || _VxCm.CurrentViewIndex != 0) return;
-  VarWriteDescriptor d;
-  if (!DrvHost().buildWriteDescriptor || !DrvHost().buildWriteDescriptor(field, d, controlSource)) return;
-  d.setStoreFlag(store);
-  if (store) {
-    const long off = Image0Offset(field);
-    const uint32_t size = std::min<uint32_t>(d.size(), 4);
-    if (off >= 0 && static_cast<uint32_t>(off) + size <= kImageSize) {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(_VC2.DriveImage[2] + off, _VC2.DriveImage[0] + off, size);
-    }
-  }
-  if (LinkMessage* m = NewMessage(CMD_WRITE_VAR, 10)) {
-    std::memcpy(m->data + 2, d.bytes, 8);
-    DrvEnqueue(m, merge);
-  }
+  ComxWriteVar(Vc2Line(), field, merge, store, controlSource);
 }
 
 void DrvWriteVarFlag(const void* field, bool store) { DrvWriteVar(field, 1, store, DrvActiveControlSource()); }
@@ -169,7 +108,7 @@ void DrvSendVarNoSave(const void* field) { DrvWriteVarFlag(field, false); }
 
 void DrvSetProc(uint8_t code, uint16_t value) {
   if (!DrvLinkReady()) return;
-  if (LinkMessage* m = NewMessage(CMD_SET_PROC, 5)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_SET_PROC, 5)) {
     m->data[2] = code;
     PutLe16(m->data + 3, value);
     DrvEnqueue(m, 0);
@@ -181,89 +120,18 @@ void DrvRequestBlock(uint8_t code) {
   SendOneByte(CMD_REQ_BLOCK, code);
 }
 
-void DrvWriteBlockChunk(TransferDescriptor& t) {
-  if (!DrvLinkReady()) return;
-  // The range must lie in the staging image and the chunk inside the range.
-  if (t.EndOffset > kImageSize || t.StartOffset > t.CurrentOffset || t.CurrentOffset >= t.EndOffset) return;
-  const uint32_t max = Ethernet() ? 1352 : 1014;
-  const uint32_t left = t.EndOffset - t.CurrentOffset;
-  uint32_t chunk;
-  uint8_t flags;
-  if (left > max) {
-    chunk = max;
-    flags = 0;
-  } else {
-    chunk = left;
-    flags = 0x02;
-    if (t.Flags.load() & 0x01) flags |= 0x04;
-    if (t.Flags.load() & 0x02) flags |= 0x08;
-  }
-  if (t.CurrentOffset == t.StartOffset) flags |= 0x01;
-  LinkMessage* m = NewMessage(CMD_WRITE_BLOCK, static_cast<uint16_t>(chunk + 7));
-  if (!m) return;
-  t.ChunkLength = chunk;
-  PutBe16(m->data + 2, t.CurrentOffset);
-  PutBe16(m->data + 4, chunk);
-  m->data[6] = flags;
-  const uint8_t* staging = t.StagingImage ? t.StagingImage : t.Staging;
-  std::memcpy(m->data + 7, staging + t.CurrentOffset, chunk);
-  m->flags |= MSG_EXCLUSIVE;
-  DrvEnqueue(m, 0);
+void DrvWriteBlockChunk(TransferDescriptor& t) { ComxWriteBlockChunk(Vc2Line(), t); }
+
+void DrvWriteImageRange(const void* field, uint16_t length) { ComxWriteImageRange(Vc2Line(), field, length, true); }
+void DrvWriteImageRangeNoSave(const void* field, uint16_t length) {
+  ComxWriteImageRange(Vc2Line(), field, length, false);
 }
 
-namespace {
-
-void WriteImageRange(const void* field, uint16_t length, bool store) {
-  const long off = Image0Offset(field);
-  if (off < 0) {
-    CoreMessageBox(Tx(kTxtAddressOutOfRange), LangText(TXT_ATTENZIONE), kMbYesNoCancel | kMbIconWarning);
-    return;
-  }
-  const uint32_t limit = Ethernet() ? 1452 : 1014;
-  if (length >= limit || static_cast<uint32_t>(off) + length > kImageSize) {
-    CoreMessageBox(Tx(kTxtSizeOutOfRange), LangText(TXT_ATTENZIONE), kMbYesNoCancel | kMbIconWarning);
-    return;
-  }
-  TransferDescriptor& t = _VC2.Transfer;
-  t.Flags.store(store ? 0x01 : 0x00);
-  t.StartOffset = static_cast<uint32_t>(off);
-  t.EndOffset = t.StartOffset + length;
-  t.TotalLength = length;
-  t.LengthCopy = length;
-  t.CurrentOffset = t.StartOffset;
-  t.ChunkLength = 0;
-  t.Progress.store(0);
-  t.Callback = nullptr;
-  t.StagingImage = nullptr;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(t.Staging + off, _VC2.DriveImage[0] + off, length);
-  }
-  // The range counts as done only once its last chunk is answered; an
-  // empty range has nothing to send.
-  t.Done.store(length == 0 ? 1 : 0);
-  if (length) DrvWriteBlockChunk(t);
-}
-
-}  // namespace
-
-void DrvWriteImageRange(const void* field, uint16_t length) { WriteImageRange(field, length, true); }
-void DrvWriteImageRangeNoSave(const void* field, uint16_t length) { WriteImageRange(field, length, false); }
-
-void DrvReadImage(uint16_t offset, uint16_t& count) {
-  const uint16_t max = Ethernet() ? 1024 : 1017;
-  if (count > max) count = max;
-  if (!DrvLinkReady()) return;
-  if (LinkMessage* m = NewMessage(CMD_READ_BLOCK, 6)) {
-    PutLe16(m->data + 2, offset);
-    PutLe16(m->data + 4, count);
-    DrvEnqueue(m, 0);
-  }
-}
+void DrvReadImage(uint16_t offset, uint16_t& count) { ComxReadImage(Vc2Line(), offset, count); }
 
 void DrvScopeData() {
   if (!DrvLinkReady()) return;
-  if (LinkMessage* m = NewMessage(CMD_SCOPE_DATA, 4)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_SCOPE_DATA, 4)) {
     PutBe16(m->data + 2, _OscxVar.DriveReadPos.load());
     DrvEnqueue(m, 0);
   }
@@ -273,7 +141,7 @@ namespace {
 
 void ScopeCommand(uint8_t command) {
   if (!DrvLinkUp() || (DrvLink().StatusFlags.load() & 0x01) || DrvLink().LinkMode.load() != 1) return;
-  LinkMessage* m = NewMessage(command, 8);
+  LinkMessage* m = ComxNewMessage(command, 8);
   if (!m) return;
   for (int ch = 0; ch < 4; ++ch) {
     m->data[2 + ch] = DrvHost().scopeSignalCode
@@ -293,7 +161,7 @@ void DrvWaveGen(uint8_t subType) {
   if (!DrvLinkReady()) return;
   const uint8_t enable = _OscxVar.WaveGenEnabled ? 1 : 0;
   if (subType == 0) {
-    LinkMessage* m = NewMessage(CMD_WAVEGEN, 11);
+    LinkMessage* m = ComxNewMessage(CMD_WAVEGEN, 11);
     if (!m) return;
     m->data[2] = 0;
     m->data[3] = enable;
@@ -313,7 +181,7 @@ void DrvWaveGen(uint8_t subType) {
     case 5: value = Settings.GenSpeedAmplitude; break;
     default: value = 0; break;
   }
-  LinkMessage* m = NewMessage(CMD_WAVEGEN, 5);
+  LinkMessage* m = ComxNewMessage(CMD_WAVEGEN, 5);
   if (!m) return;
   m->data[2] = subType;
   PutBe16(m->data + 3, value);
@@ -322,101 +190,23 @@ void DrvWaveGen(uint8_t subType) {
 
 void DrvReadAlarmLog() {
   if (!DrvLinkReady()) return;
-  if (LinkMessage* m = NewMessage(CMD_READ_ALARM_LOG, 2)) DrvEnqueue(m, 0);
+  if (LinkMessage* m = ComxNewMessage(CMD_READ_ALARM_LOG, 2)) DrvEnqueue(m, 0);
 }
 
 // ---------------------------------------------------------------- polled reads
 int DrvReadList(const WatchItem* items, uint16_t count, uint8_t mode) {
-  if (!DrvPollingAllowed()) return 1;
-  LinkRecords& l = DrvLink();
-  LinkMessage* m = nullptr;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if (l.ReadList.Items || l.ReadList.Count) return 0;
-    if (!items || count == 0) return 1;
-    uint32_t n = count;
-    if (mode == 1) {
-      for (uint16_t i = 0; i < count; ++i) {
-        if (VarSize(items[i].attr) == 4) ++n;
-      }
-    }
-    // The reply's presence bitmap has 32 bits: a longer list cannot be read.
-    if (n > 32) return 1;
-    m = NewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
-    if (!m) return 1;
-    m->data[2] = static_cast<uint8_t>(((mode & 3) << 6) | (n & 0x3F));
-    m->data[3] = static_cast<uint8_t>((mode >> 2) & 1);
-    uint8_t* p = m->data + 4;
-    for (uint16_t i = 0; i < count; ++i) {
-      PutLe16(p, items[i].busKey);
-      p[2] = items[i].sub;
-      p += 3;
-      if (mode == 1 && VarSize(items[i].attr) == 4) {
-        PutLe16(p, static_cast<uint16_t>(items[i].busKey - 1));
-        p[2] = 0;
-        p += 3;
-      }
-    }
-    l.ReadList.Items = items;
-    l.ReadList.Count = count;
-    l.ReadList.Header = static_cast<uint16_t>(((mode << 6) & 0x1FF) | (n & 0x3F));
-  }
-  // Queued without the image lock held; a list the queue drops is forgotten
-  // by the next status reply.
-  DrvEnqueue(m, 0);
-  return 1;
+  return ComxReadList(Vc2Line(), items, count, mode);
 }
-
-int DrvReadObject(const WatchItem* item, uint8_t mode) {
-  if (!DrvPollingAllowed()) return 1;
-  LinkRecords& l = DrvLink();
-  LinkMessage* m = nullptr;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if (l.ObjectRead.Item || l.ObjectRead.ExpectedLength) return 0;
-    if (!item) return 1;
-    m = NewMessage(CMD_READ_OBJECT, 9);
-    if (!m) return 1;
-    const uint16_t modeWord = static_cast<uint16_t>((mode & 7) << 6);
-    PutLe16(m->data + 2, modeWord);
-    PutLe16(m->data + 4, item->busKey);
-    m->data[6] = item->sub;
-    PutLe16(m->data + 7, item->objectLength);
-    l.ObjectRead.Item = item;
-    l.ObjectRead.ExpectedLength = item->objectLength;
-    l.ObjectRead.ModeWord = modeWord;
-  }
-  DrvEnqueue(m, 0);
-  return 1;
-}
-
-void DrvForgetReadList() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  DrvLink().ReadList = ReadListState{};
-}
-
-void DrvForgetObjectRead() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  DrvLink().ObjectRead = ObjectReadState{};
-}
-
-void DrvForgetReadsOf(const WatchItem* items, uint16_t count) {
-  if (!items) return;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  LinkRecords& l = DrvLink();
-  if (l.ReadList.Items == items) l.ReadList = ReadListState{};
-  if (l.ObjectRead.Item >= items && l.ObjectRead.Item < items + count) l.ObjectRead = ObjectReadState{};
-}
-
-bool DrvReadListOutstanding() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  return DrvLink().ReadList.Items != nullptr || DrvLink().ReadList.Count != 0;
-}
+int DrvReadObject(const WatchItem* item, uint8_t mode) { return ComxReadObject(Vc2Line(), item, mode); }
+void DrvForgetReadList() { ComxForgetReadList(Vc2Line()); }
+void DrvForgetObjectRead() { ComxForgetObjectRead(Vc2Line()); }
+void DrvForgetReadsOf(const WatchItem* items, uint16_t count) { ComxForgetReadsOf(Vc2Line(), items, count); }
+bool DrvReadListOutstanding() { return ComxReadListOutstanding(Vc2Line()); }
 
 // ---------------------------------------------------------------- dumps
 void DrvReadFlash(uint32_t address) {
   if (!DrvLinkReady()) return;
-  if (LinkMessage* m = NewMessage(CMD_READ_FLASH, 6)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_READ_FLASH, 6)) {
     PutLe32(m->data + 2, address);
     DrvEnqueue(m, 0);
   }
@@ -424,7 +214,7 @@ void DrvReadFlash(uint32_t address) {
 
 void DrvReadEeprom(uint32_t address) {
   if (!DrvLinkReady()) return;
-  if (LinkMessage* m = NewMessage(CMD_READ_EEPROM, 6)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_READ_EEPROM, 6)) {
     PutLe32(m->data + 2, address);
     DrvEnqueue(m, 0);
   }
@@ -436,7 +226,7 @@ void DrvEepromDumpStart() { DumpStart(DrvLink().EepromDump, 0x100000u, &DrvReadE
 // ---------------------------------------------------------------- firmware
 void DrvFwStart(uint8_t step) {
   if (!DrvLinkUp()) return;
-  if (LinkMessage* m = NewMessage(CMD_FW_CONTAINER, 4)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, 4)) {
     m->data[2] = 0;
     m->data[3] = step;
     m->flags |= MSG_EXCLUSIVE;
@@ -446,7 +236,7 @@ void DrvFwStart(uint8_t step) {
 
 void DrvFwStatus() {
   if (!DrvLinkUp()) return;
-  if (LinkMessage* m = NewMessage(CMD_FW_CONTAINER, 3)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, 3)) {
     m->data[2] = 3;
     m->flags |= MSG_EXCLUSIVE;
     DrvEnqueue(m, 0);
@@ -454,11 +244,11 @@ void DrvFwStatus() {
 }
 
 void DrvFwBlock(uint32_t index, uint32_t& offset) {
-  const uint32_t count = FlashRecordCount();
+  const uint32_t count = DrvFlashRecordCount();
   if (!DrvLinkUp() || index >= count) return;
   _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;
   const bool first = index == 0;
-  LinkMessage* m = NewMessage(CMD_FW_CONTAINER, first ? 397 : 269);
+  LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, first ? 397 : 269);
   if (!m) return;
   m->data[2] = 1;
   PutLe32(m->data + 3, offset);
@@ -483,7 +273,7 @@ void DrvFwBlock(uint32_t index, uint32_t& offset) {
 
 void DrvFwEnd() {
   if (!DrvLinkUp()) return;
-  if (LinkMessage* m = NewMessage(CMD_FW_CONTAINER, 3)) {
+  if (LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, 3)) {
     m->data[2] = 2;
     m->flags |= MSG_EXCLUSIVE;
     m->noReply = 1;
@@ -494,7 +284,7 @@ void DrvFwEnd() {
 void DrvFwStep() {
   ComCtrlRecord& c = _VxCm._DrvAfeCm._Comx._ComCtrl;
   _UsbFlshDat& f = c.UsbFlshDat;
-  const uint32_t count = FlashRecordCount();
+  const uint32_t count = DrvFlashRecordCount();
   switch (c.TransferState.load()) {
     case 0: {
       // Fresh transfer state.
@@ -504,8 +294,8 @@ void DrvFwStep() {
       c.StepIndex.store(0);
       f.CurrentAddress.store(f.ImageStart);
       c.ResultFlags.fetch_and(static_cast<uint8_t>(~0x30));
-      SetProgress(0x80FF, 18, 0, -1);
-      ClearStatusBit(0x04);
+      DrvSetFlashProgress(0x80FF, 18, 0, -1);
+      DrvClearStatusBits(0x04);
       c.TransferState.store(1);
       c.LoaderStatus.fetch_and(static_cast<uint8_t>(~0x01));
       c.StepIndex.store(0);
@@ -521,7 +311,7 @@ void DrvFwStep() {
         f.FlashProgress.Position = step;
         DrvFwStart(static_cast<uint8_t>(step));
       } else {
-        SetProgress(0x8000, count ? count - 1 : 0, 0, -1);
+        DrvSetFlashProgress(0x8000, count ? count - 1 : 0, 0, -1);
         c.StepIndex.store(0);
         c.TransferState.store(2);
         c.ByteOffset.store(0);
@@ -569,25 +359,17 @@ void DrvFwFinish() {
 }
 
 // ---------------------------------------------------------------- connect
-void DrvLinkStart() {
-  LinkRecords& l = DrvLink();
-  if (!LinkFlagTest(0, LF0_IDENTITY_OK)) {
-    LinkFlagClear(0, LF0_IDENTITY_FRESH);
-    if (!DrvIsQueued(CMD_CONNECT)) DrvIdentify();
-  }
-  if (LinkFlagTest(0, LF0_LINK_UP) && !(l.StatusFlags.load() & 0x01) && LinkFlagTest(0, LF0_IDENTITY_FRESH)) {
-    LinkFlagClear(0, LF0_IDENTITY_FRESH);
-    LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
-    _VC2.I2tTestEnable = 0;
-    _VC2.RemoteControlWord = 0;
-    _OscxVar.WaveGenEnabled = 0;
-    if (DrvQueueCount() > 0) DrvClearQueue();
-    DrvSetProc(10, 0);
-    DrvWaveGen(1);
-    ImageReadState& r = l.ImageRead;
-    r.ExpectedOffset = 0;
-    r.ExpectedCount = static_cast<uint16_t>(kImageSize);
-    r.Active = true;
-    DrvReadImage(0, r.ExpectedCount);
-  }
+void DrvLinkStart() { ComxLinkStart(Vc2Line()); }
+
+const ComxLine& Vc2Line() {
+  static const ComxLine line{
+      _VC2.ImageLock, _VC2.DriveImage, _VC2.ImageAssembly, &_VC2.StateFlags, _VC2.Transfer,
+      140,         // control type
+      1352, 1014,  // block-write chunk: Ethernet / USB
+      true,        // chunks are exclusive
+      1024, 1017,  // image-read count: Ethernet / USB
+      10,          // connect procedure
+      &DrvIdentify, &Vc2ClearOnConnect,
+  };
+  return line;
 }

@@ -23,27 +23,9 @@ constexpr uint32_t kRestartRepeatMs = 2000;
 
 ComCtrlRecord& Ctrl() { return _VxCm._DrvAfeCm._Comx._ComCtrl; }
 
-uint32_t RecordCount() {
-  return std::min<uint32_t>(Ctrl().UsbFlshDat.RecordCount.load(), _UsbFlshDat::kRecords);
-}
-
-void SetProgress(uint32_t phase, uint32_t maximum, uint32_t position, int32_t fourth) {
-  FlashProgressRecord& p = Ctrl().UsbFlshDat.FlashProgress;
-  p.Colour = phase;
-  p.Total = maximum;
-  p.Position = position;
-  p.LastDrawn = fourth;
-}
-
 uint8_t StatusByte() { return DrvLink().StatusFlags.load(); }
 bool DriveInLoader() { return (StatusByte() & 0x01) != 0; }
 uint8_t StepResult() { return static_cast<uint8_t>((StatusByte() >> 4) & 0x03); }
-
-void ClearStatusBits(uint8_t mask) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  _VC2.Status.Flags = static_cast<uint8_t>(_VC2.Status.Flags & ~mask);
-  DrvLink().StatusFlags.store(_VC2.Status.Flags);
-}
 
 bool FirmwareFits() {
   bool (*fits)() = UsbCycleHost().firmwareFitsDrive;
@@ -65,6 +47,24 @@ void CloseAfterLoss() {
 
 }  // namespace
 
+uint32_t DrvFlashRecordCount() {
+  return std::min<uint32_t>(Ctrl().UsbFlshDat.RecordCount.load(), _UsbFlshDat::kRecords);
+}
+
+void DrvSetFlashProgress(uint32_t phase, uint32_t maximum, uint32_t position, int32_t fourth) {
+  FlashProgressRecord& p = Ctrl().UsbFlshDat.FlashProgress;
+  p.Colour = phase;
+  p.Total = maximum;
+  p.Position = position;
+  p.LastDrawn = fourth;
+}
+
+void DrvClearStatusBits(uint8_t mask) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  _VC2.Status.Flags = static_cast<uint8_t>(_VC2.Status.Flags & ~mask);
+  DrvLink().StatusFlags.store(_VC2.Status.Flags);
+}
+
 void DrvBootEnqueue(LinkMessage* m) { DrvEnqueue(m, 0); }
 
 void DrvBootFwStart(uint8_t value) {
@@ -78,7 +78,7 @@ void DrvBootFwStart(uint8_t value) {
 }
 
 void DrvBootFwBlock(uint32_t index) {
-  if (!DrvLinkUp() || index >= RecordCount()) return;
+  if (!DrvLinkUp() || index >= DrvFlashRecordCount()) return;
   LinkMessage* m = NewMessage(263);
   if (!m) return;
   const FlashRecord& r = Ctrl().UsbFlshDat.Records[index];
@@ -101,7 +101,7 @@ void DrvBootReset() {
   c.ElapsedMs.store(0);
   c.StartTick.store(GetTickCount());
   c.Busy.store(2);
-  SetProgress(0x8000, RecordCount(), 0, 0);
+  DrvSetFlashProgress(0x8000, DrvFlashRecordCount(), 0, 0);
   c.StepIndex.store(0);
   c.UsbFlshDat.CurrentAddress.store(c.UsbFlshDat.ImageStart);
   c.ResultFlags.fetch_and(static_cast<uint8_t>(~0x30));
@@ -131,8 +131,8 @@ void DrvBootStep() {
         }
         DrvBootReset();
         if (FirmwareFits()) {
-          SetProgress(0x80FF, 33, 0, -1);
-          ClearStatusBits(0x04);
+          DrvSetFlashProgress(0x80FF, 33, 0, -1);
+          DrvClearStatusBits(0x04);
           c.TransferState.store(1);
           c.StepIndex.store(4);
           DrvBootFwStart(4);
@@ -164,13 +164,13 @@ void DrvBootStep() {
       } else if (result == 2) {
         const uint16_t step = c.StepIndex.load();
         if (step + 1u <= kLastStartStep) {
-          ClearStatusBits(0x30);
+          DrvClearStatusBits(0x30);
           c.StepIndex.store(static_cast<uint16_t>(step + 1));
           progress.Position = step + 1u;
           DrvBootFwStart(static_cast<uint8_t>(step + 1));
         } else {
-          const uint32_t n = RecordCount();
-          SetProgress(0x8000, n ? n - 1 : 0, 0, -1);
+          const uint32_t n = DrvFlashRecordCount();
+          DrvSetFlashProgress(0x8000, n ? n - 1 : 0, 0, -1);
           c.StepIndex.store(0);
           c.TransferState.store(2);
           DrvBootFwBlock(0);
@@ -186,11 +186,11 @@ void DrvBootStep() {
       } else if (result == 2) {
         const uint16_t step = static_cast<uint16_t>(c.StepIndex.load() + 1);
         c.StepIndex.store(step);
-        if (step >= RecordCount()) {
+        if (step >= DrvFlashRecordCount()) {
           DrvBootFwEnd();
           c.TransferState.store(3);
         } else {
-          ClearStatusBits(0x30);
+          DrvClearStatusBits(0x30);
           DrvBootFwBlock(step);
           progress.Position = step;
         }
@@ -199,15 +199,8 @@ void DrvBootStep() {
     }
     case 3:
       if (!DriveInLoader()) {
-        LinkRecords& l = DrvLink();
-        LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
-        LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
-        DrvForgetReadList();
-        c.Busy.store(0);
-        l.LinkMode.store(1);
-        l.RequestedLinkMode.store(1);
-        l.ModeChanged.store(1);
-        c.ResultFlags.fetch_or(0x10);
+        // The same end as a transfer over the running link.
+        DrvFwFinish();
         DrvLinkResetFlags();
       }
       break;
@@ -236,7 +229,7 @@ void DrvBootCycle() {
   if (!LinkFlagTest(0, LF0_IDENTITY_FRESH) && c.TransferState.load() != 3) {
     DrvIdentify();
     c.TransferState.store(0);
-    ClearStatusBits(0x01);
+    DrvClearStatusBits(0x01);
     c.RequestFlags.fetch_and(static_cast<uint8_t>(~0x04));
     c.ResultFlags.fetch_and(static_cast<uint8_t>(~0x02));
   }

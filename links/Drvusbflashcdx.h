@@ -25,3 +25,11 @@ void DrvBootFwBlock(uint32_t index);
 void DrvBootFwEnd();
 struct LinkMessage;
 void DrvBootEnqueue(LinkMessage* m);
+
+// Shared with the transfer over the running link (links/Drvcomxtx.h).
+// Firmware records loaded, at most the table's size.
+uint32_t DrvFlashRecordCount();
+// The progress record the firmware window draws.
+void DrvSetFlashProgress(uint32_t phase, uint32_t maximum, uint32_t position, int32_t fourth);
+// Clears bits of the drive status byte (and of its link mirror).
+void DrvClearStatusBits(uint8_t mask);

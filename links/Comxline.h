@@ -1,0 +1,97 @@
+// The part of the VC2 and AFE message layers that is the same on both
+// lines. The AFE speaks the VC2 protocol on the same send queue and link
+// records; what differs is which records a request or reply works on
+// (images, lock, transfer descriptor) and a few limits. A ComxLine holds
+// those; the Drv* and Afe* builders and handlers pass their line to the
+// shared steps below, and keep to themselves what really differs (status
+// layouts, identity acceptance, result blocks, the terminal reply).
+//
+// Internal to links/: pages and windows call the Drv* and Afe* functions.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+
+#include "core/DevWatch.h"
+#include "core/Globvar.h"
+#include "core/LinkRecords.h"
+
+struct LinkMessage;
+
+struct ComxLine {
+  std::mutex& lock;                          // the line's ImageLock
+  uint8_t (&image)[6][kVc2ImageSize];        // 0 live, 2 its saved copy, 4 as first read
+  uint8_t* assembly;                         // where an image read is put together
+  uint8_t* stateFlags;                       // bit 6 (unsaved) cleared by a fresh image; null: none
+  TransferDescriptor& transfer;
+  uint32_t controlTypeOffset;                // image byte that holds the control type (0..8)
+  uint16_t chunkMaxEthernet;                 // block-write chunk on DeviceType 2 / otherwise
+  uint16_t chunkMax;
+  bool exclusiveChunks;                      // block-write chunks end their datagram
+  uint16_t readMaxEthernet;                  // image-read count on DeviceType 2 / otherwise
+  uint16_t readMax;
+  uint8_t connectProcedure;                  // procedure started by the connect sequence
+  void (*identify)();                        // the line's CMD_CONNECT
+  void (*clearOnConnect)();                  // line state cleared by a fresh identity
+};
+const ComxLine& Vc2Line();  // links/Drvcomxtx.cpp
+const ComxLine& AfeLine();  // links/Afecomxtx.cpp
+
+// ---------------------------------------------------------------- bytes
+namespace comx {
+inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(Le16(p)) | (static_cast<uint32_t>(Le16(p + 2)) << 16);
+}
+inline uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+inline uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(Be16(p)) << 16) | Be16(p + 2); }
+inline void PutLe16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v & 0xFF);
+  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+inline void PutBe16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  p[1] = static_cast<uint8_t>(v & 0xFF);
+}
+inline void PutLe32(uint8_t* p, uint32_t v) {
+  PutLe16(p, v & 0xFFFF);
+  PutLe16(p + 2, v >> 16);
+}
+}  // namespace comx
+
+// ---------------------------------------------------------------- requests
+// A message of `length` bytes with its header word; null when the layout of
+// the current DeviceType cannot state the length.
+LinkMessage* ComxNewMessage(uint8_t command, uint16_t length);
+// Image offset of an address inside the line's image 0, or -1.
+long ComxImage0Offset(const ComxLine& line, const void* field);
+
+void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store, uint16_t controlSource);
+void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t);
+void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t length, bool store);
+void ComxReadImage(const ComxLine& line, uint16_t offset, uint16_t& count);
+int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, uint8_t mode);
+int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode);
+void ComxForgetReadList(const ComxLine& line);
+void ComxForgetObjectRead(const ComxLine& line);
+void ComxForgetReadsOf(const ComxLine& line, const WatchItem* items, uint16_t count);
+bool ComxReadListOutstanding(const ComxLine& line);
+void ComxLinkStart(const ComxLine& line);
+
+// ---------------------------------------------------------------- replies
+using ComxReplyHandler = void (*)(const uint8_t* reply, uint32_t length);
+bool ComxDispatchReply(const ComxReplyHandler* handlers, uint16_t count, const uint8_t* reply, uint32_t length);
+// After a status reply: a polled read whose request the queue no longer
+// holds will get no reply, so it is forgotten.
+void ComxForgetLostReads(const ComxLine& line);
+void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length);
+void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length);
+void ComxOnWriteBlock(const ComxLine& line);
+void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length);
+void ComxOnReadObject(const ComxLine& line, const uint8_t* reply, uint32_t length);
+// The identity page's copy of a connect reply: device code, hardware
+// version, name and "Software Vers: " text; the rest of `can` is kept.
+void ComxIdentityCopy(CanIdentityRecord& can, const DriveIdentity& id);
+// A new file of the home folder for the drive's dumps; null when it cannot
+// be created.
+std::FILE* ComxCreateHomeFile(const wchar_t* name);
