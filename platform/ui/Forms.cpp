@@ -426,8 +426,8 @@ void TForm::SetParent(TWinControl* p) {
   if (p && widget_) widget_->setVisible(visible_);
 }
 
-void TForm::PlaceOnFirstShow() {
-  if (shownOnce_ || parent_) return;
+void TForm::PlaceOnShow() {
+  if (parent_) return;
   shownOnce_ = true;
   if (icon_ && icon_->GetWidth() > 0) widget_->setWindowIcon(QIcon(QPixmap::fromImage(BitmapImage(*icon_))));
   QRect area;
@@ -473,9 +473,17 @@ void TForm::SetVisible(bool v) {
       parent_->Realign();
       return;
     }
-    PlaceOnFirstShow();
-    if (OnShow) OnShow(this);
-    if (!visible_ || Destroying()) return;
+    // As VCL: OnShow first (it may size the form), then the placement the
+    // Position property asks for; an exception in OnShow is reported.
+    if (OnShow) {
+      try {
+        OnShow(this);
+      } catch (...) {
+        HandleCurrentException();
+      }
+    }
+    if (!TComponent::IsAlive(this) || !visible_ || Destroying()) return;
+    PlaceOnShow();
     ApplyGeometry();
     if (windowState_ == wsMaximized)
       widget_->showMaximized();

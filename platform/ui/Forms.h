@@ -138,7 +138,7 @@ class TForm : public TWinControl {
   friend class FormBridge;
   void LayoutChrome();
   void ApplyWindowFlags();
-  void PlaceOnFirstShow();
+  void PlaceOnShow();
   void DoCloseModal();
 
   int cw_ = 0, ch_ = 0;

@@ -177,7 +177,9 @@ TEST_F(Containers, PositionCentresOnTheScreen) {
   f->Position = poScreenCenter;
   f->Width = 200;
   f->Height = 100;
+  f->OnShow = [f](TObject*) { f->Width = 300; };  // sized in OnShow, then centred
   f->Show();
+  EXPECT_EQ(f->Width, 300);
   EXPECT_NEAR(f->Left + f->Width / 2, Screen->Width / 2, 2);
   EXPECT_NEAR(f->Top + f->Height / 2, Screen->Height / 2, 30);
 }
