@@ -393,3 +393,34 @@ TEST(ApplicationLoop, ClosingTheMainFormEndsRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dialogs, FileDialogsAnswerThroughTheHookOrCancelWithoutADisplay) {
+  UiTest::EnsureApplication();
+  TSaveDialog save(nullptr);
+  save.Filter = L"Drive data|*.ivt|All files|*.*";
+  save.DefaultExt = L"ivt";
+  EXPECT_FALSE(save.Execute());  // no hook, no display: cancelled
+  auto old = UiTest::SetDialogHook([](TCommonDialog& d) {
+    auto& fd = static_cast<TOpenDialog&>(d);
+    EXPECT_TRUE(fd.IsSaveDialog());
+    fd.FileName = L"/tmp/drive1";
+    fd.FilterIndex = 1;
+    return true;
+  });
+  EXPECT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, L"/tmp/drive1.ivt");  // the default extension is added
+  EXPECT_EQ(save.Files->Count, 1);
+  UiTest::SetDialogHook([](TCommonDialog&) { return false; });
+  EXPECT_FALSE(save.Execute());
+  UiTest::SetDialogHook(std::move(old));
+  auto oldq = UiTest::SetInputQueryHook([](const UnicodeString&, const UnicodeString& prompt, UnicodeString& v) {
+    v = prompt + L"!";
+    return true;
+  });
+  EXPECT_EQ(InputBox(L"Name", L"Drive", L"x"), L"Drive!");
+  UiTest::SetInputQueryHook(std::move(oldq));
+}
+
+}  // namespace
