@@ -37,12 +37,7 @@ void AfeUsbExchange() {
 
 void AfeUsbCycle() {
   LinkRecords& l = DrvLink();
-  const uint8_t requested = l.RequestedLinkMode.load();
-  if (l.LinkMode.load() != requested) {
-    if (l.LinkMode.load() == 1 && requested == 0) AfeClearQueue();
-    l.LinkMode.store(requested);
-    l.ModeChanged.store(1);
-  }
+  UsbFollowRequestedMode(&AfeClearQueue);
   if (l.LinkMode.load() != 0) {
     AfeUsbExchange();
     return;

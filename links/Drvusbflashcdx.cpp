@@ -218,10 +218,7 @@ void DrvBootCycle() {
   if (!UsbDeviceIsOpen()) {
     UsbCyclePause(10);
     LinkFlagClear(0, LF0_LINK_UP);
-    if (l.LinkState.load() == 2 && UsbWinUsbLoaded()) {
-      UsbDeviceRecord selected;
-      if (UsbCopySelected(selected) && UsbMarkInUse(selected)) UsbOpenDevice();
-    }
+    UsbReopenSelected();
     LinkRateUpdate(u.LastReceivedLength.load());
     return;
   }

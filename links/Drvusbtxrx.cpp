@@ -53,6 +53,23 @@ void UsbCyclePause(uint32_t ms) {
   }
 }
 
+void UsbReopenSelected() {
+  if (DrvLink().LinkState.load() == 2 && UsbWinUsbLoaded()) {
+    UsbDeviceRecord selected;
+    if (UsbCopySelected(selected) && UsbMarkInUse(selected)) UsbOpenDevice();
+  }
+}
+
+void UsbFollowRequestedMode(void (*clearQueue)()) {
+  LinkRecords& l = DrvLink();
+  const uint8_t requested = l.RequestedLinkMode.load();
+  if (l.LinkMode.load() != requested) {
+    if (l.LinkMode.load() == 1 && requested == 0) clearQueue();
+    l.LinkMode.store(requested);
+    l.ModeChanged.store(1);
+  }
+}
+
 bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
   switch (request) {
     case CMD_READ_BLOCK:
@@ -87,10 +104,7 @@ void UsbLineExchange(const UsbLineOps& o) {
     ClearLinkOnLoss();
     u.LastReceivedLength.store(0);
     o.forgetReads();
-    if (l.LinkState.load() == 2 && UsbWinUsbLoaded()) {
-      UsbDeviceRecord selected;
-      if (UsbCopySelected(selected) && UsbMarkInUse(selected)) UsbOpenDevice();
-    }
+    UsbReopenSelected();
     LinkRateUpdate(u.LastReceivedLength.load());
     return;
   }
@@ -210,12 +224,7 @@ void DrvUsbExchange() {
 
 void DrvUsbCycle() {
   LinkRecords& l = DrvLink();
-  const uint8_t requested = l.RequestedLinkMode.load();
-  if (l.LinkMode.load() != requested) {
-    if (l.LinkMode.load() == 1 && requested == 0) DrvClearQueue();
-    l.LinkMode.store(requested);
-    l.ModeChanged.store(1);
-  }
+  UsbFollowRequestedMode(&DrvClearQueue);
   if (l.LinkMode.load() != 0) {
     DrvUsbExchange();
   } else if (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) {

@@ -29,6 +29,12 @@ struct UsbCycleHooks {
 };
 UsbCycleHooks& UsbCycleHost();
 void UsbCyclePause(uint32_t ms);
+// While the link runs, reopens the selected device once the device list
+// holds it again (and marks it in use).
+void UsbReopenSelected();
+// Takes over the requested LinkMode (a change from 1 to 0 clears the queue
+// with the line's clearQueue) and reports the change.
+void UsbFollowRequestedMode(void (*clearQueue)());
 
 // Reply codes the cycle accepts for a request code.
 bool DrvReplyMatchesRequest(uint8_t requestCode, uint8_t replyCode);
