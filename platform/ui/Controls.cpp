@@ -544,9 +544,7 @@ TControl* TWinControl::FindChildControl(const UnicodeString& name) const {
 
 void TWinControl::InsertControl(TControl* c) {
   controls_.push_back(c);
-  if (tabOrder_ < 0) {
-    // unused: tab order is kept per child below
-  }
+  // A new child comes last in its parent's tab order.
   if (auto* w = dynamic_cast<TWinControl*>(c)) {
     int n = 0;
     for (TControl* o : controls_)

@@ -677,7 +677,6 @@ TFrame::TFrame(TComponent* AOwner) : TWinControl(AOwner) {
   width_ = 320;
   height_ = 240;
   parentColor_ = true;
-  tabStop_ = true;
   auto* w = new ColorWidget(this);
   w->setFocusPolicy(Qt::NoFocus);
   client_ = w;
