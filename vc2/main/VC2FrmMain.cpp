@@ -1,85 +1,1030 @@
+// The VC2 main frame: components, start-up and shut-down, language texts,
+// page tree events, the drive model, buttons and dropped files. The link,
+// the cyclic refresh, the edit rights and the monitor are in
+// Vc2FrmMainLink.cpp.
 #include "vc2/main/VC2FrmMain.h"
 
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+
 #include "core/Brand.h"
+#include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/ServiceAccess.h"
 #include "core/Settings.h"
+#include "core/Utx.h"
+#include "core/forms/Fz_print.h"
+#include "core/forms/PageSwitch.h"
+#include "core/forms/Password.h"
+#include "core/forms/Utxgraph.h"
+#include "links/Debugx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/Scknetclx.h"
+#include "links/Usbdevlist.h"
+#include "links/netifx.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Vcl.h"
+#include "vc2/main/Vc2frmglyph.h"
+#include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/main/Vc2verxsoftw.h"
 
 TVC2FrameMain* VC2FrameMain = nullptr;
+Vc2FrameLineState Vc2Line{};
+Vc2FrameServices g_Vc2FrameServices;
 
 namespace {
 
-// Link, product line, auto-save, four cells for the drive's state, grip.
-StbarCell g_cells[7] = {
-    {0, 0, 0, 170, &TMainFrameShell::PaintLinkState}, {0, 0, 0, 210, &TMainFrameShell::PaintProductLine},
-    {0, 0, 0, 85, &TMainFrameShell::PaintAutoSaveVc2}, {0, 0, 0, 100, &TMainFrameShell::PaintEmpty},
-    {0, 0, 0, 100, &TMainFrameShell::PaintEmpty},      {0, 0, 0, 60, &TMainFrameShell::PaintEmpty},
-    {0, 0, 0, 20, nullptr},
-};
-StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], &g_cells[3],
-                            &g_cells[4], &g_cells[5], &g_cells[6], nullptr};
+// ---------------------------------------------------------------- texts
+const LangText4 kTxtSaveData = {{L"Salvare i dati?", L"Save the data?", L"Enregistrer les données?", L"保存数据?"}};
+const LangText4 kTxtAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
+const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per questo sensore di feedback!",
+                                      L"Calibration function is not possible for this sensor feedback!",
+                                      L"Fonction d'étalonnage impossible pour ce capteur de retour !",
+                                      L"此反馈传感器无法使用校准功能！"}};
+const LangText4 kTxtFieldbusFirst = {{L"Prima di precedere impostare il tipo di fieldbus in",
+                                      L"Before proceeding set the fieldbus type in",
+                                      L"Avant de continuer, réglez le type de bus de terrain dans",
+                                      L"继续之前请设置现场总线类型于"}};
+const LangText4 kTxtRemoteIo = {
+    {L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Commande Input/OutPut", L"输入/输出控制"}};
+const LangText4 kTxtNoPrinter = {{L"Nessuna Stampante Rilevata !", L"No Printer Detected !",
+                                  L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
+const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const LangText4 kTxtSpecificFw = {
+    {L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
+const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
+const LangText4 kTxtAlarmWindow = {{L"STATO SISTEMA", L"SYSTEM STATE", L"ÉTAT SYSTÈME", L"系统 状态"}};
 
-unsigned ModelIndex() { return (Settings.Vc2Options & OPT_MODEL_MASK) >> 3; }
+struct FrameText {
+  bool Hint;
+  LangText4 Text;
+};
+
+// Captions and hints of the frame in the four languages, in the order of
+// the controls listed in SetLanguageTexts.
+const FrameText kFrameTexts[] = {
+    {false, {{L"Taglia", L"Drive", L"Calibre", L"规格"}}},  // Panel_taglia_drive_str
+    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},  // Panel_bus_str
+    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},  // GroupBox_Input
+    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},  // GroupBox_Output
+    {true, {{L"Carica i dati default", L"Load the default data", L"Charger les données par défaut", L"加载默认数据"}}},  // BitBtn_open_dati_drive_def
+    {true, {{L"Carica i dati da file", L"Load data from file", L"Charger les données d'un fichier", L"从文件加载数据"}}},  // BitBtn_load_dati_drive
+    {true, {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",  L"将数据保存到文件"}}},  // BitBtn_salva_dati_drive
+    {true, {{L"Carica i dati motore default", L"Load the default motor", L"Charger le moteur par défaut",  L"加载默认电机数据"}}},  // BitBtn_open_dati_motor_def
+    {true, {{L"Carica i dati motore da file", L"Load the motor data from file",  L"Charger les données moteur d'un fichier", L"从文件加载电机数据"}}},  // BitBtn_load_dati_motor
+    {true, {{L"Salva i dati motore su file", L"Save the motor data on file",  L"Enregistrer les données moteur dans un fichier", L"将电机数据保存到文件"}}},  // BitBtn_salva_dati_motor
+    {true, {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}}},  // BitBtn_oscx
+    {true, {{L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope",  L"打开示波器文件"}}},  // BitBtn_oscx_open
+    {true, {{L"Stato", L"State", L"État", L"状态"}}},  // BitBtn_stato
+    {true, {{L"Connetti", L"Connect", L"Connecter", L"连接"}}},  // BitBtn_connect
+    {true, {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开"}}},  // BitBtn_disconnect
+    {true, {{L"Dispositivi USB", L"USB devices", L"Périphériques USB", L"USB设备"}}},  // ComboBox_com
+    {true, {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}}},  // BitBtn_preview
+    {true, {{L"Stampa", L"Print", L"Imprimer", L"打印"}}},  // BitBtn_print
+    {true, {{L"Invia dati default", L"Send default data", L"Envoyer les données par défaut", L"发送默认数据"}}},  // BitBtn_carica_default
+    {true, {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur", L"发送数据到驱动器"}}},  // BitBtn_invia
+    {true, {{L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}}},  // BitBtn_tar_sensor_pos
+    {false, {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}}},  // GroupBoxmonitor_dati
+    {false, {{L"Modo", L"Mode", L"Mode", L"模式"}}},  // Panel_crtl_type_str
+    {false, {{L"Corrente", L"Current", L"Courant", L"电流"}}},  // Panel_str_current
+    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},  // Panel_str_radtemp
+    {false, {{L"Vel.[Mot]", L"Speed[Mot]", L"Vit.[Mot]", L"速度[电机]"}}},  // Panel_str_speed
+    {false, {{L"Menù", L"Menu", L"Menu", L"菜单"}}},  // GroupBox_menu
+    {false, {{L"Dati Azionamento", L"Drive Data", L"Données du variateur", L"驱动器数据"}}},  // GroupBox_dati_drive
+    {true, {{L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}}},  // SpeedButton_bus_remote
+    {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},  // Panel_str_power_P
+    {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},  // Panel_str_power_Q
+};
+
+// The USB device list's view of the frame's device combo.
+class ComboUsbAdapter : public UsbCombo {
+ public:
+  explicit ComboUsbAdapter(TComboBox* c) : c_(c) {}
+  int ItemIndex() const override { return c_->ItemIndex; }
+  void SetItemIndex(int index) override { c_->ItemIndex = index; }
+  void SetItems(const std::vector<UnicodeString>& items) override {
+    c_->Items->BeginUpdate();
+    c_->Items->Clear();
+    for (const auto& s : items) c_->Items->Add(s);
+    c_->Items->EndUpdate();
+  }
+  std::vector<UnicodeString> Items() const override {
+    std::vector<UnicodeString> v;
+    for (int i = 0; i < c_->Items->GetCount(); ++i) v.push_back(c_->Items->Get(i));
+    return v;
+  }
+
+ private:
+  TComboBox* c_;
+};
+
+// ---- hooks of the link layer that reach the frame
+int DriveComboIndex() { return VC2FrameMain ? static_cast<int>(VC2FrameMain->ComboBox_com->ItemIndex) : 0; }
+
+void FillDriveCombo(const std::vector<UnicodeString>& items, int selected) {
+  if (!VC2FrameMain) return;
+  TComboBox* c = VC2FrameMain->ComboBox_com;
+  c->Items->Clear();
+  for (const auto& s : items) c->Items->Add(s);
+  c->ItemIndex = selected;
+}
+
+bool DriveComboEnabled() { return !VC2FrameMain || VC2FrameMain->ComboBox_com->Enabled(); }
+
+void RepaintHook() { Vc2RepaintAllStatusBars(); }
+
+TBitBtn* NewButton(TVC2FrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
+  auto* b = new TBitBtn(owner);
+  b->Name = name;
+  b->Parent = parent;
+  b->SetBounds(0, 0, 28, 26);
+  b->Caption = L"";
+  b->ShowHint = true;
+  Vc2DrawGlyph(b->Glyph, glyph);
+  return b;
+}
+
+TToolButton* NewSeparator(TVC2FrameMain* owner, TToolBar* bar) {
+  auto* s = new TToolButton(owner);
+  s->Style = tbsSeparator;
+  s->Width = 8;
+  s->Parent = bar;
+  return s;
+}
+
+TPanel* NewPanel(TVC2FrameMain* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
+  auto* p = new TPanel(owner);
+  p->Name = name;
+  p->Parent = parent;
+  p->SetBounds(l, t, w, h);
+  p->Caption = L"";
+  return p;
+}
 
 }  // namespace
 
-TMainFrame* NewVC2FrameMain(TComponent* owner) {
+bool Vc2UnsavedData() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return (_VC2.StateFlags & 0x40) != 0;
+}
+
+void Vc2SetUnsavedData(bool on) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  _VC2.StateFlags = static_cast<uint8_t>(on ? (_VC2.StateFlags | 0x40) : (_VC2.StateFlags & ~0x40));
+}
+
+TMainFrame* Vc2NewFrame(TComponent* owner) {
   VC2FrameMain = new TVC2FrameMain(owner);
   return VC2FrameMain;
 }
 
-TVC2FrameMain::TVC2FrameMain(TComponent* AOwner)
-    : TMainFrameShell(AOwner, LINE_VC2, _VC2.Stbar, g_cellTable, Settings.Vc2Options) {
+// ---------------------------------------------------------------- construction
+
+TVC2FrameMain::TVC2FrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
   Name = L"VC2FrameMain";
-  _VxCm._DrvAfeCm.ControlSource[0] = 0;  // ActiveControlSource
+  VC2FrameMain = this;
+  BuildComponents();
+  usbCombo_ = new ComboUsbAdapter(ComboBox_com);
+  InitVars();
 }
 
 TVC2FrameMain::~TVC2FrameMain() {
+  if (!shutDown_) Shutdown();
+  delete usbCombo_;
+  usbCombo_ = nullptr;
   if (VC2FrameMain == this) VC2FrameMain = nullptr;
 }
 
-void TVC2FrameMain::StartLine(bool developerSwitch) {
-  TFormMain* m = FormMain;
-  if (Settings.DeviceType == 2) {
-    m->SelectModelZeb();
-    m->Menu_TipoDrive1->Enabled = false;
-  } else {
-    m->Menu_TipoDrive1->Enabled = true;
-  }
-  m->Menu_ZEB->Visible = true;
-  switch (Settings.Vc2Options & OPT_MODEL_MASK) {
-    case 0x00:
-      m->Menu_KELVO->Checked = true;
-      break;
-    case 0x08:
-      m->Menu_BRASKY->Checked = true;
-      break;
-    case 0x10:
-      m->Menu_ZEB->Checked = true;
-      break;
-    default:
-      break;
-  }
-  m->Menu_Parametridafile->Visible = developerSwitch;
-  _VxCm.BootDeviceFlag = developerSwitch ? 1 : 0;
+void TVC2FrameMain::BuildComponents() {
+  Align = alClient;
+  SetBounds(0, 0, 1000, 660);
+  Font->Name = L"MS Sans Serif";
+  Font->Size = 8;
+
+  PanelMainStb = NewPanel(this, this, L"PanelMainStb", 0, 640, 1000, 20);
+  PanelMainStb->Align = alBottom;
+  PanelMainStb->BevelOuter = bvNone;
+
+  BuildToolbars();
+
+  Panel_left = NewPanel(this, this, L"Panel_left", 0, 60, 252, 580);
+  Panel_left->Align = alLeft;
+  Panel_left->BevelOuter = bvNone;
+  BuildMonitor();
+  GroupBox_menu = new TGroupBox(this);
+  GroupBox_menu->Name = L"GroupBox_menu";
+  GroupBox_menu->Parent = Panel_left;
+  GroupBox_menu->Align = alClient;
+  ImageList_tree = new TImageList(this);
+  Vc2FillTreeImages(ImageList_tree);
+  TreeView_menu = new TTreeView(this);
+  TreeView_menu->Name = L"TreeView_menu";
+  TreeView_menu->Parent = GroupBox_menu;
+  TreeView_menu->Align = alClient;
+  TreeView_menu->ReadOnly = true;
+  TreeView_menu->HideSelection = false;
+  TreeView_menu->Images = ImageList_tree;
+  TreeView_menu->OnChange = Bind(this, &TVC2FrameMain::TreeView_menuChange);
+  TreeView_menu->OnClick = Bind(this, &TVC2FrameMain::TreeView_menuClick);
+
+  Panel_right = NewPanel(this, this, L"Panel_right", 860, 60, 140, 580);
+  Panel_right->Align = alRight;
+  Panel_right->BevelOuter = bvNone;
+  GroupBox_Input = new TGroupBox(this);
+  GroupBox_Input->Name = L"GroupBox_Input";
+  GroupBox_Input->Parent = Panel_right;
+  GroupBox_Input->SetBounds(2, 0, 134, 200);
+  Image_Input = new TImage(this);
+  Image_Input->Name = L"Image_Input";
+  Image_Input->Parent = GroupBox_Input;
+  Image_Input->SetBounds(8, 18, 118, 176);
+  GroupBox_Output = new TGroupBox(this);
+  GroupBox_Output->Name = L"GroupBox_Output";
+  GroupBox_Output->Parent = Panel_right;
+  GroupBox_Output->SetBounds(2, 204, 134, 130);
+  Image_Output = new TImage(this);
+  Image_Output->Name = L"Image_Output";
+  Image_Output->Parent = GroupBox_Output;
+  Image_Output->SetBounds(8, 18, 118, 106);
+
+  GroupBox_dati_drive = new TGroupBox(this);
+  GroupBox_dati_drive->Name = L"GroupBox_dati_drive";
+  GroupBox_dati_drive->Parent = this;
+  GroupBox_dati_drive->Align = alClient;
+  ScrollBox_Menu = new TScrollBox(this);
+  ScrollBox_Menu->Name = L"ScrollBox_Menu";
+  ScrollBox_Menu->Parent = GroupBox_dati_drive;
+  ScrollBox_Menu->Align = alClient;
+  ScrollBox_Menu->BorderStyle = bsNone;
+
+  Timer_com = new TTimer(this);
+  Timer_com->Enabled = false;
+  Timer_com->Interval = 20;
+  Timer_com->OnTimer = Bind(this, &TVC2FrameMain::Timer_comTimer);
+  Timer_ctrl = new TTimer(this);
+  Timer_ctrl->Enabled = false;
+  Timer_ctrl->Interval = 30;
+  Timer_ctrl->OnTimer = Bind(this, &TVC2FrameMain::Timer_ctrlTimer);
+
+  OnDropFiles = Bind(this, &TVC2FrameMain::DropFiles);
 }
 
-bool TVC2FrameMain::SwitchInPlace(unsigned newType) {
-  const bool vc2Now = Settings.DeviceType == 1 || Settings.DeviceType == 2;
-  if (!vc2Now || (newType != 1 && newType != 2)) return false;
-  if (newType == 2) {
-    FormMain->SelectModelZeb();
-    FormMain->Menu_TipoDrive1->Enabled = false;
-  } else {
-    FormMain->Menu_TipoDrive1->Enabled = true;
-  }
-  Settings.DeviceType = static_cast<uint8_t>(newType);
-  RefreshLineLabel();
-  if (bar_) bar_->Redraw();
-  return true;
+void TVC2FrameMain::BuildToolbars() {
+  Panel_toolbars = NewPanel(this, this, L"Panel_toolbars", 0, 0, 1000, 60);
+  Panel_toolbars->Align = alTop;
+  Panel_toolbars->BevelOuter = bvNone;
+
+  ToolBar_uno = new TToolBar(this);
+  ToolBar_uno->Name = L"ToolBar_uno";
+  ToolBar_uno->Parent = Panel_toolbars;
+  ToolBar_uno->Wrapable = false;
+  ToolBar_uno->ButtonHeight = 28;
+  ToolBar_uno->SetBounds(0, 0, 900, 30);
+
+  Panel_DevType = NewPanel(this, ToolBar_uno, L"Panel_DevType", 0, 0, 176, 26);
+  Panel_DevType->BevelOuter = bvNone;
+  ComboBox_DevType = new TComboBox(this);
+  ComboBox_DevType->Name = L"ComboBox_DevType";
+  ComboBox_DevType->Parent = Panel_DevType;
+  ComboBox_DevType->SetBounds(2, 2, 172, 22);
+  ComboBox_DevType->Style = csOwnerDrawVariable;
+  ComboBox_DevType->OnChange = Bind(this, &TVC2FrameMain::ComboBox_DevTypeChange);
+  ComboBox_com = new TComboBox(this);
+  ComboBox_com->Name = L"ComboBox_com";
+  ComboBox_com->Parent = ToolBar_uno;
+  ComboBox_com->SetBounds(0, 0, 190, 22);
+  ComboBox_com->Style = csDropDownList;
+  ComboBox_com->ShowHint = true;
+  ComboBox_com->OnChange = Bind(this, &TVC2FrameMain::ComboBox_comChange);
+  NewSeparator(this, ToolBar_uno);
+  BitBtn_connect = NewButton(this, ToolBar_uno, Vc2Glyph::Connect, L"BitBtn_connect");
+  BitBtn_connect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_connectClick);
+  BitBtn_disconnect = NewButton(this, ToolBar_uno, Vc2Glyph::Disconnect, L"BitBtn_disconnect");
+  BitBtn_disconnect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_disconnectClick);
+  BitBtn_disconnect->Enabled = false;
+  NewSeparator(this, ToolBar_uno);
+  BitBtn_preview = NewButton(this, ToolBar_uno, Vc2Glyph::Preview, L"BitBtn_preview");
+  BitBtn_preview->OnClick = Bind(this, &TVC2FrameMain::BitBtn_previewClick);
+  BitBtn_print = NewButton(this, ToolBar_uno, Vc2Glyph::Print, L"BitBtn_print");
+  BitBtn_print->OnClick = Bind(this, &TVC2FrameMain::BitBtn_printClick);
+  NewSeparator(this, ToolBar_uno);
+  BitBtn_open_dati_drive_def = NewButton(this, ToolBar_uno, Vc2Glyph::DriveDefault, L"BitBtn_open_dati_drive_def");
+  BitBtn_open_dati_drive_def->OnClick = [](TObject*) {
+    if (g_Vc2FrameServices.LoadDefaultData) g_Vc2FrameServices.LoadDefaultData();
+  };
+  BitBtn_load_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveLoad, L"BitBtn_load_dati_drive");
+  BitBtn_load_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_load_dati_driveClick);
+  BitBtn_salva_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveSave, L"BitBtn_salva_dati_drive");
+  BitBtn_salva_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_salva_dati_driveClick);
+  NewSeparator(this, ToolBar_uno);
+  BitBtn_open_dati_motor_def = NewButton(this, ToolBar_uno, Vc2Glyph::MotorDefault, L"BitBtn_open_dati_motor_def");
+  BitBtn_load_dati_motor = NewButton(this, ToolBar_uno, Vc2Glyph::MotorLoad, L"BitBtn_load_dati_motor");
+  BitBtn_load_dati_motor->OnClick = Bind(this, &TVC2FrameMain::BitBtn_load_dati_motorClick);
+  BitBtn_salva_dati_motor = NewButton(this, ToolBar_uno, Vc2Glyph::MotorSave, L"BitBtn_salva_dati_motor");
+  BitBtn_salva_dati_motor->OnClick = Bind(this, &TVC2FrameMain::BitBtn_salva_dati_motorClick);
+  // Save, print and the oscilloscope wait for the image of a drive.
+  for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor})
+    b->Enabled = false;
+
+  ToolBar_remoto_ctrl = new TToolBar(this);
+  ToolBar_remoto_ctrl->Name = L"ToolBar_remoto_ctrl";
+  ToolBar_remoto_ctrl->Parent = Panel_toolbars;
+  ToolBar_remoto_ctrl->Wrapable = false;
+  ToolBar_remoto_ctrl->ButtonHeight = 28;
+  ToolBar_remoto_ctrl->SetBounds(200, 30, 300, 30);
+  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::State, L"BitBtn_stato");
+  BitBtn_stato->OnClick = Bind(this, &TVC2FrameMain::BitBtn_statoClick);
+  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::Scope, L"BitBtn_oscx");
+  BitBtn_oscx->OnClick = Bind(this, &TVC2FrameMain::BitBtn_oscxClick);
+  BitBtn_oscx->Enabled = false;
+  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open");
+  BitBtn_oscx_open->OnClick = Bind(this, &TVC2FrameMain::BitBtn_oscx_openClick);
+  NewSeparator(this, ToolBar_remoto_ctrl);
+  BitBtn_carica_default = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SendDefault, L"BitBtn_carica_default");
+  BitBtn_carica_default->OnClick = Bind(this, &TVC2FrameMain::BitBtn_carica_defaultClick);
+  BitBtn_invia = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SendAll, L"BitBtn_invia");
+  BitBtn_invia->OnClick = Bind(this, &TVC2FrameMain::BitBtn_inviaClick);
+  BitBtn_tar_sensor_pos = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SensorTuning, L"BitBtn_tar_sensor_pos");
+  BitBtn_tar_sensor_pos->OnClick = Bind(this, &TVC2FrameMain::BitBtn_tar_sensor_posClick);
+  NewSeparator(this, ToolBar_remoto_ctrl);
+  SpeedButton_bus_remote = new TSpeedButton(this);
+  SpeedButton_bus_remote->Name = L"SpeedButton_bus_remote";
+  SpeedButton_bus_remote->Parent = ToolBar_remoto_ctrl;
+  SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
+  SpeedButton_bus_remote->GroupIndex = 20;
+  SpeedButton_bus_remote->AllowAllUp = true;
+  SpeedButton_bus_remote->ShowHint = true;
+  Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
+
+  // Developer panels: hidden unless a developer switch was given.
+  Panel_debug1 = NewPanel(this, Panel_toolbars, L"Panel_debug1", 560, 30, 120, 30);
+  Panel_debug1->BevelOuter = bvNone;
+  ToolBar_deb1 = new TToolBar(this);
+  ToolBar_deb1->Parent = Panel_debug1;
+  ToolBar_deb1->SetBounds(0, 0, 120, 30);
+  ToolBar_deb1->Wrapable = false;
+  BitBtn_F2 = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_F2");
+  BitBtn_F3 = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_F3");
+  BitBtn_F3->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F3Click);
+  BitBtn_F4 = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_F4");
+  BitBtn_R = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_R");
+  BitBtn_F2->Caption = L"F2";
+  BitBtn_F3->Caption = L"F3";
+  BitBtn_F4->Caption = L"F4";
+  BitBtn_R->Caption = L"R";
+  for (TBitBtn* b : {BitBtn_F2, BitBtn_F3, BitBtn_F4, BitBtn_R}) b->Glyph->SetSize(0, 0);
+  Panel_debug2 = NewPanel(this, Panel_toolbars, L"Panel_debug2", 680, 30, 20, 30);
+  Panel_debug2->BevelOuter = bvNone;
+  Panel_filedat_flashx = NewPanel(this, Panel_toolbars, L"Panel_filedat_flashx", 700, 30, 130, 30);
+  Panel_filedat_flashx->BevelOuter = bvNone;
+  ToolBar_deb2 = new TToolBar(this);
+  ToolBar_deb2->Parent = Panel_filedat_flashx;
+  ToolBar_deb2->SetBounds(0, 0, 130, 30);
+  ToolBar_deb2->Wrapable = false;
+  BitBtn_FlashDat = NewButton(this, ToolBar_deb2, Vc2Glyph::Generic, L"BitBtn_FlashDat");
+  BitBtn_FlashDat->Hint = L"Open Flash Page";
+  BitBtn_prog = NewButton(this, ToolBar_deb2, Vc2Glyph::SendAll, L"BitBtn_prog");
+  BitBtn_load = NewButton(this, ToolBar_deb2, Vc2Glyph::DriveLoad, L"BitBtn_load");
+  BitBtn_Terminal = NewButton(this, ToolBar_deb2, Vc2Glyph::Generic, L"BitBtn_Terminal");
+  BitBtn_Terminal->Hint = L"Terminal Debug";
+  BitBtn_Terminal->OnClick = Bind(this, &TVC2FrameMain::BitBtn_TerminalClick);
+  for (TPanel* p : {Panel_debug1, Panel_debug2, Panel_filedat_flashx}) p->Visible = false;
 }
+
+void TVC2FrameMain::BuildMonitor() {
+  GroupBoxmonitor_dati = new TGroupBox(this);
+  GroupBoxmonitor_dati->Name = L"GroupBoxmonitor_dati";
+  GroupBoxmonitor_dati->Parent = Panel_left;
+  GroupBoxmonitor_dati->SetBounds(0, 300, 252, 250);
+  GroupBoxmonitor_dati->Align = alBottom;
+
+  const int rowW = 238, valueL = 76;
+  auto row = [&](TPanel*& label, const wchar_t* name, int top) {
+    label = NewPanel(this, GroupBoxmonitor_dati, name, 7, top, rowW, 21);
+    label->Alignment = taLeftJustify;
+    label->BevelOuter = bvNone;
+  };
+  auto value = [&](TPanel* host, TPanel*& v, const wchar_t* name, int left, int width) {
+    v = NewPanel(this, host, name, left, 1, width, 19);
+    v->Color = clWhite;
+    v->BevelOuter = bvLowered;
+    v->Alignment = taRightJustify;
+    v->Caption = L"-----";
+    v->Font->Name = L"Arial";
+    v->Font->Size = 9;
+    v->Font->Style = TFontStyles() << fsBold;
+    v->Font->Color = clNavy;
+  };
+  auto unit = [&](TPanel* host, TPanel*& u, const wchar_t* name, const wchar_t* text) {
+    u = NewPanel(this, host, name, rowW - 36, 1, 36, 19);
+    u->BevelOuter = bvNone;
+    u->Caption = text;
+  };
+  int y = 16;
+  row(Panel_taglia_drive_str, L"Panel_taglia_drive_str", y);
+  value(Panel_taglia_drive_str, Panel_taglia_drive, L"Panel_taglia_drive", 44, rowW - 44);
+  y += 22;
+  row(Panel_bus_str, L"Panel_bus_str", y);
+  value(Panel_bus_str, Panel_bus_control_type, L"Panel_bus_control_type", 44, rowW - 44);
+  Panel_bus_control_type->Alignment = taCenter;
+  y += 22;
+  row(Panel_crtl_type_str, L"Panel_crtl_type_str", y);
+  value(Panel_crtl_type_str, Panel_crtl_type_dat, L"Panel_crtl_type_dat", 44, rowW - 44);
+  y += 22;
+  row(Panel_str_current, L"Panel_str_current", y);
+  value(Panel_str_current, Panel_corr, L"Panel_corr", valueL, rowW - valueL - 38);
+  unit(Panel_str_current, Panel6, L"Panel6", L"A");
+  y += 22;
+  row(Panel_str_radtemp, L"Panel_str_radtemp", y);
+  value(Panel_str_radtemp, Panel_radtemp, L"Panel_radtemp", valueL, rowW - valueL - 38);
+  unit(Panel_str_radtemp, Panel7, L"Panel7", L"°C");
+  y += 22;
+  row(Panel_str_speed, L"Panel_str_speed", y);
+  value(Panel_str_speed, Panel_speed, L"Panel_speed", valueL, rowW - valueL - 38);
+  unit(Panel_str_speed, Panel_vel_unit_mis, L"Panel_vel_unit_mis", L"rpm");
+  y += 22;
+  row(Panel_str_power_P, L"Panel_str_power_P", y);
+  value(Panel_str_power_P, Panel_power_P, L"Panel_power_P", valueL, rowW - valueL - 38);
+  unit(Panel_str_power_P, Panel17, L"Panel17", L"W");
+  y += 22;
+  row(Panel_str_power_Q, L"Panel_str_power_Q", y);
+  value(Panel_str_power_Q, Panel_power_Q, L"Panel_power_Q", valueL, rowW - valueL - 38);
+  unit(Panel_str_power_Q, Panel14, L"Panel14", L"VA");
+  Panel_str_power_Q->Visible = false;
+  y += 22;
+  GroupBox_pos_mis = new TGroupBox(this);
+  GroupBox_pos_mis->Name = L"GroupBox_pos_mis";
+  GroupBox_pos_mis->Parent = GroupBoxmonitor_dati;
+  GroupBox_pos_mis->SetBounds(5, y, rowW + 4, 66);
+  Panel_pos_giri_offset_mis = NewPanel(this, GroupBox_pos_mis, L"Panel_pos_giri_offset_mis", 4, 16, rowW - 4, 21);
+  Panel_pos_giri_offset_mis->BevelOuter = bvNone;
+  value(Panel_pos_giri_offset_mis, Panel_giri, L"Panel_giri", 0, 80);
+  value(Panel_pos_giri_offset_mis, Panel_offset_giro, L"Panel_offset_giro", 82, rowW - 4 - 82 - 46);
+  Panel_pos_giri_offset_unit_mis =
+      NewPanel(this, Panel_pos_giri_offset_mis, L"Panel_pos_giri_offset_unit_mis", rowW - 4 - 46, 1, 46, 19);
+  Panel_pos_giri_offset_unit_mis->BevelOuter = bvNone;
+  Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
+  Panel_pos_mis_var = NewPanel(this, GroupBox_pos_mis, L"Panel_pos_mis_var", 4, 39, rowW - 4, 21);
+  Panel_pos_mis_var->BevelOuter = bvNone;
+  value(Panel_pos_mis_var, Panel_pos_mis, L"Panel_pos_mis", 0, rowW - 4 - 46);
+  Panel_pos_totale_unit_mis = NewPanel(this, Panel_pos_mis_var, L"Panel_pos_totale_unit_mis", rowW - 4 - 46, 1, 46, 19);
+  Panel_pos_totale_unit_mis->BevelOuter = bvNone;
+  Panel_pos_totale_unit_mis->Caption = L"Counts";
+  GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TVC2FrameMain::InitVars() {
+  // The line record starts clean: images, status, saved and read-back copies.
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memset(_VC2.DriveImage, 0, sizeof _VC2.DriveImage);
+    _VC2.Status = DriveStatusRecord{};
+    _VC2.StateFlags = 0;
+    _VC2.RemoteControlWord = 0;
+  }
+  Vc2Line = Vc2FrameLineState{};
+  std::memset(&Vc2Line.StatusShadow, 0xFF, sizeof Vc2Line.StatusShadow);
+  Vc2Line.MachineAlarmSource = 0xFFFF;
+  Vc2Line.MachineAlarmMode = 255;
+  if (g_Vc2FrameServices.CreateAlarmWindow) g_Vc2FrameServices.CreateAlarmWindow();
+  if (g_Vc2FrameServices.CreateTerminal) g_Vc2FrameServices.CreateTerminal();
+  if (_VxCm.HomeFolder.empty()) _VxCm.HomeFolder = GetCurrentDir();
+
+  DevSelectVc2Dictionary();
+  DevCountMapEntriesA();
+  DevCountMapEntriesB();
+
+  _OscxVar.LiveConfig = Settings.OscLineConfig[1];
+  _OscxVar.LiveFft = Settings.OscFft;
+
+  Vc2SortDriveSizeTables();
+  Vc2Line.DriveSize = Vc2DriveSizeTableOfModel(0);
+
+  LinkRecords& l = DrvLink();
+  l.LinkMode.store(1);
+  l.RequestedLinkMode.store(1);
+  l.ModeChanged.store(1);
+  Vc2Line.ProductId = 787556;
+
+  // Image data version of this program until a drive or a file says otherwise.
+  for (int i = 0; i < 4; ++i) {
+    _VC2.DriveImage[i][2] = kVc2DataVersionMajor;
+    _VC2.DriveImage[i][3] = kVc2DataVersionMinor;
+  }
+  if (g_Vc2FrameServices.LoadDefaultData == nullptr) {
+    // Without the default-data builder the images keep zero values.
+  }
+
+  _VxCm._DrvAfeCm.ControlSource[2] = 0xFFFF;
+  _VxCm._DrvAfeCm.ControlSource[3] = 0xFFFF;
+
+  // Hooks of the link layer into this frame.
+  DevHooks().netLinkStart = &NetLinkStart;
+  DevHooks().netLinkStop = &NetLinkStop;
+  DevHooks().vc2FirstAlarm = &Vc2FirstActiveAlarm;
+  NetHooks().driveComboIndex = &DriveComboIndex;
+  NetHooks().fillDriveCombo = &FillDriveCombo;
+  NetHooks().repaintStatusBars = &RepaintHook;
+  NetHooks().driveComboEnabled = &DriveComboEnabled;
+
+  NetRefreshAdapters();
+
+  InputButtons[0] = nullptr;  // the virtual-input buttons belong to the remote toolbars
+  DevLinkStart();
+}
+
+void TVC2FrameMain::SetupAfterShow() {
+  TFormMain* m = FormMain;
+  _VxCm._DrvAfeCm.ControlSource[0] = 0;
+  _VxCm._DrvAfeCm.ControlSource[1] = 0;
+
+  if (m) {
+    m->SetupDeviceTypeSelector(ComboBox_DevType);
+  } else {
+    ComboBox_DevType->Items->Clear();
+    for (unsigned i = 0; i < 3; ++i) ComboBox_DevType->Items->Add(BrandText(BRAND_DEVICE_TYPE_0 + i));
+    ComboBox_DevType->ItemIndex = Settings.DeviceType < 3 ? static_cast<int>(Settings.DeviceType) : -1;
+  }
+  if (m) {
+    if (Settings.DeviceType == 2) {
+      m->SelectModelZeb();
+      m->Menu_TipoDrive1->Enabled = false;
+    } else {
+      m->Menu_TipoDrive1->Enabled = true;
+    }
+    m->Menu_Autosalva->Checked = (Settings.Vc2Options & OPT_AUTOSAVE) != 0;
+    m->Menu_ZEB->Visible = true;
+    switch (Settings.Vc2Options & OPT_MODEL_MASK) {
+      case 0x00: m->Menu_KELVO->Checked = true; break;
+      case 0x08: m->Menu_BRASKY->Checked = true; break;
+      default: m->Menu_ZEB->Checked = true; break;
+    }
+  }
+
+  Vc2Line.DebugUsb = 0;
+  if (m) {
+    m->Menu_Terminal->Visible = false;
+    m->Menu_Monitor->Visible = false;
+    m->Menu_FlashWrite->Visible = false;
+    m->Menu_Parametridafile->Visible = false;
+  }
+  Panel_debug2->Visible = false;
+
+  const UnicodeString& cl = _VxCm.CommandLine;
+  if (cl == L"-W" || cl == L"-Y") {
+    _VxCm.ServiceModeFlags = static_cast<uint16_t>(_VxCm.ServiceModeFlags | 7);
+    if (m) {
+      m->Menu_Monitor->Visible = true;
+      m->Menu_Parametridafile->Visible = true;
+    }
+    Panel_debug1->Visible = true;
+    Panel_filedat_flashx->Visible = true;
+    if (cl == L"-W") {
+      BitBtn_prog->Visible = false;
+      BitBtn_load->Visible = false;
+      BitBtn_Terminal->Visible = false;
+    }
+    Vc2Line.DebugUsb = 1;
+  } else {
+    // Rights given by the password dialog end with the frame that had them.
+    _VxCm.ServiceModeFlags = 0;
+    Panel_debug1->Visible = false;
+    Panel_filedat_flashx->Visible = false;
+  }
+  _VxCm.BootDeviceFlag = Vc2Line.DebugUsb;
+
+  Panel_str_power_Q->Visible = (_VxCm.ServiceModeFlags & 1) != 0;
+  GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
+  ToolBar_uno->Width = BitBtn_salva_dati_motor->Left() + BitBtn_salva_dati_motor->Width() + 1;
+  if (ToolBar_remoto_ctrl->Left() != 0 || ToolBar_remoto_ctrl->Top() != ToolBar_uno->Height()) {
+    ToolBar_remoto_ctrl->SetBounds(0, ToolBar_uno->Height(), ToolBar_remoto_ctrl->Width(),
+                                   ToolBar_remoto_ctrl->Height());
+    ToolBar_remoto_ctrl->Width = SpeedButton_bus_remote->Left() + SpeedButton_bus_remote->Width() + 1;
+  }
+  if (m && (_VxCm.ServiceModeFlags & 2)) m->Menu_FlashWrite->Visible = true;
+
+  Vc2FillPageTree(TreeView_menu, Vc2PageTables().MainRoot, nullptr, 0);
+  SelectTopPage();
+
+  LinkFlagSet(0, LF0_LINK_STARTED);
+
+  UpdatePowerControl(false);
+  ShowControlType();
+
+  const unsigned model = Vc2DriveModel();
+  static const int kOutputs[4] = {2, 3, 7, 7};
+  SetupIoImage(Image_Input, L"I.10", model >= 2 ? 11 : 8, GroupBox_Input);
+  SetupIoImage(Image_Output, L"O.0", kOutputs[model & 3], GroupBox_Output);
+
+  SetLanguageTexts(UiLang());
+  DeleteStbarx(_VC2.Stbar);
+  _VC2.Stbar = new Stbarx(PanelMainStb, Vc2MainStatusCells(), true);
+
+  // The lists of the I/O and Modbus sources are resolved now; the others
+  // when a drive with that source has been read.
+  const Vc2FrameWatchList one = Vc2ControlSourceList();
+  DevResolveWatchList(one.Items, one.Count);
+  for (unsigned mdl : {0u, 2u}) {
+    const Vc2FrameWatchList l = Vc2ToolbarList(0, mdl);
+    DevResolveWatchList(l.Items, l.Count);
+  }
+
+  SetupDeviceList();
+  DrawInOutImages(0);
+  RefreshMonitor(0);
+
+  Timer_ctrl->Enabled = true;
+  Timer_com->Enabled = true;
+  shown_ = 1;
+  rediscoveryTick_ = GetTickCount();
+}
+
+void TVC2FrameMain::SetupIoImage(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box) {
+  if (!image || !box || rows <= 0) return;
+  int w = 0, h = 0;
+  MeasureTextWithFont(sample, L"Arial", 10, 96, w, h);
+  const int rowH = h + 1;
+  const int needed = rows * rowH + 1;
+  const int delta = needed - image->Height();
+  box->Height = box->Height() + delta;
+  image->Height = needed;
+  TBitmap* bmp = image->Picture->GetBitmap();
+  bmp->SetSize(image->Width(), needed);
+  image->Tag = rowH;
+  TCanvas* cv = image->GetCanvas();
+  cv->Font->Name = L"Arial";
+  cv->Font->Size = 10;
+  cv->Font->Color = clBlack;
+  (void)w;
+  if (GroupBox_Output && GroupBox_Input && box == GroupBox_Input)
+    GroupBox_Output->Top = GroupBox_Input->Top() + GroupBox_Input->Height() + 4;
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void TVC2FrameMain::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = 1;
+  Timer_com->Enabled = false;
+  Timer_ctrl->Enabled = false;
+  DevLinkStop();
+  Settings.OscLineConfig[1] = _OscxVar.LiveConfig;
+  Settings.OscFft = _OscxVar.LiveFft;
+  SaveSettings();
+  PrintClearLines();
+  PrintClearImages();
+  if (const PageNode* p = _VC2.CurrentPageNode[0]) {
+    if (p->PageDestroy) p->PageDestroy(0);
+    _VC2.CurrentPageNode[0] = nullptr;
+  }
+  CloseDriveTextFile();
+  if (g_Vc2FrameServices.CloseOscilloscope) g_Vc2FrameServices.CloseOscilloscope();
+  if (g_Vc2FrameServices.FreeAlarmWindow) g_Vc2FrameServices.FreeAlarmWindow();
+  if (g_Vc2FrameServices.FreeTerminal) g_Vc2FrameServices.FreeTerminal();
+  if (g_Vc2FrameServices.FreeI2tMonitor) g_Vc2FrameServices.FreeI2tMonitor();
+  DeleteStbarx(_VC2.Stbar);
+  NetFreeAdapters();
+  // The link layer no longer reaches this frame.
+  if (DevHooks().vc2FirstAlarm == &Vc2FirstActiveAlarm) DevHooks().vc2FirstAlarm = nullptr;
+  NetHooks().driveComboIndex = nullptr;
+  NetHooks().fillDriveCombo = nullptr;
+  NetHooks().driveComboEnabled = nullptr;
+  NetHooks().repaintStatusBars = nullptr;
+}
+
+uint8_t TVC2FrameMain::AskStoreModifiedData() {
+  if (!LinkFlagTest(0, LF0_LINK_UP) || (Settings.Vc2Options & OPT_AUTOSAVE) || !Vc2UnsavedData()) return 2;
+  const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | MB_ICONWARNING);
+  if (r == IDYES) {
+    if (g_Vc2FrameServices.SaveAllData) g_Vc2FrameServices.SaveAllData();
+    return 2;
+  }
+  if (r == IDNO) return 2;
+  return 0;
+}
+
+uint8_t TVC2FrameMain::CanClose() {
+  if (g_Vc2FrameServices.CloseOscilloscope) g_Vc2FrameServices.CloseOscilloscope();
+  const uint8_t r = AskStoreModifiedData();
+  if (r == 2) Shutdown();
+  return r;
+}
+
+void TVC2FrameMain::CloseServiceForms() {
+  if (g_Vc2FrameServices.CloseServiceForms) g_Vc2FrameServices.CloseServiceForms();
+}
+
+// ---------------------------------------------------------------- texts
 
 void TVC2FrameMain::ShowProgramTitle() {
-  const unsigned model = ModelIndex();
-  FormMain->Caption = UnicodeString(BrandText(BRAND_MODEL_TAG_0 + model)) + BrandText(BRAND_PROGRAM_TITLE);
-  FormMain->Menu_Ver_Drive->Caption = BrandText(BRAND_VER_DRIVE_0 + model);
+  const unsigned model = Vc2DriveModel();
+  UnicodeString v = BrandText(BRAND_MODEL_TAG_0 + model);
+  if (model >= 1) v += L" ";
+  wchar_t num[32];
+  std::swprintf(num, 32, L": %u.%02u.%02u", unsigned(kVc2DataVersionMajor), unsigned(kVc2DataVersionMinor),
+                unsigned(kVc2DataVersionRevision));
+  v += UnicodeString(Tx(kTxtVersion)) + num;
+  UnicodeString caption = UnicodeString(BrandText(BRAND_PROGRAM_TITLE)) + v;
+  if (LinkFlagTest(0, LF0_LINK_UP)) {
+    uint8_t code;
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      code = static_cast<uint8_t>(reinterpret_cast<const uint8_t*>(&DrvLink().Identity)[51]);
+    }
+    if (code != 0) {
+      const unsigned count = sizeof kSpecialFirmware / sizeof kSpecialFirmware[0];
+      caption += L" [ " + std::to_wstring(code) + L" - " +
+                 (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) +
+                 L"]";
+    }
+  }
+  if (FormMain) {
+    FormMain->Caption = caption;
+    FormMain->Menu_Ver_Drive->Caption = BrandText(BRAND_VER_DRIVE_0 + model);
+  }
+  Hint = caption;
+}
+
+void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
+  if (lang > 3) lang = 3;
+  if (FormMain) FormMain->SetMenuLanguage(lang);
+  TControl* const controls[] = {
+      Panel_taglia_drive_str,
+      Panel_bus_str,
+      GroupBox_Input,
+      GroupBox_Output,
+      BitBtn_open_dati_drive_def,
+      BitBtn_load_dati_drive,
+      BitBtn_salva_dati_drive,
+      BitBtn_open_dati_motor_def,
+      BitBtn_load_dati_motor,
+      BitBtn_salva_dati_motor,
+      BitBtn_oscx,
+      BitBtn_oscx_open,
+      BitBtn_stato,
+      BitBtn_connect,
+      BitBtn_disconnect,
+      ComboBox_com,
+      BitBtn_preview,
+      BitBtn_print,
+      BitBtn_carica_default,
+      BitBtn_invia,
+      BitBtn_tar_sensor_pos,
+      GroupBoxmonitor_dati,
+      Panel_crtl_type_str,
+      Panel_str_current,
+      Panel_str_radtemp,
+      Panel_str_speed,
+      GroupBox_menu,
+      GroupBox_dati_drive,
+      SpeedButton_bus_remote,
+      Panel_str_power_P,
+      Panel_str_power_Q};
+  static_assert(sizeof controls / sizeof controls[0] == sizeof kFrameTexts / sizeof kFrameTexts[0]);
+  for (std::size_t i = 0; i < sizeof controls / sizeof controls[0]; ++i) {
+    if (kFrameTexts[i].Hint)
+      controls[i]->Hint = kFrameTexts[i].Text.Text[lang];
+    else
+      controls[i]->Caption = kFrameTexts[i].Text.Text[lang];
+  }
+  ShowProgramTitle();
+  ShowControlType();
+  Vc2RetextPageTree(_VxCm.CurrentViewIndex == 1 ? 1 : 0, lang);
+  const uint8_t view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  if (const PageNode* p = Vc2CurrentPage(view)) {
+    if (p->PageTexts) p->PageTexts(view);
+    if (view == 0 && p->PageLoad) p->PageLoad(0);
+  }
+  if (g_Vc2FrameServices.AlarmPanel && !AlarmPanelText.empty())
+    g_Vc2FrameServices.AlarmPanel(AlarmPanelText, AlarmPanelColour);
+  (void)kTxtAlarmWindow;
+  DrawInOutImages(LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
+  UpdateMonitorUnits(1);
+  UpdateMachineAlarmNames(true);
+  Panel_pos_totale_unit_mis->Caption = L"Counts";
+  ShowTemperatureAddressHint();
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+}
+
+void TVC2FrameMain::FrameReloadPage() { Vc2ReloadCurrentPage(); }
+
+void TVC2FrameMain::FrameRevealServiceFolder() {
+  const Vc2PageTreeTables& t = Vc2PageTables();
+  if (!t.ReservedSetup || Vc2FindPageNode(TreeView_menu, t.ReservedSetup)) return;
+  const PageNode* one[] = {t.ReservedSetup, nullptr};
+  int16_t depth = 0;
+  Vc2BuildPageTree(TreeView_menu, one, nullptr, depth, 0);
+  // The model decides whether the fan page belongs in it.
+  ApplyDriveModel(TreeView_menu);
+  if (TTreeNode* n = Vc2FindPageNode(TreeView_menu, t.ReservedSetup)) n->Expand(false);
+}
+
+void TVC2FrameMain::FrameShowServicePanels() {
+  Panel_str_power_Q->Visible = true;
+  GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
+}
+
+void TVC2FrameMain::FrameShowParameterDictionary() {
+  const uint16_t cs = _VxCm._DrvAfeCm.ControlSource[0];
+  if (cs == 0 || cs == 1) {
+    if (g_Vc2FrameServices.ShowParameterDictionary) g_Vc2FrameServices.ShowParameterDictionary();
+    return;
+  }
+  Application->MessageBox(UnicodeString(Tx(kTxtFieldbusFirst)) + L": " + Tx(kTxtRemoteIo), LangText(TXT_ATTENZIONE),
+                          MB_OK | MB_ICONINFORMATION);
+}
+
+// ---------------------------------------------------------------- page tree
+
+void TVC2FrameMain::TreeView_menuChange(TObject*, TTreeNode*) {
+  SwitchPage(TreeView_menu, 0, _VC2.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TVC2FrameMain::TreeView_menuClick(TObject*) {
+  SwitchPage(TreeView_menu, 0, _VC2.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TVC2FrameMain::SelectTopPage() {
+  if (TTreeNode* top = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = top;
+  SwitchPage(TreeView_menu, 0, _VC2.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TVC2FrameMain::ApplyDriveModel(TTreeView* tree) {
+  const unsigned model = Vc2DriveModel();
+  if (TTreeNode* first = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = first;
+  if (TTreeNode* adv = Vc2FindPageNode(tree, Vc2PageTables().AdvancedSetup)) tree->Selected = adv;
+  Vc2Line.DriveSize = Vc2DriveSizeTableOfModel(model);
+  Vc2ApplyModelPages(tree, model, Settings.DeviceType);
+}
+
+void TVC2FrameMain::OnModelChanged(TTreeView* tree) {
+  ApplyDriveModel(tree);
+  const unsigned model = Vc2DriveModel();
+  static const int kOutputs[4] = {2, 3, 7, 7};
+  SetupIoImage(Image_Input, L"I.10", model >= 2 ? 11 : 8, GroupBox_Input);
+  SetupIoImage(Image_Output, L"O.0", kOutputs[model & 3], GroupBox_Output);
+  Vc2Line.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
+  Vc2Line.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+  if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
+    DrawInOutImages(1);
+    UpdateMachineAlarmNames(true);
+  } else {
+    RefreshMonitor(0);
+    DrawInOutImages(0);
+    UpdateMachineAlarmNames(true);
+    ComposeEditRights(0);
+  }
+  Vc2ReloadCurrentPage();
+  ShowProgramTitle();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TVC2FrameMain::BitBtn_statoClick(TObject*) {
+  if (g_Vc2FrameServices.ShowAlarmWindow) g_Vc2FrameServices.ShowAlarmWindow();
+}
+
+void TVC2FrameMain::BitBtn_TerminalClick(TObject*) { MenuTerminal(); }
+
+void TVC2FrameMain::MenuTerminal() {
+  _VC2.Vc2TerminalShown = 1;
+  if (g_Vc2FrameServices.ShowTerminal) g_Vc2FrameServices.ShowTerminal();
+}
+
+void TVC2FrameMain::MenuMonitorI2t() {
+  if (g_Vc2FrameServices.ShowI2tMonitor) g_Vc2FrameServices.ShowI2tMonitor();
+}
+
+void TVC2FrameMain::BitBtn_oscxClick(TObject*) {
+  if (g_Vc2FrameServices.ShowOscilloscope) g_Vc2FrameServices.ShowOscilloscope();
+  Vc2ReloadCurrentPage();
+}
+
+void TVC2FrameMain::BitBtn_oscx_openClick(TObject*) { OpenScopeFile(L""); }
+
+void TVC2FrameMain::OpenScopeFile(const UnicodeString& path) {
+  _OscxVar.OscViewerFileName = path;
+  if (g_Vc2FrameServices.OpenScopeFile) g_Vc2FrameServices.OpenScopeFile(path);
+  Vc2ReloadCurrentPage();
+}
+
+void TVC2FrameMain::BitBtn_load_dati_driveClick(TObject*) {
+  if (g_Vc2FrameServices.OpenDriveFile) g_Vc2FrameServices.OpenDriveFile(L"");
+}
+
+void TVC2FrameMain::BitBtn_salva_dati_driveClick(TObject*) {
+  if (g_Vc2FrameServices.SaveDriveFile) g_Vc2FrameServices.SaveDriveFile();
+}
+
+void TVC2FrameMain::BitBtn_load_dati_motorClick(TObject*) {
+  if (g_Vc2FrameServices.OpenMotorFile) g_Vc2FrameServices.OpenMotorFile(L"");
+}
+
+void TVC2FrameMain::BitBtn_salva_dati_motorClick(TObject*) {
+  if (g_Vc2FrameServices.SaveMotorFile) g_Vc2FrameServices.SaveMotorFile();
+}
+
+void TVC2FrameMain::BitBtn_carica_defaultClick(TObject*) {
+  if (g_Vc2FrameServices.LoadDefaultData) g_Vc2FrameServices.LoadDefaultData();
+}
+
+void TVC2FrameMain::BitBtn_inviaClick(TObject*) {
+  if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return;
+  if (g_Vc2FrameServices.SendDriveData) g_Vc2FrameServices.SendDriveData();
+}
+
+void TVC2FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
+  if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return;
+  uint32_t alarms;
+  uint16_t feedback;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    alarms = _VC2.Status.AlarmWord;
+    feedback = ImgU16(_VC2.DriveImage[0], kVc2OffMotorFeedbackType);
+  }
+  if (alarms != 0) {
+    Application->MessageBox(UnicodeString(Tx(kTxtAlarmSystem)) + L" !", LangText(TXT_ATTENZIONE),
+                            MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (feedback == 2) {
+    Application->MessageBox(Tx(kTxtNoCalibration), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (g_Vc2FrameServices.PositionSensorTuning) g_Vc2FrameServices.PositionSensorTuning();
+}
+
+void TVC2FrameMain::PrintCommand(uint8_t preview) {
+  if (_VxCm.PrwDat.PrinterCount < 1) {
+    Application->MessageBox(Tx(kTxtNoPrinter), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  _VC2.DriveFilePath.clear();
+  _VxCm.PrwDat.PreviewRequested = preview;
+  const bool queueAlarmLog = preview ? LinkFlagTest(0, LF0_FW_COMPATIBLE) : LinkFlagTest(0, LF0_LINK_UP);
+  if (queueAlarmLog) DrvReadAlarmLog();
+  if (g_Vc2FrameServices.PrintDriveParameters) g_Vc2FrameServices.PrintDriveParameters(preview);
+}
+
+void TVC2FrameMain::BitBtn_previewClick(TObject*) { PrintCommand(1); }
+
+void TVC2FrameMain::BitBtn_printClick(TObject*) { PrintCommand(0); }
+
+void TVC2FrameMain::BitBtn_F3Click(TObject*) {
+  // Clears the three function settings of digital input I.7 and sends each
+  // on its own bus.
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    ImgPutU16(_VC2.DriveImage[0], 156, 0);
+    ImgPutU16(_VC2.DriveImage[0], 6428, 0);
+    _VC2.DriveImage[0][7208] = 0;
+  }
+  DrvSendVarSel(&_VC2.DriveImage[0][156], 0);
+  DrvSendVarSel(&_VC2.DriveImage[0][6428], 1);
+  DrvSendVarSel(&_VC2.DriveImage[0][7208], 2);
+}
+
+// ---------------------------------------------------------------- dropped files
+
+void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files) {
+  for (const UnicodeString& f : files) {
+    const std::size_t dot = f.rfind(L'.');
+    if (dot == UnicodeString::npos) continue;
+    UnicodeString ext = f.substr(dot);
+    for (auto& ch : ext) ch = static_cast<wchar_t>(std::towlower(ch));
+    if (ext == L".ivt") {
+      if (FormMain) FormMain->BringToFront();
+      if (g_Vc2FrameServices.OpenDriveFile) g_Vc2FrameServices.OpenDriveFile(f);
+      return;
+    }
+    if (ext == L".dmg") {
+      if (FormMain) FormMain->BringToFront();
+      OpenScopeFile(f);
+      return;
+    }
+    if (ext == L".mot") {
+      if (FormMain) FormMain->BringToFront();
+      if (g_Vc2FrameServices.OpenMotorFile) g_Vc2FrameServices.OpenMotorFile(f);
+      return;
+    }
+    if (ext == L".cdx") {
+      if (FormMain) FormMain->BringToFront();
+      if (!(_VxCm.ServiceModeFlags & 2)) ShowPasswordDialog(2);
+      if (_VxCm.ServiceModeFlags & 2) ShowFlashForm(f);
+      return;
+    }
+    if (ext == L".cdi") {
+      if (FormMain) FormMain->BringToFront();
+      if (!(_VxCm.ServiceModeFlags & 1)) ShowPasswordDialog(1);
+      if (_VxCm.ServiceModeFlags & 1) Vc2OpenFileRequest(f);
+      return;
+    }
+  }
 }

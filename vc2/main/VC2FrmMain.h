@@ -1,33 +1,388 @@
-// Main frame of the VC2 line (over USB and over Ethernet).
+// Main frame of the VC2 line, for VC2 over USB (DeviceType 1) and over
+// Ethernet (DeviceType 2): the tool-bar rows (device type, device list,
+// connect, print, files, oscilloscope, state), the page tree and the page
+// host, the monitor panels, the I/O images and the status bar; the link
+// (connect, disconnect, Ethernet rediscovery), the cyclic refresh on
+// Timer_com (20 ms) and the link checks on Timer_ctrl (30 ms).
 //
-// For now the bare frame: device-type selector (VC2 over USB and over
-// Ethernet switch in place), empty page tree and page host, status bar,
-// menus and access rights at start-up, language and title. The toolbar,
-// page tree, link, monitor panels and cyclic refresh come with the full
-// frame, which replaces this one behind the same entry points.
+// Created by the main form's product-line switch through NewVC2FrameMain
+// (vc2/pages/Vc2PageTree.cpp, which installs the page tables first), then
+// parented to the main form and started (FrameStart = SetupAfterShow).
+//
+// Pages: the tree's change and click events call SwitchPage with view 0,
+// _VC2.CurrentPageNode[0] and ScrollBox_Menu (the page host). A page gets
+// EditRightsWord through its PageState (ComposeEditRights), new image
+// values through its PageLoad (first set-up, ControlSource change, data
+// loads) and the language through its PageTexts.
+//
+// Windows of other units that the frame opens (alarm list, terminal,
+// oscilloscope, drive and motor files, print list, firmware) are reached
+// through g_Vc2FrameServices, which those units fill at start-up; an empty
+// entry makes the command do nothing.
 #pragma once
-#include "core/forms/MainFrameShell.h"
+#include <cstdint>
 
-class TVC2FrameMain : public TMainFrameShell {
+#include "core/DevWatch.h"
+#include "core/LinkRecords.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/Stbar.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+class TVC2FrameMain;
+class UsbCombo;
+
+// ---------------------------------------------------------------- line state
+// State of the VC2 line kept by the main frame and read by its status bars,
+// pages and tool windows (user-interface thread only).
+struct Vc2FrameLineState {
+  uint8_t RoundRobinFlags;            // bit 1 round-robin phase, bit 0 toolbar sync
+  DriveStatusRecord StatusShadow;     // last shown status; a complement forces a redraw
+  uint8_t RunState;                   // 0, 2 Stop, 3 Power On, 4 Operat.
+  uint8_t DriveSizeCode;              // image byte 1 at the first set-up
+  uint8_t DriveVariant;               // bits 1..2 of image byte 56
+  uint32_t ProductId;                 // device code of the connected drive
+  uint8_t DisconnectRequest;          // raised by the link checks, taken by Timer_com
+  uint8_t DebugUsb;                   // developer switch -W or -Y
+  const PageNode* BlockDialogPage;    // page of the block-detail window
+  DriveSizeTableDescriptor DriveSize; // of the current model
+  uint32_t LastReadTick;              // last accepted round-robin read
+  uint16_t RememberedPositionType;    // image u16 1592 as last copied
+  uint16_t RememberedControlSource;   // ComposeEditRights / connect
+  uint8_t RememberedMode;             // status byte 3
+  uint16_t RememberedTelegram;        // image u16 7334 (Profinet)
+  uint32_t ComErBlinkTick;
+  uint32_t AlarmBlinkTick;
+  uint32_t LinkRateShown;             // last link-rate value painted (float bits)
+  uint8_t LinkCounterSeen;
+  uint16_t MachineAlarmSource;        // UpdateMachineAlarmNames memory
+  int16_t MachineAlarmMode;
+  uint32_t BootSecondsTick;
+  uint32_t BootSeconds;
+  uint32_t FlashProgressSeen;
+};
+extern Vc2FrameLineState Vc2Line;
+
+// Bits of the frame in LinkFlags (byte 0 / byte 1); the others are the link's.
+constexpr uint8_t LF0_DRIVE_OK_SHOWN = 0x02;
+constexpr uint8_t LF0_COM_ER_PHASE = 0x10;
+constexpr uint8_t LF0_LINK_STARTED = 0x20;
+constexpr uint8_t LF0_ONLINE_HANDLED = 0x80;
+constexpr uint8_t LF1_ALARM_PHASE = 0x01;
+constexpr uint8_t LF1_ALARM_SHOWN = 0x02;
+
+// RemoteCtrlFlags is _VxCm.BusControlState: bits 0..3 remote buttons, bit 4
+// the tool commands the drive, bit 5 the drive is commanded over a bus.
+// The unsaved-data flag is bit 6 of _VC2.StateFlags (the image read clears
+// it).
+bool Vc2UnsavedData();
+void Vc2SetUnsavedData(bool on);
+
+// ---------------------------------------------------------------- services
+struct Vc2FrameServices {
+  // Alarm list window: created and freed with the frame; the state text of
+  // its panel ("Drive OK", "ALLARME", "COM-Er", "COM-Off") and colour.
+  void (*CreateAlarmWindow)() = nullptr;
+  void (*FreeAlarmWindow)() = nullptr;
+  void (*ShowAlarmWindow)() = nullptr;
+  void (*AlarmPanel)(const UnicodeString& text, TColor colour) = nullptr;
+  void (*ClearActiveAlarms)() = nullptr;
+  // Drive terminal window.
+  void (*CreateTerminal)() = nullptr;
+  void (*FreeTerminal)() = nullptr;
+  void (*ShowTerminal)() = nullptr;
+  // Drive and motor files, default data, the save-all of the close question.
+  void (*OpenDriveFile)(const UnicodeString& path) = nullptr;  // "" asks for one
+  void (*OpenMotorFile)(const UnicodeString& path) = nullptr;
+  void (*SaveDriveFile)() = nullptr;
+  void (*SaveMotorFile)() = nullptr;
+  void (*LoadDefaultData)() = nullptr;
+  void (*SendDriveData)() = nullptr;
+  void (*SaveAllData)() = nullptr;
+  // Oscilloscope window and capture-file viewer.
+  void (*ShowOscilloscope)() = nullptr;
+  void (*CloseOscilloscope)() = nullptr;
+  void (*OpenScopeFile)(const UnicodeString& path) = nullptr;
+  // Print list of the live drive (preview 1 or print 0).
+  void (*PrintDriveParameters)(uint8_t preview) = nullptr;
+  // Parameter dictionary window (ControlSource 0 or 1).
+  void (*ShowParameterDictionary)() = nullptr;
+  // Position-sensor calibration, I2t monitor.
+  void (*PositionSensorTuning)() = nullptr;
+  void (*ShowI2tMonitor)() = nullptr;
+  void (*FreeI2tMonitor)() = nullptr;
+  // Service windows that need the link (closed on link loss).
+  void (*CloseServiceForms)() = nullptr;
+  // Status bars of the other VC2 windows.
+  void (*RepaintOtherStatusBars)() = nullptr;
+};
+extern Vc2FrameServices g_Vc2FrameServices;
+
+// ---------------------------------------------------------------- the frame
+class TVC2FrameMain : public TMainFrame {
  public:
   explicit TVC2FrameMain(TComponent* AOwner);
   ~TVC2FrameMain() override;
 
-  void SetupAfterShow() { FrameStart(); }
-  void Shutdown() { FrameShutdown(); }
-  int CanClose() { return FrameCanClose(); }
-  void SetLanguageTexts(unsigned lang) { FrameLanguage(lang); }
-  void OnModelChanged(TTreeView*) { ShowProgramTitle(); }
+  // Tool-bar rows.
+  TPanel* Panel_toolbars;
+  TToolBar* ToolBar_uno;
+  TPanel* Panel_DevType;
+  TComboBox* ComboBox_DevType;
+  TComboBox* ComboBox_com;
+  TBitBtn* BitBtn_connect;
+  TBitBtn* BitBtn_disconnect;
+  TBitBtn* BitBtn_preview;
+  TBitBtn* BitBtn_print;
+  TBitBtn* BitBtn_open_dati_drive_def;
+  TBitBtn* BitBtn_load_dati_drive;
+  TBitBtn* BitBtn_salva_dati_drive;
+  TBitBtn* BitBtn_open_dati_motor_def;
+  TBitBtn* BitBtn_load_dati_motor;
+  TBitBtn* BitBtn_salva_dati_motor;
+  TToolBar* ToolBar_remoto_ctrl;
+  TBitBtn* BitBtn_stato;
+  TBitBtn* BitBtn_oscx;
+  TBitBtn* BitBtn_oscx_open;
+  TBitBtn* BitBtn_carica_default;
+  TBitBtn* BitBtn_invia;
+  TBitBtn* BitBtn_tar_sensor_pos;
+  TSpeedButton* SpeedButton_bus_remote;
+  // Developer panels.
+  TPanel* Panel_debug1;
+  TPanel* Panel_debug2;
+  TPanel* Panel_filedat_flashx;
+  TToolBar* ToolBar_deb1;
+  TToolBar* ToolBar_deb2;
+  TBitBtn* BitBtn_F2;
+  TBitBtn* BitBtn_F3;
+  TBitBtn* BitBtn_F4;
+  TBitBtn* BitBtn_R;
+  TBitBtn* BitBtn_FlashDat;
+  TBitBtn* BitBtn_prog;
+  TBitBtn* BitBtn_load;
+  TBitBtn* BitBtn_Terminal;
+  // Left column: page tree and monitor.
+  TPanel* Panel_left;
+  TGroupBox* GroupBox_menu;
+  TTreeView* TreeView_menu;
+  TImageList* ImageList_tree;
+  TGroupBox* GroupBoxmonitor_dati;
+  TPanel* Panel_taglia_drive_str;
+  TPanel* Panel_taglia_drive;
+  TPanel* Panel_bus_str;
+  TPanel* Panel_bus_control_type;
+  TPanel* Panel_crtl_type_str;
+  TPanel* Panel_crtl_type_dat;
+  TPanel* Panel_str_current;
+  TPanel* Panel_corr;
+  TPanel* Panel6;
+  TPanel* Panel_str_radtemp;
+  TPanel* Panel_radtemp;
+  TPanel* Panel7;
+  TPanel* Panel_str_speed;
+  TPanel* Panel_speed;
+  TPanel* Panel_vel_unit_mis;
+  TPanel* Panel_str_power_P;
+  TPanel* Panel_power_P;
+  TPanel* Panel17;
+  TPanel* Panel_str_power_Q;
+  TPanel* Panel_power_Q;
+  TPanel* Panel14;
+  TGroupBox* GroupBox_pos_mis;
+  TPanel* Panel_pos_giri_offset_mis;
+  TPanel* Panel_giri;
+  TPanel* Panel_offset_giro;
+  TPanel* Panel_pos_giri_offset_unit_mis;
+  TPanel* Panel_pos_mis_var;
+  TPanel* Panel_pos_mis;
+  TPanel* Panel_pos_totale_unit_mis;
+  // Right column: I/O images.
+  TPanel* Panel_right;
+  TGroupBox* GroupBox_Input;
+  TImage* Image_Input;
+  TGroupBox* GroupBox_Output;
+  TImage* Image_Output;
+  // Page host.
+  TGroupBox* GroupBox_dati_drive;
+  TScrollBox* ScrollBox_Menu;
+  // Status bar and timers.
+  TPanel* PanelMainStb;
+  TTimer* Timer_com;
+  TTimer* Timer_ctrl;
+  // Virtual-input buttons by input number (the remote toolbars fill them).
+  TSpeedButton* InputButtons[11] = {};
 
+  // The text of the alarm window's state panel as last set, and its colour.
+  UnicodeString AlarmPanelText;
+  TColor AlarmPanelColour = clBlack;
+
+  // ---- the main form's interface
+  void FrameStart() override { SetupAfterShow(); }
+  void FrameShutdown() override { Shutdown(); }
+  int FrameCanClose() override { return CanClose(); }
+  void FrameLanguage(unsigned lang) override { SetLanguageTexts(lang); }
   void FrameModelChanged() override { OnModelChanged(TreeView_menu); }
+  void FrameReloadPage() override;
+  void FrameRevealServiceFolder() override;
+  void FrameShowServicePanels() override;
+  void FrameShowParameterDictionary() override;
+  void MenuLoadDrive(TObject* Sender) override { BitBtn_load_dati_driveClick(Sender); }
+  void MenuSaveDrive(TObject* Sender) override { BitBtn_salva_dati_driveClick(Sender); }
+  void MenuLoadMotor(TObject* Sender) override { BitBtn_load_dati_motorClick(Sender); }
+  void MenuSaveMotor(TObject* Sender) override { BitBtn_salva_dati_motorClick(Sender); }
+  void MenuLoadDefaults(TObject* Sender) override { BitBtn_carica_defaultClick(Sender); }
+  void MenuPositionSensorTuning(TObject* Sender) override { BitBtn_tar_sensor_posClick(Sender); }
+  void MenuPrintPreview(TObject* Sender) override { BitBtn_previewClick(Sender); }
+  void MenuPrint(TObject* Sender) override { BitBtn_printClick(Sender); }
+  void MenuMonitorI2t() override;
+  void MenuTerminal() override;
 
- protected:
-  void StartLine(bool developerSwitch) override;
-  bool SwitchInPlace(unsigned newType) override;
-  void ShowProgramTitle() override;
+  // ---- life
+  void InitVars();
+  void SetupAfterShow();
+  void Shutdown();
+  // 2: may close (Shutdown has run); 0: stay open.
+  uint8_t CanClose();
+  // 2: go on; 0: cancelled.
+  uint8_t AskStoreModifiedData();
+  void SetLanguageTexts(unsigned lang);
+  void ShowProgramTitle();
+  void CloseServiceForms();
+
+  // ---- timers
+  void Timer_comTimer(TObject* Sender);
+  void Timer_ctrlTimer(TObject* Sender);
+  void ComTick();
+
+  // ---- device type, devices, connect (USB and Ethernet)
+  void ComboBox_DevTypeChange(TObject* Sender);
+  void ComboBox_comChange(TObject* Sender);
+  void SetupDeviceList();
+  void BitBtn_connectClick(TObject* Sender);
+  void BitBtn_disconnectClick(TObject* Sender);
+  // False when nothing was started.
+  bool ConnectUsb(uint8_t mode);
+  bool ConnectEthernet();
+  void Disconnect();
+  void DisconnectUsb();
+  void DisconnectEthernet();
+  void StopUsbLink();
+  void ResetConnectControls();
+  void RediscoverTick();
+
+  // ---- cyclic refresh
+  void RefreshOnline();
+  void RefreshBootMode();
+  void FirstSetup();
+  void UpdateRunState();
+  void PollRoundRobin();
+  void ReadWholeImage();
+  void ApplyModelFromProductId();
+  void CheckUnsavedData();
+  void ShowControlType();
+  void ShowAlarmPanel(const UnicodeString& text, TColor colour);
+
+  // ---- page tree, model
+  void TreeView_menuChange(TObject* Sender, TTreeNode* Node);
+  void TreeView_menuClick(TObject* Sender);
+  void ApplyDriveModel(TTreeView* tree);
+  void OnModelChanged(TTreeView* tree);
+  void SelectTopPage();
+
+  // ---- edit rights and remote power
+  void ComposeEditRights(uint8_t mode);
+  void ApplyEditRightsToButtons(uint8_t rights);
+  void UpdatePowerControl(bool linked);
+
+  // ---- monitor, I/O images
+  void RefreshMonitor(uint8_t mode);
+  void UpdateMonitorUnits(uint8_t mode);
+  void ShowTemperatureAddressHint();
+  void SetupIoImage(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box);
+  void DrawInOutImages(uint8_t mode);
+  void UpdateMachineAlarmNames(bool force);
+
+  // ---- files dropped on the frame (the first known one is handled)
+  void DropFiles(TObject* Sender, const std::vector<UnicodeString>& files);
+
+  // ---- buttons
+  void BitBtn_statoClick(TObject* Sender);
+  void BitBtn_TerminalClick(TObject* Sender);
+  void BitBtn_oscxClick(TObject* Sender);
+  void BitBtn_oscx_openClick(TObject* Sender);
+  void OpenScopeFile(const UnicodeString& path);
+  void BitBtn_load_dati_driveClick(TObject* Sender);
+  void BitBtn_salva_dati_driveClick(TObject* Sender);
+  void BitBtn_load_dati_motorClick(TObject* Sender);
+  void BitBtn_salva_dati_motorClick(TObject* Sender);
+  void BitBtn_carica_defaultClick(TObject* Sender);
+  void BitBtn_inviaClick(TObject* Sender);
+  void BitBtn_tar_sensor_posClick(TObject* Sender);
+  void BitBtn_previewClick(TObject* Sender);
+  void BitBtn_printClick(TObject* Sender);
+  void BitBtn_F3Click(TObject* Sender);
+
+  // The USB device list's view of ComboBox_com.
+  UsbCombo* DeviceCombo() const { return usbCombo_; }
+  bool IsShown() const { return shown_ != 0; }
+
+ private:
+  void BuildComponents();
+  void BuildToolbars();
+  void BuildMonitor();
+  void PrintCommand(uint8_t preview);
+  void ResolveFrameLists();
+  void CopyToolbarFields(uint16_t cs);
+  void SetComboGrey(bool grey);
+
+  UsbCombo* usbCombo_ = nullptr;
+  uint8_t shown_ = 0;
+  uint8_t shutDown_ = 0;
+  uint32_t rediscoveryTick_ = 0;
+  uint8_t dropping_ = 0;
+  // Monitor shadows of the drive size row.
+  uint8_t sizeShown_ = 0xFF, classShown_ = 0xFF;
+  uint16_t pwmShown_ = 0xFFFF;
+  // Round-robin watch lists in use (two by model).
+  const WatchItem* frameList_ = nullptr;
+  uint16_t frameListCount_ = 0;
 };
 
 extern TVC2FrameMain* VC2FrameMain;
 
-// Factory for RegisterMainFrame(LINE_VC2, ...): creates the frame into VC2FrameMain.
+// Creates the frame into VC2FrameMain (RegisterMainFrame(LINE_VC2, ...)).
+// Defined with the page tables (vc2/pages/Vc2PageTree.cpp): it installs
+// them before the frame exists.
 TMainFrame* NewVC2FrameMain(TComponent* owner);
+// The frame alone, with whatever page tables are installed.
+TMainFrame* Vc2NewFrame(TComponent* owner);
+
+// Repaints the status bars of the main frame and of the open VC2 windows.
+void Vc2RepaintAllStatusBars();
+
+// ---------------------------------------------------------------- edit rights
+// Enabled states and colours of two controls: A must not change while the
+// power stage is on, B needs only the link. Offline editing enables all.
+void EditRightsToStates2(uint8_t rights, uint8_t& enabledA, uint8_t& enabledB, TColor& colourA, TColor& colourB);
+// Three controls: A off while powered, B off while powered and operational,
+// C needs only the link.
+void EditRightsToStates3(uint8_t rights, uint8_t& enabledA, uint8_t& enabledB, uint8_t& enabledC, TColor& colourA,
+                         TColor& colourB, TColor& colourC);
+// Lowest set drive error bit (0..31), plus 0x80 when it is an alarm; 0 when
+// no error is set.
+uint8_t Vc2FirstActiveAlarm();
+// Error bits that count as alarms (the others are warnings).
+uint32_t Vc2DriveAlarmMask();
+// Error bits that release the remote power buttons.
+uint32_t Vc2PowerAlarmMask();
+
+// ---------------------------------------------------------------- frame lists
+// The one-variable list (ControlSource) and the round-robin lists of the
+// toolbar fields, by ControlSource and model (see the .cpp for the fields).
+struct Vc2FrameWatchList {
+  WatchItem* Items;
+  uint16_t Count;
+};
+Vc2FrameWatchList Vc2ControlSourceList();
+// Null list for ControlSource 5 and unknown values.
+Vc2FrameWatchList Vc2ToolbarList(uint16_t controlSource, unsigned model);

@@ -1,0 +1,138 @@
+// The VC2 main frame as the program creates it: the real main form, the
+// frame factory with the page tables, settings in the test's private home.
+// Every adapter the Ethernet link sees is a loopback address and every
+// broadcast goes to 127.255.255.255.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/PrcsVx.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "core/forms/FormxMain.h"
+#include "links/Debugx.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/Scknetclx.h"
+#include "links/netifx.h"
+#include "platform/io/Adapters.h"
+#include "platform/io/Udp.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/Vcl.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/pages/Vc2PageTree.h"
+
+inline int FrameTestBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+  return Application->MessageBox(text, caption, static_cast<int>(flags));
+}
+
+inline NetAdapter FrameLoopAdapter(uint32_t address) {
+  NetAdapter a;
+  a.name = "lo";
+  a.index = 1;
+  a.address = address;
+  a.prefixLength = 8;
+  a.netmask = NetMaskFromPrefix(8);
+  const uint8_t mac[6] = {0x02, 0, 0, 0, 0, 0x5A};
+  std::memcpy(a.mac, mac, 6);
+  a.up = a.running = true;
+  return a;
+}
+
+// Pumps the window system until cond holds; false after ms.
+inline bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
+  const uint64_t start = MonotonicMs();
+  while (!cond()) {
+    if (MonotonicMs() - start > ms) return cond();
+    UiTest::ProcessMessagesFor(5);
+  }
+  return true;
+}
+
+class Vc2FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiTest::EnsureApplication();
+    GlobvarInit();
+    g_MessageBoxHook = &FrameTestBox;
+    home_ = GetAppHomeFolder();
+    DeleteFileW(home_ + L"/set_dat.dat");
+    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
+    RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
+    g_Vc2FrameServices = Vc2FrameServices{};
+    NetConfigDefaults();
+    NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
+    NetConfig().DiscoveryPort.store(1);
+    NetConfig().DataPort.store(1);
+    NetSetAdapterSource([] { return std::vector<NetAdapter>{FrameLoopAdapter(IpMake(127, 0, 0, 3))}; });
+    DevResetWarningMaskForTest();
+  }
+
+  void TearDown() override {
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
+    NetWaitDiscoveries(10000);
+    PrcsVx::WaitIdle(10000);
+    NetSetAdapterSource({});
+    NetConfigDefaults();
+    g_Vc2FrameServices = Vc2FrameServices{};
+    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
+    g_MessageBoxHook = nullptr;
+    GlobvarDone();
+  }
+
+  // The main form with the VC2 frame for a product line, drive model
+  // (0..3) and command line; the splash is closed at once.
+  TFormMain* Start(uint8_t deviceType, uint8_t model, const UnicodeString& commandLine = L"") {
+    LoadSettings();
+    Settings.DeviceType = deviceType;
+    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
+    Settings.UiLanguage = 0;
+    EXPECT_TRUE(SaveSettings());
+    _VxCm.CommandLine = commandLine;
+    UiTest::ModalAnswerer splash([](TForm& f) { f.ModalResult = mrOk; });
+    form_ = new TFormMain(Application);
+    form_->DoCreate();
+    form_->Show();
+    UiTest::ProcessMessages();
+    return form_;
+  }
+
+  TVC2FrameMain* Frame() const { return VC2FrameMain; }
+  TTreeView* Tree() const { return VC2FrameMain ? VC2FrameMain->TreeView_menu : nullptr; }
+
+  // Captions of the top-level nodes, in order.
+  std::vector<std::wstring> TopCaptions() const {
+    std::vector<std::wstring> v;
+    if (TTreeView* t = Tree())
+      for (TTreeNode* n = t->Items->GetFirstNode(); n; n = n->getNextSibling()) v.push_back(n->Text());
+    return v;
+  }
+  // Captions of the children of the first node with this caption.
+  std::vector<std::wstring> ChildCaptions(const std::wstring& parent) const {
+    std::vector<std::wstring> v;
+    if (TTreeNode* p = FindCaption(parent))
+      for (int i = 0; i < p->Count(); ++i) v.push_back(p->GetItem(i)->Text());
+    return v;
+  }
+  TTreeNode* FindCaption(const std::wstring& caption) const {
+    if (TTreeView* t = Tree())
+      for (TTreeNode* n = t->Items->GetFirstNode(); n; n = n->GetNext())
+        if (n->Text() == caption) return n;
+    return nullptr;
+  }
+  bool Has(const std::wstring& caption) const { return FindCaption(caption) != nullptr; }
+
+  TFormMain* form_ = nullptr;
+  UnicodeString home_;
+};

@@ -1,0 +1,1325 @@
+// The VC2 main frame's link side: device lists, connect and disconnect over
+// USB and Ethernet, the in-place switch between them, Timer_com (link
+// state, first set-up, round robin of frame reads), Timer_ctrl (link
+// checks), edit rights, the control-type panel and the monitor panels.
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+
+#include "core/DevCaption.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/Utx.h"
+#include "core/forms/PageSwitch.h"
+#include "core/forms/Utxgraph.h"
+#include "links/Debugx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/Scknetclx.h"
+#include "links/Usbdevlist.h"
+#include "links/netifx.h"
+#include "links/usbcom.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Vcl.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2formdattxrx.h"
+#include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/main/Vc2verxsoftw.h"
+
+namespace {
+
+// ---------------------------------------------------------------- texts
+const LangText4 kTxtAccessDenied = {{L"Accesso negato", L"Access denied", L"Accès refusé", L"拒绝访问"}};
+const LangText4 kTxtDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
+const LangText4 kTxtAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
+const LangText4 kTxtComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
+const LangText4 kTxtComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+const LangText4 kTxtInUse = {{L"Dispositivo già connesso con un altro utente",
+                              L"Device already connected with another user",
+                              L"Appareil déjà connecté à un autre utilisateur", L"设备已被其他用户连接"}};
+const LangText4 kTxtSizeUnknown = {{L"Taglia drive sconosciuta. Aggiornare il software!",
+                                    L"Drive size unknown. Update the software!",
+                                    L"Calibre du variateur inconnu. Mettez le logiciel à jour !",
+                                    L"驱动器规格未知。请更新软件！"}};
+const LangText4 kTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kTxtPositionTurns = {
+    {L"Posizione (Giri/Offset)", L"Position (Rev/Offset)", L"Position (Tours/Offset)", L"位置 (圈/偏移)"}};
+const LangText4 kTxtExternal = {{L"[Est.]", L"[Ext.]", L"[Ext.]", L"[外部]"}};
+
+// Control-type captions: [bracket number, Italian, English].
+struct ModeText {
+  int Number;
+  const wchar_t* It;
+  const wchar_t* En;
+};
+const ModeText kModesIo[] = {
+    {0, L"[0]Velocità", L"[0]Speed"},
+    {1, L"[1]Coppia", L"[1]Torque"},
+    {2, L"[2]Asse Elettrico", L"[2]Electric Axis"},
+    {3, L"[3]Posizionatore", L"[3]Position"},
+    {4, L"[4]Camma Elettr.", L"[4]Electr. Cam"},
+    {5, L"[5]ServoPressa", L"[5]ServoPress"},
+    {6, L"[6]ServoCilindro", L"[6]ServoCylinder"},
+    {7, L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid"},
+    {8, L"[8]Zettatura", L"[8]Yarn winding"},
+};
+const ModeText kModesCia402[] = {
+    {1, L"[1]Position", L"[1]Position"},
+    {2, L"[2]Velocity", L"[2]Velocity"},
+    {3, L"[3]Prof. Vel.", L"[3]Prof. Vel."},
+    {4, L"[4]Torque", L"[4]Torque"},
+    {6, L"[6]Homing", L"[6]Homing"},
+    {7, L"[7]Interpolated", L"[7]Interpolated"},
+    {8, L"[8]Cyc. Sync Pos.", L"[8]Cyc. Sync Pos."},
+    {9, L"[9]Cyc. Sync Vel.", L"[9]Cyc. Sync Vel."},
+    {10, L"[10]Cyc. Sync Tor.", L"[10]Cyc. Sync Tor."},
+    {-1, L"[-1]GearBox", L"[-1]GearBox"},
+    {-2, L"[-2]ServoPressa", L"[-2]ServoPress"},
+    {-3, L"[-3]ServoCylinder", L"[-3]ServoCylinder"},
+    {-4, L"[-4]Avv/Svol/Guida", L"[-4]Win/Unw/W.guid"},
+    {-5, L"[-5]Zettatura", L"[-5]Yarn winding"},
+};
+const ModeText kModesProfinet[] = {
+    {1, L"[1]Velocità modo 1", L"[1]Velocity mode 1"},
+    {2, L"[2]Posizionatore", L"[2]Positioner"},
+    {3, L"[3]Velocità modo 3", L"[3]Velocity mode 3"},
+    {-4, L"[-4]ServoPressa", L"[-4]ServoPress"},
+    {-5, L"[-5]ServoCylinder", L"[-5]ServoCylinder"},
+    {-6, L"[-6]Asse Elettrico", L"[-6]GearBox Mode"},
+    {-7, L"[-7]Avv/Svol/Guida", L"[-7]Win/Unw/W.guid"},
+    {-8, L"[-8]Zettatura", L"[-8]Yarn winding"},
+};
+const ModeText kModesProfibus[] = {
+    {1, L"[ 1]Velocità dig.", L"[ 1]Digital speed"},
+    {2, L"[ 2]Posizionatore", L"[ 2]Positioner"},
+    {-1, L"[-1]Velocità an.", L"[-1]Analog speed"},
+    {-2, L"[-2]Coppia dig.", L"[-2]Digital torque"},
+    {-3, L"[-3]Coppia an.", L"[-3]Analog torque"},
+    {-4, L"[-4]ServoServoPressa", L"[-4]ServoPress"},
+};
+const wchar_t* const kBusNames[7] = {L"Input/OutPut", L"MODBUS",   L"CanOpen",    L"EtherCat",
+                                     L"Profinet",     L"Profibus", L"Ethernet-IP"};
+
+// Italian for Italian, English for the other languages.
+const wchar_t* ModeCaption(const ModeText& m) { return UiLang() == 0 ? m.It : m.En; }
+
+template <std::size_t N>
+const ModeText* FindMode(const ModeText (&table)[N], int mode) {
+  for (const ModeText& m : table)
+    if (m.Number == mode) return &m;
+  return nullptr;
+}
+
+constexpr TColor kGrey = 0x808080;
+
+// ---------------------------------------------------------------- frame lists
+WatchItem Item(uint32_t offset) {
+  WatchItem w;
+  w.field = &_VC2.DriveImage[0][offset];
+  w.readBack = &_VC2.DriveImage[4][offset];
+  return w;
+}
+
+struct Lists {
+  WatchItem one[1];
+  WatchItem io01[20];
+  WatchItem io23[25];
+  WatchItem can01[13];
+  WatchItem can23[18];
+  WatchItem pn01[14];
+  WatchItem pn23[19];
+  WatchItem eip[22];
+  Lists() {
+    one[0] = Item(90);
+    // I/O and Modbus: flags, feedback, position management and types,
+    // output settings, input settings.
+    const uint32_t ioHead[] = {1360, 1782, 242, 1788, 1592, 1510, 3098, 3096, 1392, 1394, 1396, 1398};
+    int k = 0;
+    for (uint32_t o : ioHead) io01[k++] = Item(o);
+    for (uint32_t o = 6414; o <= 6428; o += 2) io01[k++] = Item(o);
+    k = 0;
+    for (uint32_t o : ioHead)
+      if (o != 242) io23[k++] = Item(o);
+    for (uint32_t o = 6414; o <= 6428; o += 2) io23[k++] = Item(o);
+    for (uint32_t o : {1476u, 1478u, 1480u, 6432u, 6434u, 6436u}) io23[k++] = Item(o);
+    // CANopen and EtherCAT.
+    const uint32_t canHead[] = {1360, 7154, 242, 1510, 3098, 3096, 7204, 7205, 7206, 1392, 1394, 1396, 1398};
+    k = 0;
+    for (uint32_t o : canHead) can01[k++] = Item(o);
+    k = 0;
+    for (uint32_t o : canHead) can23[k++] = Item(o);
+    for (uint32_t o : {7207u, 7208u, 1476u, 1478u, 1480u}) can23[k++] = Item(o);
+    // Profinet.
+    const uint32_t pnHead[] = {1360, 7872, 242, 1510, 7334, 3098, 3096, 7381, 7382, 7383, 1392, 1394, 1396, 1398};
+    k = 0;
+    for (uint32_t o : pnHead) pn01[k++] = Item(o);
+    k = 0;
+    for (uint32_t o : pnHead) pn23[k++] = Item(o);
+    for (uint32_t o : {7878u, 7879u, 1476u, 1478u, 1480u}) pn23[k++] = Item(o);
+    // EtherNet/IP.
+    const uint32_t eipHead[] = {1360, 1782, 242, 1592, 1510, 3098, 3096, 1392, 1394, 1396, 1398, 1476, 1478, 1480};
+    k = 0;
+    for (uint32_t o : eipHead) eip[k++] = Item(o);
+    for (uint32_t o = 5864; o <= 5878; o += 2) eip[k++] = Item(o);
+  }
+};
+
+Lists& FrameLists() {
+  static Lists lists;
+  return lists;
+}
+
+// ---------------------------------------------------------------- image access
+uint16_t U16(int image, uint32_t off) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return ImgU16(_VC2.DriveImage[image], off);
+}
+
+bool DiffersRB(uint32_t off, std::size_t n) {
+  return std::memcmp(_VC2.DriveImage[0] + off, _VC2.DriveImage[4] + off, n) != 0;
+}
+void CopyRB(uint32_t off, std::size_t n) { std::memcpy(_VC2.DriveImage[0] + off, _VC2.DriveImage[4] + off, n); }
+
+DriveStatusRecord StatusCopy() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return _VC2.Status;
+}
+
+uint16_t& ViewCs(int i) { return _VxCm._DrvAfeCm.ControlSource[i]; }
+
+void ForceWord28() {
+  Vc2Line.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+  Vc2Line.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
+}
+void ForceByte2() { Vc2Line.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2); }
+
+void ReloadShownPage() {
+  if (const PageNode* p = _VC2.CurrentPageNode[0])
+    if (p->PageLoad) p->PageLoad(0);
+}
+
+bool StatusBit9() { return (StatusCopy().Byte9 & 0x02) != 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- frame lists
+
+Vc2FrameWatchList Vc2ControlSourceList() { return {FrameLists().one, 1}; }
+
+Vc2FrameWatchList Vc2ToolbarList(uint16_t cs, unsigned model) {
+  Lists& l = FrameLists();
+  const bool big = model >= 2;
+  switch (cs) {
+    case 0:
+    case 1: return big ? Vc2FrameWatchList{l.io23, 25} : Vc2FrameWatchList{l.io01, 20};
+    case 2:
+    case 3: return big ? Vc2FrameWatchList{l.can23, 18} : Vc2FrameWatchList{l.can01, 13};
+    case 4: return big ? Vc2FrameWatchList{l.pn23, 19} : Vc2FrameWatchList{l.pn01, 14};
+    case 6: return {l.eip, 22};
+    default: return {nullptr, 0};
+  }
+}
+
+// ---------------------------------------------------------------- status bars
+
+void Vc2RepaintAllStatusBars() {
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+  if (g_Vc2FrameServices.RepaintOtherStatusBars) g_Vc2FrameServices.RepaintOtherStatusBars();
+}
+
+// ---------------------------------------------------------------- timers
+
+void TVC2FrameMain::Timer_comTimer(TObject*) {
+  if (shutDown_) return;
+  ComTick();
+  const uint8_t dt = Settings.DeviceType;
+  if (dt == 1) {
+    UsbRefreshDevices(usbCombo_);
+    if (Vc2Line.DisconnectRequest) {
+      Vc2Line.DisconnectRequest = 0;
+      DisconnectUsb();
+    }
+  } else if (dt == 2) {
+    if (Vc2Line.DisconnectRequest) {
+      Vc2Line.DisconnectRequest = 0;
+      DisconnectEthernet();
+    }
+    NetAdapterChanged();
+    RediscoverTick();
+  }
+  if (!(DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP))) CloseServiceForms();
+}
+
+void TVC2FrameMain::ComTick() {
+  const int w = BitBtn_salva_dati_motor->Left() + BitBtn_salva_dati_motor->Width() + 1;
+  if (ToolBar_uno->Width() != w) ToolBar_uno->Width = w;
+  if (DrvLink().LinkMode.load() == 1)
+    RefreshOnline();
+  else
+    RefreshBootMode();
+  if (DrvLink().ModeChanged.exchange(0)) Vc2RepaintAllStatusBars();
+}
+
+void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
+  if (shutDown_) return;
+  // The drive is held by another PC (its claim said so).
+  if (NetDriveHeldByOther()) {
+    Timer_ctrl->Enabled = false;
+    Vc2Line.DisconnectRequest = 1;
+    Application->MessageBox(Tx(kTxtInUse), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    NetClearBusy();
+    if (!shutDown_) Timer_ctrl->Enabled = true;
+    return;
+  }
+  // A drive size this program does not know. Only once the drive's model
+  // has been applied (normal communication): before that the size code is
+  // measured against the previous model's table.
+  if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM) && !Vc2Line.DisconnectRequest) {
+    uint8_t code;
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      code = _VC2.DriveImage[0][1];
+    }
+    if (code >= Vc2Line.DriveSize.Rows) {
+      Timer_ctrl->Enabled = false;
+      Vc2Line.DisconnectRequest = 1;
+      Application->MessageBox(Tx(kTxtSizeUnknown), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+      if (!shutDown_) Timer_ctrl->Enabled = true;
+      return;
+    }
+  }
+  // The EEPROM error bits are only meaningful from a running drive.
+  const bool live = DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP) && DrvLink().LinkMode.load() == 1;
+  if (!live) {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.Status.AlarmWord = 0;
+  }
+}
+
+// ---------------------------------------------------------------- device type
+
+void TVC2FrameMain::ComboBox_DevTypeChange(TObject*) {
+  const int index = ComboBox_DevType->ItemIndex;
+  if (index < 0 || index == Settings.DeviceType) return;
+  const bool inPlace = (index == 1 || index == 2) && (Settings.DeviceType == 1 || Settings.DeviceType == 2);
+  if (!inPlace) {
+    Settings.DeviceType = static_cast<uint8_t>(index);
+    if (FormMain) FormMain->Timer_check->Enabled = true;
+    return;
+  }
+  TFormMain* m = FormMain;
+  if (m) {
+    if (index == 2) {
+      m->SelectModelZeb();
+      m->Menu_TipoDrive1->Enabled = false;
+    } else {
+      m->Menu_TipoDrive1->Enabled = true;
+    }
+  }
+  Timer_com->Enabled = false;
+  DevLinkStop();
+  Settings.DeviceType = static_cast<uint8_t>(index);
+  SetupDeviceList();
+  OnModelChanged(TreeView_menu);
+  SelectTopPage();
+  DevLinkStart();
+  Vc2RepaintAllStatusBars();
+  LinkFlagSet(0, LF0_LINK_STARTED);
+  Timer_com->Enabled = true;
+}
+
+void TVC2FrameMain::ComboBox_comChange(TObject*) {
+  const uint8_t dt = Settings.DeviceType;
+  if (dt != 1 && dt != 3) return;
+  UsbDeviceRecord r;
+  UsbGetDevice(r, ComboBox_com->ItemIndex);
+}
+
+void TVC2FrameMain::SetupDeviceList() {
+  TFormMain* m = FormMain;
+  if (Settings.DeviceType == 2) {
+    if (m) m->Menu_FlashWrite->Enabled = false;
+    NetClearDiscoveredDrives();
+    ComboBox_com->Items->Clear();
+    NetFillDriveCombo();
+    return;
+  }
+  if (m) m->Menu_FlashWrite->Enabled = true;
+  if (!Vc2Line.DebugUsb) UsbDevices().BootModeSelected.store(0);
+  UsbDevices().LastRefresh.store(GetTickCount());
+  UsbListPrepare(usbCombo_);
+}
+
+// ---------------------------------------------------------------- connect
+
+void TVC2FrameMain::BitBtn_connectClick(TObject*) {
+  if (Settings.DeviceType == 1)
+    ConnectUsb(1);
+  else if (Settings.DeviceType == 2)
+    ConnectEthernet();
+}
+
+void TVC2FrameMain::SetComboGrey(bool grey) {
+  for (TComboBox* c : {ComboBox_com, ComboBox_DevType}) {
+    c->Enabled = !grey;
+    c->Font->Color = grey ? kGrey : clWindowText;
+  }
+}
+
+namespace {
+
+// What a connect resets on the frame's side before the link thread runs.
+void ResetFrameLinkState() {
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.DriveImage[0][1] = 0;
+    _VC2.StateFlags = static_cast<uint8_t>(_VC2.StateFlags & ~0x40);
+  }
+  Vc2Line.RememberedControlSource = static_cast<uint16_t>(~ViewCs(0));
+  _VxCm.VirtualInputWord = 0;
+  std::memset(&Vc2Line.StatusShadow, 0xFF, sizeof Vc2Line.StatusShadow);
+  Vc2Line.DisconnectRequest = 0;
+  LinkFlagClear(0, LF0_DRIVE_OK_SHOWN | LF0_ONLINE_HANDLED | LF0_COM_ER_PHASE);
+  LinkFlagClear(1, LF1_ALARM_PHASE | LF1_ALARM_SHOWN | LF1_IMAGE_READ | LF1_NORMAL_COM);
+}
+
+}  // namespace
+
+bool TVC2FrameMain::ConnectUsb(uint8_t mode) {
+  if (ComboBox_com->Items->GetCount() == 0 || ComboBox_com->ItemIndex < 0) {
+    Application->MessageBox(Tx(kTxtAccessDenied), LangText(TXT_ATTENZIONE), MB_OK);
+    return false;
+  }
+  if (!UsbDevices().BootModeSelected.load() && !UsbWinUsbLoaded()) return false;
+  // The frame's part first: the link thread starts inside the connect.
+  uint8_t sizeCode;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    sizeCode = _VC2.DriveImage[0][1];
+  }
+  ResetFrameLinkState();
+  if (!DevUsbConnect(usbCombo_, mode)) {
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      _VC2.DriveImage[0][1] = sizeCode;
+    }
+    Application->MessageBox(Tx(kTxtAccessDenied), LangText(TXT_ATTENZIONE), MB_OK);
+    return false;
+  }
+  DrvLink().ModeChanged.store(1);
+  LinkFlagSet(0, LF0_LINK_STARTED);
+  BitBtn_connect->Enabled = false;
+  BitBtn_disconnect->Enabled = true;
+  SpeedButton_bus_remote->Down = false;
+  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = false;
+  SetComboGrey(true);
+  return true;
+}
+
+bool TVC2FrameMain::ConnectEthernet() {
+  if (NetAdapterCount() == 0 || NetSelectedAdapter().Address == 0) return false;
+  const bool proceeds = NetFixedIpMode() || !NetDiscoveredDrives().empty();
+  if (proceeds) ResetFrameLinkState();
+  const NetConnectResult r = NetConnect(ComboBox_com->ItemIndex);
+  if (r != NetConnectResult::Started) return false;
+  LinkRateReset();
+  DrvLink().ModeChanged.store(1);
+  LinkFlagSet(0, LF0_LINK_STARTED);
+  BitBtn_connect->Enabled = false;
+  BitBtn_disconnect->Enabled = true;
+  SpeedButton_bus_remote->Down = false;
+  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = false;
+  SetComboGrey(true);
+  return true;
+}
+
+void TVC2FrameMain::BitBtn_disconnectClick(TObject*) {
+  if (AskStoreModifiedData() == 2) Disconnect();
+}
+
+void TVC2FrameMain::Disconnect() {
+  if (Settings.DeviceType == 1)
+    DisconnectUsb();
+  else if (Settings.DeviceType == 2)
+    DisconnectEthernet();
+}
+
+void TVC2FrameMain::DisconnectUsb() {
+  DevUsbDisconnect();
+  StopUsbLink();
+  ResetConnectControls();
+}
+
+void TVC2FrameMain::StopUsbLink() {
+  LinkRecords& l = DrvLink();
+  l.LinkMode.store(1);
+  l.RequestedLinkMode.store(1);
+  UsbLinkHalt();
+  l.LinkState.store(0);
+  l.LinkRate.store(0.0f);
+  DevRateMeter().SmoothedRate.store(0.0f);
+  LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
+  LinkFlagClear(1, LF1_NORMAL_COM);
+  Vc2SetUnsavedData(false);
+  l.ModeChanged.store(1);
+}
+
+void TVC2FrameMain::ResetConnectControls() {
+  UpdatePowerControl(false);
+  BitBtn_connect->Enabled = true;
+  BitBtn_disconnect->Enabled = false;
+  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = Settings.DeviceType != 2;
+  SetComboGrey(false);
+}
+
+void TVC2FrameMain::DisconnectEthernet() {
+  NetDisconnect();
+  LinkRecords& l = DrvLink();
+  l.LinkMode.store(1);
+  l.RequestedLinkMode.store(1);
+  l.LinkState.store(0);
+  l.LinkRate.store(0.0f);
+  DevRateMeter().SmoothedRate.store(0.0f);
+  LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
+  LinkFlagClear(1, LF1_NORMAL_COM);
+  Vc2SetUnsavedData(false);
+  l.ModeChanged.store(1);
+  ResetConnectControls();
+  Vc2RepaintAllStatusBars();
+}
+
+void TVC2FrameMain::RediscoverTick() {
+  if (Settings.DeviceType != 2 || NetFixedIpMode() || NetSelectedAdapter().Address == 0) return;
+  const uint32_t now = GetTickCount();
+  if (now - rediscoveryTick_ > 500) {
+    rediscoveryTick_ = now;
+    NetStartDiscovery(0);
+  }
+  // While a drive is connected its entry keeps its place in the combo.
+  if (NetTakeDiscoveryFinished() && ComboBox_com->Enabled()) NetFillDriveCombo();
+}
+
+// ---------------------------------------------------------------- cyclic refresh
+
+void TVC2FrameMain::ShowAlarmPanel(const UnicodeString& text, TColor colour) {
+  AlarmPanelText = text;
+  AlarmPanelColour = colour;
+  if (g_Vc2FrameServices.AlarmPanel) g_Vc2FrameServices.AlarmPanel(text, colour);
+}
+
+void TVC2FrameMain::RefreshOnline() {
+  LinkRecords& l = DrvLink();
+  const bool running = l.LinkState.load() == 2;
+  const bool answers = LinkFlagTest(0, LF0_LINK_UP);
+  const uint32_t now = GetTickCount();
+  if (running && answers) {
+    if (!LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
+      LinkFlagSet(0, LF0_DRIVE_OK_SHOWN);
+      Vc2RepaintAllStatusBars();
+      ShowAlarmPanel(Tx(kTxtDriveOk), 0x008000);
+    }
+    const DriveStatusRecord s = StatusCopy();
+    if ((s.Flags ^ Vc2Line.StatusShadow.Flags) & 0x01) {
+      Vc2Line.StatusShadow.Flags = static_cast<uint8_t>((Vc2Line.StatusShadow.Flags & ~0x01) | (s.Flags & 0x01));
+      Vc2RepaintAllStatusBars();
+    }
+    if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
+      LinkFlagSet(0, LF0_ONLINE_HANDLED);
+      UpdatePowerControl(true);
+      if (LinkFlagTest(1, LF1_IMAGE_READ)) {
+        FirstSetup();
+      } else if (LinkFlagTest(1, LF1_NORMAL_COM)) {
+        CheckUnsavedData();
+        DrawInOutImages(2);
+        UpdateMachineAlarmNames(false);
+        ComposeEditRights(2);
+        RefreshMonitor(2);
+        PollRoundRobin();
+      }
+      const uint32_t alarms = StatusCopy().AlarmWord;
+      if (alarms != 0) {
+        LinkFlagSet(1, LF1_ALARM_SHOWN);
+        if (now - Vc2Line.AlarmBlinkTick > 500) {
+          Vc2Line.AlarmBlinkTick = now;
+          l.LinkFlags[1].fetch_xor(LF1_ALARM_PHASE);
+          Vc2RepaintAllStatusBars();
+          ShowAlarmPanel(LinkFlagTest(1, LF1_ALARM_PHASE) ? Tx(kTxtAlarm) : L"", clRed);
+        }
+      } else if (LinkFlagTest(1, LF1_ALARM_SHOWN)) {
+        LinkFlagClear(1, LF1_ALARM_SHOWN);
+        Vc2RepaintAllStatusBars();
+        ShowAlarmPanel(Tx(kTxtDriveOk), 0x008000);
+      }
+    }
+  } else if (running) {
+    if (LinkFlagTest(0, LF0_ONLINE_HANDLED) || LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
+      LinkFlagClear(0, LF0_ONLINE_HANDLED | LF0_DRIVE_OK_SHOWN);
+      CloseServiceForms();
+      RefreshMonitor(0);
+      DrawInOutImages(0);
+      UpdateMachineAlarmNames(true);
+      ComposeEditRights(0);
+      BitBtn_oscx->Enabled = false;
+      LinkFlagClear(1, LF1_ALARM_SHOWN);
+      Vc2RepaintAllStatusBars();
+    }
+    if (now - Vc2Line.ComErBlinkTick > 500) {
+      Vc2Line.ComErBlinkTick = now;
+      l.LinkFlags[0].fetch_xor(LF0_COM_ER_PHASE);
+      Vc2RepaintAllStatusBars();
+      ShowAlarmPanel(LinkFlagTest(0, LF0_COM_ER_PHASE) ? Tx(kTxtComEr) : L"", clRed);
+    }
+  }
+  if (!running && LinkFlagTest(0, LF0_LINK_STARTED)) {
+    // The link has stopped.
+    CloseServiceForms();
+    LinkFlagClear(0, LF0_LINK_UP | LF0_DRIVE_OK_SHOWN | LF0_LINK_STARTED | LF0_FW_COMPATIBLE | LF0_ONLINE_HANDLED);
+    LinkFlagClear(1, LF1_NORMAL_COM | LF1_IMAGE_READ);
+    Vc2SetUnsavedData(false);
+    BitBtn_oscx->Enabled = false;
+    Vc2RepaintAllStatusBars();
+    RefreshMonitor(0);
+    DrawInOutImages(0);
+    UpdateMachineAlarmNames(true);
+    ShowAlarmPanel(Tx(kTxtComOff), clBlack);
+    if (g_Vc2FrameServices.ClearActiveAlarms) g_Vc2FrameServices.ClearActiveAlarms();
+    std::memset(&Vc2Line.StatusShadow, 0xFF, sizeof Vc2Line.StatusShadow);
+    ComposeEditRights(0);
+  }
+  UpdateRunState();
+}
+
+void TVC2FrameMain::FirstSetup() {
+  ViewCs(0) = DevBusTypeOfSlot(0);
+  ApplyModelFromProductId();
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
+    Vc2Line.DriveSizeCode = _VC2.DriveImage[0][1];
+    Vc2Line.DriveVariant = static_cast<uint8_t>((_VC2.DriveImage[0][56] >> 1) & 3);
+  }
+  ShowProgramTitle();
+  UpdateMonitorUnits(1);
+  Vc2Line.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
+  Vc2Line.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+  for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor, BitBtn_oscx})
+    if (!b->Enabled()) b->Enabled = true;
+  if (TFormMain* m = FormMain)
+    for (TMenuItem* i : {m->Menu_AnteprimadiStampa, m->Menu_Stampa, m->Menu_Salva_Drive, m->Menu_Salva_Motore})
+      if (!i->Enabled()) i->Enabled = true;
+  ShowTemperatureAddressHint();
+  ResolveFrameLists();
+  Vc2Line.StatusShadow.Flags = static_cast<uint8_t>(~_VC2.Status.Flags);
+  Vc2Line.StatusShadow.Byte1 = static_cast<uint8_t>(~_VC2.Status.Byte1);
+  if (_VC2.CurrentPageNode[0]) {
+    Vc2RebuildControlSubtree(TreeView_menu, 0);
+    SwitchPage(TreeView_menu, 0, _VC2.CurrentPageNode[0], ScrollBox_Menu);
+  }
+  if (const PageNode* p = _VC2.CurrentPageNode[0]) {
+    if (p->PageTexts) p->PageTexts(0);
+    if (p->PageLoad) p->PageLoad(0);
+  }
+  if (const PageNode* b = Vc2Line.BlockDialogPage; b && _VxCm.CurrentViewIndex == 0) {
+    if (b->PageTexts) b->PageTexts(0);
+    if (b->PageLoad) b->PageLoad(0);
+  }
+  RefreshMonitor(1);
+  ComposeEditRights(1);
+  DrawInOutImages(1);
+  UpdateMachineAlarmNames(true);
+  ShowControlType();
+  Vc2RepaintAllStatusBars();
+  LinkFlagClear(1, LF1_IMAGE_READ);
+  LinkFlagSet(1, LF1_NORMAL_COM);
+}
+
+void TVC2FrameMain::ResolveFrameLists() {
+  const Vc2FrameWatchList one = Vc2ControlSourceList();
+  DevResolveWatchList(one.Items, one.Count);
+  const uint16_t cs = ViewCs(0);
+  for (unsigned model : {0u, 2u}) {
+    const Vc2FrameWatchList l = Vc2ToolbarList(cs, model);
+    if (l.Count) DevResolveWatchList(l.Items, l.Count);
+  }
+}
+
+void TVC2FrameMain::RefreshBootMode() {
+  LinkRecords& l = DrvLink();
+  const bool running = l.LinkState.load() == 2;
+  const uint32_t now = GetTickCount();
+  if (running && LinkFlagTest(0, LF0_LINK_UP)) {
+    if (!LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
+      LinkFlagSet(0, LF0_DRIVE_OK_SHOWN);
+      Vc2RepaintAllStatusBars();
+      ShowAlarmPanel(Tx(kTxtDriveOk), 0x008000);
+    }
+  } else if (running) {
+    LinkFlagClear(0, LF0_DRIVE_OK_SHOWN);
+    if (now - Vc2Line.ComErBlinkTick > 500) {
+      Vc2Line.ComErBlinkTick = now;
+      l.LinkFlags[0].fetch_xor(LF0_COM_ER_PHASE);
+      Vc2RepaintAllStatusBars();
+      ShowAlarmPanel(LinkFlagTest(0, LF0_COM_ER_PHASE) ? Tx(kTxtComEr) : L"", clRed);
+    }
+  } else if (LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
+    LinkFlagClear(0, LF0_DRIVE_OK_SHOWN);
+    Vc2RepaintAllStatusBars();
+  }
+  const uint32_t progress = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashProgress.Position;
+  if (progress != Vc2Line.FlashProgressSeen) {
+    Vc2Line.FlashProgressSeen = progress;
+    if (_VC2.Stbar) _VC2.Stbar->RedrawCell(1);
+  }
+}
+
+void TVC2FrameMain::UpdateRunState() {
+  uint8_t state = 0;
+  if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(1, LF1_NORMAL_COM)) {
+    const uint8_t f = StatusCopy().Flags;
+    state = 2;
+    if (f & 0x20) state = (f & 0x40) ? 4 : 3;
+  }
+  if (state == Vc2Line.RunState) return;
+  Vc2Line.RunState = state;
+  Vc2RunState.store(state);
+  if (_VC2.Stbar) _VC2.Stbar->RedrawCell(2);
+}
+
+void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
+  const Vc2PageTreeTables& t = Vc2PageTables();
+  bool reload = false;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    switch (cs) {
+      case 0:
+      case 1:
+        if (!Vc2PageOpenInView0(t.MdbInputPage) &&
+            (DiffersRB(6414, 16) || DiffersRB(6432, 6) || DiffersRB(1592, 2) || DiffersRB(1788, 2) ||
+             ImgU16(_VC2.DriveImage[4], 1592) != Vc2Line.RememberedPositionType)) {
+          CopyRB(6414, 16);
+          CopyRB(6432, 6);
+          CopyRB(1592, 2);
+          CopyRB(1788, 2);
+          Vc2Line.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
+          ForceWord28();
+          Vc2Line.RoundRobinFlags |= 0x01;
+          reload = true;
+        }
+        break;
+      case 2:
+      case 3:
+        if (!Vc2PageOpenInView0(t.CanTouchProbePage) && DiffersRB(7154, 2)) {
+          CopyRB(7154, 2);
+          ForceWord28();
+        }
+        if (!Vc2PageOpenInView0(t.CanInputPage) && DiffersRB(7204, 5)) {
+          CopyRB(7204, 5);
+          ForceByte2();
+        }
+        break;
+      case 4:
+        if (!Vc2PageOpenInView0(t.PnTouchProbePage) && DiffersRB(7872, 2)) {
+          CopyRB(7872, 2);
+          ForceWord28();
+        }
+        if (!Vc2PageOpenInView0(t.PnInputPage) && (DiffersRB(7381, 3) || DiffersRB(7878, 2))) {
+          CopyRB(7381, 3);
+          CopyRB(7878, 2);
+          ForceByte2();
+          reload = true;
+        }
+        break;
+      case 6:
+        if (!Vc2PageOpenInView0(t.EipInputPage) &&
+            (DiffersRB(5864, 16) || DiffersRB(1592, 2) || DiffersRB(1788, 2) ||
+             ImgU16(_VC2.DriveImage[4], 1592) != Vc2Line.RememberedPositionType)) {
+          CopyRB(5864, 16);
+          CopyRB(1592, 2);
+          CopyRB(1788, 2);
+          Vc2Line.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
+          ForceWord28();
+          Vc2Line.RoundRobinFlags |= 0x01;
+          reload = !(_VxCm.BusControlState & 0x10);
+        }
+        break;
+      default:
+        break;
+    }
+    if (!Vc2PageOpenInView0(t.PositionLoop)) {
+      CopyRB(3098, 2);
+      CopyRB(3096, 2);
+      CopyRB(1510, 2);
+      Vc2Line.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
+      Vc2Line.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+    }
+  }
+  if (reload) ReloadShownPage();
+}
+
+void TVC2FrameMain::PollRoundRobin() {
+  const Vc2PageTreeTables& t = Vc2PageTables();
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    if (!Vc2PageOpenInView0(t.OutputPage) && !Vc2PageOpenInView0(t.MdbPositionerPage) &&
+        !Vc2PageOpenInView0(t.MdbInputPage) && DiffersRB(1360, 2)) {
+      CopyRB(1360, 2);
+      ForceByte2();
+    }
+    if (!Vc2PageOpenInView0(t.OutputPage) && (DiffersRB(1392, 8) || DiffersRB(1476, 6))) {
+      CopyRB(1392, 8);
+      CopyRB(1476, 6);
+      ForceByte2();
+    }
+  }
+  const uint32_t now = GetTickCount();
+  if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - Vc2Line.LastReadTick <= 25) return;
+
+  bool csChanged = false;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    if (DiffersRB(kVc2OffControlSource, 2)) {
+      CopyRB(kVc2OffControlSource, 2);
+      csChanged = true;
+    }
+  }
+  if (csChanged) {
+    ViewCs(0) = DevBusTypeOfSlot(0);
+    ShowControlType();
+    ReadWholeImage();
+    return;
+  }
+
+  Vc2Line.RoundRobinFlags ^= 0x02;
+  const uint16_t cs = ViewCs(0);
+  const uint8_t kind = DevBusKind(cs);
+  bool accepted;
+  if (Vc2Line.RoundRobinFlags & 0x02) {
+    const Vc2FrameWatchList one = Vc2ControlSourceList();
+    accepted = DrvReadList(one.Items, one.Count, kind) != 0;
+  } else {
+    const Vc2FrameWatchList l = Vc2ToolbarList(cs, Vc2DriveModel());
+    accepted = l.Count == 0 || DrvReadList(l.Items, l.Count, kind) != 0;
+    if (l.Count) CopyToolbarFields(cs);
+  }
+  // A refused read (another list outstanding) is tried again next tick.
+  if (accepted) Vc2Line.LastReadTick = now;
+}
+
+void TVC2FrameMain::ReadWholeImage() {
+  LinkFlagClear(1, LF1_NORMAL_COM);
+  ForceWord28();
+  DrvDropCommand(CMD_READ_BLOCK);
+  ImageReadState& r = DrvLink().ImageRead;
+  {
+    // The reply handler takes the chunks only while a read is active.
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    r.ExpectedOffset = 0;
+    r.ExpectedCount = static_cast<uint16_t>(kVc2ImageSize);
+    r.Active = true;
+  }
+  uint16_t count = static_cast<uint16_t>(kVc2ImageSize);
+  DrvReadImage(0, count);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    r.ExpectedCount = count;
+  }
+  Vc2WaitSendQueue(1);
+}
+
+void TVC2FrameMain::ApplyModelFromProductId() {
+  uint32_t code;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    code = DrvLink().Identity.DeviceCode;
+  }
+  Vc2Line.ProductId = code;
+  int model = -1;
+  switch (code) {
+    case 787556: model = 0; break;
+    case 787587: model = 1; break;
+    case 787600: model = 2; break;
+    case 787603: model = 3; break;
+    default: break;
+  }
+  if (model >= 0 && static_cast<unsigned>(model) != Vc2DriveModel()) {
+    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
+    if (TFormMain* m = FormMain) {
+      TMenuItem* item = model == 0 ? m->Menu_KELVO : model == 1 ? m->Menu_BRASKY : m->Menu_ZEB;
+      item->Checked = true;
+    }
+    OnModelChanged(TreeView_menu);
+    if (TTreeView* offline = Vc2PageTreeOfView(1)) OnModelChanged(offline);
+  }
+  FrameResetAnalogRefBlock();
+}
+
+void TVC2FrameMain::CheckUnsavedData() {
+  if (!LinkFlagTest(1, LF1_NORMAL_COM) || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  if ((Settings.Vc2Options & OPT_AUTOSAVE) || Vc2UnsavedData()) return;
+  bool differs;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    differs = BytesDiffer(_VC2.DriveImage[0], _VC2.DriveImage[2], kVc2ImageSize) != 0;
+  }
+  if (!differs) return;
+  Vc2SetUnsavedData(true);
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+}
+
+void TVC2FrameMain::ShowControlType() {
+  const uint16_t cs = ViewCs(0);
+  if (LinkFlagTest(0, LF0_LINK_UP)) {
+    Panel_bus_control_type->Font->Color = clBlue;
+    Panel_crtl_type_dat->Font->Color = clBlue;
+    Panel_crtl_type_dat->Alignment = taLeftJustify;
+    const int mode = static_cast<int8_t>(StatusCopy().Byte3);
+    const ModeText* m = nullptr;
+    switch (cs) {
+      case 0:
+      case 1:
+      case 6: m = FindMode(kModesIo, mode); break;
+      case 2:
+      case 3: m = FindMode(kModesCia402, mode); break;
+      case 4: m = FindMode(kModesProfinet, mode); break;
+      case 5: m = FindMode(kModesProfibus, mode); break;
+      default: break;
+    }
+    Panel_crtl_type_dat->Caption = m ? ModeCaption(*m) : L"";
+  } else {
+    Panel_bus_control_type->Font->Color = kGrey;
+    Panel_crtl_type_dat->Font->Color = kGrey;
+    Vc2Line.RememberedMode = static_cast<uint8_t>(~StatusCopy().Byte3);
+    if (Panel_crtl_type_dat->Caption().empty() || Panel_crtl_type_dat->Caption() == L"-----") {
+      Panel_crtl_type_dat->Alignment = taCenter;
+      Panel_crtl_type_dat->Caption = L"----";
+    }
+  }
+  if (cs < 7)
+    Panel_bus_control_type->Caption = (cs == 0 && UiLang() == 3) ? L"输入/输出" : kBusNames[cs];
+  else
+    Panel_bus_control_type->Caption = L"-----";
+}
+
+// ---------------------------------------------------------------- edit rights
+
+void EditRightsToStates2(uint8_t rights, uint8_t& a, uint8_t& b, TColor& ca, TColor& cb) {
+  if (_VxCm.CurrentViewIndex != 0 || ((rights & 1) && !(rights & 2))) {
+    a = b = 1;
+  } else if (rights & 1) {
+    a = 0;
+    b = 1;
+  } else {
+    a = b = 0;
+  }
+  ca = a ? clWindowText : kGrey;
+  cb = b ? clWindowText : kGrey;
+}
+
+void EditRightsToStates3(uint8_t rights, uint8_t& a, uint8_t& b, uint8_t& c, TColor& ca, TColor& cb, TColor& cc) {
+  if (_VxCm.CurrentViewIndex != 0 || ((rights & 1) && !(rights & 2))) {
+    a = b = c = 1;
+  } else if (rights & 1) {
+    a = 0;
+    b = (rights & 4) ? 0 : 1;
+    c = 1;
+  } else {
+    a = b = c = 0;
+  }
+  ca = a ? clWindowText : kGrey;
+  cb = b ? clWindowText : kGrey;
+  cc = c ? clWindowText : kGrey;
+}
+
+uint32_t Vc2DriveAlarmMask() {
+  const uint16_t mode = U16(0, 1362);
+  uint32_t mask = (mode & (1u << 10)) ? 0xFFF33FFFu : 0xFFF23FFFu;
+  if (mode & (1u << 12))
+    mask &= ~0x80u;
+  else
+    mask |= 0x80u;
+  return mask;
+}
+
+uint32_t Vc2PowerAlarmMask() {
+  const uint16_t role = U16(0, 5774);
+  const uint16_t app = U16(0, 5814);
+  if (Vc2WinderModeActive(0) && (role == 1 || (role == 0 && (app == 0 || app == 2)))) return 0xDDF227CFu;
+  return 0xFFF227CFu;
+}
+
+uint8_t Vc2FirstActiveAlarm() {
+  const uint32_t word = StatusCopy().AlarmWord;
+  if (word == 0) return 0;
+  uint8_t n = 0;
+  while (!(word & (1u << n))) ++n;
+  return static_cast<uint8_t>(n | ((Vc2DriveAlarmMask() >> n) & 1u ? 0x80 : 0));
+}
+
+void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
+  const PageNode* shown = _VC2.CurrentPageNode[0];
+  if (mode == 0) {
+    _VxCm.EditRightsWord = 0;
+    if (shown && shown->PageState) shown->PageState(0);
+    if (const PageNode* b = Vc2Line.BlockDialogPage; b && b->PageState) b->PageState(0);
+    ApplyEditRightsToButtons(0);
+    ShowControlType();
+    return;
+  }
+  const DriveStatusRecord s = StatusCopy();
+  const uint16_t cs = ViewCs(0);
+  const uint16_t telegram = U16(4, 7334);
+  const bool bit9 = (s.Byte9 & 0x02) != 0;
+  uint8_t& bcs = _VxCm.BusControlState;
+  if (mode == 2) {
+    const bool same = ((s.Flags ^ Vc2Line.StatusShadow.Flags) & 0x60) == 0 && (((bcs & 0x10) != 0) == !bit9) &&
+                      s.Byte3 == Vc2Line.RememberedMode && cs == Vc2Line.RememberedControlSource &&
+                      (cs != 4 || telegram == Vc2Line.RememberedTelegram);
+    if (same) return;
+  }
+  Vc2Line.StatusShadow.Flags = static_cast<uint8_t>((Vc2Line.StatusShadow.Flags & ~0x60) | (s.Flags & 0x60));
+  if (cs != Vc2Line.RememberedControlSource || s.Byte3 != Vc2Line.RememberedMode ||
+      (cs == 4 && telegram != Vc2Line.RememberedTelegram)) {
+    Vc2Line.RememberedTelegram = telegram;
+    if (!(bcs & 0x10) && s.Byte3 != Vc2Line.RememberedMode) ReloadShownPage();
+    Vc2Line.RememberedMode = s.Byte3;
+    Vc2Line.RememberedControlSource = cs;
+    ShowControlType();
+    if (Vc2PageOpenInView0(Vc2PageTables().PositionLoop)) {
+      {
+        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+        CopyRB(7334, 2);
+      }
+      ReloadShownPage();
+    }
+  }
+  bcs = static_cast<uint8_t>(Vc2Line.RememberedControlSource != 0 ? (bcs | 0x20) : (bcs & ~0x20));
+  if ((bcs & 0x10) && bit9)
+    bcs = static_cast<uint8_t>(bcs & ~0x10);
+  else if (!(bcs & 0x10) && !bit9)
+    bcs = static_cast<uint8_t>(bcs | 0x10);
+  uint16_t word = 0;
+  if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) word |= 1;
+  if (Vc2Line.StatusShadow.Flags & 0x20) word |= 2;
+  if (Vc2Line.StatusShadow.Flags & 0x40) word |= 4;
+  if (bcs & 0x10) word |= 8;
+  _VxCm.EditRightsWord = word;
+  if (shown && shown->PageState) shown->PageState(static_cast<uint16_t>(word & 0xFF));
+  if (const PageNode* b = Vc2Line.BlockDialogPage; b && b->PageState && _VxCm.CurrentViewIndex == 0)
+    b->PageState(word);
+  ApplyEditRightsToButtons(static_cast<uint8_t>(word));
+}
+
+void TVC2FrameMain::ApplyEditRightsToButtons(uint8_t rights) {
+  uint8_t a, b;
+  TColor ca, cb;
+  EditRightsToStates2(rights, a, b, ca, cb);
+  BitBtn_carica_default->Enabled = a != 0;
+  BitBtn_invia->Enabled = a != 0;
+  BitBtn_tar_sensor_pos->Enabled = a != 0 && U16(0, 218) != 2;
+  if (TFormMain* m = FormMain) {
+    m->Menu_CaricaDefault->Enabled = a != 0;
+    m->Menu_tar_sensor_pos->Enabled = a != 0;
+  }
+}
+
+void TVC2FrameMain::UpdatePowerControl(bool linked) {
+  bool remote = false;
+  if (linked) {
+    if ((_VxCm.ServiceModeFlags & 4) && !SpeedButton_bus_remote->Enabled()) SpeedButton_bus_remote->Enabled = true;
+    const bool bit9 = StatusBit9();
+    if (SpeedButton_bus_remote->Down()) {
+      if (bit9) {
+        DrvSetProc(3, 0);
+        _VxCm.VirtualInputWord = 0;
+        DrvSetProc(4, 0);
+      }
+      remote = true;
+    } else if (!bit9 && !DrvIsQueued(CMD_SET_PROC)) {
+      // The tool gives the drive back to its own control source.
+      DrvSetProc(3, 1);
+      _VxCm.VirtualInputWord = 0;
+      DrvSetProc(4, 0);
+    }
+  } else {
+    SpeedButton_bus_remote->Enabled = false;
+  }
+  if (!remote) {
+    _VxCm.BusControlState = static_cast<uint8_t>(_VxCm.BusControlState & ~0x0F);
+    if (!_OscxVar.WaveGenEnabled) _VxCm.VirtualInputWord = 0;
+    for (TSpeedButton* b : InputButtons)
+      if (b) {
+        b->Enabled = false;
+        b->Down = false;
+      }
+  }
+}
+
+// ---------------------------------------------------------------- monitor
+
+namespace {
+
+UnicodeString Fixed(double v, int decimals) {
+  wchar_t b[48];
+  std::swprintf(b, 48, L"%.*f", decimals, v);
+  return b;
+}
+
+UnicodeString Whole(long long v) { return std::to_wstring(v); }
+
+const wchar_t* VoltageText(unsigned model, unsigned cls) {
+  if (cls > 1) return L"--- V";
+  if (model == 0) return L"60 V";
+  return cls == 0 ? L"230 V" : L"460 V";
+}
+
+}  // namespace
+
+void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
+  DriveStatusRecord& sh = Vc2Line.StatusShadow;
+  const DriveStatusRecord s = StatusCopy();
+  if (mode == 0) {
+    UpdateMonitorUnits(1);
+    for (TPanel* p : {Panel_taglia_drive, Panel_speed, Panel_corr, Panel_giri, Panel_offset_giro, Panel_radtemp,
+                      Panel_pos_mis, Panel_power_P, Panel_power_Q})
+      p->Caption = L"-----";
+    sh.Speed = ~s.Speed;
+    sh.Current = static_cast<int16_t>(~s.Current);
+    sh.Turns = static_cast<int16_t>(~s.Turns);
+    sh.PositionInTurn = static_cast<uint16_t>(~s.PositionInTurn);
+    sh.Bytes24[0] = static_cast<uint8_t>(~s.Bytes24[0]);
+    sh.Bytes24[1] = static_cast<uint8_t>(~s.Bytes24[1]);
+    sh.Voltage = static_cast<int16_t>(~s.Voltage);
+    sh.Value40 = ~s.Value40;
+    sh.Value44 = ~s.Value44;
+    sizeShown_ = 0xFF;
+    return;
+  }
+  if (mode == 1) {
+    sizeShown_ = static_cast<uint8_t>(~sizeShown_);
+    classShown_ = 0xFF;
+    sh.Speed = ~s.Speed;
+    sh.Current = static_cast<int16_t>(~s.Current);
+    sh.Turns = static_cast<int16_t>(~s.Turns);
+    sh.PositionInTurn = static_cast<uint16_t>(~s.PositionInTurn);
+    sh.Bytes24[0] = static_cast<uint8_t>(~s.Bytes24[0]);
+    sh.Voltage = static_cast<int16_t>(~s.Voltage);
+    sh.Value40 = ~s.Value40;
+    sh.Value44 = ~s.Value44;
+    UpdateMonitorUnits(1);
+  }
+  uint8_t img[kVc2ImageSize > 3600 ? 3600 : 1];
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(img, _VC2.DriveImage[0], sizeof img);
+  }
+  const unsigned model = Vc2DriveModel();
+  // Drive size, supply voltage, PWM frequency.
+  const uint8_t code = img[1];
+  const uint8_t cls = static_cast<uint8_t>((img[56] >> 1) & 3);
+  const uint16_t pwm = ImgU16(img, 54);
+  if ((code != sizeShown_ || cls != classShown_ || pwm != pwmShown_) && LinkFlagTest(1, LF1_NORMAL_COM)) {
+    sizeShown_ = code;
+    classShown_ = cls;
+    pwmShown_ = pwm;
+    const DriveSizeTableDescriptor& d = Vc2Line.DriveSize;
+    if (d.Table && code < d.Rows) {
+      char name[13] = {};
+      std::memcpy(name, d.Table[code].Name, 12);
+      Panel_taglia_drive->Caption = Utf8ToWide(name) + L"[" + VoltageText(model, cls) + L"][" + Fixed(pwm / 10.0, 1) +
+                                    L"kHz]";
+    } else {
+      Panel_taglia_drive->Caption = L"-----";
+    }
+  }
+  const bool linear = ImgU16(img, 218) == 1;
+  if (s.Speed != sh.Speed) {
+    sh.Speed = s.Speed;
+    Panel_speed->Caption = linear ? Fixed(s.Speed / 10.0, 1) : Whole(s.Speed);
+  }
+  if (s.Current != sh.Current) {
+    sh.Current = s.Current;
+    const bool tenths = model == 2 && (Vc2Line.DriveSizeCode == 10 || Vc2Line.DriveSizeCode == 11);
+    Panel_corr->Caption = tenths ? Fixed(s.Current / 10.0, 1) : Fixed(s.Current / 100.0, 2);
+  }
+  if (s.Value40 != sh.Value40) {
+    sh.Value40 = s.Value40;
+    Panel_power_P->Caption = Fixed(static_cast<int32_t>(s.Value40) / 10.0, 1);
+  }
+  if (s.Value44 != sh.Value44) {
+    sh.Value44 = s.Value44;
+    Panel_power_Q->Caption = Fixed(static_cast<int32_t>(s.Value44) / 10.0, 1);
+  }
+  UpdateMonitorUnits(2);
+  if (s.Turns != sh.Turns || s.PositionInTurn != sh.PositionInTurn) {
+    sh.Turns = s.Turns;
+    sh.PositionInTurn = s.PositionInTurn;
+    const int64_t p = static_cast<int64_t>(s.Turns) * 65536 + s.PositionInTurn;
+    if (linear && !(s.Flags & 0x02)) {
+      Panel_offset_giro->Caption = Fixed(p / 100.0, 2);
+    } else {
+      const uint16_t type = ImgU16(img, 1510);
+      const uint16_t flags2 = ImgU16(img, 1466);
+      if (s.Flags & 0x02) {
+        int64_t n;
+        if (type == 1 || type == 2) {
+          uint32_t pulses;
+          std::memcpy(&pulses, img + 1512, 4);
+          n = static_cast<int64_t>(pulses) * ((flags2 & 3) == 0 ? 4 : 1);
+          if (n == 0) n = (flags2 & 3) == 0 ? 4096 : 1024;
+        } else if (type >= 4 && type <= 16) {
+          const uint16_t bits = ImgU16(img, 3096);
+          n = bits < 32 ? (int64_t{1} << bits) : 65536;
+        } else {
+          n = 65536;
+        }
+        // Turns rounded toward minus infinity, the rest never negative.
+        int64_t turns = p / n;
+        int64_t rest = p % n;
+        if (rest < 0) {
+          rest += n;
+          --turns;
+        }
+        Panel_giri->Caption = Whole(turns);
+        const bool raw = type == 3 || ((flags2 & (1u << 13)) && type != 1 && type != 2);
+        Panel_offset_giro->Caption = raw ? Whole(p) : Whole(rest);
+      } else {
+        Panel_giri->Caption = Whole(s.Turns);
+        Panel_offset_giro->Caption = Whole(s.PositionInTurn);
+      }
+      if (type == 3) {
+        const int16_t first = ImgI16(img, 1526), last = ImgI16(img, 1528);
+        uint32_t range;
+        std::memcpy(&range, img + 1532, 4);
+        Panel_pos_mis->Caption =
+            first == last ? UnicodeString(L"0.00")
+                          : Fixed(static_cast<double>(p) * range / ((static_cast<double>(last) - first) * 100.0), 2);
+      } else if (type >= 4 && type <= 15 && (flags2 & (1u << 13))) {
+        uint32_t inc;
+        std::memcpy(&inc, img + 3092, 4);
+        Panel_pos_mis->Caption = Fixed(static_cast<double>(p) * inc / 1000000.0, 6);
+      } else {
+        Panel_pos_mis->Caption = Whole(p);
+      }
+    }
+  }
+  const int16_t temp = static_cast<int16_t>(s.Bytes24[0] | (s.Bytes24[1] << 8));
+  const int16_t shownTemp = static_cast<int16_t>(sh.Bytes24[0] | (sh.Bytes24[1] << 8));
+  if (temp != shownTemp) {
+    sh.Bytes24[0] = s.Bytes24[0];
+    sh.Bytes24[1] = s.Bytes24[1];
+    Panel_radtemp->Caption = Fixed(temp / 10.0, 1);
+  }
+  if (s.Voltage != sh.Voltage) {
+    sh.Voltage = s.Voltage;
+    if (_VC2.Stbar) _VC2.Stbar->RedrawCell(3);
+  }
+}
+
+void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
+  const bool external = (StatusCopy().Flags & 0x02) != 0;
+  if (mode == 2) {
+    const TColor c = GroupBox_pos_mis->Font->Color;
+    if (!((external && c != clRed) || (!external && c != clNavy))) return;
+  } else if (mode != 1) {
+    return;
+  }
+  const uint16_t type = U16(0, 1510);
+  const uint16_t flags2 = U16(0, 1466);
+  const bool linear = U16(0, 218) == 1;
+  UnicodeString caption;
+  Panel_giri->Visible = true;
+  Panel_pos_mis_var->Visible = true;
+  if (external) {
+    Panel_vel_unit_mis->Caption = L"rpm";
+    if (type == 3) {
+      Panel_giri->Visible = false;
+      Panel_pos_totale_unit_mis->Caption = L"mm";
+    } else if (type >= 4 && type <= 15 && (flags2 & (1u << 13))) {
+      Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
+      Panel_pos_totale_unit_mis->Caption = L"mm";
+    } else {
+      Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
+      Panel_pos_totale_unit_mis->Caption = L"Counts";
+    }
+    caption = UnicodeString(Tx(kTxtPositionTurns)) + Tx(kTxtExternal);
+    GroupBox_pos_mis->Font->Color = clRed;
+  } else {
+    if (linear) {
+      Panel_giri->Visible = false;
+      Panel_pos_mis_var->Visible = false;
+      Panel_pos_giri_offset_unit_mis->Caption = L"mm";
+      Panel_vel_unit_mis->Caption = L"mm/s";
+      caption = Tx(kTxtPosition);
+    } else {
+      Panel_vel_unit_mis->Caption = L"rpm";
+      Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
+      Panel_pos_totale_unit_mis->Caption = L"Counts";
+      caption = Tx(kTxtPositionTurns);
+    }
+    caption += L"[Mot]";
+    GroupBox_pos_mis->Font->Color = clNavy;
+  }
+  GroupBox_pos_mis->Caption = caption;
+  const int bottom = Panel_pos_mis_var->Visible() ? Panel_pos_mis_var->Top() + Panel_pos_mis_var->Height()
+                                                  : Panel_pos_giri_offset_mis->Top() + Panel_pos_giri_offset_mis->Height();
+  GroupBox_pos_mis->Height = bottom + 3;
+  GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
+  DriveStatusRecord& sh = Vc2Line.StatusShadow;
+  sh.Speed = ~_VC2.Status.Speed;
+  sh.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
+  sh.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+}
+
+void TVC2FrameMain::ShowTemperatureAddressHint() {
+  // Where the live drive keeps the heat-sink temperature, on its bus.
+  const uint8_t* field = _VC2.Live.Bytes + kVc2LiveRadiatorTemperature;
+  const std::wstring addr = DevGetBusAddressShortText(field, 0);
+  Panel_radtemp->ShowHint = !addr.empty();
+  if (!addr.empty()) Panel_radtemp->Hint = UnicodeString(Tx(kTxtAddress)) + L": " + addr;
+}
+
+void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
+  const unsigned model = Vc2DriveModel();
+  static const int kOutputs[4] = {2, 3, 7, 7};
+  const int rows[2] = {model >= 2 ? 11 : 8, kOutputs[model & 3]};
+  TImage* images[2] = {Image_Input, Image_Output};
+  for (int k = 0; k < 2; ++k) {
+    TImage* im = images[k];
+    TBitmap* bmp = im->Picture->GetBitmap();
+    if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) continue;
+    TCanvas* cv = im->GetCanvas();
+    const int rowH = im->Tag > 0 ? static_cast<int>(im->Tag) : 17;
+    cv->Brush->Style = bsSolid;
+    cv->Brush->Color = clBtnFace;
+    cv->Pen->Color = clBtnFace;
+    cv->FillRect(TRect(0, 0, bmp->GetWidth(), bmp->GetHeight()));
+    cv->Font->Name = L"Arial";
+    cv->Font->Size = 10;
+    cv->Font->Style = TFontStyles();
+    for (int r = 0; r < rows[k]; ++r) {
+      const int y = r * rowH + 1;
+      cv->Pen->Color = clBlack;
+      cv->Brush->Color = mode == 0 ? clBtnFace : kGrey;
+      cv->Ellipse(2, y + 2, 2 + rowH - 4, y + rowH - 2);
+      cv->Brush->Style = bsClear;
+      cv->Font->Color = mode == 0 ? kGrey : clBlack;
+      cv->TextOut(rowH + 2, y, (k == 0 ? L"I." : L"O.") + std::to_wstring(r));
+      cv->Brush->Style = bsSolid;
+    }
+    im->Invalidate();
+  }
+}
+
+void TVC2FrameMain::UpdateMachineAlarmNames(bool force) {
+  const uint16_t cs = ViewCs(0);
+  const int16_t mode = static_cast<int8_t>(StatusCopy().Byte3);
+  if (!force && cs == Vc2Line.MachineAlarmSource && mode == Vc2Line.MachineAlarmMode) return;
+  Vc2Line.MachineAlarmSource = cs;
+  Vc2Line.MachineAlarmMode = mode;
+  Vc2SetMachineAlarmNames(IsWinderMode(cs, mode) || IsWinderModeAlt(cs, mode));
+}

@@ -1,0 +1,419 @@
+#include "vc2/main/Vc2stbarcmx.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/Utx.h"
+#include "core/forms/Graph_draw.h"
+#include "core/forms/Utxgraph.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "platform/ui/Vcl.h"
+#include "vc2/main/VC2FrmMain.h"
+
+namespace {
+
+constexpr TColor kGrey = 0x808080;
+constexpr TColor kOrange = 0x4080FF;  // RGB (255, 128, 64)
+
+const LangText4 kUsbOn = {{L"USB-On", L"USB-On", L"USB-On", L"USB-上"}};
+const LangText4 kUsbOff = {{L"USB-Off", L"USB-Off", L"USB-Off", L"USB-离"}};
+const LangText4 kUsbEr = {{L"USB-Er", L"USB-Er", L"USB-Er", L"USB-错误"}};
+const LangText4 kComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
+const LangText4 kComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
+const LangText4 kComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+const LangText4 kDcBus = {{L"DC-Bus", L"DC-Bus", L"DC-Bus", L"直流母线"}};
+const LangText4 kFirmware = {{L"Fir.", L"Fir.", L"Fir.", L"固件"}};
+const LangText4 kHardware = {{L"HW.", L"HW.", L"HW.", L"硬件"}};
+const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
+const LangText4 kDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
+const LangText4 kBootLoader = {
+    {L"BootLoader Control", L"BootLoader Control", L"BootLoader Control", L"脚本加载器控制"}};
+
+const wchar_t* const kRunStates[6] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat.", L"Prog"};
+
+// The drive's own names of its error bits (rows 29 and 30: servo press).
+const wchar_t* const kAlarmNames[32][4] = {
+    {L"E2prom", L"E2prom", L"E2prom", L"E2prom"},
+    {L"Offset Corrente", L"Offset Current", L"Offset Curren", L"电流补偿"},
+    {L"Sovracorrente", L"Overcurrent", L"Surintensité", L"过电流"},
+    {L"Sovratensione", L"Overvoltage", L"Surtension", L"过电压"},
+    {L"Fault Tensione", L"Fault Voltage", L"Défaut Tension", L"电压错误"},
+    {L"Fault Fase", L"Fault Phase", L"Manque Phase", L"相位错误"},
+    {L"Errore Sensore Pos", L"Pos Sensor Fault", L"Alarme capteur de pos", L"位置传感器故障"},
+    {L"Secure Disable", L"Secure Disable", L"Secure Désactiver", L"安全禁用"},
+    {L"Sovrat. Motore", L"Overtemp. motor", L"Surchauffe Moteur", L"马达过温"},
+    {L"Res. Frenatura", L"Braking Res.", L"Résist. Freinage", L"制动电阻"},
+    {L"Mancanza 24V", L"Failure 24V", L"Défaillance 24V", L"24V 异常"},
+    {L"Sottotensione", L"Undervoltage", L"Sous-tension", L"欠电压"},
+    {L"Errore Posiz.", L"Position Error", L"Erreur Position", L"位置错误"},
+    {L"Ricerca Home", L"Home Position", L"Posit. Initiale", L"原点位置"},
+    {L"WR-I2t Drive", L"WR-I2t Drive", L"WR-I2t Variateur", L"WR-I2T 驱动"},
+    {L"WR-I2t Motore", L"WR-I2t motor", L"WR-I2t Moteur", L"WR-I2T 马达"},
+    {L"Sovravelocità", L"Overspeed", L"Survitesse", L"速度过高"},
+    {L"Er. Secure Dis.1", L"Er. Secure Dis.1", L"Er. Secure Dés.1", L"错误 安全禁止1"},
+    {L"WR-Freno Motore", L"WR-Motor brake", L"WR-Moteur de Freins", L"警告弗雷诺·摩托"},
+    {L"Node Guard", L"Node Guard", L"Node Guard", L"节点保护"},
+    {L"Sign of Life fault", L"Sign of Life fault", L"Signe de faute de vie", L"寿命异常信号"},
+    {L"Fasi Motore", L"Motor Phases", L"Phases Moteur", L"马达相位"},
+    {L"Er. Secure Dis.2", L"Er. Secure Dis.2", L"Er. Secure Dés.2", L"错误 安全禁止2"},
+    {L"Sovratemperatura", L"Overtemperature", L"Surchauffe", L"温度过高"},
+    {L"Seq. Sonde Hall", L"Hall Probes Seq.", L"Hall Sondes Séq.", L"霍尔探针 seq"},
+    {L"Errore Velocità", L"Error Speed", L"Vitesse d'erreur", L"错误速度"},
+    {L"AL-I2t Drive", L"AL-I2t Drive", L"AL-I2t Variateur", L"AL-I2T 驱动"},
+    {L"AL-I2t Motore", L"AL-I2t motor", L"AL-I2t Moteur", L"AL-I2T 马达"},
+    {L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-"},
+    {L"Sovrapressione", L"Overpressure", L"Surpression", L"压力过高"},
+    {L"Sottopressione", L"Underpressure", L"Dépression", L"压力过低"},
+    {L"Errore Sensore Est", L"Ext Sensor Fault", L"Défaut capteur externe", L"外部传感器故障"},
+};
+const wchar_t* const kWinderNames[2][4] = {
+    {L"Avv./Svolg. Com", L"Wind./Unwind. Com", L"Remon./Déroul. Com", L"绕线机/开卷机 Com"},
+    {L"Allar. Svolg./Guidaf.", L"Unwind./Wire-guide al.", L"Alar. Remont./Guide-fil", L"放卷机/导丝器报警"},
+};
+
+void CopyName(unsigned row, unsigned lang, const wchar_t* text) {
+  std::wcsncpy(DriveAlarmNames[row][lang], text, kDriveAlarmNameWidth - 1);
+  DriveAlarmNames[row][lang][kDriveAlarmNameWidth - 1] = 0;
+}
+
+struct NamesInit {
+  NamesInit() {
+    for (unsigned r = 0; r < 32; ++r)
+      for (unsigned l = 0; l < 4; ++l) CopyName(r, l, kAlarmNames[r][l]);
+  }
+};
+
+// ---- what the painters read
+struct Snapshot {
+  bool running, answered, compatible, normalMode, bootLoader, comErPhase, alarmPhase;
+  uint32_t errorWord;
+  int16_t dcBus;
+  DriveIdentity id;
+};
+
+Snapshot Take() {
+  const LinkRecords& l = DrvLink();
+  Snapshot s{};
+  s.running = l.LinkState.load() == 2;
+  s.answered = LinkFlagTest(0, LF0_LINK_UP);
+  s.compatible = LinkFlagTest(0, LF0_FW_COMPATIBLE);
+  s.normalMode = l.LinkMode.load() == 1;
+  s.comErPhase = LinkFlagTest(0, LF0_COM_ER_PHASE);
+  s.alarmPhase = LinkFlagTest(1, LF1_ALARM_PHASE);
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  s.bootLoader = (_VC2.Status.Flags & 0x01) != 0;
+  s.errorWord = _VC2.Status.AlarmWord;
+  s.dcBus = _VC2.Status.Voltage;
+  s.id = l.Identity;
+  return s;
+}
+
+struct Cell {
+  TCanvas* cv;
+  TRect r;  // content rectangle
+};
+
+bool Begin(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
+  if (!image || !cells || !cells[index]) return false;
+  c.cv = image->GetCanvas();
+  const StbarCell& s = *cells[index];
+  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
+  c.cv->Brush->Color = clBtnFace;
+  c.cv->Brush->Style = bsSolid;
+  c.cv->Pen->Color = clBtnFace;
+  c.cv->FillRect(c.r);
+  c.cv->Font->Color = clBlack;
+  c.cv->Font->Style = TFontStyles();
+  return true;
+}
+
+void Bold(Cell& c, bool on) { c.cv->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles(); }
+
+void Lamp(Cell& c, TColor colour) {
+  c.cv->Pen->Color = clBlack;
+  c.cv->Brush->Color = colour;
+  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
+  c.cv->Brush->Color = clBtnFace;
+}
+
+int TextWidth(TCanvas* cv, const UnicodeString& s) { return cv->TextWidth(s); }
+
+// The link medium: a USB plug (15 x 9) or an Ethernet socket (19 x 14).
+void DrawLinkIcon(TCanvas* cv, int x, int cy, bool ethernet) {
+  if (ethernet) {
+    const int y = cy - 7;
+    cv->Pen->Color = clBlack;
+    cv->Brush->Color = 0xC0C0C0;
+    cv->Rectangle(x, y, x + 19, y + 14);
+    cv->Brush->Color = clBlack;
+    cv->FillRect(TRect(x + 4, y + 3, x + 15, y + 10));
+    cv->FillRect(TRect(x + 7, y + 10, x + 12, y + 12));
+    cv->Brush->Color = 0x00C0FF;
+    for (int k = 0; k < 4; ++k) cv->FillRect(TRect(x + 5 + 2 * k + (k > 1 ? 1 : 0), y + 3, x + 6 + 2 * k + (k > 1 ? 1 : 0), y + 6));
+  } else {
+    const int y = cy - 4;
+    cv->Pen->Color = clBlack;
+    cv->Brush->Color = 0xC0C0C0;
+    cv->Rectangle(x, y, x + 9, y + 9);
+    cv->Brush->Color = 0x808080;
+    cv->Rectangle(x + 9, y + 2, x + 15, y + 7);
+    cv->Brush->Color = clWhite;
+    cv->FillRect(TRect(x + 10, y + 3, x + 12, y + 4));
+    cv->FillRect(TRect(x + 10, y + 5, x + 12, y + 6));
+  }
+  cv->Brush->Color = clBtnFace;
+}
+
+UnicodeString Number(long v) { return std::to_wstring(v); }
+
+UnicodeString TwoDigits(unsigned v) {
+  wchar_t b[8];
+  std::swprintf(b, 8, L"%02u", v % 100u);
+  return b;
+}
+
+}  // namespace
+
+wchar_t DriveAlarmNames[32][4][kDriveAlarmNameWidth];
+static NamesInit g_namesInit;
+
+UnicodeString DriveAlarmName(unsigned bit) {
+  if (bit >= 32) return L"-----";
+  return DriveAlarmNames[bit][UiLang()];
+}
+
+void Vc2SetMachineAlarmNames(bool winder) {
+  for (unsigned l = 0; l < 4; ++l) {
+    CopyName(29, l, winder ? kWinderNames[0][l] : kAlarmNames[29][l]);
+    CopyName(30, l, winder ? kWinderNames[1][l] : kAlarmNames[30][l]);
+  }
+}
+
+const wchar_t* RunStateName(unsigned state) { return state < 6 ? kRunStates[state] : L""; }
+
+void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const Snapshot s = Take();
+  const bool ethernet = Settings.DeviceType == 2;
+  const int iconW = ethernet ? 19 : 15;
+  DrawLinkIcon(c.cv, c.r.Left + 3, (c.r.Top + c.r.Bottom) / 2, ethernet);
+  TRect t(c.r.Left + 3 + iconW + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);
+  Bold(c, s.running);
+  TColor lamp = clBtnFace;
+  if (ethernet) {
+    if (s.running && !s.answered) Bold(c, false);
+    c.cv->Font->Color = clBlack;
+    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, L"IP:");
+    const int w = TextWidth(c.cv, L"IP:") + 2;
+    const AdapterEntry a = NetSelectedAdapter();
+    char ip[20] = {};
+    FormatIpAddress(a.Address, ip, sizeof ip);
+    c.cv->Font->Color = a.Address ? clBlue : clRed;
+    DrawTextInRect(c.cv, TRect(t.Left + w, t.Top, t.Right, t.Bottom), TEXT_ALIGN_LEFT, Utf8ToWide(ip));
+  } else if (s.running && s.answered) {
+    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kUsbOn));
+  } else if (s.running) {
+    c.cv->Font->Color = clRed;
+    if (s.comErPhase) DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kUsbEr));
+  } else {
+    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kUsbOff));
+  }
+  if (s.running && s.answered) lamp = clLime;
+  else if (s.running && s.comErPhase) lamp = clRed;
+  Lamp(c, lamp);
+}
+
+void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const Snapshot s = Take();
+  TRect t(c.r.Left, c.r.Top, c.r.Right - 14, c.r.Bottom);
+  if (s.normalMode) {
+    if (s.running && s.answered && s.compatible) {
+      Bold(c, true);
+      if (s.errorWord != 0) {
+        const uint8_t first = Vc2FirstActiveAlarm();
+        const bool alarm = (first & 0x80) != 0;
+        const unsigned n = first & 0x3F;
+        if (s.alarmPhase) {
+          c.cv->Font->Color = clRed;
+          DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT,
+                         UnicodeString(alarm ? L" AL - " : L" WR - ") + DriveAlarmName(n) + L" [" + Number(n + 1) +
+                             L"]");
+          Lamp(c, alarm ? clRed : clYellow);
+        } else {
+          Lamp(c, clBtnFace);
+        }
+      } else {
+        c.cv->Font->Color = s.bootLoader ? clBlue : clBlack;
+        DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, s.bootLoader ? Tx(kBootLoader) : Tx(kDriveOk));
+        Lamp(c, clLime);
+      }
+    } else if (s.answered && s.bootLoader) {
+      Bold(c, true);
+      c.cv->Font->Color = clBlue;
+      DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kBootLoader));
+      Lamp(c, clLime);
+    } else {
+      Lamp(c, clBtnFace);
+    }
+    return;
+  }
+  if (s.running && s.answered) {
+    const FlashProgressRecord& p = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashProgress;
+    uint32_t max = p.Total, val = p.Position;
+    if (max == 0 && val == 0) max = 100;
+    DrawProgressBar(c.cv, c.r, static_cast<TColor>(p.Colour), max, val, 9);
+  } else {
+    DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"- - - - - - -");
+  }
+}
+
+void PaintRunStateCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  TRect t(c.r.Left + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);
+  if (DrvLink().LinkMode.load() != 1) {
+    Bold(c, true);
+    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[5]);
+    Lamp(c, clYellow);
+    return;
+  }
+  const unsigned state = Vc2Line.RunState < 5 ? Vc2Line.RunState : 0;
+  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kOrange, clYellow};
+  Bold(c, state != 0);
+  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);
+  Lamp(c, kLamps[state]);
+}
+
+void PaintDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const Snapshot s = Take();
+  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDcBus));
+  const int start = c.r.Left + TextWidth(c.cv, Tx(kDcBus)) + 1;
+  const int w = TextWidth(c.cv, L"V") + 4;
+  if (s.running && s.answered && s.compatible && s.normalMode) {
+    Bold(c, true);
+    c.cv->Font->Color = clBlue;
+    DrawTextInRect(c.cv, TRect(start, c.r.Top, c.r.Right - w, c.r.Bottom), TEXT_ALIGN_RIGHT, Number(s.dcBus));
+    Bold(c, false);
+    c.cv->Font->Color = clBlack;
+    DrawTextInRect(c.cv, TRect(c.r.Right - w - 2, c.r.Top, c.r.Right - 2, c.r.Bottom), TEXT_ALIGN_CENTER, L"V");
+  } else {
+    DrawTextInRect(c.cv, TRect(start, c.r.Top, c.r.Right - w, c.r.Bottom), TEXT_ALIGN_RIGHT, L"-----");
+  }
+}
+
+namespace {
+
+void PaintVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmware) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const Snapshot s = Take();
+  const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
+  DrawTextInRect(c.cv, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, label);
+  const TRect v(c.r.Left + 2 + TextWidth(c.cv, label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
+  if (s.running && s.answered && s.normalMode) {
+    Bold(c, true);
+    c.cv->Font->Color = clNavy;
+    const UnicodeString text = firmware ? Number(s.id.FwMajor) + L"." + TwoDigits(s.id.FwMinor) + L"." +
+                                              TwoDigits(s.id.FwBuild)
+                                        : Number(s.id.HardwareVersion);
+    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, text);
+  } else {
+    c.cv->Font->Color = kGrey;
+    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, firmware ? L"--.--.--" : L"--");
+  }
+}
+
+}  // namespace
+
+void PaintFirmwareCell(TImage* image, StbarCell** cells, uint16_t index) { PaintVersion(image, cells, index, true); }
+
+void PaintHardwareCell(TImage* image, StbarCell** cells, uint16_t index) { PaintVersion(image, cells, index, false); }
+
+void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const Snapshot s = Take();
+  if (!(s.running && s.answered && s.normalMode)) {
+    c.cv->Font->Color = kGrey;
+    DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"-");
+    return;
+  }
+  Bold(c, true);
+  if (Settings.Vc2Options & OPT_AUTOSAVE) {
+    c.cv->Font->Color = clNavy;
+    DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"A");
+  } else if (Vc2UnsavedData()) {
+    c.cv->Font->Color = clRed;
+    DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"S");
+  } else {
+    Bold(c, false);
+    c.cv->Font->Color = kGrey;
+    DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"S");
+  }
+}
+
+void PaintComCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const Snapshot s = Take();
+  TRect t(c.r.Left, c.r.Top, c.r.Right - 14, c.r.Bottom);
+  if (s.running && s.normalMode) {
+    Bold(c, true);
+    if (s.compatible) {
+      DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kComOk));
+      Lamp(c, clLime);
+    } else {
+      c.cv->Font->Color = clRed;
+      if (s.comErPhase) DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kComEr));
+      Lamp(c, s.comErPhase ? clRed : clBtnFace);
+    }
+    return;
+  }
+  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kComOff));
+  Lamp(c, clBtnFace);
+}
+
+void PaintAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const Snapshot s = Take();
+  TRect t(c.r.Left, c.r.Top, c.r.Right - 14, c.r.Bottom);
+  if (s.running && s.compatible && s.normalMode) {
+    Bold(c, true);
+    if (s.errorWord != 0) {
+      if (s.alarmPhase) {
+        c.cv->Font->Color = clRed;
+        DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kAlarm));
+        Lamp(c, (Vc2FirstActiveAlarm() & 0x80) ? clRed : clYellow);
+      } else {
+        Lamp(c, clBtnFace);
+      }
+    } else {
+      DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kDriveOk));
+      Lamp(c, clLime);
+    }
+    return;
+  }
+  Lamp(c, clBtnFace);
+}
+
+StbarCell** Vc2MainStatusCells() {
+  static StbarCell cells[7] = {
+      {0, 0, 0, 170, &PaintLinkCell},     {0, 0, 0, 210, &PaintDriveStateCell}, {0, 0, 0, 85, &PaintRunStateCell},
+      {0, 0, 0, 100, &PaintDcBusCell},    {0, 0, 0, 100, &PaintFirmwareCell},   {0, 0, 0, 60, &PaintHardwareCell},
+      {0, 0, 0, 20, &PaintAutoSaveCell},
+  };
+  static StbarCell* table[] = {&cells[0], &cells[1], &cells[2], &cells[3], &cells[4], &cells[5], &cells[6], nullptr};
+  return table;
+}

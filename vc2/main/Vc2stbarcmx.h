@@ -1,0 +1,37 @@
+// Status bars of the VC2 line: the cell painters (link, drive state, run
+// state, DC bus, firmware, hardware, auto-save; the COM and alarm cells of
+// the tool windows), the main frame's cell table, and the names of the
+// drive's 32 error bits. Painters only read global state.
+#pragma once
+#include <cstdint>
+
+#include "core/forms/Stbar.h"
+#include "platform/sys/Str.h"
+
+class TImage;
+
+void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintRunStateCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintDcBusCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintFirmwareCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintHardwareCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintComCell(TImage* image, StbarCell** cells, uint16_t index);
+void PaintAlarmCell(TImage* image, StbarCell** cells, uint16_t index);
+
+// The main frame's cells: 0 link, 1 drive state, 2 run state, 3 DC bus,
+// 4 firmware, 5 hardware, 6 auto-save.
+StbarCell** Vc2MainStatusCells();
+
+// Names of the drive error bits: row = bit, then language, 32 characters
+// and a terminator. Rows 29 and 30 follow the machine function
+// (Vc2SetMachineAlarmNames).
+constexpr unsigned kDriveAlarmNameWidth = 33;
+extern wchar_t DriveAlarmNames[32][4][kDriveAlarmNameWidth];
+// The name of error bit `bit` in the UI language ("-----" beyond 31).
+UnicodeString DriveAlarmName(unsigned bit);
+// Rows 29 and 30 for a winder function (true) or the servo press (false).
+void Vc2SetMachineAlarmNames(bool winder);
+// The run-state texts 0..5: "----", "Emerg.", "Stop", "Power On", "Operat.", "Prog".
+const wchar_t* RunStateName(unsigned state);

@@ -1,0 +1,238 @@
+#include "vc2/main/Vc2verxsoftw.h"
+
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "platform/ui/ComCtrls.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const Vc2PageTreeTables kNoTables{};
+const Vc2PageTreeTables* g_tables = nullptr;
+TTreeView* g_offlineTree = nullptr;
+
+bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
+
+// The node after n's subtree in tree order.
+TTreeNode* NextAfterSubtree(TTreeNode* n) {
+  for (TTreeNode* p = n; p; p = p->GetParent())
+    if (TTreeNode* s = p->getNextSibling()) return s;
+  return nullptr;
+}
+
+TTreeNode* NewNode(TTreeView* tree, const PageNode* page, TTreeNode* start, int16_t depth) {
+  const UnicodeString caption = PageCaption(*page, UiLang());
+  void* data = const_cast<PageNode*>(page);
+  TTreeNode* n;
+  if (depth > 0)
+    n = tree->Items->AddChildObject(start, caption, data);
+  else if (start)
+    n = tree->Items->InsertObject(start, caption, data);
+  else
+    n = tree->Items->AddObject(nullptr, caption, data);
+  n->ImageIndex = page->Icon;
+  n->SelectedIndex = page->Icon;
+  return n;
+}
+
+uint16_t ViewControlSourceOfImage(int view) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return Vc2ViewControlSource(view);
+}
+
+}  // namespace
+
+void Vc2SetPageTreeTables(const Vc2PageTreeTables* tables) { g_tables = tables; }
+
+const Vc2PageTreeTables& Vc2PageTables() { return g_tables ? *g_tables : kNoTables; }
+
+TTreeView* Vc2PageTreeOfView(int view) {
+  if (view == 0) return VC2FrameMain ? VC2FrameMain->TreeView_menu : nullptr;
+  if (view == 1) return g_offlineTree;
+  return nullptr;
+}
+
+void Vc2SetOfflineTree(TTreeView* tree) { g_offlineTree = tree; }
+
+TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* start, int16_t& depth,
+                            int view) {
+  TTreeNode* last = nullptr;
+  if (!tree || !list) return nullptr;
+  const unsigned model = Vc2DriveModel();
+  const Vc2PageTreeTables& t = Vc2PageTables();
+  for (const PageNode* const* p = list; *p; ++p) {
+    const PageNode* page = *p;
+    if (PageIsService(*page) && !ServiceRights()) continue;
+    if (view == 1 && t.AlarmMemory && page == t.AlarmMemory) continue;
+    if (!PageForModel(*page, model)) continue;
+    TTreeNode* n = NewNode(tree, page, start, depth);
+    last = n;
+    if (page->Children) {
+      int16_t childDepth = static_cast<int16_t>(depth + 1);
+      Vc2BuildPageTree(tree, page->Children, n, childDepth, view);
+    }
+  }
+  if (depth > 0) --depth;
+  return last;
+}
+
+void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
+  if (!tree) return;
+  tree->AutoExpand = false;
+  tree->Items->BeginUpdate();
+  tree->Items->Clear();
+  int16_t depth = 0;
+  Vc2BuildPageTree(tree, root, start, depth, view);
+  if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
+  tree->Items->EndUpdate();
+}
+
+void Vc2FillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
+  if (!tree) return;
+  tree->AutoExpand = false;
+  tree->Items->BeginUpdate();
+  tree->Items->Clear();
+  int16_t depth = 0;
+  Vc2BuildPageTree(tree, root, start, depth, view);
+  // A new tree holds no control subtree yet, whatever was built before.
+  _VxCm._DrvAfeCm.ControlSource[2 + (view == 0 ? 0 : 1)] = 0xFFFF;
+  Vc2RebuildControlSubtree(tree, view);
+  if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
+  tree->Items->EndUpdate();
+  if (view == 0 && VC2FrameMain) VC2FrameMain->OnModelChanged(tree);
+}
+
+TTreeNode* Vc2RebuildControlSubtree(TTreeView* tree, int view) {
+  if (!tree || (view != 0 && view != 1)) return nullptr;
+  const uint16_t cs = ViewControlSourceOfImage(view);
+  uint16_t& built = _VxCm._DrvAfeCm.ControlSource[2 + view];
+  if (built == cs) return nullptr;
+  if (TTreeNode* first = tree->Items->GetFirstNode()) tree->Selected = first;
+  built = cs;
+  Vc2DeletePageNodesByFlags(tree, 6);
+  tree->Items->BeginUpdate();
+  const Vc2PageTreeTables& t = Vc2PageTables();
+  TTreeNode* anchor = t.ReservedSetup ? Vc2FindPageNode(tree, t.ReservedSetup) : nullptr;
+  TTreeNode* last = nullptr;
+  if (cs > 6) {
+    tree->Items->EndUpdate();
+    return anchor;
+  }
+  int16_t depth = 0;
+  if (cs == 2) {
+    last = Vc2BuildPageTree(tree, t.ControlLists[2], anchor, depth, view);
+    // The CiA 301 folder stands in front of the CiA 402 folder.
+    const PageNode* cia402 = t.ControlLists[2] ? t.ControlLists[2][0] : nullptr;
+    TTreeNode* before = cia402 ? Vc2FindPageNode(tree, cia402) : nullptr;
+    depth = 0;
+    TTreeNode* l301 = Vc2BuildPageTree(tree, t.Cia301List, before ? before : anchor, depth, view);
+    if (l301) last = l301;
+  } else {
+    last = Vc2BuildPageTree(tree, t.ControlLists[cs], anchor, depth, view);
+  }
+  tree->Items->EndUpdate();
+  return last;
+}
+
+void Vc2DeletePageNodesByFlags(TTreeView* tree, uint8_t mask) {
+  if (!tree) return;
+  TTreeNode* n = tree->Items->GetFirstNode();
+  while (n) {
+    const PageNode* page = static_cast<const PageNode*>(n->GetData());
+    const uint8_t kind = page ? PageKind(*page) : 0;
+    const bool drop = (kind == 1 && (mask & 0x02)) || (kind == 2 && (mask & 0x04));
+    if (drop) {
+      TTreeNode* next = NextAfterSubtree(n);
+      n->Delete();
+      n = next;
+    } else {
+      n = n->GetNext();
+    }
+  }
+}
+
+TTreeNode* Vc2FindPageNode(TTreeView* tree, const PageNode* page) {
+  if (!tree || !page) return nullptr;
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+    if (n->GetData() == page) return n;
+  return nullptr;
+}
+
+TTreeNode* Vc2InsertPageBefore(TTreeView* tree, const PageNode* anchor, const PageNode* page) {
+  if (!tree || !page || Vc2FindPageNode(tree, page)) return nullptr;
+  TTreeNode* a = Vc2FindPageNode(tree, anchor);
+  if (!a) return nullptr;
+  return NewNode(tree, page, a, 0);
+}
+
+TTreeNode* Vc2AddChildPage(TTreeView* tree, const PageNode* parent, const PageNode* page) {
+  if (!tree || !page || Vc2FindPageNode(tree, page)) return nullptr;
+  TTreeNode* p = Vc2FindPageNode(tree, parent);
+  if (!p) return nullptr;
+  return NewNode(tree, page, p, 1);
+}
+
+void Vc2DeletePage(TTreeView* tree, const PageNode* page) {
+  if (TTreeNode* n = Vc2FindPageNode(tree, page)) n->Delete();
+}
+
+void Vc2RetextPageTree(int selector, unsigned language) {
+  TTreeView* tree = Vc2PageTreeOfView(selector == 0 ? 0 : 1);
+  if (!tree) return;
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+    if (const auto* page = static_cast<const PageNode*>(n->GetData())) n->Text = PageCaption(*page, language);
+}
+
+void Vc2ApplyModelPages(TTreeView* tree, unsigned model, uint8_t deviceType) {
+  if (!tree) return;
+  const Vc2PageTreeTables& t = Vc2PageTables();
+  if (model == 0) {
+    for (const PageNode* p : {t.Ethernet, t.IpDriveSetting, t.BrakingResistor, t.AnalogOuts, t.Fan, t.Thermistor})
+      Vc2DeletePage(tree, p);
+    return;
+  }
+  if (model == 1) {
+    for (const PageNode* p : {t.Ethernet, t.IpDriveSetting, t.AnalogOuts}) Vc2DeletePage(tree, p);
+    Vc2AddChildPage(tree, t.AdvancedSetup, t.BrakingResistor);
+    Vc2AddChildPage(tree, t.ReservedSetup, t.Fan);
+    Vc2AddChildPage(tree, t.MotorData, t.Thermistor);
+    return;
+  }
+  // Models 2 and 3: the Ethernet page over Ethernet, the drive IP page over USB.
+  const PageNode* keep = deviceType == 2 ? t.Ethernet : t.IpDriveSetting;
+  const PageNode* drop = deviceType == 2 ? t.IpDriveSetting : t.Ethernet;
+  Vc2DeletePage(tree, drop);
+  Vc2InsertPageBefore(tree, t.MotorData, keep);
+  Vc2AddChildPage(tree, t.MotorData, t.Thermistor);
+  Vc2AddChildPage(tree, t.AdvancedSetup, t.AnalogOuts);
+  Vc2AddChildPage(tree, t.AdvancedSetup, t.BrakingResistor);
+  Vc2AddChildPage(tree, t.ReservedSetup, t.Fan);
+}
+
+const PageNode* Vc2CurrentPage(int view) {
+  if (view != 0 && view != 1) return nullptr;
+  return _VC2.CurrentPageNode[view];
+}
+
+bool Vc2PageOpenInView0(const PageNode* page) {
+  if (!page || !page->PageCreate) return false;
+  const PageNode* shown = _VC2.CurrentPageNode[0];
+  if (shown && shown->PageCreate == page->PageCreate) return true;
+  const PageNode* block = VC2FrameMain ? Vc2Line.BlockDialogPage : nullptr;
+  return block && _VxCm.CurrentViewIndex == 0 && block->PageCreate == page->PageCreate;
+}
+
+void Vc2ReloadCurrentPage() {
+  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  const PageNode* p = Vc2CurrentPage(view);
+  if (p && p->PageLoad) p->PageLoad(static_cast<uint8_t>(view));
+}
+
+void Vc2ApplyCurrentPageState() {
+  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  const PageNode* p = Vc2CurrentPage(view);
+  if (p && p->PageState) p->PageState(static_cast<uint16_t>(_VxCm.EditRightsWord & 0xFF));
+}

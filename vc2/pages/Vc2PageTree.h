@@ -1,0 +1,11 @@
+// The static page tables of the VC2 line: every PageNode record with its
+// four captions, icon, flags, model mask and the callbacks of its unit
+// (vc2/pages/Vc2PageUnits.h), the root lists, the control subtrees by
+// ControlSource and the model pages.
+#pragma once
+#include "vc2/main/Vc2verxsoftw.h"
+
+// The tables, for Vc2SetPageTreeTables.
+extern const Vc2PageTreeTables kVc2PageTree;
+// Installs kVc2PageTree (NewVC2FrameMain does it before creating the frame).
+void Vc2InstallPageTree();

@@ -1,0 +1,114 @@
+// The page units of the VC2 page trees and their six page callbacks.
+//
+// Every page unit keeps its callbacks in a namespace named after the unit
+// (Vc2frm_ and the page name of its frame class: TVC2Frame_fan_ctrl ->
+// Vc2frm_fan_ctrl; TFrame_IP_Drv_Set -> Vc2frm_IP_Drv_Set;
+// TDrvFrame_Eip_MapActive -> Vc2frm_Eip_MapActive):
+//
+//   namespace Vc2frm_fan_ctrl {
+//   void PageCreate(uint8_t view, TWinControl* host);
+//   uint8_t PageDestroy(uint8_t view);
+//   void PageLoad(uint8_t view);
+//   void PageTexts(uint8_t view);
+//   void PageState(uint16_t rights);
+//   void PageSize(uint8_t view, PageSizeInfo* info);
+//   }
+//
+// The page tables (Vc2PageTree.cpp) take the callbacks from here with
+// VC2_PAGE_FNS(unit). A unit not built yet is a STUB: Vc2PageStubs.cpp
+// supplies its callbacks (a page that shows its caption). Building a page
+// is then one line here: STUB(Vc2frm_fan_ctrl) becomes
+// BUILT(Vc2frm_fan_ctrl), and the unit defines the six functions itself
+// (in any library the tree library links; see vc2/CMakeLists.txt).
+#pragma once
+#include <cstdint>
+
+#include "core/PageNode.h"
+
+class TWinControl;
+
+// clang-format off
+#define VC2_PAGE_UNITS(BUILT, STUB)                                                            \
+  /* main list */                                                                              \
+  STUB(Vc2frm_field_bus) STUB(Vc2frm_IP_Drv_Set)                                              \
+  STUB(Vc2frm_motore) STUB(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) STUB(Vc2frm_MotTemp)  \
+  STUB(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
+  STUB(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
+  STUB(Vc2frm_filtro_notch) STUB(Vc2frm_FPB_iq) STUB(Vc2frm_output) STUB(Vc2frm_data_var)      \
+  STUB(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) STUB(Vc2frm_soglie_tensione)                 \
+  BUILT(Vc2frm_fan_ctrl) STUB(Vc2frm_Setting_psw)                                              \
+  /* model pages */                                                                            \
+  STUB(Vc2frm_EthernetSet) STUB(Vc2frm_resistenza_fren) STUB(Vc2frm_out_analog)               \
+  /* machine functions */                                                                      \
+  STUB(Vc2frm_press) STUB(Vc2frm_press_set) STUB(Vc2frm_press_limit) STUB(Vc2frm_press_alarm)  \
+  STUB(Vc2frm_press_pid) STUB(Vc2frm_press_ramp) STUB(Vc2frm_press_out)                        \
+  STUB(Vc2frm_Winder) STUB(Vc2frm_Winder_CtrlRemote) STUB(Vc2frm_Winder_AvvolgSet)             \
+  STUB(Vc2frm_Winder_EncoderLinea) STUB(Vc2frm_Winder_AlarmMode) STUB(Vc2frm_Winder_PID)       \
+  STUB(Vc2frm_Winder_AlarmRemote) STUB(Vc2frm_Zettatura) STUB(Vc2frm_Zet_Setting)              \
+  STUB(Vc2frm_Zet_HomePos) STUB(Vc2frm_pistone) STUB(Vc2frm_pistone_pos_iomdb)                 \
+  STUB(Vc2frm_pistone_pos_ecat) STUB(Vc2frm_pistone_PidLim) STUB(Vc2frm_pistone_alarm)         \
+  /* I/O and Modbus */                                                                         \
+  BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) STUB(Vc2frm_inout_control)                 \
+  STUB(Vc2frm_inout_input) STUB(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
+  STUB(Vc2frm_mdb_pos_ctrl) STUB(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
+  STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) STUB(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
+  STUB(Vc2frm_mdb_speed_main) STUB(Vc2frm_mdb_speed_aux) STUB(Vc2frm_mdb_speed_rampe)          \
+  STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
+  STUB(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \
+  STUB(Vc2frm_mdb_cam_sga) STUB(Vc2frm_mdb_stm) STUB(Vc2frm_mdb_ctrl) STUB(Vc2frm_mdb_control)  \
+  STUB(Vc2frm_mdb_input)                                                                       \
+  /* CANopen and EtherCAT */                                                                   \
+  STUB(Vc2frm_CanDS301) STUB(Vc2frm_CanDS301_Dat_Com) STUB(Vc2frm_CanDS301_Emerg_Store)        \
+  BUILT(Vc2frm_AlarmBits) STUB(Vc2frm_CanDS301_RPDO_Map) STUB(Vc2frm_CanDS301_TPDO_Map)         \
+  STUB(Vc2frm_CanDS301_ECat_SyncMan_PDO) STUB(Vc2frm_CanDS301_ECat_SMSyncro)                   \
+  STUB(Vc2frm_CanDS402_stm) STUB(Vc2frm_CanDS402_Ctrl) STUB(Vc2frm_CanDS402_Factor)            \
+  STUB(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
+  STUB(Vc2frm_CanDS402_TouchProbe) STUB(Vc2frm_CanDS402_Position) STUB(Vc2frm_CanDS402_modulo) \
+  STUB(Vc2frm_CanDS402_Pos_Inx_Tac) STUB(Vc2frm_CanDS402_Homing) STUB(Vc2frm_CanDS402_Profile_Vel) \
+  STUB(Vc2frm_CtrlVelTiro) STUB(Vc2frm_CanDS402_Velocity_Mode) STUB(Vc2frm_CanDS402_Interp)    \
+  STUB(Vc2frm_CanDS402_Torque) STUB(Vc2frm_CanDS402_GearBox) STUB(Vc2frm_CanDS402_GearBox_aggc) \
+  STUB(Vc2frm_CanDS402_GearBox_sgnc) STUB(Vc2frm_Can_jog)                                      \
+  STUB(Vc2frm_Ecat_bus) STUB(Vc2frm_Ecat_DC_Sync) STUB(Vc2frm_Ecat_WatchDog)                   \
+  STUB(Vc2frm_Ecat_SyncManager)                                                                \
+  /* Profinet, Profibus, PROFIdrive */                                                         \
+  STUB(Vc2frm_PrfNet_ComDat) STUB(Vc2frm_PrfNet_IM) STUB(Vc2frm_PrfNet_DU_Ident)               \
+  STUB(Vc2frm_PrfNet_DO_Ident) STUB(Vc2frm_PrfNet_AccServ) STUB(Vc2frm_PrfNet_stm)             \
+  STUB(Vc2frm_PrfNet_Ctrl) STUB(Vc2frm_PrfNet_Ctrl_Var) STUB(Vc2frm_PrfNet_MapActive)          \
+  STUB(Vc2frm_PrfNet_MapCustom) STUB(Vc2frm_PrfNet_MapExtend) STUB(Vc2frm_PrfDrv_FaultBuf)     \
+  STUB(Vc2frm_PrfDrv_factor) STUB(Vc2frm_PrfNet_input) STUB(Vc2frm_PrfDrv_PosFdBInter_stm)     \
+  STUB(Vc2frm_PrfDrv_Sensor_Ctrl) STUB(Vc2frm_PrfDrv_SensorFormat) STUB(Vc2frm_PrfDrv_TouchProbe) \
+  STUB(Vc2frm_PrfNet_Vel_Mode) STUB(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
+  STUB(Vc2frm_PrfNet_Pos_Inx_Tac) STUB(Vc2frm_PrfDrv_jog)                                      \
+  STUB(Vc2frm_PrfBus_DU_Ident) STUB(Vc2frm_PrfBus_stm) STUB(Vc2frm_PrfBus_Ctrl)                \
+  STUB(Vc2frm_PrfBus_Ctrl_Var) STUB(Vc2frm_PrfBus_Media) STUB(Vc2frm_PrfBus_input)             \
+  STUB(Vc2frm_PrfBus_Vel_Digit) STUB(Vc2frm_PrfBus_Vel_Analog) STUB(Vc2frm_PrfBus_Pos)         \
+  STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) STUB(Vc2frm_PrfBus_Torque)      \
+  /* EtherNet/IP */                                                                            \
+  STUB(Vc2frm_EIP_Identity) STUB(Vc2frm_EIP_Ctrl) STUB(Vc2frm_Eip_MapActive)                   \
+  STUB(Vc2frm_EIP_MapCustom) STUB(Vc2frm_EIP_input) STUB(Vc2frm_EIP_Position)                  \
+  STUB(Vc2frm_EIP_Speed_main)
+// clang-format on
+
+#define VC2_PAGE_DECLARE(unit)                       \
+  namespace unit {                                   \
+  void PageCreate(uint8_t view, TWinControl* host); \
+  uint8_t PageDestroy(uint8_t view);                 \
+  void PageLoad(uint8_t view);                       \
+  void PageTexts(uint8_t view);                      \
+  void PageState(uint16_t rights);                   \
+  void PageSize(uint8_t view, PageSizeInfo* info);   \
+  }
+
+VC2_PAGE_UNITS(VC2_PAGE_DECLARE, VC2_PAGE_DECLARE)
+
+// The six callbacks of a unit in PageNode slot order.
+#define VC2_PAGE_FNS(unit) \
+  &unit::PageCreate, &unit::PageDestroy, &unit::PageLoad, &unit::PageTexts, &unit::PageState, &unit::PageSize
+
+// Stub pages: the instance a stub shows in a view (null when none), for
+// tests and for the block-detail window.
+TWinControl* Vc2StubPageInstance(const char* unit, uint8_t view);
+// The caption a stub page shows in a view ("" without an instance).
+const wchar_t* Vc2StubPageCaption(const char* unit, uint8_t view);
+// How many stub units exist.
+unsigned Vc2StubPageCount();
