@@ -31,6 +31,7 @@ constexpr uint32_t kClaimReplySize = 13;
 // next read.
 constexpr uint32_t kBatchMax = 16 * kDatagramMax;
 constexpr uint32_t kScratch = 2048;
+constexpr uint64_t kMinCycleMs = 1;
 
 LinkRecords& Link() { return DrvLink(); }
 
@@ -269,9 +270,13 @@ void NetRetargetDrive(int driveIndex, uint32_t imageAddress) {
   {
     std::lock_guard<std::mutex> lk(g_stateLock);
     const uint16_t n = std::min<uint16_t>(e.DiscoveredCount.load(), kMaxDiscoveredDrives);
-    if (driveIndex < 0 || driveIndex >= n) return;
-    e.DriveList[driveIndex].Address = address;
-    e.SelectedDrive = e.DriveList[driveIndex];
+    if (driveIndex >= 0 && driveIndex < n) {
+      e.DriveList[driveIndex].Address = address;
+      e.SelectedDrive = e.DriveList[driveIndex];
+    } else {
+      // The list is being searched again: the connected drive moves.
+      e.SelectedDrive.Address = address;
+    }
   }
   e.DestAddress.store(address);
   NetFillDriveCombo();
@@ -428,6 +433,9 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     break;
   }
   if (DisconnectRequested()) return DisconnectStep(s, buf, size);
+  // A drive next door answers within microseconds: at most one exchange a
+  // millisecond, so that a time-critical thread never spins.
+  if (MonotonicMs() - sent < kMinCycleMs) Sleep(static_cast<uint32_t>(kMinCycleMs - (MonotonicMs() - sent)));
   return 2;
 }
 

@@ -112,7 +112,8 @@ void NetDisconnect();
 // `imageAddress` (first octet most significant, as the drive's image holds
 // it): it becomes the claim target and the destination, the connection
 // combo is refilled and the drive is claimed again (with the set-IP flag
-// when that is set). Nothing when there is no such drive.
+// when that is set). While the list has no such entry (a discovery is
+// refilling it) the drive connected last is the one that moved.
 void NetRetargetDrive(int driveIndex, uint32_t imageAddress);
 
 // True while the claimed drive serves another PC (busy bit): the main

@@ -24,14 +24,18 @@ uint8_t* ImageField(uint8_t view, uint32_t offset) {
 }  // namespace
 
 bool EthParseIpText(const UnicodeString& text, uint16_t n[4]) {
+  // Groups end at the dots: the same as the four places of the masked
+  // text, and also right for a text whose blanks were left out.
   bool ok = true;
+  std::size_t i = 0;
   for (int g = 0; g < 4; ++g) {
     unsigned v = 0;
-    for (std::size_t i = 4 * static_cast<std::size_t>(g); i < 4u * g + 3 && i < text.size(); ++i) {
+    for (; i < text.size() && text[i] != L'.'; ++i) {
       const wchar_t c = text[i];
-      if (c >= L'0' && c <= L'9') v = v * 10 + static_cast<unsigned>(c - L'0');
+      if (c >= L'0' && c <= L'9' && v < 100000) v = v * 10 + static_cast<unsigned>(c - L'0');
     }
-    n[g] = static_cast<uint16_t>(v);
+    if (i < text.size()) ++i;  // the dot
+    n[g] = static_cast<uint16_t>(v > 0xFFFF ? 0xFFFF : v);
     if (v > 255) ok = false;
   }
   return ok;

@@ -24,8 +24,9 @@ constexpr uint32_t kEthImageGateway = 124;
 constexpr uint32_t kEthImageName = 1280;    // 12 bytes
 extern const wchar_t* const kEthIpEditMask;
 
-// The four numbers of an IP text (blanks skipped, digits accumulated per
-// group; anything else is ignored). True when all four are at most 255.
+// The four numbers of an IP text: groups up to each dot, blanks skipped,
+// digits accumulated, anything else ignored; missing groups are 0. True
+// when all four are at most 255.
 bool EthParseIpText(const UnicodeString& text, uint16_t n[4]);
 // Four numbers right-aligned in three places: "300.  1.  2.  3".
 UnicodeString EthIpMaskText(const uint16_t n[4]);

@@ -22,6 +22,9 @@ TEST_F(EthIpTextTest, ParsingTheFourGroups) {
       {L"", true, {0, 0, 0, 0}},
       {L"192.168", true, {192, 168, 0, 0}},
       {L"999.999.999.999", false, {999, 999, 999, 999}},
+      {L"192.168.1.10", true, {192, 168, 1, 10}},  // what an edit gives without its blanks
+      {L"1.2.3.4.5", true, {1, 2, 3, 4}},
+      {L"99999999.1.1.1", false, {65535, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     uint16_t n[4] = {9, 9, 9, 9};

@@ -1,0 +1,117 @@
+// The Ethernet connection page of the VC2 page tree ("Ethernet"): the PC
+// adapter, local network (discovered drives) or a specific IP address, and
+// the drive's own IP settings (static address, mask, gateway, or DHCP),
+// sent to the drive; the link then follows the drive to its new address.
+//
+// Two instances by view (0 the connected drive, 1 the offline copy); only
+// the live one runs its timer and talks to the drive. The callbacks are
+// those of the page tables (namespace Vc2frm_EthernetSet). The main frame's
+// connection combo is reached through NetHooks() (links/Netcom.h).
+#pragma once
+#include <cstdint>
+
+#include "core/DevWatch.h"
+#include "core/PageNode.h"
+#include "platform/ui/Vcl.h"
+
+class TFrame_EthernetSet : public TFrame {
+ public:
+  explicit TFrame_EthernetSet(TComponent* AOwner, uint8_t view);
+  ~TFrame_EthernetSet() override;
+
+  TPanel* Panel_frm;
+  TComboBox* ComboBox_list;
+  TPanel* Panel_Connection;
+  TComboBox* ComboBox_Connection;
+  TBitBtn* BitBtn_Info_Descript;
+  TPageControl* PageControl_Net;
+  TTabSheet* TabSheet_LocalNet;
+  TTabSheet* TabSheet_IP_Specific;
+  TStringGrid* StringGrid_Clx;
+  TPanel* Panel_specific_IP;
+  TMaskEdit* MaskEdit_IpDrvAlias;
+  TGroupBox* GroupBox_ip_address;
+  TPanel* Panel_EthernetIPSet;
+  TComboBox* ComboBox_EthernetIPSet;
+  TPanel* Panel_dati_ip_srt;
+  TBitBtn* BitBtn_save_ip_address;
+  TPanel* Panel_drv_IpAddr;
+  TMaskEdit* MaskEdit_IpAddr;
+  TPanel* Panel_drv_IpMask;
+  TMaskEdit* MaskEdit_IpMask;
+  TPanel* Panel_drv_IpGtw;
+  TMaskEdit* MaskEdit_IpGtw;
+  TPanel* Panel_DHCP_str;
+  TPanel* Panel_dat_IpAddr;
+  TPanel* Panel_dat_IpMask;
+  TPanel* Panel_dat_IpGtw;
+  TStatusBar* StatusBarCom;
+  TTimer* Timer_com;
+
+  void ComboBox_listChange(TObject* Sender);
+  void ComboBox_ConnectionChange(TObject* Sender);
+  void BitBtn_Info_DescriptClick(TObject* Sender);
+  void StringGrid_ClxDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+  void StatusBarComDrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect);
+  void MaskEdit_IpDrvAliasChange(TObject* Sender);
+  void MaskEdit_IpDrvAliasExit(TObject* Sender);
+  void MaskEdit_IpDrvAliasKeyPress(TObject* Sender, wchar_t& Key);
+  void MaskEdit_IpAddrChange(TObject* Sender);
+  void MaskEdit_IpAddrExit(TObject* Sender);
+  void MaskEdit_IpAddrKeyPress(TObject* Sender, wchar_t& Key);
+  void MaskEdit_IpMaskChange(TObject* Sender);
+  void MaskEdit_IpMaskExit(TObject* Sender);
+  void MaskEdit_IpMaskKeyPress(TObject* Sender, wchar_t& Key);
+  void MaskEdit_IpGtwChange(TObject* Sender);
+  void MaskEdit_IpGtwExit(TObject* Sender);
+  void MaskEdit_IpGtwKeyPress(TObject* Sender, wchar_t& Key);
+  void ComboBox_EthernetIPSetChange(TObject* Sender);
+  void BitBtn_save_ip_addressClick(TObject* Sender);
+  void Timer_comTimer(TObject* Sender);
+
+  // Refills the adapter combo and selects `index` (also after the PC's
+  // addresses changed); starts a discovery in the local-network mode.
+  void FillAdapters(int index);
+  void ModeChanged();
+  void Load();
+  void Texts();
+  void State(uint16_t rights);
+  void ShowActualIp();
+  void ShowDhcpState();
+
+  uint8_t View() const { return view_; }
+  bool PendingSwitch() const { return pendingSwitch_; }
+  // Holds the change handlers off while the callbacks fill the controls.
+  int Hold = 0;
+
+ private:
+  void EditChange(TMaskEdit* edit, uint32_t offset);
+  void RewriteIpText(TMaskEdit* edit);
+  bool CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* fieldName);
+  void FollowMainCombo();
+  void PaintIpEditsBlack();
+
+  uint8_t view_;
+  int adapterIndex_ = -1;
+  bool discoveryStarted_ = false;
+  uint32_t lastObjectTick_ = 0;
+  bool objectToggle_ = false;
+  bool pendingSwitch_ = false;
+  uint32_t pendingTick_ = 0;
+  int redCountdown_ = 0;
+  uint32_t lastUnaddressedCheck_ = 0;
+  WatchItem itemName_{};
+  WatchItem itemActualIp_{};
+};
+
+// The two instances (view 0 and 1), null while none.
+extern TFrame_EthernetSet* Frame_EthernetSet[2];
+
+namespace Vc2frm_EthernetSet {
+void PageCreate(uint8_t view, TWinControl* host);
+uint8_t PageDestroy(uint8_t view);
+void PageLoad(uint8_t view);
+void PageTexts(uint8_t view);
+void PageState(uint16_t rights);
+void PageSize(uint8_t view, PageSizeInfo* info);
+}  // namespace Vc2frm_EthernetSet

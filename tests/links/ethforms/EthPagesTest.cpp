@@ -1,0 +1,399 @@
+// The two Ethernet pages: offline view, IP edits and their checks, the
+// connection mode, and the address change reaching the simulated drive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "core/DevDict.h"
+#include "core/PrcsVx.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/Netutx.h"
+#include "links/Scknetclx.h"
+#include "links/forms/Frm_EthernetSet.h"
+#include "links/forms/Frm_IP_Drv_Set.h"
+#include "links/netifx.h"
+#include "platform/io/Adapters.h"
+#include "platform/io/Udp.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/Vcl.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+
+namespace {
+
+constexpr uint32_t kLoop = 0x7F000001;  // 127.0.0.1, first octet most significant
+
+// Typing over the whole masked text at once (what a user overtyping the
+// first group ends with; typing into an emptied edit would pass through
+// valid values such as "30").
+void Overtype(TMaskEdit* e, const UnicodeString& text) {
+  UiTest::Focus(e);
+  e->Text = text;
+  UiTest::Leave(e);
+}
+
+bool WaitUntil(const std::function<bool()>& cond, uint32_t ms = 10000) {
+  const uint64_t start = MonotonicMs();
+  while (!cond()) {
+    if (MonotonicMs() - start >= ms) return cond();
+    UiTest::ProcessMessagesFor(5);
+  }
+  return true;
+}
+
+std::vector<UnicodeString> g_combo;
+int g_comboSelected = -1;
+bool g_comboEnabled = true;
+std::vector<std::wstring> g_warnings;
+
+class EthPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobvarInit();
+    UiTest::EnsureApplication();
+    std::memset(&Settings, 0, sizeof Settings);
+    Settings.DeviceType = 2;
+    g_combo.clear();
+    g_comboSelected = -1;
+    g_comboEnabled = true;
+    g_warnings.clear();
+    savedHost_ = DevHost();
+    DevHost().warning = [](const std::wstring& t) { g_warnings.push_back(t); };
+    DevSetLineImages(DictLine::Vc2, DevGlobalLineImages(DictLine::Vc2));
+    DevInitExtraRanges();
+    DevSelectVc2Dictionary();
+    _VxCm._DrvAfeCm.ControlSource[0] = 1;  // Modbus keys
+    _VxCm.EditRightsWord = 0x01;            // link ready
+    DrvHost() = DrvLinkHost{};
+
+    NetHooks() = NetUiHooks{};
+    NetHooks().fillDriveCombo = [](const std::vector<UnicodeString>& items, int sel) {
+      g_combo = items;
+      g_comboSelected = sel;
+    };
+    NetHooks().driveComboIndex = [] { return g_comboSelected < 0 ? 0 : g_comboSelected; };
+    NetHooks().driveComboEnabled = [] { return g_comboEnabled; };
+    NetConfigDefaults();
+    NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
+    NetConfig().DiscoveryPort.store(1);
+    NetConfig().DataPort.store(1);
+    NetSetAdapterSource([] {
+      NetAdapter a;
+      a.name = "lo";
+      a.address = IpMake(127, 0, 0, 2);
+      a.prefixLength = 8;
+      const uint8_t mac[6] = {2, 0, 0, 0, 0, 0xAA};
+      std::memcpy(a.mac, mac, 6);
+      return std::vector<NetAdapter>{a};
+    });
+    LinkQueueOpen();
+    NetRefreshAdapters();
+
+    boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
+    form_ = new TForm(nullptr);
+    form_->SetBounds(0, 0, 640, 520);
+    form_->Show();
+  }
+
+  void TearDown() override {
+    Vc2frm_EthernetSet::PageDestroy(0);
+    Vc2frm_EthernetSet::PageDestroy(1);
+    Vc2frm_IP_Drv_Set::PageDestroy(0);
+    Vc2frm_IP_Drv_Set::PageDestroy(1);
+    delete form_;
+    UiTest::ProcessMessages();
+    boxes_.reset();
+    NetDisconnect();
+    NetLinkStop();
+    NetWaitDiscoveries(10000);
+    NetSetAdapterSource({});
+    NetFreeAdapters();
+    LinkQueueClose();
+    NetHooks() = NetUiHooks{};
+    NetConfigDefaults();
+    DevHost() = savedHost_;
+    GlobvarDone();
+  }
+
+  // The simulated drive, discovered and connected, its image read.
+  void Connect(TSimVc2Drive& sim) {
+    ASSERT_TRUE(sim.StartEthernet());
+    const bool broadcast = sim.Drive().BroadcastListening(sim.DiscoveryPort());
+    NetConfig().BroadcastAddress.store(broadcast ? IpMake(127, 255, 255, 255) : IpLoopback());
+    NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+    NetConfig().DataPort.store(sim.DataPort());
+    ASSERT_TRUE(NetStartDiscovery(0));
+    ASSERT_TRUE(WaitUntil([] { return NetTakeDiscoveryFinished(); }));
+    ASSERT_EQ(NetDiscoveredDrives().size(), 1u);
+    ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+    ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); }));
+    LinkFlagSet(1, LF1_NORMAL_COM);
+  }
+
+  static std::vector<uint16_t> WriteVarKeys(const TSimVc2Drive& sim) {
+    std::vector<uint16_t> keys;
+    for (const auto& m : sim.Received(CMD_WRITE_VAR)) keys.push_back(static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8));
+    return keys;
+  }
+
+  TForm* form_ = nullptr;
+  std::unique_ptr<UiTest::MessageBoxRecorder> boxes_;
+  DictHost savedHost_;
+};
+
+// ---------------------------------------------------------------- Ethernet page
+TEST_F(EthPagesTest, TheOfflineInstanceShowsDashesAndAcceptsNoInput) {
+  Vc2frm_EthernetSet::PageCreate(1, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[1];
+  ASSERT_NE(f, nullptr);
+  for (TMaskEdit* e : {f->MaskEdit_IpAddr, f->MaskEdit_IpMask, f->MaskEdit_IpGtw}) {
+    EXPECT_EQ(e->Text(), L"--.--.--.--");
+    EXPECT_FALSE(e->Enabled());
+  }
+  for (TPanel* p : {f->Panel_dat_IpAddr, f->Panel_dat_IpMask, f->Panel_dat_IpGtw}) EXPECT_EQ(p->Caption(), L"-----");
+  for (TControl* c : std::initializer_list<TControl*>{f->ComboBox_list, f->ComboBox_Connection,
+                                                       f->BitBtn_Info_Descript, f->ComboBox_EthernetIPSet,
+                                                       f->BitBtn_save_ip_address, f->StringGrid_Clx})
+    EXPECT_FALSE(c->Enabled());
+  EXPECT_FALSE(f->Timer_com->Enabled());
+  PageSizeInfo size{};
+  Vc2frm_EthernetSet::PageSize(1, &size);
+  EXPECT_EQ(size.Mode, 3);
+  EXPECT_GT(size.Width, 0);
+}
+
+TEST_F(EthPagesTest, AnOctetAbove255TurnsTheTextRedAndTheSendRefusesIt) {
+  EthSetImageU32(0, kEthImageAddress, 0xC0A8010A);
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->MaskEdit_IpAddr->EditText(), L"192.168.  1. 10");
+  Overtype(f->MaskEdit_IpAddr, L"300.  1.  2.  3");
+  EXPECT_EQ(f->MaskEdit_IpAddr->Font->Color(), static_cast<TColor>(kEthWarningColour));
+  EXPECT_EQ(EthImageU32(0, kEthImageAddress), 0xC0A8010Au);
+  UiTest::Click(f->BitBtn_save_ip_address);
+  ASSERT_FALSE(boxes_->Calls.empty());
+  EXPECT_EQ(boxes_->Last().Text, L"Errore[Indirizzo IP]:300.  1.  2.  3");
+  EXPECT_EQ(boxes_->Last().Caption, L"Attenzione");
+  EXPECT_EQ(EthImageU32(0, kEthImageAddress), 0xC0A8010Au);
+  EXPECT_EQ(f->MaskEdit_IpAddr->EditText(), L"300.  1.  2.  3");
+}
+
+TEST_F(EthPagesTest, TheSpecificIpModeShowsItsTabAndTheMainComboFollows) {
+  Settings.EthDriveIp = 0xC0A8010A;
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->BitBtn_Info_Descript->Enabled());
+  UiTest::SelectComboItem(f->ComboBox_Connection, 1);
+  EXPECT_EQ(Settings.EthFixedIp & 1, 1);
+  EXPECT_EQ(f->PageControl_Net->ActivePageIndex(), 1);
+  EXPECT_FALSE(f->BitBtn_Info_Descript->Enabled());
+  EXPECT_TRUE(f->MaskEdit_IpDrvAlias->Enabled());
+  EXPECT_EQ(g_combo, (std::vector<UnicodeString>{L"IP specifico[192.168.1.10]"}));
+  // Typing a new address there refills the main frame's combo.
+  UiTest::TypeText(f->MaskEdit_IpDrvAlias, L"127.  0.  0.  9");
+  EXPECT_EQ(Settings.EthDriveIp, 0x7F000009u);
+  EXPECT_EQ(g_combo, (std::vector<UnicodeString>{L"IP specifico[127.0.0.9]"}));
+
+  UiTest::SelectComboItem(f->ComboBox_Connection, 0);
+  EXPECT_EQ(f->PageControl_Net->ActivePageIndex(), 0);
+  EXPECT_TRUE(f->BitBtn_Info_Descript->Enabled());
+  EXPECT_FALSE(f->MaskEdit_IpDrvAlias->Enabled());
+}
+
+TEST_F(EthPagesTest, WithoutAdaptersTheComboReadsDashesAndNoDiscoveryStarts) {
+  NetSetAdapterSource([] { return std::vector<NetAdapter>{}; });
+  NetRefreshAdapters();
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_EQ(f->ComboBox_list->Items->Count(), 1);
+  EXPECT_EQ(f->ComboBox_list->Items->Strings[0], L"-----");
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_EQ(PrcsVx::LiveCount(), 0u);
+}
+
+TEST_F(EthPagesTest, TheAdapterComboListsTheAddressesAndFollowsTheMainCombo) {
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_EQ(f->ComboBox_list->Items->Count(), 1);
+  EXPECT_EQ(f->ComboBox_list->Items->Strings[0], L"1)[127.0.0.2] lo");
+  g_comboEnabled = false;  // connected
+  UiTest::ProcessMessagesFor(50);
+  EXPECT_FALSE(f->ComboBox_list->Enabled());
+  EXPECT_FALSE(f->ComboBox_Connection->Enabled());
+  g_comboEnabled = true;
+  UiTest::ProcessMessagesFor(50);
+  EXPECT_TRUE(f->ComboBox_list->Enabled());
+  EXPECT_FALSE(f->MaskEdit_IpDrvAlias->Enabled()) << "only in the fixed-IP mode";
+}
+
+TEST_F(EthPagesTest, ADriveWithoutAddressIsSearchedForAgainAboutTwiceASecond) {
+  TSimVc2Drive sim;
+  ASSERT_TRUE(sim.StartEthernet());
+  sim.SetImageU32(kEthImageAddress, kLoop);
+  NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
+                                                                                          : IpLoopback());
+  NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+  SimDiscoveryEntry unaddressed;
+  unaddressed.mac = {{2, 0, 0, 0, 0, 7}};
+  unaddressed.address = 0;
+  unaddressed.name = "NEW";
+  sim.AddDiscoveryEntry(unaddressed);
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  auto requests = [&] {
+    unsigned n = 0;
+    for (const auto& d : sim.ReceivedDatagrams()) n += d.size() == 6 && d[2] == 0x99;
+    return n;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return requests() >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return requests() >= 3; }, 5000)) << "no repeated discovery";
+  EXPECT_EQ(Frame_EthernetSet[0]->StringGrid_Clx->RowCount(), 3);
+  Vc2frm_EthernetSet::PageDestroy(0);
+  NetWaitDiscoveries(5000);
+}
+
+TEST_F(EthPagesTest, TheDriveKeepsItsAddressWhenTheSendIsRefusedAndTakesAValidOne) {
+  TSimVc2Drive sim;
+  sim.SetImageU32(kEthImageAddress, kLoop);
+  Connect(sim);
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_EQ(f->MaskEdit_IpAddr->EditText(), L"127.  0.  0.  1");
+
+  sim.ClearLog();
+  Overtype(f->MaskEdit_IpAddr, L"300.  1.  2.  3");
+  UiTest::Click(f->BitBtn_save_ip_address);
+  ASSERT_FALSE(boxes_->Calls.empty());
+  EXPECT_EQ(boxes_->Last().Text, L"Errore[Indirizzo IP]:300.  1.  2.  3");
+  EXPECT_EQ(boxes_->Last().Caption, L"Attenzione");
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_BLOCK, 1, 10000));
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 1, 10000));
+  EXPECT_EQ(sim.ImageU32(kEthImageAddress), kLoop) << "the drive keeps its old address";
+  EXPECT_TRUE(f->PendingSwitch());
+  // 200 ms later the link follows the image's address (still the old one)
+  // and claims the drive again with the set-IP flag.
+  ASSERT_TRUE(WaitUntil([&] { return !f->PendingSwitch(); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<uint8_t> c = sim.LastClaim();
+    return c.size() == 41 && c[8] == 1;
+  })) << "no claim with the set-IP flag";
+  ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(0, LF0_LINK_UP); }));
+
+  // A valid address (on loopback) reaches the drive.
+  boxes_->Calls.clear();
+  sim.ClearLog();
+  UiTest::TypeText(f->MaskEdit_IpAddr, L"127.  0.  0.  3");
+  EXPECT_EQ(EthImageU32(0, kEthImageAddress), 0x7F000003u);
+  UiTest::Click(f->BitBtn_save_ip_address);
+  EXPECT_TRUE(boxes_->Calls.empty());
+  ASSERT_TRUE(WaitUntil([&] { return sim.ImageU32(kEthImageAddress) == 0x7F000003u; }));
+  ASSERT_TRUE(WaitUntil([&] { return !f->PendingSwitch(); }));
+  // Pointed at 127.0.0.3 and claimed there; the drive's claim reply names
+  // where it really is.
+  ASSERT_TRUE(WaitUntil([] { return (EthState().EthFlags.load() & ETH_CLAIM) == 0; }));
+  EXPECT_EQ(NetSelectedDrive().Address, IpMake(127, 0, 0, 1));
+  EXPECT_EQ(EthState().DestAddress.load(), IpMake(127, 0, 0, 1));
+  EXPECT_EQ(sim.LastClaim()[8], 1) << "with the set-IP flag";
+}
+
+TEST_F(EthPagesTest, ChoosingDhcpSendsTheDhcpVariableAtOnce) {
+  TSimVc2Drive sim;
+  sim.SetImageU32(kEthImageAddress, kLoop);
+  Connect(sim);
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  sim.ClearLog();
+  UiTest::SelectComboItem(f->ComboBox_EthernetIPSet, 1);
+  EXPECT_TRUE(EthImageDhcp(0));
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 1, 10000));
+  EXPECT_EQ(WriteVarKeys(sim).front(), 44) << "the bus-flag word";
+  ASSERT_TRUE(WaitUntil([&] { return (sim.ImageU8(kEthImageDhcp) & 0x80) != 0; }));
+  EXPECT_EQ(f->Panel_DHCP_str->Font->Color(), clBlue);
+}
+
+// ---------------------------------------------------------------- drive IP page
+TEST_F(EthPagesTest, TheIpPageShowsTheFirmwareState) {
+  Vc2frm_IP_Drv_Set::PageCreate(0, form_);
+  TFrame_IP_Drv_Set* f = Frame_IP_Drv_Set[0];
+  ASSERT_NE(f, nullptr);
+  UiTest::ProcessMessagesFor(80);
+  EXPECT_EQ(f->Panel_eth_firmware_stato->Caption(), L"-----");
+  EXPECT_EQ(f->Panel_eth_hardware_stato->Caption(), L"-----");
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    DrvLink().Identity.FwMajor = 4;
+    DrvLink().Identity.FwMinor = 29;
+    DrvLink().Identity.FwBuild = 1;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return f->Panel_ver_firmware->Caption() == L"4.29.01"; }));
+  EXPECT_EQ(f->Panel_eth_firmware_stato->Caption(), L"Ethernet inattivo");
+  EXPECT_EQ(f->Panel_eth_firmware_stato->Font->Color(), clRed);
+  EXPECT_EQ(f->Panel_eth_hardware_stato->Caption(), L"-----");
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    DrvLink().Identity.FwMinor = 30;
+    DrvLink().Identity.FwBuild = 7;
+    DrvLink().Identity.Flags = IDF_ETHERNET;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return f->Panel_ver_firmware->Caption() == L"4.30.07"; }));
+  EXPECT_EQ(f->Panel_eth_firmware_stato->Caption(), L"Ethernet attivo");
+  EXPECT_EQ(f->Panel_eth_hardware_stato->Caption(), L"Controller ethernet presente");
+  EXPECT_EQ(f->Panel_eth_hardware_stato->Font->Color(), RGB(0, 128, 0));
+}
+
+TEST_F(EthPagesTest, TheIpPageSendsAddressMaskAndGatewayOneByOne) {
+  TSimVc2Drive sim;
+  sim.SetImageU32(kEthImageAddress, kLoop);
+  Connect(sim);
+  Vc2frm_IP_Drv_Set::PageCreate(0, form_);
+  TFrame_IP_Drv_Set* f = Frame_IP_Drv_Set[0];
+  sim.ClearLog();
+  UiTest::TypeText(f->MaskEdit_IpMask, L"255.255.255.  0");
+  UiTest::TypeText(f->MaskEdit_IpGtw, L"127.  0.  0.254");
+  UiTest::Click(f->BitBtn_save_ip_address);
+  EXPECT_TRUE(boxes_->Calls.empty());
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 3, 10000));
+  EXPECT_EQ(WriteVarKeys(sim), (std::vector<uint16_t>{58, 60, 62}));
+  EXPECT_EQ(sim.Received(CMD_WRITE_BLOCK).size(), 0u) << "no block write on this page";
+  ASSERT_TRUE(WaitUntil([&] { return sim.ImageU32(kEthImageGateway) == 0x7F0000FEu; }));
+  EXPECT_EQ(sim.ImageU32(kEthImageMask), 0xFFFFFF00u);
+  EXPECT_EQ(f->MaskEdit_IpAddr->Font->Color(), clRed) << "sent values show red for a while";
+  ASSERT_TRUE(WaitUntil([&] { return f->MaskEdit_IpAddr->Font->Color() == clBlack; }));
+
+  // A refused field is reported and not sent.
+  sim.ClearLog();
+  UiTest::TypeText(f->MaskEdit_IpGtw, L"127.  0.  0.256");
+  UiTest::Click(f->BitBtn_save_ip_address);
+  ASSERT_EQ(boxes_->Calls.size(), 1u);
+  EXPECT_EQ(boxes_->Last().Text, L"Errore[Gateway]:127.  0.  0.256");
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 2, 10000));
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_EQ(WriteVarKeys(sim), (std::vector<uint16_t>{58, 60}));
+  EXPECT_EQ(sim.ImageU32(kEthImageGateway), 0x7F0000FEu);
+
+  // The DHCP choice goes out at once.
+  sim.ClearLog();
+  UiTest::SelectComboItem(f->ComboBox_EthernetIPSet, 1);
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 1, 10000));
+  EXPECT_EQ(WriteVarKeys(sim), (std::vector<uint16_t>{44}));
+}
+
+TEST_F(EthPagesTest, TheIpPageOfflineInstanceShowsDashes) {
+  Vc2frm_IP_Drv_Set::PageCreate(1, form_);
+  TFrame_IP_Drv_Set* f = Frame_IP_Drv_Set[1];
+  EXPECT_EQ(f->MaskEdit_IpAddr->Text(), L"--.--.--.--");
+  EXPECT_FALSE(f->MaskEdit_IpAddr->Enabled());
+  EXPECT_EQ(f->Panel_ver_firmware->Caption(), L"--.--.--");
+  EXPECT_EQ(f->Panel_eth_firmware_stato->Caption(), L"-----");
+  EXPECT_FALSE(f->Timer_ctrl->Enabled());
+}
+
+}  // namespace
