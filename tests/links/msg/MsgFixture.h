@@ -1,5 +1,6 @@
 // Fresh records, an open send queue and a ready link for every test; helpers
-// to look at the queue and to build replies.
+// to take and build messages (the queue views and wire messages are in
+// tests/links/LinkTestSupport.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
-
-using Bytes = std::vector<uint8_t>;
+#include "tests/links/LinkTestSupport.h"
 
 struct ShownMessage {
   UnicodeString Text;
@@ -97,17 +97,6 @@ class MsgTest : public ::testing::Test {
 
   static uint8_t Dt() { return Settings.DeviceType; }
 
-  // The queued messages, head first (test thread only).
-  static std::vector<Bytes> Queued() {
-    std::vector<Bytes> v;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.emplace_back(m->data, m->data + m->length);
-    return v;
-  }
-  static std::vector<uint8_t> QueuedCommands() {
-    std::vector<uint8_t> v;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.push_back(MsgType(m->data, Dt()));
-    return v;
-  }
   static LinkMessage* Tail() { return LinkQueue().Tail; }
 
   // Takes the next message as the link thread does and drops it.
@@ -132,20 +121,7 @@ class MsgTest : public ::testing::Test {
                                static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), 0, 0});
   }
 
-  // A reply: header word in the current layout, then the payload.
-  static Bytes Reply(uint8_t cmd, const Bytes& payload) {
-    Bytes r(2 + payload.size());
-    MsgPutHeader(r.data(), static_cast<uint16_t>(r.size()), cmd, Dt());
-    std::copy(payload.begin(), payload.end(), r.begin() + 2);
-    return r;
-  }
   static bool Dispatch(const Bytes& r) { return DrvDispatchReply(r.data(), static_cast<uint32_t>(r.size())); }
-
-  static void FillTerminalRing(uint16_t freeBytes) {
-    TerminalTextRing& ring = DrvLink().TerminalRing;
-    ring.ReadPos.store(0);
-    ring.WritePos.store(static_cast<uint16_t>((TerminalTextRing::kSize - freeBytes) % TerminalTextRing::kSize));
-  }
 
   static std::vector<uint8_t> ReadHomeFile(const wchar_t* name) {
     std::vector<uint8_t> v;

@@ -9,30 +9,13 @@
 
 namespace {
 
-uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-uint16_t Be16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>((b[at] << 8) | b[at + 1]); }
-
-Bytes Reply(uint8_t cmd, const Bytes& payload) {
-  Bytes m(2 + payload.size());
-  MsgPutHeader(m.data(), static_cast<uint16_t>(m.size()), cmd, Settings.DeviceType);
-  std::copy(payload.begin(), payload.end(), m.begin() + 2);
-  return m;
-}
-
 class AfeLink : public UsbTest {
  protected:
   void SetUp() override {
     UsbTest::SetUp();
     Start(3);
   }
-  void ReadyWithoutDevice() {
-    LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
-    l.LinkMode.store(1);
-    l.RequestedLinkMode.store(1);
-    l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
-    l.StatusFlags.store(0);
-  }
+  void ReadyWithoutDevice() { LinkReady(); }
 };
 
 class AfeSim : public AfeLink {

@@ -2,21 +2,6 @@
 // transfer rules of the USB transport.
 #include "UsbFixture.h"
 
-namespace {
-
-uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-
-void LinkReady() {
-  LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
-  l.LinkMode.store(1);
-  l.RequestedLinkMode.store(1);
-  l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
-  l.StatusFlags.store(0);
-}
-
-}  // namespace
-
 TEST_F(UsbTest, ResetAlarmQueuesTwelveRequestsInOrder) {
   struct Case {
     uint8_t deviceType;

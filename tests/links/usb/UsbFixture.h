@@ -29,9 +29,8 @@
 #include "platform/io/Usb.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
+#include "tests/links/LinkTestSupport.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
-
-using Bytes = std::vector<uint8_t>;
 
 // Waits (real time) until cond holds; false after ms.
 template <typename F>
@@ -139,31 +138,20 @@ class UsbTest : public ::testing::Test {
     if (!UsbSelectDevice(r, &combo_)) return false;
     UsbOpenDevice();
     if (!UsbDeviceIsOpen()) return false;
+    LinkReady();
+    DrvLink().LinkFlags[1].store(0);
+    return true;
+  }
+
+  // The link records of a running link whose drive is identified and
+  // accepted, without a connect sequence.
+  static void LinkReady() {
     LinkRecords& l = DrvLink();
     l.LinkState.store(2);
     l.LinkMode.store(1);
     l.RequestedLinkMode.store(1);
     l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
-    l.LinkFlags[1].store(0);
     l.StatusFlags.store(0);
-    return true;
-  }
-
-  static void FillTerminalRing(uint16_t freeBytes) {
-    TerminalTextRing& ring = DrvLink().TerminalRing;
-    ring.ReadPos.store(0);
-    ring.WritePos.store(static_cast<uint16_t>((TerminalTextRing::kSize - freeBytes) % TerminalTextRing::kSize));
-  }
-
-  static std::vector<uint8_t> QueuedCommands() {
-    std::vector<uint8_t> v;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.push_back(MsgType(m->data, Settings.DeviceType));
-    return v;
-  }
-  static std::vector<Bytes> Queued() {
-    std::vector<Bytes> v;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.emplace_back(m->data, m->data + m->length);
-    return v;
   }
 
   UsbComboModel combo_;

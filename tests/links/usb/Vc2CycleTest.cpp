@@ -4,12 +4,7 @@
 
 namespace {
 
-Bytes Message(uint8_t cmd, const Bytes& payload) {
-  Bytes m(2 + payload.size());
-  MsgPutHeader(m.data(), static_cast<uint16_t>(m.size()), cmd, Settings.DeviceType);
-  std::copy(payload.begin(), payload.end(), m.begin() + 2);
-  return m;
-}
+Bytes Message(uint8_t cmd, const Bytes& payload) { return Reply(cmd, payload); }
 
 void Enqueue(uint8_t cmd, const Bytes& payload) {
   LinkMessage* m = LinkMessageNew(static_cast<uint16_t>(2 + payload.size()));
@@ -17,8 +12,6 @@ void Enqueue(uint8_t cmd, const Bytes& payload) {
   std::copy(payload.begin(), payload.end(), m->data + 2);
   DrvEnqueue(m, 0);
 }
-
-uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 class Vc2Link : public UsbTest {
  protected:

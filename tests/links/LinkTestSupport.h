@@ -1,0 +1,46 @@
+// Helpers the VC2/AFE message-layer tests share (tests/links/msg and
+// tests/links/usb): the send queue as the link thread sees it, messages as
+// they go on the wire, and little-endian / big-endian reads of them.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/Settings.h"
+#include "links/LinkMessage.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// The queued messages, head first (test thread only).
+inline std::vector<Bytes> Queued() {
+  std::vector<Bytes> v;
+  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.emplace_back(m->data, m->data + m->length);
+  return v;
+}
+// Their command codes in the header layout of the settings' DeviceType.
+inline std::vector<uint8_t> QueuedCommands() {
+  std::vector<uint8_t> v;
+  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) v.push_back(MsgType(m->data, Settings.DeviceType));
+  return v;
+}
+
+// Leaves `freeBytes` free in the terminal ring (as the queue's idle choice
+// counts them).
+inline void FillTerminalRing(uint16_t freeBytes) {
+  TerminalTextRing& ring = DrvLink().TerminalRing;
+  ring.ReadPos.store(0);
+  ring.WritePos.store(static_cast<uint16_t>((TerminalTextRing::kSize - freeBytes) % TerminalTextRing::kSize));
+}
+
+// A request or reply as it goes on the wire: the header word in the layout
+// of the settings' DeviceType, then the payload.
+inline Bytes Reply(uint8_t cmd, const Bytes& payload) {
+  Bytes r(2 + payload.size());
+  MsgPutHeader(r.data(), static_cast<uint16_t>(r.size()), cmd, Settings.DeviceType);
+  std::copy(payload.begin(), payload.end(), r.begin() + 2);
+  return r;
+}
+
+inline uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+inline uint16_t Be16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>((b[at] << 8) | b[at + 1]); }
