@@ -373,6 +373,11 @@ void TCustomEdit::FireChange() {
 
 // ---------------------------------------------------------------------- TEdit
 
+class EditBridge {
+ public:
+  static void Changed(TEdit* e);
+};
+
 namespace {
 class EditWidget : public VclWidget<QLineEdit> {
  public:
@@ -386,21 +391,11 @@ class EditWidget : public VclWidget<QLineEdit> {
       if (ctrl) static_cast<TEdit*>(ctrl)->SetModified(true);
     });
   }
-  struct EditBridge {
-    static void Changed(TEdit* e);
-  };
 };
 }  // namespace
 
-class EditAccess : public TEdit {
- public:
-  using TEdit::FireChange;
-  using TEdit::suppressChange_;
-};
-
-void EditWidget::EditBridge::Changed(TEdit* e) {
-  auto* a = static_cast<EditAccess*>(e);
-  if (a->suppressChange_ > 0) return;
+void EditBridge::Changed(TEdit* e) {
+  if (e->suppressChange_ > 0) return;
   if (e->GetCharCase() != ecNormal) {
     auto* le = static_cast<QLineEdit*>(e->Widget());
     QString t = le->text();
@@ -412,7 +407,7 @@ void EditWidget::EditBridge::Changed(TEdit* e) {
       return;
     }
   }
-  a->FireChange();
+  e->FireChange();
 }
 
 TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {

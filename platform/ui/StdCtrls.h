@@ -245,6 +245,7 @@ class TEdit : public TCustomEdit {
   bool KeyDownHook(WORD& key, TShiftState shift) override;
 
  private:
+  friend class EditBridge;
   wchar_t passwordChar_ = 0;
   TEditCharCase charCase_ = ecNormal;
   bool numbersOnly_ = false;
