@@ -31,7 +31,10 @@
 // docks alTop, alBottom, alLeft, alRight, then alClient; on one side the
 // position decides the order and equal positions keep creation order.
 // Frames: derive from TFrame the same way; `new TMyFrame(owner)`, then
-// Parent = host.
+// Parent = host. Children of a TScrollBox have coordinates relative to the
+// visible area (scrolling changes their Left/Top), as in VCL.
+// Everything here runs on the user-interface thread only; link threads
+// hand data over through shared records read by timers.
 //
 // Creating and showing: `Application->CreateForm(Form1)` (the first one
 // is the main form; OnCreate runs after the pointer is set), or
