@@ -697,7 +697,7 @@ class ImageWidget : public VclWidget<QWidget> {
   void paintEvent(QPaintEvent*) override {
     if (!ctrl) return;
     auto* im = static_cast<TImage*>(ctrl);
-    TBitmap* bmp = im->Picture->GetBitmap();
+    TBitmap* bmp = im->Picture->Bmp();
     if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) return;
     QImage src = BitmapImage(*bmp);
     if (im->GetTransparent() || bmp->GetTransparent()) {
@@ -743,12 +743,18 @@ TImage::TImage(TComponent* AOwner)
     if (autoSize_) AdjustSize();
     Invalidate();
   };
+  Picture->touched_ = [this] {
+    if (widget_) widget_->update();
+  };
 }
 
-TImage::~TImage() { Picture->OnChange = nullptr; }
+TImage::~TImage() {
+  Picture->OnChange = nullptr;
+  Picture->touched_ = nullptr;
+}
 
 TCanvas* TImage::GetCanvas() const {
-  TBitmap* bmp = picture_->GetBitmap();
+  TBitmap* bmp = picture_->Bmp();
   if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) {
     bmp->SetSize(std::max(1, width_), std::max(1, height_));
     TCanvas* cv = bmp->Canvas();
@@ -760,14 +766,14 @@ TCanvas* TImage::GetCanvas() const {
 }
 
 void TImage::AdjustSize() {
-  TBitmap* bmp = picture_->GetBitmap();
+  TBitmap* bmp = picture_->Bmp();
   if (!autoSize_ || bmp->GetWidth() <= 0) return;
   SetBounds(left_, top_, bmp->GetWidth(), bmp->GetHeight());
 }
 
 void TImage::SetTransparent(bool v) {
   TGraphicControl::SetTransparent(v);
-  picture_->GetBitmap()->SetTransparent(v);
+  picture_->Bmp()->SetTransparent(v);
   Invalidate();
 }
 

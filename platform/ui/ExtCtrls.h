@@ -261,7 +261,12 @@ class TPicture : public TObject {
  public:
   TPicture();
   ~TPicture();
-  TBitmap* GetBitmap() const { return bitmap_.get(); }
+  // Handing out the bitmap counts as a change: code draws on it or
+  // resizes it directly, and the image shows that at its next paint.
+  TBitmap* GetBitmap() const {
+    if (touched_) touched_();
+    return bitmap_.get();
+  }
   int GetWidth() const { return bitmap_->GetWidth(); }
   int GetHeight() const { return bitmap_->GetHeight(); }
   FVS_READ_PROPERTY(TPicture, TBitmap*, Bitmap);
@@ -279,7 +284,11 @@ class TPicture : public TObject {
   void Changed();
 
  private:
+  friend class TImage;
+  friend class ImageWidget;
+  TBitmap* Bmp() const { return bitmap_.get(); }
   std::unique_ptr<TBitmap> bitmap_;
+  std::function<void()> touched_;
 };
 
 class TImage : public TGraphicControl {

@@ -33,6 +33,8 @@ TEST_F(Drawing, ImageKeepsWhatIsDrawnAndStretches) {
   img->Stretch = true;  // twice the size
   EXPECT_EQ(PixelOf(img, 35, 30), clBlue);
   EXPECT_EQ(PixelOf(img, 45, 30), clWhite);
+  img->Picture->Bitmap->Canvas()->Pixels[39][0] = clRed;  // straight on the bitmap
+  EXPECT_EQ(PixelOf(img, 79, 0), clRed);
   // A picture loaded from PNG bytes.
   TBitmap src;
   src.SetSize(7, 3);
