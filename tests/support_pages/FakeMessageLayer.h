@@ -1,0 +1,131 @@
+// Recording fake of the VC2 message layer for page tests. The real request
+// builders (DrvSendVar, DrvReadList, ...) and the real send queue stay in
+// use; the fake plays the link thread and the drive:
+//
+//   FakeMessageLayer link;                 // queue open, link up, normal communication
+//   link.SetDriveU16(1374, 3000);          // what the drive holds
+//   ... the page queues requests ...
+//   auto taken = link.Pump();              // takes every queued request, decoded;
+//                                          // answers CMD_READ_LIST from the drive values
+//   EXPECT_EQ(link.Writes().size(), 1u);
+//   EXPECT_EQ(link.Writes()[0].place, 1374u);
+//   EXPECT_TRUE(link.Writes()[0].store);
+//
+// A decoded request holds the command and the raw bytes; a CMD_WRITE_VAR
+// also its key, sub-index, flags (column kind, size, register pair, store)
+// and value, and the place of the field it was built from (image offset,
+// or kPlaceLive + n; learnt from the descriptor builder, which the fake
+// wraps); a CMD_READ_LIST its mode, entries and the places of the items it
+// was built from.
+//
+// Link state (link up, normal communication, link mode, status flags,
+// firmware-compatible bit), the status record and the read-back copies
+// (image 4, received slots of live values) are set directly. The dictionary
+// is whatever is active (the real VC2 one after DevSelectVc2Dictionary).
+//
+// One fake at a time; construct it after GlobvarInit and destroy it before
+// GlobvarDone. Everything runs on the test's thread: there is no link
+// thread, so a request stays queued until Pump.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/DevWatch.h"
+#include "core/LinkRecords.h"
+
+struct FakeRequest {
+  uint8_t command = 0;
+  std::vector<uint8_t> bytes;  // the whole message, header word included
+  // CMD_WRITE_VAR
+  uint16_t key = 0;
+  uint8_t sub = 0;
+  uint8_t flags = 0;
+  uint8_t kind = 0;            // column kind (flags bits 0..2)
+  uint8_t size = 0;            // flags bits 3..5
+  bool pair = false;           // flags bit 6: a 32-bit value in two registers
+  bool store = false;          // flags bit 7: auto-save
+  uint32_t value = 0;          // bytes 6..9, little-endian
+  uint32_t place = 0xFFFFFFFFu;  // the field written, kPlaceNone when unknown
+  // CMD_READ_LIST
+  uint8_t mode = 0;            // bus kind the list was read with
+  uint8_t entries = 0;
+  std::vector<std::pair<uint16_t, uint8_t>> keys;  // (bus key, sub-index) per entry
+  std::vector<uint32_t> places;                    // place of each item of the list
+};
+
+class FakeMessageLayer {
+ public:
+  FakeMessageLayer();
+  ~FakeMessageLayer();
+  FakeMessageLayer(const FakeMessageLayer&) = delete;
+  FakeMessageLayer& operator=(const FakeMessageLayer&) = delete;
+
+  // ---- link state
+  void SetLinkUp(bool on);           // LinkFlags byte 0 bit 0 (a drive answers)
+  void SetNormalCom(bool on);        // LinkFlags byte 1 bit 3 (polling allowed)
+  void SetFwCompatible(bool on);     // LinkFlags byte 0 bit 6
+  void SetLinkMode(uint8_t mode);    // 1 normal
+  void SetStatusFlags(uint8_t flags);  // status byte 0 (bit 0 boot loader)
+  void SetStatus(const DriveStatusRecord& status);
+
+  // ---- read-back copies
+  void SetReadBack(uint32_t offset, const void* bytes, uint32_t n);
+  void SetReadBackU16(uint32_t offset, uint16_t v) { SetReadBack(offset, &v, 2); }
+  void SetReadBackU32(uint32_t offset, uint32_t v) { SetReadBack(offset, &v, 4); }
+  void SetReadBackLive(uint32_t offset, const void* bytes, uint32_t n);
+  // What the frame does once the whole image is read.
+  void CopyImage0ToReadBack();
+
+  // ---- the drive behind the link: what read lists are answered with
+  void SetDrive(uint32_t place, const void* bytes, uint32_t n);
+  void SetDriveU16(uint32_t offset, uint16_t v) { SetDrive(offset, &v, 2); }
+  void SetDriveU32(uint32_t offset, uint32_t v) { SetDrive(offset, &v, 4); }
+  uint16_t DriveU16(uint32_t offset) const;
+  uint32_t DriveU32(uint32_t place) const;
+  // The drive starts as image 0 holds it now.
+  void LoadDriveFromImage0();
+  bool AnswerReadLists = true;  // Pump answers each CMD_READ_LIST it takes
+  bool ApplyWrites = true;      // a CMD_WRITE_VAR changes the drive's value
+
+  // ---- requests
+  // Takes every queued request (as the link thread would), records it
+  // decoded and answers read lists; returns the requests taken now.
+  std::vector<FakeRequest> Pump();
+  // Answers the outstanding read list (if any) from the drive values, as
+  // the reply handler receives it; false when none is outstanding.
+  bool AnswerOutstandingReadList();
+  // Marks a read list as outstanding that is not the page's own (the main
+  // frame's, say): DrvReadList refuses until ReleaseForeignReadList.
+  void HoldForeignReadList();
+  void ReleaseForeignReadList();
+
+  const std::vector<FakeRequest>& Requests() const { return requests_; }
+  std::vector<FakeRequest> Writes() const;
+  std::vector<FakeRequest> ReadLists() const;
+  std::vector<uint8_t> Commands() const;
+  uint16_t QueuedCount() const;
+  void Clear() { requests_.clear(); }
+
+  // The place (image offset, kPlaceLive + n) of an address of image 0 or 1
+  // or the live block; kPlaceNone otherwise.
+  static uint32_t PlaceOf(const void* address);
+
+ private:
+  static bool RecordingDescriptor(const void* address, VarWriteDescriptor& d, uint16_t busType);
+  FakeRequest Decode(const uint8_t* data, uint16_t length);
+
+  std::vector<FakeRequest> requests_;
+  std::vector<uint8_t> drive_;      // image
+  std::vector<uint8_t> driveLive_;  // live block
+  struct Learnt {
+    uint8_t kind;
+    uint16_t key;
+    uint8_t sub;
+    uint32_t place;
+  };
+  std::vector<Learnt> learnt_;
+  WatchItem foreign_{};
+  bool (*previousDescriptor_)(const void*, VarWriteDescriptor&, uint16_t) = nullptr;
+};

@@ -1,0 +1,146 @@
+// Shared set-up of the VC2 page tests: the real VC2 dictionary over the
+// global images, the recording fake of the message layer (link up, normal
+// communication), a hand-driven clock, English texts, a shown form with a
+// scroll box as the page host, recorded message boxes and dictionary
+// warnings. Every page unit starts without instances and with its read
+// tick at 0.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/forms/MemoUpDwx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/Vcl.h"
+#include "tests/support_pages/FakeMessageLayer.h"
+#include "vc2/pages/Vc2frm_alarmbits.h"
+#include "vc2/pages/Vc2frm_fan_ctrl.h"
+#include "vc2/pages/Vc2frm_input_analog.h"
+#include "vc2/pages/Vc2frm_input_flt.h"
+#include "vc2/pages/Vc2frm_limiti.h"
+#include "vc2/pages/Vc2frm_modo_allarmi.h"
+
+namespace pagetest {
+
+inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),  &Vc2frm_Input_Analog::Unit(),
+                                      &Vc2frm_input_flt::Unit(), &Vc2frm_limiti::Unit(),
+                                      &Vc2frm_modo_allarmi::Unit(), &Vc2frm_AlarmBits::Unit()};
+
+class PageTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<FakeMessageLayer> link;
+  std::unique_ptr<FakeTickClock> clock;
+  std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
+  std::vector<std::wstring> warnings;
+  TForm* form = nullptr;
+  TScrollBox* host = nullptr;
+
+  void SetUp() override {
+    GlobvarInit();
+    UiTest::EnsureApplication();
+    savedSettings_ = Settings;
+    Settings.UiLanguage = 1;
+    Settings.DeviceType = 1;
+    Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);  // model 2
+    memo::SetDecimalSeparator(L'.');
+    savedHost_ = DevHost();
+    DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
+    DevResetWarningMaskForTest();
+    DevSelectVc2Dictionary();
+    link = std::make_unique<FakeMessageLayer>();
+    clock = std::make_unique<FakeTickClock>(100000);
+    boxes = std::make_unique<UiTest::MessageBoxRecorder>();
+    _VxCm.CurrentViewIndex = 0;
+    // A fieldbus controls the drive and the parameters stay editable: the
+    // case of the parameters a fieldbus leaves to the tool (regulator
+    // gains), where edits and the refresh from the drive meet.
+    _VxCm.EditRightsWord = 0x09;
+    _VxCm.BusControlState = 0x20;
+    SetControlSource(1);
+    for (Vc2PageUnit* u : kUnits) {
+      u->PageReadTick = 0;
+      for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
+    }
+    form = new TForm(nullptr);
+    form->SetBounds(0, 0, 520 + form->FrameWidth(), 640 + form->FrameHeight());
+    host = new TScrollBox(form);
+    host->Parent = form;
+    host->Align = alClient;
+    form->Show();
+  }
+
+  void TearDown() override {
+    for (Vc2PageUnit* u : kUnits) {
+      u->PageDestroy(0);
+      u->PageDestroy(1);
+    }
+    delete form;
+    UiTest::ProcessMessages();
+    boxes.reset();
+    clock.reset();
+    link.reset();
+    DevHost() = savedHost_;
+    DevResetWarningMaskForTest();
+    memo::SetDecimalSeparator(0);
+    Settings = savedSettings_;
+    GlobvarDone();
+  }
+
+  // ControlSource of both views, in the line record and in both images.
+  static void SetControlSource(uint16_t cs) {
+    _VxCm._DrvAfeCm.ControlSource[0] = cs;
+    _VxCm._DrvAfeCm.ControlSource[1] = cs;
+    SetImg(0, 90, cs);
+    SetImg(1, 90, cs);
+  }
+  static void SetModel(unsigned model) {
+    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
+  }
+  static uint16_t Img(int view, uint32_t off) {
+    uint16_t v;
+    std::memcpy(&v, _VC2.DriveImage[view] + off, 2);
+    return v;
+  }
+  static void SetImg(int view, uint32_t off, uint16_t v) { std::memcpy(_VC2.DriveImage[view] + off, &v, 2); }
+  static void SetImg32(int view, uint32_t off, uint32_t v) { std::memcpy(_VC2.DriveImage[view] + off, &v, 4); }
+  // The same value in image 0, its read-back copy and the drive.
+  void SetLive(uint32_t off, uint16_t v) {
+    SetImg(0, off, v);
+    link->SetReadBackU16(off, v);
+    link->SetDriveU16(off, v);
+  }
+
+  // One tick of the page timer after `ms` milliseconds.
+  void Tick(Vc2PageUnit& unit, uint32_t ms = 10) {
+    clock->Advance(ms);
+    unit.Timer_comTimer();
+  }
+  // Ticks for `ms` milliseconds, answering what the page queues.
+  void Run(Vc2PageUnit& unit, uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 10) {
+      Tick(unit);
+      link->Pump();
+    }
+  }
+
+  // Writes recorded so far (the queue is taken first).
+  std::vector<FakeRequest> Writes() {
+    link->Pump();
+    return link->Writes();
+  }
+
+ private:
+  SettingsRecord savedSettings_{};
+  DictHost savedHost_;
+};
+
+}  // namespace pagetest

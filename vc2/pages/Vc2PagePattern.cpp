@@ -1,0 +1,444 @@
+#include "vc2/pages/Vc2PagePattern.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+
+const wchar_t* const kVc2NoValue = L"-----";
+
+namespace {
+
+// Writes queued by the pages' editors and handlers.
+uint32_t g_pageSends = 0;
+
+uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
+
+bool FieldFits(const Vc2WatchField& f, bool receivedSlot) {
+  if (f.size != 1 && f.size != 2 && f.size != 4) return false;
+  if (!f.live) return f.offset + f.size <= kVc2ImageSize;
+  const uint32_t off = receivedSlot ? f.receivedOffset : f.offset;
+  return off + f.size <= sizeof(_VC2.Live.Bytes);
+}
+
+// Below every top-aligned child of the parent, so that a new top-aligned
+// control lines up after those made before it.
+int NextTop(TWinControl* parent) {
+  int top = 0;
+  for (int i = 0; i < parent->ControlCount; ++i) {
+    TControl* c = parent->Controls[i];
+    if (c->Align == alTop) top = std::max(top, c->GetTop() + c->GetHeight());
+  }
+  return top;
+}
+
+}  // namespace
+
+// ---- small shared helpers ------------------------------------------------------
+
+uint16_t Vc2PageControlSource(uint8_t view) {
+  return view < 2 ? _VxCm._DrvAfeCm.ControlSource[view] : static_cast<uint16_t>(0xFFFF);
+}
+
+uint8_t* Vc2PageImage(uint8_t view) { return view < 2 ? _VC2.DriveImage[view] : nullptr; }
+
+UnicodeString Vc2HexWord(uint16_t value) {
+  wchar_t buf[8];
+  std::swprintf(buf, 8, L"%04Xh", static_cast<unsigned>(value));
+  return buf;
+}
+
+UnicodeString Vc2HexDword(uint32_t value) {
+  wchar_t buf[12];
+  std::swprintf(buf, 12, L"%08Xh", static_cast<unsigned>(value));
+  return buf;
+}
+
+Vc2RefreshGate Vc2CurrentRefreshGate() {
+  Vc2RefreshGate g;
+  g.linkNormal = LinkFlagTest(1, LF1_NORMAL_COM);
+  g.params = g.linkNormal && (_VxCm.BusControlState & 0x10) == 0 && Vc2PageControlSource(0) != 0;
+  return g;
+}
+
+// ---- watch lists ----------------------------------------------------------------
+
+Vc2WatchList::Vc2WatchList(std::initializer_list<Vc2WatchField> fields) : fields_(fields) {}
+
+void* Vc2WatchList::Shown(uint16_t i) const {
+  if (i >= fields_.size() || !FieldFits(fields_[i], false)) return nullptr;
+  const Vc2WatchField& f = fields_[i];
+  return f.live ? static_cast<void*>(_VC2.Live.Bytes + f.offset) : static_cast<void*>(_VC2.DriveImage[0] + f.offset);
+}
+
+void* Vc2WatchList::ReadBackSlot(uint16_t i) const {
+  if (i >= fields_.size() || !FieldFits(fields_[i], true)) return nullptr;
+  const Vc2WatchField& f = fields_[i];
+  return f.live ? static_cast<void*>(_VC2.Live.Bytes + f.receivedOffset)
+                : static_cast<void*>(_VC2.DriveImage[4] + f.offset);
+}
+
+void Vc2WatchList::Bind() {
+  if (bound_ && items_.size() == fields_.size()) return;
+  std::vector<WatchItem> items(fields_.size());
+  for (uint16_t i = 0; i < Count(); ++i) {
+    items[i].field = Shown(i);
+    items[i].readBack = ReadBackSlot(i);
+  }
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  items_ = std::move(items);
+  bound_ = true;
+}
+
+WatchItem* Vc2WatchList::Items() {
+  Bind();
+  return items_.data();
+}
+
+void Vc2WatchList::Resolve() {
+  Bind();
+  std::vector<WatchItem> copy;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    copy = items_;
+  }
+  // The dictionary may show its warning: never under the lock.
+  DevResolveWatchList(copy.data(), Count());
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    for (std::size_t i = 0; i < copy.size(); ++i) items_[i] = copy[i];
+  }
+  resolved_ = true;
+  resolvedFor_ = ActiveBus();
+}
+
+void Vc2WatchList::SeedReadBack() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  for (uint16_t i = 0; i < Count(); ++i) {
+    void* shown = Shown(i);
+    void* rb = ReadBackSlot(i);
+    if (shown && rb) std::memmove(rb, shown, fields_[i].size);
+  }
+}
+
+// ---- the frame ----------------------------------------------------------------------
+
+TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height)
+    : TFrame(owner), ViewIndex(view) {
+  SetBounds(0, 0, width, height);
+  Panel_frm = new TPanel(this);
+  Panel_frm->Parent = this;
+  Panel_frm->SetBounds(0, 0, width, height);
+  Panel_frm->BevelOuter = bvLowered;
+  Panel_frm->BorderWidth = 3;
+  Panel_frm->Caption = L"";
+  Timer_com = new TTimer(this);
+  Timer_com->Enabled = false;
+  Timer_com->Interval = 100;
+}
+
+TVC2PageFrame::~TVC2PageFrame() {
+  // The editors free their memo and up/down before the frame frees the rest.
+  editors_.clear();
+}
+
+bool TVC2PageFrame::Ready() const { return unit_ && unit_->PageReady != 0; }
+
+uint16_t TVC2PageFrame::ImageU16(uint32_t offset) const {
+  uint16_t v = 0;
+  if (Image() && offset + 2 <= kVc2ImageSize) std::memcpy(&v, Image() + offset, 2);
+  return v;
+}
+
+void TVC2PageFrame::SetImageU16(uint32_t offset, uint16_t value) {
+  if (Image() && offset + 2 <= kVc2ImageSize) std::memcpy(Image() + offset, &value, 2);
+}
+
+void TVC2PageFrame::SendIfLive(uint32_t offset) const {
+  if (ViewIndex == 0 && offset < kVc2ImageSize) SendField(_VC2.DriveImage[0] + offset);
+}
+
+void TVC2PageFrame::SendField(const void* field) {
+  ++g_pageSends;
+  DrvSendVar(field);
+}
+
+void TVC2PageFrame::PageRefresh(const Vc2RefreshGate& gate) {
+  if (!gate.params) return;
+  for (const auto& e : editors_) {
+    if (const void* rb = ReadBack(e->FieldAddress())) e->SyncValue(rb);
+  }
+}
+
+Vc2WatchList* TVC2PageFrame::PolledList() {
+  return unit_ && !unit_->Lists().empty() ? unit_->Lists().front() : nullptr;
+}
+
+uint8_t TVC2PageFrame::PollMode(Vc2WatchList&) { return DevBusKind(Vc2PageControlSource(0)); }
+
+void TVC2PageFrame::ResolveLists() {
+  if (Vc2WatchList* l = PolledList()) l->Resolve();
+}
+
+const void* TVC2PageFrame::ReadBack(const void* field) const {
+  return ViewIndex == 0 && unit_ ? unit_->ReadBack(field) : nullptr;
+}
+
+bool TVC2PageFrame::ReadBackU16(uint32_t offset, uint16_t& value) const {
+  if (offset + 2 > kVc2ImageSize) return false;
+  const void* rb = ReadBack(_VC2.DriveImage[0] + offset);
+  if (!rb) return false;
+  std::memcpy(&value, rb, 2);
+  return true;
+}
+
+TGroupBox* TVC2PageFrame::NewTitleGroup(TWinControl* parent, int fontHeight, TAlign align, int height) {
+  auto* g = new TGroupBox(this);
+  g->Parent = parent;
+  if (height > 0) g->SetBounds(2, align == alTop ? NextTop(parent) : 0, parent->GetClientWidth() - 4, height);
+  g->Align = align;
+  g->Font->Name = L"Arial";
+  g->Font->Height = -fontHeight;
+  g->Font->Style = TFontStyles() << fsBold;
+  g->Font->Color = clNavy;
+  return g;
+}
+
+TFlowPanel* TVC2PageFrame::NewFieldPanel(TWinControl* parent, int height, int fontHeight) {
+  auto* p = new TFlowPanel(this);
+  p->Parent = parent;
+  p->SetBounds(2, NextTop(parent), parent->GetClientWidth() - 4, height);
+  p->Align = alTop;
+  p->FlowStyle = fsRightLeftTopBottom;
+  p->AutoWrap = false;
+  p->Alignment = taLeftJustify;
+  p->BevelOuter = bvNone;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -fontHeight;
+  p->Font->Style = TFontStyles();
+  p->Font->Color = clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+TPanel* TVC2PageFrame::NewRowPanel(TWinControl* parent, int height, int fontHeight) {
+  auto* p = new TPanel(this);
+  p->Parent = parent;
+  p->SetBounds(2, NextTop(parent), parent->GetClientWidth() - 4, height);
+  p->Align = alTop;
+  p->Alignment = taLeftJustify;
+  p->BevelOuter = bvNone;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -fontHeight;
+  p->Font->Style = TFontStyles();
+  p->Font->Color = clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+TPanel* TVC2PageFrame::NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth,
+                                   int flagWidth, TComboBox*& combo, TPanel*& flag) {
+  auto* row = new TPanel(this);
+  row->Parent = parent;
+  row->SetBounds(left, 0, width, height);
+  row->BevelOuter = bvNone;
+  row->Alignment = taLeftJustify;
+  row->Font->Name = L"Arial";
+  row->Font->Height = -13;
+  row->Font->Style = TFontStyles();
+  row->Font->Color = clBlack;
+  row->Caption = L"";
+  combo = new TComboBox(this);
+  combo->Parent = row;
+  combo->Style = csDropDownList;
+  combo->SetBounds(width - flagWidth - 8 - comboWidth, (height - 22) / 2, comboWidth, 22);
+  combo->Font->Name = L"Arial";
+  combo->Font->Height = -12;
+  combo->Font->Style = TFontStyles();
+  combo->Font->Color = clBlack;
+  flag = NewFlagPanel(row, flagWidth);
+  flag->SetBounds(width - flagWidth - 2, (height - 20) / 2, flagWidth, 20);
+  return row;
+}
+
+TPanel* TVC2PageFrame::NewFlagPanel(TWinControl* parent, int width) {
+  auto* p = new TPanel(this);
+  p->Parent = parent;
+  p->SetBounds(0, 0, width, 20);
+  p->BevelOuter = bvLowered;
+  p->Color = clWhite;
+  p->ParentColor = false;
+  p->Alignment = taRightJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -12;
+  p->Font->Style = TFontStyles();
+  p->Font->Color = clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+void TVC2PageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index) {
+  combo->Items->Clear();
+  combo->Items->Add(Tx(item0));
+  combo->Items->Add(Tx(item1));
+  combo->ItemIndex = index;
+}
+
+// ---- the unit -------------------------------------------------------------------------
+
+Vc2PageUnit::Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists)
+    : Vc2PageUnit(name, make, lists, Options{}) {}
+
+Vc2PageUnit::Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists,
+                         Options options)
+    : Name(name), make_(make), lists_(lists), options_(options) {}
+
+TVC2PageFrame* Vc2PageUnit::Instance(uint8_t view) {
+  if (view > 1) return nullptr;
+  TVC2PageFrame*& f = instances_[view];
+  // A host that goes away takes its pages along.
+  if (f && (!TComponent::IsAlive(f) || f->Destroying())) f = nullptr;
+  return f;
+}
+
+void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
+  if (view > 1) return;
+  PageReady = 0;
+  TVC2PageFrame* f = Instance(view);
+  if (!f) {
+    f = make_(host, view);
+    f->unit_ = this;
+    instances_[view] = f;
+    f->Timer_com->OnTimer = [this](TObject*) { Timer_comTimer(); };
+    f->CreateEditors();
+    if (view == 0) {
+      // Writes made before this page existed are not its own.
+      sendsSeen_ = g_pageSends;
+      holdRefresh_ = pollAfterSend_ = false;
+    }
+  }
+  f->Parent = host;
+  if (options_.textsBeforeLoad) {
+    PageTexts(view);
+    PageLoad(view);
+  } else {
+    PageLoad(view);
+    PageTexts(view);
+  }
+  if (view == 0) PageState(_VxCm.EditRightsWord);
+  PageReady = 1;
+}
+
+uint8_t Vc2PageUnit::PageDestroy(uint8_t view) {
+  if (view > 1) return view;
+  if (TVC2PageFrame* f = Instance(view)) delete f;
+  instances_[view] = nullptr;
+  return view;
+}
+
+void Vc2PageUnit::PageLoad(uint8_t view) {
+  TVC2PageFrame* f = Instance(view);
+  if (!f) return;
+  PageReady = 0;
+  for (const auto& e : f->editors_) e->ShowValue();
+  f->LoadPage();
+  if (view == 0) {
+    f->ResolveLists();
+    if (!lists_.empty()) {
+      f->Timer_com->Interval = 10;
+      f->Timer_com->Enabled = true;
+    }
+  } else {
+    f->Timer_com->Enabled = false;
+  }
+  PageReady = 1;
+}
+
+void Vc2PageUnit::PageTexts(uint8_t view) {
+  TVC2PageFrame* f = Instance(view);
+  if (!f) return;
+  // Refilling combos and captions is the page's own doing, never a user's.
+  const uint8_t ready = PageReady;
+  PageReady = 0;
+  f->TextsPage();
+  for (const auto& e : f->editors_) e->ShowCaption(view);
+  PageReady = ready;
+}
+
+void Vc2PageUnit::PageState(uint16_t) {
+  TVC2PageFrame* f = Instance(0);
+  if (!f) return;
+  const uint16_t rights = _VxCm.EditRightsWord;
+  for (const auto& e : f->editors_) e->ApplyEditRights(rights);
+  f->StatePage(rights);
+}
+
+void Vc2PageUnit::PageSize(uint8_t view, PageSizeInfo* info) {
+  TVC2PageFrame* f = Instance(view);
+  if (!f || !info) return;
+  info->Height = f->Panel_frm->GetHeight();
+  info->Width = f->Panel_frm->GetWidth();
+  info->Mode = 3;
+}
+
+void Vc2PageUnit::TakeSnapshot() {
+  snapshot_.clear();
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  for (Vc2WatchList* l : lists_) {
+    for (uint16_t i = 0; i < l->Count(); ++i) {
+      const void* shown = l->Shown(i);
+      const void* rb = l->ReadBackSlot(i);
+      if (!shown || !rb) continue;
+      Snap s{shown, l->Field(i).size, {}};
+      std::memcpy(s.bytes, rb, s.size);
+      snapshot_.push_back(s);
+    }
+  }
+}
+
+const void* Vc2PageUnit::ReadBack(const void* field) const {
+  for (const Snap& s : snapshot_)
+    if (s.field == field) return s.bytes;
+  return nullptr;
+}
+
+void Vc2PageUnit::Timer_comTimer() {
+  TVC2PageFrame* f = Instance(0);
+  if (!f) return;
+  f->TimerPage();
+  if (sendsSeen_ != g_pageSends) {
+    sendsSeen_ = g_pageSends;
+    holdRefresh_ = true;
+    pollAfterSend_ = false;
+  } else if (holdRefresh_ && pollAfterSend_ && !DrvReadListOutstanding()) {
+    holdRefresh_ = false;
+  }
+  TakeSnapshot();
+  Vc2RefreshGate gate = Vc2CurrentRefreshGate();
+  if (holdRefresh_) gate.params = false;
+  const uint8_t ready = PageReady;
+  PageReady = 0;
+  f->PageRefresh(gate);
+  PageReady = ready;
+  // The refresh may have taken the page away.
+  f = Instance(0);
+  if (!f) return;
+
+  const uint32_t now = GetTickCount();
+  if (static_cast<uint32_t>(now - PageReadTick) <= f->ReadInterval()) return;
+  Vc2WatchList* list = f->PolledList();
+  if (!list || list->Count() == 0) return;
+  // A list never resolved for the control source in force would go out
+  // with keys of another bus.
+  if (!list->ResolvedFor(ActiveBus())) list->Resolve();
+  if (DrvReadList(list->Items(), list->Count(), f->PollMode(*list))) {
+    PageReadTick = now;
+    if (holdRefresh_) pollAfterSend_ = true;
+  }
+}

@@ -1,0 +1,167 @@
+#include "vc2/pages/Vc2frm_alarmbits.h"
+
+#include <cstring>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/LinkMessage.h"
+#include "vc2/main/Vc2stbarcmx.h"
+
+namespace {
+
+using F = TVC2Frame_AlarmBits;
+
+const LangText4 kTitle = {{L"Allarmi", L"Alarms", L"Alarmes", L"警告"}};
+const LangText4 kHeadAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"警告"}};
+const LangText4 kHeadState = {{L"Stato", L"State", L"État", L"状态"}};
+const LangText4 kError = {{L"Errore", L"Error", L"Error", L"错误"}};
+const LangText4 kOk = {{L"Ok", L"Ok", L"Ok", L"好"}};
+
+Vc2WatchList g_watch{Vc2Live(F::kLiveAlarmWord, 4, F::kLiveAlarmWordReceived)};
+
+Vc2PageUnit g_unit{"Vc2frm_AlarmBits", Vc2MakeFrame<TVC2Frame_AlarmBits>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+
+uint8_t LinkBit() { return LinkFlagTest(0, LF0_LINK_UP) ? 1 : 0; }
+
+}  // namespace
+
+Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live) {
+  Vc2AlarmCell c;
+  if (row == 0) {
+    c.Fill = clBtnFace;
+    c.Bold = true;
+    c.Centred = true;
+    c.Colour = clBlue;
+    if (col == 1) c.Text = Tx(kHeadAlarm);
+    if (col == 2) c.Text = Tx(kHeadState);
+    return c;
+  }
+  const int bit = row - 1;
+  if (col == 0) {
+    c.Fill = clBtnFace;
+    c.Bold = true;
+    c.Centred = true;
+    c.Text = std::to_wstring(row);
+    return c;
+  }
+  if (col == 1) {
+    c.Colour = clNavy;
+    if (bit >= 0 && bit < 32) c.Text = DriveAlarmNames[bit][UiLang()];
+    return c;
+  }
+  c.Text = kVc2NoValue;
+  if (live && bit >= 0 && bit < 32) {
+    const bool on = ((word >> bit) & 1u) != 0;
+    c.Text = on ? Tx(kError) : Tx(kOk);
+    c.Colour = on ? clRed : clGreen;
+  }
+  return c;
+}
+
+TVC2Frame_AlarmBits::TVC2Frame_AlarmBits(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 407, 463) {
+  GroupBox_Alarm = NewTitleGroup(Panel_frm, 19);
+  Panel_alarm_str = NewRowPanel(GroupBox_Alarm, 28);
+  Panel_alarm_dat = new TPanel(this);
+  Panel_alarm_dat->Parent = Panel_alarm_str;
+  Panel_alarm_dat->Align = alRight;
+  Panel_alarm_dat->AlignWithMargins = true;
+  Panel_alarm_dat->Margins->SetBounds(2, 3, 2, 3);
+  Panel_alarm_dat->Width = 104;
+  Panel_alarm_dat->BevelOuter = bvLowered;
+  Panel_alarm_dat->ParentColor = false;
+  Panel_alarm_dat->Color = clWhite;
+  Panel_alarm_dat->Alignment = taRightJustify;
+  Panel_alarm_dat->Font->Name = L"Arial";
+  Panel_alarm_dat->Font->Height = -13;
+  Panel_alarm_dat->Font->Style = TFontStyles() << fsBold;
+  Panel_alarm_dat->Font->Color = clBlack;
+  Panel_alarm_dat->Caption = L"";
+
+  StringGrid_Alarm = new TStringGrid(this);
+  StringGrid_Alarm->Parent = GroupBox_Alarm;
+  StringGrid_Alarm->Align = alClient;
+  StringGrid_Alarm->ColCount = 3;
+  StringGrid_Alarm->RowCount = 33;
+  StringGrid_Alarm->FixedCols = 1;
+  StringGrid_Alarm->FixedRows = 1;
+  StringGrid_Alarm->DefaultRowHeight = 15;
+  StringGrid_Alarm->ColWidths[0] = 20;
+  StringGrid_Alarm->ColWidths[1] = 249;
+  StringGrid_Alarm->ColWidths[2] = 83;
+  StringGrid_Alarm->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+  StringGrid_Alarm->DefaultDrawing = false;
+  StringGrid_Alarm->Font->Name = L"Arial";
+  StringGrid_Alarm->Font->Height = -11;
+  StringGrid_Alarm->Font->Style = TFontStyles();
+  StringGrid_Alarm->OnDrawCell = Bind(this, &TVC2Frame_AlarmBits::StringGrid_AlarmDrawCell);
+}
+
+uint32_t TVC2Frame_AlarmBits::AlarmWord() const {
+  uint32_t v;
+  std::memcpy(&v, _VC2.Live.Bytes + kLiveAlarmWord, 4);
+  return v;
+}
+
+bool TVC2Frame_AlarmBits::ShowsStates() const {
+  return LinkBitShown && ViewIndex == 0 && LinkFlagTest(0, LF0_FW_COMPATIBLE);
+}
+
+void TVC2Frame_AlarmBits::StringGrid_AlarmDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState) {
+  const Vc2AlarmCell c = Vc2AlarmBitsCell(col, row, AlarmWord(), ShowsStates());
+  TCanvas* cv = StringGrid_Alarm->Canvas;
+  cv->Brush->Color = c.Fill;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  cv->Font->Name = L"Arial";
+  cv->Font->Height = -11;
+  cv->Font->Style = c.Bold ? (TFontStyles() << fsBold) : TFontStyles();
+  cv->Font->Color = c.Colour;
+  if (c.Text.empty()) return;
+  const int h = cv->TextHeight(c.Text);
+  const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
+  int x = rect.Left + 2;
+  if (c.Centred) x = rect.Left + (rect.Right - rect.Left - cv->TextWidth(c.Text)) / 2;
+  cv->TextRect(rect, x, y, c.Text);
+}
+
+void TVC2Frame_AlarmBits::LoadPage() {
+  LinkBitShown = LinkBit();
+  if (ViewIndex == 0) {
+    g_watch.SeedReadBack();
+    Panel_alarm_dat->Caption = Vc2HexDword(AlarmWord());
+  } else {
+    // The alarm word is not part of a data file.
+    Panel_alarm_dat->Caption = kVc2NoValue;
+  }
+  StringGrid_Alarm->Invalidate();
+}
+
+void TVC2Frame_AlarmBits::TextsPage() {
+  GroupBox_Alarm->Caption = Tx(kTitle);
+  ShowParamLabel(_VC2.Live.Bytes + kLiveAlarmWord, Panel_alarm_str, ViewIndex);
+  StringGrid_Alarm->Invalidate();
+}
+
+void TVC2Frame_AlarmBits::PageRefresh(const Vc2RefreshGate&) {
+  // Not bound to the parameter gate: the table follows the link as well.
+  const void* rb = ReadBack(_VC2.Live.Bytes + kLiveAlarmWord);
+  uint32_t fresh = AlarmWord();
+  if (rb) std::memcpy(&fresh, rb, 4);
+  const uint8_t link = LinkBit();
+  if (fresh == AlarmWord() && link == LinkBitShown) return;
+  LinkBitShown = link;
+  std::memcpy(_VC2.Live.Bytes + kLiveAlarmWord, &fresh, 4);
+  Panel_alarm_dat->Caption = Vc2HexDword(fresh);
+  StringGrid_Alarm->Invalidate();
+}
+
+uint8_t TVC2Frame_AlarmBits::PollMode(Vc2WatchList& list) {
+  // The bus kind the dictionary found the alarm word under.
+  return list.Items()[0].kind;
+}
+
+namespace Vc2frm_AlarmBits {
+Vc2WatchList& List() { return g_watch; }
+}  // namespace Vc2frm_AlarmBits
+
+VC2_PAGE_CALLBACKS(Vc2frm_AlarmBits, g_unit)

@@ -1,0 +1,48 @@
+// Alarm bits page: the drive's 32-bit alarm word in hexadecimal and as a
+// table of the 32 alarms with the state of each bit. Edits nothing.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+// What one cell of the alarm table shows.
+struct Vc2AlarmCell {
+  UnicodeString Text;
+  TColor Colour = clBlack;  // text colour
+  TColor Fill = clWhite;
+  bool Bold = false;
+  bool Centred = false;
+};
+// The cell (col, row) for an alarm word, in the UI language; `live` is true
+// when the link bit is set, the view is 0 and the firmware is compatible.
+Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live);
+
+class TVC2Frame_AlarmBits : public TVC2PageFrame {
+ public:
+  static constexpr uint32_t kLiveAlarmWord = 752;  // in the live block, received copy at 756
+  static constexpr uint32_t kLiveAlarmWordReceived = 756;
+
+  TVC2Frame_AlarmBits(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_Alarm;
+  TPanel* Panel_alarm_str;
+  TPanel* Panel_alarm_dat;
+  TStringGrid* StringGrid_Alarm;
+  uint8_t LinkBitShown = 0;  // LinkFlags byte 0 bit 0 when the table was last painted
+
+  void StringGrid_AlarmDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
+  uint32_t AlarmWord() const;
+  // True when the state column shows states (not "-----").
+  bool ShowsStates() const;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+};
+
+namespace Vc2frm_AlarmBits {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace Vc2frm_AlarmBits
+inline TVC2Frame_AlarmBits* VC2Frame_AlarmBits(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_AlarmBits>(Vc2frm_AlarmBits::Unit(), view);
+}

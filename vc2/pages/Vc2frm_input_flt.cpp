@@ -1,0 +1,105 @@
+#include "vc2/pages/Vc2frm_input_flt.h"
+
+#include "core/DevDict.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+constexpr uint32_t kOffFilter[TVC2Frame_input_flt::kInputs] = {1402, 1404, 1406, 1408, 1410, 1412,
+                                                                1414, 1416, 1482, 1484, 1486};
+constexpr int kRowHeight = 30;
+constexpr int kFirstRowTop = 24;
+
+const LangText4 kTitle = {
+    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"滤波器数字量输入"}};
+
+Vc2WatchList g_listA{Vc2Img(1402, 2), Vc2Img(1404, 2), Vc2Img(1406, 2), Vc2Img(1408, 2),
+                     Vc2Img(1410, 2), Vc2Img(1412, 2), Vc2Img(1414, 2), Vc2Img(1416, 2)};
+Vc2WatchList g_listB{Vc2Img(1402, 2), Vc2Img(1404, 2), Vc2Img(1406, 2), Vc2Img(1408, 2),
+                     Vc2Img(1410, 2), Vc2Img(1412, 2), Vc2Img(1414, 2), Vc2Img(1416, 2),
+                     Vc2Img(1482, 2), Vc2Img(1484, 2), Vc2Img(1486, 2)};
+
+Vc2PageUnit g_unit{"Vc2frm_input_flt", Vc2MakeFrame<TVC2Frame_input_flt>, {&g_listA, &g_listB}};
+
+bool LargeModel() {
+  const unsigned model = Vc2DriveModel();
+  return model == 2 || model == 3;
+}
+
+}  // namespace
+
+TVC2Frame_input_flt::TVC2Frame_input_flt(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 459, 383) {
+  GroupBox_input_digitali = NewTitleGroup(Panel_frm, 19);
+  for (int i = 0; i < kInputs; ++i) {
+    TPanel* row = new TPanel(this);
+    row->Parent = GroupBox_input_digitali;
+    row->BevelOuter = bvNone;
+    row->Caption = L"";
+    row->SetBounds(6, kFirstRowTop + i * kRowHeight, 459 - 24, kRowHeight);
+    Panel_In[i] = row;
+    TPanel* label = new TPanel(this);
+    label->Parent = row;
+    label->Align = alLeft;
+    label->Width = 32;
+    label->BevelOuter = bvNone;
+    label->Font->Name = L"Arial";
+    label->Font->Height = -15;
+    label->Font->Style = TFontStyles();
+    label->Font->Color = clBlue;
+    label->Caption = L"I." + std::to_wstring(i);
+    Panel_InLabel[i] = label;
+    TFlowPanel* host = NewFieldPanel(row, kRowHeight, 13);
+    host->Align = alClient;
+    FlowPanel_input_flt_timer[i] = host;
+  }
+}
+
+void TVC2Frame_input_flt::CreateEditors() {
+  for (int i = 0; i < kInputs; ++i) AddEditor<uint16_t>(FlowPanel_input_flt_timer[i], kOffFilter[i], 70);
+}
+
+void TVC2Frame_input_flt::LayoutRows() {
+  const bool large = LargeModel();
+  const uint16_t bus = DevBusTypeOfSlot(ViewIndex);
+  bool shown[kInputs];
+  for (int i = 0; i < kInputs; ++i) shown[i] = i < 6;
+  if (bus == 0 || bus == 1) {
+    shown[6] = shown[7] = true;
+    shown[8] = shown[9] = shown[10] = large;
+  } else {
+    shown[6] = shown[7] = large;
+  }
+  int top = kFirstRowTop;
+  lastRow_ = 0;
+  for (int i = 0; i < kInputs; ++i) {
+    Panel_In[i]->Visible = shown[i];
+    if (!shown[i]) continue;
+    Panel_In[i]->Top = top;
+    top += kRowHeight;
+    lastRow_ = i;
+  }
+  const int height = Panel_In[lastRow_]->GetTop() + Panel_In[lastRow_]->GetHeight() + 15;
+  Panel_frm->Height = height;
+  Height = height;
+}
+
+void TVC2Frame_input_flt::LoadPage() { LayoutRows(); }
+
+void TVC2Frame_input_flt::TextsPage() {
+  GroupBox_input_digitali->Caption = Tx(kTitle);
+  LayoutRows();
+}
+
+Vc2WatchList* TVC2Frame_input_flt::PolledList() { return LargeModel() ? &g_listB : &g_listA; }
+
+void TVC2Frame_input_flt::ResolveLists() {
+  g_listA.Resolve();
+  g_listB.Resolve();
+}
+
+namespace Vc2frm_input_flt {
+Vc2WatchList& ListA() { return g_listA; }
+Vc2WatchList& ListB() { return g_listB; }
+}  // namespace Vc2frm_input_flt
+
+VC2_PAGE_CALLBACKS(Vc2frm_input_flt, g_unit)

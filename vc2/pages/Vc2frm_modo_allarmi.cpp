@@ -1,0 +1,372 @@
+#include "vc2/pages/Vc2frm_modo_allarmi.h"
+
+#include "core/forms/ParamDisplay.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+constexpr int kFrameWidth = 470;
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
+constexpr int kRowLeft = 6;
+constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
+constexpr int kRowHeight = 28;
+constexpr int kFirstRowTop = 20;
+constexpr int kFlagWidth = 52;
+constexpr int kComboWidth = 175;
+
+// Combo items: index = bit value.
+const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] stockée", L"[0] 保持"}};
+const LangText4 kAutoReset = {{L"[1] auto reset", L"[1] auto reset", L"[1] autoreset", L"[1] 自动复位"}};
+const LangText4 kI2tLimit = {
+    {L"[0]Limite - Corr. Nom.", L"[0]Limit - Nom. Curr.", L"[0]Limite - Cour. Nom.", L"[0]限制 - 额定电流"}};
+const LangText4 kI2tCyclic = {
+    {L"[1]Auto Reset Cicli", L"[1]Auto Reset Cyclic", L"[1]Auto Reset Cyclique", L"[1]循环自动复位"}};
+const LangText4 kWarningSpeed = {{L"Warning", L"Warning", L"Warning", L"警告"}};
+const LangText4 kAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
+const LangText4 kWarningSecure = {{L"Warning", L"Warning", L"Avertissement", L"警告"}};
+
+// Captions.
+const LangText4 kCapOvervolt = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
+const LangText4 kCapUndervolt = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
+const LangText4 kCapI2tDrive = {{L"I2t Drive", L"I2t Drive", L"I2t Variateur", L"I2t 驱动器"}};
+const LangText4 kCapSecureMode = {
+    {L"Modo secure disable", L"Secure disable mode", L"Mode secure disable", L"安全禁用模式"}};
+const LangText4 kCapEnableI2t = {
+    {L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
+const LangText4 kCapEnable24V = {
+    {L"Abilita verifica 24V", L"Enable check 24V", L"Activer contrôle 24V", L"启用 24V 检查"}};
+const LangText4 kCapFaultMode = {
+    {L"Modo mancanza tensione", L"Voltage fault mode", L"Mode manque de tension", L"电压故障模式"}};
+const LangText4 kCapPhaseFault = {{L"Mancanza fase", L"Phase fault", L"Manque de phase", L"缺相"}};
+const LangText4 kCapVoltageFault = {{L"Mancanza tensione", L"Voltage fault", L"Manque de tension", L"电压故障"}};
+const LangText4 kCapSpeedMode = {
+    {L"Modo limite velocità", L"Speed limit mode", L"Mode limite de vitesse", L"速度限制模式"}};
+const LangText4 kCapSpeedType = {
+    {L"Tipo limite velocità", L"Speed limit type", L"Type limite de vitesse", L"速度限制类型"}};
+const LangText4 kCapSecureType = {
+    {L"Tipo secure disable", L"Secure disable type", L"Type secure disable", L"安全禁用类型"}};
+const LangText4 kDisabled = {{L" Disabilitato", L"Disabled", L"Désactivé", L"已禁用"}};
+
+// Groups.
+const LangText4 kGrpMain = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
+const LangText4 kGrpVoltage = {{L"Allarme tensione", L"Voltage Alarm", L"Alarme tension", L"电压报警"}};
+const LangText4 kGrpI2t = {{L"Allarme I2t", L"Alarm I2t", L"Alarme I2t", L"I2t 报警"}};
+const LangText4 kGrpSecure = {
+    {L"Allarme Secure Disable", L"Secure Disable Alarm", L"Alarme Secure Disable", L"安全禁用报警"}};
+const LangText4 kGrpSpeed = {
+    {L"Allarme limite velocità", L"Speed limit alarm", L"Alarme limite de vitesse", L"速度限制报警"}};
+const LangText4 kGrpFault = {{L"Mancanza tensione / Mancanza fase", L"Voltage fault / Phase fault",
+                              L"Manque de tension / Manque de phase", L"电压故障 / 缺相"}};
+const LangText4 kGrp24V = {{L"Allarme 24 Volt", L"Alarm 24 Volt", L"Alarme 24 Volt", L"24 伏报警"}};
+
+Vc2WatchList g_watch{Vc2Img(TVC2Frame_modo_allarmi::kOffAlarmModeWord, 2),
+                     Vc2Img(TVC2Frame_modo_allarmi::kOffI2tTime, 2)};
+
+Vc2PageUnit g_unit{"Vc2frm_modo_allarmi", Vc2MakeFrame<TVC2Frame_modo_allarmi>, {&g_watch}};
+
+// The refresh looks at the shown bits in this order.
+constexpr unsigned kRefreshOrder[] = {0, 1, 2, 5, 3, 12, 6, 7, 9, 8, 10, 11};
+
+TGroupBox* SubGroup(TVC2PageFrame* f, TWinControl* parent) {
+  TGroupBox* g = f->NewTitleGroup(parent, 13, alNone);
+  g->SetBounds(kGroupLeft, 0, kGroupWidth, 60);
+  return g;
+}
+
+// Stacks the visible rows of a group from the top; the group's height
+// follows the last one.
+int StackRows(TGroupBox* group, std::initializer_list<TControl*> rows) {
+  int top = kFirstRowTop;
+  for (TControl* r : rows) {
+    if (!r->GetVisible()) continue;
+    r->Top = top;
+    top += r->GetHeight();
+  }
+  group->Height = top + 6;
+  return group->GetHeight();
+}
+
+}  // namespace
+
+TVC2Frame_modo_allarmi::TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, kFrameWidth, 600) {
+  GroupBox_modo_alarm = NewTitleGroup(Panel_frm, 16);
+
+  auto comboRow = [this](TGroupBox* g, TPanel*& row, TComboBox*& combo, TPanel*& flag) {
+    row = NewComboRow(g, kRowLeft, kRowWidth, kRowHeight, kComboWidth, kFlagWidth, combo, flag);
+  };
+  auto boxRow = [this](TGroupBox* g, TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
+    row = new TPanel(this);
+    row->Parent = g;
+    row->SetBounds(kRowLeft, 0, kRowWidth, kRowHeight);
+    row->BevelOuter = bvNone;
+    row->Caption = L"";
+    box = new TCheckBox(this);
+    box->Parent = row;
+    box->SetBounds(4, 5, kRowWidth - kFlagWidth - 60, 18);
+    box->Font->Name = L"Arial";
+    box->Font->Height = -13;
+    box->Font->Style = TFontStyles();
+    box->Font->Color = clBlack;
+    onOff = new TPanel(this);
+    onOff->Parent = row;
+    onOff->SetBounds(kRowWidth - kFlagWidth - 50, 4, 40, 20);
+    onOff->BevelOuter = bvNone;
+    onOff->Font->Name = L"Arial";
+    onOff->Font->Height = -13;
+    onOff->Font->Style = TFontStyles() << fsBold;
+    onOff->Caption = L"";
+    flag = NewFlagPanel(row, kFlagWidth);
+    flag->SetBounds(kRowWidth - kFlagWidth - 2, 4, kFlagWidth, 20);
+  };
+
+  GroupBox_alarm_tensioni = SubGroup(this, GroupBox_modo_alarm);
+  comboRow(GroupBox_alarm_tensioni, Panel_modo_al_overvolt, ComboBox_modo_al_overvolt,
+           Panel_par_cm_var_alflg_modo_al_overvolt);
+  comboRow(GroupBox_alarm_tensioni, Panel_modo_al_undervolt, ComboBox_modo_al_undervolt,
+           Panel_par_cm_var_alflg_modo_al_undervolt);
+
+  GroupBox_mancanza_tens_fase_fault = SubGroup(this, GroupBox_modo_alarm);
+  comboRow(GroupBox_mancanza_tens_fase_fault, Panel_modo_mancanza_tensione, ComboBox_modo_al_mancanza_tensione,
+           Panel_par_cm_var_alflg_modo_mancanza_tensione);
+  Panel_modo_mancanza_tensione_disable = new TPanel(this);
+  Panel_modo_mancanza_tensione_disable->Parent = GroupBox_mancanza_tens_fase_fault;
+  Panel_modo_mancanza_tensione_disable->SetBounds(kRowLeft, 0, kRowWidth, kRowHeight);
+  Panel_modo_mancanza_tensione_disable->BevelOuter = bvNone;
+  Panel_modo_mancanza_tensione_disable->Alignment = taLeftJustify;
+  Panel_modo_mancanza_tensione_disable->Font->Name = L"Arial";
+  Panel_modo_mancanza_tensione_disable->Font->Height = -13;
+  Panel_modo_mancanza_tensione_disable->Font->Style = TFontStyles();
+  Panel_modo_mancanza_tensione_disable->Font->Color = clGray;
+  boxRow(GroupBox_mancanza_tens_fase_fault, Panel_row_enable_mancanza_tensione, CheckBox_enable_al_mancanza_tensione,
+         Panel_enable_al_mancanza_tensione_on_off, Panel_par_cm_var_alflg_enable_mancanza_tensione);
+  boxRow(GroupBox_mancanza_tens_fase_fault, Panel_row_enable_mancanza_fase, CheckBox_enable_al_mancanza_fase,
+         Panel_enable_al_mancanza_fase_on_off, Panel_par_cm_var_alflg_enable_mancanza_fase);
+
+  GroupBox_alarm_I2t = SubGroup(this, GroupBox_modo_alarm);
+  comboRow(GroupBox_alarm_I2t, Panel_modo_al_i2t_drive, ComboBox_modo_al_i2t_drive,
+           Panel_par_cm_var_alflg_modo_al_i2t_drive);
+  boxRow(GroupBox_alarm_I2t, Panel_row_enable_alarm_i2t, CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off,
+         Panel_par_cm_var_alflg_enable_alarm_i2t);
+  FlowPanel_time_al_i2t = NewFieldPanel(GroupBox_alarm_I2t, 30);
+  FlowPanel_time_al_i2t->Align = alNone;
+  FlowPanel_time_al_i2t->SetBounds(kRowLeft, 0, kRowWidth - 2, 30);
+
+  GroupBox_alarm_secure_disable = SubGroup(this, GroupBox_modo_alarm);
+  comboRow(GroupBox_alarm_secure_disable, Panel_type_al_secure_disable, ComboBox_type_al_secure_disable,
+           Panel_par_cm_var_alflg_type_al_secure_disable);
+  comboRow(GroupBox_alarm_secure_disable, Panel_modo_al_secure_disable, ComboBox_modo_al_secure_disable,
+           Panel_par_cm_var_alflg_modo_al_secure_disable);
+
+  GroupBox_alarm_limite_vel = SubGroup(this, GroupBox_modo_alarm);
+  comboRow(GroupBox_alarm_limite_vel, Panel_modo_al_limit_vel, ComboBox_modo_al_limit_vel,
+           Panel_alfg_modo_al_limit_vel);
+  comboRow(GroupBox_alarm_limite_vel, Panel_type_al_limit_vel, ComboBox_type_al_limit_vel,
+           Panel_alfg_type_al_limit_vel);
+
+  GroupBox_allarme_24V = SubGroup(this, GroupBox_modo_alarm);
+  boxRow(GroupBox_allarme_24V, Panel_modo_al_mancanza_24V, CheckBox_enable_al_mancanza_24V,
+         Panel_enable_al_mancanza_24V_on_off, Panel_par_cm_var_alflg_enable_al_mancanza_24);
+
+  bits_ = {
+      {0, ComboBox_modo_al_overvolt, nullptr, nullptr, Panel_modo_al_overvolt},
+      {1, ComboBox_modo_al_undervolt, nullptr, nullptr, Panel_modo_al_undervolt},
+      {2, ComboBox_modo_al_i2t_drive, nullptr, nullptr, Panel_modo_al_i2t_drive},
+      {3, ComboBox_modo_al_secure_disable, nullptr, nullptr, Panel_modo_al_secure_disable},
+      {5, nullptr, CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, nullptr},
+      {6, nullptr, CheckBox_enable_al_mancanza_24V, Panel_enable_al_mancanza_24V_on_off, nullptr},
+      {7, ComboBox_modo_al_mancanza_tensione, nullptr, nullptr, Panel_modo_mancanza_tensione},
+      {8, nullptr, CheckBox_enable_al_mancanza_fase, Panel_enable_al_mancanza_fase_on_off, nullptr},
+      {9, nullptr, CheckBox_enable_al_mancanza_tensione, Panel_enable_al_mancanza_tensione_on_off, nullptr},
+      {10, ComboBox_modo_al_limit_vel, nullptr, nullptr, Panel_modo_al_limit_vel},
+      {11, ComboBox_type_al_limit_vel, nullptr, nullptr, Panel_type_al_limit_vel},
+      {12, ComboBox_type_al_secure_disable, nullptr, nullptr, Panel_type_al_secure_disable},
+  };
+
+  ComboBox_modo_al_overvolt->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_overvoltChange);
+  ComboBox_modo_al_undervolt->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_undervoltChange);
+  ComboBox_modo_al_i2t_drive->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_i2t_driveChange);
+  ComboBox_modo_al_secure_disable->OnChange =
+      Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange);
+  ComboBox_type_al_secure_disable->OnChange =
+      Bind(this, &TVC2Frame_modo_allarmi::ComboBox_type_al_secure_disableChange);
+  ComboBox_modo_al_mancanza_tensione->OnChange =
+      Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_mancanza_tensioneChange);
+  ComboBox_modo_al_limit_vel->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_limit_velChange);
+  ComboBox_type_al_limit_vel->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_type_al_limit_velChange);
+  CheckBox_enable_alarm_i2t->OnClick = Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick);
+  CheckBox_enable_al_mancanza_24V->OnClick =
+      Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_24VClick);
+  CheckBox_enable_al_mancanza_fase->OnClick =
+      Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_faseClick);
+  CheckBox_enable_al_mancanza_tensione->OnClick =
+      Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_tensioneClick);
+}
+
+void TVC2Frame_modo_allarmi::CreateEditors() {
+  MemoI2tTime = AddEditor<uint16_t>(FlowPanel_time_al_i2t, kOffI2tTime, 70);
+}
+
+const TVC2Frame_modo_allarmi::BitControl* TVC2Frame_modo_allarmi::Control(unsigned bit) const {
+  for (const BitControl& c : bits_)
+    if (c.bit == bit) return &c;
+  return nullptr;
+}
+
+void TVC2Frame_modo_allarmi::ShowBit(const BitControl& c, uint16_t word) {
+  const bool on = Vc2Bit(word, c.bit);
+  if (c.combo) c.combo->ItemIndex = on ? 1 : 0;
+  if (c.box) ShowOnOffState(c.box, c.onOff, on);
+}
+
+void TVC2Frame_modo_allarmi::ShowAlarmModeFlags() {
+  const UnicodeString hex = Vc2HexWord(AlarmModeWord());
+  for (TPanel* p : {Panel_par_cm_var_alflg_modo_al_overvolt, Panel_par_cm_var_alflg_modo_al_undervolt,
+                    Panel_par_cm_var_alflg_modo_al_i2t_drive, Panel_par_cm_var_alflg_modo_al_secure_disable,
+                    Panel_par_cm_var_alflg_type_al_secure_disable, Panel_par_cm_var_alflg_enable_alarm_i2t,
+                    Panel_par_cm_var_alflg_enable_al_mancanza_24, Panel_par_cm_var_alflg_enable_mancanza_tensione,
+                    Panel_par_cm_var_alflg_modo_mancanza_tensione, Panel_par_cm_var_alflg_enable_mancanza_fase,
+                    Panel_alfg_modo_al_limit_vel, Panel_alfg_type_al_limit_vel})
+    p->Caption = hex;
+  // A secure-disable event reported as a warning has no stored/reset mode.
+  const bool wasShown = Panel_modo_al_secure_disable->GetVisible();
+  const bool show = !Vc2Bit(AlarmModeWord(), 12);
+  if (wasShown != show) {
+    Panel_modo_al_secure_disable->Visible = show;
+    LayoutAlarmGroups();
+  }
+}
+
+void TVC2Frame_modo_allarmi::LayoutAlarmGroups() {
+  const unsigned model = Vc2DriveModel();
+  const bool large = model == 2 || model == 3;
+  GroupBox_mancanza_tens_fase_fault->Visible = large;
+  GroupBox_alarm_secure_disable->Visible = model != 0;
+  Panel_modo_al_mancanza_24V->Visible = large;
+  // Drives without the voltage-fault alarm show "Disabled" for its mode.
+  const bool faultAlarm = Vc2Bit(ImageU16(kOffSizeOptions), 0);
+  Panel_modo_mancanza_tensione->Visible = faultAlarm;
+  Panel_modo_mancanza_tensione_disable->Visible = !faultAlarm;
+  Panel_modo_al_secure_disable->Visible = !Vc2Bit(AlarmModeWord(), 12);
+
+  StackRows(GroupBox_alarm_tensioni, {Panel_modo_al_overvolt, Panel_modo_al_undervolt});
+  StackRows(GroupBox_mancanza_tens_fase_fault,
+            {Panel_modo_mancanza_tensione, Panel_modo_mancanza_tensione_disable, Panel_row_enable_mancanza_tensione,
+             Panel_row_enable_mancanza_fase});
+  StackRows(GroupBox_alarm_I2t, {Panel_modo_al_i2t_drive, Panel_row_enable_alarm_i2t, FlowPanel_time_al_i2t});
+  StackRows(GroupBox_alarm_secure_disable, {Panel_type_al_secure_disable, Panel_modo_al_secure_disable});
+  StackRows(GroupBox_alarm_limite_vel, {Panel_modo_al_limit_vel, Panel_type_al_limit_vel});
+  StackRows(GroupBox_allarme_24V, {Panel_modo_al_mancanza_24V});
+  if (!Panel_modo_al_mancanza_24V->GetVisible()) GroupBox_allarme_24V->Height = kFirstRowTop + 6;
+
+  int top = 24;
+  for (TGroupBox* g : {GroupBox_alarm_tensioni, GroupBox_mancanza_tens_fase_fault, GroupBox_alarm_I2t,
+                       GroupBox_alarm_secure_disable, GroupBox_alarm_limite_vel, GroupBox_allarme_24V}) {
+    if (!g->GetVisible()) continue;
+    g->Top = top;
+    top += g->GetHeight() + 2;
+  }
+  const int height = top + 14;
+  Panel_frm->Height = height;
+  Height = height;
+}
+
+void TVC2Frame_modo_allarmi::LoadPage() {
+  LayoutAlarmGroups();
+  const uint16_t w = AlarmModeWord();
+  for (const BitControl& c : bits_) ShowBit(c, w);
+  ShowAlarmModeFlags();
+}
+
+void TVC2Frame_modo_allarmi::TextsPage() {
+  GroupBox_modo_alarm->Caption = Tx(kGrpMain);
+  GroupBox_alarm_tensioni->Caption = Tx(kGrpVoltage);
+  GroupBox_alarm_I2t->Caption = Tx(kGrpI2t);
+  GroupBox_alarm_secure_disable->Caption = Tx(kGrpSecure);
+  GroupBox_alarm_limite_vel->Caption = Tx(kGrpSpeed);
+  GroupBox_mancanza_tens_fase_fault->Caption = Tx(kGrpFault);
+  GroupBox_allarme_24V->Caption = Tx(kGrp24V);
+
+  const uint16_t w = AlarmModeWord();
+  const void* field = Field<uint16_t>(kOffAlarmModeWord);
+  auto combo = [&](TComboBox* c, TPanel* host, const LangText4& caption, const LangText4& i0,
+                   const LangText4& i1, unsigned bit) {
+    FillCombo2(c, i0, i1, Vc2Bit(w, bit) ? 1 : 0);
+    ShowParamCaption(field, host, Tx(caption), nullptr, ViewIndex);
+  };
+  combo(ComboBox_modo_al_overvolt, Panel_modo_al_overvolt, kCapOvervolt, kStored, kAutoReset, 0);
+  combo(ComboBox_modo_al_undervolt, Panel_modo_al_undervolt, kCapUndervolt, kStored, kAutoReset, 1);
+  combo(ComboBox_modo_al_i2t_drive, Panel_modo_al_i2t_drive, kCapI2tDrive, kI2tLimit, kI2tCyclic, 2);
+  combo(ComboBox_modo_al_secure_disable, Panel_modo_al_secure_disable, kCapSecureMode, kStored, kAutoReset, 3);
+  combo(ComboBox_modo_al_mancanza_tensione, Panel_modo_mancanza_tensione, kCapFaultMode, kStored, kAutoReset, 7);
+  combo(ComboBox_modo_al_limit_vel, Panel_modo_al_limit_vel, kCapSpeedMode, kStored, kAutoReset, 10);
+  combo(ComboBox_type_al_limit_vel, Panel_type_al_limit_vel, kCapSpeedType, kWarningSpeed, kAlarm, 11);
+  combo(ComboBox_type_al_secure_disable, Panel_type_al_secure_disable, kCapSecureType, kAlarm, kWarningSecure, 12);
+  ShowParamCaption(field, CheckBox_enable_alarm_i2t, Tx(kCapEnableI2t), nullptr, ViewIndex);
+  ShowParamCaption(field, CheckBox_enable_al_mancanza_24V, Tx(kCapEnable24V), nullptr, ViewIndex);
+  ShowParamCaption(field, CheckBox_enable_al_mancanza_fase, Tx(kCapPhaseFault), nullptr, ViewIndex);
+  ShowParamCaption(field, CheckBox_enable_al_mancanza_tensione, Tx(kCapVoltageFault), nullptr, ViewIndex);
+  Panel_modo_mancanza_tensione_disable->Caption = Tx(kDisabled);
+}
+
+void TVC2Frame_modo_allarmi::StatePage(uint16_t rights) {
+  const void* field = Field<uint16_t>(kOffAlarmModeWord);
+  for (const BitControl& c : bits_) {
+    if (c.combo) ApplyEditRightsPair(field, c.combo, c.host, rights);
+    if (c.box) ApplyEditRightsEdit(field, c.box, rights);
+  }
+}
+
+void TVC2Frame_modo_allarmi::StoreBit(unsigned bit, bool on) {
+  SetImageU16(kOffAlarmModeWord, Vc2WithBit(AlarmModeWord(), bit, on));
+  ShowAlarmModeFlags();
+  // The word goes to the drive whole.
+  SendIfLive(kOffAlarmModeWord);
+}
+
+void TVC2Frame_modo_allarmi::ComboChanged(unsigned bit) {
+  if (!Ready()) return;
+  const BitControl* c = Control(bit);
+  if (!c || !c->combo || c->combo->ItemIndex < 0) return;
+  StoreBit(bit, c->combo->ItemIndex == 1);
+}
+
+void TVC2Frame_modo_allarmi::BoxClicked(unsigned bit) {
+  if (!Ready()) return;
+  const BitControl* c = Control(bit);
+  if (!c || !c->box || !c->box->GetEnabled()) return;
+  StoreBit(bit, ReadOnOffState(c->box, c->onOff));
+}
+
+void TVC2Frame_modo_allarmi::ComboBox_modo_al_overvoltChange(TObject*) { ComboChanged(0); }
+void TVC2Frame_modo_allarmi::ComboBox_modo_al_undervoltChange(TObject*) { ComboChanged(1); }
+void TVC2Frame_modo_allarmi::ComboBox_modo_al_i2t_driveChange(TObject*) { ComboChanged(2); }
+void TVC2Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange(TObject*) { ComboChanged(3); }
+void TVC2Frame_modo_allarmi::ComboBox_modo_al_mancanza_tensioneChange(TObject*) { ComboChanged(7); }
+void TVC2Frame_modo_allarmi::ComboBox_modo_al_limit_velChange(TObject*) { ComboChanged(10); }
+void TVC2Frame_modo_allarmi::ComboBox_type_al_limit_velChange(TObject*) { ComboChanged(11); }
+void TVC2Frame_modo_allarmi::ComboBox_type_al_secure_disableChange(TObject*) { ComboChanged(12); }
+void TVC2Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick(TObject*) { BoxClicked(5); }
+void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_24VClick(TObject*) { BoxClicked(6); }
+void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_faseClick(TObject*) { BoxClicked(8); }
+void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_tensioneClick(TObject*) { BoxClicked(9); }
+
+void TVC2Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
+  if (!gate.params) return;
+  uint16_t fresh;
+  if (ReadBackU16(kOffAlarmModeWord, fresh)) {
+    // Only the bits this page shows are taken; the others change in image 0
+    // when the whole image is read.
+    for (unsigned bit : kRefreshOrder) {
+      const uint16_t w = AlarmModeWord();
+      if (Vc2Bit(w, bit) == Vc2Bit(fresh, bit)) continue;
+      SetImageU16(kOffAlarmModeWord, Vc2WithBit(w, bit, Vc2Bit(fresh, bit)));
+      if (const BitControl* c = Control(bit)) ShowBit(*c, AlarmModeWord());
+      ShowAlarmModeFlags();
+    }
+  }
+  if (const void* rb = ReadBack(Field<uint16_t>(kOffI2tTime))) MemoI2tTime->SyncValue(MemoI2tTime->Field, rb, 2);
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_modo_allarmi, g_unit)
