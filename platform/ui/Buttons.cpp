@@ -124,6 +124,11 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner, true), glyph_(std::make_u
 
 TBitBtn::~TBitBtn() = default;
 
+TBitmap* TBitBtn::GetGlyph() const {
+  if (widget_) widget_->update();
+  return glyph_.get();
+}
+
 void TBitBtn::SetKind(TBitBtnKind v) {
   kind_ = v;
   if (v == bkCustom) return;
@@ -170,6 +175,11 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_
 }
 
 TSpeedButton::~TSpeedButton() = default;
+
+TBitmap* TSpeedButton::GetGlyph() const {
+  if (widget_) widget_->update();
+  return glyph_.get();
+}
 
 void TSpeedButton::UpdateLook() {
   auto* b = static_cast<QToolButton*>(widget_);

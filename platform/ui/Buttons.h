@@ -15,7 +15,8 @@ class TBitBtn : public TButton {
   ~TBitBtn() override;
   // The glyph (its lower-left pixel's colour is transparent); with
   // NumGlyphs > 1 the first Width/NumGlyphs pixels are shown.
-  TBitmap* GetGlyph() const { return glyph_.get(); }
+  // Handing out the glyph schedules a repaint that picks up changes.
+  TBitmap* GetGlyph() const;
   FVS_READ_PROPERTY(TBitBtn, TBitmap*, Glyph);
   TBitBtnKind GetKind() const { return kind_; }
   // Sets caption, glyph-less look, ModalResult, Default/Cancel as VCL does.
@@ -59,7 +60,7 @@ class TSpeedButton : public TGraphicControl {
   void SetNumGlyphs(int v);
   TButtonLayout GetLayout() const { return layout_; }
   void SetLayout(TButtonLayout v);
-  TBitmap* GetGlyph() const { return glyph_.get(); }
+  TBitmap* GetGlyph() const;
   FVS_PROPERTY(TSpeedButton, int, GroupIndex);
   FVS_PROPERTY(TSpeedButton, bool, AllowAllUp);
   FVS_PROPERTY(TSpeedButton, bool, Down);
