@@ -112,6 +112,73 @@ TEST_F(AfeLink, BlockChunksStayAt1014WhateverTheLayout) {
   Settings.DeviceType = 3;
 }
 
+// The AFE handlers share their steps with the VC2 ones: they must still
+// land in the AFE records, with the AFE's limits and control-type byte.
+TEST_F(AfeLink, RepliesFillTheAfeRecordsAndLeaveTheVc2Ones) {
+  ReadyWithoutDevice();
+
+  // A whole image in one reply: control type at 160 (not 140) is checked.
+  DrvClearQueue();
+  ImageReadState& r = DrvLink().ImageRead;
+  r = ImageReadState{0, static_cast<uint16_t>(kVc2ImageSize), true};
+  Bytes img(kVc2ImageSize);
+  for (std::size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>(i % 251 + 1);
+  img[2] = 0;
+  img[140] = 9;
+  img[160] = 9;
+  Bytes block = {0, 0, static_cast<uint8_t>(kVc2ImageSize & 0xFF), static_cast<uint8_t>(kVc2ImageSize >> 8)};
+  block.insert(block.end(), img.begin(), img.end());
+  Bytes reply = Reply(CMD_READ_BLOCK, block);
+  AfeOnReadBlock(reply.data(), static_cast<uint32_t>(reply.size()));
+  EXPECT_FALSE(r.Active);
+  EXPECT_TRUE(LinkFlagTest(1, LF1_IMAGE_READ));
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    for (int copy : {0, 2, 4}) {
+      const uint8_t* a = _AFE.DriveImage[copy];
+      EXPECT_EQ(a[2], ProgramDataVersion[0]) << copy;
+      EXPECT_EQ(a[140], 9) << copy;
+      EXPECT_EQ(a[160], 0) << copy;
+      EXPECT_EQ(a[1000], img[1000]) << copy;
+    }
+  }
+  EXPECT_EQ(_VC2.DriveImage[0][1000], 0);
+
+  // The alarm log goes into AFE image 0 and its saved copy.
+  Bytes log(17);
+  for (std::size_t i = 0; i < log.size(); ++i) log[i] = static_cast<uint8_t>(0xA0 + i);
+  reply = Reply(CMD_READ_ALARM_LOG, log);
+  AfeOnAlarmLog(reply.data(), static_cast<uint32_t>(reply.size()));
+  EXPECT_EQ(Bytes(_AFE.DriveImage[0] + 4, _AFE.DriveImage[0] + 21), log);
+  EXPECT_EQ(Bytes(_AFE.DriveImage[2] + 4, _AFE.DriveImage[2] + 21), log);
+  EXPECT_EQ(_VC2.DriveImage[0][4], 0);
+
+  // A block-write answer moves the AFE transfer on, not the VC2 one.
+  TransferDescriptor& t = _AFE.Transfer;
+  t.StagingImage = nullptr;
+  t.StartOffset = 0;
+  t.CurrentOffset = 0;
+  t.EndOffset = t.TotalLength = 2000;
+  t.ChunkLength = 1014;
+  t.Done.store(0);
+  _VC2.Transfer.CurrentOffset = 0;
+  _VC2.Transfer.ChunkLength = 100;
+  DrvClearQueue();
+  AfeOnWriteBlock(nullptr, 0);
+  EXPECT_EQ(t.CurrentOffset, 1014u);
+  EXPECT_EQ(_VC2.Transfer.CurrentOffset, 0u);
+  EXPECT_EQ(_VC2.Transfer.ChunkLength, 100u);
+  ASSERT_EQ(Queued().size(), 1u);
+  EXPECT_EQ(Be16(Queued()[0], 4), 986);
+
+  // Image reads ask for 1017 bytes at most, also in the Ethernet layout.
+  Settings.DeviceType = 2;
+  uint16_t count = 2000;
+  AfeReadImage(0, count);
+  EXPECT_EQ(count, 1017);
+  Settings.DeviceType = 3;
+}
+
 TEST_F(AfeSim, FourthFailureClosesTheDevice) {
   ASSERT_TRUE(OpenForManualCycles());
   _OscxVar.ReadEnable.store(1);
