@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -142,6 +143,9 @@ TControl::~TControl() {
 void TControl::AttachWidget(QWidget* w) {
   widget_ = w;
   w->hide();
+  // OnMouseMove comes without a button held too, as in VCL.
+  w->setMouseTracking(true);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->setMouseTracking(true);
   ApplyGeometry();
   w->setEnabled(enabled_);
   ApplyFont();

@@ -193,6 +193,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   auto* top = new FormWidget(this);
   auto* client = new FormClient(this, top);
   client->setFocusPolicy(Qt::NoFocus);
+  client->setMouseTracking(true);
   client_ = client;
   AttachWidget(top);
   ApplyWindowFlags();
@@ -736,6 +737,7 @@ TScrollBox::TScrollBox(TComponent* AOwner)
   area->setFocusPolicy(Qt::NoFocus);
   auto* inner = new ColorWidget(this);
   inner->setFocusPolicy(Qt::NoFocus);
+  inner->setMouseTracking(true);
   area->setWidget(inner);
   inner->show();
   client_ = inner;
