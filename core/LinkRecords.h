@@ -260,6 +260,7 @@ struct EthLinkState {
   std::atomic<uint8_t> TimeoutCount;       // consecutive
   std::atomic<uint16_t> ReplyTimeout;      // ms
   std::atomic<uint8_t> EthFlags;           // ETH_*
+  std::atomic<uint8_t> FixedIpLink;        // the fixed-IP mode of the running connection
   std::atomic<uint32_t> ForeignDatagrams;  // ignored: not from the claimed drive
   std::atomic<uint32_t> DroppedReads;      // reads dropped for a bad datagram length
   EthActualIpRecord ActualIp;              // edit copy, under _VC2.ImageLock

@@ -78,7 +78,7 @@ void OnTimeout() {
 // queue, and look for drives again outside the fixed-IP mode.
 int DisconnectStep(TUdpSocket* s, uint8_t* buf, uint32_t size) {
   EthLinkState& e = EthState();
-  const bool fixed = NetFixedIpMode();
+  const bool fixed = e.FixedIpLink.load() != 0;
   const bool claimed = fixed || !(e.EthFlags.load() & ETH_CLAIM);
   const bool busy = (Link().IdentityFlags.load() & IDF_BUSY) != 0;
   if (claimed && !busy) {
@@ -195,6 +195,9 @@ NetConnectResult NetConnect(int driveIndex) {
   LinkFlagClear(0, 0x03);
   e.EthFlags.fetch_and(static_cast<uint8_t>(~(ETH_DISCONNECT | ETH_SET_IP)));
   const bool fixed = NetFixedIpMode();
+  // The socket thread reads the mode of its own connection, not the
+  // settings the windows may change.
+  e.FixedIpLink.store(fixed ? 1 : 0);
   DriveListEntry chosen{};
   {
     std::lock_guard<std::mutex> lk(g_stateLock);
@@ -360,7 +363,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     Sleep(1);
     return 2;
   }
-  if (!NetFixedIpMode() && (e.EthFlags.load() & ETH_CLAIM)) {
+  if (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM)) {
     NetClaimDrive(s, event, buf, size);
     return 2;
   }
