@@ -25,9 +25,13 @@
 // time-outs in a row take the link down (queue emptied, identity and image
 // read again, a new claim outside the fixed-IP mode).
 //
-// Replies are accepted only from the claimed drive: its address, and once
-// it has answered, the port it answered from. Everything else is counted
-// in ForeignDatagrams and ignored.
+// Replies are accepted only from the claimed drive: its address (never its
+// discovery port), and once it has answered, the port it answered from;
+// an accepted claim starts again from the data port. Everything else is
+// counted in ForeignDatagrams and ignored. A read whose datagram lengths
+// lie outside 2..1480 is dropped whole (DroppedReads) and counts as no
+// reply. At most one exchange runs per millisecond, however fast the drive
+// answers.
 //
 // Threads: the exchange runs on SckTrd; discoveries on PrcsVx workers; the
 // adapter watcher on SckNetIf. The shared blocks of EthLinkState are under
