@@ -34,7 +34,7 @@
 #include "vc2/main/Vc2verxsoftw.h"
 
 TVC2FrameMain* VC2FrameMain = nullptr;
-Vc2FrameLineState Vc2Line{};
+Vc2FrameLineState Vc2FrameState{};
 Vc2FrameServices g_Vc2FrameServices;
 
 namespace {
@@ -475,6 +475,15 @@ void TVC2FrameMain::BuildMonitor() {
   Panel_pos_totale_unit_mis = NewPanel(this, Panel_pos_mis_var, L"Panel_pos_totale_unit_mis", rowW - 4 - 46, 1, 46, 19);
   Panel_pos_totale_unit_mis->BevelOuter = bvNone;
   Panel_pos_totale_unit_mis->Caption = L"Counts";
+  LayoutMonitor();
+}
+
+// The position group stands under the last visible value row; the monitor
+// group ends 4 pixels under it.
+void TVC2FrameMain::LayoutMonitor() {
+  TPanel* last = Panel_str_power_Q->Visible() ? Panel_str_power_Q : Panel_str_power_P;
+  const int top = last->Top() + last->Height() + 2;
+  if (GroupBox_pos_mis->Top() != top) GroupBox_pos_mis->Top = top;
   GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
 }
 
@@ -489,10 +498,10 @@ void TVC2FrameMain::InitVars() {
     _VC2.StateFlags = 0;
     _VC2.RemoteControlWord = 0;
   }
-  Vc2Line = Vc2FrameLineState{};
-  std::memset(&Vc2Line.StatusShadow, 0xFF, sizeof Vc2Line.StatusShadow);
-  Vc2Line.MachineAlarmSource = 0xFFFF;
-  Vc2Line.MachineAlarmMode = 255;
+  Vc2FrameState = Vc2FrameLineState{};
+  std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);
+  Vc2FrameState.MachineAlarmSource = 0xFFFF;
+  Vc2FrameState.MachineAlarmMode = 255;
   if (g_Vc2FrameServices.CreateAlarmWindow) g_Vc2FrameServices.CreateAlarmWindow();
   if (g_Vc2FrameServices.CreateTerminal) g_Vc2FrameServices.CreateTerminal();
   if (_VxCm.HomeFolder.empty()) _VxCm.HomeFolder = GetCurrentDir();
@@ -505,13 +514,13 @@ void TVC2FrameMain::InitVars() {
   _OscxVar.LiveFft = Settings.OscFft;
 
   Vc2SortDriveSizeTables();
-  Vc2Line.DriveSize = Vc2DriveSizeTableOfModel(0);
+  Vc2FrameState.DriveSize = Vc2DriveSizeTableOfModel(0);
 
   LinkRecords& l = DrvLink();
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
   l.ModeChanged.store(1);
-  Vc2Line.ProductId = 787556;
+  Vc2FrameState.ProductId = 787556;
 
   // Image data version of this program until a drive or a file says otherwise.
   for (int i = 0; i < 4; ++i) {
@@ -568,7 +577,7 @@ void TVC2FrameMain::SetupAfterShow() {
     }
   }
 
-  Vc2Line.DebugUsb = 0;
+  Vc2FrameState.DebugUsb = 0;
   if (m) {
     m->Menu_Terminal->Visible = false;
     m->Menu_Monitor->Visible = false;
@@ -591,17 +600,17 @@ void TVC2FrameMain::SetupAfterShow() {
       BitBtn_load->Visible = false;
       BitBtn_Terminal->Visible = false;
     }
-    Vc2Line.DebugUsb = 1;
+    Vc2FrameState.DebugUsb = 1;
   } else {
     // Rights given by the password dialog end with the frame that had them.
     _VxCm.ServiceModeFlags = 0;
     Panel_debug1->Visible = false;
     Panel_filedat_flashx->Visible = false;
   }
-  _VxCm.BootDeviceFlag = Vc2Line.DebugUsb;
+  _VxCm.BootDeviceFlag = Vc2FrameState.DebugUsb;
 
   Panel_str_power_Q->Visible = (_VxCm.ServiceModeFlags & 1) != 0;
-  GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
+  LayoutMonitor();
   ToolBar_uno->Width = BitBtn_salva_dati_motor->Left() + BitBtn_salva_dati_motor->Width() + 1;
   if (ToolBar_remoto_ctrl->Left() != 0 || ToolBar_remoto_ctrl->Top() != ToolBar_uno->Height()) {
     ToolBar_remoto_ctrl->SetBounds(0, ToolBar_uno->Height(), ToolBar_remoto_ctrl->Width(),
@@ -828,7 +837,7 @@ void TVC2FrameMain::FrameRevealServiceFolder() {
 
 void TVC2FrameMain::FrameShowServicePanels() {
   Panel_str_power_Q->Visible = true;
-  GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
+  LayoutMonitor();
 }
 
 void TVC2FrameMain::FrameShowParameterDictionary() {
@@ -860,7 +869,7 @@ void TVC2FrameMain::ApplyDriveModel(TTreeView* tree) {
   const unsigned model = Vc2DriveModel();
   if (TTreeNode* first = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = first;
   if (TTreeNode* adv = Vc2FindPageNode(tree, Vc2PageTables().AdvancedSetup)) tree->Selected = adv;
-  Vc2Line.DriveSize = Vc2DriveSizeTableOfModel(model);
+  Vc2FrameState.DriveSize = Vc2DriveSizeTableOfModel(model);
   Vc2ApplyModelPages(tree, model, Settings.DeviceType);
 }
 
@@ -870,8 +879,8 @@ void TVC2FrameMain::OnModelChanged(TTreeView* tree) {
   static const int kOutputs[4] = {2, 3, 7, 7};
   SetupIoImage(Image_Input, L"I.10", model >= 2 ? 11 : 8, GroupBox_Input);
   SetupIoImage(Image_Output, L"O.0", kOutputs[model & 3], GroupBox_Output);
-  Vc2Line.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
-  Vc2Line.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+  Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
+  Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
   if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
     DrawInOutImages(1);
     UpdateMachineAlarmNames(true);

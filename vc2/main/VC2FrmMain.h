@@ -60,7 +60,7 @@ struct Vc2FrameLineState {
   uint32_t BootSeconds;
   uint32_t FlashProgressSeen;
 };
-extern Vc2FrameLineState Vc2Line;
+extern Vc2FrameLineState Vc2FrameState;
 
 // Bits of the frame in LinkFlags (byte 0 / byte 1); the others are the link's.
 constexpr uint8_t LF0_DRIVE_OK_SHOWN = 0x02;
@@ -330,6 +330,7 @@ class TVC2FrameMain : public TMainFrame {
   void BuildComponents();
   void BuildToolbars();
   void BuildMonitor();
+  void LayoutMonitor();
   void PrintCommand(uint8_t preview);
   void ResolveFrameLists();
   void CopyToolbarFields(uint16_t cs);

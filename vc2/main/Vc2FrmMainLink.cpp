@@ -193,10 +193,10 @@ DriveStatusRecord StatusCopy() {
 uint16_t& ViewCs(int i) { return _VxCm._DrvAfeCm.ControlSource[i]; }
 
 void ForceWord28() {
-  Vc2Line.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
-  Vc2Line.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
+  Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+  Vc2FrameState.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
 }
-void ForceByte2() { Vc2Line.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2); }
+void ForceByte2() { Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2); }
 
 void ReloadShownPage() {
   if (const PageNode* p = _VC2.CurrentPageNode[0])
@@ -240,13 +240,13 @@ void TVC2FrameMain::Timer_comTimer(TObject*) {
   const uint8_t dt = Settings.DeviceType;
   if (dt == 1) {
     UsbRefreshDevices(usbCombo_);
-    if (Vc2Line.DisconnectRequest) {
-      Vc2Line.DisconnectRequest = 0;
+    if (Vc2FrameState.DisconnectRequest) {
+      Vc2FrameState.DisconnectRequest = 0;
       DisconnectUsb();
     }
   } else if (dt == 2) {
-    if (Vc2Line.DisconnectRequest) {
-      Vc2Line.DisconnectRequest = 0;
+    if (Vc2FrameState.DisconnectRequest) {
+      Vc2FrameState.DisconnectRequest = 0;
       DisconnectEthernet();
     }
     NetAdapterChanged();
@@ -270,7 +270,7 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   // The drive is held by another PC (its claim said so).
   if (NetDriveHeldByOther()) {
     Timer_ctrl->Enabled = false;
-    Vc2Line.DisconnectRequest = 1;
+    Vc2FrameState.DisconnectRequest = 1;
     Application->MessageBox(Tx(kTxtInUse), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     NetClearBusy();
     if (!shutDown_) Timer_ctrl->Enabled = true;
@@ -279,15 +279,15 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   // A drive size this program does not know. Only once the drive's model
   // has been applied (normal communication): before that the size code is
   // measured against the previous model's table.
-  if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM) && !Vc2Line.DisconnectRequest) {
+  if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM) && !Vc2FrameState.DisconnectRequest) {
     uint8_t code;
     {
       std::lock_guard<std::mutex> lk(_VC2.ImageLock);
       code = _VC2.DriveImage[0][1];
     }
-    if (code >= Vc2Line.DriveSize.Rows) {
+    if (code >= Vc2FrameState.DriveSize.Rows) {
       Timer_ctrl->Enabled = false;
-      Vc2Line.DisconnectRequest = 1;
+      Vc2FrameState.DisconnectRequest = 1;
       Application->MessageBox(Tx(kTxtSizeUnknown), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
       if (!shutDown_) Timer_ctrl->Enabled = true;
       return;
@@ -350,7 +350,7 @@ void TVC2FrameMain::SetupDeviceList() {
     return;
   }
   if (m) m->Menu_FlashWrite->Enabled = true;
-  if (!Vc2Line.DebugUsb) UsbDevices().BootModeSelected.store(0);
+  if (!Vc2FrameState.DebugUsb) UsbDevices().BootModeSelected.store(0);
   UsbDevices().LastRefresh.store(GetTickCount());
   UsbListPrepare(usbCombo_);
 }
@@ -380,10 +380,10 @@ void ResetFrameLinkState() {
     _VC2.DriveImage[0][1] = 0;
     _VC2.StateFlags = static_cast<uint8_t>(_VC2.StateFlags & ~0x40);
   }
-  Vc2Line.RememberedControlSource = static_cast<uint16_t>(~ViewCs(0));
+  Vc2FrameState.RememberedControlSource = static_cast<uint16_t>(~ViewCs(0));
   _VxCm.VirtualInputWord = 0;
-  std::memset(&Vc2Line.StatusShadow, 0xFF, sizeof Vc2Line.StatusShadow);
-  Vc2Line.DisconnectRequest = 0;
+  std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);
+  Vc2FrameState.DisconnectRequest = 0;
   LinkFlagClear(0, LF0_DRIVE_OK_SHOWN | LF0_ONLINE_HANDLED | LF0_COM_ER_PHASE);
   LinkFlagClear(1, LF1_ALARM_PHASE | LF1_ALARM_SHOWN | LF1_IMAGE_READ | LF1_NORMAL_COM);
 }
@@ -524,8 +524,8 @@ void TVC2FrameMain::RefreshOnline() {
       ShowAlarmPanel(Tx(kTxtDriveOk), 0x008000);
     }
     const DriveStatusRecord s = StatusCopy();
-    if ((s.Flags ^ Vc2Line.StatusShadow.Flags) & 0x01) {
-      Vc2Line.StatusShadow.Flags = static_cast<uint8_t>((Vc2Line.StatusShadow.Flags & ~0x01) | (s.Flags & 0x01));
+    if ((s.Flags ^ Vc2FrameState.StatusShadow.Flags) & 0x01) {
+      Vc2FrameState.StatusShadow.Flags = static_cast<uint8_t>((Vc2FrameState.StatusShadow.Flags & ~0x01) | (s.Flags & 0x01));
       Vc2RepaintAllStatusBars();
     }
     if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
@@ -544,8 +544,8 @@ void TVC2FrameMain::RefreshOnline() {
       const uint32_t alarms = StatusCopy().AlarmWord;
       if (alarms != 0) {
         LinkFlagSet(1, LF1_ALARM_SHOWN);
-        if (now - Vc2Line.AlarmBlinkTick > 500) {
-          Vc2Line.AlarmBlinkTick = now;
+        if (now - Vc2FrameState.AlarmBlinkTick > 500) {
+          Vc2FrameState.AlarmBlinkTick = now;
           l.LinkFlags[1].fetch_xor(LF1_ALARM_PHASE);
           Vc2RepaintAllStatusBars();
           ShowAlarmPanel(LinkFlagTest(1, LF1_ALARM_PHASE) ? Tx(kTxtAlarm) : L"", clRed);
@@ -568,8 +568,8 @@ void TVC2FrameMain::RefreshOnline() {
       LinkFlagClear(1, LF1_ALARM_SHOWN);
       Vc2RepaintAllStatusBars();
     }
-    if (now - Vc2Line.ComErBlinkTick > 500) {
-      Vc2Line.ComErBlinkTick = now;
+    if (now - Vc2FrameState.ComErBlinkTick > 500) {
+      Vc2FrameState.ComErBlinkTick = now;
       l.LinkFlags[0].fetch_xor(LF0_COM_ER_PHASE);
       Vc2RepaintAllStatusBars();
       ShowAlarmPanel(LinkFlagTest(0, LF0_COM_ER_PHASE) ? Tx(kTxtComEr) : L"", clRed);
@@ -588,7 +588,7 @@ void TVC2FrameMain::RefreshOnline() {
     UpdateMachineAlarmNames(true);
     ShowAlarmPanel(Tx(kTxtComOff), clBlack);
     if (g_Vc2FrameServices.ClearActiveAlarms) g_Vc2FrameServices.ClearActiveAlarms();
-    std::memset(&Vc2Line.StatusShadow, 0xFF, sizeof Vc2Line.StatusShadow);
+    std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);
     ComposeEditRights(0);
   }
   UpdateRunState();
@@ -600,13 +600,13 @@ void TVC2FrameMain::FirstSetup() {
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
-    Vc2Line.DriveSizeCode = _VC2.DriveImage[0][1];
-    Vc2Line.DriveVariant = static_cast<uint8_t>((_VC2.DriveImage[0][56] >> 1) & 3);
+    Vc2FrameState.DriveSizeCode = _VC2.DriveImage[0][1];
+    Vc2FrameState.DriveVariant = static_cast<uint8_t>((_VC2.DriveImage[0][56] >> 1) & 3);
   }
   ShowProgramTitle();
   UpdateMonitorUnits(1);
-  Vc2Line.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
-  Vc2Line.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+  Vc2FrameState.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
+  Vc2FrameState.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
   for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor, BitBtn_oscx})
     if (!b->Enabled()) b->Enabled = true;
   if (TFormMain* m = FormMain)
@@ -614,8 +614,8 @@ void TVC2FrameMain::FirstSetup() {
       if (!i->Enabled()) i->Enabled = true;
   ShowTemperatureAddressHint();
   ResolveFrameLists();
-  Vc2Line.StatusShadow.Flags = static_cast<uint8_t>(~_VC2.Status.Flags);
-  Vc2Line.StatusShadow.Byte1 = static_cast<uint8_t>(~_VC2.Status.Byte1);
+  Vc2FrameState.StatusShadow.Flags = static_cast<uint8_t>(~_VC2.Status.Flags);
+  Vc2FrameState.StatusShadow.Byte1 = static_cast<uint8_t>(~_VC2.Status.Byte1);
   if (_VC2.CurrentPageNode[0]) {
     Vc2RebuildControlSubtree(TreeView_menu, 0);
     SwitchPage(TreeView_menu, 0, _VC2.CurrentPageNode[0], ScrollBox_Menu);
@@ -624,7 +624,7 @@ void TVC2FrameMain::FirstSetup() {
     if (p->PageTexts) p->PageTexts(0);
     if (p->PageLoad) p->PageLoad(0);
   }
-  if (const PageNode* b = Vc2Line.BlockDialogPage; b && _VxCm.CurrentViewIndex == 0) {
+  if (const PageNode* b = Vc2FrameState.BlockDialogPage; b && _VxCm.CurrentViewIndex == 0) {
     if (b->PageTexts) b->PageTexts(0);
     if (b->PageLoad) b->PageLoad(0);
   }
@@ -660,8 +660,8 @@ void TVC2FrameMain::RefreshBootMode() {
     }
   } else if (running) {
     LinkFlagClear(0, LF0_DRIVE_OK_SHOWN);
-    if (now - Vc2Line.ComErBlinkTick > 500) {
-      Vc2Line.ComErBlinkTick = now;
+    if (now - Vc2FrameState.ComErBlinkTick > 500) {
+      Vc2FrameState.ComErBlinkTick = now;
       l.LinkFlags[0].fetch_xor(LF0_COM_ER_PHASE);
       Vc2RepaintAllStatusBars();
       ShowAlarmPanel(LinkFlagTest(0, LF0_COM_ER_PHASE) ? Tx(kTxtComEr) : L"", clRed);
@@ -671,8 +671,8 @@ void TVC2FrameMain::RefreshBootMode() {
     Vc2RepaintAllStatusBars();
   }
   const uint32_t progress = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashProgress.Position;
-  if (progress != Vc2Line.FlashProgressSeen) {
-    Vc2Line.FlashProgressSeen = progress;
+  if (progress != Vc2FrameState.FlashProgressSeen) {
+    Vc2FrameState.FlashProgressSeen = progress;
     if (_VC2.Stbar) _VC2.Stbar->RedrawCell(1);
   }
 }
@@ -684,8 +684,8 @@ void TVC2FrameMain::UpdateRunState() {
     state = 2;
     if (f & 0x20) state = (f & 0x40) ? 4 : 3;
   }
-  if (state == Vc2Line.RunState) return;
-  Vc2Line.RunState = state;
+  if (state == Vc2FrameState.RunState) return;
+  Vc2FrameState.RunState = state;
   Vc2RunState.store(state);
   if (_VC2.Stbar) _VC2.Stbar->RedrawCell(2);
 }
@@ -700,14 +700,14 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
       case 1:
         if (!Vc2PageOpenInView0(t.MdbInputPage) &&
             (DiffersRB(6414, 16) || DiffersRB(6432, 6) || DiffersRB(1592, 2) || DiffersRB(1788, 2) ||
-             ImgU16(_VC2.DriveImage[4], 1592) != Vc2Line.RememberedPositionType)) {
+             ImgU16(_VC2.DriveImage[4], 1592) != Vc2FrameState.RememberedPositionType)) {
           CopyRB(6414, 16);
           CopyRB(6432, 6);
           CopyRB(1592, 2);
           CopyRB(1788, 2);
-          Vc2Line.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
+          Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
           ForceWord28();
-          Vc2Line.RoundRobinFlags |= 0x01;
+          Vc2FrameState.RoundRobinFlags |= 0x01;
           reload = true;
         }
         break;
@@ -737,13 +737,13 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
       case 6:
         if (!Vc2PageOpenInView0(t.EipInputPage) &&
             (DiffersRB(5864, 16) || DiffersRB(1592, 2) || DiffersRB(1788, 2) ||
-             ImgU16(_VC2.DriveImage[4], 1592) != Vc2Line.RememberedPositionType)) {
+             ImgU16(_VC2.DriveImage[4], 1592) != Vc2FrameState.RememberedPositionType)) {
           CopyRB(5864, 16);
           CopyRB(1592, 2);
           CopyRB(1788, 2);
-          Vc2Line.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
+          Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
           ForceWord28();
-          Vc2Line.RoundRobinFlags |= 0x01;
+          Vc2FrameState.RoundRobinFlags |= 0x01;
           reload = !(_VxCm.BusControlState & 0x10);
         }
         break;
@@ -754,8 +754,8 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
       CopyRB(3098, 2);
       CopyRB(3096, 2);
       CopyRB(1510, 2);
-      Vc2Line.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
-      Vc2Line.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+      Vc2FrameState.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
+      Vc2FrameState.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
     }
   }
   if (reload) ReloadShownPage();
@@ -777,7 +777,7 @@ void TVC2FrameMain::PollRoundRobin() {
     }
   }
   const uint32_t now = GetTickCount();
-  if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - Vc2Line.LastReadTick <= 25) return;
+  if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - Vc2FrameState.LastReadTick <= 25) return;
 
   bool csChanged = false;
   {
@@ -794,11 +794,11 @@ void TVC2FrameMain::PollRoundRobin() {
     return;
   }
 
-  Vc2Line.RoundRobinFlags ^= 0x02;
+  Vc2FrameState.RoundRobinFlags ^= 0x02;
   const uint16_t cs = ViewCs(0);
   const uint8_t kind = DevBusKind(cs);
   bool accepted;
-  if (Vc2Line.RoundRobinFlags & 0x02) {
+  if (Vc2FrameState.RoundRobinFlags & 0x02) {
     const Vc2FrameWatchList one = Vc2ControlSourceList();
     accepted = DrvReadList(one.Items, one.Count, kind) != 0;
   } else {
@@ -807,7 +807,7 @@ void TVC2FrameMain::PollRoundRobin() {
     if (l.Count) CopyToolbarFields(cs);
   }
   // A refused read (another list outstanding) is tried again next tick.
-  if (accepted) Vc2Line.LastReadTick = now;
+  if (accepted) Vc2FrameState.LastReadTick = now;
 }
 
 void TVC2FrameMain::ReadWholeImage() {
@@ -837,7 +837,7 @@ void TVC2FrameMain::ApplyModelFromProductId() {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     code = DrvLink().Identity.DeviceCode;
   }
-  Vc2Line.ProductId = code;
+  Vc2FrameState.ProductId = code;
   int model = -1;
   switch (code) {
     case 787556: model = 0; break;
@@ -893,7 +893,7 @@ void TVC2FrameMain::ShowControlType() {
   } else {
     Panel_bus_control_type->Font->Color = kGrey;
     Panel_crtl_type_dat->Font->Color = kGrey;
-    Vc2Line.RememberedMode = static_cast<uint8_t>(~StatusCopy().Byte3);
+    Vc2FrameState.RememberedMode = static_cast<uint8_t>(~StatusCopy().Byte3);
     if (Panel_crtl_type_dat->Caption().empty() || Panel_crtl_type_dat->Caption() == L"-----") {
       Panel_crtl_type_dat->Alignment = taCenter;
       Panel_crtl_type_dat->Caption = L"----";
@@ -965,7 +965,7 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
   if (mode == 0) {
     _VxCm.EditRightsWord = 0;
     if (shown && shown->PageState) shown->PageState(0);
-    if (const PageNode* b = Vc2Line.BlockDialogPage; b && b->PageState) b->PageState(0);
+    if (const PageNode* b = Vc2FrameState.BlockDialogPage; b && b->PageState) b->PageState(0);
     ApplyEditRightsToButtons(0);
     ShowControlType();
     return;
@@ -976,18 +976,18 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
   const bool bit9 = (s.Byte9 & 0x02) != 0;
   uint8_t& bcs = _VxCm.BusControlState;
   if (mode == 2) {
-    const bool same = ((s.Flags ^ Vc2Line.StatusShadow.Flags) & 0x60) == 0 && (((bcs & 0x10) != 0) == !bit9) &&
-                      s.Byte3 == Vc2Line.RememberedMode && cs == Vc2Line.RememberedControlSource &&
-                      (cs != 4 || telegram == Vc2Line.RememberedTelegram);
+    const bool same = ((s.Flags ^ Vc2FrameState.StatusShadow.Flags) & 0x60) == 0 && (((bcs & 0x10) != 0) == !bit9) &&
+                      s.Byte3 == Vc2FrameState.RememberedMode && cs == Vc2FrameState.RememberedControlSource &&
+                      (cs != 4 || telegram == Vc2FrameState.RememberedTelegram);
     if (same) return;
   }
-  Vc2Line.StatusShadow.Flags = static_cast<uint8_t>((Vc2Line.StatusShadow.Flags & ~0x60) | (s.Flags & 0x60));
-  if (cs != Vc2Line.RememberedControlSource || s.Byte3 != Vc2Line.RememberedMode ||
-      (cs == 4 && telegram != Vc2Line.RememberedTelegram)) {
-    Vc2Line.RememberedTelegram = telegram;
-    if (!(bcs & 0x10) && s.Byte3 != Vc2Line.RememberedMode) ReloadShownPage();
-    Vc2Line.RememberedMode = s.Byte3;
-    Vc2Line.RememberedControlSource = cs;
+  Vc2FrameState.StatusShadow.Flags = static_cast<uint8_t>((Vc2FrameState.StatusShadow.Flags & ~0x60) | (s.Flags & 0x60));
+  if (cs != Vc2FrameState.RememberedControlSource || s.Byte3 != Vc2FrameState.RememberedMode ||
+      (cs == 4 && telegram != Vc2FrameState.RememberedTelegram)) {
+    Vc2FrameState.RememberedTelegram = telegram;
+    if (!(bcs & 0x10) && s.Byte3 != Vc2FrameState.RememberedMode) ReloadShownPage();
+    Vc2FrameState.RememberedMode = s.Byte3;
+    Vc2FrameState.RememberedControlSource = cs;
     ShowControlType();
     if (Vc2PageOpenInView0(Vc2PageTables().PositionLoop)) {
       {
@@ -997,19 +997,19 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
       ReloadShownPage();
     }
   }
-  bcs = static_cast<uint8_t>(Vc2Line.RememberedControlSource != 0 ? (bcs | 0x20) : (bcs & ~0x20));
+  bcs = static_cast<uint8_t>(Vc2FrameState.RememberedControlSource != 0 ? (bcs | 0x20) : (bcs & ~0x20));
   if ((bcs & 0x10) && bit9)
     bcs = static_cast<uint8_t>(bcs & ~0x10);
   else if (!(bcs & 0x10) && !bit9)
     bcs = static_cast<uint8_t>(bcs | 0x10);
   uint16_t word = 0;
   if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) word |= 1;
-  if (Vc2Line.StatusShadow.Flags & 0x20) word |= 2;
-  if (Vc2Line.StatusShadow.Flags & 0x40) word |= 4;
+  if (Vc2FrameState.StatusShadow.Flags & 0x20) word |= 2;
+  if (Vc2FrameState.StatusShadow.Flags & 0x40) word |= 4;
   if (bcs & 0x10) word |= 8;
   _VxCm.EditRightsWord = word;
   if (shown && shown->PageState) shown->PageState(static_cast<uint16_t>(word & 0xFF));
-  if (const PageNode* b = Vc2Line.BlockDialogPage; b && b->PageState && _VxCm.CurrentViewIndex == 0)
+  if (const PageNode* b = Vc2FrameState.BlockDialogPage; b && b->PageState && _VxCm.CurrentViewIndex == 0)
     b->PageState(word);
   ApplyEditRightsToButtons(static_cast<uint8_t>(word));
 }
@@ -1080,7 +1080,7 @@ const wchar_t* VoltageText(unsigned model, unsigned cls) {
 }  // namespace
 
 void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
-  DriveStatusRecord& sh = Vc2Line.StatusShadow;
+  DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
   const DriveStatusRecord s = StatusCopy();
   if (mode == 0) {
     UpdateMonitorUnits(1);
@@ -1126,7 +1126,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sizeShown_ = code;
     classShown_ = cls;
     pwmShown_ = pwm;
-    const DriveSizeTableDescriptor& d = Vc2Line.DriveSize;
+    const DriveSizeTableDescriptor& d = Vc2FrameState.DriveSize;
     if (d.Table && code < d.Rows) {
       char name[13] = {};
       std::memcpy(name, d.Table[code].Name, 12);
@@ -1143,7 +1143,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   }
   if (s.Current != sh.Current) {
     sh.Current = s.Current;
-    const bool tenths = model == 2 && (Vc2Line.DriveSizeCode == 10 || Vc2Line.DriveSizeCode == 11);
+    const bool tenths = model == 2 && (Vc2FrameState.DriveSizeCode == 10 || Vc2FrameState.DriveSizeCode == 11);
     Panel_corr->Caption = tenths ? Fixed(s.Current / 10.0, 1) : Fixed(s.Current / 100.0, 2);
   }
   if (s.Value40 != sh.Value40) {
@@ -1268,8 +1268,8 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
   const int bottom = Panel_pos_mis_var->Visible() ? Panel_pos_mis_var->Top() + Panel_pos_mis_var->Height()
                                                   : Panel_pos_giri_offset_mis->Top() + Panel_pos_giri_offset_mis->Height();
   GroupBox_pos_mis->Height = bottom + 3;
-  GroupBoxmonitor_dati->Height = GroupBox_pos_mis->Top() + GroupBox_pos_mis->Height() + 4;
-  DriveStatusRecord& sh = Vc2Line.StatusShadow;
+  LayoutMonitor();
+  DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
   sh.Speed = ~_VC2.Status.Speed;
   sh.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
   sh.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
@@ -1318,8 +1318,8 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
 void TVC2FrameMain::UpdateMachineAlarmNames(bool force) {
   const uint16_t cs = ViewCs(0);
   const int16_t mode = static_cast<int8_t>(StatusCopy().Byte3);
-  if (!force && cs == Vc2Line.MachineAlarmSource && mode == Vc2Line.MachineAlarmMode) return;
-  Vc2Line.MachineAlarmSource = cs;
-  Vc2Line.MachineAlarmMode = mode;
+  if (!force && cs == Vc2FrameState.MachineAlarmSource && mode == Vc2FrameState.MachineAlarmMode) return;
+  Vc2FrameState.MachineAlarmSource = cs;
+  Vc2FrameState.MachineAlarmMode = mode;
   Vc2SetMachineAlarmNames(IsWinderMode(cs, mode) || IsWinderModeAlt(cs, mode));
 }

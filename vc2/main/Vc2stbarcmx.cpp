@@ -286,7 +286,7 @@ void PaintRunStateCell(TImage* image, StbarCell** cells, uint16_t index) {
     Lamp(c, clYellow);
     return;
   }
-  const unsigned state = Vc2Line.RunState < 5 ? Vc2Line.RunState : 0;
+  const unsigned state = Vc2FrameState.RunState < 5 ? Vc2FrameState.RunState : 0;
   static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kOrange, clYellow};
   Bold(c, state != 0);
   DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);

@@ -221,7 +221,7 @@ bool Vc2PageOpenInView0(const PageNode* page) {
   if (!page || !page->PageCreate) return false;
   const PageNode* shown = _VC2.CurrentPageNode[0];
   if (shown && shown->PageCreate == page->PageCreate) return true;
-  const PageNode* block = VC2FrameMain ? Vc2Line.BlockDialogPage : nullptr;
+  const PageNode* block = VC2FrameMain ? Vc2FrameState.BlockDialogPage : nullptr;
   return block && _VxCm.CurrentViewIndex == 0 && block->PageCreate == page->PageCreate;
 }
 

@@ -1,0 +1,273 @@
+// The frame against the simulated drive: connect and disconnect over USB
+// (in-process device) and over Ethernet (UDP on loopback), the identity and
+// the whole-image read, the state texts of the alarm panel, the round robin
+// of frame reads, the ControlSource change behind the transfer window, the
+// link checks, and the in-place switch between the two transports.
+#include <algorithm>
+#include <mutex>
+
+#include "FrameFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "vc2/main/Vc2stbarcmx.h"
+
+namespace {
+
+bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+bool Linked() { return DrvLink().LinkState.load() == 2; }
+
+// The lengths of the CMD_READ_LIST requests the drive received.
+std::vector<std::size_t> ReadListLengths(const TSimVc2Drive& sim) {
+  std::vector<std::size_t> v;
+  for (const SimVc2Message& m : sim.Received(CMD_READ_LIST)) v.push_back(m.bytes.size());
+  return v;
+}
+
+}  // namespace
+
+class Vc2FrameLinkTest : public Vc2FrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FrameTest::SetUp();
+    // Bit 9 of the status word: the drive is not under remote control.
+    sim_.SetStatusBit(9, 1, true);
+  }
+
+  bool StartUsbAndConnect(uint8_t model = 0) {
+    if (!sim_.StartUsb()) return false;
+    Start(1, model);
+    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil(NormalCom);
+  }
+
+  TSimVc2Drive sim_;
+};
+
+TEST_F(Vc2FrameLinkTest, UsbConnectIdentifiesReadsTheImageAndTakesTheDrivesModel) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(StartUsbAndConnect(0));
+  TVC2FrameMain* f = Frame();
+  EXPECT_EQ(f->AlarmPanelText, L"Drive OK");
+  EXPECT_EQ(Vc2FrameState.ProductId, 787600u);
+  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);  // model 2 from the device code
+  EXPECT_TRUE(form_->Menu_ZEB->Checked());
+  EXPECT_TRUE(Has(L"Impostazione IP drive"));
+  EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[0], 0);
+  EXPECT_FALSE(f->BitBtn_connect->Enabled());
+  EXPECT_TRUE(f->BitBtn_disconnect->Enabled());
+  EXPECT_FALSE(f->ComboBox_DevType->Enabled());
+  EXPECT_FALSE(form_->Menu_TipoDrive1->Enabled());
+  EXPECT_TRUE(f->BitBtn_print->Enabled());
+  EXPECT_TRUE(f->BitBtn_oscx->Enabled());
+  EXPECT_TRUE(form_->Menu_Salva_Drive->Enabled());
+  // Image, read-back copy and the drive's values.
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    EXPECT_EQ(ImgU16(_VC2.DriveImage[0], 1374), 3000);
+    EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], _VC2.DriveImage[4], 100), 0);
+  }
+  EXPECT_EQ(Vc2FrameState.DriveSizeCode, 3);
+  // The size row follows once normal communication runs (next tick).
+  EXPECT_TRUE(PumpUntil([&] { return f->Panel_taglia_drive->Caption() != L"-----"; }, 2000));
+  EXPECT_EQ(f->Panel_taglia_drive->Caption().find(L"[230 V]["), f->Panel_taglia_drive->Caption().find(L"["));
+  EXPECT_EQ(f->Panel_bus_control_type->Caption(), L"Input/OutPut");
+  EXPECT_EQ(Vc2FrameState.RunState, 2);
+  EXPECT_EQ(_VxCm.EditRightsWord & 1, 1);
+  EXPECT_TRUE(form_->Caption().find(L"[GAV]") != std::wstring::npos) << form_->Caption();
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(Vc2FrameLinkTest, RoundRobinAlternatesTheOneVariableAndTheToolbarList) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  sim_.ClearLog();
+  const uint64_t start = MonotonicMs();
+  ASSERT_TRUE(PumpUntil([&] { return sim_.ReceivedCount(CMD_READ_LIST) >= 8; }));
+  const uint64_t elapsed = MonotonicMs() - start;
+  const auto lengths = ReadListLengths(sim_);
+  ASSERT_GE(lengths.size(), 8u);
+  // One entry (ControlSource) and the 25-entry list of models 2 and 3.
+  const std::size_t one = 4 + 3, many = 4 + 3 * 25;
+  for (std::size_t i = 0; i + 1 < lengths.size(); ++i) {
+    EXPECT_TRUE(lengths[i] == one || lengths[i] == many) << lengths[i];
+    EXPECT_NE(lengths[i], lengths[i + 1]) << i;
+  }
+  // More than 25 ms apart: never more reads than that allows.
+  EXPECT_LE(sim_.ReceivedCount(CMD_READ_LIST), (MonotonicMs() - start) / 25 + 2) << elapsed;
+}
+
+TEST_F(Vc2FrameLinkTest, FieldsTheDriveChangesReachImageZeroThroughTheRoundRobin) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  sim_.SetImageU16(1394, 0x1234);  // output setting 1
+  sim_.SetImageU16(6416, 0x0007);  // input setting 1
+  EXPECT_TRUE(PumpUntil([] {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return ImgU16(_VC2.DriveImage[0], 1394) == 0x1234 && ImgU16(_VC2.DriveImage[0], 6416) == 7;
+  }));
+}
+
+TEST_F(Vc2FrameLinkTest, ComErBlinksWhileTheDriveIsSilentAndComOffAfterTheStop) {
+  sim_.SetSilent(CMD_CONNECT, true);
+  sim_.SetSilent(CMD_POLL, true);
+  ASSERT_TRUE(sim_.StartUsb());
+  Start(1, 2);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000));
+  Frame()->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(Linked());
+  bool sawOn = false, sawOff = false;
+  PumpUntil([&] {
+    if (Frame()->AlarmPanelText == L"COM-Er") sawOn = true;
+    if (sawOn && Frame()->AlarmPanelText.empty()) sawOff = true;
+    return sawOn && sawOff;
+  });
+  EXPECT_TRUE(sawOn);
+  EXPECT_TRUE(sawOff);
+  EXPECT_FALSE(LinkFlagTest(0, LF0_LINK_UP));
+  UiTest::Click(Frame()->BitBtn_disconnect);
+  EXPECT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"COM-Off"; }, 3000));
+  EXPECT_TRUE(Frame()->BitBtn_connect->Enabled());
+  EXPECT_FALSE(Frame()->BitBtn_disconnect->Enabled());
+  EXPECT_TRUE(Frame()->ComboBox_DevType->Enabled());
+  EXPECT_EQ(Vc2FrameState.RunState, 0);
+}
+
+TEST_F(Vc2FrameLinkTest, ADriveThatStopsAnsweringShowsComErThenComOffOnDisconnect) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  sim_.SetSilent(CMD_POLL, true);
+  sim_.SetSilent(CMD_READ_LIST, true);
+  sim_.SetSilent(CMD_SET_PROC, true);
+  sim_.SetSilent(CMD_CONNECT, true);
+  EXPECT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"COM-Er"; }));
+  EXPECT_EQ(_VxCm.EditRightsWord, 0);
+  EXPECT_EQ(Frame()->Panel_speed->Caption(), L"-----");
+  UiTest::Click(Frame()->BitBtn_disconnect);
+  EXPECT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"COM-Off"; }, 3000));
+  EXPECT_FALSE(Linked());
+}
+
+TEST_F(Vc2FrameLinkTest, DisconnectAndReconnectStartsFromAFreshState) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  UiTest::Click(Frame()->BitBtn_disconnect);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"COM-Off"; }, 3000));
+  EXPECT_FALSE(NormalCom());
+  EXPECT_EQ(_VxCm.EditRightsWord, 0);
+  sim_.ClearLog();
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  EXPECT_EQ(Frame()->AlarmPanelText, L"Drive OK");
+  EXPECT_GE(sim_.ReceivedCount(CMD_CONNECT), 1u);
+  EXPECT_GE(sim_.ReceivedCount(CMD_READ_BLOCK), 1u);
+}
+
+TEST_F(Vc2FrameLinkTest, DriveAlarmBlinksAndClearingItBringsDriveOkBack) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  sim_.SetAlarmWord(1u << 2);
+  bool alarm = false, blank = false;
+  PumpUntil([&] {
+    if (Frame()->AlarmPanelText == L"ALLARME") alarm = true;
+    if (alarm && Frame()->AlarmPanelText.empty()) blank = true;
+    return alarm && blank;
+  });
+  EXPECT_TRUE(alarm);
+  EXPECT_TRUE(blank);
+  EXPECT_EQ(Vc2FirstActiveAlarm() & 0x3F, 2);
+  sim_.SetAlarmWord(0);
+  EXPECT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"Drive OK"; }));
+}
+
+TEST_F(Vc2FrameLinkTest, UnknownDriveSizeIsReportedAndDisconnects) {
+  sim_.SetImageU8(1, 200);
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(sim_.StartUsb());
+  Start(1, 2);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000));
+  Frame()->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }));
+  EXPECT_EQ(boxes.Calls[0].Text, L"Taglia drive sconosciuta. Aggiornare il software!");
+  EXPECT_TRUE(PumpUntil([&] { return !Linked() && Frame()->BitBtn_connect->Enabled(); }));
+}
+
+TEST_F(Vc2FrameLinkTest, ControlSourceChangeRereadsTheImageBehindTheTransferWindow) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  UiTest::ModalAnswerer modal([](TForm&) {});  // the window closes itself
+  sim_.ClearLog();
+  sim_.SetImageU16(90, 2);
+  ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == 2 && NormalCom(); }));
+  EXPECT_GE(modal.Calls, 1);
+  ASSERT_FALSE(modal.Captions.empty());
+  EXPECT_EQ(modal.Captions[0], L"Trasferimento dati");
+  EXPECT_GE(sim_.ReceivedCount(CMD_READ_BLOCK), 8u);  // 8184 bytes in chunks of 1017
+  EXPECT_TRUE(PumpUntil([&] { return Has(L"CanOpen CiA301") && Has(L"CanOpen CiA402"); }));
+  EXPECT_FALSE(Has(L"Tipo Controllo"));
+  EXPECT_EQ(Frame()->Panel_bus_control_type->Caption(), L"CanOpen");
+}
+
+TEST_F(Vc2FrameLinkTest, InPlaceSwitchBetweenUsbAndEthernetKeepsTheFrame) {
+  Start(1, 2);
+  TVC2FrameMain* f = Frame();
+  UiTest::SelectComboItem(f->ComboBox_DevType, 2);
+  EXPECT_EQ(Settings.DeviceType, 2);
+  EXPECT_EQ(Frame(), f);
+  EXPECT_TRUE(Has(L"Ethernet"));
+  EXPECT_FALSE(Has(L"Impostazione IP drive"));
+  EXPECT_FALSE(form_->Menu_TipoDrive1->Enabled());
+  EXPECT_TRUE(f->Timer_com->Enabled());
+  UiTest::ProcessMessagesFor(100);
+  UiTest::SelectComboItem(f->ComboBox_DevType, 1);
+  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Frame(), f);
+  EXPECT_TRUE(Has(L"Impostazione IP drive"));
+  EXPECT_FALSE(Has(L"Ethernet"));
+  // Another product line replaces the frame from the main form's timer.
+  UiTest::SelectComboItem(f->ComboBox_DevType, 0);
+  EXPECT_EQ(Settings.DeviceType, 0);
+  EXPECT_TRUE(PumpUntil([] { return VC2FrameMain == nullptr; }, 3000));
+}
+
+TEST_F(Vc2FrameLinkTest, EthernetDiscoversConnectsAndDisconnects) {
+  SimEthOptions o;
+  ASSERT_TRUE(sim_.StartEthernet(o));
+  NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+  NetConfig().DataPort.store(sim_.DataPort());
+  Start(2, 2);
+  TVC2FrameMain* f = Frame();
+  ASSERT_TRUE(PumpUntil([&] {
+    return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+  }));
+  f->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(f->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  EXPECT_EQ(f->AlarmPanelText, L"Drive OK");
+  EXPECT_TRUE(sim_.Claimed());
+  EXPECT_TRUE(Has(L"Ethernet"));
+  sim_.ClearLog();
+  ASSERT_TRUE(PumpUntil([&] { return sim_.ReceivedCount(CMD_READ_LIST) >= 4; }));
+  UiTest::Click(f->BitBtn_disconnect);
+  EXPECT_TRUE(PumpUntil([&] { return f->AlarmPanelText == L"COM-Off"; }, 5000));
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_FALSE(Linked());
+}
+
+TEST_F(Vc2FrameLinkTest, ConnectedFrameScreenshot) {
+  // Live values of a running drive: 1500 rpm, 3.25 A, 560 V, 42.5 °C, 1234.5 W.
+  sim_.SetStatusBytes(12, {0xDC, 0x05, 0, 0});
+  sim_.SetStatusBytes(16, {0x45, 0x01, 0x30, 0x02});
+  sim_.SetStatusBytes(20, {0x02, 0x00, 0x00, 0x40, 0xA9, 0x01});
+  sim_.SetStatusBytes(40, {0x39, 0x30, 0, 0});
+  sim_.SetStatusBit(0, 5, true);
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  form_->SetBounds(0, 0, 1100, 720);
+  UiTest::SelectTreeNode(Tree(), FindCaption(L"Setup Avanzato"));
+  Tree()->FullExpand();
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->Panel_speed->Caption() == L"1500"; }, 3000));
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_EQ(Frame()->Panel_corr->Caption(), L"3.25");
+  EXPECT_EQ(Frame()->Panel_radtemp->Caption(), L"42.5");
+  EXPECT_EQ(Vc2FrameState.RunState, 3);
+  const char* dir = std::getenv("FVS_TEST_TMP");
+  const UnicodeString path = (dir ? Utf8ToWide(dir) : GetAppHomeFolder()) + L"/vc2frame_connected.png";
+  ForceDirectories(dir ? Utf8ToWide(dir) : GetAppHomeFolder());
+  EXPECT_TRUE(UiTest::GrabToPng(form_, path));
+}
