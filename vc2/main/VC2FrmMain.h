@@ -6,7 +6,7 @@
 // Timer_com (20 ms) and the link checks on Timer_ctrl (30 ms).
 //
 // Created by the main form's product-line switch through NewVC2FrameMain
-// (vc2/pages/Vc2PageTree.cpp, which installs the page tables first), then
+// (vc2/tree/Vc2PageTree.cpp, which installs the page tables first), then
 // parented to the main form and started (FrameStart = SetupAfterShow).
 //
 // Pages: the tree's change and click events call SwitchPage with view 0,
@@ -352,7 +352,7 @@ class TVC2FrameMain : public TMainFrame {
 extern TVC2FrameMain* VC2FrameMain;
 
 // Creates the frame into VC2FrameMain (RegisterMainFrame(LINE_VC2, ...)).
-// Defined with the page tables (vc2/pages/Vc2PageTree.cpp): it installs
+// Defined with the page tables (vc2/tree/Vc2PageTree.cpp): it installs
 // them before the frame exists.
 TMainFrame* NewVC2FrameMain(TComponent* owner);
 // The frame alone, with whatever page tables are installed.

@@ -4,7 +4,7 @@
 // the search, insert and delete helpers, and the calls that reach the page
 // shown in a view.
 //
-// The lists themselves live with the page units (vc2/pages/Vc2PageTree.h),
+// The lists themselves live above every page library (vc2/tree/Vc2PageTree.h),
 // which depend on this library; they are handed over once at start-up with
 // Vc2SetPageTreeTables (the frame factory NewVC2FrameMain does it). Without
 // tables every list is empty and the trees stay empty.

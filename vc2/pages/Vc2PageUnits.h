@@ -14,7 +14,7 @@
 //   void PageSize(uint8_t view, PageSizeInfo* info);
 //   }
 //
-// The page tables (Vc2PageTree.cpp) take the callbacks from here with
+// The page tables (vc2/tree/Vc2PageTree.cpp) take the callbacks from here with
 // VC2_PAGE_FNS(unit). A unit not built yet is a STUB: Vc2PageStubs.cpp
 // supplies its callbacks (a page that shows its caption). Building a page
 // is then one line here: STUB(Vc2frm_fan_ctrl) becomes

@@ -29,7 +29,7 @@
 #include "platform/ui/Vcl.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
-#include "vc2/pages/Vc2PageTree.h"
+#include "vc2/tree/Vc2PageTree.h"
 
 inline int FrameTestBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
   return Application->MessageBox(text, caption, static_cast<int>(flags));

@@ -1,4 +1,4 @@
-#include "vc2/pages/Vc2PageTree.h"
+#include "vc2/tree/Vc2PageTree.h"
 
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2PageUnits.h"
