@@ -6,9 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-TThread::TThread(bool createSuspended) {
-  if (!createSuspended) Start();
-}
+TThread::TThread(bool createSuspended) { (void)createSuspended; }
 
 TThread::~TThread() {
   if (th_.joinable()) {
@@ -24,16 +22,24 @@ TThread::~TThread() {
 void TThread::Start() {
   if (started_) return;
   started_ = true;
+  if (FreeOnTerminate) {
+    // The object may be gone as soon as the thread runs: never touch a
+    // member after the thread exists.
+    std::thread([this] { Run(); }).detach();
+    return;
+  }
   th_ = std::thread([this] { Run(); });
-  if (FreeOnTerminate) th_.detach();
 }
 
 void TThread::Run() {
   SetCurrentThreadPriority(Priority);
   Execute();
   if (OnTerminate) OnTerminate(this);
+  if (FreeOnTerminate) {
+    delete this;
+    return;
+  }
   finished_ = true;
-  if (FreeOnTerminate) delete this;
 }
 
 void TThread::WaitFor() {

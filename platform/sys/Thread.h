@@ -11,6 +11,8 @@ enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHi
 
 class TThread {
  public:
+  // Threads always start with Start(): a thread started from this base
+  // constructor would run before the derived object exists.
   explicit TThread(bool createSuspended = true);
   virtual ~TThread();
   TThread(const TThread&) = delete;

@@ -103,3 +103,22 @@ TEST(Str, Utf16FieldsRoundTripAndAreCut) {
   EXPECT_EQ(Utf8ToWide(WideToUtf8(L"Été 中文")), L"Été 中文");
   EXPECT_EQ(Utf8ToWide("\xC3"), std::wstring(1, L'\xFFFD'));
 }
+
+namespace {
+class SelfFreeingThread : public TThread {
+ public:
+  explicit SelfFreeingThread(std::atomic<int>* done) : done_(done) { FreeOnTerminate = true; }
+  ~SelfFreeingThread() override { ++*done_; }
+ protected:
+  void Execute() override {}
+ private:
+  std::atomic<int>* done_;
+};
+}  // namespace
+
+TEST(Thread, SelfFreeingThreadsThatEndAtOnceAreDeletedSafely) {
+  std::atomic<int> done{0};
+  for (int i = 0; i < 200; ++i) (new SelfFreeingThread(&done))->Start();
+  for (int i = 0; i < 500 && done.load() < 200; ++i) Sleep(10);
+  EXPECT_EQ(done.load(), 200);
+}
