@@ -9,7 +9,7 @@ namespace {
 
 using F = TVC2Frame_limiti;
 
-constexpr int kFrameWidth = 440;
+constexpr int kFrameWidth = 470;
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
 constexpr int kRowLeft = 6;
@@ -17,7 +17,7 @@ constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
 constexpr int kComboRowHeight = 28;
 constexpr int kFirstRowTop = 20;
 constexpr int kFlagWidth = 52;
-constexpr int kComboWidth = 180;
+constexpr int kComboWidth = 140;
 
 const LangText4 kGrpLimits = {{L"Limiti", L"Limit", L"Limites", L"限制"}};
 const LangText4 kGrpCurrent = {{L"Limite corrente", L"Current limit", L"Limite de courant", L"电流限值"}};
@@ -121,12 +121,14 @@ void Vc2RescaleCurrentLimit(uint8_t view, bool newBit, bool oldBit) {
   uint8_t* img = Vc2PageImage(view);
   if (!img) return;
   const uint16_t old = ImgU16(img, F::kOffCurrentLimit);
-  uint16_t v = old;
-  const uint16_t max = Vc2Bit(ImgU16(img, F::kOffSettingFlags2), F::kBitPrecision) ? 1000 : 10000;
-  if (!newBit && oldBit) v = static_cast<uint16_t>(v * 10);
-  if (newBit && !oldBit) v = static_cast<uint16_t>(v / 10);
+  // Counted in 32 bits: a limit above its range (from a file or another
+  // tool) is clamped, not wrapped round 16 bits into a smaller one.
+  uint32_t v = old;
+  const uint32_t max = Vc2Bit(ImgU16(img, F::kOffSettingFlags2), F::kBitPrecision) ? 1000 : 10000;
+  if (!newBit && oldBit) v *= 10;
+  if (newBit && !oldBit) v /= 10;
   if (v > max) v = max;
-  ImgPutU16(img, F::kOffCurrentLimit, v);
+  ImgPutU16(img, F::kOffCurrentLimit, static_cast<uint16_t>(v));
   if (view == 0 && v != old) TVC2PageFrame::SendField(img + F::kOffCurrentLimit);
 }
 

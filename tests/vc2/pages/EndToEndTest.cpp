@@ -1,0 +1,168 @@
+// The limits page over the real Ethernet link against the simulated drive
+// on loopback: the user's edit reaches the drive's image, and a value the
+// drive changes reaches the page through its own polling.
+#include <cstdlib>
+#include <mutex>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Netcom.h"
+#include "links/Scknetclx.h"
+#include "links/netifx.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/Vcl.h"
+#include "tests/links/eth/EthFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "vc2/pages/Vc2frm_limiti.h"
+
+namespace {
+
+using L = TVC2Frame_limiti;
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  TSimVc2Drive sim;
+  TForm* form = nullptr;
+  TScrollBox* host = nullptr;
+  std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
+  std::vector<std::wstring> warnings;
+
+  void SetUp() override {
+    GlobvarInit();
+    UiTest::EnsureApplication();
+    savedSettings_ = Settings;
+    Settings.DeviceType = 2;
+    Settings.UiLanguage = 1;
+    Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);
+    memo::SetDecimalSeparator(L'.');
+    savedHost_ = DevHost();
+    DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
+    DevResetWarningMaskForTest();
+    DevSelectVc2Dictionary();
+    DrvHost() = DrvLinkHost{};  // the dictionary's write descriptors
+    boxes = std::make_unique<UiTest::MessageBoxRecorder>();
+
+    ASSERT_TRUE(sim.StartEthernet());
+    sim.SetImageU16(90, 1);  // Modbus controls the drive
+    sim.SetImageU8(1, 4);    // drive size row 4 of model 2
+    sim.SetImageU16(58, 1000);
+    sim.SetImageU16(222, 1000);
+    sim.SetImageU16(L::kOffSpeedLimit, 3000);
+    sim.SetImageU16(L::kOffCurrentLimit, 1500);
+    sim.SetImageU16(L::kOffSettingFlags2, 0);
+
+    NetHooks() = NetUiHooks{};
+    NetConfigDefaults();
+    const bool broadcast = sim.Drive().BroadcastListening(sim.DiscoveryPort());
+    NetConfig().BroadcastAddress.store(broadcast ? IpMake(127, 255, 255, 255) : IpLoopback());
+    NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+    NetConfig().DataPort.store(sim.DataPort());
+    NetSetAdapterSource([] {
+      return std::vector<NetAdapter>{LoopAdapter(IpLoopback(), kPcMac), LoopAdapter(IpMake(127, 0, 0, 2), kPcMac)};
+    });
+    LinkQueueOpen();
+    NetRefreshAdapters();
+
+    form = new TForm(nullptr);
+    form->SetBounds(0, 0, 480 + form->FrameWidth(), 360 + form->FrameHeight());
+    host = new TScrollBox(form);
+    host->Parent = form;
+    host->Align = alClient;
+    form->Show();
+  }
+
+  void TearDown() override {
+    Vc2frm_limiti::PageDestroy(0);
+    delete form;
+    UiTest::ProcessMessages();
+    NetDisconnect();
+    NetLinkStop();
+    EXPECT_TRUE(NetWaitDiscoveries(10000));
+    NetSetAdapterSource({});
+    NetFreeAdapters();
+    LinkQueueClose();
+    NetHooks() = NetUiHooks{};
+    NetConfigDefaults();
+    boxes.reset();
+    DevHost() = savedHost_;
+    DevResetWarningMaskForTest();
+    memo::SetDecimalSeparator(0);
+    Settings = savedSettings_;
+    GlobvarDone();
+  }
+
+  // Discovery, claim, identity and the whole image; then what the main
+  // frame's first set-up does for the pages.
+  void Connect(uint8_t busControlState, uint16_t rights) {
+    ASSERT_TRUE(NetStartDiscovery(0));
+    ASSERT_TRUE(WaitUntil([] { return NetTakeDiscoveryFinished(); }));
+    ASSERT_EQ(NetDiscoveredDrives().size(), 1u);
+    ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+    ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); })) << "image not read";
+    _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
+    }
+    _VxCm.CurrentViewIndex = 0;
+    _VxCm.BusControlState = busControlState;
+    _VxCm.EditRightsWord = rights;
+    LinkFlagSet(1, LF1_NORMAL_COM);
+  }
+
+  // Runs the window's message loop (the page's timers) until `cond` holds.
+  static bool PumpUntil(const std::function<bool()>& cond, int ms = 10000) {
+    for (int t = 0; t < ms; t += 20) {
+      if (cond()) return true;
+      UiTest::ProcessMessagesFor(20);
+    }
+    return cond();
+  }
+
+  L* Page() { return VC2Frame_limiti(0); }
+
+ private:
+  SettingsRecord savedSettings_{};
+  DictHost savedHost_;
+};
+
+TEST_F(EndToEndTest, TheUsersLimitReachesTheDrive) {
+  Connect(0x30, 0x09);  // the tool commands the drive
+  ASSERT_EQ(_VxCm._DrvAfeCm.ControlSource[0], 1);
+  Vc2frm_limiti::PageCreate(0, host);
+  ASSERT_NE(Page(), nullptr);
+  EXPECT_EQ(Page()->MemoSpeedLimit->Memo->Text(), L"3000");
+  EXPECT_EQ(Page()->MemoCurrentLimit->Memo->Text(), L"150.0");
+  EXPECT_EQ(Page()->Label_cor_set->Caption(), L"15.00A");
+
+  UiTest::TypeText(Page()->MemoSpeedLimit->Memo, L"2500");
+  EXPECT_TRUE(WaitUntil([&] { return sim.ImageU16(L::kOffSpeedLimit) == 2500; })) << "speed limit not written";
+  UiTest::TypeText(Page()->MemoCurrentLimit->Memo, L"120.5");
+  EXPECT_TRUE(WaitUntil([&] { return sim.ImageU16(L::kOffCurrentLimit) == 1205; })) << "current limit not written";
+  // Auto-save: the drive keeps them.
+  const auto saved = sim.SavedImage();
+  EXPECT_EQ(saved[L::kOffSpeedLimit] | saved[L::kOffSpeedLimit + 1] << 8, 2500);
+  // The page polls its list meanwhile.
+  EXPECT_TRUE(PumpUntil([&] { return sim.ReceivedCount(CMD_READ_LIST) >= 2; }));
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(EndToEndTest, AValueTheDriveChangesShowsOnThePage) {
+  Connect(0x20, 0x01);  // the fieldbus master commands the drive
+  Vc2frm_limiti::PageCreate(0, host);
+  ASSERT_NE(Page(), nullptr);
+  PumpUntil([] { return false; }, 100);
+  sim.SetImageU16(L::kOffSpeedLimit, 1234);
+  EXPECT_TRUE(PumpUntil([&] { return Page()->MemoSpeedLimit->Memo->Text() == L"1234"; })) << "not refreshed";
+  EXPECT_EQ(Page()->MemoSpeedLimit->Memo->Text(), L"1234");
+
+  // A look at the page as the user sees it.
+  const char* tmp = std::getenv("FVS_TEST_TMP");
+  const UnicodeString dir = tmp ? Utf8ToWide(tmp) : UnicodeString(L"/tmp");
+  ForceDirectories(dir);
+  EXPECT_TRUE(UiTest::GrabToPng(Page(), dir + L"/limits_page.png"));
+}
+
+}  // namespace
