@@ -683,6 +683,8 @@ void TVC2FrameMain::Shutdown() {
   shutDown_ = 1;
   Timer_com->Enabled = false;
   Timer_ctrl->Enabled = false;
+  // A claimed drive is released, so that another PC can take it at once.
+  if (Settings.DeviceType == 2 && DrvLink().LinkState.load() == 2) NetDisconnect();
   DevLinkStop();
   Settings.OscLineConfig[1] = _OscxVar.LiveConfig;
   Settings.OscFft = _OscxVar.LiveFft;

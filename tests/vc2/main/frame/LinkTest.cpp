@@ -82,8 +82,9 @@ TEST_F(Vc2FrameLinkTest, RoundRobinAlternatesTheOneVariableAndTheToolbarList) {
   ASSERT_TRUE(StartUsbAndConnect(2));
   sim_.ClearLog();
   const uint64_t start = MonotonicMs();
-  ASSERT_TRUE(PumpUntil([&] { return sim_.ReceivedCount(CMD_READ_LIST) >= 8; }));
+  ASSERT_TRUE(PumpUntil([&] { return ReadListLengths(sim_).size() >= 8; }));
   const uint64_t elapsed = MonotonicMs() - start;
+  // The drive keeps a bounded log; the order of what it holds is what counts.
   const auto lengths = ReadListLengths(sim_);
   ASSERT_GE(lengths.size(), 8u);
   // One entry (ControlSource) and the 25-entry list of models 2 and 3.
@@ -270,4 +271,91 @@ TEST_F(Vc2FrameLinkTest, ConnectedFrameScreenshot) {
   const UnicodeString path = (dir ? Utf8ToWide(dir) : GetAppHomeFolder()) + L"/vc2frame_connected.png";
   ForceDirectories(dir ? Utf8ToWide(dir) : GetAppHomeFolder());
   EXPECT_TRUE(UiTest::GrabToPng(form_, path));
+}
+
+namespace {
+
+// The lamp colour of a cell of the main status bar.
+TColor Lamp(uint16_t cell) {
+  Stbarx* bar = _VC2.Stbar;
+  if (!bar || !bar->cells[cell]) return clNone;
+  const StbarCell& c = *bar->cells[cell];
+  const int right = c.x + c.width - 1, top = c.y + 1, bottom = c.y + c.height - 2;
+  return bar->canvas->GetPixel(right - 6, (top + bottom) / 2);
+}
+
+}  // namespace
+
+TEST_F(Vc2FrameLinkTest, StatusBarLampsFollowTheLink) {
+  ASSERT_TRUE(sim_.StartUsb());
+  Start(1, 2);
+  ASSERT_NE(_VC2.Stbar, nullptr);
+  EXPECT_EQ(Lamp(0), ColorToRGB(clBtnFace));  // USB-Off
+  EXPECT_EQ(Lamp(2), ColorToRGB(clBtnFace));  // run state "----"
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000));
+  Frame()->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  EXPECT_TRUE(PumpUntil([] { return Lamp(0) == clLime && Lamp(1) == clLime && Lamp(2) == clLime; }, 3000))
+      << std::hex << Lamp(0) << " " << Lamp(1) << " " << Lamp(2);
+  sim_.SetStatusBit(0, 5, true);  // power stage on: "Power On", orange
+  EXPECT_TRUE(PumpUntil([] { return Lamp(2) == TColor(0x4080FF); }, 3000));
+  sim_.SetAlarmWord(1u << 11);  // an alarm: red while the blink phase is on
+  EXPECT_TRUE(PumpUntil([] { return Lamp(1) == clRed; }, 3000));
+}
+
+TEST_F(Vc2FrameLinkTest, UnsavedChangesAreFlaggedWithoutAutoSave) {
+  ASSERT_TRUE(sim_.StartUsb());
+  Start(1, 2);
+  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000));
+  Frame()->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_FALSE(Vc2UnsavedData());
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    ImgPutU16(_VC2.DriveImage[0], 1374, 2500);
+  }
+  EXPECT_TRUE(PumpUntil(Vc2UnsavedData, 3000));
+  // The close question comes up; Cancel keeps the program and the link.
+  UiTest::MessageBoxRecorder boxes;
+  boxes.Answers = {IDCANCEL};
+  EXPECT_EQ(Frame()->CanClose(), 0);
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_TRUE(Linked());
+}
+
+TEST_F(Vc2FrameLinkTest, DriveHeldByAnotherPcIsReportedAndDisconnects) {
+  sim_.SetHeldByOther(true);
+  ASSERT_TRUE(sim_.StartEthernet());
+  NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+  NetConfig().DataPort.store(sim_.DataPort());
+  UiTest::MessageBoxRecorder boxes;
+  Start(2, 2);
+  TVC2FrameMain* f = Frame();
+  ASSERT_TRUE(PumpUntil([&] {
+    return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+  }));
+  f->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(f->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }));
+  EXPECT_EQ(boxes.Calls[0].Text, L"Dispositivo già connesso con un altro utente");
+  EXPECT_TRUE(PumpUntil([&] { return !Linked() && f->BitBtn_connect->Enabled(); }, 8000));
+}
+
+TEST_F(Vc2FrameLinkTest, PasswordRightsAppendTheReservedFolderAtTheEnd) {
+  Start(1, 2);
+  EXPECT_FALSE(Has(L"Setup Riservato"));
+  _VxCm.ServiceModeFlags = 1;
+  Frame()->FrameRevealServiceFolder();
+  auto top = TopCaptions();
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.back(), L"Setup Riservato");
+  EXPECT_TRUE(FindCaption(L"Setup Riservato")->Expanded());
+  EXPECT_EQ(ChildCaptions(L"Setup Riservato"),
+            (std::vector<std::wstring>{L"Test I2t", L"Soglie Tensioni", L"Ventola", L"Impostazioni"}));
+  Frame()->FrameRevealServiceFolder();  // once only
+  EXPECT_EQ(TopCaptions().size(), top.size());
 }
