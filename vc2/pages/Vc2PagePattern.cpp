@@ -7,6 +7,7 @@
 
 #include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/VarDescriptor.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -103,17 +104,20 @@ WatchItem* Vc2WatchList::Items() {
 
 void Vc2WatchList::Resolve() {
   Bind();
-  std::vector<WatchItem> copy;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    copy = items_;
+  std::vector<WatchItem> copy(fields_.size());
+  for (uint16_t i = 0; i < Count(); ++i) {
+    copy[i].field = Shown(i);
+    copy[i].readBack = ReadBackSlot(i);
   }
   // The dictionary may show its warning: never under the lock.
   DevResolveWatchList(copy.data(), Count());
+  uint16_t n = 0;
+  while (n < Count() && VarSize(copy[n].attr) != 0) ++n;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     for (std::size_t i = 0; i < copy.size(); ++i) items_[i] = copy[i];
   }
+  resolvedCount_ = n;
   resolved_ = true;
   resolvedFor_ = ActiveBus();
 }
@@ -437,7 +441,12 @@ void Vc2PageUnit::Timer_comTimer() {
   // A list never resolved for the control source in force would go out
   // with keys of another bus.
   if (!list->ResolvedFor(ActiveBus())) list->Resolve();
-  if (DrvReadList(list->Items(), list->Count(), f->PollMode(*list))) {
+  if (list->ResolvedCount() == 0) {
+    // Nothing the dictionary knows under this bus: nothing to read.
+    PageReadTick = now;
+    return;
+  }
+  if (DrvReadList(list->Items(), list->ResolvedCount(), f->PollMode(*list))) {
     PageReadTick = now;
     if (holdRefresh_) pollAfterSend_ = true;
   }

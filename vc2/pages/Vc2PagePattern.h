@@ -111,6 +111,10 @@ class Vc2WatchList {
   // items under the image lock, since the link thread reads them while a
   // read of this list is outstanding.
   void Resolve();
+  // How many items from the first on the dictionary resolved (it stops at
+  // the first it does not hold); only these are read, so that no request
+  // goes out for a key of 0 and no reply is taken for a field it is not.
+  uint16_t ResolvedCount() const { return resolvedCount_; }
   // Copies each shown value into its read-back slot (under the image lock),
   // so that only a later reply counts as a change.
   void SeedReadBack();
@@ -125,6 +129,7 @@ class Vc2WatchList {
   bool bound_ = false;
   bool resolved_ = false;
   uint16_t resolvedFor_ = 0;
+  uint16_t resolvedCount_ = 0;
 };
 
 // What the refresh of a tick may do.

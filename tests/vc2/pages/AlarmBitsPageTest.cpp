@@ -73,6 +73,22 @@ TEST_F(AlarmBitsTest, ThePollReadsTheWordUnderTheBusItWasFoundFor) {
   EXPECT_EQ(taken[0].mode, 1);  // the Modbus column
 }
 
+TEST_F(AlarmBitsTest, UnderABusWithoutAnAddressForTheWordNothingIsRead) {
+  SetControlSource(2);
+  SetWord(4);
+  Create();
+  EXPECT_EQ(Vc2frm_AlarmBits::List().ResolvedCount(), 0);
+  Tick(unit);
+  Tick(unit, 60);
+  EXPECT_TRUE(link->Pump().empty());
+  EXPECT_FALSE(DrvReadListOutstanding());
+  EXPECT_EQ(Page()->Panel_alarm_dat->Caption(), L"00000004h");
+  // Warned once, not at every tick.
+  int n = 0;
+  for (const auto& w : warnings) n += w == L"INDEX NOT EXIST 4";
+  EXPECT_EQ(n, 1);
+}
+
 TEST_F(AlarmBitsTest, ANewWordFromTheDriveShowsAtTheNextTickWhateverTheControl) {
   SetControlSource(0);  // I/O terminals: other pages keep their values
   Create();

@@ -1,6 +1,8 @@
 // The input pages (analog inputs, digital input filter) and the fan page:
 // rows by drive model and control source, the list polled, the editors'
 // dictionary bindings.
+#include <algorithm>
+
 #include "PageFixture.h"
 
 using namespace pagetest;
@@ -61,8 +63,16 @@ TEST_P(InputFilterTest, RowsFollowModelAndControlSourceAndTheListFollowsTheModel
   EXPECT_EQ(p->PolledList(), c.listB ? &Vc2frm_input_flt::ListB() : &Vc2frm_input_flt::ListA());
   Tick(unit);
   const auto taken = link->Pump();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].places.size(), c.listB ? 11u : 8u);
+  if (c.cs <= 3) {
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].places.size(), c.listB ? 11u : 8u);
+    EXPECT_TRUE(warnings.empty());
+  } else {
+    // The dictionary holds no Profinet or EtherNet/IP address for the
+    // filter times: nothing is read rather than keys of 0.
+    EXPECT_TRUE(taken.empty());
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), L"INDEX NOT EXIST 4"), warnings.end());
+  }
   EXPECT_EQ(p->Panel_InLabel[c.lastRow]->Caption(), L"I." + std::to_wstring(c.lastRow));
 }
 
