@@ -58,7 +58,6 @@ const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}}
 const LangText4 kTxtSpecificFw = {
     {L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
 const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
-const LangText4 kTxtAlarmWindow = {{L"STATO SISTEMA", L"SYSTEM STATE", L"ÉTAT SYSTÈME", L"系统 状态"}};
 
 struct FrameText {
   bool Hint;
@@ -527,9 +526,6 @@ void TVC2FrameMain::InitVars() {
     _VC2.DriveImage[i][2] = kVc2DataVersionMajor;
     _VC2.DriveImage[i][3] = kVc2DataVersionMinor;
   }
-  if (g_Vc2FrameServices.LoadDefaultData == nullptr) {
-    // Without the default-data builder the images keep zero values.
-  }
 
   _VxCm._DrvAfeCm.ControlSource[2] = 0xFFFF;
   _VxCm._DrvAfeCm.ControlSource[3] = 0xFFFF;
@@ -545,7 +541,6 @@ void TVC2FrameMain::InitVars() {
 
   NetRefreshAdapters();
 
-  InputButtons[0] = nullptr;  // the virtual-input buttons belong to the remote toolbars
   DevLinkStart();
 }
 
@@ -657,7 +652,7 @@ void TVC2FrameMain::SetupAfterShow() {
 
 void TVC2FrameMain::SetupIoImage(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box) {
   if (!image || !box || rows <= 0) return;
-  int w = 0, h = 0;
+  int w = 0, h = 0;  // the column width (w + 6) is the image painter's
   MeasureTextWithFont(sample, L"Arial", 10, 96, w, h);
   const int rowH = h + 1;
   const int needed = rows * rowH + 1;
@@ -671,7 +666,6 @@ void TVC2FrameMain::SetupIoImage(TImage* image, const UnicodeString& sample, int
   cv->Font->Name = L"Arial";
   cv->Font->Size = 10;
   cv->Font->Color = clBlack;
-  (void)w;
   if (GroupBox_Output && GroupBox_Input && box == GroupBox_Input)
     GroupBox_Output->Top = GroupBox_Input->Top() + GroupBox_Input->Height() + 4;
 }
@@ -807,7 +801,9 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   }
   ShowProgramTitle();
   ShowControlType();
-  Vc2RetextPageTree(_VxCm.CurrentViewIndex == 1 ? 1 : 0, lang);
+  // Both trees follow, the offline editor's too while it is open.
+  Vc2RetextPageTree(0, lang);
+  Vc2RetextPageTree(1, lang);
   const uint8_t view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
   if (const PageNode* p = Vc2CurrentPage(view)) {
     if (p->PageTexts) p->PageTexts(view);
@@ -815,7 +811,6 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   }
   if (g_Vc2FrameServices.AlarmPanel && !AlarmPanelText.empty())
     g_Vc2FrameServices.AlarmPanel(AlarmPanelText, AlarmPanelColour);
-  (void)kTxtAlarmWindow;
   DrawInOutImages(LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
   UpdateMonitorUnits(1);
   UpdateMachineAlarmNames(true);

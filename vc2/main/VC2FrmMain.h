@@ -52,12 +52,8 @@ struct Vc2FrameLineState {
   uint16_t RememberedTelegram;        // image u16 7334 (Profinet)
   uint32_t ComErBlinkTick;
   uint32_t AlarmBlinkTick;
-  uint32_t LinkRateShown;             // last link-rate value painted (float bits)
-  uint8_t LinkCounterSeen;
   uint16_t MachineAlarmSource;        // UpdateMachineAlarmNames memory
   int16_t MachineAlarmMode;
-  uint32_t BootSecondsTick;
-  uint32_t BootSeconds;
   uint32_t FlashProgressSeen;
 };
 extern Vc2FrameLineState Vc2FrameState;
