@@ -359,3 +359,21 @@ TEST_F(Vc2FrameLinkTest, PasswordRightsAppendTheReservedFolderAtTheEnd) {
   Frame()->FrameRevealServiceFolder();  // once only
   EXPECT_EQ(TopCaptions().size(), top.size());
 }
+
+TEST_F(Vc2FrameLinkTest, IncompatibleFirmwareAnswersButGetsNoSetUp) {
+  sim_.SetFirmware(3, 10, 1);  // another data-version major
+  ASSERT_TRUE(sim_.StartUsb());
+  Start(1, 2);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000));
+  Frame()->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"Drive OK"; }));
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_FALSE(LinkFlagTest(0, LF0_FW_COMPATIBLE));
+  EXPECT_FALSE(NormalCom());
+  EXPECT_FALSE(Frame()->BitBtn_print->Enabled());
+  EXPECT_FALSE(Frame()->BitBtn_salva_dati_drive->Enabled());
+  EXPECT_FALSE(Frame()->BitBtn_oscx->Enabled());
+  EXPECT_EQ(_VxCm.EditRightsWord, 0);
+  EXPECT_EQ(sim_.ReceivedCount(CMD_READ_LIST), 0u);
+}
