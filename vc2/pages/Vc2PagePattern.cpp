@@ -61,6 +61,8 @@ UnicodeString Vc2HexDword(uint32_t value) {
   return buf;
 }
 
+uint8_t Vc2FirstItemBusKind(Vc2WatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
+
 Vc2RefreshGate Vc2CurrentRefreshGate() {
   Vc2RefreshGate g;
   g.linkNormal = LinkFlagTest(1, LF1_NORMAL_COM);

@@ -132,6 +132,11 @@ class Vc2WatchList {
   uint16_t resolvedCount_ = 0;
 };
 
+// The bus kind the dictionary stored in the list's first item: the poll
+// mode of the pages that read with the column their variables were found
+// in rather than with the live control source's.
+uint8_t Vc2FirstItemBusKind(Vc2WatchList& list);
+
 // What the refresh of a tick may do.
 struct Vc2RefreshGate {
   bool linkNormal = false;  // normal communication: live values may be shown

@@ -157,7 +157,7 @@ void TVC2Frame_AlarmBits::PageRefresh(const Vc2RefreshGate&) {
 
 uint8_t TVC2Frame_AlarmBits::PollMode(Vc2WatchList& list) {
   // The bus kind the dictionary found the alarm word under.
-  return list.Items()[0].kind;
+  return Vc2FirstItemBusKind(list);
 }
 
 namespace Vc2frm_AlarmBits {
