@@ -170,6 +170,10 @@ void TVC2PageFrame::SendIfLive(uint32_t offset) const {
   if (ViewIndex == 0 && offset < kVc2ImageSize) SendField(_VC2.DriveImage[0] + offset);
 }
 
+void TVC2PageFrame::Timer_comTimer(TObject*) {
+  if (unit_) unit_->Timer_comTimer();
+}
+
 void TVC2PageFrame::SendField(const void* field) {
   ++g_pageSends;
   DrvSendVar(field);
@@ -321,7 +325,7 @@ void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
     f = make_(host, view);
     f->unit_ = this;
     instances_[view] = f;
-    f->Timer_com->OnTimer = [this](TObject*) { Timer_comTimer(); };
+    f->Timer_com->OnTimer = Bind(f, &TVC2PageFrame::Timer_comTimer);
     f->CreateEditors();
     if (view == 0) {
       // Writes made before this page existed are not its own.
@@ -416,7 +420,12 @@ const void* Vc2PageUnit::ReadBack(const void* field) const {
 
 void Vc2PageUnit::Timer_comTimer() {
   TVC2PageFrame* f = Instance(0);
-  if (!f) return;
+  if (!f || inTick_) return;
+  struct Guard {
+    bool& b;
+    explicit Guard(bool& x) : b(x) { b = true; }
+    ~Guard() { b = false; }
+  } guard(inTick_);
   f->TimerPage();
   if (sendsSeen_ != g_pageSends) {
     sendsSeen_ = g_pageSends;

@@ -272,6 +272,9 @@ class TVC2PageFrame : public TFrame {
   // Fills a combo with two items in the UI language and selects one.
   static void FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index);
 
+  // Handler of Timer_com (the unit's tick).
+  void Timer_comTimer(TObject* sender);
+
   // The send callback of the editors (DrvSendVar). Every page write goes
   // through here, so that the refresh can wait for it to be read back.
   static void SendField(const void* field);
@@ -322,6 +325,7 @@ class Vc2PageUnit {
   // answered, so that it neither undoes the edit nor sends derived writes
   // from stale values.
   uint32_t sendsSeen_ = 0;
+  bool inTick_ = false;  // a message box shown by a tick runs the timers
   bool holdRefresh_ = false;
   bool pollAfterSend_ = false;
   Factory make_;
