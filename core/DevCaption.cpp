@@ -1,5 +1,9 @@
 #include "core/DevCaption.h"
 
+#include <mutex>
+#include <set>
+#include <utility>
+
 #include <cstdio>
 #include <cstring>
 
@@ -301,12 +305,30 @@ uint16_t DevBusTypeForBoard(bool canopenFlag, bool eipFlag) {
 
 // ---- Edit style ----------------------------------------------------------------------
 
+namespace {
+std::mutex g_styleWarnedLock;
+std::set<std::pair<uint16_t, const void*>> g_styleWarned;
+}  // namespace
+
+void DevResetStyleWarnings() {
+  std::lock_guard<std::mutex> lk(g_styleWarnedLock);
+  g_styleWarned.clear();
+}
+
 bool DevGet_bus_ob_flg(const void* address, uint8_t& kind, uint32_t& attr) {
   const uint16_t bus = DevHost().activeControlSource ? DevHost().activeControlSource() : 0;
   const DictLookupResult r = DevLookup(bus, address);
   const VarDescriptor* d = DevRow(r.table, r.row);
   if (!d) {
-    if (DevHost().warning) DevHost().warning(L"DevGet_bus_ob_flg: INDEX PAR Not EXIST!");
+    // A page asks for the style of every editor on every rights change; a
+    // modal box each time would make the window unusable, so each missing
+    // (bus, address) pair is reported once per run.
+    bool first;
+    {
+      std::lock_guard<std::mutex> lk(g_styleWarnedLock);
+      first = g_styleWarned.insert({bus, address}).second;
+    }
+    if (first && DevHost().warning) DevHost().warning(L"DevGet_bus_ob_flg: INDEX PAR Not EXIST!");
     return false;
   }
   kind = r.kind;

@@ -57,8 +57,11 @@ uint16_t DevBusTypeOfBoard();
 uint16_t DevBusTypeForBoard(bool canopenFlag, bool eipFlag);
 
 // Lookup with the ActiveControlSource; a missing address shows
-// "DevGet_bus_ob_flg: INDEX PAR Not EXIST!" every time and answers false.
+// "DevGet_bus_ob_flg: INDEX PAR Not EXIST!" (once per bus and address in a
+// run) and answers false.
 bool DevGet_bus_ob_flg(const void* address, uint8_t& kind, uint32_t& attr);
+// Forgets which missing fields were reported (a new dictionary, tests).
+void DevResetStyleWarnings();
 
 // Outputs are written only when the address is found.
 void DevGetEditStyle(const void* address, uint16_t rights, uint32_t& stateColour, uint32_t& textColour,

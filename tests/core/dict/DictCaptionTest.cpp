@@ -224,13 +224,17 @@ TEST_F(DictStyle, FieldbusControlLocksAllButGainsAndExtraFields) {
   EXPECT_TRUE(Of(3004, 1).editable);
 }
 
-TEST_F(DictStyle, MissingFieldLeavesOutputsAndWarnsEveryTime) {
+TEST_F(DictStyle, MissingFieldLeavesOutputsAndWarnsOncePerBusAndAddress) {
+  DevResetStyleWarnings();
+  const std::size_t before = warnings.size();
   const Style s = Of(5000, 9);
   EXPECT_EQ(s.state, 0xDEADu);
   EXPECT_EQ(s.text, 0xDEADu);
-  Of(5000, 9);
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[1], L"DevGet_bus_ob_flg: INDEX PAR Not EXIST!");
+  Of(5000, 9);  // the same field again: no second box
+  ASSERT_EQ(warnings.size(), before + 1);
+  EXPECT_EQ(warnings.back(), L"DevGet_bus_ob_flg: INDEX PAR Not EXIST!");
+  Of(5002, 9);  // another missing field is reported
+  EXPECT_EQ(warnings.size(), before + 2);
   uint8_t kind = 7;
   uint32_t attr = 7;
   EXPECT_FALSE(DevGet_bus_ob_flg(At(0, 5000), kind, attr));

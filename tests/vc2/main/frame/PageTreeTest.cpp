@@ -239,3 +239,19 @@ TEST_F(Vc2FrameTest, EveryNodeOfTheTablesHasItsCallbacksAndFourCaptions) {
   }
   EXPECT_GT(seen, 300u);  // nodes reached through every list, shared records counted each time
 }
+
+TEST_F(Vc2FrameTest, TheEthernetPagesAreRealPagesInTheTree) {
+  struct Case {
+    uint8_t deviceType;
+    const wchar_t* caption;
+    const char* unit;
+  };
+  for (const Case& c : {Case{1, L"Impostazione IP drive", "Vc2frm_IP_Drv_Set"},
+                        Case{2, L"Ethernet", "Vc2frm_EthernetSet"}}) {
+    Start(c.deviceType, 2);
+    UiTest::SelectTreeNode(Tree(), FindCaption(c.caption));
+    EXPECT_EQ(Vc2StubPageInstance(c.unit, 0), nullptr) << c.unit;
+    EXPECT_GT(Frame()->ScrollBox_Menu->ControlCount(), 0) << c.unit;
+    UiTest::SelectTreeNode(Tree(), FindCaption(L"Dati Motore"));
+  }
+}
