@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through CTest.
+# Installs what is missing, builds and runs every test through CTest, then
+# runs the link tests (drive replies parsed from the wire) once more under
+# AddressSanitizer. FVS_SKIP_ASAN=1 skips that second pass.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh
-cd build
 export QT_QPA_PLATFORM=offscreen
-set +e
-ctest --output-on-failure --parallel "${FVS_JOBS:-$(nproc)}" --timeout 300 "$@" > ctest.log 2>&1
-rc=$?
-set -e
-# Passed lines are many; show failures, output of failed tests and the summary.
-grep -v -E '(^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+: )' ctest.log || true
+
+run_ctest() {
+  local dir=$1; shift
+  set +e
+  (cd "$dir" && ctest --output-on-failure --parallel "${FVS_JOBS:-$(nproc)}" --timeout 300 "$@" > ctest.log 2>&1)
+  local rc=$?
+  set -e
+  # Passed lines are many; show failures, output of failed tests and the summary.
+  grep -v -E '(^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+: )' "$dir/ctest.log" || true
+  return $rc
+}
+
+rc=0
+run_ctest build "$@" || rc=$?
+
+if [ "${FVS_SKIP_ASAN:-0}" != "1" ]; then
+  echo "== link tests under AddressSanitizer"
+  if [ ! -f build-asan/build.ninja ]; then
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON > /dev/null
+  fi
+  cmake --build build-asan --parallel "${FVS_JOBS:-$(nproc)}" \
+    --target test_links_msg test_links_eth test_links_usb test_links_vc1
+  run_ctest build-asan -L asan || rc=$?
+fi
 exit $rc

@@ -409,6 +409,11 @@ void SerialClose() {
   delete l.StopEvent;
   l.StopEvent = nullptr;
   SerialClearQueue();
+  // No sender runs any more: a request it had out is nobody's now.
+  if (l.InTransfer && l.InTransferOrphaned && l.InTransfer != l.PollFrame && l.InTransfer != l.ConnectFrame)
+    SerialFreeRequest(l.InTransfer);
+  l.InTransfer = nullptr;
+  l.InTransferOrphaned = false;
   SerialFreePollFrame();
   SerialFreeConnectFrame();
   delete l.QueueLock;
@@ -528,6 +533,9 @@ SerialRequest* SerialNextRequest() {
       pick = q;
     }
   }
+  // An orphan whose exchange was never finished must not be lost when the
+  // next request goes out.
+  if (l.InTransfer && l.InTransferOrphaned && l.InTransfer != pick) SerialFreeRequest(l.InTransfer);
   l.InTransfer = pick;
   l.InTransferOrphaned = false;
   return pick;
