@@ -6,75 +6,15 @@
 #include <type_traits>
 #include <utility>
 
-template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)>
-class Property {
+// Read-only property; Property adds the setter side.
+template <class Owner, class T, T (Owner::*Get)() const>
+class ReadProperty {
  public:
-  explicit Property(Owner* o) : o_(o) {}
-  Property(const Property&) = delete;
+  explicit ReadProperty(Owner* o) : o_(o) {}
+  ReadProperty(const ReadProperty&) = delete;
+  ReadProperty& operator=(const ReadProperty&) = delete;
   operator T() const { return (o_->*Get)(); }
   T operator()() const { return (o_->*Get)(); }
-  Property& operator=(T v) {
-    (o_->*Set)(std::move(v));
-    return *this;
-  }
-  Property& operator=(const Property& other) {
-    (o_->*Set)(other());
-    return *this;
-  }
-  template <class U>
-  Property& operator+=(const U& v) {
-    T t = (o_->*Get)();
-    t += v;
-    (o_->*Set)(std::move(t));
-    return *this;
-  }
-  template <class U>
-  Property& operator-=(const U& v) {
-    T t = (o_->*Get)();
-    t -= v;
-    (o_->*Set)(std::move(t));
-    return *this;
-  }
-  template <class U>
-  Property& operator|=(const U& v) {
-    T t = (o_->*Get)();
-    t |= v;
-    (o_->*Set)(std::move(t));
-    return *this;
-  }
-  template <class U>
-  Property& operator&=(const U& v) {
-    T t = (o_->*Get)();
-    t &= v;
-    (o_->*Set)(std::move(t));
-    return *this;
-  }
-  Property& operator++() {
-    T t = (o_->*Get)();
-    ++t;
-    (o_->*Set)(std::move(t));
-    return *this;
-  }
-  T operator++(int) {
-    T t = (o_->*Get)();
-    T n = t;
-    ++n;
-    (o_->*Set)(std::move(n));
-    return t;
-  }
-  Property& operator--() {
-    T t = (o_->*Get)();
-    --t;
-    (o_->*Set)(std::move(t));
-    return *this;
-  }
-  T operator--(int) {
-    T t = (o_->*Get)();
-    T n = t;
-    --n;
-    (o_->*Set)(std::move(n));
-    return t;
-  }
   // Pointer-valued properties: `Tree->Selected->Text`.
   T operator->() const
     requires std::is_pointer_v<T>
@@ -86,31 +26,53 @@ class Property {
   template <class U>
   bool operator!=(const U& v) const { return !((o_->*Get)() == v); }
 
- private:
+ protected:
   Owner* o_;
 };
 
-// Read-only property.
-template <class Owner, class T, T (Owner::*Get)() const>
-class ReadProperty {
+template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)>
+class Property : public ReadProperty<Owner, T, Get> {
  public:
-  explicit ReadProperty(Owner* o) : o_(o) {}
-  ReadProperty(const ReadProperty&) = delete;
-  ReadProperty& operator=(const ReadProperty&) = delete;
-  operator T() const { return (o_->*Get)(); }
-  T operator()() const { return (o_->*Get)(); }
-  T operator->() const
-    requires std::is_pointer_v<T>
-  {
-    return (o_->*Get)();
+  using ReadProperty<Owner, T, Get>::ReadProperty;
+  Property& operator=(T v) {
+    (this->o_->*Set)(std::move(v));
+    return *this;
+  }
+  Property& operator=(const Property& other) {
+    (this->o_->*Set)(other());
+    return *this;
   }
   template <class U>
-  bool operator==(const U& v) const { return (o_->*Get)() == v; }
+  Property& operator+=(const U& v) { return Modify([&](T& t) { t += v; }); }
   template <class U>
-  bool operator!=(const U& v) const { return !((o_->*Get)() == v); }
+  Property& operator-=(const U& v) { return Modify([&](T& t) { t -= v; }); }
+  template <class U>
+  Property& operator|=(const U& v) { return Modify([&](T& t) { t |= v; }); }
+  template <class U>
+  Property& operator&=(const U& v) { return Modify([&](T& t) { t &= v; }); }
+  Property& operator++() { return Modify([](T& t) { ++t; }); }
+  Property& operator--() { return Modify([](T& t) { --t; }); }
+  T operator++(int) { return ModifyAfter([](T& t) { ++t; }); }
+  T operator--(int) { return ModifyAfter([](T& t) { --t; }); }
 
  private:
-  Owner* o_;
+  // One read, the change, one write (compound assignments, ++, --).
+  template <class F>
+  Property& Modify(F f) {
+    T t = (this->o_->*Get)();
+    f(t);
+    (this->o_->*Set)(std::move(t));
+    return *this;
+  }
+  // The same, returning the value from before (postfix ++ and --).
+  template <class F>
+  T ModifyAfter(F f) {
+    T old = (this->o_->*Get)();
+    T t = old;
+    f(t);
+    (this->o_->*Set)(std::move(t));
+    return old;
+  }
 };
 
 // Indexed property: `Grid->ColWidths[2] = 80; Pages[i]->Caption`.
@@ -136,19 +98,9 @@ class IndexedProperty {
       return *this;
     }
     template <class U>
-    Ref& operator+=(const U& v) {
-      T t = (o_->*Get)(i_);
-      t += v;
-      (o_->*Set)(i_, std::move(t));
-      return *this;
-    }
+    Ref& operator+=(const U& v) { return Modify([&](T& t) { t += v; }); }
     template <class U>
-    Ref& operator-=(const U& v) {
-      T t = (o_->*Get)(i_);
-      t -= v;
-      (o_->*Set)(i_, std::move(t));
-      return *this;
-    }
+    Ref& operator-=(const U& v) { return Modify([&](T& t) { t -= v; }); }
     T operator->() const
       requires std::is_pointer_v<T>
     {
@@ -160,6 +112,13 @@ class IndexedProperty {
     bool operator!=(const U& v) const { return !((o_->*Get)(i_) == v); }
 
    private:
+    template <class F>
+    Ref& Modify(F f) {
+      T t = (o_->*Get)(i_);
+      f(t);
+      (o_->*Set)(i_, std::move(t));
+      return *this;
+    }
     Owner* o_;
     int i_;
   };
@@ -191,3 +150,25 @@ class IndexedReadProperty {
   IndexedProperty<Owner, T, &Owner::Get##Name, &Owner::Set##Name> Name { this }
 #define FVS_INDEXED_READ_PROPERTY(Owner, T, Name) \
   IndexedReadProperty<Owner, T, &Owner::Get##Name> Name { this }
+
+// Property over a data member, with its getter (returning `field`) and
+// setter declared in one line:
+//   FVS_FIELD_PROPERTY       the setter is defined elsewhere;
+//   FVS_FIELD_PROPERTY_THEN  the setter stores the value, then calls the
+//                            owner's After() (Invalidate, Realign, ...);
+//   FVS_PLAIN_PROPERTY       the setter only stores the value.
+#define FVS_FIELD_PROPERTY(Owner, T, Name, field) \
+  T Get##Name() const { return field; }           \
+  void Set##Name(T v);                            \
+  FVS_PROPERTY(Owner, T, Name)
+#define FVS_FIELD_PROPERTY_THEN(Owner, T, Name, field, After) \
+  T Get##Name() const { return field; }                       \
+  void Set##Name(T v) {                                       \
+    field = std::move(v);                                     \
+    After();                                                  \
+  }                                                           \
+  FVS_PROPERTY(Owner, T, Name)
+#define FVS_PLAIN_PROPERTY(Owner, T, Name, field)          \
+  T Get##Name() const { return field; }                    \
+  void Set##Name(T v) { field = std::move(v); }            \
+  FVS_PROPERTY(Owner, T, Name)
