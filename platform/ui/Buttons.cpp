@@ -222,11 +222,6 @@ void TSpeedButton::SetDown(bool v) {
   UpdateLook();
 }
 
-void TSpeedButton::SetFlat(bool v) {
-  flat_ = v;
-  UpdateLook();
-}
-
 void TSpeedButton::SetNumGlyphs(int v) {
   numGlyphs_ = std::clamp(v, 1, 4);
   if (auto* w = dynamic_cast<SpeedButtonWidget*>(widget_)) {

@@ -18,16 +18,10 @@ class TBitBtn : public TButton {
   // Handing out the glyph schedules a repaint that picks up changes.
   TBitmap* GetGlyph() const;
   FVS_READ_PROPERTY(TBitBtn, TBitmap*, Glyph);
-  TBitBtnKind GetKind() const { return kind_; }
   // Sets caption, glyph-less look, ModalResult, Default/Cancel as VCL does.
-  void SetKind(TBitBtnKind v);
-  int GetNumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int v);
-  TButtonLayout GetLayout() const { return layout_; }
-  void SetLayout(TButtonLayout v);
-  FVS_PROPERTY(TBitBtn, TBitBtnKind, Kind);
-  FVS_PROPERTY(TBitBtn, int, NumGlyphs);
-  FVS_PROPERTY(TBitBtn, TButtonLayout, Layout);
+  FVS_FIELD_PROPERTY(TBitBtn, TBitBtnKind, Kind, kind_);
+  FVS_FIELD_PROPERTY(TBitBtn, int, NumGlyphs, numGlyphs_);
+  FVS_FIELD_PROPERTY(TBitBtn, TButtonLayout, Layout, layout_);
   int Spacing = 4;
   int Margin = -1;
   // bkClose closes the form; otherwise as TButton.
@@ -45,28 +39,16 @@ class TSpeedButton : public TGraphicControl {
  public:
   explicit TSpeedButton(TComponent* AOwner);
   ~TSpeedButton() override;
-  int GetGroupIndex() const { return groupIndex_; }
-  void SetGroupIndex(int v);
-  bool GetAllowAllUp() const { return allowAllUp_; }
+  FVS_FIELD_PROPERTY(TSpeedButton, int, GroupIndex, groupIndex_);
   // Shared by the whole group, as in VCL.
-  void SetAllowAllUp(bool v);
-  bool GetDown() const { return down_; }
+  FVS_FIELD_PROPERTY(TSpeedButton, bool, AllowAllUp, allowAllUp_);
   // Only with a GroupIndex; a down button of a group that does not allow
   // all up stays down. Going down raises the others of the group.
-  void SetDown(bool v);
-  bool GetFlat() const { return flat_; }
-  void SetFlat(bool v);
-  int GetNumGlyphs() const { return numGlyphs_; }
-  void SetNumGlyphs(int v);
-  TButtonLayout GetLayout() const { return layout_; }
-  void SetLayout(TButtonLayout v);
+  FVS_FIELD_PROPERTY(TSpeedButton, bool, Down, down_);
+  FVS_FIELD_PROPERTY_THEN(TSpeedButton, bool, Flat, flat_, UpdateLook);
+  FVS_FIELD_PROPERTY(TSpeedButton, int, NumGlyphs, numGlyphs_);
+  FVS_FIELD_PROPERTY(TSpeedButton, TButtonLayout, Layout, layout_);
   TBitmap* GetGlyph() const;
-  FVS_PROPERTY(TSpeedButton, int, GroupIndex);
-  FVS_PROPERTY(TSpeedButton, bool, AllowAllUp);
-  FVS_PROPERTY(TSpeedButton, bool, Down);
-  FVS_PROPERTY(TSpeedButton, bool, Flat);
-  FVS_PROPERTY(TSpeedButton, int, NumGlyphs);
-  FVS_PROPERTY(TSpeedButton, TButtonLayout, Layout);
   FVS_READ_PROPERTY(TSpeedButton, TBitmap*, Glyph);
   int Spacing = 4;
   int Margin = -1;

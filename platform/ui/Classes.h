@@ -219,9 +219,7 @@ class TStringList : public TStrings {
   void Exchange(int a, int b) override;
   void EndUpdate() override;
 
-  bool GetSorted() const { return sorted_; }
-  void SetSorted(bool v);
-  FVS_PROPERTY(TStringList, bool, Sorted);
+  FVS_FIELD_PROPERTY(TStringList, bool, Sorted, sorted_);
   TDuplicates Duplicates = dupAccept;
   bool CaseSensitive = false;
   // Deletes the objects with the list (and when items are deleted).

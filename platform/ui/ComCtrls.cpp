@@ -284,16 +284,6 @@ void TTreeNode::UpdateIcon() {
     it->setIcon(0, QIcon());
 }
 
-void TTreeNode::SetImageIndex(int v) {
-  imageIndex_ = v;
-  UpdateIcon();
-}
-
-void TTreeNode::SetSelectedIndex(int v) {
-  selectedIndex_ = v;
-  UpdateIcon();
-}
-
 TTreeNode* TTreeNode::GetItem(int i) const {
   CheckListIndex(i, GetCount());
   return children_[static_cast<size_t>(i)];
@@ -621,11 +611,6 @@ void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     if (!Destroying())
       for (int i = 0; i < Items->GetCount(); ++i) Items->GetItem(i)->UpdateIcon();
   }
-}
-
-void TTreeView::SetHideSelection(bool v) {
-  hideSelection_ = v;
-  ApplyColor();
 }
 
 void TTreeView::ApplyColor() {
@@ -1179,11 +1164,6 @@ void TUpDown::SetAssociate(TWinControl* c) {
   UpdateAssociate();
 }
 
-void TUpDown::SetOrientation(TUDOrientation v) {
-  orientation_ = v;
-  Invalidate();
-}
-
 void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == associate_) associate_ = nullptr;
@@ -1273,35 +1253,10 @@ void TTrackBar::SetPosition(int v) {
   if (OnChange && !Destroying()) OnChange(this);
 }
 
-void TTrackBar::SetFrequency(int v) {
-  frequency_ = v;
-  Sync();
-}
-
 void TTrackBar::SetOrientation(TTrackBarOrientation v) {
   if (v == orientation_) return;
   orientation_ = v;
   SetBounds(left_, top_, height_, width_);
-  Sync();
-}
-
-void TTrackBar::SetPageSize(int v) {
-  pageSize_ = v;
-  Sync();
-}
-
-void TTrackBar::SetLineSize(int v) {
-  lineSize_ = v;
-  Sync();
-}
-
-void TTrackBar::SetTickStyle(TTickStyle v) {
-  tickStyle_ = v;
-  Sync();
-}
-
-void TTrackBar::SetTickMarks(TTickMark v) {
-  tickMarks_ = v;
   Sync();
 }
 
@@ -1339,11 +1294,6 @@ void TProgressBar::SetMax(int v) {
 
 void TProgressBar::SetPosition(int v) {
   position_ = std::clamp(v, min_, std::max(min_, max_));
-  Sync();
-}
-
-void TProgressBar::SetOrientation(TProgressBarOrientation v) {
-  orientation_ = v;
   Sync();
 }
 
@@ -1491,21 +1441,6 @@ TRect TStatusBar::PanelRect(int i) const {
   return TRect(x + 1, 3, right - 1, height_ - 1);
 }
 
-void TStatusBar::SetSimplePanel(bool v) {
-  simplePanel_ = v;
-  Invalidate();
-}
-
-void TStatusBar::SetSimpleText(UnicodeString v) {
-  simpleText_ = std::move(v);
-  Invalidate();
-}
-
-void TStatusBar::SetSizeGrip(bool v) {
-  sizeGrip_ = v;
-  Invalidate();
-}
-
 TCanvas* TStatusBar::GetCanvas() const {
   if (!surface_) surface_ = std::make_unique<CanvasSurface>();
   surface_->Resize(width_, height_, QColorOf(EffectiveColor()));
@@ -1594,11 +1529,6 @@ void TToolButton::SetStyle(TToolButtonStyle v) {
   if ((v == tbsSeparator || v == tbsDivider) && width_ == 23) SetWidth(8);
   UpdateLook();
   if (parent_) parent_->Realign();
-}
-
-void TToolButton::SetImageIndex(int v) {
-  imageIndex_ = v;
-  UpdateLook();
 }
 
 void TToolButton::SetDown(bool v) {
@@ -1709,16 +1639,6 @@ void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == images_) images_ = nullptr;
 }
 
-void TToolBar::SetButtonWidth(int v) {
-  buttonWidth_ = v;
-  Realign();
-}
-
-void TToolBar::SetButtonHeight(int v) {
-  buttonHeight_ = v;
-  Realign();
-}
-
 void TToolBar::SetShowCaptions(bool v) {
   showCaptions_ = v;
   for (int i = 0; i < GetButtonCount(); ++i) GetButtons(i)->UpdateLook();
@@ -1734,16 +1654,6 @@ void TToolBar::SetImages(TImageList* v) {
 void TToolBar::SetFlat(bool v) {
   flat_ = v;
   for (int i = 0; i < GetButtonCount(); ++i) GetButtons(i)->UpdateLook();
-}
-
-void TToolBar::SetIndent(int v) {
-  indent_ = v;
-  Realign();
-}
-
-void TToolBar::SetWrapable(bool v) {
-  wrapable_ = v;
-  Realign();
 }
 
 // -------------------------------------------------------------------- TRichEdit

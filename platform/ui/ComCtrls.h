@@ -16,13 +16,9 @@ class TImageList : public TComponent {
  public:
   explicit TImageList(TComponent* AOwner);
   ~TImageList() override;
-  int GetWidth() const { return width_; }
-  void SetWidth(int v);
-  int GetHeight() const { return height_; }
-  void SetHeight(int v);
+  FVS_FIELD_PROPERTY(TImageList, int, Width, width_);
+  FVS_FIELD_PROPERTY(TImageList, int, Height, height_);
   int GetCount() const;
-  FVS_PROPERTY(TImageList, int, Width);
-  FVS_PROPERTY(TImageList, int, Height);
   FVS_READ_PROPERTY(TImageList, int, Count);
   // Adds the image (cut into Width-wide pieces when wider); a transparent
   // bitmap or a mask (white = transparent) makes pixels transparent.
@@ -56,16 +52,11 @@ class TTreeView;
 class TTreeNode : public TObject {
  public:
   ~TTreeNode() override;
-  UnicodeString GetText() const { return text_; }
-  void SetText(UnicodeString v);
-  int GetImageIndex() const { return imageIndex_; }
-  void SetImageIndex(int v);
-  int GetSelectedIndex() const { return selectedIndex_; }
-  void SetSelectedIndex(int v);
-  int GetStateIndex() const { return stateIndex_; }
-  void SetStateIndex(int v) { stateIndex_ = v; }
-  void* GetData() const { return data_; }
-  void SetData(void* v) { data_ = v; }
+  FVS_FIELD_PROPERTY(TTreeNode, UnicodeString, Text, text_);
+  FVS_FIELD_PROPERTY_THEN(TTreeNode, int, ImageIndex, imageIndex_, UpdateIcon);
+  FVS_FIELD_PROPERTY_THEN(TTreeNode, int, SelectedIndex, selectedIndex_, UpdateIcon);
+  FVS_PLAIN_PROPERTY(TTreeNode, int, StateIndex, stateIndex_);
+  FVS_PLAIN_PROPERTY(TTreeNode, void*, Data, data_);
   TTreeNode* GetParent() const { return parent_; }
   int GetCount() const { return static_cast<int>(children_.size()); }
   TTreeNode* GetItem(int i) const;
@@ -83,11 +74,6 @@ class TTreeNode : public TObject {
   TTreeNodes* GetOwner() const { return owner_; }
   TTreeView* GetTreeView() const;
 
-  FVS_PROPERTY(TTreeNode, UnicodeString, Text);
-  FVS_PROPERTY(TTreeNode, int, ImageIndex);
-  FVS_PROPERTY(TTreeNode, int, SelectedIndex);
-  FVS_PROPERTY(TTreeNode, int, StateIndex);
-  FVS_PROPERTY(TTreeNode, void*, Data);
   FVS_READ_PROPERTY(TTreeNode, TTreeNode*, Parent);
   FVS_READ_PROPERTY(TTreeNode, int, Count);
   FVS_INDEXED_READ_PROPERTY(TTreeNode, TTreeNode*, Item);
@@ -190,29 +176,17 @@ class TTreeView : public TWinControl {
   TTreeNode* GetSelected() const { return selected_; }
   // From code as from the user: OnChanging may refuse, OnChange follows.
   void SetSelected(TTreeNode* n);
-  TImageList* GetImages() const { return images_; }
-  void SetImages(TImageList* v);
-  bool GetHideSelection() const { return hideSelection_; }
-  void SetHideSelection(bool v);
-  bool GetShowLines() const { return showLines_; }
-  void SetShowLines(bool v);
-  bool GetShowRoot() const { return showRoot_; }
-  void SetShowRoot(bool v);
-  bool GetShowButtons() const { return showButtons_; }
-  void SetShowButtons(bool v);
-  bool GetRowSelect() const { return rowSelect_; }
-  void SetRowSelect(bool v);
+  FVS_FIELD_PROPERTY(TTreeView, TImageList*, Images, images_);
+  FVS_FIELD_PROPERTY_THEN(TTreeView, bool, HideSelection, hideSelection_, ApplyColor);
+  FVS_FIELD_PROPERTY(TTreeView, bool, ShowLines, showLines_);
+  FVS_FIELD_PROPERTY(TTreeView, bool, ShowRoot, showRoot_);
+  FVS_FIELD_PROPERTY(TTreeView, bool, ShowButtons, showButtons_);
+  FVS_FIELD_PROPERTY(TTreeView, bool, RowSelect, rowSelect_);
   int GetIndent() const;
   void SetIndent(int v);
   TTreeNode* GetTopItem() const;
   void SetTopItem(TTreeNode* n);
   FVS_PROPERTY(TTreeView, TTreeNode*, Selected);
-  FVS_PROPERTY(TTreeView, TImageList*, Images);
-  FVS_PROPERTY(TTreeView, bool, HideSelection);
-  FVS_PROPERTY(TTreeView, bool, ShowLines);
-  FVS_PROPERTY(TTreeView, bool, ShowRoot);
-  FVS_PROPERTY(TTreeView, bool, ShowButtons);
-  FVS_PROPERTY(TTreeView, bool, RowSelect);
   FVS_PROPERTY(TTreeView, int, Indent);
   FVS_PROPERTY(TTreeView, TTreeNode*, TopItem);
   // Labels are never edited in place here.
@@ -259,19 +233,15 @@ class TTabSheet : public TWinControl {
   ~TTabSheet() override;
   TPageControl* GetPageControl() const { return pageControl_; }
   void SetPageControl(TPageControl* p);
-  bool GetTabVisible() const { return tabVisible_; }
-  void SetTabVisible(bool v);
+  FVS_FIELD_PROPERTY(TTabSheet, bool, TabVisible, tabVisible_);
   int GetPageIndex() const;
   void SetPageIndex(int v);
   // Index among the visible tabs; -1 when the tab is hidden.
   int GetTabIndex() const;
-  int GetImageIndex() const { return imageIndex_; }
-  void SetImageIndex(int v);
+  FVS_FIELD_PROPERTY(TTabSheet, int, ImageIndex, imageIndex_);
   FVS_PROPERTY(TTabSheet, TPageControl*, PageControl);
-  FVS_PROPERTY(TTabSheet, bool, TabVisible);
   FVS_PROPERTY(TTabSheet, int, PageIndex);
   FVS_READ_PROPERTY(TTabSheet, int, TabIndex);
-  FVS_PROPERTY(TTabSheet, int, ImageIndex);
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
   // Parenting to a page control makes the sheet one of its pages.
@@ -306,18 +276,14 @@ class TPageControl : public TWinControl {
   // Index of the active tab among the visible tabs.
   int GetTabIndex() const;
   void SetTabIndex(int v);
-  TTabPosition GetTabPosition() const { return tabPosition_; }
-  void SetTabPosition(TTabPosition v);
-  TImageList* GetImages() const { return images_; }
-  void SetImages(TImageList* v);
+  FVS_FIELD_PROPERTY(TPageControl, TTabPosition, TabPosition, tabPosition_);
+  FVS_FIELD_PROPERTY(TPageControl, TImageList*, Images, images_);
   TRect GetDisplayRect() const;
   FVS_READ_PROPERTY(TPageControl, int, PageCount);
   FVS_INDEXED_READ_PROPERTY(TPageControl, TTabSheet*, Pages);
   FVS_PROPERTY(TPageControl, TTabSheet*, ActivePage);
   FVS_PROPERTY(TPageControl, int, ActivePageIndex);
   FVS_PROPERTY(TPageControl, int, TabIndex);
-  FVS_PROPERTY(TPageControl, TTabPosition, TabPosition);
-  FVS_PROPERTY(TPageControl, TImageList*, Images);
   FVS_READ_PROPERTY(TPageControl, TRect, DisplayRect);
   TTabStyle Style = tsTabs;
   bool MultiLine = false;
@@ -368,39 +334,21 @@ class TUpDown : public TWinControl {
  public:
   explicit TUpDown(TComponent* AOwner);
   ~TUpDown() override;
-  int GetMin() const { return min_; }
-  void SetMin(int v);
-  int GetMax() const { return max_; }
-  void SetMax(int v);
-  int GetPosition() const { return position_; }
+  FVS_FIELD_PROPERTY(TUpDown, int, Min, min_);
+  FVS_FIELD_PROPERTY(TUpDown, int, Max, max_);
   // Fires OnChange (not OnClick) when the position changes.
-  void SetPosition(int v);
-  int GetIncrement() const { return increment_; }
-  void SetIncrement(int v) { increment_ = v; }
-  bool GetWrap() const { return wrap_; }
-  void SetWrap(bool v) { wrap_ = v; }
+  FVS_FIELD_PROPERTY(TUpDown, int, Position, position_);
+  FVS_PLAIN_PROPERTY(TUpDown, int, Increment, increment_);
+  FVS_PLAIN_PROPERTY(TUpDown, bool, Wrap, wrap_);
   TWinControl* GetAssociate() const { return associate_; }
   // Places the arrows beside the control (which gets narrower) and shows
   // the position in it.
   void SetAssociate(TWinControl* c);
-  TUDAlignButton GetAlignButton() const { return alignButton_; }
-  void SetAlignButton(TUDAlignButton v) { alignButton_ = v; }
-  TUDOrientation GetOrientation() const { return orientation_; }
-  void SetOrientation(TUDOrientation v);
-  bool GetArrowKeys() const { return arrowKeys_; }
-  void SetArrowKeys(bool v) { arrowKeys_ = v; }
-  bool GetThousands() const { return thousands_; }
-  void SetThousands(bool v) { thousands_ = v; }
-  FVS_PROPERTY(TUpDown, int, Min);
-  FVS_PROPERTY(TUpDown, int, Max);
-  FVS_PROPERTY(TUpDown, int, Position);
-  FVS_PROPERTY(TUpDown, int, Increment);
-  FVS_PROPERTY(TUpDown, bool, Wrap);
+  FVS_PLAIN_PROPERTY(TUpDown, TUDAlignButton, AlignButton, alignButton_);
+  FVS_FIELD_PROPERTY_THEN(TUpDown, TUDOrientation, Orientation, orientation_, Invalidate);
+  FVS_PLAIN_PROPERTY(TUpDown, bool, ArrowKeys, arrowKeys_);
+  FVS_PLAIN_PROPERTY(TUpDown, bool, Thousands, thousands_);
   FVS_PROPERTY(TUpDown, TWinControl*, Associate);
-  FVS_PROPERTY(TUpDown, TUDAlignButton, AlignButton);
-  FVS_PROPERTY(TUpDown, TUDOrientation, Orientation);
-  FVS_PROPERTY(TUpDown, bool, ArrowKeys);
-  FVS_PROPERTY(TUpDown, bool, Thousands);
   // One step as an arrow click does: OnChanging, OnChangingEx (either may
   // refuse), then the new position, OnClick and OnChange.
   void Step(bool up);
@@ -432,34 +380,16 @@ enum TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 class TTrackBar : public TWinControl {
  public:
   explicit TTrackBar(TComponent* AOwner);
-  int GetMin() const { return min_; }
-  void SetMin(int v);
-  int GetMax() const { return max_; }
-  void SetMax(int v);
-  int GetPosition() const { return position_; }
+  FVS_FIELD_PROPERTY(TTrackBar, int, Min, min_);
+  FVS_FIELD_PROPERTY(TTrackBar, int, Max, max_);
   // Fires OnChange when the position changes (from code as well).
-  void SetPosition(int v);
-  int GetFrequency() const { return frequency_; }
-  void SetFrequency(int v);
-  TTrackBarOrientation GetOrientation() const { return orientation_; }
-  void SetOrientation(TTrackBarOrientation v);
-  int GetPageSize() const { return pageSize_; }
-  void SetPageSize(int v);
-  int GetLineSize() const { return lineSize_; }
-  void SetLineSize(int v);
-  TTickStyle GetTickStyle() const { return tickStyle_; }
-  void SetTickStyle(TTickStyle v);
-  TTickMark GetTickMarks() const { return tickMarks_; }
-  void SetTickMarks(TTickMark v);
-  FVS_PROPERTY(TTrackBar, int, Min);
-  FVS_PROPERTY(TTrackBar, int, Max);
-  FVS_PROPERTY(TTrackBar, int, Position);
-  FVS_PROPERTY(TTrackBar, int, Frequency);
-  FVS_PROPERTY(TTrackBar, TTrackBarOrientation, Orientation);
-  FVS_PROPERTY(TTrackBar, int, PageSize);
-  FVS_PROPERTY(TTrackBar, int, LineSize);
-  FVS_PROPERTY(TTrackBar, TTickStyle, TickStyle);
-  FVS_PROPERTY(TTrackBar, TTickMark, TickMarks);
+  FVS_FIELD_PROPERTY(TTrackBar, int, Position, position_);
+  FVS_FIELD_PROPERTY_THEN(TTrackBar, int, Frequency, frequency_, Sync);
+  FVS_FIELD_PROPERTY(TTrackBar, TTrackBarOrientation, Orientation, orientation_);
+  FVS_FIELD_PROPERTY_THEN(TTrackBar, int, PageSize, pageSize_, Sync);
+  FVS_FIELD_PROPERTY_THEN(TTrackBar, int, LineSize, lineSize_, Sync);
+  FVS_FIELD_PROPERTY_THEN(TTrackBar, TTickStyle, TickStyle, tickStyle_, Sync);
+  FVS_FIELD_PROPERTY_THEN(TTrackBar, TTickMark, TickMarks, tickMarks_, Sync);
   TNotifyEvent OnChange;
 
  private:
@@ -475,21 +405,11 @@ enum TProgressBarOrientation { pbHorizontal, pbVertical };
 class TProgressBar : public TWinControl {
  public:
   explicit TProgressBar(TComponent* AOwner);
-  int GetMin() const { return min_; }
-  void SetMin(int v);
-  int GetMax() const { return max_; }
-  void SetMax(int v);
-  int GetPosition() const { return position_; }
-  void SetPosition(int v);
-  int GetStep() const { return step_; }
-  void SetStep(int v) { step_ = v; }
-  TProgressBarOrientation GetOrientation() const { return orientation_; }
-  void SetOrientation(TProgressBarOrientation v);
-  FVS_PROPERTY(TProgressBar, int, Min);
-  FVS_PROPERTY(TProgressBar, int, Max);
-  FVS_PROPERTY(TProgressBar, int, Position);
-  FVS_PROPERTY(TProgressBar, int, Step);
-  FVS_PROPERTY(TProgressBar, TProgressBarOrientation, Orientation);
+  FVS_FIELD_PROPERTY(TProgressBar, int, Min, min_);
+  FVS_FIELD_PROPERTY(TProgressBar, int, Max, max_);
+  FVS_FIELD_PROPERTY(TProgressBar, int, Position, position_);
+  FVS_PLAIN_PROPERTY(TProgressBar, int, Step, step_);
+  FVS_FIELD_PROPERTY_THEN(TProgressBar, TProgressBarOrientation, Orientation, orientation_, Sync);
   bool Smooth = false;
   void StepIt() { SetPosition(position_ + step_); }
   void StepBy(int delta) { SetPosition(position_ + delta); }
@@ -509,22 +429,12 @@ class TStatusBar;
 class TStatusPanel {
  public:
   explicit TStatusPanel(TStatusBar* bar) : bar_(bar) {}
-  UnicodeString GetText() const { return text_; }
-  void SetText(UnicodeString v);
-  int GetWidth() const { return width_; }
-  void SetWidth(int v);
-  TStatusPanelStyle GetStyle() const { return style_; }
-  void SetStyle(TStatusPanelStyle v);
-  TAlignment GetAlignment() const { return alignment_; }
-  void SetAlignment(TAlignment v);
-  TStatusPanelBevel GetBevel() const { return bevel_; }
-  void SetBevel(TStatusPanelBevel v);
+  FVS_FIELD_PROPERTY(TStatusPanel, UnicodeString, Text, text_);
+  FVS_FIELD_PROPERTY(TStatusPanel, int, Width, width_);
+  FVS_FIELD_PROPERTY(TStatusPanel, TStatusPanelStyle, Style, style_);
+  FVS_FIELD_PROPERTY(TStatusPanel, TAlignment, Alignment, alignment_);
+  FVS_FIELD_PROPERTY(TStatusPanel, TStatusPanelBevel, Bevel, bevel_);
   int GetIndex() const;
-  FVS_PROPERTY(TStatusPanel, UnicodeString, Text);
-  FVS_PROPERTY(TStatusPanel, int, Width);
-  FVS_PROPERTY(TStatusPanel, TStatusPanelStyle, Style);
-  FVS_PROPERTY(TStatusPanel, TAlignment, Alignment);
-  FVS_PROPERTY(TStatusPanel, TStatusPanelBevel, Bevel);
   FVS_READ_PROPERTY(TStatusPanel, int, Index);
 
  private:
@@ -563,16 +473,10 @@ class TStatusBar : public TWinControl {
   explicit TStatusBar(TComponent* AOwner);
   ~TStatusBar() override;
   TStatusPanels* const Panels;
-  bool GetSimplePanel() const { return simplePanel_; }
-  void SetSimplePanel(bool v);
-  UnicodeString GetSimpleText() const { return simpleText_; }
-  void SetSimpleText(UnicodeString v);
-  bool GetSizeGrip() const { return sizeGrip_; }
-  void SetSizeGrip(bool v);
+  FVS_FIELD_PROPERTY_THEN(TStatusBar, bool, SimplePanel, simplePanel_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TStatusBar, UnicodeString, SimpleText, simpleText_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TStatusBar, bool, SizeGrip, sizeGrip_, Invalidate);
   TCanvas* GetCanvas() const;
-  FVS_PROPERTY(TStatusBar, bool, SimplePanel);
-  FVS_PROPERTY(TStatusBar, UnicodeString, SimpleText);
-  FVS_PROPERTY(TStatusBar, bool, SizeGrip);
   FVS_READ_PROPERTY(TStatusBar, TCanvas*, Canvas);
   // The inner rectangle of panel i (what OnDrawPanel receives).
   TRect PanelRect(int i) const;
@@ -595,21 +499,11 @@ class TToolBar;
 class TToolButton : public TGraphicControl {
  public:
   explicit TToolButton(TComponent* AOwner);
-  TToolButtonStyle GetStyle() const { return style_; }
-  void SetStyle(TToolButtonStyle v);
-  int GetImageIndex() const { return imageIndex_; }
-  void SetImageIndex(int v);
-  bool GetDown() const { return down_; }
-  void SetDown(bool v);
-  bool GetGrouped() const { return grouped_; }
-  void SetGrouped(bool v) { grouped_ = v; }
-  bool GetAllowAllUp() const { return allowAllUp_; }
-  void SetAllowAllUp(bool v) { allowAllUp_ = v; }
-  FVS_PROPERTY(TToolButton, TToolButtonStyle, Style);
-  FVS_PROPERTY(TToolButton, int, ImageIndex);
-  FVS_PROPERTY(TToolButton, bool, Down);
-  FVS_PROPERTY(TToolButton, bool, Grouped);
-  FVS_PROPERTY(TToolButton, bool, AllowAllUp);
+  FVS_FIELD_PROPERTY(TToolButton, TToolButtonStyle, Style, style_);
+  FVS_FIELD_PROPERTY_THEN(TToolButton, int, ImageIndex, imageIndex_, UpdateLook);
+  FVS_FIELD_PROPERTY(TToolButton, bool, Down, down_);
+  FVS_PLAIN_PROPERTY(TToolButton, bool, Grouped, grouped_);
+  FVS_PLAIN_PROPERTY(TToolButton, bool, AllowAllUp, allowAllUp_);
   TPopupMenu* DropdownMenu = nullptr;
   bool Wrap = false;
   int GetIndex() const;
@@ -632,27 +526,13 @@ class TToolButton : public TGraphicControl {
 class TToolBar : public TWinControl {
  public:
   explicit TToolBar(TComponent* AOwner);
-  int GetButtonWidth() const { return buttonWidth_; }
-  void SetButtonWidth(int v);
-  int GetButtonHeight() const { return buttonHeight_; }
-  void SetButtonHeight(int v);
-  bool GetShowCaptions() const { return showCaptions_; }
-  void SetShowCaptions(bool v);
-  TImageList* GetImages() const { return images_; }
-  void SetImages(TImageList* v);
-  bool GetFlat() const { return flat_; }
-  void SetFlat(bool v);
-  int GetIndent() const { return indent_; }
-  void SetIndent(int v);
-  bool GetWrapable() const { return wrapable_; }
-  void SetWrapable(bool v);
-  FVS_PROPERTY(TToolBar, int, ButtonWidth);
-  FVS_PROPERTY(TToolBar, int, ButtonHeight);
-  FVS_PROPERTY(TToolBar, bool, ShowCaptions);
-  FVS_PROPERTY(TToolBar, TImageList*, Images);
-  FVS_PROPERTY(TToolBar, bool, Flat);
-  FVS_PROPERTY(TToolBar, int, Indent);
-  FVS_PROPERTY(TToolBar, bool, Wrapable);
+  FVS_FIELD_PROPERTY_THEN(TToolBar, int, ButtonWidth, buttonWidth_, Realign);
+  FVS_FIELD_PROPERTY_THEN(TToolBar, int, ButtonHeight, buttonHeight_, Realign);
+  FVS_FIELD_PROPERTY(TToolBar, bool, ShowCaptions, showCaptions_);
+  FVS_FIELD_PROPERTY(TToolBar, TImageList*, Images, images_);
+  FVS_FIELD_PROPERTY(TToolBar, bool, Flat, flat_);
+  FVS_FIELD_PROPERTY_THEN(TToolBar, int, Indent, indent_, Realign);
+  FVS_FIELD_PROPERTY_THEN(TToolBar, bool, Wrapable, wrapable_, Realign);
   bool List = false;
   int GetButtonCount() const;
   TToolButton* GetButtons(int i) const;

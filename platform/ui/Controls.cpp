@@ -380,19 +380,9 @@ void TControl::ApplyColor() {
   widget_->update();
 }
 
-void TControl::SetHint(UnicodeString v) {
-  hint_ = std::move(v);
-  ApplyHint();
-}
-
 void TControl::SetShowHint(bool v) {
   showHint_ = v;
   parentShowHint_ = false;
-  ApplyHint();
-}
-
-void TControl::SetParentShowHint(bool v) {
-  parentShowHint_ = v;
   ApplyHint();
 }
 

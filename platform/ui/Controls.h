@@ -156,13 +156,11 @@ class TControl : public TComponent {
   void SetAlign(TAlign a);
   TAnchors GetAnchors() const { return anchors_; }
   void SetAnchors(TAnchors a);
-  bool GetAlignWithMargins() const { return alignWithMargins_; }
-  void SetAlignWithMargins(bool v);
+  FVS_FIELD_PROPERTY(TControl, bool, AlignWithMargins, alignWithMargins_);
   TMargins* GetMargins() const;
   FVS_PROPERTY(TControl, TWinControl*, Parent);
   FVS_PROPERTY(TControl, TAlign, Align);
   FVS_PROPERTY(TControl, TAnchors, Anchors);
-  FVS_PROPERTY(TControl, bool, AlignWithMargins);
   FVS_READ_PROPERTY(TControl, TMargins*, Margins);
 
   // --- state and look ---
@@ -178,16 +176,11 @@ class TControl : public TComponent {
   void SetCaption(UnicodeString v) { SetText(std::move(v)); }
   TColor GetColor() const { return color_; }
   virtual void SetColor(TColor c);
-  bool GetParentColor() const { return parentColor_; }
-  void SetParentColor(bool v);
-  bool GetParentFont() const { return parentFont_; }
-  void SetParentFont(bool v);
-  UnicodeString GetHint() const { return hint_; }
-  void SetHint(UnicodeString v);
-  bool GetShowHint() const { return showHint_; }
-  void SetShowHint(bool v);
-  bool GetParentShowHint() const { return parentShowHint_; }
-  void SetParentShowHint(bool v);
+  FVS_FIELD_PROPERTY(TControl, bool, ParentColor, parentColor_);
+  FVS_FIELD_PROPERTY(TControl, bool, ParentFont, parentFont_);
+  FVS_FIELD_PROPERTY_THEN(TControl, UnicodeString, Hint, hint_, ApplyHint);
+  FVS_FIELD_PROPERTY(TControl, bool, ShowHint, showHint_);
+  FVS_FIELD_PROPERTY_THEN(TControl, bool, ParentShowHint, parentShowHint_, ApplyHint);
   TCursor GetCursor() const { return cursor_; }
   void SetCursor(TCursor c);
   TPopupMenu* GetPopupMenu() const { return popupMenu_; }
@@ -203,11 +196,6 @@ class TControl : public TComponent {
   FVS_PROPERTY(TControl, UnicodeString, Caption);
   FVS_PROPERTY(TControl, UnicodeString, Text);
   FVS_PROPERTY(TControl, TColor, Color);
-  FVS_PROPERTY(TControl, bool, ParentColor);
-  FVS_PROPERTY(TControl, bool, ParentFont);
-  FVS_PROPERTY(TControl, UnicodeString, Hint);
-  FVS_PROPERTY(TControl, bool, ShowHint);
-  FVS_PROPERTY(TControl, bool, ParentShowHint);
   FVS_PROPERTY(TControl, TCursor, Cursor);
   FVS_PROPERTY(TControl, TPopupMenu*, PopupMenu);
   FVS_PROPERTY(TControl, bool, AutoSize);
@@ -327,15 +315,11 @@ class TWinControl : public TControl {
 
   int GetTabOrder() const;
   void SetTabOrder(int v);
-  bool GetTabStop() const { return tabStop_; }
-  void SetTabStop(bool v);
+  FVS_FIELD_PROPERTY(TWinControl, bool, TabStop, tabStop_);
   FVS_PROPERTY(TWinControl, int, TabOrder);
-  FVS_PROPERTY(TWinControl, bool, TabStop);
   TPadding* GetPadding() const;
   FVS_READ_PROPERTY(TWinControl, TPadding*, Padding);
-  int GetBorderWidth() const { return borderWidth_; }
-  void SetBorderWidth(int v);
-  FVS_PROPERTY(TWinControl, int, BorderWidth);
+  FVS_FIELD_PROPERTY(TWinControl, int, BorderWidth, borderWidth_);
 
   // Whether the control has the keyboard focus (VCL's notion: the control
   // that last received it in its form).

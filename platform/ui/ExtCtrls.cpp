@@ -110,34 +110,9 @@ void TCustomPanel::SetBorderStyle(TBorderStyle v) {
   Invalidate();
 }
 
-void TCustomPanel::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  Invalidate();
-}
-
-void TCustomPanel::SetVerticalAlignment(TVerticalAlignment v) {
-  verticalAlignment_ = v;
-  Invalidate();
-}
-
-void TCustomPanel::SetShowCaption(bool v) {
-  showCaption_ = v;
-  Invalidate();
-}
-
 // ------------------------------------------------------------------- TFlowPanel
 
 TFlowPanel::TFlowPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
-
-void TFlowPanel::SetFlowStyle(TFlowStyle v) {
-  flowStyle_ = v;
-  Realign();
-}
-
-void TFlowPanel::SetAutoWrap(bool v) {
-  autoWrap_ = v;
-  Realign();
-}
 
 int TFlowPanel::GetControlIndex(TControl* c) const {
   auto it = std::find(controls_.begin(), controls_.end(), c);
@@ -640,16 +615,6 @@ void TTimer::Update() {
   if (enabled_ && interval_ > 0) timer_->start(static_cast<int>(std::min<unsigned>(interval_, 0x7FFFFFFF)));
 }
 
-void TTimer::SetEnabled(bool v) {
-  enabled_ = v;
-  Update();
-}
-
-void TTimer::SetInterval(unsigned v) {
-  interval_ = v;
-  Update();
-}
-
 // ---------------------------------------------------------------------- TPicture
 
 TPicture::TPicture() : bitmap_(std::make_unique<TBitmap>()) {}
@@ -777,21 +742,6 @@ void TImage::SetTransparent(bool v) {
   Invalidate();
 }
 
-void TImage::SetStretch(bool v) {
-  stretch_ = v;
-  Invalidate();
-}
-
-void TImage::SetCenter(bool v) {
-  center_ = v;
-  Invalidate();
-}
-
-void TImage::SetProportional(bool v) {
-  proportional_ = v;
-  Invalidate();
-}
-
 // --------------------------------------------------------------------- TPaintBox
 
 class PaintBoxWidget : public VclWidget<QWidget> {
@@ -916,11 +866,6 @@ TShape::TShape(TComponent* AOwner)
 
 TShape::~TShape() = default;
 
-void TShape::SetShape(TShapeType v) {
-  shape_ = v;
-  Invalidate();
-}
-
 // ------------------------------------------------------------------------ TBevel
 
 class BevelWidget : public VclWidget<QWidget> {
@@ -982,16 +927,6 @@ TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
   w->setFocusPolicy(Qt::NoFocus);
   w->setAttribute(Qt::WA_TransparentForMouseEvents);
   AttachWidget(w);
-}
-
-void TBevel::SetShape(TBevelShape v) {
-  shape_ = v;
-  Invalidate();
-}
-
-void TBevel::SetStyle(TBevelStyle v) {
-  style_ = v;
-  Invalidate();
 }
 
 // --------------------------------------------------------------------- TSplitter

@@ -11,27 +11,13 @@
 class TCustomPanel : public TWinControl {
  public:
   explicit TCustomPanel(TComponent* AOwner);
-  TBevelCut GetBevelOuter() const { return bevelOuter_; }
-  void SetBevelOuter(TBevelCut v);
-  TBevelCut GetBevelInner() const { return bevelInner_; }
-  void SetBevelInner(TBevelCut v);
-  int GetBevelWidth() const { return bevelWidth_; }
-  void SetBevelWidth(int v);
-  TBorderStyle GetBorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle v);
-  TAlignment GetAlignment() const { return alignment_; }
-  void SetAlignment(TAlignment v);
-  TVerticalAlignment GetVerticalAlignment() const { return verticalAlignment_; }
-  void SetVerticalAlignment(TVerticalAlignment v);
-  bool GetShowCaption() const { return showCaption_; }
-  void SetShowCaption(bool v);
-  FVS_PROPERTY(TCustomPanel, TBevelCut, BevelOuter);
-  FVS_PROPERTY(TCustomPanel, TBevelCut, BevelInner);
-  FVS_PROPERTY(TCustomPanel, int, BevelWidth);
-  FVS_PROPERTY(TCustomPanel, TBorderStyle, BorderStyle);
-  FVS_PROPERTY(TCustomPanel, TAlignment, Alignment);
-  FVS_PROPERTY(TCustomPanel, TVerticalAlignment, VerticalAlignment);
-  FVS_PROPERTY(TCustomPanel, bool, ShowCaption);
+  FVS_FIELD_PROPERTY(TCustomPanel, TBevelCut, BevelOuter, bevelOuter_);
+  FVS_FIELD_PROPERTY(TCustomPanel, TBevelCut, BevelInner, bevelInner_);
+  FVS_FIELD_PROPERTY(TCustomPanel, int, BevelWidth, bevelWidth_);
+  FVS_FIELD_PROPERTY(TCustomPanel, TBorderStyle, BorderStyle, borderStyle_);
+  FVS_FIELD_PROPERTY_THEN(TCustomPanel, TAlignment, Alignment, alignment_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TCustomPanel, TVerticalAlignment, VerticalAlignment, verticalAlignment_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TCustomPanel, bool, ShowCaption, showCaption_, Invalidate);
   bool FullRepaint = true;
   bool Locked = false;
 
@@ -68,12 +54,8 @@ constexpr TFlowStyle fsRightToLeftBottomTop = fsRightLeftBottomTop;
 class TFlowPanel : public TCustomPanel {
  public:
   explicit TFlowPanel(TComponent* AOwner);
-  TFlowStyle GetFlowStyle() const { return flowStyle_; }
-  void SetFlowStyle(TFlowStyle v);
-  bool GetAutoWrap() const { return autoWrap_; }
-  void SetAutoWrap(bool v);
-  FVS_PROPERTY(TFlowPanel, TFlowStyle, FlowStyle);
-  FVS_PROPERTY(TFlowPanel, bool, AutoWrap);
+  FVS_FIELD_PROPERTY_THEN(TFlowPanel, TFlowStyle, FlowStyle, flowStyle_, Realign);
+  FVS_FIELD_PROPERTY_THEN(TFlowPanel, bool, AutoWrap, autoWrap_, Realign);
   // Position of a child in the flow (and moving it there).
   int GetControlIndex(TControl* c) const;
   void SetControlIndex(TControl* c, int index);
@@ -94,12 +76,8 @@ class TGridPanel;
 class TCellItem {
  public:
   explicit TCellItem(TGridPanel* g) : grid_(g) {}
-  TSizeStyle GetSizeStyle() const { return sizeStyle_; }
-  void SetSizeStyle(TSizeStyle v);
-  double GetValue() const { return value_; }
-  void SetValue(double v);
-  FVS_PROPERTY(TCellItem, TSizeStyle, SizeStyle);
-  FVS_PROPERTY(TCellItem, double, Value);
+  FVS_FIELD_PROPERTY(TCellItem, TSizeStyle, SizeStyle, sizeStyle_);
+  FVS_FIELD_PROPERTY(TCellItem, double, Value, value_);
 
  private:
   TGridPanel* grid_;
@@ -129,19 +107,11 @@ class TControlItem {
  public:
   TControlItem(TGridPanel* g, TControl* c) : grid_(g), control_(c) {}
   TControl* GetControl() const { return control_; }
-  int GetColumn() const { return column_; }
-  void SetColumn(int v);
-  int GetRow() const { return row_; }
-  void SetRow(int v);
-  int GetColumnSpan() const { return columnSpan_; }
-  void SetColumnSpan(int v);
-  int GetRowSpan() const { return rowSpan_; }
-  void SetRowSpan(int v);
+  FVS_FIELD_PROPERTY(TControlItem, int, Column, column_);
+  FVS_FIELD_PROPERTY(TControlItem, int, Row, row_);
+  FVS_FIELD_PROPERTY(TControlItem, int, ColumnSpan, columnSpan_);
+  FVS_FIELD_PROPERTY(TControlItem, int, RowSpan, rowSpan_);
   FVS_READ_PROPERTY(TControlItem, TControl*, Control);
-  FVS_PROPERTY(TControlItem, int, Column);
-  FVS_PROPERTY(TControlItem, int, Row);
-  FVS_PROPERTY(TControlItem, int, ColumnSpan);
-  FVS_PROPERTY(TControlItem, int, RowSpan);
 
  private:
   friend class TControlCollection;
@@ -203,13 +173,9 @@ class TRadioGroup : public TWinControl {
   explicit TRadioGroup(TComponent* AOwner);
   ~TRadioGroup() override;
   TStrings* const Items;
-  int GetItemIndex() const { return itemIndex_; }
   // Fires OnClick when the choice changes (from code as well, as in VCL).
-  void SetItemIndex(int v);
-  int GetColumns() const { return columns_; }
-  void SetColumns(int v);
-  FVS_PROPERTY(TRadioGroup, int, ItemIndex);
-  FVS_PROPERTY(TRadioGroup, int, Columns);
+  FVS_FIELD_PROPERTY(TRadioGroup, int, ItemIndex, itemIndex_);
+  FVS_FIELD_PROPERTY(TRadioGroup, int, Columns, columns_);
   // The radio button of item i (for tests and hints); nullptr when none.
   QWidget* ButtonWidget(int i) const;
 
@@ -238,12 +204,8 @@ class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;
-  bool GetEnabled() const { return enabled_; }
-  void SetEnabled(bool v);
-  unsigned GetInterval() const { return interval_; }
-  void SetInterval(unsigned v);
-  FVS_PROPERTY(TTimer, bool, Enabled);
-  FVS_PROPERTY(TTimer, unsigned, Interval);
+  FVS_FIELD_PROPERTY_THEN(TTimer, bool, Enabled, enabled_, Update);
+  FVS_FIELD_PROPERTY_THEN(TTimer, unsigned, Interval, interval_, Update);
   TNotifyEvent OnTimer;
 
  private:
@@ -300,15 +262,9 @@ class TImage : public TGraphicControl {
   // the picture is empty); drawing shows at the next paint.
   TCanvas* GetCanvas() const;
   FVS_READ_PROPERTY(TImage, TCanvas*, Canvas);
-  bool GetStretch() const { return stretch_; }
-  void SetStretch(bool v);
-  bool GetCenter() const { return center_; }
-  void SetCenter(bool v);
-  bool GetProportional() const { return proportional_; }
-  void SetProportional(bool v);
-  FVS_PROPERTY(TImage, bool, Stretch);
-  FVS_PROPERTY(TImage, bool, Center);
-  FVS_PROPERTY(TImage, bool, Proportional);
+  FVS_FIELD_PROPERTY_THEN(TImage, bool, Stretch, stretch_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TImage, bool, Center, center_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TImage, bool, Proportional, proportional_, Invalidate);
   bool IncrementalDisplay = false;
 
  protected:
@@ -345,9 +301,7 @@ class TShape : public TGraphicControl {
  public:
   explicit TShape(TComponent* AOwner);
   ~TShape() override;
-  TShapeType GetShape() const { return shape_; }
-  void SetShape(TShapeType v);
-  FVS_PROPERTY(TShape, TShapeType, Shape);
+  FVS_FIELD_PROPERTY_THEN(TShape, TShapeType, Shape, shape_, Invalidate);
   TPen* const Pen;
   TBrush* const Brush;
 
@@ -365,12 +319,8 @@ enum TBevelStyle { bsLowered, bsRaised };
 class TBevel : public TGraphicControl {
  public:
   explicit TBevel(TComponent* AOwner);
-  TBevelShape GetShape() const { return shape_; }
-  void SetShape(TBevelShape v);
-  TBevelStyle GetStyle() const { return style_; }
-  void SetStyle(TBevelStyle v);
-  FVS_PROPERTY(TBevel, TBevelShape, Shape);
-  FVS_PROPERTY(TBevel, TBevelStyle, Style);
+  FVS_FIELD_PROPERTY_THEN(TBevel, TBevelShape, Shape, shape_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TBevel, TBevelStyle, Style, style_, Invalidate);
 
  private:
   friend class BevelWidget;
@@ -385,9 +335,7 @@ using TCanResizeEvent = std::function<void(TObject* Sender, int& NewSize, bool& 
 class TSplitter : public TGraphicControl {
  public:
   explicit TSplitter(TComponent* AOwner);
-  int GetMinSize() const { return minSize_; }
-  void SetMinSize(int v) { minSize_ = v; }
-  FVS_PROPERTY(TSplitter, int, MinSize);
+  FVS_PLAIN_PROPERTY(TSplitter, int, MinSize, minSize_);
   TResizeStyle ResizeStyle = rsPattern;
   bool Beveled = false;
   bool AutoSnap = true;

@@ -301,16 +301,6 @@ void TForm::SetBorderStyle(TFormBorderStyle v) {
   ApplyGeometry();
 }
 
-void TForm::SetFormStyle(TFormStyle v) {
-  formStyle_ = v;
-  ApplyWindowFlags();
-}
-
-void TForm::SetBorderIcons(TBorderIcons v) {
-  borderIcons_ = v;
-  ApplyWindowFlags();
-}
-
 TWindowState TForm::GetWindowState() const {
   if (widget_ && widget_->isVisible()) {
     if (widget_->isMinimized()) return wsMinimized;
@@ -717,7 +707,6 @@ class ScrollBoxWidget : public VclWidget<QScrollArea> {
 };
 int ScrollBarExtent(QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
 }  // namespace
-
 
 TScrollBox::TScrollBox(TComponent* AOwner)
     : TWinControl(AOwner),

@@ -52,33 +52,23 @@ class TForm : public TWinControl {
   void SetClientHeight(int v) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
-  TFormBorderStyle GetBorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TFormBorderStyle v);
-  TPosition GetPosition() const { return position_; }
-  void SetPosition(TPosition v) { position_ = v; }
-  TFormStyle GetFormStyle() const { return formStyle_; }
-  void SetFormStyle(TFormStyle v);
+  FVS_FIELD_PROPERTY(TForm, TFormBorderStyle, BorderStyle, borderStyle_);
+  FVS_PLAIN_PROPERTY(TForm, TPosition, Position, position_);
+  FVS_FIELD_PROPERTY_THEN(TForm, TFormStyle, FormStyle, formStyle_, ApplyWindowFlags);
   TWindowState GetWindowState() const;
   void SetWindowState(TWindowState v);
-  TBorderIcons GetBorderIcons() const { return borderIcons_; }
-  void SetBorderIcons(TBorderIcons v);
+  FVS_FIELD_PROPERTY_THEN(TForm, TBorderIcons, BorderIcons, borderIcons_, ApplyWindowFlags);
   TMainMenu* GetMenu() const { return menu_; }
   void SetMenu(TMainMenu* m);
-  TModalResult GetModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult v);
+  FVS_FIELD_PROPERTY(TForm, TModalResult, ModalResult, modalResult_);
   TWinControl* GetActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* c);
   bool GetActive() const;
   TCanvas* GetCanvas() const;
   TBitmap* GetIcon() const;
 
-  FVS_PROPERTY(TForm, TFormBorderStyle, BorderStyle);
-  FVS_PROPERTY(TForm, TPosition, Position);
-  FVS_PROPERTY(TForm, TFormStyle, FormStyle);
   FVS_PROPERTY(TForm, TWindowState, WindowState);
-  FVS_PROPERTY(TForm, TBorderIcons, BorderIcons);
   FVS_PROPERTY(TForm, TMainMenu*, Menu);
-  FVS_PROPERTY(TForm, TModalResult, ModalResult);
   FVS_PROPERTY(TForm, TWinControl*, ActiveControl);
   FVS_READ_PROPERTY(TForm, bool, Active);
   FVS_READ_PROPERTY(TForm, TCanvas*, Canvas);
@@ -176,14 +166,10 @@ class TControlScrollBar {
   int GetPosition() const;
   void SetPosition(int v);
   int GetRange() const;
-  bool GetVisible() const { return visible_; }
-  void SetVisible(bool v);
-  int GetIncrement() const { return increment_; }
-  void SetIncrement(int v);
+  FVS_FIELD_PROPERTY(TControlScrollBar, bool, Visible, visible_);
+  FVS_FIELD_PROPERTY(TControlScrollBar, int, Increment, increment_);
   FVS_PROPERTY(TControlScrollBar, int, Position);
   FVS_READ_PROPERTY(TControlScrollBar, int, Range);
-  FVS_PROPERTY(TControlScrollBar, bool, Visible);
-  FVS_PROPERTY(TControlScrollBar, int, Increment);
 
  private:
   TScrollBox* box_;
@@ -199,9 +185,7 @@ class TScrollBox : public TWinControl {
   ~TScrollBox() override;
   int GetClientWidth() const override;
   int GetClientHeight() const override;
-  TBorderStyle GetBorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle v);
-  FVS_PROPERTY(TScrollBox, TBorderStyle, BorderStyle);
+  FVS_FIELD_PROPERTY(TScrollBox, TBorderStyle, BorderStyle, borderStyle_);
   TControlScrollBar* const HorzScrollBar;
   TControlScrollBar* const VertScrollBar;
   bool AutoScroll = true;
@@ -257,9 +241,7 @@ class TApplication : public TComponent {
   void Terminate();
   bool GetTerminated() const { return terminated_; }
   FVS_READ_PROPERTY(TApplication, bool, Terminated);
-  UnicodeString GetTitle() const { return title_; }
-  void SetTitle(UnicodeString v);
-  FVS_PROPERTY(TApplication, UnicodeString, Title);
+  FVS_FIELD_PROPERTY(TApplication, UnicodeString, Title, title_);
   TForm* GetMainForm() const { return mainForm_; }
   FVS_READ_PROPERTY(TApplication, TForm*, MainForm);
   UnicodeString GetExeName() const;

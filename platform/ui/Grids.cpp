@@ -530,21 +530,6 @@ void TDrawGrid::SetSelection(TGridRect v) {
   Invalidate();
 }
 
-void TDrawGrid::SetDefaultDrawing(bool v) {
-  defaultDrawing_ = v;
-  Invalidate();
-}
-
-void TDrawGrid::SetFixedColor(TColor v) {
-  fixedColor_ = v;
-  Invalidate();
-}
-
-void TDrawGrid::SetScrollBars(TScrollStyle v) {
-  scrollBars_ = v;
-  UpdateScrollBars();
-}
-
 void TDrawGrid::SetBorderStyle(TBorderStyle v) {
   borderStyle_ = v;
   static_cast<QAbstractScrollArea*>(widget_)->setFrameStyle(v == bsNone ? QFrame::NoFrame

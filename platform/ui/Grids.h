@@ -35,74 +35,40 @@ class TDrawGrid : public TWinControl {
   explicit TDrawGrid(TComponent* AOwner);
   ~TDrawGrid() override;
 
-  int GetColCount() const { return colCount_; }
   // Cells in the kept range keep their texts; cut ones are cleared.
-  void SetColCount(int v);
-  int GetRowCount() const { return rowCount_; }
-  void SetRowCount(int v);
-  int GetFixedCols() const { return fixedCols_; }
+  FVS_FIELD_PROPERTY(TDrawGrid, int, ColCount, colCount_);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, RowCount, rowCount_);
   // Must stay below ColCount (as in VCL, an exception otherwise).
-  void SetFixedCols(int v);
-  int GetFixedRows() const { return fixedRows_; }
-  void SetFixedRows(int v);
-  int GetDefaultColWidth() const { return defColWidth_; }
+  FVS_FIELD_PROPERTY(TDrawGrid, int, FixedCols, fixedCols_);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, FixedRows, fixedRows_);
   // Resets every column to the new width.
-  void SetDefaultColWidth(int v);
-  int GetDefaultRowHeight() const { return defRowHeight_; }
-  void SetDefaultRowHeight(int v);
-  int GetGridLineWidth() const { return lineWidth_; }
-  void SetGridLineWidth(int v);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, DefaultColWidth, defColWidth_);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, DefaultRowHeight, defRowHeight_);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, GridLineWidth, lineWidth_);
   int GetColWidths(int i) const;
   void SetColWidths(int i, int v);
   int GetRowHeights(int i) const;
   void SetRowHeights(int i, int v);
-  TGridOptions GetOptions() const { return options_; }
-  void SetOptions(TGridOptions v);
-  int GetCol() const { return col_; }
+  FVS_FIELD_PROPERTY(TDrawGrid, TGridOptions, Options, options_);
   // Moving the current cell from code runs OnSelectCell (which may
   // refuse) and OnClick, as in VCL.
-  void SetCol(int v);
-  int GetRow() const { return row_; }
-  void SetRow(int v);
-  int GetTopRow() const { return topRow_; }
-  void SetTopRow(int v);
-  int GetLeftCol() const { return leftCol_; }
-  void SetLeftCol(int v);
-  TGridRect GetSelection() const { return sel_; }
-  void SetSelection(TGridRect v);
-  bool GetDefaultDrawing() const { return defaultDrawing_; }
-  void SetDefaultDrawing(bool v);
-  TColor GetFixedColor() const { return fixedColor_; }
-  void SetFixedColor(TColor v);
-  TScrollStyle GetScrollBars() const { return scrollBars_; }
-  void SetScrollBars(TScrollStyle v);
-  TBorderStyle GetBorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle v);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, Col, col_);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, Row, row_);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, TopRow, topRow_);
+  FVS_FIELD_PROPERTY(TDrawGrid, int, LeftCol, leftCol_);
+  FVS_FIELD_PROPERTY(TDrawGrid, TGridRect, Selection, sel_);
+  FVS_FIELD_PROPERTY_THEN(TDrawGrid, bool, DefaultDrawing, defaultDrawing_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TDrawGrid, TColor, FixedColor, fixedColor_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TDrawGrid, TScrollStyle, ScrollBars, scrollBars_, UpdateScrollBars);
+  FVS_FIELD_PROPERTY(TDrawGrid, TBorderStyle, BorderStyle, borderStyle_);
   bool GetEditorMode() const;
   void SetEditorMode(bool v);
   int GetVisibleColCount() const;
   int GetVisibleRowCount() const;
   TCanvas* GetCanvas() const;
 
-  FVS_PROPERTY(TDrawGrid, int, ColCount);
-  FVS_PROPERTY(TDrawGrid, int, RowCount);
-  FVS_PROPERTY(TDrawGrid, int, FixedCols);
-  FVS_PROPERTY(TDrawGrid, int, FixedRows);
-  FVS_PROPERTY(TDrawGrid, int, DefaultColWidth);
-  FVS_PROPERTY(TDrawGrid, int, DefaultRowHeight);
-  FVS_PROPERTY(TDrawGrid, int, GridLineWidth);
   FVS_INDEXED_PROPERTY(TDrawGrid, int, ColWidths);
   FVS_INDEXED_PROPERTY(TDrawGrid, int, RowHeights);
-  FVS_PROPERTY(TDrawGrid, TGridOptions, Options);
-  FVS_PROPERTY(TDrawGrid, int, Col);
-  FVS_PROPERTY(TDrawGrid, int, Row);
-  FVS_PROPERTY(TDrawGrid, int, TopRow);
-  FVS_PROPERTY(TDrawGrid, int, LeftCol);
-  FVS_PROPERTY(TDrawGrid, TGridRect, Selection);
-  FVS_PROPERTY(TDrawGrid, bool, DefaultDrawing);
-  FVS_PROPERTY(TDrawGrid, TColor, FixedColor);
-  FVS_PROPERTY(TDrawGrid, TScrollStyle, ScrollBars);
-  FVS_PROPERTY(TDrawGrid, TBorderStyle, BorderStyle);
   FVS_PROPERTY(TDrawGrid, bool, EditorMode);
   FVS_READ_PROPERTY(TDrawGrid, int, VisibleColCount);
   FVS_READ_PROPERTY(TDrawGrid, int, VisibleRowCount);

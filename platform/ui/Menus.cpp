@@ -221,11 +221,6 @@ void TMenuItem::Rebuild() {
   if (action_ && !menu_) action_->setMenu(items_.empty() ? nullptr : submenu_);
 }
 
-void TMenuItem::SetCaption(UnicodeString v) {
-  caption_ = std::move(v);
-  UpdateAction();
-}
-
 void TMenuItem::SetChecked(bool v) {
   if (v && radioItem_ && parent_)
     for (TMenuItem* s : parent_->items_)
@@ -234,46 +229,6 @@ void TMenuItem::SetChecked(bool v) {
         s->UpdateAction();
       }
   checked_ = v;
-  UpdateAction();
-}
-
-void TMenuItem::SetRadioItem(bool v) {
-  radioItem_ = v;
-  UpdateAction();
-}
-
-void TMenuItem::SetEnabled(bool v) {
-  enabled_ = v;
-  UpdateAction();
-}
-
-void TMenuItem::SetVisible(bool v) {
-  visible_ = v;
-  UpdateAction();
-}
-
-void TMenuItem::SetShortCut(TShortCut v) {
-  shortCut_ = v;
-  UpdateAction();
-}
-
-void TMenuItem::SetAutoCheck(bool v) {
-  autoCheck_ = v;
-  UpdateAction();
-}
-
-void TMenuItem::SetHint(UnicodeString v) {
-  hint_ = std::move(v);
-  UpdateAction();
-}
-
-void TMenuItem::SetImageIndex(int v) {
-  imageIndex_ = v;
-  UpdateAction();
-}
-
-void TMenuItem::SetDefault(bool v) {
-  default_ = v;
   UpdateAction();
 }
 

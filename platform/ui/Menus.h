@@ -24,46 +24,24 @@ class TMenuItem : public TComponent {
   explicit TMenuItem(TComponent* AOwner);
   ~TMenuItem() override;
 
-  UnicodeString GetCaption() const { return caption_; }
-  void SetCaption(UnicodeString v);
-  bool GetChecked() const { return checked_; }
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, UnicodeString, Caption, caption_, UpdateAction);
   // Checking a radio item unchecks the radio items of its group.
-  void SetChecked(bool v);
-  bool GetRadioItem() const { return radioItem_; }
-  void SetRadioItem(bool v);
-  int GetGroupIndex() const { return groupIndex_; }
-  void SetGroupIndex(int v) { groupIndex_ = v; }
-  bool GetEnabled() const { return enabled_; }
-  void SetEnabled(bool v);
-  bool GetVisible() const { return visible_; }
-  void SetVisible(bool v);
-  TShortCut GetShortCut() const { return shortCut_; }
-  void SetShortCut(TShortCut v);
-  bool GetAutoCheck() const { return autoCheck_; }
-  void SetAutoCheck(bool v);
-  UnicodeString GetHint() const { return hint_; }
-  void SetHint(UnicodeString v);
-  int GetImageIndex() const { return imageIndex_; }
-  void SetImageIndex(int v);
-  bool GetDefault() const { return default_; }
-  void SetDefault(bool v);
+  FVS_FIELD_PROPERTY(TMenuItem, bool, Checked, checked_);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, bool, RadioItem, radioItem_, UpdateAction);
+  FVS_PLAIN_PROPERTY(TMenuItem, int, GroupIndex, groupIndex_);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, bool, Enabled, enabled_, UpdateAction);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, bool, Visible, visible_, UpdateAction);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, TShortCut, ShortCut, shortCut_, UpdateAction);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, bool, AutoCheck, autoCheck_, UpdateAction);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, UnicodeString, Hint, hint_, UpdateAction);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, int, ImageIndex, imageIndex_, UpdateAction);
+  FVS_FIELD_PROPERTY_THEN(TMenuItem, bool, Default, default_, UpdateAction);
   int GetCount() const { return static_cast<int>(items_.size()); }
   TMenuItem* GetItems(int i) const;
   TMenuItem* GetParent() const { return parent_; }
   int GetMenuIndex() const;
   void SetMenuIndex(int v);
 
-  FVS_PROPERTY(TMenuItem, UnicodeString, Caption);
-  FVS_PROPERTY(TMenuItem, bool, Checked);
-  FVS_PROPERTY(TMenuItem, bool, RadioItem);
-  FVS_PROPERTY(TMenuItem, int, GroupIndex);
-  FVS_PROPERTY(TMenuItem, bool, Enabled);
-  FVS_PROPERTY(TMenuItem, bool, Visible);
-  FVS_PROPERTY(TMenuItem, TShortCut, ShortCut);
-  FVS_PROPERTY(TMenuItem, bool, AutoCheck);
-  FVS_PROPERTY(TMenuItem, UnicodeString, Hint);
-  FVS_PROPERTY(TMenuItem, int, ImageIndex);
-  FVS_PROPERTY(TMenuItem, bool, Default);
   FVS_READ_PROPERTY(TMenuItem, int, Count);
   FVS_INDEXED_READ_PROPERTY(TMenuItem, TMenuItem*, Items);
   FVS_READ_PROPERTY(TMenuItem, TMenuItem*, Parent);
@@ -112,9 +90,7 @@ class TMenu : public TComponent {
   ~TMenu() override;
   // The invisible root item; its sub-items are the menu's entries.
   TMenuItem* const Items;
-  TImageList* GetImages() const { return images_; }
-  void SetImages(TImageList* v);
-  FVS_PROPERTY(TMenu, TImageList*, Images);
+  FVS_FIELD_PROPERTY(TMenu, TImageList*, Images, images_);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

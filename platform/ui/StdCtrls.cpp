@@ -113,16 +113,6 @@ void TLabel::ApplyColor() {
   TGraphicControl::ApplyColor();
 }
 
-void TLabel::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  Invalidate();
-}
-
-void TLabel::SetLayout(TTextLayout v) {
-  layout_ = v;
-  Invalidate();
-}
-
 void TLabel::SetWordWrap(bool v) {
   wordWrap_ = v;
   AdjustSize();
@@ -189,11 +179,6 @@ void TStaticText::TextChanged() {
 
 void TStaticText::ApplyColor() {
   TWinControl::ApplyColor();
-}
-
-void TStaticText::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  Invalidate();
 }
 
 void TStaticText::SetBorderStyle(TStaticBorderStyle v) {
@@ -1164,11 +1149,6 @@ void TComboBox::SetSorted(bool v) {
   }
 }
 
-void TComboBox::SetItemHeight(int v) {
-  itemHeight_ = v;
-  Invalidate();
-}
-
 void TComboBox::SetMaxLength(int v) {
   maxLength_ = v;
   if (QLineEdit* le = static_cast<QComboBox*>(widget_)->lineEdit()) le->setMaxLength(v > 0 ? v : 32767);
@@ -1566,16 +1546,6 @@ void TScrollBar::SetParams(int pos, int mn, int mx) {
   position_ = pos;
   SyncWidget();
   if (changed && OnChange && !Destroying()) OnChange(this);
-}
-
-void TScrollBar::SetSmallChange(int v) {
-  smallChange_ = v;
-  SyncWidget();
-}
-
-void TScrollBar::SetLargeChange(int v) {
-  largeChange_ = v;
-  SyncWidget();
 }
 
 void TScrollBar::SetPageSize(int v) {

@@ -25,18 +25,10 @@ enum TStaticBorderStyle { sbsNone, sbsSingle, sbsSunken };
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* AOwner);
-  TAlignment GetAlignment() const { return alignment_; }
-  void SetAlignment(TAlignment v);
-  TTextLayout GetLayout() const { return layout_; }
-  void SetLayout(TTextLayout v);
-  bool GetWordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool v);
-  bool GetShowAccelChar() const { return showAccelChar_; }
-  void SetShowAccelChar(bool v);
-  FVS_PROPERTY(TLabel, TAlignment, Alignment);
-  FVS_PROPERTY(TLabel, TTextLayout, Layout);
-  FVS_PROPERTY(TLabel, bool, WordWrap);
-  FVS_PROPERTY(TLabel, bool, ShowAccelChar);
+  FVS_FIELD_PROPERTY_THEN(TLabel, TAlignment, Alignment, alignment_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TLabel, TTextLayout, Layout, layout_, Invalidate);
+  FVS_FIELD_PROPERTY(TLabel, bool, WordWrap, wordWrap_);
+  FVS_FIELD_PROPERTY(TLabel, bool, ShowAccelChar, showAccelChar_);
   // Gets the focus when the label's accelerator is used.
   TWinControl* FocusControl = nullptr;
 
@@ -57,12 +49,8 @@ class TLabel : public TGraphicControl {
 class TStaticText : public TWinControl {
  public:
   explicit TStaticText(TComponent* AOwner);
-  TAlignment GetAlignment() const { return alignment_; }
-  void SetAlignment(TAlignment v);
-  TStaticBorderStyle GetBorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TStaticBorderStyle v);
-  FVS_PROPERTY(TStaticText, TAlignment, Alignment);
-  FVS_PROPERTY(TStaticText, TStaticBorderStyle, BorderStyle);
+  FVS_FIELD_PROPERTY_THEN(TStaticText, TAlignment, Alignment, alignment_, Invalidate);
+  FVS_FIELD_PROPERTY(TStaticText, TStaticBorderStyle, BorderStyle, borderStyle_);
 
  protected:
   void AdjustSize() override;
@@ -84,15 +72,9 @@ class TButtonControl : public TWinControl {
 class TButton : public TButtonControl {
  public:
   explicit TButton(TComponent* AOwner);
-  bool GetDefault() const { return default_; }
-  void SetDefault(bool v);
-  bool GetCancel() const { return cancel_; }
-  void SetCancel(bool v) { cancel_ = v; }
-  TModalResult GetModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult v) { modalResult_ = v; }
-  FVS_PROPERTY(TButton, bool, Default);
-  FVS_PROPERTY(TButton, bool, Cancel);
-  FVS_PROPERTY(TButton, TModalResult, ModalResult);
+  FVS_FIELD_PROPERTY(TButton, bool, Default, default_);
+  FVS_PLAIN_PROPERTY(TButton, bool, Cancel, cancel_);
+  FVS_PLAIN_PROPERTY(TButton, TModalResult, ModalResult, modalResult_);
   // Passes ModalResult to the form, then runs OnClick.
   void Click() override;
 
@@ -113,16 +95,10 @@ class TCheckBox : public TButtonControl {
   bool GetChecked() const { return state_ == cbChecked; }
   // Runs OnClick when the state changes (as a click does).
   void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
-  TCheckBoxState GetState() const { return state_; }
-  void SetState(TCheckBoxState v);
-  bool GetAllowGrayed() const { return allowGrayed_; }
-  void SetAllowGrayed(bool v);
-  TAlignment GetAlignment() const { return alignment_; }
-  void SetAlignment(TAlignment v);
+  FVS_FIELD_PROPERTY(TCheckBox, TCheckBoxState, State, state_);
+  FVS_FIELD_PROPERTY(TCheckBox, bool, AllowGrayed, allowGrayed_);
+  FVS_FIELD_PROPERTY(TCheckBox, TAlignment, Alignment, alignment_);
   FVS_PROPERTY(TCheckBox, bool, Checked);
-  FVS_PROPERTY(TCheckBox, TCheckBoxState, State);
-  FVS_PROPERTY(TCheckBox, bool, AllowGrayed);
-  FVS_PROPERTY(TCheckBox, TAlignment, Alignment);
   // The state a click gives: unchecked -> (grayed ->) checked -> unchecked.
   void Toggle();
   bool WordWrap = false;
@@ -139,14 +115,10 @@ class TCheckBox : public TButtonControl {
 class TRadioButton : public TButtonControl {
  public:
   explicit TRadioButton(TComponent* AOwner);
-  bool GetChecked() const { return checked_; }
   // Checking one unchecks its sibling radio buttons; OnClick runs when it
   // becomes checked.
-  void SetChecked(bool v);
-  TAlignment GetAlignment() const { return alignment_; }
-  void SetAlignment(TAlignment v) { alignment_ = v; }
-  FVS_PROPERTY(TRadioButton, bool, Checked);
-  FVS_PROPERTY(TRadioButton, TAlignment, Alignment);
+  FVS_FIELD_PROPERTY(TRadioButton, bool, Checked, checked_);
+  FVS_PLAIN_PROPERTY(TRadioButton, TAlignment, Alignment, alignment_);
 
  protected:
   void TextChanged() override;
@@ -170,24 +142,20 @@ class TCustomEdit : public TWinControl {
   virtual void SetSelLength(int v) = 0;
   virtual UnicodeString GetSelText() const = 0;
   virtual void SetSelText(UnicodeString v) = 0;
-  bool GetModified() const { return modified_; }
-  void SetModified(bool v) { modified_ = v; }
+  FVS_PLAIN_PROPERTY(TCustomEdit, bool, Modified, modified_);
   TAlignment GetAlignment() const { return alignment_; }
   virtual void SetAlignment(TAlignment v) = 0;
   TBorderStyle GetBorderStyle() const { return borderStyle_; }
   virtual void SetBorderStyle(TBorderStyle v);
-  bool GetHideSelection() const { return hideSelection_; }
-  void SetHideSelection(bool v) { hideSelection_ = v; }
+  FVS_PLAIN_PROPERTY(TCustomEdit, bool, HideSelection, hideSelection_);
 
   FVS_PROPERTY(TCustomEdit, bool, ReadOnly);
   FVS_PROPERTY(TCustomEdit, int, MaxLength);
   FVS_PROPERTY(TCustomEdit, int, SelStart);
   FVS_PROPERTY(TCustomEdit, int, SelLength);
   FVS_PROPERTY(TCustomEdit, UnicodeString, SelText);
-  FVS_PROPERTY(TCustomEdit, bool, Modified);
   FVS_PROPERTY(TCustomEdit, TAlignment, Alignment);
   FVS_PROPERTY(TCustomEdit, TBorderStyle, BorderStyle);
-  FVS_PROPERTY(TCustomEdit, bool, HideSelection);
   bool AutoSelect = true;
 
   void Clear() { SetText(UnicodeString()); }
@@ -233,13 +201,9 @@ class TEdit : public TCustomEdit {
   void PasteFromClipboard() override;
   wchar_t GetPasswordChar() const { return passwordChar_; }
   void SetPasswordChar(wchar_t c);
-  TEditCharCase GetCharCase() const { return charCase_; }
-  void SetCharCase(TEditCharCase v) { charCase_ = v; }
-  bool GetNumbersOnly() const { return numbersOnly_; }
-  void SetNumbersOnly(bool v) { numbersOnly_ = v; }
+  FVS_PLAIN_PROPERTY(TEdit, TEditCharCase, CharCase, charCase_);
+  FVS_PLAIN_PROPERTY(TEdit, bool, NumbersOnly, numbersOnly_);
   FVS_PROPERTY(TEdit, wchar_t, PasswordChar);
-  FVS_PROPERTY(TEdit, TEditCharCase, CharCase);
-  FVS_PROPERTY(TEdit, bool, NumbersOnly);
 
  protected:
   bool KeyDownHook(WORD& key, TShiftState shift) override;
@@ -256,9 +220,7 @@ class TEdit : public TCustomEdit {
 class TMaskEdit : public TEdit {
  public:
   explicit TMaskEdit(TComponent* AOwner);
-  UnicodeString GetEditMask() const { return editMask_; }
-  void SetEditMask(UnicodeString v);
-  FVS_PROPERTY(TMaskEdit, UnicodeString, EditMask);
+  FVS_FIELD_PROPERTY(TMaskEdit, UnicodeString, EditMask, editMask_);
   UnicodeString GetEditText() const;
   FVS_READ_PROPERTY(TMaskEdit, UnicodeString, EditText);
 
@@ -309,18 +271,10 @@ class TCustomMemo : public TCustomEdit {
   void PasteFromClipboard() override;
 
   TStrings* const Lines;
-  TScrollStyle GetScrollBars() const { return scrollBars_; }
-  void SetScrollBars(TScrollStyle v);
-  bool GetWordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool v);
-  bool GetWantReturns() const { return wantReturns_; }
-  void SetWantReturns(bool v) { wantReturns_ = v; }
-  bool GetWantTabs() const { return wantTabs_; }
-  void SetWantTabs(bool v);
-  FVS_PROPERTY(TCustomMemo, TScrollStyle, ScrollBars);
-  FVS_PROPERTY(TCustomMemo, bool, WordWrap);
-  FVS_PROPERTY(TCustomMemo, bool, WantReturns);
-  FVS_PROPERTY(TCustomMemo, bool, WantTabs);
+  FVS_FIELD_PROPERTY(TCustomMemo, TScrollStyle, ScrollBars, scrollBars_);
+  FVS_FIELD_PROPERTY(TCustomMemo, bool, WordWrap, wordWrap_);
+  FVS_PLAIN_PROPERTY(TCustomMemo, bool, WantReturns, wantReturns_);
+  FVS_FIELD_PROPERTY(TCustomMemo, bool, WantTabs, wantTabs_);
   // Scrolls so that the caret is visible.
   void ScrollToCaret();
   // The caret position as column (X) and line (Y).
@@ -397,25 +351,17 @@ class TComboBox : public TWinControl {
   void SetItemIndex(int i);
   UnicodeString GetText() const override;
   void SetText(UnicodeString v) override;
-  TComboBoxStyle GetStyle() const { return style_; }
-  void SetStyle(TComboBoxStyle v);
-  int GetDropDownCount() const { return dropDownCount_; }
-  void SetDropDownCount(int v);
+  FVS_FIELD_PROPERTY(TComboBox, TComboBoxStyle, Style, style_);
+  FVS_FIELD_PROPERTY(TComboBox, int, DropDownCount, dropDownCount_);
   bool GetSorted() const;
   void SetSorted(bool v);
-  int GetItemHeight() const { return itemHeight_; }
-  void SetItemHeight(int v);
-  int GetMaxLength() const { return maxLength_; }
-  void SetMaxLength(int v);
+  FVS_FIELD_PROPERTY_THEN(TComboBox, int, ItemHeight, itemHeight_, Invalidate);
+  FVS_FIELD_PROPERTY(TComboBox, int, MaxLength, maxLength_);
   bool GetDroppedDown() const;
   void SetDroppedDown(bool v);
   TCanvas* GetCanvas() const;
   FVS_PROPERTY(TComboBox, int, ItemIndex);
-  FVS_PROPERTY(TComboBox, TComboBoxStyle, Style);
-  FVS_PROPERTY(TComboBox, int, DropDownCount);
   FVS_PROPERTY(TComboBox, bool, Sorted);
-  FVS_PROPERTY(TComboBox, int, ItemHeight);
-  FVS_PROPERTY(TComboBox, int, MaxLength);
   FVS_PROPERTY(TComboBox, bool, DroppedDown);
   FVS_READ_PROPERTY(TComboBox, TCanvas*, Canvas);
   bool AutoComplete = true;
@@ -460,28 +406,22 @@ class TListBox : public TWinControl {
   int GetItemIndex() const;
   // Selects from code (no OnClick).
   void SetItemIndex(int i);
-  bool GetMultiSelect() const { return multiSelect_; }
-  void SetMultiSelect(bool v);
+  FVS_FIELD_PROPERTY(TListBox, bool, MultiSelect, multiSelect_);
   bool GetSelected(int i) const;
   void SetSelected(int i, bool v);
   int GetSelCount() const;
   bool GetSorted() const;
   void SetSorted(bool v);
-  TListBoxStyle GetStyle() const { return style_; }
-  void SetStyle(TListBoxStyle v);
-  int GetItemHeight() const { return itemHeight_; }
-  void SetItemHeight(int v);
+  FVS_FIELD_PROPERTY(TListBox, TListBoxStyle, Style, style_);
+  FVS_FIELD_PROPERTY(TListBox, int, ItemHeight, itemHeight_);
   int GetTopIndex() const;
   void SetTopIndex(int v);
   int GetCount() const { return Items->GetCount(); }
   TCanvas* GetCanvas() const;
   FVS_PROPERTY(TListBox, int, ItemIndex);
-  FVS_PROPERTY(TListBox, bool, MultiSelect);
   FVS_INDEXED_PROPERTY(TListBox, bool, Selected);
   FVS_READ_PROPERTY(TListBox, int, SelCount);
   FVS_PROPERTY(TListBox, bool, Sorted);
-  FVS_PROPERTY(TListBox, TListBoxStyle, Style);
-  FVS_PROPERTY(TListBox, int, ItemHeight);
   FVS_PROPERTY(TListBox, int, TopIndex);
   FVS_READ_PROPERTY(TListBox, int, Count);
   FVS_READ_PROPERTY(TListBox, TCanvas*, Canvas);
@@ -523,8 +463,7 @@ class TGroupBox : public TWinControl {
 class TScrollBar : public TWinControl {
  public:
   explicit TScrollBar(TComponent* AOwner);
-  TScrollBarKind GetKind() const { return kind_; }
-  void SetKind(TScrollBarKind v);
+  FVS_FIELD_PROPERTY(TScrollBar, TScrollBarKind, Kind, kind_);
   int GetMin() const { return min_; }
   void SetMin(int v) { SetParams(position_, v, max_); }
   int GetMax() const { return max_; }
@@ -532,19 +471,12 @@ class TScrollBar : public TWinControl {
   int GetPosition() const { return position_; }
   // Fires OnChange when the position changes (from code as well).
   void SetPosition(int v) { SetParams(v, min_, max_); }
-  int GetSmallChange() const { return smallChange_; }
-  void SetSmallChange(int v);
-  int GetLargeChange() const { return largeChange_; }
-  void SetLargeChange(int v);
-  int GetPageSize() const { return pageSize_; }
-  void SetPageSize(int v);
-  FVS_PROPERTY(TScrollBar, TScrollBarKind, Kind);
+  FVS_FIELD_PROPERTY_THEN(TScrollBar, int, SmallChange, smallChange_, SyncWidget);
+  FVS_FIELD_PROPERTY_THEN(TScrollBar, int, LargeChange, largeChange_, SyncWidget);
+  FVS_FIELD_PROPERTY(TScrollBar, int, PageSize, pageSize_);
   FVS_PROPERTY(TScrollBar, int, Min);
   FVS_PROPERTY(TScrollBar, int, Max);
   FVS_PROPERTY(TScrollBar, int, Position);
-  FVS_PROPERTY(TScrollBar, int, SmallChange);
-  FVS_PROPERTY(TScrollBar, int, LargeChange);
-  FVS_PROPERTY(TScrollBar, int, PageSize);
   void SetParams(int APosition, int AMin, int AMax);
   // A scroll by the user: OnScroll (may change the position), then the
   // position is set (OnChange).
