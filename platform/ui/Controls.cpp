@@ -671,10 +671,6 @@ TRect TWinControl::AlignRect() const {
   return r;
 }
 
-namespace {
-struct Marg {
-  int l = 0, t = 0, r = 0, b = 0;
-};
 Marg MarginsOf(TControl* c) {
   Marg m;
   if (c->GetAlignWithMargins()) {
@@ -685,6 +681,21 @@ Marg MarginsOf(TControl* c) {
     m.b = mm->GetBottom();
   }
   return m;
+}
+
+namespace {
+// A free control follows its parent's change d along one axis: anchored
+// on both sides it stretches, on the far side alone it moves, with
+// neither it stays centred.
+void FollowAnchors(bool nearSide, bool farSide, int d, int& pos, int& size) {
+  if (farSide) {
+    if (nearSide)
+      size += d;
+    else
+      pos += d;
+  } else if (!nearSide) {
+    pos += d / 2;
+  }
 }
 }  // namespace
 
@@ -747,22 +758,8 @@ void TWinControl::AlignControls() {
     if (a == TAnchors{akLeft, akTop}) continue;
     int dw = pw - c->anchorPW_, dh = ph - c->anchorPH_;
     int l = c->anchorLeft_, w = c->anchorW_, t = c->anchorTop_, h = c->anchorH_;
-    if (a.Contains(akRight)) {
-      if (a.Contains(akLeft))
-        w += dw;
-      else
-        l += dw;
-    } else if (!a.Contains(akLeft)) {
-      l += dw / 2;
-    }
-    if (a.Contains(akBottom)) {
-      if (a.Contains(akTop))
-        h += dh;
-      else
-        t += dh;
-    } else if (!a.Contains(akTop)) {
-      t += dh / 2;
-    }
+    FollowAnchors(a.Contains(akLeft), a.Contains(akRight), dw, l, w);
+    FollowAnchors(a.Contains(akTop), a.Contains(akBottom), dh, t, h);
     c->SetBoundsFromLayout(l, t, w, h);
   }
 }

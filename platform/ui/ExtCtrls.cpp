@@ -137,60 +137,31 @@ void TFlowPanel::AlignControls() {
                          flowStyle_ == fsTopBottomRightLeft || flowStyle_ == fsBottomTopRightLeft;
   const bool fromBottom = flowStyle_ == fsLeftRightBottomTop || flowStyle_ == fsRightLeftBottomTop ||
                           flowStyle_ == fsBottomTopLeftRight || flowStyle_ == fsBottomTopRightLeft;
-  int x = fromRight ? r.Right : r.Left;
-  int y = fromBottom ? r.Bottom : r.Top;
-  int lineMax = 0;  // height (horizontal flow) or width (vertical flow) of the current line
+  // Worked along the flow (x for rows, y for columns) and across it, so
+  // that one pass serves all eight styles.
+  const bool backAlong = horizontal ? fromRight : fromBottom;
+  const bool backAcross = horizontal ? fromBottom : fromRight;
+  const int lo = horizontal ? r.Left : r.Top, hi = horizontal ? r.Right : r.Bottom;
+  int along = backAlong ? hi : lo;
+  int across = horizontal ? (fromBottom ? r.Bottom : r.Top) : (fromRight ? r.Right : r.Left);
+  int lineMax = 0;  // extent across the flow of the current line
   for (TControl* c : controls_) {
     if (!c->GetVisible()) continue;
-    int ml = 0, mt = 0, mr = 0, mb = 0;
-    if (c->GetAlignWithMargins()) {
-      TMargins* m = c->GetMargins();
-      ml = m->GetLeft(), mt = m->GetTop(), mr = m->GetRight(), mb = m->GetBottom();
+    const Marg m = MarginsOf(c);
+    const int cw = c->GetWidth() + m.l + m.r, ch = c->GetHeight() + m.t + m.b;
+    const int sizeAlong = horizontal ? cw : ch, sizeAcross = horizontal ? ch : cw;
+    const bool full = backAlong ? along - sizeAlong < lo && along < hi : along + sizeAlong > hi && along > lo;
+    if (autoWrap_ && full) {
+      along = backAlong ? hi : lo;
+      across += backAcross ? -lineMax : lineMax;
+      lineMax = 0;
     }
-    const int cw = c->GetWidth() + ml + mr, ch = c->GetHeight() + mt + mb;
-    if (horizontal) {
-      if (fromRight) {
-        if (autoWrap_ && x - cw < r.Left && x < r.Right) {
-          x = r.Right;
-          y += fromBottom ? -lineMax : lineMax;
-          lineMax = 0;
-        }
-        x -= cw;
-        int top = fromBottom ? y - ch : y;
-        VclBridge::SetBoundsFromLayout(c, x + ml, top + mt, c->GetWidth(), c->GetHeight());
-      } else {
-        if (autoWrap_ && x + cw > r.Right && x > r.Left) {
-          x = r.Left;
-          y += fromBottom ? -lineMax : lineMax;
-          lineMax = 0;
-        }
-        int top = fromBottom ? y - ch : y;
-        VclBridge::SetBoundsFromLayout(c, x + ml, top + mt, c->GetWidth(), c->GetHeight());
-        x += cw;
-      }
-      lineMax = std::max(lineMax, ch);
-    } else {
-      if (fromBottom) {
-        if (autoWrap_ && y - ch < r.Top && y < r.Bottom) {
-          y = r.Bottom;
-          x += fromRight ? -lineMax : lineMax;
-          lineMax = 0;
-        }
-        y -= ch;
-        int left = fromRight ? x - cw : x;
-        VclBridge::SetBoundsFromLayout(c, left + ml, y + mt, c->GetWidth(), c->GetHeight());
-      } else {
-        if (autoWrap_ && y + ch > r.Bottom && y > r.Top) {
-          y = r.Top;
-          x += fromRight ? -lineMax : lineMax;
-          lineMax = 0;
-        }
-        int left = fromRight ? x - cw : x;
-        VclBridge::SetBoundsFromLayout(c, left + ml, y + mt, c->GetWidth(), c->GetHeight());
-        y += ch;
-      }
-      lineMax = std::max(lineMax, cw);
-    }
+    if (backAlong) along -= sizeAlong;
+    const int startAlong = along, startAcross = backAcross ? across - sizeAcross : across;
+    if (!backAlong) along += sizeAlong;
+    const int left = horizontal ? startAlong : startAcross, top = horizontal ? startAcross : startAlong;
+    VclBridge::SetBoundsFromLayout(c, left + m.l, top + m.t, c->GetWidth(), c->GetHeight());
+    lineMax = std::max(lineMax, sizeAcross);
   }
 }
 
@@ -396,6 +367,22 @@ TRect TGridPanel::CellRect(int col, int row) const {
   return TRect(x, y, x + cw[static_cast<size_t>(col)], y + rh[static_cast<size_t>(row)]);
 }
 
+namespace {
+// A child across one axis of its cell [from, to): stretched (alClient or
+// both anchors), at one side, or centred with neither anchor.
+void FitInCell(bool stretch, bool nearSide, bool farSide, int from, int to, int& pos, int& size) {
+  if (stretch || (nearSide && farSide)) {
+    pos = from, size = to - from;
+  } else if (nearSide) {
+    pos = from;
+  } else if (farSide) {
+    pos = to - size;
+  } else {
+    pos = from + (to - from - size) / 2;
+  }
+}
+}  // namespace
+
 void TGridPanel::AlignControls() {
   TRect r = AlignRect();
   auto cw = Sizes(*cols_, r.Width(), true);
@@ -410,33 +397,13 @@ void TGridPanel::AlignControls() {
     int c1 = std::min(nc, it->column_ + it->columnSpan_), r1 = std::min(nr, it->row_ + it->rowSpan_);
     int cl = xs[static_cast<size_t>(it->column_)], ct = ys[static_cast<size_t>(it->row_)];
     int cr = xs[static_cast<size_t>(c1)], cb = ys[static_cast<size_t>(r1)];
-    int ml = 0, mt = 0, mr = 0, mb = 0;
-    if (c->GetAlignWithMargins()) {
-      TMargins* m = c->GetMargins();
-      ml = m->GetLeft(), mt = m->GetTop(), mr = m->GetRight(), mb = m->GetBottom();
-    }
-    cl += ml, ct += mt, cr -= mr, cb -= mb;
+    const Marg m = MarginsOf(c);
+    cl += m.l, ct += m.t, cr -= m.r, cb -= m.b;
     TAnchors a = c->GetAnchors();
     bool client = c->GetAlign() == alClient;
     int w = c->GetWidth(), h = c->GetHeight(), x, y;
-    if (client || (a.Contains(akLeft) && a.Contains(akRight))) {
-      x = cl, w = cr - cl;
-    } else if (a.Contains(akLeft)) {
-      x = cl;
-    } else if (a.Contains(akRight)) {
-      x = cr - w;
-    } else {
-      x = cl + (cr - cl - w) / 2;
-    }
-    if (client || (a.Contains(akTop) && a.Contains(akBottom))) {
-      y = ct, h = cb - ct;
-    } else if (a.Contains(akTop)) {
-      y = ct;
-    } else if (a.Contains(akBottom)) {
-      y = cb - h;
-    } else {
-      y = ct + (cb - ct - h) / 2;
-    }
+    FitInCell(client, a.Contains(akLeft), a.Contains(akRight), cl, cr, x, w);
+    FitInCell(client, a.Contains(akTop), a.Contains(akBottom), ct, cb, y, h);
     VclBridge::SetBoundsFromLayout(c, x, y, w, h);
   }
 }

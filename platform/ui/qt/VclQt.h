@@ -174,5 +174,10 @@ void DrawBevel(QPainter& p, QRect& r, TBevelCut cut, int width);
 QColor QColorOf(TColor c);
 // The etched frame and caption of a group box (also radio groups).
 void PaintGroupFrame(QPainter& p, QWidget* w, TControl* c);
+// A child's margins in its parent's layout (all 0 without AlignWithMargins).
+struct Marg {
+  int l = 0, t = 0, r = 0, b = 0;
+};
+Marg MarginsOf(TControl* c);
 // The widget's font as the control's TFont gives it.
 QFont QFontOf(const TFont& f);

@@ -126,6 +126,38 @@ TEST_F(Layout, FlowPanelPlacesChildrenInCreationOrder) {
   EXPECT_EQ(B(kids[2]), TRect(50, 0, 90, 20));
 }
 
+TEST_F(Layout, FlowPanelStylesStartFromTheirCornerAndWrap) {
+  // Three 40 x 25 children in a 100 x 60 panel: two fit along a row (or a
+  // column), the third starts the next one.
+  struct Case {
+    TFlowStyle style;
+    TRect first, second, third;
+  };
+  const Case cases[] = {
+      {fsLeftRightTopBottom, {0, 0, 40, 25}, {40, 0, 80, 25}, {0, 25, 40, 50}},
+      {fsRightLeftTopBottom, {60, 0, 100, 25}, {20, 0, 60, 25}, {60, 25, 100, 50}},
+      {fsLeftRightBottomTop, {0, 35, 40, 60}, {40, 35, 80, 60}, {0, 10, 40, 35}},
+      {fsRightLeftBottomTop, {60, 35, 100, 60}, {20, 35, 60, 60}, {60, 10, 100, 35}},
+      {fsTopBottomLeftRight, {0, 0, 40, 25}, {0, 25, 40, 50}, {40, 0, 80, 25}},
+      {fsBottomTopLeftRight, {0, 35, 40, 60}, {0, 10, 40, 35}, {40, 35, 80, 60}},
+      {fsTopBottomRightLeft, {60, 0, 100, 25}, {60, 25, 100, 50}, {20, 0, 60, 25}},
+      {fsBottomTopRightLeft, {60, 35, 100, 60}, {60, 10, 100, 35}, {20, 35, 60, 60}},
+  };
+  auto* fp = new TFlowPanel(form_);
+  fp->SetBounds(0, 0, 100, 60);
+  fp->BevelOuter = bvNone;
+  fp->Parent = form_;
+  std::vector<TPanel*> kids;
+  for (int i = 0; i < 3; ++i) kids.push_back(Panel(fp, alNone, 40, 25));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    fp->FlowStyle = c.style;
+    EXPECT_EQ(B(kids[0]), c.first);
+    EXPECT_EQ(B(kids[1]), c.second);
+    EXPECT_EQ(B(kids[2]), c.third);
+  }
+}
+
 TEST_F(Layout, EditorHostFlowsUpDownThenMemoFromTheRight) {
   // The numeric editor's host: a top-aligned flow panel, right to left,
   // holding an up/down (created first) and a memo, both with margins.
