@@ -129,9 +129,13 @@ void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t lengt
   if (length) ComxWriteBlockChunk(line, t);
 }
 
-void ComxReadImage(const ComxLine& line, uint16_t offset, uint16_t& count) {
+uint16_t ComxReadCount(const ComxLine& line, uint16_t count) {
   const uint16_t max = Ethernet() ? line.readMaxEthernet : line.readMax;
-  if (count > max) count = max;
+  return count > max ? max : count;
+}
+
+void ComxReadImage(const ComxLine& line, uint16_t offset, uint16_t& count) {
+  count = ComxReadCount(line, count);
   if (!DrvLinkReady()) return;
   if (LinkMessage* m = ComxNewMessage(CMD_READ_BLOCK, 6)) {
     PutLe16(m->data + 2, offset);
@@ -243,12 +247,22 @@ void ComxLinkStart(const ComxLine& line) {
     if (DrvQueueCount() > 0) DrvClearQueue();
     DrvSetProc(line.connectProcedure, 0);
     DrvWaveGen(1);
-    ImageReadState& r = l.ImageRead;
-    r.ExpectedOffset = 0;
-    r.ExpectedCount = static_cast<uint16_t>(kImageSize);
-    r.Active = true;
-    ComxReadImage(line, 0, r.ExpectedCount);
+    ComxStartImageRead(line);
   }
+}
+
+void ComxStartImageRead(const ComxLine& line) {
+  // The read state is the reply handler's: it is set under the line's lock
+  // before the first request can be answered.
+  uint16_t count = ComxReadCount(line, static_cast<uint16_t>(kImageSize));
+  {
+    std::lock_guard<std::mutex> lk(line.lock);
+    ImageReadState& r = DrvLink().ImageRead;
+    r.ExpectedOffset = 0;
+    r.ExpectedCount = count;
+    r.Active = true;
+  }
+  ComxReadImage(line, 0, count);
 }
 
 // ---------------------------------------------------------------- replies
@@ -276,42 +290,49 @@ void ComxForgetLostReads(const ComxLine& line) {
 void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   LinkRecords& l = DrvLink();
   ImageReadState& r = l.ImageRead;
-  if (!r.Active) return;
   uint8_t* a = line.assembly;
-  if (length >= 6) {
-    const uint16_t off = Le16(reply + 2);
-    const uint16_t cnt = Le16(reply + 4);
-    const bool fits = cnt > 0 && 6u + cnt <= length && static_cast<uint32_t>(off) + cnt <= kImageSize;
-    if (fits && off == r.ExpectedOffset && cnt == r.ExpectedCount) {
-      {
-        std::lock_guard<std::mutex> lk(line.lock);
+  bool complete = false;
+  uint16_t nextOffset;
+  uint16_t nextCount;
+  {
+    // The user-interface thread starts reads (ComxStartImageRead): the
+    // state is read and moved on under the same lock.
+    std::lock_guard<std::mutex> lk(line.lock);
+    if (!r.Active) return;
+    if (length >= 6) {
+      const uint16_t off = Le16(reply + 2);
+      const uint16_t cnt = Le16(reply + 4);
+      const bool fits = cnt > 0 && 6u + cnt <= length && static_cast<uint32_t>(off) + cnt <= kImageSize;
+      if (fits && off == r.ExpectedOffset && cnt == r.ExpectedCount) {
         std::memcpy(a + off, reply + 6, cnt);
+        r.ExpectedOffset = static_cast<uint16_t>(off + cnt);
+        complete = r.ExpectedOffset >= kImageSize;
+        if (!complete) r.ExpectedCount = ComxReadCount(line, static_cast<uint16_t>(kImageSize - r.ExpectedOffset));
       }
-      r.ExpectedOffset = static_cast<uint16_t>(off + cnt);
-      if (r.ExpectedOffset >= kImageSize) {
-        r.Active = false;
-        {
-          std::lock_guard<std::mutex> lk(line.lock);
-          if (a[2] == 0) {
-            a[2] = ProgramDataVersion[0];
-            a[3] = ProgramDataVersion[1];
-          }
-          if (a[line.controlTypeOffset] > 8) a[line.controlTypeOffset] = 0;
-          std::memcpy(line.image[0], a, kImageSize);
-          std::memcpy(line.image[2], a, kImageSize);
-          std::memcpy(line.image[4], a, kImageSize);
-          if (line.stateFlags) *line.stateFlags = static_cast<uint8_t>(*line.stateFlags & ~0x40);
-        }
-        l.PageRefreshMark.store(255);
-        LinkFlagSet(1, LF1_IMAGE_READ);
-        l.ImageReadMark.store(static_cast<uint16_t>(DrvQueueCount() + 1));
-        return;
-      }
-      r.ExpectedCount = static_cast<uint16_t>(kImageSize - r.ExpectedOffset);
     }
+    if (complete) {
+      r.Active = false;
+      if (a[2] == 0) {
+        a[2] = ProgramDataVersion[0];
+        a[3] = ProgramDataVersion[1];
+      }
+      if (a[line.controlTypeOffset] > 8) a[line.controlTypeOffset] = 0;
+      std::memcpy(line.image[0], a, kImageSize);
+      std::memcpy(line.image[2], a, kImageSize);
+      std::memcpy(line.image[4], a, kImageSize);
+      if (line.stateFlags) *line.stateFlags = static_cast<uint8_t>(*line.stateFlags & ~0x40);
+    }
+    nextOffset = r.ExpectedOffset;
+    nextCount = r.ExpectedCount;
+  }
+  if (complete) {
+    l.PageRefreshMark.store(255);
+    LinkFlagSet(1, LF1_IMAGE_READ);
+    l.ImageReadMark.store(static_cast<uint16_t>(DrvQueueCount() + 1));
+    return;
   }
   // Next chunk, or the same one again when this one did not match.
-  ComxReadImage(line, r.ExpectedOffset, r.ExpectedCount);
+  ComxReadImage(line, nextOffset, nextCount);
 }
 
 void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length) {

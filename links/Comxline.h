@@ -69,7 +69,12 @@ long ComxImage0Offset(const ComxLine& line, const void* field);
 void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store, uint16_t controlSource);
 void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t);
 void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t length, bool store);
+// The image-read count the current DeviceType allows (count clamped).
+uint16_t ComxReadCount(const ComxLine& line, uint16_t count);
 void ComxReadImage(const ComxLine& line, uint16_t offset, uint16_t& count);
+// A whole-image read from offset 0: the reply handler's read state is set
+// under the line's lock, then the first chunk is asked for.
+void ComxStartImageRead(const ComxLine& line);
 int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, uint8_t mode);
 int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode);
 void ComxForgetReadList(const ComxLine& line);

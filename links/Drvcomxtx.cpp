@@ -128,6 +128,10 @@ void DrvWriteImageRangeNoSave(const void* field, uint16_t length) {
 }
 
 void DrvReadImage(uint16_t offset, uint16_t& count) { ComxReadImage(Vc2Line(), offset, count); }
+void DrvStartImageRead() {
+  DrvDropCommand(CMD_READ_BLOCK);
+  ComxStartImageRead(Vc2Line());
+}
 
 void DrvScopeData() {
   if (!DrvLinkReady()) return;

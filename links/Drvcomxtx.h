@@ -74,6 +74,11 @@ void DrvWriteImageRangeNoSave(const void* field, uint16_t length);
 
 // Count clamped to 1024 on Ethernet, 1017 otherwise, and written back.
 void DrvReadImage(uint16_t offset, uint16_t& count);
+// A fresh whole-image read (the user-interface thread may call it while the
+// link runs): a read-block request still queued is dropped, the reply
+// handler's read state is set under _VC2.ImageLock and the first chunk is
+// queued. LinkFlags[1] bit 2 is set when the whole image has arrived.
+void DrvStartImageRead();
 void DrvScopeData();
 void DrvScopeStart();
 void DrvScopeStop();

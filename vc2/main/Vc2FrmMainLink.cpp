@@ -813,21 +813,7 @@ void TVC2FrameMain::PollRoundRobin() {
 void TVC2FrameMain::ReadWholeImage() {
   LinkFlagClear(1, LF1_NORMAL_COM);
   ForceWord28();
-  DrvDropCommand(CMD_READ_BLOCK);
-  ImageReadState& r = DrvLink().ImageRead;
-  {
-    // The reply handler takes the chunks only while a read is active.
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    r.ExpectedOffset = 0;
-    r.ExpectedCount = static_cast<uint16_t>(kVc2ImageSize);
-    r.Active = true;
-  }
-  uint16_t count = static_cast<uint16_t>(kVc2ImageSize);
-  DrvReadImage(0, count);
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    r.ExpectedCount = count;
-  }
+  DrvStartImageRead();
   Vc2WaitSendQueue(1);
 }
 

@@ -1,7 +1,10 @@
 // Reply handlers: what each reply writes, and what a truncated, oversized or
 // malformed reply does not write.
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "MsgFixture.h"
 
@@ -9,11 +12,12 @@ namespace {
 
 class HandlerTest : public MsgTest {
  protected:
-  // Serves image reads from `source` until no read is queued; returns the
-  // chunk sizes in the order they were asked for.
-  std::vector<uint16_t> ServeImage(const std::vector<uint8_t>& source) {
+  // Serves image reads from `source` until no read is queued (or `most`
+  // requests were taken); returns the chunk sizes in the order they were
+  // asked for.
+  std::vector<uint16_t> ServeImage(const std::vector<uint8_t>& source, int most = 100) {
     std::vector<uint16_t> chunks;
-    for (int guard = 0; guard < 100; ++guard) {
+    for (int guard = 0; guard < most; ++guard) {
       LinkMessage* m = DrvNextRequest();
       if (!m || m == LinkQueue().PollMessage) break;
       const Bytes req(m->data, m->data + m->length);
@@ -137,6 +141,74 @@ TEST_F(HandlerTest, MismatchingOrCutChunksAreAskedForAgain) {
   Dispatch(Reply(CMD_READ_BLOCK, {1, 2}));
   EXPECT_EQ(Queued().size(), 1u);
   EXPECT_EQ(_VC2.ImageAssembly[0], 0);
+}
+
+TEST_F(HandlerTest, StartedReadBeginsAgainAtZeroAndDropsTheQueuedChunk) {
+  struct Case {
+    uint8_t deviceType;
+    uint16_t chunk;
+  } cases[] = {{1, 1017}, {2, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deviceType);
+    Settings.DeviceType = c.deviceType;
+    SetLinkReady();
+    DrvClearQueue();
+    auto src = Pattern();
+    DrvStartImageRead();
+    // One chunk answered: the second is queued.
+    ASSERT_EQ(ServeImage(src, 1), (std::vector<uint16_t>{c.chunk}));
+    ASSERT_EQ(DrvQueueCount(), 1);
+    // A fresh read replaces it with the first chunk again.
+    DrvStartImageRead();
+    const auto q = Queued();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(MsgType(q[0].data(), c.deviceType), CMD_READ_BLOCK);
+    EXPECT_EQ(Le16(q[0], 2), 0);
+    EXPECT_EQ(Le16(q[0], 4), c.chunk);
+    // The answer to the dropped request is not taken.
+    Bytes late;
+    PutLe16(late, c.chunk);
+    PutLe16(late, c.chunk);
+    late.insert(late.end(), c.chunk, 0xEE);
+    Dispatch(Reply(CMD_READ_BLOCK, late));
+    EXPECT_NE(_VC2.ImageAssembly[c.chunk], 0xEE);
+    for (const Bytes& m : Queued()) EXPECT_EQ(Le16(m, 2), 0);
+    DrvClearQueue();
+    DrvStartImageRead();
+    src[c.chunk] = 0x5A;
+    const auto chunks = ServeImage(src);
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks.front(), c.chunk);
+    EXPECT_TRUE(LinkFlagTest(1, LF1_IMAGE_READ));
+    EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kVc2ImageSize), 0);
+    LinkFlagClear(1, LF1_IMAGE_READ);
+  }
+}
+
+TEST_F(HandlerTest, ReadStartedWhileTheLinkThreadAnswersCompletes) {
+  // The user-interface thread starts reads, one over another, while the
+  // link thread answers the chunks; every read ends with the whole image.
+  const auto src = Pattern();
+  std::atomic<bool> stop{false};
+  std::thread link([&] {
+    while (!stop.load()) {
+      if (ServeImage(src, 1).empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  bool allDone = true;
+  for (int round = 0; round < 20 && allDone; ++round) {
+    LinkFlagClear(1, LF1_IMAGE_READ);
+    DrvStartImageRead();
+    if (round % 2) DrvStartImageRead();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!LinkFlagTest(1, LF1_IMAGE_READ) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    allDone = LinkFlagTest(1, LF1_IMAGE_READ);
+  }
+  stop.store(true);
+  link.join();
+  EXPECT_TRUE(allDone);
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kVc2ImageSize), 0);
 }
 
 // ---------------------------------------------------------------- status
