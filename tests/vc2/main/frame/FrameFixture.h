@@ -94,6 +94,11 @@ class Vc2FrameTest : public ::testing::Test {
   // The main form with the VC2 frame for a product line, drive model
   // (0..3) and command line; the splash is closed at once.
   TFormMain* Start(uint8_t deviceType, uint8_t model, const UnicodeString& commandLine = L"") {
+    // A second start in one test replaces the form: one left behind would
+    // be destroyed only at exit, after the window system.
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
     LoadSettings();
     Settings.DeviceType = deviceType;
     Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
