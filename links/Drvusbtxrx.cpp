@@ -105,6 +105,8 @@ void UsbLineExchange(const UsbLineOps& o) {
     u.LastReceivedLength.store(0);
     o.forgetReads();
     UsbReopenSelected();
+    // Closed by the failure limit and not back: the device is lost.
+    if (!UsbDeviceIsOpen()) UsbNoteReopenFailed();
     LinkRateUpdate(u.LastReceivedLength.load());
     return;
   }
@@ -194,6 +196,8 @@ void UsbLineExchange(const UsbLineOps& o) {
       l.UsbFailCount.store(0);
       o.forgetReads();
       UsbCloseDevice();
+      // The firmware transfers (LinkMode 0) expect the drive to come and go.
+      if (l.LinkMode.load() == 1) UsbNoteClosedAfterFailures();
       o.clearQueue();
       DevRateMeter().ExchangeCount.store(0);
       u.LastReceivedLength.store(0);

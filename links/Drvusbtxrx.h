@@ -9,7 +9,9 @@
 // mismatch, unknown code) are counted since the last connect or closure
 // and are not cleared by successful exchanges: the fifth (VC2) or fourth
 // (AFE) closes the device; a later cycle reopens it once the device list
-// reports it present, and the drive is identified and read again.
+// reports it present, and the drive is identified and read again. When
+// the first reopen after such a closure in LinkMode 1 finds the device
+// gone, the link reports it lost (UsbDeviceLost, links/usbcom.h).
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "links/usbcom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "core/Globvar.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr std::size_t kReceiveBufferSize = sizeof(UsbLinkContext::ReceiveBuffer);
 
 std::string PathOf(const wchar_t* path) { return path ? WideToUtf8(path) : std::string(); }
+
+// 0 nothing, 1 closed by the failure limit (a reopen is due), 2 lost.
+enum : uint8_t { kLossNone, kLossClosed, kLossLost };
+std::atomic<uint8_t> g_loss{kLossNone};
 
 }  // namespace
 
@@ -101,6 +106,7 @@ void UsbLinkRun() {
     u.LinkThread = t;
     u.ThreadStarted = false;
   }
+  g_loss.store(kLossNone);
   DrvLink().LinkState.store(2);
   if (!u.ThreadStarted) {
     u.ThreadStarted = true;
@@ -153,6 +159,7 @@ void UsbOpenDevice() {
     }
   }
   u.Device.store(d);
+  g_loss.store(kLossNone);
 }
 
 void UsbCloseDevice() {
@@ -163,6 +170,14 @@ void UsbCloseDevice() {
 }
 
 bool UsbDeviceIsOpen() { return UsbLink().Device.load() != nullptr; }
+
+bool UsbDeviceLost() { return g_loss.load() == kLossLost; }
+void UsbClearDeviceLost() { g_loss.store(kLossNone); }
+void UsbNoteClosedAfterFailures() { g_loss.store(kLossClosed); }
+void UsbNoteReopenFailed() {
+  uint8_t closed = kLossClosed;
+  g_loss.compare_exchange_strong(closed, kLossLost);
+}
 
 // ---------------------------------------------------------------- transfers
 UsbXferResult UsbPipeRead(uint32_t& received, int& error, uint32_t ms) {

@@ -58,6 +58,20 @@ void UsbOpenDevice();
 void UsbCloseDevice();
 bool UsbDeviceIsOpen();
 
+// Device loss. When the failure limit of the normal exchange closes the
+// device, the next cycle tries to reopen it; when that finds it gone (not
+// listed, or it no longer opens) the device counts as lost. A device still
+// there is reopened and never counts as lost. The state ends when the
+// device opens again or the link starts anew (UsbLinkRun); the VC2 main
+// frame stops the link on it and clears it. Set on the link thread, read
+// and cleared on the user-interface thread.
+bool UsbDeviceLost();
+void UsbClearDeviceLost();
+// The link thread's two steps: the failure limit closed the device; a
+// reopen after that closure did not open it.
+void UsbNoteClosedAfterFailures();
+void UsbNoteReopenFailed();
+
 // Bulk transfers on the open device, with the stop event. The error
 // out-parameter gets the io layer's error code (0 unless the result is 0).
 // A read lands in the receive buffer (at most 1123 bytes).

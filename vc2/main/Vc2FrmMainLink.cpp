@@ -244,6 +244,13 @@ void TVC2FrameMain::Timer_comTimer(TObject*) {
       Vc2FrameState.DisconnectRequest = 0;
       DisconnectUsb();
     }
+    // The device went away while connected: the link stops and the
+    // controls come back, so the user can connect again once it is back.
+    if (UsbDeviceLost()) {
+      StopUsbLink();
+      UsbClearDeviceLost();
+      ResetConnectControls();
+    }
   } else if (dt == 2) {
     if (Vc2FrameState.DisconnectRequest) {
       Vc2FrameState.DisconnectRequest = 0;

@@ -101,6 +101,7 @@ class UsbTest : public ::testing::Test {
     UsbCycleHost() = UsbCycleHooks{};
     DrvHost() = DrvLinkHost{};
     UsbFlashCombo() = nullptr;
+    UsbClearDeviceLost();
   }
 
   void TearDown() override {

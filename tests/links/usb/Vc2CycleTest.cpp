@@ -84,12 +84,15 @@ TEST_F(Vc2Link, FifthFailureClosesTheDeviceEvenWithSuccessesBetween) {
   ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedCount(CMD_READ_BLOCK) >= reads + 9; }));
   ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_IDENTITY_OK); }));
   EXPECT_EQ(l.UsbFailCount.load(), 0);
+  EXPECT_FALSE(UsbDeviceLost()) << "a drive still plugged in is reopened, not lost";
 }
 
 TEST_F(Vc2Link, UnpluggedDriveIsReopenedOnceListedAgain) {
   ASSERT_TRUE(ConnectAndRead());
   sim_.Drive().Disconnect();
   ASSERT_TRUE(WaitUntil([] { return !LinkFlagTest(0, LF0_IDENTITY_OK); }));
+  ASSERT_TRUE(WaitUntil([] { return UsbDeviceLost(); }));
+  EXPECT_FALSE(UsbDeviceIsOpen());
   EXPECT_FALSE(LinkFlagTest(0, LF0_LINK_UP));
   UsbEnumDevices(UsbDrivePattern(), &combo_);
   EXPECT_EQ(Items()[0], L"- - - - -");
@@ -99,6 +102,47 @@ TEST_F(Vc2Link, UnpluggedDriveIsReopenedOnceListedAgain) {
   EXPECT_EQ(Items()[0], L"01-[GAV]SIM-VC2");
   ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedCount(CMD_CONNECT) >= 2; }));
   ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_IDENTITY_OK); }));
+  EXPECT_FALSE(UsbDeviceLost()) << "open again";
+}
+
+TEST_F(Vc2Link, ADeviceGoneAtTheReopenIsLostOnlyInNormalCommunication) {
+  // The firmware transfers over the link (LinkMode 0) see the drive come
+  // and go and keep reopening it.
+  struct Case {
+    uint8_t linkMode;
+    bool lost;
+  } cases[] = {{1, true}, {0, false}};
+  UsbCycleHost().pause = &RecordPause;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linkMode);
+    sim_.Drive().Reconnect();
+    ASSERT_TRUE(OpenForManualCycles());
+    UsbClearDeviceLost();
+    LinkRecords& l = DrvLink();
+    l.LinkMode.store(c.linkMode);
+    l.RequestedLinkMode.store(c.linkMode);
+    l.IdentityFlags.store(c.linkMode == 0 ? IDF_LOADER_OVER_LINK : 0);
+    l.UsbFailCount.store(0);
+    sim_.Drive().Disconnect();
+    for (int i = 0; i < 5; ++i) DrvUsbExchange();
+    ASSERT_FALSE(UsbDeviceIsOpen());
+    EXPECT_FALSE(UsbDeviceLost()) << "closed; the reopen is still to come";
+    DrvUsbExchange();
+    EXPECT_FALSE(UsbDeviceIsOpen());
+    EXPECT_EQ(UsbDeviceLost(), c.lost);
+    DrvClearQueue();
+  }
+  // Back and listed: reopened, no longer lost.
+  sim_.Drive().Reconnect();
+  DrvLink().LinkMode.store(1);
+  DrvLink().RequestedLinkMode.store(1);
+  DrvLink().IdentityFlags.store(0);
+  UsbNoteClosedAfterFailures();
+  UsbNoteReopenFailed();
+  ASSERT_TRUE(UsbDeviceLost());
+  DrvUsbExchange();
+  EXPECT_TRUE(UsbDeviceIsOpen());
+  EXPECT_FALSE(UsbDeviceLost());
 }
 
 TEST_F(Vc2Link, RefreshKeepsTheConnectedItemSelected) {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "FrameFixture.h"
+#include "links/usbcom.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
@@ -302,6 +303,47 @@ TEST_F(Vc2FrameLinkTest, StatusBarLampsFollowTheLink) {
   EXPECT_TRUE(PumpUntil([] { return Lamp(2) == TColor(0x4080FF); }, 3000));
   sim_.SetAlarmWord(1u << 11);  // an alarm: red while the blink phase is on
   EXPECT_TRUE(PumpUntil([] { return Lamp(1) == clRed; }, 3000));
+}
+
+namespace {
+
+UnicodeString FirstItem(TVC2FrameMain* f) {
+  return f->ComboBox_com->Items->GetCount() > 0 ? f->ComboBox_com->Items->Get(0) : UnicodeString();
+}
+
+}  // namespace
+
+TEST_F(Vc2FrameLinkTest, AnUnpluggedDriveStopsTheLinkAndCanBeConnectedAgainOncePluggedIn) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  TVC2FrameMain* f = Frame();
+  sim_.Drive().Disconnect();
+  // No click: the frame stops the link itself and shows the stopped link.
+  ASSERT_TRUE(PumpUntil([&] { return !Linked() && f->AlarmPanelText == L"COM-Off"; }));
+  EXPECT_FALSE(UsbDeviceLost());
+  EXPECT_FALSE(NormalCom());
+  EXPECT_EQ(_VxCm.EditRightsWord, 0);
+  EXPECT_EQ(Vc2FrameState.RunState, 0);
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_FALSE(f->BitBtn_disconnect->Enabled());
+  EXPECT_TRUE(f->ComboBox_com->Enabled());
+  EXPECT_TRUE(f->ComboBox_DevType->Enabled());
+  EXPECT_EQ(f->ComboBox_com->Font->Color(), clWindowText);
+  EXPECT_TRUE(form_->Menu_TipoDrive1->Enabled());
+  EXPECT_TRUE(PumpUntil([] { return Lamp(0) == ColorToRGB(clBtnFace); }, 3000)) << "USB-Off";
+  // The device list follows the unplugged drive.
+  EXPECT_TRUE(PumpUntil([&] { return FirstItem(f) == L"- - - - -"; }, 5000));
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_EQ(f->AlarmPanelText, L"COM-Off") << "stays stopped";
+
+  sim_.Drive().Reconnect();
+  ASSERT_TRUE(PumpUntil([&] { return FirstItem(f).find(L"SIM-VC2") != UnicodeString::npos; },
+                        5000));
+  f->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(f->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  EXPECT_EQ(f->AlarmPanelText, L"Drive OK");
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 
 TEST_F(Vc2FrameLinkTest, UnsavedChangesAreFlaggedWithoutAutoSave) {
