@@ -170,43 +170,186 @@ TDrawGrid::~TDrawGrid() {
   editor_ = nullptr;
 }
 
-int TDrawGrid::ClientW() const {
-  auto* a = static_cast<QAbstractScrollArea*>(widget_);
-  if (a && a->viewport()->width() > 0 && a->isVisible()) return a->viewport()->width();
-  int frame = borderStyle_ == bsNone ? 0 : 2;
-  return std::max(0, width_ - 2 * frame);
-}
+// One direction of the grid: which members hold its state, so that one
+// piece of code serves columns and rows.
+struct TDrawGrid::Axis {
+  bool columns;
+  int TDrawGrid::*count;
+  int TDrawGrid::*fixed;
+  std::vector<int> TDrawGrid::*sizes;
+  int TDrawGrid::*defaultSize;
+  int TDrawGrid::*current;
+  int TDrawGrid::*first;  // first scrolling cell shown (LeftCol, TopRow)
+  int TDrawGrid::*anchor;
+  int TGridRect::*selStart;
+  int TGridRect::*selEnd;
+  int (TDrawGrid::*extent)() const;  // ClientW, ClientH
+  const wchar_t* tooManyFixed;
 
-int TDrawGrid::ClientH() const {
-  auto* a = static_cast<QAbstractScrollArea*>(widget_);
-  if (a && a->viewport()->height() > 0 && a->isVisible()) return a->viewport()->height();
-  int frame = borderStyle_ == bsNone ? 0 : 2;
-  return std::max(0, height_ - 2 * frame);
-}
+  static const Axis& Cols() {
+    static const Axis a{true, &TDrawGrid::colCount_, &TDrawGrid::fixedCols_, &TDrawGrid::colWidths_,
+                        &TDrawGrid::defColWidth_, &TDrawGrid::col_, &TDrawGrid::leftCol_, &TDrawGrid::anchorCol_,
+                        &TGridRect::Left, &TGridRect::Right, &TDrawGrid::ClientW,
+                        L"Fixed column count must be less than column count"};
+    return a;
+  }
+  static const Axis& Rows() {
+    static const Axis a{false, &TDrawGrid::rowCount_, &TDrawGrid::fixedRows_, &TDrawGrid::rowHeights_,
+                        &TDrawGrid::defRowHeight_, &TDrawGrid::row_, &TDrawGrid::topRow_, &TDrawGrid::anchorRow_,
+                        &TGridRect::Top, &TGridRect::Bottom, &TDrawGrid::ClientH,
+                        L"Fixed row count must be less than row count"};
+    return a;
+  }
 
-int TDrawGrid::ColX(int c) const {
-  int x = 0;
-  if (c < fixedCols_) {
-    for (int k = 0; k < c; ++k) x += colWidths_[static_cast<size_t>(k)] + lineWidth_;
+  int Size(const TDrawGrid& g, int i) const { return (g.*sizes)[static_cast<size_t>(i)]; }
+  int Extent(const TDrawGrid& g) const { return (g.*extent)(); }
+  // Room taken by the fixed cells and their lines.
+  int FixedSpan(const TDrawGrid& g) const {
+    int x = 0;
+    for (int k = 0; k < g.*fixed; ++k) x += Size(g, k) + g.lineWidth_;
     return x;
   }
-  if (c < leftCol_) return -1;
-  for (int k = 0; k < fixedCols_; ++k) x += colWidths_[static_cast<size_t>(k)] + lineWidth_;
-  for (int k = leftCol_; k < c; ++k) x += colWidths_[static_cast<size_t>(k)] + lineWidth_;
-  return x;
-}
-
-int TDrawGrid::RowY(int r) const {
-  int y = 0;
-  if (r < fixedRows_) {
-    for (int k = 0; k < r; ++k) y += rowHeights_[static_cast<size_t>(k)] + lineWidth_;
-    return y;
+  // Where cell i starts in the client area; -1 while scrolled out of view.
+  int Offset(const TDrawGrid& g, int i) const {
+    int x = 0;
+    if (i < g.*fixed) {
+      for (int k = 0; k < i; ++k) x += Size(g, k) + g.lineWidth_;
+      return x;
+    }
+    if (i < g.*first) return -1;
+    x = FixedSpan(g);
+    for (int k = g.*first; k < i; ++k) x += Size(g, k) + g.lineWidth_;
+    return x;
   }
-  if (r < topRow_) return -1;
-  for (int k = 0; k < fixedRows_; ++k) y += rowHeights_[static_cast<size_t>(k)] + lineWidth_;
-  for (int k = topRow_; k < r; ++k) y += rowHeights_[static_cast<size_t>(k)] + lineWidth_;
-  return y;
+  // The cell at client offset p (its line included); -1 when none.
+  int At(const TDrawGrid& g, int p) const {
+    for (int i = 0; i < g.*count; ++i) {
+      int x = Offset(g, i);
+      if (x < 0) continue;
+      if (x > p) break;
+      if (p < x + Size(g, i) + g.lineWidth_) return i;
+    }
+    return -1;
+  }
+  // The furthest first cell: the last cells just fill the client area.
+  int MaxFirst(const TDrawGrid& g) const {
+    const int room = Extent(g) - FixedSpan(g);
+    int i = g.*count - 1, acc = 0;
+    while (i >= g.*fixed && acc + Size(g, i) <= room) {
+      acc += Size(g, i) + g.lineWidth_;
+      --i;
+    }
+    return std::max(g.*fixed, std::min(g.*count - 1, i + 1));
+  }
+  // Scrolling cells shown whole from the first one on.
+  int VisibleCount(const TDrawGrid& g) const {
+    const int room = Extent(g);
+    int x = FixedSpan(g), n = 0;
+    for (int i = g.*first; i < g.*count; ++i) {
+      x += Size(g, i);
+      if (x > room) break;
+      ++n;
+      x += g.lineWidth_;
+    }
+    return n;
+  }
+  // Scrolls so that cell i shows: back to it, or forward until it fits.
+  // Returns the new first cell (already stored when scrolled forward).
+  int BringIntoView(TDrawGrid& g, int i) const {
+    int f = g.*first;
+    if (i >= g.*fixed) {
+      if (i < f) f = i;
+      while (f < i && Offset(g, i) >= 0 && Offset(g, i) + Size(g, i) > Extent(g) && f < MaxFirst(g))
+        ++f, g.*first = f;
+    }
+    return f;
+  }
+  void SyncScrollBar(const TDrawGrid& g, QScrollBar* sb, int maxFirst) const {
+    sb->setRange(g.*fixed, std::max(g.*fixed, maxFirst));
+    sb->setPageStep(std::max(1, VisibleCount(g)));
+    sb->setValue(g.*first);
+  }
+  // Cells cut off lose their width; the current cell, the first one shown
+  // and the selection stay inside.
+  void SetCount(TDrawGrid& g, int v) const {
+    v = std::max(1, v);
+    if (v == g.*count) return;
+    g.HideEditor(true);
+    int old = g.*count;
+    if (v <= g.*fixed) g.*fixed = v - 1;
+    g.*count = v;
+    (g.*sizes).resize(static_cast<size_t>(v), g.*defaultSize);
+    if (columns)
+      g.SizeChanged(old, g.rowCount_);
+    else
+      g.SizeChanged(g.colCount_, old);
+    g.*current = std::clamp(g.*current, g.*fixed, v - 1);
+    g.*first = std::clamp(g.*first, g.*fixed, std::max(g.*fixed, v - 1));
+    g.sel_.*selStart = std::clamp(g.sel_.*selStart, g.*fixed, v - 1);
+    g.sel_.*selEnd = std::clamp(g.sel_.*selEnd, g.*fixed, v - 1);
+    g.*anchor = std::clamp(g.*anchor, g.*fixed, v - 1);
+    g.UpdateScrollBars();
+    g.Invalidate();
+  }
+  void SetFixed(TDrawGrid& g, int v) const {
+    if (v < 0 || v >= g.*count) throw Exception(tooManyFixed);
+    g.*fixed = v;
+    g.*current = std::max(g.*current, v);
+    g.*first = std::max(g.*first, v);
+    g.*anchor = std::max(g.*anchor, v);
+    g.sel_.*selStart = std::max(g.sel_.*selStart, v);
+    g.sel_.*selEnd = std::max(g.sel_.*selEnd, v);
+    g.UpdateScrollBars();
+    g.Invalidate();
+  }
+  // After a size or the scroll position changed: scroll range, editor and
+  // picture follow.
+  static void ViewChanged(TDrawGrid& g) {
+    g.UpdateScrollBars();
+    g.PlaceEditor();
+    g.Invalidate();
+  }
+  // Every cell takes the new default size.
+  void SetDefaultSize(TDrawGrid& g, int v) const {
+    g.*defaultSize = std::max(0, v);
+    std::fill((g.*sizes).begin(), (g.*sizes).end(), g.*defaultSize);
+    ViewChanged(g);
+  }
+  int GetSize(const TDrawGrid& g, int i) const {
+    CheckListIndex(i, g.*count);
+    return Size(g, i);
+  }
+  void SetSize(TDrawGrid& g, int i, int v) const {
+    CheckListIndex(i, g.*count);
+    (g.*sizes)[static_cast<size_t>(i)] = std::max(0, v);
+    ViewChanged(g);
+  }
+  void SetFirst(TDrawGrid& g, int v) const {
+    v = std::clamp(v, g.*fixed, std::max(g.*fixed, MaxFirst(g)));
+    if (v == g.*first) return;
+    g.*first = v;
+    ViewChanged(g);
+    if (g.OnTopLeftChanged) g.OnTopLeftChanged(&g);
+  }
+};
+
+namespace {
+// The viewport's width (height) once it is shown; before that the
+// control's size less the frame.
+int ViewportExtent(QWidget* w, bool horizontal, int outer, bool framed) {
+  if (auto* a = static_cast<QAbstractScrollArea*>(w); a && a->isVisible()) {
+    int v = horizontal ? a->viewport()->width() : a->viewport()->height();
+    if (v > 0) return v;
+  }
+  return std::max(0, outer - (framed ? 4 : 0));
 }
+}  // namespace
+
+int TDrawGrid::ClientW() const { return ViewportExtent(widget_, true, width_, borderStyle_ != bsNone); }
+int TDrawGrid::ClientH() const { return ViewportExtent(widget_, false, height_, borderStyle_ != bsNone); }
+
+int TDrawGrid::ColX(int c) const { return Axis::Cols().Offset(*this, c); }
+int TDrawGrid::RowY(int r) const { return Axis::Rows().Offset(*this, r); }
 
 TRect TDrawGrid::CellRect(int c, int r) const {
   if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_) return TRect();
@@ -218,24 +361,8 @@ TRect TDrawGrid::CellRect(int c, int r) const {
 void TDrawGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
   ACol = ARow = -1;
   if (X < 0 || Y < 0) return;
-  for (int c = 0; c < colCount_; ++c) {
-    int x = ColX(c);
-    if (x < 0) continue;
-    if (x > X) break;
-    if (X < x + colWidths_[static_cast<size_t>(c)] + lineWidth_) {
-      ACol = c;
-      break;
-    }
-  }
-  for (int r = 0; r < rowCount_; ++r) {
-    int y = RowY(r);
-    if (y < 0) continue;
-    if (y > Y) break;
-    if (Y < y + rowHeights_[static_cast<size_t>(r)] + lineWidth_) {
-      ARow = r;
-      break;
-    }
-  }
+  ACol = Axis::Cols().At(*this, X);
+  ARow = Axis::Rows().At(*this, Y);
   if (ACol < 0 || ARow < 0) ACol = ARow = -1;
 }
 
@@ -245,67 +372,20 @@ TGridCoord TDrawGrid::MouseCoord(int X, int Y) const {
   return g;
 }
 
-int TDrawGrid::MaxTopRow() const {
-  int h = ClientH();
-  for (int k = 0; k < fixedRows_; ++k) h -= rowHeights_[static_cast<size_t>(k)] + lineWidth_;
-  int r = rowCount_ - 1, acc = 0;
-  while (r >= fixedRows_ && acc + rowHeights_[static_cast<size_t>(r)] <= h) {
-    acc += rowHeights_[static_cast<size_t>(r)] + lineWidth_;
-    --r;
-  }
-  return std::max(fixedRows_, std::min(rowCount_ - 1, r + 1));
-}
-
-int TDrawGrid::MaxLeftCol() const {
-  int w = ClientW();
-  for (int k = 0; k < fixedCols_; ++k) w -= colWidths_[static_cast<size_t>(k)] + lineWidth_;
-  int c = colCount_ - 1, acc = 0;
-  while (c >= fixedCols_ && acc + colWidths_[static_cast<size_t>(c)] <= w) {
-    acc += colWidths_[static_cast<size_t>(c)] + lineWidth_;
-    --c;
-  }
-  return std::max(fixedCols_, std::min(colCount_ - 1, c + 1));
-}
-
-int TDrawGrid::GetVisibleColCount() const {
-  int w = ClientW(), x = 0, n = 0;
-  for (int k = 0; k < fixedCols_; ++k) x += colWidths_[static_cast<size_t>(k)] + lineWidth_;
-  for (int c = leftCol_; c < colCount_; ++c) {
-    x += colWidths_[static_cast<size_t>(c)];
-    if (x > w) break;
-    ++n;
-    x += lineWidth_;
-  }
-  return n;
-}
-
-int TDrawGrid::GetVisibleRowCount() const {
-  int h = ClientH(), y = 0, n = 0;
-  for (int k = 0; k < fixedRows_; ++k) y += rowHeights_[static_cast<size_t>(k)] + lineWidth_;
-  for (int r = topRow_; r < rowCount_; ++r) {
-    y += rowHeights_[static_cast<size_t>(r)];
-    if (y > h) break;
-    ++n;
-    y += lineWidth_;
-  }
-  return n;
-}
+int TDrawGrid::GetVisibleColCount() const { return Axis::Cols().VisibleCount(*this); }
+int TDrawGrid::GetVisibleRowCount() const { return Axis::Rows().VisibleCount(*this); }
 
 void TDrawGrid::UpdateScrollBars() {
   auto* a = static_cast<QAbstractScrollArea*>(widget_);
   if (!a) return;
   syncingScroll_ = true;
-  int maxTop = MaxTopRow(), maxLeft = MaxLeftCol();
+  int maxTop = Axis::Rows().MaxFirst(*this), maxLeft = Axis::Cols().MaxFirst(*this);
   bool v = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
   bool h = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
   a->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   a->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  a->verticalScrollBar()->setRange(fixedRows_, std::max(fixedRows_, maxTop));
-  a->verticalScrollBar()->setPageStep(std::max(1, GetVisibleRowCount()));
-  a->verticalScrollBar()->setValue(topRow_);
-  a->horizontalScrollBar()->setRange(fixedCols_, std::max(fixedCols_, maxLeft));
-  a->horizontalScrollBar()->setPageStep(std::max(1, GetVisibleColCount()));
-  a->horizontalScrollBar()->setValue(leftCol_);
+  Axis::Rows().SyncScrollBar(*this, a->verticalScrollBar(), maxTop);
+  Axis::Cols().SyncScrollBar(*this, a->horizontalScrollBar(), maxLeft);
   syncingScroll_ = false;
 }
 
@@ -319,114 +399,22 @@ void TDrawGrid::InvalidateCell(int, int) { Invalidate(); }
 void TDrawGrid::InvalidateRow(int) { Invalidate(); }
 void TDrawGrid::InvalidateCol(int) { Invalidate(); }
 
-void TDrawGrid::SetColCount(int v) {
-  v = std::max(1, v);
-  if (v == colCount_) return;
-  HideEditor(true);
-  int old = colCount_;
-  if (v <= fixedCols_) fixedCols_ = v - 1;
-  colCount_ = v;
-  colWidths_.resize(static_cast<size_t>(v), defColWidth_);
-  SizeChanged(old, rowCount_);
-  col_ = std::clamp(col_, fixedCols_, v - 1);
-  leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, v - 1));
-  sel_.Left = std::clamp(sel_.Left, fixedCols_, v - 1);
-  sel_.Right = std::clamp(sel_.Right, fixedCols_, v - 1);
-  anchorCol_ = std::clamp(anchorCol_, fixedCols_, v - 1);
-  UpdateScrollBars();
-  Invalidate();
-}
-
-void TDrawGrid::SetRowCount(int v) {
-  v = std::max(1, v);
-  if (v == rowCount_) return;
-  HideEditor(true);
-  int old = rowCount_;
-  if (v <= fixedRows_) fixedRows_ = v - 1;
-  rowCount_ = v;
-  rowHeights_.resize(static_cast<size_t>(v), defRowHeight_);
-  SizeChanged(colCount_, old);
-  row_ = std::clamp(row_, fixedRows_, v - 1);
-  topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, v - 1));
-  sel_.Top = std::clamp(sel_.Top, fixedRows_, v - 1);
-  sel_.Bottom = std::clamp(sel_.Bottom, fixedRows_, v - 1);
-  anchorRow_ = std::clamp(anchorRow_, fixedRows_, v - 1);
-  UpdateScrollBars();
-  Invalidate();
-}
-
-void TDrawGrid::SetFixedCols(int v) {
-  if (v < 0 || v >= colCount_) throw Exception(L"Fixed column count must be less than column count");
-  fixedCols_ = v;
-  col_ = std::max(col_, v);
-  leftCol_ = std::max(leftCol_, v);
-  anchorCol_ = std::max(anchorCol_, v);
-  sel_.Left = std::max(sel_.Left, v);
-  sel_.Right = std::max(sel_.Right, v);
-  UpdateScrollBars();
-  Invalidate();
-}
-
-void TDrawGrid::SetFixedRows(int v) {
-  if (v < 0 || v >= rowCount_) throw Exception(L"Fixed row count must be less than row count");
-  fixedRows_ = v;
-  row_ = std::max(row_, v);
-  topRow_ = std::max(topRow_, v);
-  anchorRow_ = std::max(anchorRow_, v);
-  sel_.Top = std::max(sel_.Top, v);
-  sel_.Bottom = std::max(sel_.Bottom, v);
-  UpdateScrollBars();
-  Invalidate();
-}
-
-void TDrawGrid::SetDefaultColWidth(int v) {
-  defColWidth_ = std::max(0, v);
-  std::fill(colWidths_.begin(), colWidths_.end(), defColWidth_);
-  UpdateScrollBars();
-  PlaceEditor();
-  Invalidate();
-}
-
-void TDrawGrid::SetDefaultRowHeight(int v) {
-  defRowHeight_ = std::max(0, v);
-  std::fill(rowHeights_.begin(), rowHeights_.end(), defRowHeight_);
-  UpdateScrollBars();
-  PlaceEditor();
-  Invalidate();
-}
+void TDrawGrid::SetColCount(int v) { Axis::Cols().SetCount(*this, v); }
+void TDrawGrid::SetRowCount(int v) { Axis::Rows().SetCount(*this, v); }
+void TDrawGrid::SetFixedCols(int v) { Axis::Cols().SetFixed(*this, v); }
+void TDrawGrid::SetFixedRows(int v) { Axis::Rows().SetFixed(*this, v); }
+void TDrawGrid::SetDefaultColWidth(int v) { Axis::Cols().SetDefaultSize(*this, v); }
+void TDrawGrid::SetDefaultRowHeight(int v) { Axis::Rows().SetDefaultSize(*this, v); }
 
 void TDrawGrid::SetGridLineWidth(int v) {
   lineWidth_ = std::max(0, v);
-  UpdateScrollBars();
-  PlaceEditor();
-  Invalidate();
+  Axis::ViewChanged(*this);
 }
 
-int TDrawGrid::GetColWidths(int i) const {
-  CheckListIndex(i, colCount_);
-  return colWidths_[static_cast<size_t>(i)];
-}
-
-void TDrawGrid::SetColWidths(int i, int v) {
-  CheckListIndex(i, colCount_);
-  colWidths_[static_cast<size_t>(i)] = std::max(-1, v) < 0 ? 0 : v;
-  UpdateScrollBars();
-  PlaceEditor();
-  Invalidate();
-}
-
-int TDrawGrid::GetRowHeights(int i) const {
-  CheckListIndex(i, rowCount_);
-  return rowHeights_[static_cast<size_t>(i)];
-}
-
-void TDrawGrid::SetRowHeights(int i, int v) {
-  CheckListIndex(i, rowCount_);
-  rowHeights_[static_cast<size_t>(i)] = std::max(0, v);
-  UpdateScrollBars();
-  PlaceEditor();
-  Invalidate();
-}
+int TDrawGrid::GetColWidths(int i) const { return Axis::Cols().GetSize(*this, i); }
+void TDrawGrid::SetColWidths(int i, int v) { Axis::Cols().SetSize(*this, i, v); }
+int TDrawGrid::GetRowHeights(int i) const { return Axis::Rows().GetSize(*this, i); }
+void TDrawGrid::SetRowHeights(int i, int v) { Axis::Rows().SetSize(*this, i, v); }
 
 void TDrawGrid::SetOptions(TGridOptions v) {
   options_ = v;
@@ -471,19 +459,8 @@ void TDrawGrid::FocusCell(int c, int r, bool moveAnchor) {
 }
 
 void TDrawGrid::ScrollInView(int c, int r) {
-  int top = topRow_, left = leftCol_;
-  if (r >= fixedRows_) {
-    if (r < top) top = r;
-    while (top < r && RowY(r) >= 0 &&
-           RowY(r) + rowHeights_[static_cast<size_t>(r)] > ClientH() && top < MaxTopRow())
-      ++top, topRow_ = top;
-  }
-  if (c >= fixedCols_) {
-    if (c < left) left = c;
-    while (left < c && ColX(c) >= 0 &&
-           ColX(c) + colWidths_[static_cast<size_t>(c)] > ClientW() && left < MaxLeftCol())
-      ++left, leftCol_ = left;
-  }
+  int top = Axis::Rows().BringIntoView(*this, r);
+  int left = Axis::Cols().BringIntoView(*this, c);
   bool changed = top != topRow_ || left != leftCol_;
   topRow_ = top;
   leftCol_ = left;
@@ -501,25 +478,8 @@ void TDrawGrid::SetRow(int v) {
   FocusCell(col_, v, true);
 }
 
-void TDrawGrid::SetTopRow(int v) {
-  v = std::clamp(v, fixedRows_, std::max(fixedRows_, MaxTopRow()));
-  if (v == topRow_) return;
-  topRow_ = v;
-  UpdateScrollBars();
-  PlaceEditor();
-  Invalidate();
-  if (OnTopLeftChanged) OnTopLeftChanged(this);
-}
-
-void TDrawGrid::SetLeftCol(int v) {
-  v = std::clamp(v, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
-  if (v == leftCol_) return;
-  leftCol_ = v;
-  UpdateScrollBars();
-  PlaceEditor();
-  Invalidate();
-  if (OnTopLeftChanged) OnTopLeftChanged(this);
-}
+void TDrawGrid::SetTopRow(int v) { Axis::Rows().SetFirst(*this, v); }
+void TDrawGrid::SetLeftCol(int v) { Axis::Cols().SetFirst(*this, v); }
 
 void TDrawGrid::SetSelection(TGridRect v) {
   sel_ = v;

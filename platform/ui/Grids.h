@@ -115,8 +115,9 @@ class TDrawGrid : public TWinControl {
   void FocusCell(int c, int r, bool moveAnchor);
   bool MoveCurrent(int c, int r, bool moveAnchor);
   void ScrollInView(int c, int r);
-  int MaxTopRow() const;
-  int MaxLeftCol() const;
+  // Columns and rows run the same logic: an Axis describes one direction
+  // (Grids.cpp).
+  struct Axis;
   int ClientW() const;
   int ClientH() const;
   int ColX(int c) const;

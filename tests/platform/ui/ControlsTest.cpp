@@ -57,6 +57,93 @@ TEST_F(Controls, GridGeometryCellRectAndMouseToCell) {
   EXPECT_EQ(g->CellRect(1, 0).Top, 0);    // fixed rows stay
 }
 
+// A grid seen along its columns or along its rows: both directions follow
+// the same rules.
+struct GridAlong {
+  TStringGrid* g;
+  bool cols;
+  void SetCount(int v) {
+    if (cols)
+      g->ColCount = v;
+    else
+      g->RowCount = v;
+  }
+  void SetFixed(int v) {
+    if (cols)
+      g->FixedCols = v;
+    else
+      g->FixedRows = v;
+  }
+  void SetFirst(int v) {
+    if (cols)
+      g->LeftCol = v;
+    else
+      g->TopRow = v;
+  }
+  void SetCurrent(int v) {
+    if (cols)
+      g->Col = v;
+    else
+      g->Row = v;
+  }
+  int Fixed() const { return cols ? g->FixedCols() : g->FixedRows(); }
+  int First() const { return cols ? g->LeftCol() : g->TopRow(); }
+  int Current() const { return cols ? g->Col() : g->Row(); }
+  int Visible() const { return cols ? g->VisibleColCount() : g->VisibleRowCount(); }
+  int SelStart() const { return cols ? g->Selection().Left : g->Selection().Top; }
+  int SelEnd() const { return cols ? g->Selection().Right : g->Selection().Bottom; }
+  // Where cell i starts along this direction; -1 when it is not shown.
+  int Start(int i) const {
+    TRect r = cols ? g->CellRect(i, 0) : g->CellRect(0, i);
+    if (r == TRect()) return -1;
+    return cols ? r.Left : r.Top;
+  }
+};
+
+TEST_F(Controls, GridColumnsAndRowsScrollClampAndFixAlike) {
+  // 40 x 40 cells of 50 x 20 in 356 x 196 inside the frame.
+  struct Case {
+    bool cols;
+    int visible, maxFirst, firstShowing20, afterFixed;
+  };
+  const Case cases[] = {{true, 6, 34, 15, 51}, {false, 8, 32, 13, 21}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cols ? "columns" : "rows");
+    TStringGrid* g = Grid(form_);
+    g->DefaultColWidth = 50;
+    g->DefaultRowHeight = 20;
+    g->ColCount = 40;
+    g->RowCount = 40;
+    GridAlong a{g, k.cols};
+    EXPECT_EQ(a.Visible(), k.visible);
+    a.SetFirst(100);  // no further than the last screenful
+    EXPECT_EQ(a.First(), k.maxFirst);
+    EXPECT_EQ(a.Start(k.maxFirst), k.afterFixed);
+    EXPECT_EQ(a.Start(k.maxFirst - 1), -1);
+    EXPECT_EQ(a.Start(0), 0);  // the fixed cell stays
+    a.SetCurrent(5);           // back to a cell before the first shown
+    EXPECT_EQ(a.First(), 5);
+    a.SetCurrent(20);  // forward until cell 20 fits
+    EXPECT_EQ(a.First(), k.firstShowing20);
+    EXPECT_EQ(a.SelStart(), 20);
+    a.SetCount(10);  // current cell, first cell and selection follow the cut
+    EXPECT_EQ(a.Current(), 9);
+    EXPECT_EQ(a.First(), 9);
+    EXPECT_EQ(a.SelStart(), 9);
+    EXPECT_EQ(a.SelEnd(), 9);
+    a.SetCurrent(2);
+    a.SetFixed(4);  // nothing stays inside the fixed cells
+    EXPECT_EQ(a.Current(), 4);
+    EXPECT_EQ(a.First(), 4);
+    EXPECT_EQ(a.SelStart(), 4);
+    EXPECT_THROW(a.SetFixed(10), Exception);
+    a.SetCount(3);  // fewer cells than fixed ones: one scrolling cell is left
+    EXPECT_EQ(a.Fixed(), 2);
+    EXPECT_EQ(a.Current(), 2);
+    delete g;
+  }
+}
+
 TEST_F(Controls, GridClickSelectsAndTypingEditsTheCell) {
   TStringGrid* g = Grid(form_);
   g->Options = g->Options() << goEditing;
