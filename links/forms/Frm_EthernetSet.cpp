@@ -21,31 +21,10 @@ TFrame_EthernetSet* Frame_EthernetSet[2] = {nullptr, nullptr};
 
 namespace {
 
-// The drive name and the actual IP record, read in turn by the live page.
-WatchItem g_items[2];
-
 constexpr TColor kWarning = static_cast<TColor>(kEthWarningColour);
-// The gradient colour of an inactive caption (not a colour role here).
-constexpr TColor kGradientInactiveCaption = RGB(215, 228, 242);
 constexpr TColor kGrey = RGB(128, 128, 128);
 
 uint8_t* Image(uint8_t view, uint32_t offset) { return _VC2.DriveImage[view < 2 ? view : 0] + offset; }
-
-TPanel* CaptionPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->BevelOuter = bvLowered;
-  return p;
-}
-
-TMaskEdit* IpEdit(TComponent* owner, TWinControl* parent, int l, int t) {
-  auto* e = new TMaskEdit(owner);
-  e->Parent = parent;
-  e->SetBounds(l, t, 130, 22);
-  e->Font->Name = L"Courier New";
-  return e;
-}
 
 bool FixedIp() { return NetFixedIpMode(); }
 bool EthernetLine() { return Settings.DeviceType == 2; }
@@ -65,7 +44,7 @@ void AdaptersChangedHook(int index) {
 
 }  // namespace
 
-TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TFrame(AOwner), view_(view) {
+TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthIpFrame(AOwner, view, true) {
   SetBounds(0, 0, 604, 470);
   Panel_frm = new TPanel(this);
   Panel_frm->Parent = this;
@@ -79,7 +58,7 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TFram
   ComboBox_list->Hint = L"Impostazione Porta Seriale";
   ComboBox_list->OnChange = Bind(this, &TFrame_EthernetSet::ComboBox_listChange);
 
-  Panel_Connection = CaptionPanel(this, Panel_frm, 316, 8, 100, 24);
+  Panel_Connection = CaptionPanel(Panel_frm, 316, 8, 100, 24);
   ComboBox_Connection = new TComboBox(this);
   ComboBox_Connection->Parent = Panel_frm;
   ComboBox_Connection->SetBounds(420, 8, 130, 24);
@@ -121,50 +100,15 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TFram
   StringGrid_Clx->DefaultDrawing = false;
   StringGrid_Clx->OnDrawCell = Bind(this, &TFrame_EthernetSet::StringGrid_ClxDrawCell);
 
-  Panel_specific_IP = CaptionPanel(this, TabSheet_IP_Specific, 8, 8, 120, 22);
-  MaskEdit_IpDrvAlias = IpEdit(this, TabSheet_IP_Specific, 132, 8);
+  Panel_specific_IP = CaptionPanel(TabSheet_IP_Specific, 8, 8, 120, 22);
+  MaskEdit_IpDrvAlias = IpEdit(TabSheet_IP_Specific, 132, 8);
   MaskEdit_IpDrvAlias->OnChange = Bind(this, &TFrame_EthernetSet::MaskEdit_IpDrvAliasChange);
   MaskEdit_IpDrvAlias->OnExit = Bind(this, &TFrame_EthernetSet::MaskEdit_IpDrvAliasExit);
   MaskEdit_IpDrvAlias->OnKeyPress = Bind(this, &TFrame_EthernetSet::MaskEdit_IpDrvAliasKeyPress);
 
-  GroupBox_ip_address = new TGroupBox(this);
-  GroupBox_ip_address->Parent = Panel_frm;
-  GroupBox_ip_address->SetBounds(8, 222, 588, 190);
-  Panel_EthernetIPSet = CaptionPanel(this, GroupBox_ip_address, 8, 20, 180, 24);
-  ComboBox_EthernetIPSet = new TComboBox(this);
-  ComboBox_EthernetIPSet->Parent = GroupBox_ip_address;
-  ComboBox_EthernetIPSet->SetBounds(192, 20, 220, 24);
-  ComboBox_EthernetIPSet->Style = csDropDownList;
+  BuildIpGroup(Panel_frm, {222, 588, 190, 300, 156});
   ComboBox_EthernetIPSet->OnChange = Bind(this, &TFrame_EthernetSet::ComboBox_EthernetIPSetChange);
-
-  Panel_dati_ip_srt = CaptionPanel(this, GroupBox_ip_address, 8, 54, 254, 22);
-  BitBtn_save_ip_address = new TBitBtn(this);
-  BitBtn_save_ip_address->Parent = GroupBox_ip_address;
-  BitBtn_save_ip_address->SetBounds(8, 156, 80, 26);
-  BitBtn_save_ip_address->Caption = L"Salva";
   BitBtn_save_ip_address->OnClick = Bind(this, &TFrame_EthernetSet::BitBtn_save_ip_addressClick);
-  Panel_DHCP_str = CaptionPanel(this, GroupBox_ip_address, 300, 54, 200, 22);
-  Panel_DHCP_str->Caption = L"DHCP";
-
-  Panel_drv_IpAddr = CaptionPanel(this, GroupBox_ip_address, 8, 80, 120, 22);
-  MaskEdit_IpAddr = IpEdit(this, GroupBox_ip_address, 132, 80);
-  Panel_drv_IpMask = CaptionPanel(this, GroupBox_ip_address, 8, 104, 120, 22);
-  MaskEdit_IpMask = IpEdit(this, GroupBox_ip_address, 132, 104);
-  Panel_drv_IpGtw = CaptionPanel(this, GroupBox_ip_address, 8, 128, 120, 22);
-  MaskEdit_IpGtw = IpEdit(this, GroupBox_ip_address, 132, 128);
-  Panel_dat_IpAddr = CaptionPanel(this, GroupBox_ip_address, 300, 80, 200, 22);
-  Panel_dat_IpMask = CaptionPanel(this, GroupBox_ip_address, 300, 104, 200, 22);
-  Panel_dat_IpGtw = CaptionPanel(this, GroupBox_ip_address, 300, 128, 200, 22);
-  for (TPanel* p : {Panel_dat_IpAddr, Panel_dat_IpMask, Panel_dat_IpGtw}) p->Font->Name = L"Courier New";
-  MaskEdit_IpAddr->OnChange = Bind(this, &TFrame_EthernetSet::MaskEdit_IpAddrChange);
-  MaskEdit_IpAddr->OnExit = Bind(this, &TFrame_EthernetSet::MaskEdit_IpAddrExit);
-  MaskEdit_IpAddr->OnKeyPress = Bind(this, &TFrame_EthernetSet::MaskEdit_IpAddrKeyPress);
-  MaskEdit_IpMask->OnChange = Bind(this, &TFrame_EthernetSet::MaskEdit_IpMaskChange);
-  MaskEdit_IpMask->OnExit = Bind(this, &TFrame_EthernetSet::MaskEdit_IpMaskExit);
-  MaskEdit_IpMask->OnKeyPress = Bind(this, &TFrame_EthernetSet::MaskEdit_IpMaskKeyPress);
-  MaskEdit_IpGtw->OnChange = Bind(this, &TFrame_EthernetSet::MaskEdit_IpGtwChange);
-  MaskEdit_IpGtw->OnExit = Bind(this, &TFrame_EthernetSet::MaskEdit_IpGtwExit);
-  MaskEdit_IpGtw->OnKeyPress = Bind(this, &TFrame_EthernetSet::MaskEdit_IpGtwKeyPress);
 
   StatusBarCom = new TStatusBar(this);
   StatusBarCom->Parent = Panel_frm;
@@ -185,8 +129,6 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TFram
 
 TFrame_EthernetSet::~TFrame_EthernetSet() {
   Timer_com->Enabled = false;
-  // No reply may write through this page's watch items any more.
-  if (view_ == 0) DrvForgetReadsOf(g_items, 2);
 }
 
 // ---------------------------------------------------------------- filling
@@ -228,29 +170,6 @@ void TFrame_EthernetSet::ModeChanged() {
   NetFillDriveCombo();
 }
 
-void TFrame_EthernetSet::ShowDhcpState() {
-  const bool dhcp = ComboBox_EthernetIPSet->ItemIndex() == 1;
-  TPanel* on = dhcp ? Panel_DHCP_str : Panel_dati_ip_srt;
-  TPanel* off = dhcp ? Panel_dati_ip_srt : Panel_DHCP_str;
-  on->Font->Color = clBlue;
-  on->Color = kGradientInactiveCaption;
-  off->Font->Color = kGrey;
-  off->Color = clBtnFace;
-}
-
-void TFrame_EthernetSet::ShowActualIp() {
-  if (view_ != 0) return;
-  const bool show = DrvLinkUp() && EthImageDhcp(0);
-  EthActualIpRecord r{};
-  if (show) {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    r = EthState().ActualIp;
-  }
-  Panel_dat_IpAddr->Caption = show ? EthPaddedIp(r.Address) : UnicodeString(kEthNoActualIp);
-  Panel_dat_IpMask->Caption = show ? EthPaddedIp(r.Mask) : UnicodeString(kEthNoActualIp);
-  Panel_dat_IpGtw->Caption = show ? EthPaddedIp(r.Gateway) : UnicodeString(kEthNoActualIp);
-}
-
 void TFrame_EthernetSet::Load() {
   ++Hold;
   const bool fixed = FixedIp();
@@ -260,37 +179,18 @@ void TFrame_EthernetSet::Load() {
   ShowDhcpState();
   if (view_ == 1) {
     Timer_com->Enabled = false;
-    for (TControl* c : std::initializer_list<TControl*>{
-             ComboBox_list, ComboBox_Connection, BitBtn_Info_Descript, MaskEdit_IpDrvAlias, StringGrid_Clx,
-             ComboBox_EthernetIPSet, BitBtn_save_ip_address, MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw})
+    for (TControl* c : std::initializer_list<TControl*>{ComboBox_list, ComboBox_Connection, BitBtn_Info_Descript,
+                                                         MaskEdit_IpDrvAlias, StringGrid_Clx})
       c->Enabled = false;
     for (TControl* c : std::initializer_list<TControl*>{Panel_Connection, ComboBox_Connection, Panel_specific_IP,
                                                          MaskEdit_IpDrvAlias}) {
       c->Font->Color = clInactiveCaption;
     }
-    for (TMaskEdit* e : {MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw}) {
-      e->EditMask = L"";
-      e->Text = L"--.--.--.--";
-    }
-    for (TPanel* p : {Panel_dat_IpAddr, Panel_dat_IpMask, Panel_dat_IpGtw}) p->Caption = L"-----";
+    IpGroupOffline();
   } else {
-    for (TMaskEdit* e : {MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw, MaskEdit_IpDrvAlias})
-      e->EditMask = kEthIpEditMask;
-    MaskEdit_IpAddr->Text = EthIpMaskText(EthImageU32(0, kEthImageAddress));
-    MaskEdit_IpMask->Text = EthIpMaskText(EthImageU32(0, kEthImageMask));
-    MaskEdit_IpGtw->Text = EthIpMaskText(EthImageU32(0, kEthImageGateway));
+    MaskEdit_IpDrvAlias->EditMask = kEthIpEditMask;
     MaskEdit_IpDrvAlias->Text = EthIpMaskText(Settings.EthDriveIp);
-    g_items[0] = WatchItem{};
-    g_items[0].field = Image(0, kEthImageName);
-    g_items[0].readBack = Image(4, kEthImageName);
-    g_items[0].objectLength = 12;
-    g_items[1] = WatchItem{};
-    g_items[1].field = _VC2.Live.Bytes;
-    g_items[1].readBack = &EthState().ActualIpReadBack;
-    g_items[1].objectLength = sizeof(EthActualIpRecord);
-    DevResolveWatchItem(g_items[0]);
-    DevResolveWatchItem(g_items[1]);
-    ShowActualIp();
+    IpGroupLoadLive();
     discoveryStarted_ = false;
     Timer_com->Interval = 10;
     Timer_com->Enabled = true;
@@ -306,28 +206,14 @@ void TFrame_EthernetSet::Texts() {
   ComboBox_Connection->Items->Add(Tx(ethtxt::SpecificIp));
   ComboBox_Connection->ItemIndex = FixedIp() ? 1 : 0;
   Panel_specific_IP->Caption = Tx(ethtxt::SpecificIp);
-  ComboBox_EthernetIPSet->Items->Clear();
-  ComboBox_EthernetIPSet->Items->Add(Tx(ethtxt::FromIpData));
-  ComboBox_EthernetIPSet->Items->Add(Tx(ethtxt::ByDhcp));
-  ComboBox_EthernetIPSet->ItemIndex = EthImageDhcp(view_) ? 1 : 0;
-  Panel_EthernetIPSet->Caption = Tx(ethtxt::IpAddressSetting);
-  GroupBox_ip_address->Caption = Tx(ethtxt::DriveIpAddresses);
-  BitBtn_save_ip_address->Caption = Tx(ethtxt::Save);
-  Panel_dati_ip_srt->Caption = Tx(ethtxt::IpData);
-  Panel_drv_IpAddr->Caption = Tx(ethtxt::IpAddress);
-  Panel_drv_IpMask->Caption = Tx(ethtxt::SubnetMask);
-  Panel_drv_IpGtw->Caption = Tx(ethtxt::Gateway);
+  IpGroupTexts();
   --Hold;
   StringGrid_Clx->Invalidate();
 }
 
 void TFrame_EthernetSet::State(uint16_t rights) {
   if (view_ != 0) return;
-  ApplyEditRightsPair(Image(0, kEthImageDhcp), ComboBox_EthernetIPSet, Panel_EthernetIPSet, rights);
-  ApplyEditRightsPair(Image(0, kEthImageAddress), MaskEdit_IpAddr, Panel_drv_IpAddr, rights);
-  ApplyEditRightsPair(Image(0, kEthImageMask), MaskEdit_IpMask, Panel_drv_IpMask, rights);
-  ApplyEditRightsPair(Image(0, kEthImageGateway), MaskEdit_IpGtw, Panel_drv_IpGtw, rights);
-  ApplyEditRightsEdit(Image(0, kEthImageAddress), BitBtn_save_ip_address, rights);
+  IpGroupState(rights);
   ShowActualIp();
 }
 
@@ -372,16 +258,6 @@ void TFrame_EthernetSet::MaskEdit_IpDrvAliasChange(TObject*) {
   if (fixed) NetFillDriveCombo();
 }
 
-void TFrame_EthernetSet::RewriteIpText(TMaskEdit* edit) {
-  uint16_t n[4];
-  EthParseIpText(edit->Text(), n);
-  const TColor keep = edit->Font->Color();
-  ++Hold;
-  edit->Text = EthIpMaskText(n);
-  --Hold;
-  edit->Font->Color = keep;
-}
-
 void TFrame_EthernetSet::MaskEdit_IpDrvAliasExit(TObject*) {
   if (!Hold) RewriteIpText(MaskEdit_IpDrvAlias);
 }
@@ -389,39 +265,6 @@ void TFrame_EthernetSet::MaskEdit_IpDrvAliasExit(TObject*) {
 void TFrame_EthernetSet::MaskEdit_IpDrvAliasKeyPress(TObject*, wchar_t& Key) {
   if (Hold || Key != 13) return;
   RewriteIpText(MaskEdit_IpDrvAlias);
-  Key = 0;
-}
-
-void TFrame_EthernetSet::EditChange(TMaskEdit* edit, uint32_t offset) {
-  if (Hold) return;
-  edit->Font->Color = EthEditIpField(view_, offset, edit->Text()) ? clBlack : kWarning;
-}
-
-void TFrame_EthernetSet::MaskEdit_IpAddrChange(TObject*) { EditChange(MaskEdit_IpAddr, kEthImageAddress); }
-void TFrame_EthernetSet::MaskEdit_IpMaskChange(TObject*) { EditChange(MaskEdit_IpMask, kEthImageMask); }
-void TFrame_EthernetSet::MaskEdit_IpGtwChange(TObject*) { EditChange(MaskEdit_IpGtw, kEthImageGateway); }
-void TFrame_EthernetSet::MaskEdit_IpAddrExit(TObject*) {
-  if (!Hold) RewriteIpText(MaskEdit_IpAddr);
-}
-void TFrame_EthernetSet::MaskEdit_IpMaskExit(TObject*) {
-  if (!Hold) RewriteIpText(MaskEdit_IpMask);
-}
-void TFrame_EthernetSet::MaskEdit_IpGtwExit(TObject*) {
-  if (!Hold) RewriteIpText(MaskEdit_IpGtw);
-}
-void TFrame_EthernetSet::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& Key) {
-  if (Hold || Key != 13) return;
-  RewriteIpText(MaskEdit_IpAddr);
-  Key = 0;
-}
-void TFrame_EthernetSet::MaskEdit_IpMaskKeyPress(TObject*, wchar_t& Key) {
-  if (Hold || Key != 13) return;
-  RewriteIpText(MaskEdit_IpMask);
-  Key = 0;
-}
-void TFrame_EthernetSet::MaskEdit_IpGtwKeyPress(TObject*, wchar_t& Key) {
-  if (Hold || Key != 13) return;
-  RewriteIpText(MaskEdit_IpGtw);
   Key = 0;
 }
 
@@ -436,46 +279,20 @@ void TFrame_EthernetSet::ComboBox_EthernetIPSetChange(TObject*) {
   pendingSwitch_ = true;
 }
 
-bool TFrame_EthernetSet::CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* fieldName) {
-  UnicodeString message, shown;
-  const bool ok = EthCheckedStore(view_, offset, edit->Text(), fieldName, message, shown);
-  const TColor colour = edit->Font->Color();
-  ++Hold;
-  edit->Text = shown;
-  --Hold;
-  if (!ok) {
-    edit->Font->Color = colour;
-    Application->MessageBox(message, Tx(ethtxt::Attention), MB_OK);
-    return false;
-  }
-  if (DrvLinkUp() && view_ == 0) {
-    edit->Font->Color = clRed;
-    redCountdown_ = 8;
-  } else {
-    edit->Font->Color = clBlack;
-  }
-  return true;
-}
-
 void TFrame_EthernetSet::BitBtn_save_ip_addressClick(TObject*) {
   if (Hold) return;
   if (DrvLinkUp() && view_ == 0) {
     DrvWriteImageRange(Image(0, kEthImageAddress), 12);
     DrvSendVar(Image(0, kEthImageAddress));
   }
-  CheckedStore(MaskEdit_IpGtw, kEthImageGateway, Tx(ethtxt::Gateway));
-  CheckedStore(MaskEdit_IpMask, kEthImageMask, Tx(ethtxt::SubnetMask));
-  CheckedStore(MaskEdit_IpAddr, kEthImageAddress, Tx(ethtxt::IpAddress));
+  CheckedStore(MaskEdit_IpGtw, kEthImageGateway, Tx(ethtxt::Gateway), false);
+  CheckedStore(MaskEdit_IpMask, kEthImageMask, Tx(ethtxt::SubnetMask), false);
+  CheckedStore(MaskEdit_IpAddr, kEthImageAddress, Tx(ethtxt::IpAddress), false);
   if (view_ == 0 && EthernetLine() && !EthImageDhcp(0)) {
     EthState().EthFlags.fetch_or(ETH_SET_IP);
     pendingTick_ = GetTickCount();
     pendingSwitch_ = true;
   }
-}
-
-void TFrame_EthernetSet::PaintIpEditsBlack() {
-  for (TMaskEdit* e : {MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw})
-    if (e->Font->Color() == clRed) e->Font->Color = clBlack;
 }
 
 void TFrame_EthernetSet::FollowMainCombo() {
@@ -507,18 +324,7 @@ void TFrame_EthernetSet::Timer_comTimer(TObject*) {
   FollowMainCombo();
 
   const uint32_t now = GetTickCount();
-  if (LinkFlagTest(1, LF1_NORMAL_COM)) {
-    bool changed = false;
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      EthLinkState& e = EthState();
-      if (std::memcmp(&e.ActualIp, &e.ActualIpReadBack, sizeof e.ActualIp) != 0) {
-        e.ActualIp = e.ActualIpReadBack;
-        changed = true;
-      }
-    }
-    if (changed) ShowActualIp();
-  }
+  TakeActualIp();
   const bool localNet = EthernetLine() && !FixedIp();
   if (localNet && pendingSwitch_ && now - pendingTick_ > 200) {
     pendingSwitch_ = false;
@@ -534,18 +340,7 @@ void TFrame_EthernetSet::Timer_comTimer(TObject*) {
       }
     }
   }
-  if (now - lastObjectTick_ > 25) {
-    if (MaskEdit_IpAddr->Font->Color() == clRed) {
-      if (redCountdown_ > 0) {
-        --redCountdown_;
-      } else {
-        PaintIpEditsBlack();
-      }
-    }
-    const WatchItem& item = g_items[objectToggle_ ? 1 : 0];
-    objectToggle_ = !objectToggle_;
-    if (DrvReadObject(&item, item.kind) == 1) lastObjectTick_ = now;
-  }
+  ReadObjectsTick(now);
 
   if (ComboBox_list->Items->Count() > 0 && !FixedIp() && !discoveryStarted_) {
     discoveryStarted_ = true;

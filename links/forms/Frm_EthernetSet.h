@@ -10,11 +10,11 @@
 #pragma once
 #include <cstdint>
 
-#include "core/DevWatch.h"
 #include "core/PageNode.h"
+#include "links/forms/EthIpFrame.h"
 #include "platform/ui/Vcl.h"
 
-class TFrame_EthernetSet : public TFrame {
+class TFrame_EthernetSet : public TEthIpFrame {
  public:
   explicit TFrame_EthernetSet(TComponent* AOwner, uint8_t view);
   ~TFrame_EthernetSet() override;
@@ -30,21 +30,6 @@ class TFrame_EthernetSet : public TFrame {
   TStringGrid* StringGrid_Clx;
   TPanel* Panel_specific_IP;
   TMaskEdit* MaskEdit_IpDrvAlias;
-  TGroupBox* GroupBox_ip_address;
-  TPanel* Panel_EthernetIPSet;
-  TComboBox* ComboBox_EthernetIPSet;
-  TPanel* Panel_dati_ip_srt;
-  TBitBtn* BitBtn_save_ip_address;
-  TPanel* Panel_drv_IpAddr;
-  TMaskEdit* MaskEdit_IpAddr;
-  TPanel* Panel_drv_IpMask;
-  TMaskEdit* MaskEdit_IpMask;
-  TPanel* Panel_drv_IpGtw;
-  TMaskEdit* MaskEdit_IpGtw;
-  TPanel* Panel_DHCP_str;
-  TPanel* Panel_dat_IpAddr;
-  TPanel* Panel_dat_IpMask;
-  TPanel* Panel_dat_IpGtw;
   TStatusBar* StatusBarCom;
   TTimer* Timer_com;
 
@@ -56,15 +41,6 @@ class TFrame_EthernetSet : public TFrame {
   void MaskEdit_IpDrvAliasChange(TObject* Sender);
   void MaskEdit_IpDrvAliasExit(TObject* Sender);
   void MaskEdit_IpDrvAliasKeyPress(TObject* Sender, wchar_t& Key);
-  void MaskEdit_IpAddrChange(TObject* Sender);
-  void MaskEdit_IpAddrExit(TObject* Sender);
-  void MaskEdit_IpAddrKeyPress(TObject* Sender, wchar_t& Key);
-  void MaskEdit_IpMaskChange(TObject* Sender);
-  void MaskEdit_IpMaskExit(TObject* Sender);
-  void MaskEdit_IpMaskKeyPress(TObject* Sender, wchar_t& Key);
-  void MaskEdit_IpGtwChange(TObject* Sender);
-  void MaskEdit_IpGtwExit(TObject* Sender);
-  void MaskEdit_IpGtwKeyPress(TObject* Sender, wchar_t& Key);
   void ComboBox_EthernetIPSetChange(TObject* Sender);
   void BitBtn_save_ip_addressClick(TObject* Sender);
   void Timer_comTimer(TObject* Sender);
@@ -76,32 +52,17 @@ class TFrame_EthernetSet : public TFrame {
   void Load();
   void Texts();
   void State(uint16_t rights);
-  void ShowActualIp();
-  void ShowDhcpState();
 
-  uint8_t View() const { return view_; }
   bool PendingSwitch() const { return pendingSwitch_; }
-  // Holds the change handlers off while the callbacks fill the controls.
-  int Hold = 0;
 
  private:
-  void EditChange(TMaskEdit* edit, uint32_t offset);
-  void RewriteIpText(TMaskEdit* edit);
-  bool CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* fieldName);
   void FollowMainCombo();
-  void PaintIpEditsBlack();
 
-  uint8_t view_;
   int adapterIndex_ = -1;
   bool discoveryStarted_ = false;
-  uint32_t lastObjectTick_ = 0;
-  bool objectToggle_ = false;
   bool pendingSwitch_ = false;
   uint32_t pendingTick_ = 0;
-  int redCountdown_ = 0;
   uint32_t lastUnaddressedCheck_ = 0;
-  WatchItem itemName_{};
-  WatchItem itemActualIp_{};
 };
 
 // The two instances (view 0 and 1), null while none.

@@ -1,0 +1,103 @@
+// The drive's own IP settings as both Ethernet pages of the VC2 page tree
+// show them ("Ethernet" over Ethernet, "Impostazione IP drive" over USB):
+// static address, mask and gateway or DHCP, the address the drive actually
+// uses, and the alternating object reads of the drive name and that
+// address. The pages derive from this frame and add what is their own (the
+// adapter and drive lists; the Ethernet firmware state) and how a choice
+// or a save reaches the drive.
+//
+// One instance per view (0 the connected drive, 1 the offline copy); only
+// view 0 reads from and writes to the drive.
+#pragma once
+#include <cstdint>
+
+#include "core/DevWatch.h"
+#include "platform/ui/Vcl.h"
+
+class TEthIpFrame : public TFrame {
+ public:
+  ~TEthIpFrame() override;
+
+  TGroupBox* GroupBox_ip_address;
+  TPanel* Panel_EthernetIPSet;
+  TComboBox* ComboBox_EthernetIPSet;
+  TPanel* Panel_dati_ip_srt;
+  TBitBtn* BitBtn_save_ip_address;
+  TPanel* Panel_drv_IpAddr;
+  TMaskEdit* MaskEdit_IpAddr;
+  TPanel* Panel_drv_IpMask;
+  TMaskEdit* MaskEdit_IpMask;
+  TPanel* Panel_drv_IpGtw;
+  TMaskEdit* MaskEdit_IpGtw;
+  TPanel* Panel_DHCP_str;
+  TPanel* Panel_dat_IpAddr;
+  TPanel* Panel_dat_IpMask;
+  TPanel* Panel_dat_IpGtw;
+
+  void MaskEdit_IpAddrChange(TObject* Sender);
+  void MaskEdit_IpAddrExit(TObject* Sender);
+  void MaskEdit_IpAddrKeyPress(TObject* Sender, wchar_t& Key);
+  void MaskEdit_IpMaskChange(TObject* Sender);
+  void MaskEdit_IpMaskExit(TObject* Sender);
+  void MaskEdit_IpMaskKeyPress(TObject* Sender, wchar_t& Key);
+  void MaskEdit_IpGtwChange(TObject* Sender);
+  void MaskEdit_IpGtwExit(TObject* Sender);
+  void MaskEdit_IpGtwKeyPress(TObject* Sender, wchar_t& Key);
+
+  // The IP-data or the DHCP caption highlighted by the combo's choice.
+  void ShowDhcpState();
+  // The actual address, mask and gateway (view 0, DHCP chosen).
+  void ShowActualIp();
+
+  uint8_t View() const { return view_; }
+  // Holds the change handlers off while the callbacks fill the controls.
+  int Hold = 0;
+
+ protected:
+  // Where the group sits on its page.
+  struct IpGroupLayout {
+    int top, width, height;
+    int rightColumn;  // left of the DHCP caption and the actual-address panels
+    int saveTop;
+  };
+  // actualIpNeedsLink: the actual address is shown only while the drive
+  // answers (else the values last read stay).
+  TEthIpFrame(TComponent* AOwner, uint8_t view, bool actualIpNeedsLink);
+
+  // A lowered caption panel and an IP edit (Courier New) of this page.
+  TPanel* CaptionPanel(TWinControl* parent, int left, int top, int width, int height);
+  TMaskEdit* IpEdit(TWinControl* parent, int left, int top);
+  // Creates the group on `parent` with the edit handlers; the page binds
+  // the combo's change and the save button itself.
+  void BuildIpGroup(TWinControl* parent, const IpGroupLayout& layout);
+  // View 1: controls off, no values.
+  void IpGroupOffline();
+  // View 0: the watch items, the actual address, the edits from image 0.
+  void IpGroupLoadLive();
+  void IpGroupTexts();
+  void IpGroupState(uint16_t rights);
+  // Timer steps: a changed actual address read back is shown; every 26 ms
+  // the red of a sent value fades and the next object read goes out.
+  void TakeActualIp();
+  void ReadObjectsTick(uint32_t now);
+
+  // Checks and stores one edited field into the view's image; a refused
+  // text is reported. With the drive answering (view 0) the edit turns red
+  // for a few reads, and with `send` the variable is sent at once.
+  bool CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* fieldName, bool send);
+  void RewriteIpText(TMaskEdit* edit);
+
+  uint8_t view_;
+  int redCountdown_ = 0;
+
+ private:
+  void EditChange(TMaskEdit* edit, uint32_t offset);
+  void KeyPress(TMaskEdit* edit, wchar_t& key);
+  void PaintIpEditsBlack();
+
+  bool actualIpNeedsLink_;
+  uint32_t lastObjectTick_ = 0;
+  bool objectToggle_ = false;
+  // The drive name and the actual IP record, read in turn by view 0.
+  WatchItem items_[2]{};
+};
