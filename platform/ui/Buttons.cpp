@@ -49,7 +49,25 @@ class GlyphBridge {
 };
 
 namespace {
-class BitBtnWidget : public VclWidget<QPushButton> {
+// The key of the glyph picture a button shows; -1 makes the next paint
+// take the glyph again.
+struct GlyphKey {
+  qint64 lastKey = 0;
+};
+
+// After NumGlyphs changed: the glyph is cut again at the next paint.
+void GlyphsChanged(QWidget* w) {
+  if (auto* k = dynamic_cast<GlyphKey*>(w)) {
+    k->lastKey = -1;
+    w->update();
+  }
+}
+
+void ApplyGlyphLayout(QWidget* w, TButtonLayout v) {
+  if (w) w->setLayoutDirection(v == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+class BitBtnWidget : public VclWidget<QPushButton>, public GlyphKey {
  public:
   explicit BitBtnWidget(TBitBtn* b) : VclWidget<QPushButton>(b) {
     setAutoDefault(false);
@@ -57,7 +75,6 @@ class BitBtnWidget : public VclWidget<QPushButton> {
       if (ctrl) Safe([&] { ctrl->Click(); });
     });
   }
-  qint64 lastKey = 0;
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -68,7 +85,7 @@ class BitBtnWidget : public VclWidget<QPushButton> {
   }
 };
 
-class SpeedButtonWidget : public VclWidget<QToolButton> {
+class SpeedButtonWidget : public VclWidget<QToolButton>, public GlyphKey {
  public:
   explicit SpeedButtonWidget(TSpeedButton* b) : VclWidget<QToolButton>(b) {
     setFocusPolicy(Qt::NoFocus);
@@ -77,7 +94,6 @@ class SpeedButtonWidget : public VclWidget<QToolButton> {
       if (ctrl) Safe([&] { static_cast<TSpeedButton*>(ctrl)->UserClick(); });
     });
   }
-  qint64 lastKey = 0;
 
  protected:
   void nextCheckState() override {}
@@ -141,15 +157,12 @@ void TBitBtn::SetKind(TBitBtnKind v) {
 
 void TBitBtn::SetNumGlyphs(int v) {
   numGlyphs_ = std::clamp(v, 1, 4);
-  if (auto* w = dynamic_cast<BitBtnWidget*>(widget_)) {
-    w->lastKey = -1;
-    w->update();
-  }
+  GlyphsChanged(widget_);
 }
 
 void TBitBtn::SetLayout(TButtonLayout v) {
   layout_ = v;
-  if (widget_) widget_->setLayoutDirection(v == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+  ApplyGlyphLayout(widget_, v);
 }
 
 void TBitBtn::Click() {
@@ -224,15 +237,12 @@ void TSpeedButton::SetDown(bool v) {
 
 void TSpeedButton::SetNumGlyphs(int v) {
   numGlyphs_ = std::clamp(v, 1, 4);
-  if (auto* w = dynamic_cast<SpeedButtonWidget*>(widget_)) {
-    w->lastKey = -1;
-    w->update();
-  }
+  GlyphsChanged(widget_);
 }
 
 void TSpeedButton::SetLayout(TButtonLayout v) {
   layout_ = v;
-  if (widget_) widget_->setLayoutDirection(v == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+  ApplyGlyphLayout(widget_, v);
 }
 
 void TSpeedButton::UserClick() {

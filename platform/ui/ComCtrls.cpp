@@ -219,6 +219,21 @@ class TreeBridge {
       if (!expanded && t->OnCollapsed) t->OnCollapsed(t, n);
     });
   }
+  // Expanding (a node with children) or collapsing from code: OnExpanding
+  // or OnCollapsing may refuse; OnExpanded/OnCollapsed follow from the
+  // widget.
+  static void ExpandFromCode(TTreeNode* n, bool expand) {
+    TTreeView* t = n->GetTreeView();
+    QTreeWidgetItem* it = Item(n);
+    if (!it || !t || it->isExpanded() == expand || (expand && !n->GetHasChildren())) return;
+    bool allow = true;
+    const TTVExpandingEvent& ask = expand ? t->OnExpanding : t->OnCollapsing;
+    if (ask) ask(t, n, allow);
+    if (!allow) return;
+    t->expandingFromCode_ = true;
+    it->setExpanded(expand);
+    t->expandingFromCode_ = false;
+  }
 };
 
 namespace {
@@ -302,33 +317,13 @@ void TTreeNode::SetExpanded(bool v) {
 }
 
 void TTreeNode::Expand(bool recurse) {
-  TTreeView* t = GetTreeView();
-  QTreeWidgetItem* it = QI(this);
-  if (it && t && !it->isExpanded() && GetHasChildren()) {
-    bool allow = true;
-    if (t->OnExpanding) t->OnExpanding(t, this, allow);
-    if (allow) {
-      t->expandingFromCode_ = true;
-      it->setExpanded(true);
-      t->expandingFromCode_ = false;
-    }
-  }
+  TreeBridge::ExpandFromCode(this, true);
   if (recurse)
     for (TTreeNode* c : children_) c->Expand(true);
 }
 
 void TTreeNode::Collapse(bool recurse) {
-  TTreeView* t = GetTreeView();
-  QTreeWidgetItem* it = QI(this);
-  if (it && t && it->isExpanded()) {
-    bool allow = true;
-    if (t->OnCollapsing) t->OnCollapsing(t, this, allow);
-    if (allow) {
-      t->expandingFromCode_ = true;
-      it->setExpanded(false);
-      t->expandingFromCode_ = false;
-    }
-  }
+  TreeBridge::ExpandFromCode(this, false);
   if (recurse)
     for (TTreeNode* c : children_) c->Collapse(true);
 }
@@ -808,10 +803,7 @@ void TTabSheet::TextChanged() {
 
 void TTabSheet::ApplyColor() {
   TWinControl::ApplyColor();
-  if (!widget_) return;
-  QPalette pal = widget_->palette();
-  pal.setColor(QPalette::Window, QColorOf(EffectiveColor()));
-  widget_->setPalette(pal);
+  SetPaletteColor(widget_, QPalette::Window, QColorOf(EffectiveColor()));
 }
 
 TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
@@ -1307,8 +1299,7 @@ class StatusBarWidget : public VclWidget<QWidget> {
   void paintEvent(QPaintEvent*) override {
     if (!ctrl) return;
     auto* sb = static_cast<TStatusBar*>(ctrl);
-    if (!sb->surface_) sb->surface_ = std::make_unique<CanvasSurface>();
-    CanvasSurface& s = *sb->surface_;
+    CanvasSurface& s = SurfaceOf(sb->surface_);
     QColor bg = QColorOf(VclBridge::EffectiveColor(sb));
     s.Resize(width(), height(), bg);
     s.Image().fill(bg);
@@ -1442,8 +1433,7 @@ TRect TStatusBar::PanelRect(int i) const {
 }
 
 TCanvas* TStatusBar::GetCanvas() const {
-  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
-  surface_->Resize(width_, height_, QColorOf(EffectiveColor()));
+  SurfaceOf(surface_).Resize(width_, height_, QColorOf(EffectiveColor()));
   if (widget_) widget_->update();
   return surface_->Canvas();
 }

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <cstdio>
+#include <utility>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
@@ -32,16 +33,8 @@ QStringList QtFilters(const UnicodeString& vcl) {
 }  // namespace
 
 namespace UiTest {
-DialogHook SetDialogHook(DialogHook hook) {
-  DialogHook old = std::move(g_dialogHook);
-  g_dialogHook = std::move(hook);
-  return old;
-}
-InputQueryHook SetInputQueryHook(InputQueryHook hook) {
-  InputQueryHook old = std::move(g_inputHook);
-  g_inputHook = std::move(hook);
-  return old;
-}
+DialogHook SetDialogHook(DialogHook hook) { return std::exchange(g_dialogHook, std::move(hook)); }
+InputQueryHook SetInputQueryHook(InputQueryHook hook) { return std::exchange(g_inputHook, std::move(hook)); }
 }  // namespace UiTest
 
 TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) { UiTest::EnsureApplication(); }

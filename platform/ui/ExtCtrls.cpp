@@ -416,18 +416,6 @@ class RadioGroupBridge {
 };
 
 namespace {
-class RadioGroupWidget : public VclWidget<QWidget> {
- public:
-  using VclWidget<QWidget>::VclWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!ctrl) return;
-    QPainter p(this);
-    PaintGroupFrame(p, this, ctrl);
-  }
-};
-
 class GroupButton : public QRadioButton {
  public:
   GroupButton(TRadioGroup* g, int index, QWidget* parent) : QRadioButton(parent), group_(g), index_(index) {
@@ -453,7 +441,7 @@ TRadioGroup::TRadioGroup(TComponent* AOwner)
   height_ = 105;
   tabStop_ = true;
   clickFromWidget_ = true;
-  auto* w = new RadioGroupWidget(this);
+  auto* w = new GroupFrameWidget(this);
   w->setFocusPolicy(Qt::NoFocus);
   client_ = w;
   AttachWidget(w);
@@ -719,8 +707,7 @@ class PaintBoxWidget : public VclWidget<QWidget> {
   void paintEvent(QPaintEvent*) override {
     if (!ctrl) return;
     auto* pb = static_cast<TPaintBox*>(ctrl);
-    if (!pb->surface_) pb->surface_ = std::make_unique<CanvasSurface>();
-    CanvasSurface& s = *pb->surface_;
+    CanvasSurface& s = SurfaceOf(pb->surface_);
     QColor bg = QColorOf(VclBridge::EffectiveColor(pb));
     s.Resize(width(), height(), bg);
     if (s.dirty) {
@@ -759,9 +746,8 @@ TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
 TPaintBox::~TPaintBox() = default;
 
 TCanvas* TPaintBox::GetCanvas() const {
-  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
   QColor bg = QColorOf(EffectiveColor());
-  if (surface_->Resize(width_, height_, bg)) surface_->dirty = true;
+  if (SurfaceOf(surface_).Resize(width_, height_, bg)) surface_->dirty = true;
   // Drawing outside OnPaint shows at the next paint without running it.
   if (widget_) widget_->update();
   return surface_->Canvas();
@@ -789,8 +775,7 @@ class ShapeWidget : public VclWidget<QWidget> {
   void paintEvent(QPaintEvent*) override {
     if (!ctrl) return;
     auto* sh = static_cast<TShape*>(ctrl);
-    if (!sh->surface_) sh->surface_ = std::make_unique<CanvasSurface>();
-    CanvasSurface& s = *sh->surface_;
+    CanvasSurface& s = SurfaceOf(sh->surface_);
     s.Resize(width(), height(), Qt::transparent);
     s.Image().fill(Qt::transparent);
     TCanvas* cv = s.Canvas();
@@ -898,27 +883,13 @@ TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
 
 // --------------------------------------------------------------------- TSplitter
 
-namespace {
-class SplitterWidget : public VclWidget<QWidget> {
- public:
-  using VclWidget<QWidget>::VclWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!ctrl) return;
-    QPainter p(this);
-    p.fillRect(rect(), QColorOf(VclBridge::EffectiveColor(ctrl)));
-  }
-};
-}  // namespace
-
 TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
   UiTest::EnsureApplication();
   width_ = 3;
   height_ = 100;
   parentColor_ = true;
   align_ = alLeft;
-  auto* w = new SplitterWidget(this);
+  auto* w = new ColorWidget(this);
   w->setFocusPolicy(Qt::NoFocus);
   AttachWidget(w);
   SetCursor(crHSplit);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
@@ -90,8 +91,7 @@ class FormBridge {
     }
     // Image-backed like a paint box: OnPaint runs when invalidated;
     // drawing on Canvas outside it stays until then.
-    if (!f->surface_) f->surface_ = std::make_unique<CanvasSurface>();
-    CanvasSurface& s = *f->surface_;
+    CanvasSurface& s = SurfaceOf(f->surface_);
     s.Resize(w->width(), w->height(), bg);
     if (s.dirty) {
       s.dirty = false;
@@ -166,19 +166,13 @@ class FormClient : public VclWidget<QWidget> {
   }
 };
 
-// A plain container painted in its control's colour.
-class ColorWidget : public VclWidget<QWidget> {
- public:
-  using VclWidget<QWidget>::VclWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!ctrl) return;
-    QPainter p(this);
-    p.fillRect(rect(), QColorOf(VclBridge::EffectiveColor(ctrl)));
-  }
-};
 }  // namespace
+
+void ColorWidget::paintEvent(QPaintEvent*) {
+  if (!ctrl) return;
+  QPainter p(this);
+  p.fillRect(rect(), QColorOf(VclBridge::EffectiveColor(ctrl)));
+}
 
 // --------------------------------------------------------------------- TForm
 
@@ -368,9 +362,8 @@ void TForm::SetActiveControl(TWinControl* c) {
 bool TForm::GetActive() const { return widget_ && widget_->isActiveWindow(); }
 
 TCanvas* TForm::GetCanvas() const {
-  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
   QColor bg = QColorOf(EffectiveColor());
-  if (surface_->Resize(std::max(1, GetClientWidth()), std::max(1, GetClientHeight()), bg)) {
+  if (SurfaceOf(surface_).Resize(std::max(1, GetClientWidth()), std::max(1, GetClientHeight()), bg)) {
     // A fresh surface starts as the background; OnPaint fills it at the
     // next paint.
     surface_->dirty = true;
@@ -1155,22 +1148,12 @@ bool ShellOpen(const UnicodeString& urlOrPath) {
 
 namespace UiTest {
 
-MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-  MessageBoxHook old = std::move(g_msgHook);
-  g_msgHook = std::move(hook);
-  return old;
-}
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) { return std::exchange(g_msgHook, std::move(hook)); }
 
-ModalHook SetModalHook(ModalHook hook) {
-  ModalHook old = std::move(g_modalHook);
-  g_modalHook = std::move(hook);
-  return old;
-}
+ModalHook SetModalHook(ModalHook hook) { return std::exchange(g_modalHook, std::move(hook)); }
 
 std::function<bool(const UnicodeString&)> SetShellOpenHook(std::function<bool(const UnicodeString&)> hook) {
-  auto old = std::move(g_shellHook);
-  g_shellHook = std::move(hook);
-  return old;
+  return std::exchange(g_shellHook, std::move(hook));
 }
 
 void EnsureApplication() { Application->Initialize(); }

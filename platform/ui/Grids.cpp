@@ -497,8 +497,7 @@ void TDrawGrid::SetBorderStyle(TBorderStyle v) {
 }
 
 TCanvas* TDrawGrid::GetCanvas() const {
-  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
-  surface_->Ensure(ClientW(), ClientH(), QColorOf(EffectiveColor()));
+  SurfaceOf(surface_).Ensure(ClientW(), ClientH(), QColorOf(EffectiveColor()));
   return surface_->Canvas();
 }
 
@@ -722,8 +721,7 @@ bool TDrawGrid::KeyDownHook(WORD& key, TShiftState shift) {
 }
 
 void GridBridge::Paint(TDrawGrid* g, QWidget* viewport) {
-  if (!g->surface_) g->surface_ = std::make_unique<CanvasSurface>();
-  CanvasSurface& s = *g->surface_;
+  CanvasSurface& s = SurfaceOf(g->surface_);
   const int vw = viewport->width(), vh = viewport->height();
   QColor bg = QColorOf(VclBridge::EffectiveColor(g));
   s.Resize(vw, vh, bg);

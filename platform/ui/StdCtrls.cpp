@@ -343,10 +343,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TCustomEdit::ApplyColor() {
   TWinControl::ApplyColor();
-  if (!widget_) return;
-  QPalette pal = widget_->palette();
-  pal.setColor(QPalette::Base, QColorOf(EffectiveColor()));
-  widget_->setPalette(pal);
+  SetPaletteColor(widget_, QPalette::Base, QColorOf(EffectiveColor()));
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle v) { borderStyle_ = v; }
@@ -920,31 +917,44 @@ void TControlItems::Done() {
   if (UpdateCount() == 0 && Updated) Updated();
 }
 
+// --------------------------------------------------- owner-drawn list items
+
+namespace {
+// One item of an owner-drawn combo or list box (index -1: the combo's edit
+// part with nothing chosen), drawn on the box's canvas by OnDrawItem or
+// as plain text, then copied to the widget. Combo boxes start each item
+// with a black pen.
+template <class Box>
+void DrawOwnerItem(Box* box, std::unique_ptr<CanvasSurface>& surface, bool blackPen, QPainter* p, const QRect& r,
+                   int index, TOwnerDrawState st) {
+  CanvasSurface& s = SurfaceOf(surface);
+  s.Ensure(r.right() + 1, r.bottom() + 1, QColorOf(clWindow));
+  TCanvas* cv = s.Canvas();
+  cv->SetClipRect(TRect());
+  cv->Font->Assign(*box->Font);
+  cv->Brush->Color = VclBridge::EffectiveColor(box);
+  if (blackPen) cv->Pen->Color = clBlack;
+  if (index >= 0 && st.Contains(odSelected)) {
+    cv->Brush->Color = clHighlight;
+    cv->Font->Color = clHighlightText;
+  }
+  TRect rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+  if (box->OnDrawItem) {
+    Safe([&] { box->OnDrawItem(box, index, rect, st); });
+  } else {
+    cv->FillRect(rect);
+    if (index >= 0 && index < box->Items->GetCount()) cv->TextOut(rect.Left + 2, rect.Top, box->Items->Get(index));
+  }
+  p->drawImage(r, s.Image(), r);
+}
+}  // namespace
+
 // ------------------------------------------------------------------ TComboBox
 
 class ComboBridge {
  public:
   static void DrawItem(TComboBox* c, QPainter* p, const QRect& r, int index, TOwnerDrawState st) {
-    if (!c->surface_) c->surface_ = std::make_unique<CanvasSurface>();
-    CanvasSurface& s = *c->surface_;
-    s.Ensure(r.right() + 1, r.bottom() + 1, QColorOf(clWindow));
-    TCanvas* cv = s.Canvas();
-    cv->SetClipRect(TRect());
-    cv->Font->Assign(*c->Font);
-    cv->Brush->Color = VclBridge::EffectiveColor(c);
-    cv->Pen->Color = clBlack;
-    if (index >= 0 && st.Contains(odSelected)) {
-      cv->Brush->Color = clHighlight;
-      cv->Font->Color = clHighlightText;
-    }
-    TRect rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-    if (c->OnDrawItem) {
-      Safe([&] { c->OnDrawItem(c, index, rect, st); });
-    } else {
-      cv->FillRect(rect);
-      if (index >= 0 && index < c->Items->GetCount()) cv->TextOut(rect.Left + 2, rect.Top, c->Items->Get(index));
-    }
-    p->drawImage(r, s.Image(), r);
+    DrawOwnerItem(c, c->surface_, true, p, r, index, st);
   }
   static bool OwnerDraw(const TComboBox* c) {
     return c->style_ == csOwnerDrawFixed || c->style_ == csOwnerDrawVariable;
@@ -1168,8 +1178,7 @@ void TComboBox::SetDroppedDown(bool v) {
 }
 
 TCanvas* TComboBox::GetCanvas() const {
-  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
-  surface_->Ensure(width_, std::max(height_, itemHeight_), QColorOf(clWindow));
+  SurfaceOf(surface_).Ensure(width_, std::max(height_, itemHeight_), QColorOf(clWindow));
   return surface_->Canvas();
 }
 
@@ -1199,10 +1208,7 @@ void TComboBox::UserSelect(int i) {
 
 void TComboBox::ApplyColor() {
   TWinControl::ApplyColor();
-  if (!widget_) return;
-  QPalette pal = widget_->palette();
-  pal.setColor(QPalette::Base, QColorOf(EffectiveColor()));
-  widget_->setPalette(pal);
+  SetPaletteColor(widget_, QPalette::Base, QColorOf(EffectiveColor()));
 }
 
 void TComboBox::ApplyFont() { TWinControl::ApplyFont(); }
@@ -1214,25 +1220,7 @@ void TComboBox::ItemsChanged() {}
 class ListBridge {
  public:
   static void DrawItem(TListBox* l, QPainter* p, const QRect& r, int index, TOwnerDrawState st) {
-    if (!l->surface_) l->surface_ = std::make_unique<CanvasSurface>();
-    CanvasSurface& s = *l->surface_;
-    s.Ensure(r.right() + 1, r.bottom() + 1, QColorOf(clWindow));
-    TCanvas* cv = s.Canvas();
-    cv->SetClipRect(TRect());
-    cv->Font->Assign(*l->Font);
-    cv->Brush->Color = VclBridge::EffectiveColor(l);
-    if (st.Contains(odSelected)) {
-      cv->Brush->Color = clHighlight;
-      cv->Font->Color = clHighlightText;
-    }
-    TRect rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-    if (l->OnDrawItem) {
-      Safe([&] { l->OnDrawItem(l, index, rect, st); });
-    } else {
-      cv->FillRect(rect);
-      if (index >= 0 && index < l->Items->GetCount()) cv->TextOut(rect.Left + 2, rect.Top, l->Items->Get(index));
-    }
-    p->drawImage(r, s.Image(), r);
+    DrawOwnerItem(l, l->surface_, false, p, r, index, st);
   }
   static bool OwnerDraw(const TListBox* l) { return l->style_ == lbOwnerDrawFixed || l->style_ == lbOwnerDrawVariable; }
   static int ItemHeight(const TListBox* l) { return l->itemHeight_; }
@@ -1380,8 +1368,7 @@ void TListBox::SetTopIndex(int v) {
 }
 
 TCanvas* TListBox::GetCanvas() const {
-  if (!surface_) surface_ = std::make_unique<CanvasSurface>();
-  surface_->Ensure(width_, height_, QColorOf(clWindow));
+  SurfaceOf(surface_).Ensure(width_, height_, QColorOf(clWindow));
   return surface_->Canvas();
 }
 
@@ -1408,16 +1395,14 @@ void TListBox::UserSelect(int i) {
 
 void TListBox::ApplyColor() {
   TWinControl::ApplyColor();
-  if (!widget_) return;
-  QPalette pal = widget_->palette();
-  pal.setColor(QPalette::Base, QColorOf(EffectiveColor()));
-  widget_->setPalette(pal);
+  SetPaletteColor(widget_, QPalette::Base, QColorOf(EffectiveColor()));
 }
 
 void TListBox::ItemsChanged() {}
 
 // ------------------------------------------------------------------ TGroupBox
 
+namespace {
 void PaintGroupFrame(QPainter& p, QWidget* w, TControl* c) {
   p.fillRect(w->rect(), QColorOf(VclBridge::EffectiveColor(c)));
   QFontMetrics fm(w->font());
@@ -1438,26 +1423,19 @@ void PaintGroupFrame(QPainter& p, QWidget* w, TControl* c) {
     p.drawText(tr.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cap);
   }
 }
-
-namespace {
-class GroupBoxWidget : public VclWidget<QWidget> {
- public:
-  using VclWidget<QWidget>::VclWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!ctrl) return;
-    QPainter p(this);
-    PaintGroupFrame(p, this, ctrl);
-  }
-};
 }  // namespace
+
+void GroupFrameWidget::paintEvent(QPaintEvent*) {
+  if (!ctrl) return;
+  QPainter p(this);
+  PaintGroupFrame(p, this, ctrl);
+}
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
   UiTest::EnsureApplication();
   width_ = 185;
   height_ = 105;
-  auto* w = new GroupBoxWidget(this);
+  auto* w = new GroupFrameWidget(this);
   w->setFocusPolicy(Qt::NoFocus);
   client_ = w;
   AttachWidget(w);

@@ -133,6 +133,25 @@ class VclScrollWidget : public VclWidget<W> {
   }
 };
 
+// A plain container painted in its control's colour (frames, scroll box
+// contents, splitters).
+class ColorWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// The etched frame and caption of a group box (group boxes, radio groups).
+class GroupFrameWidget : public VclWidget<QWidget> {
+ public:
+  using VclWidget<QWidget>::VclWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
 // A backing image with a canvas on it, for controls that hand out a
 // Canvas (paint boxes, forms with OnPaint, grids, owner-drawn lists).
 class CanvasSurface {
@@ -154,6 +173,20 @@ class CanvasSurface {
   std::unique_ptr<TImageCanvas> canvas_;
 };
 
+// One colour role of a widget's palette (nothing without a widget).
+inline void SetPaletteColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+  if (!w) return;
+  QPalette pal = w->palette();
+  pal.setColor(role, c);
+  w->setPalette(pal);
+}
+
+// A control's surface, made on first use.
+inline CanvasSurface& SurfaceOf(std::unique_ptr<CanvasSurface>& s) {
+  if (!s) s = std::make_unique<CanvasSurface>();
+  return *s;
+}
+
 class TMainMenu;
 class TImageList;
 // Image i of an image list, with its transparency applied.
@@ -172,8 +205,6 @@ extern bool g_rawKeyDelivery;
 void DrawFrame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight, int width);
 void DrawBevel(QPainter& p, QRect& r, TBevelCut cut, int width);
 QColor QColorOf(TColor c);
-// The etched frame and caption of a group box (also radio groups).
-void PaintGroupFrame(QPainter& p, QWidget* w, TControl* c);
 // A child's margins in its parent's layout (all 0 without AlignWithMargins).
 struct Marg {
   int l = 0, t = 0, r = 0, b = 0;
