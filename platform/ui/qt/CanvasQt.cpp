@@ -429,6 +429,16 @@ QImage* ImageOf(TCanvas* c) {
   return nullptr;
 }
 
+// A one-pixel frame in the brush, as four fills (FrameRect).
+void FillFrame(TCanvas& c, const TRect& rIn) {
+  TRect r = Normalized(rIn);
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  c.FillRect(TRect(r.Left, r.Top, r.Right, r.Top + 1));
+  c.FillRect(TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
+  c.FillRect(TRect(r.Left, r.Top, r.Left + 1, r.Bottom));
+  c.FillRect(TRect(r.Right - 1, r.Top, r.Right, r.Bottom));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- colours, fonts
@@ -720,14 +730,7 @@ void TImageCanvas::FillRect(const TRect& r) {
   p.fillRect(ToQRect(Normalized(r)), st.brush);
 }
 
-void TImageCanvas::FrameRect(const TRect& rIn) {
-  TRect r = Normalized(rIn);
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  FillRect(TRect(r.Left, r.Top, r.Right, r.Top + 1));
-  FillRect(TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
-  FillRect(TRect(r.Left, r.Top, r.Left + 1, r.Bottom));
-  FillRect(TRect(r.Right - 1, r.Top, r.Right, r.Bottom));
-}
+void TImageCanvas::FrameRect(const TRect& r) { FillFrame(*this, r); }
 
 namespace {
 
@@ -1032,14 +1035,7 @@ void TPainterCanvas::FillRect(const TRect& r) {
   OnPage(*this, [&](QPainter& p, const QtState& st) { p.fillRect(ToQRect(Normalized(r)), st.brush); });
 }
 
-void TPainterCanvas::FrameRect(const TRect& rIn) {
-  TRect r = Normalized(rIn);
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  FillRect(TRect(r.Left, r.Top, r.Right, r.Top + 1));
-  FillRect(TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom));
-  FillRect(TRect(r.Left, r.Top, r.Left + 1, r.Bottom));
-  FillRect(TRect(r.Right - 1, r.Top, r.Right, r.Bottom));
-}
+void TPainterCanvas::FrameRect(const TRect& r) { FillFrame(*this, r); }
 
 void TPainterCanvas::TextOut(int x, int y, const UnicodeString& text) {
   OnPage(*this, [&](QPainter& p, const QtState&) { PaintText(p, *this, x, y, text, nullptr); });

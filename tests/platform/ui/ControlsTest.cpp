@@ -225,6 +225,42 @@ TEST_F(Controls, TreeNodesCarryDataAndKeepOrder) {
   EXPECT_EQ(t->Items->GetFirstNode(), nullptr);
 }
 
+TEST_F(Controls, TreeExpandAndCollapseFromCodeAskFirst) {
+  auto* t = new TTreeView(form_);
+  t->Parent = form_;
+  TTreeNode* root = t->Items->Add(nullptr, L"Drive");
+  t->Items->AddChild(root, L"Basic");
+  TTreeNode* leaf = t->Items->Add(nullptr, L"Motor");
+  std::vector<std::string> log;
+  bool allow = false;
+  t->OnExpanding = [&](TObject*, TTreeNode*, bool& ok) {
+    log.push_back("expanding");
+    ok = allow;
+  };
+  t->OnCollapsing = [&](TObject*, TTreeNode*, bool& ok) {
+    log.push_back("collapsing");
+    ok = allow;
+  };
+  t->OnExpanded = [&](TObject*, TTreeNode*) { log.push_back("expanded"); };
+  t->OnCollapsed = [&](TObject*, TTreeNode*) { log.push_back("collapsed"); };
+  leaf->Expand(false);  // nothing to show: not even asked
+  root->Collapse(false);  // already collapsed
+  EXPECT_TRUE(log.empty());
+  root->Expand(false);  // refused
+  EXPECT_FALSE(root->Expanded);
+  allow = true;
+  root->Expanded = true;
+  EXPECT_TRUE(root->Expanded);
+  allow = false;
+  root->Collapse(false);  // refused
+  EXPECT_TRUE(root->Expanded);
+  allow = true;
+  root->Expanded = false;
+  EXPECT_FALSE(root->Expanded);
+  const std::vector<std::string> want{"expanding", "expanding", "expanded", "collapsing", "collapsing", "collapsed"};
+  EXPECT_EQ(log, want);
+}
+
 TEST_F(Controls, TreeSelectionByUserRunsChangingWithTheOldSelection) {
   auto* t = new TTreeView(form_);
   t->Parent = form_;
