@@ -46,61 +46,27 @@ uint16_t PrintSelectChoiceOf(uint16_t viewIndex, uint8_t board, int itemIndex) {
 
 namespace {
 
-const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
-const LangText4 kPrinterSetting = {{L"Imposta Stampante", L"Printer Setting", L"Réglage imprimante", L"打印机设置"}};
-const LangText4 kName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kSelect = {{L"Selezione stampa", L"Print select", L"Sélection impression", L"打印选择"}};
-const LangText4 kPreview = {{L"Anteprima", L"Preview", L"Aperçu", L"预览"}};
-const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
 
 uint8_t BoardCode() { return _VxCm._DrvAfeCm._Comx.FieldbusBoardCode.load(); }
 
 }  // namespace
 
-TDevForm_Set_Print::TDevForm_Set_Print(TComponent* AOwner) : TForm(AOwner), Job(&_VxCm.PrwDat) {
+TDevForm_Set_Print::TDevForm_Set_Print(TComponent* AOwner) : TPrintSetupForm(AOwner), Job(&_VxCm.PrwDat) {
   DevForm_Set_Print = this;
   BorderStyle = bsSizeToolWin;
   Position = poScreenCenter;
   ClientWidth = 360;
   ClientHeight = 300;
 
-  GroupBox_printer = new TGroupBox(this);
-  GroupBox_printer->Parent = this;
-  GroupBox_printer->SetBounds(4, 4, 352, 56);
-  Panel_nome = new TPanel(this);
-  Panel_nome->Parent = GroupBox_printer;
-  Panel_nome->BevelOuter = bvNone;
-  Panel_nome->SetBounds(8, 20, 60, 24);
-  ComboBox_list_printer = new TComboBox(this);
-  ComboBox_list_printer->Parent = GroupBox_printer;
-  ComboBox_list_printer->Style = csDropDownList;
-  ComboBox_list_printer->ItemHeight = 18;
-  ComboBox_list_printer->SetBounds(72, 20, 270, 24);
-
+  BuildPrinterGroup();
   GroupBox_print_select = new TGroupBox(this);
   GroupBox_print_select->Parent = this;
   GroupBox_print_select->SetBounds(4, 64, 352, 100);
   RadioGroup_print_list_select = new TRadioGroup(this);
   RadioGroup_print_list_select->Parent = GroupBox_print_select;
   RadioGroup_print_list_select->Align = alClient;
-
-  Panel_button = new TPanel(this);
-  Panel_button->Parent = this;
-  Panel_button->BevelOuter = bvNone;
-  Panel_button->SetBounds(4, 168, 352, 48);
-  BitBtn_print = new TBitBtn(this);
-  BitBtn_preview = new TBitBtn(this);
-  BitBtn_cancel = new TBitBtn(this);
-  for (TBitBtn* b : {BitBtn_print, BitBtn_preview, BitBtn_cancel}) {
-    b->Parent = Panel_button;
-    b->SetBounds(0, 0, 100, 28);
-  }
-  BitBtn_print->Default = true;
-  BitBtn_preview->Default = true;
-  BitBtn_cancel->Cancel = true;
-
-  StatusBar_print = new TStatusBar(this);
-  StatusBar_print->Parent = this;
+  BuildButtons(168);
   StatusBar_print->SetBounds(0, 280, 360, 20);
 
   OnShow = [this](TObject* s) { FormShow(s); };
@@ -116,20 +82,9 @@ TDevForm_Set_Print::~TDevForm_Set_Print() {
 
 void TDevForm_Set_Print::FormShow(TObject*) {
   _Prw_Dat& job = *Job;
-  const auto names = PrintPrinterNames();
-  job.PrinterCount = static_cast<uint32_t>(names.size());
-  job.PrinterIndex = PrintDefaultPrinterIndex();
-  ComboBox_list_printer->Items->Clear();
-  for (const auto& n : names) ComboBox_list_printer->Items->Add(n);
-  if (!names.empty()) ComboBox_list_printer->ItemIndex = static_cast<int>(job.PrinterIndex);
-
-  Caption = Tx(kCaption);
-  GroupBox_printer->Caption = Tx(kPrinterSetting);
-  Panel_nome->Caption = Tx(kName);
+  ShowPrinters(job);
+  ShowCommonTexts();
   GroupBox_print_select->Caption = Tx(kSelect);
-  BitBtn_preview->Caption = Tx(kPreview);
-  BitBtn_print->Caption = Tx(kCaption);
-  BitBtn_cancel->Caption = Tx(kCancel);
 
   RadioGroup_print_list_select->Items->Clear();
   const auto choices = PrintSelectChoices(_VxCm.CurrentViewIndex, BoardCode());
@@ -139,13 +94,8 @@ void TDevForm_Set_Print::FormShow(TObject*) {
   GroupBox_print_select->Height = static_cast<int>(choices.size()) * 3 * th + 32;
   RadioGroup_print_list_select->ItemIndex = 0;
 
-  // One start button: preview or print.
-  const bool preview = job.PreviewRequested == 1;
-  BitBtn_preview->Visible = preview;
-  BitBtn_print->Visible = !preview;
   Panel_button->Top = GroupBox_print_select->Top + GroupBox_print_select->Height + 4;
-  PrintPlaceDialogButtons(Panel_button, preview ? static_cast<TControl*>(BitBtn_preview) : BitBtn_print,
-                          BitBtn_cancel);
+  ShowStartButton(job);
   const int below = Height - (StatusBar_print->Top + StatusBar_print->Height);
   StatusBar_print->SetBounds(0, Panel_button->Top + Panel_button->Height, ClientWidth, StatusBar_print->Height);
   Height = StatusBar_print->Top + StatusBar_print->Height + below + 4;

@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "core/Globvar.h"
+#include "core/forms/PrintSetupForm.h"
 #include "platform/sys/Str.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/ComCtrls.h"
-#include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/StdCtrls.h"
 
 // Section texts by print choice (0 I/O, 1 Modbus, 2 CANopen, 3 EtherCAT,
 // 4 Profinet, 5 Profibus), four languages of six texts each.
@@ -28,7 +24,7 @@ std::vector<uint16_t> PrintSelectChoices(uint16_t viewIndex, uint8_t fieldbusBoa
 // The print choice of a chosen item (choice 0 for an item out of range).
 uint16_t PrintSelectChoiceOf(uint16_t viewIndex, uint8_t fieldbusBoard, int itemIndex);
 
-class TDevForm_Set_Print : public TForm {
+class TDevForm_Set_Print : public TPrintSetupForm {
  public:
   explicit TDevForm_Set_Print(TComponent* AOwner);
   ~TDevForm_Set_Print() override;
@@ -36,16 +32,8 @@ class TDevForm_Set_Print : public TForm {
   // The parameter-list job.
   _Prw_Dat* Job;
 
-  TGroupBox* GroupBox_printer;
-  TPanel* Panel_nome;
-  TComboBox* ComboBox_list_printer;
   TGroupBox* GroupBox_print_select;
   TRadioGroup* RadioGroup_print_list_select;
-  TPanel* Panel_button;
-  TBitBtn* BitBtn_print;
-  TBitBtn* BitBtn_preview;
-  TBitBtn* BitBtn_cancel;
-  TStatusBar* StatusBar_print;
 
   void FormShow(TObject* Sender);
   void BitBtn_printClick(TObject* Sender);

@@ -770,7 +770,7 @@ uint32_t PrintCountPages(_Prw_Dat& job) {
   return pages;
 }
 
-bool PrintDocument(_Prw_Dat& job) {
+bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render) {
   TPrinter* pr = Printer();
   const TPrinterOrientation savedOrientation = pr->Orientation;
   const int savedIndex = pr->PrinterIndex;
@@ -789,7 +789,7 @@ bool PrintDocument(_Prw_Dat& job) {
   }
   try {
     job.Canvas = pr->Canvas();
-    PrintRenderPages(job, 0, PRINT_MODE_PRINT);
+    render();
     pr->EndDoc();
   } catch (...) {
     pr->Abort();
@@ -801,4 +801,8 @@ bool PrintDocument(_Prw_Dat& job) {
   job.Canvas = nullptr;
   restore();
   return true;
+}
+
+bool PrintDocument(_Prw_Dat& job) {
+  return PrintRunDocument(job, [&] { PrintRenderPages(job, 0, PRINT_MODE_PRINT); });
 }

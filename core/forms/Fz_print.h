@@ -17,6 +17,7 @@
 // resolution.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Globvar.h"
@@ -120,6 +121,10 @@ uint32_t PrintCountPages(_Prw_Dat& job);
 // aborts the document and is passed on. Printer index, orientation and
 // cursor are restored in every case.
 bool PrintDocument(_Prw_Dat& job);
+// The document frame of every print: the job's printer in portrait with the
+// brand's title and the hourglass cursor; `render` draws the pages on
+// job.Canvas (the printer's). Same results and restoring as PrintDocument.
+bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render);
 
 // A warning box with the caption "Attenzione" in the UI language: through
 // the core message-box hook when one is installed, else the window layer's

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/Brand.h"
 #include "core/Utx.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/Utxgraph.h"
@@ -206,37 +205,10 @@ void OscRenderChartPages(_Prw_Dat& job, OscPrintChart* chart, uint32_t page, uin
 
 bool PrintOscChart(_Prw_Dat& job, OscPrintChart* chart) {
   OscPrintJobPrepare(job);
-  TPrinter* pr = Printer();
-  const TPrinterOrientation savedOrientation = pr->Orientation;
-  const int savedIndex = pr->PrinterIndex;
-  if (Screen) Screen->Cursor = crHourGlass;
-  auto restore = [&] {
-    pr->PrinterIndex = savedIndex;
-    pr->Orientation = savedOrientation;
-    if (Screen) Screen->Cursor = crDefault;
-  };
-  pr->PrinterIndex = static_cast<int>(job.PrinterIndex);
-  pr->Orientation = poPortrait;
-  pr->Title = BrandText(BRAND_PRINT_TITLE);
-  if (!pr->BeginDoc() || !pr->Printing()) {
-    restore();
-    return false;
-  }
-  OscChartToPrint = chart;
-  try {
-    job.Canvas = pr->Canvas();
+  return PrintRunDocument(job, [&] {
+    OscChartToPrint = chart;
     OscRenderChartPages(job, chart, 1, PRINT_MODE_PRINT);
-    pr->EndDoc();
-  } catch (...) {
-    pr->Abort();
-    pr->EndDoc();
-    job.Canvas = nullptr;
-    restore();
-    throw;
-  }
-  job.Canvas = nullptr;
-  restore();
-  return true;
+  });
 }
 
 TForm_Oscx_print_preview* Form_Oscx_print_preview = nullptr;

@@ -9,37 +9,20 @@ TForm_Oscx_Set_Print* Form_Oscx_Set_Print = nullptr;
 
 namespace {
 
-const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
-const LangText4 kPrinterSetting = {{L"Imposta Stampante", L"Printer Setting", L"Réglage imprimante", L"打印机设置"}};
-const LangText4 kName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
 const LangText4 kShown = {{L"Grafico Visulizzato", L"Graphic Displayed", L"Graphique affiché", L"显示的图形"}};
 const LangText4 kComplete = {{L"Grafico Completo", L"Graphic Complete", L"Graphique complet", L"完整图形"}};
-const LangText4 kPreview = {{L"Anteprima", L"Preview", L"Aperçu", L"预览"}};
-const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
 const LangText4 kFft = {{L"Stampa FFT", L"FFT print", L"Imprimer FFT", L"打印FFT"}};
 
 }  // namespace
 
-TForm_Oscx_Set_Print::TForm_Oscx_Set_Print(TComponent* AOwner) : TForm(AOwner), Chart(OscChartToPrint) {
+TForm_Oscx_Set_Print::TForm_Oscx_Set_Print(TComponent* AOwner) : TPrintSetupForm(AOwner), Chart(OscChartToPrint) {
   Form_Oscx_Set_Print = this;
   BorderStyle = bsDialog;
   Position = poScreenCenter;
   ClientWidth = 360;
 
-  GroupBox_printer = new TGroupBox(this);
-  GroupBox_printer->Parent = this;
-  GroupBox_printer->SetBounds(4, 4, 352, 56);
-  Panel_nome = new TPanel(this);
-  Panel_nome->Parent = GroupBox_printer;
-  Panel_nome->BevelOuter = bvNone;
-  Panel_nome->SetBounds(8, 20, 60, 24);
-  ComboBox_list_printer = new TComboBox(this);
-  ComboBox_list_printer->Parent = GroupBox_printer;
-  ComboBox_list_printer->Style = csDropDownList;
-  ComboBox_list_printer->ItemHeight = 18;
-  ComboBox_list_printer->SetBounds(72, 20, 270, 24);
-
+  BuildPrinterGroup();
   Panel11 = new TPanel(this);
   Panel11->Parent = this;
   Panel11->BevelOuter = bvNone;
@@ -58,25 +41,10 @@ TForm_Oscx_Set_Print::TForm_Oscx_Set_Print(TComponent* AOwner) : TForm(AOwner), 
   RadioButton_grafico_completo->Parent = GroupBox_mode;
   RadioButton_grafico_completo->SetBounds(12, 44, 300, 20);
 
-  Panel_button = new TPanel(this);
-  Panel_button->Parent = this;
-  Panel_button->BevelOuter = bvNone;
-  Panel_button->SetBounds(4, 172, 352, 48);
-  BitBtn_print = new TBitBtn(this);
-  BitBtn_preview = new TBitBtn(this);
-  BitBtn_cancel = new TBitBtn(this);
-  for (TBitBtn* b : {BitBtn_print, BitBtn_preview, BitBtn_cancel}) {
-    b->Parent = Panel_button;
-    b->SetBounds(0, 0, 100, 28);
-  }
+  BuildButtons(172);
   BitBtn_print->ModalResult = mrOk;
   BitBtn_preview->ModalResult = mrOk;
-  BitBtn_print->Default = BitBtn_preview->Default = true;
   BitBtn_cancel->ModalResult = mrCancel;
-  BitBtn_cancel->Cancel = true;
-
-  StatusBar_print = new TStatusBar(this);
-  StatusBar_print->Parent = this;
   StatusBar_print->Align = alBottom;
   StatusBar_print->Height = 20;
   ClientHeight = 244;
@@ -95,25 +63,15 @@ TForm_Oscx_Set_Print::~TForm_Oscx_Set_Print() {
 
 void TForm_Oscx_Set_Print::FormShow(TObject*) {
   _Prw_Dat& job = _OscxVar.PrwDat;
-  const auto names = PrintPrinterNames();
-  job.PrinterCount = static_cast<uint32_t>(names.size());
-  job.PrinterIndex = PrintDefaultPrinterIndex();
-  ComboBox_list_printer->Items->Clear();
-  for (const auto& n : names) ComboBox_list_printer->Items->Add(n);
-  if (!names.empty()) ComboBox_list_printer->ItemIndex = static_cast<int>(job.PrinterIndex);
+  ShowPrinters(job);
 
   OscPrintCompleteChart = 0;
   RadioButton_grafico_visualiz->Checked = true;
 
-  Caption = Tx(kCaption);
-  GroupBox_printer->Caption = Tx(kPrinterSetting);
-  Panel_nome->Caption = Tx(kName);
+  ShowCommonTexts();
   GroupBox_mode->Caption = Tx(kMode);
   RadioButton_grafico_visualiz->Caption = Tx(kShown);
   RadioButton_grafico_completo->Caption = Tx(kComplete);
-  BitBtn_preview->Caption = Tx(kPreview);
-  BitBtn_print->Caption = Tx(kCaption);
-  BitBtn_cancel->Caption = Tx(kCancel);
   CheckBox_FFtPrintEnable->Caption = Tx(kFft);
 
   // Showing the flag must not write it back through the click handler.
@@ -122,11 +80,7 @@ void TForm_Oscx_Set_Print::FormShow(TObject*) {
   CheckBox_FFtPrintEnable->Checked = Chart && Chart->GetPrintFft();
   CheckBox_FFtPrintEnable->OnClick = handler;
 
-  const bool preview = job.PreviewRequested == 1;
-  BitBtn_preview->Visible = preview;
-  BitBtn_print->Visible = !preview;
-  PrintPlaceDialogButtons(Panel_button, preview ? static_cast<TControl*>(BitBtn_preview) : BitBtn_print,
-                          BitBtn_cancel);
+  ShowStartButton(job);
 }
 
 void TForm_Oscx_Set_Print::RadioButton_grafico_visualizClick(TObject*) { OscPrintCompleteChart = 0; }

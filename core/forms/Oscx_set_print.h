@@ -2,13 +2,9 @@
 // and the print and preview commands of the oscilloscope windows.
 #pragma once
 #include "core/forms/Oscx_print_preview.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/ComCtrls.h"
-#include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/StdCtrls.h"
+#include "core/forms/PrintSetupForm.h"
 
-class TForm_Oscx_Set_Print : public TForm {
+class TForm_Oscx_Set_Print : public TPrintSetupForm {
  public:
   explicit TForm_Oscx_Set_Print(TComponent* AOwner);
   ~TForm_Oscx_Set_Print() override;
@@ -16,19 +12,11 @@ class TForm_Oscx_Set_Print : public TForm {
   // The chart whose FFT-print flag the check box sets.
   OscPrintChart* Chart;
 
-  TGroupBox* GroupBox_printer;
-  TPanel* Panel_nome;
-  TComboBox* ComboBox_list_printer;
   TPanel* Panel11;
   TCheckBox* CheckBox_FFtPrintEnable;
   TGroupBox* GroupBox_mode;
   TRadioButton* RadioButton_grafico_visualiz;
   TRadioButton* RadioButton_grafico_completo;
-  TPanel* Panel_button;
-  TBitBtn* BitBtn_print;
-  TBitBtn* BitBtn_preview;
-  TBitBtn* BitBtn_cancel;
-  TStatusBar* StatusBar_print;
 
   void FormShow(TObject* Sender);
   void RadioButton_grafico_visualizClick(TObject* Sender);

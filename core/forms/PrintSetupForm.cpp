@@ -1,0 +1,76 @@
+#include "core/forms/PrintSetupForm.h"
+
+#include "core/Messaggi.h"
+#include "core/forms/Fz_print.h"
+#include "core/forms/Printer_Data.h"
+
+namespace {
+
+const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kPrinterSetting = {{L"Imposta Stampante", L"Printer Setting", L"Réglage imprimante", L"打印机设置"}};
+const LangText4 kName = {{L"Nome", L"Name", L"Nom", L"名称"}};
+const LangText4 kPreview = {{L"Anteprima", L"Preview", L"Aperçu", L"预览"}};
+const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
+
+}  // namespace
+
+void TPrintSetupForm::BuildPrinterGroup() {
+  GroupBox_printer = new TGroupBox(this);
+  GroupBox_printer->Parent = this;
+  GroupBox_printer->SetBounds(4, 4, 352, 56);
+  Panel_nome = new TPanel(this);
+  Panel_nome->Parent = GroupBox_printer;
+  Panel_nome->BevelOuter = bvNone;
+  Panel_nome->SetBounds(8, 20, 60, 24);
+  ComboBox_list_printer = new TComboBox(this);
+  ComboBox_list_printer->Parent = GroupBox_printer;
+  ComboBox_list_printer->Style = csDropDownList;
+  ComboBox_list_printer->ItemHeight = 18;
+  ComboBox_list_printer->SetBounds(72, 20, 270, 24);
+}
+
+void TPrintSetupForm::BuildButtons(int buttonTop) {
+  Panel_button = new TPanel(this);
+  Panel_button->Parent = this;
+  Panel_button->BevelOuter = bvNone;
+  Panel_button->SetBounds(4, buttonTop, 352, 48);
+  BitBtn_print = new TBitBtn(this);
+  BitBtn_preview = new TBitBtn(this);
+  BitBtn_cancel = new TBitBtn(this);
+  for (TBitBtn* b : {BitBtn_print, BitBtn_preview, BitBtn_cancel}) {
+    b->Parent = Panel_button;
+    b->SetBounds(0, 0, 100, 28);
+  }
+  BitBtn_print->Default = true;
+  BitBtn_preview->Default = true;
+  BitBtn_cancel->Cancel = true;
+
+  StatusBar_print = new TStatusBar(this);
+  StatusBar_print->Parent = this;
+}
+
+void TPrintSetupForm::ShowPrinters(_Prw_Dat& job) {
+  const auto names = PrintPrinterNames();
+  job.PrinterCount = static_cast<uint32_t>(names.size());
+  job.PrinterIndex = PrintDefaultPrinterIndex();
+  ComboBox_list_printer->Items->Clear();
+  for (const auto& n : names) ComboBox_list_printer->Items->Add(n);
+  if (!names.empty()) ComboBox_list_printer->ItemIndex = static_cast<int>(job.PrinterIndex);
+}
+
+void TPrintSetupForm::ShowCommonTexts() {
+  Caption = Tx(kCaption);
+  GroupBox_printer->Caption = Tx(kPrinterSetting);
+  Panel_nome->Caption = Tx(kName);
+  BitBtn_preview->Caption = Tx(kPreview);
+  BitBtn_print->Caption = Tx(kCaption);
+  BitBtn_cancel->Caption = Tx(kCancel);
+}
+
+void TPrintSetupForm::ShowStartButton(const _Prw_Dat& job) {
+  const bool preview = job.PreviewRequested == 1;
+  BitBtn_preview->Visible = preview;
+  BitBtn_print->Visible = !preview;
+  PrintPlaceDialogButtons(Panel_button, preview ? static_cast<TControl*>(BitBtn_preview) : BitBtn_print,
+                          BitBtn_cancel);
+}
