@@ -1350,30 +1350,17 @@ class StatusBarWidget : public VclWidget<QWidget> {
   }
 };
 
+void TStatusPanel::Changed() { bar_->Invalidate(); }
+
 void TStatusPanel::SetText(UnicodeString v) {
   if (v == text_) return;
   text_ = std::move(v);
-  bar_->Invalidate();
+  Changed();
 }
 
 void TStatusPanel::SetWidth(int v) {
   width_ = std::max(0, v);
-  bar_->Invalidate();
-}
-
-void TStatusPanel::SetStyle(TStatusPanelStyle v) {
-  style_ = v;
-  bar_->Invalidate();
-}
-
-void TStatusPanel::SetAlignment(TAlignment v) {
-  alignment_ = v;
-  bar_->Invalidate();
-}
-
-void TStatusPanel::SetBevel(TStatusPanelBevel v) {
-  bevel_ = v;
-  bar_->Invalidate();
+  Changed();
 }
 
 int TStatusPanel::GetIndex() const {

@@ -431,13 +431,15 @@ class TStatusPanel {
   explicit TStatusPanel(TStatusBar* bar) : bar_(bar) {}
   FVS_FIELD_PROPERTY(TStatusPanel, UnicodeString, Text, text_);
   FVS_FIELD_PROPERTY(TStatusPanel, int, Width, width_);
-  FVS_FIELD_PROPERTY(TStatusPanel, TStatusPanelStyle, Style, style_);
-  FVS_FIELD_PROPERTY(TStatusPanel, TAlignment, Alignment, alignment_);
-  FVS_FIELD_PROPERTY(TStatusPanel, TStatusPanelBevel, Bevel, bevel_);
+  FVS_FIELD_PROPERTY_THEN(TStatusPanel, TStatusPanelStyle, Style, style_, Changed);
+  FVS_FIELD_PROPERTY_THEN(TStatusPanel, TAlignment, Alignment, alignment_, Changed);
+  FVS_FIELD_PROPERTY_THEN(TStatusPanel, TStatusPanelBevel, Bevel, bevel_, Changed);
   int GetIndex() const;
   FVS_READ_PROPERTY(TStatusPanel, int, Index);
 
  private:
+  // Repaints the bar.
+  void Changed();
   TStatusBar* bar_;
   UnicodeString text_;
   int width_ = 50;

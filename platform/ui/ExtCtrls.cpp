@@ -167,15 +167,7 @@ void TFlowPanel::AlignControls() {
 
 // ------------------------------------------------------------------- TGridPanel
 
-void TCellItem::SetSizeStyle(TSizeStyle v) {
-  sizeStyle_ = v;
-  grid_->Realign();
-}
-
-void TCellItem::SetValue(double v) {
-  value_ = v;
-  grid_->Realign();
-}
+void TCellItem::Changed() { grid_->Realign(); }
 
 TCellItem* TCellCollection::Add() {
   items_.push_back(std::make_unique<TCellItem>(grid_));
@@ -202,21 +194,15 @@ TCellItem* TCellCollection::GetItems(int i) const {
 void TCellCollection::BeginUpdate() { grid_->DisableAlign(); }
 void TCellCollection::EndUpdate() { grid_->EnableAlign(); }
 
-void TControlItem::SetColumn(int v) {
-  column_ = v;
-  grid_->Realign();
-}
-void TControlItem::SetRow(int v) {
-  row_ = v;
-  grid_->Realign();
-}
+void TControlItem::Changed() { grid_->Realign(); }
+
 void TControlItem::SetColumnSpan(int v) {
   columnSpan_ = std::max(1, v);
-  grid_->Realign();
+  Changed();
 }
 void TControlItem::SetRowSpan(int v) {
   rowSpan_ = std::max(1, v);
-  grid_->Realign();
+  Changed();
 }
 
 TControlItem* TControlCollection::AddControl(TControl* c, int col, int row) {

@@ -76,10 +76,12 @@ class TGridPanel;
 class TCellItem {
  public:
   explicit TCellItem(TGridPanel* g) : grid_(g) {}
-  FVS_FIELD_PROPERTY(TCellItem, TSizeStyle, SizeStyle, sizeStyle_);
-  FVS_FIELD_PROPERTY(TCellItem, double, Value, value_);
+  FVS_FIELD_PROPERTY_THEN(TCellItem, TSizeStyle, SizeStyle, sizeStyle_, Changed);
+  FVS_FIELD_PROPERTY_THEN(TCellItem, double, Value, value_, Changed);
 
  private:
+  // Lays the grid panel out again.
+  void Changed();
   TGridPanel* grid_;
   TSizeStyle sizeStyle_ = ssPercent;
   double value_ = 50;
@@ -107,8 +109,8 @@ class TControlItem {
  public:
   TControlItem(TGridPanel* g, TControl* c) : grid_(g), control_(c) {}
   TControl* GetControl() const { return control_; }
-  FVS_FIELD_PROPERTY(TControlItem, int, Column, column_);
-  FVS_FIELD_PROPERTY(TControlItem, int, Row, row_);
+  FVS_FIELD_PROPERTY_THEN(TControlItem, int, Column, column_, Changed);
+  FVS_FIELD_PROPERTY_THEN(TControlItem, int, Row, row_, Changed);
   FVS_FIELD_PROPERTY(TControlItem, int, ColumnSpan, columnSpan_);
   FVS_FIELD_PROPERTY(TControlItem, int, RowSpan, rowSpan_);
   FVS_READ_PROPERTY(TControlItem, TControl*, Control);
@@ -116,6 +118,8 @@ class TControlItem {
  private:
   friend class TControlCollection;
   friend class TGridPanel;
+  // Lays the grid panel out again.
+  void Changed();
   TGridPanel* grid_;
   TControl* control_;
   int column_ = -1, row_ = -1, columnSpan_ = 1, rowSpan_ = 1;

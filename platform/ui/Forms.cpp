@@ -742,23 +742,20 @@ void TScrollBox::SetBorderStyle(TBorderStyle v) {
   Realign();
 }
 
-int TScrollBox::GetClientWidth() const {
-  auto* area = static_cast<QScrollArea*>(widget_);
-  if (!area) return width_;
-  int frame = borderStyle_ == bsNone ? 0 : 2;
-  int w = width_ - 2 * frame;
-  if (needV_) w -= ScrollBarExtent(area);
-  return std::max(0, w);
+namespace {
+// A scroll box's client width (height): its size less the frame and the
+// scroll bar standing across that side when shown.
+int ClientExtent(QWidget* w, int outer, bool framed, bool bar) {
+  auto* area = static_cast<QScrollArea*>(w);
+  if (!area) return outer;
+  int v = outer - (framed ? 4 : 0);
+  if (bar) v -= ScrollBarExtent(area);
+  return std::max(0, v);
 }
+}  // namespace
 
-int TScrollBox::GetClientHeight() const {
-  auto* area = static_cast<QScrollArea*>(widget_);
-  if (!area) return height_;
-  int frame = borderStyle_ == bsNone ? 0 : 2;
-  int h = height_ - 2 * frame;
-  if (needH_) h -= ScrollBarExtent(area);
-  return std::max(0, h);
-}
+int TScrollBox::GetClientWidth() const { return ClientExtent(widget_, width_, borderStyle_ != bsNone, needV_); }
+int TScrollBox::GetClientHeight() const { return ClientExtent(widget_, height_, borderStyle_ != bsNone, needH_); }
 
 void TScrollBox::UpdateRange() {
   auto* area = static_cast<QScrollArea*>(widget_);
