@@ -137,10 +137,17 @@ bool DriveComboEnabled() { return !VC2FrameMain || VC2FrameMain->ComboBox_com->E
 
 void RepaintHook() { Vc2RepaintAllStatusBars(); }
 
+// A named control of the frame on `parent`.
+template <class T>
+T* NewNamed(TVC2FrameMain* owner, TWinControl* parent, const wchar_t* name) {
+  auto* c = new T(owner);
+  c->Name = name;
+  c->Parent = parent;
+  return c;
+}
+
 TBitBtn* NewButton(TVC2FrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
-  auto* b = new TBitBtn(owner);
-  b->Name = name;
-  b->Parent = parent;
+  auto* b = NewNamed<TBitBtn>(owner, parent, name);
   b->SetBounds(0, 0, 28, 26);
   b->Caption = L"";
   b->ShowHint = true;
@@ -157,9 +164,7 @@ TToolButton* NewSeparator(TVC2FrameMain* owner, TToolBar* bar) {
 }
 
 TPanel* NewPanel(TVC2FrameMain* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  auto* p = new TPanel(owner);
-  p->Name = name;
-  p->Parent = parent;
+  auto* p = NewNamed<TPanel>(owner, parent, name);
   p->SetBounds(l, t, w, h);
   p->Caption = L"";
   return p;
@@ -215,15 +220,11 @@ void TVC2FrameMain::BuildComponents() {
   Panel_left->Align = alLeft;
   Panel_left->BevelOuter = bvNone;
   BuildMonitor();
-  GroupBox_menu = new TGroupBox(this);
-  GroupBox_menu->Name = L"GroupBox_menu";
-  GroupBox_menu->Parent = Panel_left;
+  GroupBox_menu = NewNamed<TGroupBox>(this, Panel_left, L"GroupBox_menu");
   GroupBox_menu->Align = alClient;
   ImageList_tree = new TImageList(this);
   Vc2FillTreeImages(ImageList_tree);
-  TreeView_menu = new TTreeView(this);
-  TreeView_menu->Name = L"TreeView_menu";
-  TreeView_menu->Parent = GroupBox_menu;
+  TreeView_menu = NewNamed<TTreeView>(this, GroupBox_menu, L"TreeView_menu");
   TreeView_menu->Align = alClient;
   TreeView_menu->ReadOnly = true;
   TreeView_menu->HideSelection = false;
@@ -234,30 +235,18 @@ void TVC2FrameMain::BuildComponents() {
   Panel_right = NewPanel(this, this, L"Panel_right", 860, 60, 140, 580);
   Panel_right->Align = alRight;
   Panel_right->BevelOuter = bvNone;
-  GroupBox_Input = new TGroupBox(this);
-  GroupBox_Input->Name = L"GroupBox_Input";
-  GroupBox_Input->Parent = Panel_right;
+  GroupBox_Input = NewNamed<TGroupBox>(this, Panel_right, L"GroupBox_Input");
   GroupBox_Input->SetBounds(2, 0, 134, 200);
-  Image_Input = new TImage(this);
-  Image_Input->Name = L"Image_Input";
-  Image_Input->Parent = GroupBox_Input;
+  Image_Input = NewNamed<TImage>(this, GroupBox_Input, L"Image_Input");
   Image_Input->SetBounds(8, 18, 118, 176);
-  GroupBox_Output = new TGroupBox(this);
-  GroupBox_Output->Name = L"GroupBox_Output";
-  GroupBox_Output->Parent = Panel_right;
+  GroupBox_Output = NewNamed<TGroupBox>(this, Panel_right, L"GroupBox_Output");
   GroupBox_Output->SetBounds(2, 204, 134, 130);
-  Image_Output = new TImage(this);
-  Image_Output->Name = L"Image_Output";
-  Image_Output->Parent = GroupBox_Output;
+  Image_Output = NewNamed<TImage>(this, GroupBox_Output, L"Image_Output");
   Image_Output->SetBounds(8, 18, 118, 106);
 
-  GroupBox_dati_drive = new TGroupBox(this);
-  GroupBox_dati_drive->Name = L"GroupBox_dati_drive";
-  GroupBox_dati_drive->Parent = this;
+  GroupBox_dati_drive = NewNamed<TGroupBox>(this, this, L"GroupBox_dati_drive");
   GroupBox_dati_drive->Align = alClient;
-  ScrollBox_Menu = new TScrollBox(this);
-  ScrollBox_Menu->Name = L"ScrollBox_Menu";
-  ScrollBox_Menu->Parent = GroupBox_dati_drive;
+  ScrollBox_Menu = NewNamed<TScrollBox>(this, GroupBox_dati_drive, L"ScrollBox_Menu");
   ScrollBox_Menu->Align = alClient;
   ScrollBox_Menu->BorderStyle = bsNone;
 
@@ -278,24 +267,18 @@ void TVC2FrameMain::BuildToolbars() {
   Panel_toolbars->Align = alTop;
   Panel_toolbars->BevelOuter = bvNone;
 
-  ToolBar_uno = new TToolBar(this);
-  ToolBar_uno->Name = L"ToolBar_uno";
-  ToolBar_uno->Parent = Panel_toolbars;
+  ToolBar_uno = NewNamed<TToolBar>(this, Panel_toolbars, L"ToolBar_uno");
   ToolBar_uno->Wrapable = false;
   ToolBar_uno->ButtonHeight = 28;
   ToolBar_uno->SetBounds(0, 0, 900, 30);
 
   Panel_DevType = NewPanel(this, ToolBar_uno, L"Panel_DevType", 0, 0, 176, 26);
   Panel_DevType->BevelOuter = bvNone;
-  ComboBox_DevType = new TComboBox(this);
-  ComboBox_DevType->Name = L"ComboBox_DevType";
-  ComboBox_DevType->Parent = Panel_DevType;
+  ComboBox_DevType = NewNamed<TComboBox>(this, Panel_DevType, L"ComboBox_DevType");
   ComboBox_DevType->SetBounds(2, 2, 172, 22);
   ComboBox_DevType->Style = csOwnerDrawVariable;
   ComboBox_DevType->OnChange = Bind(this, &TVC2FrameMain::ComboBox_DevTypeChange);
-  ComboBox_com = new TComboBox(this);
-  ComboBox_com->Name = L"ComboBox_com";
-  ComboBox_com->Parent = ToolBar_uno;
+  ComboBox_com = NewNamed<TComboBox>(this, ToolBar_uno, L"ComboBox_com");
   ComboBox_com->SetBounds(0, 0, 190, 22);
   ComboBox_com->Style = csDropDownList;
   ComboBox_com->ShowHint = true;
@@ -330,9 +313,7 @@ void TVC2FrameMain::BuildToolbars() {
   for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor})
     b->Enabled = false;
 
-  ToolBar_remoto_ctrl = new TToolBar(this);
-  ToolBar_remoto_ctrl->Name = L"ToolBar_remoto_ctrl";
-  ToolBar_remoto_ctrl->Parent = Panel_toolbars;
+  ToolBar_remoto_ctrl = NewNamed<TToolBar>(this, Panel_toolbars, L"ToolBar_remoto_ctrl");
   ToolBar_remoto_ctrl->Wrapable = false;
   ToolBar_remoto_ctrl->ButtonHeight = 28;
   ToolBar_remoto_ctrl->SetBounds(200, 30, 300, 30);
@@ -351,9 +332,7 @@ void TVC2FrameMain::BuildToolbars() {
   BitBtn_tar_sensor_pos = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SensorTuning, L"BitBtn_tar_sensor_pos");
   BitBtn_tar_sensor_pos->OnClick = Bind(this, &TVC2FrameMain::BitBtn_tar_sensor_posClick);
   NewSeparator(this, ToolBar_remoto_ctrl);
-  SpeedButton_bus_remote = new TSpeedButton(this);
-  SpeedButton_bus_remote->Name = L"SpeedButton_bus_remote";
-  SpeedButton_bus_remote->Parent = ToolBar_remoto_ctrl;
+  SpeedButton_bus_remote = NewNamed<TSpeedButton>(this, ToolBar_remoto_ctrl, L"SpeedButton_bus_remote");
   SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
   SpeedButton_bus_remote->GroupIndex = 20;
   SpeedButton_bus_remote->AllowAllUp = true;
@@ -396,9 +375,7 @@ void TVC2FrameMain::BuildToolbars() {
 }
 
 void TVC2FrameMain::BuildMonitor() {
-  GroupBoxmonitor_dati = new TGroupBox(this);
-  GroupBoxmonitor_dati->Name = L"GroupBoxmonitor_dati";
-  GroupBoxmonitor_dati->Parent = Panel_left;
+  GroupBoxmonitor_dati = NewNamed<TGroupBox>(this, Panel_left, L"GroupBoxmonitor_dati");
   GroupBoxmonitor_dati->SetBounds(0, 300, 252, 250);
   GroupBoxmonitor_dati->Align = alBottom;
 
@@ -425,40 +402,32 @@ void TVC2FrameMain::BuildMonitor() {
     u->Caption = text;
   };
   int y = 16;
-  row(Panel_taglia_drive_str, L"Panel_taglia_drive_str", y);
-  value(Panel_taglia_drive_str, Panel_taglia_drive, L"Panel_taglia_drive", 44, rowW - 44);
-  y += 22;
-  row(Panel_bus_str, L"Panel_bus_str", y);
-  value(Panel_bus_str, Panel_bus_control_type, L"Panel_bus_control_type", 44, rowW - 44);
+  // One row per value, 22 pixels apart: a text (size, bus, control type)
+  // over most of the row, or a measured value with its unit.
+  auto textRow = [&](TPanel*& label, const wchar_t* labelName, TPanel*& v, const wchar_t* valueName) {
+    row(label, labelName, y);
+    value(label, v, valueName, 44, rowW - 44);
+    y += 22;
+  };
+  auto measuredRow = [&](TPanel*& label, const wchar_t* labelName, TPanel*& v, const wchar_t* valueName, TPanel*& u,
+                         const wchar_t* unitName, const wchar_t* unitText) {
+    row(label, labelName, y);
+    value(label, v, valueName, valueL, rowW - valueL - 38);
+    unit(label, u, unitName, unitText);
+    y += 22;
+  };
+  textRow(Panel_taglia_drive_str, L"Panel_taglia_drive_str", Panel_taglia_drive, L"Panel_taglia_drive");
+  textRow(Panel_bus_str, L"Panel_bus_str", Panel_bus_control_type, L"Panel_bus_control_type");
   Panel_bus_control_type->Alignment = taCenter;
-  y += 22;
-  row(Panel_crtl_type_str, L"Panel_crtl_type_str", y);
-  value(Panel_crtl_type_str, Panel_crtl_type_dat, L"Panel_crtl_type_dat", 44, rowW - 44);
-  y += 22;
-  row(Panel_str_current, L"Panel_str_current", y);
-  value(Panel_str_current, Panel_corr, L"Panel_corr", valueL, rowW - valueL - 38);
-  unit(Panel_str_current, Panel6, L"Panel6", L"A");
-  y += 22;
-  row(Panel_str_radtemp, L"Panel_str_radtemp", y);
-  value(Panel_str_radtemp, Panel_radtemp, L"Panel_radtemp", valueL, rowW - valueL - 38);
-  unit(Panel_str_radtemp, Panel7, L"Panel7", L"°C");
-  y += 22;
-  row(Panel_str_speed, L"Panel_str_speed", y);
-  value(Panel_str_speed, Panel_speed, L"Panel_speed", valueL, rowW - valueL - 38);
-  unit(Panel_str_speed, Panel_vel_unit_mis, L"Panel_vel_unit_mis", L"rpm");
-  y += 22;
-  row(Panel_str_power_P, L"Panel_str_power_P", y);
-  value(Panel_str_power_P, Panel_power_P, L"Panel_power_P", valueL, rowW - valueL - 38);
-  unit(Panel_str_power_P, Panel17, L"Panel17", L"W");
-  y += 22;
-  row(Panel_str_power_Q, L"Panel_str_power_Q", y);
-  value(Panel_str_power_Q, Panel_power_Q, L"Panel_power_Q", valueL, rowW - valueL - 38);
-  unit(Panel_str_power_Q, Panel14, L"Panel14", L"VA");
+  textRow(Panel_crtl_type_str, L"Panel_crtl_type_str", Panel_crtl_type_dat, L"Panel_crtl_type_dat");
+  measuredRow(Panel_str_current, L"Panel_str_current", Panel_corr, L"Panel_corr", Panel6, L"Panel6", L"A");
+  measuredRow(Panel_str_radtemp, L"Panel_str_radtemp", Panel_radtemp, L"Panel_radtemp", Panel7, L"Panel7", L"°C");
+  measuredRow(Panel_str_speed, L"Panel_str_speed", Panel_speed, L"Panel_speed", Panel_vel_unit_mis,
+              L"Panel_vel_unit_mis", L"rpm");
+  measuredRow(Panel_str_power_P, L"Panel_str_power_P", Panel_power_P, L"Panel_power_P", Panel17, L"Panel17", L"W");
+  measuredRow(Panel_str_power_Q, L"Panel_str_power_Q", Panel_power_Q, L"Panel_power_Q", Panel14, L"Panel14", L"VA");
   Panel_str_power_Q->Visible = false;
-  y += 22;
-  GroupBox_pos_mis = new TGroupBox(this);
-  GroupBox_pos_mis->Name = L"GroupBox_pos_mis";
-  GroupBox_pos_mis->Parent = GroupBoxmonitor_dati;
+  GroupBox_pos_mis = NewNamed<TGroupBox>(this, GroupBoxmonitor_dati, L"GroupBox_pos_mis");
   GroupBox_pos_mis->SetBounds(5, y, rowW + 4, 66);
   Panel_pos_giri_offset_mis = NewPanel(this, GroupBox_pos_mis, L"Panel_pos_giri_offset_mis", 4, 16, rowW - 4, 21);
   Panel_pos_giri_offset_mis->BevelOuter = bvNone;
