@@ -62,30 +62,17 @@ TEST_F(Controls, GridGeometryCellRectAndMouseToCell) {
 struct GridAlong {
   TStringGrid* g;
   bool cols;
-  void SetCount(int v) {
+  template <class C, class R>
+  void Assign(C& colProperty, R& rowProperty, int v) {
     if (cols)
-      g->ColCount = v;
+      colProperty = v;
     else
-      g->RowCount = v;
+      rowProperty = v;
   }
-  void SetFixed(int v) {
-    if (cols)
-      g->FixedCols = v;
-    else
-      g->FixedRows = v;
-  }
-  void SetFirst(int v) {
-    if (cols)
-      g->LeftCol = v;
-    else
-      g->TopRow = v;
-  }
-  void SetCurrent(int v) {
-    if (cols)
-      g->Col = v;
-    else
-      g->Row = v;
-  }
+  void SetCount(int v) { Assign(g->ColCount, g->RowCount, v); }
+  void SetFixed(int v) { Assign(g->FixedCols, g->FixedRows, v); }
+  void SetFirst(int v) { Assign(g->LeftCol, g->TopRow, v); }
+  void SetCurrent(int v) { Assign(g->Col, g->Row, v); }
   int Fixed() const { return cols ? g->FixedCols() : g->FixedRows(); }
   int First() const { return cols ? g->LeftCol() : g->TopRow(); }
   int Current() const { return cols ? g->Col() : g->Row(); }
