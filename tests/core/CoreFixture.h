@@ -13,30 +13,14 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
-
-struct RecordedMessage {
-  UnicodeString Text;
-  UnicodeString Caption;
-  unsigned Flags;
-};
-
-inline std::vector<RecordedMessage>& RecordedMessages() {
-  static std::vector<RecordedMessage> m;
-  return m;
-}
-
-inline int RecordMessageBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-  RecordedMessages().push_back({text, caption, flags});
-  return kIdOk;
-}
+#include "tests/support/CoreMessageLog.h"
 
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
-    RecordedMessages().clear();
-    g_MessageBoxHook = RecordMessageBox;
+    InstallCoreMessageLog();
     home_ = GetAppHomeFolder();
     ForceDirectories(home_);
   }

@@ -183,17 +183,17 @@ TEST_F(FactorTest, ComputeFactorsStopsAtTheFirstOverflowWithItsMessage) {
   EXPECT_FALSE(ComputeFactors(result, 0, 0));
   EXPECT_EQ(result[0], 1);  // position done
   EXPECT_EQ(result[3], 1);
-  ASSERT_EQ(RecordedMessages().size(), 1u);
-  EXPECT_EQ(RecordedMessages()[0].Text, L"Overflow calcolo fattori di velocità!");
-  EXPECT_EQ(RecordedMessages()[0].Caption, L"Attenzione");
-  EXPECT_EQ(RecordedMessages()[0].Flags, kMbIconWarning);
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Overflow calcolo fattori di velocità!");
+  EXPECT_EQ(CoreMessages()[0].Caption, L"Attenzione");
+  EXPECT_EQ(CoreMessages()[0].Flags, kMbIconWarning);
 
-  RecordedMessages().clear();
+  CoreMessages().clear();
   FactorAppDefaults(Rec());
   Settings.UiLanguage = 1;
   double ok[6] = {};
   EXPECT_TRUE(ComputeFactors(ok, 0, 0));
-  EXPECT_TRUE(RecordedMessages().empty());
+  EXPECT_TRUE(CoreMessages().empty());
   EXPECT_EQ(ok[1], 16384);  // rpm
   EXPECT_EQ(ok[4], 15);
 }
@@ -312,7 +312,7 @@ TEST_F(FactorFileTest, RoundTripKeepsTheRecordAndTheCheckByte) {
   FactorAppRecord back{};
   ASSERT_TRUE(LoadFactorFile(p, back));
   EXPECT_EQ(std::memcmp(&back, &r, sizeof(r)), 0);
-  EXPECT_TRUE(RecordedMessages().empty());
+  EXPECT_TRUE(CoreMessages().empty());
   EXPECT_EQ(id.Kind, 1);  // the static identity itself is not touched
 }
 
@@ -335,12 +335,12 @@ TEST_F(FactorFileTest, DamagedFilesAreRefusedWithTheMessage) {
     WriteFile(p, content);
     FactorAppRecord target{};
     target.GearMotor = 99;
-    RecordedMessages().clear();
+    CoreMessages().clear();
     EXPECT_FALSE(LoadFactorFile(p, target)) << content.size();
     EXPECT_EQ(target.GearMotor, 99);
-    ASSERT_EQ(RecordedMessages().size(), 1u) << content.size();
-    EXPECT_EQ(RecordedMessages()[0].Text, L"Corrupted Data or Invalid File !");
-    EXPECT_EQ(RecordedMessages()[0].Caption, L"Attention");
+    ASSERT_EQ(CoreMessages().size(), 1u) << content.size();
+    EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !");
+    EXPECT_EQ(CoreMessages()[0].Caption, L"Attention");
   }
 }
 
@@ -348,7 +348,7 @@ TEST_F(FactorFileTest, MissingFileOrEmptyPathIsQuiet) {
   FactorAppRecord r{};
   EXPECT_FALSE(LoadFactorFile(L"", r));
   EXPECT_FALSE(LoadFactorFile(Path(L"none.ftl"), r));
-  EXPECT_TRUE(RecordedMessages().empty());
+  EXPECT_TRUE(CoreMessages().empty());
 }
 
 TEST_F(FactorFileTest, FailedWriteIsReported) {

@@ -144,17 +144,17 @@ TEST_F(SckTrdTest, BindingWithPortZeroKeepsTheSystemsPortForTheNextBind) {
   t = new SckTrd(true, &WaitingCycle, TThreadPriority::tpNormal);
   t->Bind(PcAddress(), port);
   EXPECT_EQ(t->LocalPort(), port);
-  EXPECT_TRUE(EthShownMessages().empty());
+  EXPECT_TRUE(CoreMessages().empty());
   SckTrdStop(t);
 }
 
 TEST_F(SckTrdTest, TheBroadcastAddressIsRefused) {
   auto* t = new SckTrd(true, &WaitingCycle, TThreadPriority::tpNormal);
   t->Bind(0xFFFFFFFFu, 0);
-  ASSERT_EQ(EthShownMessages().size(), 1u);
-  EXPECT_EQ(EthShownMessages()[0].Text, L"Invalid IP Address!");
-  EXPECT_EQ(EthShownMessages()[0].Caption, L"Error");
-  EXPECT_EQ(EthShownMessages()[0].Flags & kMbIconError, kMbIconError);
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Invalid IP Address!");
+  EXPECT_EQ(CoreMessages()[0].Caption, L"Error");
+  EXPECT_EQ(CoreMessages()[0].Flags & kMbIconError, kMbIconError);
   EXPECT_EQ(t->LocalPort(), 0);
   delete t;
 }

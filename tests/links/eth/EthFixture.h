@@ -21,24 +21,9 @@
 #include "platform/io/Adapters.h"
 #include "platform/io/Udp.h"
 #include "platform/sys/Tick.h"
+#include "tests/support/CoreMessageLog.h"
 
 using Bytes = std::vector<uint8_t>;
-
-struct EthShownMessage {
-  UnicodeString Text;
-  UnicodeString Caption;
-  unsigned Flags;
-};
-
-inline std::vector<EthShownMessage>& EthShownMessages() {
-  static std::vector<EthShownMessage> m;
-  return m;
-}
-
-inline int EthRecordBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-  EthShownMessages().push_back({text, caption, flags});
-  return kIdOk;
-}
 
 // A stand-in for the dictionary: the bus key is the field's offset in
 // image 0 or 1, Modbus column, two bytes, the value from image 0.
@@ -87,8 +72,7 @@ class EthTest : public ::testing::Test {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
     Settings.DeviceType = 2;
-    EthShownMessages().clear();
-    g_MessageBoxHook = EthRecordBox;
+    InstallCoreMessageLog();
     DrvHost() = DrvLinkHost{};
     DrvHost().buildWriteDescriptor = &EthFakeDescriptor;
     NetHooks() = NetUiHooks{};

@@ -336,18 +336,18 @@ TEST_F(BlockWriteTest, RangeWriteIsDoneOnlyAfterItsLastChunk) {
 
 TEST_F(BlockWriteTest, RangeWriteRefusals) {
   DrvWriteImageRange(&_VC2.DriveImage[1][10], 4);
-  ASSERT_EQ(ShownMessages().size(), 1u);
-  EXPECT_EQ(ShownMessages()[0].Text, L"Indirizzo fuori campo");
-  EXPECT_EQ(ShownMessages()[0].Caption, L"Attenzione");
-  EXPECT_EQ(ShownMessages()[0].Flags, 51u);
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Indirizzo fuori campo");
+  EXPECT_EQ(CoreMessages()[0].Caption, L"Attenzione");
+  EXPECT_EQ(CoreMessages()[0].Flags, 51u);
   Settings.UiLanguage = 1;
   DrvWriteImageRangeNoSave(&_VC2.DriveImage[0][10], 1014);
-  ASSERT_EQ(ShownMessages().size(), 2u);
-  EXPECT_EQ(ShownMessages()[1].Text, L"Size out of range");
-  EXPECT_EQ(ShownMessages()[1].Caption, L"Attention");
+  ASSERT_EQ(CoreMessages().size(), 2u);
+  EXPECT_EQ(CoreMessages()[1].Text, L"Size out of range");
+  EXPECT_EQ(CoreMessages()[1].Caption, L"Attention");
   // A range running past the end of the image.
   DrvWriteImageRange(&_VC2.DriveImage[0][8180], 8);
-  EXPECT_EQ(ShownMessages().size(), 3u);
+  EXPECT_EQ(CoreMessages().size(), 3u);
   EXPECT_EQ(DrvQueueCount(), 0);
   // 1013 bytes on USB: one chunk with first, last and (NoSave) no store.
   DrvWriteImageRangeNoSave(&_VC2.DriveImage[0][10], 1013);

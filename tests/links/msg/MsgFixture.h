@@ -17,22 +17,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
 #include "tests/links/LinkTestSupport.h"
-
-struct ShownMessage {
-  UnicodeString Text;
-  UnicodeString Caption;
-  unsigned Flags;
-};
-
-inline std::vector<ShownMessage>& ShownMessages() {
-  static std::vector<ShownMessage> m;
-  return m;
-}
-
-inline int RecordBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-  ShownMessages().push_back({text, caption, flags});
-  return kIdOk;
-}
+#include "tests/support/CoreMessageLog.h"
 
 // A stand-in for the dictionary: the bus key is the field's offset in its
 // image, sub-index 0, column kind 1, size 2, the value from image 0.
@@ -58,8 +43,7 @@ class MsgTest : public ::testing::Test {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
     Settings.DeviceType = 1;
-    ShownMessages().clear();
-    g_MessageBoxHook = RecordBox;
+    InstallCoreMessageLog();
     DrvHost() = DrvLinkHost{};
     DrvHost().buildWriteDescriptor = &FakeDescriptor;
     _VxCm.HomeFolder = GetAppHomeFolder();

@@ -27,7 +27,7 @@ class DialogTest : public PrintTest {
     PrintTest::SetUp();
   }
   bool HasMessage(const UnicodeString& text) const {
-    for (const auto& m : PrintMessages())
+    for (const auto& m : CoreMessages())
       if (m.Text == text) return true;
     return false;
   }
@@ -61,8 +61,8 @@ TEST_F(DialogTest, RangeTwoToOneIsRefusedAndTheDialogStaysOpen) {
   TForm_printer_data d(Application);
   EXPECT_EQ(d.ShowModal(), mrOk);
   EXPECT_EQ(round, 1);
-  EXPECT_EQ(PrintMessages().size(), 2u);
-  EXPECT_EQ(PrintMessages()[0].Caption, L"Attenzione");
+  EXPECT_EQ(CoreMessages().size(), 2u);
+  EXPECT_EQ(CoreMessages()[0].Caption, L"Attenzione");
   EXPECT_EQ(job().FirstPage, 2u);
   EXPECT_EQ(job().LastPage, 3u);
 }

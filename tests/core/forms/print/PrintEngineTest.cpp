@@ -274,7 +274,7 @@ TEST_F(PrintTest, AnEmptyListIsOnePageWithNothingOnIt) {
   auto ops = PreviewOps(1);
   EXPECT_TRUE(Texts(ops).empty());
   for (const auto& op : ops) EXPECT_NE(op.kind, CanvasOp::FrameRect);
-  EXPECT_TRUE(PrintMessages().empty());
+  EXPECT_TRUE(CoreMessages().empty());
 }
 
 TEST_F(PrintTest, HeaderFooterAndModelTitleOnTheFirstPage) {
@@ -439,9 +439,9 @@ TEST_F(PrintTest, ALineThatFitsOnNoPageEndsTheCountWithAMessage) {
 
   const uint32_t pages = PrintCountPages(job());
   EXPECT_TRUE(PrintCountStoppedEarly());
-  ASSERT_EQ(PrintMessages().size(), 1u);
-  EXPECT_EQ(PrintMessages()[0].Caption, L"Attenzione");
-  EXPECT_EQ(PrintMessages()[0].Text, Tx(kTxtPrintLineTooLarge));
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Caption, L"Attenzione");
+  EXPECT_EQ(CoreMessages()[0].Text, Tx(kTxtPrintLineTooLarge));
   EXPECT_EQ(PrintContext.CountEndLine->Kind, PRINT_KIND_SECTION);
   EXPECT_EQ(job().PageCount, pages);
   // The rows before the section are on the counted pages, nothing after it.
@@ -551,20 +551,20 @@ namespace {
 TEST_F(PrintTest, NoPrinterIsRefusedUnlessAPdfTargetIsChosen) {
   EXPECT_FALSE(PrintCheckPrinter(job()));
   EXPECT_EQ(job().PrinterCount, 0u);
-  ASSERT_EQ(PrintMessages().size(), 1u);
-  EXPECT_EQ(PrintMessages()[0].Text, L"Nessuna Stampante Rilevata !");
-  EXPECT_EQ(PrintMessages()[0].Caption, L"Attenzione");
-  EXPECT_EQ(PrintMessages()[0].Flags, kMbOk | kMbIconWarning);
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Nessuna Stampante Rilevata !");
+  EXPECT_EQ(CoreMessages()[0].Caption, L"Attenzione");
+  EXPECT_EQ(CoreMessages()[0].Flags, kMbOk | kMbIconWarning);
   Settings.UiLanguage = 1;
   PrintCheckPrinter(job());
-  EXPECT_EQ(PrintMessages().back().Text, L"No Printer Present !");
+  EXPECT_EQ(CoreMessages().back().Text, L"No Printer Present !");
 
   Printer()->SetPdfOutput(TempFile("target.pdf").wstring());
-  PrintMessages().clear();
+  CoreMessages().clear();
   EXPECT_TRUE(PrintCheckPrinter(job()));
   EXPECT_EQ(job().PrinterCount, 1u);
   EXPECT_EQ(job().PrinterIndex, 0u);
-  EXPECT_TRUE(PrintMessages().empty());
+  EXPECT_TRUE(CoreMessages().empty());
   ASSERT_EQ(PrintPrinterNames().size(), 1u);
   EXPECT_EQ(PrintPrinterNames()[0].rfind(L"PDF: ", 0), 0u);
 }

@@ -15,16 +15,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/Fz_print.h"
-
-struct PrintMessage {
-  UnicodeString Text, Caption;
-  unsigned Flags;
-};
-
-inline std::vector<PrintMessage>& PrintMessages() {
-  static std::vector<PrintMessage> m;
-  return m;
-}
+#include "tests/support/CoreMessageLog.h"
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -33,11 +24,7 @@ class PrintTest : public ::testing::Test {
     std::memset(&Settings, 0, sizeof(Settings));
     Settings.UiLanguage = 0;
     Settings.DeviceType = 1;
-    PrintMessages().clear();
-    g_MessageBoxHook = [](const UnicodeString& t, const UnicodeString& c, unsigned f) -> int {
-      PrintMessages().push_back({t, c, f});
-      return kIdOk;
-    };
+    InstallCoreMessageLog();
     Printer()->IgnoreSystemPrinters(true);
     Printer()->ClearPdfOutput();
     PrintClearLines();
