@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   } catch (...) {
     Application->ShowException(Exception(L""));
   }
+  // The windows go while the records they show still exist.
+  Application->DestroyComponents();
   // No discovery worker may outlive the records it writes.
   PrcsVx::WaitIdle(5000);
   g_MessageBoxHook = nullptr;

@@ -903,8 +903,10 @@ void TApplication::Initialize(int& argc, char** argv) {
   QApplication::setFont(QFontOf(f));
   QObject::connect(qApp, &QApplication::focusChanged, qApp,
                    [](QWidget*, QWidget* now) { VclBridge::FocusChanged(now); });
-  // Forms go before the window system does.
-  qAddPostRoutine([] { Application->DestroyComponents(); });
+  // Forms go before the window system does. The QApplication is never
+  // deleted, so its post routines never run; an exit handler registered
+  // after it was created runs before Qt's own statics are torn down.
+  std::atexit([] { Application->DestroyComponents(); });
 }
 
 void TApplication::FormCreated(TForm* f) {

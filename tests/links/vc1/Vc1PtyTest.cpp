@@ -255,13 +255,16 @@ TEST_F(Vc1Pty, StatusRecordFollowsTheFirmwareLayout) {
     sim->ClearLog();
     ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 2, kLong));
     ASSERT_TRUE(WaitUntil([] { return _VC1.Link.Successes.load() > 2; }));
-    std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    EXPECT_EQ(_VC1.Status.Flags, VC1_ST_TEST_MODE);
-    EXPECT_EQ(_VC1.Status.AlarmWord, 0x80000001u);
-    EXPECT_EQ(_VC1.Status.ValueA, 1000);
-    EXPECT_EQ(_VC1.Status.ValueB, 2000);
-    EXPECT_EQ(_VC1.Status.ValueC, st.c);
-    EXPECT_EQ(_VC1.Status.ValueDH[4], 5);
+    {
+      // Not held across the disconnect: the receive thread may be waiting for it.
+      std::lock_guard<std::mutex> g(_VC1.ImageLock);
+      EXPECT_EQ(_VC1.Status.Flags, VC1_ST_TEST_MODE);
+      EXPECT_EQ(_VC1.Status.AlarmWord, 0x80000001u);
+      EXPECT_EQ(_VC1.Status.ValueA, 1000);
+      EXPECT_EQ(_VC1.Status.ValueB, 2000);
+      EXPECT_EQ(_VC1.Status.ValueC, st.c);
+      EXPECT_EQ(_VC1.Status.ValueDH[4], 5);
+    }
     EXPECT_EQ(_VC1.Link.FirmwareVersion.load(), 0x0300 + minor);
     SerialDisconnect();
   }
