@@ -15,6 +15,11 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
   setenv("FVS_HOME", home.c_str(), 1);
+  // testing::TempDir() is private to the process too: tests run in parallel
+  // processes and some write scratch files under fixed names.
+  std::filesystem::path scratch = home / "scratch";
+  std::filesystem::create_directories(scratch);
+  setenv("TEST_TMPDIR", (scratch.string() + "/").c_str(), 1);
   setenv("FVS_TEST", "1", 1);
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
