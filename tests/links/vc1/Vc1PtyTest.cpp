@@ -238,6 +238,7 @@ TEST_F(Vc1Pty, ALateReplyOfARetriedChunkIsNotTakenForTheNextOne) {
 }
 
 TEST_F(Vc1Pty, StatusRecordFollowsTheFirmwareLayout) {
+  Settings.SerialBaudRate = 9600;  // 1200 ms reply time-out: no timing at stake here
   for (uint8_t minor : {8, 9}) {
     SCOPED_TRACE(minor);
     simvc1::Vc1Identity id;
