@@ -52,7 +52,7 @@ struct Out {
 
 bool IsConversion(char c) { return c != 0 && std::strchr("cdieEfgGosuxXpn%", c) != nullptr; }
 
-struct Spec {
+struct Conversion {
   bool minus = false, plus = false, space = false, hash = false, zero = false;
   int width = -1;
   int precision = -1;
@@ -62,8 +62,8 @@ struct Spec {
 
 int Clamp(long v) { return v < 0 ? 0 : (v > kMaxField ? kMaxField : static_cast<int>(v)); }
 
-// A printf spec built only from the parts checked above.
-std::string BuildSpec(const Spec& s, char conv, bool allowHash, bool allowZero, const char* length) {
+// A printf conversion built only from the parts checked above.
+std::string BuildConversion(const Conversion& s, char conv, bool allowHash, bool allowZero, const char* length) {
   std::string f = "%";
   if (s.minus) f += '-';
   if (s.plus) f += '+';
@@ -77,14 +77,14 @@ std::string BuildSpec(const Spec& s, char conv, bool allowHash, bool allowZero, 
   return f;
 }
 
-void PutPadded(Out& out, const Spec& s, const char* text, std::size_t len) {
+void PutPadded(Out& out, const Conversion& s, const char* text, std::size_t len) {
   const int pad = s.width > static_cast<int>(len) ? s.width - static_cast<int>(len) : 0;
   if (!s.minus) out.Pad(pad);
   out.Put(text, len);
   if (s.minus) out.Pad(pad);
 }
 
-void Convert(Out& out, ArgReader& args, const Spec& s, char conv) {
+void Convert(Out& out, ArgReader& args, const Conversion& s, char conv) {
   char buf[640];
   const std::size_t argSize = s.modifier ? 8 : 4;
   switch (conv) {
@@ -122,7 +122,7 @@ void Convert(Out& out, ArgReader& args, const Spec& s, char conv) {
       } else {
         v = static_cast<long long>(raw);
       }
-      const std::string f = BuildSpec(s, conv, false, true, "ll");
+      const std::string f = BuildConversion(s, conv, false, true, "ll");
       const int n = std::snprintf(buf, sizeof buf, f.c_str(), v);
       out.Put(buf, n > 0 ? std::min<std::size_t>(n, sizeof buf - 1) : 0);
       return;
@@ -140,7 +140,7 @@ void Convert(Out& out, ArgReader& args, const Spec& s, char conv) {
       } else {
         v = raw;
       }
-      const std::string f = BuildSpec(s, conv, conv != 'u', true, "ll");
+      const std::string f = BuildConversion(s, conv, conv != 'u', true, "ll");
       const int n = std::snprintf(buf, sizeof buf, f.c_str(), v);
       out.Put(buf, n > 0 ? std::min<std::size_t>(n, sizeof buf - 1) : 0);
       return;
@@ -156,7 +156,7 @@ void Convert(Out& out, ArgReader& args, const Spec& s, char conv) {
         std::memcpy(&f, &raw, 4);
         v = f;
       }
-      const std::string f = BuildSpec(s, conv, true, true, "");
+      const std::string f = BuildConversion(s, conv, true, true, "");
       const int n = std::snprintf(buf, sizeof buf, f.c_str(), v);
       out.Put(buf, n > 0 ? std::min<std::size_t>(n, sizeof buf - 1) : 0);
       return;
@@ -182,7 +182,7 @@ std::size_t DecodeDrivePrintf(char* outBuf, std::size_t outSize, const uint8_t* 
       out.Put(c);
       continue;
     }
-    Spec s;
+    Conversion s;
     bool inPrecision = false;
     bool digitsSeen = false;
     while (i < fmtLen) {

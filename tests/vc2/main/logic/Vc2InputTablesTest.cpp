@@ -7,7 +7,7 @@
 namespace {
 
 // The classes each row is valid in, as listed for the drives.
-struct RowSpec {
+struct ExpectedRow {
   unsigned code;
   const char* classes;  // "0..6,8..13,15,16", "all"
   const wchar_t* it;
@@ -20,7 +20,7 @@ struct RowSpec {
 
 constexpr uint32_t O = 0x4080FF, Y = 0x00FFFF, Gn = 0x00FF00, Gy = 0x808080;
 
-const RowSpec kInputRows[] = {
+const ExpectedRow kInputRows[] = {
     {0, "all", L"Null-Off", L"Null-Off", L"---", 60, Gy, 'A'},
     {1, "all", L"Power on", L"Power on", L"Power", 90, O, 'B'},
     {2, "all", L"Power on / Reset", L"Power on / Reset", L"Power/Res", 115, O, 'C'},
@@ -56,7 +56,7 @@ const RowSpec kInputRows[] = {
     {32, "15", L"Jog-[Guidafilo]", L"Jog-[Wire-guide]", L"Jog-[Wire-g.]", 100, Gn, 'A'},
 };
 
-const RowSpec kBusRows[] = {
+const ExpectedRow kBusRows[] = {
     {0, "all", L"Null-Off", L"Null-Off", L"---", 65, Gy, 'A'},
     {1, "all", L"Potenza On/Off", L"Switch On", L"Switch On", 100, O, 'B'},
     {2, "all", L"Modo Operativo On/Off", L"Enable Operation", L"Operation", 100, Y, 'L'},
@@ -142,19 +142,19 @@ std::wstring Field(const char16_t* f, size_t n) {
   return s;
 }
 
-void CheckRows(const StateIndicatorRecord* table, uint32_t count, uint32_t room, const RowSpec* spec, size_t n,
+void CheckRows(const StateIndicatorRecord* table, uint32_t count, uint32_t room, const ExpectedRow* expected, size_t n,
                InputGlyphInfo (*glyph)(uint32_t)) {
   ASSERT_EQ(count, n);
   const uint8_t* firstA = nullptr;
   for (size_t i = 0; i < n; ++i) {
-    const StateIndicatorRecord& r = table[spec[i].code];
-    SCOPED_TRACE(testing::Message() << "code " << spec[i].code);
-    EXPECT_EQ(r.ValidityMask, MaskOf(spec[i].classes));
-    EXPECT_EQ(Field(r.LongName[0], 30), spec[i].it);
-    EXPECT_EQ(Field(r.LongName[1], 30), spec[i].en);
-    EXPECT_EQ(Field(r.ShortName[1], 20), spec[i].shortEn);
-    EXPECT_EQ(r.Width, spec[i].width);
-    EXPECT_EQ(r.ActiveColour, spec[i].colour);
+    const StateIndicatorRecord& r = table[expected[i].code];
+    SCOPED_TRACE(testing::Message() << "code " << expected[i].code);
+    EXPECT_EQ(r.ValidityMask, MaskOf(expected[i].classes));
+    EXPECT_EQ(Field(r.LongName[0], 30), expected[i].it);
+    EXPECT_EQ(Field(r.LongName[1], 30), expected[i].en);
+    EXPECT_EQ(Field(r.ShortName[1], 20), expected[i].shortEn);
+    EXPECT_EQ(r.Width, expected[i].width);
+    EXPECT_EQ(r.ActiveColour, expected[i].colour);
     EXPECT_EQ(r.InactiveColour, 0x808080u);
     for (int lang = 0; lang < 4; ++lang) {
       // Every language has both names, each ending inside its field.
@@ -165,16 +165,16 @@ void CheckRows(const StateIndicatorRecord* table, uint32_t count, uint32_t room,
     }
     // The glyph is a complete BMP of the letter's size and depth.
     ASSERT_TRUE(IndicatorGlyphValid(r));
-    EXPECT_EQ(glyph(spec[i].code).Letter, spec[i].glyph);
+    EXPECT_EQ(glyph(expected[i].code).Letter, expected[i].glyph);
     for (const auto& g : kGlyphSizes) {
-      if (g.letter != spec[i].glyph) continue;
+      if (g.letter != expected[i].glyph) continue;
       EXPECT_EQ(Le32(r.Glyph + 18), g.w);
       EXPECT_EQ(Le32(r.Glyph + 22), g.h);
       EXPECT_EQ(r.Glyph[28], g.bpp);
       const size_t stride = ((static_cast<size_t>(g.w) * g.bpp + 31) / 32) * 4;
       EXPECT_EQ(r.GlyphSize, 54 + (g.bpp == 4 ? 64 : 0) + stride * g.h);
     }
-    if (spec[i].glyph == 'A') {
+    if (expected[i].glyph == 'A') {
       if (!firstA) firstA = r.Glyph;
       EXPECT_EQ(r.Glyph, firstA);  // rows with one letter share one bitmap
     }
