@@ -167,7 +167,6 @@ EthFirmwareView EthFirmwareState(uint8_t major, uint8_t minor, uint8_t build, bo
 
 namespace ethtxt {
 const LangText4 Error = {{L"Errore", L"Error", L"Erreur", L"错误"}};
-const LangText4 Attention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 IpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP 地址"}};
 const LangText4 SubnetMask = {{L"Subnet mask", L"Subnet mask", L"Subnet mask", L"Subnet mask"}};
 const LangText4 Gateway = {{L"Gateway", L"Gateway", L"Gateway", L"Gateway"}};

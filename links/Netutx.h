@@ -74,7 +74,6 @@ EthFirmwareView EthFirmwareState(uint8_t major, uint8_t minor, uint8_t build, bo
 // Captions and messages, four languages each.
 namespace ethtxt {
 extern const LangText4 Error;             // "Errore" prefix of the checked store
-extern const LangText4 Attention;         // "Attenzione"
 extern const LangText4 IpAddress;         // "Indirizzo IP"
 extern const LangText4 SubnetMask;
 extern const LangText4 Gateway;

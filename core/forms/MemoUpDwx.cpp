@@ -29,7 +29,6 @@ const LangText4 kTxtEnterMiddle = {
     {L" deve essere tra : ", L" must be between : ", L" doit être compris entre : ", L"必须在之间："}};
 const LangText4 kTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"与"}};
 const LangText4 kTxtZero = {{L"Zero escluso!", L"Zero excluded", L"Zéro exclus!", L"零 除外"}};
-const LangText4 kTxtCaption = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 
 UnicodeString Limits(const UnicodeString& minText, const UnicodeString& maxText) {
   return L"[" + minText + Tx(kTxtAnd) + maxText + L"]" + L" !";
@@ -177,7 +176,7 @@ UnicodeString EnterRangeMessage(const UnicodeString& label, const UnicodeString&
 UnicodeString ZeroRefusedMessage() { return Tx(kTxtZero); }
 
 void ShowMessageBox(const UnicodeString& text) {
-  Application->MessageBox(text, Tx(kTxtCaption), MB_ICONEXCLAMATION | MB_OK);
+  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_ICONEXCLAMATION | MB_OK);
 }
 
 TPopupMenu* NullPopupMenu() {

@@ -200,7 +200,7 @@ bool TEthIpFrame::CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* 
   --Hold;
   if (!ok) {
     edit->Font->Color = colour;
-    Application->MessageBox(message, Tx(ethtxt::Attention), MB_OK);
+    Application->MessageBox(message, LangText(TXT_ATTENZIONE), MB_OK);
     return false;
   }
   if (DrvLinkUp() && view_ == 0) {
