@@ -317,6 +317,7 @@ struct Vc1Record {
   const IdentityRecord* CurrentIdentity;
   Vc1StatusRecord Status;
   Vc1LinkState Link;
+  ReplyCounters Replies;                 // refused serial replies
   // VC1 flash data and its firmware file dates.
   TDateTime FlashWatchDates[3];
   double FactorResult[6];
@@ -332,6 +333,7 @@ struct Vc2Record {
   std::mutex ImageLock;                  // images, status and results
   uint8_t ImageAssembly[kVc2ImageSize];  // image read in progress
   DriveStatusRecord Status;
+  ReplyCounters Replies;                 // refused USB/Ethernet replies
   uint16_t RemoteControlWord;
   uint8_t I2tTestEnable;
   uint8_t StateFlags;                    // bit6 unsaved changes
@@ -362,6 +364,7 @@ struct AfeRecord {
   std::mutex ImageLock;
   uint8_t DriveFileBuffer[kVc2DriveFileSize];
   TransferDescriptor Transfer;
+  ReplyCounters Replies;                 // refused USB replies
   AfeAppRecord _AfeApp;
   AfeLiveValues Live;                    // live monitor block (core/AfeLiveValues.h)
 };

@@ -95,6 +95,15 @@ static_assert(sizeof(Vc1Identity) == 52);
 // counts it) rather than overwriting text nobody has read yet. The writer
 // stores the bytes before it publishes WritePos (release), the reader loads
 // WritePos (acquire) before it reads them.
+// Replies a line's reply handlers refused, counted per line so a page that
+// stopped updating can say why (shown in the drive terminal, read by tests).
+// Written by the line's link thread, read anywhere.
+struct ReplyCounters {
+  std::atomic<uint32_t> Short;       // fewer bytes than the reply's own lengths say
+  std::atomic<uint32_t> Unexpected;  // answers no request in flight, or an unknown code
+  std::atomic<uint32_t> Dropped;     // damaged or late in any other way
+};
+
 struct TerminalTextRing {
   static constexpr uint16_t kSize = 2048;
   uint8_t Data[kSize];
