@@ -303,6 +303,62 @@ struct DrvAppRecord {
   AppCamRecord _AppCam;
 };
 
+// Firmware image of the VC1 line: records of 128 data bytes.
+#pragma pack(push, 1)
+struct Vc1FlashRecord {
+  uint32_t Address;            // multiple of 128
+  uint8_t Data[128];
+};
+#pragma pack(pop)
+static_assert(sizeof(Vc1FlashRecord) == 132);
+
+struct Vc1FlashDataRecord {
+  TDateTime FileDateNow;
+  TDateTime FileDateLoaded;              // or last programmed
+  TDateTime FileDateRead;
+  uint32_t LastCheckTick;
+  uint8_t FirmwareFileState;             // 0 no file, 1 missing, 2 changed, 3 unchanged
+  uint8_t FileStateDrawn;
+  uint8_t FirstCheck;
+  uint8_t ImageLoaded;
+  FlashProgressRecord FlashProgress;
+  uint8_t ContainerHeader[256];          // deciphered after a .cdx read
+  static constexpr std::size_t kRecords = 2400;
+  Vc1FlashRecord Records[kRecords];
+  uint32_t ProgrammingSeconds;
+  uint32_t ProgrammingTickBase;
+  uint32_t BlinkTick;
+  uint8_t BlinkState;
+  uint8_t RunFlag;
+  std::atomic<uint32_t> RecordCount;
+  std::atomic<uint32_t> RecordIndex;
+  std::atomic<uint32_t> EraseIndex;
+  uint32_t ImageStart;
+  uint32_t ImageEnd;
+  uint32_t ImageSize;
+  uint32_t VerifyAddress;
+  uint16_t VerifyChunk;
+  std::atomic<uint32_t> FlashErrorBits;
+  uint32_t FlashErrorBitsReported;
+  uint32_t BootProgramOffset;
+  uint32_t ChunkLength;
+  uint16_t ReloadCountdown;
+  std::atomic<uint16_t> BootStep;
+  std::atomic<uint8_t> SubState;
+  std::atomic<uint8_t> FlashPhase;
+  uint8_t FlashPhaseDrawn;
+  std::atomic<uint8_t> Finished;
+  // bit0 from a .cdx container, bit1 boot-loader program, bit3 identity changed
+  std::atomic<uint8_t> ImageFlags;
+  std::atomic<uint16_t> FlashStatusBits;
+  uint8_t WriteFinishedShown;
+  std::atomic<uint8_t> CdxState;
+  std::atomic<uint8_t> CdxFlags;
+  std::atomic<uint32_t> CdxTick;
+  uint32_t CheckStartTick;
+  uint32_t CheckWaitedMs;
+};
+
 struct Vc1Record {
   Stbarx* Stbar;
   UnicodeString DriveFilePath;
@@ -318,8 +374,7 @@ struct Vc1Record {
   Vc1StatusRecord Status;
   Vc1LinkState Link;
   ReplyCounters Replies;                 // refused serial replies
-  // VC1 flash data and its firmware file dates.
-  TDateTime FlashWatchDates[3];
+  Vc1FlashDataRecord Vc1FlashData;      // VC1 firmware image (flash/Vc1FlashFile.h)
   double FactorResult[6];
 };
 

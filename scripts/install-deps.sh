@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev libusb-1.0-0-dev
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libssl-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
 )
 

@@ -1,0 +1,93 @@
+// Firmware files of the VC2 and AFE lines, read into the firmware image
+// _UsbFlshDat (the global one lives in _VxCm._DrvAfeCm._Comx._ComCtrl):
+// Motorola S-record files (".mot", ".srec") and .cdx containers (Cdx.h),
+// and, in DeveloperMode, the conversion of an S-record image for
+// 0xFFF80000 into a container beside the source file.
+//
+// The image holds records 0..RecordCount-1, sorted by address, one record
+// per 256-byte page (no page twice), bytes no data line covered 0xFF.
+// A reader works on a scratch copy and replaces the image only when the
+// whole file was read: a refused file leaves the image as it was and clears
+// the image-loaded flag. Without the key file (FirmwareKeys.h) a container
+// is refused and the developer conversion does not run. Everything here
+// runs on the user-interface thread.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "flash/Cdx.h"
+#include "platform/sys/Str.h"
+
+// Set by the VC2 and AFE main frames when the program was started with a
+// developer switch: turns on the S-record to .cdx conversion.
+extern uint8_t DeveloperMode;
+
+constexpr uint32_t kFlashImageBase = 0xFFF80000;   // application image
+constexpr uint32_t kBootProgramBase = 0xFFFFC000;  // boot-loader program
+constexpr uint32_t kFlashLastPage = 0xFFFFFF00;    // dropped by the conversion
+
+// FirmwareHeader fields (first 128 bytes of the image, little-endian).
+enum : unsigned {
+  FWH_KIND = 2,
+  FWH_CRC_START = 16,
+  FWH_END = 20,
+  FWH_IMAGE_CRC = 24,
+  FWH_BOOT_VALUE = 56,   // 649 in a boot-loader program
+  FWH_DEVICE = 60,
+  FWH_HW_VERSION = 66,
+  FWH_BOOT_FLAG = 70,
+  FWH_NAME = 72,         // "BOOT PROGRAM CTRL" in a boot-loader program
+  FWH_CURRENT_SIZE = 104,
+  FWH_VOLTAGE_SIZE = 105,
+  FWH_HEADER_CRC = 126,
+};
+constexpr uint32_t kBootProgramValue = 649;
+extern const char kBootProgramName[18];   // "BOOT PROGRAM CTRL" and its zero
+// The header given to an image that is not for 0xFFF80000 in DeveloperMode.
+extern const std::array<uint8_t, 128> FirmwareHeaderTemplate;
+// The device codes a VC2/AFE container may name.
+bool CdxDeviceCodeKnown(uint32_t code);
+
+// The global image.
+_UsbFlshDat& DevFlashImage();
+
+// --- readers of bytes (no files, no globals; used by the file readers)
+struct SRecordImage {
+  std::vector<FlashRecord> Records;   // sorted by address
+  uint32_t Start = 0;
+  uint32_t End = 0;
+};
+// SREC_OK, or the number of the message of the first refused line.
+int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out);
+
+struct CdxImage {
+  uint8_t Header[kCdxHeaderSize];     // bytes 16..255 deciphered
+  std::vector<FlashRecord> Records;   // addresses deciphered, data as stored
+};
+CdxResult ParseCdxImage(const uint8_t* data, std::size_t size, const uint8_t containerKey[16], CdxImage& out);
+// The container bytes of an image (header and addresses enciphered).
+std::vector<uint8_t> BuildCdxBytes(const FlashRecord* records, uint32_t count, const uint8_t firmwareHeader[128],
+                                   const uint8_t containerKey[16]);
+
+// --- the image
+// 1 when the file was read into the image, 0 otherwise (no message when the
+// file is missing or unreadable; the message of the refused line else).
+int DevReadSRecordFile(const UnicodeString& path, _UsbFlshDat& image = DevFlashImage());
+// FlashImageFlags bit 1 := the image is a boot-loader program.
+void DevCheckBootProgramHeader(_UsbFlshDat& image);
+int DevReadCdxFile(const UnicodeString& path, _UsbFlshDat& image, int showMessages);
+// Fills the FirmwareHeader of an image for 0xFFF80000 (CRC range, end,
+// image CRC with gaps as 0xFF, header CRC), keeps a copy in the spare
+// record and enciphers every data block with the FirmwareKey.
+void DevBuildFirmwareHeader(_UsbFlshDat& image, const uint8_t firmwareKey[16]);
+// Writes the image as a container; false when the file could not be written.
+bool DevWriteCdxFile(const UnicodeString& path, _UsbFlshDat& image, const uint8_t containerKey[16]);
+// The DeveloperMode step after a successful S-record read: the conversion
+// into path's .cdx (asking before replacing one) or the header template.
+void DevConvertSRecordImage(const UnicodeString& path, _UsbFlshDat& image);
+
+// Days since 30 December 1899 of a file's modification time; 0 when missing.
+TDateTime FlashFileDate(const UnicodeString& path);

@@ -1,0 +1,64 @@
+// Motorola S-record lines: the line splitter, the six line tests in their
+// fixed order with their messages, and the decoding of address and data.
+// Shared by the firmware readers of the VC2/AFE lines (DevFlashFile.h)
+// and of the VC1 line (Vc1FlashFile.h).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/sys/Str.h"
+
+// Message numbers of the line tests (0: the line passed).
+enum : int {
+  SREC_OK = 0,
+  SREC_MARK = 1,      // first character not 'S' / 's' (also an empty line)
+  SREC_TYPE = 2,      // type not 0, 1, 2, 3, 5, 7, 8, 9
+  SREC_COUNT = 3,     // count characters not hexadecimal
+  SREC_LENGTH = 4,    // line length is not 2 x count + 4
+  SREC_CHECKSUM = 5,  // bytes from count to checksum do not sum to 0xFF
+  SREC_ADDRESS = 6,   // address field outside the line, or an address the image cannot hold
+  SREC_TOO_BIG = 7,   // more distinct pages than the image holds
+};
+
+// The longest line: count 255 gives 2 x 255 + 4 characters.
+constexpr std::size_t kSRecordMaxLine = 514;
+
+// Value of one hexadecimal digit; any other character counts as 0.
+unsigned SRecordHexDigit(char c);
+bool SRecordIsHex(char c);
+// The line length a count byte asks for.
+inline std::size_t SRecordExpectedLength(unsigned count) { return 2 * std::size_t{count} + 4; }
+
+// One line after the tests. Data lines (types 1 to 3) carry Address and
+// Length data bytes in Data; bytes after the first character that is not a
+// hexadecimal digit stay 0xFF.
+struct SRecordLine {
+  char Type;          // '0'..'9'
+  bool IsData;        // types 1, 2, 3
+  uint32_t Address;
+  unsigned Length;    // data bytes, count - (address bytes + 1)
+  uint8_t Data[256];
+};
+
+// Runs the six tests on one line (without its line end) and decodes it.
+int SRecordTestLine(const char* line, std::size_t length, SRecordLine& out);
+
+// Walks the lines of a file's text: a line ends at a carriage return, a
+// line feed right after it is skipped; text after the last carriage return
+// is ignored.
+class SRecordLines {
+ public:
+  SRecordLines(const uint8_t* data, std::size_t size) : p_(reinterpret_cast<const char*>(data)), n_(size) {}
+  bool Next(const char*& line, std::size_t& length);
+
+ private:
+  const char* p_;
+  std::size_t n_;
+  std::size_t pos_ = 0;
+};
+
+// The message of a line test (1..7) in the UI language, and its caption.
+UnicodeString SRecordMessage(int number);
+UnicodeString SRecordCaption();
+// Shows it in a message box (information icon).
+void SRecordShowMessage(int number);

@@ -1,0 +1,112 @@
+// Fresh global records, English texts, a recorded message box, and helpers
+// that write S-record files, containers and a key file of random keys into
+// the test's private home folder.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "flash/FirmwareKeys.h"
+#include "platform/sys/Files.h"
+#include "tests/support/CoreMessageLog.h"
+
+class FlashTest : public ::testing::Test {
+ protected:
+  FlashTest() : home_(GetAppHomeFolder()) {}
+  void SetUp() override {
+    GlobvarInit();
+    std::memset(&Settings, 0, sizeof(Settings));
+    Settings.UiLanguage = 1;   // English
+    InstallCoreMessageLog();
+    ForceDirectories(home_);
+    // Tests of one process share the folder: start each without files.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(WideToUtf8(home_), ec))
+      if (e.is_regular_file()) std::filesystem::remove(e.path(), ec);
+    _VxCm.HomeFolder = home_;
+    std::random_device rd;
+    for (auto& b : container_) b = static_cast<uint8_t>(rd());
+    for (auto& b : firmware_) b = static_cast<uint8_t>(rd());
+  }
+  void TearDown() override {
+    g_MessageBoxHook = nullptr;
+    DeleteFileW(FirmwareKeyFilePath());
+    GlobvarDone();
+  }
+
+  static std::string Hex(const uint8_t* p, std::size_t n) {
+    static const char* d = "0123456789ABCDEF";
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+      s += d[p[i] >> 4];
+      s += d[p[i] & 15];
+    }
+    return s;
+  }
+
+  // The key file with this fixture's random keys, readable by its owner only.
+  void WriteKeyFile(unsigned mode = 0600) {
+    const std::string text = "# firmware keys\n" + Hex(container_, 16) + "\n" + Hex(firmware_, 16) + "\n";
+    WriteText(FirmwareKeyFilePath(), text);
+    ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), mode);
+  }
+
+  UnicodeString Path(const wchar_t* name) const { return home_ + L"/" + name; }
+
+  static void WriteText(const UnicodeString& path, const std::string& text) {
+    ASSERT_TRUE(WriteFileBlock(path, text.data(), static_cast<int32_t>(text.size()), 0, fmCreate));
+  }
+  static void WriteBytes(const UnicodeString& path, const std::vector<uint8_t>& b) {
+    ASSERT_TRUE(WriteFileBlock(path, b.data(), static_cast<int32_t>(b.size()), 0, fmCreate));
+  }
+  static std::vector<uint8_t> ReadBytes(const UnicodeString& path) {
+    std::vector<uint8_t> v;
+    ReadWholeFile(path, v);
+    return v;
+  }
+
+  // One S-record line with its checksum (no line end). type '1', '2' or '3'
+  // for data; others take the address field of '1'.
+  static std::string SLine(char type, uint32_t address, const std::vector<uint8_t>& data) {
+    const unsigned addrBytes = type == '2' ? 3 : type == '3' || type == '7' ? 4 : 2;
+    const unsigned count = addrBytes + static_cast<unsigned>(data.size()) + 1;
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(count)};
+    for (unsigned i = addrBytes; i-- > 0;) bytes.push_back(static_cast<uint8_t>(address >> (8 * i)));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    unsigned sum = 0;
+    for (uint8_t b : bytes) sum += b;
+    bytes.push_back(static_cast<uint8_t>(~sum));
+    return std::string("S") + type + Hex(bytes.data(), bytes.size());
+  }
+  // Lines of 16 bytes covering [from, to) with a byte pattern of the address.
+  static std::string SData(uint32_t from, uint32_t to, char type = '3') {
+    std::string s;
+    for (uint32_t a = from; a < to; a += 16) {
+      std::vector<uint8_t> d;
+      for (uint32_t i = a; i < a + 16 && i < to; ++i) d.push_back(Pattern(i));
+      s += SLine(type, a, d) + "\r\n";
+    }
+    return s;
+  }
+  static uint8_t Pattern(uint32_t a) { return static_cast<uint8_t>(a * 7 + (a >> 8)); }
+
+  static std::vector<std::wstring> MessageTexts() {
+    std::vector<std::wstring> v;
+    for (const auto& m : CoreMessages()) v.push_back(m.Text);
+    return v;
+  }
+
+  UnicodeString home_;
+  uint8_t container_[16];
+  uint8_t firmware_[16];
+};
