@@ -64,7 +64,8 @@ int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage&
     if (!line.IsData || line.Length == 0 || line.Address >= kVc1FlashLimit) continue;
     // Firmware files are written in ascending order; a line going back
     // would overwrite or reorder what was placed already.
-    if (seen && line.Address < previous) return SREC_ADDRESS;
+    if (seen && (line.Address < previous || (line.Address & ~0x7Fu) < out.Records.back().Address))
+      return SREC_ADDRESS;
     if (!seen) out.Start = line.Address;
     previous = line.Address;
     uint32_t a = line.Address;

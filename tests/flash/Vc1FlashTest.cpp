@@ -98,6 +98,9 @@ TEST_F(Vc1FlashTest, GapsBetweenDataAreNotRecordsAndLinesMustAscend) {
   EXPECT_EQ(CoreMessages()[0].Text, L"Errore: S-Record Address!");
   EXPECT_EQ(img().RecordCount, 2u);   // the image before stays
   EXPECT_EQ(img().ImageLoaded, 0);
+  // So is a line that starts after the previous one but in a slot already left behind.
+  EXPECT_EQ(Read(SLine('1', 0, std::vector<uint8_t>(200, 1)) + "\r\n" + SLine('1', 8, {2}) + "\r\n"), 0);
+  EXPECT_EQ(CoreMessages().back().Text, L"Errore: S-Record Address!");
 }
 
 TEST_F(Vc1FlashTest, UnalignedStartKeepsBytesAtTheirAddresses) {

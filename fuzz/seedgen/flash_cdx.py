@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Seeds for fuzz/targets/flash_cdx.cpp.
+
+Byte 0 odd: the rest is a container in clear that the target enciphers with
+its test key; byte 0 even: the rest is read as stored.
+"""
+import os
+import sys
+
+NAME = "flash_cdx"
+RECORD = 260
+
+
+def xor_word(data):
+    x = 0
+    for i in range(0, len(data) - 1, 2):
+        x ^= data[i] | (data[i + 1] << 8)
+    return x
+
+
+def container(n, kind=1, device=787587, base=0xFFF80000, tail=b""):
+    header = bytearray(256)
+    header[20:24] = n.to_bytes(4, "little")
+    header[128 + 2] = kind
+    header[128 + 60:128 + 64] = device.to_bytes(4, "little")
+    header[128 + 66:128 + 68] = (3).to_bytes(2, "little")
+    body = bytearray()
+    for i in range(n):
+        body += (base + 256 * i).to_bytes(4, "little") + bytes((i + j) & 0xFF for j in range(256))
+    data = header + body + tail
+    data[0:2] = xor_word(data).to_bytes(2, "little")
+    return bytes(data)
+
+
+def seeds():
+    yield "plain_one", b"\x01" + container(1)
+    yield "plain_five", b"\x01" + container(5)
+    yield "plain_afe", b"\x01" + container(2, device=0xAFEC0490)
+    yield "plain_kind2", b"\x01" + container(2, kind=2)
+    yield "plain_tail", b"\x01" + container(3, tail=b"\x01\x02\x03\x04\x05\x06\x07")
+    yield "plain_bad_count", b"\x01" + container(3)[:-RECORD]
+    yield "raw_five", b"\x00" + container(5)
+    yield "raw_header_only", b"\x00" + bytes(256)
+    yield "empty", b"\x00"
+
+
+def main():
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seeds", NAME)
+    os.makedirs(out, exist_ok=True)
+    for name, data in seeds():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
