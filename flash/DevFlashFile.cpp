@@ -112,6 +112,7 @@ int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) 
     if (!seen || last > end) end = static_cast<uint32_t>(last);
     seen = true;
   }
+  if (size > 0 && !lines.Any()) return SREC_MARK;
   if (!seen) {
     // Nothing but header and end lines: one empty record at 0.
     out.Records.emplace_back();

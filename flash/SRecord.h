@@ -45,11 +45,14 @@ int SRecordTestLine(const char* line, std::size_t length, SRecordLine& out);
 
 // Walks the lines of a file's text: a line ends at a carriage return, a
 // line feed right after it is skipped; text after the last carriage return
-// is ignored.
+// is ignored. The readers refuse a text without any carriage return as not
+// an S-record file.
 class SRecordLines {
  public:
   SRecordLines(const uint8_t* data, std::size_t size) : p_(reinterpret_cast<const char*>(data)), n_(size) {}
   bool Next(const char*& line, std::size_t& length);
+  // Whether any line was found (a text without carriage returns has none).
+  bool Any() const { return pos_ > 0; }
 
  private:
   const char* p_;

@@ -88,6 +88,7 @@ int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage&
     if (!seen || last > end) end = last;
     seen = true;
   }
+  if (size > 0 && !lines.Any()) return SREC_MARK;
   out.End = seen ? end : 0;
   return SREC_OK;
 }

@@ -168,6 +168,10 @@ TEST_F(DevSRecordTest, MissingOrEmptyFileGivesZeroWithoutMessage) {
   EXPECT_TRUE(CoreMessages().empty());
   // Text after the last carriage return is not a line.
   EXPECT_EQ(Read(SLine('3', 0x300, {9}) + "\r\nS4 not read"), 1);
+  // A text without carriage returns is no S-record file, not an empty image.
+  EXPECT_EQ(Read(SLine('3', 0x300, {9}) + "\n" + SLine('3', 0x400, {9}) + "\n"), 0);
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Error: Not S-Record File!");
 }
 
 TEST_F(DevSRecordTest, BootProgramHeaderIsRecognised) {

@@ -72,6 +72,10 @@ TEST_F(Vc1FlashTest, DataAtOrAbove0x40000AreSkipped) {
   // Data covering one byte: size 0, not loaded, no message.
   EXPECT_EQ(Read(SLine('1', 0x100, {1}) + "\r\n"), 0);
   EXPECT_TRUE(CoreMessages().empty());
+  // Line feeds only: not an S-record file.
+  EXPECT_EQ(Read(SLine('1', 0, std::vector<uint8_t>(16, 1)) + "\n" + SLine('1', 16, std::vector<uint8_t>(16, 2)) + "\n"), 0);
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Error: Not S-Record File!");
 }
 
 TEST_F(Vc1FlashTest, LineCrossingASlotEndFillsTheNextSlot) {
