@@ -71,6 +71,15 @@ TEST_F(CdxTest, WriteThenReadGivesTheSameAddressesCountAndHeader) {
   EXPECT_NE(Le32(bytes.data() + 256), kFlashImageBase);
 }
 
+TEST_F(CdxTest, WriteFailureIsReported) {
+  img().RecordCount = 2;
+  WriteText(Path(L"plain-file"), "x");   // a file where a folder should be
+  EXPECT_FALSE(DevWriteCdxFile(Path(L"plain-file/fw.cdx"), img(), container_));
+  img().RecordCount = 2400;   // more than a container holds
+  EXPECT_FALSE(DevWriteCdxFile(file_, img(), container_));
+  EXPECT_FALSE(FileExists(file_));
+}
+
 TEST_F(CdxTest, SurplusWordsOfTheLastAddressBlock) {
   const auto five = Container(5);
   EXPECT_EQ(Le16(five.data() + 2), 3u);
