@@ -58,9 +58,9 @@ int32_t OscPredict(int32_t residual, int32_t history[3]);
 void OscOnesComplementSum(const uint8_t* data, uint16_t& sum, uint32_t length);
 
 // Enables (normal fonts, controls on) or disables (grey, off) both editors
-// of a max/min pair.
-template <typename Editor>
-void EnableEditorPair(bool enable, Editor& first, Editor& second) {
+// of a max/min pair (MemoUpDwx editors, possibly of two field types).
+template <typename First, typename Second>
+void EnableEditorPair(bool enable, First& first, Second& second) {
   if (enable) {
     first.Enable();
     second.Enable();

@@ -130,6 +130,15 @@ void OscSelectCatalogue(int n) {
   _OscxVar.CatalogueCount = CountOf(n);
 }
 
+int OscCatalogueForModel(uint8_t deviceType, uint8_t modelBits) {
+  const uint8_t bits = modelBits & 0x18;
+  switch (deviceType) {
+    case 0: return bits == 0 ? 1 : 2;
+    case 3: return 4;
+    default: return bits == 0 ? 1 : bits == 0x08 ? 2 : 3;
+  }
+}
+
 uint16_t FindSignalById(const OscSignalDescriptor* catalogue, uint16_t count, uint16_t id) {
   for (uint16_t i = 0; catalogue && i < count; ++i)
     if (catalogue[i].Id == id) return i;

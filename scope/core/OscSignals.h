@@ -56,6 +56,9 @@ void SortSignalCatalogue(OscSignalDescriptor* catalogue, uint16_t& count);
 void OscSortCatalogues();
 // Makes catalogue n (1..4) current with its sorted count.
 void OscSelectCatalogue(int n);
+// The catalogue of a product line (0 VC1, 1/2 VC2, 3 AFE) and its
+// DriveModelBits (0, 8, 0x10, 0x18), for the main frames' model set-up.
+int OscCatalogueForModel(uint8_t deviceType, uint8_t modelBits);
 
 // Position of the first entry with that id; count when there is none.
 uint16_t FindSignalById(const OscSignalDescriptor* catalogue, uint16_t count, uint16_t id);
