@@ -9,6 +9,8 @@
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
 #include "platform/ui/Vcl.h"
+#include "scope/core/OscHooks.h"
+#include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
 #include "vc2/main/VC2FrmMain.h"
 
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
     Application->MainFormOnTaskBar = true;
     Application->Title = L"FVS Configurator";
     g_MessageBoxHook = &AppMessageBox;
+    // The oscilloscope's catalogues are sorted by the main form before the
+    // settings load; its defaults and link services are in place by then.
+    OscInstallHooks();
+    g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
     RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
     RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
     RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);

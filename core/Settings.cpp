@@ -198,6 +198,7 @@ void LoadSettings() {
     }
     FactorAppValidate(Settings.FactorApp[0]);
     FactorAppValidate(Settings.FactorApp[1]);
+    if (g_OscDefaultsHooks.CheckLoaded) g_OscDefaultsHooks.CheckLoaded(&Settings);
   } else {
     SettingsDefaults();
   }

@@ -189,6 +189,9 @@ struct OscDefaultsHooks {
   void (*FftConfig)(OscFftConfig*) = nullptr;
   void (*PresetA)(OscChannelConfig*) = nullptr;
   void (*PresetB)(OscChannelConfig*) = nullptr;
+  // Checks the oscilloscope slots of a settings file just read (the file's
+  // check byte says nothing about the values).
+  void (*CheckLoaded)(SettingsRecord*) = nullptr;
 };
 extern OscDefaultsHooks g_OscDefaultsHooks;
 

@@ -1,4 +1,5 @@
 #include "sim/vc1/SimVc1.h"
+#include "sim/vc1/SimVc1Packed.h"
 
 #include <algorithm>
 #include <chrono>
@@ -118,6 +119,11 @@ void TSimVc1::SetScopeStart(uint16_t ringSize, uint16_t scaleBase) {
   std::lock_guard<std::mutex> lk(m_);
   scopeRing_ = ringSize;
   scopeBase_ = scaleBase;
+}
+
+void TSimVc1::SetPackedScope(TPackedScope* scope) {
+  std::lock_guard<std::mutex> lk(m_);
+  packedScope_ = scope;
 }
 
 void TSimVc1::QueueScopeData(const std::vector<uint8_t>& payload) {
@@ -319,6 +325,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       std::lock_guard<std::mutex> lk(m_);
       out = {static_cast<uint8_t>(scopeRing_), static_cast<uint8_t>(scopeRing_ >> 8), static_cast<uint8_t>(scopeBase_),
              static_cast<uint8_t>(scopeBase_ >> 8)};
+      if (packedScope_) packedScope_->Start();
       return MakeFrame(SCOPE_START, out);
     }
     case SCOPE_DATA: {
@@ -326,6 +333,8 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       if (!scopeData_.empty()) {
         out = scopeData_.front();
         scopeData_.erase(scopeData_.begin());
+      } else if (packedScope_) {
+        out = packedScope_->NextPayload();
       } else {
         out = {0, 0, 0, 0, 0};
       }

@@ -28,6 +28,8 @@
 
 namespace simvc1 {
 
+class TPackedScope;  // sim/vc1/SimVc1Packed.h
+
 enum : uint8_t {
   POLL = 0,
   TERMINAL = 1,
@@ -97,6 +99,9 @@ class TSimVc1 : public ISimPeer {
   // Payloads of the next CMD_SCOPE_DATA replies, in order; when none is
   // left the reply is a control byte 0 and four status bytes.
   void QueueScopeData(const std::vector<uint8_t>& payload);
+  // A packed capture streamed after the queued payloads (restarted by each
+  // CMD_SCOPE_START); null: none. The object outlives the drive's use.
+  void SetPackedScope(TPackedScope* scope);
 
   // --- faults by request
   // Requests for which the filter answers true get no reply.
@@ -142,6 +147,7 @@ class TSimVc1 : public ISimPeer {
   std::vector<uint8_t> terminalReply_;
   uint16_t scopeRing_ = 1000, scopeBase_ = 100;
   std::vector<std::vector<uint8_t>> scopeData_;
+  TPackedScope* packedScope_ = nullptr;
   std::function<bool(const std::vector<uint8_t>&)> silence_;
   int shortCmd_ = -1;
   std::size_t shortCut_ = 0;

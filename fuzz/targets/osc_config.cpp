@@ -1,0 +1,57 @@
+// Fuzz target: the checks of an oscilloscope configuration read from
+// stored bytes (settings slots, .dmg and .scf files). Input: byte 0 the
+// product line (low 2 bits) and the current catalogue (bits 2-3), then the
+// 112-byte channel configuration and the 64-byte FFT configuration (missing
+// bytes zero). After the checks every field is inside its range and a
+// second check finds nothing.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Globvar.h"
+#include "scope/core/OscSignals.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    GlobvarInit();
+    OscSortCatalogues();
+    return true;
+  }();
+  (void)ready;
+  if (size < 1) return 0;
+  const uint8_t line = data[0] & 3;
+  OscSelectCatalogue(1 + ((data[0] >> 2) & 3));
+  uint8_t raw[sizeof(OscChannelConfig) + sizeof(OscFftConfig)] = {};
+  std::memcpy(raw, data + 1, std::min(size - 1, sizeof raw));
+  OscChannelConfig c;
+  OscFftConfig f;
+  std::memcpy(&c, raw, sizeof c);
+  std::memcpy(&f, raw + sizeof c, sizeof f);
+
+  OscValidateChannelConfig(c, line);
+  if (!OscValidateChannelConfig(c, line)) std::abort();
+  if (c.TriggerChannel > 3 || c.TriggerType > 2 || c.LeftAxisChannel > 3 || c.RightAxisChannel > 3) std::abort();
+  if (c.DisplayedBuffer < 10 || c.DisplayedBuffer > 40000) std::abort();
+  if (c.SampleTimeIndex >= OscTimeBaseCount(line)) std::abort();
+  if (!std::isfinite(c.TriggerPosition) || c.TriggerPosition < 0 || c.TriggerPosition > 1) std::abort();
+  if (!std::isfinite(c.TriggerLevel) || c.TriggerLevel < 0 || c.TriggerLevel > 1) std::abort();
+  if (c.TriggerMax <= c.TriggerMin) std::abort();
+  for (const auto& ch : c.Channel)
+    if (ch.ScaleMax <= ch.ScaleMin) std::abort();
+
+  // Fitting the current catalogue, then scaling a sample of every channel.
+  OscValidateChannelSignals(c);
+  for (int k = 0; k < 4; ++k) {
+    if (c.Channel[k].SignalIndex >= _OscxVar.CatalogueCount) std::abort();
+    if (!std::isfinite(OscScaleSample(c, 1000.0, k))) std::abort();
+  }
+
+  OscValidateFftConfig(f);
+  if (!OscValidateFftConfig(f)) std::abort();
+  for (const auto& t : f.Trace)
+    if (t.RealChannel > 4 || t.ImagChannel > 4 || t.ScaleMax <= t.ScaleMin) std::abort();
+  (void)OscFftTraceName(f.Trace[0]);
+  return 0;
+}

@@ -1,0 +1,61 @@
+// Fresh records with the catalogues sorted and catalogue 1 current; the
+// catalogues' writable fields are put back after each test, and the hooks
+// the oscilloscope installs are removed.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Drvcomxtx.h"
+#include "links/sercom.h"
+#include "scope/core/Fz_cmp.h"
+#include "scope/core/OscHooks.h"
+#include "scope/core/OscSignals.h"
+
+namespace scopetest {
+
+// Keeps the four catalogues as they are now and restores them later.
+class CatalogueGuard {
+ public:
+  CatalogueGuard() {
+    for (int n = 1; n <= 4; ++n)
+      saved_[n - 1].assign(OscCatalogue(n), OscCatalogue(n) + OscCatalogueCount(n));
+  }
+  ~CatalogueGuard() {
+    for (int n = 1; n <= 4; ++n) std::copy(saved_[n - 1].begin(), saved_[n - 1].end(), OscCatalogue(n));
+  }
+
+ private:
+  std::vector<OscSignalDescriptor> saved_[4];
+};
+
+class ScopeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobvarInit();
+    std::memset(&Settings, 0, sizeof Settings);
+    OscSortCatalogues();
+    guard_ = std::make_unique<CatalogueGuard>();
+  }
+  void TearDown() override {
+    guard_.reset();
+    g_OscDefaultsHooks = OscDefaultsHooks{};
+    Vc1Hooks() = Vc1LinkHooks{};
+    DrvHost() = DrvLinkHost{};
+    GlobvarDone();
+  }
+  std::unique_ptr<CatalogueGuard> guard_;
+};
+
+// Position of the signal with that id in the current catalogue.
+inline uint16_t Pos(uint16_t id) { return FindSignalById(_OscxVar.Catalogue, _OscxVar.CatalogueCount, id); }
+
+inline std::wstring ItalianName(int catalogue, uint16_t position) {
+  return OscCatalogue(catalogue)[position].Name[0];
+}
+
+}  // namespace scopetest
