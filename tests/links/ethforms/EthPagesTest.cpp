@@ -28,6 +28,10 @@
 
 namespace {
 
+// The drive's IP fields as the drive's documentation places them (the pages
+// take theirs from the dictionary, so a row that moves fails here).
+enum : uint32_t { kEthImageDhcp = 88, kEthImageAddress = 116, kEthImageMask = 120, kEthImageGateway = 124 };
+
 constexpr uint32_t kLoop = 0x7F000001;  // 127.0.0.1, first octet most significant
 
 // Typing over the whole masked text at once (what a user overtyping the
