@@ -123,7 +123,8 @@ void TEthIpFrame::IpGroupLoadLive() {
   items_[0].readBack = Image(4, Vc2Fields::kDriveName.offset);
   items_[0].objectLength = 12;
   items_[1] = WatchItem{};
-  items_[1].field = _VC2.Live.Bytes;
+  // The actual IP record, read as one object from its first field.
+  items_[1].field = _VC2.Live.Bytes + Vc2Fields::kActualIPAddress.offset;
   items_[1].readBack = &EthState().ActualIpReadBack;
   items_[1].objectLength = sizeof(EthActualIpRecord);
   DevResolveWatchItem(items_[0]);

@@ -426,7 +426,6 @@ void Generate(const std::string& out, const std::string& symbol, bool extra, std
   if (!w) Fail(out, "cannot write the output file");
 }
 
-
 // ---- Named fields ----------------------------------------------------------------
 // The header of one line's named fields: a constant per field of the line's
 // two tables (no number-of-entries rows, no Modbus-only span=1 rows), named
