@@ -2,7 +2,6 @@
 // constant, how names follow from the English name, what a clash and an
 // id= do, and the ids it refuses (the build stops with "file:line: error").
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -56,10 +55,11 @@ std::string Row(const std::string& at, const std::string& en, const std::string&
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(DictFieldsGen, NamesComeFromTheEnglishNameAndCarryPlaceSizeTypeAndTable) {
-  Write("m/a.dict", Row("1374", "Speed limit") + Row("live+752", "Alarms-[Bits]") +
-                        "at=const\tsize=1\ttype=UI8\tmin=2\tmax=2\tkind=array\tco=0x2000:0\tit=I\ten=Count\tfr=F\tzh=Z\n" +
-                        "at=206\tsize=2\ttype=UI16\tmin=0\tmax=9\tspan=1\tmb=0x15B\tit=I\ten=Upper half\tfr=F\tzh=Z\n");
-  Write("x/b.dict", Row("50", "temperature enables fan (\xC2\xB0" "C)"));
+  Write("m/a.dict",
+        Row("1374", "Speed limit") + Row("live+752", "Alarms-[Bits]") +
+            "at=const\tsize=1\ttype=UI8\tmin=2\tmax=2\tkind=array\tco=0x2000:0\tit=I\ten=Count\tfr=F\tzh=Z\n" +
+            "at=206\tsize=2\ttype=UI16\tmin=0\tmax=9\tspan=1\tmb=0x15B\tit=I\ten=Upper half\tfr=F\tzh=Z\n");
+  Write("x/b.dict", Row("50", "temperature enables fan (\u00B0C)"));
   const FieldsRun r = Gen();
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Has(r.out, "namespace TestFields {"));
