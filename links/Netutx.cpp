@@ -77,13 +77,13 @@ void EthSetImageU32(uint8_t view, uint32_t offset, uint32_t value) {
 bool EthImageDhcp(uint8_t view) {
   if (view >= 2) return false;
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  return (_VC2.DriveImage[view][kEthImageDhcp] & 0x80) != 0;
+  return (_VC2.DriveImage[view][Vc2Fields::kFieldbusFlags.offset] & 0x80) != 0;
 }
 
 void EthSetImageDhcp(uint8_t view, bool on) {
   if (view >= 2) return;
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  uint8_t& b = _VC2.DriveImage[view][kEthImageDhcp];
+  uint8_t& b = _VC2.DriveImage[view][Vc2Fields::kFieldbusFlags.offset];
   b = static_cast<uint8_t>(on ? (b | 0x80) : (b & 0x7F));
 }
 

@@ -6,22 +6,19 @@
 //
 // IP texts: the edits use the mask "!999.999.999.999;1; ", so a text is 15
 // characters, four groups of three at positions 0, 4, 8 and 12 with blanks
-// for missing digits ("192.168.  1. 10"). The image fields at offsets 116
-// (address), 120 (mask) and 124 (gateway) hold u32 little-endian values
-// with the first octet in the most significant byte.
+// for missing digits ("192.168.  1. 10"). The image fields of the drive's
+// address, mask and gateway (Vc2Fields::kEthIpAddress, kSubnetMask,
+// kGateway) hold u32 little-endian values with the first octet in the most
+// significant byte; DHCP is bit 7 of Vc2Fields::kFieldbusFlags.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "dict/Vc2Fields.h"
 #include "platform/sys/Str.h"
 
-constexpr uint32_t kEthImageDhcp = 88;      // bit 7
-constexpr uint32_t kEthImageAddress = 116;
-constexpr uint32_t kEthImageMask = 120;
-constexpr uint32_t kEthImageGateway = 124;
-constexpr uint32_t kEthImageName = 1280;    // 12 bytes
 extern const wchar_t* const kEthIpEditMask;
 
 // The four numbers of an IP text: groups up to each dot, blanks skipped,
@@ -74,7 +71,9 @@ EthFirmwareView EthFirmwareState(uint8_t major, uint8_t minor, uint8_t build, bo
 // Captions and messages, four languages each.
 namespace ethtxt {
 extern const LangText4 Error;             // "Errore" prefix of the checked store
-extern const LangText4 IpAddress;         // "Indirizzo IP"
+// "Indirizzo IP", the drive-list header; the drive's address field takes
+// its caption from its dictionary row.
+extern const LangText4 IpAddress;
 extern const LangText4 SubnetMask;
 extern const LangText4 Gateway;
 extern const LangText4 Connection;

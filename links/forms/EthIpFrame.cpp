@@ -119,20 +119,21 @@ void TEthIpFrame::IpGroupOffline() {
 
 void TEthIpFrame::IpGroupLoadLive() {
   items_[0] = WatchItem{};
-  items_[0].field = Image(0, kEthImageName);
-  items_[0].readBack = Image(4, kEthImageName);
+  items_[0].field = Image(0, Vc2Fields::kDriveName.offset);
+  items_[0].readBack = Image(4, Vc2Fields::kDriveName.offset);
   items_[0].objectLength = 12;
   items_[1] = WatchItem{};
-  items_[1].field = _VC2.Live.Bytes;
+  // The actual IP record, read as one object from its first field.
+  items_[1].field = _VC2.Live.Bytes + Vc2Fields::kActualIPAddress.offset;
   items_[1].readBack = &EthState().ActualIpReadBack;
   items_[1].objectLength = sizeof(EthActualIpRecord);
   DevResolveWatchItem(items_[0]);
   DevResolveWatchItem(items_[1]);
   ShowActualIp();
   for (TMaskEdit* e : {MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw}) e->EditMask = kEthIpEditMask;
-  MaskEdit_IpAddr->Text = EthIpMaskText(EthImageU32(0, kEthImageAddress));
-  MaskEdit_IpMask->Text = EthIpMaskText(EthImageU32(0, kEthImageMask));
-  MaskEdit_IpGtw->Text = EthIpMaskText(EthImageU32(0, kEthImageGateway));
+  MaskEdit_IpAddr->Text = EthIpMaskText(EthImageU32(0, Vc2Fields::kEthIpAddress.offset));
+  MaskEdit_IpMask->Text = EthIpMaskText(EthImageU32(0, Vc2Fields::kSubnetMask.offset));
+  MaskEdit_IpGtw->Text = EthIpMaskText(EthImageU32(0, Vc2Fields::kGateway.offset));
 }
 
 void TEthIpFrame::IpGroupTexts() {
@@ -144,17 +145,17 @@ void TEthIpFrame::IpGroupTexts() {
   GroupBox_ip_address->Caption = Tx(ethtxt::DriveIpAddresses);
   BitBtn_save_ip_address->Caption = Tx(ethtxt::Save);
   Panel_dati_ip_srt->Caption = Tx(ethtxt::IpData);
-  Panel_drv_IpAddr->Caption = Tx(ethtxt::IpAddress);
+  Panel_drv_IpAddr->Caption = Tx(DictNames(Vc2Fields::kEthIpAddress));
   Panel_drv_IpMask->Caption = Tx(ethtxt::SubnetMask);
   Panel_drv_IpGtw->Caption = Tx(ethtxt::Gateway);
 }
 
 void TEthIpFrame::IpGroupState(uint16_t rights) {
-  ApplyEditRightsPair(Image(0, kEthImageDhcp), ComboBox_EthernetIPSet, Panel_EthernetIPSet, rights);
-  ApplyEditRightsPair(Image(0, kEthImageAddress), MaskEdit_IpAddr, Panel_drv_IpAddr, rights);
-  ApplyEditRightsPair(Image(0, kEthImageMask), MaskEdit_IpMask, Panel_drv_IpMask, rights);
-  ApplyEditRightsPair(Image(0, kEthImageGateway), MaskEdit_IpGtw, Panel_drv_IpGtw, rights);
-  ApplyEditRightsEdit(Image(0, kEthImageAddress), BitBtn_save_ip_address, rights);
+  ApplyEditRightsPair(Image(0, Vc2Fields::kFieldbusFlags.offset), ComboBox_EthernetIPSet, Panel_EthernetIPSet, rights);
+  ApplyEditRightsPair(Image(0, Vc2Fields::kEthIpAddress.offset), MaskEdit_IpAddr, Panel_drv_IpAddr, rights);
+  ApplyEditRightsPair(Image(0, Vc2Fields::kSubnetMask.offset), MaskEdit_IpMask, Panel_drv_IpMask, rights);
+  ApplyEditRightsPair(Image(0, Vc2Fields::kGateway.offset), MaskEdit_IpGtw, Panel_drv_IpGtw, rights);
+  ApplyEditRightsEdit(Image(0, Vc2Fields::kEthIpAddress.offset), BitBtn_save_ip_address, rights);
 }
 
 // ---------------------------------------------------------------- timer steps
@@ -234,9 +235,9 @@ void TEthIpFrame::KeyPress(TMaskEdit* edit, wchar_t& key) {
   key = 0;
 }
 
-void TEthIpFrame::MaskEdit_IpAddrChange(TObject*) { EditChange(MaskEdit_IpAddr, kEthImageAddress); }
-void TEthIpFrame::MaskEdit_IpMaskChange(TObject*) { EditChange(MaskEdit_IpMask, kEthImageMask); }
-void TEthIpFrame::MaskEdit_IpGtwChange(TObject*) { EditChange(MaskEdit_IpGtw, kEthImageGateway); }
+void TEthIpFrame::MaskEdit_IpAddrChange(TObject*) { EditChange(MaskEdit_IpAddr, Vc2Fields::kEthIpAddress.offset); }
+void TEthIpFrame::MaskEdit_IpMaskChange(TObject*) { EditChange(MaskEdit_IpMask, Vc2Fields::kSubnetMask.offset); }
+void TEthIpFrame::MaskEdit_IpGtwChange(TObject*) { EditChange(MaskEdit_IpGtw, Vc2Fields::kGateway.offset); }
 void TEthIpFrame::MaskEdit_IpAddrExit(TObject*) {
   if (!Hold) RewriteIpText(MaskEdit_IpAddr);
 }

@@ -274,7 +274,7 @@ void TFrame_EthernetSet::ComboBox_EthernetIPSetChange(TObject*) {
   ShowDhcpState();
   if (view_ != 0) return;
   EthState().EthFlags.fetch_or(ETH_SET_IP);
-  DrvSendVar(Image(0, kEthImageDhcp));
+  DrvSendVar(Image(0, Vc2Fields::kFieldbusFlags.offset));
   pendingTick_ = GetTickCount();
   pendingSwitch_ = true;
 }
@@ -282,12 +282,12 @@ void TFrame_EthernetSet::ComboBox_EthernetIPSetChange(TObject*) {
 void TFrame_EthernetSet::BitBtn_save_ip_addressClick(TObject*) {
   if (Hold) return;
   if (DrvLinkUp() && view_ == 0) {
-    DrvWriteImageRange(Image(0, kEthImageAddress), 12);
-    DrvSendVar(Image(0, kEthImageAddress));
+    DrvWriteImageRange(Image(0, Vc2Fields::kEthIpAddress.offset), 12);
+    DrvSendVar(Image(0, Vc2Fields::kEthIpAddress.offset));
   }
-  CheckedStore(MaskEdit_IpGtw, kEthImageGateway, Tx(ethtxt::Gateway), false);
-  CheckedStore(MaskEdit_IpMask, kEthImageMask, Tx(ethtxt::SubnetMask), false);
-  CheckedStore(MaskEdit_IpAddr, kEthImageAddress, Tx(ethtxt::IpAddress), false);
+  CheckedStore(MaskEdit_IpGtw, Vc2Fields::kGateway.offset, Tx(ethtxt::Gateway), false);
+  CheckedStore(MaskEdit_IpMask, Vc2Fields::kSubnetMask.offset, Tx(ethtxt::SubnetMask), false);
+  CheckedStore(MaskEdit_IpAddr, Vc2Fields::kEthIpAddress.offset, Tx(DictNames(Vc2Fields::kEthIpAddress)), false);
   if (view_ == 0 && EthernetLine() && !EthImageDhcp(0)) {
     EthState().EthFlags.fetch_or(ETH_SET_IP);
     pendingTick_ = GetTickCount();
@@ -329,7 +329,7 @@ void TFrame_EthernetSet::Timer_comTimer(TObject*) {
   if (localNet && pendingSwitch_ && now - pendingTick_ > 200) {
     pendingSwitch_ = false;
     const int index = NetHooks().driveComboIndex ? NetHooks().driveComboIndex() : 0;
-    NetRetargetDrive(index, EthImageU32(0, kEthImageAddress));
+    NetRetargetDrive(index, EthImageU32(0, Vc2Fields::kEthIpAddress.offset));
   }
   if (localNet && now - lastUnaddressedCheck_ >= 501) {
     lastUnaddressedCheck_ = now;

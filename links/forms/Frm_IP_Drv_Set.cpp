@@ -113,15 +113,15 @@ void TFrame_IP_Drv_Set::ComboBox_EthernetIPSetChange(TObject*) {
   if (Hold) return;
   EthSetImageDhcp(view_, ComboBox_EthernetIPSet->ItemIndex() == 1);
   ShowDhcpState();
-  if (view_ == 0) DrvSendVar(Image(0, kEthImageDhcp));
+  if (view_ == 0) DrvSendVar(Image(0, Vc2Fields::kFieldbusFlags.offset));
 }
 
 void TFrame_IP_Drv_Set::BitBtn_save_ip_addressClick(TObject*) {
   if (Hold) return;
   // Each field goes to the drive on its own.
-  CheckedStore(MaskEdit_IpAddr, kEthImageAddress, Tx(ethtxt::IpAddress), true);
-  CheckedStore(MaskEdit_IpMask, kEthImageMask, Tx(ethtxt::SubnetMask), true);
-  CheckedStore(MaskEdit_IpGtw, kEthImageGateway, Tx(ethtxt::Gateway), true);
+  CheckedStore(MaskEdit_IpAddr, Vc2Fields::kEthIpAddress.offset, Tx(DictNames(Vc2Fields::kEthIpAddress)), true);
+  CheckedStore(MaskEdit_IpMask, Vc2Fields::kSubnetMask.offset, Tx(ethtxt::SubnetMask), true);
+  CheckedStore(MaskEdit_IpGtw, Vc2Fields::kGateway.offset, Tx(ethtxt::Gateway), true);
 }
 
 void TFrame_IP_Drv_Set::Timer_comTimer(TObject*) {

@@ -33,3 +33,42 @@ function(fvs_dict_tables target)
   endforeach()
   target_sources(${target} PRIVATE ${generated})
 endfunction()
+
+# fvs_dict_fields(<target>): generates the headers of the named fields of the
+# VC2 and AFE lines (dict/Vc2Fields.h, dict/AfeFields.h under the build
+# tree's generated/ folder, which becomes a public include folder of
+# <target>) from both tables of each line.
+function(fvs_dict_fields target)
+  set(lines
+      "Vc2Fields vc2_main Vc2Main vc2_extra Vc2Extra"
+      "AfeFields afe_main AfeMain afe_extra AfeExtra")
+  set(root ${PROJECT_SOURCE_DIR}/data/dict)
+  set(gen ${CMAKE_BINARY_DIR}/generated)
+  set(generated)
+  foreach(line_args IN LISTS lines)
+    separate_arguments(parts UNIX_COMMAND "${line_args}")
+    list(GET parts 0 ns)
+    list(GET parts 1 main_folder)
+    list(GET parts 2 main_id)
+    list(GET parts 3 extra_folder)
+    list(GET parts 4 extra_id)
+    file(GLOB sources CONFIGURE_DEPENDS ${root}/${main_folder}/*.dict ${root}/${extra_folder}/*.dict)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${ns}.sources)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
+    set(out ${gen}/dict/${ns}.h)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/dict
+      COMMAND dictgen --fields ${out} ${ns} ${root} ${main_folder} ${main_id} ${extra_folder} ${extra_id}
+      DEPENDS dictgen ${sources} ${list_file}
+      COMMENT "Generating the named fields ${ns}"
+      VERBATIM)
+    list(APPEND generated ${out})
+  endforeach()
+  # A target of its own, so that every library using the headers can wait
+  # for them.
+  add_custom_target(fvs_dict_fields_headers DEPENDS ${generated})
+  add_dependencies(${target} fvs_dict_fields_headers)
+  target_sources(${target} PRIVATE ${generated})
+  target_include_directories(${target} PUBLIC ${gen})
+endfunction()

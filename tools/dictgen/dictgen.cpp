@@ -4,6 +4,11 @@
 // "file:line: message".
 //
 //   dictgen <output.cpp> <TableSymbol> main|extra <max rows> <data root> <folder>
+//
+// With --fields it writes instead the header of one line's named fields
+// (one constant per field of the line's main and extra tables):
+//
+//   dictgen --fields <output.h> <Namespace> <data root> <main folder> <MainTableId> <extra folder> <ExtraTableId>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +52,7 @@ struct Row {
   bool hasNames = false;
   std::optional<std::u32string> unit, unit2;
   uint32_t elements = 0, eipArray = 0, type = 0;
+  std::string id;  // name of the field constant given by the row (id=), or empty
 };
 
 // ---- Text helpers --------------------------------------------------------------
@@ -196,12 +202,15 @@ constexpr TypeInfo kTypes[] = {{"I8", 2, true},     {"I16", 3, true},    {"I32",
                                {"UI16", 6, false},  {"UI32", 7, false},  {"F32", 8, true},    {"VSTR", 9, false},
                                {"STR", 10, false},  {"N2", 113, true},   {"N4", 114, true}};
 
+std::string FieldId(const std::map<std::string, std::string>& f, const std::string& where);
+
 // ---- Row parsing ---------------------------------------------------------------
 
 const std::set<std::string> kFields = {
     "at",   "size",  "type",  "sign",    "dec",      "min",  "max",   "kind",  "rw",   "pdo",
     "pnmap", "eipmap", "span", "level",  "busedit",  "mb",   "co",    "pn",    "pb",   "eip",
-    "elements", "eiparray", "unit", "unit2", "it", "en",  "fr",    "zh",    "attr", "note"};
+    "elements", "eiparray", "unit", "unit2", "it", "en",  "fr",    "zh",    "attr", "note",
+    "id"};
 
 Row ParseRow(const std::string& text, const std::string& where, bool extra) {
   std::map<std::string, std::string> f;
@@ -334,6 +343,7 @@ Row ParseRow(const std::string& text, const std::string& where, bool extra) {
   }
   if (given != 4) Fail(where, "names are needed in all four languages (it, en, fr, zh)");
   r.hasNames = true;
+  r.id = FieldId(f, where);
   return r;
 }
 
@@ -416,9 +426,172 @@ void Generate(const std::string& out, const std::string& symbol, bool extra, std
   if (!w) Fail(out, "cannot write the output file");
 }
 
+// ---- Named fields ----------------------------------------------------------------
+// The header of one line's named fields: a constant per field of the line's
+// two tables (no number-of-entries rows, no Modbus-only span=1 rows), named
+// by the rule of data/dict/README.md ("Named fields").
+
+std::string FieldId(const std::map<std::string, std::string>& f, const std::string& where) {
+  const auto it = f.find("id");
+  if (it == f.end()) return "";
+  const std::string v = Trim(it->second);
+  bool ok = !v.empty() && v[0] >= 'A' && v[0] <= 'Z';
+  for (char c : v) ok = ok && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+  if (!ok) Fail(where, "field 'id' must be an upper-case letter followed by letters and digits, not '" + v + "'");
+  return "k" + v;
+}
+
+// "Speed limit" -> kSpeedLimit: the runs of ASCII letters and digits of the
+// English name, each with its first letter in upper case, behind "k"; empty
+// when the name has no letter or digit.
+std::string DerivedFieldName(const std::u32string& english) {
+  std::string out;
+  bool inWord = false;
+  for (char32_t c : english) {
+    const bool alnum = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+    if (!alnum) {
+      inWord = false;
+      continue;
+    }
+    char ch = static_cast<char>(c);
+    if (!inWord && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    out += ch;
+    inWord = true;
+  }
+  return out.empty() ? out : "k" + out;
+}
+
+std::string PlaceSuffix(const Row& r) {
+  return r.at == Row::At::Live ? "Live" + std::to_string(r.offset) : std::to_string(r.offset);
+}
+
+const char* TypeName(uint32_t code) {
+  for (const TypeInfo& t : kTypes) {
+    if (t.code == code) return t.name;
+  }
+  return "?";
+}
+
+struct NamedField {
+  const Row* row;
+  std::string table;  // DictTableId enumerator
+  std::string name;
+};
+
+void GenerateFields(const std::string& out, const std::string& ns, const std::string& mainFolder,
+                    const std::string& extraFolder, const std::vector<std::pair<const Row*, std::string>>& rows) {
+  std::vector<NamedField> fields;
+  std::map<std::string, std::string> ids;  // name -> source
+  std::map<std::string, int> derived;
+  for (const auto& [r, table] : rows) {
+    const bool field = r->at != Row::At::Const && ((r->attr >> 12) & 3) != 1;
+    if (!r->id.empty()) {
+      if (!field) Fail(r->source, "a number-of-entries or span=1 row names no field: it takes no 'id'");
+      if (ids.count(r->id)) Fail(r->source, "id '" + r->id.substr(1) + "' is also given at " + ids[r->id]);
+      ids[r->id] = r->source;
+    }
+    if (!field) continue;
+    fields.push_back({r, table, r->id});
+    if (r->id.empty()) ++derived[DerivedFieldName(r->names[1])];
+  }
+  // A derived name that several rows share, or that an id takes, names none
+  // of them: each gets its place behind the name instead.
+  std::set<std::string> taken;
+  for (NamedField& f : fields) {
+    if (f.name.empty()) {
+      const std::string d = DerivedFieldName(f.row->names[1]);
+      const bool own = !d.empty() && derived[d] == 1 && !ids.count(d);
+      f.name = own ? d : (d.empty() ? "kField" : d) + "_" + PlaceSuffix(*f.row);
+    }
+    if (!taken.insert(f.name).second) Fail(f.row->source, "field name '" + f.name + "' is given twice");
+  }
+  std::stable_sort(fields.begin(), fields.end(), [](const NamedField& a, const NamedField& b) {
+    if (a.row->at != b.row->at) return a.row->at < b.row->at;
+    return a.row->offset < b.row->offset;
+  });
+
+  std::ostringstream o;
+  o << "// Generated by dictgen from data/dict/" << mainFolder << " and data/dict/" << extraFolder
+    << ". Do not edit; edit the .dict sources.\n"
+    << "// Named fields of the line (rule: data/dict/README.md, \"Named fields\").\n"
+    << "#pragma once\n#include \"core/DictFields.h\"\n\nnamespace " << ns << " {\n\n";
+  for (const NamedField& f : fields) {
+    const bool live = f.row->at == Row::At::Live;
+    o << "inline constexpr " << (live ? "DictLiveField " : "DictImageField ") << f.name << "{{DictTableId::"
+      << f.table << ", " << f.row->offset << "u, " << ((f.row->attr >> 9) & 7) << ", " << f.row->type << "}};  // "
+      << TypeName(f.row->type) << (live ? ", live" : "") << ", " << f.row->file << "\n";
+  }
+  o << "\n}  // namespace " << ns << "\n";
+
+  const std::string text = o.str();
+  std::ifstream old(out, std::ios::binary);
+  if (old) {
+    std::stringstream cur;
+    cur << old.rdbuf();
+    if (cur.str() == text) return;
+  }
+  std::ofstream w(out, std::ios::binary | std::ios::trunc);
+  w << text;
+  w.close();
+  if (!w) Fail(out, "cannot write the output file");
+}
+
+std::vector<Row> ReadFolderRows(const fs::path& root, const std::string& folder, bool extra) {
+  std::vector<fs::path> files;
+  const fs::path dir = root / folder;
+  if (fs::is_directory(dir)) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.is_regular_file() && e.path().extension() == ".dict") files.push_back(e.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<Row> rows;
+  for (const fs::path& p : files) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) Fail(p.string(), "cannot read");
+    const std::string rel = folder + "/" + p.filename().string();
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+      ++no;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t first = line.find_first_not_of(" \t");
+      if (first == std::string::npos || line[first] == '#') continue;
+      Row r = ParseRow(line, p.string() + ":" + std::to_string(no), extra);
+      r.file = rel;
+      r.line = no;
+      r.source = rel + ":" + std::to_string(no);
+      rows.push_back(std::move(r));
+    }
+  }
+  return rows;
+}
+
+int FieldsMain(int argc, char** argv) {
+  if (argc != 9) {
+    std::cerr << "usage: dictgen --fields <output.h> <Namespace> <data root> <main folder> <MainTableId> "
+                 "<extra folder> <ExtraTableId>\n";
+    return 2;
+  }
+  try {
+    const fs::path root = argv[4];
+    const std::vector<Row> main = ReadFolderRows(root, argv[5], false);
+    const std::vector<Row> extra = ReadFolderRows(root, argv[7], true);
+    std::vector<std::pair<const Row*, std::string>> rows;
+    for (const Row& r : main) rows.emplace_back(&r, argv[6]);
+    for (const Row& r : extra) rows.emplace_back(&r, argv[8]);
+    GenerateFields(argv[2], argv[3], argv[5], argv[7], rows);
+  } catch (const Error& e) {
+    std::cerr << e.where << ": error: " << e.what << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--fields") return FieldsMain(argc, argv);
   if (argc != 7) {
     std::cerr << "usage: dictgen <output.cpp> <TableSymbol> main|extra <max rows> <data root> <folder>\n";
     return 2;

@@ -14,7 +14,7 @@
 //       FlowPanel_fan_temp_max = NewFieldPanel(GroupBox_fan_ctrl, 30);
 //     }
 //     void CreateEditors() override {                               // first PageCreate of the view
-//       AddEditor<uint16_t>(FlowPanel_fan_temp_max, 50, 60);        // image offset, memo width
+//       AddEditor<uint16_t>(FlowPanel_fan_temp_max, Vc2Fields::kTemperatureEnablesFan, 60);  // field, width
 //     }
 //     void TextsPage() override { GroupBox_fan_ctrl->Caption = Tx(kTitle); }
 //     ...
@@ -24,8 +24,12 @@
 //
 // and STUB(Vc2frm_fan_ctrl) becomes BUILT(...) in Vc2PageUnits.h.
 //
+// Fields are named by the dictionary (Vc2Fields::k..., core/DictFields.h):
+// a page defines no image offsets of its own, and a caption that is a
+// field's name comes from the dictionary (Tx(DictNames(Vc2Fields::k...))).
+//
 // A polling page gives its unit one or more watch lists (static objects of
-// the unit, Vc2WatchList{Vc2Img(1362, 2), ...}); the unit resolves the
+// the unit, Vc2WatchList{Vc2Img(Vc2Fields::kAlarmModeWord), ...}); the unit resolves the
 // polled list when the view-0 instance loads, enables the instance's
 // Timer_com at 10 ms, and on each tick:
 //   1. runs TimerPage() (controls kept in line with the edit rights),
@@ -54,6 +58,7 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/forms/MemoUpDwx.h"
+#include "dict/Vc2Fields.h"
 #include "platform/ui/Vcl.h"
 
 class Vc2PageUnit;
@@ -92,6 +97,11 @@ inline Vc2WatchField Vc2Img(uint32_t offset, uint8_t size) { return {offset, siz
 inline Vc2WatchField Vc2Live(uint32_t offset, uint8_t size, uint32_t received) {
   return {offset, size, true, received};
 }
+// The same by the dictionary's named fields (Vc2Fields::k...). A single live
+// value has its received slot right behind it; a value of a record names
+// its slot with the form above.
+inline Vc2WatchField Vc2Img(const DictImageField& f) { return Vc2Img(f.offset, f.size); }
+inline Vc2WatchField Vc2Live(const DictLiveField& f) { return Vc2Live(f.offset, f.size, f.offset + f.size); }
 
 // A page's WatchList: WatchItem records whose field and read-back pointers
 // name the fields in the global VC2 record; bus key, sub-index, column kind
@@ -201,6 +211,10 @@ class TVC2PageFrame : public TFrame {
   T* Field(uint32_t offset) const {
     return reinterpret_cast<T*>(Image() + offset);
   }
+  template <class T>
+  T* Field(const DictImageField& f) const {
+    return Field<T>(f.offset);
+  }
   uint16_t ImageU16(uint32_t offset) const;
   void SetImageU16(uint32_t offset, uint16_t value);
   // The control source of this frame's view (ViewControlSource).
@@ -240,6 +254,11 @@ class TVC2PageFrame : public TFrame {
     auto* m = new MemoUpDwx<T>(host, Field<T>(offset), ViewIndex, width, 0, &SendField);
     editors_.push_back(std::make_unique<Vc2PageEditorT<T>>(m));
     return m;
+  }
+  // The same by a named field of the dictionary (T of the field's size).
+  template <class T>
+  MemoUpDwx<T>* AddEditor(TWinControl* host, const DictImageField& f, int width) {
+    return AddEditor<T>(host, f.offset, width);
   }
   // Editor with limits and decimals set by the page.
   template <class T>

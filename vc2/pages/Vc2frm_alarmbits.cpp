@@ -9,15 +9,13 @@
 
 namespace {
 
-using F = TVC2Frame_AlarmBits;
-
 const LangText4 kTitle = {{L"Allarmi", L"Alarms", L"Alarmes", L"警告"}};
 const LangText4 kHeadAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"警告"}};
 const LangText4 kHeadState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kError = {{L"Errore", L"Error", L"Error", L"错误"}};
 const LangText4 kOk = {{L"Ok", L"Ok", L"Ok", L"好"}};
 
-Vc2WatchList g_watch{Vc2Live(F::kLiveAlarmWord, 4, F::kLiveAlarmWordReceived)};
+Vc2WatchList g_watch{Vc2Live(Vc2Fields::kAlarmsBits)};
 
 Vc2PageUnit g_unit{"Vc2frm_AlarmBits", Vc2MakeFrame<TVC2Frame_AlarmBits>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
@@ -98,7 +96,7 @@ TVC2Frame_AlarmBits::TVC2Frame_AlarmBits(TComponent* owner, uint8_t view) : TVC2
 
 uint32_t TVC2Frame_AlarmBits::AlarmWord() const {
   uint32_t v;
-  std::memcpy(&v, _VC2.Live.Bytes + kLiveAlarmWord, 4);
+  std::memcpy(&v, _VC2.Live.Bytes + Vc2Fields::kAlarmsBits.offset, 4);
   return v;
 }
 
@@ -138,19 +136,19 @@ void TVC2Frame_AlarmBits::LoadPage() {
 
 void TVC2Frame_AlarmBits::TextsPage() {
   GroupBox_Alarm->Caption = Tx(kTitle);
-  ShowParamLabel(_VC2.Live.Bytes + kLiveAlarmWord, Panel_alarm_str, ViewIndex);
+  ShowParamLabel(_VC2.Live.Bytes + Vc2Fields::kAlarmsBits.offset, Panel_alarm_str, ViewIndex);
   StringGrid_Alarm->Invalidate();
 }
 
 void TVC2Frame_AlarmBits::PageRefresh(const Vc2RefreshGate&) {
   // Not bound to the parameter gate: the table follows the link as well.
-  const void* rb = ReadBack(_VC2.Live.Bytes + kLiveAlarmWord);
+  const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kAlarmsBits.offset);
   uint32_t fresh = AlarmWord();
   if (rb) std::memcpy(&fresh, rb, 4);
   const uint8_t link = LinkBit();
   if (fresh == AlarmWord() && link == LinkBitShown) return;
   LinkBitShown = link;
-  std::memcpy(_VC2.Live.Bytes + kLiveAlarmWord, &fresh, 4);
+  std::memcpy(_VC2.Live.Bytes + Vc2Fields::kAlarmsBits.offset, &fresh, 4);
   Panel_alarm_dat->Caption = Vc2HexDword(fresh);
   StringGrid_Alarm->Invalidate();
 }

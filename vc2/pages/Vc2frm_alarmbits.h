@@ -18,9 +18,6 @@ Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live);
 
 class TVC2Frame_AlarmBits : public TVC2PageFrame {
  public:
-  static constexpr uint32_t kLiveAlarmWord = 752;  // in the live block, received copy at 756
-  static constexpr uint32_t kLiveAlarmWordReceived = 756;
-
   TVC2Frame_AlarmBits(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Alarm;
   TPanel* Panel_alarm_str;

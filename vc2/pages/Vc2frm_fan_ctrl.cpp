@@ -2,8 +2,6 @@
 
 namespace {
 
-enum : uint32_t { kOffFanTempMax = 50, kOffFanTempIst = 52 };
-
 const LangText4 kTitle = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur du radiateur", L"散热风扇"}};
 
 Vc2PageUnit g_unit{"Vc2frm_fan_ctrl", Vc2MakeFrame<TVC2Frame_fan_ctrl>};
@@ -18,8 +16,8 @@ TVC2Frame_fan_ctrl::TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view) : TVC2Pa
 }
 
 void TVC2Frame_fan_ctrl::CreateEditors() {
-  MemoTempMax = AddEditor<uint16_t>(FlowPanel_fan_temp_max, kOffFanTempMax, 60);
-  MemoTempIst = AddEditor<uint16_t>(FlowPanel_fan_temp_ist, kOffFanTempIst, 60);
+  MemoTempMax = AddEditor<uint16_t>(FlowPanel_fan_temp_max, Vc2Fields::kTemperatureEnablesFan, 60);
+  MemoTempIst = AddEditor<uint16_t>(FlowPanel_fan_temp_ist, Vc2Fields::kTemperatureFanHysteresis, 60);
 }
 
 void TVC2Frame_fan_ctrl::TextsPage() { GroupBox_fan_ctrl->Caption = Tx(kTitle); }

@@ -4,19 +4,11 @@
 
 namespace {
 
-enum : uint32_t {
-  kOffDeadZone1 = 1614,
-  kOffDeadZone2 = 1620,
-  kOffDeadZone3 = 1622,
-  kOffCutFreq1 = 5326,
-  kOffCutFreq2 = 5328,
-  kOffCutFreq3 = 5330,
-};
-
 const LangText4 kTitle = {{L"Input analogici", L"Analog inputs", L"Entrées analogiques", L"模拟输入"}};
 
-Vc2WatchList g_watch{Vc2Img(kOffDeadZone1, 2), Vc2Img(kOffDeadZone2, 2), Vc2Img(kOffDeadZone3, 2),
-                     Vc2Img(kOffCutFreq1, 2),  Vc2Img(kOffCutFreq2, 2),  Vc2Img(kOffCutFreq3, 2)};
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kAnalog1DeadZone),  Vc2Img(Vc2Fields::kAnalog2DeadZone),
+                     Vc2Img(Vc2Fields::kAnalog3DeadZone),  Vc2Img(Vc2Fields::kCutFrequencyADC1),
+                     Vc2Img(Vc2Fields::kCutFrequencyADC2), Vc2Img(Vc2Fields::kCutFrequencyADC3)};
 
 Vc2PageUnit g_unit{"Vc2frm_Input_Analog", Vc2MakeFrame<TVC2Frame_Input_Analog>, {&g_watch}};
 
@@ -39,12 +31,12 @@ TVC2Frame_Input_Analog::TVC2Frame_Input_Analog(TComponent* owner, uint8_t view)
 }
 
 void TVC2Frame_Input_Analog::CreateEditors() {
-  AddEditor<uint16_t>(FlowPanel_An1DeadZone, kOffDeadZone1, 70);
-  AddEditor<uint16_t>(FlowPanel_An2DeadZone, kOffDeadZone2, 70);
-  AddEditor<uint16_t>(FlowPanel_An3DeadZone, kOffDeadZone3, 70);
-  AddEditor<uint16_t>(FlowPanel_CutFreqAdc1, kOffCutFreq1, 70);
-  AddEditor<uint16_t>(FlowPanel_CutFreqAdc2, kOffCutFreq2, 70);
-  AddEditor<uint16_t>(FlowPanel_CutFreqAdc3, kOffCutFreq3, 70);
+  AddEditor<uint16_t>(FlowPanel_An1DeadZone, Vc2Fields::kAnalog1DeadZone, 70);
+  AddEditor<uint16_t>(FlowPanel_An2DeadZone, Vc2Fields::kAnalog2DeadZone, 70);
+  AddEditor<uint16_t>(FlowPanel_An3DeadZone, Vc2Fields::kAnalog3DeadZone, 70);
+  AddEditor<uint16_t>(FlowPanel_CutFreqAdc1, Vc2Fields::kCutFrequencyADC1, 70);
+  AddEditor<uint16_t>(FlowPanel_CutFreqAdc2, Vc2Fields::kCutFrequencyADC2, 70);
+  AddEditor<uint16_t>(FlowPanel_CutFreqAdc3, Vc2Fields::kCutFrequencyADC3, 70);
 }
 
 void TVC2Frame_Input_Analog::LoadPage() {

@@ -5,19 +5,23 @@
 
 namespace {
 
-constexpr uint32_t kOffFilter[TVC2Frame_input_flt::kInputs] = {1402, 1404, 1406, 1408, 1410, 1412,
-                                                                1414, 1416, 1482, 1484, 1486};
+// The filter time of each input, I.0 .. I.10.
+constexpr DictImageField kFilter[TVC2Frame_input_flt::kInputs] = {
+    Vc2Fields::kFilterTimeInput0, Vc2Fields::kFilterTimeInput1, Vc2Fields::kFilterTimeInput2,
+    Vc2Fields::kFilterTimeInput3, Vc2Fields::kFilterTimeInput4, Vc2Fields::kFilterTimeInput5,
+    Vc2Fields::kFilterTimeInput6, Vc2Fields::kFilterTimeInput7, Vc2Fields::kFilterTimeInput8,
+    Vc2Fields::kFilterTimeInput9, Vc2Fields::kFilterTimeInput10};
 constexpr int kRowHeight = 30;
 constexpr int kFirstRowTop = 24;
 
 const LangText4 kTitle = {
     {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"滤波器数字量输入"}};
 
-Vc2WatchList g_listA{Vc2Img(1402, 2), Vc2Img(1404, 2), Vc2Img(1406, 2), Vc2Img(1408, 2),
-                     Vc2Img(1410, 2), Vc2Img(1412, 2), Vc2Img(1414, 2), Vc2Img(1416, 2)};
-Vc2WatchList g_listB{Vc2Img(1402, 2), Vc2Img(1404, 2), Vc2Img(1406, 2), Vc2Img(1408, 2),
-                     Vc2Img(1410, 2), Vc2Img(1412, 2), Vc2Img(1414, 2), Vc2Img(1416, 2),
-                     Vc2Img(1482, 2), Vc2Img(1484, 2), Vc2Img(1486, 2)};
+Vc2WatchList g_listA{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]), Vc2Img(kFilter[3]),
+                     Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]), Vc2Img(kFilter[7])};
+Vc2WatchList g_listB{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]),  Vc2Img(kFilter[3]),
+                     Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]),  Vc2Img(kFilter[7]),
+                     Vc2Img(kFilter[8]), Vc2Img(kFilter[9]), Vc2Img(kFilter[10])};
 
 Vc2PageUnit g_unit{"Vc2frm_input_flt", Vc2MakeFrame<TVC2Frame_input_flt>, {&g_listA, &g_listB}};
 
@@ -55,7 +59,7 @@ TVC2Frame_input_flt::TVC2Frame_input_flt(TComponent* owner, uint8_t view) : TVC2
 }
 
 void TVC2Frame_input_flt::CreateEditors() {
-  for (int i = 0; i < kInputs; ++i) AddEditor<uint16_t>(FlowPanel_input_flt_timer[i], kOffFilter[i], 70);
+  for (int i = 0; i < kInputs; ++i) AddEditor<uint16_t>(FlowPanel_input_flt_timer[i], kFilter[i], 70);
 }
 
 void TVC2Frame_input_flt::LayoutRows() {

@@ -20,8 +20,6 @@ constexpr int kFlagWidth = 52;
 constexpr int kComboWidth = 140;
 
 const LangText4 kGrpLimits = {{L"Limiti", L"Limit", L"Limites", L"限制"}};
-const LangText4 kGrpCurrent = {{L"Limite corrente", L"Current limit", L"Limite de courant", L"电流限值"}};
-const LangText4 kGrpSpeed = {{L"Limite velocità", L"Speed limit", L"Limite de vitesse", L"速度限值"}};
 const LangText4 kOneDecimal = {{L"Un decimale", L"A decimal", L"Une décimale", L"一位小数"}};
 const LangText4 kNoDecimal = {{L"Nessun decimale", L"No decimal", L"Aucune décimale", L"无小数"}};
 const LangText4 kCur2006 = {
@@ -40,15 +38,13 @@ const LangText4 kCapCanCurrent = {
     {L"Imposta limite corrente", L"Set current limit", L"Régler la limite de courant", L"设置电流限值"}};
 const LangText4 kCapCanSpeed = {
     {L"Imposta limite velocità", L"Set speed limit", L"Régler la limite de vitesse", L"设置速度限值"}};
-const LangText4 kHintMaxCurrent = {
-    {L"Massimo limite corrente", L"Maximum current limit", L"Limite de courant maximale", L"最大电流限值"}};
 const LangText4 kSet = {{L"Set", L"Set", L"Set", L"设置"}};
 const LangText4 kMax = {{L"Max", L"Max", L"Max", L"最大值"}};
 
-Vc2WatchList g_std{Vc2Img(F::kOffSettingFlags2, 2), Vc2Img(F::kOffSpeedLimit, 2), Vc2Img(F::kOffCurrentLimit, 2)};
-Vc2WatchList g_can{Vc2Img(F::kOffSettingFlags2, 2), Vc2Img(F::kOffSpeedLimit, 2), Vc2Img(F::kOffCurrentLimit, 2),
-                   Vc2Img(F::kOffCiaMaxCurrent, 2), Vc2Img(F::kOffCiaMaxSpeed, 4)};
-Vc2WatchList g_prf{Vc2Img(F::kOffSpeedLimit, 2), Vc2Img(F::kOffPrfCurrentLimit, 2)};
+Vc2WatchList g_std{Vc2Img(Vc2Fields::kSettingFlags2), Vc2Img(Vc2Fields::kSpeedLimit), Vc2Img(Vc2Fields::kCurrentLimit)};
+Vc2WatchList g_can{Vc2Img(Vc2Fields::kSettingFlags2), Vc2Img(Vc2Fields::kSpeedLimit), Vc2Img(Vc2Fields::kCurrentLimit),
+                   Vc2Img(Vc2Fields::kMaxCurrent), Vc2Img(Vc2Fields::kMaxSpeed)};
+Vc2WatchList g_prf{Vc2Img(Vc2Fields::kSpeedLimit), Vc2Img(Vc2Fields::kPrfCurrentLimit)};
 
 Vc2PageUnit g_unit{"Vc2frm_limiti", Vc2MakeFrame<TVC2Frame_limiti>, {&g_std, &g_can, &g_prf}};
 
@@ -64,11 +60,11 @@ struct CurrentBinding {
 };
 CurrentBinding CurrentBindingOf(uint8_t view) {
   const uint16_t cs = Vc2PageControlSource(view);
-  const uint16_t flags = U16(Vc2PageImage(view), F::kOffSettingFlags2);
-  if (cs == 5) return {F::kOffPrfCurrentLimit, 0, 250};
-  if (IsCan(cs) && Vc2Bit(flags, F::kBitCanCurrent)) return {F::kOffCiaMaxCurrent, 0, 10000};
-  if (Vc2Bit(flags, F::kBitPrecision)) return {F::kOffCurrentLimit, 0, 1000};
-  return {F::kOffCurrentLimit, 1, 10000};
+  const uint16_t flags = U16(Vc2PageImage(view), Vc2Fields::kSettingFlags2.offset);
+  if (cs == 5) return {Vc2Fields::kPrfCurrentLimit.offset, 0, 250};
+  if (IsCan(cs) && Vc2Bit(flags, F::kBitCanCurrent)) return {Vc2Fields::kMaxCurrent.offset, 0, 10000};
+  if (Vc2Bit(flags, F::kBitPrecision)) return {Vc2Fields::kCurrentLimit.offset, 0, 1000};
+  return {Vc2Fields::kCurrentLimit.offset, 1, 10000};
 }
 
 UnicodeString Amps(double a) { return memo::FormatFloat(L"0.00", a, memo::DecimalSeparator()) + L"A"; }
@@ -97,12 +93,12 @@ float Vc2CurrentLimitAmps(uint8_t view) {
   const uint8_t* img = Vc2PageImage(view);
   if (!img) return 0.0f;
   const uint16_t cs = Vc2PageControlSource(view);
-  const uint16_t flags = U16(img, F::kOffSettingFlags2);
-  const float in = static_cast<float>(U16(img, F::kOffNominalCurrent));
-  if (cs == 5) return static_cast<float>(U16(img, F::kOffPrfCurrentLimit)) * in / 10000.0f;
+  const uint16_t flags = U16(img, Vc2Fields::kSettingFlags2.offset);
+  const float in = static_cast<float>(U16(img, Vc2Fields::kNominalCurrent.offset));
+  if (cs == 5) return static_cast<float>(U16(img, Vc2Fields::kPrfCurrentLimit.offset)) * in / 10000.0f;
   if (IsCan(cs) && Vc2Bit(flags, F::kBitCanCurrent))
-    return static_cast<float>(U16(img, F::kOffCiaMaxCurrent)) * in / 100000.0f;
-  const float limit = static_cast<float>(U16(img, F::kOffCurrentLimit));
+    return static_cast<float>(U16(img, Vc2Fields::kMaxCurrent.offset)) * in / 100000.0f;
+  const float limit = static_cast<float>(U16(img, Vc2Fields::kCurrentLimit.offset));
   return Vc2Bit(flags, F::kBitPrecision) ? limit * in / 10000.0f : limit * in / 100000.0f;
 }
 
@@ -110,26 +106,26 @@ bool Vc2MaxCurrentAmps(uint8_t view, double& amps) {
   const uint8_t* img = Vc2PageImage(view);
   if (!img) return false;
   const DriveSizeTableDescriptor& d = Vc2DriveSizeTableOfModel(Vc2DriveModel());
-  const uint8_t code = img[F::kOffDriveSize];
+  const uint8_t code = img[Vc2Fields::kDriveSize.offset];
   // A size code from the drive or a file indexes the table only when it lies inside it.
   if (!d.Table || code >= d.Rows) return false;
-  amps = static_cast<double>(d.Table[code].P) * U16(img, F::kOffMaxCurrentLimit) / 141421.35381698608;
+  amps = static_cast<double>(d.Table[code].P) * U16(img, Vc2Fields::kMaximumCurrentLimit.offset) / 141421.35381698608;
   return true;
 }
 
 void Vc2RescaleCurrentLimit(uint8_t view, bool newBit, bool oldBit) {
   uint8_t* img = Vc2PageImage(view);
   if (!img) return;
-  const uint16_t old = ImgU16(img, F::kOffCurrentLimit);
+  const uint16_t old = ImgU16(img, Vc2Fields::kCurrentLimit.offset);
   // Counted in 32 bits: a limit above its range (from a file or another
   // tool) is clamped, not wrapped round 16 bits into a smaller one.
   uint32_t v = old;
-  const uint32_t max = Vc2Bit(ImgU16(img, F::kOffSettingFlags2), F::kBitPrecision) ? 1000 : 10000;
+  const uint32_t max = Vc2Bit(ImgU16(img, Vc2Fields::kSettingFlags2.offset), F::kBitPrecision) ? 1000 : 10000;
   if (!newBit && oldBit) v *= 10;
   if (newBit && !oldBit) v /= 10;
   if (v > max) v = max;
-  ImgPutU16(img, F::kOffCurrentLimit, static_cast<uint16_t>(v));
-  if (view == 0 && v != old) TVC2PageFrame::SendField(img + F::kOffCurrentLimit);
+  ImgPutU16(img, Vc2Fields::kCurrentLimit.offset, static_cast<uint16_t>(v));
+  if (view == 0 && v != old) TVC2PageFrame::SendField(img + Vc2Fields::kCurrentLimit.offset);
 }
 
 // ---- the frame ------------------------------------------------------------------------
@@ -205,10 +201,10 @@ void TVC2Frame_limiti::CreateEditors() {
   const CurrentBinding b = CurrentBindingOf(ViewIndex);
   MemoCurrentLimit = AddEditor<uint16_t>(FlowPanel_limite_corrente, Field<uint16_t>(b.offset), b.maximum, 0,
                                          b.decimals, 70);
-  MemoSpeedLimit = AddEditor<uint16_t>(FlowPanel_limite_vel, kOffSpeedLimit, 70);
+  MemoSpeedLimit = AddEditor<uint16_t>(FlowPanel_limite_vel, Vc2Fields::kSpeedLimit, 70);
   // The CiA 402 speed object exists for instances made under CANopen or
   // EtherCAT control.
-  if (IsCan(ViewControlSource())) MemoMaxSpeed = AddEditor<uint32_t>(FlowPanel_MaxSpeed, kOffCiaMaxSpeed, 120);
+  if (IsCan(ViewControlSource())) MemoMaxSpeed = AddEditor<uint32_t>(FlowPanel_MaxSpeed, Vc2Fields::kMaxSpeed, 120);
 }
 
 void TVC2Frame_limiti::BindCurrentLimit() {
@@ -291,23 +287,23 @@ void TVC2Frame_limiti::LoadPage() {
 
 void TVC2Frame_limiti::TextsPage() {
   GroupBox_limiti->Caption = Tx(kGrpLimits);
-  GroupBox_lim_cor->Caption = Tx(kGrpCurrent);
-  GroupBox_lim_vel->Caption = Tx(kGrpSpeed);
+  GroupBox_lim_cor->Caption = Tx(DictNames(Vc2Fields::kCurrentLimit));
+  GroupBox_lim_vel->Caption = Tx(DictNames(Vc2Fields::kSpeedLimit));
   const uint16_t flags = SettingFlags2();
   FillCombo2(ComboBox_limit_cor_precision, kOneDecimal, kNoDecimal, Vc2Bit(flags, kBitPrecision) ? 1 : 0);
   FillCombo2(ComboBox_CanLimitCorSet, kCur2006, kCur6073, Vc2Bit(flags, kBitCanCurrent) ? 1 : 0);
   FillCombo2(ComboBox_CanLimitVelSet, kVel2005, kVel607F, Vc2Bit(flags, kBitCanSpeed) ? 1 : 0);
-  const void* field = Field<uint16_t>(kOffSettingFlags2);
+  const void* field = Field<uint16_t>(Vc2Fields::kSettingFlags2);
   ShowParamCaption(field, Panel_limit_cor_precision, Tx(kCapPrecision), nullptr, ViewIndex);
   ShowParamCaption(field, Panel_CanLimitCorSet, Tx(kCapCanCurrent), nullptr, ViewIndex);
   ShowParamCaption(field, Panel_CanLimitVelSet, Tx(kCapCanSpeed), nullptr, ViewIndex);
-  Panel_MaxCurrentLimit->Hint = Tx(kHintMaxCurrent);
+  Panel_MaxCurrentLimit->Hint = Tx(DictNames(Vc2Fields::kMaximumCurrentLimit));
   Panel_cor_set->Caption = Tx(kSet);
   Panel_cor_max->Caption = Tx(kMax);
 }
 
 void TVC2Frame_limiti::StatePage(uint16_t rights) {
-  const void* field = Field<uint16_t>(kOffSettingFlags2);
+  const void* field = Field<uint16_t>(Vc2Fields::kSettingFlags2);
   ApplyEditRightsPair(field, ComboBox_limit_cor_precision, Panel_limit_cor_precision, rights);
   ApplyEditRightsPair(field, ComboBox_CanLimitCorSet, Panel_CanLimitCorSet, rights);
   ApplyEditRightsPair(field, ComboBox_CanLimitVelSet, Panel_CanLimitVelSet, rights);
@@ -319,8 +315,8 @@ void TVC2Frame_limiti::ComboBox_limit_cor_precisionChange(TObject*) {
   if (index < 0) return;
   const bool oldBit = Vc2Bit(SettingFlags2(), kBitPrecision);
   const bool newBit = index == 1;
-  SetImageU16(kOffSettingFlags2, Vc2WithBit(SettingFlags2(), kBitPrecision, newBit));
-  SendIfLive(kOffSettingFlags2);
+  SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitPrecision, newBit));
+  SendIfLive(Vc2Fields::kSettingFlags2.offset);
   Vc2RescaleCurrentLimit(ViewIndex, newBit, oldBit);
   ShowLimitFlags();
 }
@@ -329,18 +325,18 @@ void TVC2Frame_limiti::ComboBox_CanLimitCorSetChange(TObject*) {
   if (!Ready() || !IsCan(ViewControlSource())) return;
   const int index = ComboBox_CanLimitCorSet->ItemIndex;
   if (index < 0) return;
-  SetImageU16(kOffSettingFlags2, Vc2WithBit(SettingFlags2(), kBitCanCurrent, index == 1));
+  SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitCanCurrent, index == 1));
   ShowLimitFlags();
-  SendIfLive(kOffSettingFlags2);
+  SendIfLive(Vc2Fields::kSettingFlags2.offset);
 }
 
 void TVC2Frame_limiti::ComboBox_CanLimitVelSetChange(TObject*) {
   if (!Ready() || !IsCan(ViewControlSource())) return;
   const int index = ComboBox_CanLimitVelSet->ItemIndex;
   if (index < 0) return;
-  SetImageU16(kOffSettingFlags2, Vc2WithBit(SettingFlags2(), kBitCanSpeed, index == 1));
+  SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitCanSpeed, index == 1));
   ShowLimitFlags();
-  SendIfLive(kOffSettingFlags2);
+  SendIfLive(Vc2Fields::kSettingFlags2.offset);
 }
 
 void TVC2Frame_limiti::Timer_chkTimer(TObject*) {
@@ -364,10 +360,10 @@ void TVC2Frame_limiti::PageRefresh(const Vc2RefreshGate& gate) {
     if (const void* rb = ReadBack(MemoMaxSpeed->Field)) MemoMaxSpeed->SyncValue(MemoMaxSpeed->Field, rb, 4);
   }
   uint16_t fresh;
-  if (ReadBackU16(kOffSettingFlags2, fresh)) {
+  if (ReadBackU16(Vc2Fields::kSettingFlags2.offset, fresh)) {
     for (unsigned bit : {kBitCanCurrent, kBitCanSpeed}) {
       if (Vc2Bit(SettingFlags2(), bit) == Vc2Bit(fresh, bit)) continue;
-      SetImageU16(kOffSettingFlags2, Vc2WithBit(SettingFlags2(), bit, Vc2Bit(fresh, bit)));
+      SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), bit, Vc2Bit(fresh, bit)));
       TComboBox* combo = bit == kBitCanCurrent ? ComboBox_CanLimitCorSet : ComboBox_CanLimitVelSet;
       combo->ItemIndex = Vc2Bit(fresh, bit) ? 1 : 0;
       ShowLimitFlags();
@@ -375,14 +371,15 @@ void TVC2Frame_limiti::PageRefresh(const Vc2RefreshGate& gate) {
     const bool oldBit = Vc2Bit(SettingFlags2(), kBitPrecision);
     const bool newBit = Vc2Bit(fresh, kBitPrecision);
     if (oldBit != newBit) {
-      SetImageU16(kOffSettingFlags2, Vc2WithBit(SettingFlags2(), kBitPrecision, newBit));
+      SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitPrecision, newBit));
       ComboBox_limit_cor_precision->ItemIndex = newBit ? 1 : 0;
       Vc2RescaleCurrentLimit(0, newBit, oldBit);
       ShowLimitFlags();
     }
   }
   bool any = false;
-  for (uint32_t off : {uint32_t{kOffPrfCurrentLimit}, uint32_t{kOffCurrentLimit}, uint32_t{kOffCiaMaxCurrent}}) {
+  for (const DictImageField& f : {Vc2Fields::kPrfCurrentLimit, Vc2Fields::kCurrentLimit, Vc2Fields::kMaxCurrent}) {
+    const uint32_t off = f.offset;
     uint16_t v;
     if (!ReadBackU16(off, v) || v == ImageU16(off)) continue;
     SetImageU16(off, v);

@@ -7,17 +7,7 @@
 
 class TVC2Frame_limiti : public TVC2PageFrame {
  public:
-  enum : uint32_t {
-    kOffDriveSize = 1,         // byte: row of the drive-size table
-    kOffMaxCurrentLimit = 58,  // 0.1 % steps
-    kOffNominalCurrent = 222,  // 0.01 A
-    kOffSpeedLimit = 1374,
-    kOffCurrentLimit = 1376,
-    kOffSettingFlags2 = 1466,
-    kOffCiaMaxCurrent = 7212,
-    kOffCiaMaxSpeed = 7248,    // u32
-    kOffPrfCurrentLimit = 7890,
-  };
+  // Bits of Vc2Fields::kSettingFlags2.
   enum : unsigned { kBitPrecision = 7, kBitCanCurrent = 9, kBitCanSpeed = 14 };
 
   TVC2Frame_limiti(TComponent* owner, uint8_t view);
@@ -69,7 +59,7 @@ class TVC2Frame_limiti : public TVC2PageFrame {
   void PageRefresh(const Vc2RefreshGate& gate) override;
   Vc2WatchList* PolledList() override;
 
-  uint16_t SettingFlags2() const { return ImageU16(kOffSettingFlags2); }
+  uint16_t SettingFlags2() const { return ImageU16(Vc2Fields::kSettingFlags2.offset); }
 
  private:
   void BindCurrentLimit();

@@ -60,8 +60,7 @@ const LangText4 kGrpFault = {{L"Mancanza tensione / Mancanza fase", L"Voltage fa
                               L"Manque de tension / Manque de phase", L"电压故障 / 缺相"}};
 const LangText4 kGrp24V = {{L"Allarme 24 Volt", L"Alarm 24 Volt", L"Alarme 24 Volt", L"24 伏报警"}};
 
-Vc2WatchList g_watch{Vc2Img(TVC2Frame_modo_allarmi::kOffAlarmModeWord, 2),
-                     Vc2Img(TVC2Frame_modo_allarmi::kOffI2tTime, 2)};
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kAlarmModeWord), Vc2Img(Vc2Fields::kTimeAlarmI2t)};
 
 Vc2PageUnit g_unit{"Vc2frm_modo_allarmi", Vc2MakeFrame<TVC2Frame_modo_allarmi>, {&g_watch}};
 
@@ -205,7 +204,7 @@ TVC2Frame_modo_allarmi::TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view)
 }
 
 void TVC2Frame_modo_allarmi::CreateEditors() {
-  MemoI2tTime = AddEditor<uint16_t>(FlowPanel_time_al_i2t, kOffI2tTime, 70);
+  MemoI2tTime = AddEditor<uint16_t>(FlowPanel_time_al_i2t, Vc2Fields::kTimeAlarmI2t, 70);
 }
 
 const TVC2Frame_modo_allarmi::BitControl* TVC2Frame_modo_allarmi::Control(unsigned bit) const {
@@ -245,7 +244,7 @@ void TVC2Frame_modo_allarmi::LayoutAlarmGroups() {
   GroupBox_alarm_secure_disable->Visible = model != 0;
   Panel_modo_al_mancanza_24V->Visible = large;
   // Drives without the voltage-fault alarm show "Disabled" for its mode.
-  const bool faultAlarm = Vc2Bit(ImageU16(kOffSizeOptions), 0);
+  const bool faultAlarm = Vc2Bit(ImageU16(Vc2Fields::kSizeOptions.offset), 0);
   Panel_modo_mancanza_tensione->Visible = faultAlarm;
   Panel_modo_mancanza_tensione_disable->Visible = !faultAlarm;
   Panel_modo_al_secure_disable->Visible = !Vc2Bit(AlarmModeWord(), 12);
@@ -289,7 +288,7 @@ void TVC2Frame_modo_allarmi::TextsPage() {
   GroupBox_allarme_24V->Caption = Tx(kGrp24V);
 
   const uint16_t w = AlarmModeWord();
-  const void* field = Field<uint16_t>(kOffAlarmModeWord);
+  const void* field = Field<uint16_t>(Vc2Fields::kAlarmModeWord);
   auto combo = [&](TComboBox* c, TPanel* host, const LangText4& caption, const LangText4& i0,
                    const LangText4& i1, unsigned bit) {
     FillCombo2(c, i0, i1, Vc2Bit(w, bit) ? 1 : 0);
@@ -311,7 +310,7 @@ void TVC2Frame_modo_allarmi::TextsPage() {
 }
 
 void TVC2Frame_modo_allarmi::StatePage(uint16_t rights) {
-  const void* field = Field<uint16_t>(kOffAlarmModeWord);
+  const void* field = Field<uint16_t>(Vc2Fields::kAlarmModeWord);
   for (const BitControl& c : bits_) {
     if (c.combo) ApplyEditRightsPair(field, c.combo, c.host, rights);
     if (c.box) ApplyEditRightsEdit(field, c.box, rights);
@@ -319,10 +318,10 @@ void TVC2Frame_modo_allarmi::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_modo_allarmi::StoreBit(unsigned bit, bool on) {
-  SetImageU16(kOffAlarmModeWord, Vc2WithBit(AlarmModeWord(), bit, on));
+  SetImageU16(Vc2Fields::kAlarmModeWord.offset, Vc2WithBit(AlarmModeWord(), bit, on));
   ShowAlarmModeFlags();
   // The word goes to the drive whole.
-  SendIfLive(kOffAlarmModeWord);
+  SendIfLive(Vc2Fields::kAlarmModeWord.offset);
 }
 
 void TVC2Frame_modo_allarmi::ComboChanged(unsigned bit) {
@@ -355,18 +354,19 @@ void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_tensioneClick(TObject*)
 void TVC2Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
   if (!gate.params) return;
   uint16_t fresh;
-  if (ReadBackU16(kOffAlarmModeWord, fresh)) {
+  if (ReadBackU16(Vc2Fields::kAlarmModeWord.offset, fresh)) {
     // Only the bits this page shows are taken; the others change in image 0
     // when the whole image is read.
     for (unsigned bit : kRefreshOrder) {
       const uint16_t w = AlarmModeWord();
       if (Vc2Bit(w, bit) == Vc2Bit(fresh, bit)) continue;
-      SetImageU16(kOffAlarmModeWord, Vc2WithBit(w, bit, Vc2Bit(fresh, bit)));
+      SetImageU16(Vc2Fields::kAlarmModeWord.offset, Vc2WithBit(w, bit, Vc2Bit(fresh, bit)));
       if (const BitControl* c = Control(bit)) ShowBit(*c, AlarmModeWord());
       ShowAlarmModeFlags();
     }
   }
-  if (const void* rb = ReadBack(Field<uint16_t>(kOffI2tTime))) MemoI2tTime->SyncValue(MemoI2tTime->Field, rb, 2);
+  if (const void* rb = ReadBack(Field<uint16_t>(Vc2Fields::kTimeAlarmI2t)))
+    MemoI2tTime->SyncValue(MemoI2tTime->Field, rb, 2);
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_modo_allarmi, g_unit)

@@ -7,10 +7,6 @@
 
 class TVC2Frame_modo_allarmi : public TVC2PageFrame {
  public:
-  static constexpr uint32_t kOffAlarmModeWord = 1362;
-  static constexpr uint32_t kOffI2tTime = 1464;
-  static constexpr uint32_t kOffSizeOptions = 56;  // bit 0: the drive has the voltage-fault alarm
-
   TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view);
 
   TGroupBox* GroupBox_modo_alarm;
@@ -92,7 +88,7 @@ class TVC2Frame_modo_allarmi : public TVC2PageFrame {
   void StatePage(uint16_t rights) override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
 
-  uint16_t AlarmModeWord() const { return ImageU16(kOffAlarmModeWord); }
+  uint16_t AlarmModeWord() const { return ImageU16(Vc2Fields::kAlarmModeWord.offset); }
 
  private:
   struct BitControl {

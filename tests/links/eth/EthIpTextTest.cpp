@@ -4,6 +4,10 @@
 
 namespace {
 
+// The drive's IP fields as the drive's documentation places them (the pages
+// take theirs from the dictionary, so a row that moves fails here).
+enum : uint32_t { kEthImageDhcp = 88, kEthImageAddress = 116, kEthImageMask = 120, kEthImageGateway = 124 };
+
 class EthIpTextTest : public EthTest {};
 
 TEST_F(EthIpTextTest, ParsingTheFourGroups) {

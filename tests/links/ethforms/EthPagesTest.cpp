@@ -28,6 +28,10 @@
 
 namespace {
 
+// The drive's IP fields as the drive's documentation places them (the pages
+// take theirs from the dictionary, so a row that moves fails here).
+enum : uint32_t { kEthImageDhcp = 88, kEthImageAddress = 116, kEthImageMask = 120, kEthImageGateway = 124 };
+
 constexpr uint32_t kLoop = 0x7F000001;  // 127.0.0.1, first octet most significant
 
 // Typing over the whole masked text at once (what a user overtyping the
@@ -167,6 +171,28 @@ TEST_F(EthPagesTest, TheOfflineInstanceShowsDashesAndAcceptsNoInput) {
   Vc2frm_EthernetSet::PageSize(1, &size);
   EXPECT_EQ(size.Mode, 3);
   EXPECT_GT(size.Width, 0);
+}
+
+// The address row of both pages is named after the drive's address field
+// (the dictionary row at offset 116), in every language; the mask and the
+// gateway keep the pages' own captions, which the dictionary translates.
+TEST_F(EthPagesTest, TheAddressCaptionIsTheNameOfItsRowInEveryLanguage) {
+  const DictLookupResult r = DevLookup(0, _VC2.DriveImage[0] + kEthImageAddress);
+  const VarDescriptor* row = DevRow(r.table, r.row);
+  ASSERT_NE(row, nullptr);
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  Vc2frm_IP_Drv_Set::PageCreate(0, form_);
+  for (uint8_t lang = 0; lang < 4; ++lang) {
+    Settings.UiLanguage = lang;
+    Vc2frm_EthernetSet::PageTexts(0);
+    Vc2frm_IP_Drv_Set::PageTexts(0);
+    SCOPED_TRACE(lang);
+    EXPECT_EQ(Frame_EthernetSet[0]->Panel_drv_IpAddr->Caption(), row->names[lang]);
+    EXPECT_EQ(Frame_IP_Drv_Set[0]->Panel_drv_IpAddr->Caption(), row->names[lang]);
+    EXPECT_EQ(Frame_IP_Drv_Set[0]->Panel_drv_IpMask->Caption(), L"Subnet mask");
+  }
+  EXPECT_EQ(std::wstring(row->names[0]), L"Indirizzo IP");
+  EXPECT_EQ(std::wstring(row->names[1]), L"IP address");
 }
 
 TEST_F(EthPagesTest, AnOctetAbove255TurnsTheTextRedAndTheSendRefusesIt) {

@@ -7,12 +7,15 @@ using namespace pagetest;
 namespace {
 
 using B = TVC2Frame_AlarmBits;
+// The alarm word in the live block and its received copy, as the layout of
+// the block gives them (the page takes its own from the dictionary).
+enum : uint32_t { kLiveAlarmWord = 752, kLiveAlarmWordReceived = 756 };
 
 class AlarmBitsTest : public PageTest {
  protected:
   Vc2PageUnit& unit = Vc2frm_AlarmBits::Unit();
   B* Page(uint8_t view = 0) { return VC2Frame_AlarmBits(view); }
-  static void SetWord(uint32_t w) { std::memcpy(_VC2.Live.Bytes + B::kLiveAlarmWord, &w, 4); }
+  static void SetWord(uint32_t w) { std::memcpy(_VC2.Live.Bytes + kLiveAlarmWord, &w, 4); }
   void Create(uint8_t view = 0) {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
@@ -68,7 +71,7 @@ TEST_F(AlarmBitsTest, ThePollReadsTheWordUnderTheBusItWasFoundFor) {
   Tick(unit);
   const auto taken = link->Pump();
   ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].places, std::vector<uint32_t>{kPlaceLive + B::kLiveAlarmWord});
+  EXPECT_EQ(taken[0].places, std::vector<uint32_t>{kPlaceLive + kLiveAlarmWord});
   EXPECT_EQ(taken[0].mode, Vc2frm_AlarmBits::List().Items()[0].kind);
   EXPECT_EQ(taken[0].mode, 1);  // the Modbus column
 }
@@ -93,7 +96,7 @@ TEST_F(AlarmBitsTest, ANewWordFromTheDriveShowsAtTheNextTickWhateverTheControl) 
   SetControlSource(0);  // I/O terminals: other pages keep their values
   Create();
   uint32_t w = 0x00000104;
-  link->SetDrive(kPlaceLive + B::kLiveAlarmWord, &w, 4);
+  link->SetDrive(kPlaceLive + kLiveAlarmWord, &w, 4);
   Tick(unit);
   link->Pump();
   Tick(unit);

@@ -8,6 +8,9 @@ using namespace pagetest;
 namespace {
 
 using A = TVC2Frame_modo_allarmi;
+// Image offsets as the drive's documentation gives them (the page takes its
+// own from the dictionary, so a row that moves fails here).
+enum : uint32_t { kOffSizeOptions = 56, kOffAlarmModeWord = 1362, kOffI2tTime = 1464 };
 
 class AlarmModesTest : public PageTest {
  protected:
@@ -16,8 +19,8 @@ class AlarmModesTest : public PageTest {
 
   void SetUp() override {
     PageTest::SetUp();
-    SetImg(0, A::kOffSizeOptions, 0x0001);  // the drive has the voltage-fault alarm
-    SetImg(1, A::kOffSizeOptions, 0x0001);
+    SetImg(0, kOffSizeOptions, 0x0001);  // the drive has the voltage-fault alarm
+    SetImg(1, kOffSizeOptions, 0x0001);
   }
   void Create(uint8_t view = 0) {
     link->CopyImage0ToReadBack();
@@ -25,7 +28,7 @@ class AlarmModesTest : public PageTest {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
   }
-  uint16_t Word(int view = 0) { return Img(view, A::kOffAlarmModeWord); }
+  uint16_t Word(int view = 0) { return Img(view, kOffAlarmModeWord); }
 
   // The control of a bit: a combo (selected by index) or a check box.
   struct Ctl {
@@ -56,7 +59,7 @@ class AlarmModesTest : public PageTest {
 };
 
 TEST_F(AlarmModesTest, EachControlEditsItsBitAndSendsTheWholeWord) {
-  SetImg(0, A::kOffAlarmModeWord, 0x8010);  // bits the page does not show
+  SetImg(0, kOffAlarmModeWord, 0x8010);  // bits the page does not show
   Create();
   for (const Ctl& c : Controls()) {
     link->Clear();
@@ -65,7 +68,7 @@ TEST_F(AlarmModesTest, EachControlEditsItsBitAndSendsTheWholeWord) {
     EXPECT_EQ(Word(), expected) << "bit " << c.bit;
     const auto w = Writes();
     ASSERT_EQ(w.size(), 1u) << "bit " << c.bit;
-    EXPECT_EQ(w[0].place, uint32_t{A::kOffAlarmModeWord});
+    EXPECT_EQ(w[0].place, uint32_t{kOffAlarmModeWord});
     EXPECT_EQ(w[0].value, expected);
     EXPECT_TRUE(w[0].store);
     EXPECT_EQ(Page()->Panel_par_cm_var_alflg_modo_al_overvolt->Caption(), Vc2HexWord(expected));
@@ -158,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Models, AlarmModesModelTest,
 TEST_F(AlarmModesTest, WithoutTheVoltageFaultAlarmItsModeReadsDisabled) {
   Settings.UiLanguage = 0;
   SetModel(2);
-  SetImg(0, A::kOffSizeOptions, 0x0000);
+  SetImg(0, kOffSizeOptions, 0x0000);
   Create();
   EXPECT_FALSE(Page()->Panel_modo_mancanza_tensione->Visible());
   EXPECT_TRUE(Page()->Panel_modo_mancanza_tensione_disable->Visible());
@@ -166,13 +169,13 @@ TEST_F(AlarmModesTest, WithoutTheVoltageFaultAlarmItsModeReadsDisabled) {
 }
 
 TEST_F(AlarmModesTest, TheRefreshTakesOnlyTheBitsThePageShows) {
-  SetImg(0, A::kOffAlarmModeWord, 0x0001);
-  SetImg(0, A::kOffI2tTime, 500);
+  SetImg(0, kOffAlarmModeWord, 0x0001);
+  SetImg(0, kOffI2tTime, 500);
   Create();
   // The drive: bit 0 cleared, bit 5 and bit 12 set, and bits 4, 13..15 that
   // the page does not show; a new I2t time.
-  link->SetReadBackU16(A::kOffAlarmModeWord, 0xF030 | 0x1000);
-  link->SetReadBackU16(A::kOffI2tTime, 1234);
+  link->SetReadBackU16(kOffAlarmModeWord, 0xF030 | 0x1000);
+  link->SetReadBackU16(kOffI2tTime, 1234);
   Tick(unit);
   EXPECT_EQ(Word(), 0x1020);
   EXPECT_EQ(Page()->ComboBox_modo_al_overvolt->ItemIndex(), 0);
@@ -181,7 +184,7 @@ TEST_F(AlarmModesTest, TheRefreshTakesOnlyTheBitsThePageShows) {
   EXPECT_EQ(Page()->ComboBox_type_al_secure_disable->ItemIndex(), 1);
   EXPECT_FALSE(Page()->Panel_modo_al_secure_disable->Visible());
   EXPECT_EQ(Page()->Panel_par_cm_var_alflg_enable_alarm_i2t->Caption(), L"1020h");
-  EXPECT_EQ(Img(0, A::kOffI2tTime), 1234);
+  EXPECT_EQ(Img(0, kOffI2tTime), 1234);
   EXPECT_EQ(Page()->MemoI2tTime->Memo->Text(), L"12.34");
   // Setting the controls from the drive sends nothing back.
   EXPECT_TRUE(Writes().empty());
@@ -218,7 +221,7 @@ TEST_F(AlarmModesTest, OfflineEditsChangeImageOneOnly) {
   Create(1);
   UiTest::SelectComboItem(Page(1)->ComboBox_modo_al_limit_vel, 1);
   UiTest::Click(Page(1)->CheckBox_enable_al_mancanza_tensione);
-  EXPECT_EQ(Img(1, A::kOffAlarmModeWord), (1u << 10) | (1u << 9));
+  EXPECT_EQ(Img(1, kOffAlarmModeWord), (1u << 10) | (1u << 9));
   EXPECT_EQ(Word(0), 0);
   EXPECT_TRUE(Writes().empty());
 }

@@ -20,6 +20,19 @@
 namespace {
 
 using L = TVC2Frame_limiti;
+// Image offsets as the drive's documentation gives them (the page takes its
+// own from the dictionary, so a row that moves fails here).
+enum : uint32_t {
+  kOffDriveSize = 1,
+  kOffMaxCurrentLimit = 58,
+  kOffNominalCurrent = 222,
+  kOffSpeedLimit = 1374,
+  kOffCurrentLimit = 1376,
+  kOffSettingFlags2 = 1466,
+  kOffCiaMaxCurrent = 7212,
+  kOffCiaMaxSpeed = 7248,
+  kOffPrfCurrentLimit = 7890,
+};
 
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -49,9 +62,9 @@ class EndToEndTest : public ::testing::Test {
     sim.SetImageU8(1, 4);    // drive size row 4 of model 2
     sim.SetImageU16(58, 1000);
     sim.SetImageU16(222, 1000);
-    sim.SetImageU16(L::kOffSpeedLimit, 3000);
-    sim.SetImageU16(L::kOffCurrentLimit, 1500);
-    sim.SetImageU16(L::kOffSettingFlags2, 0);
+    sim.SetImageU16(kOffSpeedLimit, 3000);
+    sim.SetImageU16(kOffCurrentLimit, 1500);
+    sim.SetImageU16(kOffSettingFlags2, 0);
 
     NetHooks() = NetUiHooks{};
     NetConfigDefaults();
@@ -138,12 +151,12 @@ TEST_F(EndToEndTest, TheUsersLimitReachesTheDrive) {
   EXPECT_EQ(Page()->Label_cor_set->Caption(), L"15.00A");
 
   UiTest::TypeText(Page()->MemoSpeedLimit->Memo, L"2500");
-  EXPECT_TRUE(WaitUntil([&] { return sim.ImageU16(L::kOffSpeedLimit) == 2500; })) << "speed limit not written";
+  EXPECT_TRUE(WaitUntil([&] { return sim.ImageU16(kOffSpeedLimit) == 2500; })) << "speed limit not written";
   UiTest::TypeText(Page()->MemoCurrentLimit->Memo, L"120.5");
-  EXPECT_TRUE(WaitUntil([&] { return sim.ImageU16(L::kOffCurrentLimit) == 1205; })) << "current limit not written";
+  EXPECT_TRUE(WaitUntil([&] { return sim.ImageU16(kOffCurrentLimit) == 1205; })) << "current limit not written";
   // Auto-save: the drive keeps them.
   const auto saved = sim.SavedImage();
-  EXPECT_EQ(saved[L::kOffSpeedLimit] | saved[L::kOffSpeedLimit + 1] << 8, 2500);
+  EXPECT_EQ(saved[kOffSpeedLimit] | saved[kOffSpeedLimit + 1] << 8, 2500);
   // The page polls its list meanwhile.
   EXPECT_TRUE(PumpUntil([&] { return sim.ReceivedCount(CMD_READ_LIST) >= 2; }));
   EXPECT_TRUE(warnings.empty());
@@ -154,7 +167,7 @@ TEST_F(EndToEndTest, AValueTheDriveChangesShowsOnThePage) {
   Vc2frm_limiti::PageCreate(0, host);
   ASSERT_NE(Page(), nullptr);
   PumpUntil([] { return false; }, 100);
-  sim.SetImageU16(L::kOffSpeedLimit, 1234);
+  sim.SetImageU16(kOffSpeedLimit, 1234);
   EXPECT_TRUE(PumpUntil([&] { return Page()->MemoSpeedLimit->Memo->Text() == L"1234"; })) << "not refreshed";
   EXPECT_EQ(Page()->MemoSpeedLimit->Memo->Text(), L"1234");
 

@@ -8,6 +8,19 @@ using namespace pagetest;
 namespace {
 
 using L = TVC2Frame_limiti;
+// Image offsets as the drive's documentation gives them (the page takes its
+// own from the dictionary, so a row that moves fails here).
+enum : uint32_t {
+  kOffDriveSize = 1,
+  kOffMaxCurrentLimit = 58,
+  kOffNominalCurrent = 222,
+  kOffSpeedLimit = 1374,
+  kOffCurrentLimit = 1376,
+  kOffSettingFlags2 = 1466,
+  kOffCiaMaxCurrent = 7212,
+  kOffCiaMaxSpeed = 7248,
+  kOffPrfCurrentLimit = 7890,
+};
 
 class LimitsTest : public PageTest {
  protected:
@@ -16,10 +29,10 @@ class LimitsTest : public PageTest {
 
   void SetUp() override {
     PageTest::SetUp();
-    SetImg(0, L::kOffNominalCurrent, 1000);  // 10.00 A
-    SetImg(1, L::kOffNominalCurrent, 1000);
-    SetImg(0, L::kOffSpeedLimit, 3000);
-    SetImg(1, L::kOffSpeedLimit, 3000);
+    SetImg(0, kOffNominalCurrent, 1000);  // 10.00 A
+    SetImg(1, kOffNominalCurrent, 1000);
+    SetImg(0, kOffSpeedLimit, 3000);
+    SetImg(1, kOffSpeedLimit, 3000);
   }
   void Create(uint8_t view = 0) {
     link->CopyImage0ToReadBack();
@@ -27,24 +40,24 @@ class LimitsTest : public PageTest {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
   }
-  static void SetFlags(int view, uint16_t flags) { SetImg(view, L::kOffSettingFlags2, flags); }
+  static void SetFlags(int view, uint16_t flags) { SetImg(view, kOffSettingFlags2, flags); }
 };
 
 // ---------------------------------------------------------------- precision
 
 TEST_F(LimitsTest, OneDecimalToNoDecimalTruncatesAndWritesFlagsThenLimit) {
-  SetImg(0, L::kOffCurrentLimit, 1505);  // 150.5 %
+  SetImg(0, kOffCurrentLimit, 1505);  // 150.5 %
   SetFlags(0, 0x0001);                   // another bit stays as it is
   Create();
   EXPECT_EQ(Page()->MemoCurrentLimit->Memo->Text(), L"150.5");
   UiTest::SelectComboItem(Page()->ComboBox_limit_cor_precision, 1);  // "No decimal"
-  EXPECT_EQ(Img(0, L::kOffCurrentLimit), 150);
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0x0081);
+  EXPECT_EQ(Img(0, kOffCurrentLimit), 150);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0x0081);
   const auto w = Writes();
   ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{L::kOffSettingFlags2});
+  EXPECT_EQ(w[0].place, uint32_t{kOffSettingFlags2});
   EXPECT_EQ(w[0].value, 0x0081u);
-  EXPECT_EQ(w[1].place, uint32_t{L::kOffCurrentLimit});
+  EXPECT_EQ(w[1].place, uint32_t{kOffCurrentLimit});
   EXPECT_EQ(w[1].value, 150u);
   // The editor now edits whole percent up to 1000.
   EXPECT_EQ(Page()->MemoCurrentLimit->Decimals, 0);
@@ -54,12 +67,12 @@ TEST_F(LimitsTest, OneDecimalToNoDecimalTruncatesAndWritesFlagsThenLimit) {
 }
 
 TEST_F(LimitsTest, NoDecimalBackToOneDecimalScalesUp) {
-  SetImg(0, L::kOffCurrentLimit, 150);
+  SetImg(0, kOffCurrentLimit, 150);
   SetFlags(0, 0x0080);
   Create();
   EXPECT_EQ(Page()->MemoCurrentLimit->Memo->Text(), L"150");
   UiTest::SelectComboItem(Page()->ComboBox_limit_cor_precision, 0);
-  EXPECT_EQ(Img(0, L::kOffCurrentLimit), 1500);
+  EXPECT_EQ(Img(0, kOffCurrentLimit), 1500);
   EXPECT_EQ(Page()->MemoCurrentLimit->Memo->Text(), L"150.0");
   const auto w = Writes();
   ASSERT_EQ(w.size(), 2u);
@@ -77,33 +90,33 @@ TEST_F(LimitsTest, ARescaleClampsToTheNewMaximumInsteadOfWrapping) {
                         Case{7000, false, true, 10000},  // x10 would wrap round 16 bits to 4464
                         Case{1505, true, false, 150}, Case{1234, true, false, 123},
                         Case{65535, true, false, 1000}, Case{800, false, false, 800}}) {
-    SetImg(1, L::kOffCurrentLimit, c.before);
+    SetImg(1, kOffCurrentLimit, c.before);
     SetFlags(1, c.newBit ? 0x0080 : 0x0000);
     Vc2RescaleCurrentLimit(1, c.newBit, c.oldBit);
-    EXPECT_EQ(Img(1, L::kOffCurrentLimit), c.after) << c.before;
+    EXPECT_EQ(Img(1, kOffCurrentLimit), c.after) << c.before;
   }
   EXPECT_TRUE(Writes().empty());  // view 1 never sends
 }
 
 TEST_F(LimitsTest, APrecisionChangeOfflineChangesImageOneOnly) {
-  SetImg(1, L::kOffCurrentLimit, 1505);
+  SetImg(1, kOffCurrentLimit, 1505);
   Create(1);
   UiTest::SelectComboItem(Page(1)->ComboBox_limit_cor_precision, 1);
-  EXPECT_EQ(Img(1, L::kOffCurrentLimit), 150);
-  EXPECT_EQ(Img(1, L::kOffSettingFlags2), 0x0080);
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0);
+  EXPECT_EQ(Img(1, kOffCurrentLimit), 150);
+  EXPECT_EQ(Img(1, kOffSettingFlags2), 0x0080);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0);
   EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(LimitsTest, NoPrecisionChangeUnderProfibus) {
   SetControlSource(5);
-  SetImg(0, L::kOffCurrentLimit, 1505);
+  SetImg(0, kOffCurrentLimit, 1505);
   Create();
   EXPECT_FALSE(Page()->Panel_limit_cor_precision->Visible());
   Page()->ComboBox_limit_cor_precision->ItemIndex = 1;
   Page()->ComboBox_limit_cor_precisionChange(nullptr);
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0);
-  EXPECT_EQ(Img(0, L::kOffCurrentLimit), 1505);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0);
+  EXPECT_EQ(Img(0, kOffCurrentLimit), 1505);
   EXPECT_TRUE(Writes().empty());
 }
 
@@ -144,31 +157,31 @@ TEST_P(LimitsBindingTest, TheCurrentLimitEditorEditsTheFieldOfItsControlSource) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LimitsBindingTest,
-    ::testing::Values(BindCase{5, 0x0000, L::kOffPrfCurrentLimit, 0, 250, false, false, false, false},
-                      BindCase{2, 0x0200, L::kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
-                      BindCase{3, 0x0280, L::kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
-                      BindCase{2, 0x0000, L::kOffCurrentLimit, 1, 10000, true, true, true, false},
-                      BindCase{2, 0x4000, L::kOffCurrentLimit, 1, 10000, true, true, true, true},
-                      BindCase{0, 0x0000, L::kOffCurrentLimit, 1, 10000, true, false, false, false},
-                      BindCase{1, 0x0080, L::kOffCurrentLimit, 0, 1000, true, false, false, false},
-                      BindCase{6, 0x4200, L::kOffCurrentLimit, 1, 10000, true, false, false, false}));
+    ::testing::Values(BindCase{5, 0x0000, kOffPrfCurrentLimit, 0, 250, false, false, false, false},
+                      BindCase{2, 0x0200, kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
+                      BindCase{3, 0x0280, kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
+                      BindCase{2, 0x0000, kOffCurrentLimit, 1, 10000, true, true, true, false},
+                      BindCase{2, 0x4000, kOffCurrentLimit, 1, 10000, true, true, true, true},
+                      BindCase{0, 0x0000, kOffCurrentLimit, 1, 10000, true, false, false, false},
+                      BindCase{1, 0x0080, kOffCurrentLimit, 0, 1000, true, false, false, false},
+                      BindCase{6, 0x4200, kOffCurrentLimit, 1, 10000, true, false, false, false}));
 
 TEST_F(LimitsTest, TheCanCurrentChoiceRebindsTheEditorAndHidesThePrecision) {
   SetControlSource(2);
   Create();
   UiTest::SelectComboItem(Page()->ComboBox_CanLimitCorSet, 1);  // 6073h
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0x0200);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0x0200);
   EXPECT_EQ(static_cast<void*>(Page()->MemoCurrentLimit->Field),
-            static_cast<void*>(_VC2.DriveImage[0] + L::kOffCiaMaxCurrent));
+            static_cast<void*>(_VC2.DriveImage[0] + kOffCiaMaxCurrent));
   EXPECT_FALSE(Page()->Panel_limit_cor_precision->Visible());
   EXPECT_NE(Page()->FlowPanel_limite_corrente->Caption().find(L"Max current"), UnicodeString::npos);
   UiTest::SelectComboItem(Page()->ComboBox_CanLimitVelSet, 1);  // 607Fh
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0x4200);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0x4200);
   EXPECT_TRUE(Page()->FlowPanel_MaxSpeed->Visible());
   EXPECT_FALSE(Page()->FlowPanel_limite_vel->Visible());
   const auto w = Writes();
   ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{L::kOffSettingFlags2});
+  EXPECT_EQ(w[0].place, uint32_t{kOffSettingFlags2});
   EXPECT_EQ(w[1].value, 0x4200u);
 }
 
@@ -177,7 +190,7 @@ TEST_F(LimitsTest, TheCanChoicesDoNothingOutsideCanopenAndEthercat) {
   Create();
   Page()->ComboBox_CanLimitCorSet->ItemIndex = 1;
   Page()->ComboBox_CanLimitCorSetChange(nullptr);
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0);
   EXPECT_TRUE(Writes().empty());
 }
 
@@ -203,24 +216,24 @@ TEST_F(LimitsTest, TheMaxSpeedEditorExistsOnlyForInstancesMadeUnderCanopenOrEthe
 
 TEST_F(LimitsTest, SetAndMaxShowAmperes) {
   SetModel(2);
-  SetImg(0, L::kOffCurrentLimit, 1500);      // 150.0 %
-  SetImg(0, L::kOffMaxCurrentLimit, 1000);   // 100.0 %
-  _VC2.DriveImage[0][L::kOffDriveSize] = 4;  // P = 2828: 28.28 A amplitude
+  SetImg(0, kOffCurrentLimit, 1500);      // 150.0 %
+  SetImg(0, kOffMaxCurrentLimit, 1000);   // 100.0 %
+  _VC2.DriveImage[0][kOffDriveSize] = 4;  // P = 2828: 28.28 A amplitude
   Create();
   EXPECT_EQ(Page()->Label_cor_set->Caption(), L"15.00A");
   EXPECT_EQ(Page()->Label_cor_max->Caption(), L"20.00A");
   EXPECT_EQ(Page()->Panel_cor_set->Caption(), L"Set");
   EXPECT_EQ(Page()->Panel_cor_max->Caption(), L"Max");
   // The check timer follows the image.
-  SetImg(0, L::kOffCurrentLimit, 2000);
+  SetImg(0, kOffCurrentLimit, 2000);
   Page()->Timer_chkTimer(nullptr);
   EXPECT_EQ(Page()->Label_cor_set->Caption(), L"20.00A");
 }
 
 TEST_F(LimitsTest, CurrentLimitAmperesFollowTheBinding) {
-  SetImg(0, L::kOffPrfCurrentLimit, 200);
-  SetImg(0, L::kOffCiaMaxCurrent, 1500);
-  SetImg(0, L::kOffCurrentLimit, 150);
+  SetImg(0, kOffPrfCurrentLimit, 200);
+  SetImg(0, kOffCiaMaxCurrent, 1500);
+  SetImg(0, kOffCurrentLimit, 150);
   SetControlSource(5);
   EXPECT_FLOAT_EQ(Vc2CurrentLimitAmps(0), 20.0f);   // 200 % of 10 A
   SetControlSource(2);
@@ -234,7 +247,7 @@ TEST_F(LimitsTest, CurrentLimitAmperesFollowTheBinding) {
 
 TEST_F(LimitsTest, ADriveSizeOutsideTheTableShowsNoMaximum) {
   SetModel(0);
-  _VC2.DriveImage[0][L::kOffDriveSize] = 6;  // model 0 has rows 0..5
+  _VC2.DriveImage[0][kOffDriveSize] = 6;  // model 0 has rows 0..5
   Create();
   EXPECT_EQ(Page()->Label_cor_max->Caption(), L"-----");
   double amps = 0;
@@ -268,26 +281,26 @@ TEST_F(LimitsTest, TheListPolledFollowsTheLiveControlSource) {
 
 TEST_F(LimitsTest, TheDrivesBitsAndLimitsShowAtTheNextTick) {
   SetControlSource(2);
-  SetImg(0, L::kOffCurrentLimit, 1505);
+  SetImg(0, kOffCurrentLimit, 1505);
   Create();
   // Another master changed the drive: 6073h chosen for the speed, whole
   // percent with the limit already converted, a new speed limit.
-  link->SetReadBackU16(L::kOffSettingFlags2, 0x4080);
-  link->SetReadBackU16(L::kOffCurrentLimit, 150);
-  link->SetReadBackU16(L::kOffSpeedLimit, 2500);
+  link->SetReadBackU16(kOffSettingFlags2, 0x4080);
+  link->SetReadBackU16(kOffCurrentLimit, 150);
+  link->SetReadBackU16(kOffSpeedLimit, 2500);
   Tick(unit);
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0x4080);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0x4080);
   EXPECT_EQ(Page()->ComboBox_CanLimitVelSet->ItemIndex(), 1);
   EXPECT_EQ(Page()->ComboBox_limit_cor_precision->ItemIndex(), 1);
   EXPECT_TRUE(Page()->FlowPanel_MaxSpeed->Visible());
-  EXPECT_EQ(Img(0, L::kOffCurrentLimit), 150);
+  EXPECT_EQ(Img(0, kOffCurrentLimit), 150);
   EXPECT_EQ(Page()->MemoCurrentLimit->Memo->Text(), L"150");
-  EXPECT_EQ(Img(0, L::kOffSpeedLimit), 2500);
+  EXPECT_EQ(Img(0, kOffSpeedLimit), 2500);
   EXPECT_EQ(Page()->MemoSpeedLimit->Memo->Text(), L"2500");
   // The page's own conversion of the old limit went to the drive.
   const auto w = Writes();
   ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{L::kOffCurrentLimit});
+  EXPECT_EQ(w[0].place, uint32_t{kOffCurrentLimit});
   EXPECT_EQ(w[0].value, 150u);
   EXPECT_EQ(Page()->Panel_flg_CanLimitVelSet->Caption(), L"4080h");
 }
@@ -295,9 +308,9 @@ TEST_F(LimitsTest, TheDrivesBitsAndLimitsShowAtTheNextTick) {
 TEST_F(LimitsTest, ABitThePageDoesNotShowIsNotTakenFromTheDrive) {
   SetControlSource(2);
   Create();
-  link->SetReadBackU16(L::kOffSettingFlags2, 0x0001);
+  link->SetReadBackU16(kOffSettingFlags2, 0x0001);
   Tick(unit);
-  EXPECT_EQ(Img(0, L::kOffSettingFlags2), 0);
+  EXPECT_EQ(Img(0, kOffSettingFlags2), 0);
 }
 
 TEST_F(LimitsTest, TextsInItalian) {
