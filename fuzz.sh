@@ -44,14 +44,15 @@ fi
 mkdir -p build-fuzz/logs
 run_one() {
   local name=$1 seconds=$2
-  local corpus=build-fuzz/corpus/$name crashes=fuzz/crashes/$name
+  # Absolute paths: some readers change the current folder.
+  local corpus=$PWD/build-fuzz/corpus/$name crashes=$PWD/fuzz/crashes/$name
   mkdir -p "$corpus" "$crashes" "fuzz/seeds/$name"
   # The marker tells which crash files this run left.
   touch "build-fuzz/logs/$name.start"
   set +e
   ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "fuzz/seeds/$name" \
+    -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "$PWD/fuzz/seeds/$name" \
     > "build-fuzz/logs/$name.log" 2>&1
   echo $? > "build-fuzz/logs/$name.rc"
   set -e
@@ -66,11 +67,11 @@ rc=0
 printf '%-22s %12s %10s %10s %8s  %s\n' target execs cov-start cov-end corpus result
 for name in "${names[@]}"; do
   log=build-fuzz/logs/$name.log
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-  start=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | awk '{print $3}')
-  end=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
-  corpus=$(ls "build-fuzz/corpus/$name" | wc -l)
-  code=$(cat "build-fuzz/logs/$name.rc")
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
+  start=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | awk '{print $3}' || true)
+  end=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}' || true)
+  corpus=$(ls "build-fuzz/corpus/$name" 2>/dev/null | wc -l || true)
+  code=$(cat "build-fuzz/logs/$name.rc" 2>/dev/null || echo "?")
   new=$(find "fuzz/crashes/$name" -type f -newer "build-fuzz/logs/$name.start" 2>/dev/null)
   result=ok
   if [ "$code" != 0 ] || [ -n "$new" ]; then
