@@ -32,6 +32,14 @@ namespace {
 TUdpSocket g_pc, g_drive, g_other, g_stranger, g_sink;
 const uint8_t kDriveMac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
 
+// The list's order: the MAC read as a number with its last byte most
+// significant.
+uint64_t MacKey(const DriveListEntry& d) {
+  uint64_t k = 0;
+  for (int b = 5; b >= 0; --b) k = (k << 8) | d.Mac[b];
+  return k;
+}
+
 uint32_t Stranger() { return IpMake(127, 0, 0, 3); }
 
 void Drain(TUdpSocket& s) {
@@ -157,7 +165,7 @@ void DiscoveryMode(FuzzInput& in) {
     const auto* a = reinterpret_cast<const uint8_t*>(&found[i].Address);
     k.insert(k.end(), a, a + 4);
     FUZZ_CHECK(keys.count(k) == 1);
-    if (i) FUZZ_CHECK(std::memcmp(found[i - 1].Mac, found[i].Mac, 6) <= 0);
+    if (i) FUZZ_CHECK(MacKey(found[i - 1]) <= MacKey(found[i]));
   }
 }
 

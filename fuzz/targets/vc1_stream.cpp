@@ -12,7 +12,7 @@
 //
 // Checks after every arrival: receive count inside its buffer, queue
 // count and links, terminal and capture ring positions, packed stream
-// cursor, image-read window, result ring, transfer offsets, read list
+// cursor, image-read window, result ring position, transfer offsets, read list
 // bookkeeping, identity texts terminated.
 #include <cstring>
 #include <memory>
@@ -59,7 +59,7 @@ void Check(const Scene& s) {
   FUZZ_CHECK(l.PackedCursorByte <= sizeof l.PackedStream && l.PackedCursorBit < 8);
   if (l.ImageReadActive.load())
     FUZZ_CHECK(l.ImageReadOffset.load() + l.ImageReadLength.load() <= kVc1ImageSize16);
-  FUZZ_CHECK(l.Results.RingIndex <= sizeof l.Results.Ring && l.Results.RingEnd <= sizeof l.Results.Ring);
+  FUZZ_CHECK(l.Results.RingIndex < sizeof l.Results.Ring);
   if (l.Transfer.Data) {
     FUZZ_CHECK(l.Transfer.Data == s.transferData.data());
     FUZZ_CHECK(l.Transfer.CurrentOffset.load() <= l.Transfer.DataSize);
