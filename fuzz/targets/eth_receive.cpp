@@ -90,6 +90,7 @@ void DataMode(comxfuzz::Scene& s, FuzzInput& in) {
   TUdpSocket* senders[4] = {&g_drive, &g_drive, &g_other, &g_stranger};
   uint32_t strangers = 0, others = 0;
   uint8_t highest = 0;
+  int unread = 0;
   while (in.Left() >= 3) {
     const uint8_t control = in.Byte();
     const uint16_t length = static_cast<uint16_t>(in.Le16() % 2100);
@@ -101,7 +102,12 @@ void DataMode(comxfuzz::Scene& s, FuzzInput& in) {
     if (who == 3) ++strangers;
     if (who == 2) ++others;
     FUZZ_CHECK(senders[who]->SendTo(IpLoopback(), g_pc.LocalPort(), gram.data(), gram.size()));
-    if (control & 4) ReceiveAll(highest);
+    // Read at least every 32 datagrams, so that none is lost to a full
+    // socket buffer (the counts below rely on every one arriving).
+    if ((control & 4) || ++unread >= 32) {
+      ReceiveAll(highest);
+      unread = 0;
+    }
     comxfuzz::CheckRecords(s);
   }
   ReceiveAll(highest);
