@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Seeds of the drive_text target: byte 0 the mode (0 VC2 message, 1 VC1
-message, 2 well-formed conversions), byte 1 the output size, then the
-message (or the description of the conversions)."""
+message, 2 well-formed conversions, 3 the same as a VC1 message), byte 1
+the output size, then the message (or the description of the
+conversions)."""
 import os
 import struct
 import sys
@@ -58,6 +59,10 @@ SEEDS = {
     "wellformed_star": bytes([2, 20, 0x40, 3, 0x40]) + struct.pack("<H", 250) + bytes([0x02]) + struct.pack("<H", 10)
     + struct.pack("<i", 99),
 }
+
+
+SEEDS["vc1_wellformed_mix"] = bytes([3]) + SEEDS["wellformed_mix"][1:]
+SEEDS["vc1_wellformed_star"] = bytes([3]) + SEEDS["wellformed_star"][1:]
 
 
 def main():

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Seeds of the eth_receive target: byte 0 the mode (0 data datagrams,
-1 claim reply, 2 discovery replies); see fuzz/targets/eth_receive.cpp."""
+"""Seeds of the eth_receive target: the scene byte, then data datagrams as
+the drive (or a stranger) sends them; see fuzz/support/EthFuzz.h."""
 import os
 import struct
 import sys
@@ -10,8 +10,6 @@ from _comx import *  # noqa: E402,F403
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "eth_receive")
-MAC = bytes([2, 0, 0, 0, 0, 1])
-LOOPBACK = bytes([127, 0, 0, 1])
 
 
 def gram(seq, order, *messages, disconnect=False):
@@ -32,26 +30,15 @@ def seeds():
     e = dict(eth=True)
     st = reply(CMD_POLL, status(), **e)
     s = {}
-    s["data_status"] = bytes([0, 0]) + send(gram(2, 0, st, END))
-    s["data_two_orders"] = bytes([0, 2]) + send(gram(3, 1, reply(CMD_TERMINAL, text("x=%d\n", 5), **e), END)) \
+    s["data_status"] = bytes([0]) + send(gram(2, 0, st, END))
+    s["data_two_orders"] = bytes([2]) + send(gram(3, 1, reply(CMD_TERMINAL, text("x=%d\n", 5), **e), END)) \
         + send(gram(3, 0, st)) + send(gram(4, 0, st, END), now=True)
-    s["data_wrap"] = bytes([0, 1]) + send(gram(15, 0, st)) + send(gram(0, 0, st))
-    s["data_foreign"] = bytes([0, 0]) + send(gram(1, 0, st), 3) + send(gram(1, 0, st), 2) + send(gram(1, 0, st), 0)
-    s["data_capture"] = bytes([0, 4]) + send(gram(5, 0, reply(CMD_SCOPE_DATA, scope_data(0, 4, eth=True), **e), END)) \
+    s["data_wrap"] = bytes([1]) + send(gram(15, 0, st)) + send(gram(0, 0, st))
+    s["data_foreign"] = bytes([0]) + send(gram(1, 0, st), 3) + send(gram(1, 0, st), 2) + send(gram(1, 0, st), 0)
+    s["data_capture"] = bytes([4]) + send(gram(5, 0, reply(CMD_SCOPE_DATA, scope_data(0, 4, eth=True), **e), END)) \
         + send(gram(6, 0, reply(CMD_SCOPE_DATA, scope_data(8, 2, eth=True), **e)))
-    s["data_bad_length"] = bytes([0, 0]) + send(struct.pack("<HB", 1, 0) + st) + send(struct.pack("<HB", 1600, 0) + st)
-    s["data_cut"] = bytes([0, 0]) + send(gram(2, 0, st, END)[:30])
-    s["claim_ok"] = bytes([1, 0]) + b"\x29\x08" + MAC + b"\x00" + LOOPBACK
-    s["claim_busy"] = bytes([1, 0]) + b"\x29\x08" + MAC + b"\x01" + LOOPBACK
-    s["claim_set_ip"] = bytes([1, 1]) + b"\x29\x08" + MAC + b"\x04" + LOOPBACK
-    s["claim_other_mac"] = bytes([1, 0]) + b"\x29\x08" + bytes(6) + b"\x00" + LOOPBACK
-
-    def disc(mac, addr, name):
-        r = b"\x06\x00" + bytes([0x55, 0xAA, 0x77, 0x99]) + mac + bytes(addr) + name
-        return struct.pack("<H", len(r)) + r
-
-    s["discovery"] = bytes([2]) + disc(bytes([2, 0, 0, 0, 0, 9]), (127, 0, 0, 9), b"DRIVE-NINE\0\0") \
-        + disc(MAC, (127, 0, 0, 1), b"ONE") + disc(bytes(6), (0, 0, 0, 0), b"")
+    s["data_bad_length"] = bytes([0]) + send(struct.pack("<HB", 1, 0) + st) + send(struct.pack("<HB", 1600, 0) + st)
+    s["data_cut"] = bytes([0]) + send(gram(2, 0, st, END)[:30])
     return s
 
 

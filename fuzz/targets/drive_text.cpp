@@ -4,7 +4,8 @@
 //   1  the rest is a VC1 message for Vc1FormatDriveText;
 //   2  the rest describes well-formed conversions: the message is built
 //      from it and the output must equal the C library's for the same
-//      format and values.
+//      format and values;
+//   3  the same as a VC1 message for Vc1FormatDriveText.
 // Byte 1 is the output size (1..256, or 300 as the terminal uses).
 // Every mode checks: the count is below the size, the text ends there,
 // holds no zero byte before it, and nothing past the size was written.
@@ -35,8 +36,12 @@ std::string CFormat(const char* fmt, ...) {
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
+// VC2 messages carry their arguments least significant byte first, VC1
+// messages most significant byte first.
+bool g_bigEndian = false;
+
 void PutLe(std::vector<uint8_t>& a, uint64_t v, int n) {
-  for (int i = 0; i < n; ++i) a.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < n; ++i) a.push_back(static_cast<uint8_t>(v >> (8 * (g_bigEndian ? n - 1 - i : i))));
 }
 
 uint64_t Raw(FuzzInput& in, int n) {
@@ -46,8 +51,11 @@ uint64_t Raw(FuzzInput& in, int n) {
 }
 
 // Builds a message of well-formed conversions from the input and the text
-// the C library makes of the same format and values.
-void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& expected) {
+// the C library makes of the same format and values. A VC1 message has no
+// '*' arguments, 4-byte integers whatever the length modifier and 8-byte
+// doubles for every float conversion.
+void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& expected, bool vc1) {
+  g_bigEndian = vc1;
   std::string fmt;
   std::vector<uint8_t> args;
   while (in.Left() && fmt.size() < 2000) {
@@ -80,7 +88,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
     // Width: none, digits or '*' (within the formatter's cap of 256).
     int starWidth = 0;
     bool hasStarWidth = false;
-    switch ((flags >> 5) & 3) {
+    switch (vc1 && ((flags >> 5) & 3) == 2 ? 0 : (flags >> 5) & 3) {
       case 1:
         spec += std::to_string(1 + in.Byte() % 256);
         break;
@@ -97,7 +105,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
     bool hasStarPrecision = false;
     const uint8_t more = in.Byte();
     if (conv != 'c') {
-      switch (more & 3) {
+      switch (vc1 && (more & 3) == 2 ? 0 : more & 3) {
         case 1:
           spec += "." + std::to_string(in.Byte() % 257);
           break;
@@ -142,15 +150,16 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
       piece = fmt1(s.c_str());
     } else if (isInt) {
       const bool isSigned = conv == 'd' || conv == 'i';
-      if (mod == 0) {
+      if (mod == 0 || (vc1 && mod == 2)) {
         const uint32_t v = static_cast<uint32_t>(Raw(in, 4));
         PutLe(args, v, 4);
+        if (mod == 2) spec += 'l';
         spec += conv;
         cspec += conv;
         piece = isSigned ? fmt1(static_cast<int>(static_cast<int32_t>(v))) : fmt1(static_cast<unsigned>(v));
       } else if (mod == 1) {
-        const uint64_t v = Raw(in, 8);
-        PutLe(args, v, 8);
+        const uint64_t v = Raw(in, vc1 ? 4 : 8);
+        PutLe(args, v, vc1 ? 4 : 8);
         spec += std::string("h") + conv;
         cspec += std::string("h") + conv;
         piece = isSigned ? fmt1(static_cast<int>(static_cast<int16_t>(v)))
@@ -164,7 +173,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
       }
     } else {
       double d;
-      if (mod == 0) {
+      if (mod == 0 && !vc1) {
         const uint32_t raw = static_cast<uint32_t>(Raw(in, 4));
         PutLe(args, raw, 4);
         float f;
@@ -177,7 +186,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
       }
       spec += (mod == 0 ? "" : (mod == 1 ? "l" : "L"));
       spec += conv;
-      if (mod == 2) {
+      if (mod == 2 && !vc1) {
         cspec += std::string("L") + conv;
         piece = fmt1(static_cast<long double>(d));
       } else {
@@ -198,7 +207,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  const uint8_t mode = data[0] % 3;
+  const uint8_t mode = data[0] % 4;
   const std::size_t outSize = data[1] == 0 ? 300 : data[1];
   std::vector<uint8_t> out(outSize + kGuard, kGuardByte);
   std::size_t n = 0;
@@ -214,8 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     FuzzInput in(data + 2, size - 2);
     std::vector<uint8_t> msg;
-    BuildWellFormed(in, msg, expected);
-    n = DecodeDrivePrintf(reinterpret_cast<char*>(out.data()), outSize, msg.data(), msg.size());
+    const bool vc1 = mode == 3;
+    BuildWellFormed(in, msg, expected, vc1);
+    n = vc1 ? Vc1FormatDriveText(reinterpret_cast<char*>(out.data()), outSize, msg.data(), msg.size())
+            : DecodeDrivePrintf(reinterpret_cast<char*>(out.data()), outSize, msg.data(), msg.size());
     compare = true;
   }
   FUZZ_CHECK(n < outSize);
