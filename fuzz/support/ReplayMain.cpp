@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
-    const fs::path p = argv[i];
+    // Absolute: a reader may change the current folder (the settings do).
     std::error_code ec;
+    const fs::path p = fs::absolute(argv[i], ec);
     if (fs::is_directory(p, ec)) {
       std::vector<fs::path> in;
       for (const auto& e : fs::directory_iterator(p, ec))
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   }
   for (const auto& f : files) {
     std::ifstream in(f, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "replay: cannot read %s\n", f.c_str());
+      return 1;
+    }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::fprintf(stderr, "replay: %s (%zu bytes)\n", f.c_str(), bytes.size());
     // A copy of exactly the input's size, as libFuzzer hands it over, so
