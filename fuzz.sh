@@ -30,9 +30,9 @@ fi
 
 cores=$(nproc)
 jobs=${FVS_FUZZ_JOBS:-$(( cores / 2 > 0 ? cores / 2 : 1 ))}
+# The test libraries stay configured: a target may link the simulated drive.
 if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DFVS_FUZZ=ON -DFVS_BUILD_TESTS=OFF > /dev/null
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFVS_FUZZ=ON > /dev/null
 fi
 cmake --build build-fuzz --parallel "$jobs" --target fuzz_all
 
@@ -62,9 +62,10 @@ export -f run_one
 echo "fuzz: ${#names[@]} targets, ${seconds} s each, $jobs at once (logs in build-fuzz/logs/)"
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c "run_one {} $seconds"
 
-# Summary: executions, coverage at start and end (edges), corpus size.
+# Summary: executions, coverage (edges) at start, at the end and gained,
+# corpus size.
 rc=0
-printf '%-22s %12s %10s %10s %8s  %s\n' target execs cov-start cov-end corpus result
+printf '%-22s %12s %10s %10s %6s %8s  %s\n' target execs cov-start cov-end new corpus result
 for name in "${names[@]}"; do
   log=build-fuzz/logs/$name.log
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1 || true)
@@ -78,7 +79,9 @@ for name in "${names[@]}"; do
     result="FAILED (exit $code) ${new:-see $log}"
     rc=1
   fi
-  printf '%-22s %12s %10s %10s %8s  %s\n' "$name" "${execs:-?}" "${start:-?}" "${end:-?}" "$corpus" "$result"
+  gained="?"
+  [ -n "$start" ] && [ -n "$end" ] && gained=$(( end - start ))
+  printf '%-22s %12s %10s %10s %6s %8s  %s\n' "$name" "${execs:-?}" "${start:-?}" "${end:-?}" "$gained" "$corpus" "$result"
 done
 if [ $rc -ne 0 ]; then
   echo "fuzz: failures; the inputs are kept under fuzz/crashes/ (replayed by ./test.sh)"
