@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test through CTest, then
-# runs the link tests (drive replies parsed from the wire) once more under
-# AddressSanitizer. FVS_SKIP_ASAN=1 skips that second pass.
+# runs the link tests (drive replies parsed from the wire) and the replays
+# of the fuzz inputs once more under AddressSanitizer. FVS_SKIP_ASAN=1
+# skips that second pass.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -28,7 +29,7 @@ if [ "${FVS_SKIP_ASAN:-0}" != "1" ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON > /dev/null
   fi
   cmake --build build-asan --parallel "${FVS_JOBS:-$(nproc)}" \
-    --target test_links_msg test_links_eth test_links_usb test_links_vc1 test_scope
+    --target test_links_msg test_links_eth test_links_usb test_links_vc1 test_scope fuzz_replay_all
   run_ctest build-asan -L asan || rc=$?
 fi
 exit $rc

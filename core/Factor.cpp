@@ -365,7 +365,8 @@ bool CheckFactorFile(const UnicodeString& path, uint8_t* buffer, uint32_t maxSiz
   if (n < 0 || n > static_cast<int64_t>(maxSize)) return false;
   std::vector<uint8_t> data;
   if (!ReadWholeFile(path, data) || data.size() > maxSize) return false;
-  std::memcpy(buffer, data.data(), data.size());
+  // An empty file has no bytes to copy (and no data pointer to copy from).
+  if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
   if (size) *size = static_cast<uint32_t>(data.size());
   return XorBytes(buffer, data.size()) == 0;
 }

@@ -369,4 +369,20 @@ TEST_F(FactorFileTest, CheckFactorFileAcceptsUpToTheMaximum) {
   EXPECT_FALSE(CheckFactorFile(Path(L"small.bin"), buf, 2, &size));
 }
 
+TEST_F(FactorFileTest, EmptyFileReadsAsNoBytes) {
+  // Nothing is copied from an empty file: the buffer is only cleared.
+  uint8_t buf[108];
+  std::memset(buf, 0xEE, sizeof buf);
+  uint32_t size = 99;
+  WriteFile(Path(L"empty.ftl"), {});
+  EXPECT_TRUE(CheckFactorFile(Path(L"empty.ftl"), buf, 108, &size));
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[107], 0);
+  FactorAppRecord r{};
+  r.GearMotor = 5;
+  EXPECT_FALSE(LoadFactorFile(Path(L"empty.ftl"), r));
+  EXPECT_EQ(r.GearMotor, 5);
+}
+
 }  // namespace

@@ -1,0 +1,69 @@
+// Factor files (.ftl): LoadFactorFile and CheckFactorFile on a file of the
+// input's bytes. Input byte 0: bit 0 makes the XOR of the file 0 (the
+// check the reader makes), bits 1..7 pick CheckFactorFile's buffer size.
+// The rest is the file.
+//
+// After every load: a refused file leaves the record as it was; an
+// accepted one is exactly 108 bytes with a zero XOR and its record is the
+// file's bytes from 28 on. CheckFactorFile never writes past its buffer,
+// clears it first and reports the size it read.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/Factor.h"
+#include "core/Globvar.h"
+#include "core/UiHooks.h"
+#include "fuzz/support/FuzzSupport.h"
+
+namespace {
+int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
+constexpr std::size_t kFileSize = 108;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzHome();
+  GlobvarInit();
+  g_MessageBoxHook = NoBox;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  std::vector<uint8_t> file(data + 1, data + size);
+  uint8_t x = 0;
+  for (uint8_t b : file) x ^= b;
+  if ((data[0] & 1) && !file.empty()) file.back() ^= x;
+  x = 0;
+  for (uint8_t b : file) x ^= b;
+  const std::string path = FuzzWriteFile("fuzz.ftl", file.data(), file.size());
+  const UnicodeString wpath = Utf8ToWide(path);
+
+  FactorAppRecord r;
+  std::memset(&r, 0xC3, sizeof(r));
+  const FactorAppRecord before = r;
+  const bool ok = LoadFactorFile(wpath, r);
+  FUZZ_CHECK(ok == (file.size() == kFileSize && x == 0));
+  if (ok) {
+    FUZZ_CHECK(std::memcmp(&r, file.data() + 28, sizeof(r)) == 0);
+    FactorAppValidate(r);
+    for (unsigned q = 0; q < 3; ++q) FUZZ_CHECK(FactorUnitText(r, q) != nullptr);
+  } else {
+    FUZZ_CHECK(std::memcmp(&r, &before, sizeof(r)) == 0);
+  }
+
+  const uint32_t maxSize = static_cast<uint32_t>(data[0] >> 1) * 2;  // 0..254
+  std::vector<uint8_t> buffer(maxSize + 8, 0xEE);
+  uint32_t got = 12345;
+  const bool checked = CheckFactorFile(wpath, buffer.data(), maxSize, &got);
+  for (std::size_t i = maxSize; i < buffer.size(); ++i) FUZZ_CHECK(buffer[i] == 0xEE);
+  if (file.size() <= maxSize) {
+    FUZZ_CHECK(got == file.size());
+    FUZZ_CHECK(checked == (x == 0));
+    FUZZ_CHECK(file.empty() || std::memcmp(buffer.data(), file.data(), file.size()) == 0);
+    for (std::size_t i = file.size(); i < maxSize; ++i) FUZZ_CHECK(buffer[i] == 0);
+  } else {
+    FUZZ_CHECK(!checked && got == 0);
+  }
+  return 0;
+}
