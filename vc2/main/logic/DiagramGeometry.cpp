@@ -96,7 +96,13 @@ ElbowArrowShape ElbowArrowOutline(uint16_t width, int16_t x[3], int16_t y[3]) {
   // poly: tail A, corner A, base A (h), base A (H), tip, base B (H), base B (h), corner B, tail B.
   ElbowArrowShape s;
   s.First = {TPoint(xs[0], ys[0]), poly[0], poly[1], poly[2], poly[3], poly[4]};
-  s.Second = {poly[0], poly[8], poly[7], poly[6], poly[5], TPoint(xs[2] + last.dx, ys[2] + last.dy)};
+  // The second side's head line runs on one pixel past the tip, so the
+  // tip itself is drawn (a line leaves out its end point) and the outline
+  // is closed for the fill.
+  const TPoint tip(xs[2], ys[2]), from = poly[5];
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  s.Second = {poly[0], poly[8], poly[7], poly[6], poly[5],
+              TPoint(tip.x + sign(tip.x - from.x), tip.y + sign(tip.y - from.y))};
   s.Seed = TPoint(xs[0] + first.dx, ys[0] + first.dy);
   return s;
 }

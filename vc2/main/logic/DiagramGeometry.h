@@ -27,7 +27,7 @@ std::vector<TPoint> DoubleBendArrowPolygon(uint16_t width, const int16_t x[4], c
 // The one-bend arrow is drawn as two lines and filled from Seed.
 struct ElbowArrowShape {
   std::vector<TPoint> First;   // tail centre, one side, through its corner, head, tip
-  std::vector<TPoint> Second;  // across the tail, other side, head, one pixel past the tip
+  std::vector<TPoint> Second;  // across the tail, other side, head, on one pixel past the tip
   TPoint Seed;                 // one pixel from the tail's centre along the first segment
 };
 // Moves the end one pixel back toward the bend and, when the first segment

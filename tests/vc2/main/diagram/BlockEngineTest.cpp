@@ -153,7 +153,7 @@ TEST(DiagramArrowDrawing, ElbowArrowIsTwoLinesAndABorderFillFromInside) {
   EXPECT_EQ(c.Ops[2].kind, CanvasOp::FloodFill);
   EXPECT_EQ(c.Ops[2].args, (std::vector<int>{100, 101, static_cast<int>(clBlack), fsBorder}));
   EXPECT_EQ(c.Ops[2].brushColor, kDiagFeedbackOrange);
-  EXPECT_EQ(c.Ops[1].points.back(), TPoint(200, 200));  // closes on the tip
+  EXPECT_EQ(c.Ops[1].points.back(), TPoint(200, 199));  // on past the tip (199,200) along the head's side
   EXPECT_EQ(x[2], 199);                                 // written back
 }
 

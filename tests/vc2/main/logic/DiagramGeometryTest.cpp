@@ -90,7 +90,9 @@ TEST(DiagramArrows, ElbowArrowClosesOnItsTipAndFillsFromInside) {
   ASSERT_EQ(s.Second.size(), 6u);
   EXPECT_EQ(s.First.front(), TPoint(11, 20));
   EXPECT_EQ(s.First.back(), TPoint(60, 79));
-  EXPECT_EQ(s.Second.back(), TPoint(60, 80));  // one pixel past the tip
+  // The head's second line goes on one pixel past the tip: (50,69) -> (60,79) -> (61,80).
+  EXPECT_EQ(s.Second[4], TPoint(50, 69));
+  EXPECT_EQ(s.Second.back(), TPoint(61, 80));
   EXPECT_EQ(s.Second.front(), s.First[1]);     // across the tail from the first corner
   EXPECT_EQ(s.Seed, TPoint(12, 20));
   // The two sides run h = 5 from the centre line on either side.
