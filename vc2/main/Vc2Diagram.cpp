@@ -238,10 +238,13 @@ void ValueBox(TCanvas* c, int left, int top, int right, int bottom, TColor pen, 
   c->Pen->Color = pen;
   c->Brush->Color = clWhite;
   c->RoundRect(left, top, right, bottom, 5, 5);
+  // Label and value share the box's line; each gets its own part, as the
+  // text is drawn on an opaque background.
+  const int split = right - 2 - c->TextWidth(value);
   c->Font->Color = clBlack;
-  DrawTextInRect(c, TRect(left + 2, top + 2, right - 2, bottom - 2), TEXT_ALIGN_LEFT, label);
+  DrawTextInRect(c, TRect(left + 2, top + 2, split, bottom - 2), TEXT_ALIGN_LEFT, label);
   c->Font->Color = clBlue;
-  DrawTextInRect(c, TRect(left + 2, top + 2, right - 2, bottom - 2), TEXT_ALIGN_RIGHT, value);
+  DrawTextInRect(c, TRect(split, top + 2, right - 2, bottom - 2), TEXT_ALIGN_RIGHT, value);
 }
 
 void DrawGainBlock(TCanvas* c, DiagramBlock* b, uint8_t view, const TRect& r) {
