@@ -110,6 +110,14 @@ struct Vc2FrameServices {
   void (*CloseServiceForms)() = nullptr;
   // Status bars of the other VC2 windows.
   void (*RepaintOtherStatusBars)() = nullptr;
+  // Block window of the block diagrams: shows page (already stored in
+  // Vc2FrameState.BlockDialogPage) for the view, modally; the window
+  // clears BlockDialogPage when it closes. Unset: the diagram says the
+  // function is not available yet.
+  void (*ShowBlockDialog)(const PageNode* page, uint8_t view) = nullptr;
+  // Remote-control toolbar of Modbus control (argument as the frame's
+  // ShowModbusToolbar), after a block diagram changed the speed reference.
+  void (*ShowModbusToolbar)(int mode) = nullptr;
 };
 extern Vc2FrameServices g_Vc2FrameServices;
 
