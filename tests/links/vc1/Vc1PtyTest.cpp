@@ -126,6 +126,7 @@ TEST_F(Vc1Pty, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
   std::atomic<int> unanswered{2};
   sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::REQ_BLOCK && unanswered-- > 0; });
   sim->ClearLog();
+  sim->SetResultBlock(1, Bytes(8, 0));
   Vc1RequestBlock(1);
   uint16_t n = 20;
   Vc1ReadBlock(1000, n);
