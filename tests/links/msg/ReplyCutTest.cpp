@@ -11,6 +11,7 @@
 #include "core/DevDict.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
+#include "links/Debugx.h"
 #include "tests/links/RecordSnapshot.h"
 
 namespace {
@@ -194,6 +195,33 @@ TEST_F(ReplyCutTest, ACutReplyChangesNoRecordAndCountsAsShort) {
     EXPECT_NE(snap_.Changed(), "");
     EXPECT_EQ(ShortCount(c.line), shortBefore);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The counters as the drive terminal shows them, for the active line.
+TEST_F(ReplyCutTest, TheTerminalLineShowsTheActiveLinesCounters) {
+  _VC2.Replies.Short.store(3);
+  _VC2.Replies.Unexpected.store(1);
+  _VC2.Replies.Dropped.store(2);
+  _AFE.Replies.Short.store(9);
+  _VC1.Replies.Dropped.store(4);
+  const uint8_t language = Settings.UiLanguage;
+  Settings.UiLanguage = 1;
+  Settings.DeviceType = 1;
+  EXPECT_EQ(DevReplyCountersText(), L"Refused replies: short 3, unexpected 1, dropped 2");
+  Settings.DeviceType = 3;
+  EXPECT_EQ(DevReplyCountersText(), L"Refused replies: short 9, unexpected 0, dropped 0");
+  Settings.DeviceType = 0;
+  EXPECT_EQ(DevReplyCountersText(), L"Refused replies: short 0, unexpected 0, dropped 4");
+  Settings.UiLanguage = 0;
+  EXPECT_EQ(DevReplyCountersText(), L"Risposte scartate: corte 0, inattese 0, perse 4");
+  Settings.DeviceType = 7;
+  EXPECT_EQ(DevReplyCountersText(), L"");
+  Settings.UiLanguage = language;
+  Settings.DeviceType = 1;
 }
 
 }  // namespace
