@@ -9,6 +9,7 @@
 #include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1.h"
 #include "Vc1TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace vc1test;
 using simvc1::TSimVc1;
@@ -37,14 +38,6 @@ class Vc1Pty : public Vc1Fixture {
     sim.reset();
     SerialClearTestPorts();
     Vc1Fixture::TearDown();
-  }
-  static bool WaitUntil(const std::function<bool()>& pred, uint32_t ms = kLong) {
-    const uint64_t end = MonotonicMs() + ms;
-    while (!pred()) {
-      if (MonotonicMs() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
   }
   static bool ImageRead() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_IMAGE_READ) != 0; }
   void ConnectAndReadImage() {

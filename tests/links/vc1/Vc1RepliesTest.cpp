@@ -6,21 +6,13 @@
 #include "core/DevWatch.h"
 #include "platform/sys/Sync.h"
 #include "Vc1TestSupport.h"
+#include "tests/support/Bytes.h"
 
 using namespace vc1test;
 
 namespace {
 
 class Vc1Replies : public Vc1Fixture {};
-
-void Be16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v >> 8));
-  b.push_back(static_cast<uint8_t>(v));
-}
-void Be32(Bytes& b, uint32_t v) {
-  Be16(b, static_cast<uint16_t>(v >> 16));
-  Be16(b, static_cast<uint16_t>(v));
-}
 
 // ---------------------------------------------------------------- frames
 TEST_F(Vc1Replies, AFrameIsCollectedAcrossArrivalsUnlessTheGapExceeds80ms) {
@@ -80,27 +72,27 @@ TEST_F(Vc1Replies, AFrameThatWouldOverflowTheBufferIsDiscarded) {
 // ---------------------------------------------------------------- status
 Bytes StatusBlock(bool newLayout, uint16_t flags) {
   Bytes b;
-  Be16(b, flags);
+  PutBe16(b, flags);
   b.push_back(0xAB);  // word2, kept as received
   b.push_back(0xCD);
-  Be32(b, 0x00010002);
+  PutBe32(b, 0x00010002);
   if (newLayout) {
-    Be16(b, 11);
-    Be16(b, 12);
-    Be32(b, 0xFFFFFFFE);
+    PutBe16(b, 11);
+    PutBe16(b, 12);
+    PutBe32(b, 0xFFFFFFFE);
   } else {
     b.push_back(0x12);  // last word, as received
     b.push_back(0x34);
-    Be16(b, 11);
-    Be16(b, 12);
-    Be16(b, 0xFFFE);
+    PutBe16(b, 11);
+    PutBe16(b, 12);
+    PutBe16(b, 0xFFFE);
   }
-  for (uint16_t v = 21; v <= 25; ++v) Be16(b, v);
+  for (uint16_t v = 21; v <= 25; ++v) PutBe16(b, v);
   if (newLayout) {
     b.push_back(0x12);
     b.push_back(0x34);
   } else {
-    Be16(b, 0);
+    PutBe16(b, 0);
   }
   return b;
 }
@@ -160,12 +152,12 @@ TEST_F(Vc1Replies, PollReplyRefreshesTheStatusAndItsFlags) {
 // ---------------------------------------------------------------- identity
 Bytes Identity(uint32_t code, uint8_t major, uint8_t minor, uint16_t flags, const std::string& name) {
   Bytes b;
-  Be32(b, 0x11223344);
-  Be32(b, code);
-  Be32(b, 0x55667788);
+  PutBe32(b, 0x11223344);
+  PutBe32(b, code);
+  PutBe32(b, 0x55667788);
   b.push_back(major);
   b.push_back(minor);
-  Be16(b, flags);
+  PutBe16(b, flags);
   Bytes n(36, 0);
   std::memcpy(n.data(), name.data(), std::min<std::size_t>(name.size(), 36));
   b.insert(b.end(), n.begin(), n.end());
