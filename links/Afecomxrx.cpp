@@ -148,9 +148,7 @@ void AfeOnRequestBlock(const uint8_t* reply, uint32_t length) {
           _AFE.Transfer.Progress.store(Le16(data.data() + 2));
           flag = LF1_BLOCK1;
           break;
-        case 2:
-          std::memcpy(a.I2t, data.data(), 2);
-          break;
+        case 2: std::memcpy(a.I2t, data.data(), 2); break;
         case 3:
         case 4: {
           char* dst = code == 3 ? a.CanText1 : a.CanText2;
@@ -158,16 +156,13 @@ void AfeOnRequestBlock(const uint8_t* reply, uint32_t length) {
           std::memcpy(dst, text.data(), text.size());
           break;
         }
-        case 5:
-          std::memcpy(a.CanRecord, data.data(), 8);
-          break;
+        case 5: std::memcpy(a.CanRecord, data.data(), 8); break;
         case 7:
           std::memcpy(a.PhaseCalState, data.data(), 3);
           std::memcpy(a.PhaseCalResult, data.data() + 3, 16);
           flag = LF1_RESULT_BLOCK;
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }

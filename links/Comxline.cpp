@@ -285,9 +285,7 @@ void ComxForgetLostReads(const ComxLine& line) {
   if (objectOutstanding && !DrvIsQueued(CMD_READ_OBJECT)) ComxForgetObjectRead(line);
 }
 
-ReplyCounters& ComxReplies(const ComxLine& line) {
-  return &line.lock == &_AFE.ImageLock ? _AFE.Replies : _VC2.Replies;
-}
+ReplyCounters& ComxReplies(const ComxLine& line) { return &line.lock == &_AFE.ImageLock ? _AFE.Replies : _VC2.Replies; }
 
 void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   LinkRecords& l = DrvLink();
@@ -394,7 +392,8 @@ void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length)
     // outstanding until the next status reply finds its request gone.
     if (!ReadWhole(c, ComxReplies(line).Short)) return;
     for (uint32_t k = 0; k < taken; ++k) {
-      if (values[k].item->readBack) std::memcpy(values[k].item->readBack, values[k].bytes.data(), values[k].bytes.size());
+      if (values[k].item->readBack)
+        std::memcpy(values[k].item->readBack, values[k].bytes.data(), values[k].bytes.size());
     }
   }
   rl = ReadListState{};

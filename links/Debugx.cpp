@@ -183,16 +183,16 @@ int32_t DevReplyLengthAvg() {
 }
 
 namespace {
-const LangText4 kTxtRefusedReplies = {{L"Risposte scartate: corte %u, inattese %u, perse %u",
-                                       L"Refused replies: short %u, unexpected %u, dropped %u",
-                                       L"Réponses refusées : courtes %u, inattendues %u, perdues %u",
-                                       L"被拒绝的回复：过短 %u，意外 %u，丢弃 %u"}};
+const LangText4 kTxtRefusedReplies = {
+    {L"Risposte scartate: corte %u, inattese %u, perse %u", L"Refused replies: short %u, unexpected %u, dropped %u",
+     L"Réponses refusées : courtes %u, inattendues %u, perdues %u", L"被拒绝的回复：过短 %u，意外 %u，丢弃 %u"}};
 }  // namespace
 
 UnicodeString DevReplyCountersText(const ReplyCounters& counters) {
   wchar_t text[160];
-  std::swprintf(text, sizeof text / sizeof text[0], Tx(kTxtRefusedReplies), static_cast<unsigned>(counters.Short.load()),
-                static_cast<unsigned>(counters.Unexpected.load()), static_cast<unsigned>(counters.Dropped.load()));
+  std::swprintf(text, sizeof text / sizeof text[0], Tx(kTxtRefusedReplies),
+                static_cast<unsigned>(counters.Short.load()), static_cast<unsigned>(counters.Unexpected.load()),
+                static_cast<unsigned>(counters.Dropped.load()));
   return text;
 }
 

@@ -336,8 +336,7 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
       l.ProcedureStatus.store(d[1]);
       l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
       break;
-    default:
-      break;
+    default: break;
   }
   return true;
 }

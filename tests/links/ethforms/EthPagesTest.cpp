@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/DevDict.h"
-#include "core/PrcsVx.h"
 #include "core/Globvar.h"
+#include "core/PrcsVx.h"
 #include "core/Settings.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"

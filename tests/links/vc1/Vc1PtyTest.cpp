@@ -5,10 +5,10 @@
 #include <memory>
 #include <thread>
 
+#include "Vc1TestSupport.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1.h"
-#include "Vc1TestSupport.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace vc1test;

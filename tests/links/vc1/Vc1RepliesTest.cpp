@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "Vc1TestSupport.h"
 #include "core/DevWatch.h"
 #include "platform/sys/Sync.h"
-#include "Vc1TestSupport.h"
 #include "tests/support/Bytes.h"
 
 using namespace vc1test;

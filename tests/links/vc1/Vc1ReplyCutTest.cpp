@@ -48,15 +48,16 @@ void ArrangeReadList() {
   _VC1.Link.ReadListPending.store(1);
 }
 
+void ArrangeImageRead() {
+  _VC1.Link.ImageReadOffset.store(0);
+  _VC1.Link.ImageReadLength.store(8);
+  _VC1.Link.ImageReadActive.store(1);
+}
+
 const std::vector<Vc1CutCase>& Cases() {
   static const std::vector<Vc1CutCase> cases = {
       {"status", CMD_POLL, kStatus},
-      {"image chunk", CMD_READ_BLOCK, Seq(8, 1), {},
-       [] {
-         _VC1.Link.ImageReadOffset.store(0);
-         _VC1.Link.ImageReadLength.store(8);
-         _VC1.Link.ImageReadActive.store(1);
-       }},
+      {"image chunk", CMD_READ_BLOCK, Seq(8, 1), {}, ArrangeImageRead},
       {"alarm log", CMD_READ_ALARM_LOG, Seq(17, 1)},
       {"block 0", CMD_REQ_BLOCK, Cat({{0}, {0x00, 0x20}, Seq(26, 0x60)})},
       {"block 1", CMD_REQ_BLOCK, Cat({{1}, kStatus, Seq(8, 1)})},
@@ -67,7 +68,9 @@ const std::vector<Vc1CutCase>& Cases() {
       {"block 7", CMD_REQ_BLOCK, Cat({{7}, kStatus, {1}})},
       {"block 8", CMD_REQ_BLOCK, Cat({{8}, kStatus, Seq(6, 1)})},
       // Count 2: three ring bytes, or two from a drive that sends only those.
-      {"block 9", CMD_REQ_BLOCK, Cat({{9}, kStatus, {1, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 2}, {7, 8, 9}}),
+      {"block 9",
+       CMD_REQ_BLOCK,
+       Cat({{9}, kStatus, {1, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 2}, {7, 8, 9}}),
        {1 + 28 + 12 + 2}},
       {"block 10", CMD_REQ_BLOCK, Cat({{10}, kStatus, Seq(6, 9)})},
       {"identity", CMD_CONNECT, Seq(52, 1)},
@@ -99,7 +102,8 @@ TEST_F(Vc1ReplyCut, ACutFrameIsRefusedChangesNoRecordAndCountsAsShort) {
       if (c.whole.count(n)) continue;
       SCOPED_TRACE("payload cut at " + std::to_string(n));
       c.arrange();
-      const Bytes frame = Frame(c.command, Bytes(c.payload.begin(), c.payload.begin() + static_cast<std::ptrdiff_t>(n)));
+      const Bytes frame =
+          Frame(c.command, Bytes(c.payload.begin(), c.payload.begin() + static_cast<std::ptrdiff_t>(n)));
       const uint32_t shortBefore = _VC1.Replies.Short.load();
       snap_.Take();
       EXPECT_FALSE(h(frame.data(), static_cast<uint16_t>(frame.size())));

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
