@@ -267,8 +267,8 @@ void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
                    "\n%u)Idx: 0x%04X,Sub: %2u;Datax: %s;\ntype: %1u;Sz: %1u;WR: %1u;Map: %1u;DType: %1u;Max: "
                    "%1u;Min: %1u;nome: %1u\n",
                    static_cast<unsigned>(k.row), index, static_cast<unsigned>(k.sub),
-                   any ? "<<<<< Data-Diff >>>>>" : "OK", diff[0], diff[1], diff[2], diff[3], diff[4], diff[5],
-                   diff[6], diff[7]);
+                   any ? "<<<<< Data-Diff >>>>>" : "OK", diff[0], diff[1], diff[2], diff[3], diff[4], diff[5], diff[6],
+                   diff[7]);
       std::fprintf(f,
                    "Clp-Idx: 0x%04X,Sub: %2u;type: %1u;Sz: %2u;WR: %1u;Map: %2u;DType: %2u;Max: 0x%08X;Min: "
                    "0x%08X;nome: %-s\n",

@@ -399,8 +399,7 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       std::memcpy(r.LinResult, data.data(), 48);
       return LF1_RESULT_BLOCK;
     }
-    default:
-      return 0;  // only the status
+    default: return 0;  // only the status
   }
 }
 

@@ -300,9 +300,7 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
         r.Block6[i].C = Be16(d.data() + 8 * i + 6);
       }
       break;
-    case 7:
-      r.Block7 = d[0];
-      break;
+    case 7: r.Block7 = d[0]; break;
     case 8:
       r.Block8Byte = d[0];
       r.Block8Status = d[1];
