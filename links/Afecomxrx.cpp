@@ -98,6 +98,7 @@ void AfeOnStatus(const uint8_t* reply, uint32_t length) {
 void AfeOnTerminal(const uint8_t* reply, uint32_t length) {
   ByteCursor c(reply, length);
   c.skip(2);
+  if (!ReadWhole(c, _AFE.Replies.Short)) return;
   const std::span<const uint8_t> text = c.rest();
   DrvAppendTerminalText(text.data(), static_cast<uint32_t>(text.size()));
 }

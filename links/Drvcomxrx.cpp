@@ -158,6 +158,7 @@ void DrvAppendTerminalText(const uint8_t* message, uint32_t length) {
 void DrvOnTerminal(const uint8_t* reply, uint32_t length) {
   ByteCursor c(reply, length);
   c.skip(2);
+  if (!ReadWhole(c, _VC2.Replies.Short)) return;
   if (DrvLink().Identity.DeviceCode != 787603) {
     const std::span<const uint8_t> text = c.rest();
     DrvAppendTerminalText(text.data(), static_cast<uint32_t>(text.size()));
