@@ -230,7 +230,7 @@ void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
     c.copy(e + 40, std::min<std::size_t>(c.remaining(), 100));
   }
   if (!ReadWhole(c, _AFE.Replies.Short)) {
-    if (a.DumpFile) AfeReadDictEntry();  // the same row again
+    AfeReadDictEntry();  // the same row again
     return;
   }
   if (!a.DumpFile) a.DumpFile = ComxCreateHomeFile(L"DebCanDiz.dat");

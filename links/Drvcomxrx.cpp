@@ -636,8 +636,8 @@ void DrvOnScopeStop(const uint8_t* reply, uint32_t length) { ComxOnScopeStop(Vc2
 
 // ---------------------------------------------------------------- dumps
 // A dump chunk: [2..5] address, [6..7] length, data from byte 8. A chunk
-// cut short counts as short and is asked for again while the dump runs;
-// one of length 0 ends the dump.
+// cut short counts as short and is asked for again while the dump runs
+// (or starts); one of length 0 ends the dump.
 void ComxOnReadFlash(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   DumpState& d = DrvLink().FlashDump;
   ByteCursor c(reply, length);
@@ -651,7 +651,7 @@ void ComxOnReadFlash(const ComxLine& line, const uint8_t* reply, uint32_t length
   if (!last) {
     data = c.bytes(c.le16());
     if (!ReadWhole(c, ComxReplies(line).Short)) {
-      if (d.File) DrvReadFlash(d.ExpectedAddress);
+      if (d.File || address == 0xFFF80000u) DrvReadFlash(d.ExpectedAddress);
       return;
     }
   }
@@ -692,7 +692,7 @@ void ComxOnReadEeprom(const ComxLine& line, const uint8_t* reply, uint32_t lengt
   if (address != d.ExpectedAddress) return;
   const std::span<const uint8_t> data = c.bytes(c.le16());
   if (!ReadWhole(c, ComxReplies(line).Short)) {
-    if (d.File) DrvReadEeprom(d.ExpectedAddress);
+    if (d.File || address == 0x100000u) DrvReadEeprom(d.ExpectedAddress);
     return;
   }
   if (address == 0x100000u) {

@@ -622,8 +622,16 @@ TEST_F(HandlerTest, FlashDumpWritesOneLinePerChunk) {
   Dispatch(chunk(0xFFF80000u, 256));
   EXPECT_EQ(Queued()[0], (Bytes{0x06, 0x68, 0x00, 0x01, 0xF8, 0xFF}));
   Dispatch(chunk(0x12345678u, 256));  // not the expected address: ignored
+  // A chunk cut short: counted, nothing written, the same chunk asked again.
+  DrvClearQueue();
+  Bytes cut = chunk(0xFFF80100u, 256);
+  cut.resize(cut.size() - 1);
+  Dispatch(cut);
+  EXPECT_EQ(_VC2.Replies.Short.load(), 1u);
+  EXPECT_EQ(Queued(), (std::vector<Bytes>{{0x06, 0x68, 0x00, 0x01, 0xF8, 0xFF}}));
+  EXPECT_EQ(DrvLink().FlashDump.Chunks, 1u);
   Dispatch(chunk(0xFFF80100u, 256));
-  Dispatch(Reply(CMD_READ_FLASH, {0x00, 0x02, 0xF8, 0xFF, 0, 0}));  // short: the end
+  Dispatch(Reply(CMD_READ_FLASH, {0x00, 0x02, 0xF8, 0xFF, 0, 0}));  // no length field: the end
   EXPECT_EQ(DrvLink().FlashDump.File, nullptr);
   EXPECT_EQ(DrvLink().FlashDump.Chunks, 2u);
   const auto file = ReadHomeFile(L"FirmFlash.dat");
