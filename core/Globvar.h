@@ -84,7 +84,7 @@ struct OscxVarRecord {
   std::atomic<uint32_t> ChartReadIndex;
   std::atomic<uint32_t> FftReadIndex;
   std::atomic<uint32_t> RingCount;
-  std::mutex CaptureLock;
+  std::mutex CaptureLock;      // the capture ring and the line's ScopeChannels formats
 
   // Capture and run state.
   std::atomic<uint8_t> CaptureRunning;
@@ -367,7 +367,7 @@ struct Vc1Record {
   // 0 live, 1 offline, 2/3 saved copies of views 0/1, 4 copy at receipt,
   // 5 read assembly and defaults, 6 drive byte order.
   alignas(8) uint8_t DriveImage[7][kVc1ImageSize];
-  std::mutex ImageLock;
+  std::mutex ImageLock;                  // images, Status, and in Link: identity, read list, results
   uint8_t DriveFileBuffer[kVc1DriveFileSize];
   uint8_t MotorFileBuffer[kVc1MotorFileSize];
   const IdentityRecord* CurrentIdentity;
@@ -385,7 +385,7 @@ struct Vc2Record {
   const PageNode* CurrentPageNode[2];
   // 0 live, 1 offline, 2/3 saved copies, 4/5 read-back copies of views 0/1.
   alignas(8) uint8_t DriveImage[6][kVc2ImageSize];
-  std::mutex ImageLock;                  // images, status and results
+  std::mutex ImageLock;                  // images, status, results; identity and read lists of the link
   uint8_t ImageAssembly[kVc2ImageSize];  // image read in progress
   DriveStatusRecord Status;
   ReplyCounters Replies;                 // refused USB/Ethernet replies
@@ -416,7 +416,7 @@ struct AfeRecord {
   const PageNode* CurrentPageNode[2];
   // 0/1 views, 2/3 saved copies, 4 as first read, 5 read assembly.
   alignas(8) uint8_t DriveImage[6][kVc2ImageSize];
-  std::mutex ImageLock;
+  std::mutex ImageLock;                  // images, _AfeApp.Status, AfeLayer results and identity
   uint8_t DriveFileBuffer[kVc2DriveFileSize];
   TransferDescriptor Transfer;
   ReplyCounters Replies;                 // refused USB replies

@@ -89,21 +89,22 @@ struct Vc1Identity {
 static_assert(sizeof(Vc1Identity) == 52);
 #pragma pack(pop)
 
-// Drive terminal text: written by the link thread, drained by the terminal
-// windows. Equal positions mean empty, so at most kSize - 1 bytes are
-// unread at any time; text that does not fit is not written (LostBytes
-// counts it) rather than overwriting text nobody has read yet. The writer
-// stores the bytes before it publishes WritePos (release), the reader loads
-// WritePos (acquire) before it reads them.
 // Replies a line's reply handlers refused, counted per line so a page that
-// stopped updating can say why (shown in the drive terminal, read by tests).
-// Written by the line's link thread, read anywhere.
+// stopped updating can say why (shown in the drive terminal through
+// DevReplyCountersText, read by tests). Written by the line's link thread,
+// read anywhere; no lock.
 struct ReplyCounters {
   std::atomic<uint32_t> Short;       // fewer bytes than the reply's own lengths say
   std::atomic<uint32_t> Unexpected;  // answers no request in flight, or an unknown code
   std::atomic<uint32_t> Dropped;     // damaged or late in any other way
 };
 
+// Drive terminal text: written by the link thread, drained by the terminal
+// windows. Equal positions mean empty, so at most kSize - 1 bytes are
+// unread at any time; text that does not fit is not written (LostBytes
+// counts it) rather than overwriting text nobody has read yet. The writer
+// stores the bytes before it publishes WritePos (release), the reader loads
+// WritePos (acquire) before it reads them. No lock.
 struct TerminalTextRing {
   static constexpr uint16_t kSize = 2048;
   uint8_t Data[kSize];
@@ -116,7 +117,7 @@ struct TerminalTextRing {
 // operations). Head, tail and the in-transfer bookkeeping are touched only
 // under Lock (a semaphore used as a mutex); Count is also read without it.
 struct SendQueue {
-  TSemaphore* Lock;
+  TSemaphore* Lock;          // Head, Tail, InTransfer, InTransferOrphaned
   LinkMessage* Head;
   LinkMessage* Tail;
   std::atomic<uint16_t> Count;
@@ -159,7 +160,7 @@ struct UsbDeviceRecord {
 // The USB device list. Nodes, counts and Selected only under Lock (a
 // semaphore used as a mutex); the atomics are also read without it.
 struct UsbDeviceList {
-  TSemaphore* Lock;
+  TSemaphore* Lock;                  // the nodes, PreviousCount and Selected
   UsbDeviceRecord* Head;
   UsbDeviceRecord* Tail;
   std::atomic<uint16_t> Count;
@@ -545,7 +546,7 @@ struct Vc1LinkState {
   std::atomic<uint8_t> ModeChanged;
   // Request queue: head, tail and the in-transfer bookkeeping only under
   // QueueLock (a semaphore used as a mutex).
-  TSemaphore* QueueLock;
+  TSemaphore* QueueLock;                   // QueueHead, QueueTail, InTransfer, InTransferOrphaned
   SerialRequest* QueueHead;
   SerialRequest* QueueTail;
   std::atomic<uint16_t> QueueCount;

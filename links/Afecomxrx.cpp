@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/ByteCursor.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -25,17 +26,18 @@ namespace {
 constexpr uint32_t kStatusSize = sizeof(AfeStatusRecord);
 constexpr uint8_t kDictSlot = 1;
 
-// Takes a status as sent (44 bytes); in the boot loader only its flags and
-// tail. Lock held by the caller. False when the reply is too short.
-bool ParseStatus(const uint8_t* src, uint32_t n) {
-  const bool boot = n >= 1 && (src[0] & 0x01);
-  if (n < (boot ? 1u : kStatusSize)) return false;
+// Reads a status as sent (44 bytes; from the boot loader only its flags
+// and tail, what is missing reading as 0) into `out`. A status cut short
+// fails the cursor.
+void ReadStatus(ByteCursor& c, AfeStatusRecord& out) {
+  ByteCursor peek = c;
+  const bool boot = peek.u8() & 0x01;
   uint8_t s[kStatusSize] = {};
-  std::memcpy(s, src, std::min<uint32_t>(n, kStatusSize));
+  const std::size_t needed = boot ? 1 : kStatusSize;
+  c.copy(s, needed);
+  if (boot) c.copy(s + 1, std::min<std::size_t>(c.remaining(), kStatusSize - 1));
   if (boot) std::memset(s + 4, 0, 36);
-  std::memcpy(&_AFE._AfeApp.Status, s, kStatusSize);
-  DrvLink().StatusFlags.store(s[0]);
-  return true;
+  std::memcpy(&out, s, kStatusSize);
 }
 
 }  // namespace
@@ -80,17 +82,25 @@ void AfeOnWriteVar(const uint8_t*, uint32_t) {}
 
 // ---------------------------------------------------------------- status
 void AfeOnStatus(const uint8_t* reply, uint32_t length) {
-  if (length < 2) return;
+  ByteCursor c(reply, length);
+  c.skip(2);
+  AfeStatusRecord status;
+  ReadStatus(c, status);
+  if (!ReadWhole(c, _AFE.Replies.Short)) return;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    if (!ParseStatus(reply + 2, length - 2)) return;
+    _AFE._AfeApp.Status = status;
+    DrvLink().StatusFlags.store(status.Bytes[0]);
   }
   ComxForgetLostReads(AfeLine());
 }
 
 void AfeOnTerminal(const uint8_t* reply, uint32_t length) {
-  if (length < 2) return;
-  DrvAppendTerminalText(reply + 2, length - 2);
+  ByteCursor c(reply, length);
+  c.skip(2);
+  if (!ReadWhole(c, _AFE.Replies.Short)) return;
+  const std::span<const uint8_t> text = c.rest();
+  DrvAppendTerminalText(text.data(), static_cast<uint32_t>(text.size()));
 }
 
 // ---------------------------------------------------------------- image read
@@ -104,50 +114,57 @@ void AfeOnWriteBlock(const uint8_t*, uint32_t) { ComxOnWriteBlock(AfeLine()); }
 
 // ---------------------------------------------------------------- result blocks
 void AfeOnRequestBlock(const uint8_t* reply, uint32_t length) {
-  if (length < 3) return;
-  const uint8_t code = reply[2];
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint8_t code = c.u8();
+  AfeStatusRecord status;
+  ReadStatus(c, status);
+  const bool boot = c.ok() && (status.Bytes[0] & 0x01);
+  // The block, read whole before anything is written; the loader reports
+  // its status only.
+  std::span<const uint8_t> data;
+  std::span<const uint8_t> text;
+  if (c.ok() && !boot) {
+    switch (code) {
+      case 1: data = c.bytes(4); break;
+      case 2: data = c.bytes(2); break;
+      case 3:
+      case 4: text = c.bytes(std::min<uint32_t>(c.u8(), 32)); break;
+      case 5: data = c.bytes(8); break;
+      case 7: data = c.bytes(19); break;
+      default: break;
+    }
+  }
+  if (!ReadWhole(c, _AFE.Replies.Short)) return;
   uint8_t flag = 0;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    if (!ParseStatus(reply + 3, std::min<uint32_t>(length - 3, kStatusSize))) return;
-    if (_AFE._AfeApp.Status.Bytes[0] & 0x01) return;  // the loader reports its status only
-    if (length < 3 + kStatusSize) return;
-    const uint8_t* p = reply + 3 + kStatusSize;
-    const uint32_t n = length - 3 - kStatusSize;
+    _AFE._AfeApp.Status = status;
+    DrvLink().StatusFlags.store(status.Bytes[0]);
     AfeLayerRecord& a = AfeLayer();
-    switch (code) {
-      case 1:
-        if (n >= 4) {
-          std::memcpy(a.ResultBlock1, p, 4);
-          _AFE.Transfer.Progress.store(Le16(p + 2));
+    if (!boot) {
+      switch (code) {
+        case 1:
+          std::memcpy(a.ResultBlock1, data.data(), 4);
+          _AFE.Transfer.Progress.store(Le16(data.data() + 2));
           flag = LF1_BLOCK1;
+          break;
+        case 2: std::memcpy(a.I2t, data.data(), 2); break;
+        case 3:
+        case 4: {
+          char* dst = code == 3 ? a.CanText1 : a.CanText2;
+          std::memset(dst, 0, 32);
+          std::memcpy(dst, text.data(), text.size());
+          break;
         }
-        break;
-      case 2:
-        if (n >= 2) std::memcpy(a.I2t, p, 2);
-        break;
-      case 3:
-      case 4: {
-        if (n < 1) break;
-        const uint32_t k = std::min<uint32_t>(p[0], 32);
-        if (n < 1 + k) break;
-        char* dst = code == 3 ? a.CanText1 : a.CanText2;
-        std::memset(dst, 0, 32);
-        std::memcpy(dst, p + 1, k);
-        break;
-      }
-      case 5:
-        if (n >= 8) std::memcpy(a.CanRecord, p, 8);
-        break;
-      case 7:
-        if (n >= 19) {
-          std::memcpy(a.PhaseCalState, p, 3);
-          std::memcpy(a.PhaseCalResult, p + 3, 16);
+        case 5: std::memcpy(a.CanRecord, data.data(), 8); break;
+        case 7:
+          std::memcpy(a.PhaseCalState, data.data(), 3);
+          std::memcpy(a.PhaseCalResult, data.data() + 3, 16);
           flag = LF1_RESULT_BLOCK;
-        }
-        break;
-      default:
-        break;
+          break;
+        default: break;
+      }
     }
   }
   if (flag) LinkFlagSet(1, flag);
@@ -155,11 +172,13 @@ void AfeOnRequestBlock(const uint8_t* reply, uint32_t length) {
 
 // ---------------------------------------------------------------- identity
 void AfeOnConnect(const uint8_t* reply, uint32_t length) {
-  if (length < 59) return;
-  LinkRecords& l = DrvLink();
+  ByteCursor c(reply, length);
+  c.skip(2);
   DriveIdentity id;
-  std::memcpy(&id, reply + 2, sizeof id);
-  const uint8_t board = reply[58];
+  c.copy(&id, sizeof id);
+  const uint8_t board = c.u8();
+  if (!ReadWhole(c, _AFE.Replies.Short)) return;
+  LinkRecords& l = DrvLink();
 
   if (id.DeviceCode == kDevCodeAfe) l.DriveSizeFamily.store(DRIVE_SIZE_FAMILY_AFE);
 
@@ -185,11 +204,11 @@ void AfeOnConnect(const uint8_t* reply, uint32_t length) {
 }
 
 // ---------------------------------------------------------------- shared with VC2
-void AfeOnScopeData(const uint8_t* reply, uint32_t length) { DrvOnScopeData(reply, length); }
-void AfeOnScopeStart(const uint8_t* reply, uint32_t length) { DrvOnScopeStart(reply, length); }
-void AfeOnScopeStop(const uint8_t* reply, uint32_t length) { DrvOnScopeStop(reply, length); }
-void AfeOnReadFlash(const uint8_t* reply, uint32_t length) { DrvOnReadFlash(reply, length); }
-void AfeOnReadEeprom(const uint8_t* reply, uint32_t length) { DrvOnReadEeprom(reply, length); }
+void AfeOnScopeData(const uint8_t* reply, uint32_t length) { ComxOnScopeData(AfeLine(), reply, length); }
+void AfeOnScopeStart(const uint8_t* reply, uint32_t length) { ComxOnScopeStart(AfeLine(), reply, length); }
+void AfeOnScopeStop(const uint8_t* reply, uint32_t length) { ComxOnScopeStop(AfeLine(), reply, length); }
+void AfeOnReadFlash(const uint8_t* reply, uint32_t length) { ComxOnReadFlash(AfeLine(), reply, length); }
+void AfeOnReadEeprom(const uint8_t* reply, uint32_t length) { ComxOnReadEeprom(AfeLine(), reply, length); }
 
 // ---------------------------------------------------------------- polled reads
 void AfeOnReadList(const uint8_t* reply, uint32_t length) { ComxOnReadList(AfeLine(), reply, length); }
@@ -199,7 +218,21 @@ void AfeOnReadObject(const uint8_t* reply, uint32_t length) { ComxOnReadObject(A
 void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
   AfeLayerRecord& a = AfeLayer();
   const std::vector<VarKeyEntry>& keys = AfeIndex().keys[kDictSlot];
-  if (length < 3 || a.DumpRow >= keys.size()) return;
+  if (a.DumpRow >= keys.size()) return;
+  // [2] flags (bit 0: the drive has the entry), then its 40-byte entry and
+  // its name (up to 100 bytes; what the reply lacks of the name reads as 0).
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint8_t found = c.u8() & 0x01;
+  uint8_t e[140] = {};
+  if (found) {
+    c.copy(e, 40);
+    c.copy(e + 40, std::min<std::size_t>(c.remaining(), 100));
+  }
+  if (!ReadWhole(c, _AFE.Replies.Short)) {
+    AfeReadDictEntry();  // the same row again
+    return;
+  }
   if (!a.DumpFile) a.DumpFile = ComxCreateHomeFile(L"DebCanDiz.dat");
   if (!a.DumpFile) {
     a.DumpRow = static_cast<uint32_t>(keys.size());  // no file: the dump ends
@@ -210,13 +243,10 @@ void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
   std::FILE* f = a.DumpFile;
   if (row) {
     const uint32_t index = k.key & 0xFFFF;
-    if (!(reply[2] & 0x01)) {
+    if (!found) {
       std::fprintf(f, "\n%u)Idx: 0x%04X,Sub: %2u;Datax NotFound\n\n", static_cast<unsigned>(k.row), index,
                    static_cast<unsigned>(k.sub));
     } else {
-      // The drive's entry and name; what a short reply lacks reads as 0.
-      uint8_t e[140] = {};
-      std::memcpy(e, reply + 3, std::min<uint32_t>(length - 3, sizeof e));
       char driveName[101] = {};
       std::memcpy(driveName, e + 40, 100);
       const uint8_t at = e[36];
@@ -238,8 +268,8 @@ void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
                    "\n%u)Idx: 0x%04X,Sub: %2u;Datax: %s;\ntype: %1u;Sz: %1u;WR: %1u;Map: %1u;DType: %1u;Max: "
                    "%1u;Min: %1u;nome: %1u\n",
                    static_cast<unsigned>(k.row), index, static_cast<unsigned>(k.sub),
-                   any ? "<<<<< Data-Diff >>>>>" : "OK", diff[0], diff[1], diff[2], diff[3], diff[4], diff[5],
-                   diff[6], diff[7]);
+                   any ? "<<<<< Data-Diff >>>>>" : "OK", diff[0], diff[1], diff[2], diff[3], diff[4], diff[5], diff[6],
+                   diff[7]);
       std::fprintf(f,
                    "Clp-Idx: 0x%04X,Sub: %2u;type: %1u;Sz: %2u;WR: %1u;Map: %2u;DType: %2u;Max: 0x%08X;Min: "
                    "0x%08X;nome: %-s\n",

@@ -6,8 +6,8 @@
 // that differ only in those records share their steps with the VC2 ones
 // (links/Comxline.h).
 //
-// Every handler reads nothing beyond the bytes received; a reply too short
-// for its fields is ignored.
+// Every handler reads through a ByteCursor and writes nothing from a reply
+// too short for its fields; such a reply is counted in _AFE.Replies.Short.
 #pragma once
 #include <cstdint>
 

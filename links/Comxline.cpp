@@ -13,8 +13,6 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
-using comx::Le16;
-using comx::Le32;
 using comx::PutBe16;
 using comx::PutLe16;
 
@@ -287,10 +285,17 @@ void ComxForgetLostReads(const ComxLine& line) {
   if (objectOutstanding && !DrvIsQueued(CMD_READ_OBJECT)) ComxForgetObjectRead(line);
 }
 
+ReplyCounters& ComxReplies(const ComxLine& line) { return &line.lock == &_AFE.ImageLock ? _AFE.Replies : _VC2.Replies; }
+
 void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   LinkRecords& l = DrvLink();
   ImageReadState& r = l.ImageRead;
   uint8_t* a = line.assembly;
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint16_t off = c.le16();
+  const uint16_t cnt = c.le16();
+  const std::span<const uint8_t> data = c.bytes(cnt);
   bool complete = false;
   uint16_t nextOffset;
   uint16_t nextCount;
@@ -299,16 +304,15 @@ void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length
     // state is read and moved on under the same lock.
     std::lock_guard<std::mutex> lk(line.lock);
     if (!r.Active) return;
-    if (length >= 6) {
-      const uint16_t off = Le16(reply + 2);
-      const uint16_t cnt = Le16(reply + 4);
-      const bool fits = cnt > 0 && 6u + cnt <= length && static_cast<uint32_t>(off) + cnt <= kImageSize;
-      if (fits && off == r.ExpectedOffset && cnt == r.ExpectedCount) {
-        std::memcpy(a + off, reply + 6, cnt);
-        r.ExpectedOffset = static_cast<uint16_t>(off + cnt);
-        complete = r.ExpectedOffset >= kImageSize;
-        if (!complete) r.ExpectedCount = ComxReadCount(line, static_cast<uint16_t>(kImageSize - r.ExpectedOffset));
-      }
+    // A cut chunk counts as short and, like a mismatching one, is asked
+    // for again.
+    const bool whole = ReadWhole(c, ComxReplies(line).Short);
+    const bool fits = whole && cnt > 0 && static_cast<uint32_t>(off) + cnt <= kImageSize;
+    if (fits && off == r.ExpectedOffset && cnt == r.ExpectedCount) {
+      std::memcpy(a + off, data.data(), cnt);
+      r.ExpectedOffset = static_cast<uint16_t>(off + cnt);
+      complete = r.ExpectedOffset >= kImageSize;
+      if (!complete) r.ExpectedCount = ComxReadCount(line, static_cast<uint16_t>(kImageSize - r.ExpectedOffset));
     }
     if (complete) {
       r.Active = false;
@@ -336,11 +340,14 @@ void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length
 }
 
 void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length) {
-  if (length < 19) return;
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const std::span<const uint8_t> log = c.bytes(17);
+  if (!ReadWhole(c, ComxReplies(line).Short)) return;
   {
     std::lock_guard<std::mutex> lk(line.lock);
-    std::memcpy(line.image[0] + 4, reply + 2, 17);
-    std::memcpy(line.image[2] + 4, reply + 2, 17);
+    std::memcpy(line.image[0] + 4, log.data(), log.size());
+    std::memcpy(line.image[2] + 4, log.data(), log.size());
   }
   LinkFlagSet(1, LF1_ALARM_LOG);
 }
@@ -361,28 +368,33 @@ void ComxOnWriteBlock(const ComxLine& line) {
 void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   std::lock_guard<std::mutex> lk(line.lock);
   ReadListState& rl = DrvLink().ReadList;
-  if (rl.Items && rl.Count && length >= 6) {
-    const uint32_t bitmap = Le32(reply + 2);
+  if (rl.Items && rl.Count) {
+    ByteCursor c(reply, length);
+    c.skip(2);
+    const uint32_t bitmap = c.le32();
     const bool pairs = ((rl.Header >> 6) & 7) == 1;
-    // Walks the items by the presence bitmap: the first pass measures, the
-    // second copies, so a reply too short for its bitmap changes nothing.
-    auto walk = [&](bool copy) {
-      uint32_t pos = 6;
-      uint32_t j = 0;
-      for (uint16_t i = 0; i < rl.Count; ++i) {
-        const WatchItem& it = rl.Items[i];
-        const uint32_t size = VarSize(it.attr);
-        const uint32_t bytes = std::min<uint32_t>(size, 4);
-        if (j < 32 && ((bitmap >> j) & 1u)) {
-          if (copy && it.readBack) std::memcpy(it.readBack, reply + pos, bytes);
-          pos += bytes;
-        }
-        if (pairs && size == 4) ++j;  // its second register
-        ++j;
-      }
-      return pos;
-    };
-    if (walk(false) <= length) walk(true);
+    // The values of the items whose bit is set, in order; the bitmap has
+    // 32 bits, so at most 32 values.
+    struct Value {
+      const WatchItem* item;
+      std::span<const uint8_t> bytes;
+    } values[32];
+    uint32_t taken = 0;
+    uint32_t j = 0;
+    for (uint16_t i = 0; i < rl.Count && j < 32; ++i) {
+      const WatchItem& it = rl.Items[i];
+      const uint32_t size = VarSize(it.attr);
+      if ((bitmap >> j) & 1u) values[taken++] = Value{&it, c.bytes(std::min<uint32_t>(size, 4))};
+      if (pairs && size == 4) ++j;  // its second register
+      ++j;
+    }
+    // A reply too short for its bitmap changes nothing; the list stays
+    // outstanding until the next status reply finds its request gone.
+    if (!ReadWhole(c, ComxReplies(line).Short)) return;
+    for (uint32_t k = 0; k < taken; ++k) {
+      if (values[k].item->readBack)
+        std::memcpy(values[k].item->readBack, values[k].bytes.data(), values[k].bytes.size());
+    }
   }
   rl = ReadListState{};
 }
@@ -390,9 +402,13 @@ void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length)
 void ComxOnReadObject(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   std::lock_guard<std::mutex> lk(line.lock);
   ObjectReadState& o = DrvLink().ObjectRead;
-  if (o.Item && o.ExpectedLength && length >= 4 && Le16(reply + 2) == o.ExpectedLength &&
-      4u + o.ExpectedLength <= length && o.Item->readBack) {
-    std::memcpy(o.Item->readBack, reply + 4, o.ExpectedLength);
+  if (o.Item && o.ExpectedLength) {
+    ByteCursor c(reply, length);
+    c.skip(2);
+    const uint16_t n = c.le16();
+    const std::span<const uint8_t> data = c.bytes(n == o.ExpectedLength ? n : 0);
+    if (!ReadWhole(c, ComxReplies(line).Short)) return;  // outstanding as for a read list
+    if (n == o.ExpectedLength && o.Item->readBack) std::memcpy(o.Item->readBack, data.data(), n);
   }
   o = ObjectReadState{};
 }

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/ByteCursor.h"
+#include "core/ByteOrder.h"
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
@@ -38,25 +40,17 @@ const ComxLine& Vc2Line();  // links/Drvcomxtx.cpp
 const ComxLine& AfeLine();  // links/Afecomxtx.cpp
 
 // ---------------------------------------------------------------- bytes
+// The byte-order helpers of core/ByteOrder.h under the names the message
+// layers use.
 namespace comx {
-inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(Le16(p)) | (static_cast<uint32_t>(Le16(p + 2)) << 16);
-}
-inline uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-inline uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(Be16(p)) << 16) | Be16(p + 2); }
-inline void PutLe16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-inline void PutBe16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>((v >> 8) & 0xFF);
-  p[1] = static_cast<uint8_t>(v & 0xFF);
-}
-inline void PutLe32(uint8_t* p, uint32_t v) {
-  PutLe16(p, v & 0xFFFF);
-  PutLe16(p + 2, v >> 16);
-}
+using byteorder::Be16;
+using byteorder::Be32;
+using byteorder::Le16;
+using byteorder::Le32;
+using byteorder::PutBe16;
+using byteorder::PutBe32;
+using byteorder::PutLe16;
+using byteorder::PutLe32;
 }  // namespace comx
 
 // ---------------------------------------------------------------- requests
@@ -84,7 +78,12 @@ bool ComxReadListOutstanding(const ComxLine& line);
 void ComxLinkStart(const ComxLine& line);
 
 // ---------------------------------------------------------------- replies
+// Handlers read a reply through a ByteCursor (core/ByteCursor.h) into
+// locals and write their records only when every field was there; a reply
+// cut short changes nothing and counts on the line's Replies.Short.
 using ComxReplyHandler = void (*)(const uint8_t* reply, uint32_t length);
+// The refused-reply counters of the line (_VC2.Replies or _AFE.Replies).
+ReplyCounters& ComxReplies(const ComxLine& line);
 bool ComxDispatchReply(const ComxReplyHandler* handlers, uint16_t count, const uint8_t* reply, uint32_t length);
 // After a status reply: a polled read whose request the queue no longer
 // holds will get no reply, so it is forgotten.
@@ -94,6 +93,12 @@ void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length)
 void ComxOnWriteBlock(const ComxLine& line);
 void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length);
 void ComxOnReadObject(const ComxLine& line, const uint8_t* reply, uint32_t length);
+// Oscilloscope and dump replies, the same on both lines (links/Drvcomxrx.cpp).
+void ComxOnScopeData(const ComxLine& line, const uint8_t* reply, uint32_t length);
+void ComxOnScopeStart(const ComxLine& line, const uint8_t* reply, uint32_t length);
+void ComxOnScopeStop(const ComxLine& line, const uint8_t* reply, uint32_t length);
+void ComxOnReadFlash(const ComxLine& line, const uint8_t* reply, uint32_t length);
+void ComxOnReadEeprom(const ComxLine& line, const uint8_t* reply, uint32_t length);
 // The identity page's copy of a connect reply: device code, hardware
 // version, name and "Software Vers: " text; the rest of `can` is kept.
 void ComxIdentityCopy(CanIdentityRecord& can, const DriveIdentity& id);

@@ -1,9 +1,11 @@
 #include "links/Debugx.h"
 
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
@@ -177,6 +179,30 @@ int32_t DevReplyLengthAvg() {
     case 2:
     case 3: return static_cast<int32_t>(DevRateMeter().SmoothedReplyLength.load());
     default: return 0;
+  }
+}
+
+namespace {
+const LangText4 kTxtRefusedReplies = {
+    {L"Risposte scartate: corte %u, inattese %u, perse %u", L"Refused replies: short %u, unexpected %u, dropped %u",
+     L"Réponses refusées : courtes %u, inattendues %u, perdues %u", L"被拒绝的回复：过短 %u，意外 %u，丢弃 %u"}};
+}  // namespace
+
+UnicodeString DevReplyCountersText(const ReplyCounters& counters) {
+  wchar_t text[160];
+  std::swprintf(text, sizeof text / sizeof text[0], Tx(kTxtRefusedReplies),
+                static_cast<unsigned>(counters.Short.load()), static_cast<unsigned>(counters.Unexpected.load()),
+                static_cast<unsigned>(counters.Dropped.load()));
+  return text;
+}
+
+UnicodeString DevReplyCountersText() {
+  switch (Dt()) {
+    case 0: return DevReplyCountersText(_VC1.Replies);
+    case 1:
+    case 2: return DevReplyCountersText(_VC2.Replies);
+    case 3: return DevReplyCountersText(_AFE.Replies);
+    default: return UnicodeString();
   }
 }
 

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/LinkRecords.h"
 #include "links/Usbset.h"
+#include "platform/sys/Str.h"
 
 // ---------------------------------------------------------------- queries
 uint8_t DevTestModeActive();
@@ -29,6 +31,13 @@ uint16_t DevTimeBase();
 int32_t DevReplyLengthAvg();
 // The factor field of image 0 or 1 (0 for any other index).
 uint32_t DevFactorValue(int imageIndex);
+
+// The refused-reply counters of a line (ReplyCounters, core/LinkRecords.h)
+// as one line of text in the UI language, for the drive terminals:
+// "Refused replies: short 3, unexpected 0, dropped 1".
+UnicodeString DevReplyCountersText(const ReplyCounters& counters);
+// Those of the active line; empty for another DeviceType.
+UnicodeString DevReplyCountersText();
 
 // ---------------------------------------------------------------- commands
 void DevWaveGenSend(uint8_t subType);

@@ -5,18 +5,17 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/ByteCursor.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "core/VarDescriptor.h"
 #include "core/Utx.h"
+#include "core/VarDescriptor.h"
 #include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Vc2strdec.h"
 #include "platform/sys/Files.h"
 
-using comx::Be16;
-using comx::Be32;
 using comx::Le16;
 using comx::Le32;
 
@@ -25,13 +24,6 @@ namespace {
 constexpr std::size_t kTextBufferSize = 300;
 
 bool Models01() { return (Settings.Vc2Options & 0x10) == 0; }
-
-// A block of a reply with its bounds.
-struct Bytes {
-  const uint8_t* p;
-  uint32_t n;
-  bool Has(uint32_t k) const { return k <= n; }
-};
 
 void CloseDump(DumpState& d) {
   if (d.File) std::fclose(d.File);
@@ -78,24 +70,30 @@ void DrvIgnoreReply(const uint8_t*, uint32_t) {}
 void DrvOnWriteVar(const uint8_t*, uint32_t) {}
 
 // ---------------------------------------------------------------- status
-uint16_t DrvParseStatus(const uint8_t* src, uint32_t n, DriveStatusRecord& dst, bool fromBlock) {
+namespace {
+
+// DrvParseStatus without the flags mirror: the record into `dst`, or 0
+// (dst unchanged) when the source is too short.
+uint16_t ParseStatusInto(const uint8_t* src, uint32_t n, DriveStatusRecord& dst, bool fromBlock) {
   const bool m01 = Models01();
   const uint16_t statusLen = fromBlock ? (m01 ? 32 : 40) : 48;
   const bool boot = n >= 1 && (src[0] & 0x01);
-  // A status reply must hold the status words; a block reply the whole
-  // status part, since the block starts behind it.
-  if (fromBlock ? n < statusLen : (boot ? n < 1 : n < 32)) return 0;
+  // A status reply must hold the status words (the flags alone from the
+  // boot loader), the rest reads as 0; a block reply the whole status
+  // part, since the block starts behind it.
+  const uint32_t needed = fromBlock ? statusLen : (boot ? 1 : 32);
+  ByteCursor c(src, n);
+  uint8_t s[48] = {};
+  c.copy(s, needed);
+  if (c.failed()) return 0;
+  if (!fromBlock) c.copy(s + needed, std::min<std::size_t>(c.remaining(), 48 - needed));
 
   uint8_t out[48];
   std::memcpy(out, &dst, 48);
   if (boot) {
-    uint8_t head[4] = {};
-    std::memcpy(head, src, std::min<uint32_t>(n, 4));
     std::memset(out, 0, 48);
-    std::memcpy(out, head, 4);
+    std::memcpy(out, s, 4);
   } else if (!fromBlock) {
-    uint8_t s[48] = {};
-    std::memcpy(s, src, std::min<uint32_t>(n, 48));
     std::memcpy(out, s, 48);
     if (m01) {
       const uint8_t v = DrvLink().Identity.FwMajor;
@@ -115,25 +113,37 @@ uint16_t DrvParseStatus(const uint8_t* src, uint32_t n, DriveStatusRecord& dst, 
     }
   } else if (m01) {
     // 32 status bytes; the rest of the record is not in a block reply.
-    std::memcpy(out, src, 32);
-    out[26] = src[26], out[27] = 0;
-    out[28] = src[27], out[29] = 0;
-    out[30] = src[28], out[31] = src[29];
-    out[32] = src[30], out[33] = src[31];
+    std::memcpy(out, s, 32);
+    out[26] = s[26], out[27] = 0;
+    out[28] = s[27], out[29] = 0;
+    out[30] = s[28], out[31] = s[29];
+    out[32] = s[30], out[33] = s[31];
     out[34] = out[35] = 0;
   } else {
-    std::memcpy(out, src, 40);
+    std::memcpy(out, s, 40);
   }
   std::memcpy(&dst, out, 48);
-  DrvLink().StatusFlags.store(out[0]);
+  return statusLen;
+}
+
+}  // namespace
+
+uint16_t DrvParseStatus(const uint8_t* src, uint32_t n, DriveStatusRecord& dst, bool fromBlock) {
+  const uint16_t statusLen = ParseStatusInto(src, n, dst, fromBlock);
+  if (statusLen) DrvLink().StatusFlags.store(dst.Flags);
   return statusLen;
 }
 
 void DrvOnStatus(const uint8_t* reply, uint32_t length) {
-  if (length < 2) return;
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const std::span<const uint8_t> status = c.rest();
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if (!DrvParseStatus(reply + 2, length - 2, _VC2.Status, false)) return;
+    if (!DrvParseStatus(status.data(), static_cast<uint32_t>(status.size()), _VC2.Status, false)) {
+      _VC2.Replies.Short.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
   }
   ComxForgetLostReads(Vc2Line());
 }
@@ -146,25 +156,32 @@ void DrvAppendTerminalText(const uint8_t* message, uint32_t length) {
 }
 
 void DrvOnTerminal(const uint8_t* reply, uint32_t length) {
-  if (length < 2) return;
-  if (DrvLink().Identity.DeviceCode == 787603) {
-    // Several messages, each behind its length byte.
-    uint32_t pos = 2;
-    while (pos < length) {
-      const uint32_t n = reply[pos];
-      if (pos + 1 + n > length) break;  // a cut message is dropped
-      if (n) DrvAppendTerminalText(reply + pos + 1, n);
-      pos += 1 + n;
-    }
+  ByteCursor c(reply, length);
+  c.skip(2);
+  if (!ReadWhole(c, _VC2.Replies.Short)) return;
+  if (DrvLink().Identity.DeviceCode != 787603) {
+    const std::span<const uint8_t> text = c.rest();
+    DrvAppendTerminalText(text.data(), static_cast<uint32_t>(text.size()));
     return;
   }
-  DrvAppendTerminalText(reply + 2, length - 2);
+  // Several messages, each behind its length byte. A reply whose last
+  // message is cut appends none of them.
+  ByteCursor check = c;
+  while (check.remaining()) check.skip(check.u8());
+  if (!ReadWhole(check, _VC2.Replies.Short)) return;
+  while (c.remaining()) {
+    const std::span<const uint8_t> message = c.bytes(c.u8());
+    if (!message.empty()) DrvAppendTerminalText(message.data(), static_cast<uint32_t>(message.size()));
+  }
 }
 
 // ---------------------------------------------------------------- firmware
 void DrvOnFwContainer(const uint8_t* reply, uint32_t length) {
-  if (length < 3) return;
-  _VxCm._DrvAfeCm._Comx._ComCtrl.LoaderStatus.store(reply[2]);
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint8_t loaderStatus = c.u8();
+  if (!ReadWhole(c, _VC2.Replies.Short)) return;
+  _VxCm._DrvAfeCm._Comx._ComCtrl.LoaderStatus.store(loaderStatus);
   DrvFwStep();
 }
 
@@ -180,88 +197,110 @@ void DrvOnWriteBlock(const uint8_t*, uint32_t) { ComxOnWriteBlock(Vc2Line()); }
 // ---------------------------------------------------------------- result blocks
 namespace {
 
+constexpr int kShortBlock = -1;
+
 // The identification table part of codes 14, 15 and 16: offset, length
-// byte and data; taken only when they lie inside the reply and the table.
-bool TablePart(const Bytes& b, uint32_t at, uint8_t* table, uint32_t tableSize) {
-  if (!b.Has(at + 3)) return false;
-  const uint32_t off = Le16(b.p + at);
-  const uint32_t len = b.p[at + 2];
-  if (!b.Has(at + 3 + len) || off + len > tableSize) return false;
-  std::memcpy(table + off, b.p + at + 3, len);
-  return true;
+// byte and data. Read whole; written only when it lies inside the table.
+struct TablePart {
+  uint16_t offset;
+  std::span<const uint8_t> data;
+};
+TablePart ReadTablePart(ByteCursor& c) {
+  TablePart t;
+  t.offset = c.le16();
+  t.data = c.bytes(c.u8());
+  return t;
+}
+void WriteTablePart(const TablePart& t, uint8_t* table, uint32_t tableSize) {
+  if (t.offset + t.data.size() <= tableSize) std::memcpy(table + t.offset, t.data.data(), t.data.size());
 }
 
-// Returns the LinkFlags[1] bit to set (0 for none).
-uint8_t ResultBlock(uint8_t code, const Bytes& b) {
+// Reads the block of `code` behind the status and, when it is whole,
+// writes its records. Returns the LinkFlags[1] bit to set (0 for none),
+// or kShortBlock when the reply is cut (nothing written).
+int ResultBlock(uint8_t code, ByteCursor& c) {
   DrvAppRecord& app = _VC2._DrvApp;
   DrvProcedureResults& r = app.Results;
   auto state = [&](uint8_t s) { app.ProcedureStateByte.store(s); };
   switch (code) {
-    case 1:
-      if (!b.Has(4)) return 0;
-      std::memcpy(app.ResultBlock1, b.p, 4);
-      _VC2.Transfer.Progress.store(Le16(b.p + 2));
+    case 1: {
+      const std::span<const uint8_t> b = c.bytes(4);
+      if (c.failed()) return kShortBlock;
+      std::memcpy(app.ResultBlock1, b.data(), 4);
+      _VC2.Transfer.Progress.store(byteorder::Le16(b.data() + 2));
       return LF1_BLOCK1;
-    case 2:
-      if (!b.Has(5)) return 0;
-      r.PosCalValue = static_cast<int32_t>(Be32(b.p));
-      r.PosCalState = b.p[4];
-      state(b.p[4]);
+    }
+    case 2: {
+      const uint32_t value = c.be32();
+      const uint8_t st = c.u8();
+      if (c.failed()) return kShortBlock;
+      r.PosCalValue = static_cast<int32_t>(value);
+      r.PosCalState = st;
+      state(st);
       return LF1_RESULT_BLOCK;
-    case 3:
-      if (b.Has(2)) r.I2tValue = Be16(b.p);
-      return 0;
-    case 4:
-    case 5: {
-      if (!b.Has(1)) return 0;
-      const uint32_t n = std::min<uint32_t>(b.p[0], 32);
-      if (!b.Has(1 + n)) return 0;
-      char* dst = code == 4 ? DrvLink().CanIdentity.Text1 : DrvLink().CanIdentity.Text2;
-      std::memset(dst, 0, 32);
-      std::memcpy(dst, b.p + 1, n);
+    }
+    case 3: {
+      const uint16_t value = c.be16();
+      if (c.failed()) return kShortBlock;
+      r.I2tValue = value;
       return 0;
     }
-    case 6:
-      if (b.Has(8)) std::memcpy(DrvLink().CanIdentity.Record, b.p, 8);
+    case 4:
+    case 5: {
+      // At most 32 text bytes are taken (and needed).
+      const std::span<const uint8_t> text = c.bytes(std::min<uint32_t>(c.u8(), 32));
+      if (c.failed()) return kShortBlock;
+      char* dst = code == 4 ? DrvLink().CanIdentity.Text1 : DrvLink().CanIdentity.Text2;
+      std::memset(dst, 0, 32);
+      std::memcpy(dst, text.data(), text.size());
       return 0;
-    case 7:
-      if (b.Has(2)) std::memcpy(r.FieldbusBytes, b.p, 2);
+    }
+    case 6: {
+      const std::span<const uint8_t> b = c.bytes(8);
+      if (c.failed()) return kShortBlock;
+      std::memcpy(DrvLink().CanIdentity.Record, b.data(), 8);
       return 0;
+    }
+    case 7: {
+      const std::span<const uint8_t> b = c.bytes(2);
+      if (c.failed()) return kShortBlock;
+      std::memcpy(r.FieldbusBytes, b.data(), 2);
+      return 0;
+    }
     case 8:
     case 10:
     case 12: {
-      if (!b.Has(6)) return 0;
+      const uint8_t step = c.u8();
+      const uint8_t st = c.u8();
+      const std::span<const uint8_t> data = c.bytes(4);
+      if (c.failed()) return kShortBlock;
       ProcedurePhasingResult& ph = code == 8 ? r.EncoderPhasing : code == 10 ? r.AbsPhasing : r.ResolverPhasing;
-      ph.Step = b.p[0];
-      ph.State = b.p[1];
-      std::memcpy(ph.Data, b.p + 2, 4);
-      state(b.p[1]);
+      ph.Step = step;
+      ph.State = st;
+      std::memcpy(ph.Data, data.data(), 4);
+      state(st);
       return LF1_RESULT_BLOCK;
     }
     case 9: {
-      if (!b.Has(12)) return 0;
-      const uint16_t writeIndex = Le16(b.p + 8);
-      const uint16_t count = Le16(b.p + 10);
+      const uint8_t step = c.u8();
+      const uint8_t st = c.u8();
+      const uint16_t value16 = c.le16();
+      const uint32_t value32 = c.le32();
+      const uint16_t writeIndex = c.le16();
+      const uint16_t count = c.le16();
       // count + 1 table bytes as a rule; count bytes are taken from a drive
       // that sends only those.
-      uint32_t take = 0;
-      if (count) {
-        if (b.Has(12u + count + 1)) {
-          take = count + 1u;
-        } else if (b.Has(12u + count)) {
-          take = count;
-        } else {
-          return 0;
-        }
-      }
-      r.CogStep = b.p[0];
-      r.CogState = b.p[1];
-      r.CogValue16 = Le16(b.p + 2);
-      r.CogValue32 = Le32(b.p + 4);
-      state(b.p[1]);
+      const uint32_t take = count == 0 ? 0 : c.remaining() >= count + 1u ? count + 1u : count;
+      const std::span<const uint8_t> table = c.bytes(take);
+      if (c.failed()) return kShortBlock;
+      r.CogStep = step;
+      r.CogState = st;
+      r.CogValue16 = value16;
+      r.CogValue32 = value32;
+      state(st);
       uint32_t wi = writeIndex & 0xFF;
-      for (uint32_t k = 0; k < take; ++k) {
-        app.CogTable[wi] = b.p[12 + k];
+      for (const uint8_t b : table) {
+        app.CogTable[wi] = b;
         wi = (wi + 1) & 0xFF;
       }
       if (take) {
@@ -271,97 +310,140 @@ uint8_t ResultBlock(uint8_t code, const Bytes& b) {
       app.CogEndPos = static_cast<uint16_t>(writeIndex + count);
       return LF1_RESULT_BLOCK;
     }
-    case 13:
-      if (!b.Has(14)) return 0;
-      r.SinCosStep = b.p[0];
-      r.SinCosState = b.p[1];
-      std::memcpy(r.SinCos, b.p + 2, 12);
-      state(b.p[1]);
+    case 13: {
+      const uint8_t step = c.u8();
+      const uint8_t st = c.u8();
+      const std::span<const uint8_t> data = c.bytes(12);
+      if (c.failed()) return kShortBlock;
+      r.SinCosStep = step;
+      r.SinCosState = st;
+      std::memcpy(r.SinCos, data.data(), 12);
+      state(st);
       return LF1_RESULT_BLOCK;
-    case 14:
-      if (!b.Has(15)) return 0;
-      r.DeadTimeStep = b.p[0];
-      r.DeadTimeState = b.p[1];
-      std::memcpy(r.DeadTime, b.p + 3, 12);
-      state(b.p[1]);
-      TablePart(b, 15, app.DeadTimeTable, sizeof app.DeadTimeTable);
+    }
+    case 14: {
+      const uint8_t step = c.u8();
+      const uint8_t st = c.u8();
+      c.skip(1);
+      const std::span<const uint8_t> data = c.bytes(12);
+      const TablePart part = ReadTablePart(c);
+      if (c.failed()) return kShortBlock;
+      r.DeadTimeStep = step;
+      r.DeadTimeState = st;
+      std::memcpy(r.DeadTime, data.data(), 12);
+      state(st);
+      WriteTablePart(part, app.DeadTimeTable, sizeof app.DeadTimeTable);
       return LF1_RESULT_BLOCK;
+    }
     case 15:
     case 16: {
-      if (!b.Has(4)) return 0;
       const bool ind = code == 15;
-      const uint8_t kind = b.p[2];
-      (ind ? r.IndStep : r.IpmStep) = b.p[0];
-      (ind ? r.IndState : r.IpmState) = b.p[1];
-      (ind ? r.IndKind : r.IpmKind) = kind;
-      state(b.p[1]);
-      app.ProcedureAckByte.store(b.p[3]);
-      const Bytes d{b.p + 4, b.n - 4};
+      const uint8_t step = c.u8();
+      const uint8_t st = c.u8();
+      const uint8_t kind = c.u8();
+      const uint8_t ack = c.u8();
+      // The data of the kind: a head and a table part (kind 0), one value,
+      // one record or ring records (kind 5).
+      std::span<const uint8_t> head;
+      TablePart part{};
+      uint32_t value = 0;
+      uint32_t ringValue[2] = {};
+      std::span<const uint8_t> ring;
       if (kind == 0) {
-        if (d.Has(12)) {
-          std::memcpy(ind ? r.IndHead : r.IpmHead, d.p, 12);
-          TablePart(d, 12, ind ? app.InductionTable : app.IpmTable, 256);
-        }
+        head = c.bytes(12);
+        part = ReadTablePart(c);
+      } else if (!ind ? kind <= 3 : kind <= 2) {
+        value = c.le32();
+      } else if (ind && (kind == 3 || kind == 4)) {
+        head = c.bytes(132);
+      } else if (ind && kind == 5) {
+        ringValue[0] = c.le32();
+        ringValue[1] = c.le32();
+        ring = c.bytes(8u * c.u8());
+      }
+      if (c.failed()) return kShortBlock;
+      (ind ? r.IndStep : r.IpmStep) = step;
+      (ind ? r.IndState : r.IpmState) = st;
+      (ind ? r.IndKind : r.IpmKind) = kind;
+      state(st);
+      app.ProcedureAckByte.store(ack);
+      if (kind == 0) {
+        std::memcpy(ind ? r.IndHead : r.IpmHead, head.data(), 12);
+        WriteTablePart(part, ind ? app.InductionTable : app.IpmTable, 256);
       } else if (!ind) {
-        if (kind <= 3 && d.Has(4)) r.IpmValue[kind - 1] = Le32(d.p);
+        if (kind <= 3) r.IpmValue[kind - 1] = value;
       } else if (kind == 1 || kind == 2) {
-        if (d.Has(4)) (kind == 1 ? r.IndValue1 : r.IndValue2) = Le32(d.p);
+        (kind == 1 ? r.IndValue1 : r.IndValue2) = value;
       } else if (kind == 3 || kind == 4) {
-        if (d.Has(132)) std::memcpy(r.IndRecord[kind - 3], d.p, 132);
+        std::memcpy(r.IndRecord[kind - 3], head.data(), 132);
       } else if (kind == 5) {
-        if (d.Has(9)) {
-          const uint32_t count = d.p[8];
-          if (d.Has(9 + 8 * count)) {
-            r.IndRingValue[0] = Le32(d.p);
-            r.IndRingValue[1] = Le32(d.p + 4);
-            for (uint32_t k = 0; k < count; ++k) {
-              const uint16_t slot = r.IndRingIndex < DrvProcedureResults::kIndRingSize ? r.IndRingIndex : 0;
-              std::memcpy(r.IndRing[slot], d.p + 9 + 8 * k, 8);
-              r.IndRingIndex = static_cast<uint16_t>(slot + 1 >= DrvProcedureResults::kIndRingSize ? 0 : slot + 1);
-            }
-          }
+        r.IndRingValue[0] = ringValue[0];
+        r.IndRingValue[1] = ringValue[1];
+        for (std::size_t k = 0; k < ring.size(); k += 8) {
+          const uint16_t slot = r.IndRingIndex < DrvProcedureResults::kIndRingSize ? r.IndRingIndex : 0;
+          std::memcpy(r.IndRing[slot], ring.data() + k, 8);
+          r.IndRingIndex = static_cast<uint16_t>(slot + 1 >= DrvProcedureResults::kIndRingSize ? 0 : slot + 1);
         }
       }
       return LF1_RESULT_BLOCK;
     }
-    case 17:
-      if (!b.Has(51)) return 0;
-      r.LinStep = b.p[0];
-      r.LinState = b.p[1];
-      state(b.p[1]);
-      app.ProcedureAckByte.store(b.p[2]);
-      std::memcpy(r.LinResult, b.p + 3, 48);
+    case 17: {
+      const uint8_t step = c.u8();
+      const uint8_t st = c.u8();
+      const uint8_t ack = c.u8();
+      const std::span<const uint8_t> data = c.bytes(48);
+      if (c.failed()) return kShortBlock;
+      r.LinStep = step;
+      r.LinState = st;
+      state(st);
+      app.ProcedureAckByte.store(ack);
+      std::memcpy(r.LinResult, data.data(), 48);
       return LF1_RESULT_BLOCK;
-    default:
-      return 0;  // only the status
+    }
+    default: return 0;  // only the status
   }
 }
 
 }  // namespace
 
 void DrvOnRequestBlock(const uint8_t* reply, uint32_t length) {
-  if (length < 3) return;
-  const uint8_t code = reply[2];
-  uint8_t flag = 0;
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint8_t code = c.u8();
+  if (!ReadWhole(c, _VC2.Replies.Short)) return;
+  int flag = 0;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    const uint16_t statusLen = DrvParseStatus(reply + 3, length - 3, _VC2.Status, true);
-    if (!statusLen) return;
+    // The status is parsed into a copy and kept only with a whole block.
+    DriveStatusRecord status = _VC2.Status;
+    const std::span<const uint8_t> rest = c.rest();
+    const uint16_t statusLen = ParseStatusInto(rest.data(), static_cast<uint32_t>(rest.size()), status, true);
+    ByteCursor block(rest.data(), rest.size());
+    block.skip(statusLen ? statusLen : rest.size() + 1);
+    if (!ReadWhole(block, _VC2.Replies.Short)) return;
     // In the boot loader the drive reports its status only.
-    if (_VC2.Status.Flags & 0x01) return;
-    const uint32_t p = 3u + statusLen;
-    flag = ResultBlock(code, Bytes{reply + p, length - p});
+    if (!(status.Flags & 0x01)) {
+      flag = ResultBlock(code, block);
+      if (flag == kShortBlock) {
+        _VC2.Replies.Short.fetch_add(1, std::memory_order_relaxed);
+        return;
+      }
+    }
+    _VC2.Status = status;
+    DrvLink().StatusFlags.store(status.Flags);
   }
-  if (flag) LinkFlagSet(1, flag);
+  if (flag) LinkFlagSet(1, static_cast<uint8_t>(flag));
 }
 
 // ---------------------------------------------------------------- identity
 void DrvOnConnect(const uint8_t* reply, uint32_t length) {
-  if (length < 59) return;
-  LinkRecords& l = DrvLink();
+  ByteCursor c(reply, length);
+  c.skip(2);
   DriveIdentity id;
-  std::memcpy(&id, reply + 2, sizeof id);
-  const uint8_t board = reply[58];
+  c.copy(&id, sizeof id);
+  const uint8_t board = c.u8();
+  if (!ReadWhole(c, _VC2.Replies.Short)) return;
+  LinkRecords& l = DrvLink();
   if (id.DeviceCode != 787600) id.Flags = static_cast<uint8_t>(id.Flags & ~IDF_BUSY);
 
   CanIdentityRecord can = {};
@@ -473,15 +555,22 @@ void ChannelRecords(const uint8_t* p) {
 
 }  // namespace
 
-void DrvOnScopeData(const uint8_t* reply, uint32_t length) {
+void ComxOnScopeData(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   const bool eth = Settings.DeviceType == 2;
-  const uint32_t start = eth ? 6 : 5;
-  if (length < start) return;
-  const uint16_t pos = Be16(reply + 2);
-  const uint8_t flags = eth ? reply[5] : reply[4];
-  const uint32_t count = eth ? reply[4] : (reply[4] & 0x3F);
-  const uint8_t* samples = reply + start;
-  if (start + 16 * count > length) return;
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint16_t pos = c.be16();
+  uint8_t flags;
+  uint32_t count;
+  if (eth) {
+    count = c.u8();
+    flags = c.u8();
+  } else {
+    flags = c.u8();
+    count = flags & 0x3F;
+  }
+  const uint8_t* samples = c.bytes(16 * count).data();
+  if (!ReadWhole(c, ComxReplies(line).Short)) return;
 
   if (_OscxVar.CaptureRunning.load()) {
     const uint16_t expected = _OscxVar.DriveReadPos.load();
@@ -518,83 +607,110 @@ void DrvOnScopeData(const uint8_t* reply, uint32_t length) {
   if ((flags & 0x80) && TerminalRingFree(DrvLink().TerminalRing) > 500) DrvSendPoll();
 }
 
-void DrvOnScopeStart(const uint8_t* reply, uint32_t length) {
-  if (length < 4 + 32) return;
-  _OscxVar.DriveRingSize.store(Be16(reply + 2));
+void ComxOnScopeStart(const ComxLine& line, const uint8_t* reply, uint32_t length) {
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint16_t ringSize = c.be16();
+  const uint8_t* channels = c.bytes(32).data();
+  if (!ReadWhole(c, ComxReplies(line).Short)) return;
+  _OscxVar.DriveRingSize.store(ringSize);
   _OscxVar.DriveReadPos.store(0);
-  ChannelRecords(reply + 4);
+  ChannelRecords(channels);
   DrvDropCommand(CMD_SCOPE_DATA);
   DrvLink().ScopePending.Pending = false;
   _OscxVar.DriveReadPos.store(0);
   _OscxVar.CaptureRunning.store(1);
 }
 
-void DrvOnScopeStop(const uint8_t* reply, uint32_t length) {
-  if (length < 2 + 32) return;
-  ChannelRecords(reply + 2);
+void ComxOnScopeStop(const ComxLine& line, const uint8_t* reply, uint32_t length) {
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint8_t* channels = c.bytes(32).data();
+  if (!ReadWhole(c, ComxReplies(line).Short)) return;
+  ChannelRecords(channels);
 }
 
+void DrvOnScopeData(const uint8_t* reply, uint32_t length) { ComxOnScopeData(Vc2Line(), reply, length); }
+void DrvOnScopeStart(const uint8_t* reply, uint32_t length) { ComxOnScopeStart(Vc2Line(), reply, length); }
+void DrvOnScopeStop(const uint8_t* reply, uint32_t length) { ComxOnScopeStop(Vc2Line(), reply, length); }
+
 // ---------------------------------------------------------------- dumps
-void DrvOnReadFlash(const uint8_t* reply, uint32_t length) {
+// A dump chunk: [2..5] address, [6..7] length, data from byte 8. A chunk
+// cut short counts as short and is asked for again while the dump runs
+// (or starts); one of length 0 ends the dump.
+void ComxOnReadFlash(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   DumpState& d = DrvLink().FlashDump;
-  if (length < 6) return;
-  const uint32_t address = Le32(reply + 2);
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint32_t address = c.le32();
+  if (!ReadWhole(c, ComxReplies(line).Short)) return;
   if (address != d.ExpectedAddress) return;
+  // The drive ends the dump with a reply that has no length field.
+  const bool last = c.remaining() < 3;
+  std::span<const uint8_t> data;
+  if (!last) {
+    data = c.bytes(c.le16());
+    if (!ReadWhole(c, ComxReplies(line).Short)) {
+      if (d.File || address == 0xFFF80000u) DrvReadFlash(d.ExpectedAddress);
+      return;
+    }
+  }
   if (address == 0xFFF80000u) {
     CloseDump(d);
     d.File = ComxCreateHomeFile(L"FirmFlash.dat");
     d.Chunks = 0;
   }
   if (!d.File) return;
-  if (length < 9) {
+  if (last || data.empty()) {
     CloseDump(d);
-    return;
-  }
-  const uint32_t n = Le16(reply + 6);
-  if (n == 0 || 8 + n > length) {
-    CloseDump(d);  // a malformed chunk ends the dump
     return;
   }
   ++d.Chunks;
-  std::string line;
+  std::string text;
   char buf[32];
   std::snprintf(buf, sizeof buf, "{{0x%08X},{", address);
-  line += buf;
-  for (uint32_t i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, i ? ",0x%02X" : "0x%02X", reply[8 + i]);
-    line += buf;
+  text += buf;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    std::snprintf(buf, sizeof buf, i ? ",0x%02X" : "0x%02X", data[i]);
+    text += buf;
   }
-  line += "}},\r\n";
-  if (std::fwrite(line.data(), 1, line.size(), d.File) != line.size()) {
+  text += "}},\r\n";
+  if (std::fwrite(text.data(), 1, text.size(), d.File) != text.size()) {
     CloseDump(d);
     return;
   }
-  d.ExpectedAddress += n;
+  d.ExpectedAddress += static_cast<uint32_t>(data.size());
   DrvReadFlash(d.ExpectedAddress);
 }
 
-void DrvOnReadEeprom(const uint8_t* reply, uint32_t length) {
+void ComxOnReadEeprom(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   DumpState& d = DrvLink().EepromDump;
-  if (length < 8) return;
-  const uint32_t address = Le32(reply + 2);
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint32_t address = c.le32();
+  if (!ReadWhole(c, ComxReplies(line).Short)) return;
   if (address != d.ExpectedAddress) return;
+  const std::span<const uint8_t> data = c.bytes(c.le16());
+  if (!ReadWhole(c, ComxReplies(line).Short)) {
+    if (d.File || address == 0x100000u) DrvReadEeprom(d.ExpectedAddress);
+    return;
+  }
   if (address == 0x100000u) {
     CloseDump(d);
     d.File = ComxCreateHomeFile(L"e2pflash.dat");
     d.Chunks = 0;
   }
   if (!d.File) return;
-  const uint32_t n = Le16(reply + 6);
-  if (n == 0 || 8 + n > length) {
+  if (data.empty()) {
     CloseDump(d);
     return;
   }
   ++d.Chunks;
-  if (std::fwrite(reply + 8, 1, n, d.File) != n) {
+  if (std::fwrite(data.data(), 1, data.size(), d.File) != data.size()) {
     CloseDump(d);
     return;
   }
-  d.ExpectedAddress += n;
+  d.ExpectedAddress += static_cast<uint32_t>(data.size());
   if (d.ExpectedAddress > 0x107FFFu) {
     CloseDump(d);
   } else {
@@ -602,11 +718,17 @@ void DrvOnReadEeprom(const uint8_t* reply, uint32_t length) {
   }
 }
 
+void DrvOnReadFlash(const uint8_t* reply, uint32_t length) { ComxOnReadFlash(Vc2Line(), reply, length); }
+void DrvOnReadEeprom(const uint8_t* reply, uint32_t length) { ComxOnReadEeprom(Vc2Line(), reply, length); }
+
 // ---------------------------------------------------------------- text file
 void DrvOnFileStream(const uint8_t* reply, uint32_t length) {
-  if (length < 3) return;
+  ByteCursor c(reply, length);
+  c.skip(2);
+  const uint8_t sub = c.u8();
+  if (!ReadWhole(c, _VC2.Replies.Short)) return;
   DebVxRecord& dbg = _VxCm._DebVx;
-  if (reply[2] == 0) {
+  if (sub == 0) {
     if (!dbg.DebugTextFile) {
       if (dbg.DebugTextPath.empty()) {
         const UnicodeString home = _VxCm.HomeFolder.empty() ? GetAppHomeFolder() : _VxCm.HomeFolder;
@@ -616,11 +738,12 @@ void DrvOnFileStream(const uint8_t* reply, uint32_t length) {
       dbg.DebugTextFile = std::fopen(WideToUtf8(dbg.DebugTextPath).c_str(), "wb");
       if (!dbg.DebugTextFile) return;
     }
+    const std::span<const uint8_t> message = c.rest();
     char text[kTextBufferSize];
-    const std::size_t n = DecodeDrivePrintf(text, sizeof text, reply + 3, length - 3);
+    const std::size_t n = DecodeDrivePrintf(text, sizeof text, message.data(), message.size());
     if (n && std::fwrite(text, 1, n, dbg.DebugTextFile) != n) CloseDriveTextFile();
     if (dbg.DebugTextFile) std::fflush(dbg.DebugTextFile);
-  } else if (reply[2] == 1) {
+  } else if (sub == 1) {
     CloseDriveTextFile();
   }
 }

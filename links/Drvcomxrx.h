@@ -6,10 +6,11 @@
 // written under _VC2.ImageLock (the capture ring under its CaptureLock).
 //
 // Every handler gets the reply bytes (header included) and the number of
-// bytes received, and reads nothing beyond them: a reply too short for its
-// fields, or whose counts, offsets or lengths do not fit the bytes received
-// or the target table, is ignored (or only its valid head is taken, where
-// said).
+// bytes received, and reads them through a ByteCursor (core/ByteCursor.h)
+// into locals before it writes a record: a reply too short for its fields
+// or for the counts and lengths it announces changes nothing and is counted
+// in _VC2.Replies.Short (an image or dump chunk is then asked for again).
+// Offsets or lengths that do not fit the target table are not written.
 #pragma once
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Brand.h"
+#include "core/ByteCursor.h"
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -19,11 +20,17 @@ namespace {
 
 Vc1LinkState& L() { return _VC1.Link; }
 
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+using byteorder::Be16;
+using byteorder::Be32;
+
+// The payload of a checked frame: behind length and command, before the
+// two check bytes.
+ByteCursor Payload(const uint8_t* frame, uint16_t length) {
+  return length >= 4 ? ByteCursor(frame + 2, length - 4u) : ByteCursor(nullptr, 0);
 }
+
+// Ends a handler's reading; a refused reply counts as short on the line.
+bool Whole(const ByteCursor& c) { return ReadWhole(c, _VC1.Replies.Short); }
 uint16_t Raw16(const uint8_t* p) {
   uint16_t v;
   std::memcpy(&v, p, 2);
@@ -64,10 +71,15 @@ void Vc1StoreStatus(const uint8_t* block) {
 }
 
 bool Vc1OnStatus(const uint8_t* frame, uint16_t length) {
-  uint8_t block[28] = {};
   const uint16_t statusLength = L().StatusLength.load() ? std::min<uint16_t>(L().StatusLength.load(), 28) : 28;
-  const uint16_t payload = static_cast<uint16_t>(length - 4);
-  std::memcpy(block, frame + 2, std::min(payload, statusLength));
+  ByteCursor c = Payload(frame, length);
+  // From the boot loader only the flags count.
+  ByteCursor peek = c;
+  const bool boot = peek.be16() & VC1_ST_BOOT_LOADER;
+  uint8_t block[28] = {};
+  c.copy(block, boot ? 2 : statusLength);
+  if (boot && statusLength > 2) c.copy(block + 2, std::min<std::size_t>(c.remaining(), statusLength - 2u));
+  if (!Whole(c)) return false;
   Vc1StoreStatus(block);
   return true;
 }
@@ -75,8 +87,10 @@ bool Vc1OnStatus(const uint8_t* frame, uint16_t length) {
 // ================================================================== identity
 bool Vc1OnIdentity(const uint8_t* frame, uint16_t length) {
   Vc1LinkState& l = L();
-  uint8_t raw[52] = {};
-  std::memcpy(raw, frame + 2, std::min<std::size_t>(length - 4u, sizeof raw));
+  ByteCursor c = Payload(frame, length);
+  uint8_t raw[52];
+  c.copy(raw, sizeof raw);
+  if (!Whole(c)) return false;
   Vc1Identity id;
   std::memcpy(&id, raw, sizeof id);
   id.Word0 = Be32(raw);
@@ -126,11 +140,12 @@ bool Vc1OnImageChunk(const uint8_t* frame, uint16_t length) {
   if (!l.ImageReadActive.load()) return true;  // nothing asked for: ignore
   const uint16_t offset = l.ImageReadOffset.load();
   const uint16_t count = l.ImageReadLength.load();
-  const uint16_t payload = static_cast<uint16_t>(length - 4);
   // A chunk shorter than asked for, or one that would leave the image,
   // never reaches it; the request is sent again.
-  if (payload < count || count == 0 || offset + count > kVc1ImageSize16) return false;
-  std::memcpy(l.ImageAssembly + offset, frame + 2, count);
+  ByteCursor c = Payload(frame, length);
+  const std::span<const uint8_t> chunk = c.bytes(count);
+  if (!Whole(c) || count == 0 || offset + count > kVc1ImageSize16) return false;
+  std::memcpy(l.ImageAssembly + offset, chunk.data(), count);
   const uint16_t next = static_cast<uint16_t>(offset + count);
   l.ImageReadOffset.store(next);
   if (next < kVc1ImageSize16) {
@@ -161,8 +176,9 @@ bool Vc1OnImageChunk(const uint8_t* frame, uint16_t length) {
 bool Vc1OnWriteVarAck(const uint8_t*, uint16_t) { return true; }
 
 bool Vc1OnAlarmLog(const uint8_t* frame, uint16_t length) {
-  if (length < 4 + 17) return false;
-  const uint8_t* p = frame + 2;
+  ByteCursor c = Payload(frame, length);
+  const uint8_t* p = c.bytes(17).data();
+  if (!Whole(c)) return false;
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     for (int img : {0, 2}) {
@@ -213,32 +229,56 @@ bool Vc1OnContainer(const uint8_t* frame, uint16_t length) {
 
 // ================================================================== result blocks
 bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
-  // What the frame does not carry reads as zero, as from the receive
-  // buffer that is cleared before every request; the lengths inside the
-  // block never reach beyond the frame.
-  const uint16_t payload = static_cast<uint16_t>(length - 4);
-  uint8_t buf[256] = {};
-  std::memcpy(buf, frame + 2, std::min<std::size_t>(payload, sizeof buf));
-  const uint8_t* p = buf;
-  const uint8_t code = p[0];
-  const uint8_t* d = p + 29;
-  const uint16_t n = static_cast<uint16_t>(payload > 29 ? payload - 29 : 0);
-  Vc1StoreStatus(p + 1);
+  // Code, the 28-byte status block and the block of the code, all read
+  // before anything is stored: a frame shorter than its block is refused
+  // whole (and asked for again by the sender).
+  ByteCursor c = Payload(frame, length);
+  const uint8_t code = c.u8();
+  const uint8_t* status = c.bytes(28).data();
+  std::span<const uint8_t> d;    // fixed-size blocks
+  std::span<const uint8_t> text;  // codes 4 and 5
+  std::span<const uint8_t> ring;  // code 9
+  uint16_t count = 0;
+  switch (code) {
+    case 1: d = c.bytes(8); break;
+    case 2: d = c.bytes(5); break;
+    case 3: d = c.bytes(2); break;
+    case 4:
+    case 5: text = c.bytes(std::min<uint32_t>(c.u8(), 32)); break;
+    case 6: d = c.bytes(24); break;
+    case 7: d = c.bytes(1); break;
+    case 8:
+    case 10: d = c.bytes(6); break;
+    case 9: {
+      d = c.bytes(12);
+      count = d.empty() ? 0 : Be16(d.data() + 10);
+      // n + 1 data bytes as a rule; n bytes are taken from a drive that
+      // sends only those.
+      ring = c.bytes(c.remaining() >= count + 1u ? count + 1u : count);
+      break;
+    }
+    default: break;  // no data
+  }
+  if (!Whole(c)) return false;
+
+  const Vc1StatusRecord st = Vc1DecodeStatus(status, L().FirmwareVersion.load());
   Vc1LinkState& l = L();
   Vc1ProcedureResults& r = l.Results;
   std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  _VC1.Status = st;
+  l.StatusFlags.store(st.Flags);
   switch (code) {
     case 1: {
-      const uint16_t a = Be16(d), b = Be16(d + 2);
+      const uint16_t a = Be16(d.data()), b = Be16(d.data() + 2);
       std::memcpy(r.Block1, &a, 2);
       std::memcpy(r.Block1 + 2, &b, 2);
-      std::memcpy(r.Block1 + 4, d + 4, 4);
+      std::memcpy(r.Block1 + 4, d.data() + 4, 4);
       r.TransferResult = b;
       l.LinkFlags[1].fetch_or(VC1_LF1_BLOCK1);
       break;
     }
     case 2:
-      r.Block2Value = static_cast<int32_t>(Be32(d));
+      r.Block2Value = static_cast<int32_t>(Be32(d.data()));
       l.ProcedureStatus.store(d[4]);
       l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
       break;
@@ -248,42 +288,35 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
       break;
     case 4:
     case 5: {
-      char* text = code == 4 ? r.Text1 : r.Text2;
-      const std::size_t len = std::min<std::size_t>({d[0], 32u, static_cast<std::size_t>(n > 0 ? n - 1 : 0)});
-      std::memset(text, 0, 32);
-      std::memcpy(text, d + 1, len);
+      char* dst = code == 4 ? r.Text1 : r.Text2;
+      std::memset(dst, 0, 32);
+      std::memcpy(dst, text.data(), text.size());
       break;
     }
     case 6:
       for (int i = 0; i < 3; ++i) {
-        r.Block6[i].A = Be32(d + 8 * i);
-        r.Block6[i].B = Be16(d + 8 * i + 4);
-        r.Block6[i].C = Be16(d + 8 * i + 6);
+        r.Block6[i].A = Be32(d.data() + 8 * i);
+        r.Block6[i].B = Be16(d.data() + 8 * i + 4);
+        r.Block6[i].C = Be16(d.data() + 8 * i + 6);
       }
       break;
-    case 7:
-      r.Block7 = d[0];
-      break;
+    case 7: r.Block7 = d[0]; break;
     case 8:
       r.Block8Byte = d[0];
       r.Block8Status = d[1];
-      r.Block8Values[0] = Be16(d + 2);
-      r.Block8Values[1] = Be16(d + 4);
+      r.Block8Values[0] = Be16(d.data() + 2);
+      r.Block8Values[1] = Be16(d.data() + 4);
       l.ProcedureStatus.store(d[1]);
       l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
       break;
     case 9: {
       r.Block9Byte = d[0];
       r.Block9Status = d[1];
-      r.Block9Value16 = Be16(d + 2);
-      r.Block9Value32 = Be32(d + 4);
-      uint16_t index = static_cast<uint16_t>(Be16(d + 8) & 0xFF);
-      const uint16_t count = Be16(d + 10);
-      // n + 1 data bytes; only those the frame holds are taken.
-      const uint32_t avail = n > 12 ? static_cast<uint32_t>(n - 12) : 0u;
-      const uint32_t take = std::min<uint32_t>(static_cast<uint32_t>(count) + 1u, avail);
-      for (uint32_t i = 0; i < take; ++i) {
-        r.Ring[index] = d[12 + i];
+      r.Block9Value16 = Be16(d.data() + 2);
+      r.Block9Value32 = Be32(d.data() + 4);
+      uint16_t index = static_cast<uint16_t>(Be16(d.data() + 8) & 0xFF);
+      for (const uint8_t b : ring) {
+        r.Ring[index] = b;
         index = static_cast<uint16_t>((index + 1) & 0xFF);
       }
       r.RingIndex = index;
@@ -296,13 +329,12 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
     case 10:
       r.Block10Byte = d[0];
       r.Block10Status = d[1];
-      r.Block10Values[0] = Be16(d + 2);
-      r.Block10Values[1] = Be16(d + 4);
+      r.Block10Values[0] = Be16(d.data() + 2);
+      r.Block10Values[1] = Be16(d.data() + 4);
       l.ProcedureStatus.store(d[1]);
       l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
       break;
-    default:
-      break;  // no data
+    default: break;
   }
   return true;
 }
@@ -310,21 +342,24 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
 // ================================================================== read lists
 bool Vc1OnReadList(const uint8_t* frame, uint16_t length) {
   Vc1LinkState& l = L();
-  const uint16_t payload = static_cast<uint16_t>(length - 4);
-  const uint8_t* p = frame + 2;
   std::lock_guard<std::mutex> g(_VC1.ImageLock);
-  if (l.ReadListPending.load() && l.ReadListItems && payload >= 4) {
-    const uint32_t bitmap = Be32(p);
-    uint16_t pos = 4;
+  if (l.ReadListPending.load() && l.ReadListItems) {
+    ByteCursor c = Payload(frame, length);
+    const uint32_t bitmap = c.be32();
+    // The values of the items whose bit is set, read whole before any is
+    // stored. A frame too short for its bitmap is refused; the list stays
+    // pending for the sender's second try.
+    std::span<const uint8_t> values[32];
     for (uint16_t i = 0; i < l.ReadListCount && i < 32; ++i) {
       if (!(bitmap & (1u << i))) continue;
-      const WatchItem& it = l.ReadListItems[i];
       // The value size is in the top three bits of the attribute byte.
-      const uint16_t size = static_cast<uint16_t>((it.attr & 0xFF) >> 5);
-      if (pos + size > payload) break;  // values beyond the frame are not read
+      values[i] = c.bytes((l.ReadListItems[i].attr & 0xFF) >> 5);
+    }
+    if (!Whole(c)) return false;
+    for (uint16_t i = 0; i < l.ReadListCount && i < 32; ++i) {
+      const WatchItem& it = l.ReadListItems[i];
       void* dest = it.readBack ? it.readBack : it.field;
-      if (dest && size) std::memcpy(dest, p + pos, size);
-      pos = static_cast<uint16_t>(pos + size);
+      if (dest && !values[i].empty()) std::memcpy(dest, values[i].data(), values[i].size());
     }
   }
   l.ReadListItems = nullptr;
@@ -336,10 +371,10 @@ bool Vc1OnReadList(const uint8_t* frame, uint16_t length) {
 
 // ================================================================== oscilloscope
 bool Vc1OnScopeStart(const uint8_t* frame, uint16_t length) {
-  uint8_t p[4] = {};  // missing bytes read as zero
-  std::memcpy(p, frame + 2, std::min<std::size_t>(length - 4u, sizeof p));
-  const uint16_t ringSize = static_cast<uint16_t>(p[0] | (p[1] << 8));
-  const uint32_t x = static_cast<uint32_t>(p[2] | (p[3] << 8));
+  ByteCursor c = Payload(frame, length);
+  const uint16_t ringSize = c.le16();
+  const uint32_t x = c.le16();
+  if (!Whole(c)) return false;
   _OscxVar.DriveRingSize.store(ringSize);
   const uint32_t numerator = (((x * 46341u) >> 8) + 1u) >> 1;
   if (Vc1Hooks().ScopeStartScales) Vc1Hooks().ScopeStartScales(numerator, 0x640000u);
@@ -356,21 +391,21 @@ bool Vc1OnScopeStart(const uint8_t* frame, uint16_t length) {
 }
 
 bool Vc1OnScopeData(const uint8_t* frame, uint16_t length) {
-  const uint16_t payload = static_cast<uint16_t>(length - 4);
   Vc1LinkState& l = L();
-  const uint8_t* p = frame + 2;
-  const uint8_t c = payload ? p[0] : 0;
-  uint16_t pos = payload ? 1 : 0;
-  // Status slice: four bytes of a 28-byte status block per reply.
+  // Control byte, the status slice (four bytes of a 28-byte status block
+  // per reply) and the sample bytes up to the check bytes.
+  ByteCursor cur = Payload(frame, length);
+  const uint8_t c = cur.u8();
   const unsigned start = 4u * (c & 0x0F);
-  if (start < 28) {
-    const unsigned end = std::min(start + 4u, 28u);
-    const unsigned len = std::min<unsigned>(end - start, payload - pos);
-    std::memcpy(l.ScopeStatusAssembly + start, p + 1, len);
-    pos = static_cast<uint16_t>(pos + len);
-    if (start + len == 28) Vc1StoreStatus(l.ScopeStatusAssembly);
+  const std::span<const uint8_t> slice = cur.bytes(start < 28 ? std::min(start + 4u, 28u) - start : 0);
+  const std::span<const uint8_t> sampleBytes = cur.rest();
+  if (!Whole(cur)) return false;
+  if (!slice.empty()) {
+    std::memcpy(l.ScopeStatusAssembly + start, slice.data(), slice.size());
+    if (start + slice.size() == 28) Vc1StoreStatus(l.ScopeStatusAssembly);
   }
-  const uint16_t count = static_cast<uint16_t>(payload - pos);
+  const uint8_t* p = sampleBytes.data();
+  const uint16_t count = static_cast<uint16_t>(sampleBytes.size());
   const uint16_t ring = _OscxVar.DriveRingSize.load();
   uint32_t readPos = static_cast<uint32_t>(_OscxVar.DriveReadPos.load()) + count;
   if (ring != 0 && readPos >= ring) readPos -= ring;
@@ -378,7 +413,7 @@ bool Vc1OnScopeData(const uint8_t* frame, uint16_t length) {
 
   if (count != 0 && !(c & 0x10)) {
     if (l.PackedLength + count > sizeof l.PackedStream) l.PackedLength = 0;  // cannot happen with whole samples
-    std::memcpy(l.PackedStream + l.PackedLength, p + pos, count);
+    std::memcpy(l.PackedStream + l.PackedLength, p, count);
     l.PackedLength = static_cast<uint16_t>(l.PackedLength + count);
     l.PackedCursorByte = 0;
     if (Vc1Hooks().UnpackSamples) {
@@ -547,8 +582,10 @@ std::size_t Vc1FormatDriveText(char* out, std::size_t outSize, const uint8_t* me
 }
 
 bool Vc1OnTerminalText(const uint8_t* frame, uint16_t length) {
+  ByteCursor c = Payload(frame, length);
+  const std::span<const uint8_t> message = c.rest();
   char text[300];
-  const std::size_t n = Vc1FormatDriveText(text, sizeof text, frame + 2, static_cast<std::size_t>(length - 4));
+  const std::size_t n = Vc1FormatDriveText(text, sizeof text, message.data(), message.size());
   if (n) TerminalRingWrite(L().TerminalRing, text, n);
   return true;
 }

@@ -5,9 +5,11 @@
 //
 // Handlers run on the receive thread with a frame whose check bytes were
 // verified (frame[0] = length, frame[1] = command, payload from frame[2],
-// check bytes at the end). A handler answers false when it refuses the
-// frame (too short for what it must carry): the reply is then not
-// signalled, and the sender runs into its time-out and tries again.
+// check bytes at the end). Handlers read the payload through a ByteCursor
+// (core/ByteCursor.h). A handler answers false when it refuses the frame
+// (too short for what it must carry): it then changed no record, the frame
+// is counted in _VC1.Replies.Short, the reply is not signalled, and the
+// sender runs into its time-out and tries again.
 #pragma once
 #include <cstddef>
 #include <cstdint>

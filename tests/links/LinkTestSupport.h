@@ -1,6 +1,6 @@
 // Helpers the VC2/AFE message-layer tests share (tests/links/msg and
 // tests/links/usb): the send queue as the link thread sees it, messages as
-// they go on the wire, and little-endian / big-endian reads of them.
+// they go on the wire; byte-order reads of them are in tests/support/Bytes.h.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 #include "core/Settings.h"
 #include "links/LinkMessage.h"
+#include "tests/support/Bytes.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -41,6 +42,3 @@ inline Bytes Reply(uint8_t cmd, const Bytes& payload) {
   std::copy(payload.begin(), payload.end(), r.begin() + 2);
   return r;
 }
-
-inline uint16_t Le16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-inline uint16_t Be16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>((b[at] << 8) | b[at + 1]); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
@@ -14,8 +15,8 @@ namespace {
 
 FakeMessageLayer* g_current = nullptr;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
+using byteorder::Le16;
+using byteorder::Le32;
 
 }  // namespace
 

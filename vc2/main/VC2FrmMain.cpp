@@ -40,6 +40,8 @@ Vc2FrameServices g_Vc2FrameServices;
 namespace {
 
 // ---------------------------------------------------------------- texts
+const LangText4 kTxtTerminalNotReady = {{L"Terminale non ancora disponibile", L"Terminal not available yet",
+                                         L"Terminal pas encore disponible", L"终端尚不可用"}};
 const LangText4 kTxtSaveData = {{L"Salvare i dati?", L"Save the data?", L"Enregistrer les données?", L"保存数据?"}};
 const LangText4 kTxtAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
 const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per questo sensore di feedback!",
@@ -870,7 +872,14 @@ void TVC2FrameMain::BitBtn_TerminalClick(TObject*) { MenuTerminal(); }
 
 void TVC2FrameMain::MenuTerminal() {
   _VC2.Vc2TerminalShown = 1;
-  if (g_Vc2FrameServices.ShowTerminal) g_Vc2FrameServices.ShowTerminal();
+  if (g_Vc2FrameServices.ShowTerminal) {
+    g_Vc2FrameServices.ShowTerminal();
+    return;
+  }
+  // Without its window the terminal says so, with the line's refused-reply
+  // counters the window will show.
+  Application->MessageBox(UnicodeString(Tx(kTxtTerminalNotReady)) + L"\n" + DevReplyCountersText(),
+                          LangText(TXT_ATTENZIONE), MB_OK | MB_ICONINFORMATION);
 }
 
 void TVC2FrameMain::MenuMonitorI2t() {

@@ -22,6 +22,7 @@
 #include "platform/io/Udp.h"
 #include "platform/sys/Tick.h"
 #include "tests/support/CoreMessageLog.h"
+#include "tests/support/WaitUntil.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -54,16 +55,6 @@ inline NetAdapter LoopAdapter(uint32_t address, const uint8_t mac[6], uint8_t pr
   std::memcpy(a.mac, mac, 6);
   a.up = a.running = true;
   return a;
-}
-
-// Polls `cond` every millisecond for up to ms.
-inline bool WaitUntil(const std::function<bool()>& cond, uint32_t ms = 10000) {
-  const uint64_t start = MonotonicMs();
-  while (!cond()) {
-    if (MonotonicMs() - start >= ms) return cond();
-    Sleep(1);
-  }
-  return true;
 }
 
 class EthTest : public ::testing::Test {

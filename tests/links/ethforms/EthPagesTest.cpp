@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/DevDict.h"
-#include "core/PrcsVx.h"
 #include "core/Globvar.h"
+#include "core/PrcsVx.h"
 #include "core/Settings.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -25,6 +25,7 @@
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -43,13 +44,9 @@ void Overtype(TMaskEdit* e, const UnicodeString& text) {
   UiTest::Leave(e);
 }
 
-bool WaitUntil(const std::function<bool()>& cond, uint32_t ms = 10000) {
-  const uint64_t start = MonotonicMs();
-  while (!cond()) {
-    if (MonotonicMs() - start >= ms) return cond();
-    UiTest::ProcessMessagesFor(5);
-  }
-  return true;
+// Waits with the window system running.
+bool WaitPumping(const std::function<bool()>& cond, uint32_t ms = 10000) {
+  return WaitUntil(cond, ms, [] { UiTest::ProcessMessagesFor(5); });
 }
 
 std::vector<UnicodeString> g_combo;
@@ -134,10 +131,10 @@ class EthPagesTest : public ::testing::Test {
     NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
     NetConfig().DataPort.store(sim.DataPort());
     ASSERT_TRUE(NetStartDiscovery(0));
-    ASSERT_TRUE(WaitUntil([] { return NetTakeDiscoveryFinished(); }));
+    ASSERT_TRUE(WaitPumping([] { return NetTakeDiscoveryFinished(); }));
     ASSERT_EQ(NetDiscoveredDrives().size(), 1u);
     ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
-    ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); }));
+    ASSERT_TRUE(WaitPumping([] { return LinkFlagTest(1, LF1_IMAGE_READ); }));
     LinkFlagSet(1, LF1_NORMAL_COM);
   }
 
@@ -279,8 +276,8 @@ TEST_F(EthPagesTest, ADriveWithoutAddressIsSearchedForAgainAboutTwiceASecond) {
     for (const auto& d : sim.ReceivedDatagrams()) n += d.size() == 6 && d[2] == 0x99;
     return n;
   };
-  ASSERT_TRUE(WaitUntil([&] { return requests() >= 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return requests() >= 3; }, 5000)) << "no repeated discovery";
+  ASSERT_TRUE(WaitPumping([&] { return requests() >= 1; }));
+  ASSERT_TRUE(WaitPumping([&] { return requests() >= 3; }, 5000)) << "no repeated discovery";
   EXPECT_EQ(Frame_EthernetSet[0]->StringGrid_Clx->RowCount(), 3);
   Vc2frm_EthernetSet::PageDestroy(0);
   NetWaitDiscoveries(5000);
@@ -306,12 +303,12 @@ TEST_F(EthPagesTest, TheDriveKeepsItsAddressWhenTheSendIsRefusedAndTakesAValidOn
   EXPECT_TRUE(f->PendingSwitch());
   // 200 ms later the link follows the image's address (still the old one)
   // and claims the drive again with the set-IP flag.
-  ASSERT_TRUE(WaitUntil([&] { return !f->PendingSwitch(); }));
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitPumping([&] { return !f->PendingSwitch(); }));
+  ASSERT_TRUE(WaitPumping([&] {
     const std::vector<uint8_t> c = sim.LastClaim();
     return c.size() == 41 && c[8] == 1;
   })) << "no claim with the set-IP flag";
-  ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(0, LF0_LINK_UP); }));
+  ASSERT_TRUE(WaitPumping([] { return LinkFlagTest(0, LF0_LINK_UP); }));
 
   // A valid address (on loopback) reaches the drive.
   boxes_->Calls.clear();
@@ -320,11 +317,11 @@ TEST_F(EthPagesTest, TheDriveKeepsItsAddressWhenTheSendIsRefusedAndTakesAValidOn
   EXPECT_EQ(EthImageU32(0, kEthImageAddress), 0x7F000003u);
   UiTest::Click(f->BitBtn_save_ip_address);
   EXPECT_TRUE(boxes_->Calls.empty());
-  ASSERT_TRUE(WaitUntil([&] { return sim.ImageU32(kEthImageAddress) == 0x7F000003u; }));
-  ASSERT_TRUE(WaitUntil([&] { return !f->PendingSwitch(); }));
+  ASSERT_TRUE(WaitPumping([&] { return sim.ImageU32(kEthImageAddress) == 0x7F000003u; }));
+  ASSERT_TRUE(WaitPumping([&] { return !f->PendingSwitch(); }));
   // Pointed at 127.0.0.3 and claimed there; the drive's claim reply names
   // where it really is.
-  ASSERT_TRUE(WaitUntil([] { return (EthState().EthFlags.load() & ETH_CLAIM) == 0; }));
+  ASSERT_TRUE(WaitPumping([] { return (EthState().EthFlags.load() & ETH_CLAIM) == 0; }));
   EXPECT_EQ(NetSelectedDrive().Address, IpMake(127, 0, 0, 1));
   EXPECT_EQ(EthState().DestAddress.load(), IpMake(127, 0, 0, 1));
   EXPECT_EQ(sim.LastClaim()[8], 1) << "with the set-IP flag";
@@ -341,7 +338,7 @@ TEST_F(EthPagesTest, ChoosingDhcpSendsTheDhcpVariableAtOnce) {
   EXPECT_TRUE(EthImageDhcp(0));
   ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 1, 10000));
   EXPECT_EQ(WriteVarKeys(sim).front(), 44) << "the bus-flag word";
-  ASSERT_TRUE(WaitUntil([&] { return (sim.ImageU8(kEthImageDhcp) & 0x80) != 0; }));
+  ASSERT_TRUE(WaitPumping([&] { return (sim.ImageU8(kEthImageDhcp) & 0x80) != 0; }));
   EXPECT_EQ(f->Panel_DHCP_str->Font->Color(), clBlue);
 }
 
@@ -359,7 +356,7 @@ TEST_F(EthPagesTest, TheIpPageShowsTheFirmwareState) {
     DrvLink().Identity.FwMinor = 29;
     DrvLink().Identity.FwBuild = 1;
   }
-  ASSERT_TRUE(WaitUntil([&] { return f->Panel_ver_firmware->Caption() == L"4.29.01"; }));
+  ASSERT_TRUE(WaitPumping([&] { return f->Panel_ver_firmware->Caption() == L"4.29.01"; }));
   EXPECT_EQ(f->Panel_eth_firmware_stato->Caption(), L"Ethernet inattivo");
   EXPECT_EQ(f->Panel_eth_firmware_stato->Font->Color(), clRed);
   EXPECT_EQ(f->Panel_eth_hardware_stato->Caption(), L"-----");
@@ -369,7 +366,7 @@ TEST_F(EthPagesTest, TheIpPageShowsTheFirmwareState) {
     DrvLink().Identity.FwBuild = 7;
     DrvLink().Identity.Flags = IDF_ETHERNET;
   }
-  ASSERT_TRUE(WaitUntil([&] { return f->Panel_ver_firmware->Caption() == L"4.30.07"; }));
+  ASSERT_TRUE(WaitPumping([&] { return f->Panel_ver_firmware->Caption() == L"4.30.07"; }));
   EXPECT_EQ(f->Panel_eth_firmware_stato->Caption(), L"Ethernet attivo");
   EXPECT_EQ(f->Panel_eth_hardware_stato->Caption(), L"Controller ethernet presente");
   EXPECT_EQ(f->Panel_eth_hardware_stato->Font->Color(), RGB(0, 128, 0));
@@ -389,10 +386,10 @@ TEST_F(EthPagesTest, TheIpPageSendsAddressMaskAndGatewayOneByOne) {
   ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 3, 10000));
   EXPECT_EQ(WriteVarKeys(sim), (std::vector<uint16_t>{58, 60, 62}));
   EXPECT_EQ(sim.Received(CMD_WRITE_BLOCK).size(), 0u) << "no block write on this page";
-  ASSERT_TRUE(WaitUntil([&] { return sim.ImageU32(kEthImageGateway) == 0x7F0000FEu; }));
+  ASSERT_TRUE(WaitPumping([&] { return sim.ImageU32(kEthImageGateway) == 0x7F0000FEu; }));
   EXPECT_EQ(sim.ImageU32(kEthImageMask), 0xFFFFFF00u);
   EXPECT_EQ(f->MaskEdit_IpAddr->Font->Color(), clRed) << "sent values show red for a while";
-  ASSERT_TRUE(WaitUntil([&] { return f->MaskEdit_IpAddr->Font->Color() == clBlack; }));
+  ASSERT_TRUE(WaitPumping([&] { return f->MaskEdit_IpAddr->Font->Color() == clBlack; }));
 
   // A refused field is reported and not sent.
   sim.ClearLog();

@@ -365,9 +365,11 @@ TEST_F(HandlerTest, TerminalTextsLandInTheRing) {
   Bytes multi = {3, 'a', 'b', 0, 4, 'c', '%', '%', 0};
   Dispatch(Reply(CMD_TERMINAL, multi));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(ring.Data), ring.WritePos.load()), "T=5abc%");
-  // A length byte beyond the reply: the cut message is dropped.
+  // A length byte beyond the reply: the reply is short and none of its
+  // messages is taken.
   Dispatch(Reply(CMD_TERMINAL, {2, 'x', 0, 60, 'y'}));
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(ring.Data), ring.WritePos.load()), "T=5abc%x");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(ring.Data), ring.WritePos.load()), "T=5abc%");
+  EXPECT_EQ(_VC2.Replies.Short.load(), 1u);
 }
 
 TEST_F(HandlerTest, TerminalTextIsCappedAtTheTextBuffer) {
@@ -408,11 +410,14 @@ TEST_F(HandlerTest, ReadListCopiesByThePresenceBitmap) {
   EXPECT_EQ(back[300], 0x55);
   EXPECT_EQ(back[100], 0x34);
 
-  // A reply too short for its bitmap changes nothing.
+  // A reply too short for its bitmap changes nothing and counts as short;
+  // the list stays outstanding until its loss is noticed.
   ASSERT_EQ(DrvReadList(items, 3, 1), 1);
   Dispatch(Reply(CMD_READ_LIST, {0x0B, 0, 0, 0, 0x99, 0x99}));
   EXPECT_EQ(back[100], 0x34);
-  EXPECT_FALSE(DrvReadListOutstanding());
+  EXPECT_EQ(_VC2.Replies.Short.load(), 1u);
+  EXPECT_TRUE(DrvReadListOutstanding());
+  DrvForgetReadList();
   // No list outstanding: nothing.
   Dispatch(Reply(CMD_READ_LIST, {0x01, 0, 0, 0, 0x99, 0x99}));
   EXPECT_EQ(back[100], 0x34);
@@ -428,8 +433,11 @@ TEST_F(HandlerTest, ReadObjectTakesOnlyTheExpectedLength) {
   Dispatch(Reply(CMD_READ_OBJECT, {8, 0, 1, 2, 3, 4, 5, 6, 7, 8}));  // other length
   EXPECT_EQ(target[0], 0);
   ASSERT_EQ(DrvReadObject(&item, 1), 1);
-  Dispatch(Reply(CMD_READ_OBJECT, {4, 0, 1, 2}));  // cut short
+  Dispatch(Reply(CMD_READ_OBJECT, {4, 0, 1, 2}));  // cut short: still outstanding
   EXPECT_EQ(target[0], 0);
+  EXPECT_EQ(_VC2.Replies.Short.load(), 1u);
+  EXPECT_EQ(DrvReadObject(&item, 1), 0);
+  DrvForgetObjectRead();
   ASSERT_EQ(DrvReadObject(&item, 1), 1);
   Dispatch(Reply(CMD_READ_OBJECT, {4, 0, 1, 2, 3, 4}));
   EXPECT_EQ(target[3], 4);
@@ -614,8 +622,16 @@ TEST_F(HandlerTest, FlashDumpWritesOneLinePerChunk) {
   Dispatch(chunk(0xFFF80000u, 256));
   EXPECT_EQ(Queued()[0], (Bytes{0x06, 0x68, 0x00, 0x01, 0xF8, 0xFF}));
   Dispatch(chunk(0x12345678u, 256));  // not the expected address: ignored
+  // A chunk cut short: counted, nothing written, the same chunk asked again.
+  DrvClearQueue();
+  Bytes cut = chunk(0xFFF80100u, 256);
+  cut.resize(cut.size() - 1);
+  Dispatch(cut);
+  EXPECT_EQ(_VC2.Replies.Short.load(), 1u);
+  EXPECT_EQ(Queued(), (std::vector<Bytes>{{0x06, 0x68, 0x00, 0x01, 0xF8, 0xFF}}));
+  EXPECT_EQ(DrvLink().FlashDump.Chunks, 1u);
   Dispatch(chunk(0xFFF80100u, 256));
-  Dispatch(Reply(CMD_READ_FLASH, {0x00, 0x02, 0xF8, 0xFF, 0, 0}));  // short: the end
+  Dispatch(Reply(CMD_READ_FLASH, {0x00, 0x02, 0xF8, 0xFF, 0, 0}));  // no length field: the end
   EXPECT_EQ(DrvLink().FlashDump.File, nullptr);
   EXPECT_EQ(DrvLink().FlashDump.Chunks, 2u);
   const auto file = ReadHomeFile(L"FirmFlash.dat");

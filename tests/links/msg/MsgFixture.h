@@ -113,12 +113,3 @@ class MsgTest : public ::testing::Test {
     return v;
   }
 };
-
-inline void PutLe16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void PutLe32(Bytes& b, uint32_t v) {
-  PutLe16(b, static_cast<uint16_t>(v));
-  PutLe16(b, static_cast<uint16_t>(v >> 16));
-}

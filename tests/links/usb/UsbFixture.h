@@ -31,17 +31,7 @@
 #include "platform/sys/Tick.h"
 #include "tests/links/LinkTestSupport.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
-
-// Waits (real time) until cond holds; false after ms.
-template <typename F>
-bool WaitUntil(F cond, uint32_t ms = 10000) {
-  const uint64_t end = MonotonicMs() + ms;
-  while (!cond()) {
-    if (MonotonicMs() > end) return false;
-    Sleep(2);
-  }
-  return true;
-}
+#include "tests/support/WaitUntil.h"
 
 // A drive as the device list sees it: it answers the device-information
 // request with the record it is given (or not at all) and ignores bulk

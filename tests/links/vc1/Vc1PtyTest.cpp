@@ -5,10 +5,11 @@
 #include <memory>
 #include <thread>
 
+#include "Vc1TestSupport.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1.h"
-#include "Vc1TestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace vc1test;
 using simvc1::TSimVc1;
@@ -37,14 +38,6 @@ class Vc1Pty : public Vc1Fixture {
     sim.reset();
     SerialClearTestPorts();
     Vc1Fixture::TearDown();
-  }
-  static bool WaitUntil(const std::function<bool()>& pred, uint32_t ms = kLong) {
-    const uint64_t end = MonotonicMs() + ms;
-    while (!pred()) {
-      if (MonotonicMs() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
   }
   static bool ImageRead() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_IMAGE_READ) != 0; }
   void ConnectAndReadImage() {
@@ -126,6 +119,7 @@ TEST_F(Vc1Pty, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
   std::atomic<int> unanswered{2};
   sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::REQ_BLOCK && unanswered-- > 0; });
   sim->ClearLog();
+  sim->SetResultBlock(1, Bytes(8, 0));
   Vc1RequestBlock(1);
   uint16_t n = 20;
   Vc1ReadBlock(1000, n);

@@ -3,24 +3,16 @@
 #include <cstring>
 #include <string>
 
+#include "Vc1TestSupport.h"
 #include "core/DevWatch.h"
 #include "platform/sys/Sync.h"
-#include "Vc1TestSupport.h"
+#include "tests/support/Bytes.h"
 
 using namespace vc1test;
 
 namespace {
 
 class Vc1Replies : public Vc1Fixture {};
-
-void Be16(Bytes& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v >> 8));
-  b.push_back(static_cast<uint8_t>(v));
-}
-void Be32(Bytes& b, uint32_t v) {
-  Be16(b, static_cast<uint16_t>(v >> 16));
-  Be16(b, static_cast<uint16_t>(v));
-}
 
 // ---------------------------------------------------------------- frames
 TEST_F(Vc1Replies, AFrameIsCollectedAcrossArrivalsUnlessTheGapExceeds80ms) {
@@ -80,27 +72,27 @@ TEST_F(Vc1Replies, AFrameThatWouldOverflowTheBufferIsDiscarded) {
 // ---------------------------------------------------------------- status
 Bytes StatusBlock(bool newLayout, uint16_t flags) {
   Bytes b;
-  Be16(b, flags);
+  PutBe16(b, flags);
   b.push_back(0xAB);  // word2, kept as received
   b.push_back(0xCD);
-  Be32(b, 0x00010002);
+  PutBe32(b, 0x00010002);
   if (newLayout) {
-    Be16(b, 11);
-    Be16(b, 12);
-    Be32(b, 0xFFFFFFFE);
+    PutBe16(b, 11);
+    PutBe16(b, 12);
+    PutBe32(b, 0xFFFFFFFE);
   } else {
     b.push_back(0x12);  // last word, as received
     b.push_back(0x34);
-    Be16(b, 11);
-    Be16(b, 12);
-    Be16(b, 0xFFFE);
+    PutBe16(b, 11);
+    PutBe16(b, 12);
+    PutBe16(b, 0xFFFE);
   }
-  for (uint16_t v = 21; v <= 25; ++v) Be16(b, v);
+  for (uint16_t v = 21; v <= 25; ++v) PutBe16(b, v);
   if (newLayout) {
     b.push_back(0x12);
     b.push_back(0x34);
   } else {
-    Be16(b, 0);
+    PutBe16(b, 0);
   }
   return b;
 }
@@ -144,21 +136,28 @@ TEST_F(Vc1Replies, PollReplyRefreshesTheStatusAndItsFlags) {
   EXPECT_TRUE(ReplySignalled());
   EXPECT_EQ(_VC1.Status.ValueC, -2);
   EXPECT_EQ(_VC1.Link.StatusFlags.load(), VC1_ST_WRITE_HOLD);
-  // A short status fills what it has and leaves zeros behind.
+  // A short status is refused whole (the sender asks again) and counted.
   Receive(Frame(CMD_POLL, {0x00, 0x20}), 2000);
-  EXPECT_EQ(_VC1.Status.Flags, VC1_ST_TEST_MODE);
-  EXPECT_EQ(_VC1.Status.AlarmWord, 0u);
+  EXPECT_FALSE(ReplySignalled());
+  EXPECT_EQ(_VC1.Status.Flags, VC1_ST_WRITE_HOLD);
+  EXPECT_EQ(_VC1.Status.ValueC, -2);
+  EXPECT_EQ(_VC1.Replies.Short.load(), 1u);
+  // From the boot loader the flags are enough.
+  Receive(Frame(CMD_POLL, {0x00, 0x01}), 3000);
+  EXPECT_TRUE(ReplySignalled());
+  EXPECT_EQ(_VC1.Status.Flags, VC1_ST_BOOT_LOADER);
+  EXPECT_EQ(_VC1.Status.ValueC, 0);
 }
 
 // ---------------------------------------------------------------- identity
 Bytes Identity(uint32_t code, uint8_t major, uint8_t minor, uint16_t flags, const std::string& name) {
   Bytes b;
-  Be32(b, 0x11223344);
-  Be32(b, code);
-  Be32(b, 0x55667788);
+  PutBe32(b, 0x11223344);
+  PutBe32(b, code);
+  PutBe32(b, 0x55667788);
   b.push_back(major);
   b.push_back(minor);
-  Be16(b, flags);
+  PutBe16(b, flags);
   Bytes n(36, 0);
   std::memcpy(n.data(), name.data(), std::min<std::size_t>(name.size(), 36));
   b.insert(b.end(), n.begin(), n.end());
@@ -323,12 +322,19 @@ TEST_F(Vc1Replies, ReadListFillsTheItemsOfThePresenceBitmap) {
   EXPECT_EQ(Bytes(dest[1], dest[1] + 4), (Bytes{0, 0, 0, 0}));
   EXPECT_EQ(Bytes(dest[2], dest[2] + 4), (Bytes{0xC1, 0xC2, 0xC3, 0xC4}));
   EXPECT_EQ(_VC1.Link.ReadListPending.load(), 0);
-  // Values the frame does not hold are not read.
+  // A frame too short for its bitmap stores nothing and stays pending for
+  // the second try.
   ASSERT_TRUE(Vc1ReadList(items, 5));
   std::memset(dest, 0, sizeof dest);
   Receive(Frame(CMD_READ_LIST, {0x00, 0x00, 0x00, 0x05, 0xA1, 0xA2, 0xC1}), 2000);
+  EXPECT_FALSE(ReplySignalled());
+  EXPECT_EQ(dest[0][0], 0);
+  EXPECT_EQ(_VC1.Link.ReadListPending.load(), 1);
+  EXPECT_EQ(_VC1.Replies.Short.load(), 1u);
+  Receive(Frame(CMD_READ_LIST, {0x00, 0x00, 0x00, 0x05, 0xA1, 0xA2, 0xC1, 0xC2, 0xC3, 0xC4}), 3000);
+  EXPECT_TRUE(ReplySignalled());
   EXPECT_EQ(dest[0][0], 0xA1);
-  EXPECT_EQ(dest[2][0], 0);
+  EXPECT_EQ(dest[2][3], 0xC4);
 }
 
 Bytes ResultBlock(uint8_t code, const Bytes& data) {
@@ -345,8 +351,12 @@ TEST_F(Vc1Replies, ResultBlocksAreStoredInHostOrderAndBounded) {
   for (int i = 0; i < 40; ++i) text.push_back(static_cast<uint8_t>('a' + i % 26));
   Receive(Frame(CMD_REQ_BLOCK, ResultBlock(4, text)), tick += 200);
   EXPECT_EQ(std::string(_VC1.Link.Results.Text1, 32), std::string(reinterpret_cast<char*>(text.data() + 1), 32));
-  // Block 5 announcing more than it carries keeps what is there.
+  // Block 5 announcing more than it carries is refused.
+  DrainReplies();
   Receive(Frame(CMD_REQ_BLOCK, ResultBlock(5, {30, 'h', 'i'})), tick += 200);
+  EXPECT_FALSE(ReplySignalled());
+  EXPECT_EQ(std::string(_VC1.Link.Results.Text2), "");
+  Receive(Frame(CMD_REQ_BLOCK, ResultBlock(5, {2, 'h', 'i'})), tick += 200);
   EXPECT_EQ(std::string(_VC1.Link.Results.Text2), "hi");
   // Block 1: two numbers, four bytes as received.
   Receive(Frame(CMD_REQ_BLOCK, ResultBlock(1, {0x01, 0x02, 0x03, 0x04, 9, 8, 7, 6})), tick += 200);
@@ -371,16 +381,23 @@ TEST_F(Vc1Replies, ResultBlocksAreStoredInHostOrderAndBounded) {
   EXPECT_EQ(_VC1.Link.Results.RingIndex, 2);
   EXPECT_EQ(_VC1.Link.Results.RingFlags & 0x08, 0x08);
   EXPECT_EQ(_VC1.Link.Results.Block9Value32, 6u);
-  // A block shorter than its data: what is missing reads as zero.
+  // A block shorter than its data is refused whole: neither the block nor
+  // the status in front of it is taken.
   DrainReplies();
-  Receive(Frame(CMD_REQ_BLOCK, ResultBlock(6, Bytes(10, 1))), tick += 200);
-  EXPECT_TRUE(ReplySignalled());
-  EXPECT_EQ(_VC1.Link.Results.Block6[0].A, 0x01010101u);
-  EXPECT_EQ(_VC1.Link.Results.Block6[1].A, 0x01010000u);
-  EXPECT_EQ(_VC1.Link.Results.Block6[2].A, 0u);
+  const uint32_t shortBefore = _VC1.Replies.Short.load();
+  Bytes status6(28, 0);
+  status6[1] = VC1_ST_TEST_MODE;
+  Bytes cut{6};
+  cut.insert(cut.end(), status6.begin(), status6.end());
+  cut.insert(cut.end(), 10, 1);
+  Receive(Frame(CMD_REQ_BLOCK, cut), tick += 200);
+  EXPECT_FALSE(ReplySignalled());
+  EXPECT_EQ(_VC1.Link.Results.Block6[0].A, 0u);
+  EXPECT_EQ(_VC1.Status.Flags & VC1_ST_TEST_MODE, 0);
   Receive(Frame(CMD_REQ_BLOCK, {4}), tick += 200);  // no status, no text
-  EXPECT_TRUE(ReplySignalled());
-  EXPECT_EQ(_VC1.Link.Results.Text1[0], 0);
+  EXPECT_FALSE(ReplySignalled());
+  EXPECT_EQ(_VC1.Link.Results.Text1[0], 'a');
+  EXPECT_EQ(_VC1.Replies.Short.load(), shortBefore + 2);
 }
 
 TEST_F(Vc1Replies, BlockWriteAcknowledgementsRunTheTransferToItsEnd) {

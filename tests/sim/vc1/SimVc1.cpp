@@ -7,20 +7,16 @@
 
 #include "core/Crc16.h"
 #include "platform/sys/Tick.h"
+#include "tests/support/Bytes.h"
 
 namespace simvc1 {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(static_cast<uint8_t>(x >> 8));
-  v.push_back(static_cast<uint8_t>(x));
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  Put16(v, static_cast<uint16_t>(x >> 16));
-  Put16(v, static_cast<uint16_t>(x));
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+// VC1 numbers are sent most significant byte first.
+void Put16(std::vector<uint8_t>& v, uint16_t x) { PutBe16(v, x); }
+void Put32(std::vector<uint8_t>& v, uint32_t x) { PutBe32(v, x); }
+uint16_t Get16(const uint8_t* p) { return Be16(p); }
 
 // A pause this long between bytes of a request starts a new one.
 constexpr uint64_t kGapMs = 100;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ByteOrder.h"
+
 namespace simvc2 {
 
 // Command codes (low bits of the header word's upper part).
@@ -124,23 +126,12 @@ inline uint8_t DatagramSequence(const uint8_t* d) { return static_cast<uint8_t>(
 inline bool DatagramDisconnect(const uint8_t* d) { return (d[1] & 0x80) != 0; }
 inline uint8_t DatagramOrder(const uint8_t* d) { return d[2]; }
 
-// Little- and big-endian helpers.
-inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-inline uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-inline void PutLe16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline void PutBe16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 8);
-  p[1] = static_cast<uint8_t>(v);
-}
+// Little- and big-endian helpers: the program's own.
+using byteorder::Be16;
+using byteorder::Le16;
+using byteorder::Le32;
+using byteorder::PutBe16;
+using byteorder::PutLe16;
+using byteorder::PutLe32;
 
 }  // namespace simvc2

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
 #include "platform/sys/Str.h"
@@ -20,13 +21,10 @@
 // other view.
 uint8_t* Vc2ViewImage(int view);
 
-inline uint16_t ImgU16(const uint8_t* img, uint32_t off) {
-  uint16_t v;
-  std::memcpy(&v, img + off, 2);
-  return v;
-}
+// Image fields are little-endian, as the drive keeps them.
+inline uint16_t ImgU16(const uint8_t* img, uint32_t off) { return byteorder::Le16(img + off); }
 inline int16_t ImgI16(const uint8_t* img, uint32_t off) { return static_cast<int16_t>(ImgU16(img, off)); }
-inline void ImgPutU16(uint8_t* img, uint32_t off, uint16_t v) { std::memcpy(img + off, &v, 2); }
+inline void ImgPutU16(uint8_t* img, uint32_t off, uint16_t v) { byteorder::PutLe16(img + off, v); }
 
 // Image offsets read here and by the input rules.
 enum : uint32_t {

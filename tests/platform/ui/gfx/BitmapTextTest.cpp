@@ -5,23 +5,15 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/ui/Graphics.h"
 #include "platform/ui/qt/CanvasQt.h"
+#include "tests/support/Bytes.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(x & 0xFF);
-  v.push_back(x >> 8);
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF);
-}
 
 // A 24-bit (or 32-bit, fourth byte 0) BMP written byte by byte. rows[0]
 // is the top row.
@@ -32,20 +24,20 @@ std::vector<uint8_t> MakeBmp(const std::vector<std::vector<TColor>>& rows, int b
   std::vector<uint8_t> v;
   v.push_back('B');
   v.push_back('M');
-  Put32(v, 54 + stride * h);
-  Put32(v, 0);
-  Put32(v, 54);
-  Put32(v, 40);
-  Put32(v, w);
-  Put32(v, h);  // positive: bottom row first
-  Put16(v, 1);
-  Put16(v, static_cast<uint16_t>(bpp));
-  Put32(v, 0);
-  Put32(v, stride * h);
-  Put32(v, 2835);
-  Put32(v, 2835);
-  Put32(v, 0);
-  Put32(v, 0);
+  PutLe32(v, 54 + stride * h);
+  PutLe32(v, 0);
+  PutLe32(v, 54);
+  PutLe32(v, 40);
+  PutLe32(v, w);
+  PutLe32(v, h);  // positive: bottom row first
+  PutLe16(v, 1);
+  PutLe16(v, static_cast<uint16_t>(bpp));
+  PutLe32(v, 0);
+  PutLe32(v, stride * h);
+  PutLe32(v, 2835);
+  PutLe32(v, 2835);
+  PutLe32(v, 0);
+  PutLe32(v, 0);
   for (int y = h - 1; y >= 0; --y) {
     int n = 0;
     for (TColor c : rows[y]) {

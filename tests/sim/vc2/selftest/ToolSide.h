@@ -10,17 +10,15 @@
 #include "platform/io/Udp.h"
 #include "platform/io/Usb.h"
 #include "tests/sim/vc2/SimVc2Protocol.h"
+#include "tests/support/Bytes.h"
 
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kWait = 3000;   // a reply that must come
 constexpr uint32_t kQuiet = 250;   // a reply that must not come
 
-inline uint16_t W16(const Bytes& b, std::size_t o) { return static_cast<uint16_t>(b.at(o) | b.at(o + 1) << 8); }
-inline uint32_t W32(const Bytes& b, std::size_t o) {
-  return static_cast<uint32_t>(b.at(o)) | static_cast<uint32_t>(b.at(o + 1)) << 8 |
-         static_cast<uint32_t>(b.at(o + 2)) << 16 | static_cast<uint32_t>(b.at(o + 3)) << 24;
-}
+inline uint16_t W16(const Bytes& b, std::size_t o) { return Le16(b, o); }
+inline uint32_t W32(const Bytes& b, std::size_t o) { return Le32(b, o); }
 inline Bytes Cat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;

@@ -264,3 +264,22 @@ TEST_F(Vc2FrameTest, OnlyTheFirstKnownDroppedFileIsOpened) {
   EXPECT_EQ(opened, (std::vector<std::wstring>{L"ivt:/tmp/Drive.IVT", L"dmg:/tmp/trace.dmg", L"mot:/tmp/m.mot"}));
   EXPECT_EQ(_OscxVar.OscViewerFileName, L"/tmp/trace.dmg");
 }
+
+// Until the terminal window exists its button says so and shows the line's
+// refused-reply counters; with the window it just opens it.
+TEST_F(Vc2FrameTest, TerminalWithoutItsWindowShowsTheRefusedReplyCounters) {
+  Start(1, 2);
+  Frame()->Timer_com->Enabled = false;
+  Settings.UiLanguage = 1;
+  _VC2.Replies.Short.store(5);
+  UiTest::MessageBoxRecorder boxes;
+  Frame()->MenuTerminal();
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, L"Terminal not available yet\nRefused replies: short 5, unexpected 0, dropped 0");
+  static int shown;
+  shown = 0;
+  g_Vc2FrameServices.ShowTerminal = [] { ++shown; };
+  Frame()->MenuTerminal();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(boxes.Count(), 1);
+}

@@ -130,12 +130,6 @@ const GlyphSize kGlyphSizes[] = {
     {'K', 26, 15, 24}, {'L', 38, 16, 24}, {'M', 32, 16, 4}, {'N', 32, 16, 4},  {'O', 38, 17, 4},
 };
 
-int32_t Le32(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 std::wstring Field(const char16_t* f, size_t n) {
   std::wstring s;
   for (size_t i = 0; i < n && f[i]; ++i) s.push_back(static_cast<wchar_t>(f[i]));
@@ -168,8 +162,8 @@ void CheckRows(const StateIndicatorRecord* table, uint32_t count, uint32_t room,
     EXPECT_EQ(glyph(expected[i].code).Letter, expected[i].glyph);
     for (const auto& g : kGlyphSizes) {
       if (g.letter != expected[i].glyph) continue;
-      EXPECT_EQ(Le32(r.Glyph + 18), g.w);
-      EXPECT_EQ(Le32(r.Glyph + 22), g.h);
+      EXPECT_EQ(static_cast<int32_t>(byteorder::Le32(r.Glyph + 18)), g.w);
+      EXPECT_EQ(static_cast<int32_t>(byteorder::Le32(r.Glyph + 22)), g.h);
       EXPECT_EQ(r.Glyph[28], g.bpp);
       const size_t stride = ((static_cast<size_t>(g.w) * g.bpp + 31) / 32) * 4;
       EXPECT_EQ(r.GlyphSize, 54 + (g.bpp == 4 ? 64 : 0) + stride * g.h);
