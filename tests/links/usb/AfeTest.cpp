@@ -228,7 +228,7 @@ TEST_F(AfeLink, AlarmResetFollowsTheControlSource) {
       {0, 0, {}},
       {3, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
       {6, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
-      {1, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
+      {1, 0, {}},  // the control word has no Modbus register of the drive's (0x10E8 is ours)
       {1, 1, {CMD_SET_PROC, CMD_SET_PROC}},
       {1, 2, {}},
   };
