@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/VarDescriptor.h"
@@ -206,7 +207,7 @@ void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
     return;
   }
   const VarKeyEntry& k = keys[a.DumpRow];
-  const VarDescriptor* row = DevRow(&AfeVariableTable, k.row);
+  const VarDescriptor* row = DevRow(&AfeMainTableInUse(), k.row);
   std::FILE* f = a.DumpFile;
   if (row) {
     const uint32_t index = k.key & 0xFFFF;
