@@ -1,6 +1,7 @@
 #include "links/Comxline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -26,6 +27,15 @@ const LangText4 kTxtAddressOutOfRange = {
     {L"Indirizzo fuori campo", L"Address out of range", L"Adresse hors limites", L"地址超出范围"}};
 const LangText4 kTxtSizeOutOfRange = {
     {L"Dimensione fuori campo", L"Size out of range", L"Taille hors limites", L"大小超出范围"}};
+
+// A write the drive could not take: its value lies outside the image and
+// the bus in use has no key of the drive's for it.
+const LangText4 kTxtNoDriveAddress = {
+    {L"Questo valore non ha un indirizzo noto al drive sul bus in uso: non viene inviato.",
+     L"This value has no address known to the drive on the bus in use: it is not sent.",
+     L"Cette valeur n'a pas d'adresse connue du variateur sur le bus utilisé : elle n'est pas envoyée.",
+     L"该值在当前总线上没有驱动器已知的地址：不发送。"}};
+std::atomic<bool> g_noAddressShown{false};
 
 constexpr uint32_t kImageSize = kVc2ImageSize;
 
@@ -102,6 +112,8 @@ bool TakeRangeReply(RangePoll& p, const uint8_t* reply, uint32_t length) {
 
 }  // namespace
 
+void ComxResetNoAddressNotice() { g_noAddressShown.store(false); }
+
 bool ComxTakeRangeReply(const uint8_t* reply, uint32_t length) {
   return TakeRangeReply(g_listRange, reply, length) || TakeRangeReply(g_objectRange, reply, length);
 }
@@ -128,7 +140,13 @@ void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store
   uint32_t offset = 0, length = 0;
   const DevWriteRoute route =
       DrvHost().writeRoute ? DrvHost().writeRoute(field, controlSource, offset, length) : DevWriteRoute::ByKey;
-  if (route == DevWriteRoute::None) return;
+  if (route == DevWriteRoute::None) {
+    // Said once per run, so that a control that cannot reach the drive is
+    // not silent (and a repeated one does not pile up boxes).
+    if (!g_noAddressShown.exchange(true))
+      CoreMessageBox(Tx(kTxtNoDriveAddress), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    return;
+  }
   if (route == DevWriteRoute::ByOffset) {
     ComxWriteVarByOffset(line, offset, length, store);
     return;

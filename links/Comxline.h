@@ -71,6 +71,9 @@ void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store
 // of its bytes of image 0 with the store flag the edit asked for (and, with
 // it, the saved copy updated as a CMD_WRITE_VAR would).
 void ComxWriteVarByOffset(const ComxLine& line, uint32_t offset, uint32_t length, bool store);
+// A write that cannot go out at all (a value outside the image whose key
+// the drive does not know) says so once per run; tests start over here.
+void ComxResetNoAddressNotice();
 void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t);
 void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t length, bool store);
 // The image-read count the current DeviceType allows (count clamped).
