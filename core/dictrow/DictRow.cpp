@@ -10,6 +10,10 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw RowError(what); }
 
+// A piece of the row quoted in a message: a user's file may hold anything,
+// and the message goes into a message box.
+std::string Clip(const std::string& s) { return s.size() <= 40 ? s : s.substr(0, 40) + "..."; }
+
 std::u32string DecodeUtf8(const std::string& s) {
   std::u32string out;
   for (size_t i = 0; i < s.size();) {
@@ -78,7 +82,7 @@ int64_t Number(const std::string& raw, const std::string& field, bool* isHex = n
     if (neg) Fail("field '" + field + "': negative hexadecimal number");
   }
   if (isHex) *isHex = base == 16;
-  if (i >= v.size()) Fail("field '" + field + "': not a number: " + v);
+  if (i >= v.size()) Fail("field '" + field + "': not a number: " + Clip(v));
   uint64_t n = 0;
   for (; i < v.size(); ++i) {
     const char c = v[i];
@@ -90,10 +94,10 @@ int64_t Number(const std::string& raw, const std::string& field, bool* isHex = n
     } else if (base == 16 && c >= 'A' && c <= 'F') {
       d = c - 'A' + 10;
     } else {
-      Fail("field '" + field + "': not a number: " + v);
+      Fail("field '" + field + "': not a number: " + Clip(v));
     }
     n = n * base + d;
-    if (n > 0xFFFFFFFFull) Fail("field '" + field + "': number out of range: " + v);
+    if (n > 0xFFFFFFFFull) Fail("field '" + field + "': number out of range: " + Clip(v));
   }
   return neg ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
 }
@@ -101,7 +105,7 @@ int64_t Number(const std::string& raw, const std::string& field, bool* isHex = n
 uint32_t Ranged(const std::string& v, const std::string& field, int64_t lo, int64_t hi) {
   const int64_t n = Number(v, field);
   if (n < lo || n > hi)
-    Fail("field '" + field + "' must be " + std::to_string(lo) + ".." + std::to_string(hi) + ", not " + Trim(v));
+    Fail("field '" + field + "' must be " + std::to_string(lo) + ".." + std::to_string(hi) + ", not " + Clip(Trim(v)));
   return static_cast<uint32_t>(n);
 }
 
@@ -130,7 +134,7 @@ uint8_t SourceOf(const std::string& name) {
   if (name == "given") return kSrcGiven;
   if (name == "inferred") return kSrcInferred;
   if (name == "ours") return kSrcOurs;
-  Fail("key source must be given, inferred or ours, not '" + name + "'");
+  Fail("key source must be given, inferred or ours, not '" + Clip(name) + "'");
 }
 
 // src=given | src=ours,co:given | src=mb:ours ...: a bare source sets the
@@ -154,7 +158,7 @@ void Sources(const std::string& v, Row& r, uint8_t fallback) {
     for (int k = 0; k < kColumns; ++k) {
       if (col == kColumnFields[k]) c = k;
     }
-    if (c < 0) Fail("field 'src': unknown column '" + col + "' (mb co pn pb eip)");
+    if (c < 0) Fail("field 'src': unknown column '" + Clip(col) + "' (mb co pn pb eip)");
     if (named[c]) Fail("field 'src' names column '" + col + "' twice");
     if (!r.key[c]) Fail("field 'src' names column '" + col + "', which has no key");
     named[c] = SourceOf(Trim(item.substr(colon + 1)));
@@ -193,9 +197,9 @@ Row ParseRow(const std::string& text, const Options& options) {
   while (std::getline(ss, field, '\t')) {
     if (Trim(field).empty()) continue;
     const size_t eq = field.find('=');
-    if (eq == std::string::npos) Fail("field without '=': " + field);
+    if (eq == std::string::npos) Fail("field without '=': " + Clip(field));
     const std::string name = Trim(field.substr(0, eq));
-    if (!known.count(name)) Fail("unknown field '" + name + "'");
+    if (!known.count(name)) Fail("unknown field '" + Clip(name) + "'");
     if (f.count(name)) Fail("field '" + name + "' given twice");
     const std::string value = field.substr(eq + 1);
     // An editor that turned tabs into spaces glues fields together.
@@ -232,7 +236,7 @@ Row ParseRow(const std::string& text, const Options& options) {
   for (const TypeInfo& t : kTypes) {
     if (typeName == t.name) ti = &t;
   }
-  if (!ti) Fail("unknown type '" + typeName + "' (I8 I16 I32 UI8 UI16 UI32 F32 VSTR STR N2 N4)");
+  if (!ti) Fail("unknown type '" + Clip(typeName) + "' (I8 I16 I32 UI8 UI16 UI32 F32 VSTR STR N2 N4)");
   r.type = ti->code;
 
   bool isSigned = ti->isSigned;
