@@ -53,3 +53,25 @@ function(fvs_test target)
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
+
+# fvs_test_known_keys(<target>): the tests of <target> once more, named
+# KnownKeys.<test>, with the simulated drives knowing only the bus keys the
+# tables mark as given (FVS_SIM_KNOWN_KEYS=1), as a real drive would.
+function(fvs_test_known_keys target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "KnownKeys."
+    TEST_LIST ${target}_KNOWN_KEYS_TESTS)
+  set(props ${CMAKE_CURRENT_BINARY_DIR}/${target}_known_keys_properties.cmake)
+  file(WRITE ${props}
+    "foreach(test IN LISTS ${target}_KNOWN_KEYS_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES\n"
+    "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;FVS_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;FVS_SIM_KNOWN_KEYS=1\"\n"
+    "    TIMEOUT 120 LABELS \"known_keys\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
+endfunction()

@@ -1,4 +1,5 @@
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
 
 #include <algorithm>
 #include <bit>
@@ -135,10 +136,10 @@ void DevBuildExtraIndexList(const VariableTable& table, ExtraIndex& index) {
                    [](const VarAddressEntry& a, const VarAddressEntry& b) { return a.place < b.place; });
 }
 
-void Vc2BuildAuxVariableIndexList() { DevBuildExtraIndexList(Vc2ExtraTable, Vc2ExtraIndex()); }
-void Vc2BuildVariableIndexLists() { DevBuildVariableIndexLists(Vc2VariableTable, Vc2Index()); }
-void AfeBuildExtraIndex() { DevBuildExtraIndexList(AfeExtraTable, AfeExtraIndex()); }
-void AfeBuildParamIndex() { DevBuildVariableIndexLists(AfeVariableTable, AfeIndex()); }
+void Vc2BuildAuxVariableIndexList() { DevBuildExtraIndexList(Vc2ExtraTableInUse(), Vc2ExtraIndex()); }
+void Vc2BuildVariableIndexLists() { DevBuildVariableIndexLists(Vc2MainTableInUse(), Vc2Index()); }
+void AfeBuildExtraIndex() { DevBuildExtraIndexList(AfeExtraTableInUse(), AfeExtraIndex()); }
+void AfeBuildParamIndex() { DevBuildVariableIndexLists(AfeMainTableInUse(), AfeIndex()); }
 
 void DevSelectDictionary(DictContext& ctx, const DictLineTables& tables, const DictImages& images,
                          VarTableIndex& index, ExtraIndex& extraIndex) {
@@ -159,13 +160,13 @@ void DevSelectDictionary(DictContext& ctx, const DictLineTables& tables, const D
 }
 
 void DevSelectVc2Dictionary() {
-  const DictLineTables t{&Vc2VariableTable, &Vc2ExtraTable, Vc2ExtraRanges, kExtraRangeCount,
+  const DictLineTables t{&Vc2MainTableInUse(), &Vc2ExtraTableInUse(), Vc2ExtraRanges, kExtraRangeCount,
                          kVc2BusFlagOffset, kVc2ControlSourceOffset, 1};
   DevSelectDictionary(DictActive(), t, DevLineImages(DictLine::Vc2), Vc2Index(), Vc2ExtraIndex());
 }
 
 void DevSelectAfeDictionary() {
-  const DictLineTables t{&AfeVariableTable, &AfeExtraTable, AfeExtraRanges, kExtraRangeCount,
+  const DictLineTables t{&AfeMainTableInUse(), &AfeExtraTableInUse(), AfeExtraRanges, kExtraRangeCount,
                          kAfeBusFlagOffset, kAfeControlSourceOffset, 3};
   DevSelectDictionary(DictActive(), t, DevLineImages(DictLine::Afe), AfeIndex(), AfeExtraIndex());
 }
@@ -409,7 +410,7 @@ MapEntryCounts DevCountMapEntries(const VariableTable& table, const VarTableInde
   return counts;
 }
 
-void DevCountMapEntriesA() { Vc2PnMapCounts = DevCountMapEntries(Vc2VariableTable, Vc2Index(), kColProfinet); }
-void DevCountMapEntriesB() { Vc2EipMapCounts = DevCountMapEntries(Vc2VariableTable, Vc2Index(), kColEip); }
-void DevCountMapEntriesAfeA() { AfePnMapCounts = DevCountMapEntries(AfeVariableTable, AfeIndex(), kColProfinet); }
-void DevCountMapEntriesAfeB() { AfeEipMapCounts = DevCountMapEntries(AfeVariableTable, AfeIndex(), kColEip); }
+void DevCountMapEntriesA() { Vc2PnMapCounts = DevCountMapEntries(Vc2MainTableInUse(), Vc2Index(), kColProfinet); }
+void DevCountMapEntriesB() { Vc2EipMapCounts = DevCountMapEntries(Vc2MainTableInUse(), Vc2Index(), kColEip); }
+void DevCountMapEntriesAfeA() { AfePnMapCounts = DevCountMapEntries(AfeMainTableInUse(), AfeIndex(), kColProfinet); }
+void DevCountMapEntriesAfeB() { AfeEipMapCounts = DevCountMapEntries(AfeMainTableInUse(), AfeIndex(), kColEip); }

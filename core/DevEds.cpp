@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
 #include "platform/sys/Files.h"
 
 namespace {
@@ -289,11 +290,11 @@ bool ExportAfeEds(const std::wstring& name, uint16_t version, uint16_t revision,
   // The AFE lists are built here, so the sheet does not depend on which
   // line's dictionary is active.
   VarTableIndex index;
-  DevBuildVariableIndexLists(AfeVariableTable, index);
+  DevBuildVariableIndexLists(AfeMainTableInUse(), index);
   DictContext values;
   values.images = DevLineImages(DictLine::Afe);
   values.imageSize = kDictImageSize;
-  const std::string text = EdsBuildText(AfeVariableTable, index, values, name, version, revision);
+  const std::string text = EdsBuildText(AfeMainTableInUse(), index, values, name, version, revision);
 
   const std::wstring dir = folder.empty() ? GetAppHomeFolder() : folder;
   const std::wstring path = dir + L"/" + EdsFileName(name, version, revision);

@@ -1,5 +1,6 @@
 #include "core/DevWatch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/DevDict.h"
@@ -17,6 +18,19 @@ bool Resolve(WatchItem& item, uint16_t bus) {
   item.sub = d->sub[col];
   item.attr = d->attr;
   item.kind = r.kind;
+  item.route = kWatchByKey;
+  item.imageOffset = 0;
+  if (!VarKeyOnWire(*d, col)) {
+    // The drive would not know this key: it never goes out.
+    item.busKey = 0;
+    item.sub = 0;
+    if (PlaceIsImage(d->var) && d->var + std::max<uint32_t>(VarSize(d->attr), 1) <= kDictImageSize) {
+      item.route = kWatchByOffset;
+      item.imageOffset = static_cast<uint16_t>(d->var);
+    } else {
+      item.route = kWatchLeftOut;
+    }
+  }
   return true;
 }
 
@@ -37,6 +51,22 @@ void DevResolveWatchItem(WatchItem& item) {
   if (!Resolve(item, ActiveBus())) DevWarnIndexOnce(5);
 }
 
+DevWriteRoute DevWriteRouteOf(const void* address, uint16_t busType, uint32_t& offset, uint32_t& length) {
+  offset = 0;
+  length = 0;
+  const DictLookupResult r = DevLookup(DictActive(), busType, address);
+  const VarDescriptor* d = DevRow(r.table, r.row);
+  if (!d) return DevWriteRoute::ByKey;
+  const int col = DevBusColumn(r.table, busType);
+  if (VarKeyOnWire(*d, col)) return DevWriteRoute::ByKey;
+  if (!PlaceIsImage(d->var)) return DevWriteRoute::None;
+  const uint32_t size = VarSize(d->attr);
+  if (size == 0 || size > 4 || d->var + size > kDictImageSize) return DevWriteRoute::None;
+  offset = d->var;
+  length = size;
+  return DevWriteRoute::ByOffset;
+}
+
 bool DevBuildWriteDescriptor(const void* address, VarWriteDescriptor& desc, uint16_t busType) {
   const DictContext& ctx = DictActive();
   const DictLookupResult r = DevLookup(ctx, busType, address);
@@ -46,6 +76,9 @@ bool DevBuildWriteDescriptor(const void* address, VarWriteDescriptor& desc, uint
     return false;
   }
   const int col = DevBusColumn(r.table, busType);
+  // A key the drive does not know would change some other variable of the
+  // drive: such a variable is written by its image offset (DevWriteRouteOf).
+  if (!VarKeyOnWire(*d, col)) return false;
   const uint32_t size = VarSize(d->attr);
   const uint32_t span = VarSpan(d->attr);
   const bool pair = r.kind == 1 && (span == 2 || span == 3);

@@ -4,9 +4,19 @@
 #pragma once
 #include <cstdint>
 
+// How a polled variable reaches the drive. A key the drive does not know
+// (one of our own numbering, or inferred) never goes on the wire: an image
+// variable is read by its image offset instead (CMD_READ_BLOCK), a value
+// outside the image is left out and its page shows "-----".
+enum : uint8_t {
+  kWatchByKey = 0,     // in the read list / object read by its bus key
+  kWatchByOffset = 1,  // range read of imageOffset, size bytes (object length for object reads)
+  kWatchLeftOut = 2,   // not read at all
+};
+
 // One entry of a page's WatchList. The page sets the field, the read-back
 // address and, for object reads, the object length; the resolution sets
-// the bus key, sub-index, column kind and attribute word.
+// the bus key, sub-index, column kind, attribute word and the route.
 struct WatchItem {
   uint16_t busKey = 0;
   uint8_t sub = 0;
@@ -15,6 +25,8 @@ struct WatchItem {
   uint8_t kind = 0;          // column kind, 0 for an extra-table variable
   uint16_t objectLength = 0; // CMD_READ_OBJECT only
   uint32_t attr = 0;
+  uint8_t route = kWatchByKey;
+  uint16_t imageOffset = 0;  // kWatchByOffset: where the variable lies in the image
 };
 
 // Wire format, message bytes 2..9 of a CMD_WRITE_VAR.
@@ -37,6 +49,15 @@ static_assert(sizeof(VarWriteDescriptor) == 8);
 // left unchanged on failure (warning 5).
 void DevResolveWatchList(WatchItem* items, uint16_t count);
 void DevResolveWatchItem(WatchItem& item);
+
+// How a write of the field at `address` goes out under a bus type:
+// by its key (CMD_WRITE_VAR, DevBuildWriteDescriptor), by its image offset
+// (a range write of `length` bytes from `offset`: the variable, or the
+// whole register pair) or not at all (a value outside the image whose key
+// the drive does not know). A field the dictionary does not hold answers
+// by key, so that the descriptor builder reports it (warning 3).
+enum class DevWriteRoute : uint8_t { ByKey, ByOffset, None };
+DevWriteRoute DevWriteRouteOf(const void* address, uint16_t busType, uint32_t& offset, uint32_t& length);
 
 // Builds the descriptor of the field at `address` (image 0 or 1 or the live
 // block) for a bus type; the value always comes from image 0. False (no

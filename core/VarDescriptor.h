@@ -43,7 +43,20 @@ struct VarDescriptor {
   uint8_t elements;
   uint8_t eipArray;
   uint8_t type;
+  // Where each column's key comes from (KeySource below); host-side only,
+  // never part of the attribute word or of a message.
+  uint8_t src[kBusColumns];
 };
+
+// Key sources (the same numbers as dictrow::KeySource of the row parser).
+enum : uint8_t { kKeyNone = 0, kKeyGiven = 1, kKeyInferred = 2, kKeyOurs = 3, kKeyUser = 4 };
+// Only a key the drive knows goes on the wire: one its documentation names
+// or one from the user's own tables. Inferred and own-numbered keys stay on
+// the host (captions, print lists), the variable goes by image offset.
+inline bool VarKeyOnWire(const VarDescriptor& d, int column) {
+  return column >= 0 && column < kBusColumns && d.key[column] != 0 &&
+         (d.src[column] == kKeyGiven || d.src[column] == kKeyUser);
+}
 
 // A whole table: the rows and where each came from (for checks and
 // diagnostics; "file:line" of the data source).

@@ -8,6 +8,7 @@
 
 #include "core/ByteCursor.h"
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/VarDescriptor.h"
@@ -239,7 +240,7 @@ void AfeOnDictEntry(const uint8_t* reply, uint32_t length) {
     return;
   }
   const VarKeyEntry& k = keys[a.DumpRow];
-  const VarDescriptor* row = DevRow(&AfeVariableTable, k.row);
+  const VarDescriptor* row = DevRow(&AfeMainTableInUse(), k.row);
   std::FILE* f = a.DumpFile;
   if (row) {
     const uint32_t index = k.key & 0xFFFF;

@@ -1,8 +1,11 @@
 #include "links/Comxline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -15,6 +18,7 @@
 
 using comx::PutBe16;
 using comx::PutLe16;
+using comx::Le16;
 
 namespace {
 
@@ -23,11 +27,95 @@ const LangText4 kTxtAddressOutOfRange = {
 const LangText4 kTxtSizeOutOfRange = {
     {L"Dimensione fuori campo", L"Size out of range", L"Taille hors limites", L"大小超出范围"}};
 
+// A write the drive could not take: its value lies outside the image and
+// the bus in use has no key of the drive's for it.
+const LangText4 kTxtNoDriveAddress = {
+    {L"Questo valore non ha un indirizzo noto al drive sul bus in uso: non viene inviato.",
+     L"This value has no address known to the drive on the bus in use: it is not sent.",
+     L"Cette valeur n'a pas d'adresse connue du variateur sur le bus utilisé : elle n'est pas envoyée.",
+     L"该值在当前总线上没有驱动器已知的地址：不发送。"}};
+std::atomic<bool> g_noAddressShown{false};
+
 constexpr uint32_t kImageSize = kVc2ImageSize;
 
 bool Ethernet() { return Settings.DeviceType == 2; }
 
+// Polled variables whose keys the drive does not know are read by image
+// offset with CMD_READ_BLOCK: one poll of a list (or one object read) asks
+// for the blocks that cover them; each block's reply copies the bytes of
+// the variables inside it to their read-back slots. Guarded by the line's
+// lock, like the outstanding read list.
+struct RangeTarget {
+  uint16_t offset;
+  uint16_t length;
+  void* readBack;
+};
+struct RangePoll {
+  const WatchItem* items = nullptr;  // whose poll it is
+  uint16_t count = 0;
+  std::vector<RangeTarget> targets;
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;  // (offset, count) not yet answered
+  bool Outstanding() const { return !blocks.empty(); }
+  void Clear() { *this = RangePoll{}; }
+};
+RangePoll g_listRange;
+RangePoll g_objectRange;
+
+// Blocks of at most `max` bytes covering the targets (sorted by offset).
+std::vector<std::pair<uint16_t, uint16_t>> CoverTargets(std::vector<RangeTarget>& targets, uint16_t max) {
+  std::sort(targets.begin(), targets.end(), [](const RangeTarget& a, const RangeTarget& b) { return a.offset < b.offset; });
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  for (const RangeTarget& t : targets) {
+    const uint32_t end = static_cast<uint32_t>(t.offset) + t.length;
+    if (!blocks.empty()) {
+      auto& b = blocks.back();
+      const uint32_t start = b.first;
+      if (end <= start + b.second) continue;
+      if (end - start <= max) {
+        b.second = static_cast<uint16_t>(end - start);
+        continue;
+      }
+    }
+    blocks.emplace_back(t.offset, t.length);
+  }
+  return blocks;
+}
+
+// Queues the block reads of a poll (the caller holds nothing).
+void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks) {
+  for (const auto& [offset, count] : blocks) {
+    if (LinkMessage* m = ComxNewMessage(CMD_READ_BLOCK, 6)) {
+      PutLe16(m->data + 2, offset);
+      PutLe16(m->data + 4, count);
+      DrvEnqueue(m, 0);
+    }
+  }
+}
+
+// A block reply that belongs to a range poll: its bytes go to the targets
+// and the block is done. Called with the line's lock held.
+bool TakeRangeReply(RangePoll& p, const uint8_t* reply, uint32_t length) {
+  if (!p.Outstanding() || length < 6) return false;
+  const uint16_t off = Le16(reply + 2);
+  const uint16_t cnt = Le16(reply + 4);
+  const auto it = std::find(p.blocks.begin(), p.blocks.end(), std::make_pair(off, cnt));
+  if (it == p.blocks.end() || 6u + cnt > length) return false;
+  for (const RangeTarget& t : p.targets) {
+    if (t.readBack && t.offset >= off && static_cast<uint32_t>(t.offset) + t.length <= static_cast<uint32_t>(off) + cnt)
+      std::memcpy(t.readBack, reply + 6 + (t.offset - off), t.length);
+  }
+  p.blocks.erase(it);
+  if (p.blocks.empty()) p.Clear();
+  return true;
+}
+
 }  // namespace
+
+void ComxResetNoAddressNotice() { g_noAddressShown.store(false); }
+
+bool ComxTakeRangeReply(const uint8_t* reply, uint32_t length) {
+  return TakeRangeReply(g_listRange, reply, length) || TakeRangeReply(g_objectRange, reply, length);
+}
 
 // ---------------------------------------------------------------- requests
 // Both lines share one queue and one header layout (that of the settings'
@@ -48,6 +136,20 @@ long ComxImage0Offset(const ComxLine& line, const void* field) {
 
 void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store, uint16_t controlSource) {
   if (!DrvLinkReady() || _VxCm.CurrentViewIndex != 0) return;
+  uint32_t offset = 0, length = 0;
+  const DevWriteRoute route =
+      DrvHost().writeRoute ? DrvHost().writeRoute(field, controlSource, offset, length) : DevWriteRoute::ByKey;
+  if (route == DevWriteRoute::None) {
+    // Said once per run, so that a control that cannot reach the drive is
+    // not silent (and a repeated one does not pile up boxes).
+    if (!g_noAddressShown.exchange(true))
+      CoreMessageBox(Tx(kTxtNoDriveAddress), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    return;
+  }
+  if (route == DevWriteRoute::ByOffset) {
+    ComxWriteVarByOffset(line, offset, length, store);
+    return;
+  }
   VarWriteDescriptor d;
   if (!DrvHost().buildWriteDescriptor || !DrvHost().buildWriteDescriptor(field, d, controlSource)) return;
   d.setStoreFlag(store);
@@ -63,6 +165,19 @@ void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store
     std::memcpy(m->data + 2, d.bytes, 8);
     DrvEnqueue(m, merge);
   }
+}
+
+void ComxWriteVarByOffset(const ComxLine& line, uint32_t offset, uint32_t length, bool store) {
+  if (!DrvLinkReady() || length == 0 || offset + length > kImageSize) return;
+  // A data file on its way to the drive owns the transfer descriptor; its
+  // chunks would be taken for this write's and the other way round.
+  const TransferDescriptor& t = line.transfer;
+  if (t.Callback && !t.Done.load()) return;
+  if (store) {
+    std::lock_guard<std::mutex> lk(line.lock);
+    std::memcpy(line.image[2] + offset, line.image[0] + offset, length);
+  }
+  ComxWriteImageRange(line, line.image[0] + offset, static_cast<uint16_t>(length), store);
 }
 
 void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t) {
@@ -147,24 +262,49 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
   if (!DrvPollingAllowed()) return 1;
   LinkRecords& l = DrvLink();
   LinkMessage* m = nullptr;
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;
   {
-    std::lock_guard<std::mutex> lk(line.lock);
-    if (l.ReadList.Items || l.ReadList.Count) return 0;
+    std::unique_lock<std::mutex> lk(line.lock);
+    if (l.ReadList.Items || l.ReadList.Count || g_listRange.Outstanding()) return 0;
     if (!items || count == 0) return 1;
-    uint32_t n = count;
-    if (mode == 1) {
-      for (uint16_t i = 0; i < count; ++i) {
-        if (VarSize(items[i].attr) == 4) ++n;
+    uint32_t n = 0;
+    std::vector<RangeTarget> targets;
+    for (uint16_t i = 0; i < count; ++i) {
+      if (items[i].route == kWatchByOffset) {
+        const uint32_t bytes = std::min<uint32_t>(std::max<uint32_t>(VarSize(items[i].attr), 1), 4);
+        if (items[i].imageOffset + bytes <= kImageSize) targets.push_back({items[i].imageOffset, static_cast<uint16_t>(bytes), items[i].readBack});
+        continue;
       }
+      if (items[i].route != kWatchByKey) continue;
+      ++n;
+      if (mode == 1 && VarSize(items[i].attr) == 4) ++n;
     }
     // The reply's presence bitmap has 32 bits: a longer list cannot be read.
     if (n > 32) return 1;
+    if (!targets.empty()) {
+      g_listRange.Clear();
+      g_listRange.blocks = CoverTargets(targets, ComxReadCount(line, static_cast<uint16_t>(kImageSize)));
+      g_listRange.targets = std::move(targets);
+      g_listRange.items = items;
+      g_listRange.count = count;
+      blocks = g_listRange.blocks;
+    }
+    if (n == 0) {
+      lk.unlock();
+      QueueBlocks(blocks);
+      return 1;
+    }
     m = ComxNewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
-    if (!m) return 1;
+    if (!m) {
+      g_listRange.Clear();
+      return 1;
+    }
     m->data[2] = static_cast<uint8_t>(((mode & 3) << 6) | (n & 0x3F));
     m->data[3] = static_cast<uint8_t>((mode >> 2) & 1);
     uint8_t* p = m->data + 4;
     for (uint16_t i = 0; i < count; ++i) {
+      // Only variables the drive knows by their key are in the list.
+      if (items[i].route != kWatchByKey) continue;
       PutLe16(p, items[i].busKey);
       p[2] = items[i].sub;
       p += 3;
@@ -181,6 +321,7 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
   // Queued without the image lock held; a list the queue drops is forgotten
   // by the next status reply.
   DrvEnqueue(m, 0);
+  QueueBlocks(blocks);
   return 1;
 }
 
@@ -188,10 +329,32 @@ int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
   if (!DrvPollingAllowed()) return 1;
   LinkRecords& l = DrvLink();
   LinkMessage* m = nullptr;
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;
   {
-    std::lock_guard<std::mutex> lk(line.lock);
-    if (l.ObjectRead.Item || l.ObjectRead.ExpectedLength) return 0;
-    if (!item) return 1;
+    std::unique_lock<std::mutex> lk(line.lock);
+    if (l.ObjectRead.Item || l.ObjectRead.ExpectedLength || g_objectRange.Outstanding()) return 0;
+    if (!item || item->route == kWatchLeftOut) return 1;
+    if (item->route == kWatchByOffset) {
+      // The object's bytes from the variable's image offset on.
+      const uint32_t end = std::min<uint32_t>(static_cast<uint32_t>(item->imageOffset) + item->objectLength, kImageSize);
+      if (end <= item->imageOffset) return 1;
+      std::vector<RangeTarget> targets{{item->imageOffset, static_cast<uint16_t>(end - item->imageOffset), item->readBack}};
+      g_objectRange.Clear();
+      g_objectRange.blocks = CoverTargets(targets, ComxReadCount(line, static_cast<uint16_t>(kImageSize)));
+      if (g_objectRange.blocks.size() != 1) {
+        g_objectRange.Clear();
+        return 1;
+      }
+      g_objectRange.targets = std::move(targets);
+      g_objectRange.items = item;
+      g_objectRange.count = 1;
+      blocks = g_objectRange.blocks;
+    }
+    if (!blocks.empty()) {
+      lk.unlock();
+      QueueBlocks(blocks);
+      return 1;
+    }
     m = ComxNewMessage(CMD_READ_OBJECT, 9);
     if (!m) return 1;
     const uint16_t modeWord = static_cast<uint16_t>((mode & 7) << 6);
@@ -210,11 +373,13 @@ int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
 void ComxForgetReadList(const ComxLine& line) {
   std::lock_guard<std::mutex> lk(line.lock);
   DrvLink().ReadList = ReadListState{};
+  g_listRange.Clear();
 }
 
 void ComxForgetObjectRead(const ComxLine& line) {
   std::lock_guard<std::mutex> lk(line.lock);
   DrvLink().ObjectRead = ObjectReadState{};
+  g_objectRange.Clear();
 }
 
 void ComxForgetReadsOf(const ComxLine& line, const WatchItem* items, uint16_t count) {
@@ -223,11 +388,13 @@ void ComxForgetReadsOf(const ComxLine& line, const WatchItem* items, uint16_t co
   LinkRecords& l = DrvLink();
   if (l.ReadList.Items == items) l.ReadList = ReadListState{};
   if (l.ObjectRead.Item >= items && l.ObjectRead.Item < items + count) l.ObjectRead = ObjectReadState{};
+  if (g_listRange.items == items) g_listRange.Clear();
+  if (g_objectRange.items >= items && g_objectRange.items < items + count) g_objectRange.Clear();
 }
 
 bool ComxReadListOutstanding(const ComxLine& line) {
   std::lock_guard<std::mutex> lk(line.lock);
-  return DrvLink().ReadList.Items != nullptr || DrvLink().ReadList.Count != 0;
+  return DrvLink().ReadList.Items != nullptr || DrvLink().ReadList.Count != 0 || g_listRange.Outstanding();
 }
 
 // ---------------------------------------------------------------- connect
@@ -276,13 +443,21 @@ void ComxForgetLostReads(const ComxLine& line) {
   // A read list whose request is gone will get no reply: let the pages send
   // the next one. The same for an object read (its request may have been
   // dropped by a full queue).
-  if (ComxReadListOutstanding(line) && !DrvIsQueued(CMD_READ_LIST)) ComxForgetReadList(line);
-  bool objectOutstanding;
+  bool listByKey, objectByKey, ranges;
   {
     std::lock_guard<std::mutex> lk(line.lock);
-    objectOutstanding = DrvLink().ObjectRead.Item != nullptr || DrvLink().ObjectRead.ExpectedLength != 0;
+    listByKey = DrvLink().ReadList.Items != nullptr || DrvLink().ReadList.Count != 0;
+    objectByKey = DrvLink().ObjectRead.Item != nullptr || DrvLink().ObjectRead.ExpectedLength != 0;
+    ranges = g_listRange.Outstanding() || g_objectRange.Outstanding();
   }
-  if (objectOutstanding && !DrvIsQueued(CMD_READ_OBJECT)) ComxForgetObjectRead(line);
+  if (listByKey && !DrvIsQueued(CMD_READ_LIST)) ComxForgetReadList(line);
+  if (objectByKey && !DrvIsQueued(CMD_READ_OBJECT)) ComxForgetObjectRead(line);
+  // Block reads of a range poll that the queue no longer holds.
+  if (ranges && !DrvIsQueued(CMD_READ_BLOCK)) {
+    std::lock_guard<std::mutex> lk(line.lock);
+    g_listRange.Clear();
+    g_objectRange.Clear();
+  }
 }
 
 ReplyCounters& ComxReplies(const ComxLine& line) { return &line.lock == &_AFE.ImageLock ? _AFE.Replies : _VC2.Replies; }
@@ -303,6 +478,8 @@ void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length
     // The user-interface thread starts reads (ComxStartImageRead): the
     // state is read and moved on under the same lock.
     std::lock_guard<std::mutex> lk(line.lock);
+    const bool imageChunk = r.Active && length >= 6 && Le16(reply + 2) == r.ExpectedOffset && Le16(reply + 4) == r.ExpectedCount;
+    if (!imageChunk && ComxTakeRangeReply(reply, length)) return;
     if (!r.Active) return;
     // A cut chunk counts as short and, like a mismatching one, is asked
     // for again.
@@ -383,6 +560,7 @@ void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length)
     uint32_t j = 0;
     for (uint16_t i = 0; i < rl.Count && j < 32; ++i) {
       const WatchItem& it = rl.Items[i];
+      if (it.route != kWatchByKey) continue;  // not in the request
       const uint32_t size = VarSize(it.attr);
       if ((bitmap >> j) & 1u) values[taken++] = Value{&it, c.bytes(std::min<uint32_t>(size, 4))};
       if (pairs && size == 4) ++j;  // its second register

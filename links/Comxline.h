@@ -61,6 +61,13 @@ LinkMessage* ComxNewMessage(uint8_t command, uint16_t length);
 long ComxImage0Offset(const ComxLine& line, const void* field);
 
 void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store, uint16_t controlSource);
+// The write of a variable whose key the drive does not know: a range write
+// of its bytes of image 0 with the store flag the edit asked for (and, with
+// it, the saved copy updated as a CMD_WRITE_VAR would).
+void ComxWriteVarByOffset(const ComxLine& line, uint32_t offset, uint32_t length, bool store);
+// A write that cannot go out at all (a value outside the image whose key
+// the drive does not know) says so once per run; tests start over here.
+void ComxResetNoAddressNotice();
 void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t);
 void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t length, bool store);
 // The image-read count the current DeviceType allows (count clamped).
@@ -89,6 +96,10 @@ bool ComxDispatchReply(const ComxReplyHandler* handlers, uint16_t count, const u
 // holds will get no reply, so it is forgotten.
 void ComxForgetLostReads(const ComxLine& line);
 void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length);
+// A CMD_READ_BLOCK reply that answers a polled range read (variables read by
+// image offset); true when taken. ComxOnReadBlock asks first, with the
+// line's lock held.
+bool ComxTakeRangeReply(const uint8_t* reply, uint32_t length);
 void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length);
 void ComxOnWriteBlock(const ComxLine& line);
 void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length);

@@ -22,6 +22,10 @@ struct DrvLinkHost {
   // The 8-byte descriptor of a CMD_WRITE_VAR (the dictionary's).
   bool (*buildWriteDescriptor)(const void* address, VarWriteDescriptor& d, uint16_t busType) =
       &DevBuildWriteDescriptor;
+  // How that write goes out: by key, by image offset (range write) or not
+  // at all (the dictionary's).
+  DevWriteRoute (*writeRoute)(const void* address, uint16_t busType, uint32_t& offset, uint32_t& length) =
+      &DevWriteRouteOf;
   // Signal code (low byte of the signal id) of oscilloscope channel 0..3;
   // null: the signal id of the live channel configuration.
   uint8_t (*scopeSignalCode)(int channel) = nullptr;

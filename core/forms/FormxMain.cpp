@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Brand.h"
+#include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/ServiceAccess.h"
@@ -359,6 +360,9 @@ void TFormMain::FormCreate(TObject*) {
   LoadSettings();
   LoadServiceAccess(cm.HomeFolder + L"/" + kServiceAccessFileName);
   if (Settings.DeviceType >= 3) Settings.DeviceType = 1;
+  // A drive maker's dictionary rows, before any main frame selects a line's
+  // dictionary.
+  DevLoadUserTables(cm.HomeFolder);
 
   cm.PrwDat = _Prw_Dat{};
   const std::size_t printers = Printer()->GetPrinters().size();

@@ -95,7 +95,9 @@ void TEthIpFrame::ShowDhcpState() {
 
 void TEthIpFrame::ShowActualIp() {
   if (view_ != 0) return;
-  const bool show = (!actualIpNeedsLink_ || DrvLinkUp()) && EthImageDhcp(0);
+  // A bus under which the drive has no known address for the record leaves
+  // it unread: nothing to show then.
+  const bool show = (!actualIpNeedsLink_ || DrvLinkUp()) && EthImageDhcp(0) && items_[1].route != kWatchLeftOut;
   EthActualIpRecord r{};
   if (show) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);

@@ -32,15 +32,13 @@ FakeMessageLayer::FakeMessageLayer() : drive_(kVc2ImageSize, 0), driveLive_(size
   l.StatusFlags.store(0);
   l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
   l.LinkFlags[1].store(LF1_IMAGE_READ | LF1_NORMAL_COM);
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  l.ReadList = ReadListState{};
+  DrvForgetReadList();
+  DrvForgetObjectRead();
 }
 
 FakeMessageLayer::~FakeMessageLayer() {
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    DrvLink().ReadList = ReadListState{};
-  }
+  DrvForgetReadList();
+  DrvForgetObjectRead();
   LinkQueueClose();
   DrvHost().buildWriteDescriptor = previousDescriptor_ ? previousDescriptor_ : &DevBuildWriteDescriptor;
   LinkRecords& l = DrvLink();
@@ -174,13 +172,28 @@ FakeRequest FakeMessageLayer::Decode(const uint8_t* data, uint16_t length) {
       const uint16_t key = r.pair ? static_cast<uint16_t>(r.key + 1) : r.key;
       if (l.kind == r.kind && l.sub == r.sub && (l.key == r.key || l.key == key)) r.place = l.place;
     }
+  } else if (r.command == CMD_WRITE_BLOCK && length >= 7) {
+    r.offset = static_cast<uint16_t>((data[2] << 8) | data[3]);
+    r.length = static_cast<uint16_t>((data[4] << 8) | data[5]);
+    r.blockFlags = data[6];
+    r.place = r.offset;
+    r.size = static_cast<uint8_t>(std::min<uint32_t>(r.length, 255));
+    r.store = (data[6] & 0x04) != 0;
+    uint8_t v[4] = {};
+    std::memcpy(v, data + 7, std::min<uint32_t>(std::min<uint32_t>(r.length, 4), length - 7u));
+    r.value = Le32(v);
+  } else if (r.command == CMD_READ_BLOCK && length >= 6) {
+    r.offset = Le16(data + 2);
+    r.length = Le16(data + 4);
+    r.place = r.offset;
   } else if (r.command == CMD_READ_LIST && length >= 4) {
     r.mode = static_cast<uint8_t>(((data[2] >> 6) & 3) | ((data[3] & 1) << 2));
     r.entries = data[2] & 0x3F;
     for (uint32_t p = 4; p + 3 <= length; p += 3) r.keys.emplace_back(Le16(data + p), data[p + 2]);
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     const ReadListState& rl = DrvLink().ReadList;
-    for (uint16_t i = 0; rl.Items && i < rl.Count; ++i) r.places.push_back(PlaceOf(rl.Items[i].field));
+    for (uint16_t i = 0; rl.Items && i < rl.Count; ++i)
+      if (rl.Items[i].route == kWatchByKey) r.places.push_back(PlaceOf(rl.Items[i].field));
   }
   return r;
 }
@@ -198,7 +211,12 @@ std::vector<FakeRequest> FakeMessageLayer::Pump() {
       const uint8_t* v = r.bytes.data() + 6;
       SetDrive(r.place, v, n);
     }
+    if (r.command == CMD_WRITE_BLOCK && ApplyWrites && r.offset + r.length <= drive_.size() &&
+        7u + r.length <= r.bytes.size())
+      std::memcpy(drive_.data() + r.offset, r.bytes.data() + 7, r.length);
+    if (r.command == CMD_WRITE_BLOCK) AnswerWriteBlock(r);
     if (r.command == CMD_READ_LIST && AnswerReadLists) AnswerOutstandingReadList();
+    if (r.command == CMD_READ_BLOCK && AnswerReadLists) AnswerReadBlock(r);
     taken.push_back(r);
     requests_.push_back(r);
   }
@@ -213,6 +231,7 @@ bool FakeMessageLayer::AnswerOutstandingReadList() {
     if (!rl.Items || !rl.Count || rl.Items == &foreign_) return false;
     for (uint16_t i = 0; i < rl.Count; ++i) {
       const WatchItem& it = rl.Items[i];
+      if (it.route != kWatchByKey) continue;  // not in the request
       const uint32_t bytes = std::min<uint32_t>(VarSize(it.attr), 4);
       const uint32_t place = PlaceOf(it.field);
       uint8_t v[4] = {};
@@ -232,6 +251,28 @@ bool FakeMessageLayer::AnswerOutstandingReadList() {
   return true;
 }
 
+void FakeMessageLayer::AnswerReadBlock(const FakeRequest& r) {
+  const uint32_t count = r.offset < drive_.size() ? std::min<uint32_t>(r.length, drive_.size() - r.offset) : 0;
+  std::vector<uint8_t> reply(6 + count, 0);
+  reply[2] = static_cast<uint8_t>(r.offset & 0xFF);
+  reply[3] = static_cast<uint8_t>(r.offset >> 8);
+  reply[4] = static_cast<uint8_t>(count & 0xFF);
+  reply[5] = static_cast<uint8_t>(count >> 8);
+  if (count) std::memcpy(reply.data() + 6, drive_.data() + r.offset, count);
+  DrvPutHeader(reply.data(), static_cast<uint16_t>(reply.size()), CMD_READ_BLOCK);
+  DrvDispatchReply(reply.data(), static_cast<uint32_t>(reply.size()));
+}
+
+void FakeMessageLayer::AnswerWriteBlock(const FakeRequest& r) {
+  std::vector<uint8_t> reply(7, 0);
+  reply[2] = static_cast<uint8_t>(r.offset >> 8);
+  reply[3] = static_cast<uint8_t>(r.offset & 0xFF);
+  reply[4] = static_cast<uint8_t>(r.length >> 8);
+  reply[5] = static_cast<uint8_t>(r.length & 0xFF);
+  DrvPutHeader(reply.data(), 7, CMD_WRITE_BLOCK);
+  DrvDispatchReply(reply.data(), 7);
+}
+
 void FakeMessageLayer::HoldForeignReadList() {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   DrvLink().ReadList = ReadListState{&foreign_, 1, 0};
@@ -245,7 +286,14 @@ void FakeMessageLayer::ReleaseForeignReadList() {
 std::vector<FakeRequest> FakeMessageLayer::Writes() const {
   std::vector<FakeRequest> v;
   for (const FakeRequest& r : requests_)
-    if (r.command == CMD_WRITE_VAR) v.push_back(r);
+    if (r.command == CMD_WRITE_VAR || r.command == CMD_WRITE_BLOCK) v.push_back(r);
+  return v;
+}
+
+std::vector<FakeRequest> FakeMessageLayer::RangeReads() const {
+  std::vector<FakeRequest> v;
+  for (const FakeRequest& r : requests_)
+    if (r.command == CMD_READ_BLOCK) v.push_back(r);
   return v;
 }
 

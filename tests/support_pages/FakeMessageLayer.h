@@ -48,11 +48,17 @@ struct FakeRequest {
   bool store = false;          // flags bit 7: auto-save
   uint32_t value = 0;          // bytes 6..9, little-endian
   uint32_t place = 0xFFFFFFFFu;  // the field written, kPlaceNone when unknown
+  // CMD_WRITE_BLOCK (a variable written by its image offset; `place` is the
+  // offset, `size` the length, `store` flags bit 2, `value` the first bytes)
+  // and CMD_READ_BLOCK (a variable read by its image offset)
+  uint16_t offset = 0;
+  uint16_t length = 0;
+  uint8_t blockFlags = 0;
   // CMD_READ_LIST
   uint8_t mode = 0;            // bus kind the list was read with
   uint8_t entries = 0;
   std::vector<std::pair<uint16_t, uint8_t>> keys;  // (bus key, sub-index) per entry
-  std::vector<uint32_t> places;                    // place of each item of the list
+  std::vector<uint32_t> places;                    // place of each item of the list sent by its key
 };
 
 class FakeMessageLayer {
@@ -86,8 +92,8 @@ class FakeMessageLayer {
   uint32_t DriveU32(uint32_t place) const;
   // The drive starts as image 0 holds it now.
   void LoadDriveFromImage0();
-  bool AnswerReadLists = true;  // Pump answers each CMD_READ_LIST it takes
-  bool ApplyWrites = true;      // a CMD_WRITE_VAR changes the drive's value
+  bool AnswerReadLists = true;  // Pump answers each CMD_READ_LIST and CMD_READ_BLOCK it takes
+  bool ApplyWrites = true;      // a CMD_WRITE_VAR or CMD_WRITE_BLOCK changes the drive's value
 
   // ---- requests
   // Takes every queued request (as the link thread would), records it
@@ -102,8 +108,10 @@ class FakeMessageLayer {
   void ReleaseForeignReadList();
 
   const std::vector<FakeRequest>& Requests() const { return requests_; }
+  // The parameter writes: CMD_WRITE_VAR and CMD_WRITE_BLOCK (by offset).
   std::vector<FakeRequest> Writes() const;
   std::vector<FakeRequest> ReadLists() const;
+  std::vector<FakeRequest> RangeReads() const;  // CMD_READ_BLOCK
   std::vector<uint8_t> Commands() const;
   uint16_t QueuedCount() const;
   void Clear() { requests_.clear(); }
@@ -115,6 +123,8 @@ class FakeMessageLayer {
  private:
   static bool RecordingDescriptor(const void* address, VarWriteDescriptor& d, uint16_t busType);
   FakeRequest Decode(const uint8_t* data, uint16_t length);
+  void AnswerReadBlock(const FakeRequest& r);
+  void AnswerWriteBlock(const FakeRequest& r);
 
   std::vector<FakeRequest> requests_;
   std::vector<uint8_t> drive_;      // image

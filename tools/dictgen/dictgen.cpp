@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "core/dictrow/DictRow.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr uint32_t kPlaceLive = 0x10000;
 constexpr uint32_t kPlaceConst = 0x20000;
-constexpr uint32_t kImageSize = 8184;
 
 struct Error {
   std::string where;
@@ -37,69 +38,15 @@ struct Error {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Error{where, what}; }
 
-struct Row {
+struct Row : dictrow::Row {
   std::string source;  // folder/file:line
   std::string file;
   int line = 0;
-  // place
-  enum class At { Image, Live, Const } at = At::Image;
-  uint32_t offset = 0;
   uint32_t place = 0;
-  uint32_t key[5] = {};
-  uint32_t sub[5] = {};
-  uint32_t max = 0, min = 0, attr = 0;
-  std::u32string names[4];
-  bool hasNames = false;
-  std::optional<std::u32string> unit, unit2;
-  uint32_t elements = 0, eipArray = 0, type = 0;
   std::string id;  // name of the field constant given by the row (id=), or empty
 };
 
 // ---- Text helpers --------------------------------------------------------------
-
-std::u32string DecodeUtf8(const std::string& s, const std::string& where) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp;
-    int extra;
-    if (c < 0x80) {
-      cp = c;
-      extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      extra = 3;
-    } else {
-      Fail(where, "invalid UTF-8");
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size()) Fail(where, "truncated UTF-8 sequence");
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) Fail(where, "invalid UTF-8");
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) Fail(where, "invalid UTF-8");
-    out.push_back(cp);
-    i += 1 + extra;
-  }
-  return out;
-}
-
-std::u32string Text(const std::string& v, const std::string& field, const std::string& where) {
-  std::u32string t = DecodeUtf8(v, where);
-  if (t.empty()) Fail(where, "field '" + field + "' is empty");
-  for (char32_t c : t) {
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) Fail(where, "field '" + field + "' holds a control character");
-  }
-  return t;
-}
 
 std::string WideLiteral(const std::u32string& t) {
   std::string out = "L\"";
@@ -134,216 +81,24 @@ std::string CString(const std::string& s) {
   return out + "\"";
 }
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" ");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" ");
-  return s.substr(a, b - a + 1);
-}
-
-// Decimal (optionally negative) or 0x hexadecimal.
-int64_t Number(const std::string& raw, const std::string& field, const std::string& where, bool* isHex = nullptr) {
-  const std::string v = Trim(raw);
-  if (v.empty()) Fail(where, "field '" + field + "' is empty");
-  size_t i = 0;
-  bool neg = false;
-  if (v[0] == '-') {
-    neg = true;
-    i = 1;
-  }
-  int base = 10;
-  if (v.size() > i + 2 && v[i] == '0' && (v[i + 1] == 'x' || v[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-    if (neg) Fail(where, "field '" + field + "': negative hexadecimal number");
-  }
-  if (isHex) *isHex = base == 16;
-  if (i >= v.size()) Fail(where, "field '" + field + "': not a number: " + v);
-  uint64_t n = 0;
-  for (; i < v.size(); ++i) {
-    const char c = v[i];
-    int d;
-    if (c >= '0' && c <= '9') {
-      d = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      d = c - 'a' + 10;
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else {
-      Fail(where, "field '" + field + "': not a number: " + v);
-    }
-    n = n * base + d;
-    if (n > 0xFFFFFFFFull) Fail(where, "field '" + field + "': number out of range: " + v);
-  }
-  return neg ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);
-}
-
-uint32_t Ranged(const std::string& v, const std::string& field, const std::string& where, int64_t lo, int64_t hi) {
-  const int64_t n = Number(v, field, where);
-  if (n < lo || n > hi)
-    Fail(where, "field '" + field + "' must be " + std::to_string(lo) + ".." + std::to_string(hi) + ", not " + v);
-  return static_cast<uint32_t>(n);
-}
-
-// key[:sub]
-void Key(const std::string& v, const std::string& field, const std::string& where, uint32_t& key, uint32_t& sub,
-         uint32_t keyMax) {
-  const size_t colon = v.find(':');
-  key = Ranged(v.substr(0, colon), field, where, 1, keyMax);
-  sub = colon == std::string::npos ? 0 : Ranged(v.substr(colon + 1), field + " sub-index", where, 0, 255);
-}
-
-struct TypeInfo {
-  const char* name;
-  uint8_t code;
-  bool isSigned;
-};
-constexpr TypeInfo kTypes[] = {{"I8", 2, true},     {"I16", 3, true},    {"I32", 4, true},    {"UI8", 5, false},
-                               {"UI16", 6, false},  {"UI32", 7, false},  {"F32", 8, true},    {"VSTR", 9, false},
-                               {"STR", 10, false},  {"N2", 113, true},   {"N4", 114, true}};
-
 std::string FieldId(const std::map<std::string, std::string>& f, const std::string& where);
 
 // ---- Row parsing ---------------------------------------------------------------
 
-const std::set<std::string> kFields = {
-    "at",   "size",  "type",  "sign",    "dec",      "min",  "max",   "kind",  "rw",   "pdo",
-    "pnmap", "eipmap", "span", "level",  "busedit",  "mb",   "co",    "pn",    "pb",   "eip",
-    "elements", "eiparray", "unit", "unit2", "it", "en",  "fr",    "zh",    "attr", "note",
-    "id"};
-
+// The row format is parsed by the shared parser (core/dictrow); a key whose
+// source the row does not state counts as our own numbering.
 Row ParseRow(const std::string& text, const std::string& where, bool extra) {
-  std::map<std::string, std::string> f;
-  std::stringstream ss(text);
-  std::string field;
-  while (std::getline(ss, field, '\t')) {
-    if (Trim(field).empty()) continue;
-    const size_t eq = field.find('=');
-    if (eq == std::string::npos) Fail(where, "field without '=': " + field);
-    const std::string name = Trim(field.substr(0, eq));
-    if (!kFields.count(name)) Fail(where, "unknown field '" + name + "'");
-    if (f.count(name)) Fail(where, "field '" + name + "' given twice");
-    const std::string value = field.substr(eq + 1);
-    // An editor that turned tabs into spaces glues fields together.
-    for (const std::string& other : kFields) {
-      if (name != "note" && value.find(" " + other + "=") != std::string::npos)
-        Fail(where, "fields are separated by tabs, not spaces (field '" + name + "')");
-    }
-    f[name] = value;
-  }
-  for (const char* req : {"at", "size", "type", "min", "max"}) {
-    if (!f.count(req)) Fail(where, std::string("missing field '") + req + "'");
-  }
-  auto get = [&](const char* n, int64_t lo, int64_t hi, uint32_t def) {
-    return f.count(n) ? Ranged(f[n], n, where, lo, hi) : def;
-  };
-
+  dictrow::Options options;
+  options.extra = extra;
+  options.defaultSource = dictrow::kSrcOurs;
+  options.moreFields = {"id"};
   Row r;
-  // at: image offset, live+N or const
-  const std::string at = Trim(f["at"]);
-  if (at == "const") {
-    r.at = Row::At::Const;
-  } else if (at.rfind("live+", 0) == 0) {
-    r.at = Row::At::Live;
-    r.offset = Ranged(at.substr(5), "at", where, 0, kPlaceConst - kPlaceLive - 1);
-  } else {
-    r.at = Row::At::Image;
-    r.offset = Ranged(at, "at", where, 0, kImageSize - 1);
+  try {
+    static_cast<dictrow::Row&>(r) = dictrow::ParseRow(text, options);
+  } catch (const dictrow::RowError& e) {
+    Fail(where, e.what());
   }
-
-  const uint32_t size = Ranged(f["size"], "size", where, 1, 4);
-  if (size == 3) Fail(where, "field 'size' must be 1, 2 or 4");
-
-  const std::string typeName = Trim(f["type"]);
-  const TypeInfo* ti = nullptr;
-  for (const TypeInfo& t : kTypes) {
-    if (typeName == t.name) ti = &t;
-  }
-  if (!ti) Fail(where, "unknown type '" + typeName + "' (I8 I16 I32 UI8 UI16 UI32 F32 VSTR STR N2 N4)");
-  r.type = ti->code;
-
-  bool isSigned = ti->isSigned;
-  if (f.count("sign")) {
-    const std::string s = Trim(f["sign"]);
-    if (s != "s" && s != "u") Fail(where, "field 'sign' must be s or u");
-    isSigned = s == "s";
-  }
-
-  // Limits: decimal in the row's signedness, or 0x raw bits.
-  auto limit = [&](const char* n) -> uint32_t {
-    bool hex = false;
-    const int64_t v = Number(f[n], n, where, &hex);
-    if (hex) return static_cast<uint32_t>(v);
-    if (isSigned && (v < INT32_MIN || v > INT32_MAX))
-      Fail(where, std::string("field '") + n + "' out of the signed 32-bit range");
-    if (!isSigned && v < 0) Fail(where, std::string("field '") + n + "' negative on an unsigned row");
-    return static_cast<uint32_t>(v);
-  };
-  r.min = limit("min");
-  r.max = limit("max");
-
-  uint32_t kind = 0;
-  if (f.count("kind")) {
-    const std::string k = Trim(f["kind"]);
-    if (k == "var") {
-      kind = 0;
-    } else if (k == "array") {
-      kind = 1;
-    } else if (k == "record") {
-      kind = 2;
-    } else {
-      Fail(where, "field 'kind' must be var, array or record");
-    }
-  }
-  const uint32_t rw = get("rw", 0, 1, 0);
-  const uint32_t pdo = get("pdo", 0, 3, 0);
-  const uint32_t pnmap = get("pnmap", 0, 2, 0);
-  const uint32_t eipmap = get("eipmap", 0, 2, 0);
-  const uint32_t span = get("span", 0, 3, 0);
-  const uint32_t level = get("level", 0, 2, 0);
-  const uint32_t dec = get("dec", 0, 7, 0);
-  const uint32_t busedit = get("busedit", 0, 1, 0);
-  r.attr = kind | rw << 2 | pdo << 3 | pnmap << 5 | eipmap << 7 | size << 9 | span << 12 | level << 14 |
-           (isSigned ? 1u : 0u) << 16 | dec << 17 | busedit << 20;
-  if (f.count("attr")) {
-    const uint32_t given = static_cast<uint32_t>(Number(f["attr"], "attr", where));
-    if (given != r.attr) {
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "attr=0x%08X does not match the fields (they give 0x%08X)", given, r.attr);
-      Fail(where, buf);
-    }
-  }
-
-  static const char* const kKeys[5] = {"mb", "co", "pn", "pb", "eip"};
-  static const uint32_t kKeyMax[5] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  for (int c = 0; c < 5; ++c) {
-    if (f.count(kKeys[c])) Key(f[kKeys[c]], kKeys[c], where, r.key[c], r.sub[c], kKeyMax[c]);
-  }
-  if (extra) {
-    for (int c = 1; c < 5; ++c) {
-      if (r.key[c]) Fail(where, "an extra-table row has a key in column 0 (mb) only");
-    }
-    if (!r.key[0]) Fail(where, "an extra-table row needs a Modbus key (mb)");
-  }
-  if (r.at == Row::At::Const && (r.min != r.max || kind == 0))
-    Fail(where, "a const row is a number-of-entries row: kind array or record, min = max = the count");
-
-  r.elements = get("elements", 0, 255, 0);
-  r.eipArray = get("eiparray", 0, 255, 0);
-  if (f.count("unit")) r.unit = Text(f["unit"], "unit", where);
-  if (f.count("unit2")) r.unit2 = Text(f["unit2"], "unit2", where);
-
-  static const char* const kLangs[4] = {"it", "en", "fr", "zh"};
-  int given = 0;
-  for (int l = 0; l < 4; ++l) {
-    if (f.count(kLangs[l])) {
-      r.names[l] = Text(f[kLangs[l]], kLangs[l], where);
-      ++given;
-    }
-  }
-  if (given != 4) Fail(where, "names are needed in all four languages (it, en, fr, zh)");
-  r.hasNames = true;
-  r.id = FieldId(f, where);
+  r.id = FieldId(r.more, where);
   return r;
 }
 
@@ -353,6 +108,14 @@ std::string Hex(uint32_t v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%Xu", v);
   return buf;
+}
+
+// The source of each column's key, outside the attribute word: the wire
+// never sees it.
+std::string KeySources(const Row& r) {
+  std::string s = "{";
+  for (int c = 0; c < dictrow::kColumns; ++c) s += (c ? ", " : "") + std::to_string(r.src[c]);
+  return s + "}";
 }
 
 void Generate(const std::string& out, const std::string& symbol, bool extra, std::vector<Row>& rows) {
@@ -402,7 +165,7 @@ void Generate(const std::string& out, const std::string& symbol, bool extra, std
         << r.sub[4] << "}, " << Hex(r.place) << ", " << Hex(r.max) << ", " << Hex(r.min) << ", " << Hex(r.attr)
         << ", " << (r.hasNames ? names[std::vector<std::u32string>(r.names, r.names + 4)] : "nullptr") << ", "
         << (r.unit ? units[*r.unit] : "nullptr") << ", " << (r.unit2 ? units[*r.unit2] : "nullptr") << ", "
-        << r.elements << ", " << r.eipArray << ", " << r.type << "},  // " << r.source << "\n";
+        << r.elements << ", " << r.eipArray << ", " << r.type << ", " << KeySources(r) << "},  // " << r.source << "\n";
     }
     o << "};\n\nconst char* const kSources[" << rows.size() << "] = {\n";
     for (const Row& r : rows) o << "    " << CString(r.source) << ",\n";
@@ -430,6 +193,12 @@ void Generate(const std::string& out, const std::string& symbol, bool extra, std
 // The header of one line's named fields: a constant per field of the line's
 // two tables (no number-of-entries rows, no Modbus-only span=1 rows), named
 // by the rule of data/dict/README.md ("Named fields").
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
 
 std::string FieldId(const std::map<std::string, std::string>& f, const std::string& where) {
   const auto it = f.find("id");
@@ -463,13 +232,6 @@ std::string DerivedFieldName(const std::u32string& english) {
 
 std::string PlaceSuffix(const Row& r) {
   return r.at == Row::At::Live ? "Live" + std::to_string(r.offset) : std::to_string(r.offset);
-}
-
-const char* TypeName(uint32_t code) {
-  for (const TypeInfo& t : kTypes) {
-    if (t.code == code) return t.name;
-  }
-  return "?";
 }
 
 struct NamedField {
@@ -519,7 +281,7 @@ void GenerateFields(const std::string& out, const std::string& ns, const std::st
     const bool live = f.row->at == Row::At::Live;
     o << "inline constexpr " << (live ? "DictLiveField " : "DictImageField ") << f.name << "{{DictTableId::"
       << f.table << ", " << f.row->offset << "u, " << ((f.row->attr >> 9) & 7) << ", " << f.row->type << "}};  // "
-      << TypeName(f.row->type) << (live ? ", live" : "") << ", " << f.row->file << "\n";
+      << dictrow::TypeName(f.row->type) << (live ? ", live" : "") << ", " << f.row->file << "\n";
   }
   o << "\n}  // namespace " << ns << "\n";
 
@@ -602,7 +364,7 @@ int main(int argc, char** argv) {
   try {
     if (kind != "main" && kind != "extra") Fail("dictgen", "table kind must be main or extra");
     const bool extra = kind == "extra";
-    const uint32_t maxRows = static_cast<uint32_t>(Number(argv[4], "max rows", "dictgen"));
+    const uint32_t maxRows = static_cast<uint32_t>(std::stoul(argv[4]));
     std::vector<fs::path> files;
     const fs::path dir = root / folder;
     if (fs::is_directory(dir)) {

@@ -128,6 +128,12 @@ class Vc2WatchList {
   // Copies each shown value into its read-back slot (under the image lock),
   // so that only a later reply counts as a change.
   void SeedReadBack();
+  // True when the dictionary resolved item i to a value that is not read
+  // at all (outside the image, and its key unknown to the drive): its page
+  // shows kVc2NoValue for it.
+  bool LeftOut(uint16_t i) const {
+    return resolved_ && i < items_.size() && i < resolvedCount_ && items_[i].route == kWatchLeftOut;
+  }
   // True when resolved for this control source.
   bool ResolvedFor(uint16_t controlSource) const { return resolved_ && resolvedFor_ == controlSource; }
   void ForgetResolution() { resolved_ = false; }

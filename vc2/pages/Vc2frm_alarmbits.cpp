@@ -101,7 +101,7 @@ uint32_t TVC2Frame_AlarmBits::AlarmWord() const {
 }
 
 bool TVC2Frame_AlarmBits::ShowsStates() const {
-  return LinkBitShown && ViewIndex == 0 && LinkFlagTest(0, LF0_FW_COMPATIBLE);
+  return LinkBitShown && ViewIndex == 0 && LinkFlagTest(0, LF0_FW_COMPATIBLE) && !g_watch.LeftOut(0);
 }
 
 void TVC2Frame_AlarmBits::StringGrid_AlarmDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState) {
@@ -142,6 +142,14 @@ void TVC2Frame_AlarmBits::TextsPage() {
 
 void TVC2Frame_AlarmBits::PageRefresh(const Vc2RefreshGate&) {
   // Not bound to the parameter gate: the table follows the link as well.
+  if (g_watch.LeftOut(0)) {
+    // The bus in use has no address of the drive's for the word.
+    if (Panel_alarm_dat->Caption() != kVc2NoValue) {
+      Panel_alarm_dat->Caption = kVc2NoValue;
+      StringGrid_Alarm->Invalidate();
+    }
+    return;
+  }
   const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kAlarmsBits.offset);
   uint32_t fresh = AlarmWord();
   if (rb) std::memcpy(&fresh, rb, 4);

@@ -138,13 +138,13 @@ TEST_F(DictCaption, BuffersAreClearedAndCut) {
 // linear-motor unit.
 const wchar_t* const kNames[4] = {L"Velocita", L"Speed", L"Vitesse", L"\u901F\u5EA6"};
 const VarDescriptor kRows[] = {
-    {{0x300, 0, 0, 0, 0}, {}, 3000, 100, 0, 0x4404, kNames, L"rpm", L"mm/s", 0, 0, 6},   // level 1
-    {{0x301, 0, 0, 0, 0}, {}, 3002, 100, 0, 0x8404, kNames, L"rpm", nullptr, 0, 0, 6},   // level 2
-    {{0x302, 0, 0, 0, 0}, {}, 3004, 100, 0, 0x0404, kNames, nullptr, nullptr, 0, 0, 6},  // level 0
-    {{0x303, 0, 0, 0, 0}, {}, 3006, 100, 0, 0x108404, kNames, nullptr, nullptr, 0, 0, 6},  // gain
+    {{0x300, 0, 0, 0, 0}, {}, 3000, 100, 0, 0x4404, kNames, L"rpm", L"mm/s", 0, 0, 6, {}},   // level 1
+    {{0x301, 0, 0, 0, 0}, {}, 3002, 100, 0, 0x8404, kNames, L"rpm", nullptr, 0, 0, 6, {}},   // level 2
+    {{0x302, 0, 0, 0, 0}, {}, 3004, 100, 0, 0x0404, kNames, nullptr, nullptr, 0, 0, 6, {}},  // level 0
+    {{0x303, 0, 0, 0, 0}, {}, 3006, 100, 0, 0x108404, kNames, nullptr, nullptr, 0, 0, 6, {}},  // gain
 };
 const VarDescriptor kExtraRows[] = {
-    {{0x44, 0, 0, 0, 0}, {}, 88, 0xFFFF, 0, 0x8404, kNames, nullptr, nullptr, 0, 0, 6},
+    {{0x44, 0, 0, 0, 0}, {}, 88, 0xFFFF, 0, 0x8404, kNames, nullptr, nullptr, 0, 0, 6, {}},
 };
 const VariableTable kTable{kRows, 4, false, nullptr, "fixture"};
 const VariableTable kExtra{kExtraRows, 1, true, nullptr, "fixture extra"};

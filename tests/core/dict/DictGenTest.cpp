@@ -73,6 +73,19 @@ TEST_F(DictGen, MergesFilesAndSortsRowsByPlace) {
   EXPECT_NE(r.out.find("const VariableTable TestTable = {kRows, 3u, false"), std::string::npos);
 }
 
+// The source of each key goes into the table beside the row, outside the
+// attribute word; a key without a stated source counts as our own.
+TEST_F(DictGen, KeepsTheSourceOfEachKeyOutsideTheAttributeWord) {
+  Write("a.dict", "at=10\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=0x4010\tco=0x2000:1\teip=0x6401\tsrc=given,mb:ours" +
+                      kNames + "\nat=12\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=0x20\tpn=5:0\tsrc=pn:inferred" + kNames +
+                      "\nat=14\tsize=2\ttype=UI16\tmin=0\tmax=9\tco=0x2001:0" + kNames + "\n");
+  const GenRun r = Gen();
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("nullptr, 0, 0, 6, {3, 1, 0, 0, 1}}"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nullptr, 0, 0, 6, {3, 0, 2, 0, 0}}"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nullptr, 0, 0, 6, {0, 3, 0, 0, 0}}"), std::string::npos) << r.out;
+}
+
 TEST_F(DictGen, EmptyFolderGivesAnEmptyTable) {
   const GenRun r = Gen("extra");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -89,7 +102,12 @@ TEST_F(DictGen, RefusesMalformedRowsWithFileAndLine) {
   const std::string base = "size=2\ttype=UI16\tmin=0\tmax=9\tmb=1";
   const BadCase cases[] = {
       {"at=10\tsize=2\ttype=UI16\tmax=9\tmb=1", "main", "missing field 'min'"},
-      {"at=10\tsize=3\ttype=UI16\tmin=0\tmax=9\tmb=1", "main", "field 'size' must be 1, 2 or 4"},
+      {"at=10\tsize=3\ttype=UI16\tmin=0\tmax=9\tmb=1", "main", "size must be 1, 2 or 4"},
+      {"at=8183\tsize=2\ttype=UI16\tmin=0\tmax=9", "main", "ends beyond the image"},
+      {"at=10\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=1\tsrc=mine", "main", "key source must be given, inferred or ours"},
+      {"at=10\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=1\tsrc=co:given", "main", "names column 'co', which has no key"},
+      {"at=10\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=1\tsrc=mb:ours,mb:given", "main", "names column 'mb' twice"},
+      {"at=10\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=1\tline=vc2", "main", "unknown field 'line'"},
       {"at=10\tsize=2\ttype=U16\tmin=0\tmax=9\tmb=1", "main", "unknown type 'U16'"},
       {"at=10\tfoo=1\tsize=2\ttype=UI16\tmin=0\tmax=9", "main", "unknown field 'foo'"},
       {"at=10\tat=12\tsize=2\ttype=UI16\tmin=0\tmax=9", "main", "field 'at' given twice"},

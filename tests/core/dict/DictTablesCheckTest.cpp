@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -269,6 +270,53 @@ TEST(DictTables, SearchListsAreSortedAndFindEveryRow) {
     for (const VarAddressEntry& e : extra.address) {
       EXPECT_EQ(DevFindByPlace(e.place, l.extra, extra.address.data(), extra.count()), e.row)
           << Where(*l.extra, e.row);
+    }
+  }
+}
+
+// Every bus key says where it comes from, and the two halves of a register
+// pair agree. The counts per table, column and source are printed so that a
+// review sees how much of a table a real drive would not understand.
+TEST(DictTables, EveryKeyHasItsSource) {
+  static const char* const kCol[kBusColumns] = {"mb", "co", "pn", "pb", "eip"};
+  static const char* const kSrc[5] = {"none", "given", "inferred", "ours", "user"};
+  for (const Line& l : Lines()) {
+    for (const VariableTable* t : {l.main, l.extra}) {
+      uint32_t counts[kBusColumns][5] = {};
+      std::map<uint32_t, const VarDescriptor*> byPlace;
+      for (uint32_t r = 0; r < t->count; ++r) byPlace[t->rows[r].var] = &t->rows[r];
+      for (uint32_t r = 0; r < t->count; ++r) {
+        const VarDescriptor& d = t->rows[r];
+        for (int c = 0; c < kBusColumns; ++c) {
+          if (d.key[c] == 0) {
+            EXPECT_EQ(d.src[c], kKeyNone) << Where(*t, r) << ": a source without a key in column " << kCol[c];
+            continue;
+          }
+          EXPECT_TRUE(d.src[c] == kKeyGiven || d.src[c] == kKeyInferred || d.src[c] == kKeyOurs)
+              << Where(*t, r) << ": key source " << int(d.src[c]) << " in column " << kCol[c];
+          if (d.src[c] < 5) ++counts[c][d.src[c]];
+        }
+        // The first register of a pair is numbered like the pair.
+        if (VarSpan(d.attr) == 1 && byPlace.count(d.var - 2)) {
+          const VarDescriptor& pair = *byPlace[d.var - 2];
+          if (pair.key[0] == d.key[0] + 1) {
+            EXPECT_EQ(d.src[0], pair.src[0]) << Where(*t, r) << ": the halves of a register pair differ in source";
+          }
+        }
+        // Registers from 0x4000 on are the numbering of our own in the VC2
+        // main table (0x4000 + offset, 0x6000 + live offset).
+        if (t == &Vc2VariableTable && d.key[0] >= 0x4000) {
+          EXPECT_EQ(d.src[0], kKeyOurs) << Where(*t, r) << ": register " << std::hex << d.key[0];
+        }
+      }
+      std::ostringstream o;
+      o << t->name << ":";
+      for (int c = 0; c < kBusColumns; ++c) {
+        o << " " << kCol[c];
+        for (int s = 1; s < 4; ++s) o << " " << kSrc[s] << "=" << counts[c][s];
+        o << ";";
+      }
+      std::printf("%s\n", o.str().c_str());
     }
   }
 }

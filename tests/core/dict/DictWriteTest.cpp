@@ -50,17 +50,44 @@ TEST_F(DictWrite, OtherShapes) {
   EXPECT_EQ(Build(0, 556, 2), (Bytes{0x9D, 0x20, 0x02, 0x12, 0x00, 0x00, 0x00, 0x00}));
   *At(0, 1283) = 'Q';
   EXPECT_EQ(Build(0, 1283, 4), (Bytes{0xA7, 0x01, 0x03, 0x0B, 'Q', 0x00, 0x00, 0x00}));
-  // Extra-table field: column kind 0 and its own key, whatever the bus.
-  Put32(0, 116, 0xC0A80001);
-  EXPECT_EQ(Build(1, 116, 2), (Bytes{58, 0x00, 0x00, 0x20, 0x01, 0x00, 0xA8, 0xC0}));
-  // Live value outside the image.
-  const uint32_t actual = 0x0A000002;
-  std::memcpy(live.data(), &actual, 4);
-  VarWriteDescriptor d;
-  ASSERT_TRUE(DevBuildWriteDescriptor(live.data(), d, 1));
-  EXPECT_EQ(d.key(), 0x1000);
-  EXPECT_EQ(d.kind(), 0);
-  EXPECT_EQ(d.bytes[4], 0x02);
+  // Extra-table field with a key the drive gives: column kind 0, whatever
+  // the bus.
+  const uint16_t sizeOptions = 0x0105;
+  std::memcpy(At(0, 56), &sizeOptions, 2);
+  EXPECT_EQ(Build(1, 56, 2), (Bytes{0x32, 0x00, 0x00, 0x10, 0x05, 0x01, 0x00, 0x00}));
+  EXPECT_TRUE(warnings.empty());
+}
+
+// A key of our own numbering never makes a descriptor: the variable goes by
+// its image offset, or not at all when it lies outside the image.
+TEST_F(DictWrite, KeysOfOurOwnNeverMakeADescriptor) {
+  struct Case {
+    uint8_t* field;
+    uint16_t bus;
+    DevWriteRoute route;
+    uint32_t offset, length;
+  } cases[] = {
+      {At(0, 116), 2, DevWriteRoute::ByOffset, 116, 4},   // extra table, image word number
+      {At(1, 116), 1, DevWriteRoute::ByOffset, 116, 4},   // named through image 1
+      {At(0, 222), 1, DevWriteRoute::ByOffset, 222, 2},   // 0x4000 + offset
+      {At(0, 196), 1, DevWriteRoute::ByOffset, 196, 4},   // a register pair: its 32 bits
+      {At(0, 1374), 1, DevWriteRoute::ByOffset, 1374, 2}, // Modbus ours ...
+      {At(0, 1374), 2, DevWriteRoute::ByKey, 0, 0},       // ... CANopen given
+      {At(0, 1292), 1, DevWriteRoute::ByKey, 0, 0},
+      {live.data(), 1, DevWriteRoute::None, 0, 0},        // live value, 0x1000 + offset / 2
+      {At(0, 7228), 1, DevWriteRoute::ByKey, 0, 0},       // not held: the descriptor reports it
+  };
+  for (const Case& c : cases) {
+    uint32_t offset = 99, length = 99;
+    EXPECT_EQ(DevWriteRouteOf(c.field, c.bus, offset, length), c.route) << c.offset;
+    EXPECT_EQ(offset, c.offset);
+    EXPECT_EQ(length, c.length);
+    VarWriteDescriptor d;
+    if (c.route != DevWriteRoute::ByKey) {
+      EXPECT_FALSE(DevBuildWriteDescriptor(c.field, d, c.bus)) << c.offset;
+      for (uint8_t b : d.bytes) EXPECT_EQ(b, 0);
+    }
+  }
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -110,8 +137,19 @@ TEST_F(DictWrite, WatchItemResolution) {
   actual.field = live.data();
   actual.objectLength = 24;
   DevResolveWatchItem(actual);
-  EXPECT_EQ(actual.busKey, 0x1000);
+  EXPECT_EQ(actual.busKey, 0);  // 0x1000 is ours: never asked for
   EXPECT_EQ(actual.kind, 0);
+  EXPECT_EQ(actual.route, kWatchLeftOut);
+  EXPECT_EQ(name.route, kWatchByKey);
+  // An image field with a key of ours is read by its offset.
+  activeBus = 1;
+  WatchItem nominal;
+  nominal.field = At(0, 222);
+  DevResolveWatchItem(nominal);
+  EXPECT_EQ(nominal.route, kWatchByOffset);
+  EXPECT_EQ(nominal.imageOffset, 222);
+  EXPECT_EQ(nominal.busKey, 0);
+  EXPECT_EQ(VarSize(nominal.attr), 2u);
   EXPECT_TRUE(warnings.empty());
   WatchItem missing;
   missing.field = At(0, 7228);

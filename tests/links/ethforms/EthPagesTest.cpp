@@ -138,6 +138,16 @@ class EthPagesTest : public ::testing::Test {
     LinkFlagSet(1, LF1_NORMAL_COM);
   }
 
+  // The variables written by their image offset (their keys are of our own
+  // numbering): (offset, length) of each CMD_WRITE_BLOCK.
+  static std::vector<std::pair<uint16_t, uint16_t>> BlockWrites(const TSimVc2Drive& sim) {
+    std::vector<std::pair<uint16_t, uint16_t>> v;
+    for (const auto& m : sim.Received(CMD_WRITE_BLOCK))
+      v.emplace_back(static_cast<uint16_t>(m.bytes[2] << 8 | m.bytes[3]), static_cast<uint16_t>(m.bytes[4] << 8 | m.bytes[5]));
+    return v;
+  }
+  using Blocks = std::vector<std::pair<uint16_t, uint16_t>>;
+
   static std::vector<uint16_t> WriteVarKeys(const TSimVc2Drive& sim) {
     std::vector<uint16_t> keys;
     for (const auto& m : sim.Received(CMD_WRITE_VAR)) keys.push_back(static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8));
@@ -297,8 +307,9 @@ TEST_F(EthPagesTest, TheDriveKeepsItsAddressWhenTheSendIsRefusedAndTakesAValidOn
   ASSERT_FALSE(boxes_->Calls.empty());
   EXPECT_EQ(boxes_->Last().Text, L"Errore[Indirizzo IP]:300.  1.  2.  3");
   EXPECT_EQ(boxes_->Last().Caption, L"Attenzione");
-  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_BLOCK, 1, 10000));
-  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 1, 10000));
+  // The page's block and the bus-flag word (by its offset: its key is ours).
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_BLOCK, 2, 10000));
+  EXPECT_EQ(sim.Received(CMD_WRITE_VAR).size(), 0u);
   EXPECT_EQ(sim.ImageU32(kEthImageAddress), kLoop) << "the drive keeps its old address";
   EXPECT_TRUE(f->PendingSwitch());
   // 200 ms later the link follows the image's address (still the old one)
@@ -336,8 +347,9 @@ TEST_F(EthPagesTest, ChoosingDhcpSendsTheDhcpVariableAtOnce) {
   sim.ClearLog();
   UiTest::SelectComboItem(f->ComboBox_EthernetIPSet, 1);
   EXPECT_TRUE(EthImageDhcp(0));
-  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 1, 10000));
-  EXPECT_EQ(WriteVarKeys(sim).front(), 44) << "the bus-flag word";
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_BLOCK, 1, 10000));
+  EXPECT_EQ(BlockWrites(sim).front(), (std::pair<uint16_t, uint16_t>{88, 2})) << "the bus-flag word";
+  EXPECT_EQ(sim.Received(CMD_WRITE_VAR).size(), 0u) << "its key 44 is ours";
   ASSERT_TRUE(WaitPumping([&] { return (sim.ImageU8(kEthImageDhcp) & 0x80) != 0; }));
   EXPECT_EQ(f->Panel_DHCP_str->Font->Color(), clBlue);
 }
@@ -383,9 +395,11 @@ TEST_F(EthPagesTest, TheIpPageSendsAddressMaskAndGatewayOneByOne) {
   UiTest::TypeText(f->MaskEdit_IpGtw, L"127.  0.  0.254");
   UiTest::Click(f->BitBtn_save_ip_address);
   EXPECT_TRUE(boxes_->Calls.empty());
-  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 3, 10000));
-  EXPECT_EQ(WriteVarKeys(sim), (std::vector<uint16_t>{58, 60, 62}));
-  EXPECT_EQ(sim.Received(CMD_WRITE_BLOCK).size(), 0u) << "no block write on this page";
+  // One variable at a time, each by its image offset (keys 58, 60, 62 are
+  // ours): no block of the page as a whole.
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_BLOCK, 3, 10000));
+  EXPECT_EQ(BlockWrites(sim), (Blocks{{116, 4}, {120, 4}, {124, 4}}));
+  EXPECT_TRUE(WriteVarKeys(sim).empty());
   ASSERT_TRUE(WaitPumping([&] { return sim.ImageU32(kEthImageGateway) == 0x7F0000FEu; }));
   EXPECT_EQ(sim.ImageU32(kEthImageMask), 0xFFFFFF00u);
   EXPECT_EQ(f->MaskEdit_IpAddr->Font->Color(), clRed) << "sent values show red for a while";
@@ -397,16 +411,16 @@ TEST_F(EthPagesTest, TheIpPageSendsAddressMaskAndGatewayOneByOne) {
   UiTest::Click(f->BitBtn_save_ip_address);
   ASSERT_EQ(boxes_->Calls.size(), 1u);
   EXPECT_EQ(boxes_->Last().Text, L"Errore[Gateway]:127.  0.  0.256");
-  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 2, 10000));
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_BLOCK, 2, 10000));
   UiTest::ProcessMessagesFor(300);
-  EXPECT_EQ(WriteVarKeys(sim), (std::vector<uint16_t>{58, 60}));
+  EXPECT_EQ(BlockWrites(sim), (Blocks{{116, 4}, {120, 4}}));
   EXPECT_EQ(sim.ImageU32(kEthImageGateway), 0x7F0000FEu);
 
   // The DHCP choice goes out at once.
   sim.ClearLog();
   UiTest::SelectComboItem(f->ComboBox_EthernetIPSet, 1);
-  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_VAR, 1, 10000));
-  EXPECT_EQ(WriteVarKeys(sim), (std::vector<uint16_t>{44}));
+  ASSERT_TRUE(sim.WaitForCommand(CMD_WRITE_BLOCK, 1, 10000));
+  EXPECT_EQ(BlockWrites(sim), (Blocks{{88, 2}}));
 }
 
 TEST_F(EthPagesTest, TheIpPageOfflineInstanceShowsDashes) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "UsbFixture.h"
+#include "links/Comxline.h"
 #include "core/DevDict.h"
 
 namespace {
@@ -228,9 +229,17 @@ TEST_F(AfeLink, AlarmResetFollowsTheControlSource) {
       {0, 0, {}},
       {3, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
       {6, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
-      {1, 0, {CMD_WRITE_VAR, CMD_WRITE_VAR}},
+      {1, 0, {}},  // the control word has no Modbus register of the drive's (0x10E8 is ours)
       {1, 1, {CMD_SET_PROC, CMD_SET_PROC}},
       {1, 2, {}},
+  };
+  // The control word that cannot reach the drive says so, once.
+  static std::vector<std::wstring> boxes;
+  boxes.clear();
+  ComxResetNoAddressNotice();
+  g_MessageBoxHook = [](const UnicodeString& text, const UnicodeString&, unsigned) {
+    boxes.push_back(text);
+    return 1;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source * 10 + c.mode);
@@ -254,6 +263,8 @@ TEST_F(AfeLink, AlarmResetFollowsTheControlSource) {
       EXPECT_EQ(q[1][6] & 0x02, 0x02);
     }
   }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(L"non ha un indirizzo noto al drive"), std::wstring::npos);
 }
 
 TEST_F(AfeLink, IdentityWithAnotherMajorIsNotAccepted) {

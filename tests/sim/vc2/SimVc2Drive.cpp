@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/Brand.h"
@@ -44,6 +45,8 @@ std::string NextUsbLocation() {
 // Construction and default content
 
 TSimVc2Drive::TSimVc2Drive(SimLine line) : line_(line) {
+  const char* known = std::getenv("FVS_SIM_KNOWN_KEYS");
+  knownKeysOnly_ = known && std::string(known) == "1";
   drive_ = std::make_unique<TSimDrive>(kImageSize);
   BuildIndex();
   DefaultImage();
@@ -78,6 +81,8 @@ void TSimVc2Drive::BuildIndex() {
     } else {
       return;
     }
+    // A real drive knows none of the keys of our own numbering.
+    if (knownKeysOnly_ && !VarKeyOnWire(d, column)) return;
     // The first row with a key wins, as in a drive's own object table.
     vars_.emplace(VarKey{table, column, static_cast<uint16_t>(d.key[column]), d.sub[column]}, row);
   };
@@ -373,6 +378,23 @@ void TSimVc2Drive::AddVariable(uint8_t kind, uint16_t key, uint8_t sub, uint32_t
   row.ref.offset = offset;
   row.ref.size = size;
   vars_[VarKey{2, kind, key, sub}] = row;
+}
+
+void TSimVc2Drive::SetKnownKeysOnly(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  knownKeysOnly_ = on;
+  for (auto it = vars_.begin(); it != vars_.end();) {
+    if (it->first.table != 2)
+      it = vars_.erase(it);
+    else
+      ++it;
+  }
+  BuildIndex();
+}
+
+bool TSimVc2Drive::KnownKeysOnly() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return knownKeysOnly_;
 }
 
 bool TSimVc2Drive::ResolveVariable(uint8_t kind, uint16_t key, uint8_t sub, VarRef& out) const {

@@ -41,6 +41,13 @@
 // table lacks is looked up in the extra table (image header, bus words,
 // live values), and the other way round for column kind 0.
 //
+// Known-keys-only mode (SetKnownKeysOnly, or FVS_SIM_KNOWN_KEYS=1 in the
+// environment when the drive is made): the drive knows only the keys the
+// tables mark as given, as a real drive does; any other key is answered as
+// an unknown variable (CMD_WRITE_VAR result 1, no bit in a read list, an
+// empty object). The CMake helper fvs_test_known_keys runs a test folder a
+// second time in this mode.
+//
 // How this drive answers where the wire format leaves it free:
 //   - defaults: VC2 device code 787600 (model 2, Ethernet fitted), firmware
 //     4.39 build 2, board code 1; AFE 0xAFEC0490, firmware 4.39. The image
@@ -209,6 +216,10 @@ class TSimVc2Drive : public ISimPeer {
   // kind: 0 extra table, 1 Modbus/I-O, 2 CANopen/EtherCAT, 3 Profinet,
   // 4 Profibus, 5 EtherNet/IP. live: offset in the live block.
   void AddVariable(uint8_t kind, uint16_t key, uint8_t sub, uint32_t offset, uint8_t size, bool live = false);
+  // Only the keys the tables mark as given (variables added by AddVariable
+  // stay known).
+  void SetKnownKeysOnly(bool on);
+  bool KnownKeysOnly() const;
   struct VarRef {
     bool live = false;
     bool constant = false;  // a number-of-entries row: read only
@@ -363,6 +374,7 @@ class TSimVc2Drive : public ISimPeer {
   uint8_t usbAccessBits_ = 0;
   bool usbInfoAnswers_ = true;
   std::map<VarKey, VarRow> vars_;
+  bool knownKeysOnly_ = false;
   std::deque<PendingText> texts_;
   std::string typed_;
   bool echo_ = false;

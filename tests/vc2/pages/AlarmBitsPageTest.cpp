@@ -14,6 +14,12 @@ enum : uint32_t { kLiveAlarmWord = 752, kLiveAlarmWordReceived = 756 };
 class AlarmBitsTest : public PageTest {
  protected:
   Vc2PageUnit& unit = Vc2frm_AlarmBits::Unit();
+  // EtherNet/IP: the bus under which the drive gives the word's address
+  // (102,1,103); its Modbus register is of our own numbering.
+  void SetUp() override {
+    PageTest::SetUp();
+    SetControlSource(6);
+  }
   B* Page(uint8_t view = 0) { return VC2Frame_AlarmBits(view); }
   static void SetWord(uint32_t w) { std::memcpy(_VC2.Live.Bytes + kLiveAlarmWord, &w, 4); }
   void Create(uint8_t view = 0) {
@@ -73,7 +79,23 @@ TEST_F(AlarmBitsTest, ThePollReadsTheWordUnderTheBusItWasFoundFor) {
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].places, std::vector<uint32_t>{kPlaceLive + kLiveAlarmWord});
   EXPECT_EQ(taken[0].mode, Vc2frm_AlarmBits::List().Items()[0].kind);
-  EXPECT_EQ(taken[0].mode, 1);  // the Modbus column
+  EXPECT_EQ(taken[0].mode, 5);  // the EtherNet/IP column
+  EXPECT_EQ(taken[0].keys, (std::vector<std::pair<uint16_t, uint8_t>>{{0x6667, 0}}));
+}
+
+// Under Modbus the drive has no register for the word that this tool knows:
+// the word is not read at all and the page shows no value and no states.
+TEST_F(AlarmBitsTest, UnderModbusTheWordIsNotReadAndShowsNoValue) {
+  SetControlSource(1);
+  SetWord(260);
+  Create();
+  Tick(unit);
+  Tick(unit, 60);
+  EXPECT_TRUE(link->Pump().empty());
+  EXPECT_FALSE(DrvReadListOutstanding());
+  EXPECT_EQ(Page()->Panel_alarm_dat->Caption(), L"-----");
+  EXPECT_FALSE(Page()->ShowsStates());
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(AlarmBitsTest, UnderABusWithoutAnAddressForTheWordNothingIsRead) {
@@ -93,7 +115,7 @@ TEST_F(AlarmBitsTest, UnderABusWithoutAnAddressForTheWordNothingIsRead) {
 }
 
 TEST_F(AlarmBitsTest, ANewWordFromTheDriveShowsAtTheNextTickWhateverTheControl) {
-  SetControlSource(0);  // I/O terminals: other pages keep their values
+  _VxCm.BusControlState = 0x30;  // the tool commands: other pages keep their values
   Create();
   uint32_t w = 0x00000104;
   link->SetDrive(kPlaceLive + kLiveAlarmWord, &w, 4);

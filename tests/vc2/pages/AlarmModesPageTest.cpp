@@ -194,9 +194,12 @@ TEST_F(AlarmModesTest, TheWordIsPolledWithTheI2tTime) {
   Create();
   Tick(unit);
   const auto taken = link->Pump();
+  // Both Modbus registers are of our own numbering: one range read by image
+  // offset covers the two.
   ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].command, CMD_READ_LIST);
-  EXPECT_EQ(taken[0].places, (std::vector<uint32_t>{1362, 1464}));
+  EXPECT_EQ(taken[0].command, CMD_READ_BLOCK);
+  EXPECT_EQ(taken[0].offset, 1362);
+  EXPECT_EQ(taken[0].length, 1466 - 1362);
 }
 
 TEST_F(AlarmModesTest, NothingIsWrittenWhileThePageFillsItsControls) {

@@ -9,7 +9,8 @@ namespace {
 
 class FakeLayerTest : public PageTest {};
 
-constexpr uint32_t kHomeOffset = 1752;  // I32 in two Modbus registers
+// Encoder impulses: UI32 in two Modbus registers the drive gives (15Bh, 15Ch).
+constexpr uint32_t kHomeOffset = 204;
 
 TEST_F(FakeLayerTest, ARegisterPairWriteIsDecodedWithItsField) {
   SetControlSource(1);
@@ -19,7 +20,7 @@ TEST_F(FakeLayerTest, ARegisterPairWriteIsDecodedWithItsField) {
   const auto w = Writes();
   ASSERT_EQ(w.size(), 1u);
   EXPECT_TRUE(w[0].pair);
-  EXPECT_EQ(w[0].key, 0x46D8);  // the first register
+  EXPECT_EQ(w[0].key, 0x15B);  // the first register
   EXPECT_EQ(w[0].place, kHomeOffset);
   EXPECT_EQ(static_cast<int32_t>(w[0].value), -123456);
   EXPECT_EQ(link->DriveU32(kHomeOffset), static_cast<uint32_t>(-123456));
@@ -27,23 +28,23 @@ TEST_F(FakeLayerTest, ARegisterPairWriteIsDecodedWithItsField) {
 
 TEST_F(FakeLayerTest, ReadListsAreAnsweredFromTheDriveValues) {
   SetControlSource(1);
-  Vc2WatchList list{Vc2Img(kHomeOffset, 4), Vc2Img(1374, 2)};
+  Vc2WatchList list{Vc2Img(kHomeOffset, 4), Vc2Img(1466, 2)};
   list.Resolve();
   ASSERT_EQ(list.ResolvedCount(), 2);
   link->SetDriveU32(kHomeOffset, 0x01020304);
-  link->SetDriveU16(1374, 4321);
+  link->SetDriveU16(1466, 4321);
   ASSERT_EQ(DrvReadList(list.Items(), list.Count(), DevBusKind(1)), 1);
   EXPECT_TRUE(DrvReadListOutstanding());
   const auto taken = link->Pump();
   ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].places, (std::vector<uint32_t>{kHomeOffset, 1374}));
+  EXPECT_EQ(taken[0].places, (std::vector<uint32_t>{kHomeOffset, 1466}));
   EXPECT_EQ(taken[0].entries, 3);  // the pair takes two entries
   EXPECT_FALSE(DrvReadListOutstanding());
   uint32_t a;
   std::memcpy(&a, _VC2.DriveImage[4] + kHomeOffset, 4);
   EXPECT_EQ(a, 0x01020304u);
-  EXPECT_EQ(Img(4, 1374), 4321);
-  EXPECT_EQ(Img(0, 1374), 0) << "only the read-back copy";
+  EXPECT_EQ(Img(4, 1466), 4321);
+  EXPECT_EQ(Img(0, 1466), 0) << "only the read-back copy";
 }
 
 TEST_F(FakeLayerTest, TheBuildersGuardsFollowTheLinkState) {

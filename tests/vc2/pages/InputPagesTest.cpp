@@ -24,8 +24,14 @@ TEST_F(InputPagesTest, TheThirdAnalogInputIsHiddenOnSmallDrivesButStillPolled) {
   link->SetDriveU16(1622, 33);
   Tick(unit);
   const auto taken = link->Pump();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].places.size(), 6u);
+  // Read by image offset (the registers are ours): the dead zones in one
+  // block, the cut-off frequencies in another.
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].command, CMD_READ_BLOCK);
+  EXPECT_EQ(taken[0].offset, 1614);
+  EXPECT_EQ(taken[0].length, 1624 - 1614);
+  EXPECT_EQ(taken[1].offset, 5326);
+  EXPECT_EQ(taken[1].length, 6);
   Tick(unit);
   EXPECT_EQ(Img(0, 1622), 33);
   SetModel(3);

@@ -257,20 +257,28 @@ TEST_F(LimitsTest, ADriveSizeOutsideTheTableShowsNoMaximum) {
 // ---------------------------------------------------------------- polling and refresh
 
 TEST_F(LimitsTest, TheListPolledFollowsTheLiveControlSource) {
+  // Under I/O and Modbus the two limits have registers of our own
+  // numbering: they are read by image offset in one block beside the list.
   struct Case {
     uint16_t cs;
     std::vector<uint32_t> places;
+    bool block;
   };
-  for (const Case& c : {Case{1, {1466, 1374, 1376}}, Case{2, {1466, 1374, 1376, 7212, 7248}},
-                        Case{3, {1466, 1374, 1376, 7212, 7248}}, Case{0, {1466, 1374, 1376}}}) {
+  for (const Case& c : {Case{1, {1466}, true}, Case{2, {1466, 1374, 1376, 7212, 7248}, false},
+                        Case{3, {1466, 1374, 1376, 7212, 7248}, false}, Case{0, {1466}, true}}) {
     SetControlSource(c.cs);
     Create();
     unit.PageReadTick = 0;
     Tick(unit);
     const auto taken = link->Pump();
-    ASSERT_EQ(taken.size(), 1u) << c.cs;
+    ASSERT_EQ(taken.size(), c.block ? 2u : 1u) << c.cs;
     EXPECT_EQ(taken[0].places, c.places) << c.cs;
     EXPECT_EQ(taken[0].mode, DevBusKind(c.cs));
+    if (c.block) {
+      EXPECT_EQ(taken[1].command, CMD_READ_BLOCK);
+      EXPECT_EQ(taken[1].offset, 1374);
+      EXPECT_EQ(taken[1].length, 4);
+    }
     unit.PageDestroy(0);
   }
   EXPECT_TRUE(warnings.empty());

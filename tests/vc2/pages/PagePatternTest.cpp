@@ -136,8 +136,10 @@ TEST_P(AutoSaveTest, AnEditInTheLiveViewQueuesOneWriteWithTheAutoSaveFlag) {
   EXPECT_EQ(writes[0].value, 1505u);
   EXPECT_EQ(writes[0].size, 2);
   EXPECT_EQ(writes[0].store, GetParam());
-  EXPECT_EQ(writes[0].key, 0x54CE);  // its Modbus register
-  EXPECT_EQ(link->Commands(), std::vector<uint8_t>{CMD_WRITE_VAR});
+  // Its Modbus register (0x54CE) is of our own numbering: the write goes by
+  // image offset.
+  EXPECT_EQ(link->Commands(), std::vector<uint8_t>{CMD_WRITE_BLOCK});
+  EXPECT_EQ(writes[0].blockFlags, GetParam() ? 0x07 : 0x03);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flag, AutoSaveTest, ::testing::Bool());
@@ -163,17 +165,22 @@ TEST_F(PatternTest, EditRightsGreyTheLiveInstanceOnly) {
 TEST_F(PatternTest, ThePageReadsItsListOnlyWhenMoreThanTheIntervalPassed) {
   unit.PageCreate(0, host);
   Tick(unit);  // long after tick 0: read at once
+  // The page's registers are all of our own numbering: two range reads by
+  // image offset, one per group of fields.
   auto taken = link->Pump();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].command, CMD_READ_LIST);
-  EXPECT_EQ(taken[0].places, (std::vector<uint32_t>{1614, 1620, 1622, 5326, 5328, 5330}));
-  EXPECT_EQ(taken[0].mode, DevBusKind(1));
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].command, CMD_READ_BLOCK);
+  EXPECT_EQ(taken[1].command, CMD_READ_BLOCK);
+  EXPECT_EQ(taken[0].offset, 1614);
+  EXPECT_EQ(taken[0].length, 10);
+  EXPECT_EQ(taken[1].offset, 5326);
+  EXPECT_EQ(taken[1].length, 6);
   const uint32_t readAt = unit.PageReadTick;
   EXPECT_EQ(readAt, clock->Now());
   for (int i = 0; i < 5; ++i) Tick(unit);  // 50 ms: not more than the interval
   EXPECT_TRUE(link->Pump().empty());
   Tick(unit, 1);  // 51 ms
-  EXPECT_EQ(link->Pump().size(), 1u);
+  EXPECT_EQ(link->Pump().size(), 2u);
   EXPECT_EQ(unit.PageReadTick, readAt + 51);
 }
 
@@ -187,7 +194,7 @@ TEST_F(PatternTest, ARefusedReadIsTriedAgainAtTheNextTick) {
   link->ReleaseForeignReadList();
   Tick(unit);
   EXPECT_EQ(unit.PageReadTick, clock->Now());
-  EXPECT_EQ(link->Pump().size(), 1u);
+  EXPECT_EQ(link->Pump().size(), 2u);
 }
 
 TEST_F(PatternTest, WithoutNormalCommunicationTheTickAdvancesAndNothingGoesOut) {
@@ -204,7 +211,7 @@ TEST_F(PatternTest, PollingGoesOnWhenTheTickCounterWraps) {
   unit.PageReadTick = 0xFFFFFFE0u;
   Tick(unit, 40);  // now 0x18: 56 ms after the last read
   EXPECT_EQ(unit.PageReadTick, 0x18u);
-  EXPECT_EQ(link->Pump().size(), 1u);
+  EXPECT_EQ(link->Pump().size(), 2u);
 }
 
 TEST_F(PatternTest, TheFanPageNeverPolls) {

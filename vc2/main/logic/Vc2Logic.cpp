@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
 #include "core/Settings.h"
 #include "core/SortRecords.h"
 
@@ -242,7 +243,7 @@ UnicodeString Vc2VariablePnuName(const VarDescriptor& d) {
 }
 
 UnicodeString Vc2VariablePnuName(int row) {
-  const VarDescriptor* d = DevRow(&Vc2VariableTable, row);
+  const VarDescriptor* d = DevRow(&Vc2MainTableInUse(), row);
   return d ? Vc2VariablePnuName(*d) : UnicodeString();
 }
 
@@ -379,8 +380,8 @@ int16_t SumIds(const uint16_t* ids, uint16_t count) {
   const uint16_t n = count < 24 ? count : 24;
   int sum = 0;
   for (uint16_t i = 0; i < n; ++i) {
-    const int row = DevLookupArrayEntry(ids[i], 0, &Vc2VariableTable, index.keys[kColEip]);
-    if (const VarDescriptor* d = DevRow(&Vc2VariableTable, row)) sum += static_cast<int>(VarSize(d->attr));
+    const int row = DevLookupArrayEntry(ids[i], 0, &Vc2MainTableInUse(), index.keys[kColEip]);
+    if (const VarDescriptor* d = DevRow(&Vc2MainTableInUse(), row)) sum += static_cast<int>(VarSize(d->attr));
   }
   return static_cast<int16_t>(sum);
 }

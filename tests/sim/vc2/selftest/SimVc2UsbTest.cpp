@@ -156,6 +156,40 @@ TEST_F(SimVc2Usb, WriteVarPutsTheValueAtTheVariablesPlace) {
   EXPECT_EQ(sim_.ImageU16(7000), 0xABCD);
 }
 
+// Like a real drive, the known-keys-only drive answers a key of our own
+// numbering as an unknown variable; keys the tables mark as given and the
+// test's own variables stay known.
+TEST_F(SimVc2Usb, KnownKeysOnlyAnswersOurKeysAsUnknown) {
+  sim_.SetKnownKeysOnly(true);
+  EXPECT_TRUE(sim_.KnownKeysOnly());
+  sim_.SetImageU16(1374, 3000);
+  // Bus-flag word, extra-table key 44 (ours): no such variable.
+  Bytes r = X({0x0A, 0x10, 0x2C, 0x00, 0x00, 0x10, 0x05, 0x00, 0, 0});
+  EXPECT_EQ(r, (Bytes{0x05, 0x10, 0x01, 0x2C, 0x00}));
+  // Braking resistor, Modbus 120h (given): written.
+  r = X({0x0A, 0x10, 0x20, 0x01, 0x00, 0x11, 0x2C, 0x01, 0, 0});
+  EXPECT_EQ(r.at(2), 0);
+  EXPECT_EQ(sim_.ImageU16(1292), 300);
+  // Modbus list: speed limit 455Eh (ours) and 120h: only the second.
+  r = X({0x0A, 0x78, 0x42, 0x00, 0x5E, 0x45, 0x00, 0x20, 0x01, 0x00});
+  ASSERT_EQ(r.size(), 8u);
+  EXPECT_EQ(W32(r, 2), 0x2u);
+  EXPECT_EQ(W16(r, 6), 300);
+  // The speed limit by its CANopen object (given) is known.
+  r = X({0x07, 0x78, 0x81, 0x00, 0x05, 0x20, 0x00});
+  ASSERT_EQ(r.size(), 8u);
+  EXPECT_EQ(W16(r, 6), 3000);
+  sim_.AddVariable(1, 0x4444, 0, 7000, 2);
+  r = X({0x0A, 0x10, 0x44, 0x44, 0x00, 0x11, 0x34, 0x12, 0, 0});
+  EXPECT_EQ(r.at(2), 0);
+  EXPECT_EQ(sim_.ImageU16(7000), 0x1234);
+  // Back to knowing every key of the tables.
+  sim_.SetKnownKeysOnly(false);
+  r = X({0x0A, 0x10, 0x2C, 0x00, 0x00, 0x10, 0x05, 0x00, 0, 0});
+  EXPECT_EQ(r.at(2), 0);
+  EXPECT_EQ(sim_.ImageU16(88), 5);
+}
+
 TEST_F(SimVc2Usb, ReadListAnswersBitmapAndValues) {
   sim_.SetImageU16(1292, 0x0120);
   sim_.SetImageU32(204, 0x00012345);

@@ -8,11 +8,17 @@
 
 namespace {
 
-// Lengths of the CMD_READ_LIST messages in the send queue.
+// The polled reads in the send queue: the length of each CMD_READ_LIST, and
+// kBlock + the count of each CMD_READ_BLOCK (a variable whose key the drive
+// does not know, read by its image offset).
+constexpr uint16_t kBlock = 0x8000;
 std::vector<uint16_t> QueuedReadLists() {
   std::vector<uint16_t> v;
-  for (LinkMessage* m = LinkQueue().Head; m; m = m->next)
-    if (MsgType(m->data, Settings.DeviceType) == CMD_READ_LIST) v.push_back(m->length);
+  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) {
+    const uint8_t c = MsgType(m->data, Settings.DeviceType);
+    if (c == CMD_READ_LIST) v.push_back(m->length);
+    if (c == CMD_READ_BLOCK) v.push_back(static_cast<uint16_t>(kBlock | (m->data[4] | m->data[5] << 8)));
+  }
   return v;
 }
 
@@ -53,7 +59,9 @@ TEST_F(Vc2FrameTest, RoundRobinWaitsMoreThan25msAndRetriesARefusedReadNextTick) 
   FakeTickClock clock(50000);
   Vc2FrameState.LastReadTick = clock.Now();
   PretendNormalCommunication();
-  const uint16_t one = 4 + 3, many = 4 + 3 * 25;
+  // The ControlSource word (its key is ours: read by offset) and the
+  // toolbar list (the variables the drive knows by their Modbus register).
+  const uint16_t one = kBlock | 2;
 
   clock.Advance(25);
   Frame()->PollRoundRobin();
@@ -79,7 +87,15 @@ TEST_F(Vc2FrameTest, RoundRobinWaitsMoreThan25msAndRetriesARefusedReadNextTick) 
   DrvForgetReadList();
   clock.Advance(26);
   Frame()->PollRoundRobin();
-  EXPECT_EQ(QueuedReadLists(), (std::vector<uint16_t>{one, one, many}));
+  // Of the 25 toolbar values the drive knows four by their Modbus register;
+  // the image values among the others are read by offset, the live values
+  // left out.
+  const auto q = QueuedReadLists();
+  ASSERT_GE(q.size(), 4u);
+  EXPECT_EQ(q[0], one);
+  EXPECT_EQ(q[1], one);
+  EXPECT_EQ(q[2], 4 + 3 * 4);
+  for (std::size_t i = 3; i < q.size(); ++i) EXPECT_TRUE(q[i] & kBlock) << q[i];
 }
 
 TEST_F(Vc2FrameTest, ProfibusReadsOnlyTheOneVariableList) {
@@ -101,7 +117,7 @@ TEST_F(Vc2FrameTest, ProfibusReadsOnlyTheOneVariableList) {
     Frame()->PollRoundRobin();
     EXPECT_EQ(Vc2FrameState.LastReadTick, clock.Now()) << i;  // the empty phase counts as a read
   }
-  EXPECT_EQ(QueuedReadLists(), (std::vector<uint16_t>{7, 7}));
+  EXPECT_EQ(QueuedReadLists(), (std::vector<uint16_t>{kBlock | 2, kBlock | 2}));
 }
 
 TEST_F(Vc2FrameTest, EditRightsFollowLinkPowerAndRemoteState) {

@@ -16,10 +16,18 @@ namespace {
 bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
 bool Linked() { return DrvLink().LinkState.load() == 2; }
 
-// The lengths of the CMD_READ_LIST requests the drive received.
+// The polls the drive received, in order: the length of each CMD_READ_LIST
+// and kControlSourceRead for each read of the ControlSource word by its
+// image offset (its key is of our own numbering).
+constexpr std::size_t kControlSourceRead = 0x8000;
 std::vector<std::size_t> ReadListLengths(const TSimVc2Drive& sim) {
   std::vector<std::size_t> v;
-  for (const SimVc2Message& m : sim.Received(CMD_READ_LIST)) v.push_back(m.bytes.size());
+  for (const SimVc2Message& m : sim.Received()) {
+    if (m.command == CMD_READ_LIST) v.push_back(m.bytes.size());
+    if (m.command == CMD_READ_BLOCK && m.bytes.size() >= 6 && (m.bytes[2] | m.bytes[3] << 8) == 90 &&
+        (m.bytes[4] | m.bytes[5] << 8) == 2)
+      v.push_back(kControlSourceRead);
+  }
   return v;
 }
 
@@ -88,8 +96,9 @@ TEST_F(Vc2FrameLinkTest, RoundRobinAlternatesTheOneVariableAndTheToolbarList) {
   // The drive keeps a bounded log; the order of what it holds is what counts.
   const auto lengths = ReadListLengths(sim_);
   ASSERT_GE(lengths.size(), 8u);
-  // One entry (ControlSource) and the 25-entry list of models 2 and 3.
-  const std::size_t one = 4 + 3, many = 4 + 3 * 25;
+  // The ControlSource word and the toolbar list of models 2 and 3 (the four
+  // of its 25 values the drive knows by their Modbus register).
+  const std::size_t one = kControlSourceRead, many = 4 + 3 * 4;
   // Under load the link may send a list a second time when its reply came
   // late; apart from such a repeat the two lists alternate.
   std::vector<std::size_t> runs;
@@ -102,7 +111,7 @@ TEST_F(Vc2FrameLinkTest, RoundRobinAlternatesTheOneVariableAndTheToolbarList) {
   }
   EXPECT_GE(runs.size(), 4u);
   // More than 25 ms apart: never more reads than that allows.
-  EXPECT_LE(sim_.ReceivedCount(CMD_READ_LIST), (MonotonicMs() - start) / 25 + 2) << elapsed;
+  EXPECT_LE(lengths.size(), (MonotonicMs() - start) / 25 + 2) << elapsed;
 }
 
 TEST_F(Vc2FrameLinkTest, FieldsTheDriveChangesReachImageZeroThroughTheRoundRobin) {
