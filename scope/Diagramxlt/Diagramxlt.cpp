@@ -82,6 +82,7 @@ DiagramxLt::DiagramxLt(TWinControl* parent, uint8_t channelCount, uint32_t capac
   ChannelColour = {0xFF0000, 0x008000, 0x000080, 0x0000FF, 0x800000,
                    0x800080, 0xFF00FF, 0x00FF00, 0x000000, 0x00FFFF};
   ChannelVisible.fill(1);
+  charWidth_.fill(-1);
   Title = LangText(TXT_ANALYZER);
   FontArial(8, false, clBlack);
 
@@ -173,6 +174,7 @@ void DiagramxLt::Reset() {
 void DiagramxLt::RedirectDrawing(TCanvas* canvas, int width, int height) {
   if (inert_) return;
   redirect_ = canvas;
+  charWidth_.fill(-1);
   redirectW_ = width;
   redirectH_ = height;
   backing_->SetSize(width, height);
@@ -185,6 +187,11 @@ int DiagramxLt::CanvasWidth() const { return redirect_ ? redirectW_ : image_->Pi
 int DiagramxLt::CanvasHeight() const { return redirect_ ? redirectH_ : image_->Picture->GetHeight(); }
 
 void DiagramxLt::CopyToBacking() {
+  if (!redirect_) {
+    // A plain copy of the picture: much cheaper than a raster operation.
+    backing_->Assign(*image_->Picture->GetBitmap());
+    return;
+  }
   const TRect all(0, 0, CanvasWidth(), CanvasHeight());
   backing_->Canvas()->CopyRect(all, Canvas(), all);
 }
@@ -197,6 +204,19 @@ void DiagramxLt::FontArial(int size, bool bold, TColor colour) {
   f->Size = size;
   f->Style = bold ? TFontStyles{fsBold} : TFontStyles{};
   f->Color = colour;
+}
+
+// Labels hold digits, sign, point and exponent only; their width is the
+// sum of the character widths (Arial's digits have no kerning).
+int DiagramxLt::LabelWidth(const UnicodeString& text) {
+  int w = 0;
+  for (wchar_t ch : text) {
+    if (ch < 0 || ch >= 128) return Canvas()->TextWidth(text);
+    int& cw = charWidth_[static_cast<std::size_t>(ch)];
+    if (cw < 0) cw = Canvas()->TextWidth(UnicodeString(1, ch));
+    w += cw;
+  }
+  return w;
 }
 
 int DiagramxLt::TextH(int size, bool bold) {
@@ -244,7 +264,7 @@ void DiagramxLt::Redraw() {
   ChooseRanges();
 
   FontArial(8, false, clBlack);
-  const chartscale::MeasureFn measure = [c](const UnicodeString& s) { return c->TextWidth(s); };
+  const chartscale::MeasureFn measure = [this](const UnicodeString& s) { return LabelWidth(s); };
   const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
   const uint8_t rc = RightAxisChannel < channelCount_ ? RightAxisChannel : 0;
   leftTicks_ = chartscale::ValueAxisTicks(ChannelScale[lc].ShownMin, ChannelScale[lc].ShownMax, plotHeight_, h8,

@@ -157,6 +157,7 @@ class DiagramxLt {
   void CopyToBacking();
   void RestoreFromBacking(const TRect& r);
   void FontArial(int size, bool bold, TColor colour);
+  int LabelWidth(const UnicodeString& text);
   int TextH(int size, bool bold);
 
   // Drawing steps.
@@ -191,6 +192,9 @@ class DiagramxLt {
   TImage* image_ = nullptr;
   std::unique_ptr<TTimer> panTimer_;
   std::unique_ptr<TBitmap> backing_;
+  // Widths of the label characters in Arial 8 (-1 = not measured yet):
+  // the step search measures a few hundred labels per redraw.
+  std::array<int, 128> charWidth_{};
   TCanvas* redirect_ = nullptr;
   int redirectW_ = 0, redirectH_ = 0;
   bool inert_ = false;
