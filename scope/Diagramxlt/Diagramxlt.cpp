@@ -606,7 +606,7 @@ void DiagramxLt::PlotDown(ChartZone*, TMouseButton button, TShiftState, int x, i
     bandActive_ = true;
   } else if (button == mbRight && ViewCount() >= 1) {
     lastMouse_ = curMouse_ = TPoint(x, y);
-    Screen->Cursor = crSizeAll;
+    if (Screen) Screen->Cursor = crSizeAll;
     panning_ = true;
     panTimer_->Enabled = true;
   }
@@ -645,7 +645,7 @@ void DiagramxLt::DrawBand() {
 }
 
 void DiagramxLt::StopPanning() {
-  if (panning_ || panTimer_->Enabled) Screen->Cursor = crDefault;
+  if (Screen && (panning_ || panTimer_->Enabled)) Screen->Cursor = crDefault;
   panTimer_->Enabled = false;
   panning_ = false;
 }

@@ -263,6 +263,10 @@ TEST_F(LightChart, HeaderAndTimeTitle) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), UnicodeString(L"T [s]")), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), UnicodeString(L"I[A]")), texts.end());
   const int withHeader = c.PlotHeight();
+  c.HeaderSecondLine = 1;
+  c.Redraw();
+  EXPECT_EQ(c.PlotHeight(), withHeader - 12);  // one more line of Arial 9 bold
+  c.HeaderSecondLine = 0;
 
   c.ShowHeader = 0;
   c.ShowXTitle = 0;
@@ -505,4 +509,43 @@ TEST_F(LightChart, HiddenHandleZonesTakeTheTopLeftCorner) {
   EXPECT_FALSE(c.Panning());
   c.ImageMouseUp(nullptr, mbRight, TShiftState(), 20, 20);
   EXPECT_EQ(c.AutoScale, 1);
+}
+
+TEST_F(LightChart, ResetEmptiesTheRingAndReturnsToTheFullView) {
+  auto& c = Make(1, 201);
+  c.SamplePeriod = 0.25;
+  Fill(50, Wave);
+  c.Redraw();
+  Drag(mbLeft, 100, 50, 200, 120);
+  ASSERT_EQ(c.AutoScale, 0);
+  c.BackColor = clWhite;
+  rec->Clear();
+  c.Reset();
+  EXPECT_TRUE(rec->Ops.empty());
+  EXPECT_EQ(c.StoredCount(), 0u);
+  EXPECT_EQ(c.AutoScale, 1);
+  EXPECT_EQ(c.BackColor, 0xDDDDDDu);
+  EXPECT_EQ(c.SamplePeriod, 0.25);
+  c.Redraw();
+  EXPECT_DOUBLE_EQ(c.TimeTop(), 199 * 0.25);
+}
+
+TEST_F(LightChart, TheBandIsErasedFromTheBackingCopyOnARealImage) {
+  chart = std::make_unique<DiagramxLt>(panel, 1, 201);
+  panel->SetBounds(0, 0, 500, 300);
+  Fill(100, Wave);
+  chart->Redraw();
+  TCanvas* canvas = chart->Image()->Canvas;
+  const int x = 150, y = 100;  // inside the plot, on the band's later top edge
+  const TColor before = canvas->GetPixel(x, y);
+  ASSERT_NE(before, clWhite);
+  chart->ImageMouseDown(nullptr, mbLeft, TShiftState{ssLeft}, 100, y);
+  chart->ImageMouseMove(nullptr, TShiftState{ssLeft}, 200, 200);
+  EXPECT_EQ(canvas->GetPixel(x, y), clWhite);
+  chart->ImageMouseMove(nullptr, TShiftState{ssLeft}, 200, 250);
+  chart->ImageMouseMove(nullptr, TShiftState{ssLeft}, 120, y + 40);
+  EXPECT_EQ(canvas->GetPixel(x, y), before);
+  chart->ImageMouseUp(nullptr, mbLeft, TShiftState(), 120, y + 40);
+  EXPECT_EQ(chart->AutoScale, 0);
+  chart.reset();
 }
