@@ -1,0 +1,911 @@
+#include "scope/Diagramxlt/Diagramxlt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/Messaggi.h"
+#include "core/forms/Utxgraph.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+constexpr TColor kGrid = 0x808080;
+constexpr double kTiny = 1e-12;
+constexpr int kCoordLimit = 1048576;
+constexpr int kHandle = 20;
+
+int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+int ClampCoord(double v) {
+  if (v > kCoordLimit) return kCoordLimit;
+  if (v < -kCoordLimit) return -kCoordLimit;
+  return Round(v);
+}
+
+void Warn(const UnicodeString& text) {
+  if (Application) Application->MessageBox(text, LangText(TXT_WARNING), MB_OK | MB_ICONERROR);
+}
+
+bool UsableRange(double top, double bottom) { return std::isfinite(top) && std::isfinite(bottom) && top >= bottom; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+DiagramxLt::DiagramxLt(TWinControl* parent, uint8_t channelCount, uint32_t capacity) : parent_(parent) {
+  if (channelCount > kLtMaxChannels || channelCount == 0) {
+    // An inert chart: no image, no ring, and no resize handler, so a resize
+    // of its panel finds nothing to draw.
+    inert_ = true;
+    Warn(L"Errore numero diagram, max: " + std::to_wstring(kLtMaxChannels) + L"!");
+    return;
+  }
+  channelCount_ = channelCount;
+  capacity_ = std::max<uint32_t>(capacity, 2);
+  maxSamples_ = capacity_ - 1;
+  fullWindow_ = capacity_ - 2;
+
+  image_ = new TImage(parent ? parent->GetOwner() : nullptr);
+  image_->Parent = parent;
+  image_->Align = alClient;
+  image_->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    ImageMouseDown(s, b, sh, x, y);
+  };
+  image_->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ImageMouseMove(s, sh, x, y); };
+  image_->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    ImageMouseUp(s, b, sh, x, y);
+  };
+
+  ChartZone& plot = zones_[0];
+  plot.Child = &zones_[1];
+  plot.Down = &DiagramxLt::PlotDown;
+  plot.Up = &DiagramxLt::PlotUp;
+  plot.Move = &DiagramxLt::PlotMove;
+  for (int i = 1; i <= 4; ++i) {
+    ChartZone& z = zones_[i];
+    z.Next = i < 4 ? &zones_[i + 1] : nullptr;
+    z.Width = z.Height = kHandle;
+    z.Cursor = &cursors_[i - 1];
+    z.Move = i <= 2 ? &DiagramxLt::TimeHandleMove : &DiagramxLt::ValueHandleMove;
+  }
+  for (int i = 0; i < 4; ++i) cursors_[i].Number = static_cast<uint8_t>(i % 2 + 1);
+  zOrder_ = {&zones_[4], &zones_[3], &zones_[2], &zones_[1]};
+
+  panTimer_ = std::make_unique<TTimer>(nullptr);
+  panTimer_->Enabled = false;
+  panTimer_->Interval = 5;
+  panTimer_->OnTimer = [this](TObject* s) { PanTimerTimer(s); };
+
+  ChannelColour = {0xFF0000, 0x008000, 0x000080, 0x0000FF, 0x800000,
+                   0x800080, 0xFF00FF, 0x00FF00, 0x000000, 0x00FFFF};
+  ChannelVisible.fill(1);
+  charWidth_.fill(-1);
+  Title = LangText(TXT_ANALYZER);
+  FontArial(8, false, clBlack);
+
+  samples_.assign(static_cast<std::size_t>(capacity_) * channelCount_, 0.0);
+  points_.reserve(std::max<std::size_t>(static_cast<std::size_t>(capacity_) + 10, 10010));
+
+  backing_ = std::make_unique<TBitmap>();
+  backing_->SetSize(image_->Width, image_->Height);
+  Reset();
+
+  if (parent_) parent_->OnResize = [this](TObject* s) { PanelResize(s); };
+}
+
+DiagramxLt::~DiagramxLt() {
+  if (panTimer_) panTimer_->Enabled = false;
+  if (image_ && parent_) parent_->OnResize = nullptr;
+  delete image_;
+}
+
+// ---------------------------------------------------------------- ring
+
+uint32_t DiagramxLt::Advance(uint32_t i, uint32_t k) const {
+  const uint64_t v = static_cast<uint64_t>(i) + k;
+  return static_cast<uint32_t>(v >= capacity_ ? v - capacity_ : v);
+}
+
+uint32_t DiagramxLt::Distance(uint32_t a, uint32_t b) const { return b <= a ? a - b : capacity_ - (b - a); }
+
+uint32_t DiagramxLt::StoredCount() const {
+  return ringStart_ == 0 && ringEnd_ == 0 ? 0 : Distance(ringEnd_, ringStart_);
+}
+
+uint32_t DiagramxLt::ViewCount() const {
+  return viewStart_ == 0 && viewEnd_ == 0 ? 0 : Distance(viewEnd_, viewStart_);
+}
+
+double DiagramxLt::SlotTime(uint32_t slot) const { return Distance(slot, ringStart_) * SamplePeriod; }
+
+double DiagramxLt::LastTime() const {
+  const uint32_t n = StoredCount();
+  return n ? (n - 1) * SamplePeriod : 0.0;
+}
+
+void DiagramxLt::AddSample(const double* values, uint8_t count) {
+  if (inert_) return;
+  if (count != channelCount_ || !values) {
+    Warn(L"Error Diagram Num. Dat");
+    return;
+  }
+  std::memcpy(&samples_[static_cast<std::size_t>(ringEnd_) * channelCount_], values, count * sizeof(double));
+  const uint32_t n = Distance(ringEnd_, ringStart_);
+  if (n > fullWindow_) ringStart_ = Advance(ringStart_, n - fullWindow_);
+  ringEnd_ = Advance(ringEnd_, 1);
+}
+
+void DiagramxLt::SetSample(const double* values, uint8_t count, uint32_t position) {
+  if (inert_) return;
+  if (count != channelCount_ || !values) {
+    Warn(L"Error Diagram Num. Dat");
+    return;
+  }
+  if (position >= StoredCount()) return;
+  std::memcpy(&samples_[static_cast<std::size_t>(position) * channelCount_], values, count * sizeof(double));
+}
+
+void DiagramxLt::ShowChannel(uint8_t show, uint8_t channel) {
+  if (inert_ || channel >= channelCount_) return;
+  ChannelVisible[channel] = show;
+  Redraw();
+}
+
+void DiagramxLt::Reset() {
+  if (inert_) return;
+  ringStart_ = ringEnd_ = viewStart_ = viewEnd_ = 0;
+  bandActive_ = false;
+  zones_[0].X = zones_[0].Y = 0;
+  zones_[0].Width = CanvasWidth();
+  zones_[0].Height = CanvasHeight();
+  leftFraction_ = rightFraction_ = 0;
+  zoomOffset_ = 0;
+  plotWidth_ = plotHeight_ = plotLeft_ = plotBottom_ = 0;
+  BackColor = 0xDDDDDD;
+  AutoScale = 1;
+  tickLength_ = 5;
+}
+
+// ---------------------------------------------------------------- canvas
+
+void DiagramxLt::RedirectDrawing(TCanvas* canvas, int width, int height) {
+  if (inert_) return;
+  redirect_ = canvas;
+  charWidth_.fill(-1);
+  redirectW_ = width;
+  redirectH_ = height;
+  backing_->SetSize(width, height);
+  zones_[0].Width = width;
+  zones_[0].Height = height;
+}
+
+TCanvas* DiagramxLt::Canvas() const { return redirect_ ? redirect_ : image_->Canvas; }
+int DiagramxLt::CanvasWidth() const { return redirect_ ? redirectW_ : image_->Picture->GetWidth(); }
+int DiagramxLt::CanvasHeight() const { return redirect_ ? redirectH_ : image_->Picture->GetHeight(); }
+
+void DiagramxLt::CopyToBacking() {
+  if (!redirect_) {
+    // A plain copy of the picture: much cheaper than a raster operation.
+    backing_->Assign(*image_->Picture->GetBitmap());
+    return;
+  }
+  const TRect all(0, 0, CanvasWidth(), CanvasHeight());
+  backing_->Canvas()->CopyRect(all, Canvas(), all);
+}
+
+void DiagramxLt::RestoreFromBacking(const TRect& r) { Canvas()->CopyRect(r, backing_->Canvas(), r); }
+
+void DiagramxLt::FontArial(int size, bool bold, TColor colour) {
+  TFont* f = Canvas()->Font;
+  f->Name = L"Arial";
+  f->Size = size;
+  f->Style = bold ? TFontStyles{fsBold} : TFontStyles{};
+  f->Color = colour;
+}
+
+// Labels hold digits, sign, point and exponent only; their width is the
+// sum of the character widths (Arial's digits have no kerning).
+int DiagramxLt::LabelWidth(const UnicodeString& text) {
+  int w = 0;
+  for (wchar_t ch : text) {
+    if (ch < 0 || ch >= 128) return Canvas()->TextWidth(text);
+    int& cw = charWidth_[static_cast<std::size_t>(ch)];
+    if (cw < 0) cw = Canvas()->TextWidth(UnicodeString(1, ch));
+    w += cw;
+  }
+  return w;
+}
+
+int DiagramxLt::TextH(int size, bool bold) {
+  FontArial(size, bold, clBlack);
+  return Canvas()->TextHeight(L"0");
+}
+
+void DiagramxLt::PanelResize(TObject*) {
+  if (inert_ || !parent_) return;
+  const int w = parent_->ClientWidth, h = parent_->ClientHeight;
+  image_->Picture->GetBitmap()->SetSize(w, h);
+  backing_->SetSize(CanvasWidth(), CanvasHeight());
+  zones_[0].Width = CanvasWidth();
+  zones_[0].Height = CanvasHeight();
+  Redraw();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void DiagramxLt::Redraw() {
+  if (inert_) return;
+  TCanvas* c = Canvas();
+  const int w = CanvasWidth(), h = CanvasHeight();
+  tickLength_ = 5;
+  drawn_ = false;
+  c->Brush->Color = BackColor;
+  c->FillRect(TRect(0, 0, w, h));
+
+  const int h9 = TextH(9, true);
+  const int h8 = TextH(8, false);
+  headerBand_ = ShowHeader ? h9 + 10 + (HeaderSecondLine ? h9 : 0) : h9 / 2;
+  bottomBand_ = ShowHeader ? 4 : 0;
+  if (ShowXTitle) {
+    FontArial(10, true, clBlue);
+    bottomBand_ += 5 + c->TextHeight(XTitle);
+  }
+  plotHeight_ = h - 4 - headerBand_ - 5 - h9 - bottomBand_;
+  valueGridCount_ = timeGridCount_ = 0;
+  if (plotHeight_ <= 0 || w <= 70) {
+    plotWidth_ = 0;
+    CopyToBacking();
+    return;
+  }
+  plotBottom_ = headerBand_ + plotHeight_;
+  ChooseRanges();
+
+  FontArial(8, false, clBlack);
+  const chartscale::MeasureFn measure = [this](const UnicodeString& s) { return LabelWidth(s); };
+  const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
+  const uint8_t rc = RightAxisChannel < channelCount_ ? RightAxisChannel : 0;
+  leftTicks_ = chartscale::ValueAxisTicks(ChannelScale[lc].ShownMin, ChannelScale[lc].ShownMax, plotHeight_, h8,
+                                          measure);
+  rightTicks_ = chartscale::ValueAxisTicks(ChannelScale[rc].ShownMin, ChannelScale[rc].ShownMax, plotHeight_, h8,
+                                           measure);
+  plotLeft_ = 5 + leftTicks_.LabelWidth + 3 + tickLength_ / 2;
+  plotWidth_ = w - 6 - plotLeft_ - 5;
+  if (ShowRightAxis) plotWidth_ -= rightTicks_.LabelWidth + tickLength_ / 2;
+  if (plotWidth_ <= 0) {
+    plotWidth_ = 0;
+    CopyToBacking();
+    return;
+  }
+  timeTicks_ = chartscale::TimeAxisTicks(timeBottom_, timeTop_, plotWidth_, 14, measure);
+  DrawGrid();
+  DrawTraces();
+  DrawValueAxis(false);
+  if (ShowRightAxis) DrawValueAxis(true);
+  DrawHeaderAndTimeAxis();
+
+  c->Brush->Color = clBlack;
+  c->FrameRect(TRect(plotLeft_, plotBottom_ - plotHeight_, plotLeft_ + plotWidth_ + 1, plotBottom_ + 1));
+  c->Brush->Color = BackColor;
+  drawn_ = true;
+
+  CopyToBacking();
+  if (bandActive_) DrawBand();
+  DrawCursorLayer(nullptr);
+}
+
+// Largest and smallest finite value of channel ch over the view; false when
+// the view holds none.
+static bool ScanRange(const std::vector<double>& samples, uint8_t count, uint8_t ch, uint32_t start, uint32_t n,
+                      uint32_t capacity, double& top, double& bottom) {
+  bool found = false;
+  uint32_t slot = start;
+  for (uint32_t k = 0; k < n; ++k) {
+    const double v = samples[static_cast<std::size_t>(slot) * count + ch];
+    if (std::isfinite(v)) {
+      if (!found || v > top) top = found ? std::max(top, v) : v;
+      if (!found || v < bottom) bottom = found ? std::min(bottom, v) : v;
+      found = true;
+    }
+    if (++slot >= capacity) slot = 0;
+  }
+  return found;
+}
+
+void DiagramxLt::Autoscale() {
+  const uint32_t n = ViewCount();
+  for (uint8_t ch = 0; ch < channelCount_; ++ch) {
+    LtChannelScale& s = ChannelScale[ch];
+    const bool fixed = s.Fixed && UsableRange(s.FixedMax, s.FixedMin);
+    double top = 1.0, bottom = -1.0;
+    bool autoscaled = false;
+    if (fixed) {
+      top = s.FixedMax;
+      bottom = s.FixedMin;
+    } else if (n > 0) {
+      autoscaled = ScanRange(samples_, channelCount_, ch, viewStart_, n, capacity_, top, bottom);
+    }
+    if (top == bottom) {
+      top += 1;
+      bottom -= 1;
+    } else if (autoscaled) {
+      const double margin = (top - bottom) * 0.05;
+      top += margin;
+      bottom -= margin;
+    }
+    s.ShownMax = top;
+    s.ShownMin = bottom;
+  }
+  if (n == 0) {
+    timeBottom_ = 0;
+    timeTop_ = fullWindow_ * SamplePeriod;
+  } else {
+    timeBottom_ = SlotTime(viewStart_);
+    timeTop_ = SlotTime(Advance(viewStart_, n - 1));
+    if (timeTop_ == timeBottom_) {
+      timeBottom_ -= 1;
+      timeTop_ += 1;
+    }
+  }
+}
+
+void DiagramxLt::ChooseRanges() {
+  const uint32_t stored = StoredCount();
+  if (AutoScale) {
+    viewStart_ = ringStart_;
+    viewEnd_ = stored > fullWindow_ + 1 ? Advance(viewStart_, fullWindow_ + 1) : ringEnd_;
+    Autoscale();
+    return;
+  }
+  // The zoom window is kept inside what the ring holds now.
+  const uint32_t offset = stored ? std::min(zoomOffset_, stored - 1) : 0;
+  const uint32_t length = stored ? std::min(zoomLength_, stored - 1 - offset) : 0;
+  viewStart_ = Advance(ringStart_, offset);
+  viewEnd_ = Advance(viewStart_, length);
+  const uint32_t n = stored ? length + 1 : 0;
+  for (uint8_t ch = 0; ch < channelCount_; ++ch) {
+    LtChannelScale& s = ChannelScale[ch];
+    double top = s.ZoomMax, bottom = s.ZoomMin;
+    if (!UsableRange(top, bottom) || top == bottom) {
+      // A zoom range that cannot be drawn shows the automatic one.
+      top = 1.0;
+      bottom = -1.0;
+      if (n && ScanRange(samples_, channelCount_, ch, viewStart_, n, capacity_, top, bottom) && top > bottom) {
+        const double margin = (top - bottom) * 0.05;
+        top += margin;
+        bottom -= margin;
+      } else if (top == bottom) {
+        top += 1;
+        bottom -= 1;
+      }
+    }
+    s.ShownMax = top;
+    s.ShownMin = bottom;
+  }
+  timeBottom_ = SlotTime(viewStart_) + leftFraction_;
+  timeTop_ = SlotTime(viewEnd_) - rightFraction_;
+  if (!(timeTop_ > timeBottom_)) {
+    timeBottom_ -= 1;
+    timeTop_ += 1;
+  }
+}
+
+void DiagramxLt::DrawGrid() {
+  TCanvas* c = Canvas();
+  c->Pen->Color = kGrid;
+  c->Pen->Style = psDot;
+  c->Pen->Width = 1;
+  c->Brush->Style = bsClear;
+  const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
+  const double top = ChannelScale[lc].ShownMax, bottom = ChannelScale[lc].ShownMin;
+  if (!leftTicks_.Format.empty()) {
+    for (double v = leftTicks_.First; v <= top && valueGridCount_ < static_cast<int>(valueGrid_.size());
+         v = chartscale::SnapZero(v + leftTicks_.Step)) {
+      const int y = Round(plotBottom_ - plotHeight_ * (v - bottom) / (top - bottom));
+      valueGrid_[valueGridCount_++] = {v, y};
+      c->MoveTo(plotLeft_, y);
+      c->LineTo(plotLeft_ + plotWidth_, y);
+    }
+  }
+  if (!timeTicks_.Format.empty()) {
+    const double span = timeTop_ - timeBottom_;
+    for (double t = timeTicks_.First; t <= timeTop_ && timeGridCount_ < static_cast<int>(timeGrid_.size());
+         t = chartscale::SnapZero(t + timeTicks_.Step)) {
+      const int x = Round(plotLeft_ + plotWidth_ * (t - timeBottom_) / span);
+      timeGrid_[timeGridCount_++] = {t, x};
+      c->MoveTo(x, plotBottom_);
+      c->LineTo(x, plotBottom_ - plotHeight_);
+    }
+  }
+  c->Pen->Style = psSolid;
+  c->Brush->Color = BackColor;
+}
+
+void DiagramxLt::DrawTraces() {
+  const double span = timeTop_ - timeBottom_;
+  if (!(span > 0) || ViewCount() == 0) return;
+  TCanvas* c = Canvas();
+  const TRect all(0, 0, CanvasWidth(), CanvasHeight());
+  const TRect previous = c->GetClipRect();
+  c->SetClipRect(TRect(plotLeft_, plotBottom_ - plotHeight_, plotLeft_ + plotWidth_ + 1, plotBottom_ + 1));
+  c->Pen->Width = PenWidth;
+  c->Pen->Style = psSolid;
+  for (uint8_t ch = 0; ch < channelCount_; ++ch) {
+    if (!ChannelVisible[ch]) continue;
+    const LtChannelScale& s = ChannelScale[ch];
+    const double vspan = s.ShownMax - s.ShownMin;
+    if (!(vspan > 0) || !std::isfinite(vspan)) continue;
+    points_.clear();
+    for (uint32_t slot = viewStart_; slot != ringEnd_; slot = Advance(slot, 1)) {
+      const double t = SlotTime(slot);
+      const double v = samples_[static_cast<std::size_t>(slot) * channelCount_ + ch];
+      if (std::isfinite(v)) {
+        const TPoint p(ClampCoord(plotLeft_ + (t - timeBottom_) * plotWidth_ / span),
+                       ClampCoord(plotBottom_ - (v - s.ShownMin) * plotHeight_ / vspan));
+        if (points_.empty() || !(points_.back() == p)) points_.push_back(p);
+      }
+      if (t >= timeTop_) break;
+    }
+    if (points_.empty()) continue;
+    c->Pen->Color = ChannelColour[ch];
+    c->Polyline(points_);
+  }
+  c->Pen->Width = 1;
+  c->SetClipRect(previous == all ? TRect() : previous);
+}
+
+void DiagramxLt::DrawValueAxis(bool right) {
+  TCanvas* c = Canvas();
+  const int w = CanvasWidth();
+  const uint8_t ch0 = right ? RightAxisChannel : LeftAxisChannel;
+  const uint8_t ch = ch0 < channelCount_ ? ch0 : 0;
+  const chartscale::AxisTicks& ticks = right ? rightTicks_ : leftTicks_;
+  const double top = ChannelScale[ch].ShownMax, bottom = ChannelScale[ch].ShownMin;
+  const double r = top - bottom;
+  const int plotRight = plotLeft_ + plotWidth_;
+  c->Brush->Style = bsClear;
+  if (ShowHeader) {
+    const int h9 = TextH(9, true);
+    FontArial(9, true, clNavy);
+    const UnicodeString name(ChannelScale[ch].ChannelName, wcsnlen(ChannelScale[ch].ChannelName, 25));
+    const int tw = c->TextWidth(name);
+    if (right)
+      DrawTextInRect(c, TRect(w - h9 / 2 - tw - 2, 0, w - h9 / 2, h9), TEXT_ALIGN_RIGHT, name);
+    else
+      DrawTextInRect(c, TRect(h9 / 2, 0, h9 / 2 + tw + 2, h9), TEXT_ALIGN_LEFT, name);
+  }
+  if (ticks.Format.empty() || !(r > 0)) return;
+  const int h8 = TextH(8, false);
+  FontArial(8, false, clBlack);
+  // Major positions: the grid table on the left, computed on the right.
+  chartscale::GridMark marks[100];
+  int count = 0;
+  if (right) {
+    for (double v = ticks.First; v <= top && count < 100; v = chartscale::SnapZero(v + ticks.Step))
+      marks[count++] = {v, Round(plotBottom_ - plotHeight_ * (v - bottom) / r)};
+  } else {
+    count = valueGridCount_;
+    std::copy(valueGrid_.begin(), valueGrid_.begin() + count, marks);
+  }
+  const int labelLeft = right ? plotRight + 2 + 6 : 5;
+  const int labelRight = right ? labelLeft + ticks.LabelWidth : plotLeft_ - 3 - 2;
+  const int k = chartscale::MinorSubdivisions(plotHeight_ * ticks.Step / r);
+  const double minor = ticks.Step / k;
+  const int minorFrom = right ? plotRight + 1 : plotLeft_ - 2;
+  const int minorTo = right ? plotRight + 3 : plotLeft_;
+  auto minorTick = [&](double v) {
+    const int y = Round(plotBottom_ - plotHeight_ * (v - bottom) / r);
+    c->MoveTo(minorFrom, y);
+    c->LineTo(minorTo, y);
+  };
+  c->Pen->Color = kGrid;
+  if (k > 1)
+    for (int j = 1; j <= k && ticks.First - j * minor > bottom; ++j) minorTick(ticks.First - j * minor);
+  for (int i = 0; i < count; ++i) {
+    const int y = marks[i].Pixel;
+    DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
+                   chartscale::FormatPicture(ticks.Format, marks[i].Value));
+    c->Pen->Color = clBlack;
+    c->MoveTo(right ? plotRight - 3 : plotLeft_ - 3, y);
+    c->LineTo(right ? plotRight + 4 : plotLeft_ + 4, y);
+    c->Pen->Color = kGrid;
+    for (int j = 1; j < k; ++j) {
+      const double v = marks[i].Value + j * minor;
+      if (v >= top) break;
+      minorTick(v);
+    }
+  }
+  c->Pen->Color = clBlack;
+  c->Brush->Color = BackColor;
+}
+
+void DiagramxLt::DrawHeaderAndTimeAxis() {
+  TCanvas* c = Canvas();
+  const int w = CanvasWidth(), h = CanvasHeight();
+  c->Brush->Style = bsClear;
+  if (ShowHeader) {
+    FontArial(10, true, clNavy);
+    DrawTextInRect(c, TRect(0, 0, w, headerBand_), TEXT_ALIGN_CENTER, Title);
+  }
+  if (ShowXTitle) {
+    FontArial(10, true, clBlue);
+    const int top = h - bottomBand_ + 2;
+    DrawTextInRect(c, TRect(0, top, w, top + c->TextHeight(XTitle)), TEXT_ALIGN_CENTER, XTitle);
+  }
+  if (!timeTicks_.Format.empty()) {
+    const int h8 = TextH(8, false);
+    FontArial(8, false, clBlack);
+    const double span = timeTop_ - timeBottom_;
+    const int k = chartscale::MinorSubdivisions(plotWidth_ * timeTicks_.Step / span);
+    const double minor = timeTicks_.Step / k;
+    auto minorTick = [&](double t) {
+      const int x = Round(plotLeft_ + plotWidth_ * (t - timeBottom_) / span);
+      c->MoveTo(x, plotBottom_ + 2);
+      c->LineTo(x, plotBottom_);
+    };
+    c->Pen->Color = kGrid;
+    if (k > 1)
+      for (int j = 1; j <= k && timeTicks_.First - j * minor > timeBottom_; ++j) minorTick(timeTicks_.First - j * minor);
+    const int labelTop = plotBottom_ + 5 + 4;
+    for (int i = 0; i < timeGridCount_; ++i) {
+      const int x = timeGrid_[i].Pixel;
+      const UnicodeString text = chartscale::FormatPicture(timeTicks_.Format, timeGrid_[i].Value);
+      const int tw = c->TextWidth(text);
+      DrawTextInRect(c, TRect(x - tw / 2 - 2, labelTop, x + tw / 2 + 2, labelTop + h8), TEXT_ALIGN_CENTER, text);
+      c->Pen->Color = clBlack;
+      c->MoveTo(x, plotBottom_ + 3);
+      c->LineTo(x, plotBottom_ - 5);
+      c->Pen->Color = kGrid;
+      for (int j = 1; j < k; ++j) {
+        const double t = timeGrid_[i].Value + j * minor;
+        if (t >= timeTop_) break;
+        minorTick(t);
+      }
+    }
+  }
+  c->Pen->Color = clBlack;
+  c->Brush->Color = BackColor;
+}
+
+// ---------------------------------------------------------------- mouse
+
+ChartZone* DiagramxLt::HitTest(int x, int y) {
+  ChartZone* root = &zones_[0];
+  for (ChartZone* z = root->Child; z; z = z->Next)
+    if (z->Contains(x, y)) return z;
+  return root->Contains(x, y) ? root : nullptr;
+}
+
+void DiagramxLt::ImageMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+  if (inert_) return;
+  captured_ = HitTest(x, y);
+  if (captured_ && captured_->Down) (this->*captured_->Down)(captured_, button, shift, x, y);
+}
+
+void DiagramxLt::ImageMouseMove(TObject*, TShiftState shift, int x, int y) {
+  if (inert_ || !captured_) return;
+  if (captured_->Move) (this->*captured_->Move)(captured_, mbLeft, shift, x, y);
+}
+
+void DiagramxLt::ImageMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+  if (inert_) return;
+  if (captured_ && captured_->Up) (this->*captured_->Up)(captured_, button, shift, x, y);
+  captured_ = nullptr;
+}
+
+void DiagramxLt::PanTimerTimer(TObject*) {
+  if (panning_) PanStep();
+}
+
+void DiagramxLt::PlotDown(ChartZone*, TMouseButton button, TShiftState, int x, int y) {
+  if (button == mbLeft) {
+    dragStart_ = TPoint(x, y);
+    band_ = prevBand_ = TRect(x, y, x, y);
+    bandActive_ = true;
+  } else if (button == mbRight && ViewCount() >= 1) {
+    lastMouse_ = curMouse_ = TPoint(x, y);
+    if (Screen) Screen->Cursor = crSizeAll;
+    panning_ = true;
+    panTimer_->Enabled = true;
+  }
+}
+
+void DiagramxLt::PlotMove(ChartZone*, TMouseButton, TShiftState shift, int x, int y) {
+  if (shift.Contains(ssLeft) && bandActive_) {
+    prevBand_ = band_;
+    band_ = TRect(std::min(dragStart_.x, x), std::min(dragStart_.y, y), std::max(dragStart_.x, x),
+                  std::max(dragStart_.y, y));
+    EraseBand(prevBand_);
+    DrawBand();
+    DrawCursorLayer(nullptr);
+  } else if (shift.Contains(ssRight)) {
+    curMouse_ = TPoint(x, y);
+  }
+}
+
+void DiagramxLt::PlotUp(ChartZone*, TMouseButton, TShiftState, int, int) {
+  if (bandActive_) FinishZoom();
+  StopPanning();
+}
+
+void DiagramxLt::EraseBand(const TRect& r) {
+  RestoreFromBacking(TRect(r.Left - 1, r.Top - 1, r.Right + 2, r.Top + 1));
+  RestoreFromBacking(TRect(r.Left - 1, r.Bottom, r.Right + 2, r.Bottom + 2));
+  RestoreFromBacking(TRect(r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 2));
+  RestoreFromBacking(TRect(r.Right, r.Top - 1, r.Right + 2, r.Bottom + 2));
+}
+
+void DiagramxLt::DrawBand() {
+  TCanvas* c = Canvas();
+  c->Brush->Color = clWhite;
+  c->FrameRect(TRect(band_.Left, band_.Top, band_.Right + 1, band_.Bottom + 1));
+  c->Brush->Color = BackColor;
+}
+
+void DiagramxLt::StopPanning() {
+  if (Screen && (panning_ || panTimer_->Enabled)) Screen->Cursor = crDefault;
+  panTimer_->Enabled = false;
+  panning_ = false;
+}
+
+void DiagramxLt::FinishZoom() {
+  EraseBand(band_);
+  bandActive_ = false;
+  int l = band_.Left, t = band_.Top, r = band_.Right, b = band_.Bottom;
+  if (l >= r || t >= b) return;
+  if (dragStart_.x < r && dragStart_.y < b) {
+    if (!drawn_ || plotWidth_ <= 0 || plotHeight_ <= 0) return;
+    l = std::clamp(l, plotLeft_, plotLeft_ + plotWidth_);
+    r = std::clamp(r, plotLeft_, plotLeft_ + plotWidth_);
+    t = std::clamp(t, plotBottom_ - plotHeight_, plotBottom_);
+    b = std::clamp(b, plotBottom_ - plotHeight_, plotBottom_);
+    if (static_cast<int16_t>(r) != static_cast<int16_t>(l) && static_cast<int16_t>(b) != static_cast<int16_t>(t)) {
+      const double span = timeTop_ - timeBottom_;
+      if (!(span >= kTiny)) return;
+      reqTimeBottom_ = timeBottom_ + (l - plotLeft_) * span / plotWidth_;
+      reqTimeTop_ = timeBottom_ + (r - plotLeft_) * span / plotWidth_;
+      for (uint8_t ch = 0; ch < channelCount_; ++ch)
+        if (!(ChannelScale[ch].ShownMax - ChannelScale[ch].ShownMin >= kTiny)) return;
+      for (uint8_t ch = 0; ch < channelCount_; ++ch) {
+        LtChannelScale& s = ChannelScale[ch];
+        const double vs = s.ShownMax - s.ShownMin;
+        s.ZoomMax = s.ShownMin + (plotBottom_ - t) * vs / plotHeight_;
+        s.ZoomMin = s.ShownMin + (plotBottom_ - b) * vs / plotHeight_;
+      }
+      ToZoomWindow();
+    }
+  } else {
+    AutoScale = 1;
+  }
+  Redraw();
+}
+
+void DiagramxLt::ToZoomWindow() {
+  const uint32_t n = StoredCount();
+  const double p = SamplePeriod;
+  if (n < 2 || !(p > 0) || !std::isfinite(p)) return;
+  const double last = LastTime();
+  uint32_t k0 = 0, k1 = n - 1;
+  if (reqTimeBottom_ > 0) {
+    k0 = static_cast<uint32_t>(std::min<double>(std::trunc(reqTimeBottom_ / p), n - 1));
+    leftFraction_ = reqTimeBottom_ - k0 * p;
+  } else {
+    reqTimeBottom_ = 0;
+    leftFraction_ = 0;
+  }
+  if (reqTimeTop_ < last) {
+    k1 = static_cast<uint32_t>(std::min<double>(std::max(0.0, std::trunc(reqTimeTop_ / p) + 1), n - 1));
+    rightFraction_ = k1 * p - reqTimeTop_;
+  } else {
+    reqTimeTop_ = last;
+    rightFraction_ = 0;
+  }
+  if (k1 < k0) k1 = k0;
+  zoomLength_ = k1 - k0;
+  zoomOffset_ = k0;
+  AutoScale = 0;
+}
+
+void DiagramxLt::PanStep() {
+  const int dx = curMouse_.x - lastMouse_.x, dy = curMouse_.y - lastMouse_.y;
+  if (dx == 0 && dy == 0) return;
+  if (plotWidth_ <= 0 || plotHeight_ <= 0) return;
+  for (uint8_t ch = 0; ch < channelCount_; ++ch) {
+    LtChannelScale& s = ChannelScale[ch];
+    const double d = (s.ShownMax - s.ShownMin) * dy / plotHeight_;
+    s.ZoomMax = s.ShownMax + d;
+    s.ZoomMin = s.ShownMin + d;
+  }
+  const double last = LastTime();
+  const double span = timeTop_ - timeBottom_;
+  const double d = span * dx / plotWidth_;
+  const double newTop = timeTop_ - d, newBottom = timeBottom_ - d;
+  if (newTop > last) {
+    reqTimeBottom_ = last - span;
+    reqTimeTop_ = last;
+  } else if (newBottom < 0) {
+    reqTimeBottom_ = 0;
+    reqTimeTop_ = span;
+  } else {
+    reqTimeBottom_ = newBottom;
+    reqTimeTop_ = newTop;
+  }
+  ToZoomWindow();
+  Redraw();
+  lastMouse_ = curMouse_;
+  if (Mouse && image_) {
+    const TPoint m = Mouse->CursorPos;
+    const TPoint o = image_->ClientToScreen(TPoint(0, 0));
+    if (m.x < o.x || m.y < o.y || m.x > o.x + image_->Width || m.y > o.y + image_->Height) StopPanning();
+  }
+}
+
+// ---------------------------------------------------------------- cursors
+
+void DiagramxLt::TimeHandleMove(ChartZone* z, TMouseButton, TShiftState, int x, int y) {
+  if (!ShowTimeCursors || TPoint(x, y) == lastMouse_ || plotWidth_ <= 0) return;
+  ChartCursor& cur = *z->Cursor;
+  const int pixels = std::clamp(x - plotLeft_, 0, plotWidth_);
+  cur.Offset = pixels * cur.RefSpan / plotWidth_;
+  RestoreFromBacking(TRect(z->X - 1, z->Y - 1, z->X + z->Width + 1, z->Y + z->Height + 1));
+  const int col = z->X + z->Width / 2;
+  RestoreFromBacking(TRect(col - 1, plotBottom_ - plotHeight_, col + 1, plotBottom_ + 1));
+  DrawCursorLayer(z);
+  lastMouse_ = TPoint(x, y);
+}
+
+void DiagramxLt::ValueHandleMove(ChartZone* z, TMouseButton, TShiftState, int x, int y) {
+  if (!ShowLevelCursors || TPoint(x, y) == lastMouse_ || plotHeight_ <= 0) return;
+  ChartCursor& cur = *z->Cursor;
+  const int pixels = std::clamp(plotBottom_ - y, 0, plotHeight_);
+  cur.Offset = pixels * cur.RefSpan / plotHeight_;
+  RestoreFromBacking(TRect(z->X - 1, z->Y - 1, z->X + z->Width + 1, z->Y + z->Height + 1));
+  const int row = z->Y + z->Height / 2;
+  RestoreFromBacking(TRect(plotLeft_, row - 1, plotLeft_ + plotWidth_ + 1, row + 1));
+  DrawCursorLayer(z);
+  lastMouse_ = TPoint(x, y);
+}
+
+void DiagramxLt::DrawCursorLayer(ChartZone* top) {
+  if (!drawn_) return;
+  if (top && zOrder_[3] != top) {
+    auto it = std::find(zOrder_.begin(), zOrder_.end(), top);
+    if (it != zOrder_.end()) std::rotate(it, it + 1, zOrder_.end());
+  }
+  if (ShowTimeCursors) {
+    PlaceTimeCursor(0);
+    PlaceTimeCursor(1);
+  }
+  if (ShowLevelCursors) {
+    PlaceValueCursor(2);
+    PlaceValueCursor(3);
+  }
+  for (ChartZone* z : zOrder_) {
+    const bool timeHandle = z == &zones_[1] || z == &zones_[2];
+    if (timeHandle && ShowTimeCursors) {
+      DrawHandle(*z, true);
+      WriteTimeReadouts();
+    } else if (!timeHandle && ShowLevelCursors) {
+      DrawHandle(*z, false);
+    }
+  }
+  if (ShowLevelCursors) WriteValueReadouts();
+}
+
+void DiagramxLt::PlaceTimeCursor(int i) {
+  ChartCursor& cur = cursors_[i];
+  ChartZone& z = zones_[1 + i];
+  const double span = timeTop_ - timeBottom_;
+  if (!(span > 0)) return;
+  if (cur.Pixel == -1 || cur.RefSpan == 0) {
+    cur.RefSpan = span;
+    cur.Offset = cur.Number == 1 ? span / 4 : 3 * span / 4;
+  } else if (cur.RefSpan != span) {
+    cur.Offset = span * cur.Offset / cur.RefSpan;
+    cur.RefSpan = span;
+  }
+  cur.Pixel = Round(plotWidth_ * cur.Offset / span);
+  z.X = plotLeft_ + cur.Pixel - z.Width / 2;
+  z.Y = plotBottom_ - plotHeight_ - z.Height / 2;
+  cur.Pixel = std::clamp(cur.Pixel, 0, plotWidth_);
+  TCanvas* c = Canvas();
+  c->Pen->Color = clBlack;
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 1;
+  c->MoveTo(z.X + z.Width / 2, z.Y + z.Height);
+  c->LineTo(z.X + z.Width / 2, plotBottom_);
+}
+
+void DiagramxLt::PlaceValueCursor(int i) {
+  ChartCursor& cur = cursors_[i];
+  ChartZone& z = zones_[1 + i];
+  const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
+  const double span = ChannelScale[lc].ShownMax - ChannelScale[lc].ShownMin;
+  if (!(span > 0)) return;
+  if (cur.Pixel == -1 || cur.RefSpan == 0) {
+    cur.RefSpan = span;
+    cur.Offset = cur.Number == 1 ? span / 4 : 3 * span / 4;
+  } else if (cur.RefSpan != span) {
+    cur.Offset = span * cur.Offset / cur.RefSpan;
+    cur.RefSpan = span;
+  }
+  cur.Pixel = Round(plotHeight_ * cur.Offset / span);
+  z.X = plotLeft_ + plotWidth_ - z.Width / 2;
+  z.Y = plotBottom_ - cur.Pixel - z.Height / 2;
+  cur.Pixel = std::clamp(cur.Pixel, 0, plotHeight_);
+  TCanvas* c = Canvas();
+  c->Pen->Color = clBlack;
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 1;
+  c->MoveTo(z.X, z.Y + z.Height / 2);
+  c->LineTo(plotLeft_, z.Y + z.Height / 2);
+}
+
+void DiagramxLt::DrawHandle(const ChartZone& z, bool timeHandle) {
+  TCanvas* c = Canvas();
+  const int x = z.X, y = z.Y, e = kHandle - 1, m = kHandle / 2;
+  auto shape = [&](int in) {
+    if (timeHandle)
+      return std::vector<TPoint>{{x + in, y + in}, {x + e - in, y + in}, {x + e - in, y + m},
+                                 {x + m, y + e - in}, {x + in, y + m}};
+    return std::vector<TPoint>{{x + in, y + m}, {x + m, y + in}, {x + e - in, y + in},
+                               {x + e - in, y + e - in}, {x + m, y + e - in}};
+  };
+  c->Pen->Color = clBlack;
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 1;
+  c->Brush->Color = clYellow;
+  c->Polygon(shape(0));
+  c->Pen->Color = clGray;
+  c->Brush->Color = clGray;
+  if (timeHandle)
+    c->Polygon({{x + 1, y + 1}, {x + e - 1, y + 1}, {x + e - 2, y + 2}, {x + 2, y + 2}});
+  else
+    c->Polygon({{x + 1, y + m}, {x + m, y + 1}, {x + e - 1, y + 1}, {x + e - 2, y + 2}, {x + m, y + 2}});
+  c->Pen->Color = clBlack;
+  c->Brush->Color = clWhite;
+  c->Polygon(shape(3));
+  c->Brush->Style = bsClear;
+  FontArial(8, false, clBlack);
+  const UnicodeString number = z.Cursor->Number == 1 ? L"1" : L"2";
+  DrawTextInRect(c, timeHandle ? TRect(x, y, x + kHandle, y + m + 3) : TRect(x + 1, y, x + kHandle + 1, y + kHandle),
+                 TEXT_ALIGN_CENTER, number);
+  c->Brush->Color = BackColor;
+}
+
+void DiagramxLt::WriteTimeReadouts() {
+  double t[2];
+  for (int i = 0; i < 2; ++i) {
+    const ChartZone& z = zones_[1 + i];
+    const int idx = chartscale::FindGridMark(timeGrid_.data(), timeGridCount_, z.X + z.Width / 2);
+    t[i] = idx >= 0 ? timeGrid_[idx].Value : timeBottom_ + cursors_[i].Offset;
+  }
+  if (ReadoutT1) ReadoutT1->Text = chartscale::FormatReadout(t[0]);
+  if (ReadoutT2) ReadoutT2->Text = chartscale::FormatReadout(t[1]);
+  if (ReadoutDt) ReadoutDt->Text = chartscale::FormatReadout(t[0] - t[1]);
+}
+
+void DiagramxLt::WriteValueReadouts() {
+  const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
+  const LtChannelScale& left = ChannelScale[lc];
+  const double leftSpan = left.ShownMax - left.ShownMin;
+  for (uint8_t ch = 0; ch < channelCount_; ++ch) {
+    const LtChannelScale& s = ChannelScale[ch];
+    double y[2];
+    for (int i = 0; i < 2; ++i) {
+      const ChartZone& z = zones_[3 + i];
+      const ChartCursor& cur = cursors_[2 + i];
+      if (ch == lc) {
+        const int idx = chartscale::FindGridMark(valueGrid_.data(), valueGridCount_, z.Y + z.Height / 2);
+        y[i] = idx >= 0 ? valueGrid_[idx].Value : s.ShownMin + cur.Offset;
+      } else {
+        y[i] = cur.Offset * ((s.ShownMax - s.ShownMin) / leftSpan) + s.ShownMin;
+      }
+    }
+    if (ReadoutY1[ch]) ReadoutY1[ch]->Text = chartscale::FormatReadout(y[0]);
+    if (ReadoutY2[ch]) ReadoutY2[ch]->Text = chartscale::FormatReadout(y[1]);
+    if (ReadoutDy[ch]) ReadoutDy[ch]->Text = chartscale::FormatReadout(y[0] - y[1]);
+  }
+}

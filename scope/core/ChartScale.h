@@ -1,0 +1,66 @@
+// Scale arithmetic shared by the chart classes (the light chart of the tool
+// windows and the oscilloscope chart): the round step of a value axis, the
+// time-axis step chosen by measuring trial label rows, the picture number
+// formats of the labels, minor-tick subdivisions, the cursor readout text
+// and the search of a grid table by pixel. No windows and no state: text
+// widths come from a measuring function the caller passes, so the same
+// code lays out a screen, a printer page or a test canvas.
+//
+// Bounds: a span that is not finite or not positive gives no labels (empty
+// format), never a loop; trial rows stop at the label-count limit.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "platform/sys/Str.h"
+
+namespace chartscale {
+
+// Width in pixels of a label text in the axis font.
+using MeasureFn = std::function<int(const UnicodeString&)>;
+
+struct AxisTicks {
+  double First = 0;       // lowest label
+  double Step = 0;        // distance between labels
+  UnicodeString Format;   // "0.", "0.00", "0.###e+"; empty = no labels
+  int LabelWidth = 0;     // widest label (value axes)
+};
+
+// One grid line of the last drawing: its label value and its pixel (y of a
+// horizontal line, x of a vertical one).
+struct GridMark {
+  double Value = 0;
+  int Pixel = 0;
+};
+
+// Values this close to zero after a step are zero, so accumulated ticks
+// print "0" and never a tiny negative number.
+double SnapZero(double v);
+
+// Value axis over bottom..top: labels at least 3 text heights apart on a
+// plot of plotHeight pixels (textHeight = height of "0" in the label font).
+AxisTicks ValueAxisTicks(double bottom, double top, int plotHeight, int textHeight, const MeasureFn& measure);
+
+// Time axis over bottom..top on a plot of plotWidth pixels, labels at
+// least gap pixels apart: the finest step of 10^k, then /5, /4, /2, whose
+// measured label row stays narrower than the plot. Empty format when not
+// even the coarsest row fits.
+AxisTicks TimeAxisTicks(double bottom, double top, int plotWidth, int gap, const MeasureFn& measure);
+
+// Text of v in a picture format: "0." followed by k zeros = fixed point
+// with k decimals (none for "0."); "0.###e+" = up to three decimals and a
+// signed exponent ("1.235e+4"). A result that rounds to zero has no sign.
+UnicodeString FormatPicture(const UnicodeString& format, double v);
+
+// Minor subdivisions between labels pixelsPerStep apart: 5, 4, 3 or 2 when
+// each part stays at least 8 pixels, else 1 (no minor ticks).
+int MinorSubdivisions(double pixelsPerStep);
+
+// Cursor readout "0.0000000"; "-----" for a value that is not finite.
+UnicodeString FormatReadout(double v);
+
+// Index of the mark whose pixel equals pixel, or -1. The table runs in
+// pixel order, ascending (time grid) or descending (value grid).
+int FindGridMark(const GridMark* marks, int count, int pixel);
+
+}  // namespace chartscale

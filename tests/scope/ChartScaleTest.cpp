@@ -1,0 +1,126 @@
+// Scale arithmetic shared by the charts: value and time steps, picture
+// formats, minor subdivisions, readouts and the grid search. Labels are
+// measured at 7 pixels per character, as on the recording canvas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "scope/core/ChartScale.h"
+
+using namespace chartscale;
+
+namespace {
+
+int Seven(const UnicodeString& s) { return 7 * static_cast<int>(s.size()); }
+
+}  // namespace
+
+TEST(ChartValueTicks, StepFollowsTheRoomForLabels) {
+  struct Case {
+    double bottom, top;
+    int plotHeight;  // with a text height of 10: room for plotHeight / 30 labels
+    double step;
+    const wchar_t* format;
+  } cases[] = {
+      {0, 1, 360, 0.1, L"0.0"},    // 12 labels
+      {0, 1, 150, 0.2, L"0.0"},    // 5 labels
+      {0, 1, 120, 0.25, L"0.00"},  // 4 labels, quarter step with a fraction
+      {0, 100, 120, 25, L"0."},    // quarter step without fraction
+      {2, 4, 300, 0.2, L"0.0"},
+      {0, 12345, 300, 2000, L"0.###e+"},
+      {-1.5, 1.5, 300, 0.5, L"0.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.top);
+    AxisTicks t = ValueAxisTicks(c.bottom, c.top, c.plotHeight, 10, Seven);
+    EXPECT_DOUBLE_EQ(t.Step, c.step);
+    EXPECT_EQ(t.Format, c.format);
+    EXPECT_GE(t.First, c.bottom);
+    EXPECT_LT(t.First - t.Step, c.bottom);
+    EXPECT_GT(t.LabelWidth, 0);
+  }
+}
+
+TEST(ChartValueTicks, UnusableRangesGiveNoLabelsInsteadOfLooping) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double bottom, top;
+  } cases[] = {{1, 1}, {2, 1}, {0, nan}, {nan, 0}, {-inf, inf}, {0, inf}};
+  for (const auto& c : cases) {
+    AxisTicks t = ValueAxisTicks(c.bottom, c.top, 300, 10, Seven);
+    EXPECT_TRUE(t.Format.empty());
+    EXPECT_EQ(t.LabelWidth, 0);
+  }
+}
+
+TEST(ChartTimeTicks, FinestFittingRowIsChosen) {
+  AxisTicks t = TimeAxisTicks(0, 0.0123, 1000, 14, Seven);
+  EXPECT_DOUBLE_EQ(t.Step, 0.001);
+  EXPECT_EQ(t.Format, L"0.000");
+  t = TimeAxisTicks(0, 12345, 1000, 14, Seven);
+  EXPECT_EQ(t.Format, L"0.###e+");
+  t = TimeAxisTicks(0, 10, 500, 14, Seven);
+  EXPECT_GT(t.Step, 0);
+  EXPECT_FALSE(t.Format.empty());
+  // The row at this step is narrower than the plot.
+  int n = 0, widest = 0;
+  for (double v = t.First; v <= 10; v = SnapZero(v + t.Step), ++n)
+    widest = std::max(widest, Seven(FormatPicture(t.Format, v)));
+  EXPECT_LT((widest + 14) * n, 500);
+}
+
+TEST(ChartTimeTicks, NoRowFitsANarrowPlot) {
+  EXPECT_TRUE(TimeAxisTicks(0, 255, 31, 14, Seven).Format.empty());
+  EXPECT_TRUE(TimeAxisTicks(0, 10, 0, 14, Seven).Format.empty());
+  EXPECT_TRUE(TimeAxisTicks(0, std::numeric_limits<double>::infinity(), 500, 14, Seven).Format.empty());
+}
+
+TEST(ChartFormat, PictureFormats) {
+  struct Case {
+    const wchar_t* format;
+    double v;
+    const wchar_t* text;
+  } cases[] = {
+      {L"0.", 3.0, L"3"},           {L"0.", 2.5, L"3"},          {L"0.00", 0.25, L"0.25"},
+      {L"0.0", -1e-17, L"0.0"},     {L"0.", -0.2, L"0"},          {L"0.###e+", 12345, L"1.235e+4"},
+      {L"0.###e+", 0.00015, L"1.5e-4"}, {L"0.###e+", -2000, L"-2e+3"}, {L"0.###e+", 0, L"0e+0"},
+      {L"0.0000000", 2, L"2.0000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatPicture(c.format, c.v), c.text) << c.v;
+}
+
+TEST(ChartFormat, ReadoutsHaveSevenDecimalsOrDashes) {
+  EXPECT_EQ(FormatReadout(2.0), L"2.0000000");
+  EXPECT_EQ(FormatReadout(-1.25), L"-1.2500000");
+  EXPECT_EQ(FormatReadout(std::numeric_limits<double>::quiet_NaN()), L"-----");
+  EXPECT_EQ(FormatReadout(-std::numeric_limits<double>::infinity()), L"-----");
+}
+
+TEST(ChartFormat, AccumulatedTicksAcrossZeroSnapToZero) {
+  double v = -0.3;
+  for (int i = 0; i < 3; ++i) v = SnapZero(v + 0.1);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(FormatPicture(L"0.0", v), L"0.0");
+}
+
+TEST(ChartMinorTicks, SubdivisionsKeepEightPixels) {
+  struct Case {
+    double px;
+    int k;
+  } cases[] = {{40, 5}, {39, 4}, {32, 4}, {24, 3}, {16, 2}, {15.9, 1}, {0, 1}};
+  for (const auto& c : cases) EXPECT_EQ(MinorSubdivisions(c.px), c.k) << c.px;
+}
+
+TEST(ChartGridSearch, FindsExactPixelInEitherOrder) {
+  GridMark up[] = {{0, 10}, {1, 20}, {2, 30}, {3, 40}};
+  GridMark down[] = {{0, 300}, {1, 250}, {2, 200}};
+  EXPECT_EQ(FindGridMark(up, 4, 30), 2);
+  EXPECT_EQ(FindGridMark(up, 4, 10), 0);
+  EXPECT_EQ(FindGridMark(up, 4, 31), -1);
+  EXPECT_EQ(FindGridMark(down, 3, 200), 2);
+  EXPECT_EQ(FindGridMark(down, 3, 300), 0);
+  EXPECT_EQ(FindGridMark(down, 3, 260), -1);
+  EXPECT_EQ(FindGridMark(up, 0, 10), -1);
+  EXPECT_EQ(FindGridMark(nullptr, 3, 10), -1);
+}
