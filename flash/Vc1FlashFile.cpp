@@ -131,51 +131,15 @@ int Vc1ReadSRecordFile(const UnicodeString& path) {
 
 // ------------------------------------------------------------ container
 CdxResult ParseVc1CdxImage(const uint8_t* data, std::size_t size, const uint8_t containerKey[16], Vc1CdxImage& out) {
-  out.Records.clear();
-  if (CdxXorWords(data, size) != 0) return CDX_CHECKSUM;
-  if (size < kCdxHeaderSize + sizeof(Vc1FlashRecord)) return CDX_CORRUPT;
-  const std::size_t n = (size - kCdxHeaderSize) / sizeof(Vc1FlashRecord);
-  if (n > kCdxMaxRecords) return CDX_CORRUPT;
-  std::memcpy(out.Header, data, kCdxHeaderSize);
-  AesKeyExpand(AesKeySchedule, containerKey);
-  CdxDecipherHeader(out.Header, AesKeySchedule);
-  const uint32_t device = Be32(out.Header + 192);
-  if (Le32(out.Header + 20) != n || (device != Vc1DeviceCodeTable[0] && device != Vc1DeviceCodeTable[1])) {
-    AesWipe(AesKeySchedule, kAesScheduleSize);
-    return CDX_CORRUPT;
-  }
-  out.Records.resize(n);
-  std::vector<uint32_t> addresses(n);
-  const uint8_t* p = data + kCdxHeaderSize;
-  for (std::size_t i = 0; i < n; ++i, p += sizeof(Vc1FlashRecord)) {
-    addresses[i] = Le32(p);
-    std::memcpy(out.Records[i].Data, p + 4, 128);
-  }
-  CdxDecipherAddresses(addresses, out.Header, AesKeySchedule);
-  AesWipe(AesKeySchedule, kAesScheduleSize);
-  for (std::size_t i = 0; i < n; ++i) out.Records[i].Address = addresses[i];
-  return CDX_OK;
+  return CdxParseRecords(data, size, containerKey, out.Header, out.Records, [](const uint8_t* h) {
+    const uint32_t device = Be32(h + 192);
+    return device == Vc1DeviceCodeTable[0] || device == Vc1DeviceCodeTable[1];
+  });
 }
 
 std::vector<uint8_t> BuildVc1CdxBytes(const Vc1FlashRecord* records, uint32_t count, const uint8_t firmwareHeader[128],
                                       const uint8_t containerKey[16]) {
-  std::vector<uint8_t> bytes(kCdxHeaderSize + std::size_t{count} * sizeof(Vc1FlashRecord), 0);
-  uint8_t* header = bytes.data();
-  std::memcpy(header + 128, firmwareHeader, 128);
-  PutLe32(header + 20, count);
-  AesKeyExpand(AesKeySchedule, containerKey);
-  CdxEncipherHeader(header, AesKeySchedule);
-  std::vector<uint32_t> addresses(count);
-  for (uint32_t i = 0; i < count; ++i) addresses[i] = records[i].Address;
-  CdxEncipherAddresses(addresses, header, AesKeySchedule);
-  AesWipe(AesKeySchedule, kAesScheduleSize);
-  uint8_t* p = header + kCdxHeaderSize;
-  for (uint32_t i = 0; i < count; ++i, p += sizeof(Vc1FlashRecord)) {
-    PutLe32(p, addresses[i]);
-    std::memcpy(p + 4, records[i].Data, 128);
-  }
-  PutLe16(header, CdxXorWords(header + 2, bytes.size() - 2));
-  return bytes;
+  return CdxBuildBytes(records, count, firmwareHeader, containerKey);
 }
 
 int Vc1ReadCdxFile(const UnicodeString& path, int showMessages) {
