@@ -57,6 +57,23 @@ inline NetAdapter LoopAdapter(uint32_t address, const uint8_t mac[6], uint8_t pr
   return a;
 }
 
+// Points the Ethernet link at a drive on loopback (the simulated drives):
+// its discovery and data ports, the loopback broadcast address when the
+// drive listens for broadcasts (else its unicast address), and two loopback
+// adapters; opens the queue and lists the adapters.
+inline void EthPointLinkAtLoopbackDrive(uint16_t discoveryPort, uint16_t dataPort, bool driveHearsBroadcast) {
+  NetHooks() = NetUiHooks{};
+  NetConfigDefaults();
+  NetConfig().BroadcastAddress.store(driveHearsBroadcast ? IpMake(127, 255, 255, 255) : IpLoopback());
+  NetConfig().DiscoveryPort.store(discoveryPort);
+  NetConfig().DataPort.store(dataPort);
+  NetSetAdapterSource([] {
+    return std::vector<NetAdapter>{LoopAdapter(IpLoopback(), kPcMac), LoopAdapter(IpMake(127, 0, 0, 2), kPcMac)};
+  });
+  LinkQueueOpen();
+  NetRefreshAdapters();
+}
+
 class EthTest : public ::testing::Test {
  protected:
   void SetUp() override {

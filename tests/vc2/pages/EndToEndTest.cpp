@@ -66,17 +66,8 @@ class EndToEndTest : public ::testing::Test {
     sim.SetImageU16(kOffCurrentLimit, 1500);
     sim.SetImageU16(kOffSettingFlags2, 0);
 
-    NetHooks() = NetUiHooks{};
-    NetConfigDefaults();
-    const bool broadcast = sim.Drive().BroadcastListening(sim.DiscoveryPort());
-    NetConfig().BroadcastAddress.store(broadcast ? IpMake(127, 255, 255, 255) : IpLoopback());
-    NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
-    NetConfig().DataPort.store(sim.DataPort());
-    NetSetAdapterSource([] {
-      return std::vector<NetAdapter>{LoopAdapter(IpLoopback(), kPcMac), LoopAdapter(IpMake(127, 0, 0, 2), kPcMac)};
-    });
-    LinkQueueOpen();
-    NetRefreshAdapters();
+    EthPointLinkAtLoopbackDrive(sim.DiscoveryPort(), sim.DataPort(),
+                                sim.Drive().BroadcastListening(sim.DiscoveryPort()));
 
     form = new TForm(nullptr);
     form->SetBounds(0, 0, 480 + form->FrameWidth(), 360 + form->FrameHeight());

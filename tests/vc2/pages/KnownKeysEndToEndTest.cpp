@@ -73,17 +73,8 @@ class KnownKeysEndToEnd : public ::testing::TestWithParam<Transport> {
       ASSERT_EQ(combo.Items().size(), 1u);
     } else {
       ASSERT_TRUE(sim.StartEthernet());
-      NetHooks() = NetUiHooks{};
-      NetConfigDefaults();
-      const bool broadcast = sim.Drive().BroadcastListening(sim.DiscoveryPort());
-      NetConfig().BroadcastAddress.store(broadcast ? IpMake(127, 255, 255, 255) : IpLoopback());
-      NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
-      NetConfig().DataPort.store(sim.DataPort());
-      NetSetAdapterSource([] {
-        return std::vector<NetAdapter>{LoopAdapter(IpLoopback(), kPcMac), LoopAdapter(IpMake(127, 0, 0, 2), kPcMac)};
-      });
-      LinkQueueOpen();
-      NetRefreshAdapters();
+      EthPointLinkAtLoopbackDrive(sim.DiscoveryPort(), sim.DataPort(),
+                                  sim.Drive().BroadcastListening(sim.DiscoveryPort()));
     }
     form = new TForm(nullptr);
     form->SetBounds(0, 0, 560 + form->FrameWidth(), 640 + form->FrameHeight());
