@@ -92,6 +92,34 @@ bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
   }
 }
 
+bool DrvReplyUnsolicited(uint8_t reply, bool afe) {
+  return reply == CMD_POLL || reply == CMD_TERMINAL || (!afe && reply == CMD_FILE_STREAM);
+}
+
+bool DrvReplyAnswers(uint8_t request, uint8_t reply) {
+  switch (request) {
+    case CMD_WRITE_VAR:
+      return reply == CMD_POLL || reply == CMD_TERMINAL || reply == CMD_WRITE_VAR;
+    case CMD_SET_PROC:
+    case CMD_WAVEGEN:
+    case CMD_TERMINAL:
+      return reply == CMD_POLL || reply == CMD_TERMINAL;
+    default:
+      return reply == request;
+  }
+}
+
+bool DrvReplyExpected(uint64_t mask, uint8_t reply, bool afe) {
+  if (DrvReplyUnsolicited(reply, afe)) return true;
+  if (mask == kAnyRequest) return true;
+  for (uint8_t r = 0; r < 64; ++r) {
+    if ((mask >> r) & 1u) {
+      if (DrvReplyAnswers(r, reply)) return true;
+    }
+  }
+  return false;
+}
+
 // ---------------------------------------------------------------- the engine
 void UsbLineExchange(const UsbLineOps& o) {
   UsbLinkContext& u = UsbLink();
@@ -160,6 +188,7 @@ void UsbLineExchange(const UsbLineOps& o) {
   bool accepted = false;
   uint32_t received = 0;
   uint8_t replyCode = 0;
+  ReplyCounters& counters = o.afe ? _AFE.Replies : _VC2.Replies;
   if (noReply) {
     if (loaderOverLink) {
       o.clearQueue();
@@ -172,8 +201,22 @@ void UsbLineExchange(const UsbLineOps& o) {
     const UsbXferResult r = UsbPipeRead(received, error, timeout);
     if (r == UsbXferResult::Done && received >= 2) {
       replyCode = MsgType(u.ReceiveBuffer, dt);
-      accepted = o.matches(requestCode, replyCode) && MsgLength(u.ReceiveBuffer, dt) == received &&
-                 replyCode < o.handlerCount;
+      const uint16_t stated = MsgLength(u.ReceiveBuffer, dt);
+      // A cut reply, or one whose header does not fit its bytes, counts as
+      // none: the request goes again. So does a reply that answers another
+      // request (a late one, or a damaged code).
+      if (stated > received) {
+        counters.Short.fetch_add(1);
+      } else if (stated != received) {
+        counters.Dropped.fetch_add(1);
+      } else if (replyCode >= o.handlerCount || !o.matches(requestCode, replyCode) ||
+                 !DrvReplyExpected(uint64_t{1} << (requestCode & 63), replyCode, o.afe)) {
+        counters.Unexpected.fetch_add(1);
+      } else {
+        accepted = true;
+      }
+    } else if (r == UsbXferResult::Done) {
+      counters.Short.fetch_add(1);
     }
   }
 

@@ -356,6 +356,9 @@ bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) 
   if (!lock) return false;
   const uint8_t dt = Settings.DeviceType;
   const bool hold = WriteHold(MsgLine::Vc2);
+  // Marks of an exchange that got no answer are forgotten: only what goes
+  // out now is dropped when this datagram is answered.
+  for (LinkMessage* m = q.Head; m; m = m->next) m->flags &= static_cast<uint8_t>(~MSG_SENT);
   std::size_t pos = 3;
   int looked = 0;
   for (LinkMessage* m = q.Head; m && looked < 10; m = m->next, ++looked) {

@@ -8,6 +8,7 @@
 #include "links/Debugx.h"
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
+#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
 #include "links/SckNet.h"
 #include "links/Scknetclx.h"
@@ -22,6 +23,7 @@ NetLinkConfig g_config;
 NetUiHooks g_hooks;
 std::mutex g_stateLock;
 SckTrd* g_thread = nullptr;  // user-interface thread only
+uint64_t g_lastSent = 0;     // socket thread only: requests of the last datagram
 
 constexpr uint32_t kHeaderSize = 3;
 constexpr uint8_t kEthLayout = 2;  // header words in the 11-bit length layout
@@ -39,13 +41,38 @@ uint8_t Seq(const uint8_t* h) { return DatagramSequence(h); }
 
 bool Valid(uint16_t length) { return length >= 2 && length <= kDatagramMax; }
 
-// A datagram of the claimed drive: its address, not its discovery port,
-// and once it has answered, the port it answered from.
+// A datagram of the claimed drive: its address, from any port but its
+// discovery port (a drive may move its data exchange to another port at
+// any time; the link follows it).
 bool FromClaimedDrive(const UdpPeer& from) {
   const EthLinkState& e = EthState();
   if (from.address != e.DestAddress.load()) return false;
-  if (e.DestPortLearned.load()) return from.port == e.DestPort.load();
   return from.port != g_config.DiscoveryPort.load();
+}
+
+// One packet as the drive sent it: datagrams back to back, each whole and
+// filled exactly by its messages.
+enum class PacketCheck : uint8_t { Whole, Short, Damaged };
+
+PacketCheck CheckPacket(const uint8_t* p, uint32_t n) {
+  uint32_t at = 0;
+  if (n == 0) return PacketCheck::Damaged;
+  while (at < n) {
+    if (n - at < kHeaderSize) return PacketCheck::Short;
+    const uint16_t len = DatagramLength(p + at);
+    if (len < kHeaderSize || len > kDatagramMax) return PacketCheck::Damaged;
+    if (len > n - at) return PacketCheck::Short;
+    uint32_t q = at + kHeaderSize;
+    const uint32_t end = at + len;
+    while (q < end) {
+      if (end - q < 2) return PacketCheck::Damaged;
+      const uint16_t ml = MsgLength(p + q, kEthLayout);
+      if (ml < 2 || ml > end - q) return PacketCheck::Damaged;
+      q += ml;
+    }
+    at = end;
+  }
+  return PacketCheck::Whole;
 }
 
 void LinkDown() {
@@ -89,6 +116,19 @@ int DisconnectStep(TUdpSocket* s, uint8_t* buf, uint32_t size) {
   Link().LinkState.store(1);
   if (!fixed) NetStartDiscovery(2);
   return 1;
+}
+
+// The command codes of the messages of a datagram being sent.
+uint64_t NetRequestsOf(const uint8_t* d, uint32_t n) {
+  uint64_t mask = 0;
+  uint32_t q = kHeaderSize;
+  while (q + 2 <= n) {
+    const uint16_t ml = MsgLength(d + q, kEthLayout);
+    if (ml < 2 || ml > n - q) break;
+    mask |= uint64_t{1} << MsgType(d + q, kEthLayout);
+    q += ml;
+  }
+  return mask;
 }
 
 bool DisconnectRequested() { return (EthState().EthFlags.load() & ETH_DISCONNECT) != 0; }
@@ -394,6 +434,11 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   e.SendSequence.store(seq);
   e.ReplyTimeout.store(static_cast<uint16_t>(timeout));
   DatagramSetSequence(buf, seq, false);
+  // Replies split over several datagrams may straggle into the next
+  // exchange: the requests of the datagram before stay answerable.
+  const uint64_t sentNow = NetRequestsOf(buf, length);
+  const uint64_t inFlight = sentNow | g_lastSent;
+  g_lastSent = sentNow;
   // A failed send is not treated apart: the wait times out.
   s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
 
@@ -407,8 +452,15 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     const IoResult r = s->WaitReadable(static_cast<uint32_t>(timeout - elapsed), event);
     if (r == IoResult::Done) {
       uint8_t highest = e.RecvSequence.load();
-      const uint32_t got = NetReceiveReplies(*s, highest);
+      bool damaged = false;
+      const uint32_t got = NetReceiveReplies(*s, highest, inFlight, &damaged);
       LinkRateUpdate(got);
+      if (got == 0 && damaged) {
+        // A cut or damaged answer is no answer: the messages stay queued
+        // and go again with the next datagram.
+        OnTimeout();
+        break;
+      }
       if (got == 0) continue;  // nothing of the claimed drive: wait on
       e.RecvSequence.store(highest);
       DevRateMeter().ExchangeCount.fetch_add(1);
@@ -443,12 +495,14 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
 }
 
 // ---------------------------------------------------------------- receive
-uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest) {
+uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, bool* damaged) {
   thread_local std::vector<uint8_t> batch;
   if (batch.size() < kBatchMax) batch.resize(kBatchMax);
   EthLinkState& e = EthState();
+  ReplyCounters& counters = _VC2.Replies;
   uint8_t scratch[kScratch];
   uint32_t n = 0;
+  bool bad = false;
   UdpPeer last;
   while (n + kScratch <= kBatchMax) {
     std::size_t got = 0;
@@ -459,27 +513,52 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest) {
       continue;
     }
     if (got == 0) continue;
+    last = from;
+    // Every packet is checked on its own, so that a cut one cannot take
+    // the head of the next for its rest.
+    const PacketCheck c = CheckPacket(scratch, static_cast<uint32_t>(got));
+    if (c != PacketCheck::Whole) {
+      bad = true;
+      if (c == PacketCheck::Short) {
+        counters.Short.fetch_add(1);
+      } else {
+        counters.Dropped.fetch_add(1);
+      }
+      continue;
+    }
     std::memcpy(batch.data() + n, scratch, got);
     n += static_cast<uint32_t>(got);
-    last = from;
+  }
+  // The drive answers from the port it chooses; later datagrams go there.
+  if (last.address == e.DestAddress.load() && last.port != 0) {
+    e.DestPort.store(last.port);
+    e.DestPortLearned.store(1);
+  }
+  if (bad) {
+    // Nothing of a read with a damaged packet is taken: its requests go
+    // again, and no handler sees half an answer.
+    e.DroppedReads.fetch_add(1);
+    if (damaged) *damaged = true;
+    return 0;
   }
   if (n == 0) return 0;
   if (!NetOrderDatagrams(n, batch.data())) {
     e.DroppedReads.fetch_add(1);
+    if (damaged) *damaged = true;
     return 0;
   }
-  // The drive answers from the port it chooses; later datagrams go there.
-  if (last.address == e.DestAddress.load()) {
-    e.DestPort.store(last.port);
-    e.DestPortLearned.store(1);
-  }
-  NetDispatchDatagrams(batch.data(), n, highest);
+  NetDispatchDatagrams(batch.data(), n, highest, inFlight);
   return n;
 }
 
-bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest) {
+bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, uint64_t inFlight) {
   std::vector<Gram> grams;
   if (!buf || !SplitDatagrams(buf, total, grams)) return false;
+  // A datagram cut short, or one whose messages do not fill it exactly,
+  // makes the read no answer at all.
+  for (const Gram& g : grams) {
+    if (!g.whole || CheckPacket(buf + g.offset, g.length) != PacketCheck::Whole) return false;
+  }
   bool first = true;
   for (const Gram& g : grams) {
     const uint8_t seq = Seq(buf + g.offset);
@@ -491,7 +570,11 @@ bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest) 
       const uint16_t ml = MsgLength(buf + q, kEthLayout);
       if (ml < 2 || ml > end - q) break;
       const uint8_t type = MsgType(buf + q, kEthLayout);
-      if (type < DrvReplyTable.Count) DrvReplyTable.Handler[type](buf + q, ml);
+      if (type < DrvReplyTable.Count && DrvReplyExpected(inFlight, type, false)) {
+        DrvReplyTable.Handler[type](buf + q, ml);
+      } else {
+        _VC2.Replies.Unexpected.fetch_add(1);
+      }
       q += ml;
     }
   }
