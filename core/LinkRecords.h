@@ -577,6 +577,9 @@ struct Vc1LinkState {
   std::atomic<uint8_t> RxDiscard;          // replies are dropped until the sender settles
   std::atomic<uint8_t> ConnectMissed;      // the last connect frame went unanswered
   std::atomic<uint32_t> FramesDiscarded;
+  // Command of the frame last written: only a frame that answers it is
+  // taken as the reply (0xFF: none out).
+  std::atomic<uint8_t> RequestOut;
   // Image read.
   std::atomic<uint16_t> ImageReadOffset;
   std::atomic<uint16_t> ImageReadLength;
