@@ -104,6 +104,9 @@ bool DrvReplyAnswers(uint8_t request, uint8_t reply) {
     case CMD_WAVEGEN:
     case CMD_TERMINAL:
       return reply == CMD_POLL || reply == CMD_TERMINAL;
+    case CMD_FW_CONTAINER:
+      // The boot loader answers with its status.
+      return reply == CMD_FW_CONTAINER || reply == CMD_POLL;
     default:
       return reply == request;
   }

@@ -403,6 +403,51 @@ void DrvDropSent() {
   if (!q.Head) q.Count.store(0);
 }
 
+namespace {
+bool AwaitsAnswer(const LinkMessage* m) { return (m->flags & MSG_SENT) && !m->noReply && Cmd(m) != CMD_SCOPE_DATA; }
+}  // namespace
+
+void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count) {
+  count = 0;
+  SendQueue& q = LinkQueue();
+  if (!q.Lock || !out) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  if (!lock) return;
+  for (LinkMessage* m = q.Head; m && count < max; m = m->next) {
+    if (AwaitsAnswer(m)) out[count++] = Cmd(m);
+  }
+}
+
+void DrvDropAnswered(const bool* answered, std::size_t count) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  if (!lock) return;
+  std::size_t i = 0;
+  LinkMessage* prev = nullptr;
+  LinkMessage* m = q.Head;
+  while (m) {
+    LinkMessage* next = m->next;
+    bool drop = false;
+    if (m->flags & MSG_SENT) {
+      if (AwaitsAnswer(m)) {
+        drop = answered && i < count && answered[i];
+        ++i;
+      } else {
+        drop = true;
+      }
+      m->flags &= static_cast<uint8_t>(~MSG_SENT);
+    }
+    if (drop) {
+      Unlink(q, prev, m);
+      Discard(q, m);
+    } else {
+      prev = m;
+    }
+    m = next;
+  }
+}
+
 // ---------------------------------------------------------------- text ring
 uint16_t TerminalRingFree(const TerminalTextRing& ring) {
   constexpr unsigned kSize = TerminalTextRing::kSize;

@@ -131,6 +131,30 @@ uint64_t NetRequestsOf(const uint8_t* d, uint32_t n) {
   return mask;
 }
 
+// Matches the replies dispatched so far to the requests waiting for them,
+// in order; true when every request has its answer.
+bool NetMatchAnswers(const uint8_t* pending, std::size_t count, const std::vector<uint8_t>& replies,
+                     bool* answered) {
+  std::vector<bool> used(replies.size(), false);
+  bool all = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    answered[i] = false;
+    for (std::size_t k = 0; k < replies.size(); ++k) {
+      if (used[k]) continue;
+      const uint8_t rep = replies[k];
+      const bool fits = DrvReplyAnswers(pending[i], rep) ||
+                        ((pending[i] == CMD_POLL || pending[i] == CMD_FW_CONTAINER) && DrvReplyUnsolicited(rep, false));
+      if (fits) {
+        used[k] = true;
+        answered[i] = true;
+        break;
+      }
+    }
+    all = all && answered[i];
+  }
+  return all;
+}
+
 bool DisconnectRequested() { return (EthState().EthFlags.load() & ETH_DISCONNECT) != 0; }
 
 // The datagrams of one read: offset and length (cut at the end of the
@@ -442,10 +466,20 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   // A failed send is not treated apart: the wait times out.
   s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
 
+  // The queued messages that wait for their answers: the exchange is
+  // complete only when each has one. Unanswered ones stay queued and go
+  // again; answered ones are dropped even when the exchange times out.
+  uint8_t pending[16];
+  std::size_t pendingCount = 0;
+  DrvSentCommands(pending, sizeof pending, pendingCount);
+  bool answered[16] = {};
+  std::vector<uint8_t> replies;
+
   const uint64_t sent = MonotonicMs();
   for (;;) {
     const uint64_t elapsed = MonotonicMs() - sent;
     if (elapsed >= timeout) {
+      DrvDropAnswered(answered, pendingCount);
       OnTimeout();
       break;
     }
@@ -453,11 +487,12 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     if (r == IoResult::Done) {
       uint8_t highest = e.RecvSequence.load();
       bool damaged = false;
-      const uint32_t got = NetReceiveReplies(*s, highest, inFlight, &damaged);
+      const uint32_t got = NetReceiveReplies(*s, highest, inFlight, &damaged, &replies);
       LinkRateUpdate(got);
       if (got == 0 && damaged) {
         // A cut or damaged answer is no answer: the messages stay queued
         // and go again with the next datagram.
+        DrvDropAnswered(answered, pendingCount);
         OnTimeout();
         break;
       }
@@ -465,9 +500,12 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
       e.RecvSequence.store(highest);
       DevRateMeter().ExchangeCount.fetch_add(1);
       LinkFlagSet(0, LF0_LINK_UP);
-      DrvDropSent();
-      e.TimeoutCount.store(0);
-      if (highest == seq) break;
+      const bool complete = NetMatchAnswers(pending, pendingCount, replies, answered);
+      if (highest == seq && complete) {
+        DrvDropAnswered(answered, pendingCount);
+        e.TimeoutCount.store(0);
+        break;
+      }
       continue;
     }
     if (r == IoResult::Stopped) {
@@ -484,6 +522,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
       continue;
     }
     LinkRateUpdate(0);
+    DrvDropAnswered(answered, pendingCount);
     OnTimeout();
     break;
   }
@@ -495,7 +534,8 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
 }
 
 // ---------------------------------------------------------------- receive
-uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, bool* damaged) {
+uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, bool* damaged,
+                           std::vector<uint8_t>* dispatched) {
   thread_local std::vector<uint8_t> batch;
   if (batch.size() < kBatchMax) batch.resize(kBatchMax);
   EthLinkState& e = EthState();
@@ -547,11 +587,12 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, b
     if (damaged) *damaged = true;
     return 0;
   }
-  NetDispatchDatagrams(batch.data(), n, highest, inFlight);
+  NetDispatchDatagrams(batch.data(), n, highest, inFlight, dispatched);
   return n;
 }
 
-bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, uint64_t inFlight) {
+bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, uint64_t inFlight,
+                          std::vector<uint8_t>* dispatched) {
   std::vector<Gram> grams;
   if (!buf || !SplitDatagrams(buf, total, grams)) return false;
   // A datagram cut short, or one whose messages do not fill it exactly,
@@ -572,6 +613,7 @@ bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, 
       const uint8_t type = MsgType(buf + q, kEthLayout);
       if (type < DrvReplyTable.Count && DrvReplyExpected(inFlight, type, false)) {
         DrvReplyTable.Handler[type](buf + q, ml);
+        if (dispatched) dispatched->push_back(type);
       } else {
         _VC2.Replies.Unexpected.fetch_add(1);
       }

@@ -21,9 +21,13 @@
 // every cycle is one claim attempt; otherwise every cycle packs one
 // datagram from the send queue, sends it to the claimed drive (the data
 // port first, then the port the drive answers from) and waits for the
-// replies: 800 ms while the link is up, 300 ms while it is down. Five
-// time-outs in a row take the link down (queue emptied, identity and image
-// read again, a new claim outside the fixed-IP mode).
+// replies: 800 ms while the link is up, 300 ms while it is down. The
+// exchange is complete when the datagram of its sequence came and every
+// queued message of it has its answer (messages answered are dropped,
+// the others go again). Five exchanges in a row that do not complete take
+// the link down (queue emptied, identity and image read again, a new claim
+// outside the fixed-IP mode), so no transfer waits for ever on an answer
+// the drive never gives.
 //
 // Replies are accepted only from the claimed drive's address (never from
 // its discovery port); the data go to the port it last answered from, so
@@ -142,13 +146,13 @@ int NetExchangeCycle(TUdpSocket* socket, TEvent* event, uint32_t localAddress, u
 // command codes of the requests sent (bit n for code n), see
 // DrvReplyExpected; kAnyRequest lets every reply code through.
 uint32_t NetReceiveReplies(TUdpSocket& socket, uint8_t& highest, uint64_t inFlight = ~uint64_t{0},
-                           bool* damaged = nullptr);
+                           bool* damaged = nullptr, std::vector<uint8_t>* dispatched = nullptr);
 // Dispatches the datagrams of one read (already in order) to the reply
 // handlers; returns false when a datagram length is out of range, a
 // datagram is cut short or its messages do not fill it exactly (nothing
 // dispatched then).
 bool NetDispatchDatagrams(const uint8_t* buffer, uint32_t total, uint8_t& highest,
-                          uint64_t inFlight = ~uint64_t{0});
+                          uint64_t inFlight = ~uint64_t{0}, std::vector<uint8_t>* dispatched = nullptr);
 // Puts the datagrams of one read in order: by sequence, counted round the
 // 16 numbers from the one the others follow most closely (so 15 comes
 // before 0), and within a sequence by the order byte; equal keys keep

@@ -450,3 +450,22 @@ TEST_F(EthLinkTest, ExactlyFiveUnansweredDatagramsComeBeforeTheNextClaim) {
   ASSERT_GE(runs.size(), 2u);
   for (int r : runs) EXPECT_EQ(r, 5);
 }
+
+TEST_F(EthLinkTest, ARequestTheDriveNeverAnswersTakesTheLinkDownInsteadOfWaitingForEver) {
+  // The drive answers the status of every datagram but never a chunk of
+  // the image: without a bound the image read would wait for ever with
+  // the link up.
+  NetConfig().LinkUpTimeoutMs.store(200);
+  NetConfig().LinkDownTimeoutMs.store(150);
+  sim_.SetSilent(CMD_READ_BLOCK, true);
+  ASSERT_EQ(Discover().size(), 1u);
+  ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+  ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(0, LF0_IDENTITY_OK); }));
+  ASSERT_TRUE(WaitUntil([&] { return Claims().size() >= 2; })) << "the link never went down";
+  EXPECT_FALSE(ImageRead());
+  // Each unanswered chunk went again until the fifth incomplete exchange.
+  EXPECT_GE(sim_.ReceivedCount(CMD_READ_BLOCK), 5u);
+  sim_.SetSilent(CMD_READ_BLOCK, false);
+  ASSERT_TRUE(WaitUntil(ImageRead)) << "read after the drive answers again";
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+}

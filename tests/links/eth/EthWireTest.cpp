@@ -200,12 +200,13 @@ TEST_F(EthWireTest, ConnectionComboItems) {
       DriveListEntry& d = E().DriveList[i];
       d = DriveListEntry{};
       std::memcpy(d.Name, "SIM-VC2-ABCDEF", 12);  // twelve characters, no terminator
+      d.Mac[5] = static_cast<uint8_t>(i + 1);
     }
     E().DiscoveredCount.store(12);
   }
   EXPECT_EQ(NetDriveComboItems(11, items), 11);
   ASSERT_EQ(items.size(), 12u);
-  EXPECT_EQ(items[0], L"01-SIM-VC2-ABCD");
+  EXPECT_EQ(items[0], L"01-SIM-VC2-ABCD [00:00:01]") << "twelve twins, told apart by their MAC";
   EXPECT_EQ(items[8].substr(0, 3), L"09-");
   EXPECT_EQ(items[9].substr(0, 3), L"10-");
   EXPECT_EQ(items[11].substr(0, 3), L"12-");
