@@ -197,6 +197,7 @@ uint16_t TSimVc2Drive::SwitchReplyPort() {
   if (!port) return 0;
   std::lock_guard<std::mutex> lk(m_);
   replyPort_ = port;
+  switchedPort_ = port;
   return port;
 }
 
@@ -698,11 +699,11 @@ void TSimVc2Drive::OnRequest(TSimDrive& drive, const SimRequest& r, SimReplies& 
         std::lock_guard<std::mutex> lk(m_);
         disc = discoveryPort_;
         data = dataPort_;
-        reply = replyPort_;
+        reply = switchedPort_;
       }
       if (r.localPort == disc)
         HandleDiscoveryPort(r, replies);
-      else if (r.localPort == data || r.localPort == reply)
+      else if (r.localPort == data || (reply && r.localPort == reply))
         HandleDataPort(drive, r, replies);
       break;
     }

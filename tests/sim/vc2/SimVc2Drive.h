@@ -398,6 +398,7 @@ class TSimVc2Drive : public ISimPeer {
   uint16_t discoveryPort_ = 0;
   uint16_t dataPort_ = 0;
   uint16_t replyPort_ = 0;
+  uint16_t switchedPort_ = 0;  // a port taken by SwitchReplyPort: it also hears requests
   bool heldByOther_ = false;
   bool askSetIp_ = false;
   bool discoveryAnswers_ = true;
