@@ -624,3 +624,9 @@ struct Vc1LinkState {
   uint8_t PackedCursorBit;
   TerminalTextRing TerminalRing;
 };
+
+// The one firmware version rule of every feature test: (major, minor)
+// compared as a pair, so 5.00 comes after 4.31.
+constexpr bool FirmwareAtLeast(uint8_t major, uint8_t minor, uint8_t wantMajor, uint8_t wantMinor) {
+  return major != wantMajor ? major > wantMajor : minor >= wantMinor;
+}
