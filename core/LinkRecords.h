@@ -434,6 +434,11 @@ struct LinkRecords {
   std::atomic<uint32_t> LastReplyTick;
   std::atomic<float> LinkRate;             // messages per second
   DriveIdentity Identity;                  // under the line's ImageLock
+  // DriveModelBits the link thread decodes status replies with: taken from
+  // the settings when the link starts and from the drive's device code as
+  // soon as its identity arrives; the link thread never reads the settings
+  // byte the windows write.
+  std::atomic<uint8_t> DecodeModelBits;
   std::atomic<uint8_t> FieldbusBoardCode;  // 1 CANopen/Modbus, 2 Profibus, 3 EtherCAT, 4 Profinet
   TerminalTextRing TerminalRing;
 

@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t kTextBufferSize = 300;
 
-bool Models01() { return (Settings.Vc2Options & 0x10) == 0; }
+bool Models01() { return (DrvLink().DecodeModelBits.load() & 0x10) == 0; }
 
 // A block of a reply with its bounds.
 struct Bytes {

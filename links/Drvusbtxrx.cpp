@@ -92,6 +92,23 @@ bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
   }
 }
 
+void DrvStartDecodeModel() { DrvLink().DecodeModelBits.store(Settings.Vc2Options & OPT_MODEL_MASK); }
+
+void DrvNoteIdentityModel() {
+  uint32_t code;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    code = DrvLink().Identity.DeviceCode;
+  }
+  switch (code) {
+    case 787556: DrvLink().DecodeModelBits.store(0x00); break;
+    case 787587: DrvLink().DecodeModelBits.store(0x08); break;
+    case 787600: DrvLink().DecodeModelBits.store(0x10); break;
+    case 787603: DrvLink().DecodeModelBits.store(0x18); break;
+    default: break;
+  }
+}
+
 bool DrvReplyUnsolicited(uint8_t reply, bool afe) {
   return reply == CMD_POLL || reply == CMD_TERMINAL || (!afe && reply == CMD_FILE_STREAM);
 }
@@ -229,6 +246,8 @@ void UsbLineExchange(const UsbLineOps& o) {
     u.LastReceivedLength.store(received);
     if (!noReply) {
       o.handlers[replyCode](u.ReceiveBuffer, received);
+      // The status polls after the identity decode with the drive's model.
+      if (!o.afe && replyCode == CMD_CONNECT) DrvNoteIdentityModel();
       std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
     }
     if (!isPoll) o.dropHead();

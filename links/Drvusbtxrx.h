@@ -38,6 +38,15 @@ void UsbReopenSelected();
 // with the line's clearQueue) and reports the change.
 void UsbFollowRequestedMode(void (*clearQueue)());
 
+// The drive model bits the link decodes status replies with (see
+// LinkRecords::DecodeModelBits): DrvStartDecodeModel at the link's start
+// (user-interface thread, before the link thread runs) from the settings;
+// DrvNoteIdentityModel after an identity reply (link thread) from the
+// drive's device code (787556 0, 787587 8, 787600 0x10, 787603 0x18; an
+// unknown code keeps the bits).
+void DrvStartDecodeModel();
+void DrvNoteIdentityModel();
+
 // Reply codes the cycle accepts for a request code.
 bool DrvReplyMatchesRequest(uint8_t requestCode, uint8_t replyCode);
 

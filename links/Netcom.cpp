@@ -300,6 +300,7 @@ NetConnectResult NetConnect(int driveIndex) {
   e.TimeoutCount.store(0);
   e.ReplyTimeout.store(static_cast<uint16_t>(g_config.LinkDownTimeoutMs.load()));
 
+  DrvStartDecodeModel();
   auto* t = new SckTrd(true, &NetExchangeCycle, TThreadPriority::tpTimeCritical);
   t->Bind(adapter.Address, e.LocalPort.load());
   e.LocalPort.store(t->LocalPort());
@@ -613,6 +614,8 @@ bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, 
       const uint8_t type = MsgType(buf + q, kEthLayout);
       if (type < DrvReplyTable.Count && DrvReplyExpected(inFlight, type, false)) {
         DrvReplyTable.Handler[type](buf + q, ml);
+        // The status replies after the identity decode with the drive's model.
+        if (type == CMD_CONNECT) DrvNoteIdentityModel();
         if (dispatched) dispatched->push_back(type);
       } else {
         _VC2.Replies.Unexpected.fetch_add(1);

@@ -192,6 +192,7 @@ DriveStatusRecord StatusCopy() {
 
 uint16_t& ViewCs(int i) { return _VxCm._DrvAfeCm.ControlSource[i]; }
 
+// Both with _VC2.ImageLock held.
 void ForceWord28() {
   Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
   Vc2FrameState.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
@@ -819,7 +820,10 @@ void TVC2FrameMain::PollRoundRobin() {
 
 void TVC2FrameMain::ReadWholeImage() {
   LinkFlagClear(1, LF1_NORMAL_COM);
-  ForceWord28();
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    ForceWord28();
+  }
   DrvStartImageRead();
   Vc2WaitSendQueue(1);
 }
