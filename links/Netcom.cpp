@@ -201,6 +201,14 @@ uint8_t OldestSequence(const uint8_t* buf, const std::vector<Gram>& grams, std::
 }  // namespace
 
 // ---------------------------------------------------------------- shared state
+bool NetIsUnicast(uint32_t a) {
+  const uint8_t* o = reinterpret_cast<const uint8_t*>(&a);  // network order: first octet first
+  if (a == 0 || a == 0xFFFFFFFFu) return false;
+  if (o[0] == 0) return false;                 // "this network"
+  if (o[0] >= 224) return false;               // multicast, reserved, 255.255.255.255
+  return a != g_config.BroadcastAddress.load();  // the broadcast the link sends to
+}
+
 NetLinkConfig& NetConfig() { return g_config; }
 
 void NetConfigDefaults() {
@@ -387,21 +395,30 @@ void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
   std::size_t got = 0;
   UdpPeer from;
   if (s->ReceiveFrom(buf, size, got, from, 0) != IoResult::Done) return;
-  if (got < kClaimReplySize || std::memcmp(buf + 2, target.Mac, 6) != 0) {
+  // Only the drive claimed, at the address it was found at, may answer.
+  if (got < kClaimReplySize || std::memcmp(buf + 2, target.Mac, 6) != 0 || from.address != target.Address) {
+    if (got >= kClaimReplySize && std::memcmp(buf + 2, target.Mac, 6) == 0) e.ForeignDatagrams.fetch_add(1);
     Sleep(100);  // another drive's answer, or none: the claim stays needed
     return;
   }
   const uint8_t status = buf[8];
   LinkRecords& l = Link();
-  if (!(status & 0x01) || (status & 0x04) || (e.EthFlags.load() & ETH_SET_IP)) {
+  uint32_t address;
+  std::memcpy(&address, buf + 9, 4);
+  const bool acceptance = !(status & 0x01) || (status & 0x04) || (e.EthFlags.load() & ETH_SET_IP);
+  if (acceptance && !(status & 0x04) && (address != from.address || !NetIsUnicast(address))) {
+    // The data would go elsewhere than to the drive that answered: refused.
+    e.ForeignDatagrams.fetch_add(1);
+    Sleep(100);
+    return;
+  }
+  if (acceptance) {
     l.IdentityFlags.fetch_and(static_cast<uint8_t>(~IDF_BUSY));
     if (status & 0x04) {
       e.EthFlags.fetch_or(ETH_SET_IP);
       Sleep(200);
       return;
     }
-    uint32_t address;
-    std::memcpy(&address, buf + 9, 4);
     e.DestAddress.store(address);
     // A fresh claim starts a fresh exchange on the drive's data port.
     e.DestPort.store(g_config.DataPort.load());

@@ -134,7 +134,13 @@ bool NetDriveHeldByOther();
 void NetClearBusy();
 
 // ---------------------------------------------------------------- protocol
-// One claim attempt on the socket thread's socket and buffer.
+// An address (network order) a drive may have: not 0.0.0.0 nor 0.x.x.x, not
+// multicast or reserved (224 and up, 255.255.255.255 included), not the
+// broadcast address the link sends to.
+bool NetIsUnicast(uint32_t address);
+// One claim attempt on the socket thread's socket and buffer. The reply is
+// taken only from the address the drive was discovered at, and an
+// accepting reply must name that same unicast address for the data.
 void NetClaimDrive(TUdpSocket* socket, TEvent* event, uint8_t* buffer, uint32_t bufferSize);
 // The SckTrd callback.
 int NetExchangeCycle(TUdpSocket* socket, TEvent* event, uint32_t localAddress, uint16_t localPort,

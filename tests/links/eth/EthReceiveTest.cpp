@@ -204,3 +204,65 @@ TEST_F(EthReceiveTest, ADatagramLongerThanAnyValidOneIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+class EthClaimReplyTest : public EthReceiveTest {
+ protected:
+  // A claim reply as `from` sends it, naming `address`; then one claim
+  // attempt of the socket thread.
+  void ClaimWith(TUdpSocket& from, uint32_t address, uint8_t status = 0) {
+    Bytes r(13, 0);
+    std::memcpy(r.data() + 2, kMac, 6);
+    r[8] = status;
+    std::memcpy(r.data() + 9, &address, 4);
+    From(from, r);
+    ASSERT_EQ(tool_.WaitReadable(2000), IoResult::Done);
+    uint8_t buf[2000];
+    NetClaimDrive(&tool_, nullptr, buf, sizeof buf);
+  }
+  void SetUp() override {
+    EthReceiveTest::SetUp();
+    ASSERT_TRUE(tool_.SetBroadcast(true));
+    NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
+    NetConfig().DiscoveryPort.store(other_.LocalPort());  // the claim itself goes nowhere
+    NetConfig().ClaimWaitMs.store(2000);
+    {
+      std::lock_guard<std::mutex> lk(NetStateLock());
+      E().SelectedDrive = DriveListEntry{};
+      E().SelectedDrive.Address = IpLoopback();  // where the drive was discovered
+      std::memcpy(E().SelectedDrive.Mac, kMac, 6);
+    }
+    E().DestAddress.store(IpLoopback());
+    E().EthFlags.store(ETH_CLAIM);
+  }
+  static constexpr uint8_t kMac[6] = {0x02, 0x53, 0x49, 0x4D, 0x00, 0x01};
+};
+
+TEST_F(EthClaimReplyTest, OnlyTheDiscoveredAddressMayAnswerAndNameItselfForTheData) {
+  struct Case {
+    const char* what;
+    bool fromStranger;
+    uint32_t address;
+  } refused[] = {
+      {"from another address", true, IpMake(127, 0, 0, 3)},
+      {"naming 0.0.0.0", false, 0},
+      {"naming the limited broadcast", false, 0xFFFFFFFFu},
+      {"naming the link's broadcast", false, IpMake(127, 255, 255, 255)},
+      {"naming a multicast group", false, IpMake(224, 0, 0, 1)},
+      {"naming another drive's address", false, IpMake(127, 0, 0, 5)},
+  };
+  for (const Case& c : refused) {
+    ClaimWith(c.fromStranger ? stranger_ : drive_, c.address);
+    EXPECT_TRUE(E().EthFlags.load() & ETH_CLAIM) << c.what << ": the claim stays needed";
+    EXPECT_EQ(E().DestAddress.load(), IpLoopback()) << c.what;
+  }
+  EXPECT_FALSE(L().IdentityFlags.load() & IDF_BUSY);
+  EXPECT_EQ(E().ForeignDatagrams.load(), 6u) << "each attempt got its reply";
+  ClaimWith(drive_, IpLoopback());
+  EXPECT_FALSE(E().EthFlags.load() & ETH_CLAIM) << "the drive's own answer is taken";
+  EXPECT_EQ(E().DestAddress.load(), IpLoopback());
+  EXPECT_TRUE(NetIsUnicast(IpMake(10, 0, 1, 255)));
+}
+
+}  // namespace
