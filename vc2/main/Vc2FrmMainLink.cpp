@@ -613,8 +613,9 @@ void TVC2FrameMain::FirstSetup() {
   }
   ShowProgramTitle();
   UpdateMonitorUnits(1);
-  Vc2FrameState.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
-  Vc2FrameState.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+  const DriveStatusRecord status = StatusCopy();
+  Vc2FrameState.StatusShadow.Turns = static_cast<int16_t>(~status.Turns);
+  Vc2FrameState.StatusShadow.PositionInTurn = static_cast<uint16_t>(~status.PositionInTurn);
   for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor, BitBtn_oscx})
     if (!b->Enabled()) b->Enabled = true;
   if (TFormMain* m = FormMain)
@@ -622,8 +623,8 @@ void TVC2FrameMain::FirstSetup() {
       if (!i->Enabled()) i->Enabled = true;
   ShowTemperatureAddressHint();
   ResolveFrameLists();
-  Vc2FrameState.StatusShadow.Flags = static_cast<uint8_t>(~_VC2.Status.Flags);
-  Vc2FrameState.StatusShadow.Byte1 = static_cast<uint8_t>(~_VC2.Status.Byte1);
+  Vc2FrameState.StatusShadow.Flags = static_cast<uint8_t>(~status.Flags);
+  Vc2FrameState.StatusShadow.Byte1 = static_cast<uint8_t>(~status.Byte1);
   if (_VC2.CurrentPageNode[0]) {
     Vc2RebuildControlSubtree(TreeView_menu, 0);
     SwitchPage(TreeView_menu, 0, _VC2.CurrentPageNode[0], ScrollBox_Menu);
@@ -1267,9 +1268,10 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
   GroupBox_pos_mis->Height = bottom + 3;
   LayoutMonitor();
   DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
-  sh.Speed = ~_VC2.Status.Speed;
-  sh.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
-  sh.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+  const DriveStatusRecord st = StatusCopy();
+  sh.Speed = ~st.Speed;
+  sh.Turns = static_cast<int16_t>(~st.Turns);
+  sh.PositionInTurn = static_cast<uint16_t>(~st.PositionInTurn);
 }
 
 void TVC2FrameMain::ShowTemperatureAddressHint() {

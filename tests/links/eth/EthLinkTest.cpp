@@ -279,7 +279,8 @@ TEST_F(EthLinkTest, DisconnectSendsTheDisconnectDatagramAndSearchesAgain) {
   NetDisconnect();
   EXPECT_EQ(L().LinkState.load(), 0);
   EXPECT_EQ(NetSocketThread(), nullptr);
-  EXPECT_FALSE(sim_.Claimed()) << "the drive was let go";
+  // The drive handles the datagram on its own thread.
+  EXPECT_TRUE(WaitUntil([&] { return !sim_.Claimed(); })) << "the drive was let go";
   const auto data = DataDatagrams();
   ASSERT_FALSE(data.empty());
   const Bytes& last = data.back();
