@@ -24,6 +24,10 @@ NetUiHooks g_hooks;
 std::mutex g_stateLock;
 SckTrd* g_thread = nullptr;  // user-interface thread only
 uint64_t g_lastSent = 0;     // socket thread only: requests of the last datagram
+// Where the connected drive was discovered (network order): besides the
+// address it was pointed at since, the one address its claim reply may
+// come from (a drive that did not take a new address answers from there).
+std::atomic<uint32_t> g_foundAt{0};
 
 constexpr uint32_t kHeaderSize = 3;
 constexpr uint8_t kEthLayout = 2;  // header words in the 11-bit length layout
@@ -292,6 +296,7 @@ NetConnectResult NetConnect(int driveIndex) {
   uint32_t dest;
   if (fixed) {
     dest = IpFromHostOrder(Settings.EthDriveIp);
+    g_foundAt.store(0);
     std::lock_guard<std::mutex> lk(g_stateLock);
     e.SelectedDrive.Address = dest;
   } else {
@@ -300,6 +305,7 @@ NetConnectResult NetConnect(int driveIndex) {
       std::lock_guard<std::mutex> lk(g_stateLock);
       e.SelectedDrive = chosen;
     }
+    g_foundAt.store(chosen.Address);
     e.EthFlags.fetch_or(ETH_CLAIM);
   }
   e.DestAddress.store(dest);
@@ -395,8 +401,10 @@ void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
   std::size_t got = 0;
   UdpPeer from;
   if (s->ReceiveFrom(buf, size, got, from, 0) != IoResult::Done) return;
-  // Only the drive claimed, at the address it was found at, may answer.
-  if (got < kClaimReplySize || std::memcmp(buf + 2, target.Mac, 6) != 0 || from.address != target.Address) {
+  // Only the drive claimed, at the address it was found at (or was
+  // pointed at since), may answer.
+  const bool fromDrive = from.address == target.Address || from.address == g_foundAt.load();
+  if (got < kClaimReplySize || std::memcmp(buf + 2, target.Mac, 6) != 0 || !fromDrive) {
     if (got >= kClaimReplySize && std::memcmp(buf + 2, target.Mac, 6) == 0) e.ForeignDatagrams.fetch_add(1);
     Sleep(100);  // another drive's answer, or none: the claim stays needed
     return;

@@ -139,8 +139,9 @@ void NetClearBusy();
 // broadcast address the link sends to.
 bool NetIsUnicast(uint32_t address);
 // One claim attempt on the socket thread's socket and buffer. The reply is
-// taken only from the address the drive was discovered at, and an
-// accepting reply must name that same unicast address for the data.
+// taken only from the address the drive was discovered at (or the address
+// it was pointed at since, NetRetargetDrive), and an accepting reply must
+// name that same unicast address, its own, for the data.
 void NetClaimDrive(TUdpSocket* socket, TEvent* event, uint8_t* buffer, uint32_t bufferSize);
 // The SckTrd callback.
 int NetExchangeCycle(TUdpSocket* socket, TEvent* event, uint32_t localAddress, uint16_t localPort,
