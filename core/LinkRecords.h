@@ -435,6 +435,11 @@ struct LinkRecords {
   std::atomic<uint32_t> LastReplyTick;
   std::atomic<float> LinkRate;             // messages per second
   DriveIdentity Identity;                  // under the line's ImageLock
+  // DriveModelBits the link thread decodes status replies with: taken from
+  // the settings when the link starts and from the drive's device code as
+  // soon as its identity arrives; the link thread never reads the settings
+  // byte the windows write.
+  std::atomic<uint8_t> DecodeModelBits;
   std::atomic<uint8_t> FieldbusBoardCode;  // 1 CANopen/Modbus, 2 Profibus, 3 EtherCAT, 4 Profinet
   TerminalTextRing TerminalRing;
 
@@ -578,6 +583,9 @@ struct Vc1LinkState {
   std::atomic<uint8_t> RxDiscard;          // replies are dropped until the sender settles
   std::atomic<uint8_t> ConnectMissed;      // the last connect frame went unanswered
   std::atomic<uint32_t> FramesDiscarded;
+  // Command of the frame last written: only a frame that answers it is
+  // taken as the reply (0xFF: none out).
+  std::atomic<uint8_t> RequestOut;
   // Image read.
   std::atomic<uint16_t> ImageReadOffset;
   std::atomic<uint16_t> ImageReadLength;
@@ -622,3 +630,9 @@ struct Vc1LinkState {
   uint8_t PackedCursorBit;
   TerminalTextRing TerminalRing;
 };
+
+// The one firmware version rule of every feature test: (major, minor)
+// compared as a pair, so 5.00 comes after 4.31.
+constexpr bool FirmwareAtLeast(uint8_t major, uint8_t minor, uint8_t wantMajor, uint8_t wantMinor) {
+  return major != wantMajor ? major > wantMajor : minor >= wantMinor;
+}

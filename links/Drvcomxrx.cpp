@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::size_t kTextBufferSize = 300;
 
-bool Models01() { return (Settings.Vc2Options & 0x10) == 0; }
+bool Models01() { return (DrvLink().DecodeModelBits.load() & 0x10) == 0; }
 
 void CloseDump(DumpState& d) {
   if (d.File) std::fclose(d.File);
@@ -99,7 +99,7 @@ uint16_t ParseStatusInto(const uint8_t* src, uint32_t n, DriveStatusRecord& dst,
       const uint8_t v = DrvLink().Identity.FwMajor;
       const uint8_t w = DrvLink().Identity.FwMinor;
       // The two trailing values exist from firmware 4.31 on.
-      const bool late = (v > 4 || (v == 4 && w >= 31)) && n >= 40;
+      const bool late = FirmwareAtLeast(v, w, 4, 31) && n >= 40;
       out[26] = s[26], out[27] = 0;
       out[28] = s[27], out[29] = 0;
       out[30] = s[28], out[31] = s[29];

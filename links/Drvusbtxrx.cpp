@@ -92,6 +92,54 @@ bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
   }
 }
 
+void DrvStartDecodeModel() { DrvLink().DecodeModelBits.store(Settings.Vc2Options & OPT_MODEL_MASK); }
+
+void DrvNoteIdentityModel() {
+  uint32_t code;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    code = DrvLink().Identity.DeviceCode;
+  }
+  switch (code) {
+    case 787556: DrvLink().DecodeModelBits.store(0x00); break;
+    case 787587: DrvLink().DecodeModelBits.store(0x08); break;
+    case 787600: DrvLink().DecodeModelBits.store(0x10); break;
+    case 787603: DrvLink().DecodeModelBits.store(0x18); break;
+    default: break;
+  }
+}
+
+bool DrvReplyUnsolicited(uint8_t reply, bool afe) {
+  return reply == CMD_POLL || reply == CMD_TERMINAL || (!afe && reply == CMD_FILE_STREAM);
+}
+
+bool DrvReplyAnswers(uint8_t request, uint8_t reply) {
+  switch (request) {
+    case CMD_WRITE_VAR:
+      return reply == CMD_POLL || reply == CMD_TERMINAL || reply == CMD_WRITE_VAR;
+    case CMD_SET_PROC:
+    case CMD_WAVEGEN:
+    case CMD_TERMINAL:
+      return reply == CMD_POLL || reply == CMD_TERMINAL;
+    case CMD_FW_CONTAINER:
+      // The boot loader answers with its status.
+      return reply == CMD_FW_CONTAINER || reply == CMD_POLL;
+    default:
+      return reply == request;
+  }
+}
+
+bool DrvReplyExpected(uint64_t mask, uint8_t reply, bool afe) {
+  if (DrvReplyUnsolicited(reply, afe)) return true;
+  if (mask == kAnyRequest) return true;
+  for (uint8_t r = 0; r < 64; ++r) {
+    if ((mask >> r) & 1u) {
+      if (DrvReplyAnswers(r, reply)) return true;
+    }
+  }
+  return false;
+}
+
 // ---------------------------------------------------------------- the engine
 void UsbLineExchange(const UsbLineOps& o) {
   UsbLinkContext& u = UsbLink();
@@ -160,6 +208,7 @@ void UsbLineExchange(const UsbLineOps& o) {
   bool accepted = false;
   uint32_t received = 0;
   uint8_t replyCode = 0;
+  ReplyCounters& counters = o.afe ? _AFE.Replies : _VC2.Replies;
   if (noReply) {
     if (loaderOverLink) {
       o.clearQueue();
@@ -172,8 +221,22 @@ void UsbLineExchange(const UsbLineOps& o) {
     const UsbXferResult r = UsbPipeRead(received, error, timeout);
     if (r == UsbXferResult::Done && received >= 2) {
       replyCode = MsgType(u.ReceiveBuffer, dt);
-      accepted = o.matches(requestCode, replyCode) && MsgLength(u.ReceiveBuffer, dt) == received &&
-                 replyCode < o.handlerCount;
+      const uint16_t stated = MsgLength(u.ReceiveBuffer, dt);
+      // A cut reply, or one whose header does not fit its bytes, counts as
+      // none: the request goes again. So does a reply that answers another
+      // request (a late one, or a damaged code).
+      if (stated > received) {
+        counters.Short.fetch_add(1);
+      } else if (stated != received) {
+        counters.Dropped.fetch_add(1);
+      } else if (replyCode >= o.handlerCount || !o.matches(requestCode, replyCode) ||
+                 !DrvReplyExpected(uint64_t{1} << (requestCode & 63), replyCode, o.afe)) {
+        counters.Unexpected.fetch_add(1);
+      } else {
+        accepted = true;
+      }
+    } else if (r == UsbXferResult::Done) {
+      counters.Short.fetch_add(1);
     }
   }
 
@@ -183,6 +246,8 @@ void UsbLineExchange(const UsbLineOps& o) {
     u.LastReceivedLength.store(received);
     if (!noReply) {
       o.handlers[replyCode](u.ReceiveBuffer, received);
+      // The status polls after the identity decode with the drive's model.
+      if (!o.afe && replyCode == CMD_CONNECT) DrvNoteIdentityModel();
       std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
     }
     if (!isPoll) o.dropHead();

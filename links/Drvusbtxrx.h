@@ -38,8 +38,28 @@ void UsbReopenSelected();
 // with the line's clearQueue) and reports the change.
 void UsbFollowRequestedMode(void (*clearQueue)());
 
+// The drive model bits the link decodes status replies with (see
+// LinkRecords::DecodeModelBits): DrvStartDecodeModel at the link's start
+// (user-interface thread, before the link thread runs) from the settings;
+// DrvNoteIdentityModel after an identity reply (link thread) from the
+// drive's device code (787556 0, 787587 8, 787600 0x10, 787603 0x18; an
+// unknown code keeps the bits).
+void DrvStartDecodeModel();
+void DrvNoteIdentityModel();
+
 // Reply codes the cycle accepts for a request code.
 bool DrvReplyMatchesRequest(uint8_t requestCode, uint8_t replyCode);
+
+// The dispatch gate of both lines and both transports: a reply is handed
+// to its handler only when the drive may send it now, as the answer to a
+// request in flight or as one it sends by itself (status, terminal text
+// and, on the VC2 line, the drive text stream). A damaged header that
+// turns one reply into another therefore reaches no handler.
+bool DrvReplyUnsolicited(uint8_t replyCode, bool afe);
+bool DrvReplyAnswers(uint8_t requestCode, uint8_t replyCode);
+// Bit n of requestMask: a request of code n is in flight.
+constexpr uint64_t kAnyRequest = ~uint64_t{0};
+bool DrvReplyExpected(uint64_t requestMask, uint8_t replyCode, bool afe);
 
 void DrvUsbCycle();
 void DrvUsbExchange();

@@ -356,6 +356,9 @@ bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) 
   if (!lock) return false;
   const uint8_t dt = Settings.DeviceType;
   const bool hold = WriteHold(MsgLine::Vc2);
+  // Marks of an exchange that got no answer are forgotten: only what goes
+  // out now is dropped when this datagram is answered.
+  for (LinkMessage* m = q.Head; m; m = m->next) m->flags &= static_cast<uint8_t>(~MSG_SENT);
   std::size_t pos = 3;
   int looked = 0;
   for (LinkMessage* m = q.Head; m && looked < 10; m = m->next, ++looked) {
@@ -398,6 +401,51 @@ void DrvDropSent() {
     Discard(q, m);
   }
   if (!q.Head) q.Count.store(0);
+}
+
+namespace {
+bool AwaitsAnswer(const LinkMessage* m) { return (m->flags & MSG_SENT) && !m->noReply && Cmd(m) != CMD_SCOPE_DATA; }
+}  // namespace
+
+void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count) {
+  count = 0;
+  SendQueue& q = LinkQueue();
+  if (!q.Lock || !out) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  if (!lock) return;
+  for (LinkMessage* m = q.Head; m && count < max; m = m->next) {
+    if (AwaitsAnswer(m)) out[count++] = Cmd(m);
+  }
+}
+
+void DrvDropAnswered(const bool* answered, std::size_t count) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  if (!lock) return;
+  std::size_t i = 0;
+  LinkMessage* prev = nullptr;
+  LinkMessage* m = q.Head;
+  while (m) {
+    LinkMessage* next = m->next;
+    bool drop = false;
+    if (m->flags & MSG_SENT) {
+      if (AwaitsAnswer(m)) {
+        drop = answered && i < count && answered[i];
+        ++i;
+      } else {
+        drop = true;
+      }
+      m->flags &= static_cast<uint8_t>(~MSG_SENT);
+    }
+    if (drop) {
+      Unlink(q, prev, m);
+      Discard(q, m);
+    } else {
+      prev = m;
+    }
+    m = next;
+  }
 }
 
 // ---------------------------------------------------------------- text ring

@@ -164,6 +164,14 @@ uint8_t DatagramOrder(const uint8_t* header);
 bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length);
 // Drops the messages marked sent from the head on.
 void DrvDropSent();
+// The commands of the messages marked sent that wait for an answer (not
+// noReply, not the capture requests a fresh one replaced), in queue order.
+void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count);
+// After an exchange: drops the messages marked sent whose answer came
+// (answered[i] for the i-th command DrvSentCommands gave), the noReply
+// ones and the replaced capture requests; the others stay queued, unmarked,
+// and go again with the next datagram.
+void DrvDropAnswered(const bool* answered, std::size_t count);
 
 // ---------------------------------------------------------------- text ring
 // Free bytes as the queue's idle choice counts them: an empty ring has

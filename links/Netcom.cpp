@@ -8,6 +8,7 @@
 #include "links/Debugx.h"
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
+#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
 #include "links/SckNet.h"
 #include "links/Scknetclx.h"
@@ -22,6 +23,11 @@ NetLinkConfig g_config;
 NetUiHooks g_hooks;
 std::mutex g_stateLock;
 SckTrd* g_thread = nullptr;  // user-interface thread only
+uint64_t g_lastSent = 0;     // socket thread only: requests of the last datagram
+// Where the connected drive was discovered (network order): besides the
+// address it was pointed at since, the one address its claim reply may
+// come from (a drive that did not take a new address answers from there).
+std::atomic<uint32_t> g_foundAt{0};
 
 constexpr uint32_t kHeaderSize = 3;
 constexpr uint8_t kEthLayout = 2;  // header words in the 11-bit length layout
@@ -39,13 +45,38 @@ uint8_t Seq(const uint8_t* h) { return DatagramSequence(h); }
 
 bool Valid(uint16_t length) { return length >= 2 && length <= kDatagramMax; }
 
-// A datagram of the claimed drive: its address, not its discovery port,
-// and once it has answered, the port it answered from.
+// A datagram of the claimed drive: its address, from any port but its
+// discovery port (a drive may move its data exchange to another port at
+// any time; the link follows it).
 bool FromClaimedDrive(const UdpPeer& from) {
   const EthLinkState& e = EthState();
   if (from.address != e.DestAddress.load()) return false;
-  if (e.DestPortLearned.load()) return from.port == e.DestPort.load();
   return from.port != g_config.DiscoveryPort.load();
+}
+
+// One packet as the drive sent it: datagrams back to back, each whole and
+// filled exactly by its messages.
+enum class PacketCheck : uint8_t { Whole, Short, Damaged };
+
+PacketCheck CheckPacket(const uint8_t* p, uint32_t n) {
+  uint32_t at = 0;
+  if (n == 0) return PacketCheck::Damaged;
+  while (at < n) {
+    if (n - at < kHeaderSize) return PacketCheck::Short;
+    const uint16_t len = DatagramLength(p + at);
+    if (len < kHeaderSize || len > kDatagramMax) return PacketCheck::Damaged;
+    if (len > n - at) return PacketCheck::Short;
+    uint32_t q = at + kHeaderSize;
+    const uint32_t end = at + len;
+    while (q < end) {
+      if (end - q < 2) return PacketCheck::Damaged;
+      const uint16_t ml = MsgLength(p + q, kEthLayout);
+      if (ml < 2 || ml > end - q) return PacketCheck::Damaged;
+      q += ml;
+    }
+    at = end;
+  }
+  return PacketCheck::Whole;
 }
 
 void LinkDown() {
@@ -89,6 +120,43 @@ int DisconnectStep(TUdpSocket* s, uint8_t* buf, uint32_t size) {
   Link().LinkState.store(1);
   if (!fixed) NetStartDiscovery(2);
   return 1;
+}
+
+// The command codes of the messages of a datagram being sent.
+uint64_t NetRequestsOf(const uint8_t* d, uint32_t n) {
+  uint64_t mask = 0;
+  uint32_t q = kHeaderSize;
+  while (q + 2 <= n) {
+    const uint16_t ml = MsgLength(d + q, kEthLayout);
+    if (ml < 2 || ml > n - q) break;
+    mask |= uint64_t{1} << MsgType(d + q, kEthLayout);
+    q += ml;
+  }
+  return mask;
+}
+
+// Matches the replies dispatched so far to the requests waiting for them,
+// in order; true when every request has its answer.
+bool NetMatchAnswers(const uint8_t* pending, std::size_t count, const std::vector<uint8_t>& replies,
+                     bool* answered) {
+  std::vector<bool> used(replies.size(), false);
+  bool all = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    answered[i] = false;
+    for (std::size_t k = 0; k < replies.size(); ++k) {
+      if (used[k]) continue;
+      const uint8_t rep = replies[k];
+      const bool fits = DrvReplyAnswers(pending[i], rep) ||
+                        ((pending[i] == CMD_POLL || pending[i] == CMD_FW_CONTAINER) && DrvReplyUnsolicited(rep, false));
+      if (fits) {
+        used[k] = true;
+        answered[i] = true;
+        break;
+      }
+    }
+    all = all && answered[i];
+  }
+  return all;
 }
 
 bool DisconnectRequested() { return (EthState().EthFlags.load() & ETH_DISCONNECT) != 0; }
@@ -137,6 +205,14 @@ uint8_t OldestSequence(const uint8_t* buf, const std::vector<Gram>& grams, std::
 }  // namespace
 
 // ---------------------------------------------------------------- shared state
+bool NetIsUnicast(uint32_t a) {
+  const uint8_t* o = reinterpret_cast<const uint8_t*>(&a);  // network order: first octet first
+  if (a == 0 || a == 0xFFFFFFFFu) return false;
+  if (o[0] == 0) return false;                 // "this network"
+  if (o[0] >= 224) return false;               // multicast, reserved, 255.255.255.255
+  return a != g_config.BroadcastAddress.load();  // the broadcast the link sends to
+}
+
 NetLinkConfig& NetConfig() { return g_config; }
 
 void NetConfigDefaults() {
@@ -220,6 +296,7 @@ NetConnectResult NetConnect(int driveIndex) {
   uint32_t dest;
   if (fixed) {
     dest = IpFromHostOrder(Settings.EthDriveIp);
+    g_foundAt.store(0);
     std::lock_guard<std::mutex> lk(g_stateLock);
     e.SelectedDrive.Address = dest;
   } else {
@@ -228,6 +305,7 @@ NetConnectResult NetConnect(int driveIndex) {
       std::lock_guard<std::mutex> lk(g_stateLock);
       e.SelectedDrive = chosen;
     }
+    g_foundAt.store(chosen.Address);
     e.EthFlags.fetch_or(ETH_CLAIM);
   }
   e.DestAddress.store(dest);
@@ -236,6 +314,7 @@ NetConnectResult NetConnect(int driveIndex) {
   e.TimeoutCount.store(0);
   e.ReplyTimeout.store(static_cast<uint16_t>(g_config.LinkDownTimeoutMs.load()));
 
+  DrvStartDecodeModel();
   auto* t = new SckTrd(true, &NetExchangeCycle, TThreadPriority::tpTimeCritical);
   t->Bind(adapter.Address, e.LocalPort.load());
   e.LocalPort.store(t->LocalPort());
@@ -322,21 +401,32 @@ void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
   std::size_t got = 0;
   UdpPeer from;
   if (s->ReceiveFrom(buf, size, got, from, 0) != IoResult::Done) return;
-  if (got < kClaimReplySize || std::memcmp(buf + 2, target.Mac, 6) != 0) {
+  // Only the drive claimed, at the address it was found at (or was
+  // pointed at since), may answer.
+  const bool fromDrive = from.address == target.Address || from.address == g_foundAt.load();
+  if (got < kClaimReplySize || std::memcmp(buf + 2, target.Mac, 6) != 0 || !fromDrive) {
+    if (got >= kClaimReplySize && std::memcmp(buf + 2, target.Mac, 6) == 0) e.ForeignDatagrams.fetch_add(1);
     Sleep(100);  // another drive's answer, or none: the claim stays needed
     return;
   }
   const uint8_t status = buf[8];
   LinkRecords& l = Link();
-  if (!(status & 0x01) || (status & 0x04) || (e.EthFlags.load() & ETH_SET_IP)) {
+  uint32_t address;
+  std::memcpy(&address, buf + 9, 4);
+  const bool acceptance = !(status & 0x01) || (status & 0x04) || (e.EthFlags.load() & ETH_SET_IP);
+  if (acceptance && !(status & 0x04) && (address != from.address || !NetIsUnicast(address))) {
+    // The data would go elsewhere than to the drive that answered: refused.
+    e.ForeignDatagrams.fetch_add(1);
+    Sleep(100);
+    return;
+  }
+  if (acceptance) {
     l.IdentityFlags.fetch_and(static_cast<uint8_t>(~IDF_BUSY));
     if (status & 0x04) {
       e.EthFlags.fetch_or(ETH_SET_IP);
       Sleep(200);
       return;
     }
-    uint32_t address;
-    std::memcpy(&address, buf + 9, 4);
     e.DestAddress.store(address);
     // A fresh claim starts a fresh exchange on the drive's data port.
     e.DestPort.store(g_config.DataPort.load());
@@ -394,28 +484,54 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   e.SendSequence.store(seq);
   e.ReplyTimeout.store(static_cast<uint16_t>(timeout));
   DatagramSetSequence(buf, seq, false);
+  // Replies split over several datagrams may straggle into the next
+  // exchange: the requests of the datagram before stay answerable.
+  const uint64_t sentNow = NetRequestsOf(buf, length);
+  const uint64_t inFlight = sentNow | g_lastSent;
+  g_lastSent = sentNow;
   // A failed send is not treated apart: the wait times out.
   s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
+
+  // The queued messages that wait for their answers: the exchange is
+  // complete only when each has one. Unanswered ones stay queued and go
+  // again; answered ones are dropped even when the exchange times out.
+  uint8_t pending[16];
+  std::size_t pendingCount = 0;
+  DrvSentCommands(pending, sizeof pending, pendingCount);
+  bool answered[16] = {};
+  std::vector<uint8_t> replies;
 
   const uint64_t sent = MonotonicMs();
   for (;;) {
     const uint64_t elapsed = MonotonicMs() - sent;
     if (elapsed >= timeout) {
+      DrvDropAnswered(answered, pendingCount);
       OnTimeout();
       break;
     }
     const IoResult r = s->WaitReadable(static_cast<uint32_t>(timeout - elapsed), event);
     if (r == IoResult::Done) {
       uint8_t highest = e.RecvSequence.load();
-      const uint32_t got = NetReceiveReplies(*s, highest);
+      bool damaged = false;
+      const uint32_t got = NetReceiveReplies(*s, highest, inFlight, &damaged, &replies);
       LinkRateUpdate(got);
+      if (got == 0 && damaged) {
+        // A cut or damaged answer is no answer: the messages stay queued
+        // and go again with the next datagram.
+        DrvDropAnswered(answered, pendingCount);
+        OnTimeout();
+        break;
+      }
       if (got == 0) continue;  // nothing of the claimed drive: wait on
       e.RecvSequence.store(highest);
       DevRateMeter().ExchangeCount.fetch_add(1);
       LinkFlagSet(0, LF0_LINK_UP);
-      DrvDropSent();
-      e.TimeoutCount.store(0);
-      if (highest == seq) break;
+      const bool complete = NetMatchAnswers(pending, pendingCount, replies, answered);
+      if (highest == seq && complete) {
+        DrvDropAnswered(answered, pendingCount);
+        e.TimeoutCount.store(0);
+        break;
+      }
       continue;
     }
     if (r == IoResult::Stopped) {
@@ -432,6 +548,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
       continue;
     }
     LinkRateUpdate(0);
+    DrvDropAnswered(answered, pendingCount);
     OnTimeout();
     break;
   }
@@ -443,12 +560,15 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
 }
 
 // ---------------------------------------------------------------- receive
-uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest) {
+uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, bool* damaged,
+                           std::vector<uint8_t>* dispatched) {
   thread_local std::vector<uint8_t> batch;
   if (batch.size() < kBatchMax) batch.resize(kBatchMax);
   EthLinkState& e = EthState();
+  ReplyCounters& counters = _VC2.Replies;
   uint8_t scratch[kScratch];
   uint32_t n = 0;
+  bool bad = false;
   UdpPeer last;
   while (n + kScratch <= kBatchMax) {
     std::size_t got = 0;
@@ -459,27 +579,53 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest) {
       continue;
     }
     if (got == 0) continue;
+    last = from;
+    // Every packet is checked on its own, so that a cut one cannot take
+    // the head of the next for its rest.
+    const PacketCheck c = CheckPacket(scratch, static_cast<uint32_t>(got));
+    if (c != PacketCheck::Whole) {
+      bad = true;
+      if (c == PacketCheck::Short) {
+        counters.Short.fetch_add(1);
+      } else {
+        counters.Dropped.fetch_add(1);
+      }
+      continue;
+    }
     std::memcpy(batch.data() + n, scratch, got);
     n += static_cast<uint32_t>(got);
-    last = from;
+  }
+  // The drive answers from the port it chooses; later datagrams go there.
+  if (last.address == e.DestAddress.load() && last.port != 0) {
+    e.DestPort.store(last.port);
+    e.DestPortLearned.store(1);
+  }
+  if (bad) {
+    // Nothing of a read with a damaged packet is taken: its requests go
+    // again, and no handler sees half an answer.
+    e.DroppedReads.fetch_add(1);
+    if (damaged) *damaged = true;
+    return 0;
   }
   if (n == 0) return 0;
   if (!NetOrderDatagrams(n, batch.data())) {
     e.DroppedReads.fetch_add(1);
+    if (damaged) *damaged = true;
     return 0;
   }
-  // The drive answers from the port it chooses; later datagrams go there.
-  if (last.address == e.DestAddress.load()) {
-    e.DestPort.store(last.port);
-    e.DestPortLearned.store(1);
-  }
-  NetDispatchDatagrams(batch.data(), n, highest);
+  NetDispatchDatagrams(batch.data(), n, highest, inFlight, dispatched);
   return n;
 }
 
-bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest) {
+bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, uint64_t inFlight,
+                          std::vector<uint8_t>* dispatched) {
   std::vector<Gram> grams;
   if (!buf || !SplitDatagrams(buf, total, grams)) return false;
+  // A datagram cut short, or one whose messages do not fill it exactly,
+  // makes the read no answer at all.
+  for (const Gram& g : grams) {
+    if (!g.whole || CheckPacket(buf + g.offset, g.length) != PacketCheck::Whole) return false;
+  }
   bool first = true;
   for (const Gram& g : grams) {
     const uint8_t seq = Seq(buf + g.offset);
@@ -491,7 +637,14 @@ bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest) 
       const uint16_t ml = MsgLength(buf + q, kEthLayout);
       if (ml < 2 || ml > end - q) break;
       const uint8_t type = MsgType(buf + q, kEthLayout);
-      if (type < DrvReplyTable.Count) DrvReplyTable.Handler[type](buf + q, ml);
+      if (type < DrvReplyTable.Count && DrvReplyExpected(inFlight, type, false)) {
+        DrvReplyTable.Handler[type](buf + q, ml);
+        // The status replies after the identity decode with the drive's model.
+        if (type == CMD_CONNECT) DrvNoteIdentityModel();
+        if (dispatched) dispatched->push_back(type);
+      } else {
+        _VC2.Replies.Unexpected.fetch_add(1);
+      }
       q += ml;
     }
   }

@@ -21,17 +21,25 @@
 // every cycle is one claim attempt; otherwise every cycle packs one
 // datagram from the send queue, sends it to the claimed drive (the data
 // port first, then the port the drive answers from) and waits for the
-// replies: 800 ms while the link is up, 300 ms while it is down. Five
-// time-outs in a row take the link down (queue emptied, identity and image
-// read again, a new claim outside the fixed-IP mode).
+// replies: 800 ms while the link is up, 300 ms while it is down. The
+// exchange is complete when the datagram of its sequence came and every
+// queued message of it has its answer (messages answered are dropped,
+// the others go again). Five exchanges in a row that do not complete take
+// the link down (queue emptied, identity and image read again, a new claim
+// outside the fixed-IP mode), so no transfer waits for ever on an answer
+// the drive never gives.
 //
-// Replies are accepted only from the claimed drive: its address (never its
-// discovery port), and once it has answered, the port it answered from;
-// an accepted claim starts again from the data port. Everything else is
-// counted in ForeignDatagrams and ignored. A read whose datagram lengths
-// lie outside 2..1480 is dropped whole (DroppedReads) and counts as no
-// reply. At most one exchange runs per millisecond, however fast the drive
-// answers.
+// Replies are accepted only from the claimed drive's address (never from
+// its discovery port); the data go to the port it last answered from, so
+// a drive that moves to another port is followed at once; an accepted
+// claim starts again from the data port. Everything else is counted in
+// ForeignDatagrams and ignored. A read with a packet cut short (Short), a
+// datagram length outside 2..1480, or messages that do not fill their
+// datagram exactly (Dropped) is dropped whole (DroppedReads) and counts as
+// no reply: the messages stay queued and go again at once. A reply that
+// answers none of the datagram's requests and is not one the drive sends
+// by itself reaches no handler (Unexpected; counters in _VC2.Replies). At
+// most one exchange runs per millisecond, however fast the drive answers.
 //
 // Threads: the exchange runs on SckTrd; discoveries on PrcsVx workers; the
 // adapter watcher on SckNetIf. The shared blocks of EthLinkState are under
@@ -126,20 +134,32 @@ bool NetDriveHeldByOther();
 void NetClearBusy();
 
 // ---------------------------------------------------------------- protocol
-// One claim attempt on the socket thread's socket and buffer.
+// An address (network order) a drive may have: not 0.0.0.0 nor 0.x.x.x, not
+// multicast or reserved (224 and up, 255.255.255.255 included), not the
+// broadcast address the link sends to.
+bool NetIsUnicast(uint32_t address);
+// One claim attempt on the socket thread's socket and buffer. The reply is
+// taken only from the address the drive was discovered at (or the address
+// it was pointed at since, NetRetargetDrive), and an accepting reply must
+// name that same unicast address, its own, for the data.
 void NetClaimDrive(TUdpSocket* socket, TEvent* event, uint8_t* buffer, uint32_t bufferSize);
 // The SckTrd callback.
 int NetExchangeCycle(TUdpSocket* socket, TEvent* event, uint32_t localAddress, uint16_t localPort,
                      uint8_t* buffer, uint32_t bufferSize);
 // Reads every datagram waiting on the socket, keeps those of the claimed
 // drive, orders and dispatches them. Returns the bytes accepted (0 when
-// none, or when the read was dropped for a bad length); `highest` gets the
-// highest sequence number dispatched.
-uint32_t NetReceiveReplies(TUdpSocket& socket, uint8_t& highest);
+// none, or when the read was dropped as damaged: then *damaged is set);
+// `highest` gets the highest sequence number dispatched. inFlight: the
+// command codes of the requests sent (bit n for code n), see
+// DrvReplyExpected; kAnyRequest lets every reply code through.
+uint32_t NetReceiveReplies(TUdpSocket& socket, uint8_t& highest, uint64_t inFlight = ~uint64_t{0},
+                           bool* damaged = nullptr, std::vector<uint8_t>* dispatched = nullptr);
 // Dispatches the datagrams of one read (already in order) to the reply
-// handlers; returns false when a datagram length is out of range (nothing
+// handlers; returns false when a datagram length is out of range, a
+// datagram is cut short or its messages do not fill it exactly (nothing
 // dispatched then).
-bool NetDispatchDatagrams(const uint8_t* buffer, uint32_t total, uint8_t& highest);
+bool NetDispatchDatagrams(const uint8_t* buffer, uint32_t total, uint8_t& highest,
+                          uint64_t inFlight = ~uint64_t{0}, std::vector<uint8_t>* dispatched = nullptr);
 // Puts the datagrams of one read in order: by sequence, counted round the
 // 16 numbers from the one the others follow most closely (so 15 comes
 // before 0), and within a sequence by the order byte; equal keys keep

@@ -144,7 +144,8 @@ EthFirmwareView EthFirmwareState(uint8_t major, uint8_t minor, uint8_t build, bo
   wchar_t buf[24];
   std::swprintf(buf, 24, L"%u.%02u.%02u", major, minor, build);
   v.Version = buf;
-  const bool old = major < 4 || minor < 30;
+  // Compared as a pair, as every firmware test: 5.00 is past 4.30.
+  const bool old = !FirmwareAtLeast(major, minor, 4, 30);
   if (major == 0 && minor == 0 && build == 0) {
     v.Firmware = L"-----";
     v.FirmwareColour = EthStateColour::Black;

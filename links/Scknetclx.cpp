@@ -145,7 +145,19 @@ int NetDriveComboItems(int currentIndex, std::vector<UnicodeString>& items) {
   for (std::size_t i = 0; i < drives.size(); ++i) {
     wchar_t num[8];
     std::swprintf(num, 8, L"%02u-", static_cast<unsigned>(i + 1));
-    items.push_back(UnicodeString(num) + Widen(drives[i].Name, sizeof drives[i].Name));
+    const UnicodeString name = Widen(drives[i].Name, sizeof drives[i].Name);
+    UnicodeString item = UnicodeString(num) + name;
+    // Drives of the same name are told apart by the last three bytes of
+    // their MAC address (the part a maker numbers its units by).
+    bool twin = false;
+    for (std::size_t k = 0; k < drives.size() && !twin; ++k)
+      twin = k != i && Widen(drives[k].Name, sizeof drives[k].Name) == name;
+    if (twin) {
+      wchar_t mac[16];
+      std::swprintf(mac, 16, L" [%02X:%02X:%02X]", drives[i].Mac[3], drives[i].Mac[4], drives[i].Mac[5]);
+      item += mac;
+    }
+    items.push_back(item);
   }
   return currentIndex >= 0 && static_cast<std::size_t>(currentIndex) < drives.size() ? currentIndex : 0;
 }

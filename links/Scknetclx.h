@@ -42,8 +42,9 @@ void NetClearDiscoveredDrives();
 
 // The items of the main frame's connection combo and the one to select:
 // "IP specifico[192.168.1.10]" in the fixed-IP mode, "01-name" ... for the
-// discovered drives (the remembered index kept when it is still valid), or
-// "- - - - -" with none.
+// discovered drives (the remembered index kept when it is still valid;
+// drives sharing a name get the last three bytes of their MAC after it,
+// "01-TWIN [4D:00:01]"), or "- - - - -" with none.
 int NetDriveComboItems(int currentIndex, std::vector<UnicodeString>& items);
 // Fills the combo through the main frame's hook.
 void NetFillDriveCombo();

@@ -662,6 +662,7 @@ void SerialWriteFrame(SerialRequest* request) {
   if (!request) return;
   // The receive thread starts a fresh frame before it reads the reply.
   L().RxResetRequest.store(1);
+  L().RequestOut.store(request->length >= 4 ? request->frame[1] : 0xFF);
   SerialSetCheck(request->frame, request->length);
   if (TSerialPort* p = Port()) {
     std::size_t written = 0;
@@ -671,7 +672,48 @@ void SerialWriteFrame(SerialRequest* request) {
 
 bool SerialWaitReply(uint32_t ms) { return L().ReplySemaphore && L().ReplySemaphore->Wait(ms); }
 
+bool Vc1ReplyAnswers(uint8_t request, uint8_t reply) {
+  switch (request) {
+    case CMD_POLL:
+    case CMD_TERMINAL:
+      return reply == CMD_POLL || reply == CMD_TERMINAL;
+    case CMD_WRITE_BLOCK:
+      return reply == CMD_WRITE_BLOCK || reply == 19;
+    default:
+      return reply == request;
+  }
+}
+
 namespace {
+// After a missed reply the line is left to fall quiet before anything else
+// is written: a late reply to the missed write is dropped here (counted)
+// and can never be taken for the answer of the next write. The wait ends
+// one quiet time-out after the late reply, or after four time-outs when
+// none comes. A drive whose replies always come late is therefore never
+// answered, and the link takes the time-out path.
+void DrainLateReplies(uint32_t ms) {
+  Vc1LinkState& l = L();
+  l.RxDiscard.store(1);
+  const uint32_t discardedBefore = l.FramesDiscarded.load();
+  const uint64_t start = MonotonicMs();
+  const uint64_t cap = 4ull * std::max<uint32_t>(ms, 100);
+  for (int i = 0; i < 40 && l.LinkState.load() == 2; ++i) {
+    const uint32_t before = l.RxBytesTotal.load();
+    // Interruptible pause: a stop releases the semaphore.
+    if (l.ReplySemaphore) {
+      l.ReplySemaphore->Wait(ms);
+    } else {
+      Sleep(ms);
+    }
+    if (l.RxBytesTotal.load() != before) continue;  // still talking
+    if (l.FramesDiscarded.load() != discardedBefore || MonotonicMs() - start >= cap) break;
+  }
+  PurgePort();
+  while (SerialWaitReply(0)) {
+  }
+  l.RxDiscard.store(0);
+}
+
 // One write of an exchange and the wait for its reply. When an earlier
 // write of the same exchange went unanswered (retry), its reply may only
 // be late: taken as the reply to the next request it would shift every
@@ -684,6 +726,11 @@ bool WriteAndWait(SerialRequest* r, uint32_t ms, bool retry) {
   SerialWriteFrame(r);
   const bool ok = SerialWaitReply(ms);
   l.RetryPending.store(0);
+  if (!ok) {
+    l.RequestOut.store(0xFF);
+    DrainLateReplies(ms);
+    return false;
+  }
   if (l.RxDiscard.load()) {
     // Interruptible pause: a stop releases the semaphore.
     if (l.ReplySemaphore) l.ReplySemaphore->Wait(ms);
@@ -902,8 +949,17 @@ void SerialParseFrame() {
   if (n < 4 || n != b[0]) return;  // keep collecting
   const uint8_t command = b[1];
   if (l.RxDiscard.load()) {
-    // A late reply of a retried exchange.
+    // A late reply of a retried or missed exchange.
     l.FramesDiscarded.fetch_add(1);
+    _VC1.Replies.Dropped.fetch_add(1);
+    l.RxCount = 0;
+    return;
+  }
+  if (Crc16Modbus(b, n) == 0 && command < 40 && l.LinkMode.load() == 1 &&
+      !Vc1ReplyAnswers(l.RequestOut.load(), command)) {
+    // Not the answer to the frame out: a late reply of an earlier request,
+    // or one nobody asked for. It reaches no handler and releases no one.
+    _VC1.Replies.Unexpected.fetch_add(1);
     l.RxCount = 0;
     return;
   }

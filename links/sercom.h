@@ -148,6 +148,12 @@ void SerialSetCheck(uint8_t* frame, uint16_t length);
 void SerialWriteFrame(SerialRequest* request);
 // Waits for the reply semaphore up to ms; true on a reply.
 bool SerialWaitReply(uint32_t ms);
+// In link mode 1 a frame is the reply only when its command answers the
+// frame out (the same code; a poll or a terminal key also by a status or
+// a text; a block write also by code 19). Anything else, and whatever
+// arrives while the line falls quiet after a missed reply, is dropped and
+// counted in _VC1.Replies.
+bool Vc1ReplyAnswers(uint8_t requestCommand, uint8_t replyCommand);
 void SerialTxDispatch();
 void SerialTxCycle();
 void SerialKeepAlive();

@@ -107,6 +107,7 @@ void UsbLinkRun() {
     u.ThreadStarted = false;
   }
   g_loss.store(kLossNone);
+  DrvStartDecodeModel();
   DrvLink().LinkState.store(2);
   if (!u.ThreadStarted) {
     u.ThreadStarted = true;

@@ -386,3 +386,27 @@ TEST_F(FactorFileTest, EmptyFileReadsAsNoBytes) {
 }
 
 }  // namespace
+
+TEST_F(FactorTest, CustomUnitsGiveWholeReducedFactors) {
+  // 65535 units per 7 revolutions: the division leaves fractions that the
+  // reduction must round away before it looks for common primes.
+  FactorAppDefaults(Rec());
+  Rec().PositionChoice = 1;
+  Rec().CustomMotorRevs = 7;
+  Rec().CustomUserUnits = 65535;
+  double num = 0, den = 0;
+  ASSERT_TRUE(ComputePositionFactor(num, den, 0, 0));
+  EXPECT_EQ(num, std::floor(num));
+  EXPECT_EQ(den, std::floor(den));
+  EXPECT_GE(num, 1.0);
+  EXPECT_GE(den, 1.0);
+  // Reduced: no common prime factor is left.
+  for (unsigned p : {2u, 3u, 5u, 7u, 11u, 13u}) {
+    EXPECT_FALSE(std::fmod(num, p) == 0 && std::fmod(den, p) == 0) << p;
+  }
+  // A pair a hair off whole numbers reduces like the whole pair.
+  double n = 65535.0 * 3 + 1e-7, d = 7.0 * 3 - 1e-7;
+  ASSERT_TRUE(FactorReduce(n, d));
+  EXPECT_EQ(n, 65535.0);
+  EXPECT_EQ(d, 7.0);
+}

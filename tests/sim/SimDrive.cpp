@@ -151,7 +151,9 @@ void TSimDrive::ThreadMain() {
     int timeout = 1000;
     if (!pending_.empty()) {
       const uint64_t now = MonotonicMs();
-      timeout = pending_.front().due <= now ? 0 : static_cast<int>(std::min<uint64_t>(pending_.front().due - now, 1000));
+      uint64_t due = pending_.front().due;
+      for (const Pending& p : pending_) due = std::min(due, p.due);
+      timeout = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, 1000));
     }
     const int r = poll(fds.data(), fds.size(), timeout);
     if (r < 0 && errno != EINTR) Sleep(1);
@@ -217,10 +219,16 @@ void TSimDrive::ThreadMain() {
       }
     }
     const uint64_t now = MonotonicMs();
-    while (!pending_.empty() && pending_.front().due <= now) {
-      Pending p = std::move(pending_.front());
-      pending_.pop_front();
-      Transmit(p);
+    // In order of leaving; a single late reply (DelayNextReply) does not
+    // hold back the ones queued after it.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->due <= now) {
+        Pending p = std::move(*it);
+        it = pending_.erase(it);
+        Transmit(p);
+      } else {
+        ++it;
+      }
     }
   }
 }
@@ -256,6 +264,20 @@ void TSimDrive::Handle(const SimRequest& req, int udpIndex) {
       if (corrupt_ && !reply.empty()) {
         corrupt_ = false;
         reply[std::min(corruptAt_, reply.size() - 1)] ^= 0xFF;
+      }
+      if (cutEvery_ || flipEvery_) {
+        ++periodic_;
+        if (cutEvery_ && periodic_ % cutEvery_ == 0) reply.resize(reply.size() > cutBytes_ ? reply.size() - cutBytes_ : 0);
+        if (flipEvery_ && periodic_ % flipEvery_ == 0 && !reply.empty())
+          reply[std::min(flipAt_, reply.size() - 1)] ^= 0xFF;
+      }
+      if (delayNext_) {
+        // One late reply: it leaves late, the next ones leave on time.
+        delayNext_ = false;
+        p.due = now + delayNextMs_;
+        p.data = std::move(reply);
+        pending_.push_back(std::move(p));
+        continue;
       }
       // Replies keep their order even when the delay is shortened.
       p.due = std::max(now + delay_, lastDue_);
@@ -428,11 +450,33 @@ void TSimDrive::TruncateNextReply(std::size_t length) {
   truncateTo_ = length;
 }
 
+void TSimDrive::CutEveryReply(unsigned every, std::size_t bytes) {
+  std::lock_guard<std::mutex> lk(faultMutex_);
+  cutEvery_ = every;
+  cutBytes_ = bytes;
+  periodic_ = 0;
+}
+
+void TSimDrive::FlipEveryReply(unsigned every, std::size_t byteIndex) {
+  std::lock_guard<std::mutex> lk(faultMutex_);
+  flipEvery_ = every;
+  flipAt_ = byteIndex;
+  periodic_ = 0;
+}
+
+void TSimDrive::DelayNextReply(uint32_t ms) {
+  std::lock_guard<std::mutex> lk(faultMutex_);
+  delayNext_ = true;
+  delayNextMs_ = ms;
+}
+
 void TSimDrive::ClearFaults() {
   std::lock_guard<std::mutex> lk(faultMutex_);
   drop_ = 0;
   delay_ = 0;
   corrupt_ = truncate_ = false;
+  cutEvery_ = flipEvery_ = 0;
+  delayNext_ = false;
 }
 
 bool TSimDrive::Connected() const {

@@ -31,6 +31,12 @@
 //   CorruptNextReply(i)   byte i of the next reply is inverted (the last
 //                         byte when the reply is shorter)
 //   TruncateNextReply(k)  the next reply is cut to k bytes
+//   CutEveryReply(n, k)   every n-th reply from now on loses its last k
+//                         bytes (n 0 ends it)
+//   FlipEveryReply(n, i)  every n-th reply from now on has byte i inverted
+//                         (n 0 ends it)
+//   DelayNextReply(ms)    the next reply alone leaves ms later; the ones
+//                         after it are not held back by it
 //   Disconnect()          serial: the line hangs up (the tool sees a
 //                         hang-up and must reopen) and the port leaves the
 //                         port list until Reconnect(); USB: the device is
@@ -133,6 +139,9 @@ class TSimDrive {
   void DelayReplies(uint32_t ms);
   void CorruptNextReply(std::size_t byteIndex = 0);
   void TruncateNextReply(std::size_t length);
+  void CutEveryReply(unsigned every, std::size_t bytes);
+  void FlipEveryReply(unsigned every, std::size_t byteIndex);
+  void DelayNextReply(uint32_t ms);
   void ClearFaults();
   void Disconnect();
   void Reconnect();
@@ -180,6 +189,13 @@ class TSimDrive {
   std::size_t corruptAt_ = 0;
   bool truncate_ = false;
   std::size_t truncateTo_ = 0;
+  unsigned cutEvery_ = 0;
+  std::size_t cutBytes_ = 0;
+  unsigned flipEvery_ = 0;
+  std::size_t flipAt_ = 0;
+  unsigned periodic_ = 0;  // replies counted for the periodic faults
+  bool delayNext_ = false;
+  uint32_t delayNextMs_ = 0;
   bool connected_ = true;
 
   // counters

@@ -847,8 +847,12 @@ void TVC2FrameMain::OnModelChanged(TTreeView* tree) {
   static const int kOutputs[4] = {2, 3, 7, 7};
   SetupIoImage(Image_Input, L"I.10", model >= 2 ? 11 : 8, GroupBox_Input);
   SetupIoImage(Image_Output, L"O.0", kOutputs[model & 3], GroupBox_Output);
-  Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
-  Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+  {
+    // The link thread writes the status under this lock.
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
+    Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+  }
   if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
     DrawInOutImages(1);
     UpdateMachineAlarmNames(true);

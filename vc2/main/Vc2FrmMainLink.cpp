@@ -192,6 +192,7 @@ DriveStatusRecord StatusCopy() {
 
 uint16_t& ViewCs(int i) { return _VxCm._DrvAfeCm.ControlSource[i]; }
 
+// Both with _VC2.ImageLock held.
 void ForceWord28() {
   Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
   Vc2FrameState.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
@@ -612,8 +613,9 @@ void TVC2FrameMain::FirstSetup() {
   }
   ShowProgramTitle();
   UpdateMonitorUnits(1);
-  Vc2FrameState.StatusShadow.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
-  Vc2FrameState.StatusShadow.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+  const DriveStatusRecord status = StatusCopy();
+  Vc2FrameState.StatusShadow.Turns = static_cast<int16_t>(~status.Turns);
+  Vc2FrameState.StatusShadow.PositionInTurn = static_cast<uint16_t>(~status.PositionInTurn);
   for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor, BitBtn_oscx})
     if (!b->Enabled()) b->Enabled = true;
   if (TFormMain* m = FormMain)
@@ -621,8 +623,8 @@ void TVC2FrameMain::FirstSetup() {
       if (!i->Enabled()) i->Enabled = true;
   ShowTemperatureAddressHint();
   ResolveFrameLists();
-  Vc2FrameState.StatusShadow.Flags = static_cast<uint8_t>(~_VC2.Status.Flags);
-  Vc2FrameState.StatusShadow.Byte1 = static_cast<uint8_t>(~_VC2.Status.Byte1);
+  Vc2FrameState.StatusShadow.Flags = static_cast<uint8_t>(~status.Flags);
+  Vc2FrameState.StatusShadow.Byte1 = static_cast<uint8_t>(~status.Byte1);
   if (_VC2.CurrentPageNode[0]) {
     Vc2RebuildControlSubtree(TreeView_menu, 0);
     SwitchPage(TreeView_menu, 0, _VC2.CurrentPageNode[0], ScrollBox_Menu);
@@ -819,7 +821,10 @@ void TVC2FrameMain::PollRoundRobin() {
 
 void TVC2FrameMain::ReadWholeImage() {
   LinkFlagClear(1, LF1_NORMAL_COM);
-  ForceWord28();
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    ForceWord28();
+  }
   DrvStartImageRead();
   Vc2WaitSendQueue(1);
 }
@@ -1263,9 +1268,10 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
   GroupBox_pos_mis->Height = bottom + 3;
   LayoutMonitor();
   DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
-  sh.Speed = ~_VC2.Status.Speed;
-  sh.Turns = static_cast<int16_t>(~_VC2.Status.Turns);
-  sh.PositionInTurn = static_cast<uint16_t>(~_VC2.Status.PositionInTurn);
+  const DriveStatusRecord st = StatusCopy();
+  sh.Speed = ~st.Speed;
+  sh.Turns = static_cast<int16_t>(~st.Turns);
+  sh.PositionInTurn = static_cast<uint16_t>(~st.PositionInTurn);
 }
 
 void TVC2FrameMain::ShowTemperatureAddressHint() {

@@ -1,20 +1,28 @@
 #include "vc2/main/Vc2formdattxrx.h"
 
+#include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
 
 TVC2Form_DatTxRx* VC2Form_DatTxRx = nullptr;
+uint32_t Vc2TransferStallMs = 15000;
 
 namespace {
 
 const wchar_t* const kCaption[4] = {L"Trasferimento dati", L"Data transfer", L"Le transfert de données",
                                     L"数据传输"};
 
+const LangText4 kTxtTransferFailed = {{L"Trasferimento dati non riuscito: il drive non risponde",
+                                        L"Data transfer failed: the drive does not answer",
+                                        L"Échec du transfert de données : le variateur ne répond pas",
+                                        L"数据传输失败：驱动器无应答"}};
+
 bool DriveAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 
-void ShowWindow(uint8_t mode, int n, uint8_t c) {
+bool ShowWindow(uint8_t mode, int n, uint8_t c) {
   // The waits do not nest: a second one while the window is up returns.
-  if (VC2Form_DatTxRx) return;
+  if (VC2Form_DatTxRx) return true;
   VC2Form_DatTxRx = new TVC2Form_DatTxRx(Application);
   TVC2Form_DatTxRx* f = VC2Form_DatTxRx;
   f->TransferWaitMode = mode;
@@ -24,10 +32,15 @@ void ShowWindow(uint8_t mode, int n, uint8_t c) {
     f->AwaitedCommand = c;
   f->Caption = kCaption[UiLang()];
   f->ProgressBar_DatTxRx->Max = DrvQueueCount();
+  f->LastCount = DrvQueueCount();
+  f->LastProgress = MonotonicMs();
   f->Timer_com->Enabled = true;
   f->ShowModal();
+  const bool completed = f->Completed;
   delete f;
   VC2Form_DatTxRx = nullptr;
+  if (!completed) Application->MessageBox(Vc2TransferFailedText(), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+  return completed;
 }
 
 }  // namespace
@@ -55,16 +68,20 @@ void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
   // Only an impression of progress; in mode 1 n is what the last mode-0
   // wait left.
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() + n - count;
-  bool wait;
-  if (TransferWaitMode == 0)
-    wait = count >= n && DriveAnswers();
-  else
-    wait = DrvIsQueued(AwaitedCommand) && DriveAnswers();
-  if (wait) return;
+  const bool pending = TransferWaitMode == 0 ? count >= n : DrvIsQueued(AwaitedCommand);
+  const uint64_t now = MonotonicMs();
+  if (count != LastCount) {
+    LastCount = count;
+    LastProgress = now;
+  }
+  if (pending && DriveAnswers() && now - LastProgress < Vc2TransferStallMs) return;
+  Completed = !pending;
   Timer_com->Enabled = false;
   ModalResult = mrOk;
 }
 
-void Vc2WaitSendQueue(int n) { ShowWindow(0, n, 0); }
+const wchar_t* Vc2TransferFailedText() { return Tx(kTxtTransferFailed); }
 
-void Vc2WaitRequest(uint8_t c) { ShowWindow(1, 0, c); }
+bool Vc2WaitSendQueue(int n) { return ShowWindow(0, n, 0); }
+
+bool Vc2WaitRequest(uint8_t c) { return ShowWindow(1, 0, c); }

@@ -1,9 +1,11 @@
 // The transfer progress window: a small modal window with a progress bar
 // that the user-interface thread shows while the link thread works off a
 // burst of queued messages. Timers and painting of other windows go on
-// meanwhile. It closes itself on its 30 ms timer when its condition is met
-// or the drive no longer answers; callers that need to know which test the
-// link state themselves.
+// meanwhile. It closes itself on its 30 ms timer when its condition is met,
+// when the drive no longer answers (the link's failure path), or when the
+// transfer has made no progress for Vc2TransferStallMs: no transfer waits
+// for ever. A transfer that ends without its condition met tells the user
+// so ("Trasferimento dati non riuscito ...") and the wait answers false.
 #pragma once
 #include <cstdint>
 
@@ -19,7 +21,16 @@ class TVC2Form_DatTxRx : public TForm {
 
   uint8_t TransferWaitMode = 0;  // 0 queue length, 1 command code
   uint8_t AwaitedCommand = 0;
+  bool Completed = false;        // the condition was met
+  int LastCount = -1;            // queue count at the last progress
+  uint64_t LastProgress = 0;     // tick of the last progress
 };
+
+// Longest time a transfer may go without progress while the link stays up
+// (15 s; tests shorten it).
+extern uint32_t Vc2TransferStallMs;
+// Four-language message of a transfer that ended through the failure path.
+const wchar_t* Vc2TransferFailedText();
 
 // The window while it is shown, else null.
 extern TVC2Form_DatTxRx* VC2Form_DatTxRx;
@@ -28,7 +39,7 @@ extern TVC2Form_DatTxRx* VC2Form_DatTxRx;
 // drive stops answering. The target is shared with the link: the end of a
 // whole-image read lowers it to the queue count + 1 so that the wait ends
 // even while other messages remain queued.
-void Vc2WaitSendQueue(int n);
+bool Vc2WaitSendQueue(int n);
 // Waits until no message with command code c is queued or the drive stops
 // answering.
-void Vc2WaitRequest(uint8_t c);
+bool Vc2WaitRequest(uint8_t c);

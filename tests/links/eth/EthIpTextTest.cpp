@@ -1,4 +1,6 @@
 // The IP texts, checked store and state texts of the Ethernet pages.
+#include <tuple>
+
 #include "EthFixture.h"
 #include "links/Netutx.h"
 
@@ -97,6 +99,19 @@ TEST_F(EthIpTextTest, EthernetFirmwareAndControllerStates) {
   v = EthFirmwareState(4, 39, 2, false);
   EXPECT_EQ(v.Hardware, L"Controller ethernet assente");
   EXPECT_EQ(v.HardwareColour, EthStateColour::Red);
+  // A later major version with a low minor is past 4.30, as in the status
+  // and feature tests.
+  v = EthFirmwareState(5, 0, 1, true);
+  EXPECT_EQ(v.Firmware, L"Ethernet attivo");
+  EXPECT_EQ(v.Hardware, L"Controller ethernet presente");
+  EXPECT_EQ(EthFirmwareState(3, 99, 1, true).Firmware, L"Ethernet inattivo");
+  for (auto [ma, mi, a, b, want] : {std::tuple{5, 0, 4, 31, true}, {4, 31, 4, 31, true}, {4, 30, 4, 31, false},
+                                    {3, 99, 4, 13, false}, {4, 13, 4, 13, true}}) {
+    EXPECT_EQ(FirmwareAtLeast(static_cast<uint8_t>(ma), static_cast<uint8_t>(mi), static_cast<uint8_t>(a),
+                              static_cast<uint8_t>(b)),
+              want)
+        << ma << "." << mi;
+  }
   v = EthFirmwareState(0, 0, 0, true);
   EXPECT_EQ(v.Firmware, L"-----");
   EXPECT_EQ(v.Hardware, L"-----");

@@ -1,7 +1,11 @@
 // The Ethernet link against the simulated drive on loopback: discovery,
 // claim, connect with the whole image read, writes and read lists, link
 // loss and re-claim, fixed-IP mode and disconnect.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "EthFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -106,6 +110,23 @@ TEST_F(EthLinkTest, DiscoveryListsTheDrive) {
   std::vector<UnicodeString> items;
   NetDriveComboItems(0, items);
   EXPECT_EQ(items, (std::vector<UnicodeString>{L"01-SIM-VC2"}));
+}
+
+TEST_F(EthLinkTest, TwinsAreToldApartByTheirMac) {
+  SimDiscoveryEntry twin;
+  twin.mac = {{0x02, 0x53, 0x49, 0x4D, 0x00, 0x02}};
+  twin.address = IpMake(127, 0, 0, 9);
+  twin.name = "SIM-VC2";
+  sim_.AddDiscoveryEntry(twin);
+  SimDiscoveryEntry other;
+  other.mac = {{0x02, 0x53, 0x49, 0x4D, 0x00, 0x03}};
+  other.address = IpMake(127, 0, 0, 10);
+  other.name = "OTHER";
+  sim_.AddDiscoveryEntry(other);
+  ASSERT_EQ(Discover().size(), 3u);
+  std::vector<UnicodeString> items;
+  NetDriveComboItems(0, items);
+  EXPECT_EQ(items, (std::vector<UnicodeString>{L"01-SIM-VC2 [4D:00:01]", L"02-SIM-VC2 [4D:00:02]", L"03-OTHER"}));
 }
 
 TEST_F(EthLinkTest, DiscoveryKeepsAHundredDrivesSortedByMac) {
@@ -258,7 +279,8 @@ TEST_F(EthLinkTest, DisconnectSendsTheDisconnectDatagramAndSearchesAgain) {
   NetDisconnect();
   EXPECT_EQ(L().LinkState.load(), 0);
   EXPECT_EQ(NetSocketThread(), nullptr);
-  EXPECT_FALSE(sim_.Claimed()) << "the drive was let go";
+  // The drive handles the datagram on its own thread.
+  EXPECT_TRUE(WaitUntil([&] { return !sim_.Claimed(); })) << "the drive was let go";
   const auto data = DataDatagrams();
   ASSERT_FALSE(data.empty());
   const Bytes& last = data.back();
@@ -295,7 +317,7 @@ TEST_F(EthLinkTest, ForeignDatagramsDuringTheExchangeAreIgnored) {
   }();
   TUdpSocket rogue;
   ASSERT_TRUE(rogue.Create());
-  ASSERT_TRUE(rogue.Bind(IpLoopback(), 0));  // the drive's address, another port
+  ASSERT_TRUE(rogue.Bind(IpMake(127, 0, 0, 3), 0));  // not the claimed drive's address
   Bytes d(3 + 50, 0);
   DatagramSetLength(d.data(), static_cast<uint16_t>(d.size()));
   DatagramSetSequence(d.data(), E().SendSequence.load(), false);
@@ -320,3 +342,131 @@ TEST_F(EthLinkTest, TheLocalPortIsKeptForTheNextConnection) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- damaged replies
+class EthDamageTest : public EthLinkTest {
+ protected:
+  void SetUp() override {
+    EthLinkTest::SetUp();
+    // The drive text file would land here; nothing may create it.
+    char tmpl[] = "/tmp/fvs-ethdmg-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    _VxCm._DebVx.DebugTextPath = Utf8ToWide(dir_ + "/datdbx.txt");
+  }
+  void TearDown() override {
+    EthLinkTest::TearDown();
+    std::remove((dir_ + "/datdbx.txt").c_str());
+    rmdir(dir_.c_str());
+  }
+  bool TextFileCreated() const { return access((dir_ + "/datdbx.txt").c_str(), F_OK) == 0; }
+
+  void ReadWithFault() {
+    ASSERT_EQ(Discover().size(), 1u);
+    ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+    ASSERT_TRUE(WaitUntil(ImageRead, 30000)) << "image not read";
+    EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+    EXPECT_FALSE(TextFileCreated());
+    EXPECT_EQ(_VxCm._DebVx.DebugTextFile, nullptr);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(EthDamageTest, EveryThirdReplyCutStillReadsTheWholeImage) {
+  NetConfig().LinkUpTimeoutMs.store(2000);  // the cut answers alone must end the waits
+  sim_.Drive().CutEveryReply(3, 1);
+  const uint64_t start = MonotonicMs();
+  ReadWithFault();
+  EXPECT_GT(_VC2.Replies.Short.load(), 0u);
+  EXPECT_GT(sim_.ReceivedCount(CMD_READ_BLOCK), 8u) << "the cut chunks were asked again";
+  EXPECT_LT(MonotonicMs() - start, 20000u);
+  sim_.Drive().ClearFaults();
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  WriteAndReadBack(0x1357, 0x2468);
+}
+
+TEST_F(EthDamageTest, AFlippedHeaderByteReachesNoHandler) {
+  // Byte 4 is the high byte of the first message's header word: a chunk
+  // reply (code 3) becomes code 28, the drive text stream.
+  sim_.Drive().FlipEveryReply(3, 4);
+  ReadWithFault();
+  EXPECT_GT(_VC2.Replies.Dropped.load(), 0u);
+}
+
+TEST_F(EthDamageTest, AFlippedDatagramHeaderByteReachesNoHandler) {
+  sim_.Drive().FlipEveryReply(4, 1);
+  ReadWithFault();
+}
+
+TEST_F(EthLinkTest, TheLinkFollowsANewPortOfTheDriveAtOnce) {
+  ConnectAndRead();
+  const std::size_t claims = Claims().size();
+  const uint16_t port = sim_.SwitchReplyPort();
+  ASSERT_NE(port, 0);
+  ASSERT_TRUE(WaitUntil([&] { return E().DestPort.load() == port; }));
+  WriteAndReadBack(0x2222, 0x3333);
+  EXPECT_EQ(Claims().size(), claims) << "no time-out took the link down";
+  EXPECT_TRUE(LinkUp());
+  EXPECT_TRUE(ImageRead());
+  EXPECT_EQ(E().ForeignDatagrams.load(), 0u);
+}
+
+TEST_F(EthLinkTest, TheSequenceCountsToFifteenAndWrapsToZero) {
+  ConnectAndRead();
+  // Enough exchanges to pass the wrap twice.
+  const std::size_t before = DataDatagrams().size();
+  ASSERT_TRUE(WaitUntil([&] { return DataDatagrams().size() > before + 40; }));
+  std::vector<uint8_t> seqs;
+  for (const Bytes& d : DataDatagrams()) seqs.push_back(DatagramSequence(d.data()));
+  bool wrapped = false;
+  uint8_t highest = 0;
+  for (std::size_t i = before + 1; i < seqs.size(); ++i) {
+    highest = std::max(highest, seqs[i]);
+    if (seqs[i - 1] == 15 && seqs[i] == 0) wrapped = true;
+    if (seqs[i - 1] != 0 || seqs[i] != 0) {
+      EXPECT_EQ(seqs[i], (seqs[i - 1] + 1) & 15) << "at " << i;
+    }
+  }
+  EXPECT_EQ(highest, 15);
+  EXPECT_TRUE(wrapped);
+}
+
+TEST_F(EthLinkTest, ExactlyFiveUnansweredDatagramsComeBeforeTheNextClaim) {
+  NetConfig().LinkDownTimeoutMs.store(150);
+  for (uint8_t c = 0; c < 32; ++c) sim_.SetSilent(c, true);  // claims are still answered
+  ASSERT_EQ(Discover().size(), 1u);
+  ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+  ASSERT_TRUE(WaitUntil([&] { return Claims().size() >= 3; }));
+  // Between two claims, the data datagrams of one claim's life.
+  std::vector<int> runs;
+  int run = -1;
+  for (const Bytes& d : sim_.ReceivedDatagrams()) {
+    if (d.size() == 41 && d[0] == 0x29 && d[1] == 0x08) {
+      if (run >= 0) runs.push_back(run);
+      run = 0;
+    } else if (run >= 0 && d.size() >= 5 && DatagramLength(d.data()) == d.size()) {
+      ++run;
+    }
+  }
+  ASSERT_GE(runs.size(), 2u);
+  for (int r : runs) EXPECT_EQ(r, 5);
+}
+
+TEST_F(EthLinkTest, ARequestTheDriveNeverAnswersTakesTheLinkDownInsteadOfWaitingForEver) {
+  // The drive answers the status of every datagram but never a chunk of
+  // the image: without a bound the image read would wait for ever with
+  // the link up.
+  NetConfig().LinkUpTimeoutMs.store(200);
+  NetConfig().LinkDownTimeoutMs.store(150);
+  sim_.SetSilent(CMD_READ_BLOCK, true);
+  ASSERT_EQ(Discover().size(), 1u);
+  ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+  ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(0, LF0_IDENTITY_OK); }));
+  ASSERT_TRUE(WaitUntil([&] { return Claims().size() >= 2; })) << "the link never went down";
+  EXPECT_FALSE(ImageRead());
+  // Each unanswered chunk went again until the fifth incomplete exchange.
+  EXPECT_GE(sim_.ReceivedCount(CMD_READ_BLOCK), 5u);
+  sim_.SetSilent(CMD_READ_BLOCK, false);
+  ASSERT_TRUE(WaitUntil(ImageRead)) << "read after the drive answers again";
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+}

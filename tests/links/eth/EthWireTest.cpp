@@ -168,24 +168,25 @@ TEST_F(EthWireTest, HighestSequenceAndTheMessageWalkStayInsideTheRead) {
   ASSERT_TRUE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
   EXPECT_EQ(highest, 8);
 
-  // A message longer than its datagram, and one of length 0, end the walk
-  // of that datagram; the next datagram is still read.
+  // A message longer than its datagram, one of length 0, or a last
+  // datagram cut short by the end of the read make the read no answer:
+  // nothing of it is dispatched, and nothing is read past its bytes.
   Bytes longMsg = StatusMsg(0x33);
   MsgPutHeader(longMsg.data(), 400, CMD_POLL, 2);
   Bytes zero = {0x00, 0x00, 0xFF, 0xFF};
   _VC2.Status.AlarmWord = 0;
-  buf = Cat({Gram(2, 0, {longMsg}), Gram(2, 1, {zero, StatusMsg(0x44)}), Gram(2, 2, {StatusMsg(0x55)})});
-  ASSERT_TRUE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
-  EXPECT_EQ(_VC2.Status.AlarmWord, 0x55u);
+  buf = Cat({Gram(2, 0, {StatusMsg(0x55)}), Gram(2, 1, {longMsg})});
+  EXPECT_FALSE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
+  buf = Cat({Gram(2, 0, {StatusMsg(0x55)}), Gram(2, 1, {zero, StatusMsg(0x44)})});
+  EXPECT_FALSE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
+  EXPECT_EQ(_VC2.Status.AlarmWord, 0u);
 
-  // A last datagram cut short by the end of the read: its whole messages
-  // are taken, nothing beyond the bytes read.
-  Bytes cut = Gram(3, 0, {StatusMsg(0x66), StatusMsg(0x77)});
+  Bytes cut = Cat({Gram(3, 0, {StatusMsg(0x55)}), Gram(3, 1, {StatusMsg(0x66), StatusMsg(0x77)})});
   cut.resize(cut.size() - 10);
   Bytes heap(cut);  // exact size, so that a read past it would be caught
   ASSERT_TRUE(NetOrderDatagrams(static_cast<uint32_t>(heap.size()), heap.data()));
-  ASSERT_TRUE(NetDispatchDatagrams(heap.data(), static_cast<uint32_t>(heap.size()), highest));
-  EXPECT_EQ(_VC2.Status.AlarmWord, 0x66u);
+  EXPECT_FALSE(NetDispatchDatagrams(heap.data(), static_cast<uint32_t>(heap.size()), highest));
+  EXPECT_EQ(_VC2.Status.AlarmWord, 0u);
 }
 
 TEST_F(EthWireTest, ConnectionComboItems) {
@@ -199,12 +200,13 @@ TEST_F(EthWireTest, ConnectionComboItems) {
       DriveListEntry& d = E().DriveList[i];
       d = DriveListEntry{};
       std::memcpy(d.Name, "SIM-VC2-ABCDEF", 12);  // twelve characters, no terminator
+      d.Mac[5] = static_cast<uint8_t>(i + 1);
     }
     E().DiscoveredCount.store(12);
   }
   EXPECT_EQ(NetDriveComboItems(11, items), 11);
   ASSERT_EQ(items.size(), 12u);
-  EXPECT_EQ(items[0], L"01-SIM-VC2-ABCD");
+  EXPECT_EQ(items[0], L"01-SIM-VC2-ABCD [00:00:01]") << "twelve twins, told apart by their MAC";
   EXPECT_EQ(items[8].substr(0, 3), L"09-");
   EXPECT_EQ(items[9].substr(0, 3), L"10-");
   EXPECT_EQ(items[11].substr(0, 3), L"12-");

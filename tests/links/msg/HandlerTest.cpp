@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "MsgFixture.h"
+#include "links/Drvusbtxrx.h"
 
 namespace {
 
@@ -238,6 +239,7 @@ TEST_F(HandlerTest, StatusRecordRules) {
   };
   for (const auto& c : cases) {
     Settings.Vc2Options = c.model;
+    DrvStartDecodeModel();  // the model the link decodes with
     DrvLink().Identity.FwMajor = c.major;
     DrvLink().Identity.FwMinor = c.minor;
     Dispatch(statusReply(0x00));
@@ -497,6 +499,7 @@ TEST_F(ResultBlockTest, TransferProgressAndItsFlag) {
   EXPECT_FALSE(LinkFlagTest(1, LF1_RESULT_BLOCK));
   // Models 2 and 3 carry a 40-byte status part.
   Settings.Vc2Options = 0x10;
+  DrvStartDecodeModel();
   Bytes p{1};
   p.insert(p.end(), 40, 0);
   for (uint8_t b : {0x00, 0x00, 0x78, 0x56}) p.push_back(b);

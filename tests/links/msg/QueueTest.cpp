@@ -1,4 +1,5 @@
 // Header word, send queue and datagram packing.
+#include <atomic>
 #include <thread>
 
 #include "MsgFixture.h"
@@ -368,6 +369,65 @@ TEST_F(DatagramTest, NeverLongerThanTheDatagramMaximum) {
   uint8_t small[8];
   uint16_t len = 0;
   EXPECT_FALSE(DrvPackDatagram(small, 8, len));
+}
+
+TEST_F(DatagramTest, TheEndMessageAndCaptureRequestAlwaysFitBehindTheLastMessage) {
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  _OscxVar.CaptureRunning.store(1);
+  // Two messages whose end lies 0 .. 7 bytes short of the maximum: the
+  // second goes only when the 6 trailing bytes still fit behind it.
+  for (uint16_t slack = 0; slack <= 7; ++slack) {
+    SCOPED_TRACE(slack);
+    DrvClearQueue();
+    const uint16_t second = 100;
+    const uint16_t first = static_cast<uint16_t>(kDatagramMax - slack - 3 - second);
+    DrvEnqueue(Msg(CMD_SET_PROC, Bytes(first - 2, 1)), 0);
+    DrvEnqueue(Msg(CMD_SET_PROC, Bytes(second - 2, 2)), 0);
+    const Bytes d = Pack();
+    EXPECT_LE(d.size(), kDatagramMax);
+    const bool both = slack >= 6;
+    EXPECT_EQ(d.size(), 3u + first + (both ? second : 0) + 2 + 4);
+    // The end message and the capture request close it.
+    EXPECT_EQ(Bytes(d.end() - 6, d.end() - 4), (Bytes{0x02, 0x00}));
+    DrvDropSent();
+    EXPECT_EQ(DrvQueueCount(), both ? 0 : 1);
+  }
+}
+
+TEST_F(DatagramTest, AMessageOfAnUnansweredDatagramIsDroppedOnlyAfterItWentAgain) {
+  DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+  DrvEnqueue(WriteVarMsg(0x100, 7), 0);
+  Pack();  // no answer: nothing dropped
+  DrvLink().StatusFlags.store(0x08);  // the drive now holds writes
+  EXPECT_EQ(Pack().size(), 3u + 2 + 2);
+  DrvDropSent();
+  EXPECT_EQ(QueuedCommands(), (std::vector<uint8_t>{CMD_WRITE_VAR})) << "the held write never went again";
+}
+
+TEST_F(DatagramTest, DroppingWhatWasSentWhileAnotherThreadQueuesKeepsTheQueueWhole) {
+  constexpr int kMessages = 40000;
+  std::atomic<bool> done{false};
+  std::thread window([&] {
+    for (int i = 0; i < kMessages; ++i) {
+      DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+      // A short queue: its head is dropped while the tail grows.
+      while (DrvQueueCount() >= 2 && !done.load()) std::this_thread::yield();
+    }
+    done = true;
+  });
+  int sent = 0;
+  const uint64_t start = MonotonicMs();
+  while ((!done.load() || DrvQueueCount() > 0) && MonotonicMs() - start < 60000) {
+    const Bytes d = Pack();
+    sent += static_cast<int>((d.size() - 5) / 2);
+    DrvDropSent();
+  }
+  done = true;
+  window.join();
+  EXPECT_EQ(sent, kMessages);
+  EXPECT_EQ(DrvQueueCount(), 0);
+  EXPECT_EQ(LinkQueue().Head, nullptr);
+  EXPECT_EQ(LinkQueue().Tail, nullptr);
 }
 
 // ---------------------------------------------------------------- text ring

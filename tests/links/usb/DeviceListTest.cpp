@@ -243,6 +243,14 @@ TEST_F(UsbTest, RenameChangesTheNodeAndTheSelection) {
   UsbDeviceRecord selected;
   ASSERT_TRUE(UsbCopySelected(selected));
   EXPECT_EQ(UsbInfoName(selected.Info), "NEW-NAME");
+
+  // A name as long as its field has no terminating zero: the caption ends
+  // with its twelfth character, whatever follows the field.
+  const char full[12] = {'T', 'W', 'E', 'L', 'V', 'E', '-', 'C', 'H', 'A', 'R', 'S'};
+  EXPECT_TRUE(UsbSetDeviceName(full, &combo_));
+  EXPECT_EQ(Items()[0], L"01-[GAV]TWELVE-CHARS");
+  ASSERT_TRUE(UsbCopySelected(selected));
+  EXPECT_EQ(UsbInfoName(selected.Info), "TWELVE-CHARS");
 }
 
 TEST_F(UsbTest, RefreshEnumeratesAtMostOncePer401Ms) {

@@ -233,6 +233,17 @@ TEST_F(Vc2Link, RepliesAreAcceptedByCodeAndLength) {
       {"code beyond the table", CMD_POLL, [](std::vector<Bytes>& r) { r = {Message(40, Bytes(4, 0))}; }, false},
       {"set-proc answered by a text", CMD_SET_PROC,
        [&](std::vector<Bytes>& r) { r = {Message(CMD_TERMINAL, text)}; }, true},
+      {"terminal text cut by one byte", CMD_TERMINAL,
+       [&](std::vector<Bytes>& r) {
+         Bytes b = Message(CMD_TERMINAL, text);
+         b.pop_back();
+         r = {b};
+       },
+       false},
+      {"read list answered by a chunk", CMD_READ_LIST,
+       [](std::vector<Bytes>& r) { r = {Message(CMD_READ_BLOCK, Bytes{0, 0, 0, 0})}; }, false},
+      {"chunk whose code turned into the drive text stream", CMD_READ_BLOCK,
+       [](std::vector<Bytes>& r) { r = {Message(CMD_FILE_STREAM, Bytes{0, 'x', 0})}; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,12 +261,33 @@ TEST_F(Vc2Link, RepliesAreAcceptedByCodeAndLength) {
     DrvUsbExchange();
     sim_.SetReplyHook(nullptr);
     EXPECT_EQ(DrvLink().UsbFailCount.load(), c.accepted ? 0 : 1);
-    EXPECT_EQ(DrvQueueCount(), c.accepted ? 0 : 1);
+    EXPECT_EQ(DrvQueueCount(), c.accepted ? 0 : 1) << "a refused reply leaves its request queued";
+    TerminalTextRing& ring = DrvLink().TerminalRing;
     if (c.accepted) {
-      TerminalTextRing& ring = DrvLink().TerminalRing;
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(ring.Data), ring.WritePos.load()), "hello");
+    } else {
+      EXPECT_EQ(ring.WritePos.load(), 0) << "no handler saw it";
     }
+    EXPECT_EQ(_VxCm._DebVx.DebugTextFile, nullptr);
   }
+  EXPECT_EQ(_VC2.Replies.Short.load(), 2u) << "the cut text and the length field one more than the bytes";
+  EXPECT_GE(_VC2.Replies.Unexpected.load(), 4u);
+}
+
+TEST_F(Vc2Link, AReplyWithin400msIsTakenAndOneLaterIsAFailure) {
+  ASSERT_TRUE(OpenForManualCycles());
+  for (const auto& [delay, accepted] : {std::pair<uint32_t, bool>{300, true}, {500, false}}) {
+    SCOPED_TRACE(delay);
+    DrvClearQueue();
+    DrvLink().UsbFailCount.store(0);
+    FillTerminalRing(TerminalTextRing::kSize);
+    sim_.Drive().DelayReplies(delay);
+    Enqueue(CMD_REQ_BLOCK, {0});
+    DrvUsbExchange();
+    EXPECT_EQ(DrvLink().UsbFailCount.load(), accepted ? 0 : 1);
+    EXPECT_EQ(DrvQueueCount(), accepted ? 0 : 1);
+  }
+  sim_.Drive().DelayReplies(0);
 }
 
 TEST_F(Vc2Link, DisconnectEndsTheThreadAndAReconnectWorks) {
@@ -270,4 +302,46 @@ TEST_F(Vc2Link, DisconnectEndsTheThreadAndAReconnectWorks) {
   ASSERT_TRUE(ConnectAndRead());
   EXPECT_EQ(DevLinkState(), 2);
   EXPECT_GT(sim_.ReceivedCount(CMD_CONNECT), connects);
+}
+
+TEST_F(Vc2Link, CutOrDamagedRepliesAreAskedAgainAndTheImageReadsWhole) {
+  for (int flip : {0, 1}) {
+    SCOPED_TRACE(flip ? "header byte flipped" : "cut by one byte");
+    if (flip)
+      sim_.Drive().FlipEveryReply(4, 1);
+    else
+      sim_.Drive().CutEveryReply(4, 1);
+    ASSERT_TRUE(ConnectAndRead());
+    const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      EXPECT_EQ(Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kVc2ImageSize), image);
+    }
+    EXPECT_EQ(_VxCm._DebVx.DebugTextFile, nullptr);
+    EXPECT_GT(sim_.ReceivedCount(CMD_READ_BLOCK), 9u) << "the damaged chunks were asked again";
+    sim_.Drive().ClearFaults();
+    DevUsbDisconnect();
+    LinkFlagClear(1, LF1_IMAGE_READ);
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memset(_VC2.DriveImage[0], 0, kVc2ImageSize);
+  }
+}
+
+TEST_F(Vc2Link, StatusRepliesAfterTheIdentityDecodeWithTheDrivesModel) {
+  // The settings still name model 0 (the main frame has not applied the
+  // drive's model yet); the drive is a 787600 (model 2), whose status
+  // record is taken as sent.
+  Settings.Vc2Options = 0x00;
+  sim_.SetDeviceCode(787600);
+  sim_.SetStatusBytes(26, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA});
+  ASSERT_TRUE(ConnectAndRead());
+  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0) << "the link does not write the settings";
+  ASSERT_TRUE(WaitUntil([] {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return _VC2.Status.Bytes24[10] == 0x99;
+  })) << "bytes 34..35 are kept for model 2";
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  EXPECT_EQ(_VC2.Status.Bytes24[2], 0x11);
+  EXPECT_EQ(_VC2.Status.Bytes24[3], 0x22);
+  EXPECT_EQ(_VC2.Status.Bytes24[11], 0xAA);
 }

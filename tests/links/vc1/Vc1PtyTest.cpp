@@ -231,6 +231,44 @@ TEST_F(Vc1Pty, ALateReplyOfARetriedChunkIsNotTakenForTheNextOne) {
   EXPECT_EQ(reads[0], reads[1]);
 }
 
+TEST_F(Vc1Pty, ALateReplyIsDroppedAndTheLinkKeepsWorking) {
+  ConnectAndReadImage();
+  const uint32_t dropped = _VC1.Replies.Dropped.load();
+  // One poll answered 150 ms after its time-out (200 ms at 57600 baud).
+  sim->DelayNextReplyTo(simvc1::POLL, 350);
+  ASSERT_TRUE(WaitUntil([&] { return _VC1.Replies.Dropped.load() > dropped; }));
+  EXPECT_TRUE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) << "one late reply is not a lost link";
+  // The next exchanges are answered by their own replies.
+  std::memset(_VC1.DriveImage[0] + 4, 0, 17);
+  sim->SetAlarmLog(Bytes(17, 0x5A));
+  Vc1ReadAlarmLog();
+  ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_ALARM_LOG) != 0; }));
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  EXPECT_EQ(_VC1.DriveImage[0][4], 0x5A);
+}
+
+TEST_F(Vc1Pty, ADriveWhoseRepliesAllComeLateIsNeverShownConnected) {
+  // Every reply leaves 150 ms after the connect frame's wait (100 ms) and
+  // the request time-out (200 ms) have ended.
+  sim->Drive().DelayReplies(350);
+  ASSERT_EQ(SerialConnect(1), 1);
+  const uint64_t end = MonotonicMs() + 3000;
+  bool everLinked = false;
+  while (MonotonicMs() < end) {
+    const uint8_t f = _VC1.Link.LinkFlags[0].load();
+    everLinked = everLinked || (f & (VC1_LF0_LINKED | VC1_LF0_COMPATIBLE)) != 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(everLinked);
+  EXPECT_FALSE(ImageRead());
+  EXPECT_GT(_VC1.Replies.Dropped.load(), 0u);
+  EXPECT_GE(sim->CountOf(simvc1::CONNECT), 3u) << "the connect frame keeps going out";
+  // Answering in time again, the drive is connected and read.
+  sim->Drive().ClearFaults();
+  ASSERT_TRUE(WaitUntil(ImageRead));
+  EXPECT_TRUE(ImageIs(0, driveImage));
+}
+
 TEST_F(Vc1Pty, StatusRecordFollowsTheFirmwareLayout) {
   Settings.SerialBaudRate = 9600;  // 1200 ms reply time-out: no timing at stake here
   for (uint8_t minor : {8, 9}) {

@@ -629,3 +629,38 @@ TEST_F(Vc1Replies, ScopeStatusSlicesAssembleAStatusBlock) {
 }
 
 }  // namespace
+
+namespace {
+using namespace vc1test;
+
+class Vc1Gate : public Vc1Fixture {};
+
+TEST_F(Vc1Gate, OnlyAFrameAnsweringTheRequestOutIsTheReply) {
+  _VC1.Link.LinkMode.store(1);
+  struct Case {
+    uint8_t out, reply;
+    bool taken;
+  };
+  const Case cases[] = {
+      {CMD_CONNECT, CMD_POLL, false},      // a late status while the connect frame is out
+      {CMD_READ_BLOCK, CMD_POLL, false},
+      {CMD_POLL, CMD_READ_BLOCK, false},
+      {CMD_WRITE_BLOCK, 19, true},
+      {CMD_POLL, CMD_TERMINAL, true},
+      {CMD_POLL, CMD_POLL, true},
+      {0xFF, CMD_POLL, false},             // nothing out: a reply after its time-out
+  };
+  for (const Case& c : cases) {
+    DrainReplies();
+    const uint32_t unexpected = _VC1.Replies.Unexpected.load();
+    _VC1.Link.RequestOut.store(c.out);
+    Bytes payload(c.reply == CMD_POLL ? 30 : 4, 0);
+    Receive(Frame(c.reply, payload), 1000, false);
+    EXPECT_EQ(ReplySignalled(), c.taken) << int(c.out) << " " << int(c.reply);
+    EXPECT_EQ(_VC1.Replies.Unexpected.load(), unexpected + (c.taken ? 0 : 1)) << int(c.out) << " " << int(c.reply);
+  }
+  EXPECT_TRUE(Vc1ReplyAnswers(CMD_CONNECT, CMD_CONNECT));
+  EXPECT_FALSE(Vc1ReplyAnswers(CMD_CONNECT, CMD_TERMINAL));
+}
+
+}  // namespace

@@ -69,8 +69,12 @@ class Vc1Fixture : public ::testing::Test {
     _VC1.Link.RequestedMode.store(1);
     _VC1.Link.StatusFlags.store(0);
   }
-  // Feeds a whole reply to the receive side, as one arrival.
-  void Receive(const Bytes& f, uint32_t tick = 1000) { SerialRxBytes(f.data(), f.size(), tick); }
+  // Feeds a whole reply to the receive side, as one arrival, as the answer
+  // to a request of its own code (unless asAnswer is false).
+  void Receive(const Bytes& f, uint32_t tick = 1000, bool asAnswer = true) {
+    if (asAnswer && f.size() >= 2) _VC1.Link.RequestOut.store(f[1]);
+    SerialRxBytes(f.data(), f.size(), tick);
+  }
   bool ReplySignalled() { return SerialWaitReply(0); }
   void DrainReplies() {
     while (SerialWaitReply(0)) {

@@ -196,6 +196,16 @@ uint16_t TSimVc2Drive::ReplyPort() const {
   std::lock_guard<std::mutex> lk(m_);
   return replyPort_;
 }
+uint16_t TSimVc2Drive::SwitchReplyPort() {
+  const uint32_t addr = Address();
+  const uint16_t port = drive_->AddUdp(0, addr ? addr : IpLoopback(), false);
+  if (!port) return 0;
+  std::lock_guard<std::mutex> lk(m_);
+  replyPort_ = port;
+  switchedPort_ = port;
+  return port;
+}
+
 uint32_t TSimVc2Drive::Address() const {
   std::lock_guard<std::mutex> lk(m_);
   return address_;
@@ -706,15 +716,16 @@ void TSimVc2Drive::OnRequest(TSimDrive& drive, const SimRequest& r, SimReplies& 
       HandleUsb(r, replies);
       break;
     case SimTransport::Udp: {
-      uint16_t disc, data;
+      uint16_t disc, data, reply;
       {
         std::lock_guard<std::mutex> lk(m_);
         disc = discoveryPort_;
         data = dataPort_;
+        reply = switchedPort_;
       }
       if (r.localPort == disc)
         HandleDiscoveryPort(r, replies);
-      else if (r.localPort == data)
+      else if (r.localPort == data || (reply && r.localPort == reply))
         HandleDataPort(drive, r, replies);
       break;
     }

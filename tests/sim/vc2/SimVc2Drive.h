@@ -165,6 +165,10 @@ class TSimVc2Drive : public ISimPeer {
   uint16_t DiscoveryPort() const;
   uint16_t DataPort() const;
   uint16_t ReplyPort() const;  // the port data replies leave from
+  // From now on data replies leave from a new port of the drive's address
+  // (as after a restart of its network side); requests are still heard on
+  // the data port and on the new one. Returns the new port, 0 on failure.
+  uint16_t SwitchReplyPort();
   uint32_t Address() const;    // network order
 
   // ---- the image (8184 bytes) and the drive's permanent copy
@@ -406,6 +410,7 @@ class TSimVc2Drive : public ISimPeer {
   uint16_t discoveryPort_ = 0;
   uint16_t dataPort_ = 0;
   uint16_t replyPort_ = 0;
+  uint16_t switchedPort_ = 0;  // a port taken by SwitchReplyPort: it also hears requests
   bool heldByOther_ = false;
   bool askSetIp_ = false;
   bool discoveryAnswers_ = true;

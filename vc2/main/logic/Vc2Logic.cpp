@@ -37,8 +37,7 @@ bool Vc2FirmwareFeatureAvailable(uint8_t viewFlag) {
     default: return false;
   }
   // Compared as a pair: a later major version has every feature of 4.x.
-  if (id.FwMajor != 4) return id.FwMajor > 4;
-  return id.FwMinor >= minMinor;
+  return FirmwareAtLeast(id.FwMajor, id.FwMinor, 4, static_cast<uint8_t>(minMinor));
 }
 
 // ---- Homing methods ------------------------------------------------------------

@@ -83,7 +83,9 @@ TEST_F(TransferTest, CommandWaitEndsWhenTheCommandIsGoneOrTheDriveIsSilent) {
   EXPECT_FALSE(DrvIsQueued(CMD_WRITE_VAR));
   EXPECT_EQ(DrvQueueCount(), 2);
 
-  // A link that stops answering ends the wait with messages still queued.
+  // A link that stops answering ends the wait with messages still queued,
+  // and the user is told.
+  UiTest::MessageBoxRecorder boxes;
   Queue(CMD_WRITE_VAR, 1);
   UiTest::ModalAnswerer silent([](TForm& f) {
     auto* t = new TTimer(&f);
@@ -94,7 +96,28 @@ TEST_F(TransferTest, CommandWaitEndsWhenTheCommandIsGoneOrTheDriveIsSilent) {
     };
     t->Enabled = true;
   });
-  Vc2WaitRequest(CMD_WRITE_VAR);
+  EXPECT_FALSE(Vc2WaitRequest(CMD_WRITE_VAR));
   EXPECT_TRUE(DrvIsQueued(CMD_WRITE_VAR));
   EXPECT_EQ(VC2Form_DatTxRx, nullptr);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Last().Text, L"Trasferimento dati non riuscito: il drive non risponde");
+  EXPECT_EQ(boxes.Last().Caption, L"Attenzione");
+}
+
+TEST_F(TransferTest, ATransferWithoutProgressEndsWithinItsBoundWhileTheLinkStaysUp) {
+  // The drive keeps the link up but never works the queue off.
+  Queue(CMD_READ_BLOCK, 3);
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::ModalAnswerer modal([](TForm&) {});
+  Settings.UiLanguage = 2;
+  Vc2TransferStallMs = 1500;
+  const uint64_t start = MonotonicMs();
+  EXPECT_FALSE(Vc2WaitSendQueue(1));
+  const uint64_t took = MonotonicMs() - start;
+  Vc2TransferStallMs = 15000;
+  EXPECT_GE(took, 1400u);
+  EXPECT_LT(took, 9000u);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Last().Text, L"Échec du transfert de données : le variateur ne répond pas");
+  EXPECT_EQ(DrvQueueCount(), 3);
 }
