@@ -60,16 +60,16 @@ const AfeReplyTableRecord AfeReplyTable = {
         &AfeOnScopeData,     // 11
         &AfeOnScopeStart,    // 12
         &AfeOnScopeStop,     // 13
-        &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply,  // 14..17
-        &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply,  // 18..21
-        &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply,  // 22..25
+        &AfeIgnoreReply,    &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply,  // 14..17
+        &AfeIgnoreReply,    &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply,  // 18..21
+        &AfeIgnoreReply,    &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply,  // 22..25
         &AfeOnReadFlash,     // 26
         &AfeIgnoreReply,     // 27
         &AfeOnDictEntry,     // 28
         &AfeOnReadEeprom,    // 29
         &AfeOnReadList,      // 30
         &AfeOnReadObject,    // 31
-        &AfeIgnoreReply, &AfeIgnoreReply, &AfeIgnoreReply,  // 32..34
+        &AfeIgnoreReply,    &AfeIgnoreReply, &AfeIgnoreReply,  // 32..34
     },
     35,
 };

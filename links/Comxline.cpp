@@ -16,9 +16,9 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
+using comx::Le16;
 using comx::PutBe16;
 using comx::PutLe16;
-using comx::Le16;
 
 namespace {
 
@@ -63,7 +63,8 @@ RangePoll g_objectRange;
 
 // Blocks of at most `max` bytes covering the targets (sorted by offset).
 std::vector<std::pair<uint16_t, uint16_t>> CoverTargets(std::vector<RangeTarget>& targets, uint16_t max) {
-  std::sort(targets.begin(), targets.end(), [](const RangeTarget& a, const RangeTarget& b) { return a.offset < b.offset; });
+  std::sort(targets.begin(), targets.end(),
+            [](const RangeTarget& a, const RangeTarget& b) { return a.offset < b.offset; });
   std::vector<std::pair<uint16_t, uint16_t>> blocks;
   for (const RangeTarget& t : targets) {
     const uint32_t end = static_cast<uint32_t>(t.offset) + t.length;
@@ -272,7 +273,8 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
     for (uint16_t i = 0; i < count; ++i) {
       if (items[i].route == kWatchByOffset) {
         const uint32_t bytes = std::min<uint32_t>(std::max<uint32_t>(VarSize(items[i].attr), 1), 4);
-        if (items[i].imageOffset + bytes <= kImageSize) targets.push_back({items[i].imageOffset, static_cast<uint16_t>(bytes), items[i].readBack});
+        if (items[i].imageOffset + bytes <= kImageSize)
+          targets.push_back({items[i].imageOffset, static_cast<uint16_t>(bytes), items[i].readBack});
         continue;
       }
       if (items[i].route != kWatchByKey) continue;
@@ -336,9 +338,11 @@ int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
     if (!item || item->route == kWatchLeftOut) return 1;
     if (item->route == kWatchByOffset) {
       // The object's bytes from the variable's image offset on.
-      const uint32_t end = std::min<uint32_t>(static_cast<uint32_t>(item->imageOffset) + item->objectLength, kImageSize);
+      const uint32_t end =
+          std::min<uint32_t>(static_cast<uint32_t>(item->imageOffset) + item->objectLength, kImageSize);
       if (end <= item->imageOffset) return 1;
-      std::vector<RangeTarget> targets{{item->imageOffset, static_cast<uint16_t>(end - item->imageOffset), item->readBack}};
+      std::vector<RangeTarget> targets{
+          {item->imageOffset, static_cast<uint16_t>(end - item->imageOffset), item->readBack}};
       g_objectRange.Clear();
       g_objectRange.blocks = CoverTargets(targets, ComxReadCount(line, static_cast<uint16_t>(kImageSize)));
       if (g_objectRange.blocks.size() != 1) {
@@ -478,7 +482,8 @@ void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length
     // The user-interface thread starts reads (ComxStartImageRead): the
     // state is read and moved on under the same lock.
     std::lock_guard<std::mutex> lk(line.lock);
-    const bool imageChunk = r.Active && length >= 6 && Le16(reply + 2) == r.ExpectedOffset && Le16(reply + 4) == r.ExpectedCount;
+    const bool imageChunk =
+        r.Active && length >= 6 && Le16(reply + 2) == r.ExpectedOffset && Le16(reply + 4) == r.ExpectedCount;
     if (!imageChunk && ComxTakeRangeReply(reply, length)) return;
     if (!r.Active) return;
     // A cut chunk counts as short and, like a mismatching one, is asked

@@ -257,8 +257,7 @@ void DevSetControlWord(uint16_t value) {
       _VC2.RemoteControlWord = value;
       AfeSetProc(5, value);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

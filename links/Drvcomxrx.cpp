@@ -49,9 +49,9 @@ const DrvReplyTableRecord DrvReplyTable = {
         &DrvOnScopeData,    // 11
         &DrvOnScopeStart,   // 12
         &DrvOnScopeStop,    // 13
-        &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply,  // 14..17
-        &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply,  // 18..21
-        &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply,  // 22..25
+        &DrvIgnoreReply,    &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply,  // 14..17
+        &DrvIgnoreReply,    &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply,  // 18..21
+        &DrvIgnoreReply,    &DrvIgnoreReply, &DrvIgnoreReply, &DrvIgnoreReply,  // 22..25
         &DrvOnReadFlash,    // 26
         &DrvIgnoreReply,    // 27
         &DrvOnFileStream,   // 28
@@ -500,8 +500,7 @@ void DrvConvertSample(double values[4], const uint8_t sample[16], const uint16_t
         values[ch] = f;
         break;
       }
-      default:
-        break;  // left unchanged
+      default: break;  // left unchanged
     }
   }
 }

@@ -194,8 +194,8 @@ const LangText4 EthernetDown = {{L"Ethernet inattivo", L"Ethernet down", L"Ether
 const LangText4 EthernetActive = {{L"Ethernet attivo", L"Active Ethernet", L"Ethernet actif", L"以太网已激活"}};
 const LangText4 ControllerPresent = {{L"Controller ethernet presente", L"Ethernet controller present",
                                       L"Contrôleur Ethernet présent", L"以太网控制器存在"}};
-const LangText4 ControllerAbsent = {{L"Controller ethernet assente", L"No ethernet controller",
-                                     L"Pas de contrôleur Ethernet", L"无以太网控制器"}};
+const LangText4 ControllerAbsent = {
+    {L"Controller ethernet assente", L"No ethernet controller", L"Pas de contrôleur Ethernet", L"无以太网控制器"}};
 const LangText4 EthernetPage = {{L"Ethernet", L"Ethernet", L"Ethernet", L"Ethernet"}};
 const LangText4 IpDrivePage = {
     {L"Impostazione IP drive", L"IP drive setting", L"Réglage IP du drive", L"驱动器IP设置"}};

@@ -488,8 +488,8 @@ bool Vc1WaveGenChange(uint8_t& subType, uint16_t& value) {
 // ================================================================== filter
 void Vc1UpdateReplyLength(uint16_t count) {
   Vc1LinkState& l = L();
-  const uint32_t t = static_cast<uint32_t>(count) * 10000u +
-                     static_cast<uint32_t>(l.ReplyLengthInt.load()) * 55535u + l.ReplyLengthFrac.load();
+  const uint32_t t = static_cast<uint32_t>(count) * 10000u + static_cast<uint32_t>(l.ReplyLengthInt.load()) * 55535u +
+                     l.ReplyLengthFrac.load();
   l.ReplyLengthFrac.store(static_cast<uint16_t>(t & 0xFFFF));
   l.ReplyLengthInt.store(static_cast<int32_t>(t) >> 16);
 }
@@ -540,11 +540,8 @@ std::size_t Vc1FormatDriveText(char* out, std::size_t outSize, const uint8_t* me
     }
     if (!conv) break;
     switch (conv) {
-      case '%':
-        fmt += "%%";
-        break;
-      case 'n':
-        break;  // writes nothing
+      case '%': fmt += "%%"; break;
+      case 'n': break;  // writes nothing
       case 'e':
       case 'E':
       case 'f':
@@ -607,10 +604,31 @@ const Vc1ReplyHandler Vc1ReplyTable[40] = {
     Vc1OnIdentity,       // 10 CMD_CONNECT
     Vc1OnScopeData,      // 11 CMD_SCOPE_DATA
     Vc1OnScopeStart,     // 12 CMD_SCOPE_START
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 13 .. 17
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,  // 13 .. 17
     Vc1OnWriteDataAck,   // 18 CMD_WRITE_DATA
     Vc1OnWriteBlockAck,  // 19
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 20 .. 29
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,  // 20 .. 29
     Vc1OnReadList,       // 30 CMD_READ_LIST
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 31 .. 39
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,  // 31 .. 39
 };

@@ -110,7 +110,7 @@ void TEthIpFrame::ShowActualIp() {
 
 void TEthIpFrame::IpGroupOffline() {
   for (TControl* c : std::initializer_list<TControl*>{ComboBox_EthernetIPSet, BitBtn_save_ip_address, MaskEdit_IpAddr,
-                                                       MaskEdit_IpMask, MaskEdit_IpGtw})
+                                                      MaskEdit_IpMask, MaskEdit_IpGtw})
     c->Enabled = false;
   for (TMaskEdit* e : {MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw}) {
     e->EditMask = L"";

@@ -95,8 +95,8 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthI
   StringGrid_Clx->ColWidths[1] = 151;
   StringGrid_Clx->ColWidths[2] = 141;
   StringGrid_Clx->ColWidths[3] = 158;
-  StringGrid_Clx->Options = TGridOptions() << goFixedVertLine << goFixedHorzLine << goVertLine << goHorzLine
-                                           << goRowSelect;
+  StringGrid_Clx->Options = TGridOptions()
+                            << goFixedVertLine << goFixedHorzLine << goVertLine << goHorzLine << goRowSelect;
   StringGrid_Clx->DefaultDrawing = false;
   StringGrid_Clx->OnDrawCell = Bind(this, &TFrame_EthernetSet::StringGrid_ClxDrawCell);
 
@@ -127,9 +127,7 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthI
   Timer_com->OnTimer = Bind(this, &TFrame_EthernetSet::Timer_comTimer);
 }
 
-TFrame_EthernetSet::~TFrame_EthernetSet() {
-  Timer_com->Enabled = false;
-}
+TFrame_EthernetSet::~TFrame_EthernetSet() { Timer_com->Enabled = false; }
 
 // ---------------------------------------------------------------- filling
 void TFrame_EthernetSet::FillAdapters(int index) {
@@ -180,10 +178,10 @@ void TFrame_EthernetSet::Load() {
   if (view_ == 1) {
     Timer_com->Enabled = false;
     for (TControl* c : std::initializer_list<TControl*>{ComboBox_list, ComboBox_Connection, BitBtn_Info_Descript,
-                                                         MaskEdit_IpDrvAlias, StringGrid_Clx})
+                                                        MaskEdit_IpDrvAlias, StringGrid_Clx})
       c->Enabled = false;
     for (TControl* c : std::initializer_list<TControl*>{Panel_Connection, ComboBox_Connection, Panel_specific_IP,
-                                                         MaskEdit_IpDrvAlias}) {
+                                                        MaskEdit_IpDrvAlias}) {
       c->Font->Color = clInactiveCaption;
     }
     IpGroupOffline();
@@ -299,14 +297,14 @@ void TFrame_EthernetSet::FollowMainCombo() {
   const bool mainEnabled = NetHooks().driveComboEnabled ? NetHooks().driveComboEnabled() : true;
   if (!mainEnabled && ComboBox_list->Enabled()) {
     for (TControl* c : std::initializer_list<TControl*>{ComboBox_list, ComboBox_Connection, Panel_Connection,
-                                                         Panel_specific_IP, MaskEdit_IpDrvAlias}) {
+                                                        Panel_specific_IP, MaskEdit_IpDrvAlias}) {
       c->Enabled = false;
       c->Font->Color = kGrey;
     }
   } else if (mainEnabled && !ComboBox_list->Enabled()) {
     const bool fixed = FixedIp();
     for (TControl* c : std::initializer_list<TControl*>{ComboBox_list, ComboBox_Connection, Panel_Connection,
-                                                         Panel_specific_IP, MaskEdit_IpDrvAlias}) {
+                                                        Panel_specific_IP, MaskEdit_IpDrvAlias}) {
       c->Enabled = (c == MaskEdit_IpDrvAlias || c == Panel_specific_IP) ? fixed : true;
       c->Font->Color = clBlack;
     }
@@ -413,8 +411,7 @@ void TFrame_EthernetSet::StatusBarComDrawPanel(TStatusBar* bar, TStatusPanel* pa
       StatusSquare(c, r, dhcp ? RGB(0, 255, 0) : kGrey);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -51,9 +51,7 @@ FakeMessageLayer::~FakeMessageLayer() {
 // ---- link state
 
 void FakeMessageLayer::SetLinkUp(bool on) { on ? LinkFlagSet(0, LF0_LINK_UP) : LinkFlagClear(0, LF0_LINK_UP); }
-void FakeMessageLayer::SetNormalCom(bool on) {
-  on ? LinkFlagSet(1, LF1_NORMAL_COM) : LinkFlagClear(1, LF1_NORMAL_COM);
-}
+void FakeMessageLayer::SetNormalCom(bool on) { on ? LinkFlagSet(1, LF1_NORMAL_COM) : LinkFlagClear(1, LF1_NORMAL_COM); }
 void FakeMessageLayer::SetFwCompatible(bool on) {
   on ? LinkFlagSet(0, LF0_FW_COMPATIBLE) : LinkFlagClear(0, LF0_FW_COMPATIBLE);
 }
@@ -143,9 +141,8 @@ bool FakeMessageLayer::RecordingDescriptor(const void* address, VarWriteDescript
   if (!build(address, d, busType)) return false;
   if (self) {
     const Learnt l{d.kind(), d.key(), d.sub(), PlaceOf(address)};
-    auto it = std::find_if(self->learnt_.begin(), self->learnt_.end(), [&](const Learnt& x) {
-      return x.kind == l.kind && x.key == l.key && x.sub == l.sub;
-    });
+    auto it = std::find_if(self->learnt_.begin(), self->learnt_.end(),
+                           [&](const Learnt& x) { return x.kind == l.kind && x.key == l.key && x.sub == l.sub; });
     if (it == self->learnt_.end())
       self->learnt_.push_back(l);
     else

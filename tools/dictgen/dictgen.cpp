@@ -162,8 +162,8 @@ void Generate(const std::string& out, const std::string& symbol, bool extra, std
     for (const Row& r : rows) {
       o << "    {{" << Hex(r.key[0]) << ", " << Hex(r.key[1]) << ", " << Hex(r.key[2]) << ", " << Hex(r.key[3]) << ", "
         << Hex(r.key[4]) << "}, {" << r.sub[0] << ", " << r.sub[1] << ", " << r.sub[2] << ", " << r.sub[3] << ", "
-        << r.sub[4] << "}, " << Hex(r.place) << ", " << Hex(r.max) << ", " << Hex(r.min) << ", " << Hex(r.attr)
-        << ", " << (r.hasNames ? names[std::vector<std::u32string>(r.names, r.names + 4)] : "nullptr") << ", "
+        << r.sub[4] << "}, " << Hex(r.place) << ", " << Hex(r.max) << ", " << Hex(r.min) << ", " << Hex(r.attr) << ", "
+        << (r.hasNames ? names[std::vector<std::u32string>(r.names, r.names + 4)] : "nullptr") << ", "
         << (r.unit ? units[*r.unit] : "nullptr") << ", " << (r.unit2 ? units[*r.unit2] : "nullptr") << ", "
         << r.elements << ", " << r.eipArray << ", " << r.type << ", " << KeySources(r) << "},  // " << r.source << "\n";
     }
@@ -279,8 +279,8 @@ void GenerateFields(const std::string& out, const std::string& ns, const std::st
     << "#pragma once\n#include \"core/DictFields.h\"\n\nnamespace " << ns << " {\n\n";
   for (const NamedField& f : fields) {
     const bool live = f.row->at == Row::At::Live;
-    o << "inline constexpr " << (live ? "DictLiveField " : "DictImageField ") << f.name << "{{DictTableId::"
-      << f.table << ", " << f.row->offset << "u, " << ((f.row->attr >> 9) & 7) << ", " << f.row->type << "}};  // "
+    o << "inline constexpr " << (live ? "DictLiveField " : "DictImageField ") << f.name << "{{DictTableId::" << f.table
+      << ", " << f.row->offset << "u, " << ((f.row->attr >> 9) & 7) << ", " << f.row->type << "}};  // "
       << dictrow::TypeName(f.row->type) << (live ? ", live" : "") << ", " << f.row->file << "\n";
   }
   o << "\n}  // namespace " << ns << "\n";
@@ -394,8 +394,8 @@ int main(int argc, char** argv) {
       }
     }
     if (rows.size() > maxRows)
-      Fail(dir.string(), "table " + symbol + " has " + std::to_string(rows.size()) + " rows, more than " +
-                             std::to_string(maxRows));
+      Fail(dir.string(),
+           "table " + symbol + " has " + std::to_string(rows.size()) + " rows, more than " + std::to_string(maxRows));
     Generate(out, symbol, extra, rows);
   } catch (const Error& e) {
     std::cerr << e.where << ": error: " << e.what << "\n";

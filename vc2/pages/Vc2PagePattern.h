@@ -268,8 +268,7 @@ class TVC2PageFrame : public TFrame {
   }
   // Editor with limits and decimals set by the page.
   template <class T>
-  MemoUpDwx<T>* AddEditor(TWinControl* host, T* field, double maximum, double minimum, uint16_t decimals,
-                          int width) {
+  MemoUpDwx<T>* AddEditor(TWinControl* host, T* field, double maximum, double minimum, uint16_t decimals, int width) {
     auto* m = new MemoUpDwx<T>(host, field, ViewIndex, maximum, minimum, decimals, width, 0, &SendField);
     editors_.push_back(std::make_unique<Vc2PageEditorT<T>>(m));
     return m;
@@ -378,13 +377,13 @@ F* Vc2PageInstance(Vc2PageUnit& unit, uint8_t view) {
 
 // The six free callbacks of a unit (namespace named after the unit, as
 // vc2/pages/Vc2PageUnits.h declares them) forwarding to its Vc2PageUnit.
-#define VC2_PAGE_CALLBACKS(ns, unitObject)                                                    \
-  namespace ns {                                                                              \
-  void PageCreate(uint8_t view, TWinControl* host) { (unitObject).PageCreate(view, host); }  \
-  uint8_t PageDestroy(uint8_t view) { return (unitObject).PageDestroy(view); }               \
-  void PageLoad(uint8_t view) { (unitObject).PageLoad(view); }                                \
-  void PageTexts(uint8_t view) { (unitObject).PageTexts(view); }                              \
-  void PageState(uint16_t rights) { (unitObject).PageState(rights); }                         \
-  void PageSize(uint8_t view, PageSizeInfo* info) { (unitObject).PageSize(view, info); }     \
-  Vc2PageUnit& Unit() { return (unitObject); }                                                \
+#define VC2_PAGE_CALLBACKS(ns, unitObject)                                                  \
+  namespace ns {                                                                            \
+  void PageCreate(uint8_t view, TWinControl* host) { (unitObject).PageCreate(view, host); } \
+  uint8_t PageDestroy(uint8_t view) { return (unitObject).PageDestroy(view); }              \
+  void PageLoad(uint8_t view) { (unitObject).PageLoad(view); }                              \
+  void PageTexts(uint8_t view) { (unitObject).PageTexts(view); }                            \
+  void PageState(uint16_t rights) { (unitObject).PageState(rights); }                       \
+  void PageSize(uint8_t view, PageSizeInfo* info) { (unitObject).PageSize(view, info); }    \
+  Vc2PageUnit& Unit() { return (unitObject); }                                              \
   }

@@ -14,8 +14,7 @@ Vc2PageUnit g_unit{"Vc2frm_Input_Analog", Vc2MakeFrame<TVC2Frame_Input_Analog>, 
 
 }  // namespace
 
-TVC2Frame_Input_Analog::TVC2Frame_Input_Analog(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 462, 371) {
+TVC2Frame_Input_Analog::TVC2Frame_Input_Analog(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 462, 371) {
   GroupBox_Input_Analog = NewTitleGroup(Panel_frm, 16);
   TGroupBox** groups[3] = {&GroupBox_ADC1, &GroupBox_ADC2, &GroupBox_ADC3};
   TFlowPanel** dead[3] = {&FlowPanel_An1DeadZone, &FlowPanel_An2DeadZone, &FlowPanel_An3DeadZone};

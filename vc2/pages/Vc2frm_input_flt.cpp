@@ -19,8 +19,8 @@ const LangText4 kTitle = {
 
 Vc2WatchList g_listA{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]), Vc2Img(kFilter[3]),
                      Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]), Vc2Img(kFilter[7])};
-Vc2WatchList g_listB{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]),  Vc2Img(kFilter[3]),
-                     Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]),  Vc2Img(kFilter[7]),
+Vc2WatchList g_listB{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]), Vc2Img(kFilter[3]),
+                     Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]), Vc2Img(kFilter[7]),
                      Vc2Img(kFilter[8]), Vc2Img(kFilter[9]), Vc2Img(kFilter[10])};
 
 Vc2PageUnit g_unit{"Vc2frm_input_flt", Vc2MakeFrame<TVC2Frame_input_flt>, {&g_listA, &g_listB}};

@@ -32,8 +32,8 @@ const LangText4 kVel2005 = {
 // speed limit object; kept as the drive's documentation has it.
 const LangText4 kVel607F = {
     {L"Limite corrente [607Fh]", L"Speed limit [607Fh]", L"Limite de vitesse [607Fh]", L"速度限值 [607Fh]"}};
-const LangText4 kCapPrecision = {{L"Precisione limite corrente", L"Current Limit accuracy",
-                                  L"Précision limite de courant", L"电流限值精度"}};
+const LangText4 kCapPrecision = {
+    {L"Precisione limite corrente", L"Current Limit accuracy", L"Précision limite de courant", L"电流限值精度"}};
 const LangText4 kCapCanCurrent = {
     {L"Imposta limite corrente", L"Set current limit", L"Régler la limite de courant", L"设置电流限值"}};
 const LangText4 kCapCanSpeed = {
@@ -135,8 +135,8 @@ TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TVC2PageFr
 
   GroupBox_lim_cor = NewTitleGroup(GroupBox_limiti, 14, alNone);
   GroupBox_lim_cor->SetBounds(kGroupLeft, 24, kGroupWidth, 120);
-  Panel_CanLimitCorSet = NewComboRow(GroupBox_lim_cor, kRowLeft, kRowWidth, kComboRowHeight, kComboWidth,
-                                     kFlagWidth, ComboBox_CanLimitCorSet, Panel_flg_CanLimitCorSet);
+  Panel_CanLimitCorSet = NewComboRow(GroupBox_lim_cor, kRowLeft, kRowWidth, kComboRowHeight, kComboWidth, kFlagWidth,
+                                     ComboBox_CanLimitCorSet, Panel_flg_CanLimitCorSet);
   Panel_limit_cor_precision = NewComboRow(GroupBox_lim_cor, kRowLeft, kRowWidth, kComboRowHeight, kComboWidth,
                                           kFlagWidth, ComboBox_limit_cor_precision, Panel_flg_limit_cor_precision);
   FlowPanel_limite_corrente = NewFieldPanel(GroupBox_lim_cor, 40);
@@ -178,8 +178,8 @@ TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TVC2PageFr
 
   GroupBox_lim_vel = NewTitleGroup(GroupBox_limiti, 14, alNone);
   GroupBox_lim_vel->SetBounds(kGroupLeft, 150, kGroupWidth, 100);
-  Panel_CanLimitVelSet = NewComboRow(GroupBox_lim_vel, kRowLeft, kRowWidth, kComboRowHeight, kComboWidth,
-                                     kFlagWidth, ComboBox_CanLimitVelSet, Panel_flg_CanLimitVelSet);
+  Panel_CanLimitVelSet = NewComboRow(GroupBox_lim_vel, kRowLeft, kRowWidth, kComboRowHeight, kComboWidth, kFlagWidth,
+                                     ComboBox_CanLimitVelSet, Panel_flg_CanLimitVelSet);
   FlowPanel_limite_vel = NewFieldPanel(GroupBox_lim_vel, 32);
   FlowPanel_limite_vel->Align = alNone;
   FlowPanel_limite_vel->SetBounds(kRowLeft, 0, kRowWidth, 32);
@@ -199,8 +199,8 @@ TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TVC2PageFr
 
 void TVC2Frame_limiti::CreateEditors() {
   const CurrentBinding b = CurrentBindingOf(ViewIndex);
-  MemoCurrentLimit = AddEditor<uint16_t>(FlowPanel_limite_corrente, Field<uint16_t>(b.offset), b.maximum, 0,
-                                         b.decimals, 70);
+  MemoCurrentLimit =
+      AddEditor<uint16_t>(FlowPanel_limite_corrente, Field<uint16_t>(b.offset), b.maximum, 0, b.decimals, 70);
   MemoSpeedLimit = AddEditor<uint16_t>(FlowPanel_limite_vel, Vc2Fields::kSpeedLimit, 70);
   // The CiA 402 speed object exists for instances made under CANopen or
   // EtherCAT control.

@@ -195,8 +195,7 @@ TVC2Frame_modo_allarmi::TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view)
   ComboBox_modo_al_limit_vel->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_limit_velChange);
   ComboBox_type_al_limit_vel->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_type_al_limit_velChange);
   CheckBox_enable_alarm_i2t->OnClick = Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick);
-  CheckBox_enable_al_mancanza_24V->OnClick =
-      Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_24VClick);
+  CheckBox_enable_al_mancanza_24V->OnClick = Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_24VClick);
   CheckBox_enable_al_mancanza_fase->OnClick =
       Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_faseClick);
   CheckBox_enable_al_mancanza_tensione->OnClick =
@@ -250,9 +249,8 @@ void TVC2Frame_modo_allarmi::LayoutAlarmGroups() {
   Panel_modo_al_secure_disable->Visible = !Vc2Bit(AlarmModeWord(), 12);
 
   StackRows(GroupBox_alarm_tensioni, {Panel_modo_al_overvolt, Panel_modo_al_undervolt});
-  StackRows(GroupBox_mancanza_tens_fase_fault,
-            {Panel_modo_mancanza_tensione, Panel_modo_mancanza_tensione_disable, Panel_row_enable_mancanza_tensione,
-             Panel_row_enable_mancanza_fase});
+  StackRows(GroupBox_mancanza_tens_fase_fault, {Panel_modo_mancanza_tensione, Panel_modo_mancanza_tensione_disable,
+                                                Panel_row_enable_mancanza_tensione, Panel_row_enable_mancanza_fase});
   StackRows(GroupBox_alarm_I2t, {Panel_modo_al_i2t_drive, Panel_row_enable_alarm_i2t, FlowPanel_time_al_i2t});
   StackRows(GroupBox_alarm_secure_disable, {Panel_type_al_secure_disable, Panel_modo_al_secure_disable});
   StackRows(GroupBox_alarm_limite_vel, {Panel_modo_al_limit_vel, Panel_type_al_limit_vel});
@@ -289,8 +287,8 @@ void TVC2Frame_modo_allarmi::TextsPage() {
 
   const uint16_t w = AlarmModeWord();
   const void* field = Field<uint16_t>(Vc2Fields::kAlarmModeWord);
-  auto combo = [&](TComboBox* c, TPanel* host, const LangText4& caption, const LangText4& i0,
-                   const LangText4& i1, unsigned bit) {
+  auto combo = [&](TComboBox* c, TPanel* host, const LangText4& caption, const LangText4& i0, const LangText4& i1,
+                   unsigned bit) {
     FillCombo2(c, i0, i1, Vc2Bit(w, bit) ? 1 : 0);
     ShowParamCaption(field, host, Tx(caption), nullptr, ViewIndex);
   };

@@ -105,8 +105,11 @@ TEST_F(EthIpTextTest, EthernetFirmwareAndControllerStates) {
   EXPECT_EQ(v.Firmware, L"Ethernet attivo");
   EXPECT_EQ(v.Hardware, L"Controller ethernet presente");
   EXPECT_EQ(EthFirmwareState(3, 99, 1, true).Firmware, L"Ethernet inattivo");
-  for (auto [ma, mi, a, b, want] : {std::tuple{5, 0, 4, 31, true}, {4, 31, 4, 31, true}, {4, 30, 4, 31, false},
-                                    {3, 99, 4, 13, false}, {4, 13, 4, 13, true}}) {
+  for (auto [ma, mi, a, b, want] : {std::tuple{5, 0, 4, 31, true},
+                                    {4, 31, 4, 31, true},
+                                    {4, 30, 4, 31, false},
+                                    {3, 99, 4, 13, false},
+                                    {4, 13, 4, 13, true}}) {
     EXPECT_EQ(FirmwareAtLeast(static_cast<uint8_t>(ma), static_cast<uint8_t>(mi), static_cast<uint8_t>(a),
                               static_cast<uint8_t>(b)),
               want)

@@ -143,14 +143,16 @@ class EthPagesTest : public ::testing::Test {
   static std::vector<std::pair<uint16_t, uint16_t>> BlockWrites(const TSimVc2Drive& sim) {
     std::vector<std::pair<uint16_t, uint16_t>> v;
     for (const auto& m : sim.Received(CMD_WRITE_BLOCK))
-      v.emplace_back(static_cast<uint16_t>(m.bytes[2] << 8 | m.bytes[3]), static_cast<uint16_t>(m.bytes[4] << 8 | m.bytes[5]));
+      v.emplace_back(static_cast<uint16_t>(m.bytes[2] << 8 | m.bytes[3]),
+                     static_cast<uint16_t>(m.bytes[4] << 8 | m.bytes[5]));
     return v;
   }
   using Blocks = std::vector<std::pair<uint16_t, uint16_t>>;
 
   static std::vector<uint16_t> WriteVarKeys(const TSimVc2Drive& sim) {
     std::vector<uint16_t> keys;
-    for (const auto& m : sim.Received(CMD_WRITE_VAR)) keys.push_back(static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8));
+    for (const auto& m : sim.Received(CMD_WRITE_VAR))
+      keys.push_back(static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8));
     return keys;
   }
 
@@ -169,9 +171,9 @@ TEST_F(EthPagesTest, TheOfflineInstanceShowsDashesAndAcceptsNoInput) {
     EXPECT_FALSE(e->Enabled());
   }
   for (TPanel* p : {f->Panel_dat_IpAddr, f->Panel_dat_IpMask, f->Panel_dat_IpGtw}) EXPECT_EQ(p->Caption(), L"-----");
-  for (TControl* c : std::initializer_list<TControl*>{f->ComboBox_list, f->ComboBox_Connection,
-                                                       f->BitBtn_Info_Descript, f->ComboBox_EthernetIPSet,
-                                                       f->BitBtn_save_ip_address, f->StringGrid_Clx})
+  for (TControl* c :
+       std::initializer_list<TControl*>{f->ComboBox_list, f->ComboBox_Connection, f->BitBtn_Info_Descript,
+                                        f->ComboBox_EthernetIPSet, f->BitBtn_save_ip_address, f->StringGrid_Clx})
     EXPECT_FALSE(c->Enabled());
   EXPECT_FALSE(f->Timer_com->Enabled());
   PageSizeInfo size{};
@@ -273,7 +275,7 @@ TEST_F(EthPagesTest, ADriveWithoutAddressIsSearchedForAgainAboutTwiceASecond) {
   ASSERT_TRUE(sim.StartEthernet());
   sim.SetImageU32(kEthImageAddress, kLoop);
   NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
-                                                                                          : IpLoopback());
+                                                                                         : IpLoopback());
   NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
   SimDiscoveryEntry unaddressed;
   unaddressed.mac = {{2, 0, 0, 0, 0, 7}};

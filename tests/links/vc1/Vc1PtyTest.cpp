@@ -83,7 +83,8 @@ TEST_F(Vc1Pty, ConnectReadsTheWholeImageThenPolls) {
 
 TEST_F(Vc1Pty, TheImageIsPublishedOnlyAfterItsLastChunk) {
   std::atomic<bool> holdLast{true};
-  sim->SetSilence([&](const Bytes& f) { return holdLast && f[1] == simvc1::READ_BLOCK && f[2] == 0x08 && f[3] == 0xD3; });
+  sim->SetSilence(
+      [&](const Bytes& f) { return holdLast && f[1] == simvc1::READ_BLOCK && f[2] == 0x08 && f[3] == 0xD3; });
   ASSERT_EQ(SerialConnect(1), 1);
   ASSERT_TRUE(sim->WaitFor(
       [](const std::vector<Bytes>& log) {

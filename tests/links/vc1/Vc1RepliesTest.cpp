@@ -510,11 +510,12 @@ TEST_F(Vc1Replies, DriveTextTakesBigEndianArguments) {
   EXPECT_EQ(Text(Msg("T=%d V=%f", a)), "T=5 V=1.500000");
   EXPECT_EQ(Text(Msg("%s/%s", {'a', 'b', 0, 'a', 'b', 'c', 'd', 'e', 'f', 0})), "ab/abcdef");
   EXPECT_EQ(Text(Msg("100%%", {})), "100%");
-  EXPECT_EQ(Text(Msg("[%5.1lf|%-4x|%c]", [] {
-              Bytes b = BeDouble(-2.25);
-              b.insert(b.end(), {0, 0, 0, 0xAB, 0, 0, 0, 'z'});
-              return b;
-            }())),
+  EXPECT_EQ(Text(Msg("[%5.1lf|%-4x|%c]",
+                     [] {
+                       Bytes b = BeDouble(-2.25);
+                       b.insert(b.end(), {0, 0, 0, 0xAB, 0, 0, 0, 'z'});
+                       return b;
+                     }())),
             "[ -2.2|ab  |z]");
   EXPECT_EQ(Text(Msg("%hd", {0x00, 0x01, 0xFF, 0xFF})), "-1");
   EXPECT_EQ(Text(Msg("%s|", {0})), "|");
@@ -643,12 +644,9 @@ TEST_F(Vc1Gate, OnlyAFrameAnsweringTheRequestOutIsTheReply) {
   };
   const Case cases[] = {
       {CMD_CONNECT, CMD_POLL, false},      // a late status while the connect frame is out
-      {CMD_READ_BLOCK, CMD_POLL, false},
-      {CMD_POLL, CMD_READ_BLOCK, false},
-      {CMD_WRITE_BLOCK, 19, true},
-      {CMD_POLL, CMD_TERMINAL, true},
-      {CMD_POLL, CMD_POLL, true},
-      {0xFF, CMD_POLL, false},             // nothing out: a reply after its time-out
+      {CMD_READ_BLOCK, CMD_POLL, false}, {CMD_POLL, CMD_READ_BLOCK, false},
+      {CMD_WRITE_BLOCK, 19, true},       {CMD_POLL, CMD_TERMINAL, true},
+      {CMD_POLL, CMD_POLL, true},        {0xFF, CMD_POLL, false},  // nothing out: a reply after its time-out
   };
   for (const Case& c : cases) {
     DrainReplies();

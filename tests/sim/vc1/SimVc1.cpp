@@ -1,5 +1,4 @@
 #include "sim/vc1/SimVc1.h"
-#include "sim/vc1/SimVc1Packed.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,6 +6,7 @@
 
 #include "core/Crc16.h"
 #include "platform/sys/Tick.h"
+#include "sim/vc1/SimVc1Packed.h"
 #include "tests/support/Bytes.h"
 
 namespace simvc1 {
@@ -179,8 +179,8 @@ bool TSimVc1::WaitFor(const std::function<bool(const std::vector<std::vector<uin
 bool TSimVc1::WaitForCount(uint8_t command, std::size_t n, uint32_t ms) const {
   return WaitFor(
       [&](const std::vector<std::vector<uint8_t>>& log) {
-        return static_cast<std::size_t>(std::count_if(log.begin(), log.end(),
-                                                      [&](const auto& f) { return f[1] == command; })) >= n;
+        return static_cast<std::size_t>(
+                   std::count_if(log.begin(), log.end(), [&](const auto& f) { return f[1] == command; })) >= n;
       },
       ms);
 }
@@ -261,8 +261,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
   const std::size_t n = f.size() - 4;
   std::vector<uint8_t> out;
   switch (cmd) {
-    case POLL:
-      return MakeFrame(POLL, StatusBlock());
+    case POLL: return MakeFrame(POLL, StatusBlock());
     case TERMINAL: {
       std::lock_guard<std::mutex> lk(m_);
       if (terminalReply_.empty()) return MakeFrame(TERMINAL, {0});
@@ -302,8 +301,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
     case SET_PROC:
     case SEND_DATA:
     case WAVEGEN:
-    case WRITE_DATA:
-      return MakeFrame(cmd, {});
+    case WRITE_DATA: return MakeFrame(cmd, {});
     case CONNECT: {
       std::lock_guard<std::mutex> lk(m_);
       Put32(out, id_.word0);
@@ -354,8 +352,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       out.insert(out.end(), values.begin(), values.end());
       return MakeFrame(READ_LIST, out);
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 

@@ -150,8 +150,7 @@ TEST_P(AlarmModesModelTest, GroupsFollowTheDriveModel) {
                        p->GroupBox_alarm_secure_disable, p->GroupBox_alarm_limite_vel, p->GroupBox_allarme_24V})
     if (g->Visible()) shown.push_back(g);
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i]->Top(), shown[i - 1]->Top());
-  for (size_t i = 1; i < shown.size(); ++i)
-    EXPECT_GE(shown[i]->Top(), shown[i - 1]->Top() + shown[i - 1]->Height());
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i]->Top(), shown[i - 1]->Top() + shown[i - 1]->Height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, AlarmModesModelTest,

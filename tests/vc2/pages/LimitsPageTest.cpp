@@ -88,8 +88,8 @@ TEST_F(LimitsTest, ARescaleClampsToTheNewMaximumInsteadOfWrapping) {
   };
   for (const Case& c : {Case{150, false, true, 1500}, Case{1000, false, true, 10000},
                         Case{7000, false, true, 10000},  // x10 would wrap round 16 bits to 4464
-                        Case{1505, true, false, 150}, Case{1234, true, false, 123},
-                        Case{65535, true, false, 1000}, Case{800, false, false, 800}}) {
+                        Case{1505, true, false, 150}, Case{1234, true, false, 123}, Case{65535, true, false, 1000},
+                        Case{800, false, false, 800}}) {
     SetImg(1, kOffCurrentLimit, c.before);
     SetFlags(1, c.newBit ? 0x0080 : 0x0000);
     Vc2RescaleCurrentLimit(1, c.newBit, c.oldBit);
@@ -155,16 +155,15 @@ TEST_P(LimitsBindingTest, TheCurrentLimitEditorEditsTheFieldOfItsControlSource) 
   EXPECT_GT(p->GroupBox_lim_vel->Top(), p->GroupBox_lim_cor->Top() + p->GroupBox_lim_cor->Height() - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LimitsBindingTest,
-    ::testing::Values(BindCase{5, 0x0000, kOffPrfCurrentLimit, 0, 250, false, false, false, false},
-                      BindCase{2, 0x0200, kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
-                      BindCase{3, 0x0280, kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
-                      BindCase{2, 0x0000, kOffCurrentLimit, 1, 10000, true, true, true, false},
-                      BindCase{2, 0x4000, kOffCurrentLimit, 1, 10000, true, true, true, true},
-                      BindCase{0, 0x0000, kOffCurrentLimit, 1, 10000, true, false, false, false},
-                      BindCase{1, 0x0080, kOffCurrentLimit, 0, 1000, true, false, false, false},
-                      BindCase{6, 0x4200, kOffCurrentLimit, 1, 10000, true, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, LimitsBindingTest,
+                         ::testing::Values(BindCase{5, 0x0000, kOffPrfCurrentLimit, 0, 250, false, false, false, false},
+                                           BindCase{2, 0x0200, kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
+                                           BindCase{3, 0x0280, kOffCiaMaxCurrent, 0, 10000, false, true, true, false},
+                                           BindCase{2, 0x0000, kOffCurrentLimit, 1, 10000, true, true, true, false},
+                                           BindCase{2, 0x4000, kOffCurrentLimit, 1, 10000, true, true, true, true},
+                                           BindCase{0, 0x0000, kOffCurrentLimit, 1, 10000, true, false, false, false},
+                                           BindCase{1, 0x0080, kOffCurrentLimit, 0, 1000, true, false, false, false},
+                                           BindCase{6, 0x4200, kOffCurrentLimit, 1, 10000, true, false, false, false}));
 
 TEST_F(LimitsTest, TheCanCurrentChoiceRebindsTheEditorAndHidesThePrecision) {
   SetControlSource(2);

@@ -27,11 +27,8 @@ struct Setting {
 void PrintTo(const Setting& s, std::ostream* os) { *os << s.what; }
 // The control sources under which the pages bind other fields.
 const Setting kSettings[] = {
-    {0, 0, "I/O"},
-    {2, 0, "CANopen, drive limit"},
-    {3, 1u << 9, "EtherCAT, CiA 402 limit"},
-    {5, 0, "Profibus"},
-    {6, 0, "EtherNet/IP"},
+    {0, 0, "I/O"},      {2, 0, "CANopen, drive limit"}, {3, 1u << 9, "EtherCAT, CiA 402 limit"},
+    {5, 0, "Profibus"}, {6, 0, "EtherNet/IP"},
 };
 
 class PageFieldsTest : public PageTest, public ::testing::WithParamInterface<Setting> {};

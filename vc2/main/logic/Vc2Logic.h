@@ -110,8 +110,8 @@ uint32_t PiecewiseTableSpan(const PiecewiseSegment* segments, uint16_t count);
 // Linear interpolation in the positive (x > 0) or negative (x <= 0, on -x)
 // points; point 63 from span - last step on, and for an abscissa that no
 // segment covers.
-float PiecewiseTableValue(int16_t x, const int16_t* positive, const int16_t* negative,
-                          const PiecewiseSegment* segments, uint32_t span, uint16_t count);
+float PiecewiseTableValue(int16_t x, const int16_t* positive, const int16_t* negative, const PiecewiseSegment* segments,
+                          uint32_t span, uint16_t count);
 
 // ---- Drive sizes -------------------------------------------------------------------
 

@@ -53,8 +53,7 @@ std::vector<uint8_t> MakeBmp(const std::vector<std::vector<TColor>>& rows, int b
 }
 
 const std::vector<std::vector<TColor>> kPicture = {
-    {clBlue, clFuchsia, clGreen},
-    {clFuchsia, clRed, clFuchsia},  // lower-left pixel: the transparent colour
+    {clBlue, clFuchsia, clGreen}, {clFuchsia, clRed, clFuchsia},  // lower-left pixel: the transparent colour
 };
 
 TEST(Bitmap, DecodesBmpBuiltInMemory) {
@@ -198,10 +197,14 @@ TEST(Font, WindowsTypefacesResolveToMetricCompatibleFamilies) {
   struct Case {
     const wchar_t* name;
     const char* family;
-  } cases[] = {{L"Arial", "Liberation Sans"},        {L"MS Sans Serif", "Liberation Sans"},
-               {L"Tahoma", "Liberation Sans"},       {L"Verdana", "Liberation Sans"},
-               {L"Segoe UI", "Liberation Sans"},     {L"Courier New", "Liberation Mono"},
-               {L"Times New Roman", "Liberation Serif"}, {L"MS Serif", "Liberation Serif"}};
+  } cases[] = {{L"Arial", "Liberation Sans"},
+               {L"MS Sans Serif", "Liberation Sans"},
+               {L"Tahoma", "Liberation Sans"},
+               {L"Verdana", "Liberation Sans"},
+               {L"Segoe UI", "Liberation Sans"},
+               {L"Courier New", "Liberation Mono"},
+               {L"Times New Roman", "Liberation Serif"},
+               {L"MS Serif", "Liberation Serif"}};
   for (const auto& c : cases) {
     TFont f;
     f.Name = c.name;

@@ -38,8 +38,7 @@ void CountState(uint16_t rights) {
   g_lastRights = rights;
 }
 const wchar_t* const kCountCaps[4] = {L"x", L"x", L"x", L"x"};
-const PageNode kCountingPage{kCountCaps, nullptr, 0, 0, 0x0F, nullptr, nullptr, nullptr, nullptr, &CountState,
-                             nullptr};
+const PageNode kCountingPage{kCountCaps, nullptr, 0, 0, 0x0F, nullptr, nullptr, nullptr, nullptr, &CountState, nullptr};
 
 void SetStatus(uint8_t flags, uint8_t byte3, uint8_t byte9, uint32_t alarms = 0) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -218,9 +217,12 @@ TEST_F(Vc2FrameTest, ControlTypePanelNamesTheModeOfEachControlSource) {
     const wchar_t* bus;
     const wchar_t* text;
   } cases[] = {
-      {0, 3, L"Input/OutPut", L"[3]Posizionatore"}, {1, 9, L"MODBUS", L""},
-      {2, 6, L"CanOpen", L"[6]Homing"},             {3, -1, L"EtherCat", L"[-1]GearBox"},
-      {4, -6, L"Profinet", L"[-6]Asse Elettrico"},  {5, -2, L"Profibus", L"[-2]Coppia dig."},
+      {0, 3, L"Input/OutPut", L"[3]Posizionatore"},
+      {1, 9, L"MODBUS", L""},
+      {2, 6, L"CanOpen", L"[6]Homing"},
+      {3, -1, L"EtherCat", L"[-1]GearBox"},
+      {4, -6, L"Profinet", L"[-6]Asse Elettrico"},
+      {5, -2, L"Profibus", L"[-2]Coppia dig."},
       {6, 8, L"Ethernet-IP", L"[8]Zettatura"},
   };
   LinkFlagSet(0, LF0_LINK_UP);
