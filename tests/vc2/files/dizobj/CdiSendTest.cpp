@@ -2,6 +2,8 @@
 // drive, the Power On block and the password asked at the send.
 #include "CdiFixture.h"
 #include "core/forms/Password.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
 
 using namespace cdi_test;
 
@@ -92,4 +94,51 @@ TEST_F(CdiTest, SendAsksThePasswordWhenAccessIsMissing) {
   }
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(Sent::fields.size(), 1u);
+}
+
+// Through the program's own dictionary and message layer: a register the
+// drive knows goes out as CMD_WRITE_VAR of its key with the store flag
+// clear, the value's low 16 bits from the live image.
+TEST(CdiSendRealLayer, QueuesWriteVarWithoutStoreFlag) {
+  GlobvarInit();
+  std::memset(&Settings, 0, sizeof(Settings));
+  Settings.DeviceType = 1;
+  Settings.Vc2Options = OPT_AUTOSAVE;  // the send never stores, whatever the setting
+  DevSelectVc2Dictionary();
+  LinkQueueOpen();
+  LinkRecords& l = DrvLink();
+  l.LinkState.store(2);
+  l.LinkFlags[0].store(LF0_LINK_UP | LF0_FW_COMPATIBLE);
+  l.LinkMode.store(1);
+  l.StatusFlags.store(0);
+  _VxCm._DrvAfeCm.ControlSource[0] = 0;
+  _VxCm.ServiceModeFlags = 1;
+  const CdiSendHost saved = CdiHost();
+  CdiHost().waitWrites = [] {};
+  CdiHost().reloadPage = [] {};
+  {
+    UiTest::MessageBoxRecorder boxes;
+    const std::string text = "1110,66049\r\n";  // 0x10201: the low 16 bits are 0x0201
+    auto lines = CdiReadText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    auto entries = CdiCheckLines(lines, DictActive().table, Vc2Index().keys[kColModbus]);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_TRUE(entries[0].var);
+    entries[0].flags = 0;  // range checked elsewhere; here only the route counts
+    EXPECT_EQ(CdiSendEntries(entries), CdiSendResult::Sent);
+  }
+  const uint32_t place = DevRow(DictActive().table, DevLookupArrayEntry(0x1110, 0, DictActive().table,
+                                                                        Vc2Index().keys[kColModbus]))->var;
+  EXPECT_EQ(_VC2.DriveImage[0][place], 0x01);
+  EXPECT_EQ(_VC2.DriveImage[0][place + 1], 0x02);
+  LinkMessage* m = DrvNextRequest();
+  ASSERT_NE(m, nullptr);
+  ASSERT_GE(m->length, 10);
+  EXPECT_EQ(m->data[2] | m->data[3] << 8, 0x1110);
+  EXPECT_EQ(m->data[5] & 0x80, 0);  // no store flag
+  EXPECT_EQ(m->data[6] | m->data[7] << 8, 0x0201);
+  DrvDropHead();
+  CdiHost() = saved;
+  LinkQueueClose();
+  DictActive() = DictContext{};
+  GlobvarDone();
 }

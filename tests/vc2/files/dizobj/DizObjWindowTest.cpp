@@ -222,3 +222,29 @@ TEST_F(DizObjTest, ServiceTakesThePendingFileAndTheSendAsksThePassword) {
   EXPECT_TRUE(Sent::fields.empty());
   EXPECT_EQ(Form_DrvDizObj, nullptr);
 }
+
+// The window over the program's own VC2 dictionary.
+TEST(DizObjRealDictionary, ListsEveryRegisterOfColumnZero) {
+  UiTest::EnsureApplication();
+  GlobvarInit();
+  std::memset(&Settings, 0, sizeof(Settings));
+  Settings.UiLanguage = 1;
+  DevSelectVc2Dictionary();
+  {
+    TForm_DrvDizObj f(nullptr);
+    f.DoCreate();
+    f.Show();
+    const auto& keys = Vc2Index().keys[kColModbus];
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(f.StringGrid_DrvDizObj->RowCount, static_cast<int>(keys.size()) + 1);
+    for (std::size_t i = 1; i < keys.size(); ++i) ASSERT_LE(keys[i - 1].key, keys[i].key);
+    const int cam = f.FindKeyRow(0x1110);
+    ASSERT_GT(cam, 0);
+    EXPECT_EQ(f.DictionaryCell(1, cam, false).Text(), L"1110h");
+    EXPECT_EQ(f.DictionaryCell(3, cam, false).Text(), L"Cam point[8]");
+    EXPECT_EQ(f.DictionaryCell(3, cam, false).Parts[2].Colour, clBlue);
+    f.Close();
+  }
+  DictActive() = DictContext{};
+  GlobvarDone();
+}
