@@ -15,9 +15,9 @@
 #include "core/DictContext.h"
 #include "core/VarDescriptor.h"
 
-// Longest line text kept (the reader's buffer holds 800 characters with the
-// terminator): longer lines are taken in pieces of this size + 1 that are
-// dropped, the rest is read as a line.
+// The reader's line buffer: a line keeps at most kCdiLineBuffer - 1
+// characters; longer lines lose their leading pieces of kCdiLineBuffer
+// characters and the rest is read as a line.
 constexpr std::size_t kCdiLineBuffer = 800;
 // Bytes read from the file at a time.
 constexpr std::size_t kCdiBlockSize = 2000;

@@ -8,6 +8,8 @@
 
 #include "core/DevDict.h"
 #include "core/Settings.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Str.h"
 #include "vc2/files/cdi/Vc2CdiFile.h"
 
 namespace {
@@ -161,7 +163,8 @@ TEST(CdiReader, LineAcrossBlockBoundaryIsReadWholeFromFile) {
     std::snprintf(line, sizeof line, "%04X,%05d\r\n", 0x2000 + i, i);
     text += line;
   }
-  const std::string path = std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/straddle.cdi";
+  ForceDirectories(GetAppHomeFolder());
+  const std::string path = WideToUtf8(GetAppHomeFolder()) + "/straddle.cdi";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(text.data(), 1, text.size(), f);

@@ -7,6 +7,7 @@
 
 #include "CdiFixture.h"
 #include "core/forms/Password.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -39,9 +40,11 @@ class DizObjTest : public CdiTest {
     std::fclose(f);
     return Utf8ToWide(path);
   }
+  // The test process's private home folder.
   static UnicodeString GetTestHome() {
-    const char* h = std::getenv("HOME");
-    return Utf8ToWide(h ? h : "/tmp");
+    const UnicodeString home = GetAppHomeFolder();
+    ForceDirectories(home);
+    return home;
   }
   std::unique_ptr<TForm_DrvDizObj> form;
 };
@@ -143,6 +146,8 @@ TEST_F(DizObjTest, LoadedFileShowsLinesStatesAndJumpsToTheRegister) {
   EXPECT_EQ(f->FileCell(5, 2, false).Text(), L"Always");
   EXPECT_EQ(f->FileCell(6, 1, false).Text(), L"Ok");
 
+  // Both grids paint every kind of cell (pair boxes, element numbers, flags).
+  EXPECT_TRUE(UiTest::GrabToPng(f, GetTestHome() + L"/dizobj.png"));
   UiTest::ClickCell(f->StringGrid_Dat, 1, 2);
   EXPECT_EQ(f->RichEdit_DatChkState->Lines->Text(),
             L"Error: 2000;1500,7\r\n - Index bus string error\r\n - Wrong bus index error\r\n");
