@@ -12,6 +12,7 @@
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
+#include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
     RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
     RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+    // The VC2 frame's windows from the data-file units.
+    Vc2InstallParameterDictionary();
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();

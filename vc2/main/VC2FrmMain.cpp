@@ -1010,8 +1010,8 @@ void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
     }
     if (ext == L".cdi") {
       if (FormMain) FormMain->BringToFront();
-      if (!(_VxCm.ServiceModeFlags & 1)) ShowPasswordDialog(1);
-      if (_VxCm.ServiceModeFlags & 1) Vc2OpenFileRequest(f);
+      // The window asks the set-up password at its send, whatever opened it.
+      Vc2OpenFileRequest(f);
       return;
     }
   }

@@ -1,0 +1,649 @@
+#include "vc2/files/Form_DrvDizObj.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/forms/Stbar.h"
+#include "platform/sys/Files.h"
+#include "vc2/files/Vc2CdiSend.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2stbarcmx.h"
+
+TForm_DrvDizObj* Form_DrvDizObj = nullptr;
+
+namespace {
+
+const LangText4 kTxtCaption = {{L"Parametri da file", L"Parameters from file", L"Paramètres depuis un fichier",
+                                L"来自文件的参数"}};
+const LangText4 kTxtSearch = {{L"Ricerca", L"Search", L"Recherche", L"搜索"}};
+const LangText4 kTxtNext = {{L"Prossimo", L"Next", L"Suivant", L"下一个"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
+const LangText4 kTxtParamName = {{L"Nome parametro", L"Parameter name", L"Nom du paramètre", L"参数名称"}};
+const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
+const LangText4 kTxtUnit = {{L"Unità M.", L"Unit", L"Unité", L"单位"}};
+const LangText4 kTxtValue = {{L"Valore", L"Value", L"Valeur", L"数值"}};
+const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
+const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
+const LangText4 kTxtUnreadable = {{L"Impossibile leggere il file", L"The file cannot be read",
+                                   L"Impossible de lire le fichier", L"无法读取文件"}};
+
+constexpr TColor kPairFill = static_cast<TColor>(14216668);
+constexpr int kDictColumns = 9;
+constexpr int kFileColumns = 7;
+constexpr int kDictWidths[kDictColumns] = {40, 48, 28, 166, 31, 79, 79, 68, 64};
+constexpr int kFileWidths[kFileColumns] = {40, 71, 28, 166, 80, 62, 45};
+
+// The status cells of the window: link state and drive state, painted as
+// the main frame paints its own.
+StbarCell** DizStatusCells() {
+  static StbarCell cells[2] = {{0, 0, 0, 170, &PaintLinkCell}, {0, 0, 0, 210, &PaintDriveStateCell}};
+  static StbarCell* table[] = {&cells[0], &cells[1], nullptr};
+  return table;
+}
+
+// The repaint service that was in place before the window joined it.
+void (*g_chainedRepaint)() = nullptr;
+
+const std::vector<VarKeyEntry>& DictKeys() {
+  static const std::vector<VarKeyEntry> none;
+  const DictContext& ctx = DictActive();
+  return ctx.index ? ctx.index->keys[kColModbus] : none;
+}
+
+UnicodeString Hex4(uint32_t v) {
+  wchar_t buf[16];
+  std::swprintf(buf, 16, L"%04Xh", v);
+  return buf;
+}
+
+UnicodeString Lower(const UnicodeString& s) {
+  UnicodeString r = s;
+  for (auto& c : r) c = static_cast<wchar_t>(std::towlower(c));
+  return r;
+}
+
+void AddPairParts(DizCell& c, const VarDescriptor& d, bool selected, TColor text) {
+  const uint32_t kind = CdiRegisterKind(d);
+  if (kind == 0) return;
+  c.Parts.push_back({L"[", text, false});
+  c.Parts.push_back({CdiPairLetter(kind), selected ? text : clBlue, true});
+  c.Parts.push_back({L"]", text, false});
+}
+
+void AddNameParts(DizCell& c, const VarDescriptor* d, uint32_t address, bool selected, TColor text) {
+  c.Parts.push_back({CdiName(d), text, false});
+  const int element = CdiElementNumber(address);
+  if (element < 0) return;
+  c.Parts.push_back({L"[", text, false});
+  c.Parts.push_back({std::to_wstring(element), selected ? text : clBlue, false});
+  c.Parts.push_back({L"]", text, false});
+}
+
+UnicodeString LimitText(const VarDescriptor& d, uint32_t raw) {
+  return VarSigned(d.attr) ? std::to_wstring(static_cast<int32_t>(raw)) : std::to_wstring(raw);
+}
+
+}  // namespace
+
+UnicodeString DizCell::Text() const {
+  UnicodeString s;
+  for (const DizCellPart& p : Parts) s += p.Text;
+  return s;
+}
+
+bool CdiParseHexText(const UnicodeString& text, uint32_t& number) {
+  if (text.empty()) return false;
+  uint32_t n = 0;
+  for (const wchar_t ch : text) {
+    int d;
+    if (ch >= L'0' && ch <= L'9') d = ch - L'0';
+    else if (ch >= L'a' && ch <= L'f') d = ch - L'a' + 10;
+    else if (ch >= L'A' && ch <= L'F') d = ch - L'A' + 10;
+    else return false;
+    n = (n << 4) | static_cast<uint32_t>(d);
+  }
+  number = n;
+  return true;
+}
+
+TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"Form_DrvDizObj";
+  Position = poDesktopCenter;
+  ClientWidth = 1172;
+  ClientHeight = 583;
+  Font->Name = L"Tahoma";
+
+  PanelDrvTxtDizObj = new TPanel(this);
+  PanelDrvTxtDizObj->Parent = this;
+  PanelDrvTxtDizObj->Align = alBottom;
+  PanelDrvTxtDizObj->Height = 23;
+  PanelDrvTxtDizObj->Caption = L"";
+
+  Panel_right = new TPanel(this);
+  Panel_right->Parent = this;
+  Panel_right->Align = alRight;
+  Panel_right->Width = 529;
+  Panel_right->Caption = L"";
+
+  Panel_left = new TPanel(this);
+  Panel_left->Parent = this;
+  Panel_left->Align = alClient;
+  Panel_left->Caption = L"";
+
+  Panel_tools_left = new TPanel(this);
+  Panel_tools_left->Parent = Panel_left;
+  Panel_tools_left->Align = alTop;
+  Panel_tools_left->Height = 30;
+  Panel_tools_left->Caption = L"";
+
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = Panel_tools_left;
+  BitBtn_close->SetBounds(4, 3, 75, 24);
+  BitBtn_close->ModalResult = mrCancel;
+
+  Panel_search = new TPanel(this);
+  Panel_search->Parent = Panel_tools_left;
+  Panel_search->SetBounds(84, 3, 260, 24);
+  Panel_search->Alignment = taLeftJustify;
+
+  Edit_search = new TEdit(this);
+  Edit_search->Parent = Panel_search;
+  Edit_search->SetBounds(70, 1, 186, 22);
+  Edit_search->OnChange = Bind(this, &TForm_DrvDizObj::Edit_searchChange);
+
+  BitBtnNext = new TBitBtn(this);
+  BitBtnNext->Parent = Panel_tools_left;
+  BitBtnNext->SetBounds(350, 3, 75, 24);
+  BitBtnNext->OnClick = Bind(this, &TForm_DrvDizObj::BitBtnNextClick);
+
+  StringGrid_DrvDizObj = new TStringGrid(this);
+  StringGrid_DrvDizObj->Parent = Panel_left;
+  StringGrid_DrvDizObj->Align = alClient;
+  StringGrid_DrvDizObj->ColCount = kDictColumns;
+  StringGrid_DrvDizObj->RowCount = 2;
+  StringGrid_DrvDizObj->DefaultRowHeight = 18;
+  for (int i = 0; i < kDictColumns; ++i) StringGrid_DrvDizObj->ColWidths[i] = kDictWidths[i];
+  StringGrid_DrvDizObj->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
+  StringGrid_DrvDizObj->DefaultDrawing = false;
+  StringGrid_DrvDizObj->Font->Name = L"Arial";
+  StringGrid_DrvDizObj->OnDrawCell = Bind(this, &TForm_DrvDizObj::StringGrid_DrvDizObjDrawCell);
+
+  Panel_tools_right = new TPanel(this);
+  Panel_tools_right->Parent = Panel_right;
+  Panel_tools_right->Align = alTop;
+  Panel_tools_right->Height = 30;
+  Panel_tools_right->Caption = L"";
+
+  BitBtn3 = new TBitBtn(this);
+  BitBtn3->Parent = Panel_tools_right;
+  BitBtn3->SetBounds(4, 3, 30, 24);
+  BitBtn3->Caption = L"...";
+  BitBtn3->OnClick = Bind(this, &TForm_DrvDizObj::BitBtn3Click);
+
+  BitBtn_invia = new TBitBtn(this);
+  BitBtn_invia->Parent = Panel_tools_right;
+  BitBtn_invia->SetBounds(40, 3, 75, 24);
+  BitBtn_invia->Enabled = false;
+  BitBtn_invia->OnClick = Bind(this, &TForm_DrvDizObj::BitBtn_inviaClick);
+
+  // Three small buttons kept hidden; they play no part for the user.
+  BitBtn_F1 = new TBitBtn(this);
+  BitBtn_F2 = new TBitBtn(this);
+  BitBtn_F3 = new TBitBtn(this);
+  int x = 440;
+  for (TBitBtn* b : {BitBtn_F1, BitBtn_F2, BitBtn_F3}) {
+    b->Parent = Panel_tools_right;
+    b->SetBounds(x, 3, 24, 24);
+    b->Visible = false;
+    x += 28;
+  }
+
+  RichEdit_DatChkState = new TRichEdit(this);
+  RichEdit_DatChkState->Parent = Panel_right;
+  RichEdit_DatChkState->Align = alBottom;
+  RichEdit_DatChkState->Height = 105;
+  RichEdit_DatChkState->ReadOnly = true;
+  RichEdit_DatChkState->Font->Name = L"Arial";
+
+  Splitter_dat = new TSplitter(this);
+  Splitter_dat->Parent = Panel_right;
+  Splitter_dat->Align = alBottom;
+
+  StringGrid_Dat = new TStringGrid(this);
+  StringGrid_Dat->Parent = Panel_right;
+  StringGrid_Dat->Align = alClient;
+  StringGrid_Dat->ColCount = kFileColumns;
+  StringGrid_Dat->RowCount = 2;
+  StringGrid_Dat->DefaultRowHeight = 18;
+  for (int i = 0; i < kFileColumns; ++i) StringGrid_Dat->ColWidths[i] = kFileWidths[i];
+  StringGrid_Dat->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
+  StringGrid_Dat->DefaultDrawing = false;
+  StringGrid_Dat->OnDrawCell = Bind(this, &TForm_DrvDizObj::StringGrid_DatDrawCell);
+  StringGrid_Dat->OnClick = Bind(this, &TForm_DrvDizObj::StringGrid_DatClick);
+  StringGrid_Dat->OnDblClick = Bind(this, &TForm_DrvDizObj::StringGrid_DatDblClick);
+
+  Timer_chk = new TTimer(this);
+  Timer_chk->Enabled = false;
+  Timer_chk->Interval = 2;
+  Timer_chk->OnTimer = Bind(this, &TForm_DrvDizObj::Timer_chkTimer);
+
+  OpenDialog_open = new TOpenDialog(this);
+
+  OnCreate = Bind(this, &TForm_DrvDizObj::FormCreate);
+  OnShow = Bind(this, &TForm_DrvDizObj::FormShow);
+  OnClose = Bind(this, &TForm_DrvDizObj::FormClose);
+  OnDropFiles = Bind(this, &TForm_DrvDizObj::DropFiles);
+}
+
+TForm_DrvDizObj::~TForm_DrvDizObj() {
+  Timer_chk->Enabled = false;
+  if (statusBar_) {
+    g_Vc2FrameServices.RepaintOtherStatusBars = previousRepaint_;
+    g_chainedRepaint = nullptr;
+    DeleteStbarx(statusBar_);
+  }
+  if (Form_DrvDizObj == this) Form_DrvDizObj = nullptr;
+}
+
+void TForm_DrvDizObj::FormCreate(TObject*) {
+  if (statusBar_) return;
+  statusBar_ = new Stbarx(PanelDrvTxtDizObj, DizStatusCells(), true);
+  // The main frame redraws the bars of the other windows on its cyclic
+  // refresh; this one joins them while the window lives.
+  previousRepaint_ = g_Vc2FrameServices.RepaintOtherStatusBars;
+  g_chainedRepaint = previousRepaint_;
+  g_Vc2FrameServices.RepaintOtherStatusBars = [] {
+    if (Form_DrvDizObj && Form_DrvDizObj->statusBar_) Form_DrvDizObj->statusBar_->Redraw();
+    if (g_chainedRepaint) g_chainedRepaint();
+  };
+}
+
+void TForm_DrvDizObj::SetTexts() {
+  Caption = Tx(kTxtCaption);
+  Panel_search->Caption = Tx(kTxtSearch);
+  BitBtnNext->Caption = Tx(kTxtNext);
+  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_invia->Caption = Tx(kTxtSend);
+}
+
+void TForm_DrvDizObj::FormShow(TObject*) {
+  Form_DrvDizObj = this;
+  BusColumn = 0;
+  BitBtn_F1->Visible = false;
+  BitBtn_F2->Visible = false;
+  BitBtn_F3->Visible = false;
+  Entries.clear();
+  SetTexts();
+  StringGrid_DrvDizObj->RowCount = std::max(2, DictRowCount() + 1);
+  StringGrid_Dat->RowCount = 2;
+  if (!FilePath.empty()) LoadCdiFile(FilePath);
+  UpdateSendButton();
+  Timer_chk->Enabled = true;
+}
+
+void TForm_DrvDizObj::FormClose(TObject*, TCloseAction&) {
+  Timer_chk->Enabled = false;
+  Entries.clear();
+  if (statusBar_) {
+    g_Vc2FrameServices.RepaintOtherStatusBars = previousRepaint_;
+    g_chainedRepaint = nullptr;
+    DeleteStbarx(statusBar_);
+  }
+}
+
+// ---------------------------------------------------------------- dictionary
+
+int TForm_DrvDizObj::DictRowCount() const { return static_cast<int>(DictKeys().size()); }
+
+const VarDescriptor* TForm_DrvDizObj::DictRow(int gridRow) const {
+  const auto& keys = DictKeys();
+  if (gridRow < 1 || gridRow > static_cast<int>(keys.size())) return nullptr;
+  return DevRow(DictActive().table, keys[gridRow - 1].row);
+}
+
+uint32_t TForm_DrvDizObj::DictAddress(int gridRow) const {
+  const auto& keys = DictKeys();
+  if (gridRow < 1 || gridRow > static_cast<int>(keys.size())) return 0;
+  return keys[gridRow - 1].key;
+}
+
+int TForm_DrvDizObj::FindKeyRow(uint32_t address) const {
+  const auto& keys = DictKeys();
+  auto it = std::lower_bound(keys.begin(), keys.end(), address,
+                             [](const VarKeyEntry& e, uint32_t k) { return e.key < k; });
+  if (it == keys.end() || it->key != address) return 0;
+  return static_cast<int>(it - keys.begin()) + 1;
+}
+
+int TForm_DrvDizObj::FindNameRow(const UnicodeString& text, int from) const {
+  if (text.empty()) return 0;
+  const UnicodeString wanted = Lower(text);
+  const int n = DictRowCount();
+  for (int r = std::max(1, from); r <= n; ++r) {
+    const VarDescriptor* d = DictRow(r);
+    if (!d || !d->names) continue;
+    const wchar_t* name = d->names[UiLang()];
+    if (!name) continue;
+    if (Lower(name).rfind(wanted, 0) == 0) return r;
+  }
+  return 0;
+}
+
+void TForm_DrvDizObj::SelectDictRow(int row) {
+  if (row < 1 || row >= StringGrid_DrvDizObj->RowCount) return;
+  StringGrid_DrvDizObj->Row = row;
+  NextStart = row;
+}
+
+UnicodeString TForm_DrvDizObj::SearchText() const {
+  UnicodeString s = Edit_search->Text;
+  if (s.size() > 200) s.resize(200);
+  return s;
+}
+
+void TForm_DrvDizObj::Edit_searchChange(TObject*) {
+  NextStart = 0;
+  const UnicodeString text = SearchText();
+  if (text.empty()) return;
+  uint32_t address = 0;
+  if (CdiParseHexText(text, address)) {
+    if (const int r = FindKeyRow(address)) {
+      SelectDictRow(r);
+      return;
+    }
+  }
+  if (const int r = FindNameRow(text, 1)) SelectDictRow(r);
+}
+
+void TForm_DrvDizObj::BitBtnNextClick(TObject*) {
+  const UnicodeString text = SearchText();
+  if (text.empty()) return;
+  int r = FindNameRow(text, NextStart + 1);
+  if (!r) r = FindNameRow(text, 1);
+  if (r) SelectDictRow(r);
+}
+
+DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
+  DizCell c;
+  if (row == 0) {
+    static const wchar_t* const kHead[kDictColumns] = {L"N°", L"Index", L"H/L", nullptr, nullptr,
+                                                       L"Max", L"Min", nullptr, L"Write"};
+    UnicodeString t = L"-";
+    if (col == 3) t = Tx(kTxtParamName);
+    else if (col == 4) t = Tx(kTxtType);
+    else if (col == 7) t = Tx(kTxtUnit);
+    else if (col >= 0 && col < kDictColumns && kHead[col]) t = kHead[col];
+    c.Parts.push_back({t, clBlue, false});
+    c.Align = taCenter;
+    c.Fill = clBtnFace;
+    return c;
+  }
+  if (col == 0) {
+    c.Parts.push_back({std::to_wstring(row), clNavy, false});
+    c.Align = taCenter;
+    c.Fill = clBtnFace;
+    return c;
+  }
+  const VarDescriptor* d = DictRow(row);
+  const uint32_t address = DictAddress(row);
+  const TColor text = selected ? clWhite : clBlack;
+  c.Fill = selected ? clHighlight : clWhite;
+  if (!d) return c;
+  switch (col) {
+    case 1:
+      c.Parts.push_back({Hex4(address), text, false});
+      c.Align = taRightJustify;
+      if (!selected) {
+        c.PairKind = CdiRegisterKind(*d);
+        if (c.PairKind) c.Fill = kPairFill;
+        // The cell above the first register closes the pair's box on top.
+        if (c.PairKind == 0) {
+          const VarDescriptor* below = DictRow(row + 1);
+          c.RedBottom = below && CdiRegisterKind(*below) == 1;
+        }
+      }
+      break;
+    case 2:
+      AddPairParts(c, *d, selected, text);
+      break;
+    case 3:
+      AddNameParts(c, d, address, selected, text);
+      break;
+    case 4:
+      c.Parts.push_back({VarSigned(d->attr) ? L"I16" : L"U16", text, false});
+      c.Align = taCenter;
+      break;
+    case 5:
+      c.Parts.push_back({LimitText(*d, d->max), text, false});
+      c.Align = taRightJustify;
+      break;
+    case 6:
+      c.Parts.push_back({LimitText(*d, d->min), text, false});
+      c.Align = taRightJustify;
+      break;
+    case 7:
+      c.Parts.push_back({CdiUnitText(d->unit, VarDecimals(d->attr)), text, false});
+      c.Align = taCenter;
+      break;
+    case 8: {
+      const uint32_t w = CdiWriteCondition(*d);
+      c.Parts.push_back({CdiWriteText(w), selected ? text : static_cast<TColor>(CdiWriteColour(w)), false});
+      c.Align = taCenter;
+      break;
+    }
+    default:
+      break;
+  }
+  return c;
+}
+
+DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
+  DizCell c;
+  if (row == 0) {
+    UnicodeString t = L"-";
+    switch (col) {
+      case 0: t = L"N°"; break;
+      case 1: t = L"Index"; break;
+      case 2: t = L"H/L"; break;
+      case 3: t = Tx(kTxtParamName); break;
+      case 4: t = Tx(kTxtValue); break;
+      case 5: t = L"Write"; break;
+      case 6: t = Tx(kTxtState); break;
+      default: break;
+    }
+    c.Parts.push_back({t, clBlue, false});
+    c.Align = taCenter;
+    c.Fill = clBtnFace;
+    return c;
+  }
+  if (col == 0) {
+    c.Parts.push_back({std::to_wstring(row), clNavy, false});
+    c.Align = taCenter;
+    c.Fill = clBtnFace;
+    return c;
+  }
+  const TColor text = selected ? clWhite : clBlack;
+  c.Fill = selected ? clHighlight : clWhite;
+  // Every loaded line is drawn, also the only line of a one-line file.
+  if (row > static_cast<int>(Entries.size())) return c;
+  const CdiEntry& e = Entries[row - 1];
+  switch (col) {
+    case 1:
+      c.Parts.push_back({Hex4(e.index), text, false});
+      c.Align = taRightJustify;
+      break;
+    case 2:
+      if (e.var) AddPairParts(c, *e.var, selected, text);
+      break;
+    case 3:
+      AddNameParts(c, e.var, e.index, selected, text);
+      break;
+    case 4:
+      c.Parts.push_back({std::to_wstring(e.value), text, false});
+      c.Align = taRightJustify;
+      break;
+    case 5: {
+      const uint32_t w = e.var ? CdiWriteCondition(*e.var) : 0;
+      c.Parts.push_back({CdiWriteText(w), selected ? text : static_cast<TColor>(CdiWriteColour(w)), false});
+      c.Align = taCenter;
+      break;
+    }
+    case 6:
+      if (e.flags) c.Parts.push_back({Tx(kTxtError), selected ? text : clRed, true});
+      else c.Parts.push_back({L"Ok", selected ? text : clGreen, false});
+      c.Align = taRightJustify;
+      break;
+    default:
+      break;
+  }
+  return c;
+}
+
+void TForm_DrvDizObj::DrawCell(TStringGrid* grid, const DizCell& c, const TRect& rect) {
+  TCanvas* cv = grid->Canvas;
+  cv->Brush->Color = c.Fill;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  cv->Font->Name = L"Arial";
+  cv->Font->Height = -11;
+  int width = 0;
+  for (const DizCellPart& p : c.Parts) {
+    cv->Font->Style = p.Bold ? (TFontStyles() << fsBold) : TFontStyles();
+    width += cv->TextWidth(p.Text);
+  }
+  int x = rect.Left + 2;
+  if (c.Align == taRightJustify) x = rect.Right - 3 - width;
+  else if (c.Align == taCenter) x = rect.Left + (rect.Right - rect.Left - width) / 2;
+  const int h = cv->TextHeight(L"0");
+  const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
+  for (const DizCellPart& p : c.Parts) {
+    cv->Font->Style = p.Bold ? (TFontStyles() << fsBold) : TFontStyles();
+    cv->Font->Color = p.Colour;
+    cv->TextRect(rect, x, y, p.Text);
+    x += cv->TextWidth(p.Text);
+  }
+  cv->Pen->Color = clRed;
+  if (c.PairKind) {
+    cv->MoveTo(rect.Left, rect.Top);
+    cv->LineTo(rect.Left, rect.Bottom);
+    cv->MoveTo(rect.Right - 1, rect.Top);
+    cv->LineTo(rect.Right - 1, rect.Bottom);
+    if (c.PairKind == 1) {
+      cv->MoveTo(rect.Left, rect.Top);
+      cv->LineTo(rect.Right, rect.Top);
+    } else {
+      cv->MoveTo(rect.Left, rect.Bottom - 1);
+      cv->LineTo(rect.Right, rect.Bottom - 1);
+    }
+  }
+  if (c.RedBottom) {
+    cv->MoveTo(rect.Left, rect.Bottom - 1);
+    cv->LineTo(rect.Right, rect.Bottom - 1);
+  }
+}
+
+void TForm_DrvDizObj::StringGrid_DrvDizObjDrawCell(TObject*, int col, int row, const TRect& rect,
+                                                   TGridDrawState state) {
+  const bool selected = row > 0 && row == StringGrid_DrvDizObj->Row && !state.Contains(gdFixed);
+  DrawCell(StringGrid_DrvDizObj, DictionaryCell(col, row, selected), rect);
+}
+
+void TForm_DrvDizObj::StringGrid_DatDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState state) {
+  const bool selected = row > 0 && row == StringGrid_Dat->Row && !state.Contains(gdFixed);
+  DrawCell(StringGrid_Dat, FileCell(col, row, selected), rect);
+}
+
+// ---------------------------------------------------------------- file
+
+void TForm_DrvDizObj::LoadCdiFile(const UnicodeString& path) {
+  if (!FileExists(path)) return;
+  Entries.clear();
+  StringGrid_Dat->RowCount = 2;
+  RichEdit_DatChkState->Lines->Clear();
+  std::vector<CdiLine> lines;
+  if (!CdiReadFile(path, lines)) {
+    Application->MessageBox(UnicodeString(Tx(kTxtUnreadable)) + L": " + path, LangText(TXT_ATTENZIONE),
+                            MB_OK | MB_ICONWARNING);
+    StringGrid_Dat->Invalidate();
+    return;
+  }
+  CheckCdiData(lines);
+  if (!Entries.empty()) {
+    BusColumn = 0;
+    StringGrid_Dat->RowCount = static_cast<int>(Entries.size()) + 1;
+    StringGrid_Dat->Row = 1;
+    ShowCdiLineState();
+  }
+  StringGrid_Dat->Invalidate();
+}
+
+void TForm_DrvDizObj::CheckCdiData(const std::vector<CdiLine>& lines) {
+  Entries = CdiCheckLines(lines, DictActive().table, DictKeys());
+}
+
+void TForm_DrvDizObj::ShowCdiLineState() {
+  const int r = StringGrid_Dat->Row;
+  RichEdit_DatChkState->Lines->Clear();
+  if (r < 1 || r > static_cast<int>(Entries.size())) return;
+  const CdiStateText s = CdiLineState(Entries[r - 1]);
+  RichEdit_DatChkState->SelAttributes->Color = s.error ? clRed : clGreen;
+  for (const UnicodeString& line : s.lines) RichEdit_DatChkState->Lines->Add(line);
+}
+
+void TForm_DrvDizObj::StringGrid_DatClick(TObject*) { ShowCdiLineState(); }
+
+void TForm_DrvDizObj::StringGrid_DatDblClick(TObject*) {
+  const int r = StringGrid_Dat->Row;
+  if (r < 1 || r > static_cast<int>(Entries.size())) return;
+  const CdiEntry& e = Entries[r - 1];
+  if (e.flags & (kCdiIndexSyntax | kCdiIndexUnknown)) return;
+  if (const int row = FindKeyRow(e.index)) SelectDictRow(row);
+}
+
+void TForm_DrvDizObj::BitBtn3Click(TObject*) {
+  OpenDialog_open->Filter = L"(*.cdi)|*.cdi";
+  OpenDialog_open->DefaultExt = L"cdi";
+  if (OpenDialog_open->Execute()) LoadCdiFile(OpenDialog_open->FileName);
+}
+
+void TForm_DrvDizObj::DropFiles(TObject*, const std::vector<UnicodeString>& files) {
+  for (const UnicodeString& f : files) {
+    const std::size_t dot = f.rfind(L'.');
+    if (dot == UnicodeString::npos || Lower(f.substr(dot)) != L".cdi") continue;
+    BringToFront();
+    LoadCdiFile(f);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- send
+
+bool TForm_DrvDizObj::NeedsDriveDisabled() const { return CdiNeedsDriveDisabled(Entries); }
+
+void TForm_DrvDizObj::UpdateSendButton() {
+  const bool ready = CdiHost().linkReady();
+  if (BitBtn_invia->Enabled != ready) BitBtn_invia->Enabled = ready;
+}
+
+void TForm_DrvDizObj::Timer_chkTimer(TObject*) { UpdateSendButton(); }
+
+void TForm_DrvDizObj::BitBtn_inviaClick(TObject*) { CdiSendEntries(Entries); }
+
+// ---------------------------------------------------------------- service
+
+void Vc2ShowParameterDictionary() {
+  auto* form = new TForm_DrvDizObj(Application);
+  form->FilePath = _VxCm._DrvAfeCm.Vc2PendingFilePath;
+  _VxCm._DrvAfeCm.Vc2PendingFilePath.clear();
+  Form_DrvDizObj = form;
+  form->DoCreate();
+  form->ShowModal();
+  Form_DrvDizObj = nullptr;
+  delete form;
+}
+
+void Vc2InstallParameterDictionary() { g_Vc2FrameServices.ShowParameterDictionary = &Vc2ShowParameterDictionary; }
