@@ -12,6 +12,7 @@
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
+#include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
     RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
     RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+    Vc2InstallFileServices();
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();
