@@ -78,9 +78,10 @@ void Vc2ConvertDriveDataV2(uint8_t* image, const uint8_t* old, std::size_t oldSi
 void Vc2ConvertDriveDataV3(uint8_t* image, const uint8_t* old, std::size_t oldSize);
 void Vc2ConvertMotorDataV2(uint8_t* block, const uint8_t* old, std::size_t oldSize);
 void Vc2ConvertMotorDataV3(uint8_t* block, const uint8_t* old, std::size_t oldSize);
-// Runs the converter of a major version on the file and stamps the image's
-// data version (bytes 2 and 3). False for a major without converter (the
-// image is then left as it was).
+// Runs the converter of a major version and stamps the image's data
+// version (bytes 2 and 3); for a drive file, file is the data from file
+// byte 28 on, for a motor file the whole file. False for a major without
+// converter (the target is then left as it was).
 bool Vc2ConvertDriveDataLayout(uint8_t major, uint8_t* image, const uint8_t* file, std::size_t fileSize);
 bool Vc2ConvertMotorDataLayout(uint8_t major, uint8_t* block, const uint8_t* file, std::size_t fileSize);
 // Whether a major version has a converter, and the smallest old data (drive:

@@ -78,8 +78,9 @@ bool ReadChecked(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, 
   if (size) *size = static_cast<uint32_t>(data.size());
   if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
   if (XorBytes(buffer, data.size()) != 0) return false;
-  version[0] = buffer[17];
-  version[1] = buffer[18];
+  // A file too short to hold the version gives version 0.0.
+  version[0] = data.size() > 17 ? buffer[17] : 0;
+  version[1] = data.size() > 18 ? buffer[18] : 0;
   return true;
 }
 
