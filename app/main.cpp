@@ -13,6 +13,7 @@
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
 #include "vc2/files/Form_DrvDizObj.h"
+#include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
     // The VC2 frame's windows from the data-file units.
     Vc2InstallParameterDictionary();
+    Vc2InstallFileServices();
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();

@@ -298,15 +298,14 @@ void TVC2FrameMain::BuildToolbars() {
   BitBtn_print->OnClick = Bind(this, &TVC2FrameMain::BitBtn_printClick);
   NewSeparator(this, ToolBar_uno);
   BitBtn_open_dati_drive_def = NewButton(this, ToolBar_uno, Vc2Glyph::DriveDefault, L"BitBtn_open_dati_drive_def");
-  BitBtn_open_dati_drive_def->OnClick = [](TObject*) {
-    if (g_Vc2FrameServices.LoadDefaultData) g_Vc2FrameServices.LoadDefaultData();
-  };
+  BitBtn_open_dati_drive_def->OnClick = Bind(this, &TVC2FrameMain::BitBtn_open_dati_drive_defClick);
   BitBtn_load_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveLoad, L"BitBtn_load_dati_drive");
   BitBtn_load_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_load_dati_driveClick);
   BitBtn_salva_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveSave, L"BitBtn_salva_dati_drive");
   BitBtn_salva_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_salva_dati_driveClick);
   NewSeparator(this, ToolBar_uno);
   BitBtn_open_dati_motor_def = NewButton(this, ToolBar_uno, Vc2Glyph::MotorDefault, L"BitBtn_open_dati_motor_def");
+  BitBtn_open_dati_motor_def->OnClick = Bind(this, &TVC2FrameMain::BitBtn_open_dati_motor_defClick);
   BitBtn_load_dati_motor = NewButton(this, ToolBar_uno, Vc2Glyph::MotorLoad, L"BitBtn_load_dati_motor");
   BitBtn_load_dati_motor->OnClick = Bind(this, &TVC2FrameMain::BitBtn_load_dati_motorClick);
   BitBtn_salva_dati_motor = NewButton(this, ToolBar_uno, Vc2Glyph::MotorSave, L"BitBtn_salva_dati_motor");
@@ -839,6 +838,7 @@ void TVC2FrameMain::ApplyDriveModel(TTreeView* tree) {
   if (TTreeNode* adv = Vc2FindPageNode(tree, Vc2PageTables().AdvancedSetup)) tree->Selected = adv;
   Vc2FrameState.DriveSize = Vc2DriveSizeTableOfModel(model);
   Vc2ApplyModelPages(tree, model, Settings.DeviceType);
+  if (g_Vc2FrameServices.ModelApplied) g_Vc2FrameServices.ModelApplied(model);
 }
 
 void TVC2FrameMain::OnModelChanged(TTreeView* tree) {
@@ -921,6 +921,14 @@ void TVC2FrameMain::BitBtn_salva_dati_motorClick(TObject*) {
 
 void TVC2FrameMain::BitBtn_carica_defaultClick(TObject*) {
   if (g_Vc2FrameServices.LoadDefaultData) g_Vc2FrameServices.LoadDefaultData();
+}
+
+void TVC2FrameMain::BitBtn_open_dati_drive_defClick(TObject*) {
+  if (g_Vc2FrameServices.OpenDefaultDriveData) g_Vc2FrameServices.OpenDefaultDriveData();
+}
+
+void TVC2FrameMain::BitBtn_open_dati_motor_defClick(TObject*) {
+  if (g_Vc2FrameServices.OpenDefaultMotorData) g_Vc2FrameServices.OpenDefaultMotorData();
 }
 
 void TVC2FrameMain::BitBtn_inviaClick(TObject*) {

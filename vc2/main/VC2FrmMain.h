@@ -91,9 +91,16 @@ struct Vc2FrameServices {
   void (*OpenMotorFile)(const UnicodeString& path) = nullptr;
   void (*SaveDriveFile)() = nullptr;
   void (*SaveMotorFile)() = nullptr;
+  // Default data: opened in the offline drive or motor editor, or sent to
+  // the drive (LoadDefaultData).
+  void (*OpenDefaultDriveData)() = nullptr;
+  void (*OpenDefaultMotorData)() = nullptr;
   void (*LoadDefaultData)() = nullptr;
   void (*SendDriveData)() = nullptr;
   void (*SaveAllData)() = nullptr;
+  // The drive model of the frame was applied (the data files' identity
+  // follows it).
+  void (*ModelApplied)(unsigned model) = nullptr;
   // Oscilloscope window and capture-file viewer.
   void (*ShowOscilloscope)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;
@@ -320,6 +327,8 @@ class TVC2FrameMain : public TMainFrame {
   void BitBtn_load_dati_motorClick(TObject* Sender);
   void BitBtn_salva_dati_motorClick(TObject* Sender);
   void BitBtn_carica_defaultClick(TObject* Sender);
+  void BitBtn_open_dati_drive_defClick(TObject* Sender);
+  void BitBtn_open_dati_motor_defClick(TObject* Sender);
   void BitBtn_inviaClick(TObject* Sender);
   void BitBtn_tar_sensor_posClick(TObject* Sender);
   void BitBtn_previewClick(TObject* Sender);

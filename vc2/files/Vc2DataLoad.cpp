@@ -1,0 +1,252 @@
+// Loading of VC2 drive and motor data files: integrity, identity and
+// version checks, the conversion of older data (saved at once under a new
+// name) and the repair of fields a file may carry as zero.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/Brand.h"
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/Dialogs.h"
+#include "vc2/files/Vc2DataFiles.h"
+
+namespace {
+
+const LangText4 kTxtConvert = {{L"Convertire i dati", L"Do you want to convert data",
+                                L"Voulez-vous convertir les données", L"是否转换数据"}};
+const LangText4 kTxtFrom = {{L"da", L"from", L"de", L"从"}};
+const LangText4 kTxtTo = {{L"a", L"to", L"à", L"到"}};
+const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
+const LangText4 kTxtIncompatible = {{L"Dati incompatibili!", L"Incompatible data file!",
+                                     L"Fichier de données incompatible!", L"数据文件不兼容!"}};
+const LangText4 kTxtDataForDrive = {{L"Dati per drive: ", L"Data for drive:  ", L"Données pour variateur : ",
+                                     L"驱动器数据: "}};
+const LangText4 kTxtNotCompatibleWith = {{L", non compatibile con drive: ", L", not compatible with drive: ",
+                                          L", non compatible avec variateur : ", L", 与驱动器不兼容: "}};
+const LangText4 kTxtNotAvailable = {{L"Funzione non ancora disponibile", L"Function not available yet",
+                                     L"Fonction pas encore disponible", L"功能尚不可用"}};
+
+void Warn(const UnicodeString& text) { CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning); }
+void WarnCorrupt() { Warn(LangText(TXT_DATI_CORROTTI)); }
+
+bool AskYes(const UnicodeString& text) {
+  return CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbYesNo | kMbIconQuestion) == kIdYes;
+}
+
+UnicodeString Num(unsigned v, bool twoDigits) {
+  wchar_t b[16];
+  std::swprintf(b, 16, twoDigits ? L"%02u" : L"%u", v);
+  return b;
+}
+
+// The name converted data go to; "" when the user cancels.
+UnicodeString AskNewName(TSaveDialog* dialog) {
+  if (!dialog) return L"";
+  dialog->Title = Tx(kTxtSaveAs);
+  if (!dialog->Execute()) return L"";
+  return dialog->FileName;
+}
+
+bool SameIdentity16(const uint8_t* file, const IdentityRecord& id) {
+  return std::memcmp(file + 1, &id, 16) == 0;
+}
+
+// The model-mismatch text between the KELVO EVO and BRASKY EVO lines, or
+// the plain incompatible-data text.
+UnicodeString MismatchText(uint8_t fileFamily, uint8_t currentFamily) {
+  const UnicodeString kelvo = BrandText(BRAND_MODEL_NAME_0 + 0);
+  const UnicodeString brasky = BrandText(BRAND_MODEL_NAME_0 + 1);
+  if (currentFamily == 4 && fileFamily == 6)
+    return UnicodeString(Tx(kTxtDataForDrive)) + brasky + Tx(kTxtNotCompatibleWith) + kelvo + L"!";
+  if (currentFamily == 6 && fileFamily == 4)
+    return UnicodeString(Tx(kTxtDataForDrive)) + kelvo + Tx(kTxtNotCompatibleWith) + brasky + L"!";
+  return Tx(kTxtIncompatible);
+}
+
+bool ReadChecked(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2], uint32_t* size) {
+  if (size) *size = 0;
+  std::memset(buffer, 0, capacity);
+  std::vector<uint8_t> data;
+  const int64_t n = FileSize(path);
+  if (n < 0 || n > static_cast<int64_t>(capacity)) {
+    if (size && n > 0) *size = static_cast<uint32_t>(n > 0xFFFFFFFF ? 0xFFFFFFFF : n);
+    return false;
+  }
+  if (!ReadWholeFile(path, data) || data.size() > capacity) return false;
+  if (size) *size = static_cast<uint32_t>(data.size());
+  if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
+  if (XorBytes(buffer, data.size()) != 0) return false;
+  // A file too short to hold the version gives version 0.0.
+  version[0] = data.size() > 17 ? buffer[17] : 0;
+  version[1] = data.size() > 18 ? buffer[18] : 0;
+  return true;
+}
+
+// What the loader decided for a file, before any question.
+enum class Route { Corrupt, Convert, OlderProgram, Newer, Same, Mismatch };
+
+Route Decide(const uint8_t* file, const IdentityRecord& c, uint8_t mp) {
+  const uint8_t mf = file[17];
+  if ((SameIdentity16(file, Vc2OldKelvoIdentity) && c.FamilyCode == 4) ||
+      (SameIdentity16(file, Vc2OldBraskyIdentity) && c.FamilyCode == 6))
+    return Route::Convert;
+  if (SameIdentity16(file, Vc2IdentityTable[0]) && c.FamilyCode == 7) return Route::OlderProgram;
+  if (SameIdentity16(file, c)) {
+    if (mp < mf) return Route::Newer;
+    if (mf < mp) return Route::Convert;
+    return Route::Same;
+  }
+  return Route::Mismatch;
+}
+
+}  // namespace
+
+UnicodeString Vc2ConversionQuestion(uint8_t major, uint8_t minor) {
+  return UnicodeString(Tx(kTxtConvert)) + L" " + Tx(kTxtFrom) + L" Ver. " + Num(major, false) + L"." +
+         Num(minor, true) + L" " + Tx(kTxtTo) + L" Ver. " + Num(kVc2DataVersionMajor, false) + L"." +
+         Num(kVc2DataVersionMinor, true) + L"." + Num(kVc2DataVersionRevision, true) + L" ?";
+}
+
+bool Vc2ReadDriveFile(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2],
+                      uint32_t* size) {
+  return ReadChecked(path, buffer, capacity, version, size);
+}
+
+bool Vc2ReadMotorFile(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2],
+                      uint32_t* size) {
+  return ReadChecked(path, buffer, capacity, version, size);
+}
+
+bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog* dialog) {
+  if (path.empty() || !FileExists(path)) return false;
+  std::vector<uint8_t> buf(kVc2DriveFileBytes);
+  uint8_t version[2] = {0, 0};
+  uint32_t size = 0;
+  // A file without a whole header cannot name its identity.
+  if (!Vc2ReadDriveFile(path, buf.data(), kVc2DriveFileBytes, version, &size) || size < kVc2HeaderSize) {
+    WarnCorrupt();
+    return false;
+  }
+  const IdentityRecord& c = Vc2CurrentIdentity();
+  const uint8_t mf = version[0], minor = version[1];
+  const uint8_t mp = kVc2DataVersionMajor;
+  const uint32_t dataSize = size - kVc2HeaderSize;
+  std::vector<uint8_t> out(kVc2ImageSize);
+  switch (Decide(buf.data(), c, mp)) {
+    case Route::Newer:
+      Warn(Tx(kTxtIncompatible));
+      return false;
+    case Route::Mismatch:
+      Warn(MismatchText(buf[1], c.FamilyCode));
+      return false;
+    case Route::OlderProgram:
+      // The converters of the older program's data are not part of this
+      // build: say so rather than load nothing silently.
+      CoreMessageBox(Tx(kTxtNotAvailable), LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+      return false;
+    case Route::Same:
+      // Every byte of the image must come from the file.
+      if (size != kVc2DriveFileBytes) {
+        WarnCorrupt();
+        return false;
+      }
+      std::memcpy(out.data(), buf.data() + kVc2HeaderSize, kVc2ImageSize);
+      Vc2RepairDriveData(out.data());
+      _VC2.DriveFilePath = path;
+      break;
+    case Route::Convert: {
+      // Only the layouts with a converter can be converted, and only from a
+      // file that holds every field the converter takes over.
+      if (!Vc2DriveLayoutConvertible(mf)) {
+        Warn(Tx(kTxtIncompatible));
+        return false;
+      }
+      if (dataSize < Vc2OldDriveDataMinSize(mf)) {
+        WarnCorrupt();
+        return false;
+      }
+      if (!AskYes(Vc2ConversionQuestion(mf, minor))) return false;
+      const UnicodeString name = AskNewName(dialog);
+      if (name.empty()) return false;
+      Vc2ConvertDriveDataLayout(mf, out.data(), buf.data() + kVc2HeaderSize, dataSize);
+      Vc2RepairDriveData(out.data());
+      if (!WriteVc2DriveFile(name, out.data())) {
+        Warn(Tx(kTxtFileWriteFailed));
+        return false;
+      }
+      _VC2.DriveFilePath = name;
+      break;
+    }
+    case Route::Corrupt:
+      WarnCorrupt();
+      return false;
+  }
+  if (out[2] == 0) {
+    out[2] = kVc2DataVersionMajor;
+    out[3] = kVc2DataVersionMinor;
+  }
+  std::memcpy(image, out.data(), kVc2ImageSize);
+  return true;
+}
+
+bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog* dialog) {
+  if (path.empty() || !FileExists(path)) return false;
+  std::vector<uint8_t> buf(kVc2MotorFileBytes);
+  uint8_t version[2] = {0, 0};
+  uint32_t size = 0;
+  if (!Vc2ReadMotorFile(path, buf.data(), kVc2MotorFileBytes, version, &size) || size < kVc2HeaderSize) {
+    WarnCorrupt();
+    return false;
+  }
+  const IdentityRecord& c = Vc2CurrentIdentity();
+  const uint8_t mf = version[0], minor = version[1];
+  std::vector<uint8_t> out(kVc2MotorBlockSize);
+  switch (Decide(buf.data(), c, kVc2DataVersionMajor)) {
+    case Route::Newer:
+      Warn(Tx(kTxtIncompatible));
+      return false;
+    case Route::Mismatch:
+      Warn(MismatchText(buf[1], c.FamilyCode));
+      return false;
+    case Route::OlderProgram:
+      CoreMessageBox(Tx(kTxtNotAvailable), LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+      return false;
+    case Route::Same:
+      if (size != kVc2MotorFileBytes) {
+        WarnCorrupt();
+        return false;
+      }
+      std::memcpy(out.data(), buf.data() + kVc2HeaderSize, kVc2MotorBlockSize);
+      Vc2RepairMotorData(out.data());
+      _VC2.MotorFilePath = path;
+      break;
+    case Route::Convert: {
+      if (!Vc2MotorLayoutConvertible(mf)) {
+        Warn(Tx(kTxtIncompatible));
+        return false;
+      }
+      if (size < Vc2OldMotorFileMinSize(mf)) {
+        WarnCorrupt();
+        return false;
+      }
+      if (!AskYes(Vc2ConversionQuestion(mf, minor))) return false;
+      const UnicodeString name = AskNewName(dialog);
+      if (name.empty()) return false;
+      Vc2ConvertMotorDataLayout(mf, out.data(), buf.data(), size);
+      Vc2RepairMotorData(out.data());
+      if (!WriteVc2MotorFile(name, out.data())) {
+        Warn(Tx(kTxtFileWriteFailed));
+        return false;
+      }
+      _VC2.MotorFilePath = name;
+      break;
+    }
+    case Route::Corrupt:
+      WarnCorrupt();
+      return false;
+  }
+  std::memcpy(block, out.data(), kVc2MotorBlockSize);
+  return true;
+}

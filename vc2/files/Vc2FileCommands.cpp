@@ -1,0 +1,182 @@
+// The drive and motor file commands of the VC2 main frame: save the live
+// drive's data or motor block, open a file or a set of defaults in the
+// offline editors, and the services that connect them to the frame.
+#include <cstring>
+#include <vector>
+
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/Vcl.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2verxsoftw.h"
+
+Vc2OfflineEditors g_Vc2OfflineEditors;
+
+namespace {
+
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
+const LangText4 kTxtNotAvailable = {{L"Funzione non ancora disponibile", L"Function not available yet",
+                                     L"Fonction pas encore disponible", L"功能尚不可用"}};
+const wchar_t* const kDriveFilter = L"Inverter files (*.ivt)|*.ivt";
+const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
+
+// Set while image 1 holds default data rather than a file's.
+bool g_DefaultDataMark = false;
+
+void ShowSaved(bool ok) {
+  if (ok)
+    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+  else
+    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}
+
+void SetupDriveSaveDialog(TSaveDialog& d) {
+  d.DefaultExt = L"ivt";
+  d.Filter = kDriveFilter;
+  d.Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
+  d.Title = Tx(kTxtSave);
+}
+
+void SetupMotorSaveDialog(TSaveDialog& d) {
+  d.DefaultExt = L"mot";
+  d.Filter = kMotorFilter;
+  d.Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
+  d.Title = Tx(kTxtSave);
+}
+
+// Copies of the live image taken under the image lock.
+std::vector<uint8_t> LiveImageCopy() {
+  std::vector<uint8_t> img(kVc2ImageSize);
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(img.data(), _VC2.DriveImage[0], kVc2ImageSize);
+  return img;
+}
+
+void PutOfflineData(const uint8_t* data, uint32_t offset, uint32_t size) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(_VC2.DriveImage[1] + offset, data, size);
+}
+
+// Runs an offline editor on view 1 and returns to the live view.
+void RunOfflineEditor(void (*editor)(TSaveDialog*), TSaveDialog* dialog) {
+  _VC2.CurrentPageNode[1] = nullptr;
+  _VxCm.CurrentViewIndex = 1;
+  if (editor)
+    editor(dialog);
+  else
+    CoreMessageBox(Tx(kTxtNotAvailable), LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+  _VC2.CurrentPageNode[1] = nullptr;
+  _VxCm.CurrentViewIndex = 0;
+  Vc2ReloadCurrentPage();
+  Vc2ApplyCurrentPageState();
+}
+
+UnicodeString AskOpenName(const UnicodeString& filter, const UnicodeString& folder) {
+  TOpenDialog d(nullptr);
+  d.Filter = filter;
+  d.Title = Tx(kTxtOpen);
+  d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
+  if (!folder.empty() && DirectoryExists(folder)) d.InitialDir = folder;
+  if (!d.Execute()) return L"";
+  return d.FileName;
+}
+
+void ServiceModelApplied(unsigned model) { Vc2SetModelIdentity(model); }
+
+}  // namespace
+
+bool Vc2DefaultDataMark() { return g_DefaultDataMark; }
+
+void Vc2SaveDriveFileCommand() {
+  const UnicodeString& folder = _VxCm.InverterFolder;
+  if (!folder.empty()) {
+    ForceDirectories(folder);
+    SetCurrentDir(folder);
+  }
+  TSaveDialog d(nullptr);
+  SetupDriveSaveDialog(d);
+  d.InitialDir = folder;
+  if (!d.Execute()) return;
+  const std::vector<uint8_t> img = LiveImageCopy();
+  ShowSaved(WriteVc2DriveFile(d.FileName, img.data()));
+}
+
+void Vc2SaveMotorFileCommand() {
+  TSaveDialog d(nullptr);
+  SetupMotorSaveDialog(d);
+  if (!_VxCm.MotorFolder.empty() && DirectoryExists(_VxCm.MotorFolder)) d.InitialDir = _VxCm.MotorFolder;
+  if (!d.Execute()) return;
+  const std::vector<uint8_t> img = LiveImageCopy();
+  ShowSaved(WriteVc2MotorFile(d.FileName, img.data() + kVc2MotorBlockOffset));
+}
+
+void Vc2OpenDriveFileCommand(const UnicodeString& given) {
+  const UnicodeString path = given.empty() ? AskOpenName(kDriveFilter, _VxCm.InverterFolder) : given;
+  if (path.empty() || !FileExists(path)) return;
+  TSaveDialog save(nullptr);
+  SetupDriveSaveDialog(save);
+  g_DefaultDataMark = false;
+  std::vector<uint8_t> img(kVc2ImageSize);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(img.data(), _VC2.DriveImage[1], kVc2ImageSize);
+  }
+  if (!Vc2LoadDriveDataFile(path, img.data(), &save)) return;
+  PutOfflineData(img.data(), 0, kVc2ImageSize);
+  RunOfflineEditor(g_Vc2OfflineEditors.ShowDriveEditor, &save);
+}
+
+void Vc2OpenMotorFileCommand(const UnicodeString& given) {
+  const UnicodeString path = given.empty() ? AskOpenName(kMotorFilter, _VxCm.MotorFolder) : given;
+  if (path.empty() || !FileExists(path)) return;
+  TSaveDialog save(nullptr);
+  SetupMotorSaveDialog(save);
+  std::vector<uint8_t> block(kVc2MotorBlockSize);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(block.data(), _VC2.DriveImage[1] + kVc2MotorBlockOffset, kVc2MotorBlockSize);
+  }
+  if (!Vc2LoadMotorDataFile(path, block.data(), &save)) return;
+  PutOfflineData(block.data(), kVc2MotorBlockOffset, kVc2MotorBlockSize);
+  RunOfflineEditor(g_Vc2OfflineEditors.ShowMotorEditor, &save);
+}
+
+void Vc2OpenDefaultDriveDataCommand() {
+  std::vector<uint8_t> img(kVc2ImageSize);
+  Vc2SetDefaultDriveData(img.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
+  PutOfflineData(img.data(), 0, kVc2ImageSize);
+  g_DefaultDataMark = true;
+  _VC2.DriveFilePath.clear();
+  TSaveDialog save(nullptr);
+  SetupDriveSaveDialog(save);
+  RunOfflineEditor(g_Vc2OfflineEditors.ShowDriveEditor, &save);
+}
+
+void Vc2OpenDefaultMotorDataCommand() {
+  std::vector<uint8_t> block(kVc2MotorBlockSize);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(block.data(), _VC2.DriveImage[1] + kVc2MotorBlockOffset, kVc2MotorBlockSize);
+  }
+  Vc2SetDefaultMotorData(block.data(), Vc2ConnectedVoltageClass());
+  PutOfflineData(block.data(), kVc2MotorBlockOffset, kVc2MotorBlockSize);
+  _VC2.MotorFilePath.clear();
+  TSaveDialog save(nullptr);
+  SetupMotorSaveDialog(save);
+  RunOfflineEditor(g_Vc2OfflineEditors.ShowMotorEditor, &save);
+}
+
+void Vc2InstallFileServices() {
+  Vc2StampDataVersion();
+  g_Vc2FrameServices.OpenDriveFile = [](const UnicodeString& p) { Vc2OpenDriveFileCommand(p); };
+  g_Vc2FrameServices.OpenMotorFile = [](const UnicodeString& p) { Vc2OpenMotorFileCommand(p); };
+  g_Vc2FrameServices.SaveDriveFile = &Vc2SaveDriveFileCommand;
+  g_Vc2FrameServices.SaveMotorFile = &Vc2SaveMotorFileCommand;
+  g_Vc2FrameServices.OpenDefaultDriveData = &Vc2OpenDefaultDriveDataCommand;
+  g_Vc2FrameServices.OpenDefaultMotorData = &Vc2OpenDefaultMotorDataCommand;
+  g_Vc2FrameServices.ModelApplied = &ServiceModelApplied;
+}
