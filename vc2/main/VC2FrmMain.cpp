@@ -48,17 +48,15 @@ const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per ques
                                       L"Calibration function is not possible for this sensor feedback!",
                                       L"Fonction d'étalonnage impossible pour ce capteur de retour !",
                                       L"此反馈传感器无法使用校准功能！"}};
-const LangText4 kTxtFieldbusFirst = {{L"Prima di precedere impostare il tipo di fieldbus in",
-                                      L"Before proceeding set the fieldbus type in",
-                                      L"Avant de continuer, réglez le type de bus de terrain dans",
-                                      L"继续之前请设置现场总线类型于"}};
+const LangText4 kTxtFieldbusFirst = {
+    {L"Prima di precedere impostare il tipo di fieldbus in", L"Before proceeding set the fieldbus type in",
+     L"Avant de continuer, réglez le type de bus de terrain dans", L"继续之前请设置现场总线类型于"}};
 const LangText4 kTxtRemoteIo = {
     {L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Commande Input/OutPut", L"输入/输出控制"}};
-const LangText4 kTxtNoPrinter = {{L"Nessuna Stampante Rilevata !", L"No Printer Detected !",
-                                  L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
+const LangText4 kTxtNoPrinter = {
+    {L"Nessuna Stampante Rilevata !", L"No Printer Detected !", L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
 const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
-const LangText4 kTxtSpecificFw = {
-    {L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
+const LangText4 kTxtSpecificFw = {{L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
 const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
 
 struct FrameText {
@@ -73,23 +71,43 @@ const FrameText kFrameTexts[] = {
     {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},  // Panel_bus_str
     {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},  // GroupBox_Input
     {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},  // GroupBox_Output
-    {true, {{L"Carica i dati default", L"Load the default data", L"Charger les données par défaut", L"加载默认数据"}}},  // BitBtn_open_dati_drive_def
-    {true, {{L"Carica i dati da file", L"Load data from file", L"Charger les données d'un fichier", L"从文件加载数据"}}},  // BitBtn_load_dati_drive
-    {true, {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",  L"将数据保存到文件"}}},  // BitBtn_salva_dati_drive
-    {true, {{L"Carica i dati motore default", L"Load the default motor", L"Charger le moteur par défaut",  L"加载默认电机数据"}}},  // BitBtn_open_dati_motor_def
-    {true, {{L"Carica i dati motore da file", L"Load the motor data from file",  L"Charger les données moteur d'un fichier", L"从文件加载电机数据"}}},  // BitBtn_load_dati_motor
-    {true, {{L"Salva i dati motore su file", L"Save the motor data on file",  L"Enregistrer les données moteur dans un fichier", L"将电机数据保存到文件"}}},  // BitBtn_salva_dati_motor
+    {true,
+     {{L"Carica i dati default", L"Load the default data", L"Charger les données par défaut",
+       L"加载默认数据"}}},  // BitBtn_open_dati_drive_def
+    {true,
+     {{L"Carica i dati da file", L"Load data from file", L"Charger les données d'un fichier",
+       L"从文件加载数据"}}},  // BitBtn_load_dati_drive
+    {true,
+     {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
+       L"将数据保存到文件"}}},  // BitBtn_salva_dati_drive
+    {true,
+     {{L"Carica i dati motore default", L"Load the default motor", L"Charger le moteur par défaut",
+       L"加载默认电机数据"}}},  // BitBtn_open_dati_motor_def
+    {true,
+     {{L"Carica i dati motore da file", L"Load the motor data from file", L"Charger les données moteur d'un fichier",
+       L"从文件加载电机数据"}}},  // BitBtn_load_dati_motor
+    {true,
+     {{L"Salva i dati motore su file", L"Save the motor data on file",
+       L"Enregistrer les données moteur dans un fichier", L"将电机数据保存到文件"}}},  // BitBtn_salva_dati_motor
     {true, {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}}},  // BitBtn_oscx
-    {true, {{L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope",  L"打开示波器文件"}}},  // BitBtn_oscx_open
+    {true,
+     {{L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope",
+       L"打开示波器文件"}}},  // BitBtn_oscx_open
     {true, {{L"Stato", L"State", L"État", L"状态"}}},  // BitBtn_stato
     {true, {{L"Connetti", L"Connect", L"Connecter", L"连接"}}},  // BitBtn_connect
     {true, {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开"}}},  // BitBtn_disconnect
     {true, {{L"Dispositivi USB", L"USB devices", L"Périphériques USB", L"USB设备"}}},  // ComboBox_com
     {true, {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}}},  // BitBtn_preview
     {true, {{L"Stampa", L"Print", L"Imprimer", L"打印"}}},  // BitBtn_print
-    {true, {{L"Invia dati default", L"Send default data", L"Envoyer les données par défaut", L"发送默认数据"}}},  // BitBtn_carica_default
-    {true, {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur", L"发送数据到驱动器"}}},  // BitBtn_invia
-    {true, {{L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}}},  // BitBtn_tar_sensor_pos
+    {true,
+     {{L"Invia dati default", L"Send default data", L"Envoyer les données par défaut",
+       L"发送默认数据"}}},  // BitBtn_carica_default
+    {true,
+     {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
+       L"发送数据到驱动器"}}},  // BitBtn_invia
+    {true,
+     {{L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.",
+       L"位置传感器校准"}}},  // BitBtn_tar_sensor_pos
     {false, {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}}},  // GroupBoxmonitor_dati
     {false, {{L"Modo", L"Mode", L"Mode", L"模式"}}},  // Panel_crtl_type_str
     {false, {{L"Corrente", L"Current", L"Courant", L"电流"}}},  // Panel_str_current
@@ -716,8 +734,7 @@ void TVC2FrameMain::ShowProgramTitle() {
     if (code != 0) {
       const unsigned count = sizeof kSpecialFirmware / sizeof kSpecialFirmware[0];
       caption += L" [ " + std::to_wstring(code) + L" - " +
-                 (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) +
-                 L"]";
+                 (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) + L"]";
     }
   }
   if (FormMain) {
@@ -730,38 +747,37 @@ void TVC2FrameMain::ShowProgramTitle() {
 void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   if (lang > 3) lang = 3;
   if (FormMain) FormMain->SetMenuLanguage(lang);
-  TControl* const controls[] = {
-      Panel_taglia_drive_str,
-      Panel_bus_str,
-      GroupBox_Input,
-      GroupBox_Output,
-      BitBtn_open_dati_drive_def,
-      BitBtn_load_dati_drive,
-      BitBtn_salva_dati_drive,
-      BitBtn_open_dati_motor_def,
-      BitBtn_load_dati_motor,
-      BitBtn_salva_dati_motor,
-      BitBtn_oscx,
-      BitBtn_oscx_open,
-      BitBtn_stato,
-      BitBtn_connect,
-      BitBtn_disconnect,
-      ComboBox_com,
-      BitBtn_preview,
-      BitBtn_print,
-      BitBtn_carica_default,
-      BitBtn_invia,
-      BitBtn_tar_sensor_pos,
-      GroupBoxmonitor_dati,
-      Panel_crtl_type_str,
-      Panel_str_current,
-      Panel_str_radtemp,
-      Panel_str_speed,
-      GroupBox_menu,
-      GroupBox_dati_drive,
-      SpeedButton_bus_remote,
-      Panel_str_power_P,
-      Panel_str_power_Q};
+  TControl* const controls[] = {Panel_taglia_drive_str,
+                                Panel_bus_str,
+                                GroupBox_Input,
+                                GroupBox_Output,
+                                BitBtn_open_dati_drive_def,
+                                BitBtn_load_dati_drive,
+                                BitBtn_salva_dati_drive,
+                                BitBtn_open_dati_motor_def,
+                                BitBtn_load_dati_motor,
+                                BitBtn_salva_dati_motor,
+                                BitBtn_oscx,
+                                BitBtn_oscx_open,
+                                BitBtn_stato,
+                                BitBtn_connect,
+                                BitBtn_disconnect,
+                                ComboBox_com,
+                                BitBtn_preview,
+                                BitBtn_print,
+                                BitBtn_carica_default,
+                                BitBtn_invia,
+                                BitBtn_tar_sensor_pos,
+                                GroupBoxmonitor_dati,
+                                Panel_crtl_type_str,
+                                Panel_str_current,
+                                Panel_str_radtemp,
+                                Panel_str_speed,
+                                GroupBox_menu,
+                                GroupBox_dati_drive,
+                                SpeedButton_bus_remote,
+                                Panel_str_power_P,
+                                Panel_str_power_Q};
   static_assert(sizeof controls / sizeof controls[0] == sizeof kFrameTexts / sizeof kFrameTexts[0]);
   for (std::size_t i = 0; i < sizeof controls / sizeof controls[0]; ++i) {
     if (kFrameTexts[i].Hint)
