@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "core/UiHooks.h"
+
 namespace {
 
 struct LangEntry {
@@ -51,9 +53,7 @@ constexpr std::array<const wchar_t*, kLangTextCount> BuildTable() {
 
 constexpr auto kLangTable = BuildTable();
 
-UnicodeString PickName(const char16_t (*names)[30], unsigned lang) {
-  return Utf16FieldToWide(names[lang], 30);
-}
+UnicodeString PickName(const char16_t (*names)[30], unsigned lang) { return Utf16FieldToWide(names[lang], 30); }
 
 }  // namespace
 
@@ -64,9 +64,7 @@ const LangText4 kTxtFileWriteFailed = {{L"Impossibile scrivere il file!", L"The 
 
 UnicodeString IndicatorLongName(const StateIndicatorRecord& r) { return PickName(r.LongName, UiLang()); }
 
-UnicodeString IndicatorShortName(const StateIndicatorRecord& r) {
-  return Utf16FieldToWide(r.ShortName[UiLang()], 20);
-}
+UnicodeString IndicatorShortName(const StateIndicatorRecord& r) { return Utf16FieldToWide(r.ShortName[UiLang()], 20); }
 
 bool IndicatorGlyphValid(const StateIndicatorRecord& r) {
   if (!r.Glyph || r.GlyphSize < 6) return false;
@@ -74,4 +72,10 @@ bool IndicatorGlyphValid(const StateIndicatorRecord& r) {
   uint32_t declared = 0;
   std::memcpy(&declared, r.Glyph + 2, 4);  // BMP file size, little-endian
   return declared == r.GlyphSize;
+}
+
+void ShowFunctionNotAvailable() {
+  static const LangText4 kText = {{L"Funzione non ancora disponibile", L"Function not available yet",
+                                   L"Fonction pas encore disponible", L"功能尚不可用"}};
+  CoreMessageBox(Tx(kText), LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
 }

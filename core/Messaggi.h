@@ -62,3 +62,7 @@ UnicodeString IndicatorLongName(const StateIndicatorRecord& r);
 UnicodeString IndicatorShortName(const StateIndicatorRecord& r);
 // True when the record has a glyph whose BMP header states GlyphSize bytes.
 bool IndicatorGlyphValid(const StateIndicatorRecord& r);
+
+// "Function not available yet" in the UI language, for a control whose
+// window or procedure is not built yet: no control may do nothing at all.
+void ShowFunctionNotAvailable();

@@ -25,8 +25,6 @@ const LangText4 kTxtDataForDrive = {{L"Dati per drive: ", L"Data for drive:  ", 
                                      L"驱动器数据: "}};
 const LangText4 kTxtNotCompatibleWith = {{L", non compatibile con drive: ", L", not compatible with drive: ",
                                           L", non compatible avec variateur : ", L", 与驱动器不兼容: "}};
-const LangText4 kTxtNotAvailable = {{L"Funzione non ancora disponibile", L"Function not available yet",
-                                     L"Fonction pas encore disponible", L"功能尚不可用"}};
 
 void Warn(const UnicodeString& text) { CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning); }
 void WarnCorrupt() { Warn(LangText(TXT_DATI_CORROTTI)); }
@@ -144,7 +142,7 @@ bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog
     case Route::OlderProgram:
       // The converters of the older program's data are not part of this
       // build: say so rather than load nothing silently.
-      CoreMessageBox(Tx(kTxtNotAvailable), LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+      ShowFunctionNotAvailable();
       return false;
     case Route::Same:
       // Every byte of the image must come from the file.
@@ -211,7 +209,7 @@ bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog
       Warn(MismatchText(buf[1], c.FamilyCode));
       return false;
     case Route::OlderProgram:
-      CoreMessageBox(Tx(kTxtNotAvailable), LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+      ShowFunctionNotAvailable();
       return false;
     case Route::Same:
       if (size != kVc2MotorFileBytes) {

@@ -19,8 +19,6 @@ namespace {
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
-const LangText4 kTxtNotAvailable = {{L"Funzione non ancora disponibile", L"Function not available yet",
-                                     L"Fonction pas encore disponible", L"功能尚不可用"}};
 const wchar_t* const kDriveFilter = L"Inverter files (*.ivt)|*.ivt";
 const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 
@@ -68,7 +66,7 @@ void RunOfflineEditor(void (*editor)(TSaveDialog*), TSaveDialog* dialog) {
   if (editor)
     editor(dialog);
   else
-    CoreMessageBox(Tx(kTxtNotAvailable), LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+    ShowFunctionNotAvailable();
   _VC2.CurrentPageNode[1] = nullptr;
   _VxCm.CurrentViewIndex = 0;
   Vc2ReloadCurrentPage();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 #include "core/Brand.h"
 #include "core/DevDict.h"
@@ -38,6 +39,18 @@ Vc2FrameLineState Vc2FrameState{};
 Vc2FrameServices g_Vc2FrameServices;
 
 namespace {
+
+// A window or procedure that another unit builds is reached through its
+// service; until that unit is there the user is told so, never left with a
+// control that does nothing.
+template <class Fn, class... Args>
+void CallService(const Fn& fn, Args&&... args) {
+  if (fn) {
+    fn(std::forward<Args>(args)...);
+  } else {
+    ShowFunctionNotAvailable();
+  }
+}
 
 // ---------------------------------------------------------------- texts
 const LangText4 kTxtTerminalNotReady = {{L"Terminale non ancora disponibile", L"Terminal not available yet",
@@ -884,9 +897,7 @@ void TVC2FrameMain::OnModelChanged(TTreeView* tree) {
 
 // ---------------------------------------------------------------- buttons
 
-void TVC2FrameMain::BitBtn_statoClick(TObject*) {
-  if (g_Vc2FrameServices.ShowAlarmWindow) g_Vc2FrameServices.ShowAlarmWindow();
-}
+void TVC2FrameMain::BitBtn_statoClick(TObject*) { CallService(g_Vc2FrameServices.ShowAlarmWindow); }
 
 void TVC2FrameMain::BitBtn_TerminalClick(TObject*) { MenuTerminal(); }
 
@@ -902,12 +913,10 @@ void TVC2FrameMain::MenuTerminal() {
                           LangText(TXT_ATTENZIONE), MB_OK | MB_ICONINFORMATION);
 }
 
-void TVC2FrameMain::MenuMonitorI2t() {
-  if (g_Vc2FrameServices.ShowI2tMonitor) g_Vc2FrameServices.ShowI2tMonitor();
-}
+void TVC2FrameMain::MenuMonitorI2t() { CallService(g_Vc2FrameServices.ShowI2tMonitor); }
 
 void TVC2FrameMain::BitBtn_oscxClick(TObject*) {
-  if (g_Vc2FrameServices.ShowOscilloscope) g_Vc2FrameServices.ShowOscilloscope();
+  CallService(g_Vc2FrameServices.ShowOscilloscope);
   Vc2ReloadCurrentPage();
 }
 
@@ -915,41 +924,27 @@ void TVC2FrameMain::BitBtn_oscx_openClick(TObject*) { OpenScopeFile(L""); }
 
 void TVC2FrameMain::OpenScopeFile(const UnicodeString& path) {
   _OscxVar.OscViewerFileName = path;
-  if (g_Vc2FrameServices.OpenScopeFile) g_Vc2FrameServices.OpenScopeFile(path);
+  CallService(g_Vc2FrameServices.OpenScopeFile, path);
   Vc2ReloadCurrentPage();
 }
 
-void TVC2FrameMain::BitBtn_load_dati_driveClick(TObject*) {
-  if (g_Vc2FrameServices.OpenDriveFile) g_Vc2FrameServices.OpenDriveFile(L"");
-}
+void TVC2FrameMain::BitBtn_load_dati_driveClick(TObject*) { CallService(g_Vc2FrameServices.OpenDriveFile, L""); }
 
-void TVC2FrameMain::BitBtn_salva_dati_driveClick(TObject*) {
-  if (g_Vc2FrameServices.SaveDriveFile) g_Vc2FrameServices.SaveDriveFile();
-}
+void TVC2FrameMain::BitBtn_salva_dati_driveClick(TObject*) { CallService(g_Vc2FrameServices.SaveDriveFile); }
 
-void TVC2FrameMain::BitBtn_load_dati_motorClick(TObject*) {
-  if (g_Vc2FrameServices.OpenMotorFile) g_Vc2FrameServices.OpenMotorFile(L"");
-}
+void TVC2FrameMain::BitBtn_load_dati_motorClick(TObject*) { CallService(g_Vc2FrameServices.OpenMotorFile, L""); }
 
-void TVC2FrameMain::BitBtn_salva_dati_motorClick(TObject*) {
-  if (g_Vc2FrameServices.SaveMotorFile) g_Vc2FrameServices.SaveMotorFile();
-}
+void TVC2FrameMain::BitBtn_salva_dati_motorClick(TObject*) { CallService(g_Vc2FrameServices.SaveMotorFile); }
 
-void TVC2FrameMain::BitBtn_carica_defaultClick(TObject*) {
-  if (g_Vc2FrameServices.LoadDefaultData) g_Vc2FrameServices.LoadDefaultData();
-}
+void TVC2FrameMain::BitBtn_carica_defaultClick(TObject*) { CallService(g_Vc2FrameServices.LoadDefaultData); }
 
-void TVC2FrameMain::BitBtn_open_dati_drive_defClick(TObject*) {
-  if (g_Vc2FrameServices.OpenDefaultDriveData) g_Vc2FrameServices.OpenDefaultDriveData();
-}
+void TVC2FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallService(g_Vc2FrameServices.OpenDefaultDriveData); }
 
-void TVC2FrameMain::BitBtn_open_dati_motor_defClick(TObject*) {
-  if (g_Vc2FrameServices.OpenDefaultMotorData) g_Vc2FrameServices.OpenDefaultMotorData();
-}
+void TVC2FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallService(g_Vc2FrameServices.OpenDefaultMotorData); }
 
 void TVC2FrameMain::BitBtn_inviaClick(TObject*) {
   if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return;
-  if (g_Vc2FrameServices.SendDriveData) g_Vc2FrameServices.SendDriveData();
+  CallService(g_Vc2FrameServices.SendDriveData);
 }
 
 void TVC2FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
@@ -970,7 +965,7 @@ void TVC2FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
     Application->MessageBox(Tx(kTxtNoCalibration), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return;
   }
-  if (g_Vc2FrameServices.PositionSensorTuning) g_Vc2FrameServices.PositionSensorTuning();
+  CallService(g_Vc2FrameServices.PositionSensorTuning);
 }
 
 void TVC2FrameMain::PrintCommand(uint8_t preview) {
@@ -982,7 +977,7 @@ void TVC2FrameMain::PrintCommand(uint8_t preview) {
   _VxCm.PrwDat.PreviewRequested = preview;
   const bool queueAlarmLog = preview ? LinkFlagTest(0, LF0_FW_COMPATIBLE) : LinkFlagTest(0, LF0_LINK_UP);
   if (queueAlarmLog) DrvReadAlarmLog();
-  if (g_Vc2FrameServices.PrintDriveParameters) g_Vc2FrameServices.PrintDriveParameters(preview);
+  CallService(g_Vc2FrameServices.PrintDriveParameters, preview);
 }
 
 void TVC2FrameMain::BitBtn_previewClick(TObject*) { PrintCommand(1); }
@@ -1013,7 +1008,7 @@ void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
     for (auto& ch : ext) ch = static_cast<wchar_t>(std::towlower(ch));
     if (ext == L".ivt") {
       if (FormMain) FormMain->BringToFront();
-      if (g_Vc2FrameServices.OpenDriveFile) g_Vc2FrameServices.OpenDriveFile(f);
+      CallService(g_Vc2FrameServices.OpenDriveFile, f);
       return;
     }
     if (ext == L".dmg") {
@@ -1023,7 +1018,7 @@ void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
     }
     if (ext == L".mot") {
       if (FormMain) FormMain->BringToFront();
-      if (g_Vc2FrameServices.OpenMotorFile) g_Vc2FrameServices.OpenMotorFile(f);
+      CallService(g_Vc2FrameServices.OpenMotorFile, f);
       return;
     }
     if (ext == L".cdx") {

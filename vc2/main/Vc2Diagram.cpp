@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/ParamDisplay.h"
@@ -43,9 +44,6 @@ bool ChoiceEditable(const DiagramBlock* b, uint8_t view) {
 void SetCursor(TCursor c) {
   if (Screen) Screen->Cursor = c;
 }
-
-const wchar_t* kNotAvailable[4] = {L"Funzione non ancora disponibile", L"Function not available yet",
-                                   L"Fonction pas encore disponible", L"功能尚不可用"};
 
 }  // namespace
 
@@ -570,7 +568,7 @@ void OpenBlockPage(TCanvas* canvas) {
     } else {
       // Without the block window the page stays closed; say so.
       Vc2FrameState.BlockDialogPage = nullptr;
-      CoreMessageBox(kNotAvailable[UiLang()], L"", kMbOk | kMbIconInformation);
+      ShowFunctionNotAvailable();
     }
     return;
   }
