@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Form_ImgLogo.h"
+#include "core/forms/Fz_print.h"
 #include "core/forms/Password.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
@@ -366,7 +367,8 @@ void TFormMain::FormCreate(TObject*) {
 
   cm.PrwDat = _Prw_Dat{};
   const std::size_t printers = Printer()->GetPrinters().size();
-  cm.PrwDat.PrinterCount = static_cast<uint32_t>(printers);
+  // The PDF target counts: printing works with no system printer.
+  cm.PrwDat.PrinterCount = static_cast<uint32_t>(PrintPrinterNames().size());
   // The system keeps its own default printer; only the selection is noted.
   if (printers >= 1) cm.PrwDat.PrinterIndex = static_cast<uint32_t>(std::max(0, Printer()->GetPrinterIndex()));
 

@@ -969,6 +969,9 @@ void TVC2FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
 }
 
 void TVC2FrameMain::PrintCommand(uint8_t preview) {
+  // The PDF target counts as a printer: refused only when not even a PDF
+  // file can be made.
+  _VxCm.PrwDat.PrinterCount = static_cast<uint32_t>(PrintPrinterNames().size());
   if (_VxCm.PrwDat.PrinterCount < 1) {
     Application->MessageBox(Tx(kTxtNoPrinter), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
     return;

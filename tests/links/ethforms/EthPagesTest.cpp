@@ -196,7 +196,8 @@ TEST_F(EthPagesTest, ThePageOpensWithoutAMessageUnderEveryControlSource) {
     Vc2frm_EthernetSet::PageCreate(0, form_);
     Vc2frm_IP_Drv_Set::PageCreate(0, form_);
     UiTest::ProcessMessagesFor(50);
-    EXPECT_TRUE(g_warnings.empty()) << (g_warnings.empty() ? std::string() : std::string(g_warnings[0].begin(), g_warnings[0].end()));
+    EXPECT_TRUE(g_warnings.empty()) << (g_warnings.empty() ? std::string()
+                                                           : std::string(g_warnings[0].begin(), g_warnings[0].end()));
     EXPECT_EQ(boxes_->Count(), 0);
     EXPECT_EQ(Frame_EthernetSet[0]->Panel_dat_IpAddr->Caption(), kEthNoActualIp);
     Vc2frm_EthernetSet::PageDestroy(0);

@@ -47,7 +47,8 @@ TEST_F(MainFormTest, ActiveDeviceTypeIsNoneUntilTheFirstSwitch) {
   form_->DoCreate();
   EXPECT_EQ(_VxCm.ActiveDeviceType, 255);
   EXPECT_EQ(form_->ExistingFrame(), nullptr);
-  EXPECT_EQ(_VxCm.PrwDat.PrinterCount, Printer()->GetPrinters().size());
+  // The system's printers and the PDF target.
+  EXPECT_EQ(_VxCm.PrwDat.PrinterCount, Printer()->GetPrinters().size() + 1);
   form_->Show();
   EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
 }

@@ -2,6 +2,7 @@
 // not filled, each says the function is not available yet instead of doing
 // nothing.
 #include "FrameFixture.h"
+#include "platform/ui/Printer.h"
 
 namespace {
 using Handler = void (TVC2FrameMain::*)(TObject*);
@@ -43,4 +44,29 @@ TEST_F(Vc2FrameTest, AFilledServiceRunsInsteadOfTheMessage) {
   Frame()->BitBtn_statoClick(nullptr);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(boxes.Count(), 0);
+}
+
+// With no system printer the PDF target is still there: preview and print
+// reach the print service instead of refusing with "no printer".
+TEST_F(Vc2FrameTest, PreviewAndPrintWorkWithTheSystemPrinterListEmpty) {
+  Start(1, 2);
+  Printer()->IgnoreSystemPrinters(true);
+  ASSERT_TRUE(Printer()->GetPrinters().empty());
+  static std::vector<uint8_t> requests;
+  requests.clear();
+  g_Vc2FrameServices.PrintDriveParameters = [](uint8_t preview) { requests.push_back(preview); };
+  UiTest::MessageBoxRecorder boxes;
+  Frame()->BitBtn_previewClick(nullptr);
+  Frame()->BitBtn_printClick(nullptr);
+  EXPECT_EQ(boxes.Count(), 0);
+  EXPECT_EQ(requests, (std::vector<uint8_t>{1, 0}));
+  EXPECT_EQ(_VxCm.PrwDat.PrinterCount, 1u);
+
+  // Nothing at all to print on: the message, and no service call.
+  Printer()->SetPdfTargetAvailableForTest(false);
+  Frame()->BitBtn_printClick(nullptr);
+  Printer()->SetPdfTargetAvailableForTest(true);
+  Printer()->IgnoreSystemPrinters(false);
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(requests.size(), 2u);
 }
