@@ -329,7 +329,7 @@ MainFrameLine TFormMain::ExistingLine() const {
 }
 
 void TFormMain::SetMenuLanguage(unsigned lang) {
-  if (lang > 3) lang = 3;
+  if (lang > 3) lang = 1;
   for (const MenuText& t : kMenuTexts) (this->*t.Item)->Caption = UnicodeString(L"&") + t.Text.Text[lang];
   Menu_KELVO->Caption = UnicodeString(L"&") + BrandText(BRAND_MODEL_MENU_0 + 0);
   Menu_BRASKY->Caption = UnicodeString(L"&") + BrandText(BRAND_MODEL_MENU_0 + 1);
@@ -385,6 +385,7 @@ void TFormMain::FormCreate(TObject*) {
 void TFormMain::FormShow(TObject*) {
   Height = Settings.MainHeight ? Settings.MainHeight : 560;
   Width = Settings.MainWidth ? Settings.MainWidth : 800;
+  if (Settings.UiLanguage > 3) Settings.UiLanguage = 1;  // shown and ticked as English
   switch (Settings.UiLanguage) {
     case 0:
       Menu_Italiano->Checked = true;

@@ -758,7 +758,7 @@ void TVC2FrameMain::ShowProgramTitle() {
 }
 
 void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
-  if (lang > 3) lang = 3;
+  if (lang > 3) lang = 1;
   if (FormMain) FormMain->SetMenuLanguage(lang);
   TControl* const controls[] = {Panel_taglia_drive_str,
                                 Panel_bus_str,

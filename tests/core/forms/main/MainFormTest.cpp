@@ -20,12 +20,19 @@ TEST_F(MainFormTest, StartsInTheStoredLanguageOnTheStoredLine) {
       {1, L"&Drive Archive", &TFormMain::Menu_Inglese},
       {2, L"&Archive variateur", &TFormMain::Menu_Francese},
       {3, L"&驱动器档案", &TFormMain::Menu_Cinese},
+      // A byte out of range: English, and English ticked.
+      {4, L"&Drive Archive", &TFormMain::Menu_Inglese},
+      {255, L"&Drive Archive", &TFormMain::Menu_Inglese},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
     StoreSettings(c.lang, 1);
     TFormMain* f = Start();
     EXPECT_EQ(f->Menu_ArchivioDrive->Caption(), c.archive);
     EXPECT_TRUE((f->*c.checked)->Checked());
+    int ticked = 0;
+    for (TMenuItem* m : {f->Menu_Italiano, f->Menu_Inglese, f->Menu_Francese, f->Menu_Cinese}) ticked += m->Checked();
+    EXPECT_EQ(ticked, 1);
     EXPECT_NE(f->Frame(LINE_VC2), nullptr);
     EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
     delete f;
