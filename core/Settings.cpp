@@ -196,9 +196,6 @@ void LoadSettings() {
     } else {
       SettingsDefaults();
     }
-    // English for a language byte out of range, so that its menu item is
-    // the one ticked.
-    if (Settings.UiLanguage > 3) Settings.UiLanguage = 1;
     FactorAppValidate(Settings.FactorApp[0]);
     FactorAppValidate(Settings.FactorApp[1]);
     if (g_OscDefaultsHooks.CheckLoaded) g_OscDefaultsHooks.CheckLoaded(&Settings);

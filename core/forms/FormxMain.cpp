@@ -603,7 +603,10 @@ void DrawDeviceTypeComboItem(TCanvas* canvas, const TRect& rect, int index) {
 
 void ShowFlashForm(const UnicodeString& path) {
   _VxCm._DrvAfeCm._Comx._ComCtrl.FirmwarePath = path;
-  if (g_MainFormServices.ShowFlashRx) g_MainFormServices.ShowFlashRx();
+  if (g_MainFormServices.ShowFlashRx)
+    g_MainFormServices.ShowFlashRx();
+  else
+    ShowFunctionNotAvailable();
 }
 
 void Vc2OpenFileRequest(const UnicodeString& path) {

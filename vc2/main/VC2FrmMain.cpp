@@ -839,7 +839,7 @@ void TVC2FrameMain::FrameShowServicePanels() {
 void TVC2FrameMain::FrameShowParameterDictionary() {
   const uint16_t cs = _VxCm._DrvAfeCm.ControlSource[0];
   if (cs == 0 || cs == 1) {
-    if (g_Vc2FrameServices.ShowParameterDictionary) g_Vc2FrameServices.ShowParameterDictionary();
+    CallService(g_Vc2FrameServices.ShowParameterDictionary);
     return;
   }
   Application->MessageBox(UnicodeString(Tx(kTxtFieldbusFirst)) + L": " + Tx(kTxtRemoteIo), LangText(TXT_ATTENZIONE),
