@@ -591,14 +591,22 @@ void TFormMain::SelectModelZeb() {
 // ---------------------------------------------------------------- free functions
 
 void DrawDeviceTypeComboItem(TCanvas* canvas, const TRect& rect, int index) {
+  if (!canvas) return;
+  // The row is cleared first: the box's canvas keeps what other rows and
+  // the closed box drew there before.
+  canvas->FillRect(rect);
   const auto& glyphs = SelectorGlyphs();
-  if (!canvas || index < 0 || index >= static_cast<int>(glyphs.size())) return;
+  if (index < 0 || index >= static_cast<int>(glyphs.size())) return;
+  // A glyph taller than the row stays inside it.
+  const TRect savedClip = canvas->GetClipRect();
+  canvas->SetClipRect(rect);
   int w = 0, h = 0;
   const auto& g = glyphs[static_cast<std::size_t>(index)];
   DrawBitmapDataCenteredSize(canvas, TRect(rect.Left, rect.Top, rect.Left + 18, rect.Bottom), g.data(), g.size(), w,
                              h);
   DrawTextInRect(canvas, TRect(rect.Left + 18, rect.Top, rect.Right, rect.Bottom), TEXT_ALIGN_LEFT,
                  BrandText(BRAND_DEVICE_TYPE_0 + static_cast<unsigned>(index)));
+  canvas->SetClipRect(savedClip);
 }
 
 void ShowFlashForm(const UnicodeString& path) {

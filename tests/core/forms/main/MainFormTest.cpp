@@ -353,11 +353,18 @@ TEST_F(MainFormTest, FailedSettingsWriteIsReported) {
 
 TEST_F(MainFormTest, DeviceTypeItemsDrawGlyphAndBrandText) {
   TRecordingCanvas rec(300, 40);
+  // No item (nothing chosen, or out of range): the row is only cleared,
+  // so no glyph drawn there before stays.
   DrawDeviceTypeComboItem(&rec, TRect(10, 0, 200, 20), -1);
   DrawDeviceTypeComboItem(&rec, TRect(10, 0, 200, 20), 4);
-  EXPECT_TRUE(rec.Ops.empty());
+  EXPECT_EQ(rec.OfKind(CanvasOp::FillRect).size(), 2u);
+  EXPECT_TRUE(rec.OfKind(CanvasOp::Draw).empty());
+  EXPECT_TRUE(rec.OfKind(CanvasOp::TextRect).empty());
+  rec.Ops.clear();
 
   DrawDeviceTypeComboItem(&rec, TRect(10, 0, 200, 20), 1);
+  ASSERT_FALSE(rec.Ops.empty());
+  EXPECT_EQ(rec.Ops[0].kind, CanvasOp::FillRect);  // the row cleared before the glyph
   const auto draws = rec.OfKind(CanvasOp::Draw);
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].args[0], 11);  // 16-pixel glyph centred in 10..28
