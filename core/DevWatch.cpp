@@ -51,6 +51,14 @@ void DevResolveWatchItem(WatchItem& item) {
   if (!Resolve(item, ActiveBus())) DevWarnIndexOnce(5);
 }
 
+bool DevResolveWatchItemOrLeaveOut(WatchItem& item) {
+  if (Resolve(item, ActiveBus())) return true;
+  item.busKey = 0;
+  item.sub = 0;
+  item.route = kWatchLeftOut;
+  return false;
+}
+
 DevWriteRoute DevWriteRouteOf(const void* address, uint16_t busType, uint32_t& offset, uint32_t& length) {
   offset = 0;
   length = 0;

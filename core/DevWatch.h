@@ -49,6 +49,9 @@ static_assert(sizeof(VarWriteDescriptor) == 8);
 // left unchanged on failure (warning 5).
 void DevResolveWatchList(WatchItem* items, uint16_t count);
 void DevResolveWatchItem(WatchItem& item);
+// The same without the warning: a value that has no row under the active
+// bus is left out of the poll (false), for pages that show "-----" then.
+bool DevResolveWatchItemOrLeaveOut(WatchItem& item);
 
 // How a write of the field at `address` goes out under a bus type:
 // by its key (CMD_WRITE_VAR, DevBuildWriteDescriptor), by its image offset

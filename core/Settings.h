@@ -175,8 +175,9 @@ static_assert(sizeof(AfeListNamesBlock) == 1920);
 extern SettingsRecord Settings;
 
 // UiLanguage bounded to 0..3: a settings file altered with a matching check
-// byte may hold anything, and the value indexes every text table.
-inline unsigned UiLang() { return Settings.UiLanguage < 4 ? Settings.UiLanguage : 3u; }
+// byte may hold anything, and the value indexes every text table. Any other
+// value reads as English, the language most users can follow.
+inline unsigned UiLang() { return Settings.UiLanguage < 4 ? Settings.UiLanguage : 1u; }
 
 // The default serial port (short name under /dev).
 extern const wchar_t* const kDefaultSerialPort;

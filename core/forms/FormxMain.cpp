@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Form_ImgLogo.h"
+#include "core/forms/Fz_print.h"
 #include "core/forms/Password.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
@@ -328,7 +329,7 @@ MainFrameLine TFormMain::ExistingLine() const {
 }
 
 void TFormMain::SetMenuLanguage(unsigned lang) {
-  if (lang > 3) lang = 3;
+  if (lang > 3) lang = 1;
   for (const MenuText& t : kMenuTexts) (this->*t.Item)->Caption = UnicodeString(L"&") + t.Text.Text[lang];
   Menu_KELVO->Caption = UnicodeString(L"&") + BrandText(BRAND_MODEL_MENU_0 + 0);
   Menu_BRASKY->Caption = UnicodeString(L"&") + BrandText(BRAND_MODEL_MENU_0 + 1);
@@ -366,7 +367,8 @@ void TFormMain::FormCreate(TObject*) {
 
   cm.PrwDat = _Prw_Dat{};
   const std::size_t printers = Printer()->GetPrinters().size();
-  cm.PrwDat.PrinterCount = static_cast<uint32_t>(printers);
+  // The PDF target counts: printing works with no system printer.
+  cm.PrwDat.PrinterCount = static_cast<uint32_t>(PrintPrinterNames().size());
   // The system keeps its own default printer; only the selection is noted.
   if (printers >= 1) cm.PrwDat.PrinterIndex = static_cast<uint32_t>(std::max(0, Printer()->GetPrinterIndex()));
 
@@ -383,6 +385,7 @@ void TFormMain::FormCreate(TObject*) {
 void TFormMain::FormShow(TObject*) {
   Height = Settings.MainHeight ? Settings.MainHeight : 560;
   Width = Settings.MainWidth ? Settings.MainWidth : 800;
+  if (Settings.UiLanguage > 3) Settings.UiLanguage = 1;  // shown and ticked as English
   switch (Settings.UiLanguage) {
     case 0:
       Menu_Italiano->Checked = true;
@@ -588,19 +591,30 @@ void TFormMain::SelectModelZeb() {
 // ---------------------------------------------------------------- free functions
 
 void DrawDeviceTypeComboItem(TCanvas* canvas, const TRect& rect, int index) {
+  if (!canvas) return;
+  // The row is cleared first: the box's canvas keeps what other rows and
+  // the closed box drew there before.
+  canvas->FillRect(rect);
   const auto& glyphs = SelectorGlyphs();
-  if (!canvas || index < 0 || index >= static_cast<int>(glyphs.size())) return;
+  if (index < 0 || index >= static_cast<int>(glyphs.size())) return;
+  // A glyph taller than the row stays inside it.
+  const TRect savedClip = canvas->GetClipRect();
+  canvas->SetClipRect(rect);
   int w = 0, h = 0;
   const auto& g = glyphs[static_cast<std::size_t>(index)];
   DrawBitmapDataCenteredSize(canvas, TRect(rect.Left, rect.Top, rect.Left + 18, rect.Bottom), g.data(), g.size(), w,
                              h);
   DrawTextInRect(canvas, TRect(rect.Left + 18, rect.Top, rect.Right, rect.Bottom), TEXT_ALIGN_LEFT,
                  BrandText(BRAND_DEVICE_TYPE_0 + static_cast<unsigned>(index)));
+  canvas->SetClipRect(savedClip);
 }
 
 void ShowFlashForm(const UnicodeString& path) {
   _VxCm._DrvAfeCm._Comx._ComCtrl.FirmwarePath = path;
-  if (g_MainFormServices.ShowFlashRx) g_MainFormServices.ShowFlashRx();
+  if (g_MainFormServices.ShowFlashRx)
+    g_MainFormServices.ShowFlashRx();
+  else
+    ShowFunctionNotAvailable();
 }
 
 void Vc2OpenFileRequest(const UnicodeString& path) {

@@ -85,7 +85,7 @@ class TMainFrame : public TFrame {
 };
 
 // Windows of other units that the main form opens; the units install them
-// at start-up. Left empty, the command does nothing.
+// at start-up. Left empty, the command says it is not available yet.
 struct MainFormServices {
   // Orders the oscilloscope signal catalogues and makes the first current.
   void (*SortOscCatalogues)() = nullptr;

@@ -12,6 +12,7 @@
 #include "core/UiHooks.h"
 #include "core/Utx.h"
 #include "core/forms/Utxgraph.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
 // ---------------------------------------------------------------- texts
@@ -219,9 +220,35 @@ UnicodeString FormatTimeHms(TDateTime t) {
 
 std::vector<UnicodeString> PrintPrinterNames() {
   std::vector<UnicodeString> names = Printer()->Printers();
-  if (Printer()->HasPdfOutput()) names.push_back(L"PDF: " + Printer()->PdfOutputPath());
+  // The PDF target is always there after the system's printers, so that a
+  // machine without any printer still previews and prints (to a file).
+  if (Printer()->HasPdfOutput())
+    names.push_back(L"PDF: " + Printer()->PdfOutputPath());
+  else if (Printer()->PdfTargetAvailable())
+    names.push_back(L"PDF");
   return names;
 }
+
+std::function<UnicodeString()>& PrintPdfFileChooser() {
+  static std::function<UnicodeString()> chooser;
+  return chooser;
+}
+
+namespace {
+
+// The file the PDF target writes, asked for when none is set yet; empty
+// when the user cancels.
+UnicodeString AskPdfFileName() {
+  if (PrintPdfFileChooser()) return PrintPdfFileChooser()();
+  TSaveDialog dialog(nullptr);
+  dialog.Filter = L"PDF|*.pdf";
+  dialog.DefaultExt = L"pdf";
+  dialog.Options = TOpenOptions{ofHideReadOnly, ofEnableSizing, ofOverwritePrompt};
+  if (!dialog.Execute()) return UnicodeString();
+  return dialog.FileName;
+}
+
+}  // namespace
 
 uint32_t PrintDefaultPrinterIndex() {
   const int i = Printer()->DefaultPrinterIndex();
@@ -780,10 +807,26 @@ bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render) {
     pr->Orientation = savedOrientation;
     if (Screen) Screen->Cursor = crDefault;
   };
+  // The entry after the system's printers is the PDF target: without a
+  // file set yet, the user names one for this document.
+  bool pdfChosenHere = false;
+  if (job.PrinterIndex >= pr->Printers().size() && !pr->HasPdfOutput()) {
+    const UnicodeString file = pr->PdfTargetAvailable() ? AskPdfFileName() : UnicodeString();
+    if (file.empty()) {
+      restore();
+      return false;
+    }
+    pr->SetPdfOutput(file);
+    pdfChosenHere = true;
+  }
+  auto dropPdf = [&] {
+    if (pdfChosenHere) pr->ClearPdfOutput();
+  };
   pr->PrinterIndex = static_cast<int>(job.PrinterIndex);
   pr->Orientation = poPortrait;
   pr->Title = BrandText(BRAND_PRINT_TITLE);
   if (!pr->BeginDoc() || !pr->Printing()) {
+    dropPdf();
     restore();
     return false;
   }
@@ -795,10 +838,12 @@ bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render) {
     pr->Abort();
     pr->EndDoc();
     job.Canvas = nullptr;
+    dropPdf();
     restore();
     throw;
   }
   job.Canvas = nullptr;
+  dropPdf();
   restore();
   return true;
 }

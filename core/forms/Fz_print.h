@@ -68,9 +68,13 @@ UnicodeString FormatTimeHms(TDateTime t);
 
 // ---- printers ---------------------------------------------------------------
 
-// The printers the dialogs offer: the system's, then the PDF file when one
-// is set as the target.
+// The printers the dialogs offer: the system's, then the PDF target ("PDF:
+// <file>" when a file is set, else "PDF", whose file is asked for when the
+// document starts). Empty only when not even a PDF file can be made.
 std::vector<UnicodeString> PrintPrinterNames();
+// Tests: answers the PDF target's file name instead of the save dialog
+// (an empty name cancels).
+std::function<UnicodeString()>& PrintPdfFileChooser();
 // Index of the system's default printer in that list (the PDF entry when
 // it is the only one; 0 when there is none).
 uint32_t PrintDefaultPrinterIndex();

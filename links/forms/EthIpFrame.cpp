@@ -129,8 +129,11 @@ void TEthIpFrame::IpGroupLoadLive() {
   items_[1].field = _VC2.Live.Bytes + Vc2Fields::kActualIPAddress.offset;
   items_[1].readBack = &EthState().ActualIpReadBack;
   items_[1].objectLength = sizeof(EthActualIpRecord);
-  DevResolveWatchItem(items_[0]);
-  DevResolveWatchItem(items_[1]);
+  // The drive name has no Modbus register and the actual IP record may have
+  // no key on the active bus: such a value is not polled and shows "-----",
+  // rather than a warning at every open.
+  DevResolveWatchItemOrLeaveOut(items_[0]);
+  DevResolveWatchItemOrLeaveOut(items_[1]);
   ShowActualIp();
   for (TMaskEdit* e : {MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw}) e->EditMask = kEthIpEditMask;
   MaskEdit_IpAddr->Text = EthIpMaskText(EthImageU32(0, Vc2Fields::kEthIpAddress.offset));

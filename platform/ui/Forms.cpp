@@ -949,8 +949,10 @@ void TApplication::Terminate() {
 }
 
 void TApplication::SetTitle(UnicodeString v) {
+  // Kept for message boxes only: as the application's display name the
+  // window system would add it to every window title, which already says
+  // what it needs to.
   title_ = std::move(v);
-  if (QCoreApplication::instance()) QGuiApplication::setApplicationDisplayName(QStr(title_));
 }
 
 UnicodeString TApplication::GetExeName() const {

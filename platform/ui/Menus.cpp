@@ -183,7 +183,9 @@ TMenu* TMenuItem::RootMenu() const {
 void TMenuItem::UpdateAction() {
   if (!action_) return;
   action_->setSeparator(IsLine());
-  action_->setText(QStr(caption_));
+  // A separator with a text is drawn as a titled section by some styles:
+  // the line shows no "-".
+  action_->setText(IsLine() ? QString() : QStr(caption_));
   action_->setCheckable(checked_ || radioItem_ || autoCheck_);
   action_->setChecked(checked_);
   action_->setEnabled(enabled_);

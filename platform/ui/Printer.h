@@ -89,6 +89,10 @@ class TPrinter {
 
   // Tests: act as if no printer were installed (the PDF target still works).
   void IgnoreSystemPrinters(bool ignore);
+  // A PDF file can always be written; tests switch that off to see the
+  // program with nothing at all to print on.
+  bool PdfTargetAvailable() const { return pdfAvailable_; }
+  void SetPdfTargetAvailableForTest(bool available) { pdfAvailable_ = available; }
 
   struct Impl;
 
@@ -101,6 +105,7 @@ class TPrinter {
   int pageNumber_ = 0;
   UnicodeString pdfPath_;
   int pdfDpi_ = 360;
+  bool pdfAvailable_ = true;
 };
 
 // The one printer object.

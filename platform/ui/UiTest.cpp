@@ -309,6 +309,24 @@ void DblClick(TControl* c) {
   Safe([&] { c->DblClick(); });
 }
 
+UnicodeString ShownWindowTitle(TForm* form) {
+  if (!form) return UnicodeString();
+  QString title = QStr(form->Caption());
+  const QString name = QGuiApplication::applicationDisplayName();
+  // The display name differs from the application's name only when set.
+  if (name != QCoreApplication::applicationName() && !title.endsWith(name)) {
+    if (!title.isEmpty()) title += QStringLiteral(" \u2014 ");
+    title += name;
+  }
+  return WStr(title);
+}
+
+UnicodeString MenuShownText(TMenuItem* item) {
+  return item && item->Action() ? item->Action()->text().toStdWString() : UnicodeString();
+}
+
+bool MenuShownAsSeparator(TMenuItem* item) { return item && item->Action() && item->Action()->isSeparator(); }
+
 void ClickMenu(TMenuItem* item) {
   if (!item) return;
   for (TMenuItem* p = item; p; p = p->GetParent())

@@ -131,6 +131,13 @@ void Leave(TWinControl* c);
 void Click(TControl* c);
 void DblClick(TControl* c);
 void ClickMenu(TMenuItem* item);
+// What the window system shows for a menu item: its text, and whether it
+// is a separator line.
+UnicodeString MenuShownText(TMenuItem* item);
+// The title bar's text as the window system composes it (the form's
+// caption, plus the application's display name when one is set).
+UnicodeString ShownWindowTitle(TForm* form);
+bool MenuShownAsSeparator(TMenuItem* item);
 // Focuses an edit, memo or editable combo, replaces its text as typing
 // would (OnChange), then leaves it (OnExit) when `leave`.
 void TypeText(TWinControl* c, const UnicodeString& text, bool leave = true);

@@ -23,12 +23,12 @@ TEST_F(MessaggiTest, EveryLanguageShowsItsSlot) {
   EXPECT_STREQ(LangText(TXT_WARNING), L"Warning");
 }
 
-TEST_F(MessaggiTest, LanguageOutsideItsRangeIsBounded) {
+TEST_F(MessaggiTest, LanguageOutsideItsRangeReadsAsEnglish) {
   for (uint8_t lang : {4, 5, 200, 255}) {
     Settings.UiLanguage = lang;
-    EXPECT_EQ(UiLang(), 3u);
-    EXPECT_STREQ(LangText(TXT_ATTENZIONE), L"注意");
-    EXPECT_STREQ(Tx(kTxtFileWriteFailed), kTxtFileWriteFailed.Text[3]);
+    EXPECT_EQ(UiLang(), 1u);
+    EXPECT_STREQ(LangText(TXT_ATTENZIONE), L"Attention");
+    EXPECT_STREQ(Tx(kTxtFileWriteFailed), kTxtFileWriteFailed.Text[1]);
   }
   EXPECT_STREQ(LangText(kLangTextCount), L"");
   EXPECT_STREQ(LangText(0xFFFFFFF0u), L"");

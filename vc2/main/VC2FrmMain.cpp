@@ -758,7 +758,7 @@ void TVC2FrameMain::ShowProgramTitle() {
 }
 
 void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
-  if (lang > 3) lang = 3;
+  if (lang > 3) lang = 1;
   if (FormMain) FormMain->SetMenuLanguage(lang);
   TControl* const controls[] = {Panel_taglia_drive_str,
                                 Panel_bus_str,
@@ -839,7 +839,7 @@ void TVC2FrameMain::FrameShowServicePanels() {
 void TVC2FrameMain::FrameShowParameterDictionary() {
   const uint16_t cs = _VxCm._DrvAfeCm.ControlSource[0];
   if (cs == 0 || cs == 1) {
-    if (g_Vc2FrameServices.ShowParameterDictionary) g_Vc2FrameServices.ShowParameterDictionary();
+    CallService(g_Vc2FrameServices.ShowParameterDictionary);
     return;
   }
   Application->MessageBox(UnicodeString(Tx(kTxtFieldbusFirst)) + L": " + Tx(kTxtRemoteIo), LangText(TXT_ATTENZIONE),
@@ -969,6 +969,9 @@ void TVC2FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
 }
 
 void TVC2FrameMain::PrintCommand(uint8_t preview) {
+  // The PDF target counts as a printer: refused only when not even a PDF
+  // file can be made.
+  _VxCm.PrwDat.PrinterCount = static_cast<uint32_t>(PrintPrinterNames().size());
   if (_VxCm.PrwDat.PrinterCount < 1) {
     Application->MessageBox(Tx(kTxtNoPrinter), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
     return;

@@ -182,6 +182,29 @@ TEST_F(EthPagesTest, TheOfflineInstanceShowsDashesAndAcceptsNoInput) {
   EXPECT_GT(size.Width, 0);
 }
 
+// Opening the page under any control source raises no warning and no
+// message box: a value with no key on that bus is simply not polled, and
+// the actual addresses read "-----" then.
+TEST_F(EthPagesTest, ThePageOpensWithoutAMessageUnderEveryControlSource) {
+  static uint16_t bus = 0;
+  DevHost().activeControlSource = [] { return bus; };
+  for (bus = 0; bus <= 7; ++bus) {
+    SCOPED_TRACE(bus);
+    DevResetWarningMaskForTest();
+    g_warnings.clear();
+    boxes_->Clear();
+    Vc2frm_EthernetSet::PageCreate(0, form_);
+    Vc2frm_IP_Drv_Set::PageCreate(0, form_);
+    UiTest::ProcessMessagesFor(50);
+    EXPECT_TRUE(g_warnings.empty()) << (g_warnings.empty() ? std::string()
+                                                           : std::string(g_warnings[0].begin(), g_warnings[0].end()));
+    EXPECT_EQ(boxes_->Count(), 0);
+    EXPECT_EQ(Frame_EthernetSet[0]->Panel_dat_IpAddr->Caption(), kEthNoActualIp);
+    Vc2frm_EthernetSet::PageDestroy(0);
+    Vc2frm_IP_Drv_Set::PageDestroy(0);
+  }
+}
+
 // The address row of both pages is named after the drive's address field
 // (the dictionary row at offset 116), in every language; the mask and the
 // gateway keep the pages' own captions, which the dictionary translates.

@@ -311,6 +311,39 @@ TEST_F(Forms, ClientSizeAndMenuKeepTheClientArea) {
   EXPECT_EQ(p->Height, 200);
 }
 
+// A "-" caption is a separator line with no text of its own; turning it
+// back into an entry shows the entry's text again.
+// The title bar shows the form's own caption, without the program's name
+// added again after it.
+TEST_F(Forms, TheTitleBarShowsTheCaptionOnly) {
+  Application->Title = L"FVS Configurator";
+  form_->Caption = L"FVS Configurator VC2 Version: 4.39.02";
+  form_->Show();
+  EXPECT_EQ(UiTest::ShownWindowTitle(form_), L"FVS Configurator VC2 Version: 4.39.02");
+  EXPECT_EQ(Application->Title, L"FVS Configurator");
+}
+
+TEST_F(Forms, AMinusCaptionIsASeparatorWithoutText) {
+  auto* menu = new TMainMenu(form_);
+  form_->Menu = menu;
+  auto* file = new TMenuItem(form_);
+  file->Caption = L"&File";
+  menu->Items->Add(file);
+  auto* open = new TMenuItem(form_);
+  open->Caption = L"Open";
+  file->Add(open);
+  TMenuItem* line = NewLine(form_);
+  file->Add(line);
+  EXPECT_TRUE(line->IsLine());
+  EXPECT_TRUE(UiTest::MenuShownAsSeparator(line));
+  EXPECT_EQ(UiTest::MenuShownText(line), L"");
+  EXPECT_FALSE(UiTest::MenuShownAsSeparator(open));
+  EXPECT_EQ(UiTest::MenuShownText(open), L"Open");
+  line->Caption = L"Close";
+  EXPECT_FALSE(UiTest::MenuShownAsSeparator(line));
+  EXPECT_EQ(UiTest::MenuShownText(line), L"Close");
+}
+
 TEST_F(Forms, MenuItemsClickCheckAndGroup) {
   auto* menu = new TMainMenu(form_);
   form_->Menu = menu;

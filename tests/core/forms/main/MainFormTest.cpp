@@ -20,12 +20,19 @@ TEST_F(MainFormTest, StartsInTheStoredLanguageOnTheStoredLine) {
       {1, L"&Drive Archive", &TFormMain::Menu_Inglese},
       {2, L"&Archive variateur", &TFormMain::Menu_Francese},
       {3, L"&驱动器档案", &TFormMain::Menu_Cinese},
+      // A byte out of range: English, and English ticked.
+      {4, L"&Drive Archive", &TFormMain::Menu_Inglese},
+      {255, L"&Drive Archive", &TFormMain::Menu_Inglese},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
     StoreSettings(c.lang, 1);
     TFormMain* f = Start();
     EXPECT_EQ(f->Menu_ArchivioDrive->Caption(), c.archive);
     EXPECT_TRUE((f->*c.checked)->Checked());
+    int ticked = 0;
+    for (TMenuItem* m : {f->Menu_Italiano, f->Menu_Inglese, f->Menu_Francese, f->Menu_Cinese}) ticked += m->Checked();
+    EXPECT_EQ(ticked, 1);
     EXPECT_NE(f->Frame(LINE_VC2), nullptr);
     EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
     delete f;
@@ -47,7 +54,8 @@ TEST_F(MainFormTest, ActiveDeviceTypeIsNoneUntilTheFirstSwitch) {
   form_->DoCreate();
   EXPECT_EQ(_VxCm.ActiveDeviceType, 255);
   EXPECT_EQ(form_->ExistingFrame(), nullptr);
-  EXPECT_EQ(_VxCm.PrwDat.PrinterCount, Printer()->GetPrinters().size());
+  // The system's printers and the PDF target.
+  EXPECT_EQ(_VxCm.PrwDat.PrinterCount, Printer()->GetPrinters().size() + 1);
   form_->Show();
   EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
 }
@@ -345,11 +353,18 @@ TEST_F(MainFormTest, FailedSettingsWriteIsReported) {
 
 TEST_F(MainFormTest, DeviceTypeItemsDrawGlyphAndBrandText) {
   TRecordingCanvas rec(300, 40);
+  // No item (nothing chosen, or out of range): the row is only cleared,
+  // so no glyph drawn there before stays.
   DrawDeviceTypeComboItem(&rec, TRect(10, 0, 200, 20), -1);
   DrawDeviceTypeComboItem(&rec, TRect(10, 0, 200, 20), 4);
-  EXPECT_TRUE(rec.Ops.empty());
+  EXPECT_EQ(rec.OfKind(CanvasOp::FillRect).size(), 2u);
+  EXPECT_TRUE(rec.OfKind(CanvasOp::Draw).empty());
+  EXPECT_TRUE(rec.OfKind(CanvasOp::TextRect).empty());
+  rec.Ops.clear();
 
   DrawDeviceTypeComboItem(&rec, TRect(10, 0, 200, 20), 1);
+  ASSERT_FALSE(rec.Ops.empty());
+  EXPECT_EQ(rec.Ops[0].kind, CanvasOp::FillRect);  // the row cleared before the glyph
   const auto draws = rec.OfKind(CanvasOp::Draw);
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].args[0], 11);  // 16-pixel glyph centred in 10..28

@@ -137,6 +137,7 @@ TEST_F(DialogTest, DataFileWindowOffersFourSectionsAndPreviewShowsOnlyPreview) {
 }
 
 TEST_F(DialogTest, PrintCommandWithoutPrinterRefuses) {
+  Printer()->SetPdfTargetAvailableForTest(false);
   UiTest::ModalAnswerer answer([&](TForm&) { ADD_FAILURE() << "no dialog expected"; });
   EXPECT_FALSE(DevPrintCommand(false, nullptr, 0, L"", nullptr));
   EXPECT_TRUE(HasMessage(L"Nessuna Stampante Rilevata !"));
@@ -145,6 +146,7 @@ TEST_F(DialogTest, PrintCommandWithoutPrinterRefuses) {
 
 TEST_F(DialogTest, WithoutTheCoreHookWarningsUseTheWindowLayersBox) {
   g_MessageBoxHook = nullptr;
+  Printer()->SetPdfTargetAvailableForTest(false);
   UiTest::MessageBoxRecorder boxes;
   EXPECT_FALSE(DevPrintCommand(true, nullptr, 0, L"", nullptr));
   ASSERT_EQ(boxes.Count(), 1);
@@ -219,6 +221,7 @@ TEST_F(DialogTest, PreviewPagesThroughTheCountedListAndPrintsFromThere) {
 
 TEST_F(DialogTest, ChartPrintRefusesWithoutPrinterOrWithoutSamples) {
   StubChart chart(2);
+  Printer()->SetPdfTargetAvailableForTest(false);
   UiTest::ModalAnswerer answer([&](TForm&) { ADD_FAILURE() << "no dialog expected"; });
   EXPECT_FALSE(OscPrintCommand(&chart, false));
   EXPECT_TRUE(HasMessage(L"Nessuna Stampante Rilevata !"));

@@ -548,7 +548,8 @@ TEST_F(PrintTest, AnExceptionWhilePrintingAbortsAndPassesOn) {
 
 namespace {
 
-TEST_F(PrintTest, NoPrinterIsRefusedUnlessAPdfTargetIsChosen) {
+TEST_F(PrintTest, NoPrinterIsRefusedOnlyWhenNotEvenAPdfCanBeMade) {
+  Printer()->SetPdfTargetAvailableForTest(false);
   EXPECT_FALSE(PrintCheckPrinter(job()));
   EXPECT_EQ(job().PrinterCount, 0u);
   ASSERT_EQ(CoreMessages().size(), 1u);
@@ -567,6 +568,37 @@ TEST_F(PrintTest, NoPrinterIsRefusedUnlessAPdfTargetIsChosen) {
   EXPECT_TRUE(CoreMessages().empty());
   ASSERT_EQ(PrintPrinterNames().size(), 1u);
   EXPECT_EQ(PrintPrinterNames()[0].rfind(L"PDF: ", 0), 0u);
+}
+
+// With the system's printer list empty the PDF target is offered; printing
+// on it asks for the file, writes it, and leaves no PDF target set behind.
+TEST_F(PrintTest, WithoutASystemPrinterThePdfTargetPrintsToTheFileChosen) {
+  ASSERT_TRUE(Printer()->GetPrinters().empty());
+  EXPECT_TRUE(PrintCheckPrinter(job()));
+  EXPECT_EQ(job().PrinterCount, 1u);
+  EXPECT_EQ(job().PrinterIndex, 0u);
+  EXPECT_TRUE(CoreMessages().empty());
+  EXPECT_EQ(PrintPrinterNames(), std::vector<UnicodeString>{L"PDF"});
+
+  AddRows(3);
+  job().PageCount = PrintCountPages(job());
+  const auto file = TempFile("chosen.pdf");
+  int asked = 0;
+  PrintPdfFileChooser() = [&] {
+    ++asked;
+    return UnicodeString(file.wstring());
+  };
+  ASSERT_TRUE(PrintDocument(job()));
+  EXPECT_EQ(asked, 1);
+  EXPECT_GE(CountPdfPages(ReadAll(file)), 1);
+  EXPECT_FALSE(Printer()->HasPdfOutput());
+
+  // Cancelling the file prints nothing.
+  const auto none = TempFile("cancelled.pdf");
+  PrintPdfFileChooser() = [] { return UnicodeString(); };
+  EXPECT_FALSE(PrintDocument(job()));
+  EXPECT_FALSE(std::filesystem::exists(none));
+  EXPECT_FALSE(Printer()->Printing());
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ class PrintTest : public ::testing::Test {
     if (Printer()->Printing()) Printer()->Abort();
     Printer()->ClearPdfOutput();
     Printer()->IgnoreSystemPrinters(false);
+    Printer()->SetPdfTargetAvailableForTest(true);
+    PrintPdfFileChooser() = nullptr;
     PrintClearLines();
     g_MessageBoxHook = nullptr;
     GlobvarDone();

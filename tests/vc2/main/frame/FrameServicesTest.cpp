@@ -1,7 +1,11 @@
 // Toolbar buttons whose windows other units build: while their service is
 // not filled, each says the function is not available yet instead of doing
 // nothing.
+#include <algorithm>
+#include <functional>
+
 #include "FrameFixture.h"
+#include "platform/ui/Printer.h"
 
 namespace {
 using Handler = void (TVC2FrameMain::*)(TObject*);
@@ -43,4 +47,79 @@ TEST_F(Vc2FrameTest, AFilledServiceRunsInsteadOfTheMessage) {
   Frame()->BitBtn_statoClick(nullptr);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(boxes.Count(), 0);
+}
+
+// With no system printer the PDF target is still there: preview and print
+// reach the print service instead of refusing with "no printer".
+TEST_F(Vc2FrameTest, PreviewAndPrintWorkWithTheSystemPrinterListEmpty) {
+  Start(1, 2);
+  Printer()->IgnoreSystemPrinters(true);
+  ASSERT_TRUE(Printer()->GetPrinters().empty());
+  static std::vector<uint8_t> requests;
+  requests.clear();
+  g_Vc2FrameServices.PrintDriveParameters = [](uint8_t preview) { requests.push_back(preview); };
+  UiTest::MessageBoxRecorder boxes;
+  Frame()->BitBtn_previewClick(nullptr);
+  Frame()->BitBtn_printClick(nullptr);
+  EXPECT_EQ(boxes.Count(), 0);
+  EXPECT_EQ(requests, (std::vector<uint8_t>{1, 0}));
+  EXPECT_EQ(_VxCm.PrwDat.PrinterCount, 1u);
+
+  // Nothing at all to print on: the message, and no service call.
+  Printer()->SetPdfTargetAvailableForTest(false);
+  Frame()->BitBtn_printClick(nullptr);
+  Printer()->SetPdfTargetAvailableForTest(true);
+  Printer()->IgnoreSystemPrinters(false);
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(requests.size(), 2u);
+}
+
+// Every enabled main-menu command whose window another unit builds: with
+// the services unset, each says so (one message box) rather than doing
+// nothing. The walk covers the whole menu, less the commands that work
+// here (languages, models, auto-save, password, about, exit, terminal).
+TEST_F(Vc2FrameTest, AMenuItemWhoseWindowIsNotBuiltSaysSo) {
+  Start(1, 2);
+  Settings.UiLanguage = 1;
+  g_MainFormServices = MainFormServices{};
+  Printer()->IgnoreSystemPrinters(true);  // print and preview reach their service
+  TFormMain* f = form_;
+  const std::vector<TMenuItem*> working = {f->Menu_Exit,      f->Menu_Italiano, f->Menu_Inglese,   f->Menu_Francese,
+                                           f->Menu_Cinese,    f->Menu_KELVO,    f->Menu_BRASKY,    f->Menu_ZEB,
+                                           f->Menu_Autosalva, f->Menu_Password, f->Menu_Ver_Drive, f->Menu_Terminal};
+  std::vector<TMenuItem*> leaves;
+  std::function<void(TMenuItem*)> walk = [&](TMenuItem* m) {
+    for (int i = 0; i < m->Count(); ++i) {
+      TMenuItem* c = m->Items[i];
+      if (c->Count() > 0)
+        walk(c);
+      else if (!c->IsLine() && std::find(working.begin(), working.end(), c) == working.end())
+        leaves.push_back(c);
+    }
+  };
+  walk(f->MainMenu_Main->Items);
+  // Items greyed while no drive is connected are enabled as a connection
+  // would: their handlers are what is walked.
+  for (TMenuItem* m : leaves)
+    for (TMenuItem* p = m; p; p = p->Parent()) {
+      p->Enabled = true;
+      p->Visible = true;
+    }
+  int walked = 0;
+  for (TMenuItem* m : leaves) {
+    ++walked;
+    const UnicodeString wide = m->GetName();
+    const std::string name(wide.begin(), wide.end());
+    // Sensor tuning runs only on a drive whose firmware is known.
+    const bool tuning = m == f->Menu_tar_sensor_pos;
+    if (tuning) LinkFlagSet(0, LF0_FW_COMPATIBLE);
+    UiTest::MessageBoxRecorder boxes;
+    UiTest::ClickMenu(m);
+    if (tuning) LinkFlagClear(0, LF0_FW_COMPATIBLE);
+    EXPECT_EQ(boxes.Count(), 1) << name;
+    if (boxes.Count() != 1) continue;
+    EXPECT_EQ(boxes.Last().Text, L"Function not available yet") << name;
+  }
+  EXPECT_GE(walked, 6);
+  Printer()->IgnoreSystemPrinters(false);
 }
