@@ -79,24 +79,24 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
     const bool isInt = std::strchr("diouxX", conv) != nullptr;
     const bool isFloat = std::strchr("eEfgG", conv) != nullptr;
     const uint8_t flags = in.Byte();
-    std::string spec = "%";
-    if (flags & 1) spec += '-';
-    if ((flags & 2) && (isInt || isFloat)) spec += '+';
-    if ((flags & 4) && (isInt || isFloat)) spec += ' ';
-    if ((flags & 8) && (isFloat || conv == 'o' || conv == 'x' || conv == 'X')) spec += '#';
-    if ((flags & 16) && (isInt || isFloat)) spec += '0';
+    std::string directive = "%";
+    if (flags & 1) directive += '-';
+    if ((flags & 2) && (isInt || isFloat)) directive += '+';
+    if ((flags & 4) && (isInt || isFloat)) directive += ' ';
+    if ((flags & 8) && (isFloat || conv == 'o' || conv == 'x' || conv == 'X')) directive += '#';
+    if ((flags & 16) && (isInt || isFloat)) directive += '0';
     // Width: none, digits or '*' (within the formatter's cap of 256).
     int starWidth = 0;
     bool hasStarWidth = false;
     switch (vc1 && ((flags >> 5) & 3) == 2 ? 0 : (flags >> 5) & 3) {
       case 1:
-        spec += std::to_string(1 + in.Byte() % 256);
+        directive += std::to_string(1 + in.Byte() % 256);
         break;
       case 2:
         hasStarWidth = true;
         starWidth = static_cast<int>(in.Le16() % 513) - 256;
         PutLe(args, static_cast<uint32_t>(starWidth), 4);
-        spec += '*';
+        directive += '*';
         break;
       default:
         break;
@@ -107,13 +107,13 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
     if (conv != 'c') {
       switch (vc1 && (more & 3) == 2 ? 0 : more & 3) {
         case 1:
-          spec += "." + std::to_string(in.Byte() % 257);
+          directive += "." + std::to_string(in.Byte() % 257);
           break;
         case 2:
           hasStarPrecision = true;
           starPrecision = static_cast<int>(in.Le16() % 263) - 6;
           PutLe(args, static_cast<uint32_t>(starPrecision), 4);
-          spec += ".*";
+          directive += ".*";
           break;
         default:
           break;
@@ -121,7 +121,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
     }
     // Length modifier: none, h or l for integers; none, l or L for floats.
     const int mod = (isInt || isFloat) ? (more >> 2) % 3 : 0;
-    std::string cspec = spec;  // the same for the C library, with its own lengths
+    std::string cspec = directive;  // the same for the C library, with its own lengths
     std::string piece;
     auto fmt1 = [&](auto v) {
       if (hasStarWidth && hasStarPrecision) return CFormat(cspec.c_str(), starWidth, starPrecision, v);
@@ -136,7 +136,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
       uint32_t v = static_cast<uint32_t>(Raw(in, 4));
       if ((v & 0xFF) == 0) v |= 'A';  // the formatter leaves a zero character out
       PutLe(args, v, 4);
-      spec += 'c';
+      directive += 'c';
       cspec += 'c';
       piece = fmt1(static_cast<int>(static_cast<unsigned char>(v & 0xFF)));
     } else if (conv == 's') {
@@ -145,7 +145,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
       for (int k = 0; k < len; ++k) s += static_cast<char>(1 + in.Byte() % 255);
       args.insert(args.end(), s.begin(), s.end());
       args.push_back(0);
-      spec += 's';
+      directive += 's';
       cspec += 's';
       piece = fmt1(s.c_str());
     } else if (isInt) {
@@ -153,21 +153,21 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
       if (mod == 0 || (vc1 && mod == 2)) {
         const uint32_t v = static_cast<uint32_t>(Raw(in, 4));
         PutLe(args, v, 4);
-        if (mod == 2) spec += 'l';
-        spec += conv;
+        if (mod == 2) directive += 'l';
+        directive += conv;
         cspec += conv;
         piece = isSigned ? fmt1(static_cast<int>(static_cast<int32_t>(v))) : fmt1(static_cast<unsigned>(v));
       } else if (mod == 1) {
         const uint64_t v = Raw(in, vc1 ? 4 : 8);
         PutLe(args, v, vc1 ? 4 : 8);
-        spec += std::string("h") + conv;
+        directive += std::string("h") + conv;
         cspec += std::string("h") + conv;
         piece = isSigned ? fmt1(static_cast<int>(static_cast<int16_t>(v)))
                          : fmt1(static_cast<unsigned>(static_cast<uint16_t>(v)));
       } else {
         const uint64_t v = Raw(in, 8);
         PutLe(args, v, 8);
-        spec += std::string("l") + conv;
+        directive += std::string("l") + conv;
         cspec += std::string("ll") + conv;
         piece = isSigned ? fmt1(static_cast<long long>(v)) : fmt1(static_cast<unsigned long long>(v));
       }
@@ -184,8 +184,8 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
         PutLe(args, raw, 8);
         std::memcpy(&d, &raw, 8);
       }
-      spec += (mod == 0 ? "" : (mod == 1 ? "l" : "L"));
-      spec += conv;
+      directive += (mod == 0 ? "" : (mod == 1 ? "l" : "L"));
+      directive += conv;
       if (mod == 2 && !vc1) {
         cspec += std::string("L") + conv;
         piece = fmt1(static_cast<long double>(d));
@@ -195,7 +195,7 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
       }
     }
 #pragma GCC diagnostic pop
-    fmt += spec;
+    fmt += directive;
     expected += piece;
   }
   message.assign(fmt.begin(), fmt.end());
