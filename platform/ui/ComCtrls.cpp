@@ -1300,6 +1300,15 @@ class StatusBarWidget : public VclWidget<QWidget> {
     if (!ctrl) return;
     auto* sb = static_cast<TStatusBar*>(ctrl);
     CanvasSurface& s = SurfaceOf(sb->surface_);
+    // Owner-draw handlers reach the canvas through GetCanvas; while this paint
+    // runs that must not schedule the next one (a paint loop at full speed).
+    sb->painting_ = true;
+    struct PaintingReset {
+      TStatusBar* bar;
+      ~PaintingReset() {
+        if (TComponent::IsAlive(bar)) bar->painting_ = false;
+      }
+    } reset{sb};
     QColor bg = QColorOf(VclBridge::EffectiveColor(sb));
     s.Resize(width(), height(), bg);
     s.Image().fill(bg);
@@ -1421,7 +1430,7 @@ TRect TStatusBar::PanelRect(int i) const {
 
 TCanvas* TStatusBar::GetCanvas() const {
   SurfaceOf(surface_).Resize(width_, height_, QColorOf(EffectiveColor()));
-  if (widget_) widget_->update();
+  if (widget_ && !painting_) widget_->update();
   return surface_->Canvas();
 }
 

@@ -491,6 +491,7 @@ class TStatusBar : public TWinControl {
   UnicodeString simpleText_;
   bool sizeGrip_ = true;
   mutable std::unique_ptr<class CanvasSurface> surface_;
+  bool painting_ = false;  // inside its own paint: drawing there must not ask for another
 };
 
 // ------------------------------------------------------------------- tool bars

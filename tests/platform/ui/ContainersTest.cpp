@@ -158,6 +158,27 @@ TEST_F(Containers, StatusBarPanelsShareTheWidth) {
   EXPECT_THROW(sb->PanelRect(2), Exception);
 }
 
+TEST_F(Containers, AnOwnerDrawnStatusPanelUsingTheCanvasPaintsOncePerChange) {
+  auto* sb = new TStatusBar(form_);
+  sb->Parent = form_;
+  TStatusPanel* panel = sb->Panels->Add();
+  panel->Width = 100;
+  panel->Style = psOwnerDraw;
+  int draws = 0;
+  sb->OnDrawPanel = [&](TStatusBar* bar, TStatusPanel*, const TRect& r) {
+    ++draws;
+    bar->Canvas->FillRect(r);  // as the pages' painters do
+  };
+  form_->Show();
+  UiTest::ProcessMessagesFor(100);
+  const int settled = draws;
+  EXPECT_GE(settled, 1);
+  // With nothing changed, asking for the canvas inside the paint must not
+  // schedule the next one: no paint loop while the window idles.
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_LE(draws - settled, 2);
+}
+
 TEST_F(Containers, UserResizeRunsOnResizeAndRealigns) {
   auto* p = new TPanel(form_);
   p->Parent = form_;
