@@ -39,7 +39,8 @@ constexpr std::array<uint8_t, 128> MakeTemplate() {
   return t;
 }
 
-const LangText4 kTxtReplaceCdx = {{L"Il file\n%s\nesiste già. Sostituirlo?", L"The file\n%s\nalready exists. Replace it?",
+const LangText4 kTxtReplaceCdx = {{L"Il file\n%s\nesiste già. Sostituirlo?",
+                                   L"The file\n%s\nalready exists. Replace it?",
                                    L"Le fichier\n%s\nexiste déjà. Le remplacer ?", L"文件\n%s\n已存在。是否替换？"}};
 
 constexpr uint32_t kNoRecord = 0xFFFFFFFF;
@@ -174,34 +175,7 @@ std::vector<uint8_t> BuildCdxBytes(const FlashRecord* records, uint32_t count, c
 }
 
 int DevReadCdxFile(const UnicodeString& path, _UsbFlshDat& image, int showMessages) {
-  if (!FileExists(path)) return 0;
-  FirmwareKeys keys;
-  if (!FirmwareKeysOrMessage(keys, showMessages != 0)) {
-    image.FileDateRead = FlashFileDate(path);
-    image.ImageLoaded = 0;
-    return 0;
-  }
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    image.ImageLoaded = 0;
-    return 0;
-  }
-  auto scratch = std::make_unique<CdxImage>();
-  const CdxResult r = ParseCdxImage(bytes.data(), bytes.size(), keys.Container, *scratch);
-  image.FileDateRead = FlashFileDate(path);
-  if (r != CDX_OK) {
-    image.ImageLoaded = 0;
-    if (showMessages) CdxShowMessage(r);
-    return 0;
-  }
-  const uint32_t n = static_cast<uint32_t>(scratch->Records.size());
-  std::memcpy(image.ContainerHeader, scratch->Header, kCdxHeaderSize);
-  std::memcpy(image.Records, scratch->Records.data(), n * sizeof(FlashRecord));
-  std::memset(image.Records + n, 0, (_UsbFlshDat::kRecords - n) * sizeof(FlashRecord));
-  image.RecordCount = n;
-  image.ImageStart = image.Records[0].Address;
-  image.ImageEnd = image.Records[n - 1].Address;
-  image.ImageSize = image.ImageEnd - image.ImageStart;
+  if (!CdxLoadFile<_UsbFlshDat, CdxImage>(path, image, showMessages, ParseCdxImage)) return 0;
   image.ImageLoaded = 1;
   return 1;
 }

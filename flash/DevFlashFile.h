@@ -15,10 +15,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/Globvar.h"
 #include "flash/Cdx.h"
+#include "flash/FirmwareKeys.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
 // Set by the VC2 and AFE main frames when the program was started with a
@@ -91,3 +95,44 @@ void DevConvertSRecordImage(const UnicodeString& path, _UsbFlshDat& image);
 
 // Days since 30 December 1899 of a file's modification time; 0 when missing.
 TDateTime FlashFileDate(const UnicodeString& path);
+
+// Reads a container file of either family into `target` (its file date,
+// loaded flag, header, records, count and image bounds). `parse` reads the
+// bytes into a scratch image (ParseCdxImage, ParseVc1CdxImage), so a refused
+// file leaves the records held before untouched. 1 when loaded.
+template <class Target, class Scratch, class Parse>
+int CdxLoadFile(const UnicodeString& path, Target& target, int showMessages, Parse parse);
+
+template <class Target, class Scratch, class Parse>
+int CdxLoadFile(const UnicodeString& path, Target& target, int showMessages, Parse parse) {
+  using Record = typename decltype(Scratch::Records)::value_type;
+  if (!FileExists(path)) return 0;
+  FirmwareKeys keys;
+  if (!FirmwareKeysOrMessage(keys, showMessages != 0)) {
+    target.FileDateRead = FlashFileDate(path);
+    target.ImageLoaded = 0;
+    return 0;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    target.ImageLoaded = 0;
+    return 0;
+  }
+  auto scratch = std::make_unique<Scratch>();
+  const CdxResult r = parse(bytes.data(), bytes.size(), keys.Container, *scratch);
+  target.FileDateRead = FlashFileDate(path);
+  if (r != CDX_OK) {
+    target.ImageLoaded = 0;
+    if (showMessages) CdxShowMessage(r);
+    return 0;
+  }
+  const uint32_t n = static_cast<uint32_t>(scratch->Records.size());
+  std::memcpy(target.ContainerHeader, scratch->Header, kCdxHeaderSize);
+  std::memcpy(target.Records, scratch->Records.data(), n * sizeof(Record));
+  std::memset(target.Records + n, 0, (Target::kRecords - n) * sizeof(Record));
+  target.RecordCount = n;
+  target.ImageStart = target.Records[0].Address;
+  target.ImageEnd = target.Records[n - 1].Address;
+  target.ImageSize = target.ImageEnd - target.ImageStart;
+  return 1;
+}

@@ -38,7 +38,8 @@ Vc1FlashRecord* RecordAt(uint32_t address) {
   Vc1FlashRecord* end = f.Records + n;
   // Records of an S-record image ascend; a container's need not, so fall
   // back to a plain search.
-  Vc1FlashRecord* it = std::lower_bound(begin, end, slot, [](const Vc1FlashRecord& r, uint32_t a) { return r.Address < a; });
+  Vc1FlashRecord* it =
+      std::lower_bound(begin, end, slot, [](const Vc1FlashRecord& r, uint32_t a) { return r.Address < a; });
   if (it != end && it->Address == slot) return it;
   for (Vc1FlashRecord* r = begin; r != end; ++r)
     if (r->Address == slot) return r;
@@ -64,8 +65,7 @@ int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage&
     if (!line.IsData || line.Length == 0 || line.Address >= kVc1FlashLimit) continue;
     // Firmware files are written in ascending order; a line going back
     // would overwrite or reorder what was placed already.
-    if (seen && (line.Address < previous || (line.Address & ~0x7Fu) < out.Records.back().Address))
-      return SREC_ADDRESS;
+    if (seen && (line.Address < previous || (line.Address & ~0x7Fu) < out.Records.back().Address)) return SREC_ADDRESS;
     if (!seen) out.Start = line.Address;
     previous = line.Address;
     uint32_t a = line.Address;
@@ -144,34 +144,7 @@ std::vector<uint8_t> BuildVc1CdxBytes(const Vc1FlashRecord* records, uint32_t co
 
 int Vc1ReadCdxFile(const UnicodeString& path, int showMessages) {
   Vc1FlashDataRecord& f = Image();
-  if (!FileExists(path)) return 0;
-  FirmwareKeys keys;
-  if (!FirmwareKeysOrMessage(keys, showMessages != 0)) {
-    f.FileDateRead = FlashFileDate(path);
-    f.ImageLoaded = 0;
-    return 0;
-  }
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    f.ImageLoaded = 0;
-    return 0;
-  }
-  auto scratch = std::make_unique<Vc1CdxImage>();
-  const CdxResult r = ParseVc1CdxImage(bytes.data(), bytes.size(), keys.Container, *scratch);
-  f.FileDateRead = FlashFileDate(path);
-  if (r != CDX_OK) {
-    f.ImageLoaded = 0;
-    if (showMessages) CdxShowMessage(r);
-    return 0;
-  }
-  const uint32_t n = static_cast<uint32_t>(scratch->Records.size());
-  std::memcpy(f.ContainerHeader, scratch->Header, kCdxHeaderSize);
-  std::memcpy(f.Records, scratch->Records.data(), n * sizeof(Vc1FlashRecord));
-  std::memset(f.Records + n, 0, (Vc1FlashDataRecord::kRecords - n) * sizeof(Vc1FlashRecord));
-  f.RecordCount = n;
-  f.ImageStart = f.Records[0].Address;
-  f.ImageEnd = f.Records[n - 1].Address;
-  f.ImageSize = f.ImageEnd - f.ImageStart;
+  if (!CdxLoadFile<Vc1FlashDataRecord, Vc1CdxImage>(path, f, showMessages, ParseVc1CdxImage)) return 0;
   SetFlag(VC1_IMAGE_CDX, true);
   SetFlag(VC1_IMAGE_BOOT, false);
   f.ImageLoaded = 1;
