@@ -99,6 +99,19 @@ Route Decide(const uint8_t* file, const IdentityRecord& c, uint8_t mp) {
   return Route::Mismatch;
 }
 
+// The routes that load nothing, with what each tells the user. The
+// converters of the older program's data are not part of this build: that
+// route says so rather than load nothing silently.
+void RefuseRoute(Route route, uint8_t fileFamily, uint8_t currentFamily) {
+  if (route == Route::Newer) {
+    Warn(Tx(kTxtIncompatible));
+  } else if (route == Route::Mismatch) {
+    Warn(MismatchText(fileFamily, currentFamily));
+  } else {
+    ShowFunctionNotAvailable();
+  }
+}
+
 }  // namespace
 
 UnicodeString Vc2ConversionQuestion(uint8_t major, uint8_t minor) {
@@ -132,17 +145,12 @@ bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog
   const uint8_t mp = kVc2DataVersionMajor;
   const uint32_t dataSize = size - kVc2HeaderSize;
   std::vector<uint8_t> out(kVc2ImageSize);
-  switch (Decide(buf.data(), c, mp)) {
+  const Route route = Decide(buf.data(), c, mp);
+  switch (route) {
     case Route::Newer:
-      Warn(Tx(kTxtIncompatible));
-      return false;
     case Route::Mismatch:
-      Warn(MismatchText(buf[1], c.FamilyCode));
-      return false;
     case Route::OlderProgram:
-      // The converters of the older program's data are not part of this
-      // build: say so rather than load nothing silently.
-      ShowFunctionNotAvailable();
+      RefuseRoute(route, buf[1], c.FamilyCode);
       return false;
     case Route::Same:
       // Every byte of the image must come from the file.
@@ -201,15 +209,12 @@ bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog
   const IdentityRecord& c = Vc2CurrentIdentity();
   const uint8_t mf = version[0], minor = version[1];
   std::vector<uint8_t> out(kVc2MotorBlockSize);
-  switch (Decide(buf.data(), c, kVc2DataVersionMajor)) {
+  const Route route = Decide(buf.data(), c, kVc2DataVersionMajor);
+  switch (route) {
     case Route::Newer:
-      Warn(Tx(kTxtIncompatible));
-      return false;
     case Route::Mismatch:
-      Warn(MismatchText(buf[1], c.FamilyCode));
-      return false;
     case Route::OlderProgram:
-      ShowFunctionNotAvailable();
+      RefuseRoute(route, buf[1], c.FamilyCode);
       return false;
     case Route::Same:
       if (size != kVc2MotorFileBytes) {
