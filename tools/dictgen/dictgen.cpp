@@ -365,34 +365,8 @@ int main(int argc, char** argv) {
     if (kind != "main" && kind != "extra") Fail("dictgen", "table kind must be main or extra");
     const bool extra = kind == "extra";
     const uint32_t maxRows = static_cast<uint32_t>(std::stoul(argv[4]));
-    std::vector<fs::path> files;
     const fs::path dir = root / folder;
-    if (fs::is_directory(dir)) {
-      for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.is_regular_file() && e.path().extension() == ".dict") files.push_back(e.path());
-      }
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<Row> rows;
-    for (const fs::path& p : files) {
-      std::ifstream in(p, std::ios::binary);
-      if (!in) Fail(p.string(), "cannot read");
-      const std::string rel = folder + "/" + p.filename().string();
-      std::string line;
-      int no = 0;
-      while (std::getline(in, line)) {
-        ++no;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        const std::string where = p.string() + ":" + std::to_string(no);
-        Row r = ParseRow(line, where, extra);
-        r.file = rel;
-        r.line = no;
-        r.source = rel + ":" + std::to_string(no);
-        rows.push_back(std::move(r));
-      }
-    }
+    std::vector<Row> rows = ReadFolderRows(root, folder, extra);
     if (rows.size() > maxRows)
       Fail(dir.string(),
            "table " + symbol + " has " + std::to_string(rows.size()) + " rows, more than " + std::to_string(maxRows));
