@@ -19,6 +19,12 @@ fi
 cmake --build build-bench --parallel "${FVS_JOBS:-$(nproc)}" --target fvs_benchmarks
 for b in build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
+  [ "$(basename "$b")" = bench_process ] && continue
   echo "== $(basename "$b")"
   "$b" "$@"
 done
+# The whole program against the simulated drive: one table of figures, each
+# beside a floor measured in the same run. FVS_BENCH_SECONDS sets the time
+# of each CPU measurement (default 20).
+echo "== bench_process"
+build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-20}"

@@ -1,6 +1,7 @@
 #include "platform/ui/ExtCtrls.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTimer>
@@ -649,9 +650,31 @@ TImage::TImage(TComponent* AOwner)
     if (autoSize_) AdjustSize();
     Invalidate();
   };
-  Picture->touched_ = [this] {
-    if (widget_) widget_->update();
-  };
+  Picture->touched_ = [this] { RepaintIfDrawn(); };
+}
+
+// Timers redraw their images on every tick, mostly with the same pixels: a
+// drawing is shown only when it changed what the image holds, so an
+// unchanged image costs neither a paint of it nor of what lies beneath.
+// The check runs once the drawing is done (the next turn of the loop).
+void TImage::RepaintIfDrawn() const {
+  if (!widget_ || checkPending_) return;
+  checkPending_ = true;
+  QTimer::singleShot(0, widget_, [this] {
+    checkPending_ = false;
+    const QImage& img = BitmapImage(*picture_->Bmp());
+    const std::size_t h = qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
+                                    static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
+    if (shownValid_ && h == shownHash_) return;
+    shownHash_ = h;
+    shownValid_ = true;
+    widget_->update();
+  });
+}
+
+void TImage::Invalidate() {
+  shownValid_ = false;
+  TGraphicControl::Invalidate();
 }
 
 TImage::~TImage() {
@@ -667,7 +690,7 @@ TCanvas* TImage::GetCanvas() const {
     cv->Brush->Color = clWhite;
     cv->FillRect(TRect(0, 0, bmp->GetWidth(), bmp->GetHeight()));
   }
-  if (widget_) widget_->update();
+  RepaintIfDrawn();
   return bmp->Canvas();
 }
 

@@ -270,6 +270,7 @@ class TImage : public TGraphicControl {
   FVS_FIELD_PROPERTY_THEN(TImage, bool, Center, center_, Invalidate);
   FVS_FIELD_PROPERTY_THEN(TImage, bool, Proportional, proportional_, Invalidate);
   bool IncrementalDisplay = false;
+  void Invalidate() override;
 
  protected:
   void AdjustSize() override;
@@ -277,8 +278,12 @@ class TImage : public TGraphicControl {
 
  private:
   friend class ImageWidget;
+  void RepaintIfDrawn() const;
   std::unique_ptr<TPicture> picture_;
   bool stretch_ = false, center_ = false, proportional_ = false;
+  // What the last shown drawing held (RepaintIfDrawn).
+  mutable bool checkPending_ = false, shownValid_ = false;
+  mutable std::size_t shownHash_ = 0;
 };
 
 // Draws through OnPaint on a canvas backed by an image, so pixels, XOR

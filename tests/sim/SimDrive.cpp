@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -135,6 +136,9 @@ void TSimDrive::Run(std::function<void()> fn) {
 }
 
 void TSimDrive::ThreadMain() {
+  // Named so that the whole-program benchmark can leave the drive's CPU
+  // time out of the program's.
+  pthread_setname_np(pthread_self(), "fvs-sim");
   std::vector<uint8_t> buf(65536);
   while (!quit_) {
     // What to watch: commands, USB requests, the pty, every UDP socket.

@@ -1,0 +1,406 @@
+// Whole-program figures, each printed beside a floor measured in the same
+// run on the same machine:
+//
+//   CPU share of one core   the real main form with the VC2 frame, idle
+//                           without a drive, then connected to the simulated
+//                           drive over USB and over Ethernet on every built
+//                           page; floor: a bare event loop running the
+//                           frame's timers with nothing to draw.
+//   connect + image read    wall time from Connect to normal communication;
+//                           floor: the exchanges it took times the round
+//                           trip of a bare UDP echo on loopback.
+//   page switch             selecting each built page in the tree until it
+//                           has been drawn; floor: selecting a folder node.
+//   start to first window   process start to the main form shown, with -W.
+//   resident memory         VmRSS and VmHWM at the end.
+//
+// The simulated drive runs in this process (its USB device is in-process):
+// its threads are named "fvs-sim" and their CPU time is taken out of the
+// program's. Usage: bench_process [seconds per measurement, default 20].
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/PrcsVx.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "core/forms/FormxMain.h"
+#include "links/Debugx.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/Scknetclx.h"
+#include "links/netifx.h"
+#include "platform/io/Adapters.h"
+#include "platform/io/Udp.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Str.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/Vcl.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/tree/Vc2PageTree.h"
+
+namespace {
+
+uint64_t MonotonicUs() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+// ------------------------------------------------------------- measuring
+
+// Clock ticks of one task (utime + stime) and its name.
+struct TaskTicks {
+  std::string name;
+  unsigned long long ticks = 0;
+};
+
+bool ReadTask(const std::string& dir, TaskTicks& t) {
+  std::ifstream comm(dir + "/comm");
+  if (!std::getline(comm, t.name)) return false;
+  std::ifstream statFile(dir + "/stat");
+  std::string stat;
+  if (!std::getline(statFile, stat)) return false;
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return false;
+  std::istringstream in(stat.substr(close + 2));
+  std::string field;
+  // Fields after the name: state is field 3; utime and stime are 14 and 15.
+  for (int i = 3; i <= 13; ++i) in >> field;
+  unsigned long long ut = 0, st = 0;
+  in >> ut >> st;
+  t.ticks = ut + st;
+  return true;
+}
+
+// Ticks of the simulated drive's threads.
+unsigned long long SimTicks() {
+  unsigned long long sum = 0;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return 0;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    TaskTicks t;
+    if (ReadTask(std::string("/proc/self/task/") + e->d_name, t) && t.name.rfind("fvs-sim", 0) == 0) sum += t.ticks;
+  }
+  closedir(d);
+  return sum;
+}
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop for `seconds` and returns the program's CPU time as a
+// share of one core (simulated drive excluded).
+double CpuShareWhileRunning(double seconds) {
+  const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double cpu0 = ProcessCpuSeconds();
+  const unsigned long long sim0 = SimTicks();
+  const uint64_t t0 = MonotonicMs();
+  while (MonotonicMs() - t0 < static_cast<uint64_t>(seconds * 1000)) UiTest::ProcessMessagesFor(50);
+  const double wall = (MonotonicMs() - t0) / 1000.0;
+  const double cpu = ProcessCpuSeconds() - cpu0 - (SimTicks() - sim0) / hz;
+  return cpu < 0 ? 0 : cpu / wall;
+}
+
+bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
+  const uint64_t start = MonotonicMs();
+  while (!cond()) {
+    if (MonotonicMs() - start > ms) return cond();
+    UiTest::ProcessMessagesFor(2);
+  }
+  return true;
+}
+
+std::string StatusField(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) {
+      std::size_t i = line.find_first_of("0123456789");
+      return i == std::string::npos ? line : line.substr(i);
+    }
+  return "?";
+}
+
+// Seconds since this process started (field 22 of /proc/self/stat).
+double SecondsSinceProcessStart() {
+  std::ifstream statFile("/proc/self/stat");
+  std::string stat;
+  std::getline(statFile, stat);
+  std::istringstream in(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 21; ++i) in >> field;
+  unsigned long long startTicks = 0;
+  in >> startTicks;
+  std::ifstream up("/proc/uptime");
+  double uptime = 0;
+  up >> uptime;
+  return uptime - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Round trip of a bare UDP echo on loopback, in microseconds (median of
+// 2000 exchanges).
+double LoopbackRoundTripUs() {
+  int a = socket(AF_INET, SOCK_DGRAM, 0), b = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(a, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+  bind(b, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+  sockaddr_in aa{}, ba{};
+  socklen_t len = sizeof aa;
+  getsockname(a, reinterpret_cast<sockaddr*>(&aa), &len);
+  len = sizeof ba;
+  getsockname(b, reinterpret_cast<sockaddr*>(&ba), &len);
+  connect(a, reinterpret_cast<sockaddr*>(&ba), sizeof ba);
+  connect(b, reinterpret_cast<sockaddr*>(&aa), sizeof aa);
+  std::atomic<bool> stop{false};
+  std::thread echo([&] {
+    char buf[1500];
+    while (!stop) {
+      ssize_t n = recv(b, buf, sizeof buf, 0);
+      if (n > 0) send(b, buf, static_cast<size_t>(n), 0);
+    }
+  });
+  std::vector<double> us;
+  char msg[64] = {1}, buf[1500];
+  for (int i = 0; i < 2000; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    send(a, msg, sizeof msg, 0);
+    recv(a, buf, sizeof buf, 0);
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  stop = true;
+  send(a, msg, 1, 0);  // wakes the echo thread
+  echo.join();
+  close(a);
+  close(b);
+  std::sort(us.begin(), us.end());
+  return us[us.size() / 2];
+}
+
+// ------------------------------------------------------------- the table
+
+struct Row {
+  std::string what, value, floor, ratio;
+};
+std::vector<Row> g_rows;
+
+std::string Fmt(const char* f, double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, f, v);
+  return b;
+}
+
+void AddCpuRow(const std::string& what, double share, double floor) {
+  g_rows.push_back({what, Fmt("%.2f %%", share * 100), Fmt("%.2f %%", floor * 100),
+                    floor > 0 ? Fmt("%.2f x", share / floor) : "-"});
+  std::fprintf(stderr, "  %s: %.2f %%\n", what.c_str(), share * 100);
+}
+
+void PrintTable() {
+  std::printf("\n%-46s %14s %14s %9s\n", "figure", "value", "floor", "ratio");
+  for (const Row& r : g_rows)
+    std::printf("%-46s %14s %14s %9s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(), r.ratio.c_str());
+}
+
+// ------------------------------------------------------------- the program
+
+int BenchBox(const UnicodeString& text, const UnicodeString&, unsigned) {
+  std::fprintf(stderr, "  message box: %ls\n", text.c_str());
+  return IDOK;
+}
+
+NetAdapter LoopAdapter() {
+  NetAdapter a;
+  a.name = "lo";
+  a.index = 1;
+  a.address = IpMake(127, 0, 0, 3);
+  a.prefixLength = 8;
+  a.netmask = NetMaskFromPrefix(8);
+  const uint8_t mac[6] = {0x02, 0, 0, 0, 0, 0x5A};
+  std::memcpy(a.mac, mac, 6);
+  a.up = a.running = true;
+  return a;
+}
+
+TFormMain* StartMainForm(uint8_t deviceType, const UnicodeString& commandLine) {
+  LoadSettings();
+  Settings.DeviceType = deviceType;
+  Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (2u << 3));
+  Settings.UiLanguage = 1;
+  SaveSettings();
+  _VxCm.CommandLine = commandLine;
+  UiTest::ModalAnswerer splash([](TForm& f) { f.ModalResult = mrOk; });
+  auto* form = new TFormMain(Application);
+  form->DoCreate();
+  form->Show();
+  UiTest::ProcessMessages();
+  return form;
+}
+
+void CloseMainForm(TFormMain* form) {
+  if (VC2FrameMain && VC2FrameMain->BitBtn_disconnect->Enabled()) UiTest::Click(VC2FrameMain->BitBtn_disconnect);
+  UiTest::ProcessMessagesFor(300);
+  delete form;
+  UiTest::ProcessMessages();
+  NetWaitDiscoveries(10000);
+  PrcsVx::WaitIdle(10000);
+}
+
+// The built pages of the frame's tree, in tree order.
+std::vector<TTreeNode*> BuiltPages() {
+#define BENCH_BUILT(unit) &unit::PageLoad,
+#define BENCH_STUB(unit)
+  static const PageLoadFn kBuilt[] = {VC2_PAGE_UNITS(BENCH_BUILT, BENCH_STUB) nullptr};
+  std::vector<TTreeNode*> v;
+  for (TTreeNode* n = VC2FrameMain->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext()) {
+    const auto* page = static_cast<const PageNode*>(n->GetData());
+    if (!page || !page->PageLoad) continue;
+    for (PageLoadFn f : kBuilt)
+      if (f && f == page->PageLoad) v.push_back(n);
+  }
+  return v;
+}
+
+bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+
+// Connected on each built page; returns the connect time in ms.
+void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double rttUs) {
+  TSimVc2Drive sim;
+  sim.SetStatusBit(9, 1, true);
+  bool started = deviceType == 1 ? sim.StartUsb() : sim.StartEthernet();
+  if (!started) {
+    std::fprintf(stderr, "  %s: the simulated drive did not start\n", transport);
+    return;
+  }
+  if (deviceType == 2) {
+    NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+    NetConfig().DataPort.store(sim.DataPort());
+  }
+  TFormMain* form = StartMainForm(deviceType, L"");
+  TVC2FrameMain* f = VC2FrameMain;
+  // Ethernet lists a discovered drive as "01-…".
+  auto listed = [&] {
+    return f->ComboBox_com->Items->GetCount() > 0 &&
+           (deviceType == 1 || f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0);
+  };
+  if (!f || !PumpUntil(listed)) {
+    std::fprintf(stderr, "  %s: no drive listed\n", transport);
+    CloseMainForm(form);
+    return;
+  }
+  f->ComboBox_com->ItemIndex = 0;
+  sim.ClearLog();
+  const uint64_t t0 = MonotonicUs();
+  UiTest::Click(f->BitBtn_connect);
+  if (!PumpUntil(NormalCom, 30000)) {
+    std::fprintf(stderr, "  %s: no normal communication\n", transport);
+    CloseMainForm(form);
+    return;
+  }
+  const double connectMs = (MonotonicUs() - t0) / 1000.0;
+  const std::size_t exchanges = sim.Received().size();
+  g_rows.push_back({std::string("connect + image read, ") + transport, Fmt("%.1f ms", connectMs),
+                    Fmt("%.1f ms", exchanges * rttUs / 1000.0),
+                    Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0))});
+  std::fprintf(stderr, "  %s: connected in %.1f ms, %zu requests\n", transport, connectMs, exchanges);
+
+  for (TTreeNode* n : BuiltPages()) {
+    const std::string caption = WideToUtf8(n->Text());
+    const uint64_t s0 = MonotonicUs();
+    UiTest::SelectTreeNode(f->TreeView_menu, n);
+    UiTest::ProcessMessages();
+    const double switchMs = (MonotonicUs() - s0) / 1000.0;
+    if (deviceType == 1)
+      g_rows.push_back({"page switch: " + caption, Fmt("%.1f ms", switchMs), "", ""});
+    AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, CpuShareWhileRunning(seconds), floor);
+  }
+  CloseMainForm(form);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A private home, so the user's settings are neither read nor written.
+  char tmpl[] = "/tmp/fvs-bench-XXXXXX";
+  if (char* home = mkdtemp(tmpl)) setenv("HOME", home, 1);
+
+  GlobvarInit();
+  UiTest::EnsureApplication();
+  g_MessageBoxHook = &BenchBox;
+  RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
+  NetConfigDefaults();
+  NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
+  NetSetAdapterSource([] { return std::vector<NetAdapter>{LoopAdapter()}; });
+
+  // Start to first window, with the developer switch.
+  {
+    TFormMain* form = StartMainForm(1, L"-W");
+    g_rows.push_back({"start to first window (-W)", Fmt("%.0f ms", SecondsSinceProcessStart() * 1000), "", ""});
+    CloseMainForm(form);
+  }
+
+  // Floor: the frame's timers (20 ms, 30 ms) with nothing to draw.
+  std::fprintf(stderr, "measuring %.0f s each\n", seconds);
+  double floor = 0;
+  {
+    auto* form = new TForm(nullptr);
+    auto* t1 = new TTimer(form);
+    t1->Interval = 20;
+    t1->OnTimer = [](TObject*) {};
+    auto* t2 = new TTimer(form);
+    t2->Interval = 30;
+    t2->OnTimer = [](TObject*) {};
+    form->Show();
+    floor = CpuShareWhileRunning(seconds);
+    delete form;
+    AddCpuRow("CPU floor: bare event loop with the timers", floor, floor);
+  }
+
+  {
+    TFormMain* form = StartMainForm(1, L"");
+    AddCpuRow("CPU idle, no drive (USB)", CpuShareWhileRunning(seconds), floor);
+    CloseMainForm(form);
+  }
+
+  const double rtt = LoopbackRoundTripUs();
+  g_rows.push_back({"loopback UDP round trip", Fmt("%.1f us", rtt), "", ""});
+  MeasureConnected(1, "USB", seconds, floor, rtt);
+  MeasureConnected(2, "Ethernet", seconds, floor, rtt);
+
+  g_rows.push_back({"resident memory (VmRSS)", StatusField("VmRSS:"), "", ""});
+  g_rows.push_back({"peak resident memory (VmHWM)", StatusField("VmHWM:"), "", ""});
+  PrintTable();
+  NetSetAdapterSource({});
+  g_MessageBoxHook = nullptr;
+  GlobvarDone();
+  std::fflush(stdout);
+  _exit(0);  // the window system's teardown is not what is measured
+}
