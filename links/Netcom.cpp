@@ -242,6 +242,12 @@ AdapterEntry NetSelectedAdapter() {
 
 bool NetFixedIpMode() { return (Settings.EthFixedIp & 0x01) != 0; }
 
+uint32_t NetNoAnswerBoundMs() {
+  // A claim waits ClaimWaitMs and then pauses 100 ms; an exchange waits
+  // LinkDownTimeoutMs while the link is not up.
+  return 5 * std::max(g_config.ClaimWaitMs.load() + 100, g_config.LinkDownTimeoutMs.load());
+}
+
 // ---------------------------------------------------------------- link layer
 void NetLinkStart() {
   EthState().LocalPort.store(0);

@@ -97,6 +97,9 @@ DriveListEntry NetSelectedDrive();
 AdapterEntry NetSelectedAdapter();
 
 bool NetFixedIpMode();  // EthFixedIp bit 0
+// How long a connect may go without a single answer before the user is
+// told that no drive answers: five claims or five exchange time-outs.
+uint32_t NetNoAnswerBoundMs();
 
 // ---------------------------------------------------------------- link layer
 // Link start and stop for the product-line facade (DeviceType 2): the local

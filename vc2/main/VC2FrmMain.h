@@ -277,6 +277,9 @@ class TVC2FrameMain : public TMainFrame {
   void Disconnect();
   void DisconnectUsb();
   void DisconnectEthernet();
+  // An Ethernet connect that no drive has answered within the link's bound
+  // is ended with a message.
+  void CheckEthernetAnswer();
   void StopUsbLink();
   void ResetConnectControls();
   void RediscoverTick();
@@ -353,6 +356,8 @@ class TVC2FrameMain : public TMainFrame {
   uint8_t shown_ = 0;
   uint8_t shutDown_ = 0;
   uint32_t rediscoveryTick_ = 0;
+  uint32_t ethConnectTick_ = 0;
+  uint8_t ethAwaitingAnswer_ = 0;
   uint8_t dropping_ = 0;
   // Monitor shadows of the drive size row.
   uint8_t sizeShown_ = 0xFF, classShown_ = 0xFF;

@@ -435,6 +435,8 @@ bool TVC2FrameMain::ConnectEthernet() {
   if (proceeds) ResetFrameLinkState();
   const NetConnectResult r = NetConnect(ComboBox_com->ItemIndex);
   if (r != NetConnectResult::Started) return false;
+  ethConnectTick_ = GetTickCount();
+  ethAwaitingAnswer_ = 1;
   LinkRateReset();
   DrvLink().ModeChanged.store(1);
   LinkFlagSet(0, LF0_LINK_STARTED);
@@ -526,6 +528,7 @@ void TVC2FrameMain::RefreshOnline() {
   const bool answers = LinkFlagTest(0, LF0_LINK_UP);
   const uint32_t now = GetTickCount();
   if (running && answers) {
+    ethAwaitingAnswer_ = 0;
     if (!LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
       LinkFlagSet(0, LF0_DRIVE_OK_SHOWN);
       Vc2RepaintAllStatusBars();
@@ -565,6 +568,7 @@ void TVC2FrameMain::RefreshOnline() {
       }
     }
   } else if (running) {
+    if (Settings.DeviceType == 2) CheckEthernetAnswer();
     if (LinkFlagTest(0, LF0_ONLINE_HANDLED) || LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
       LinkFlagClear(0, LF0_ONLINE_HANDLED | LF0_DRIVE_OK_SHOWN);
       CloseServiceForms();
@@ -1321,4 +1325,16 @@ void TVC2FrameMain::UpdateMachineAlarmNames(bool force) {
   Vc2FrameState.MachineAlarmSource = cs;
   Vc2FrameState.MachineAlarmMode = mode;
   Vc2SetMachineAlarmNames(IsWinderMode(cs, mode) || IsWinderModeAlt(cs, mode));
+}
+
+void TVC2FrameMain::CheckEthernetAnswer() {
+  static const LangText4 kNoAnswer = {{L"Nessun drive risponde all'indirizzo ", L"No drive answers at ",
+                                       L"Aucun variateur ne répond à l'adresse ", L"无驱动器应答，地址 "}};
+  if (!ethAwaitingAnswer_ || GetTickCount() - ethConnectTick_ <= NetNoAnswerBoundMs()) return;
+  ethAwaitingAnswer_ = 0;
+  char ip[20] = "";
+  FormatIpAddress(NetSelectedDrive().Address, ip, sizeof ip);
+  // The link stops first: the message box must not leave it trying.
+  DisconnectEthernet();
+  Application->MessageBox(Tx(kNoAnswer) + Utf8ToWide(ip), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }

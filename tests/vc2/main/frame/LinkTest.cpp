@@ -435,3 +435,40 @@ TEST_F(Vc2FrameLinkTest, IncompatibleFirmwareAnswersButGetsNoSetUp) {
   EXPECT_EQ(_VxCm.EditRightsWord, 0);
   EXPECT_EQ(sim_.ReceivedCount(CMD_READ_LIST), 0u);
 }
+
+// Connecting to an Ethernet address where no drive answers ends with a
+// message naming the address and gives Connect back, both for an address
+// typed in (fixed IP) and for a discovered drive that fell silent.
+TEST_F(Vc2FrameLinkTest, AnEthernetDriveThatNeverAnswersIsReportedWithinTheLinksBound) {
+  for (const bool fixedIp : {true, false}) {
+    SCOPED_TRACE(fixedIp ? "fixed IP" : "discovered");
+    TSimVc2Drive sim;
+    ASSERT_TRUE(sim.StartEthernet());
+    NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+    NetConfig().DataPort.store(sim.DataPort());
+    NetConfig().ClaimWaitMs.store(60);
+    NetConfig().LinkDownTimeoutMs.store(60);
+    UiTest::MessageBoxRecorder boxes;
+    Start(2, 2);
+    TVC2FrameMain* f = Frame();
+    if (fixedIp) {
+      Settings.EthFixedIp = 1;
+      Settings.EthDriveIp = IpToHostOrder(sim.Address());
+    } else {
+      ASSERT_TRUE(PumpUntil([&] {
+        return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+      }));
+      f->ComboBox_com->ItemIndex = 0;
+    }
+    sim.Drive().DropReplies(1000000);
+    const uint64_t start = MonotonicMs();
+    UiTest::Click(f->BitBtn_connect);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 10000));
+    // Not before the bound (5 × (60 + 100) ms), and the link is stopped.
+    EXPECT_GE(MonotonicMs() - start, NetNoAnswerBoundMs());
+    EXPECT_EQ(boxes.Calls[0].Text, L"Nessun drive risponde all'indirizzo 127.0.0.1");
+    EXPECT_FALSE(Linked());
+    EXPECT_TRUE(f->BitBtn_connect->Enabled());
+    Settings.EthFixedIp = 0;
+  }
+}
