@@ -139,7 +139,9 @@ uint64_t NetRequestsOf(const uint8_t* d, uint32_t n) {
 // in order; true when every request has its answer.
 bool NetMatchAnswers(const uint8_t* pending, std::size_t count, const std::vector<uint8_t>& replies,
                      bool* answered) {
-  std::vector<bool> used(replies.size(), false);
+  // Reused: the link thread matches on every exchange and must not allocate.
+  thread_local std::vector<bool> used;
+  used.assign(replies.size(), false);
   bool all = true;
   for (std::size_t i = 0; i < count; ++i) {
     answered[i] = false;
@@ -505,7 +507,8 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   std::size_t pendingCount = 0;
   DrvSentCommands(pending, sizeof pending, pendingCount);
   bool answered[16] = {};
-  std::vector<uint8_t> replies;
+  thread_local std::vector<uint8_t> replies;  // reused: no allocation per exchange
+  replies.clear();
 
   const uint64_t sent = MonotonicMs();
   for (;;) {
@@ -625,7 +628,8 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, b
 
 bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, uint64_t inFlight,
                           std::vector<uint8_t>* dispatched) {
-  std::vector<Gram> grams;
+  thread_local std::vector<Gram> grams;  // reused: no allocation per exchange
+  grams.clear();
   if (!buf || !SplitDatagrams(buf, total, grams)) return false;
   // A datagram cut short, or one whose messages do not fill it exactly,
   // makes the read no answer at all.
@@ -658,7 +662,8 @@ bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, 
 }
 
 bool NetOrderDatagrams(uint32_t total, uint8_t* buf) {
-  std::vector<Gram> grams;
+  thread_local std::vector<Gram> grams;
+  grams.clear();
   if (!buf || total == 0 || !SplitDatagrams(buf, total, grams)) return false;
   // A datagram cut by the end of the read keeps its place at the end.
   const std::size_t sortable = grams.back().whole ? grams.size() : grams.size() - 1;

@@ -672,7 +672,9 @@ void TImage::RepaintIfDrawn() const {
   });
 }
 
-void TImage::Invalidate() {
+void TImage::Invalidate() { RepaintIfDrawn(); }
+
+void TImage::Restyle() {
   shownValid_ = false;
   TGraphicControl::Invalidate();
 }
@@ -703,7 +705,7 @@ void TImage::AdjustSize() {
 void TImage::SetTransparent(bool v) {
   TGraphicControl::SetTransparent(v);
   picture_->Bmp()->SetTransparent(v);
-  Invalidate();
+  Restyle();
 }
 
 // --------------------------------------------------------------------- TPaintBox

@@ -266,10 +266,11 @@ class TImage : public TGraphicControl {
   // the picture is empty); drawing shows at the next paint.
   TCanvas* GetCanvas() const;
   FVS_READ_PROPERTY(TImage, TCanvas*, Canvas);
-  FVS_FIELD_PROPERTY_THEN(TImage, bool, Stretch, stretch_, Invalidate);
-  FVS_FIELD_PROPERTY_THEN(TImage, bool, Center, center_, Invalidate);
-  FVS_FIELD_PROPERTY_THEN(TImage, bool, Proportional, proportional_, Invalidate);
+  FVS_FIELD_PROPERTY_THEN(TImage, bool, Stretch, stretch_, Restyle);
+  FVS_FIELD_PROPERTY_THEN(TImage, bool, Center, center_, Restyle);
+  FVS_FIELD_PROPERTY_THEN(TImage, bool, Proportional, proportional_, Restyle);
   bool IncrementalDisplay = false;
+  // Shows the picture again when its pixels changed since last shown.
   void Invalidate() override;
 
  protected:
@@ -279,6 +280,7 @@ class TImage : public TGraphicControl {
  private:
   friend class ImageWidget;
   void RepaintIfDrawn() const;
+  void Restyle();  // the way the picture is shown changed: always repaint
   std::unique_ptr<TPicture> picture_;
   bool stretch_ = false, center_ = false, proportional_ = false;
   // What the last shown drawing held (RepaintIfDrawn).

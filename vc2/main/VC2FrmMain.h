@@ -357,6 +357,7 @@ class TVC2FrameMain : public TMainFrame {
   uint8_t shutDown_ = 0;
   uint32_t rediscoveryTick_ = 0;
   uint32_t ethConnectTick_ = 0;
+  int toolbarWidthSet_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;
   uint8_t dropping_ = 0;
   // Monitor shadows of the drive size row.

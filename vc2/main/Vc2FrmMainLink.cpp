@@ -265,7 +265,13 @@ void TVC2FrameMain::Timer_comTimer(TObject*) {
 
 void TVC2FrameMain::ComTick() {
   const int w = BitBtn_salva_dati_motor->Left() + BitBtn_salva_dati_motor->Width() + 1;
-  if (ToolBar_uno->Width() != w) ToolBar_uno->Width = w;
+  // Set only when the buttons moved: the bar lays itself out again after
+  // each set, so comparing with its width would set (and repaint the whole
+  // tool-bar row) on every tick.
+  if (w != toolbarWidthSet_) {
+    toolbarWidthSet_ = w;
+    ToolBar_uno->Width = w;
+  }
   if (DrvLink().LinkMode.load() == 1)
     RefreshOnline();
   else

@@ -417,7 +417,9 @@ TEST_F(DatagramTest, DroppingWhatWasSentWhileAnotherThreadQueuesKeepsTheQueueWho
   });
   int sent = 0;
   const uint64_t start = MonotonicMs();
-  while ((!done.load() || DrvQueueCount() > 0) && MonotonicMs() - start < 60000) {
+  // A generous bound: under load and AddressSanitizer each hand-over is
+  // slow; the bound only keeps a lost message from hanging the run.
+  while ((!done.load() || DrvQueueCount() > 0) && MonotonicMs() - start < 300000) {
     const Bytes d = Pack();
     sent += static_cast<int>((d.size() - 5) / 2);
     DrvDropSent();
