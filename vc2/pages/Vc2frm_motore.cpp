@@ -759,8 +759,9 @@ void TVC2Frame_motore::PlaceVhzEditor(int col, int row) {
   const uint32_t off = VhzOffset((col == 1 ? 0 : kVc2VhzPoints) + row - 1);
   uint16_t* field = Field<uint16_t>(off);
   const bool rebind = GridEditor->Field != field || GridEditor->Minimum != l.minimum || GridEditor->Maximum != l.maximum;
-  if (rebind) GridEditor->Bind(field, 1, l.maximum, l.minimum);
   if (rebind || moved) {
+    // Binding sets the range hint afresh, so the address is added once.
+    GridEditor->Bind(field, 1, l.maximum, l.minimum);
     GridEditor->ShowValue();
     if (DevBusTypeOfSlot(ViewIndex) == 1) {
       const std::wstring addr = DevGetBusAddressShortText(field, ViewIndex);

@@ -462,6 +462,21 @@ TEST_F(MotorTest, TheGridEditorKeepsTheFrequenciesIncreasing) {
   EXPECT_EQ(p->GridEditor->Maximum, 299);
 }
 
+TEST_F(MotorTest, UnderModbusTheGridEditorsHintNamesTheAddressOnce) {
+  SetControlSource(1);
+  CreateType(3);
+  M* p = Page();
+  ASSERT_EQ(DevBusTypeOfSlot(0), 1);
+  p->PlaceVhzEditor(2, 2);
+  const UnicodeString hint = p->GridEditor->Memo->Hint();
+  const auto at = hint.find(L"Address: ");
+  ASSERT_NE(at, UnicodeString::npos) << hint;
+  EXPECT_EQ(hint.find(L"Address: ", at + 1), UnicodeString::npos);
+  p->FlowPanel_dat_grid_u16->Visible = false;
+  p->PlaceVhzEditor(2, 2);  // placed again: still once
+  EXPECT_EQ(p->GridEditor->Memo->Hint(), hint);
+}
+
 TEST_F(MotorTest, TheGridEditorNeedsALinkInTheLiveViewOnly) {
   link->SetLinkUp(false);
   CreateType(3);
