@@ -1034,7 +1034,9 @@ void TVC2Frame_motore::ShowLiveValues(const Vc2RefreshGate& gate) {
     }
   }
   uint8_t* volt = _VC2.Live.Bytes + Fld::kFilteredMotorVoltage.offset;
-  if (const void* rb = ReadBack(volt)) {
+  if (g_sync.LeftOut(19)) {
+    if (Panel_MotDcVoltflt_dat->Caption() != kVc2NoValue) Panel_MotDcVoltflt_dat->Caption = kVc2NoValue;
+  } else if (const void* rb = ReadBack(volt)) {
     if (std::memcmp(volt, rb, 2) != 0) {
       std::memcpy(volt, rb, 2);
       int16_t u;

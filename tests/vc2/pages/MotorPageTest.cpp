@@ -554,6 +554,17 @@ TEST_F(MotorTest, AFieldWithSeveralEditorsShowsTheDrivesValueInAll) {
     EXPECT_EQ(p->E16(h)->Memo->Text(), L"2900");
 }
 
+TEST_F(MotorTest, LiveValuesTheDriveIsNotAskedForShowNoValue) {
+  // Both live values have keys of our own outside the image: never read.
+  CreateType(2);
+  Tick(unit);
+  ASSERT_TRUE(Vc2frm_motore::ListSync().LeftOut(18));
+  EXPECT_EQ(Page()->Panel_VelMaxdeflux_dat->Caption(), L"-----");
+  EXPECT_EQ(Page()->Panel_MotDcVoltflt_dat->Caption(), L"-----");
+  CreateType(2, 1);
+  EXPECT_EQ(Page(1)->Panel_MotDcVoltflt_dat->Caption(), L"-----");
+}
+
 // ---------------------------------------------------------------- identification
 
 TEST_F(MotorTest, TheIdentificationButtonsAskAndNeedTheLink) {
