@@ -768,9 +768,9 @@ void TVC2Frame_motore::PlaceVhzEditor(int col, int row) {
       GridEditor->Memo->Hint = GridEditor->Memo->Hint() + L"\n" + Tx(kAddress) + L": " + addr;
     }
   }
-  // Only a newly placed editor takes the focus, so that a repaint never
-  // pulls it away from another control.
-  if (moved && GridEditor->Memo->CanFocus()) GridEditor->Memo->SetFocus();
+  // The editor takes the focus from the grid when the user picked a cell;
+  // a repaint never pulls it away from another control.
+  if (moved && StringGrid_VHz_dati->Focused() && GridEditor->Memo->CanFocus()) GridEditor->Memo->SetFocus();
 }
 
 // ---- entry points ------------------------------------------------------------------------

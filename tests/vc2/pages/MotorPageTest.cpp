@@ -462,6 +462,19 @@ TEST_F(MotorTest, TheGridEditorKeepsTheFrequenciesIncreasing) {
   EXPECT_EQ(p->GridEditor->Maximum, 299);
 }
 
+TEST_F(MotorTest, ClickingACellMovesTheEditorThereWhenTheGridIsPainted) {
+  CreateType(3);
+  M* p = Page();
+  UiTest::ProcessMessagesFor(30);
+  UiTest::ClickCell(p->StringGrid_VHz_dati, 1, 3);
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_EQ(static_cast<void*>(p->GridEditor->Field), static_cast<void*>(_VC2.DriveImage[0] + kOffF1 + 4));
+  EXPECT_EQ(p->GridEditor->Minimum, 301);
+  const TRect cell = p->StringGrid_VHz_dati->CellRect(1, 3);
+  EXPECT_EQ(p->FlowPanel_dat_grid_u16->Top(), p->StringGrid_VHz_dati->Top() + cell.Top + 2);
+  EXPECT_TRUE(p->GridEditor->Memo->Focused());
+}
+
 TEST_F(MotorTest, UnderModbusTheGridEditorsHintNamesTheAddressOnce) {
   SetControlSource(1);
   CreateType(3);
