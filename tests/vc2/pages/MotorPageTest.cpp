@@ -172,7 +172,9 @@ TEST_F(MotorTest, TheMotorTypeChoosesTabAndPolledList) {
     CreateType(c.type);
     M* p = Page();
     TTabSheet* tabs[3] = {p->TabSheet_MotSincrono, p->TabSheet_MotAsincVF, p->TabSheet_MotAsincFoc};
-    if (c.tab >= 0) EXPECT_EQ(p->PageControl_mot->ActivePage(), tabs[c.tab]) << c.model << "/" << c.type;
+    if (c.tab >= 0) {
+      EXPECT_EQ(p->PageControl_mot->ActivePage(), tabs[c.tab]) << c.model << "/" << c.type;
+    }
     EXPECT_EQ(p->PolledList(), c.list) << c.model << "/" << c.type;
     EXPECT_EQ(p->ComboBox_motor_type->ItemIndex(), c.item) << c.model << "/" << c.type;
     EXPECT_EQ(p->ComboBox_motor_type->Items->Count, ModelKnowsAll(c.model) ? 5 : 3);
@@ -341,12 +343,16 @@ TEST_F(MotorTest, TheObserverTabFollowsTheFeedbackAndTheFlagBits) {
     SCOPED_TRACE(c.flag2);
     EXPECT_EQ(p->PageControl_IM_Observer->ActivePage(),
               c.sensorless ? p->PageControl_IM_ObserverSensorless : p->PageControl_IM_ObserverWithSensor);
-    if (!c.sensorless) EXPECT_EQ(p->FlowPanel_g_mix->Visible(), c.gMix);
+    if (!c.sensorless) {
+      EXPECT_EQ(p->FlowPanel_g_mix->Visible(), c.gMix);
+    }
     if (c.sensorless) {
       EXPECT_EQ(p->ComboBox_ImMotSensorlessType->ItemIndex(), c.sensorlessItem);
       EXPECT_EQ(p->PageControl_Sensorless_IM->Visible(), c.subTab >= 0);
       TTabSheet* subs[3] = {p->TabSheet_IM_Luenberger, p->TabSheet_IM_Kalman, p->TabSheet_IM_MixVoltCor};
-      if (c.subTab >= 0) EXPECT_EQ(p->PageControl_Sensorless_IM->ActivePage(), subs[c.subTab]);
+      if (c.subTab >= 0) {
+        EXPECT_EQ(p->PageControl_Sensorless_IM->ActivePage(), subs[c.subTab]);
+      }
     }
     unit.PageDestroy(0);
   }
@@ -605,7 +611,9 @@ TEST_F(MotorTest, TheIdentificationButtonsAskAndNeedTheLink) {
               UnicodeString::npos);
     EXPECT_EQ(boxes->Last().Text.find(L"connected drive") != UnicodeString::npos, c.view == 1);
     EXPECT_EQ(g_openedInduction, c.opened);
-    if (c.opened) EXPECT_EQ(g_openedView, c.view);
+    if (c.opened) {
+      EXPECT_EQ(g_openedView, c.view);
+    }
     unit.PageDestroy(c.view);
   }
 }
