@@ -6,6 +6,7 @@
 #include "FrameFixture.h"
 #include "core/Utx.h"
 #include "links/Drvcomxtx.h"
+#include "links/netifx.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
@@ -320,11 +321,17 @@ TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
   rec.Clear();
   _VC2.Stbar->RedrawCell(0);
   EXPECT_TRUE(Texts(rec).empty());
-  // Ethernet without a chosen adapter.
+  // Ethernet: the chosen adapter in blue, none as 0.0.0.0 in red.
   Settings.DeviceType = 2;
+  AdapterEntry chosen;
+  NetSelectAdapter(0, chosen, false);
   rec.Clear();
   _VC2.Stbar->RedrawCell(0);
-  if (NetSelectedAdapter().Address == 0) EXPECT_TRUE(Shows(Texts(rec), L"0.0.0.0", clRed));
+  EXPECT_TRUE(Shows(Texts(rec), L"127.0.0.3", clBlue));
+  NetSelectAdapter(-1, chosen, false);
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(0);
+  EXPECT_TRUE(Shows(Texts(rec), L"0.0.0.0", clRed));
   Settings.DeviceType = 1;
   _VC2.Stbar->canvas = saved;
 }
