@@ -609,12 +609,25 @@ void DrawDeviceTypeComboItem(TCanvas* canvas, const TRect& rect, int index) {
   canvas->SetClipRect(savedClip);
 }
 
+namespace {
+int g_flashRxDepth = 0;
+}
+
+bool RunFlashRx() {
+  if (!g_MainFormServices.ShowFlashRx) return false;
+  struct Open {
+    Open() { ++g_flashRxDepth; }
+    ~Open() { --g_flashRxDepth; }
+  } open;
+  g_MainFormServices.ShowFlashRx();
+  return true;
+}
+
+bool FlashRxShowing() { return g_flashRxDepth > 0; }
+
 void ShowFlashForm(const UnicodeString& path) {
   _VxCm._DrvAfeCm._Comx._ComCtrl.FirmwarePath = path;
-  if (g_MainFormServices.ShowFlashRx)
-    g_MainFormServices.ShowFlashRx();
-  else
-    ShowFunctionNotAvailable();
+  if (!RunFlashRx()) ShowFunctionNotAvailable();
 }
 
 void Vc2OpenFileRequest(const UnicodeString& path) {

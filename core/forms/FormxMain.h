@@ -84,6 +84,14 @@ class TMainFrame : public TFrame {
   virtual void MenuFlashWrite();
 };
 
+// What the firmware layer found when a file does not fit the drive.
+struct FirmwareMismatchReport {
+  uint32_t DriveCode = 0;   // device code of the connected drive
+  uint16_t DriveHw = 0;     // its hardware version
+  uint32_t FileCode = 0;    // device code the file is for
+  uint16_t FileHw = 0;
+};
+
 // Windows of other units that the main form opens; the units install them
 // at start-up. Left empty, the command says it is not available yet.
 struct MainFormServices {
@@ -91,8 +99,17 @@ struct MainFormServices {
   void (*SortOscCatalogues)() = nullptr;
   // Shows the VC2/AFE firmware window modally (path in _ComCtrl.FirmwarePath).
   void (*ShowFlashRx)() = nullptr;
+  // Firmware layer: when the chosen firmware file was found not to fit the
+  // connected drive, fills the report, clears its flag and answers true.
+  bool (*TakeFirmwareMismatch)(FirmwareMismatchReport& report) = nullptr;
 };
 extern MainFormServices g_MainFormServices;
+
+// Runs ShowFlashRx (modal) and counts the window open meanwhile; false when
+// no firmware window is installed (nothing is shown).
+bool RunFlashRx();
+// The firmware window is open (shown through RunFlashRx).
+bool FlashRxShowing();
 
 class TFormMain : public TForm {
  public:

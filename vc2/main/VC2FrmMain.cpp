@@ -4,6 +4,7 @@
 // Vc2FrmMainLink.cpp.
 #include "vc2/main/VC2FrmMain.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "core/Brand.h"
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/ServiceAccess.h"
@@ -33,6 +35,7 @@
 #include "vc2/main/Vc2frmglyph.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/logic/Vc2BusDump.h"
 
 TVC2FrameMain* VC2FrameMain = nullptr;
 Vc2FrameLineState Vc2FrameState{};
@@ -265,17 +268,18 @@ void TVC2FrameMain::BuildComponents() {
   TreeView_menu->OnChange = Bind(this, &TVC2FrameMain::TreeView_menuChange);
   TreeView_menu->OnClick = Bind(this, &TVC2FrameMain::TreeView_menuClick);
 
-  Panel_right = NewPanel(this, this, L"Panel_right", 860, 60, 140, 580);
+  // Wide enough for a function name, its suffix and the lamp of each row.
+  Panel_right = NewPanel(this, this, L"Panel_right", 800, 60, 200, 580);
   Panel_right->Align = alRight;
   Panel_right->BevelOuter = bvNone;
   GroupBox_Input = NewNamed<TGroupBox>(this, Panel_right, L"GroupBox_Input");
-  GroupBox_Input->SetBounds(2, 0, 134, 200);
+  GroupBox_Input->SetBounds(2, 0, 194, 200);
   Image_Input = NewNamed<TImage>(this, GroupBox_Input, L"Image_Input");
-  Image_Input->SetBounds(8, 18, 118, 176);
+  Image_Input->SetBounds(6, 18, 182, 176);
   GroupBox_Output = NewNamed<TGroupBox>(this, Panel_right, L"GroupBox_Output");
-  GroupBox_Output->SetBounds(2, 204, 134, 130);
+  GroupBox_Output->SetBounds(2, 204, 194, 130);
   Image_Output = NewNamed<TImage>(this, GroupBox_Output, L"Image_Output");
-  Image_Output->SetBounds(8, 18, 118, 106);
+  Image_Output->SetBounds(6, 18, 182, 106);
 
   GroupBox_dati_drive = NewNamed<TGroupBox>(this, this, L"GroupBox_dati_drive");
   GroupBox_dati_drive->Align = alClient;
@@ -388,9 +392,28 @@ void TVC2FrameMain::BuildToolbars() {
   BitBtn_F4->Caption = L"F4";
   BitBtn_R->Caption = L"R";
   for (TBitBtn* b : {BitBtn_F2, BitBtn_F3, BitBtn_F4, BitBtn_R}) b->Glyph->SetSize(0, 0);
-  Panel_debug2 = NewPanel(this, Panel_toolbars, L"Panel_debug2", 680, 30, 20, 30);
+  Panel_debug2 = NewPanel(this, Panel_toolbars, L"Panel_debug2", 680, 30, 120, 30);
   Panel_debug2->BevelOuter = bvNone;
-  Panel_filedat_flashx = NewPanel(this, Panel_toolbars, L"Panel_filedat_flashx", 700, 30, 130, 30);
+  ToolBar_deb3 = new TToolBar(this);
+  ToolBar_deb3->Parent = Panel_debug2;
+  ToolBar_deb3->SetBounds(0, 0, 120, 30);
+  ToolBar_deb3->Wrapable = false;
+  BitBtn_F1 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F1");
+  BitBtn_F1->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F1Click);
+  BitBtn_F5 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F5");
+  BitBtn_F5->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F5Click);
+  BitBtn_F6 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F6");
+  BitBtn_F6->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F6Click);
+  BitBtn_F7 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F7");
+  BitBtn_F7->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F7Click);
+  BitBtn_F1->Caption = L"F1";
+  BitBtn_F5->Caption = L"F5";
+  BitBtn_F6->Caption = L"F6";
+  BitBtn_F7->Caption = L"F7";
+  BitBtn_F5->Hint = L"Bus dictionary dumps";
+  BitBtn_F7->Hint = L"Unknown drive size";
+  for (TBitBtn* b : {BitBtn_F1, BitBtn_F5, BitBtn_F6, BitBtn_F7}) b->Glyph->SetSize(0, 0);
+  Panel_filedat_flashx = NewPanel(this, Panel_toolbars, L"Panel_filedat_flashx", 800, 30, 130, 30);
   Panel_filedat_flashx->BevelOuter = bvNone;
   ToolBar_deb2 = new TToolBar(this);
   ToolBar_deb2->Parent = Panel_filedat_flashx;
@@ -590,6 +613,7 @@ void TVC2FrameMain::SetupAfterShow() {
       m->Menu_Parametridafile->Visible = true;
     }
     Panel_debug1->Visible = true;
+    Panel_debug2->Visible = true;  // F1, F5, F6, F7 are developer buttons
     Panel_filedat_flashx->Visible = true;
     if (cl == L"-W") {
       BitBtn_prog->Visible = false;
@@ -663,6 +687,10 @@ void TVC2FrameMain::SetupIoImage(TImage* image, const UnicodeString& sample, int
   TBitmap* bmp = image->Picture->GetBitmap();
   bmp->SetSize(image->Width(), needed);
   image->Tag = rowH;
+  IoImageLayout& layout = image == Image_Input ? InputImageLayout : OutputImageLayout;
+  layout.RowHeight = static_cast<uint16_t>(rowH);
+  layout.ImageWidth = static_cast<uint16_t>(image->Width());
+  layout.LabelWidth = static_cast<uint16_t>(w + 6);
   TCanvas* cv = image->GetCanvas();
   cv->Font->Name = L"Arial";
   cv->Font->Size = 10;
@@ -1000,6 +1028,42 @@ void TVC2FrameMain::BitBtn_F3Click(TObject*) {
   DrvSendVarSel(&_VC2.DriveImage[0][6428], 1);
   DrvSendVarSel(&_VC2.DriveImage[0][7208], 2);
 }
+
+// The developer buttons F1 and F6 are kept for their place on the panel;
+// they have no command.
+void TVC2FrameMain::BitBtn_F1Click(TObject*) {}
+void TVC2FrameMain::BitBtn_F6Click(TObject*) {}
+
+void TVC2FrameMain::BitBtn_F5Click(TObject*) {
+  // One dump per bus, into the home folder (never the working directory).
+  const VariableTable& table = Vc2MainTableInUse();
+  const VarTableIndex& index = Vc2Index();
+  const UnicodeString home = GetAppHomeFolder();
+  ForceDirectories(home);
+  bool failed = false;
+  for (int c = 0; c < kBusColumns; ++c) {
+    const std::string text = Vc2BusDictionaryDump(table, index.keys[c], c);
+    const std::string path = WideToUtf8(home + L"/" + Vc2BusDumpFileName(c));
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (f) {
+      ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+      ok = std::fclose(f) == 0 && ok;
+    }
+    failed = failed || !ok;
+  }
+  if (failed) Application->MessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+}
+
+void TVC2FrameMain::BitBtn_F7Click(TObject*) {
+  // A size code the program does not know: the control timer's check
+  // fires on its next tick.
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  _VC2.DriveImage[0][1] = static_cast<uint8_t>(Vc2FrameState.DriveSize.Rows);
+}
+
+void TVC2FrameMain::Panel_Image_InputResize(TObject*) {}
+void TVC2FrameMain::Panel_Image_OutputResize(TObject*) {}
 
 // ---------------------------------------------------------------- dropped files
 

@@ -26,6 +26,7 @@
 #include "core/LinkRecords.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Stbar.h"
+#include "vc2/main/logic/Vc2IoImage.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 class TVC2FrameMain;
@@ -125,6 +126,9 @@ struct Vc2FrameServices {
   // Remote-control toolbar of Modbus control (argument as the frame's
   // ShowModbusToolbar), after a block diagram changed the speed reference.
   void (*ShowModbusToolbar)(int mode) = nullptr;
+  // Cam editor: applies EditRightsWord while it is open (it knows whether
+  // it is); called by ComposeEditRights.
+  void (*ApplyCamEditRights)(uint16_t rights) = nullptr;
 };
 extern Vc2FrameServices g_Vc2FrameServices;
 
@@ -158,6 +162,14 @@ class TVC2FrameMain : public TMainFrame {
   TBitBtn* BitBtn_invia;
   TBitBtn* BitBtn_tar_sensor_pos;
   TSpeedButton* SpeedButton_bus_remote;
+  // Buttons of the bus power band: slots the remote-control toolbars fill;
+  // the power logic enables, releases and disables the ones that exist.
+  TSpeedButton* SpeedButton_bus_power = nullptr;
+  TSpeedButton* SpeedButton_bus_power_custom = nullptr;  // power of the customer axis
+  TSpeedButton* SpeedButton_bus_operative = nullptr;
+  TSpeedButton* SpeedButton_bus_halt = nullptr;
+  TSpeedButton* SpeedButton_prf_no_coast_stop = nullptr;
+  TBitBtn* BitBtn_bus_reset_alarm = nullptr;
   // Developer panels.
   TPanel* Panel_debug1;
   TPanel* Panel_debug2;
@@ -168,6 +180,11 @@ class TVC2FrameMain : public TMainFrame {
   TBitBtn* BitBtn_F3;
   TBitBtn* BitBtn_F4;
   TBitBtn* BitBtn_R;
+  TToolBar* ToolBar_deb3;
+  TBitBtn* BitBtn_F1;
+  TBitBtn* BitBtn_F5;
+  TBitBtn* BitBtn_F6;
+  TBitBtn* BitBtn_F7;
   TBitBtn* BitBtn_FlashDat;
   TBitBtn* BitBtn_prog;
   TBitBtn* BitBtn_load;
@@ -213,6 +230,8 @@ class TVC2FrameMain : public TMainFrame {
   TImage* Image_Input;
   TGroupBox* GroupBox_Output;
   TImage* Image_Output;
+  IoImageLayout InputImageLayout{};
+  IoImageLayout OutputImageLayout{};
   // Page host.
   TGroupBox* GroupBox_dati_drive;
   TScrollBox* ScrollBox_Menu;
@@ -307,6 +326,11 @@ class TVC2FrameMain : public TMainFrame {
   void ComposeEditRights(uint8_t mode);
   void ApplyEditRightsToButtons(uint8_t rights);
   void UpdatePowerControl(bool linked);
+  void FindPowerInputs();
+  // Remote-control toolbars (their unit): show the bands of the control
+  // source (1) or hide them (0); lay out the bands' buttons.
+  void ShowRemoteToolbars(int mode);
+  void LayoutRemoteToolbars();
 
   // ---- monitor, I/O images
   void RefreshMonitor(uint8_t mode);
@@ -337,6 +361,12 @@ class TVC2FrameMain : public TMainFrame {
   void BitBtn_previewClick(TObject* Sender);
   void BitBtn_printClick(TObject* Sender);
   void BitBtn_F3Click(TObject* Sender);
+  void BitBtn_F1Click(TObject* Sender);
+  void BitBtn_F5Click(TObject* Sender);
+  void BitBtn_F6Click(TObject* Sender);
+  void BitBtn_F7Click(TObject* Sender);
+  void Panel_Image_InputResize(TObject* Sender);
+  void Panel_Image_OutputResize(TObject* Sender);
 
   // The USB device list's view of ComboBox_com.
   UsbCombo* DeviceCombo() const { return usbCombo_; }
@@ -359,6 +389,10 @@ class TVC2FrameMain : public TMainFrame {
   uint32_t ethConnectTick_ = 0;
   int toolbarWidthSet_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;
+  // Tick at which the firmware window opened by the control timer closed.
+  uint32_t flashClosedTick_ = 0;
+  // ControlSource the I/O pictures were last drawn for.
+  uint16_t ioShownSource_ = 0xFFFF;
   uint8_t dropping_ = 0;
   // Monitor shadows of the drive size row.
   uint8_t sizeShown_ = 0xFF, classShown_ = 0xFF;

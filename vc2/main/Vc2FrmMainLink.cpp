@@ -29,6 +29,9 @@
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/logic/Vc2BusControl.h"
+#include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2IoNames.h"
 
 namespace {
 
@@ -45,6 +48,9 @@ const LangText4 kTxtSizeUnknown = {{L"Taglia drive sconosciuta. Aggiornare il so
                                     L"Drive size unknown. Update the software!",
                                     L"Calibre du variateur inconnu. Mettez le logiciel à jour !",
                                     L"驱动器规格未知。请更新软件！"}};
+const LangText4 kTxtFirmwareMismatch = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
+                                         L"Firmware de l'appareil incompatible !", L"设备固件不兼容!"}};
+const LangText4 kTxtDevice = {{L"Dispositivo", L"Device", L"Appareil", L"设备"}};
 const LangText4 kTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
 const LangText4 kTxtPositionTurns = {
@@ -281,6 +287,19 @@ void TVC2FrameMain::ComTick() {
 
 void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   if (shutDown_) return;
+  // A firmware file that does not fit the drive (developer mode only).
+  FirmwareMismatchReport fit;
+  if (Vc2FrameState.DebugUsb && !FlashRxShowing() && g_MainFormServices.TakeFirmwareMismatch &&
+      g_MainFormServices.TakeFirmwareMismatch(fit)) {
+    Timer_ctrl->Enabled = false;
+    const UnicodeString text = UnicodeString(Tx(kTxtFirmwareMismatch)) + L":\n" + Tx(kTxtDevice) + L": " +
+                               DeviceCodeToModelName(fit.DriveCode) + L" (HW-Ver: " + std::to_wstring(fit.DriveHw) +
+                               L")\nFirmware: " + DeviceCodeToModelName(fit.FileCode) + L" (HW-Ver: " +
+                               std::to_wstring(fit.FileHw) + L")";
+    Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    if (!shutDown_) Timer_ctrl->Enabled = true;
+    return;
+  }
   // The drive is held by another PC (its claim said so).
   if (NetDriveHeldByOther()) {
     Timer_ctrl->Enabled = false;
@@ -312,6 +331,17 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   if (!live) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     _VC2.Status.AlarmWord = 0;
+  }
+  // The drive waits in its boot loader for a firmware download: the
+  // firmware window, at most once a second after it last closed.
+  const uint8_t status0 = StatusCopy().Flags;
+  if (DrvLink().LinkMode.load() == 1 && LinkFlagTest(0, LF0_LINK_UP) && !LinkFlagTest(0, LF0_IDENTITY_FRESH) &&
+      (status0 & 0x01) && !(status0 & 0x04) && GetTickCount() - flashClosedTick_ > 1000 && !FlashRxShowing() &&
+      g_MainFormServices.ShowFlashRx) {
+    Timer_ctrl->Enabled = false;
+    RunFlashRx();
+    flashClosedTick_ = GetTickCount();
+    if (!shutDown_) Timer_ctrl->Enabled = true;
   }
 }
 
@@ -974,7 +1004,9 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
     _VxCm.EditRightsWord = 0;
     if (shown && shown->PageState) shown->PageState(0);
     if (const PageNode* b = Vc2FrameState.BlockDialogPage; b && b->PageState) b->PageState(0);
+    if (g_Vc2FrameServices.ApplyCamEditRights) g_Vc2FrameServices.ApplyCamEditRights(0);
     ApplyEditRightsToButtons(0);
+    ShowRemoteToolbars(0);
     ShowControlType();
     return;
   }
@@ -997,6 +1029,7 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
     Vc2FrameState.RememberedMode = s.Byte3;
     Vc2FrameState.RememberedControlSource = cs;
     ShowControlType();
+    ShowRemoteToolbars(1);
     if (Vc2PageOpenInView0(Vc2PageTables().PositionLoop)) {
       {
         std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -1006,10 +1039,20 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
     }
   }
   bcs = static_cast<uint8_t>(Vc2FrameState.RememberedControlSource != 0 ? (bcs | 0x20) : (bcs & ~0x20));
-  if ((bcs & 0x10) && bit9)
+  if ((bcs & 0x10) && bit9) {
     bcs = static_cast<uint8_t>(bcs & ~0x10);
-  else if (!(bcs & 0x10) && !bit9)
+    ShowRemoteToolbars(0);
+  } else if (!(bcs & 0x10) && !bit9) {
     bcs = static_cast<uint8_t>(bcs | 0x10);
+    ShowRemoteToolbars(1);
+    // The tool now commands the drive: on PROFIdrive it does so as the PLC
+    // (the word is only prepared here, the power logic sends it).
+    if (cs == 4 || cs == 5) {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      uint8_t* f = Vc2BusControlWordField(cs);
+      byteorder::PutLe16(f, static_cast<uint16_t>(byteorder::Le16(f) | 0x0400));
+    }
+  }
   uint16_t word = 0;
   if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) word |= 1;
   if (Vc2FrameState.StatusShadow.Flags & 0x20) word |= 2;
@@ -1019,6 +1062,7 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
   if (shown && shown->PageState) shown->PageState(static_cast<uint16_t>(word & 0xFF));
   if (const PageNode* b = Vc2FrameState.BlockDialogPage; b && b->PageState && _VxCm.CurrentViewIndex == 0)
     b->PageState(word);
+  if (g_Vc2FrameServices.ApplyCamEditRights) g_Vc2FrameServices.ApplyCamEditRights(word);
   ApplyEditRightsToButtons(static_cast<uint8_t>(word));
 }
 
@@ -1035,35 +1079,112 @@ void TVC2FrameMain::ApplyEditRightsToButtons(uint8_t rights) {
   }
 }
 
+namespace {
+
+void EnableButton(TControl* b) {
+  if (b && !b->Enabled()) b->Enabled = true;
+}
+void ReleaseButton(TSpeedButton* b) {
+  if (b && b->Down()) b->Down = false;
+}
+void DisableButton(TSpeedButton* b) {
+  if (!b) return;
+  b->Enabled = false;
+  b->Down = false;
+}
+bool IsDown(TSpeedButton* b) { return b && b->Down(); }
+
+// The take-over and the give-back of the drive: remote mode, control word
+// 0 and the virtual inputs cleared.
+void SendRemoteMode(uint16_t on) {
+  DrvSetProc(3, on);
+  Vc2SendBusControlWord(0);
+  _VxCm.VirtualInputWord = 0;
+  Vc2SendVirtualInputs();
+}
+
+}  // namespace
+
+void TVC2FrameMain::FindPowerInputs() { Vc2FindPowerInputs(); }
+
 void TVC2FrameMain::UpdatePowerControl(bool linked) {
   bool remote = false;
   if (linked) {
     if ((_VxCm.ServiceModeFlags & 4) && !SpeedButton_bus_remote->Enabled()) SpeedButton_bus_remote->Enabled = true;
     const bool bit9 = StatusBit9();
+    // Each request is queued once: while a procedure message still waits in
+    // the queue the drive has not had the chance to follow it.
     if (SpeedButton_bus_remote->Down()) {
-      if (bit9) {
-        DrvSetProc(3, 0);
-        _VxCm.VirtualInputWord = 0;
-        DrvSetProc(4, 0);
-      }
+      if (bit9 && !DrvIsQueued(CMD_SET_PROC)) SendRemoteMode(0);
       remote = true;
     } else if (!bit9 && !DrvIsQueued(CMD_SET_PROC)) {
       // The tool gives the drive back to its own control source.
-      DrvSetProc(3, 1);
-      _VxCm.VirtualInputWord = 0;
-      DrvSetProc(4, 0);
+      SendRemoteMode(1);
     }
   } else {
     SpeedButton_bus_remote->Enabled = false;
   }
+  uint8_t& flags = _VxCm.BusControlState;
   if (!remote) {
-    _VxCm.BusControlState = static_cast<uint8_t>(_VxCm.BusControlState & ~0x0F);
+    flags = static_cast<uint8_t>(flags & ~0x0F);
+    for (TSpeedButton* b : {SpeedButton_bus_power, SpeedButton_bus_power_custom, SpeedButton_bus_operative,
+                            SpeedButton_bus_halt, SpeedButton_prf_no_coast_stop})
+      DisableButton(b);
+    if (BitBtn_bus_reset_alarm) BitBtn_bus_reset_alarm->Enabled = false;
     if (!_OscxVar.WaveGenEnabled) _VxCm.VirtualInputWord = 0;
-    for (TSpeedButton* b : InputButtons)
-      if (b) {
-        b->Enabled = false;
-        b->Down = false;
+    for (TSpeedButton* b : InputButtons) DisableButton(b);
+    return;
+  }
+  const uint16_t cs = ViewCs(0);
+  if (cs != 0) {
+    for (TControl* b : std::initializer_list<TControl*>{SpeedButton_bus_power, SpeedButton_bus_power_custom,
+                                                        SpeedButton_bus_operative, BitBtn_bus_reset_alarm,
+                                                        SpeedButton_bus_halt, SpeedButton_prf_no_coast_stop})
+      EnableButton(b);
+    if (!(flags & 0x01)) {
+      if ((flags & 0x02) || IsDown(SpeedButton_bus_operative)) {
+        flags = static_cast<uint8_t>(flags & ~0x02);
+        ReleaseButton(SpeedButton_bus_operative);
       }
+      ReleaseButton(SpeedButton_bus_power);
+    }
+  } else {
+    for (TSpeedButton* b : InputButtons) EnableButton(b);
+  }
+  // An error that stops the power stage drops the power and operation
+  // requests; the user asks again once it is gone.
+  if (StatusCopy().AlarmWord & Vc2PowerAlarmMask()) {
+    if (cs != 0) {
+      if (cs == 1) FindPowerInputs();
+      const bool keepPower = cs == 1 && MdbPowerInputs.PowerKind == 3;
+      if (!keepPower && (IsDown(SpeedButton_bus_power) || (flags & 0x01))) {
+        ReleaseButton(SpeedButton_bus_power);
+        flags = static_cast<uint8_t>(flags & ~0x01);
+      }
+      if (IsDown(SpeedButton_bus_operative) || (flags & 0x02)) {
+        ReleaseButton(SpeedButton_bus_operative);
+        flags = static_cast<uint8_t>(flags & ~0x02);
+      }
+    } else {
+      uint8_t image[kVc2ImageSize];
+      {
+        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+        std::memcpy(image, _VC2.DriveImage[0], sizeof image);
+      }
+      for (uint16_t code : {1, 2, 3}) {
+        uint8_t n;
+        if (!Vc2FindBusInputOfFunction(image, Vc2DriveModel(), code, n)) continue;
+        const uint16_t mask = static_cast<uint16_t>(1u << n);
+        if (!(_VxCm.VirtualInputWord & mask)) continue;
+        if (n < 11) ReleaseButton(InputButtons[n]);
+        _VxCm.VirtualInputWord = static_cast<uint16_t>(_VxCm.VirtualInputWord & ~mask);
+        Vc2SendVirtualInputs();
+      }
+    }
+  }
+  if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
+    if (cs == 1) FindPowerInputs();
+    Vc2RunPowerSequence(cs);
   }
 }
 
@@ -1292,35 +1413,115 @@ void TVC2FrameMain::ShowTemperatureAddressHint() {
   if (!addr.empty()) Panel_radtemp->Hint = UnicodeString(Tx(kTxtAddress)) + L": " + addr;
 }
 
-void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
-  const unsigned model = Vc2DriveModel();
-  static const int kOutputs[4] = {2, 3, 7, 7};
-  const int rows[2] = {model >= 2 ? 11 : 8, kOutputs[model & 3]};
-  TImage* images[2] = {Image_Input, Image_Output};
-  for (int k = 0; k < 2; ++k) {
-    TImage* im = images[k];
-    TBitmap* bmp = im->Picture->GetBitmap();
-    if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) continue;
-    TCanvas* cv = im->GetCanvas();
-    const int rowH = im->Tag > 0 ? static_cast<int>(im->Tag) : 17;
-    cv->Brush->Style = bsSolid;
-    cv->Brush->Color = clBtnFace;
-    cv->Pen->Color = clBtnFace;
-    cv->FillRect(TRect(0, 0, bmp->GetWidth(), bmp->GetHeight()));
-    cv->Font->Name = L"Arial";
-    cv->Font->Size = 10;
-    cv->Font->Style = TFontStyles();
-    for (int r = 0; r < rows[k]; ++r) {
-      const int y = r * rowH + 1;
+namespace {
+
+// One row of a terminal picture: the raised label and name cells, then the
+// lamp (two circles for an input, one for an output) or the value box over
+// the right end of the name cell.
+void DrawIoRow(TCanvas* cv, const IoImageLayout& lay, unsigned n, bool input, const IoRowView& v) {
+  const int rowH = lay.RowHeight;
+  const int top = static_cast<int>(n) * rowH;
+  const int bottom = top + rowH;
+  const int right = lay.ImageWidth - 1;
+  cv->Pen->Color = clBlack;
+  cv->Font->Name = L"Arial";
+  cv->Font->Size = 10;
+  cv->Font->Style = TFontStyles() << fsBold;
+  cv->Font->Color = clBlack;
+  DrawButtonFace(cv, TRect(0, top, lay.LabelWidth, bottom), clBtnFace, 1, true, false, TEXT_ALIGN_LEFT,
+                 (input ? L"I." : L"O.") + std::to_wstring(n));
+  cv->Font->Size = 9;
+  cv->Font->Style = TFontStyles();
+  cv->Font->Color = static_cast<TColor>(v.NameColour);
+  DrawButtonFace(cv, TRect(lay.LabelWidth, top, right, bottom), clBtnFace, 1, true, false, TEXT_ALIGN_LEFT, v.Name);
+  const TRect lamp(right - rowH + 1, top + 1, right - 1, bottom - 1);
+  switch (v.Kind) {
+    case IoRowKind::Lamp:
       cv->Pen->Color = clBlack;
-      cv->Brush->Color = mode == 0 ? clBtnFace : kGrey;
-      cv->Ellipse(2, y + 2, 2 + rowH - 4, y + rowH - 2);
-      cv->Brush->Style = bsClear;
-      cv->Font->Color = mode == 0 ? kGrey : clBlack;
-      cv->TextOut(rowH + 2, y, (k == 0 ? L"I." : L"O.") + std::to_wstring(r));
       cv->Brush->Style = bsSolid;
+      cv->Brush->Color = static_cast<TColor>(input ? v.OuterColour : v.InnerColour);
+      cv->Ellipse(lamp.Left, lamp.Top, lamp.Right, lamp.Bottom);
+      if (input) {
+        cv->Brush->Color = static_cast<TColor>(v.InnerColour);
+        cv->Ellipse(lamp.Left + 3, lamp.Top + 3, lamp.Right - 3, lamp.Bottom - 3);
+      }
+      break;
+    case IoRowKind::OutputTerminal:
+      cv->Font->Color = clGray;
+      DrawTextInRect(cv, lamp, TEXT_ALIGN_CENTER, L"--");
+      break;
+    case IoRowKind::Analog: {
+      const int w = cv->TextWidth(L"-00000");
+      cv->Font->Color = clBlack;
+      DrawButtonFace(cv, TRect(right - w - 10, top + 1, right - 1, bottom - 1), clWhite, 1, false, false,
+                     TEXT_ALIGN_RIGHT, v.Value);
+      break;
     }
-    im->Invalidate();
+    case IoRowKind::Keep: break;
+  }
+}
+
+}  // namespace
+
+void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
+  if (mode > 2) return;
+  static uint8_t image[kVc2ImageSize];
+  IoImageSnapshot snap;
+  DriveStatusRecord st;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(image, _VC2.DriveImage[0], sizeof image);
+    st = _VC2.Status;
+    snap.OperatingClass = Vc2OperatingClass(_VC2.DriveImage[0]);
+  }
+  snap.Image = image;
+  snap.Model = Vc2DriveModel();
+  snap.ControlSource = ViewCs(0);
+  snap.Mode = static_cast<int8_t>(st.Byte3);
+  snap.Outputs = st.Byte2;
+  snap.FixedAssignment = (st.Flags & 0x10) != 0;
+  snap.InputState = static_cast<uint16_t>(st.Bytes24[2] | (st.Bytes24[3] << 8));
+  snap.InputMark = static_cast<uint16_t>(st.Bytes24[4] | (st.Bytes24[5] << 8));
+  for (int k = 0; k < 3; ++k)
+    snap.Analog[k] = static_cast<int16_t>(st.Bytes24[6 + 2 * k] | (st.Bytes24[7 + 2 * k] << 8));
+  snap.Lang = UiLang();
+  snap.Data = mode != 0;
+
+  if (mode != 0) {
+    DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
+    bool same = snap.ControlSource == ioShownSource_ && st.Byte3 == sh.Byte3 && st.Byte2 == sh.Byte2 &&
+                ((st.Flags ^ sh.Flags) & 0x10) == 0 && std::memcmp(st.Bytes24 + 2, sh.Bytes24 + 2, 4) == 0;
+    for (unsigned k = 0; k < 3 && same; ++k)
+      if (Vc2AnalogValueShown(image, snap.Model, k)) same = std::memcmp(st.Bytes24 + 6 + 2 * k, sh.Bytes24 + 6 + 2 * k, 2) == 0;
+    if (mode == 2 && same) return;
+    if ((st.Flags ^ sh.Flags) & 0x10) LayoutRemoteToolbars();
+    ioShownSource_ = snap.ControlSource;
+    sh.Byte3 = st.Byte3;
+    sh.Byte2 = st.Byte2;
+    sh.Flags = static_cast<uint8_t>((sh.Flags & ~0x10) | (st.Flags & 0x10));
+    std::memcpy(sh.Bytes24 + 2, st.Bytes24 + 2, 10);
+  }
+
+  struct Picture {
+    TImage* image;
+    const IoImageLayout& layout;
+    bool input;
+    unsigned rows;
+  } pictures[2] = {{Image_Input, InputImageLayout, true, Vc2InputImageRows(snap.Model)},
+                   {Image_Output, OutputImageLayout, false, Vc2OutputImageRows(snap.Model)}};
+  for (const Picture& p : pictures) {
+    TBitmap* bmp = p.image->Picture->GetBitmap();
+    if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0 || p.layout.RowHeight == 0) continue;
+    TCanvas* cv = p.image->GetCanvas();
+    bool drawn = false;
+    for (unsigned n = 0; n < p.rows; ++n) {
+      const IoRowView v = p.input ? Vc2InputRowView(snap, n) : Vc2OutputRowView(snap, n);
+      if (v.Kind == IoRowKind::Keep) continue;
+      if (n == 0) FillCanvas(cv, clWhite);
+      DrawIoRow(cv, p.layout, n, p.input, v);
+      drawn = true;
+    }
+    if (drawn) p.image->Invalidate();
   }
 }
 

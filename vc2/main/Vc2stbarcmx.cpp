@@ -121,7 +121,9 @@ struct Cell {
 
 bool Begin(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
   if (!image || !cells || !cells[index]) return false;
-  c.cv = image->GetCanvas();
+  // The main frame's bar draws on its canvas (the image's bitmap canvas,
+  // which a test may replace by a recording one).
+  c.cv = (_VC2.Stbar && _VC2.Stbar->image == image && _VC2.Stbar->canvas) ? _VC2.Stbar->canvas : image->GetCanvas();
   const StbarCell& s = *cells[index];
   c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
   c.cv->Brush->Color = clBtnFace;

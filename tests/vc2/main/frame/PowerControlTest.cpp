@@ -1,0 +1,376 @@
+// The frame's remote power logic, the control timer's firmware checks, the
+// developer dumps, the terminal pictures, and what the status bar and the
+// monitor show for given drive states.
+#include <mutex>
+
+#include "FrameFixture.h"
+#include "core/Utx.h"
+#include "links/Drvcomxtx.h"
+#include "links/netifx.h"
+#include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/main/logic/Vc2BusControl.h"
+
+namespace {
+
+struct Sent {
+  uint8_t Command;
+  uint16_t A, B;
+  bool operator==(const Sent& o) const { return Command == o.Command && A == o.A && B == o.B; }
+};
+std::ostream& operator<<(std::ostream& os, const Sent& s) {
+  return os << "{" << int(s.Command) << ", " << s.A << ", " << s.B << "}";
+}
+Sent Write(uint16_t v) { return {CMD_WRITE_VAR, v, 0}; }
+Sent Proc(uint8_t code, uint16_t v) { return {CMD_SET_PROC, code, v}; }
+
+std::vector<Sent> Queued() {
+  std::vector<Sent> v;
+  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) {
+    const uint8_t c = DrvMsgType(m->data);
+    if (c == CMD_WRITE_VAR) v.push_back(Write(static_cast<uint16_t>(m->data[6] | m->data[7] << 8)));
+    if (c == CMD_SET_PROC) v.push_back(Proc(m->data[2], static_cast<uint16_t>(m->data[3] | m->data[4] << 8)));
+  }
+  return v;
+}
+
+void Normal() {
+  LinkRecords& l = DrvLink();
+  l.LinkState.store(2);
+  l.LinkMode.store(1);
+  l.StatusFlags.store(0);
+  LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
+  LinkFlagSet(1, LF1_NORMAL_COM);
+}
+
+void Status(uint8_t flags, uint8_t byte9, uint32_t alarms = 0) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  _VC2.Status.Flags = flags;
+  _VC2.Status.Byte9 = byte9;
+  _VC2.Status.AlarmWord = alarms;
+}
+
+class PowerTest : public Vc2FrameTest {
+ protected:
+  void Quiet() {
+    Frame()->Timer_com->Enabled = false;
+    Frame()->Timer_ctrl->Enabled = false;
+    DrvClearQueue();
+  }
+  void TearDown() override {
+    DrvClearQueue();
+    g_Vc2PowerSequences = Vc2PowerSequenceTable{};
+    g_MainFormServices.ShowFlashRx = nullptr;
+    g_MainFormServices.TakeFirmwareMismatch = nullptr;
+    Vc2FrameTest::TearDown();
+  }
+};
+
+TEST_F(PowerTest, HoldingTheRemoteButtonQueuesTheTakeOverOnce) {
+  Start(1, 2);
+  Quiet();
+  Normal();
+  _VxCm.ServiceModeFlags |= 4;
+  _VxCm._DrvAfeCm.ControlSource[0] = 2;
+  Status(0, 0x02);  // bit 9: the drive still follows its own source
+  Frame()->SpeedButton_bus_remote->Down = true;
+  FakeTickClock clock(10000);
+  for (int tick = 0; tick < 50; ++tick) {  // one second of 20 ms ticks
+    Frame()->UpdatePowerControl(true);
+    clock.Advance(20);
+  }
+  EXPECT_EQ(Queued(), (std::vector<Sent>{Proc(3, 0), Write(0), Proc(4, 0)}));
+  // Released while the drive is under the tool's control: given back once.
+  DrvClearQueue();
+  Frame()->SpeedButton_bus_remote->Down = false;
+  Status(0, 0x00);
+  for (int tick = 0; tick < 50; ++tick) Frame()->UpdatePowerControl(true);
+  EXPECT_EQ(Queued(), (std::vector<Sent>{Proc(3, 1), Write(0), Proc(4, 0)}));
+}
+
+TEST_F(PowerTest, PowerAlarmsReleaseTheRequestsAndTheSequenceOfTheSourceRuns) {
+  Start(1, 2);
+  Quiet();
+  Normal();
+  _VxCm.ServiceModeFlags |= 4;
+  Frame()->SpeedButton_bus_power = new TSpeedButton(Frame());
+  Frame()->SpeedButton_bus_operative = new TSpeedButton(Frame());
+  Frame()->BitBtn_bus_reset_alarm = new TBitBtn(Frame());
+  for (TSpeedButton* b : {Frame()->SpeedButton_bus_power, Frame()->SpeedButton_bus_operative}) {
+    b->GroupIndex = 30 + (b == Frame()->SpeedButton_bus_power);
+    b->AllowAllUp = true;
+    b->Enabled = false;
+  }
+  static int runs[7];
+  std::fill(std::begin(runs), std::end(runs), 0);
+  g_Vc2PowerSequences.BySource[2] = [] { ++runs[2]; };
+  g_Vc2PowerSequences.BySource[1] = [] { ++runs[1]; };
+  _VxCm._DrvAfeCm.ControlSource[0] = 2;
+  Frame()->SpeedButton_bus_remote->Down = true;
+  Status(0, 0x00);
+  Frame()->UpdatePowerControl(true);
+  EXPECT_TRUE(Frame()->SpeedButton_bus_power->Enabled());
+  EXPECT_TRUE(Frame()->BitBtn_bus_reset_alarm->Enabled());
+  EXPECT_EQ(runs[2], 1);
+  // Power and operation requested, then an overcurrent.
+  Frame()->SpeedButton_bus_power->Down = true;
+  Frame()->SpeedButton_bus_operative->Down = true;
+  _VxCm.BusControlState = static_cast<uint8_t>(_VxCm.BusControlState | 0x03);
+  Status(0, 0x00, 1u << 2);
+  Frame()->UpdatePowerControl(true);
+  EXPECT_FALSE(Frame()->SpeedButton_bus_power->Down());
+  EXPECT_FALSE(Frame()->SpeedButton_bus_operative->Down());
+  EXPECT_EQ(_VxCm.BusControlState & 0x03, 0);
+  // Modbus with a Power/Operat./Reset input keeps the power request.
+  _VxCm._DrvAfeCm.ControlSource[0] = 1;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    ImgPutU16(_VC2.DriveImage[0], 6414, 5);
+  }
+  _VxCm.BusControlState = static_cast<uint8_t>(_VxCm.BusControlState | 0x03);
+  Frame()->UpdatePowerControl(true);
+  EXPECT_EQ(_VxCm.BusControlState & 0x03, 0x01);
+  EXPECT_EQ(MdbPowerInputs.PowerKind, 3);
+  EXPECT_EQ(runs[1], 1);
+  // Remote off: requests cleared, buttons disabled and up.
+  Frame()->SpeedButton_bus_remote->Down = false;
+  Frame()->UpdatePowerControl(false);
+  EXPECT_EQ(_VxCm.BusControlState & 0x0F, 0);
+  EXPECT_FALSE(Frame()->SpeedButton_bus_power->Enabled());
+  EXPECT_FALSE(Frame()->BitBtn_bus_reset_alarm->Enabled());
+}
+
+TEST_F(PowerTest, RemoteControlOfAProfidriveDriveMakesTheToolThePlc) {
+  Start(1, 2);
+  Quiet();
+  Normal();
+  _VxCm._DrvAfeCm.ControlSource[0] = 4;
+  byteorder::PutLe16(_VC2.Live.Bytes + kVc2LivePrfControlWord1, 0x0001);
+  Status(0, 0x02);
+  Frame()->ComposeEditRights(1);
+  EXPECT_EQ(byteorder::Le16(_VC2.Live.Bytes + kVc2LivePrfControlWord1), 0x0001);
+  Status(0, 0x00);  // bit 9 clear: the tool commands the drive
+  Frame()->ComposeEditRights(2);
+  EXPECT_EQ(byteorder::Le16(_VC2.Live.Bytes + kVc2LivePrfControlWord1), 0x0401);
+  EXPECT_TRUE(Queued().empty());  // prepared, not sent
+  EXPECT_EQ(_VxCm.EditRightsWord & 0x08, 0x08);
+}
+
+TEST_F(PowerTest, FirmwareWindowReopensNoSoonerThan1001msAfterItClosed) {
+  Start(1, 2);
+  Quiet();
+  Normal();
+  static int shown = 0;
+  shown = 0;
+  static TVC2FrameMain* frame = nullptr;
+  frame = Frame();
+  g_MainFormServices.ShowFlashRx = [] {
+    ++shown;
+    frame->Timer_ctrlTimer(nullptr);  // the window is open: no second one
+  };
+  FakeTickClock clock(40000);
+  Status(0x01, 0x02);  // boot loader waits for a download
+  Frame()->Timer_ctrlTimer(nullptr);
+  EXPECT_EQ(shown, 1);
+  clock.Advance(1000);
+  Frame()->Timer_ctrlTimer(nullptr);
+  EXPECT_EQ(shown, 1);
+  clock.Advance(1);
+  Frame()->Timer_ctrlTimer(nullptr);
+  EXPECT_EQ(shown, 2);
+  // A download running, or the identity not yet taken: nothing.
+  clock.Advance(5000);
+  Status(0x05, 0x02);
+  Frame()->Timer_ctrlTimer(nullptr);
+  Status(0x01, 0x02);
+  LinkFlagSet(0, LF0_IDENTITY_FRESH);
+  Frame()->Timer_ctrlTimer(nullptr);
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(Frame()->Timer_ctrl->Enabled());
+}
+
+TEST_F(PowerTest, FirmwareMismatchIsShownOnceInDeveloperMode) {
+  Start(1, 2, L"-Y");
+  Quiet();
+  static int reports = 0;
+  reports = 1;
+  g_MainFormServices.TakeFirmwareMismatch = [](FirmwareMismatchReport& r) {
+    if (reports == 0) return false;
+    --reports;
+    r = FirmwareMismatchReport{787600, 3, 787556, 2};
+    return true;
+  };
+  Settings.UiLanguage = 1;
+  UiTest::MessageBoxRecorder boxes;
+  Frame()->Timer_ctrlTimer(nullptr);
+  Frame()->Timer_ctrlTimer(nullptr);
+  ASSERT_EQ(boxes.Count(), 1);
+  const UnicodeString want = UnicodeString(L"Incompatible firmware device!:\nDevice: ") + DeviceCodeToModelName(787600) +
+                             L" (HW-Ver: 3)\nFirmware: " + DeviceCodeToModelName(787556) + L" (HW-Ver: 2)";
+  EXPECT_EQ(boxes.Last().Text, want);
+  EXPECT_TRUE(Frame()->Timer_ctrl->Enabled());
+  // Without the developer switch the report is left alone.
+  Start(1, 2);
+  Quiet();
+  reports = 1;
+  Frame()->Timer_ctrlTimer(nullptr);
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(PowerTest, F5WritesOneDumpPerBusIntoTheHomeFolderAndF7ProvokesTheSizeCheck) {
+  Start(1, 2, L"-Y");
+  Quiet();
+  EXPECT_TRUE(Frame()->Panel_debug2->Visible());
+  for (const wchar_t* n : {L"DrvDizMdBus.txt", L"DrvDizCanOpen.txt", L"DrvDizPrfNet.txt", L"DrvDizPrfBus.txt",
+                           L"DrvDizEipBus.txt"})
+    DeleteFileW(home_ + L"/" + n);
+  UiTest::Click(Frame()->BitBtn_F5);
+  for (const wchar_t* n : {L"DrvDizMdBus.txt", L"DrvDizCanOpen.txt", L"DrvDizPrfNet.txt", L"DrvDizPrfBus.txt",
+                           L"DrvDizEipBus.txt"}) {
+    EXPECT_GT(FileSize(home_ + L"/" + n), 100) << WideToUtf8(n);
+  }
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadWholeFile(home_ + L"/DrvDizCanOpen.txt", bytes));
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("Idx: 0x6040"), std::string::npos);
+  UiTest::Click(Frame()->BitBtn_F7);
+  EXPECT_EQ(_VC2.DriveImage[0][1], Vc2FrameState.DriveSize.Rows);
+}
+
+TEST_F(PowerTest, PicturesRedrawOnlyWhenSomethingShownChanges) {
+  Start(1, 2);
+  Quiet();
+  Normal();
+  _VxCm._DrvAfeCm.ControlSource[0] = 2;  // CANopen: I.2 is the CW limit switch
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.Status.Bytes24[2] = 0x04;  // input 2 on
+  }
+  Frame()->DrawInOutImages(1);
+  const IoImageLayout& lay = Frame()->InputImageLayout;
+  ASSERT_GT(lay.RowHeight, 0);
+  TCanvas* cv = Frame()->Image_Input->GetCanvas();
+  const int x = lay.ImageWidth - 1 - lay.RowHeight / 2, y = 2 * lay.RowHeight + lay.RowHeight / 2;
+  EXPECT_EQ(cv->GetPixel(x, y), clLime);
+  // Nothing changed: the picture is left alone.
+  cv->Brush->Color = clWhite;
+  cv->FillRect(TRect(x - 1, y - 1, x + 2, y + 2));
+  Frame()->DrawInOutImages(2);
+  EXPECT_EQ(cv->GetPixel(x, y), clWhite);
+  // One analog value changed: both pictures are drawn again.
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.Status.Bytes24[6] = 7;
+  }
+  Frame()->DrawInOutImages(2);
+  EXPECT_EQ(cv->GetPixel(x, y), clLime);
+  // No drive: the neutral style.
+  Frame()->DrawInOutImages(0);
+  EXPECT_EQ(cv->GetPixel(x, y), ColorToRGB(clBtnFace));
+}
+
+// ---- what the status bar and the monitor show
+
+struct Text {
+  UnicodeString text;
+  TColor colour;
+};
+std::vector<Text> Texts(const TRecordingCanvas& rec) {
+  std::vector<Text> v;
+  for (const CanvasOp& op : rec.Ops)
+    if ((op.kind == CanvasOp::TextOut || op.kind == CanvasOp::TextRect) && !op.text.empty())
+      v.push_back({op.text, op.fontColor});
+  return v;
+}
+bool Shows(const std::vector<Text>& v, const UnicodeString& text, TColor colour) {
+  for (const Text& t : v)
+    if (t.text == text && t.colour == colour) return true;
+  return false;
+}
+
+TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
+  Start(1, 2);
+  Quiet();
+  Normal();
+  ASSERT_NE(_VC2.Stbar, nullptr);
+  TRecordingCanvas rec(2000, 40);
+  TCanvas* saved = _VC2.Stbar->canvas;
+  _VC2.Stbar->canvas = &rec;
+  // An alarm on error bit 2, blink phase on.
+  Status(0, 0x02, 1u << 2);
+  LinkFlagSet(1, LF1_ALARM_PHASE);
+  _VC2.Stbar->RedrawCell(1);
+  EXPECT_TRUE(Shows(Texts(rec), L" AL - Sovracorrente [3]", clRed));
+  // Firmware 4.5 build 12.
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    DrvLink().Identity.FwMajor = 4;
+    DrvLink().Identity.FwMinor = 5;
+    DrvLink().Identity.FwBuild = 12;
+  }
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(4);
+  EXPECT_TRUE(Shows(Texts(rec), L"4.05.12", clNavy));
+  // A started USB link that never answers blinks "USB-Er".
+  LinkFlagClear(0, LF0_LINK_UP);
+  LinkFlagSet(0, LF0_COM_ER_PHASE);
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(0);
+  EXPECT_TRUE(Shows(Texts(rec), L"USB-Er", clRed));
+  LinkFlagClear(0, LF0_COM_ER_PHASE);
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(0);
+  EXPECT_TRUE(Texts(rec).empty());
+  // Ethernet: the chosen adapter in blue, none as 0.0.0.0 in red.
+  Settings.DeviceType = 2;
+  AdapterEntry chosen;
+  NetSelectAdapter(0, chosen, false);
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(0);
+  EXPECT_TRUE(Shows(Texts(rec), L"127.0.0.3", clBlue));
+  NetSelectAdapter(-1, chosen, false);
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(0);
+  EXPECT_TRUE(Shows(Texts(rec), L"0.0.0.0", clRed));
+  Settings.DeviceType = 1;
+  _VC2.Stbar->canvas = saved;
+}
+
+TEST_F(PowerTest, MonitorShowsExternalPositionsAndTheDriveSize) {
+  Start(1, 1);
+  Quiet();
+  Normal();
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    uint8_t* img = _VC2.DriveImage[0];
+    ImgPutU16(img, 1510, 1);  // incremental external sensor
+    const uint32_t pulses = 1000;
+    std::memcpy(img + 1512, &pulses, 4);
+    ImgPutU16(img, 1466, 0);  // x4
+    img[1] = 0;
+    img[56] = 0x02;  // voltage class 1
+    ImgPutU16(img, 54, 80);
+    _VC2.Status.Flags = 0x02;  // external sensor
+    _VC2.Status.Turns = -1;
+    _VC2.Status.PositionInTurn = 0xFFFF;  // P = -1
+  }
+  Frame()->RefreshMonitor(1);
+  EXPECT_EQ(Frame()->Panel_giri->Caption(), L"-1");
+  EXPECT_EQ(Frame()->Panel_offset_giro->Caption(), L"3999");
+  const DriveSizeTableDescriptor& d = Vc2FrameState.DriveSize;
+  ASSERT_GT(d.Rows, 0u);
+  char name[13] = {};
+  std::memcpy(name, d.Table[0].Name, 12);
+  EXPECT_EQ(Frame()->Panel_taglia_drive->Caption(), Utf8ToWide(name) + L"[460 V][8.0kHz]");
+  // P = -4000 is turn -1 at position 0.
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.Status.Turns = -1;
+    _VC2.Status.PositionInTurn = static_cast<uint16_t>(65536 - 4000);
+  }
+  Frame()->RefreshMonitor(2);
+  EXPECT_EQ(Frame()->Panel_giri->Caption(), L"-1");
+  EXPECT_EQ(Frame()->Panel_offset_giro->Caption(), L"0");
+}
+
+}  // namespace
