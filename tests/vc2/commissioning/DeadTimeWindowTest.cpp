@@ -1,0 +1,268 @@
+// The run pattern of the procedure windows, shown on the dead-time window,
+// and what is particular to the dead-time window: the curve, completion,
+// Stop and the image's table.
+#include <cmath>
+
+#include "ProcFixture.h"
+#include "scope/Diagramxlt/Diagramxlt.h"
+#include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+
+namespace proctest {
+namespace {
+
+class DeadTimeTest : public ProcTest {
+ protected:
+  TVC2FormDeadTimeCmp* w = nullptr;
+
+  void SetUp() override {
+    ProcTest::SetUp();
+    SetImg16(0, 222, 1000);  // rated current 10.00 A
+  }
+  void TearDown() override {
+    Destroy();
+    ProcTest::TearDown();
+  }
+  void Open() {
+    w = new TVC2FormDeadTimeCmp(nullptr);
+    VC2FormDeadTimeCmp = w;
+    w->Timer_monitor_seriale->Enabled = false;  // ticks by hand
+    w->FormShow(nullptr);
+  }
+  void Destroy() {
+    if (!w) return;
+    TCloseAction a = caFree;
+    w->FormClose(nullptr, a);
+    delete w;
+    w = nullptr;
+    VC2FormDeadTimeCmp = nullptr;
+  }
+  void Tick(uint32_t ms = 10) {
+    clock->Advance(ms);
+    w->Timer_monitor_serialeTimer(nullptr);
+  }
+  void StartRun() {
+    UiTest::Click(w->BitBtn_start);
+    ASSERT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{15, 1}}));
+    SetTestMode(true);
+  }
+  // The message box's text without the last line end.
+  UnicodeString Message() const {
+    std::wstring t = w->RichEdit_taratura->Text().c_str();
+    while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
+    return UnicodeString(t.c_str());
+  }
+  static Bytes Chunk(uint8_t fill, uint8_t n = 16) { return Bytes(n, fill); }
+};
+
+TEST_F(DeadTimeTest, AnAlarmMakesStartSendNothing) {
+  Open();
+  SetAlarm(0x4);
+  Tick();
+  EXPECT_FALSE(w->BitBtn_start->Enabled());
+  EXPECT_TRUE(w->BitBtn_stop->Enabled()) << "Stop is usable while an alarm is set";
+  w->BitBtn_startClick(nullptr);  // even a click that reaches the handler
+  EXPECT_TRUE(ProcCalls().empty());
+  EXPECT_FALSE(w->Run.S.Running);
+  // Stop does nothing either while the alarm lasts.
+  w->BitBtn_stopClick(nullptr);
+  EXPECT_TRUE(ProcCalls().empty());
+}
+
+TEST_F(DeadTimeTest, LinkLossAbortsOnceAfterTheHoldAndEnablesClose) {
+  Open();
+  Tick();
+  StartRun();
+  Tick();
+  Deliver(14, DeadTimeBlock(1, 10, 0, Chunk(1)));
+  Tick();
+  EXPECT_FALSE(w->BitBtn_close->Enabled());
+  link->SetFwCompatible(false);
+  for (int t = 0; t < 25; ++t) Tick();  // 250 ms without the link
+  EXPECT_TRUE(w->Run.S.Running) << "a short loss changes nothing";
+  EXPECT_NE(Message(), L"Attention: Incomplete Tuning!");
+  for (int t = 0; t < 15; ++t) Tick();  // 400 ms
+  EXPECT_FALSE(w->Run.S.Running);
+  EXPECT_EQ(Message(), L"Attention: Incomplete Tuning!");
+  EXPECT_TRUE(w->BitBtn_close->Enabled());
+  EXPECT_FALSE(w->BitBtn_start->Enabled());
+  EXPECT_FALSE(w->BitBtn_stop->Enabled());
+  w->RichEdit_taratura->Clear();
+  for (int t = 0; t < 50; ++t) Tick();
+  EXPECT_EQ(Message(), L"") << "the abort is shown once";
+  // The link returns: the window is usable again, the image kept its table.
+  link->SetFwCompatible(true);
+  SetTestMode(false);
+  Tick();
+  EXPECT_TRUE(w->BitBtn_start->Enabled());
+  EXPECT_EQ(_VC2.DriveImage[0][5472], 0);
+}
+
+TEST_F(DeadTimeTest, ProgressStepsPerBlockAtMostEvery300msAndWraps) {
+  Open();
+  Tick();
+  StartRun();
+  for (int i = 1; i <= 20; ++i) {
+    clock->Advance(301);
+    Deliver(14, DeadTimeBlock(1, 10, 0, Chunk(1)));
+    Tick(0);
+    ASSERT_EQ(w->ProgressBar_tar_sensor->Position(), 5 * i) << "step " << i;
+  }
+  clock->Advance(301);
+  Deliver(14, DeadTimeBlock(1, 10, 0, Chunk(1)));
+  Tick(0);
+  EXPECT_EQ(w->ProgressBar_tar_sensor->Position(), 0) << "starts again after the maximum";
+  // Blocks closer than 300 ms apart do not move it.
+  Deliver(14, DeadTimeBlock(1, 10, 0, Chunk(1)));
+  Tick(100);
+  EXPECT_EQ(w->ProgressBar_tar_sensor->Position(), 0);
+}
+
+TEST_F(DeadTimeTest, AForeignProcedureCodeBeforeCompletionAborts) {
+  Open();
+  Tick();
+  StartRun();
+  Deliver(14, DeadTimeBlock(1, 10, 0, Chunk(1)));
+  Tick();
+  EXPECT_TRUE(w->Run.S.Running);
+  Deliver(14, DeadTimeBlock(1, 6, 16, Chunk(2)));
+  Tick();
+  EXPECT_FALSE(w->Run.S.Running);
+  EXPECT_EQ(Message(), L"Attention: Incomplete Tuning!");
+  EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clRed);
+  EXPECT_EQ(w->RichEdit_taratura->Color(), clInfoBk);
+  EXPECT_EQ(_VC2.DriveImage[0][5472 + 16], 0) << "nothing copied";
+  // An alarm during a run ends it at the next block as well.
+  SetTestMode(false);
+  Tick();
+  StartRun();
+  Deliver(14, DeadTimeBlock(1, 6, 0, Chunk(1)));  // same code as last seen
+  Tick();
+  EXPECT_TRUE(w->Run.S.Running) << "a code already seen is not a change";
+  SetAlarm(1);
+  Deliver(14, DeadTimeBlock(1, 6, 0, Chunk(1)));
+  Tick();
+  EXPECT_FALSE(w->Run.S.Running);
+  EXPECT_EQ(Message(), L"Attention: Incomplete Tuning!");
+}
+
+TEST_F(DeadTimeTest, BlocksAreAskedOnlyWhileNoneIsQueued) {
+  Open();
+  Tick();
+  StartRun();
+  Tick();
+  Tick();
+  Tick();
+  const auto asked = Taken(CMD_REQ_BLOCK);
+  ASSERT_EQ(asked.size(), 1u) << "one request stays queued until the link takes it";
+  EXPECT_EQ(asked[0].bytes[2], 14);
+  Tick();
+  EXPECT_EQ(Taken(CMD_REQ_BLOCK).size(), 1u);
+}
+
+TEST_F(DeadTimeTest, CompletionCopiesTheTableAndAStopHalfwayDoesNot) {
+  uint8_t before[256];
+  for (int i = 0; i < 256; ++i) before[i] = static_cast<uint8_t>(i);
+  std::memcpy(_VC2.DriveImage[0] + 5472, before, 256);
+  Open();
+  Tick();
+  StartRun();
+  for (uint16_t off = 0; off < 128; off += 16) Deliver(14, DeadTimeBlock(1, 10, off, Chunk(0x40)));
+  Tick();
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0] + 5472, before, 256), 0) << "nothing before completion";
+  UiTest::Click(w->BitBtn_stop);
+  EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{15, 0}}));
+  EXPECT_EQ(Message(), L"Procedure completed");
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0] + 5472, before, 256), 0);
+  // The display shows the image's table again: point 1 of the positive side.
+  EXPECT_NEAR(w->CurveMaximum, std::fabs(DeadTimeValue(before, 399)), 1e-3);
+
+  // A whole run: 16 chunks, the last with state 3.
+  SetTestMode(false);
+  Tick();
+  StartRun();
+  Bytes table(256);
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i);
+  for (uint16_t off = 0; off < 256; off += 16) {
+    const Bytes part(table.begin() + off, table.begin() + off + 16);
+    Deliver(14, DeadTimeBlock(off == 240 ? 3 : 1, 10, off, part, 1.5f, 0, 2.25f));
+    Tick();
+  }
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0] + 5472, table.data(), 256), 0);
+  EXPECT_EQ(Message(), L"Acquisition \"dead time\" Ok!");
+  EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clGreen);
+  EXPECT_EQ(w->ProgressBar_tar_sensor->Position(), 100);
+  EXPECT_EQ(w->Panel_Rs1_dat->Caption(), L"1.50000");
+  EXPECT_EQ(w->Panel_Rs2_dat->Caption(), L"-----") << "a resistance of 0 is not shown";
+  EXPECT_EQ(w->Panel_Rs3_dat->Caption(), L"2.25000");
+  EXPECT_TRUE(w->BitBtn_close->Enabled());
+  EXPECT_TRUE(Taken(CMD_WRITE_VAR).empty()) << "the table stays in the host image";
+}
+
+TEST_F(DeadTimeTest, StateFourWithAChangedCodeCompletesThenAborts) {
+  Open();
+  Tick();
+  StartRun();
+  Deliver(14, DeadTimeBlock(4, 6, 0, Chunk(0x33)));
+  Tick();
+  EXPECT_EQ(_VC2.DriveImage[0][5472], 0x33);
+  EXPECT_EQ(Message(), L"Attention: Incomplete Tuning!");
+}
+
+TEST_F(DeadTimeTest, ClosingARunSendsTheWindowsOwnStop) {
+  Open();
+  Tick();
+  StartRun();
+  Destroy();
+  EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{15, 0}}));
+  // Closing an idle window sends nothing.
+  Open();
+  Tick();
+  Destroy();
+  EXPECT_TRUE(ProcCalls().empty());
+}
+
+TEST_F(DeadTimeTest, OfflineViewShowsNoStartOrStop) {
+  _VxCm.CurrentViewIndex = 1;
+  Open();
+  EXPECT_FALSE(w->BitBtn_start->Visible());
+  EXPECT_FALSE(w->BitBtn_stop->Visible());
+  EXPECT_EQ(w->Caption(), L"Dead time compensation");
+}
+
+// ---------------------------------------------------------------- the curve
+TEST(DeadTimeCurve, PointsSidesAndEnds) {
+  uint8_t t[256] = {};
+  auto put = [&](int side, int k, int16_t v) {
+    t[side * 128 + 2 * k] = static_cast<uint8_t>(v);
+    t[side * 128 + 2 * k + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+  };
+  for (int k = 0; k < 64; ++k) {
+    put(0, k, static_cast<int16_t>(100 + k));
+    put(1, k, static_cast<int16_t>(-100 - k));
+  }
+  EXPECT_FLOAT_EQ(DeadTimeValue(t, 0), -100.0f) << "abscissa 0 uses the negative side";
+  EXPECT_FLOAT_EQ(DeadTimeValue(t, 2), 101.0f);
+  EXPECT_FLOAT_EQ(DeadTimeValue(t, 3), 101.5f);
+  EXPECT_FLOAT_EQ(DeadTimeValue(t, 64), 132.0f);
+  EXPECT_FLOAT_EQ(DeadTimeValue(t, 128), 148.0f);
+  for (int16_t x : {368, 380, 399}) EXPECT_FLOAT_EQ(DeadTimeValue(t, x), 163.0f) << x;
+  for (int16_t x : {-368, -399, -400}) EXPECT_FLOAT_EQ(DeadTimeValue(t, x), -163.0f) << x;
+  std::vector<double> v;
+  EXPECT_DOUBLE_EQ(DeadTimeCurve(t, v), 163.0);
+  ASSERT_EQ(v.size(), 800u);
+  EXPECT_DOUBLE_EQ(v[0], -163.0);   // abscissa -400
+  EXPECT_DOUBLE_EQ(v[400], -100.0);  // abscissa 0
+}
+
+TEST_F(DeadTimeTest, ATableOfZerosIsDrawnOverPlusMinusOneAndAHalf) {
+  Open();
+  EXPECT_EQ(w->CurveMaximum, 0);
+  EXPECT_DOUBLE_EQ(w->Chart()->ChannelScale[0].FixedMax, 1.5);
+  EXPECT_DOUBLE_EQ(w->Chart()->ChannelScale[0].FixedMin, -1.5);
+  EXPECT_EQ(w->Chart()->StoredCount(), 800u);
+  EXPECT_EQ(w->Chart()->ShowHeader, 0);
+  EXPECT_EQ(w->Chart()->ShowXTitle, 0);
+}
+
+}  // namespace
+}  // namespace proctest
