@@ -195,7 +195,7 @@ TEST_F(DeadTimeTest, CompletionCopiesTheTableAndAStopHalfwayDoesNot) {
   EXPECT_EQ(w->Panel_Rs2_dat->Caption(), L"-----") << "a resistance of 0 is not shown";
   EXPECT_EQ(w->Panel_Rs3_dat->Caption(), L"2.25000");
   EXPECT_TRUE(w->BitBtn_close->Enabled());
-  EXPECT_TRUE(Taken(CMD_WRITE_VAR).empty()) << "the table stays in the host image";
+  EXPECT_TRUE(WritePlaces().empty()) << "the table stays in the host image";
 }
 
 TEST_F(DeadTimeTest, StateFourWithAChangedCodeCompletesThenAborts) {

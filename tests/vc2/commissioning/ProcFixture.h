@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Globvar.h"
+#include "core/DevDict.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
 #include "links/Drvcomxrx.h"
@@ -116,6 +117,14 @@ class ProcTest : public ::testing::Test {
     std::vector<FakeRequest> out;
     for (const FakeRequest& r : link->Pump())
       if (r.command == command) out.push_back(r);
+    return out;
+  }
+  // Image places of the parameter writes queued since the last call
+  // (CMD_WRITE_VAR by key, or CMD_WRITE_BLOCK by offset).
+  std::vector<uint32_t> WritePlaces() {
+    std::vector<uint32_t> out;
+    for (const FakeRequest& r : link->Pump())
+      if (r.command == CMD_WRITE_VAR || r.command == CMD_WRITE_BLOCK) out.push_back(r.place);
     return out;
   }
   // (mode, value) of the CMD_SET_PROC requests queued since the last call.
