@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
 #include "links/Drvcomxrx.h"
+#include "links/Drvcomxtx.h"
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
