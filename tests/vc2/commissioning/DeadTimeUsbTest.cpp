@@ -95,3 +95,34 @@ TEST_F(DeadTimeUsb, ADriveFallingSilentMidRunGivesOneAbortAndCopiesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeadTimeUsb, AnAlarmMidRunAbortsAtTheNextBlock) {
+  const Bytes before = ImageTable();
+  sim_.SetProcAlarmAt(4, 0x40);
+  ASSERT_TRUE(TickUntil([this] { return w_->BitBtn_start->Enabled(); }));
+  UiTest::Click(w_->BitBtn_start);
+  ASSERT_TRUE(TickUntil([this] { return !w_->Run.S.Running; }));
+  EXPECT_EQ(Message(), UnicodeString(ProcAbortText()));
+  EXPECT_EQ(ImageTable(), before);
+  // Stop does nothing while the alarm lasts.
+  UiTest::Click(w_->BitBtn_stop);
+  EXPECT_EQ(sim_.Procedures().back().value, 1);
+}
+
+TEST_F(DeadTimeUsb, ARefusedStartKeepsTheWindowWaitingUntilStop) {
+  sim_.SetProcRefuse(true);
+  ASSERT_TRUE(TickUntil([this] { return w_->BitBtn_start->Enabled(); }));
+  UiTest::Click(w_->BitBtn_start);
+  ASSERT_TRUE(TickUntil([this] { return sim_.ReceivedCount(CMD_REQ_BLOCK) >= 5; }));
+  EXPECT_TRUE(w_->Run.S.Running) << "no time-out ends the wait";
+  EXPECT_FALSE(sim_.ProcRunning());
+  EXPECT_TRUE(w_->BitBtn_stop->Enabled()) << "Stop is usable while the run flag is set";
+  UiTest::Click(w_->BitBtn_stop);
+  EXPECT_FALSE(w_->Run.S.Running);
+  ASSERT_TRUE(WaitUntil([this] { return sim_.Procedures().back().value == 0; }));
+  EXPECT_EQ(sim_.Procedures().back().code, 15);
+}
+
+}  // namespace

@@ -266,3 +266,51 @@ TEST_F(DeadTimeTest, ATableOfZerosIsDrawnOverPlusMinusOneAndAHalf) {
 
 }  // namespace
 }  // namespace proctest
+
+namespace proctest {
+namespace {
+
+// The bar's coloured levels (green, yellow) drawn on a recording canvas.
+int ColouredLevels(int16_t current) {
+  TRecordingCanvas c(80, 200);
+  DrawCurrentBar(&c, 80, 200, current);
+  int n = 0;
+  for (const CanvasOp& op : c.OfKind(CanvasOp::FillRect))
+    if (op.brushColor == clGreen || op.brushColor == clYellow) ++n;
+  return n;
+}
+
+TEST_F(ProcTest, CurrentBarReadsAgainstTheRatedCurrentAndStaysEmptyWithoutOne) {
+  SetImg16(0, 222, 1000);
+  EXPECT_EQ(CurrentBarScaleNow().Divisor, 100);
+  EXPECT_GT(ColouredLevels(500), 0);
+  SetImg16(0, 222, 0);
+  EXPECT_EQ(CurrentBarScaleNow().FullScale, 0);
+  EXPECT_EQ(ColouredLevels(500), 0) << "no rated current: an empty bar";
+  EXPECT_EQ(ColouredLevels(-32768), 0);
+}
+
+TEST_F(ProcTest, MessagesHaveTheirStyles) {
+  TRichEdit e(nullptr);
+  ProcMessageStart(&e, {L"Attention", L"Data acquisition"});
+  EXPECT_EQ(e.SelAttributes->Color(), clBlue);
+  EXPECT_EQ(e.SelAttributes->Size(), 16);
+  EXPECT_EQ(e.Color(), clWindow);
+  EXPECT_EQ(e.Lines->Count(), 2);
+  ProcMessageAbort(&e);
+  EXPECT_EQ(e.SelAttributes->Color(), clRed);
+  EXPECT_EQ(e.SelAttributes->Size(), 14);
+  EXPECT_TRUE(e.SelAttributes->Style().count(fsBold));
+  EXPECT_EQ(e.Color(), clInfoBk);
+  EXPECT_EQ(e.Lines->Count(), 1);
+  ProcMessageStop(&e);
+  EXPECT_EQ(e.SelAttributes->Color(), clBlack);
+  EXPECT_EQ(e.SelAttributes->Size(), 16);
+  EXPECT_FALSE(e.SelAttributes->Style().count(fsBold));
+  ProcMessageCompletion(&e, L"Data acquisition");
+  EXPECT_EQ(e.SelAttributes->Color(), clGreen);
+  EXPECT_EQ(e.Color(), clWindow);
+}
+
+}  // namespace
+}  // namespace proctest
