@@ -30,6 +30,8 @@ const DriveProcedureRow DriveProcedureTable[kDriveProcModeCount] = {
      "bit 0 run, bit 1 manual mode, bit 2 jog +, bit 3 jog -, bit 4 calibrate +, bit 5 calibrate -"},
 };
 
+DrvAppRecord& ProcResultArea() { return _VC2._DrvApp; }
+
 bool TakeBlockArrived() {
   return (DrvLink().LinkFlags[1].fetch_and(static_cast<uint8_t>(~LF1_RESULT_BLOCK)) & LF1_RESULT_BLOCK) != 0;
 }
@@ -106,7 +108,7 @@ InductionBlock TakeInductionBlock() {
   d.Step = r.IndStep;
   d.ProcCode = a.DriveProcCode.load();
   d.Phase = r.IndKind;
-  d.Flags = a.ProcedureAckByte.load();
+  d.ProcResultFlags = a.ProcedureAckByte.load();
   d.Rs = FloatLe(r.IndHead);
   d.Im = FloatBits(r.IndValue1);
   d.Leakage = FloatBits(r.IndValue2);
@@ -126,7 +128,7 @@ IpmBlock TakeIpmBlock() {
   d.Step = r.IpmStep;
   d.ProcCode = a.DriveProcCode.load();
   d.Phase = r.IpmKind;
-  d.Flags = a.ProcedureAckByte.load();
+  d.ProcResultFlags = a.ProcedureAckByte.load();
   d.Rs = FloatLe(r.IpmHead);
   d.Ld = FloatBits(r.IpmValue[0]);
   d.Lq = FloatBits(r.IpmValue[1]);

@@ -69,6 +69,12 @@ enum : uint8_t {
   PROC_CODE_IPM = 12,
 };
 
+// ProcResultArea: what the link layer stored last for each block (the
+// state or step bytes, ProcResultFlags, results, the work tables), kept in
+// _VC2._DrvApp under _VC2.ImageLock; read it through the Take... readers.
+struct DrvAppRecord;
+DrvAppRecord& ProcResultArea();
+
 // ---- BlockArrived
 // Clears the bit and tells whether it was set (one atomic step).
 bool TakeBlockArrived();
@@ -101,7 +107,7 @@ struct InductionBlock {
   uint8_t Step = 0;
   uint8_t ProcCode = 0;
   uint8_t Phase = 0;
-  uint8_t Flags = 0;          // ProcResultFlags, bit 0 complete
+  uint8_t ProcResultFlags = 0;  // bit 0 complete
   float Rs = 0;               // phase 0
   float Im = 0;               // phase 1, magnetising current [A]
   float Leakage = 0;          // phase 2 [H]
@@ -117,7 +123,7 @@ struct IpmBlock {
   uint8_t Step = 0;
   uint8_t ProcCode = 0;
   uint8_t Phase = 0;
-  uint8_t Flags = 0;  // ProcResultFlags, bit 0 complete
+  uint8_t ProcResultFlags = 0;  // bit 0 complete
   float Rs = 0;       // [Ohm]
   float Ld = 0;       // [H]
   float Lq = 0;       // [H]

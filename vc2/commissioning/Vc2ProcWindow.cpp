@@ -12,9 +12,29 @@
 #include "platform/sys/Tick.h"
 #include "vc2/main/VC2FrmMain.h"
 
-const ProcWindowRow kDeadTimeRow = {PROC_DEAD_TIME, BLOCK_DEAD_TIME, ProcGate::NoneQueued, PROC_CODE_DEAD_TIME};
-const ProcWindowRow kInductionRow = {PROC_IM_IDENT, BLOCK_IM_IDENT, ProcGate::NoneQueued, PROC_CODE_IM};
-const ProcWindowRow kIpmRow = {PROC_IPM_IDENT, BLOCK_IPM_IDENT, ProcGate::NoneQueued, PROC_CODE_IPM};
+// The phasing windows' Stop sends mode 0; closing a run still sends the
+// window's own mode. Where the gate depends on more (feedback type, status
+// bit 7, every tick) the window says so itself.
+const ProcWindowRow ProcWindowTable[kProcWindowCount] = {
+    {"TVC2FormDeadTimeCmp", PROC_DEAD_TIME, PROC_DEAD_TIME, BLOCK_DEAD_TIME, ProcGate::NoneQueued, PROC_CODE_DEAD_TIME},
+    {"TVC2FormMotImTar", PROC_IM_IDENT, PROC_IM_IDENT, BLOCK_IM_IDENT, ProcGate::NoneQueued, PROC_CODE_IM},
+    {"TVC2FormMotIpmTar", PROC_IPM_IDENT, PROC_IPM_IDENT, BLOCK_IPM_IDENT, ProcGate::NoneQueued, PROC_CODE_IPM},
+    {"TVC2Form_tar_sin_cos", PROC_SINCOS_CALIB, PROC_SINCOS_CALIB, 13, ProcGate::FewerThan10, kNoProcCode},
+    {"TVC2Form_resolv_ext_set", PROC_RESOLVER_EXT_RESET, PROC_RESOLVER_EXT_RESET, kNoBlock, ProcGate::FewerThan10,
+     kNoProcCode},
+    {"TVC2Form_Azzera_Enc", PROC_ENC_PHASING, PROC_STOP, 8, ProcGate::FewerThan10, PROC_CODE_ENC_PHASING},
+    {"TVC2Form_Azzera_Enc_ABS", PROC_ABS_ENC_PHASING, PROC_ABS_ENC_PHASING, 10, ProcGate::FewerThan10,
+     PROC_CODE_ABS_PHASING},
+    {"TVC2Form_Azzera_Resolv", PROC_RESOLVER_PHASING, PROC_STOP, 12, ProcGate::FewerThan10, PROC_CODE_RESOLVER},
+    {"TVC2Form_tar_cog", PROC_COGGING, PROC_COGGING, 9, ProcGate::FewerThan10, PROC_CODE_COGGING},
+    {"TVC2Form_tar_pos_est_linear", PROC_LIN_POS_EST, PROC_LIN_POS_EST, 17, ProcGate::FewerThan10, kNoProcCode},
+    {"TVC2Form_tar_pos_sensor", PROC_STOP, PROC_STOP, 2, ProcGate::FewerThan10, PROC_CODE_POS_SENSOR},
+    {"TVC2Form_pos_quote_test", PROC_POS_TEST, PROC_POS_TEST, kNoBlock, ProcGate::FewerThan10, kNoProcCode},
+    {"TVC2Form_monitor_I2t", PROC_STOP, PROC_STOP, BLOCK_I2T, ProcGate::FewerThan10, kNoProcCode},
+};
+const ProcWindowRow& kDeadTimeRow = ProcWindowTable[0];
+const ProcWindowRow& kInductionRow = ProcWindowTable[1];
+const ProcWindowRow& kIpmRow = ProcWindowTable[2];
 
 namespace {
 
@@ -205,7 +225,7 @@ void ProcRun::EndTick() {
 
 bool ProcRun::StopPressed() {
   if (ProcAlarmWord() != 0) return false;
-  DrvSetProc(Row.Mode, 0);
+  DrvSetProc(Row.StopMode, 0);
   S.Running = 0;
   Stop->Enabled = false;
   Close->Enabled = true;

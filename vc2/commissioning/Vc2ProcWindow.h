@@ -40,15 +40,23 @@ enum class ProcGate : uint8_t {
   FewerThan10,   // fewer than 10 messages queued
 };
 
+constexpr uint8_t kNoBlock = 0;      // the window asks for no result block
+constexpr uint8_t kNoProcCode = 0xFF;  // the window follows no DriveProcCode
+
+// One row of the window table: what differs from window to window.
 struct ProcWindowRow {
-  uint8_t Mode;        // CMD_SET_PROC mode
-  uint8_t Block;       // result block
+  const char* Window;  // form class
+  uint8_t Mode;        // CMD_SET_PROC mode of Start (and of closing a run)
+  uint8_t StopMode;    // mode the Stop button sends with value 0
+  uint8_t Block;       // result block, or kNoBlock
   ProcGate Gate;
-  uint8_t OwnCode;     // DriveProcCode of the window's procedure
+  uint8_t OwnCode;     // DriveProcCode of the window's procedure, or kNoProcCode
 };
-extern const ProcWindowRow kDeadTimeRow;
-extern const ProcWindowRow kInductionRow;
-extern const ProcWindowRow kIpmRow;
+constexpr unsigned kProcWindowCount = 13;
+extern const ProcWindowRow ProcWindowTable[kProcWindowCount];
+extern const ProcWindowRow& kDeadTimeRow;
+extern const ProcWindowRow& kInductionRow;
+extern const ProcWindowRow& kIpmRow;
 
 // Held at most this long without the link-ready flag before a run counts
 // as lost (ms).

@@ -419,7 +419,7 @@ void TVC2FormMotImTar::TickRun() {
     Run.RequestBlock();
     if (Run.TakeArrival()) {
       const InductionBlock b = TakeInductionBlock();
-      const bool complete = (b.Flags & 0x01) != 0;
+      const bool complete = (b.ProcResultFlags & 0x01) != 0;
       if (complete)
         CompleteRun(b);
       else

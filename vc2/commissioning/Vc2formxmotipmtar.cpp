@@ -213,7 +213,7 @@ void TVC2FormMotIpmTar::Tick() {
     Run.RequestBlock();
     if (Run.TakeArrival()) {
       const IpmBlock b = TakeIpmBlock();
-      const bool complete = (b.Flags & 0x01) != 0;
+      const bool complete = (b.ProcResultFlags & 0x01) != 0;
       if (complete)
         CompleteRun(b);
       else

@@ -314,3 +314,31 @@ TEST_F(ProcTest, MessagesHaveTheirStyles) {
 
 }  // namespace
 }  // namespace proctest
+
+namespace proctest {
+namespace {
+
+TEST_F(ProcTest, StopSendsTheStopModeAndClosingARunTheWindowsOwnMode) {
+  const ProcWindowRow* enc = nullptr;
+  for (const ProcWindowRow& r : ProcWindowTable)
+    if (std::string(r.Window) == "TVC2Form_Azzera_Enc") enc = &r;
+  ASSERT_NE(enc, nullptr);
+  TForm f(nullptr);
+  TBitBtn start(&f), stop(&f), close(&f);
+  TProgressBar bar(&f);
+  TRichEdit messages(&f);
+  ProcRun run(*enc, &start, &stop, &close, &bar, &messages, nullptr);
+  run.Begin({L"Attention"});
+  EXPECT_TRUE(run.StopPressed());
+  run.Begin({L"Attention"});
+  run.CloseWindow();
+  EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{7, 1}, {0, 0}, {7, 1}, {7, 0}}));
+  // Every mode of the table is a procedure mode.
+  for (const ProcWindowRow& r : ProcWindowTable) {
+    EXPECT_LT(r.Mode, kDriveProcModeCount) << r.Window;
+    EXPECT_EQ(DriveProcedureTable[r.Mode].Mode, r.Mode);
+  }
+}
+
+}  // namespace
+}  // namespace proctest
