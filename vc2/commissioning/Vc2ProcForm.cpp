@@ -3,9 +3,21 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
+#include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
 namespace {
+
+// The main frame redraws the other windows' status bars on its cyclic
+// refresh: the procedure window that is open joins them (one at a time,
+// they are modal) and hands the hook back when it closes.
+TVC2ProcForm* g_barForm = nullptr;
+void (*g_chainedRepaint)() = nullptr;
+
+void RepaintProcBar() {
+  if (g_barForm && g_barForm->Stbar) g_barForm->Stbar->Redraw();
+  if (g_chainedRepaint) g_chainedRepaint();
+}
 
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 
@@ -106,13 +118,28 @@ TVC2ProcForm::TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const w
   Run.CurrentBar = Image_bar_current;
 }
 
-TVC2ProcForm::~TVC2ProcForm() { DeleteStbarx(Stbar); }
+TVC2ProcForm::~TVC2ProcForm() { DeleteStatusBar(); }
 
 void TVC2ProcForm::CreateStatusBar() {
   cell0_.draw = &PaintComCell;
   cell1_.draw = &PaintAlarmCell;
-  DeleteStbarx(Stbar);
+  DeleteStatusBar();
   Stbar = new Stbarx(Panel_status, cells_, true);
+  if (!g_barForm) {
+    g_barForm = this;
+    g_chainedRepaint = g_Vc2FrameServices.RepaintOtherStatusBars;
+    g_Vc2FrameServices.RepaintOtherStatusBars = &RepaintProcBar;
+  }
+}
+
+void TVC2ProcForm::DeleteStatusBar() {
+  if (g_barForm == this) {
+    if (g_Vc2FrameServices.RepaintOtherStatusBars == &RepaintProcBar)
+      g_Vc2FrameServices.RepaintOtherStatusBars = g_chainedRepaint;
+    g_barForm = nullptr;
+    g_chainedRepaint = nullptr;
+  }
+  DeleteStbarx(Stbar);
 }
 
 void TVC2ProcForm::ShowCommon(bool liveViewOnly) {
@@ -133,5 +160,5 @@ void TVC2ProcForm::ShowCommon(bool liveViewOnly) {
 
 void TVC2ProcForm::CloseCommon() {
   Run.CloseWindow();
-  DeleteStbarx(Stbar);
+  DeleteStatusBar();
 }

@@ -43,7 +43,9 @@ class TVC2ProcForm : public TForm {
   void ShowCommon(bool liveViewOnly);
   // The common part of FormClose: the window's own stop, the Stbarx.
   void CloseCommon();
+  // The Stbarx, redrawn with the main frame's other windows while it lives.
   void CreateStatusBar();
+  void DeleteStatusBar();
 
  private:
   StbarCell cell0_{0, 0, 0, 115, nullptr};

@@ -6,6 +6,7 @@
 #include "ProcFixture.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+#include "vc2/main/VC2FrmMain.h"
 
 namespace proctest {
 namespace {
@@ -219,6 +220,20 @@ TEST_F(DeadTimeTest, ClosingARunSendsTheWindowsOwnStop) {
   Tick();
   Destroy();
   EXPECT_TRUE(ProcCalls().empty());
+}
+
+TEST_F(DeadTimeTest, TheStatusBarJoinsTheMainFramesRepaintWhileTheWindowLives) {
+  static int others = 0;
+  g_Vc2FrameServices.RepaintOtherStatusBars = [] { ++others; };
+  const auto previous = g_Vc2FrameServices.RepaintOtherStatusBars;
+  Open();
+  ASSERT_NE(g_Vc2FrameServices.RepaintOtherStatusBars, previous);
+  ASSERT_NE(w->Stbar, nullptr);
+  g_Vc2FrameServices.RepaintOtherStatusBars();
+  EXPECT_EQ(others, 1) << "the other windows' bars are still repainted";
+  Destroy();
+  EXPECT_EQ(g_Vc2FrameServices.RepaintOtherStatusBars, previous);
+  g_Vc2FrameServices.RepaintOtherStatusBars = nullptr;
 }
 
 TEST_F(DeadTimeTest, OfflineViewShowsNoStartOrStop) {
