@@ -1,7 +1,9 @@
 // The run pattern of the procedure windows, shown on the dead-time window,
 // and what is particular to the dead-time window: the curve, completion,
 // Stop and the image's table.
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "ProcFixture.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
@@ -353,6 +355,40 @@ TEST_F(ProcTest, StopSendsTheStopModeAndClosingARunTheWindowsOwnMode) {
     EXPECT_LT(r.Mode, kDriveProcModeCount) << r.Window;
     EXPECT_EQ(DriveProcedureTable[r.Mode].Mode, r.Mode);
   }
+}
+
+}  // namespace
+}  // namespace proctest
+
+namespace proctest {
+namespace {
+
+// The link thread stores blocks while the window takes them: every block
+// the window reads is one whole block (resistance and table chunk of the
+// same reply), and the arrival of the last one is never lost.
+TEST_F(ProcTest, BlocksTakenWhileTheLinkStoresAreNeverMixed) {
+  constexpr int kBlocks = 3000;
+  std::atomic<bool> done{false};
+  std::thread linkThread([&] {
+    for (int i = 1; i <= kBlocks; ++i) {
+      const uint8_t v = static_cast<uint8_t>(i);
+      Deliver(14, DeadTimeBlock(1, 10, 0, Bytes(128, v), static_cast<float>(v)));
+    }
+    done = true;
+  });
+  int taken = 0;
+  while (!done.load() || LinkFlagTest(1, LF1_RESULT_BLOCK)) {
+    if (!TakeBlockArrived()) continue;
+    ++taken;
+    const ::DeadTimeBlock b = TakeDeadTimeBlock();
+    const uint8_t v = static_cast<uint8_t>(b.Rs[0]);
+    ASSERT_EQ(b.Table[0], v);
+    ASSERT_EQ(b.Table[127], v);
+  }
+  linkThread.join();
+  EXPECT_GT(taken, 0);
+  EXPECT_EQ(TakeDeadTimeBlock().Table[0], static_cast<uint8_t>(kBlocks));
+  EXPECT_FALSE(TakeBlockArrived());
 }
 
 }  // namespace

@@ -217,6 +217,23 @@ TEST_F(InductionTest, AnImplausibleEstimatedCurrentStopsTheRun) {
   EXPECT_EQ(Img32(0, 656), 0u);
 }
 
+TEST_F(InductionTest, TheModeComboWritesBit4AndSwapsEditorAndEstimate) {
+  SetImg16(0, 620, 0x0101);
+  Open();
+  EXPECT_EQ(w->ComboBox_ImMotModeCorMagnetiz->ItemIndex(), 0);
+  EXPECT_TRUE(WritePlaces().empty()) << "showing the mode writes nothing";
+  EXPECT_TRUE(w->FlowPanel_CorLmPar->Visible());
+  UiTest::SelectComboItem(w->ComboBox_ImMotModeCorMagnetiz, 1);
+  EXPECT_EQ(Img16(0, 620), 0x0111);
+  EXPECT_FALSE(w->FlowPanel_CorLmPar->Visible());
+  EXPECT_TRUE(w->Panel_CorImPar->Visible());
+  EXPECT_EQ(WritePlaces(), (std::vector<uint32_t>{620}));
+  // While the drive runs a test the mode cannot change.
+  SetTestMode(true);
+  Tick();
+  EXPECT_FALSE(w->ComboBox_ImMotModeCorMagnetiz->Enabled());
+}
+
 TEST_F(InductionTest, CancellingTheQuestionStartsNothing) {
   SetImg16(0, 620, 0x10);
   Open();
