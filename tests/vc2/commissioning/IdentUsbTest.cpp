@@ -79,10 +79,11 @@ TEST_F(IdentUsb, IpmMotorRunWritesAndSendsTheShortForm) {
   VC2FormMotIpmTar = w;
   ASSERT_TRUE(RunToEnd(w, [w] { w->Timer_monitor_serialeTimer(nullptr); }));
   EXPECT_TRUE(ImageHasTable());
-  // (2 mH + 3 mH) / 2 x 10^5 = 250 reaches the drive's own image.
-  ASSERT_TRUE(WaitUntil([this] { return sim_.ImageU16(232) == 250; }));
+  // (2 mH + 3 mH) / 2 x 10^5 = 250 reaches the drive's own image, with the
+  // resistance and the flux (written one after another).
+  ASSERT_TRUE(WaitUntil([this] { return sim_.ImageU16(244) == 200; }));
   EXPECT_EQ(sim_.ImageU16(230), 80);
-  EXPECT_EQ(sim_.ImageU16(244), 200);
+  EXPECT_EQ(sim_.ImageU16(232), 250);
   VC2FormMotIpmTar = nullptr;
   Free(w);
 }
