@@ -108,7 +108,8 @@ TEST_F(DeadTimeUsb, AnAlarmMidRunAbortsAtTheNextBlock) {
   EXPECT_EQ(ImageTable(), before);
   // Stop does nothing while the alarm lasts.
   UiTest::Click(w_->BitBtn_stop);
-  EXPECT_EQ(sim_.Procedures().back().value, 1);
+  EXPECT_FALSE(DrvIsQueued(CMD_SET_PROC));
+  EXPECT_EQ(Message(), UnicodeString(ProcAbortText()));
 }
 
 TEST_F(DeadTimeUsb, ARefusedStartKeepsTheWindowWaitingUntilStop) {
