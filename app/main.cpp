@@ -12,6 +12,7 @@
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
+#include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     // The VC2 frame's windows from the data-file units.
     Vc2InstallParameterDictionary();
     Vc2InstallFileServices();
+    Vc2InstallCommissioning();
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();

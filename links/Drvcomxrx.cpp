@@ -198,6 +198,10 @@ void DrvOnWriteBlock(const uint8_t*, uint32_t) { ComxOnWriteBlock(Vc2Line()); }
 namespace {
 
 constexpr int kShortBlock = -1;
+// A block whose table chunk does not fit its table: no correct drive sends
+// one, so none of the block is kept (the status is) and no arrival is
+// signalled; the window asks again on its next tick.
+constexpr int kDroppedBlock = -2;
 
 // The identification table part of codes 14, 15 and 16: offset, length
 // byte and data. Read whole; written only when it lies inside the table.
@@ -211,8 +215,9 @@ TablePart ReadTablePart(ByteCursor& c) {
   t.data = c.bytes(c.u8());
   return t;
 }
+bool TablePartFits(const TablePart& t, uint32_t tableSize) { return t.offset + t.data.size() <= tableSize; }
 void WriteTablePart(const TablePart& t, uint8_t* table, uint32_t tableSize) {
-  if (t.offset + t.data.size() <= tableSize) std::memcpy(table + t.offset, t.data.data(), t.data.size());
+  if (TablePartFits(t, tableSize)) std::memcpy(table + t.offset, t.data.data(), t.data.size());
 }
 
 // Reads the block of `code` behind the status and, when it is whole,
@@ -221,7 +226,11 @@ void WriteTablePart(const TablePart& t, uint8_t* table, uint32_t tableSize) {
 int ResultBlock(uint8_t code, ByteCursor& c) {
   DrvAppRecord& app = _VC2._DrvApp;
   DrvProcedureResults& r = app.Results;
-  auto state = [&](uint8_t s) { app.ProcedureStateByte.store(s); };
+  // The byte after the state names the procedure the drive runs.
+  auto state = [&](uint8_t s) {
+    app.ProcedureStateByte.store(s);
+    app.DriveProcCode.store(s);
+  };
   switch (code) {
     case 1: {
       const std::span<const uint8_t> b = c.bytes(4);
@@ -243,6 +252,8 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       const uint16_t value = c.be16();
       if (c.failed()) return kShortBlock;
       r.I2tValue = value;
+      app.DriveI2t = static_cast<uint8_t>(value >> 8);
+      app.MotorI2t = static_cast<uint8_t>(value & 0xFF);
       return 0;
     }
     case 4:
@@ -293,6 +304,9 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       const uint32_t take = count == 0 ? 0 : c.remaining() >= count + 1u ? count + 1u : count;
       const std::span<const uint8_t> table = c.bytes(take);
       if (c.failed()) return kShortBlock;
+      // The table is a ring; a chunk longer than the ring would overwrite
+      // its own bytes.
+      if (take > sizeof app.CogTable) return kDroppedBlock;
       r.CogStep = step;
       r.CogState = st;
       r.CogValue16 = value16;
@@ -328,6 +342,7 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       const std::span<const uint8_t> data = c.bytes(12);
       const TablePart part = ReadTablePart(c);
       if (c.failed()) return kShortBlock;
+      if (!TablePartFits(part, sizeof app.DeadTimeTable)) return kDroppedBlock;
       r.DeadTimeStep = step;
       r.DeadTimeState = st;
       std::memcpy(r.DeadTime, data.data(), 12);
@@ -362,6 +377,8 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
         ring = c.bytes(8u * c.u8());
       }
       if (c.failed()) return kShortBlock;
+      if (kind == 0 && !TablePartFits(part, 256)) return kDroppedBlock;
+      if (ring.size() > 8u * DrvProcedureResults::kIndRingSize) return kDroppedBlock;
       (ind ? r.IndStep : r.IpmStep) = step;
       (ind ? r.IndState : r.IpmState) = st;
       (ind ? r.IndKind : r.IpmKind) = kind;
@@ -427,6 +444,10 @@ void DrvOnRequestBlock(const uint8_t* reply, uint32_t length) {
       if (flag == kShortBlock) {
         _VC2.Replies.Short.fetch_add(1, std::memory_order_relaxed);
         return;
+      }
+      if (flag == kDroppedBlock) {
+        _VC2.Replies.Dropped.fetch_add(1, std::memory_order_relaxed);
+        flag = 0;
       }
     }
     _VC2.Status = status;

@@ -42,6 +42,14 @@ def seeds():
     s["result_blocks"] = bytes([0, 0, 0]) + frame(reply(CMD_REQ_BLOCK, blk), 1) \
         + frame(reply(CMD_REQ_BLOCK, bytes([15]) + status()[:40] + bytes([1, 2, 5]) + bytes(20)), 1) \
         + frame(reply(CMD_ALARM, bytes(range(40))), 1)
+    # Table chunks of the procedure blocks, inside and past their tables.
+    dead = bytes([3, 10, 0]) + bytes(12)
+    s["result_block_tables"] = bytes([0, 0, 0]) \
+        + frame(reply(CMD_REQ_BLOCK, bytes([14]) + status()[:40] + dead + struct.pack("<HB", 240, 16) + bytes(16)), 1) \
+        + frame(reply(CMD_REQ_BLOCK, bytes([14]) + status()[:40] + dead + struct.pack("<HB", 250, 7) + bytes(7)), 1) \
+        + frame(reply(CMD_REQ_BLOCK, bytes([16]) + status()[:40] + bytes([1, 12, 0, 1]) + bytes(12)
+                      + struct.pack("<HB", 255, 1) + b"\x5a"), 1) \
+        + frame(reply(CMD_REQ_BLOCK, bytes([9]) + status()[:40] + bytes(8) + struct.pack("<HH", 0, 256) + bytes(257)), 1)
     s["block_write"] = bytes([0, 0, 0]) + frame(reply(CMD_WRITE_BLOCK, b"\0"), 8) + frame(reply(CMD_WRITE_BLOCK, b"\0"), 2)
     s["cut_and_unknown"] = bytes([0, 0, 0]) + frame(reply(CMD_POLL, status())[:20]) \
         + frame(bytes([0xFF, 0xFF]) + bytes(10)) + frame(b"\x01")

@@ -587,6 +587,86 @@ TEST_F(ResultBlockTest, IdentificationRingWrapsAfter200Records) {
   EXPECT_EQ(r.IndRingIndex, 1);
 }
 
+// A chunk that does not fit its table drops its whole block: nothing of it
+// is kept, no arrival is signalled (so a window never sees a half-written
+// block as complete), the reply is counted; the status is still taken.
+TEST_F(ResultBlockTest, ChunksPastTheirTableDropTheBlock) {
+  auto tablePart = [](Bytes b, uint16_t offset, uint8_t len) {
+    PutLe16(b, offset);
+    b.push_back(len);
+    b.insert(b.end(), len, 0xCD);
+    return b;
+  };
+  Bytes head14 = {3, 10, 0};
+  head14.insert(head14.end(), 12, 0x11);
+  Bytes head15 = {1, 11, 0, 1};
+  head15.insert(head15.end(), 12, 0x22);
+  Bytes head16 = {1, 12, 0, 1};
+  head16.insert(head16.end(), 12, 0x33);
+  Bytes cog = {1, 6, 0, 0, 0, 0, 0, 0};
+  PutLe16(cog, 0);
+  PutLe16(cog, 256);  // 257 bytes: more than the ring holds
+  cog.insert(cog.end(), 257, 0xCD);
+  Bytes ring = {1, 11, 5, 1};
+  PutLe32(ring, 1);
+  PutLe32(ring, 2);
+  ring.push_back(201);  // one record more than the ring holds
+  ring.insert(ring.end(), 8 * 201, 0xCD);
+  const struct {
+    const char* what;
+    uint8_t code;
+    Bytes block;
+  } cases[] = {
+      {"dead time 250 + 7", 14, tablePart(head14, 250, 7)},
+      {"dead time offset past the end", 14, tablePart(head14, 0xFFF0, 40)},
+      {"induction phase 0, 200 + 57", 15, tablePart(head15, 200, 57)},
+      {"IPM phase 0, 256 + 1", 16, tablePart(head16, 256, 1)},
+      {"cogging 257 bytes", 9, cog},
+      {"induction phase 5, 201 records", 15, ring},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::memset(App().DeadTimeTable, 0, 256);
+    std::memset(App().InductionTable, 0, 256);
+    std::memset(App().IpmTable, 0, 256);
+    std::memset(App().CogTable, 0, 256);
+    App().DriveProcCode.store(0);
+    App().ProcedureAckByte.store(0);
+    App().Results.IndRingIndex = 0;
+    App().Results.IndRing[0][0] = 0;
+    LinkFlagClear(1, LF1_RESULT_BLOCK);
+    const uint32_t dropped = _VC2.Replies.Dropped.load();
+    Dispatch(Block(k.code, k.block, 0x20));
+    EXPECT_EQ(_VC2.Replies.Dropped.load(), dropped + 1);
+    EXPECT_FALSE(LinkFlagTest(1, LF1_RESULT_BLOCK));
+    EXPECT_EQ(App().DriveProcCode.load(), 0);
+    EXPECT_EQ(App().ProcedureAckByte.load(), 0);
+    for (int i = 0; i < 256; ++i) {
+      ASSERT_EQ(App().DeadTimeTable[i] | App().InductionTable[i] | App().IpmTable[i] | App().CogTable[i], 0) << i;
+    }
+    EXPECT_EQ(App().Results.IndRingIndex, 0);
+    EXPECT_EQ(App().Results.IndRing[0][0], 0);
+    EXPECT_EQ(_VC2.Status.Flags, 0x20) << "the status part is still taken";
+  }
+  // The last byte of each table is reachable.
+  Dispatch(Block(14, tablePart(head14, 250, 6)));
+  EXPECT_EQ(App().DeadTimeTable[255], 0xCD);
+  EXPECT_EQ(App().DriveProcCode.load(), 10);
+  EXPECT_TRUE(LinkFlagTest(1, LF1_RESULT_BLOCK));
+  Dispatch(Block(16, tablePart(head16, 255, 1)));
+  EXPECT_EQ(App().IpmTable[255], 0xCD);
+  EXPECT_EQ(App().DriveProcCode.load(), 12);
+  Dispatch(Block(15, tablePart(head15, 0, 255)));
+  EXPECT_EQ(App().InductionTable[254], 0xCD);
+}
+
+TEST_F(ResultBlockTest, I2tBytesAreDriveThenMotor) {
+  Dispatch(Block(3, {40, 230}));
+  EXPECT_EQ(App().DriveI2t, 40);
+  EXPECT_EQ(App().MotorI2t, 230);
+  EXPECT_FALSE(LinkFlagTest(1, LF1_RESULT_BLOCK));
+}
+
 TEST_F(ResultBlockTest, BigEndianValuesAndIdentityTexts) {
   Dispatch(Block(2, {0x01, 0x02, 0x03, 0x04, 7}));
   EXPECT_EQ(App().Results.PosCalValue, 0x01020304);

@@ -892,6 +892,7 @@ void TSimVc2Drive::Dispatch(HeaderLayout l, SimTransport t, uint8_t seq, const u
     std::lock_guard<std::mutex> lk(m_);
     const uint8_t cmd = HeaderCommand(l, m);
     Log(t, cmd, m, n, seq);
+    if (procSilent_) return;
     if (cmd < silent_.size() && silent_[cmd]) return;
     Answer(l, t, m, n, replies);
     hook = hook_;
@@ -963,12 +964,15 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
       return;
     case CMD_REQ_BLOCK:
       if (n != 3) return bad();
+      ProcBeforeBlock(m[2]);
+      if (procSilent_) return;
       out.push_back(RequestBlockReply(l, m[2]));
       if (out.back().size() > maxMessage) out.back().resize(maxMessage);
       return;
     case CMD_SET_PROC:
       if (n != 5) return bad();
       procs_.push_back({m[2], Le16(m + 3)});
+      ProcCommand(m[2], Le16(m + 3));
       out.push_back(StatusReply(l));
       return;
     case CMD_CONNECT:

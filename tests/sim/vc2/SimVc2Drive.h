@@ -83,6 +83,15 @@
 //     PC (status 1) or asks for set-IP (status 4); a datagram with the
 //     disconnect flag frees the claim and is not answered.
 //
+// Scripted procedures: CMD_SET_PROC (mode, 1) starts the script of the
+// mode (built in for dead time 15, induction motor 16 and IPM motor 17, or
+// one a test sets): the test-mode bit (status byte 0 bit 5) goes on and the
+// script's result block steps through its payloads, one step per
+// CMD_REQ_BLOCK of that block (the last step stays; test mode goes off once
+// it has been sent). (mode, 0) stops it: test mode off, the block back to
+// state 0 and procedure code 0. A test can make the drive refuse starts,
+// raise an alarm at a step, or fall silent (no reply to anything) at a step.
+//
 // Hooks and the state lock: the reply hook runs on the drive thread without
 // the state lock, so it may call this object; callbacks given to
 // Drive().WithImage must not.
@@ -250,6 +259,21 @@ class TSimVc2Drive : public ISimPeer {
   std::vector<SimProcCall> Procedures() const;
   std::vector<std::vector<uint8_t>> WaveGenRequests() const;  // payloads
 
+  // ---- scripted procedures
+  struct ProcScript {
+    uint8_t block = 0;                       // result block the script steps
+    std::vector<std::vector<uint8_t>> steps;  // payloads, in order
+  };
+  void SetProcScript(uint8_t mode, ProcScript script);  // replaces the built-in one
+  // The 256-byte dead-time table the built-in scripts send (default: a pattern).
+  void SetProcTable(const std::vector<uint8_t>& table);
+  std::vector<uint8_t> ProcTable() const;
+  void SetProcRefuse(bool on);                       // starts are answered, nothing runs
+  void SetProcAlarmAt(unsigned step, uint32_t word);  // alarm word once that step is sent
+  void SetProcSilentAt(unsigned step);               // no reply at all from that step on
+  bool ProcRunning() const;
+  unsigned ProcStep() const;                         // steps sent so far
+
   // ---- oscilloscope
   void SetScopeRingSize(uint16_t samples);
   void SetScopeSamplesPerReply(uint8_t n);
@@ -332,6 +356,10 @@ class TSimVc2Drive : public ISimPeer {
   };
 
   bool IsVc2() const { return line_ == SimLine::Vc2; }
+  // Scripted procedures (state lock held).
+  ProcScript BuiltInScript(uint8_t mode) const;
+  void ProcCommand(uint8_t mode, uint16_t value);
+  void ProcBeforeBlock(uint8_t code);
   std::size_t StatusSize() const;
   void BuildIndex();
   void DefaultImage();  // image and its permanent copy
@@ -422,6 +450,18 @@ class TSimVc2Drive : public ISimPeer {
   std::size_t maxDatagram_ = simvc2::kDatagramMax;
   bool reverseOrder_ = false;
   uint8_t lastSeq_ = 0;
+  // scripted procedures
+  std::map<uint8_t, ProcScript> procScripts_;
+  Bytes procTable_;
+  bool procRefuse_ = false;
+  bool procRunning_ = false;
+  uint8_t procMode_ = 0;
+  ProcScript procActive_;
+  unsigned procStep_ = 0;
+  unsigned procAlarmStep_ = ~0u;
+  uint32_t procAlarmWord_ = 0;
+  unsigned procSilentStep_ = ~0u;
+  bool procSilent_ = false;
   // behaviour
   UnknownPolicy unknown_ = UnknownPolicy::StatusReply;
   std::array<bool, 64> silent_{};

@@ -1,0 +1,35 @@
+// Current-loop window: the three current-loop gains (Kp 236, Ki 238, Kd
+// 240) of the offline image (view 1), edited in place; nothing is sent to
+// the drive. Opened modally by the motor data window, freed when it
+// closes. User-interface thread only.
+#pragma once
+#include <array>
+#include <memory>
+
+#include "core/forms/MemoUpDwx.h"
+#include "platform/ui/Vcl.h"
+
+class TVC2Form_PID_corrente : public TForm {
+ public:
+  explicit TVC2Form_PID_corrente(TComponent* AOwner);
+  ~TVC2Form_PID_corrente() override;
+
+  TGroupBox* GroupBox_PID_corr;
+  TFlowPanel* FlowPanel_PID_corr_kp;
+  TFlowPanel* FlowPanel_PID_corr_ki;
+  TFlowPanel* FlowPanel_PID_corr_kd;
+  std::array<TPanel*, 3> Panel_caption{};
+  TBitBtn* BitBtn_chiudi;
+  TTimer* Timer_run;
+
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Timer_runTimer(TObject*) {}
+
+  std::array<std::unique_ptr<MemoUpDwx<uint16_t>>, 3> Editors;
+};
+
+extern TVC2Form_PID_corrente* VC2Form_PID_corrente;
+
+// Opener of the motor data window (view 1).
+void Vc2OpenCurrentLoopWindow(uint8_t view);

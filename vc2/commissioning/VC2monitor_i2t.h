@@ -1,0 +1,43 @@
+// I2t monitor: the drive's and the motor's thermal state as two
+// temperatures (byte + 25, then " °"), fetched with result block 3 every
+// 50 ms while the window is visible and fewer than 10 messages are queued;
+// "----- °" while the link is not ready. Created once by the main menu
+// (modeless, kept in VC2Form_monitor_I2t), closing only hides it; the VC2
+// main frame frees it when it goes. User-interface thread only.
+#pragma once
+#include <cstdint>
+
+#include "platform/ui/Vcl.h"
+
+class TVC2Form_monitor_I2t : public TForm {
+ public:
+  explicit TVC2Form_monitor_I2t(TComponent* AOwner);
+  ~TVC2Form_monitor_I2t() override;
+
+  TGroupBox* GroupBoxmonitor_dati;
+  TGroupBox* GroupBox_I2t_drive;
+  TGroupBox* GroupBox_I2t_motor;
+  TPanel* Panel_I2t_drive;
+  TPanel* Panel_I2t_motore;
+  TBitBtn* BitBtn_close;
+  TTimer* Timer_check_i2t;
+
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  void Timer_check_i2tTimer(TObject* Sender);
+
+  uint8_t ShownDrive = 0;
+  uint8_t ShownMotor = 0;
+};
+
+extern TVC2Form_monitor_I2t* VC2Form_monitor_I2t;
+
+// The panel text of an I2t byte ("65 °" for 40), and of no link.
+UnicodeString I2tText(uint8_t value);
+UnicodeString I2tNoLinkText();
+
+// Main-frame services: create once and show; free.
+void Vc2ShowI2tMonitor();
+void Vc2FreeI2tMonitor();

@@ -1,0 +1,18 @@
+#include "vc2/commissioning/Vc2InstallCommissioning.h"
+
+#include "vc2/commissioning/VC2PID_corrente.h"
+#include "vc2/commissioning/VC2monitor_i2t.h"
+#include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+#include "vc2/commissioning/Vc2formxmotimtar.h"
+#include "vc2/commissioning/Vc2formxmotipmtar.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2Commissioning.h"
+
+void Vc2InstallCommissioning() {
+  g_Vc2Commissioning.DeadTime = &Vc2OpenDeadTimeWindow;
+  g_Vc2Commissioning.InductionMotorIdent = &Vc2OpenInductionIdentWindow;
+  g_Vc2Commissioning.IpmMotorIdent = &Vc2OpenIpmIdentWindow;
+  g_Vc2Commissioning.CurrentLoopWindow = &Vc2OpenCurrentLoopWindow;
+  g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
+  g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
+}

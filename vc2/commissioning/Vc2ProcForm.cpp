@@ -1,0 +1,164 @@
+#include "vc2/commissioning/Vc2ProcForm.h"
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/forms/Graph_draw.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2stbarcmx.h"
+
+namespace {
+
+// The main frame redraws the other windows' status bars on its cyclic
+// refresh: the procedure window that is open joins them (one at a time,
+// they are modal) and hands the hook back when it closes.
+TVC2ProcForm* g_barForm = nullptr;
+void (*g_chainedRepaint)() = nullptr;
+
+void RepaintProcBar() {
+  if (g_barForm && g_barForm->Stbar) g_barForm->Stbar->Redraw();
+  if (g_chainedRepaint) g_chainedRepaint();
+}
+
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+
+TBitBtn* ToolButton(TForm* f, TPanel* bar, const wchar_t* name, const wchar_t* caption, int left) {
+  TBitBtn* b = new TBitBtn(f);
+  b->Parent = bar;
+  b->Name = name;
+  b->Caption = caption;
+  b->SetBounds(left, 3, 90, 28);
+  return b;
+}
+
+}  // namespace
+
+UnicodeString ProcFixed(double v, const wchar_t* pattern) { return FormatFixedPattern(v, pattern); }
+
+TVC2ProcForm::TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const wchar_t* name)
+    : TForm(AOwner),
+      Panel_tools(new TPanel(this)),
+      BitBtn_close(nullptr),
+      BitBtn_start(nullptr),
+      BitBtn_stop(nullptr),
+      BitBtn_Terminal(nullptr),
+      BitBtn_F1(nullptr),
+      BitBtn_F2(nullptr),
+      BitBtn_oscx(nullptr),
+      Panel_debug(nullptr),
+      ProgressBar_tar_sensor(nullptr),
+      Image_bar_current(nullptr),
+      Panel_body(nullptr),
+      RichEdit_taratura(nullptr),
+      Panel_status(nullptr),
+      Timer_monitor_seriale(nullptr),
+      Run(row, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {
+  Name = name;
+  BorderStyle = bsSingle;
+  Position = poScreenCenter;
+  ClientWidth = 760;
+  ClientHeight = 560;
+
+  Panel_tools->Parent = this;
+  Panel_tools->Align = alTop;
+  Panel_tools->Height = 34;
+  BitBtn_close = ToolButton(this, Panel_tools, L"BitBtn_close", L"Chiudi", 4);
+  BitBtn_close->ModalResult = mrCancel;
+  BitBtn_start = ToolButton(this, Panel_tools, L"BitBtn_start", L"Start", 98);
+  BitBtn_stop = ToolButton(this, Panel_tools, L"BitBtn_stop", L"Stop", 192);
+  BitBtn_Terminal = ToolButton(this, Panel_tools, L"BitBtn_Terminal", L"Terminal", 300);
+  BitBtn_F1 = ToolButton(this, Panel_tools, L"BitBtn_F1", L"F1", 394);
+  BitBtn_F2 = ToolButton(this, Panel_tools, L"BitBtn_F2", L"F2", 488);
+  BitBtn_oscx = ToolButton(this, Panel_tools, L"BitBtn_oscx", L"Oscx", 582);
+  Panel_debug = new TPanel(this);
+  Panel_debug->Parent = Panel_tools;
+  Panel_debug->SetBounds(676, 3, 80, 28);
+
+  Panel_status = new TPanel(this);
+  Panel_status->Parent = this;
+  Panel_status->Align = alBottom;
+  Panel_status->Height = 22;
+
+  TPanel* side = new TPanel(this);
+  side->Parent = this;
+  side->Align = alLeft;
+  side->Width = 90;
+  Image_bar_current = new TImage(this);
+  Image_bar_current->Parent = side;
+  Image_bar_current->Align = alClient;
+
+  ProgressBar_tar_sensor = new TProgressBar(this);
+  ProgressBar_tar_sensor->Parent = this;
+  ProgressBar_tar_sensor->Align = alTop;
+  ProgressBar_tar_sensor->Height = 18;
+  ProgressBar_tar_sensor->Min = 0;
+  ProgressBar_tar_sensor->Max = 100;
+  ProgressBar_tar_sensor->Step = 5;
+
+  RichEdit_taratura = new TRichEdit(this);
+  RichEdit_taratura->Parent = this;
+  RichEdit_taratura->Align = alBottom;
+  RichEdit_taratura->Height = 80;
+  RichEdit_taratura->ReadOnly = true;
+
+  Panel_body = new TPanel(this);
+  Panel_body->Parent = this;
+  Panel_body->Align = alClient;
+
+  Timer_monitor_seriale = new TTimer(this);
+  // The monitor's pace: ten milliseconds keep up with the link's replies
+  // without spinning the user-interface thread.
+  Timer_monitor_seriale->Interval = 10;
+  Timer_monitor_seriale->Enabled = true;
+
+  Run.Start = BitBtn_start;
+  Run.Stop = BitBtn_stop;
+  Run.Close = BitBtn_close;
+  Run.Progress = ProgressBar_tar_sensor;
+  Run.Messages = RichEdit_taratura;
+  Run.CurrentBar = Image_bar_current;
+}
+
+TVC2ProcForm::~TVC2ProcForm() { DeleteStatusBar(); }
+
+void TVC2ProcForm::CreateStatusBar() {
+  cell0_.draw = &PaintComCell;
+  cell1_.draw = &PaintAlarmCell;
+  DeleteStatusBar();
+  Stbar = new Stbarx(Panel_status, cells_, true);
+  if (!g_barForm) {
+    g_barForm = this;
+    g_chainedRepaint = g_Vc2FrameServices.RepaintOtherStatusBars;
+    g_Vc2FrameServices.RepaintOtherStatusBars = &RepaintProcBar;
+  }
+}
+
+void TVC2ProcForm::DeleteStatusBar() {
+  if (g_barForm == this) {
+    if (g_Vc2FrameServices.RepaintOtherStatusBars == &RepaintProcBar)
+      g_Vc2FrameServices.RepaintOtherStatusBars = g_chainedRepaint;
+    g_barForm = nullptr;
+    g_chainedRepaint = nullptr;
+  }
+  DeleteStbarx(Stbar);
+}
+
+void TVC2ProcForm::ShowCommon(bool liveViewOnly) {
+  BitBtn_Terminal->Visible = false;
+  BitBtn_F1->Visible = false;
+  BitBtn_F2->Visible = false;
+  BitBtn_oscx->Visible = false;
+  Panel_debug->Visible = false;
+  const bool live = !liveViewOnly || _VxCm.CurrentViewIndex == 0;
+  BitBtn_start->Visible = live;
+  BitBtn_stop->Visible = live;
+  BitBtn_start->Caption = L"Start";
+  BitBtn_stop->Caption = L"Stop";
+  BitBtn_close->Caption = Tx(kTxtClose);
+  Run.DrawBar(0);
+  RichEdit_taratura->Clear();
+}
+
+void TVC2ProcForm::CloseCommon() {
+  Run.CloseWindow();
+  DeleteStatusBar();
+}
