@@ -164,17 +164,12 @@ void RunDiagramOps(TCanvas* canvas, const std::vector<DiagramOp>& ops, uint8_t v
 
 namespace {
 
-struct Host {
-  TImage* image = nullptr;
-  TScrollBox* box = nullptr;
-};
-Host g_hosts[2][2];  // [bus kind][view]
+ControlDiagramHostFn g_hosts[2] = {nullptr, nullptr};  // by bus kind
 
 }  // namespace
 
-void SetControlDiagramHost(uint16_t busKind, uint8_t view, TImage* image, TScrollBox* box) {
-  if (busKind > 1 || view > 1) return;
-  g_hosts[busKind][view] = image && box ? Host{image, box} : Host{};
+void SetControlDiagramHost(uint16_t busKind, ControlDiagramHostFn host) {
+  if (busKind <= 1) g_hosts[busKind] = host;
 }
 
 uint32_t ControlTypeOffset(uint16_t busKind) {
@@ -187,17 +182,18 @@ uint32_t ControlTypeOffset(uint16_t busKind) {
 
 bool DrawControlDiagramOfHost(uint16_t busKind, uint8_t view) {
   if (busKind > 1 || view > 1) return false;
-  const Host& h = g_hosts[busKind][view];
+  TImage* image = nullptr;
+  TScrollBox* box = nullptr;
   const uint8_t* img = Vc2ViewImage(view);
-  if (!h.image || !h.box || !img) return false;
+  if (!g_hosts[busKind] || !g_hosts[busKind](view, &image, &box) || !image || !box || !img) return false;
   const uint16_t type = ImgU16(img, ControlTypeOffset(busKind));
   if (BlockDiagramDesc* desc = ControlDiagramDesc(type)) {
-    DrawBlockDiagram(h.image, h.box, desc, type, view);
+    DrawBlockDiagram(image, box, desc, type, view);
   } else {
     // No diagram for this value: the image stays empty.
-    TCanvas* c = h.image->Canvas;
+    TCanvas* c = image->Canvas;
     c->Brush->Color = clWhite;
-    c->FillRect(TRect(0, 0, h.image->Width, h.image->Height));
+    c->FillRect(TRect(0, 0, image->Width, image->Height));
   }
   return true;
 }

@@ -49,9 +49,11 @@ void RunDiagramOps(TCanvas* canvas, const std::vector<DiagramOp>& ops, uint8_t v
 // Bus kinds of the hosts: the control type is read at image offset 140
 // (I/O terminals) or 6404 (Modbus).
 enum : uint16_t { kControlHostIo = 0, kControlHostModbus = 1 };
-// A page registers its diagram when its instance of the view is created
-// and clears it (null image) when it is destroyed.
-void SetControlDiagramHost(uint16_t busKind, uint8_t view, TImage* image, TScrollBox* box);
+// A hosting page registers, once, how to find the image and scroll box of
+// its instance of a view (false when the view has no instance); asking
+// each time keeps a page whose host went away from being drawn.
+using ControlDiagramHostFn = bool (*)(uint8_t view, TImage** image, TScrollBox** box);
+void SetControlDiagramHost(uint16_t busKind, ControlDiagramHostFn host);
 // The image offset of the control type a host kind shows (0 for none).
 uint32_t ControlTypeOffset(uint16_t busKind);
 // Draws the diagram of the view's control type in a registered host; false
