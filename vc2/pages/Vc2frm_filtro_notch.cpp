@@ -49,12 +49,11 @@ TVC2Frame_filtro_notch::TVC2Frame_filtro_notch(TComponent* owner, uint8_t view)
   Panel_r_notch->Font->Height = -15;
   Panel_r_notch->Font->Style = TFontStyles() << fsBold;
   Panel_r_notch->Font->Color = clBlue;
-  Panel5 = PlainPanel(this, GroupBox_r_notch, alTop, 300, 30);
-  Panel5->SetTop(40);
+  Panel5 = PlainPanel(this, GroupBox_r_notch, alClient, 300, 30);
   ScrollBar_r_notch = new TScrollBar(this);
   ScrollBar_r_notch->Parent = Panel5;
   ScrollBar_r_notch->SetBounds(8, 4, 280, 20);
-  ScrollBar_r_notch->Align = alClient;
+  ScrollBar_r_notch->Align = alTop;
   ScrollBar_r_notch->LargeChange = 10;
   ScrollBar_r_notch->SetParams(kRMin, kRMin, kRMax);
   ScrollBar_r_notch->OnChange = Bind(this, &TVC2Frame_filtro_notch::ScrollBar_r_notchChange);
