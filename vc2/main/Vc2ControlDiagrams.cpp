@@ -228,9 +228,12 @@ void DrawPositionFeedbackDiagram(TImage* image, uint8_t view, bool externalFeedb
   LayoutPositionFeedbackDiagram(nullptr, PositionFeedbackList, kPositionFeedbackCapacity, 0, 0, view, false,
                                 externalFeedback, externalText, modeKind, secondRatio);
   const TRect b = DiagramBounds(PositionFeedbackList, kPositionFeedbackCapacity);
-  const uint16_t ox = static_cast<uint16_t>(static_cast<uint16_t>(image->Width - static_cast<uint16_t>(b.Right - b.Left)) >> 1);
-  const uint16_t oy =
-      static_cast<uint16_t>(static_cast<uint16_t>(image->Height - static_cast<uint16_t>(b.Bottom - b.Top)) >> 1);
+  // Differences taken as unsigned 16-bit, no margin.
+  auto centre = [](int avail, int used) {
+    return static_cast<uint16_t>(static_cast<uint16_t>(avail - static_cast<uint16_t>(used)) >> 1);
+  };
+  const uint16_t ox = centre(image->Width, b.Right - b.Left);
+  const uint16_t oy = centre(image->Height, b.Bottom - b.Top);
   LayoutPositionFeedbackDiagram(image->Canvas, PositionFeedbackList, kPositionFeedbackCapacity, ox, oy, view, true,
                                 externalFeedback, externalText, modeKind, secondRatio);
 }

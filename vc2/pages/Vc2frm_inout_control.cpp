@@ -10,7 +10,8 @@
 
 namespace {
 
-const LangText4 kCaption = {{L"Controllo In Out", L"Control In Out", L"Commande Entrées Sorties", L"控制 输入 输出"}};
+const LangText4 kCaption = {
+    {L"Controllo In Out", L"Control In Out", L"Commande Entrées Sorties", L"控制 输入 输出"}};
 
 const wchar_t* const kTypes[kControlTypeCount][4] = {
     {L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"},

@@ -203,8 +203,10 @@ constinit DiagramBlock WinderBlock = Picture(22, 120, 135, 8, true, kWinder);
 constinit DiagramBlock WinderRegBlock = Chart(23, 110, 70, kRegulator, kWindUnwind, kSpeedSamples);
 constinit DiagramBlock YarnBlock = Picture(22, 120, 135, 8, true, kYarn);
 
-constinit DiagramBlock VelocityRefLabel = Label(BlockLabel, 70, 30, 9, kVelocityRef, nullptr, kCdAmber, kCdWhite, kCdBlue);
-constinit DiagramBlock PositionRefLabel = Label(BlockLabel, 70, 30, 9, kPositionRef, nullptr, kCdAmber, kCdWhite, kCdBlue);
+constinit DiagramBlock VelocityRefLabel =
+    Label(BlockLabel, 70, 30, 9, kVelocityRef, nullptr, kCdAmber, kCdWhite, kCdBlue);
+constinit DiagramBlock PositionRefLabel =
+    Label(BlockLabel, 70, 30, 9, kPositionRef, nullptr, kCdAmber, kCdWhite, kCdBlue);
 constinit DiagramBlock PosGainBlock = [] {
   DiagramBlock b = Chart(0, 80, 70, kPosReg, nullptr, kSpeedSamples);
   b.Kind = BlockGainChart;
@@ -227,7 +229,8 @@ constinit DiagramBlock SpeedControlLabel =
 constinit DiagramBlock FeedbackNode = Node();
 constinit DiagramBlock MotorFeedbackNode = Node();
 constinit DiagramBlock EncoderFeedbackNode = Node();
-constinit DiagramBlock MotorFeedbackLabel = Label(BlockLabel, 200, 30, 8, nullptr, nullptr, kCdAmber, kCdWhite, kCdBlue);
+constinit DiagramBlock MotorFeedbackLabel =
+    Label(BlockLabel, 200, 30, 8, nullptr, nullptr, kCdAmber, kCdWhite, kCdBlue);
 constinit DiagramBlock EncoderFeedbackLabel =
     Label(BlockLabel, 200, 30, 8, nullptr, nullptr, kCdAmber, kCdWhite, kCdBlue);
 constinit DiagramBlock MotorLabel = Label(BlockRoundLabel, 120, 30, 9, kMotor, nullptr, kCdAmber, kCdWhite, kCdBlue);
