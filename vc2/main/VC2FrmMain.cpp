@@ -35,6 +35,7 @@
 #include "vc2/main/Vc2frmglyph.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/logic/ControlDiagrams.h"
 #include "vc2/main/logic/Vc2BusDump.h"
 
 TVC2FrameMain* VC2FrameMain = nullptr;
@@ -847,6 +848,8 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
 }
 
 void TVC2FrameMain::FrameReloadPage() { Vc2ReloadCurrentPage(); }
+
+void TVC2FrameMain::FrameResetAnalogRefBlock() { ResetAnalogRefBlock(); }
 
 void TVC2FrameMain::FrameRevealServiceFolder() {
   const Vc2PageTreeTables& t = Vc2PageTables();

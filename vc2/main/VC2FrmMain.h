@@ -253,6 +253,7 @@ class TVC2FrameMain : public TMainFrame {
   void FrameLanguage(unsigned lang) override { SetLanguageTexts(lang); }
   void FrameModelChanged() override { OnModelChanged(TreeView_menu); }
   void FrameReloadPage() override;
+  void FrameResetAnalogRefBlock() override;
   void FrameRevealServiceFolder() override;
   void FrameShowServicePanels() override;
   void FrameShowParameterDictionary() override;

@@ -34,7 +34,7 @@ class TWinControl;
   BUILT(Vc2frm_motore) STUB(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) STUB(Vc2frm_MotTemp)  \
   STUB(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
   STUB(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
-  STUB(Vc2frm_filtro_notch) STUB(Vc2frm_FPB_iq) STUB(Vc2frm_output) STUB(Vc2frm_data_var)      \
+  BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) STUB(Vc2frm_output) STUB(Vc2frm_data_var)      \
   STUB(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) STUB(Vc2frm_soglie_tensione)                 \
   BUILT(Vc2frm_fan_ctrl) STUB(Vc2frm_Setting_psw)                                              \
   /* model pages */                                                                            \
@@ -48,7 +48,7 @@ class TWinControl;
   STUB(Vc2frm_Zet_HomePos) STUB(Vc2frm_pistone) STUB(Vc2frm_pistone_pos_iomdb)                 \
   STUB(Vc2frm_pistone_pos_ecat) STUB(Vc2frm_pistone_PidLim) STUB(Vc2frm_pistone_alarm)         \
   /* I/O and Modbus */                                                                         \
-  BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) STUB(Vc2frm_inout_control)                 \
+  BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   STUB(Vc2frm_inout_input) STUB(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
   STUB(Vc2frm_mdb_pos_ctrl) STUB(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
   STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) STUB(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \

@@ -1,6 +1,7 @@
 #include "vc2/tree/Vc2PageTree.h"
 
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/logic/ControlDiagrams.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 namespace {
@@ -457,7 +458,14 @@ const Vc2PageTreeTables kVc2PageTree{
     &n_EipInputs,
 };
 
-void Vc2InstallPageTree() { Vc2SetPageTreeTables(&kVc2PageTree); }
+void Vc2InstallPageTree() {
+  Vc2SetPageTreeTables(&kVc2PageTree);
+  // The pages the blocks of the control diagrams open.
+  BindControlDiagramPages({&n_AuxSpeed, &n_MainSpeed, &n_SpeedRamps, &n_Limit, &n_PidVel, &n_PidCor, &n_Notch,
+                           &n_IqFilter, &n_MotorData, &n_IoPos, &n_CylIoPos, &n_PidPos, &n_Gearbox, &n_Cam,
+                           &n_MdbTorque, &n_Press, &n_CylIo, &n_PressPid, &n_CylPidLim, &n_PressRamp,
+                           &n_PressLimit, &n_Winder, &n_WinderPid, &n_Yarn});
+}
 
 TMainFrame* NewVC2FrameMain(TComponent* owner) {
   Vc2InstallPageTree();

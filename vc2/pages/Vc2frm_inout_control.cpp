@@ -1,0 +1,212 @@
+#include "vc2/pages/Vc2frm_inout_control.h"
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "links/Drvcomxtx.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2ControlDiagrams.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const LangText4 kCaption = {
+    {L"Controllo In Out", L"Control In Out", L"Commande Entrées Sorties", L"控制 输入 输出"}};
+
+const wchar_t* const kTypes[kControlTypeCount][4] = {
+    {L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"},
+    {L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]扭矩"},
+    {L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电动轴"},
+    {L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]位置"},
+    {L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Cam Électrique", L"[4]电子凸轮"},
+    {L"[5]ServoPressa", L"[5]ServoPress", L"[5]ServoPress", L"[5]压力"},
+    {L"[6]ServoCilindro", L"[6]ServoCylinder", L"[6]ServoCylinder", L"[6]ServoCylinder"},
+    {L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid", L"[7]Rem./Dér/G.fil", L"[7]绕线机/开卷机"},
+    {L"[8]Zettatura", L"[8]Yarn winding", L"[8]Vent de fil", L"[8]绕纱"},
+};
+
+TVC2Frame_inout_control* g_instances[2] = {nullptr, nullptr};
+
+bool HostOf(uint8_t view, TImage** image, TScrollBox** box) {
+  TVC2Frame_inout_control* f = Vc2frm_inout_control::Instance(view);
+  if (!f) return false;
+  *image = f->Image_block_control;
+  *box = f->ScrollBox_Block;
+  return true;
+}
+
+// The first of the three edit states: enabled offline, or with a
+// compatible drive whose power stage is off.
+void EditState(uint8_t& enabled, TColor& colour) {
+  uint8_t b, c;
+  TColor cb, cc;
+  EditRightsToStates3(static_cast<uint8_t>(_VxCm.EditRightsWord), enabled, b, c, colour, cb, cc);
+}
+
+}  // namespace
+
+namespace Vc2frm_inout_control {
+
+uint8_t PageReady = 1;
+uint8_t DiagramReady = 1;
+
+TVC2Frame_inout_control* Instance(uint8_t view) {
+  if (view > 1) return nullptr;
+  TVC2Frame_inout_control*& f = g_instances[view];
+  // A host that goes away takes its page along.
+  if (f && (!TComponent::IsAlive(f) || f->Destroying())) f = nullptr;
+  return f;
+}
+
+void PageCreate(uint8_t view, TWinControl* host) {
+  if (view > 1) return;
+  PageReady = 0;
+  DiagramReady = 0;
+  DiagramState.Selected[view] = nullptr;
+  SetControlDiagramHost(kControlHostIo, HostOf);
+  TVC2Frame_inout_control* f = Instance(view);
+  if (!f) {
+    f = new TVC2Frame_inout_control(host, view);
+    g_instances[view] = f;
+  }
+  f->Parent = host;
+  f->Align = alClient;
+  PageLoad(view);
+  PageTexts(view);
+  if (view == 0) PageState(_VxCm.EditRightsWord);
+  PageReady = 1;
+  DiagramReady = 1;
+}
+
+uint8_t PageDestroy(uint8_t view) {
+  if (view > 1) return view;
+  if (TVC2Frame_inout_control* f = Instance(view)) delete f;
+  g_instances[view] = nullptr;
+  // The diagram sets the hand cursor over an adjustable block.
+  if (Screen) Screen->Cursor = crDefault;
+  return view;
+}
+
+void PageLoad(uint8_t view) {
+  TVC2Frame_inout_control* f = Instance(view);
+  if (!f) return;
+  PageReady = 0;
+  f->ComboBox_type_control->ItemIndex = f->ControlType() < kControlTypeCount ? f->ControlType() : -1;
+  f->DrawDiagram();
+  PageReady = 1;
+}
+
+void PageTexts(uint8_t view) {
+  TVC2Frame_inout_control* f = Instance(view);
+  if (!f) return;
+  const uint8_t ready = PageReady;
+  PageReady = 0;
+  f->Panel_type_control->Caption = Tx(kCaption);
+  f->ComboBox_type_control->Items->Clear();
+  for (const auto& t : kTypes) f->ComboBox_type_control->Items->Add(t[UiLang()]);
+  f->ComboBox_type_control->ItemIndex = f->ControlType() < kControlTypeCount ? f->ControlType() : -1;
+  const int caption = ScreenTextWidth(*f->Panel_type_control->Font, f->Panel_type_control->Caption);
+  f->Panel_type_control->Width = f->ComboBox_type_control->Width + caption + 60;
+  f->ToolBar_type_control->Width = f->Panel_type_control->Width + 4;
+  PageReady = ready;
+  if (DiagramReady) f->DrawDiagram();
+}
+
+void PageState(uint16_t) {
+  TVC2Frame_inout_control* f = Instance(0);
+  if (!f) return;
+  uint8_t enabled;
+  TColor colour;
+  EditState(enabled, colour);
+  f->Panel_type_control->Font->Color = colour;
+  f->ComboBox_type_control->Font->Color = colour;
+  f->ComboBox_type_control->Enabled = enabled != 0;
+  UpdateSelectedBlockState(f->Image_block_control->Canvas, enabled != 0);
+}
+
+void PageSize(uint8_t view, PageSizeInfo* info) {
+  TVC2Frame_inout_control* f = Instance(view);
+  if (!f || !info) return;
+  // The frame fills its host; the window sizes itself as it likes.
+  info->Height = f->Height;
+  info->Width = f->Width;
+}
+
+}  // namespace Vc2frm_inout_control
+
+using namespace Vc2frm_inout_control;
+
+TVC2Frame_inout_control::TVC2Frame_inout_control(TComponent* owner, uint8_t view) : TFrame(owner), ViewIndex(view) {
+  SetBounds(0, 0, 640, 480);
+  ControlBar1 = new TControlBar(this);
+  ControlBar1->Parent = this;
+  ControlBar1->SetBounds(0, 0, 640, 47);
+  ControlBar1->Align = alTop;
+  ToolBar_type_control = new TToolBar(this);
+  ToolBar_type_control->Parent = ControlBar1;
+  ToolBar_type_control->SetBounds(2, 2, 420, 41);
+  ToolBar_type_control->Align = alNone;
+  ToolBar_type_control->ButtonHeight = 35;
+  Panel_type_control = new TPanel(this);
+  Panel_type_control->Parent = ToolBar_type_control;
+  Panel_type_control->SetBounds(0, 0, 416, 35);
+  Panel_type_control->Alignment = taLeftJustify;
+  Panel_type_control->BevelOuter = bvNone;
+  Panel_type_control->Font->Name = L"Arial";
+  Panel_type_control->Font->Height = -16;
+  Panel_type_control->Font->Style = TFontStyles() << fsBold;
+  Panel_type_control->Caption = L"";
+  ComboBox_type_control = new TComboBox(this);
+  ComboBox_type_control->Parent = Panel_type_control;
+  ComboBox_type_control->Style = csDropDownList;
+  ComboBox_type_control->SetBounds(216, 5, 200, 25);
+  ComboBox_type_control->Align = alRight;
+  ComboBox_type_control->OnChange = Bind(this, &TVC2Frame_inout_control::ComboBox_type_controlChange);
+  ScrollBox_Block = new TScrollBox(this);
+  ScrollBox_Block->Parent = this;
+  ScrollBox_Block->Align = alClient;
+  ScrollBox_Block->BorderStyle = bsNone;
+  ScrollBox_Block->OnResize = Bind(this, &TVC2Frame_inout_control::ScrollBox_BlockResize);
+  Image_block_control = new TImage(this);
+  Image_block_control->Parent = ScrollBox_Block;
+  Image_block_control->Align = alClient;
+  Image_block_control->OnClick = Bind(this, &TVC2Frame_inout_control::Image_block_controlClick);
+  Image_block_control->OnDblClick = Bind(this, &TVC2Frame_inout_control::Image_block_controlDblClick);
+  Image_block_control->OnMouseMove = Bind(this, &TVC2Frame_inout_control::Image_block_controlMouseMove);
+}
+
+uint16_t TVC2Frame_inout_control::ControlType() const {
+  const uint8_t* img = Vc2ViewImage(ViewIndex);
+  return img ? ImgU16(img, kCdOffIoControlType) : 0xFFFF;
+}
+
+void TVC2Frame_inout_control::DrawDiagram() { DrawControlDiagramOfHost(kControlHostIo, ViewIndex); }
+
+void TVC2Frame_inout_control::ComboBox_type_controlChange(TObject*) {
+  if (!PageReady) return;
+  uint8_t* img = Vc2ViewImage(ViewIndex);
+  const int index = ComboBox_type_control->ItemIndex;
+  if (!img || index < 0 || index >= static_cast<int>(kControlTypeCount)) return;
+  if (ViewIndex == 1 || ImgU16(img, kCdOffIoControlType) != index)
+    ImgPutU16(img, kCdOffIoControlType, static_cast<uint16_t>(index));
+  DrawDiagram();
+  DiagramState.Selected[ViewIndex] = nullptr;
+  // Sent also when the choice did not change: the drive gets the value
+  // the user confirmed.
+  if (ViewIndex == 0) DrvSendVar(img + kCdOffIoControlType);
+}
+
+void TVC2Frame_inout_control::ScrollBox_BlockResize(TObject*) {
+  if (DiagramReady) DrawDiagram();
+}
+
+void TVC2Frame_inout_control::Image_block_controlClick(TObject*) {
+  const uint16_t type = ControlType();
+  RefreshSelectedBlock(Image_block_control, ScrollBox_Block, ControlDiagramDesc(type), type, ViewIndex);
+}
+
+void TVC2Frame_inout_control::Image_block_controlDblClick(TObject*) { OpenBlockPage(Image_block_control->Canvas); }
+
+void TVC2Frame_inout_control::Image_block_controlMouseMove(TObject*, TShiftState, int x, int y) {
+  DiagramMouseMove(Image_block_control->Canvas, ControlDiagramDesc(ControlType()), x, y);
+}
