@@ -9,6 +9,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -177,4 +178,5 @@ void Vc2InstallFileServices() {
   g_Vc2FrameServices.OpenDefaultDriveData = &Vc2OpenDefaultDriveDataCommand;
   g_Vc2FrameServices.OpenDefaultMotorData = &Vc2OpenDefaultMotorDataCommand;
   g_Vc2FrameServices.ModelApplied = &ServiceModelApplied;
+  Vc2InstallSendServices();
 }

@@ -97,7 +97,9 @@ struct Vc2FrameServices {
   void (*OpenDefaultMotorData)() = nullptr;
   void (*LoadDefaultData)() = nullptr;
   void (*SendDriveData)() = nullptr;
-  void (*SaveAllData)() = nullptr;
+  // Stores the live image in the drive's permanent memory; true only when
+  // the drive confirmed it (the close question keeps the frame open else).
+  bool (*SaveAllData)() = nullptr;
   // The drive model of the frame was applied (the data files' identity
   // follows it).
   void (*ModelApplied)(unsigned model) = nullptr;
