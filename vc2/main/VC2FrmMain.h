@@ -109,6 +109,9 @@ struct Vc2FrameServices {
   void (*OpenScopeFile)(const UnicodeString& path) = nullptr;
   // Print list of the live drive (preview 1 or print 0).
   void (*PrintDriveParameters)(uint8_t preview) = nullptr;
+  // Print list of the offline image 1 (the offline drive data window):
+  // preview 1 or print 0, the name of the file the data came from.
+  void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& filePath) = nullptr;
   // Parameter dictionary window (ControlSource 0 or 1).
   void (*ShowParameterDictionary)() = nullptr;
   // Position-sensor calibration, I2t monitor.
