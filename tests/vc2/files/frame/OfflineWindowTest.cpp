@@ -56,10 +56,7 @@ class Vc2OfflineWindowTest : public Vc2FrameTest {
     int call = 0;
     UiTest::ModalAnswerer modal([&](TForm& f) {
       auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
-      if (!w) {
-        f.ModalResult = mrOk;
-        return;
-      }
+      if (!w) return;  // other windows close themselves
       steps(*w, call++);
     });
     body();

@@ -78,11 +78,14 @@ class Vc2SendDataTest : public Vc2FrameTest {
   // A modal answerer for the send window: "Data Send", then wait for the
   // end of the transfer and close.
   static void SendAndClose(TForm& form) {
-    auto* f = dynamic_cast<TVC2Form_send_drive*>(&form);
-    if (!f) {
-      form.ModalResult = mrOk;  // the PWM check dialog and others: OK
+    if (dynamic_cast<TVC2Form_freq_pwm_chk*>(&form)) {
+      form.ModalResult = mrOk;
       return;
     }
+    // Other windows (the frame's wait for a read after the data changed)
+    // close themselves.
+    auto* f = dynamic_cast<TVC2Form_send_drive*>(&form);
+    if (!f) return;
     UiTest::Click(f->BitBtn_send_all);
     PumpUntil([f] { return f->Finished; }, 8000);
     f->ModalResult = mrOk;
@@ -174,7 +177,8 @@ TEST_F(Vc2SendDataTest, OfflineDriveSendWritesTheFileAndKeepsWhatIsTheDrivesOwn)
   UiTest::MessageBoxRecorder boxes;  // the voltage-class question: OK
   UiTest::ModalAnswerer modal(&SendAndClose);
   Vc2SendOfflineDriveData();
-  ASSERT_EQ(boxes.Count(), 1);
+  ASSERT_GE(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Count(), 1) << boxes.Last().Text;
   EXPECT_EQ(boxes.Calls[0].Text.substr(0, 27), L"Taglie tensioni differenti!");
   EXPECT_EQ(sim_.ImageU16(1374), 1111);
   // The drive's voltage thresholds, braking resistor and generic data stay.
