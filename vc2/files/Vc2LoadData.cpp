@@ -372,6 +372,12 @@ void TVC2OfflineDataForm::RefreshPage(bool afterLoad) {
 // ---------------------------------------------------------------- timer
 
 void TVC2OfflineDataForm::Timer_runTimer(TObject*) {
+  // The link and alarm cells follow the drive about twice a second.
+  if (++ticks_ * Timer_run->Interval() >= 500) {
+    ticks_ = 0;
+    RedrawCell(0);
+    RedrawCell(1);
+  }
   if (LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(0, LF0_LINK_UP)) {
     bool powerOn;
     if (DataKind == Kind::Drive) {

@@ -97,6 +97,7 @@ class TVC2OfflineDataForm : public TForm {
   void RedrawCell(uint16_t i);
 
   std::vector<uint8_t> snapshot_;
+  unsigned ticks_ = 0;
   Stbarx* stbar_ = nullptr;
   StbarCell* cells_[5] = {};
 };

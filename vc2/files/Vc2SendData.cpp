@@ -534,6 +534,10 @@ void TVC2Form_send_drive::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
 
 void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
   TransferDescriptor& t = Xfer();
+  if (++Ticks >= 50) {
+    Ticks = 0;
+    if (stbar_) stbar_->Redraw();
+  }
   if (Compatible()) {
     if (StatusFlags() & kStatusPowerOn)
       BitBtn_send_all->Enabled = false;
@@ -630,6 +634,10 @@ void TVC2Form_send_dat::Start() {
 
 void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   TransferDescriptor& t = Xfer();
+  if (++Ticks >= 50) {
+    Ticks = 0;
+    if (stbar_) stbar_->Redraw();
+  }
   const uint32_t now = GetTickCount();
   // Every wait on the drive is bounded: no progress for too long ends the
   // store as failed.

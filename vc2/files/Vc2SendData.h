@@ -108,6 +108,7 @@ class TVC2Form_send_drive : public TForm {
   bool LinkSeen = false;
   bool Finished = false;  // a transfer ended with every byte confirmed
   uint32_t GaugeCount = 0xFFFFFFFF;
+  unsigned Ticks = 0;
 
  private:
   Stbarx* stbar_ = nullptr;
@@ -136,6 +137,7 @@ class TVC2Form_send_dat : public TForm {
   uint32_t LastTick = 0;
   uint32_t LastProgressTick = 0;
   uint32_t LastProgress = 0xFFFFFFFF;
+  unsigned Ticks = 0;
 
  private:
   Stbarx* stbar_ = nullptr;
