@@ -620,6 +620,7 @@ void TVC2Form_send_dat::Start() {
   // write was answered.
   TransferDescriptor& t = Xfer();
   void (*cb)() = t.Callback;
+  t.Callback = nullptr;  // nothing of ours is in flight yet
   DrvWriteVarFlag(&_VC2.DriveImage[0][1], true);
   t.Callback = cb;
   Vc2PrepareImageTransfer();

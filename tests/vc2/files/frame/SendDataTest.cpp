@@ -155,6 +155,19 @@ TEST_F(Vc2SendDataTest, StoreButtonDoesNothingWithIncompatibleFirmwareAndStoresO
   EXPECT_EQ(sim_.SavedImage()[1376] | sim_.SavedImage()[1377] << 8, 777);
   EXPECT_FALSE(Vc2UnsavedData());
   EXPECT_EQ(ToolImage(2), ToolImage(0));
+
+  // "Yes" at closing after the button: the size code goes first, as a
+  // stored variable, then the block.
+  chunks_.Clear();
+  Vc2SetUnsavedData(true);
+  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE);
+  UiTest::MessageBoxRecorder boxes;
+  boxes.Answers = {IDYES};
+  EXPECT_EQ(Frame()->AskStoreModifiedData(), 2);
+  const auto all = chunks_.From(0);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), std::make_pair(uint16_t(1), uint16_t(1)));
+  EXPECT_EQ(chunks_.From(28).size(), 9u);
 }
 
 TEST_F(Vc2SendDataTest, OfflineDriveSendWritesTheFileAndKeepsWhatIsTheDrivesOwn) {
