@@ -4,6 +4,7 @@
 #include "FilesFixture.h"
 
 #include "links/LinkMessage.h"
+#include "vc2/files/Vc2FreqPwmChk.h"
 #include "vc2/files/Vc2SendData.h"
 
 namespace {
@@ -78,4 +79,39 @@ TEST_F(Vc2SendWindowTest, ALostLinkStopsTheSendWithoutCompletion) {
   EXPECT_FALSE(form->Finished);
   EXPECT_FALSE(form->BitBtn_send_all->Enabled());
   EXPECT_EQ(g_completions, 0);
+}
+
+// The PWM check: proposes the nominal frequency of the drive's size, shows
+// the data set's, and lets a service user change it only after the password.
+TEST_F(Vc2FilesTest, PwmCheckProposesTheNominalFrequencyAndUnlocksWithTheServiceLevel) {
+  SetModel(2);
+  _VC2.DriveImage[0][1] = 0;
+  const uint16_t nominal = Vc2SizeRowWord(0, 12);
+  ASSERT_GT(nominal, 0);
+  struct Seen {
+    bool lockedAtFirst = false, unlocked = false;
+    UnicodeString line2;
+  };
+  static Seen* seenPtr;
+  Seen seen;
+  seenPtr = &seen;
+  _VxCm.ServiceModeFlags = 1;  // the service password was given earlier
+  UiTest::ModalAnswerer modal([](TForm& f) {
+    auto& d = dynamic_cast<TVC2Form_freq_pwm_chk&>(f);
+    seenPtr->lockedAtFirst = !d.Editor->Memo->Enabled();
+    seenPtr->line2 = d.RichEdit_dialog->Lines->Strings[1];
+    UiTest::Click(d.BitBtn_password);
+    seenPtr->unlocked = d.Editor->Memo->Enabled();
+    d.ModalResult = 1;
+  });
+  Vc2PwmScratch() = 0;
+  EXPECT_TRUE(Vc2CheckPwmFrequency(static_cast<uint16_t>(nominal + 50)));
+  EXPECT_EQ(Vc2PwmScratch(), nominal);
+  EXPECT_TRUE(seen.lockedAtFirst);
+  EXPECT_TRUE(seen.unlocked);
+  EXPECT_EQ(seen.line2.find(L"Frequenza PWM: "), 0u) << seen.line2;
+  EXPECT_NE(seen.line2.find(L"maggiore della frequenza PWM nominale"), std::wstring::npos);
+  // Cancel: not confirmed.
+  UiTest::ModalAnswerer cancel([](TForm& f) { f.ModalResult = mrCancel; });
+  EXPECT_FALSE(Vc2CheckPwmFrequency(static_cast<uint16_t>(nominal + 50)));
 }
