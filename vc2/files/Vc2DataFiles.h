@@ -136,3 +136,4 @@ void Vc2OpenDefaultMotorDataCommand();
 // True while image 1 holds default data (set by the drive default command,
 // cleared by a file load).
 bool Vc2DefaultDataMark();
+void Vc2SetDefaultDataMark(bool on);

@@ -11,6 +11,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2UlvaneConvert.h"
 
 namespace {
 
@@ -99,17 +100,21 @@ Route Decide(const uint8_t* file, const IdentityRecord& c, uint8_t mp) {
   return Route::Mismatch;
 }
 
-// The routes that load nothing, with what each tells the user. The
-// converters of the older program's data are not part of this build: that
-// route says so rather than load nothing silently.
+// The routes that load nothing, with what each tells the user.
 void RefuseRoute(Route route, uint8_t fileFamily, uint8_t currentFamily) {
   if (route == Route::Newer) {
     Warn(Tx(kTxtIncompatible));
-  } else if (route == Route::Mismatch) {
-    Warn(MismatchText(fileFamily, currentFamily));
   } else {
-    ShowFunctionNotAvailable();
+    Warn(MismatchText(fileFamily, currentFamily));
   }
+}
+
+// The question for data of the older configuration program.
+UnicodeString OlderProgramQuestion(uint8_t major, uint8_t minor) {
+  return UnicodeString(Tx(kTxtConvert)) + L" " + Tx(kTxtFrom) + L" Ulvane[KVN] Ver. " + Num(major, false) + L"." +
+         Num(minor, true) + L" \n" + Tx(kTxtTo) + L" " + BrandText(BRAND_PROGRAM_TITLE) +
+         BrandText(BRAND_MODEL_TAG_0 + 2) + L" Ver. " + Num(kVc2DataVersionMajor, false) + L"." +
+         Num(kVc2DataVersionMinor, true) + L"." + Num(kVc2DataVersionRevision, true) + L" ?";
 }
 
 }  // namespace
@@ -149,9 +154,36 @@ bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog
   switch (route) {
     case Route::Newer:
     case Route::Mismatch:
-    case Route::OlderProgram:
       RefuseRoute(route, buf[1], c.FamilyCode);
       return false;
+    case Route::OlderProgram: {
+      // Versions 0 and 1 (other than the 1102-byte layout) hold nothing the
+      // conversion could take over: refused rather than turned silently
+      // into defaults. A file too short for its version's record is
+      // corrupt.
+      if (!Vc2UlvaneDriveVersionConvertible(mf, size)) {
+        Warn(Tx(kTxtIncompatible));
+        return false;
+      }
+      if (size < Vc2UlvaneDriveFileMinSize(mf, size)) {
+        WarnCorrupt();
+        return false;
+      }
+      if (!AskYes(OlderProgramQuestion(mf, minor))) return false;
+      const UnicodeString name = AskNewName(dialog);
+      if (name.empty()) return false;
+      if (mf == 1 && size == kUlvaneV1FileSize)
+        Vc2ConvertUlvaneV1DriveData(mf, out.data(), buf.data(), size);
+      else
+        Vc2ConvertUlvaneDriveData(mf, out.data(), buf.data(), size);
+      Vc2RepairDriveData(out.data());
+      if (!WriteVc2DriveFile(name, out.data())) {
+        Warn(Tx(kTxtFileWriteFailed));
+        return false;
+      }
+      _VC2.DriveFilePath = name;
+      break;
+    }
     case Route::Same:
       // Every byte of the image must come from the file.
       if (size != kVc2DriveFileBytes) {
@@ -213,9 +245,25 @@ bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog
   switch (route) {
     case Route::Newer:
     case Route::Mismatch:
-    case Route::OlderProgram:
       RefuseRoute(route, buf[1], c.FamilyCode);
       return false;
+    case Route::OlderProgram: {
+      if (size < 26 + kUlvaneMotorRecordSize) {
+        WarnCorrupt();
+        return false;
+      }
+      if (!AskYes(OlderProgramQuestion(mf, minor))) return false;
+      const UnicodeString name = AskNewName(dialog);
+      if (name.empty()) return false;
+      Vc2ConvertUlvaneMotorData(out.data(), buf.data() + 26, kUlvaneMotorRecordSize);
+      Vc2RepairMotorData(out.data());
+      if (!WriteVc2MotorFile(name, out.data())) {
+        Warn(Tx(kTxtFileWriteFailed));
+        return false;
+      }
+      _VC2.MotorFilePath = name;
+      break;
+    }
     case Route::Same:
       if (size != kVc2MotorFileBytes) {
         WarnCorrupt();

@@ -9,6 +9,8 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2LoadData.h"
+#include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -88,6 +90,7 @@ void ServiceModelApplied(unsigned model) { Vc2SetModelIdentity(model); }
 }  // namespace
 
 bool Vc2DefaultDataMark() { return g_DefaultDataMark; }
+void Vc2SetDefaultDataMark(bool on) { g_DefaultDataMark = on; }
 
 void Vc2SaveDriveFileCommand() {
   const UnicodeString& folder = _VxCm.InverterFolder;
@@ -177,4 +180,6 @@ void Vc2InstallFileServices() {
   g_Vc2FrameServices.OpenDefaultDriveData = &Vc2OpenDefaultDriveDataCommand;
   g_Vc2FrameServices.OpenDefaultMotorData = &Vc2OpenDefaultMotorDataCommand;
   g_Vc2FrameServices.ModelApplied = &ServiceModelApplied;
+  Vc2InstallSendServices();
+  Vc2InstallOfflineEditors();
 }

@@ -738,8 +738,13 @@ uint8_t TVC2FrameMain::AskStoreModifiedData() {
   if (!LinkFlagTest(0, LF0_LINK_UP) || (Settings.Vc2Options & OPT_AUTOSAVE) || !Vc2UnsavedData()) return 2;
   const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | MB_ICONWARNING);
   if (r == IDYES) {
-    if (g_Vc2FrameServices.SaveAllData) g_Vc2FrameServices.SaveAllData();
-    return 2;
+    // The frame goes only once the data are safe in the drive; the store
+    // says itself why it failed.
+    if (!g_Vc2FrameServices.SaveAllData) {
+      ShowFunctionNotAvailable();
+      return 0;
+    }
+    return g_Vc2FrameServices.SaveAllData() ? 2 : 0;
   }
   if (r == IDNO) return 2;
   return 0;

@@ -98,7 +98,9 @@ struct Vc2FrameServices {
   void (*OpenDefaultMotorData)() = nullptr;
   void (*LoadDefaultData)() = nullptr;
   void (*SendDriveData)() = nullptr;
-  void (*SaveAllData)() = nullptr;
+  // Stores the live image in the drive's permanent memory; true only when
+  // the drive confirmed it (the close question keeps the frame open else).
+  bool (*SaveAllData)() = nullptr;
   // The drive model of the frame was applied (the data files' identity
   // follows it).
   void (*ModelApplied)(unsigned model) = nullptr;
@@ -108,6 +110,9 @@ struct Vc2FrameServices {
   void (*OpenScopeFile)(const UnicodeString& path) = nullptr;
   // Print list of the live drive (preview 1 or print 0).
   void (*PrintDriveParameters)(uint8_t preview) = nullptr;
+  // Print list of the offline image 1 (the offline drive data window):
+  // preview 1 or print 0, the name of the file the data came from.
+  void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& filePath) = nullptr;
   // Parameter dictionary window (ControlSource 0 or 1).
   void (*ShowParameterDictionary)() = nullptr;
   // Position-sensor calibration, I2t monitor.

@@ -28,6 +28,8 @@ class Vc2FileCommandsTest : public Vc2FrameTest {
   void SetUp() override {
     Vc2FrameTest::SetUp();
     Vc2InstallFileServices();
+    // These tests watch the entry itself: no editor window behind it.
+    g_Vc2OfflineEditors = Vc2OfflineEditors{};
     g_seen = &seen;
   }
   void TearDown() override {

@@ -253,13 +253,29 @@ TEST_F(Vc2FrameTest, CloseAsksOnceOnlyWhenLinkedWithUnsavedDataAndNoAutoSave) {
   int saved = 0;
   static int* savedPtr;
   savedPtr = &saved;
-  g_Vc2FrameServices.SaveAllData = [] { ++*savedPtr; };
+  static bool storeOk;
+  storeOk = true;
+  g_Vc2FrameServices.SaveAllData = [] {
+    ++*savedPtr;
+    return storeOk;
+  };
   boxes.Answers = {IDCANCEL, IDNO, IDYES};
   EXPECT_EQ(Frame()->AskStoreModifiedData(), 0);
   EXPECT_EQ(Frame()->AskStoreModifiedData(), 2);
   EXPECT_EQ(Frame()->AskStoreModifiedData(), 2);
   EXPECT_EQ(saved, 1);
   ASSERT_EQ(boxes.Count(), 3);
+  // A store the drive did not confirm keeps the frame open.
+  storeOk = false;
+  boxes.Answers = {IDYES};
+  EXPECT_EQ(Frame()->AskStoreModifiedData(), 0);
+  EXPECT_EQ(saved, 2);
+  // Without a store behind "Yes" the frame says so and stays open.
+  g_Vc2FrameServices.SaveAllData = nullptr;
+  boxes.Answers = {IDYES};
+  EXPECT_EQ(Frame()->AskStoreModifiedData(), 0);
+  EXPECT_EQ(boxes.Last().Text, L"Funzione non ancora disponibile");
+  boxes.Calls.resize(3);
   EXPECT_EQ(boxes.Calls[0].Text, L"Salvare i dati?");
   EXPECT_EQ(boxes.Calls[0].Caption, L"Attenzione");
   Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options | OPT_AUTOSAVE);

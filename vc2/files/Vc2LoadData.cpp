@@ -1,0 +1,581 @@
+#include "vc2/files/Vc2LoadData.h"
+
+#include <cstring>
+#include <cwctype>
+#include <mutex>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "core/forms/PageSwitch.h"
+#include "core/forms/Stbar.h"
+#include "core/forms/Utxgraph.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Files.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2SendData.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/main/Vc2verxsoftw.h"
+
+TVC2OfflineDataForm* Vc2OfflineDataWindow = nullptr;
+
+namespace {
+
+const LangText4 kTxtDriveCaption = {{L"Carica Dati Drive", L"Load Drive Data", L"Charger Données Variateur",
+                                     L"加载驱动器数据"}};
+const LangText4 kTxtMenu = {{L"Menù", L"Menu", L"Menu", L"菜单"}};
+const LangText4 kTxtDriveData = {{L"Dati Azionamento", L"Drive Data", L"Données Variateur", L"驱动器数据"}};
+const LangText4 kTxtMotorData = {{L"Dati Motore", L"Motor Data", L"Données Moteur", L"电机数据"}};
+const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
+const LangText4 kTxtSendHint = {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
+                                 L"发送数据到驱动器"}};
+const LangText4 kTxtFile = {{L"File", L"File", L"Fichier", L"文件"}};
+const LangText4 kTxtDefault = {{L"Default", L"Default", L"Défaut", L"默认"}};
+const LangText4 kTxtNew = {{L"Nuovo", L"New", L"Nouveau", L"新建"}};
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
+const LangText4 kTxtHintDefault = {{L"Carica i dati default", L"Load the default data",
+                                    L"Charger les données par défaut", L"加载默认数据"}};
+const LangText4 kTxtHintOpen = {{L"Carica i dati da file", L"Load data from file", L"Charger les données du fichier",
+                                 L"从文件加载数据"}};
+const LangText4 kTxtHintSave = {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
+                                 L"保存数据到文件"}};
+const LangText4 kTxtHintMotorDefault = {{L"Carica i dati motore default", L"Load the default motor",
+                                         L"Charger le moteur par défaut", L"加载默认电机数据"}};
+const LangText4 kTxtHintMotorOpen = {{L"Carica i dati motore da file", L"Load the motor data from file",
+                                      L"Charger les données moteur du fichier", L"从文件加载电机数据"}};
+const LangText4 kTxtHintMotorSave = {{L"Salva i dati motore su file", L"Save the motor data on file",
+                                      L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
+const LangText4 kTxtModified = {{L"Modificato", L"Modified", L"Modifié", L"已修改"}};
+const LangText4 kTxtAskSaveNew = {{L"Vuoi Salvare i  Dati su File ?", L"Do you want to save Data on File ?",
+                                   L"Voulez-vous enregistrer les données dans un fichier ?", L"是否将数据保存到文件？"}};
+const LangText4 kTxtAskSaveChanges = {{L"Vuoi Salvare le Modifiche al File : ", L"Do you want to save changes on File : ",
+                                       L"Voulez-vous enregistrer les modifications du fichier : ",
+                                       L"是否保存对文件的修改: "}};
+const LangText4 kTxtSetDefault = {{L"Impostare Dati Default", L"Default Data Set", L"Définir les données par défaut",
+                                   L"设置默认数据"}};
+const LangText4 kTxtDefaultSet = {{L"Dati Default Impostati", L"Default Data Set", L"Données par défaut définies",
+                                   L"已设置默认数据"}};
+const LangText4 kTxtLoaded = {{L"Dati Caricati", L"Data Loaded", L"Données chargées", L"数据已加载"}};
+const LangText4 kTxtSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
+const wchar_t* const kDriveFilter = L"Inverter  files (*.ivt)|*.ivt";
+const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
+constexpr TColor kLightGrey = static_cast<TColor>(0xE9E9E9);
+
+int Box(const UnicodeString& text, unsigned flags) { return CoreMessageBox(text, LangText(TXT_ATTENZIONE), flags); }
+
+TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick = nullptr) {
+  auto* i = new TMenuItem(owner);
+  i->OnClick = std::move(onClick);
+  parent->Add(i);
+  return i;
+}
+
+TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, TNotifyEvent onClick) {
+  auto* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->SetBounds(x, 2, w, 26);
+  b->OnClick = std::move(onClick);
+  return b;
+}
+
+struct CellRect {
+  TCanvas* cv;
+  TRect r;
+};
+bool BeginCell(TImage* image, StbarCell** cells, uint16_t index, TColor back, CellRect& c) {
+  if (!image || !cells || !cells[index]) return false;
+  c.cv = image->GetCanvas();
+  const StbarCell& s = *cells[index];
+  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
+  c.cv->Brush->Color = back;
+  c.cv->Brush->Style = bsSolid;
+  c.cv->Pen->Color = back;
+  c.cv->FillRect(c.r);
+  c.cv->Font->Style = TFontStyles();
+  return true;
+}
+
+void PaintModifiedCell(TImage* image, StbarCell** cells, uint16_t index) {
+  const TVC2OfflineDataForm* w = Vc2OfflineDataWindow;
+  const bool on = w && w->Modified;
+  CellRect c;
+  if (!BeginCell(image, cells, index, on ? kLightGrey : clBtnFace, c) || !on) return;
+  c.cv->Font->Color = clRed;
+  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, w->ModifiedCellText());
+}
+
+void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
+  const TVC2OfflineDataForm* w = Vc2OfflineDataWindow;
+  CellRect c;
+  if (!BeginCell(image, cells, index, clBtnFace, c) || !w) return;
+  c.cv->Font->Color = clBlack;
+  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, w->FileCellText());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind) : TForm(AOwner), DataKind(kind) {
+  const bool drive = kind == Kind::Drive;
+  Position = poScreenCenter;
+  ClientWidth = drive ? 618 : 836;
+  ClientHeight = drive ? 565 : 744;
+
+  ToolBar4 = new TPanel(this);
+  ToolBar4->Parent = this;
+  ToolBar4->Align = alTop;
+  ToolBar4->Height = 30;
+  int x = 2;
+  BitBtn_default = Button(this, ToolBar4, x, 30, Bind(this, &TVC2OfflineDataForm::DefaultClick));
+  BitBtn_open = Button(this, ToolBar4, x += 32, 30, Bind(this, &TVC2OfflineDataForm::OpenClick));
+  BitBtn_save = Button(this, ToolBar4, x += 32, 30, Bind(this, &TVC2OfflineDataForm::SaveClick));
+  BitBtn_save->Enabled = false;
+  if (drive) {
+    BitBtn_print = Button(this, ToolBar4, x += 40, 30, Bind(this, &TVC2OfflineDataForm::PrintClick));
+    BitBtn_preview = Button(this, ToolBar4, x += 32, 30, Bind(this, &TVC2OfflineDataForm::PreviewClick));
+  }
+  BitBtn_invia = Button(this, ToolBar4, x += 40, 80, Bind(this, &TVC2OfflineDataForm::BitBtn_inviaClick));
+  BitBtn_invia->Caption = L" Invia";
+  BitBtn_invia->Enabled = false;
+
+  MainMenu1 = new TMainMenu(this);
+  Menu_File = Item(this, MainMenu1->Items);
+  Menu_Default = Item(this, Menu_File, Bind(this, &TVC2OfflineDataForm::DefaultClick));
+  Item(this, Menu_File)->Caption = L"-";
+  Menu_Open = Item(this, Menu_File, Bind(this, &TVC2OfflineDataForm::OpenClick));
+  Menu_Save = Item(this, Menu_File, Bind(this, &TVC2OfflineDataForm::SaveClick));
+  Menu_Save->Enabled = false;
+  Menu_Save_as = Item(this, Menu_File, Bind(this, &TVC2OfflineDataForm::Menu_Save_asClick));
+  Item(this, Menu_File)->Caption = L"-";
+  Menu_Chiudi = Item(this, Menu_File, Bind(this, &TVC2OfflineDataForm::Menu_ChiudiClick));
+  if (drive) {
+    Menu_Printx = Item(this, MainMenu1->Items);
+    Menu_PrintPreview = Item(this, Menu_Printx, Bind(this, &TVC2OfflineDataForm::PreviewClick));
+    Menu_Print = Item(this, Menu_Printx, Bind(this, &TVC2OfflineDataForm::PrintClick));
+  }
+  Menu = MainMenu1;
+
+  Panel_SBar = new TPanel(this);
+  Panel_SBar->Parent = this;
+  Panel_SBar->Align = alBottom;
+  Panel_SBar->Height = 23;
+
+  GroupBox_menu = new TGroupBox(this);
+  GroupBox_menu->Parent = this;
+  GroupBox_menu->Align = alLeft;
+  GroupBox_menu->Width = drive ? 235 : 197;
+  GroupBox_menu->Font->Name = L"Arial";
+  GroupBox_menu->Font->Size = 16;
+  GroupBox_menu->Font->Color = static_cast<TColor>(0x008000);
+  TreeView_menu = new TTreeView(this);
+  TreeView_menu->Parent = GroupBox_menu;
+  TreeView_menu->Align = alClient;
+  TreeView_menu->ReadOnly = true;
+  TreeView_menu->HideSelection = false;
+  TreeView_menu->Indent = 25;
+  TreeView_menu->Font->Color = clBlack;
+  TreeView_menu->OnChange = Bind(this, &TVC2OfflineDataForm::TreeView_menuChange);
+  TreeView_menu->OnClick = Bind(this, &TVC2OfflineDataForm::TreeView_menuClick);
+  Splitter1 = new TSplitter(this);
+  Splitter1->Parent = this;
+  Splitter1->Align = alLeft;
+  GroupBox_dati_drive = new TGroupBox(this);
+  GroupBox_dati_drive->Parent = this;
+  GroupBox_dati_drive->Align = alClient;
+  GroupBox_dati_drive->Font->Name = L"Arial";
+  GroupBox_dati_drive->Font->Size = 16;
+  GroupBox_dati_drive->Font->Color = static_cast<TColor>(0x008000);
+  ScrollBox_Menu = new TScrollBox(this);
+  ScrollBox_Menu->Parent = GroupBox_dati_drive;
+  ScrollBox_Menu->Align = alClient;
+
+  SaveDialog = new TSaveDialog(this);
+  SaveDialog->DefaultExt = drive ? L"ivt" : L"mot";
+  SaveDialog->Filter = drive ? kDriveFilter : kMotorFilter;
+  SaveDialog->Options = TOpenOptions{ofOverwritePrompt, ofNoChangeDir, ofPathMustExist, ofEnableSizing};
+  OpenDialog = new TOpenDialog(this);
+  OpenDialog->Filter = drive ? kDriveFilter : kMotorFilter;
+  OpenDialog->Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
+
+  Timer_run = new TTimer(this);
+  Timer_run->Enabled = false;
+  Timer_run->Interval = drive ? 20 : 50;
+  Timer_run->OnTimer = Bind(this, &TVC2OfflineDataForm::Timer_runTimer);
+
+  static const uint16_t widthsDrive[4] = {114, 114, 90, 1000}, widthsMotor[4] = {114, 114, 80, 1000};
+  const StbarPainter painters[4] = {&PaintComCell, &PaintAlarmCell, &PaintModifiedCell, &PaintFileCell};
+  for (int i = 0; i < 4; ++i)
+    cells_[i] = new StbarCell{0, 0, 0, (drive ? widthsDrive : widthsMotor)[i], painters[i]};
+  cells_[4] = nullptr;
+  Vc2OfflineDataWindow = this;
+  stbar_ = new Stbarx(Panel_SBar, cells_, true);
+
+  OnShow = Bind(this, &TVC2OfflineDataForm::FormShow);
+  OnClose = Bind(this, &TVC2OfflineDataForm::FormClose);
+  OnDropFiles = Bind(this, &TVC2OfflineDataForm::DropFiles);
+}
+
+TVC2OfflineDataForm::~TVC2OfflineDataForm() {
+  Timer_run->Enabled = false;
+  if (stbar_) DeleteStbarx(stbar_);
+  for (StbarCell*& c : cells_) {
+    delete c;
+    c = nullptr;
+  }
+  if (DataKind == Kind::Drive && Vc2PageTreeOfView(1) == TreeView_menu) Vc2SetOfflineTree(nullptr);
+  if (Vc2OfflineDataWindow == this) Vc2OfflineDataWindow = nullptr;
+}
+
+TVC2Form_load_data_drive::TVC2Form_load_data_drive(TComponent* AOwner)
+    : TVC2OfflineDataForm(AOwner, Kind::Drive) {
+  Name = L"VC2Form_load_data_drive";
+}
+
+TVC2Form_load_motor::TVC2Form_load_motor(TComponent* AOwner) : TVC2OfflineDataForm(AOwner, Kind::Motor) {
+  Name = L"VC2Form_load_motor";
+}
+
+// ---------------------------------------------------------------- data
+
+uint32_t TVC2OfflineDataForm::Offset() const { return DataKind == Kind::Drive ? 0 : kVc2MotorBlockOffset; }
+uint32_t TVC2OfflineDataForm::Size() const { return DataKind == Kind::Drive ? kVc2ImageSize : kVc2MotorBlockSize; }
+UnicodeString& TVC2OfflineDataForm::FilePath() const {
+  return DataKind == Kind::Drive ? _VC2.DriveFilePath : _VC2.MotorFilePath;
+}
+UnicodeString TVC2OfflineDataForm::Folder() const {
+  return DataKind == Kind::Drive ? _VxCm.InverterFolder : _VxCm.MotorFolder;
+}
+
+std::vector<uint8_t> TVC2OfflineDataForm::Data() const {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return std::vector<uint8_t>(_VC2.DriveImage[1] + Offset(), _VC2.DriveImage[1] + Offset() + Size());
+}
+
+void TVC2OfflineDataForm::PutData(const std::vector<uint8_t>& d) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(_VC2.DriveImage[1] + Offset(), d.data(), Size());
+}
+
+bool TVC2OfflineDataForm::WriteTo(const UnicodeString& path) {
+  const std::vector<uint8_t> d = Data();
+  const bool ok = DataKind == Kind::Drive ? WriteVc2DriveFile(path, d.data()) : WriteVc2MotorFile(path, d.data());
+  if (!ok) Box(Tx(kTxtFileWriteFailed), kMbOk | kMbIconWarning);
+  return ok;
+}
+
+void TVC2OfflineDataForm::RedrawCell(uint16_t i) {
+  if (stbar_) stbar_->RedrawCell(i);
+}
+
+UnicodeString TVC2OfflineDataForm::ModifiedCellText() const { return Modified ? Tx(kTxtModified) : L""; }
+
+UnicodeString TVC2OfflineDataForm::FileCellText() const {
+  const UnicodeString& p = FilePath();
+  return p.empty() ? UnicodeString() : UnicodeString(L"File: ") + ExtractFileName(p);
+}
+
+void TVC2OfflineDataForm::MarkDataSaved() {
+  const bool running = Timer_run->Enabled();
+  Timer_run->Enabled = false;
+  snapshot_ = Data();
+  Modified = false;
+  Menu_Save->Enabled = false;
+  BitBtn_save->Enabled = false;
+  RedrawCell(2);
+  Timer_run->Enabled = running;
+}
+
+// ---------------------------------------------------------------- show, close
+
+void TVC2OfflineDataForm::FormShow(TObject*) {
+  const bool drive = DataKind == Kind::Drive;
+  Vc2OfflineDataWindow = this;
+  Modified = false;
+  if (Screen && Screen->PixelsPerInch() != 96) TreeView_menu->Font->Size = 10;
+  if (stbar_) stbar_->Redraw();
+  _VC2.CurrentPageNode[_VxCm.CurrentViewIndex] = nullptr;
+  if (!Folder().empty() && DirectoryExists(Folder())) OpenDialog->InitialDir = Folder();
+  const Vc2PageTreeTables& t = Vc2PageTables();
+  if (drive) {
+    _VxCm._DrvAfeCm.ControlSource[3] = static_cast<uint16_t>(~DevBusTypeOfSlot(1));
+    GroupBox_dati_drive->Height = 313;
+    Vc2SetOfflineTree(TreeView_menu);
+    Vc2FillPageTree(TreeView_menu, t.MainRoot, nullptr, 1);
+    if (VC2FrameMain) VC2FrameMain->ApplyDriveModel(TreeView_menu);
+  } else {
+    Vc2FillPageTreeSimple(TreeView_menu, t.MotorRoot, nullptr, 1);
+  }
+  if (TTreeNode* top = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = top;
+  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
+  if (drive && Settings.EditorHeight > 100 && Settings.EditorWidth > 100) {
+    ClientHeight = Settings.EditorHeight;
+    ClientWidth = Settings.EditorWidth;
+  }
+  SetWindowTexts();
+  snapshot_ = Data();
+  if (!drive) TreeView_menu->FullExpand();
+  Timer_run->Enabled = true;
+}
+
+void TVC2OfflineDataForm::FormClose(TObject*, TCloseAction& Action) {
+  // Both windows offer Cancel: unsaved data never go without the user's word.
+  if (AskSaveData(true) == kIdCancel) {
+    Action = caNone;
+    return;
+  }
+  Timer_run->Enabled = false;
+  if (const PageNode* p = _VC2.CurrentPageNode[1]; p && p->PageDestroy) p->PageDestroy(1);
+  _VC2.CurrentPageNode[1] = nullptr;
+  if (DataKind == Kind::Drive) {
+    Settings.EditorHeight = static_cast<uint16_t>(ClientHeight());
+    Settings.EditorWidth = static_cast<uint16_t>(ClientWidth());
+    Vc2SetOfflineTree(nullptr);
+  }
+  Modified = false;
+}
+
+void TVC2OfflineDataForm::Menu_ChiudiClick(TObject*) { ModalResult = mrCancel; }
+
+// ---------------------------------------------------------------- tree and page
+
+void TVC2OfflineDataForm::TreeView_menuChange(TObject*, TTreeNode*) {
+  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
+}
+
+void TVC2OfflineDataForm::TreeView_menuClick(TObject*) {
+  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
+}
+
+void TVC2OfflineDataForm::RefreshPage(bool afterLoad) {
+  const uint16_t view = _VxCm.CurrentViewIndex;
+  if (!_VC2.CurrentPageNode[view]) return;
+  if (DataKind == Kind::Drive && DevBusTypeOfSlot(view) != _VxCm._DrvAfeCm.ControlSource[2 + (view ? 1 : 0)]) {
+    if (TTreeNode* first = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = first;
+    Vc2RebuildControlSubtree(TreeView_menu, 1);
+  }
+  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
+  if (const PageNode* p = _VC2.CurrentPageNode[view]) {
+    if (afterLoad && p->PageTexts && p->PageLoad) p->PageTexts(view);
+    if (p->PageLoad) p->PageLoad(view);
+  }
+}
+
+// ---------------------------------------------------------------- timer
+
+void TVC2OfflineDataForm::Timer_runTimer(TObject*) {
+  // The link and alarm cells follow the drive about twice a second.
+  if (++ticks_ * Timer_run->Interval() >= 500) {
+    ticks_ = 0;
+    RedrawCell(0);
+    RedrawCell(1);
+  }
+  if (LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(0, LF0_LINK_UP)) {
+    bool powerOn;
+    if (DataKind == Kind::Drive) {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      powerOn = (_VC2.Status.Flags & 0x20) != 0;
+    } else {
+      powerOn = (_VxCm.EditRightsWord & 0x02) != 0;
+    }
+    if (powerOn)
+      BitBtn_invia->Enabled = false;
+    else if (!BitBtn_invia->Enabled())
+      BitBtn_invia->Enabled = true;
+    LinkSeen = true;
+  } else {
+    LinkSeen = false;
+    BitBtn_invia->Enabled = false;
+  }
+  if (!Modified && Data() != snapshot_) {
+    Modified = true;
+    Menu_Save->Enabled = true;
+    BitBtn_save->Enabled = true;
+    RedrawCell(2);
+  }
+}
+
+// ---------------------------------------------------------------- save question
+
+int TVC2OfflineDataForm::AskSaveData(bool withCancel) {
+  if (!Modified) return kIdNo;
+  const unsigned buttons = (withCancel ? kMbYesNoCancel : kMbYesNo) | kMbIconQuestion;
+  UnicodeString& path = FilePath();
+  const int answer = path.empty()
+                         ? Box(Tx(kTxtAskSaveNew), buttons)
+                         : Box(UnicodeString(Tx(kTxtAskSaveChanges)) + ExtractFileName(path) + L" ?", buttons);
+  if (answer != kIdYes) return answer == kIdNo ? kIdNo : kIdCancel;
+  if (path.empty()) {
+    SaveDialog->Title = Tx(kTxtSave);
+    // A cancelled name leaves the data unsaved: what asked must not go on
+    // as if they were safe.
+    if (!SaveDialog->Execute()) return kIdCancel;
+    if (!WriteTo(SaveDialog->FileName)) return kIdCancel;
+    path = SaveDialog->FileName;
+    RedrawCell(3);
+  } else if (!WriteTo(path)) {
+    return kIdCancel;
+  }
+  MarkDataSaved();
+  return kIdYes;
+}
+
+// ---------------------------------------------------------------- commands
+
+void TVC2OfflineDataForm::DefaultClick(TObject*) {
+  if (AskSaveData(false) == kIdCancel) return;
+  if (Box(UnicodeString(Tx(kTxtSetDefault)) + L" ?", kMbOkCancel | kMbIconWarning) != kIdOk) return;
+  std::vector<uint8_t> d = Data();
+  if (DataKind == Kind::Drive) {
+    Vc2SetDefaultDriveData(d.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
+    Vc2SetDefaultDataMark(true);
+  } else {
+    Vc2SetDefaultMotorData(d.data(), Vc2ConnectedVoltageClass());
+  }
+  PutData(d);
+  MarkDataSaved();
+  // The defaults are not the file's data: a later Save asks for a name
+  // rather than overwrite that file unasked.
+  FilePath().clear();
+  RedrawCell(3);
+  RefreshPage(false);
+  Box(UnicodeString(Tx(kTxtDefaultSet)) + L" !", kMbOk | kMbIconInformation);
+}
+
+void TVC2OfflineDataForm::OpenClick(TObject*) {
+  if (!Folder().empty() && DirectoryExists(Folder())) OpenDialog->InitialDir = Folder();
+  if (AskSaveData(false) == kIdCancel) return;
+  OpenDialog->Title = Tx(kTxtOpen);
+  if (!OpenDialog->Execute()) return;
+  LoadDataIntoWindow(OpenDialog->FileName);
+}
+
+bool TVC2OfflineDataForm::LoadDataIntoWindow(const UnicodeString& path) {
+  if (!FileExists(path)) return false;
+  std::vector<uint8_t> d = Data();
+  const bool ok = DataKind == Kind::Drive ? Vc2LoadDriveDataFile(path, d.data(), SaveDialog)
+                                          : Vc2LoadMotorDataFile(path, d.data(), SaveDialog);
+  if (!ok) return false;
+  PutData(d);
+  if (DataKind == Kind::Drive) Vc2SetDefaultDataMark(false);
+  MarkDataSaved();
+  RedrawCell(3);
+  RefreshPage(true);
+  Box(UnicodeString(Tx(kTxtLoaded)) + L" !", kMbOk | kMbIconInformation);
+  return true;
+}
+
+void TVC2OfflineDataForm::SaveClick(TObject*) {
+  const UnicodeString folder = Folder();
+  if (!folder.empty() && !DirectoryExists(folder)) ForceDirectories(folder);
+  if (!folder.empty() && DirectoryExists(folder) && DataKind == Kind::Motor) OpenDialog->InitialDir = folder;
+  UnicodeString& path = FilePath();
+  if (path.empty()) {
+    if (!SaveDialog->Execute()) return;
+    if (!WriteTo(SaveDialog->FileName)) return;
+    path = SaveDialog->FileName;
+    RedrawCell(3);
+  } else if (!WriteTo(path)) {
+    return;
+  }
+  MarkDataSaved();
+  Box(UnicodeString(Tx(kTxtSaved)) + L" !", kMbOk | kMbIconInformation);
+}
+
+void TVC2OfflineDataForm::Menu_Save_asClick(TObject*) {
+  const UnicodeString folder = Folder();
+  if (DataKind == Kind::Drive) {
+    if (!folder.empty() && !SetCurrentDir(folder)) SaveDialog->InitialDir = folder;
+  } else if (!folder.empty() && DirectoryExists(folder)) {
+    OpenDialog->InitialDir = folder;
+  }
+  SaveDialog->Title = Tx(kTxtSaveAs);
+  if (!SaveDialog->Execute()) return;
+  if (!WriteTo(SaveDialog->FileName)) return;
+  FilePath() = SaveDialog->FileName;
+  RedrawCell(3);
+  MarkDataSaved();
+}
+
+void TVC2OfflineDataForm::PrintClick(TObject*) {
+  if (g_Vc2FrameServices.PrintOfflineDriveParameters)
+    g_Vc2FrameServices.PrintOfflineDriveParameters(0, FilePath());
+  else
+    ShowFunctionNotAvailable();
+}
+
+void TVC2OfflineDataForm::PreviewClick(TObject*) {
+  if (g_Vc2FrameServices.PrintOfflineDriveParameters)
+    g_Vc2FrameServices.PrintOfflineDriveParameters(1, FilePath());
+  else
+    ShowFunctionNotAvailable();
+}
+
+void TVC2OfflineDataForm::BitBtn_inviaClick(TObject*) {
+  if (DataKind == Kind::Drive)
+    Vc2SendOfflineDriveData();
+  else
+    Vc2SendOfflineMotorData();
+}
+
+void TVC2OfflineDataForm::DropFiles(TObject*, const std::vector<UnicodeString>& files) {
+  const UnicodeString want = DataKind == Kind::Drive ? L".ivt" : L".mot";
+  for (const UnicodeString& f : files) {
+    UnicodeString ext = ExtractFileExt(f);
+    for (wchar_t& ch : ext) ch = static_cast<wchar_t>(std::towlower(ch));
+    if (ext != want) continue;
+    SetFocus();
+    if (AskSaveData(false) != kIdCancel) LoadDataIntoWindow(f);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- texts
+
+void TVC2OfflineDataForm::SetWindowTexts() {
+  const bool drive = DataKind == Kind::Drive;
+  Caption = drive ? Tx(kTxtDriveCaption) : Tx(kTxtMotorData);
+  GroupBox_menu->Caption = Tx(kTxtMenu);
+  GroupBox_dati_drive->Caption = drive ? Tx(kTxtDriveData) : Tx(kTxtMotorData);
+  BitBtn_invia->Caption = Tx(kTxtSend);
+  BitBtn_invia->Hint = Tx(kTxtSendHint);
+  Menu_File->Caption = UnicodeString(L"&") + Tx(kTxtFile);
+  Menu_Default->Caption = UnicodeString(L"&") + (drive ? Tx(kTxtDefault) : Tx(kTxtNew));
+  Menu_Open->Caption = UnicodeString(L"&") + Tx(kTxtOpen);
+  Menu_Save->Caption = UnicodeString(L"&") + Tx(kTxtSave);
+  Menu_Save_as->Caption = UnicodeString(L"&") + Tx(kTxtSaveAs);
+  Menu_Chiudi->Caption = UnicodeString(L"&") + Tx(kTxtClose);
+  BitBtn_default->Hint = drive ? Tx(kTxtHintDefault) : Tx(kTxtHintMotorDefault);
+  BitBtn_open->Hint = drive ? Tx(kTxtHintOpen) : Tx(kTxtHintMotorOpen);
+  BitBtn_save->Hint = drive ? Tx(kTxtHintSave) : Tx(kTxtHintMotorSave);
+  if (drive) {
+    Menu_Printx->Caption = UnicodeString(L"&") + Tx(kTxtPrint);
+    Menu_Print->Caption = UnicodeString(L"&") + Tx(kTxtPrint);
+    Menu_PrintPreview->Caption = UnicodeString(L"&") + Tx(kTxtPreview);
+    BitBtn_preview->Hint = Tx(kTxtPreview);
+    BitBtn_print->Hint = Tx(kTxtPrint);
+  }
+}
+
+// ---------------------------------------------------------------- install
+
+void Vc2InstallOfflineEditors() {
+  g_Vc2OfflineEditors.ShowDriveEditor = [](TSaveDialog*) {
+    auto* f = new TVC2Form_load_data_drive(Application);
+    f->ShowModal();
+    delete f;
+  };
+  g_Vc2OfflineEditors.ShowMotorEditor = [](TSaveDialog*) {
+    auto* f = new TVC2Form_load_motor(Application);
+    f->ShowModal();
+    delete f;
+  };
+}

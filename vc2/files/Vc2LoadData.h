@@ -1,0 +1,117 @@
+// The offline data windows of the VC2 line: a whole drive data set
+// (TVC2Form_load_data_drive) or the motor block (TVC2Form_load_motor) of
+// image 1, edited without a drive in the parameter pages of view 1, with
+// their own page tree, loaded from and saved to .ivt / .mot files, and sent
+// to a connected drive.
+//
+// Both run modally while the main frame shows view 1 (the frame's file
+// commands open them through g_Vc2OfflineEditors). A 20 ms (drive) or
+// 50 ms (motor) timer compares the data with the snapshot taken at the last
+// load, default, save or answered save question and shows "Modificato" in
+// the status bar once they differ.
+//
+// Unsaved data are never dropped behind the user's back: a save question
+// answered Yes whose name dialog is then cancelled, or whose write fails,
+// keeps the data marked unsaved and stops what asked (closing, opening,
+// defaults).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/Vcl.h"
+
+class Stbarx;
+struct StbarCell;
+
+class TVC2OfflineDataForm : public TForm {
+ public:
+  enum class Kind : uint8_t { Drive, Motor };
+  TVC2OfflineDataForm(TComponent* AOwner, Kind kind);
+  ~TVC2OfflineDataForm() override;
+
+  Kind DataKind;
+  TPanel* ToolBar4;
+  TBitBtn* BitBtn_default;  // BitBtn_open_dati_drive_def / BitBtn_open_dati_motor_def
+  TBitBtn* BitBtn_open;     // BitBtn_open_dati_drive / BitBtn_load_dati_motor
+  TBitBtn* BitBtn_save;     // BitBtn_salva_dati_drive / BitBtn_salva_dati_motor
+  TBitBtn* BitBtn_print = nullptr;    // drive window only
+  TBitBtn* BitBtn_preview = nullptr;  // drive window only
+  TBitBtn* BitBtn_invia;
+  TMainMenu* MainMenu1;
+  TMenuItem* Menu_File;
+  TMenuItem* Menu_Default;  // Menu_Nuovo in the motor window
+  TMenuItem* Menu_Open;
+  TMenuItem* Menu_Save;
+  TMenuItem* Menu_Save_as;
+  TMenuItem* Menu_Chiudi;
+  TMenuItem* Menu_Printx = nullptr;
+  TMenuItem* Menu_PrintPreview = nullptr;
+  TMenuItem* Menu_Print = nullptr;
+  TGroupBox* GroupBox_menu;
+  TTreeView* TreeView_menu;
+  TSplitter* Splitter1;
+  TGroupBox* GroupBox_dati_drive;
+  TScrollBox* ScrollBox_Menu;
+  TPanel* Panel_SBar;  // Panel_Load_dat_DRVSBar / Panel_Load_dat_MOTSBar
+  TSaveDialog* SaveDialog;
+  TOpenDialog* OpenDialog;
+  TTimer* Timer_run;
+
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void TreeView_menuChange(TObject* Sender, TTreeNode* Node);
+  void TreeView_menuClick(TObject* Sender);
+  void DefaultClick(TObject* Sender);
+  void OpenClick(TObject* Sender);
+  void SaveClick(TObject* Sender);
+  void Menu_Save_asClick(TObject* Sender);
+  void Menu_ChiudiClick(TObject* Sender);
+  void PrintClick(TObject* Sender);
+  void PreviewClick(TObject* Sender);
+  void BitBtn_inviaClick(TObject* Sender);
+  void Timer_runTimer(TObject* Sender);
+  void DropFiles(TObject* Sender, const std::vector<UnicodeString>& files);
+
+  // Yes, No or Cancel (kIdYes ...); No when nothing is modified. Cancel
+  // also when Yes was answered but nothing got saved.
+  int AskSaveData(bool withCancel);
+  void MarkDataSaved();
+  bool LoadDataIntoWindow(const UnicodeString& path);
+  void SetWindowTexts();
+  // The texts of the status bar's cells.
+  UnicodeString ModifiedCellText() const;
+  UnicodeString FileCellText() const;
+
+  bool Modified = false;
+  bool LinkSeen = false;
+
+ private:
+  uint32_t Offset() const;
+  uint32_t Size() const;
+  UnicodeString& FilePath() const;
+  UnicodeString Folder() const;
+  std::vector<uint8_t> Data() const;
+  void PutData(const std::vector<uint8_t>& d);
+  bool WriteTo(const UnicodeString& path);
+  void RefreshPage(bool afterLoad);
+  void RedrawCell(uint16_t i);
+
+  std::vector<uint8_t> snapshot_;
+  unsigned ticks_ = 0;
+  Stbarx* stbar_ = nullptr;
+  StbarCell* cells_[5] = {};
+};
+
+class TVC2Form_load_data_drive : public TVC2OfflineDataForm {
+ public:
+  explicit TVC2Form_load_data_drive(TComponent* AOwner);
+};
+class TVC2Form_load_motor : public TVC2OfflineDataForm {
+ public:
+  explicit TVC2Form_load_motor(TComponent* AOwner);
+};
+// The window shown now (null while none is open).
+extern TVC2OfflineDataForm* Vc2OfflineDataWindow;
+
+// Installs the two windows as the frame's offline editors.
+void Vc2InstallOfflineEditors();

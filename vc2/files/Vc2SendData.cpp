@@ -1,0 +1,691 @@
+// Block sends of whole data sets into the VC2 drive: preparation and merge
+// rules, the two progress windows and the completion actions.
+#include "vc2/files/Vc2SendData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "core/ByteOrder.h"
+#include "core/DevCaption.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "core/forms/PageSwitch.h"
+#include "core/forms/ParamDisplay.h"
+#include "core/forms/Stbar.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "platform/sys/Tick.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2FreqPwmChk.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/main/Vc2verxsoftw.h"
+
+TVC2Form_send_drive* VC2Form_send_drive = nullptr;
+TVC2Form_send_dat* VC2Form_send_dat = nullptr;
+uint32_t Vc2StoreStallMs = 15000;
+
+namespace {
+
+constexpr uint32_t kWholeStart = 28;
+constexpr uint32_t kWholeLength = kVc2ImageSize - kWholeStart;  // 8156
+constexpr uint8_t kStatusBusy = 0x08;     // status byte 0 bit 3: writing
+constexpr uint8_t kStatusPowerOn = 0x20;  // status byte 0 bit 5
+constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02, kFlagGenericChoice = 0x04;
+
+const LangText4 kTxtLoadFromFile = {{L"Carica dati da file", L"Load data from file",
+                                     L"Charger les données du fichier", L"从文件加载数据"}};
+const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
+                                     L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
+const LangText4 kTxtMotorRewritten = {{L"I dati Motore saranno riscritti!", L"Motor data will be rewritten!",
+                                       L"Les données moteur vont être réécrites!", L"电机数据将被重写!"}};
+const LangText4 kTxtWriting = {{L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...",
+                                L"正在写入数据..."}};
+const LangText4 kTxtWriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtDataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
+const LangText4 kTxtOverwriteGeneric = {{L"Sovrascrivi dati generici", L"Overwrite generic data",
+                                         L"Écraser les données génériques", L"覆盖通用数据"}};
+const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kTxtSaveAll = {{L"salva tutti dati", L"Saves all data", L"Enregistrer toutes les données",
+                                L"保存所有数据"}};
+const LangText4 kTxtLoadDefault = {{L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut",
+                                    L"加载默认数据"}};
+const LangText4 kTxtNoResolver = {{L"Sensore feedback: convertitore resolver assente.",
+                                   L"Feedback sensor: resolver converter absent.",
+                                   L"Capteur de retour : convertisseur de résolveur absent.",
+                                   L"反馈传感器：旋变转换器不存在。"}};
+const LangText4 kTxtVoltageClass = {
+    {L"Taglie tensioni differenti!\nVerranno mantenute le soglie di tensione e i dati della resistenza di frenatura.",
+     L"voltages sizes different!\nWill retain the voltage thresholds and data of the braking resistor.",
+     L"Classes de tension différentes!\nLes seuils de tension et les données de la résistance de freinage seront "
+     L"conservés.",
+     L"电压等级不同!\n将保留电压阈值和制动电阻数据。"}};
+const LangText4 kTxtStoreFailed = {
+    {L"Dati non salvati nel drive: il drive non ha confermato la scrittura.",
+     L"Data not stored in the drive: the drive did not confirm the write.",
+     L"Données non enregistrées dans le variateur : le variateur n'a pas confirmé l'écriture.",
+     L"数据未保存到驱动器：驱动器未确认写入。"}};
+
+constexpr TColor kGreen = static_cast<TColor>(0x008000);
+
+uint16_t g_pwmScratch = 0;
+
+TransferDescriptor& Xfer() { return _VC2.Transfer; }
+
+bool Compatible() { return LinkFlagTest(0, LF0_FW_COMPATIBLE); }
+bool Answers() { return LinkFlagTest(0, LF0_LINK_UP); }
+
+uint8_t StatusFlags() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return _VC2.Status.Flags;
+}
+
+bool DriveHasResolverConverter() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return (DrvLink().Identity.Flags & 0x04) != 0;
+}
+
+void Warn(const UnicodeString& text) {
+  CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}
+
+void PutU16(uint8_t* img, uint32_t off, uint16_t v) { byteorder::PutLe16(img + off, v); }
+uint16_t GetU16(const uint8_t* img, uint32_t off) { return byteorder::Le16(img + off); }
+
+// Fills the descriptor for a range of the staging copy.
+void SetRange(uint32_t start, uint32_t end, uint8_t flags, void (*callback)()) {
+  TransferDescriptor& t = Xfer();
+  t.StagingImage = nullptr;
+  t.Flags.store(flags);
+  t.StartOffset = start;
+  t.EndOffset = end;
+  t.TotalLength = end - start;
+  t.LengthCopy = end - start;
+  t.CurrentOffset = start;
+  t.ChunkLength = 0;
+  t.Progress.store(0);
+  t.Done.store(0);
+  t.Callback = callback;
+}
+
+StbarCell g_cellCom{0, 0, 0, 115, &PaintComCell};
+StbarCell g_cellAlarm{0, 0, 0, 115, &PaintAlarmCell};
+StbarCell* g_cells[] = {&g_cellCom, &g_cellAlarm, nullptr};
+
+// The descriptor's progress: the link copies the drive's count of written
+// bytes into Progress on every block-1 reply.
+bool ProgressReplyArrived() { return LinkFlagTest(1, LF1_BLOCK1); }
+
+void AskProgress() {
+  LinkFlagClear(1, LF1_BLOCK1);
+  DrvRequestBlock(1);
+}
+
+// The transfer's state after a progress reply: 0 go on asking, 1 finished
+// (every chunk acknowledged, every byte reported written, drive not busy).
+bool TransferComplete() {
+  const TransferDescriptor& t = Xfer();
+  const bool busy = (StatusFlags() & kStatusBusy) != 0;
+  return t.Progress.load() >= t.LengthCopy && !busy && t.Done.load() != 0;
+}
+
+// The page of a view shown again after new data (the control subtree is
+// rebuilt first when the control source changed).
+void RefreshMainPageAfterSend(uint16_t controlSourceBefore, bool compareBefore) {
+  TVC2FrameMain* f = VC2FrameMain;
+  if (!f || !_VC2.CurrentPageNode[0]) return;
+  const uint16_t now = DevBusTypeOfSlot(0);
+  const uint16_t built = _VxCm._DrvAfeCm.ControlSource[2];
+  if ((compareBefore ? controlSourceBefore : now) != built) {
+    if (TTreeNode* first = f->TreeView_menu->Items->GetFirstNode()) f->TreeView_menu->Selected = first;
+    Vc2RebuildControlSubtree(f->TreeView_menu, 0);
+    SwitchPage(f->TreeView_menu, 0, _VC2.CurrentPageNode[0], f->ScrollBox_Menu);
+  } else if (compareBefore) {
+    SwitchPage(f->TreeView_menu, 0, _VC2.CurrentPageNode[0], f->ScrollBox_Menu);
+  }
+  if (const PageNode* p = _VC2.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+}
+
+void ShowSendDrive(const UnicodeString& title, const UnicodeString& line2) {
+  auto* f = new TVC2Form_send_drive(Application);
+  VC2Form_send_drive = f;
+  f->Panel_dat_send->Caption = title;
+  f->RichEdit_dialog->Lines->Clear();
+  f->RichEdit_dialog->Font->Style = TFontStyles{fsBold};
+  f->RichEdit_dialog->Font->Color = clRed;
+  f->RichEdit_dialog->Lines->Add(L"      ");
+  f->RichEdit_dialog->Lines->Add(line2);
+  f->BitBtn_send_all->Visible = true;
+  f->ShowModal();
+  delete f;
+  VC2Form_send_drive = nullptr;
+}
+
+}  // namespace
+
+uint16_t& Vc2PwmScratch() { return g_pwmScratch; }
+bool Vc2OfflineDataIsDefault() { return Vc2DefaultDataMark(); }
+
+uint8_t Vc2ImageVoltageClass(const uint8_t* image) { return static_cast<uint8_t>((image[56] >> 1) & 3); }
+
+uint16_t Vc2SizeRowWord(uint8_t sizeCode, uint32_t off) {
+  const DriveSizeTableDescriptor& t = Vc2DriveSizeTableOfModel(Vc2DriveModel() & 3);
+  if (!t.Table || sizeCode >= t.Rows || off + 2 > sizeof(DriveSizeRow)) return 0;
+  return byteorder::Le16(reinterpret_cast<const uint8_t*>(&t.Table[sizeCode]) + off);
+}
+
+void Vc2BuildDriveSendImage(const Vc2DriveSendInputs& in, uint8_t* out) {
+  const uint8_t* i1 = in.Offline;
+  const uint8_t* i0 = in.Live;
+  std::memcpy(out, i1, kVc2ImageSize);
+  PutU16(out, 54, in.Pwm);
+  PutU16(out, 46, in.I2tTime);
+  out[1] = i0[1];
+  out[56] = static_cast<uint8_t>((out[56] & ~0x06) | (i0[56] & 0x06));
+  if (Vc2ImageVoltageClass(i0) != Vc2ImageVoltageClass(i1)) {
+    for (uint32_t off : {38u, 40u, 42u, 44u}) PutU16(out, off, GetU16(i0, off));
+    std::memcpy(out + 1292, i0 + 1292, 10);
+  }
+  if (i0[1] != i1[1]) std::memcpy(out + 5472, i0 + 5472, 256);
+  std::memcpy(out + 60, i0 + 60, 6);
+  std::memcpy(out + 116, i0 + 116, 12);
+  out[88] = static_cast<uint8_t>((out[88] & 0x7F) | (i0[88] & 0x80));
+  PutU16(out, 90, DevBusTypeForBoard((out[88] & 0x10) != 0, (out[88] & 0x40) != 0));
+  if (!in.OfflineIsDefault && GetU16(out, 58) == 1000) PutU16(out, 58, GetU16(i0, 58));
+}
+
+// ---------------------------------------------------------------- store-all
+
+void Vc2PrepareImageTransfer() {
+  TransferDescriptor& t = Xfer();
+  void (*cb)() = t.Callback;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memset(t.Staging, 0, sizeof t.Staging);
+    std::memcpy(t.Staging, _VC2.DriveImage[0], kVc2ImageSize);
+  }
+  SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption, cb);
+}
+
+void Vc2OnAllDataSent() {
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+  }
+  Vc2SetUnsavedData(false);
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+}
+
+void Vc2StoreAllButton() {
+  if (!Compatible()) return;
+  Vc2PrepareImageTransfer();
+  Xfer().Callback = &Vc2OnAllDataSent;
+  ShowSendDrive(Tx(kTxtSaveAll), Tx(kTxtAllRewritten));
+}
+
+bool Vc2StoreAllData() {
+  // Storing needs a drive that answers and whose firmware speaks our
+  // layout; otherwise nothing is stored and the caller must not go on as
+  // if it were.
+  if (!Answers() || !Compatible()) {
+    Warn(Tx(kTxtStoreFailed));
+    return false;
+  }
+  Vc2PrepareImageTransfer();
+  auto* f = new TVC2Form_send_dat(Application);
+  VC2Form_send_dat = f;
+  f->Panel_dat_send->Caption = UnicodeString(Tx(kTxtSaveAll)) + L"!";
+  f->ShowModal();
+  const bool ok = f->Finished && !f->Failed;
+  delete f;
+  VC2Form_send_dat = nullptr;
+  if (!ok) Warn(Tx(kTxtStoreFailed));
+  return ok;
+}
+
+// ---------------------------------------------------------------- default data
+
+void Vc2SendDefaultData() {
+  if (!Answers() || !Compatible()) return;
+  TransferDescriptor& t = Xfer();
+  std::memset(t.Staging, 0, sizeof t.Staging);
+  Vc2SetDefaultDriveData(t.Staging, Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
+  SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &Vc2OnDefaultDataSent);
+  ShowSendDrive(Tx(kTxtLoadDefault), Tx(kTxtAllRewritten));
+}
+
+void Vc2OnDefaultDataSent() {
+  const uint16_t cs = DevBusTypeOfSlot(0);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0] + kWholeStart, Xfer().Staging + kWholeStart, kWholeLength);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+  }
+  Vc2SetUnsavedData(false);
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+  RefreshMainPageAfterSend(cs, true);
+  LinkFlagSet(1, LF1_IMAGE_READ);
+  DrvReadAlarmLog();
+}
+
+// ---------------------------------------------------------------- offline sends
+
+void Vc2SendOfflineDriveData() {
+  if (!Compatible()) return;
+  std::vector<uint8_t> i0(kVc2ImageSize), i1(kVc2ImageSize);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(i0.data(), _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(i1.data(), _VC2.DriveImage[1], kVc2ImageSize);
+  }
+  if (GetU16(i1.data(), 242) == 5 && !DriveHasResolverConverter()) {
+    Warn(Tx(kTxtNoResolver));
+    return;
+  }
+  const bool classesDiffer = Vc2ImageVoltageClass(i0.data()) != Vc2ImageVoltageClass(i1.data());
+  if (classesDiffer &&
+      CoreMessageBox(Tx(kTxtVoltageClass), LangText(TXT_ATTENZIONE), kMbOkCancel | kMbIconWarning) != kIdOk)
+    return;
+  const uint8_t size = Vc2ConnectedSizeCode();
+  const uint16_t nominal = Vc2SizeRowWord(size, 12);
+  if (nominal < GetU16(i1.data(), 54)) {
+    g_pwmScratch = nominal;
+    if (!Vc2CheckPwmFrequency(GetU16(i1.data(), 54))) return;
+  } else {
+    g_pwmScratch = GetU16(i1.data(), 54);
+  }
+  // The control source decides the CANopen bit of the communication flags,
+  // in image 1 itself.
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    uint8_t* img1 = _VC2.DriveImage[1];
+    const uint16_t cs = GetU16(img1, 90);
+    if (cs == 2) img1[88] |= 0x10;
+    if (cs == 1) img1[88] &= static_cast<uint8_t>(~0x10);
+    std::memcpy(i1.data(), img1, kVc2ImageSize);
+  }
+  Vc2DriveSendInputs in;
+  in.Offline = i1.data();
+  in.Live = i0.data();
+  in.Pwm = g_pwmScratch;
+  in.I2tTime = Vc2SizeRowWord(size, 14);
+  in.OfflineIsDefault = Vc2OfflineDataIsDefault();
+  TransferDescriptor& t = Xfer();
+  std::memset(t.Staging, 0, sizeof t.Staging);
+  Vc2BuildDriveSendImage(in, t.Staging);
+  SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &DriveDataSendComplete);
+  ShowSendDrive(Tx(kTxtLoadFromFile), Tx(kTxtAllRewritten));
+}
+
+void Vc2SendOfflineMotorData() {
+  if (!Compatible()) return;
+  uint16_t feedback;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    feedback = GetU16(_VC2.DriveImage[1], 242);
+  }
+  if (feedback == 5 && !DriveHasResolverConverter()) {
+    Warn(Tx(kTxtNoResolver));
+    return;
+  }
+  TransferDescriptor& t = Xfer();
+  std::memset(t.Staging, 0, sizeof t.Staging);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(t.Staging + kVc2MotorBlockOffset, _VC2.DriveImage[1] + kVc2MotorBlockOffset, kVc2MotorBlockSize);
+  }
+  SetRange(kVc2MotorBlockOffset, kVc2MotorBlockOffset + kVc2MotorBlockSize, kFlagStore | kFlagOption,
+           &MotorDataSendComplete);
+  ShowSendDrive(Tx(kTxtLoadFromFile), Tx(kTxtMotorRewritten));
+}
+
+void DriveDataSendComplete() {
+  TVC2FrameMain* f = VC2FrameMain;
+  if (!f) return;
+  char name[12];
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0] + kWholeStart, Xfer().Staging + kWholeStart, kWholeLength);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(name, _VC2.DriveImage[0] + 1280, sizeof name);
+  }
+  Vc2SetUnsavedData(false);
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+  _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
+  if (_VC2.CurrentPageNode[0]) {
+    RefreshMainPageAfterSend(0, false);
+    UsbSetDeviceName(name, nullptr);
+    f->UpdateMonitorUnits(1);
+  }
+  f->ShowControlType();
+  std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);
+  LinkFlagSet(1, LF1_IMAGE_READ);
+  DrvReadAlarmLog();
+}
+
+void MotorDataSendComplete() {
+  if (!VC2FrameMain) return;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0] + kVc2MotorBlockOffset, Xfer().Staging + kVc2MotorBlockOffset,
+                kVc2MotorBlockSize);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+  }
+  Vc2SetUnsavedData(false);
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+  if (const PageNode* p = _VC2.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+}
+
+void Vc2InstallSendServices() {
+  g_Vc2FrameServices.SendDriveData = &Vc2StoreAllButton;
+  g_Vc2FrameServices.SaveAllData = &Vc2StoreAllData;
+  g_Vc2FrameServices.LoadDefaultData = &Vc2SendDefaultData;
+}
+
+// ---------------------------------------------------------------- TVC2Form_send_drive
+
+TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_send_drive";
+  BorderStyle = bsDialog;
+  Position = poScreenCenter;
+  ClientWidth = 366;
+  ClientHeight = 292;
+
+  Panel_str_speed = new TPanel(this);
+  Panel_str_speed->Parent = this;
+  Panel_str_speed->Align = alTop;
+  Panel_str_speed->Height = 30;
+  Panel_dat_send = new TPanel(this);
+  Panel_dat_send->Parent = Panel_str_speed;
+  Panel_dat_send->Align = alClient;
+  Panel_dat_send->Color = clWhite;
+
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alTop;
+  GroupBox_attenzione->Height = 90;
+  RichEdit_dialog = new TRichEdit(this);
+  RichEdit_dialog->Parent = GroupBox_attenzione;
+  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog->ReadOnly = true;
+  RichEdit_dialog->Alignment = taCenter;
+  RichEdit_dialog->Color = clInfoBk;
+
+  Image_cgauge = new TProgressBar(this);
+  Image_cgauge->Parent = this;
+  Image_cgauge->Align = alTop;
+  Image_cgauge->Height = 40;
+
+  Panel_overwrite_generic_data = new TPanel(this);
+  Panel_overwrite_generic_data->Parent = this;
+  Panel_overwrite_generic_data->Align = alTop;
+  Panel_overwrite_generic_data->Height = 32;
+  CheckBox_overwrite_generic_data = new TCheckBox(this);
+  CheckBox_overwrite_generic_data->Parent = Panel_overwrite_generic_data;
+  CheckBox_overwrite_generic_data->SetBounds(8, 6, 250, 20);
+  CheckBox_overwrite_generic_data->OnClick = Bind(this, &TVC2Form_send_drive::CheckBox_overwrite_generic_dataClick);
+  Panel_overwrite_generic_data_on_off = new TPanel(this);
+  Panel_overwrite_generic_data_on_off->Parent = Panel_overwrite_generic_data;
+  Panel_overwrite_generic_data_on_off->SetBounds(270, 6, 40, 20);
+
+  Panel_buttons = new TPanel(this);
+  Panel_buttons->Parent = this;
+  Panel_buttons->Align = alTop;
+  Panel_buttons->Height = 50;
+  BitBtn_send_all = new TBitBtn(this);
+  BitBtn_send_all->Parent = Panel_buttons;
+  BitBtn_send_all->SetBounds(8, 10, 110, 30);
+  BitBtn_send_all->Default = true;
+  BitBtn_send_all->OnClick = Bind(this, &TVC2Form_send_drive::BitBtn_send_allClick);
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = Panel_buttons;
+  BitBtn_close->SetBounds(200, 10, 110, 30);
+  BitBtn_close->OnClick = Bind(this, &TVC2Form_send_drive::BitBtn_closeClick);
+
+  PanelSend_DRVStb = new TPanel(this);
+  PanelSend_DRVStb->Parent = this;
+  PanelSend_DRVStb->Align = alBottom;
+  PanelSend_DRVStb->Height = 23;
+
+  Timer_monitor_seriale = new TTimer(this);
+  Timer_monitor_seriale->Interval = 10;
+  Timer_monitor_seriale->Enabled = true;
+  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_send_drive::Timer_monitor_serialeTimer);
+
+  stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
+  OnShow = Bind(this, &TVC2Form_send_drive::FormShow);
+  OnClose = Bind(this, &TVC2Form_send_drive::FormClose);
+}
+
+TVC2Form_send_drive::~TVC2Form_send_drive() {
+  Timer_monitor_seriale->Enabled = false;
+  if (stbar_) DeleteStbarx(stbar_);
+}
+
+void TVC2Form_send_drive::SetStateLine(const UnicodeString& text, TColor colour) {
+  while (RichEdit_dialog->Lines->Count() < 2) RichEdit_dialog->Lines->Add(L"");
+  RichEdit_dialog->Font->Color = colour;
+  RichEdit_dialog->Lines->Strings[1] = text;
+}
+
+void TVC2Form_send_drive::FormShow(TObject*) {
+  if (!(Xfer().Flags.load() & kFlagGenericChoice)) {
+    Panel_overwrite_generic_data->Visible = false;
+    ClientHeight = ClientHeight() - Panel_overwrite_generic_data->Height();
+  }
+  Image_cgauge->Max = 100;
+  Image_cgauge->Position = 0;
+  const int margin = (Panel_buttons->Width() - BitBtn_send_all->Width() - BitBtn_close->Width()) / 8;
+  const int top = (Panel_buttons->Height() - BitBtn_send_all->Height()) / 2;
+  BitBtn_send_all->SetBounds(margin, top, BitBtn_send_all->Width(), BitBtn_send_all->Height());
+  BitBtn_close->SetBounds(Panel_buttons->Width() - margin - BitBtn_close->Width(), top, BitBtn_close->Width(),
+                          BitBtn_close->Height());
+  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_send_all->Caption = Tx(kTxtDataSend);
+  CheckBox_overwrite_generic_data->Caption = Tx(kTxtOverwriteGeneric);
+  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  ShowOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off,
+                 (Settings.Vc2Options & OPT_OVERWRITE_GENERIC) != 0);
+  LinkSeen = true;
+  Running = false;
+  Xfer().Progress.store(0);
+  if (stbar_) stbar_->Redraw();
+}
+
+void TVC2Form_send_drive::FormClose(TObject*, TCloseAction&) { Timer_monitor_seriale->Enabled = false; }
+
+void TVC2Form_send_drive::CheckBox_overwrite_generic_dataClick(TObject*) {
+  const bool on = ReadOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off);
+  Settings.Vc2Options = static_cast<uint8_t>(on ? (Settings.Vc2Options | OPT_OVERWRITE_GENERIC)
+                                                : (Settings.Vc2Options & ~OPT_OVERWRITE_GENERIC));
+}
+
+void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
+  TransferDescriptor& t = Xfer();
+  // A data transfer in flight owns the descriptor.
+  if (Running) return;
+  if ((t.Flags.load() & kFlagGenericChoice) && !(Settings.Vc2Options & OPT_OVERWRITE_GENERIC)) {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(t.Staging + 1424, _VC2.DriveImage[0] + 1424, 32);
+  }
+  t.CurrentOffset = t.StartOffset;
+  t.Progress.store(0);
+  t.Done.store(0);
+  GaugeCount = 0xFFFFFFFF;
+  Image_cgauge->Position = 0;
+  SetStateLine(Tx(kTxtWriting), clRed);
+  Finished = false;
+  LinkFlagClear(1, LF1_BLOCK1);
+  t.ChunkLength = 0;
+  DrvWriteBlockChunk(t);
+  DrvRequestBlock(1);
+  Running = true;
+  BitBtn_send_all->Enabled = false;
+}
+
+void TVC2Form_send_drive::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
+
+void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
+  TransferDescriptor& t = Xfer();
+  if (++Ticks >= 50) {
+    Ticks = 0;
+    if (stbar_) stbar_->Redraw();
+  }
+  if (Compatible()) {
+    if (StatusFlags() & kStatusPowerOn)
+      BitBtn_send_all->Enabled = false;
+    else if (!BitBtn_send_all->Enabled() && !Running)
+      BitBtn_send_all->Enabled = true;
+    if (Running && ProgressReplyArrived()) {
+      const uint32_t count = t.Progress.load();
+      if (count != GaugeCount) {
+        GaugeCount = count;
+        Image_cgauge->Max = static_cast<int>(t.LengthCopy ? t.LengthCopy : 1);
+        Image_cgauge->Position = static_cast<int>(std::min<uint32_t>(count, t.LengthCopy));
+      }
+      if (!TransferComplete()) {
+        // Not finished yet: ask again once the queue has room.
+        if (DrvQueueCount() < 10) AskProgress();
+      } else {
+        Running = false;
+        Finished = true;
+        SetStateLine(Tx(kTxtWriteFinished), kGreen);
+        if (t.Callback) t.Callback();
+        BitBtn_send_all->Enabled = true;
+      }
+    }
+    LinkSeen = true;
+  } else if (LinkSeen) {
+    LinkSeen = false;
+    BitBtn_send_all->Enabled = false;
+    Running = false;
+  }
+}
+
+// ---------------------------------------------------------------- TVC2Form_send_dat
+
+TVC2Form_send_dat::TVC2Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_send_dat";
+  BorderStyle = bsDialog;
+  Position = poDesktopCenter;
+  ClientWidth = 346;
+  ClientHeight = 127;
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alTop;
+  GroupBox_attenzione->Height = 50;
+  Panel_dat_send = new TPanel(this);
+  Panel_dat_send->Parent = GroupBox_attenzione;
+  Panel_dat_send->Align = alClient;
+  Panel_dat_send->Color = clInfoBk;
+  Image_cgauge = new TProgressBar(this);
+  Image_cgauge->Parent = this;
+  Image_cgauge->Align = alClient;
+  PanelSend_DRVStb = new TPanel(this);
+  PanelSend_DRVStb->Parent = this;
+  PanelSend_DRVStb->Align = alBottom;
+  PanelSend_DRVStb->Height = 23;
+  Timer_monitor_seriale = new TTimer(this);
+  Timer_monitor_seriale->Interval = 10;
+  Timer_monitor_seriale->Enabled = false;
+  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_send_dat::Timer_monitor_serialeTimer);
+  stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
+  OnShow = Bind(this, &TVC2Form_send_dat::FormShow);
+}
+
+TVC2Form_send_dat::~TVC2Form_send_dat() {
+  Timer_monitor_seriale->Enabled = false;
+  if (stbar_) DeleteStbarx(stbar_);
+}
+
+void TVC2Form_send_dat::FormShow(TObject*) {
+  Image_cgauge->Max = static_cast<int>(kWholeLength);
+  Image_cgauge->Position = 0;
+  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  Start();
+  Timer_monitor_seriale->Enabled = true;
+}
+
+void TVC2Form_send_dat::Start() {
+  // The size code goes first, as one stored variable. Written by its image
+  // offset it travels through the same descriptor as the block, so the
+  // block is set up again afterwards and its first chunk waits until that
+  // write was answered.
+  TransferDescriptor& t = Xfer();
+  void (*cb)() = t.Callback;
+  t.Callback = nullptr;  // nothing of ours is in flight yet
+  DrvWriteVarFlag(&_VC2.DriveImage[0][1], true);
+  t.Callback = cb;
+  Vc2PrepareImageTransfer();
+  FirstChunkPending = true;
+  LastProgress = 0xFFFFFFFF;
+  Image_cgauge->Position = 0;
+  LinkLost = false;
+  Finished = false;
+  LastTick = GetTickCount();
+  LastProgressTick = LastTick;
+}
+
+void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
+  TransferDescriptor& t = Xfer();
+  if (++Ticks >= 50) {
+    Ticks = 0;
+    if (stbar_) stbar_->Redraw();
+  }
+  const uint32_t now = GetTickCount();
+  // Every wait on the drive is bounded: no progress for too long ends the
+  // store as failed.
+  if (!Finished && now - LastProgressTick > Vc2StoreStallMs) {
+    Failed = true;
+    Timer_monitor_seriale->Enabled = false;
+    ModalResult = mrCancel;
+    return;
+  }
+  if (!Answers()) {
+    LinkLost = true;
+    return;
+  }
+  if (LinkLost && !Finished) {
+    Start();
+    return;
+  }
+  if (FirstChunkPending) {
+    if (DrvIsQueued(CMD_WRITE_BLOCK)) return;
+    FirstChunkPending = false;
+    LinkFlagClear(1, LF1_BLOCK1);
+    t.ChunkLength = 0;
+    DrvWriteBlockChunk(t);
+    DrvRequestBlock(1);
+    return;
+  }
+  if (!ProgressReplyArrived()) return;
+  const uint32_t count = t.Progress.load();
+  if (count != LastProgress) {
+    LastProgress = count;
+    LastProgressTick = now;
+    Image_cgauge->Position = static_cast<int>(std::min<uint32_t>(count, kWholeLength));
+  }
+  if (!Finished && !TransferComplete()) {
+    if (DrvQueueCount() < 10) {
+      AskProgress();
+      LastTick = now;
+    }
+    return;
+  }
+  if (!Finished) {
+    Finished = true;
+    LastProgressTick = now;
+    Panel_dat_send->Caption = Tx(kTxtWriteFinished);
+  }
+  if (now - LastTick > 1000) {
+    Timer_monitor_seriale->Enabled = false;
+    ModalResult = mrOk;
+  }
+}
