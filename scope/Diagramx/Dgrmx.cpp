@@ -549,9 +549,10 @@ void Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
   c->Brush->Color = Colors[ch];
   c->Rectangle(x, y, x + h, y + h);
   c->Pen->Width = 1;
-  c->Brush->Color = BackColor;
+  c->Brush->Style = bsClear;
   const int tx = x + h + ScaleToTarget(3);
   DrawTextInRect(c, TRect(tx, y, tx + tw + 2, y + h), TEXT_ALIGN_LEFT, text);
+  c->Brush->Color = BackColor;
 }
 
 void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
@@ -610,7 +611,8 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
 
 void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
   TCanvas* c = a.Canvas;
-  c->Brush->Color = BackColor;
+  // The title band also holds the legends: texts leave the background.
+  c->Brush->Style = bsClear;
   Font(c, 12, true, clNavy);
   DrawTextInRect(c, TRect(a.Left, a.Top, a.Left + a.Width, a.Top + TitleBand), TEXT_ALIGN_CENTER, Title);
   const int row = a.Top + PlotBottom + TickLength;
@@ -618,6 +620,7 @@ void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
   Font(c, 10, true, clBlue);
   DrawTextInRect(c, TRect(RightLabelX, row, RightLabelX + RightAxis.LabelWidth, row + h10), TEXT_ALIGN_CENTER,
                  TimeUnit);
+  c->Brush->Color = BackColor;
   if (TimeAxis.Format.empty() || !(TimeAxis.Step > 0)) return;
   const int h8 = TextH(c, 8, false);
   Font(c, 8, false, clBlack);
