@@ -19,11 +19,7 @@ constexpr int kStripHeight = 38;
 constexpr int kHandleSize = 20;
 
 // Limited to +-1048576, then made an integer by adding 0.5 and truncating.
-int ToPixel(double v) {
-  if (v > kCoordLimit) v = kCoordLimit;
-  if (v < -kCoordLimit) v = -kCoordLimit;
-  return static_cast<int>(v + 0.5);
-}
+int ToPixel(double v) { return static_cast<int>(std::min(std::max(v, -kCoordLimit), kCoordLimit) + 0.5); }
 
 bool Drawable(double top, double bottom) { return std::isfinite(top) && std::isfinite(bottom) && top > bottom; }
 
@@ -76,7 +72,7 @@ Dgrmx::Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity) : pare
 
   Samples.assign(static_cast<std::size_t>(Capacity), OscSample{});
   pointLimit_ = std::max<std::size_t>(10010, static_cast<std::size_t>(Capacity) + 10);
-  points_.reserve(pointLimit_);
+  for (auto& pts : points_) pts.reserve(pointLimit_);
   Backing = std::make_unique<TBitmap>();
   Backing->SetSize(Image->Width, Image->Height);
 
@@ -290,13 +286,11 @@ bool Dgrmx::ScanChannel(uint8_t ch, int32_t from, int32_t count, double& top, do
       if (!found) {
         top = bottom = v;
         found = true;
-      } else if (v > top) {
-        top = v;
-      } else if (v < bottom) {
-        bottom = v;
       }
+      top = std::max(top, v);
+      bottom = std::min(bottom, v);
     }
-    i = RingAdd(i, 1);
+    if (++i == Capacity) i = 0;
   }
   return found;
 }
@@ -463,6 +457,8 @@ void Dgrmx::DrawGrid(const DgrmxArea& a) {
   c->Brush->Color = BackColor;
 }
 
+// One pass over the shown samples feeds every channel's point buffer, so
+// the time and the column of a sample are computed once for all channels.
 void Dgrmx::DrawTraces(const DgrmxArea& a) {
   TCanvas* c = a.Canvas;
   const TRect previous = c->GetClipRect();
@@ -472,60 +468,77 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
   c->Pen->Width = 1;
   c->Pen->Style = psSolid;
   const double t1 = std::min(CursorT1.Value, CursorT2.Value), t2 = std::max(CursorT1.Value, CursorT2.Value);
-  const double tspan = TimeMax - TimeMin;
-  const double xScale = PlotWidth / tspan;
+  const double xScale = PlotWidth / (TimeMax - TimeMin);
   const double x0 = a.Left + PlotLeft, yBase = a.Top + PlotBottom;
-  int32_t first = ZoomStart;
-  if (ZoomStart != RingStart) first = first == 0 ? Capacity - 1 : first - 1;
-  for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
-    const DgrmxChannel& k = Channels[ch];
-    const double yScale = PlotHeight / (k.Max - k.Min);
-    double sumSq = 0, sum = 0;
+  struct Trace {
+    double min = 0, yScale = 0, sumSq = 0, sum = 0;
     int64_t count = 0;
-    points_.clear();
     int colMax = 0, colMin = 0;
-    int32_t i = first;
-    double last = SampleTime(first, RingStart);
-    while (i != RingEnd && last < TimeMax) {
-      const double t = SampleTime(i, RingStart);
-      const double v = Samples[static_cast<std::size_t>(i)].Value[ch];
-      last = t;
-      i = RingAdd(i, 1);
+  } tr[kDgrmxMaxChannels];
+  const uint8_t channels = ChannelCount;
+  for (uint8_t ch = 0; ch < channels; ++ch) {
+    tr[ch].min = Channels[ch].Min;
+    tr[ch].yScale = PlotHeight / (Channels[ch].Max - Channels[ch].Min);
+    points_[ch].clear();
+  }
+  int32_t i = ZoomStart;
+  if (ZoomStart != RingStart) i = i == 0 ? Capacity - 1 : i - 1;
+  // The distance from RingStart runs along with the index: the time is
+  // SampleTime(i, RingStart) without the ring arithmetic per sample.
+  int32_t d = RingDiff(i, RingStart);
+  double last = SampleTime(i, RingStart);
+  while (i != RingEnd && last < TimeMax) {
+    const double t = (static_cast<double>(d) - TriggerOffset) * SamplePeriod;
+    const OscSample& sample = Samples[static_cast<std::size_t>(i)];
+    last = t;
+    ++d;
+    if (++i == Capacity) i = 0;
+    const bool between = t >= t1 && t <= t2;
+    const int x = ToPixel(x0 + (t - TimeMin) * xScale);
+    for (uint8_t ch = 0; ch < channels; ++ch) {
+      const double v = sample.Value[ch];
       if (!std::isfinite(v)) continue;
-      if (t >= t1 && t <= t2) {
-        sumSq += v * v;
-        sum += v;
-        ++count;
+      Trace& k = tr[ch];
+      if (between) {
+        k.sumSq += v * v;
+        k.sum += v;
+        ++k.count;
       }
-      const int x = ToPixel(x0 + (t - TimeMin) * xScale);
-      const int y = ToPixel(yBase - (v - k.Min) * yScale);
-      const std::size_t n = points_.size();
-      if (n > 0 && points_[n - 1].x == x) {
-        if (y > colMax) {
-          colMax = y;
-          points_[n - 1].y = y;
+      const int y = ToPixel(yBase - (v - k.min) * k.yScale);
+      std::vector<TPoint>& pts = points_[ch];
+      const std::size_t n = pts.size();
+      if (n > 0 && pts[n - 1].x == x) {
+        // The column keeps its extremes: the largest y in its second point,
+        // the smallest in its first.
+        if (y > k.colMax) {
+          k.colMax = y;
+          pts[n - 1].y = y;
         }
-        if (y < colMin) {
-          colMin = y;
-          points_[n - 2].y = y;
+        if (y < k.colMin) {
+          k.colMin = y;
+          pts[n - 2].y = y;
         }
         continue;
       }
-      if (n > 3 && std::abs(points_[n - 3].y - points_[n - 2].y) > std::abs(points_[n - 3].y - points_[n - 1].y))
-        std::swap(points_[n - 2].y, points_[n - 1].y);
+      // A new column: the previous one is entered from the end nearer to
+      // the trace before it.
+      if (n > 3 && std::abs(pts[n - 3].y - pts[n - 2].y) > std::abs(pts[n - 3].y - pts[n - 1].y))
+        std::swap(pts[n - 2].y, pts[n - 1].y);
       if (n + 2 > pointLimit_) continue;  // never reached: two points per column
-      points_.push_back(TPoint(x, y));
-      points_.push_back(TPoint(x, y));
-      colMax = colMin = y;
+      pts.push_back(TPoint(x, y));
+      pts.push_back(TPoint(x, y));
+      k.colMax = k.colMin = y;
     }
+  }
+  for (uint8_t ch = 0; ch < channels; ++ch) {
     Rms[ch] = Mean[ch] = 0;
-    if (count > 0) {
-      Rms[ch] = std::sqrt(sumSq / count);
-      Mean[ch] = sum / count;
+    if (tr[ch].count > 0) {
+      Rms[ch] = std::sqrt(tr[ch].sumSq / tr[ch].count);
+      Mean[ch] = tr[ch].sum / tr[ch].count;
     }
-    if (Visible[ch] && !points_.empty()) {
+    if (Visible[ch] && !points_[ch].empty()) {
       c->Pen->Color = Colors[ch];
-      c->Polyline(points_);
+      c->Polyline(points_[ch]);
     }
   }
   c->SetClipRect(previous == whole ? TRect() : previous);

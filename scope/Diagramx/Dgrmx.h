@@ -256,7 +256,7 @@ class Dgrmx {
   TCanvas* target_ = nullptr;
   TCanvas* redirect_ = nullptr;
   int redirectW_ = 0, redirectH_ = 0;
-  std::vector<TPoint> points_;  // capacity fixed at construction
+  std::array<std::vector<TPoint>, kDgrmxMaxChannels> points_;  // capacities fixed at construction
   std::size_t pointLimit_ = 0;
   TRect thumb_;
   bool panning_ = false;

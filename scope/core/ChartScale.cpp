@@ -172,7 +172,10 @@ UnicodeString FormatReadout(double v) { return std::isfinite(v) ? FormatPicture(
 UnicodeString FormatGrouped(double v, int decimals) {
   if (!std::isfinite(v)) return L"-----";
   decimals = decimals < 0 ? 0 : decimals > 9 ? 9 : decimals;
-  char buf[400];
+  // Halves round away from zero, as the picture formats do.
+  const double scale = std::pow(10.0, decimals);
+  if (std::fabs(v) < 1e15) v = std::round(v * scale) / scale;
+  char buf[400];  // the largest double has 309 digits
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   std::string s(buf);
   if (!s.empty() && s[0] == '-' && AllZeroDigits(s)) s.erase(0, 1);

@@ -60,7 +60,7 @@ int MinorSubdivisions(double pixelsPerStep);
 UnicodeString FormatReadout(double v);
 
 // v in the picture "#,##0" followed by "." and decimals zeros (none for 0):
-// thousands grouped with ",", rounded to the nearest; "-----" for a
+// thousands grouped with ",", halves away from zero; "-----" for a
 // value that is not finite.
 UnicodeString FormatGrouped(double v, int decimals);
 
