@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <cwctype>
@@ -1213,7 +1214,16 @@ bool TBitmap::SaveToPngFile(const UnicodeString& path) const {
 
 void TBitmap::Assign(const TBitmap& other) {
   if (&other == this) return;
-  impl_->image = other.impl_->image.copy();
+  QImage& mine = impl_->image;
+  const QImage& theirs = other.impl_->image;
+  if (!mine.isNull() && mine.size() == theirs.size() && mine.format() == theirs.format() &&
+      mine.bytesPerLine() == theirs.bytesPerLine()) {
+    // Same shape: copy the pixels into the buffer already there (a chart
+    // keeps a copy of every frame; a new buffer each time costs more).
+    std::memcpy(mine.bits(), theirs.constBits(), static_cast<std::size_t>(theirs.sizeInBytes()));
+  } else {
+    mine = theirs.copy();
+  }
   impl_->w = other.impl_->w;
   impl_->h = other.impl_->h;
   transparent_ = other.transparent_;
