@@ -297,11 +297,15 @@ bool Dgrmx::ScanChannel(uint8_t ch, int32_t from, int32_t count, double& top, do
 
 // Automatic range of every channel over the window ZoomStart.. (count
 // samples): fixed ranges as set, data ranges widened by 5 %, a flat
-// channel by 1 around its value.
-void Dgrmx::ChannelRangesAuto(int32_t count) {
+// channel by 1 around its value. In zoom mode (zoomed) a channel takes its
+// zoom range, and the automatic one only when that cannot be drawn.
+void Dgrmx::ChannelRangesAuto(int32_t count, bool zoomed) {
   for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
     DgrmxChannel& k = Channels[ch];
-    if (k.Fixed && std::isfinite(k.FixedMax) && std::isfinite(k.FixedMin) && k.FixedMax >= k.FixedMin) {
+    if (zoomed && Drawable(k.ZoomMax, k.ZoomMin)) {
+      k.Max = k.ZoomMax;
+      k.Min = k.ZoomMin;
+    } else if (k.Fixed && std::isfinite(k.FixedMax) && std::isfinite(k.FixedMin) && k.FixedMax >= k.FixedMin) {
       k.Max = k.FixedMax;
       k.Min = k.FixedMin;
       if (k.Max == k.Min) {
@@ -354,14 +358,7 @@ void Dgrmx::ComputeRanges() {
     const int32_t length = std::clamp(ZoomLength, 0, n - 1 - offset);
     ZoomStart = RingAdd(RingStart, offset);
     ZoomEnd = RingAdd(ZoomStart, length);
-    ChannelRangesAuto(length + 1);
-    for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
-      DgrmxChannel& k = Channels[ch];
-      if (Drawable(k.ZoomMax, k.ZoomMin)) {
-        k.Max = k.ZoomMax;
-        k.Min = k.ZoomMin;
-      }
-    }
+    ChannelRangesAuto(length + 1, true);
     TimeMin = SampleTime(ZoomStart, RingStart) + ZoomLeftTrim;
     TimeMax = SampleTime(ZoomEnd, RingStart) - ZoomRightTrim;
   }

@@ -166,6 +166,29 @@ TEST_F(ChartView, RangesThatCannotBeDrawnFallBackToTheAutomaticOne) {
     EXPECT_DOUBLE_EQ(v.Channels[0].Min, -0.5) << c.fixedMax;
     EXPECT_FALSE(v.LeftAxis.Format.empty());
   }
+  // A zoom range that cannot be drawn: the automatic range of the window.
+  {
+    auto& z = Make(1, 100);
+    Fill(51, Index);
+    z.AutoScale = 0;
+    z.ZoomOffset = 10;
+    z.ZoomLength = 20;  // samples 10..30
+    z.Channels[0].ZoomMax = -5;
+    z.Channels[0].ZoomMin = 5;
+    Redraw();
+    EXPECT_DOUBLE_EQ(z.Channels[0].Max, 31.0);
+    EXPECT_DOUBLE_EQ(z.Channels[0].Min, 9.0);
+    z.Channels[0].ZoomMax = 100;
+    z.Channels[0].ZoomMin = -100;
+    Redraw();
+    EXPECT_EQ(z.Channels[0].Max, 100.0);
+    // A window beyond what the ring holds is pulled back inside it.
+    z.ZoomOffset = 500;
+    z.ZoomLength = 1 << 30;
+    Redraw();
+    EXPECT_DOUBLE_EQ(z.TimeMin, 0.050 - 1);
+    EXPECT_DOUBLE_EQ(z.TimeMax, 0.050 + 1);
+  }
   // Equal fixed ends are widened by one.
   auto& v = Make(1, 100);
   v.Channels[0].Fixed = 1;
