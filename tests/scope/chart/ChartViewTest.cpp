@@ -544,6 +544,35 @@ TEST_F(ChartView, TimeCursorOnAGridLineReadsTheGridValue) {
   EXPECT_NEAR(v.CursorT1.Value, 0.005, 2e-5);
 }
 
+TEST_F(ChartView, LevelCursorMovesWithoutRedrawingTheChart) {
+  auto& v = Make(1, 1000);
+  v.Channels[0].Fixed = 1;
+  v.Channels[0].FixedMax = 1;
+  v.Channels[0].FixedMin = 0;
+  auto* y1 = new TPanel(form.get());
+  y1->Parent = form.get();
+  y1->SetBounds(0, 0, 200, 20);
+  v.ReadoutY1[0] = y1;
+  v.ShowLevelCursors = 1;
+  Redraw();
+  ASSERT_GE(v.LeftGridCount, 4);
+  const DgrmxGridMark mark = v.LeftGrid[3];
+  const int hx = v.Y1Handle.Left + 10, hy = v.Y1Handle.Top + 10;
+  rec->Clear();
+  TShiftState s;
+  s << ssLeft;
+  v.ImageMouseDown(nullptr, mbLeft, s, hx, hy);
+  v.ImageMouseMove(nullptr, s, hx, mark.Pixel);
+  v.ImageMouseUp(nullptr, mbLeft, TShiftState(), hx, mark.Pixel);
+  EXPECT_FALSE(v.RedrawTimer->Enabled);
+  // Old handle and line restored from the backing copy; no full redraw.
+  EXPECT_EQ(rec->OfKind(CanvasOp::CopyRect).size(), 2u);
+  for (const auto& op : rec->OfKind(CanvasOp::FillRect)) EXPECT_LT(op.args[2] - op.args[0], 100);
+  EXPECT_EQ(v.Y1Handle.Top + 10, mark.Pixel);
+  EXPECT_EQ(y1->GetCaption(), chartscale::FormatGrouped(mark.Value, 7));
+  EXPECT_EQ(v.HandleOrder[3], &v.Y1Handle);  // drawn on top now
+}
+
 TEST_F(ChartView, ReadoutsTakeTheDecimalsThatFit) {
   auto& v = Make(2, 1000);
   Fill(101, Index);
