@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/Messaggi.h"
@@ -277,22 +278,30 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   target_ = nullptr;
 }
 
-bool Dgrmx::ScanChannel(uint8_t ch, int32_t from, int32_t count, double& top, double& bottom) const {
-  bool found = false;
+// Largest and smallest finite value of each channel over count samples
+// from `from`, in one pass (the samples of all channels lie together);
+// found[ch] false when a channel has none.
+void Dgrmx::ScanWindow(int32_t from, int32_t count, double* top, double* bottom, bool* found) const {
+  const uint8_t channels = ChannelCount;
+  for (uint8_t ch = 0; ch < channels; ++ch) {
+    found[ch] = false;
+    top[ch] = bottom[ch] = 0;
+  }
   int32_t i = from;
   for (int32_t k = 0; k < count; ++k) {
-    const double v = Samples[static_cast<std::size_t>(i)].Value[ch];
-    if (std::isfinite(v)) {
-      if (!found) {
-        top = bottom = v;
-        found = true;
+    const OscSample& s = Samples[static_cast<std::size_t>(i)];
+    for (uint8_t ch = 0; ch < channels; ++ch) {
+      const double v = s.Value[ch];
+      if (!std::isfinite(v)) continue;
+      if (!found[ch]) {
+        top[ch] = bottom[ch] = v;
+        found[ch] = true;
       }
-      top = std::max(top, v);
-      bottom = std::min(bottom, v);
+      top[ch] = std::max(top[ch], v);
+      bottom[ch] = std::min(bottom[ch], v);
     }
     if (++i == Capacity) i = 0;
   }
-  return found;
 }
 
 // Automatic range of every channel over the window ZoomStart.. (count
@@ -300,6 +309,18 @@ bool Dgrmx::ScanChannel(uint8_t ch, int32_t from, int32_t count, double& top, do
 // channel by 1 around its value. In zoom mode (zoomed) a channel takes its
 // zoom range, and the automatic one only when that cannot be drawn.
 void Dgrmx::ChannelRangesAuto(int32_t count, bool zoomed) {
+  double top[kDgrmxMaxChannels], bottom[kDgrmxMaxChannels];
+  bool found[kDgrmxMaxChannels];
+  bool scan = false;
+  for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
+    const DgrmxChannel& k = Channels[ch];
+    scan |= !(zoomed && Drawable(k.ZoomMax, k.ZoomMin)) &&
+            !(k.Fixed && std::isfinite(k.FixedMax) && std::isfinite(k.FixedMin) && k.FixedMax >= k.FixedMin);
+  }
+  if (scan && count > 0)
+    ScanWindow(ZoomStart, count, top, bottom, found);
+  else
+    std::fill(found, found + kDgrmxMaxChannels, false);
   for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
     DgrmxChannel& k = Channels[ch];
     if (zoomed && Drawable(k.ZoomMax, k.ZoomMin)) {
@@ -312,10 +333,12 @@ void Dgrmx::ChannelRangesAuto(int32_t count, bool zoomed) {
         k.Max += 1;
         k.Min -= 1;
       }
-    } else if (count == 0 || !ScanChannel(ch, ZoomStart, count, k.Max, k.Min)) {
+    } else if (!found[ch]) {
       k.Max = 1;
       k.Min = -1;
     } else {
+      k.Max = top[ch];
+      k.Min = bottom[ch];
       const double d = k.Max - k.Min;
       if (d != 0) {
         k.Max += 0.05 * d;
@@ -456,6 +479,9 @@ void Dgrmx::DrawGrid(const DgrmxArea& a) {
 
 // One pass over the shown samples feeds every channel's point buffer, so
 // the time and the column of a sample are computed once for all channels.
+// A column's extremes are kept in locals and written when the column ends:
+// its smallest y first, its largest second, the previous column turned
+// round when that brings it nearer to the trace before it.
 void Dgrmx::DrawTraces(const DgrmxArea& a) {
   TCanvas* c = a.Canvas;
   const TRect previous = c->GetClipRect();
@@ -467,10 +493,11 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
   const double t1 = std::min(CursorT1.Value, CursorT2.Value), t2 = std::max(CursorT1.Value, CursorT2.Value);
   const double xScale = PlotWidth / (TimeMax - TimeMin);
   const double x0 = a.Left + PlotLeft, yBase = a.Top + PlotBottom;
+  constexpr int kNoColumn = std::numeric_limits<int>::min();
   struct Trace {
     double min = 0, yScale = 0, sumSq = 0, sum = 0;
     int64_t count = 0;
-    int colMax = 0, colMin = 0;
+    int x = kNoColumn, colMax = 0, colMin = 0;
   } tr[kDgrmxMaxChannels];
   const uint8_t channels = ChannelCount;
   for (uint8_t ch = 0; ch < channels; ++ch) {
@@ -478,6 +505,11 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
     tr[ch].yScale = PlotHeight / (Channels[ch].Max - Channels[ch].Min);
     points_[ch].clear();
   }
+  auto closeColumn = [this](std::vector<TPoint>& pts, const Trace& k) {
+    if (pts.size() + 2 > pointLimit_) return;  // never reached: two points per column
+    pts.push_back(TPoint(k.x, k.colMin));
+    pts.push_back(TPoint(k.x, k.colMax));
+  };
   int32_t i = ZoomStart;
   if (ZoomStart != RingStart) i = i == 0 ? Capacity - 1 : i - 1;
   // The distance from RingStart runs along with the index: the time is
@@ -502,32 +534,24 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
         ++k.count;
       }
       const int y = ToPixel(yBase - (v - k.min) * k.yScale);
-      std::vector<TPoint>& pts = points_[ch];
-      const std::size_t n = pts.size();
-      if (n > 0 && pts[n - 1].x == x) {
-        // The column keeps its extremes: the largest y in its second point,
-        // the smallest in its first.
-        if (y > k.colMax) {
-          k.colMax = y;
-          pts[n - 1].y = y;
-        }
-        if (y < k.colMin) {
-          k.colMin = y;
-          pts[n - 2].y = y;
-        }
+      if (x == k.x) {
+        k.colMax = std::max(k.colMax, y);
+        k.colMin = std::min(k.colMin, y);
         continue;
       }
-      // A new column: the previous one is entered from the end nearer to
-      // the trace before it.
-      if (n > 3 && std::abs(pts[n - 3].y - pts[n - 2].y) > std::abs(pts[n - 3].y - pts[n - 1].y))
-        std::swap(pts[n - 2].y, pts[n - 1].y);
-      if (n + 2 > pointLimit_) continue;  // never reached: two points per column
-      pts.push_back(TPoint(x, y));
-      pts.push_back(TPoint(x, y));
+      std::vector<TPoint>& pts = points_[ch];
+      if (k.x != kNoColumn) {
+        closeColumn(pts, k);
+        const std::size_t n = pts.size();
+        if (n > 3 && std::abs(pts[n - 3].y - pts[n - 2].y) > std::abs(pts[n - 3].y - pts[n - 1].y))
+          std::swap(pts[n - 2].y, pts[n - 1].y);
+      }
+      k.x = x;
       k.colMax = k.colMin = y;
     }
   }
   for (uint8_t ch = 0; ch < channels; ++ch) {
+    if (tr[ch].x != kNoColumn) closeColumn(points_[ch], tr[ch]);
     Rms[ch] = Mean[ch] = 0;
     if (tr[ch].count > 0) {
       Rms[ch] = std::sqrt(tr[ch].sumSq / tr[ch].count);

@@ -207,7 +207,7 @@ class Dgrmx {
   // Drawing steps.
   void ComputeRanges();
   void ChannelRangesAuto(int32_t n, bool zoomed = false);
-  bool ScanChannel(uint8_t ch, int32_t from, int32_t to, double& top, double& bottom) const;
+  void ScanWindow(int32_t from, int32_t count, double* top, double* bottom, bool* found) const;
   void ComputeValueAxis(const DgrmxArea& a, bool right);
   void ComputeTimeAxis(const DgrmxArea& a);
   void RefreshTimeCursors();

@@ -273,6 +273,10 @@ TEST_F(ChartView, DenseTraceKeepsTwoPointsPerColumn) {
   int tallest = 0;
   for (std::size_t i = 0; i + 1 < pts.size(); i += 2) tallest = std::max(tallest, std::abs(pts[i].y - pts[i + 1].y));
   EXPECT_GT(tallest, 5);
+  // Each column but the last is entered from its end nearer to the trace
+  // before it.
+  for (std::size_t i = 2; i + 3 < pts.size(); i += 2)
+    EXPECT_LE(std::abs(pts[i - 1].y - pts[i].y), std::abs(pts[i - 1].y - pts[i + 1].y)) << i;
   EXPECT_EQ(traces[0].penColor, v.Colors[0]);
 }
 
