@@ -502,7 +502,11 @@ void Dgrmx::DrawStrip() {
   c->FillRect(StripRect);
   DrawButtonFace(c, TrackRect, clWhite, 1, false, true, TEXT_ALIGN_LEFT, UnicodeString());
   const int32_t total = StripTotal();
-  if (total <= 0) return;
+  if (total <= 0) {
+    StripArea.Width = StripArea.Height = 0;  // no thumb to take
+    StripArea.Left = StripArea.Top = -1;
+    return;
+  }
   DrawButtonFace(c, InnerRect, clBlue, 1, false, false, TEXT_ALIGN_LEFT, UnicodeString());
   const int W = InnerRect.Width();
   const double T = total * SamplePeriod, R = TimeMax - TimeMin;
