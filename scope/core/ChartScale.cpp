@@ -169,6 +169,28 @@ int MinorSubdivisions(double pixelsPerStep) {
 
 UnicodeString FormatReadout(double v) { return std::isfinite(v) ? FormatPicture(L"0.0000000", v) : L"-----"; }
 
+UnicodeString FormatGrouped(double v, int decimals) {
+  if (!std::isfinite(v)) return L"-----";
+  decimals = decimals < 0 ? 0 : decimals > 9 ? 9 : decimals;
+  // Halves round away from zero, as the picture formats do.
+  const double scale = std::pow(10.0, decimals);
+  if (std::fabs(v) < 1e15) v = std::round(v * scale) / scale;
+  char buf[400];  // the largest double has 309 digits
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s(buf);
+  if (!s.empty() && s[0] == '-' && AllZeroDigits(s)) s.erase(0, 1);
+  const bool negative = !s.empty() && s[0] == '-';
+  if (negative) s.erase(0, 1);
+  const std::size_t dot = s.find('.');
+  std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? std::string() : s.substr(dot);
+  std::string grouped;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
+  }
+  return Widen((negative ? "-" : "") + grouped + frac);
+}
+
 int FindGridMark(const GridMark* marks, int count, int pixel) {
   if (!marks || count <= 0) return -1;
   const bool descending = marks[0].Pixel > marks[count - 1].Pixel;

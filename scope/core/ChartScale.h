@@ -59,6 +59,11 @@ int MinorSubdivisions(double pixelsPerStep);
 // Cursor readout "0.0000000"; "-----" for a value that is not finite.
 UnicodeString FormatReadout(double v);
 
+// v in the picture "#,##0" followed by "." and decimals zeros (none for 0):
+// thousands grouped with ",", halves away from zero; "-----" for a
+// value that is not finite.
+UnicodeString FormatGrouped(double v, int decimals);
+
 // Index of the mark whose pixel equals pixel, or -1. The table runs in
 // pixel order, ascending (time grid) or descending (value grid).
 int FindGridMark(const GridMark* marks, int count, int pixel);

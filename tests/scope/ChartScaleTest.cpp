@@ -97,6 +97,21 @@ TEST(ChartFormat, ReadoutsHaveSevenDecimalsOrDashes) {
   EXPECT_EQ(FormatReadout(-std::numeric_limits<double>::infinity()), L"-----");
 }
 
+TEST(ChartFormat, GroupedReadoutFormats) {
+  struct Case {
+    double v;
+    int decimals;
+    const wchar_t* text;
+  } cases[] = {
+      {1234567.891, 2, L"1,234,567.89"}, {-1234.5, 0, L"-1,235"}, {999.9996, 3, L"1,000.000"},
+      {0.005, 7, L"0.0050000"},          {-0.00000001, 7, L"0.0000000"}, {123, 1, L"123.0"},
+      {-123456, 0, L"-123,456"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatGrouped(c.v, c.decimals), c.text) << c.v;
+  EXPECT_EQ(FormatGrouped(std::numeric_limits<double>::infinity(), 2), L"-----");
+  EXPECT_EQ(FormatGrouped(1e300, 0).size(), 401u);  // 301 digits and 100 separators, not cut
+}
+
 TEST(ChartFormat, AccumulatedTicksAcrossZeroSnapToZero) {
   double v = -0.3;
   for (int i = 0; i < 3; ++i) v = SnapZero(v + 0.1);

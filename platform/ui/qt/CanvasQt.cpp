@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <cwctype>
@@ -320,9 +321,33 @@ struct PixelTarget {
   QImage* img;
   QPoint off;
   QRect clip;
+  // Taken at the first pixel: a dense trace plots millions of pixels, and
+  // scanLine() checks for sharing on every call.
+  uchar* bits = nullptr;
+  qsizetype bytesPerLine = 0;
   void Plot(int x, int y, QRgb c) {
-    if (!clip.contains(x, y)) return;
-    Row(*img, y - off.y())[x - off.x()] = c | 0xFF000000u;
+    if (x < clip.left() || x > clip.right() || y < clip.top() || y > clip.bottom()) return;
+    if (!bits) {
+      bits = img->bits();
+      bytesPerLine = img->bytesPerLine();
+    }
+    reinterpret_cast<QRgb*>(bits + (y - off.y()) * bytesPerLine)[x - off.x()] = c | 0xFF000000u;
+  }
+  // The n pixels (x, y0), (x, y0 + step), ... (step +1 or -1), as Plot
+  // would set them one by one.
+  void PlotColumn(int x, int y0, int n, int step, QRgb c) {
+    if (n <= 0 || x < clip.left() || x > clip.right()) return;
+    int lo = step > 0 ? y0 : y0 - (n - 1), hi = step > 0 ? y0 + (n - 1) : y0;
+    lo = std::max(lo, clip.top());
+    hi = std::min(hi, clip.bottom());
+    if (lo > hi) return;
+    if (!bits) {
+      bits = img->bits();
+      bytesPerLine = img->bytesPerLine();
+    }
+    uchar* p = bits + (lo - off.y()) * bytesPerLine + static_cast<qsizetype>(x - off.x()) * sizeof(QRgb);
+    const QRgb v = c | 0xFF000000u;
+    for (int y = lo; y <= hi; ++y, p += bytesPerLine) *reinterpret_cast<QRgb*>(p) = v;
   }
 };
 
@@ -338,6 +363,11 @@ class LinePlotter {
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int n = std::max(dx, -dy);
+    if (dx == 0 && total_ == 0) {
+      // Solid vertical run (dense chart traces are made of them).
+      t_.PlotColumn(x0, y0, n, sy, st_.penColor);
+      return;
+    }
     for (int i = 0; i < n; ++i) {
       Dot(x0, y0);
       int e2 = 2 * err;
@@ -1184,7 +1214,16 @@ bool TBitmap::SaveToPngFile(const UnicodeString& path) const {
 
 void TBitmap::Assign(const TBitmap& other) {
   if (&other == this) return;
-  impl_->image = other.impl_->image.copy();
+  QImage& mine = impl_->image;
+  const QImage& theirs = other.impl_->image;
+  if (!mine.isNull() && mine.size() == theirs.size() && mine.format() == theirs.format() &&
+      mine.bytesPerLine() == theirs.bytesPerLine()) {
+    // Same shape: copy the pixels into the buffer already there (a chart
+    // keeps a copy of every frame; a new buffer each time costs more).
+    std::memcpy(mine.bits(), theirs.constBits(), static_cast<std::size_t>(theirs.sizeInBytes()));
+  } else {
+    mine = theirs.copy();
+  }
   impl_->w = other.impl_->w;
   impl_->h = other.impl_->h;
   transparent_ = other.transparent_;

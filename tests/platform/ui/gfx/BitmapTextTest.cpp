@@ -162,6 +162,17 @@ TEST(Bitmap, SizingKeepsContentAndNewAreaIsWhite) {
   copy.Assign(b);
   b.Canvas()->FillRect(Rect(0, 0, 20, 16));
   EXPECT_EQ(copy.Canvas()->Pixels[15][12], clWhite);  // a deep copy
+  // Assigned again at the same size (into the buffer it has): still a copy.
+  copy.Assign(b);
+  EXPECT_EQ(copy.Canvas()->Pixels[15][12], clRed);
+  b.Canvas()->Brush->Color = clBlue;
+  b.Canvas()->FillRect(Rect(0, 0, 20, 16));
+  EXPECT_EQ(copy.Canvas()->Pixels[15][12], clRed);
+  b.Canvas()->Brush->Color = clWhite;
+  b.Canvas()->FillRect(Rect(0, 0, 20, 16));
+  b.Canvas()->Brush->Color = clRed;
+  b.Canvas()->FillRect(Rect(0, 0, 10, 8));
+  copy.Assign(b);
 
   auto dir = std::filesystem::path(std::getenv("FVS_HOME") ? std::getenv("FVS_HOME") : "/tmp");
   auto file = (dir / "bitmap-roundtrip.png").wstring();

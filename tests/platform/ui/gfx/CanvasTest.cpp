@@ -215,6 +215,25 @@ TEST(ImageCanvas, ClipRectLimitsDrawing) {
   EXPECT_EQ(s.Count(clRed, Rect(0, 0, 20, 20)), 400);
 }
 
+TEST(ImageCanvas, VerticalPolylineRunsLeaveTheEndAndKeepTheClip) {
+  Surface s(20, 20);
+  s.c->Pen->Color = clRed;
+  // Down, then up on the next column, as dense chart traces go.
+  s.c->Polyline({Point(3, 2), Point(3, 12), Point(4, 12), Point(4, 5)});
+  EXPECT_EQ(s.Count(clRed, Rect(3, 0, 4, 20)), 11);  // 2..11, and 12 where the next segment starts
+  EXPECT_EQ(s.At(3, 2), clRed);
+  EXPECT_EQ(s.At(3, 11), clRed);
+  EXPECT_EQ(s.Count(clRed, Rect(4, 0, 5, 20)), 7);   // 12 down to 6
+  EXPECT_EQ(s.At(4, 5), clWhite);
+  s.c->SetClipRect(Rect(0, 6, 20, 9));
+  s.c->Pen->Color = clBlue;
+  s.c->Polyline({Point(8, 0), Point(8, 19)});
+  s.c->Polyline({Point(9, 19), Point(9, 0)});
+  s.c->Polyline({Point(30, 0), Point(30, 19)});  // outside the canvas
+  EXPECT_EQ(s.Count(clBlue, Rect(0, 0, 20, 20)), 6);
+  EXPECT_EQ(s.Count(clBlue, Rect(8, 6, 10, 9)), 6);
+}
+
 TEST(ImageCanvas, ArcRunsCounterClockwiseBetweenTheRadials) {
   Surface s(41, 41);
   // From the radial to the right (3 o'clock) to the one upwards: the upper

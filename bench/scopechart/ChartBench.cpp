@@ -1,0 +1,97 @@
+// Oscilloscope chart drawing on real images (offscreen platform).
+// - One frame: the time view with 4 channels x 40,001 samples and the FFT
+//   view with both traces of 32768 points, on a 1920 x 1080 panel split
+//   in halves. Goal: under 5 ms per frame.
+// - A live trace: 4 channels, 20 redraws per second with 50 new samples
+//   each, for 10 s; process CPU time (getrusage) over wall time. Goal:
+//   under 10 % of one core.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UiTest.h"
+#include "scope/Diagramx/Diagramx.h"
+
+namespace {
+
+struct Bench {
+  explicit Bench(int w, int h) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    UiTest::EnsureApplication();
+    form = std::make_unique<TForm>(Application);
+    panel = new TPanel(form.get());
+    panel->Parent = form.get();
+    panel->SetBounds(0, 0, w, h);
+    chart = std::make_unique<Diagramx>(panel, 4, 40002);
+  }
+  ~Bench() {
+    chart.reset();
+    form.reset();
+  }
+  std::unique_ptr<TForm> form;
+  TPanel* panel = nullptr;
+  std::unique_ptr<Diagramx> chart;
+};
+
+OscSample Signal(long i) {
+  return OscSample{{1500 * std::sin(i * 0.002), 3 * std::sin(i * 0.05) + 0.5 * std::sin(i * 1.3),
+                    0.2 * std::cos(i * 0.01) + 0.01 * (i % 7), (i % 2000) * 0.5}};
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+void BM_ChartFrame4x40001WithFft(benchmark::State& state) {
+  Bench b(1920, 1080);
+  Diagramx& d = *b.chart;
+  for (long i = 0; i < 40001; ++i) d.TimeView->AddSample(Signal(i));
+  d.FftView->Channels[0].FftRealSource = 2;
+  d.FftView->Channels[0].FftImagSource = 3;
+  d.FftView->Channels[1].FftRealSource = 1;
+  d.ShowFft(true);
+  d.TimeView->ShowTimeCursors = d.TimeView->ShowRms = 1;
+  for (auto _ : state) {
+    d.TimeView->Redraw();
+    d.FftView->Redraw();
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("goal: < 5 ms per frame");
+}
+BENCHMARK(BM_ChartFrame4x40001WithFft)->Unit(benchmark::kMillisecond);
+
+void BM_ChartLiveTrace20Hz(benchmark::State& state) {
+  Bench b(1280, 600);
+  Diagramx& d = *b.chart;
+  d.TimeView->FullScaleSamples = 10000;
+  long next = 0;
+  double share = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = CpuSeconds();
+    auto tick = start;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+      for (int k = 0; k < 50; ++k) d.TimeView->AddSample(Signal(next++));
+      d.TimeView->Redraw();
+      Application->ProcessMessages();
+      tick += std::chrono::milliseconds(50);
+      std::this_thread::sleep_until(tick);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    share = (CpuSeconds() - cpu0) / wall;
+  }
+  state.counters["core_share"] = share;
+  state.SetLabel("goal: core_share < 0.10");
+}
+BENCHMARK(BM_ChartLiveTrace20Hz)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

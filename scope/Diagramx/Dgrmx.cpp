@@ -1,0 +1,754 @@
+#include "scope/Diagramx/Dgrmx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "core/Messaggi.h"
+#include "core/forms/Utxgraph.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+constexpr TColor kGrid = 0x808080;
+constexpr TColor kShade = 0xB8C5C9;
+constexpr double kCoordLimit = 1048576;
+constexpr int kStripHeight = 38;
+constexpr int kHandleSize = 20;
+
+// Limited to +-1048576, then made an integer by adding 0.5 and truncating.
+int ToPixel(double v) { return static_cast<int>(std::min(std::max(v, -kCoordLimit), kCoordLimit) + 0.5); }
+
+bool Drawable(double top, double bottom) { return std::isfinite(top) && std::isfinite(bottom) && top > bottom; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+Dgrmx::Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity) : parent_(parent) {
+  SamplePeriod = 0.001;
+  RingStart = RingEnd = 0;
+  TriggerOffset = 0;
+  if (channelCount == 0 || channelCount > kDgrmxMaxChannels) {
+    inert_ = true;
+    if (Application)
+      Application->MessageBox(L"Errore numero diagram, max: " + std::to_wstring(kDgrmxMaxChannels) + L"!",
+                              LangText(TXT_WARNING), MB_OK | MB_ICONERROR);
+    return;
+  }
+  ChannelCount = channelCount;
+  Capacity = std::max<int32_t>(capacity, 2);
+  FullScaleSamples = Capacity - 2;
+
+  Image = new TImage(parent ? parent->GetOwner() : nullptr);
+  Image->Parent = parent;
+  if (parent) Image->SetBounds(0, 0, parent->ClientWidth, parent->ClientHeight);
+  Image->Picture->GetBitmap()->SetSize(Image->Width, Image->Height);
+  Image->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    ImageMouseDown(s, b, sh, x, y);
+  };
+  Image->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ImageMouseMove(s, sh, x, y); };
+  Image->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    ImageMouseUp(s, b, sh, x, y);
+  };
+  Canvas = Image->Canvas;
+
+  RedrawTimer = std::make_unique<TTimer>(nullptr);
+  RedrawTimer->Enabled = false;
+  RedrawTimer->Interval = 5;
+  RedrawTimer->OnTimer = [this](TObject* s) { OnRedrawTimer(s); };
+  ScrollTimer = std::make_unique<TTimer>(nullptr);
+  ScrollTimer->Enabled = false;
+  ScrollTimer->Interval = 5;
+  ScrollTimer->OnTimer = [this](TObject* s) { OnScrollTimer(s); };
+
+  Colors = {0x008000, 0xFF0000, 0x000080, 0x0000FF, 0x800000, 0x800080, 0xFF00FF, 0x00FF00, 0x000000, 0x00FFFF};
+  for (int i = 0; i < 4; ++i) Visible[i] = 1;
+  TimeUnit = L"s";
+  Title = LangText(TXT_ANALYZER);
+  Font(Canvas, 8, false, clBlack);
+
+  Samples.assign(static_cast<std::size_t>(Capacity), OscSample{});
+  pointLimit_ = std::max<std::size_t>(10010, static_cast<std::size_t>(Capacity) + 10);
+  for (auto& pts : points_) pts.reserve(pointLimit_);
+  Backing = std::make_unique<TBitmap>();
+  Backing->SetSize(Image->Width, Image->Height);
+
+  CursorT1.Number = CursorY1.Number = 1;
+  CursorT2.Number = CursorY2.Number = 2;
+  PlotArea.OnDown = &Dgrmx::PlotDown;
+  PlotArea.OnUp = &Dgrmx::PlotUp;
+  PlotArea.OnMove = &Dgrmx::PlotMove;
+  PlotArea.Child = &T1Handle;
+  PlotArea.Next = &StripArea;
+  T1Handle.Next = &T2Handle;
+  T2Handle.Next = &Y1Handle;
+  Y1Handle.Next = &Y2Handle;
+  DgrmxCursor* cursors[4] = {&CursorT1, &CursorT2, &CursorY1, &CursorY2};
+  DgrmxArea* handles[4] = {&T1Handle, &T2Handle, &Y1Handle, &Y2Handle};
+  for (int i = 0; i < 4; ++i) {
+    handles[i]->Width = handles[i]->Height = kHandleSize;
+    handles[i]->Cursor = cursors[i];
+    handles[i]->OnMove = i < 2 ? &Dgrmx::THandleMove : &Dgrmx::YHandleMove;
+  }
+  StripArea.OnDown = &Dgrmx::StripDown;
+  StripArea.OnUp = &Dgrmx::StripUp;
+  StripArea.OnMove = &Dgrmx::StripMove;
+  HandleOrder = {&Y2Handle, &Y1Handle, &T2Handle, &T1Handle};
+  Regions = &PlotArea;
+  Reset();
+}
+
+Dgrmx::~Dgrmx() {
+  if (RedrawTimer) RedrawTimer->Enabled = false;
+  if (ScrollTimer) ScrollTimer->Enabled = false;
+  delete Image;
+}
+
+void Dgrmx::Reset() {
+  if (inert_) return;
+  RingStart = RingEnd = ZoomStart = ZoomEnd = ZoomOffset = 0;
+  ZoomLeftTrim = ZoomRightTrim = 0;
+  PlotWidth = PlotHeight = PlotLeft = PlotBottom = 0;
+  BackColor = 0xDDDDDD;
+  AutoScale = 1;
+  TickLength = 5;
+  BandActive = 0;
+  ThumbDragging = 0;
+  BandRect = BandPrevRect = TRect();
+  SetGeometry();
+}
+
+TCanvas* Dgrmx::OwnCanvas() const { return redirect_ ? redirect_ : Image->Canvas; }
+int Dgrmx::OwnWidth() const { return redirect_ ? redirectW_ : Image->Picture->Width; }
+int Dgrmx::OwnHeight() const { return redirect_ ? redirectH_ : Image->Picture->Height; }
+
+void Dgrmx::SetGeometry() {
+  const int w = OwnWidth(), h = OwnHeight();
+  Canvas = OwnCanvas();
+  PlotArea.Canvas = Canvas;
+  PlotArea.Width = w;
+  PlotArea.Height = h - kStripHeight;
+  PlotArea.Left = PlotArea.Top = 0;
+  for (DgrmxArea* a : {&T1Handle, &T2Handle, &Y1Handle, &Y2Handle, &StripArea}) a->Canvas = Canvas;
+  StripRect = TRect(0, h - kStripHeight, w, h);
+  TrackRect = TRect(10, h - kStripHeight, w - 10, h - 22);
+  InnerRect = TRect(12, h - 36, w - 12, h - 24);
+}
+
+void Dgrmx::RedirectDrawing(TCanvas* canvas, int width, int height) {
+  if (inert_) return;
+  redirect_ = canvas;
+  redirectW_ = width;
+  redirectH_ = height;
+  Backing->SetSize(width, height);
+  SetGeometry();
+}
+
+void Dgrmx::Resize() {
+  if (inert_) return;
+  if (!redirect_) {
+    Image->Picture->GetBitmap()->SetSize(Image->Width, Image->Height);
+    Backing->SetSize(Image->Width, Image->Height);
+  }
+  SetGeometry();
+  Redraw();
+}
+
+// ---------------------------------------------------------------- ring
+
+int32_t Dgrmx::RingAdd(int32_t i, int32_t n) const {
+  const int64_t v = static_cast<int64_t>(i) + n;
+  return static_cast<int32_t>(v >= Capacity ? v - Capacity : v);
+}
+
+int32_t Dgrmx::RingDiff(int32_t a, int32_t b) const { return a >= b ? a - b : Capacity - (b - a); }
+
+double Dgrmx::SampleTime(int32_t i, int32_t ref) const {
+  return (static_cast<double>(RingDiff(i, ref)) - TriggerOffset) * SamplePeriod;
+}
+
+int32_t Dgrmx::SampleCount() const { return RingStart == 0 && RingEnd == 0 ? 0 : RingDiff(RingEnd, RingStart); }
+int32_t Dgrmx::WindowCount() const { return ZoomStart == 0 && ZoomEnd == 0 ? 0 : RingDiff(ZoomEnd, ZoomStart); }
+
+void Dgrmx::AddSample(const double* values) {
+  if (inert_ || !values) return;
+  std::memcpy(Samples[static_cast<std::size_t>(RingEnd)].Value, values, ChannelCount * sizeof(double));
+  RingEnd = RingAdd(RingEnd, 1);
+  if (RingEnd == RingStart) RingStart = RingAdd(RingStart, 1);
+}
+
+void Dgrmx::ShowChannel(uint8_t shown, uint8_t channel) {
+  if (inert_ || channel >= ChannelCount) return;
+  Visible[channel] = shown;
+  Redraw();
+}
+
+void Dgrmx::Redraw() {
+  if (inert_) return;
+  DrawChart(PlotArea);
+}
+
+void Dgrmx::Unzoom() {
+  if (inert_) return;
+  AutoScale = 1;
+  Redraw();
+}
+
+int Dgrmx::ScaleToTarget(int n) const {
+  if (inert_) return n;
+  const TCanvas* own = OwnCanvas();
+  const TCanvas* target = target_ ? target_ : own;
+  const int from = own->Font->PixelsPerInch, to = target->Font->PixelsPerInch;
+  if (from <= 0 || to <= 0) return n;
+  return static_cast<int>(static_cast<int64_t>(n) * to / from);
+}
+
+void Dgrmx::Font(TCanvas* c, int size, bool bold, TColor colour) const {
+  TFont* f = c->Font;
+  f->Name = L"Arial";
+  f->Size = size;
+  f->Style = bold ? TFontStyles{fsBold} : TFontStyles{};
+  f->Color = colour;
+}
+
+int Dgrmx::TextH(TCanvas* c, int size, bool bold) const {
+  Font(c, size, bold, clBlack);
+  return c->TextHeight(L"0");
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Dgrmx::DrawChart(DgrmxArea& area) {
+  if (inert_ || !area.Canvas) return;
+  TCanvas* c = area.Canvas;
+  target_ = c;
+  const bool own = c == OwnCanvas();
+  const int L = area.Left, T = area.Top, W = area.Width, H = area.Height;
+  TickLength = static_cast<uint16_t>(ScaleToTarget(5));
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = BackColor;
+  c->FillRect(TRect(L, T, L + W, T + H));
+  const int h9 = TextH(c, 9, true);
+  const int plotHeight = H - 2 * h9 - TickLength - h9 - ScaleToTarget(2) - ScaleToTarget(5);
+  if (plotHeight <= 0 || 2 * ScaleToTarget(35) >= W) {
+    if (own) {
+      drawn_ = false;
+      Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
+    }
+    target_ = nullptr;
+    return;
+  }
+  TitleBand = static_cast<uint16_t>(2 * h9);
+  PlotHeight = plotHeight;
+  PlotBottom = TitleBand + PlotHeight;
+  ComputeRanges();
+  ComputeValueAxis(area, false);
+  ComputeValueAxis(area, true);
+  RefreshTimeCursors();
+  LeftGridCount = TimeGridCount = 0;
+  if (PlotWidth > 0) {
+    ComputeTimeAxis(area);
+    ShadeOutsideCursors(area);
+    DrawGrid(area);
+    DrawTraces(area);
+    DrawValueAxis(area, false);
+    DrawValueAxis(area, true);
+    DrawTitleAndTimeAxis(area);
+    c->Pen->Style = psSolid;
+    c->Brush->Color = clBlack;
+    c->FrameRect(TRect(L + PlotLeft, T + PlotBottom - PlotHeight, L + PlotLeft + PlotWidth + 1, T + PlotBottom + 1));
+    c->Brush->Color = BackColor;
+  } else {
+    TimeAxis = DgrmxAxis();
+  }
+  if (own) {
+    drawn_ = PlotWidth > 0;
+    if (redirect_)
+      Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
+    else
+      Backing->Assign(*Image->Picture->GetBitmap());
+    if (BandActive) FrameBand(BandRect);
+    DrawCursors(nullptr);
+    DrawStrip();
+  }
+  target_ = nullptr;
+}
+
+// Largest and smallest finite value of each channel over count samples
+// from `from`, in one pass (the samples of all channels lie together);
+// found[ch] false when a channel has none.
+void Dgrmx::ScanWindow(int32_t from, int32_t count, double* top, double* bottom, bool* found) const {
+  const uint8_t channels = ChannelCount;
+  for (uint8_t ch = 0; ch < channels; ++ch) {
+    found[ch] = false;
+    top[ch] = bottom[ch] = 0;
+  }
+  int32_t i = from;
+  for (int32_t k = 0; k < count; ++k) {
+    const OscSample& s = Samples[static_cast<std::size_t>(i)];
+    for (uint8_t ch = 0; ch < channels; ++ch) {
+      const double v = s.Value[ch];
+      if (!std::isfinite(v)) continue;
+      if (!found[ch]) {
+        top[ch] = bottom[ch] = v;
+        found[ch] = true;
+      }
+      top[ch] = std::max(top[ch], v);
+      bottom[ch] = std::min(bottom[ch], v);
+    }
+    if (++i == Capacity) i = 0;
+  }
+}
+
+// Automatic range of every channel over the window ZoomStart.. (count
+// samples): fixed ranges as set, data ranges widened by 5 %, a flat
+// channel by 1 around its value. In zoom mode (zoomed) a channel takes its
+// zoom range, and the automatic one only when that cannot be drawn.
+void Dgrmx::ChannelRangesAuto(int32_t count, bool zoomed) {
+  double top[kDgrmxMaxChannels], bottom[kDgrmxMaxChannels];
+  bool found[kDgrmxMaxChannels];
+  bool scan = false;
+  for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
+    const DgrmxChannel& k = Channels[ch];
+    scan |= !(zoomed && Drawable(k.ZoomMax, k.ZoomMin)) &&
+            !(k.Fixed && std::isfinite(k.FixedMax) && std::isfinite(k.FixedMin) && k.FixedMax >= k.FixedMin);
+  }
+  if (scan && count > 0)
+    ScanWindow(ZoomStart, count, top, bottom, found);
+  else
+    std::fill(found, found + kDgrmxMaxChannels, false);
+  for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
+    DgrmxChannel& k = Channels[ch];
+    if (zoomed && Drawable(k.ZoomMax, k.ZoomMin)) {
+      k.Max = k.ZoomMax;
+      k.Min = k.ZoomMin;
+    } else if (k.Fixed && std::isfinite(k.FixedMax) && std::isfinite(k.FixedMin) && k.FixedMax >= k.FixedMin) {
+      k.Max = k.FixedMax;
+      k.Min = k.FixedMin;
+      if (k.Max == k.Min) {
+        k.Max += 1;
+        k.Min -= 1;
+      }
+    } else if (!found[ch]) {
+      k.Max = 1;
+      k.Min = -1;
+    } else {
+      k.Max = top[ch];
+      k.Min = bottom[ch];
+      const double d = k.Max - k.Min;
+      if (d != 0) {
+        k.Max += 0.05 * d;
+        k.Min -= 0.05 * d;
+      } else {
+        k.Max = std::clamp(k.Max, -2147483648.0, 2147483648.0);
+        k.Min = std::clamp(k.Min, -2147483648.0, 2147483648.0);
+        k.Max += 1;
+        k.Min -= 1;
+      }
+    }
+    if (!Drawable(k.Max, k.Min)) {
+      k.Max = 1;
+      k.Min = -1;
+    }
+  }
+}
+
+void Dgrmx::ComputeRanges() {
+  const int32_t n = SampleCount();
+  if (AutoScale || n == 0) {
+    if (n > 0) {
+      const int32_t full = std::clamp(FullScaleSamples, 0, Capacity - 2);
+      ZoomStart = RingStart;
+      ZoomEnd = full + 1 < n ? RingAdd(RingStart, full + 1) : RingEnd;
+    } else {
+      ZoomStart = ZoomEnd = 0;
+    }
+    ChannelRangesAuto(n > 0 ? RingDiff(ZoomEnd, ZoomStart) : 0);
+    if (n > 0) {
+      TimeMin = SampleTime(ZoomStart, RingStart);
+      TimeMax = SampleTime(RingDiff(ZoomEnd, 1), RingStart);
+    } else {
+      TimeMin = 0;
+      TimeMax = FullScaleSamples * SamplePeriod;
+    }
+  } else {
+    // The stored window, kept inside what the ring holds now.
+    const int32_t offset = std::clamp(ZoomOffset, 0, n - 1);
+    const int32_t length = std::clamp(ZoomLength, 0, n - 1 - offset);
+    ZoomStart = RingAdd(RingStart, offset);
+    ZoomEnd = RingAdd(ZoomStart, length);
+    ChannelRangesAuto(length + 1, true);
+    TimeMin = SampleTime(ZoomStart, RingStart) + ZoomLeftTrim;
+    TimeMax = SampleTime(ZoomEnd, RingStart) - ZoomRightTrim;
+  }
+  if (!Drawable(TimeMax, TimeMin)) {
+    const double mid = std::isfinite(TimeMin) ? TimeMin : 0.0;
+    TimeMin = mid - 1;
+    TimeMax = mid + 1;
+  }
+}
+
+void Dgrmx::ComputeValueAxis(const DgrmxArea& a, bool right) {
+  TCanvas* c = a.Canvas;
+  const int h8 = TextH(c, 8, false);
+  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
+  DgrmxAxis& axis = right ? RightAxis : LeftAxis;
+  axis = chartscale::ValueAxisTicks(k.Min, k.Max, PlotHeight, h8, [c](const UnicodeString& s) {
+    return c->TextWidth(s);
+  });
+  if (!right)
+    PlotLeft = ScaleToTarget(5) + axis.LabelWidth + ScaleToTarget(3) + TickLength / 2;
+  else
+    PlotWidth = a.Width - (ScaleToTarget(5) + PlotLeft + axis.LabelWidth + ScaleToTarget(6) + TickLength / 2);
+}
+
+void Dgrmx::ComputeTimeAxis(const DgrmxArea& a) {
+  TCanvas* c = a.Canvas;
+  Font(c, 8, false, clBlack);
+  // The step search measures a few hundred labels: measure each character
+  // once per drawing (labels are digits, sign, point and exponent only).
+  std::array<int, 128> widths;
+  widths.fill(-1);
+  TimeAxis = chartscale::TimeAxisTicks(TimeMin, TimeMax, PlotWidth, ScaleToTarget(14),
+                                       [c, &widths](const UnicodeString& s) {
+                                         int w = 0;
+                                         for (wchar_t ch : s) {
+                                           if (ch < 0 || ch >= 128) return c->TextWidth(s);
+                                           int& cw = widths[static_cast<std::size_t>(ch)];
+                                           if (cw < 0) cw = c->TextWidth(UnicodeString(1, ch));
+                                           w += cw;
+                                         }
+                                         return w;
+                                       });
+}
+
+void Dgrmx::RefreshTimeCursors() {
+  const double span = TimeMax - TimeMin;
+  if (span == 0 || CursorT1.Reference == 0 || CursorT2.Reference == 0) return;
+  for (DgrmxCursor* cur : {&CursorT1, &CursorT2}) {
+    UpdateTimeCursor(*cur);
+    cur->Value = TimeMin + span * cur->Offset / cur->Reference;
+  }
+}
+
+void Dgrmx::ShadeOutsideCursors(const DgrmxArea& a) {
+  TCanvas* c = a.Canvas;
+  c->Brush->Color = BackColor;
+  if (!ShowTimeCursors || !ShowRms || CursorT1.Pixel < 0 || CursorT2.Pixel < 0) return;
+  const int p1 = std::clamp(std::min(CursorT1.Pixel, CursorT2.Pixel), 0, PlotWidth);
+  const int p2 = std::clamp(std::max(CursorT1.Pixel, CursorT2.Pixel), 0, PlotWidth);
+  const int x0 = a.Left + PlotLeft, top = a.Top + PlotBottom - PlotHeight, bottom = a.Top + PlotBottom;
+  c->Brush->Color = kShade;
+  if (p1 > 0) c->FillRect(TRect(x0, top, x0 + p1, bottom));
+  if (p2 < PlotWidth) c->FillRect(TRect(x0 + p2, top, x0 + PlotWidth, bottom));
+  c->Brush->Color = BackColor;
+}
+
+void Dgrmx::DrawGrid(const DgrmxArea& a) {
+  TCanvas* c = a.Canvas;
+  c->Pen->Color = kGrid;
+  c->Pen->Style = psDot;
+  c->Pen->Width = 1;
+  c->Brush->Style = bsClear;  // the gaps keep the background (or the shading)
+  const DgrmxChannel& k = Channels[AxisChannel(LeftAxisChannel)];
+  if (!LeftAxis.Format.empty() && LeftAxis.Step > 0) {
+    for (double v = LeftAxis.First; v <= k.Max && LeftGridCount < LeftGrid.size();
+         v = chartscale::SnapZero(v + LeftAxis.Step)) {
+      const int y = ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / (k.Max - k.Min));
+      LeftGrid[LeftGridCount++] = {v, y};
+      c->MoveTo(a.Left + PlotLeft, y);
+      c->LineTo(a.Left + PlotLeft + PlotWidth, y);
+    }
+  }
+  if (!TimeAxis.Format.empty() && TimeAxis.Step > 0) {
+    for (double t = TimeAxis.First; t <= TimeMax && TimeGridCount < TimeGrid.size();
+         t = chartscale::SnapZero(t + TimeAxis.Step)) {
+      const int x = ToPixel(a.Left + PlotLeft + PlotWidth * (t - TimeMin) / (TimeMax - TimeMin));
+      TimeGrid[TimeGridCount++] = {t, x};
+      c->MoveTo(x, a.Top + PlotBottom);
+      c->LineTo(x, a.Top + PlotBottom - PlotHeight);
+    }
+  }
+  c->Pen->Style = psSolid;
+  c->Brush->Color = BackColor;
+}
+
+// One pass over the shown samples feeds every channel's point buffer, so
+// the time and the column of a sample are computed once for all channels.
+// A column's extremes are kept in locals and written when the column ends:
+// its smallest y first, its largest second, the previous column turned
+// round when that brings it nearer to the trace before it.
+void Dgrmx::DrawTraces(const DgrmxArea& a) {
+  TCanvas* c = a.Canvas;
+  const TRect previous = c->GetClipRect();
+  const TRect whole(0, 0, c->Width(), c->Height());
+  c->SetClipRect(TRect(a.Left + PlotLeft, a.Top + PlotBottom - PlotHeight, a.Left + PlotLeft + PlotWidth,
+                       a.Top + PlotBottom));
+  c->Pen->Width = 1;
+  c->Pen->Style = psSolid;
+  const double t1 = std::min(CursorT1.Value, CursorT2.Value), t2 = std::max(CursorT1.Value, CursorT2.Value);
+  const double xScale = PlotWidth / (TimeMax - TimeMin);
+  const double x0 = a.Left + PlotLeft, yBase = a.Top + PlotBottom;
+  constexpr int kNoColumn = std::numeric_limits<int>::min();
+  struct Trace {
+    double min = 0, yScale = 0, sumSq = 0, sum = 0;
+    int64_t count = 0;
+    int x = kNoColumn, colMax = 0, colMin = 0;
+  } tr[kDgrmxMaxChannels];
+  const uint8_t channels = ChannelCount;
+  for (uint8_t ch = 0; ch < channels; ++ch) {
+    tr[ch].min = Channels[ch].Min;
+    tr[ch].yScale = PlotHeight / (Channels[ch].Max - Channels[ch].Min);
+    points_[ch].clear();
+  }
+  auto closeColumn = [this](std::vector<TPoint>& pts, const Trace& k) {
+    if (pts.size() + 2 > pointLimit_) return;  // never reached: two points per column
+    pts.push_back(TPoint(k.x, k.colMin));
+    pts.push_back(TPoint(k.x, k.colMax));
+  };
+  int32_t i = ZoomStart;
+  if (ZoomStart != RingStart) i = i == 0 ? Capacity - 1 : i - 1;
+  // The distance from RingStart runs along with the index: the time is
+  // SampleTime(i, RingStart) without the ring arithmetic per sample.
+  int32_t d = RingDiff(i, RingStart);
+  double last = SampleTime(i, RingStart);
+  while (i != RingEnd && last < TimeMax) {
+    const double t = (static_cast<double>(d) - TriggerOffset) * SamplePeriod;
+    const OscSample& sample = Samples[static_cast<std::size_t>(i)];
+    last = t;
+    ++d;
+    if (++i == Capacity) i = 0;
+    const bool between = t >= t1 && t <= t2;
+    const int x = ToPixel(x0 + (t - TimeMin) * xScale);
+    for (uint8_t ch = 0; ch < channels; ++ch) {
+      const double v = sample.Value[ch];
+      if (!std::isfinite(v)) continue;
+      Trace& k = tr[ch];
+      if (between) {
+        k.sumSq += v * v;
+        k.sum += v;
+        ++k.count;
+      }
+      const int y = ToPixel(yBase - (v - k.min) * k.yScale);
+      if (x == k.x) {
+        k.colMax = std::max(k.colMax, y);
+        k.colMin = std::min(k.colMin, y);
+        continue;
+      }
+      std::vector<TPoint>& pts = points_[ch];
+      if (k.x != kNoColumn) {
+        closeColumn(pts, k);
+        const std::size_t n = pts.size();
+        if (n > 3 && std::abs(pts[n - 3].y - pts[n - 2].y) > std::abs(pts[n - 3].y - pts[n - 1].y))
+          std::swap(pts[n - 2].y, pts[n - 1].y);
+      }
+      k.x = x;
+      k.colMax = k.colMin = y;
+    }
+  }
+  for (uint8_t ch = 0; ch < channels; ++ch) {
+    if (tr[ch].x != kNoColumn) closeColumn(points_[ch], tr[ch]);
+    Rms[ch] = Mean[ch] = 0;
+    if (tr[ch].count > 0) {
+      Rms[ch] = std::sqrt(tr[ch].sumSq / tr[ch].count);
+      Mean[ch] = tr[ch].sum / tr[ch].count;
+    }
+    if (Visible[ch] && !points_[ch].empty()) {
+      c->Pen->Color = Colors[ch];
+      c->Polyline(points_[ch]);
+    }
+  }
+  c->SetClipRect(previous == whole ? TRect() : previous);
+}
+
+void Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
+  TCanvas* c = a.Canvas;
+  const uint8_t ch = AxisChannel(right ? RightAxisChannel : LeftAxisChannel);
+  const DgrmxChannel& k = Channels[ch];
+  Font(c, 9, true, clNavy);
+  const int h = c->TextHeight(L"0");
+  const UnicodeString name(k.Name, wcsnlen(k.Name, 25)), unit(k.Unit, wcsnlen(k.Unit, 10));
+  const UnicodeString text =
+      TitleMode == 1 ? name : L"CH" + std::to_wstring(ch + 1) + L" " + name + L" [" + unit + L"]";
+  const int tw = c->TextWidth(text);
+  const int x = right ? a.Left + a.Width - (tw + ScaleToTarget(3) + h) - h / 2 : a.Left + h / 2;
+  const int y = a.Top + (TitleBand - h) / 2;
+  c->Pen->Color = clBlack;
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 2;
+  c->Brush->Color = Colors[ch];
+  c->Rectangle(x, y, x + h, y + h);
+  c->Pen->Width = 1;
+  c->Brush->Style = bsClear;
+  const int tx = x + h + ScaleToTarget(3);
+  DrawTextInRect(c, TRect(tx, y, tx + tw + 2, y + h), TEXT_ALIGN_LEFT, text);
+  c->Brush->Color = BackColor;
+}
+
+void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
+  TCanvas* c = a.Canvas;
+  DrawLegend(a, right);
+  const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
+  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
+  const double r = k.Max - k.Min;
+  const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
+  if (right) RightLabelX = ScaleToTarget(6) + plotRight + half;
+  if (axis.Format.empty() || !(axis.Step > 0)) return;
+  const int h8 = TextH(c, 8, false);
+  Font(c, 8, false, clBlack);
+  c->Brush->Color = BackColor;
+  const int labelLeft = right ? RightLabelX : a.Left + ScaleToTarget(5);
+  const int labelRight = right ? RightLabelX + axis.LabelWidth : plotX - ScaleToTarget(3) - half;
+  const int k5 = chartscale::MinorSubdivisions(PlotHeight * axis.Step / r);
+  const double minor = axis.Step / k5;
+  const int minorFrom = right ? plotRight + 1 : plotX - half;
+  const int minorTo = right ? plotRight + 1 + half : plotX;
+  auto minorTick = [&](double v) {
+    const int y = static_cast<int>(a.Top + PlotBottom - std::trunc(PlotHeight * (v - k.Min) / r));
+    c->MoveTo(minorFrom, y);
+    c->LineTo(minorTo, y);
+  };
+  c->Pen->Color = kGrid;
+  if (k5 > 1)
+    for (int j = 1; j <= k5 && axis.First - j * minor > k.Min; ++j) minorTick(axis.First - j * minor);
+  auto major = [&](double v, int y) {
+    DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
+                   chartscale::FormatPicture(axis.Format, v));
+    c->Pen->Color = clBlack;
+    if (right) {
+      c->MoveTo(plotRight - half - 1, y);
+      c->LineTo(plotRight + TickLength - 1, y);
+    } else {
+      c->MoveTo(plotX - half - 1, y);
+      c->LineTo(plotX + TickLength - 1, y);
+    }
+    c->Pen->Color = kGrid;
+    for (int j = 1; j < k5; ++j) {
+      const double m = v + j * minor;
+      if (m >= v + axis.Step || m >= k.Max) break;
+      minorTick(m);
+    }
+  };
+  if (right) {
+    int n = 0;
+    for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n)
+      major(v, ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
+  } else {
+    for (int i = 0; i < LeftGridCount; ++i) major(LeftGrid[i].Value, LeftGrid[i].Pixel);
+  }
+  c->Pen->Color = clBlack;
+}
+
+void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
+  TCanvas* c = a.Canvas;
+  // The title band also holds the legends: texts leave the background.
+  c->Brush->Style = bsClear;
+  Font(c, 12, true, clNavy);
+  DrawTextInRect(c, TRect(a.Left, a.Top, a.Left + a.Width, a.Top + TitleBand), TEXT_ALIGN_CENTER, Title);
+  const int row = a.Top + PlotBottom + TickLength;
+  const int h10 = TextH(c, 10, true);
+  Font(c, 10, true, clBlue);
+  DrawTextInRect(c, TRect(RightLabelX, row, RightLabelX + RightAxis.LabelWidth, row + h10), TEXT_ALIGN_CENTER,
+                 TimeUnit);
+  c->Brush->Color = BackColor;
+  if (TimeAxis.Format.empty() || !(TimeAxis.Step > 0)) return;
+  const int h8 = TextH(c, 8, false);
+  Font(c, 8, false, clBlack);
+  const double span = TimeMax - TimeMin;
+  const int k = chartscale::MinorSubdivisions(PlotWidth * TimeAxis.Step / span);
+  const double minor = TimeAxis.Step / k;
+  const int bottom = a.Top + PlotBottom, half = TickLength / 2;
+  auto minorTick = [&](double t) {
+    const int x = ToPixel(a.Left + PlotLeft + PlotWidth * (t - TimeMin) / span);
+    c->MoveTo(x, bottom + half);
+    c->LineTo(x, bottom);
+  };
+  c->Pen->Color = kGrid;
+  if (k > 1)
+    for (int j = 1; j <= k && TimeAxis.First - j * minor > TimeMin; ++j) minorTick(TimeAxis.First - j * minor);
+  for (int i = 0; i < TimeGridCount; ++i) {
+    const int x = TimeGrid[i].Pixel;
+    const UnicodeString text = chartscale::FormatPicture(TimeAxis.Format, TimeGrid[i].Value);
+    const int tw = c->TextWidth(text);
+    DrawTextInRect(c, TRect(x - tw / 2 - 1, row, x + tw / 2 + 2, row + h8), TEXT_ALIGN_CENTER, text);
+    c->Pen->Color = clBlack;
+    c->MoveTo(x, bottom + half + 1);
+    c->LineTo(x, bottom - TickLength);
+    c->Pen->Color = kGrid;
+    for (int j = 1; j < k; ++j) {
+      const double t = TimeGrid[i].Value + j * minor;
+      if (t >= TimeGrid[i].Value + TimeAxis.Step || t >= TimeMax) break;
+      minorTick(t);
+    }
+  }
+  c->Pen->Color = clBlack;
+}
+
+// ---------------------------------------------------------------- print guard
+
+DgrmxLayoutGuard::DgrmxLayoutGuard(Dgrmx& v)
+    : v_(v),
+      timeMax_(v.TimeMax),
+      timeMin_(v.TimeMin),
+      plotWidth_(v.PlotWidth),
+      plotHeight_(v.PlotHeight),
+      plotLeft_(v.PlotLeft),
+      plotBottom_(v.PlotBottom),
+      zoomStart_(v.ZoomStart),
+      zoomEnd_(v.ZoomEnd),
+      rightLabelX_(v.RightLabelX),
+      tickLength_(v.TickLength),
+      titleBand_(v.TitleBand),
+      leftGridCount_(v.LeftGridCount),
+      timeGridCount_(v.TimeGridCount),
+      left_(v.LeftAxis),
+      right_(v.RightAxis),
+      time_(v.TimeAxis),
+      leftGrid_(v.LeftGrid),
+      timeGrid_(v.TimeGrid),
+      t1_(v.CursorT1),
+      t2_(v.CursorT2),
+      y1_(v.CursorY1),
+      y2_(v.CursorY2) {
+  for (std::size_t i = 0; i < kDgrmxChannelSlots; ++i) {
+    max_[i] = v.Channels[i].Max;
+    min_[i] = v.Channels[i].Min;
+  }
+  rms_ = v.Rms;
+  mean_ = v.Mean;
+}
+
+DgrmxLayoutGuard::~DgrmxLayoutGuard() {
+  for (std::size_t i = 0; i < kDgrmxChannelSlots; ++i) {
+    v_.Channels[i].Max = max_[i];
+    v_.Channels[i].Min = min_[i];
+  }
+  v_.Rms = rms_;
+  v_.Mean = mean_;
+  v_.TimeMax = timeMax_;
+  v_.TimeMin = timeMin_;
+  v_.PlotWidth = plotWidth_;
+  v_.PlotHeight = plotHeight_;
+  v_.PlotLeft = plotLeft_;
+  v_.PlotBottom = plotBottom_;
+  v_.ZoomStart = zoomStart_;
+  v_.ZoomEnd = zoomEnd_;
+  v_.RightLabelX = rightLabelX_;
+  v_.TickLength = tickLength_;
+  v_.TitleBand = titleBand_;
+  v_.LeftGridCount = leftGridCount_;
+  v_.TimeGridCount = timeGridCount_;
+  v_.LeftAxis = left_;
+  v_.RightAxis = right_;
+  v_.TimeAxis = time_;
+  v_.LeftGrid = leftGrid_;
+  v_.TimeGrid = timeGrid_;
+  v_.CursorT1 = t1_;
+  v_.CursorT2 = t2_;
+  v_.CursorY1 = y1_;
+  v_.CursorY2 = y2_;
+}

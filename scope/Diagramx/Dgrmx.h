@@ -1,0 +1,287 @@
+// Dgrmx: one view of the oscilloscope chart (the time view, or the FFT view
+// of Diagramx). An image on a parent panel showing up to four channels as
+// traces with a left and a right value axis, a time axis, a dotted grid, a
+// legend per value axis, a title, two time and two level cursors with
+// readouts, RMS and mean between the time cursors, trigger markers and a
+// scroll strip along the bottom edge.
+//
+// DrawChart draws the whole chart into any DgrmxArea: the view's own image
+// (PlotArea) or a printer, preview or test canvas. Fixed lengths go through
+// ScaleToTarget, so a 600 ppi page keeps the screen's proportions. The
+// owner configures the view through its public fields and then redraws.
+//
+// Ring: Capacity slots of OscSample, at most Capacity - 1 samples; the
+// oldest is dropped when a new one arrives on a full ring. A sample holds
+// four values, so a view takes at most four channels: a larger count (or
+// zero) says so once and leaves the view inert (no image, no ring, nothing
+// drawn). Ranges that cannot be drawn (top not above bottom, a bound that
+// is not finite) show the automatic range; values that are not finite are
+// left out of ranges, traces and RMS.
+//
+// Trace points: at most two per pixel column (the column's extremes), so a
+// frame costs a few thousand points whatever the window length. The point
+// buffer is allocated once; drawing allocates nothing.
+//
+// User-interface thread only (the owner's timers and the view's own two
+// 5 ms timers); nothing is locked.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/OscRecords.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "scope/core/ChartScale.h"
+
+class TImage;
+class TTimer;
+class TWinControl;
+
+// Slots of the per-channel tables (owners address up to ten).
+constexpr uint8_t kDgrmxChannelSlots = 10;
+// Channels a view can show: the values of one OscSample.
+constexpr uint8_t kDgrmxMaxChannels = 4;
+
+using DgrmxAxis = chartscale::AxisTicks;
+using DgrmxGridMark = chartscale::GridMark;
+
+struct DgrmxChannel {
+  double Max = 0, Min = 0;            // range of the last drawing
+  double FixedMax = 0, FixedMin = 0;  // used when Fixed is set
+  double ZoomMax = 0, ZoomMin = 0;    // used in zoom mode
+  uint8_t Fixed = 0;
+  int32_t FftRealSource = 0;  // FFT view: 1-based time-view channel, 0 none
+  int32_t FftImagSource = 0;
+  wchar_t Name[25] = {};
+  wchar_t Unit[10] = {};
+};
+
+// A measuring cursor: Offset from the axis minimum in axis units, stated
+// for the span Reference; Pixel from the plot's left edge (t) or bottom
+// (y), -1 before the first placement.
+struct DgrmxCursor {
+  double Offset = 0;
+  double Value = 0;
+  double Reference = 0;
+  int32_t Pixel = -1;
+  uint8_t Number = 1;
+};
+
+class Dgrmx;
+
+// A drawing area and a rectangular mouse region at once.
+struct DgrmxArea {
+  using Handler = void (Dgrmx::*)(DgrmxArea* area, TMouseButton button, TShiftState shift, int x, int y);
+  DgrmxArea* Next = nullptr;
+  DgrmxArea* Child = nullptr;
+  TCanvas* Canvas = nullptr;
+  int32_t Width = 0, Height = 0, Left = 0, Top = 0;
+  DgrmxCursor* Cursor = nullptr;
+  Handler OnDown = nullptr, OnUp = nullptr, OnMove = nullptr;
+  bool Contains(int x, int y) const { return x >= Left && x <= Left + Width && y >= Top && y <= Top + Height; }
+};
+
+class Dgrmx {
+ public:
+  Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity);
+  ~Dgrmx();
+  Dgrmx(const Dgrmx&) = delete;
+  Dgrmx& operator=(const Dgrmx&) = delete;
+
+  void Reset();
+  // Copies ChannelCount values into the ring; no redraw.
+  void AddSample(const double* values);
+  void AddSample(const OscSample& sample) { AddSample(sample.Value); }
+  int32_t SampleCount() const;
+  int32_t WindowCount() const;
+  void ShowChannel(uint8_t shown, uint8_t channel);
+  void Redraw();
+  void Unzoom();
+  // After the owner changed the image's size.
+  void Resize();
+  void DrawChart(DgrmxArea& area);
+  // Places one t cursor (T1Handle or T2Handle) for the current span and
+  // draws its line.
+  void PlaceTimeCursor(DgrmxArea& handle);
+
+  // Ring arithmetic.
+  int32_t RingAdd(int32_t i, int32_t n) const;
+  int32_t RingDiff(int32_t a, int32_t b) const;
+  double SampleTime(int32_t i, int32_t ref) const;
+  // n in the target canvas's pixels (ratio of the fonts' pixels per inch).
+  int ScaleToTarget(int n) const;
+
+  // Draws from now on into canvas (width x height) instead of the image:
+  // the own canvas becomes that one (tests, snapshots).
+  void RedirectDrawing(TCanvas* canvas, int width, int height);
+
+  // Image events and timers.
+  void ImageMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void ImageMouseMove(TObject* sender, TShiftState shift, int x, int y);
+  void ImageMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void OnRedrawTimer(TObject* sender);
+  void OnScrollTimer(TObject* sender);
+
+  bool Inert() const { return inert_; }
+
+  // ---- fields (defaults set by construction; see Reset)
+  TImage* Image = nullptr;
+  uint8_t TitleMode = 0;
+  std::array<DgrmxChannel, kDgrmxChannelSlots> Channels{};
+  uint8_t LeftAxisChannel = 0;
+  uint8_t RightAxisChannel = 0;
+  double ZoomTimeMax = 0, ZoomTimeMin = 0;
+  double TimeMax = 0, TimeMin = 0;
+  double ZoomRightTrim = 0, ZoomLeftTrim = 0;
+  std::array<double, kDgrmxChannelSlots> Rms{}, Mean{};
+  int32_t PlotWidth = 0, PlotHeight = 0, PlotLeft = 0, PlotBottom = 0;
+  int32_t FullScaleSamples = 0;
+  int32_t ZoomLength = 0;
+  int32_t ZoomOffset = 0;
+  int32_t TriggerOffset = 0;
+  uint16_t TickLength = 5;
+  TColor BackColor = 0xDDDDDD;
+  uint8_t AutoScale = 1;
+  TCanvas* Canvas = nullptr;
+  std::unique_ptr<TBitmap> Backing;
+  std::unique_ptr<TTimer> RedrawTimer, ScrollTimer;
+  uint8_t ChannelCount = 0;
+  int32_t Capacity = 0;
+  std::vector<OscSample> Samples;
+  std::array<TColor, kDgrmxChannelSlots> Colors{};
+  std::array<uint8_t, kDgrmxChannelSlots> Visible{};
+  int32_t RingStart = 0, RingEnd = 0;
+  double SamplePeriod = 0.001;
+  DgrmxAxis LeftAxis, RightAxis, TimeAxis;
+  int32_t ZoomStart = 0, ZoomEnd = 0;
+  uint16_t TitleBand = 0;
+  UnicodeString TimeUnit = L"s";
+  int32_t RightLabelX = 0;
+  UnicodeString Title;
+  // Mouse state.
+  TPoint LastMouse, CurrentMouse;
+  uint8_t RedrawPending = 0;
+  TPoint BandStart;
+  TRect BandRect, BandPrevRect;
+  uint8_t BandActive = 0;
+  std::array<DgrmxGridMark, 100> LeftGrid{};
+  uint16_t LeftGridCount = 0;
+  std::array<DgrmxGridMark, 200> TimeGrid{};
+  uint16_t TimeGridCount = 0;
+  // Readouts (null = not shown).
+  std::array<TControl*, kDgrmxChannelSlots> ReadoutY1{}, ReadoutY2{}, ReadoutDy{}, ReadoutRms{}, ReadoutMean{};
+  TControl* ReadoutT1 = nullptr;
+  TControl* ReadoutT2 = nullptr;
+  TControl* ReadoutDt = nullptr;
+  DgrmxCursor CursorT1, CursorT2, CursorY1, CursorY2;
+  uint8_t ShowTimeCursors = 0, ShowLevelCursors = 0, ShowRms = 0;
+  DgrmxArea PlotArea;
+  DgrmxArea T1Handle, T2Handle, Y1Handle, Y2Handle, StripArea;
+  TRect StripRect, TrackRect, InnerRect;
+  int32_t ThumbDragX = 0;
+  int32_t ThumbOffset = 0, ThumbPrevOffset = 0;
+  uint8_t ThumbDragging = 0;
+  std::array<DgrmxArea*, 4> HandleOrder{};
+  DgrmxArea* Regions = nullptr;
+  DgrmxArea* Captured = nullptr;
+  uint8_t ShowTriggerMarkers = 0;
+  int32_t TriggerSample = 0;
+  double TriggerLevel = 0;
+  uint8_t TriggerChannel = 0;
+
+  // Thumb rectangle of the last strip drawing (tests, owner layout).
+  TRect ThumbRect() const;
+
+ private:
+  friend class DgrmxLayoutGuard;
+  TCanvas* OwnCanvas() const;
+  int OwnWidth() const;
+  int OwnHeight() const;
+  void SetGeometry();
+  void Font(TCanvas* c, int size, bool bold, TColor colour) const;
+  int TextH(TCanvas* c, int size, bool bold) const;
+  uint8_t AxisChannel(uint8_t ch) const { return ch < ChannelCount ? ch : 0; }
+
+  // Drawing steps.
+  void ComputeRanges();
+  void ChannelRangesAuto(int32_t n, bool zoomed = false);
+  void ScanWindow(int32_t from, int32_t count, double* top, double* bottom, bool* found) const;
+  void ComputeValueAxis(const DgrmxArea& a, bool right);
+  void ComputeTimeAxis(const DgrmxArea& a);
+  void RefreshTimeCursors();
+  void ShadeOutsideCursors(const DgrmxArea& a);
+  void DrawGrid(const DgrmxArea& a);
+  void DrawTraces(const DgrmxArea& a);
+  void DrawValueAxis(const DgrmxArea& a, bool right);
+  void DrawTitleAndTimeAxis(const DgrmxArea& a);
+  void DrawLegend(const DgrmxArea& a, bool right);
+
+  // Interaction (DgrmxInteraction.cpp).
+  DgrmxArea* FindRegionAt(int x, int y);
+  void PlotDown(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void PlotMove(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void PlotUp(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void THandleMove(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void YHandleMove(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void StripDown(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void StripMove(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void StripUp(DgrmxArea* a, TMouseButton b, TShiftState s, int x, int y);
+  void RestoreFromBacking(const TRect& r);
+  void FrameBand(const TRect& r);
+  void RestoreBandEdges(const TRect& r);
+  void FinishZoomRect();
+  void StopPan();
+  void PanStep();
+  void ApplyTimeWindow();
+  void UpdateTimeCursor(DgrmxCursor& c);
+  void PlaceLevelCursor(DgrmxArea& handle);
+  void DrawCursors(DgrmxArea* moved);
+  void DrawHandle(const DgrmxArea& h, bool timeHandle);
+  void WriteTimeReadouts();
+  void WriteLevelReadouts(uint8_t ch);
+  void WriteRmsReadouts();
+  void DrawTriggerMarkers();
+  void DrawStrip();
+  void DrawThumb();
+  void ScrollToThumb();
+  double NewestTime() const;
+  int32_t StripTotal() const;
+
+  TWinControl* parent_ = nullptr;
+  bool inert_ = false;
+  // The canvas of the drawing under way (ScaleToTarget) and whether it is
+  // the own one.
+  TCanvas* target_ = nullptr;
+  TCanvas* redirect_ = nullptr;
+  int redirectW_ = 0, redirectH_ = 0;
+  std::array<std::vector<TPoint>, kDgrmxMaxChannels> points_;  // capacities fixed at construction
+  std::size_t pointLimit_ = 0;
+  TRect thumb_;
+  bool panning_ = false;
+  bool drawn_ = false;  // the last own drawing reached the plot
+};
+
+// Gives a print drawing its own scales: the view's computed layout
+// (ranges, plot rectangle, axes, grids, cursors, RMS) is saved on
+// construction and put back on destruction, so the screen view and its
+// mouse handling keep describing the screen after a print.
+class DgrmxLayoutGuard {
+ public:
+  explicit DgrmxLayoutGuard(Dgrmx& view);
+  ~DgrmxLayoutGuard();
+  DgrmxLayoutGuard(const DgrmxLayoutGuard&) = delete;
+  DgrmxLayoutGuard& operator=(const DgrmxLayoutGuard&) = delete;
+
+ private:
+  Dgrmx& v_;
+  std::array<double, kDgrmxChannelSlots> max_{}, min_{}, rms_{}, mean_{};
+  double timeMax_, timeMin_;
+  int32_t plotWidth_, plotHeight_, plotLeft_, plotBottom_, zoomStart_, zoomEnd_, rightLabelX_;
+  uint16_t tickLength_, titleBand_, leftGridCount_, timeGridCount_;
+  DgrmxAxis left_, right_, time_;
+  std::array<DgrmxGridMark, 100> leftGrid_;
+  std::array<DgrmxGridMark, 200> timeGrid_;
+  DgrmxCursor t1_, t2_, y1_, y2_;
+};

@@ -1,0 +1,656 @@
+// Dgrmx on the recording canvas (7 pixels per character, text height =
+// size * 4 / 3): ring, ranges, value and time scales, traces and their
+// point reduction, target scaling, and the mouse: zoom band, pan, cursors
+// with their readouts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "core/Messaggi.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UiTest.h"
+#include "scope/Diagramx/Dgrmx.h"
+
+namespace {
+
+class ChartView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiTest::EnsureApplication();
+    form = std::make_unique<TForm>(Application);
+    panel = new TPanel(form.get());
+    panel->Parent = form.get();
+    panel->SetBounds(0, 0, 1000, 500);
+  }
+  void TearDown() override {
+    view.reset();
+    form.reset();
+  }
+  Dgrmx& Make(uint8_t channels = 4, int32_t capacity = 40002, int w = 1000, int h = 500) {
+    view = std::make_unique<Dgrmx>(panel, channels, capacity);
+    rec = std::make_unique<TRecordingCanvas>(w, h);
+    view->RedirectDrawing(rec.get(), w, h);
+    return *view;
+  }
+  void Fill(int n, double (*f)(int)) {
+    for (int i = 0; i < n; ++i) {
+      const double v = f(i);
+      const double values[4] = {v, v, v, v};
+      view->AddSample(values);
+    }
+  }
+  void Redraw() {
+    rec->Clear();
+    view->Redraw();
+  }
+  std::vector<UnicodeString> Texts() const {
+    std::vector<UnicodeString> t;
+    for (const auto& op : rec->Ops)
+      if (op.kind == CanvasOp::TextRect || op.kind == CanvasOp::TextOut) t.push_back(op.text);
+    return t;
+  }
+  bool HasText(const UnicodeString& s) const {
+    auto t = Texts();
+    return std::find(t.begin(), t.end(), s) != t.end();
+  }
+  // Polylines drawn while the plot clip is set.
+  std::vector<CanvasOp> Traces() const {
+    std::vector<CanvasOp> out;
+    bool clipped = false;
+    for (const auto& op : rec->Ops) {
+      if (op.kind == CanvasOp::Clip) clipped = !clipped;
+      if (clipped && op.kind == CanvasOp::Polyline) out.push_back(op);
+    }
+    return out;
+  }
+  void Drag(TMouseButton b, int x0, int y0, int x1, int y1) {
+    TShiftState s;
+    s << (b == mbLeft ? ssLeft : ssRight);
+    view->ImageMouseDown(nullptr, b, s, x0, y0);
+    view->ImageMouseMove(nullptr, s, x1, y1);
+    view->ImageMouseUp(nullptr, b, TShiftState(), x1, y1);
+  }
+
+  std::unique_ptr<TForm> form;
+  TPanel* panel = nullptr;
+  std::unique_ptr<Dgrmx> view;
+  std::unique_ptr<TRecordingCanvas> rec;
+};
+
+double Index(int i) { return i; }
+double Wave(int i) { return std::sin(i * 0.001) + 0.3 * std::sin(i * 0.37); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- ring and ranges
+
+TEST_F(ChartView, EmptyViewSpansTheFullScaleAndPlusMinusOne) {
+  auto& v = Make();
+  EXPECT_EQ(v.FullScaleSamples, 40000);
+  v.Channels[2].Fixed = 1;
+  v.Channels[2].FixedMax = 50;
+  v.Channels[2].FixedMin = -20;
+  Redraw();
+  EXPECT_DOUBLE_EQ(v.TimeMin, 0.0);
+  EXPECT_DOUBLE_EQ(v.TimeMax, 40.0);
+  EXPECT_EQ(v.Channels[0].Min, -1.0);
+  EXPECT_EQ(v.Channels[0].Max, 1.0);
+  EXPECT_EQ(v.Channels[2].Min, -20.0);
+  EXPECT_EQ(v.Channels[2].Max, 50.0);
+  EXPECT_TRUE(Traces().empty());
+  EXPECT_GT(v.PlotWidth, 0);
+  EXPECT_TRUE(HasText(LangText(TXT_ANALYZER)));
+  EXPECT_TRUE(HasText(L"s"));  // time unit
+  EXPECT_TRUE(HasText(L"CH1  []"));
+}
+
+TEST_F(ChartView, OneSampleGetsOneSecondEitherSide) {
+  auto& v = Make();
+  v.TriggerOffset = 3;  // its time is -3 ms
+  const double s[4] = {2, 2, 2, 2};
+  v.AddSample(s);
+  Redraw();
+  EXPECT_DOUBLE_EQ(v.TimeMin, -0.003 - 1);
+  EXPECT_DOUBLE_EQ(v.TimeMax, -0.003 + 1);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Min, 1.0);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Max, 3.0);
+}
+
+TEST_F(ChartView, FullRingDropsTheOldest) {
+  auto& v = Make(1, 40002);
+  Fill(40001, Index);
+  EXPECT_EQ(v.SampleCount(), 40001);
+  EXPECT_EQ(v.RingStart, 0);
+  const double next = 40001;
+  v.AddSample(&next);
+  EXPECT_EQ(v.SampleCount(), 40001);
+  EXPECT_EQ(v.RingStart, 1);
+  EXPECT_EQ(v.RingEnd, 0);
+  Redraw();
+  // Sample 0 is gone: the range runs 1..40001 plus 5 %.
+  EXPECT_DOUBLE_EQ(v.Channels[0].Min, 1 - 0.05 * 40000);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Max, 40001 + 0.05 * 40000);
+  EXPECT_DOUBLE_EQ(v.TimeMax, 40.0);
+}
+
+TEST_F(ChartView, AutoModeShowsTheOldestFullScalePlusOne) {
+  auto& v = Make(1, 100);
+  v.FullScaleSamples = 10;
+  Fill(30, Index);
+  Redraw();
+  EXPECT_EQ(v.WindowCount(), 11);
+  EXPECT_DOUBLE_EQ(v.TimeMin, 0.0);
+  EXPECT_DOUBLE_EQ(v.TimeMax, 0.010);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Max, 10.5);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Min, -0.5);
+}
+
+TEST_F(ChartView, RangesThatCannotBeDrawnFallBackToTheAutomaticOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double fixedMax, fixedMin;
+  } cases[] = {{0, 1}, {nan, 0}, {5, -inf}, {inf, inf}};
+  for (const auto& c : cases) {
+    auto& v = Make(1, 100);
+    Fill(11, Index);  // 0..10
+    v.Channels[0].Fixed = 1;
+    v.Channels[0].FixedMax = c.fixedMax;
+    v.Channels[0].FixedMin = c.fixedMin;
+    Redraw();
+    EXPECT_DOUBLE_EQ(v.Channels[0].Max, 10.5) << c.fixedMax;
+    EXPECT_DOUBLE_EQ(v.Channels[0].Min, -0.5) << c.fixedMax;
+    EXPECT_FALSE(v.LeftAxis.Format.empty());
+  }
+  // A zoom range that cannot be drawn: the automatic range of the window.
+  {
+    auto& z = Make(1, 100);
+    Fill(51, Index);
+    z.AutoScale = 0;
+    z.ZoomOffset = 10;
+    z.ZoomLength = 20;  // samples 10..30
+    z.Channels[0].ZoomMax = -5;
+    z.Channels[0].ZoomMin = 5;
+    Redraw();
+    EXPECT_DOUBLE_EQ(z.Channels[0].Max, 31.0);
+    EXPECT_DOUBLE_EQ(z.Channels[0].Min, 9.0);
+    z.Channels[0].ZoomMax = 100;
+    z.Channels[0].ZoomMin = -100;
+    Redraw();
+    EXPECT_EQ(z.Channels[0].Max, 100.0);
+    // A window beyond what the ring holds is pulled back inside it.
+    z.ZoomOffset = 500;
+    z.ZoomLength = 1 << 30;
+    Redraw();
+    EXPECT_DOUBLE_EQ(z.TimeMin, 0.050 - 1);
+    EXPECT_DOUBLE_EQ(z.TimeMax, 0.050 + 1);
+  }
+  // Equal fixed ends are widened by one.
+  auto& v = Make(1, 100);
+  v.Channels[0].Fixed = 1;
+  v.Channels[0].FixedMax = v.Channels[0].FixedMin = 4;
+  Redraw();
+  EXPECT_EQ(v.Channels[0].Max, 5.0);
+  EXPECT_EQ(v.Channels[0].Min, 3.0);
+}
+
+TEST_F(ChartView, SamplesThatAreNotFiniteAreLeftOut) {
+  auto& v = Make(1, 100);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (double s : {nan, 1.0, inf, 3.0, -inf, 2.0, nan}) v.AddSample(&s);
+  v.ShowTimeCursors = v.ShowRms = 1;
+  Redraw();
+  Redraw();  // the cursors are placed: RMS between them
+  EXPECT_DOUBLE_EQ(v.Channels[0].Max, 3.1);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Min, 0.9);
+  const auto traces = Traces();
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces[0].points.size(), 6u);  // three finite samples, two points each
+  for (const auto& p : traces[0].points) {
+    EXPECT_GE(p.y, v.PlotBottom - v.PlotHeight);
+    EXPECT_LE(p.y, v.PlotBottom);
+  }
+  EXPECT_TRUE(std::isfinite(v.Rms[0]));
+  EXPECT_TRUE(std::isfinite(v.Mean[0]));
+  // All values unusable: the automatic -1..1.
+  auto& w = Make(1, 100);
+  for (double s : {nan, inf}) w.AddSample(&s);
+  Redraw();
+  EXPECT_EQ(w.Channels[0].Max, 1.0);
+  EXPECT_EQ(w.Channels[0].Min, -1.0);
+}
+
+TEST_F(ChartView, MoreThanFourChannelsAreRefused) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t n : {uint8_t{5}, uint8_t{10}, uint8_t{11}, uint8_t{0}}) {
+    boxes.Clear();
+    Dgrmx v(panel, n, 100);
+    EXPECT_TRUE(v.Inert());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().Text, L"Errore numero diagram, max: 4!");
+    EXPECT_EQ(boxes.Last().Caption, LangText(TXT_WARNING));
+    const double s[10] = {};
+    v.AddSample(s);
+    v.Redraw();
+    v.ShowChannel(1, 0);
+    EXPECT_EQ(v.SampleCount(), 0);
+    EXPECT_EQ(v.Image, nullptr);
+  }
+  EXPECT_FALSE(Make(4).Inert());
+}
+
+TEST_F(ChartView, ShowChannelBeyondTheCountChangesNothing) {
+  auto& v = Make(2);
+  rec->Clear();
+  v.ShowChannel(0, 2);
+  v.ShowChannel(0, 9);
+  EXPECT_TRUE(rec->Ops.empty());
+  EXPECT_EQ(v.Visible[2], 1);
+  v.ShowChannel(0, 1);
+  EXPECT_FALSE(rec->Ops.empty());
+  EXPECT_EQ(v.Visible[1], 0);
+}
+
+// ---------------------------------------------------------------- traces
+
+TEST_F(ChartView, DenseTraceKeepsTwoPointsPerColumn) {
+  auto& v = Make(4);
+  Fill(40001, Wave);
+  v.Visible[1] = v.Visible[2] = v.Visible[3] = 0;
+  Redraw();
+  auto traces = Traces();
+  ASSERT_EQ(traces.size(), 1u);
+  const auto& pts = traces[0].points;
+  EXPECT_LE(pts.size(), 2u * (v.PlotWidth + 2));
+  std::map<int, int> perColumn;
+  for (const auto& p : pts) ++perColumn[p.x];
+  for (const auto& [x, n] : perColumn) EXPECT_EQ(n, 2) << x;
+  // Each column spans its extremes: the band is filled, not sampled.
+  int tallest = 0;
+  for (std::size_t i = 0; i + 1 < pts.size(); i += 2) tallest = std::max(tallest, std::abs(pts[i].y - pts[i + 1].y));
+  EXPECT_GT(tallest, 5);
+  // Each column but the last is entered from its end nearer to the trace
+  // before it.
+  for (std::size_t i = 2; i + 3 < pts.size(); i += 2)
+    EXPECT_LE(std::abs(pts[i - 1].y - pts[i].y), std::abs(pts[i - 1].y - pts[i + 1].y)) << i;
+  EXPECT_EQ(traces[0].penColor, v.Colors[0]);
+}
+
+TEST_F(ChartView, TraceIsClippedToThePlotAndDrawsOneSampleBeyondEachEdge) {
+  auto& v = Make(1, 1000);
+  Fill(101, Index);
+  Redraw();
+  v.AutoScale = 0;
+  v.ZoomOffset = 40;
+  v.ZoomLength = 20;
+  v.Channels[0].ZoomMax = 60;
+  v.Channels[0].ZoomMin = 40;
+  Redraw();
+  EXPECT_DOUBLE_EQ(v.TimeMin, 0.040);
+  EXPECT_DOUBLE_EQ(v.TimeMax, 0.060);
+  auto traces = Traces();
+  ASSERT_EQ(traces.size(), 1u);
+  // Samples 39..60: one before the window; the walk ends with the sample
+  // at the right edge.
+  EXPECT_EQ(traces[0].points.size(), 2u * 22);
+  EXPECT_LT(traces[0].points.front().x, v.PlotLeft);
+  auto clips = rec->OfKind(CanvasOp::Clip);
+  ASSERT_GE(clips.size(), 2u);
+  EXPECT_EQ(clips[0].args, (std::vector<int>{v.PlotLeft, v.PlotBottom - v.PlotHeight, v.PlotLeft + v.PlotWidth,
+                                              v.PlotBottom}));
+}
+
+// ---------------------------------------------------------------- scales
+
+TEST_F(ChartView, ValueStepFollowsTheRoomForLabels) {
+  // Plot height = area height - 48 (title band 24, tick 5, text 12, 2 + 5);
+  // labels take 3 text heights of 11 pixels.
+  struct Case {
+    int height;  // room: (height - 48) / 33 labels
+    double step;
+    const wchar_t* format;
+    int labels;
+  } cases[] = {{450, 0.1, L"0.0", 11}, {220, 0.2, L"0.0", 6}, {190, 0.25, L"0.00", 5}};
+  for (const auto& c : cases) {
+    auto& v = Make(1, 100, 1000, c.height + 38);
+    v.Channels[0].Fixed = 1;
+    v.Channels[0].FixedMax = 1;
+    v.Channels[0].FixedMin = 0;
+    Redraw();
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(v.PlotHeight, c.height - 48);
+    EXPECT_DOUBLE_EQ(v.LeftAxis.Step, c.step);
+    EXPECT_EQ(v.LeftAxis.Format, c.format);
+    EXPECT_EQ(v.LeftGridCount, c.labels);
+    EXPECT_EQ(v.LeftGrid[0].Value, 0.0);
+    EXPECT_EQ(v.LeftGrid[0].Pixel, v.PlotBottom);
+    EXPECT_EQ(v.LeftGrid[v.LeftGridCount - 1].Pixel, v.PlotBottom - v.PlotHeight);
+    // The left margin holds the widest label.
+    EXPECT_EQ(v.PlotLeft, 5 + 7 * static_cast<int>(std::wcslen(c.format)) + 3 + 2);
+  }
+}
+
+TEST_F(ChartView, LabelsBeyondAThousandUseScientificNotation) {
+  auto& v = Make(2, 100);
+  v.RightAxisChannel = 1;
+  v.Channels[0].Fixed = v.Channels[1].Fixed = 1;
+  v.Channels[0].FixedMax = 12345;
+  v.Channels[1].FixedMax = 5;
+  Redraw();
+  EXPECT_EQ(v.LeftAxis.Format, L"0.###e+");
+  EXPECT_TRUE(HasText(L"1e+4"));
+  // The right axis keeps its own scale.
+  EXPECT_EQ(v.RightAxis.Format, L"0.0");
+  EXPECT_TRUE(HasText(L"5.0"));
+  EXPECT_EQ(v.RightLabelX, 6 + v.PlotLeft + v.PlotWidth + 2);
+  EXPECT_EQ(v.PlotWidth, 1000 - (5 + v.PlotLeft + v.RightAxis.LabelWidth + 6 + 2));
+}
+
+TEST_F(ChartView, AccumulatedLabelNearZeroPrintsZero) {
+  auto& v = Make(1, 100, 1000, 400);
+  v.Channels[0].Fixed = 1;
+  v.Channels[0].FixedMax = 0.3;
+  v.Channels[0].FixedMin = -0.3;
+  Redraw();
+  ASSERT_DOUBLE_EQ(v.LeftAxis.Step, 0.1);
+  bool zero = false;
+  for (int i = 0; i < v.LeftGridCount; ++i) zero |= v.LeftGrid[i].Value == 0.0;
+  EXPECT_TRUE(zero);
+  EXPECT_TRUE(HasText(L"0.0"));
+  EXPECT_FALSE(HasText(L"-0.0"));
+}
+
+TEST_F(ChartView, TimeAxisOfTwelveMillisecondsLabelsEveryMillisecond) {
+  auto& v = Make(1, 1000, 1040, 400);
+  v.SamplePeriod = 0.0001;
+  Fill(124, Index);  // 0 .. 0.0123 s
+  Redraw();
+  EXPECT_NEAR(v.PlotWidth, 1000, 30);
+  EXPECT_DOUBLE_EQ(v.TimeMax, 0.0123);
+  EXPECT_DOUBLE_EQ(v.TimeAxis.Step, 0.001);
+  EXPECT_EQ(v.TimeAxis.Format, L"0.000");
+  EXPECT_EQ(v.TimeGridCount, 13);
+  EXPECT_TRUE(HasText(L"0.012"));
+  EXPECT_EQ(v.TimeGrid[0].Pixel, v.PlotLeft);
+}
+
+TEST_F(ChartView, NarrowPlotHasNoTimeLabelsButKeepsValueAxes) {
+  auto& v = Make(1, 100, 110, 300);
+  v.SamplePeriod = 1;
+  Fill(256, Index);
+  Redraw();
+  ASSERT_GT(v.PlotWidth, 0);
+  EXPECT_TRUE(v.TimeAxis.Format.empty());
+  EXPECT_EQ(v.TimeGridCount, 0);
+  EXPECT_GT(v.LeftGridCount, 0);
+}
+
+TEST_F(ChartView, TooSmallAreaDrawsOnlyTheBackground) {
+  auto& v = Make(1, 100, 60, 300);
+  Redraw();
+  ASSERT_EQ(rec->Ops.size(), 1u);
+  EXPECT_EQ(rec->Ops[0].kind, CanvasOp::FillRect);
+  EXPECT_EQ(rec->Ops[0].brushColor, v.BackColor);
+}
+
+TEST_F(ChartView, PrintTargetScalesEveryFixedLength) {
+  auto& v = Make(2, 100);
+  Fill(50, Index);
+  TRecordingCanvas page(6000, 4000);
+  page.Font->PixelsPerInch = 600;
+  DgrmxArea area = v.PlotArea;
+  area.Canvas = &page;
+  area.Left = 100;
+  area.Top = 200;
+  area.Width = 5000;
+  area.Height = 3000;
+  v.DrawChart(area);
+  EXPECT_EQ(v.TickLength, 31);  // 5 x 600 / 96
+  EXPECT_EQ(v.ScaleToTarget(5), 5);  // outside a drawing: the own canvas
+  // Same proportions as on screen: margins grow by 600 / 96.
+  EXPECT_EQ(v.TitleBand, 2 * 75);  // Arial 9 at 600 ppi
+  EXPECT_GT(v.PlotLeft, 5 * 6);
+  // Everything lies inside the area; no cursors or strip on a page.
+  for (const auto& op : page.Ops) {
+    if (op.kind == CanvasOp::FillRect || op.kind == CanvasOp::FrameRect || op.kind == CanvasOp::TextRect) {
+      EXPECT_GE(op.args[0], 100);
+      EXPECT_GE(op.args[1], 200);
+      EXPECT_LE(op.args[2], 5100);
+      EXPECT_LE(op.args[3], 3200);
+    }
+  }
+  EXPECT_EQ(page.OfKind(CanvasOp::Polygon).size(), 0u);
+}
+
+// ---------------------------------------------------------------- cursors and mouse
+
+TEST_F(ChartView, CursorsStartAtAQuarterAndThreeQuarters) {
+  auto& v = Make(1, 1000);
+  Fill(101, Index);
+  v.ShowTimeCursors = v.ShowLevelCursors = 1;
+  Redraw();
+  EXPECT_EQ(v.CursorT1.Pixel, static_cast<int>(v.PlotWidth / 4.0 + 0.5));
+  EXPECT_EQ(v.CursorT2.Pixel, static_cast<int>(3 * v.PlotWidth / 4.0 + 0.5));
+  EXPECT_EQ(v.CursorY1.Pixel, static_cast<int>(v.PlotHeight / 4.0 + 0.5));
+  EXPECT_EQ(v.CursorY2.Pixel, static_cast<int>(3 * v.PlotHeight / 4.0 + 0.5));
+  EXPECT_EQ(v.T1Handle.Left + 10, v.PlotLeft + v.CursorT1.Pixel);
+  EXPECT_EQ(v.T1Handle.Top + 10, v.PlotBottom - v.PlotHeight);
+  EXPECT_EQ(v.Y1Handle.Left + 10, v.PlotLeft + v.PlotWidth);
+  EXPECT_DOUBLE_EQ(v.CursorT1.Value, 0.1 / 4);
+}
+
+TEST_F(ChartView, ZoomKeepsCursorsOnScreenAndChangesTheirValues) {
+  auto& v = Make(1, 1000);
+  Fill(1000 - 1, Index);
+  v.ShowTimeCursors = 1;
+  Redraw();
+  const double f1 = double(v.CursorT1.Pixel) / v.PlotWidth, f2 = double(v.CursorT2.Pixel) / v.PlotWidth;
+  const double before = v.CursorT1.Value;
+  const int top = v.PlotBottom - v.PlotHeight, w0 = v.PlotWidth;
+  Drag(mbLeft, v.PlotLeft + 100, top + 20, v.PlotLeft + 400, v.PlotBottom - 20);
+  EXPECT_EQ(v.AutoScale, 0);
+  EXPECT_NEAR(v.TimeMin, 0.998 * 100 / w0, 1e-9);
+  EXPECT_NEAR(v.TimeMax, 0.998 * 400 / w0, 1e-9);
+  // The same fraction of the plot width (the labels may change the width).
+  EXPECT_NEAR(v.CursorT1.Pixel, f1 * v.PlotWidth, 1);
+  EXPECT_NEAR(v.CursorT2.Pixel, f2 * v.PlotWidth, 1);
+  EXPECT_NE(v.CursorT1.Value, before);
+  EXPECT_NEAR(v.CursorT1.Value, v.TimeMin + (v.TimeMax - v.TimeMin) / 4, 1e-9);
+}
+
+TEST_F(ChartView, ReversedBandReturnsToAutoAndClickDoesNothing) {
+  auto& v = Make(1, 1000);
+  Fill(500, Index);
+  Redraw();
+  const int top = v.PlotBottom - v.PlotHeight;
+  Drag(mbLeft, v.PlotLeft + 100, top + 20, v.PlotLeft + 300, top + 200);
+  ASSERT_EQ(v.AutoScale, 0);
+  const double zoomed = v.TimeMax;
+  Drag(mbLeft, v.PlotLeft + 10, top + 10, v.PlotLeft + 10, top + 10);  // a click
+  EXPECT_EQ(v.AutoScale, 0);
+  EXPECT_EQ(v.TimeMax, zoomed);
+  Drag(mbLeft, v.PlotLeft + 300, top + 200, v.PlotLeft + 100, top + 20);
+  EXPECT_EQ(v.AutoScale, 1);
+  EXPECT_DOUBLE_EQ(v.TimeMax, 0.499);
+}
+
+TEST_F(ChartView, BandIsCutAboveTheStrip) {
+  auto& v = Make(1, 1000);
+  Fill(500, Index);
+  Redraw();
+  TShiftState s;
+  s << ssLeft;
+  v.ImageMouseDown(nullptr, mbLeft, s, v.PlotLeft + 10, v.PlotBottom - 100);
+  v.ImageMouseMove(nullptr, s, v.PlotLeft + 200, 495);
+  EXPECT_EQ(v.BandRect.Bottom, v.StripRect.Top - 1);
+  v.ImageMouseUp(nullptr, mbLeft, TShiftState(), v.PlotLeft + 200, 495);
+  EXPECT_EQ(v.BandActive, 0);
+}
+
+TEST_F(ChartView, PanStopsAtTheFirstSample) {
+  auto& v = Make(1, 1000);
+  Fill(999, Index);
+  Redraw();
+  const int top = v.PlotBottom - v.PlotHeight;
+  Drag(mbLeft, v.PlotLeft + 400, top + 10, v.PlotLeft + 600, v.PlotBottom - 10);
+  const double span = v.TimeMax - v.TimeMin;
+  TShiftState s;
+  s << ssRight;
+  v.ImageMouseDown(nullptr, mbRight, s, v.PlotLeft + 100, top + 50);
+  EXPECT_TRUE(v.RedrawTimer->Enabled);
+  v.ImageMouseMove(nullptr, s, v.PlotLeft + 9000, top + 50);
+  v.OnRedrawTimer(nullptr);
+  EXPECT_DOUBLE_EQ(v.TimeMin, 0.0);
+  EXPECT_NEAR(v.TimeMax - v.TimeMin, span, 2e-3);
+  v.ImageMouseUp(nullptr, mbRight, TShiftState(), v.PlotLeft + 900, top + 50);
+  EXPECT_FALSE(v.RedrawTimer->Enabled);
+  // And the other way at the newest.
+  v.ImageMouseDown(nullptr, mbRight, s, v.PlotLeft + 900, top + 50);
+  v.ImageMouseMove(nullptr, s, v.PlotLeft - 5000, top + 50);
+  v.OnRedrawTimer(nullptr);
+  EXPECT_DOUBLE_EQ(v.TimeMax, 0.998);
+}
+
+TEST_F(ChartView, TimeCursorOnAGridLineReadsTheGridValue) {
+  auto& v = Make(1, 1000, 1040, 400);
+  v.SamplePeriod = 0.0001;
+  Fill(124, Index);
+  auto* t1 = new TPanel(form.get());
+  t1->Parent = form.get();
+  t1->SetBounds(0, 0, 200, 20);
+  auto* dt = new TPanel(form.get());
+  dt->Parent = form.get();
+  dt->SetBounds(0, 0, 200, 20);
+  v.ReadoutT1 = t1;
+  v.ReadoutDt = dt;
+  v.ShowTimeCursors = 1;
+  Redraw();
+  ASSERT_GE(v.TimeGridCount, 6);
+  const int gridX = v.TimeGrid[5].Pixel;
+  ASSERT_DOUBLE_EQ(v.TimeGrid[5].Value, 0.005);
+  const int hx = v.T1Handle.Left + 10, hy = v.T1Handle.Top + 10;
+  TShiftState s;
+  s << ssLeft;
+  v.ImageMouseDown(nullptr, mbLeft, s, hx, hy);
+  v.ImageMouseMove(nullptr, s, gridX, hy);
+  EXPECT_TRUE(v.RedrawTimer->Enabled);
+  v.OnRedrawTimer(nullptr);  // the move: one redraw
+  v.ImageMouseUp(nullptr, mbLeft, TShiftState(), gridX, hy);
+  v.OnRedrawTimer(nullptr);  // nothing moved since: the timer stops
+  EXPECT_FALSE(v.RedrawTimer->Enabled);
+  EXPECT_EQ(v.T1Handle.Left + 10, gridX);
+  EXPECT_EQ(t1->Caption, L"0.0050000");
+  EXPECT_NE(v.CursorT1.Value, 0.005);  // off the grid it would read this
+  EXPECT_NEAR(v.CursorT1.Value, 0.005, 2e-5);
+}
+
+TEST_F(ChartView, LevelCursorMovesWithoutRedrawingTheChart) {
+  auto& v = Make(1, 1000);
+  v.Channels[0].Fixed = 1;
+  v.Channels[0].FixedMax = 1;
+  v.Channels[0].FixedMin = 0;
+  auto* y1 = new TPanel(form.get());
+  y1->Parent = form.get();
+  y1->SetBounds(0, 0, 200, 20);
+  v.ReadoutY1[0] = y1;
+  v.ShowLevelCursors = 1;
+  Redraw();
+  ASSERT_GE(v.LeftGridCount, 4);
+  const DgrmxGridMark mark = v.LeftGrid[3];
+  const int hx = v.Y1Handle.Left + 10, hy = v.Y1Handle.Top + 10;
+  rec->Clear();
+  TShiftState s;
+  s << ssLeft;
+  v.ImageMouseDown(nullptr, mbLeft, s, hx, hy);
+  v.ImageMouseMove(nullptr, s, hx, mark.Pixel);
+  v.ImageMouseUp(nullptr, mbLeft, TShiftState(), hx, mark.Pixel);
+  EXPECT_FALSE(v.RedrawTimer->Enabled);
+  // Old handle and line restored from the backing copy; no full redraw.
+  EXPECT_EQ(rec->OfKind(CanvasOp::CopyRect).size(), 2u);
+  for (const auto& op : rec->OfKind(CanvasOp::FillRect)) EXPECT_LT(op.args[2] - op.args[0], 100);
+  EXPECT_EQ(v.Y1Handle.Top + 10, mark.Pixel);
+  EXPECT_EQ(y1->GetCaption(), chartscale::FormatGrouped(mark.Value, 7));
+  EXPECT_EQ(v.HandleOrder[3], &v.Y1Handle);  // drawn on top now
+}
+
+TEST_F(ChartView, ReadoutsTakeTheDecimalsThatFit) {
+  auto& v = Make(2, 1000);
+  Fill(101, Index);
+  auto* narrow = new TPanel(form.get());
+  narrow->Parent = form.get();
+  narrow->SetBounds(0, 0, 2, 20);
+  auto* wide = new TPanel(form.get());
+  wide->Parent = form.get();
+  wide->SetBounds(0, 0, 400, 20);
+  auto* mean = new TPanel(form.get());
+  mean->Parent = form.get();
+  mean->SetBounds(0, 0, 400, 20);
+  v.ReadoutY1[0] = narrow;
+  v.ReadoutY2[0] = wide;
+  v.ReadoutY1[1] = wide;
+  v.ReadoutMean[0] = mean;
+  v.ShowLevelCursors = v.ShowTimeCursors = v.ShowRms = 1;
+  v.Channels[1].Fixed = 1;
+  v.Channels[1].FixedMax = 20000;
+  v.Channels[1].FixedMin = 0;
+  Redraw();
+  Redraw();
+  EXPECT_EQ(narrow->GetCaption().find(L'.'), UnicodeString::npos);  // "#,##0": nothing fits
+  // Channel 1 is not on the left axis: same height, its own range.
+  EXPECT_EQ(wide->Caption, L"5,000.0000000");
+  EXPECT_FALSE(mean->GetCaption().empty());
+}
+
+TEST_F(ChartView, ShadingAndTriggerMarkersFollowTheSwitches) {
+  auto& v = Make(1, 1000);
+  Fill(101, Index);
+  v.ShowTimeCursors = v.ShowRms = 1;
+  Redraw();
+  Redraw();
+  int shades = 0;
+  for (const auto& op : rec->OfKind(CanvasOp::FillRect)) shades += op.brushColor == 0xB8C5C9;
+  EXPECT_EQ(shades, 2);
+  // Mean of samples between the cursors (times 0.025 .. 0.075).
+  EXPECT_NEAR(v.Mean[0], 50, 1);
+  v.ShowTriggerMarkers = 1;
+  v.TriggerSample = -50;  // before the window: an arrow at the left edge
+  v.TriggerLevel = 40;
+  Redraw();
+  bool arrow = false, level = false;
+  for (const auto& op : rec->OfKind(CanvasOp::Polygon)) {
+    if (op.points.size() == 5 && op.points[0] == TPoint(v.PlotLeft + 2, v.PlotBottom) && op.penColor == clBlack)
+      arrow = true;
+    if (op.points.size() == 6 && op.points[0].x == v.PlotLeft - 3 && op.penColor == clYellow) level = true;
+  }
+  EXPECT_TRUE(arrow);
+  EXPECT_TRUE(level);
+}
+
+TEST_F(ChartView, ScrollThumbMovesTheWindow) {
+  auto& v = Make(1, 1000);
+  Fill(999, Index);
+  Redraw();
+  const int top = v.PlotBottom - v.PlotHeight;
+  Drag(mbLeft, v.PlotLeft + 10, top + 10, v.PlotLeft + 110, v.PlotBottom - 10);
+  const TRect thumb = v.ThumbRect();
+  ASSERT_LT(thumb.Width(), v.InnerRect.Width());
+  EXPECT_EQ(thumb.Left, v.InnerRect.Left + v.ThumbOffset);
+  const double span = v.TimeMax - v.TimeMin;
+  TShiftState s;
+  s << ssLeft;
+  v.ImageMouseDown(nullptr, mbLeft, s, thumb.Left + 2, thumb.Top + 2);
+  EXPECT_EQ(v.ThumbDragging, 1);
+  v.ImageMouseMove(nullptr, s, thumb.Left + 2 + 5000, thumb.Top + 2);  // kept inside the track
+  EXPECT_EQ(v.ThumbRect().Right, v.InnerRect.Right);
+  v.OnScrollTimer(nullptr);
+  EXPECT_NEAR(v.TimeMax, 0.998, 1e-9);
+  EXPECT_NEAR(v.TimeMax - v.TimeMin, span, 2e-3);
+  v.ImageMouseUp(nullptr, mbLeft, TShiftState(), thumb.Left + 2, thumb.Top + 2);
+  v.OnScrollTimer(nullptr);
+  EXPECT_FALSE(v.ScrollTimer->Enabled);
+  EXPECT_EQ(v.ThumbDragging, 0);
+}
