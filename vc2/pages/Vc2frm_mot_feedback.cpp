@@ -301,7 +301,7 @@ TPanel* ValuePanel(TComponent* owner, TWinControl* parent, int width) {
   return p;
 }
 
-TBitBtn* Button(TComponent* owner, TWinControl* bar, int width = 32) {
+TBitBtn* Button(TComponent* owner, TWinControl* bar, int width = 36) {
   auto* b = new TBitBtn(owner);
   b->Parent = bar;
   b->SetBounds(0, 2, width, 26);
@@ -314,7 +314,7 @@ TStringGrid* Grid(TComponent* owner, TWinControl* parent, std::initializer_list<
                   int height) {
   auto* g = new TStringGrid(owner);
   g->Parent = parent;
-  g->SetBounds(2, 0, 10, height);
+  g->SetBounds(2, 100000, 10, height);  // below the rows made before it
   g->Align = alTop;
   g->ColCount = static_cast<int>(widths.size());
   g->RowCount = rows;
@@ -324,6 +324,7 @@ TStringGrid* Grid(TComponent* owner, TWinControl* parent, std::initializer_list<
   int i = 0;
   for (int w : widths) g->ColWidths[i++] = w;
   g->DefaultDrawing = false;
+  g->LeftCol = fixedCols;
   return g;
 }
 
@@ -430,7 +431,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   auto image = [this](TWinControl* parent) {
     auto* im = new TImage(this);
     im->Parent = parent;
-    im->SetBounds(2, 0, 150, 150);
+    im->SetBounds(2, 100000, 130, 130);  // below the rows made before it
     im->Align = alTop;
     return im;
   };
@@ -665,6 +666,8 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   SpeedButton_OffsetIntOrFloat->AllowAllUp = true;
   SpeedButton_OffsetIntOrFloat->Caption = L"I/F";
   SpeedButton_OffsetIntOrFloat->ShowHint = true;
+  SpeedButton_OffsetIntOrFloat->Align = alRight;
+  SpeedButton_OffsetIntOrFloat->Width = 28;
   BitBtn_offset_home = Button(this, Panel_OffsetMultiGiro64_str, 50);
   BitBtn_offset_home->Align = alRight;
   BitBtn_reset_offset = Button(this, Panel_OffsetMultiGiro64_str, 50);
@@ -894,6 +897,19 @@ void TVC2Frame_mot_feedback::TextsPage() {
     b->Hint = Tx(kCogData);
   for (TBitBtn* b : {BitBtn_encoder_only_tar_sin_cos, BitBtn_encoder_ssi_tar_sin_cos, BitBtn_encoder_biss_tar_sin_cos})
     b->Hint = Tx(kSinCosCal);
+  // Short faces in place of the tool glyphs; the hints say what they do.
+  for (TBitBtn* b : {BitBtn_azzera_encoder_and_hall, BitBtn_azzera_encoder_only_hall, BitBtn_azzera_encoder_SSI,
+                     BitBtn_azzera_encoder_biss, BitBtn_azzera_resolv})
+    b->Caption = L"0°";
+  for (TBitBtn* b : {BitBtn_cmp_cog_encoder_and_hall, BitBtn_cmp_cog_encoder_only, BitBtn_cmp_cog_SSI,
+                     BitBtn_cmp_cog_encoder_biss, BitBtn10})
+    b->Caption = L"Cog";
+  for (TBitBtn* b : {BitBtn_cog_dat_encoder_and_hall, BitBtn_cog_dat_encoder_only, BitBtn_cog_dat_SSI,
+                     BitBtn_cog_dat_encoder_biss, BitBtn_cog_dat_resolv})
+    b->Caption = L"Dat";
+  for (TBitBtn* b : {BitBtn_encoder_only_tar_sin_cos, BitBtn_encoder_ssi_tar_sin_cos, BitBtn_encoder_biss_tar_sin_cos})
+    b->Caption = L"S/C";
+  BitBtn_reset_encoder_autofasa->Caption = L"0";
   for (TGroupBox* g : {GroupBox_enc_only_sin_cos_compensation_data, GroupBox_enc_ssi_sin_cos_compensation_data,
                        GroupBox_enc_biss_sin_cos_compensation_data})
     g->Caption = Tx(kSinCosData);

@@ -482,3 +482,65 @@ TEST_F(MotFeedbackTest, OfflineViewHidesLiveParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MotFeedbackTest, MotorTypeMovesTheStartPagesAndEmptiesTheSheet) {
+  SetBoth(kOffFeedbackType, 4);
+  SetBoth(kOffMotorType, 4);
+  Create();
+  MF* p = Page();
+  EXPECT_EQ(p->TabSheet_parametri_start->PageControl(), p->PageControl_Sensorless_IM);
+  EXPECT_EQ(p->TabSheet_parametri_start->PageIndex(), 3);
+  EXPECT_EQ(p->TabSheet_impostazioni->PageIndex(), 4);
+  EXPECT_TRUE(p->Panel_Sensorless_IM->Visible());
+  EXPECT_FALSE(p->Panel_Sensorless_BR->Visible());
+  unit.PageDestroy(0);
+  SetBoth(kOffMotorType, 3);
+  Create();
+  EXPECT_FALSE(Page()->TabSheet_mot_feedback_sensorles->Visible());
+  unit.PageDestroy(0);
+  SetBoth(kOffMotorType, 0);
+  Create();
+  p = Page();
+  EXPECT_TRUE(p->TabSheet_mot_feedback_sensorles->Visible());
+  EXPECT_EQ(p->TabSheet_parametri_start->PageControl(), p->PageControl_Sensorless_BR);
+  EXPECT_EQ(p->TabSheet_impostazioni->PageIndex(), 2);
+}
+
+TEST_F(MotFeedbackTest, LanguageChangeRenewsTextsAndItems) {
+  SetBoth(kOffFeedbackType, 1);
+  Create();
+  Settings.UiLanguage = 0;
+  Vc2frm_mot_feedback::PageTexts(0);
+  MF* p = Page();
+  EXPECT_EQ(p->GroupBox_feedback_selection->Caption(), L"Selezione feedback");
+  EXPECT_EQ(p->ComboBox_feedback_type->Text(), L"1 - Encoder Incr. con Halls - J5");
+  EXPECT_EQ(p->ComboBox_modo_fasa_mot_enc->Text(), L"Al primo start");
+  EXPECT_EQ(p->Panel_motor_type_dat->Caption(), L"0 - Sincrono MP, rotativo");
+  EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(MotFeedbackTest, FlagBitsWrittenWholeAndTakenFromTheDrive) {
+  SetBoth(kOffFeedbackType, 1);
+  SetBoth(kOffMotorFlags, 0x0401);  // bits the page does not own stay
+  Create();
+  UiTest::Click(Page()->CheckBox_cogging_compensa_encoder_and_hall);
+  EXPECT_EQ(Img(0, kOffMotorFlags), 0x0405);
+  auto w = Writes();
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].place, uint32_t{kOffMotorFlags});
+  EXPECT_EQ(Page()->Panel_par_mot_flg_dat_cogging_compensa_SSI->Caption(), L"0405h");
+  // Let the write be read back, then the drive turns the reverse bit on.
+  link->SetDriveU16(kOffMotorFlags, 0x0405);
+  Run(unit, 300);
+  link->Clear();
+  link->SetDriveU16(kOffMotorFlags, 0x0407);
+  Run(unit, 300);
+  EXPECT_EQ(Img(0, kOffMotorFlags), 0x0407);
+  EXPECT_TRUE(Page()->CheckBox_feedback_reverse->Checked());
+  EXPECT_EQ(Page()->Panel_feedback_reverse_on_off->Caption(), L"On");
+  EXPECT_TRUE(Writes().empty());
+}
+
+}  // namespace
