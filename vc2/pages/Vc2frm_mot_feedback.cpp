@@ -1061,6 +1061,8 @@ void TVC2Frame_mot_feedback::LoadPage() {
       if (auto* m = MemoOf<uint16_t>(Slot(slot))) service ? m->ApplyEditRights(_VxCm.EditRightsWord) : m->Disable();
     }
     for (TControl* c : offsetButtons) c->Visible = true;
+    // The displays show "-----" for values the drive cannot be asked for.
+    ResolveLists();
     StartLiveDisplays();
     for (TControl* c : toolButtons) c->Enabled = true;
     for (TControl* c : resetButtons) c->Visible = service;
@@ -1078,9 +1080,6 @@ void TVC2Frame_mot_feedback::LoadPage() {
 }
 
 void TVC2Frame_mot_feedback::StartLiveDisplays() {
-  // Read-backs of the image fields start as image 0 holds them, so that
-  // only a later reply counts as a change.
-  for (Vc2WatchList* l : kLists) l->SeedReadBack();
   std::memset(Live(F_::kConstructorEncoderBissMot), 0, 2);
   ShowSensorName();
   std::memcpy(Live(F_::kResolverPhase) + 2, Live(F_::kResolverPhase), 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PageFixture.h"
+#include "core/DevUserDict.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 
@@ -540,6 +541,61 @@ TEST_F(MotFeedbackTest, FlagBitsWrittenWholeAndTakenFromTheDrive) {
   EXPECT_EQ(Img(0, kOffMotorFlags), 0x0407);
   EXPECT_TRUE(Page()->CheckBox_feedback_reverse->Checked());
   EXPECT_EQ(Page()->Panel_feedback_reverse_on_off->Caption(), L"On");
+  EXPECT_TRUE(Writes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A drive maker's table that gives the live values of the serial encoders
+// keys the drive knows, so that they are polled and shown.
+class MotFeedbackLiveTest : public MotFeedbackTest {
+ protected:
+  void SetUp() override {
+    MotFeedbackTest::SetUp();
+    const std::string names = "\tit=x\ten=x\tfr=x\tzh=x";
+    std::string error;
+    uint32_t rows = 0;
+    ASSERT_TRUE(DevApplyUserTables(
+        {{"dict/enc.dict",
+          "at=live+2324\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\tspan=2\tmb=0x6915\tco=0x5F01:0" + names +
+              "\nat=live+2348\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x692C\tco=0x5F02:0" + names +
+              "\nat=live+2288\tsize=4\ttype=I32\tmin=-2147483648\tmax=2147483647\tspan=2\tmb=0x68F1\tco=0x5F03:0" +
+              names + "\nat=live+2296\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x68F8\tco=0x5F04:0" + names +
+              "\n"}},
+        error, rows))
+        << error;
+    DevSelectVc2Dictionary();
+  }
+  void TearDown() override {
+    MotFeedbackTest::TearDown();
+    DevResetUserTables();
+  }
+  void SetDriveLive(const DictLiveField& f, uint32_t v) { link->SetDrive(kPlaceLive + f.offset, &v, f.size); }
+};
+
+TEST_F(MotFeedbackLiveTest, SerialFrequencyMakerAndPositionFollowThePoll) {
+  SetBoth(kOffFeedbackType, 6);
+  Create();
+  EXPECT_EQ(Page()->Panel_BissSensorName_str->Caption(), L"-----");  // maker 0 at the start
+  SetDriveLive(Vc2Fields::kSerialFrequencyEncoder, 999000);
+  SetDriveLive(Vc2Fields::kConstructorEncoderBissMot, 1);
+  SetDriveLive(Vc2Fields::kPosMeasuredMotor, 12);
+  SetDriveLive(Vc2Fields::kPosMeasuredDecimalsMotor, 32768);
+  Run(unit, 400);
+  MF* p = Page();
+  EXPECT_EQ(p->Panel_biss_encod_serial_freq_dat->Caption(), L"0.999000 MHz");
+  EXPECT_EQ(p->Panel_ssi_encod_serial_freq_dat->Caption(), L"0.999000 MHz");
+  EXPECT_EQ(p->Panel_BissSensorName_str->Caption(), L"Hengstler ,BiSS-B");
+  EXPECT_EQ(p->Panel_pos_mis_norm_dat->Caption(), L"12.5000");
+  SetDriveLive(Vc2Fields::kSerialFrequencyEncoder, 998999);
+  SetDriveLive(Vc2Fields::kConstructorEncoderBissMot, 9);
+  Run(unit, 400);
+  EXPECT_EQ(p->Panel_biss_encod_serial_freq_dat->Caption(), L"998.999 KHz");
+  EXPECT_EQ(p->Panel_BissSensorName_str->Caption(), L"-----");
+  // Values without a key the drive knows are left out.
+  EXPECT_EQ(p->Panel_pos_encoder_mis_dat->Caption(), L"-----");
   EXPECT_TRUE(Writes().empty());
 }
 
