@@ -241,7 +241,14 @@ const uint8_t* LiveReceived(const DictLiveField& f) { return Live(f) + f.size; }
 // A live display is redrawn at the next refresh when its value differs
 // from the received copy.
 void ForceLive(const DictLiveField& f) {
+  // The received copy is the link thread's to write.
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   for (uint32_t i = 0; i < f.size; ++i) Live(f)[i] = static_cast<uint8_t>(~LiveReceived(f)[i]);
+}
+// The received copy := the value shown, so that only a later reply counts.
+void SeedLive(const DictLiveField& f) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(Live(f) + f.size, Live(f), f.size);
 }
 void ForceSensorPosition() {
   ForceLive(F_::kSensorPosition_Live2308);
@@ -1068,11 +1075,11 @@ void TVC2Frame_mot_feedback::LoadPage() {
     for (TControl* c : resetButtons) c->Visible = service;
     ShowFeedbackType();
     // Serial frequency and motor position as the drive last gave them.
-    std::memcpy(Live(F_::kSerialFrequencyEncoder) + 4, Live(F_::kSerialFrequencyEncoder), 4);
+    SeedLive(F_::kSerialFrequencyEncoder);
     ShowSerialFrequency();
     ShowMotorPosition();
-    std::memcpy(Live(F_::kPosMeasuredMotor) + 4, Live(F_::kPosMeasuredMotor), 4);
-    std::memcpy(Live(F_::kPosMeasuredDecimalsMotor) + 2, Live(F_::kPosMeasuredDecimalsMotor), 2);
+    SeedLive(F_::kPosMeasuredMotor);
+    SeedLive(F_::kPosMeasuredDecimalsMotor);
   }
   StringGrid_encoder_and_hall_indice_hall->Invalidate();
   StringGrid_encoder_hall_only->Invalidate();
@@ -1082,9 +1089,9 @@ void TVC2Frame_mot_feedback::LoadPage() {
 void TVC2Frame_mot_feedback::StartLiveDisplays() {
   std::memset(Live(F_::kConstructorEncoderBissMot), 0, 2);
   ShowSensorName();
-  std::memcpy(Live(F_::kResolverPhase) + 2, Live(F_::kResolverPhase), 2);
+  SeedLive(F_::kResolverPhase);
   ShowResolverPhase(true);
-  std::memcpy(Live(F_::kResolverState) + 2, Live(F_::kResolverState), 2);
+  SeedLive(F_::kResolverState);
   RepaintStateGrids();
   ShowHallState();
   g_hallCache = 255;
