@@ -1431,6 +1431,8 @@ void TVC2Frame_mot_feedback::StatePage(uint16_t rights) {
     for (int slot : {15, 16, 17})
       if (auto* m = MemoOf<uint16_t>(Slot(slot))) m->Disable();
   }
+  // The BiSS alignment editor follows only the BiSS mode (locked in Automatic).
+  if (auto* m = MemoOf<uint16_t>(Slot(37))) m->Enable();
   const uint16_t commissioning = static_cast<uint16_t>(rights | 0x08);
   for (TBitBtn* btn : {BitBtn_offset_home_SSI_Renishaw, BitBtn_reset_offset_SSI_Renishaw, BitBtn_offset_home,
                        BitBtn_reset_offset})
