@@ -326,11 +326,10 @@ void TControl::SetText(UnicodeString v) {
 }
 
 void TControl::SetColor(TColor c) {
+  const bool wasParentColor = parentColor_;
   parentColor_ = false;
-  if (c == color_) {
-    ApplyColor();
-    return;
-  }
+  // Timers set colours on every tick: the same colour repaints nothing.
+  if (c == color_ && !wasParentColor) return;
   color_ = c;
   ApplyColor();
 }

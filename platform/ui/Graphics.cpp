@@ -115,6 +115,9 @@ void TFont::SetPixelsPerInch(int v) {
 }
 
 void TFont::Assign(const TFont& o) {
+  if (name_ == o.name_ && size_ == o.size_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_ &&
+      ppi_ == o.ppi_)
+    return;  // nothing changes: no repaint
   name_ = o.name_;
   size_ = o.size_;
   height_ = o.height_;
