@@ -8,6 +8,7 @@
 #include "core/PrcsVx.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/ui/Vcl.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     // The VC2 frame's windows from the data-file units.
     Vc2InstallParameterDictionary();
     Vc2InstallFileServices();
+    // The VC2/AFE firmware window and the link's firmware hooks.
+    DevInstallFlashWindow();
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();
