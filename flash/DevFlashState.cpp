@@ -45,13 +45,6 @@ UnicodeString LowerExt(const UnicodeString& path) {
   return ext;
 }
 
-void SetBits(std::atomic<uint8_t>& flags, uint8_t mask, bool on) {
-  if (on)
-    flags.fetch_or(mask);
-  else
-    flags.fetch_and(static_cast<uint8_t>(~mask));
-}
-
 void RedrawFileLine() {
   if (DevFlashViewHooks().fileLine) DevFlashViewHooks().fileLine();
 }

@@ -582,6 +582,9 @@ void TDevForm_FlashRX::RedrawTimeCell() {
 }
 
 void TDevForm_FlashRX::Timer_aggiornaTimer(TObject*) {
+  // The boot mode ended: its link is closed (as the main frames' ticks do).
+  if (Img().RxBootFlags.fetch_and(static_cast<uint8_t>(~0x10)) & 0x10)
+    if (DevFlashFrame().disconnectUsb) DevFlashFrame().disconnectUsb();
   ShowLinkState();
   ShowDeviceData();
   FollowStampingGroup();
