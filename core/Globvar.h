@@ -142,11 +142,12 @@ struct FlashRecord {
 #pragma pack(pop)
 static_assert(sizeof(FlashRecord) == 260);
 
+// Written by the link thread's transfers, drawn by the windows' ticks.
 struct FlashProgressRecord {
-  uint32_t Colour;
-  uint32_t Total;
-  uint32_t Position;
-  int32_t LastDrawn;           // -1 forces a redraw
+  std::atomic<uint32_t> Colour;
+  std::atomic<uint32_t> Total;
+  std::atomic<uint32_t> Position;
+  std::atomic<int32_t> LastDrawn;   // -1 forces a redraw
 };
 
 struct _UsbFlshDat {

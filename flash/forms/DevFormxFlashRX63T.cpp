@@ -646,7 +646,10 @@ void TDevForm_FlashRX::FormCloseQuery(TObject*, bool& CanClose) {
   }
   Timer_aggiorna->Enabled = false;
   Timer_message->Enabled = false;
-  if (!DeveloperMode) Img().FlashImageFlags.fetch_and(static_cast<uint8_t>(~0x01));
+  if (!DeveloperMode) {
+    Img().FlashImageFlags.fetch_and(static_cast<uint8_t>(~0x01));
+    UsbDevices().BootModeSelected.store(0);
+  }
   DeleteStbarx(Stbar);
   DrvLink().RequestedLinkMode.store(1);
   CanClose = true;

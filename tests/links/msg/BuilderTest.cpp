@@ -424,8 +424,8 @@ TEST_F(FirmwareTest, StepWalksStartStepsRecordsAndTheEnd) {
   DrvFwStep();
   EXPECT_EQ(c.StartTick.load(), 5000u);
   EXPECT_EQ(c.UsbFlshDat.ContainerTransferPhase.load(), 1);
-  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Colour, 0x80FFu);
-  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Total, 18u);
+  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Colour.load(), 0x80FFu);
+  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Total.load(), 18u);
   EXPECT_EQ(c.UsbFlshDat.FlashPhase.load(), 2);
   answer(0);  // start 0 answered "busy": a status request follows
   answer(1);  // the status request answered "done": start 1

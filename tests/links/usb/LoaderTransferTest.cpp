@@ -101,9 +101,9 @@ TEST_P(LoaderTransfer, PreparationProgressRunsFromZeroTo33) {
   for (int i = 0; i < 400 && Img().ContainerTransferPhase.load() != 2; ++i) {
     Cycle();
     if (Img().ContainerTransferPhase.load() == 1) {
-      EXPECT_EQ(Img().FlashProgress.Total, 33u);
-      lowest = std::min(lowest, Img().FlashProgress.Position);
-      highest = std::max(highest, Img().FlashProgress.Position);
+      EXPECT_EQ(Img().FlashProgress.Total.load(), 33u);
+      lowest = std::min(lowest, Img().FlashProgress.Position.load());
+      highest = std::max(highest, Img().FlashProgress.Position.load());
     }
   }
   EXPECT_EQ(lowest, 0u);
