@@ -532,12 +532,10 @@ void TDevForm_FlashRX::ShowLinkState() {
     // Inside a transfer a drive that stays silent broke the run: its
     // loader keeps waiting for a new download.
     const uint8_t phase = f.ContainerTransferPhase.load();
-    if ((phase == 1 || phase == 2) && !interrupted_) {
-      if (!silentSince_) silentSince_ = now ? now : 1;
-      if (now - silentSince_ > kSilenceMs) {
-        interrupted_ = true;
-        SetLines(DevFlashText(DFT_ERROR), DevFlashText(DFT_KEEPS_LOADER), clRed);
-      }
+    if (!silentSince_ && (phase == 1 || phase == 2)) silentSince_ = now ? now : 1;
+    if (silentSince_ && !interrupted_ && now - silentSince_ > kSilenceMs) {
+      interrupted_ = true;
+      SetLines(DevFlashText(DFT_ERROR), DevFlashText(DFT_KEEPS_LOADER), clRed);
     }
     if (!interrupted_ && Panel_riga_2->Caption != kDashes) SetLines(kDashes, kDashes, clBlack);
   } else {
@@ -705,7 +703,10 @@ void DevUsb_start_prog_flash() {
   LinkRecords& l = DrvLink();
   LinkFlagClear(1, LF1_NORMAL_COM);
   DevResetFlashState();
-  if (DevForm_FlashRX) DevForm_FlashRX->DrawProgress();
+  if (DevForm_FlashRX) {
+    DevForm_FlashRX->ForgetResult();
+    DevForm_FlashRX->DrawProgress();
+  }
   if (l.LinkState.load() == 2) {
     l.RequestedLinkMode.store(0);
   } else if (DevFlashFrame().connectUsb) {
@@ -779,7 +780,12 @@ void DevPaintTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
 // ---------------------------------------------------------------- installing
 namespace {
 
-bool Vc2ConnectUsb(uint8_t mode) { return VC2FrameMain && VC2FrameMain->ConnectUsb(mode); }
+bool Vc2ConnectUsb(uint8_t mode) {
+  if (VC2FrameMain && Settings.DeviceType == 1) return VC2FrameMain->ConnectUsb(mode);
+  // The AFE frame does not open its link from here yet.
+  ShowFunctionNotAvailable();
+  return false;
+}
 void Vc2DisconnectUsb() {
   if (VC2FrameMain) VC2FrameMain->DisconnectUsb();
 }

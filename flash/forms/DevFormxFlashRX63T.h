@@ -107,6 +107,13 @@ class TDevForm_FlashRX : public TForm {
   void RedrawTimeCell();
   // Test access to the shown result.
   DevFlashResult RememberedResult() const { return remembered_; }
+  // A new run: its result is shown whatever the last one was.
+  void ForgetResult() {
+    remembered_ = DevFlashResult::Unknown;
+    interrupted_ = false;
+    silentSince_ = 0;
+    blinkTick_ = 0;
+  }
 
   Stbarx* Stbar = nullptr;
 

@@ -377,3 +377,22 @@ TEST_F(FlashWindow, ContainerIsProgrammedIntoTheSimulatedDriveOverUsb) {
   UsbBootDriverHooks() = UsbBootDriver{};
   g_combo = nullptr;
 }
+
+TEST_F(FlashWindow, EverySuccessfulRunIsShownAgain) {
+  DevSetFirmwareFile(WriteContainer(L"twice.cdx", 2, 787600, 3));
+  TDevForm_FlashRX* w = OpenWindow();
+  DriveAnswers(787600, 3);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    DrvLink().LinkMode.store(1);
+    DevUsb_start_prog_flash();
+    ASSERT_EQ(DrvLink().RequestedLinkMode.load(), 0);
+    DrvLink().LinkMode.store(0);  // the link takes the mode over
+    Tick();
+    EXPECT_EQ(w->Panel_riga_2->Caption(), L"Not turn off or disconnect the device!");
+    DrvLink().LinkMode.store(1);  // the transfer ended
+    DevFlashImage().FlashStatusFlags.fetch_or(0x10);
+    Tick();
+    EXPECT_EQ(w->Panel_riga_2->Caption(), L"Writing finishes successfully!");
+  }
+}
