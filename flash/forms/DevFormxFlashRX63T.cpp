@@ -314,6 +314,12 @@ void TDevForm_FlashRX::SetTexts() {
 
 // ---------------------------------------------------------------- showing
 void TDevForm_FlashRX::FormShow(TObject*) {
+  // The main frames set the zone at their creation; a window opened
+  // without one still draws the application's zone.
+  if (Img().ZoneTop <= Img().ZoneBase) {
+    Img().ZoneBase = kFlashImageBase;
+    Img().ZoneTop = 0xFFFFFFFFu;
+  }
   OpenDialog_open_flash->Filter = L"*.mot;*.cdx|*.mot;*.cdx";
   if (DevFlashFrame().deviceCombo) CopyComboItems(ComboBox_com, DevFlashFrame().deviceCombo());
   FlashProgressRecord& p = Img().FlashProgress;

@@ -396,3 +396,42 @@ TEST_F(FlashWindow, EverySuccessfulRunIsShownAgain) {
     EXPECT_EQ(w->Panel_riga_2->Caption(), L"Writing finishes successfully!");
   }
 }
+
+// A boot-loader program is stamped with the stamping group's choices and
+// started; an application S-record image for the boot mode is refused.
+TEST_F(FlashWindow, BootProgramIsStampedAndAnApplicationImageRefused) {
+  TDevForm_FlashRX* w = OpenWindow();
+  _UsbFlshDat& f = DevFlashImage();
+  f.Records[0].Address = kBootProgramBase;
+  f.RecordCount.store(1);
+  f.ImageStart = kBootProgramBase;
+  f.ImageLoaded = 1;
+  Settings.FlashChoiceUsb = FlashChoice{3, 2, 0, 4};
+  DriveAnswers(787600, 1);
+
+  f.FlashImageFlags.store(0x01);  // application image for the boot mode
+  DrvLink().RequestedLinkMode.store(1);
+  DevUsb_start_prog_flash();
+  ASSERT_EQ(boxes_.Count(), 1);
+  EXPECT_EQ(boxes_.Last().Text, L"ERRORE DevUsb_start_prog_flash: (VC2FLASH_DAT_FILE_MOT)!");
+  EXPECT_NE(DrvLink().RequestedLinkMode.load(), 0);
+
+  DrvLink().RequestedLinkMode.store(1);
+  f.FlashImageFlags.store(0x03);  // boot-loader program
+  Tick();
+  EXPECT_TRUE(w->GroupBox_device_data_set->Visible());
+  EXPECT_EQ(w->ComboBox_index_dev->Items->Count(), 4);
+  EXPECT_EQ(w->ComboBox_index_dev->ItemIndex(), 3);
+  DevUsb_start_prog_flash();
+  EXPECT_EQ(boxes_.Count(), 1);
+  EXPECT_EQ(DrvLink().RequestedLinkMode.load(), 0);
+  const uint8_t* h = f.Records[0].Data;
+  EXPECT_EQ(byteorder::Le32(h + FWH_DEVICE), 787603u);
+  EXPECT_EQ(byteorder::Le16(h + FWH_HW_VERSION), 4);
+  EXPECT_EQ(h[FWH_CURRENT_SIZE], Settings.FlashChoiceUsb.CurrentSize);
+  EXPECT_EQ(h[FWH_VOLTAGE_SIZE], 0);
+
+  f.FlashImageFlags.store(0x00);
+  Tick();
+  EXPECT_FALSE(w->GroupBox_device_data_set->Visible());
+}
