@@ -5,9 +5,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "flash/DevFlashFile.h"
-#include "core/ByteOrder.h"
 #include "links/Debugx.h"
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
@@ -63,14 +63,13 @@ void Fail() {
 
 // Writes the frame and reads one reply; true when it came in time and its
 // first byte is `ack` (0: any byte). On failure the run starts again.
-bool Exchange(const uint8_t* frame, uint32_t length, uint8_t ack, uint32_t ms = kRxBootTimeoutMs,
-              uint8_t ack2 = 0) {
+bool Exchange(const uint8_t* frame, uint32_t length, uint8_t ack, uint32_t ms = kRxBootTimeoutMs, uint8_t ack2 = 0) {
   UsbLinkContext& u = Link();
   uint32_t written = 0, received = 0;
   int error = 0;
   bool ok = UsbFileWrite(frame, length, written, error, ms) == UsbXferResult::Done && written == length;
-  if (ok) ok = UsbFileRead(u.ReceiveBuffer, kRxBootBufferSize, received, error, ms) == UsbXferResult::Done &&
-               received >= 1;
+  if (ok)
+    ok = UsbFileRead(u.ReceiveBuffer, kRxBootBufferSize, received, error, ms) == UsbXferResult::Done && received >= 1;
   u.ReceivedLength = ok ? received : 0;
   if (ok && ack && u.ReceiveBuffer[0] != ack && !(ack2 && u.ReceiveBuffer[0] == ack2)) ok = false;
   if (!ok) {

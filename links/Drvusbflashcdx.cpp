@@ -7,8 +7,8 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Afecomxrx.h"
-#include "links/Comxline.h"
 #include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
@@ -216,8 +216,7 @@ void Step(const LoaderLine& line) {
     case 3:
       if (!DriveInLoader()) FinishTransfer(line);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -327,18 +326,24 @@ void AfeForgetReads() {
 
 const LoaderLine& Vc2Loader() {
   static const LoaderLine line{
-      false,           &DrvBootFwStart, &DrvBootFwBlock, &DrvBootFwEnd,
-      &DrvIdentify,    &DrvClearStatusBits, &DrvNextRequest, &Vc2ForgetReads,
-      DrvReplyTable.Handler, DrvReplyTable.Count,
+      false,           &DrvBootFwStart, &DrvBootFwBlock,       &DrvBootFwEnd,       &DrvIdentify, &DrvClearStatusBits,
+      &DrvNextRequest, &Vc2ForgetReads, DrvReplyTable.Handler, DrvReplyTable.Count,
   };
   return line;
 }
 
 const LoaderLine& AfeLoader() {
   static const LoaderLine line{
-      true,           &AfeFwPrepare, &AfeFwRecord, &AfeFwEnd,
-      &AfeIdentify,   &AfeClearStatusBits, &AfeNextRequest, &AfeForgetReads,
-      AfeReplyTable.Handler, AfeReplyTable.Count,
+      true,
+      &AfeFwPrepare,
+      &AfeFwRecord,
+      &AfeFwEnd,
+      &AfeIdentify,
+      &AfeClearStatusBits,
+      &AfeNextRequest,
+      &AfeForgetReads,
+      AfeReplyTable.Handler,
+      AfeReplyTable.Count,
   };
   return line;
 }

@@ -60,9 +60,7 @@ void UsbReopenSelected() {
   }
 }
 
-bool UsbBootModeImage() {
-  return (_VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashImageFlags.load() & 0x01) != 0;
-}
+bool UsbBootModeImage() { return (_VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashImageFlags.load() & 0x01) != 0; }
 
 void UsbFollowRequestedMode(void (*clearQueue)()) {
   LinkRecords& l = DrvLink();

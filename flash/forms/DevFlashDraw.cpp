@@ -72,7 +72,8 @@ void DrawFirmwareFileLine(TImage* image, const FlashFileLine& line) {
     tail += size;
     UnicodeString path = line.Path;
     const int pathRoom = room - c->TextWidth(tail);
-    EllipsizePath(path, [c](const UnicodeString& t) { return c->TextWidth(t); }, pathRoom);
+    EllipsizePath(
+        path, [c](const UnicodeString& t) { return c->TextWidth(t); }, pathRoom);
     c->Font->Color = line.State == 2 ? clBlack : clNavy;
     c->TextOut(x, ty, path);
     x += c->TextWidth(path);
@@ -127,8 +128,7 @@ std::vector<TRect> FlashRunRects(const TRect& zone, uint32_t base, uint32_t top,
   return out;
 }
 
-void DevDrawFlashRun(TCanvas* canvas, const TRect& zone, uint32_t base, uint32_t top, uint32_t first,
-                     uint32_t last) {
+void DevDrawFlashRun(TCanvas* canvas, const TRect& zone, uint32_t base, uint32_t top, uint32_t first, uint32_t last) {
   if (!canvas) return;
   canvas->Brush->Color = kFlashRunColour;
   canvas->Brush->Style = bsSolid;

@@ -16,11 +16,11 @@
 #include "flash/forms/DevFlashDraw.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "platform/sys/Files.h"
-#include "platform/sys/Tick.h"
 
 TDevForm_FlashRX* DevForm_FlashRX = nullptr;
 
@@ -56,14 +56,15 @@ const LangText4 kTexts[DFT_COUNT] = {
       L"Délai dépassé au début de l'écriture flash !\nBootLoader absent !", L"闪存写入启动超时！\n缺少引导程序！"}},
     {{L"Errore", L"Error", L"Erreur", L"错误"}},
     {{L"Attendere la fine della scrittura flash prima di uscire!",
-      L"Wait for the end of the flash write before leaving!",
-      L"Attendez la fin de l'écriture flash avant de quitter !", L"请等待闪存写入结束后再退出！"}},
+      L"Wait for the end of the flash write before leaving!", L"Attendez la fin de l'écriture flash avant de quitter !",
+      L"请等待闪存写入结束后再退出！"}},
     {{L"Setup Com", L"Setup Com", L"Config. Com", L"通信设置"}},
     {{L"Scrittura Flash", L"Flash Writing", L"Écriture Flash", L"闪存写入"}},
     {{L"Tempo scrittura:", L"Time Writing:", L"Durée d'écriture :", L"写入时间："}},
     {{L"Il drive resta nel suo boot loader: ripetere lo scaricamento.",
       L"The drive keeps its boot loader: run the download again.",
-      L"Le variateur reste dans son boot loader : relancez le téléchargement.", L"驱动器保持在引导程序中：请重新下载。"}},
+      L"Le variateur reste dans son boot loader : relancez le téléchargement.",
+      L"驱动器保持在引导程序中：请重新下载。"}},
     {{L"Il dispositivo di boot non risponde: scaricamento interrotto!",
       L"The boot device does not answer: download stopped!",
       L"Le périphérique de boot ne répond pas : téléchargement interrompu !", L"引导设备无响应：下载已停止！"}},
@@ -151,8 +152,8 @@ void MessageAttention(const UnicodeString& text, int icon) {
   Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | icon);
 }
 
-StbarCell g_cells[3] = {{0, 0, 0, 140, &PaintLinkCell}, {0, 0, 0, 140, &DevPaintPhaseCell},
-                        {0, 0, 0, 130, &DevPaintTimeCell}};
+StbarCell g_cells[3] = {
+    {0, 0, 0, 140, &PaintLinkCell}, {0, 0, 0, 140, &DevPaintPhaseCell}, {0, 0, 0, 130, &DevPaintTimeCell}};
 StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
 
 TRect CellInner(StbarCell** cells, uint16_t index) {
@@ -193,8 +194,8 @@ TDevForm_FlashRX::TDevForm_FlashRX(TComponent* AOwner) : TForm(AOwner) {
   fullHeight_ = ClientHeight;
   GroupBox_device_data_set->Visible = false;
   shrunkHeight_ = fullHeight_ - GroupBox_device_data_set->Height();
-  for (TControl* c : std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash,
-                                                     Image_buf_bar})
+  for (TControl* c :
+       std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash, Image_buf_bar})
     c->Top = c->Top() - GroupBox_device_data_set->Height();
   ClientHeight = shrunkHeight_;
 }
@@ -235,8 +236,8 @@ void TDevForm_FlashRX::BuildComponents() {
   ComboBox_index_taglia_volt =
       Make<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_taglia_volt", 304, 20, 120, 21);
   ComboBox_ver_hardware = Make<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_ver_hardware", 432, 20, 120, 21);
-  for (TComboBox* c : {ComboBox_index_dev, ComboBox_index_taglia_cor, ComboBox_index_taglia_volt,
-                       ComboBox_ver_hardware}) {
+  for (TComboBox* c :
+       {ComboBox_index_dev, ComboBox_index_taglia_cor, ComboBox_index_taglia_volt, ComboBox_ver_hardware}) {
     c->Style = csDropDownList;
     c->OnChange = Bind(this, &TDevForm_FlashRX::ComboBox_stampChange);
   }
@@ -478,8 +479,8 @@ void TDevForm_FlashRX::FollowStampingGroup() {
     stampShown_ = show;
     const int h = GroupBox_device_data_set->Height();
     const int delta = show ? h : -h;
-    for (TControl* c : std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash,
-                                                       Image_buf_bar})
+    for (TControl* c :
+         std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash, Image_buf_bar})
       c->Top = c->Top() + delta;
     GroupBox_device_data_set->Visible = show;
     ClientHeight = show ? fullHeight_ : shrunkHeight_;
@@ -615,8 +616,7 @@ void TDevForm_FlashRX::Timer_messageTimer(TObject*) {
     Img().RxBootFlags.fetch_and(static_cast<uint8_t>(~RXB_GIVEN_UP));
     DrvLink().RequestedLinkMode.store(1);
     if (DevFlashFrame().disconnectUsb) DevFlashFrame().disconnectUsb();
-    Application->MessageBox(DevFlashText(DFT_BOOT_GIVEN_UP), DevFlashText(DFT_ERROR_CAPTION),
-                            MB_OK | MB_ICONWARNING);
+    Application->MessageBox(DevFlashText(DFT_BOOT_GIVEN_UP), DevFlashText(DFT_ERROR_CAPTION), MB_OK | MB_ICONWARNING);
   }
   Timer_message->Enabled = true;
 }
@@ -694,17 +694,12 @@ void DevUsb_start_prog_flash() {
   _VxCm.VirtualInputWord = static_cast<uint16_t>(_VxCm.VirtualInputWord & ~0x000F);
   if (DevFlashFrame().releaseForcing) DevFlashFrame().releaseForcing();
   switch (d) {
-    case DevStartDecision::Mismatch:
-      MessageAttention(DevMismatchText(), MB_ICONWARNING);
-      return;
+    case DevStartDecision::Mismatch: MessageAttention(DevMismatchText(), MB_ICONWARNING); return;
     case DevStartDecision::ApplicationImage:
       Application->MessageBox(kMotError, L"Attention", MB_OK | MB_ICONWARNING);
       return;
-    case DevStartDecision::StampAndStart:
-      DevStampBootProgramHeader();
-      break;
-    default:
-      break;
+    case DevStartDecision::StampAndStart: DevStampBootProgramHeader(); break;
+    default: break;
   }
   LinkRecords& l = DrvLink();
   LinkFlagClear(1, LF1_NORMAL_COM);

@@ -117,8 +117,7 @@ TEST_F(RxBoot, WholeRunErasesProgramsOneFrameAndEnds) {
   // The set-up frames, each with its sum.
   ASSERT_EQ(dev_.Frames(0x10).size(), 1u);
   EXPECT_EQ(dev_.Frames(0x10)[0], (std::vector<uint8_t>{0x10, 0x04, 0x52, 0x36, 0x33, 0x54, 0xDD}));
-  EXPECT_EQ(dev_.Frames(0x3F)[0],
-            (std::vector<uint8_t>{0x3F, 0x07, 0x04, 0x80, 0x04, 0xB0, 0x02, 0x08, 0x04, 0x74}));
+  EXPECT_EQ(dev_.Frames(0x3F)[0], (std::vector<uint8_t>{0x3F, 0x07, 0x04, 0x80, 0x04, 0xB0, 0x02, 0x08, 0x04, 0x74}));
   EXPECT_TRUE(DevFlashImage().FlashStatusFlags.load() & 0x10);
   EXPECT_EQ(DrvLink().LinkMode.load(), 1);
   EXPECT_EQ(DevFlashImage().FlashPhase.load(), 0);

@@ -294,9 +294,11 @@ TEST_F(FlashWindow, DeveloperWatchTurnsATouchedFileYellowAndReloadsItOnTheFourth
   EXPECT_EQ(f.FirmwareFileState, 3);
 
   // Touched: a later modification time.
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(WideToUtf8(path).c_str(), &st), 0);
-  struct utimbuf t{st.st_atime, st.st_mtime + 10};
+  struct utimbuf t {
+    st.st_atime, st.st_mtime + 10
+  };
   ASSERT_EQ(::utime(WideToUtf8(path).c_str(), &t), 0);
   const TDateTime before = f.FileDateRead;
   clock.Advance(300);
