@@ -23,6 +23,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "tests/flash/FlashFixture.h"
+#include "tests/sim/vc2/SimRxBoot.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/WaitUntil.h"
 
@@ -436,4 +437,48 @@ TEST_F(FlashWindow, BootProgramIsStampedAndAnApplicationImageRefused) {
   f.FlashImageFlags.store(0x00);
   Tick();
   EXPECT_FALSE(w->GroupBox_device_data_set->Visible());
+}
+
+TEST_F(FlashWindow, BootProgramIsWrittenThroughTheSimulatedBootDeviceAndTheLinkClosed) {
+  TSimRxBootDevice dev;
+  ASSERT_TRUE(dev.Plug());
+  DevLinkStart();
+  DevFlashInstallLinkHooks();
+  _UsbFlshDat& f = DevFlashImage();
+  for (uint32_t i = 0; i < 8; ++i) {
+    f.Records[i].Address = kBootProgramBase + 256 * i;
+    std::memset(f.Records[i].Data, static_cast<int>(i + 1), 256);
+  }
+  f.RecordCount.store(8);
+  f.ImageStart = kBootProgramBase;
+  f.ImageEnd = kBootProgramBase + 7 * 256;
+  f.ImageLoaded = 1;
+  f.FlashImageFlags.store(0x03);
+  UsbDevices().BootModeSelected.store(1);
+  UsbComboModel combo;
+  g_combo = &combo;
+  UsbListPrepare(&combo);
+  combo.SetItemIndex(0);
+  DevFlashFrame().connectUsb = &TestConnect;
+  DevFlashFrame().disconnectUsb = &TestDisconnect;
+
+  TDevForm_FlashRX* w = OpenWindow();
+  UiTest::Click(w->BitBtn_prog);
+  const bool done = WaitUntil(
+      [&] {
+        UiTest::ProcessMessagesFor(10);
+        return w->Panel_riga_2->Caption() == L"Writing finishes successfully!";
+      },
+      20000);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(dev.EndFrameSeen());
+  EXPECT_EQ(dev.Pages().size(), 2u);  // 8 records in two frames of 1 KiB
+  EXPECT_EQ(DrvLink().LinkState.load(), 0);  // the window closed the link after the run
+  EXPECT_FALSE(f.RxBootFlags.load() & 0x10);
+  EXPECT_EQ(boxes_.Count(), 0);
+  CloseWindow();
+  DevLinkStop();
+  UsbCycleHost() = UsbCycleHooks{};
+  UsbBootDriverHooks() = UsbBootDriver{};
+  g_combo = nullptr;
 }
