@@ -8,6 +8,7 @@
 #include "core/PrcsVx.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/ui/Vcl.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     Vc2InstallParameterDictionary();
     Vc2InstallFileServices();
     Vc2InstallCommissioning();
+    // The VC2/AFE firmware window and the link's firmware hooks.
+    DevInstallFlashWindow();
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();

@@ -42,6 +42,10 @@ extern const std::size_t kBrandLogoJpegSize;
 // USB ids of the drives (product id 1) as they appear in device paths.
 constexpr uint16_t kBrandUsbVendorId = 0x1209;
 constexpr uint16_t kBrandUsbProductId = 0x0001;
+// USB ids of the drives' microcontroller in its boot mode (the boot device
+// of the firmware download); links/Usbset's device-path pattern matches them.
+constexpr uint16_t kBootUsbVendorId = 0x045B;
+constexpr uint16_t kBootUsbProductId = 0x0025;
 
 // The program's own data versions, stamped into identity records and sent
 // to the drives: VC2 (and AFE) 4.39 revision 2, VC1 3.22.

@@ -142,11 +142,12 @@ struct FlashRecord {
 #pragma pack(pop)
 static_assert(sizeof(FlashRecord) == 260);
 
+// Written by the link thread's transfers, drawn by the windows' ticks.
 struct FlashProgressRecord {
-  uint32_t Colour;
-  uint32_t Total;
-  uint32_t Position;
-  int32_t LastDrawn;           // -1 forces a redraw
+  std::atomic<uint32_t> Colour;
+  std::atomic<uint32_t> Total;
+  std::atomic<uint32_t> Position;
+  std::atomic<int32_t> LastDrawn;   // -1 forces a redraw
 };
 
 struct _UsbFlshDat {
@@ -192,13 +193,12 @@ struct ComCtrlRecord {
   _UsbFlshDat UsbFlshDat;
   UnicodeString FirmwarePath;  // stored by ShowFlashForm
   // Transfer state shared with the link thread.
-  std::atomic<uint16_t> StepIndex;
-  std::atomic<uint8_t> TransferState;    // 0..3
+  // Phase, result and FlashPhase are UsbFlshDat's ContainerTransferPhase,
+  // FlashStatusFlags and FlashPhase.
+  std::atomic<uint16_t> StepIndex;       // block or record counter
   std::atomic<uint32_t> ByteOffset;
   std::atomic<uint8_t> LoaderStatus;
-  std::atomic<uint8_t> RequestFlags;     // bit1 restart, bit2 with it, bit3 end
-  std::atomic<uint8_t> ResultFlags;      // bit1 does not fit, bit4 finished
-  std::atomic<uint8_t> Busy;
+  std::atomic<uint8_t> RequestFlags;     // bit1 leave request, bit2 time-out, bit3 restart only
   std::atomic<uint32_t> StartTick;
   std::atomic<uint32_t> ElapsedMs;
   std::atomic<uint32_t> RestartTick;

@@ -185,6 +185,8 @@ void AfeOnConnect(const uint8_t* reply, uint32_t length) {
 
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    if (l.Identity.DeviceCode != id.DeviceCode || l.Identity.HardwareVersion != id.HardwareVersion)
+      _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashImageFlags.fetch_or(0x08);
     l.Identity = id;
     // The identity texts and record of the result blocks stay.
     ComxIdentityCopy(AfeLayer().Identity, id);

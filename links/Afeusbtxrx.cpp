@@ -3,6 +3,7 @@
 #include "core/Globvar.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
+#include "links/Drvusbflashcdx.h"
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
 
@@ -43,7 +44,7 @@ void AfeUsbCycle() {
     return;
   }
   UsbCycleHooks& h = UsbCycleHost();
-  void (*cycle)() = (l.LinkRequest.load() & LREQ_BOOT_MODE) ? h.rxBootCycle : h.afeFlashCycle;
+  void (*cycle)() = UsbBootModeImage() ? h.rxBootCycle : (h.afeFlashCycle ? h.afeFlashCycle : &AfeFlashCycle);
   if (cycle)
     cycle();
   else

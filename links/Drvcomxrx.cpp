@@ -482,6 +482,9 @@ void DrvOnConnect(const uint8_t* reply, uint32_t length) {
 
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    // The firmware window refills its device data when they changed.
+    if (l.Identity.DeviceCode != id.DeviceCode || l.Identity.HardwareVersion != id.HardwareVersion)
+      _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashImageFlags.fetch_or(0x08);
     l.Identity = id;
     l.CanIdentity = can;
     _VC2.Status.Flags = static_cast<uint8_t>((_VC2.Status.Flags & ~0x01) | (id.Flags & 0x01));

@@ -289,18 +289,18 @@ void DrvFwStep() {
   ComCtrlRecord& c = _VxCm._DrvAfeCm._Comx._ComCtrl;
   _UsbFlshDat& f = c.UsbFlshDat;
   const uint32_t count = DrvFlashRecordCount();
-  switch (c.TransferState.load()) {
+  switch (f.ContainerTransferPhase.load()) {
     case 0: {
       // Fresh transfer state.
       c.ElapsedMs.store(0);
       c.StartTick.store(GetTickCount());
-      c.Busy.store(2);
+      f.FlashPhase.store(2);
       c.StepIndex.store(0);
       f.CurrentAddress.store(f.ImageStart);
-      c.ResultFlags.fetch_and(static_cast<uint8_t>(~0x30));
+      f.FlashStatusFlags.fetch_and(static_cast<uint8_t>(~0x30));
       DrvSetFlashProgress(0x80FF, 18, 0, -1);
       DrvClearStatusBits(0x04);
-      c.TransferState.store(1);
+      f.ContainerTransferPhase.store(1);
       c.LoaderStatus.fetch_and(static_cast<uint8_t>(~0x01));
       c.StepIndex.store(0);
       DrvFwStart(0);
@@ -317,7 +317,7 @@ void DrvFwStep() {
       } else {
         DrvSetFlashProgress(0x8000, count ? count - 1 : 0, 0, -1);
         c.StepIndex.store(0);
-        c.TransferState.store(2);
+        f.ContainerTransferPhase.store(2);
         c.ByteOffset.store(0);
         uint32_t offset = 0;
         DrvFwBlock(0, offset);
@@ -337,7 +337,7 @@ void DrvFwStep() {
         f.FlashProgress.Position = step;
       } else {
         DrvFwEnd();
-        c.TransferState.store(3);
+        f.ContainerTransferPhase.store(3);
       }
       break;
     }
@@ -350,16 +350,16 @@ void DrvFwStep() {
 }
 
 void DrvFwFinish() {
-  ComCtrlRecord& c = _VxCm._DrvAfeCm._Comx._ComCtrl;
+  _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;
   LinkRecords& l = DrvLink();
   LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
   LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
   DrvForgetReadList();
-  c.Busy.store(0);
+  f.FlashPhase.store(0);
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
   l.ModeChanged.store(1);
-  c.ResultFlags.fetch_or(0x10);
+  f.FlashStatusFlags.fetch_or(0x10);
 }
 
 // ---------------------------------------------------------------- connect

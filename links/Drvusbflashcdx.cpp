@@ -6,6 +6,9 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/Afecomxrx.h"
+#include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
@@ -18,10 +21,36 @@
 namespace {
 
 constexpr uint32_t kTimeoutMs = 400;
-constexpr uint8_t kLastStartStep = 37;
-constexpr uint32_t kRestartRepeatMs = 2000;
+constexpr uint8_t kFirstBlock = 4;
+constexpr uint8_t kLastBlock = 37;
+constexpr uint32_t kLoaderWaitMs = 2000;
+constexpr uint32_t kOrange = 0x0080FF;
+constexpr uint32_t kGreen = 0x8000;
+constexpr uint16_t kFailureLimit = 4;
+
+enum : uint8_t {
+  REQ_LEAVE = 0x02,     // the leave request is still to be sent
+  REQ_TIMEOUT = 0x04,   // the loader did not come: the window reports it
+  REQ_RESTART = 0x08,   // restart only: the end message to a drive in its loader
+};
+enum : uint8_t { FSF_MISMATCH = 0x02, FSF_FINISHED = 0x10, FSF_FINISH_MASK = 0x30 };
 
 ComCtrlRecord& Ctrl() { return _VxCm._DrvAfeCm._Comx._ComCtrl; }
+_UsbFlshDat& Image() { return Ctrl().UsbFlshDat; }
+
+// What differs between the two lines.
+struct LoaderLine {
+  bool afe;
+  void (*prepare)(uint8_t block);
+  void (*record)(uint32_t index);
+  void (*end)();
+  void (*identify)();
+  void (*clearStatus)(uint8_t mask);
+  LinkMessage* (*nextRequest)();
+  void (*forgetReads)();
+  void (*const* handlers)(const uint8_t* reply, uint32_t length);
+  uint16_t handlerCount;
+};
 
 uint8_t StatusByte() { return DrvLink().StatusFlags.load(); }
 bool DriveInLoader() { return (StatusByte() & 0x01) != 0; }
@@ -38,143 +67,130 @@ LinkMessage* NewMessage(uint16_t length) {
   return m;
 }
 
-void CloseAfterLoss() {
+LinkMessage* PrepareMessage(uint8_t block) {
+  if (!DrvLinkUp()) return nullptr;
+  LinkMessage* m = NewMessage(4);
+  if (m) {
+    m->data[2] = 0;
+    m->data[3] = block;
+  }
+  return m;
+}
+
+LinkMessage* RecordMessage(uint32_t index) {
+  if (!DrvLinkUp() || index >= DrvFlashRecordCount()) return nullptr;
+  LinkMessage* m = NewMessage(263);
+  if (!m) return nullptr;
+  const FlashRecord& r = Image().Records[index];
+  m->data[2] = index == 0 ? 0x11 : 0x01;
+  comx::PutLe32(m->data + 3, r.Address);
+  std::memcpy(m->data + 7, r.Data, 256);
+  return m;
+}
+
+LinkMessage* EndMessage() {
+  if (!DrvLinkUp()) return nullptr;
+  LinkMessage* m = NewMessage(3);
+  if (m) m->data[2] = 2;
+  return m;
+}
+
+bool IsEndMessage(const LinkMessage* m) {
+  return m->length == 3 && DrvMsgType(m->data) == CMD_FW_CONTAINER && m->data[2] == 2;
+}
+
+void ClearQueueAndCounters() {
   DrvLink().UsbFailCount.store(0);
-  UsbCloseDevice();
   DrvClearQueue();
   DevRateMeter().ExchangeCount.store(0);
 }
 
-}  // namespace
-
-uint32_t DrvFlashRecordCount() {
-  return std::min<uint32_t>(Ctrl().UsbFlshDat.RecordCount.load(), _UsbFlshDat::kRecords);
-}
-
-void DrvSetFlashProgress(uint32_t phase, uint32_t maximum, uint32_t position, int32_t fourth) {
-  FlashProgressRecord& p = Ctrl().UsbFlshDat.FlashProgress;
-  p.Colour = phase;
-  p.Total = maximum;
-  p.Position = position;
-  p.LastDrawn = fourth;
-}
-
-void DrvClearStatusBits(uint8_t mask) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  _VC2.Status.Flags = static_cast<uint8_t>(_VC2.Status.Flags & ~mask);
-  DrvLink().StatusFlags.store(_VC2.Status.Flags);
-}
-
-void DrvBootEnqueue(LinkMessage* m) { DrvEnqueue(m, 0); }
-
-void DrvBootFwStart(uint8_t value) {
-  if (!DrvLinkUp()) return;
-  Ctrl().ResultFlags.fetch_and(static_cast<uint8_t>(~0x04));
-  if (LinkMessage* m = NewMessage(4)) {
-    m->data[2] = 0;
-    m->data[3] = value;
-    DrvBootEnqueue(m);
-  }
-}
-
-void DrvBootFwBlock(uint32_t index) {
-  if (!DrvLinkUp() || index >= DrvFlashRecordCount()) return;
-  LinkMessage* m = NewMessage(263);
-  if (!m) return;
-  const FlashRecord& r = Ctrl().UsbFlshDat.Records[index];
-  m->data[2] = index == 0 ? 0x11 : 0x01;
-  std::memcpy(m->data + 3, &r.Address, 4);
-  std::memcpy(m->data + 7, r.Data, 256);
-  DrvBootEnqueue(m);
-}
-
-void DrvBootFwEnd() {
-  if (!DrvLinkUp()) return;
-  if (LinkMessage* m = NewMessage(3)) {
-    m->data[2] = 2;
-    DrvBootEnqueue(m);
-  }
-}
-
-void DrvBootReset() {
-  ComCtrlRecord& c = Ctrl();
-  c.ElapsedMs.store(0);
-  c.StartTick.store(GetTickCount());
-  c.Busy.store(2);
-  DrvSetFlashProgress(0x8000, DrvFlashRecordCount(), 0, 0);
-  c.StepIndex.store(0);
-  c.UsbFlshDat.CurrentAddress.store(c.UsbFlshDat.ImageStart);
-  c.ResultFlags.fetch_and(static_cast<uint8_t>(~0x30));
-}
-
-void DrvLinkResetFlags() {
+// The drive left its loader after the end message: normal mode, finished.
+void FinishTransfer(const LoaderLine& line) {
   LinkRecords& l = DrvLink();
   LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
-  LinkFlagClear(1, LF1_NORMAL_COM | LF1_IMAGE_READ);
-  DrvForgetReadList();
-  Ctrl().Busy.store(0);
+  LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
+  line.forgetReads();
+  Image().FlashPhase.store(0);
+  l.LinkMode.store(1);
+  l.RequestedLinkMode.store(1);
+  l.ModeChanged.store(1);
+  Image().FlashStatusFlags.fetch_or(FSF_FINISHED);
+}
+
+void EndLink(const LoaderLine& line) {
+  LinkRecords& l = DrvLink();
+  LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
+  LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
+  line.forgetReads();
+  Image().FlashPhase.store(0);
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
 }
 
-void DrvBootStep() {
+void Step(const LoaderLine& line) {
   ComCtrlRecord& c = Ctrl();
-  FlashProgressRecord& progress = c.UsbFlshDat.FlashProgress;
-  switch (c.TransferState.load()) {
+  _UsbFlshDat& f = Image();
+  FlashProgressRecord& progress = f.FlashProgress;
+  switch (f.ContainerTransferPhase.load()) {
     case 0:
       if (DriveInLoader()) {
-        if (c.RequestFlags.load() & 0x08) {
-          DrvBootFwEnd();
-          c.TransferState.store(3);
-          c.RequestFlags.fetch_and(static_cast<uint8_t>(~0x08));
+        if (c.RequestFlags.load() & REQ_RESTART) {
+          line.end();
+          f.ContainerTransferPhase.store(3);
+          c.RequestFlags.fetch_and(static_cast<uint8_t>(~REQ_RESTART));
           break;
         }
         DrvBootReset();
         if (FirmwareFits()) {
-          DrvSetFlashProgress(0x80FF, 33, 0, -1);
-          DrvClearStatusBits(0x04);
-          c.TransferState.store(1);
-          c.StepIndex.store(4);
-          DrvBootFwStart(4);
-          progress.Position = 4;
+          // The preparation is shown as 0..33 over the blocks 4..37. A
+          // result left from an earlier run must not answer block 4.
+          DrvSetFlashProgress(kOrange, kLastBlock - kFirstBlock, 0, -1);
+          line.clearStatus(0x34);
+          f.ContainerTransferPhase.store(1);
+          c.StepIndex.store(kFirstBlock);
+          line.prepare(kFirstBlock);
         } else {
-          DrvLinkResetFlags();
-          c.ResultFlags.fetch_or(0x02);
+          line.afe ? AfeFlashEndLink() : DrvLinkResetFlags();
+          f.FlashStatusFlags.fetch_or(FSF_MISMATCH);
         }
       } else if (FirmwareFits()) {
+        // A pending time-out waits for the window, which closes the link:
+        // sending the leave request again would hide it.
+        if (c.RequestFlags.load() & REQ_TIMEOUT) break;
         DrvBootReset();
         const uint32_t now = GetTickCount();
-        if ((c.RequestFlags.load() & 0x02) && DrvLinkUp()) {
-          c.RequestFlags.fetch_and(static_cast<uint8_t>(~0x06));
+        if (c.RequestFlags.load() & REQ_LEAVE) {
+          c.RequestFlags.fetch_and(static_cast<uint8_t>(~(REQ_LEAVE | REQ_TIMEOUT)));
           c.RestartTick.store(now);
-          DrvBootFwEnd();  // the restart request
-        } else if (!(c.RequestFlags.load() & 0x02) && now - c.RestartTick.load() > kRestartRepeatMs) {
-          // Asked again every 2 s until the drive reports its loader.
-          c.RequestFlags.fetch_or(0x06);
+          line.end();  // asks the firmware to hand over to its loader
+        } else if (now - c.RestartTick.load() > kLoaderWaitMs) {
+          c.RequestFlags.fetch_or(REQ_LEAVE | REQ_TIMEOUT);
         }
       } else {
-        DrvLinkResetFlags();
-        c.ResultFlags.fetch_or(0x02);
+        line.afe ? AfeFlashEndLink() : DrvLinkResetFlags();
+        f.FlashStatusFlags.fetch_or(FSF_MISMATCH);
       }
       break;
     case 1: {
       const uint8_t result = StepResult();
       if (result == 3) {
-        c.TransferState.store(0);
+        f.ContainerTransferPhase.store(0);
       } else if (result == 2) {
-        const uint16_t step = c.StepIndex.load();
-        if (step + 1u <= kLastStartStep) {
-          DrvClearStatusBits(0x30);
-          c.StepIndex.store(static_cast<uint16_t>(step + 1));
-          progress.Position = step + 1u;
-          DrvBootFwStart(static_cast<uint8_t>(step + 1));
+        // Cleared before the next block or record 0, whose own result is
+        // then awaited.
+        line.clearStatus(0x30);
+        const uint16_t block = c.StepIndex.load();
+        if (block + 1u <= kLastBlock) {
+          c.StepIndex.store(static_cast<uint16_t>(block + 1));
+          progress.Position = block + 1u - kFirstBlock;
+          line.prepare(static_cast<uint8_t>(block + 1));
         } else {
           const uint32_t n = DrvFlashRecordCount();
-          DrvSetFlashProgress(0x8000, n ? n - 1 : 0, 0, -1);
+          DrvSetFlashProgress(kGreen, n ? n - 1 : 0, 0, -1);
           c.StepIndex.store(0);
-          c.TransferState.store(2);
-          DrvBootFwBlock(0);
-          progress.Position = 0;
+          f.ContainerTransferPhase.store(2);
+          line.record(0);
         }
       }
       break;
@@ -182,37 +198,33 @@ void DrvBootStep() {
     case 2: {
       const uint8_t result = StepResult();
       if (result == 3) {
-        c.TransferState.store(0);
+        f.ContainerTransferPhase.store(0);
       } else if (result == 2) {
-        const uint16_t step = static_cast<uint16_t>(c.StepIndex.load() + 1);
-        c.StepIndex.store(step);
-        if (step >= DrvFlashRecordCount()) {
-          DrvBootFwEnd();
-          c.TransferState.store(3);
+        const uint16_t index = static_cast<uint16_t>(c.StepIndex.load() + 1);
+        c.StepIndex.store(index);
+        if (index >= DrvFlashRecordCount()) {
+          line.end();
+          f.ContainerTransferPhase.store(3);
         } else {
-          DrvClearStatusBits(0x30);
-          DrvBootFwBlock(step);
-          progress.Position = step;
+          line.clearStatus(0x30);
+          line.record(index);
+          progress.Position = index;
         }
       }
       break;
     }
     case 3:
-      if (!DriveInLoader()) {
-        // The same end as a transfer over the running link.
-        DrvFwFinish();
-        DrvLinkResetFlags();
-      }
+      if (!DriveInLoader()) FinishTransfer(line);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-void DrvBootCycle() {
+void Cycle(const LoaderLine& line) {
   UsbLinkContext& u = UsbLink();
   LinkRecords& l = DrvLink();
   ComCtrlRecord& c = Ctrl();
+  _UsbFlshDat& f = Image();
   const uint8_t dt = Settings.DeviceType;
 
   if (!UsbDeviceIsOpen()) {
@@ -223,23 +235,25 @@ void DrvBootCycle() {
     return;
   }
 
-  if (!LinkFlagTest(0, LF0_IDENTITY_FRESH) && c.TransferState.load() != 3) {
-    DrvIdentify();
-    c.TransferState.store(0);
-    DrvClearStatusBits(0x01);
-    c.RequestFlags.fetch_and(static_cast<uint8_t>(~0x04));
-    c.ResultFlags.fetch_and(static_cast<uint8_t>(~0x02));
+  if (!LinkFlagTest(0, LF0_IDENTITY_FRESH) && f.ContainerTransferPhase.load() != 3) {
+    // One identity request at a time: the loader may take a while.
+    if (!DrvIsQueued(CMD_CONNECT)) line.identify();
+    f.ContainerTransferPhase.store(0);
+    line.clearStatus(0x01);
+    c.RequestFlags.fetch_and(static_cast<uint8_t>(~REQ_TIMEOUT));
+    f.FlashStatusFlags.fetch_and(static_cast<uint8_t>(~FSF_MISMATCH));
   }
-  if (LinkFlagTest(0, LF0_LINK_UP)) DrvBootStep();
+  if (LinkFlagTest(0, LF0_LINK_UP)) Step(line);
 
   LinkMessage* poll = LinkQueue().PollMessage;
-  LinkMessage* m = DrvNextRequest();
+  LinkMessage* m = line.nextRequest();
   if (!m) {
     UsbCyclePause(1);
     LinkRateUpdate(u.LastReceivedLength.load());
     return;
   }
   const bool isPoll = m == poll;
+  const uint8_t requestCode = MsgType(m->data, dt);
   int error = 0;
   uint32_t written = 0;
   UsbPipeWrite(m->data, m->length, error, written, kTimeoutMs);
@@ -248,22 +262,32 @@ void DrvBootCycle() {
   bool accepted = false;
   uint32_t received = 0;
   uint8_t code = 0;
-  if (MsgType(m->data, dt) == CMD_FW_CONTAINER && m->length >= 3 && (m->data[2] & 0x0F) == 2) {
+  ReplyCounters& counters = line.afe ? _AFE.Replies : _VC2.Replies;
+  if (IsEndMessage(m)) {
     // The end message is never answered: the drive restarts.
-    if (c.TransferState.load() == 3) {
+    if (f.ContainerTransferPhase.load() == 3) {
       UsbAbortPipe(u.BulkOutPipe);
       LinkFlagClear(0, LF0_LINK_UP);
-      CloseAfterLoss();
+      ClearQueueAndCounters();
+      if (!line.afe) UsbCloseDevice();  // reopened by a later cycle
       UsbCyclePause(200);
     } else {
       UsbCyclePause(50);
     }
-    m->noReply = 1;
     noReply = true;
     accepted = true;
   } else if (UsbPipeRead(received, error, kTimeoutMs) == UsbXferResult::Done && received >= 2) {
     code = MsgType(u.ReceiveBuffer, dt);
-    accepted = MsgLength(u.ReceiveBuffer, dt) == received && code < DrvReplyTable.Count;
+    const uint16_t stated = MsgLength(u.ReceiveBuffer, dt);
+    if (stated > received) {
+      counters.Short.fetch_add(1);
+    } else if (stated != received) {
+      counters.Dropped.fetch_add(1);
+    } else if (code >= line.handlerCount || !DrvReplyExpected(uint64_t{1} << (requestCode & 63), code, line.afe)) {
+      counters.Unexpected.fetch_add(1);
+    } else {
+      accepted = true;
+    }
   }
 
   if (accepted) {
@@ -272,7 +296,7 @@ void DrvBootCycle() {
       LinkFlagClear(0, LF0_LINK_UP);
     } else {
       LinkFlagSet(0, LF0_LINK_UP);
-      DrvReplyTable.Handler[code](u.ReceiveBuffer, received);
+      line.handlers[code](u.ReceiveBuffer, received);
       std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
     }
     if (!isPoll) DrvDropHead();
@@ -281,10 +305,115 @@ void DrvBootCycle() {
     UsbAbortPipe(u.BulkOutPipe);
     const uint16_t failures = static_cast<uint16_t>(l.UsbFailCount.load() + 1);
     l.UsbFailCount.store(failures);
-    if (failures > 3) {
+    if (failures >= kFailureLimit) {
       LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_FRESH);
-      CloseAfterLoss();
+      UsbCloseDevice();
+      ClearQueueAndCounters();
     }
   }
   LinkRateUpdate(u.LastReceivedLength.load());
 }
+
+void Vc2ForgetReads() {
+  DrvForgetReadList();
+  DrvForgetObjectRead();
+}
+
+void AfeForgetReads() {
+  AfeForgetReadList();
+  AfeForgetObjectRead();
+}
+
+const LoaderLine& Vc2Loader() {
+  static const LoaderLine line{
+      false,           &DrvBootFwStart, &DrvBootFwBlock,       &DrvBootFwEnd,       &DrvIdentify, &DrvClearStatusBits,
+      &DrvNextRequest, &Vc2ForgetReads, DrvReplyTable.Handler, DrvReplyTable.Count,
+  };
+  return line;
+}
+
+const LoaderLine& AfeLoader() {
+  static const LoaderLine line{
+      true,
+      &AfeFwPrepare,
+      &AfeFwRecord,
+      &AfeFwEnd,
+      &AfeIdentify,
+      &AfeClearStatusBits,
+      &AfeNextRequest,
+      &AfeForgetReads,
+      AfeReplyTable.Handler,
+      AfeReplyTable.Count,
+  };
+  return line;
+}
+
+}  // namespace
+
+uint32_t DrvFlashRecordCount() { return std::min<uint32_t>(Image().RecordCount.load(), _UsbFlshDat::kRecords); }
+
+void DrvSetFlashProgress(uint32_t colour, uint32_t maximum, uint32_t position, int32_t drawn) {
+  FlashProgressRecord& p = Image().FlashProgress;
+  p.Colour = colour;
+  p.Total = maximum;
+  p.Position = position;
+  p.LastDrawn = drawn;
+}
+
+void DrvClearStatusBits(uint8_t mask) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  _VC2.Status.Flags = static_cast<uint8_t>(_VC2.Status.Flags & ~mask);
+  DrvLink().StatusFlags.store(_VC2.Status.Flags);
+}
+
+void AfeClearStatusBits(uint8_t mask) {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  uint8_t& flags = _AFE._AfeApp.Status.Bytes[0];
+  flags = static_cast<uint8_t>(flags & ~mask);
+  DrvLink().StatusFlags.store(flags);
+}
+
+void DrvBootEnqueue(LinkMessage* m) { DrvEnqueue(m, 0); }
+void AfeFlashEnqueue(LinkMessage* m) { AfeEnqueue(m, 0); }
+
+void DrvBootFwStart(uint8_t block) {
+  if (LinkMessage* m = PrepareMessage(block)) DrvBootEnqueue(m);
+}
+void DrvBootFwBlock(uint32_t index) {
+  if (LinkMessage* m = RecordMessage(index)) DrvBootEnqueue(m);
+}
+void DrvBootFwEnd() {
+  if (LinkMessage* m = EndMessage()) DrvBootEnqueue(m);
+}
+void AfeFwPrepare(uint8_t block) {
+  if (LinkMessage* m = PrepareMessage(block)) AfeFlashEnqueue(m);
+}
+void AfeFwRecord(uint32_t index) {
+  if (LinkMessage* m = RecordMessage(index)) AfeFlashEnqueue(m);
+}
+void AfeFwEnd() {
+  if (LinkMessage* m = EndMessage()) AfeFlashEnqueue(m);
+}
+
+void DrvBootReset() {
+  ComCtrlRecord& c = Ctrl();
+  _UsbFlshDat& f = Image();
+  const uint32_t now = GetTickCount();
+  c.ElapsedMs.store(0);
+  c.StartTick.store(now);
+  f.ProgrammingSeconds = 0;
+  f.ProgrammingStartTick = now;
+  f.FlashPhase.store(2);
+  DrvSetFlashProgress(kGreen, DrvFlashRecordCount(), 0, 0);
+  c.StepIndex.store(0);
+  f.CurrentAddress.store(f.ImageStart);
+  f.FlashStatusFlags.fetch_and(static_cast<uint8_t>(~FSF_FINISH_MASK));
+}
+
+void DrvLinkResetFlags() { EndLink(Vc2Loader()); }
+void AfeFlashEndLink() { EndLink(AfeLoader()); }
+
+void DrvBootStep() { Step(Vc2Loader()); }
+void AfeFlashStep() { Step(AfeLoader()); }
+void DrvBootCycle() { Cycle(Vc2Loader()); }
+void AfeFlashCycle() { Cycle(AfeLoader()); }

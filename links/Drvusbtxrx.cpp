@@ -60,6 +60,8 @@ void UsbReopenSelected() {
   }
 }
 
+bool UsbBootModeImage() { return (_VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashImageFlags.load() & 0x01) != 0; }
+
 void UsbFollowRequestedMode(void (*clearQueue)()) {
   LinkRecords& l = DrvLink();
   const uint8_t requested = l.RequestedLinkMode.load();
@@ -299,7 +301,7 @@ void DrvUsbCycle() {
   } else if (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) {
     if (!DrvIsQueued(CMD_FW_CONTAINER)) DrvFwStep();
     DrvUsbExchange();
-  } else if (l.LinkRequest.load() & LREQ_BOOT_MODE) {
+  } else if (UsbBootModeImage()) {
     if (UsbCycleHost().rxBootCycle)
       UsbCycleHost().rxBootCycle();
     else

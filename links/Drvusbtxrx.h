@@ -22,9 +22,10 @@ struct UsbCycleHooks {
   // A pause of the cycle; null: a wait on the link's stop event (a stop
   // ends it early).
   void (*pause)(uint32_t ms) = nullptr;
-  // Firmware download: the microcontroller boot-mode cycle, the AFE
-  // boot-loader cycle and the check that the loaded firmware suits the
-  // drive. Unset: the cycle only pauses 1 ms; the firmware does not fit.
+  // Firmware download: the microcontroller boot-mode cycle and the check
+  // that the loaded firmware suits the drive. Unset: the cycle only pauses
+  // 1 ms; the firmware does not fit. afeFlashCycle replaces the AFE
+  // boot-loader cycle (AfeFlashCycle) when set.
   void (*rxBootCycle)() = nullptr;
   void (*afeFlashCycle)() = nullptr;
   bool (*firmwareFitsDrive)() = nullptr;
@@ -34,6 +35,10 @@ void UsbCyclePause(uint32_t ms);
 // While the link runs, reopens the selected device once the device list
 // holds it again (and marks it in use).
 void UsbReopenSelected();
+// LinkMode 0 runs the microcontroller boot mode (rxBootCycle) while the
+// loaded image is for it (FlashImageFlags bit 0), else the transfer
+// through the drive's boot loader.
+bool UsbBootModeImage();
 // Takes over the requested LinkMode (a change from 1 to 0 clears the queue
 // with the line's clearQueue) and reports the change.
 void UsbFollowRequestedMode(void (*clearQueue)());

@@ -423,20 +423,20 @@ TEST_F(FirmwareTest, StepWalksStartStepsRecordsAndTheEnd) {
   FakeTickClock clock(5000);
   DrvFwStep();
   EXPECT_EQ(c.StartTick.load(), 5000u);
-  EXPECT_EQ(c.TransferState.load(), 1);
-  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Colour, 0x80FFu);
-  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Total, 18u);
-  EXPECT_EQ(c.Busy.load(), 2);
+  EXPECT_EQ(c.UsbFlshDat.ContainerTransferPhase.load(), 1);
+  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Colour.load(), 0x80FFu);
+  EXPECT_EQ(c.UsbFlshDat.FlashProgress.Total.load(), 18u);
+  EXPECT_EQ(c.UsbFlshDat.FlashPhase.load(), 2);
   answer(0);  // start 0 answered "busy": a status request follows
   answer(1);  // the status request answered "done": start 1
   for (int i = 0; i < 16; ++i) answer(1);
   EXPECT_EQ(c.StepIndex.load(), 17);
   answer(1);  // start 17 done: records
-  EXPECT_EQ(c.TransferState.load(), 2);
+  EXPECT_EQ(c.UsbFlshDat.ContainerTransferPhase.load(), 2);
   answer(1);  // block 0
   answer(1);  // block 1
   answer(1);  // block 2 done: the end message
-  EXPECT_EQ(c.TransferState.load(), 3);
+  EXPECT_EQ(c.UsbFlshDat.ContainerTransferPhase.load(), 3);
   ASSERT_EQ(sent.size(), 22u);
   EXPECT_EQ(sent[0], (Bytes{0x04, 0x08, 0, 0}));
   EXPECT_EQ(sent[1], (Bytes{0x03, 0x08, 3}));
@@ -452,8 +452,8 @@ TEST_F(FirmwareTest, StepWalksStartStepsRecordsAndTheEnd) {
   EXPECT_EQ(DrvLink().LinkMode.load(), 1);
   EXPECT_EQ(DrvLink().RequestedLinkMode.load(), 1);
   EXPECT_EQ(DrvLink().ModeChanged.load(), 1);
-  EXPECT_TRUE(c.ResultFlags.load() & 0x10);
-  EXPECT_EQ(c.Busy.load(), 0);
+  EXPECT_TRUE(c.UsbFlshDat.FlashStatusFlags.load() & 0x10);
+  EXPECT_EQ(c.UsbFlshDat.FlashPhase.load(), 0);
   EXPECT_FALSE(LinkFlagTest(0, LF0_LINK_UP));
 }
 

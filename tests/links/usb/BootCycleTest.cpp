@@ -56,14 +56,14 @@ TEST_F(BootCycle, FailedStartStepRestartsTheTransfer) {
   sim_.SetBootStepResult(2);
   for (int i = 0; i < 20 && Starts().size() < 4; ++i) DrvUsbCycle();
   EXPECT_EQ(Starts(), (std::vector<int>{4, 5, 6, 4}));
-  EXPECT_EQ(c.TransferState.load(), 1);
+  EXPECT_EQ(c.UsbFlshDat.ContainerTransferPhase.load(), 1);
 }
 
 TEST_F(BootCycle, WholeTransferEndsBackInNormalMode) {
   ComCtrlRecord& c = _VxCm._DrvAfeCm._Comx._ComCtrl;
   sim_.SetBootStepResult(2);
-  for (int i = 0; i < 300 && !(c.ResultFlags.load() & 0x10); ++i) DrvUsbCycle();
-  EXPECT_TRUE(c.ResultFlags.load() & 0x10);
+  for (int i = 0; i < 300 && !(c.UsbFlshDat.FlashStatusFlags.load() & 0x10); ++i) DrvUsbCycle();
+  EXPECT_TRUE(c.UsbFlshDat.FlashStatusFlags.load() & 0x10);
   const auto starts = Starts();
   ASSERT_EQ(starts.size(), 34u);
   EXPECT_EQ(starts.front(), 4);
@@ -81,7 +81,7 @@ TEST_F(BootCycle, WholeTransferEndsBackInNormalMode) {
   }
   EXPECT_EQ(records, 3);
   EXPECT_EQ(DrvLink().LinkMode.load(), 1);
-  EXPECT_EQ(c.Busy.load(), 0);
+  EXPECT_EQ(c.UsbFlshDat.FlashPhase.load(), 0);
   // The end message is not answered: a short pause, then the device is
   // closed while the drive restarts.
   EXPECT_NE(std::find(Pauses().begin(), Pauses().end(), 200u), Pauses().end());
@@ -94,8 +94,8 @@ TEST_F(BootCycle, WholeTransferEndsBackInNormalMode) {
 TEST_F(BootCycle, FirmwareThatDoesNotFitIsRefused) {
   UsbCycleHost().firmwareFitsDrive = nullptr;
   ComCtrlRecord& c = _VxCm._DrvAfeCm._Comx._ComCtrl;
-  for (int i = 0; i < 5 && !(c.ResultFlags.load() & 0x02); ++i) DrvUsbCycle();
-  EXPECT_TRUE(c.ResultFlags.load() & 0x02);
+  for (int i = 0; i < 5 && !(c.UsbFlshDat.FlashStatusFlags.load() & 0x02); ++i) DrvUsbCycle();
+  EXPECT_TRUE(c.UsbFlshDat.FlashStatusFlags.load() & 0x02);
   EXPECT_TRUE(Starts().empty());
   EXPECT_EQ(DrvLink().LinkMode.load(), 1);
 }

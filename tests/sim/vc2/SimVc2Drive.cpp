@@ -560,6 +560,11 @@ void TSimVc2Drive::SetBootStepResult(uint8_t result) {
   std::lock_guard<std::mutex> lk(m_);
   bootStepResult_ = result & 3;
 }
+void TSimVc2Drive::SetRestartIntoLoader(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  restartIntoLoader_ = on;
+}
+
 unsigned TSimVc2Drive::FirmwareRecords() const {
   std::lock_guard<std::mutex> lk(m_);
   return fwRecords_;
@@ -1351,7 +1356,7 @@ bool TSimVc2Drive::FwContainer(HeaderLayout l, const uint8_t* m, std::size_t n, 
     } else if (loaderTransfer_) {
       ++fwUpdates_;
       loaderTransfer_ = false;
-    } else {
+    } else if (restartIntoLoader_) {
       // A restart request: the drive goes to its boot loader.
       identity_[18] = static_cast<uint8_t>(identity_[18] | 1u);
       status_[0] = static_cast<uint8_t>(status_[0] | 1u);

@@ -290,6 +290,8 @@ class TSimVc2Drive : public ISimPeer {
   unsigned FirmwareRecords() const;   // firmware records received
   unsigned FirmwareUpdates() const;   // transfers ended with the end message
   void SetLoaderStatus(uint8_t status);  // reply byte of CMD_FW_CONTAINER (default 1)
+  // false: the running firmware ignores the restart request (no loader comes).
+  void SetRestartIntoLoader(bool on);
 
   // ---- Ethernet behaviour
   void SetMac(const std::array<uint8_t, 6>& mac);
@@ -430,6 +432,7 @@ class TSimVc2Drive : public ISimPeer {
   uint8_t bootStepResult_ = 2;
   uint8_t loaderStatus_ = 1;
   bool loaderTransfer_ = false;
+  bool restartIntoLoader_ = true;
   unsigned fwRecords_ = 0;
   unsigned fwUpdates_ = 0;
   // Ethernet

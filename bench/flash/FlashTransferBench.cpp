@@ -1,0 +1,173 @@
+// Firmware transfers against the simulated devices, with their goals:
+//
+// LoaderTransfer: a whole boot-loader transfer (34 blocks, 256 records, the
+//   end) to the simulated VC2 drive over in-process USB. Counter
+//   "vs_poll_rate" is the transfer's exchange rate over the rate of plain
+//   status polls to the same drive (goal: at least 0.9, i.e. the next
+//   record goes out in the cycle after the accepting status, no idle
+//   waits); "exchanges_per_message" should stay near 1.
+// BootModeProgram: the programming step of the microcontroller boot mode,
+//   32 frames of 1 KiB to the simulated boot device. Counter
+//   "vs_ideal" is the throughput over 1 KiB per (20 ms + the frame's own
+//   exchange time) (goal: within 10 %, i.e. at least 0.9).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "flash/DevFlashFile.h"
+#include "flash/DevFlashState.h"
+#include "flash/RxBoot.h"
+#include "links/Debugx.h"
+#include "links/Drvusbflashcdx.h"
+#include "links/Drvusbtxrx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "links/Usbset.h"
+#include "links/usbcom.h"
+#include "tests/sim/vc2/SimRxBoot.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool Fits() { return true; }
+void NoPause(uint32_t) {}
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void SetRecords(uint32_t n, uint32_t base) {
+  _UsbFlshDat& f = DevFlashImage();
+  for (uint32_t i = 0; i < n; ++i) {
+    f.Records[i].Address = base + 256 * i;
+    std::memset(f.Records[i].Data, static_cast<int>(i), 256);
+  }
+  f.RecordCount.store(n);
+  f.ImageStart = base;
+  f.ImageLoaded = 1;
+}
+
+void LoaderTransfer(benchmark::State& state) {
+  constexpr uint32_t kRecords = 256;
+  GlobvarInit();
+  std::memset(&Settings, 0, sizeof(Settings));
+  Settings.DeviceType = 1;
+  DevLinkStart();
+  UsbCycleHost() = UsbCycleHooks{};
+  UsbCycleHost().pause = &NoPause;
+  UsbCycleHost().firmwareFitsDrive = &Fits;
+  TSimVc2Drive sim;
+  sim.StartUsb();
+  UsbComboModel combo;
+  UsbListPrepare(&combo);
+  combo.SetItemIndex(0);
+  UsbDeviceRecord r;
+  UsbSelectDevice(r, &combo);
+  LinkRecords& l = DrvLink();
+  double ratio = 0, perMessage = 0;
+  for (auto _ : state) {
+    // The rate of plain polls.
+    UsbOpenDevice();
+    l.LinkState.store(2);
+    l.LinkMode.store(1);
+    l.RequestedLinkMode.store(1);
+    l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
+    const auto p0 = Clock::now();
+    for (int i = 0; i < 500; ++i) DrvUsbExchange();
+    const double pollRate = 500 / Seconds(p0, Clock::now());
+
+    // The transfer.
+    sim.SetBootLoader(true);
+    SetRecords(kRecords, 0xFFF80000u);
+    DevFlashImage().FlashStatusFlags.store(0);
+    DevFlashImage().ContainerTransferPhase.store(0);
+    _VxCm._DrvAfeCm._Comx._ComCtrl.RequestFlags.store(0);
+    l.LinkFlags[0].store(0);
+    l.LinkMode.store(0);
+    l.RequestedLinkMode.store(0);
+    // One cycle is one exchange (the meter restarts when the drive restarts).
+    unsigned cycles = 0;
+    const auto t0 = Clock::now();
+    while (!(DevFlashImage().FlashStatusFlags.load() & 0x10) && cycles < 5000) {
+      DrvUsbCycle();
+      ++cycles;
+    }
+    const double secs = Seconds(t0, Clock::now());
+    const double exchanges = cycles;
+    ratio = (exchanges / secs) / pollRate;
+    perMessage = exchanges / (34.0 + kRecords + 1);
+    if (!UsbDeviceIsOpen()) UsbOpenDevice();
+  }
+  state.counters["vs_poll_rate"] = ratio;
+  state.counters["exchanges_per_message"] = perMessage;
+  l.LinkState.store(0);
+  DevUsbDisconnect();
+  DevLinkStop();
+  UsbCycleHost() = UsbCycleHooks{};
+  GlobvarDone();
+}
+BENCHMARK(LoaderTransfer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BootModeProgram(benchmark::State& state) {
+  constexpr uint32_t kFrames = 32;
+  GlobvarInit();
+  std::memset(&Settings, 0, sizeof(Settings));
+  Settings.DeviceType = 1;
+  DevLinkStart();
+  UsbCycleHost() = UsbCycleHooks{};
+  UsbCycleHost().rxBootCycle = &RxBootCycle;
+  RxBootInstallDriver();
+  TSimRxBootDevice dev;
+  dev.Plug();
+  dev.SetSkipSetup(true);
+  UsbDevices().BootModeSelected.store(1);
+  UsbComboModel combo;
+  UsbListPrepare(&combo);
+  combo.SetItemIndex(0);
+  UsbDeviceRecord r;
+  UsbSelectDevice(r, &combo);
+  LinkRecords& l = DrvLink();
+  double ratio = 0;
+  for (auto _ : state) {
+    SetRecords(kFrames * 4, 0xFFF80000u);
+    DevFlashImage().FlashImageFlags.store(0x01);
+    DevResetFlashState();
+    UsbOpenPipeFiles();
+    l.LinkState.store(2);
+    l.LinkMode.store(0);
+    l.RequestedLinkMode.store(0);
+    // Up to the first program frame: sync, erase, 0x43.
+    while (DevFlashImage().RxBootStep.load() < 6 || !(DevFlashImage().RxBootFlags.load() & 0x04)) DrvUsbCycle();
+    // The frame time alone: one 1 KiB frame exchanged without the pause.
+    uint8_t frame[1030] = {0x50};
+    std::memset(frame + 1, 0xFF, 4);
+    uint32_t moved = 0;
+    int error = 0;
+    uint8_t reply[kRxBootBufferSize];
+    const auto f0 = Clock::now();
+    for (int i = 0; i < 20; ++i) {
+      UsbFileWrite(frame, sizeof frame, moved, error, 500);
+      UsbFileRead(reply, sizeof reply, moved, error, 500);
+    }
+    const double frameSecs = Seconds(f0, Clock::now()) / 20;
+    const auto t0 = Clock::now();
+    while (DevFlashImage().CurrentIndex.load() < kFrames * 4 && DevFlashImage().RxBootStep.load() == 6) DrvUsbCycle();
+    const double secs = Seconds(t0, Clock::now());
+    const double ideal = 1.0 / (0.020 + frameSecs);  // frames per second
+    ratio = (kFrames / secs) / ideal;
+    UsbClosePipeFiles();
+  }
+  state.counters["vs_ideal"] = ratio;
+  l.LinkState.store(0);
+  DevLinkStop();
+  UsbCycleHost() = UsbCycleHooks{};
+  UsbBootDriverHooks() = UsbBootDriver{};
+  dev.Unplug();
+  GlobvarDone();
+}
+BENCHMARK(BootModeProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The firmware download of the VC2 and AFE lines without its window: the
+// chosen file (load by extension, the file watch), the check of the loaded
+// image against the connected drive, what the program button decides, and
+// the reset of the programming state. The window (flash/forms) and the
+// main frames' flash panels call these on the user-interface thread; the
+// link thread only reads the image and writes the flag bytes of
+// _UsbFlshDat (links/Drvusbflashcdx.h, flash/RxBoot.h).
+//
+// FlashImageFlags: bit 0 the image is for the microcontroller boot mode,
+// bit 1 the image is a boot-loader program, bit 3 the drive's identity
+// changed (set by the identity replies, cleared by the window).
+// FirmwareFileState: 0 no file chosen, 1 file missing, 2 changed on disk
+// since it was loaded, 3 as loaded.
+#pragma once
+#include <cstdint>
+
+#include "core/Globvar.h"
+#include "platform/sys/Str.h"
+
+// Redraws the displays of the file that are open (the window's file line,
+// "Dati Flash" group and zone map, a main frame's flash panel). Unset
+// entries are skipped.
+struct DevFlashViews {
+  void (*fileLine)() = nullptr;
+  void (*showData)(int loaded) = nullptr;
+};
+DevFlashViews& DevFlashViewHooks();
+
+// The firmware path of the settings (empty when none).
+UnicodeString DevFirmwarePath();
+void DevStoreFirmwarePath(const UnicodeString& path);
+
+// Loads a ".mot"/".srec" or ".cdx" file into the image (extension compared
+// in lower case); 1 when loaded. Then runs the watch once.
+int DevLoadFirmwareFile(const UnicodeString& path, int showMessages);
+// Takes a chosen file: nothing when it does not exist; else stores it in
+// the settings (saved), loads it with messages and redraws the file line.
+void DevSetFirmwareFile(const UnicodeString& path);
+// At most every 301 ms: follows the file's date (state 2 or 3, 1 when it
+// is gone, 0 without a path) and reloads it on the fourth run after it
+// changed. The first run after a main frame was set up (FirstWatch) loads
+// the file.
+void DevWatchFirmwareFile();
+
+// The drive's identity as the link received it.
+struct DevDriveData {
+  uint32_t DeviceCode = 0;
+  uint16_t HardwareVersion = 0;
+};
+DevDriveData DevDriveIdentity();
+// 1 when a .cdx image is loaded whose device code (header 188) and
+// hardware version (header 194) equal the drive's.
+bool DevFirmwareFitsDrive();
+// The image's device code and hardware version (container header).
+DevDriveData DevImageIdentity();
+
+// What the program button does with the loaded image and the link state.
+enum class DevStartDecision : uint8_t {
+  Nothing,           // no image, or not the VC2 USB or AFE line
+  Start,             // .cdx image fitting the drive, or no drive answering
+  StampAndStart,     // boot-loader program: stamp its header, then start
+  Mismatch,          // .cdx image for another drive or hardware version
+  ApplicationImage,  // S-record application image for the boot mode
+};
+DevStartDecision DevDecideStart();
+// The message of a mismatch (drive and file model names and versions).
+UnicodeString DevMismatchText();
+// Writes the stamping choices of the line into the boot-loader program's
+// FirmwareHeader: device code at 60, hardware version at 66, current size
+// at 104, voltage size at 105.
+void DevStampBootProgramHeader();
+// Device codes the stamping group offers per line.
+uint32_t DevStampDeviceCode(uint8_t deviceType, uint8_t index);
+uint8_t DevStampDeviceCount(uint8_t deviceType);
+
+// Resets the programming state before a run (see the window's start).
+void DevResetFlashState();
+
+// The run's remembered result as the window last showed it: unknown until
+// the first run ends either way.
+enum class DevFlashResult : uint8_t { Unknown, Finished, Failed };
+
+// Fills the link's free hooks: the boot-mode cycle, the firmware check
+// and the boot device's pipes on libusb bulk endpoints.
+void DevFlashInstallLinkHooks();

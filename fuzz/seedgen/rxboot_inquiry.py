@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Seeds for fuzz/targets/rxboot_inquiry.cpp: inquiry replies of the boot mode."""
+import os
+import sys
+
+NAME = "rxboot_inquiry"
+
+
+def sealed(body):
+    return bytes(body) + bytes([(-sum(body)) & 0xFF])
+
+
+def entry(code, name):
+    return [4 + len(name)] + list(code) + list(name.encode())
+
+
+def reply(entries):
+    body = [0x30, 0, len(entries)]
+    for e in entries:
+        body += e
+    body[1] = len(body) - 2
+    return sealed(body)
+
+
+def seeds():
+    yield "one_device", reply([entry(b"R63T", "RX BOOT")])
+    yield "two_devices", reply([entry(b"R63T", "FIRST"), entry(b"\x01\x02\x03\x04", "SECOND")])
+    yield "long_name", reply([entry(b"R63T", "N" * 60)])
+    yield "entry_past_end", sealed([0x30, 7, 1, 40, 1, 2, 3, 4, 0x41])
+    yield "bad_sum", reply([entry(b"R63T", "X")])[:-1] + b"\x00"
+    yield "short", b"\x30"
+    yield "wrong_code", sealed([0x31, 1, 0])
+
+
+def main():
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seeds", NAME)
+    os.makedirs(out, exist_ok=True)
+    for name, data in seeds():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
