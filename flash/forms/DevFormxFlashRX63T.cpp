@@ -795,10 +795,24 @@ void Vc2Disconnect() {
 }
 TComboBox* Vc2DeviceCombo() { return VC2FrameMain ? VC2FrameMain->ComboBox_com : nullptr; }
 
+// The frame's control timer shows a mismatch that the transfer found while
+// this window was closed (FlashStatusFlags bit 1), with both identities.
+bool TakeFirmwareMismatch(FirmwareMismatchReport& report) {
+  if (!(Img().FlashStatusFlags.fetch_and(static_cast<uint8_t>(~0x02)) & 0x02)) return false;
+  const DevDriveData drive = DevDriveIdentity();
+  const DevDriveData file = DevImageIdentity();
+  report.DriveCode = drive.DeviceCode;
+  report.DriveHw = drive.HardwareVersion;
+  report.FileCode = file.DeviceCode;
+  report.FileHw = file.HardwareVersion;
+  return true;
+}
+
 }  // namespace
 
 void DevInstallFlashWindow() {
   g_MainFormServices.ShowFlashRx = &DevShowFlashRx;
+  g_MainFormServices.TakeFirmwareMismatch = &TakeFirmwareMismatch;
   DevFlashInstallLinkHooks();
   DevFlashFrameHost& h = DevFlashFrame();
   h.connectUsb = &Vc2ConnectUsb;

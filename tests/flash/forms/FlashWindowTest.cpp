@@ -9,6 +9,7 @@
 #include "core/Brand.h"
 #include "core/ByteOrder.h"
 #include "core/Utx.h"
+#include "core/forms/FormxMain.h"
 #include "flash/DevFlashFile.h"
 #include "flash/DevFlashState.h"
 #include "flash/RxBoot.h"
@@ -201,6 +202,25 @@ TEST_F(FlashWindow, MismatchingContainerShowsBothModelsAndStartsNothing) {
                                  DeviceCodeToModelName(787600) + L" (HW-Ver: 3)";
   EXPECT_EQ(boxes_.Last().Text, expected);
   EXPECT_EQ(DrvLink().RequestedLinkMode.load(), 1);
+}
+
+// With the window closed, the mismatch the transfer found reaches the VC2
+// frame's control timer through the main form's service, once.
+TEST_F(FlashWindow, AMismatchFoundWhileTheWindowIsClosedIsTakenOnceByTheFrame) {
+  DevInstallFlashWindow();
+  DevSetFirmwareFile(WriteContainer(L"t.cdx", 1, 787600, 3));
+  DriveAnswers(787587, 5);
+  FirmwareMismatchReport r;
+  ASSERT_NE(g_MainFormServices.TakeFirmwareMismatch, nullptr);
+  EXPECT_FALSE(g_MainFormServices.TakeFirmwareMismatch(r));
+  DevFlashImage().FlashStatusFlags.fetch_or(0x02);
+  ASSERT_TRUE(g_MainFormServices.TakeFirmwareMismatch(r));
+  EXPECT_EQ(r.DriveCode, 787587u);
+  EXPECT_EQ(r.DriveHw, 5);
+  EXPECT_EQ(r.FileCode, 787600u);
+  EXPECT_EQ(r.FileHw, 3);
+  EXPECT_FALSE(g_MainFormServices.TakeFirmwareMismatch(r));
+  g_MainFormServices = MainFormServices{};
 }
 
 TEST_F(FlashWindow, FittingContainerRequestsFlashModeOnARunningLink) {
