@@ -94,6 +94,9 @@ void BuildSupportBox(Vc2SupportBox& b, TForm* owner, TWinControl* parent, TNotif
   b.GroupBox_assistenza = new TGroupBox(owner);
   b.GroupBox_assistenza->Parent = parent;
   b.GroupBox_assistenza->Align = alClient;
+  // Not the warning group's bold red.
+  b.GroupBox_assistenza->Font->Style = TFontStyles{};
+  b.GroupBox_assistenza->Font->Color = clBlack;
   b.RichEdit_indirizzo_ditta = new TRichEdit(owner);
   b.RichEdit_indirizzo_ditta->Parent = b.GroupBox_assistenza;
   b.RichEdit_indirizzo_ditta->SetBounds(10, 18, 460, 40);
@@ -315,11 +318,12 @@ TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   Panel_num_taglia_impostata = new TPanel(this);
   Panel_num_taglia_impostata->Parent = Panel_taglia_impostata;
   Panel_num_taglia_impostata->Align = alRight;
-  Panel_num_taglia_impostata->Width = 60;
+  Panel_num_taglia_impostata->Width = 50;
   Panel_nome_taglia_impostata = new TPanel(this);
   Panel_nome_taglia_impostata->Parent = Panel_taglia_impostata;
   Panel_nome_taglia_impostata->Align = alRight;
-  Panel_nome_taglia_impostata->Width = 110;
+  Panel_nome_taglia_impostata->Width = 90;
+  Panel_taglia_impostata->Alignment = taLeftJustify;
   Panel_taglia_corrente = new TPanel(this);
   Panel_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
   Panel_taglia_corrente->Align = alClient;
@@ -380,6 +384,7 @@ void TVC2Form_e2p_chks::FormShow(TObject*) {
     Panel_nome_taglia_impostata->Caption = UnicodeString(name, name + std::strlen(name)) + L" ";
     Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
     StringGrid_taglia_corrente->Row = p + 1;
+    StringGrid_taglia_corrente->LeftCol = 0;
   } else {
     Panel_num_taglia_impostata->Caption = L"---";
     Panel_nome_taglia_impostata->Caption = L"------";
