@@ -65,6 +65,13 @@ class Vc2CanFactorFrameTest : public Vc2FrameTest {
     for (uint32_t off : kVc2FactorOffsets) v.push_back(byteorder::Le32(_VC2.DriveImage[view] + off));
     return v;
   }
+  // The values of the queued writes, in queue order.
+  static std::vector<uint32_t> QueuedValues() {
+    std::vector<uint32_t> v;
+    for (LinkMessage* m = LinkQueue().Head; m; m = m->next)
+      if (DrvMsgType(m->data) == CMD_WRITE_VAR) v.push_back(byteorder::Le32(m->data + 6));
+    return v;
+  }
   static int QueuedWrites() {
     int n = 0;
     for (LinkMessage* m = LinkQueue().Head; m; m = m->next)
@@ -109,14 +116,17 @@ TEST_F(Vc2CanFactorFrameTest, LiveDriveGetsTheSixWritesOnlyDisabledAndAfterTheCo
   // queue wait is shown.
   texts.clear();
   static int queuedAtWait;
+  static std::vector<uint32_t> valuesAtWait;
   queuedAtWait = 0;
   UiTest::ModalAnswerer wait([](TForm&) {
     queuedAtWait = QueuedWrites();
+    valuesAtWait = QueuedValues();
     DrvClearQueue();
   });
   UiTest::Click(form->BitBtn_aggiorna);
   EXPECT_EQ(Fields(0), (std::vector<uint32_t>{10, 20, 30, 40, 50, 60}));
   EXPECT_EQ(queuedAtWait, 6);
+  EXPECT_EQ(valuesAtWait, (std::vector<uint32_t>{10, 20, 30, 40, 50, 60}));  // 1304 .. 1324 in order
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1], L"Factors updated !");
   EXPECT_EQ(g_refreshed, 0);
