@@ -9,6 +9,9 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2AlarmList.h"
+#include "vc2/files/Vc2BlockForm.h"
+#include "vc2/files/Vc2E2pForms.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -182,4 +185,7 @@ void Vc2InstallFileServices() {
   g_Vc2FrameServices.ModelApplied = &ServiceModelApplied;
   Vc2InstallSendServices();
   Vc2InstallOfflineEditors();
+  Vc2InstallAlarmWindow();
+  Vc2InstallEepromForms();
+  Vc2InstallBlockWindow();
 }

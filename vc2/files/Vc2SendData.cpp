@@ -171,6 +171,16 @@ void ShowSendDrive(const UnicodeString& title, const UnicodeString& line2) {
 }  // namespace
 
 uint16_t& Vc2PwmScratch() { return g_pwmScratch; }
+
+void Vc2SetTransferRange(uint32_t start, uint32_t end, uint8_t flags, void (*callback)()) {
+  SetRange(start, end, flags, callback);
+}
+
+void Vc2ShowSendDriveWindow(const UnicodeString& title, const UnicodeString& warning) {
+  ShowSendDrive(title, warning);
+}
+
+void Vc2RefreshMainPageAfterSend(uint16_t controlSourceBefore) { RefreshMainPageAfterSend(controlSourceBefore, true); }
 bool Vc2OfflineDataIsDefault() { return Vc2DefaultDataMark(); }
 
 uint8_t Vc2ImageVoltageClass(const uint8_t* image) { return static_cast<uint8_t>((image[56] >> 1) & 3); }

@@ -62,6 +62,16 @@ void DriveDataSendComplete();
 void MotorDataSendComplete();
 // Fills the frame's services (store button, default-data send, store-all).
 void Vc2InstallSendServices();
+// The descriptor for a range of its staging copy (start to end), its flags
+// and completion callback; Done and progress cleared.
+void Vc2SetTransferRange(uint32_t start, uint32_t end, uint8_t flags, void (*callback)());
+// The send window, modally, with its title and the red warning line; the
+// transfer starts when the user presses its send button.
+void Vc2ShowSendDriveWindow(const UnicodeString& title, const UnicodeString& warning);
+// After new data went into image 0: the control subtree of the page tree
+// is rebuilt when the control source changed from `controlSourceBefore`,
+// and the shown page is built again and loaded.
+void Vc2RefreshMainPageAfterSend(uint16_t controlSourceBefore);
 
 // The scratch word of the descriptor: the PWM frequency a drive data send
 // writes (0.1 kHz), set by the sender and by the PWM check dialog.

@@ -844,6 +844,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   }
   if (g_Vc2FrameServices.AlarmPanel && !AlarmPanelText.empty())
     g_Vc2FrameServices.AlarmPanel(AlarmPanelText, AlarmPanelColour);
+  if (g_Vc2FrameServices.AlarmWindowTexts) g_Vc2FrameServices.AlarmWindowTexts();
   DrawInOutImages(LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
   UpdateMonitorUnits(1);
   UpdateMachineAlarmNames(true);

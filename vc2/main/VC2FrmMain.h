@@ -83,6 +83,8 @@ struct Vc2FrameServices {
   void (*ShowAlarmWindow)() = nullptr;
   void (*AlarmPanel)(const UnicodeString& text, TColor colour) = nullptr;
   void (*ClearActiveAlarms)() = nullptr;
+  // Renews the alarm window's texts in the UI language (language change).
+  void (*AlarmWindowTexts)() = nullptr;
   // Drive terminal window.
   void (*CreateTerminal)() = nullptr;
   void (*FreeTerminal)() = nullptr;
@@ -121,6 +123,10 @@ struct Vc2FrameServices {
   void (*FreeI2tMonitor)() = nullptr;
   // Service windows that need the link (closed on link loss).
   void (*CloseServiceForms)() = nullptr;
+  // The drive's EEPROM error dialogs, shown modally by the control timer:
+  // current-offset error (alarm bit 1) and EEPROM checksum error (bit 0).
+  void (*ShowEepromOffsetForm)() = nullptr;
+  void (*ShowEepromChecksumForm)() = nullptr;
   // Status bars of the other VC2 windows.
   void (*RepaintOtherStatusBars)() = nullptr;
   // Block window of the block diagrams: shows page (already stored in

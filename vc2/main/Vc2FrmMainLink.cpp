@@ -331,6 +331,20 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   if (!live) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     _VC2.Status.AlarmWord = 0;
+  } else {
+    // An offset error takes precedence over a checksum error. The dialog
+    // is modal; this timer rests meanwhile.
+    const uint32_t alarms = StatusCopy().AlarmWord;
+    void (*dialog)() = (alarms & 0x02)   ? g_Vc2FrameServices.ShowEepromOffsetForm
+                       : (alarms & 0x01) ? g_Vc2FrameServices.ShowEepromChecksumForm
+                                         : nullptr;
+    if (dialog) {
+      Timer_ctrl->Enabled = false;
+      ApplyModelFromProductId();
+      dialog();
+      if (!shutDown_) Timer_ctrl->Enabled = true;
+      return;
+    }
   }
   // The drive waits in its boot loader for a firmware download: the
   // firmware window, at most once a second after it last closed.

@@ -1,0 +1,112 @@
+// The CiA 402 factor result window: how results are shown, that an offline
+// window's image 1 takes them without a question, and that results that do
+// not fit their 32-bit fields are never written.
+#include "FilesFixture.h"
+
+#include "core/ByteOrder.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "vc2/files/Vc2CanFactorTool.h"
+
+namespace {
+
+int g_refreshed = -1;
+
+class Vc2CanFactorTest : public Vc2FilesTest {
+ protected:
+  void SetUp() override {
+    Vc2FilesTest::SetUp();
+    Settings.UiLanguage = 1;
+    g_refreshed = -1;
+    g_Vc2RefreshCanFactorPage = [](uint8_t view) { g_refreshed = view; };
+    form = new TVC2Form_can_factor_tool(nullptr);
+    VC2Form_can_factor_tool = form;
+  }
+  void TearDown() override {
+    delete form;
+    g_Vc2RefreshCanFactorPage = nullptr;
+    _VxCm.CurrentViewIndex = 0;
+    DrvLink().LinkState.store(0);
+    DrvLink().LinkMode.store(0);
+    LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
+    DrvClearQueue();
+    Vc2FilesTest::TearDown();
+  }
+  // Results as the computations would leave them, all valid.
+  static void Results(std::initializer_list<double> v) {
+    int i = 0;
+    for (double x : v) Vc2FactorResults[i++] = x;
+    for (bool& ok : Vc2FactorComputedOk) ok = true;
+  }
+  static std::vector<uint32_t> Fields(int view) {
+    std::vector<uint32_t> v;
+    for (uint32_t off : kVc2FactorOffsets) v.push_back(byteorder::Le32(_VC2.DriveImage[view] + off));
+    return v;
+  }
+  static int QueuedWrites() {
+    int n = 0;
+    for (LinkMessage* m = LinkQueue().Head; m; m = m->next)
+      if (DrvMsgType(m->data) == CMD_WRITE_VAR) ++n;
+    return n;
+  }
+  TVC2Form_can_factor_tool* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Vc2CanFactorTest, ResultsAreShownTruncatedTowardZero) {
+  const struct {
+    double v;
+    int64_t shown;
+  } cases[] = {{2.9, 2}, {-2.9, -2}, {4294967296.0, 4294967296LL}, {0.0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(Vc2FactorShownValue(c.v), c.shown) << c.v;
+  form->FormShow(nullptr);
+  EXPECT_EQ(form->Caption(), L"Result calculation factors");
+  EXPECT_EQ(form->Panel_position_factor_num->Caption(), std::to_wstring(Vc2FactorShownValue(Vc2FactorResults[0])));
+  EXPECT_EQ(form->Panel_accel_factor_div->Caption(), std::to_wstring(Vc2FactorShownValue(Vc2FactorResults[5])));
+  EXPECT_EQ(form->Panel_vel_enc_factor_div_str->Caption(), L"Div");
+}
+
+TEST_F(Vc2CanFactorTest, OfflineWindowWritesImageOneWithoutAskingOrSending) {
+  _VxCm.CurrentViewIndex = 1;
+  form->FormShow(nullptr);
+  Results({1000, 3, 7, 11, 65536, 4294967295.0});
+  UiTest::Click(form->BitBtn_aggiorna);
+  EXPECT_EQ(Fields(1), (std::vector<uint32_t>{1000, 3, 7, 11, 65536, 4294967295u}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, L"Factors updated !");
+  EXPECT_EQ(g_refreshed, 1);
+  EXPECT_EQ(QueuedWrites(), 0);
+}
+
+TEST_F(Vc2CanFactorTest, ResultsThatDoNotFitAreNeverWritten) {
+  _VxCm.CurrentViewIndex = 1;
+  const struct {
+    double value;
+    bool computedOk;
+  } cases[] = {{4294967296.0, true}, {-2.9, true}, {12.0, false}};
+  for (const auto& c : cases) {
+    boxes.clear();
+    std::memset(_VC2.DriveImage[1] + 1304, 0xEE, 24);
+    Results({c.value, 1, 1, 1, 1, 1});
+    Vc2FactorComputedOk[0] = c.computedOk;
+    UiTest::Click(form->BitBtn_aggiorna);
+    EXPECT_EQ(Fields(1)[0], 0xEEEEEEEEu) << c.value;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find(L"No data written"), std::wstring::npos);
+    EXPECT_EQ(g_refreshed, -1);
+  }
+}
+
+TEST_F(Vc2CanFactorTest, UpdateButtonFollowsNormalCommunicationOnTheLiveDrive) {
+  LinkFlagClear(1, LF1_NORMAL_COM);
+  form->Timer_monitor_serialeTimer(nullptr);
+  EXPECT_FALSE(form->BitBtn_aggiorna->Enabled());
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  form->Timer_monitor_serialeTimer(nullptr);
+  EXPECT_TRUE(form->BitBtn_aggiorna->Enabled());
+  LinkFlagClear(1, LF1_NORMAL_COM);
+  _VxCm.CurrentViewIndex = 1;
+  form->Timer_monitor_serialeTimer(nullptr);
+  EXPECT_TRUE(form->BitBtn_aggiorna->Enabled());
+}

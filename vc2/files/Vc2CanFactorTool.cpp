@@ -1,0 +1,263 @@
+// CiA 402 factor result window of the VC2 line.
+#include "vc2/files/Vc2CanFactorTool.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/DevCaption.h"
+#include "core/Factor.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "core/forms/Stbar.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2formdattxrx.h"
+#include "vc2/main/Vc2stbarcmx.h"
+
+double Vc2FactorResults[6] = {};
+bool Vc2FactorComputedOk[3] = {};
+const uint32_t kVc2FactorOffsets[6] = {1304, 1308, 1312, 1316, 1320, 1324};
+void (*g_Vc2RefreshCanFactorPage)(uint8_t view) = nullptr;
+TVC2Form_can_factor_tool* VC2Form_can_factor_tool = nullptr;
+
+namespace {
+
+const LangText4 kTxtCaption = {{L"Risultato calcolo fattori", L"Result calculation factors",
+                                L"Résultat du calcul des facteurs", L"因子计算结果"}};
+const LangText4 kTxtGroup = {{L"CiA402 Fattori", L"CiA402 Factors", L"CiA402 Facteurs", L"CiA402 因子"}};
+const LangText4 kTxtPos = {{L"Fattore pos", L"Pos factor", L"Facteur pos", L"位置因子"}};
+const LangText4 kTxtVel = {{L"Fattore vel enc", L"Vel enc factor", L"Facteur vit enc", L"速度编码器因子"}};
+const LangText4 kTxtAcc = {{L"Fattore accel", L"Accel factor", L"Facteur accél", L"加速度因子"}};
+const LangText4 kTxtUpdate = {{L"Aggiorna", L"Updates", L"Mettre à jour", L"更新"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtOverwrite = {{L"I dati Fattori saranno sovrascritti !", L"Factors data will be overwritten !",
+                                  L"Les données des facteurs seront écrasées !", L"因子数据将被覆盖 !"}};
+const LangText4 kTxtDisable = {{L"Disabilitare il drive prima di inviare i fattori!",
+                                L"Disable the drive before sending the factors!",
+                                L"Désactiver le variateur avant d'envoyer les facteurs!", L"发送因子前请先禁用驱动器!"}};
+const LangText4 kTxtUpdated = {{L"Fattori aggiornati !", L"Factors updated !", L"Facteurs mis à jour !",
+                                L"因子已更新 !"}};
+// A result that does not fit its field is never written.
+const LangText4 kTxtInvalid = {
+    {L"Fattori non validi: i valori non entrano nei campi a 32 bit. Nessun dato scritto!",
+     L"Invalid factors: the values do not fit the 32-bit fields. No data written!",
+     L"Facteurs non valides : les valeurs dépassent les champs de 32 bits. Aucune donnée écrite !",
+     L"因子无效：数值超出 32 位字段范围。未写入任何数据!"}};
+
+constexpr uint8_t kStatusEnabled = 0x20;  // status byte 0 bit 5: power stage enabled
+
+StbarCell g_cellCom{0, 0, 0, 115, &PaintComCell};
+StbarCell g_cellAlarm{0, 0, 0, 115, &PaintAlarmCell};
+StbarCell* g_cells[] = {&g_cellCom, &g_cellAlarm, nullptr};
+
+uint8_t View() { return _VxCm.CurrentViewIndex == 1 ? 1 : 0; }
+
+UnicodeString Shown(double v) { return std::to_wstring(Vc2FactorShownValue(v)); }
+
+int Box(const LangText4& text, unsigned flags) {
+  return CoreMessageBox(Tx(text), LangText(TXT_ATTENZIONE), flags);
+}
+
+void WriteResults(uint8_t view) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  for (int i = 0; i < 6; ++i)
+    byteorder::PutLe32(_VC2.DriveImage[view] + kVc2FactorOffsets[i],
+                       static_cast<uint32_t>(Vc2FactorShownValue(Vc2FactorResults[i])));
+}
+
+void RefreshFactorPage(uint8_t view) {
+  if (g_Vc2RefreshCanFactorPage) g_Vc2RefreshCanFactorPage(view);
+}
+
+TPanel* NewPanel(TForm* owner, TWinControl* parent, TAlign align, int size) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->Align = align;
+  if (align == alLeft || align == alRight)
+    p->Width = size;
+  else
+    p->Height = size;
+  return p;
+}
+
+}  // namespace
+
+int64_t Vc2FactorShownValue(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 9.2e18) return INT64_MAX;
+  if (v <= -9.2e18) return INT64_MIN;
+  return static_cast<int64_t>(v);  // toward zero
+}
+
+bool Vc2FactorsWritable() {
+  for (bool ok : Vc2FactorComputedOk)
+    if (!ok) return false;
+  for (double v : Vc2FactorResults) {
+    if (!std::isfinite(v)) return false;
+    const int64_t t = Vc2FactorShownValue(v);
+    if (t < 0 || t > 0xFFFFFFFFLL) return false;
+  }
+  return true;
+}
+
+void Vc2CanFactorToolTexts(uint8_t view) {
+  TVC2Form_can_factor_tool* f = VC2Form_can_factor_tool;
+  if (!f) return;
+  f->Caption = Tx(kTxtCaption);
+  f->GroupBox_DS402_Factor->Caption = Tx(kTxtGroup);
+  f->Panel_position_factor_num_str->Caption = L"Num";
+  f->Panel_vel_enc_factor_num_str->Caption = L"Num";
+  f->Panel_accel_factor_num_str->Caption = L"Num";
+  f->Panel_position_factor_feed_str->Caption = L"Feed";
+  f->Panel_vel_enc_factor_div_str->Caption = L"Div";
+  f->Panel_accel_factor_div_str->Caption = L"Div";
+  const uint8_t* img = _VC2.DriveImage[view & 1];
+  f->Panel_position_factor->Caption = DevBusAddressTextNamed(img + 1304, view, Tx(kTxtPos)).substr(0, 160);
+  f->Panel_vel_enc_factor->Caption = DevBusAddressTextNamed(img + 1312, view, Tx(kTxtVel)).substr(0, 160);
+  f->Panel_accel_factor->Caption = DevBusAddressTextNamed(img + 1320, view, Tx(kTxtAcc)).substr(0, 160);
+  f->BitBtn_aggiorna->Caption = Tx(kTxtUpdate);
+  f->BitBtn_close->Caption = Tx(kTxtClose);
+}
+
+TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_can_factor_tool";
+  BorderStyle = bsDialog;
+  Position = poDesktopCenter;
+  ClientWidth = 420;
+  ClientHeight = 300;
+  GroupBox_DS402_Factor = new TGroupBox(this);
+  GroupBox_DS402_Factor->Parent = this;
+  GroupBox_DS402_Factor->Align = alClient;
+  auto pair = [this](TPanel*& box, TPanel*& numStr, TPanel*& num, TPanel*& denStr, TPanel*& den) {
+    box = NewPanel(this, GroupBox_DS402_Factor, alTop, 70);
+    TPanel* row1 = NewPanel(this, box, alBottom, 24);
+    TPanel* row2 = NewPanel(this, box, alBottom, 24);
+    numStr = NewPanel(this, row2, alLeft, 60);
+    num = NewPanel(this, row2, alClient, 0);
+    num->Color = clWhite;
+    denStr = NewPanel(this, row1, alLeft, 60);
+    den = NewPanel(this, row1, alClient, 0);
+    den->Color = clWhite;
+  };
+  pair(Panel_accel_factor, Panel_accel_factor_num_str, Panel_accel_factor_num, Panel_accel_factor_div_str,
+       Panel_accel_factor_div);
+  pair(Panel_vel_enc_factor, Panel_vel_enc_factor_num_str, Panel_vel_enc_factor_num, Panel_vel_enc_factor_div_str,
+       Panel_vel_enc_factor_div);
+  pair(Panel_position_factor, Panel_position_factor_num_str, Panel_position_factor_num,
+       Panel_position_factor_feed_str, Panel_position_factor_feed);
+  StatusBar_Com = NewPanel(this, this, alBottom, 23);
+  Panel_buttons = NewPanel(this, this, alBottom, 44);
+  BitBtn_aggiorna = new TBitBtn(this);
+  BitBtn_aggiorna->Parent = Panel_buttons;
+  BitBtn_aggiorna->SetBounds(40, 7, 113, 30);
+  BitBtn_aggiorna->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_aggiornaClick);
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = Panel_buttons;
+  BitBtn_close->SetBounds(260, 7, 113, 30);
+  BitBtn_close->Cancel = true;
+  BitBtn_close->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_closeClick);
+  Timer_monitor_seriale = new TTimer(this);
+  Timer_monitor_seriale->Interval = 10;
+  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_can_factor_tool::Timer_monitor_serialeTimer);
+  Timer_monitor_seriale->Enabled = true;
+  stbar_ = new Stbarx(StatusBar_Com, g_cells, false);
+  OnShow = Bind(this, &TVC2Form_can_factor_tool::FormShow);
+}
+
+TVC2Form_can_factor_tool::~TVC2Form_can_factor_tool() {
+  Timer_monitor_seriale->Enabled = false;
+  if (stbar_) DeleteStbarx(stbar_);
+  if (VC2Form_can_factor_tool == this) VC2Form_can_factor_tool = nullptr;
+}
+
+void TVC2Form_can_factor_tool::FormShow(TObject*) {
+  const uint8_t v = View();
+  uint16_t motorType;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    motorType = byteorder::Le16(_VC2.DriveImage[v] + 218);
+  }
+  Vc2CanFactorToolTexts(v);
+  double* r = Vc2FactorResults;
+  Vc2FactorComputedOk[0] = ComputePositionFactor(r[0], r[1], motorType, v);
+  Vc2FactorComputedOk[1] = ComputeVelocityFactor(r[2], r[3], motorType, v);
+  Vc2FactorComputedOk[2] = ComputeAccelerationFactor(r[4], r[5], motorType, v);
+  Panel_position_factor_num->Caption = Shown(r[0]);
+  Panel_position_factor_feed->Caption = Shown(r[1]);
+  Panel_vel_enc_factor_num->Caption = Shown(r[2]);
+  Panel_vel_enc_factor_div->Caption = Shown(r[3]);
+  Panel_accel_factor_num->Caption = Shown(r[4]);
+  Panel_accel_factor_div->Caption = Shown(r[5]);
+  if (stbar_) stbar_->Redraw();
+}
+
+void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
+  const uint8_t v = View();
+  if (v != 0) {
+    if (!Vc2FactorsWritable()) {
+      Box(kTxtInvalid, kMbOk | kMbIconWarning);
+      return;
+    }
+    WriteResults(v);
+    RefreshFactorPage(v);
+    Box(kTxtUpdated, kMbOk | kMbIconWarning);
+    Close();
+    return;
+  }
+  if (!LinkFlagTest(0, LF0_LINK_UP)) {
+    Close();
+    return;
+  }
+  uint8_t status;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    status = _VC2.Status.Flags;
+  }
+  if (status & kStatusEnabled) {
+    Box(kTxtDisable, kMbOk | kMbIconWarning);
+    return;
+  }
+  if (!Vc2FactorsWritable()) {
+    Box(kTxtInvalid, kMbOk | kMbIconWarning);
+    return;
+  }
+  if (Box(kTxtOverwrite, kMbOkCancel | kMbIconWarning) != kIdOk || !LinkFlagTest(0, LF0_LINK_UP)) {
+    Close();
+    return;
+  }
+  WriteResults(0);
+  for (uint32_t off : kVc2FactorOffsets) DrvSendVar(_VC2.DriveImage[0] + off);
+  // A wait that ended without the drive taking the writes has said so
+  // itself; the factors are then not reported as updated.
+  if (!Vc2WaitSendQueue(4)) {
+    Close();
+    return;
+  }
+  RefreshFactorPage(0);
+  Box(kTxtUpdated, kMbOk | kMbIconWarning);
+  Close();
+}
+
+void TVC2Form_can_factor_tool::BitBtn_closeClick(TObject*) { Close(); }
+
+void TVC2Form_can_factor_tool::Timer_monitor_serialeTimer(TObject*) {
+  if (++ticks_ >= 50) {
+    ticks_ = 0;
+    if (stbar_) stbar_->Redraw();
+  }
+  if (!VC2Form_can_factor_tool || View() != 0) return;
+  const bool on = LinkFlagTest(1, LF1_NORMAL_COM);
+  if (BitBtn_aggiorna->Enabled() != on) BitBtn_aggiorna->Enabled = on;
+}
+
+void Vc2ShowCanFactorTool() {
+  if (VC2Form_can_factor_tool) return;
+  auto* f = new TVC2Form_can_factor_tool(Application);
+  VC2Form_can_factor_tool = f;
+  f->ShowModal();
+  delete f;
+  VC2Form_can_factor_tool = nullptr;
+}

@@ -1,0 +1,580 @@
+// EEPROM error dialogs of the VC2 line: current-offset error and checksum
+// error with its recovery by a complete data set.
+#include "vc2/files/Vc2E2pForms.h"
+
+#include <cstring>
+#include <cwctype>
+#include <mutex>
+#include <vector>
+
+#include "core/Brand.h"
+#include "core/ByteOrder.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "core/forms/Utxgraph.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2FreqPwmChk.h"
+#include "vc2/files/Vc2SendData.h"
+#include "vc2/main/VC2FrmMain.h"
+
+TVC2Form_e2p_offset_er* VC2Form_e2p_offset_er = nullptr;
+TVC2Form_e2p_chks* VC2Form_e2p_chks = nullptr;
+uint32_t Vc2E2pChecksumBlinkTick = 0;
+
+namespace {
+
+const LangText4 kTxtAlarmCaption = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
+const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kTxtSupport = {{L"Assistenza", L"Support", L"Assistance", L"技术支持"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtWebSite = {{L"Sito internet", L"Internet Site", L"Site internet", L"网站"}};
+const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
+const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
+const LangText4 kTxtContactSupport = {{L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!",
+                                       L"请联系技术支持!"}};
+const LangText4 kTxtChecksumCaption = {{L"Errore checksum e2p", L"E2p checksum error", L"Erreur checksum e2p",
+                                        L"E2p 校验和错误"}};
+const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
+const LangText4 kTxtSizesList = {{L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des Tailles Courants",
+                                  L"电流规格列表"}};
+const LangText4 kTxtLoadFile = {{L"Carica File", L"Load File", L"Charger Fichier", L"加载文件"}};
+const LangText4 kTxtLoadDefault = {{L"Carica Default", L"Load Default", L"Charger Défaut", L"加载默认值"}};
+const LangText4 kTxtSetSize = {{L"Taglia impostata", L"Set size", L"Taille réglée", L"设定规格"}};
+const LangText4 kTxtChecksumError = {{L"Errore checksum e2prom. Contattare assistenza!",
+                                      L"E2p checksum e2prom. Contact support!",
+                                      L"Erreur checksum e2prom. Contacter l'assistance!", L"E2prom 校验和错误。请联系技术支持!"}};
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtSendDefault = {{L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut",
+                                    L"加载默认数据"}};
+const LangText4 kTxtSendFile = {{L"Carica dati da file", L"Load data from file", L"Charger les données du fichier",
+                                 L"从文件加载数据"}};
+const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
+                                     L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
+// Asked before the whole drive image is replaced.
+const LangText4 kTxtConfirmOverwrite = {
+    {L"Tutti i dati del drive saranno sovrascritti. Continuare?",
+     L"All the data of the drive will be overwritten. Continue?",
+     L"Toutes les données du variateur seront écrasées. Continuer?", L"驱动器的所有数据将被覆盖。是否继续?"}};
+const LangText4 kTxtName = {{L"Nome", L"Name", L"Nom", L"名称"}};
+const LangText4 kTxtProbe = {{L"Sonda", L"Probe", L"Sonde", L"传感器"}};
+
+constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+constexpr TColor kGreen = static_cast<TColor>(0x008000);
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
+constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
+
+bool LinkRunning() { return DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP); }
+
+uint32_t AlarmWord() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return _VC2.Status.AlarmWord;
+}
+
+uint8_t LiveImageSizeCode() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return _VC2.DriveImage[0][1];
+}
+
+const DriveSizeTableDescriptor& SizeTable() { return Vc2DriveSizeTableOfModel(Vc2DriveModel() & 3); }
+
+void SetLine(TPanel* p, const UnicodeString& text, TColor colour) {
+  p->Font->Style = TFontStyles{fsBold};
+  p->Font->Color = colour;
+  p->Caption = text;
+}
+
+void BuildSupportBox(Vc2SupportBox& b, TForm* owner, TWinControl* parent, TNotifyEvent click) {
+  b.GroupBox_assistenza = new TGroupBox(owner);
+  b.GroupBox_assistenza->Parent = parent;
+  b.GroupBox_assistenza->Align = alClient;
+  // Not the warning group's bold red.
+  b.GroupBox_assistenza->Font->Style = TFontStyles{};
+  b.GroupBox_assistenza->Font->Color = clBlack;
+  b.RichEdit_indirizzo_ditta = new TRichEdit(owner);
+  b.RichEdit_indirizzo_ditta->Parent = b.GroupBox_assistenza;
+  b.RichEdit_indirizzo_ditta->SetBounds(10, 18, 460, 40);
+  b.RichEdit_indirizzo_ditta->ReadOnly = true;
+  b.Label_sito_internet_str = new TLabel(owner);
+  b.Label_sito_internet_str->Parent = b.GroupBox_assistenza;
+  b.Label_sito_internet_str->SetBounds(10, 64, 110, 16);
+  b.Label_sito_internet_dat = new TLabel(owner);
+  b.Label_sito_internet_dat->Parent = b.GroupBox_assistenza;
+  b.Label_sito_internet_dat->SetBounds(124, 64, 300, 16);
+  b.Label_sito_internet_dat->Cursor = crHandPoint;
+  b.Label_sito_internet_dat->Font->Style = TFontStyles{fsBold};
+  b.Label_sito_internet_dat->Font->Color = kBlue;
+  b.Label_sito_internet_dat->OnClick = click;
+}
+
+void SupportTexts(Vc2SupportBox& b) {
+  b.GroupBox_assistenza->Caption = Tx(kTxtSupport);
+  b.Label_sito_internet_str->Caption = UnicodeString(Tx(kTxtWebSite)) + L":";
+  b.Label_sito_internet_dat->Caption = BrandText(BRAND_WEB_LINE);
+  b.RichEdit_indirizzo_ditta->Text = BrandText(BRAND_ADDRESS_LINE);
+}
+
+void Disconnect() {
+  if (VC2FrameMain) VC2FrameMain->Disconnect();
+}
+
+bool ConfirmOverwrite() {
+  return CoreMessageBox(Tx(kTxtConfirmOverwrite), LangText(TXT_ATTENZIONE), kMbYesNo | kMbIconQuestion) == kIdYes;
+}
+
+// Descriptor for the whole image from byte 0: the generic-data block goes
+// as built, not the drive's current one.
+void SendWholeImage(const UnicodeString& title) {
+  Vc2SetTransferRange(0, kVc2ImageSize, kFlagStore | kFlagOption, &Vc2E2pRecoveryDone);
+  Vc2ShowSendDriveWindow(title, Tx(kTxtAllRewritten));
+}
+
+UnicodeString Fixed(double v, int decimals, const wchar_t* unit) {
+  wchar_t buf[48];
+  std::swprintf(buf, 48, L"%.*f%ls", decimals, v, unit);
+  return buf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- support site
+
+UnicodeString Vc2SupportSiteUrl() {
+  // The address is the brand's own constant; it still goes to the shell only
+  // when it is a plain host name with an optional path.
+  const UnicodeString address = BrandText(BRAND_WEB_LINE);
+  if (address.empty() || address.size() > 200 || address[0] == L'.' || address[0] == L'-') return UnicodeString();
+  for (wchar_t c : address) {
+    const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' ||
+                    c == L'-' || c == L'/' || c == L'_';
+    if (!ok) return UnicodeString();
+  }
+  return L"http://" + address;
+}
+
+void Vc2OpenSupportSite() {
+  const UnicodeString url = Vc2SupportSiteUrl();
+  if (!url.empty()) ShellOpen(url);
+}
+
+// ---------------------------------------------------------------- offset error
+
+TVC2Form_e2p_offset_er::TVC2Form_e2p_offset_er(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_e2p_offset_er";
+  BorderStyle = bsDialog;
+  Position = poDesktopCenter;
+  ClientWidth = 506;
+  ClientHeight = 281;
+
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alClient;
+  GroupBox_attenzione->Font->Name = L"Arial";
+  GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
+  GroupBox_attenzione->Font->Color = kRed;
+
+  Panel_cornice_testo = new TPanel(this);
+  Panel_cornice_testo->Parent = GroupBox_attenzione;
+  Panel_cornice_testo->Align = alTop;
+  Panel_cornice_testo->Height = 56;
+  Panel_cornice_testo->BevelOuter = bvLowered;
+  Panel_str_e2p_chk_er_line1 = new TPanel(this);
+  Panel_str_e2p_chk_er_line1->Parent = Panel_cornice_testo;
+  Panel_str_e2p_chk_er_line1->Align = alTop;
+  Panel_str_e2p_chk_er_line1->Height = 25;
+  Panel_str_e2p_chk_er_line1->ParentColor = false;
+  Panel_str_e2p_chk_er_line1->Color = clInfoBk;
+  Panel_str_e2p_chk_er_line2 = new TPanel(this);
+  Panel_str_e2p_chk_er_line2->Parent = Panel_cornice_testo;
+  Panel_str_e2p_chk_er_line2->Align = alTop;
+  Panel_str_e2p_chk_er_line2->Height = 25;
+  Panel_str_e2p_chk_er_line2->ParentColor = false;
+  Panel_str_e2p_chk_er_line2->Color = clInfoBk;
+
+  BuildSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC2Form_e2p_offset_er::Label_sito_internet_datClick));
+
+  GroupBox_block_dat = new TGroupBox(this);
+  GroupBox_block_dat->Parent = this;
+  GroupBox_block_dat->Align = alBottom;
+  GroupBox_block_dat->Height = 50;
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = GroupBox_block_dat;
+  BitBtn_close->SetBounds(196, 14, 113, 30);
+  BitBtn_close->ModalResult = mrCancel;
+  BitBtn_close->Cancel = true;
+  BitBtn_close->OnClick = Bind(this, &TVC2Form_e2p_offset_er::BitBtn_closeClick);
+
+  StatusBar1 = new TStatusBar(this);
+  StatusBar1->Parent = this;
+  StatusBar1->Align = alBottom;
+
+  Timer_com = new TTimer(this);
+  Timer_com->Interval = 30;
+  Timer_com->OnTimer = Bind(this, &TVC2Form_e2p_offset_er::Timer_comTimer);
+  Timer_com->Enabled = true;
+
+  OnShow = Bind(this, &TVC2Form_e2p_offset_er::FormShow);
+  OnClose = Bind(this, &TVC2Form_e2p_offset_er::FormClose);
+}
+
+TVC2Form_e2p_offset_er::~TVC2Form_e2p_offset_er() {
+  Timer_com->Enabled = false;
+  if (VC2Form_e2p_offset_er == this) VC2Form_e2p_offset_er = nullptr;
+}
+
+void TVC2Form_e2p_offset_er::FormShow(TObject*) {
+  Caption = Tx(kTxtAlarmCaption);
+  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  BitBtn_close->Caption = Tx(kTxtClose);
+  SupportTexts(Support);
+  Message = UnicodeString(Tx(kTxtError)) + L": " + Tx(kTxtOffsetCurrents) + L". " + Tx(kTxtContactSupport);
+  SetLine(Panel_str_e2p_chk_er_line2, Message, kRed);
+}
+
+void TVC2Form_e2p_offset_er::Timer_comTimer(TObject*) {
+  if (!VC2Form_e2p_offset_er) return;
+  const uint32_t t = GetTickCount();
+  if (LinkRunning()) {
+    const UnicodeString line2 = Panel_str_e2p_chk_er_line2->Caption();
+    if (line2 == L"-----" || line2.empty()) SetLine(Panel_str_e2p_chk_er_line2, Message, kRed);
+    if (t - LastBlinkTick <= 1000) return;
+    LastBlinkTick = t;
+    if (Panel_str_e2p_chk_er_line1->Caption().empty())
+      SetLine(Panel_str_e2p_chk_er_line1, Caption(), kRed);
+    else
+      Panel_str_e2p_chk_er_line1->Caption = L"";
+    return;
+  }
+  if (Panel_str_e2p_chk_er_line1->Caption() != L"-----") {
+    SetLine(Panel_str_e2p_chk_er_line1, L"-----", clBlack);
+    SetLine(Panel_str_e2p_chk_er_line2, L"-----", clBlack);
+  }
+}
+
+void TVC2Form_e2p_offset_er::BitBtn_closeClick(TObject*) { Close(); }
+
+void TVC2Form_e2p_offset_er::FormClose(TObject*, TCloseAction&) {
+  Timer_com->Enabled = false;
+  if (LinkFlagTest(0, LF0_LINK_UP) && VC2FrameMain) Disconnect();
+}
+
+void TVC2Form_e2p_offset_er::Label_sito_internet_datClick(TObject*) { Vc2OpenSupportSite(); }
+
+// ---------------------------------------------------------------- checksum error
+
+TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_e2p_chks";
+  BorderStyle = bsDialog;
+  Position = poDesktopCenter;
+  ClientWidth = 512;
+  ClientHeight = 512;
+
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alTop;
+  GroupBox_attenzione->Height = 170;
+  Panel_str_e2p_chk_er = new TPanel(this);
+  Panel_str_e2p_chk_er->Parent = GroupBox_attenzione;
+  Panel_str_e2p_chk_er->Align = alTop;
+  Panel_str_e2p_chk_er->Height = 30;
+  Panel_str_e2p_chk_er->ParentColor = false;
+  Panel_str_e2p_chk_er->Color = clInfoBk;
+  BuildSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
+
+  GroupBox_parametri = new TGroupBox(this);
+  GroupBox_parametri->Parent = this;
+  GroupBox_parametri->Align = alClient;
+  Panel_bottoni = new TPanel(this);
+  Panel_bottoni->Parent = GroupBox_parametri;
+  Panel_bottoni->Align = alLeft;
+  Panel_bottoni->Width = 130;
+  BitBtn_load_dati_drive = new TBitBtn(this);
+  BitBtn_load_dati_drive->Parent = Panel_bottoni;
+  BitBtn_load_dati_drive->SetBounds(8, 20, 113, 30);
+  BitBtn_load_dati_drive->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_load_dati_driveClick);
+  BitBtn_carica_default = new TBitBtn(this);
+  BitBtn_carica_default->Parent = Panel_bottoni;
+  BitBtn_carica_default->SetBounds(8, 60, 113, 30);
+  BitBtn_carica_default->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_carica_defaultClick);
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = Panel_bottoni;
+  BitBtn_close->SetBounds(8, 100, 113, 30);
+  BitBtn_close->Cancel = true;
+  BitBtn_close->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_closeClick);
+
+  GroupBox_lista_taglia_correnti = new TGroupBox(this);
+  GroupBox_lista_taglia_correnti->Parent = GroupBox_parametri;
+  GroupBox_lista_taglia_correnti->Align = alClient;
+  Panel_taglia_impostata = new TPanel(this);
+  Panel_taglia_impostata->Parent = GroupBox_lista_taglia_correnti;
+  Panel_taglia_impostata->Align = alTop;
+  Panel_taglia_impostata->Height = 26;
+  Panel_num_taglia_impostata = new TPanel(this);
+  Panel_num_taglia_impostata->Parent = Panel_taglia_impostata;
+  Panel_num_taglia_impostata->Align = alRight;
+  Panel_num_taglia_impostata->Width = 50;
+  Panel_nome_taglia_impostata = new TPanel(this);
+  Panel_nome_taglia_impostata->Parent = Panel_taglia_impostata;
+  Panel_nome_taglia_impostata->Align = alRight;
+  Panel_nome_taglia_impostata->Width = 90;
+  Panel_taglia_impostata->Alignment = taLeftJustify;
+  Panel_taglia_corrente = new TPanel(this);
+  Panel_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
+  Panel_taglia_corrente->Align = alClient;
+  StringGrid_taglia_corrente = new TStringGrid(this);
+  StringGrid_taglia_corrente->Parent = Panel_taglia_corrente;
+  StringGrid_taglia_corrente->Align = alClient;
+  StringGrid_taglia_corrente->ColCount = 7;
+  StringGrid_taglia_corrente->FixedCols = 0;
+  StringGrid_taglia_corrente->FixedRows = 1;
+  StringGrid_taglia_corrente->RowCount = 2;
+  StringGrid_taglia_corrente->DefaultRowHeight = 18;
+  const int widths[7] = {25, 60, 55, 51, 45, 48, 25};
+  for (int i = 0; i < 7; ++i) StringGrid_taglia_corrente->ColWidths[i] = widths[i];
+  StringGrid_taglia_corrente->Options = StringGrid_taglia_corrente->Options() << goRowSelect;
+  StringGrid_taglia_corrente->DefaultDrawing = false;
+  StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell);
+
+  Timer_com = new TTimer(this);
+  Timer_com->Interval = 30;
+  Timer_com->OnTimer = Bind(this, &TVC2Form_e2p_chks::Timer_comTimer);
+  Timer_com->Enabled = true;
+
+  OpenDialog_open_drive = new TOpenDialog(this);
+  OpenDialog_open_drive->Filter = L"Inverter files (*.ivt)|*.ivt";
+  SaveDialog_dati_drive = new TSaveDialog(this);
+  SaveDialog_dati_drive->DefaultExt = L"ivt";
+  SaveDialog_dati_drive->Filter = L"Inverter  files (*.ivt)|*.ivt";
+
+  OnShow = Bind(this, &TVC2Form_e2p_chks::FormShow);
+  OnClose = Bind(this, &TVC2Form_e2p_chks::FormClose);
+}
+
+TVC2Form_e2p_chks::~TVC2Form_e2p_chks() {
+  Timer_com->Enabled = false;
+  if (VC2Form_e2p_chks == this) VC2Form_e2p_chks = nullptr;
+}
+
+void TVC2Form_e2p_chks::FormShow(TObject*) {
+  Caption = Tx(kTxtChecksumCaption);
+  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  GroupBox_parametri->Caption = Tx(kTxtParameters);
+  GroupBox_lista_taglia_correnti->Caption = Tx(kTxtSizesList);
+  BitBtn_load_dati_drive->Caption = Tx(kTxtLoadFile);
+  BitBtn_carica_default->Caption = Tx(kTxtLoadDefault);
+  BitBtn_close->Caption = Tx(kTxtClose);
+  Panel_taglia_impostata->Caption = Tx(kTxtSetSize);
+  SupportTexts(Support);
+  Panel_taglia_corrente->Enabled = true;
+  BitBtn_load_dati_drive->Enabled = true;
+  BitBtn_carica_default->Enabled = true;
+  const DriveSizeTableDescriptor& t = SizeTable();
+  StringGrid_taglia_corrente->RowCount = static_cast<int>(t.Rows) + 1;
+  const uint8_t c = Vc2ConnectedSizeCode();
+  const uint16_t p = (t.Table && c < t.Rows) ? Vc2FindDriveSizeRow(t, c) : 0xFFFF;
+  if (p < t.Rows && t.Sorted) {
+    char name[13] = {};
+    std::memcpy(name, t.Sorted[p].Row.Name, 12);
+    Panel_nome_taglia_impostata->Caption = UnicodeString(name, name + std::strlen(name)) + L" ";
+    Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
+    StringGrid_taglia_corrente->Row = p + 1;
+    StringGrid_taglia_corrente->LeftCol = 0;
+  } else {
+    Panel_num_taglia_impostata->Caption = L"---";
+    Panel_nome_taglia_impostata->Caption = L"------";
+  }
+}
+
+void TVC2Form_e2p_chks::Timer_comTimer(TObject*) {
+  if (!VC2Form_e2p_chks) return;
+  const uint32_t t = GetTickCount();
+  if (LinkRunning()) {
+    if (AlarmWord() & 0x01) {
+      if (t - Vc2E2pChecksumBlinkTick < 1001) return;
+      Vc2E2pChecksumBlinkTick = t;
+      if (!Panel_str_e2p_chk_er->Caption().empty())
+        Panel_str_e2p_chk_er->Caption = L"";
+      else
+        SetLine(Panel_str_e2p_chk_er, Tx(kTxtChecksumError), kRed);
+    } else if (Panel_str_e2p_chk_er->Caption() != L"E2prom ok") {
+      SetLine(Panel_str_e2p_chk_er, L"E2prom ok", kGreen);
+    }
+    return;
+  }
+  if (Panel_str_e2p_chk_er->Caption() != L"-----") SetLine(Panel_str_e2p_chk_er, L"-----", clBlack);
+}
+
+void TVC2Form_e2p_chks::Label_sito_internet_datClick(TObject*) { Vc2OpenSupportSite(); }
+
+Vc2SizeGridCell Vc2E2pSizeCell(int col, int row, uint8_t liveSizeCode, uint8_t voltageClass) {
+  Vc2SizeGridCell c;
+  if (row == 0) {
+    static const wchar_t* const fixed[7] = {L"N°", nullptr, nullptr, L"I(pk)", L"I(Nom)", L"T. Max", L"ID"};
+    if (col == 1)
+      c.Text = Tx(kTxtName);
+    else if (col == 2)
+      c.Text = Tx(kTxtProbe);
+    else if (col >= 0 && col < 7)
+      c.Text = fixed[col];
+    return c;
+  }
+  const DriveSizeTableDescriptor& t = SizeTable();
+  if (!t.Sorted || row < 1 || static_cast<uint32_t>(row) > t.Rows) return c;
+  const DriveSizeRecord& r = t.Sorted[row - 1];
+  const uint16_t shown = liveSizeCode < t.Rows ? Vc2FindDriveSizeRow(t, liveSizeCode) : 0xFFFF;
+  c.Highlighted = shown == row - 1;
+  switch (col) {
+    case 0: c.Text = std::to_wstring(row); break;
+    case 1: {
+      char name[13] = {};
+      std::memcpy(name, r.Row.Name, 12);
+      c.Text = UnicodeString(name, name + std::strlen(name));
+      break;
+    }
+    case 2: c.Text = Fixed(r.Row.A / 100.0, 2, L" A"); break;
+    case 3: c.Text = Fixed(r.Row.P / 100.0, 2, L" A"); break;
+    case 4: c.Text = Fixed(r.Row.K / 100.0, 2, L" A"); break;
+    case 5: c.Text = Fixed(r.Row.W[2 + (voltageClass & 1)] / 10.0, 1, L"°"); break;
+    case 6: c.Text = std::to_wstring(r.RowIndex); break;
+    default: break;
+  }
+  return c;
+}
+
+void TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell(TObject*, int ACol, int ARow, const TRect& Rect,
+                                                            TGridDrawState) {
+  TCanvas* cv = StringGrid_taglia_corrente->Canvas();
+  if (!cv) return;
+  const Vc2SizeGridCell c = Vc2E2pSizeCell(ACol, ARow, LiveImageSizeCode(), Vc2ConnectedVoltageClass());
+  cv->Brush->Style = bsSolid;
+  cv->Font->Name = L"Arial";
+  if (ARow == 0) {
+    cv->Brush->Color = clBtnFace;
+    cv->FillRect(Rect);
+    cv->Font->Size = 10;
+    cv->Font->Style = TFontStyles{fsBold};
+    cv->Font->Color = kNavy;
+    cv->Brush->Style = bsClear;
+    DrawTextInRect(cv, Rect, TEXT_ALIGN_CENTER, c.Text);
+    return;
+  }
+  cv->Brush->Color = c.Highlighted ? clHighlight : clWhite;
+  cv->FillRect(Rect);
+  cv->Font->Size = 8;
+  cv->Font->Style = ACol == 1 ? TFontStyles{fsBold} : TFontStyles{};
+  cv->Font->Color = c.Highlighted ? clWhite : (ACol == 1 ? kBlue : clBlack);
+  cv->Brush->Style = bsClear;
+  TRect r = Rect;
+  r.Right -= 2;
+  DrawTextInRect(cv, r, TEXT_ALIGN_RIGHT, c.Text);
+}
+
+void TVC2Form_e2p_chks::BitBtn_closeClick(TObject*) { Close(); }
+
+void TVC2Form_e2p_chks::FormClose(TObject*, TCloseAction&) {
+  Timer_com->Enabled = false;
+  // Leaving without a repair while the drive still reports the error drops
+  // the link.
+  if (LinkFlagTest(0, LF0_LINK_UP) && (AlarmWord() & 0x01)) Disconnect();
+}
+
+void TVC2Form_e2p_chks::BitBtn_carica_defaultClick(TObject*) {
+  if (!LinkFlagTest(0, LF0_LINK_UP)) return;
+  if (!ConfirmOverwrite()) return;
+  TransferDescriptor& t = _VC2.Transfer;
+  const uint8_t size = Vc2ConnectedSizeCode();
+  std::memset(t.Staging, 0, sizeof t.Staging);
+  t.Staging[1] = size;
+  Vc2SetDefaultDriveData(t.Staging, size, Vc2ConnectedVoltageClass());
+  t.Staging[1] = size;
+  SendWholeImage(Tx(kTxtSendDefault));
+}
+
+void TVC2Form_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
+  OpenDialog_open_drive->Title = Tx(kTxtOpen);
+  if (!OpenDialog_open_drive->Execute()) return;
+  const UnicodeString path = OpenDialog_open_drive->FileName;
+  if (!FileExists(path)) return;
+  std::vector<uint8_t> data(kVc2ImageSize, 0);
+  if (!Vc2LoadDriveDataFile(path, data.data(), SaveDialog_dati_drive)) return;
+  // The size code as the frame shows it selects the nominal PWM frequency
+  // and the I2t time; a code outside the table reads no row: the PWM check
+  // is skipped and the file's I2t time kept.
+  const uint8_t size = Vc2ConnectedSizeCode();
+  const DriveSizeTableDescriptor& table = SizeTable();
+  const bool haveRow = table.Table && size < table.Rows;
+  const uint16_t pwm = byteorder::Le16(data.data() + 54);
+  uint16_t& scratch = Vc2PwmScratch();
+  if (haveRow && Vc2SizeRowWord(size, 12) < pwm) {
+    scratch = Vc2SizeRowWord(size, 12);
+    if (!Vc2CheckPwmFrequency(pwm)) return;
+  } else {
+    scratch = pwm;
+  }
+  if (!ConfirmOverwrite()) return;
+  TransferDescriptor& t = _VC2.Transfer;
+  std::memset(t.Staging, 0, sizeof t.Staging);
+  std::memcpy(t.Staging, data.data(), kVc2ImageSize);
+  t.Staging[1] = size;
+  byteorder::PutLe16(t.Staging + 54, scratch);
+  if (haveRow) byteorder::PutLe16(t.Staging + 46, Vc2SizeRowWord(size, 14));
+  SendWholeImage(Tx(kTxtSendFile));
+}
+
+void Vc2E2pRecoveryDone() {
+  const uint16_t cs = DevBusTypeOfSlot(0);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0], _VC2.Transfer.Staging, kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+  }
+  Vc2SetUnsavedData(false);
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
+  if (VC2FrameMain && _VC2.CurrentPageNode[0]) Vc2RefreshMainPageAfterSend(cs);
+  std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);
+  LinkFlagSet(1, LF1_IMAGE_READ);
+  DrvReadAlarmLog();
+}
+
+// ---------------------------------------------------------------- openers
+
+void Vc2ShowEepromOffsetForm() {
+  if (VC2Form_e2p_offset_er) return;
+  auto* f = new TVC2Form_e2p_offset_er(Application);
+  VC2Form_e2p_offset_er = f;
+  f->ShowModal();
+  delete f;
+  VC2Form_e2p_offset_er = nullptr;
+}
+
+void Vc2ShowEepromChecksumForm() {
+  if (VC2Form_e2p_chks) return;
+  auto* f = new TVC2Form_e2p_chks(Application);
+  VC2Form_e2p_chks = f;
+  f->ShowModal();
+  delete f;
+  VC2Form_e2p_chks = nullptr;
+}
+
+void CloseEepromChecksumForm() {
+  if (VC2Form_e2p_chks && !LinkRunning()) VC2Form_e2p_chks->Close();
+}
+
+void CloseEepromOffsetForm() {
+  if (VC2Form_e2p_offset_er && !LinkRunning()) VC2Form_e2p_offset_er->Close();
+}
+
+void Vc2InstallEepromForms() {
+  g_Vc2FrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
+  g_Vc2FrameServices.ShowEepromChecksumForm = &Vc2ShowEepromChecksumForm;
+  g_Vc2FrameServices.CloseServiceForms = [] {
+    CloseEepromChecksumForm();
+    CloseEepromOffsetForm();
+  };
+}

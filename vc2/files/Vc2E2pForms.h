@@ -1,0 +1,115 @@
+// The two EEPROM error dialogs the VC2 main frame's control timer opens
+// when the connected drive reports them: the current-offset error (alarm
+// bit 1: nothing to repair here, the user is sent to the support service)
+// and the EEPROM checksum error (alarm bit 0: a complete new parameter set
+// is written into the drive, the defaults of its size or a drive data
+// file). Both are modal, close themselves when the link goes away and drop
+// the link when the user closes them while the drive still needs service.
+//
+// User-interface thread only. Link flags are atomics; the status record and
+// images are read under _VC2.ImageLock.
+#pragma once
+#include <cstdint>
+
+#include "platform/ui/Vcl.h"
+
+class Stbarx;
+
+// The support web address of the brand as a URL ("http://" + address);
+// empty when the address holds anything but host and path characters.
+UnicodeString Vc2SupportSiteUrl();
+// Opens the support web address with the desktop's handler.
+void Vc2OpenSupportSite();
+
+// The support box both dialogs share: contact line, "Internet Site:" and
+// the link label.
+struct Vc2SupportBox {
+  TGroupBox* GroupBox_assistenza = nullptr;
+  TRichEdit* RichEdit_indirizzo_ditta = nullptr;
+  TLabel* Label_sito_internet_str = nullptr;
+  TLabel* Label_sito_internet_dat = nullptr;
+};
+
+class TVC2Form_e2p_offset_er : public TForm {
+ public:
+  explicit TVC2Form_e2p_offset_er(TComponent* AOwner);
+  ~TVC2Form_e2p_offset_er() override;
+
+  TGroupBox* GroupBox_attenzione;
+  TPanel* Panel_cornice_testo;
+  TPanel* Panel_str_e2p_chk_er_line1;  // the alarm word, blinking
+  TPanel* Panel_str_e2p_chk_er_line2;  // the message
+  Vc2SupportBox Support;
+  TGroupBox* GroupBox_block_dat;
+  TBitBtn* BitBtn_close;
+  TStatusBar* StatusBar1;
+  TTimer* Timer_com;
+
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Timer_comTimer(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  void Label_sito_internet_datClick(TObject* Sender);
+
+  uint32_t LastBlinkTick = 0;
+  UnicodeString Message;
+};
+extern TVC2Form_e2p_offset_er* VC2Form_e2p_offset_er;
+
+class TVC2Form_e2p_chks : public TForm {
+ public:
+  explicit TVC2Form_e2p_chks(TComponent* AOwner);
+  ~TVC2Form_e2p_chks() override;
+
+  TGroupBox* GroupBox_attenzione;
+  TPanel* Panel_str_e2p_chk_er;
+  Vc2SupportBox Support;
+  TGroupBox* GroupBox_parametri;
+  TPanel* Panel_bottoni;
+  TBitBtn* BitBtn_load_dati_drive;
+  TBitBtn* BitBtn_carica_default;
+  TBitBtn* BitBtn_close;
+  TGroupBox* GroupBox_lista_taglia_correnti;
+  TPanel* Panel_taglia_impostata;
+  TPanel* Panel_num_taglia_impostata;
+  TPanel* Panel_nome_taglia_impostata;
+  TPanel* Panel_taglia_corrente;
+  TStringGrid* StringGrid_taglia_corrente;
+  TTimer* Timer_com;
+  TOpenDialog* OpenDialog_open_drive;
+  TSaveDialog* SaveDialog_dati_drive;
+
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void Timer_comTimer(TObject* Sender);
+  void Label_sito_internet_datClick(TObject* Sender);
+  void StringGrid_taglia_correnteDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect,
+                                          TGridDrawState State);
+  void BitBtn_closeClick(TObject* Sender);
+  void BitBtn_carica_defaultClick(TObject* Sender);
+  void BitBtn_load_dati_driveClick(TObject* Sender);
+};
+extern TVC2Form_e2p_chks* VC2Form_e2p_chks;
+
+// Tick of the checksum dialog's last blink (kept across showings).
+extern uint32_t Vc2E2pChecksumBlinkTick;
+
+// What one cell of the checksum dialog's size grid shows (sorted row
+// `row` - 1 of the model's table; row 0 the header).
+struct Vc2SizeGridCell {
+  UnicodeString Text;
+  bool Highlighted = false;
+};
+Vc2SizeGridCell Vc2E2pSizeCell(int col, int row, uint8_t liveSizeCode, uint8_t voltageClass);
+
+// The recovery transfer has finished: the sent data become image 0.
+void Vc2E2pRecoveryDone();
+
+// Shows each dialog modally (the frame's control timer) and closes the
+// open one when the link is no longer running and answering.
+void Vc2ShowEepromOffsetForm();
+void Vc2ShowEepromChecksumForm();
+void CloseEepromChecksumForm();
+void CloseEepromOffsetForm();
+// Fills the frame's EEPROM dialog services.
+void Vc2InstallEepromForms();
