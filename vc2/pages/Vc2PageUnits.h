@@ -38,7 +38,7 @@ class TWinControl;
   STUB(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) STUB(Vc2frm_soglie_tensione)                 \
   BUILT(Vc2frm_fan_ctrl) STUB(Vc2frm_Setting_psw)                                              \
   /* model pages */                                                                            \
-  BUILT(Vc2frm_EthernetSet) STUB(Vc2frm_resistenza_fren) STUB(Vc2frm_out_analog)               \
+  BUILT(Vc2frm_EthernetSet) STUB(Vc2frm_resistenza_fren) BUILT(Vc2frm_out_analog)               \
   /* machine functions */                                                                      \
   STUB(Vc2frm_press) STUB(Vc2frm_press_set) STUB(Vc2frm_press_limit) STUB(Vc2frm_press_alarm)  \
   STUB(Vc2frm_press_pid) STUB(Vc2frm_press_ramp) STUB(Vc2frm_press_out)                        \
