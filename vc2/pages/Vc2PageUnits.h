@@ -36,7 +36,7 @@ class TWinControl;
   STUB(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
   BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) BUILT(Vc2frm_output) STUB(Vc2frm_data_var)      \
   BUILT(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) BUILT(Vc2frm_soglie_tensione)                 \
-  BUILT(Vc2frm_fan_ctrl) STUB(Vc2frm_Setting_psw)                                              \
+  BUILT(Vc2frm_fan_ctrl) BUILT(Vc2frm_Setting_psw)                                              \
   /* model pages */                                                                            \
   BUILT(Vc2frm_EthernetSet) STUB(Vc2frm_resistenza_fren) BUILT(Vc2frm_out_analog)               \
   /* machine functions */                                                                      \
