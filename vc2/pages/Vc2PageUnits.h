@@ -32,7 +32,7 @@ class TWinControl;
   /* main list */                                                                              \
   STUB(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
   BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) BUILT(Vc2frm_MotTemp) \
-  STUB(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
+  BUILT(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
   STUB(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
   BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) BUILT(Vc2frm_output) STUB(Vc2frm_data_var)      \
   BUILT(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) BUILT(Vc2frm_soglie_tensione)                 \
