@@ -90,7 +90,7 @@ TEST_F(AnalogOutPageTest, TheBusValueEditorsHaveTheirLimits) {
   auto* memo = static_cast<Vc2PageEditorT<int16_t>*>(p->Editors()[0].get())->Memo();
   EXPECT_EQ(memo->Maximum, 511);
   EXPECT_EQ(memo->Minimum, -512);
-  (void)kOffBus1;
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(memo->Field), _VC2.DriveImage[0] + kOffBus1);
 }
 
 TEST_F(AnalogOutPageTest, TheRefreshTakesCodesSourcesAndLiveValues) {
