@@ -31,14 +31,14 @@ class TWinControl;
 #define VC2_PAGE_UNITS(BUILT, STUB)                                                            \
   /* main list */                                                                              \
   STUB(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
-  BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) STUB(Vc2frm_MotTemp) \
-  STUB(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
+  BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) BUILT(Vc2frm_MotTemp) \
+  BUILT(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
   STUB(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
-  BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) STUB(Vc2frm_output) STUB(Vc2frm_data_var)      \
-  STUB(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) STUB(Vc2frm_soglie_tensione)                 \
-  BUILT(Vc2frm_fan_ctrl) STUB(Vc2frm_Setting_psw)                                              \
+  BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) BUILT(Vc2frm_output) STUB(Vc2frm_data_var)      \
+  BUILT(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) BUILT(Vc2frm_soglie_tensione)                 \
+  BUILT(Vc2frm_fan_ctrl) BUILT(Vc2frm_Setting_psw)                                              \
   /* model pages */                                                                            \
-  BUILT(Vc2frm_EthernetSet) STUB(Vc2frm_resistenza_fren) STUB(Vc2frm_out_analog)               \
+  BUILT(Vc2frm_EthernetSet) STUB(Vc2frm_resistenza_fren) BUILT(Vc2frm_out_analog)               \
   /* machine functions */                                                                      \
   STUB(Vc2frm_press) STUB(Vc2frm_press_set) STUB(Vc2frm_press_limit) STUB(Vc2frm_press_alarm)  \
   STUB(Vc2frm_press_pid) STUB(Vc2frm_press_ramp) STUB(Vc2frm_press_out)                        \

@@ -1,0 +1,44 @@
+// Service settings page: the inversion of analog input 1 (bit 4 of the
+// size option word, models 0 and 1), the PN-Spec conformity of the Profinet
+// interface (bit 5 of the fieldbus flags, where the firmware offers it) and
+// the firmware version of the Profinet interface chip.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_Setting_psw : public TVC2PageFrame {
+ public:
+  TVC2Frame_Setting_psw(TComponent* owner, uint8_t view);
+
+  TGroupBox* GroupBox_Setting;
+  TPanel* Panel_Analog1Reverse;
+  TCheckBox* CheckBox_Analog1Reverse;
+  TPanel* Panel_Analog1Reverse_on_off;
+  TGroupBox* GroupBox_Profinet;
+  TPanel* Panel_Conform;
+  TComboBox* ComboBox_prfnet_conform;
+  TPanel* Panel_software_drive;
+  TPanel* Panel_TPS1FwStack_dat;
+
+  void CheckBox_Analog1ReverseClick(TObject* sender);
+  void ComboBox_prfnet_conformChange(TObject* sender);
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+
+ private:
+  uint32_t shownVersion_ = 0;
+};
+
+// "2.3.4.1 ": byte 1 / 10, byte 1 % 10, byte 2, byte 3 of the version.
+UnicodeString Vc2Tps1VersionText(uint32_t version);
+
+namespace Vc2frm_Setting_psw {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_Setting_psw* VC2Frame_Setting_psw(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_Setting_psw>(Vc2frm_Setting_psw::Unit(), view);
+}

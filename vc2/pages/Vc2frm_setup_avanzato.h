@@ -1,0 +1,67 @@
+// Advanced set-up page: what identifies the drive's power part and
+// firmware (drive size, voltage size, software version, device and
+// hardware version; "-----" while the link is not in normal communication),
+// the encoder output source and direction (models 2 and 3), the dead-time
+// compensation switch and the dead-time acquisition window.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_setup_avanzato : public TVC2PageFrame {
+ public:
+  TVC2Frame_setup_avanzato(TComponent* owner, uint8_t view);
+
+  TPanel* Panel_toolbar;
+  TBitBtn* BitBtn_deadtime;
+  TPanel* Panel_taglia_drive;
+  TPanel* Panel_nome_taglia_corrente;
+  TPanel* Panel_taglia_tensione;
+  TPanel* Panel_nome_taglia_tensione;
+  TPanel* Panel_software_drive;
+  TPanel* Panel_VerSF;
+  TPanel* Panel_device;
+  TPanel* Panel_dat_device;
+  TGroupBox* GroupBox_encoder_out;
+  TPanel* Panel_select_encoder_out;
+  TComboBox* ComboBox_select_encoder_out;
+  TPanel* Panel_flgx_select_encoder_out;
+  TPanel* Panel_reverse_enc_simulato;
+  TCheckBox* CheckBox_reverse_enc_simulato;
+  TPanel* Panel_reverse_enc_simulato_on_off;
+  TPanel* Panel_par_mot_flg_reverse_enc_simulato;
+  TPanel* Panel_DeadTimeCompensa;
+  TCheckBox* CheckBox_DeadTimeCompensa;
+  TPanel* Panel_DeadTimeCompensa_on_off;
+
+  // 1 while the identification texts show the connected drive.
+  uint8_t OnlineTextsShown = 1;
+
+  void ShowVoltageSize();
+  void ShowMotorFlags();
+  // Size name, voltage size, version and device of the view's data.
+  void ShowIdentity();
+  void ShowNoIdentity();
+
+  void ComboBox_select_encoder_outChange(TObject* sender);
+  void CheckBox_reverse_enc_simulatoClick(TObject* sender);
+  void CheckBox_DeadTimeCompensaClick(TObject* sender);
+  void BitBtn_deadtimeClick(TObject* sender);
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+};
+
+// "Version 4.05.12" in the UI language.
+UnicodeString Vc2VersionText(uint8_t major, uint8_t minor, uint8_t build);
+// "<model> (HW-Ver: <n>)".
+UnicodeString Vc2DeviceText(uint32_t productId, uint16_t hardwareVersion);
+
+namespace Vc2frm_setup_avanzato {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_setup_avanzato* VC2Frame_setup_avanzato(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_setup_avanzato>(Vc2frm_setup_avanzato::Unit(), view);
+}

@@ -1,0 +1,206 @@
+#include "vc2/pages/Vc2frm_soglie_tensione.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+constexpr int kFrameWidth = 470;
+constexpr int kLine = 30;
+
+const LangText4 kDcBus = {{L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils de tension DCBUS",
+                           L"直流母线电压阈值"}};
+const LangText4 kBraking = {{L"Soglie tensioni resistenza frenatura", L"Threshold voltages braking resistor",
+                             L"Seuils de tension résistance de freinage", L"制动电阻电压阈值"}};
+const LangText4 kHalfDelta = {{L"Delta DC mezzi", L"DC half delta", L"Delta demi-bus DC", L"半直流母线差值"}};
+const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
+const LangText4 kLimitMotor = {
+    {L"Limita tensione motore", L"Limit motor voltage", L"Limiter tension moteur", L"限制电机电压"}};
+
+Vc2WatchList g_watch{Vc2Live(Vc2Fields::kDCHalfDelta)};
+Vc2PageUnit g_unit{"Vc2frm_soglie_tensione", Vc2MakeFrame<TVC2Frame_soglie_tensione>, {&g_watch}};
+
+unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
+
+TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int width, bool value) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, 2, width, 24);
+  p->BevelOuter = value ? bvLowered : bvNone;
+  p->Alignment = value ? taRightJustify : taLeftJustify;
+  if (value) {
+    p->Color = clWhite;
+    p->ParentColor = false;
+  }
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
+  p->Font->Color = value ? clBlue : clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+// The timer runs only where the page polls.
+void KeepTimer(uint8_t view) {
+  if (TVC2Frame_soglie_tensione* f = VC2Frame_soglie_tensione(view)) f->Timer_com->Enabled = f->PollsHalfDelta();
+}
+
+}  // namespace
+
+TVC2Frame_soglie_tensione::TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, kFrameWidth, 420) {
+  GroupBox_soglie_tensioni_DCBUS = NewTitleGroup(Panel_frm, 16, alTop, 24 + 5 * kLine + 8);
+  Panel_tens_rete = TextLine(this, GroupBox_soglie_tensioni_DCBUS, 8, 300, false);
+  Panel_tens_rete->Align = alTop;
+  Panel_tens_rete->Height = kLine;
+  Panel_tensione_drive = TextLine(this, Panel_tens_rete, 200, 90, true);
+  FlowPanel_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+  FlowPanel_ist_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+  FlowPanel_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+  FlowPanel_ist_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+
+  GroupBox_soglie_tensioni_res_fren = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
+  FlowPanel_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
+  FlowPanel_ist_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
+
+  GroupBox_Delta_DC_mezzi = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
+  FlowPanel_max_delta_DC_mezzi = NewFieldPanel(GroupBox_Delta_DC_mezzi, kLine);
+  Panel_Delta_DC_mezzi_str = TextLine(this, GroupBox_Delta_DC_mezzi, 8, 300, false);
+  Panel_Delta_DC_mezzi_str->Align = alTop;
+  Panel_Delta_DC_mezzi_str->Height = kLine;
+  Panel_Delta_DC_mezzi_dat = TextLine(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 130, 80, true);
+
+  Panel_LimitMotVolt = TextLine(this, Panel_frm, 8, kFrameWidth - 30, false);
+  Panel_LimitMotVolt->Align = alTop;
+  Panel_LimitMotVolt->Height = kLine;
+  CheckBox_LimitMotVolt = new TCheckBox(this);
+  CheckBox_LimitMotVolt->Parent = Panel_LimitMotVolt;
+  CheckBox_LimitMotVolt->SetBounds(8, 6, 260, 18);
+  CheckBox_LimitMotVolt->Font->Name = L"Arial";
+  CheckBox_LimitMotVolt->Font->Height = -13;
+  Panel_LimitMotVolt_on_off = TextLine(this, Panel_LimitMotVolt, 280, 40, false);
+  FlowPanel_MotVoltMax = NewFieldPanel(Panel_frm, kLine);
+}
+
+void TVC2Frame_soglie_tensione::CreateEditors() {
+  MemoOverVoltage = AddEditor<uint16_t>(FlowPanel_tens_max_over_voltage, Vc2Fields::kMaxOverVoltage, 60);
+  MemoOverHysteresis = AddEditor<uint16_t>(FlowPanel_ist_tens_max_over_voltage, Vc2Fields::kOverVoltageHysteresis, 60);
+  MemoUnderVoltage = AddEditor<uint16_t>(FlowPanel_tens_min_under_voltage,
+                                         Field<uint16_t>(Vc2Fields::kMaxUnderVoltage), 560, 5, 0, 60);
+  MemoUnderHysteresis =
+      AddEditor<uint16_t>(FlowPanel_ist_tens_min_under_voltage, Vc2Fields::kUnderVoltageHysteresis, 60);
+  MemoBrakingVoltage = AddEditor<uint16_t>(FlowPanel_tens_max, Vc2Fields::kMaxBrakingVoltage, 60);
+  AddEditor<uint16_t>(FlowPanel_ist_tens_max, Vc2Fields::kBrakingVoltageHysteresis, 60);
+  AddEditor<uint16_t>(FlowPanel_max_delta_DC_mezzi, Vc2Fields::kDCHalfDeltaThreshold, 60);
+  AddEditor<uint16_t>(FlowPanel_MotVoltMax, Vc2Fields::kMaximumMotorVoltage, 60);
+}
+
+bool TVC2Frame_soglie_tensione::PollsHalfDelta() const {
+  return ViewIndex == 0 && Vc2DriveModel() == 2 && VoltageSize(ImageU16(Vc2Fields::kSizeOptions.offset)) == 1;
+}
+
+void TVC2Frame_soglie_tensione::ApplyLimits() {
+  const unsigned model = Vc2DriveModel();
+  const bool high = VoltageSize(ImageU16(Vc2Fields::kSizeOptions.offset)) != 0;
+  if (model == 0) {
+    MemoOverVoltage->SetLimits(100, 30);
+    MemoOverHysteresis->SetLimits(10, 1);
+    MemoUnderVoltage->SetLimits(80, 5);
+    MemoUnderHysteresis->SetLimits(10, 1);
+  } else {
+    MemoOverVoltage->SetLimits(high ? 960 : 440, 15);
+    MemoOverHysteresis->SetLimits(125, 1);
+    MemoUnderVoltage->SetLimits(high ? 560 : 280, 5);
+    MemoUnderHysteresis->SetLimits(125, 1);
+    MemoBrakingVoltage->SetLimits(high ? 960 : 440, 15);
+  }
+  for (const auto& e : Editors()) e->ShowValue();
+}
+
+void TVC2Frame_soglie_tensione::LoadPage() {
+  const unsigned model = Vc2DriveModel();
+  const unsigned v = VoltageSize(ImageU16(Vc2Fields::kSizeOptions.offset));
+  if (model != 0) {
+    Panel_LimitMotVolt->Visible = false;
+    FlowPanel_MotVoltMax->Visible = false;
+    GroupBox_soglie_tensioni_res_fren->Visible = true;
+    GroupBox_Delta_DC_mezzi->Visible = model == 2 && v == 1;
+    Panel_tensione_drive->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : L"?????";
+  } else {
+    GroupBox_soglie_tensioni_res_fren->Visible = false;
+    GroupBox_Delta_DC_mezzi->Visible = false;
+    Panel_LimitMotVolt->Visible = true;
+    FlowPanel_MotVoltMax->Visible = true;
+    Panel_tensione_drive->Caption = v < 2 ? L"60 V " : L"?????";
+  }
+  // Shown groups and lines one under the other.
+  int top = 0;
+  for (TControl* c : std::initializer_list<TControl*>{GroupBox_soglie_tensioni_DCBUS, GroupBox_soglie_tensioni_res_fren,
+                                                      GroupBox_Delta_DC_mezzi, Panel_LimitMotVolt,
+                                                      FlowPanel_MotVoltMax}) {
+    if (!c->GetVisible()) continue;
+    c->Top = top;
+    top += c->GetHeight();
+  }
+  Panel_frm->Height = top + 8;
+  Height = Panel_frm->GetHeight() + 1;
+  ApplyLimits();
+  if (PollsHalfDelta()) {
+    uint8_t* shown = _VC2.Live.Bytes + Vc2Fields::kDCHalfDelta.offset;
+    std::memcpy(&shownDelta_, shown, 2);
+    Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(shownDelta_);
+  } else {
+    Panel_Delta_DC_mezzi_dat->Caption = kVc2NoValue;
+  }
+}
+
+void TVC2Frame_soglie_tensione::TextsPage() {
+  GroupBox_soglie_tensioni_DCBUS->Caption = Tx(kDcBus);
+  GroupBox_soglie_tensioni_res_fren->Caption = Tx(kBraking);
+  GroupBox_Delta_DC_mezzi->Caption = Tx(kHalfDelta);
+  Panel_tens_rete->Caption = Tx(kVoltageDrive);
+  Panel_Delta_DC_mezzi_str->Caption = std::wstring(Tx(kHalfDelta)) + L" [V]";
+  CheckBox_LimitMotVolt->Caption = Tx(kLimitMotor);
+}
+
+void TVC2Frame_soglie_tensione::StatePage(uint16_t rights) {
+  ApplyEditRightsEdit(Field<uint16_t>(Vc2Fields::kSizeOptions), CheckBox_LimitMotVolt, rights);
+}
+
+void TVC2Frame_soglie_tensione::PageRefresh(const Vc2RefreshGate& gate) {
+  // Only the live value: the thresholds are read with the whole image.
+  if (!gate.linkNormal || !PollsHalfDelta()) return;
+  uint8_t* shown = _VC2.Live.Bytes + Vc2Fields::kDCHalfDelta.offset;
+  const void* rb = ReadBack(shown);
+  if (!rb) return;
+  int16_t v;
+  std::memcpy(&v, rb, 2);
+  if (v == shownDelta_) return;
+  shownDelta_ = v;
+  std::memcpy(shown, &v, 2);
+  Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(v);
+}
+
+Vc2WatchList* TVC2Frame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
+
+uint8_t TVC2Frame_soglie_tensione::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+
+namespace Vc2frm_soglie_tensione {
+Vc2PageUnit& Unit() { return g_unit; }
+void PageCreate(uint8_t view, TWinControl* host) {
+  g_unit.PageCreate(view, host);
+  KeepTimer(view);
+}
+uint8_t PageDestroy(uint8_t view) { return g_unit.PageDestroy(view); }
+void PageLoad(uint8_t view) {
+  g_unit.PageLoad(view);
+  KeepTimer(view);
+}
+void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
+void PageState(uint16_t rights) { g_unit.PageState(rights); }
+void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
+}  // namespace Vc2frm_soglie_tensione

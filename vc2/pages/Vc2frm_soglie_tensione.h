@@ -1,0 +1,64 @@
+// Voltage thresholds page: the DC-bus over- and under-voltage thresholds
+// with their hystereses, the braking-resistor threshold (models 1 to 3),
+// the DC half-delta threshold with its live value (model 2 at voltage size
+// 1 only, the one case that polls) and the maximum motor voltage (model 0).
+// The editor limits follow the drive model and the voltage size at each
+// load.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_soglie_tensione : public TVC2PageFrame {
+ public:
+  TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view);
+
+  TGroupBox* GroupBox_soglie_tensioni_DCBUS;
+  TPanel* Panel_tens_rete;
+  TPanel* Panel_tensione_drive;
+  TFlowPanel* FlowPanel_tens_max_over_voltage;
+  TFlowPanel* FlowPanel_ist_tens_max_over_voltage;
+  TFlowPanel* FlowPanel_tens_min_under_voltage;
+  TFlowPanel* FlowPanel_ist_tens_min_under_voltage;
+  TGroupBox* GroupBox_soglie_tensioni_res_fren;
+  TFlowPanel* FlowPanel_tens_max;
+  TFlowPanel* FlowPanel_ist_tens_max;
+  TGroupBox* GroupBox_Delta_DC_mezzi;
+  TFlowPanel* FlowPanel_max_delta_DC_mezzi;
+  TPanel* Panel_Delta_DC_mezzi_str;
+  TPanel* Panel_Delta_DC_mezzi_dat;
+  TPanel* Panel_LimitMotVolt;
+  TCheckBox* CheckBox_LimitMotVolt;
+  TPanel* Panel_LimitMotVolt_on_off;
+  TFlowPanel* FlowPanel_MotVoltMax;
+
+  MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderHysteresis = nullptr;
+  MemoUpDwx<uint16_t>* MemoBrakingVoltage = nullptr;
+
+  // Limits by the drive model and the voltage size of the view; then every
+  // editor shows its value.
+  void ApplyLimits();
+  // True when the page polls the DC half delta: view 0 of a drive model 2
+  // at voltage size 1.
+  bool PollsHalfDelta() const;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  Vc2WatchList* PolledList() override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+
+ private:
+  int16_t shownDelta_ = 0;
+};
+
+namespace Vc2frm_soglie_tensione {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_soglie_tensione* VC2Frame_soglie_tensione(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_soglie_tensione>(Vc2frm_soglie_tensione::Unit(), view);
+}
