@@ -289,7 +289,22 @@ void OscTriggerTypeChange(OscChannelConfig& c, uint8_t type, OscCaptureView& vie
 
 // ---------------------------------------------------------------- requests
 
+// The time-base word of the scope requests: the VC1 drive takes the row
+// index, the VC2 and AFE drives the row's multiplier of 100 us.
+void SetTimeBaseCode() {
+  const uint16_t index = _OscxVar.LiveConfig.SampleTimeIndex;
+  if (Settings.DeviceType == 0) {
+    _OscxVar.TimeBaseCode = index;
+  } else {
+    const OscTimeBase t = OscTimeBaseTable(1);
+    _OscxVar.TimeBaseCode = t.Entries[index < t.Count ? index : 0].Multiplier;
+  }
+}
+
 void OscSendStart() {
+  // The USB links ask for data only while reads are enabled.
+  _OscxVar.ReadEnable.store(1);
+  SetTimeBaseCode();
   switch (Settings.DeviceType) {
     case 0: Vc1ScopeToggle(); break;
     case 1:
@@ -301,6 +316,7 @@ void OscSendStart() {
 }
 
 void OscxSendStop() {
+  SetTimeBaseCode();
   switch (Settings.DeviceType) {
     case 0:
       if (!_OscxVar.CaptureRunning.load()) return;
