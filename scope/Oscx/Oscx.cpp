@@ -197,22 +197,39 @@ void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {
 }
 
 // ---- status bar cells
+const LangText4 kTxtBufferOk = {{L"Buffer Ok", L"Buffer Ok", L"Buffer Ok", L"缓冲正常"}};
+
+void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour, bool bold) {
+  cv->Font->Color = colour;
+  cv->Font->Style = bold ? TFontStyles() << fsBold : TFontStyles();
+  cv->TextOut(x, y, t);
+  x += cv->TextWidth(t);
+}
+
 void PaintBufferCell(TImage* image, StbarCell** cells, uint16_t index) {
   const StbarCell& c = *cells[index];
   TCanvas* cv = image->Canvas;
   cv->Brush->Color = clBtnFace;
   cv->FillRect(TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2));
   cv->Font->Size = 8;
-  UnicodeString text;
-  if (OscDriveOverflow()) {
-    cv->Font->Color = clRed;
-    text = (g_OscCapture.BlinkFlags & 1) ? L"Buffer-OverFlow" : L"";
-  } else {
-    cv->Font->Color = clBlack;
-    text = L"Buffer: " + std::to_wstring(CaptureRingPending(_OscxVar.ChartReadIndex)) + L" / " +
-           std::to_wstring(Live().DisplayedBuffer);
+  int x = c.x + 4;
+  const int y = c.y + 2;
+  CellText(cv, x, y, L"CMP: ", clBlack, true);
+  TColor lamp = clBtnFace;
+  if (!DevLinkReady()) {
+    CellText(cv, x, y, L"Buffer --", clBlack, false);
+  } else if (!OscDriveOverflow()) {
+    CellText(cv, x, y, Tx(kTxtBufferOk), clBlue, false);
+    lamp = 0x00FF00;
+  } else if (g_OscCapture.BlinkFlags & 1) {
+    CellText(cv, x, y, L"Buffer-OverFlow", clRed, false);
+    lamp = clRed;
   }
-  cv->TextOut(c.x + 4, c.y + 2, text);
+  cv->Pen->Color = clGray;
+  cv->Brush->Color = lamp;
+  const int right = c.x + c.width - 4, mid = c.y + c.height / 2;
+  cv->Rectangle(right - 9, mid - 5, right, mid + 4);
+  cv->Font->Style = TFontStyles();
 }
 void PaintSampleTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
   const StbarCell& c = *cells[index];
@@ -220,8 +237,12 @@ void PaintSampleTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
   cv->Brush->Color = clBtnFace;
   cv->FillRect(TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2));
   cv->Font->Size = 8;
-  cv->Font->Color = clBlack;
-  cv->TextOut(c.x + 4, c.y + 2, OscTimeBaseText(Settings.DeviceType, Live().SampleTimeIndex));
+  const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
+  const uint16_t i = Live().SampleTimeIndex < tb.Count ? Live().SampleTimeIndex : 0;
+  int x = c.x + 4;
+  CellText(cv, x, c.y + 2, L"Tc: ", clBlack, false);
+  CellText(cv, x, c.y + 2, Utf16FieldToWide(tb.Entries[i].Value, 10), clBlue, false);
+  CellText(cv, x, c.y + 2, L" " + Utf16FieldToWide(tb.Entries[i].Unit, 5), clBlack, false);
 }
 StbarCell g_cell0{0, 0, 0, 95, nullptr}, g_cell1{0, 0, 0, 90, nullptr}, g_cell2{0, 0, 0, 160, &PaintBufferCell},
     g_cell3{0, 0, 0, 72, &PaintSampleTimeCell}, g_cell4{0, 0, 0, 85, nullptr};
@@ -361,6 +382,10 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
     SpeedButton_CH[c]->OnClick = [this, c](TObject*) { SpeedButton_CHClick(c); };
     Shape_color_CH[c] = NewShape(this, Panel_CH[c], 44, 6, 14, 16);
     ComboBox_CH[c] = NewCombo(this, Panel_CH[c], 60, 3, 160);
+    ComboBox_CH[c]->Style = csOwnerDrawFixed;
+    ComboBox_CH[c]->OnDrawItem = [](TWinControl* box, int i, const TRect& r, TOwnerDrawState st) {
+      OscDrawSignalItem(static_cast<TComboBox*>(box), i, r, st);
+    };
     ComboBox_CH[c]->DropDownCount = 24;
     ComboBox_CH[c]->OnChange = [this, c](TObject*) { ComboBox_CHChange(c); };
     SpeedButton_color_CH[c] = new TSpeedButton(this);
@@ -641,7 +666,7 @@ void TForm_Oscx::FormShow(TObject*) {
   SetLanguageTexts();
   for (int c = 0; c < 4; ++c) {
     ComboBox_CH[c]->Items->Clear();
-    for (uint16_t i = 0; i < _OscxVar.CatalogueCount; ++i) ComboBox_CH[c]->Items->Add(SignalName(i));
+    for (uint16_t i = 0; i < _OscxVar.CatalogueCount; ++i) ComboBox_CH[c]->Items->Add(OscSignalItemText(i));
   }
   ShowConfig();
   if (Chart && !Chart->Inert()) {
@@ -1698,6 +1723,56 @@ void TForm_Oscx::DrawCaptureState(bool force) {
 
 void OscxDrawCaptureState(bool force) {
   if (Form_Oscx) Form_Oscx->DrawCaptureState(force);
+}
+
+// ============================================================ signal items
+
+UnicodeString OscSignalItemNumber(int index) {
+  wchar_t buf[16];
+  std::swprintf(buf, 16, L"[%03d]", index + 1);
+  return buf;
+}
+
+UnicodeString OscSignalItemText(int index) {
+  return OscSignalItemNumber(index) + L" " + SignalName(static_cast<uint16_t>(index));
+}
+
+void OscDrawSignalItem(TComboBox* box, int index, const TRect& r, TOwnerDrawState state) {
+  TCanvas* cv = box->Canvas;
+  const bool selected = state.Contains(odSelected), enabled = box->Enabled();
+  cv->Font->Name = L"Arial";
+  cv->Font->Size = 8;
+  cv->Font->Style = selected && enabled ? TFontStyles() << fsBold : TFontStyles();
+  cv->Font->Color = !enabled ? 0x808080 : selected ? clWhite : clBlack;
+  cv->Brush->Color = selected && enabled ? clHighlight : clWindow;
+  cv->FillRect(r);
+  const int column = cv->TextWidth(L"[000]") + 4;
+  cv->TextOut(r.Left + 2, r.Top + 1, OscSignalItemNumber(index));
+  cv->TextOut(r.Left + 2 + column, r.Top + 1, SignalName(static_cast<uint16_t>(index)));
+}
+
+// ============================================================ tuning presets
+
+namespace {
+void ApplyPreset(const OscChannelConfig& preset, int first, int32_t s, uint16_t stepTime) {
+  OscChannelConfig& c = Live();
+  c = preset;
+  for (int ch = first; ch < first + 2; ++ch) {
+    c.Channel[ch].ScaleMax = 2 * s;
+    c.Channel[ch].ScaleMin = -2 * s;
+  }
+  Settings.GenPeriod = stepTime;
+  const double period = OscSamplePeriod(Settings.DeviceType, c.SampleTimeIndex);
+  const double buffer = 3.0 * stepTime / (100.0 * period);
+  c.DisplayedBuffer = static_cast<int32_t>(std::clamp(buffer, 10.0, 40000.0));
+}
+}  // namespace
+
+void OscApplyTuningPresetA() { ApplyPreset(Settings.OscPresetA, 0, Settings.GenSpeedAmplitude, 50); }
+
+void OscApplyTuningPresetB() {
+  const int32_t x = static_cast<int32_t>(static_cast<int64_t>(DevTimeBase()) * Settings.GenCurrentAmplitude / 1000);
+  ApplyPreset(Settings.OscPresetB, 2, x, 2);
 }
 
 // ============================================================ open and close

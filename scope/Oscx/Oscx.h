@@ -211,5 +211,17 @@ extern void (*g_OscOpenTuningWindow)();
 extern void (*g_OscOpenPositioningTest)();
 extern void (*g_OscShowTerminal)();
 
+// The channel combo boxes: "[001] name" items drawn in a number column and
+// a name column (grey while the box is disabled).
+UnicodeString OscSignalItemNumber(int index);
+UnicodeString OscSignalItemText(int index);
+void OscDrawSignalItem(TComboBox* box, int index, const TRect& rect, TOwnerDrawState state);
+// The tuning window's presets into the live configuration: A (speed loop)
+// sizes channels 0 and 1 to twice the speed step and shows 1.5 s; B
+// (current loop) sizes channels 2 and 3 to twice the current step of the
+// rated current and shows 60 ms. The caller applies and restarts.
+void OscApplyTuningPresetA();
+void OscApplyTuningPresetB();
+
 // First ".dmg" of a dropped list (extension in any case), "" for none.
 UnicodeString OscFirstCaptureFile(const std::vector<UnicodeString>& files);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/UiHooks.h"
+#include "links/Debugx.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
@@ -240,4 +241,40 @@ TEST_F(OscxWindow, CommandsNeedTheLink) {
   EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);
   // Without a link the state image shows an empty box and the type name.
   w->DrawCaptureState(true);
+}
+
+TEST_F(OscxWindow, SignalItemsAreNumberedWithThreeDigits) {
+  EXPECT_EQ(OscSignalItemNumber(0), L"[001]");
+  EXPECT_EQ(OscSignalItemNumber(98), L"[099]");
+  EXPECT_EQ(OscSignalItemNumber(99), L"[100]");
+  TForm_Oscx* w = Open();
+  ASSERT_EQ(w->ComboBox_CH[0]->Items->Count, _OscxVar.CatalogueCount);
+  EXPECT_EQ(w->ComboBox_CH[0]->Items->Strings[0], L"[001] " + ItalianName(1, 0));
+  // Choosing a signal takes its range and decimals.
+  w->ComboBox_CH[2]->UserSelect(5);
+  const OscSignalDescriptor& s = _OscxVar.Catalogue[5];
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].SignalIndex, 5);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].ScaleMax, s.ScaleMax);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].Decimals, s.Decimals);
+  EXPECT_EQ(w->Chart->TimeView->Channels[2].Name, std::wstring(s.Name[0]));
+}
+
+TEST_F(OscxWindow, TuningPresetsSizeTheirChannelsAndBuffer) {
+  Settings.GenSpeedAmplitude = 1000;
+  Settings.GenCurrentAmplitude = 500;  // 50.0 %
+  OscDefaultChannelPresetA(&Settings.OscPresetA);
+  OscDefaultChannelPresetB(&Settings.OscPresetB);
+  Settings.OscPresetA.SampleTimeIndex = 0;  // 100 us
+  Settings.OscPresetB.SampleTimeIndex = 0;
+  OscApplyTuningPresetA();
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[0].ScaleMax, 2000);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[1].ScaleMin, -2000);
+  EXPECT_EQ(Settings.GenPeriod, 50);
+  EXPECT_EQ(_OscxVar.LiveConfig.DisplayedBuffer, 15000);  // 1.5 s
+  OscApplyTuningPresetB();
+  const int32_t x = DevTimeBase() * 500 / 1000;
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].ScaleMax, 2 * x);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[3].ScaleMin, -2 * x);
+  EXPECT_EQ(Settings.GenPeriod, 2);
+  EXPECT_EQ(_OscxVar.LiveConfig.DisplayedBuffer, 600);  // 60 ms
 }
