@@ -743,6 +743,7 @@ void TForm_Oscx::FormClose(TObject*, TCloseAction& Action) {
   if (_OscxVar.Chart == Chart) _OscxVar.Chart = nullptr;
   delete Chart;
   Chart = nullptr;
+  SaveSettings();
   if (_OscxVar.OscStbar == Stbar) _OscxVar.OscStbar = nullptr;
   DeleteStbarx(Stbar);
 }
@@ -1681,8 +1682,7 @@ void TForm_Oscx::Timer_buffer_overflowTimer(TObject*) {
     g_OscCapture.FirstScan = true;
     g_OscCapture.ForcedDisplay = false;
     g_OscCapture.TriggerState = kTrigArmed;
-    OscSendStart();
-    _OscxVar.CaptureRunning.store(1);
+    OscSendStart();  // the drive's start reply marks the capture running
   }
   if (Stbar) Stbar->Redraw();
 }

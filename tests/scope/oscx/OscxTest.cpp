@@ -278,3 +278,31 @@ TEST_F(OscxWindow, TuningPresetsSizeTheirChannelsAndBuffer) {
   EXPECT_EQ(Settings.GenPeriod, 2);
   EXPECT_EQ(_OscxVar.LiveConfig.DisplayedBuffer, 600);  // 60 ms
 }
+
+TEST_F(OscxWindow, DriveOverflowAsksOnceAndRestartsOnYes) {
+  TForm_Oscx* w = Open();
+  UiTest::MessageBoxRecorder boxes;
+  boxes.Answers.push_back(IDNO);
+  _OscxVar.CaptureEndMarker.store(0xFFFF);  // the VC1 drive stopped on overflow
+  w->MonitorIndicators();
+  EXPECT_TRUE(w->Timer_buffer_overflow->Enabled);
+  w->Timer_buffer_overflowTimer(nullptr);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, L"Buffer Overflow! Riprendi Campionamento?");
+  EXPECT_FALSE(w->Timer_buffer_overflow->Enabled);
+  EXPECT_FALSE(OscDriveOverflow());
+  EXPECT_EQ(g_OscCapture.BlinkFlags & 2, 0);
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);  // No: stays stopped
+  // Yes restarts from an empty ring.
+  _OscxVar.CaptureEndMarker.store(0xFFFF);
+  _OscxVar.RingWriteIndex.store(77);
+  boxes.Answers.push_back(IDYES);
+  w->Timer_buffer_overflowTimer(nullptr);
+  EXPECT_EQ(boxes.Count(), 2);
+  EXPECT_EQ(_OscxVar.RingWriteIndex.load(), 0u);
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigArmed);
+  // Without the overflow bit the tick asks nothing.
+  w->Timer_buffer_overflowTimer(nullptr);
+  EXPECT_EQ(boxes.Count(), 2);
+  _OscxVar.CaptureRunning.store(0);
+}
