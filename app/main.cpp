@@ -5,11 +5,13 @@
 
 #include "afe/AfeFrmMain.h"
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/PrcsVx.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/ui/Vcl.h"
+#include "scope/Oscx/Oscx.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
@@ -59,6 +61,22 @@ int main(int argc, char** argv) {
     Vc2InstallCommissioning();
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
+    // The oscilloscope window; captures open in the VC2 frame's viewer.
+    g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
+    g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
+    g_OscOpenCaptureViewer = [](const UnicodeString& path) {
+      _OscxVar.OscViewerFileName = path;
+      if (g_Vc2FrameServices.OpenScopeFile)
+        g_Vc2FrameServices.OpenScopeFile(path);
+      else
+        ShowFunctionNotAvailable();
+    };
+    g_OscShowTerminal = [] {
+      if (g_Vc2FrameServices.ShowTerminal)
+        g_Vc2FrameServices.ShowTerminal();
+      else
+        ShowFunctionNotAvailable();
+    };
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();

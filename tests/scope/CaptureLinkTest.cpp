@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ScopeFixture.h"
+#include "scope/core/OscCapture.h"
 #include "links/Drvcomxrx.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
@@ -217,4 +218,58 @@ TEST_F(Vc1Capture, CaptureOverTheSerialLineFillsTheRingWithTheDrivesValues) {
   // The start reply's current scale went to signals 3 and 4 (scale 100).
   EXPECT_EQ(OscCatalogue(1)[2].Numerator, ((100u * 46341u / 256u) + 1u) / 2u);
   EXPECT_EQ(OscCatalogue(1)[2].Denominator, 6553600u);
+}
+
+namespace {
+
+// The chart as the trigger sees it: the samples shown.
+struct ShownSamples : OscCaptureView {
+  std::vector<OscSample> shown;
+  void Reset() override { shown.clear(); }
+  void Add(const OscSample& s) override { shown.push_back(s); }
+  void Redraw() override {}
+};
+
+}  // namespace
+
+TEST_F(Vc2Capture, OneShotTriggerSitsOnTheRampCrossingOverUsb) {
+  // Channel 0 ramps through 0 at drive position 1500; channel 1 is the position.
+  sim_.SetScopeRingSize(4096);
+  sim_.SetScopeSamplesPerReply(16);
+  sim_.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
+    v[0] = static_cast<int32_t>(pos) - 1500;
+    v[1] = static_cast<int32_t>(pos);
+    v[2] = v[3] = 0;
+  });
+  Settings.DeviceType = 1;
+  OscChannelConfig& c = _OscxVar.LiveConfig;
+  OscDefaultChannelConfig(&c);
+  for (auto& ch : c.Channel) ch.SignalIndex = 0xFFFF;  // raw drive values
+  c.TriggerType = kTrigOneShot;
+  c.TriggerFlags = 0x04;
+  c.DisplayedBuffer = 1000;
+  c.TriggerPosition = 0.5f;
+  c.TriggerMax = 1;
+  c.TriggerMin = -1;
+  c.TriggerDecimals = 0;
+  c.TriggerLevel = 0.5f;
+  g_OscCapture = OscCaptureState{};
+  OscUpdateTriggerLevelValue(c);
+  OscUpdatePreTriggerSamples(c);
+  ShownSamples view;
+  OscPrepareCapture(view);
+  _OscxVar.ReadEnable.store(1);
+  OscSendStart();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        OscChartFeed(c, view);
+        return g_OscCapture.TriggerState == kTrigComplete;
+      },
+      kLong));
+  _OscxVar.CaptureRunning.store(0);
+  ASSERT_EQ(view.shown.size(), 1001u);
+  EXPECT_EQ(view.shown[500].Value[1], 1500.0);
+  EXPECT_EQ(view.shown[500].Value[0], 0.0);
+  EXPECT_EQ(view.shown.front().Value[1], 1000.0);
+  EXPECT_EQ(view.shown.back().Value[1], 2000.0);
 }

@@ -1,0 +1,414 @@
+// Capture engine, time-base tables and trigger-page computations.
+#include "scope/core/OscCapture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Afecomxtx.h"
+#include "links/Drvcomxtx.h"
+#include "links/sercom.h"
+#include "scope/core/Fz_cmp.h"
+#include "scope/core/OscSignals.h"
+
+OscCaptureState g_OscCapture;
+
+namespace {
+
+constexpr uint32_t kRing = kOscRingSlots;
+
+const OscTimeBaseEntry kVc1Rows[28] = {
+    {1, u"1", u"ms"},      {2, u"2", u"ms"},      {3, u"3", u"ms"},      {4, u"4", u"ms"},
+    {5, u"5", u"ms"},      {6, u"6", u"ms"},      {7, u"7", u"ms"},      {8, u"8", u"ms"},
+    {9, u"9", u"ms"},      {10, u"10", u"ms"},    {20, u"20", u"ms"},    {50, u"50", u"ms"},
+    {80, u"80", u"ms"},    {100, u"100", u"ms"},  {200, u"200", u"ms"},  {300, u"300", u"ms"},
+    {400, u"400", u"ms"},  {500, u"500", u"ms"},  {600, u"600", u"ms"},  {700, u"700", u"ms"},
+    {800, u"800", u"ms"},  {900, u"900", u"ms"},  {1000, u"1.0", u"s"},  {1100, u"1.1", u"s"},
+    {1200, u"1.2", u"s"},  {1300, u"1.3", u"s"},  {1400, u"1.4", u"s"},  {1500, u"1.5", u"s"},
+};
+
+const OscTimeBaseEntry kVc2Rows[38] = {
+    {1, u"100", u"us"},     {2, u"200", u"us"},     {3, u"300", u"us"},     {4, u"400", u"us"},
+    {5, u"500", u"us"},     {6, u"600", u"us"},     {7, u"700", u"us"},     {8, u"800", u"us"},
+    {9, u"900", u"us"},     {10, u"1.0", u"ms"},    {20, u"2.0", u"ms"},    {50, u"5.0", u"ms"},
+    {80, u"8.0", u"ms"},    {100, u"10", u"ms"},    {200, u"20", u"ms"},    {300, u"30", u"ms"},
+    {400, u"40", u"ms"},    {500, u"50", u"ms"},    {600, u"60", u"ms"},    {700, u"70", u"ms"},
+    {800, u"80", u"ms"},    {900, u"90", u"ms"},    {1000, u"100", u"ms"},  {1100, u"110", u"ms"},
+    {1200, u"120", u"ms"},  {1300, u"130", u"ms"},  {1400, u"140", u"ms"},  {1500, u"150", u"ms"},
+    {2000, u"200", u"ms"},  {3000, u"300", u"ms"},  {4000, u"400", u"ms"},  {5000, u"500", u"ms"},
+    {6000, u"600", u"ms"},  {7000, u"700", u"ms"},  {8000, u"800", u"ms"},  {9000, u"900", u"ms"},
+    {10000, u"1.0", u"s"},  {15000, u"1.5", u"s"},
+};
+
+uint32_t Back(uint32_t i, uint32_t n) { return RingIndexAdd(i, kRing - (n % kRing), kRing) % kRing; }
+uint32_t Next(uint32_t i) { return RingIndexAdd(i, 1, kRing); }
+uint32_t ReadIdx() { return _OscxVar.ChartReadIndex.load() % kRing; }
+
+// One ring slot in physical units (the descriptors' factors change under
+// the lock when a start reply arrives).
+OscSample Scaled(const OscChannelConfig& c, uint32_t i) {
+  std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+  const OscSample& raw = _OscxVar.CaptureRing[i % kRing];
+  OscSample s;
+  for (int k = 0; k < 4; ++k) s.Value[k] = OscScaleSample(c, raw.Value[k], k);
+  return s;
+}
+
+double TriggerValue(const OscChannelConfig& c, uint32_t i) {
+  const int t = c.TriggerChannel < 4 ? c.TriggerChannel : 0;
+  std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+  return OscScaleSample(c, _OscxVar.CaptureRing[i % kRing].Value[t], t);
+}
+
+void AddRange(const OscChannelConfig& c, OscCaptureView& view, uint32_t from, uint32_t count) {
+  for (uint32_t k = 0; k < count; ++k) view.Add(Scaled(c, RingIndexAdd(from, k % kRing, kRing)));
+}
+
+int32_t Buffer(const OscChannelConfig& c) {
+  return c.DisplayedBuffer < 10 ? 10 : c.DisplayedBuffer > 40000 ? 40000 : c.DisplayedBuffer;
+}
+
+void FeedFft(const OscChannelConfig& c, OscCaptureView& view, uint32_t w) {
+  if (!view.FftOn()) return;
+  uint32_t r = _OscxVar.FftReadIndex.load() % kRing;
+  const uint32_t n = RingIndexDistance(w, r, kRing);
+  if (n == 0) return;
+  std::vector<OscSample> block;
+  block.reserve(n);
+  for (uint32_t k = 0; k < n; ++k, r = Next(r)) block.push_back(Scaled(c, r));
+  view.FftFeed(block.data(), n);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- time base
+
+OscTimeBase OscTimeBaseTable(uint8_t deviceType) {
+  if (deviceType == 0) return {kVc1Rows, 28, 0.001};
+  return {kVc2Rows, 38, 0.0001};
+}
+
+double OscSamplePeriod(uint8_t deviceType, uint16_t index) {
+  const OscTimeBase t = OscTimeBaseTable(deviceType);
+  if (index >= t.Count) index = 0;
+  return t.Entries[index].Multiplier * t.BasePeriod;
+}
+
+UnicodeString OscTimeBaseText(uint8_t deviceType, uint16_t index) {
+  const OscTimeBase t = OscTimeBaseTable(deviceType);
+  if (index >= t.Count) return L"";
+  return Utf16FieldToWide(t.Entries[index].Value, 10) + L" " + Utf16FieldToWide(t.Entries[index].Unit, 5);
+}
+
+UnicodeString OscDurationText(int32_t samples, double period, bool withUnit) {
+  wchar_t buf[64];
+  std::swprintf(buf, 64, L"%.3f", samples * period);
+  return UnicodeString(buf) + (withUnit ? L" s" : L"");
+}
+
+// ---------------------------------------------------------------- state
+
+bool OscDriveOverflow() { return _OscxVar.CaptureEndMarker.load() == 0xFFFF; }
+void OscClearDriveOverflow() { _OscxVar.CaptureEndMarker.store(0); }
+
+float OscUpdateTriggerLevelValue(const OscChannelConfig& c) {
+  const double scale = std::pow(10.0, c.TriggerDecimals);
+  const double max = c.TriggerMax / scale, min = c.TriggerMin / scale;
+  g_OscCapture.TriggerLevelValue = static_cast<float>(min + (max - min) * c.TriggerLevel);
+  return g_OscCapture.TriggerLevelValue;
+}
+
+int32_t OscUpdatePreTriggerSamples(const OscChannelConfig& c) {
+  double pos = c.TriggerPosition;
+  if (!(pos >= 0)) pos = 0;  // NaN too
+  if (pos > 1) pos = 1;
+  g_OscCapture.PreTriggerSamples = static_cast<int32_t>(Buffer(c) * pos);
+  return g_OscCapture.PreTriggerSamples;
+}
+
+// ---------------------------------------------------------------- feeding
+
+void OscChartFeed(const OscChannelConfig& c, OscCaptureView& view) {
+  if (!_OscxVar.CaptureRunning.load() || OscDriveOverflow()) return;
+  if (c.TriggerType == kTrigRolling)
+    OscRollingFeed(c, view);
+  else
+    OscTriggerScan(c, view);
+}
+
+void OscRollingFeed(const OscChannelConfig& c, OscCaptureView& view) {
+  const uint32_t w = _OscxVar.RingWriteIndex.load() % kRing;
+  g_OscCapture.FirstScan = false;
+  g_OscCapture.ForcedDisplay = false;
+  uint32_t r = ReadIdx();
+  if (r == w) return;
+  _OscxVar.FftReadIndex.store(w);
+  for (; r != w; r = Next(r)) view.Add(Scaled(c, r));
+  _OscxVar.ChartReadIndex.store(w);
+  view.Redraw();
+  if (view.FftOn()) view.FftFromChart();
+}
+
+void OscTriggerScan(const OscChannelConfig& c, OscCaptureView& view) {
+  OscCaptureState& s = g_OscCapture;
+  const uint32_t w = _OscxVar.RingWriteIndex.load() % kRing;
+  const int32_t P = s.PreTriggerSamples;
+  const int32_t B = Buffer(c);
+  const double L = s.TriggerLevelValue;
+  const bool dynamic = (c.TriggerFlags & 0x02) != 0;
+  const bool rising = (c.TriggerFlags & 0x04) != 0;
+
+  FeedFft(c, view, w);
+  _OscxVar.FftReadIndex.store(w);
+
+  if (s.TriggerState == kTrigArmed) {
+    uint32_t r = ReadIdx();
+    if (r == w) return;
+    // Counted, not searched, until the ring holds P samples of history.
+    const int64_t counted = static_cast<int64_t>(s.TriggerSampleCount) + RingIndexDistance(w, r, kRing);
+    s.TriggerSampleCount = counted > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(counted);
+    if (s.TriggerSampleCount <= P) {
+      _OscxVar.ChartReadIndex.store(w);
+      return;
+    }
+    double prev = (s.FirstScan && r == 0) ? TriggerValue(c, r) : TriggerValue(c, Back(r, 1));
+    s.FirstScan = false;
+    while (r != w && s.TriggerState == kTrigArmed) {
+      const double cur = TriggerValue(c, r);
+      const bool fire = rising ? (prev <= L && L <= cur) : (cur <= L && L <= prev);
+      if (fire) {
+        s.TriggerState = kTrigTriggered;
+        view.StateChanged();
+        if (dynamic) {
+          view.Reset();
+          AddRange(c, view, Back(r, static_cast<uint32_t>(P)), static_cast<uint32_t>(P));
+        }
+        s.TriggerSampleCount = P;
+      } else {
+        prev = cur;
+        r = Next(r);
+      }
+    }
+    _OscxVar.ChartReadIndex.store(r);
+    if (s.TriggerState == kTrigArmed)
+      s.TriggerSampleCount = P + 1;
+    else if (dynamic)
+      view.Redraw();
+  }
+
+  if (s.TriggerState == kTrigTriggered) {
+    uint32_t r = ReadIdx();
+    const bool show = dynamic || s.ForcedDisplay;
+    if (s.TriggerSampleCount <= B) {
+      while (s.TriggerSampleCount <= B && r != w) {
+        if (show) view.Add(Scaled(c, r));
+        r = Next(r);
+        ++s.TriggerSampleCount;
+      }
+      _OscxVar.ChartReadIndex.store(r);
+      if (show) view.Redraw();
+    }
+    if (s.TriggerSampleCount > B) {
+      s.TriggerState = kTrigComplete;
+      view.StateChanged();
+      s.ForcedDisplay = false;
+      if (!dynamic) {
+        view.Reset();
+        AddRange(c, view, Back(r, static_cast<uint32_t>(B + 1)), static_cast<uint32_t>(B + 1));
+        view.Redraw();
+      }
+      if (c.TriggerType == kTrigAutomatic) {
+        s.TriggerSampleCount = P + 1;
+        _OscxVar.ChartReadIndex.store(w);  // samples that arrived meanwhile are skipped
+        s.TriggerState = kTrigArmed;
+        view.StateChanged();
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- commands
+
+void OscCaptureReset() {
+  std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+  CaptureRingReset();
+  g_OscCapture.TriggerSampleCount = 0;
+}
+
+void OscPrepareCapture(OscCaptureView& view) {
+  OscCaptureReset();
+  _OscxVar.DriveReadPos.store(0);
+  OscClearDriveOverflow();
+  view.Reset();
+  g_OscCapture.FirstScan = true;
+  g_OscCapture.ForcedDisplay = false;
+  g_OscCapture.TriggerState = kTrigArmed;
+  g_OscCapture.BlinkFlags &= static_cast<uint8_t>(~0x02);
+  view.StateChanged();
+}
+
+void OscForceTrigger(OscCaptureView& view) {
+  {
+    std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+    _OscxVar.RingWriteIndex.store(0);
+    _OscxVar.ChartReadIndex.store(0);
+    _OscxVar.FftReadIndex.store(0);
+    _OscxVar.RingCount.store(0);
+  }
+  view.Reset();
+  g_OscCapture.TriggerState = kTrigTriggered;
+  g_OscCapture.TriggerSampleCount = 0;
+  g_OscCapture.ForcedDisplay = true;
+  view.StateChanged();
+}
+
+bool OscRetrigger(const OscChannelConfig& c) {
+  if (c.TriggerType != kTrigOneShot || g_OscCapture.TriggerState == kTrigArmed) return false;
+  _OscxVar.ChartReadIndex.store(_OscxVar.RingWriteIndex.load() % kRing);
+  g_OscCapture.TriggerSampleCount = 0;
+  g_OscCapture.TriggerState = kTrigArmed;
+  return true;
+}
+
+void OscTriggerTypeChange(OscChannelConfig& c, uint8_t type, OscCaptureView& view) {
+  if (type > 2) return;
+  if (type != c.TriggerType) {
+    OscCaptureReset();
+    view.Reset();
+    g_OscCapture.TriggerState = kTrigArmed;
+  }
+  c.TriggerType = type;
+  view.StateChanged();
+}
+
+// ---------------------------------------------------------------- requests
+
+// The time-base word of the scope requests: the VC1 drive takes the row
+// index, the VC2 and AFE drives the row's multiplier of 100 us.
+void SetTimeBaseCode() {
+  const uint16_t index = _OscxVar.LiveConfig.SampleTimeIndex;
+  if (Settings.DeviceType == 0) {
+    _OscxVar.TimeBaseCode = index;
+  } else {
+    const OscTimeBase t = OscTimeBaseTable(1);
+    _OscxVar.TimeBaseCode = t.Entries[index < t.Count ? index : 0].Multiplier;
+  }
+}
+
+void OscSendStart() {
+  // The USB links ask for data only while reads are enabled.
+  _OscxVar.ReadEnable.store(1);
+  SetTimeBaseCode();
+  switch (Settings.DeviceType) {
+    case 0: Vc1ScopeToggle(); break;
+    case 1:
+    case 2: DrvScopeStart(); break;
+    case 3: AfeScopeStart(); break;
+    default: return;
+  }
+  g_OscCapture.StartSent = true;
+}
+
+void OscxSendStop() {
+  SetTimeBaseCode();
+  switch (Settings.DeviceType) {
+    case 0:
+      if (!_OscxVar.CaptureRunning.load()) return;
+      _OscxVar.CaptureRunning.store(0);
+      Vc1ScopeToggle();
+      break;
+    case 1:
+    case 2: DrvScopeStop(); break;
+    case 3: AfeScopeStop(); break;
+    default: break;
+  }
+}
+
+void Vc2CopyOscSettingsToDrive() {
+  const OscChannelConfig& c = _OscxVar.LiveConfig;
+  uint8_t* b = _VC2.Vc2OscSettingsBlock;
+  auto put16 = [b](int at, uint32_t v) { byteorder::PutLe16(b + at, v & 0xFFFF); };
+  auto put32 = [b](int at, uint32_t v) { byteorder::PutLe32(b + at, v); };
+  auto permille = [](float f) -> uint32_t {
+    const double v = static_cast<double>(f) * 1000.0;
+    return std::isfinite(v) && v > 0 ? static_cast<uint32_t>(v < 65535 ? v : 65535) : 0u;
+  };
+  for (int n = 0; n < 4; ++n) {
+    const OscChannelRecord& ch = c.Channel[n];
+    put32(20 * n + 0, static_cast<uint32_t>(ch.ScaleMax));
+    put32(20 * n + 4, static_cast<uint32_t>(ch.ScaleMin));
+    put32(20 * n + 8, ch.Colour);
+    put16(20 * n + 12, ch.Flags | (ch.Unused13 << 8));
+    put16(20 * n + 14, ch.SignalIndex + 1u);
+    b[20 * n + 16] = ch.Decimals;
+  }
+  put16(80, permille(c.TriggerPosition));
+  put16(82, permille(c.TriggerLevel));
+  put32(84, static_cast<uint32_t>(c.TriggerMax));
+  put32(88, static_cast<uint32_t>(c.TriggerMin));
+  put16(92, c.TriggerDecimals);
+  put16(94, static_cast<uint32_t>(c.DisplayedBuffer));
+  put16(96, c.TriggerFlags | (c.Unused105 << 8));
+  put16(98, c.TriggerChannel + 1u);
+  put16(100, c.TriggerType);
+  put16(102, c.LeftAxisChannel + 1u);
+  put16(104, c.RightAxisChannel + 1u);
+  put16(106, c.SampleTimeIndex);
+}
+
+// ---------------------------------------------------------------- trigger page
+
+const wchar_t* OscTriggerTypeName(uint8_t type, unsigned lang) {
+  static const wchar_t* const kNames[3][4] = {
+      {L"Continuo", L"Rolling", L"Rolling", L"翻转"},
+      {L"Automatico", L"Automatic", L"Automatique", L"自动"},
+      {L"Singolo", L"One Shot", L"Un Coup", L"一次"},
+  };
+  if (type > 2) return L"";
+  return kNames[type][lang < 4 ? lang : 1];
+}
+
+UnicodeString OscLevelText(const OscChannelConfig& c, double value) {
+  wchar_t buf[64];
+  std::swprintf(buf, 64, L"%.*f", static_cast<int>(c.TriggerDecimals > 9 ? 9 : c.TriggerDecimals), value);
+  return buf;
+}
+
+double OscLevelFromMouse(int y, int h) {
+  const int c = h - 24;
+  if (c <= 0) return 0;
+  int v;
+  if (y <= 12)
+    v = c;
+  else if (y < c + 12)
+    v = c + 12 - y;
+  else
+    v = 0;
+  return static_cast<double>(v) / c;
+}
+
+double OscTimeFromMouse(int x, int w) {
+  const int b = w - 18;
+  if (b <= 0) return 0;
+  int v;
+  if (x <= 8)
+    v = 0;
+  else if (x < b + 8)
+    v = x - 8;
+  else
+    v = b;
+  return static_cast<double>(v) / b;
+}
+
+UnicodeString OscNegateNumberText(const UnicodeString& text) {
+  if (text.empty()) return L"0";
+  wchar_t* end = nullptr;
+  const long long v = std::wcstoll(text.c_str(), &end, 10);
+  return std::to_wstring(-v);
+}

@@ -1,0 +1,312 @@
+// The capture engine without a window: the host-side trigger (rolling,
+// automatic, one shot, forced, dynamic) fed from the capture ring a few
+// samples at a time, the time-base tables, the trigger-page computations
+// and the oscilloscope settings block of the VC2 line.
+#include <cstring>
+#include <vector>
+
+#include "ScopeFixture.h"
+#include "scope/core/OscCapture.h"
+
+using namespace scopetest;
+
+namespace {
+
+// Records what the engine does to the chart.
+struct FakeView : OscCaptureView {
+  std::vector<OscSample> shown;
+  int resets = 0, redraws = 0, states = 0;
+  bool fft = false;
+  uint32_t fftFed = 0;
+  void Reset() override {
+    shown.clear();
+    ++resets;
+  }
+  void Add(const OscSample& s) override { shown.push_back(s); }
+  void Redraw() override { ++redraws; }
+  bool FftOn() const override { return fft; }
+  void FftFeed(const OscSample*, uint32_t n) override { fftFed += n; }
+  void StateChanged() override { ++states; }
+};
+
+class CaptureEngine : public ScopeTest {
+ protected:
+  void SetUp() override {
+    ScopeTest::SetUp();
+    Arm();
+  }
+  // A fresh automatic rising trigger on level 0, buffer 1000, position 0.5.
+  void Arm() {
+    view = FakeView{};
+    next_ = 0;
+    g_OscCapture = OscCaptureState{};
+    OscChannelConfig& c = _OscxVar.LiveConfig;
+    std::memset(&c, 0, sizeof c);
+    for (auto& ch : c.Channel) ch.SignalIndex = 0xFFFF;  // raw values pass unscaled
+    c.TriggerType = kTrigAutomatic;
+    c.TriggerFlags = 0x04;  // rising
+    c.DisplayedBuffer = 1000;
+    c.TriggerPosition = 0.5f;
+    c.TriggerLevel = 0.5f;  // between -1 and 1: level 0
+    c.TriggerMax = 1;
+    c.TriggerMin = -1;
+    OscUpdateTriggerLevelValue(c);
+    OscUpdatePreTriggerSamples(c);
+    OscPrepareCapture(view);
+    _OscxVar.CaptureRunning.store(1);
+  }
+  void TearDown() override {
+    _OscxVar.CaptureRunning.store(0);
+    ScopeTest::TearDown();
+  }
+  // Sample i: channel 0 the signal, channel 1 the sample number.
+  void Push(double value) {
+    std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+    CaptureRingPush(OscSample{{value, static_cast<double>(next_++), 0, 0}}, true);
+  }
+  // Pushes n samples of f(i), running the chart pass after every chunk.
+  template <typename F>
+  void Stream(int n, F f, int chunk = 7) {
+    for (int k = 0; k < n; ++k) {
+      Push(f(next_));
+      if ((k + 1) % chunk == 0) OscChartFeed(_OscxVar.LiveConfig, view);
+    }
+    OscChartFeed(_OscxVar.LiveConfig, view);
+  }
+  OscChannelConfig& Config() { return _OscxVar.LiveConfig; }
+  FakeView view;
+  int next_ = 0;
+};
+
+double Step800(int i) { return i < 800 ? -1.0 : 1.0; }
+
+}  // namespace
+
+TEST_F(CaptureEngine, AutomaticTriggerShowsTheBufferAroundTheCrossing) {
+  Stream(1400, Step800);
+  // Fired at 800: 1001 samples 300..1300, the trigger sample at 500.
+  ASSERT_EQ(view.shown.size(), 1001u);
+  EXPECT_EQ(view.shown.front().Value[1], 300.0);
+  EXPECT_EQ(view.shown.back().Value[1], 1300.0);
+  EXPECT_EQ(view.shown[500].Value[1], 800.0);
+  EXPECT_EQ(view.shown[499].Value[0], -1.0);
+  EXPECT_EQ(view.shown[500].Value[0], 1.0);
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigArmed);  // automatic re-arms
+}
+
+TEST_F(CaptureEngine, FirstPreTriggerSamplesAreOnlyCounted) {
+  // A crossing inside the first P samples does not fire.
+  Stream(1400, [](int i) { return (i >= 100 && i < 200) ? 1.0 : -1.0; });
+  EXPECT_TRUE(view.shown.empty());
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigArmed);
+}
+
+TEST_F(CaptureEngine, SlopesAndALevelExactlyReached) {
+  struct Case {
+    uint8_t flags;
+    double before, after;
+    bool fires;
+  } cases[] = {
+      {0x04, -1, 1, true},  {0x04, 1, -1, false}, {0x00, 1, -1, true}, {0x00, -1, 1, false},
+      {0x04, 0, 0, true},   {0x00, 0, 0, true},   {0x04, -1, 0, true}, {0x00, 1, 0, true},
+  };
+  for (const Case& k : cases) {
+    Arm();
+    Config().TriggerFlags = k.flags;
+    Config().TriggerType = kTrigOneShot;
+    Stream(700, [&](int i) { return i < 600 ? k.before : k.after; });
+    EXPECT_EQ(g_OscCapture.TriggerState != kTrigArmed, k.fires)
+        << int(k.flags) << " " << k.before << "->" << k.after;
+  }
+}
+
+TEST_F(CaptureEngine, FlatSignalOnTheLevelFiresAtTheFirstCandidate) {
+  for (uint8_t flags : {uint8_t(0x04), uint8_t(0x00)}) {
+    Arm();
+    Config().TriggerFlags = flags;
+    Config().TriggerType = kTrigOneShot;
+    Config().TriggerFlags |= 0x02;  // dynamic: the pre-trigger part appears at the trigger
+    Stream(510, [](int) { return 0.0; }, 10);
+    EXPECT_EQ(g_OscCapture.TriggerState, kTrigTriggered);
+    ASSERT_GE(view.shown.size(), 500u);
+    EXPECT_EQ(view.shown[0].Value[1], 0.0);
+    EXPECT_EQ(view.shown[499].Value[1], 499.0);
+  }
+}
+
+TEST_F(CaptureEngine, OneShotFreezesUntilRetrigger) {
+  Config().TriggerType = kTrigOneShot;
+  EXPECT_FALSE(OscRetrigger(Config()));  // armed: nothing to do
+  Stream(1400, Step800);
+  ASSERT_EQ(g_OscCapture.TriggerState, kTrigComplete);
+  const auto frozen = view.shown;
+  Stream(3000, [](int i) { return (i / 100) % 2 ? 1.0 : -1.0; });
+  ASSERT_EQ(view.shown.size(), frozen.size());
+  EXPECT_EQ(view.shown.front().Value[1], frozen.front().Value[1]);
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigComplete);
+
+  ASSERT_TRUE(OscRetrigger(Config()));
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigArmed);
+  EXPECT_EQ(_OscxVar.ChartReadIndex.load(), _OscxVar.RingWriteIndex.load());
+  EXPECT_FALSE(OscRetrigger(Config()));
+  const int from = next_;
+  Stream(1300, [from](int i) { return i - from < 700 ? -1.0 : 1.0; });
+  ASSERT_EQ(g_OscCapture.TriggerState, kTrigComplete);
+  EXPECT_EQ(view.shown[500].Value[1], from + 700.0);
+}
+
+TEST_F(CaptureEngine, DynamicShowsThePreTriggerPartAtTheTriggerAndGrows) {
+  Config().TriggerFlags |= 0x02;
+  Config().TriggerType = kTrigOneShot;
+  Stream(900, Step800);
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigTriggered);
+  ASSERT_EQ(view.shown.size(), 600u);  // 300..899
+  EXPECT_EQ(view.shown.front().Value[1], 300.0);
+  Stream(500, Step800);
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigComplete);
+  ASSERT_EQ(view.shown.size(), 1001u);
+  EXPECT_EQ(view.shown.back().Value[1], 1300.0);
+}
+
+TEST_F(CaptureEngine, ForcedTriggerShowsTheNextBufferAndCompletes) {
+  Config().TriggerType = kTrigOneShot;
+  Stream(300, [](int) { return -1.0; });
+  OscForceTrigger(view);
+  EXPECT_EQ(_OscxVar.RingWriteIndex.load(), 0u);
+  EXPECT_TRUE(g_OscCapture.ForcedDisplay);
+  const int from = next_;
+  Stream(400, [](int) { return -1.0; });
+  EXPECT_EQ(view.shown.size(), 400u);  // shown as they arrive
+  Stream(800, [](int) { return -1.0; });
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigComplete);
+  EXPECT_FALSE(g_OscCapture.ForcedDisplay);
+  ASSERT_EQ(view.shown.size(), 1001u);
+  EXPECT_EQ(view.shown.front().Value[1], double(from));
+}
+
+TEST_F(CaptureEngine, RollingFeedsEverySampleAndNothingWhileOverflowed) {
+  Config().TriggerType = kTrigRolling;
+  Stream(250, [](int i) { return double(i); });
+  ASSERT_EQ(view.shown.size(), 250u);
+  EXPECT_EQ(view.shown.back().Value[1], 249.0);
+  _OscxVar.CaptureEndMarker.store(0xFFFF);  // the VC1 drive stopped on overflow
+  Stream(10, [](int i) { return double(i); });
+  EXPECT_EQ(view.shown.size(), 250u);
+  _OscxVar.CaptureRunning.store(0);
+  _OscxVar.CaptureEndMarker.store(0);
+  Stream(10, [](int i) { return double(i); });
+  EXPECT_EQ(view.shown.size(), 250u);
+}
+
+TEST_F(CaptureEngine, TriggerTypeChangeResetsOnlyForAnotherType) {
+  Stream(300, [](int) { return -1.0; });
+  const uint32_t w = _OscxVar.RingWriteIndex.load();
+  OscTriggerTypeChange(Config(), kTrigAutomatic, view);
+  EXPECT_EQ(_OscxVar.RingWriteIndex.load(), w);
+  OscTriggerTypeChange(Config(), kTrigOneShot, view);
+  EXPECT_EQ(_OscxVar.RingWriteIndex.load(), 0u);
+  EXPECT_EQ(Config().TriggerType, kTrigOneShot);
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigArmed);
+}
+
+TEST_F(CaptureEngine, FftTakesEveryNewSampleWhileTriggering) {
+  view.fft = true;
+  Stream(1400, Step800);
+  EXPECT_EQ(view.fftFed, 1400u);
+}
+
+TEST(OscTimeBase, TablesAndPeriods) {
+  EXPECT_EQ(OscTimeBaseTable(0).Count, 28);
+  EXPECT_EQ(OscTimeBaseTable(1).Count, 38);
+  EXPECT_EQ(OscTimeBaseTable(3).Count, 38);
+  EXPECT_DOUBLE_EQ(OscSamplePeriod(2, 12), 0.008);
+  EXPECT_EQ(OscTimeBaseText(2, 12), L"8.0 ms");
+  EXPECT_DOUBLE_EQ(OscSamplePeriod(0, 12), 0.08);
+  EXPECT_EQ(OscTimeBaseText(0, 12), L"80 ms");
+  EXPECT_EQ(OscDurationText(40000, OscSamplePeriod(1, 12)), L"320.000 s");
+  EXPECT_EQ(OscDurationText(40000, OscSamplePeriod(1, 0)), L"4.000 s");
+  EXPECT_DOUBLE_EQ(OscSamplePeriod(1, 37), 1.5);
+  EXPECT_DOUBLE_EQ(OscSamplePeriod(0, 27), 1.5);
+  EXPECT_EQ(OscTimeBaseText(1, 36), L"1.0 s");
+  // Every row's text is its period in its unit.
+  for (uint8_t dt : {uint8_t(0), uint8_t(1)}) {
+    const OscTimeBase t = OscTimeBaseTable(dt);
+    for (uint16_t i = 0; i < t.Count; ++i) {
+      const std::wstring unit = Utf16FieldToWide(t.Entries[i].Unit, 5);
+      const double scale = unit == L"us" ? 1e-6 : unit == L"ms" ? 1e-3 : 1.0;
+      const double v = std::stod(Utf16FieldToWide(t.Entries[i].Value, 10)) * scale;
+      EXPECT_NEAR(v, OscSamplePeriod(dt, i), 1e-12) << int(dt) << " " << i;
+      if (i) EXPECT_GT(t.Entries[i].Multiplier, t.Entries[i - 1].Multiplier);
+    }
+  }
+}
+
+TEST(OscTriggerPage, TextsLevelAndDrags) {
+  EXPECT_STREQ(OscTriggerTypeName(0, 0), L"Continuo");
+  EXPECT_STREQ(OscTriggerTypeName(0, 1), L"Rolling");
+  EXPECT_STREQ(OscTriggerTypeName(0, 2), L"Rolling");
+  EXPECT_STREQ(OscTriggerTypeName(0, 3), L"翻转");
+  EXPECT_STREQ(OscTriggerTypeName(2, 0), L"Singolo");
+  EXPECT_STREQ(OscTriggerTypeName(2, 1), L"One Shot");
+  EXPECT_STREQ(OscTriggerTypeName(2, 2), L"Un Coup");
+  EXPECT_STREQ(OscTriggerTypeName(2, 3), L"一次");
+
+  OscChannelConfig c{};
+  c.TriggerDecimals = 2;
+  c.TriggerMax = 1000;
+  c.TriggerMin = -1000;
+  c.TriggerLevel = 0.75f;
+  EXPECT_EQ(OscLevelText(c, OscUpdateTriggerLevelValue(c)), L"5.00");
+  c.DisplayedBuffer = 1000;
+  c.TriggerPosition = 0.25f;
+  EXPECT_EQ(OscUpdatePreTriggerSamples(c), 250);
+
+  const int h = 124;  // scale from 12 to 112
+  EXPECT_EQ(OscLevelFromMouse(-30, h), 1.0);
+  EXPECT_EQ(OscLevelFromMouse(12, h), 1.0);
+  EXPECT_EQ(OscLevelFromMouse(62, h), 0.5);
+  EXPECT_EQ(OscLevelFromMouse(112, h), 0.0);
+  EXPECT_EQ(OscLevelFromMouse(500, h), 0.0);
+  const int w = 218;  // ruler from 8 to 208
+  EXPECT_EQ(OscTimeFromMouse(-5, w), 0.0);
+  EXPECT_EQ(OscTimeFromMouse(108, w), 0.5);
+  EXPECT_EQ(OscTimeFromMouse(900, w), 1.0);
+
+  EXPECT_EQ(OscNegateNumberText(L"25"), L"-25");
+  EXPECT_EQ(OscNegateNumberText(L"-25"), L"25");
+  EXPECT_EQ(OscNegateNumberText(L""), L"0");
+}
+
+TEST_F(ScopeTest, SettingsBlockOfTheVc2Line) {
+  OscChannelConfig& c = _OscxVar.LiveConfig;
+  OscDefaultChannelConfig(&c);
+  c.TriggerChannel = 2;
+  c.Channel[0].SignalIndex = 0;
+  c.TriggerLevel = 0.5f;
+  c.TriggerPosition = 0.1234f;
+  c.DisplayedBuffer = 40000;
+  c.Channel[1].ScaleMin = -7;
+  c.SampleTimeIndex = 12;
+  std::memset(_VC2.Vc2OscSettingsBlock, 0xAA, 108);
+  Vc2CopyOscSettingsToDrive();
+  const uint8_t* b = _VC2.Vc2OscSettingsBlock;
+  auto u16 = [b](int at) { return b[at] | b[at + 1] << 8; };
+  EXPECT_EQ(u16(98), 3);
+  EXPECT_EQ(u16(14), 1);
+  EXPECT_EQ(u16(82), 500);
+  EXPECT_EQ(u16(80), 123);
+  EXPECT_EQ(u16(94), 40000);
+  EXPECT_EQ(u16(106), 12);
+  EXPECT_EQ(static_cast<int32_t>(b[24] | b[25] << 8 | b[26] << 16 | uint32_t(b[27]) << 24), -7);
+  EXPECT_EQ(b[17], 0xAA);  // not written
+}
+
+TEST_F(ScopeTest, StopRequestOnTheVc1LineOnlyWhileCapturing) {
+  Settings.DeviceType = 0;
+  _OscxVar.CaptureRunning.store(0);
+  OscxSendStop();
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);
+  _OscxVar.CaptureRunning.store(1);
+  OscxSendStop();
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);
+}

@@ -1,0 +1,102 @@
+// The oscilloscope window against the simulated VC2 drive over USB: Start
+// fills the chart through the UI tick, and a link that drops and returns
+// while the capture is marked running restarts the capture from an empty
+// ring and chart.
+#include <memory>
+
+#include "platform/ui/UiTest.h"
+#include "scope/Diagramx/Diagramx.h"
+#include "scope/Oscx/Oscx.h"
+#include "scope/core/OscCapture.h"
+#include "sim/vc2/SimVc2Drive.h"
+#include "tests/links/usb/UsbFixture.h"
+#include "tests/scope/ScopeFixture.h"
+
+using namespace scopetest;
+
+namespace {
+
+constexpr uint32_t kLong = 20000;  // generous: a loaded machine is slow, a hang is not
+
+class OscxLink : public UsbTest {
+ protected:
+  void SetUp() override {
+    UsbTest::SetUp();
+    UiTest::EnsureApplication();
+    OscSortCatalogues();
+    guard_ = std::make_unique<CatalogueGuard>();
+    Start(1);
+    ASSERT_TRUE(sim_.StartUsb());
+    UsbListPrepare(&combo_);
+    ASSERT_TRUE(ConnectAndRead());
+    LinkFlagSet(1, LF1_NORMAL_COM);
+    OscInstallHooks();
+    sim_.SetScopeRingSize(4096);
+    sim_.SetScopeSamplesPerReply(16);
+    sim_.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
+      v[0] = static_cast<int32_t>(pos);
+      v[1] = v[2] = v[3] = 0;
+    });
+    g_OscCapture = OscCaptureState{};
+    OscDefaultChannelConfig(&_OscxVar.LiveConfig);
+    for (auto& ch : _OscxVar.LiveConfig.Channel) ch.SignalIndex = 0xFFFF;
+    _OscxVar.LiveConfig.TriggerType = kTrigRolling;
+  }
+  void TearDown() override {
+    OscxCloseWindow();
+    _OscxVar.CaptureRunning.store(0);
+    UsbTest::TearDown();
+    guard_.reset();
+    g_OscDefaultsHooks = OscDefaultsHooks{};
+    Vc1Hooks() = Vc1LinkHooks{};
+  }
+  static int32_t Shown() { return Form_Oscx->Chart->TimeView->SampleCount(); }
+  static bool PumpUntil(const std::function<bool()>& f) {
+    return WaitUntil(
+        [&] {
+          UiTest::ProcessMessagesFor(20);
+          return f();
+        },
+        kLong);
+  }
+  TSimVc2Drive sim_;
+  std::unique_ptr<CatalogueGuard> guard_;
+};
+
+}  // namespace
+
+TEST_F(OscxLink, StartFillsTheChartAndALinkDropRestartsTheCapture) {
+  OscxShowWindow();
+  ASSERT_NE(Form_Oscx, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return Form_Oscx->BitBtn_cmp_start->Enabled(); }));
+  Form_Oscx->ComboBox_time_cmp->UserSelect(12);  // 8.0 ms
+  Form_Oscx->BitBtn_cmp_startClick(nullptr);
+  ASSERT_TRUE(PumpUntil([] { return Shown() >= 3000; }));
+  EXPECT_EQ(sim_.ScopeTimeBase(), 80);
+  EXPECT_TRUE(sim_.ScopeRunning());
+  EXPECT_TRUE(Form_Oscx->BitBtn_cmp_stop->Enabled);
+  EXPECT_FALSE(Form_Oscx->BitBtn_cmp_start->Enabled);
+
+  DevUsbDisconnect();
+  ASSERT_TRUE(PumpUntil([] { return !DevLinkReady() && !Form_Oscx->BitBtn_cmp_stop->Enabled(); }));
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 1);  // the capture survives the drop
+  // A marker in the chart, and no start request since.
+  Form_Oscx->Chart->TimeView->AddSample(OscSample{{0, 0, 0, 12345}});
+  g_OscCapture.StartSent = false;
+  UsbListPrepare(&combo_);
+  ASSERT_TRUE(ConnectAndRead());
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  // Restarted by the monitor: a new start request, the chart emptied, and
+  // samples flowing again.
+  ASSERT_TRUE(PumpUntil([] { return g_OscCapture.StartSent; }));
+  const Dgrmx& v = *Form_Oscx->Chart->TimeView;
+  for (int32_t i = 0; i < v.SampleCount(); ++i) ASSERT_NE(v.Samples[v.RingAdd(v.RingStart, i)].Value[3], 12345.0);
+  const int32_t after = Shown();
+  ASSERT_TRUE(PumpUntil([after] { return Shown() > after + 200; }));
+
+  // A time-base change stops the drive's capture on this line.
+  Form_Oscx->ComboBox_time_cmp->UserSelect(0);
+  ASSERT_TRUE(PumpUntil([this] { return !sim_.ScopeRunning(); }));
+  Form_Oscx->BitBtn_cmp_stopClick(nullptr);
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);
+}

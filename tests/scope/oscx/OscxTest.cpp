@@ -1,0 +1,308 @@
+// The oscilloscope window without a drive: layout per product line, the
+// configuration shown and repaired, hiding a channel, cursor readouts,
+// the trigger page (rolling, drags, level text), the time base, the debug
+// key filter, dropped files and print refusals, and closing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/UiHooks.h"
+#include "links/Debugx.h"
+#include "platform/ui/Printer.h"
+#include "platform/ui/UiTest.h"
+#include "scope/Diagramx/Diagramx.h"
+#include "scope/Oscx/Oscx.h"
+#include "scope/core/OscCapture.h"
+#include "tests/scope/ScopeFixture.h"
+#include "tests/support/CoreMessageLog.h"
+
+using namespace scopetest;
+
+namespace {
+
+class OscxWindow : public ScopeTest {
+ protected:
+  void SetUp() override {
+    ScopeTest::SetUp();
+    UiTest::EnsureApplication();
+    InstallCoreMessageLog();
+    Settings.UiLanguage = 0;
+    Settings.DeviceType = 1;
+    g_OscCapture = OscCaptureState{};
+    OscDefaultChannelConfig(&_OscxVar.LiveConfig);
+    OscDefaultFftConfig(&_OscxVar.LiveFft);
+  }
+  void TearDown() override {
+    OscxCloseWindow();
+    g_OscOpenCaptureViewer = nullptr;
+    g_MessageBoxHook = nullptr;
+    ScopeTest::TearDown();
+  }
+  TForm_Oscx* Open() {
+    OscxShowWindow();
+    return Form_Oscx;
+  }
+  static int RightOf(TControl* c) { return c->Left + c->Width + 2; }
+};
+
+std::vector<UnicodeString> MessageTexts() {
+  std::vector<UnicodeString> t;
+  for (const auto& m : CoreMessages()) t.push_back(m.Text);
+  return t;
+}
+
+}  // namespace
+
+TEST_F(OscxWindow, AfeHidesTuningAndTestAndMovesPrintLeft) {
+  Settings.DeviceType = 3;
+  TForm_Oscx* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->BitBtn_PID->Visible);
+  EXPECT_FALSE(w->BitBtn_pos_test->Visible);
+  EXPECT_EQ(w->BitBtn_print->Left, RightOf(w->Panel_time_cmp));
+  EXPECT_EQ(w->BitBtn_preview->Left, RightOf(w->BitBtn_print));
+  EXPECT_EQ(w->ComboBox_time_cmp->Items->Count, 38);
+}
+
+TEST_F(OscxWindow, Vc2PlacesTuningTestThenPrint) {
+  TForm_Oscx* w = Open();
+  EXPECT_TRUE(w->BitBtn_PID->Visible);
+  EXPECT_EQ(w->BitBtn_PID->Left, RightOf(w->Panel_time_cmp));
+  EXPECT_EQ(w->BitBtn_pos_test->Left, RightOf(w->BitBtn_PID));
+  EXPECT_EQ(w->BitBtn_print->Left, RightOf(w->BitBtn_pos_test));
+  EXPECT_EQ(w->Caption(), L"Oscilloscopio");
+  EXPECT_EQ(w->ComboBox_trigger_type->Items->Strings[2], L"Singolo");
+}
+
+TEST_F(OscxWindow, ApplyConfigRepairsASignalOutsideTheCatalogue) {
+  TForm_Oscx* w = Open();
+  OscChannelConfig c = _OscxVar.LiveConfig;
+  const uint16_t good = c.Channel[1].SignalIndex;
+  c.Channel[1].SignalIndex = 60000;
+  w->Chart->TimeView->AddSample(OscSample{{1, 2, 3, 4}});
+  OscxApplyConfig(c);
+  EXPECT_LT(_OscxVar.LiveConfig.Channel[1].SignalIndex, _OscxVar.CatalogueCount);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[1].SignalIndex, good);
+  EXPECT_EQ(w->ComboBox_CH[1]->ItemIndex, good);
+  EXPECT_EQ(w->Chart->TimeView->SampleCount(), 0);  // emptied
+  EXPECT_NE(std::wstring(w->Chart->TimeView->Channels[1].Name), L"");
+}
+
+TEST_F(OscxWindow, HidingAChannelGreysItsButtonAndKeepsTheOthers) {
+  TForm_Oscx* w = Open();
+  ASSERT_TRUE(w->SpeedButton_CH[1]->Down);
+  w->SpeedButton_CH[1]->UserClick();
+  EXPECT_FALSE(w->SpeedButton_CH[1]->Down);
+  EXPECT_EQ(w->SpeedButton_CH[1]->Font->Color, 0x808080u);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[1].Flags & 1, 0);
+  EXPECT_EQ(w->Chart->TimeView->Visible[1], 0);
+  EXPECT_EQ(w->Chart->TimeView->Visible[0], 1);
+  EXPECT_EQ(w->Chart->TimeView->Visible[2], 1);
+}
+
+TEST_F(OscxWindow, WithoutTimeCursorsRmsIsDisabledAndReadoutsGrey) {
+  TForm_Oscx* w = Open();
+  w->CheckBox_cursor_asseT->Checked = false;
+  EXPECT_FALSE(w->CheckBox_rms->Enabled);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(w->Panel_cursor_rms[c]->Caption(), L"-----");
+    EXPECT_EQ(w->Panel_cursor_md[c]->Caption(), L"-----");
+    EXPECT_EQ(w->Panel_cursor_md[c]->Font->Color, 0x808080u);
+  }
+  w->CheckBox_cursor_asseT->Checked = true;
+  EXPECT_TRUE(w->CheckBox_rms->Enabled);
+  EXPECT_EQ(w->Chart->TimeView->ShowTimeCursors, 1);
+}
+
+TEST_F(OscxWindow, RollingDisablesTheTriggerEditorsAndDrags) {
+  _OscxVar.LiveConfig.TriggerType = kTrigAutomatic;
+  TForm_Oscx* w = Open();
+  EXPECT_TRUE(w->ComboBox_trigger_ch->Enabled);
+  // Dragging the level handle past the ends.
+  const TRect h = w->LevelHandle;
+  w->Image_trigger_asse_yMouseDown(nullptr, mbLeft, TShiftState(), h.Left + 2, h.Top + 2);
+  w->Image_trigger_asse_yMouseMove(nullptr, TShiftState(), 0, -50);
+  EXPECT_FLOAT_EQ(_OscxVar.LiveConfig.TriggerLevel, 1.0f);
+  w->Image_trigger_asse_yMouseMove(nullptr, TShiftState(), 0, 5000);
+  EXPECT_FLOAT_EQ(_OscxVar.LiveConfig.TriggerLevel, 0.0f);
+  w->DragEnd(nullptr);
+  const TRect m = w->TimeMarker;
+  w->Image_time_setMouseDown(nullptr, mbLeft, TShiftState(), m.Left + 3, m.Top + 3);
+  w->Image_time_setMouseMove(nullptr, TShiftState(), 5000, 0);
+  EXPECT_FLOAT_EQ(_OscxVar.LiveConfig.TriggerPosition, 1.0f);
+  w->Image_time_setMouseMove(nullptr, TShiftState(), -5, 0);
+  EXPECT_FLOAT_EQ(_OscxVar.LiveConfig.TriggerPosition, 0.0f);
+  w->Image_time_setMouseUp(nullptr, mbLeft, TShiftState(), 0, 0);
+
+  w->ComboBox_trigger_type->UserSelect(0);
+  EXPECT_EQ(_OscxVar.LiveConfig.TriggerType, kTrigRolling);
+  EXPECT_FALSE(w->ComboBox_trigger_ch->Enabled);
+  EXPECT_FALSE(w->ComboBox_trigger_pendenza->Enabled);
+  EXPECT_FALSE(w->CheckBox_trigger_dynamic->Enabled);
+  const float level = _OscxVar.LiveConfig.TriggerLevel;
+  const TRect h2 = w->LevelHandle;
+  w->Image_trigger_asse_yMouseDown(nullptr, mbLeft, TShiftState(), h2.Left + 2, h2.Top + 2);
+  w->Image_trigger_asse_yMouseMove(nullptr, TShiftState(), 0, -50);
+  EXPECT_EQ(_OscxVar.LiveConfig.TriggerLevel, level);
+}
+
+TEST_F(OscxWindow, LevelTextWithTheTriggerDecimals) {
+  TForm_Oscx* w = Open();
+  OscChannelConfig& c = _OscxVar.LiveConfig;
+  c.TriggerDecimals = 2;
+  c.TriggerMax = 1000;
+  c.TriggerMin = -1000;
+  c.TriggerLevel = 0.75f;
+  w->UpdateTriggerLevel();
+  EXPECT_EQ(w->Panel_trigger_y_asse_set->Caption().substr(0, 4), L"5.00");
+}
+
+TEST_F(OscxWindow, TimeBaseSetsThePeriodAndTheBufferDuration) {
+  _OscxVar.LiveConfig.DisplayedBuffer = 40000;
+  _OscxVar.LiveConfig.SampleTimeIndex = 0;
+  TForm_Oscx* w = Open();
+  EXPECT_EQ(w->Panel_time_data_set->Caption(), L"4.000 s");
+  w->ComboBox_time_cmp->UserSelect(12);
+  EXPECT_EQ(_OscxVar.LiveConfig.SampleTimeIndex, 12);
+  EXPECT_DOUBLE_EQ(w->Chart->TimeView->SamplePeriod, 0.008);
+  EXPECT_EQ(w->Panel_time_data_set->Caption(), L"320.000 s");
+  OscxCloseWindow();
+
+  Settings.DeviceType = 0;
+  _OscxVar.LiveConfig.SampleTimeIndex = 0;
+  w = Open();
+  EXPECT_EQ(w->ComboBox_time_cmp->Items->Count, 28);
+  w->ComboBox_time_cmp->UserSelect(12);
+  EXPECT_DOUBLE_EQ(w->Chart->TimeView->SamplePeriod, 0.08);
+}
+
+TEST_F(OscxWindow, DebugEditNegatesOnMinus) {
+  TForm_Oscx* w = Open();
+  w->Edit_deb1->Text = L"25";
+  wchar_t key = L'-';
+  w->Edit_deb1KeyPress(nullptr, key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(w->Edit_deb1->Text(), L"-25");
+  key = L'-';
+  w->Edit_deb1KeyPress(nullptr, key);
+  EXPECT_EQ(w->Edit_deb1->Text(), L"25");
+  key = L'x';
+  w->Edit_deb1KeyPress(nullptr, key);
+  EXPECT_EQ(key, 0);
+  key = L'7';
+  w->Edit_deb1KeyPress(nullptr, key);
+  EXPECT_EQ(key, L'7');
+}
+
+TEST_F(OscxWindow, DroppedFilesOpenTheFirstCaptureOnly) {
+  EXPECT_EQ(OscFirstCaptureFile({L"a.TXT", L"dir.dmg/b.txt", L"B.DMG", L"c.dmg"}), L"B.DMG");
+  EXPECT_EQ(OscFirstCaptureFile({L"a.txt"}), L"");
+  TForm_Oscx* w = Open();
+  w->DropFiles(w, {L"notes.txt"});
+  EXPECT_TRUE(CoreMessages().empty());  // ignored without a message
+  w->DropFiles(w, {L"x.Dmg"});
+  ASSERT_EQ(CoreMessages().size(), 1u);  // no viewer yet: says so
+  static UnicodeString opened;
+  g_OscOpenCaptureViewer = [](const UnicodeString& p) { opened = p; };
+  w->DropFiles(w, {L"a.TXT", L"B.DMG", L"c.dmg"});
+  EXPECT_EQ(opened, L"B.DMG");
+}
+
+TEST_F(OscxWindow, PrintRefusesWithoutPrinterOrSamples) {
+  Printer()->IgnoreSystemPrinters(true);
+  Printer()->SetPdfTargetAvailableForTest(false);
+  TForm_Oscx* w = Open();
+  w->BitBtn_printClick(nullptr);
+  ASSERT_FALSE(CoreMessages().empty());
+  EXPECT_EQ(CoreMessages().back().Text, L"Nessuna Stampante Rilevata !");
+  Printer()->SetPdfTargetAvailableForTest(true);
+  w->BitBtn_previewClick(nullptr);
+  EXPECT_EQ(CoreMessages().back().Text, L"Nessun dato da stampare!");
+  Printer()->IgnoreSystemPrinters(false);
+}
+
+TEST_F(OscxWindow, ClosingStopsTheCaptureAndFreesTheChart) {
+  TForm_Oscx* w = Open();
+  _OscxVar.CaptureRunning.store(1);
+  EXPECT_EQ(_OscxVar.Chart, w->Chart);
+  w->Close();
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);
+  EXPECT_EQ(_OscxVar.Chart, nullptr);
+  EXPECT_EQ(Form_Oscx, nullptr);
+}
+
+TEST_F(OscxWindow, CommandsNeedTheLink) {
+  TForm_Oscx* w = Open();
+  w->Timer_diagramxTimer(nullptr);
+  EXPECT_FALSE(w->BitBtn_cmp_start->Enabled);
+  EXPECT_FALSE(w->BitBtn_PID->Enabled);
+  w->BitBtn_cmp_startClick(nullptr);
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);
+  // Without a link the state image shows an empty box and the type name.
+  w->DrawCaptureState(true);
+}
+
+TEST_F(OscxWindow, SignalItemsAreNumberedWithThreeDigits) {
+  EXPECT_EQ(OscSignalItemNumber(0), L"[001]");
+  EXPECT_EQ(OscSignalItemNumber(98), L"[099]");
+  EXPECT_EQ(OscSignalItemNumber(99), L"[100]");
+  TForm_Oscx* w = Open();
+  ASSERT_EQ(w->ComboBox_CH[0]->Items->Count, _OscxVar.CatalogueCount);
+  EXPECT_EQ(w->ComboBox_CH[0]->Items->Strings[0], L"[001] " + ItalianName(1, 0));
+  // Choosing a signal takes its range and decimals.
+  w->ComboBox_CH[2]->UserSelect(5);
+  const OscSignalDescriptor& s = _OscxVar.Catalogue[5];
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].SignalIndex, 5);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].ScaleMax, s.ScaleMax);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].Decimals, s.Decimals);
+  EXPECT_EQ(w->Chart->TimeView->Channels[2].Name, std::wstring(s.Name[0]));
+}
+
+TEST_F(OscxWindow, TuningPresetsSizeTheirChannelsAndBuffer) {
+  Settings.GenSpeedAmplitude = 1000;
+  Settings.GenCurrentAmplitude = 500;  // 50.0 %
+  OscDefaultChannelPresetA(&Settings.OscPresetA);
+  OscDefaultChannelPresetB(&Settings.OscPresetB);
+  Settings.OscPresetA.SampleTimeIndex = 0;  // 100 us
+  Settings.OscPresetB.SampleTimeIndex = 0;
+  OscApplyTuningPresetA();
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[0].ScaleMax, 2000);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[1].ScaleMin, -2000);
+  EXPECT_EQ(Settings.GenPeriod, 50);
+  EXPECT_EQ(_OscxVar.LiveConfig.DisplayedBuffer, 15000);  // 1.5 s
+  OscApplyTuningPresetB();
+  const int32_t x = DevTimeBase() * 500 / 1000;
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].ScaleMax, 2 * x);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[3].ScaleMin, -2 * x);
+  EXPECT_EQ(Settings.GenPeriod, 2);
+  EXPECT_EQ(_OscxVar.LiveConfig.DisplayedBuffer, 600);  // 60 ms
+}
+
+TEST_F(OscxWindow, DriveOverflowAsksOnceAndRestartsOnYes) {
+  TForm_Oscx* w = Open();
+  UiTest::MessageBoxRecorder boxes;
+  boxes.Answers.push_back(IDNO);
+  _OscxVar.CaptureEndMarker.store(0xFFFF);  // the VC1 drive stopped on overflow
+  w->MonitorIndicators();
+  EXPECT_TRUE(w->Timer_buffer_overflow->Enabled);
+  w->Timer_buffer_overflowTimer(nullptr);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, L"Buffer Overflow! Riprendi Campionamento?");
+  EXPECT_FALSE(w->Timer_buffer_overflow->Enabled);
+  EXPECT_FALSE(OscDriveOverflow());
+  EXPECT_EQ(g_OscCapture.BlinkFlags & 2, 0);
+  EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);  // No: stays stopped
+  // Yes restarts from an empty ring.
+  _OscxVar.CaptureEndMarker.store(0xFFFF);
+  _OscxVar.RingWriteIndex.store(77);
+  boxes.Answers.push_back(IDYES);
+  w->Timer_buffer_overflowTimer(nullptr);
+  EXPECT_EQ(boxes.Count(), 2);
+  EXPECT_EQ(_OscxVar.RingWriteIndex.load(), 0u);
+  EXPECT_EQ(g_OscCapture.TriggerState, kTrigArmed);
+  // Without the overflow bit the tick asks nothing.
+  w->Timer_buffer_overflowTimer(nullptr);
+  EXPECT_EQ(boxes.Count(), 2);
+  _OscxVar.CaptureRunning.store(0);
+}
