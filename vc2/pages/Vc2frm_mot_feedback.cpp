@@ -391,6 +391,8 @@ void FitHeight(TWinControl* w, int pad) {
 void FitGrid(TStringGrid* g) {
   const int rows = g->GetRowCount() * (g->GetDefaultRowHeight() + 1);
   g->SetHeight(g->GetHeight() - g->GetClientHeight() + rows + 1);
+  // A scroll bar that went with the old height gives its room back.
+  if (g->GetClientHeight() < rows) g->SetHeight(g->GetHeight() + rows - g->GetClientHeight());
 }
 
 }  // namespace
@@ -1066,6 +1068,8 @@ void TVC2Frame_mot_feedback::SsiPositionLabel() {
 }
 
 void TVC2Frame_mot_feedback::RepaintStateGrids() {
+  // The Hiperface grid has a row per alarm: the sheet follows its height.
+  if (StringGrid_encoder_biss_stato->RowCount != Vc2MotFbSerialRowCount(GridState())) ArrangeSheets();
   StringGrid_resolver_stato->Invalidate();
   StringGrid_enc_hall_stato->Invalidate();
   StringGrid_encoder_biss_stato->Invalidate();
@@ -1143,7 +1147,7 @@ void TVC2Frame_mot_feedback::LoadPage() {
   }
   StringGrid_encoder_and_hall_indice_hall->Invalidate();
   StringGrid_encoder_hall_only->Invalidate();
-  StringGrid_encoder_biss_stato->Invalidate();
+  RepaintStateGrids();
 }
 
 void TVC2Frame_mot_feedback::StartLiveDisplays() {
@@ -1389,9 +1393,19 @@ void TVC2Frame_mot_feedback::LayoutByDriveModel() {
 
 void TVC2Frame_mot_feedback::ArrangeSheets() {
   Restack(Panel_frm);
+  TTabSheet* sheet = PageControl_feedback_type->GetActivePage();
+  // Controls of the sheets not shown are measured when their sheet shows.
+  auto shown = [this, sheet](TControl* c) {
+    for (TControl* p = c; p; p = p->GetParent()) {
+      if (p == sheet || p == GroupBox_feedback_selection) return true;
+      if (p == PageControl_feedback_type) return false;
+    }
+    return false;
+  };
+  StringGrid_encoder_biss_stato->RowCount = Vc2MotFbSerialRowCount(GridState());
   for (TStringGrid* g : {StringGrid_encoder_and_hall_indice_hall, StringGrid_enc_hall_stato,
                          StringGrid_encoder_hall_only, StringGrid_resolver_stato, StringGrid_encoder_biss_stato})
-    FitGrid(g);
+    if (shown(g)) FitGrid(g);
   // The two halves of a compensation row share the group's width.
   for (TGroupBox* g : {GroupBox_enc_only_sin_cos_compensation_data, GroupBox_enc_ssi_sin_cos_compensation_data,
                        GroupBox_enc_biss_sin_cos_compensation_data}) {
@@ -1406,13 +1420,13 @@ void TVC2Frame_mot_feedback::ArrangeSheets() {
            Panel_set_enc_ssi_dat, GroupBox_offset_applicazione_SSI, GroupBox_resolver_setup, GroupBox_resolver_stato,
            Panel_set_enc_biss_dat, GroupBox_offset_applicazione, GroupBox_enc_only_sin_cos_compensation_data,
            GroupBox_enc_ssi_sin_cos_compensation_data, GroupBox_enc_biss_sin_cos_compensation_data})
-    FitHeight(w, dynamic_cast<TGroupBox*>(w) ? 4 : 2);
+    if (shown(w)) FitHeight(w, dynamic_cast<TGroupBox*>(w) ? 4 : 2);
   // The BiSS state group fills its panel: the panel takes the group's need.
-  Panel_biss_stato->SetHeight(Panel_biss_stato->GetHeight() - GroupBox_encoder_state->GetHeight() +
-                              ContentBottom(GroupBox_encoder_state) + 4);
+  if (shown(Panel_biss_stato))
+    Panel_biss_stato->SetHeight(Panel_biss_stato->GetHeight() - GroupBox_encoder_state->GetHeight() +
+                                ContentBottom(GroupBox_encoder_state) + 4);
 
   // The page grows by what the shown sheet lacks, and back.
-  TTabSheet* sheet = PageControl_feedback_type->GetActivePage();
   if (!sheet) return;
   int need = ContentBottom(sheet) + 2;
   for (int i = 0; i < sheet->GetControlCount(); ++i) {
@@ -1603,7 +1617,7 @@ void TVC2Frame_mot_feedback::ComboBox_feedback_typeChange(TObject*) {
     ForceSensorPosition();
     ForceLive(F_::kEncoderPosition);
     SendIfLive(F_::kFeedbackType.offset);
-    StringGrid_encoder_biss_stato->Invalidate();
+    RepaintStateGrids();
   }
 }
 

@@ -232,3 +232,89 @@ INSTANTIATE_TEST_SUITE_P(Sheets, MotFeedbackLayoutTest, ::testing::ValuesIn(kVar
                          [](const ::testing::TestParamInfo<Variant>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Rows hidden and shown again, and the BiSS state panel moved between the
+// SSI and BiSS sheets, come back in their places as the user goes from one
+// feedback type to the next.
+class MotFeedbackLayoutChangeTest : public PageTest {
+ protected:
+  Vc2PageUnit& unit = Vc2frm_mot_feedback::Unit();
+  void TearDown() override {
+    unit.PageDestroy(0);
+    _VxCm.ServiceModeFlags = 0;
+    PageTest::TearDown();
+  }
+};
+
+TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
+  SetModel(2);
+  _VxCm.ServiceModeFlags = 1;
+  DrvLink().IdentityFlags.store(0x04);
+  SetImg(0, 208, 13);
+  SetImg(0, 210, 12);
+  SetImg(0, 54, 100);
+  SetImg(0, kOffFeedbackType, 12);
+  link->CopyImage0ToReadBack();
+  link->LoadDriveFromImage0();
+  unit.PageCreate(0, host);
+  MF* p = VC2Frame_mot_feedback(0);
+  ASSERT_NE(p, nullptr);
+  for (int item : {6, 12, 8, 3, 11, 1, 2, 10, 0, 5, 13, 4, 7, 12}) {
+    UiTest::SelectComboItem(p->ComboBox_feedback_type, item);
+    UiTest::ProcessMessages();
+    std::vector<std::string> faults;
+    CheckTree(p->Panel_frm, "page", faults);
+    for (const std::string& f : faults) ADD_FAILURE() << "type " << item << ": " << f;
+    PageSizeInfo info{};
+    Vc2frm_mot_feedback::PageSize(0, &info);
+    EXPECT_GE(info.Height, Extent(p->Panel_frm, 0)) << "type " << item;
+  }
+  // The Renishaw encoder shows the BiSS state grid below the offset group.
+  EXPECT_EQ(p->Panel_biss_stato->GetParent(), p->TabSheet_mot_feedback_encoder_serial_ssi);
+  EXPECT_GT(p->Panel_biss_stato->GetTop(), p->GroupBox_offset_applicazione_SSI->GetTop());
+  // The SSI offset switches to its 64-bit form and the sheet still fits.
+  UiTest::SelectComboItem(p->ComboBox_feedback_type, 3);
+  SetImg(0, 210, 20);
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_FALSE(p->Ssi32Shown());
+  std::vector<std::string> faults;
+  CheckTree(p->Panel_frm, "page", faults);
+  for (const std::string& f : faults) ADD_FAILURE() << "64-bit form: " << f;
+}
+
+// A Hiperface encoder reporting many alarms lists one row each: the page
+// grows to show them all, says so through its size, and shrinks back.
+TEST_F(MotFeedbackLayoutChangeTest, PageGrowsWithTheHiperfaceAlarmRows) {
+  SetModel(3);
+  SetImg(0, kOffFeedbackType, 13);
+  link->CopyImage0ToReadBack();
+  link->LoadDriveFromImage0();
+  unit.PageCreate(0, host);
+  MF* p = VC2Frame_mot_feedback(0);
+  ASSERT_NE(p, nullptr);
+  const uint16_t state = 0x0010;  // alarms present
+  const uint32_t alarms = 0xFFFFFFFF;
+  std::memcpy(_VC2.Live.Bytes + Vc2Fields::kResolverState.offset, &state, 2);
+  std::memcpy(_VC2.Live.Bytes + Vc2Fields::kHiperfaceAlarmsBits.offset, &alarms, 4);
+  p->RepaintStateGrids();
+  UiTest::ProcessMessages();
+  EXPECT_EQ(p->StringGrid_encoder_biss_stato->RowCount(), 33);
+  std::vector<std::string> faults;
+  CheckTree(p->Panel_frm, "page", faults);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  PageSizeInfo info{};
+  Vc2frm_mot_feedback::PageSize(0, &info);
+  EXPECT_GT(info.Height, 651);
+  EXPECT_GE(info.Height, Extent(p->Panel_frm, 0));
+  EXPECT_EQ(p->GetHeight(), info.Height);
+
+  const uint32_t none = 0;
+  std::memcpy(_VC2.Live.Bytes + Vc2Fields::kHiperfaceAlarmsBits.offset, &none, 4);
+  p->RepaintStateGrids();
+  Vc2frm_mot_feedback::PageSize(0, &info);
+  EXPECT_EQ(info.Height, 651);
+}
+
+}  // namespace
