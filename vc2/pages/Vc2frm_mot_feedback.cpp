@@ -1420,7 +1420,7 @@ void TVC2Frame_mot_feedback::ArrangeSheets() {
            Panel_set_enc_ssi_dat, GroupBox_offset_applicazione_SSI, GroupBox_resolver_setup, GroupBox_resolver_stato,
            Panel_set_enc_biss_dat, GroupBox_offset_applicazione, GroupBox_enc_only_sin_cos_compensation_data,
            GroupBox_enc_ssi_sin_cos_compensation_data, GroupBox_enc_biss_sin_cos_compensation_data})
-    if (shown(w)) FitHeight(w, dynamic_cast<TGroupBox*>(w) ? 4 : 2);
+    if (shown(w)) FitHeight(w, dynamic_cast<TGroupBox*>(w) ? 4 : w == Panel_set_enc_biss_dat ? 0 : 2);
   // The BiSS state group fills its panel: the panel takes the group's need.
   if (shown(Panel_biss_stato))
     Panel_biss_stato->SetHeight(Panel_biss_stato->GetHeight() - GroupBox_encoder_state->GetHeight() +
