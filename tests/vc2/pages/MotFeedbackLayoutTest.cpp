@@ -6,6 +6,7 @@
 // FVS_LAYOUT_PNG_DIR=<dir> also saves each variant as a picture.
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -75,6 +76,9 @@ const Variant kVariants[] = {
     {"hiperface", 3, 0, 13, 0, 0, true, 20, 12},
     {"biss_offline", 2, 1, 6, 0, 0, false, 20, 12},
 };
+
+// Test output names the variant instead of dumping its bytes.
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 std::string Describe(const TControl* c) {
   std::ostringstream o;
@@ -294,6 +298,8 @@ TEST_F(MotFeedbackLayoutChangeTest, PageGrowsWithTheHiperfaceAlarmRows) {
   unit.PageCreate(0, host);
   MF* p = VC2Frame_mot_feedback(0);
   ASSERT_NE(p, nullptr);
+  // The poll would take the drive's own values back over the ones set here.
+  p->Timer_com->Enabled = false;
   const uint16_t state = 0x0010;  // alarms present
   const uint32_t alarms = 0xFFFFFFFF;
   std::memcpy(_VC2.Live.Bytes + Vc2Fields::kResolverState.offset, &state, 2);
