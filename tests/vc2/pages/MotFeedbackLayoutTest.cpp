@@ -323,4 +323,35 @@ TEST_F(MotFeedbackLayoutChangeTest, PageGrowsWithTheHiperfaceAlarmRows) {
   EXPECT_EQ(info.Height, 651);
 }
 
+// Rows hidden for a DC motor come back in their order for a PM motor.
+TEST_F(MotFeedbackLayoutChangeTest, RowsShownAgainKeepTheirOrder) {
+  SetModel(2);
+  SetImg(0, kOffFeedbackType, 0);
+  SetImg(0, kOffMotorType, 2);
+  link->CopyImage0ToReadBack();
+  link->LoadDriveFromImage0();
+  unit.PageCreate(0, host);
+  MF* p = VC2Frame_mot_feedback(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->ControlBar_encod_inc_only->Visible());
+  SetImg(0, kOffMotorType, 0);
+  Vc2frm_mot_feedback::PageLoad(0);
+  UiTest::ProcessMessages();
+  const std::vector<TControl*> order = {p->ControlBar_encod_inc_only,
+                                        p->FlowPanel_encoder_imp_increment_only,
+                                        p->Panel_encoder_risoluzione_giro_increment_only,
+                                        p->Panel_modo_fase_search,
+                                        p->Panel_modo_fasa_mot_enc,
+                                        p->Panel_modo_end_phasing_pos,
+                                        p->Panel_encoder_autofasa,
+                                        p->Panel_enc_type_input_no_hall};
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    ASSERT_TRUE(order[i]->Visible()) << i;
+    EXPECT_EQ(order[i]->GetTop(), order[i - 1]->GetTop() + order[i - 1]->GetHeight()) << Describe(order[i]);
+  }
+  std::vector<std::string> faults;
+  CheckTree(p->Panel_frm, "page", faults);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
 }  // namespace
