@@ -265,6 +265,8 @@ TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
   unit.PageCreate(0, host);
   MF* p = VC2Frame_mot_feedback(0);
   ASSERT_NE(p, nullptr);
+  // Picks are not read back here: no poll may take the drive's type back.
+  p->Timer_com->Enabled = false;
   for (int item : {6, 12, 8, 3, 11, 1, 2, 10, 0, 5, 13, 4, 7, 12}) {
     UiTest::SelectComboItem(p->ComboBox_feedback_type, item);
     UiTest::ProcessMessages();
@@ -281,7 +283,7 @@ TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
   // The SSI offset switches to its 64-bit form and the sheet still fits.
   UiTest::SelectComboItem(p->ComboBox_feedback_type, 3);
   SetImg(0, 210, 20);
-  UiTest::ProcessMessagesFor(200);
+  for (int i = 0; i < 100 && p->Ssi32Shown(); ++i) UiTest::ProcessMessagesFor(50);
   EXPECT_FALSE(p->Ssi32Shown());
   std::vector<std::string> faults;
   CheckTree(p->Panel_frm, "page", faults);
@@ -334,7 +336,8 @@ TEST_F(MotFeedbackLayoutChangeTest, RowsShownAgainKeepTheirOrder) {
   MF* p = VC2Frame_mot_feedback(0);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->ControlBar_encod_inc_only->Visible());
-  SetImg(0, kOffMotorType, 0);
+  p->Timer_com->Enabled = false;  // no poll between the change and the checks
+  SetLive(kOffMotorType, 0);
   Vc2frm_mot_feedback::PageLoad(0);
   UiTest::ProcessMessages();
   const std::vector<TControl*> order = {p->ControlBar_encod_inc_only,
