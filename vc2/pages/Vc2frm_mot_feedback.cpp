@@ -342,10 +342,6 @@ TTabSheet* Sheet(TComponent* owner, TPageControl* pc) {
   return s;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int kPageWidth = 580;
 constexpr int kPageHeight = 651;
 // The observer page controls of the sensorless sheet need this much to
