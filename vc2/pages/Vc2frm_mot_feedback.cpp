@@ -342,12 +342,61 @@ TTabSheet* Sheet(TComponent* owner, TPageControl* pc) {
   return s;
 }
 
+constexpr int kPageWidth = 580;
+constexpr int kPageHeight = 651;
+// The observer page controls of the sensorless sheet need this much to
+// show their tallest page (start parameters) whole.
+constexpr int kObserverHeight = 300;
+
+// Top-docked children keep the position they had when last shown; placing
+// them again in the order they were made keeps a row shown again in its
+// place instead of wherever its stale position sorts it.
+void Restack(TWinControl* w) {
+  w->DisableAlign();
+  int y = 0;
+  for (int i = 0; i < w->GetControlCount(); ++i) {
+    TControl* c = w->GetControls(i);
+    if (c->GetAlign() != alTop) continue;
+    c->SetTop(y);
+    y += std::max(1, c->GetHeight()) + 8;
+  }
+  w->EnableAlign();
+  for (int i = 0; i < w->GetControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(w->GetControls(i))) Restack(child);
+}
+
+// The lowest bottom edge of the shown children (with their margins).
+int ContentBottom(TWinControl* w) {
+  int bottom = 0;
+  for (int i = 0; i < w->GetControlCount(); ++i) {
+    TControl* c = w->GetControls(i);
+    if (!c->GetVisible()) continue;
+    const int m = c->GetAlignWithMargins() ? c->GetMargins()->GetBottom() : 0;
+    bottom = std::max(bottom, c->GetTop() + c->GetHeight() + m);
+  }
+  return bottom;
+}
+
+// Makes a stacked group or panel end `pad` pixels below its last shown row.
+void FitHeight(TWinControl* w, int pad) {
+  const int bottom = ContentBottom(w);
+  if (bottom > 0) w->SetHeight(bottom + pad);
+}
+
+// A grid as tall as its rows, so no row hides behind a scroll bar.
+void FitGrid(TStringGrid* g) {
+  const int rows = g->GetRowCount() * (g->GetDefaultRowHeight() + 1);
+  g->SetHeight(g->GetHeight() - g->GetClientHeight() + rows + 1);
+  // A scroll bar that went with the old height gives its room back.
+  if (g->GetClientHeight() < rows) g->SetHeight(g->GetHeight() + rows - g->GetClientHeight());
+}
+
 }  // namespace
 
 // ---- construction ------------------------------------------------------------------------
 
 TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 580, 651) {
+    : TVC2PageFrame(owner, view, kPageWidth, kPageHeight) {
   GroupBox_feedback = NewTitleGroup(Panel_frm, 16);
   GroupBox_feedback_selection = NewTitleGroup(GroupBox_feedback, 13, alTop, 150);
 
@@ -368,6 +417,8 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
     combo->Width = comboWidth;
     combo->Font->Name = L"Arial";
     combo->Font->Height = -12;
+    // The flag word stays at the row's right end, after the combo.
+    if (flag) (*flag)->Left = row->GetWidth() + 1000;
     return row;
   };
   TPanel** noFlag = nullptr;
@@ -408,32 +459,28 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
     group = NewTitleGroup(parent, 12, alTop, 80);
     TPanel* r1 = NewRowPanel(group, 24);
     TPanel* r2 = NewRowPanel(group, 24);
-    so = new TPanel(this);
-    so->Parent = r1;
-    so->Align = alLeft;
-    so->BevelOuter = bvNone;
-    so->Alignment = taLeftJustify;
-    so->Width = 260;
-    sov = ValuePanel(this, r1, 60);
-    co = new TPanel(this);
-    co->Parent = r1;
-    co->Align = alClient;
-    co->BevelOuter = bvNone;
-    co->Alignment = taLeftJustify;
-    cov = ValuePanel(this, r1, 60);
-    sg = new TPanel(this);
-    sg->Parent = r2;
-    sg->Align = alLeft;
-    sg->BevelOuter = bvNone;
-    sg->Alignment = taLeftJustify;
-    sg->Width = 260;
-    sgv = ValuePanel(this, r2, 60);
-    cg = new TPanel(this);
-    cg->Parent = r2;
-    cg->Align = alClient;
-    cg->BevelOuter = bvNone;
-    cg->Alignment = taLeftJustify;
-    cgv = ValuePanel(this, r2, 60);
+    // Each half of a row holds its label and, at its right end, its value.
+    auto half = [this](TPanel* row, TAlign align) {
+      auto* p = new TPanel(this);
+      p->Parent = row;
+      p->Align = align;
+      p->BevelOuter = bvNone;
+      p->Alignment = taLeftJustify;
+      p->Width = 270;
+      return p;
+    };
+    so = half(r1, alLeft);
+    sov = ValuePanel(this, so, 60);
+    co = half(r1, alClient);
+    co->AlignWithMargins = true;
+    co->Margins->SetBounds(12, 0, 0, 0);
+    cov = ValuePanel(this, co, 60);
+    sg = half(r2, alLeft);
+    sgv = ValuePanel(this, sg, 60);
+    cg = half(r2, alClient);
+    cg->AlignWithMargins = true;
+    cg->Margins->SetBounds(12, 0, 0, 0);
+    cgv = ValuePanel(this, cg, 60);
   };
   auto image = [this](TWinControl* parent) {
     auto* im = new TImage(this);
@@ -538,6 +585,8 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   FlowPanel_SSI_encoder_bit_single_turn->Width = 250;
   FlowPanel_SSI_encoder_bit_multi_turn = NewFieldPanel(Panel_encoder_SSI_bitx, 28);
   FlowPanel_SSI_encoder_bit_multi_turn->Align = alClient;
+  FlowPanel_SSI_encoder_bit_multi_turn->AlignWithMargins = true;
+  FlowPanel_SSI_encoder_bit_multi_turn->Margins->SetBounds(12, 0, 0, 0);
   FlowPanel_encoder_offset_serial_ssi = NewFieldPanel(Panel_set_enc_ssi_dat, 28);
   Panel_ssi_encod_serial_freq_str = valueRow(Panel_set_enc_ssi_dat, Panel_ssi_encod_serial_freq_dat, 120);
   Panel_ssi_fixed_offset_multiturn = comboRow(Panel_set_enc_ssi_dat, ComboBox_ssi_fixed_offset_multiturn,
@@ -546,11 +595,13 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   FlowPanel_offset_multigiro32SSI = NewFieldPanel(GroupBox_offset_applicazione_SSI, 28);
   FlowPanel_offset_multigiro64SSI = NewFieldPanel(GroupBox_offset_applicazione_SSI, 28);
   Panel_OffsetMultiGiro64SSI_dat = ValuePanel(this, FlowPanel_offset_multigiro64SSI, 150);
+  Panel_OffsetMultiGiro64SSI_dat->Height = 22;
   SpeedButton_OffsetIntOrFloat_SSI = new TSpeedButton(this);
   SpeedButton_OffsetIntOrFloat_SSI->Parent = FlowPanel_offset_multigiro64SSI;
   SpeedButton_OffsetIntOrFloat_SSI->GroupIndex = 2;
   SpeedButton_OffsetIntOrFloat_SSI->AllowAllUp = true;
   SpeedButton_OffsetIntOrFloat_SSI->Caption = L"I/F";
+  SpeedButton_OffsetIntOrFloat_SSI->SetBounds(0, 2, 28, 24);
   SpeedButton_OffsetIntOrFloat_SSI->ShowHint = true;
   BitBtn_offset_home_SSI_Renishaw = Button(this, FlowPanel_offset_multigiro32SSI, 50);
   BitBtn_reset_offset_SSI_Renishaw = Button(this, FlowPanel_offset_multigiro32SSI, 50);
@@ -654,6 +705,11 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   Panel_SensorBissType = comboRow(Panel_BissProtoLinRot, ComboBox_SensorBissType, noFlag, 120);
   Panel_BissSensorName = NewRowPanel(Panel_SensorChkAutMan, 26);
   Panel_BissSensorName_str = ValuePanel(this, Panel_BissSensorName, 200);
+  // The block's caption ("Setting") stays readable at its left.
+  for (TPanel* row : {Panel_BissAutMan, Panel_BissProtoLinRot, Panel_BissSensorName}) {
+    row->AlignWithMargins = true;
+    row->Margins->SetBounds(110, 0, 0, 0);
+  }
   FlowPanel_BissAlign = NewFieldPanel(Panel_set_enc_biss_dat, 28);
   FlowPanel_Biss_encoder_imp_sin_cos = NewFieldPanel(Panel_set_enc_biss_dat, 28);
   Panel_encoder_Biss_bitx = NewRowPanel(Panel_set_enc_biss_dat, 28);
@@ -662,6 +718,8 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   FlowPanel_Biss_encoder_bit_single_turn->Width = 250;
   FlowPanel_Biss_encoder_bit_multi_turn = NewFieldPanel(Panel_encoder_Biss_bitx, 28);
   FlowPanel_Biss_encoder_bit_multi_turn->Align = alClient;
+  FlowPanel_Biss_encoder_bit_multi_turn->AlignWithMargins = true;
+  FlowPanel_Biss_encoder_bit_multi_turn->Margins->SetBounds(12, 0, 0, 0);
   Panel_encod_serial_freq = valueRow(Panel_set_enc_biss_dat, Panel_biss_encod_serial_freq_dat, 120);
   Panel_biss_encod_serial_freq_str = Panel_encod_serial_freq;
   FlowPanel_encoder_offset_serial_biss = NewFieldPanel(Panel_set_enc_biss_dat, 28);
@@ -1006,6 +1064,8 @@ void TVC2Frame_mot_feedback::SsiPositionLabel() {
 }
 
 void TVC2Frame_mot_feedback::RepaintStateGrids() {
+  // The Hiperface grid has a row per alarm: the sheet follows its height.
+  if (StringGrid_encoder_biss_stato->RowCount != Vc2MotFbSerialRowCount(GridState())) ArrangeSheets();
   StringGrid_resolver_stato->Invalidate();
   StringGrid_enc_hall_stato->Invalidate();
   StringGrid_encoder_biss_stato->Invalidate();
@@ -1083,7 +1143,7 @@ void TVC2Frame_mot_feedback::LoadPage() {
   }
   StringGrid_encoder_and_hall_indice_hall->Invalidate();
   StringGrid_encoder_hall_only->Invalidate();
-  StringGrid_encoder_biss_stato->Invalidate();
+  RepaintStateGrids();
 }
 
 void TVC2Frame_mot_feedback::StartLiveDisplays() {
@@ -1279,6 +1339,7 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
   }
   ShowFlagWords();
   ShowZeroCrossFlags();
+  ArrangeSheets();
 }
 
 void TVC2Frame_mot_feedback::LayoutByMotorType() {
@@ -1307,6 +1368,7 @@ void TVC2Frame_mot_feedback::LayoutByMotorType() {
     TabSheet_parametri_start->PageIndex = 3;
     TabSheet_impostazioni->PageIndex = 4;
   }
+  ArrangeSheets();
 }
 
 void TVC2Frame_mot_feedback::LayoutByDriveModel() {
@@ -1325,6 +1387,55 @@ void TVC2Frame_mot_feedback::LayoutByDriveModel() {
   Panel_sensorless_sonda_term_mot->Visible = model >= 2;
 }
 
+void TVC2Frame_mot_feedback::ArrangeSheets() {
+  Restack(Panel_frm);
+  TTabSheet* sheet = PageControl_feedback_type->GetActivePage();
+  // Controls of the sheets not shown are measured when their sheet shows.
+  auto shown = [this, sheet](TControl* c) {
+    for (TControl* p = c; p; p = p->GetParent()) {
+      if (p == sheet || p == GroupBox_feedback_selection) return true;
+      if (p == PageControl_feedback_type) return false;
+    }
+    return false;
+  };
+  StringGrid_encoder_biss_stato->RowCount = Vc2MotFbSerialRowCount(GridState());
+  for (TStringGrid* g : {StringGrid_encoder_and_hall_indice_hall, StringGrid_enc_hall_stato,
+                         StringGrid_encoder_hall_only, StringGrid_resolver_stato, StringGrid_encoder_biss_stato})
+    if (shown(g)) FitGrid(g);
+  // The two halves of a compensation row share the group's width.
+  for (TGroupBox* g : {GroupBox_enc_only_sin_cos_compensation_data, GroupBox_enc_ssi_sin_cos_compensation_data,
+                       GroupBox_enc_biss_sin_cos_compensation_data}) {
+    for (int i = 0; i < g->GetControlCount(); ++i) {
+      auto* row = dynamic_cast<TWinControl*>(g->GetControls(i));
+      if (row && row->GetControlCount() > 0) row->GetControls(0)->SetWidth(row->GetClientWidth() / 2);
+    }
+  }
+  // Innermost first: a group's height feeds the panel holding it.
+  for (TWinControl* w : std::initializer_list<TWinControl*>{
+           GroupBox_feedback_selection, GroupBox_encoder_stato, GroupBox_indice_hall, Panel_SensorChkAutMan,
+           Panel_set_enc_ssi_dat, GroupBox_offset_applicazione_SSI, GroupBox_resolver_setup, GroupBox_resolver_stato,
+           Panel_set_enc_biss_dat, GroupBox_offset_applicazione, GroupBox_enc_only_sin_cos_compensation_data,
+           GroupBox_enc_ssi_sin_cos_compensation_data, GroupBox_enc_biss_sin_cos_compensation_data})
+    if (shown(w)) FitHeight(w, dynamic_cast<TGroupBox*>(w) ? 4 : w == Panel_set_enc_biss_dat ? 0 : 2);
+  // The BiSS state group fills its panel: the panel takes the group's need.
+  if (shown(Panel_biss_stato))
+    Panel_biss_stato->SetHeight(Panel_biss_stato->GetHeight() - GroupBox_encoder_state->GetHeight() +
+                                ContentBottom(GroupBox_encoder_state) + 4);
+
+  // The page grows by what the shown sheet lacks, and back.
+  if (!sheet) return;
+  int need = ContentBottom(sheet) + 2;
+  for (int i = 0; i < sheet->GetControlCount(); ++i) {
+    TControl* c = sheet->GetControls(i);
+    if (c->GetVisible() && c->GetAlign() == alClient) need = std::max(need, c->GetTop() + kObserverHeight);
+  }
+  const int height = std::max(kPageHeight, Panel_frm->GetHeight() + need - sheet->GetClientHeight());
+  if (height != Panel_frm->GetHeight()) {
+    Panel_frm->SetHeight(height);
+    SetHeight(height);
+  }
+}
+
 void TVC2Frame_mot_feedback::LayoutSsiOffset() {
   ssi32Shown_ = Vc2MotFbSsi32(F(), S(), U());
   FlowPanel_offset_multigiro32SSI->Visible = ssi32Shown_;
@@ -1336,6 +1447,7 @@ void TVC2Frame_mot_feedback::LayoutSsiOffset() {
                                    : static_cast<TWinControl*>(FlowPanel_offset_multigiro64SSI);
   BitBtn_offset_home_SSI_Renishaw->Parent = panel;
   BitBtn_reset_offset_SSI_Renishaw->Parent = panel;
+  ArrangeSheets();
 }
 
 void TVC2Frame_mot_feedback::Timer_chkTimer(TObject*) {
@@ -1501,7 +1613,7 @@ void TVC2Frame_mot_feedback::ComboBox_feedback_typeChange(TObject*) {
     ForceSensorPosition();
     ForceLive(F_::kEncoderPosition);
     SendIfLive(F_::kFeedbackType.offset);
-    StringGrid_encoder_biss_stato->Invalidate();
+    RepaintStateGrids();
   }
 }
 

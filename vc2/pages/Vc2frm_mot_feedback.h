@@ -304,6 +304,10 @@ class TVC2Frame_mot_feedback : public TVC2PageFrame {
   void LayoutByDriveModel();
   void LayoutByMotorType();
   void LayoutSsiOffset();
+  // Stacks the shown rows of every sheet in their order, fits the groups
+  // to what they show and makes the page as tall as the shown sheet needs
+  // (never below the form's 651 pixels), so the host scrolls to all of it.
+  void ArrangeSheets();
   void UpdateAutophasingReset();
   void ShowFlagWords();
   void ShowZeroCrossFlags();
