@@ -34,7 +34,7 @@ class TWinControl;
   BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) STUB(Vc2frm_MotTemp) \
   STUB(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
   STUB(Vc2frm_pid_pos) BUILT(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
-  BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) STUB(Vc2frm_output) STUB(Vc2frm_data_var)      \
+  BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) STUB(Vc2frm_output) BUILT(Vc2frm_data_var)      \
   STUB(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) STUB(Vc2frm_soglie_tensione)                 \
   BUILT(Vc2frm_fan_ctrl) STUB(Vc2frm_Setting_psw)                                              \
   /* model pages */                                                                            \
