@@ -30,7 +30,7 @@ class TWinControl;
 // clang-format off
 #define VC2_PAGE_UNITS(BUILT, STUB)                                                            \
   /* main list */                                                                              \
-  STUB(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
+  BUILT(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
   BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) STUB(Vc2frm_MotTemp) \
   STUB(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
   STUB(Vc2frm_pid_pos) BUILT(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \

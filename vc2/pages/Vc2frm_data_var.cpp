@@ -52,8 +52,9 @@ void ResolveItem() {
   copy.field = _VC2.DriveImage[0] + BlockOffset();
   copy.readBack = _VC2.DriveImage[4] + BlockOffset();
   copy.objectLength = kVc2RawBytes;
-  // Without a row under the bus in use nothing may go out with a key of 0.
-  if (!DevResolveWatchItemOrLeaveOut(copy)) DevWarnIndexOnce(5);
+  // Under a bus without an address for the block it is not read at all,
+  // rather than asked for with a key of 0.
+  DevResolveWatchItemOrLeaveOut(copy);
   std::lock_guard<std::mutex> lock(_VC2.ImageLock);
   g_item = copy;
 }
