@@ -30,11 +30,11 @@ class TWinControl;
 // clang-format off
 #define VC2_PAGE_UNITS(BUILT, STUB)                                                            \
   /* main list */                                                                              \
-  STUB(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
+  BUILT(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
   BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) BUILT(Vc2frm_MotTemp) \
   BUILT(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
-  STUB(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
-  BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) BUILT(Vc2frm_output) STUB(Vc2frm_data_var)      \
+  STUB(Vc2frm_pid_pos) BUILT(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
+  BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) BUILT(Vc2frm_output) BUILT(Vc2frm_data_var)      \
   BUILT(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) BUILT(Vc2frm_soglie_tensione)                 \
   BUILT(Vc2frm_fan_ctrl) BUILT(Vc2frm_Setting_psw)                                              \
   /* model pages */                                                                            \
@@ -49,7 +49,7 @@ class TWinControl;
   STUB(Vc2frm_pistone_pos_ecat) STUB(Vc2frm_pistone_PidLim) STUB(Vc2frm_pistone_alarm)         \
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
-  STUB(Vc2frm_inout_input) STUB(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
+  BUILT(Vc2frm_inout_input) STUB(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
   STUB(Vc2frm_mdb_pos_ctrl) STUB(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
   STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) STUB(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
   STUB(Vc2frm_mdb_speed_main) STUB(Vc2frm_mdb_speed_aux) STUB(Vc2frm_mdb_speed_rampe)          \

@@ -1,0 +1,794 @@
+#include "vc2/pages/Vc2frm_field_bus.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Utx.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Forms.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+enum : uint32_t {
+  kFlags = 88,
+  kSource = 90,
+  kMdbAddr = 92,
+  kMdbParity = 94,
+  kMdbBitRate = 96,
+  kMdbTimeout = 98,
+  kCanNode = 100,
+  kCanBitRate = 102,
+  kCanTimeout = 104,
+  kStationAlias = 106,
+  kProfibusAddr = 110,
+  kIpAddr = 112,
+  kName = 1280,
+  kPrfName = 7740,
+};
+constexpr unsigned kNameSize = 12;
+constexpr unsigned kPrfNameSize = 32;
+constexpr uint32_t kRequestGap = 25;
+constexpr uint8_t kRedCycles = 8;
+constexpr TColor kRed = static_cast<TColor>(0x0606FF);
+
+const LangText4 kSources[7] = {
+    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
+    {{L"Controllo Remoto ModBus", L"ModBus Remote Control", L"Contrôle à distance ModBus", L"ModBus 远程控制"}},
+    {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen 远程控制"}},
+    {{L"Controllo Remoto EtherCat", L"EtherCat Remote Control", L"Contrôle à distance EtherCat", L"EtherCat 远程控制"}},
+    {{L"Controllo Remoto Profinet", L"Profinet Remote Control", L"Contrôle à distance Profinet", L"Profinet 远程控制"}},
+    {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus", L"Profibus 远程控制"}},
+    {{L"Controllo Remoto Ethernet IP", L"Ethernet IP Remote Control", L"Contrôle à distance Ethernet IP",
+      L"Ethernet IP 远程控制"}}};
+const wchar_t* const kShortNames[7] = {L"Input/OutPut", L"MODBUS",   L"CanOpen",    L"EtherCat",
+                                       L"Profinet",     L"Profibus", L"Ethernet-IP"};
+const LangText4 kFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de terrain", L"现场总线"}};
+const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
+const LangText4 kModeAddr = {
+    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
+const LangText4 kFromSelector = {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}};
+const LangText4 kFromMemory = {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}};
+const LangText4 kMemory = {{L"Memoria", L"Memory", L"Mémoire", L"存储器"}};
+const LangText4 kSelector = {{L"Selettore", L"Selector", L"Sélecteur", L"选择开关"}};
+const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+const LangText4 kParity = {{L"Bit Parità", L"Parity Bit", L"Bit de parité", L"奇偶校验位"}};
+const LangText4 kParities[3] = {{{L"No-Parità", L"No-Parity", L"Sans parité", L"无校验"}},
+                                {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
+                                {{L"Pari", L"Even", L"Paire", L"偶校验"}}};
+const LangText4 kDat32 = {{L"Scrittura dati 32 bits", L"32 bit data writing", L"Écriture données 32 bits",
+                           L"32 位数据写入"}};
+const LangText4 kDat32Items[2] = {
+    {{L"Scrittura dopo ricezione di 2 Words", L"Writing after receiving 2 Words",
+      L"Écriture après réception de 2 mots", L"接收 2 个字后写入"}},
+    {{L"Scrittura dopo ricezione di 1 Word", L"Writing after receiving 1 Word", L"Écriture après réception d'1 mot",
+      L"接收 1 个字后写入"}}};
+const LangText4 kTimeoutAlarm = {{L"Allarme Timeout", L"Timeout Alarm", L"Alarme timeout", L"超时报警"}};
+const LangText4 kTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer timeout", L"启用超时"}};
+const LangText4 kDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom d'appareil", L"设备名称"}};
+const LangText4 kIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP 地址"}};
+const LangText4 kDrive = {{L"Azionamento", L"Drive", L"Variateur", L"驱动器"}};
+const LangText4 kSave = {{L"Salva", L"Save", L"Enregist.", L"保存"}};
+const LangText4 kCompliance = {{L"Conformità", L"Compliance", L"Conformité", L"符合性"}};
+const LangText4 kNotConform = {
+    {L"Non conforme PN-Spec", L"Not PN-Spec conform", L"Non conforme PN-Spec", L"不符合 PN 规范"}};
+const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const unsigned kModbusRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
+const unsigned kCanRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
+const unsigned kModbusSelectorRates[4] = {9600, 19200, 38400, 57600};
+const unsigned kCanSelectorRates[4] = {250, 500, 800, 1000};
+
+Vc2PageUnit g_unit{"Vc2frm_field_bus", Vc2MakeFrame<TVC2Frame_field_bus>};
+WatchItem g_nameItem;
+uint16_t g_selectorShown = 0xFFFF;
+
+uint8_t Board() { return DrvLink().FieldbusBoardCode.load(); }
+bool ServiceNormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+
+uint16_t SelectorWord() {
+  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+  const uint8_t* b = _VC2._DrvApp.Results.FieldbusBytes;
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Alignment = taLeftJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = TFontStyles();
+  p->Caption = L"";
+  return p;
+}
+TPanel* Value(TComponent* owner, TWinControl* parent, int left, int top) {
+  TPanel* p = Plain(owner, parent, left, top, 70, 22);
+  p->BevelOuter = bvLowered;
+  p->ParentColor = false;
+  p->Color = clWhite;
+  p->Alignment = taRightJustify;
+  p->Font->Style = TFontStyles() << fsBold;
+  return p;
+}
+TComboBox* ComboIn(TComponent* owner, TWinControl* parent, int left, int width) {
+  auto* c = new TComboBox(owner);
+  c->Parent = parent;
+  c->Style = csDropDownList;
+  c->SetBounds(left, 2, width, 22);
+  return c;
+}
+TGroupBox* Group(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* g = new TGroupBox(owner);
+  g->Parent = parent;
+  g->SetBounds(left, top, width, height);
+  g->Font->Name = L"Arial";
+  g->Font->Height = -13;
+  return g;
+}
+TBitBtn* SaveButton(TComponent* owner, TWinControl* parent) {
+  auto* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->SetBounds(0, 0, 80, 26);
+  return b;
+}
+
+}  // namespace
+
+std::array<unsigned, 4> Vc2ParseIpMaskText(const UnicodeString& text) {
+  std::array<unsigned, 4> out{};
+  for (size_t g = 0; g < 4; ++g) {
+    unsigned v = 0;
+    for (size_t i = g * 4; i < g * 4 + 3 && i < text.size(); ++i) {
+      const wchar_t ch = text[i];
+      if (ch >= L'0' && ch <= L'9') v = v * 10 + static_cast<unsigned>(ch - L'0');
+    }
+    out[g] = v;
+  }
+  return out;
+}
+
+UnicodeString Vc2IpMaskText(const std::array<unsigned, 4>& n) {
+  char buf[20];
+  FormatIpMaskText(static_cast<uint16_t>(n[0]), static_cast<uint16_t>(n[1]), static_cast<uint16_t>(n[2]),
+                   static_cast<uint16_t>(n[3]), buf, sizeof buf);
+  UnicodeString s;
+  for (const char* p = buf; *p; ++p) s += static_cast<wchar_t>(*p);
+  return s;
+}
+
+TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 520, 560) {
+  GroupBox_bus_campo = NewTitleGroup(Panel_frm, 16);
+  Panel_bus_control_type = Plain(this, GroupBox_bus_campo, 8, 22, 500, 28);
+  ComboBox_bus_control_type = ComboIn(this, Panel_bus_control_type, 120, 260);
+  ComboBox_bus_control_type->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_bus_control_typeChange);
+  Panel_bus_control_type_str = Plain(this, Panel_bus_control_type, 120, 2, 260, 24);
+  Panel_bus_control_type_str->Font->Style = TFontStyles() << fsBold;
+  Panel_bus_control_type_str->Visible = false;
+  Panel_mode_addr_bit_rate = Plain(this, GroupBox_bus_campo, 8, 52, 500, 28);
+  ComboBox_mode_addr_bit_rate = ComboIn(this, Panel_mode_addr_bit_rate, 220, 160);
+  ComboBox_mode_addr_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_mode_addr_bit_rateChange);
+
+  GroupBox_device_name = Group(this, GroupBox_bus_campo, 8, 82, 500, 56);
+  Panel_nome = Plain(this, GroupBox_device_name, 6, 20, 220, 28);
+  Edit_name = new TEdit(this);
+  Edit_name->Parent = GroupBox_device_name;
+  Edit_name->SetBounds(230, 22, 160, 24);
+  Edit_name->MaxLength = kNameSize;
+  Edit_name->OnChange = Bind(this, &TVC2Frame_field_bus::Edit_nameChange);
+  Panel_salva_nome = Plain(this, GroupBox_device_name, 400, 20, 90, 30);
+  BitBtn_Salva = SaveButton(this, Panel_salva_nome);
+  BitBtn_Salva->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_SalvaClick);
+
+  PageControl_filed_bus = new TPageControl(this);
+  PageControl_filed_bus->Parent = GroupBox_bus_campo;
+  PageControl_filed_bus->SetBounds(8, 142, 500, 400);
+  auto sheet = [this]() {
+    auto* t = new TTabSheet(this);
+    t->PageControl = PageControl_filed_bus;
+    t->TabVisible = false;
+    return t;
+  };
+  TabSheet_ModBus = sheet();
+  TabSheet_CanOpen = sheet();
+  TabSheet_EtherCat = sheet();
+  TabSheet_Profinet = sheet();
+  TabSheet_ProfiBus = sheet();
+
+  // Modbus
+  GroupBox_mdb_memoria = Group(this, TabSheet_ModBus, 4, 4, 240, 150);
+  FlowPanel_mdb_addr_mem = NewFieldPanel(GroupBox_mdb_memoria, 30);
+  Panel_modbus_bit_rate = NewRowPanel(GroupBox_mdb_memoria, 28);
+  ComboBox_modbus_bit_rate = ComboIn(this, Panel_modbus_bit_rate, 130, 100);
+  ComboBox_modbus_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_modbus_bit_rateChange);
+  Panel_modbus_parity = NewRowPanel(GroupBox_mdb_memoria, 28);
+  ComboBox_modbus_parity = ComboIn(this, Panel_modbus_parity, 130, 100);
+  ComboBox_modbus_parity->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_modbus_parityChange);
+  Panel_ModBusDat32Mode = NewRowPanel(GroupBox_mdb_memoria, 28);
+  ComboBox_ModBusDat32Mode = ComboIn(this, Panel_ModBusDat32Mode, 100, 130);
+  ComboBox_ModBusDat32Mode->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_ModBusDat32ModeChange);
+  Panel_ModBusDat32Mode->Visible = false;
+  GroupBox_mdb_selettore = Group(this, TabSheet_ModBus, 250, 4, 236, 90);
+  Panel_mdb_addr_selector = Plain(this, GroupBox_mdb_selettore, 6, 20, 220, 28);
+  Panel_mdb_addr_selector_dat = Value(this, Panel_mdb_addr_selector, 146, 3);
+  Panel_mdb_bit_rate_selector = Plain(this, GroupBox_mdb_selettore, 6, 52, 220, 28);
+  Panel_mdb_bit_rate_selector_dat = Value(this, Panel_mdb_bit_rate_selector, 146, 3);
+  GroupBox_mdb_alarm_timeout = Group(this, TabSheet_ModBus, 4, 160, 482, 90);
+  FlowPanel_mdb_timeout = NewFieldPanel(GroupBox_mdb_alarm_timeout, 30);
+  CheckBox_mdb_timeout_enable = new TCheckBox(this);
+  CheckBox_mdb_timeout_enable->Parent = GroupBox_mdb_alarm_timeout;
+  CheckBox_mdb_timeout_enable->SetBounds(8, 56, 200, 20);
+  CheckBox_mdb_timeout_enable->OnClick = Bind(this, &TVC2Frame_field_bus::CheckBox_mdb_timeout_enableClick);
+  Panel_mdb_timeout_enable_on_off = Plain(this, GroupBox_mdb_alarm_timeout, 220, 56, 40, 20);
+
+  // CANopen
+  GroupBox_can_memoria = Group(this, TabSheet_CanOpen, 4, 4, 240, 100);
+  FlowPanel_canbus_node_id = NewFieldPanel(GroupBox_can_memoria, 30);
+  Panel_canopen_bit_rate = NewRowPanel(GroupBox_can_memoria, 28);
+  ComboBox_canopen_bit_rate = ComboIn(this, Panel_canopen_bit_rate, 130, 100);
+  ComboBox_canopen_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_canopen_bit_rateChange);
+  GroupBox_can_selettore = Group(this, TabSheet_CanOpen, 250, 4, 236, 90);
+  Panel_can_addr_selector = Plain(this, GroupBox_can_selettore, 6, 20, 220, 28);
+  Panel_can_addr_selector_dat = Value(this, Panel_can_addr_selector, 146, 3);
+  Panel_can_bit_rate_selector = Plain(this, GroupBox_can_selettore, 6, 52, 220, 28);
+  Panel_can_bit_rate_selector_dat = Value(this, Panel_can_bit_rate_selector, 146, 3);
+  GroupBox_can_alarm_timeout = Group(this, TabSheet_CanOpen, 4, 110, 482, 90);
+  FlowPanel_can_timeout = NewFieldPanel(GroupBox_can_alarm_timeout, 30);
+  CheckBox_can_timeout_enable = new TCheckBox(this);
+  CheckBox_can_timeout_enable->Parent = GroupBox_can_alarm_timeout;
+  CheckBox_can_timeout_enable->SetBounds(8, 56, 200, 20);
+  CheckBox_can_timeout_enable->OnClick = Bind(this, &TVC2Frame_field_bus::CheckBox_can_timeout_enableClick);
+  Panel_can_timeout_enable_on_off = Plain(this, GroupBox_can_alarm_timeout, 220, 56, 40, 20);
+
+  // EtherCAT, Profibus
+  GroupBox_ecat_memoria = Group(this, TabSheet_EtherCat, 4, 4, 240, 60);
+  FlowPanel_cfg_station_alias = NewFieldPanel(GroupBox_ecat_memoria, 30);
+  GroupBox_ecat_selettore = Group(this, TabSheet_EtherCat, 250, 4, 236, 60);
+  Panel_ecat_addr_selector = Plain(this, GroupBox_ecat_selettore, 6, 20, 220, 28);
+  Panel_ecat_addr_selector_dat = Value(this, Panel_ecat_addr_selector, 146, 3);
+  GroupBox_prfb_memoria = Group(this, TabSheet_ProfiBus, 4, 4, 240, 60);
+  FlowPanel_profibus_addr = NewFieldPanel(GroupBox_prfb_memoria, 30);
+  GroupBox_prfb_selettore = Group(this, TabSheet_ProfiBus, 250, 4, 236, 60);
+  Panel_prfb_addr_selector = Plain(this, GroupBox_prfb_selettore, 6, 20, 220, 28);
+  Panel_prfb_addr_selector_dat = Value(this, Panel_prfb_addr_selector, 146, 3);
+
+  // Profinet / EtherNet/IP
+  GroupBox_Profinet = Group(this, TabSheet_Profinet, 4, 4, 482, 300);
+  GroupBox_prf_namedev = Group(this, GroupBox_Profinet, 6, 20, 468, 90);
+  Panel_prf_namedev = Plain(this, GroupBox_prf_namedev, 6, 20, 120, 28);
+  Edit_prf_namedev = new TEdit(this);
+  Edit_prf_namedev->Parent = GroupBox_prf_namedev;
+  Edit_prf_namedev->SetBounds(130, 22, 240, 24);
+  Edit_prf_namedev->MaxLength = kPrfNameSize;
+  Edit_prf_namedev->OnChange = Bind(this, &TVC2Frame_field_bus::Edit_prf_namedevChange);
+  Panel_salva_prf_namedev = Plain(this, GroupBox_prf_namedev, 376, 20, 86, 30);
+  BitBtn_Salva_prf_namedev = SaveButton(this, Panel_salva_prf_namedev);
+  BitBtn_Salva_prf_namedev->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick);
+  Panel_StationName_dat = Plain(this, GroupBox_prf_namedev, 130, 56, 240, 24);
+  GroupBox_ip_address = Group(this, GroupBox_Profinet, 6, 116, 468, 90);
+  Panel_prf_IpAddr = Plain(this, GroupBox_ip_address, 6, 20, 120, 28);
+  MaskEdit_IpAddr = new TMaskEdit(this);
+  MaskEdit_IpAddr->Parent = GroupBox_ip_address;
+  MaskEdit_IpAddr->SetBounds(130, 22, 160, 24);
+  MaskEdit_IpAddr->OnChange = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrChange);
+  MaskEdit_IpAddr->OnExit = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrExit);
+  MaskEdit_IpAddr->OnKeyPress = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrKeyPress);
+  Panel_salva_prf_ip_address = Plain(this, GroupBox_ip_address, 376, 20, 86, 30);
+  BitBtn_prf_ip_address = SaveButton(this, Panel_salva_prf_ip_address);
+  BitBtn_prf_ip_address->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_prf_ip_addressClick);
+  Panel_IpAddr = Plain(this, GroupBox_ip_address, 130, 56, 240, 24);
+  Panel_Conform = Plain(this, GroupBox_Profinet, 6, 212, 468, 28);
+  Panel_Conform_dat = Plain(this, Panel_Conform, 130, 2, 300, 24);
+  Panel_Conform_dat->Font->Color = clRed;
+}
+
+void TVC2Frame_field_bus::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_mdb_addr_mem, kMdbAddr, 0);
+  AddEditor<uint16_t>(FlowPanel_mdb_timeout, kMdbTimeout, 0);
+  AddEditor<uint16_t>(FlowPanel_canbus_node_id, kCanNode, 0);
+  AddEditor<uint16_t>(FlowPanel_can_timeout, kCanTimeout, 0);
+  AddEditor<uint16_t>(FlowPanel_cfg_station_alias, kStationAlias, 70);
+  AddEditor<uint16_t>(FlowPanel_profibus_addr, kProfibusAddr, 50);
+}
+
+int TVC2Frame_field_bus::ItemSource(int item) const {
+  return item >= 0 && static_cast<size_t>(item) < itemSources_.size() ? itemSources_[static_cast<size_t>(item)] : -1;
+}
+
+void TVC2Frame_field_bus::FillBusControlCombo() {
+  itemSources_.clear();
+  int selected = 0;
+  if (ViewIndex != 0) {
+    for (int s = 0; s < 7; ++s) itemSources_.push_back(s);
+    selected = ImageU16(kSource);
+  } else {
+    const uint16_t flags = ImageU16(kFlags);
+    const bool bus = Vc2Bit(flags, 3);
+    const bool ioSelect = Vc2HasFieldbusIoSelectInput();
+    switch (Board()) {
+      case 1:
+      case 4: {
+        const unsigned bit = Board() == 1 ? 4 : 6;
+        const int first = Board() == 1 ? 1 : 4;
+        const int second = Board() == 1 ? 2 : 6;
+        if (!ioSelect) itemSources_.push_back(0);
+        itemSources_.push_back(first);
+        itemSources_.push_back(second);
+        const int pick = Vc2Bit(flags, bit) ? 1 : 0;
+        selected = ioSelect ? pick : (bus ? 1 + pick : 0);
+        break;
+      }
+      case 2:
+        itemSources_.push_back(0);
+        if (Vc2DriveModel() >= 2) {
+          itemSources_.push_back(5);
+          selected = bus ? 1 : 0;
+        } else {
+          // The small drives have no Profibus: the board counts as absent.
+          DrvLink().FieldbusBoardCode.store(0);
+        }
+        break;
+      case 3:
+        itemSources_.push_back(0);
+        itemSources_.push_back(3);
+        selected = bus ? 1 : 0;
+        break;
+      default:
+        itemSources_.push_back(0);
+        DrvLink().FieldbusBoardCode.store(0);
+        break;
+    }
+  }
+  ComboBox_bus_control_type->Items->Clear();
+  for (int s : itemSources_) ComboBox_bus_control_type->Items->Add(Tx(kSources[s]));
+  if (selected < 0 || static_cast<size_t>(selected) >= itemSources_.size()) selected = 0;
+  ComboBox_bus_control_type->ItemIndex = selected;
+}
+
+void TVC2Frame_field_bus::ShowBusTab(uint16_t s) {
+  const bool small = Vc2DriveModel() < 2;
+  if (s == 0 || s > 6) {
+    Panel_mode_addr_bit_rate->Visible = false;
+    PageControl_filed_bus->Visible = false;
+    return;
+  }
+  PageControl_filed_bus->Visible = true;
+  switch (s) {
+    case 1: PageControl_filed_bus->ActivePage = TabSheet_ModBus; break;
+    case 2: PageControl_filed_bus->ActivePage = TabSheet_CanOpen; break;
+    case 3: PageControl_filed_bus->ActivePage = TabSheet_EtherCat; break;
+    case 5: PageControl_filed_bus->ActivePage = TabSheet_ProfiBus; break;
+    default: break;
+  }
+  if (s == 4 || s == 6) {
+    GroupBox_Profinet->Caption = s == 4 ? L"Profinet" : L"Ethernet-IP";
+    PageControl_filed_bus->ActivePage = TabSheet_Profinet;
+    GroupBox_prf_namedev->Visible = s == 4;
+    Panel_mode_addr_bit_rate->Visible = false;
+  } else {
+    Panel_mode_addr_bit_rate->Visible = small;
+  }
+}
+
+void TVC2Frame_field_bus::ShowConformancePanel() {
+  const bool conform = Vc2FirmwareFeatureAvailable(ViewIndex) && Vc2Bit(ImageU16(kFlags), 5);
+  Panel_Conform->Visible = ImageU16(kSource) == 4 && !conform;
+  Panel_Conform->Caption = Tx(kCompliance);
+  Panel_Conform_dat->Caption = Tx(kNotConform);
+  Panel_Conform->Top = GroupBox_ip_address->GetTop() + GroupBox_ip_address->GetHeight();
+}
+
+void TVC2Frame_field_bus::ShowSelectorWord(uint16_t word) {
+  const UnicodeString addr = std::to_wstring(word & 0x7F);
+  const unsigned rate = (word >> 7) & 3;
+  Panel_mdb_addr_selector_dat->Caption = addr;
+  Panel_can_addr_selector_dat->Caption = addr;
+  Panel_ecat_addr_selector_dat->Caption = addr;
+  Panel_prfb_addr_selector_dat->Caption = addr;
+  Panel_mdb_bit_rate_selector_dat->Caption = std::to_wstring(kModbusSelectorRates[rate]);
+  Panel_can_bit_rate_selector_dat->Caption = std::to_wstring(kCanSelectorRates[rate]);
+}
+
+static UnicodeString ImageText(const uint8_t* p, unsigned size) {
+  UnicodeString s;
+  for (unsigned i = 0; i < size && p[i]; ++i) s += static_cast<wchar_t>(p[i]);
+  return s;
+}
+
+void TVC2Frame_field_bus::LoadPage() {
+  const bool small = Vc2DriveModel() < 2;
+  for (TGroupBox* g : {GroupBox_mdb_selettore, GroupBox_can_selettore, GroupBox_ecat_selettore, GroupBox_prfb_selettore})
+    g->Visible = small;
+  for (TGroupBox* g : {GroupBox_mdb_memoria, GroupBox_can_memoria, GroupBox_ecat_memoria, GroupBox_prfb_memoria})
+    g->Caption = small ? Tx(kMemory) : L"";
+  Edit_name->Text = ImageText(Image() + kName, kNameSize);
+  Edit_prf_namedev->Text = ImageText(Image() + kPrfName, kPrfNameSize);
+  FillBusControlCombo();
+  const uint16_t flags = ImageU16(kFlags);
+  FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, Vc2Bit(flags, 0) ? 1 : 0);
+  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
+  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
+  ComboBox_ModBusDat32Mode->ItemIndex = Vc2Bit(flags, 8) ? 1 : 0;
+  ShowOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off, Vc2Bit(flags, 1));
+  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
+  ShowOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, Vc2Bit(flags, 2));
+  MaskEdit_IpAddr->EditMask = L"!999.999.999.999;1; ";
+  const uint8_t* ip = Image() + kIpAddr;
+  MaskEdit_IpAddr->Text = Vc2IpMaskText({ip[3], ip[2], ip[1], ip[0]});
+  ShowBusTab(ImageU16(kSource));
+  ShowConformancePanel();
+  if (ViewIndex != 0) {
+    Timer_com->Enabled = false;
+    Panel_bus_control_type_str->Visible = false;
+    ComboBox_bus_control_type->Visible = true;
+    for (TPanel* p : {Panel_salva_nome, Panel_salva_prf_namedev, Panel_salva_prf_ip_address}) p->Visible = false;
+    for (TPanel* p : {Panel_mdb_addr_selector_dat, Panel_can_addr_selector_dat, Panel_ecat_addr_selector_dat,
+                      Panel_prfb_addr_selector_dat, Panel_mdb_bit_rate_selector_dat, Panel_StationName_dat})
+      p->Caption = L"---";
+    Panel_IpAddr->Caption = kVc2NoValue;
+    return;
+  }
+  WatchItem item{};
+  item.field = _VC2.DriveImage[0] + kName;
+  item.readBack = _VC2.DriveImage[4] + kName;
+  item.objectLength = kNameSize;
+  // Under a bus without an address for the name it is not read at all.
+  DevResolveWatchItemOrLeaveOut(item);
+  {
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    g_nameItem = item;
+  }
+  g_selectorShown = SelectorWord();
+  ShowSelectorWord(g_selectorShown);
+  // The live identity of the Profinet interface is not read yet.
+  Panel_StationName_dat->Caption = kVc2NoValue;
+  Panel_IpAddr->Caption = kVc2NoValue;
+  const uint16_t live = Vc2PageControlSource(0);
+  const bool fixed = Vc2HasFieldbusIoSelectInput() && live != 1 && live != 2;
+  ComboBox_bus_control_type->Visible = !fixed;
+  Panel_bus_control_type_str->Visible = fixed;
+  LiveSourceShown = live;
+  Panel_bus_control_type_str->Caption = live < 7 ? kShortNames[live] : L"---";
+  for (TPanel* p : {Panel_salva_nome, Panel_salva_prf_namedev, Panel_salva_prf_ip_address}) p->Visible = true;
+  Timer_com->Interval = 10;
+  Timer_com->Enabled = true;
+}
+
+void TVC2Frame_field_bus::TextsPage() {
+  GroupBox_bus_campo->Caption = Tx(kFieldBus);
+  Panel_bus_control_type->Caption = Tx(kType);
+  Panel_mode_addr_bit_rate->Caption = Tx(kModeAddr);
+  FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, Vc2Bit(ImageU16(kFlags), 0) ? 1 : 0);
+  const bool small = Vc2DriveModel() < 2;
+  for (TGroupBox* g : {GroupBox_mdb_memoria, GroupBox_can_memoria, GroupBox_ecat_memoria, GroupBox_prfb_memoria})
+    g->Caption = small ? Tx(kMemory) : L"";
+  for (TGroupBox* g : {GroupBox_mdb_selettore, GroupBox_can_selettore, GroupBox_ecat_selettore, GroupBox_prfb_selettore})
+    g->Caption = Tx(kSelector);
+  for (TWinControl* c : std::initializer_list<TWinControl*>{FlowPanel_mdb_addr_mem, Panel_mdb_addr_selector,
+                                                            FlowPanel_profibus_addr, Panel_prfb_addr_selector})
+    c->Caption = Tx(kAddress);
+  Panel_modbus_bit_rate->Caption = L"Bit-rate[Bits/s]";
+  Panel_mdb_bit_rate_selector->Caption = L"Bit-rate[Bits/s]";
+  Panel_canopen_bit_rate->Caption = L"Bit-rate[Kbits/s]";
+  Panel_can_bit_rate_selector->Caption = L"Bit-rate[Kbits/s]";
+  FlowPanel_canbus_node_id->Caption = L"Node ID";
+  Panel_can_addr_selector->Caption = L"Node ID";
+  Panel_modbus_parity->Caption = Tx(kParity);
+  Panel_ModBusDat32Mode->Caption = Tx(kDat32);
+  FillCombo2(ComboBox_ModBusDat32Mode, kDat32Items[0], kDat32Items[1], Vc2Bit(ImageU16(kFlags), 8) ? 1 : 0);
+  GroupBox_mdb_alarm_timeout->Caption = Tx(kTimeoutAlarm);
+  GroupBox_can_alarm_timeout->Caption = Tx(kTimeoutAlarm);
+  CheckBox_mdb_timeout_enable->Caption = Tx(kTimeoutEnable);
+  CheckBox_can_timeout_enable->Caption = Tx(kTimeoutEnable);
+  Panel_ecat_addr_selector->Caption = L"Config Station alias";
+  GroupBox_device_name->Caption = Tx(kDeviceName);
+  Edit_name->MaxLength = kNameSize;
+  Edit_name->Hint = L"Max: 12 Bytes";
+  GroupBox_prf_namedev->Caption = UnicodeString(Tx(kDeviceName)) + L"[ProfiNet]";
+  Edit_prf_namedev->MaxLength = kPrfNameSize;
+  Edit_prf_namedev->Hint = L"Max: 32 Bytes";
+  GroupBox_ip_address->Caption = UnicodeString(Tx(kIpAddress)) + L"[" + Tx(kDrive) + L"]";
+  Panel_prf_IpAddr->Caption = Tx(kIpAddress);
+  for (TBitBtn* b : {BitBtn_Salva, BitBtn_Salva_prf_namedev, BitBtn_prf_ip_address}) b->Caption = Tx(kSave);
+  ComboBox_modbus_bit_rate->Items->Clear();
+  for (unsigned r : kModbusRates) ComboBox_modbus_bit_rate->Items->Add(std::to_wstring(r));
+  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
+  ComboBox_canopen_bit_rate->Items->Clear();
+  for (unsigned r : kCanRates) ComboBox_canopen_bit_rate->Items->Add(std::to_wstring(r));
+  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
+  ComboBox_modbus_parity->Items->Clear();
+  for (const LangText4& p : kParities) ComboBox_modbus_parity->Items->Add(Tx(p));
+  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
+  FillBusControlCombo();
+  ShowNameLabel();
+  ShowConformancePanel();
+}
+
+void TVC2Frame_field_bus::StatePage(uint16_t rights) {
+  uint8_t* img = Image();
+  uint8_t enA = 0, enB = 0;
+  TColor colA = clBlack, colB = clBlack;
+  EditRightsToStates2(static_cast<uint8_t>(rights), enA, enB, colA, colB);
+  Panel_bus_control_type->Font->Color = colA;
+  ComboBox_bus_control_type->Enabled = enA != 0;
+  ApplyEditRightsPair(img + kFlags, ComboBox_mode_addr_bit_rate, Panel_mode_addr_bit_rate, rights);
+  const unsigned model = Vc2DriveModel();
+  const bool memory = model == 2 || Vc2Bit(ImageU16(kFlags), 0);
+  for (TComboBox* c : {ComboBox_modbus_bit_rate, ComboBox_canopen_bit_rate, ComboBox_ModBusDat32Mode})
+    c->Enabled = memory && enA != 0;
+  for (TPanel* p : {Panel_modbus_bit_rate, Panel_canopen_bit_rate})
+    p->Font->Color = memory ? colA : static_cast<TColor>(0x808080);
+  const TColor green = static_cast<TColor>(0x008000);
+  const bool on = (rights & 1) != 0;
+  for (TGroupBox* g : {GroupBox_mdb_memoria, GroupBox_can_memoria, GroupBox_prfb_memoria})
+    g->Font->Color = memory && on ? green : clGray;
+  for (TGroupBox* g : {GroupBox_mdb_selettore, GroupBox_can_selettore, GroupBox_prfb_selettore})
+    g->Font->Color = !memory && on ? green : clGray;
+  // The name has no address under every bus: there it follows the ordinary
+  // state rather than the dictionary's edit style.
+  if (DevLookup(ViewControlSource(), img + kName).row >= 0) {
+    ApplyEditRightsPair(img + kName, Edit_name, Panel_nome, rights);
+    ApplyEditRightsEdit(img + kName, BitBtn_Salva, rights);
+  } else {
+    Edit_name->Enabled = enA != 0;
+    Panel_nome->Font->Color = colA;
+    BitBtn_Salva->Enabled = enA != 0;
+  }
+  ApplyEditRightsPair(img + kPrfName, Edit_prf_namedev, Panel_prf_namedev, rights);
+  ApplyEditRightsPair(img + kIpAddr, MaskEdit_IpAddr, Panel_prf_IpAddr, rights);
+  ApplyEditRightsEdit(img + kPrfName, BitBtn_Salva_prf_namedev, rights);
+  ApplyEditRightsEdit(img + kIpAddr, BitBtn_prf_ip_address, rights);
+  Panel_modbus_parity->Font->Color = colA;
+  ComboBox_modbus_parity->Enabled = enA != 0;
+  CheckBox_mdb_timeout_enable->Enabled = enA != 0;
+  CheckBox_can_timeout_enable->Enabled = enA != 0;
+}
+
+void TVC2Frame_field_bus::ShowNameLabel() {
+  // Under a bus that has no address for the name (Modbus, I/O) the label
+  // is the name alone.
+  if (DevLookup(ViewControlSource(), Image() + kName).row >= 0)
+    ShowParamElemLabel(Image() + kName, kNameSize, Panel_nome, ViewIndex);
+  else
+    Panel_nome->Caption = Tx(kDeviceName);
+}
+
+void TVC2Frame_field_bus::SetFlagBit(unsigned bit, bool on) { SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, on)); }
+
+void TVC2Frame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
+  if (!Ready()) return;
+  const uint16_t entry = ImageU16(kFlags);
+  // Taken before the bits change: the board's bus type follows bit 4.
+  const bool ioSelect = ViewIndex == 0 && Vc2HasFieldbusIoSelectInput();
+  const int item = ComboBox_bus_control_type->ItemIndex;
+  if (item < 0) return;
+  uint16_t s = 0;
+  if (ViewIndex != 0) {
+    s = static_cast<uint16_t>(item);
+    SetImageU16(kSource, s);
+    SetFlagBit(3, s != 0);
+    if (s == 1) SetFlagBit(4, false);
+    if (s == 2) SetFlagBit(4, true);
+    if (s == 4) SetFlagBit(6, false);
+    if (s == 6) SetFlagBit(6, true);
+    _VxCm._DrvAfeCm.ControlSource[1] = s;
+  } else {
+    const int source = ItemSource(item);
+    if (source < 0) return;
+    s = static_cast<uint16_t>(source);
+    if (s != 0) SetFlagBit(3, true);
+    else SetFlagBit(3, false);
+    if (s == 1) SetFlagBit(4, false);
+    if (s == 2) SetFlagBit(4, true);
+    if (s == 4) SetFlagBit(6, false);
+    if (s == 6) SetFlagBit(6, true);
+    // With an input set to FieldBus/IO selection the I/O item is left out
+    // and bit 3 stays as it is.
+    if (ioSelect && (Board() == 1 || Board() == 4)) SetFlagBit(3, Vc2Bit(entry, 3));
+  }
+  ShowBusTab(s);
+  if (TTreeView* tree = Vc2PageTreeOfView(ViewIndex)) Vc2RebuildControlSubtree(tree, ViewIndex);
+  if (ViewIndex == 0 && ImageU16(kFlags) != entry) SendIfLive(kFlags);
+  ShowNameLabel();
+}
+
+void TVC2Frame_field_bus::ComboWord(TComboBox* combo, uint32_t offset) {
+  if (!Ready() || combo->ItemIndex < 0) return;
+  const uint16_t v = static_cast<uint16_t>(combo->ItemIndex);
+  if (v == ImageU16(offset)) return;
+  SetImageU16(offset, v);
+  SendIfLive(offset);
+}
+
+void TVC2Frame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) { ComboWord(ComboBox_modbus_bit_rate, kMdbBitRate); }
+void TVC2Frame_field_bus::ComboBox_modbus_parityChange(TObject*) { ComboWord(ComboBox_modbus_parity, kMdbParity); }
+void TVC2Frame_field_bus::ComboBox_canopen_bit_rateChange(TObject*) {
+  ComboWord(ComboBox_canopen_bit_rate, kCanBitRate);
+}
+
+void TVC2Frame_field_bus::ComboBox_mode_addr_bit_rateChange(TObject*) {
+  if (!Ready() || ComboBox_mode_addr_bit_rate->ItemIndex < 0) return;
+  SetFlagBit(0, ComboBox_mode_addr_bit_rate->ItemIndex == 1);
+  if (ViewIndex != 0) return;
+  SendIfLive(kFlags);
+  StatePage(_VxCm.EditRightsWord);
+}
+
+void TVC2Frame_field_bus::ComboBox_ModBusDat32ModeChange(TObject*) {
+  if (!Ready() || ComboBox_ModBusDat32Mode->ItemIndex < 0) return;
+  SetFlagBit(8, ComboBox_ModBusDat32Mode->ItemIndex == 1);
+  SendIfLive(kFlags);
+}
+
+void TVC2Frame_field_bus::CheckBox_mdb_timeout_enableClick(TObject*) {
+  if (!Ready()) return;
+  SetFlagBit(1, ReadOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off));
+  SendIfLive(kFlags);
+}
+
+void TVC2Frame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
+  if (!Ready()) return;
+  SetFlagBit(2, ReadOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off));
+  SendIfLive(kFlags);
+}
+
+void TVC2Frame_field_bus::StoreText(uint32_t offset, unsigned size, const UnicodeString& text) {
+  uint8_t* p = Image() + offset;
+  std::memset(p, 0, size);
+  for (unsigned i = 0; i < size && i < text.size(); ++i) p[i] = static_cast<uint8_t>(text[i] & 0xFF);
+}
+
+void TVC2Frame_field_bus::Edit_nameChange(TObject*) {
+  if (!Ready()) return;
+  StoreText(kName, kNameSize, Edit_name->Text);
+}
+
+void TVC2Frame_field_bus::Edit_prf_namedevChange(TObject*) {
+  if (!Ready()) return;
+  StoreText(kPrfName, kPrfNameSize, Edit_prf_namedev->Text);
+}
+
+void TVC2Frame_field_bus::BitBtn_SalvaClick(TObject*) {
+  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  DrvWriteImageRange(_VC2.DriveImage[0] + kName, kNameSize);
+  char name[kNameSize];
+  std::memcpy(name, _VC2.DriveImage[0] + kName, kNameSize);
+  UsbSetDeviceName(name, VC2FrameMain ? VC2FrameMain->DeviceCombo() : nullptr);
+  Edit_name->Font->Color = kRed;
+  RedCountdown = kRedCycles;
+}
+
+void TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
+  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  DrvWriteImageRange(_VC2.DriveImage[0] + kPrfName, kPrfNameSize);
+  DrvSendVarNoSave(_VC2.DriveImage[0] + kPrfName);
+  Edit_prf_namedev->Font->Color = kRed;
+  RedCountdown = kRedCycles;
+}
+
+bool TVC2Frame_field_bus::CheckIp(bool store) {
+  const auto n = Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText);
+  for (unsigned v : n)
+    if (v > 255) return false;
+  if (store) {
+    uint8_t* p = Image() + kIpAddr;
+    p[3] = static_cast<uint8_t>(n[0]);
+    p[2] = static_cast<uint8_t>(n[1]);
+    p[1] = static_cast<uint8_t>(n[2]);
+    p[0] = static_cast<uint8_t>(n[3]);
+  }
+  return true;
+}
+
+void TVC2Frame_field_bus::ReformatIp() { MaskEdit_IpAddr->Text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText)); }
+
+void TVC2Frame_field_bus::MaskEdit_IpAddrChange(TObject*) {
+  if (!Ready()) return;
+  MaskEdit_IpAddr->Font->Color = CheckIp(true) ? clBlack : kRed;
+}
+
+void TVC2Frame_field_bus::MaskEdit_IpAddrExit(TObject*) {
+  if (!Ready()) return;
+  ReformatIp();
+}
+
+void TVC2Frame_field_bus::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& key) {
+  if (key != L'\r') return;
+  key = 0;
+  if (Ready()) ReformatIp();
+}
+
+void TVC2Frame_field_bus::BitBtn_prf_ip_addressClick(TObject*) {
+  if (!CheckIp(false)) {
+    const UnicodeString text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText));
+    Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kAttention), MB_OK);
+    MaskEdit_IpAddr->Text = text;
+    return;
+  }
+  CheckIp(true);
+  ReformatIp();
+  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  MaskEdit_IpAddr->Font->Color = kRed;
+  RedCountdown = kRedCycles;
+  SendIfLive(kIpAddr);
+}
+
+void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
+  if (!ServiceNormalCom()) {
+    if (Panel_bus_control_type_str->Caption() != L"---") Panel_bus_control_type_str->Caption = L"---";
+    return;
+  }
+  const uint16_t sel = SelectorWord();
+  if (sel != g_selectorShown) {
+    g_selectorShown = sel;
+    ShowSelectorWord(sel);
+  }
+  const uint16_t live = Vc2PageControlSource(0);
+  if ((_VxCm.BusControlState & 0x10) == 0 && live != 0) {
+    uint8_t name[kNameSize];
+    {
+      std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+      std::memcpy(name, _VC2.DriveImage[4] + kName, kNameSize);
+    }
+    if (std::memcmp(name, _VC2.DriveImage[0] + kName, kNameSize) != 0) {
+      std::memcpy(_VC2.DriveImage[0] + kName, name, kNameSize);
+      Edit_name->Text = ImageText(name, kNameSize);
+      char n[kNameSize];
+      std::memcpy(n, name, kNameSize);
+      UsbSetDeviceName(n, VC2FrameMain ? VC2FrameMain->DeviceCombo() : nullptr);
+    }
+  }
+  if (live != LiveSourceShown) {
+    LiveSourceShown = live;
+    Panel_bus_control_type_str->Caption = live < 7 ? kShortNames[live] : L"---";
+  }
+}
+
+void TVC2Frame_field_bus::TimerPage() {
+  // The refresh runs in PageRefresh; here the request cycle.
+  const uint32_t now = GetTickCount();
+  if (static_cast<uint32_t>(now - LastRequestTick) <= kRequestGap) return;
+  TEdit* edits[3] = {Edit_name, Edit_prf_namedev, MaskEdit_IpAddr};
+  bool red = false;
+  for (TEdit* e : edits) red = red || e->Font->Color == kRed;
+  if (red) {
+    if (RedCountdown == 0) {
+      for (TEdit* e : edits) e->Font->Color = clBlack;
+    } else {
+      --RedCountdown;
+    }
+  }
+  const uint16_t live = Vc2PageControlSource(0);
+  switch (Phase) {
+    case 0:
+      if (Vc2DriveModel() < 2 && ServiceNormalCom() && DrvLinkReady() && DrvQueueCount() < 10)
+        DrvRequestBlock(7);
+      LastRequestTick = now;
+      Phase = 1;
+      break;
+    case 1:
+      if (DrvReadObject(&g_nameItem, g_nameItem.kind)) LastRequestTick = now;
+      Phase = (live == 4 || live == 6) ? 2 : 0;
+      break;
+    default:
+      // The live identity of the Profinet interface is not read yet.
+      Phase = 0;
+      break;
+  }
+}
+
+namespace Vc2frm_field_bus {
+const WatchItem& NameItem() { return g_nameItem; }
+}  // namespace Vc2frm_field_bus
+
+VC2_PAGE_CALLBACKS(Vc2frm_field_bus, g_unit)

@@ -1,0 +1,536 @@
+#include "vc2/pages/Vc2frm_inout_input.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "core/DevCaption.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/LinkMessage.h"
+#include "platform/ui/Forms.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const LangText4 kInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
+const LangText4 kDigital = {{L"Ingressi Digitali", L"Digital Input", L"Entrées numériques", L"数字输入"}};
+const LangText4 kPowerMode = {{L"Modo power On/Off", L"Mode power On/Off", L"Mode power On/Off", L"上电开/关模式"}};
+const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
+const LangText4 kOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
+                          L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
+const LangText4 kSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
+                             {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
+                             {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
+const LangText4 kAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
+                              {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
+                              {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
+const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ", L"数字输入 "};
+const LangText4 kRising = {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}};
+const LangText4 kLevel = {{L"Stato ingresso", L"Level input", L"État de l'entrée", L"输入状态"}};
+const LangText4 kActiveLow = {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}};
+const LangText4 kActiveHigh = {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}};
+const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kOfflineBusOnly = {{L"In modo offline, impostabile solo da bus di campo",
+                                    L"Offline, only settable from fieldbus",
+                                    L"Hors ligne, réglable uniquement par le bus de terrain", L"离线模式下只能通过现场总线设置"}};
+const LangText4 kNotSettable = {
+    {L"Opzione non impostabile", L"Option not settable", L"Option non réglable", L"选项不可设置"}};
+const LangText4 kOnly01567 = {{L"Opzione impostabile solo su ingressi: 0,1,5,6,7",
+                               L"Option settable only on inputs: 0,1,5,6,7",
+                               L"Option réglable uniquement sur les entrées : 0,1,5,6,7", L"选项只能在输入上设置: 0,1,5,6,7"}};
+const LangText4 kOnly015 = {{L"Opzione impostabile solo su ingressi: 0,1,5", L"Option settable only on inputs: 0,1,5",
+                             L"Option réglable uniquement sur les entrées : 0,1,5", L"选项只能在输入上设置: 0,1,5"}};
+const LangText4 kControlTypes[9] = {
+    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
+    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
+    {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe électrique", L"[2]电子轴"}},
+    {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位"}},
+    {{L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Came électr.", L"[4]电子凸轮"}},
+    {{L"[5]ServoPressa", L"[5]ServoPress", L"[5]ServoPresse", L"[5]伺服压力机"}},
+    {{L"[6]ServoCilindro", L"[6]ServoCylinder", L"[6]ServoCylindre", L"[6]伺服油缸"}},
+    {{L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid", L"[7]Enr/Dér/Guid", L"[7]收卷/放卷/导向"}},
+    {{L"[8]Zettatura", L"[8]Yarn winding", L"[8]Ourdissage", L"[8]整经"}}};
+const LangText4 kPosModes[5] = {
+    {{L"Quota singola", L"Single position", L"Position unique", L"单一位置"}},
+    {{L"Quota analogica", L"Analog position", L"Position analogique", L"模拟位置"}},
+    {{L"Pos-Tab input-selezione", L"Pos-Tab input-selection", L"Pos-Tab entrée-sélection", L"位置表 输入选择"}},
+    {{L"Pos-Tab ciclica", L"Pos-Tab cyclic", L"Pos-Tab cyclique", L"位置表 循环"}},
+    {{L"Pos-Tab input-start", L"Pos-Tab input-start", L"Pos-Tab entrée-start", L"位置表 输入启动"}}};
+const LangText4 kTabSpeed = {{L"Tab-Vel", L"Tab-Speed", L"Tab-Vit", L"速度表"}};
+
+constexpr uint32_t kControlType = 140;
+constexpr uint32_t kPowerModeWord = 6408;
+constexpr unsigned kPowerModeBit = 5;
+constexpr unsigned kOut2Bit = 6;
+constexpr unsigned kAnalogBits[3] = {2, 3, 11};
+constexpr int kRowHeight = 26;
+
+Vc2WatchList g_speed{Vc2Live(Vc2Fields::kInputSpeedMeasured)};
+Vc2PageUnit g_unit{"Vc2frm_inout_input", Vc2MakeFrame<TVC2Frame_inout_input>, {&g_speed},
+                   {/*textsBeforeLoad=*/true}};
+
+bool BusInput(unsigned n) { return n == 0 || n == 1 || n == 5 || n == 6 || n == 7; }
+
+UnicodeString SpeedText(uint32_t v) {
+  wchar_t buf[32];
+  std::swprintf(buf, 32, L"%u.%02u", v / 100, v % 100);
+  return buf;
+}
+
+uint32_t LiveSpeed() {
+  uint32_t v;
+  std::memcpy(&v, _VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset, 4);
+  return v;
+}
+
+TPanel* PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Alignment = taLeftJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = TFontStyles();
+  p->Font->Color = clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+TComboBox* Combo(TComponent* owner, TWinControl* parent, int left, int width) {
+  auto* c = new TComboBox(owner);
+  c->Parent = parent;
+  c->Style = csDropDownList;
+  c->SetBounds(left, 2, width, 22);
+  c->Font->Name = L"Arial";
+  c->Font->Height = -12;
+  return c;
+}
+
+}  // namespace
+
+UnicodeString Vc2ControlTypeName(uint16_t type) { return type < 9 ? UnicodeString(Tx(kControlTypes[type])) : L""; }
+
+UnicodeString Vc2ControlModeText(const uint8_t* image) {
+  const uint16_t type = ImgU16(image, kControlType);
+  if (type == 3) {
+    const uint16_t m = ImgU16(image, kVc2OffPosManagement);
+    if (m < 5) return Tx(kPosModes[m]);
+  } else if (type == 0 && ImgU16(image, kVc2OffSpeedRefType) == 3) {
+    return Tx(kTabSpeed);
+  }
+  return kVc2NoValue;
+}
+
+TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 560, 620) {
+  GroupBox_input = NewTitleGroup(Panel_frm, 16);
+  Panel_ctrl_str = PlainPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
+  Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
+  Panel_ctrl_dat = PlainPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
+  Panel_ctrl_dat->Font->Style = TFontStyles() << fsBold;
+  Panel_tipo_pos_mode = PlainPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
+  Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
+
+  GroupBox_input_digitali = new TGroupBox(this);
+  GroupBox_input_digitali->Parent = GroupBox_input;
+  GroupBox_input_digitali->SetBounds(8, 54, 536, 300);
+  GroupBox_input_digitali->Font->Name = L"Arial";
+  GroupBox_input_digitali->Font->Height = -13;
+  GroupBox_input_digitali->Font->Style = TFontStyles() << fsBold;
+  GroupBox_input_digitali->Font->Color = clGreen;
+  for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
+    Panel_In[n] = PlainPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(n) * kRowHeight, 524, kRowHeight);
+    Panel_In[n]->Caption = L"I." + std::to_wstring(n);
+    Panel_input_set[n] = PlainPanel(this, Panel_In[n], 40, 0, 200, kRowHeight);
+    ComboBox_input[n] = Combo(this, Panel_input_set[n], 0, 196);
+    ComboBox_input[n]->Style = csOwnerDrawFixed;
+    ComboBox_input[n]->OnChange = [this, n](TObject*) { ComboBox_inputChange(n); };
+    ComboBox_input[n]->OnDrawItem = [this, n](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
+      ComboBox_inputDrawItem(n, index, rect, state);
+    };
+    Panel_input_polarity[n] = PlainPanel(this, Panel_In[n], 244, 0, 110, kRowHeight);
+    ComboBox_input_polarity[n] = Combo(this, Panel_input_polarity[n], 0, 106);
+    ComboBox_input_polarity[n]->OnChange = [this, n](TObject*) { ComboBox_input_polarityChange(n); };
+    Panel_input[n] = PlainPanel(this, Panel_In[n], 358, 0, 166, kRowHeight);
+  }
+  auto row = [this](TPanel*& p, TComboBox*& c) {
+    p = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+    c = Combo(this, p, 330, 200);
+  };
+  row(Panel_set_input_an0, ComboBox_set_input_an0);
+  row(Panel_set_input_an1, ComboBox_set_input_an1);
+  row(Panel_set_input_an2, ComboBox_set_input_an2);
+  row(Panel_set_bsk_out2_analog2, ComboBox_set_bsk_out2_analog2);
+  row(Panel_modo_input_power, ComboBox_modo_input_power);
+  ComboBox_set_input_an0->OnChange = Bind(this, &TVC2Frame_inout_input::ComboBox_set_input_an0Change);
+  ComboBox_set_input_an1->OnChange = Bind(this, &TVC2Frame_inout_input::ComboBox_set_input_an1Change);
+  ComboBox_set_input_an2->OnChange = Bind(this, &TVC2Frame_inout_input::ComboBox_set_input_an2Change);
+  ComboBox_set_bsk_out2_analog2->OnChange =
+      Bind(this, &TVC2Frame_inout_input::ComboBox_set_bsk_out2_analog2Change);
+  ComboBox_modo_input_power->OnChange = Bind(this, &TVC2Frame_inout_input::ComboBox_modo_input_powerChange);
+
+  Panel_limit_corx = PlainPanel(this, GroupBox_input, 8, 0, 536, 64);
+  FlowPanel_limit_cor1 = NewFieldPanel(Panel_limit_corx, 30);
+  FlowPanel_limit_cor2 = NewFieldPanel(Panel_limit_corx, 30);
+  Panel_input_vel_mis_rpm_str = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_input_vel_mis_rpm_dat = PlainPanel(this, Panel_input_vel_mis_rpm_str, 430, 2, 100, 22);
+  Panel_input_vel_mis_rpm_dat->Alignment = taRightJustify;
+  Panel_input_vel_mis_rpm_dat->BevelOuter = bvLowered;
+  Panel_input_vel_mis_rpm_dat->ParentColor = false;
+  Panel_input_vel_mis_rpm_dat->Color = clWhite;
+  Panel_input_vel_mis_rpm_dat->Font->Style = TFontStyles() << fsBold;
+}
+
+void TVC2Frame_inout_input::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_limit_cor1, Vc2Fields::kCurrentLimit1, 70);
+  AddEditor<uint16_t>(FlowPanel_limit_cor2, Vc2Fields::kCurrentLimit2, 70);
+}
+
+uint16_t TVC2Frame_inout_input::BusType() const { return DevBusTypeOfBoard(); }
+
+void TVC2Frame_inout_input::LayoutAnalogInputPanels() {
+  const unsigned model = Vc2DriveModel();
+  const bool large = model >= 2;
+  for (unsigned n = 8; n < kVc2MaxInputs; ++n) Panel_In[n]->Visible = large;
+  Panel_set_input_an2->Visible = large;
+  Panel_set_bsk_out2_analog2->Visible = model == 1;
+  const TPanel* last = Panel_In[large ? 10 : 7];
+  GroupBox_input_digitali->Height = last->GetTop() + last->GetHeight() + 5;
+  int top = GroupBox_input_digitali->GetTop() + GroupBox_input_digitali->GetHeight() + 4;
+  for (TPanel* p : {Panel_set_input_an0, Panel_set_input_an1, Panel_set_input_an2, Panel_set_bsk_out2_analog2,
+                    Panel_modo_input_power}) {
+    if (!p->Visible()) continue;
+    p->Top = top;
+    top += kRowHeight + 2;
+  }
+  Panel_limit_corx->Top = top;
+  top += Panel_limit_corx->GetHeight() + 2;
+  Panel_input_vel_mis_rpm_str->Top = top;
+}
+
+void TVC2Frame_inout_input::FillAnalogCombos() {
+  const bool large = Vc2DriveModel() >= 2;
+  const unsigned lang = UiLang();
+  TComboBox* combos[3] = {ComboBox_set_input_an0, ComboBox_set_input_an1, ComboBox_set_input_an2};
+  const unsigned digitalNumber[3] = {large ? 8u : 6u, large ? 9u : 7u, 10u};
+  const uint16_t flags = ImageU16(kVc2OffDriveFlag1);
+  for (int i = 0; i < 3; ++i) {
+    combos[i]->Items->Clear();
+    combos[i]->Items->Add(Tx(kAnalog[i]));
+    combos[i]->Items->Add(UnicodeString(kDigitalInput[lang]) + std::to_wstring(digitalNumber[i]));
+    combos[i]->ItemIndex = Vc2Bit(flags, kAnalogBits[i]) ? 1 : 0;
+  }
+  ComboBox_set_bsk_out2_analog2->Items->Clear();
+  ComboBox_set_bsk_out2_analog2->Items->Add(L"Analog2-In. Digit7");
+  ComboBox_set_bsk_out2_analog2->Items->Add(L"Output2");
+  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kVc2OffSettingFlags2), kOut2Bit) ? 1 : 0;
+  FillCombo2(ComboBox_modo_input_power, kRising, kLevel, Vc2Bit(ImageU16(kPowerModeWord), kPowerModeBit) ? 1 : 0);
+}
+
+void TVC2Frame_inout_input::TextsPage() {
+  GroupBox_input->Caption = Tx(kInputs);
+  GroupBox_input_digitali->Caption = Tx(kDigital);
+  Panel_modo_input_power->Caption = Tx(kPowerMode);
+  Panel_ctrl_str->Caption = Tx(kControl);
+  Panel_set_bsk_out2_analog2->Caption = Tx(kOut2);
+  TPanel* an[3] = {Panel_set_input_an0, Panel_set_input_an1, Panel_set_input_an2};
+  for (int i = 0; i < 3; ++i)
+    ShowParamCaption(Image() + kVc2OffDriveFlag1, an[i], Tx(kSetAn[i]), nullptr, ViewIndex);
+  ShowParamLabel(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset, Panel_input_vel_mis_rpm_str, ViewIndex);
+  LayoutAnalogInputPanels();
+  FillAnalogCombos();
+  ShowControlModeTexts();
+  const uint16_t levels = ImageU16(kVc2OffInputLevelMask);
+  for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
+    ComboBox_input[n]->Items->Clear();
+    for (uint32_t c = 0; c < InputFunctionCount; ++c) ComboBox_input[n]->Items->Add(L"");
+    ComboBox_input[n]->ItemIndex = ImageU16(Vc2InputFields[n].Digital);
+    FillCombo2(ComboBox_input_polarity[n], kActiveLow, kActiveHigh, Vc2Bit(levels, n) ? 1 : 0);
+  }
+}
+
+void TVC2Frame_inout_input::LoadPage() {
+  LayoutAnalogInputPanels();
+  FillAnalogCombos();
+  const uint16_t levels = ImageU16(kVc2OffInputLevelMask);
+  for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
+    const uint16_t code = ImageU16(Vc2InputFields[n].Digital);
+    ComboBox_input[n]->ItemIndex = code < InputFunctionCount ? code : -1;
+    ComboBox_input_polarity[n]->ItemIndex = Vc2Bit(levels, n) ? 1 : 0;
+  }
+  ShowInputFunctionLabels();
+  ShowControlModeTexts();
+  Panel_frm->Height = Panel_limit_corx->GetTop() + Panel_limit_corx->GetHeight() + 20 + kRowHeight +
+                      GroupBox_input->GetTop() + 8;
+  if (ViewIndex != 0) {
+    Panel_input_vel_mis_rpm_dat->Caption = kVc2NoValue;
+    return;
+  }
+  g_speed.SeedReadBack();
+  MeasuredSpeedShown = LiveSpeed();
+  Panel_input_vel_mis_rpm_dat->Caption = SpeedText(MeasuredSpeedShown);
+}
+
+void TVC2Frame_inout_input::ShowInputFunctionLabels() {
+  wchar_t buf[100];
+  for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
+    uint32_t colour = 0;
+    Vc2FormatInputFunctionName(Image(), ViewIndex, n, colour, buf, sizeof buf);
+    Panel_input[n]->Caption = buf;
+    Panel_input[n]->Font->Color = static_cast<TColor>(colour);
+  }
+}
+
+void TVC2Frame_inout_input::ShowControlModeTexts() {
+  Panel_ctrl_dat->Caption = Vc2ControlTypeName(ImageU16(kControlType));
+  Panel_tipo_pos_mode->Caption = Vc2ControlModeText(Image());
+}
+
+void TVC2Frame_inout_input::StatePage(uint16_t rights) {
+  uint8_t* img = Image();
+  ApplyEditRightsPair(img + kVc2OffDriveFlag1, ComboBox_set_input_an0, Panel_set_input_an0, rights);
+  ApplyEditRightsPair(img + kVc2OffDriveFlag1, ComboBox_set_input_an1, Panel_set_input_an1, rights);
+  ApplyEditRightsPair(img + kVc2OffDriveFlag1, ComboBox_set_input_an2, Panel_set_input_an2, rights);
+  ApplyEditRightsPair(img + kPowerModeWord, ComboBox_modo_input_power, Panel_modo_input_power, rights);
+  ApplyEditRightsPair(img + kVc2OffSettingFlags2, ComboBox_set_bsk_out2_analog2, Panel_set_bsk_out2_analog2,
+                      rights);
+  for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
+    ApplyEditRightsPair(img + Vc2InputFields[n].Digital, ComboBox_input[n], Panel_input_set[n], rights);
+    ApplyEditRightsPair(img + kVc2OffInputLevelMask, ComboBox_input_polarity[n], Panel_input_polarity[n], rights);
+  }
+  const bool active = LinkFlagTest(0, LF0_LINK_UP) && ComboBox_input[0]->Enabled();
+  Panel_ctrl_str->Font->Color = active ? clBlack : clGray;
+  Panel_ctrl_dat->Font->Color = active ? static_cast<TColor>(0xFF0000) : clGray;
+  Panel_tipo_pos_mode->Font->Color = active ? static_cast<TColor>(0xFF0000) : clGray;
+}
+
+TColor TVC2Frame_inout_input::FunctionItemColour(unsigned n, int code) const {
+  if (!ComboBox_input[n]->Enabled()) return static_cast<TColor>(kInputColourGrey);
+  const unsigned cls = Vc2OperatingClass(Image());
+  const bool valid = code == 0 || Vc2InputFunctionValid(static_cast<uint32_t>(code), cls);
+  const bool usable =
+      ViewIndex == 1 || (LinkFlagTest(0, LF0_FW_COMPATIBLE) && (DrvLink().StatusFlags.load() & 0x20) == 0);
+  return valid && usable ? clBlack : static_cast<TColor>(kInputColourGrey);
+}
+
+void TVC2Frame_inout_input::ComboBox_inputDrawItem(unsigned n, int index, const TRect& rect, TOwnerDrawState state) {
+  if (n >= kVc2MaxInputs || index < 0 || static_cast<uint32_t>(index) >= InputFunctionCount) return;
+  TCanvas* cv = ComboBox_input[n]->Canvas;
+  const bool selected = state.Contains(odSelected);
+  cv->Brush->Color = selected ? clHighlight : clWindow;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  TColor colour = FunctionItemColour(n, index);
+  if (ComboBox_input[n]->Enabled() && selected) colour = clWhite;
+  cv->Font->Color = colour;
+  wchar_t code[8];
+  std::swprintf(code, 8, index <= 9 ? L"[0%d]" : L"[%d]", index);
+  const int codeWidth = cv->TextWidth(index < 100 ? L"[00] " : L"[000] ");
+  const int dashWidth = cv->TextWidth(L"- ");
+  const int y = rect.Top + (rect.Bottom - rect.Top - cv->TextHeight(code)) / 2;
+  cv->Brush->Style = bsClear;
+  cv->TextOut(rect.Left + (codeWidth - cv->TextWidth(code)) / 2, y, code);
+  cv->TextOut(rect.Left + codeWidth, y, L"-");
+  const TRect nameRect(rect.Left + codeWidth + dashWidth, rect.Top, rect.Right, rect.Bottom);
+  cv->TextRect(nameRect, nameRect.Left, y, IndicatorLongName(InputFunctionTable[index]));
+}
+
+void TVC2Frame_inout_input::SetInputCode(unsigned i, uint16_t code) {
+  SetImageU16(Vc2InputFields[i].Digital, code);
+  ComboBox_input[i]->ItemIndex = code;
+  SendIfLive(Vc2InputFields[i].Digital);
+}
+
+void TVC2Frame_inout_input::ClearFunctionElsewhere(unsigned n, uint16_t code) {
+  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
+  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i) {
+    if (i == n || ImageU16(Vc2InputFields[i].Digital) != code) continue;
+    SetInputCode(i, 0);
+  }
+}
+
+void TVC2Frame_inout_input::LimitFunctionCount(unsigned n, uint16_t code, unsigned max) {
+  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
+  unsigned kept = 0;
+  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i) {
+    if (i == n || ImageU16(Vc2InputFields[i].Digital) != code) continue;
+    if (kept + 1 < max) {
+      ++kept;
+      continue;
+    }
+    SetInputCode(i, 0);
+  }
+}
+
+void TVC2Frame_inout_input::ClearBusFieldbusIoSelect(uint16_t t) {
+  uint8_t* img = Image();
+  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
+  auto send = [this](const void* field, uint16_t selector) {
+    if (ViewIndex == 0) Vc2InputWriter().sendVarSel(field, selector);
+  };
+  auto clearCanOpen = [&](uint16_t selector) {
+    for (unsigned i = 0; i < lay.DigitalOnly && i < kVc2MaxInputs; ++i) {
+      const uint16_t off = Vc2InputFields[i].CanOpen;
+      if (!off || img[off] != BUS_SETTING_FIELDBUS_IO_SELECT) continue;
+      img[off] = 0;
+      send(img + off, selector);
+    }
+  };
+  if (t == 1 || t == 2) {
+    for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i) {
+      const uint16_t off = Vc2InputFields[i].Modbus;
+      if (!off || ImgU16(img, off) != BUS_FUNC_FIELDBUS_IO_SELECT) continue;
+      ImgPutU16(img, off, 0);
+      send(img + off, 1);
+    }
+    clearCanOpen(2);
+  } else if (t == 3) {
+    clearCanOpen(3);
+  } else if (t == 4) {
+    for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i) {
+      const uint16_t off = Vc2InputFields[i].Profinet;
+      if (!off || img[off] != BUS_SETTING_FIELDBUS_IO_SELECT) continue;
+      img[off] = 0;
+      send(img + off, 4);
+    }
+  }
+}
+
+void TVC2Frame_inout_input::SetBusFieldbusIoSelect(unsigned n, uint16_t t) {
+  ClearBusFieldbusIoSelect(t);
+  const bool level = Vc2Bit(ImageU16(kVc2OffInputLevelMask), n);
+  if (t == 1 || t == 2) {
+    Vc2SetModbusFieldbusIoSelect(ViewIndex, n, level);
+    Vc2SetCanOpenFieldbusIoSelect(ViewIndex, n, level, 2);
+  } else if (t == 3) {
+    Vc2SetCanOpenFieldbusIoSelect(ViewIndex, n, level, 3);
+  } else if (t == 4) {
+    Vc2SetProfinetFieldbusIoSelect(ViewIndex, n, level);
+  }
+}
+
+void TVC2Frame_inout_input::ApplyInputFunctionChange(unsigned n) {
+  const uint16_t old = ImageU16(Vc2InputFields[n].Digital);
+  const int index = ComboBox_input[n]->ItemIndex;
+  if (index < 0) return;
+  const uint16_t code = static_cast<uint16_t>(index);
+  const uint16_t b = BusType();
+  if (code == FUNC_FIELDBUS_IO_SELECT) {
+    const LangText4* refusal = nullptr;
+    if (ViewIndex != 0) {
+      refusal = &kOfflineBusOnly;
+    } else if (b == 0 || b == 5) {
+      refusal = &kNotSettable;
+    } else if (b >= 1 && b <= 4) {
+      const bool large = Vc2DriveModel() >= 2;
+      const bool allowed = large ? BusInput(n) : (n == 0 || n == 1 || n == 5);
+      if (!allowed) refusal = large ? &kOnly01567 : &kOnly015;
+    }
+    if (refusal) {
+      ComboBox_input[n]->ItemIndex = old < InputFunctionCount ? old : -1;
+      Application->MessageBox(Tx(*refusal), Tx(kAttention), MB_OK | MB_ICONWARNING);
+      return;
+    }
+  } else if (old == FUNC_FIELDBUS_IO_SELECT) {
+    ClearBusFieldbusIoSelect(ViewIndex == 0 ? b : ViewControlSource());
+  }
+  if (code == old) return;
+  switch (code) {
+    case FUNC_POWER_ON:
+      ClearFunctionElsewhere(n, FUNC_POWER_ON);
+      ClearFunctionElsewhere(n, FUNC_POWER_ON_RESET);
+      break;
+    case FUNC_RESET_ALARM:
+      ClearFunctionElsewhere(n, FUNC_RESET_ALARM);
+      ClearFunctionElsewhere(n, FUNC_POWER_ON_RESET);
+      break;
+    case FUNC_POWER_ON_RESET:
+      ClearFunctionElsewhere(n, FUNC_POWER_ON_RESET);
+      ClearFunctionElsewhere(n, FUNC_POWER_ON);
+      ClearFunctionElsewhere(n, FUNC_RESET_ALARM);
+      break;
+    case FUNC_SELECT_START: LimitFunctionCount(n, FUNC_SELECT_START, 6); break;
+    case FUNC_CAM_SELECT: LimitFunctionCount(n, FUNC_CAM_SELECT, 3); break;
+    case FUNC_FIELDBUS_IO_SELECT:
+      ClearFunctionElsewhere(n, FUNC_FIELDBUS_IO_SELECT);
+      SetBusFieldbusIoSelect(n, b);
+      break;
+    default: ClearFunctionElsewhere(n, code); break;
+  }
+  SetImageU16(Vc2InputFields[n].Digital, code);
+  if (ViewIndex == 0) {
+    SendIfLive(Vc2InputFields[n].Digital);
+    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  }
+  ShowInputFunctionLabels();
+}
+
+void TVC2Frame_inout_input::ComboBox_inputChange(unsigned n) {
+  if (!Ready() || n >= kVc2MaxInputs) return;
+  ApplyInputFunctionChange(n);
+}
+
+void TVC2Frame_inout_input::ComboBox_input_polarityChange(unsigned n) {
+  if (!Ready() || n >= kVc2MaxInputs) return;
+  const int index = ComboBox_input_polarity[n]->ItemIndex;
+  if (index < 0) return;
+  if (BusInput(n) && ImageU16(Vc2InputFields[n].Digital) == FUNC_FIELDBUS_IO_SELECT)
+    Vc2SetBusInputLevel(ViewIndex, n, index == 1, ViewIndex == 0 ? BusType() : ViewControlSource());
+  SetImageU16(kVc2OffInputLevelMask, Vc2WithBit(ImageU16(kVc2OffInputLevelMask), n, index == 1));
+  SendIfLive(kVc2OffInputLevelMask);
+}
+
+void TVC2Frame_inout_input::ComboBox_modo_input_powerChange(TObject*) {
+  if (!Ready() || ComboBox_modo_input_power->ItemIndex < 0) return;
+  SetImageU16(kPowerModeWord, Vc2WithBit(ImageU16(kPowerModeWord), kPowerModeBit,
+                                         ComboBox_modo_input_power->ItemIndex == 1));
+  SendIfLive(kPowerModeWord);
+}
+
+void TVC2Frame_inout_input::AnalogRoleChanged(TComboBox* combo, uint32_t offset, unsigned bit) {
+  if (!Ready() || combo->ItemIndex < 0) return;
+  SetImageU16(offset, Vc2WithBit(ImageU16(offset), bit, combo->ItemIndex == 1));
+  ShowInputFunctionLabels();
+  if (ViewIndex != 0) return;
+  SendIfLive(offset);
+  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+}
+
+void TVC2Frame_inout_input::ComboBox_set_input_an0Change(TObject*) {
+  AnalogRoleChanged(ComboBox_set_input_an0, kVc2OffDriveFlag1, kAnalogBits[0]);
+}
+void TVC2Frame_inout_input::ComboBox_set_input_an1Change(TObject*) {
+  AnalogRoleChanged(ComboBox_set_input_an1, kVc2OffDriveFlag1, kAnalogBits[1]);
+}
+void TVC2Frame_inout_input::ComboBox_set_input_an2Change(TObject*) {
+  AnalogRoleChanged(ComboBox_set_input_an2, kVc2OffDriveFlag1, kAnalogBits[2]);
+}
+void TVC2Frame_inout_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
+  if (!Ready() || ComboBox_set_bsk_out2_analog2->ItemIndex < 0) return;
+  AnalogRoleChanged(ComboBox_set_bsk_out2_analog2, kVc2OffSettingFlags2, kOut2Bit);
+  if (ViewIndex != 0) return;
+  // The I/O images redraw when their shadow of status word +2 differs.
+  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+  Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
+  Vc2FrameState.StatusShadow.Byte3 = static_cast<uint8_t>(~_VC2.Status.Byte3);
+}
+
+void TVC2Frame_inout_input::PageRefresh(const Vc2RefreshGate& gate) {
+  // Codes, levels and flags stay as loaded; only the measured speed follows.
+  if (!gate.linkNormal || g_speed.LeftOut(0)) return;
+  const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset);
+  if (!rb) return;
+  uint32_t v;
+  std::memcpy(&v, rb, 4);
+  if (v == MeasuredSpeedShown) return;
+  MeasuredSpeedShown = v;
+  std::memcpy(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset, &v, 4);
+  Panel_input_vel_mis_rpm_dat->Caption = SpeedText(v);
+}
+
+uint8_t TVC2Frame_inout_input::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+
+VC2_PAGE_CALLBACKS(Vc2frm_inout_input, g_unit)
