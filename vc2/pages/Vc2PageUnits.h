@@ -33,7 +33,7 @@ class TWinControl;
   STUB(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
   BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) BUILT(Vc2frm_ObserverPos) STUB(Vc2frm_MotTemp) \
   STUB(Vc2frm_setup_avanzato) BUILT(Vc2frm_pid_vel) BUILT(Vc2frm_pid_cor) BUILT(Vc2frm_pid_flux)  \
-  STUB(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
+  BUILT(Vc2frm_pid_pos) STUB(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
   BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) STUB(Vc2frm_output) STUB(Vc2frm_data_var)      \
   STUB(Vc2frm_taglia_drive) BUILT(Vc2frm_test_I2t) STUB(Vc2frm_soglie_tensione)                 \
   BUILT(Vc2frm_fan_ctrl) STUB(Vc2frm_Setting_psw)                                              \
