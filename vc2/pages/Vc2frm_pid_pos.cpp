@@ -165,6 +165,15 @@ uint16_t LiveU16(const DictLiveField& f) {
 // The received copy of a live value (right behind it).
 uint8_t* Received(const DictLiveField& f) { return LiveAt(f) + f.size; }
 
+// Makes the main frame recompute its turns and offset display at its next
+// refresh: its remembered copy of the position status word becomes the
+// complement of the drive's.
+void RedrawPositionMonitor() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+  Vc2FrameState.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
+}
+
 std::wstring Decimal64(int64_t v) {
   wchar_t buf[32];
   std::swprintf(buf, 32, L"%lld", static_cast<long long>(v));
@@ -1086,6 +1095,7 @@ void TVC2Frame_pid_pos::ComboBox_enc_retroaz_freq_modeChange(TObject*) {
   if (!Ready()) return;
   SetBits(this, F_::kSettingFlags2.offset, 0x0003, static_cast<uint16_t>(ComboBox_encder_freq_mode->ItemIndex));
   ShowFlags();
+  RedrawPositionMonitor();
   SendIfLive(F_::kSettingFlags2.offset);
 }
 
@@ -1223,7 +1233,10 @@ void TVC2Frame_pid_pos::Timer_chkTimer(TObject*) {
   }
   uint32_t incr;
   std::memcpy(&incr, Image() + F_::kIncrementLength.offset, 4);
-  if (incr != lastIncrement_) lastIncrement_ = incr;
+  if (incr != lastIncrement_) {
+    lastIncrement_ = incr;
+    RedrawPositionMonitor();
+  }
 }
 
 void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
@@ -1248,10 +1261,12 @@ void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
     if (takeBits(o1466, 0x0003, fresh)) {
       ComboBox_encder_freq_mode->ItemIndex = (fresh & 3) < 3 ? (fresh & 3) : -1;
       ShowFlags();
+      RedrawPositionMonitor();
     }
     if (takeBits(o1466, 0x0004, fresh)) {
       ComboBox_mode_end_quota->ItemIndex = Vc2Bit(fresh, 2);
       ShowFlags();
+      RedrawPositionMonitor();
     }
     if (takeBits(o1466, 0x0800, fresh)) {
       ComboBox_SensorChkAutMan->ItemIndex = Vc2Bit(fresh, 11);
@@ -1337,7 +1352,7 @@ void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
     if (!ReadBackU16(f.offset, rb) || rb == remembered) return;
     remembered = rb;
     SetImageU16(f.offset, rb);
-    (void)redraw;
+    if (redraw) RedrawPositionMonitor();
   };
   takeWatched(F_::kBitSingleTurn_3096, rbSingle_, true);
   takeWatched(F_::kBitMultiTurn_3098, rbMulti_, true);

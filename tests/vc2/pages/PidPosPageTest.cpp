@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PageFixture.h"
+#include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 #include "vc2/pages/Vc2frm_pid_pos.h"
 
@@ -174,6 +175,10 @@ TEST_F(PidPosTest, ALinearSensorHidesTheMultiTurnBitsAndRenamesTheSingleTurnBits
 
 TEST_F(PidPosTest, TheResolutionShowsFourCountsPerPulseOnChannelsAB) {
   SetImg(0, kOffSensorType, 1);
+  _VC2.Status.Bytes24[4] = 0x12;
+  _VC2.Status.Bytes24[5] = 0x34;
+  Vc2FrameState.StatusShadow.Bytes24[4] = 0x12;
+  Vc2FrameState.StatusShadow.Bytes24[5] = 0x34;
   Create();
   EXPECT_EQ(Page()->Panel_encoder_risoluzione_giro_dat->Caption, L"4096");
   UiTest::SelectComboItem(Page()->ComboBox_encder_freq_mode, 1);
@@ -181,6 +186,9 @@ TEST_F(PidPosTest, TheResolutionShowsFourCountsPerPulseOnChannelsAB) {
   EXPECT_EQ(Page()->Panel_flgx_mode_end_quota->Caption, L"0001h");
   Page()->Timer_chkTimer(nullptr);
   EXPECT_EQ(Page()->Panel_encoder_risoluzione_giro_dat->Caption, L"1024");
+  // The main frame's position monitor is told to recompute.
+  EXPECT_EQ(Vc2FrameState.StatusShadow.Bytes24[4], static_cast<uint8_t>(~_VC2.Status.Bytes24[4]));
+  EXPECT_EQ(Vc2FrameState.StatusShadow.Bytes24[5], static_cast<uint8_t>(~_VC2.Status.Bytes24[5]));
 }
 
 TEST_F(PidPosTest, EachChoiceWritesOnlyItsBitsAndSendsTheWholeWord) {
