@@ -378,6 +378,7 @@ void Vc2PageUnit::PageTexts(uint8_t view) {
   PageReady = 0;
   f->TextsPage();
   for (const auto& e : f->editors_) e->ShowCaption(view);
+  f->AfterTexts();
   PageReady = ready;
 }
 

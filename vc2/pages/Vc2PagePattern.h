@@ -236,6 +236,9 @@ class TVC2PageFrame : public TFrame {
   virtual void LoadPage() {}
   // PageTexts: captions, items and hints; editors set their captions after.
   virtual void TextsPage() {}
+  // PageTexts, after the editors set their captions: captions a page
+  // gives an editor's panel instead of its parameter label.
+  virtual void AfterTexts() {}
   // PageState of the view-0 instance: controls besides the editors.
   virtual void StatePage(uint16_t) {}
   // Each tick before the refresh.
@@ -340,6 +343,9 @@ class Vc2PageUnit {
   uint32_t PageReadTick = 0;  // last accepted read of the WatchList
   const std::vector<Vc2WatchList*>& Lists() const { return lists_; }
   const void* ReadBack(const void* field) const;
+  // True while a write of the page waits to be read back (the refresh
+  // leaves the written fields alone meanwhile).
+  bool RefreshHeld() const { return holdRefresh_; }
 
  private:
   void TakeSnapshot();

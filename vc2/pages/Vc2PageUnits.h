@@ -31,14 +31,14 @@ class TWinControl;
 #define VC2_PAGE_UNITS(BUILT, STUB)                                                            \
   /* main list */                                                                              \
   BUILT(Vc2frm_field_bus) BUILT(Vc2frm_IP_Drv_Set)                                              \
-  BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) STUB(Vc2frm_ObserverPos) BUILT(Vc2frm_MotTemp) \
-  BUILT(Vc2frm_setup_avanzato) STUB(Vc2frm_pid_vel) STUB(Vc2frm_pid_cor) STUB(Vc2frm_pid_flux)  \
-  STUB(Vc2frm_pid_pos) BUILT(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
+  BUILT(Vc2frm_motore) BUILT(Vc2frm_mot_feedback) BUILT(Vc2frm_ObserverPos) BUILT(Vc2frm_MotTemp) \
+  BUILT(Vc2frm_setup_avanzato) BUILT(Vc2frm_pid_vel) BUILT(Vc2frm_pid_cor) BUILT(Vc2frm_pid_flux)  \
+  BUILT(Vc2frm_pid_pos) BUILT(Vc2frm_mem_alarm) BUILT(Vc2frm_modo_allarmi) BUILT(Vc2frm_limiti)    \
   BUILT(Vc2frm_filtro_notch) BUILT(Vc2frm_FPB_iq) BUILT(Vc2frm_output) BUILT(Vc2frm_data_var)      \
-  BUILT(Vc2frm_taglia_drive) STUB(Vc2frm_test_I2t) BUILT(Vc2frm_soglie_tensione)                 \
+  BUILT(Vc2frm_taglia_drive) BUILT(Vc2frm_test_I2t) BUILT(Vc2frm_soglie_tensione)                 \
   BUILT(Vc2frm_fan_ctrl) BUILT(Vc2frm_Setting_psw)                                              \
   /* model pages */                                                                            \
-  BUILT(Vc2frm_EthernetSet) STUB(Vc2frm_resistenza_fren) BUILT(Vc2frm_out_analog)               \
+  BUILT(Vc2frm_EthernetSet) BUILT(Vc2frm_resistenza_fren) BUILT(Vc2frm_out_analog)               \
   /* machine functions */                                                                      \
   STUB(Vc2frm_press) STUB(Vc2frm_press_set) STUB(Vc2frm_press_limit) STUB(Vc2frm_press_alarm)  \
   STUB(Vc2frm_press_pid) STUB(Vc2frm_press_ramp) STUB(Vc2frm_press_out)                        \
@@ -51,7 +51,7 @@ class TWinControl;
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   BUILT(Vc2frm_inout_input) STUB(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
   STUB(Vc2frm_mdb_pos_ctrl) STUB(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
-  STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) STUB(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
+  STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
   STUB(Vc2frm_mdb_speed_main) STUB(Vc2frm_mdb_speed_aux) STUB(Vc2frm_mdb_speed_rampe)          \
   STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
   STUB(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \

@@ -1,0 +1,91 @@
+#include "vc2/pages/Vc2frm_ObserverPos.h"
+
+#include "core/forms/ParamDisplay.h"
+
+namespace {
+
+const LangText4 kTitle = {{L"Observer posizione", L"Position observer", L"Observateur de position", L"位置观测器"}};
+const LangText4 kEnable = {{L"Abilita", L"Enable", L"Activer", L"始能"}};
+
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kGain), Vc2Img(Vc2Fields::kBandwidth), Vc2Img(Vc2Fields::kDriveFlag2)};
+Vc2PageUnit g_unit{"Vc2frm_ObserverPos", Vc2MakeFrame<TVC2Frame_ObserverPos>, {&g_watch}};
+
+constexpr unsigned kBit = 0;
+const uint32_t kFlags = Vc2Fields::kDriveFlag2.offset;
+
+}  // namespace
+
+TVC2Frame_ObserverPos::TVC2Frame_ObserverPos(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, 400, 321) {
+  GroupBox_ObserverPos = NewTitleGroup(Panel_frm, 16);
+  Panelx1 = new TPanel(this);
+  Panelx1->Parent = GroupBox_ObserverPos;
+  Panelx1->SetBounds(2, 0, 380, 34);
+  Panelx1->Align = alTop;
+  Panelx1->BevelOuter = bvNone;
+  Panelx1->Caption = L"";
+  CheckBox_enable_ObserverPos = new TCheckBox(this);
+  CheckBox_enable_ObserverPos->Parent = Panelx1;
+  CheckBox_enable_ObserverPos->SetBounds(6, 8, 250, 18);
+  CheckBox_enable_ObserverPos->Font->Name = L"Arial";
+  CheckBox_enable_ObserverPos->Font->Height = -13;
+  CheckBox_enable_ObserverPos->Caption = L"Abilita";
+  CheckBox_enable_ObserverPos->OnClick = Bind(this, &TVC2Frame_ObserverPos::CheckBox_enable_ObserverPosClick);
+  Panel_ObserverPos_off = new TPanel(this);
+  Panel_ObserverPos_off->Parent = Panelx1;
+  Panel_ObserverPos_off->SetBounds(262, 7, 40, 20);
+  Panel_ObserverPos_off->BevelOuter = bvNone;
+  Panel_ObserverPos_off->Font->Name = L"Arial";
+  Panel_ObserverPos_off->Font->Height = -13;
+  Panel_ObserverPos_off->Font->Style = TFontStyles() << fsBold;
+  Panel_ObserverPos_off->Caption = L"";
+  Panel_par_cm_var_flg_dat = NewFlagPanel(Panelx1, 53);
+  Panel_par_cm_var_flg_dat->SetBounds(310, 7, 53, 20);
+  FlowPanel_observ_pos_gain = NewFieldPanel(GroupBox_ObserverPos, 34);
+  FlowPanel_observ_pos_gain->Caption = L"Observ Gain";
+  FlowPanel_observ_pos_bpHz = NewFieldPanel(GroupBox_ObserverPos, 34);
+  FlowPanel_observ_pos_bpHz->Caption = L"BandWith";
+}
+
+void TVC2Frame_ObserverPos::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_observ_pos_gain, Vc2Fields::kGain, 0);
+  AddEditor<uint16_t>(FlowPanel_observ_pos_bpHz, Vc2Fields::kBandwidth, 0);
+}
+
+void TVC2Frame_ObserverPos::LoadPage() {
+  const uint16_t flags = ImageU16(kFlags);
+  ShowOnOffState(CheckBox_enable_ObserverPos, Panel_ObserverPos_off, Vc2Bit(flags, kBit));
+  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(flags);
+}
+
+void TVC2Frame_ObserverPos::TextsPage() {
+  GroupBox_ObserverPos->Caption = Tx(kTitle);
+  ShowParamCaption(Field<uint16_t>(kFlags), CheckBox_enable_ObserverPos, Tx(kEnable), nullptr, ViewIndex);
+}
+
+void TVC2Frame_ObserverPos::StatePage(uint16_t rights) {
+  ApplyEditRightsEdit(Field<uint16_t>(kFlags), CheckBox_enable_ObserverPos, rights);
+}
+
+void TVC2Frame_ObserverPos::CheckBox_enable_ObserverPosClick(TObject*) {
+  if (!Ready() || !CheckBox_enable_ObserverPos->Enabled) return;
+  const bool on = ReadOnOffState(CheckBox_enable_ObserverPos, Panel_ObserverPos_off);
+  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, on));
+  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
+  SendIfLive(kFlags);
+}
+
+void TVC2Frame_ObserverPos::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  if (!gate.params) return;
+  // Only the enable bit is taken; the check box runs no handler here.
+  uint16_t fresh;
+  if (!ReadBackU16(kFlags, fresh)) return;
+  const uint16_t flags = ImageU16(kFlags);
+  if (Vc2Bit(fresh, kBit) == Vc2Bit(flags, kBit)) return;
+  SetImageU16(kFlags, Vc2WithBit(flags, kBit, Vc2Bit(fresh, kBit)));
+  ShowOnOffState(CheckBox_enable_ObserverPos, Panel_ObserverPos_off, Vc2Bit(fresh, kBit));
+  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_ObserverPos, g_unit)

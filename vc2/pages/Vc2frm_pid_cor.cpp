@@ -1,0 +1,27 @@
+#include "vc2/pages/Vc2frm_pid_cor.h"
+
+namespace {
+
+const LangText4 kTitle = {{L"Regolatore Corrente", L"Current Regulator", L"Régulateur de courant", L"电流调节器"}};
+
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kCurrentKp), Vc2Img(Vc2Fields::kCurrentKi), Vc2Img(Vc2Fields::kCurrentKd)};
+Vc2PageUnit g_unit{"Vc2frm_pid_cor", Vc2MakeFrame<TVC2Frame_pid_cor>, {&g_watch}};
+
+}  // namespace
+
+TVC2Frame_pid_cor::TVC2Frame_pid_cor(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 380, 321) {
+  GroupBox_BR_PID_corrente = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_PID_corr_kp = NewFieldPanel(GroupBox_BR_PID_corrente, 34);
+  FlowPanel_PID_corr_ki = NewFieldPanel(GroupBox_BR_PID_corrente, 34);
+  FlowPanel_PID_corr_kd = NewFieldPanel(GroupBox_BR_PID_corrente, 34);
+}
+
+void TVC2Frame_pid_cor::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_PID_corr_kp, Vc2Fields::kCurrentKp, 0);
+  AddEditor<uint16_t>(FlowPanel_PID_corr_ki, Vc2Fields::kCurrentKi, 0);
+  AddEditor<uint16_t>(FlowPanel_PID_corr_kd, Vc2Fields::kCurrentKd, 0);
+}
+
+void TVC2Frame_pid_cor::TextsPage() { GroupBox_BR_PID_corrente->Caption = Tx(kTitle); }
+
+VC2_PAGE_CALLBACKS(Vc2frm_pid_cor, g_unit)

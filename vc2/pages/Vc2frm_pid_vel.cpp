@@ -1,0 +1,109 @@
+#include "vc2/pages/Vc2frm_pid_vel.h"
+
+#include "core/Settings.h"
+#include "core/forms/ParamDisplay.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const LangText4 kTitle = {{L"Regolatore Velocità", L"Speed Regulator", L"Régulateur de vitesse", L"速度调节器"}};
+const LangText4 kCompatKelvo = {{L"Compatibilità PID Kelvo", L"Compability PID Kelvo", L"Compatibilité PID Kelvo",
+                                 L"PID Kelvo 兼容"}};
+const LangText4 kCompatBrasky = {{L"Compatibilità PID Brasky", L"Compability PID Brasky",
+                                  L"Compatibilité PID Brasky", L"PID Brasky 兼容"}};
+
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kSpeedKp_1364), Vc2Img(Vc2Fields::kSpeedKi_1366), Vc2Img(Vc2Fields::kSpeedKd),
+                     Vc2Img(Vc2Fields::kSettingFlags2)};
+Vc2PageUnit g_unit{"Vc2frm_pid_vel", Vc2MakeFrame<TVC2Frame_pid_vel>, {&g_watch}};
+
+constexpr unsigned kBit = 3;
+const uint32_t kFlags = Vc2Fields::kSettingFlags2.offset;
+
+TPanel* PlainPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(0, 0, width, height);
+  p->Align = align;
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  return p;
+}
+
+}  // namespace
+
+TVC2Frame_pid_vel::TVC2Frame_pid_vel(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 418, 321) {
+  GroupBox_PID_vel = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_PID_speed_kp = NewFieldPanel(GroupBox_PID_vel, 34);
+  FlowPanel_PID_speed_ki = NewFieldPanel(GroupBox_PID_vel, 34);
+  FlowPanel_PID_speed_kd = NewFieldPanel(GroupBox_PID_vel, 34);
+  Panel_compatibility_pid = PlainPanel(this, GroupBox_PID_vel, alTop, 400, 34);
+  Panel_compatibility_pid->SetTop(200);
+  Panel_flg_compatibility_pid = NewFlagPanel(Panel_compatibility_pid, 48);
+  Panel_flg_compatibility_pid->SetBounds(340, 7, 48, 20);
+  Panel_flg_compatibility_pid->Align = alRight;
+  Panel_compatibility_pid_on_off = PlainPanel(this, Panel_compatibility_pid, alRight, 35, 20);
+  Panel_compatibility_pid_on_off->Font->Name = L"Arial";
+  Panel_compatibility_pid_on_off->Font->Height = -13;
+  Panel_compatibility_pid_on_off->Font->Style = TFontStyles() << fsBold;
+  CheckBox_compatibility_pid = new TCheckBox(this);
+  CheckBox_compatibility_pid->Parent = Panel_compatibility_pid;
+  CheckBox_compatibility_pid->SetBounds(6, 8, 290, 18);
+  CheckBox_compatibility_pid->Font->Name = L"Arial";
+  CheckBox_compatibility_pid->Font->Height = -13;
+  CheckBox_compatibility_pid->Caption = L"compatibility pid";
+  CheckBox_compatibility_pid->OnClick = Bind(this, &TVC2Frame_pid_vel::CheckBox_compatibility_pidClick);
+}
+
+void TVC2Frame_pid_vel::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_PID_speed_kp, Vc2Fields::kSpeedKp_1364, 0);
+  AddEditor<uint16_t>(FlowPanel_PID_speed_ki, Vc2Fields::kSpeedKi_1366, 0);
+  AddEditor<uint16_t>(FlowPanel_PID_speed_kd, Vc2Fields::kSpeedKd, 0);
+}
+
+void TVC2Frame_pid_vel::ShowCompatibility() {
+  const unsigned model = Vc2DriveModel();
+  if (model >= 2) {
+    Panel_compatibility_pid->Visible = false;
+    return;
+  }
+  ShowParamCaption(Field<uint16_t>(kFlags), CheckBox_compatibility_pid, Tx(model == 0 ? kCompatKelvo : kCompatBrasky),
+                   nullptr, ViewIndex);
+  ShowOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, Vc2Bit(ImageU16(kFlags), kBit));
+  Panel_compatibility_pid->Visible = true;
+}
+
+void TVC2Frame_pid_vel::LoadPage() {
+  ShowCompatibility();
+  Panel_flg_compatibility_pid->Caption = Vc2HexWord(ImageU16(kFlags));
+}
+
+void TVC2Frame_pid_vel::TextsPage() {
+  GroupBox_PID_vel->Caption = Tx(kTitle);
+  ShowCompatibility();
+}
+
+void TVC2Frame_pid_vel::StatePage(uint16_t rights) {
+  ApplyEditRightsEdit(Field<uint16_t>(kFlags), CheckBox_compatibility_pid, rights);
+}
+
+void TVC2Frame_pid_vel::CheckBox_compatibility_pidClick(TObject*) {
+  if (!Ready() || !CheckBox_compatibility_pid->Enabled) return;
+  const bool on = ReadOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off);
+  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, on));
+  Panel_flg_compatibility_pid->Caption = Vc2HexWord(ImageU16(kFlags));
+  SendIfLive(kFlags);
+}
+
+void TVC2Frame_pid_vel::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  if (!gate.params) return;
+  // Only the option bit is taken; the check box runs no handler here.
+  uint16_t fresh;
+  if (!ReadBackU16(kFlags, fresh)) return;
+  const uint16_t flags = ImageU16(kFlags);
+  if (Vc2Bit(fresh, kBit) == Vc2Bit(flags, kBit)) return;
+  SetImageU16(kFlags, Vc2WithBit(flags, kBit, Vc2Bit(fresh, kBit)));
+  ShowOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, Vc2Bit(fresh, kBit));
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_pid_vel, g_unit)

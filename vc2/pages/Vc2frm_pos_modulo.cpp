@@ -1,0 +1,132 @@
+#include "vc2/pages/Vc2frm_pos_modulo.h"
+
+#include "core/forms/ParamDisplay.h"
+
+namespace {
+
+const LangText4 kTitle = {{L"Modulo", L"Modulo", L"Modulo", L"模"}};
+const LangText4 kEnable = {{L"Abilita modulo", L"Enable modulo", L"Activer modulo", L"始能模"}};
+const LangText4 kTypes[4] = {
+    {{L"[0] Normale", L"[0] Normal", L"[0] Normal", L"[0] 正常"}},
+    {{L"[1] Positivo", L"[1] Positive", L"[1] Positif", L"[1] 正向"}},
+    {{L"[2] Negativo", L"[2] Negative", L"[2] Négatif", L"[2] 负向"}},
+    {{L"[3] Distanza min.", L"[3] Shortest distance", L"[3] Distance min.", L"[3] 最短距离"}},
+};
+
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kModuloMin), Vc2Img(Vc2Fields::kModuloMax), Vc2Img(Vc2Fields::kModuloType),
+                     Vc2Img(Vc2Fields::kPositionFlag2)};
+Vc2PageUnit g_unit{"Vc2frm_pos_modulo", Vc2MakeFrame<TVC2Frame_pos_modulo>, {&g_watch}};
+
+constexpr unsigned kBit = 4;
+const uint32_t kFlags = Vc2Fields::kPositionFlag2.offset;
+const uint32_t kType = Vc2Fields::kModuloType.offset;
+
+// The combo's index of a stored type; none for a value it has no item for.
+int TypeIndex(uint16_t type) { return type < 4 ? type : -1; }
+
+}  // namespace
+
+TVC2Frame_pos_modulo::TVC2Frame_pos_modulo(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 420, 321) {
+  GroupBox_modulo = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_ModuloMin = NewFieldPanel(GroupBox_modulo, 34);
+  FlowPanel_ModuloMin->Caption = L"ModuloMin";
+  FlowPanel_ModuloMax = NewFieldPanel(GroupBox_modulo, 34);
+  FlowPanel_ModuloMax->Caption = L"ModuloMax";
+  Panelx1 = new TPanel(this);
+  Panelx1->Parent = GroupBox_modulo;
+  Panelx1->SetBounds(2, 200, 400, 34);
+  Panelx1->Align = alTop;
+  Panelx1->BevelOuter = bvNone;
+  Panelx1->Caption = L"";
+  CheckBox_enable_modulo = new TCheckBox(this);
+  CheckBox_enable_modulo->Parent = Panelx1;
+  CheckBox_enable_modulo->SetBounds(6, 8, 250, 18);
+  CheckBox_enable_modulo->Font->Name = L"Arial";
+  CheckBox_enable_modulo->Font->Height = -13;
+  CheckBox_enable_modulo->Caption = L"Abilita Modulo";
+  CheckBox_enable_modulo->OnClick = Bind(this, &TVC2Frame_pos_modulo::CheckBox_enable_moduloClick);
+  Panel_enable_modulo_on_off = new TPanel(this);
+  Panel_enable_modulo_on_off->Parent = Panelx1;
+  Panel_enable_modulo_on_off->SetBounds(272, 7, 40, 20);
+  Panel_enable_modulo_on_off->BevelOuter = bvNone;
+  Panel_enable_modulo_on_off->Font->Name = L"Arial";
+  Panel_enable_modulo_on_off->Font->Height = -13;
+  Panel_enable_modulo_on_off->Font->Style = TFontStyles() << fsBold;
+  Panel_enable_modulo_on_off->Caption = L"";
+  Panel_flg_enable_modulo = NewFlagPanel(Panelx1, 53);
+  Panel_flg_enable_modulo->SetBounds(320, 7, 53, 20);
+  TPanel* flagUnused = nullptr;
+  Panel_ModuloType = NewComboRow(GroupBox_modulo, 2, 400, 34, 170, 1, ComboBox_ModuloType, flagUnused);
+  flagUnused->Visible = false;
+  Panel_ModuloType->SetTop(240);
+  Panel_ModuloType->Caption = L"Tipo profilo";
+  ComboBox_ModuloType->OnChange = Bind(this, &TVC2Frame_pos_modulo::ComboBox_ModuloTypeChange);
+}
+
+void TVC2Frame_pos_modulo::CreateEditors() {
+  AddEditor<int32_t>(FlowPanel_ModuloMin, Vc2Fields::kModuloMin, 120);
+  AddEditor<int32_t>(FlowPanel_ModuloMax, Vc2Fields::kModuloMax, 120);
+}
+
+void TVC2Frame_pos_modulo::FillTypes() {
+  ComboBox_ModuloType->Items->Clear();
+  for (const LangText4& t : kTypes) ComboBox_ModuloType->Items->Add(Tx(t));
+  ComboBox_ModuloType->ItemIndex = TypeIndex(ImageU16(kType));
+}
+
+void TVC2Frame_pos_modulo::LoadPage() {
+  const uint16_t flags = ImageU16(kFlags);
+  ShowOnOffState(CheckBox_enable_modulo, Panel_enable_modulo_on_off, Vc2Bit(flags, kBit));
+  Panel_flg_enable_modulo->Caption = Vc2HexWord(flags);
+  if (ComboBox_ModuloType->Items->Count == 0) FillTypes();
+  ComboBox_ModuloType->ItemIndex = TypeIndex(ImageU16(kType));
+}
+
+void TVC2Frame_pos_modulo::TextsPage() {
+  GroupBox_modulo->Caption = Tx(kTitle);
+  ShowParamCaption(Field<uint16_t>(kFlags), CheckBox_enable_modulo, Tx(kEnable), nullptr, ViewIndex);
+  FillTypes();
+  ShowParamLabel(Field<uint16_t>(kType), Panel_ModuloType, ViewIndex);
+}
+
+void TVC2Frame_pos_modulo::StatePage(uint16_t rights) {
+  ApplyEditRightsEdit(Field<uint16_t>(kFlags), CheckBox_enable_modulo, rights);
+  ApplyEditRightsPair(Field<uint16_t>(kType), ComboBox_ModuloType, Panel_ModuloType, rights);
+}
+
+void TVC2Frame_pos_modulo::CheckBox_enable_moduloClick(TObject*) {
+  if (!Ready() || !CheckBox_enable_modulo->Enabled) return;
+  const bool on = ReadOnOffState(CheckBox_enable_modulo, Panel_enable_modulo_on_off);
+  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, on));
+  Panel_flg_enable_modulo->Caption = Vc2HexWord(ImageU16(kFlags));
+  SendIfLive(kFlags);
+}
+
+void TVC2Frame_pos_modulo::ComboBox_ModuloTypeChange(TObject*) {
+  if (!Ready() || ComboBox_ModuloType->ItemIndex < 0) return;
+  SetImageU16(kType, static_cast<uint16_t>(ComboBox_ModuloType->ItemIndex));
+  SendIfLive(kType);
+}
+
+void TVC2Frame_pos_modulo::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  if (!gate.params) return;
+  // The controls run no handler here: nothing goes back to the drive.
+  uint16_t fresh;
+  if (ReadBackU16(kFlags, fresh) && Vc2Bit(fresh, kBit) != Vc2Bit(ImageU16(kFlags), kBit)) {
+    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, Vc2Bit(fresh, kBit)));
+    ShowOnOffState(CheckBox_enable_modulo, Panel_enable_modulo_on_off, Vc2Bit(fresh, kBit));
+    Panel_flg_enable_modulo->Caption = Vc2HexWord(ImageU16(kFlags));
+  }
+  if (ReadBackU16(kType, fresh) && fresh != ImageU16(kType)) {
+    SetImageU16(kType, fresh);
+    ComboBox_ModuloType->ItemIndex = TypeIndex(fresh);
+  }
+}
+
+uint8_t TVC2Frame_pos_modulo::PollMode(Vc2WatchList& list) {
+  // The bus kind the list was resolved for at the last load.
+  return Vc2FirstItemBusKind(list);
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_pos_modulo, g_unit)

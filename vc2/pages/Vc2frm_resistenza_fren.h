@@ -1,0 +1,29 @@
+// Braking resistor page: overload time, nominal power and resistance of
+// the external braking resistor. Its list is resolved once per creation
+// of the live page; later loads (a full read, a model change) keep it.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_resistenza_fren : public TVC2PageFrame {
+ public:
+  TVC2Frame_resistenza_fren(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_resistenza_fren;
+  TFlowPanel* FlowPanel_time_overload;
+  TFlowPanel* FlowPanel_power_nom;
+  TFlowPanel* FlowPanel_resistenza;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+  void ResolveLists() override;
+
+ private:
+  bool resolved_ = false;
+};
+
+namespace Vc2frm_resistenza_fren {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_resistenza_fren* VC2Frame_resistenza_fren(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_resistenza_fren>(Vc2frm_resistenza_fren::Unit(), view);
+}
