@@ -375,6 +375,7 @@ void TVC2FrameMain::BuildToolbars() {
   SpeedButton_bus_remote->AllowAllUp = true;
   SpeedButton_bus_remote->ShowHint = true;
   Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
+  BuildRemoteBands();
 
   // Developer panels: hidden unless a developer switch was given.
   Panel_debug1 = NewPanel(this, Panel_toolbars, L"Panel_debug1", 560, 30, 120, 30);
@@ -849,6 +850,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   UpdateMachineAlarmNames(true);
   Panel_pos_totale_unit_mis->Caption = L"Counts";
   ShowTemperatureAddressHint();
+  SetRemoteButtonTexts(lang);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
 }
 
