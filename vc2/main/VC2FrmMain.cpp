@@ -920,6 +920,7 @@ void TVC2FrameMain::OnModelChanged(TTreeView* tree) {
     Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
     Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
   }
+  LayoutRemoteToolbars();
   if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
     DrawInOutImages(1);
     UpdateMachineAlarmNames(true);
