@@ -1032,6 +1032,17 @@ struct Command {
   uint16_t Code;
 };
 
+// Commands of the buttons that share a group on the Modbus bands.
+Command GroupCommand(TVC2FrameMain* f, TSpeedButton* b) {
+  if (b == f->SpeedButton_mdb_pos_jog_meno) return {5, 14};
+  if (b == f->SpeedButton_mdb_pos_jog_analog) return {14, 37};
+  if (b == f->SpeedButton_mdb_grbx_jog_meno) return {10, 14};
+  if (b == f->SpeedButton_mdb_grbx_jog_analog) return {13, 37};
+  if (b == f->SpeedButton_mdb_cam_jog_analog) return {13, 37};
+  if (b == f->SpeedButton_mdb_cam_sfasa_vel_piu) return {11, 30};
+  return {0, 0};
+}
+
 // Down runs the command, up clears it; a partner that is down is released
 // and its command cleared first, so the drive never sees both at once.
 void CommandClick(TVC2FrameMain* f, TSpeedButton* own, Command c, TSpeedButton* partner = nullptr,
@@ -1039,6 +1050,16 @@ void CommandClick(TVC2FrameMain* f, TSpeedButton* own, Command c, TSpeedButton* 
   if (partner && partner->Down()) {
     partner->Down = false;
     f->ClearModbusCommand(p.Bit, p.Code);
+  }
+  // The button that shares this one's group is already up on screen; its
+  // command must not stay set behind it.
+  if (Down(own) && own->GroupIndex() < 200) {
+    for (const BandButton& d : kButtons) {
+      TSpeedButton* other = f->*d.Button;
+      if (other == own || other->GroupIndex() != own->GroupIndex() || other->Down()) continue;
+      const Command o = GroupCommand(f, other);
+      if (o.Code && Vc2ModbusCommandActive(o.Bit, o.Code)) f->ClearModbusCommand(o.Bit, o.Code);
+    }
   }
   if (Down(own))
     f->SetModbusCommand(c.Bit, c.Code);

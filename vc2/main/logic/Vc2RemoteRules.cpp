@@ -248,15 +248,28 @@ void Vc2ChangeCommandWord(Vc2CmdWord w, uint16_t set, uint16_t clear, bool write
   if (write) DrvWriteVarFlag(f, false);
 }
 
+namespace {
+bool CommandInput(uint16_t code, uint8_t& n) {
+  if (Vc2ActiveBusSource() != 1) return false;
+  uint8_t image[kVc2ImageSize];
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(image, _VC2.DriveImage[0], sizeof image);
+  }
+  return Vc2FindBusInputOfFunction(image, Vc2DriveModel(), code, n);
+}
+}  // namespace
+
+bool Vc2ModbusCommandActive(uint8_t bit, uint16_t code) {
+  uint8_t n;
+  if (CommandInput(code, n)) return (_VxCm.VirtualInputWord >> n) & 1u;
+  return (Vc2CommandWord(Vc2CmdWord::Modbus) >> bit) & 1u;
+}
+
 void Vc2ModbusCommand(uint8_t bit, uint16_t code, bool on) {
-  if (Vc2ActiveBusSource() == 1) {
-    uint8_t image[kVc2ImageSize];
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(image, _VC2.DriveImage[0], sizeof image);
-    }
+  {
     uint8_t n;
-    if (Vc2FindBusInputOfFunction(image, Vc2DriveModel(), code, n)) {
+    if (CommandInput(code, n)) {
       const uint16_t m = static_cast<uint16_t>(1u << n);
       _VxCm.VirtualInputWord = static_cast<uint16_t>(on ? (_VxCm.VirtualInputWord | m) : (_VxCm.VirtualInputWord & ~m));
       Vc2SendVirtualInputs();

@@ -99,6 +99,8 @@ Vc2ModbusPowerRows Vc2ChooseModbusPowerRows(const uint8_t* image, unsigned model
 // input's bit of VirtualInputWord (sent whole); otherwise, and on every
 // other source, bit b of ModbusControlWord is set or cleared and written.
 void Vc2ModbusCommand(uint8_t bit, uint16_t code, bool on);
+// Whether that command is set (the bus input's virtual bit, or the bit).
+bool Vc2ModbusCommandActive(uint8_t bit, uint16_t code);
 
 // The three command words of the remote bands.
 enum class Vc2CmdWord : uint8_t { Modbus, CiA402, Profidrive };

@@ -236,6 +236,16 @@ TEST_F(RemoteToolbarsTest, ModbusJogPartnersReleaseEachOther) {
   EXPECT_EQ(Queued(), (std::vector<Sent>{Proc(4, 0x0000), Write(0x0020)}));
 }
 
+TEST_F(RemoteToolbarsTest, AnalogJogTakesOverFromJogMinusOfItsGroup) {
+  TVC2FrameMain* f = Open(1, 3);
+  Word(Vc2CmdWord::Modbus, 0);
+  Click(f->SpeedButton_mdb_pos_jog_meno);
+  EXPECT_EQ(Vc2CommandWord(Vc2CmdWord::Modbus), 0x0020);
+  Click(f->SpeedButton_mdb_pos_jog_analog);
+  EXPECT_FALSE(f->SpeedButton_mdb_pos_jog_meno->Down());
+  EXPECT_EQ(Vc2CommandWord(Vc2CmdWord::Modbus), 0x4000);
+}
+
 TEST_F(RemoteToolbarsTest, EtherNetIpUsesTheFixedWordBits) {
   TVC2FrameMain* f = Open(6, 3);
   Put16(Vc2InputFields[2].Modbus, 11);  // ignored off Modbus control
