@@ -375,6 +375,7 @@ void TVC2FrameMain::BuildToolbars() {
   SpeedButton_bus_remote->AllowAllUp = true;
   SpeedButton_bus_remote->ShowHint = true;
   Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
+  BuildRemoteBands();
 
   // Developer panels: hidden unless a developer switch was given.
   Panel_debug1 = NewPanel(this, Panel_toolbars, L"Panel_debug1", 560, 30, 120, 30);
@@ -850,6 +851,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   UpdateMachineAlarmNames(true);
   Panel_pos_totale_unit_mis->Caption = L"Counts";
   ShowTemperatureAddressHint();
+  SetRemoteButtonTexts(lang);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
 }
 
@@ -919,6 +921,7 @@ void TVC2FrameMain::OnModelChanged(TTreeView* tree) {
     Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
     Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
   }
+  LayoutRemoteToolbars();
   if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
     DrawInOutImages(1);
     UpdateMachineAlarmNames(true);

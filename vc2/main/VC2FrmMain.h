@@ -26,6 +26,7 @@
 #include "core/LinkRecords.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Stbar.h"
+#include "vc2/main/Vc2RemoteButtons.h"
 #include "vc2/main/logic/Vc2IoImage.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -56,6 +57,7 @@ struct Vc2FrameLineState {
   uint16_t MachineAlarmSource;        // UpdateMachineAlarmNames memory
   int16_t MachineAlarmMode;
   uint32_t FlashProgressSeen;
+  uint16_t CustomAxisCommandWord;     // customer-axis command word as last set
 };
 extern Vc2FrameLineState Vc2FrameState;
 
@@ -137,6 +139,9 @@ struct Vc2FrameServices {
   // Remote-control toolbar of Modbus control (argument as the frame's
   // ShowModbusToolbar), after a block diagram changed the speed reference.
   void (*ShowModbusToolbar)(int mode) = nullptr;
+  // Customer-axis command word of the CANopen pages: stores it and writes
+  // it when it differs from the value last written.
+  void (*SetCanPosCommandWord)(uint16_t word) = nullptr;
   // Cam editor: applies EditRightsWord while it is open (it knows whether
   // it is); called by ComposeEditRights.
   void (*ApplyCamEditRights)(uint16_t rights) = nullptr;
@@ -181,6 +186,15 @@ class TVC2FrameMain : public TMainFrame {
   TSpeedButton* SpeedButton_bus_halt = nullptr;
   TSpeedButton* SpeedButton_prf_no_coast_stop = nullptr;
   TBitBtn* BitBtn_bus_reset_alarm = nullptr;
+  // Bands of the remote row and their buttons (Vc2RemoteToolbars.cpp).
+#define VC2_DECLARE_BAND(name) TToolBar* name = nullptr;
+  VC2_REMOTE_BANDS(VC2_DECLARE_BAND)
+#undef VC2_DECLARE_BAND
+#define VC2_DECLARE_BUTTON(name) \
+  TSpeedButton* name = nullptr;  \
+  void name##Click(TObject* Sender);
+  VC2_REMOTE_BAND_BUTTONS(VC2_DECLARE_BUTTON)
+#undef VC2_DECLARE_BUTTON
   // Developer panels.
   TPanel* Panel_debug1;
   TPanel* Panel_debug2;
@@ -343,6 +357,33 @@ class TVC2FrameMain : public TMainFrame {
   // source (1) or hide them (0); lay out the bands' buttons.
   void ShowRemoteToolbars(int mode);
   void LayoutRemoteToolbars();
+  // Band choosers and states (the flag of the choosers changes nothing).
+  void BuildRemoteBands();
+  void ShowModeToolbar();
+  void HideModeToolbars();
+  void ShowCanOpenToolbar(int mode = 0);
+  void ShowModbusToolbar(int mode = 0);
+  void ShowEipToolbar();
+  void ShowProfinetToolbar();
+  void ShowProfibusToolbar();
+  void RefreshRemoteButtons();
+  void SyncCanOpenButtons();
+  void SetRemoteButtonTexts(unsigned lang);
+  // Shows one power band right of the remote band and hides the others.
+  void PlacePowerBand(TToolBar* band);
+  // Bus input n that carries a bus-input function on the live model.
+  bool FindBusInputOfFunction(uint16_t code, uint8_t& n);
+  void SetModbusCommand(uint8_t bit, uint16_t code);
+  void ClearModbusCommand(uint8_t bit, uint16_t code);
+  // Handlers of the fieldbus power band and the remote button.
+  void SpeedButton_bus_remoteClick(TObject* Sender);
+  void SpeedButton_bus_powerClick(TObject* Sender);
+  void SpeedButton_bus_operativeClick(TObject* Sender);
+  void SpeedButton_bus_haltClick(TObject* Sender);
+  void BitBtn_bus_reset_alarmClick(TObject* Sender);
+  void SpeedButton_prf_no_coast_stopClick(TObject* Sender);
+  void SpeedButton_bus_power_customClick(TObject* Sender);
+  void ControlBar1Resize(TObject* Sender);
 
   // ---- monitor, I/O images
   void RefreshMonitor(uint8_t mode);

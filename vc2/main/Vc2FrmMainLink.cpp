@@ -693,6 +693,9 @@ void TVC2FrameMain::FirstSetup() {
   }
   RefreshMonitor(1);
   ComposeEditRights(1);
+  LayoutRemoteToolbars();
+  ShowRemoteToolbars(1);
+  RefreshRemoteButtons();
   DrawInOutImages(1);
   UpdateMachineAlarmNames(true);
   ShowControlType();
@@ -826,12 +829,14 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
 
 void TVC2FrameMain::PollRoundRobin() {
   const Vc2PageTreeTables& t = Vc2PageTables();
+  bool inputsChanged = false;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     if (!Vc2PageOpenInView0(t.OutputPage) && !Vc2PageOpenInView0(t.MdbPositionerPage) &&
         !Vc2PageOpenInView0(t.MdbInputPage) && DiffersRB(1360, 2)) {
       CopyRB(1360, 2);
       ForceByte2();
+      inputsChanged = true;
     }
     if (!Vc2PageOpenInView0(t.OutputPage) && (DiffersRB(1392, 8) || DiffersRB(1476, 6))) {
       CopyRB(1392, 8);
@@ -839,6 +844,8 @@ void TVC2FrameMain::PollRoundRobin() {
       ForceByte2();
     }
   }
+  // The optional inputs decide which buttons the remote bands carry.
+  if (inputsChanged) LayoutRemoteToolbars();
   const uint32_t now = GetTickCount();
   if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - Vc2FrameState.LastReadTick <= 25) return;
 
