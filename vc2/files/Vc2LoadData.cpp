@@ -17,6 +17,7 @@
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -161,6 +162,8 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind) : TForm(
     Menu_Printx = Item(this, MainMenu1->Items);
     Menu_PrintPreview = Item(this, Menu_Printx, Bind(this, &TVC2OfflineDataForm::PreviewClick));
     Menu_Print = Item(this, Menu_Printx, Bind(this, &TVC2OfflineDataForm::PrintClick));
+  } else {
+    Menu_Visualizza = Item(this, MainMenu1->Items, Bind(this, &TVC2OfflineDataForm::Menu_VisualizzaClick));
   }
   Menu = MainMenu1;
 
@@ -344,6 +347,11 @@ void TVC2OfflineDataForm::FormClose(TObject*, TCloseAction& Action) {
 }
 
 void TVC2OfflineDataForm::Menu_ChiudiClick(TObject*) { ModalResult = mrCancel; }
+
+// The current-loop gains of the offline image (view 1).
+void TVC2OfflineDataForm::Menu_VisualizzaClick(TObject*) {
+  Vc2OpenCommissioning(g_Vc2Commissioning.CurrentLoopWindow, 1);
+}
 
 // ---------------------------------------------------------------- tree and page
 
@@ -562,6 +570,9 @@ void TVC2OfflineDataForm::SetWindowTexts() {
     Menu_PrintPreview->Caption = UnicodeString(L"&") + Tx(kTxtPreview);
     BitBtn_preview->Hint = Tx(kTxtPreview);
     BitBtn_print->Hint = Tx(kTxtPrint);
+  } else {
+    static const LangText4 kTxtView = {{L"Visualizza", L"View", L"Affichage", L"查看"}};
+    Menu_Visualizza->Caption = UnicodeString(L"&") + Tx(kTxtView);
   }
 }
 

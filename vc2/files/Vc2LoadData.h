@@ -45,6 +45,7 @@ class TVC2OfflineDataForm : public TForm {
   TMenuItem* Menu_Save_as;
   TMenuItem* Menu_Chiudi;
   TMenuItem* Menu_Printx = nullptr;
+  TMenuItem* Menu_Visualizza = nullptr;  // motor window: the current-loop gains
   TMenuItem* Menu_PrintPreview = nullptr;
   TMenuItem* Menu_Print = nullptr;
   TGroupBox* GroupBox_menu;
@@ -66,6 +67,7 @@ class TVC2OfflineDataForm : public TForm {
   void SaveClick(TObject* Sender);
   void Menu_Save_asClick(TObject* Sender);
   void Menu_ChiudiClick(TObject* Sender);
+  void Menu_VisualizzaClick(TObject* Sender);
   void PrintClick(TObject* Sender);
   void PreviewClick(TObject* Sender);
   void BitBtn_inviaClick(TObject* Sender);

@@ -1228,7 +1228,7 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
                 {BitBtn_cmp_cog_SSI, BitBtn_cog_dat_SSI, BitBtn_azzera_encoder_SSI, BitBtn_encoder_ssi_tar_sin_cos},
                 Panel_encod_SSI_cog);
       if (f == 12) {
-        // The Renishaw encoder reports its state in the BiSS grid.
+        // The second BiSS variant reports its state in the BiSS grid.
         GroupBox_enc_biss_sin_cos_compensation_data->Visible = false;
         Panel_biss_stato->Parent = TabSheet_mot_feedback_encoder_serial_ssi;
         Panel_biss_stato->Top = GroupBox_offset_applicazione_SSI->Top + GroupBox_offset_applicazione_SSI->Height;

@@ -110,7 +110,7 @@ const LangText4 kFbNames[14] = {
     {{L"Encoder Endat Sin/Cos", L"Encoder Endat Sin/Cos", L"Codeur Endat Sin/Cos", L"Endat 正余弦编码器"}},
     {{L"Incr. Encoder Sin/Cos", L"Incr. Encoder Sin/Cos", L"Codeur incr. Sin/Cos", L"增量正余弦编码器"}},
     {{L"Encoder SSI Sin/Cos", L"Encoder SSI Sin/Cos", L"Codeur SSI Sin/Cos", L"SSI 正余弦编码器"}},
-    {{L"Enc. Biss Renishaw", L"Enc. Biss Renishaw", L"Cod. Biss Renishaw", L"Biss Renishaw 编码器"}},
+    {{L"Enc. Biss variante", L"Enc. Biss variant", L"Cod. Biss variante", L"Biss 变体编码器"}},
     {{L"Encoder Hiperface", L"Encoder Hiperface", L"Codeur Hiperface", L"Hiperface 编码器"}},
 };
 const LangText4 kFbReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};

@@ -83,8 +83,8 @@ const LangText4 kSensor0 = {{L"0 - Retroazione motore", L"0 - Motor feedback", L
 const wchar_t* const kConnectors[3][3] = {{L"J3", L"J4", L"J3"}, {L"J4", L"J5", L"J4"}, {L"J7", L"J5", L"J9"}};
 const wchar_t* const kSensorHigh[13] = {
     L"4 - Encoder SSI - J5",          L"5 - Encoder Biss - J5",          L"6 - Encoder Endat - J5",
-    L"7 - Enc. Biss Renishaw - J5",   L"8 - Encoder SSI - J6",           L"9 - Encoder Biss - J6",
-    L"10 - Encoder Endat - J6",       L"11 - Enc. Biss Renishaw - J6",   L"12 - Encoder Biss Sin/Cos - J6",
+    L"7 - Enc. Biss variant - J5",    L"8 - Encoder SSI - J6",           L"9 - Encoder Biss - J6",
+    L"10 - Encoder Endat - J6",       L"11 - Enc. Biss variant - J6",    L"12 - Encoder Biss Sin/Cos - J6",
     L"13 - Encoder Endat Sin/Cos - J6", L"14 - Encoder SSI Sin/Cos - J6", L"15 - Encoder Hiperface - J6",
     L"16 - Incr. Encoder Sin/Cos - J6"};
 
@@ -263,16 +263,7 @@ std::wstring Vc2PidPosSensorItem(unsigned model, unsigned index, unsigned lang) 
   return std::wstring(head) + kConnectors[fam][col];
 }
 
-std::wstring Vc2PidPosBissMakerText(uint32_t index) {
-  // Neutral maker names, in the drive's numbering.
-  static const wchar_t* const kMakers[7] = {L"-----",   L"Maker A", L"Maker A", L"Maker B",
-                                            L"Maker C", L"Maker D", L"Maker E"};
-  if (index >= 7) return L"-----";
-  std::wstring t = kMakers[index];
-  if (index == 1) t += L" ,BiSS-B";
-  if (index >= 2) t += L" ,BiSS-C";
-  return t;
-}
+std::wstring Vc2PidPosBissMakerText(uint32_t index) { return Vc2MotFbBissMakerText(index); }
 
 Vc2PidPosStatusTexts Vc2PidPosSensorStatus(bool offline, uint16_t status, uint32_t alarms, uint16_t t,
                                            unsigned lang) {

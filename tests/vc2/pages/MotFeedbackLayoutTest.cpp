@@ -277,7 +277,7 @@ TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
     Vc2frm_mot_feedback::PageSize(0, &info);
     EXPECT_GE(info.Height, Extent(p->Panel_frm, 0)) << "type " << item;
   }
-  // The Renishaw encoder shows the BiSS state grid below the offset group.
+  // The second BiSS variant shows the BiSS state grid below the offset group.
   EXPECT_EQ(p->Panel_biss_stato->GetParent(), p->TabSheet_mot_feedback_encoder_serial_ssi);
   EXPECT_GT(p->Panel_biss_stato->GetTop(), p->GroupBox_offset_applicazione_SSI->GetTop());
   // The SSI offset switches to its 64-bit form and the sheet still fits.

@@ -587,7 +587,7 @@ TEST_F(MotFeedbackLiveTest, SerialFrequencyMakerAndPositionFollowThePoll) {
   MF* p = Page();
   EXPECT_EQ(p->Panel_biss_encod_serial_freq_dat->Caption(), L"0.999000 MHz");
   EXPECT_EQ(p->Panel_ssi_encod_serial_freq_dat->Caption(), L"0.999000 MHz");
-  EXPECT_EQ(p->Panel_BissSensorName_str->Caption(), L"Hengstler ,BiSS-B");
+  EXPECT_EQ(p->Panel_BissSensorName_str->Caption(), L"Maker A ,BiSS-B");
   EXPECT_EQ(p->Panel_pos_mis_norm_dat->Caption(), L"12.5000");
   SetDriveLive(Vc2Fields::kSerialFrequencyEncoder, 998999);
   SetDriveLive(Vc2Fields::kConstructorEncoderBissMot, 9);

@@ -21,7 +21,7 @@ const wchar_t* const kSensorNames[14][4] = {
     {L"Encoder Endat Sin/Cos", L"Encoder Endat Sin/Cos", L"Codeur Endat Sin/Cos", L"Endat Sin/Cos 编码器"},
     {L"Encoder Incr. Sin/Cos", L"Incr. Encoder Sin/Cos", L"Codeur incr. Sin/Cos", L"增量 Sin/Cos 编码器"},
     {L"Encoder SSI Sin/Cos", L"Encoder SSI Sin/Cos", L"Codeur SSI Sin/Cos", L"SSI Sin/Cos 编码器"},
-    {L"Enc. Biss Renishaw", L"Enc. Biss Renishaw", L"Cod. Biss Renishaw", L"Biss Renishaw 编码器"},
+    {L"Enc. Biss variante", L"Enc. Biss variant", L"Cod. Biss variante", L"Biss 变体编码器"},
     {L"Encoder Hiperface", L"Encoder Hiperface", L"Codeur Hiperface", L"Hiperface 编码器"},
 };
 const wchar_t* const kReservedName[4] = {L"Riservato", L"Reserved", L"Réservé", L"保留"};
@@ -261,8 +261,9 @@ std::wstring Vc2MotFbSerialFrequencyText(uint32_t hz, wchar_t separator) {
 }
 
 std::wstring Vc2MotFbBissMakerText(uint32_t i) {
-  static const wchar_t* const kMakers[7] = {L"-----", L"Hengstler", L"Hengstler", L"Lika",
-                                            L"Posital", L"Renishaw", L"Sick"};
+  // Neutral maker names, in the drive's numbering.
+  static const wchar_t* const kMakers[7] = {L"-----",   L"Maker A", L"Maker A", L"Maker B",
+                                            L"Maker C", L"Maker D", L"Maker E"};
   if (i >= 7) return L"-----";
   std::wstring t = kMakers[i];
   if (i == 1) t += L" ,BiSS-B";

@@ -53,7 +53,7 @@ bool Vc2MotFbSsi32(uint16_t feedbackType, uint16_t singleTurnBits, uint16_t mult
 // ---- PWM caps ----------------------------------------------------------------------
 
 // The highest PWM frequency (0.1 kHz) a feedback type allows: 160 for SSI
-// (3), 140 for BiSS (6), 130 for BiSS Renishaw (12), 120 for EnDat (7); 0
+// (3), 140 for BiSS (6), 130 for the second BiSS variant (12), 120 for EnDat (7); 0
 // for the types without a cap.
 uint16_t Vc2MotFbPwmCap(uint16_t feedbackType);
 // "PWM frequency limitation to: 16.0kHz" with the separator given.
@@ -89,7 +89,7 @@ std::wstring Vc2MotFbFixed(double value, unsigned decimals, wchar_t separator);
 std::wstring Vc2MotFbFormatCount64(int64_t value, bool integer, uint16_t singleTurnBits, wchar_t separator);
 // "0.999000 MHz" above 998999 Hz, "998.999 KHz" otherwise.
 std::wstring Vc2MotFbSerialFrequencyText(uint32_t hz, wchar_t separator);
-// "Hengstler ,BiSS-B" ... for a maker index; "-----" from 7 on and for 0.
+// "Maker A ,BiSS-B" ... for a maker index; "-----" from 7 on and for 0.
 std::wstring Vc2MotFbBissMakerText(uint32_t index);
 // The position of the motor: whole units plus a fraction in 1/65536.
 std::wstring Vc2MotFbPositionText(int32_t whole, uint16_t fraction, wchar_t separator);

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
+#include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/frame/FrameFixture.h"
 
 namespace {
@@ -202,4 +203,25 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowSavesTheBlockAndMayRefuseToCloseWithUnsa
   EXPECT_EQ(XorBytes(f.data(), f.size()), 0);
   EXPECT_EQ(f[28 + 10], 0x55);
   EXPECT_EQ(boxes.Calls[boxes.Count() - 1].Text, L"Vuoi Salvare le Modifiche al File : m.mot ?");
+}
+
+// The motor window's "Visualizza" opens the current-loop gains of the
+// offline image (view 1); the drive window has no such menu.
+TEST_F(Vc2OfflineWindowTest, MotorWindowViewMenuOpensTheCurrentLoopWindowOnTheOfflineImage) {
+  Start(1, 1);
+  static int opened = -1;
+  opened = -1;
+  g_Vc2Commissioning.CurrentLoopWindow = [](uint8_t view) { opened = view; };
+  std::vector<uint8_t> block(kVc2MotorBlockSize, 0x44);
+  const UnicodeString p = home_ + L"/v.mot";
+  ASSERT_TRUE(WriteVc2MotorFile(p, block.data()));
+  body = [&] { g_Vc2FrameServices.OpenMotorFile(p); };
+  InWindow([&](TVC2OfflineDataForm& w, int) {
+    ASSERT_NE(w.Menu_Visualizza, nullptr);
+    EXPECT_EQ(w.Menu_Visualizza->Caption(), L"&Visualizza");
+    UiTest::ClickMenu(w.Menu_Visualizza);
+    w.ModalResult = mrOk;
+  });
+  EXPECT_EQ(opened, 1);
+  g_Vc2Commissioning = Vc2CommissioningServices{};
 }

@@ -19,7 +19,7 @@ TEST(MotFbItems, CountsReservedItemsAndConnectorsPerModel) {
     const wchar_t* text;
   } cases[] = {
       {0, 0, L"0 - Incr. Encoder without Halls - J4"}, {0, 5, L"5 - Reserved"},
-      {0, 12, L"12 - Enc. Biss Renishaw - J4"},        {0, 13, L""},
+      {0, 12, L"12 - Enc. Biss variant - J4"},        {0, 13, L""},
       {1, 5, L"5 - Resolver - J5"},                    {1, 8, L"8 - Reserved"},
       {1, 4, L"4 - Sensorless"},                       {2, 5, L"5 - Resolver - J6"},
       {2, 8, L"8 - Encoder Biss Sin/Cos - J6"},        {3, 10, L"10 - Incr. Encoder Sin/Cos - J6"},
@@ -59,7 +59,7 @@ TEST(MotFbLayout, SsiOffsetFormFollowsTheBitCount) {
   EXPECT_TRUE(Vc2MotFbSsi32(3, 13, 12));
   EXPECT_TRUE(Vc2MotFbSsi32(3, 20, 12));   // 32 bits exactly
   EXPECT_FALSE(Vc2MotFbSsi32(3, 13, 20));  // 33 bits
-  EXPECT_FALSE(Vc2MotFbSsi32(12, 13, 12));  // Renishaw always 64-bit
+  EXPECT_FALSE(Vc2MotFbSsi32(12, 13, 12));  // the second BiSS variant is always 64-bit
   EXPECT_FALSE(Vc2MotFbSsi32(11, 4, 0));
   EXPECT_FALSE(Vc2MotFbSsi32(3, 0xFFFF, 0xFFFF));
 }
@@ -111,8 +111,8 @@ TEST(MotFbTexts, FrequencyMakerPositionAngle) {
   EXPECT_EQ(Vc2MotFbSerialFrequencyText(999000, L'.'), L"0.999000 MHz");
   EXPECT_EQ(Vc2MotFbSerialFrequencyText(998999, L'.'), L"998.999 KHz");
   EXPECT_EQ(Vc2MotFbSerialFrequencyText(0, L'.'), L"0.000 KHz");
-  EXPECT_EQ(Vc2MotFbBissMakerText(1), L"Hengstler ,BiSS-B");
-  EXPECT_EQ(Vc2MotFbBissMakerText(3), L"Lika ,BiSS-C");
+  EXPECT_EQ(Vc2MotFbBissMakerText(1), L"Maker A ,BiSS-B");
+  EXPECT_EQ(Vc2MotFbBissMakerText(3), L"Maker B ,BiSS-C");
   EXPECT_EQ(Vc2MotFbBissMakerText(0), L"-----");
   EXPECT_EQ(Vc2MotFbBissMakerText(9), L"-----");
   EXPECT_EQ(Vc2MotFbPositionText(12, 32768, L'.'), L"12.5000");
