@@ -813,6 +813,8 @@ bool TakeFirmwareMismatch(FirmwareMismatchReport& report) {
 void DevInstallFlashWindow() {
   g_MainFormServices.ShowFlashRx = &DevShowFlashRx;
   g_MainFormServices.TakeFirmwareMismatch = &TakeFirmwareMismatch;
+  g_Vc2FrameServices.DrawFirmwareFileState = &DevDrawFirmwareFileState;
+  g_Vc2FrameServices.WatchFirmwareFile = &DevWatchFirmwareFile;
   DevFlashInstallLinkHooks();
   DevFlashFrameHost& h = DevFlashFrame();
   h.connectUsb = &Vc2ConnectUsb;

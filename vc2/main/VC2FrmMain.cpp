@@ -250,6 +250,19 @@ void TVC2FrameMain::BuildComponents() {
   PanelMainStb = NewPanel(this, this, L"PanelMainStb", 0, 640, 1000, 20);
   PanelMainStb->Align = alBottom;
   PanelMainStb->BevelOuter = bvNone;
+  Panel_file_flash = NewPanel(this, this, L"Panel_file_flash", 0, 620, 1000, 20);
+  Panel_file_flash->Align = alBottom;
+  Panel_file_flash->BevelOuter = bvNone;
+  Panel_file_flash->Visible = false;
+  auto* fileLabel = new TLabel(this);
+  fileLabel->Parent = Panel_file_flash;
+  fileLabel->SetBounds(4, 3, 60, 14);
+  fileLabel->Caption = L"File Dati:";
+  Image_file_flash = new TImage(this);
+  Image_file_flash->Parent = Panel_file_flash;
+  Image_file_flash->SetBounds(66, 0, 930, 20);
+  Image_file_flash->Anchors = TAnchors{akLeft, akTop, akRight};
+  Panel_file_flash->OnResize = Bind(this, &TVC2FrameMain::Panel_file_flashResize);
 
   BuildToolbars();
 
@@ -617,6 +630,8 @@ void TVC2FrameMain::SetupAfterShow() {
     Panel_debug1->Visible = true;
     Panel_debug2->Visible = true;  // F1, F5, F6, F7 are developer buttons
     Panel_filedat_flashx->Visible = true;
+    Panel_file_flash->Visible = true;
+    Panel_file_flashResize(nullptr);
     if (cl == L"-W") {
       BitBtn_prog->Visible = false;
       BitBtn_load->Visible = false;
@@ -628,6 +643,7 @@ void TVC2FrameMain::SetupAfterShow() {
     _VxCm.ServiceModeFlags = 0;
     Panel_debug1->Visible = false;
     Panel_filedat_flashx->Visible = false;
+    Panel_file_flash->Visible = false;
   }
   _VxCm.BootDeviceFlag = Vc2FrameState.DebugUsb;
 
@@ -1113,4 +1129,14 @@ void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
       return;
     }
   }
+}
+
+// The strip's picture follows the panel's size and is drawn again.
+void TVC2FrameMain::Panel_file_flashResize(TObject*) {
+  const int w = std::max(1, Panel_file_flash->ClientWidth() - Image_file_flash->Left());
+  const int h = std::max(1, Panel_file_flash->ClientHeight());
+  if (Image_file_flash->Width() != w || Image_file_flash->Height() != h) Image_file_flash->SetBounds(Image_file_flash->Left(), 0, w, h);
+  TBitmap* bmp = Image_file_flash->Picture->GetBitmap();
+  if (bmp->GetWidth() != w || bmp->GetHeight() != h) bmp->SetSize(w, h);
+  if (g_Vc2FrameServices.DrawFirmwareFileState) g_Vc2FrameServices.DrawFirmwareFileState(Image_file_flash);
 }

@@ -136,6 +136,11 @@ struct Vc2FrameServices {
   // clears BlockDialogPage when it closes. Unset: the diagram says the
   // function is not available yet.
   void (*ShowBlockDialog)(const PageNode* page, uint8_t view) = nullptr;
+  // The firmware-file strip of the developer panel: draws the state of the
+  // firmware file of the settings into the image; the watch follows the
+  // file (at most every 301 ms) and reloads it when it changed.
+  void (*DrawFirmwareFileState)(TImage* image) = nullptr;
+  void (*WatchFirmwareFile)() = nullptr;
   // Remote-control toolbar of Modbus control (argument as the frame's
   // ShowModbusToolbar), after a block diagram changed the speed reference.
   void (*ShowModbusToolbar)(int mode) = nullptr;
@@ -199,6 +204,10 @@ class TVC2FrameMain : public TMainFrame {
   TPanel* Panel_debug1;
   TPanel* Panel_debug2;
   TPanel* Panel_filedat_flashx;
+  // Developer strip at the bottom: "File Dati:" and the firmware file's state.
+  TPanel* Panel_file_flash;
+  TImage* Image_file_flash;
+  void Panel_file_flashResize(TObject* Sender);
   TToolBar* ToolBar_deb1;
   TToolBar* ToolBar_deb2;
   TBitBtn* BitBtn_F2;

@@ -244,6 +244,11 @@ void Vc2RepaintAllStatusBars() {
 void TVC2FrameMain::Timer_comTimer(TObject*) {
   if (shutDown_) return;
   ComTick();
+  // Developer mode: follow the firmware file and show its state.
+  if (Vc2FrameState.DebugUsb && Panel_file_flash->Visible() && g_Vc2FrameServices.WatchFirmwareFile) {
+    g_Vc2FrameServices.WatchFirmwareFile();
+    if (g_Vc2FrameServices.DrawFirmwareFileState) g_Vc2FrameServices.DrawFirmwareFileState(Image_file_flash);
+  }
   const uint8_t dt = Settings.DeviceType;
   if (dt == 1) {
     UsbRefreshDevices(usbCombo_);

@@ -123,3 +123,29 @@ TEST_F(Vc2FrameTest, AMenuItemWhoseWindowIsNotBuiltSaysSo) {
   EXPECT_GE(walked, 6);
   Printer()->IgnoreSystemPrinters(false);
 }
+
+// With the developer switch the frame shows the firmware file's strip at
+// the bottom, drawn at the panel's size and kept up by the watch on the
+// link timer; without it the strip is hidden and nothing is watched.
+TEST_F(Vc2FrameTest, DeveloperModeShowsTheFirmwareFileStripAndWatchesTheFile) {
+  static int draws = 0, watches = 0;
+  static int width = 0;
+  draws = watches = width = 0;
+  g_Vc2FrameServices.DrawFirmwareFileState = [](TImage* image) {
+    ++draws;
+    width = image->Picture->GetBitmap()->GetWidth();
+  };
+  g_Vc2FrameServices.WatchFirmwareFile = [] { ++watches; };
+  Start(1, 2, L"-W");
+  TVC2FrameMain* f = Frame();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->Panel_file_flash->Visible());
+  EXPECT_TRUE(PumpUntil([] { return watches >= 3 && draws >= 3; }, 5000));
+  EXPECT_EQ(width, f->Panel_file_flash->ClientWidth() - f->Image_file_flash->Left());
+
+  Start(1, 2);
+  draws = watches = 0;
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_FALSE(Frame()->Panel_file_flash->Visible());
+  EXPECT_EQ(watches, 0);
+}
