@@ -272,19 +272,26 @@ void CloseMainForm(TFormMain* form) {
   PrcsVx::WaitIdle(10000);
 }
 
-// The built pages of the frame's tree, in tree order.
-std::vector<TTreeNode*> BuiltPages() {
+// The built pages of the frame's tree, in tree order. Pages, not tree
+// nodes: a page may rebuild part of the tree when it is shown.
+std::vector<const PageNode*> BuiltPages() {
 #define BENCH_BUILT(unit) &unit::PageLoad,
 #define BENCH_STUB(unit)
   static const PageLoadFn kBuilt[] = {VC2_PAGE_UNITS(BENCH_BUILT, BENCH_STUB) nullptr};
-  std::vector<TTreeNode*> v;
+  std::vector<const PageNode*> v;
   for (TTreeNode* n = VC2FrameMain->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext()) {
     const auto* page = static_cast<const PageNode*>(n->GetData());
-    if (!page || !page->PageLoad) continue;
+    if (!page || !page->PageLoad || std::find(v.begin(), v.end(), page) != v.end()) continue;
     for (PageLoadFn f : kBuilt)
-      if (f && f == page->PageLoad) v.push_back(n);
+      if (f && f == page->PageLoad) v.push_back(page);
   }
   return v;
+}
+
+TTreeNode* NodeOfPage(const PageNode* page) {
+  for (TTreeNode* n = VC2FrameMain->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext())
+    if (n->GetData() == page) return n;
+  return nullptr;
 }
 
 bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
@@ -330,7 +337,9 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
                     Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0))});
   std::fprintf(stderr, "  %s: connected in %.1f ms, %zu requests\n", transport, connectMs, exchanges);
 
-  for (TTreeNode* n : BuiltPages()) {
+  for (const PageNode* page : BuiltPages()) {
+    TTreeNode* n = NodeOfPage(page);
+    if (!n) continue;  // gone with a rebuilt part of the tree
     const std::string caption = WideToUtf8(n->Text());
     const uint64_t s0 = MonotonicUs();
     UiTest::SelectTreeNode(f->TreeView_menu, n);
