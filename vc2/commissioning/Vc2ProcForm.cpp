@@ -1,5 +1,7 @@
 #include "vc2/commissioning/Vc2ProcForm.h"
 
+#include "platform/sys/Tick.h"
+
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
@@ -119,6 +121,14 @@ TVC2ProcForm::TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const w
 }
 
 TVC2ProcForm::~TVC2ProcForm() { DeleteStatusBar(); }
+
+void TVC2ProcForm::BeginRun(WorkTable table, const uint8_t* image) {
+  ClearBlockArrived();
+  LoadWorkTable(table, image);
+  Run.S = ProcWindowState{};
+  Run.S.LastLinkTick = GetTickCount();
+  CreateStatusBar();
+}
 
 void TVC2ProcForm::CreateStatusBar() {
   cell0_.draw = &PaintComCell;

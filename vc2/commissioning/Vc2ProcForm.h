@@ -43,6 +43,10 @@ class TVC2ProcForm : public TForm {
   void ShowCommon(bool liveViewOnly);
   // The common part of FormClose: the window's own stop, the Stbarx.
   void CloseCommon();
+  // The common start of FormCreate: no block counted yet, the window's
+  // working copy of the image's curve (`image` points at its place), a
+  // fresh run state and the status bar.
+  void BeginRun(WorkTable table, const uint8_t* image);
   // The Stbarx, redrawn with the main frame's other windows while it lives.
   void CreateStatusBar();
   void DeleteStatusBar();

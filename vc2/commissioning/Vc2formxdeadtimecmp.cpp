@@ -109,12 +109,19 @@ TVC2FormDeadTimeCmp::TVC2FormDeadTimeCmp(TComponent* AOwner)
 
 TVC2FormDeadTimeCmp::~TVC2FormDeadTimeCmp() { chart_.reset(); }
 
+std::unique_ptr<DiagramxLt> NewDeadTimeChart(TPanel* host, WorkTable table, double factor, double* maximum) {
+  auto chart = std::make_unique<DiagramxLt>(host, 1, kDeadTimePoints + 1);
+  chart->ShowXTitle = 0;
+  chart->ShowHeader = 0;
+  uint8_t curve[256];
+  CopyWorkTable(table, curve);
+  const double m = PlotDeadTimeCurve(chart.get(), curve, factor, false);
+  if (maximum) *maximum = m;
+  return chart;
+}
+
 void TVC2FormDeadTimeCmp::FormCreate(TObject*) {
-  ClearBlockArrived();
-  LoadWorkTable(WorkTable::DeadTime, _VC2.DriveImage[0] + kDeadTimeImageOffset);
-  Run.S = ProcWindowState{};
-  Run.S.LastLinkTick = GetTickCount();
-  CreateStatusBar();
+  BeginRun(WorkTable::DeadTime, _VC2.DriveImage[0] + kDeadTimeImageOffset);
   chart_ = std::make_unique<DiagramxLt>(Panel_graph, 1, kDeadTimePoints + 1);
   DrawDeadTimeChart();
   Panel_Rs1_dat->Caption = L"-----";

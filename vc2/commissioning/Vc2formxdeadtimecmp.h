@@ -30,6 +30,9 @@ double DeadTimeCurve(const uint8_t table[256], std::vector<double>& out);
 // channel 0's fixed range to +-factor x m (m the largest magnitude, 1 when
 // it is 0); redraws. Returns m.
 double PlotDeadTimeCurve(DiagramxLt* chart, const uint8_t table[256], double factor, bool overwrite);
+// A chart of the dead-time curve on `host` (no titles), drawn from the
+// window's working copy with PlotDeadTimeCurve; *maximum gets its m.
+std::unique_ptr<DiagramxLt> NewDeadTimeChart(TPanel* host, WorkTable table, double factor, double* maximum = nullptr);
 
 class TVC2FormDeadTimeCmp : public TVC2ProcForm {
  public:

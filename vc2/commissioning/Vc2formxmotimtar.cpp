@@ -196,18 +196,9 @@ uint32_t TVC2FormMotImTar::Field656() const {
 void TVC2FormMotImTar::FormCreate(TObject*) {
   view_ = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
   imShown_ = false;
-  ClearBlockArrived();
-  LoadWorkTable(WorkTable::Induction, _VC2.DriveImage[view_] + kDeadTimeImageOffset);
-  Run.S = ProcWindowState{};
-  Run.S.LastLinkTick = GetTickCount();
-  CreateStatusBar();
+  BeginRun(WorkTable::Induction, _VC2.DriveImage[view_] + kDeadTimeImageOffset);
 
-  deadTime_ = std::make_unique<DiagramxLt>(Panel_graph_deadtime, 1, kDeadTimePoints + 1);
-  deadTime_->ShowXTitle = 0;
-  deadTime_->ShowHeader = 0;
-  uint8_t table[256];
-  CopyWorkTable(WorkTable::Induction, table);
-  PlotDeadTimeCurve(deadTime_.get(), table, 1.2, false);
+  deadTime_ = NewDeadTimeChart(Panel_graph_deadtime, WorkTable::Induction, 1.2);
 
   // The stored curve is checked for the display only; the image keeps it.
   work_ = CurveFromBytes(_VC2.DriveImage[view_] + 672);

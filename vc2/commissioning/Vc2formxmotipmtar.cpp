@@ -90,17 +90,8 @@ bool TVC2FormMotIpmTar::SeparateLdLq() const { return (_VC2.DriveImage[view_][62
 
 void TVC2FormMotIpmTar::FormCreate(TObject*) {
   view_ = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
-  ClearBlockArrived();
-  LoadWorkTable(WorkTable::Ipm, _VC2.DriveImage[view_] + kDeadTimeImageOffset);
-  Run.S = ProcWindowState{};
-  Run.S.LastLinkTick = GetTickCount();
-  CreateStatusBar();
-  chart_ = std::make_unique<DiagramxLt>(Panel_graph_deadtime, 1, kDeadTimePoints + 1);
-  chart_->ShowXTitle = 0;
-  chart_->ShowHeader = 0;
-  uint8_t table[256];
-  CopyWorkTable(WorkTable::Ipm, table);
-  PlotDeadTimeCurve(chart_.get(), table, 1.2, false);
+  BeginRun(WorkTable::Ipm, _VC2.DriveImage[view_] + kDeadTimeImageOffset);
+  chart_ = NewDeadTimeChart(Panel_graph_deadtime, WorkTable::Ipm, 1.2);
   Panel_Rs_dat->Caption = L"-----";
   Panel_Ld_dat->Caption = L"-----";
   Panel_Lq_dat->Caption = L"-----";

@@ -1,5 +1,5 @@
 // Service settings page: the inversion of analog input 1 (bit 4 of the
-// size option word, models 0 and 1), the PN-Spec conformity of the Profinet
+// size option word, models 0 and 1), the conformity flag of the Profinet
 // interface (bit 5 of the fieldbus flags, where the firmware offers it) and
 // the firmware version of the Profinet interface chip.
 #pragma once

@@ -1,4 +1,4 @@
-// The service settings page: the analog-input inversion bit, the PN-Spec
+// The service settings page: the analog-input inversion bit, the Profinet
 // conformity bit where the firmware offers it, and the interface chip's
 // firmware version.
 #include "PageFixture.h"
