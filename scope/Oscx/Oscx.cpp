@@ -32,6 +32,7 @@ constexpr TColor kSilver = 0xC0C0C0;
 constexpr TColor kLightGrey = 0xE3DBC4;
 constexpr TColor kNavy = 0x800000;
 constexpr uint32_t kTickMs = 20;   // one UI tick drains the ring and runs the monitor
+constexpr uint32_t kFftGapMs = 200;  // at most five spectra a second while streaming
 constexpr uint32_t kBlinkMs = 500;
 
 // ---- texts (Italian, English, French, Chinese)
@@ -107,9 +108,9 @@ class WindowView : public OscCaptureView {
   void FftFeed(const OscSample* s, uint32_t n) override {
     Chart()->ShiftFftInput(n);
     for (uint32_t k = 0; k < n; ++k) Chart()->AppendFftSample(s[k]);
-    Chart()->RunFft();
+    w_.RunFftPaced(TForm_Oscx::FftWork::Stream);
   }
-  void FftFromChart() override { Chart()->ComputeFft(); }
+  void FftFromChart() override { w_.RunFftPaced(TForm_Oscx::FftWork::FromChart); }
   void StateChanged() override {
     if (w_.Stbar) w_.Stbar->Redraw();
     w_.DrawCaptureState(true);
@@ -1538,10 +1539,27 @@ void TForm_Oscx::DragEnd(TObject*) {
 
 // ============================================================ UI tick
 
+void TForm_Oscx::RunFftPaced(FftWork work) {
+  if (!Chart || Chart->Inert()) return;
+  if (work != FftWork::None) FftPending = work;
+  if (FftPending == FftWork::None) return;
+  const uint32_t now = GetTickCount();
+  if (FftRunAt != 0 && now - FftRunAt < kFftGapMs) return;
+  FftRunAt = now == 0 ? 1 : now;
+  if (FftPending == FftWork::Stream)
+    Chart->RunFft();
+  else
+    Chart->ComputeFft();
+  FftPending = FftWork::None;
+}
+
 void TForm_Oscx::ChartTick() {
   if (!Chart || Chart->Inert()) return;
   WindowView view(*this);
   OscChartFeed(Live(), view);
+  // A spectrum held back by the pace is shown once its gap has passed,
+  // also when no new samples came (a stopped capture shows its last one).
+  if (SpeedButton_FFTx->Down) RunFftPaced(FftWork::None);
   Dgrmx& v = *Chart->TimeView;
   const int32_t B = std::clamp(Live().DisplayedBuffer, 10, 40000);
   if (v.FullScaleSamples != B || v.TriggerSample != g_OscCapture.PreTriggerSamples ||

@@ -169,6 +169,13 @@ class TForm_Oscx : public TForm {
   void ApplySamplePeriod();
   void StartCapture();
   void ChartTick();
+  // Spectra while streaming: the inputs take every batch, the transform
+  // runs at most once per kFftGapMs (two 32768-point transforms per UI tick
+  // cost more than the rest of the window together).
+  enum class FftWork : uint8_t { None, Stream, FromChart };
+  void RunFftPaced(FftWork work);
+  FftWork FftPending = FftWork::None;
+  uint32_t FftRunAt = 0;
 
   Diagramx* Chart = nullptr;
   Stbarx* Stbar = nullptr;

@@ -4,7 +4,10 @@
 // key filter, dropped files and print refusals, and closing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "core/UiHooks.h"
 #include "links/Debugx.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/core/Fz_cmp.h"
 #include "scope/core/OscCapture.h"
 #include "tests/scope/ScopeFixture.h"
 #include "tests/support/CoreMessageLog.h"
@@ -304,5 +308,33 @@ TEST_F(OscxWindow, DriveOverflowAsksOnceAndRestartsOnYes) {
   // Without the overflow bit the tick asks nothing.
   w->Timer_buffer_overflowTimer(nullptr);
   EXPECT_EQ(boxes.Count(), 2);
+  _OscxVar.CaptureRunning.store(0);
+}
+
+// The transform is paced while samples stream in; a spectrum held back by
+// the pace must still be shown at a later tick, new samples or not.
+TEST_F(OscxWindow, StreamedSpectrumCatchesUpAfterItsGap) {
+  _OscxVar.LiveConfig.TriggerType = kTrigRolling;
+  _OscxVar.LiveFft.Trace[0].RealChannel = 1;
+  _OscxVar.LiveFft.Trace[0].ImagChannel = 0;
+  TForm_Oscx* w = Open();
+  w->Timer_diagramx->Enabled = false;  // the test drives the ticks
+  w->SpeedButton_FFTx->Down = true;
+  w->SpeedButton_FFTxClick(nullptr);
+  _OscxVar.CaptureRunning.store(1);
+  auto push = [](double v) {
+    std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+    for (int k = 0; k < 100; ++k) CaptureRingPush(OscSample{{v, 0, 0, 0}}, true);
+  };
+  auto dc = [w] { return w->Chart->FftView->Samples[16384].Value[0]; };  // 0 Hz sits mid-axis
+  push(100);
+  w->ChartTick();
+  const double first = dc();
+  EXPECT_GT(first, 0.0);
+  push(300);
+  w->ChartTick();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  w->ChartTick();  // no new samples
+  EXPECT_GT(dc(), first);
   _OscxVar.CaptureRunning.store(0);
 }
