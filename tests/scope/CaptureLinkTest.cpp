@@ -14,6 +14,7 @@
 #include "sim/vc1/SimVc1.h"
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/links/usb/UsbFixture.h"
+#include "tests/scope/EthScopeFixture.h"
 #include "tests/links/vc1/Vc1TestSupport.h"
 
 using namespace scopetest;
@@ -230,18 +231,17 @@ struct ShownSamples : OscCaptureView {
   void Redraw() override {}
 };
 
-}  // namespace
-
-TEST_F(Vc2Capture, OneShotTriggerSitsOnTheRampCrossingOverUsb) {
-  // Channel 0 ramps through 0 at drive position 1500; channel 1 is the position.
-  sim_.SetScopeRingSize(4096);
-  sim_.SetScopeSamplesPerReply(16);
-  sim_.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
+// Channel 0 ramps through 0 at drive position 1500 (channel 1 is the
+// position): a one-shot rising trigger at level 0 with 500 samples before
+// it must sit on that sample, whatever the transport.
+void ExpectOneShotOnTheRampCrossing(TSimVc2Drive& sim) {
+  sim.SetScopeRingSize(4096);
+  sim.SetScopeSamplesPerReply(16);
+  sim.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
     v[0] = static_cast<int32_t>(pos) - 1500;
     v[1] = static_cast<int32_t>(pos);
     v[2] = v[3] = 0;
   });
-  Settings.DeviceType = 1;
   OscChannelConfig& c = _OscxVar.LiveConfig;
   OscDefaultChannelConfig(&c);
   for (auto& ch : c.Channel) ch.SignalIndex = 0xFFFF;  // raw drive values
@@ -273,3 +273,13 @@ TEST_F(Vc2Capture, OneShotTriggerSitsOnTheRampCrossingOverUsb) {
   EXPECT_EQ(view.shown.front().Value[1], 1000.0);
   EXPECT_EQ(view.shown.back().Value[1], 2000.0);
 }
+
+}  // namespace
+
+TEST_F(Vc2Capture, OneShotTriggerSitsOnTheRampCrossingOverUsb) {
+  Settings.DeviceType = 1;
+  ExpectOneShotOnTheRampCrossing(sim_);
+}
+
+// Over Ethernet the scope request rides along with every exchange.
+TEST_F(EthScopeTest, OneShotTriggerSitsOnTheRampCrossingOverEthernet) { ExpectOneShotOnTheRampCrossing(sim_); }
