@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     // The oscilloscope window; captures open in the VC2 frame's viewer.
     g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
     g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
+    g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

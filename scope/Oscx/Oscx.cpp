@@ -1743,6 +1743,12 @@ void OscxDrawCaptureState(bool force) {
   if (Form_Oscx) Form_Oscx->DrawCaptureState(force);
 }
 
+void OscxRunStateChanged() {
+  if (!Form_Oscx) return;
+  if (Form_Oscx->Stbar) Form_Oscx->Stbar->RedrawCell(4);
+  OscxDrawCaptureState(true);
+}
+
 // ============================================================ signal items
 
 UnicodeString OscSignalItemNumber(int index) {

@@ -206,6 +206,9 @@ void OscxCloseWindow();
 void OscxApplyConfig(const OscChannelConfig& config);
 // Repaints the capture-state image of the open window.
 void OscxDrawCaptureState(bool force);
+// The drive's run state changed: cell 4 of the window's bar and the
+// capture state are repainted (nothing without a window).
+void OscxRunStateChanged();
 // Restarts the capture in the open window (defaults, tuning window).
 void OscStartCapture();
 // A saved capture for the viewer ("" = empty viewer); set by the program

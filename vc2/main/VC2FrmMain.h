@@ -112,6 +112,9 @@ struct Vc2FrameServices {
   void (*ShowOscilloscope)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;
   void (*OpenScopeFile)(const UnicodeString& path) = nullptr;
+  // The run state changed: the oscilloscope window's run cell and capture
+  // state follow it.
+  void (*OscRunStateChanged)() = nullptr;
   // Print list of the live drive (preview 1 or print 0).
   void (*PrintDriveParameters)(uint8_t preview) = nullptr;
   // Print list of the offline image 1 (the offline drive data window):

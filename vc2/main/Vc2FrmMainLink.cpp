@@ -759,6 +759,7 @@ void TVC2FrameMain::UpdateRunState() {
   Vc2FrameState.RunState = state;
   Vc2RunState.store(state);
   if (_VC2.Stbar) _VC2.Stbar->RedrawCell(2);
+  if (g_Vc2FrameServices.OscRunStateChanged) g_Vc2FrameServices.OscRunStateChanged();
 }
 
 void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {

@@ -268,7 +268,13 @@ TEST_F(Vc2FrameLinkTest, EthernetDiscoversConnectsAndDisconnects) {
   EXPECT_FALSE(Linked());
 }
 
+namespace {
+int g_oscRunStateCalls = 0;
+}
+
 TEST_F(Vc2FrameLinkTest, ConnectedFrameScreenshot) {
+  g_oscRunStateCalls = 0;
+  g_Vc2FrameServices.OscRunStateChanged = [] { ++g_oscRunStateCalls; };
   // Live values of a running drive: 1500 rpm, 3.25 A, 560 V, 42.5 °C, 1234.5 W.
   sim_.SetStatusBytes(12, {0xDC, 0x05, 0, 0});
   sim_.SetStatusBytes(16, {0x45, 0x01, 0x30, 0x02});
@@ -284,6 +290,7 @@ TEST_F(Vc2FrameLinkTest, ConnectedFrameScreenshot) {
   EXPECT_EQ(Frame()->Panel_corr->Caption(), L"3.25");
   EXPECT_EQ(Frame()->Panel_radtemp->Caption(), L"42.5");
   EXPECT_EQ(Vc2FrameState.RunState, 3);
+  EXPECT_GE(g_oscRunStateCalls, 1);  // the oscilloscope window follows the state
   const char* dir = std::getenv("FVS_TEST_TMP");
   const UnicodeString path = (dir ? Utf8ToWide(dir) : GetAppHomeFolder()) + L"/vc2frame_connected.png";
   ForceDirectories(dir ? Utf8ToWide(dir) : GetAppHomeFolder());
