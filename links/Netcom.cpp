@@ -37,7 +37,7 @@ constexpr uint32_t kClaimReplySize = 13;
 // next read.
 constexpr uint32_t kBatchMax = 16 * kDatagramMax;
 constexpr uint32_t kScratch = 2048;
-constexpr uint64_t kMinCycleMs = 1;
+constexpr uint64_t kMinCycleMs = 1;  // a drive next door answers in microseconds: no spin
 
 LinkRecords& Link() { return DrvLink(); }
 
@@ -511,6 +511,11 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   replies.clear();
 
   const uint64_t sent = MonotonicMs();
+  // The shortest cycle is spent before the first look at the socket, not
+  // after the answer: a drive next door has answered by then, so the
+  // thread wakes once per exchange instead of twice (a wake is what an
+  // exchange costs most).
+  Sleep(static_cast<uint32_t>(kMinCycleMs));
   for (;;) {
     const uint64_t elapsed = MonotonicMs() - sent;
     if (elapsed >= timeout) {
@@ -562,9 +567,6 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     break;
   }
   if (DisconnectRequested()) return DisconnectStep(s, buf, size);
-  // A drive next door answers within microseconds: at most one exchange a
-  // millisecond, so that a time-critical thread never spins.
-  if (MonotonicMs() - sent < kMinCycleMs) Sleep(static_cast<uint32_t>(kMinCycleMs - (MonotonicMs() - sent)));
   return 2;
 }
 

@@ -16,7 +16,14 @@
 //
 // The simulated drive runs in this process (its USB device is in-process):
 // its threads are named "fvs-sim" and their CPU time is taken out of the
-// program's. Usage: bench_process [seconds per measurement, default 20].
+// program's. Over USB it answers one millisecond after each request, the
+// frame time of a full-speed device (an in-process device answering at
+// once would turn the link's cycle per round trip into a spin); the connect
+// figure is taken before that, against the loopback floor.
+//
+// Usage: bench_process [seconds per measurement, default 20]. To look at
+// one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
+// alone, FVS_BENCH_PAGES=<text> only the pages whose caption holds text.
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -107,22 +114,29 @@ unsigned long long SimTicks() {
   return sum;
 }
 
-double ProcessCpuSeconds() {
+double CpuSeconds(int who) {
   rusage u{};
-  getrusage(RUSAGE_SELF, &u);
+  getrusage(who, &u);
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
+double ProcessCpuSeconds() { return CpuSeconds(RUSAGE_SELF); }
+
+// The user-interface thread's part of the last CpuShareWhileRunning; the
+// rest is the link threads'.
+double g_lastUiShare = 0;
 
 // Runs the event loop for `seconds` and returns the program's CPU time as a
 // share of one core (simulated drive excluded).
 double CpuShareWhileRunning(double seconds) {
   const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
   const double cpu0 = ProcessCpuSeconds();
+  const double ui0 = CpuSeconds(RUSAGE_THREAD);
   const unsigned long long sim0 = SimTicks();
   const uint64_t t0 = MonotonicMs();
   while (MonotonicMs() - t0 < static_cast<uint64_t>(seconds * 1000)) UiTest::ProcessMessagesFor(50);
   const double wall = (MonotonicMs() - t0) / 1000.0;
   const double cpu = ProcessCpuSeconds() - cpu0 - (SimTicks() - sim0) / hz;
+  g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
   return cpu < 0 ? 0 : cpu / wall;
 }
 
@@ -219,7 +233,8 @@ std::string Fmt(const char* f, double v) {
 void AddCpuRow(const std::string& what, double share, double floor) {
   g_rows.push_back({what, Fmt("%.2f %%", share * 100), Fmt("%.2f %%", floor * 100),
                     floor > 0 ? Fmt("%.2f x", share / floor) : "-"});
-  std::fprintf(stderr, "  %s: %.2f %%\n", what.c_str(), share * 100);
+  std::fprintf(stderr, "  %s: %.2f %% (user-interface thread %.2f %%)\n", what.c_str(), share * 100,
+               g_lastUiShare * 100);
 }
 
 void PrintTable() {
@@ -297,6 +312,8 @@ TTreeNode* NodeOfPage(const PageNode* page) {
 bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
 
 // Connected on each built page; returns the connect time in ms.
+constexpr uint32_t kUsbFrameMs = 1;
+
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double rttUs) {
   TSimVc2Drive sim;
   sim.SetStatusBit(9, 1, true);
@@ -337,17 +354,23 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
                     Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0))});
   std::fprintf(stderr, "  %s: connected in %.1f ms, %zu requests\n", transport, connectMs, exchanges);
 
+  if (deviceType == 1) sim.Drive().DelayReplies(kUsbFrameMs);
+  const char* pages = std::getenv("FVS_BENCH_PAGES");
   for (const PageNode* page : BuiltPages()) {
     TTreeNode* n = NodeOfPage(page);
     if (!n) continue;  // gone with a rebuilt part of the tree
     const std::string caption = WideToUtf8(n->Text());
+    if (pages && caption.find(pages) == std::string::npos) continue;
     const uint64_t s0 = MonotonicUs();
     UiTest::SelectTreeNode(f->TreeView_menu, n);
     UiTest::ProcessMessages();
     const double switchMs = (MonotonicUs() - s0) / 1000.0;
     if (deviceType == 1)
       g_rows.push_back({"page switch: " + caption, Fmt("%.1f ms", switchMs), "", ""});
+    const unsigned x0 = sim.ReceivedCount(CMD_POLL);
+    const uint64_t w0 = MonotonicUs();
     AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, CpuShareWhileRunning(seconds), floor);
+    std::fprintf(stderr, "    %.0f polls/s\n", (sim.ReceivedCount(CMD_POLL) - x0) * 1e6 / static_cast<double>(MonotonicUs() - w0));
   }
   CloseMainForm(form);
 }
@@ -401,8 +424,9 @@ int main(int argc, char** argv) {
 
   const double rtt = LoopbackRoundTripUs();
   g_rows.push_back({"loopback UDP round trip", Fmt("%.1f us", rtt), "", ""});
-  MeasureConnected(1, "USB", seconds, floor, rtt);
-  MeasureConnected(2, "Ethernet", seconds, floor, rtt);
+  const char* only = std::getenv("FVS_BENCH_ONLY");
+  if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, rtt);
+  if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, rtt);
 
   g_rows.push_back({"resident memory (VmRSS)", StatusField("VmRSS:"), "", ""});
   g_rows.push_back({"peak resident memory (VmHWM)", StatusField("VmHWM:"), "", ""});

@@ -171,14 +171,26 @@ IoResult TUdpSocket::ReceiveFrom(void* buf, std::size_t cap, std::size_t& got, U
   got = 0;
   if (truncated) *truncated = false;
   from = UdpPeer{};
+  // Without a wait the socket is read at once: draining a burst costs one
+  // system call a datagram instead of two (the link reads a thousand a
+  // second).
+  const bool now = ms == 0 && !stop;
+  if (now && fd_ < 0) {
+    lastError_ = EBADF;
+    return IoResult::Error;
+  }
   const uint64_t start = MonotonicMs();
   for (;;) {
-    const IoResult w = WaitReadable(io_detail::Remaining(start, ms), stop);
-    if (w != IoResult::Done) return w;
+    if (!now) {
+      const IoResult w = WaitReadable(io_detail::Remaining(start, ms), stop);
+      if (w != IoResult::Done) return w;
+    }
     sockaddr_in a{};
     socklen_t len = sizeof a;
-    const ssize_t n = recvfrom(fd_, buf, cap, MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &len);
+    const ssize_t n =
+        recvfrom(fd_, buf, cap, MSG_TRUNC | (now ? MSG_DONTWAIT : 0), reinterpret_cast<sockaddr*>(&a), &len);
     if (n < 0) {
+      if (now && (errno == EAGAIN || errno == EWOULDBLOCK)) return IoResult::Timeout;
       if (errno == EAGAIN || errno == EINTR) continue;  // taken by another reader
       // An ICMP error queued by an earlier send: report it, it is consumed.
       lastError_ = errno;

@@ -106,6 +106,34 @@ TEST_F(UdpTest, ReceiveTimesOutAndStopEventEndsIt) {
   EXPECT_FALSE(stop.IsSet());  // auto-reset: taken by the wait
 }
 
+// A read without a wait takes what is pending, one datagram a call, cut
+// datagrams flagged, and then says there is nothing (never blocks).
+TEST_F(UdpTest, ReadWithoutWaitDrainsWhatIsPending) {
+  const std::string big(300, 'y');
+  ASSERT_TRUE(client_.SendTo(IpLoopback(), server_.LocalPort(), "a", 1));
+  ASSERT_TRUE(client_.SendTo(IpLoopback(), server_.LocalPort(), big.data(), big.size()));
+  ASSERT_EQ(server_.WaitReadable(5000), IoResult::Done);
+  char buf[100];
+  std::size_t got = 0;
+  UdpPeer from;
+  bool truncated = true;
+  ASSERT_EQ(server_.ReceiveFrom(buf, sizeof buf, got, from, 0, nullptr, &truncated), IoResult::Done);
+  EXPECT_EQ(std::string(buf, got), "a");
+  EXPECT_FALSE(truncated);
+  EXPECT_EQ(from.port, client_.LocalPort());
+  // Loopback delivers in order; the second may still be on its way.
+  const uint64_t t0 = MonotonicMs();
+  IoResult r;
+  while ((r = server_.ReceiveFrom(buf, sizeof buf, got, from, 0, nullptr, &truncated)) == IoResult::Timeout &&
+         MonotonicMs() - t0 < 5000)
+    Sleep(1);
+  ASSERT_EQ(r, IoResult::Done);
+  EXPECT_EQ(got, sizeof buf);
+  EXPECT_TRUE(truncated);
+  EXPECT_EQ(server_.ReceiveFrom(buf, sizeof buf, got, from, 0), IoResult::Timeout);
+  EXPECT_EQ(got, 0u);
+}
+
 TEST_F(UdpTest, LongDatagramIsCutAndFlagged) {
   std::string big(300, 'x');
   ASSERT_TRUE(client_.SendTo(IpLoopback(), server_.LocalPort(), big.data(), big.size()));
