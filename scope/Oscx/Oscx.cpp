@@ -85,6 +85,7 @@ const LangText4 kTxtOn = {{L"On", L"On", L"On", L"开"}};
 const LangText4 kTxtOff = {{L"Off", L"Off", L"Off", L"关"}};
 const LangText4 kTxtOverflowAsk = {{L"Buffer Overflow! Riprendi Campionamento?", L"Buffer Overflow! Restart Sampling?",
                                     L"Débordement du tampon ! Reprendre l'échantillonnage ?", L"缓冲区溢出！重新开始采样？"}};
+const LangText4 kTxtConfiguration = {{L"Configurazione", L"Configuration", L"Configuration", L"配置"}};
 const LangText4 kTxtBufferData = {{L"Dati buffer", L"Buffer data", L"Données tampon", L"缓冲数据"}};
 
 OscChannelConfig& Live() { return _OscxVar.LiveConfig; }
@@ -573,6 +574,9 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   Menu_Impostazioni = NewItem(this, MainMenu1->Items);
   Menu_ImpostaCanali = NewItem(this, Menu_Impostazioni, Bind(this, &TForm_Oscx::BitBtn_PIDClick));
   Menu_Set_default = NewItem(this, Menu_Impostazioni, Bind(this, &TForm_Oscx::Menu_Set_defaultClick));
+  Menu_Config = NewItem(this, MainMenu1->Items);
+  Menu_ConfigSave = NewItem(this, Menu_Config, Bind(this, &TForm_Oscx::Menu_ConfigSaveClick));
+  Menu_ConfigLoad = NewItem(this, Menu_Config, Bind(this, &TForm_Oscx::Menu_ConfigLoadClick));
   Menu = MainMenu1;
 
   BitBtn_open->OnClick = Bind(this, &TForm_Oscx::BitBtn_openClick);
@@ -593,6 +597,10 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   ComboBox_index_asse_y_right->OnChange = Bind(this, &TForm_Oscx::ComboBox_axisChange);
 
   ColorDialog_signal = new TColorDialog(this);
+  SaveDialog_dati = new TSaveDialog(this);
+  SaveDialog_dati->Options = TOpenOptions{ofOverwritePrompt, ofNoChangeDir, ofExtensionDifferent, ofPathMustExist};
+  OpenDialog_open = new TOpenDialog(this);
+  OpenDialog_open->Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
   Timer_diagramx = new TTimer(this);
   Timer_diagramx->Interval = kTickMs;
   Timer_diagramx->OnTimer = Bind(this, &TForm_Oscx::Timer_diagramxTimer);
@@ -917,6 +925,9 @@ void TForm_Oscx::SetLanguageTexts() {
   menu(Menu_Impostazioni, kTxtSettings);
   menu(Menu_ImpostaCanali, kTxtSetChannels);
   menu(Menu_Set_default, kTxtDefaults);
+  menu(Menu_Config, kTxtConfiguration);
+  menu(Menu_ConfigSave, kTxtSave);
+  menu(Menu_ConfigLoad, kTxtOpen);
   Menu_cmp_start->Caption = L"Start";
   Menu_cmp_stop->Caption = L"Stop";
   BitBtn_cmp_start->Caption = L"Start";
@@ -1069,9 +1080,6 @@ void TForm_Oscx::BitBtn_openClick(TObject*) {
   else
     ShowFunctionNotAvailable();
 }
-
-// Saving a capture belongs to the capture-file unit.
-void TForm_Oscx::BitBtn_saveClick(TObject*) { ShowFunctionNotAvailable(); }
 
 UnicodeString OscFirstCaptureFile(const std::vector<UnicodeString>& files) {
   for (const UnicodeString& f : files) {
