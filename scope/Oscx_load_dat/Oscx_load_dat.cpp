@@ -16,6 +16,7 @@
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/Oscx/OscxFiles.h"
+#include "scope/Oscx/OscxParts.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
@@ -30,74 +31,19 @@ const LangText4 kTxtOscCaptureCut = {
 
 namespace {
 
+using namespace oscxparts;
+
 constexpr TColor kGrey = 0x808080;
 constexpr TColor kNavy = 0x800000;
 constexpr int kCapacity = 40002;
 
-const LangText4 kTxtCaption = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
-const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
-const LangText4 kTxtUnzoom = {{L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图形"}};
-const LangText4 kTxtShowChannel = {
-    {L"Mostra/Nascondi Canale", L"Show/Hide Channel", L"Afficher/Masquer le canal", L"显示/隐藏通道"}};
-const LangText4 kTxtChangeColour = {{L"Cambia Colore", L"Change Color", L"Changer la couleur", L"更改颜色"}};
-const LangText4 kTxtCursors = {{L"Cursori", L"Cursors", L"Curseurs", L"光标"}};
-const LangText4 kTxtScale = {{L"Scala", L"Scale", L"Échelle", L"刻度"}};
-const LangText4 kTxtCursorY = {{L"Cursori Asse Y", L"Cursors Axis Y", L"Curseurs axe Y", L"Y轴光标"}};
-const LangText4 kTxtCursorT = {{L"Cursori Asse T", L"Cursors Axis T", L"Curseurs axe T", L"T轴光标"}};
-const LangText4 kTxtLeft = {{L"Y-sinist.", L"Y-left", L"Y-gauche", L"Y-左"}};
-const LangText4 kTxtRight = {{L"Y-destra", L"Y-right", L"Y-droite", L"Y-右"}};
-const LangText4 kTxtReal = {{L"Parte reale", L"Real part", L"Partie réelle", L"实部"}};
-const LangText4 kTxtImag = {{L"Parte immaginaria", L"Imaginary part", L"Partie imaginaire", L"虚部"}};
-const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
-const LangText4 kTxtFrequency = {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}};
-const LangText4 kTxtRms = {{L"Rms-Media", L"Rms-Average", L"Rms-Moyenne", L"均方根-平均"}};
-const LangText4 kTxtAuto = {{L"Aut.", L"Aut.", L"Aut.", L"自动"}};
-const LangText4 kTxtFixed = {{L"Fissa", L"Fixed", L"Fixe", L"固定"}};
-const LangText4 kTxtNone = {{L"Nullo", L"Null", L"Nul", L"无效的"}};
 const LangText4 kTxtFile = {{L"File", L"File", L"Fichier", L"文件"}};
 const wchar_t* const kDash = L"-----";
 
 OscChannelConfig& Cfg() { return _OscxVar.ViewerConfig; }
 OscFftConfig& Fft() { return _OscxVar.ViewerFft; }
-double Pow10(uint8_t d) { return std::pow(10.0, d > 9 ? 9 : d); }
-
-void CopyText(wchar_t* dst, size_t n, const UnicodeString& s) {
-  const size_t k = std::min(n - 1, s.size());
-  std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k), dst);
-  dst[k] = 0;
-}
 
 // ---- control helpers
-TPanel* NewPanel(TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption = L"") {
-  TPanel* p = new TPanel(parent);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->Caption = caption;
-  return p;
-}
-TComboBox* NewCombo(TWinControl* parent, int l, int t, int w) {
-  TComboBox* c = new TComboBox(parent);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(l, t, w, 22);
-  return c;
-}
-TCheckBox* NewCheck(TWinControl* parent, int l, int t, int w) {
-  TCheckBox* c = new TCheckBox(parent);
-  c->Parent = parent;
-  c->SetBounds(l, t, w, 18);
-  return c;
-}
-TShape* NewShape(TWinControl* parent, int l, int t, int w, int h) {
-  TShape* s = new TShape(parent);
-  s->Parent = parent;
-  s->SetBounds(l, t, w, h);
-  return s;
-}
 // A toggle of its own group, so that it stays down until clicked again.
 TSpeedButton* NewToggle(TWinControl* parent, int l, int w, const UnicodeString& caption, int group) {
   TSpeedButton* b = new TSpeedButton(parent);
@@ -108,20 +54,6 @@ TSpeedButton* NewToggle(TWinControl* parent, int l, int w, const UnicodeString& 
   b->GroupIndex = group;
   b->ShowHint = true;
   return b;
-}
-TBitBtn* NewButton(TWinControl* parent, int l, int w, const UnicodeString& caption) {
-  TBitBtn* b = new TBitBtn(parent);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 26);
-  b->Caption = caption;
-  b->ShowHint = true;
-  return b;
-}
-TMenuItem* NewItem(TComponent* o, TMenuItem* parent, TNotifyEvent click = nullptr) {
-  TMenuItem* m = new TMenuItem(o);
-  parent->Add(m);
-  if (click) m->OnClick = click;
-  return m;
 }
 void Readout(TPanel* p, bool on) {
   p->Font->Color = on ? clBlack : kGrey;
@@ -209,10 +141,10 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   Menu = MainMenu1;
 
   // Status bar along the bottom, the right part, then the tool bars and the chart.
-  Panel_Oscx_Load_SBar = NewPanel(this, 0, 744, 901, 26);
+  Panel_Oscx_Load_SBar = NewPanel(this, this, 0, 744, 901, 26);
   Panel_Oscx_Load_SBar->Align = alBottom;
   Panel_Oscx_Load_SBar->BevelOuter = bvNone;
-  Panel_right = NewPanel(this, 679, 0, 222, 744);
+  Panel_right = NewPanel(this, this, 679, 0, 222, 744);
   Panel_right->Align = alRight;
   Panel_right->BevelOuter = bvNone;
   ControlBar_main = new TControlBar(this);
@@ -220,37 +152,37 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   ControlBar_main->SetBounds(0, 0, 679, 60);
   ControlBar_main->Align = alTop;
   ControlBar_main->OnResize = Bind(this, &TForm_Oscx_load_dat::ControlBar_mainResize);
-  ToolBar_uno = NewPanel(ControlBar_main, 0, 0, 679, 30);
-  ToolBar_due = NewPanel(ControlBar_main, 0, 30, 679, 30);
+  ToolBar_uno = NewPanel(this, ControlBar_main, 0, 0, 679, 30);
+  ToolBar_due = NewPanel(this, ControlBar_main, 0, 30, 679, 30);
 
-  BitBtn_open = NewButton(ToolBar_uno, 2, 30, L"O");
-  BitBtn_save = NewButton(ToolBar_uno, 34, 30, L"S");
-  BitBtn_print = NewButton(ToolBar_uno, 66, 30, L"P");
-  BitBtn_preview = NewButton(ToolBar_uno, 98, 30, L"V");
-  BitBtn_unzoom = NewButton(ToolBar_uno, 130, 30, L"U");
+  BitBtn_open = NewButton(this, ToolBar_uno, 2, 30, L"O");
+  BitBtn_save = NewButton(this, ToolBar_uno, 34, 30, L"S");
+  BitBtn_print = NewButton(this, ToolBar_uno, 66, 30, L"P");
+  BitBtn_preview = NewButton(this, ToolBar_uno, 98, 30, L"V");
+  BitBtn_unzoom = NewButton(this, ToolBar_uno, 130, 30, L"U");
   SpeedButton_FFTx = NewToggle(ToolBar_uno, 166, 40, L"FFT", 20);
-  Shape_color_FFT0 = NewShape(ToolBar_uno, 210, 8, 14, 14);
+  Shape_color_FFT0 = NewShape(this, ToolBar_uno, 210, 8, 14, 14);
   SpeedButton_FFT0 = NewToggle(ToolBar_uno, 226, 40, L"FFT1", 21);
-  Shape_color_FFT1 = NewShape(ToolBar_uno, 270, 8, 14, 14);
+  Shape_color_FFT1 = NewShape(this, ToolBar_uno, 270, 8, 14, 14);
   SpeedButton_FFT1 = NewToggle(ToolBar_uno, 286, 40, L"FFT2", 22);
-  Panel_left_axis = NewPanel(ToolBar_uno, 332, 0, 170, 30);
-  ComboBox_index_asse_y_left = NewCombo(Panel_left_axis, 80, 4, 86);
-  Panel_right_axis = NewPanel(ToolBar_uno, 504, 0, 170, 30);
-  ComboBox_index_asse_y_right = NewCombo(Panel_right_axis, 80, 4, 86);
+  Panel_left_axis = NewPanel(this, ToolBar_uno, 332, 0, 170, 30);
+  ComboBox_index_asse_y_left = NewCombo(this, Panel_left_axis, 80, 4, 86);
+  Panel_right_axis = NewPanel(this, ToolBar_uno, 504, 0, 170, 30);
+  ComboBox_index_asse_y_right = NewCombo(this, Panel_right_axis, 80, 4, 86);
   for (TControl* c : std::initializer_list<TControl*>{BitBtn_save, BitBtn_print, BitBtn_preview}) c->Enabled = false;
   for (TMenuItem* m : {Menu_Save, Menu_Stampa, Menu_AnteprimadiStampa}) m->Enabled = false;
 
   for (int ch = 0; ch < 4; ++ch) {
-    Panel_CH[ch] = NewPanel(ToolBar_due, 2 + ch * 168, 0, 166, 30);
+    Panel_CH[ch] = NewPanel(this, ToolBar_due, 2 + ch * 168, 0, 166, 30);
     SpeedButton_CH[ch] = NewToggle(Panel_CH[ch], 2, 40, L"CH" + std::to_wstring(ch + 1) + L" ", 10 + ch);
     SpeedButton_CH[ch]->OnClick = [this, ch](TObject*) { SpeedButton_CHClick(ch); };
-    Panel_nome_CH[ch] = NewPanel(Panel_CH[ch], 44, 3, 80, 24);
-    Shape_color_CH[ch] = NewShape(Panel_CH[ch], 126, 8, 14, 14);
+    Panel_nome_CH[ch] = NewPanel(this, Panel_CH[ch], 44, 3, 80, 24);
+    Shape_color_CH[ch] = NewShape(this, Panel_CH[ch], 126, 8, 14, 14);
     SpeedButton_color_CH[ch] = NewToggle(Panel_CH[ch], 142, 22, L"...", 0);
     SpeedButton_color_CH[ch]->OnClick = [this, ch](TObject*) { SpeedButton_color_CHClick(ch); };
   }
 
-  Panel_graph = NewPanel(this, 0, 60, 679, 684);
+  Panel_graph = NewPanel(this, this, 0, 60, 679, 684);
   Panel_graph->Align = alClient;
   Panel_graph->BevelOuter = bvNone;
 
@@ -269,22 +201,22 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   TabSheet_FFT->Caption = L"FFT";
 
   // Cursor tab: four channels, the time readouts, then the FFT group.
-  auto readout = [](TWinControl* parent, int l, int t) { return NewPanel(parent, l, t, 70, 20, kDash); };
+  auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 70, 20, kDash); };
   for (int ch = 0; ch < 4; ++ch) {
     const int t = 4 + ch * 74;
-    Shape_cursor[ch] = NewShape(TabSheet_cursori, 4, t + 3, 14, 14);
-    Panel_cursor_nome[ch] = NewPanel(TabSheet_cursori, 20, t, 190, 20);
+    Shape_cursor[ch] = NewShape(this, TabSheet_cursori, 4, t + 3, 14, 14);
+    Panel_cursor_nome[ch] = NewPanel(this, TabSheet_cursori, 20, t, 190, 20);
     Panel_cursor_md[ch] = readout(TabSheet_cursori, 4, t + 22);
     Panel_cursor_rms[ch] = readout(TabSheet_cursori, 76, t + 22);
     Panel_cursor_y1[ch] = readout(TabSheet_cursori, 4, t + 44);
     Panel_cursor_y2[ch] = readout(TabSheet_cursori, 76, t + 44);
     Panel_cursor_dy[ch] = readout(TabSheet_cursori, 148, t + 44);
   }
-  CheckBox_cursor_asseY = NewCheck(TabSheet_cursori, 4, 300, 200);
-  CheckBox_cursor_asseT = NewCheck(TabSheet_cursori, 4, 320, 200);
-  CheckBox_rms = NewCheck(TabSheet_cursori, 4, 340, 200);
+  CheckBox_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 300, 200);
+  CheckBox_cursor_asseT = NewCheck(this, TabSheet_cursori, 4, 320, 200);
+  CheckBox_rms = NewCheck(this, TabSheet_cursori, 4, 340, 200);
   CheckBox_rms->Enabled = false;
-  Panel_cursor_time_nome = NewPanel(TabSheet_cursori, 4, 362, 206, 20);
+  Panel_cursor_time_nome = NewPanel(this, TabSheet_cursori, 4, 362, 206, 20);
   Panel_cursor_time_t1 = readout(TabSheet_cursori, 4, 384);
   Panel_cursor_time_t2 = readout(TabSheet_cursori, 76, 384);
   Panel_cursor_time_dt = readout(TabSheet_cursori, 148, 384);
@@ -294,21 +226,21 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   GroupBox_fft_cursor->Caption = L"FFT";
   for (int f = 0; f < 2; ++f) {
     const int t = 16 + f * 74;
-    Shape_fft_cursor[f] = NewShape(GroupBox_fft_cursor, 4, t + 3, 14, 14);
-    Panel_fft_cursor_nome[f] = NewPanel(GroupBox_fft_cursor, 20, t, 186, 20);
+    Shape_fft_cursor[f] = NewShape(this, GroupBox_fft_cursor, 4, t + 3, 14, 14);
+    Panel_fft_cursor_nome[f] = NewPanel(this, GroupBox_fft_cursor, 20, t, 186, 20);
     Panel_fft_cursor_md[f] = readout(GroupBox_fft_cursor, 4, t + 22);
     Panel_fft_cursor_rms[f] = readout(GroupBox_fft_cursor, 76, t + 22);
     Panel_fft_cursor_y1[f] = readout(GroupBox_fft_cursor, 4, t + 44);
     Panel_fft_cursor_y2[f] = readout(GroupBox_fft_cursor, 76, t + 44);
     Panel_fft_cursor_dy[f] = readout(GroupBox_fft_cursor, 148, t + 44);
   }
-  CheckBox_fft_cursor_asseY = NewCheck(GroupBox_fft_cursor, 4, 164, 200);
+  CheckBox_fft_cursor_asseY = NewCheck(this, GroupBox_fft_cursor, 4, 164, 200);
   CheckBox_fft_cursor_asseY->Caption = L"Cursori Asse Y";
-  CheckBox_fft_cursor_asseF = NewCheck(GroupBox_fft_cursor, 4, 184, 200);
+  CheckBox_fft_cursor_asseF = NewCheck(this, GroupBox_fft_cursor, 4, 184, 200);
   CheckBox_fft_cursor_asseF->Caption = L"Cursori Asse F";
-  CheckBox_fft_rms = NewCheck(GroupBox_fft_cursor, 4, 204, 200);
+  CheckBox_fft_rms = NewCheck(this, GroupBox_fft_cursor, 4, 204, 200);
   CheckBox_fft_rms->Enabled = false;
-  Panel_cursor_freq_nome = NewPanel(GroupBox_fft_cursor, 4, 224, 202, 20);
+  Panel_cursor_freq_nome = NewPanel(this, GroupBox_fft_cursor, 4, 224, 202, 20);
   Panel_fft_cursor_freq_f1 = readout(GroupBox_fft_cursor, 4, 246);
   Panel_fft_cursor_freq_f2 = readout(GroupBox_fft_cursor, 76, 246);
   Panel_fft_cursor_freq_df = readout(GroupBox_fft_cursor, 148, 246);
@@ -322,12 +254,12 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   // Scale tab: four channels and the two FFT traces.
   for (int s = 0; s < 6; ++s) {
     const int t = 4 + s * 106 + (s >= 4 ? 16 : 0);
-    Panel_scala_nome[s] = NewPanel(TabSheet_scala, 4, t, 206, 20);
-    ComboBox_scala_aut_fix[s] = NewCombo(TabSheet_scala, 4, t + 22, 80);
+    Panel_scala_nome[s] = NewPanel(this, TabSheet_scala, 4, t, 206, 20);
+    ComboBox_scala_aut_fix[s] = NewCombo(this, TabSheet_scala, 4, t + 22, 80);
     ComboBox_scala_aut_fix[s]->OnChange = [this, s](TObject*) { ComboBox_scala_aut_fixChange(s); };
-    Shape_scala[s] = NewShape(TabSheet_scala, 90, t + 26, 14, 14);
-    FlowPanel_scala_max[s] = NewPanel(TabSheet_scala, 4, t + 46, 206, 26, L"Max");
-    FlowPanel_scala_min[s] = NewPanel(TabSheet_scala, 4, t + 74, 206, 26, L"Min");
+    Shape_scala[s] = NewShape(this, TabSheet_scala, 90, t + 26, 14, 14);
+    FlowPanel_scala_max[s] = NewPanel(this, TabSheet_scala, 4, t + 46, 206, 26, L"Max");
+    FlowPanel_scala_min[s] = NewPanel(this, TabSheet_scala, 4, t + 74, 206, 26, L"Min");
   }
 
   // FFT tab.
@@ -336,19 +268,19 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     g->Parent = TabSheet_FFT;
     g->SetBounds(0, 4 + f * 140, 214, 134);
     g->Caption = f == 0 ? L"FFT1" : L"FFT2";
-    Panel_fft_nome[f] = NewPanel(g, 4, 16, 150, 20);
-    Shape_set_fft[f] = NewShape(g, 160, 19, 14, 14);
-    Panel_fft_ch_real[f] = NewPanel(g, 4, 40, 100, 22);
-    ComboBox_fft_ch_real[f] = NewCombo(g, 106, 40, 100);
+    Panel_fft_nome[f] = NewPanel(this, g, 4, 16, 150, 20);
+    Shape_set_fft[f] = NewShape(this, g, 160, 19, 14, 14);
+    Panel_fft_ch_real[f] = NewPanel(this, g, 4, 40, 100, 22);
+    ComboBox_fft_ch_real[f] = NewCombo(this, g, 106, 40, 100);
     ComboBox_fft_ch_real[f]->OnChange = [this, f](TObject*) { ComboBox_fft_chChange(f, false); };
-    Panel_fft_ch_imgx[f] = NewPanel(g, 4, 66, 100, 22);
-    ComboBox_fft_ch_imgx[f] = NewCombo(g, 106, 66, 100);
+    Panel_fft_ch_imgx[f] = NewPanel(this, g, 4, 66, 100, 22);
+    ComboBox_fft_ch_imgx[f] = NewCombo(this, g, 106, 66, 100);
     ComboBox_fft_ch_imgx[f]->OnChange = [this, f](TObject*) { ComboBox_fft_chChange(f, true); };
   }
 
-  Panel_debug = NewPanel(Panel_right, 0, 700, 222, 44);
+  Panel_debug = NewPanel(this, Panel_right, 0, 700, 222, 44);
   Panel_debug->Align = alBottom;
-  BitBtn1 = NewButton(Panel_debug, 2, 30, L"F1");
+  BitBtn1 = NewButton(this, Panel_debug, 2, 30, L"F1");
   BitBtn1->OnClick = Bind(this, &TForm_Oscx_load_dat::BitBtn1Click);
 
   OpenDialog_open = new TOpenDialog(this);
@@ -493,29 +425,7 @@ void TForm_Oscx_load_dat::OscViewerSetCaption(uint8_t modelCode) {
 }
 
 void TForm_Oscx_load_dat::OscViewerBindReadouts() {
-  if (!Chart || Chart->Inert()) return;
-  Dgrmx& t = *Chart->TimeView;
-  for (int ch = 0; ch < 4; ++ch) {
-    t.ReadoutY1[ch] = Panel_cursor_y1[ch];
-    t.ReadoutY2[ch] = Panel_cursor_y2[ch];
-    t.ReadoutDy[ch] = Panel_cursor_dy[ch];
-    t.ReadoutRms[ch] = Panel_cursor_rms[ch];
-    t.ReadoutMean[ch] = Panel_cursor_md[ch];
-  }
-  t.ReadoutT1 = Panel_cursor_time_t1;
-  t.ReadoutT2 = Panel_cursor_time_t2;
-  t.ReadoutDt = Panel_cursor_time_dt;
-  Dgrmx& f = *Chart->FftView;
-  for (int k = 0; k < 2; ++k) {
-    f.ReadoutY1[k] = Panel_fft_cursor_y1[k];
-    f.ReadoutY2[k] = Panel_fft_cursor_y2[k];
-    f.ReadoutDy[k] = Panel_fft_cursor_dy[k];
-    f.ReadoutRms[k] = Panel_fft_cursor_rms[k];
-    f.ReadoutMean[k] = Panel_fft_cursor_md[k];
-  }
-  f.ReadoutT1 = Panel_fft_cursor_freq_f1;
-  f.ReadoutT2 = Panel_fft_cursor_freq_f2;
-  f.ReadoutDt = Panel_fft_cursor_freq_df;
+  if (Chart) OscBindChartReadouts(*this, *Chart);
 }
 
 void TForm_Oscx_load_dat::FormShow(TObject*) {
@@ -582,8 +492,8 @@ void TForm_Oscx_load_dat::OscViewerApplyConfig() {
     const bool shown = (r.Flags & 1) != 0;
     if (chart) {
       Dgrmx& v = *Chart->TimeView;
-      CopyText(v.Channels[ch].Name, 25, name);
-      CopyText(v.Channels[ch].Unit, 10, unit);
+      CopyName(v.Channels[ch].Name, 25, name);
+      CopyName(v.Channels[ch].Unit, 10, unit);
       v.Channels[ch].Fixed = (r.Flags & 2) ? 1 : 0;
       v.Channels[ch].FixedMax = r.ScaleMax / Pow10(r.Decimals);
       v.Channels[ch].FixedMin = r.ScaleMin / Pow10(r.Decimals);
@@ -660,7 +570,7 @@ void TForm_Oscx_load_dat::OscViewerFftNames() {
   for (int t = 0; t < 2; ++t) {
     const UnicodeString name = OscFftTraceName(Fft().Trace[t]);
     for (TPanel* p : panels[t]) p->Caption = name;
-    if (Chart && !Chart->Inert()) CopyText(Chart->FftView->Channels[t].Name, 25, name);
+    if (Chart && !Chart->Inert()) CopyName(Chart->FftView->Channels[t].Name, 25, name);
   }
 }
 
@@ -862,70 +772,45 @@ void TForm_Oscx_load_dat::TabSheet_scalaShow(TObject*) {
   }
 }
 
-void TForm_Oscx_load_dat::CheckBox_cursor_asseYClick(TObject*) {
-  if (Chart && !Chart->Inert()) {
-    Chart->TimeView->ShowLevelCursors = CheckBox_cursor_asseY->Checked ? 1 : 0;
-    Chart->TimeView->Redraw();
+// The three cursor boxes of the time view (fft false) or the FFT view:
+// level cursors, time (frequency) cursors, RMS between them.
+void TForm_Oscx_load_dat::CursorBoxChanged(bool fft, int box) {
+  TCheckBox* y = fft ? CheckBox_fft_cursor_asseY : CheckBox_cursor_asseY;
+  TCheckBox* t = fft ? CheckBox_fft_cursor_asseF : CheckBox_cursor_asseT;
+  TCheckBox* rms = fft ? CheckBox_fft_rms : CheckBox_rms;
+  Dgrmx* v = Chart && !Chart->Inert() ? (fft ? Chart->FftView.get() : Chart->TimeView.get()) : nullptr;
+  if (box == kBoxLevel) {
+    if (v) {
+      v->ShowLevelCursors = y->Checked ? 1 : 0;
+      v->Redraw();
+    }
+    fft ? OscViewerShowFftYReadouts() : OscViewerShowYReadouts();
+    return;
   }
-  OscViewerShowYReadouts();
+  if (box == kBoxTime) {
+    rms->Enabled = t->Checked;
+    if (v) v->ShowTimeCursors = t->Checked ? 1 : 0;
+  } else if (v) {
+    v->ShowRms = rms->Checked ? 1 : 0;
+  }
+  if (v) {
+    // Placing both handles again recomputes RMS and mean between them.
+    if (v->ShowTimeCursors && v->ShowRms) {
+      v->PlaceTimeCursor(v->T1Handle);
+      v->PlaceTimeCursor(v->T2Handle);
+    }
+    v->Redraw();
+  }
+  if (box == kBoxTime) fft ? OscViewerShowFftFReadouts() : OscViewerShowTReadouts();
+  fft ? OscViewerShowFftRmsReadouts() : OscViewerShowRmsReadouts();
 }
 
-namespace {
-// Time (or frequency) cursors and RMS of one view after a check box changed.
-void PlaceRmsCursors(Dgrmx& v) {
-  if (v.ShowTimeCursors && v.ShowRms) {
-    v.PlaceTimeCursor(v.T1Handle);
-    v.PlaceTimeCursor(v.T2Handle);
-  }
-  v.Redraw();
-}
-}  // namespace
-
-void TForm_Oscx_load_dat::CheckBox_cursor_asseTClick(TObject*) {
-  const bool on = CheckBox_cursor_asseT->Checked;
-  CheckBox_rms->Enabled = on;
-  if (Chart && !Chart->Inert()) {
-    Chart->TimeView->ShowTimeCursors = on ? 1 : 0;
-    PlaceRmsCursors(*Chart->TimeView);
-  }
-  OscViewerShowTReadouts();
-  OscViewerShowRmsReadouts();
-}
-
-void TForm_Oscx_load_dat::CheckBox_rmsClick(TObject*) {
-  if (Chart && !Chart->Inert()) {
-    Chart->TimeView->ShowRms = CheckBox_rms->Checked ? 1 : 0;
-    PlaceRmsCursors(*Chart->TimeView);
-  }
-  OscViewerShowRmsReadouts();
-}
-
-void TForm_Oscx_load_dat::CheckBox_fft_cursor_asseYClick(TObject*) {
-  if (Chart && !Chart->Inert()) {
-    Chart->FftView->ShowLevelCursors = CheckBox_fft_cursor_asseY->Checked ? 1 : 0;
-    Chart->FftView->Redraw();
-  }
-  OscViewerShowFftYReadouts();
-}
-
-void TForm_Oscx_load_dat::CheckBox_fft_cursor_asseFClick(TObject*) {
-  const bool on = CheckBox_fft_cursor_asseF->Checked;
-  CheckBox_fft_rms->Enabled = on;
-  if (Chart && !Chart->Inert()) {
-    Chart->FftView->ShowTimeCursors = on ? 1 : 0;
-    PlaceRmsCursors(*Chart->FftView);
-  }
-  OscViewerShowFftFReadouts();
-  OscViewerShowFftRmsReadouts();
-}
-
-void TForm_Oscx_load_dat::CheckBox_fft_rmsClick(TObject*) {
-  if (Chart && !Chart->Inert()) {
-    Chart->FftView->ShowRms = CheckBox_fft_rms->Checked ? 1 : 0;
-    PlaceRmsCursors(*Chart->FftView);
-  }
-  OscViewerShowFftRmsReadouts();
-}
+void TForm_Oscx_load_dat::CheckBox_cursor_asseYClick(TObject*) { CursorBoxChanged(false, kBoxLevel); }
+void TForm_Oscx_load_dat::CheckBox_cursor_asseTClick(TObject*) { CursorBoxChanged(false, kBoxTime); }
+void TForm_Oscx_load_dat::CheckBox_rmsClick(TObject*) { CursorBoxChanged(false, kBoxRms); }
+void TForm_Oscx_load_dat::CheckBox_fft_cursor_asseYClick(TObject*) { CursorBoxChanged(true, kBoxLevel); }
+void TForm_Oscx_load_dat::CheckBox_fft_cursor_asseFClick(TObject*) { CursorBoxChanged(true, kBoxTime); }
+void TForm_Oscx_load_dat::CheckBox_fft_rmsClick(TObject*) { CursorBoxChanged(true, kBoxRms); }
 
 void TForm_Oscx_load_dat::BitBtn_unzoomClick(TObject*) {
   if (!Chart || Chart->Inert()) return;

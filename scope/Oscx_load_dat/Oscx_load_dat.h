@@ -132,6 +132,8 @@ class TForm_Oscx_load_dat : public TForm {
   // the block has it, else in English.
   UnicodeString ChannelName(int channel) const;
   UnicodeString ChannelUnit(int channel) const;
+  enum { kBoxLevel, kBoxTime, kBoxRms };
+  void CursorBoxChanged(bool fft, int box);
 
   Diagramx* Chart = nullptr;
   Stbarx* Stbar = nullptr;
