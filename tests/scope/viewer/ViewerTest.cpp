@@ -4,6 +4,7 @@
 // dropped files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 #include "core/UiHooks.h"
@@ -241,6 +242,17 @@ TEST_F(Viewer, ChannelToggleAndCursorReadouts) {
     EXPECT_EQ(p->Caption(), L"-----");
     EXPECT_EQ(p->Font->Color, TColor(0x808080));
   }
+}
+
+TEST_F(Viewer, FftToggleShowsTheSpectrumOfTheCapture) {
+  std::vector<OscSample> s;
+  for (int i = 0; i < 2000; ++i) s.push_back(Sample(std::sin(i * 0.3), std::cos(i * 0.3), 0, 0));
+  TForm_Oscx_load_dat* v = Open(Put("f.dmg", V3(s)));
+  UiTest::Click(v->SpeedButton_FFTx);
+  EXPECT_TRUE(v->Chart->FftShown());
+  EXPECT_GT(v->Chart->FftView->SampleCount(), 0);
+  UiTest::Click(v->SpeedButton_FFTx);
+  EXPECT_FALSE(v->Chart->FftShown());
 }
 
 TEST_F(Viewer, ChangesStayInTheViewer) {
