@@ -26,7 +26,8 @@ const LangText4 kTxtOscIncompatible = {
 namespace {
 
 const LangText4 kTxtConfigSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
-const LangText4 kTxtConfigOfDrive = {{L"File di configurazione relativo al drive", L"Configuration file related to the drive",
+const LangText4 kTxtConfigOfDrive = {{L"File di configurazione relativo al drive",
+                                      L"Configuration file related to the drive",
                                       L"Fichier de configuration relatif au variateur", L"配置文件所属驱动器"}};
 const LangText4 kTxtIndicesDiffer = {
     {L"Caricando il file gli indici dei segnali non corrispoderanno a quelli del drive attuale",
@@ -158,12 +159,8 @@ void OscxLoadConfigFile(const UnicodeString& path) {
   uint8_t fileCode = 0;
   const uint8_t current = Vc2ModelCode();
   switch (CheckScfBytes(bytes.data(), bytes.size(), current, config, fft, fileCode)) {
-    case ScfCheck::Corrupt:
-      OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);
-      return;
-    case ScfCheck::Incompatible:
-      OscMessage(kTxtOscIncompatible, kMbOk | kMbIconWarning);
-      return;
+    case ScfCheck::Corrupt: OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning); return;
+    case ScfCheck::Incompatible: OscMessage(kTxtOscIncompatible, kMbOk | kMbIconWarning); return;
     case ScfCheck::AskOtherModel: {
       const UnicodeString text = UnicodeString(Tx(kTxtConfigOfDrive)) + L" " + ScfModelName(fileCode) + L"\n" +
                                  Tx(kTxtIndicesDiffer) + L" " + ScfModelName(current);

@@ -14,8 +14,8 @@ const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
 const LangText4 kTxtUnzoom = {{L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图形"}};
-const LangText4 kTxtShowChannel = {{L"Mostra/Nascondi Canale", L"Show/Hide Channel", L"Afficher/Masquer le canal",
-                                    L"显示/隐藏通道"}};
+const LangText4 kTxtShowChannel = {
+    {L"Mostra/Nascondi Canale", L"Show/Hide Channel", L"Afficher/Masquer le canal", L"显示/隐藏通道"}};
 const LangText4 kTxtChangeColour = {{L"Cambia Colore", L"Change Color", L"Changer la couleur", L"更改颜色"}};
 const LangText4 kTxtCursors = {{L"Cursori", L"Cursors", L"Curseurs", L"光标"}};
 const LangText4 kTxtScale = {{L"Scala", L"Scale", L"Échelle", L"刻度"}};

@@ -26,7 +26,8 @@ TForm_Oscx_load_dat* Form_Oscx_load_dat = nullptr;
 const LangText4 kTxtOscCaptureCut = {
     {L"Il file contiene più campioni di quanti il grafico ne possa mostrare: vengono mostrati i primi 40001.",
      L"The file holds more samples than the chart can show: the first 40001 are shown.",
-     L"Le fichier contient plus d'échantillons que le graphique ne peut en afficher : les 40001 premiers sont affichés.",
+     L"Le fichier contient plus d'échantillons que le graphique ne peut en afficher : les 40001 premiers sont "
+     L"affichés.",
      L"文件包含的采样数超过图表可显示的数量：仅显示前40001个。"}};
 
 namespace {

@@ -62,8 +62,8 @@ class TForm_Oscx_load_dat : public TForm {
   // cursors: FFT traces 0, 1
   TGroupBox* GroupBox_fft_cursor;
   std::array<TShape*, 2> Shape_fft_cursor{};
-  std::array<TPanel*, 2> Panel_fft_cursor_nome{}, Panel_fft_cursor_md{}, Panel_fft_cursor_rms{},
-      Panel_fft_cursor_y1{}, Panel_fft_cursor_y2{}, Panel_fft_cursor_dy{};
+  std::array<TPanel*, 2> Panel_fft_cursor_nome{}, Panel_fft_cursor_md{}, Panel_fft_cursor_rms{}, Panel_fft_cursor_y1{},
+      Panel_fft_cursor_y2{}, Panel_fft_cursor_dy{};
   TCheckBox *CheckBox_fft_cursor_asseY, *CheckBox_fft_cursor_asseF, *CheckBox_fft_rms;
   TPanel *Panel_cursor_freq_nome, *Panel_fft_cursor_freq_f1, *Panel_fft_cursor_freq_f2, *Panel_fft_cursor_freq_df;
   // scales: 0..3 channels, 4..5 FFT traces (Panel_fft_scala0_nome is Panel_scala_nome[4], ...)

@@ -155,8 +155,7 @@ TEST_F(CaptureRead, Version1ChineseNameIsNeverAnotherChannelsName) {
 }
 
 TEST_F(CaptureRead, AbsurdPeriodIsRefused) {
-  for (double p : {0.0, -1.0, std::nan("")})
-    EXPECT_EQ(Read(Version1File(2, {}, {}, p)), DmgReadStatus::Corrupt) << p;
+  for (double p : {0.0, -1.0, std::nan("")}) EXPECT_EQ(Read(Version1File(2, {}, {}, p)), DmgReadStatus::Corrupt) << p;
 }
 
 TEST_F(CaptureRead, Version2KeepsTheFftConfigurationAndVersion3ReplacesIt) {
@@ -221,7 +220,10 @@ TEST(DmgLayoutRecognition, TagsBeforeVersions) {
   f[5] = 'X';  // "KVNX" is no tag, and byte 3 is not 0
   EXPECT_EQ(DmgRecogniseLayout(f.data(), f.size()), DmgLayout::Unknown);
   std::fill(f.begin(), f.end(), 0);
-  std::memcpy(&f[2], "\x03" "BRASKY", 7);
+  std::memcpy(&f[2],
+              "\x03"
+              "BRASKY",
+              7);
   EXPECT_EQ(DmgRecogniseLayout(f.data(), f.size()), DmgLayout::ModelTag);
   f[2] = 2;  // "\x02BRASKY" is no tag: a version-2 byte with 'B' at byte 3
   EXPECT_EQ(DmgRecogniseLayout(f.data(), f.size()), DmgLayout::Unknown);

@@ -130,7 +130,8 @@ CaptureTextInput TextInput(const std::vector<OscSample>& s) {
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::size_t at = 0;
-  for (std::size_t e; (e = text.find("\r\n", at)) != std::string::npos; at = e + 2) out.push_back(text.substr(at, e - at));
+  for (std::size_t e; (e = text.find("\r\n", at)) != std::string::npos; at = e + 2)
+    out.push_back(text.substr(at, e - at));
   EXPECT_EQ(at, text.size()) << "every line ends with CR LF";
   return out;
 }
@@ -171,7 +172,9 @@ TEST_F(CaptureWrite, TextWalksAWrappedRingOldestFirst) {
 TEST(Cp1252, RoundTripsWesternTextAndMarksTheRest) {
   const std::wstring s = L"Entr\u00e9e \u20ac \u2013 \u00b0";
   const std::string b = WideToCp1252(s);
-  EXPECT_EQ(b, "Entr\xe9" "e \x80 \x96 \xb0");
+  EXPECT_EQ(b,
+            "Entr\xe9"
+            "e \x80 \x96 \xb0");
   EXPECT_EQ(Cp1252ToWide(reinterpret_cast<const uint8_t*>(b.data()), b.size()), s);
   EXPECT_EQ(WideToCp1252(L"\u4e2d", 300), "?");
   EXPECT_EQ(WideToCp1252(std::wstring(400, L'a'), 300).size(), 300u);
@@ -232,9 +235,13 @@ TEST_F(ScfFile, ModelCodesDecideTheQuestion) {
   struct Case {
     uint8_t file, current;
     ScfCheck want;
-  } cases[] = {{6, 4, ScfCheck::AskOtherModel}, {6, 6, ScfCheck::Apply}, {9, 4, ScfCheck::Incompatible},
-               {4, 9, ScfCheck::AskOtherModel}, {1, 4, ScfCheck::Incompatible}};
-  for (const Case& c : cases) EXPECT_EQ(Check(File(c.file), c.current), c.want) << int(c.file) << " on " << int(c.current);
+  } cases[] = {{6, 4, ScfCheck::AskOtherModel},
+               {6, 6, ScfCheck::Apply},
+               {9, 4, ScfCheck::Incompatible},
+               {4, 9, ScfCheck::AskOtherModel},
+               {1, 4, ScfCheck::Incompatible}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Check(File(c.file), c.current), c.want) << int(c.file) << " on " << int(c.current);
   EXPECT_EQ(ScfModelName(6), L"TOR");
   EXPECT_EQ(ScfModelName(4), L"TOR060");
   EXPECT_EQ(ScfModelName(7), L"GAV");
