@@ -120,6 +120,27 @@ TEST_F(Viewer, PendingFileIsShownAtOnceAndAMissingOneOpensEmpty) {
   EXPECT_EQ(Time().SampleCount(), 0);
 }
 
+TEST_F(Viewer, CaptionNamesTheModelOfTheCapture) {
+  TForm_Oscx_load_dat* v = Open();
+  const struct {
+    uint8_t code;
+    const wchar_t* caption;
+  } cases[] = {{1, L"Oscilloscopio [KVN]"},
+               {2, L"Oscilloscopio [KELVO]"},
+               {3, L"Oscilloscopio [BRASKY]"},
+               {4, L"Oscilloscopio [KELVO EVO]"},
+               {6, L"Oscilloscopio [BRASKY EVO]"},
+               {7, L"Oscilloscopio"},
+               {9, L"Oscilloscopio"}};
+  for (const auto& k : cases) {
+    v->OscViewerSetCaption(k.code);
+    EXPECT_EQ(v->Caption(), k.caption) << int(k.code);
+  }
+  Settings.UiLanguage = 1;
+  v->OscViewerSetCaption(4);
+  EXPECT_EQ(v->Caption(), L"Scope [KELVO EVO]");
+}
+
 TEST_F(Viewer, RefusedFilesKeepWhatWasShown) {
   TForm_Oscx_load_dat* v = Open();
   const UnicodeString good = Put("good.dmg", V3({Sample(1), Sample(2), Sample(3)}));
