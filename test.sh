@@ -29,7 +29,7 @@ if [ "${FVS_SKIP_ASAN:-0}" != "1" ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON > /dev/null
   fi
   cmake --build build-asan --parallel "${FVS_JOBS:-$(nproc)}" \
-    --target test_links_msg test_links_eth test_links_usb test_links_vc1 test_scope fuzz_replay_all
+    --target test_links_msg test_links_eth test_links_usb test_links_vc1 test_scope test_scope_files fuzz_replay_all
   run_ctest build-asan -L asan || rc=$?
 fi
 exit $rc

@@ -12,6 +12,7 @@
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
     g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
     g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
+    g_Vc2FrameServices.OpenScopeFile = &OscxOpenCaptureViewer;
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

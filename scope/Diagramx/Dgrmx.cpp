@@ -510,6 +510,14 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
     pts.push_back(TPoint(k.x, k.colMin));
     pts.push_back(TPoint(k.x, k.colMax));
   };
+  // Draws the points gathered for a channel and starts its next segment.
+  auto drawSegment = [this, c](uint8_t ch) {
+    if (Visible[ch] && !points_[ch].empty()) {
+      c->Pen->Color = Colors[ch];
+      c->Polyline(points_[ch]);
+    }
+    points_[ch].clear();
+  };
   int32_t i = ZoomStart;
   if (ZoomStart != RingStart) i = i == 0 ? Capacity - 1 : i - 1;
   // The distance from RingStart runs along with the index: the time is
@@ -526,8 +534,16 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
     const int x = ToPixel(x0 + (t - TimeMin) * xScale);
     for (uint8_t ch = 0; ch < channels; ++ch) {
       const double v = sample.Value[ch];
-      if (!std::isfinite(v)) continue;
       Trace& k = tr[ch];
+      if (!std::isfinite(v)) {
+        // A value that is not a number ends the line: the trace shows a gap.
+        if (k.x != kNoColumn) {
+          closeColumn(points_[ch], k);
+          drawSegment(ch);
+          k.x = kNoColumn;
+        }
+        continue;
+      }
       if (between) {
         k.sumSq += v * v;
         k.sum += v;
@@ -557,10 +573,7 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
       Rms[ch] = std::sqrt(tr[ch].sumSq / tr[ch].count);
       Mean[ch] = tr[ch].sum / tr[ch].count;
     }
-    if (Visible[ch] && !points_[ch].empty()) {
-      c->Pen->Color = Colors[ch];
-      c->Polyline(points_[ch]);
-    }
+    drawSegment(ch);
   }
   c->SetClipRect(previous == whole ? TRect() : previous);
 }

@@ -16,7 +16,7 @@
 // zero) says so once and leaves the view inert (no image, no ring, nothing
 // drawn). Ranges that cannot be drawn (top not above bottom, a bound that
 // is not finite) show the automatic range; values that are not finite are
-// left out of ranges, traces and RMS.
+// left out of ranges and RMS, and break the trace (a gap where they are).
 //
 // Trace points: at most two per pixel column (the column's extremes), so a
 // frame costs a few thousand points whatever the window length. The point

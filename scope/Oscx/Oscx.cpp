@@ -15,6 +15,7 @@
 #include "links/Debugx.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramx/Diagramx.h"
+#include "scope/Oscx/OscxParts.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
@@ -27,6 +28,8 @@ void (*g_OscShowTerminal)() = nullptr;
 
 namespace {
 
+using namespace oscxparts;
+
 constexpr TColor kGrey = 0x808080;
 constexpr TColor kSilver = 0xC0C0C0;
 constexpr TColor kLightGrey = 0xE3DBC4;
@@ -36,15 +39,8 @@ constexpr uint32_t kFftGapMs = 200;  // at most five spectra a second while stre
 constexpr uint32_t kBlinkMs = 500;
 
 // ---- texts (Italian, English, French, Chinese)
-const LangText4 kTxtCaption = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtCommands = {{L"Comandi", L"Commands", L"Commandes", L"命令"}};
-const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
-const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
 const LangText4 kTxtPidMenu = {{L"Regolatori PID", L"PID Regulators", L"Régulateurs PID", L"PID调节器"}};
-const LangText4 kTxtUnzoom = {{L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图形"}};
 const LangText4 kTxtClear = {{L"Cancella Grafico", L"Cancel Graphic", L"Effacer le graphique", L"清除图形"}};
 const LangText4 kTxtRetrigger = {{L"Riabilita Trigger", L"Restart Trigger", L"Réarmer le trigger", L"重新触发"}};
 const LangText4 kTxtForce = {{L"Forza Trigger", L"Force Trigger", L"Forcer le trigger", L"强制触发"}};
@@ -54,38 +50,22 @@ const LangText4 kTxtDefaults = {{L"Ripristina dati default", L"Restore default d
                                  L"Rétablir les données par défaut", L"恢复默认数据"}};
 const LangText4 kTxtStartHint = {{L"Start Acquisizione", L"Start Sampling", L"Démarrer l'acquisition", L"开始采样"}};
 const LangText4 kTxtStopHint = {{L"stop Acquisizione", L"stop Sampling", L"arrêter l'acquisition", L"停止采样"}};
-const LangText4 kTxtShowChannel = {{L"Mostra/Nascondi Canale", L"Show/Hide Channel", L"Afficher/Masquer le canal",
-                                    L"显示/隐藏通道"}};
-const LangText4 kTxtChangeColour = {{L"Cambia Colore", L"Change Color", L"Changer la couleur", L"更改颜色"}};
 const LangText4 kTxtTimeHint = {{L"Tempo Campionamento", L"Sampling Time", L"Temps d'échantillonnage", L"采样时间"}};
 const LangText4 kTxtTrigger = {{L"Trigger", L"Trigger", L"Trigger", L"触发"}};
-const LangText4 kTxtCursors = {{L"Cursori", L"Cursors", L"Curseurs", L"光标"}};
-const LangText4 kTxtScale = {{L"Scala", L"Scale", L"Échelle", L"刻度"}};
-const LangText4 kTxtCursorY = {{L"Cursori Asse Y", L"Cursors Axis Y", L"Curseurs axe Y", L"Y轴光标"}};
-const LangText4 kTxtCursorT = {{L"Cursori Asse T", L"Cursors Axis T", L"Curseurs axe T", L"T轴光标"}};
 const LangText4 kTxtCursorF = {{L"Cursori Asse F", L"Cursors Axis F", L"Curseurs axe F", L"F轴光标"}};
-const LangText4 kTxtLeft = {{L"Y-sinist.", L"Y-left", L"Y-gauche", L"Y-左"}};
-const LangText4 kTxtRight = {{L"Y-destra", L"Y-right", L"Y-droite", L"Y-右"}};
 const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 const LangText4 kTxtSlope = {{L"Pendenza", L"Slope", L"Pente", L"斜率"}};
 const LangText4 kTxtDynamic = {{L"Abilita Dinamico", L"Enable Dynamic", L"Activer dynamique", L"启用动态"}};
 const LangText4 kTxtShowTrigger = {{L"Mostra Trigger", L"Show Trigger", L"Afficher le trigger", L"显示触发"}};
 const LangText4 kTxtAxisY = {{L"Asse Y", L"Axis Y", L"Axe Y", L"Y轴"}};
 const LangText4 kTxtAxisX = {{L"Asse X", L"Axis X", L"Axe X", L"X轴"}};
-const LangText4 kTxtReal = {{L"Parte reale", L"Real part", L"Partie réelle", L"实部"}};
-const LangText4 kTxtImag = {{L"Parte immaginaria", L"Imaginary part", L"Partie imaginaire", L"虚部"}};
-const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
-const LangText4 kTxtFrequency = {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}};
-const LangText4 kTxtRms = {{L"Rms-Media", L"Rms-Average", L"Rms-Moyenne", L"均方根-平均"}};
-const LangText4 kTxtAuto = {{L"Aut.", L"Aut.", L"Aut.", L"自动"}};
-const LangText4 kTxtFixed = {{L"Fissa", L"Fixed", L"Fixe", L"固定"}};
 const LangText4 kTxtFalling = {{L"Discesa", L"Falling", L"Descendante", L"下降"}};
 const LangText4 kTxtRising = {{L"Salita", L"Rising", L"Montante", L"上升"}};
-const LangText4 kTxtNone = {{L"Nullo", L"Null", L"Nul", L"无效的"}};
 const LangText4 kTxtOn = {{L"On", L"On", L"On", L"开"}};
 const LangText4 kTxtOff = {{L"Off", L"Off", L"Off", L"关"}};
 const LangText4 kTxtOverflowAsk = {{L"Buffer Overflow! Riprendi Campionamento?", L"Buffer Overflow! Restart Sampling?",
                                     L"Débordement du tampon ! Reprendre l'échantillonnage ?", L"缓冲区溢出！重新开始采样？"}};
+const LangText4 kTxtConfiguration = {{L"Configurazione", L"Configuration", L"Configuration", L"配置"}};
 const LangText4 kTxtBufferData = {{L"Dati buffer", L"Buffer data", L"Données tampon", L"缓冲数据"}};
 
 OscChannelConfig& Live() { return _OscxVar.LiveConfig; }
@@ -121,62 +101,12 @@ class WindowView : public OscCaptureView {
   TForm_Oscx& w_;
 };
 
-// ---- control helpers
-TPanel* NewPanel(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption = L"") {
-  TPanel* p = new TPanel(o);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->Caption = caption;
-  return p;
-}
-TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const UnicodeString& caption) {
-  TBitBtn* b = new TBitBtn(o);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 26);
-  b->Caption = caption;
-  b->ShowHint = true;
-  return b;
-}
-TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w) {
-  TComboBox* c = new TComboBox(o);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(l, t, w, 22);
-  return c;
-}
-TCheckBox* NewCheck(TComponent* o, TWinControl* parent, int l, int t, int w) {
-  TCheckBox* c = new TCheckBox(o);
-  c->Parent = parent;
-  c->SetBounds(l, t, w, 18);
-  return c;
-}
-TShape* NewShape(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
-  TShape* s = new TShape(o);
-  s->Parent = parent;
-  s->SetBounds(l, t, w, h);
-  return s;
-}
-TMenuItem* NewItem(TComponent* o, TMenuItem* parent, TNotifyEvent click = nullptr) {
-  TMenuItem* m = new TMenuItem(o);
-  parent->Add(m);
-  if (click) m->OnClick = click;
-  return m;
-}
-TImage* NewImage(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
-  TImage* i = new TImage(o);
-  i->Parent = parent;
-  i->SetBounds(l, t, w, h);
-  i->Picture->Bitmap->SetSize(w, h);
-  return i;
-}
 void Turn(TControl* c, bool on) {
   if (c->Enabled != on) c->Enabled = on;
 }
 void Turn(TMenuItem* m, bool on) {
   if (m->Enabled != on) m->Enabled = on;
 }
-
-double Pow10(uint8_t d) { return std::pow(10.0, d); }
 
 const OscSignalDescriptor* Signal(uint16_t index) {
   return index < _OscxVar.CatalogueCount && _OscxVar.Catalogue ? &_OscxVar.Catalogue[index] : nullptr;
@@ -190,11 +120,6 @@ UnicodeString SignalUnit(uint16_t index) {
   if (!s) return L"";
   const wchar_t* u = DevUnitVariant() == 1 && s->Unit2 ? s->Unit2 : s->Unit;
   return u ? u : L"";
-}
-void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {
-  const size_t k = std::min(n - 1, s.size());
-  std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k), dst);
-  dst[k] = 0;
 }
 
 // ---- status bar cells
@@ -574,6 +499,9 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   Menu_Impostazioni = NewItem(this, MainMenu1->Items);
   Menu_ImpostaCanali = NewItem(this, Menu_Impostazioni, Bind(this, &TForm_Oscx::BitBtn_PIDClick));
   Menu_Set_default = NewItem(this, Menu_Impostazioni, Bind(this, &TForm_Oscx::Menu_Set_defaultClick));
+  Menu_Config = NewItem(this, MainMenu1->Items);
+  Menu_ConfigSave = NewItem(this, Menu_Config, Bind(this, &TForm_Oscx::Menu_ConfigSaveClick));
+  Menu_ConfigLoad = NewItem(this, Menu_Config, Bind(this, &TForm_Oscx::Menu_ConfigLoadClick));
   Menu = MainMenu1;
 
   BitBtn_open->OnClick = Bind(this, &TForm_Oscx::BitBtn_openClick);
@@ -594,6 +522,10 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   ComboBox_index_asse_y_right->OnChange = Bind(this, &TForm_Oscx::ComboBox_axisChange);
 
   ColorDialog_signal = new TColorDialog(this);
+  SaveDialog_dati = new TSaveDialog(this);
+  SaveDialog_dati->Options = TOpenOptions{ofOverwritePrompt, ofNoChangeDir, ofExtensionDifferent, ofPathMustExist};
+  OpenDialog_open = new TOpenDialog(this);
+  OpenDialog_open->Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
   Timer_diagramx = new TTimer(this);
   Timer_diagramx->Interval = kTickMs;
   Timer_diagramx->OnTimer = Bind(this, &TForm_Oscx::Timer_diagramxTimer);
@@ -671,28 +603,7 @@ void TForm_Oscx::FormShow(TObject*) {
   }
   ShowConfig();
   if (Chart && !Chart->Inert()) {
-    Dgrmx& v = *Chart->TimeView;
-    for (int c = 0; c < 4; ++c) {
-      v.ReadoutY1[c] = Panel_cursor_y1[c];
-      v.ReadoutY2[c] = Panel_cursor_y2[c];
-      v.ReadoutDy[c] = Panel_cursor_dy[c];
-      v.ReadoutRms[c] = Panel_cursor_rms[c];
-      v.ReadoutMean[c] = Panel_cursor_md[c];
-    }
-    v.ReadoutT1 = Panel_cursor_time_t1;
-    v.ReadoutT2 = Panel_cursor_time_t2;
-    v.ReadoutDt = Panel_cursor_time_dt;
-    Dgrmx& f = *Chart->FftView;
-    for (int t = 0; t < 2; ++t) {
-      f.ReadoutY1[t] = Panel_fft_cursor_y1[t];
-      f.ReadoutY2[t] = Panel_fft_cursor_y2[t];
-      f.ReadoutDy[t] = Panel_fft_cursor_dy[t];
-      f.ReadoutRms[t] = Panel_fft_cursor_rms[t];
-      f.ReadoutMean[t] = Panel_fft_cursor_md[t];
-    }
-    f.ReadoutT1 = Panel_fft_cursor_freq_f1;
-    f.ReadoutT2 = Panel_fft_cursor_freq_f2;
-    f.ReadoutDt = Panel_fft_cursor_freq_df;
+    OscBindChartReadouts(*this, *Chart);
   }
   CheckBox_cursorClick(nullptr);
   CheckBox_fftClick(nullptr);
@@ -918,6 +829,9 @@ void TForm_Oscx::SetLanguageTexts() {
   menu(Menu_Impostazioni, kTxtSettings);
   menu(Menu_ImpostaCanali, kTxtSetChannels);
   menu(Menu_Set_default, kTxtDefaults);
+  menu(Menu_Config, kTxtConfiguration);
+  menu(Menu_ConfigSave, kTxtSave);
+  menu(Menu_ConfigLoad, kTxtOpen);
   Menu_cmp_start->Caption = L"Start";
   Menu_cmp_stop->Caption = L"Stop";
   BitBtn_cmp_start->Caption = L"Start";
@@ -1070,9 +984,6 @@ void TForm_Oscx::BitBtn_openClick(TObject*) {
   else
     ShowFunctionNotAvailable();
 }
-
-// Saving a capture belongs to the capture-file unit.
-void TForm_Oscx::BitBtn_saveClick(TObject*) { ShowFunctionNotAvailable(); }
 
 UnicodeString OscFirstCaptureFile(const std::vector<UnicodeString>& files) {
   for (const UnicodeString& f : files) {

@@ -95,7 +95,10 @@ class TForm_Oscx : public TForm {
   TMenuItem *Menu_File, *Menu_open, *Menu_Save, *Menu_Stampa, *Menu_AnteprimadiStampa, *Menu_Chiudi, *Menu_Comandi,
       *Menu_cmp_start, *Menu_cmp_stop, *Menu_Retrigger, *Menu_forza_trigger, *Menu_clear, *Menu_unzoom,
       *Menu_Regolatori, *Menu_Impostazioni, *Menu_ImpostaCanali, *Menu_Set_default;
+  TMenuItem *Menu_Config, *Menu_ConfigSave, *Menu_ConfigLoad;
   TColorDialog* ColorDialog_signal;
+  TSaveDialog* SaveDialog_dati;
+  TOpenDialog* OpenDialog_open;
   TTimer* Timer_diagramx;
   TTimer* Timer_buffer_overflow;
 
@@ -118,6 +121,9 @@ class TForm_Oscx : public TForm {
   void BitBtn_saveClick(TObject* Sender);
   void Menu_ChiudiClick(TObject* Sender);
   void Menu_Set_defaultClick(TObject* Sender);
+  // Capture and configuration files (OscxFiles.cpp).
+  void Menu_ConfigSaveClick(TObject* Sender);
+  void Menu_ConfigLoadClick(TObject* Sender);
   void ComboBox_CHChange(int channel);
   void SpeedButton_CHClick(int channel);
   void SpeedButton_scala_colorClick(int channel);

@@ -207,12 +207,16 @@ TEST_F(ChartView, SamplesThatAreNotFiniteAreLeftOut) {
   Redraw();  // the cursors are placed: RMS between them
   EXPECT_DOUBLE_EQ(v.Channels[0].Max, 3.1);
   EXPECT_DOUBLE_EQ(v.Channels[0].Min, 0.9);
+  // Each finite sample stands alone between values that are not: three
+  // pieces of two points each, gaps between them.
   const auto traces = Traces();
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_EQ(traces[0].points.size(), 6u);  // three finite samples, two points each
-  for (const auto& p : traces[0].points) {
-    EXPECT_GE(p.y, v.PlotBottom - v.PlotHeight);
-    EXPECT_LE(p.y, v.PlotBottom);
+  ASSERT_EQ(traces.size(), 3u);
+  for (const auto& t : traces) {
+    EXPECT_EQ(t.points.size(), 2u);
+    for (const auto& p : t.points) {
+      EXPECT_GE(p.y, v.PlotBottom - v.PlotHeight);
+      EXPECT_LE(p.y, v.PlotBottom);
+    }
   }
   EXPECT_TRUE(std::isfinite(v.Rms[0]));
   EXPECT_TRUE(std::isfinite(v.Mean[0]));

@@ -1,12 +1,17 @@
 // The oscilloscope window against the simulated VC2 drive over USB: Start
 // fills the chart through the UI tick, and a link that drops and returns
 // while the capture is marked running restarts the capture from an empty
-// ring and chart.
+// ring and chart; a capture saved as .dmg and opened in the capture viewer
+// shows the same samples.
 #include <memory>
 
+#include "core/UiHooks.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscCapture.h"
 #include "sim/vc2/SimVc2Drive.h"
 #include "tests/links/usb/UsbFixture.h"
@@ -99,4 +104,51 @@ TEST_F(OscxLink, StartFillsTheChartAndALinkDropRestartsTheCapture) {
   ASSERT_TRUE(PumpUntil([this] { return !sim_.ScopeRunning(); }));
   Form_Oscx->BitBtn_cmp_stopClick(nullptr);
   EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);
+}
+
+namespace {
+
+std::vector<OscSample> Held(const Dgrmx& v) {
+  std::vector<OscSample> s;
+  for (int32_t i = 0; i < v.SampleCount(); ++i) s.push_back(v.Samples[v.RingAdd(v.RingStart, i)]);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(OscxLink, SavedCaptureShowsTheSameSamplesInTheViewer) {
+  OscxShowWindow();
+  ASSERT_NE(Form_Oscx, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return Form_Oscx->BitBtn_cmp_start->Enabled(); }));
+  Form_Oscx->BitBtn_cmp_startClick(nullptr);
+  ASSERT_TRUE(PumpUntil([] { return Form_Oscx->Chart->TimeView->SampleCount() >= 500; }));
+  Form_Oscx->BitBtn_cmp_stopClick(nullptr);
+  UiTest::ProcessMessagesFor(100);
+  const std::vector<OscSample> taken = Held(*Form_Oscx->Chart->TimeView);
+  ASSERT_GE(taken.size(), 500u);
+
+  const UnicodeString path = GetAppHomeFolder() + L"/capture.dmg";
+  UiTest::SetDialogHook([path](TCommonDialog& d) {
+    static_cast<TSaveDialog&>(d).FileName = path;
+    return true;
+  });
+  g_MessageBoxHook = [](const UnicodeString&, const UnicodeString&, unsigned) -> int { return kIdOk; };
+  Form_Oscx->BitBtn_saveClick(nullptr);
+  ASSERT_TRUE(FileExists(path));
+  g_MessageBoxHook = nullptr;
+
+  // Opened from the window as a user does: a drop of the file.
+  std::vector<OscSample> shown;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (Form_Oscx_load_dat) shown = Held(*Form_Oscx_load_dat->Chart->TimeView);
+    f.ModalResult = mrCancel;
+  });
+  g_OscOpenCaptureViewer = &OscxOpenCaptureViewer;
+  Form_Oscx->DropFiles(Form_Oscx, {path});
+  g_OscOpenCaptureViewer = nullptr;
+  UiTest::SetDialogHook(nullptr);
+  ASSERT_EQ(shown.size(), taken.size());
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    for (int c = 0; c < 4; ++c) ASSERT_EQ(shown[i].Value[c], taken[i].Value[c]) << "sample " << i << " channel " << c;
+  EXPECT_NE(taken.front().Value[0], taken.back().Value[0]);  // a real, moving capture
 }

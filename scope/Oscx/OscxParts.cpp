@@ -1,0 +1,90 @@
+// Texts, control factories and helpers shared by the oscilloscope window
+// and the capture viewer.
+#include "scope/Oscx/OscxParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oscxparts {
+
+const LangText4 kTxtCaption = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
+const LangText4 kTxtUnzoom = {{L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图形"}};
+const LangText4 kTxtShowChannel = {
+    {L"Mostra/Nascondi Canale", L"Show/Hide Channel", L"Afficher/Masquer le canal", L"显示/隐藏通道"}};
+const LangText4 kTxtChangeColour = {{L"Cambia Colore", L"Change Color", L"Changer la couleur", L"更改颜色"}};
+const LangText4 kTxtCursors = {{L"Cursori", L"Cursors", L"Curseurs", L"光标"}};
+const LangText4 kTxtScale = {{L"Scala", L"Scale", L"Échelle", L"刻度"}};
+const LangText4 kTxtCursorY = {{L"Cursori Asse Y", L"Cursors Axis Y", L"Curseurs axe Y", L"Y轴光标"}};
+const LangText4 kTxtCursorT = {{L"Cursori Asse T", L"Cursors Axis T", L"Curseurs axe T", L"T轴光标"}};
+const LangText4 kTxtLeft = {{L"Y-sinist.", L"Y-left", L"Y-gauche", L"Y-左"}};
+const LangText4 kTxtRight = {{L"Y-destra", L"Y-right", L"Y-droite", L"Y-右"}};
+const LangText4 kTxtReal = {{L"Parte reale", L"Real part", L"Partie réelle", L"实部"}};
+const LangText4 kTxtImag = {{L"Parte immaginaria", L"Imaginary part", L"Partie imaginaire", L"虚部"}};
+const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kTxtFrequency = {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}};
+const LangText4 kTxtRms = {{L"Rms-Media", L"Rms-Average", L"Rms-Moyenne", L"均方根-平均"}};
+const LangText4 kTxtAuto = {{L"Aut.", L"Aut.", L"Aut.", L"自动"}};
+const LangText4 kTxtFixed = {{L"Fissa", L"Fixed", L"Fixe", L"固定"}};
+const LangText4 kTxtNone = {{L"Nullo", L"Null", L"Nul", L"无效的"}};
+
+TPanel* NewPanel(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption) {
+  TPanel* p = new TPanel(o);
+  p->Parent = parent;
+  p->SetBounds(l, t, w, h);
+  p->Caption = caption;
+  return p;
+}
+TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const UnicodeString& caption) {
+  TBitBtn* b = new TBitBtn(o);
+  b->Parent = parent;
+  b->SetBounds(l, 2, w, 26);
+  b->Caption = caption;
+  b->ShowHint = true;
+  return b;
+}
+TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w) {
+  TComboBox* c = new TComboBox(o);
+  c->Parent = parent;
+  c->Style = csDropDownList;
+  c->SetBounds(l, t, w, 22);
+  return c;
+}
+TCheckBox* NewCheck(TComponent* o, TWinControl* parent, int l, int t, int w) {
+  TCheckBox* c = new TCheckBox(o);
+  c->Parent = parent;
+  c->SetBounds(l, t, w, 18);
+  return c;
+}
+TShape* NewShape(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
+  TShape* s = new TShape(o);
+  s->Parent = parent;
+  s->SetBounds(l, t, w, h);
+  return s;
+}
+TMenuItem* NewItem(TComponent* o, TMenuItem* parent, TNotifyEvent click) {
+  TMenuItem* m = new TMenuItem(o);
+  parent->Add(m);
+  if (click) m->OnClick = click;
+  return m;
+}
+TImage* NewImage(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
+  TImage* i = new TImage(o);
+  i->Parent = parent;
+  i->SetBounds(l, t, w, h);
+  i->Picture->Bitmap->SetSize(w, h);
+  return i;
+}
+double Pow10(uint8_t d) { return std::pow(10.0, d); }
+
+void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {
+  const size_t k = std::min(n - 1, s.size());
+  std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k), dst);
+  dst[k] = 0;
+}
+
+}  // namespace oscxparts
