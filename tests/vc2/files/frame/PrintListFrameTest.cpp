@@ -9,7 +9,9 @@
 #include <mutex>
 #include <vector>
 #include <algorithm>
+#include <cstring>
 
+#include "core/ByteOrder.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/Printer_Data.h"
@@ -112,4 +114,37 @@ TEST_F(Vc2PrintListFrameTest, PrintAndPreviewOfTheLiveDriveShowTheCountedPages) 
   });
   UiTest::Click(Frame()->BitBtn_preview);
   EXPECT_EQ(status, L"Pagina: 1 di " + std::to_wstring(counted));
+}
+
+TEST_F(Vc2PrintListFrameTest, OfflinePreviewPrintsImageOneWithTheFileNameAndNoAlarmMemory) {
+  Start(1, 2);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memset(_VC2.DriveImage[1], 0, kVc2ImageSize);
+    byteorder::PutLe16(_VC2.DriveImage[1] + 90, 1);   // Modbus control
+    byteorder::PutLe16(_VC2.DriveImage[1] + 6404, 4);  // electronic cam
+    _VC2.DriveImage[0][4] = 3;                          // the live ring is not printed
+  }
+  _VxCm.CurrentViewIndex = 1;
+  Printer()->SetPdfOutput(TempFile("vc2-offline.pdf").wstring());
+  std::wstring fileName, dump;
+  UiTest::ModalAnswerer answer([&](TForm& f) {
+    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+      UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 1);  // Modbus
+      UiTest::Click(sel->BitBtn_preview);
+      return;
+    }
+    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
+      fileName = _VxCm.PrwDat.FileName;
+      dump = Vc2PrintListDump();
+      UiTest::Click(p->BitBtn_close);
+    }
+  });
+  g_Vc2FrameServices.PrintOfflineDriveParameters(1, home_ + L"/data/second.ivt");
+  _VxCm.CurrentViewIndex = 0;
+  EXPECT_EQ(fileName, L"second.ivt");
+  EXPECT_NE(dump.find(L"5||Dati - Controllo Remoto ModBus|"), std::wstring::npos);
+  EXPECT_NE(dump.find(L"|Tipo Controllo|[4]Camma Elettr.||8000"), std::wstring::npos);
+  EXPECT_NE(dump.find(L"4||ModBus|"), std::wstring::npos);  // the header's Modbus block
+  EXPECT_EQ(dump.find(L"MEM 1:"), std::wstring::npos);
 }
