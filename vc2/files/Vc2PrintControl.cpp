@@ -89,12 +89,6 @@ const LangText4 kSpeedSources[3] = {
     {{L"Interna", L"Inside", L"Interne", L"内部"}},
     {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}},
 };
-const LangText4 kTxtFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode Fréq.", L"频率模式"}};
-const LangText4 kFreqModes[3] = {
-    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
-    {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率 方向"}},
-    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
-};
 const LangText4 kTxtEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
 const LangText4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
 const LangText4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用S斜坡"}};
@@ -202,7 +196,6 @@ const LangText4 kRecoveries[5] = {
     {{L"Quota Sucessiva", L"Next Position", L"Cote Suivante", L"下一位置"}},
     {{L"Azzera Origine", L"Reset Home Position", L"Remise à zéro Origine", L"复位原点"}},
 };
-const LangText4 kTxtModeEndPosition = {{L"Modo fine quota", L"Mode end position", L"Mode fin de cote", L"终点模式"}};
 const LangText4 kEndModes[4] = {
     {{L"Stop immediato", L"Stop immediately", L"Arrêt immédiat", L"立即停止"}},
     {{L"Decelerazione quota", L"Position deceleration", L"Décélération cote", L"位置减速"}},
@@ -248,7 +241,6 @@ const LangText4 kCamDisengTypes[4] = {
     {{L"Immediato - posizione", L"Immediate - position", L"Immédiat - position", L"立即 - 位置"}},
 };
 const LangText4 kTxtTypePosit = {{L"Tipo Quota", L"Type Posit.", L"Type Cote", L"位置类型"}};
-const LangText4 kTxtCamTable = {{L"Tabella camma", L"Cam table", L"Tableau came", L"凸轮表"}};
 const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
 const LangText4 kTxtPoints = {{L"Punti", L"Points", L"Points", L"点"}};
 const LangText4 kCamItems[5] = {
@@ -353,7 +345,7 @@ void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
   r.P(1548, 1);
   r.P(1596, 3);
   r.P(1552, 0);
-  r.L(1590, kTxtFreqMode, kFreqModes, r.Bits(1590, 0, 2));
+  r.L(1590, kTxtPrintFreqMode, kPrintFreqModes, r.Bits(1590, 0, 2));
   r.P(1588, 0);
 
   r.Group(kTxtAuxSpeed);
@@ -389,7 +381,7 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
   r.Group(kTxtGearBox);
   r.P(1666, 0);
   r.P(1668, 0);
-  r.L(1674, kTxtEncoderType, kFreqModes, pc.U16(1674));
+  r.L(1674, kTxtEncoderType, kPrintFreqModes, pc.U16(1674));
   for (uint32_t off : {1676u, 1708u, 1456u, 1460u, 1462u}) r.P(off, 0);
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngaging)));
   r.L(1670, kTxtEngagementType, kEngagementTypes, pc.U16(1670));
@@ -481,7 +473,7 @@ void PosParametersGroup(const Vc2PrintRows& r) {
   r.O(1780, kTxtEnablePosTorque, 2);
   r.P(1752, 0);
   r.L(1794, kTxtRecovery, kRecoveries, pc.U16(1794));
-  r.L(1796, kTxtModeEndPosition, kEndModes, pc.U16(1796));
+  r.L(1796, kTxtPrintModeEndPosition, kEndModes, pc.U16(1796));
   r.P(1776, 0);
 }
 
@@ -521,7 +513,7 @@ void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
 // points would run past the pool prints "-----" for the points beyond it.
 void CamTables(const Vc2PrintRows& r, const wchar_t* word) {
   const Vc2PrintContext& pc = r.pc;
-  const std::wstring camTable = r.Tx(kTxtCamTable);
+  const std::wstring camTable = r.Tx(kTxtPrintCamTable);
   uint32_t first = 0;  // pool index of the table's first point
   for (unsigned t = 0; t < 8; ++t) {
     const std::wstring table = camTable + L" " + std::to_wstring(t);
@@ -547,6 +539,17 @@ void CamTables(const Vc2PrintRows& r, const wchar_t* word) {
 }
 
 }  // namespace
+
+// Texts the section files share.
+const LangText4 kTxtPrintFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode Fréq.", L"频率模式"}};
+const LangText4 kPrintFreqModes[3] = {
+    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
+    {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率 方向"}},
+    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
+};
+const LangText4 kTxtPrintModeEndPosition = {
+    {L"Modo fine quota", L"Mode end position", L"Mode fin de cote", L"终点模式"}};
+const LangText4 kTxtPrintCamTable = {{L"Tabella camma", L"Cam table", L"Tableau came", L"凸轮表"}};
 
 const wchar_t* Vc2PrintControlTypeName(const Vc2PrintContext& pc, int64_t type) {
   return Vc2PrintPick(pc, kControlTypes, type);

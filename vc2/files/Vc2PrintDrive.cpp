@@ -159,19 +159,12 @@ const LangText4 kTxtFeedbackLoop = {{L"Retroazione anello posizione", L"Feedback
                                      L"Retour boucle position", L"位置环反馈"}};
 const LangText4 kTxtPositionFeedback = {
     {L"Retroazione posizione", L"Position feedback", L"Retour position", L"位置反馈"}};
-const LangText4 kTxtFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode Fréq.", L"频率模式"}};
-const LangText4 kFreqModes[3] = {
-    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
-    {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率 方向"}},
-    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
-};
 const LangText4 kTxtEncoderInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
 const LangText4 kEncoderInputs[2] = {
     {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - 线驱动/TTL"}},
     {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
       L"1 - 集电极开路/推挽"}},
 };
-const LangText4 kTxtModeEndPosition = {{L"Modo fine quota", L"Mode end position", L"Mode fin de cote", L"终点模式"}};
 const LangText4 kEndPositionModes[2] = {
     {{L"Controllo Posizione", L"Position Control", L"Contrôle Position", L"位置控制"}},
     {{L"Controllo Velocità 0", L"Speed Control 0", L"Contrôle Vitesse 0", L"速度控制 0"}},
@@ -346,11 +339,11 @@ void PositionLoopGroups(const Vc2PrintRows& r) {
   r.Group(kTxtFeedbackLoop);
   r.T(1510, kTxtPositionFeedback, PosFeedbackName(pc, pc.U16(1510)));
   r.P(1512, 0);
-  r.L(1466, kTxtFreqMode, kFreqModes, r.Bits(1466, 0, 2));
+  r.L(1466, kTxtPrintFreqMode, kPrintFreqModes, r.Bits(1466, 0, 2));
   r.L(216, kTxtEncoderInput, kEncoderInputs, r.Bits(216, 3));
   r.P(208, 0);
   r.P(210, 0);
-  r.L(1466, kTxtModeEndPosition, kEndPositionModes, r.Bits(1466, 2));
+  r.L(1466, kTxtPrintModeEndPosition, kEndPositionModes, r.Bits(1466, 2));
   r.Group(kTxtGearRatio);
   r.P(1468, 0);
   r.P(1472, 0);

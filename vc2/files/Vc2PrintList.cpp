@@ -37,7 +37,6 @@ const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP",
 const LangText4 kTxtControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
 const LangText4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
 const LangText4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
-const LangText4 kTxtCamTable = {{L"Tabella camma", L"Cam table", L"Tableau came", L"凸轮表"}};
 
 constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
 constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
@@ -152,7 +151,7 @@ void Vc2PrintListModbusSection(const Vc2PrintContext& pc) {
 }
 
 uint16_t Vc2PrintListWordTable(const uint16_t* values, uint16_t count) {
-  PrintListAddLine(nullptr, Tx(kTxtCamTable), nullptr, nullptr, 2, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
+  PrintListAddLine(nullptr, Tx(kTxtPrintCamTable), nullptr, nullptr, 2, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
   PrintListAddLine(nullptr, nullptr, nullptr, nullptr, 0, kPrintBlack, 0, 0, 4, PRINT_KIND_TABLE_HEADING);
   for (uint16_t i = 0; i < count && values; ++i) PrintListAddTableValue(values[i], 0, i, count, 4);
   return count;

@@ -62,3 +62,9 @@ struct Vc2PrintRows {
 inline std::wstring Vc2PrintSubTitle(const wchar_t* word, const std::wstring& part) {
   return L"(" + std::wstring(word) + L") " + part;
 }
+
+// Texts used by more than one section file.
+extern const LangText4 kTxtPrintFreqMode;            // "Freq. Mode"
+extern const LangText4 kPrintFreqModes[3];           // "Channel A - B" ...
+extern const LangText4 kTxtPrintModeEndPosition;     // "Mode end position"
+extern const LangText4 kTxtPrintCamTable;            // "Cam table"

@@ -5,12 +5,6 @@
 
 namespace {
 
-std::wstring ValueOf(const std::wstring& line) {
-  size_t p = 0;
-  for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
-  return line.substr(p, line.find(L'|', p) - p);
-}
-
 size_t Count(const std::vector<std::wstring>& lines, const std::wstring& part) {
   size_t n = 0;
   for (auto& l : lines) n += l.find(part) != std::wstring::npos;

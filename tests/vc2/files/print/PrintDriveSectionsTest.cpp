@@ -3,17 +3,6 @@
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
-namespace {
-
-// The value column of a dump line.
-std::wstring ValueOf(const std::wstring& line) {
-  size_t p = 0;
-  for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
-  return line.substr(p, line.find(L'|', p) - p);
-}
-
-}  // namespace
-
 TEST_F(PrintListTest, AlarmMemoryListsTheRingNewestFirstFromTheHead) {
   image[4] = 3;
   for (unsigned slot = 0; slot < 16; ++slot) image[5 + slot] = static_cast<uint8_t>(slot + 1);  // warnings
