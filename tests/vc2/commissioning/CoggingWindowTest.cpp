@@ -1,0 +1,317 @@
+// The cogging calibration (dialog, window) and the cogging table view, over
+// the recording fake of the message layer with block 9 delivered through
+// the real reply handler.
+#include <cmath>
+
+#include "ProcFixture.h"
+#include "core/forms/Graph_rotx.h"
+#include "scope/Diagramxlt/Diagramxlt.h"
+#include "tests/sim/vc2/SimVc2Calib.h"
+#include "vc2/commissioning/Vc2CalibCog.h"
+#include "vc2/commissioning/Vc2InstallCommissioning.h"
+#include "vc2/main/Vc2Commissioning.h"
+
+namespace proctest {
+namespace {
+
+using simvc2::CoggingBlock;
+
+UnicodeString Trimmed(const TRichEdit* e) {
+  std::wstring t = e->Text().c_str();
+  while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
+  return UnicodeString(t.c_str());
+}
+
+void SetTable(int view, const std::vector<int>& values) {
+  for (unsigned i = 0; i < 256; ++i)
+    _VC2.DriveImage[view][264 + i] = static_cast<uint8_t>(static_cast<int8_t>(values[i % values.size()]));
+}
+
+int g_motorLoads = 0, g_feedbackLoads = 0;
+
+class CoggingTest : public ProcTest {
+ protected:
+  TVC2Form_tar_cog* w = nullptr;
+
+  void SetUp() override {
+    ProcTest::SetUp();
+    SetImg16(0, 242, 1);  // incremental encoder: blocks are asked for
+    g_motorLoads = g_feedbackLoads = 0;
+  }
+  void TearDown() override {
+    Destroy();
+    g_Vc2PageRefresh = Vc2PageRefreshHooks{};
+    _VC2._DrvApp.CogFlags.store(0);
+    ProcTest::TearDown();
+  }
+  void Open() {
+    w = new TVC2Form_tar_cog(nullptr);
+    VC2Form_tar_cog = w;
+    w->Timer_monitor_seriale->Enabled = false;  // ticks by hand
+    w->FormShow(nullptr);
+  }
+  void Destroy() {
+    if (!w) return;
+    TCloseAction a = caFree;
+    w->FormClose(nullptr, a);
+    delete w;
+    w = nullptr;
+    VC2Form_tar_cog = nullptr;
+  }
+  void Tick(uint32_t ms = 10) {
+    clock->Advance(ms);
+    w->Timer_monitor_serialeTimer(nullptr);
+  }
+  void StartRun() {
+    Tick();
+    UiTest::Click(w->BitBtn_start);
+    ASSERT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{8, 1}}));
+    ASSERT_TRUE(w->Run.S.Running);
+    SetTestMode(true);
+  }
+  // One block and the tick that takes it.
+  void Block(uint8_t state, uint16_t position, int32_t counter = 0, uint16_t at = 0, const Bytes& bytes = {},
+             uint8_t code = 6) {
+    Deliver(9, CoggingBlock(state, code, position, counter, at, bytes));
+    Tick();
+  }
+  DiagramxLt* Chart() const { return CoggingChart; }
+};
+
+TEST_F(CoggingTest, TheChartRangeStartsFromTheImageAndOnlyGrowsDuringARun) {
+  std::vector<int> t(256);
+  for (int i = 0; i < 256; ++i) t[i] = -40 + (i % 101);  // -40 .. 60
+  SetTable(0, t);
+  Open();
+  ASSERT_NE(Chart(), nullptr);
+  EXPECT_DOUBLE_EQ(Chart()->ChannelScale[0].FixedMax, 90.0);
+  EXPECT_DOUBLE_EQ(Chart()->ChannelScale[0].FixedMin, -90.0);
+  EXPECT_EQ(Chart()->StoredCount(), 256u);
+  StartRun();
+  Block(2, 0, 0, 0, Bytes{100});
+  EXPECT_DOUBLE_EQ(w->LargestMagnitude, 100.0);
+  EXPECT_DOUBLE_EQ(Chart()->ChannelScale[0].FixedMax, 120.0);
+  EXPECT_DOUBLE_EQ(Chart()->ChannelScale[0].FixedMin, -120.0);
+  // The drive overwrites the large entry with a small one: no shrinking.
+  Block(2, 0, 0, 0, Bytes{5});
+  EXPECT_DOUBLE_EQ(Chart()->ChannelScale[0].FixedMax, 120.0);
+  // A block without table bytes leaves the chart alone.
+  Block(2, 0);
+  EXPECT_DOUBLE_EQ(Chart()->ChannelScale[0].FixedMax, 120.0);
+  // Closing destroys the one shared chart.
+  Destroy();
+  EXPECT_EQ(CoggingChart, nullptr);
+}
+
+TEST_F(CoggingTest, PositionTextAndDialFollowTheState) {
+  Open();
+  EXPECT_EQ(w->Panel_posizione->Caption(), L"-----");
+  EXPECT_EQ(w->DialFlags, unsigned{DIAL_NEEDLE});
+  StartRun();
+  const struct {
+    uint8_t state;
+    uint16_t position;
+    const wchar_t* text;
+  } cases[] = {{2, 16384, L"90.00 °"}, {3, 65535, L"359.99 °"}, {2, 0, L"0.00 °"}, {4, 32768, L"180.00 °"}};
+  for (const auto& k : cases) {
+    Block(k.state, k.position);
+    EXPECT_EQ(w->Panel_posizione->Caption(), k.text) << k.position;
+    EXPECT_EQ(w->DialFlags, unsigned{DIAL_NEEDLE | DIAL_SECTOR}) << "acquisition shows marker and sector";
+    EXPECT_NEAR(w->DialAngle, k.position * 2 * M_PI / 65536, 1e-9);
+  }
+  // The zero search blinks the marker every 300 ms; past 64511 it stays.
+  std::vector<unsigned> seen;
+  for (int i = 0; i < 4; ++i) {
+    clock->Advance(301);
+    Block(1, 1000);
+    seen.push_back(w->DialFlags);
+  }
+  EXPECT_EQ(seen, (std::vector<unsigned>{DIAL_NEEDLE, 0, DIAL_NEEDLE, 0}));
+  Block(1, 64512);
+  EXPECT_EQ(w->DialFlags, unsigned{DIAL_NEEDLE});
+}
+
+TEST_F(CoggingTest, StateLinesAreWrittenOncePerState) {
+  Open();
+  StartRun();
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"") << "Start writes no line";
+  EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clBlue);
+  Block(0, 0);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"") << "the first block only notes the procedure code";
+  Block(1, 0);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention\r\nSearch for zero sensor");
+  EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clGreen);
+  w->RichEdit_taratura->Clear();
+  Block(1, 0);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"") << "the same state again writes nothing";
+  Block(2, 0);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention\r\nAcquisition motor cogging");
+  Block(3, 0);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention");
+}
+
+TEST_F(CoggingTest, AFailedZeroSearchAbortsThenStopsOnceAndShowsTheError) {
+  Open();
+  StartRun();
+  Block(1, 0, 100000);
+  EXPECT_TRUE(w->Run.S.Running) << "a counter within the limit is still searching";
+  Block(1, 0, 200000);
+  EXPECT_FALSE(w->Run.S.Running);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
+  EXPECT_TRUE(w->Timer_ctrl->Enabled());
+  EXPECT_EQ(w->Timer_ctrl->Interval(), 30u);
+  EXPECT_TRUE(ProcCalls().empty()) << "the stop waits for the control timer";
+  EXPECT_EQ(boxes->Count(), 0);
+  w->Timer_ctrlTimer(nullptr);
+  w->Timer_ctrlTimer(nullptr);
+  EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{8, 0}}));
+  EXPECT_FALSE(w->Timer_ctrl->Enabled());
+  ASSERT_EQ(boxes->Count(), 1);
+  EXPECT_EQ(boxes->Last().Text, L"Error: search for zero sensor!");
+  EXPECT_EQ(boxes->Last().Caption, L"Attention");
+  EXPECT_TRUE(w->BitBtn_close->Enabled());
+  EXPECT_TRUE(w->BitBtn_start->Enabled());
+  EXPECT_FALSE(w->BitBtn_stop->Enabled());
+  EXPECT_EQ(w->ProgressBar_tar_sensor->Position(), 0);
+  // A failure already stopped is not stopped again; a new Start clears it.
+  Block(1, 0, 200000);
+  EXPECT_FALSE(w->Timer_ctrl->Enabled());
+  SetTestMode(false);
+  StartRun();
+  Block(1, 0, 150000);
+  EXPECT_TRUE(w->Run.S.Running);
+}
+
+TEST_F(CoggingTest, StateFiveCompletesAndReloadsTheMotorPages) {
+  g_Vc2PageRefresh.MotorePageLoad = [](uint8_t view) { g_motorLoads += view == 0; };
+  g_Vc2PageRefresh.MotFeedbackPageLoad = [](uint8_t view) { g_feedbackLoads += view == 0; };
+  Open();
+  StartRun();
+  Block(2, 100, 0, 0, Bytes(16, 0xF6));
+  EXPECT_FALSE(w->BitBtn_close->Enabled()) << "Close is off while blocks arrive";
+  Block(5, 8192);
+  EXPECT_FALSE(w->Run.S.Running);
+  EXPECT_TRUE(w->BitBtn_start->Enabled());
+  EXPECT_TRUE(w->BitBtn_close->Enabled());
+  EXPECT_EQ(w->ProgressBar_tar_sensor->Position(), 100);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Acquisition motor cogging Ok!");
+  EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clGreen);
+  EXPECT_EQ(g_motorLoads, 1);
+  EXPECT_EQ(g_feedbackLoads, 1);
+  EXPECT_EQ(static_cast<int8_t>(_VC2.DriveImage[0][264 + 15]), -10);
+  EXPECT_TRUE(WritePlaces().empty()) << "nothing is sent back to the drive";
+}
+
+TEST_F(CoggingTest, AForeignCodeOrAnAlarmAbortsTheRun) {
+  Open();
+  StartRun();
+  Block(2, 0);
+  Block(2, 0, 0, 0, {}, 7);
+  EXPECT_FALSE(w->Run.S.Running);
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
+  SetTestMode(false);
+  StartRun();
+  Block(2, 0, 0, 0, {}, 6);
+  EXPECT_TRUE(w->Run.S.Running);
+  SetAlarm(2);
+  Block(2, 0, 0, 0, {}, 6);
+  EXPECT_FALSE(w->Run.S.Running);
+}
+
+TEST_F(CoggingTest, NoFeedbackTypeAsksForNoBlockUnlessStatusBitSevenIsSet) {
+  SetImg16(0, 242, 0);
+  Open();
+  StartRun();
+  Tick();
+  Tick();
+  EXPECT_TRUE(Taken(CMD_REQ_BLOCK).empty());
+  EXPECT_TRUE(w->BitBtn_close->Enabled());
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.Status.Flags |= 0x80;
+  }
+  Tick();
+  const auto asked = Taken(CMD_REQ_BLOCK);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].bytes[2], 9);
+}
+
+TEST_F(CoggingTest, StopAndClosingARunSendModeEight) {
+  Open();
+  StartRun();
+  Tick();
+  UiTest::Click(w->BitBtn_stop);
+  EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{8, 0}}));
+  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Procedure completed");
+  SetTestMode(false);
+  StartRun();
+  Destroy();
+  EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{8, 0}}));
+}
+
+// ---------------------------------------------------------------- grid cells
+TEST_F(ProcTest, CogGridCellsShowHeaderIndexAndSignedEntries) {
+  _VC2.DriveImage[0][264] = 0xF6;
+  _VC2.DriveImage[0][264 + 255] = 0x7F;
+  _VC2.DriveImage[1][264] = 0x05;
+  const struct {
+    int col, row;
+    uint8_t view;
+    const wchar_t* text;
+    TColor colour;
+  } cases[] = {
+      {1, 0, 0, L"Data", clBlue}, {0, 1, 0, L"0", clNavy},    {0, 256, 0, L"255", clNavy},
+      {1, 1, 0, L"-10", clBlack}, {1, 256, 0, L"127", clBlack}, {1, 1, 1, L"5", clBlack},
+  };
+  for (const auto& k : cases) {
+    TRecordingCanvas c(200, 100);
+    DrawCogGridCell(&c, TRect(10, 10, 86, 33), k.col, k.row, k.view);
+    std::vector<CanvasOp> texts = c.OfKind(CanvasOp::TextRect);
+    for (const CanvasOp& op : c.OfKind(CanvasOp::TextOut)) texts.push_back(op);
+    ASSERT_EQ(texts.size(), 1u) << k.text;
+    EXPECT_EQ(texts[0].text, k.text);
+    EXPECT_EQ(texts[0].fontColor, k.colour) << k.text;
+  }
+  TRecordingCanvas corner(200, 100);
+  DrawCogGridCell(&corner, TRect(0, 0, 33, 23), 0, 0, 0);
+  EXPECT_TRUE(corner.OfKind(CanvasOp::TextRect).empty() && corner.OfKind(CanvasOp::TextOut).empty());
+}
+
+// ---------------------------------------------------------------- openers
+TEST_F(ProcTest, TheDialogGuardsTheCalibrationWindow) {
+  int step = 0;
+  std::vector<UnicodeString> shown;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    shown.push_back(f.Name());
+    if (auto* d = dynamic_cast<TVC2Form_tar_cog_ck*>(&f)) {
+      if (step == 0) {
+        EXPECT_EQ(d->Caption(), L"Acquisition motor cogging");
+        EXPECT_EQ(d->RichEdit_dialog->Lines->Count(), 3);
+        EXPECT_EQ(d->RichEdit_dialog->Lines->Get(1), L"Rotor must be free to rotate");
+        EXPECT_EQ(d->RichEdit_dialog->Lines->Get(2), L"berore start Acquisition!");
+        UiTest::Click(d->BitBtn_close);
+      } else {
+        UiTest::Click(d->BitBtn_continua);
+        if (step == 1) SetAlarm(1);  // an alarm raised while the dialog was up
+      }
+    } else {
+      f.ModalResult = mrCancel;
+    }
+  });
+  Vc2InstallCommissioning();
+  Vc2OpenCommissioning(g_Vc2Commissioning.CoggingCalibration);
+  EXPECT_EQ(shown.size(), 1u) << "the installer sets the opener; Close opens nothing";
+  step = 1;
+  Vc2OpenCoggingCalibration();
+  EXPECT_EQ(shown.size(), 2u) << "an alarm after the dialog opens nothing";
+  SetAlarm(0);
+  step = 2;
+  Vc2OpenCoggingCalibration();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[3], L"VC2Form_tar_cog");
+  EXPECT_EQ(VC2Form_tar_cog, nullptr);
+  EXPECT_EQ(CoggingChart, nullptr);
+}
+
+}  // namespace
+}  // namespace proctest
