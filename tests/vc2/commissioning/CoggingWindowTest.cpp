@@ -315,3 +315,112 @@ TEST_F(ProcTest, TheDialogGuardsTheCalibrationWindow) {
 
 }  // namespace
 }  // namespace proctest
+
+namespace proctest {
+namespace {
+
+// ---------------------------------------------------------------- table view
+class CogTableViewTest : public ProcTest {
+ protected:
+  TVC2Form_cog_dat* v = nullptr;
+  TRecordingCanvas canvas{600, 300};
+
+  void TearDown() override {
+    Close();
+    ProcTest::TearDown();
+  }
+  void Open(uint8_t view) {
+    v = new TVC2Form_cog_dat(nullptr, view);
+    VC2Form_cog_dat = v;
+    v->FormShow(nullptr);
+    ASSERT_NE(CoggingChart, nullptr);
+    CoggingChart->RedirectDrawing(&canvas, 600, 300);
+  }
+  void Close() {
+    if (!v) return;
+    TCloseAction a = caFree;
+    v->FormClose(nullptr, a);
+    delete v;
+    v = nullptr;
+    VC2Form_cog_dat = nullptr;
+  }
+  std::pair<double, double> Fixed() const {
+    return {CoggingChart->ChannelScale[0].FixedMin, CoggingChart->ChannelScale[0].FixedMax};
+  }
+};
+
+TEST_F(CogTableViewTest, ZoomNarrowsAndWidensByAFifthUpToTheEntryRange) {
+  SetTable(0, {80, -20, 0, 5});
+  Open(0);
+  EXPECT_EQ(v->Caption(), L"Cogging data");
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-120, 120}));
+  UiTest::Click(v->BitBtn2_zoom_in);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-96, 96}));
+  UiTest::Click(v->BitBtn1);
+  EXPECT_NEAR(Fixed().second, 115.2, 1e-9);
+  EXPECT_NEAR(Fixed().first, -115.2, 1e-9);
+  UiTest::Click(v->BitBtn1);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-127, 127}));
+  canvas.Clear();
+  UiTest::Click(v->BitBtn1);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-127, 127}));
+  EXPECT_TRUE(canvas.Ops.empty()) << "nothing changed: no redraw";
+}
+
+TEST_F(CogTableViewTest, AllZerosDrawPlusMinusOneAndZoomInStopsAtAHundredth) {
+  SetTable(0, {0});
+  Open(0);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{0, 0}));
+  EXPECT_DOUBLE_EQ(CoggingChart->ChannelScale[0].ShownMax, 1.0);
+  EXPECT_DOUBLE_EQ(CoggingChart->ChannelScale[0].ShownMin, -1.0);
+  UiTest::Click(v->BitBtn2_zoom_in);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-0.01, 0.01}));
+}
+
+TEST(CogZoom, RepeatedZoomInEndsAtMidPlusMinusAHundredth) {
+  double top = 1, bottom = -1;
+  int steps = 0;
+  while (CogZoomStep(top, bottom, -0.2) && steps < 100) ++steps;
+  EXPECT_LT(steps, 100);
+  EXPECT_DOUBLE_EQ(top, 0.01);
+  EXPECT_DOUBLE_EQ(bottom, -0.01);
+  double t = 11, b = 9;  // off-centre: mid 10
+  while (CogZoomStep(t, b, -0.2)) {
+  }
+  EXPECT_DOUBLE_EQ(t, 10.01);
+  EXPECT_DOUBLE_EQ(b, 9.99);
+}
+
+TEST_F(CogTableViewTest, TheOfflineViewShowsTheFilesTableWithoutALink) {
+  link->SetFwCompatible(false);
+  SetTable(0, {100});
+  SetTable(1, {-30, 10});
+  Open(1);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-45, 45}));
+  TRecordingCanvas c(200, 100);
+  DrawCogGridCell(&c, TRect(0, 0, 76, 23), 1, 1, v->View);
+  ASSERT_EQ(c.OfKind(CanvasOp::TextRect).size() + c.OfKind(CanvasOp::TextOut).size(), 1u);
+  EXPECT_TRUE(Taken(CMD_SET_PROC).empty());
+}
+
+TEST_F(CogTableViewTest, ButtonsZoomTheMouseZoomAndRefreshReturnsToTheFullTable) {
+  SetTable(0, {50});
+  Open(0);
+  // A mouse zoom: the chart shows its zoom range.
+  CoggingChart->AutoScale = 0;
+  CoggingChart->ChannelScale[0].ZoomMax = 20;
+  CoggingChart->ChannelScale[0].ZoomMin = 10;
+  UiTest::Click(v->BitBtn2_zoom_in);
+  EXPECT_DOUBLE_EQ(CoggingChart->ChannelScale[0].ZoomMax, 19);
+  EXPECT_DOUBLE_EQ(CoggingChart->ChannelScale[0].ZoomMin, 11);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-75, 75})) << "the full view's range is left alone";
+  // The image changed meanwhile: Refresh shows it from index 0.
+  SetTable(0, {-10, 20});
+  UiTest::Click(v->BitBtn_unzoom);
+  EXPECT_EQ(CoggingChart->AutoScale, 1);
+  EXPECT_EQ(Fixed(), (std::pair<double, double>{-30, 30}));
+  EXPECT_EQ(CoggingChart->StoredCount(), 256u);
+}
+
+}  // namespace
+}  // namespace proctest
