@@ -3,6 +3,7 @@
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2CalibCog.h"
+#include "vc2/commissioning/Vc2CalibLinear.h"
 #include "vc2/commissioning/Vc2CalibPosSensor.h"
 #include "vc2/commissioning/Vc2CalibSinCos.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
@@ -20,6 +21,7 @@ void Vc2InstallCommissioning() {
   g_Vc2Commissioning.CoggingTable = &Vc2OpenCoggingTable;
   g_Vc2Commissioning.SinCosCalibration = &Vc2OpenSinCosCalibration;
   g_Vc2FrameServices.PositionSensorTuning = &Vc2OpenPositionSensorTuning;
+  g_Vc2Commissioning.LinearEstimator = &Vc2OpenLinearEstimator;
   g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
   g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
 }
