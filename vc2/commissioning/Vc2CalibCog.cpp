@@ -38,13 +38,6 @@ const LangText4 kTxtBeforeStart = {{L"prima di iniziare l'acquisizione!", L"bero
 const LangText4 kTxtViewCaption = {{L"Dati cogging", L"Cogging data", L"Données cogging", L"齿槽转矩数据"}};
 const LangText4 kTxtRefreshHint = {{L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图表"}};
 
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  return p;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- chart and grid
@@ -138,7 +131,7 @@ TVC2Form_tar_cog_ck::TVC2Form_tar_cog_ck(TComponent* AOwner) : TForm(AOwner) {
   Position = poScreenCenter;
   ClientWidth = 334;
   ClientHeight = 205;
-  TPanel* buttons = NewPanel(this, this, L"Panel_button");
+  TPanel* buttons = CalibPanel(this, this, L"Panel_button");
   buttons->Align = alBottom;
   buttons->Height = 40;
   GroupBox_attenzione = new TGroupBox(this);
@@ -181,12 +174,10 @@ void TVC2Form_tar_cog_ck::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }
 void TVC2Form_tar_cog_ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
 
 // ---------------------------------------------------------------- calibration window
-TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner) : TVC2ProcForm(AOwner, kCoggingRow, L"VC2Form_tar_cog") {
+TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
+    : TVC2CalibForm(AOwner, kCoggingRow, L"VC2Form_tar_cog", false) {
   ClientWidth = 429;
   ClientHeight = 556;
-  // No current bar on this window.
-  Image_bar_current->Parent->Visible = false;
-  Run.CurrentBar = nullptr;
   BitBtn_start->Caption = L" Start";
   BitBtn_start->Default = true;
   BitBtn_stop->Cancel = true;
@@ -197,7 +188,7 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner) : TVC2ProcForm(AOwner, kC
   GroupBox_taratura_pos_sensor->Parent = Panel_body;
   GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
   GroupBox_taratura_pos_sensor->Align = alClient;
-  TPanel* top = NewPanel(this, GroupBox_taratura_pos_sensor, L"Panel_rotor");
+  TPanel* top = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_rotor");
   top->Align = alTop;
   top->Height = 230;
   GroupBox_cam_table = new TGroupBox(this);
@@ -214,16 +205,16 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner) : TVC2ProcForm(AOwner, kC
   Image_rotor->Parent = top;
   Image_rotor->Name = L"Image_rotor";
   Image_rotor->SetBounds(40, 4, 190, 190);
-  Panel_str_position = NewPanel(this, top, L"Panel_str_position");
+  Panel_str_position = CalibPanel(this, top, L"Panel_str_position");
   Panel_str_position->SetBounds(20, 198, 230, 26);
   Panel_str_position->Alignment = taLeftJustify;
-  Panel_posizione = NewPanel(this, Panel_str_position, L"Panel_posizione");
+  Panel_posizione = CalibPanel(this, Panel_str_position, L"Panel_posizione");
   Panel_posizione->SetBounds(110, 2, 116, 22);
-  Panel_graph = NewPanel(this, GroupBox_taratura_pos_sensor, L"Panel_graph");
+  Panel_graph = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_graph");
   Panel_graph->Align = alClient;
-  Panel_deb1 = NewPanel(this, Panel_debug, L"Panel_deb1");
-  Panel_deb2 = NewPanel(this, Panel_debug, L"Panel_deb2");
-  Panel_deb3 = NewPanel(this, Panel_debug, L"Panel_deb3");
+  Panel_deb1 = CalibPanel(this, Panel_debug, L"Panel_deb1");
+  Panel_deb2 = CalibPanel(this, Panel_debug, L"Panel_deb2");
+  Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3");
   PanelTar_Pos_SensorStb = Panel_status;
   PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
   Timer_ctrl = new TTimer(this);
@@ -247,9 +238,7 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner) : TVC2ProcForm(AOwner, kC
 TVC2Form_tar_cog::~TVC2Form_tar_cog() { CoggingChartDestroy(); }
 
 void TVC2Form_tar_cog::FormCreate(TObject*) {
-  Run.S = ProcWindowState{};
-  Run.S.LastLinkTick = GetTickCount();
-  CreateStatusBar();
+  CreateRun();
   CoggingChartCreate(Panel_graph);
   uint8_t table[kCogTableSize];
   CopyCogTable(0, table);
@@ -441,7 +430,7 @@ TVC2Form_cog_dat::TVC2Form_cog_dat(TComponent* AOwner, uint8_t view) : TForm(AOw
   BitBtn1 = button(L"BitBtn1", 160, 30);
   BitBtn1->Caption = L"-";
   BitBtn1->Hint = L"Zoom Out";
-  Panel_Stb = NewPanel(this, this, L"Panel_Stb");
+  Panel_Stb = CalibPanel(this, this, L"Panel_Stb");
   Panel_Stb->Align = alBottom;
   Panel_Stb->Height = 22;
   GroupBox_cam_table = new TGroupBox(this);
@@ -454,7 +443,7 @@ TVC2Form_cog_dat::TVC2Form_cog_dat(TComponent* AOwner, uint8_t view) : TForm(AOw
   StringGrid_cog->Name = L"StringGrid_cog";
   StringGrid_cog->Align = alClient;
   SetUpCogGrid(StringGrid_cog);
-  Panel_graph = NewPanel(this, this, L"Panel_graph");
+  Panel_graph = CalibPanel(this, this, L"Panel_graph");
   Panel_graph->Align = alClient;
 
   BitBtn_unzoom->OnClick = Bind(this, &TVC2Form_cog_dat::BitBtn_unzoomClick);
@@ -549,20 +538,8 @@ void TVC2Form_cog_dat::FormClose(TObject*, TCloseAction&) {
 
 // ---------------------------------------------------------------- openers
 void Vc2OpenCoggingCalibration() {
-  VC2Form_tar_cog_ck = new TVC2Form_tar_cog_ck(Application);
-  const int result = VC2Form_tar_cog_ck->ShowModal();
-  delete VC2Form_tar_cog_ck;
-  VC2Form_tar_cog_ck = nullptr;
-  if (result != mrOk || ProcAlarmWord() != 0) return;
-  VC2Form_tar_cog = new TVC2Form_tar_cog(Application);
-  VC2Form_tar_cog->ShowModal();
-  delete VC2Form_tar_cog;
-  VC2Form_tar_cog = nullptr;
+  if (CalibShowModal(VC2Form_tar_cog_ck) != mrOk || ProcAlarmWord() != 0) return;
+  CalibShowModal(VC2Form_tar_cog);
 }
 
-void Vc2OpenCoggingTable(uint8_t view) {
-  VC2Form_cog_dat = new TVC2Form_cog_dat(Application, view);
-  VC2Form_cog_dat->ShowModal();
-  delete VC2Form_cog_dat;
-  VC2Form_cog_dat = nullptr;
-}
+void Vc2OpenCoggingTable(uint8_t view) { CalibShowModal(VC2Form_cog_dat, view); }

@@ -58,7 +58,7 @@ class TVC2Form_tar_cog_ck : public TForm {
 };
 extern TVC2Form_tar_cog_ck* VC2Form_tar_cog_ck;
 
-class TVC2Form_tar_cog : public TVC2ProcForm {
+class TVC2Form_tar_cog : public TVC2CalibForm {
  public:
   explicit TVC2Form_tar_cog(TComponent* AOwner);
   ~TVC2Form_tar_cog() override;

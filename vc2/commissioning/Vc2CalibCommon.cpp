@@ -27,6 +27,37 @@ const LangText4 kCalibTxtPosSensorTuning = {
 const LangText4 kCalibTxtFreeRotor = {{L"Il rotore deve essere libero di ruotare", L"Rotor must be free to rotate",
                                        L"Le rotor doit pouvoir tourner librement", L"转子必须能够自由转动"}};
 
+// ---------------------------------------------------------------- frame
+TVC2CalibForm::TVC2CalibForm(TComponent* AOwner, const ProcWindowRow& row, const wchar_t* name, bool currentBar)
+    : TVC2ProcForm(AOwner, row, name) {
+  if (currentBar) return;
+  Image_bar_current->Parent->Visible = false;
+  Run.CurrentBar = nullptr;
+}
+
+void TVC2CalibForm::CreateRun() {
+  Run.S = ProcWindowState{};
+  Run.S.LastLinkTick = GetTickCount();
+  CreateStatusBar();
+}
+
+TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                   int height) {
+  TPanel* p = new TPanel(owner);
+  p->Parent = parent;
+  p->Name = name;
+  p->SetBounds(left, top, width, height);
+  return p;
+}
+
+TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
+  TFlowPanel* p = new TFlowPanel(owner);
+  p->Parent = parent;
+  p->Name = name;
+  p->SetBounds(8, top, 330, 28);
+  return p;
+}
+
 // ---------------------------------------------------------------- block 9
 CogBlock TakeCogBlock() {
   CogBlock b;

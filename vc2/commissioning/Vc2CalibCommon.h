@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Globvar.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
 
 struct LangText4;
@@ -113,6 +115,41 @@ struct DialBlink {
   uint32_t LastTick = 0;
   unsigned Flags(uint16_t angle);
 };
+
+// The procedure frame of the calibration windows: the run state and the
+// status bar of FormCreate, and the window's CurrentBar hidden where it has
+// none.
+class TVC2CalibForm : public TVC2ProcForm {
+ public:
+  TVC2CalibForm(TComponent* AOwner, const ProcWindowRow& row, const wchar_t* name, bool currentBar);
+
+ protected:
+  // FormCreate: a fresh run state, the link counted as seen now, the Stbarx.
+  void CreateRun();
+};
+
+// Controls of the calibration windows, placed at (left, top).
+TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
+                   int width = 100, int height = 24);
+// An editor host 330 x 28 at (8, top).
+TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
+
+// A field of image 0 for an editor or a write.
+template <class T>
+T* CalibField(uint32_t offset) {
+  return reinterpret_cast<T*>(_VC2.DriveImage[0] + offset);
+}
+
+// Creates the window with the application as owner, keeps it in its
+// instance pointer while it runs modally, frees it; the modal result.
+template <class F, class... A>
+int CalibShowModal(F*& instance, A... args) {
+  instance = new F(Application, args...);
+  const int result = instance->ShowModal();
+  delete instance;
+  instance = nullptr;
+  return result;
+}
 
 // Texts shared by the calibration windows.
 extern const LangText4 kCalibTxtAttention;   // "Attenzione"

@@ -53,11 +53,6 @@ const LangText4 kTxtBadFactors = {{L"Fattori di posizione in mm non calcolabili:
 
 constexpr uint16_t kSensorTypeFixedNum = 3;
 
-template <class T>
-T* Field(uint32_t offset) {
-  return reinterpret_cast<T*>(_VC2.DriveImage[0] + offset);
-}
-
 // |b - a| of two signed values, without overflow.
 uint64_t AbsDiff64(int64_t a, int64_t b) {
   const uint64_t d = static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
@@ -75,22 +70,6 @@ LinearRatio FixedNumRatio(int32_t start, int32_t end) {
 }
 
 bool FitsU32(double v) { return v >= 0 && v <= std::numeric_limits<uint32_t>::max(); }
-
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, 24);
-  return p;
-}
-
-TFlowPanel* NewFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
-  TFlowPanel* p = new TFlowPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(8, top, 330, 28);
-  return p;
-}
 
 void SetOption(uint8_t bit, bool on) {
   Settings.Vc2Options = static_cast<uint8_t>(on ? (Settings.Vc2Options | bit) : (Settings.Vc2Options & ~bit));
@@ -136,7 +115,7 @@ LinearMmFactors ComputeLinearMmFactors(const LinearBlock& b, uint16_t type, int3
 }
 
 TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
-    : TVC2ProcForm(AOwner, kLinearEstRow, L"VC2Form_tar_pos_est_linear") {
+    : TVC2CalibForm(AOwner, kLinearEstRow, L"VC2Form_tar_pos_est_linear", true) {
   ClientWidth = 700;
   ClientHeight = 560;
   BitBtn_close->Enabled = false;
@@ -167,7 +146,7 @@ TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
   GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
   GroupBox_taratura_pos_sensor->Align = alClient;
   TWinControl* g = GroupBox_taratura_pos_sensor;
-  Panel_SensorLinearTarMode = NewPanel(this, g, L"Panel_SensorLinearTarMode", 8, 18, 340);
+  Panel_SensorLinearTarMode = CalibPanel(this, g, L"Panel_SensorLinearTarMode", 8, 18, 340);
   Panel_SensorLinearTarMode->Alignment = taLeftJustify;
   ComboBox_SensorLinearTarMode = new TComboBox(this);
   ComboBox_SensorLinearTarMode->Parent = Panel_SensorLinearTarMode;
@@ -178,14 +157,14 @@ TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
   GroupBox_Input->Parent = g;
   GroupBox_Input->Name = L"GroupBox_Input";
   GroupBox_Input->SetBounds(8, 46, 350, 110);
-  FlowPanel_TarPosAnalogCor = NewFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogCor", 16);
-  FlowPanel_TarPosAnalogVel = NewFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogVel", 46);
-  FlowPanel_TarPosAnalogTime = NewFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogTime", 76);
+  FlowPanel_TarPosAnalogCor = CalibFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogCor", 16);
+  FlowPanel_TarPosAnalogVel = CalibFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogVel", 46);
+  FlowPanel_TarPosAnalogTime = CalibFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogTime", 76);
   int top = 162;
   auto row = [&](const wchar_t* label, const wchar_t* value, TPanel** valuePanel) {
-    TPanel* l = NewPanel(this, g, label, 8, top, 200);
+    TPanel* l = CalibPanel(this, g, label, 8, top, 200);
     l->Alignment = taLeftJustify;
-    *valuePanel = NewPanel(this, g, value, 212, top, 146);
+    *valuePanel = CalibPanel(this, g, value, 212, top, 146);
     top += 26;
     return l;
   };
@@ -205,10 +184,10 @@ TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
   CheckBox_PosFattmm->Parent = g;
   CheckBox_PosFattmm->Name = L"CheckBox_PosFattmm";
   CheckBox_PosFattmm->SetBounds(8, top + 4, 260, 22);
-  Panel_PosFattmm_on_off = NewPanel(this, g, L"Panel_PosFattmm_on_off", 272, top + 2, 40);
+  Panel_PosFattmm_on_off = CalibPanel(this, g, L"Panel_PosFattmm_on_off", 272, top + 2, 40);
   top += 30;
-  FlowPanel_pos_factor_num = NewFlow(this, g, L"FlowPanel_pos_factor_num", top);
-  FlowPanel_pos_factor_den = NewFlow(this, g, L"FlowPanel_pos_factor_den", top + 30);
+  FlowPanel_pos_factor_num = CalibFlow(this, g, L"FlowPanel_pos_factor_num", top);
+  FlowPanel_pos_factor_den = CalibFlow(this, g, L"FlowPanel_pos_factor_den", top + 30);
   PanelTar_Pos_SensorStb = Panel_status;
   PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
   Timer_monitor_com = Timer_monitor_seriale;
@@ -239,19 +218,17 @@ TVC2Form_tar_pos_est_linear::~TVC2Form_tar_pos_est_linear() {
 }
 
 void TVC2Form_tar_pos_est_linear::FormCreate(TObject*) {
-  EditCurrent = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_TarPosAnalogCor, Field<uint16_t>(1536), 0, 70, 0,
+  EditCurrent = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_TarPosAnalogCor, CalibField<uint16_t>(1536), 0, 70, 0,
                                                        &DrvSendVar);
-  EditSpeed = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_TarPosAnalogVel, Field<uint16_t>(1538), 0, 70, 0,
+  EditSpeed = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_TarPosAnalogVel, CalibField<uint16_t>(1538), 0, 70, 0,
                                                      &DrvSendVar);
-  EditTime = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_TarPosAnalogTime, Field<uint16_t>(1530), 0, 70, 0,
+  EditTime = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_TarPosAnalogTime, CalibField<uint16_t>(1530), 0, 70, 0,
                                                     &DrvSendVar);
-  EditFactorNum = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_num, Field<uint32_t>(1304), 0, 120, 0,
+  EditFactorNum = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_num, CalibField<uint32_t>(1304), 0, 120, 0,
                                                          &DrvSendVar);
-  EditFactorDen = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_den, Field<uint32_t>(1308), 0, 120, 0,
+  EditFactorDen = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_den, CalibField<uint32_t>(1308), 0, 120, 0,
                                                          &DrvSendVar);
-  Run.S = ProcWindowState{};
-  Run.S.LastLinkTick = GetTickCount();
-  CreateStatusBar();
+  CreateRun();
 }
 
 void TVC2Form_tar_pos_est_linear::SetLanguageTexts() {
@@ -465,19 +442,19 @@ bool TVC2Form_tar_pos_est_linear::SaveResults() {
     }
     Panel_pos_estern_iniziale->Caption = CalibDec(b.P1);
     Panel_pos_estern_finale->Caption = CalibDec(b.P2);
-    DrvSendVar(Field<int16_t>(1526));
-    DrvSendVar(Field<int16_t>(1528));
+    DrvSendVar(CalibField<int16_t>(1526));
+    DrvSendVar(CalibField<int16_t>(1528));
   }
   put32(1468, Ratio1.Num);
   put32(1472, Ratio1.Den);
   put32(3084, Ratio2.Num);
   put32(3088, Ratio2.Den);
-  for (uint32_t off : {1468u, 1472u, 3084u, 3088u}) DrvSendVar(Field<uint32_t>(off));
+  for (uint32_t off : {1468u, 1472u, 3084u, 3088u}) DrvSendVar(CalibField<uint32_t>(off));
   if (mm) {
     put32(1304, factors.Num);
     put32(1308, factors.Feed);
-    DrvSendVar(Field<uint32_t>(1304));
-    DrvSendVar(Field<uint32_t>(1308));
+    DrvSendVar(CalibField<uint32_t>(1304));
+    DrvSendVar(CalibField<uint32_t>(1308));
     EditFactorNum->ShowValue();
     EditFactorDen->ShowValue();
   }
@@ -487,7 +464,7 @@ bool TVC2Form_tar_pos_est_linear::SaveResults() {
       byteorder::PutLe32(_VC2.DriveImage[0] + 848, static_cast<uint32_t>(static_cast<uint64_t>(sensor)));
       byteorder::PutLe32(_VC2.DriveImage[0] + 852, static_cast<uint32_t>(static_cast<uint64_t>(sensor) >> 32));
     }
-    DrvSendVarPair(Field<uint32_t>(848));
+    DrvSendVarPair(CalibField<uint32_t>(848));
   }
   // The writes get a moment on the link before the result is shown.
   Sleep(200);
@@ -592,9 +569,4 @@ void TVC2Form_tar_pos_est_linear::FormClose(TObject*, TCloseAction&) {
   DeleteStatusBar();
 }
 
-void Vc2OpenLinearEstimator() {
-  VC2Form_tar_pos_est_linear = new TVC2Form_tar_pos_est_linear(Application);
-  VC2Form_tar_pos_est_linear->ShowModal();
-  delete VC2Form_tar_pos_est_linear;
-  VC2Form_tar_pos_est_linear = nullptr;
-}
+void Vc2OpenLinearEstimator() { CalibShowModal(VC2Form_tar_pos_est_linear); }

@@ -56,7 +56,7 @@ struct LinearMmFactors {
 };
 LinearMmFactors ComputeLinearMmFactors(const LinearBlock& b, uint16_t sensorType, int32_t travel, uint32_t length);
 
-class TVC2Form_tar_pos_est_linear : public TVC2ProcForm {
+class TVC2Form_tar_pos_est_linear : public TVC2CalibForm {
  public:
   explicit TVC2Form_tar_pos_est_linear(TComponent* AOwner);
   ~TVC2Form_tar_pos_est_linear() override;

@@ -57,28 +57,6 @@ constexpr uint8_t kPolesOnlyBit = 0x80;
 
 unsigned Linear() { return CalibImageU16(218) == 1 ? 1u : 0u; }
 
-template <class T>
-T* Field(uint32_t offset) {
-  return reinterpret_cast<T*>(_VC2.DriveImage[0] + offset);
-}
-
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
-                 int height) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, height);
-  return p;
-}
-
-TFlowPanel* NewFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
-  TFlowPanel* p = new TFlowPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(8, top, 330, 28);
-  return p;
-}
-
 UnicodeString ModeText(bool polesOnly) { return Tx(polesOnly ? kTxtModePoles : kTxtModePolesOffset); }
 
 // Check callbacks of the dialog's editors (nonzero refuses).
@@ -133,14 +111,14 @@ TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TFo
   GroupBox_impostazioni->Parent = this;
   GroupBox_impostazioni->Name = L"GroupBox_impostazioni";
   GroupBox_impostazioni->SetBounds(4, 4, 352, 230);
-  Panel_modo = NewPanel(this, GroupBox_impostazioni, L"Panel_modo", 8, 18, 336, 30);
+  Panel_modo = CalibPanel(this, GroupBox_impostazioni, L"Panel_modo", 8, 18, 336, 30);
   Panel_modo->Alignment = taLeftJustify;
   ComboBox_modo_tar = new TComboBox(this);
   ComboBox_modo_tar->Parent = Panel_modo;
   ComboBox_modo_tar->Name = L"ComboBox_modo_tar";
   ComboBox_modo_tar->Style = csDropDownList;
   ComboBox_modo_tar->SetBounds(120, 4, 200, 22);
-  FlowPanel_corr_nom = NewFlow(this, GroupBox_impostazioni, L"FlowPanel_corr_nom", 52);
+  FlowPanel_corr_nom = CalibFlow(this, GroupBox_impostazioni, L"FlowPanel_corr_nom", 52);
   PageControl_feedback_type = new TPageControl(this);
   PageControl_feedback_type->Parent = GroupBox_impostazioni;
   PageControl_feedback_type->Name = L"PageControl_feedback_type";
@@ -154,18 +132,18 @@ TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TFo
   };
   TabSheet_mot_feedback_encoder_increment = sheet(L"TabSheet_mot_feedback_encoder_increment");
   TabSheet_mot_feedback_encoder_serial_ssi = sheet(L"TabSheet_mot_feedback_encoder_serial_ssi");
-  FlowPanel_encoder_imp = NewFlow(this, TabSheet_mot_feedback_encoder_increment, L"FlowPanel_encoder_imp", 2);
-  Panel_encoder_risoluzione_giro_increment = NewPanel(this, TabSheet_mot_feedback_encoder_increment,
+  FlowPanel_encoder_imp = CalibFlow(this, TabSheet_mot_feedback_encoder_increment, L"FlowPanel_encoder_imp", 2);
+  Panel_encoder_risoluzione_giro_increment = CalibPanel(this, TabSheet_mot_feedback_encoder_increment,
                                                       L"Panel_encoder_risoluzione_giro_increment", 8, 32, 200, 26);
   Panel_encoder_risoluzione_giro_increment->Alignment = taLeftJustify;
-  Panel_encoder_risoluzione_giro_dat_increment = NewPanel(this, TabSheet_mot_feedback_encoder_increment,
+  Panel_encoder_risoluzione_giro_dat_increment = CalibPanel(this, TabSheet_mot_feedback_encoder_increment,
                                                           L"Panel_encoder_risoluzione_giro_dat_increment", 212, 32,
                                                           110, 26);
   FlowPanel_encoder_bit_single_turn =
-      NewFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_single_turn", 2);
+      CalibFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_single_turn", 2);
   FlowPanel_encoder_bit_multi_turn =
-      NewFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_multi_turn", 32);
-  Panel_conferma = NewPanel(this, GroupBox_impostazioni, L"Panel_conferma", 8, 160, 336, 36);
+      CalibFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_multi_turn", 32);
+  Panel_conferma = CalibPanel(this, GroupBox_impostazioni, L"Panel_conferma", 8, 160, 336, 36);
   BitBtn_conferma_corrente = new TBitBtn(this);
   BitBtn_conferma_corrente->Parent = Panel_conferma;
   BitBtn_conferma_corrente->Name = L"BitBtn_conferma_corrente";
@@ -181,7 +159,7 @@ TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TFo
   RichEdit_dialog->ReadOnly = true;
   RichEdit_dialog->Color = clInfoBk;
   RichEdit_dialog->Alignment = taCenter;
-  Panel_button2 = NewPanel(this, this, L"Panel_button2", 4, 352, 352, 44);
+  Panel_button2 = CalibPanel(this, this, L"Panel_button2", 4, 352, 352, 44);
   BitBtn_close = new TBitBtn(this);
   BitBtn_close->Parent = Panel_button2;
   BitBtn_close->Name = L"BitBtn_close";
@@ -216,13 +194,13 @@ TVC2Form_tar_pos_sensor_ck::~TVC2Form_tar_pos_sensor_ck() {
 }
 
 void TVC2Form_tar_pos_sensor_ck::FormCreate(TObject*) {
-  EditCurrent = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_corr_nom, Field<uint16_t>(222), 0, 70, 0,
+  EditCurrent = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_corr_nom, CalibField<uint16_t>(222), 0, 70, 0,
                                                        &DrvSendVar);
-  EditPulses = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_encoder_imp, Field<uint32_t>(204), 0, 16777216.0, 16.0,
+  EditPulses = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_encoder_imp, CalibField<uint32_t>(204), 0, 16777216.0, 16.0,
                                                       0, 90, 0, &DrvSendVar, &ResolutionCheck);
-  EditSingleTurn = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_single_turn, Field<uint16_t>(208), 0,
+  EditSingleTurn = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_single_turn, CalibField<uint16_t>(208), 0,
                                                           40.0, 4.0, 0, 70, 0, &DrvSendVar, &SingleTurnCheck);
-  EditMultiTurn = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_multi_turn, Field<uint16_t>(210), 0,
+  EditMultiTurn = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_multi_turn, CalibField<uint16_t>(210), 0,
                                                          31.0, 0.0, 0, 70, 0, &DrvSendVar, &MultiTurnCheck);
   LastCurrent = CalibImageU16(222);
   LastPulses = CalibImageU32(204);
@@ -330,11 +308,9 @@ void TVC2Form_tar_pos_sensor_ck::FormClose(TObject*, TCloseAction&) {
 
 // ---------------------------------------------------------------- calibration window
 TVC2Form_tar_pos_sensor::TVC2Form_tar_pos_sensor(TComponent* AOwner)
-    : TVC2ProcForm(AOwner, kPosSensorRow, L"VC2Form_tar_pos_sensor") {
+    : TVC2CalibForm(AOwner, kPosSensorRow, L"VC2Form_tar_pos_sensor", false) {
   ClientWidth = 420;
   ClientHeight = 470;
-  Image_bar_current->Parent->Visible = false;
-  Run.CurrentBar = nullptr;
   BitBtn_close->Enabled = false;
   GroupBox_taratura_pos_sensor = new TGroupBox(this);
   GroupBox_taratura_pos_sensor->Parent = Panel_body;
@@ -344,17 +320,17 @@ TVC2Form_tar_pos_sensor::TVC2Form_tar_pos_sensor(TComponent* AOwner)
   Image_rotor->Parent = GroupBox_taratura_pos_sensor;
   Image_rotor->Name = L"Image_rotor";
   Image_rotor->SetBounds(110, 18, 190, 190);
-  Panel_str_position = NewPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_position", 20, 214, 370, 26);
+  Panel_str_position = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_position", 20, 214, 370, 26);
   Panel_str_position->Alignment = taLeftJustify;
-  Panel_posizione = NewPanel(this, Panel_str_position, L"Panel_posizione", 200, 2, 166, 22);
-  Panel_str_coppie = NewPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_coppie", 20, 242, 370, 26);
+  Panel_posizione = CalibPanel(this, Panel_str_position, L"Panel_posizione", 200, 2, 166, 22);
+  Panel_str_coppie = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_coppie", 20, 242, 370, 26);
   Panel_str_coppie->Alignment = taLeftJustify;
-  Panel_poli_motore = NewPanel(this, Panel_str_coppie, L"Panel_poli_motore", 200, 2, 166, 22);
-  TPanel* offset = NewPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_offset", 20, 270, 370, 26);
+  Panel_poli_motore = CalibPanel(this, Panel_str_coppie, L"Panel_poli_motore", 200, 2, 166, 22);
+  TPanel* offset = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_offset", 20, 270, 370, 26);
   offset->Caption = L"Offset";
   offset->Alignment = taLeftJustify;
-  Panel_offset_pos_sensor = NewPanel(this, offset, L"Panel_offset_pos_sensor", 100, 2, 96, 22);
-  Panel_offset_pos_sensor_grad = NewPanel(this, offset, L"Panel_offset_pos_sensor_grad", 200, 2, 166, 22);
+  Panel_offset_pos_sensor = CalibPanel(this, offset, L"Panel_offset_pos_sensor", 100, 2, 96, 22);
+  Panel_offset_pos_sensor_grad = CalibPanel(this, offset, L"Panel_offset_pos_sensor_grad", 200, 2, 166, 22);
   ProgressBar_tar_resolv = ProgressBar_tar_sensor;
   ProgressBar_tar_resolv->Name = L"ProgressBar_tar_resolv";
   PanelTar_Pos_SensorStb = Panel_status;
@@ -369,11 +345,7 @@ TVC2Form_tar_pos_sensor::TVC2Form_tar_pos_sensor(TComponent* AOwner)
   DoCreate();
 }
 
-void TVC2Form_tar_pos_sensor::FormCreate(TObject*) {
-  Run.S = ProcWindowState{};
-  Run.S.LastLinkTick = GetTickCount();
-  CreateStatusBar();
-}
+void TVC2Form_tar_pos_sensor::FormCreate(TObject*) { CreateRun(); }
 
 void TVC2Form_tar_pos_sensor::SetLanguageTexts() {
   Caption = Tx(kCalibTxtPosSensorTuning);
@@ -491,13 +463,6 @@ void TVC2Form_tar_pos_sensor::FormClose(TObject*, TCloseAction&) {
 
 // ---------------------------------------------------------------- opener
 void Vc2OpenPositionSensorTuning() {
-  VC2Form_tar_pos_sensor_ck = new TVC2Form_tar_pos_sensor_ck(Application);
-  const int result = VC2Form_tar_pos_sensor_ck->ShowModal();
-  delete VC2Form_tar_pos_sensor_ck;
-  VC2Form_tar_pos_sensor_ck = nullptr;
-  if (result != mrOk || ProcAlarmWord() != 0) return;
-  VC2Form_tar_pos_sensor = new TVC2Form_tar_pos_sensor(Application);
-  VC2Form_tar_pos_sensor->ShowModal();
-  delete VC2Form_tar_pos_sensor;
-  VC2Form_tar_pos_sensor = nullptr;
+  if (CalibShowModal(VC2Form_tar_pos_sensor_ck) != mrOk || ProcAlarmWord() != 0) return;
+  CalibShowModal(VC2Form_tar_pos_sensor);
 }

@@ -76,7 +76,7 @@ class TVC2Form_tar_pos_sensor_ck : public TForm {
 };
 extern TVC2Form_tar_pos_sensor_ck* VC2Form_tar_pos_sensor_ck;
 
-class TVC2Form_tar_pos_sensor : public TVC2ProcForm {
+class TVC2Form_tar_pos_sensor : public TVC2CalibForm {
  public:
   explicit TVC2Form_tar_pos_sensor(TComponent* AOwner);
 

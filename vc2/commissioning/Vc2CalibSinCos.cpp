@@ -28,16 +28,9 @@ const LangText4 kTxtDone = {{L"Canali Sin-Cos compensati", L"Compensated Sin-Cos
 
 TPanel* Row(TComponent* owner, TWinControl* parent, int top, const wchar_t* label, const wchar_t* value,
             TPanel** valuePanel) {
-  TPanel* l = new TPanel(owner);
-  l->Parent = parent;
-  l->Name = label;
-  l->SetBounds(10, top, 220, 24);
+  TPanel* l = CalibPanel(owner, parent, label, 10, top, 220);
   l->Alignment = taLeftJustify;
-  TPanel* v = new TPanel(owner);
-  v->Parent = parent;
-  v->Name = value;
-  v->SetBounds(236, top, 120, 24);
-  *valuePanel = v;
+  *valuePanel = CalibPanel(owner, parent, value, 236, top, 120);
   return l;
 }
 
@@ -55,11 +48,9 @@ bool SinCosFeedback(uint16_t type, uint8_t flags) {
 }
 
 TVC2Form_tar_sin_cos::TVC2Form_tar_sin_cos(TComponent* AOwner)
-    : TVC2ProcForm(AOwner, kSinCosRow, L"VC2Form_tar_sin_cos") {
+    : TVC2CalibForm(AOwner, kSinCosRow, L"VC2Form_tar_sin_cos", false) {
   ClientWidth = 420;
   ClientHeight = 330;
-  Image_bar_current->Parent->Visible = false;
-  Run.CurrentBar = nullptr;
   GroupBox_taratura_pos_sensor = new TGroupBox(this);
   GroupBox_taratura_pos_sensor->Parent = Panel_body;
   GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
@@ -86,11 +77,7 @@ TVC2Form_tar_sin_cos::TVC2Form_tar_sin_cos(TComponent* AOwner)
   DoCreate();
 }
 
-void TVC2Form_tar_sin_cos::FormCreate(TObject*) {
-  Run.S = ProcWindowState{};
-  Run.S.LastLinkTick = GetTickCount();
-  CreateStatusBar();
-}
+void TVC2Form_tar_sin_cos::FormCreate(TObject*) { CreateRun(); }
 
 void TVC2Form_tar_sin_cos::FormShow(TObject*) {
   ShowCommon(false);
@@ -144,9 +131,4 @@ void TVC2Form_tar_sin_cos::Timer_monitor_comTimer(TObject*) {
 
 void TVC2Form_tar_sin_cos::FormClose(TObject*, TCloseAction&) { CloseCommon(); }
 
-void Vc2OpenSinCosCalibration() {
-  VC2Form_tar_sin_cos = new TVC2Form_tar_sin_cos(Application);
-  VC2Form_tar_sin_cos->ShowModal();
-  delete VC2Form_tar_sin_cos;
-  VC2Form_tar_sin_cos = nullptr;
-}
+void Vc2OpenSinCosCalibration() { CalibShowModal(VC2Form_tar_sin_cos); }

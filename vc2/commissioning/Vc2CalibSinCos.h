@@ -16,7 +16,7 @@ constexpr uint32_t kSinCosImageOffset = 632;
 // status flags byte.
 bool SinCosFeedback(uint16_t feedbackType, uint8_t statusFlags);
 
-class TVC2Form_tar_sin_cos : public TVC2ProcForm {
+class TVC2Form_tar_sin_cos : public TVC2CalibForm {
  public:
   explicit TVC2Form_tar_sin_cos(TComponent* AOwner);
 

@@ -1,11 +1,12 @@
-// The sin/cos, linear-estimator and position-sensor calibrations end to
-// end: each window over the real USB link against the simulated drive
-// running its scripted procedure.
+// The calibrations end to end: each window over the real USB link against
+// the simulated drive running its scripted procedure (a cogging run leaves
+// the drive's table in image 0 at 264).
 #include "core/DevDict.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/sim/vc2/SimVc2Calib.h"
+#include "vc2/commissioning/Vc2CalibCog.h"
 #include "vc2/commissioning/Vc2CalibLinear.h"
 #include "vc2/commissioning/Vc2CalibPosSensor.h"
 #include "vc2/commissioning/Vc2CalibSinCos.h"
@@ -44,22 +45,28 @@ class CalibUsb : public UsbTest {
     std::memcpy(&v, _VC2.DriveImage[0] + off, 4);
     return v;
   }
+  // Shows the window ticked by hand from now on (its other timers run).
+  template <class W>
+  void Show(W* w, void (W::*tick)(TObject*)) {
+    w->Timer_monitor_seriale->Enabled = false;
+    w->FormShow(nullptr);
+    tick_ = [w, tick] { (w->*tick)(nullptr); };
+  }
+  bool TickUntil(const std::function<bool()>& cond, uint32_t ms = 20000) {
+    return WaitUntil(cond, ms, [this] {
+      tick_();
+      UiTest::ProcessMessages();
+      Sleep(2);
+    });
+  }
   // Shows the window, waits for Start, clicks it and ticks until the run ends.
   template <class W>
   bool Run(W* w, void (W::*tick)(TObject*)) {
-    w->Timer_monitor_seriale->Enabled = false;
-    w->FormShow(nullptr);
-    auto tickUntil = [&](const std::function<bool()>& cond) {
-      return WaitUntil(cond, 20000, [&] {
-        (w->*tick)(nullptr);
-        UiTest::ProcessMessages();
-        Sleep(2);
-      });
-    };
-    if (!tickUntil([w] { return w->BitBtn_start->Enabled(); })) return false;
+    Show(w, tick);
+    if (!TickUntil([w] { return w->BitBtn_start->Enabled(); })) return false;
     UiTest::Click(w->BitBtn_start);
     if (!w->Run.S.Running) return false;
-    return tickUntil([w] { return !w->Run.S.Running; });
+    return TickUntil([w] { return !w->Run.S.Running; });
   }
   template <class W>
   static void Close(W* w) {
@@ -73,9 +80,61 @@ class CalibUsb : public UsbTest {
     return UnicodeString(t.c_str());
   }
 
+  Bytes CogImage() {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return Bytes(_VC2.DriveImage[0] + 264, _VC2.DriveImage[0] + 520);
+  }
+  static Bytes CogTable() {
+    Bytes t(256);
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(static_cast<int8_t>((i * 37) % 200 - 100));
+    return t;
+  }
+
   TSimVc2Drive sim_;
   std::unique_ptr<UiTest::MessageBoxRecorder> boxes_;
+  std::function<void()> tick_;
 };
+
+TEST_F(CalibUsb, ACoggingRunLeavesTheDrivesTableInTheImage) {
+  SetHostU16(242, 1);  // incremental encoder
+  const Bytes table = CogTable();
+  sim_.SetProcScript(8, simvc2::CoggingScript(table, 16));
+  auto* w = new TVC2Form_tar_cog(nullptr);
+  VC2Form_tar_cog = w;
+  ASSERT_TRUE(Run(w, &TVC2Form_tar_cog::Timer_monitor_serialeTimer));
+  EXPECT_EQ(CogImage(), table);
+  EXPECT_EQ(Message(w->RichEdit_taratura), L"Acquisizione cogging motore Ok!");
+  EXPECT_DOUBLE_EQ(w->LargestMagnitude, 100.0);
+  Close(w);
+  VC2Form_tar_cog = nullptr;
+}
+
+TEST_F(CalibUsb, AFailedZeroSearchStopsTheDriveOnceAndShowsTheError) {
+  SetHostU16(242, 1);
+  const Bytes before = CogImage();
+  sim_.SetProcScript(8, simvc2::CoggingScript(CogTable(), 16, true));
+  auto* w = new TVC2Form_tar_cog(nullptr);
+  VC2Form_tar_cog = w;
+  Show(w, &TVC2Form_tar_cog::Timer_monitor_serialeTimer);
+  ASSERT_TRUE(TickUntil([w] { return w->BitBtn_start->Enabled(); }));
+  UiTest::Click(w->BitBtn_start);
+  ASSERT_TRUE(TickUntil([this] { return boxes_->Count() > 0; }));
+  EXPECT_EQ(boxes_->Last().Text, L"Errore: Ricerca dello zero del sensore!");
+  auto stops = [this] {
+    unsigned n = 0;
+    for (const SimProcCall& p : sim_.Procedures()) n += p.code == 8 && p.value == 0;
+    return n;
+  };
+  ASSERT_TRUE(TickUntil([&] { return stops() >= 1; }));
+  const uint64_t until = MonotonicMs() + 300;
+  TickUntil([until] { return MonotonicMs() >= until; });
+  EXPECT_EQ(stops(), 1u);
+  EXPECT_EQ(boxes_->Count(), 1);
+  EXPECT_FALSE(sim_.ProcRunning());
+  EXPECT_EQ(CogImage(), before);
+  Close(w);
+  VC2Form_tar_cog = nullptr;
+}
 
 TEST_F(CalibUsb, SinCosValuesReachTheImage) {
   SetHostU16(242, 13);  // Hiperface

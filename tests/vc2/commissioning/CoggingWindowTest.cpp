@@ -3,7 +3,7 @@
 // the real reply handler.
 #include <cmath>
 
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "core/forms/Graph_rotx.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "tests/sim/vc2/SimVc2Calib.h"
@@ -15,12 +15,6 @@ namespace proctest {
 namespace {
 
 using simvc2::CoggingBlock;
-
-UnicodeString Trimmed(const TRichEdit* e) {
-  std::wstring t = e->Text().c_str();
-  while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-  return UnicodeString(t.c_str());
-}
 
 void SetTable(int view, const std::vector<int>& values) {
   for (unsigned i = 0; i < 256; ++i)
@@ -44,20 +38,8 @@ class CoggingTest : public ProcTest {
     _VC2._DrvApp.CogFlags.store(0);
     ProcTest::TearDown();
   }
-  void Open() {
-    w = new TVC2Form_tar_cog(nullptr);
-    VC2Form_tar_cog = w;
-    w->Timer_monitor_seriale->Enabled = false;  // ticks by hand
-    w->FormShow(nullptr);
-  }
-  void Destroy() {
-    if (!w) return;
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-    w = nullptr;
-    VC2Form_tar_cog = nullptr;
-  }
+  void Open() { w = OpenWindow<TVC2Form_tar_cog>(VC2Form_tar_cog, [](auto* f) { return f->Timer_monitor_seriale; }); }
+  void Destroy() { CloseWindow(w, VC2Form_tar_cog); }
   void Tick(uint32_t ms = 10) {
     clock->Advance(ms);
     w->Timer_monitor_serialeTimer(nullptr);
@@ -134,20 +116,20 @@ TEST_F(CoggingTest, PositionTextAndDialFollowTheState) {
 TEST_F(CoggingTest, StateLinesAreWrittenOncePerState) {
   Open();
   StartRun();
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"") << "Start writes no line";
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"") << "Start writes no line";
   EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clBlue);
   Block(0, 0);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"") << "the first block only notes the procedure code";
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"") << "the first block only notes the procedure code";
   Block(1, 0);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention\r\nSearch for zero sensor");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Attention\r\nSearch for zero sensor");
   EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clGreen);
   w->RichEdit_taratura->Clear();
   Block(1, 0);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"") << "the same state again writes nothing";
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"") << "the same state again writes nothing";
   Block(2, 0);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention\r\nAcquisition motor cogging");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Attention\r\nAcquisition motor cogging");
   Block(3, 0);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Attention");
 }
 
 TEST_F(CoggingTest, AFailedZeroSearchAbortsThenStopsOnceAndShowsTheError) {
@@ -157,7 +139,7 @@ TEST_F(CoggingTest, AFailedZeroSearchAbortsThenStopsOnceAndShowsTheError) {
   EXPECT_TRUE(w->Run.S.Running) << "a counter within the limit is still searching";
   Block(1, 0, 200000);
   EXPECT_FALSE(w->Run.S.Running);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
   EXPECT_TRUE(w->Timer_ctrl->Enabled());
   EXPECT_EQ(w->Timer_ctrl->Interval(), 30u);
   EXPECT_TRUE(ProcCalls().empty()) << "the stop waits for the control timer";
@@ -194,7 +176,7 @@ TEST_F(CoggingTest, StateFiveCompletesAndReloadsTheMotorPages) {
   EXPECT_TRUE(w->BitBtn_start->Enabled());
   EXPECT_TRUE(w->BitBtn_close->Enabled());
   EXPECT_EQ(w->ProgressBar_tar_sensor->Position(), 100);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Acquisition motor cogging Ok!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Acquisition motor cogging Ok!");
   EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clGreen);
   EXPECT_EQ(g_motorLoads, 1);
   EXPECT_EQ(g_feedbackLoads, 1);
@@ -208,7 +190,7 @@ TEST_F(CoggingTest, AForeignCodeOrAnAlarmAbortsTheRun) {
   Block(2, 0);
   Block(2, 0, 0, 0, {}, 7);
   EXPECT_FALSE(w->Run.S.Running);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
   SetTestMode(false);
   StartRun();
   Block(2, 0, 0, 0, {}, 6);
@@ -242,7 +224,7 @@ TEST_F(CoggingTest, StopAndClosingARunSendModeEight) {
   Tick();
   UiTest::Click(w->BitBtn_stop);
   EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{8, 0}}));
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Procedure completed");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Procedure completed");
   SetTestMode(false);
   StartRun();
   Destroy();
@@ -336,14 +318,7 @@ class CogTableViewTest : public ProcTest {
     ASSERT_NE(CoggingChart, nullptr);
     CoggingChart->RedirectDrawing(&canvas, 600, 300);
   }
-  void Close() {
-    if (!v) return;
-    TCloseAction a = caFree;
-    v->FormClose(nullptr, a);
-    delete v;
-    v = nullptr;
-    VC2Form_cog_dat = nullptr;
-  }
+  void Close() { CloseWindow(v, VC2Form_cog_dat); }
   std::pair<double, double> Fixed() const {
     return {CoggingChart->ChannelScale[0].FixedMin, CoggingChart->ChannelScale[0].FixedMax};
   }

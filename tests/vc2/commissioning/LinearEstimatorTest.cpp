@@ -3,7 +3,7 @@
 // with block 17 through the real reply handler.
 #include <algorithm>
 
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "tests/sim/vc2/SimVc2Calib.h"
 #include "vc2/commissioning/Vc2CalibLinear.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
@@ -103,19 +103,10 @@ class LinearTest : public ProcTest {
   }
   void Open(bool manual, bool mm = false) {
     Settings.Vc2Options = static_cast<uint8_t>((manual ? OPT_LINEAR_CAL_MANUAL : 0) | (mm ? OPT_LINEAR_CAL_MM : 0));
-    w = new TVC2Form_tar_pos_est_linear(nullptr);
-    VC2Form_tar_pos_est_linear = w;
-    w->Timer_monitor_com->Enabled = false;
-    w->FormShow(nullptr);
+    w = OpenWindow<TVC2Form_tar_pos_est_linear>(VC2Form_tar_pos_est_linear,
+                                                [](auto* f) { return f->Timer_monitor_com; });
   }
-  void Destroy() {
-    if (!w) return;
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-    w = nullptr;
-    VC2Form_tar_pos_est_linear = nullptr;
-  }
+  void Destroy() { CloseWindow(w, VC2Form_tar_pos_est_linear); }
   void Tick(uint32_t ms = 10) {
     clock->Advance(ms);
     w->MonitorTick();
@@ -145,11 +136,7 @@ class LinearTest : public ProcTest {
     std::sort(v.begin(), v.end());
     return v;
   }
-  UnicodeString Message() const {
-    std::wstring t = w->RichEdit_taratura->Text().c_str();
-    while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-    return UnicodeString(t.c_str());
-  }
+  UnicodeString Message() const { return MessageText(w->RichEdit_taratura); }
 };
 
 TEST_F(LinearTest, AutomaticCompletionWritesRatiosPositionsAndTheOffset) {

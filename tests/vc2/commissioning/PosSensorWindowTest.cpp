@@ -1,7 +1,7 @@
 // The position-sensor calibration: its settings dialog and its window,
 // over the recording fake of the message layer with block 2 through the
 // real reply handler.
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "core/forms/Graph_rotx.h"
 #include "tests/sim/vc2/SimVc2Calib.h"
 #include "vc2/commissioning/Vc2CalibPosSensor.h"
@@ -13,32 +13,18 @@ namespace {
 
 using simvc2::PosSensorBlock;
 
-UnicodeString Trimmed(const TRichEdit* e) {
-  std::wstring t = e->Text().c_str();
-  while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-  return UnicodeString(t.c_str());
-}
-
 class PosSensorTest : public ProcTest {
  protected:
   TVC2Form_tar_pos_sensor* w = nullptr;
 
   void TearDown() override {
-    if (w) {
-      TCloseAction a = caFree;
-      w->FormClose(nullptr, a);
-      delete w;
-      VC2Form_tar_pos_sensor = nullptr;
-    }
+    CloseWindow(w, VC2Form_tar_pos_sensor);
     _VxCm.RunFlags = 0;
     ProcTest::TearDown();
   }
   void Open(bool polesOnly) {
     SetPosSensorCalPolesOnly(polesOnly);
-    w = new TVC2Form_tar_pos_sensor(nullptr);
-    VC2Form_tar_pos_sensor = w;
-    w->Timer_monitor_seriale->Enabled = false;
-    w->FormShow(nullptr);
+    w = OpenWindow<TVC2Form_tar_pos_sensor>(VC2Form_tar_pos_sensor, [](auto* f) { return f->Timer_monitor_seriale; });
   }
   void Tick(uint32_t ms = 10) {
     clock->Advance(ms);
@@ -67,7 +53,7 @@ TEST_F(PosSensorTest, TheOffsetFoundIsShownAndStoredInHundredthsOfADegree) {
     SetImg16(0, 214, 1234);
     Open(false);
     StartRun(0);
-    EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Tuning Motor Poles + Offset....");
+    EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Tuning Motor Poles + Offset....");
     EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Size(), 15);
     Block(2, 4, 100);
     EXPECT_EQ(w->Panel_poli_motore->Caption(), L"8  ");
@@ -78,14 +64,11 @@ TEST_F(PosSensorTest, TheOffsetFoundIsShownAndStoredInHundredthsOfADegree) {
     EXPECT_EQ(w->Panel_offset_pos_sensor->Caption(), CalibDec(k.angle));
     EXPECT_EQ(Img16(0, 214), k.stored);
     EXPECT_EQ(Img16(0, 212), 5);
-    EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Tuning Motor Poles + Offset Ok!");
+    EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Tuning Motor Poles + Offset Ok!");
     EXPECT_EQ(w->ProgressBar_tar_resolv->Position(), 100);
     EXPECT_TRUE(w->BitBtn_close->Enabled());
     EXPECT_TRUE(WritePlaces().empty()) << "host image only";
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-    w = nullptr;
+    CloseWindow(w, VC2Form_tar_pos_sensor);
     SetTestMode(false);
   }
 }
@@ -94,7 +77,7 @@ TEST_F(PosSensorTest, PolesOnlyLeavesTheOffsetAloneAndStopsWithModeZero) {
   SetImg16(0, 214, 1234);
   Open(true);
   StartRun(5);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Tuning Motor Poles....");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Tuning Motor Poles....");
   Block(6, 3, 32768);
   EXPECT_EQ(Img16(0, 214), 1234);
   EXPECT_EQ(Img16(0, 212), 3);
@@ -105,7 +88,7 @@ TEST_F(PosSensorTest, PolesOnlyLeavesTheOffsetAloneAndStopsWithModeZero) {
   Tick();
   UiTest::Click(w->BitBtn_stop);
   EXPECT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{0, 0}}));
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention: Incomplete Tuning!\r\nRestart Tuning to complete it!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Attention: Incomplete Tuning!\r\nRestart Tuning to complete it!");
   EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Size(), 12);
   EXPECT_EQ(w->RichEdit_taratura->SelAttributes->Color(), clRed);
 }
@@ -115,14 +98,14 @@ TEST_F(PosSensorTest, ACodeChangeFinishesAtStepSixAndAbortsBefore) {
   StartRun(0);
   Block(2, 4, 0);
   Block(6, 4, 16384, 0);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Tuning Motor Poles + Offset Ok!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Tuning Motor Poles + Offset Ok!");
   EXPECT_EQ(Img16(0, 214), 9000);
   SetTestMode(false);
   StartRun(0);
   Block(2, 4, 0);
   Block(4, 4, 0, 0);
   EXPECT_FALSE(w->Run.S.Running);
-  EXPECT_EQ(Trimmed(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Attention: Incomplete Tuning!");
   EXPECT_TRUE(w->RichEdit_taratura->SelAttributes->Style().count(fsBold));
 }
 

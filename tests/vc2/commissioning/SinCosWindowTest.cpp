@@ -1,6 +1,6 @@
 // The sin/cos encoder calibration window over the recording fake of the
 // message layer, block 13 through the real reply handler.
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "tests/sim/vc2/SimVc2Calib.h"
 #include "vc2/commissioning/Vc2CalibSinCos.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
@@ -21,20 +21,12 @@ class SinCosTest : public ProcTest {
     g_feedbackLoads = 0;
   }
   void TearDown() override {
-    if (w) {
-      TCloseAction a = caFree;
-      w->FormClose(nullptr, a);
-      delete w;
-      VC2Form_tar_sin_cos = nullptr;
-    }
+    CloseWindow(w, VC2Form_tar_sin_cos);
     g_Vc2PageRefresh = Vc2PageRefreshHooks{};
     ProcTest::TearDown();
   }
   void Open() {
-    w = new TVC2Form_tar_sin_cos(nullptr);
-    VC2Form_tar_sin_cos = w;
-    w->Timer_monitor_com->Enabled = false;
-    w->FormShow(nullptr);
+    w = OpenWindow<TVC2Form_tar_sin_cos>(VC2Form_tar_sin_cos, [](auto* f) { return f->Timer_monitor_com; });
   }
   void Tick(uint32_t ms = 10) {
     clock->Advance(ms);
@@ -46,11 +38,7 @@ class SinCosTest : public ProcTest {
     ASSERT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{13, 1}}));
     SetTestMode(true);
   }
-  UnicodeString Message() const {
-    std::wstring t = w->RichEdit_taratura->Text().c_str();
-    while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-    return UnicodeString(t.c_str());
-  }
+  UnicodeString Message() const { return MessageText(w->RichEdit_taratura); }
 };
 
 TEST(SinCosFeedbackTypes, OnlySinCosEncodersAskForResults) {
