@@ -202,6 +202,8 @@ constexpr int kShortBlock = -1;
 // one, so none of the block is kept (the status is) and no arrival is
 // signalled; the window asks again on its next tick.
 constexpr int kDroppedBlock = -2;
+// Where the cogging table of block 9 lives in image 0.
+constexpr uint32_t kCogTableImageOffset = 264;
 
 // The identification table part of codes 14, 15 and 16: offset, length
 // byte and data. Read whole; written only when it lies inside the table.
@@ -301,24 +303,29 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       const uint16_t count = c.le16();
       // count + 1 table bytes as a rule; count bytes are taken from a drive
       // that sends only those.
-      const uint32_t take = count == 0 ? 0 : c.remaining() >= count + 1u ? count + 1u : count;
+      const uint32_t take = c.remaining() >= count + 1u ? count + 1u : count;
       const std::span<const uint8_t> table = c.bytes(take);
       if (c.failed()) return kShortBlock;
-      // The table is a ring; a chunk longer than the ring would overwrite
-      // its own bytes.
+      // A chunk longer than the whole table cannot come from a correct drive.
       if (take > sizeof app.CogTable) return kDroppedBlock;
       r.CogStep = step;
       r.CogState = st;
       r.CogValue16 = value16;
       r.CogValue32 = value32;
       state(st);
-      uint32_t wi = writeIndex & 0xFF;
+      // The table lives in image 0 at 264 (the link's copy beside it). A
+      // chunk reaching past the table's end is cut there: what follows the
+      // table in the image is never written.
+      uint32_t wi = writeIndex;
       for (const uint8_t b : table) {
-        app.CogTable[wi] = b;
-        wi = (wi + 1) & 0xFF;
+        if (wi < sizeof app.CogTable) {
+          app.CogTable[wi] = b;
+          _VC2.DriveImage[0][kCogTableImageOffset + wi] = b;
+        }
+        ++wi;
       }
       if (take) {
-        app.CogWritePos.store(static_cast<uint16_t>(wi));
+        app.CogWritePos.store(static_cast<uint16_t>(wi & 0xFF));
         app.CogFlags.fetch_or(0x08);
       }
       app.CogEndPos = static_cast<uint16_t>(writeIndex + count);

@@ -97,6 +97,7 @@ inline void CheckRecords(const Scene& s) {
   }
   if (l.ObjectRead.Item) FUZZ_CHECK(l.ObjectRead.Item == &s.object);
   FUZZ_CHECK(_VC2._DrvApp.Results.IndRingIndex < DrvProcedureResults::kIndRingSize);
+  FUZZ_CHECK(_VC2._DrvApp.CogWritePos.load() < 256);
   FUZZ_CHECK(l.ReadListOutstanding.load() <= 1);
 }
 

@@ -2,6 +2,10 @@
 
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
+#include "vc2/commissioning/Vc2CalibCog.h"
+#include "vc2/commissioning/Vc2CalibLinear.h"
+#include "vc2/commissioning/Vc2CalibPosSensor.h"
+#include "vc2/commissioning/Vc2CalibSinCos.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
@@ -13,6 +17,11 @@ void Vc2InstallCommissioning() {
   g_Vc2Commissioning.InductionMotorIdent = &Vc2OpenInductionIdentWindow;
   g_Vc2Commissioning.IpmMotorIdent = &Vc2OpenIpmIdentWindow;
   g_Vc2Commissioning.CurrentLoopWindow = &Vc2OpenCurrentLoopWindow;
+  g_Vc2Commissioning.CoggingCalibration = &Vc2OpenCoggingCalibration;
+  g_Vc2Commissioning.CoggingTable = &Vc2OpenCoggingTable;
+  g_Vc2Commissioning.SinCosCalibration = &Vc2OpenSinCosCalibration;
+  g_Vc2FrameServices.PositionSensorTuning = &Vc2OpenPositionSensorTuning;
+  g_Vc2Commissioning.LinearEstimator = &Vc2OpenLinearEstimator;
   g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
   g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
 }

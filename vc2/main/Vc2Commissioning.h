@@ -48,5 +48,7 @@ struct Vc2PageRefreshHooks {
   void (*MotFeedbackPageLoad)(uint8_t view) = nullptr;  // motor feedback page
   void (*PhasingEditor)(uint8_t view) = nullptr;        // feedback page: the editor of 214
   void (*PidPosPageLoad)(uint8_t view) = nullptr;       // position regulator page
+  // Position regulator page (live view): the 64-bit external-sensor value it shows.
+  int64_t (*PidPosSensorValue)() = nullptr;
 };
 extern Vc2PageRefreshHooks g_Vc2PageRefresh;

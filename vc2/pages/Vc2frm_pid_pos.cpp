@@ -536,11 +536,17 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TVC2Page
     for (Ed e : {kNum1, kDen1, kNum2, kDen2}) ShowEditor(e);
   };
 
-  if (view == 0) g_Vc2PageRefresh.PidPosPageLoad = &HookPageLoad;
+  if (view == 0) {
+    g_Vc2PageRefresh.PidPosPageLoad = &HookPageLoad;
+    g_Vc2PageRefresh.PidPosSensorValue = &TVC2Frame_pid_pos::SensorPosition;
+  }
 }
 
 TVC2Frame_pid_pos::~TVC2Frame_pid_pos() {
-  if (ViewIndex == 0 && g_Vc2PageRefresh.PidPosPageLoad == &HookPageLoad) g_Vc2PageRefresh.PidPosPageLoad = nullptr;
+  if (ViewIndex == 0 && g_Vc2PageRefresh.PidPosPageLoad == &HookPageLoad) {
+    g_Vc2PageRefresh.PidPosPageLoad = nullptr;
+    g_Vc2PageRefresh.PidPosSensorValue = nullptr;
+  }
 }
 
 void TVC2Frame_pid_pos::CreateEditors() {

@@ -507,21 +507,50 @@ TEST_F(ResultBlockTest, TransferProgressAndItsFlag) {
   EXPECT_EQ(_VC2.Transfer.Progress.load(), 0x5678u);
 }
 
-TEST_F(ResultBlockTest, CoggingTableWrapsAt256) {
-  Bytes b = {1, 2, 0x10, 0x00, 1, 0, 0, 0};
-  PutLe16(b, 254);  // write index
-  PutLe16(b, 3);    // count: count + 1 table bytes follow
-  for (uint8_t v : {0xA0, 0xA1, 0xA2, 0xA3}) b.push_back(v);
-  Dispatch(Block(9, b));
-  EXPECT_EQ(App().CogTable[254], 0xA0);
-  EXPECT_EQ(App().CogTable[255], 0xA1);
-  EXPECT_EQ(App().CogTable[0], 0xA2);
-  EXPECT_EQ(App().CogTable[1], 0xA3);
-  EXPECT_EQ(App().CogWritePos.load(), 2);
-  EXPECT_EQ(App().CogEndPos, 257);
-  EXPECT_TRUE(App().CogFlags.load() & 0x08);
-  EXPECT_EQ(App().ProcedureStateByte.load(), 2);
-  EXPECT_TRUE(LinkFlagTest(1, LF1_RESULT_BLOCK));
+TEST_F(ResultBlockTest, CoggingTableChunksLandInImageZeroAndAreCutAtTheTablesEnd) {
+  // Image bytes after the table (520..) must never be written.
+  std::memset(_VC2.DriveImage[0] + 264, 0, 300);
+  const struct {
+    const char* what;
+    uint16_t position;
+    uint16_t count;         // count + 1 bytes follow
+    int firstWritten;       // table index of the first byte, -1 none
+    int written;
+    uint16_t writePosAfter;
+  } cases[] = {
+      {"inside the table", 16, 15, 16, 16, 32},
+      {"ends on the last entry", 240, 15, 240, 16, 0},
+      {"crosses the end: cut", 254, 3, 254, 2, 2},
+      {"starts past the end", 300, 3, -1, 0, 48},
+      {"count 0 carries one byte", 7, 0, 7, 1, 8},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::memset(_VC2.DriveImage[0] + 264, 0, 300);
+    std::memset(App().CogTable, 0, 256);
+    App().CogFlags.store(0);
+    LinkFlagClear(1, LF1_RESULT_BLOCK);
+    Bytes b = {2, 6, 0x10, 0x00, 1, 0, 0, 0};
+    PutLe16(b, k.position);
+    PutLe16(b, k.count);
+    for (unsigned i = 0; i <= k.count; ++i) b.push_back(static_cast<uint8_t>(0xA0 + i));
+    Dispatch(Block(9, b));
+    int written = 0;
+    for (int i = 0; i < 300; ++i) {
+      const uint8_t v = _VC2.DriveImage[0][264 + i];
+      if (v == 0) continue;
+      ASSERT_LT(i, 256) << "written past the table";
+      EXPECT_EQ(v, 0xA0 + (i - k.firstWritten)) << i;
+      EXPECT_EQ(App().CogTable[i], v) << i;
+      ++written;
+    }
+    EXPECT_EQ(written, k.written);
+    EXPECT_EQ(App().CogWritePos.load(), k.writePosAfter);
+    EXPECT_TRUE(App().CogFlags.load() & 0x08);
+    EXPECT_EQ(App().ProcedureStateByte.load(), 6);
+    EXPECT_TRUE(LinkFlagTest(1, LF1_RESULT_BLOCK));
+  }
+  EXPECT_EQ(App().CogEndPos, 7);
   // A count beyond the bytes sent: no table byte taken.
   Bytes bad = {1, 2, 0, 0, 0, 0, 0, 0};
   PutLe16(bad, 10);
@@ -530,6 +559,7 @@ TEST_F(ResultBlockTest, CoggingTableWrapsAt256) {
   App().CogTable[10] = 0;
   Dispatch(Block(9, bad));
   EXPECT_EQ(App().CogTable[10], 0);
+  EXPECT_EQ(_VC2.DriveImage[0][274], 0);
 }
 
 TEST_F(ResultBlockTest, TableOffsetsAreCheckedAgainstTheirTables) {

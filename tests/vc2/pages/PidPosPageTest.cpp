@@ -6,6 +6,7 @@
 
 #include "PageFixture.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2Commissioning.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 #include "vc2/pages/Vc2frm_pid_pos.h"
 
@@ -420,3 +421,19 @@ TEST(PidPosTexts, HiperfaceCodesAboveBit17) {
   EXPECT_EQ(r.B0.Text, L"[01]Analog outside");
   EXPECT_EQ(r.B1.Text, L"[1C]Value monitoring");
 }
+
+namespace {
+
+TEST_F(PidPosTest, TheLivePageLendsItsSensorValueToTheCalibrationWhileItExists) {
+  SetLive32(kLiveSensorLo, 0xFFFFFFFBu);
+  SetLive32(kLiveSensorHi, 0xFFFFFFFFu);
+  Create(1);
+  EXPECT_EQ(g_Vc2PageRefresh.PidPosSensorValue, nullptr) << "the offline page lends nothing";
+  Create(0);
+  ASSERT_NE(g_Vc2PageRefresh.PidPosSensorValue, nullptr);
+  EXPECT_EQ(g_Vc2PageRefresh.PidPosSensorValue(), -5);
+  unit.PageDestroy(0);
+  EXPECT_EQ(g_Vc2PageRefresh.PidPosSensorValue, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Cogging calibration: the confirmation dialog, the calibration window
+// (mode 8, block 9, own procedure code 6) and the table view of the
+// feedback page.
+//
+// The drive measures the cogging torque over one turn and sends the table
+// (256 signed bytes) in chunks with block 9; the link writes them straight
+// into image 0 at 264 and sets CogFlags bit 3. The window shows the table
+// as it grows (grid and chart), the rotor position on the dial, and ends
+// the run at state 5, on an abort (another procedure code, an alarm), on a
+// failed zero search (state 1 with the search counter above 196,608: the
+// abort message, then about 30 ms later one stop request and an error
+// box) or on Stop. Nothing is sent back to the drive.
+//
+// The table view shows the table of the page's view (live or offline)
+// with a vertical zoom and works without a link.
+//
+// CoggingChart is the one light chart both windows draw into (they are
+// modal, so at most one lives): created by the calibration's FormCreate or
+// the view's FormShow, destroyed by their FormClose (and destructor).
+#pragma once
+#include <cstdint>
+
+#include "vc2/commissioning/Vc2CalibCommon.h"
+#include "vc2/commissioning/Vc2ProcForm.h"
+
+class DiagramxLt;
+
+constexpr uint32_t kCogTableOffset = 264;
+constexpr uint32_t kCogTableSize = 256;
+// A zero search still running past this counter has failed.
+constexpr int32_t kCogSearchLimit = 196608;
+
+extern DiagramxLt* CoggingChart;
+// Creates the chart (1 channel, 257 slots) on the panel, replacing one left over.
+void CoggingChartCreate(TWinControl* host);
+void CoggingChartDestroy();
+// Appends the 256 entries of `table` (signed bytes) and sets the fixed
+// range to +-1.5 x the largest magnitude; returns that magnitude.
+double CoggingChartFill(const uint8_t* table);
+// Entry i of the table of image `view`.
+int8_t CogEntry(uint8_t view, unsigned i);
+
+// One cell of the two-column table grid: header "Dati" over column 1,
+// index r - 1 in column 0, entry r - 1 of `view` right-aligned.
+void DrawCogGridCell(TCanvas* canvas, const TRect& rect, int col, int row, uint8_t view);
+void SetUpCogGrid(TStringGrid* grid);
+
+class TVC2Form_tar_cog_ck : public TForm {
+ public:
+  explicit TVC2Form_tar_cog_ck(TComponent* AOwner);
+  TGroupBox* GroupBox_attenzione;
+  TRichEdit* RichEdit_dialog;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_continua;
+  void FormShow(TObject* Sender);
+  void BitBtn_continuaClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+};
+extern TVC2Form_tar_cog_ck* VC2Form_tar_cog_ck;
+
+class TVC2Form_tar_cog : public TVC2CalibForm {
+ public:
+  explicit TVC2Form_tar_cog(TComponent* AOwner);
+  ~TVC2Form_tar_cog() override;
+
+  TGroupBox* GroupBox_taratura_pos_sensor;
+  TImage* Image_rotor;
+  TPanel* Panel_str_position;
+  TPanel* Panel_posizione;
+  TGroupBox* GroupBox_cam_table;
+  TStringGrid* StringGrid_cog;
+  TPanel* Panel_graph;
+  TPanel* Panel_deb1;
+  TPanel* Panel_deb2;
+  TPanel* Panel_deb3;
+  TPanel* PanelTar_Pos_SensorStb;
+  TTimer* Timer_ctrl;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_ctrlTimer(TObject* Sender);
+  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+  void BitBtn_TerminalClick(TObject* Sender);
+  void BitBtn_F1Click(TObject* Sender);
+  void BitBtn_oscxClick(TObject* Sender);
+
+  double LargestMagnitude = 0;  // of this run's tables
+  double ChartScale = 0;
+  DialBlink Blink;
+  // The dial as last drawn.
+  double DialAngle = 0;
+  unsigned DialFlags = 0;
+
+ private:
+  void DrawDial(double angle, unsigned flags);
+  void ShowTable();
+};
+extern TVC2Form_tar_cog* VC2Form_tar_cog;
+
+class TVC2Form_cog_dat : public TForm {
+ public:
+  explicit TVC2Form_cog_dat(TComponent* AOwner, uint8_t view);
+  ~TVC2Form_cog_dat() override;
+
+  TControlBar* ControlBar_main;
+  TToolBar* ToolBar_uno;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_unzoom;
+  TBitBtn* BitBtn2_zoom_in;
+  TBitBtn* BitBtn1;
+  TPanel* Panel_graph;
+  TGroupBox* GroupBox_cam_table;
+  TStringGrid* StringGrid_cog;
+  TPanel* Panel_Stb;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void ControlBar_mainResize(TObject* Sender);
+  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+  void BitBtn_unzoomClick(TObject* Sender);
+  void BitBtn2_zoom_inClick(TObject* Sender);
+  void BitBtn1Click(TObject* Sender);
+
+  uint8_t View;
+  Stbarx* Stbar = nullptr;
+
+ private:
+  void FillChart();
+  void Zoom(double f);
+  StbarCell cell0_{0, 0, 0, 115, nullptr};
+  StbarCell cell1_{0, 0, 0, 115, nullptr};
+  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
+};
+extern TVC2Form_cog_dat* VC2Form_cog_dat;
+
+// The vertical zoom of the table view on one (top, bottom) pair: f = -0.2
+// zooms in, +0.2 out (capped at +-127), a zoom in stops at mid +- 0.01.
+// False when the pair stays as it was.
+bool CogZoomStep(double& top, double& bottom, double f);
+
+// Openers: the feedback page's cogging button (after its link and alarm
+// tests: the dialog, then the window) and its table button (any view).
+void Vc2OpenCoggingCalibration();
+void Vc2OpenCoggingTable(uint8_t view);

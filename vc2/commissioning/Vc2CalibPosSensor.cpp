@@ -1,0 +1,468 @@
+#include "vc2/commissioning/Vc2CalibPosSensor.h"
+
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/forms/Graph_rotx.h"
+#include "links/Drvcomxtx.h"
+#include "platform/sys/Tick.h"
+#include "vc2/main/Vc2Commissioning.h"
+
+TVC2Form_tar_pos_sensor_ck* VC2Form_tar_pos_sensor_ck = nullptr;
+TVC2Form_tar_pos_sensor* VC2Form_tar_pos_sensor = nullptr;
+
+namespace {
+
+const LangText4 kTxtSettings = {{L"Impostazioni Taratura", L"Tuning Settings", L"Paramètres d'étalonnage", L"校准设置"}};
+const LangText4 kTxtSettingsGroup = {{L"Impostazioni", L"Settings", L"Paramètres", L"设置"}};
+const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kTxtModePolesOffset = {
+    {L"Poli Motore + Offset", L"Motor Poles + Offset", L"Pôles moteur + offset", L"电机极数 + 偏移"}};
+const LangText4 kTxtModePoles = {{L"Poli Motore", L"Motor Poles", L"Pôles moteur", L"电机极数"}};
+const LangText4 kTxtConfirmCurrent = {
+    {L"Conferma corrente", L"Confirm current", L"Confirmer le courant", L"确认电流"}};
+const LangText4 kTxtBeforeTuning = {{L"prima di iniziare la Taratura!", L"before starting the Tuning!",
+                                     L"avant de commencer l'étalonnage !", L"然后再开始校准！"}};
+const LangText4 kTxtRatedCurrent = {
+    {L"Corrente nominale motore", L"Motor rated current", L"Courant nominal moteur", L"电机额定电流"}};
+const LangText4 kTxtCurrentWarn1 = {{L"L'errata impostazione della corrente", L"Incorrect setting of the current",
+                                     L"Un mauvais réglage du courant", L"电流设置错误"}};
+const LangText4 kTxtCurrentWarn2 = {
+    {L" può danneggiare il motore!", L" can damage the motor!", L" peut endommager le moteur !", L" 可能损坏电机！"}};
+const LangText4 kTxtSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"位数 "}};
+const LangText4 kTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
+const LangText4 kTxtNotAbove31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
+                                   L"\n ne doit pas dépasser la valeur 31 !", L"\n 之和不得超过 31！"}};
+// Rotary, then linear (per magnet pitch) wording.
+const LangText4 kTxtPulses[2] = {{{L"Impulsi/giro", L"Pulses/rev", L"Impulsions/tour", L"脉冲/转"}},
+                                 {{L"Impulsi/passo polare", L"Pulses/pole pitch", L"Impulsions/pas polaire",
+                                   L"脉冲/极距"}}};
+const LangText4 kTxtResolution[2] = {{{L"Risoluzione/giro", L"Resolution/rev", L"Résolution/tour", L"分辨率/转"}},
+                                     {{L"Risoluzione/passo polare", L"Resolution/pole pitch",
+                                       L"Résolution/pas polaire", L"分辨率/极距"}}};
+const LangText4 kTxtSingleTurn[2] = {{{L"Bit singolo giro", L"Single-turn bits", L"Bits monotour", L"单圈位数"}},
+                                     {{L"Bit singolo passo polare", L"Single pole-pitch bits",
+                                       L"Bits par pas polaire", L"单极距位数"}}};
+const LangText4 kTxtMultiTurn[2] = {{{L"Bit multi giro", L"Multi-turn bits", L"Bits multitour", L"多圈位数"}},
+                                    {{L"Bit multi passo polare", L"Multi pole-pitch bits", L"Bits multi pas polaire",
+                                      L"多极距位数"}}};
+const LangText4 kTxtTuning = {{L"Taratura", L"Tuning", L"Étalonnage", L"校准"}};
+const LangText4 kTxtPolePairs = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
+const LangText4 kTxtRestart = {{L"Riavviare la Taratura per completarla!", L"Restart Tuning to complete it!",
+                                L"Relancer l'étalonnage pour le terminer !", L"请重新启动校准以完成！"}};
+
+constexpr uint8_t kPolesOnlyBit = 0x80;
+
+unsigned Linear() { return CalibImageU16(218) == 1 ? 1u : 0u; }
+
+UnicodeString ModeText(bool polesOnly) { return Tx(polesOnly ? kTxtModePoles : kTxtModePolesOffset); }
+
+// Check callbacks of the dialog's editors (nonzero refuses).
+uint8_t ResolutionCheck(void*, double value, uint16_t, double, double) {
+  if (VC2Form_tar_pos_sensor_ck)
+    VC2Form_tar_pos_sensor_ck->Panel_encoder_risoluzione_giro_dat_increment->Caption =
+        CalibDec(4 * static_cast<int64_t>(value));
+  return 0;
+}
+
+uint8_t BitSumCheck(double value, uint32_t otherOffset) {
+  if (value + CalibImageU16(otherOffset) <= 31) return 0;
+  if (VC2Form_tar_pos_sensor_ck) VC2Form_tar_pos_sensor_ck->Timer_chk->Enabled = true;
+  return 1;
+}
+uint8_t SingleTurnCheck(void*, double value, uint16_t, double, double) { return BitSumCheck(value, 210); }
+uint8_t MultiTurnCheck(void*, double value, uint16_t, double, double) { return BitSumCheck(value, 208); }
+
+}  // namespace
+
+bool PosSensorCalPolesOnly() { return (_VxCm.RunFlags & kPolesOnlyBit) != 0; }
+void SetPosSensorCalPolesOnly(bool on) {
+  _VxCm.RunFlags = static_cast<uint8_t>(on ? (_VxCm.RunFlags | kPolesOnlyBit) : (_VxCm.RunFlags & ~kPolesOnlyBit));
+}
+
+int PosSensorModeFor(uint16_t type) {
+  switch (type) {
+    case 0:
+    case 1:
+    case 10: return -1;
+    case 3:
+    case 11:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 12:
+    case 13: return 0;
+    default: return 1;
+  }
+}
+
+// ---------------------------------------------------------------- settings dialog
+TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_tar_pos_sensor_ck";
+  BorderStyle = bsDialog;
+  Position = poScreenCenter;
+  ClientWidth = 360;
+  ClientHeight = 400;
+  GroupBox_impostazioni = new TGroupBox(this);
+  GroupBox_impostazioni->Parent = this;
+  GroupBox_impostazioni->Name = L"GroupBox_impostazioni";
+  GroupBox_impostazioni->SetBounds(4, 4, 352, 230);
+  Panel_modo = CalibPanel(this, GroupBox_impostazioni, L"Panel_modo", 8, 18, 336, 30);
+  Panel_modo->Alignment = taLeftJustify;
+  ComboBox_modo_tar = new TComboBox(this);
+  ComboBox_modo_tar->Parent = Panel_modo;
+  ComboBox_modo_tar->Name = L"ComboBox_modo_tar";
+  ComboBox_modo_tar->Style = csDropDownList;
+  ComboBox_modo_tar->SetBounds(120, 4, 200, 22);
+  FlowPanel_corr_nom = CalibFlow(this, GroupBox_impostazioni, L"FlowPanel_corr_nom", 52);
+  PageControl_feedback_type = new TPageControl(this);
+  PageControl_feedback_type->Parent = GroupBox_impostazioni;
+  PageControl_feedback_type->Name = L"PageControl_feedback_type";
+  PageControl_feedback_type->SetBounds(8, 84, 336, 70);
+  auto sheet = [this](const wchar_t* name) {
+    TTabSheet* s = new TTabSheet(this);
+    s->PageControl = PageControl_feedback_type;
+    s->Name = name;
+    s->TabVisible = false;
+    return s;
+  };
+  TabSheet_mot_feedback_encoder_increment = sheet(L"TabSheet_mot_feedback_encoder_increment");
+  TabSheet_mot_feedback_encoder_serial_ssi = sheet(L"TabSheet_mot_feedback_encoder_serial_ssi");
+  FlowPanel_encoder_imp = CalibFlow(this, TabSheet_mot_feedback_encoder_increment, L"FlowPanel_encoder_imp", 2);
+  Panel_encoder_risoluzione_giro_increment = CalibPanel(this, TabSheet_mot_feedback_encoder_increment,
+                                                      L"Panel_encoder_risoluzione_giro_increment", 8, 32, 200, 26);
+  Panel_encoder_risoluzione_giro_increment->Alignment = taLeftJustify;
+  Panel_encoder_risoluzione_giro_dat_increment = CalibPanel(this, TabSheet_mot_feedback_encoder_increment,
+                                                          L"Panel_encoder_risoluzione_giro_dat_increment", 212, 32,
+                                                          110, 26);
+  FlowPanel_encoder_bit_single_turn =
+      CalibFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_single_turn", 2);
+  FlowPanel_encoder_bit_multi_turn =
+      CalibFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_multi_turn", 32);
+  Panel_conferma = CalibPanel(this, GroupBox_impostazioni, L"Panel_conferma", 8, 160, 336, 36);
+  BitBtn_conferma_corrente = new TBitBtn(this);
+  BitBtn_conferma_corrente->Parent = Panel_conferma;
+  BitBtn_conferma_corrente->Name = L"BitBtn_conferma_corrente";
+  BitBtn_conferma_corrente->SetBounds(90, 4, 155, 28);
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Name = L"GroupBox_attenzione";
+  GroupBox_attenzione->SetBounds(4, 238, 352, 110);
+  RichEdit_dialog = new TRichEdit(this);
+  RichEdit_dialog->Parent = GroupBox_attenzione;
+  RichEdit_dialog->Name = L"RichEdit_dialog";
+  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog->ReadOnly = true;
+  RichEdit_dialog->Color = clInfoBk;
+  RichEdit_dialog->Alignment = taCenter;
+  Panel_button2 = CalibPanel(this, this, L"Panel_button2", 4, 352, 352, 44);
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = Panel_button2;
+  BitBtn_close->Name = L"BitBtn_close";
+  BitBtn_close->SetBounds(60, 0, 100, 28);
+  BitBtn_continua = new TBitBtn(this);
+  BitBtn_continua->Parent = Panel_button2;
+  BitBtn_continua->Name = L"BitBtn_continua";
+  BitBtn_continua->SetBounds(190, 0, 100, 28);
+  BitBtn_continua->Enabled = false;
+  Timer_monitor_seriale = new TTimer(this);
+  Timer_monitor_seriale->Interval = 50;
+  Timer_monitor_seriale->Enabled = true;
+  Timer_chk = new TTimer(this);
+  Timer_chk->Interval = 50;
+  Timer_chk->Enabled = false;
+
+  ComboBox_modo_tar->OnChange = Bind(this, &TVC2Form_tar_pos_sensor_ck::ComboBox_modo_tarChange);
+  BitBtn_conferma_corrente->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick);
+  BitBtn_close->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_closeClick);
+  BitBtn_continua->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_continuaClick);
+  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer);
+  Timer_chk->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_chkTimer);
+  OnShow = Bind(this, &TVC2Form_tar_pos_sensor_ck::FormShow);
+  OnClose = Bind(this, &TVC2Form_tar_pos_sensor_ck::FormClose);
+  OnCreate = Bind(this, &TVC2Form_tar_pos_sensor_ck::FormCreate);
+  DoCreate();
+}
+
+TVC2Form_tar_pos_sensor_ck::~TVC2Form_tar_pos_sensor_ck() {
+  TCloseAction a = caFree;
+  FormClose(this, a);
+}
+
+void TVC2Form_tar_pos_sensor_ck::FormCreate(TObject*) {
+  EditCurrent = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_corr_nom, CalibField<uint16_t>(222), 0, 70, 0,
+                                                       &DrvSendVar);
+  EditPulses = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_encoder_imp, CalibField<uint32_t>(204), 0, 16777216.0, 16.0,
+                                                      0, 90, 0, &DrvSendVar, &ResolutionCheck);
+  EditSingleTurn = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_single_turn, CalibField<uint16_t>(208), 0,
+                                                          40.0, 4.0, 0, 70, 0, &DrvSendVar, &SingleTurnCheck);
+  EditMultiTurn = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_multi_turn, CalibField<uint16_t>(210), 0,
+                                                         31.0, 0.0, 0, 70, 0, &DrvSendVar, &MultiTurnCheck);
+  LastCurrent = CalibImageU16(222);
+  LastPulses = CalibImageU32(204);
+}
+
+UnicodeString TVC2Form_tar_pos_sensor_ck::SingleTurnCaption() const { return Tx(kTxtSingleTurn[Linear()]); }
+UnicodeString TVC2Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kTxtMultiTurn[Linear()]); }
+
+void TVC2Form_tar_pos_sensor_ck::SetLanguageTexts() {
+  Caption = Tx(kTxtSettings);
+  GroupBox_impostazioni->Caption = Tx(kTxtSettingsGroup);
+  Panel_modo->Caption = Tx(kTxtMode);
+  ComboBox_modo_tar->Items->Clear();
+  ComboBox_modo_tar->Items->Add(Tx(kTxtModePolesOffset));
+  ComboBox_modo_tar->Items->Add(Tx(kTxtModePoles));
+  BitBtn_conferma_corrente->Caption = Tx(kTxtConfirmCurrent);
+  RichEdit_dialog->Clear();
+  RichEdit_dialog->Lines->Add(L"      ");
+  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
+  RichEdit_dialog->Lines->Add(Tx(kTxtBeforeTuning));
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
+  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
+  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
+  FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtRatedCurrent)) + L" [A]";
+  const unsigned lin = Linear();
+  FlowPanel_encoder_imp->Caption = Tx(kTxtPulses[lin]);
+  Panel_encoder_risoluzione_giro_increment->Caption = Tx(kTxtResolution[lin]);
+  FlowPanel_encoder_bit_single_turn->Caption = SingleTurnCaption();
+  FlowPanel_encoder_bit_multi_turn->Caption = MultiTurnCaption();
+}
+
+void TVC2Form_tar_pos_sensor_ck::FormShow(TObject*) {
+  BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;
+  BitBtn_continua->Top = BitBtn_close->Top();
+  SetLanguageTexts();
+  Panel_encoder_risoluzione_giro_dat_increment->Caption = CalibDec(4 * static_cast<int64_t>(CalibImageU32(204)));
+  Panel_modo->Height = 2 * ComboBox_modo_tar->Top() + ComboBox_modo_tar->Height();
+  const uint16_t type = CalibImageU16(242);
+  const int imposed = PosSensorModeFor(type);
+  const bool ssi = type == 3 || type == 11;
+  // The SSI encoders and the types that allow only the poles show the
+  // imposed mode greyed; the others without a choice just disable it.
+  const bool grey = ssi || imposed == 1;
+  ComboBox_modo_tar->Enabled = imposed == -1;
+  ComboBox_modo_tar->Font->Color = grey ? TColor(0x808080) : clWindowText;
+  Panel_modo->Font->Color = grey ? TColor(0x808080) : clWindowText;
+  SetPosSensorCalPolesOnly(imposed == 1);
+  if (ssi) {
+    PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_serial_ssi;
+    EditSingleTurn->ShowValue();
+    EditMultiTurn->ShowValue();
+  } else if (imposed == 0) {
+    // Resolver and serial absolute encoders: nothing to set here.
+    const int h = PageControl_feedback_type->Height();
+    PageControl_feedback_type->Visible = false;
+    GroupBox_impostazioni->Height = GroupBox_impostazioni->Height() - h;
+    Panel_conferma->Top = Panel_conferma->Top() - h;
+    GroupBox_attenzione->Top = GroupBox_attenzione->Top() - h;
+    Panel_button2->Top = Panel_button2->Top() - h;
+    ClientHeight = ClientHeight() - h;
+  } else {
+    PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_increment;
+    EditPulses->ShowValue();
+  }
+  ComboBox_modo_tar->ItemIndex = PosSensorCalPolesOnly() ? 1 : 0;
+  EditCurrent->ShowValue();
+  EditPulses->ShowValue();
+}
+
+void TVC2Form_tar_pos_sensor_ck::ComboBox_modo_tarChange(TObject*) {
+  SetPosSensorCalPolesOnly(ComboBox_modo_tar->ItemIndex() == 1);
+}
+
+void TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick(TObject*) {
+  Application->MessageBox(UnicodeString(Tx(kTxtCurrentWarn1)) + L"\n" + Tx(kTxtCurrentWarn2),
+                          Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+  BitBtn_continua->Enabled = true;
+}
+
+void TVC2Form_tar_pos_sensor_ck::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }
+void TVC2Form_tar_pos_sensor_ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
+
+void TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
+  const uint16_t current = CalibImageU16(222);
+  const uint32_t pulses = CalibImageU32(204);
+  if (current == LastCurrent && pulses == LastPulses) return;
+  LastCurrent = current;
+  LastPulses = pulses;
+  if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
+}
+
+void TVC2Form_tar_pos_sensor_ck::Timer_chkTimer(TObject*) {
+  Timer_chk->Enabled = false;
+  const UnicodeString text = UnicodeString(Tx(kTxtSumOf)) + L"'" + SingleTurnCaption() + L"'" + Tx(kTxtAnd) + L"'" +
+                             MultiTurnCaption() + L"'" + Tx(kTxtNotAbove31);
+  Application->MessageBox(text, Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void TVC2Form_tar_pos_sensor_ck::FormClose(TObject*, TCloseAction&) {
+  EditCurrent.reset();
+  EditPulses.reset();
+  EditSingleTurn.reset();
+  EditMultiTurn.reset();
+}
+
+// ---------------------------------------------------------------- calibration window
+TVC2Form_tar_pos_sensor::TVC2Form_tar_pos_sensor(TComponent* AOwner)
+    : TVC2CalibForm(AOwner, kPosSensorRow, L"VC2Form_tar_pos_sensor", false) {
+  ClientWidth = 420;
+  ClientHeight = 470;
+  BitBtn_close->Enabled = false;
+  GroupBox_taratura_pos_sensor = new TGroupBox(this);
+  GroupBox_taratura_pos_sensor->Parent = Panel_body;
+  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
+  GroupBox_taratura_pos_sensor->Align = alClient;
+  Image_rotor = new TImage(this);
+  Image_rotor->Parent = GroupBox_taratura_pos_sensor;
+  Image_rotor->Name = L"Image_rotor";
+  Image_rotor->SetBounds(110, 18, 190, 190);
+  Panel_str_position = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_position", 20, 214, 370, 26);
+  Panel_str_position->Alignment = taLeftJustify;
+  Panel_posizione = CalibPanel(this, Panel_str_position, L"Panel_posizione", 200, 2, 166, 22);
+  Panel_str_coppie = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_coppie", 20, 242, 370, 26);
+  Panel_str_coppie->Alignment = taLeftJustify;
+  Panel_poli_motore = CalibPanel(this, Panel_str_coppie, L"Panel_poli_motore", 200, 2, 166, 22);
+  TPanel* offset = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_offset", 20, 270, 370, 26);
+  offset->Caption = L"Offset";
+  offset->Alignment = taLeftJustify;
+  Panel_offset_pos_sensor = CalibPanel(this, offset, L"Panel_offset_pos_sensor", 100, 2, 96, 22);
+  Panel_offset_pos_sensor_grad = CalibPanel(this, offset, L"Panel_offset_pos_sensor_grad", 200, 2, 166, 22);
+  ProgressBar_tar_resolv = ProgressBar_tar_sensor;
+  ProgressBar_tar_resolv->Name = L"ProgressBar_tar_resolv";
+  PanelTar_Pos_SensorStb = Panel_status;
+  PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
+
+  BitBtn_start->OnClick = Bind(this, &TVC2Form_tar_pos_sensor::BitBtn_startClick);
+  BitBtn_stop->OnClick = Bind(this, &TVC2Form_tar_pos_sensor::BitBtn_stopClick);
+  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor::Timer_monitor_serialeTimer);
+  OnShow = Bind(this, &TVC2Form_tar_pos_sensor::FormShow);
+  OnClose = Bind(this, &TVC2Form_tar_pos_sensor::FormClose);
+  OnCreate = Bind(this, &TVC2Form_tar_pos_sensor::FormCreate);
+  DoCreate();
+}
+
+void TVC2Form_tar_pos_sensor::FormCreate(TObject*) { CreateRun(); }
+
+void TVC2Form_tar_pos_sensor::SetLanguageTexts() {
+  Caption = Tx(kCalibTxtPosSensorTuning);
+  GroupBox_taratura_pos_sensor->Caption = Tx(kCalibTxtPosSensorTuning);
+  Panel_str_position->Caption = Tx(kCalibTxtPosition);
+  Panel_str_coppie->Caption = Tx(kTxtPolePairs);
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
+}
+
+void TVC2Form_tar_pos_sensor::FormShow(TObject*) {
+  ShowCommon(false);
+  SetLanguageTexts();
+  for (TPanel* p : {Panel_posizione, Panel_poli_motore, Panel_offset_pos_sensor_grad, Panel_offset_pos_sensor})
+    p->Caption = L"-----";
+  Run.S.LinkSeen = 1;
+  DrawDial(0, DIAL_NEEDLE);
+}
+
+void TVC2Form_tar_pos_sensor::DrawDial(double angle, unsigned flags) {
+  DialAngle = angle;
+  DialFlags = flags;
+  DrawAngleDial(Image_rotor, angle, flags);
+}
+
+void TVC2Form_tar_pos_sensor::BitBtn_startClick(TObject*) {
+  if (ProcAlarmWord() != 0) return;
+  ResetPosSensorBlock();
+  Run.S.LastProcCode = 0;
+  LastPolePairs = 0;
+  const uint32_t now = GetTickCount();
+  Blink.LastTick = now;
+  Run.S.LastProgressTick = now;
+  ClearBlockArrived();
+  for (TPanel* p : {Panel_posizione, Panel_poli_motore, Panel_offset_pos_sensor_grad, Panel_offset_pos_sensor})
+    p->Caption = L"-----";
+  const bool polesOnly = PosSensorCalPolesOnly();
+  CalibMessage(RichEdit_taratura, clGreen, false, clWindow, 15,
+               {UnicodeString(Tx(kTxtTuning)) + L" " + ModeText(polesOnly) + L"...."});
+  DrvSetProc(polesOnly ? PROC_POS_SENSOR_POLES : PROC_STOP, 1);
+  Run.S.Running = 1;
+}
+
+void TVC2Form_tar_pos_sensor::BitBtn_stopClick(TObject*) {
+  if (ProcAlarmWord() != 0) return;
+  DrvSetProc(PROC_STOP, 0);
+  Run.S.Running = 0;
+  BitBtn_stop->Enabled = false;
+  BitBtn_close->Enabled = true;
+  CalibMessage(RichEdit_taratura, clRed, false, clInfoBk, 12, {ProcAbortText(), Tx(kTxtRestart)});
+}
+
+void TVC2Form_tar_pos_sensor::Timer_monitor_serialeTimer(TObject*) {
+  if (!VC2Form_tar_pos_sensor) return;
+  if (!Run.LinkWatch()) return;
+  Run.TickButtons();
+  if (!Run.S.Running) {
+    if (!BitBtn_close->Enabled()) BitBtn_close->Enabled = true;
+  } else {
+    Run.RequestBlock();
+    if (Run.TakeArrival()) {
+      const PosSensorBlock b = TakePosSensorBlock();
+      const bool polesOnly = PosSensorCalPolesOnly();
+      if (b.Step < 6) {
+        Run.AdvanceProgress();
+      } else {
+        Run.S.Running = 0;
+        BitBtn_start->Enabled = true;
+        BitBtn_close->Enabled = true;
+        const uint16_t d = AngleHundredths(b.Angle);
+        if (!polesOnly) {
+          Panel_posizione->Caption = AngleDegreesText(b.Angle);
+          Panel_offset_pos_sensor_grad->Caption = AngleDegreesText(b.Angle);
+          Panel_offset_pos_sensor->Caption = CalibDec(b.Angle);
+        }
+        {
+          std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+          byteorder::PutLe16(_VC2.DriveImage[0] + 212, b.PolePairs);
+          if (!polesOnly) byteorder::PutLe16(_VC2.DriveImage[0] + 214, d);
+        }
+        DrawDial(AngleRadians(b.Angle), DIAL_NEEDLE);
+        ProgressBar_tar_resolv->Position = ProgressBar_tar_resolv->Max();
+        CalibMessage(RichEdit_taratura, clGreen, false, clWindow, 16,
+                     {UnicodeString(Tx(kTxtTuning)) + L" " + ModeText(polesOnly) + L" Ok!"});
+        if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
+        if (g_Vc2PageRefresh.MotFeedbackPageLoad) g_Vc2PageRefresh.MotFeedbackPageLoad(0);
+      }
+      if (b.Step <= 3) {
+        DrawDial(AngleRadians(b.Angle), b.Step >= 2 ? DIAL_NEEDLE | DIAL_SECTOR : Blink.Flags(b.Angle));
+        Panel_posizione->Caption = AngleDegreesText(b.Angle);
+      }
+      if ((b.Step == 2 || b.Step == 3) && b.PolePairs != LastPolePairs) {
+        LastPolePairs = b.PolePairs;
+        Panel_poli_motore->Caption = CalibDec(2 * b.PolePairs) + L"  ";
+      }
+      const bool alarm = ProcAlarmWord() != 0;
+      if (b.ProcCode != Run.S.LastProcCode || alarm) {
+        Run.S.LastProcCode = b.ProcCode;
+        if (alarm || (b.ProcCode != PROC_CODE_POS_SENSOR && b.Step != 6)) {
+          Run.S.Running = 0;
+          ProcMessageAbort(RichEdit_taratura);
+        }
+      }
+    }
+  }
+  Run.S.LinkSeen = 1;
+}
+
+void TVC2Form_tar_pos_sensor::FormClose(TObject*, TCloseAction&) {
+  if (ProcLinkReady() && Run.S.Running) {
+    DrvSetProc(PROC_STOP, 0);
+    Run.S.Running = 0;
+  }
+  DeleteStatusBar();
+}
+
+// ---------------------------------------------------------------- opener
+void Vc2OpenPositionSensorTuning() {
+  if (CalibShowModal(VC2Form_tar_pos_sensor_ck) != mrOk || ProcAlarmWord() != 0) return;
+  CalibShowModal(VC2Form_tar_pos_sensor);
+}

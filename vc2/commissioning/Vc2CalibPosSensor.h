@@ -1,0 +1,114 @@
+// Position-sensor calibration of the main frame: the settings dialog (rated
+// current, sensor resolution, the current confirmation and the mode
+// "Poli Motore + Offset" or "Poli Motore") and the calibration window
+// (mode 0 or 5 with value 1, block 2, own procedure code 3). The window
+// follows the rotor on the dial, shows the pole count and the offset
+// found, and at step 6 copies the pole pairs to image 0 at 212 and, with
+// the offset mode, the offset in hundredths of a degree to 214 (host image
+// only: the drive computed them itself).
+//
+// The mode is run-time state (_VxCm.RunFlags bit 7, not saved): the dialog
+// sets it by feedback type each time it is shown (SSI and absolute encoders
+// poles + offset, Hall-only and sensorless poles only, incremental encoders
+// the user's choice), the window reads it.
+#pragma once
+#include <memory>
+
+#include "core/forms/MemoUpDwx.h"
+#include "vc2/commissioning/Vc2CalibCommon.h"
+#include "vc2/commissioning/Vc2ProcForm.h"
+
+bool PosSensorCalPolesOnly();
+void SetPosSensorCalPolesOnly(bool on);
+
+// The mode a feedback type imposes: -1 the user chooses (incremental
+// encoders), 0 poles and offset, 1 poles only.
+int PosSensorModeFor(uint16_t feedbackType);
+
+class TVC2Form_tar_pos_sensor_ck : public TForm {
+ public:
+  explicit TVC2Form_tar_pos_sensor_ck(TComponent* AOwner);
+  ~TVC2Form_tar_pos_sensor_ck() override;
+
+  TGroupBox* GroupBox_impostazioni;
+  TPanel* Panel_modo;
+  TComboBox* ComboBox_modo_tar;
+  TFlowPanel* FlowPanel_corr_nom;
+  TPageControl* PageControl_feedback_type;
+  TTabSheet* TabSheet_mot_feedback_encoder_increment;
+  TTabSheet* TabSheet_mot_feedback_encoder_serial_ssi;
+  TFlowPanel* FlowPanel_encoder_imp;
+  TPanel* Panel_encoder_risoluzione_giro_increment;
+  TPanel* Panel_encoder_risoluzione_giro_dat_increment;
+  TFlowPanel* FlowPanel_encoder_bit_single_turn;
+  TFlowPanel* FlowPanel_encoder_bit_multi_turn;
+  TPanel* Panel_conferma;
+  TBitBtn* BitBtn_conferma_corrente;
+  TGroupBox* GroupBox_attenzione;
+  TRichEdit* RichEdit_dialog;
+  TPanel* Panel_button2;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_continua;
+  TTimer* Timer_monitor_seriale;
+  TTimer* Timer_chk;
+
+  std::unique_ptr<MemoUpDwx<uint16_t>> EditCurrent;
+  std::unique_ptr<MemoUpDwx<uint32_t>> EditPulses;
+  std::unique_ptr<MemoUpDwx<uint16_t>> EditSingleTurn;
+  std::unique_ptr<MemoUpDwx<uint16_t>> EditMultiTurn;
+  uint16_t LastCurrent = 0;
+  uint32_t LastPulses = 0;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_conferma_correnteClick(TObject* Sender);
+  void ComboBox_modo_tarChange(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  void BitBtn_continuaClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_chkTimer(TObject* Sender);
+  void SetLanguageTexts();
+
+  // Captions of the sensor editors in their rotary or linear wording.
+  UnicodeString SingleTurnCaption() const;
+  UnicodeString MultiTurnCaption() const;
+};
+extern TVC2Form_tar_pos_sensor_ck* VC2Form_tar_pos_sensor_ck;
+
+class TVC2Form_tar_pos_sensor : public TVC2CalibForm {
+ public:
+  explicit TVC2Form_tar_pos_sensor(TComponent* AOwner);
+
+  TGroupBox* GroupBox_taratura_pos_sensor;
+  TImage* Image_rotor;
+  TPanel* Panel_str_position;
+  TPanel* Panel_posizione;
+  TPanel* Panel_str_coppie;
+  TPanel* Panel_poli_motore;
+  TPanel* Panel_offset_pos_sensor;
+  TPanel* Panel_offset_pos_sensor_grad;
+  TProgressBar* ProgressBar_tar_resolv;
+  TPanel* PanelTar_Pos_SensorStb;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void SetLanguageTexts();
+
+  uint8_t LastPolePairs = 0;
+  DialBlink Blink;
+  double DialAngle = 0;
+  unsigned DialFlags = 0;
+
+ private:
+  void DrawDial(double angle, unsigned flags);
+};
+extern TVC2Form_tar_pos_sensor* VC2Form_tar_pos_sensor;
+
+// The main frame's opener (after its link, alarm and feedback-type tests):
+// the settings dialog, then on OK with no alarm the calibration window.
+void Vc2OpenPositionSensorTuning();
