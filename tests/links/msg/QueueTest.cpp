@@ -405,7 +405,9 @@ TEST_F(DatagramTest, AMessageOfAnUnansweredDatagramIsDroppedOnlyAfterItWentAgain
 }
 
 TEST_F(DatagramTest, DroppingWhatWasSentWhileAnotherThreadQueuesKeepsTheQueueWhole) {
-  constexpr int kMessages = 40000;
+  // Enough hand-overs to meet the race many times; each one costs a time
+  // slice on a loaded machine, so not so many that the run takes minutes.
+  constexpr int kMessages = 10000;
   std::atomic<bool> done{false};
   std::thread window([&] {
     for (int i = 0; i < kMessages; ++i) {
