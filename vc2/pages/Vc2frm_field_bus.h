@@ -99,6 +99,12 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   TPanel* Panel_salva_nome;
   TBitBtn* BitBtn_Salva;
 
+  // The editors whose look the address mode decides.
+  MemoUpDwx<uint16_t>* Memo_mdb_addr = nullptr;
+  MemoUpDwx<uint16_t>* Memo_can_node = nullptr;
+  MemoUpDwx<uint16_t>* Memo_station_alias = nullptr;
+  MemoUpDwx<uint16_t>* Memo_profibus_addr = nullptr;
+
   uint8_t Phase = 0;            // request cycle: 0 selector word, 1 drive name, 2 identity
   uint16_t LiveSourceShown = 0xFFFF;
   uint32_t LastRequestTick = 0;
@@ -138,6 +144,8 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   void ShowBusTab(uint16_t source);
   void ShowConformancePanel();
   void ShowSelectorWord(uint16_t word);
+  void ShowProfinetLiveIdentity();
+  void CopyNameToDiscoveredDrive(const char* name12);
   void ShowNameLabel();
   void StoreText(uint32_t offset, unsigned size, const UnicodeString& text);
   void SetFlagBit(unsigned bit, bool on);
@@ -150,6 +158,7 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
 namespace Vc2frm_field_bus {
 Vc2PageUnit& Unit();
 const WatchItem& NameItem();
+const WatchItem& IdentityItem();
 }  // namespace Vc2frm_field_bus
 inline TVC2Frame_field_bus* VC2Frame_field_bus(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_field_bus>(Vc2frm_field_bus::Unit(), view);
