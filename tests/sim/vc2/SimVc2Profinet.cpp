@@ -1,6 +1,7 @@
 #include "tests/sim/vc2/SimVc2Profinet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 void SimSetProfinetIdentity(TSimVc2Drive& sim, const std::array<uint8_t, 4>& ip, const std::string& stationName) {
@@ -18,4 +19,11 @@ void SimSetProfinetIdentity(TSimVc2Drive& sim, const std::array<uint8_t, 4>& ip,
 
 void SimKnowProfinetIdentityKey(TSimVc2Drive& sim, uint16_t key) {
   sim.AddVariable(0, key, 0, kSimPnIdentityOffset, 4, true);
+}
+
+std::string SimPnIdentityMakersRow(uint16_t key) {
+  char mb[16];
+  std::snprintf(mb, sizeof mb, "0x%X", key);
+  return "at=live+240\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\tmb=" + std::string(mb) +
+         "\tit=Indirizzo IP\ten=IP address\tfr=Adresse IP\tzh=IP 地址\n";
 }

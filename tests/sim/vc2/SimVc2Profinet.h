@@ -18,3 +18,6 @@ constexpr uint32_t kSimPnIdentityBytes = 128;
 // ip in dotted order ({192, 168, 0, 10}); the name is cut at 32 bytes.
 void SimSetProfinetIdentity(TSimVc2Drive& sim, const std::array<uint8_t, 4>& ip, const std::string& stationName);
 void SimKnowProfinetIdentityKey(TSimVc2Drive& sim, uint16_t key);
+// The row a drive maker's table (dict/*.dict, the format of data/dict)
+// gives the block's first variable so that the tool reads it by `key`.
+std::string SimPnIdentityMakersRow(uint16_t key);

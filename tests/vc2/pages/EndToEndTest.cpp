@@ -178,11 +178,7 @@ TEST_F(EndToEndTest, FieldbusPageShowsTheProfinetIdentityAndRenamesTheDiscovered
   // A maker's table names the identity block by a key the drive knows.
   std::string error;
   uint32_t rows = 0;
-  ASSERT_TRUE(DevApplyUserTables(
-      {{"dict/pn.dict", "at=live+240\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\tmb=0x20F\tit=Indirizzo IP\ten=IP "
-                        "address\tfr=Adresse IP\tzh=IP\n"}},
-      error, rows))
-      << error;
+  ASSERT_TRUE(DevApplyUserTables({{"dict/pn.dict", SimPnIdentityMakersRow(0x20F)}}, error, rows)) << error;
   DevSelectVc2Dictionary();
   SimKnowProfinetIdentityKey(sim, 0x20F);
   SimSetProfinetIdentity(sim, {192, 168, 0, 10}, "pn-station");

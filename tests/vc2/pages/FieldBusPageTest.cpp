@@ -13,6 +13,7 @@
 #include "links/Scknetclx.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
+#include "tests/sim/vc2/SimVc2Profinet.h"
 #include "vc2/pages/Vc2frm_field_bus.h"
 
 using namespace pagetest;
@@ -295,11 +296,7 @@ TEST_F(FieldBusIdentityTest, WithoutAKeyTheDriveKnowsTheBlockIsNeverAskedFor) {
 TEST_F(FieldBusIdentityTest, AMakersKeyReadsTheBlockAndTheLiveNameAndAddressShow) {
   std::string error;
   uint32_t rows = 0;
-  ASSERT_TRUE(DevApplyUserTables(
-      {{"dict/pn.dict", "at=live+240\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\tmb=0x20F\tit=Indirizzo IP\ten=IP "
-                        "address\tfr=Adresse IP\tzh=IP\n"}},
-      error, rows))
-      << error;
+  ASSERT_TRUE(DevApplyUserTables({{"dict/pn.dict", SimPnIdentityMakersRow(0x20F)}}, error, rows)) << error;
   DevSelectVc2Dictionary();
   SetControlSource(6);
   Create();
