@@ -499,21 +499,27 @@ void Vc2SetDefaultDriveData(uint8_t* img, uint8_t sizeCode, uint8_t voltageClass
   img[4] = 0;
   Vc2ApplyDefaults(img, kLimits);
   Put(img, Vc2Fields::kOverTemperatureAlarm.offset, 2, OverTemperature(sizeCode, voltageClass));
-  if (ModelBits() == 0)
-    Words(img, 38, {80, 5, 15, 5});
-  else if (voltageClass == 0)
-    Words(img, 38, {410, 10, 225, 10});
-  else
-    Words(img, 38, {825, 10, 450, 10});
+  // Over and under voltage thresholds with their hystereses.
+  struct Thresholds {
+    uint16_t MaxOver, OverHyst, MaxUnder, UnderHyst;
+  };
+  const Thresholds th = ModelBits() == 0 ? Thresholds{80, 5, 15, 5}
+                        : voltageClass == 0 ? Thresholds{410, 10, 225, 10}
+                                            : Thresholds{825, 10, 450, 10};
+  const Vc2FieldDefault voltage[] = {
+      Vc2Default(Vc2Fields::kMaxOverVoltage, th.MaxOver),
+      Vc2Default(Vc2Fields::kOverVoltageHysteresis, th.OverHyst),
+      Vc2Default(Vc2Fields::kMaxUnderVoltage, th.MaxUnder),
+      Vc2Default(Vc2Fields::kUnderVoltageHysteresis, th.UnderHyst),
+  };
+  Vc2ApplyDefaults(img, voltage);
   img[Vc2Fields::kSizeOptions.offset] |= 0x09;
   Vc2ApplyDefaults(img, kComm);
   SetMotor(img, voltageClass);
   std::memcpy(img + 1280, "Axis 1", 7);
   Vc2ApplyDefaults(img, kAxis);
-  if (voltageClass != 0)
-    Words(img, 1298, {790, 50});
-  else
-    Words(img, 1298, {390, 30});
+  Put(img, Vc2Fields::kMaxBrakingVoltage.offset, 2, voltageClass != 0 ? 790 : 390);
+  Put(img, Vc2Fields::kBrakingVoltageHysteresis.offset, 2, voltageClass != 0 ? 50 : 30);
   for (unsigned i = 0; i < 7; ++i) Put(img, 1490 + 2 * i, 2, 1);
   Vc2ApplyDefaults(img, kSpeedHoming);
   Vc2ApplyDefaults(img, kPositioning);

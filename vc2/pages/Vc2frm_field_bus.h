@@ -5,7 +5,10 @@
 // Profinet device name and IP address; the drive's own name; whether
 // address and bit rate come from the selector switches or from memory.
 // On the live drive the page writes only the fieldbus flags word (88), and
-// only when it changed; the control source (90) follows from the drive.
+// only when it changed; the control source (90) follows from the drive. It
+// also shows the selector switches and the station name and IP address the
+// Profinet interface really uses (links/PnIdentity.h: read as one object
+// when the dictionary holds the drive's key for it, else "-----").
 #pragma once
 #include <array>
 
