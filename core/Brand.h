@@ -42,6 +42,9 @@ extern const std::size_t kBrandLogoJpegSize;
 // USB ids of the drives (product id 1) as they appear in device paths.
 constexpr uint16_t kBrandUsbVendorId = 0x1209;
 constexpr uint16_t kBrandUsbProductId = 0x0001;
+// The maker's EtherCAT vendor id (object 1018h.1 of an EtherCAT drive; the
+// CANopen one is kEdsVendorId of core/DevEds.h).
+constexpr uint32_t kBrandEtherCatVendorId = 0x00000A5Eu;
 // USB ids of the drives' microcontroller in its boot mode (the boot device
 // of the firmware download); links/Usbset's device-path pattern matches them.
 constexpr uint16_t kBootUsbVendorId = 0x045B;

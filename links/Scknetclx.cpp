@@ -129,6 +129,15 @@ void NetClearDiscoveredDrives() {
   EthState().DiscoveredCount.store(0);
 }
 
+bool NetRenameDiscoveredDrive(int index, const char* name12) {
+  std::lock_guard<std::mutex> lk(NetStateLock());
+  EthLinkState& e = EthState();
+  const int n = std::min<int>(e.DiscoveredCount.load(), kMaxDiscoveredDrives);
+  if (!name12 || index < 0 || index >= n) return false;
+  std::memcpy(e.DriveList[index].Name, name12, sizeof e.DriveList[index].Name);
+  return true;
+}
+
 int NetDriveComboItems(int currentIndex, std::vector<UnicodeString>& items) {
   items.clear();
   if (NetFixedIpMode()) {

@@ -39,6 +39,10 @@ bool NetTakeDiscoveryFinished();
 std::vector<DriveListEntry> NetDiscoveredDrives();
 // Empties the list (count 0).
 void NetClearDiscoveredDrives();
+// Gives discovered drive `index` a new name (12 bytes, as the drive keeps
+// it), after the user saved the drive's name; false when the list has no
+// such entry.
+bool NetRenameDiscoveredDrive(int index, const char* name12);
 
 // The items of the main frame's connection combo and the one to select:
 // "IP specifico[192.168.1.10]" in the fixed-IP mode, "01-name" ... for the

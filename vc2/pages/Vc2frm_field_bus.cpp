@@ -9,6 +9,9 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/PnIdentity.h"
+#include "links/Scknetclx.h"
 #include "links/Usbdevlist.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
@@ -89,6 +92,7 @@ const unsigned kCanSelectorRates[4] = {250, 500, 800, 1000};
 
 Vc2PageUnit g_unit{"Vc2frm_field_bus", Vc2MakeFrame<TVC2Frame_field_bus>};
 WatchItem g_nameItem;
+WatchItem g_identityItem;
 uint16_t g_selectorShown = 0xFFFF;
 
 uint8_t Board() { return DrvLink().FieldbusBoardCode.load(); }
@@ -293,12 +297,12 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2
 }
 
 void TVC2Frame_field_bus::CreateEditors() {
-  AddEditor<uint16_t>(FlowPanel_mdb_addr_mem, kMdbAddr, 0);
+  Memo_mdb_addr = AddEditor<uint16_t>(FlowPanel_mdb_addr_mem, kMdbAddr, 0);
   AddEditor<uint16_t>(FlowPanel_mdb_timeout, kMdbTimeout, 0);
-  AddEditor<uint16_t>(FlowPanel_canbus_node_id, kCanNode, 0);
+  Memo_can_node = AddEditor<uint16_t>(FlowPanel_canbus_node_id, kCanNode, 0);
   AddEditor<uint16_t>(FlowPanel_can_timeout, kCanTimeout, 0);
-  AddEditor<uint16_t>(FlowPanel_cfg_station_alias, kStationAlias, 70);
-  AddEditor<uint16_t>(FlowPanel_profibus_addr, kProfibusAddr, 50);
+  Memo_station_alias = AddEditor<uint16_t>(FlowPanel_cfg_station_alias, kStationAlias, 70);
+  Memo_profibus_addr = AddEditor<uint16_t>(FlowPanel_profibus_addr, kProfibusAddr, 50);
 }
 
 int TVC2Frame_field_bus::ItemSource(int item) const {
@@ -405,6 +409,30 @@ static UnicodeString ImageText(const uint8_t* p, unsigned size) {
   return s;
 }
 
+void TVC2Frame_field_bus::ShowProfinetLiveIdentity() {
+  // Under a bus whose dictionary has no key of the drive for the block it
+  // is never read: nothing to show.
+  if (g_identityItem.route == kWatchLeftOut) {
+    Panel_StationName_dat->Caption = kVc2NoValue;
+    Panel_IpAddr->Caption = kVc2NoValue;
+    return;
+  }
+  PnIdentity id;
+  ReadPnIdentity(PnIdentityShown(), kPnIdentityBytes, id);
+  UnicodeString name;
+  for (const char* p = id.StationName; *p; ++p) name += static_cast<wchar_t>(static_cast<uint8_t>(*p));
+  Panel_StationName_dat->Caption = name;
+  // First group first.
+  const uint8_t swapped[4] = {id.Ip[3], id.Ip[2], id.Ip[1], id.Ip[0]};
+  uint32_t value;
+  std::memcpy(&value, swapped, 4);
+  char text[20] = {};
+  FormatIpAddressPadded(value, text, sizeof text);
+  UnicodeString ip;
+  for (const char* p = text; *p; ++p) ip += static_cast<wchar_t>(*p);
+  Panel_IpAddr->Caption = ip;
+}
+
 void TVC2Frame_field_bus::LoadPage() {
   const bool small = Vc2DriveModel() < 2;
   for (TGroupBox* g : {GroupBox_mdb_selettore, GroupBox_can_selettore, GroupBox_ecat_selettore, GroupBox_prfb_selettore})
@@ -450,9 +478,15 @@ void TVC2Frame_field_bus::LoadPage() {
   }
   g_selectorShown = SelectorWord();
   ShowSelectorWord(g_selectorShown);
-  // The live identity of the Profinet interface is not read yet.
-  Panel_StationName_dat->Caption = kVc2NoValue;
-  Panel_IpAddr->Caption = kVc2NoValue;
+  WatchItem identity = PnIdentityItem();
+  DevResolveWatchItemOrLeaveOut(identity);
+  {
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    g_identityItem = identity;
+    // From now on only a new reply differs from what is shown.
+    std::memcpy(PnIdentityReceived(), PnIdentityShown(), kPnIdentityBytes);
+  }
+  ShowProfinetLiveIdentity();
   const uint16_t live = Vc2PageControlSource(0);
   const bool fixed = Vc2HasFieldbusIoSelectInput() && live != 1 && live != 2;
   ComboBox_bus_control_type->Visible = !fixed;
@@ -524,16 +558,43 @@ void TVC2Frame_field_bus::StatePage(uint16_t rights) {
   ApplyEditRightsPair(img + kFlags, ComboBox_mode_addr_bit_rate, Panel_mode_addr_bit_rate, rights);
   const unsigned model = Vc2DriveModel();
   const bool memory = model == 2 || Vc2Bit(ImageU16(kFlags), 0);
+  const TColor grey = static_cast<TColor>(0x808080);
   for (TComboBox* c : {ComboBox_modbus_bit_rate, ComboBox_canopen_bit_rate, ComboBox_ModBusDat32Mode})
     c->Enabled = memory && enA != 0;
   for (TPanel* p : {Panel_modbus_bit_rate, Panel_canopen_bit_rate})
-    p->Font->Color = memory ? colA : static_cast<TColor>(0x808080);
+    p->Font->Color = memory ? colA : grey;
+  // The addresses and bit rates set on the switches: grey while the memory
+  // decides, in the protected colour while they do.
+  for (TPanel* p : {Panel_mdb_addr_selector, Panel_mdb_addr_selector_dat, Panel_mdb_bit_rate_selector,
+                    Panel_mdb_bit_rate_selector_dat, Panel_can_addr_selector, Panel_can_addr_selector_dat,
+                    Panel_can_bit_rate_selector, Panel_can_bit_rate_selector_dat, Panel_ecat_addr_selector,
+                    Panel_ecat_addr_selector_dat, Panel_prfb_addr_selector, Panel_prfb_addr_selector_dat})
+    p->Font->Color = memory ? grey : colB;
+  if (memory) {
+    for (MemoUpDwx<uint16_t>* m : {Memo_mdb_addr, Memo_can_node, Memo_station_alias, Memo_profibus_addr})
+      if (m) m->ApplyEditRights(rights);
+  } else {
+    // Address and node id come from the switches; alias and Profibus
+    // address only look so and stay editable with the rights.
+    for (MemoUpDwx<uint16_t>* m : {Memo_mdb_addr, Memo_can_node})
+      if (m) m->SetColorEnabled(grey, false);
+    for (MemoUpDwx<uint16_t>* m : {Memo_station_alias, Memo_profibus_addr})
+      if (m) m->SetColorEnabled(grey, enA != 0);
+  }
   const TColor green = static_cast<TColor>(0x008000);
   const bool on = (rights & 1) != 0;
-  for (TGroupBox* g : {GroupBox_mdb_memoria, GroupBox_can_memoria, GroupBox_prfb_memoria})
+  for (TGroupBox* g : {GroupBox_mdb_memoria, GroupBox_can_memoria, GroupBox_prfb_memoria}) {
     g->Font->Color = memory && on ? green : clGray;
-  for (TGroupBox* g : {GroupBox_mdb_selettore, GroupBox_can_selettore, GroupBox_prfb_selettore})
+    g->Font->Style = memory && on ? TFontStyles() << fsBold : TFontStyles();
+  }
+  for (TGroupBox* g : {GroupBox_mdb_selettore, GroupBox_can_selettore, GroupBox_prfb_selettore}) {
     g->Font->Color = !memory && on ? green : clGray;
+    g->Font->Style = !memory && on ? TFontStyles() << fsBold : TFontStyles();
+  }
+  if (memory && !on) {
+    Panel_StationName_dat->Caption = kVc2NoValue;
+    Panel_IpAddr->Caption = kVc2NoValue;
+  }
   // The name has no address under every bus: there it follows the ordinary
   // state rather than the dictionary's edit style.
   if (DevLookup(ViewControlSource(), img + kName).row >= 0) {
@@ -666,6 +727,16 @@ void TVC2Frame_field_bus::BitBtn_SalvaClick(TObject*) {
   UsbSetDeviceName(name, VC2FrameMain ? VC2FrameMain->DeviceCombo() : nullptr);
   Edit_name->Font->Color = kRed;
   RedCountdown = kRedCycles;
+  CopyNameToDiscoveredDrive(name);
+}
+
+void TVC2Frame_field_bus::CopyNameToDiscoveredDrive(const char* name12) {
+  // Over Ethernet, connected to a drive picked from the discovered list
+  // (not to a stored address): that entry and the combo take the new name.
+  if (Settings.DeviceType != 2 || NetFixedIpMode()) return;
+  const NetUiHooks& h = NetHooks();
+  const int index = h.driveComboIndex ? h.driveComboIndex() : -1;
+  if (NetRenameDiscoveredDrive(index, name12)) NetFillDriveCombo();
 }
 
 void TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
@@ -748,6 +819,17 @@ void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
       UsbSetDeviceName(n, VC2FrameMain ? VC2FrameMain->DeviceCombo() : nullptr);
     }
   }
+  if (live == 4 || live == 6) {
+    uint8_t received[kPnIdentityBytes];
+    {
+      std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+      std::memcpy(received, PnIdentityReceived(), kPnIdentityBytes);
+    }
+    if (std::memcmp(received, PnIdentityShown(), kPnIdentityBytes) != 0) {
+      std::memcpy(PnIdentityShown(), received, kPnIdentityBytes);
+      ShowProfinetLiveIdentity();
+    }
+  }
   if (live != LiveSourceShown) {
     LiveSourceShown = live;
     Panel_bus_control_type_str->Caption = live < 7 ? kShortNames[live] : L"---";
@@ -781,7 +863,7 @@ void TVC2Frame_field_bus::TimerPage() {
       Phase = (live == 4 || live == 6) ? 2 : 0;
       break;
     default:
-      // The live identity of the Profinet interface is not read yet.
+      if (DrvReadObject(&g_identityItem, g_identityItem.kind)) LastRequestTick = now;
       Phase = 0;
       break;
   }
@@ -789,6 +871,7 @@ void TVC2Frame_field_bus::TimerPage() {
 
 namespace Vc2frm_field_bus {
 const WatchItem& NameItem() { return g_nameItem; }
+const WatchItem& IdentityItem() { return g_identityItem; }
 }  // namespace Vc2frm_field_bus
 
 VC2_PAGE_CALLBACKS(Vc2frm_field_bus, g_unit)

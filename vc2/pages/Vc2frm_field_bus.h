@@ -5,7 +5,10 @@
 // Profinet device name and IP address; the drive's own name; whether
 // address and bit rate come from the selector switches or from memory.
 // On the live drive the page writes only the fieldbus flags word (88), and
-// only when it changed; the control source (90) follows from the drive.
+// only when it changed; the control source (90) follows from the drive. It
+// also shows the selector switches and the station name and IP address the
+// Profinet interface really uses (links/PnIdentity.h: read as one object
+// when the dictionary holds the drive's key for it, else "-----").
 #pragma once
 #include <array>
 
@@ -99,6 +102,12 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   TPanel* Panel_salva_nome;
   TBitBtn* BitBtn_Salva;
 
+  // The editors whose look the address mode decides.
+  MemoUpDwx<uint16_t>* Memo_mdb_addr = nullptr;
+  MemoUpDwx<uint16_t>* Memo_can_node = nullptr;
+  MemoUpDwx<uint16_t>* Memo_station_alias = nullptr;
+  MemoUpDwx<uint16_t>* Memo_profibus_addr = nullptr;
+
   uint8_t Phase = 0;            // request cycle: 0 selector word, 1 drive name, 2 identity
   uint16_t LiveSourceShown = 0xFFFF;
   uint32_t LastRequestTick = 0;
@@ -138,6 +147,8 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   void ShowBusTab(uint16_t source);
   void ShowConformancePanel();
   void ShowSelectorWord(uint16_t word);
+  void ShowProfinetLiveIdentity();
+  void CopyNameToDiscoveredDrive(const char* name12);
   void ShowNameLabel();
   void StoreText(uint32_t offset, unsigned size, const UnicodeString& text);
   void SetFlagBit(unsigned bit, bool on);
@@ -150,6 +161,7 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
 namespace Vc2frm_field_bus {
 Vc2PageUnit& Unit();
 const WatchItem& NameItem();
+const WatchItem& IdentityItem();
 }  // namespace Vc2frm_field_bus
 inline TVC2Frame_field_bus* VC2Frame_field_bus(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_field_bus>(Vc2frm_field_bus::Unit(), view);

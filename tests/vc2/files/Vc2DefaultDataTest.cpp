@@ -1,6 +1,8 @@
 // Default drive and motor data.
 #include "FilesFixture.h"
 
+#include <string>
+
 #include "core/ByteOrder.h"
 
 namespace {
@@ -102,4 +104,34 @@ TEST_F(Vc2FilesTest, RepairFillsZeroFieldsOnly) {
   float f;
   std::memcpy(&f, &img[636], 4);
   EXPECT_EQ(f, 1.0f);
+}
+
+TEST_F(Vc2FilesTest, DefaultImageFillsTheFieldbusSections) {
+  SetModel(2);
+  std::vector<uint8_t> img(kVc2ImageSize, 0xEE);
+  Vc2SetDefaultDriveData(img.data(), 3, 1);
+  // CANopen objects for the default node id 1.
+  EXPECT_EQ(U16(img, 100), 1);
+  EXPECT_EQ(U32(img, 6516), 0x81u);
+  EXPECT_EQ(U32(img, 6528), 0x201u);
+  EXPECT_EQ(U32(img, 6704), 0x181u);
+  EXPECT_EQ(img[6592], 3);  // entries of the first RPDO map
+  // Modbus options, CiA 402 record, Profinet section, EtherNet/IP map.
+  EXPECT_EQ(U32(img, 6384), 1000u);
+  EXPECT_EQ(U16(img, 6418), 7);
+  EXPECT_EQ(img[7128], 2);
+  EXPECT_EQ(U32(img, 7248), 0xFFFFFFFFu);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&img[7740])), "zeb");
+  EXPECT_EQ(U16(img, 7772), 967);
+  EXPECT_EQ(U16(img, 7868), 9);
+  EXPECT_EQ(U16(img, 5880), 0x6664);
+  EXPECT_EQ(U16(img, 5928), 0x6665);
+  EXPECT_EQ(U16(img, 5976), 13);
+  EXPECT_EQ(U16(img, 5978), 9);
+  EXPECT_EQ(U16(img, 5980), 3);
+  // The wire guide after the map, bytes no section names cleared.
+  EXPECT_EQ(U32(img, 5996), 10000u);
+  EXPECT_EQ(img[6440], 0);
+  EXPECT_EQ(img[7000], 0);
+  EXPECT_EQ(img[8183], 0);
 }

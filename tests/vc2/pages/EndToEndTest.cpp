@@ -1,6 +1,8 @@
 // The limits page over the real Ethernet link against the simulated drive
 // on loopback: the user's edit reaches the drive's image, and a value the
-// drive changes reaches the page through its own polling.
+// drive changes reaches the page through its own polling. The fieldbus
+// page there: the Profinet interface's live identity, and a saved drive
+// name in the list of discovered drives.
 #include <cstdlib>
 #include <mutex>
 
@@ -14,7 +16,10 @@
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/links/eth/EthFixture.h"
+#include "core/DevUserDict.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/sim/vc2/SimVc2Profinet.h"
+#include "vc2/pages/Vc2frm_field_bus.h"
 #include "vc2/pages/Vc2frm_limiti.h"
 
 namespace {
@@ -167,6 +172,47 @@ TEST_F(EndToEndTest, AValueTheDriveChangesShowsOnThePage) {
   const UnicodeString dir = tmp ? Utf8ToWide(tmp) : UnicodeString(L"/tmp");
   ForceDirectories(dir);
   EXPECT_TRUE(UiTest::GrabToPng(Page(), dir + L"/limits_page.png"));
+}
+
+TEST_F(EndToEndTest, FieldbusPageShowsTheProfinetIdentityAndRenamesTheDiscoveredDrive) {
+  // A maker's table names the identity block by a key the drive knows.
+  std::string error;
+  uint32_t rows = 0;
+  ASSERT_TRUE(DevApplyUserTables({{"dict/pn.dict", SimPnIdentityMakersRow(0x20F)}}, error, rows)) << error;
+  DevSelectVc2Dictionary();
+  SimKnowProfinetIdentityKey(sim, 0x20F);
+  SimSetProfinetIdentity(sim, {192, 168, 0, 10}, "pn-station");
+  sim.SetImageU16(90, 4);
+  sim.SetImageU16(88, 0x0008);
+  sim.SetFieldbusBoard(4);
+  Connect(0x20, 0x09);
+  ASSERT_EQ(_VxCm._DrvAfeCm.ControlSource[0], 4);
+  static std::vector<UnicodeString> combo;
+  combo.clear();
+  NetHooks().driveComboIndex = [] { return 0; };
+  NetHooks().fillDriveCombo = [](const std::vector<UnicodeString>& items, int) { combo = items; };
+
+  Vc2PageUnit& unit = Vc2frm_field_bus::Unit();
+  unit.PageCreate(0, host);
+  TVC2Frame_field_bus* page = VC2Frame_field_bus(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_StationName_dat->Caption() == L"pn-station"; }))
+      << "identity not shown";
+  EXPECT_EQ(page->Panel_IpAddr->Caption(), L"192.168.  0. 10");
+
+  page->Edit_name->Text = L"LINE-7";
+  page->BitBtn_SalvaClick(nullptr);
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto name = sim.ReadImage(1280, 6);
+    return std::string(name.begin(), name.end()) == "LINE-7";
+  })) << "name not written";
+  EXPECT_EQ(std::string(NetDiscoveredDrives()[0].Name, 6), "LINE-7");
+  ASSERT_FALSE(combo.empty());
+  EXPECT_EQ(combo[0], L"01-LINE-7");
+
+  unit.PageDestroy(0);
+  DevResetUserTables();
+  DevSelectVc2Dictionary();
 }
 
 }  // namespace

@@ -1,9 +1,19 @@
 // The control source and fieldbus page: the control-source choices per
 // board, the flags word written only when it changed, the offline choice,
-// the IP address field, the drive name and the request cycle.
+// the IP address field, the drive name and the request cycle, the look of
+// the address editors by address mode, the live identity of the Profinet
+// interface and the discovered drive's entry after saving the name.
 #include "PageFixture.h"
+#include "core/DevUserDict.h"
+#include "core/Vc2LiveValues.h"
+#include "links/Drvcomxrx.h"
 #include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "links/PnIdentity.h"
+#include "links/Scknetclx.h"
+#include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
+#include "tests/sim/vc2/SimVc2Profinet.h"
 #include "vc2/pages/Vc2frm_field_bus.h"
 
 using namespace pagetest;
@@ -183,6 +193,169 @@ TEST_F(FieldBusPageTest, BigDrivesHideTheSelectorsAndNeverAskForThem) {
   }
   form->Repaint();
   UiTest::ProcessMessagesFor(30);
+}
+
+TEST_F(FieldBusPageTest, SelectorModeGreysTheAddressesAndColoursTheSwitchReadings) {
+  SetModel(0);
+  SetImg(0, 88, 0x0000);  // addresses and bit rates from the selector switches
+  Create();
+  F* p = Page();
+  uint8_t enA = 0, enB = 0;
+  TColor colA = clBlack, colB = clBlack;
+  EditRightsToStates2(static_cast<uint8_t>(_VxCm.EditRightsWord), enA, enB, colA, colB);
+  ASSERT_NE(enA, 0);
+  const TColor grey = static_cast<TColor>(0x808080);
+  struct Case {
+    MemoUpDwx<uint16_t>* memo;
+    bool enabled;
+  } selector[] = {{p->Memo_mdb_addr, false}, {p->Memo_can_node, false}, {p->Memo_station_alias, true},
+                  {p->Memo_profibus_addr, true}};
+  for (const Case& c : selector) {
+    EXPECT_EQ(c.memo->Memo->Font->Color, grey);
+    EXPECT_EQ(c.memo->Memo->GetEnabled(), c.enabled);
+  }
+  for (TPanel* panel : {p->Panel_mdb_addr_selector, p->Panel_mdb_bit_rate_selector_dat, p->Panel_can_addr_selector_dat,
+                        p->Panel_ecat_addr_selector})
+    EXPECT_EQ(panel->Font->Color, colB);
+  EXPECT_FALSE(p->ComboBox_modbus_bit_rate->Enabled());
+  EXPECT_TRUE(p->GroupBox_mdb_selettore->Font->Style().count(fsBold) != 0);
+
+  // From memory: the editors follow the edit rights again, the switch
+  // readings turn grey.
+  UiTest::SelectComboItem(p->ComboBox_mode_addr_bit_rate, 1);
+  for (const Case& c : selector) {
+    EXPECT_NE(c.memo->Memo->Font->Color, grey);
+    EXPECT_TRUE(c.memo->Memo->GetEnabled());
+  }
+  for (TPanel* panel : {p->Panel_mdb_addr_selector, p->Panel_can_bit_rate_selector_dat}) EXPECT_EQ(panel->Font->Color, grey);
+  EXPECT_TRUE(p->ComboBox_modbus_bit_rate->Enabled());
+  EXPECT_FALSE(p->GroupBox_mdb_selettore->Font->Style().count(fsBold) != 0);
+  EXPECT_TRUE(p->GroupBox_mdb_memoria->Font->Style().count(fsBold) != 0);
+}
+
+// The identity block as the drive's Profinet interface reports it.
+std::vector<uint8_t> IdentityBlock(const char* name) {
+  std::vector<uint8_t> b(kPnIdentityBytes, 0);
+  const uint8_t ip[4] = {10, 0, 168, 192};  // 192.168.0.10
+  std::memcpy(b.data(), ip, 4);
+  std::memcpy(b.data() + 16, name, std::min<std::size_t>(std::strlen(name), kPnStationNameBytes));
+  std::memset(b.data() + 48, 'T', 25);  // device type right behind the name
+  return b;
+}
+
+void AnswerObjectRead(const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> reply(4, 0);
+  MsgPutHeader(reply.data(), static_cast<uint16_t>(4 + data.size()), CMD_READ_OBJECT, Settings.DeviceType);
+  reply[2] = static_cast<uint8_t>(data.size());
+  reply[3] = static_cast<uint8_t>(data.size() >> 8);
+  reply.insert(reply.end(), data.begin(), data.end());
+  DrvOnReadObject(reply.data(), static_cast<uint32_t>(reply.size()));
+}
+
+class FieldBusIdentityTest : public FieldBusPageTest {
+ protected:
+  // Object reads the page queued: (key, length).
+  std::vector<std::pair<uint16_t, uint16_t>> ObjectReads() {
+    std::vector<std::pair<uint16_t, uint16_t>> out;
+    for (const FakeRequest& r : link->Pump())
+      if (r.command == CMD_READ_OBJECT) out.push_back({byteorder::Le16(&r.bytes[4]), byteorder::Le16(&r.bytes[7])});
+    return out;
+  }
+  // One request cycle (selector word, name, identity), answering nothing.
+  std::vector<std::pair<uint16_t, uint16_t>> Cycle() {
+    std::vector<std::pair<uint16_t, uint16_t>> all;
+    for (int i = 0; i < 3; ++i) {
+      Tick(unit, 30);
+      for (auto r : ObjectReads()) all.push_back(r);
+      DrvForgetObjectRead();
+    }
+    return all;
+  }
+  // Ticks until the identity block's read is the one out (true), answering
+  // no other object read.
+  bool IdentityReadOut() {
+    for (int i = 0; i < 6; ++i) {
+      Tick(unit, 30);
+      const auto reads = ObjectReads();
+      if (!reads.empty() && reads.back() == std::make_pair<uint16_t, uint16_t>(0x20F, 128)) return true;
+      DrvForgetObjectRead();
+    }
+    return false;
+  }
+};
+
+TEST_F(FieldBusIdentityTest, WithoutAKeyTheDriveKnowsTheBlockIsNeverAskedFor) {
+  SetControlSource(4);
+  Create();
+  for (int i = 0; i < 3; ++i)
+    for (auto r : Cycle()) EXPECT_NE(r.second, kPnIdentityBytes);
+  EXPECT_EQ(Page()->Panel_StationName_dat->Caption(), L"-----");
+  EXPECT_EQ(Page()->Panel_IpAddr->Caption(), L"-----");
+}
+
+TEST_F(FieldBusIdentityTest, AMakersKeyReadsTheBlockAndTheLiveNameAndAddressShow) {
+  std::string error;
+  uint32_t rows = 0;
+  ASSERT_TRUE(DevApplyUserTables({{"dict/pn.dict", SimPnIdentityMakersRow(0x20F)}}, error, rows)) << error;
+  DevSelectVc2Dictionary();
+  SetControlSource(6);
+  Create();
+  EXPECT_EQ(Page()->Panel_StationName_dat->Caption(), L"");  // nothing received yet
+  // The drive answers: a 32-character name, no terminating zero.
+  ASSERT_TRUE(IdentityReadOut());
+  AnswerObjectRead(IdentityBlock("abcdefghijklmnopqrstuvwxyz012345"));
+  Tick(unit, 10);
+  EXPECT_EQ(Page()->Panel_StationName_dat->Caption(), L"abcdefghijklmnopqrstuvwxyz012345");
+  EXPECT_EQ(Page()->Panel_IpAddr->Caption(), L"192.168.  0. 10");
+  // A block of another length changes nothing.
+  ASSERT_TRUE(IdentityReadOut());
+  std::vector<uint8_t> shorter = IdentityBlock("other");
+  shorter.resize(127);
+  AnswerObjectRead(shorter);
+  Tick(unit, 10);
+  EXPECT_EQ(Page()->Panel_StationName_dat->Caption(), L"abcdefghijklmnopqrstuvwxyz012345");
+  DevResetUserTables();
+  DevSelectVc2Dictionary();
+}
+
+TEST_F(FieldBusPageTest, SavedNameRenamesTheDiscoveredDriveItIsConnectedTo) {
+  static std::vector<UnicodeString> combo;
+  static int comboIndex;
+  struct Case {
+    uint8_t deviceType;
+    bool fixedIp;
+    int index;
+    bool renamed;
+  } cases[] = {{2, false, 1, true}, {2, false, 2, false}, {2, true, 1, false}, {1, false, 1, false}};
+  for (const Case& c : cases) {
+    Settings.DeviceType = c.deviceType;
+    Settings.EthFixedIp = c.fixedIp ? 1 : 0;
+    {
+      std::lock_guard<std::mutex> lk(NetStateLock());
+      EthState().DiscoveredCount.store(2);
+      for (int i = 0; i < 2; ++i) {
+        EthState().DriveList[i] = DriveListEntry{};
+        std::memcpy(EthState().DriveList[i].Name, i == 0 ? "FIRST" : "SECOND", i == 0 ? 5 : 6);
+      }
+    }
+    combo.clear();
+    comboIndex = c.index;
+    NetHooks().driveComboIndex = [] { return comboIndex; };
+    NetHooks().fillDriveCombo = [](const std::vector<UnicodeString>& items, int) { combo = items; };
+    Create();
+    Page()->Edit_name->Text = L"RENAMED";
+    Page()->BitBtn_SalvaClick(nullptr);
+    const auto drives = NetDiscoveredDrives();
+    EXPECT_EQ(std::string(drives[1].Name, 7), c.renamed ? "RENAMED" : std::string("SECOND\0", 7)) << c.index;
+    EXPECT_EQ(std::string(drives[0].Name, 5), "FIRST");
+    if (c.renamed)
+      EXPECT_EQ(combo, (std::vector<UnicodeString>{L"01-FIRST", L"02-RENAMED"}));
+    else
+      EXPECT_TRUE(combo.empty());
+    unit.PageDestroy(0);
+  }
+  NetHooks() = NetUiHooks{};
+  NetClearDiscoveredDrives();
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "links/PnIdentity.h"
+
+#include <cstring>
+
+#include "core/ByteCursor.h"
+#include "core/Globvar.h"
+#include "core/Vc2LiveValues.h"
+
+static_assert(kVc2LivePnComDat + kPnIdentityBytes <= kVc2LiveExtraBytes, "the shown block lies in the extra part");
+static_assert(kVc2LivePnComDatReceived + kPnIdentityBytes <= sizeof(Vc2LiveValues));
+
+bool ReadPnIdentity(const uint8_t* block, std::size_t length, PnIdentity& out) {
+  out = PnIdentity{};
+  if (length != kPnIdentityBytes) return false;
+  ByteCursor c(block, length);
+  const std::span<const uint8_t> ip = c.bytes(4);
+  c.skip(12);  // mask, gateway, vendor and device id
+  const std::span<const uint8_t> name = c.bytes(kPnStationNameBytes);
+  if (c.failed()) return false;
+  std::memcpy(out.Ip, ip.data(), 4);
+  for (std::size_t i = 0; i < name.size() && name[i] != 0; ++i) out.StationName[i] = static_cast<char>(name[i]);
+  return true;
+}
+
+uint8_t* PnIdentityShown() { return _VC2.Live.Bytes + kVc2LivePnComDat; }
+uint8_t* PnIdentityReceived() { return _VC2.Live.Bytes + kVc2LivePnComDatReceived; }
+
+WatchItem PnIdentityItem() {
+  WatchItem item{};
+  item.field = PnIdentityShown();
+  item.readBack = PnIdentityReceived();
+  item.objectLength = static_cast<uint16_t>(kPnIdentityBytes);
+  return item;
+}

@@ -1,0 +1,37 @@
+// The identity the Profinet interface of a VC2 drive reports about itself:
+// a 128-byte block of drive variables kept in the block of live values
+// (shown copy at kVc2LivePnComDat, the received copy the object read fills
+// at kVc2LivePnComDatReceived): IP address at 0 (byte 3 the first group),
+// subnet mask at 4, gateway at 8, vendor id at 12, device id at 14, station
+// name (32 bytes, zero-padded, not necessarily terminated) at 16, device
+// type, serial number, order id and three MAC addresses behind.
+//
+// The block is read as one object (DrvReadObject of the item below, its
+// dictionary row at the block's start); the reply handler stores the bytes
+// only when their count is 128. Whether the read goes on the wire is the
+// dictionary's: a key the drive does not know leaves the item out and the
+// pages show "-----". ReadPnIdentity takes the fields the pages show out of
+// a block with a cursor that cannot run past its end.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/DevWatch.h"
+
+constexpr uint32_t kPnIdentityBytes = 128;
+constexpr uint32_t kPnStationNameBytes = 32;
+
+struct PnIdentity {
+  uint8_t Ip[4] = {};                               // in block order: Ip[3] is the first group
+  char StationName[kPnStationNameBytes + 1] = {};  // up to the first zero byte, always terminated
+};
+
+// False (and out cleared) for a block of another length than 128 bytes.
+bool ReadPnIdentity(const uint8_t* block, std::size_t length, PnIdentity& out);
+
+// The object-read item of the block: field = the shown copy, read-back =
+// the received copy, length 128; not resolved yet.
+WatchItem PnIdentityItem();
+// The two copies in the VC2 block of live values.
+uint8_t* PnIdentityShown();
+uint8_t* PnIdentityReceived();
