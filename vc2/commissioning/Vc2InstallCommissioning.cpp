@@ -2,6 +2,9 @@
 
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
+#include "vc2/commissioning/Vc2formx_azzera_enc.h"
+#include "vc2/commissioning/Vc2formx_azzera_enc_abs.h"
+#include "vc2/commissioning/Vc2formx_azzera_resolv.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
@@ -13,6 +16,9 @@ void Vc2InstallCommissioning() {
   g_Vc2Commissioning.InductionMotorIdent = &Vc2OpenInductionIdentWindow;
   g_Vc2Commissioning.IpmMotorIdent = &Vc2OpenIpmIdentWindow;
   g_Vc2Commissioning.CurrentLoopWindow = &Vc2OpenCurrentLoopWindow;
+  g_Vc2Commissioning.EncoderHallPhasing = &Vc2OpenEncoderHallPhasing;
+  g_Vc2Commissioning.AbsEncoderPhasing = &Vc2OpenAbsEncoderPhasing;
+  g_Vc2Commissioning.ResolverPhasing = &Vc2OpenResolverPhasing;
   g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
   g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
 }
