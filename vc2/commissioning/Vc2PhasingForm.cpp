@@ -249,8 +249,8 @@ void TVC2PhasingForm::PhasingMonitor() {
   s.Running = DriveProcCodeNow() == Run.Row.OwnCode;
   if (s.Running) {
     if (TakeBlockArrived()) {
-      ShowResult();
       const PhasingBlock b = TakePhasingBlock(Run.Row.Block);
+      ShowResult(b);
       uint8_t& flags = MsgFlags();
       if (b.State >= DoneState) {
         if (!(flags & PHASING_MSG_DONE)) {

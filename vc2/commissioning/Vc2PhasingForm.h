@@ -81,7 +81,10 @@ class TVC2PhasingForm : public TVC2ProcForm {
   void Timer_monitor_serialeTimer(TObject* Sender);
   // One monitor step (EncPhasingMonitor and its twins).
   void PhasingMonitor();
-  virtual void ShowResult() = 0;
+  // Refreshes the cells and the picture from the stored block (or from
+  // the copy the monitor step took, so cells and completion agree).
+  void ShowResult() { ShowResult(TakePhasingBlock(Run.Row.Block)); }
+  virtual void ShowResult(const PhasingBlock& b) = 0;
 
   const uint8_t DoneState;
 

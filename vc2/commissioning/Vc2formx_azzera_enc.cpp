@@ -135,9 +135,8 @@ void TVC2Form_Azzera_Enc::AfterTick() {
   OffsetCopy = offset;
 }
 
-void TVC2Form_Azzera_Enc::ShowResult() {
+void TVC2Form_Azzera_Enc::ShowResult(const PhasingBlock& b) {
   if (!VC2Form_Azzera_Enc) return;
-  const PhasingBlock b = TakePhasingBlock(BLOCK_ENC_PHASING);
   const uint8_t hall = ProcHallCode();
   if (b.Offset == ShownOffset && b.Angle == ShownAngle && hall == ShownState) return;
   ShownAngle = b.Angle;

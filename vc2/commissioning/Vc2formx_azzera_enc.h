@@ -32,7 +32,8 @@ class TVC2Form_Azzera_Enc : public TVC2PhasingForm {
   void StringGrid_encoder_and_hall_indice_hallDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect,
                                                        TGridDrawState State);
   void SetLanguageTexts();
-  void ShowResult() override;
+  using TVC2PhasingForm::ShowResult;
+  void ShowResult(const PhasingBlock& b) override;
 
  protected:
   bool Registered() const override;

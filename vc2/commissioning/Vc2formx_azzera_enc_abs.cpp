@@ -81,9 +81,8 @@ void TVC2Form_Azzera_Enc_ABS::OnBeforeDone() {
 
 void TVC2Form_Azzera_Enc_ABS::OnIdleTick() { ShowResult(); }
 
-void TVC2Form_Azzera_Enc_ABS::ShowResult() {
+void TVC2Form_Azzera_Enc_ABS::ShowResult(const PhasingBlock& b) {
   if (!VC2Form_Azzera_Enc_ABS) return;
-  const PhasingBlock b = TakePhasingBlock(BLOCK_ABS_PHASING);
   // The state byte is part of the change: completion changes the picture.
   if (b.Offset == ShownOffset && b.Angle == ShownAngle && b.State == ShownState) return;
   ShownOffset = b.Offset;

@@ -18,7 +18,8 @@ class TVC2Form_Azzera_Enc_ABS : public TVC2PhasingForm {
   void BitBtn_startClick(TObject* Sender);
   void BitBtn_presetClick(TObject* Sender);
   void SetLanguageTexts();
-  void ShowResult() override;
+  using TVC2PhasingForm::ShowResult;
+  void ShowResult(const PhasingBlock& b) override;
 
  protected:
   bool Registered() const override;

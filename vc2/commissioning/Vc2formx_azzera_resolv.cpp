@@ -100,9 +100,8 @@ void TVC2Form_Azzera_Resolv::TickButtons() {
   BitBtn_close->Enabled = true;
 }
 
-void TVC2Form_Azzera_Resolv::ShowResult() {
+void TVC2Form_Azzera_Resolv::ShowResult(const PhasingBlock& b) {
   if (!VC2Form_Azzera_Resolv) return;
-  const PhasingBlock b = TakePhasingBlock(BLOCK_RESOLVER_PHASING);
   if (b.Offset == ShownOffset && b.Angle == ShownAngle && b.State == ShownState) return;
   ShownOffset = b.Offset;
   ShownAngle = b.Angle;

@@ -23,7 +23,8 @@ class TVC2Form_Azzera_Resolv : public TVC2PhasingForm {
   void BitBtn_move_posClick(TObject* Sender);
   void BitBtn_move_negClick(TObject* Sender);
   void SetLanguageTexts();
-  void ShowResult() override;
+  using TVC2PhasingForm::ShowResult;
+  void ShowResult(const PhasingBlock& b) override;
 
  protected:
   bool Registered() const override;
