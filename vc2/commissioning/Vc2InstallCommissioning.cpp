@@ -2,6 +2,7 @@
 
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
+#include "vc2/commissioning/Vc2form_resolv_ext_setx.h"
 #include "vc2/commissioning/Vc2formx_azzera_enc.h"
 #include "vc2/commissioning/Vc2formx_azzera_enc_abs.h"
 #include "vc2/commissioning/Vc2formx_azzera_resolv.h"
@@ -19,6 +20,7 @@ void Vc2InstallCommissioning() {
   g_Vc2Commissioning.EncoderHallPhasing = &Vc2OpenEncoderHallPhasing;
   g_Vc2Commissioning.AbsEncoderPhasing = &Vc2OpenAbsEncoderPhasing;
   g_Vc2Commissioning.ResolverPhasing = &Vc2OpenResolverPhasing;
+  g_Vc2Commissioning.ResolverSettings = &Vc2OpenResolverSettings;
   g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
   g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
 }
