@@ -4,6 +4,8 @@
 #include "platform/ui/Vcl.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/sim/vc2/SimVc2Phasing.h"
+#include "core/DevUserDict.h"
+#include "vc2/commissioning/Vc2form_resolv_ext_setx.h"
 #include "vc2/commissioning/Vc2formx_azzera_enc.h"
 #include "vc2/commissioning/Vc2formx_azzera_resolv.h"
 
@@ -25,6 +27,7 @@ class PhasingUsb : public UsbTest {
   }
   void TearDown() override {
     Close();
+    DevResetUserTables();
     boxes_.reset();
     UsbTest::TearDown();
   }
@@ -101,6 +104,41 @@ TEST_F(PhasingUsb, ResolverStopMidRunStopsTheDrive) {
   EXPECT_TRUE(SimGot(0, 0)) << "the resolver window stops with mode 0";
   ASSERT_TRUE(TickUntil([this, w] { return !sim_.ProcRunning() && !w->Run.S.Running; }));
   EXPECT_EQ(Message(w), L"Procedura terminata");
+}
+
+// The external resolver window reads the drive's live values over USB
+// once a drive maker's table names their keys.
+TEST_F(PhasingUsb, ResolverSettingsShowTheDrivesPositionAndFaults) {
+  const std::string names = "\tit=x\ten=x\tfr=x\tzh=x";
+  std::string error;
+  uint32_t rows = 0;
+  ASSERT_TRUE(DevApplyUserTables(
+      {{"dict/res.dict", "at=live+2404\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x6964" + names +
+                             "\nat=live+2408\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x6968" + names + "\n"}},
+      error, rows))
+      << error;
+  DevSelectVc2Dictionary();
+  LinkFlagSet(1, LF1_NORMAL_COM);  // as the main frame does once the image is read
+  ASSERT_TRUE(sim_.WriteLive(2404, {0x00, 0x40}));  // 16384
+  ASSERT_TRUE(sim_.WriteLive(2408, {0x81, 0x00}));  // bits 0 and 7
+  VC2Form_resolv_ext_set = new TVC2Form_resolv_ext_set(nullptr);
+  TVC2Form_resolv_ext_set* w = VC2Form_resolv_ext_set;
+  w->ViewIndex = 0;
+  w->FormShow(nullptr);
+  w->Timer_com->Enabled = false;
+  const bool shown = WaitUntil([w] { return w->Panel_res_posx_dat->Caption() == L"16384"; }, 20000, [w] {
+    w->Timer_comTimer(nullptr);
+    Sleep(5);
+  });
+  EXPECT_TRUE(shown) << sim_.ReceivedCount(CMD_READ_LIST) << " read lists";
+  EXPECT_EQ(w->Panel_res_posx_dat_deg->Caption(), L"90.00°");
+  EXPECT_EQ(w->FaultCell(2, 1).Text, L"Er.");
+  EXPECT_EQ(w->FaultCell(2, 2).Text, L"Ok");
+  EXPECT_EQ(w->FaultCell(2, 8).Text, L"Er.");
+  TCloseAction a = caFree;
+  w->FormClose(nullptr, a);
+  delete w;
+  VC2Form_resolv_ext_set = nullptr;
 }
 
 }  // namespace
