@@ -61,7 +61,7 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   BorderStyle = bsDialog;
   Position = poScreenCenter;
   ClientWidth = 330;
-  ClientHeight = 440;
+  ClientHeight = 452;
 
   ControlBar_resolv = Panel(this, this, L"ControlBar_resolv", 0, 0, 330, 34);
   ControlBar_resolv->Align = alTop;
@@ -84,7 +84,7 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
 
   GroupBox_resolver_stato = new TGroupBox(this);
   GroupBox_resolver_stato->Parent = this;
-  GroupBox_resolver_stato->SetBounds(4, 182, 322, 190);
+  GroupBox_resolver_stato->SetBounds(4, 182, 322, 200);
   TStringGrid* g = new TStringGrid(this);
   StringGrid_resolver_stato = g;
   g->Parent = GroupBox_resolver_stato;
@@ -93,16 +93,17 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   g->RowCount = 9;
   g->FixedCols = 0;
   g->FixedRows = 1;
+  g->LeftCol = 0;
   g->ColWidths[0] = 28;
   g->ColWidths[1] = 151;
   g->ColWidths[2] = 37;
   g->DefaultRowHeight = 18;
   g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
   g->ScrollBars = ssNone;
-  g->SetBounds(8, 18, 222, 168);
+  g->SetBounds(8, 18, 224, 176);
   g->OnDrawCell = Bind(this, &TVC2Form_resolv_ext_set::StringGrid_resolver_statoDrawCell);
 
-  Panel_close = Panel(this, this, L"Panel_close", 0, 376, 330, 40);
+  Panel_close = Panel(this, this, L"Panel_close", 0, 386, 330, 40);
   BitBtn_close = new TBitBtn(this);
   BitBtn_close->Parent = Panel_close;
   BitBtn_close->Name = L"BitBtn_close";

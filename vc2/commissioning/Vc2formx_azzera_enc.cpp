@@ -42,6 +42,7 @@ TVC2Form_Azzera_Enc::TVC2Form_Azzera_Enc(TComponent* AOwner)
     : TVC2PhasingForm(AOwner, EncPhasingRow(), kEncPhasingDoneState, L"VC2Form_Azzera_Enc") {
   GroupBox_azzera->Name = L"GroupBox_azzera_offset_encoder";
   Image_wheel->Name = L"Image_encoder_and_hall";
+  ClientHeight = 650;  // FormShow takes off the row its feedback type does not use
   Panel_encoder_and_hall_indice_hall = new TPanel(this);
   Panel_encoder_and_hall_indice_hall->Parent = GroupBox_azzera;
   Panel_encoder_and_hall_indice_hall->Name = L"Panel_encoder_and_hall_indice_hall";
@@ -62,6 +63,7 @@ TVC2Form_Azzera_Enc::TVC2Form_Azzera_Enc(TComponent* AOwner)
   g->RowCount = 2;
   g->FixedRows = 1;
   g->FixedCols = 0;
+  g->LeftCol = 0;
   g->ColWidths[0] = 21;
   g->ColWidths[1] = 22;
   g->ColWidths[2] = 20;

@@ -193,6 +193,7 @@ TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm
   RichEdit_dialog->SetBounds(8, 18, 356, 94);
   RichEdit_dialog->ReadOnly = true;
   RichEdit_dialog->Color = clInfoBk;
+  RichEdit_dialog->Font->Color = clRed;
 
   Panel_button2 = NewPanel(this, this, L"Panel_button2", 4, 346, 372, 44);
   BitBtn_close = new TBitBtn(this);
