@@ -8,6 +8,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/ControlPlace.h"
 
 const ProcWindowRow& EncPhasingRow() { return ProcWindowTable[5]; }
 const ProcWindowRow& AbsPhasingRow() { return ProcWindowTable[6]; }
@@ -37,27 +38,6 @@ void Message(TRichEdit* e, TColor colour, const std::vector<UnicodeString>& line
 ProcedurePhasingResult& Stored(uint8_t block) {
   DrvProcedureResults& r = _VC2._DrvApp.Results;
   return block == BLOCK_ENC_PHASING ? r.EncoderPhasing : block == BLOCK_ABS_PHASING ? r.AbsPhasing : r.ResolverPhasing;
-}
-
-TPanel* Row(TComponent* owner, TWinControl* parent, const wchar_t* name, int top, int height) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(0, top, parent->Width(), height);
-  p->Align = alTop;
-  p->Alignment = taLeftJustify;
-  return p;
-}
-
-TPanel* Cell(TComponent* owner, TWinControl* parent, const wchar_t* name, int right, int width) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(parent->Width() - right - width, 3, width, parent->Height() - 6);
-  p->Anchors = TAnchors{akTop, akRight};
-  p->BevelOuter = bvLowered;
-  p->Color = clWhite;
-  return p;
 }
 
 }  // namespace
@@ -100,16 +80,14 @@ TVC2PhasingForm::TVC2PhasingForm(TComponent* AOwner, const ProcWindowRow& row, u
   GroupBox_azzera->Font->Name = L"Arial";
   GroupBox_azzera->Font->Style = TFontStyles{fsBold};
   GroupBox_azzera->Font->Color = clNavy;
-  Panel14 = Row(this, GroupBox_azzera, L"Panel14", 16, 310);
-  Image_wheel = new TImage(this);
-  Image_wheel->Parent = Panel14;
-  Image_wheel->SetBounds(4, 4, 340, 300);
-  Panel_offset_sensor = Row(this, GroupBox_azzera, L"Panel_offset_sensor", 400, 28);
-  Panel_offset_pos_sensor_grad = Cell(this, Panel_offset_sensor, L"Panel_offset_pos_sensor_grad", 4, 80);
-  Panel_offset_pos_sensor_count = Cell(this, Panel_offset_sensor, L"Panel_offset_pos_sensor_count", 88, 70);
-  Panel_angolo_elettrico = Row(this, GroupBox_azzera, L"Panel_angolo_elettrico", 430, 28);
-  Panel_angolo_elettrico_grad = Cell(this, Panel_angolo_elettrico, L"Panel_angolo_elettrico_grad", 4, 80);
-  Panel_angolo_elettrico_count = Cell(this, Panel_angolo_elettrico, L"Panel_angolo_elettrico_count", 88, 70);
+  Panel14 = AddRow(L"Panel14", 310);
+  Image_wheel = PlaceControl<TImage>(this, Panel14, L"Image_wheel", 4, 4, 340, 300);
+  Panel_offset_sensor = AddRow(L"Panel_offset_sensor", 28);
+  Panel_offset_pos_sensor_grad = AddValueCell(Panel_offset_sensor, L"Panel_offset_pos_sensor_grad", 4, 80);
+  Panel_offset_pos_sensor_count = AddValueCell(Panel_offset_sensor, L"Panel_offset_pos_sensor_count", 88, 70);
+  Panel_angolo_elettrico = AddRow(L"Panel_angolo_elettrico", 28);
+  Panel_angolo_elettrico_grad = AddValueCell(Panel_angolo_elettrico, L"Panel_angolo_elettrico_grad", 4, 80);
+  Panel_angolo_elettrico_count = AddValueCell(Panel_angolo_elettrico, L"Panel_angolo_elettrico_count", 88, 70);
   PanelTar_Pos_SensorStb = Panel_status;
   PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
   // The phasing windows keep their own pace: the monitor works on every
@@ -118,6 +96,43 @@ TVC2PhasingForm::TVC2PhasingForm(TComponent* AOwner, const ProcWindowRow& row, u
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC2PhasingForm::Timer_monitor_serialeTimer);
   OnClose = Bind(this, &TVC2PhasingForm::FormClose);
   OnCreate = Bind(this, &TVC2PhasingForm::FormCreate);
+}
+
+TPanel* TVC2PhasingForm::AddRow(const wchar_t* name, int height) {
+  // Each new row goes below the others.
+  TPanel* p = PlaceControl<TPanel>(this, GroupBox_azzera, name, 0, 10000, GroupBox_azzera->Width(), height);
+  p->Align = alTop;
+  p->Alignment = taLeftJustify;
+  return p;
+}
+
+TPanel* TVC2PhasingForm::AddValueCell(TPanel* row, const wchar_t* name, int right, int width) {
+  TPanel* p = PlaceControl<TPanel>(this, row, name, row->Width() - right - width, 3, width, row->Height() - 6);
+  p->Anchors = TAnchors{akTop, akRight};
+  p->BevelOuter = bvLowered;
+  p->Color = clWhite;
+  return p;
+}
+
+TBitBtn* TVC2PhasingForm::AddToolButton(const wchar_t* name, const wchar_t* caption, int left, int width) {
+  TBitBtn* b = PlaceControl<TBitBtn>(this, Panel_tools, name, left, 3, width, 28);
+  b->Caption = caption;
+  return b;
+}
+
+void TVC2PhasingForm::ShowStateResult(const PhasingBlock& b, PhaseWheelKind kind) {
+  // The state byte is part of the change: completion changes the picture.
+  if (b.Offset == ShownOffset && b.Angle == ShownAngle && b.State == ShownState) return;
+  ShownOffset = b.Offset;
+  ShownAngle = b.Angle;
+  ShownState = b.State;
+  ShowCells(ShownOffset, ShownAngle, PhasingDegreesText(PhasingSignedDegrees(ShownOffset)));
+  PhaseWheelInput in;
+  in.Kind = kind;
+  in.State = ShownState;
+  in.Angle = ShownAngle;
+  in.Offset = ShownOffset;
+  PaintPhaseWheelImage(Image_wheel, in);
 }
 
 void TVC2PhasingForm::FormCreate(TObject*) {

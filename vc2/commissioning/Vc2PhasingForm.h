@@ -115,6 +115,14 @@ class TVC2PhasingForm : public TVC2ProcForm {
   // Stop's own extras after the common stop handling.
   virtual bool StopEnablesStart() const { return true; }
 
+  // A row of the group box (caption on the left), a white value cell
+  // `right` pixels from a row's right edge, a button of the tool bar.
+  TPanel* AddRow(const wchar_t* name, int height);
+  TPanel* AddValueCell(TPanel* row, const wchar_t* name, int right, int width);
+  TBitBtn* AddToolButton(const wchar_t* name, const wchar_t* caption, int left, int width);
+  // ShowResult of the absolute-encoder and resolver windows: offset, angle
+  // and state byte, the picture of that kind.
+  void ShowStateResult(const PhasingBlock& b, PhaseWheelKind kind);
   // Puts the rows of the group box in this order, top to bottom.
   void StackRows(std::initializer_list<TControl*> rows);
   void WaitMessage(bool firstLine);

@@ -11,6 +11,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
@@ -38,20 +39,13 @@ uint16_t ReadBackU16(uint16_t i) {
 }
 
 TFlowPanel* EditorPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
-  TFlowPanel* p = new TFlowPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(8, top, 300, 28);
+  TFlowPanel* p = PlaceControl<TFlowPanel>(owner, parent, name, 8, top, 300, 28);
   p->FlowStyle = fsRightToLeftTopBottom;
   return p;
 }
 
 TPanel* Panel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(l, t, w, h);
-  return p;
+  return PlaceControl<TPanel>(owner, parent, name, l, t, w, h);
 }
 
 }  // namespace
@@ -65,15 +59,10 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
 
   ControlBar_resolv = Panel(this, this, L"ControlBar_resolv", 0, 0, 330, 34);
   ControlBar_resolv->Align = alTop;
-  BitBtn_reset_resolver = new TBitBtn(this);
-  BitBtn_reset_resolver->Parent = ControlBar_resolv;
-  BitBtn_reset_resolver->Name = L"BitBtn_reset_resolver";
-  BitBtn_reset_resolver->SetBounds(4, 3, 120, 28);
+  BitBtn_reset_resolver = PlaceControl<TBitBtn>(this, ControlBar_resolv, L"BitBtn_reset_resolver", 4, 3, 120, 28);
   BitBtn_reset_resolver->ShowHint = true;
 
-  GroupBox_resolver_setup = new TGroupBox(this);
-  GroupBox_resolver_setup->Parent = this;
-  GroupBox_resolver_setup->SetBounds(4, 38, 322, 140);
+  GroupBox_resolver_setup = PlaceControl<TGroupBox>(this, this, L"GroupBox_resolver_setup", 4, 38, 322, 140);
   FlowPanel_resolv_amplitude = EditorPanel(this, GroupBox_resolver_setup, L"FlowPanel_resolv_amplitude", 18);
   FlowPanel_resolv_balancing = EditorPanel(this, GroupBox_resolver_setup, L"FlowPanel_resolv_balancing", 48);
   FlowPanel_resolv_freq = EditorPanel(this, GroupBox_resolver_setup, L"FlowPanel_resolv_freq", 78);
@@ -82,13 +71,10 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   Panel_res_posx_dat = Panel(this, GroupBox_resolver_setup, L"Panel_res_posx_dat", 152, 108, 70, 26);
   Panel_res_posx_dat_deg = Panel(this, GroupBox_resolver_setup, L"Panel_res_posx_dat_deg", 226, 108, 82, 26);
 
-  GroupBox_resolver_stato = new TGroupBox(this);
-  GroupBox_resolver_stato->Parent = this;
-  GroupBox_resolver_stato->SetBounds(4, 182, 322, 200);
-  TStringGrid* g = new TStringGrid(this);
+  GroupBox_resolver_stato = PlaceControl<TGroupBox>(this, this, L"GroupBox_resolver_stato", 4, 182, 322, 200);
+  TStringGrid* g =
+      PlaceControl<TStringGrid>(this, GroupBox_resolver_stato, L"StringGrid_resolver_stato", 8, 18, 224, 176);
   StringGrid_resolver_stato = g;
-  g->Parent = GroupBox_resolver_stato;
-  g->Name = L"StringGrid_resolver_stato";
   g->ColCount = 3;
   g->RowCount = 9;
   g->FixedCols = 0;
@@ -100,14 +86,10 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   g->DefaultRowHeight = 18;
   g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
   g->ScrollBars = ssNone;
-  g->SetBounds(8, 18, 224, 176);
   g->OnDrawCell = Bind(this, &TVC2Form_resolv_ext_set::StringGrid_resolver_statoDrawCell);
 
   Panel_close = Panel(this, this, L"Panel_close", 0, 386, 330, 40);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_close;
-  BitBtn_close->Name = L"BitBtn_close";
-  BitBtn_close->SetBounds((330 - 100) / 2, 6, 100, 28);
+  BitBtn_close = PlaceControl<TBitBtn>(this, Panel_close, L"BitBtn_close", (330 - 100) / 2, 6, 100, 28);
   BitBtn_close->ModalResult = mrCancel;
   StatusBar_Com = new TStatusBar(this);
   StatusBar_Com->Parent = this;

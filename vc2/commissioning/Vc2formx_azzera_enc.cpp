@@ -8,6 +8,7 @@
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "platform/ui/Grids.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 #include "vc2/main/Vc2Commissioning.h"
 
@@ -43,22 +44,13 @@ TVC2Form_Azzera_Enc::TVC2Form_Azzera_Enc(TComponent* AOwner)
   GroupBox_azzera->Name = L"GroupBox_azzera_offset_encoder";
   Image_wheel->Name = L"Image_encoder_and_hall";
   ClientHeight = 650;  // FormShow takes off the row its feedback type does not use
-  Panel_encoder_and_hall_indice_hall = new TPanel(this);
-  Panel_encoder_and_hall_indice_hall->Parent = GroupBox_azzera;
-  Panel_encoder_and_hall_indice_hall->Name = L"Panel_encoder_and_hall_indice_hall";
-  Panel_encoder_and_hall_indice_hall->Height = 44;
-  Panel_encoder_and_hall_indice_hall->Align = alTop;
-  Panel_encoder_and_hall_indice_hall->Alignment = taLeftJustify;
-  Panel_encoder_and_hall_indice_hall_dat = new TPanel(this);
-  Panel_encoder_and_hall_indice_hall_dat->Parent = Panel_encoder_and_hall_indice_hall;
-  Panel_encoder_and_hall_indice_hall_dat->Name = L"Panel_encoder_and_hall_indice_hall_dat";
-  Panel_encoder_and_hall_indice_hall_dat->SetBounds(150, 8, 50, 26);
-  Panel_encoder_and_hall_indice_hall_dat->Color = clWhite;
+  Panel_encoder_and_hall_indice_hall = AddRow(L"Panel_encoder_and_hall_indice_hall", 44);
+  Panel_encoder_and_hall_indice_hall_dat =
+      AddValueCell(Panel_encoder_and_hall_indice_hall, L"Panel_encoder_and_hall_indice_hall_dat", 170, 50);
 
-  TStringGrid* g = new TStringGrid(this);
+  TStringGrid* g = PlaceControl<TStringGrid>(this, Panel_encoder_and_hall_indice_hall,
+                                             L"StringGrid_encoder_and_hall_indice_hall", 220, 2, 70, 40);
   StringGrid_encoder_and_hall_indice_hall = g;
-  g->Parent = Panel_encoder_and_hall_indice_hall;
-  g->Name = L"StringGrid_encoder_and_hall_indice_hall";
   g->ColCount = 3;
   g->RowCount = 2;
   g->FixedRows = 1;
@@ -69,14 +61,12 @@ TVC2Form_Azzera_Enc::TVC2Form_Azzera_Enc(TComponent* AOwner)
   g->ColWidths[2] = 20;
   g->DefaultRowHeight = 18;
   g->ScrollBars = ssNone;
-  g->SetBounds(220, 2, 70, 40);
   g->Enabled = false;
   g->OnDrawCell = Bind(this, &TVC2Form_Azzera_Enc::StringGrid_encoder_and_hall_indice_hallDrawCell);
 
-  FlowPanel_encoder_offset_only_halls = new TFlowPanel(this);
-  FlowPanel_encoder_offset_only_halls->Parent = GroupBox_azzera;
-  FlowPanel_encoder_offset_only_halls->Name = L"FlowPanel_encoder_offset_only_halls";
-  FlowPanel_encoder_offset_only_halls->Height = 31;
+  FlowPanel_encoder_offset_only_halls = PlaceControl<TFlowPanel>(this, GroupBox_azzera,
+                                                                 L"FlowPanel_encoder_offset_only_halls", 0, 10000,
+                                                                 GroupBox_azzera->Width(), 31);
   FlowPanel_encoder_offset_only_halls->Align = alTop;
   FlowPanel_encoder_offset_only_halls->FlowStyle = fsRightToLeftTopBottom;
   StackRows({Panel14, Panel_encoder_and_hall_indice_hall, FlowPanel_encoder_offset_only_halls, Panel_offset_sensor,

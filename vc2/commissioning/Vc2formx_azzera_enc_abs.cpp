@@ -22,11 +22,7 @@ TVC2Form_Azzera_Enc_ABS::TVC2Form_Azzera_Enc_ABS(TComponent* AOwner)
   GroupBox_azzera->Name = L"GroupBox_azzera_offset_encoder";
   Image_wheel->Name = L"Image_encoder_and_hall";
   ClientHeight = 540;
-  BitBtn_preset = new TBitBtn(this);
-  BitBtn_preset->Parent = Panel_tools;
-  BitBtn_preset->Name = L"BitBtn_preset";
-  BitBtn_preset->Caption = L"Preset";
-  BitBtn_preset->SetBounds(300, 3, 90, 28);
+  BitBtn_preset = AddToolButton(L"BitBtn_preset", L"Preset", 300, 90);
   BitBtn_preset->Enabled = false;
   StackRows({Panel14, Panel_offset_sensor, Panel_angolo_elettrico});
   BitBtn_start->OnClick = Bind(this, &TVC2Form_Azzera_Enc_ABS::BitBtn_startClick);
@@ -82,19 +78,7 @@ void TVC2Form_Azzera_Enc_ABS::OnBeforeDone() {
 void TVC2Form_Azzera_Enc_ABS::OnIdleTick() { ShowResult(); }
 
 void TVC2Form_Azzera_Enc_ABS::ShowResult(const PhasingBlock& b) {
-  if (!VC2Form_Azzera_Enc_ABS) return;
-  // The state byte is part of the change: completion changes the picture.
-  if (b.Offset == ShownOffset && b.Angle == ShownAngle && b.State == ShownState) return;
-  ShownOffset = b.Offset;
-  ShownAngle = b.Angle;
-  ShownState = b.State;
-  ShowCells(ShownOffset, ShownAngle, PhasingDegreesText(PhasingSignedDegrees(ShownOffset)));
-  PhaseWheelInput in;
-  in.Kind = PhaseWheelKind::Absolute;
-  in.State = ShownState;
-  in.Angle = ShownAngle;
-  in.Offset = ShownOffset;
-  PaintPhaseWheelImage(Image_wheel, in);
+  if (VC2Form_Azzera_Enc_ABS) ShowStateResult(b, PhaseWheelKind::Absolute);
 }
 
 void Vc2OpenAbsEncoderPhasing() {

@@ -20,27 +20,11 @@ TVC2Form_Azzera_Resolv::TVC2Form_Azzera_Resolv(TComponent* AOwner)
   GroupBox_azzera->Name = L"GroupBox_azzera_offset_resolv";
   Image_wheel->Name = L"Image_resolv";
   ClientHeight = 570;
-  BitBtn_move_pos = new TBitBtn(this);
-  BitBtn_move_pos->Parent = Panel_tools;
-  BitBtn_move_pos->Name = L"BitBtn_move_pos";
-  BitBtn_move_pos->SetBounds(300, 3, 38, 28);
-  BitBtn_move_pos->Caption = L"+";
-  BitBtn_move_neg = new TBitBtn(this);
-  BitBtn_move_neg->Parent = Panel_tools;
-  BitBtn_move_neg->Name = L"BitBtn_move_neg";
-  BitBtn_move_neg->SetBounds(342, 3, 38, 28);
-  BitBtn_move_neg->Caption = L"-";
-  Panel_poli_motore = new TPanel(this);
-  Panel_poli_motore->Parent = GroupBox_azzera;
-  Panel_poli_motore->Name = L"Panel_poli_motore";
-  Panel_poli_motore->Height = 28;
-  Panel_poli_motore->Align = alTop;
-  Panel_poli_motore->Alignment = taLeftJustify;
-  Panel_poli_motore_dat = new TPanel(this);
-  Panel_poli_motore_dat->Parent = Panel_poli_motore;
-  Panel_poli_motore_dat->Name = L"Panel_poli_motore_dat";
-  Panel_poli_motore_dat->SetBounds(270, 3, 70, 22);
-  Panel_poli_motore_dat->Color = clWhite;
+  // The step buttons carry glyphs only; "+" and "-" stand in for them.
+  BitBtn_move_pos = AddToolButton(L"BitBtn_move_pos", L"+", 300, 38);
+  BitBtn_move_neg = AddToolButton(L"BitBtn_move_neg", L"-", 342, 38);
+  Panel_poli_motore = AddRow(L"Panel_poli_motore", 28);
+  Panel_poli_motore_dat = AddValueCell(Panel_poli_motore, L"Panel_poli_motore_dat", 88, 70);
   StackRows({Panel14, Panel_offset_sensor, Panel_angolo_elettrico, Panel_poli_motore});
   // The resolver's procedure is slower: a 20 ms monitor keeps up with it.
   Timer_monitor_seriale->Interval = 20;
@@ -56,7 +40,6 @@ bool TVC2Form_Azzera_Resolv::Registered() const { return VC2Form_Azzera_Resolv !
 void TVC2Form_Azzera_Resolv::SetLanguageTexts() {
   SetCommonTexts(Tx(kTxtGroup));
   Panel_poli_motore->Caption = Tx(kTxtPoles);
-  // The step buttons carry glyphs only; "+" and "-" stand in for them.
 }
 
 void TVC2Form_Azzera_Resolv::FormShow(TObject*) {
@@ -101,18 +84,7 @@ void TVC2Form_Azzera_Resolv::TickButtons() {
 }
 
 void TVC2Form_Azzera_Resolv::ShowResult(const PhasingBlock& b) {
-  if (!VC2Form_Azzera_Resolv) return;
-  if (b.Offset == ShownOffset && b.Angle == ShownAngle && b.State == ShownState) return;
-  ShownOffset = b.Offset;
-  ShownAngle = b.Angle;
-  ShownState = b.State;
-  ShowCells(ShownOffset, ShownAngle, PhasingDegreesText(PhasingSignedDegrees(ShownOffset)));
-  PhaseWheelInput in;
-  in.Kind = PhaseWheelKind::Resolver;
-  in.State = ShownState;
-  in.Angle = ShownAngle;
-  in.Offset = ShownOffset;
-  PaintPhaseWheelImage(Image_wheel, in);
+  if (VC2Form_Azzera_Resolv) ShowStateResult(b, PhaseWheelKind::Resolver);
 }
 
 void Vc2OpenResolverPhasing() {

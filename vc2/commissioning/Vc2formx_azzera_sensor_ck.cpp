@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
 #include "vc2/main/Vc2Commissioning.h"
 
@@ -102,18 +103,12 @@ uint8_t ShowResolution(void*, double value, uint16_t, double, double) {
 }
 
 TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(l, t, w, h);
-  return p;
+  return PlaceControl<TPanel>(owner, parent, name, l, t, w, h);
 }
 
+// An editor's host: caption on the left, the editor flowing in from the right.
 TFlowPanel* NewFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w) {
-  TFlowPanel* p = new TFlowPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(l, t, w, 30);
+  TFlowPanel* p = PlaceControl<TFlowPanel>(owner, parent, name, l, t, w, 30);
   p->FlowStyle = fsRightToLeftTopBottom;
   return p;
 }
@@ -135,22 +130,16 @@ TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm
   ClientWidth = 380;
   ClientHeight = 400;
 
-  GroupBox_impostazioni = new TGroupBox(this);
-  GroupBox_impostazioni->Parent = this;
-  GroupBox_impostazioni->SetBounds(4, 4, 372, 214);
+  GroupBox_impostazioni = PlaceControl<TGroupBox>(this, this, L"GroupBox_impostazioni", 4, 4, 372, 214);
   Panel_poli_motore = NewPanel(this, GroupBox_impostazioni, L"Panel_poli_motore", 8, 18, 356, 30);
   Panel_poli_motore->Alignment = taLeftJustify;
-  ComboBox_poli_motore_rotativo = new TComboBox(this);
-  ComboBox_poli_motore_rotativo->Parent = Panel_poli_motore;
-  ComboBox_poli_motore_rotativo->Name = L"ComboBox_poli_motore_rotativo";
+  ComboBox_poli_motore_rotativo =
+      PlaceControl<TComboBox>(this, Panel_poli_motore, L"ComboBox_poli_motore_rotativo", 270, 4, 80, 22);
   ComboBox_poli_motore_rotativo->Style = csDropDownList;
-  ComboBox_poli_motore_rotativo->SetBounds(270, 4, 80, 22);
   FlowPanel_corr_nom = NewFlow(this, GroupBox_impostazioni, L"FlowPanel_corr_nom", 8, 50, 356);
 
-  PageControl_feedback_type = new TPageControl(this);
-  PageControl_feedback_type->Parent = GroupBox_impostazioni;
-  PageControl_feedback_type->Name = L"PageControl_feedback_type";
-  PageControl_feedback_type->SetBounds(8, 82, 356, 84);
+  PageControl_feedback_type =
+      PlaceControl<TPageControl>(this, GroupBox_impostazioni, L"PageControl_feedback_type", 8, 82, 356, 84);
   TabSheet_mot_feedback_encoder_increment =
       NewSheet(this, PageControl_feedback_type, L"TabSheet_mot_feedback_encoder_increment");
   FlowPanel_encoder_imp = NewFlow(this, TabSheet_mot_feedback_encoder_increment, L"FlowPanel_encoder_imp", 0, 4, 348);
@@ -179,31 +168,18 @@ TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm
   Panel_encoder_biss_bit_multi_turn = NewPanel(this, Panel_encoder_biss_bit_multi_turn_str,
                                                L"Panel_encoder_biss_bit_multi_turn", 270, 4, 74, 22);
 
-  BitBtn_conferma_corrente = new TBitBtn(this);
-  BitBtn_conferma_corrente->Parent = GroupBox_impostazioni;
-  BitBtn_conferma_corrente->Name = L"BitBtn_conferma_corrente";
-  BitBtn_conferma_corrente->SetBounds(108, 176, 155, 28);
+  BitBtn_conferma_corrente =
+      PlaceControl<TBitBtn>(this, GroupBox_impostazioni, L"BitBtn_conferma_corrente", 108, 176, 155, 28);
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->SetBounds(4, 222, 372, 120);
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Name = L"RichEdit_dialog";
-  RichEdit_dialog->SetBounds(8, 18, 356, 94);
+  GroupBox_attenzione = PlaceControl<TGroupBox>(this, this, L"GroupBox_attenzione", 4, 222, 372, 120);
+  RichEdit_dialog = PlaceControl<TRichEdit>(this, GroupBox_attenzione, L"RichEdit_dialog", 8, 18, 356, 94);
   RichEdit_dialog->ReadOnly = true;
   RichEdit_dialog->Color = clInfoBk;
   RichEdit_dialog->Font->Color = clRed;
 
   Panel_button2 = NewPanel(this, this, L"Panel_button2", 4, 346, 372, 44);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_button2;
-  BitBtn_close->Name = L"BitBtn_close";
-  BitBtn_close->SetBounds(60, 4, 100, 28);
-  BitBtn_continua = new TBitBtn(this);
-  BitBtn_continua->Parent = Panel_button2;
-  BitBtn_continua->Name = L"BitBtn_continua";
-  BitBtn_continua->SetBounds(212, 4, 100, 28);
+  BitBtn_close = PlaceControl<TBitBtn>(this, Panel_button2, L"BitBtn_close", 60, 4, 100, 28);
+  BitBtn_continua = PlaceControl<TBitBtn>(this, Panel_button2, L"BitBtn_continua", 212, 4, 100, 28);
   BitBtn_continua->ModalResult = mrOk;
   BitBtn_continua->Enabled = false;
 
