@@ -2,6 +2,8 @@
 // bounds, as the form resources of the commissioning windows give them.
 // User-interface thread.
 #pragma once
+#include <initializer_list>
+
 #include "platform/ui/Vcl.h"
 
 template <class C>
@@ -12,4 +14,18 @@ C* PlaceControl(TComponent* owner, TWinControl* parent, const wchar_t* name, int
   c->Name = name;
   c->SetBounds(left, top, width, height);
   return c;
+}
+
+// A small owner-drawn table: columns of the given widths, `rows` rows of
+// `rowHeight` pixels, the first row fixed, no fixed column, no scroll bars.
+inline void SetUpTableGrid(TStringGrid* g, std::initializer_list<int> widths, int rows, int rowHeight) {
+  g->ColCount = static_cast<int>(widths.size());
+  g->RowCount = rows;
+  g->FixedCols = 0;
+  g->FixedRows = 1;
+  g->LeftCol = 0;
+  int i = 0;
+  for (int w : widths) g->ColWidths[i++] = w;
+  g->DefaultRowHeight = rowHeight;
+  g->ScrollBars = ssNone;
 }

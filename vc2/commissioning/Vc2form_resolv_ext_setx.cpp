@@ -75,17 +75,8 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   TStringGrid* g =
       PlaceControl<TStringGrid>(this, GroupBox_resolver_stato, L"StringGrid_resolver_stato", 8, 18, 224, 176);
   StringGrid_resolver_stato = g;
-  g->ColCount = 3;
-  g->RowCount = 9;
-  g->FixedCols = 0;
-  g->FixedRows = 1;
-  g->LeftCol = 0;
-  g->ColWidths[0] = 28;
-  g->ColWidths[1] = 151;
-  g->ColWidths[2] = 37;
-  g->DefaultRowHeight = 18;
+  SetUpTableGrid(g, {28, 151, 37}, 9, 18);
   g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
-  g->ScrollBars = ssNone;
   g->OnDrawCell = Bind(this, &TVC2Form_resolv_ext_set::StringGrid_resolver_statoDrawCell);
 
   Panel_close = Panel(this, this, L"Panel_close", 0, 386, 330, 40);

@@ -51,16 +51,7 @@ TVC2Form_Azzera_Enc::TVC2Form_Azzera_Enc(TComponent* AOwner)
   TStringGrid* g = PlaceControl<TStringGrid>(this, Panel_encoder_and_hall_indice_hall,
                                              L"StringGrid_encoder_and_hall_indice_hall", 220, 2, 70, 40);
   StringGrid_encoder_and_hall_indice_hall = g;
-  g->ColCount = 3;
-  g->RowCount = 2;
-  g->FixedRows = 1;
-  g->FixedCols = 0;
-  g->LeftCol = 0;
-  g->ColWidths[0] = 21;
-  g->ColWidths[1] = 22;
-  g->ColWidths[2] = 20;
-  g->DefaultRowHeight = 18;
-  g->ScrollBars = ssNone;
+  SetUpTableGrid(g, {21, 22, 20}, 2, 18);
   g->Enabled = false;
   g->OnDrawCell = Bind(this, &TVC2Form_Azzera_Enc::StringGrid_encoder_and_hall_indice_hallDrawCell);
 
