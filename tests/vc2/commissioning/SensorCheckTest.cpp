@@ -135,6 +135,26 @@ TEST_F(SensorCheckTest, ConfirmButtonByFeedbackTypeGatesContinue) {
   EXPECT_FALSE(d->PageControl_feedback_type->Visible()) << "a resolver has no sensor panel";
 }
 
+// The motor page behind the dialog follows a changed current or pulse count.
+TEST_F(SensorCheckTest, ChangedMotorDataRefreshTheMotorPage) {
+  static int reloads = 0;
+  reloads = 0;
+  const auto saved = g_Vc2PageRefresh.MotorePageLoad;
+  g_Vc2PageRefresh.MotorePageLoad = [](uint8_t view) { reloads += view == 0 ? 1 : 100; };
+  Open();
+  d->Timer_monitor_serialeTimer(nullptr);
+  EXPECT_EQ(reloads, 0);
+  UiTest::TypeText(d->CurrentEditor->Memo, L"12.50");
+  EXPECT_EQ(Img16(0, 222), 1250);
+  d->Timer_monitor_serialeTimer(nullptr);
+  d->Timer_monitor_serialeTimer(nullptr);
+  EXPECT_EQ(reloads, 1);
+  SetImg32(0, 204, 4096);
+  d->Timer_monitor_serialeTimer(nullptr);
+  EXPECT_EQ(reloads, 2);
+  g_Vc2PageRefresh.MotorePageLoad = saved;
+}
+
 // The openers of the feedback page: the dialog first; the phasing window
 // only after Continue with no alarm.
 TEST_F(SensorCheckTest, PhasingOpensOnlyAfterContinueWithoutAlarm) {
