@@ -6,6 +6,10 @@
 #include "vc2/commissioning/Vc2CalibLinear.h"
 #include "vc2/commissioning/Vc2CalibPosSensor.h"
 #include "vc2/commissioning/Vc2CalibSinCos.h"
+#include "vc2/commissioning/Vc2form_resolv_ext_setx.h"
+#include "vc2/commissioning/Vc2formx_azzera_enc.h"
+#include "vc2/commissioning/Vc2formx_azzera_enc_abs.h"
+#include "vc2/commissioning/Vc2formx_azzera_resolv.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
@@ -22,6 +26,10 @@ void Vc2InstallCommissioning() {
   g_Vc2Commissioning.SinCosCalibration = &Vc2OpenSinCosCalibration;
   g_Vc2FrameServices.PositionSensorTuning = &Vc2OpenPositionSensorTuning;
   g_Vc2Commissioning.LinearEstimator = &Vc2OpenLinearEstimator;
+  g_Vc2Commissioning.EncoderHallPhasing = &Vc2OpenEncoderHallPhasing;
+  g_Vc2Commissioning.AbsEncoderPhasing = &Vc2OpenAbsEncoderPhasing;
+  g_Vc2Commissioning.ResolverPhasing = &Vc2OpenResolverPhasing;
+  g_Vc2Commissioning.ResolverSettings = &Vc2OpenResolverSettings;
   g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
   g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
 }

@@ -2288,6 +2288,11 @@ Vc2MotFbGridState TVC2Frame_mot_feedback::GridState() const {
 
 void TVC2Frame_mot_feedback::DrawStateCell(TStringGrid* grid, int col, int row, const TRect& rect,
                                            TGridDrawState state, const Vc2MotFbCell& cell) {
+  Vc2DrawMotFbStateCell(grid, col, row, rect, state, cell);
+}
+
+void Vc2DrawMotFbStateCell(TStringGrid* grid, int col, int row, const TRect& rect, TGridDrawState state,
+                           const Vc2MotFbCell& cell) {
   TCanvas* c = grid->Canvas;
   if (row == 0) {
     HeaderFont(c);

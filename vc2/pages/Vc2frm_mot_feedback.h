@@ -423,6 +423,10 @@ class TVC2Frame_mot_feedback : public TVC2PageFrame {
 void Vc2MotFeedbackDrawHallWheel(TCanvas* canvas, const TRect& rect, int radius, unsigned hall, uint16_t angle,
                                  uint16_t offset, int mode, bool highlight);
 void Vc2MotFeedbackDrawRotorArrow(TCanvas* canvas, int cx, int cy, int r, uint16_t angle);
+// One cell of the state grids (header row, bit numbers, descriptions and
+// states); the external resolver window draws its fault grid with it too.
+void Vc2DrawMotFbStateCell(TStringGrid* grid, int col, int row, const TRect& rect, TGridDrawState state,
+                           const Vc2MotFbCell& cell);
 
 namespace Vc2frm_mot_feedback {
 Vc2PageUnit& Unit();

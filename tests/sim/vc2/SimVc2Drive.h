@@ -84,8 +84,8 @@
 //     disconnect flag frees the claim and is not answered.
 //
 // Scripted procedures: CMD_SET_PROC (mode, 1) starts the script of the
-// mode (built in for dead time 15, induction motor 16 and IPM motor 17, or
-// one a test sets): the test-mode bit (status byte 0 bit 5) goes on and the
+// mode (built in for dead time 15, induction motor 16, IPM motor 17 and the
+// phasings 7, 9 and 12 (SimVc2Phasing.h), or one a test sets): the test-mode bit (status byte 0 bit 5) goes on and the
 // script's result block steps through its payloads, one step per
 // CMD_REQ_BLOCK of that block (the last step stays; test mode goes off once
 // it has been sent). (mode, 0) stops it: test mode off, the block back to
@@ -193,7 +193,7 @@ class TSimVc2Drive : public ISimPeer {
   // What writes with the store flag put into permanent memory (starts as
   // the default image).
   std::vector<uint8_t> SavedImage() const;
-  // The block of live values outside the image (532 bytes VC2, 1328 AFE).
+  // The block of live values outside the image (2660 bytes VC2, 1328 AFE).
   std::vector<uint8_t> Live() const;
   bool WriteLive(std::size_t offset, const std::vector<uint8_t>& bytes);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/sim/vc2/SimVc2Phasing.h"
 
 using namespace simvc2;
 
@@ -104,7 +105,14 @@ TSimVc2Drive::ProcScript TSimVc2Drive::BuiltInScript(uint8_t mode) const {
       }
       break;
     }
-    default: break;
+    default: {
+      PhasingScript p;
+      if (BuiltInPhasingScript(mode, p)) {
+        s.block = p.block;
+        s.steps = std::move(p.steps);
+      }
+      break;
+    }
   }
   return s;
 }

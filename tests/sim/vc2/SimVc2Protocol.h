@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ByteOrder.h"
+#include "core/Vc2LiveValues.h"
 
 namespace simvc2 {
 
@@ -43,7 +44,10 @@ constexpr std::size_t kAfeStatusSize = 44;
 constexpr std::size_t kIdentitySize = 56;
 constexpr std::size_t kConnectReplySize = 59;  // header, identity, fieldbus board code
 constexpr std::size_t kUsbInfoSize = 76;
-constexpr std::size_t kVc2LiveSize = 532;
+// The whole block of live values (core/Vc2LiveValues.h); the first 532
+// bytes are the extra-table part.
+constexpr std::size_t kVc2LiveSize = 2660;
+static_assert(kVc2LiveSize == kVc2LiveBytes);
 constexpr std::size_t kAfeLiveSize = 1328;  // the first 456 bytes are the extra-table part
 constexpr std::size_t kAlarmLogOffset = 4;  // alarm memory: image bytes 4..20
 constexpr std::size_t kAlarmLogSize = 17;

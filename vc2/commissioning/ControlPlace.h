@@ -1,0 +1,31 @@
+// Placing a control of a window in one step: owner, parent, name and
+// bounds, as the form resources of the commissioning windows give them.
+// User-interface thread.
+#pragma once
+#include <initializer_list>
+
+#include "platform/ui/Vcl.h"
+
+template <class C>
+C* PlaceControl(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                int height) {
+  C* c = new C(owner);
+  c->Parent = parent;
+  c->Name = name;
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
+// A small owner-drawn table: columns of the given widths, `rows` rows of
+// `rowHeight` pixels, the first row fixed, no fixed column, no scroll bars.
+inline void SetUpTableGrid(TStringGrid* g, std::initializer_list<int> widths, int rows, int rowHeight) {
+  g->ColCount = static_cast<int>(widths.size());
+  g->RowCount = rows;
+  g->FixedCols = 0;
+  g->FixedRows = 1;
+  g->LeftCol = 0;
+  int i = 0;
+  for (int w : widths) g->ColWidths[i++] = w;
+  g->DefaultRowHeight = rowHeight;
+  g->ScrollBars = ssNone;
+}

@@ -1,0 +1,359 @@
+#include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "links/Drvcomxtx.h"
+#include "vc2/commissioning/ControlPlace.h"
+#include "vc2/commissioning/Vc2ProcWindow.h"
+#include "vc2/main/Vc2Commissioning.h"
+
+TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck = nullptr;
+
+namespace {
+
+constexpr uint32_t kPulses = 204, kSingleTurn = 208, kMultiTurn = 210, kPolePairs = 212, kMotorType = 218,
+                   kRatedCurrent = 222, kFeedbackType = 242;
+
+const LangText4 kTxtCaption = {{L"Impostazioni Taratura", L"Tuning settings", L"Réglages de l'étalonnage", L"校准设置"}};
+const LangText4 kTxtSettings = {{L"Impostazioni", L"Settings", L"Réglages", L"设置"}};
+const LangText4 kTxtPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
+const LangText4 kTxtConfirmPoles = {{L"Conferma corrente - Poli Motore", L"Confirm current - Motor poles",
+                                     L"Confirmer courant - Pôles moteur", L"确认电流 - 电机极数"}};
+const LangText4 kTxtConfirm = {{L"Conferma corrente", L"Confirm current", L"Confirmer le courant", L"确认电流"}};
+const LangText4 kTxtFree1 = {{L"Il rotore deve essere libero di ruotare", L"Rotor must be free to rotate",
+                              L"Le rotor doit pouvoir tourner librement", L"转子必须能够自由转动"}};
+const LangText4 kTxtFree2 = {{L"prima di iniziare la Taratura!", L"before starting the tuning!",
+                              L"avant de commencer l'étalonnage !", L"然后才能开始校准！"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};
+const LangText4 kTxtRated = {
+    {L"Corrente nominale motore", L"Motor rated current", L"Courant nominal moteur", L"电机额定电流"}};
+// Rotary wording, then the linear one (motor type 1).
+const LangText4 kTxtPulses[2] = {
+    {{L"Impulsi/giro", L"Pulses/rev", L"Impulsions/tour", L"脉冲/转"}},
+    {{L"Impulsi/passo polare", L"Pulses/pole pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
+const LangText4 kTxtResolution[2] = {
+    {{L"Risoluzione/giro", L"Resolution/rev", L"Résolution/tour", L"分辨率/转"}},
+    {{L"Risoluzione/passo polare", L"Resolution/pole pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
+const LangText4 kTxtSingle[2] = {
+    {{L"Bit singolo giro", L"Single-turn bits", L"Bits monotour", L"单圈位数"}},
+    {{L"Bit singolo passo polare", L"Single pole-pitch bits", L"Bits pas polaire unique", L"单极距位数"}}};
+const LangText4 kTxtMulti[2] = {
+    {{L"Bit multi giro", L"Multi-turn bits", L"Bits multitour", L"多圈位数"}},
+    {{L"Bit multi passo polare", L"Multi pole-pitch bits", L"Bits multi pas polaire", L"多极距位数"}}};
+// "La somma di 'x'  e  'y'\n non deve superare il valore 31!"
+const LangText4 kTxtSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L""}};
+const LangText4 kTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
+const LangText4 kTxtSumMax = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
+                               L"\n ne doit pas dépasser la valeur 31 !", L"\n 之和不得超过 31！"}};
+// The current warning, and the one that also names the poles (SSI).
+const LangText4 kTxtWarnCurrent = {
+    {L"L'errata impostazione della corrente\n può danneggiare il motore!",
+     L"Incorrect setting of the current\n can damage the motor!",
+     L"Un mauvais réglage du courant\n peut endommager le moteur !", L"电流设置错误\n可能损坏电机！"}};
+const LangText4 kTxtWarnPoles = {
+    {L"L'errata impostazione della corrente può danneggiare il motore!\n"
+     L"L'errata impostazione dei poli motore\n comporta un errato calcolo dello zero del sensore!\n",
+     L"Incorrect setting of the current\n can damage the motor!\n"
+     L"Incorrect setting of the motor poles\n leads to an incorrect calculation of the zero of the sensor!\n",
+     L"Un mauvais réglage du courant peut endommager le moteur !\n"
+     L"Un mauvais réglage des pôles moteur\n entraîne un calcul erroné du zéro du capteur !\n",
+     L"电流设置错误可能损坏电机！\n电机极数设置错误\n会导致传感器零点计算错误！\n"}};
+
+uint8_t* Image0() { return _VC2.DriveImage[0]; }
+
+uint16_t Word(uint32_t offset) {
+  uint16_t v;
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(&v, Image0() + offset, 2);
+  return v;
+}
+
+uint32_t Dword(uint32_t offset) {
+  uint32_t v;
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(&v, Image0() + offset, 4);
+  return v;
+}
+
+unsigned Linear() { return Word(kMotorType) == 1 ? 1u : 0u; }
+
+template <class T>
+T* Field(uint32_t offset) {
+  return reinterpret_cast<T*>(Image0() + offset);
+}
+
+// Check callbacks of the editors (the dialog is reached through its
+// instance pointer: the editors' callbacks carry no context).
+uint8_t CheckBitSum(void* field, double value, uint16_t, double, double) {
+  const uint32_t other = field == Image0() + kSingleTurn ? kMultiTurn : kSingleTurn;
+  if (value + Word(other) <= kMaxSerialBits) return 0;
+  if (VC2Form_Azzera_Sensor_Ck) VC2Form_Azzera_Sensor_Ck->Timer_chk->Enabled = true;
+  return 1;
+}
+
+uint8_t ShowResolution(void*, double value, uint16_t, double, double) {
+  if (VC2Form_Azzera_Sensor_Ck)
+    VC2Form_Azzera_Sensor_Ck->Panel_encoder_risoluzione_giro_dat_increment->Caption =
+        std::to_wstring(4ull * static_cast<uint64_t>(value));
+  return 0;
+}
+
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
+  return PlaceControl<TPanel>(owner, parent, name, l, t, w, h);
+}
+
+// An editor's host: caption on the left, the editor flowing in from the right.
+TFlowPanel* NewFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w) {
+  TFlowPanel* p = PlaceControl<TFlowPanel>(owner, parent, name, l, t, w, 30);
+  p->FlowStyle = fsRightToLeftTopBottom;
+  return p;
+}
+
+TTabSheet* NewSheet(TComponent* owner, TPageControl* pc, const wchar_t* name) {
+  TTabSheet* s = new TTabSheet(owner);
+  s->PageControl = pc;
+  s->Name = name;
+  s->TabVisible = false;
+  return s;
+}
+
+}  // namespace
+
+TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_Azzera_Sensor_Ck";
+  BorderStyle = bsDialog;
+  Position = poScreenCenter;
+  ClientWidth = 380;
+  ClientHeight = 400;
+
+  GroupBox_impostazioni = PlaceControl<TGroupBox>(this, this, L"GroupBox_impostazioni", 4, 4, 372, 214);
+  Panel_poli_motore = NewPanel(this, GroupBox_impostazioni, L"Panel_poli_motore", 8, 18, 356, 30);
+  Panel_poli_motore->Alignment = taLeftJustify;
+  ComboBox_poli_motore_rotativo =
+      PlaceControl<TComboBox>(this, Panel_poli_motore, L"ComboBox_poli_motore_rotativo", 270, 4, 80, 22);
+  ComboBox_poli_motore_rotativo->Style = csDropDownList;
+  FlowPanel_corr_nom = NewFlow(this, GroupBox_impostazioni, L"FlowPanel_corr_nom", 8, 50, 356);
+
+  PageControl_feedback_type =
+      PlaceControl<TPageControl>(this, GroupBox_impostazioni, L"PageControl_feedback_type", 8, 82, 356, 84);
+  TabSheet_mot_feedback_encoder_increment =
+      NewSheet(this, PageControl_feedback_type, L"TabSheet_mot_feedback_encoder_increment");
+  FlowPanel_encoder_imp = NewFlow(this, TabSheet_mot_feedback_encoder_increment, L"FlowPanel_encoder_imp", 0, 4, 348);
+  Panel_encoder_risoluzione_giro_increment = NewPanel(this, TabSheet_mot_feedback_encoder_increment,
+                                                      L"Panel_encoder_risoluzione_giro_increment", 0, 38, 348, 30);
+  Panel_encoder_risoluzione_giro_increment->Alignment = taLeftJustify;
+  Panel_encoder_risoluzione_giro_dat_increment =
+      NewPanel(this, Panel_encoder_risoluzione_giro_increment, L"Panel_encoder_risoluzione_giro_dat_increment", 250,
+               4, 94, 22);
+  TabSheet_mot_feedback_encoder_serial_ssi =
+      NewSheet(this, PageControl_feedback_type, L"TabSheet_mot_feedback_encoder_serial_ssi");
+  FlowPanel_encoder_bit_single_turn =
+      NewFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_single_turn", 0, 4, 348);
+  FlowPanel_encoder_bit_multi_turn =
+      NewFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_multi_turn", 0, 38, 348);
+  TabSheet_mot_feedback_encoder_serial_biss =
+      NewSheet(this, PageControl_feedback_type, L"TabSheet_mot_feedback_encoder_serial_biss");
+  Panel_encoder_biss_bit_single_turn_str = NewPanel(this, TabSheet_mot_feedback_encoder_serial_biss,
+                                                    L"Panel_encoder_biss_bit_single_turn_str", 0, 4, 348, 30);
+  Panel_encoder_biss_bit_single_turn_str->Alignment = taLeftJustify;
+  Panel_encoder_biss_bit_single_turn = NewPanel(this, Panel_encoder_biss_bit_single_turn_str,
+                                                L"Panel_encoder_biss_bit_single_turn", 270, 4, 74, 22);
+  Panel_encoder_biss_bit_multi_turn_str = NewPanel(this, TabSheet_mot_feedback_encoder_serial_biss,
+                                                   L"Panel_encoder_biss_bit_multi_turn_str", 0, 38, 348, 30);
+  Panel_encoder_biss_bit_multi_turn_str->Alignment = taLeftJustify;
+  Panel_encoder_biss_bit_multi_turn = NewPanel(this, Panel_encoder_biss_bit_multi_turn_str,
+                                               L"Panel_encoder_biss_bit_multi_turn", 270, 4, 74, 22);
+
+  BitBtn_conferma_corrente =
+      PlaceControl<TBitBtn>(this, GroupBox_impostazioni, L"BitBtn_conferma_corrente", 108, 176, 155, 28);
+
+  GroupBox_attenzione = PlaceControl<TGroupBox>(this, this, L"GroupBox_attenzione", 4, 222, 372, 120);
+  RichEdit_dialog = PlaceControl<TRichEdit>(this, GroupBox_attenzione, L"RichEdit_dialog", 8, 18, 356, 94);
+  RichEdit_dialog->ReadOnly = true;
+  RichEdit_dialog->Color = clInfoBk;
+  RichEdit_dialog->Font->Color = clRed;
+
+  Panel_button2 = NewPanel(this, this, L"Panel_button2", 4, 346, 372, 44);
+  BitBtn_close = PlaceControl<TBitBtn>(this, Panel_button2, L"BitBtn_close", 60, 4, 100, 28);
+  BitBtn_continua = PlaceControl<TBitBtn>(this, Panel_button2, L"BitBtn_continua", 212, 4, 100, 28);
+  BitBtn_continua->ModalResult = mrOk;
+  BitBtn_continua->Enabled = false;
+
+  Timer_monitor_seriale = new TTimer(this);
+  Timer_monitor_seriale->Interval = 50;
+  Timer_monitor_seriale->Enabled = true;
+  Timer_chk = new TTimer(this);
+  Timer_chk->Interval = 50;
+  Timer_chk->Enabled = false;
+
+  BitBtn_conferma_corrente->OnClick = Bind(this, &TVC2Form_Azzera_Sensor_Ck::BitBtn_conferma_correnteClick);
+  BitBtn_close->OnClick = Bind(this, &TVC2Form_Azzera_Sensor_Ck::BitBtn_closeClick);
+  ComboBox_poli_motore_rotativo->OnChange = Bind(this, &TVC2Form_Azzera_Sensor_Ck::ComboBox_poli_motore_rotativoChange);
+  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_Azzera_Sensor_Ck::Timer_monitor_serialeTimer);
+  Timer_chk->OnTimer = Bind(this, &TVC2Form_Azzera_Sensor_Ck::Timer_chkTimer);
+  OnShow = Bind(this, &TVC2Form_Azzera_Sensor_Ck::FormShow);
+  OnClose = Bind(this, &TVC2Form_Azzera_Sensor_Ck::FormClose);
+  OnCreate = Bind(this, &TVC2Form_Azzera_Sensor_Ck::FormCreate);
+  DoCreate();
+}
+
+TVC2Form_Azzera_Sensor_Ck::~TVC2Form_Azzera_Sensor_Ck() {
+  CurrentEditor.reset();
+  PulsesEditor.reset();
+  SingleTurnEditor.reset();
+  MultiTurnEditor.reset();
+}
+
+void TVC2Form_Azzera_Sensor_Ck::FormCreate(TObject*) {
+  Shown = false;
+  CurrentEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_corr_nom, Field<uint16_t>(kRatedCurrent), 0,
+                                                        60000.0, 0.0, 2, 70, 0, &DrvSendVar);
+  PulsesEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_encoder_imp, Field<uint32_t>(kPulses), 0,
+                                                       16777216.0, 16.0, 0, 90, 0, &DrvSendVar, &ShowResolution);
+  SingleTurnEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_single_turn,
+                                                           Field<uint16_t>(kSingleTurn), 0, 40.0, 4.0, 0, 70, 0,
+                                                           &DrvSendVar, &CheckBitSum);
+  MultiTurnEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_multi_turn,
+                                                          Field<uint16_t>(kMultiTurn), 0, 31.0, 0.0, 0, 70, 0,
+                                                          &DrvSendVar, &CheckBitSum);
+  LastCurrent = Word(kRatedCurrent);
+  LastPulses = Dword(kPulses);
+}
+
+UnicodeString TVC2Form_Azzera_Sensor_Ck::SingleTurnCaption() const { return Tx(kTxtSingle[Linear()]); }
+UnicodeString TVC2Form_Azzera_Sensor_Ck::MultiTurnCaption() const { return Tx(kTxtMulti[Linear()]); }
+
+void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
+  Caption = Tx(kTxtCaption);
+  GroupBox_impostazioni->Caption = Tx(kTxtSettings);
+  Panel_poli_motore->Caption = Tx(kTxtPoles);
+  ComboBox_poli_motore_rotativo->Items->Clear();
+  for (int i = 1; i <= 40; ++i) ComboBox_poli_motore_rotativo->Items->Add(std::to_wstring(2 * i));
+  // A pole-pair count outside 1..40 selects nothing.
+  const uint16_t pairs = Word(kPolePairs);
+  ComboBox_poli_motore_rotativo->ItemIndex = pairs >= 1 && pairs <= 40 ? pairs - 1 : -1;
+  const bool ssi = Word(kFeedbackType) == 3;
+  BitBtn_conferma_corrente->Width = ssi ? 225 : 155;
+  BitBtn_conferma_corrente->Caption = Tx(ssi ? kTxtConfirmPoles : kTxtConfirm);
+  BitBtn_conferma_corrente->Left = (GroupBox_impostazioni->Width() - BitBtn_conferma_corrente->Width()) / 2;
+  RichEdit_dialog->Clear();
+  RichEdit_dialog->Lines->Add(L"      ");
+  RichEdit_dialog->Lines->Add(Tx(kTxtFree1));
+  RichEdit_dialog->Lines->Add(Tx(kTxtFree2));
+  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_continua->Caption = Tx(kTxtContinue);
+  GroupBox_attenzione->Caption = LangText(TXT_ATTENZIONE);
+  FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtRated)) + L" [A]";
+  const unsigned lin = Linear();
+  FlowPanel_encoder_imp->Caption = Tx(kTxtPulses[lin]);
+  Panel_encoder_risoluzione_giro_increment->Caption = Tx(kTxtResolution[lin]);
+  FlowPanel_encoder_bit_single_turn->Caption = Tx(kTxtSingle[lin]);
+  Panel_encoder_biss_bit_single_turn_str->Caption = Tx(kTxtSingle[lin]);
+  FlowPanel_encoder_bit_multi_turn->Caption = Tx(kTxtMulti[lin]);
+  Panel_encoder_biss_bit_multi_turn_str->Caption = Tx(kTxtMulti[lin]);
+}
+
+void TVC2Form_Azzera_Sensor_Ck::FormShow(TObject*) {
+  BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;
+  BitBtn_continua->Top = BitBtn_close->Top();
+  SetLanguageTexts();
+  Panel_encoder_risoluzione_giro_dat_increment->Caption = std::to_wstring(4ull * Dword(kPulses));
+  CurrentEditor->ShowValue();
+  switch (Word(kFeedbackType)) {
+    case 2:
+      PageControl_feedback_type->Visible = false;
+      ClientHeight = ClientHeight() - FlowPanel_encoder_imp->Height() - Panel_encoder_risoluzione_giro_increment->Height();
+      break;
+    case 0:
+    case 1:
+    case 10:
+      PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_increment;
+      PulsesEditor->ShowValue();
+      break;
+    case 3:
+    case 11:
+      PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_serial_ssi;
+      SingleTurnEditor->ShowValue();
+      MultiTurnEditor->ShowValue();
+      break;
+    // Sensorless has no sensor data to check: as for the resolver.
+    case 4:
+    case 5: {
+      const int h = PageControl_feedback_type->Height();
+      PageControl_feedback_type->Visible = false;
+      GroupBox_impostazioni->Height = GroupBox_impostazioni->Height() - h;
+      ClientHeight = ClientHeight() - h;
+      break;
+    }
+    // The second BiSS kind is a serial absolute encoder like the others.
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 12:
+    case 13:
+      PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_serial_biss;
+      Panel_encoder_biss_bit_single_turn->Caption = std::to_wstring(Word(kSingleTurn));
+      Panel_encoder_biss_bit_multi_turn->Caption = std::to_wstring(Word(kMultiTurn));
+      break;
+    default: break;
+  }
+  Shown = true;
+}
+
+void TVC2Form_Azzera_Sensor_Ck::FormClose(TObject*, TCloseAction&) {
+  Timer_chk->Enabled = false;
+  CurrentEditor.reset();
+  PulsesEditor.reset();
+  SingleTurnEditor.reset();
+  MultiTurnEditor.reset();
+}
+
+void TVC2Form_Azzera_Sensor_Ck::ComboBox_poli_motore_rotativoChange(TObject*) {
+  if (!Shown) return;
+  const int i = ComboBox_poli_motore_rotativo->ItemIndex();
+  if (i < 0 || i >= 40) return;
+  const uint16_t pairs = static_cast<uint16_t>(i + 1);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(Image0() + kPolePairs, &pairs, 2);
+  }
+  DrvSendVar(Image0() + kPolePairs);
+}
+
+void TVC2Form_Azzera_Sensor_Ck::BitBtn_conferma_correnteClick(TObject*) {
+  const bool ssi = Word(kFeedbackType) == 3;
+  Application->MessageBox(Tx(ssi ? kTxtWarnPoles : kTxtWarnCurrent), LangText(TXT_ATTENZIONE),
+                          MB_OK | MB_ICONWARNING);
+  BitBtn_continua->Enabled = true;
+}
+
+void TVC2Form_Azzera_Sensor_Ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
+
+void TVC2Form_Azzera_Sensor_Ck::Timer_monitor_serialeTimer(TObject*) {
+  const uint16_t current = Word(kRatedCurrent);
+  const uint32_t pulses = Dword(kPulses);
+  if (current == LastCurrent && pulses == LastPulses) return;
+  LastCurrent = current;
+  LastPulses = pulses;
+  if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
+}
+
+void TVC2Form_Azzera_Sensor_Ck::Timer_chkTimer(TObject*) {
+  Timer_chk->Enabled = false;
+  const UnicodeString text = UnicodeString(Tx(kTxtSumOf)) + L"'" + SingleTurnCaption() + L"'" + Tx(kTxtAnd) + L"'" +
+                             MultiTurnCaption() + L"'" + Tx(kTxtSumMax);
+  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+}
+
+bool Vc2SensorCheckPassed() {
+  VC2Form_Azzera_Sensor_Ck = new TVC2Form_Azzera_Sensor_Ck(Application);
+  const int result = VC2Form_Azzera_Sensor_Ck->ShowModal();
+  delete VC2Form_Azzera_Sensor_Ck;
+  VC2Form_Azzera_Sensor_Ck = nullptr;
+  return result == mrOk && ProcAlarmWord() == 0;
+}

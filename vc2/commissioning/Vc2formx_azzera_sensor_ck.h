@@ -1,0 +1,84 @@
+// The check dialog in front of every phasing run of the VC2 line: shows
+// the motor data the phasing rests on (poles, rated current, the sensor's
+// resolution or bits), lets the user correct them (every accepted edit is
+// written to the drive at once, DrvSendVar), says that the rotor must be
+// free to turn, and lets the phasing go on (modal result OK) only after
+// the current was confirmed. It starts no procedure.
+//
+// The single-turn and multi-turn bits of an SSI encoder may add up to 31
+// at most: a larger sum is refused, the field keeps its value and the
+// message box comes 50 ms later (from Timer_chk, outside the editor's own
+// handling). The pole combo shows pole pairs x 2 and writes nothing while
+// the dialog is being filled.
+//
+// User-interface thread; one instance at a time (VC2Form_Azzera_Sensor_Ck).
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "core/forms/MemoUpDwx.h"
+#include "platform/ui/Vcl.h"
+
+class TVC2Form_Azzera_Sensor_Ck : public TForm {
+ public:
+  explicit TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner);
+  ~TVC2Form_Azzera_Sensor_Ck() override;
+
+  TGroupBox* GroupBox_impostazioni;
+  TPanel* Panel_poli_motore;
+  TComboBox* ComboBox_poli_motore_rotativo;
+  TFlowPanel* FlowPanel_corr_nom;
+  TPageControl* PageControl_feedback_type;
+  TTabSheet* TabSheet_mot_feedback_encoder_increment;
+  TFlowPanel* FlowPanel_encoder_imp;
+  TPanel* Panel_encoder_risoluzione_giro_increment;
+  TPanel* Panel_encoder_risoluzione_giro_dat_increment;
+  TTabSheet* TabSheet_mot_feedback_encoder_serial_ssi;
+  TFlowPanel* FlowPanel_encoder_bit_single_turn;
+  TFlowPanel* FlowPanel_encoder_bit_multi_turn;
+  TTabSheet* TabSheet_mot_feedback_encoder_serial_biss;
+  TPanel* Panel_encoder_biss_bit_single_turn_str;
+  TPanel* Panel_encoder_biss_bit_single_turn;
+  TPanel* Panel_encoder_biss_bit_multi_turn_str;
+  TPanel* Panel_encoder_biss_bit_multi_turn;
+  TBitBtn* BitBtn_conferma_corrente;
+  TGroupBox* GroupBox_attenzione;
+  TRichEdit* RichEdit_dialog;
+  TPanel* Panel_button2;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_continua;
+  TTimer* Timer_monitor_seriale;
+  TTimer* Timer_chk;
+
+  std::unique_ptr<MemoUpDwx<uint16_t>> CurrentEditor;     // 222
+  std::unique_ptr<MemoUpDwx<uint32_t>> PulsesEditor;      // 204
+  std::unique_ptr<MemoUpDwx<uint16_t>> SingleTurnEditor;  // 208
+  std::unique_ptr<MemoUpDwx<uint16_t>> MultiTurnEditor;   // 210
+
+  bool Shown = false;  // the pole combo writes only once the dialog is shown
+  uint16_t LastCurrent = 0;
+  uint32_t LastPulses = 0;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_conferma_correnteClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  void ComboBox_poli_motore_rotativoChange(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_chkTimer(TObject* Sender);
+  void SetLanguageTexts();
+
+  // The sensor captions in their rotary or linear wording (motor type 1).
+  UnicodeString SingleTurnCaption() const;
+  UnicodeString MultiTurnCaption() const;
+};
+
+extern TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck;
+
+// Single-turn + multi-turn bits accepted by the dialog.
+constexpr unsigned kMaxSerialBits = 31;
+
+// Runs the dialog modally; true when it ended with OK and the drive is
+// still not in alarm (the phasing window may open).
+bool Vc2SensorCheckPassed();
