@@ -1,6 +1,7 @@
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 
 #include "vc2/commissioning/VC2PID_corrente.h"
+#include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
@@ -15,4 +16,8 @@ void Vc2InstallCommissioning() {
   g_Vc2Commissioning.CurrentLoopWindow = &Vc2OpenCurrentLoopWindow;
   g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
   g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
+  g_Vc2FrameServices.CreateTerminal = &Vc2CreateTerminal;
+  g_Vc2FrameServices.FreeTerminal = &Vc2FreeTerminal;
+  g_Vc2FrameServices.ShowTerminal = &Vc2ShowTerminal;
+  g_Vc2FrameServices.TerminalTick = &TerminalStatusTick;
 }

@@ -91,6 +91,8 @@ struct Vc2FrameServices {
   void (*CreateTerminal)() = nullptr;
   void (*FreeTerminal)() = nullptr;
   void (*ShowTerminal)() = nullptr;
+  // Every Timer_com tick: the terminal's status bar, values and text.
+  void (*TerminalTick)() = nullptr;
   // Drive and motor files, default data, the save-all of the close question.
   void (*OpenDriveFile)(const UnicodeString& path) = nullptr;  // "" asks for one
   void (*OpenMotorFile)(const UnicodeString& path) = nullptr;

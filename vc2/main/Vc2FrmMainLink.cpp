@@ -244,6 +244,7 @@ void Vc2RepaintAllStatusBars() {
 void TVC2FrameMain::Timer_comTimer(TObject*) {
   if (shutDown_) return;
   ComTick();
+  if (g_Vc2FrameServices.TerminalTick) g_Vc2FrameServices.TerminalTick();
   // Developer mode: follow the firmware file and show its state.
   if (Vc2FrameState.DebugUsb && Panel_file_flash->Visible() && g_Vc2FrameServices.WatchFirmwareFile) {
     g_Vc2FrameServices.WatchFirmwareFile();
