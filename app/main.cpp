@@ -12,6 +12,7 @@
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/Oscx_pid_set.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     // The oscilloscope window; captures open in the VC2 frame's viewer.
     g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
     g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
+    // Its regulator-tuning window.
+    OscPidInstall();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)
