@@ -1805,6 +1805,10 @@ void OscxShowWindow() {
 
 void OscxCloseWindow() {
   TForm_Oscx* f = Form_Oscx;
+  if (f) {
+    if (g_OscToolWindows.CloseTuningWindow) g_OscToolWindows.CloseTuningWindow();
+    if (g_OscToolWindows.ClosePositioningTest) g_OscToolWindows.ClosePositioningTest();
+  }
   Form_Oscx = nullptr;
   delete f;
 }

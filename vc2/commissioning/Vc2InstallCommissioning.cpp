@@ -2,6 +2,8 @@
 
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2Terminal.h"
+#include "vc2/commissioning/Vc2pos_quote_test.h"
+#include "scope/Oscx/Oscx.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
@@ -20,4 +22,9 @@ void Vc2InstallCommissioning() {
   g_Vc2FrameServices.FreeTerminal = &Vc2FreeTerminal;
   g_Vc2FrameServices.ShowTerminal = &Vc2ShowTerminal;
   g_Vc2FrameServices.TerminalTick = &TerminalStatusTick;
+  g_Vc2FrameServices.PositioningTestImageRead = &PosTestImageRead;
+  g_Vc2FrameServices.PositioningTestLinkLost = &PosTestLinkLost;
+  g_Vc2FrameServices.PositioningTestShutdown = &PosTestFrameShutdown;
+  g_OscOpenPositioningTest = &OscOpenPositioningTest;
+  g_OscToolWindows.ClosePositioningTest = &FreePosQuoteTestForm;
 }
