@@ -302,3 +302,63 @@ TEST_F(TuningUsb, ClosingWithTheGeneratorOnWaitsUntilTheDriveHasTheOffRequest) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the oscilloscope's side
+
+#include "tests/scope/ScopeFixture.h"
+
+namespace {
+
+class TuningFromScope : public scopetest::ScopeTest {
+ protected:
+  void SetUp() override {
+    ScopeTest::SetUp();
+    UiTest::EnsureApplication();
+    OscSettingsDefaults();
+    OscPidInstall();
+    OscDefaultChannelConfig(&_OscxVar.LiveConfig);
+    OscDefaultFftConfig(&_OscxVar.LiveFft);
+    LinkRecords& l = DrvLink();
+    l.LinkState.store(2);
+    l.LinkMode.store(1);
+    LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
+  }
+  void TearDown() override {
+    OscxCloseWindow();
+    EXPECT_EQ(Form_Oscx_PID, nullptr) << "the oscilloscope frees the tuning window";
+    g_OscOpenTuningWindow = nullptr;
+    g_OscToolWindows = OscToolWindowHooks{};
+    DevHooks() = DevLineHooks{};
+    ScopeTest::TearDown();
+  }
+};
+
+TEST_F(TuningFromScope, TheAfeLineKeepsTheTuningMenuOffAndOpensNothing) {
+  for (const uint8_t dt : {uint8_t{3}, uint8_t{1}}) {
+    Settings.DeviceType = dt;
+    OscxShowWindow();
+    TForm_Oscx* w = Form_Oscx;
+    ASSERT_NE(w, nullptr);
+    w->MonitorButtons();
+    EXPECT_EQ(w->Menu_Regolatori->Enabled(), dt != 3);
+    w->BitBtn_PIDClick(nullptr);
+    EXPECT_EQ(Form_Oscx_PID != nullptr, dt != 3);
+    OscxCloseWindow();
+  }
+}
+
+TEST_F(TuningFromScope, DefaultsWithTheGeneratorOnKeepThePresetAndStoreTheDefaultsForTheRestore) {
+  Settings.DeviceType = 1;
+  OscxShowWindow();
+  _OscxVar.WaveGenEnabled = 1;
+  Settings.GenWaveform = 0;
+  _OscxVar.LiveConfig.Channel[0].SignalIndex = 9;
+  Form_Oscx->Menu_Set_defaultClick(nullptr);
+  OscChannelConfig defaults;
+  OscDefaultChannelConfig(&defaults);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[0].SignalIndex, Settings.OscPresetA.Channel[0].SignalIndex);
+  EXPECT_EQ(Settings.OscLineConfig[1].Channel[0].SignalIndex, defaults.Channel[0].SignalIndex);
+  _OscxVar.WaveGenEnabled = 0;
+}
+
+}  // namespace

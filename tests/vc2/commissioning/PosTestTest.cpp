@@ -209,6 +209,41 @@ TEST_F(PosTestUsb, JogPlusWhileJogMinusIsDownReleasesFirst) {
   EXPECT_EQ(Procs(), expected) << "I.3 released, then I.2 pressed";
 }
 
+TEST_F(PosTestUsb, TestModeLocksJogAndHomeAndSetHomePulsesTheHomingInput) {
+  TVC2Form_pos_quote_test* w = Open();
+  ASSERT_TRUE(QueueEmpty());
+  Mark();
+  UiTest::Click(w->SpeedButton_test_on_off);
+  EXPECT_EQ(w->SpeedButton_test_on_off->Caption(), L"Test On");
+  for (TControl* c : std::initializer_list<TControl*>{w->SpeedButton_jog_piu, w->SpeedButton_jog_meno,
+                                                      w->BitBtn_set_home})
+    EXPECT_FALSE(c->Enabled());
+  UiTest::Click(w->SpeedButton_test_on_off);
+  EXPECT_TRUE(w->BitBtn_set_home->Enabled());
+  ASSERT_TRUE(QueueEmpty());
+  EXPECT_EQ(Procs(), (std::vector<std::pair<uint8_t, uint16_t>>{{6, 1}, {6, 0}}));
+
+  // While the drive reports test mode the profile choices are locked.
+  sim_.SetStatusBit(0, 5, true);
+  ASSERT_TRUE(WaitUntil([] { return DevTestModeActive() != 0; }));
+  w->Timer_ctrlTimer(nullptr);
+  EXPECT_FALSE(w->ComboBox_type_profilo->Enabled());
+  EXPECT_FALSE(w->ComboBox_jerk_time->Enabled());
+  sim_.SetStatusBit(0, 5, false);
+  ASSERT_TRUE(WaitUntil([] { return DevTestModeActive() == 0; }));
+  w->Timer_ctrlTimer(nullptr);
+  EXPECT_TRUE(w->ComboBox_type_profilo->Enabled());
+
+  Mark();
+  UiTest::Click(w->BitBtn_set_home);
+  ASSERT_TRUE(QueueEmpty());
+  // Both jog handlers release their inputs, then I.4 is pulsed.
+  const std::vector<std::pair<uint8_t, uint16_t>> home = {{4, 0}, {4, 0}, {4, 0}, {4, 0}, {4, 0x10}, {4, 0}};
+  EXPECT_EQ(Procs(), home);
+  EXPECT_EQ(SimU16(1640), 0) << "homing method back to 0 after the pulse";
+  EXPECT_EQ(w->ActiveTarget, 0);
+}
+
 TEST_F(PosTestUsb, TheMonitorFollowsTheTargetAndThePosition) {
   TVC2Form_pos_quote_test* w = Open();
   ASSERT_TRUE(sim_.SetStatusBytes(1, {0x06}));
