@@ -521,6 +521,7 @@ void TForm_Oscx_PID::OscPidUpdateControls() {
     }
   }
   if (!mark) return;
+  if (Stbar) Stbar->Redraw();
   const bool gains = ready != 0;
   const bool choice = ready && !test;
   OscPidShowCompatibility();

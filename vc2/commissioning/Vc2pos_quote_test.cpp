@@ -826,10 +826,7 @@ void TVC2Form_pos_quote_test::FitColumns() {
 
 void TVC2Form_pos_quote_test::SendFlags() { DrvSendVar(_VC2.DriveImage[0] + kOffTestFlags); }
 
-void TVC2Form_pos_quote_test::BitBtn_insClick(TObject*) {
-  uint16_t n = TargetCount();
-  if (n >= 5) return;
-  ++n;
+void TVC2Form_pos_quote_test::SetTargetCount(uint16_t n) {
   Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>((Get<uint16_t>(kOffTestFlags) & ~7) | n));
   StringGrid_pos_dati->RowCount = n + 1;
   StringGrid_pos_dati->Invalidate();
@@ -837,15 +834,14 @@ void TVC2Form_pos_quote_test::BitBtn_insClick(TObject*) {
   SendFlags();
 }
 
+void TVC2Form_pos_quote_test::BitBtn_insClick(TObject*) {
+  const uint16_t n = TargetCount();
+  if (n < 5) SetTargetCount(static_cast<uint16_t>(n + 1));
+}
+
 void TVC2Form_pos_quote_test::BitBtn_cancClick(TObject*) {
-  uint16_t n = TargetCount();
-  if (n <= 2) return;
-  --n;
-  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>((Get<uint16_t>(kOffTestFlags) & ~7) | n));
-  StringGrid_pos_dati->RowCount = n + 1;
-  StringGrid_pos_dati->Invalidate();
-  Panel_numq_max->Caption = std::to_wstring(n);
-  SendFlags();
+  const uint16_t n = TargetCount();
+  if (n > 2) SetTargetCount(static_cast<uint16_t>(n - 1));
 }
 
 void TVC2Form_pos_quote_test::ComboBox_type_profiloChange(TObject*) {
@@ -979,6 +975,12 @@ void TVC2Form_pos_quote_test::Timer_ctrlTimer(TObject*) {
     Application->MessageBox(Tx(kTxtLinkLost), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     if (VC2Form_pos_quote_test != this) return;
     Timer_ctrl->Enabled = true;
+  }
+  // The status cells follow the link (running, answering, compatible).
+  const uint32_t link = static_cast<uint32_t>(DrvLink().LinkState.load()) << 8 | (DrvLink().LinkFlags[0].load() & 0x41);
+  if (link != linkShown_) {
+    linkShown_ = link;
+    if (Stbar) Stbar->Redraw();
   }
   ShowMonitorValues();
   UpdateProfileControls();

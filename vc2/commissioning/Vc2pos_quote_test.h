@@ -161,8 +161,12 @@ class TVC2Form_pos_quote_test : public TForm {
 
  private:
   void SendFlags();
+  // Bits 0..2 of the flags word := n, the grid and the counter follow, the
+  // word is written.
+  void SetTargetCount(uint16_t n);
   void ApplyUnits();
   bool closing_ = false;
+  uint32_t linkShown_ = 0xFFFFFFFFu;
 };
 
 extern TVC2Form_pos_quote_test* VC2Form_pos_quote_test;

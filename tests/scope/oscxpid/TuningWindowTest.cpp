@@ -267,9 +267,7 @@ class TuningUsb : public UsbTest {
     Start(1);
     ASSERT_TRUE(sim_.StartUsb());
     UsbListPrepare(&combo_);
-    ASSERT_TRUE(ConnectAndRead());
-    ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(0, LF0_FW_COMPATIBLE); }));
-    LinkFlagSet(1, LF1_NORMAL_COM);  // as the main frame's first set-up does
+    ASSERT_TRUE(ConnectForWindows());
   }
   void TearDown() override {
     OscPidCloseWindow();

@@ -85,12 +85,7 @@ class PosTestUsb : public UsbTest {
     boxes_.reset();
     UsbTest::TearDown();
   }
-  bool Connect() {
-    if (!ConnectAndRead()) return false;
-    if (!WaitUntil([] { return LinkFlagTest(0, LF0_FW_COMPATIBLE); })) return false;
-    LinkFlagSet(1, LF1_NORMAL_COM);  // as the main frame's first set-up does
-    return true;
-  }
+  bool Connect() { return ConnectForWindows(); }
   TVC2Form_pos_quote_test* Open() {
     OscOpenPositioningTest();
     TVC2Form_pos_quote_test* w = VC2Form_pos_quote_test;

@@ -59,14 +59,15 @@ TEST_F(PosTestFrame, TheBandIsLockedWhileOpenAndTheRemoteButtonGoesBackOnlyWhenI
     TVC2Form_pos_quote_test* w = VC2Form_pos_quote_test;
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(Frame()->SpeedButton_bus_remote->Down());
-    if (Frame()->ToolBar_io_power_operational) EXPECT_FALSE(Frame()->ToolBar_io_power_operational->Enabled());
+    ASSERT_NE(Frame()->ToolBar_io_power_operational, nullptr);
+    EXPECT_FALSE(Frame()->ToolBar_io_power_operational->Enabled());
     ASSERT_TRUE(Idle());
     const std::size_t mark = sim_.Procedures().size();
     FreePosQuoteTestForm();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Frame()->SpeedButton_bus_remote->Down(), remoteBefore);
     EXPECT_EQ(SawProc(3, 1, mark), !remoteBefore);
-    if (Frame()->ToolBar_io_power_operational) EXPECT_TRUE(Frame()->ToolBar_io_power_operational->Enabled());
+    EXPECT_TRUE(Frame()->ToolBar_io_power_operational->Enabled());
   }
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
