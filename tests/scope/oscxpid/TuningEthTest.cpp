@@ -1,0 +1,62 @@
+// Closing the tuning window with the generator on over Ethernet: the same
+// bounded wait for the off request as over USB (loopback only).
+#include "platform/ui/UiTest.h"
+#include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/Oscx_pid_set.h"
+#include "tests/links/eth/EthFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "links/Debugx.h"
+
+namespace {
+
+class TuningEth : public EthTest {
+ protected:
+  void SetUp() override {
+    EthTest::SetUp();
+    UiTest::EnsureApplication();
+    boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
+    OscSettingsDefaults();
+    OscPidInstall();
+    ASSERT_TRUE(sim_.StartEthernet());
+    EthPointLinkAtLoopbackDrive(sim_.DiscoveryPort(), sim_.DataPort(),
+                                sim_.Drive().BroadcastListening(sim_.DiscoveryPort()));
+    ASSERT_TRUE(NetStartDiscovery(0));
+    ASSERT_TRUE(WaitUntil([] { return NetTakeDiscoveryFinished(); }));
+    ASSERT_EQ(NetDiscoveredDrives().size(), 1u);
+    ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+    ASSERT_TRUE(WaitUntil(ImageRead));
+    ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(0, LF0_FW_COMPATIBLE); }));
+    LinkFlagSet(1, LF1_NORMAL_COM);  // what the main frame does next
+  }
+  void TearDown() override {
+    OscPidCloseWindow();
+    g_OscOpenTuningWindow = nullptr;
+    g_OscToolWindows = OscToolWindowHooks{};
+    DevHooks() = DevLineHooks{};
+    boxes_.reset();
+    EthTest::TearDown();
+  }
+  TSimVc2Drive sim_;
+  std::unique_ptr<UiTest::MessageBoxRecorder> boxes_;
+};
+
+TEST_F(TuningEth, ClosingWithTheGeneratorOnWaitsUntilTheOffRequestIsAnswered) {
+  OscPidOpenWindow();
+  TForm_Oscx_PID* w = Form_Oscx_PID;
+  ASSERT_NE(w, nullptr);
+  w->Timer_monitor->Enabled = false;
+  w->Timer_monitorTimer(nullptr);
+  UiTest::Click(w->CheckBox_waveg_enable);
+  ASSERT_TRUE(WaitUntil([this] { return !sim_.WaveGenRequests().empty(); }));
+  sim_.SetStatusBit(0, 4, true);
+  ASSERT_TRUE(WaitUntil([] { return DevWaveGenActive() != 0; }));
+  w->Close();
+  EXPECT_FALSE(w->Visible());
+  EXPECT_FALSE(DrvIsQueued(CMD_WAVEGEN));
+  const auto sent = sim_.WaveGenRequests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), (Bytes{1, 0, 0}));
+  EXPECT_TRUE(boxes_->Calls.empty());
+}
+
+}  // namespace
