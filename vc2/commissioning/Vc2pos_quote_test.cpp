@@ -210,11 +210,6 @@ UnicodeString Fixed(double v, int decimals) {
 
 // The saved state written back and sent (the window's or a pending one).
 void RestoreFrom(const PosTestSavedState& s) {
-  // Targets as edited are kept for the next test.
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(Settings.Vc2PosTargets, _VC2.DriveImage[0] + kOffTargets, sizeof Settings.Vc2PosTargets);
-  }
   _VxCm.VirtualInputWord = 0;
   DrvSetProc(4, 0);
   if (!s.RemoteWasDown) {
@@ -603,7 +598,12 @@ bool TVC2Form_pos_quote_test::PrepareDrive() {
 }
 
 void TVC2Form_pos_quote_test::RestoreDrive() {
-  // Nothing was changed in a drive the link never reached.
+  // Targets as edited are kept for the next test, also when the restore
+  // itself has to wait for the link (the image is read afresh then).
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(Settings.Vc2PosTargets, _VC2.DriveImage[0] + kOffTargets, sizeof Settings.Vc2PosTargets);
+  }
   if (!LinkFlagTest(0, LF0_LINK_UP) || !LinkRunning()) {
     if (!g_frameEnding) g_pendingRestore = Saved;
     Application->MessageBox(Tx(g_frameEnding ? kTxtStaysConfigured : kTxtRestorePending), LangText(TXT_ATTENZIONE),
@@ -1028,7 +1028,19 @@ void TVC2Form_pos_quote_test::UpdateProfileControls() {
 
 // ---------------------------------------------------------------- services
 
+namespace {
+void RunPendingRestore() {
+  if (!g_pendingRestore) return;
+  const PosTestSavedState s = *g_pendingRestore;
+  g_pendingRestore.reset();
+  RestoreFrom(s);
+}
+}  // namespace
+
 void OscOpenPositioningTest() {
+  // A restore still waiting goes first: a new test must save the drive's
+  // own settings, not the last test's.
+  if (!VC2Form_pos_quote_test && LinkRunning() && LinkFlagTest(0, LF0_LINK_UP)) RunPendingRestore();
   uint32_t factors[6];
   if (!VC2Form_pos_quote_test && !PosTestFactors(Get<uint16_t>(kOffMotorType), Get<uint32_t>(kOffPolePitch), factors)) {
     Application->MessageBox(Tx(kTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
@@ -1050,11 +1062,7 @@ void PosTestImageRead() {
     w->FormShow(VC2FrameMain);
     return;
   }
-  if (g_pendingRestore) {
-    const PosTestSavedState s = *g_pendingRestore;
-    g_pendingRestore.reset();
-    RestoreFrom(s);
-  }
+  RunPendingRestore();
 }
 
 void PosTestLinkLost() {

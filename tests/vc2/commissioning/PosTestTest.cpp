@@ -273,6 +273,9 @@ TEST_F(PosTestUsb, ALinearMotorWithoutPolePitchIsRefused) {
 TEST_F(PosTestUsb, ALinkDropDuringTheTestIsToldAndTheRestoreWaitsForTheLink) {
   TVC2Form_pos_quote_test* w = Open();
   ASSERT_TRUE(QueueEmpty());
+  w->PlaceCellEditor(1, 1);
+  UiTest::TypeText(w->PositionEditor->Memo, L"4242");
+  ASSERT_TRUE(QueueEmpty());
   DevUsbDisconnect();
   PosTestLinkLost();
   w->Timer_ctrlTimer(nullptr);
@@ -289,6 +292,29 @@ TEST_F(PosTestUsb, ALinkDropDuringTheTestIsToldAndTheRestoreWaitsForTheLink) {
   ASSERT_TRUE(QueueEmpty());
   EXPECT_EQ(sim_.ReadImage(0, kVc2ImageSize), before_);
   EXPECT_EQ(sim_.SavedImage(), savedBefore_);
+  EXPECT_EQ(Settings.Vc2PosTargets[0].Position, 4242) << "the edited target is kept for the next test";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PosTestUsb, AWaitingRestoreRunsBeforeANewTestSavesTheDrive) {
+  TVC2Form_pos_quote_test* w = Open();
+  ASSERT_TRUE(QueueEmpty());
+  DevUsbDisconnect();
+  CloseWindow(w);
+  ASSERT_TRUE(PosTestRestorePending());
+  ASSERT_TRUE(Connect());
+  // No main frame told the test that the image was read: the next opening
+  // gives the drive back first.
+  w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(PosTestRestorePending());
+  ASSERT_TRUE(QueueEmpty());
+  CloseWindow(w);
+  ASSERT_TRUE(QueueEmpty());
+  EXPECT_EQ(sim_.ReadImage(0, kVc2ImageSize), before_);
 }
 
 }  // namespace
