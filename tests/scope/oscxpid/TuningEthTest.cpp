@@ -4,6 +4,7 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "tests/links/eth/EthFixture.h"
+#include "tests/scope/oscxpid/TuningClose.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "links/Debugx.h"
 
@@ -41,22 +42,7 @@ class TuningEth : public EthTest {
 };
 
 TEST_F(TuningEth, ClosingWithTheGeneratorOnWaitsUntilTheOffRequestIsAnswered) {
-  OscPidOpenWindow();
-  TForm_Oscx_PID* w = Form_Oscx_PID;
-  ASSERT_NE(w, nullptr);
-  w->Timer_monitor->Enabled = false;
-  w->Timer_monitorTimer(nullptr);
-  UiTest::Click(w->CheckBox_waveg_enable);
-  ASSERT_TRUE(WaitUntil([this] { return !sim_.WaveGenRequests().empty(); }));
-  sim_.SetStatusBit(0, 4, true);
-  ASSERT_TRUE(WaitUntil([] { return DevWaveGenActive() != 0; }));
-  w->Close();
-  EXPECT_FALSE(w->Visible());
-  EXPECT_FALSE(DrvIsQueued(CMD_WAVEGEN));
-  const auto sent = sim_.WaveGenRequests();
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.back(), (Bytes{1, 0, 0}));
-  EXPECT_TRUE(boxes_->Calls.empty());
+  CloseWithTheGeneratorOn(sim_, *boxes_);
 }
 
 }  // namespace

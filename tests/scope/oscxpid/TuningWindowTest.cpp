@@ -12,6 +12,7 @@
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
 #include "tests/links/usb/UsbFixture.h"
+#include "tests/scope/oscxpid/TuningClose.h"
 #include "tests/vc2/pages/PageFixture.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/pages/Vc2frm_pid_cor.h"
@@ -282,21 +283,7 @@ class TuningUsb : public UsbTest {
 };
 
 TEST_F(TuningUsb, ClosingWithTheGeneratorOnWaitsUntilTheDriveHasTheOffRequest) {
-  OscPidOpenWindow();
-  TForm_Oscx_PID* w = Form_Oscx_PID;
-  ASSERT_NE(w, nullptr);
-  w->Timer_monitorTimer(nullptr);
-  UiTest::Click(w->CheckBox_waveg_enable);
-  ASSERT_TRUE(WaitUntil([this] { return !sim_.WaveGenRequests().empty(); }));
-  sim_.SetStatusBit(0, 4, true);
-  ASSERT_TRUE(WaitUntil([] { return DevWaveGenActive() != 0; }));
-  w->Close();
-  EXPECT_FALSE(w->Visible());
-  EXPECT_FALSE(DrvIsQueued(CMD_WAVEGEN)) << "the off request has left the queue";
-  const auto sent = sim_.WaveGenRequests();
-  ASSERT_FALSE(sent.empty());
-  EXPECT_EQ(sent.back(), (Bytes{1, 0, 0}));
-  EXPECT_TRUE(boxes_->Calls.empty());
+  CloseWithTheGeneratorOn(sim_, *boxes_);
 }
 
 }  // namespace
