@@ -47,10 +47,9 @@ const LangText4 kTxtTitle = {{L"Regolatori PID", L"PID Regulators", L"Régulateu
 const LangText4 kTxtTabs[3] = {{{L"Corrente", L"Current", L"Courant", L"电流"}},
                                {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}},
                                {{L"Posizione", L"Position", L"Position", L"位置"}}};
-const LangText4 kTxtGenerator = {
-    {L"Generatore Segnali", L"Waves Generator", L"Générateur de signaux", L"信号发生器"}};
-const LangText4 kTxtEnable = {{L"Abilita Generatore Segnali", L"Enable Waves Generator",
-                               L"Activer le générateur de signaux", L"启用信号发生器"}};
+const LangText4 kTxtGenerator = {{L"Generatore Segnali", L"Waves Generator", L"Générateur de signaux", L"信号发生器"}};
+const LangText4 kTxtEnable = {
+    {L"Abilita Generatore Segnali", L"Enable Waves Generator", L"Activer le générateur de signaux", L"启用信号发生器"}};
 const LangText4 kTxtSignal = {{L"Segnale", L"Signal", L"Signal", L"信号"}};
 const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
 const LangText4 kTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
@@ -275,10 +274,10 @@ void TForm_Oscx_PID::FormCreate(TObject*) {
   OscPidShowCompatibility();
   SpeedAmplitudeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_ampz_vel, &Settings.GenSpeedAmplitude, 0,
                                                                10000, 0, 0, 70, 0, &OscPidSendSpeedAmplitude);
-  CurrentAmplitudeEditor = std::make_unique<MemoUpDwx<uint16_t>>(
-      FlowPanel_ampz_cor, &Settings.GenCurrentAmplitude, 0, 1000, 0, 1, 70, 0, &OscPidSendCurrentAmplitude);
-  HalfPeriodEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_periodo, &Settings.GenPeriod, 0, 1000, 1, 2,
-                                                           70, 0, &OscPidSendHalfPeriod);
+  CurrentAmplitudeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_ampz_cor, &Settings.GenCurrentAmplitude, 0,
+                                                                 1000, 0, 1, 70, 0, &OscPidSendCurrentAmplitude);
+  HalfPeriodEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_periodo, &Settings.GenPeriod, 0, 1000, 1, 2, 70, 0,
+                                                           &OscPidSendHalfPeriod);
 }
 
 void TForm_Oscx_PID::FormDestroy(TObject*) {
@@ -447,9 +446,7 @@ void TForm_Oscx_PID::ComboBox_waveg_typeChange(TObject*) {
 
 void TForm_Oscx_PID::SpeedButton_wvg_powerClick(TObject*) { DevControlWordBit0(SpeedButton_wvg_power->Down()); }
 
-void TForm_Oscx_PID::SpeedButton_wvg_operativeClick(TObject*) {
-  DevControlWordBit1(SpeedButton_wvg_operative->Down());
-}
+void TForm_Oscx_PID::SpeedButton_wvg_operativeClick(TObject*) { DevControlWordBit1(SpeedButton_wvg_operative->Down()); }
 
 void TForm_Oscx_PID::BitBtn_wvg_reset_alarmClick(TObject*) { DevResetAlarm(); }
 

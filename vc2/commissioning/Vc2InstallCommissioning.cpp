@@ -1,13 +1,13 @@
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 
+#include "scope/Oscx/Oscx.h"
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2Terminal.h"
-#include "vc2/commissioning/Vc2pos_quote_test.h"
-#include "scope/Oscx/Oscx.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
+#include "vc2/commissioning/Vc2pos_quote_test.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 

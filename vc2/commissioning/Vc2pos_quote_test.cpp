@@ -66,8 +66,8 @@ bool g_frameEnding = false;
 
 // ---- texts
 const LangText4 kTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
-const LangText4 kTxtPowerHint = {{L"Abilita/disabilita potenza", L"Enable/disable power",
-                                  L"Activer/désactiver la puissance", L"启用/禁用功率"}};
+const LangText4 kTxtPowerHint = {
+    {L"Abilita/disabilita potenza", L"Enable/disable power", L"Activer/désactiver la puissance", L"启用/禁用功率"}};
 const LangText4 kTxtTestHint = {
     {L"Abilita/disabilita test", L"Enable/disable test", L"Activer/désactiver le test", L"启用/禁用测试"}};
 const LangText4 kTxtResetHint = {{L"Reset Allarmi", L"Alarms Reset", L"Réarmement alarmes", L"报警复位"}};
@@ -84,15 +84,13 @@ const LangText4 kTxtSpeed = {{L"Velocità", L"Speed", L"Vitesse", L"速度"}};
 const LangText4 kTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
 const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 const LangText4 kTxtProfileS = {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}};
-const LangText4 kTxtProfileTrap = {
-    {L"[1] Profilo Trap.", L"[1] Trap. Profile", L"[1] Profil trap.", L"[1] 梯形曲线"}};
+const LangText4 kTxtProfileTrap = {{L"[1] Profilo Trap.", L"[1] Trap. Profile", L"[1] Profil trap.", L"[1] 梯形曲线"}};
 const LangText4 kTxtJerkTime = {{L"Jerk/Tempo", L"Jerk/Time", L"Jerk/Temps", L"加加速度/时间"}};
 const LangText4 kTxtJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
 const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
 const LangText4 kTxtOnTheFly = {{L"Cambia al volo", L"Change on the fly", L"Changement à la volée", L"运行中切换"}};
 const LangText4 kTxtErrorTime = {{L"Tempo Errore", L"Error Time", L"Temps d'erreur", L"误差时间"}};
-const LangText4 kTxtPosSetting = {
-    {L"Pos. Impostazioni", L"Position Setting", L"Réglages position", L"位置设置"}};
+const LangText4 kTxtPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages position", L"位置设置"}};
 const LangText4 kTxtCountsPerRev = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",
                                      L"Impulsions/tour [normalisées]", L"脉冲/转 [归一化]"}};
 const LangText4 kTxtMonitor = {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}};
@@ -471,30 +469,30 @@ TVC2Form_pos_quote_test::~TVC2Form_pos_quote_test() { FormDestroy(this); }
 void TVC2Form_pos_quote_test::FormCreate(TObject*) {
   TakeOver();
   const bool linear = Linear();
-  PositionEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_grid, Field<int32_t>(kOffTargets), 0,
-                                                        2147483647.0, -2147483648.0, linear ? 2 : 0, 0, 0,
-                                                        &SendNoSaveFn);
+  PositionEditor =
+      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_grid, Field<int32_t>(kOffTargets), 0, 2147483647.0,
+                                           -2147483648.0, linear ? 2 : 0, 0, 0, &SendNoSaveFn);
   ValueEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_dat_grid_u32, Field<uint32_t>(kOffTargets + 4), 0,
                                                       2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
   PositionEditor->SetGrid(StringGrid_pos_dati);
   ValueEditor->SetGrid(StringGrid_pos_dati);
   FlyMarginEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dpos_fly, Field<int32_t>(kOffFlyMargin), 0,
                                                          2147483647.0, 0.0, linear ? 2 : 0, 90, 0, &SendFn);
-  PositionErrorEditor =
-      std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_error_max, Field<uint32_t>(kOffPosError), 0, 90, 0, &SendNoSaveFn);
-  ErrorTimeEditor =
-      std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_error_time, Field<uint16_t>(kOffErrorTime), 0, 0, 0, &SendNoSaveFn);
-  JogSpeedEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_jog_rif, Field<int32_t>(kOffJogSpeed), 0,
-                                                        2147483647.0, -2147483648.0, linear ? 1 : 0, 0, 0,
-                                                        &SendNoSaveFn);
+  PositionErrorEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_error_max, Field<uint32_t>(kOffPosError), 0, 90,
+                                                              0, &SendNoSaveFn);
+  ErrorTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_error_time, Field<uint16_t>(kOffErrorTime), 0, 0, 0,
+                                                          &SendNoSaveFn);
+  JogSpeedEditor =
+      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_jog_rif, Field<int32_t>(kOffJogSpeed), 0, 2147483647.0,
+                                           -2147483648.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
   JogAccEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_acc, Field<uint32_t>(kOffJogAcc), 0,
                                                        2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
   JogDecEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_dec, Field<uint32_t>(kOffJogDec), 0,
                                                        2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
   JerkEditor =
       std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jerk, Field<uint32_t>(kOffJerk), 0, 110, 0, &SendNoSaveFn);
-  SmoothTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_time_smooth, Field<uint16_t>(kOffRounding),
-                                                           0, 0, 0, &SendNoSaveFn);
+  SmoothTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_time_smooth, Field<uint16_t>(kOffRounding), 0,
+                                                           0, 0, &SendNoSaveFn);
   Stbar = new Stbarx(PanelPosTestStb, g_cellTable, true);
 }
 
@@ -763,9 +761,8 @@ void TVC2Form_pos_quote_test::StringGrid_pos_datiDrawCell(TObject*, int c, int r
 void TVC2Form_pos_quote_test::DrawTargetMarker(TCanvas* cv, const TRect& cell) {
   const int right = cell.Right - 4;
   const int cy = (cell.Top + cell.Bottom) / 2;
-  const std::vector<TPoint> arrow = {{right - 12, cy - 3}, {right - 6, cy - 3}, {right - 6, cy - 6},
-                                     {right, cy},           {right - 6, cy + 6}, {right - 6, cy + 3},
-                                     {right - 12, cy + 3}};
+  const std::vector<TPoint> arrow = {{right - 12, cy - 3}, {right - 6, cy - 3}, {right - 6, cy - 6}, {right, cy},
+                                     {right - 6, cy + 6},  {right - 6, cy + 3}, {right - 12, cy + 3}};
   cv->Pen->Color = clYellow;
   cv->Brush->Color = clYellow;
   cv->Polygon(arrow);
@@ -846,8 +843,7 @@ void TVC2Form_pos_quote_test::BitBtn_cancClick(TObject*) {
 
 void TVC2Form_pos_quote_test::ComboBox_type_profiloChange(TObject*) {
   const uint16_t f = Get<uint16_t>(kOffTestFlags);
-  Put<uint16_t>(kOffTestFlags,
-                static_cast<uint16_t>(ComboBox_type_profilo->ItemIndex == 1 ? (f | 0x20) : (f & ~0x20)));
+  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>(ComboBox_type_profilo->ItemIndex == 1 ? (f | 0x20) : (f & ~0x20)));
   FitColumns();
   SendFlags();
 }

@@ -1,12 +1,12 @@
 // Closing the tuning window with the generator on over Ethernet: the same
 // bounded wait for the off request as over USB (loopback only).
+#include "links/Debugx.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "tests/links/eth/EthFixture.h"
 #include "tests/scope/oscxpid/TuningClose.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
-#include "links/Debugx.h"
 
 namespace {
 

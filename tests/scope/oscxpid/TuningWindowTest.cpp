@@ -15,8 +15,8 @@
 #include "tests/scope/oscxpid/TuningClose.h"
 #include "tests/vc2/pages/PageFixture.h"
 #include "vc2/main/Vc2formdattxrx.h"
-#include "vc2/pages/Vc2frm_pid_cor.h"
 #include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2frm_pid_cor.h"
 
 using namespace pagetest;
 
@@ -84,8 +84,7 @@ TEST_F(TuningTest, GainLimitsFollowTheLine) {
       {1, 0, L"65535", 10, 65535}, // VC2 current Kp up to 65535
       {1, 6, L"4001", 10, 10},     // VC2 position Kp: at most 4000
       {0, 3, L"3001", 500, 500},   // VC1 speed Kp: at most 3000
-      {0, 3, L"3000", 500, 3000},
-      {0, 2, L"1001", 5, 5},       // VC1 current Kd: at most 1000
+      {0, 3, L"3000", 500, 3000},  {0, 2, L"1001", 5, 5},       // VC1 current Kd: at most 1000
   };
   for (const auto& c : cases) {
     Settings.DeviceType = c.deviceType;
@@ -206,8 +205,8 @@ TEST_F(TuningTest, CompatibilityPanelByModel) {
     unsigned model;
     bool shown;
     const wchar_t* caption;
-  } cases[] = {{0, true, L"Compatibilità PID Kelvo"}, {1, true, L"Compatibilità PID Brasky"}, {2, false, L""},
-               {3, false, L""}};
+  } cases[] = {
+      {0, true, L"Compatibilità PID Kelvo"}, {1, true, L"Compatibilità PID Brasky"}, {2, false, L""}, {3, false, L""}};
   SetImg(0, 1466, 0x0008);
   for (const auto& c : cases) {
     SetModel(c.model);

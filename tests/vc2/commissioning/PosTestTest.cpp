@@ -32,8 +32,7 @@ TEST(PosTestRules, FactorsByMotorType) {
   ASSERT_TRUE(PosTestFactors(2, 32000, f));
   EXPECT_EQ(f[0], 1u);
   ASSERT_TRUE(PosTestFactors(1, 32000, f));
-  EXPECT_EQ(std::vector<uint32_t>(f, f + 6),
-            (std::vector<uint32_t>{655360, 32000, 6553600, 32000, 6553600, 32000}));
+  EXPECT_EQ(std::vector<uint32_t>(f, f + 6), (std::vector<uint32_t>{655360, 32000, 6553600, 32000, 6553600, 32000}));
   EXPECT_FALSE(PosTestFactors(1, 0, f)) << "a linear motor needs its pole pitch";
 }
 
@@ -210,8 +209,8 @@ TEST_F(PosTestUsb, TestModeLocksJogAndHomeAndSetHomePulsesTheHomingInput) {
   Mark();
   UiTest::Click(w->SpeedButton_test_on_off);
   EXPECT_EQ(w->SpeedButton_test_on_off->Caption(), L"Test On");
-  for (TControl* c : std::initializer_list<TControl*>{w->SpeedButton_jog_piu, w->SpeedButton_jog_meno,
-                                                      w->BitBtn_set_home})
+  for (TControl* c :
+       std::initializer_list<TControl*>{w->SpeedButton_jog_piu, w->SpeedButton_jog_meno, w->BitBtn_set_home})
     EXPECT_FALSE(c->Enabled());
   UiTest::Click(w->SpeedButton_test_on_off);
   EXPECT_TRUE(w->BitBtn_set_home->Enabled());
