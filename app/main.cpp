@@ -12,6 +12,7 @@
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/Oscx_pid_set.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
     g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
     g_Vc2FrameServices.OpenScopeFile = &OscxOpenCaptureViewer;
+    // Its regulator-tuning window.
+    OscPidInstall();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

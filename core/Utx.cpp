@@ -353,8 +353,11 @@ UnicodeString TakeDriveText(TerminalTextRing& ring) {
   unsigned n = 0;
   for (unsigned i = r; i != end; i = (i + 1) % kSize) buf[n++] = static_cast<char>(ring.Data[i]);
   ring.ReadPos.store(static_cast<uint16_t>(end));
+  // A zero byte inside a chunk is dropped: the text after it is the
+  // drive's too and would otherwise be lost with the read position past it.
   UnicodeString text;
-  for (unsigned i = 0; i < n && buf[i] != 0; ++i) text.push_back(static_cast<wchar_t>(static_cast<uint8_t>(buf[i])));
+  for (unsigned i = 0; i < n; ++i)
+    if (buf[i] != 0) text.push_back(static_cast<wchar_t>(static_cast<uint8_t>(buf[i])));
   return text;
 }
 

@@ -80,8 +80,9 @@ bool IsWinderModeAlt(int busType, int mode);
 void EllipsizePath(UnicodeString& path, const std::function<int(const UnicodeString&)>& textWidth, int maxWidth);
 
 // Takes the next text of the drive terminal ring (at most 490 bytes),
-// advances its read position and returns it as 8-bit text (a zero byte
-// ends it). The terminal windows append it to their text control.
+// advances its read position and returns it as 8-bit text (zero bytes are
+// left out, the text after them kept). The terminal windows append it to
+// their text control.
 UnicodeString TakeDriveText(TerminalTextRing& ring);
 
 // Closes the drive debug text file when it is open.

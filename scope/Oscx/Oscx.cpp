@@ -25,6 +25,7 @@ void (*g_OscOpenCaptureViewer)(const UnicodeString& path) = nullptr;
 void (*g_OscOpenTuningWindow)() = nullptr;
 void (*g_OscOpenPositioningTest)() = nullptr;
 void (*g_OscShowTerminal)() = nullptr;
+OscToolWindowHooks g_OscToolWindows;
 
 namespace {
 
@@ -643,6 +644,8 @@ void TForm_Oscx::FormClose(TObject*, TCloseAction& Action) {
     DevWaveGenEnable(0);
     DevSetControlWord(0);
   }
+  if (g_OscToolWindows.CloseTuningWindow) g_OscToolWindows.CloseTuningWindow();
+  if (g_OscToolWindows.ClosePositioningTest) g_OscToolWindows.ClosePositioningTest();
   Timer_diagramx->Enabled = false;
   Timer_buffer_overflow->Enabled = false;
   ScaleEditors = {};
@@ -944,6 +947,8 @@ void TForm_Oscx::BitBtn_unzoomClick(TObject*) {
 }
 
 void TForm_Oscx::BitBtn_PIDClick(TObject*) {
+  // The AFE line has no regulators to tune from here.
+  if (Settings.DeviceType == 3) return;
   if (g_OscOpenTuningWindow)
     g_OscOpenTuningWindow();
   else
@@ -1014,8 +1019,23 @@ void TForm_Oscx::Menu_Set_defaultClick(TObject*) {
   LiveFft() = Settings.OscFft;
   TimePosPermille = static_cast<uint16_t>(std::clamp(Live().TriggerPosition, 0.0f, 1.0f) * 1000);
   LevelPermille = static_cast<uint16_t>(std::clamp(Live().TriggerLevel, 0.0f, 1.0f) * 1000);
+  // With the generator on, the tuning preset stays in force over the new
+  // defaults, which become the configuration restored when it goes off.
+  if (_OscxVar.WaveGenEnabled && g_OscToolWindows.ApplyWaveformPreset) {
+    if (Settings.DeviceType <= 2) Settings.OscLineConfig[line] = Live();
+    g_OscToolWindows.ApplyWaveformPreset();
+    if (DevLinkReady() && !_OscxVar.CaptureRunning.load()) StartCapture();
+    DevWaveGenSend(0);
+    return;
+  }
   OscxApplyConfig(Live());
-  if (_OscxVar.CaptureRunning.load()) StartCapture();
+  if (_OscxVar.CaptureRunning.load()) {
+    if (Chart && !Chart->Inert()) {
+      Chart->TimeView->Reset();
+      Chart->TimeView->Redraw();
+    }
+    StartCapture();
+  }
 }
 
 // ============================================================ channels
@@ -1496,7 +1516,7 @@ void TForm_Oscx::MonitorButtons() {
   const bool running = _OscxVar.CaptureRunning.load() != 0;
   if (DevLinkReady()) {
     Turn(BitBtn_PID, true);
-    Turn(Menu_Regolatori, true);
+    Turn(Menu_Regolatori, Settings.DeviceType != 3);
     Turn(BitBtn_pos_test, true);
     // A capture survives a link loss: it restarts from an empty ring.
     if (running && !g_linkWasReady) StartCapture();
@@ -1720,6 +1740,10 @@ void OscxShowWindow() {
 
 void OscxCloseWindow() {
   TForm_Oscx* f = Form_Oscx;
+  if (f) {
+    if (g_OscToolWindows.CloseTuningWindow) g_OscToolWindows.CloseTuningWindow();
+    if (g_OscToolWindows.ClosePositioningTest) g_OscToolWindows.ClosePositioningTest();
+  }
   Form_Oscx = nullptr;
   delete f;
 }

@@ -226,6 +226,15 @@ extern void (*g_OscOpenCaptureViewer)(const UnicodeString& path);
 extern void (*g_OscOpenTuningWindow)();
 extern void (*g_OscOpenPositioningTest)();
 extern void (*g_OscShowTerminal)();
+// What the window asks of the tuning and positioning-test windows (unset:
+// nothing to do): close and free them when it closes; reapply the tuning
+// preset of the chosen waveform (defaults menu while the generator is on).
+struct OscToolWindowHooks {
+  void (*CloseTuningWindow)() = nullptr;
+  void (*ClosePositioningTest)() = nullptr;
+  void (*ApplyWaveformPreset)() = nullptr;
+};
+extern OscToolWindowHooks g_OscToolWindows;
 
 // The channel combo boxes: "[001] name" items drawn in a number column and
 // a name column (grey while the box is disabled).

@@ -244,11 +244,13 @@ TEST_F(UtxFiles, DriveTextIsTakenInPiecesOfAtMost490Bytes) {
   EXPECT_EQ(TakeDriveText(ring).size(), 490u);
   EXPECT_EQ(ring.ReadPos.load(), 490);
 
-  // A zero byte ends the text shown; the read position still advances.
+  // A zero byte is left out; the text after it is kept.
   ring.ReadPos = 10;
   ring.WritePos = 20;
   ring.Data[15] = 0;
-  EXPECT_EQ(TakeDriveText(ring).size(), 5u);
+  t = TakeDriveText(ring);
+  EXPECT_EQ(t.size(), 9u);
+  EXPECT_EQ(t[5], static_cast<wchar_t>('a' + 16 % 26));
   EXPECT_EQ(ring.ReadPos.load(), 20);
   // Positions out of range are taken modulo the ring.
   ring.ReadPos = 2048 + 5;

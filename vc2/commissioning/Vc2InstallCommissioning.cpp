@@ -1,6 +1,8 @@
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 
+#include "scope/Oscx/Oscx.h"
 #include "vc2/commissioning/VC2PID_corrente.h"
+#include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2CalibCog.h"
 #include "vc2/commissioning/Vc2CalibLinear.h"
@@ -13,6 +15,7 @@
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
+#include "vc2/commissioning/Vc2pos_quote_test.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 
@@ -32,4 +35,13 @@ void Vc2InstallCommissioning() {
   g_Vc2Commissioning.ResolverSettings = &Vc2OpenResolverSettings;
   g_Vc2FrameServices.ShowI2tMonitor = &Vc2ShowI2tMonitor;
   g_Vc2FrameServices.FreeI2tMonitor = &Vc2FreeI2tMonitor;
+  g_Vc2FrameServices.CreateTerminal = &Vc2CreateTerminal;
+  g_Vc2FrameServices.FreeTerminal = &Vc2FreeTerminal;
+  g_Vc2FrameServices.ShowTerminal = &Vc2ShowTerminal;
+  g_Vc2FrameServices.TerminalTick = &TerminalStatusTick;
+  g_Vc2FrameServices.PositioningTestImageRead = &PosTestImageRead;
+  g_Vc2FrameServices.PositioningTestLinkLost = &PosTestLinkLost;
+  g_Vc2FrameServices.PositioningTestShutdown = &PosTestFrameShutdown;
+  g_OscOpenPositioningTest = &OscOpenPositioningTest;
+  g_OscToolWindows.ClosePositioningTest = &FreePosQuoteTestForm;
 }

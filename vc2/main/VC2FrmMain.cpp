@@ -724,6 +724,8 @@ void TVC2FrameMain::Shutdown() {
   shutDown_ = 1;
   Timer_com->Enabled = false;
   Timer_ctrl->Enabled = false;
+  // The positioning test gives the drive back while the link still runs.
+  if (g_Vc2FrameServices.PositioningTestShutdown) g_Vc2FrameServices.PositioningTestShutdown();
   // A claimed drive is released, so that another PC can take it at once.
   if (Settings.DeviceType == 2 && DrvLink().LinkState.load() == 2) NetDisconnect();
   DevLinkStop();

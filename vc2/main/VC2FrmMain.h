@@ -91,6 +91,15 @@ struct Vc2FrameServices {
   void (*CreateTerminal)() = nullptr;
   void (*FreeTerminal)() = nullptr;
   void (*ShowTerminal)() = nullptr;
+  // Every Timer_com tick: the terminal's status bar, values and text.
+  void (*TerminalTick)() = nullptr;
+  // Positioning test: the whole image was read after a (re)connection
+  // (the test prepares the drive again, or a waiting restore runs); the
+  // link dropped.
+  void (*PositioningTestImageRead)() = nullptr;
+  void (*PositioningTestLinkLost)() = nullptr;
+  // The frame shuts down, its link still running: the test window goes.
+  void (*PositioningTestShutdown)() = nullptr;
   // Drive and motor files, default data, the save-all of the close question.
   void (*OpenDriveFile)(const UnicodeString& path) = nullptr;  // "" asks for one
   void (*OpenMotorFile)(const UnicodeString& path) = nullptr;

@@ -244,6 +244,7 @@ void Vc2RepaintAllStatusBars() {
 void TVC2FrameMain::Timer_comTimer(TObject*) {
   if (shutDown_) return;
   ComTick();
+  if (g_Vc2FrameServices.TerminalTick) g_Vc2FrameServices.TerminalTick();
   // Developer mode: follow the firmware file and show its state.
   if (Vc2FrameState.DebugUsb && Panel_file_flash->Visible() && g_Vc2FrameServices.WatchFirmwareFile) {
     g_Vc2FrameServices.WatchFirmwareFile();
@@ -599,6 +600,7 @@ void TVC2FrameMain::RefreshOnline() {
       UpdatePowerControl(true);
       if (LinkFlagTest(1, LF1_IMAGE_READ)) {
         FirstSetup();
+        if (g_Vc2FrameServices.PositioningTestImageRead) g_Vc2FrameServices.PositioningTestImageRead();
       } else if (LinkFlagTest(1, LF1_NORMAL_COM)) {
         CheckUnsavedData();
         DrawInOutImages(2);
@@ -626,6 +628,7 @@ void TVC2FrameMain::RefreshOnline() {
     if (Settings.DeviceType == 2) CheckEthernetAnswer();
     if (LinkFlagTest(0, LF0_ONLINE_HANDLED) || LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
       LinkFlagClear(0, LF0_ONLINE_HANDLED | LF0_DRIVE_OK_SHOWN);
+      if (g_Vc2FrameServices.PositioningTestLinkLost) g_Vc2FrameServices.PositioningTestLinkLost();
       CloseServiceForms();
       RefreshMonitor(0);
       DrawInOutImages(0);
@@ -644,6 +647,7 @@ void TVC2FrameMain::RefreshOnline() {
   }
   if (!running && LinkFlagTest(0, LF0_LINK_STARTED)) {
     // The link has stopped.
+    if (g_Vc2FrameServices.PositioningTestLinkLost) g_Vc2FrameServices.PositioningTestLinkLost();
     CloseServiceForms();
     LinkFlagClear(0, LF0_LINK_UP | LF0_DRIVE_OK_SHOWN | LF0_LINK_STARTED | LF0_FW_COMPATIBLE | LF0_ONLINE_HANDLED);
     LinkFlagClear(1, LF1_NORMAL_COM | LF1_IMAGE_READ);

@@ -121,6 +121,16 @@ class UsbTest : public ::testing::Test {
     return WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); });
   }
 
+  // ConnectAndRead, then the drive accepted and normal communication on,
+  // as the main frame's first set-up leaves the link (for the windows that
+  // run over the link without a frame).
+  bool ConnectForWindows(int index = 0) {
+    if (!ConnectAndRead(index)) return false;
+    if (!WaitUntil([] { return LinkFlagTest(0, LF0_FW_COMPATIBLE); })) return false;
+    LinkFlagSet(1, LF1_NORMAL_COM);
+    return true;
+  }
+
   // Runs the link cycle on the test thread: the device opened, LinkState 2,
   // the identity taken as accepted (no connect sequence).
   bool OpenForManualCycles(int index = 0) {

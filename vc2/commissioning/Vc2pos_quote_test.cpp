@@ -1,0 +1,1078 @@
+#include "vc2/commissioning/Vc2pos_quote_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/forms/ParamDisplay.h"
+#include "core/forms/Utxgraph.h"
+#include "links/Debugx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2formdattxrx.h"
+#include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/logic/Vc2BusControl.h"
+
+TVC2Form_pos_quote_test* VC2Form_pos_quote_test = nullptr;
+
+namespace {
+
+// ---- image offsets (live image, view 0)
+enum : uint32_t {
+  kOffDriveFlags = 88,
+  kOffControlSource = 90,
+  kOffControlType = 140,
+  kOffInputs = 142,
+  kOffFlyMargin = 164,
+  kOffTestFlags = 168,
+  kOffPolePitch = 200,
+  kOffMotorType = 218,
+  kOffFactors = 1304,
+  kOffJogSpeed = 1328,
+  kOffJogAcc = 1336,
+  kOffJogDec = 1340,
+  kOffPosError = 1344,
+  kOffErrorTime = 1352,
+  kOffHoming = 1640,
+  kOffBlock = 1728,
+  kOffJerk = 1744,
+  kOffPosFlag1 = 1780,
+  kOffPosFlag2 = 1782,
+  kOffRounding = 1786,
+  kOffPosManagement = 1788,
+  kOffEndMode = 1796,
+  kOffTargets = 1800,
+};
+constexpr uint32_t kBlockLength = 1380;  // 1728..3107
+// The restore sends the block in pieces that each fit one write.
+constexpr uint16_t kBlockChunk = 690;
+
+constexpr TColor kGrey = static_cast<TColor>(0x808080);
+
+// A restore that waits for the link (the window went while it was down).
+std::optional<PosTestSavedState> g_pendingRestore;
+// Set while the main frame shuts down: no link will come back for a
+// waiting restore.
+bool g_frameEnding = false;
+
+// ---- texts
+const LangText4 kTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
+const LangText4 kTxtPowerHint = {
+    {L"Abilita/disabilita potenza", L"Enable/disable power", L"Activer/désactiver la puissance", L"启用/禁用功率"}};
+const LangText4 kTxtTestHint = {
+    {L"Abilita/disabilita test", L"Enable/disable test", L"Activer/désactiver le test", L"启用/禁用测试"}};
+const LangText4 kTxtResetHint = {{L"Reset Allarmi", L"Alarms Reset", L"Réarmement alarmes", L"报警复位"}};
+const LangText4 kTxtSetHome = {{L"Set H.", L"Set H.", L"Set H.", L"设原点"}};
+const LangText4 kTxtSetHomeHint = {
+    {L"Azzera Origine", L"Reset Home Position", L"Remise à zéro de l'origine", L"原点复位"}};
+const LangText4 kTxtJogPlusHint = {{L"Velocità jog +", L"Jog speed +", L"Vitesse jog +", L"点动速度 +"}};
+const LangText4 kTxtJogMinusHint = {{L"Velocità jog -", L"Jog speed -", L"Vitesse jog -", L"点动速度 -"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtInsert = {{L"Inserisci", L"Insert", L"Insérer", L"插入"}};
+const LangText4 kTxtDelete = {{L"Cancella", L"Delete", L"Supprimer", L"删除"}};
+const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kTxtSpeed = {{L"Velocità", L"Speed", L"Vitesse", L"速度"}};
+const LangText4 kTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
+const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
+const LangText4 kTxtProfileS = {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}};
+const LangText4 kTxtProfileTrap = {{L"[1] Profilo Trap.", L"[1] Trap. Profile", L"[1] Profil trap.", L"[1] 梯形曲线"}};
+const LangText4 kTxtJerkTime = {{L"Jerk/Tempo", L"Jerk/Time", L"Jerk/Temps", L"加加速度/时间"}};
+const LangText4 kTxtJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
+const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kTxtOnTheFly = {{L"Cambia al volo", L"Change on the fly", L"Changement à la volée", L"运行中切换"}};
+const LangText4 kTxtErrorTime = {{L"Tempo Errore", L"Error Time", L"Temps d'erreur", L"误差时间"}};
+const LangText4 kTxtPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages position", L"位置设置"}};
+const LangText4 kTxtCountsPerRev = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",
+                                     L"Impulsions/tour [normalisées]", L"脉冲/转 [归一化]"}};
+const LangText4 kTxtMonitor = {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}};
+const LangText4 kTxtMargin = {{L"Margine", L"Margin", L"Marge", L"裕量"}};
+const LangText4 kTxtPosError = {{L"Errore Pos.", L"Pos. Error", L"Erreur pos.", L"位置误差"}};
+const LangText4 kTxtCounts = {{L"Counts", L"Counts", L"Counts", L"Counts"}};
+const LangText4 kTxtVel = {{L"Vel.", L"Vel.", L"Vit.", L"速度"}};
+const LangText4 kTxtAccel = {{L"Accel.", L"Accel.", L"Accél.", L"加速"}};
+const LangText4 kTxtDecel = {{L"Decel.", L"Decel.", L"Décél.", L"减速"}};
+const LangText4 kTxtNoPolePitch = {
+    {L"Passo polare del motore lineare pari a 0: il test di posizionamento non può essere eseguito!",
+     L"The linear motor's pole pitch is 0: the positioning test cannot run!",
+     L"Le pas polaire du moteur linéaire est 0 : le test de positionnement ne peut pas être exécuté !",
+     L"直线电机极距为 0：无法执行定位测试！"}};
+const LangText4 kTxtLinkLost = {
+    {L"Collegamento con il drive perso durante il test di posizionamento: il drive resta configurato per il "
+     L"test fino al suo riavvio.",
+     L"The link to the drive was lost during the positioning test: the drive stays configured for the test "
+     L"until it is restarted.",
+     L"La liaison avec le variateur a été perdue pendant le test de positionnement : le variateur reste "
+     L"configuré pour le test jusqu'à son redémarrage.",
+     L"定位测试期间与驱动器的连接中断：驱动器在重启前保持测试配置。"}};
+const LangText4 kTxtStaysConfigured = {
+    {L"Il drive non è collegato: resta configurato per il test di posizionamento fino al suo riavvio.",
+     L"The drive is not connected: it stays configured for the positioning test until it is restarted.",
+     L"Le variateur n'est pas connecté : il reste configuré pour le test de positionnement jusqu'à son "
+     L"redémarrage.",
+     L"驱动器未连接：在重启前保持定位测试配置。"}};
+const LangText4 kTxtRestorePending = {
+    {L"Il drive non è collegato: resta configurato per il test di posizionamento fino al suo riavvio. La "
+     L"configurazione precedente sarà ripristinata al ritorno del collegamento.",
+     L"The drive is not connected: it stays configured for the positioning test until it is restarted. The "
+     L"previous settings will be restored when the link returns.",
+     L"Le variateur n'est pas connecté : il reste configuré pour le test de positionnement jusqu'à son "
+     L"redémarrage. Les réglages précédents seront rétablis au retour de la liaison.",
+     L"驱动器未连接：在重启前保持定位测试配置。连接恢复后将还原先前的设置。"}};
+
+const UnicodeString kDashes = L"-----";
+
+// ---- image access (the link thread writes the image under the lock)
+template <class T>
+T Get(uint32_t off) {
+  T v;
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(&v, _VC2.DriveImage[0] + off, sizeof v);
+  return v;
+}
+template <class T>
+void Put(uint32_t off, T v) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(_VC2.DriveImage[0] + off, &v, sizeof v);
+}
+template <class T>
+T* Field(uint32_t off) {
+  return reinterpret_cast<T*>(_VC2.DriveImage[0] + off);
+}
+void SendNoSave(uint32_t off) { DrvSendVarNoSave(_VC2.DriveImage[0] + off); }
+void SendRange(uint32_t off, uint16_t length) { DrvWriteImageRangeNoSave(_VC2.DriveImage[0] + off, length); }
+template <class T>
+void PutAndSend(uint32_t off, T v) {
+  Put(off, v);
+  SendNoSave(off);
+}
+
+DriveStatusRecord Status() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return _VC2.Status;
+}
+
+bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
+
+void SendNoSaveFn(const void* field) { DrvSendVarNoSave(field); }
+void SendFn(const void* field) { DrvSendVar(field); }
+
+// ---- the main frame's virtual inputs and remote button
+TVC2FrameMain* Frame() { return VC2FrameMain; }
+
+// Input n pressed or released and sent, as the frame's button handler
+// does (the button shows the state when it exists).
+void VirtualInput(unsigned n, bool down) {
+  if (TVC2FrameMain* f = Frame())
+    if (n < 11 && f->InputButtons[n]) f->InputButtons[n]->Down = down;
+  const uint16_t m = static_cast<uint16_t>(1u << n);
+  _VxCm.VirtualInputWord = static_cast<uint16_t>(down ? (_VxCm.VirtualInputWord | m) : (_VxCm.VirtualInputWord & ~m));
+  Vc2SendVirtualInputs();
+}
+// Shown only.
+void ShowVirtualInput(unsigned n, bool down) {
+  if (TVC2FrameMain* f = Frame())
+    if (n < 11 && f->InputButtons[n]) f->InputButtons[n]->Down = down;
+}
+bool VirtualInputDown(unsigned n) {
+  if (TVC2FrameMain* f = Frame())
+    if (n < 11 && f->InputButtons[n]) return f->InputButtons[n]->Down();
+  return (_VxCm.VirtualInputWord >> n) & 1u;
+}
+void EnableInputBand(bool on) {
+  if (TVC2FrameMain* f = Frame())
+    if (f->ToolBar_io_power_operational) f->ToolBar_io_power_operational->Enabled = on;
+}
+void RelayoutFrame() {
+  TVC2FrameMain* f = Frame();
+  if (f && f->TreeView_menu) Vc2RebuildControlSubtree(f->TreeView_menu, 0);
+  if (f) {
+    Vc2ReloadCurrentPage();
+    f->LayoutRemoteToolbars();
+  }
+}
+
+UnicodeString Fixed(double v, int decimals) {
+  wchar_t b[40];
+  std::swprintf(b, 40, decimals == 2 ? L"%.2f" : L"%.1f", v);
+  return b;
+}
+
+// The saved state written back and sent (the window's or a pending one).
+void RestoreFrom(const PosTestSavedState& s) {
+  _VxCm.VirtualInputWord = 0;
+  DrvSetProc(4, 0);
+  if (!s.RemoteWasDown) {
+    DrvSetProc(3, 1);
+    if (TVC2FrameMain* f = Frame())
+      if (f->SpeedButton_bus_remote) f->SpeedButton_bus_remote->Down = false;
+  }
+  PutAndSend(kOffHoming, s.HomingMethod);
+  PutAndSend(kOffPosError, s.PositionError);
+  PutAndSend(kOffErrorTime, s.ErrorTime);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0] + kOffInputs, s.Inputs, sizeof s.Inputs);
+  }
+  SendRange(kOffInputs, 16);
+  for (int i = 0; i < 6; ++i) PutAndSend(kOffFactors + 4 * i, s.Factors[i]);
+  // Every byte restored in the host goes to the drive as well (rounding
+  // time and jerk are inside the block).
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0] + kOffBlock, s.Block, kBlockLength);
+  }
+  for (uint32_t off = 0; off < kBlockLength; off += kBlockChunk)
+    SendRange(kOffBlock + off, static_cast<uint16_t>(std::min<uint32_t>(kBlockChunk, kBlockLength - off)));
+  Put(kOffControlSource, s.ControlSource);
+  PutAndSend(kOffDriveFlags, s.DriveFlags);
+  _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
+  PutAndSend(kOffControlType, s.ControlType);
+  RelayoutFrame();
+  Vc2WaitSendQueue(4);
+}
+
+StbarCell g_cells[3] = {
+    {0, 0, 0, 140, &PaintLinkCell}, {0, 0, 0, 198, &PaintDriveStateCell}, {0, 0, 0, 90, &PaintRunStateCell}};
+StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
+
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption = L"") {
+  TPanel* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(l, t, w, h);
+  p->BevelOuter = bvNone;
+  p->Caption = caption;
+  return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules
+
+uint16_t PosTestTargetCount(uint16_t flags) { return std::clamp<uint16_t>(flags & 7, 2, 5); }
+
+bool PosTestFactors(uint16_t motorType, uint32_t polePitch, uint32_t out[6]) {
+  if (motorType != 1) {
+    const uint32_t rotary[6] = {1, 1, 16384, 15, 16384, 15};
+    std::copy(rotary, rotary + 6, out);
+    return true;
+  }
+  if (polePitch == 0) return false;
+  const uint32_t linear[6] = {655360, polePitch, 6553600, polePitch, 6553600, polePitch};
+  std::copy(linear, linear + 6, out);
+  return true;
+}
+
+UnicodeString PosTestPositionText(int32_t value, bool linear) {
+  return linear ? Fixed(value / 100.0, 2) : UnicodeString(std::to_wstring(value));
+}
+
+UnicodeString PosTestSpeedText(int64_t value, bool linear) {
+  return linear ? Fixed(static_cast<double>(value) / 10.0, 1) : UnicodeString(std::to_wstring(value));
+}
+
+UnicodeString PosTestCellText(int col, int row, const PosTestTarget* targets, bool linear) {
+  if (row == 0) {
+    if (col == 0) return L"N°";
+    const wchar_t* const linearUnits[5] = {L"", L"[mm]", L"[[mm/s]", L"[mm/s²]", L"[mm/s²]"};
+    const wchar_t* const rotaryUnits[5] = {L"", L"", L"[rpm]", L"[rpm/s]", L"[rpm/s]"};
+    const LangText4* names[5] = {nullptr, &kTxtPosition, &kTxtVel, &kTxtAccel, &kTxtDecel};
+    if (col < 1 || col > 4) return L"";
+    UnicodeString t = Tx(*names[col]);
+    if (col == 1 && !linear) return t + L"[" + Tx(kTxtCounts) + L"]";
+    return t + (linear ? linearUnits[col] : rotaryUnits[col]);
+  }
+  if (col == 0) return std::to_wstring(row);
+  if (!targets || row < 1 || row > 5 || col > 4) return L"";
+  const PosTestTarget& t = targets[row - 1];
+  switch (col) {
+    case 1: return PosTestPositionText(t.Position, linear);
+    case 2: return PosTestSpeedText(t.Speed, linear);
+    case 3: return PosTestSpeedText(t.Acceleration, linear);
+    default: return PosTestSpeedText(t.Deceleration, linear);
+  }
+}
+
+int32_t PosTestStatusPosition(int16_t high, uint16_t low) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16 | low);
+}
+
+// ---------------------------------------------------------------- construction
+
+TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC2Form_pos_quote_test";
+  Caption = L"Serie Quote";
+  Position = poDesktopCenter;
+  ClientWidth = 760;
+  ClientHeight = 420;
+
+  ControlBar_main = NewPanel(this, this, 0, 0, 760, 62);
+  ControlBar_main->Align = alTop;
+  ControlBar_main->OnResize = Bind(this, &TVC2Form_pos_quote_test::ControlBar_mainResize);
+  ToolBar_uno = NewPanel(this, ControlBar_main, 0, 0, 760, 30);
+  ToolBar_due = NewPanel(this, ControlBar_main, 0, 31, 760, 30);
+  int x = 2;
+  auto toggle = [&](TWinControl* bar, const wchar_t* caption, int w, int group) {
+    TSpeedButton* b = new TSpeedButton(this);
+    b->Parent = bar;
+    b->SetBounds(x, 3, w, 24);
+    b->Caption = caption;
+    b->GroupIndex = group;
+    b->AllowAllUp = true;
+    b->ShowHint = true;
+    x += w + 2;
+    return b;
+  };
+  auto button = [&](TWinControl* bar, const wchar_t* caption, int w) {
+    TBitBtn* b = new TBitBtn(this);
+    b->Parent = bar;
+    b->SetBounds(x, 3, w, 24);
+    b->Caption = caption;
+    b->ShowHint = true;
+    x += w + 2;
+    return b;
+  };
+  SpeedButton_power_on_off = toggle(ToolBar_uno, L"Power Off", 70, 1);
+  SpeedButton_test_on_off = toggle(ToolBar_uno, L"Test Off", 70, 2);
+  BitBtn_pos_test_reset = button(ToolBar_uno, L"Reset", 60);
+  Panel_type_profilo = NewPanel(this, ToolBar_uno, x, 3, 40, 24);
+  x += 42;
+  ComboBox_type_profilo = new TComboBox(this);
+  ComboBox_type_profilo->Parent = ToolBar_uno;
+  ComboBox_type_profilo->Style = csDropDownList;
+  ComboBox_type_profilo->SetBounds(x, 3, 150, 24);
+  x += 152;
+  SpeedButton_jog_piu = toggle(ToolBar_uno, L"Jog+", 50, 3);
+  SpeedButton_jog_meno = toggle(ToolBar_uno, L"Jog-", 50, 3);
+  BitBtn_set_home = button(ToolBar_uno, L"Set H.", 60);
+  Panel_numq_str = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L" N°");
+  x += 32;
+  Panel_numq = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L"1");
+  x += 32;
+  Panel_numq_max = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L"2");
+  x = 2;
+  BitBtn_Close = button(ToolBar_due, L"Chiudi", 70);
+  BitBtn_ins = button(ToolBar_due, L"Inserisci", 70);
+  BitBtn_canc = button(ToolBar_due, L"Cancella", 70);
+  Panel_jerk_time = NewPanel(this, ToolBar_due, x, 3, 80, 24);
+  x += 82;
+  ComboBox_jerk_time = new TComboBox(this);
+  ComboBox_jerk_time->Parent = ToolBar_due;
+  ComboBox_jerk_time->Style = csDropDownList;
+  ComboBox_jerk_time->SetBounds(x, 3, 90, 24);
+  x += 92;
+  FlowPanel_pos_time_smooth = NewPanel(this, ToolBar_due, x, 3, 230, 24);
+  FlowPanel_pos_jerk = NewPanel(this, ToolBar_due, x, 3, 230, 24);
+  for (TPanel* p : {FlowPanel_pos_time_smooth, FlowPanel_pos_jerk}) p->Alignment = taLeftJustify;
+
+  SpeedButton_power_on_off->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_power_on_offClick);
+  SpeedButton_test_on_off->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_test_on_offClick);
+  SpeedButton_jog_piu->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_jog_piuClick);
+  SpeedButton_jog_meno->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_jog_menoClick);
+  BitBtn_pos_test_reset->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_pos_test_resetClick);
+  BitBtn_set_home->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_set_homeClick);
+  BitBtn_Close->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_CloseClick);
+  BitBtn_ins->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_insClick);
+  BitBtn_canc->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_cancClick);
+  ComboBox_type_profilo->OnChange = Bind(this, &TVC2Form_pos_quote_test::ComboBox_type_profiloChange);
+  ComboBox_jerk_time->OnChange = Bind(this, &TVC2Form_pos_quote_test::ComboBox_jerk_timeChange);
+
+  PanelPosTestStb = NewPanel(this, this, 0, 398, 760, 22);
+  PanelPosTestStb->Align = alBottom;
+
+  // Right: monitor and the position / jog pages.
+  TPanel* right = NewPanel(this, this, 460, 62, 300, 336);
+  right->Align = alRight;
+  GroupBoxmonitor_dati = new TGroupBox(this);
+  GroupBoxmonitor_dati->Parent = right;
+  GroupBoxmonitor_dati->SetBounds(4, 0, 292, 100);
+  auto monitorRow = [&](int top, TPanel*& name, TPanel*& value, TPanel*& unit) {
+    name = NewPanel(this, GroupBoxmonitor_dati, 6, top, 90, 22);
+    name->Alignment = taLeftJustify;
+    value = NewPanel(this, GroupBoxmonitor_dati, 98, top, 120, 22, L"-----");
+    value->BevelOuter = bvLowered;
+    value->Alignment = taRightJustify;
+    unit = NewPanel(this, GroupBoxmonitor_dati, 220, top, 66, 22);
+    unit->Alignment = taLeftJustify;
+  };
+  monitorRow(18, Panel_vel_mis, Panel_speed, Panel_vel_unit_mis);
+  monitorRow(44, Panel_pos_mis_str, Panel_pos_mis, Panel_pos_unit_mis);
+  monitorRow(70, Panel_current_mis, Panel_corr, Panel_corr_unit);
+  Panel_corr_unit->Caption = L"A";
+  PageControl_pos_test = new TPageControl(this);
+  PageControl_pos_test->Parent = right;
+  PageControl_pos_test->SetBounds(4, 104, 292, 200);
+  TabSheet_pos = new TTabSheet(this);
+  TabSheet_pos->PageControl = PageControl_pos_test;
+  TabSheet_jog = new TTabSheet(this);
+  TabSheet_jog->PageControl = PageControl_pos_test;
+  TabSheet_jog->Caption = L"Jog";
+  TabSheet_pos->OnShow = Bind(this, &TVC2Form_pos_quote_test::TabSheet_posShow);
+  TabSheet_jog->OnShow = Bind(this, &TVC2Form_pos_quote_test::TabSheet_jogShow);
+  FlowPanel_dpos_fly = NewPanel(this, TabSheet_pos, 4, 4, 270, 26);
+  CheckBox_enable_pos_fly = new TCheckBox(this);
+  CheckBox_enable_pos_fly->Parent = TabSheet_pos;
+  CheckBox_enable_pos_fly->SetBounds(4, 34, 180, 22);
+  CheckBox_enable_pos_fly->OnClick = Bind(this, &TVC2Form_pos_quote_test::CheckBox_enable_pos_flyClick);
+  Panel_enable_pos_fly = NewPanel(this, TabSheet_pos, 188, 34, 50, 22);
+  GroupBox_pos_set = new TGroupBox(this);
+  GroupBox_pos_set->Parent = TabSheet_pos;
+  GroupBox_pos_set->SetBounds(4, 60, 276, 80);
+  FlowPanel_error_max = NewPanel(this, GroupBox_pos_set, 4, 18, 266, 26);
+  FlowPanel_error_time = NewPanel(this, GroupBox_pos_set, 4, 48, 266, 26);
+  FlowPanel_pos_jog_rif = NewPanel(this, TabSheet_jog, 4, 4, 270, 26);
+  FlowPanel_pos_jog_acc = NewPanel(this, TabSheet_jog, 4, 34, 270, 26);
+  FlowPanel_pos_jog_dec = NewPanel(this, TabSheet_jog, 4, 64, 270, 26);
+  for (TPanel* p : {FlowPanel_dpos_fly, FlowPanel_error_max, FlowPanel_error_time, FlowPanel_pos_jog_rif,
+                    FlowPanel_pos_jog_acc, FlowPanel_pos_jog_dec})
+    p->Alignment = taLeftJustify;
+  Panel_Impulsi_giro_Normalizzati = NewPanel(this, right, 4, 308, 292, 24);
+  Panel_debug = NewPanel(this, right, 4, 334, 292, 0);
+
+  // The target grid.
+  StringGrid_pos_dati = new TStringGrid(this);
+  StringGrid_pos_dati->Parent = this;
+  StringGrid_pos_dati->Align = alClient;
+  StringGrid_pos_dati->ColCount = 5;
+  StringGrid_pos_dati->RowCount = 3;
+  StringGrid_pos_dati->FixedCols = 1;
+  StringGrid_pos_dati->FixedRows = 1;
+  StringGrid_pos_dati->DefaultRowHeight = 26;
+  StringGrid_pos_dati->DefaultDrawing = false;
+  StringGrid_pos_dati->OnDrawCell = Bind(this, &TVC2Form_pos_quote_test::StringGrid_pos_datiDrawCell);
+  StringGrid_pos_dati->OnClick = Bind(this, &TVC2Form_pos_quote_test::StringGrid_pos_datiClick);
+  FlowPanel_pos_grid = NewPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
+  FlowPanel_dat_grid_u32 = NewPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
+  FlowPanel_pos_grid->Visible = false;
+  FlowPanel_dat_grid_u32->Visible = false;
+
+  Timer_ctrl = new TTimer(this);
+  Timer_ctrl->Interval = 20;
+  Timer_ctrl->Enabled = false;
+  Timer_ctrl->OnTimer = Bind(this, &TVC2Form_pos_quote_test::Timer_ctrlTimer);
+
+  OnShow = Bind(this, &TVC2Form_pos_quote_test::FormShow);
+  OnClose = Bind(this, &TVC2Form_pos_quote_test::FormClose);
+  FormCreate(this);
+}
+
+TVC2Form_pos_quote_test::~TVC2Form_pos_quote_test() { FormDestroy(this); }
+
+void TVC2Form_pos_quote_test::FormCreate(TObject*) {
+  TakeOver();
+  const bool linear = Linear();
+  PositionEditor =
+      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_grid, Field<int32_t>(kOffTargets), 0, 2147483647.0,
+                                           -2147483648.0, linear ? 2 : 0, 0, 0, &SendNoSaveFn);
+  ValueEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_dat_grid_u32, Field<uint32_t>(kOffTargets + 4), 0,
+                                                      2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
+  PositionEditor->SetGrid(StringGrid_pos_dati);
+  ValueEditor->SetGrid(StringGrid_pos_dati);
+  FlyMarginEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dpos_fly, Field<int32_t>(kOffFlyMargin), 0,
+                                                         2147483647.0, 0.0, linear ? 2 : 0, 90, 0, &SendFn);
+  PositionErrorEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_error_max, Field<uint32_t>(kOffPosError), 0, 90,
+                                                              0, &SendNoSaveFn);
+  ErrorTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_error_time, Field<uint16_t>(kOffErrorTime), 0, 0, 0,
+                                                          &SendNoSaveFn);
+  JogSpeedEditor =
+      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_jog_rif, Field<int32_t>(kOffJogSpeed), 0, 2147483647.0,
+                                           -2147483648.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
+  JogAccEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_acc, Field<uint32_t>(kOffJogAcc), 0,
+                                                       2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
+  JogDecEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_dec, Field<uint32_t>(kOffJogDec), 0,
+                                                       2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
+  JerkEditor =
+      std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jerk, Field<uint32_t>(kOffJerk), 0, 110, 0, &SendNoSaveFn);
+  SmoothTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_time_smooth, Field<uint16_t>(kOffRounding), 0,
+                                                           0, 0, &SendNoSaveFn);
+  Stbar = new Stbarx(PanelPosTestStb, g_cellTable, true);
+}
+
+void TVC2Form_pos_quote_test::FormDestroy(TObject*) {
+  if (closing_) return;
+  closing_ = true;
+  Timer_ctrl->Enabled = false;
+  RestoreDrive();
+  EnableInputBand(true);
+  PositionEditor.reset();
+  ValueEditor.reset();
+  FlyMarginEditor.reset();
+  JogSpeedEditor.reset();
+  PositionErrorEditor.reset();
+  JogAccEditor.reset();
+  JogDecEditor.reset();
+  JerkEditor.reset();
+  ErrorTimeEditor.reset();
+  SmoothTimeEditor.reset();
+  DeleteStbarx(Stbar);
+  if (VC2Form_pos_quote_test == this) VC2Form_pos_quote_test = nullptr;
+}
+
+void TVC2Form_pos_quote_test::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+
+void TVC2Form_pos_quote_test::BitBtn_CloseClick(TObject*) { Close(); }
+
+uint16_t TVC2Form_pos_quote_test::TargetCount() const { return PosTestTargetCount(Get<uint16_t>(kOffTestFlags)); }
+bool TVC2Form_pos_quote_test::Linear() const { return Get<uint16_t>(kOffMotorType) == 1; }
+
+// ---------------------------------------------------------------- set-up
+
+void TVC2Form_pos_quote_test::SaveDriveState() {
+  PosTestSavedState& s = Saved;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    const uint8_t* img = _VC2.DriveImage[0];
+    std::memcpy(&s.ControlSource, img + kOffControlSource, 2);
+    std::memcpy(&s.DriveFlags, img + kOffDriveFlags, 2);
+    std::memcpy(&s.ControlType, img + kOffControlType, 2);
+    std::memcpy(&s.HomingMethod, img + kOffHoming, 2);
+    std::memcpy(&s.RoundingTime, img + kOffRounding, 2);
+    std::memcpy(&s.Jerk, img + kOffJerk, 4);
+    std::memcpy(&s.PositionError, img + kOffPosError, 4);
+    std::memcpy(&s.ErrorTime, img + kOffErrorTime, 2);
+    std::memcpy(s.Inputs, img + kOffInputs, sizeof s.Inputs);
+    std::memcpy(s.Factors, img + kOffFactors, sizeof s.Factors);
+    std::memcpy(s.Block, img + kOffBlock, kBlockLength);
+  }
+  TVC2FrameMain* f = Frame();
+  s.RemoteWasDown = f && f->SpeedButton_bus_remote && f->SpeedButton_bus_remote->Down();
+}
+
+void TVC2Form_pos_quote_test::TakeOver() {
+  SaveDriveState();
+  DrvSetProc(6, 0);
+  _VxCm.VirtualInputWord = 0;
+  DrvSetProc(4, 0);
+  DrvSetProc(3, 0);
+  PutAndSend(kOffDriveFlags, static_cast<uint16_t>(Get<uint16_t>(kOffDriveFlags) & ~0x0008));
+  Put<uint16_t>(kOffControlSource, 0);
+  _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
+}
+
+bool TVC2Form_pos_quote_test::PrepareDrive() {
+  uint32_t factors[6];
+  if (!PosTestFactors(Get<uint16_t>(kOffMotorType), Get<uint32_t>(kOffPolePitch), factors)) {
+    Application->MessageBox(Tx(kTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  PutAndSend(kOffDriveFlags, static_cast<uint16_t>(Get<uint16_t>(kOffDriveFlags) & ~0x0008));
+  PutAndSend<uint16_t>(kOffControlType, 3);
+  PutAndSend<int16_t>(kOffHoming, 0);
+  {
+    static const uint16_t kFunctions[8] = {1, 3, 12, 13, 11, 4, 0, 0};
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0] + kOffInputs, kFunctions, sizeof kFunctions);
+  }
+  SendRange(kOffInputs, 16);
+  SendNoSave(kOffInputs);
+  for (int i = 0; i < 6; ++i) PutAndSend(kOffFactors + 4 * i, factors[i]);
+  Put<uint16_t>(kOffPosManagement, 0);
+  Put<uint16_t>(kOffPosFlag1, static_cast<uint16_t>(Get<uint16_t>(kOffPosFlag1) & ~0x0021));
+  Put<uint16_t>(kOffPosFlag2, static_cast<uint16_t>((Get<uint16_t>(kOffPosFlag2) & ~0x0004) | 0x0008));
+  Put<uint16_t>(kOffEndMode, 1);
+  Put<uint16_t>(kOffRounding, Settings.Vc2PosRoundingTime);
+  Put<uint32_t>(kOffJerk, Settings.Vc2PosJerk);
+  SendRange(kOffBlock, 72);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(_VC2.DriveImage[0] + kOffTargets, Settings.Vc2PosTargets, sizeof Settings.Vc2PosTargets);
+  }
+  SendRange(kOffTargets, 100);
+  PutAndSend<uint16_t>(kOffControlType, 3);
+  RelayoutFrame();
+  if (TVC2FrameMain* f = Frame())
+    if (f->SpeedButton_bus_remote) f->SpeedButton_bus_remote->Down = true;
+  PulseAlarmReset();
+  Vc2WaitSendQueue(4);
+  return true;
+}
+
+void TVC2Form_pos_quote_test::RestoreDrive() {
+  // Targets as edited are kept for the next test, also when the restore
+  // itself has to wait for the link (the image is read afresh then).
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(Settings.Vc2PosTargets, _VC2.DriveImage[0] + kOffTargets, sizeof Settings.Vc2PosTargets);
+  }
+  if (!LinkFlagTest(0, LF0_LINK_UP) || !LinkRunning()) {
+    if (!g_frameEnding) g_pendingRestore = Saved;
+    Application->MessageBox(Tx(g_frameEnding ? kTxtStaysConfigured : kTxtRestorePending), LangText(TXT_ATTENZIONE),
+                            MB_OK | MB_ICONWARNING);
+    return;
+  }
+  RestoreFrom(Saved);
+}
+
+void TVC2Form_pos_quote_test::PulseAlarmReset() {
+  if (!LinkRunning()) return;
+  VirtualInput(5, true);
+  Sleep(100);
+  VirtualInput(5, false);
+}
+
+void TVC2Form_pos_quote_test::SetHome() {
+  if (!LinkRunning()) return;
+  PutAndSend<int16_t>(kOffHoming, 35);
+  if (VirtualInputDown(4) || (Status().Bytes24[4] & 0x10)) {
+    VirtualInput(4, false);
+    Sleep(20);
+  }
+  SpeedButton_jog_piu->Down = false;
+  SpeedButton_jog_piuClick(nullptr);
+  SpeedButton_jog_meno->Down = false;
+  SpeedButton_jog_menoClick(nullptr);
+  VirtualInput(4, true);
+  Sleep(100);
+  PutAndSend<int16_t>(kOffHoming, 0);
+  VirtualInput(4, false);
+}
+
+// ---------------------------------------------------------------- show
+
+void TVC2Form_pos_quote_test::FormShow(TObject*) {
+  Panel_debug->Visible = false;
+  EnableInputBand(false);
+  ActiveTarget = 0;
+  const uint16_t n = TargetCount();
+  Panel_numq_max->Caption = std::to_wstring(n);
+  StringGrid_pos_dati->RowCount = n + 1;
+  if (!PrepareDrive()) {
+    // Refused: the window goes and gives back what the take-over changed.
+    Close();
+    return;
+  }
+  SpeedButton_test_on_off->Down = false;
+  SpeedButton_test_on_offClick(nullptr);
+  VirtualInput(5, false);
+  SetLanguageTexts();
+  ApplyUnits();
+  ShowJogTabValues();
+  RefreshControls();
+  Vc2ReloadCurrentPage();
+  ControlBar_mainResize(nullptr);
+  ShowSmoothingEditor();
+  StringGrid_pos_dati->Invalidate();
+  Timer_ctrl->Enabled = true;
+}
+
+void TVC2Form_pos_quote_test::ApplyUnits() {
+  const bool linear = Linear();
+  FlyMarginEditor->Bind(Field<int32_t>(kOffFlyMargin), linear ? 2 : 0, 2147483647.0, 0.0);
+  JogSpeedEditor->Bind(Field<int32_t>(kOffJogSpeed), linear ? 1 : 0, 2147483647.0, -2147483648.0);
+  JogAccEditor->Bind(Field<uint32_t>(kOffJogAcc), linear ? 1 : 0, 2147483647.0, 1.0);
+  JogDecEditor->Bind(Field<uint32_t>(kOffJogDec), linear ? 1 : 0, 2147483647.0, 1.0);
+}
+
+void TVC2Form_pos_quote_test::SetLanguageTexts() {
+  Caption = Tx(kTxtCaption);
+  SpeedButton_power_on_off->Caption = SpeedButton_power_on_off->Down() ? L"Power On" : L"Power Off";
+  SpeedButton_power_on_off->Hint = Tx(kTxtPowerHint);
+  SpeedButton_test_on_off->Caption = SpeedButton_test_on_off->Down() ? L"Test On" : L"Test Off";
+  SpeedButton_test_on_off->Hint = Tx(kTxtTestHint);
+  BitBtn_pos_test_reset->Caption = L"Reset";
+  BitBtn_pos_test_reset->Hint = Tx(kTxtResetHint);
+  BitBtn_set_home->Caption = Tx(kTxtSetHome);
+  BitBtn_set_home->Hint = Tx(kTxtSetHomeHint);
+  SpeedButton_jog_piu->Hint = Tx(kTxtJogPlusHint);
+  SpeedButton_jog_meno->Hint = Tx(kTxtJogMinusHint);
+  BitBtn_Close->Caption = Tx(kTxtClose);
+  BitBtn_Close->Hint = Tx(kTxtClose);
+  BitBtn_ins->Caption = Tx(kTxtInsert);
+  BitBtn_ins->Hint = Tx(kTxtInsert);
+  BitBtn_canc->Caption = Tx(kTxtDelete);
+  BitBtn_canc->Hint = Tx(kTxtDelete);
+  TabSheet_pos->Caption = Tx(kTxtPosition);
+  Panel_pos_mis_str->Caption = Tx(kTxtPosition);
+  Panel_vel_mis->Caption = Tx(kTxtSpeed);
+  Panel_current_mis->Caption = Tx(kTxtCurrent);
+  Panel_type_profilo->Caption = Tx(kTxtType);
+  ComboBox_type_profilo->Items->Clear();
+  ComboBox_type_profilo->Items->Add(Tx(kTxtProfileS));
+  ComboBox_type_profilo->Items->Add(Tx(kTxtProfileTrap));
+  Panel_jerk_time->Caption = Tx(kTxtJerkTime);
+  ComboBox_jerk_time->Items->Clear();
+  ComboBox_jerk_time->Items->Add(Tx(kTxtJerk));
+  ComboBox_jerk_time->Items->Add(Tx(kTxtTime));
+  CheckBox_enable_pos_fly->Caption = Tx(kTxtOnTheFly);
+  FlowPanel_error_time->Caption = UnicodeString(Tx(kTxtErrorTime)) + L" [ms]";
+  GroupBox_pos_set->Caption = Tx(kTxtPosSetting);
+  Panel_Impulsi_giro_Normalizzati->Caption = UnicodeString(Tx(kTxtCountsPerRev)) + L"  65536";
+  FlowPanel_pos_time_smooth->Caption = UnicodeString(Tx(kTxtTime)) + L" [ms]";
+  FlowPanel_pos_jerk->Caption = Tx(kTxtJerk);
+  GroupBoxmonitor_dati->Caption = Tx(kTxtMonitor);
+  const bool linear = Linear();
+  Panel_Impulsi_giro_Normalizzati->Visible = !linear;
+  const UnicodeString counts = UnicodeString(L" [") + Tx(kTxtCounts) + L"]";
+  FlowPanel_dpos_fly->Caption = UnicodeString(Tx(kTxtMargin)) + (linear ? UnicodeString(L" [mm]") : counts);
+  FlowPanel_error_max->Caption = UnicodeString(Tx(kTxtPosError)) + (linear ? UnicodeString(L" [mm]") : counts);
+  Panel_pos_unit_mis->Caption = linear ? UnicodeString(L"mm") : UnicodeString(Tx(kTxtCounts));
+  Panel_vel_unit_mis->Caption = linear ? L"mm/s" : L"rpm";
+  FlowPanel_pos_jog_rif->Caption = UnicodeString(Tx(kTxtVel)) + (linear ? L" [mm/s]" : L" [rpm]");
+  FlowPanel_pos_jog_acc->Caption = UnicodeString(Tx(kTxtAccel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
+  FlowPanel_pos_jog_dec->Caption = UnicodeString(Tx(kTxtDecel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
+  const uint16_t flags = Get<uint16_t>(kOffTestFlags);
+  ComboBox_type_profilo->ItemIndex = (flags >> 5) & 1;
+  ComboBox_jerk_time->ItemIndex = (flags >> 4) & 1;
+}
+
+// ---------------------------------------------------------------- grid
+
+void TVC2Form_pos_quote_test::StringGrid_pos_datiDrawCell(TObject*, int c, int r, TRect rect, TGridDrawState) {
+  PlaceCellEditor(c, r);
+  TCanvas* cv = StringGrid_pos_dati->Canvas();
+  if (!cv) return;
+  PosTestTarget targets[5];
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(targets, _VC2.DriveImage[0] + kOffTargets, sizeof targets);
+  }
+  const UnicodeString text = PosTestCellText(c, r, targets, Linear());
+  if (r >= 1 && c >= 1) {
+    cv->Font->Style = TFontStyles();
+    DrawTextInRect(cv, TRect(rect.Left, rect.Top, rect.Right - 4, rect.Bottom), TEXT_ALIGN_RIGHT, text);
+  } else if (r == 0) {
+    cv->Font->Name = L"Arial";
+    cv->Font->Size = 9;
+    cv->Font->Style = TFontStyles() << fsBold;
+    cv->Font->Color = clBlue;
+    DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, text);
+  } else {
+    cv->Font->Name = L"Arial";
+    cv->Font->Size = 9;
+    cv->Font->Style = TFontStyles() << fsBold;
+    cv->Font->Color = static_cast<TColor>(0x800000);
+    DrawTextInRect(cv, TRect(rect.Left + 4, rect.Top, rect.Right, rect.Bottom), TEXT_ALIGN_LEFT, text);
+    if (r == ActiveTarget + 1) {
+      DrawTargetMarker(cv, rect);
+      Panel_numq->Caption = std::to_wstring(r);
+    }
+  }
+  cv->Font->Color = clBlack;
+}
+
+void TVC2Form_pos_quote_test::DrawTargetMarker(TCanvas* cv, const TRect& cell) {
+  const int right = cell.Right - 4;
+  const int cy = (cell.Top + cell.Bottom) / 2;
+  const std::vector<TPoint> arrow = {{right - 12, cy - 3}, {right - 6, cy - 3}, {right - 6, cy - 6}, {right, cy},
+                                     {right - 6, cy + 6},  {right - 6, cy + 3}, {right - 12, cy + 3}};
+  cv->Pen->Color = clYellow;
+  cv->Brush->Color = clYellow;
+  cv->Polygon(arrow);
+  std::vector<TPoint> shade = arrow;
+  for (TPoint& p : shade) p.y += 1;
+  cv->Pen->Color = kGrey;
+  cv->Brush->Style = bsClear;
+  cv->Polygon(shade);
+  cv->Pen->Color = clRed;
+  cv->Polygon(arrow);
+  cv->Brush->Style = bsSolid;
+}
+
+void TVC2Form_pos_quote_test::PlaceCellEditor(int c, int r) {
+  TStringGrid* g = StringGrid_pos_dati;
+  if (c != g->Col() || r != g->Row() || r < 1 || c < 1 || c > 4) return;
+  if (!PositionEditor || !ValueEditor) return;
+  // Only the rows the test saves and restores are edited.
+  if (r > TargetCount()) return;
+  const bool linear = Linear();
+  const uint32_t row = kOffTargets + 20 * (r - 1);
+  TPanel* shown;
+  TPanel* hidden;
+  TMemo* memo;
+  if (c == 1) {
+    PositionEditor->Bind(Field<int32_t>(row), linear ? 2 : 0, 2147483647.0, -2147483648.0);
+    shown = FlowPanel_pos_grid;
+    hidden = FlowPanel_dat_grid_u32;
+    memo = PositionEditor->Memo;
+  } else {
+    ValueEditor->Bind(Field<uint32_t>(row + 4 * (c - 1)), linear ? 1 : 0, 2147483647.0, 1.0);
+    shown = FlowPanel_dat_grid_u32;
+    hidden = FlowPanel_pos_grid;
+    memo = ValueEditor->Memo;
+  }
+  const TRect cell = g->CellRect(c, r);
+  shown->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
+  shown->Visible = true;
+  hidden->Visible = false;
+  if (memo->CanFocus()) memo->SetFocus();
+  if (c == 1)
+    PositionEditor->ShowValue();
+  else
+    ValueEditor->ShowValue();
+}
+
+void TVC2Form_pos_quote_test::StringGrid_pos_datiClick(TObject*) {
+  PlaceCellEditor(StringGrid_pos_dati->Col(), StringGrid_pos_dati->Row());
+}
+
+void TVC2Form_pos_quote_test::FitColumns() {
+  TStringGrid* g = StringGrid_pos_dati;
+  const int w = (g->Width() - g->ColWidths[0] - 30) / (g->ColCount() - 1);
+  for (int c = 1; c < g->ColCount(); ++c) g->ColWidths[c] = std::max(w, 20);
+  g->Invalidate();
+  PlaceCellEditor(1, 1);
+}
+
+void TVC2Form_pos_quote_test::SendFlags() { DrvSendVar(_VC2.DriveImage[0] + kOffTestFlags); }
+
+void TVC2Form_pos_quote_test::SetTargetCount(uint16_t n) {
+  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>((Get<uint16_t>(kOffTestFlags) & ~7) | n));
+  StringGrid_pos_dati->RowCount = n + 1;
+  StringGrid_pos_dati->Invalidate();
+  Panel_numq_max->Caption = std::to_wstring(n);
+  SendFlags();
+}
+
+void TVC2Form_pos_quote_test::BitBtn_insClick(TObject*) {
+  const uint16_t n = TargetCount();
+  if (n < 5) SetTargetCount(static_cast<uint16_t>(n + 1));
+}
+
+void TVC2Form_pos_quote_test::BitBtn_cancClick(TObject*) {
+  const uint16_t n = TargetCount();
+  if (n > 2) SetTargetCount(static_cast<uint16_t>(n - 1));
+}
+
+void TVC2Form_pos_quote_test::ComboBox_type_profiloChange(TObject*) {
+  const uint16_t f = Get<uint16_t>(kOffTestFlags);
+  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>(ComboBox_type_profilo->ItemIndex == 1 ? (f | 0x20) : (f & ~0x20)));
+  FitColumns();
+  SendFlags();
+}
+
+void TVC2Form_pos_quote_test::ComboBox_jerk_timeChange(TObject*) {
+  const uint16_t f = Get<uint16_t>(kOffTestFlags);
+  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>(ComboBox_jerk_time->ItemIndex == 1 ? (f | 0x10) : (f & ~0x10)));
+  ShowSmoothingEditor();
+  SendFlags();
+}
+
+void TVC2Form_pos_quote_test::CheckBox_enable_pos_flyClick(TObject*) {
+  const bool on = ReadOnOffState(CheckBox_enable_pos_fly, Panel_enable_pos_fly);
+  const uint16_t f = Get<uint16_t>(kOffTestFlags);
+  const uint16_t nf = static_cast<uint16_t>(on ? (f | 0x08) : (f & ~0x08));
+  if (nf == f) return;  // shown from the image: nothing to write
+  Put<uint16_t>(kOffTestFlags, nf);
+  SendFlags();
+}
+
+void TVC2Form_pos_quote_test::ShowSmoothingEditor() {
+  const bool byTime = (Get<uint16_t>(kOffTestFlags) & 0x10) != 0;
+  TPanel* shown = byTime ? FlowPanel_pos_time_smooth : FlowPanel_pos_jerk;
+  TPanel* hidden = byTime ? FlowPanel_pos_jerk : FlowPanel_pos_time_smooth;
+  shown->Width = 230;
+  shown->Left = Panel_jerk_time->Left() + Panel_jerk_time->Width() + ComboBox_jerk_time->Width() + 4;
+  shown->Visible = true;
+  hidden->Visible = false;
+  if (byTime)
+    SmoothTimeEditor->ShowValue();
+  else
+    JerkEditor->ShowValue();
+}
+
+void TVC2Form_pos_quote_test::RefreshControls() {
+  StringGrid_pos_dati->Invalidate();
+  PlaceCellEditor(1, 1);
+  PositionEditor->ShowValue();
+  ValueEditor->ShowValue();
+  ShowPositionTabValues();
+  const uint16_t f = Get<uint16_t>(kOffTestFlags);
+  ComboBox_type_profilo->ItemIndex = (f >> 5) & 1;
+  ComboBox_jerk_time->ItemIndex = (f >> 4) & 1;
+  ShowOnOffState(CheckBox_enable_pos_fly, Panel_enable_pos_fly, (f & 0x08) != 0);
+  FitColumns();
+}
+
+void TVC2Form_pos_quote_test::ShowPositionTabValues() {
+  FlyMarginEditor->ShowValue();
+  PositionErrorEditor->ShowValue();
+  ErrorTimeEditor->ShowValue();
+}
+
+void TVC2Form_pos_quote_test::ShowJogTabValues() {
+  JogSpeedEditor->ShowValue();
+  JogAccEditor->ShowValue();
+  JogDecEditor->ShowValue();
+}
+
+void TVC2Form_pos_quote_test::TabSheet_posShow(TObject*) { ShowPositionTabValues(); }
+void TVC2Form_pos_quote_test::TabSheet_jogShow(TObject*) { ShowJogTabValues(); }
+
+void TVC2Form_pos_quote_test::ControlBar_mainResize(TObject*) {
+  ToolBar_uno->Width = ControlBar_main->Width();
+  ToolBar_due->Width = ControlBar_main->Width();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TVC2Form_pos_quote_test::SpeedButton_power_on_offClick(TObject*) {
+  if (!LinkRunning()) return;
+  const bool down = SpeedButton_power_on_off->Down();
+  SpeedButton_power_on_off->Caption = down ? L"Power On" : L"Power Off";
+  VirtualInput(0, down);
+  if (SpeedButton_test_on_off->Down()) {
+    DrvSetProc(6, 1);
+    SpeedButton_test_on_off->Caption = L"Test On";
+  }
+}
+
+void TVC2Form_pos_quote_test::SpeedButton_test_on_offClick(TObject*) {
+  const bool down = SpeedButton_test_on_off->Down();
+  if (LinkRunning()) {
+    if (down) {
+      DrvSetProc(6, 1);
+      SpeedButton_test_on_off->Caption = L"Test On";
+      Sleep(30);
+    } else {
+      DrvSetProc(6, 0);
+      SpeedButton_test_on_off->Caption = L"Test Off";
+    }
+  }
+  ShowVirtualInput(1, down);
+  for (TControl* c : std::initializer_list<TControl*>{SpeedButton_jog_piu, SpeedButton_jog_meno, BitBtn_set_home})
+    c->Enabled = !down;
+}
+
+void TVC2Form_pos_quote_test::SpeedButton_jog_piuClick(TObject*) {
+  if (!LinkRunning()) return;
+  SpeedButton_jog_meno->Down = false;
+  VirtualInput(3, false);
+  VirtualInput(2, SpeedButton_jog_piu->Down());
+}
+
+void TVC2Form_pos_quote_test::SpeedButton_jog_menoClick(TObject*) {
+  if (!LinkRunning()) return;
+  SpeedButton_jog_piu->Down = false;
+  VirtualInput(2, false);
+  VirtualInput(3, SpeedButton_jog_meno->Down());
+}
+
+void TVC2Form_pos_quote_test::BitBtn_pos_test_resetClick(TObject*) { PulseAlarmReset(); }
+
+void TVC2Form_pos_quote_test::BitBtn_set_homeClick(TObject*) {
+  SetHome();
+  ActiveTarget = 0;
+}
+
+// ---------------------------------------------------------------- monitor
+
+void TVC2Form_pos_quote_test::Timer_ctrlTimer(TObject*) {
+  if (LinkLostPending) {
+    LinkLostPending = false;
+    Timer_ctrl->Enabled = false;
+    Application->MessageBox(Tx(kTxtLinkLost), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    if (VC2Form_pos_quote_test != this) return;
+    Timer_ctrl->Enabled = true;
+  }
+  // The status cells follow the link (running, answering, compatible).
+  const uint32_t link = static_cast<uint32_t>(DrvLink().LinkState.load()) << 8 | (DrvLink().LinkFlags[0].load() & 0x41);
+  if (link != linkShown_) {
+    linkShown_ = link;
+    if (Stbar) Stbar->Redraw();
+  }
+  ShowMonitorValues();
+  UpdateProfileControls();
+  const uint8_t target = static_cast<uint8_t>((Status().Byte1 >> 1) & 7);
+  if (target != ActiveTarget) {
+    ActiveTarget = target;
+    Panel_numq->Caption = std::to_wstring(target + 1);
+    StringGrid_pos_dati->Invalidate();
+  }
+}
+
+void TVC2Form_pos_quote_test::ShowMonitorValues() {
+  if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
+    for (TPanel* p : {Panel_speed, Panel_pos_mis, Panel_corr})
+      if (p->Caption() != kDashes) p->Caption = kDashes;
+    return;
+  }
+  const DriveStatusRecord s = Status();
+  if (s.AlarmWord != 0 && SpeedButton_power_on_off->Down()) {
+    SpeedButton_power_on_off->Down = false;
+    SpeedButton_power_on_off->Caption = L"Power Off";
+  }
+  const bool linear = Linear();
+  Panel_speed->Caption = PosTestSpeedText(s.Speed, linear);
+  Panel_pos_mis->Caption = PosTestPositionText(PosTestStatusPosition(s.Turns, s.PositionInTurn), linear);
+  Panel_corr->Caption = Fixed(s.Current / 100.0, 2);
+}
+
+void TVC2Form_pos_quote_test::UpdateProfileControls() {
+  const bool test = (Status().Flags & 0x20) != 0;
+  if (test && ComboBox_type_profilo->Enabled()) {
+    for (TControl* c : std::initializer_list<TControl*>{ComboBox_type_profilo, ComboBox_jerk_time, Panel_type_profilo,
+                                                        Panel_jerk_time})
+      c->Font->Color = kGrey;
+    ComboBox_type_profilo->Enabled = false;
+    ComboBox_jerk_time->Enabled = false;
+  } else if (!test && !ComboBox_type_profilo->Enabled()) {
+    for (TControl* c : std::initializer_list<TControl*>{ComboBox_type_profilo, ComboBox_jerk_time, Panel_type_profilo,
+                                                        Panel_jerk_time})
+      c->Font->Color = clWindowText;
+    ComboBox_type_profilo->Enabled = true;
+    ComboBox_jerk_time->Enabled = true;
+  }
+}
+
+// ---------------------------------------------------------------- services
+
+namespace {
+void RunPendingRestore() {
+  if (!g_pendingRestore) return;
+  const PosTestSavedState s = *g_pendingRestore;
+  g_pendingRestore.reset();
+  RestoreFrom(s);
+}
+}  // namespace
+
+void OscOpenPositioningTest() {
+  // A restore still waiting goes first: a new test must save the drive's
+  // own settings, not the last test's.
+  if (!VC2Form_pos_quote_test && LinkRunning() && LinkFlagTest(0, LF0_LINK_UP)) RunPendingRestore();
+  uint32_t factors[6];
+  if (!VC2Form_pos_quote_test && !PosTestFactors(Get<uint16_t>(kOffMotorType), Get<uint32_t>(kOffPolePitch), factors)) {
+    Application->MessageBox(Tx(kTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (!VC2Form_pos_quote_test) VC2Form_pos_quote_test = new TVC2Form_pos_quote_test(Application);
+  VC2Form_pos_quote_test->Show();
+}
+
+void FreePosQuoteTestForm() {
+  TVC2Form_pos_quote_test* w = VC2Form_pos_quote_test;
+  if (!w) return;
+  VC2Form_pos_quote_test = nullptr;
+  delete w;
+}
+
+void PosTestImageRead() {
+  if (TVC2Form_pos_quote_test* w = VC2Form_pos_quote_test) {
+    w->FormShow(VC2FrameMain);
+    return;
+  }
+  RunPendingRestore();
+}
+
+void PosTestLinkLost() {
+  TVC2Form_pos_quote_test* w = VC2Form_pos_quote_test;
+  if (!w) return;
+  if (w->Stbar) w->Stbar->RedrawCell(1);
+  w->LinkLostPending = true;
+}
+
+bool PosTestRestorePending() { return g_pendingRestore.has_value(); }
+
+void PosTestFrameShutdown() {
+  g_frameEnding = true;
+  FreePosQuoteTestForm();
+  g_pendingRestore.reset();
+  g_frameEnding = false;
+}
