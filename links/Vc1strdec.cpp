@@ -126,6 +126,8 @@ bool Vc1OnIdentity(const uint8_t* frame, uint16_t length) {
     l.LineFlags.fetch_or(VC1_LINE_IDENTITY);
   }
   l.StatusLength.store(28);
+  // The firmware window shows the drive's identity again.
+  _VC1.Vc1FlashData.ImageFlags.fetch_or(0x08);
   const bool compatible = !boot && l.RequestedMode.load() == 1 && raw[12] == kVc1DataVersionMajor;
   if (compatible)
     l.LinkFlags[0].fetch_or(VC1_LF0_COMPATIBLE);
