@@ -55,7 +55,9 @@ void TSimShBoot::OnLine(SerialLineEvent e, uint32_t v) {
   if (e != SerialLineEvent::Rts) return;
   std::lock_guard<std::mutex> lk(m_);
   if (v == 0) {
+    // Held in reset, or released to run its firmware: no boot mode.
     rtsLow_ = true;
+    state_ = State::Off;
   } else if (rtsLow_) {
     rtsLow_ = false;
     EnterBoot();

@@ -9,7 +9,8 @@
 // 3F (new bit rate) -> 06 or BF xx, 4F -> 5F reply, 40/48/43 -> 06 and the
 // program download that follows -> 06, erase frames 48 01 b s -> 06,
 // programming frames of 134 bytes -> 06 (written into its 256 KiB flash),
-// memory reads 52 -> [52][size][bytes][sum]. After the new bit rate it
+// memory reads 52 -> [52][size][bytes][sum]. RTS low again ends the boot
+// mode (held in reset, or released to run). After the new bit rate it
 // hears only bytes sent at 57600 baud. Every unit it took is logged with
 // the baud rate it came at.
 #pragma once
