@@ -65,8 +65,8 @@ void DrawFirmwareFileLine(TImage* image, const FlashFileLine& line) {
   } else {
     char date[32] = {};
     FormatTimestampAscii(line.Date, date, sizeof date);
-    wchar_t size[48];
-    std::swprintf(size, 48, L" [%.2f Kb]", line.SizeBytes / 1024.0);
+    wchar_t size[48] = L"";
+    if (line.ShowSize) std::swprintf(size, 48, L" [%.2f Kb]", line.SizeBytes / 1024.0);
     UnicodeString tail = L"  ";
     for (const char* p = date; *p; ++p) tail.push_back(static_cast<wchar_t>(*p));
     tail += size;
@@ -152,7 +152,47 @@ TRect FlashZoneRect(int width, int height) {
   return r;
 }
 
-void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded) {
+std::vector<std::vector<TPoint>> FlashZoneRunPolygons(const TRect& inner, uint32_t base, uint32_t top, uint32_t first,
+                                                      uint32_t last) {
+  std::vector<std::vector<TPoint>> out;
+  const int left = inner.Left, right = inner.Right, up = inner.Top, bottom = inner.Bottom;
+  const int width = right - left;
+  if (width <= 0 || bottom - up < 2 || top <= base || last < first || first >= top) return out;
+  const double m = double(width) * (bottom - up) / (2.0 * (double(top) - base));
+  auto cell = [&](uint32_t a, int& x, int& row) {
+    const double o = (double(std::max(a, base)) - base) * m;
+    row = static_cast<int>(o / width);
+    x = std::min(left + static_cast<int>(o - double(row) * width), right - 1);
+  };
+  int xs, rs, xe, re;
+  cell(first, xs, rs);
+  const int ys = up + 2 * rs;
+  int ye;
+  if (last < top) {
+    cell(last, xe, re);
+    ye = std::min(up + 2 * (re + 1), bottom);
+  } else {
+    xe = right - 1;
+    ye = bottom;
+  }
+  const bool shortRun = (double(last) - first) * m < width;
+  auto rect = [](int l, int t, int r, int b) {
+    return std::vector<TPoint>{TPoint(l, t), TPoint(r, t), TPoint(r, b), TPoint(l, b)};
+  };
+  if (shortRun && ye == ys + 2) {
+    out.push_back(rect(xs, ys, xe, ye));
+  } else if (shortRun && ye == ys + 4) {
+    out.push_back(rect(xs, ys, right, ys + 2));
+    out.push_back(rect(left, ys + 2, xe, ye));
+  } else {
+    out.push_back({TPoint(left, ys + 2), TPoint(xs, ys + 2), TPoint(xs, ys), TPoint(right - 1, ys),
+                   TPoint(right - 1, ye - 2), TPoint(xe, ye - 2), TPoint(xe, ye), TPoint(left, ye)});
+  }
+  return out;
+}
+
+void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded,
+                      bool polygons) {
   if (!image) return;
   int w = 0, h = 0;
   TCanvas* c = SizedCanvas(image, w, h);
@@ -179,8 +219,17 @@ void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vec
     const UnicodeString high = any ? Hex8(top) : UnicodeString(L"[----------]");
     c->TextOut(zone.Left, zone.Top - 1 - c->TextHeight(low), low);
     c->TextOut(std::max(0, zone.Right - c->TextWidth(high)), zone.Bottom + 2, high);
-    if (any)
+    if (any && polygons) {
+      c->FrameRect(TRect(zone.Left + 1, zone.Top + 1, zone.Right - 1, zone.Bottom - 1));
+      const TRect inner(zone.Left + 2, zone.Top + 2, zone.Right - 2, zone.Bottom - 2);
+      c->Brush->Style = bsSolid;
+      c->Brush->Color = kFlashRunColour;
+      c->Pen->Color = kFlashRunColour;
+      for (const FlashRun& r : runs)
+        for (const auto& poly : FlashZoneRunPolygons(inner, base, top, r.First, r.Last)) c->Polygon(poly);
+    } else if (any) {
       for (const FlashRun& r : runs) DevDrawFlashRun(c, zone, base, top, r.First, r.Last);
+    }
   }
   c->Brush->Style = bsSolid;
   image->Invalidate();

@@ -23,6 +23,7 @@ struct FlashFileLine {
   UnicodeString Path;
   TDateTime Date = 0;
   uint32_t SizeBytes = 0;
+  bool ShowSize = true;  // " [n Kb]" after the date
 };
 TColor FlashFileStateColour(uint8_t state);
 void DrawFirmwareFileLine(TImage* image, const FlashFileLine& line);
@@ -47,7 +48,16 @@ std::vector<FlashRun> FlashRecordRuns(const uint32_t* addresses, uint32_t count,
 TRect FlashZoneRect(int width, int height);
 // Draws the map: title, zone, corner labels and the runs (labels
 // "[----------]" when no image is loaded or it is empty).
-void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded);
+// With polygons each run is drawn as FlashZoneRunPolygons gives it.
+void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded,
+                      bool polygons = false);
+// A run from `first` to `last` over the cells of `inner` (cells one pixel
+// wide and two high, read like lines of text; base..top spread evenly over
+// them): one rectangle when it fits a row, two when it wraps into the next
+// row, else one polygon of eight points from the start cell to the end
+// cell. `last` at or beyond `top` reaches the bottom-right corner.
+std::vector<std::vector<TPoint>> FlashZoneRunPolygons(const TRect& inner, uint32_t base, uint32_t top, uint32_t first,
+                                                      uint32_t last);
 void DevDrawFlashZoneMap(TImage* image, const _UsbFlshDat& flash);
 
 // --- progress

@@ -133,7 +133,9 @@ TEST_F(ShBoot, ARefusedBitRateRestartsAt9600WithAnRtsPulse) {
   for (const auto& e : sim->Line().Events()) {
     if (e.Ms < rateFrames[0] || e.Ms >= rateFrames[1]) continue;
     if (e.Event == SerialLineEvent::Rts) rts.push_back(e.Value);
-    if (e.Event == SerialLineEvent::Baud) EXPECT_EQ(e.Value, 9600u);
+    if (e.Event == SerialLineEvent::Baud) {
+      EXPECT_EQ(e.Value, 9600u);
+    }
   }
   ASSERT_GE(rts.size(), 2u);
   EXPECT_EQ(rts[0], 0u);
