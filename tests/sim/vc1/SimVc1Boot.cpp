@@ -123,8 +123,19 @@ void TSimShBoot::Log(const uint8_t* p, std::size_t n) {
 
 bool TSimShBoot::Silenced(const std::vector<uint8_t>& unit) { return silence_ && silence_(unit); }
 
+void TSimShBoot::SetLineTime(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  lineTime_ = on;
+}
+
 void TSimShBoot::Reply(SimReplies& replies, const std::vector<uint8_t>& unit, std::vector<uint8_t> answer) {
-  if (!Silenced(unit)) replies.push_back(std::move(answer));
+  if (Silenced(unit)) return;
+  if (lineTime_ && wantBaud_) {
+    const uint64_t bits = 10ull * (unit.size() + answer.size());
+    const auto us = std::chrono::microseconds(bits * 1000000ull / wantBaud_);
+    std::this_thread::sleep_for(us);
+  }
+  replies.push_back(std::move(answer));
 }
 
 void TSimShBoot::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& replies) {

@@ -50,6 +50,10 @@ class TSimShBoot : public ISimPeer {
   void SetSilence(std::function<bool(const std::vector<uint8_t>& unit)> filter);
   // Memory reads return one byte changed at this flash address.
   void CorruptReadAt(uint32_t address);
+  // Each answer of the command phase leaves after the line time of the unit
+  // and of the answer at the current baud rate (ten bits a byte), as on a
+  // real line; a pseudo-terminal is otherwise instant.
+  void SetLineTime(bool on);
 
   // --- what it saw
   std::vector<BootUnit> Units() const;
@@ -88,6 +92,7 @@ class TSimShBoot : public ISimPeer {
   unsigned refuseBaud_ = 0;
   std::function<bool(const std::vector<uint8_t>&)> silence_;
   int64_t corruptAt_ = -1;
+  bool lineTime_ = false;
   std::vector<uint8_t> flash_;
   std::vector<uint8_t> erased_;
   std::vector<BootUnit> units_;
