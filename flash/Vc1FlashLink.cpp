@@ -263,6 +263,8 @@ void Vc1CdxReply(const uint8_t* frame, uint16_t length) {
       f.FlashErrorBits.fetch_or(VC1_FE_WRITE);
       return;
     }
+    // A late or repeated reply never counts past the last record.
+    if (f.RecordIndex.load() >= f.RecordCount.load()) return;
     const uint32_t next = f.RecordIndex.load() + 1;
     f.RecordIndex.store(next);
     f.FlashProgress.Position.store(next);
