@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.CdxState.store(1);
   f.RecordCount.store(data[1] % 5);
   f.RecordIndex.store(0);
+  f.FlashProgress.Position.store(0);
   f.FlashStatusBits.store(VC1_FS_START_OUT);
   for (std::size_t at = 2; at + 6 <= size; at += 6) {
     Vc1CdxReply(data + at, 6);
