@@ -171,17 +171,8 @@ void EnterBitRate() {
 }
 
 void EnterWriting() {
-  Vc1FlashDataRecord& f = F();
-  f.ProgrammingSeconds = 0;
-  f.ProgrammingTickBase = GetTickCount();
-  f.FlashPhase.store(2);
-  f.FlashErrorBits.fetch_and(~VC1_FE_VERIFY);
-  f.FlashErrorBitsReported &= ~VC1_FE_VERIFY;
-  Progress(kVc1ProgressWrite, f.RecordCount.load());
-  f.EraseIndex.store(0);
-  f.RecordIndex.store(0);
-  f.VerifyAddress = f.ImageStart;
-  SetStatus(VC1_FS_WRITTEN | VC1_FS_VERIFIED, false);
+  Vc1CdxResetProgress();
+  F().EraseIndex.store(0);
 }
 
 void EnterErase() {

@@ -5,6 +5,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/Graph_draw.h"
+#include "core/forms/Utxgraph.h"
 #include "flash/DevFlashFile.h"
 #include "flash/DevFlashState.h"
 
@@ -256,5 +257,49 @@ void DrawFlashProgressImage(TImage* image, uint32_t total, uint32_t position, TC
   c->FillRect(TRect(0, 0, w, h));
   if (total == 0 && position == 0) total = 100;
   DrawProgressBar(c, TRect(2, 2, w - 2, h - 1), colour, total, position, 12);
+  image->Invalidate();
+}
+
+TPanel* FlashValuePanel(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w) {
+  TPanel* p = FlashMake<TPanel>(parent, owner, name, l, t, w, 21);
+  p->BevelOuter = bvLowered;
+  p->Caption = L"-----";
+  return p;
+}
+
+UnicodeString FlashHexAddress(uint32_t v) {
+  wchar_t b[16];
+  std::swprintf(b, 16, L"0x%08X", v);
+  return b;
+}
+
+UnicodeString FlashFileName(const UnicodeString& path) {
+  const std::size_t slash = path.find_last_of(L"/\\");
+  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
+}
+
+TRect FlashCellInner(StbarCell** cells, uint16_t index) {
+  const StbarCell& c = *cells[index];
+  return TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
+}
+
+void DrawFlashTimeCell(TImage* image, StbarCell** cells, uint16_t index, const UnicodeString& label, uint32_t seconds,
+                       TColor secondsColour) {
+  if (!image || !cells || !cells[index]) return;
+  TCanvas* c = image->Canvas();
+  const TRect r = FlashCellInner(cells, index);
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = clBtnFace;
+  c->FillRect(r);
+  c->Brush->Style = bsClear;
+  c->Font->Style = TFontStyles();
+  c->Font->Color = clBlack;
+  DrawTextInRect(c, TRect(r.Left + 4, r.Top, r.Right, r.Bottom), TEXT_ALIGN_LEFT, label);
+  const int sW = c->TextWidth(L"s") + 4;
+  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3, r.Bottom), TEXT_ALIGN_RIGHT, L"s");
+  c->Font->Style = {fsBold};
+  c->Font->Color = secondsColour;
+  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3 - sW, r.Bottom), TEXT_ALIGN_RIGHT, std::to_wstring(seconds));
+  c->Brush->Style = bsSolid;
   image->Invalidate();
 }

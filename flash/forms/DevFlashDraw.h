@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Globvar.h"
+#include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 
 // Colours as the windows use them (BGR values).
@@ -64,3 +65,22 @@ void DevDrawFlashZoneMap(TImage* image, const _UsbFlshDat& flash);
 // The bar 2 pixels inside the image (bottom 1 pixel inside); with total
 // and position both 0 the total counts as 100.
 void DrawFlashProgressImage(TImage* image, uint32_t total, uint32_t position, TColor colour);
+
+// --- pieces of the firmware windows
+template <class T>
+T* FlashMake(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w, int h) {
+  T* c = new T(owner);
+  c->Name = name;
+  c->Parent = parent;
+  c->SetBounds(l, t, w, h);
+  return c;
+}
+// A lowered panel of one value, "-----" until set.
+TPanel* FlashValuePanel(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w);
+UnicodeString FlashHexAddress(uint32_t v);  // "0x" and eight upper-case digits
+UnicodeString FlashFileName(const UnicodeString& path);
+// The drawable inside of a status-bar cell.
+TRect FlashCellInner(StbarCell** cells, uint16_t index);
+// "Time Writing:" (label) in black, the seconds bold in the colour, "s".
+void DrawFlashTimeCell(TImage* image, StbarCell** cells, uint16_t index, const UnicodeString& label, uint32_t seconds,
+                       TColor secondsColour);

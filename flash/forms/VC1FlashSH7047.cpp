@@ -14,10 +14,12 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "flash/DevFlashFile.h"
+#include "flash/DevFlashState.h"
 #include "flash/ShBoot.h"
 #include "flash/Vc1FlashFile.h"
 #include "flash/Vc1FlashLink.h"
 #include "flash/forms/DevFlashDraw.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
 #include "links/sercom.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
@@ -26,67 +28,65 @@ TVC1Form_FlashSH* VC1Form_FlashSH = nullptr;
 
 namespace {
 
-const LangText4 kTexts[V1F_COUNT] = {
-    {{L"Flash Firmware", L"Flash Firmware", L"Flash du firmware", L"固件烧写"}},
-    {{L"Esci", L"Exit", L"Quitter", L"退出"}},
-    {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开连接"}},
-    {{L"Connetti e scarica il firmware", L"Connect and download firmware", L"Connecter et télécharger le firmware",
-      L"连接并下载固件"}},
-    {{L"Carica firmware", L"Load firmware", L"Charger le firmware", L"加载固件"}},
-    {{L"Porta seriale", L"Serial Port", L"Port série", L"串口"}},
-    {{L"Verifica", L"Verifica", L"Verifica", L"Verifica"}},
-    {{L"File Dati:", L"File Dati:", L"File Dati:", L"File Dati:"}},
-    {{L"Impostazione dati dispositivo", L"Settings data device", L"Réglage des données de l'appareil",
-      L"设备数据设置"}},
-    {{L"Dati dispositivo", L"Device data", L"Données de l'appareil", L"设备数据"}},
-    {{L"Dispositivo", L"Device", L"Appareil", L"设备"}},
-    {{L"Taglia corrente", L"Current size", L"Calibre de courant", L"电流规格"}},
-    {{L"Taglia tensione", L"Voltage size", L"Calibre de tension", L"电压规格"}},
-    {{L"File dati:", L"Data file:", L"Fichier de données :", L"数据文件："}},
-    {{L"Indirizzo iniziale:", L"Start address:", L"Adresse de début :", L"起始地址："}},
-    {{L"Indirizzo finale:", L"End address:", L"Adresse de fin :", L"结束地址："}},
-    {{L"Dimensione firmware:", L"Size firmware:", L"Taille du firmware :", L"固件大小："}},
-    {{L"Scaricamento firmware su flash!", L"Firmware download on flash!", L"Téléchargement du firmware en flash !",
-      L"正在将固件下载到闪存！"}},
-    {{L"Non spegnere o scollegare il dispositivo!", L"Not turn off or disconnect the device!",
-      L"Ne pas éteindre ni déconnecter l'appareil !", L"请勿关闭或断开设备！"}},
-    {{L"Scrittura terminata con successo!", L"Writing finishes successfully!", L"Écriture terminée avec succès !",
-      L"写入成功完成！"}},
-    {{L"Errore scrittura flash!", L"Error flash writing!", L"Erreur d'écriture de la flash !", L"闪存写入错误！"}},
-    {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!", L"Firmware de l'appareil incompatible !",
-      L"设备固件不兼容！"}},
-    {{L"Attendere la fine della scrittura flash prima di uscire!",
-      L"Wait for the end of the flash write before leaving!", L"Attendez la fin de l'écriture flash avant de quitter !",
-      L"请等待闪存写入结束后再退出！"}},
-    {{L"Time out inizio scrittura flash !\nBootLoader assente!", L"Time out init flash-write !\nAbsence BootLoader!",
-      L"Délai dépassé au début de l'écriture flash !\nBootLoader absent !", L"闪存写入启动超时！\n缺少引导程序！"}},
-    {{L"Errore", L"Error", L"Erreur", L"错误"}},
-    {{L"Errore bit rate!", L"Bit rate Error!", L"Erreur de débit !", L"波特率错误！"}},
-    {{L"Errore verifica flash", L"Flash Verify Error", L"Erreur de vérification de la flash", L"闪存校验错误"}},
-    {{L"Scrittura flash incompleta: il dispositivo non risponde più.\nRipetere lo scaricamento del firmware!",
+// Texts both firmware windows show come from the VC2/AFE window's table
+// (shared id); the others are this window's own.
+struct Vc1Text {
+  int Shared;  // DevFlashTextId, or -1
+  LangText4 Own;
+};
+const Vc1Text kTexts[V1F_COUNT] = {
+    {DFT_CAPTION, {}},
+    {DFT_EXIT, {}},
+    {DFT_DISCONNECT, {}},
+    {DFT_PROG, {}},
+    {DFT_LOAD, {}},
+    {-1, {{L"Porta seriale", L"Serial Port", L"Port série", L"串口"}}},
+    {-1, {{L"Verifica", L"Verifica", L"Verifica", L"Verifica"}}},
+    {-1, {{L"File Dati:", L"File Dati:", L"File Dati:", L"File Dati:"}}},
+    {DFT_SETTINGS_GROUP, {}},
+    {DFT_DEVICE_GROUP, {}},
+    {DFT_DEVICE, {}},
+    {DFT_CURRENT_SIZE, {}},
+    {DFT_VOLTAGE_SIZE, {}},
+    {DFT_DATA_FILE, {}},
+    {DFT_START, {}},
+    {DFT_END, {}},
+    {DFT_SIZE, {}},
+    {DFT_DOWNLOAD, {}},
+    {DFT_DONT_TURN_OFF, {}},
+    {DFT_SUCCESS, {}},
+    {DFT_ERROR, {}},
+    {-1, {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!", L"Firmware de l'appareil incompatible !",
+      L"设备固件不兼容！"}}},
+    {DFT_WAIT_END, {}},
+    {DFT_TIMEOUT, {}},
+    {DFT_ERROR_CAPTION, {}},
+    {-1, {{L"Errore bit rate!", L"Bit rate Error!", L"Erreur de débit !", L"波特率错误！"}}},
+    {-1, {{L"Errore verifica flash", L"Flash Verify Error", L"Erreur de vérification de la flash", L"闪存校验错误"}}},
+    {-1, {{L"Scrittura flash incompleta: il dispositivo non risponde più.\nRipetere lo scaricamento del firmware!",
       L"Flash write incomplete: the device stopped answering.\nRepeat the firmware download!",
       L"Écriture flash incomplète : l'appareil ne répond plus.\nRecommencez le téléchargement du firmware !",
-      L"闪存写入不完整：设备停止响应。\n请重新下载固件！"}},
-    {{L"Il boot mode del dispositivo non risponde: scaricamento interrotto!",
+      L"闪存写入不完整：设备停止响应。\n请重新下载固件！"}}},
+    {-1, {{L"Il boot mode del dispositivo non risponde: scaricamento interrotto!",
       L"The device's boot mode does not answer: download stopped!",
-      L"Le mode boot de l'appareil ne répond pas : téléchargement interrompu !", L"设备引导模式无响应：下载已停止！"}},
-    {{L"Bit rate - Er", L"Bit rate - Er", L"Débit - Er", L"波特率 - 错"}},
-    {{L"Verify Error", L"Verify Error", L"Erreur vérif.", L"校验错误"}},
-    {{L"Write - Er", L"Write - Er", L"Écriture - Er", L"写入 - 错"}},
-    {{L"Incompleta", L"Incomplete", L"Incomplète", L"不完整"}},
-    {{L"Boot - Er", L"Boot - Er", L"Boot - Er", L"引导 - 错"}},
-    {{L"Verify-Ok", L"Verify-Ok", L"Verify-Ok", L"Verify-Ok"}},
-    {{L"Write-Ok", L"Write-Ok", L"Write-Ok", L"Write-Ok"}},
-    {{L"Setup-Ok", L"Setup-Ok", L"Setup-Ok", L"Setup-Ok"}},
-    {{L"Setup Com", L"Setup Com", L"Config. Com", L"通信设置"}},
-    {{L"Flash Writing", L"Flash Writing", L"Écriture Flash", L"闪存写入"}},
-    {{L"Flash Verifing", L"Flash Verifing", L"Vérification Flash", L"闪存校验"}},
-    {{L"Tempo scrittura:", L"Time Writing:", L"Durée d'écriture :", L"写入时间："}},
-    {{L"Nessun dispositivo ha risposto entro 5 secondi.\nProvare il boot mode del microcontrollore?",
+      L"Le mode boot de l'appareil ne répond pas : téléchargement interrompu !", L"设备引导模式无响应：下载已停止！"}}},
+    {-1, {{L"Bit rate - Er", L"Bit rate - Er", L"Débit - Er", L"波特率 - 错"}}},
+    {-1, {{L"Verify Error", L"Verify Error", L"Erreur vérif.", L"校验错误"}}},
+    {-1, {{L"Write - Er", L"Write - Er", L"Écriture - Er", L"写入 - 错"}}},
+    {-1, {{L"Incompleta", L"Incomplete", L"Incomplète", L"不完整"}}},
+    {-1, {{L"Boot - Er", L"Boot - Er", L"Boot - Er", L"引导 - 错"}}},
+    {-1, {{L"Verify-Ok", L"Verify-Ok", L"Verify-Ok", L"Verify-Ok"}}},
+    {-1, {{L"Write-Ok", L"Write-Ok", L"Write-Ok", L"Write-Ok"}}},
+    {-1, {{L"Setup-Ok", L"Setup-Ok", L"Setup-Ok", L"Setup-Ok"}}},
+    {DFT_SETUP_COM, {}},
+    {DFT_FLASH_WRITING, {}},
+    {-1, {{L"Flash Verifing", L"Flash Verifing", L"Vérification Flash", L"闪存校验"}}},
+    {DFT_TIME_WRITING, {}},
+    {-1, {{L"Nessun dispositivo ha risposto entro 5 secondi.\nProvare il boot mode del microcontrollore?",
       L"No device answered within 5 seconds.\nTry the microcontroller's boot mode?",
       L"Aucun appareil n'a répondu en 5 secondes.\nEssayer le mode boot du microcontrôleur ?",
-      L"5 秒内没有设备响应。\n是否尝试微控制器的引导模式？"}},
-    {{L"Comunication verify", L"Comunication verify", L"Comunication verify", L"Comunication verify"}},
+      L"5 秒内没有设备响应。\n是否尝试微控制器的引导模式？"}}},
+    {-1, {{L"Comunication verify", L"Comunication verify", L"Comunication verify", L"Comunication verify"}}},
 };
 
 const wchar_t* const kDashes = L"-----";
@@ -106,41 +106,6 @@ const wchar_t* const kVoltTor060[2] = {L"60 V", L"60 V"};
 const wchar_t* const kVoltTor[2] = {L"230 V", L"460 V"};
 const wchar_t* const kVoltItemsTor[2] = {L"230", L"460"};
 
-template <class T>
-T* Make(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w, int h) {
-  T* c = new T(owner);
-  c->Name = name;
-  c->Parent = parent;
-  c->SetBounds(l, t, w, h);
-  return c;
-}
-
-TPanel* ValuePanel(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w) {
-  TPanel* p = Make<TPanel>(parent, owner, name, l, t, w, 21);
-  p->BevelOuter = bvLowered;
-  p->Caption = kDashes;
-  return p;
-}
-
-UnicodeString HexAddress(uint32_t v) {
-  wchar_t b[16];
-  std::swprintf(b, 16, L"0x%08X", v);
-  return b;
-}
-
-UnicodeString FileNamePart(const UnicodeString& path) {
-  const std::size_t slash = path.find_last_of(L"/\\");
-  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
-}
-
-UnicodeString LowerExt(const UnicodeString& path) {
-  const std::size_t dot = path.rfind(L'.');
-  const std::size_t slash = path.find_last_of(L"/\\");
-  if (dot == UnicodeString::npos || (slash != UnicodeString::npos && dot < slash)) return UnicodeString();
-  UnicodeString ext = path.substr(dot);
-  for (auto& c : ext) c = static_cast<wchar_t>(std::towlower(c));
-  return ext;
-}
 
 UnicodeString SizeItem(unsigned row, const wchar_t* name) {
   return L" [ " + std::to_wstring(row + 1) + L" ] " + L" " + name;
@@ -157,11 +122,6 @@ void Redraw() {
 }
 
 uint8_t Clamp(uint8_t v, unsigned count) { return count == 0 ? 0 : static_cast<uint8_t>(std::min<unsigned>(v, count - 1)); }
-
-TRect CellInner(StbarCell** cells, uint16_t index) {
-  const StbarCell& c = *cells[index];
-  return TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
-}
 
 // ------------------------------------------------------------ frame defaults
 bool DefaultConnect(uint8_t mode) {
@@ -187,7 +147,7 @@ void DefaultDisconnect() {
 void DefaultPaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   if (!image || !cells || !cells[index]) return;
   TCanvas* c = image->Canvas();
-  const TRect r = CellInner(cells, index);
+  const TRect r = FlashCellInner(cells, index);
   c->Brush->Style = bsSolid;
   c->Brush->Color = clBtnFace;
   c->FillRect(r);
@@ -230,7 +190,10 @@ void Disconnect() {
 
 }  // namespace
 
-const wchar_t* Vc1FlashText(unsigned id) { return id < V1F_COUNT ? Tx(kTexts[id]) : L""; }
+const wchar_t* Vc1FlashText(unsigned id) {
+  if (id >= V1F_COUNT) return L"";
+  return kTexts[id].Shared >= 0 ? DevFlashText(static_cast<unsigned>(kTexts[id].Shared)) : Tx(kTexts[id].Own);
+}
 
 Vc1FlashFrameHost& Vc1FlashFrame() {
   static Vc1FlashFrameHost h{&DefaultConnect, &DefaultDisconnect, nullptr, &DefaultPaintLinkCell};
@@ -244,18 +207,9 @@ UnicodeString Vc1CurrentSizeName(uint8_t device, unsigned row) {
   return device == 0 ? kSizesTor060[row] : kSizesTor[row];
 }
 
-UnicodeString Vc1FirmwarePath() {
-  UnicodeString s;
-  for (std::size_t i = 0; i < 260 && Settings.Vc1FlashFilePath[i]; ++i)
-    s.push_back(static_cast<wchar_t>(Settings.Vc1FlashFilePath[i]));
-  return s;
-}
+UnicodeString Vc1FirmwarePath() { return SettingsPathText(Settings.Vc1FlashFilePath, 260); }
 
-void Vc1StoreFirmwarePath(const UnicodeString& path) {
-  std::memset(Settings.Vc1FlashFilePath, 0, sizeof Settings.Vc1FlashFilePath);
-  const std::size_t n = std::min<std::size_t>(path.size(), 259);
-  for (std::size_t i = 0; i < n; ++i) Settings.Vc1FlashFilePath[i] = static_cast<char16_t>(path[i]);
-}
+void Vc1StoreFirmwarePath(const UnicodeString& path) { StoreSettingsPathText(Settings.Vc1FlashFilePath, 260, path); }
 
 // ================================================================== building
 TVC1Form_FlashSH::TVC1Form_FlashSH(TComponent* AOwner) : TForm(AOwner) {
@@ -283,42 +237,42 @@ TVC1Form_FlashSH::~TVC1Form_FlashSH() {
 }
 
 void TVC1Form_FlashSH::BuildComponents() {
-  ControlBar_main = Make<TPanel>(this, this, L"ControlBar_main", 0, 0, 570, 36);
+  ControlBar_main = FlashMake<TPanel>(this, this, L"ControlBar_main", 0, 0, 570, 36);
   ControlBar_main->BevelOuter = bvNone;
-  BitBtn_exit = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_exit", 4, 5, 70, 26);
+  BitBtn_exit = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_exit", 4, 5, 70, 26);
   BitBtn_exit->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_exitClick);
-  BitBtn_connect = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_connect", 80, 5, 30, 26);
+  BitBtn_connect = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_connect", 80, 5, 30, 26);
   BitBtn_connect->Visible = false;
-  BitBtn_disconnect = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_disconnect", 80, 5, 30, 26);
+  BitBtn_disconnect = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_disconnect", 80, 5, 30, 26);
   BitBtn_disconnect->Caption = L"X";
   BitBtn_disconnect->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_disconnectClick);
-  BitBtn_prog = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_prog", 114, 5, 30, 26);
+  BitBtn_prog = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_prog", 114, 5, 30, 26);
   BitBtn_prog->Caption = L">>";
   BitBtn_prog->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_progClick);
-  BitBtn_load = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_load", 148, 5, 30, 26);
+  BitBtn_load = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_load", 148, 5, 30, 26);
   BitBtn_load->Caption = L"...";
   BitBtn_load->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_loadClick);
-  ComboBox_porta_com = Make<TComboBox>(ControlBar_main, this, L"ComboBox_porta_com", 186, 7, 150, 21);
+  ComboBox_porta_com = FlashMake<TComboBox>(ControlBar_main, this, L"ComboBox_porta_com", 186, 7, 150, 21);
   ComboBox_porta_com->Style = csDropDownList;
   ComboBox_porta_com->OnChange = Bind(this, &TVC1Form_FlashSH::ComboBox_porta_comChange);
-  Panel5 = Make<TPanel>(ControlBar_main, this, L"Panel5", 344, 5, 90, 26);
+  Panel5 = FlashMake<TPanel>(ControlBar_main, this, L"Panel5", 344, 5, 90, 26);
   Panel5->Visible = false;
-  CheckBox_flash_verify = Make<TCheckBox>(Panel5, this, L"CheckBox_flash_verify", 2, 4, 66, 18);
+  CheckBox_flash_verify = FlashMake<TCheckBox>(Panel5, this, L"CheckBox_flash_verify", 2, 4, 66, 18);
   CheckBox_flash_verify->OnClick = Bind(this, &TVC1Form_FlashSH::CheckBox_flash_verifyClick);
-  Panel_flash_verify = Make<TPanel>(Panel5, this, L"Panel_flash_verify", 70, 6, 14, 14);
-  BitBtn_F1 = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_F1", 440, 5, 30, 26);
-  BitBtn_F2 = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_F2", 474, 5, 30, 26);
-  BitBtn_F3 = Make<TBitBtn>(ControlBar_main, this, L"BitBtn_F3", 508, 5, 30, 26);
-  Panel_debx = Make<TPanel>(ControlBar_main, this, L"Panel_debx", 542, 5, 24, 26);
+  Panel_flash_verify = FlashMake<TPanel>(Panel5, this, L"Panel_flash_verify", 70, 6, 14, 14);
+  BitBtn_F1 = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_F1", 440, 5, 30, 26);
+  BitBtn_F2 = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_F2", 474, 5, 30, 26);
+  BitBtn_F3 = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_F3", 508, 5, 30, 26);
+  Panel_debx = FlashMake<TPanel>(ControlBar_main, this, L"Panel_debx", 542, 5, 24, 26);
 
-  GroupBox_device_data_set = Make<TGroupBox>(this, this, L"GroupBox_device_data_set", 4, 40, 562, 60);
+  GroupBox_device_data_set = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data_set", 4, 40, 562, 60);
   TGroupBox* s = GroupBox_device_data_set;
-  Label_index_dev = Make<TLabel>(s, this, L"Label_index_dev", 8, 16, 130, 14);
-  Label_index_taglia_cor = Make<TLabel>(s, this, L"Label_index_taglia_cor", 146, 16, 200, 14);
-  Label_index_taglia_volt = Make<TLabel>(s, this, L"Label_index_taglia_volt", 354, 16, 150, 14);
-  ComboBox_index_dev = Make<TComboBox>(s, this, L"ComboBox_index_dev", 8, 32, 130, 21);
-  ComboBox_index_taglia_cor = Make<TComboBox>(s, this, L"ComboBox_index_taglia_cor", 146, 32, 200, 21);
-  ComboBox_index_taglia_volt = Make<TComboBox>(s, this, L"ComboBox_index_taglia_volt", 354, 32, 150, 21);
+  Label_index_dev = FlashMake<TLabel>(s, this, L"Label_index_dev", 8, 16, 130, 14);
+  Label_index_taglia_cor = FlashMake<TLabel>(s, this, L"Label_index_taglia_cor", 146, 16, 200, 14);
+  Label_index_taglia_volt = FlashMake<TLabel>(s, this, L"Label_index_taglia_volt", 354, 16, 150, 14);
+  ComboBox_index_dev = FlashMake<TComboBox>(s, this, L"ComboBox_index_dev", 8, 32, 130, 21);
+  ComboBox_index_taglia_cor = FlashMake<TComboBox>(s, this, L"ComboBox_index_taglia_cor", 146, 32, 200, 21);
+  ComboBox_index_taglia_volt = FlashMake<TComboBox>(s, this, L"ComboBox_index_taglia_volt", 354, 32, 150, 21);
   for (TComboBox* c : {ComboBox_index_dev, ComboBox_index_taglia_cor, ComboBox_index_taglia_volt})
     c->Style = csDropDownList;
   ComboBox_index_dev->OnChange = Bind(this, &TVC1Form_FlashSH::ComboBox_index_devChange);
@@ -327,48 +281,48 @@ void TVC1Form_FlashSH::BuildComponents() {
 
   // Everything below the group moves with it (the client area is shortened
   // from the top of the group while it is hidden, see FollowDeviceGroup).
-  GroupBox_device_data = Make<TGroupBox>(this, this, L"GroupBox_device_data", 4, 104, 562, 64);
+  GroupBox_device_data = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data", 4, 104, 562, 64);
   TGroupBox* d = GroupBox_device_data;
-  Label_device = Make<TLabel>(d, this, L"Label_device", 8, 16, 130, 14);
-  Label_taglia_corrente = Make<TLabel>(d, this, L"Label_taglia_corrente", 146, 16, 200, 14);
-  Label_taglia_tensione = Make<TLabel>(d, this, L"Label_taglia_tensione", 354, 16, 150, 14);
-  Panel_device = ValuePanel(d, this, L"Panel_device", 8, 34, 130);
-  Panel_taglia_corrente = ValuePanel(d, this, L"Panel_taglia_corrente", 146, 34, 200);
-  Panel_taglia_tensione = ValuePanel(d, this, L"Panel_taglia_tensione", 354, 34, 150);
+  Label_device = FlashMake<TLabel>(d, this, L"Label_device", 8, 16, 130, 14);
+  Label_taglia_corrente = FlashMake<TLabel>(d, this, L"Label_taglia_corrente", 146, 16, 200, 14);
+  Label_taglia_tensione = FlashMake<TLabel>(d, this, L"Label_taglia_tensione", 354, 16, 150, 14);
+  Panel_device = FlashValuePanel(d, this, L"Panel_device", 8, 34, 130);
+  Panel_taglia_corrente = FlashValuePanel(d, this, L"Panel_taglia_corrente", 146, 34, 200);
+  Panel_taglia_tensione = FlashValuePanel(d, this, L"Panel_taglia_tensione", 354, 34, 150);
 
-  GroupBox_data_flash = Make<TGroupBox>(this, this, L"GroupBox_data_flash", 4, 172, 290, 190);
+  GroupBox_data_flash = FlashMake<TGroupBox>(this, this, L"GroupBox_data_flash", 4, 172, 290, 190);
   TGroupBox* g = GroupBox_data_flash;
-  Label_dat_file_dati = Make<TLabel>(g, this, L"Label_dat_file_dati", 8, 20, 110, 14);
-  StaticText_dat_file_dati = Make<TStaticText>(g, this, L"StaticText_dat_file_dati", 120, 20, 164, 16);
-  Label_dat_address_start = Make<TLabel>(g, this, L"Label_dat_address_start", 8, 42, 110, 14);
-  StaticText_dat_address_start = Make<TStaticText>(g, this, L"StaticText_dat_address_start", 120, 42, 164, 16);
-  Label_dat_address_end = Make<TLabel>(g, this, L"Label_dat_address_end", 8, 64, 110, 14);
-  StaticText_dat_address_end = Make<TStaticText>(g, this, L"StaticText_dat_address_end", 120, 64, 164, 16);
-  Label_dat_size_firmware = Make<TLabel>(g, this, L"Label_dat_size_firmware", 8, 86, 110, 14);
-  StaticText_dat_size_firmware = Make<TStaticText>(g, this, L"StaticText_dat_size_firmware", 120, 86, 164, 16);
-  Panel_riga_1 = Make<TPanel>(g, this, L"Panel_riga_1", 8, 112, 276, 32);
-  Panel_riga_2 = Make<TPanel>(g, this, L"Panel_riga_2", 8, 150, 276, 32);
+  Label_dat_file_dati = FlashMake<TLabel>(g, this, L"Label_dat_file_dati", 8, 20, 110, 14);
+  StaticText_dat_file_dati = FlashMake<TStaticText>(g, this, L"StaticText_dat_file_dati", 120, 20, 164, 16);
+  Label_dat_address_start = FlashMake<TLabel>(g, this, L"Label_dat_address_start", 8, 42, 110, 14);
+  StaticText_dat_address_start = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_start", 120, 42, 164, 16);
+  Label_dat_address_end = FlashMake<TLabel>(g, this, L"Label_dat_address_end", 8, 64, 110, 14);
+  StaticText_dat_address_end = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_end", 120, 64, 164, 16);
+  Label_dat_size_firmware = FlashMake<TLabel>(g, this, L"Label_dat_size_firmware", 8, 86, 110, 14);
+  StaticText_dat_size_firmware = FlashMake<TStaticText>(g, this, L"StaticText_dat_size_firmware", 120, 86, 164, 16);
+  Panel_riga_1 = FlashMake<TPanel>(g, this, L"Panel_riga_1", 8, 112, 276, 32);
+  Panel_riga_2 = FlashMake<TPanel>(g, this, L"Panel_riga_2", 8, 150, 276, 32);
   for (TPanel* p : {Panel_riga_1, Panel_riga_2}) {
     p->BevelOuter = bvLowered;
     p->Font->Style = {fsBold};
   }
 
-  Panel_buf_bar = Make<TPanel>(this, this, L"Panel_buf_bar", 4, 366, 290, 26);
+  Panel_buf_bar = FlashMake<TPanel>(this, this, L"Panel_buf_bar", 4, 366, 290, 26);
   Panel_buf_bar->BevelOuter = bvNone;
   Panel_buf_bar->OnResize = Bind(this, &TVC1Form_FlashSH::Panel_buf_barResize);
-  Image_buf_bar = Make<TImage>(Panel_buf_bar, this, L"Image_buf_bar", 0, 0, 290, 26);
-  Panel_Image_flash = Make<TPanel>(this, this, L"Panel_Image_flash", 300, 172, 266, 220);
+  Image_buf_bar = FlashMake<TImage>(Panel_buf_bar, this, L"Image_buf_bar", 0, 0, 290, 26);
+  Panel_Image_flash = FlashMake<TPanel>(this, this, L"Panel_Image_flash", 300, 172, 266, 220);
   Panel_Image_flash->BevelOuter = bvNone;
   Panel_Image_flash->OnResize = Bind(this, &TVC1Form_FlashSH::Panel_Image_flashResize);
-  Image_flash = Make<TImage>(Panel_Image_flash, this, L"Image_flash", 0, 0, 266, 220);
+  Image_flash = FlashMake<TImage>(Panel_Image_flash, this, L"Image_flash", 0, 0, 266, 220);
 
-  Panel_file_flash = Make<TPanel>(this, this, L"Panel_file_flash", 0, 396, 570, 24);
+  Panel_file_flash = FlashMake<TPanel>(this, this, L"Panel_file_flash", 0, 396, 570, 24);
   Panel_file_flash->BevelOuter = bvNone;
   Panel_file_flash->OnResize = Bind(this, &TVC1Form_FlashSH::Panel_file_flashResize);
-  Label_file_flash = Make<TLabel>(Panel_file_flash, this, L"Label_file_flash", 4, 5, 60, 14);
-  Image_file_flash = Make<TImage>(Panel_file_flash, this, L"Image_file_flash", 66, 1, 500, 22);
+  Label_file_flash = FlashMake<TLabel>(Panel_file_flash, this, L"Label_file_flash", 4, 5, 60, 14);
+  Image_file_flash = FlashMake<TImage>(Panel_file_flash, this, L"Image_file_flash", 66, 1, 500, 22);
 
-  PanelFlashStb = Make<TPanel>(this, this, L"PanelFlashStb", 0, 420, 570, 22);
+  PanelFlashStb = FlashMake<TPanel>(this, this, L"PanelFlashStb", 0, 420, 570, 22);
   PanelFlashStb->BevelOuter = bvNone;
   ClientHeight = 442;
 
@@ -471,11 +425,11 @@ void TVC1Form_FlashSH::ShowFirmwareData(int loaded) {
       t->Font->Style = TFontStyles();
     }
   } else {
-    StaticText_dat_file_dati->Caption = FileNamePart(Vc1FirmwarePath());
+    StaticText_dat_file_dati->Caption = FlashFileName(Vc1FirmwarePath());
     StaticText_dat_file_dati->Font->Color = clNavy;
     StaticText_dat_file_dati->Font->Style = {fsBold};
-    StaticText_dat_address_start->Caption = HexAddress(F().ImageStart);
-    StaticText_dat_address_end->Caption = HexAddress(F().ImageEnd);
+    StaticText_dat_address_start->Caption = FlashHexAddress(F().ImageStart);
+    StaticText_dat_address_end->Caption = FlashHexAddress(F().ImageEnd);
     StaticText_dat_size_firmware->Caption = std::to_wstring(F().ImageSize / 1024) + L" Kb";
     StaticText_dat_size_firmware->Font->Color = clBlue;
   }
@@ -789,7 +743,7 @@ void TVC1Form_FlashSH::FormCloseQuery(TObject*, bool& CanClose) {
 // ================================================================== operations
 int Vc1LoadFirmwareFile(const UnicodeString& path, int showMessages) {
   Vc1FlashDataRecord& f = F();
-  const UnicodeString ext = LowerExt(path);
+  const UnicodeString ext = FlashLowerExtension(path);
   int result = 0;
   if (ext == L".mot") {
     result = Vc1ReadSRecordFile(path);
@@ -909,7 +863,7 @@ Vc1PhaseView Vc1FlashPhaseView() {
 void Vc1FlashPhaseCell(TImage* image, StbarCell** cells, uint16_t index) {
   if (!image || !cells || !cells[index]) return;
   TCanvas* c = image->Canvas();
-  const TRect r = CellInner(cells, index);
+  const TRect r = FlashCellInner(cells, index);
   c->Brush->Style = bsSolid;
   c->Brush->Color = clBtnFace;
   c->FillRect(r);
@@ -927,24 +881,8 @@ void Vc1FlashPhaseCell(TImage* image, StbarCell** cells, uint16_t index) {
 }
 
 void Vc1FlashTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
-  if (!image || !cells || !cells[index]) return;
-  TCanvas* c = image->Canvas();
-  const TRect r = CellInner(cells, index);
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = clBtnFace;
-  c->FillRect(r);
-  c->Brush->Style = bsClear;
-  c->Font->Style = TFontStyles();
-  c->Font->Color = clBlack;
-  DrawTextInRect(c, TRect(r.Left + 4, r.Top, r.Right, r.Bottom), TEXT_ALIGN_LEFT, Vc1FlashText(V1F_TIME_WRITING));
-  const int sW = c->TextWidth(L"s") + 4;
-  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3, r.Bottom), TEXT_ALIGN_RIGHT, L"s");
-  c->Font->Style = {fsBold};
-  c->Font->Color = static_cast<TColor>(0xFF0000);
-  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3 - sW, r.Bottom), TEXT_ALIGN_RIGHT,
-                 std::to_wstring(F().ProgrammingSeconds));
-  c->Brush->Style = bsSolid;
-  image->Invalidate();
+  DrawFlashTimeCell(image, cells, index, Vc1FlashText(V1F_TIME_WRITING), F().ProgrammingSeconds,
+                    static_cast<TColor>(0xFF0000));
 }
 
 // ================================================================== file state
