@@ -177,6 +177,16 @@ TEST_F(ShBoot, RestartsAreLimitedToThreeThenTheRunIsGivenUp) {
   EXPECT_FALSE(Status() & VC1_FS_WRITTEN);
 }
 
+TEST_F(ShBoot, ADriveSilentMidWriteEndsIncompleteNeverWritten) {
+  std::atomic<int> frames{0};
+  sim->SetSilence([&](const Bytes& u) { return u.size() == 134 && ++frames > 1; });
+  ASSERT_TRUE(LoadImage(0, 0x400));
+  Run();
+  ASSERT_TRUE(WaitUntil([&] { return (img().FlashErrorBits.load() & VC1_FE_INCOMPLETE) != 0; }, kLong));
+  EXPECT_EQ(img().FlashErrorBits.load() & VC1_FE_GIVEN_UP, 0u);
+  EXPECT_FALSE(Status() & VC1_FS_WRITTEN);
+}
+
 TEST_F(ShBoot, VerificationReadsEveryByteUpToTheLastAndFindsRecordsByAddress) {
   Settings.Vc1Options |= OPT_VC1_VERIFY;
   struct Case {
