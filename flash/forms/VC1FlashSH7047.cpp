@@ -629,6 +629,15 @@ void TVC1Form_FlashSH::KeepTime() {
     baudShown_ = L().BaudRate.load();
     if (Stbar) Stbar->RedrawCell(0);
   }
+  // The flash check looking for a drive: the time waited of its 5000 ms
+  // (the full frame's waiting window takes this over).
+  uint32_t waited = 0;
+  if (Vc1FlashCheckWaiting(waited)) {
+    if (Panel_riga_1->Caption() != Vc1FlashText(V1F_CHECK_WAIT))
+      SetLines(Vc1FlashText(V1F_CHECK_WAIT), clNavy, kDashes, clBlack);
+    Vc1DrawFlashProgress(kVc1CheckMaxMs, std::min(waited, kVc1CheckMaxMs), kVc1ProgressSetup);
+    return;
+  }
   FlashProgressRecord& p = f.FlashProgress;
   if (static_cast<int32_t>(p.Position.load()) != p.LastDrawn.load()) {
     p.LastDrawn.store(static_cast<int32_t>(p.Position.load()));

@@ -407,6 +407,8 @@ TEST_F(Vc1FlashEndToEnd, NoDriveForFiveSecondsLeadsToTheBootModeQuestion) {
   uint32_t waited = 0;
   ASSERT_TRUE(Pump([&] { return Vc1FlashCheckWaiting(waited); }));
   EXPECT_LE(waited, kVc1CheckMaxMs);
+  Tick();
+  EXPECT_EQ(Line(1), L"Comunication verify");
   img().CheckStartTick = GetTickCount() - 6000;
   boxes_.Answers.push_back(IDNO);
   ASSERT_TRUE(Pump([&] { return !boxes_.Calls.empty(); }));
