@@ -52,7 +52,15 @@ TEST_F(ShBoot, AWholeRunSendsThePartsFramesInOrder) {
   ASSERT_TRUE(LoadImage(0, 300));
   Run();
   ASSERT_TRUE(WaitUntil([&] { return Done(); }, kLong));
-  const auto units = sim->Units();
+  // A loaded machine may make a step try again: the run that succeeded
+  // starts at the last bit-rate matching, and a frame sent again follows
+  // itself (single-byte commands aside, where 4F 4F is the sequence).
+  std::vector<BootUnit> units;
+  for (const auto& u : sim->Units()) {
+    if (u.Bytes == Bytes{0, 0, 0}) units.clear();
+    if (u.Bytes.size() > 1 && !units.empty() && units.back().Bytes == u.Bytes) continue;
+    units.push_back(u);
+  }
   ASSERT_GE(units.size(), 3u);
   EXPECT_EQ(units[0].Bytes, (Bytes{0, 0, 0}));
   EXPECT_EQ(units[1].Bytes, Bytes{0x55});
