@@ -268,6 +268,38 @@ TEST_F(Vc1FlashWindow, ThePhaseCellTellsTheRunsState) {
   EXPECT_FALSE(Vc1FlashPhaseView().Drawn);
 }
 
+TEST_F(Vc1FlashWindow, TheFrameOpensTheWindowForADriveInItsLoader) {
+  struct Case {
+    const char* name;
+    uint8_t mode;
+    uint8_t flags;
+    uint16_t status;
+    uint32_t sinceConnect;
+    bool opens;
+  };
+  const uint8_t up = VC1_LF0_LINKED | VC1_LF0_PORT_CONNECTED;
+  const Case cases[] = {
+      {"drive in its loader", 1, up, VC1_ST_BOOT_LOADER, 1500, true},
+      {"application", 1, up, 0, 1500, false},
+      {"loader held for keep-alive polls", 1, up, VC1_ST_BOOT_LOADER | VC1_ST_BOOT_HOLD, 1500, false},
+      {"within 1000 ms of the connect", 1, up, VC1_ST_BOOT_LOADER, 500, false},
+      {"not linked", 1, VC1_LF0_PORT_CONNECTED, VC1_ST_BOOT_LOADER, 1500, false},
+      {"a download runs", 0, up, VC1_ST_BOOT_LOADER, 1500, false},
+  };
+  UiTest::ModalAnswerer modal([](TForm& f) { f.ModalResult = mrOk; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    _VC1.Link.LinkMode.store(c.mode);
+    _VC1.Link.LinkFlags[0].store(c.flags);
+    _VC1.Link.StatusFlags.store(c.status);
+    _VC1.Link.ConnectTick.store(GetTickCount() - c.sinceConnect);
+    const int before = modal.Calls;
+    EXPECT_EQ(Vc1FlashAutoOpen(), c.opens);
+    EXPECT_EQ(modal.Calls - before, c.opens ? 1 : 0);
+    EXPECT_EQ(VC1Form_FlashSH, nullptr);
+  }
+}
+
 // ------------------------------------------------------------ file state
 TEST_F(Vc1FlashWindow, TheFileStateFollowsTheFileOnDisk) {
   OpenWindow();
