@@ -648,6 +648,9 @@ void TVC1Form_FlashSH::KeepTime() {
 void TVC1Form_FlashSH::Timer_aggiornaTimer(TObject*) {
   FlashInfoUpdate();
   KeepTime();
+  // The chosen file on disk, followed while the window is open (at most
+  // every 301 ms); not while a download sends the image.
+  if (Mode() != 0 || !ThreadsRun()) Vc1WatchFirmwareFile();
   Vc1FlashDataRecord& f = F();
   if (Linked()) {
     if (f.ImageFlags.load() & VC1_IMAGE_IDENTITY) {
