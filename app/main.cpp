@@ -10,6 +10,7 @@
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
+#include "flash/forms/VC1FlashSH7047.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     Vc2InstallCommissioning();
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
+    // The VC1 firmware window and the serial link's firmware hooks.
+    Vc1InstallFlashWindow();
     // The oscilloscope window; captures open in the VC2 frame's viewer.
     g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
     g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;

@@ -36,7 +36,9 @@ uint16_t g_watchWait = 0;
 
 _UsbFlshDat& Img() { return DevFlashImage(); }
 
-UnicodeString LowerExt(const UnicodeString& path) {
+}  // namespace
+
+UnicodeString FlashLowerExtension(const UnicodeString& path) {
   const std::size_t dot = path.rfind(L'.');
   const std::size_t slash = path.find_last_of(L"/\\");
   if (dot == UnicodeString::npos || (slash != UnicodeString::npos && dot < slash)) return UnicodeString();
@@ -44,6 +46,8 @@ UnicodeString LowerExt(const UnicodeString& path) {
   for (auto& c : ext) c = static_cast<wchar_t>(std::towlower(c));
   return ext;
 }
+
+namespace {
 
 void RedrawFileLine() {
   if (DevFlashViewHooks().fileLine) DevFlashViewHooks().fileLine();
@@ -92,22 +96,25 @@ DevFlashViews& DevFlashViewHooks() {
   return v;
 }
 
-UnicodeString DevFirmwarePath() {
+UnicodeString SettingsPathText(const char16_t* field, std::size_t n) {
   UnicodeString s;
-  for (std::size_t i = 0; i < 260 && Settings.Vc2FlashFilePath[i]; ++i)
-    s.push_back(static_cast<wchar_t>(Settings.Vc2FlashFilePath[i]));
+  for (std::size_t i = 0; i < n && field[i]; ++i) s.push_back(static_cast<wchar_t>(field[i]));
   return s;
 }
 
-void DevStoreFirmwarePath(const UnicodeString& path) {
-  std::memset(Settings.Vc2FlashFilePath, 0, sizeof Settings.Vc2FlashFilePath);
-  const std::size_t n = std::min<std::size_t>(path.size(), 259);
-  for (std::size_t i = 0; i < n; ++i) Settings.Vc2FlashFilePath[i] = static_cast<char16_t>(path[i]);
+void StoreSettingsPathText(char16_t* field, std::size_t n, const UnicodeString& path) {
+  std::memset(field, 0, n * sizeof(char16_t));
+  const std::size_t k = std::min<std::size_t>(path.size(), n - 1);
+  for (std::size_t i = 0; i < k; ++i) field[i] = static_cast<char16_t>(path[i]);
 }
+
+UnicodeString DevFirmwarePath() { return SettingsPathText(Settings.Vc2FlashFilePath, 260); }
+
+void DevStoreFirmwarePath(const UnicodeString& path) { StoreSettingsPathText(Settings.Vc2FlashFilePath, 260, path); }
 
 int DevLoadFirmwareFile(const UnicodeString& path, int showMessages) {
   _UsbFlshDat& f = Img();
-  const UnicodeString ext = LowerExt(path);
+  const UnicodeString ext = FlashLowerExtension(path);
   int result = 0;
   if (ext == L".mot" || ext == L".srec") {
     result = DevReadSRecordFile(path, f);

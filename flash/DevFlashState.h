@@ -12,6 +12,7 @@
 // FirmwareFileState: 0 no file chosen, 1 file missing, 2 changed on disk
 // since it was loaded, 3 as loaded.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Globvar.h"
@@ -29,6 +30,11 @@ DevFlashViews& DevFlashViewHooks();
 // The firmware path of the settings (empty when none).
 UnicodeString DevFirmwarePath();
 void DevStoreFirmwarePath(const UnicodeString& path);
+// A file's extension in lower case with its dot (empty when none).
+UnicodeString FlashLowerExtension(const UnicodeString& path);
+// A path field of the settings (n characters, zero-terminated when shorter).
+UnicodeString SettingsPathText(const char16_t* field, std::size_t n);
+void StoreSettingsPathText(char16_t* field, std::size_t n, const UnicodeString& path);
 
 // Loads a ".mot"/".srec" or ".cdx" file into the image (extension compared
 // in lower case); 1 when loaded. Then runs the watch once.

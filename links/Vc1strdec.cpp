@@ -118,12 +118,17 @@ bool Vc1OnIdentity(const uint8_t* frame, uint16_t length) {
   l.FirmwareVersion.store(version);
   l.DeviceCode.store(id.DeviceCode);
   l.IdentityWord2.store(id.Word2);
+  // The firmware window shows the drive's identity again (image flag bit 3).
   if (id.DeviceCode == 787544) {
     l.DriveSizeTable.store(1);
-    if (id.Flags & 0x0003) l.LineFlags.fetch_or(VC1_LINE_IDENTITY);
+    if (id.Flags & 0x0003) {
+      l.LineFlags.fetch_or(VC1_LINE_IDENTITY);
+      _VC1.Vc1FlashData.ImageFlags.fetch_or(0x08);
+    }
   } else {
     l.DriveSizeTable.store(0);
     l.LineFlags.fetch_or(VC1_LINE_IDENTITY);
+    _VC1.Vc1FlashData.ImageFlags.fetch_or(0x08);
   }
   l.StatusLength.store(28);
   const bool compatible = !boot && l.RequestedMode.load() == 1 && raw[12] == kVc1DataVersionMajor;

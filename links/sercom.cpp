@@ -791,16 +791,7 @@ void SerialTxCycle() {
       Set0(VC1_LF0_LINKED);
     Set0(VC1_LF0_CONNECT_ANSWERED);
     if (Test0(VC1_LF0_LINKED) && Test0(VC1_LF0_COMPATIBLE)) {
-      l.RemoteFlag.store(0);
-      Vc1SetProc(2, 0);
-      l.ControlWord.store(0);
-      Vc1SetProc(4, 0);
-      uint16_t length = kVc1ImageSize16;
-      l.ImageReadOffset.store(0);
-      l.ImageReadActive.store(1);
-      Clear1(VC1_LF1_IMAGE_READ);
-      Vc1ReadBlock(0, length);
-      l.ImageReadLength.store(length);
+      SerialConnectTail();
     } else {
       SerialClearQueue();
     }
@@ -834,6 +825,20 @@ void SerialTxCycle() {
     l.Tries.store(tries);
   }
   if (!isPoll) FinishRequest(r, answered);
+}
+
+void SerialConnectTail() {
+  Vc1LinkState& l = L();
+  l.RemoteFlag.store(0);
+  Vc1SetProc(2, 0);
+  l.ControlWord.store(0);
+  Vc1SetProc(4, 0);
+  uint16_t length = kVc1ImageSize16;
+  l.ImageReadOffset.store(0);
+  l.ImageReadActive.store(1);
+  Clear1(VC1_LF1_IMAGE_READ);
+  Vc1ReadBlock(0, length);
+  l.ImageReadLength.store(length);
 }
 
 void SerialKeepAlive() {

@@ -157,6 +157,9 @@ bool Vc1ReplyAnswers(uint8_t requestCommand, uint8_t replyCommand);
 void SerialTxDispatch();
 void SerialTxCycle();
 void SerialKeepAlive();
+// What follows the connect of a compatible drive: procedure 2 stopped, the
+// remote control byte cleared and sent, the whole image read.
+void SerialConnectTail();
 void SerialRxStep();
 // Collected bytes -> frame check -> reply table. Receive thread.
 void SerialParseFrame();

@@ -2,7 +2,9 @@
 
 #include "core/Brand.h"
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/FormxMain.h"
 
 TVC1FrameMain* VC1FrameMain = nullptr;
 
@@ -26,6 +28,26 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
     : TMainFrameShell(AOwner, LINE_VC1, _VC1.Stbar, g_cellTable, Settings.Vc1Options) {
   Name = L"VC1FrameMain";
   Settings.SerialBaudRate = 57600;
+  _VC1.Vc1FlashData.FirstCheck = 0;
+  _VC1.Vc1FlashData.ImageLoaded = 0;
+  Timer_ctrl = new TTimer(this);
+  Timer_ctrl->Interval = 30;
+  Timer_ctrl->OnTimer = Bind(this, &TVC1FrameMain::Timer_ctrlTimer);
+  Timer_ctrl->Enabled = true;
+}
+
+void TVC1FrameMain::MenuFlashWrite() {
+  if (g_MainFormServices.ShowVc1Flash)
+    g_MainFormServices.ShowVc1Flash();
+  else
+    ShowFunctionNotAvailable();
+}
+
+void TVC1FrameMain::Timer_ctrlTimer(TObject*) {
+  if (!g_MainFormServices.Vc1FlashAutoOpen) return;
+  Timer_ctrl->Enabled = false;
+  g_MainFormServices.Vc1FlashAutoOpen();
+  Timer_ctrl->Enabled = true;
 }
 
 TVC1FrameMain::~TVC1FrameMain() {

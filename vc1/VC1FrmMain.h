@@ -20,8 +20,12 @@ class TVC1FrameMain : public TMainFrameShell {
 
   void FrameModelChanged() override { ApplyModel(TreeView_menu); }
   // The VC1 line writes its firmware with its own window (TVC1Form_FlashSH),
-  // which comes with the full frame; never the VC2/AFE one.
-  void MenuFlashWrite() override {}
+  // never the VC2/AFE one.
+  void MenuFlashWrite() override;
+  // 30 ms: opens the firmware window when the linked drive runs its boot
+  // loader (stopped while the window is shown).
+  TTimer* Timer_ctrl = nullptr;
+  void Timer_ctrlTimer(TObject* Sender);
 
  protected:
   void StartLine(bool developerSwitch) override;

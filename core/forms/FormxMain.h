@@ -102,6 +102,11 @@ struct MainFormServices {
   // Firmware layer: when the chosen firmware file was found not to fit the
   // connected drive, fills the report, clears its flag and answers true.
   bool (*TakeFirmwareMismatch)(FirmwareMismatchReport& report) = nullptr;
+  // Shows the VC1 firmware window modally.
+  void (*ShowVc1Flash)() = nullptr;
+  // The VC1 frame's control timer: opens the VC1 firmware window when the
+  // linked drive runs its boot loader; true when it did.
+  bool (*Vc1FlashAutoOpen)() = nullptr;
 };
 extern MainFormServices g_MainFormServices;
 

@@ -5,6 +5,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/Graph_draw.h"
+#include "core/forms/Utxgraph.h"
 #include "flash/DevFlashFile.h"
 #include "flash/DevFlashState.h"
 
@@ -65,8 +66,8 @@ void DrawFirmwareFileLine(TImage* image, const FlashFileLine& line) {
   } else {
     char date[32] = {};
     FormatTimestampAscii(line.Date, date, sizeof date);
-    wchar_t size[48];
-    std::swprintf(size, 48, L" [%.2f Kb]", line.SizeBytes / 1024.0);
+    wchar_t size[48] = L"";
+    if (line.ShowSize) std::swprintf(size, 48, L" [%.2f Kb]", line.SizeBytes / 1024.0);
     UnicodeString tail = L"  ";
     for (const char* p = date; *p; ++p) tail.push_back(static_cast<wchar_t>(*p));
     tail += size;
@@ -152,7 +153,47 @@ TRect FlashZoneRect(int width, int height) {
   return r;
 }
 
-void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded) {
+std::vector<std::vector<TPoint>> FlashZoneRunPolygons(const TRect& inner, uint32_t base, uint32_t top, uint32_t first,
+                                                      uint32_t last) {
+  std::vector<std::vector<TPoint>> out;
+  const int left = inner.Left, right = inner.Right, up = inner.Top, bottom = inner.Bottom;
+  const int width = right - left;
+  if (width <= 0 || bottom - up < 2 || top <= base || last < first || first >= top) return out;
+  const double m = double(width) * (bottom - up) / (2.0 * (double(top) - base));
+  auto cell = [&](uint32_t a, int& x, int& row) {
+    const double o = (double(std::max(a, base)) - base) * m;
+    row = static_cast<int>(o / width);
+    x = std::min(left + static_cast<int>(o - double(row) * width), right - 1);
+  };
+  int xs, rs, xe, re;
+  cell(first, xs, rs);
+  const int ys = up + 2 * rs;
+  int ye;
+  if (last < top) {
+    cell(last, xe, re);
+    ye = std::min(up + 2 * (re + 1), bottom);
+  } else {
+    xe = right - 1;
+    ye = bottom;
+  }
+  const bool shortRun = (double(last) - first) * m < width;
+  auto rect = [](int l, int t, int r, int b) {
+    return std::vector<TPoint>{TPoint(l, t), TPoint(r, t), TPoint(r, b), TPoint(l, b)};
+  };
+  if (shortRun && ye == ys + 2) {
+    out.push_back(rect(xs, ys, xe, ye));
+  } else if (shortRun && ye == ys + 4) {
+    out.push_back(rect(xs, ys, right, ys + 2));
+    out.push_back(rect(left, ys + 2, xe, ye));
+  } else {
+    out.push_back({TPoint(left, ys + 2), TPoint(xs, ys + 2), TPoint(xs, ys), TPoint(right - 1, ys),
+                   TPoint(right - 1, ye - 2), TPoint(xe, ye - 2), TPoint(xe, ye), TPoint(left, ye)});
+  }
+  return out;
+}
+
+void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded,
+                      bool polygons) {
   if (!image) return;
   int w = 0, h = 0;
   TCanvas* c = SizedCanvas(image, w, h);
@@ -179,8 +220,17 @@ void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vec
     const UnicodeString high = any ? Hex8(top) : UnicodeString(L"[----------]");
     c->TextOut(zone.Left, zone.Top - 1 - c->TextHeight(low), low);
     c->TextOut(std::max(0, zone.Right - c->TextWidth(high)), zone.Bottom + 2, high);
-    if (any)
+    if (any && polygons) {
+      c->FrameRect(TRect(zone.Left + 1, zone.Top + 1, zone.Right - 1, zone.Bottom - 1));
+      const TRect inner(zone.Left + 2, zone.Top + 2, zone.Right - 2, zone.Bottom - 2);
+      c->Brush->Style = bsSolid;
+      c->Brush->Color = kFlashRunColour;
+      c->Pen->Color = kFlashRunColour;
+      for (const FlashRun& r : runs)
+        for (const auto& poly : FlashZoneRunPolygons(inner, base, top, r.First, r.Last)) c->Polygon(poly);
+    } else if (any) {
       for (const FlashRun& r : runs) DevDrawFlashRun(c, zone, base, top, r.First, r.Last);
+    }
   }
   c->Brush->Style = bsSolid;
   image->Invalidate();
@@ -207,5 +257,49 @@ void DrawFlashProgressImage(TImage* image, uint32_t total, uint32_t position, TC
   c->FillRect(TRect(0, 0, w, h));
   if (total == 0 && position == 0) total = 100;
   DrawProgressBar(c, TRect(2, 2, w - 2, h - 1), colour, total, position, 12);
+  image->Invalidate();
+}
+
+TPanel* FlashValuePanel(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w) {
+  TPanel* p = FlashMake<TPanel>(parent, owner, name, l, t, w, 21);
+  p->BevelOuter = bvLowered;
+  p->Caption = L"-----";
+  return p;
+}
+
+UnicodeString FlashHexAddress(uint32_t v) {
+  wchar_t b[16];
+  std::swprintf(b, 16, L"0x%08X", v);
+  return b;
+}
+
+UnicodeString FlashFileName(const UnicodeString& path) {
+  const std::size_t slash = path.find_last_of(L"/\\");
+  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
+}
+
+TRect FlashCellInner(StbarCell** cells, uint16_t index) {
+  const StbarCell& c = *cells[index];
+  return TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
+}
+
+void DrawFlashTimeCell(TImage* image, StbarCell** cells, uint16_t index, const UnicodeString& label, uint32_t seconds,
+                       TColor secondsColour) {
+  if (!image || !cells || !cells[index]) return;
+  TCanvas* c = image->Canvas();
+  const TRect r = FlashCellInner(cells, index);
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = clBtnFace;
+  c->FillRect(r);
+  c->Brush->Style = bsClear;
+  c->Font->Style = TFontStyles();
+  c->Font->Color = clBlack;
+  DrawTextInRect(c, TRect(r.Left + 4, r.Top, r.Right, r.Bottom), TEXT_ALIGN_LEFT, label);
+  const int sW = c->TextWidth(L"s") + 4;
+  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3, r.Bottom), TEXT_ALIGN_RIGHT, L"s");
+  c->Font->Style = {fsBold};
+  c->Font->Color = secondsColour;
+  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3 - sW, r.Bottom), TEXT_ALIGN_RIGHT, std::to_wstring(seconds));
+  c->Brush->Style = bsSolid;
   image->Invalidate();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Globvar.h"
+#include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 
 // Colours as the windows use them (BGR values).
@@ -23,6 +24,7 @@ struct FlashFileLine {
   UnicodeString Path;
   TDateTime Date = 0;
   uint32_t SizeBytes = 0;
+  bool ShowSize = true;  // " [n Kb]" after the date
 };
 TColor FlashFileStateColour(uint8_t state);
 void DrawFirmwareFileLine(TImage* image, const FlashFileLine& line);
@@ -47,10 +49,38 @@ std::vector<FlashRun> FlashRecordRuns(const uint32_t* addresses, uint32_t count,
 TRect FlashZoneRect(int width, int height);
 // Draws the map: title, zone, corner labels and the runs (labels
 // "[----------]" when no image is loaded or it is empty).
-void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded);
+// With polygons each run is drawn as FlashZoneRunPolygons gives it.
+void DrawFlashZoneMap(TImage* image, uint32_t base, uint32_t top, const std::vector<FlashRun>& runs, bool loaded,
+                      bool polygons = false);
+// A run from `first` to `last` over the cells of `inner` (cells one pixel
+// wide and two high, read like lines of text; base..top spread evenly over
+// them): one rectangle when it fits a row, two when it wraps into the next
+// row, else one polygon of eight points from the start cell to the end
+// cell. `last` at or beyond `top` reaches the bottom-right corner.
+std::vector<std::vector<TPoint>> FlashZoneRunPolygons(const TRect& inner, uint32_t base, uint32_t top, uint32_t first,
+                                                      uint32_t last);
 void DevDrawFlashZoneMap(TImage* image, const _UsbFlshDat& flash);
 
 // --- progress
 // The bar 2 pixels inside the image (bottom 1 pixel inside); with total
 // and position both 0 the total counts as 100.
 void DrawFlashProgressImage(TImage* image, uint32_t total, uint32_t position, TColor colour);
+
+// --- pieces of the firmware windows
+template <class T>
+T* FlashMake(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w, int h) {
+  T* c = new T(owner);
+  c->Name = name;
+  c->Parent = parent;
+  c->SetBounds(l, t, w, h);
+  return c;
+}
+// A lowered panel of one value, "-----" until set.
+TPanel* FlashValuePanel(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w);
+UnicodeString FlashHexAddress(uint32_t v);  // "0x" and eight upper-case digits
+UnicodeString FlashFileName(const UnicodeString& path);
+// The drawable inside of a status-bar cell.
+TRect FlashCellInner(StbarCell** cells, uint16_t index);
+// "Time Writing:" (label) in black, the seconds bold in the colour, "s".
+void DrawFlashTimeCell(TImage* image, StbarCell** cells, uint16_t index, const UnicodeString& label, uint32_t seconds,
+                       TColor secondsColour);

@@ -82,33 +82,6 @@ bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
 bool Answering() { return LinkFlagTest(0, LF0_LINK_UP); }
 uint8_t LinkMode() { return DrvLink().LinkMode.load(); }
 
-template <class T>
-T* Make(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w, int h) {
-  T* c = new T(owner);
-  c->Name = name;
-  c->Parent = parent;
-  c->SetBounds(l, t, w, h);
-  return c;
-}
-
-TPanel* ValuePanel(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w) {
-  TPanel* p = Make<TPanel>(parent, owner, name, l, t, w, 21);
-  p->BevelOuter = bvLowered;
-  p->Caption = kDashes;
-  return p;
-}
-
-UnicodeString HexAddress(uint32_t v) {
-  wchar_t b[16];
-  std::swprintf(b, 16, L"0x%08X", v);
-  return b;
-}
-
-UnicodeString FileNamePart(const UnicodeString& path) {
-  const std::size_t slash = path.find_last_of(L"/\\");
-  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
-}
-
 UnicodeString HwText(unsigned v) { return UnicodeString(L"HW-Ver") + L": " + std::to_wstring(v); }
 
 UnicodeString SizeText(unsigned number, const UnicodeString& name) {
@@ -156,11 +129,6 @@ StbarCell g_cells[3] = {
     {0, 0, 0, 140, &PaintLinkCell}, {0, 0, 0, 140, &DevPaintPhaseCell}, {0, 0, 0, 130, &DevPaintTimeCell}};
 StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
 
-TRect CellInner(StbarCell** cells, uint16_t index) {
-  const StbarCell& c = *cells[index];
-  return TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
-}
-
 void FileLineView() {
   if (DevForm_FlashRX) DevForm_FlashRX->DrawFileLine();
 }
@@ -206,36 +174,36 @@ TDevForm_FlashRX::~TDevForm_FlashRX() {
 }
 
 void TDevForm_FlashRX::BuildComponents() {
-  Panel_toolbar = Make<TPanel>(this, this, L"Panel_toolbar", 0, 0, 570, 36);
+  Panel_toolbar = FlashMake<TPanel>(this, this, L"Panel_toolbar", 0, 0, 570, 36);
   Panel_toolbar->BevelOuter = bvNone;
-  BitBtn_exit = Make<TBitBtn>(Panel_toolbar, this, L"BitBtn_exit", 4, 5, 70, 26);
+  BitBtn_exit = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_exit", 4, 5, 70, 26);
   BitBtn_exit->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_exitClick);
-  BitBtn_disconnect = Make<TBitBtn>(Panel_toolbar, this, L"BitBtn_disconnect", 80, 5, 30, 26);
+  BitBtn_disconnect = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_disconnect", 80, 5, 30, 26);
   BitBtn_disconnect->Caption = L"X";
   BitBtn_disconnect->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_disconnectClick);
-  BitBtn_prog = Make<TBitBtn>(Panel_toolbar, this, L"BitBtn_prog", 114, 5, 30, 26);
+  BitBtn_prog = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_prog", 114, 5, 30, 26);
   BitBtn_prog->Caption = L">>";
   BitBtn_prog->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_progClick);
-  BitBtn_load = Make<TBitBtn>(Panel_toolbar, this, L"BitBtn_load", 148, 5, 30, 26);
+  BitBtn_load = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_load", 148, 5, 30, 26);
   BitBtn_load->Caption = L"...";
   BitBtn_load->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_loadClick);
-  ComboBox_com = Make<TComboBox>(Panel_toolbar, this, L"ComboBox_com", 186, 7, 230, 21);
+  ComboBox_com = FlashMake<TComboBox>(Panel_toolbar, this, L"ComboBox_com", 186, 7, 230, 21);
   ComboBox_com->Style = csDropDownList;
   ComboBox_com->OnChange = Bind(this, &TDevForm_FlashRX::ComboBox_comChange);
-  BitBtn_F1 = Make<TBitBtn>(Panel_toolbar, this, L"BitBtn_F1", 424, 5, 30, 26);
-  BitBtn_F2 = Make<TBitBtn>(Panel_toolbar, this, L"BitBtn_F2", 458, 5, 30, 26);
-  BitBtn_F3 = Make<TBitBtn>(Panel_toolbar, this, L"BitBtn_F3", 492, 5, 30, 26);
-  Panel_debug = Make<TPanel>(Panel_toolbar, this, L"Panel_debug", 526, 5, 40, 26);
+  BitBtn_F1 = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_F1", 424, 5, 30, 26);
+  BitBtn_F2 = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_F2", 458, 5, 30, 26);
+  BitBtn_F3 = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_F3", 492, 5, 30, 26);
+  Panel_debug = FlashMake<TPanel>(Panel_toolbar, this, L"Panel_debug", 526, 5, 40, 26);
 
-  Image_file_flash = Make<TImage>(this, this, L"Image_file_flash", 4, 40, 562, 22);
+  Image_file_flash = FlashMake<TImage>(this, this, L"Image_file_flash", 4, 40, 562, 22);
 
-  GroupBox_device_data_set = Make<TGroupBox>(this, this, L"GroupBox_device_data_set", 4, 66, 562, 52);
-  ComboBox_index_dev = Make<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_dev", 8, 20, 130, 21);
+  GroupBox_device_data_set = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data_set", 4, 66, 562, 52);
+  ComboBox_index_dev = FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_dev", 8, 20, 130, 21);
   ComboBox_index_taglia_cor =
-      Make<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_taglia_cor", 146, 20, 150, 21);
+      FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_taglia_cor", 146, 20, 150, 21);
   ComboBox_index_taglia_volt =
-      Make<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_taglia_volt", 304, 20, 120, 21);
-  ComboBox_ver_hardware = Make<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_ver_hardware", 432, 20, 120, 21);
+      FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_taglia_volt", 304, 20, 120, 21);
+  ComboBox_ver_hardware = FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_ver_hardware", 432, 20, 120, 21);
   for (TComboBox* c :
        {ComboBox_index_dev, ComboBox_index_taglia_cor, ComboBox_index_taglia_volt, ComboBox_ver_hardware}) {
     c->Style = csDropDownList;
@@ -243,39 +211,39 @@ void TDevForm_FlashRX::BuildComponents() {
   }
   ComboBox_index_dev->OnChange = Bind(this, &TDevForm_FlashRX::ComboBox_index_devChange);
 
-  GroupBox_device_data = Make<TGroupBox>(this, this, L"GroupBox_device_data", 4, 122, 562, 64);
-  Label_device = Make<TLabel>(GroupBox_device_data, this, L"Label_device", 8, 16, 130, 14);
-  Label_taglia_corrente = Make<TLabel>(GroupBox_device_data, this, L"Label_taglia_corrente", 146, 16, 150, 14);
-  Label_taglia_tensione = Make<TLabel>(GroupBox_device_data, this, L"Label_taglia_tensione", 304, 16, 120, 14);
-  Label_ver_hardware = Make<TLabel>(GroupBox_device_data, this, L"Label_ver_hardware", 432, 16, 120, 14);
-  Panel_device = ValuePanel(GroupBox_device_data, this, L"Panel_device", 8, 34, 130);
-  Panel_taglia_corrente = ValuePanel(GroupBox_device_data, this, L"Panel_taglia_corrente", 146, 34, 150);
-  Panel_taglia_tensione = ValuePanel(GroupBox_device_data, this, L"Panel_taglia_tensione", 304, 34, 120);
-  Panel_ver_hardware = ValuePanel(GroupBox_device_data, this, L"Panel_ver_hardware", 432, 34, 120);
+  GroupBox_device_data = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data", 4, 122, 562, 64);
+  Label_device = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_device", 8, 16, 130, 14);
+  Label_taglia_corrente = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_taglia_corrente", 146, 16, 150, 14);
+  Label_taglia_tensione = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_taglia_tensione", 304, 16, 120, 14);
+  Label_ver_hardware = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_ver_hardware", 432, 16, 120, 14);
+  Panel_device = FlashValuePanel(GroupBox_device_data, this, L"Panel_device", 8, 34, 130);
+  Panel_taglia_corrente = FlashValuePanel(GroupBox_device_data, this, L"Panel_taglia_corrente", 146, 34, 150);
+  Panel_taglia_tensione = FlashValuePanel(GroupBox_device_data, this, L"Panel_taglia_tensione", 304, 34, 120);
+  Panel_ver_hardware = FlashValuePanel(GroupBox_device_data, this, L"Panel_ver_hardware", 432, 34, 120);
 
-  GroupBox_dati_flash = Make<TGroupBox>(this, this, L"GroupBox_dati_flash", 4, 190, 290, 206);
+  GroupBox_dati_flash = FlashMake<TGroupBox>(this, this, L"GroupBox_dati_flash", 4, 190, 290, 206);
   GroupBox_dati_flash->Caption = L"Dati Flash";
   TGroupBox* g = GroupBox_dati_flash;
-  Label_dat_file_dati = Make<TLabel>(g, this, L"Label_dat_file_dati", 8, 20, 110, 14);
-  StaticText_dat_file_dati = Make<TStaticText>(g, this, L"StaticText_dat_file_dati", 120, 20, 164, 16);
-  StaticText_dat_firmware = Make<TStaticText>(g, this, L"StaticText_dat_firmware", 8, 40, 276, 16);
-  Label_dat_address_start = Make<TLabel>(g, this, L"Label_dat_address_start", 8, 60, 110, 14);
-  StaticText_dat_address_start = Make<TStaticText>(g, this, L"StaticText_dat_address_start", 120, 60, 164, 16);
-  Label_dat_address_end = Make<TLabel>(g, this, L"Label_dat_address_end", 8, 80, 110, 14);
-  StaticText_dat_address_end = Make<TStaticText>(g, this, L"StaticText_dat_address_end", 120, 80, 164, 16);
-  Label_dat_size_firmware = Make<TLabel>(g, this, L"Label_dat_size_firmware", 8, 100, 110, 14);
-  StaticText_dat_size_firmware = Make<TStaticText>(g, this, L"StaticText_dat_size_firmware", 120, 100, 164, 16);
-  Panel_riga_1 = Make<TPanel>(g, this, L"Panel_riga_1", 8, 126, 276, 34);
-  Panel_riga_2 = Make<TPanel>(g, this, L"Panel_riga_2", 8, 164, 276, 34);
+  Label_dat_file_dati = FlashMake<TLabel>(g, this, L"Label_dat_file_dati", 8, 20, 110, 14);
+  StaticText_dat_file_dati = FlashMake<TStaticText>(g, this, L"StaticText_dat_file_dati", 120, 20, 164, 16);
+  StaticText_dat_firmware = FlashMake<TStaticText>(g, this, L"StaticText_dat_firmware", 8, 40, 276, 16);
+  Label_dat_address_start = FlashMake<TLabel>(g, this, L"Label_dat_address_start", 8, 60, 110, 14);
+  StaticText_dat_address_start = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_start", 120, 60, 164, 16);
+  Label_dat_address_end = FlashMake<TLabel>(g, this, L"Label_dat_address_end", 8, 80, 110, 14);
+  StaticText_dat_address_end = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_end", 120, 80, 164, 16);
+  Label_dat_size_firmware = FlashMake<TLabel>(g, this, L"Label_dat_size_firmware", 8, 100, 110, 14);
+  StaticText_dat_size_firmware = FlashMake<TStaticText>(g, this, L"StaticText_dat_size_firmware", 120, 100, 164, 16);
+  Panel_riga_1 = FlashMake<TPanel>(g, this, L"Panel_riga_1", 8, 126, 276, 34);
+  Panel_riga_2 = FlashMake<TPanel>(g, this, L"Panel_riga_2", 8, 164, 276, 34);
   for (TPanel* p : {Panel_riga_1, Panel_riga_2}) {
     p->BevelOuter = bvLowered;
     p->Font->Style = {fsBold};
   }
 
-  Image_buf_bar = Make<TImage>(this, this, L"Image_buf_bar", 4, 400, 290, 24);
-  Image_flash = Make<TImage>(this, this, L"Image_flash", 300, 190, 266, 234);
+  Image_buf_bar = FlashMake<TImage>(this, this, L"Image_buf_bar", 4, 400, 290, 24);
+  Image_flash = FlashMake<TImage>(this, this, L"Image_flash", 300, 190, 266, 234);
 
-  PanelFlashStb = Make<TPanel>(this, this, L"PanelFlashStb", 0, 430, 570, 22);
+  PanelFlashStb = FlashMake<TPanel>(this, this, L"PanelFlashStb", 0, 430, 570, 22);
   PanelFlashStb->BevelOuter = bvNone;
   ClientHeight = 452;
 
@@ -377,14 +345,14 @@ void TDevForm_FlashRX::ShowFirmwareData(int loaded) {
     }
   } else {
     const _UsbFlshDat& f = Img();
-    StaticText_dat_file_dati->Caption = FileNamePart(DevFirmwarePath());
+    StaticText_dat_file_dati->Caption = FlashFileName(DevFirmwarePath());
     StaticText_dat_file_dati->Font->Color = clNavy;
     StaticText_dat_file_dati->Font->Style = {fsBold};
     const DevDriveData file = DevImageIdentity();
     StaticText_dat_firmware->Caption = UnicodeString(DeviceCodeToModelName(file.DeviceCode)) + L" (HW-Ver: " +
                                        std::to_wstring(file.HardwareVersion) + L")";
-    StaticText_dat_address_start->Caption = HexAddress(f.ImageStart);
-    StaticText_dat_address_end->Caption = HexAddress(f.ImageEnd);
+    StaticText_dat_address_start->Caption = FlashHexAddress(f.ImageStart);
+    StaticText_dat_address_end->Caption = FlashHexAddress(f.ImageEnd);
     StaticText_dat_size_firmware->Caption = std::to_wstring(f.ImageSize / 1024) + L" Kb";
     StaticText_dat_size_firmware->Font->Color = clBlue;
   }
@@ -724,7 +692,7 @@ void DevUsb_start_prog_flash() {
 void DevPaintPhaseCell(TImage* image, StbarCell** cells, uint16_t index) {
   if (!image || !cells || !cells[index]) return;
   TCanvas* c = image->Canvas();
-  const TRect r = CellInner(cells, index);
+  const TRect r = FlashCellInner(cells, index);
   c->Brush->Style = bsSolid;
   c->Brush->Color = clBtnFace;
   c->FillRect(r);
@@ -758,24 +726,7 @@ void DevPaintPhaseCell(TImage* image, StbarCell** cells, uint16_t index) {
 }
 
 void DevPaintTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
-  if (!image || !cells || !cells[index]) return;
-  TCanvas* c = image->Canvas();
-  const TRect r = CellInner(cells, index);
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = clBtnFace;
-  c->FillRect(r);
-  c->Brush->Style = bsClear;
-  c->Font->Style = TFontStyles();
-  c->Font->Color = clBlack;
-  DrawTextInRect(c, TRect(r.Left + 4, r.Top, r.Right, r.Bottom), TEXT_ALIGN_LEFT, DevFlashText(DFT_TIME_WRITING));
-  const int sW = c->TextWidth(L"s") + 4;
-  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3, r.Bottom), TEXT_ALIGN_RIGHT, L"s");
-  c->Font->Style = {fsBold};
-  c->Font->Color = clBlue;
-  DrawTextInRect(c, TRect(r.Left, r.Top, r.Right - 3 - sW, r.Bottom), TEXT_ALIGN_RIGHT,
-                 std::to_wstring(Img().ProgrammingSeconds));
-  c->Brush->Style = bsSolid;
-  image->Invalidate();
+  DrawFlashTimeCell(image, cells, index, DevFlashText(DFT_TIME_WRITING), Img().ProgrammingSeconds, clBlue);
 }
 
 // ---------------------------------------------------------------- installing

@@ -27,6 +27,7 @@ namespace {
 
 std::mutex g_mutex;
 std::vector<std::pair<std::string, std::string>> g_testPorts;  // short name, path
+std::vector<std::pair<std::string, SerialLineObserver>> g_lineObservers;
 std::string g_devDir;
 std::string g_sysDir;
 
@@ -172,6 +173,35 @@ void SerialRemoveTestPort(const std::string& shortName) {
                     g_testPorts.end());
 }
 
+void SerialSetTestLineObserver(const std::string& shortName, SerialLineObserver observer) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  for (auto& o : g_lineObservers) {
+    if (o.first == shortName) {
+      o.second = std::move(observer);
+      return;
+    }
+  }
+  g_lineObservers.emplace_back(shortName, std::move(observer));
+}
+
+void SerialRemoveTestLineObserver(const std::string& shortName) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  g_lineObservers.erase(std::remove_if(g_lineObservers.begin(), g_lineObservers.end(),
+                                       [&](const auto& o) { return o.first == shortName; }),
+                        g_lineObservers.end());
+}
+
+bool TSerialPort::ReportLine(SerialLineEvent event, uint32_t value) {
+  std::lock_guard<std::mutex> lk(g_mutex);
+  for (const auto& o : g_lineObservers) {
+    if (o.first == name_ && o.second) {
+      o.second(event, value);
+      return true;
+    }
+  }
+  return false;
+}
+
 void SerialClearTestPorts() {
   std::lock_guard<std::mutex> lk(g_mutex);
   g_testPorts.clear();
@@ -292,6 +322,7 @@ bool TSerialPort::SetLine(uint32_t baud, uint8_t dataBits, SerialParity parity, 
     return false;
   }
   baud_ = baud;
+  ReportLine(SerialLineEvent::Baud, baud);
   return true;
 }
 
@@ -326,9 +357,10 @@ bool TSerialPort::ModemBits(int bits, bool on) {
     lastError_ = EBADF;
     return false;
   }
+  const bool observed = ReportLine(bits == TIOCM_RTS ? SerialLineEvent::Rts : SerialLineEvent::Dtr, on ? 1 : 0);
   if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bits) != 0) {
     lastError_ = errno;  // a pseudo-terminal has no modem lines
-    return false;
+    return observed;
   }
   return true;
 }
@@ -356,6 +388,7 @@ bool TSerialPort::Purge(bool rx, bool tx) {
     return false;
   }
   if (!rx && !tx) return true;
+  ReportLine(SerialLineEvent::Purge, (rx ? 1u : 0u) | (tx ? 2u : 0u));
   const int q = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
   if (tcflush(fd_, q) != 0) {
     lastError_ = errno;

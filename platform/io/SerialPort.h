@@ -40,6 +40,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,16 @@ std::vector<std::string> SerialEnumPorts();
 bool SerialAddTestPort(const std::string& shortName, const std::string& devicePath);
 void SerialRemoveTestPort(const std::string& shortName);
 void SerialClearTestPorts();
+// Tests: a pseudo-terminal has no modem lines and ignores the baud rate,
+// so the line settings a test port is given are reported to an observer
+// registered under its short name (the simulated drive's end of the line
+// records them). With an observer, SetRts/SetDtr on that port succeed.
+// The observer runs on the caller's thread, under the registry's lock.
+enum class SerialLineEvent : uint8_t { Baud, Rts, Dtr, Purge };
+using SerialLineObserver = std::function<void(SerialLineEvent event, uint32_t value)>;
+void SerialSetTestLineObserver(const std::string& shortName, SerialLineObserver observer);
+void SerialRemoveTestLineObserver(const std::string& shortName);
+
 // Where the enumeration looks ("/dev" and "/sys/class/tty" normally), so a
 // test can check the filtering on a folder of its own. Empty = defaults.
 void SerialSetEnumRoots(const std::string& devDir, const std::string& sysTtyDir);
@@ -119,6 +130,8 @@ class TSerialPort {
 
  private:
   bool ModemBits(int bits, bool on);
+  // Reports to a test observer; true when one is registered for this port.
+  bool ReportLine(SerialLineEvent event, uint32_t value);
   IoResult Fail();
 
   int fd_ = -1;

@@ -67,10 +67,42 @@ void TSimVc1::SetStatus(const Vc1Status& st) {
   st_ = st;
 }
 
+void TSimVc1::SetLoader(bool available, bool running) {
+  std::lock_guard<std::mutex> lk(m_);
+  loaderAvailable_ = available;
+  inLoader_ = running;
+}
+
+bool TSimVc1::InLoader() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return inLoader_;
+}
+
+void TSimVc1::SetLoaderStatus(uint8_t startStatus, int refuseRecord) {
+  std::lock_guard<std::mutex> lk(m_);
+  loaderStartStatus_ = startStatus;
+  refuseRecord_ = refuseRecord;
+}
+
+std::vector<TSimVc1::LoaderRecord> TSimVc1::LoaderRecords() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return loaderRecords_;
+}
+
+unsigned TSimVc1::LoaderStarts() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return loaderStarts_;
+}
+
+unsigned TSimVc1::LoaderEnds() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return loaderEnds_;
+}
+
 std::vector<uint8_t> TSimVc1::StatusBlock() {
   std::lock_guard<std::mutex> lk(m_);
   std::vector<uint8_t> b;
-  Put16(b, st_.flags);
+  Put16(b, static_cast<uint16_t>(inLoader_ ? (st_.flags | 1) : st_.flags));
   b.push_back(static_cast<uint8_t>(st_.word2 >> 8));
   b.push_back(static_cast<uint8_t>(st_.word2));
   Put32(b, st_.alarmWord);
@@ -302,6 +334,33 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
     case SEND_DATA:
     case WAVEGEN:
     case WRITE_DATA: return MakeFrame(cmd, {});
+    case FW_CONTAINER: {
+      if (n < 1) return {};
+      std::lock_guard<std::mutex> lk(m_);
+      const uint8_t sub = p[0];
+      if ((sub & 0x0F) == 2) {
+        ++loaderEnds_;
+        // The application restarts into its loader; the loader leaves.
+        if (inLoader_)
+          inLoader_ = false;
+        else if (loaderAvailable_)
+          inLoader_ = true;
+        return {};
+      }
+      if (!inLoader_) return {};
+      if ((sub & 0x0F) == 0) {
+        ++loaderStarts_;
+        return MakeFrame(FW_CONTAINER, {0x00, loaderStartStatus_});
+      }
+      if ((sub & 0x0F) == 1 && n >= 133) {
+        const bool refuse = refuseRecord_ == static_cast<int>(loaderRecords_.size());
+        loaderRecords_.push_back({sub, static_cast<uint32_t>(p[1]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
+                                           static_cast<uint32_t>(p[3]) << 8 | p[4],
+                                  std::vector<uint8_t>(p + 5, p + 133)});
+        return MakeFrame(FW_CONTAINER, {0x01, static_cast<uint8_t>(refuse ? 0 : 1)});
+      }
+      return {};
+    }
     case CONNECT: {
       std::lock_guard<std::mutex> lk(m_);
       Put32(out, id_.word0);
@@ -309,7 +368,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       Put32(out, id_.word2);
       out.push_back(id_.major);
       out.push_back(id_.minor);
-      Put16(out, id_.flags);
+      Put16(out, static_cast<uint16_t>(id_.flags | (loaderAvailable_ ? 2 : 0) | (inLoader_ ? 1 : 0)));
       std::vector<uint8_t> name(36, 0);
       std::memcpy(name.data(), id_.name.data(), std::min<std::size_t>(id_.name.size(), 31));
       out.insert(out.end(), name.begin(), name.end());

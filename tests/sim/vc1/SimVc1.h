@@ -40,6 +40,7 @@ enum : uint8_t {
   REQ_BLOCK = 7,
   SET_PROC = 8,
   SEND_DATA = 9,
+  FW_CONTAINER = 2,
   CONNECT = 10,
   SCOPE_DATA = 11,
   SCOPE_START = 12,
@@ -103,6 +104,26 @@ class TSimVc1 : public ISimPeer {
   // CMD_SCOPE_START); null: none. The object outlives the drive's use.
   void SetPackedScope(TPackedScope* scope);
 
+  // --- boot loader (CMD_FW_CONTAINER: start 0x00, record 0x11/0x01 with a
+  // big-endian address and 128 bytes, end 0x02). A drive with a loader
+  // announces it (identity flag bit 1); running in it, the identity flag
+  // bit 0 and status flag bit 0 are set. The end frame sends the running
+  // application into its loader and the loader back to the application;
+  // it is never answered.
+  struct LoaderRecord {
+    uint8_t sub;
+    uint32_t address;
+    std::vector<uint8_t> data;
+  };
+  void SetLoader(bool available, bool running);
+  bool InLoader() const;
+  // Status byte of the replies to the start frame and to the records
+  // (refuseRecord: the record of this index gets status 0).
+  void SetLoaderStatus(uint8_t startStatus, int refuseRecord = -1);
+  std::vector<LoaderRecord> LoaderRecords() const;
+  unsigned LoaderStarts() const;
+  unsigned LoaderEnds() const;
+
   // --- faults by request
   // Requests for which the filter answers true get no reply.
   void SetSilence(std::function<bool(const std::vector<uint8_t>& request)> filter);
@@ -157,6 +178,13 @@ class TSimVc1 : public ISimPeer {
   std::vector<std::thread> late_;
   std::vector<std::vector<uint8_t>> log_;
   unsigned bad_ = 0;
+  bool loaderAvailable_ = false;
+  bool inLoader_ = false;
+  uint8_t loaderStartStatus_ = 1;
+  int refuseRecord_ = -1;
+  std::vector<LoaderRecord> loaderRecords_;
+  unsigned loaderStarts_ = 0;
+  unsigned loaderEnds_ = 0;
 };
 
 }  // namespace simvc1
