@@ -516,6 +516,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   // thread wakes once per exchange instead of twice (a wake is what an
   // exchange costs most).
   Sleep(static_cast<uint32_t>(kMinCycleMs));
+  bool look = true;  // the first pass reads what is there without a wait
   for (;;) {
     const uint64_t elapsed = MonotonicMs() - sent;
     if (elapsed >= timeout) {
@@ -523,11 +524,14 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
       OnTimeout();
       break;
     }
-    const IoResult r = s->WaitReadable(static_cast<uint32_t>(timeout - elapsed), event);
+    const bool looking = look;
+    look = false;
+    const IoResult r = looking ? IoResult::Done : s->WaitReadable(static_cast<uint32_t>(timeout - elapsed), event);
     if (r == IoResult::Done) {
       uint8_t highest = e.RecvSequence.load();
       bool damaged = false;
       const uint32_t got = NetReceiveReplies(*s, highest, inFlight, &damaged, &replies);
+      if (looking && got == 0 && !damaged) continue;  // nothing yet: that was no wait
       LinkRateUpdate(got);
       if (got == 0 && damaged) {
         // A cut or damaged answer is no answer: the messages stay queued

@@ -178,43 +178,85 @@ double SecondsSinceProcessStart() {
 
 // Round trip of a bare UDP echo on loopback, in microseconds (median of
 // 2000 exchanges).
+// Two connected UDP sockets on loopback and an echo thread on the second
+// (named like the simulated drive's threads, so it is left out the same way).
+class LoopbackEcho {
+ public:
+  LoopbackEcho() {
+    a_ = socket(AF_INET, SOCK_DGRAM, 0);
+    b_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(a_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    bind(b_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    sockaddr_in aa{}, ba{};
+    socklen_t len = sizeof aa;
+    getsockname(a_, reinterpret_cast<sockaddr*>(&aa), &len);
+    len = sizeof ba;
+    getsockname(b_, reinterpret_cast<sockaddr*>(&ba), &len);
+    connect(a_, reinterpret_cast<sockaddr*>(&ba), sizeof ba);
+    connect(b_, reinterpret_cast<sockaddr*>(&aa), sizeof aa);
+    echo_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "fvs-sim-echo");
+      char buf[1500];
+      while (!stop_) {
+        ssize_t n = recv(b_, buf, sizeof buf, 0);
+        if (n > 0) send(b_, buf, static_cast<size_t>(n), 0);
+      }
+    });
+  }
+  ~LoopbackEcho() {
+    stop_ = true;
+    char one = 0;
+    send(a_, &one, 1, 0);  // wakes the echo thread
+    echo_.join();
+    close(a_);
+    close(b_);
+  }
+  int Socket() const { return a_; }
+
+ private:
+  int a_ = -1, b_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread echo_;
+};
+
 double LoopbackRoundTripUs() {
-  int a = socket(AF_INET, SOCK_DGRAM, 0), b = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(a, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  bind(b, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  sockaddr_in aa{}, ba{};
-  socklen_t len = sizeof aa;
-  getsockname(a, reinterpret_cast<sockaddr*>(&aa), &len);
-  len = sizeof ba;
-  getsockname(b, reinterpret_cast<sockaddr*>(&ba), &len);
-  connect(a, reinterpret_cast<sockaddr*>(&ba), sizeof ba);
-  connect(b, reinterpret_cast<sockaddr*>(&aa), sizeof aa);
-  std::atomic<bool> stop{false};
-  std::thread echo([&] {
-    char buf[1500];
-    while (!stop) {
-      ssize_t n = recv(b, buf, sizeof buf, 0);
-      if (n > 0) send(b, buf, static_cast<size_t>(n), 0);
-    }
-  });
+  LoopbackEcho e;
   std::vector<double> us;
   char msg[64] = {1}, buf[1500];
   for (int i = 0; i < 2000; ++i) {
     auto t0 = std::chrono::steady_clock::now();
-    send(a, msg, sizeof msg, 0);
-    recv(a, buf, sizeof buf, 0);
+    send(e.Socket(), msg, sizeof msg, 0);
+    recv(e.Socket(), buf, sizeof buf, 0);
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
-  stop = true;
-  send(a, msg, 1, 0);  // wakes the echo thread
-  echo.join();
-  close(a);
-  close(b);
   std::sort(us.begin(), us.end());
   return us[us.size() / 2];
+}
+
+// The least an exchange a millisecond costs here: a thread that sends a
+// datagram to a loopback echo, sleeps a millisecond and takes the answer,
+// for `seconds`; its CPU share of one core. On loopback the sender's send
+// also does the receiving side's kernel work, which a drive on the wire
+// does not cost the program.
+double BareExchangeShare(double seconds) {
+  LoopbackEcho e;
+  double share = 0;
+  std::thread t([&] {
+    char msg[200] = {1}, buf[1500];
+    const double c0 = CpuSeconds(RUSAGE_THREAD);
+    const uint64_t t0 = MonotonicMs();
+    while (MonotonicMs() - t0 < static_cast<uint64_t>(seconds * 1000)) {
+      send(e.Socket(), msg, sizeof msg, 0);
+      Sleep(1);
+      recv(e.Socket(), buf, sizeof buf, 0);
+    }
+    share = (CpuSeconds(RUSAGE_THREAD) - c0) / ((MonotonicMs() - t0) / 1000.0);
+  });
+  t.join();
+  return share;
 }
 
 // ------------------------------------------------------------- the table
@@ -426,7 +468,10 @@ int main(int argc, char** argv) {
   g_rows.push_back({"loopback UDP round trip", Fmt("%.1f us", rtt), "", ""});
   const char* only = std::getenv("FVS_BENCH_ONLY");
   if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, rtt);
-  if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, rtt);
+  if (!only || std::strcmp(only, "eth") == 0) {
+    AddCpuRow("CPU bare exchange a millisecond (loopback)", BareExchangeShare(seconds), floor);
+    MeasureConnected(2, "Ethernet", seconds, floor, rtt);
+  }
 
   g_rows.push_back({"resident memory (VmRSS)", StatusField("VmRSS:"), "", ""});
   g_rows.push_back({"peak resident memory (VmHWM)", StatusField("VmHWM:"), "", ""});
