@@ -1,0 +1,364 @@
+#include "vc2/files/Vc2PrintFormat.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "core/ByteOrder.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/forms/Fz_print.h"
+#include "core/forms/MemoUpDwx.h"
+#include "links/LinkMessage.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+const wchar_t* const DecimalFormatTable[7] = {L"0",      L"0.0",     L"0.00",     L"0.000",
+                                              L"0.0000", L"0.00000", L"0.000000"};
+
+const wchar_t* const PrintColumnHeadingTable[4][6] = {
+    {L"", L"Indirizzo", L"Index/Sub.", L"Index/Sub.", L"Index/Sub.", L"Index/Sub."},
+    {L"", L"Address", L"Index/Sub.", L"Index/Sub.", L"Index/Sub.", L"Index/Sub."},
+    {L"", L"Adresse", L"Index/Sub.", L"Index/Sub.", L"Index/Sub.", L"Index/Sub."},
+    {L"", L"地址", L"索引/子索引", L"索引/子索引", L"索引/子索引", L"索引/子索引"},
+};
+
+const LangText4 kTxtPrintOutOfList = {{L"----", L"----", L"----", L"----"}};
+
+namespace {
+
+constexpr size_t kAddressBuffer = 30;
+constexpr size_t kValueBuffer = 70;
+
+const LangText4 kTxtOn = {{L"On", L"On", L"On", L"开"}};
+const LangText4 kTxtOff = {{L"Off", L"Off", L"Off", L"关"}};
+const LangText4 kTxtData = {{L"Dati", L"Data", L"Données", L"数据"}};
+
+const LangText4 kControlSourceNames[7] = {
+    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Input/OutPut", L"输入/输出控制"}},
+    {{L"Controllo Remoto ModBus", L"ModBus Remote Control", L"Contrôle à distance ModBus", L"ModBus远程控制"}},
+    {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
+    {{L"Controllo Remoto EtherCat", L"EtherCat Remote Control", L"Contrôle à distance EtherCat",
+      L"EtherCat远程控制"}},
+    {{L"Controllo Remoto Profinet", L"Profinet Remote Control", L"Contrôle à distance Profinet",
+      L"Profinet远程控制"}},
+    {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus",
+      L"Profibus远程控制"}},
+    {{L"Controllo Remoto Ethernet IP", L"Ethernet IP Remote Control", L"Contrôle à distance Ethernet IP",
+      L"Ethernet IP远程控制"}},
+};
+
+// Alarm codes 1..33.
+const LangText4 kAlarmTexts[33] = {
+    {{L"E2prom", L"E2prom", L"E2prom", L"E2prom"}},
+    {{L"Offset Corrente", L"Offset Current", L"Offset Courant", L"电流偏置"}},
+    {{L"Sovracorrente", L"Overcurrent", L"Surintensité", L"过电流"}},
+    {{L"Sovratensione", L"Overvoltage", L"Surtension", L"过电压"}},
+    {{L"Fault Tensione", L"Fault Voltage", L"Défaut Tension", L"电压故障"}},
+    {{L"Fault Fase", L"Fault Phase", L"Défaut Phase", L"相位故障"}},
+    {{L"Errore Sensore Pos", L"Pos Sensor Fault", L"Erreur Capteur Pos", L"位置传感器故障"}},
+    {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"安全禁用"}},
+    {{L"Sovrat. Motore", L"Overtemp. motor", L"Surtemp. moteur", L"电机过温"}},
+    {{L"Res. Frenatura", L"Braking Res.", L"Rés. Freinage", L"制动电阻"}},
+    {{L"Mancanza 24V", L"Failure 24V", L"Manque 24V", L"24V故障"}},
+    {{L"Sottotensione", L"Undervoltage", L"Sous-tension", L"欠电压"}},
+    {{L"Errore Posiz.", L"Position Error", L"Erreur Posit.", L"位置误差"}},
+    {{L"Ricerca Home", L"Home Position", L"Recherche Origine", L"回原点"}},
+    {{L"WR-I2t Drive", L"WR-I2t Drive", L"WR-I2t Variateur", L"WR-I2t 驱动器"}},
+    {{L"WR-I2t Motore", L"WR-I2t motor", L"WR-I2t moteur", L"WR-I2t 电机"}},
+    {{L"Sovravelocità", L"Overspeed", L"Survitesse", L"超速"}},
+    {{L"Er. Secure Dis.1", L"Er. Secure Dis.1", L"Er. Secure Dis.1", L"安全禁用错误1"}},
+    {{L"WR-Freno Motore", L"WR-Motor brake", L"WR-Frein moteur", L"WR-电机制动器"}},
+    {{L"Node Guard", L"Node Guard", L"Node Guard", L"节点保护"}},
+    {{L"Sign of Life fault", L"Sign of Life fault", L"Défaut Sign of Life", L"生命信号故障"}},
+    {{L"Fasi Motore", L"Motor Phases", L"Phases Moteur", L"电机相位"}},
+    {{L"Er. Secure Dis.2", L"Er. Secure Dis.2", L"Er. Secure Dis.2", L"安全禁用错误2"}},
+    {{L"Sovratemperatura", L"Overtemperature", L"Surtempérature", L"过温"}},
+    {{L"Seq. Sonde Hall", L"Hall Probes Seq.", L"Séq. Sondes Hall", L"霍尔探头顺序"}},
+    {{L"Errore Velocità", L"Error Speed", L"Erreur Vitesse", L"速度误差"}},
+    {{L"AL-I2t Drive", L"AL-I2t Drive", L"AL-I2t Variateur", L"AL-I2t 驱动器"}},
+    {{L"AL-I2t Motore", L"AL-I2t motor", L"AL-I2t moteur", L"AL-I2t 电机"}},
+    {{L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-直流母线半压"}},
+    {{L"Sovrapressione", L"Overpressure", L"Surpression", L"过压力"}},
+    {{L"Sottopressione", L"Underpressure", L"Sous-pression", L"欠压力"}},
+    {{L"Errore Sensore Est", L"Ext Sensor Fault", L"Erreur Capteur Ext", L"外部传感器故障"}},
+    {{L"----", L"------", L"------", L"------"}},
+};
+
+// Stores text when it fits (length below size - 1); the buffer is cleared
+// first either way.
+void PutText(wchar_t* buf, size_t size, const std::wstring& text) {
+  if (!buf || size == 0) return;
+  std::wmemset(buf, 0, size);
+  if (text.size() + 1 < size) std::wmemcpy(buf, text.data(), text.size());
+}
+
+const wchar_t* NameOf(const Vc2PrintContext& pc, const VarDescriptor& d) {
+  return d.names ? d.names[pc.Lang < 4 ? pc.Lang : 1] : nullptr;
+}
+
+const wchar_t* UnitOf(const Vc2PrintContext& pc, const VarDescriptor& d) {
+  if (pc.LinearMotor() && d.unit2) return d.unit2;
+  return d.unit;
+}
+
+PrintLine* AddRow(const wchar_t* address, const wchar_t* description, const wchar_t* value, const wchar_t* unit,
+                  TColor colour) {
+  return PrintListAddLine(address, description, value, unit, 1, colour, 0, 0, 0, PRINT_KIND_ROW);
+}
+
+}  // namespace
+
+// ---- context ---------------------------------------------------------------------------
+
+uint8_t Vc2PrintContext::U8(uint32_t off) const { return Image && off < kDictImageSize ? Image[off] : 0; }
+
+uint16_t Vc2PrintContext::U16(uint32_t off) const {
+  return Image && off + 2 <= kDictImageSize ? byteorder::Le16(Image + off) : 0;
+}
+
+uint32_t Vc2PrintContext::U32(uint32_t off) const {
+  return Image && off + 4 <= kDictImageSize ? byteorder::Le32(Image + off) : 0;
+}
+
+Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view) {
+  Vc2PrintContext pc;
+  pc.Image = image;
+  pc.View = view;
+  pc.Lang = UiLang();
+  pc.Model = Vc2DriveModel();
+  const LinkRecords& link = DrvLink();
+  pc.FieldbusBoard = link.FieldbusBoardCode.load();
+  pc.DriveAnswered = (link.LinkFlags[0].load() & LF0_LINK_UP) != 0;
+  pc.FwMajor = link.Identity.FwMajor;
+  pc.FwMinor = link.Identity.FwMinor;
+  pc.FwBuild = link.Identity.FwBuild;
+  return pc;
+}
+
+// ---- formatters ------------------------------------------------------------------------
+
+const wchar_t* PrintColumnHeading(const Vc2PrintContext& pc, uint16_t bus) {
+  return bus < 6 ? PrintColumnHeadingTable[pc.Lang < 4 ? pc.Lang : 1][bus] : L"";
+}
+
+std::wstring Vc2PrintDecimalText(int64_t value, unsigned decimals) {
+  if (decimals > 6) decimals = 6;
+  const bool negative = value < 0;
+  // The magnitude in unsigned arithmetic, so that the smallest value works.
+  const uint64_t mag = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  uint64_t scale = 1;
+  for (unsigned i = 0; i < decimals; ++i) scale *= 10;
+  std::wstring text = std::to_wstring(mag / scale);
+  if (decimals > 0) {
+    std::wstring frac = std::to_wstring(mag % scale);
+    text += memo::DecimalSeparator();
+    text += std::wstring(decimals - frac.size(), L'0') + frac;
+  }
+  if (negative && mag != 0) text.insert(0, 1, L'-');
+  return text;
+}
+
+std::wstring Vc2PrintHex(uint64_t n, unsigned digits) {
+  wchar_t buf[40];
+  std::swprintf(buf, 40, L"%0*llX", static_cast<int>(digits > 16 ? 16 : digits), static_cast<unsigned long long>(n));
+  return buf;
+}
+
+bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& entry) {
+  entry = Vc2PrintEntry{};
+  // The dictionary as it stands, reading the printed image in place of
+  // image 0 so that live and offline copies print alike.
+  DictContext ctx = DictActive();
+  ctx.images.image0 = const_cast<uint8_t*>(pc.Image);
+  ctx.images.image1 = nullptr;
+  const VariableTable* table = nullptr;
+  int row = -1;
+  int range;
+  if (DevInExtraRange(ctx, place, range)) {
+    table = ctx.extraTable;
+    if (table && ctx.extraIndex)
+      row = DevFindByPlace(place, table, ctx.extraIndex->address.data(), ctx.extraIndex->count());
+  } else if (ctx.table && ctx.index && bus <= kPrintBusEip) {
+    table = ctx.table;
+    const auto& list = ctx.index->address[DevBusColumn(table, bus)];
+    if (!list.empty()) row = DevFindByPlace(place, table, list.data(), static_cast<uint32_t>(list.size()));
+  }
+  const VarDescriptor* d = row >= 0 ? DevRow(table, row) : nullptr;
+  if (!d) {
+    DevWarnIndexOnce(2);
+    return false;
+  }
+  entry.Desc = d;
+  entry.Extra = table->extra;
+  entry.Data = pc.Image ? DevVarData(ctx, *d, 4) : nullptr;
+  if (!entry.Data && pc.Image) entry.Data = DevVarData(ctx, *d, VarSize(d->attr) ? VarSize(d->attr) : 1);
+  return true;
+}
+
+int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus) {
+  uint32_t width = VarSize(d.attr);
+  if (bus <= kPrintBusModbus && VarSpan(d.attr) == 2) width = 4;
+  if ((width != 1 && width != 2 && width != 4) || !data) return 0;
+  uint32_t raw = 0;
+  for (uint32_t i = 0; i < width; ++i) raw |= static_cast<uint32_t>(data[i]) << (8 * i);
+  if (!VarSigned(d.attr)) return raw;
+  if (width == 1) return static_cast<int8_t>(raw);
+  if (width == 2) return static_cast<int16_t>(raw);
+  return static_cast<int32_t>(raw);
+}
+
+void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size) {
+  const int column = extraTable ? kColModbus : DevBusColumn(nullptr, bus);
+  const uint32_t num = d.key[column];
+  const unsigned sub = d.sub[column];
+  std::wstring text;
+  switch (bus) {
+    case kPrintBusModbus:
+      if (VarSpan(d.attr) == 2)
+        text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(num, 4) + L"h]";
+      else
+        text = L"[" + Vc2PrintHex(num, 4) + L"h]";
+      break;
+    case kPrintBusCanOpen:
+    case kPrintBusEtherCat: text = L"[" + Vc2PrintHex(num, 4) + L"h," + std::to_wstring(sub) + L"]"; break;
+    case kPrintBusProfinet:
+    case kPrintBusProfibus: text = L"[" + std::to_wstring(num) + L"," + std::to_wstring(sub) + L"]"; break;
+    default: text = L"----"; break;
+  }
+  PutText(buf, size, text);
+}
+
+void PrintFormatDecValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned decimals, wchar_t* buf,
+                         size_t size) {
+  PutText(buf, size, Vc2PrintDecimalText(Vc2PrintFieldValue(d, data, bus), decimals));
+}
+
+void PrintFormatHexValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned digits, wchar_t* buf,
+                         size_t size) {
+  PutText(buf, size, Vc2PrintHex(static_cast<uint64_t>(Vc2PrintFieldValue(d, data, bus)), digits) + L"h");
+}
+
+// ---- rows ------------------------------------------------------------------------------
+
+namespace {
+
+// Looks the field up and writes its address; false when it is not on the bus.
+bool Begin(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& e, wchar_t (&address)[30]) {
+  if (!Vc2PrintLookup(pc, place, bus, e)) return false;
+  PrintFormatBusAddress(*e.Desc, e.Extra, bus, address, kAddressBuffer);
+  return true;
+}
+
+}  // namespace
+
+PrintLine* PrintListAddParam(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus) {
+  Vc2PrintEntry e;
+  wchar_t address[kAddressBuffer], value[kValueBuffer];
+  if (!Begin(pc, place, bus, e, address)) return nullptr;
+  PrintFormatDecValue(*e.Desc, e.Data, bus, decimals, value, kValueBuffer);
+  return AddRow(address, NameOf(pc, *e.Desc), value, UnitOf(pc, *e.Desc), kPrintBlack);
+}
+
+PrintLine* PrintListAddParamDesc(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus,
+                                 const wchar_t* description, const wchar_t* unit) {
+  Vc2PrintEntry e;
+  wchar_t address[kAddressBuffer], value[kValueBuffer];
+  if (!Begin(pc, place, bus, e, address)) return nullptr;
+  PrintFormatDecValue(*e.Desc, e.Data, bus, decimals, value, kValueBuffer);
+  return AddRow(address, description, value, unit, kPrintBlack);
+}
+
+PrintLine* PrintListAddParamHex(const Vc2PrintContext& pc, uint32_t place, unsigned digits, uint16_t bus) {
+  Vc2PrintEntry e;
+  wchar_t address[kAddressBuffer], value[kValueBuffer];
+  if (!Begin(pc, place, bus, e, address)) return nullptr;
+  PrintFormatHexValue(*e.Desc, e.Data, bus, digits, value, kValueBuffer);
+  return AddRow(address, NameOf(pc, *e.Desc), value, UnitOf(pc, *e.Desc), kPrintBlack);
+}
+
+PrintLine* PrintListAddParamChoice(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, TColor colour,
+                                   const wchar_t* value) {
+  Vc2PrintEntry e;
+  wchar_t address[kAddressBuffer];
+  if (!Begin(pc, place, bus, e, address)) return nullptr;
+  return AddRow(address, NameOf(pc, *e.Desc), value, nullptr, colour);
+}
+
+PrintLine* PrintListAddParamText(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+                                 TColor colour, const wchar_t* value) {
+  return PrintListAddParamTextUnit(pc, place, bus, description, nullptr, colour, value);
+}
+
+PrintLine* PrintListAddParamTextUnit(const Vc2PrintContext& pc, uint32_t place, uint16_t bus,
+                                     const wchar_t* description, const wchar_t* unit, TColor colour,
+                                     const wchar_t* value) {
+  Vc2PrintEntry e;
+  wchar_t address[kAddressBuffer];
+  if (!Begin(pc, place, bus, e, address)) return nullptr;
+  return AddRow(address, description, value, unit, colour);
+}
+
+PrintLine* PrintListAddParamOnOff(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+                                  bool flag) {
+  return PrintListAddParamText(pc, place, bus, description, flag ? kPrintRed : kPrintGrey,
+                               pc.Tx(flag ? kTxtOn : kTxtOff));
+}
+
+PrintLine* PrintListAddTableValue(int32_t value, unsigned decimals, uint32_t index, uint32_t count, uint16_t columns) {
+  const std::wstring text = Vc2PrintDecimalText(value, decimals);
+  return PrintListAddLine(nullptr, nullptr, text.c_str(), nullptr, 1, kPrintBlack, index, count, columns,
+                          PRINT_KIND_TABLE_CELL);
+}
+
+// ---- titles ----------------------------------------------------------------------------
+
+void Vc2PrintSectionTitle(const wchar_t* title) {
+  PrintListAddLine(nullptr, title, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_SECTION);
+}
+
+void Vc2PrintGroup(const Vc2PrintContext& pc, const wchar_t* title, uint16_t bus) {
+  PrintListAddLine(nullptr, title, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
+  const wchar_t* heading = PrintColumnHeading(pc, bus);
+  PrintListAddLine(*heading ? heading : nullptr, nullptr, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0,
+                   PRINT_KIND_COLUMN_HEADING);
+}
+
+void Vc2PrintGroupNoHeading(const wchar_t* title) {
+  PrintListAddLine(nullptr, title, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
+  PrintListAddLine(nullptr, nullptr, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_COLUMN_HEADING);
+}
+
+// ---- shared texts ----------------------------------------------------------------------
+
+const wchar_t* Vc2PrintPick(const Vc2PrintContext& pc, const LangText4* list, size_t count, int64_t index) {
+  if (!list || index < 0 || static_cast<uint64_t>(index) >= count) return pc.Tx(kTxtPrintOutOfList);
+  return pc.Tx(list[index]);
+}
+
+const wchar_t* Vc2PrintControlSourceName(const Vc2PrintContext& pc, int64_t source) {
+  return Vc2PrintPick(pc, kControlSourceNames, source);
+}
+
+const wchar_t* Vc2PrintAlarmText(const Vc2PrintContext& pc, int64_t code) {
+  return Vc2PrintPick(pc, kAlarmTexts, code - 1);
+}
+
+std::wstring Vc2PrintDataTitle(const Vc2PrintContext& pc, int64_t source) {
+  return std::wstring(pc.Tx(kTxtData)) + L" - " + Vc2PrintControlSourceName(pc, source);
+}
+
+// ---- dump ------------------------------------------------------------------------------
+
+std::wstring Vc2PrintListDump() {
+  std::wstring out;
+  for (const PrintLine* l = PrintContext.List.Head; l; l = l->Next) {
+    wchar_t colour[16];
+    std::swprintf(colour, 16, L"%X", static_cast<unsigned>(l->Colour));
+    out += std::to_wstring(l->Kind) + L"|" + l->Code + L"|" + l->Description + L"|" + l->Value + L"|" + l->Unit +
+           L"|" + colour;
+    if (l->Kind == PRINT_KIND_TABLE_CELL || l->Kind == PRINT_KIND_TABLE_HEADING)
+      out += L"|" + std::to_wstring(l->Start) + L"|" + std::to_wstring(l->End) + L"|" + std::to_wstring(l->Columns);
+    out += L"\n";
+  }
+  return out;
+}

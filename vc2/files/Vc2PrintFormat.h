@@ -1,0 +1,165 @@
+// The row makers of the VC2 parameter list: a print context that every
+// section takes (the image printed, its view, the language, the drive model,
+// what the live drive reported), the value and address formatters, the row
+// routines that turn one dictionary field into one printed line, the title
+// and heading helpers, and a text dump of the list for the tests.
+//
+// Fields are named by their dictionary place (core/VarDescriptor.h): an
+// offset in the printed image, kPlaceLive + n for byte n of the live block,
+// kPlaceConst + i for a program constant. A field the dictionary does not
+// hold for the section's bus adds no line (the dictionary warns once per
+// run). Every text is stored only when it fits its field (PrintListAddLine).
+//
+// User-interface thread only: the list is the engine's one PrintContext.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Messaggi.h"
+#include "core/VarDescriptor.h"
+#include "core/forms/Fz_print.h"
+#include "core/forms/Print_list.h"
+#include "platform/sys/Str.h"
+
+// Value colours of the list.
+constexpr TColor kPrintBlack = 0x000000;
+constexpr TColor kPrintGreen = 0x008000;     // a value shown as a choice text
+constexpr TColor kPrintRed = 0x0000FF;       // "On", alarm-memory rows
+constexpr TColor kPrintGrey = 0x808080;      // "Off", "Out of range!"
+
+// Bus control types of the sections (dictionary column and address form).
+enum : uint16_t {
+  kPrintBusIo = 0,
+  kPrintBusModbus = 1,
+  kPrintBusCanOpen = 2,
+  kPrintBusEtherCat = 3,
+  kPrintBusProfinet = 4,
+  kPrintBusProfibus = 5,
+  kPrintBusEip = 6,
+};
+
+// What every section reads besides the image. Vc2MakePrintContext fills it
+// from the program's state; tests build their own.
+struct Vc2PrintContext {
+  const uint8_t* Image = nullptr;   // the DriveImage printed (8184 bytes)
+  uint16_t View = 0;                // 0 live drive, 1 offline copy
+  unsigned Lang = 1;                // UI language 0 it, 1 en, 2 fr, 3 zh
+  unsigned Model = 0;               // drive model 0..3 (DriveModelBits >> 3)
+  uint8_t FieldbusBoard = 0;        // board the live drive reported (1..4)
+  bool DriveAnswered = false;       // the live drive has answered
+  uint8_t FwMajor = 0, FwMinor = 0, FwBuild = 0;  // live drive's firmware
+
+  // The four-language text in the context's language.
+  const wchar_t* Tx(const LangText4& t) const { return t.Text[Lang < 4 ? Lang : 1]; }
+  uint16_t U16(uint32_t off) const;
+  int16_t I16(uint32_t off) const { return static_cast<int16_t>(U16(off)); }
+  uint32_t U32(uint32_t off) const;
+  uint8_t U8(uint32_t off) const;
+  // Motor type (offset 218): 1 is the linear motor.
+  bool LinearMotor() const { return U16(218) == 1; }
+};
+
+// The context of an image and view from the program's state (UI language,
+// drive model, fieldbus board, link flags and firmware of the VC2 line).
+Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view);
+
+// ---- formatters --------------------------------------------------------------
+
+// "0", "0.0" ... "0.000000" by decimals 0..6.
+extern const wchar_t* const DecimalFormatTable[7];
+// Code-column heading by language and bus control type 0..5 ("" beyond).
+extern const wchar_t* const PrintColumnHeadingTable[4][6];
+const wchar_t* PrintColumnHeading(const Vc2PrintContext& pc, uint16_t bus);
+
+// value / 10^decimals with the user's decimal separator; decimals above 6
+// read as 6. Exact for every 64-bit value.
+std::wstring Vc2PrintDecimalText(int64_t value, unsigned decimals);
+// n in at least `digits` upper-case hexadecimal digits (no suffix).
+std::wstring Vc2PrintHex(uint64_t n, unsigned digits);
+
+// A dictionary row found for a field: the descriptor and whether it comes
+// from the extra table (whose bus numbers are always in column 0).
+struct Vc2PrintEntry {
+  const VarDescriptor* Desc = nullptr;
+  bool Extra = false;
+  const uint8_t* Data = nullptr;    // the field's bytes in the printed image
+};
+// Looks a field up for a bus; false (and the once-per-run warning) when the
+// dictionary has no row for it.
+bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& entry);
+// The field's value at the width the bus reads it (4 bytes for the second
+// register of a 32-bit value on I/O and Modbus), sign- or zero-extended; 0
+// for a width other than 1, 2, 4 or no data.
+int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus);
+
+// The address texts: "----" (I/O, EtherNet/IP), "[0152h]" or
+// "[015Bh,015Ch]" (Modbus), "[2000h,0]" (CANopen, EtherCAT), "[302,0]"
+// (Profinet, Profibus). The buffer is cleared first; a text that does not
+// fit (length below size - 1) is not written.
+void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size);
+void PrintFormatDecValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned decimals, wchar_t* buf,
+                         size_t size);
+// Upper-case hexadecimal with at least `digits` digits and "h".
+void PrintFormatHexValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned digits, wchar_t* buf,
+                         size_t size);
+
+// ---- rows --------------------------------------------------------------------
+// Each returns the line added, or null when the field is not on the bus.
+
+// Address, dictionary name, decimal value, dictionary unit (the linear-motor
+// unit when the motor is linear and the row has one).
+PrintLine* PrintListAddParam(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus);
+// Address, the given description, decimal value, the given unit.
+PrintLine* PrintListAddParamDesc(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus,
+                                 const wchar_t* description, const wchar_t* unit);
+// Address, dictionary name, hexadecimal value, dictionary unit.
+PrintLine* PrintListAddParamHex(const Vc2PrintContext& pc, uint32_t place, unsigned digits, uint16_t bus);
+// Address, dictionary name, the given value text and colour, no unit.
+PrintLine* PrintListAddParamChoice(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, TColor colour,
+                                   const wchar_t* value);
+// Address, the given description, value and colour, no unit.
+PrintLine* PrintListAddParamText(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+                                 TColor colour, const wchar_t* value);
+// The same with a unit.
+PrintLine* PrintListAddParamTextUnit(const Vc2PrintContext& pc, uint32_t place, uint16_t bus,
+                                     const wchar_t* description, const wchar_t* unit, TColor colour,
+                                     const wchar_t* value);
+// "On" in red when flag, "Off" in grey otherwise.
+PrintLine* PrintListAddParamOnOff(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+                                  bool flag);
+// A table element: value / 10^decimals (decimal when 0).
+PrintLine* PrintListAddTableValue(int32_t value, unsigned decimals, uint32_t index, uint32_t count, uint16_t columns);
+
+// ---- titles ------------------------------------------------------------------
+
+// Section title (kind 5).
+void Vc2PrintSectionTitle(const wchar_t* title);
+// Group title (kind 4, left) and the heading row of the bus's code column.
+void Vc2PrintGroup(const Vc2PrintContext& pc, const wchar_t* title, uint16_t bus);
+// Group title and a heading row without code heading.
+void Vc2PrintGroupNoHeading(const wchar_t* title);
+
+// ---- shared texts ------------------------------------------------------------
+
+// An entry of a text list in the context's language; "----" for an index
+// outside the list (values read from an image are not trusted).
+const wchar_t* Vc2PrintPick(const Vc2PrintContext& pc, const LangText4* list, size_t count, int64_t index);
+template <size_t N>
+const wchar_t* Vc2PrintPick(const Vc2PrintContext& pc, const LangText4 (&list)[N], int64_t index) {
+  return Vc2PrintPick(pc, list, N, index);
+}
+extern const LangText4 kTxtPrintOutOfList;   // "----"
+
+// ControlSource names 0..6 ("Remote Input/OutPut" ...); "----" beyond.
+const wchar_t* Vc2PrintControlSourceName(const Vc2PrintContext& pc, int64_t source);
+// Alarm code 1..33 to its text; "----" for 0 and codes beyond the table.
+const wchar_t* Vc2PrintAlarmText(const Vc2PrintContext& pc, int64_t code);
+// "Data" + " - " + the ControlSource name: the title of a mode section.
+std::wstring Vc2PrintDataTitle(const Vc2PrintContext& pc, int64_t source);
+
+// ---- tests -------------------------------------------------------------------
+
+// The list as text, one line per print line:
+// kind|code|description|value|unit|colour (colour in hex), table elements
+// and headings followed by |index|count|columns.
+std::wstring Vc2PrintListDump();
