@@ -62,17 +62,6 @@ constexpr uint16_t kEmcyCodes[kEmcyAlarmCount] = {
     0xFF0C, 0x8400, 0xFF0E, 0xFF0F, 0xFF11, 0xFF12, 0xFF13, 0xFF14,
 };
 
-// ---- Transmission types ----------------------------------------------------------------
-
-const Names4 kTransmissionTypes[kTransmissionTypeCount] = {
-    {L"(Aciclica-Sync)", L"(Acyclic-Sync)", L"(Acyclique-Sync)", L"(非循环-同步)"},
-    {L"(Ciclica-Sync)", L"(Cyclic-Sync)", L"(Cyclique-Sync)", L"(循环-同步)"},
-    SAME4(L"---"),
-    SAME4(L"(Sync-RTR)"),
-    SAME4(L"(Async-RTR)"),
-    SAME4(L"(Async-Munfact)"),
-    SAME4(L"(Async-Device)"),
-};
 #undef SAME4
 
 template <typename T, unsigned N>
@@ -112,21 +101,3 @@ int EmcyCodeToAlarmIndex(uint32_t code) {
 }
 
 uint16_t EmcyAlarmCode(unsigned alarm) { return alarm < kEmcyAlarmCount ? kEmcyCodes[alarm] : uint16_t{0}; }
-
-uint8_t TransmissionTypeIndex(uint8_t type) {
-  if (type == 0) return 0;
-  if (type <= 240) return 1;
-  if (type <= 251) return 2;
-  return static_cast<uint8_t>(type - 249);
-}
-
-const wchar_t* TransmissionTypeTextLang(unsigned index, unsigned lang) {
-  return Pick(kTransmissionTypes, kTransmissionTypeCount, index, lang);
-}
-const wchar_t* TransmissionTypeText(unsigned index) { return TransmissionTypeTextLang(index, UiLang()); }
-
-uint16_t ProfileTypeToIndex(int16_t type) { return type == 0 ? 1 : type == 3 ? 2 : 0; }
-
-int16_t IndexToProfileType(uint16_t index) { return index == 0 ? -1 : index == 2 ? 3 : 0; }
-
-uint16_t OptionCodeToIndex2(int16_t code) { return code == 0 ? 1 : 0; }

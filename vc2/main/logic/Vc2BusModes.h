@@ -1,9 +1,9 @@
 // Value mappings of the fieldbus control sources that the fieldbus pages,
 // the main frame and the print list share: CiA 402 modes of operation and
 // PROFIdrive operating modes to the index of their mode lists and back, a
-// CANopen emergency code to the drive alarm it reports, a PDO transmission
-// type to its text, and the two CiA 402 option-code lists (motion profile
-// type, torque profile type).
+// CANopen emergency code to the drive alarm it reports. (The PDO
+// transmission types are in core/forms/ParamDisplay.h, the CiA 402 option
+// codes in core/Utx.h.)
 //
 // Static constant data, no window code; any thread may call these. Every
 // index a caller gets back may be passed to the matching name function,
@@ -53,23 +53,3 @@ constexpr unsigned kEmcyAlarmCount = 32;
 int EmcyCodeToAlarmIndex(uint32_t code);
 // The code of alarm 0..31; 0 beyond.
 uint16_t EmcyAlarmCode(unsigned alarm);
-
-// ---- PDO transmission type --------------------------------------------------------
-
-constexpr unsigned kTransmissionTypeCount = 7;
-
-// 0 for 0, 1 for 1..240, 2 for 241..251, 3..6 for 252..255.
-uint8_t TransmissionTypeIndex(uint8_t type);
-// "(Acyclic-Sync)" .. "(Async-Device)"; "-----" from kTransmissionTypeCount on.
-const wchar_t* TransmissionTypeText(unsigned index);
-const wchar_t* TransmissionTypeTextLang(unsigned index, unsigned lang);
-
-// ---- CiA 402 option codes ------------------------------------------------------------
-
-// Motion profile type (6086h): -1 -> 0, 0 -> 1, 3 -> 2, any other -> 0.
-uint16_t ProfileTypeToIndex(int16_t type);
-// 0 -> -1, 2 -> 3, any other index -> 0.
-int16_t IndexToProfileType(uint16_t index);
-// Two-valued option code (torque profile type 6088h): -1 -> 0, 0 -> 1, any
-// other -> 0.
-uint16_t OptionCodeToIndex2(int16_t code);

@@ -1,5 +1,4 @@
-// The fieldbus value mappings: mode lists, emergency codes, transmission
-// types and option codes.
+// The fieldbus value mappings: mode lists and emergency codes.
 #include <string>
 
 #include "Vc2LogicFixture.h"
@@ -77,37 +76,4 @@ TEST_F(Vc2LogicTest, EmcyCodeFindsTheAlarmOfTheWholeField) {
       }
   }
   EXPECT_EQ(EmcyAlarmCode(32), 0);
-}
-
-TEST_F(Vc2LogicTest, TransmissionTypeIndexFollowsThePdoTypes) {
-  const struct {
-    uint8_t type, index;
-    const wchar_t* en;
-  } cases[] = {
-      {0, 0, L"(Acyclic-Sync)"}, {1, 1, L"(Cyclic-Sync)"},  {240, 1, L"(Cyclic-Sync)"}, {241, 2, L"---"},
-      {251, 2, L"---"},          {252, 3, L"(Sync-RTR)"},   {253, 4, L"(Async-RTR)"},   {254, 5, L"(Async-Munfact)"},
-      {255, 6, L"(Async-Device)"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TransmissionTypeIndex(c.type), c.index) << int{c.type};
-    EXPECT_STREQ(TransmissionTypeTextLang(c.index, 1), c.en);
-  }
-  EXPECT_STREQ(TransmissionTypeTextLang(0, 0), L"(Aciclica-Sync)");
-  EXPECT_STREQ(TransmissionTypeTextLang(6, 0), L"(Async-Device)");
-  EXPECT_STREQ(TransmissionTypeText(7), L"-----");
-}
-
-TEST_F(Vc2LogicTest, ProfileAndTorqueOptionCodes) {
-  const struct {
-    int16_t code;
-    uint16_t profile, option2;
-  } cases[] = {{-1, 0, 0}, {0, 1, 1}, {3, 2, 0}, {1, 0, 0}, {2, 0, 0}, {-2, 0, 0}, {0x7FFF, 0, 0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(ProfileTypeToIndex(c.code), c.profile) << c.code;
-    EXPECT_EQ(OptionCodeToIndex2(c.code), c.option2) << c.code;
-  }
-  EXPECT_EQ(IndexToProfileType(0), -1);
-  EXPECT_EQ(IndexToProfileType(1), 0);
-  EXPECT_EQ(IndexToProfileType(2), 3);
-  EXPECT_EQ(IndexToProfileType(3), 0);
 }
