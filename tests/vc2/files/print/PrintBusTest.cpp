@@ -6,6 +6,9 @@
 
 namespace {
 
+// What a value beyond its list prints.
+const std::wstring kOut = kTxtPrintOutOfList.Text[1];
+
 // The fields of a dump line: kind, code, description, value, unit, colour.
 std::vector<std::wstring> Fields(const std::wstring& line) {
   std::vector<std::wstring> out;
@@ -191,7 +194,7 @@ TEST_F(PrintBusTest, ModeAndOptionCodeListsAreBounded) {
     int size;
     int32_t value;
     const wchar_t* code;
-    const wchar_t* text;
+    std::wstring text;
   } cases[] = {
       {7128, 1, -1, L"[6060h,0]", L"[-1]GearBox Mode"},
       {7128, 1, 10, L"[6060h,0]", L"[10]Cyclic Sync Torque Mode"},
@@ -199,12 +202,12 @@ TEST_F(PrintBusTest, ModeAndOptionCodeListsAreBounded) {
       {7128, 1, -30, L"[6060h,0]", L"-----"},  // the customer axis mode has no text
       {7124, 2, 5, L"[605Ah,0]", L"[5] Slow stop ramp(Q.S.)"},
       {7124, 2, 6, L"[605Ah,0]", L"[6] Quick stop ramp(Q.S.)"},
-      {7124, 2, 3, L"[605Ah,0]", L"----"},
-      {7124, 2, -1, L"[605Ah,0]", L"----"},
+      {7124, 2, 3, L"[605Ah,0]", kOut},
+      {7124, 2, -1, L"[605Ah,0]", kOut},
       {7084, 2, 3, L"[6007h,0]", L"[3] Quick stop"},
-      {7084, 2, 4, L"[6007h,0]", L"----"},
+      {7084, 2, 4, L"[6007h,0]", kOut},
       {7126, 2, 2, L"[605Dh,0]", L"[2] Quick stop ramp"},
-      {7126, 2, 3, L"[605Dh,0]", L"----"},
+      {7126, 2, 3, L"[605Dh,0]", kOut},
       {7188, 2, 3, L"[605Eh,0]", L"[3] Torque limit"},
       {7152, 1, 20, L"[6098h,0]", L"20-Home Switch"},
       {7152, 1, -4, L"[6098h,0]", L"[-4]-Mech. stop CW"},
@@ -213,7 +216,7 @@ TEST_F(PrintBusTest, ModeAndOptionCodeListsAreBounded) {
       {7138, 2, 7, L"[6086h,0]", L"[-1] Linear ramp(limit)"},
       {7144, 2, 0, L"[6088h,0]", L"[ 0] Linear ramp"},
       {1674, 2, 2, L"[2204h,0]", L"Impulses CW/CCW"},
-      {1674, 2, 3, L"[2204h,0]", L"----"},
+      {1674, 2, 3, L"[2204h,0]", kOut},
       {1672, 2, 1, L"[2203h,0]", L"[1] Velocity"},
   };
   for (const auto& c : cases) {
@@ -224,7 +227,7 @@ TEST_F(PrintBusTest, ModeAndOptionCodeListsAreBounded) {
     PrintClearLines();
     Vc2PrintListCia402Objects(pc, kPrintBusCanOpen);
     // The modes row of the CiA 402 block follows its "Control" group.
-    EXPECT_EQ(ValueOf(c.code, L"4||Control|"), std::wstring(c.text) + L"|8000") << c.code << " " << c.value;
+    EXPECT_EQ(ValueOf(c.code, L"4||Control|"), c.text + L"|8000") << c.code << " " << c.value;
     if (c.size == 1)
       image[c.offset] = 0;
     else
@@ -273,7 +276,7 @@ TEST_F(PrintBusTest, DigitalInputTextsAndValues) {
   image[7205] = 9;  // beyond the list
   Rebuild([](const Vc2PrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
   EXPECT_EQ(Count(L"|Polarity Input 0|Active high|"), 1u);
-  EXPECT_EQ(Count(L"0|[2078h,0]|Setting I.1|----||8000"), 1u);
+  EXPECT_EQ(Count(L"0|[2078h,0]|Setting I.1|" + kOut + L"||8000"), 1u);
 
   // Italian: models 2 and 3 translate "Input", models 0 and 1 keep it.
   pc.Lang = 0;
@@ -354,7 +357,7 @@ TEST_F(PrintBusTest, EtherCatSectionPrintsItsGroupsThenTheWholeCanOpenList) {
   EXPECT_EQ(ValueOf(L"[1C32h,1]"), L"[2] DC Sync0|0");
   EXPECT_EQ(ValueOf(L"[1C32h,2]"), L"1000000|0");
   EXPECT_EQ(ValueOf(L"[1C32h,4]"), L"0000h|0");
-  EXPECT_EQ(ValueOf(L"[1C33h,1]"), L"----|0");
+  EXPECT_EQ(ValueOf(L"[1C33h,1]"), kOut + L"|0");
   const int input = Find(lines, L"4||Synchronization - Input|");
   const int cia301 = Find(lines, L"5||CanOpen CiA301|");
   EXPECT_GT(input, tpdo);
