@@ -16,7 +16,8 @@ namespace {
 
 constexpr const wchar_t* kNone = L"-----";
 
-const LangText4 kTxtDriveInfo = {{L"Informazioni drive", L"Drive information", L"Informations variateur", L"驱动器信息"}};
+const LangText4 kTxtDriveInfo = {
+    {L"Informazioni drive", L"Drive information", L"Informations variateur", L"驱动器信息"}};
 const LangText4 kTxtComData = {{L"Dati Comunicazione", L"Comunication Data", L"Données de communication", L"通信数据"}};
 const LangText4 kTxtCia301Alarms = {{L"CiA301 Allarmi", L"CiA301 Alarms", L"CiA301 Alarmes", L"CiA301 报警"}};
 const LangText4 kTxtSmType = {{L"Tipo Sync Manager", L"Sync Manager type", L"Type de Sync Manager", L"同步管理器类型"}};
@@ -88,8 +89,7 @@ void AlarmGroup(const BusRows& r) {
     const uint32_t code = r.Pc.U32(at);
     const int alarm = code != 0 ? EmcyCodeToAlarmIndex(code) : -1;
     const std::wstring name = alarm >= 0 ? Vc2PrintAlarmText(r.Pc, alarm + 1) : kNone;
-    r.TextUnit(at, L"MEM " + std::to_wstring(k) + L": " + name, alarm >= 0 ? kPrintRed : kPrintBlack,
-               BusHex(code, 8));
+    r.TextUnit(at, L"MEM " + std::to_wstring(k) + L": " + name, alarm >= 0 ? kPrintRed : kPrintBlack, BusHex(code, 8));
   }
 }
 
@@ -98,7 +98,8 @@ void AlarmGroup(const BusRows& r) {
 void PdoRows(const BusRows& r, uint32_t type, uint32_t map, const wchar_t* prefix) {
   const uint8_t t = r.Pc.U8(type);
   r.Choice(type, kPrintGreen,
-           std::to_wstring(t) + L" - " + TransmissionTypeTexts[TransmissionTypeIndex(t) + 7 * (r.Pc.Lang < 4 ? r.Pc.Lang : 1)]);
+           std::to_wstring(t) + L" - " +
+               TransmissionTypeTexts[TransmissionTypeIndex(t) + 7 * (r.Pc.Lang < 4 ? r.Pc.Lang : 1)]);
   r.Param(map + 32, 0);
   for (unsigned i = 1; i <= 8; ++i) {
     const uint32_t entry = map + 4 * (i - 1);
@@ -107,8 +108,7 @@ void PdoRows(const BusRows& r, uint32_t type, uint32_t map, const wchar_t* prefi
 }
 
 // An EtherCAT assignment group: the count, then four entries of 16 bits.
-void AssignmentGroup(const BusRows& r, const LangText4& title, const LangText4& row, uint32_t count,
-                     uint32_t first) {
+void AssignmentGroup(const BusRows& r, const LangText4& title, const LangText4& row, uint32_t count, uint32_t first) {
   r.Group(r.Tx(title));
   r.Param(count, 0);
   for (unsigned i = 1; i <= 4; ++i) {

@@ -9,7 +9,10 @@
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 
-#define SAME4(t) {{t, t, t, t}}
+#define SAME4(t)   \
+  {                \
+    { t, t, t, t } \
+  }
 
 const LangText4 kBusInputFunctionsA[9] = {
     SAME4(L"0)Null-Off"),
@@ -102,7 +105,7 @@ void BusRows::SubGroup(const LangText4& group, const LangText4& sub) const {
 
 void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
   const bool big = BusBigModel(r.Pc);
-  const auto function = [&](unsigned k, const LangText4 (&list)[9]) {
+  const auto function = [&](unsigned k, const LangText4(&list)[9]) {
     r.Choice(l.Function[k], kPrintGreen, Vc2PrintPick(r.Pc, list, r.Pc.U8(l.Function[k])));
   };
   // Models 0 and 1 list the touch probes on I.1 and I.5, models 2 and 3 on
@@ -131,7 +134,9 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
   const auto polarity = [&](const std::wstring& name, uint32_t place, unsigned bit) {
     r.Text(place, pol + name, kPrintGreen, Vc2PrintPick(r.Pc, kBusPolarity, r.Bit(place, bit)));
   };
-  const std::wstring first = !big ? L" I.0" : translated ? L" " + std::wstring(r.Tx(kTxtBusInput)) + L" 0" : L" Input 0";
+  const std::wstring first = !big         ? L" I.0"
+                             : translated ? L" " + std::wstring(r.Tx(kTxtBusInput)) + L" 0"
+                                          : L" Input 0";
   polarity(first, l.PolarityWord, 0);
   polarity(L" I.1", l.PolarityWord, 1);
   polarity(L" I.2", s, 1);

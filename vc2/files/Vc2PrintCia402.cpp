@@ -12,8 +12,6 @@
 
 namespace {
 
-#define SAME4(t) {{t, t, t, t}}
-
 const LangText4 kAbortConnection[] = {
     {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
     {{L"[1] Malfunzionamento", L"[1] Malfunction", L"[1] Dysfonctionnement", L"[1] 故障"}},
@@ -22,8 +20,8 @@ const LangText4 kAbortConnection[] = {
 };
 // Option codes 0..6 of quick stop, halt and fault reaction; 3 and 4 are
 // torque limit for the fault reaction and unused for the quick stop.
-const LangText4 kDisableDrive = {{L"[0] Disabilita drive", L"[0] Disable drive", L"[0] Désactiver variateur",
-                                  L"[0] 禁用驱动器"}};
+const LangText4 kDisableDrive = {
+    {L"[0] Disabilita drive", L"[0] Disable drive", L"[0] Désactiver variateur", L"[0] 禁用驱动器"}};
 const LangText4 kSlowDown = {{L"[1] Rampa lenta", L"[1] Slow down ramp", L"[1] Rampe lente", L"[1] 慢速斜坡"}};
 const LangText4 kQuickRamp = {{L"[2] Rampa veloce", L"[2] Quick stop ramp", L"[2] Rampe rapide", L"[2] 快速斜坡"}};
 const LangText4 kQuickStop[] = {
@@ -46,7 +44,8 @@ const LangText4 kRounding[] = {
     {{L"Tempo", L"Time", L"Temps", L"时间"}},
 };
 const LangText4 kProfileType[] = {
-    {{L"[-1] Rampa lineare(limit.)", L"[-1] Linear ramp(limit)", L"[-1] Rampe linéaire(limit.)", L"[-1] 线性斜坡(限制)"}},
+    {{L"[-1] Rampa lineare(limit.)", L"[-1] Linear ramp(limit)", L"[-1] Rampe linéaire(limit.)",
+      L"[-1] 线性斜坡(限制)"}},
     {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
     {{L"[ 3] Jerk-rampe limitate", L"[ 3] Jerk-limited ramp", L"[ 3] Rampe à jerk limité", L"[ 3] 加加速度限制斜坡"}},
 };
@@ -68,7 +67,6 @@ const LangText4 kPositionType[] = {
     {{L"Assoluto", L"Absolute", L"Absolue", L"绝对"}},
     {{L"Relativo", L"Relative", L"Relative", L"相对"}},
 };
-#undef SAME4
 
 const LangText4 kTxtInputFilters = {
     {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées digitales", L"数字输入滤波"}};
@@ -83,8 +81,7 @@ const LangText4 kTxtEnableLimits = {
 const LangText4 kTxtEnablePosTorque = {
     {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite couple-pos.", L"启用位置转矩限制"}};
 const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode d'arrondi", L"圆整模式"}};
-const LangText4 kTxtProfileVelocity = {
-    {L"Profile Velocity", L"Profile Velocity", L"Vitesse de profil", L"轮廓速度"}};
+const LangText4 kTxtProfileVelocity = {{L"Profile Velocity", L"Profile Velocity", L"Vitesse de profil", L"轮廓速度"}};
 const LangText4 kTxtSpeedRefSignal = {{L"Impostazione segnale riferimento velocità", L"Setting speed reference signal",
                                        L"Réglage signal de référence vitesse", L"速度参考信号设置"}};
 const LangText4 kTxtZeroSpeedSignal = {{L"Impostazione segnale velocità zero", L"Zero speed setting signal",

@@ -20,14 +20,12 @@ constexpr unsigned kMapEntries = 24;
 const LangText4 kTxtProfidrive = {{L"Profidrive", L"Profidrive", L"Profidrive", L"驱动器"}};
 const LangText4 kTxtComTimeout = {
     {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
-const LangText4 kTxtFaultReaction = {
-    {L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
+const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
 const LangText4 kTxtCustomMap = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
 const LangText4 kTxtReferences = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
 const LangText4 kTxtActualValue = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
 const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"因子"}};
-const LangText4 kTxtReversePosition = {
-    {L"Inverti posizione", L"Reverse position", L"Inverser position", L"反转位置"}};
+const LangText4 kTxtReversePosition = {{L"Inverti posizione", L"Reverse position", L"Inverser position", L"反转位置"}};
 const LangText4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser vitesse", L"反转速度"}};
 
 // PLC control mode and communication time-out mode.
@@ -69,8 +67,8 @@ void ControlGroups(const BusRows& r) {
   r.Group(r.Tx(kTxtBusControl));
   OperatingModeRow(r);
   r.Param(7334, 0);
-  for (uint32_t live : {kVc2LivePrfControlWord1, kVc2LivePrfStatusWord1, kVc2LivePrfControlWord2,
-                        kVc2LivePrfStatusWord2})
+  for (uint32_t live :
+       {kVc2LivePrfControlWord1, kVc2LivePrfStatusWord1, kVc2LivePrfControlWord2, kVc2LivePrfStatusWord2})
     r.Hex(BusRows::Live(live), 4);
 
   r.Group(r.Tx(kTxtBusControlSetting));

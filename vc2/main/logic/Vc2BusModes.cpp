@@ -19,22 +19,21 @@ constexpr int16_t kCiA402Modes[kCiA402ModeCount + 1] = {1, 2, 3, 4, 6, 7, 8, 9, 
 
 // The CiA 402 mode names are the profile's own; the drive keeps them in
 // every language.
-#define SAME4(t) {t, t, t, t}
-const Names4 kCiA402Names[kCiA402ModeCount] = {
-    SAME4(L"[1]Position Mode"),
-    SAME4(L"[2]Velocity Mode"),
-    SAME4(L"[3]Prof. Vel. Mode"),
-    SAME4(L"[4]Torque Mode"),
-    SAME4(L"[6]Homing Mode"),
-    SAME4(L"[7]Interpolated Mode"),
-    SAME4(L"[8]Cyclic Sync Position Mode"),
-    SAME4(L"[9]Cyclic Sync Velocity Mode"),
-    SAME4(L"[10]Cyclic Sync Torque Mode"),
-    SAME4(L"[-1]GearBox Mode"),
-    SAME4(L"[-2]ServoPress Mode"),
-    SAME4(L"[-3]ServoCylinder"),
-    SAME4(L"[-4]Win/Unw/W.guid"),
-    SAME4(L"[-5]Yarn winding"),
+const wchar_t* const kCiA402Names[kCiA402ModeCount] = {
+    L"[1]Position Mode",
+    L"[2]Velocity Mode",
+    L"[3]Prof. Vel. Mode",
+    L"[4]Torque Mode",
+    L"[6]Homing Mode",
+    L"[7]Interpolated Mode",
+    L"[8]Cyclic Sync Position Mode",
+    L"[9]Cyclic Sync Velocity Mode",
+    L"[10]Cyclic Sync Torque Mode",
+    L"[-1]GearBox Mode",
+    L"[-2]ServoPress Mode",
+    L"[-3]ServoCylinder",
+    L"[-4]Win/Unw/W.guid",
+    L"[-5]Yarn winding",
 };
 
 // ---- PROFIdrive ---------------------------------------------------------------------
@@ -62,8 +61,6 @@ constexpr uint16_t kEmcyCodes[kEmcyAlarmCount] = {
     0xFF0C, 0x8400, 0xFF0E, 0xFF0F, 0xFF11, 0xFF12, 0xFF13, 0xFF14,
 };
 
-#undef SAME4
-
 template <typename T, unsigned N>
 uint16_t IndexOf(const T (&table)[N], T value, uint16_t fallback) {
   for (unsigned i = 0; i < N; ++i)
@@ -79,8 +76,8 @@ int16_t CiA402IndexToMode(uint16_t index) {
   return index <= kCiA402CustomerAxisIndex ? kCiA402Modes[index] : int16_t{1};
 }
 
-const wchar_t* CiA402ModeNameLang(unsigned index, unsigned lang) {
-  return Pick(kCiA402Names, kCiA402ModeCount, index, lang);
+const wchar_t* CiA402ModeNameLang(unsigned index, unsigned) {
+  return index < kCiA402ModeCount ? kCiA402Names[index] : kNone;
 }
 const wchar_t* CiA402ModeName(unsigned index) { return CiA402ModeNameLang(index, UiLang()); }
 

@@ -65,9 +65,9 @@ TEST_F(PrintBusTest, CanOpenSectionRunsFromItsTitleThroughCiA301PdosAndCiA402) {
   EXPECT_EQ(lines[3], L"0|[6060h,0]|Modes of operation|[1]Position Mode||8000");
   int at = Find(lines, L"5||CanOpen CiA301|");
   ASSERT_GT(at, 3);
-  for (const wchar_t* part : {L"4||Drive information|", L"4||Comunication Data|", L"4||CiA301 Alarms|",
-                              L"4||DS301 RPDO1|", L"4||DS301 RPDO4|", L"4||DS301 TPDO1|", L"4||DS301 TPDO4|",
-                              L"5||CanOpen CiA402|", L"4||GearBox Mode|"}) {
+  for (const wchar_t* part :
+       {L"4||Drive information|", L"4||Comunication Data|", L"4||CiA301 Alarms|", L"4||DS301 RPDO1|",
+        L"4||DS301 RPDO4|", L"4||DS301 TPDO1|", L"4||DS301 TPDO4|", L"5||CanOpen CiA402|", L"4||GearBox Mode|"}) {
     const int next = Find(lines, part, at);
     EXPECT_GT(next, at) << part;
     at = next;
@@ -80,9 +80,15 @@ TEST_F(PrintBusTest, TransmissionTypesPrintTheirNumberAndText) {
     uint8_t type;
     const wchar_t* text;
   } cases[] = {
-      {0, L"0 - (Acyclic-Sync)"}, {1, L"1 - (Cyclic-Sync)"},  {240, L"240 - (Cyclic-Sync)"},
-      {241, L"241 - ---"},        {251, L"251 - ---"},         {252, L"252 - (Sync-RTR)"},
-      {253, L"253 - (Async-RTR)"}, {254, L"254 - (Async-Munfact)"}, {255, L"255 - (Async-Device)"},
+      {0, L"0 - (Acyclic-Sync)"},
+      {1, L"1 - (Cyclic-Sync)"},
+      {240, L"240 - (Cyclic-Sync)"},
+      {241, L"241 - ---"},
+      {251, L"251 - ---"},
+      {252, L"252 - (Sync-RTR)"},
+      {253, L"253 - (Async-RTR)"},
+      {254, L"254 - (Async-Munfact)"},
+      {255, L"255 - (Async-Device)"},
   };
   for (const auto& c : cases) {
     image[6532] = c.type;       // RPDO1
@@ -135,9 +141,12 @@ TEST_F(PrintBusTest, ErrorHistoryNamesTheAlarmOfEachEmergencyCode) {
     const wchar_t* description;
     const wchar_t* value;
   } cases[] = {
-      {L"[1003h,1]", L"MEM 1: -----", L"00000000h|0"},     {L"[1003h,2]", L"MEM 2: Overvoltage", L"00003210h|FF"},
-      {L"[1003h,3]", L"MEM 3: Pos Sensor Fault", L"0000FF0Bh|FF"}, {L"[1003h,4]", L"MEM 4: -----", L"00001234h|0"},
-      {L"[1003h,5]", L"MEM 5: -----", L"00018130h|0"},     {L"[1003h,8]", L"MEM 8: -----", L"00000000h|0"},
+      {L"[1003h,1]", L"MEM 1: -----", L"00000000h|0"},
+      {L"[1003h,2]", L"MEM 2: Overvoltage", L"00003210h|FF"},
+      {L"[1003h,3]", L"MEM 3: Pos Sensor Fault", L"0000FF0Bh|FF"},
+      {L"[1003h,4]", L"MEM 4: -----", L"00001234h|0"},
+      {L"[1003h,5]", L"MEM 5: -----", L"00018130h|0"},
+      {L"[1003h,8]", L"MEM 8: -----", L"00000000h|0"},
   };
   for (const auto& c : cases) {
     const auto f = Row(c.code);
@@ -373,8 +382,11 @@ TEST_F(PrintBusTest, ProfidriveOperatingModeAndControlWords) {
   const struct {
     int16_t mode;
     const wchar_t* text;
-  } cases[] = {{-6, L"[-6]GearBox Mode"}, {3, L"[3]Velocity mode 3"}, {2, L"[2]Positioner"},
-               {-9, L"[1]Velocity mode 1"}, {0, L"[1]Velocity mode 1"}};
+  } cases[] = {{-6, L"[-6]GearBox Mode"},
+               {3, L"[3]Velocity mode 3"},
+               {2, L"[2]Positioner"},
+               {-9, L"[1]Velocity mode 1"},
+               {0, L"[1]Velocity mode 1"}};
   LivePut16(kVc2LivePrfControlWord1, 0x047F);
   LivePut16(kVc2LivePrfStatusWord2, 0x8001);
   for (const auto& c : cases) {

@@ -9,9 +9,9 @@ TEST_F(Vc2LogicTest, CiA402ModeToIndexAndBack) {
     int16_t mode;
     uint16_t index;
   } cases[] = {
-      {1, 0},   {2, 1},   {3, 2},    {4, 3},    {5, 0},      {6, 4},   {7, 5},    {8, 6},     {9, 7},
-      {10, 8},  {11, 0},  {-1, 9},   {-2, 10},  {-3, 11},    {-4, 12}, {-5, 13},  {-6, 0},    {-30, 14},
-      {0, 0},   {-29, 0}, {127, 0},  {-128, 0}, {0x7FFF, 0}, {-0x8000, 0},
+      {1, 0},  {2, 1},    {3, 2},  {4, 3},   {5, 0},   {6, 4},    {7, 5},      {8, 6},
+      {9, 7},  {10, 8},   {11, 0}, {-1, 9},  {-2, 10}, {-3, 11},  {-4, 12},    {-5, 13},
+      {-6, 0}, {-30, 14}, {0, 0},  {-29, 0}, {127, 0}, {-128, 0}, {0x7FFF, 0}, {-0x8000, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CiA402ModeToIndex(c.mode), c.index) << "mode " << c.mode;
   for (uint16_t i = 0; i <= kCiA402CustomerAxisIndex; ++i) EXPECT_EQ(CiA402ModeToIndex(CiA402IndexToMode(i)), i);
@@ -24,8 +24,8 @@ TEST_F(Vc2LogicTest, CiA402ModeNamesAreBoundedAndTheCustomerAxisHasNone) {
     int16_t mode;
     const wchar_t* name;
   } cases[] = {
-      {1, L"[1]Position Mode"},          {6, L"[6]Homing Mode"},           {10, L"[10]Cyclic Sync Torque Mode"},
-      {-1, L"[-1]GearBox Mode"},         {-5, L"[-5]Yarn winding"},        {99, L"[1]Position Mode"},
+      {1, L"[1]Position Mode"},  {6, L"[6]Homing Mode"},    {10, L"[10]Cyclic Sync Torque Mode"},
+      {-1, L"[-1]GearBox Mode"}, {-5, L"[-5]Yarn winding"}, {99, L"[1]Position Mode"},
       {-30, L"-----"},
   };
   for (const auto& c : cases) EXPECT_STREQ(CiA402ModeName(CiA402ModeToIndex(c.mode)), c.name) << c.mode;
@@ -41,7 +41,7 @@ TEST_F(Vc2LogicTest, PrfNetModeToIndexAndNames) {
     uint16_t index;
     const wchar_t* en;
   } cases[] = {
-      {1, 0, L"[1]Velocity mode 1"},  {2, 1, L"[2]Positioner"},     {3, 2, L"[3]Velocity mode 3"},
+      {1, 0, L"[1]Velocity mode 1"},  {2, 1, L"[2]Positioner"},      {3, 2, L"[3]Velocity mode 3"},
       {-4, 3, L"[-4]ServoPress"},     {-5, 4, L"[-5]ServoCylinder"}, {-6, 5, L"[-6]GearBox Mode"},
       {-7, 6, L"[-7]Win/Unw/W.guid"}, {-8, 7, L"[-8]Yarn winding"},  {-9, 0, L"[1]Velocity mode 1"},
       {4, 0, L"[1]Velocity mode 1"},  {0, 0, L"[1]Velocity mode 1"}, {-1, 0, L"[1]Velocity mode 1"},
@@ -62,8 +62,8 @@ TEST_F(Vc2LogicTest, EmcyCodeFindsTheAlarmOfTheWholeField) {
     uint32_t code;
     int alarm;
   } cases[] = {
-      {0x7600, 0},  {0xFF01, 1},       {0x3210, 3},     {0xFF0B, 6},     {0x8130, 19},
-      {0xFF14, 31}, {0x1234, -1},      {0, -1},         {0x00018130, -1},  // additional information set
+      {0x7600, 0},      {0xFF01, 1},  {0x3210, 3}, {0xFF0B, 6},      {0x8130, 19},
+      {0xFF14, 31},     {0x1234, -1}, {0, -1},     {0x00018130, -1},  // additional information set
       {0xFFFFFFFF, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(EmcyCodeToAlarmIndex(c.code), c.alarm) << std::hex << c.code;
