@@ -9,6 +9,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2AlarmList.h"
 #include "vc2/files/Vc2BlockForm.h"
 #include "vc2/files/Vc2E2pForms.h"
@@ -188,4 +189,5 @@ void Vc2InstallFileServices() {
   Vc2InstallAlarmWindow();
   Vc2InstallEepromForms();
   Vc2InstallBlockWindow();
+  Vc2InstallPrintCommands();
 }

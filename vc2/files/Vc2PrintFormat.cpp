@@ -10,6 +10,7 @@
 #include "core/forms/Fz_print.h"
 #include "core/forms/MemoUpDwx.h"
 #include "links/LinkMessage.h"
+#include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 const wchar_t* const DecimalFormatTable[7] = {L"0",      L"0.0",     L"0.00",     L"0.000",
@@ -47,42 +48,6 @@ const LangText4 kControlSourceNames[7] = {
       L"Ethernet IP远程控制"}},
 };
 
-// Alarm codes 1..33.
-const LangText4 kAlarmTexts[33] = {
-    {{L"E2prom", L"E2prom", L"E2prom", L"E2prom"}},
-    {{L"Offset Corrente", L"Offset Current", L"Offset Courant", L"电流偏置"}},
-    {{L"Sovracorrente", L"Overcurrent", L"Surintensité", L"过电流"}},
-    {{L"Sovratensione", L"Overvoltage", L"Surtension", L"过电压"}},
-    {{L"Fault Tensione", L"Fault Voltage", L"Défaut Tension", L"电压故障"}},
-    {{L"Fault Fase", L"Fault Phase", L"Défaut Phase", L"相位故障"}},
-    {{L"Errore Sensore Pos", L"Pos Sensor Fault", L"Erreur Capteur Pos", L"位置传感器故障"}},
-    {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"安全禁用"}},
-    {{L"Sovrat. Motore", L"Overtemp. motor", L"Surtemp. moteur", L"电机过温"}},
-    {{L"Res. Frenatura", L"Braking Res.", L"Rés. Freinage", L"制动电阻"}},
-    {{L"Mancanza 24V", L"Failure 24V", L"Manque 24V", L"24V故障"}},
-    {{L"Sottotensione", L"Undervoltage", L"Sous-tension", L"欠电压"}},
-    {{L"Errore Posiz.", L"Position Error", L"Erreur Posit.", L"位置误差"}},
-    {{L"Ricerca Home", L"Home Position", L"Recherche Origine", L"回原点"}},
-    {{L"WR-I2t Drive", L"WR-I2t Drive", L"WR-I2t Variateur", L"WR-I2t 驱动器"}},
-    {{L"WR-I2t Motore", L"WR-I2t motor", L"WR-I2t moteur", L"WR-I2t 电机"}},
-    {{L"Sovravelocità", L"Overspeed", L"Survitesse", L"超速"}},
-    {{L"Er. Secure Dis.1", L"Er. Secure Dis.1", L"Er. Secure Dis.1", L"安全禁用错误1"}},
-    {{L"WR-Freno Motore", L"WR-Motor brake", L"WR-Frein moteur", L"WR-电机制动器"}},
-    {{L"Node Guard", L"Node Guard", L"Node Guard", L"节点保护"}},
-    {{L"Sign of Life fault", L"Sign of Life fault", L"Défaut Sign of Life", L"生命信号故障"}},
-    {{L"Fasi Motore", L"Motor Phases", L"Phases Moteur", L"电机相位"}},
-    {{L"Er. Secure Dis.2", L"Er. Secure Dis.2", L"Er. Secure Dis.2", L"安全禁用错误2"}},
-    {{L"Sovratemperatura", L"Overtemperature", L"Surtempérature", L"过温"}},
-    {{L"Seq. Sonde Hall", L"Hall Probes Seq.", L"Séq. Sondes Hall", L"霍尔探头顺序"}},
-    {{L"Errore Velocità", L"Error Speed", L"Erreur Vitesse", L"速度误差"}},
-    {{L"AL-I2t Drive", L"AL-I2t Drive", L"AL-I2t Variateur", L"AL-I2t 驱动器"}},
-    {{L"AL-I2t Motore", L"AL-I2t motor", L"AL-I2t moteur", L"AL-I2t 电机"}},
-    {{L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-直流母线半压"}},
-    {{L"Sovrapressione", L"Overpressure", L"Surpression", L"过压力"}},
-    {{L"Sottopressione", L"Underpressure", L"Sous-pression", L"欠压力"}},
-    {{L"Errore Sensore Est", L"Ext Sensor Fault", L"Erreur Capteur Ext", L"外部传感器故障"}},
-    {{L"----", L"------", L"------", L"------"}},
-};
 
 // Stores text when it fits (length below size - 1); the buffer is cleared
 // first either way.
@@ -340,7 +305,10 @@ const wchar_t* Vc2PrintControlSourceName(const Vc2PrintContext& pc, int64_t sour
 }
 
 const wchar_t* Vc2PrintAlarmText(const Vc2PrintContext& pc, int64_t code) {
-  return Vc2PrintPick(pc, kAlarmTexts, code - 1);
+  // Codes 1..32 name the drive's error bits 0..31, as the status bar does.
+  if (code >= 1 && code <= 32) return DriveAlarmNames[code - 1][pc.Lang < 4 ? pc.Lang : 1];
+  if (code == 33) return pc.Lang == 0 ? L"----" : L"------";
+  return pc.Tx(kTxtPrintOutOfList);
 }
 
 std::wstring Vc2PrintDataTitle(const Vc2PrintContext& pc, int64_t source) {

@@ -152,7 +152,8 @@ extern const LangText4 kTxtPrintOutOfList;   // "----"
 
 // ControlSource names 0..6 ("Remote Input/OutPut" ...); "----" beyond.
 const wchar_t* Vc2PrintControlSourceName(const Vc2PrintContext& pc, int64_t source);
-// Alarm code 1..33 to its text; "----" for 0 and codes beyond the table.
+// Alarm code 1..33 to its text (codes 1..32 are the names of the drive's
+// error bits 0..31); "----" for 0 and codes beyond.
 const wchar_t* Vc2PrintAlarmText(const Vc2PrintContext& pc, int64_t code);
 // "Data" + " - " + the ControlSource name: the title of a mode section.
 std::wstring Vc2PrintDataTitle(const Vc2PrintContext& pc, int64_t source);

@@ -7,6 +7,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/FileRecords.h"
+#include "core/forms/DevSet_Print.h"
 #include "platform/ui/Dialogs.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
@@ -155,7 +156,7 @@ TEST_F(Vc2OfflineWindowTest, DefaultsAfterALoadNeverOverwriteThatFileUnasked) {
   EXPECT_EQ(Read(home_ + L"/new.ivt")[28 + 112], 10);
 }
 
-TEST_F(Vc2OfflineWindowTest, DroppedFilesPrintAndPreviewWithoutThePrintList) {
+TEST_F(Vc2OfflineWindowTest, DroppedFilesPrintAndPreviewThroughTheSelectionDialog) {
   Start(1, 1);
   const UnicodeString first = DriveFile(L"first.ivt", 0x01);
   const UnicodeString second = DriveFile(L"second.IVT", 0x02);
@@ -166,12 +167,22 @@ TEST_F(Vc2OfflineWindowTest, DroppedFilesPrintAndPreviewWithoutThePrintList) {
     EXPECT_EQ(w.FileCellText(), L"File: second.IVT");
     EXPECT_EQ(_VC2.DriveImage[1][300], 0x02);
     EXPECT_EQ(boxes.Last().Text, L"Dati Caricati !");
-    UiTest::Click(w.BitBtn_print);
-    EXPECT_EQ(boxes.Last().Text, L"Funzione non ancora disponibile");
-    const int n = boxes.Count();
-    UiTest::Click(w.BitBtn_preview);
-    EXPECT_EQ(boxes.Count(), n + 1);
-    EXPECT_EQ(boxes.Last().Text, L"Funzione non ancora disponibile");
+    // Print and preview lead through the selection dialog of the data-file
+    // window (its four sections).
+    std::vector<int> offered;
+    {
+      UiTest::ModalAnswerer select([&](TForm& f) {
+        auto* d = dynamic_cast<TDevForm_Set_Print*>(&f);
+        if (!d) return;
+        offered.push_back(d->RadioGroup_print_list_select->Items->Count());
+        UiTest::Click(d->BitBtn_cancel);
+      });
+      const int n = boxes.Count();
+      UiTest::Click(w.BitBtn_print);
+      UiTest::Click(w.BitBtn_preview);
+      EXPECT_EQ(boxes.Count(), n);
+    }
+    EXPECT_EQ(offered, (std::vector<int>{4, 4}));
     w.ModalResult = mrOk;
   });
 }

@@ -63,6 +63,12 @@ class PrintListTest : public ::testing::Test {
       if (l.find(part) != std::wstring::npos) out.push_back(l);
     return out;
   }
+  // The value column of a dump line.
+  static std::wstring ValueOf(const std::wstring& line) {
+    size_t p = 0;
+    for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
+    return line.substr(p, line.find(L'|', p) - p);
+  }
   // Index of the first line containing `part` at or after `from`; -1 if none.
   static int Find(const std::vector<std::wstring>& lines, const std::wstring& part, int from = 0) {
     for (int i = from; i < static_cast<int>(lines.size()); ++i)

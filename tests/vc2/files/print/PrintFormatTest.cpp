@@ -147,7 +147,10 @@ TEST_F(PrintListTest, PickedTextsAreBoundedByTheirList) {
   EXPECT_STREQ(Vc2PrintControlSourceName(pc, 7), L"----");
   EXPECT_STREQ(Vc2PrintControlSourceName(pc, -1), L"----");
   EXPECT_STREQ(Vc2PrintAlarmText(pc, 7), L"Pos Sensor Fault");
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 32), L"Ext Sensor Fault");
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 33), L"------");
   EXPECT_STREQ(Vc2PrintAlarmText(pc, 34), L"----");
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 0), L"----");
   EXPECT_EQ(Vc2PrintDataTitle(pc, 0), L"Data - Remote Input/OutPut");
   pc.Lang = 0;
   EXPECT_EQ(Vc2PrintDataTitle(pc, 3), L"Dati - Controllo Remoto EtherCat");

@@ -1,0 +1,70 @@
+// The VC2 parameter list over drive image bytes (a data file or the drive's
+// answer): counts, codes, list indices and the cam point counts all come
+// from the image. Input byte 0: bits 0..1 the drive model, bit 2 the view
+// (0 live, 1 offline), bits 3..5 the print choice (0..7), bits 6..7 the
+// language; byte 1 the fieldbus board; byte 2 bit 0 the drive answered.
+// The rest patches the image: (u16 offset, u16 value) pairs, little-endian.
+//
+// Checks: the list's count matches its lines, every text ends inside its
+// field, every kind is known and every table element lies inside its table.
+#include <cstring>
+#include <cwchar>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/forms/Fz_print.h"
+#include "fuzz/support/FuzzSupport.h"
+#include "vc2/files/Vc2PrintSections.h"
+
+namespace {
+
+template <size_t N>
+bool Terminated(const wchar_t (&field)[N]) {
+  return std::wmemchr(field, L'\0', N) != nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzHome();
+  GlobvarInit();
+  DevHost().warning = [](const std::wstring&) {};
+  DevSelectVc2Dictionary();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  static uint8_t image[kVc2ImageSize];
+  std::memset(image, 0, sizeof image);
+  for (size_t i = 3; i + 4 <= size; i += 4) {
+    const uint32_t off = (data[i] | data[i + 1] << 8) % (kVc2ImageSize - 1);
+    image[off] = data[i + 2];
+    image[off + 1] = data[i + 3];
+  }
+  const unsigned model = data[0] & 3;
+  Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));
+  Settings.UiLanguage = static_cast<uint8_t>((data[0] >> 6) & 3);
+  Vc2PrintContext pc;
+  pc.Image = image;
+  pc.View = (data[0] >> 2) & 1;
+  pc.Lang = (data[0] >> 6) & 3;
+  pc.Model = model;
+  pc.FieldbusBoard = data[1];
+  pc.DriveAnswered = data[2] & 1;
+  pc.FwMajor = data[1];
+  Vc2BuildPrintList(pc, (data[0] >> 3) & 7);
+
+  uint32_t n = 0;
+  for (const PrintLine* l = PrintContext.List.Head; l; l = l->Next) {
+    ++n;
+    FUZZ_CHECK(Terminated(l->Code) && Terminated(l->Description) && Terminated(l->Value) && Terminated(l->Unit));
+    FUZZ_CHECK(l->Kind <= PRINT_KIND_SECTION);
+    if (l->Kind == PRINT_KIND_TABLE_CELL) FUZZ_CHECK(l->Start < l->End && l->Columns > 0);
+    if (!l->Next) FUZZ_CHECK(l == PrintContext.List.Tail);
+  }
+  FUZZ_CHECK(n == PrintContext.List.Count);
+  PrintClearLines();
+  return 0;
+}

@@ -1,0 +1,594 @@
+// The control part of the VC2 list for the I/O and Modbus modes: control
+// setting, inputs, factors, speeds, ramps, torque, electric axis, and the
+// positioner and cam sections with their tables.
+#include <string>
+
+#include "vc2/files/Vc2PrintRows.h"
+#include "vc2/files/Vc2PrintSections.h"
+#include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+#define SAME4(t) {{L##t, L##t, L##t, L##t}}
+
+const LangText4 kControlTypes[9] = {
+    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
+    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
+    {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子轴"}},
+    {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位"}},
+    {{L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Came Électr.", L"[4]电子凸轮"}},
+    {{L"[5]ServoPressa", L"[5]ServoPress", L"[5]ServoPresse", L"[5]伺服压力机"}},
+    {{L"[6]ServoCilindro", L"[6]ServoCylinder", L"[6]ServoCylindre", L"[6]伺服缸"}},
+    {{L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid", L"[7]Enr/Dér/Guide", L"[7]收卷/放卷/导丝"}},
+    {{L"[8]Zettatura", L"[8]Yarn winding", L"[8]Ourdissage", L"[8]整经"}},
+};
+
+// ---- control setting and inputs ----
+
+const LangText4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
+const LangText4 kPowerOffModes[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
+    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}},
+};
+const LangText4 kHaltModes[3] = {
+    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
+    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
+    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
+};
+const LangText4 kFaultReactions[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
+    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
+};
+const LangText4 kTxtInputColon = {{L"Input: ", L"Input: ", L"Entrée: ", L"输入: "}};
+const LangText4 kTxtSetInputAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入An1"}};
+const LangText4 kTxtSetInputAn2 = {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入An2"}};
+const LangText4 kAn1Uses[2] = {
+    {{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟量1"}},
+    {{L"In. Digitale 6", L"Digital Input 6", L"Entrée Digitale 6", L"数字输入6"}},
+};
+const LangText4 kAn2Uses[2] = {
+    {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟量2"}},
+    {{L"In. Digitale 7", L"Digital Input 7", L"Entrée Digitale 7", L"数字输入7"}},
+};
+const LangText4 kTxtPowerMode = {{L"Modo power On/Off", L"Mode power On/Off", L"Mode power On/Off", L"上电/断电模式"}};
+const LangText4 kPowerModes[2] = {
+    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
+    {{L"Singolo", L"One Shot", L"Impulsion", L"单次"}},
+};
+const LangText4 kTxtMeasuringPosition = {
+    {L"Misura posizione", L"Measuring position", L"Mesure position", L"位置测量"}};
+const LangText4 kTxtMeasuringMode = {
+    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure position", L"位置测量模式"}};
+const LangText4 kMeasuringModes[2] = {
+    {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
+    {{L"Stato ingresso", L"Level input", L"Niveau entrée", L"输入电平"}},
+};
+const LangText4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kTxtInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};
+const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
+const LangText4 kPolarities[2] = {
+    {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
+    {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}},
+};
+const LangText4 kTxtInputFilters = {
+    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées digitales", L"数字输入滤波"}};
+
+// ---- factors, speeds, ramps, torque ----
+
+const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"系数"}};
+const LangText4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser Vitesse", L"速度反向"}};
+const LangText4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage Position", L"位置设置"}};
+const LangText4 kTxtMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse Principale", L"主速度"}};
+const LangText4 kTxtAuxSpeed = {{L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度"}};
+const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
+const LangText4 kSpeedSources[3] = {
+    {{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
+    {{L"Interna", L"Inside", L"Interne", L"内部"}},
+    {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}},
+};
+const LangText4 kTxtEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
+const LangText4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
+const LangText4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用S斜坡"}};
+const LangText4 kTxtEnableRamp = {{L"Abilita rampe", L"Enable ramp", L"Activer rampe", L"启用斜坡"}};
+const LangText4 kTxtTorque = {{L"Coppia", L"Torque", L"Couple", L"转矩"}};
+const LangText4 kTorqueSources[2] = {
+    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple Analogique", L"[0]模拟转矩"}},
+    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple Interne", L"[1]内部转矩"}},
+};
+
+// ---- electric axis ----
+
+const LangText4 kTxtGearBox = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
+const LangText4 kTxtEncoderType = {{L"Tipo encoder", L"Encoder type", L"Type codeur", L"编码器类型"}};
+const LangText4 kTxtEngaging = {{L"Aggancio", L"Engaging", L"Accrochage", L"啮合"}};
+const LangText4 kTxtVelocityEngagement = {{L"Dati aggancio velocità", L"Velocity engagement data",
+                                           L"Données accrochage vitesse", L"速度啮合数据"}};
+const LangText4 kTxtPositionEngagement = {{L"Dati aggancio posizione", L"Position engagement data",
+                                           L"Données accrochage position", L"位置啮合数据"}};
+const LangText4 kTxtDisengaging = {{L"Sgancio", L"Disengaging", L"Décrochage", L"脱开"}};
+const LangText4 kTxtVelocityDisengagement = {{L"Dati sgancio velocità", L"Velocity disengagement data",
+                                              L"Données décrochage vitesse", L"速度脱开数据"}};
+const LangText4 kTxtPositionDisengagement = {{L"Dati sgancio posizione", L"Position disengagement data",
+                                              L"Données décrochage position", L"位置脱开数据"}};
+const LangText4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type accrochage", L"啮合类型"}};
+const LangText4 kTxtDisengagementType = {
+    {L"Tipo sgancio", L"Disengagement type", L"Type décrochage", L"脱开类型"}};
+const LangText4 kEngagementTypes[3] = {
+    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
+    {{L"[1] Velocità", L"[1] Velocity", L"[1] Vitesse", L"[1] 速度"}},
+    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
+};
+const LangText4 kTxtPositionType = {{L"Tipo Posizione", L"Position type", L"Type Position", L"位置类型"}};
+const LangText4 kAbsRel[2] = {
+    {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}},
+    {{L"Relativo", L"Relative", L"Relatif", L"相对"}},
+};
+
+// ---- positioner ----
+
+const LangText4 kTxtPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位"}};
+const LangText4 kTxtPositionData = {{L"Dati posizione", L"Position data", L"Données position", L"位置数据"}};
+const LangText4 kTxtPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion cotes", L"位置管理"}};
+const LangText4 kPosManagements[5] = {
+    {{L"Quota singola", L"Single position", L"Cote unique", L"单一位置"}},
+    {{L"Quota analogica", L"Analog position", L"Cote analogique", L"模拟位置"}},
+    {{L"Pos-Tab input-selezione", L"Pos-Tab input-selection", L"Pos-Tab entrée-sélection", L"位置表 输入选择"}},
+    {{L"Pos-Tab ciclica", L"Pos-Tab cyclic", L"Pos-Tab cyclique", L"位置表 循环"}},
+    {{L"Pos-Tab input-start", L"Pos-Tab input-start", L"Pos-Tab entrée-start", L"位置表 输入启动"}},
+};
+const LangText4 kTxtTypePosControl = {
+    {L"Tipo controllo pos.", L"Type pos control", L"Type contrôle pos.", L"位置控制类型"}};
+const LangText4 kPosControlTypes[2] = {
+    {{L"Segnale start", L"Start signal", L"Signal start", L"启动信号"}},
+    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
+};
+const LangText4 kTxtVelocityMode = {{L"Modo velocità", L"Velocity mode", L"Mode vitesse", L"速度模式"}};
+const LangText4 kVelocityModes[2] = {
+    {{L"Dati tab-rec", L"Tab-rec data", L"Données tab-rec", L"表记录数据"}},
+    {{L"Da analogico 1", L"From analog 1", L"De analogique 1", L"来自模拟量1"}},
+};
+const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kManualAuto[2] = {
+    {{L"Manuale", L"Manual", L"Manuel", L"手动"}},
+    {{L"Automatico", L"Automatic", L"Automatique", L"自动"}},
+};
+const LangText4 kTxtCycle = {{L"Ciclo", L"Cycle", L"Cycle", L"循环"}};
+const LangText4 kCyclicAcyclic[2] = {
+    {{L"Ciclico", L"Cyclic", L"Cyclique", L"循环"}},
+    {{L"Aciclico", L"Acyclic", L"Acyclique", L"非循环"}},
+};
+const LangText4 kTxtTable = {{L"Tabella", L"Table", L"Tableau", L"表"}};
+const LangText4 kTabItems[8] = {
+    {{L"Posizione", L"Position", L"Position", L"位置"}},
+    {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}},
+    {{L"Accelerazione", L"Acceleration", L"Accélération", L"加速度"}},
+    {{L"Decelerazione", L"Deceleration", L"Décélération", L"减速度"}},
+    {{L"Tempo", L"Time", L"Temps", L"时间"}},
+    {{L"Tipo Posizione", L"Position type", L"Type Position", L"位置类型"}},
+    {{L"Modo velocità", L"Velocity mode", L"Mode vitesse", L"速度模式"}},
+    {{L"Connessione posizione", L"connection position", L"connexion position", L"位置连接"}},
+};
+const LangText4 kConnections[3] = {
+    {{L"Stop posizione", L"Stop position", L"Arrêt position", L"位置停止"}},
+    {{L"Unione pos succ.", L"Blend next pos.", L"Enchaîner pos. suiv.", L"衔接下一位置"}},
+    {{L"Ritorna pos. iniziale", L"Return start pos.", L"Retour pos. initiale", L"返回起始位置"}},
+};
+const LangText4 kTxtPosParameters = {{L"Parametri Pos", L"Pos Parameters", L"Paramètres Pos", L"位置参数"}};
+const LangText4 kTxtProfileType = {{L"Tipo profilo", L"Profile type", L"Type profil", L"曲线类型"}};
+const LangText4 kProfileTypes[2] = {
+    {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] 曲线 \"S\""}},
+    {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
+};
+const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
+const LangText4 kRoundingModes[2] = {SAME4("Jerk"), {{L"Tempo", L"Time", L"Temps", L"时间"}}};
+const LangText4 kTxtEnableLimitsPos = {
+    {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
+const LangText4 kTxtEnablePosTorque = {{L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit",
+                                        L"Activer Pos-limite couple", L"启用位置转矩限制"}};
+const LangText4 kTxtRecovery = {{L"Recupero Quota", L"Recovery Posit.", L"Récupération Cote", L"位置恢复"}};
+const LangText4 kRecoveries[5] = {
+    {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}},
+    {{L"Aspetta Ricerca Origine", L"Wait Home Position", L"Attendre Recherche Origine", L"等待回原点"}},
+    {{L"Quota Corrente", L"Current Position", L"Cote Actuelle", L"当前位置"}},
+    {{L"Quota Sucessiva", L"Next Position", L"Cote Suivante", L"下一位置"}},
+    {{L"Azzera Origine", L"Reset Home Position", L"Remise à zéro Origine", L"复位原点"}},
+};
+const LangText4 kEndModes[4] = {
+    {{L"Stop immediato", L"Stop immediately", L"Arrêt immédiat", L"立即停止"}},
+    {{L"Decelerazione quota", L"Position deceleration", L"Décélération cote", L"位置减速"}},
+    {{L"Termina quota", L"Ending position", L"Terminer cote", L"完成位置"}},
+    {{L"Termina ciclo", L"Ending cycle", L"Terminer cycle", L"完成循环"}},
+};
+const LangText4 kTxtHomePosition = {{L"Ricerca Origine", L"Home Position", L"Recherche Origine", L"回原点"}};
+const LangText4 kTxtMechanicStop = {{L"Dati battuta meccanica", L"Mechanic stop data", L"Données butée mécanique",
+                                     L"机械挡块数据"}};
+
+// ---- cam ----
+
+const LangText4 kTxtCam = {{L"Camma", L"Cam", L"Came", L"凸轮"}};
+const LangText4 kTxtCamConfiguration = {
+    {L"Configurazione camma", L"Cam configuration", L"Configuration came", L"凸轮配置"}};
+const LangText4 kTxtFrequencyMode = {{L"Frequenza Modo", L"Frequency Mode", L"Mode Fréquence", L"频率模式"}};
+const LangText4 kCamFreqModes[2] = {
+    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
+    {{L"Frequenza direzione", L"Freqency direction", L"Fréquence direction", L"频率 方向"}},
+};
+const LangText4 kTxtEnableSync = {
+    {L"Abilita Sincronismo", L"Enable Synchronism", L"Activer Synchronisme", L"启用同步"}};
+const LangText4 kTxtCorrecSlave = {
+    {L"Correz. mod. slave", L"Correc. slave mod.", L"Correc. mod. esclave", L"从轴模数校正"}};
+const LangText4 kTxtEngagementPhase = {
+    {L"Aggancio in fase", L"Engagement in phase", L"Accrochage en phase", L"相位啮合"}};
+const LangText4 kTxtEngagementRamp = {
+    {L"Aggancio in rampa", L"Engagement in ramp", L"Accrochage en rampe", L"斜坡啮合"}};
+const LangText4 kCamEngagementTypes[3] = {
+    {{L"Immediato", L"Immediate", L"Immédiat", L"立即"}},
+    {{L"Fase master", L"Master phase", L"Phase maître", L"主轴相位"}},
+    {{L"In rampa", L"On ramp", L"En rampe", L"斜坡"}},
+};
+const LangText4 kTxtDisengDecSpeed = {{L"Sgancio dec-velocità", L"Disengagement dec. speed",
+                                       L"Décrochage déc-vitesse", L"脱开减速"}};
+const LangText4 kTxtDisengPosData = {{L"Sgancio dati posizione", L"Disengagement position data",
+                                      L"Décrochage données position", L"脱开位置数据"}};
+const LangText4 kTxtDisengType = {{L"Tipo sgancio", L"Diseng. type", L"Type décroch.", L"脱开类型"}};
+const LangText4 kCamDisengTypes[4] = {
+    {{L"Fine cam - dec. velocità", L"End cam - dec. speed", L"Fin came - déc. vitesse", L"凸轮结束 - 减速"}},
+    {{L"Fine cam - posizione", L"End cam - position", L"Fin came - position", L"凸轮结束 - 位置"}},
+    {{L"Immediato - dec. velocità", L"Immediate - dec. speed", L"Immédiat - déc. vitesse", L"立即 - 减速"}},
+    {{L"Immediato - posizione", L"Immediate - position", L"Immédiat - position", L"立即 - 位置"}},
+};
+const LangText4 kTxtTypePosit = {{L"Tipo Quota", L"Type Posit.", L"Type Cote", L"位置类型"}};
+const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
+const LangText4 kTxtPoints = {{L"Punti", L"Points", L"Points", L"点"}};
+const LangText4 kCamItems[5] = {
+    {{L"Punti cam", L"Cam points", L"Points came", L"凸轮点数"}},
+    {{L"Modulo master", L"Master module", L"Module maître", L"主轴模数"}},
+    {{L"Modulo slave", L"Slave module", L"Module esclave", L"从轴模数"}},
+    {{L"Numero camme", L"Number cams", L"Nombre cames", L"凸轮数量"}},
+    {{L"Modo camma", L"Mode cam", L"Mode came", L"凸轮模式"}},
+};
+const LangText4 kTxtCamPoint = {{L"Punto camma", L"Cam point", L"Point came", L"凸轮点"}};
+
+#undef SAME4
+
+// Cam point pool: u16 values from offset 3276 up to the image's cam block
+// end (1024 points).
+constexpr uint32_t kCamPoolOffset = 3276;
+constexpr uint32_t kCamPoolPoints = 1024;
+
+std::wstring Join(const std::wstring& a, const LangText4& b, const Vc2PrintContext& pc) {
+  return a + L" - " + pc.Tx(b);
+}
+
+unsigned InputCount(unsigned model) { return model >= 2 ? 11 : 8; }
+
+uint32_t InputFunctionOffset(unsigned i, uint16_t bus) {
+  if (bus == kPrintBusModbus) return i < 8 ? 6414 + 2 * i : 6432 + 2 * (i - 8);
+  return i < 8 ? 142 + 2 * i : 172 + 2 * (i - 8);
+}
+
+uint32_t InputFilterOffset(unsigned i) { return i < 8 ? 1402 + 2 * i : 1482 + 2 * (i - 8); }
+
+void AnalogInputRows(const Vc2PrintRows& r) {
+  r.L(1360, kTxtSetInputAn1, kAn1Uses, r.Bits(1360, 2));
+  r.L(1360, kTxtSetInputAn2, kAn2Uses, r.Bits(1360, 3));
+}
+
+void ControlSettingGroup(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(kTxtControlSetting);
+  r.P(6384, 0);
+  r.C(6412, Vc2PrintPick(pc, kPowerOffModes, pc.I16(6412)));
+  r.P(6388, 0);
+  r.C(6410, Vc2PrintPick(pc, kHaltModes, pc.I16(6410)));
+  r.P(6392, 0);
+  r.C(6402, Vc2PrintPick(pc, kFaultReactions, pc.I16(6402)));
+  r.P(6396, 0);
+  r.P(6400, 1);
+  r.P(1348, 0);
+  r.P(1354, 0);
+}
+
+void InputGroups(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  const bool modbus = r.bus == kPrintBusModbus;
+  const std::wstring input = pc.Tx(kTxtInputColon);
+  r.Group(input + Vc2PrintControlTypeName(pc, pc.U16(modbus ? 6404 : 140)));
+  AnalogInputRows(r);
+  if (!modbus) {
+    r.L(6408, kTxtPowerMode, kPowerModes, r.Bits(6408, 5));
+    r.P(1420, 1);
+    r.P(1422, 1);
+  } else {
+    r.O(6408, (L"Bit 7: " + std::wstring(r.Tx(kTxtMeasuringPosition))).c_str(), 7);
+    r.L(6408, kTxtMeasuringMode, kMeasuringModes, r.Bits(6408, 9));
+  }
+
+  const unsigned count = InputCount(pc.Model);
+  r.Group(input + r.Tx(kTxtSetting));
+  for (unsigned i = 0; i < count; ++i) {
+    wchar_t name[100];
+    uint32_t colour = 0;
+    if (modbus)
+      Vc2FormatBusInputFunctionName(pc.Image, pc.View, i, colour, name, sizeof name);
+    else
+      Vc2FormatInputFunctionName(pc.Image, pc.View, i, colour, name, sizeof name);
+    const std::wstring description = std::wstring(r.Tx(kTxtInput)) + L" IN" + std::to_wstring(i);
+    r.T(InputFunctionOffset(i, r.bus), description.c_str(), name, kPrintBlack);
+  }
+  if (!modbus) {
+    r.Group(input + r.Tx(kTxtPolarity));
+    for (unsigned i = 0; i < count; ++i) {
+      const std::wstring description = std::wstring(r.Tx(kTxtPolarity)) + L" IN" + std::to_wstring(i);
+      r.T(158, description.c_str(), Vc2PrintPick(pc, kPolarities, r.Bits(158, i)));
+    }
+  }
+  r.Group(kTxtInputFilters);
+  for (unsigned i = 0; i < count; ++i) r.P(InputFilterOffset(i), 1);
+}
+
+void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(kTxtFactors);
+  for (uint32_t off : {1304u, 1308u, 1312u, 1316u, 1320u, 1324u}) r.P(off, 0);
+  r.O(6406, kTxtReverseSpeed, 0);
+  r.Group(kTxtPositionSetting);
+  r.P(1344, 0);
+  r.P(1352, 0);
+
+  r.Group(kTxtMainSpeed);
+  r.L(1592, kTxtType, kSpeedSources, pc.U16(1592));
+  r.P(1544, 0);
+  r.P(1548, 1);
+  r.P(1596, 3);
+  r.P(1552, 0);
+  r.L(1590, kTxtPrintFreqMode, kPrintFreqModes, r.Bits(1590, 0, 2));
+  r.P(1588, 0);
+
+  r.Group(kTxtAuxSpeed);
+  r.L(1594, kTxtType, kSpeedSources, pc.U16(1594));
+  r.P(1556, 0);
+  r.P(1560, 1);
+  r.P(1564, 0);
+  r.P(1598, 1);
+  r.P(1600, 1);
+  r.O(1590, kTxtEnable, 2);
+
+  r.Group(kTxtRamps);
+  for (uint32_t off : {1568u, 1572u, 1576u, 1580u, 1584u}) r.P(off, 0);
+  r.O(1590, kTxtEnableRampS, 4);
+  r.O(1590, kTxtEnableRamp, 3);
+
+  r.Group(kTxtTorque);
+  r.L(5364, kTxtType, kTorqueSources, r.Bits(5364, 0));
+  r.P(5366, 1);
+  r.P(5368, 1);
+  r.P(5370, 1);
+}
+
+void JogRows(const Vc2PrintRows& r) {
+  r.P(1328, 0);
+  r.P(1336, 0);
+  r.P(1340, 0);
+}
+
+void ElectricAxisGroups(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  const wchar_t* word = r.Tx(kTxtGearBox);
+  r.Group(kTxtGearBox);
+  r.P(1666, 0);
+  r.P(1668, 0);
+  r.L(1674, kTxtEncoderType, kPrintFreqModes, pc.U16(1674));
+  for (uint32_t off : {1676u, 1708u, 1456u, 1460u, 1462u}) r.P(off, 0);
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngaging)));
+  r.L(1670, kTxtEngagementType, kEngagementTypes, pc.U16(1670));
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtVelocityEngagement)));
+  r.P(1680, 0);
+  r.P(1684, 0);
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtPositionEngagement)));
+  r.P(1688, 0);
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtDisengaging)));
+  r.L(1672, kTxtDisengagementType, kEngagementTypes, pc.U16(1672));
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtVelocityDisengagement)));
+  r.P(1692, 0);
+  r.P(1696, 0);
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtPositionDisengagement)));
+  r.L(1664, kTxtPositionType, kAbsRel, r.Bits(1664, 0));
+  r.P(1704, 0);
+  r.P(1700, 0);
+  r.P(1702, 0);
+  r.Group(L"(" + std::wstring(word) + L") Jog");
+  JogRows(r);
+}
+
+// Homing, mechanical stop and jog groups of the positioner and the cam.
+void HomingAndJogGroups(const Vc2PrintRows& r, const wchar_t* word) {
+  const Vc2PrintContext& pc = r.pc;
+  const std::wstring home = r.Tx(kTxtHomePosition);
+  r.Group(Vc2PrintSubTitle(word, home));
+  r.C(1640, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(pc.I16(1640)), pc.Lang < 4 ? pc.Lang : 1));
+  for (uint32_t off : {1628u, 1632u, 1636u, 1624u}) r.P(off, 0);
+  r.Group(Vc2PrintSubTitle(word, Join(home, kTxtMechanicStop, pc)));
+  r.P(1642, 1);
+  r.P(1644, 0);
+  r.Group(L"(" + std::wstring(word) + L") Jog");
+  JogRows(r);
+}
+
+void PositionTable(const Vc2PrintRows& r, uint16_t management) {
+  const Vc2PrintContext& pc = r.pc;
+  const bool timed = management == 2 || (management == 3 && r.Bits(1782, 0));
+  for (unsigned n = 0; n < 64; ++n) {
+    const uint32_t base = 1800 + 20 * n;
+    const std::wstring prefix = L"TabPos[" + std::to_wstring(n) + L"] ";
+    auto item = [&](unsigned k) { return prefix + r.Tx(kTabItems[k]); };
+    for (unsigned k = 0; k < 4; ++k) r.PD(base + 4 * k, 0, item(k).c_str());
+    if (timed) r.PD(base + 16, 0, item(4).c_str(), L"ms");
+    r.T(base + 18, item(5).c_str(), Vc2PrintPick(pc, kAbsRel, r.Bits(base + 18, 0)));
+    r.T(base + 18, item(6).c_str(), Vc2PrintPick(pc, kVelocityModes, r.Bits(base + 18, 1)));
+    if (management == 2) r.T(base + 18, item(7).c_str(), Vc2PrintPick(pc, kConnections, r.Bits(base + 18, 2, 2)));
+  }
+}
+
+void PositionDataGroup(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(kTxtPositionData);
+  const uint16_t m = pc.U16(1788);
+  r.L(1788, kTxtPosManagement, kPosManagements, m);
+  if (m <= 1) {
+    r.L(1782, kTxtTypePosControl, kPosControlTypes, r.Bits(1782, 3));
+    AnalogInputRows(r);
+    if (m == 1) {
+      r.P(1764, 0);
+      r.P(1768, 0);
+    } else {
+      r.P(1728, 0);
+      r.L(1780, kTxtPositionType, kAbsRel, r.Bits(1780, 5));
+    }
+    r.L(1782, kTxtVelocityMode, kVelocityModes, r.Bits(1782, 2));
+    for (uint32_t off : {1772u, 1732u, 1736u, 1740u}) r.P(off, 0);
+  } else if (m <= 3) {
+    r.P(1772, 0);
+    if (m == 3) {
+      r.L(1782, kTxtMode, kManualAuto, r.Bits(1782, 0));
+      r.L(1782, kTxtCycle, kCyclicAcyclic, r.Bits(1782, 1));
+      r.P(1790, 0);
+      r.P(1792, 0);
+    }
+    r.Group(Vc2PrintSubTitle(r.Tx(kTxtPosition), r.Tx(kTxtTable)));
+    PositionTable(r, m);
+  }
+}
+
+void PosParametersGroup(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(kTxtPosParameters);
+  r.L(1784, kTxtProfileType, kProfileTypes, pc.U16(1784));
+  r.L(1780, kTxtModeRounding, kRoundingModes, r.Bits(1780, 3));
+  for (uint32_t off : {1744u, 1786u, 1760u, 1756u}) r.P(off, 0);
+  r.O(1780, kTxtEnableLimitsPos, 1);
+  r.O(1780, kTxtEnablePosTorque, 2);
+  r.P(1752, 0);
+  r.L(1794, kTxtRecovery, kRecoveries, pc.U16(1794));
+  r.L(1796, kTxtPrintModeEndPosition, kEndModes, pc.U16(1796));
+  r.P(1776, 0);
+}
+
+void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
+  const Vc2PrintContext& pc = r.pc;
+  const std::wstring diseng = r.Tx(kTxtDisengaging);
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngaging)));
+  r.L(3168, kTxtEngagementType, kCamEngagementTypes, pc.U16(3168));
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementPhase)));
+  r.P(3116, 0);
+  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementRamp)));
+  r.P(3120, 0);
+  r.P(3124, 0);
+  r.P(3128, 0);
+  struct Branch {
+    const LangText4* Kind;
+    uint32_t TypeField;
+    size_t TypeCount;   // the acyclic branch offers the first two types
+    uint32_t DecSpeed;
+    unsigned AbsRelBit;
+    uint32_t Pos[3];
+  } branches[2] = {{&kCyclicAcyclic[0], 3170, 4, 3156, 1, {3132, 3136, 3140}},
+                   {&kCyclicAcyclic[1], 3172, 2, 3160, 2, {3144, 3148, 3152}}};
+  for (const Branch& b : branches) {
+    const std::wstring part = Join(diseng, *b.Kind, pc);
+    r.Group(Vc2PrintSubTitle(word, part));
+    r.T(b.TypeField, kTxtDisengType, Vc2PrintPick(pc, kCamDisengTypes, b.TypeCount, pc.U16(b.TypeField)));
+    r.Group(Vc2PrintSubTitle(word, Join(part, kTxtDisengDecSpeed, pc)));
+    r.P(b.DecSpeed, 0);
+    r.Group(Vc2PrintSubTitle(word, Join(part, kTxtDisengPosData, pc)));
+    r.L(3164, kTxtTypePosit, kAbsRel, r.Bits(3164, b.AbsRelBit));
+    for (uint32_t off : b.Pos) r.P(off, 0);
+  }
+}
+
+// The eight cam tables. Point counts come from the image: a table whose
+// points would run past the pool prints "-----" for the points beyond it.
+void CamTables(const Vc2PrintRows& r, const wchar_t* word) {
+  const Vc2PrintContext& pc = r.pc;
+  const std::wstring camTable = r.Tx(kTxtPrintCamTable);
+  uint32_t first = 0;  // pool index of the table's first point
+  for (unsigned t = 0; t < 8; ++t) {
+    const std::wstring table = camTable + L" " + std::to_wstring(t);
+    const std::wstring prefix = L"TabCam[" + std::to_wstring(t) + L"] ";
+    r.Group(Vc2PrintSubTitle(word, Join(table, kTxtParameters, pc)));
+    r.PD(3260 + 2 * t, 0, (prefix + r.Tx(kCamItems[0])).c_str());
+    r.PD(3180 + 8 * t, 0, (prefix + r.Tx(kCamItems[1])).c_str());
+    r.PD(3184 + 8 * t, 0, (prefix + r.Tx(kCamItems[2])).c_str());
+    r.PD(3244 + 2 * t, 0, (prefix + r.Tx(kCamItems[3])).c_str());
+    r.T(3166, (prefix + r.Tx(kCamItems[4])).c_str(), Vc2PrintPick(pc, kCyclicAcyclic, r.Bits(3166, t) ? 0 : 1));
+    r.Group(Vc2PrintSubTitle(word, Join(table, kTxtPoints, pc)));
+    const uint32_t points = pc.U16(3260 + 2 * t);
+    for (uint32_t j = 0; j < points; ++j) {
+      const std::wstring description = prefix + r.Tx(kTxtCamPoint) + L"[" + std::to_wstring(j) + L"]";
+      const uint32_t k = first + j;
+      if (k < kCamPoolPoints)
+        r.PD(kCamPoolOffset + 2 * k, 0, description.c_str());
+      else
+        PrintListAddLine(L"-----", description.c_str(), L"-----", nullptr, 1, kPrintBlack, 0, 0, 0, PRINT_KIND_ROW);
+    }
+    first += points;
+  }
+}
+
+}  // namespace
+
+// Texts the section files share.
+const LangText4 kTxtPrintFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode Fréq.", L"频率模式"}};
+const LangText4 kPrintFreqModes[3] = {
+    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
+    {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率 方向"}},
+    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
+};
+const LangText4 kTxtPrintModeEndPosition = {
+    {L"Modo fine quota", L"Mode end position", L"Mode fin de cote", L"终点模式"}};
+const LangText4 kTxtPrintCamTable = {{L"Tabella camma", L"Cam table", L"Tableau came", L"凸轮表"}};
+
+const wchar_t* Vc2PrintControlTypeName(const Vc2PrintContext& pc, int64_t type) {
+  return Vc2PrintPick(pc, kControlTypes, type);
+}
+
+void PrintListPositionSections(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  PrintListDriveSections(pc, bus);
+  if (bus == kPrintBusModbus) ControlSettingGroup(r);
+  InputGroups(r);
+  SpeedAndTorqueGroups(r);
+  ElectricAxisGroups(r);
+  Vc2PrintListPositionerSection(pc, bus);
+  Vc2PrintListCamSection(pc, bus);
+}
+
+void Vc2PrintListPositionerSection(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  const wchar_t* word = r.Tx(kTxtPosition);
+  Vc2PrintSectionTitle(word);
+  PositionDataGroup(r);
+  PosParametersGroup(r);
+  HomingAndJogGroups(r, word);
+}
+
+void Vc2PrintListCamSection(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  const wchar_t* word = r.Tx(kTxtCam);
+  Vc2PrintSectionTitle(word);
+  r.Group(kTxtCamConfiguration);
+  r.P(1456, 0);
+  r.L(3164, kTxtFrequencyMode, kCamFreqModes, r.Bits(3164, 0));
+  r.P(3174, 0);
+  r.P(3176, 0);
+  r.O(3164, kTxtEnableSync, 3);
+  r.P(3108, 0);
+  r.P(3112, 0);
+  r.O(3164, kTxtCorrecSlave, 4);
+  CamEngagementGroups(r, word);
+  CamTables(r, word);
+  HomingAndJogGroups(r, word);
+}

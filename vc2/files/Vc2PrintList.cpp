@@ -1,0 +1,196 @@
+// The VC2 parameter list's frame: the field-bus header, the I/O and Modbus
+// sections, the cam editor's word table, the list build by print choice and
+// the print and preview commands of the main frame and the offline window.
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/forms/DevSet_Print.h"
+#include "core/forms/Fz_print.h"
+#include "platform/sys/Files.h"
+#include "vc2/files/Vc2PrintRows.h"
+#include "vc2/files/Vc2PrintSections.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const LangText4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
+const LangText4 kTxtModeAddress = {
+    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
+const LangText4 kAddressSources[2] = {
+    {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}},
+    {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}},
+};
+const LangText4 kParities[3] = {
+    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
+    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
+    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
+};
+const LangText4 kTxtBitRate = {{L"Bit-rate", L"Bit-rate", L"Débit", L"波特率"}};
+const LangText4 kTxtTimeoutEnable = {
+    {L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
+const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
+const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
+const LangText4 kTxtControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
+const LangText4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
+const LangText4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
+
+constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
+constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
+
+template <size_t N>
+std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
+  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
+}
+
+void ModeRow(const Vc2PrintRows& r) { r.L(88, kTxtModeAddress, kAddressSources, r.Bits(88, 0)); }
+
+void ModbusBlock(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(L"ModBus");
+  r.P(92, 0);
+  PrintListAddParamTextUnit(pc, 96, r.bus, r.Tx(kTxtBitRate), L"Bits/s", kPrintBlack,
+                            RateText(pc, kModbusBitRates, pc.U16(96)).c_str());
+  r.C(94, Vc2PrintPick(pc, kParities, pc.U16(94)));
+  r.P(98, 0);
+  r.O(88, kTxtTimeoutEnable, 1);
+}
+
+void CanOpenBlock(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(L"CanOpen");
+  r.P(100, 0);
+  PrintListAddParamTextUnit(pc, 102, r.bus, r.Tx(kTxtBitRate), L"Kbits/s", kPrintBlack,
+                            RateText(pc, kCanBitRates, pc.U16(102)).c_str());
+  r.P(104, 0);
+  r.O(88, kTxtTimeoutEnable, 2);
+}
+
+void EtherCatBlock(const Vc2PrintRows& r) {
+  r.Group(L"EtherCat");
+  r.P(106, 0);
+}
+
+void ProfinetBlock(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(L"Profinet");
+  std::wstring name;
+  for (uint32_t i = 0; i < 32 && pc.U8(7740 + i) != 0; ++i) name += static_cast<wchar_t>(pc.U8(7740 + i));
+  // The drive-name field has no register of the I/O column, whose code text
+  // is "----" for every row: the row is written as that row would read.
+  PrintListAddLine(L"----", r.Tx(kTxtDeviceName), name.c_str(), nullptr, 1, kPrintBlack, 0, 0, 0, PRINT_KIND_ROW);
+  const std::wstring ip = std::to_wstring(pc.U8(115)) + L"." + std::to_wstring(pc.U8(114)) + L"." +
+                          std::to_wstring(pc.U8(113)) + L"." + std::to_wstring(pc.U8(112));
+  r.T(112, kTxtIpAddress, ip, kPrintBlack);
+}
+
+// The I/O and Modbus sections: title, control-type row, the control part
+// and the reserved set-up.
+void ControlModeSection(const Vc2PrintContext& pc, uint16_t bus, const LangText4& group, uint32_t controlType) {
+  const Vc2PrintRows r{pc, bus};
+  Vc2PrintSectionTitle(Vc2PrintDataTitle(pc, bus).c_str());
+  r.Group(group);
+  r.T(controlType, kTxtControlSet, Vc2PrintControlTypeName(pc, pc.U16(controlType)));
+  PrintListPositionSections(pc, bus);
+  Vc2PrintListReservedSetupSection(pc, bus);
+}
+
+std::wstring FileNamePart(const UnicodeString& path) {
+  const size_t slash = path.find_last_of(L"/\\");
+  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void Vc2PrintListHeaderSection(const Vc2PrintContext& pc) {
+  const Vc2PrintRows r{pc, kPrintBusIo};
+  Vc2PrintSectionTitle(r.Tx(kTxtFieldBus));
+  Vc2PrintGroupNoHeading(r.Tx(kTxtFieldBus));
+  const uint16_t source = pc.U16(90);
+  r.C(90, Vc2PrintControlSourceName(pc, source));
+  if (pc.View == 0) {
+    if (!r.Bits(88, 3)) return;
+    switch (pc.FieldbusBoard) {
+      case 1:
+        ModeRow(r);
+        if (r.Bits(88, 4))
+          CanOpenBlock(r);
+        else
+          ModbusBlock(r);
+        break;
+      case 3: EtherCatBlock(r); break;
+      case 4: ProfinetBlock(r); break;
+      default: break;
+    }
+    return;
+  }
+  switch (source) {
+    case 1:
+      ModeRow(r);
+      ModbusBlock(r);
+      break;
+    case 2:
+      ModeRow(r);
+      CanOpenBlock(r);
+      break;
+    case 3: EtherCatBlock(r); break;
+    case 4: ProfinetBlock(r); break;
+    default: break;
+  }
+}
+
+void Vc2PrintListIoControlSection(const Vc2PrintContext& pc) {
+  ControlModeSection(pc, kPrintBusIo, kTxtControlInOut, 140);
+}
+
+void Vc2PrintListModbusSection(const Vc2PrintContext& pc) {
+  ControlModeSection(pc, kPrintBusModbus, kTxtModbusControl, 6404);
+}
+
+uint16_t Vc2PrintListWordTable(const uint16_t* values, uint16_t count) {
+  PrintListAddLine(nullptr, Tx(kTxtPrintCamTable), nullptr, nullptr, 2, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
+  PrintListAddLine(nullptr, nullptr, nullptr, nullptr, 0, kPrintBlack, 0, 0, 4, PRINT_KIND_TABLE_HEADING);
+  for (uint16_t i = 0; i < count && values; ++i) PrintListAddTableValue(values[i], 0, i, count, 4);
+  return count;
+}
+
+void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+  PrintClearLines();
+  Vc2PrintListHeaderSection(pc);
+  switch (choice) {
+    case 0: Vc2PrintListIoControlSection(pc); break;
+    case 1: Vc2PrintListModbusSection(pc); break;
+    case 2: Vc2PrintListCanOpenSection(pc); break;
+    case 3: Vc2PrintListEtherCatSection(pc); break;
+    case 4: Vc2PrintListProfidriveSection(pc); break;
+    default: break;
+  }
+}
+
+void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
+                             const UnicodeString& fileName) {
+  // A copy taken under the lock: the link thread keeps writing the live image.
+  std::vector<uint8_t> copy(kVc2ImageSize, 0);
+  if (image) {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(copy.data(), image, kVc2ImageSize);
+  }
+  Vc2BuildPrintList(Vc2MakePrintContext(copy.data(), view), choice);
+  _Prw_Dat& job = _VxCm.PrwDat;
+  PrintJobPrepare(job, fileName.empty() ? UnicodeString() : FileNamePart(fileName));
+  job.PreviewRequested = preview;
+  PrintCountPages(job);
+  PrintPreviewOrDocument(job);
+}
+
+void Vc2InstallPrintCommands() {
+  g_Vc2FrameServices.PrintDriveParameters = [](uint8_t preview) {
+    DevPrintCommand(preview != 0, Vc2ViewImage(0), 0, UnicodeString(), &Vc2PrintDriveParameters);
+  };
+  g_Vc2FrameServices.PrintOfflineDriveParameters = [](uint8_t preview, const UnicodeString& filePath) {
+    DevPrintCommand(preview != 0, Vc2ViewImage(1), 1, filePath, &Vc2PrintDriveParameters);
+  };
+}
