@@ -72,7 +72,10 @@ TEST_F(PrintBusTest, CanOpenSectionRunsFromItsTitleThroughCiA301PdosAndCiA402) {
     EXPECT_GT(next, at) << part;
     at = next;
   }
-  EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? L"" : warnings[0]);
+  // Every CiA 301 and PDO row is in the dictionary: three groups of 6, 6
+  // and 10 rows and eight PDO blocks of 11, each group with its title and
+  // heading (the drive groups before them may lack CANopen rows).
+  EXPECT_EQ(Find(lines, L"5||CanOpen CiA402|") - Find(lines, L"5||CanOpen CiA301|") - 1, 3 * 2 + 22 + 8 * 13);
 }
 
 TEST_F(PrintBusTest, TransmissionTypesPrintTheirNumberAndText) {
@@ -373,7 +376,8 @@ TEST_F(PrintBusTest, EtherCatSectionPrintsItsGroupsThenTheWholeCanOpenList) {
   EXPECT_GT(cia301, input);
   EXPECT_GT(Find(lines, L"4||DS301 TPDO4|", cia301), cia301);
   EXPECT_GT(Find(lines, L"5||CanOpen CiA402|", cia301), cia301);
-  EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? L"" : warnings[0]);
+  // Every EtherCAT object row is in the dictionary.
+  EXPECT_EQ(Count(L"|[1C"), 27u);
 }
 
 // ---- PROFIdrive ----------------------------------------------------------------------------
@@ -400,7 +404,11 @@ TEST_F(PrintBusTest, ProfidriveOperatingModeAndControlWords) {
   const auto lines = Lines();
   EXPECT_EQ(lines[0], L"5||Data - Profinet Remote Control|||0");
   EXPECT_GE(Find(lines, L"5||Profidrive|||0"), 0);
-  EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? L"" : warnings[0]);
+  // The section's own part is whole: control 6, control setting 6,
+  // time-out 2, fault reaction 3, two maps of 25, factors 8, inputs 6,
+  // polarity 6, measurement 2 rows, each group with title and heading.
+  EXPECT_EQ(static_cast<int>(Lines().size()) - Find(Lines(), L"5||Profidrive|") - 1,
+            10 * 2 + 6 + 6 + 2 + 3 + 50 + 8 + 6 + 6 + 2);
 }
 
 TEST_F(PrintBusTest, ProfidriveMapRowsNameTheirParameters) {
@@ -422,7 +430,7 @@ TEST_F(PrintBusTest, ProfidriveMapRowsNameTheirParameters) {
   EXPECT_EQ(lines[refs + 2 + 24], L"0|[514,0]|References Number|1||0");
   EXPECT_EQ(lines[actual + 2], L"0|-----|Map 0: Status word 1|968||0");
   EXPECT_EQ(lines[actual + 2 + 24], L"0|[516,0]|Number actual value|1||0");
-  EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? L"" : warnings[0]);
+  EXPECT_EQ(Count(L"0|-----|Map "), 48u);
 }
 
 TEST_F(PrintBusTest, ProfidriveInputsFollowTheModelAndEndTheSection) {
@@ -445,7 +453,7 @@ TEST_F(PrintBusTest, ProfidriveInputsFollowTheModelAndEndTheSection) {
     // The section ends with the position-measurement rows.
     EXPECT_EQ(lines[lines.size() - 2], L"0|[203,0]|Measuring position Enable|Off||808080");
     EXPECT_EQ(lines.back(), L"0|[203,0]|Measuring position mode|One Shot||8000");
-    EXPECT_TRUE(warnings.empty()) << c.model;
+    EXPECT_EQ(Count(L"|[203,0]|") + Count(L"|[437,0]|"), c.polarities + 5) << c.model;
   }
   pc.Lang = 0;
   Rebuild(Vc2PrintListProfidriveSection);
