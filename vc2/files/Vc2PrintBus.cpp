@@ -42,28 +42,28 @@ constexpr uint32_t TpdoMap(unsigned n) { return 6752 + 36 * n; }
 
 // Device name and software version: only the connected drive has them.
 void IdentityTextRow(const BusRows& r, uint32_t live) {
-  const std::wstring text = r.Pc.View == 0 ? BusRows::LiveText(live, 32) : std::wstring();
+  const std::wstring text = r.pc.View == 0 ? BusRows::LiveText(live, 32) : std::wstring();
   if (text.empty())
-    r.Choice(BusRows::Live(live), kPrintBlack, kNone);
+    r.C(BusRows::Live(live), kNone, kPrintBlack);
   else
-    r.Choice(BusRows::Live(live), kPrintGreen, text);
+    r.C(BusRows::Live(live), text);
 }
 
 // Product code and revision number: a hexadecimal row when the connected
 // drive reported one.
 void IdentityNumberRow(const BusRows& r, uint32_t live) {
-  if (r.Pc.View == 0 && BusRows::LiveU32(live) != 0)
+  if (r.pc.View == 0 && BusRows::LiveU32(live) != 0)
     r.Hex(BusRows::Live(live), 8);
   else
-    r.Choice(BusRows::Live(live), kPrintBlack, kNone);
+    r.C(BusRows::Live(live), kNone, kPrintBlack);
 }
 
 void DriveInformationGroup(const BusRows& r) {
   r.Group(r.Tx(kTxtDriveInfo));
-  r.Choice(BusRows::Live(kVc2LiveDeviceType), kPrintBlack, BusHex(BusRows::LiveU32(kVc2LiveDeviceType), 8));
+  r.C(BusRows::Live(kVc2LiveDeviceType), BusHex(BusRows::LiveU32(kVc2LiveDeviceType), 8), kPrintBlack);
   IdentityTextRow(r, kVc2LiveCanDeviceName);
   IdentityTextRow(r, kVc2LiveCanSoftwareVersion);
-  r.Choice(BusRows::Live(kVc2LiveCanIdentity), kPrintBlack, BusHex(BusRows::LiveU32(kVc2LiveCanIdentity), 8));
+  r.C(BusRows::Live(kVc2LiveCanIdentity), BusHex(BusRows::LiveU32(kVc2LiveCanIdentity), 8), kPrintBlack);
   IdentityNumberRow(r, kVc2LiveCanIdentity + 4);
   IdentityNumberRow(r, kVc2LiveCanIdentity + 8);
 }
@@ -71,8 +71,8 @@ void DriveInformationGroup(const BusRows& r) {
 void CommunicationGroup(const BusRows& r) {
   r.Group(r.Tx(kTxtComData));
   r.Hex(BusRows::Live(kVc2LiveCobIdSync), 8);
-  r.Param(6512, 0);
-  r.Param(6514, 0);
+  r.P(6512, 0);
+  r.P(6514, 0);
   r.Hex(6520, 8);
   r.Hex(6524, 8);
   r.Hex(6516, 8);
@@ -83,45 +83,44 @@ void CommunicationGroup(const BusRows& r) {
 void AlarmGroup(const BusRows& r) {
   r.Group(r.Tx(kTxtCia301Alarms));
   r.Hex(6472, 2);
-  r.Param(6508, 0);
+  r.P(6508, 0);
   for (unsigned k = 1; k <= 8; ++k) {
     const uint32_t at = 6476 + 4 * (k - 1);
-    const uint32_t code = r.Pc.U32(at);
+    const uint32_t code = r.pc.U32(at);
     const int alarm = code != 0 ? EmcyCodeToAlarmIndex(code) : -1;
-    const std::wstring name = alarm >= 0 ? Vc2PrintAlarmText(r.Pc, alarm + 1) : kNone;
-    r.TextUnit(at, L"MEM " + std::to_wstring(k) + L": " + name, alarm >= 0 ? kPrintRed : kPrintBlack, BusHex(code, 8));
+    const std::wstring name = alarm >= 0 ? Vc2PrintAlarmText(r.pc, alarm + 1) : kNone;
+    r.T(at, L"MEM " + std::to_wstring(k) + L": " + name, BusHex(code, 8), alarm >= 0 ? kPrintRed : kPrintBlack);
   }
 }
 
 // Rows 2..11 of a PDO block: transmission type, number of mapped objects
 // and the eight mapping entries, each printed whole.
 void PdoRows(const BusRows& r, uint32_t type, uint32_t map, const wchar_t* prefix) {
-  const uint8_t t = r.Pc.U8(type);
-  r.Choice(type, kPrintGreen,
-           std::to_wstring(t) + L" - " +
-               TransmissionTypeTexts[TransmissionTypeIndex(t) + 7 * (r.Pc.Lang < 4 ? r.Pc.Lang : 1)]);
-  r.Param(map + 32, 0);
+  const uint8_t t = r.pc.U8(type);
+  r.C(type, std::to_wstring(t) + L" - " +
+                TransmissionTypeTexts[TransmissionTypeIndex(t) + 7 * (r.pc.Lang < 4 ? r.pc.Lang : 1)]);
+  r.P(map + 32, 0);
   for (unsigned i = 1; i <= 8; ++i) {
     const uint32_t entry = map + 4 * (i - 1);
-    r.TextUnit(entry, prefix + std::to_wstring(i), kPrintBlack, BusHex(r.Pc.U32(entry), 8));
+    r.T(entry, prefix + std::to_wstring(i), BusHex(r.pc.U32(entry), 8), kPrintBlack);
   }
 }
 
 // An EtherCAT assignment group: the count, then four entries of 16 bits.
 void AssignmentGroup(const BusRows& r, const LangText4& title, const LangText4& row, uint32_t count, uint32_t first) {
   r.Group(r.Tx(title));
-  r.Param(count, 0);
+  r.P(count, 0);
   for (unsigned i = 1; i <= 4; ++i) {
     const uint32_t at = first + 2 * (i - 1);
-    r.TextUnit(at, r.Tx(row) + (L"[" + std::to_wstring(i) + L"]"), kPrintBlack, BusHex(r.Pc.U16(at), 4));
+    r.T(at, r.Tx(row) + (L"[" + std::to_wstring(i) + L"]"), BusHex(r.pc.U16(at), 4), kPrintBlack);
   }
 }
 
 // The synchronisation record of one side (1C32h output, 1C33h input).
 void SynchronisationGroup(const BusRows& r, const wchar_t* side, uint32_t at) {
   r.Group(r.Tx(kTxtSync) + std::wstring(side));
-  r.TextUnit(at, r.Tx(kTxtSyncType), kPrintBlack, Vc2PrintPick(r.Pc, kSyncTypes, r.Pc.U16(at)));
-  r.Param(at + 4, 0);
+  r.T(at, r.Tx(kTxtSyncType), Vc2PrintPick(r.pc, kSyncTypes, r.pc.U16(at)), kPrintBlack);
+  r.P(at + 4, 0);
   r.Hex(at + 8, 4);
   r.Params({at + 12, at + 16, at + 20});
 }
@@ -131,16 +130,16 @@ void SynchronisationGroup(const BusRows& r, const wchar_t* side, uint32_t at) {
 void ConstantRow(const BusRows& r, uint32_t object) {
   const DictContext& ctx = DictActive();
   if (!ctx.table || !ctx.index) return;
-  const auto& keys = ctx.index->keys[DevBusColumn(ctx.table, r.Bus)];
+  const auto& keys = ctx.index->keys[DevBusColumn(ctx.table, r.bus)];
   const VarDescriptor* d = DevRow(ctx.table, DevLookupArrayEntry(object, 0, ctx.table, keys));
-  if (d) r.Param(d->var, 0);
+  if (d) r.P(d->var, 0);
 }
 
 }  // namespace
 
 void PrintListModesOfOperation(const BusRows& r) {
-  const int8_t mode = static_cast<int8_t>(r.Pc.U8(7128));
-  r.Choice(7128, kPrintGreen, CiA402ModeNameLang(CiA402ModeToIndex(mode), r.Pc.Lang));
+  const int8_t mode = static_cast<int8_t>(r.pc.U8(7128));
+  r.C(7128, CiA402ModeNameLang(CiA402ModeToIndex(mode), r.pc.Lang));
 }
 
 void PrintListRpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix) {
@@ -155,7 +154,7 @@ void PrintListTpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar
 }
 
 void PrintListCanOpen(const Vc2PrintContext& pc) {
-  const BusRows r{pc, kPrintBusCanOpen};
+  const BusRows r{{pc, kPrintBusCanOpen}};
   PrintListDriveSections(pc, kPrintBusCanOpen);
   r.Section(L"CanOpen CiA301");
   DriveInformationGroup(r);
@@ -174,7 +173,7 @@ void PrintListCanOpen(const Vc2PrintContext& pc) {
 }
 
 void Vc2PrintListCanOpenSection(const Vc2PrintContext& pc) {
-  const BusRows r{pc, kPrintBusCanOpen};
+  const BusRows r{{pc, kPrintBusCanOpen}};
   r.Section(Vc2PrintDataTitle(pc, 2));
   r.Group(r.Tx(kTxtBusControlInOut));
   PrintListModesOfOperation(r);
@@ -182,18 +181,18 @@ void Vc2PrintListCanOpenSection(const Vc2PrintContext& pc) {
 }
 
 void Vc2PrintListEtherCatSection(const Vc2PrintContext& pc) {
-  const BusRows head{pc, kPrintBusEtherCat};
+  const BusRows head{{pc, kPrintBusEtherCat}};
   head.Section(Vc2PrintDataTitle(pc, 3));
   head.Group(head.Tx(kTxtBusControlInOut));
   PrintListModesOfOperation(head);
   // The EtherCAT objects carry CANopen addresses (CANopen over EtherCAT).
-  const BusRows r{pc, kPrintBusCanOpen};
+  const BusRows r{{pc, kPrintBusCanOpen}};
   r.Section(L"EtherCat");
   r.Group(L"Sync Manager PDO");
   ConstantRow(r, 0x1C00);
   for (unsigned i = 1; i <= 4; ++i) {
     const uint32_t at = 6896 + (i - 1);
-    r.TextUnit(at, r.Tx(kTxtSmType) + (L"[" + std::to_wstring(i) + L"]"), kPrintBlack, std::to_wstring(pc.U8(at)));
+    r.T(at, r.Tx(kTxtSmType) + (L"[" + std::to_wstring(i) + L"]"), std::to_wstring(pc.U8(at)), kPrintBlack);
   }
   AssignmentGroup(r, kTxtRpdoAssign, kTxtRpdoAssigned, 6908, 6900);
   AssignmentGroup(r, kTxtTpdoAssign, kTxtTpdoAssigned, 6918, 6910);

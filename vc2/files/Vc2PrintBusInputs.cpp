@@ -93,20 +93,12 @@ std::wstring BusRows::LiveText(uint32_t offset, uint32_t n) {
   return s;
 }
 
-void BusRows::Section(const std::wstring& title) const { Vc2PrintSectionTitle(title.c_str()); }
-
-void BusRows::Group(const std::wstring& title) const { Vc2PrintGroup(Pc, title.c_str(), Bus); }
-
-void BusRows::SubGroup(const LangText4& group, const LangText4& sub) const {
-  Group(L"(" + std::wstring(Tx(group)) + L") " + Tx(sub));
-}
-
 // ---- digital inputs ------------------------------------------------------------------
 
 void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
-  const bool big = BusBigModel(r.Pc);
+  const bool big = BusBigModel(r.pc);
   const auto function = [&](unsigned k, const LangText4(&list)[9]) {
-    r.Choice(l.Function[k], kPrintGreen, Vc2PrintPick(r.Pc, list, r.Pc.U8(l.Function[k])));
+    r.C(l.Function[k], Vc2PrintPick(r.pc, list, r.pc.U8(l.Function[k])));
   };
   // Models 0 and 1 list the touch probes on I.1 and I.5, models 2 and 3 on
   // I.6 and I.7.
@@ -120,9 +112,9 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
   r.Group(r.Tx(kTxtBusDigitalInput));
   function(0, kBusInputFunctionsA);
   function(1, late);
-  r.OnOff(s, input(L"2") + r.Tx(kTxtBusLimitCw), r.Bit(s, 0));
-  r.OnOff(s, input(L"3") + r.Tx(kTxtBusLimitCcw), r.Bit(s, 2));
-  r.TextUnit(s, input(L"4") + r.Tx(kTxtBusMeasuring), kPrintBlack, L"");
+  r.O(s, input(L"2") + r.Tx(kTxtBusLimitCw), 0);
+  r.O(s, input(L"3") + r.Tx(kTxtBusLimitCcw), 2);
+  r.T(s, input(L"4") + r.Tx(kTxtBusMeasuring), L"", kPrintBlack);
   function(2, late);
   if (big) {
     function(3, kBusInputFunctionsB);
@@ -132,7 +124,7 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
   r.SubGroup(kTxtBusDigitalInput, kTxtBusPolarity);
   const std::wstring pol = r.Tx(kTxtBusPolarity);
   const auto polarity = [&](const std::wstring& name, uint32_t place, unsigned bit) {
-    r.Text(place, pol + name, kPrintGreen, Vc2PrintPick(r.Pc, kBusPolarity, r.Bit(place, bit)));
+    r.T(place, pol + name, Vc2PrintPick(r.pc, kBusPolarity, r.Bits(place, bit)));
   };
   const std::wstring first = !big         ? L" I.0"
                              : translated ? L" " + std::wstring(r.Tx(kTxtBusInput)) + L" 0"
@@ -150,12 +142,12 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
 
   // Only model 1 shares a terminal between analog input 2, digital input 7
   // and output 2.
-  if (r.Pc.Model == 1) {
+  if (r.pc.Model == 1) {
     r.SubGroup(kTxtBusDigitalInput, kTxtBusSettingOut2);
-    r.Text(1466, r.Tx(kTxtBusSettingOut2), kPrintGreen, Vc2PrintPick(r.Pc, kBusOut2Function, r.Bit(1466, 6)));
+    r.T(1466, r.Tx(kTxtBusSettingOut2), Vc2PrintPick(r.pc, kBusOut2Function, r.Bits(1466, 6)));
   }
 
   r.SubGroup(kTxtBusDigitalInput, kTxtBusMeasureSettings);
-  r.OnOff(s, r.Tx(kTxtBusMeasureEnable), r.Bit(s, 5));
-  r.Text(s, r.Tx(kTxtBusMeasureModeRow), kPrintGreen, Vc2PrintPick(r.Pc, kBusMeasureMode, r.Bit(s, 7)));
+  r.O(s, r.Tx(kTxtBusMeasureEnable), 5);
+  r.T(s, r.Tx(kTxtBusMeasureModeRow), Vc2PrintPick(r.pc, kBusMeasureMode, r.Bits(s, 7)));
 }

@@ -1,20 +1,17 @@
-// The row writer the fieldbus sections of the VC2 print list share (the
-// CANopen, CiA 402, EtherCAT and PROFIdrive sections): one section's print
-// context and bus control type, and short calls for its titles and rows on
-// top of the row makers of Vc2PrintFormat.h. Fields are dictionary places:
-// an image offset, or Live(n) for byte n of the block of live values (the
-// values only the connected drive has). User-interface thread only, like
-// the list itself.
+// The row writer of the fieldbus sections of the VC2 print list (CANopen,
+// CiA 402, EtherCAT, PROFIdrive): the sections' shorthands of
+// Vc2PrintRows.h plus what only these sections print: hexadecimal rows,
+// section titles, composed sub-group titles and the values of the block of
+// live values (what only the connected drive has; place Live(n) is byte n).
+// User-interface thread only, like the list itself.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
-#include "vc2/files/Vc2PrintFormat.h"
+#include "vc2/files/Vc2PrintRows.h"
 
-struct BusRows {
-  const Vc2PrintContext& Pc;
-  uint16_t Bus;  // bus control type of the rows
-
+struct BusRows : Vc2PrintRows {
   static constexpr uint32_t Live(uint32_t offset) { return kPlaceLive + offset; }
   // Values of the live block (0 outside it) and its text fields (up to n
   // single-byte characters).
@@ -22,34 +19,25 @@ struct BusRows {
   static uint32_t LiveU32(uint32_t offset);
   static std::wstring LiveText(uint32_t offset, uint32_t n);
 
-  bool Bit(uint32_t offset, unsigned bit) const { return (Pc.U16(offset) >> bit) & 1u; }
-  const wchar_t* Tx(const LangText4& t) const { return Pc.Tx(t); }
-
-  // Titles: a section title; a group title with the heading row of Bus; a
-  // sub-group "(" + group + ") " + sub.
-  void Section(const std::wstring& title) const;
-  void Group(const std::wstring& title) const;
-  void SubGroup(const LangText4& group, const LangText4& sub) const;
-
-  // Rows (left out when the dictionary does not know the field for Bus).
-  void Param(uint32_t place, unsigned decimals) const { PrintListAddParam(Pc, place, decimals, Bus); }
-  void Hex(uint32_t place, unsigned digits) const { PrintListAddParamHex(Pc, place, digits, Bus); }
-  void Choice(uint32_t place, TColor colour, const std::wstring& value) const {
-    PrintListAddParamChoice(Pc, place, Bus, colour, value.c_str());
+  using Vc2PrintRows::O;
+  using Vc2PrintRows::T;
+  // Composed descriptions.
+  void T(uint32_t place, const std::wstring& description, const std::wstring& value,
+         TColor colour = kPrintGreen) const {
+    Vc2PrintRows::T(place, description.c_str(), value.c_str(), colour);
   }
-  void Text(uint32_t place, const std::wstring& description, TColor colour, const std::wstring& value) const {
-    PrintListAddParamText(Pc, place, Bus, description.c_str(), colour, value.c_str());
+  void O(uint32_t place, const std::wstring& description, unsigned bit) const {
+    Vc2PrintRows::O(place, description.c_str(), bit);
   }
-  void TextUnit(uint32_t place, const std::wstring& description, TColor colour, const std::wstring& value) const {
-    PrintListAddParamTextUnit(Pc, place, Bus, description.c_str(), nullptr, colour, value.c_str());
-  }
-  void OnOff(uint32_t place, const std::wstring& description, bool on) const {
-    PrintListAddParamOnOff(Pc, place, Bus, description.c_str(), on);
-  }
+  // Dictionary name, hexadecimal value of `digits` digits.
+  void Hex(uint32_t place, unsigned digits) const { PrintListAddParamHex(pc, place, digits, bus); }
   // Decimal rows of several fields.
   void Params(std::initializer_list<uint32_t> places, unsigned decimals = 0) const {
-    for (uint32_t p : places) Param(p, decimals);
+    for (uint32_t p : places) P(p, decimals);
   }
+  void Section(const std::wstring& title) const { Vc2PrintSectionTitle(title.c_str()); }
+  // "(" + group + ") " + sub, as a group title.
+  void SubGroup(const LangText4& group, const LangText4& sub) const { Group(Vc2PrintSubTitle(Tx(group), Tx(sub))); }
 };
 
 // n in at least `digits` upper-case hexadecimal digits followed by "h".

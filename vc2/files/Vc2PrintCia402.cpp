@@ -53,11 +53,6 @@ const LangText4 kTorqueProfile[] = {
     {{L"[-1] Immediato", L"[-1] Immediate", L"[-1] Immédiat", L"[-1] 立即"}},
     {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
 };
-const LangText4 kEncoderInput[] = {
-    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}},
-    {{L"Frequenza direz.", L"Freq. direction", L"Fréquence direct.", L"频率方向"}},
-    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}},
-};
 const LangText4 kEngagement[] = {
     {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
     {{L"[1] Velocità", L"[1] Velocity", L"[1] vitesse", L"[1] 速度"}},
@@ -110,7 +105,7 @@ const LangText4 kTxtPosDisengage = {
 const LangText4 kTxtPositionType = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
 
 void ChoiceOf(const BusRows& r, uint32_t place, const LangText4* list, size_t count, int64_t value) {
-  r.Choice(place, kPrintGreen, Vc2PrintPick(r.Pc, list, count, value));
+  r.C(place, Vc2PrintPick(r.pc, list, count, value));
 }
 template <size_t N>
 void ChoiceOf(const BusRows& r, uint32_t place, const LangText4 (&list)[N], int64_t value) {
@@ -124,34 +119,34 @@ void ControlGroups(const BusRows& r) {
   r.Hex(BusRows::Live(kVc2LiveCiA402StatusWord), 4);
 
   r.Group(r.Tx(kTxtBusControlSetting));
-  ChoiceOf(r, 7084, kAbortConnection, r.Pc.U16(7084));
-  ChoiceOf(r, 7124, kQuickStop, r.Pc.I16(7124));
-  ChoiceOf(r, 7126, kFaultReaction, 3, r.Pc.I16(7126));  // halt: the first three
-  ChoiceOf(r, 7188, kFaultReaction, r.Pc.I16(7188));
+  ChoiceOf(r, 7084, kAbortConnection, r.pc.U16(7084));
+  ChoiceOf(r, 7124, kQuickStop, r.pc.I16(7124));
+  ChoiceOf(r, 7126, kFaultReaction, 3, r.pc.I16(7126));  // halt: the first three
+  ChoiceOf(r, 7188, kFaultReaction, r.pc.I16(7188));
   r.Params({7180, 7116, 7120, 7190});
 }
 
 void InputGroups(const BusRows& r) {
   PrintListBusDigitalInputs(r, {{7204, 7205, 7206, 7207, 7208}, 7186, 7202, true});
   r.Group(r.Tx(kTxtInputFilters));
-  for (uint32_t i = 0; i < 8; ++i) r.Param(1402 + 2 * i, 1);
-  if (BusBigModel(r.Pc)) r.Params({1482, 1484, 1486}, 1);
+  for (uint32_t i = 0; i < 8; ++i) r.P(1402 + 2 * i, 1);
+  if (BusBigModel(r.pc)) r.Params({1482, 1484, 1486}, 1);
 }
 
 // Touch-probe results exist only for the connected drive.
 void TouchProbeGroup(const BusRows& r) {
   r.Group(r.Tx(kTxtTouchProbe));
   r.Hex(7154, 4);
-  const bool live = r.Pc.View == 0;
+  const bool live = r.pc.View == 0;
   if (live)
     r.Hex(BusRows::Live(kVc2LiveTouchProbeStatus), 4);
   else
-    r.Choice(BusRows::Live(kVc2LiveTouchProbeStatus), kPrintGreen, L"-----");
+    r.C(BusRows::Live(kVc2LiveTouchProbeStatus), L"-----");
   for (uint32_t at : {kVc2LiveTouchProbe1Pos, kVc2LiveTouchProbe1Neg, kVc2LiveTouchProbe2Pos, kVc2LiveTouchProbe2Neg}) {
     if (live)
-      r.Param(BusRows::Live(at), 0);
+      r.P(BusRows::Live(at), 0);
     else
-      r.Choice(BusRows::Live(at), kPrintGreen, L"-----");
+      r.C(BusRows::Live(at), L"-----");
   }
 }
 
@@ -159,20 +154,20 @@ void FactorAndPositionGroups(const BusRows& r) {
   r.Group(r.Tx(kTxtFactors));
   r.Params({7172, 7176, 1304, 1308, 1312, 1316, 1320, 1324});
   const std::wstring bitPol = L"Bit " + std::wstring(r.Tx(kTxtBusPolarity)) + L"-";
-  r.OnOff(7153, bitPol + r.Tx(kTxtPositionWord), r.Bit(7153, 7));
-  r.OnOff(7153, bitPol + r.Tx(kTxtVelocityWord), r.Bit(7153, 6));
+  r.O(7153, bitPol + r.Tx(kTxtPositionWord), 7);
+  r.O(7153, bitPol + r.Tx(kTxtVelocityWord), 6);
 
   r.Group(r.Tx(kTxtPosition));
-  ChoiceOf(r, 7138, kProfileType, ProfileTypeToIndex(r.Pc.I16(7138)));
+  ChoiceOf(r, 7138, kProfileType, ProfileTypeToIndex(r.pc.I16(7138)));
   r.Params({1728, 1732, 1736, 1740, 1744, 1786});
 
   r.Group(r.Tx(kTxtPosSetting));
   r.Params({1344, 1352, 1760, 1756});
-  r.OnOff(7185, r.Tx(kTxtEnableLimits), r.Bit(7185, 0));
-  r.OnOff(7185, r.Tx(kTxtEnablePosTorque), r.Bit(7185, 1));
-  r.Text(7185, r.Tx(kTxtModeRounding), kPrintGreen, Vc2PrintPick(r.Pc, kRounding, r.Bit(7185, 2)));
-  r.Text(1780, r.Tx(kTxtModeRounding), kPrintGreen, Vc2PrintPick(r.Pc, kRounding, r.Bit(1780, 3)));
-  r.Param(1752, 0);
+  r.O(7185, r.Tx(kTxtEnableLimits), 0);
+  r.O(7185, r.Tx(kTxtEnablePosTorque), 1);
+  r.T(7185, r.Tx(kTxtModeRounding), Vc2PrintPick(r.pc, kRounding, r.Bits(7185, 2)));
+  r.T(1780, r.Tx(kTxtModeRounding), Vc2PrintPick(r.pc, kRounding, r.Bits(1780, 3)));
+  r.P(1752, 0);
 }
 
 void VelocityGroups(const BusRows& r) {
@@ -183,7 +178,7 @@ void VelocityGroups(const BusRows& r) {
   r.SubGroup(kTxtProfileVelocity, kTxtZeroSpeedSignal);
   r.Params({7134, 7136});
   r.SubGroup(kTxtProfileVelocity, kTxtVelocityError);
-  r.OnOff(7192, r.Tx(kTxtEnableErrorSpeed), r.Bit(7192, 0));
+  r.O(7192, r.Tx(kTxtEnableErrorSpeed), 0);
   r.Params({7196, 7200});
 
   r.Group(r.Tx(kTxtVelocityMode));
@@ -192,44 +187,44 @@ void VelocityGroups(const BusRows& r) {
 
 void HomingInterpolationTorque(const BusRows& r) {
   r.Group(r.Tx(kTxtHome));
-  const int8_t method = static_cast<int8_t>(r.Pc.U8(7152));
-  r.Choice(7152, kPrintGreen, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(method), r.Pc.Lang));
+  const int8_t method = static_cast<int8_t>(r.pc.U8(7152));
+  r.C(7152, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(method), r.pc.Lang));
   r.Params({1628, 1632, 1636, 1624});
   r.SubGroup(kTxtHome, kTxtMechStop);
-  r.Param(1642, 1);
-  r.Param(1644, 0);
+  r.P(1642, 1);
+  r.P(1644, 0);
 
   r.Group(r.Tx(kTxtInterpolation));
   r.Params({7156, 7168, 7169});
 
   r.Group(r.Tx(kTxtTorqueMode));
-  ChoiceOf(r, 7144, kTorqueProfile, OptionCodeToIndex2(r.Pc.I16(7144)));
+  ChoiceOf(r, 7144, kTorqueProfile, OptionCodeToIndex2(r.pc.I16(7144)));
   r.Params({5370, 7140});
 }
 
 void GearboxGroups(const BusRows& r) {
   r.Group(r.Tx(kTxtGearbox));
   r.Params({1666, 1668, 1676, 1456, 1460, 1462});
-  ChoiceOf(r, 1674, kEncoderInput, r.Pc.U16(1674));
+  ChoiceOf(r, 1674, kPrintFreqModes, r.pc.U16(1674));
   r.SubGroup(kTxtGearbox, kTxtEngaging);
-  ChoiceOf(r, 1670, kEngagement, r.Pc.U16(1670));
+  ChoiceOf(r, 1670, kEngagement, r.pc.U16(1670));
   r.SubGroup(kTxtGearbox, kTxtVelEngage);
   r.Params({1680, 1684});
   r.SubGroup(kTxtGearbox, kTxtPosEngage);
-  r.Param(1688, 0);
+  r.P(1688, 0);
   r.SubGroup(kTxtGearbox, kTxtDisengaging);
-  ChoiceOf(r, 1672, kEngagement, r.Pc.U16(1672));
+  ChoiceOf(r, 1672, kEngagement, r.pc.U16(1672));
   r.SubGroup(kTxtGearbox, kTxtVelDisengage);
   r.Params({1692, 1696});
   r.SubGroup(kTxtGearbox, kTxtPosDisengage);
-  r.Text(1664, r.Tx(kTxtPositionType), kPrintGreen, Vc2PrintPick(r.Pc, kPositionType, r.Bit(1664, 0)));
+  r.T(1664, r.Tx(kTxtPositionType), Vc2PrintPick(r.pc, kPositionType, r.Bits(1664, 0)));
   r.Params({1704, 1700, 1702});
 }
 
 }  // namespace
 
 void Vc2PrintListCia402Objects(const Vc2PrintContext& pc, uint16_t bus) {
-  const BusRows r{pc, bus};
+  const BusRows r{{pc, bus}};
   r.Section(L"CanOpen CiA402");
   ControlGroups(r);
   InputGroups(r);

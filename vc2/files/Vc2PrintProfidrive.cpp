@@ -39,9 +39,7 @@ const LangText4 kFaultReactions[3] = {
     {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}},
 };
 
-void OperatingModeRow(const BusRows& r) {
-  r.Choice(7328, kPrintGreen, PrfNetModeNameLang(PrfNetModeToIndex(r.Pc.I16(7328)), r.Pc.Lang));
-}
+void OperatingModeRow(const BusRows& r) { r.C(7328, PrfNetModeNameLang(PrfNetModeToIndex(r.pc.I16(7328)), r.pc.Lang)); }
 
 // One entry of a custom telegram map: the parameter number it holds and,
 // when the dictionary knows that number, the parameter's name.
@@ -59,36 +57,36 @@ void MapRow(unsigned i, uint16_t number) {
 
 void MapGroup(const BusRows& r, const LangText4& title, uint32_t map, uint32_t count) {
   r.SubGroup(kTxtCustomMap, title);
-  for (unsigned i = 0; i < kMapEntries; ++i) MapRow(i, r.Pc.U16(map + 2 * i));
-  r.Param(count, 0);
+  for (unsigned i = 0; i < kMapEntries; ++i) MapRow(i, r.pc.U16(map + 2 * i));
+  r.P(count, 0);
 }
 
 void ControlGroups(const BusRows& r) {
   r.Group(r.Tx(kTxtBusControl));
   OperatingModeRow(r);
-  r.Param(7334, 0);
+  r.P(7334, 0);
   for (uint32_t live :
        {kVc2LivePrfControlWord1, kVc2LivePrfStatusWord1, kVc2LivePrfControlWord2, kVc2LivePrfStatusWord2})
     r.Hex(BusRows::Live(live), 4);
 
   r.Group(r.Tx(kTxtBusControlSetting));
-  r.Choice(7338, kPrintGreen, Vc2PrintPick(r.Pc, kPowerOffModes, r.Pc.U16(7338)));
+  r.C(7338, Vc2PrintPick(r.pc, kPowerOffModes, r.pc.U16(7338)));
   r.Params({7344, 7348, 7352, 7356, 7360});
 
   r.SubGroup(kTxtBusControlSetting, kTxtComTimeout);
-  r.Choice(7336, kPrintGreen, Vc2PrintPick(r.Pc, kPowerOffModes, r.Pc.U16(7336)));
-  r.Param(7340, 0);
+  r.C(7336, Vc2PrintPick(r.pc, kPowerOffModes, r.pc.U16(7336)));
+  r.P(7340, 0);
 
   r.SubGroup(kTxtBusControlSetting, kTxtFaultReaction);
-  r.Choice(6402, kPrintGreen, Vc2PrintPick(r.Pc, kFaultReactions, r.Pc.I16(6402)));
-  r.Param(6396, 0);
-  r.Param(6400, 1);
+  r.C(6402, Vc2PrintPick(r.pc, kFaultReactions, r.pc.I16(6402)));
+  r.P(6396, 0);
+  r.P(6400, 1);
 }
 
 }  // namespace
 
 void Vc2PrintListProfidriveSection(const Vc2PrintContext& pc) {
-  const BusRows r{pc, kPrintBusProfinet};
+  const BusRows r{{pc, kPrintBusProfinet}};
   // Profibus drives print the same section under the Profinet title.
   r.Section(Vc2PrintDataTitle(pc, 4));
   r.Group(r.Tx(kTxtBusControlInOut));
@@ -101,8 +99,8 @@ void Vc2PrintListProfidriveSection(const Vc2PrintContext& pc) {
 
   r.Group(r.Tx(kTxtFactors));
   r.Params({1304, 1308, 1312, 1316, 1320, 1324});
-  r.OnOff(1780, r.Tx(kTxtReversePosition), r.Bit(1780, 0));
-  r.OnOff(7376, r.Tx(kTxtReverseSpeed), r.Bit(7376, 0));
+  r.O(1780, r.Tx(kTxtReversePosition), 0);
+  r.O(7376, r.Tx(kTxtReverseSpeed), 0);
 
   PrintListBusDigitalInputs(r, {{7381, 7382, 7383, 7878, 7879}, 7380, 7378, false});
 }
