@@ -460,3 +460,24 @@ TEST_F(PrintBusTest, ProfidriveInputsFollowTheModelAndEndTheSection) {
   EXPECT_EQ(Count(L"4||(Impost. Controllo) Timeout comunicazione|"), 1u);
   EXPECT_EQ(Count(L"|Input 2: Fine Corsa CW|"), 1u);  // the prefix is never translated here
 }
+
+// ---- the whole list --------------------------------------------------------------------
+
+TEST_F(PrintBusTest, PrintChoicesTwoToFourAppendTheFieldbusSectionsAfterTheHeader) {
+  const struct {
+    uint16_t choice;
+    const wchar_t* title;
+    const wchar_t* last;  // a line of the section's last part
+  } cases[] = {
+      {2, L"5||Data - CanOpen Remote Control|||0", L"5||CanOpen CiA402|||0"},
+      {3, L"5||Data - EtherCat Remote Control|||0", L"5||CanOpen CiA402|||0"},
+      {4, L"5||Data - Profinet Remote Control|||0", L"|Measuring position mode|"},
+  };
+  for (const auto& c : cases) {
+    Vc2BuildPrintList(pc, c.choice);
+    const auto lines = Lines();
+    const int title = Find(lines, c.title);
+    EXPECT_GT(title, 0) << c.choice;  // after the field-bus header
+    EXPECT_GT(Find(lines, c.last, title), title) << c.choice;
+  }
+}
