@@ -61,6 +61,7 @@ struct Vc2PrintContext {
 
 // The context of an image and view from the program's state (UI language,
 // drive model, fieldbus board, link flags and firmware of the VC2 line).
+// Call it under _VC2.ImageLock: it reads the drive's identity.
 Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view);
 
 // ---- formatters --------------------------------------------------------------

@@ -174,11 +174,13 @@ void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uin
                              const UnicodeString& fileName) {
   // A copy taken under the lock: the link thread keeps writing the live image.
   std::vector<uint8_t> copy(kVc2ImageSize, 0);
-  if (image) {
+  Vc2PrintContext pc;
+  {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(copy.data(), image, kVc2ImageSize);
+    if (image) std::memcpy(copy.data(), image, kVc2ImageSize);
+    pc = Vc2MakePrintContext(copy.data(), view);
   }
-  Vc2BuildPrintList(Vc2MakePrintContext(copy.data(), view), choice);
+  Vc2BuildPrintList(pc, choice);
   _Prw_Dat& job = _VxCm.PrwDat;
   PrintJobPrepare(job, fileName.empty() ? UnicodeString() : FileNamePart(fileName));
   job.PreviewRequested = preview;
