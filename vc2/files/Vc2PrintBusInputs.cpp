@@ -42,13 +42,13 @@ const LangText4 kBusPolarity[2] = {
 };
 const LangText4 kBusMeasureMode[2] = {
     {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
-    {{L"Singolo", L"One Shot", L"Unique", L"单次"}},
+    {{L"Singolo", L"One Shot", L"Impulsion", L"单次"}},
 };
 const LangText4 kBusOut2Function[2] = {SAME4(L"Analog2-In. Digit7"), SAME4(L"Output2")};
 #undef SAME4
 
 const LangText4 kTxtBusControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
-const LangText4 kTxtBusControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage contrôle", L"控制设置"}};
+const LangText4 kTxtBusControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
 const LangText4 kTxtBusControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
 const LangText4 kTxtBusDigitalInput = {{L"Ingressi Digitali", L"Digital Input", L"Entrées digitales", L"数字输入"}};
 const LangText4 kTxtBusPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};

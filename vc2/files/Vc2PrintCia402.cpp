@@ -37,10 +37,10 @@ const LangText4 kFaultReaction[] = {
     kDisableDrive,
     kSlowDown,
     kQuickRamp,
-    {{L"[3] Limite coppia", L"[3] Torque limit", L"[3] Limite de couple", L"[3] 转矩限制"}},
+    {{L"[3] Limite coppia", L"[3] Torque limit", L"[3] Limite couple", L"[3] 转矩限制"}},
 };
 const LangText4 kRounding[] = {
-    {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}},
+    {{L"Jerk", L"Jerk", L"Jerk", L"Jerk"}},
     {{L"Tempo", L"Time", L"Temps", L"时间"}},
 };
 const LangText4 kProfileType[] = {
@@ -59,8 +59,8 @@ const LangText4 kEngagement[] = {
     {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
 };
 const LangText4 kPositionType[] = {
-    {{L"Assoluto", L"Absolute", L"Absolue", L"绝对"}},
-    {{L"Relativo", L"Relative", L"Relative", L"相对"}},
+    {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}},
+    {{L"Relativo", L"Relative", L"Relatif", L"相对"}},
 };
 
 const LangText4 kTxtInputFilters = {
@@ -74,8 +74,8 @@ const LangText4 kTxtPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"
 const LangText4 kTxtEnableLimits = {
     {L"Abilita limiti posizione", L"Enable position limits", L"Activer limites de position", L"启用位置限制"}};
 const LangText4 kTxtEnablePosTorque = {
-    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite couple-pos.", L"启用位置转矩限制"}};
-const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode d'arrondi", L"圆整模式"}};
+    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer Pos-limite couple", L"启用位置转矩限制"}};
+const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
 const LangText4 kTxtProfileVelocity = {{L"Profile Velocity", L"Profile Velocity", L"Vitesse de profil", L"轮廓速度"}};
 const LangText4 kTxtSpeedRefSignal = {{L"Impostazione segnale riferimento velocità", L"Setting speed reference signal",
                                        L"Réglage signal de référence vitesse", L"速度参考信号设置"}};
@@ -91,18 +91,18 @@ const LangText4 kTxtMechStop = {
     {L"Dati battuta meccanica", L"Mechanic stop data", L"Données butée mécanique", L"机械止挡数据"}};
 const LangText4 kTxtInterpolation = {{L"Interpolatore", L"Interpolation", L"Interpolation", L"插补"}};
 const LangText4 kTxtTorqueMode = {{L"Modo Coppia", L"Torque Mode", L"Mode couple", L"转矩模式"}};
-const LangText4 kTxtGearbox = {{L"Asse Elettrico", L"GearBox Mode", L"Arbre électrique", L"电子齿轮"}};
-const LangText4 kTxtEngaging = {{L"Aggancio", L"Engaging", L"Engagement", L"啮合"}};
+const LangText4 kTxtGearbox = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
+const LangText4 kTxtEngaging = {{L"Aggancio", L"Engaging", L"Accrochage", L"啮合"}};
 const LangText4 kTxtVelEngage = {
-    {L"Dati aggancio velocità", L"Velocity engagement data", L"Données engagement vitesse", L"速度啮合数据"}};
+    {L"Dati aggancio velocità", L"Velocity engagement data", L"Données accrochage vitesse", L"速度啮合数据"}};
 const LangText4 kTxtPosEngage = {
-    {L"Dati aggancio posizione", L"Position engagement data", L"Données engagement position", L"位置啮合数据"}};
-const LangText4 kTxtDisengaging = {{L"Sgancio", L"Disengaging", L"Désengagement", L"脱开"}};
+    {L"Dati aggancio posizione", L"Position engagement data", L"Données accrochage position", L"位置啮合数据"}};
+const LangText4 kTxtDisengaging = {{L"Sgancio", L"Disengaging", L"Décrochage", L"脱开"}};
 const LangText4 kTxtVelDisengage = {
-    {L"Dati sgancio velocità", L"Velocity disengagement data", L"Données désengagement vitesse", L"速度脱开数据"}};
+    {L"Dati sgancio velocità", L"Velocity disengagement data", L"Données décrochage vitesse", L"速度脱开数据"}};
 const LangText4 kTxtPosDisengage = {
-    {L"Dati sgancio posizione", L"Position disengagement data", L"Données désengagement position", L"位置脱开数据"}};
-const LangText4 kTxtPositionType = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
+    {L"Dati sgancio posizione", L"Position disengagement data", L"Données décrochage position", L"位置脱开数据"}};
+const LangText4 kTxtPositionType = {{L"Tipo Posizione", L"Position type", L"Type Position", L"位置类型"}};
 
 void ChoiceOf(const BusRows& r, uint32_t place, const LangText4* list, size_t count, int64_t value) {
   r.C(place, Vc2PrintPick(r.pc, list, count, value));

@@ -36,7 +36,7 @@ const LangText4 kPowerOffModes[2] = {
 const LangText4 kFaultReactions[3] = {
     {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
     {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
-    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}},
+    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
 };
 
 void OperatingModeRow(const BusRows& r) { r.C(7328, PrfNetModeNameLang(PrfNetModeToIndex(r.pc.I16(7328)), r.pc.Lang)); }
