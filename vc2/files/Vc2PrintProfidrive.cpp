@@ -1,0 +1,106 @@
+// The PROFIdrive section of the VC2 print list (print choice 4, drives on
+// Profinet or Profibus): the drive groups with Profinet parameter numbers,
+// then control, control settings, the two custom telegram maps with the
+// names of the mapped parameters, factors and digital inputs. Unlike the
+// other mode sections it has no reserved set-up section.
+#include <string>
+
+#include "core/DevDict.h"
+#include "core/Vc2LiveValues.h"
+#include "vc2/files/Vc2PrintBusRows.h"
+#include "vc2/files/Vc2PrintBusTexts.h"
+#include "vc2/files/Vc2PrintSections.h"
+#include "vc2/main/logic/Vc2BusModes.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+constexpr unsigned kMapEntries = 24;
+
+const LangText4 kTxtProfidrive = {{L"Profidrive", L"Profidrive", L"Profidrive", L"驱动器"}};
+const LangText4 kTxtComTimeout = {
+    {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
+const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
+const LangText4 kTxtCustomMap = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
+const LangText4 kTxtReferences = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
+const LangText4 kTxtActualValue = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
+const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"因子"}};
+const LangText4 kTxtReversePosition = {{L"Inverti posizione", L"Reverse position", L"Inverser position", L"反转位置"}};
+const LangText4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser vitesse", L"反转速度"}};
+
+// PLC control mode and communication time-out mode.
+const LangText4 kPowerOffModes[2] = {
+    {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
+    {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
+};
+const LangText4 kFaultReactions[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
+    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
+};
+
+void OperatingModeRow(const BusRows& r) { r.C(7328, PrfNetModeNameLang(PrfNetModeToIndex(r.pc.I16(7328)), r.pc.Lang)); }
+
+// One entry of a custom telegram map: the parameter number it holds and,
+// when the dictionary knows that number, the parameter's name.
+void MapRow(unsigned i, uint16_t number) {
+  std::wstring description = L"Map " + std::to_wstring(i);
+  const DictContext& ctx = DictActive();
+  if (number != 0 && ctx.table && ctx.index) {
+    const auto& keys = ctx.index->keys[DevBusColumn(ctx.table, kPrintBusProfinet)];
+    const VarDescriptor* d = DevRow(ctx.table, DevLookupArrayEntry(number, 0, ctx.table, keys));
+    if (d) description += L": " + Vc2VariablePnuName(*d);
+  }
+  PrintListAddLine(L"-----", description.c_str(), std::to_wstring(number).c_str(), nullptr, 1, kPrintBlack, 0, 0, 0,
+                   PRINT_KIND_ROW);
+}
+
+void MapGroup(const BusRows& r, const LangText4& title, uint32_t map, uint32_t count) {
+  r.SubGroup(kTxtCustomMap, title);
+  for (unsigned i = 0; i < kMapEntries; ++i) MapRow(i, r.pc.U16(map + 2 * i));
+  r.P(count, 0);
+}
+
+void ControlGroups(const BusRows& r) {
+  r.Group(r.Tx(kTxtBusControl));
+  OperatingModeRow(r);
+  r.P(7334, 0);
+  for (uint32_t live :
+       {kVc2LivePrfControlWord1, kVc2LivePrfStatusWord1, kVc2LivePrfControlWord2, kVc2LivePrfStatusWord2})
+    r.Hex(BusRows::Live(live), 4);
+
+  r.Group(r.Tx(kTxtBusControlSetting));
+  r.C(7338, Vc2PrintPick(r.pc, kPowerOffModes, r.pc.U16(7338)));
+  r.Params({7344, 7348, 7352, 7356, 7360});
+
+  r.SubGroup(kTxtBusControlSetting, kTxtComTimeout);
+  r.C(7336, Vc2PrintPick(r.pc, kPowerOffModes, r.pc.U16(7336)));
+  r.P(7340, 0);
+
+  r.SubGroup(kTxtBusControlSetting, kTxtFaultReaction);
+  r.C(6402, Vc2PrintPick(r.pc, kFaultReactions, r.pc.I16(6402)));
+  r.P(6396, 0);
+  r.P(6400, 1);
+}
+
+}  // namespace
+
+void Vc2PrintListProfidriveSection(const Vc2PrintContext& pc) {
+  const BusRows r{{pc, kPrintBusProfinet}};
+  // Profibus drives print the same section under the Profinet title.
+  r.Section(Vc2PrintDataTitle(pc, 4));
+  r.Group(r.Tx(kTxtBusControlInOut));
+  OperatingModeRow(r);
+  PrintListDriveSections(pc, kPrintBusProfinet);
+  r.Section(r.Tx(kTxtProfidrive));
+  ControlGroups(r);
+  MapGroup(r, kTxtReferences, 7772, 7868);
+  MapGroup(r, kTxtActualValue, 7820, 7870);
+
+  r.Group(r.Tx(kTxtFactors));
+  r.Params({1304, 1308, 1312, 1316, 1320, 1324});
+  r.O(1780, r.Tx(kTxtReversePosition), 0);
+  r.O(7376, r.Tx(kTxtReverseSpeed), 0);
+
+  PrintListBusDigitalInputs(r, {{7381, 7382, 7383, 7878, 7879}, 7380, 7378, false});
+}
