@@ -42,7 +42,7 @@ constexpr uint32_t TpdoMap(unsigned n) { return 6752 + 36 * n; }
 
 // Device name and software version: only the connected drive has them.
 void IdentityTextRow(const BusRows& r, uint32_t live) {
-  const std::wstring text = r.pc.View == 0 ? BusRows::LiveText(live, 32) : std::wstring();
+  const std::wstring text = r.pc.View == 0 ? r.LiveText(live, 32) : std::wstring();
   if (text.empty())
     r.C(BusRows::Live(live), kNone, kPrintBlack);
   else
@@ -52,7 +52,7 @@ void IdentityTextRow(const BusRows& r, uint32_t live) {
 // Product code and revision number: a hexadecimal row when the connected
 // drive reported one.
 void IdentityNumberRow(const BusRows& r, uint32_t live) {
-  if (r.pc.View == 0 && BusRows::LiveU32(live) != 0)
+  if (r.pc.View == 0 && r.LiveU32(live) != 0)
     r.Hex(BusRows::Live(live), 8);
   else
     r.C(BusRows::Live(live), kNone, kPrintBlack);
@@ -60,10 +60,10 @@ void IdentityNumberRow(const BusRows& r, uint32_t live) {
 
 void DriveInformationGroup(const BusRows& r) {
   r.Group(r.Tx(kTxtDriveInfo));
-  r.C(BusRows::Live(kVc2LiveDeviceType), BusHex(BusRows::LiveU32(kVc2LiveDeviceType), 8), kPrintBlack);
+  r.C(BusRows::Live(kVc2LiveDeviceType), BusHex(r.LiveU32(kVc2LiveDeviceType), 8), kPrintBlack);
   IdentityTextRow(r, kVc2LiveCanDeviceName);
   IdentityTextRow(r, kVc2LiveCanSoftwareVersion);
-  r.C(BusRows::Live(kVc2LiveCanIdentity), BusHex(BusRows::LiveU32(kVc2LiveCanIdentity), 8), kPrintBlack);
+  r.C(BusRows::Live(kVc2LiveCanIdentity), BusHex(r.LiveU32(kVc2LiveCanIdentity), 8), kPrintBlack);
   IdentityNumberRow(r, kVc2LiveCanIdentity + 4);
   IdentityNumberRow(r, kVc2LiveCanIdentity + 8);
 }

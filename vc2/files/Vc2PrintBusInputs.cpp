@@ -69,26 +69,27 @@ const LangText4 kTxtBusInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};
 
 namespace {
 
-const uint8_t* LiveBytes(uint32_t offset, uint32_t n) {
+const uint8_t* LiveBytes(const Vc2PrintContext& pc, uint32_t offset, uint32_t n) {
+  if (pc.Live) return static_cast<uint64_t>(offset) + n <= pc.LiveSize ? pc.Live + offset : nullptr;
   const DictImages& images = DictActive().images;
-  return images.live && offset + n <= images.liveSize ? images.live + offset : nullptr;
+  return images.live && static_cast<uint64_t>(offset) + n <= images.liveSize ? images.live + offset : nullptr;
 }
 
 }  // namespace
 
-uint16_t BusRows::LiveU16(uint32_t offset) {
-  const uint8_t* p = LiveBytes(offset, 2);
+uint16_t BusRows::LiveU16(uint32_t offset) const {
+  const uint8_t* p = LiveBytes(pc, offset, 2);
   return p ? byteorder::Le16(p) : 0;
 }
 
-uint32_t BusRows::LiveU32(uint32_t offset) {
-  const uint8_t* p = LiveBytes(offset, 4);
+uint32_t BusRows::LiveU32(uint32_t offset) const {
+  const uint8_t* p = LiveBytes(pc, offset, 4);
   return p ? byteorder::Le32(p) : 0;
 }
 
-std::wstring BusRows::LiveText(uint32_t offset, uint32_t n) {
+std::wstring BusRows::LiveText(uint32_t offset, uint32_t n) const {
   std::wstring s;
-  const uint8_t* p = LiveBytes(offset, n);
+  const uint8_t* p = LiveBytes(pc, offset, n);
   for (uint32_t i = 0; p && i < n && p[i] != 0; ++i) s.push_back(static_cast<wchar_t>(p[i]));
   return s;
 }

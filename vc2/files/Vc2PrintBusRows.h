@@ -15,9 +15,9 @@ struct BusRows : Vc2PrintRows {
   static constexpr uint32_t Live(uint32_t offset) { return kPlaceLive + offset; }
   // Values of the live block (0 outside it) and its text fields (up to n
   // single-byte characters).
-  static uint16_t LiveU16(uint32_t offset);
-  static uint32_t LiveU32(uint32_t offset);
-  static std::wstring LiveText(uint32_t offset, uint32_t n);
+  uint16_t LiveU16(uint32_t offset) const;
+  uint32_t LiveU32(uint32_t offset) const;
+  std::wstring LiveText(uint32_t offset, uint32_t n) const;
 
   using Vc2PrintRows::O;
   using Vc2PrintRows::T;

@@ -136,6 +136,10 @@ bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2
   DictContext ctx = DictActive();
   ctx.images.image0 = const_cast<uint8_t*>(pc.Image);
   ctx.images.image1 = nullptr;
+  if (pc.Live) {
+    ctx.images.live = const_cast<uint8_t*>(pc.Live);
+    ctx.images.liveSize = pc.LiveSize;
+  }
   const VariableTable* table = nullptr;
   int row = -1;
   int range;

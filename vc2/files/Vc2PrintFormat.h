@@ -48,6 +48,10 @@ struct Vc2PrintContext {
   uint8_t FieldbusBoard = 0;        // board the live drive reported (1..4)
   bool DriveAnswered = false;       // the live drive has answered
   uint8_t FwMajor = 0, FwMinor = 0, FwBuild = 0;  // live drive's firmware
+  // The block of live values printed (a copy taken with the image); null
+  // reads the dictionary's own block.
+  const uint8_t* Live = nullptr;
+  uint32_t LiveSize = 0;
 
   // The four-language text in the context's language.
   const wchar_t* Tx(const LangText4& t) const { return t.Text[Lang < 4 ? Lang : 1]; }

@@ -174,12 +174,17 @@ void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uin
                              const UnicodeString& fileName) {
   // A copy taken under the lock: the link thread keeps writing the live image.
   std::vector<uint8_t> copy(kVc2ImageSize, 0);
+  // The live values too: the link thread writes them as it does the image.
+  std::vector<uint8_t> live(sizeof _VC2.Live.Bytes, 0);
   Vc2PrintContext pc;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     if (image) std::memcpy(copy.data(), image, kVc2ImageSize);
+    std::memcpy(live.data(), _VC2.Live.Bytes, live.size());
     pc = Vc2MakePrintContext(copy.data(), view);
   }
+  pc.Live = live.data();
+  pc.LiveSize = static_cast<uint32_t>(live.size());
   Vc2BuildPrintList(pc, choice);
   _Prw_Dat& job = _VxCm.PrwDat;
   PrintJobPrepare(job, fileName.empty() ? UnicodeString() : FileNamePart(fileName));
