@@ -11,6 +11,9 @@
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/main/logic/Vc2BusModes.h"
+#include "vc2/files/Vc2PrintTexts.h"
+
+using namespace vc2print;
 
 namespace {
 
@@ -175,7 +178,7 @@ void PrintListCanOpen(const Vc2PrintContext& pc) {
 void Vc2PrintListCanOpenSection(const Vc2PrintContext& pc) {
   const BusRows r{{pc, kPrintBusCanOpen}};
   r.Section(Vc2PrintDataTitle(pc, 2));
-  r.Group(r.Tx(kTxtBusControlInOut));
+  r.Group(r.Tx(kTxtControlInOut));
   PrintListModesOfOperation(r);
   PrintListCanOpen(pc);
 }
@@ -183,7 +186,7 @@ void Vc2PrintListCanOpenSection(const Vc2PrintContext& pc) {
 void Vc2PrintListEtherCatSection(const Vc2PrintContext& pc) {
   const BusRows head{{pc, kPrintBusEtherCat}};
   head.Section(Vc2PrintDataTitle(pc, 3));
-  head.Group(head.Tx(kTxtBusControlInOut));
+  head.Group(head.Tx(kTxtControlInOut));
   PrintListModesOfOperation(head);
   // The EtherCAT objects carry CANopen addresses (CANopen over EtherCAT).
   const BusRows r{{pc, kPrintBusCanOpen}};

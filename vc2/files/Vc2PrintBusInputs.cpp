@@ -8,6 +8,9 @@
 #include "core/DevDict.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
+#include "vc2/files/Vc2PrintTexts.h"
+
+using namespace vc2print;
 
 #define SAME4(t)   \
   {                \
@@ -48,10 +51,7 @@ const LangText4 kBusOut2Function[2] = {SAME4(L"Analog2-In. Digit7"), SAME4(L"Out
 #undef SAME4
 
 const LangText4 kTxtBusControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
-const LangText4 kTxtBusControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
-const LangText4 kTxtBusControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
 const LangText4 kTxtBusDigitalInput = {{L"Ingressi Digitali", L"Digital Input", L"Entrées digitales", L"数字输入"}};
-const LangText4 kTxtBusPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
 const LangText4 kTxtBusMeasureSettings = {{L"Impostazioni misura posizione", L"Position measurement  settings",
                                            L"Réglages mesure de position", L"位置测量设置"}};
 const LangText4 kTxtBusMeasureEnable = {
@@ -63,7 +63,6 @@ const LangText4 kTxtBusSettingOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"S
 const LangText4 kTxtBusLimitCw = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}};
 const LangText4 kTxtBusLimitCcw = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"CCW 限位开关"}};
 const LangText4 kTxtBusMeasuring = {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}};
-const LangText4 kTxtBusInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};
 
 // ---- row writer ---------------------------------------------------------------------
 
@@ -106,7 +105,7 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
   const auto& late = big ? kBusInputFunctionsA : kBusInputFunctionsB;
   const bool translated = big && l.TranslatedInput;
   const auto input = [&](const wchar_t* n) {
-    return (translated ? std::wstring(r.Tx(kTxtBusInput)) : std::wstring(L"Input")) + L" " + n + L": ";
+    return (translated ? std::wstring(r.Tx(kTxtInput)) : std::wstring(L"Input")) + L" " + n + L": ";
   };
   const uint32_t s = l.Settings;
 
@@ -122,13 +121,13 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
     function(4, kBusInputFunctionsB);
   }
 
-  r.SubGroup(kTxtBusDigitalInput, kTxtBusPolarity);
-  const std::wstring pol = r.Tx(kTxtBusPolarity);
+  r.SubGroup(kTxtBusDigitalInput, kTxtPolarity);
+  const std::wstring pol = r.Tx(kTxtPolarity);
   const auto polarity = [&](const std::wstring& name, uint32_t place, unsigned bit) {
     r.T(place, pol + name, Vc2PrintPick(r.pc, kBusPolarity, r.Bits(place, bit)));
   };
   const std::wstring first = !big         ? L" I.0"
-                             : translated ? L" " + std::wstring(r.Tx(kTxtBusInput)) + L" 0"
+                             : translated ? L" " + std::wstring(r.Tx(kTxtInput)) + L" 0"
                                           : L" Input 0";
   polarity(first, l.PolarityWord, 0);
   polarity(L" I.1", l.PolarityWord, 1);

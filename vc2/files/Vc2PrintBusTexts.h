@@ -16,10 +16,7 @@ extern const LangText4 kBusOut2Function[2];      // "Analog2-In. Digit7", "Outpu
 // ---- Group and row texts --------------------------------------------------------
 
 extern const LangText4 kTxtBusControl;               // "Control"
-extern const LangText4 kTxtBusControlSetting;        // "Control Setting"
-extern const LangText4 kTxtBusControlInOut;          // "Control In Out"
 extern const LangText4 kTxtBusDigitalInput;          // "Digital Input"
-extern const LangText4 kTxtBusPolarity;              // "Polarity"
 extern const LangText4 kTxtBusMeasureSettings;       // "Position measurement  settings"
 extern const LangText4 kTxtBusMeasureEnable;         // "Measuring position Enable"
 extern const LangText4 kTxtBusMeasureModeRow;        // "Measuring position mode"
@@ -27,4 +24,3 @@ extern const LangText4 kTxtBusSettingOut2;           // "Setting Out2/(Analog2-I
 extern const LangText4 kTxtBusLimitCw;               // "Limit Switch CW"
 extern const LangText4 kTxtBusLimitCcw;              // "Limit Switch CCW"
 extern const LangText4 kTxtBusMeasuring;             // "Measuring position"
-extern const LangText4 kTxtBusInput;                 // "Input"

@@ -9,6 +9,9 @@
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/files/Vc2PrintTexts.h"
+
+using namespace vc2print;
 
 namespace {
 
@@ -39,10 +42,6 @@ const LangText4 kFaultReaction[] = {
     kQuickRamp,
     {{L"[3] Limite coppia", L"[3] Torque limit", L"[3] Limite couple", L"[3] 转矩限制"}},
 };
-const LangText4 kRounding[] = {
-    {{L"Jerk", L"Jerk", L"Jerk", L"Jerk"}},
-    {{L"Tempo", L"Time", L"Temps", L"时间"}},
-};
 const LangText4 kProfileType[] = {
     {{L"[-1] Rampa lineare(limit.)", L"[-1] Linear ramp(limit)", L"[-1] Rampe linéaire(limit.)",
       L"[-1] 线性斜坡(限制)"}},
@@ -58,13 +57,7 @@ const LangText4 kEngagement[] = {
     {{L"[1] Velocità", L"[1] Velocity", L"[1] vitesse", L"[1] 速度"}},
     {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
 };
-const LangText4 kPositionType[] = {
-    {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}},
-    {{L"Relativo", L"Relative", L"Relatif", L"相对"}},
-};
 
-const LangText4 kTxtInputFilters = {
-    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées digitales", L"数字输入滤波"}};
 const LangText4 kTxtTouchProbe = {{L"Touch probe", L"Touch probe", L"Touch probe", L"探针"}};
 const LangText4 kTxtFactors = {{L"CiA402 Fattori", L"CiA402 Factors", L"CiA402 Facteurs", L"CiA402 因子"}};
 const LangText4 kTxtPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
@@ -73,9 +66,6 @@ const LangText4 kTxtVelocityWord = {{L"Velocità", L"Velocity", L"Vitesse", L"�
 const LangText4 kTxtPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages position", L"定位设置"}};
 const LangText4 kTxtEnableLimits = {
     {L"Abilita limiti posizione", L"Enable position limits", L"Activer limites de position", L"启用位置限制"}};
-const LangText4 kTxtEnablePosTorque = {
-    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer Pos-limite couple", L"启用位置转矩限制"}};
-const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
 const LangText4 kTxtProfileVelocity = {{L"Profile Velocity", L"Profile Velocity", L"Vitesse de profil", L"轮廓速度"}};
 const LangText4 kTxtSpeedRefSignal = {{L"Impostazione segnale riferimento velocità", L"Setting speed reference signal",
                                        L"Réglage signal de référence vitesse", L"速度参考信号设置"}};
@@ -91,18 +81,6 @@ const LangText4 kTxtMechStop = {
     {L"Dati battuta meccanica", L"Mechanic stop data", L"Données butée mécanique", L"机械止挡数据"}};
 const LangText4 kTxtInterpolation = {{L"Interpolatore", L"Interpolation", L"Interpolation", L"插补"}};
 const LangText4 kTxtTorqueMode = {{L"Modo Coppia", L"Torque Mode", L"Mode couple", L"转矩模式"}};
-const LangText4 kTxtGearbox = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
-const LangText4 kTxtEngaging = {{L"Aggancio", L"Engaging", L"Accrochage", L"啮合"}};
-const LangText4 kTxtVelEngage = {
-    {L"Dati aggancio velocità", L"Velocity engagement data", L"Données accrochage vitesse", L"速度啮合数据"}};
-const LangText4 kTxtPosEngage = {
-    {L"Dati aggancio posizione", L"Position engagement data", L"Données accrochage position", L"位置啮合数据"}};
-const LangText4 kTxtDisengaging = {{L"Sgancio", L"Disengaging", L"Décrochage", L"脱开"}};
-const LangText4 kTxtVelDisengage = {
-    {L"Dati sgancio velocità", L"Velocity disengagement data", L"Données décrochage vitesse", L"速度脱开数据"}};
-const LangText4 kTxtPosDisengage = {
-    {L"Dati sgancio posizione", L"Position disengagement data", L"Données décrochage position", L"位置脱开数据"}};
-const LangText4 kTxtPositionType = {{L"Tipo Posizione", L"Position type", L"Type Position", L"位置类型"}};
 
 void ChoiceOf(const BusRows& r, uint32_t place, const LangText4* list, size_t count, int64_t value) {
   r.C(place, Vc2PrintPick(r.pc, list, count, value));
@@ -118,7 +96,7 @@ void ControlGroups(const BusRows& r) {
   r.Hex(BusRows::Live(kVc2LiveCiA402ControlWord), 4);
   r.Hex(BusRows::Live(kVc2LiveCiA402StatusWord), 4);
 
-  r.Group(r.Tx(kTxtBusControlSetting));
+  r.Group(r.Tx(kTxtControlSetting));
   ChoiceOf(r, 7084, kAbortConnection, r.pc.U16(7084));
   ChoiceOf(r, 7124, kQuickStop, r.pc.I16(7124));
   ChoiceOf(r, 7126, kFaultReaction, 3, r.pc.I16(7126));  // halt: the first three
@@ -153,7 +131,7 @@ void TouchProbeGroup(const BusRows& r) {
 void FactorAndPositionGroups(const BusRows& r) {
   r.Group(r.Tx(kTxtFactors));
   r.Params({7172, 7176, 1304, 1308, 1312, 1316, 1320, 1324});
-  const std::wstring bitPol = L"Bit " + std::wstring(r.Tx(kTxtBusPolarity)) + L"-";
+  const std::wstring bitPol = L"Bit " + std::wstring(r.Tx(kTxtPolarity)) + L"-";
   r.O(7153, bitPol + r.Tx(kTxtPositionWord), 7);
   r.O(7153, bitPol + r.Tx(kTxtVelocityWord), 6);
 
@@ -165,8 +143,8 @@ void FactorAndPositionGroups(const BusRows& r) {
   r.Params({1344, 1352, 1760, 1756});
   r.O(7185, r.Tx(kTxtEnableLimits), 0);
   r.O(7185, r.Tx(kTxtEnablePosTorque), 1);
-  r.T(7185, r.Tx(kTxtModeRounding), Vc2PrintPick(r.pc, kRounding, r.Bits(7185, 2)));
-  r.T(1780, r.Tx(kTxtModeRounding), Vc2PrintPick(r.pc, kRounding, r.Bits(1780, 3)));
+  r.T(7185, r.Tx(kTxtModeRounding), Vc2PrintPick(r.pc, kRoundingModes, r.Bits(7185, 2)));
+  r.T(1780, r.Tx(kTxtModeRounding), Vc2PrintPick(r.pc, kRoundingModes, r.Bits(1780, 3)));
   r.P(1752, 0);
 }
 
@@ -203,21 +181,21 @@ void HomingInterpolationTorque(const BusRows& r) {
 }
 
 void GearboxGroups(const BusRows& r) {
-  r.Group(r.Tx(kTxtGearbox));
+  r.Group(r.Tx(kTxtGearBox));
   r.Params({1666, 1668, 1676, 1456, 1460, 1462});
   ChoiceOf(r, 1674, kPrintFreqModes, r.pc.U16(1674));
-  r.SubGroup(kTxtGearbox, kTxtEngaging);
+  r.SubGroup(kTxtGearBox, kTxtEngaging);
   ChoiceOf(r, 1670, kEngagement, r.pc.U16(1670));
-  r.SubGroup(kTxtGearbox, kTxtVelEngage);
+  r.SubGroup(kTxtGearBox, kTxtVelocityEngagement);
   r.Params({1680, 1684});
-  r.SubGroup(kTxtGearbox, kTxtPosEngage);
+  r.SubGroup(kTxtGearBox, kTxtPositionEngagement);
   r.P(1688, 0);
-  r.SubGroup(kTxtGearbox, kTxtDisengaging);
+  r.SubGroup(kTxtGearBox, kTxtDisengaging);
   ChoiceOf(r, 1672, kEngagement, r.pc.U16(1672));
-  r.SubGroup(kTxtGearbox, kTxtVelDisengage);
+  r.SubGroup(kTxtGearBox, kTxtVelocityDisengagement);
   r.Params({1692, 1696});
-  r.SubGroup(kTxtGearbox, kTxtPosDisengage);
-  r.T(1664, r.Tx(kTxtPositionType), Vc2PrintPick(r.pc, kPositionType, r.Bits(1664, 0)));
+  r.SubGroup(kTxtGearBox, kTxtPositionDisengagement);
+  r.T(1664, r.Tx(kTxtPositionType), Vc2PrintPick(r.pc, kAbsRel, r.Bits(1664, 0)));
   r.Params({1704, 1700, 1702});
 }
 

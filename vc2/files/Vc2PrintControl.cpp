@@ -5,8 +5,11 @@
 
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
+#include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
+
+using namespace vc2print;
 
 namespace {
 
@@ -26,7 +29,6 @@ const LangText4 kControlTypes[9] = {
 
 // ---- control setting and inputs ----
 
-const LangText4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
 const LangText4 kPowerOffModes[3] = {
     {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
@@ -36,11 +38,6 @@ const LangText4 kHaltModes[3] = {
     {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
     {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
     {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
-};
-const LangText4 kFaultReactions[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
-    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
 };
 const LangText4 kTxtInputColon = {{L"Input: ", L"Input: ", L"Entrée: ", L"输入: "}};
 const LangText4 kTxtSetInputAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入An1"}};
@@ -67,14 +64,10 @@ const LangText4 kMeasuringModes[2] = {
     {{L"Stato ingresso", L"Level input", L"Niveau entrée", L"输入电平"}},
 };
 const LangText4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const LangText4 kTxtInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};
-const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
 const LangText4 kPolarities[2] = {
     {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
     {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}},
 };
-const LangText4 kTxtInputFilters = {
-    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées digitales", L"数字输入滤波"}};
 
 // ---- factors, speeds, ramps, torque ----
 
@@ -101,18 +94,7 @@ const LangText4 kTorqueSources[2] = {
 
 // ---- electric axis ----
 
-const LangText4 kTxtGearBox = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
 const LangText4 kTxtEncoderType = {{L"Tipo encoder", L"Encoder type", L"Type codeur", L"编码器类型"}};
-const LangText4 kTxtEngaging = {{L"Aggancio", L"Engaging", L"Accrochage", L"啮合"}};
-const LangText4 kTxtVelocityEngagement = {{L"Dati aggancio velocità", L"Velocity engagement data",
-                                           L"Données accrochage vitesse", L"速度啮合数据"}};
-const LangText4 kTxtPositionEngagement = {{L"Dati aggancio posizione", L"Position engagement data",
-                                           L"Données accrochage position", L"位置啮合数据"}};
-const LangText4 kTxtDisengaging = {{L"Sgancio", L"Disengaging", L"Décrochage", L"脱开"}};
-const LangText4 kTxtVelocityDisengagement = {{L"Dati sgancio velocità", L"Velocity disengagement data",
-                                              L"Données décrochage vitesse", L"速度脱开数据"}};
-const LangText4 kTxtPositionDisengagement = {{L"Dati sgancio posizione", L"Position disengagement data",
-                                              L"Données décrochage position", L"位置脱开数据"}};
 const LangText4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type accrochage", L"啮合类型"}};
 const LangText4 kTxtDisengagementType = {
     {L"Tipo sgancio", L"Disengagement type", L"Type décrochage", L"脱开类型"}};
@@ -120,11 +102,6 @@ const LangText4 kEngagementTypes[3] = {
     {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
     {{L"[1] Velocità", L"[1] Velocity", L"[1] Vitesse", L"[1] 速度"}},
     {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
-};
-const LangText4 kTxtPositionType = {{L"Tipo Posizione", L"Position type", L"Type Position", L"位置类型"}};
-const LangText4 kAbsRel[2] = {
-    {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}},
-    {{L"Relativo", L"Relative", L"Relatif", L"相对"}},
 };
 
 // ---- positioner ----
@@ -182,12 +159,8 @@ const LangText4 kProfileTypes[2] = {
     {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] 曲线 \"S\""}},
     {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
 };
-const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
-const LangText4 kRoundingModes[2] = {SAME4("Jerk"), {{L"Tempo", L"Time", L"Temps", L"时间"}}};
 const LangText4 kTxtEnableLimitsPos = {
     {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
-const LangText4 kTxtEnablePosTorque = {{L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit",
-                                        L"Activer Pos-limite couple", L"启用位置转矩限制"}};
 const LangText4 kTxtRecovery = {{L"Recupero Quota", L"Recovery Posit.", L"Récupération Cote", L"位置恢复"}};
 const LangText4 kRecoveries[5] = {
     {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}},

@@ -12,8 +12,11 @@
 #include "platform/sys/Files.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
+#include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
+
+using namespace vc2print;
 
 namespace {
 
@@ -34,7 +37,6 @@ const LangText4 kTxtTimeoutEnable = {
     {L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
 const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
 const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
-const LangText4 kTxtControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
 const LangText4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
 const LangText4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
 

@@ -12,6 +12,9 @@
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/files/Vc2PrintTexts.h"
+
+using namespace vc2print;
 
 namespace {
 
@@ -32,11 +35,6 @@ const LangText4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"I
 const LangText4 kPowerOffModes[2] = {
     {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
     {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
-};
-const LangText4 kFaultReactions[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
-    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
 };
 
 void OperatingModeRow(const BusRows& r) { r.C(7328, PrfNetModeNameLang(PrfNetModeToIndex(r.pc.I16(7328)), r.pc.Lang)); }
@@ -69,15 +67,15 @@ void ControlGroups(const BusRows& r) {
        {kVc2LivePrfControlWord1, kVc2LivePrfStatusWord1, kVc2LivePrfControlWord2, kVc2LivePrfStatusWord2})
     r.Hex(BusRows::Live(live), 4);
 
-  r.Group(r.Tx(kTxtBusControlSetting));
+  r.Group(r.Tx(kTxtControlSetting));
   r.C(7338, Vc2PrintPick(r.pc, kPowerOffModes, r.pc.U16(7338)));
   r.Params({7344, 7348, 7352, 7356, 7360});
 
-  r.SubGroup(kTxtBusControlSetting, kTxtComTimeout);
+  r.SubGroup(kTxtControlSetting, kTxtComTimeout);
   r.C(7336, Vc2PrintPick(r.pc, kPowerOffModes, r.pc.U16(7336)));
   r.P(7340, 0);
 
-  r.SubGroup(kTxtBusControlSetting, kTxtFaultReaction);
+  r.SubGroup(kTxtControlSetting, kTxtFaultReaction);
   r.C(6402, Vc2PrintPick(r.pc, kFaultReactions, r.pc.I16(6402)));
   r.P(6396, 0);
   r.P(6400, 1);
@@ -89,7 +87,7 @@ void Vc2PrintListProfidriveSection(const Vc2PrintContext& pc) {
   const BusRows r{{pc, kPrintBusProfinet}};
   // Profibus drives print the same section under the Profinet title.
   r.Section(Vc2PrintDataTitle(pc, 4));
-  r.Group(r.Tx(kTxtBusControlInOut));
+  r.Group(r.Tx(kTxtControlInOut));
   OperatingModeRow(r);
   PrintListDriveSections(pc, kPrintBusProfinet);
   r.Section(r.Tx(kTxtProfidrive));
