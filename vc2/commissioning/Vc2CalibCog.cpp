@@ -378,7 +378,12 @@ void TVC2Form_tar_cog::FormClose(TObject*, TCloseAction&) {
   DeleteStatusBar();
 }
 
-void TVC2Form_tar_cog::BitBtn_TerminalClick(TObject*) { ShowFunctionNotAvailable(); }
+void TVC2Form_tar_cog::BitBtn_TerminalClick(TObject*) {
+  if (g_Vc2FrameServices.ShowTerminal)
+    g_Vc2FrameServices.ShowTerminal();
+  else
+    ShowFunctionNotAvailable();
+}
 
 void TVC2Form_tar_cog::BitBtn_F1Click(TObject*) {
   if (!CoggingChart) return;
