@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2PageTexts.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ constexpr unsigned kBitAnalog1Reverse = 4;  // of the size option word
 constexpr unsigned kBitConform = 5;         // of the fieldbus flags
 
 const LangText4 kSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const LangText4 kCompliance = {{L"Conformità", L"Compliance", L"Conformité", L"一致性"}};
-const LangText4 kNotConform = {
-    {L"Non conforme PN-Spec", L"Not PN-Spec conform", L"Non conforme PN-Spec", L"不符合 PN-Spec"}};
-const LangText4 kConform = {{L"Conforme PN-Spec", L"PN-Spec conform", L"Conforme PN-Spec", L"符合 PN-Spec"}};
 const LangText4 kAnalogReverse = {{L"Inversione ingresso analogico 1", L"Analog input 1 inversion",
                                    L"Inversion entrée analogique 1", L"模拟输入 1 反向"}};
 
@@ -95,9 +92,9 @@ void TVC2Frame_Setting_psw::LoadPage() {
 void TVC2Frame_Setting_psw::TextsPage() {
   GroupBox_Setting->Caption = Tx(kSetting);
   GroupBox_Profinet->Caption = L"Profinet";
-  Panel_Conform->Caption = Tx(kCompliance);
+  Panel_Conform->Caption = Tx(kTxtPnCompliance);
   Panel_software_drive->Caption = L"TPS1-Firmware";
-  FillCombo2(ComboBox_prfnet_conform, kNotConform, kConform,
+  FillCombo2(ComboBox_prfnet_conform, kTxtPnNotConform, kTxtPnConform,
              Vc2Bit(ImageU16(Vc2Fields::kFieldbusFlags.offset), kBitConform) ? 1 : 0);
   CheckBox_Analog1Reverse->Caption = Tx(kAnalogReverse);
 }

@@ -19,6 +19,7 @@
 #include "vc2/main/Vc2verxsoftw.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2PageTexts.h"
 
 namespace {
 
@@ -81,9 +82,6 @@ const LangText4 kDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom d'app
 const LangText4 kIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP 地址"}};
 const LangText4 kDrive = {{L"Azionamento", L"Drive", L"Variateur", L"驱动器"}};
 const LangText4 kSave = {{L"Salva", L"Save", L"Enregist.", L"保存"}};
-const LangText4 kCompliance = {{L"Conformità", L"Compliance", L"Conformité", L"符合性"}};
-const LangText4 kNotConform = {
-    {L"Non conforme PN-Spec", L"Not PN-Spec conform", L"Non conforme PN-Spec", L"不符合 PN 规范"}};
 const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const unsigned kModbusRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
 const unsigned kCanRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
@@ -387,8 +385,8 @@ void TVC2Frame_field_bus::ShowBusTab(uint16_t s) {
 void TVC2Frame_field_bus::ShowConformancePanel() {
   const bool conform = Vc2FirmwareFeatureAvailable(ViewIndex) && Vc2Bit(ImageU16(kFlags), 5);
   Panel_Conform->Visible = ImageU16(kSource) == 4 && !conform;
-  Panel_Conform->Caption = Tx(kCompliance);
-  Panel_Conform_dat->Caption = Tx(kNotConform);
+  Panel_Conform->Caption = Tx(kTxtPnCompliance);
+  Panel_Conform_dat->Caption = Tx(kTxtPnNotConform);
   Panel_Conform->Top = GroupBox_ip_address->GetTop() + GroupBox_ip_address->GetHeight();
 }
 
