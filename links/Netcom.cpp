@@ -581,34 +581,46 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, b
   if (batch.size() < kBatchMax) batch.resize(kBatchMax);
   EthLinkState& e = EthState();
   ReplyCounters& counters = _VC2.Replies;
-  uint8_t scratch[kScratch];
+  constexpr std::size_t kSlots = kBatchMax / kScratch;
+  thread_local std::vector<uint8_t> scratch(kSlots * kScratch);
+  UdpDatagram slots[kSlots];
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    slots[i].data = scratch.data() + i * kScratch;
+    slots[i].cap = kScratch;
+  }
   uint32_t n = 0;
   bool bad = false;
   UdpPeer last;
   while (n + kScratch <= kBatchMax) {
-    std::size_t got = 0;
-    UdpPeer from;
-    if (s.ReceiveFrom(scratch, sizeof scratch, got, from, 0) != IoResult::Done) break;
-    if (!FromClaimedDrive(from)) {
-      e.ForeignDatagrams.fetch_add(1);
-      continue;
-    }
-    if (got == 0) continue;
-    last = from;
-    // Every packet is checked on its own, so that a cut one cannot take
-    // the head of the next for its rest.
-    const PacketCheck c = CheckPacket(scratch, static_cast<uint32_t>(got));
-    if (c != PacketCheck::Whole) {
-      bad = true;
-      if (c == PacketCheck::Short) {
-        counters.Short.fetch_add(1);
-      } else {
-        counters.Dropped.fetch_add(1);
+    // One call takes every datagram that waits (as many as the batch still
+    // holds whole); fewer than asked means the socket is empty.
+    const std::size_t want = (kBatchMax - n) / kScratch;
+    const int got = s.ReceiveWaiting(slots, want);
+    if (got <= 0) break;
+    for (int i = 0; i < got; ++i) {
+      const UdpDatagram& d = slots[i];
+      if (!FromClaimedDrive(d.from)) {
+        e.ForeignDatagrams.fetch_add(1);
+        continue;
       }
-      continue;
+      if (d.size == 0) continue;
+      last = d.from;
+      // Every packet is checked on its own, so that a cut one cannot take
+      // the head of the next for its rest.
+      const PacketCheck c = CheckPacket(d.data, static_cast<uint32_t>(d.size));
+      if (c != PacketCheck::Whole) {
+        bad = true;
+        if (c == PacketCheck::Short) {
+          counters.Short.fetch_add(1);
+        } else {
+          counters.Dropped.fetch_add(1);
+        }
+        continue;
+      }
+      std::memcpy(batch.data() + n, d.data, d.size);
+      n += static_cast<uint32_t>(d.size);
     }
-    std::memcpy(batch.data() + n, scratch, got);
-    n += static_cast<uint32_t>(got);
+    if (static_cast<std::size_t>(got) < want) break;
   }
   // The drive answers from the port it chooses; later datagrams go there.
   if (last.address == e.DestAddress.load() && last.port != 0) {

@@ -182,7 +182,9 @@ double SecondsSinceProcessStart() {
 // (named like the simulated drive's threads, so it is left out the same way).
 class LoopbackEcho {
  public:
-  LoopbackEcho() {
+  // A spinning echo never sleeps: the sender's datagram wakes nobody, as
+  // with a drive on the wire.
+  explicit LoopbackEcho(bool spin = false) {
     a_ = socket(AF_INET, SOCK_DGRAM, 0);
     b_ = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in sa{};
@@ -197,11 +199,11 @@ class LoopbackEcho {
     getsockname(b_, reinterpret_cast<sockaddr*>(&ba), &len);
     connect(a_, reinterpret_cast<sockaddr*>(&ba), sizeof ba);
     connect(b_, reinterpret_cast<sockaddr*>(&aa), sizeof aa);
-    echo_ = std::thread([this] {
+    echo_ = std::thread([this, spin] {
       pthread_setname_np(pthread_self(), "fvs-sim-echo");
       char buf[1500];
       while (!stop_) {
-        ssize_t n = recv(b_, buf, sizeof buf, 0);
+        ssize_t n = recv(b_, buf, sizeof buf, spin ? MSG_DONTWAIT : 0);
         if (n > 0) send(b_, buf, static_cast<size_t>(n), 0);
       }
     });
@@ -240,9 +242,10 @@ double LoopbackRoundTripUs() {
 // datagram to a loopback echo, sleeps a millisecond and takes the answer,
 // for `seconds`; its CPU share of one core. On loopback the sender's send
 // also does the receiving side's kernel work, which a drive on the wire
-// does not cost the program.
+// does not cost the program; the echo spins, so that at least the wake of
+// its thread is not in the figure.
 double BareExchangeShare(double seconds) {
-  LoopbackEcho e;
+  LoopbackEcho e(true);
   double share = 0;
   std::thread t([&] {
     char msg[200] = {1}, buf[1500];
@@ -256,6 +259,7 @@ double BareExchangeShare(double seconds) {
     share = (CpuSeconds(RUSAGE_THREAD) - c0) / ((MonotonicMs() - t0) / 1000.0);
   });
   t.join();
+  g_lastUiShare = 0;  // no user-interface thread in this one
   return share;
 }
 
@@ -263,6 +267,7 @@ double BareExchangeShare(double seconds) {
 
 struct Row {
   std::string what, value, floor, ratio;
+  std::string linkFloor, linkRatio;  // connected rows only
 };
 std::vector<Row> g_rows;
 
@@ -272,17 +277,27 @@ std::string Fmt(const char* f, double v) {
   return b;
 }
 
-void AddCpuRow(const std::string& what, double share, double floor) {
-  g_rows.push_back({what, Fmt("%.2f %%", share * 100), Fmt("%.2f %%", floor * 100),
-                    floor > 0 ? Fmt("%.2f x", share / floor) : "-"});
+// A connected figure is also set beside the floor plus a bare exchange a
+// millisecond: the least the link's pace (an exchange per round trip, a
+// millisecond at the shortest) costs on this machine whatever the program
+// does around it.
+void AddCpuRow(const std::string& what, double share, double floor, double exchange = -1) {
+  Row r{what, Fmt("%.2f %%", share * 100), Fmt("%.2f %%", floor * 100), floor > 0 ? Fmt("%.2f x", share / floor) : "-",
+        "", ""};
+  if (exchange >= 0) {
+    r.linkFloor = Fmt("%.2f %%", (floor + exchange) * 100);
+    r.linkRatio = Fmt("%.2f x", share / (floor + exchange));
+  }
+  g_rows.push_back(r);
   std::fprintf(stderr, "  %s: %.2f %% (user-interface thread %.2f %%)\n", what.c_str(), share * 100,
                g_lastUiShare * 100);
 }
 
 void PrintTable() {
-  std::printf("\n%-46s %14s %14s %9s\n", "figure", "value", "floor", "ratio");
+  std::printf("\n%-52s %11s %9s %9s %16s %9s\n", "figure", "value", "floor", "ratio", "floor+exchange", "ratio");
   for (const Row& r : g_rows)
-    std::printf("%-46s %14s %14s %9s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(), r.ratio.c_str());
+    std::printf("%-52s %11s %9s %9s %16s %9s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(), r.ratio.c_str(),
+                r.linkFloor.c_str(), r.linkRatio.c_str());
 }
 
 // ------------------------------------------------------------- the program
@@ -356,7 +371,8 @@ bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
 // Connected on each built page; returns the connect time in ms.
 constexpr uint32_t kUsbFrameMs = 1;
 
-void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double rttUs) {
+void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
+                      double rttUs) {
   TSimVc2Drive sim;
   sim.SetStatusBit(9, 1, true);
   bool started = deviceType == 1 ? sim.StartUsb() : sim.StartEthernet();
@@ -393,11 +409,17 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   const std::size_t exchanges = sim.Received().size();
   g_rows.push_back({std::string("connect + image read, ") + transport, Fmt("%.1f ms", connectMs),
                     Fmt("%.1f ms", exchanges * rttUs / 1000.0),
-                    Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0))});
+                    Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0)), "", ""});
   std::fprintf(stderr, "  %s: connected in %.1f ms, %zu requests\n", transport, connectMs, exchanges);
 
   if (deviceType == 1) sim.Drive().DelayReplies(kUsbFrameMs);
   const char* pages = std::getenv("FVS_BENCH_PAGES");
+  // On loopback every request also wakes the simulated drive's thread, in
+  // the program's own send: a cost a drive on the wire does not put on the
+  // program. Shown once; then the drive listens by spinning.
+  AddCpuRow(std::string("CPU connected ") + transport + ", drive woken by each request", CpuShareWhileRunning(seconds),
+            floor, exchange);
+  sim.Drive().ListenBySpinning(true);
   for (const PageNode* page : BuiltPages()) {
     TTreeNode* n = NodeOfPage(page);
     if (!n) continue;  // gone with a rebuilt part of the tree
@@ -408,10 +430,11 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     UiTest::ProcessMessages();
     const double switchMs = (MonotonicUs() - s0) / 1000.0;
     if (deviceType == 1)
-      g_rows.push_back({"page switch: " + caption, Fmt("%.1f ms", switchMs), "", ""});
+      g_rows.push_back({"page switch: " + caption, Fmt("%.1f ms", switchMs), "", "", "", ""});
     const unsigned x0 = sim.ReceivedCount(CMD_POLL);
     const uint64_t w0 = MonotonicUs();
-    AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, CpuShareWhileRunning(seconds), floor);
+    AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, CpuShareWhileRunning(seconds), floor,
+              exchange);
     std::fprintf(stderr, "    %.0f polls/s\n", (sim.ReceivedCount(CMD_POLL) - x0) * 1e6 / static_cast<double>(MonotonicUs() - w0));
   }
   CloseMainForm(form);
@@ -437,7 +460,7 @@ int main(int argc, char** argv) {
   // Start to first window, with the developer switch.
   {
     TFormMain* form = StartMainForm(1, L"-W");
-    g_rows.push_back({"start to first window (-W)", Fmt("%.0f ms", SecondsSinceProcessStart() * 1000), "", ""});
+    g_rows.push_back({"start to first window (-W)", Fmt("%.0f ms", SecondsSinceProcessStart() * 1000), "", "", "", ""});
     CloseMainForm(form);
   }
 
@@ -465,16 +488,15 @@ int main(int argc, char** argv) {
   }
 
   const double rtt = LoopbackRoundTripUs();
-  g_rows.push_back({"loopback UDP round trip", Fmt("%.1f us", rtt), "", ""});
+  g_rows.push_back({"loopback UDP round trip", Fmt("%.1f us", rtt), "", "", "", ""});
+  const double exchange = BareExchangeShare(seconds);
+  AddCpuRow("CPU bare exchange a millisecond (loopback)", exchange, floor);
   const char* only = std::getenv("FVS_BENCH_ONLY");
-  if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, rtt);
-  if (!only || std::strcmp(only, "eth") == 0) {
-    AddCpuRow("CPU bare exchange a millisecond (loopback)", BareExchangeShare(seconds), floor);
-    MeasureConnected(2, "Ethernet", seconds, floor, rtt);
-  }
+  if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
+  if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
 
-  g_rows.push_back({"resident memory (VmRSS)", StatusField("VmRSS:"), "", ""});
-  g_rows.push_back({"peak resident memory (VmHWM)", StatusField("VmHWM:"), "", ""});
+  g_rows.push_back({"resident memory (VmRSS)", StatusField("VmRSS:"), "", "", "", ""});
+  g_rows.push_back({"peak resident memory (VmHWM)", StatusField("VmHWM:"), "", "", "", ""});
   PrintTable();
   NetSetAdapterSource({});
   g_MessageBoxHook = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/io/Udp.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -202,6 +203,47 @@ IoResult TUdpSocket::ReceiveFrom(void* buf, std::size_t cap, std::size_t& got, U
     from.port = ntohs(a.sin_port);
     return IoResult::Done;
   }
+}
+
+int TUdpSocket::ReceiveWaiting(UdpDatagram* slots, std::size_t count) {
+  // The link looks a thousand times a second: one system call takes all
+  // that waits, and its short count says the socket is empty.
+  constexpr std::size_t kMax = 32;
+  if (fd_ < 0) {
+    lastError_ = EBADF;
+    return -1;
+  }
+  count = std::min(count, kMax);
+  if (count == 0) return 0;
+  mmsghdr msgs[kMax];
+  iovec iov[kMax];
+  sockaddr_in addrs[kMax];
+  for (std::size_t i = 0; i < count; ++i) {
+    iov[i] = {slots[i].data, slots[i].cap};
+    msgs[i] = {};
+    msgs[i].msg_hdr.msg_name = &addrs[i];
+    msgs[i].msg_hdr.msg_namelen = sizeof addrs[i];
+    msgs[i].msg_hdr.msg_iov = &iov[i];
+    msgs[i].msg_hdr.msg_iovlen = 1;
+  }
+  int n;
+  do {
+    n = recvmmsg(fd_, msgs, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    // An ICMP error queued by an earlier send: report it, it is consumed.
+    lastError_ = errno;
+    return -1;
+  }
+  for (int i = 0; i < n; ++i) {
+    UdpDatagram& d = slots[i];
+    d.truncated = (msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+    d.size = std::min<std::size_t>(msgs[i].msg_len, d.cap);
+    d.from.address = addrs[i].sin_addr.s_addr;
+    d.from.port = ntohs(addrs[i].sin_port);
+  }
+  return n;
 }
 
 std::size_t TUdpSocket::NextDatagramSize() {

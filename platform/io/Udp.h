@@ -24,6 +24,11 @@
 //                         an empty datagram is Done with got 0. With ms 0
 //                         it takes a datagram only when one is waiting
 //                         (Timeout otherwise), so a loop drains the socket.
+//   ReceiveWaiting(slots, count)   takes, without waiting, up to count
+//                         waiting datagrams in one system call; returns how
+//                         many (0 when none waits, -1 on an error, errno in
+//                         LastError()). Each slot says its size, sender and
+//                         whether it was cut to the slot's capacity.
 //   NextDatagramSize()    size of the next waiting datagram, 0 when none
 //                         (on Linux the size of one datagram, not of all).
 //   Close()               shuts the socket down and closes it.
@@ -55,6 +60,15 @@ struct UdpPeer {
   uint16_t port = 0;     // host order
 };
 
+// One datagram slot of ReceiveWaiting: the caller's buffer and what came.
+struct UdpDatagram {
+  uint8_t* data = nullptr;
+  std::size_t cap = 0;
+  std::size_t size = 0;
+  bool truncated = false;
+  UdpPeer from;
+};
+
 class TUdpSocket {
  public:
   TUdpSocket() = default;
@@ -78,6 +92,7 @@ class TUdpSocket {
   IoResult WaitReadable(uint32_t ms, TEvent* stop = nullptr);
   IoResult ReceiveFrom(void* buf, std::size_t cap, std::size_t& got, UdpPeer& from, uint32_t ms,
                        TEvent* stop = nullptr, bool* truncated = nullptr);
+  int ReceiveWaiting(UdpDatagram* slots, std::size_t count);
   std::size_t NextDatagramSize();
 
  private:

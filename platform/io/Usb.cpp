@@ -84,6 +84,23 @@ struct XferState {
   std::atomic<int> actual{0};
 };
 
+// A thread runs one transfer at a time: its transfer and state are kept
+// for the next one (a link exchanges a thousand times a second), unless a
+// transfer could not be reaped, which keeps them for good.
+struct ThreadXfer {
+  libusb_transfer* transfer = nullptr;
+  XferState* state = nullptr;
+  ~ThreadXfer() {
+    if (transfer) libusb_free_transfer(transfer);
+    delete state;
+  }
+};
+
+ThreadXfer& ThreadTransfer() {
+  thread_local ThreadXfer x;
+  return x;
+}
+
 void LIBUSB_CALL OnTransferDone(libusb_transfer* t) {
   auto* s = static_cast<XferState*>(t->user_data);
   s->actual = t->actual_length;
@@ -147,10 +164,13 @@ std::shared_ptr<io_detail::UsbSimEntry> FindSim(const std::string& path) {
 
 // Registers an event to be set on every change of the entry's IN queue
 // and on unplug, for as long as it lives.
+// A thread waits in one transfer at a time, so its event is kept for the
+// thread's life: a transfer opens and closes no descriptor of its own.
 class SimWaiter {
  public:
-  explicit SimWaiter(io_detail::UsbSimEntry& e) : e_(e) {
+  explicit SimWaiter(io_detail::UsbSimEntry& e) : e_(e), ev_(ThreadEvent()) {
     std::lock_guard<std::mutex> lk(e_.qMutex);
+    ev_.Reset();
     e_.waiters.push_back(&ev_);
   }
   ~SimWaiter() {
@@ -160,8 +180,12 @@ class SimWaiter {
   TEvent& Event() { return ev_; }
 
  private:
+  static TEvent& ThreadEvent() {
+    thread_local TEvent ev{true, false};
+    return ev;
+  }
   io_detail::UsbSimEntry& e_;
-  TEvent ev_{true, false};
+  TEvent& ev_;
 };
 
 }  // namespace
@@ -556,12 +580,18 @@ IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* 
     lastError_ = LIBUSB_ERROR_INVALID_PARAM;
     return IoResult::Error;
   }
-  libusb_transfer* t = libusb_alloc_transfer(0);
-  if (!t) {
+  ThreadXfer& mine = ThreadTransfer();
+  if (!mine.transfer) mine.transfer = libusb_alloc_transfer(0);
+  if (!mine.transfer) {
     lastError_ = LIBUSB_ERROR_NO_MEM;
     return IoResult::Error;
   }
-  auto* state = new XferState;
+  if (!mine.state) mine.state = new XferState;
+  libusb_transfer* t = mine.transfer;
+  XferState* state = mine.state;
+  state->done.Reset();
+  state->status = -1;
+  state->actual = 0;
   std::vector<uint8_t>* ctrlBuf = nullptr;
   if (kind == kControl) {
     ctrlBuf = new std::vector<uint8_t>(LIBUSB_CONTROL_SETUP_SIZE + size);
@@ -577,8 +607,6 @@ IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* 
   int r = libusb_submit_transfer(t);
   if (r != 0) {
     lastError_ = r;
-    libusb_free_transfer(t);
-    delete state;
     delete ctrlBuf;
     return IoResult::Error;
   }
@@ -592,7 +620,9 @@ IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* 
     // The event thread reaps the cancelled transfer within a moment.
     if (!state->done.Wait(5000)) {
       lastError_ = LIBUSB_ERROR_OTHER;
-      return IoResult::Error;  // leaks t, state and ctrlBuf on purpose
+      mine.transfer = nullptr;  // leaks t, state and ctrlBuf on purpose
+      mine.state = nullptr;
+      return IoResult::Error;
     }
   }
   const int status = state->status;
@@ -612,8 +642,6 @@ IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* 
     result = IoResult::Error;
   }
   // Otherwise it was cancelled as we gave up: Timeout or Stopped stands.
-  libusb_free_transfer(t);
-  delete state;
   delete ctrlBuf;
   return result;
 }

@@ -159,6 +159,7 @@ void TSimDrive::ThreadMain() {
       for (const Pending& p : pending_) due = std::min(due, p.due);
       timeout = due <= now ? 0 : static_cast<int>(std::min<uint64_t>(due - now, 1000));
     }
+    if (spin_.load(std::memory_order_relaxed)) timeout = 0;  // a look without joining the wait queues
     const int r = poll(fds.data(), fds.size(), timeout);
     if (r < 0 && errno != EINTR) Sleep(1);
 

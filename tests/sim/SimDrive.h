@@ -37,6 +37,11 @@
 //                         (n 0 ends it)
 //   DelayNextReply(ms)    the next reply alone leaves ms later; the ones
 //                         after it are not held back by it
+//   ListenBySpinning(on)  the drive's thread looks for requests without
+//                         ever sleeping, as a drive's network controller is
+//                         always listening: a request then costs its sender
+//                         no wake of the drive's thread, which on loopback
+//                         it otherwise pays (benchmarks; takes a core)
 //   Disconnect()          serial: the line hangs up (the tool sees a
 //                         hang-up and must reopen) and the port leaves the
 //                         port list until Reconnect(); USB: the device is
@@ -52,6 +57,7 @@
 // on the USB caller's thread, never together). The image is guarded by a
 // lock of its own: use ReadImage/WriteImage/WithImage from anywhere.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +149,7 @@ class TSimDrive {
   void FlipEveryReply(unsigned every, std::size_t byteIndex);
   void DelayNextReply(uint32_t ms);
   void ClearFaults();
+  void ListenBySpinning(bool on) { spin_.store(on); }
   void Disconnect();
   void Reconnect();
   bool Connected() const;
@@ -197,6 +204,7 @@ class TSimDrive {
   bool delayNext_ = false;
   uint32_t delayNextMs_ = 0;
   bool connected_ = true;
+  std::atomic<bool> spin_{false};
 
   // counters
   mutable std::mutex countMutex_;

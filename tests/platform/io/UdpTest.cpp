@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
@@ -132,6 +133,41 @@ TEST_F(UdpTest, ReadWithoutWaitDrainsWhatIsPending) {
   EXPECT_TRUE(truncated);
   EXPECT_EQ(server_.ReceiveFrom(buf, sizeof buf, got, from, 0), IoResult::Timeout);
   EXPECT_EQ(got, 0u);
+}
+
+// Everything that waits comes in one call, in order, each with its sender
+// and a cut one flagged; an empty socket gives 0, a closed one -1.
+TEST_F(UdpTest, ReceiveWaitingTakesAllPendingDatagramsInOneCall) {
+  const std::string big(300, 'z');
+  ASSERT_TRUE(client_.SendTo(IpLoopback(), server_.LocalPort(), "one", 3));
+  ASSERT_TRUE(client_.SendTo(IpLoopback(), server_.LocalPort(), big.data(), big.size()));
+  ASSERT_TRUE(client_.SendTo(IpLoopback(), server_.LocalPort(), "three", 5));
+  uint8_t bufs[4][100];
+  UdpDatagram slots[4];
+  for (int i = 0; i < 4; ++i) {
+    slots[i].data = bufs[i];
+    slots[i].cap = sizeof bufs[i];
+  }
+  std::vector<std::string> seen;
+  const uint64_t t0 = MonotonicMs();
+  while (seen.size() < 3 && MonotonicMs() - t0 < 5000) {
+    const int n = server_.ReceiveWaiting(slots, 4);
+    ASSERT_GE(n, 0);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(slots[i].from.port, client_.LocalPort());
+      EXPECT_EQ(slots[i].truncated, slots[i].size == 100) << i;
+      seen.emplace_back(reinterpret_cast<char*>(slots[i].data), slots[i].size);
+    }
+    if (n == 0) Sleep(1);
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "one");
+  EXPECT_EQ(seen[1], big.substr(0, 100));
+  EXPECT_EQ(seen[2], "three");
+  EXPECT_EQ(server_.ReceiveWaiting(slots, 4), 0);
+  EXPECT_EQ(server_.ReceiveWaiting(slots, 0), 0);
+  TUdpSocket closed;
+  EXPECT_EQ(closed.ReceiveWaiting(slots, 4), -1);
 }
 
 TEST_F(UdpTest, LongDatagramIsCutAndFlagged) {
