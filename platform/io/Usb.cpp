@@ -170,7 +170,6 @@ class SimWaiter {
  public:
   explicit SimWaiter(io_detail::UsbSimEntry& e) : e_(e), ev_(ThreadEvent()) {
     std::lock_guard<std::mutex> lk(e_.qMutex);
-    ev_.Reset();
     e_.waiters.push_back(&ev_);
   }
   ~SimWaiter() {

@@ -55,7 +55,8 @@ TEvent::TEvent(bool manualReset, bool initialState) : manual_(manualReset) {
 TEvent::~TEvent() { close(fd_); }
 
 void TEvent::Set() {
-  if (IsSet()) return;  // a set event stays set once; no counting
+  // A read takes the whole count, so setting a set event changes nothing:
+  // no look first (a link sets events a thousand times a second).
   uint64_t one = 1;
   ssize_t r = write(fd_, &one, sizeof one);
   (void)r;
@@ -88,7 +89,15 @@ int WaitForEvents(std::initializer_list<TEvent*> events, uint32_t ms) {
 }
 
 int WaitForEvents(TEvent* const* events, int count, uint32_t ms) {
-  std::vector<pollfd> fds(static_cast<std::size_t>(count));
+  // Waits of a few events (all of them here) need no allocation.
+  if (count < 0) count = 0;
+  pollfd few[8];
+  std::vector<pollfd> many;
+  pollfd* fds = few;
+  if (count > 8) {
+    many.resize(static_cast<std::size_t>(count));
+    fds = many.data();
+  }
   const uint64_t start = MonotonicMs();
   for (;;) {
     for (int i = 0; i < count; ++i) fds[i] = pollfd{events[i]->Fd(), POLLIN, 0};
@@ -99,7 +108,7 @@ int WaitForEvents(TEvent* const* events, int count, uint32_t ms) {
       uint64_t elapsed = MonotonicMs() - start;
       timeout = elapsed >= ms ? 0 : static_cast<int>(ms - elapsed);
     }
-    int r = poll(fds.data(), fds.size(), timeout);
+    int r = poll(fds, static_cast<nfds_t>(count), timeout);
     if (r < 0) {
       if (errno == EINTR) continue;
       return WAIT_TIMEOUT_RESULT;
