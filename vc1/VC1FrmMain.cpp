@@ -30,10 +30,7 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   Settings.SerialBaudRate = 57600;
   _VC1.Vc1FlashData.FirstCheck = 0;
   _VC1.Vc1FlashData.ImageLoaded = 0;
-  Timer_ctrl = new TTimer(this);
-  Timer_ctrl->Interval = 30;
-  Timer_ctrl->OnTimer = Bind(this, &TVC1FrameMain::Timer_ctrlTimer);
-  Timer_ctrl->Enabled = true;
+  Timer_ctrl = new TTimer(this, 30, true, Bind(this, &TVC1FrameMain::Timer_ctrlTimer));
 }
 
 void TVC1FrameMain::MenuFlashWrite() {

@@ -469,12 +469,8 @@ int main(int argc, char** argv) {
   double floor = 0;
   {
     auto* form = new TForm(nullptr);
-    auto* t1 = new TTimer(form);
-    t1->Interval = 20;
-    t1->OnTimer = [](TObject*) {};
-    auto* t2 = new TTimer(form);
-    t2->Interval = 30;
-    t2->OnTimer = [](TObject*) {};
+    new TTimer(form, 20, true, [](TObject*) {});
+    new TTimer(form, 30, true, [](TObject*) {});
     form->Show();
     floor = CpuShareWhileRunning(seconds);
     delete form;

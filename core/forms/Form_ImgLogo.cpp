@@ -41,10 +41,7 @@ TForm_ImgLogox::TForm_ImgLogox(TComponent* AOwner) : TForm(AOwner) {
   Image_about->Proportional = true;
   Image_about->Stretch = true;
 
-  Timer_check = new TTimer(this);
-  Timer_check->Enabled = false;
-  Timer_check->Interval = 2000;
-  Timer_check->OnTimer = Bind(this, &TForm_ImgLogox::Timer_checkTimer);
+  Timer_check = new TTimer(this, 2000, false, Bind(this, &TForm_ImgLogox::Timer_checkTimer));
 
   OnShow = Bind(this, &TForm_ImgLogox::FormShow);
   OnClose = Bind(this, &TForm_ImgLogox::FormClose);

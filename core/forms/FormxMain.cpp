@@ -218,10 +218,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   Font->Name = L"MS Sans Serif";
   Font->Size = 8;
 
-  Timer_check = new TTimer(this);
-  Timer_check->Enabled = false;
-  Timer_check->Interval = 1;
-  Timer_check->OnTimer = Bind(this, &TFormMain::Timer_checkTimer);
+  Timer_check = new TTimer(this, 1, false, Bind(this, &TFormMain::Timer_checkTimer));
 
   PopupMenuNull = new TPopupMenu(this);
   VC1ImageList_tree = new TImageList(this);

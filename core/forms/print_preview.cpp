@@ -197,9 +197,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
     s->LargeChange = 100;
   }
 
-  Timer_monitor = new TTimer(this);
-  Timer_monitor->Interval = 50;
-  Timer_monitor->Enabled = true;
+  Timer_monitor = new TTimer(this, 50, true);
 
   TrackBar_px_inchx->OnChange = [this](TObject* s) { TrackBar_px_inchxChange(s); };
   BitBtn_width->OnClick = [this](TObject* s) { BitBtn_widthClick(s); };

@@ -248,14 +248,8 @@ void TDevForm_FlashRX::BuildComponents() {
   ClientHeight = 452;
 
   OpenDialog_open_flash = new TOpenDialog(this);
-  Timer_aggiorna = new TTimer(this);
-  Timer_aggiorna->Enabled = false;
-  Timer_aggiorna->Interval = 10;
-  Timer_aggiorna->OnTimer = Bind(this, &TDevForm_FlashRX::Timer_aggiornaTimer);
-  Timer_message = new TTimer(this);
-  Timer_message->Enabled = false;
-  Timer_message->Interval = 50;
-  Timer_message->OnTimer = Bind(this, &TDevForm_FlashRX::Timer_messageTimer);
+  Timer_aggiorna = new TTimer(this, 10, false, Bind(this, &TDevForm_FlashRX::Timer_aggiornaTimer));
+  Timer_message = new TTimer(this, 50, false, Bind(this, &TDevForm_FlashRX::Timer_messageTimer));
 }
 
 void TDevForm_FlashRX::SetTexts() {

@@ -327,14 +327,8 @@ void TVC1Form_FlashSH::BuildComponents() {
   ClientHeight = 442;
 
   OpenDialog_open_flash = new TOpenDialog(this);
-  Timer_aggiorna = new TTimer(this);
-  Timer_aggiorna->Enabled = false;
-  Timer_aggiorna->Interval = 10;
-  Timer_aggiorna->OnTimer = Bind(this, &TVC1Form_FlashSH::Timer_aggiornaTimer);
-  Timer_message = new TTimer(this);
-  Timer_message->Enabled = false;
-  Timer_message->Interval = 50;
-  Timer_message->OnTimer = Bind(this, &TVC1Form_FlashSH::Timer_messageTimer);
+  Timer_aggiorna = new TTimer(this, 10, false, Bind(this, &TVC1Form_FlashSH::Timer_aggiornaTimer));
+  Timer_message = new TTimer(this, 50, false, Bind(this, &TVC1Form_FlashSH::Timer_messageTimer));
 }
 
 void TVC1Form_FlashSH::SetTexts() {

@@ -121,10 +121,7 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthI
   }
   StatusBarCom->OnDrawPanel = Bind(this, &TFrame_EthernetSet::StatusBarComDrawPanel);
 
-  Timer_com = new TTimer(this);
-  Timer_com->Enabled = false;
-  Timer_com->Interval = 10;
-  Timer_com->OnTimer = Bind(this, &TFrame_EthernetSet::Timer_comTimer);
+  Timer_com = new TTimer(this, 10, false, Bind(this, &TFrame_EthernetSet::Timer_comTimer));
 }
 
 TFrame_EthernetSet::~TFrame_EthernetSet() { Timer_com->Enabled = false; }

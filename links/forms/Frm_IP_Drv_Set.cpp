@@ -48,14 +48,8 @@ TFrame_IP_Drv_Set::TFrame_IP_Drv_Set(TComponent* AOwner, uint8_t view) : TEthIpF
   Panel_eth_hardware = CaptionPanel(Panel_frm, 8, 240, 150, 24);
   Panel_eth_hardware_stato = CaptionPanel(Panel_frm, 162, 240, 230, 24);
 
-  Timer_com = new TTimer(this);
-  Timer_com->Enabled = false;
-  Timer_com->Interval = 10;
-  Timer_com->OnTimer = Bind(this, &TFrame_IP_Drv_Set::Timer_comTimer);
-  Timer_ctrl = new TTimer(this);
-  Timer_ctrl->Enabled = false;
-  Timer_ctrl->Interval = 30;
-  Timer_ctrl->OnTimer = Bind(this, &TFrame_IP_Drv_Set::Timer_ctrlTimer);
+  Timer_com = new TTimer(this, 10, false, Bind(this, &TFrame_IP_Drv_Set::Timer_comTimer));
+  Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TFrame_IP_Drv_Set::Timer_ctrlTimer));
 }
 
 TFrame_IP_Drv_Set::~TFrame_IP_Drv_Set() {

@@ -539,6 +539,13 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   Update();
 }
 
+TTimer::TTimer(TComponent* AOwner, unsigned interval, bool enabled, TNotifyEvent onTimer) : TTimer(AOwner) {
+  OnTimer = std::move(onTimer);
+  enabled_ = enabled;
+  interval_ = interval;
+  Update();
+}
+
 TTimer::~TTimer() {
   MarkDestroying();
   timer_->stop();

@@ -207,6 +207,9 @@ class TRadioGroup : public TWinControl {
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* AOwner);
+  // What every form sets on its timers, in one place: interval in ms,
+  // running or not, the handler.
+  TTimer(TComponent* AOwner, unsigned interval, bool enabled, TNotifyEvent onTimer = {});
   ~TTimer() override;
   FVS_FIELD_PROPERTY_THEN(TTimer, bool, Enabled, enabled_, Update);
   FVS_FIELD_PROPERTY_THEN(TTimer, unsigned, Interval, interval_, Update);

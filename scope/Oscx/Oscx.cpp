@@ -530,10 +530,7 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   Timer_diagramx = new TTimer(this);
   Timer_diagramx->Interval = kTickMs;
   Timer_diagramx->OnTimer = Bind(this, &TForm_Oscx::Timer_diagramxTimer);
-  Timer_buffer_overflow = new TTimer(this);
-  Timer_buffer_overflow->Enabled = false;
-  Timer_buffer_overflow->Interval = kTickMs;
-  Timer_buffer_overflow->OnTimer = Bind(this, &TForm_Oscx::Timer_buffer_overflowTimer);
+  Timer_buffer_overflow = new TTimer(this, kTickMs, false, Bind(this, &TForm_Oscx::Timer_buffer_overflowTimer));
 
   OnShow = Bind(this, &TForm_Oscx::FormShow);
   OnClose = Bind(this, &TForm_Oscx::FormClose);

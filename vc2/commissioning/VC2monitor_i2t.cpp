@@ -53,10 +53,7 @@ TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_close->Parent = GroupBoxmonitor_dati;
   BitBtn_close->SetBounds(120, 120, 90, 28);
   BitBtn_close->OnClick = Bind(this, &TVC2Form_monitor_I2t::BitBtn_closeClick);
-  Timer_check_i2t = new TTimer(this);
-  Timer_check_i2t->Interval = 50;
-  Timer_check_i2t->OnTimer = Bind(this, &TVC2Form_monitor_I2t::Timer_check_i2tTimer);
-  Timer_check_i2t->Enabled = true;
+  Timer_check_i2t = new TTimer(this, 50, true, Bind(this, &TVC2Form_monitor_I2t::Timer_check_i2tTimer));
   OnShow = Bind(this, &TVC2Form_monitor_I2t::FormShow);
   OnClose = Bind(this, &TVC2Form_monitor_I2t::FormClose);
   OnDestroy = Bind(this, &TVC2Form_monitor_I2t::FormDestroy);

@@ -217,9 +217,7 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3");
   PanelTar_Pos_SensorStb = Panel_status;
   PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
-  Timer_ctrl = new TTimer(this);
-  Timer_ctrl->Interval = 30;
-  Timer_ctrl->Enabled = false;
+  Timer_ctrl = new TTimer(this, 30, false);
 
   BitBtn_start->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_startClick);
   BitBtn_stop->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_stopClick);

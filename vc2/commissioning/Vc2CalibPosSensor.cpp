@@ -169,12 +169,8 @@ TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TFo
   BitBtn_continua->Name = L"BitBtn_continua";
   BitBtn_continua->SetBounds(190, 0, 100, 28);
   BitBtn_continua->Enabled = false;
-  Timer_monitor_seriale = new TTimer(this);
-  Timer_monitor_seriale->Interval = 50;
-  Timer_monitor_seriale->Enabled = true;
-  Timer_chk = new TTimer(this);
-  Timer_chk->Interval = 50;
-  Timer_chk->Enabled = false;
+  Timer_monitor_seriale = new TTimer(this, 50, true);
+  Timer_chk = new TTimer(this, 50, false);
 
   ComboBox_modo_tar->OnChange = Bind(this, &TVC2Form_tar_pos_sensor_ck::ComboBox_modo_tarChange);
   BitBtn_conferma_corrente->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick);

@@ -86,9 +86,7 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   StatusBar_Com->Parent = this;
   StatusBar_Com->Align = alBottom;
 
-  Timer_com = new TTimer(this);
-  Timer_com->Interval = 100;
-  Timer_com->Enabled = false;
+  Timer_com = new TTimer(this, 100, false);
 
   BitBtn_reset_resolver->OnClick = Bind(this, &TVC2Form_resolv_ext_set::BitBtn_reset_resolverClick);
   Timer_com->OnTimer = Bind(this, &TVC2Form_resolv_ext_set::Timer_comTimer);

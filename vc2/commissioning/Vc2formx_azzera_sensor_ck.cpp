@@ -183,12 +183,8 @@ TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm
   BitBtn_continua->ModalResult = mrOk;
   BitBtn_continua->Enabled = false;
 
-  Timer_monitor_seriale = new TTimer(this);
-  Timer_monitor_seriale->Interval = 50;
-  Timer_monitor_seriale->Enabled = true;
-  Timer_chk = new TTimer(this);
-  Timer_chk->Interval = 50;
-  Timer_chk->Enabled = false;
+  Timer_monitor_seriale = new TTimer(this, 50, true);
+  Timer_chk = new TTimer(this, 50, false);
 
   BitBtn_conferma_corrente->OnClick = Bind(this, &TVC2Form_Azzera_Sensor_Ck::BitBtn_conferma_correnteClick);
   BitBtn_close->OnClick = Bind(this, &TVC2Form_Azzera_Sensor_Ck::BitBtn_closeClick);

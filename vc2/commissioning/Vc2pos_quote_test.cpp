@@ -454,10 +454,7 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   FlowPanel_pos_grid->Visible = false;
   FlowPanel_dat_grid_u32->Visible = false;
 
-  Timer_ctrl = new TTimer(this);
-  Timer_ctrl->Interval = 20;
-  Timer_ctrl->Enabled = false;
-  Timer_ctrl->OnTimer = Bind(this, &TVC2Form_pos_quote_test::Timer_ctrlTimer);
+  Timer_ctrl = new TTimer(this, 20, false, Bind(this, &TVC2Form_pos_quote_test::Timer_ctrlTimer));
 
   OnShow = Bind(this, &TVC2Form_pos_quote_test::FormShow);
   OnClose = Bind(this, &TVC2Form_pos_quote_test::FormClose);

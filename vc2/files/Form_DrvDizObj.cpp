@@ -226,10 +226,7 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   StringGrid_Dat->OnClick = Bind(this, &TForm_DrvDizObj::StringGrid_DatClick);
   StringGrid_Dat->OnDblClick = Bind(this, &TForm_DrvDizObj::StringGrid_DatDblClick);
 
-  Timer_chk = new TTimer(this);
-  Timer_chk->Enabled = false;
-  Timer_chk->Interval = 2;
-  Timer_chk->OnTimer = Bind(this, &TForm_DrvDizObj::Timer_chkTimer);
+  Timer_chk = new TTimer(this, 2, false, Bind(this, &TForm_DrvDizObj::Timer_chkTimer));
 
   OpenDialog_open = new TOpenDialog(this);
 

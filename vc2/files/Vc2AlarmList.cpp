@@ -197,10 +197,7 @@ TVC2Form_allarmi::TVC2Form_allarmi(TComponent* AOwner) : TForm(AOwner) {
   PanelAlarmStb->Align = alBottom;
   PanelAlarmStb->Height = 23;
 
-  Timer_monitor_seriale = new TTimer(this);
-  Timer_monitor_seriale->Interval = 100;
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_allarmi::Timer_monitor_serialeTimer);
-  Timer_monitor_seriale->Enabled = true;
+  Timer_monitor_seriale = new TTimer(this, 100, true, Bind(this, &TVC2Form_allarmi::Timer_monitor_serialeTimer));
 
   stbar_ = new Stbarx(PanelAlarmStb, g_cells, false);
   OnShow = Bind(this, &TVC2Form_allarmi::FormShow);

@@ -55,10 +55,7 @@ TVC2Form_block_dat::TVC2Form_block_dat(TComponent* AOwner) : TForm(AOwner) {
   Panel_block_dat->Parent = this;
   Panel_block_dat->Align = alClient;
   Panel_block_dat->BevelOuter = bvNone;
-  Timer_chk = new TTimer(this);
-  Timer_chk->Enabled = false;
-  Timer_chk->Interval = 100;
-  Timer_chk->OnTimer = Bind(this, &TVC2Form_block_dat::Timer_chkTimer);
+  Timer_chk = new TTimer(this, 100, false, Bind(this, &TVC2Form_block_dat::Timer_chkTimer));
   OnShow = Bind(this, &TVC2Form_block_dat::FormShow);
   OnClose = Bind(this, &TVC2Form_block_dat::FormClose);
 }

@@ -159,10 +159,7 @@ TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner) : TForm(A
   BitBtn_close->SetBounds(260, 7, 113, 30);
   BitBtn_close->Cancel = true;
   BitBtn_close->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_closeClick);
-  Timer_monitor_seriale = new TTimer(this);
-  Timer_monitor_seriale->Interval = 10;
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_can_factor_tool::Timer_monitor_serialeTimer);
-  Timer_monitor_seriale->Enabled = true;
+  Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TVC2Form_can_factor_tool::Timer_monitor_serialeTimer));
   stbar_ = new Stbarx(StatusBar_Com, g_cells, false);
   OnShow = Bind(this, &TVC2Form_can_factor_tool::FormShow);
 }

@@ -214,10 +214,7 @@ TVC2Form_e2p_offset_er::TVC2Form_e2p_offset_er(TComponent* AOwner) : TForm(AOwne
   StatusBar1->Parent = this;
   StatusBar1->Align = alBottom;
 
-  Timer_com = new TTimer(this);
-  Timer_com->Interval = 30;
-  Timer_com->OnTimer = Bind(this, &TVC2Form_e2p_offset_er::Timer_comTimer);
-  Timer_com->Enabled = true;
+  Timer_com = new TTimer(this, 30, true, Bind(this, &TVC2Form_e2p_offset_er::Timer_comTimer));
 
   OnShow = Bind(this, &TVC2Form_e2p_offset_er::FormShow);
   OnClose = Bind(this, &TVC2Form_e2p_offset_er::FormClose);
@@ -341,10 +338,7 @@ TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   StringGrid_taglia_corrente->DefaultDrawing = false;
   StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell);
 
-  Timer_com = new TTimer(this);
-  Timer_com->Interval = 30;
-  Timer_com->OnTimer = Bind(this, &TVC2Form_e2p_chks::Timer_comTimer);
-  Timer_com->Enabled = true;
+  Timer_com = new TTimer(this, 30, true, Bind(this, &TVC2Form_e2p_chks::Timer_comTimer));
 
   OpenDialog_open_drive = new TOpenDialog(this);
   OpenDialog_open_drive->Filter = L"Inverter files (*.ivt)|*.ivt";

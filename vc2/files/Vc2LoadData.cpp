@@ -209,10 +209,7 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind) : TForm(
   OpenDialog->Filter = drive ? kDriveFilter : kMotorFilter;
   OpenDialog->Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
 
-  Timer_run = new TTimer(this);
-  Timer_run->Enabled = false;
-  Timer_run->Interval = drive ? 20 : 50;
-  Timer_run->OnTimer = Bind(this, &TVC2OfflineDataForm::Timer_runTimer);
+  Timer_run = new TTimer(this, drive ? 20 : 50, false, Bind(this, &TVC2OfflineDataForm::Timer_runTimer));
 
   static const uint16_t widthsDrive[4] = {114, 114, 90, 1000}, widthsMotor[4] = {114, 114, 80, 1000};
   const StbarPainter painters[4] = {&PaintComCell, &PaintAlarmCell, &PaintModifiedCell, &PaintFileCell};

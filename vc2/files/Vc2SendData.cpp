@@ -464,10 +464,7 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   PanelSend_DRVStb->Align = alBottom;
   PanelSend_DRVStb->Height = 23;
 
-  Timer_monitor_seriale = new TTimer(this);
-  Timer_monitor_seriale->Interval = 10;
-  Timer_monitor_seriale->Enabled = true;
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_send_drive::Timer_monitor_serialeTimer);
+  Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TVC2Form_send_drive::Timer_monitor_serialeTimer));
 
   stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
   OnShow = Bind(this, &TVC2Form_send_drive::FormShow);
@@ -602,10 +599,7 @@ TVC2Form_send_dat::TVC2Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   PanelSend_DRVStb->Parent = this;
   PanelSend_DRVStb->Align = alBottom;
   PanelSend_DRVStb->Height = 23;
-  Timer_monitor_seriale = new TTimer(this);
-  Timer_monitor_seriale->Interval = 10;
-  Timer_monitor_seriale->Enabled = false;
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_send_dat::Timer_monitor_serialeTimer);
+  Timer_monitor_seriale = new TTimer(this, 10, false, Bind(this, &TVC2Form_send_dat::Timer_monitor_serialeTimer));
   stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
   OnShow = Bind(this, &TVC2Form_send_dat::FormShow);
 }

@@ -301,14 +301,8 @@ void TVC2FrameMain::BuildComponents() {
   ScrollBox_Menu->Align = alClient;
   ScrollBox_Menu->BorderStyle = bsNone;
 
-  Timer_com = new TTimer(this);
-  Timer_com->Enabled = false;
-  Timer_com->Interval = 20;
-  Timer_com->OnTimer = Bind(this, &TVC2FrameMain::Timer_comTimer);
-  Timer_ctrl = new TTimer(this);
-  Timer_ctrl->Enabled = false;
-  Timer_ctrl->Interval = 30;
-  Timer_ctrl->OnTimer = Bind(this, &TVC2FrameMain::Timer_ctrlTimer);
+  Timer_com = new TTimer(this, 20, false, Bind(this, &TVC2FrameMain::Timer_comTimer));
+  Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC2FrameMain::Timer_ctrlTimer));
 
   OnDropFiles = Bind(this, &TVC2FrameMain::DropFiles);
 }

@@ -55,10 +55,7 @@ TVC2Form_DatTxRx::TVC2Form_DatTxRx(TComponent* AOwner) : TForm(AOwner) {
   ProgressBar_DatTxRx->Parent = this;
   ProgressBar_DatTxRx->Align = alClient;
   ProgressBar_DatTxRx->Step = 1;
-  Timer_com = new TTimer(this);
-  Timer_com->Enabled = false;
-  Timer_com->Interval = 30;
-  Timer_com->OnTimer = Bind(this, &TVC2Form_DatTxRx::Timer_comTimer);
+  Timer_com = new TTimer(this, 30, false, Bind(this, &TVC2Form_DatTxRx::Timer_comTimer));
   OnDestroy = Bind(this, &TVC2Form_DatTxRx::FormDestroy);
 }
 

@@ -144,9 +144,7 @@ TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int hei
   Panel_frm->BevelOuter = bvLowered;
   Panel_frm->BorderWidth = 3;
   Panel_frm->Caption = L"";
-  Timer_com = new TTimer(this);
-  Timer_com->Enabled = false;
-  Timer_com->Interval = 100;
+  Timer_com = new TTimer(this, 100, false);
 }
 
 TVC2PageFrame::~TVC2PageFrame() {

@@ -187,10 +187,7 @@ TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TVC2PageFr
   FlowPanel_MaxSpeed->Align = alNone;
   FlowPanel_MaxSpeed->SetBounds(kRowLeft, 0, kRowWidth, 32);
 
-  Timer_chk = new TTimer(this);
-  Timer_chk->Enabled = false;
-  Timer_chk->Interval = 100;
-  Timer_chk->OnTimer = Bind(this, &TVC2Frame_limiti::Timer_chkTimer);
+  Timer_chk = new TTimer(this, 100, false, Bind(this, &TVC2Frame_limiti::Timer_chkTimer));
 
   ComboBox_limit_cor_precision->OnChange = Bind(this, &TVC2Frame_limiti::ComboBox_limit_cor_precisionChange);
   ComboBox_CanLimitCorSet->OnChange = Bind(this, &TVC2Frame_limiti::ComboBox_CanLimitCorSetChange);

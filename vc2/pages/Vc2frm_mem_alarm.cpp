@@ -169,10 +169,7 @@ TVC2Frame_mem_alarm::TVC2Frame_mem_alarm(TComponent* owner, uint8_t view) : TVC2
   StringGrid_alarm->Font->Height = -11;
   StringGrid_alarm->OnDrawCell = Bind(this, &TVC2Frame_mem_alarm::StringGrid_alarmDrawCell);
 
-  Timer_monitor_seriale = new TTimer(this);
-  Timer_monitor_seriale->Interval = 200;
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Frame_mem_alarm::Timer_monitor_serialeTimer);
-  Timer_monitor_seriale->Enabled = true;
+  Timer_monitor_seriale = new TTimer(this, 200, true, Bind(this, &TVC2Frame_mem_alarm::Timer_monitor_serialeTimer));
   if (view == 0) g_onlineShown = 0;
 }
 

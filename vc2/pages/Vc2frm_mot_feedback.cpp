@@ -749,9 +749,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   for (TStringGrid* g : {StringGrid_resolver_stato, StringGrid_enc_hall_stato, StringGrid_encoder_biss_stato})
     g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
 
-  Timer_chk = new TTimer(this);
-  Timer_chk->Interval = 50;
-  Timer_chk->Enabled = true;
+  Timer_chk = new TTimer(this, 50, true);
 
   // Handlers.
   ComboBox_feedback_type->OnChange = Bind(this, &Frame::ComboBox_feedback_typeChange);

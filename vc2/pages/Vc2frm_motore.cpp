@@ -435,14 +435,8 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   FlowPanel_IM_noise = field(TabSheet_IM_Kalman, 400, 4 + kRowHeight, 360);
   FlowPanel_g_mix_sless = field(TabSheet_IM_MixVoltCor, 4, 4, 360);
 
-  Timer_chk = new TTimer(this);
-  Timer_chk->Enabled = false;
-  Timer_chk->Interval = 10;
-  Timer_chk->OnTimer = Bind(this, &F::Timer_chkTimer);
-  Timer_chk_dat = new TTimer(this);
-  Timer_chk_dat->Enabled = false;
-  Timer_chk_dat->Interval = 10;
-  Timer_chk_dat->OnTimer = Bind(this, &F::Timer_chk_datTimer);
+  Timer_chk = new TTimer(this, 10, false, Bind(this, &F::Timer_chkTimer));
+  Timer_chk_dat = new TTimer(this, 10, false, Bind(this, &F::Timer_chk_datTimer));
 
   ComboBox_motor_type->OnChange = Bind(this, &F::ComboBox_motor_typeChange);
   ComboBox_poli_motore_rotativo->OnChange = Bind(this, &F::ComboBox_poli_motore_rotativoChange);

@@ -487,10 +487,7 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TVC2Page
   Panel_pos_mis_mot_str = Plain(this, Panel_frm, 6, 702, 300, 24);
   Panel_pos_mis_mot_dat = Value(this, Panel_frm, 310, 704, 140);
 
-  Timer_chk = new TTimer(this);
-  Timer_chk->Enabled = false;
-  Timer_chk->Interval = 100;
-  Timer_chk->OnTimer = Bind(this, &TVC2Frame_pid_pos::Timer_chkTimer);
+  Timer_chk = new TTimer(this, 100, false, Bind(this, &TVC2Frame_pid_pos::Timer_chkTimer));
 
   ComboBox_type_feedback_pos->OnChange = Bind(this, &TVC2Frame_pid_pos::ComboBox_type_feedback_posChange);
   ComboBox_type_feedback_pos->Style = csOwnerDrawFixed;

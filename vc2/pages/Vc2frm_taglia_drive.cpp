@@ -121,10 +121,7 @@ TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
   Panel_fault_mancanza_tensione_on_off = LinePanel(this, Panel_fault_mancanza_tensione, 320, 3, 40, false);
   Panel_fault_mancanza_tensione_on_off->Font->Style = TFontStyles() << fsBold;
 
-  Timer_ctrl = new TTimer(this);
-  Timer_ctrl->Enabled = false;
-  Timer_ctrl->Interval = 30;
-  Timer_ctrl->OnTimer = Bind(this, &TVC2Frame_taglia_drive::Timer_ctrlTimer);
+  Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC2Frame_taglia_drive::Timer_ctrlTimer));
 }
 
 void TVC2Frame_taglia_drive::CreateEditors() {
