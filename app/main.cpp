@@ -14,6 +14,7 @@
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
+#include "scope/OscxVc2/OscxVc2Frame.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
@@ -67,10 +68,7 @@ int main(int argc, char** argv) {
     // The VC1 firmware window and the serial link's firmware hooks.
     Vc1InstallFlashWindow();
     // The oscilloscope window; captures open in the VC2 frame's viewer.
-    g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
-    g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
-    g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
-    g_Vc2FrameServices.OpenScopeFile = &OscxOpenCaptureViewer;
+    OscxInstallVc2FrameServices();
     // Its regulator-tuning window.
     OscPidInstall();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {

@@ -210,6 +210,14 @@ void OscxShowWindow();
 void OscxCloseWindow();
 // Loads a configuration into the open window (nothing without one).
 void OscxApplyConfig(const OscChannelConfig& config);
+// The drive model is set (start-up, model menu, identity read): the
+// catalogue of the line (0 VC1, 1/2 VC2, 3 AFE) and model bits becomes
+// current; the live channels are repaired and, when the catalogue changed,
+// the open window lists its signals and shows them again.
+void OscxSelectDriveModel(uint8_t deviceType, uint8_t modelBits);
+// The drive's data were read after a (re)connection: the speed and
+// position scales follow the motor, also in the open window.
+void OscxDriveDataRead();
 // Repaints the capture-state image of the open window.
 void OscxDrawCaptureState(bool force);
 // The drive's run state changed: cell 4 of the window's bar and the

@@ -919,6 +919,8 @@ void TVC2FrameMain::ApplyDriveModel(TTreeView* tree) {
   Vc2FrameState.DriveSize = Vc2DriveSizeTableOfModel(model);
   Vc2ApplyModelPages(tree, model, Settings.DeviceType);
   if (g_Vc2FrameServices.ModelApplied) g_Vc2FrameServices.ModelApplied(model);
+  if (g_Vc2FrameServices.OscDriveModel)
+    g_Vc2FrameServices.OscDriveModel(Settings.DeviceType, static_cast<uint8_t>(model << 3));
 }
 
 void TVC2FrameMain::OnModelChanged(TTreeView* tree) {

@@ -117,6 +117,10 @@ struct Vc2FrameServices {
   // The drive model of the frame was applied (the data files' identity
   // follows it).
   void (*ModelApplied)(unsigned model) = nullptr;
+  // Oscilloscope: the frame's drive model was set (line, DriveModelBits);
+  // the drive's whole image was read after a (re)connection.
+  void (*OscDriveModel)(uint8_t deviceType, uint8_t modelBits) = nullptr;
+  void (*OscDriveDataRead)() = nullptr;
   // Oscilloscope window and capture-file viewer.
   void (*ShowOscilloscope)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;

@@ -600,6 +600,7 @@ void TVC2FrameMain::RefreshOnline() {
       UpdatePowerControl(true);
       if (LinkFlagTest(1, LF1_IMAGE_READ)) {
         FirstSetup();
+        if (g_Vc2FrameServices.OscDriveDataRead) g_Vc2FrameServices.OscDriveDataRead();
         if (g_Vc2FrameServices.PositioningTestImageRead) g_Vc2FrameServices.PositioningTestImageRead();
       } else if (LinkFlagTest(1, LF1_NORMAL_COM)) {
         CheckUnsavedData();

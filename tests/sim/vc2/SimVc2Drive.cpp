@@ -547,6 +547,20 @@ std::array<uint8_t, 4> TSimVc2Drive::ScopeSignals() const {
   std::lock_guard<std::mutex> lk(m_);
   return scopeSignals_;
 }
+unsigned TSimVc2Drive::ScopeRefused() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return scopeRefused_;
+}
+uint8_t TSimVc2Drive::HighestScopeSignal() const {
+  // The signal tables of the drive families: ids 0 to 140 (model 0), 141
+  // (model 1), 168 (models 2 and 3), 92 (AFE).
+  if (!IsVc2()) return 92;
+  switch (Le32(&identity_[8])) {
+    case kDeviceTor060: return 140;
+    case kDeviceTor: return 141;
+    default: return 168;
+  }
+}
 uint16_t TSimVc2Drive::ScopeTimeBase() const {
   std::lock_guard<std::mutex> lk(m_);
   return scopeTimeBase_;
@@ -990,6 +1004,13 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
     case CMD_SCOPE_START:
     case CMD_SCOPE_STOP: {
       if (n != 8) return bad();
+      // A drive knows the signals of its own model only: an unknown code
+      // is answered with the bare status and starts nothing.
+      if (std::any_of(m + 2, m + 6, [&](uint8_t code) { return code > HighestScopeSignal(); })) {
+        ++scopeRefused_;
+        out.push_back(StatusReply(l));
+        return;
+      }
       std::copy(m + 2, m + 6, scopeSignals_.begin());
       scopeTimeBase_ = Be16(m + 6);
       const Bytes ch = ScopeChannels();

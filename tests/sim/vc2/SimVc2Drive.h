@@ -282,6 +282,7 @@ class TSimVc2Drive : public ISimPeer {
   bool ScopeRunning() const;
   std::array<uint8_t, 4> ScopeSignals() const;
   uint16_t ScopeTimeBase() const;
+  unsigned ScopeRefused() const;  // starts or stops refused for an unknown signal code
 
   // ---- dumps and firmware
   void SetFlashSize(uint32_t bytes);  // from 0xFFF80000; default 4096
@@ -425,6 +426,8 @@ class TSimVc2Drive : public ISimPeer {
   ScopeSampleFn scopeFn_;
   std::array<uint8_t, 4> scopeSignals_{};
   uint16_t scopeTimeBase_ = 0;
+  unsigned scopeRefused_ = 0;
+  uint8_t HighestScopeSignal() const;  // under m_
   bool scopeRunning_ = false;
   std::array<std::pair<uint32_t, uint16_t>, 4> scopeChannels_{};
   // dumps and firmware

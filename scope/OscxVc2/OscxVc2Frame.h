@@ -1,0 +1,7 @@
+// The oscilloscope's services for the VC2 main frame: its window, the
+// capture viewer, the run state, the catalogue of the drive model and the
+// scales after a connection. The program's start installs them once; the
+// frame calls them through g_Vc2FrameServices.
+#pragma once
+
+void OscxInstallVc2FrameServices();

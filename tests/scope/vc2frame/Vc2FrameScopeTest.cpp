@@ -1,0 +1,144 @@
+// The oscilloscope as the VC2 main frame opens it, against the simulated
+// drive over USB: the frame's model set-up picks the catalogue of the
+// drive's model, the capture request names that catalogue's signals, a
+// reconnection to a linear motor changes the speed scale of the open
+// window, and the drive refuses a signal its model does not have.
+#include "scope/Oscx/Oscx.h"
+#include "scope/OscxVc2/OscxVc2Frame.h"
+#include "scope/core/OscCapture.h"
+#include "scope/core/OscHooks.h"
+#include "scope/core/OscSignals.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/vc2/main/frame/FrameFixture.h"
+
+namespace {
+
+bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+
+const OscSignalDescriptor* CurrentSignal(uint16_t id) {
+  const uint16_t i = FindSignalById(_OscxVar.Catalogue, _OscxVar.CatalogueCount, id);
+  return i < _OscxVar.CatalogueCount ? &_OscxVar.Catalogue[i] : nullptr;
+}
+
+class Vc2FrameScope : public Vc2FrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FrameTest::SetUp();
+    // As the program's start does.
+    OscInstallHooks();
+    g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
+    OscxInstallVc2FrameServices();
+    OscSortCatalogues();  // once per run; kept as sorted here
+    for (int n = 1; n <= 4; ++n) saved_[n - 1].assign(OscCatalogue(n), OscCatalogue(n) + OscCatalogueCount(n));
+    sim_.SetStatusBit(9, 1, true);
+  }
+  void TearDown() override {
+    OscxCloseWindow();
+    _OscxVar.CaptureRunning.store(0);
+    for (int n = 1; n <= 4; ++n)
+      if (!saved_[n - 1].empty()) std::copy(saved_[n - 1].begin(), saved_[n - 1].end(), OscCatalogue(n));
+    OscSelectCatalogue(1);
+    Vc2FrameTest::TearDown();
+    g_MainFormServices.SortOscCatalogues = nullptr;
+    g_OscDefaultsHooks = OscDefaultsHooks{};
+  }
+
+  bool Connect(uint8_t settingsModel) {
+    if (!sim_.StartUsb()) return false;
+    Start(1, settingsModel);
+    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil(NormalCom);
+  }
+  bool OpenScope() {
+    UiTest::Click(Frame()->BitBtn_oscx);
+    return Form_Oscx != nullptr && Form_Oscx->Visible();
+  }
+  bool StartCapture() {
+    if (!PumpUntil([] { return Form_Oscx->BitBtn_cmp_start->Enabled(); })) return false;
+    UiTest::Click(Form_Oscx->BitBtn_cmp_start);
+    return true;
+  }
+
+  TSimVc2Drive sim_;
+  std::vector<OscSignalDescriptor> saved_[4];
+};
+
+}  // namespace
+
+TEST_F(Vc2FrameScope, ADriveOfModelBits0x10OffersCatalogueThreeAndItsCodesReachTheDrive) {
+  // The settings name a KELVO EVO; the drive's identity says model bits 0x10.
+  ASSERT_TRUE(Connect(0));
+  ASSERT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  ASSERT_TRUE(OpenScope());
+  EXPECT_EQ(Form_Oscx->ComboBox_CH[0]->Items->GetCount(), 153);
+  const uint16_t idRef = FindSignalById(OscCatalogue(3), OscCatalogueCount(3), 140);
+  ASSERT_EQ(std::wstring(OscCatalogue(3)[idRef].Name[0]), L"Corrente Id rif.");
+  Form_Oscx->ComboBox_CH[0]->UserSelect(idRef);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[0].SignalId, 140);
+  ASSERT_TRUE(StartCapture());
+  ASSERT_TRUE(PumpUntil([&] { return sim_.ScopeRunning(); }));
+  EXPECT_EQ(sim_.ScopeSignals()[0], 140);
+  EXPECT_EQ(sim_.ScopeSignals()[1], 2);  // measured speed, the same id in every catalogue
+  EXPECT_EQ(sim_.ScopeRefused(), 0u);
+}
+
+TEST_F(Vc2FrameScope, AModelChangeWithTheWindowOpenListsTheNewCatalogue) {
+  sim_.SetDeviceCode(787556);  // KELVO EVO: model bits 0
+  ASSERT_TRUE(Connect(2));
+  ASSERT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0);
+  ASSERT_TRUE(OpenScope());
+  EXPECT_EQ(Form_Oscx->ComboBox_CH[0]->Items->GetCount(), 139);
+  // Another drive on the same cable: its identity names model bits 0x10.
+  UiTest::Click(Frame()->BitBtn_disconnect);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"COM-Off"; }, 3000));
+  sim_.SetDeviceCode(787600);
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  ASSERT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  ASSERT_NE(Form_Oscx, nullptr);
+  for (TComboBox* box : Form_Oscx->ComboBox_CH) EXPECT_EQ(box->Items->GetCount(), 153);
+  for (int c = 0; c < 4; ++c) {
+    const OscChannelRecord& r = _OscxVar.LiveConfig.Channel[c];
+    EXPECT_EQ(Form_Oscx->ComboBox_CH[c]->ItemIndex(), r.SignalIndex);
+    EXPECT_EQ(r.SignalId, OscCatalogue(3)[r.SignalIndex].Id);
+  }
+}
+
+TEST_F(Vc2FrameScope, AReconnectionToALinearMotorScalesTheSpeedsOfTheOpenWindow) {
+  ASSERT_TRUE(Connect(2));
+  ASSERT_TRUE(OpenScope());
+  ASSERT_NE(CurrentSignal(2), nullptr);
+  EXPECT_EQ(CurrentSignal(2)->Numerator, 600000u);
+  EXPECT_EQ(CurrentSignal(2)->Denominator, 65536u);
+
+  UiTest::Click(Frame()->BitBtn_disconnect);
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->AlarmPanelText == L"COM-Off"; }, 3000));
+  sim_.SetImageU16(218, 1);      // linear motor
+  sim_.SetImageU32(200, 32000);  // pole pitch
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  ASSERT_NE(Form_Oscx, nullptr);
+  EXPECT_EQ(CurrentSignal(2)->Numerator, 3200000u);
+  EXPECT_EQ(CurrentSignal(2)->Denominator, 655360u);
+  EXPECT_EQ(CurrentSignal(2)->Decimals, 1);
+  // Channel 2 shows the measured speed: its decimals follow.
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[1].SignalIndex, CurrentSignal(2) - _OscxVar.Catalogue);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[1].Decimals, 1);
+}
+
+TEST_F(Vc2FrameScope, TheDriveRefusesASignalItsModelDoesNotHave) {
+  sim_.SetDeviceCode(787556);  // KELVO EVO: signals up to id 140
+  ASSERT_TRUE(Connect(0));
+  ASSERT_TRUE(OpenScope());
+  // The catalogue of another model, as a frame that forgot the model would
+  // leave it: "Enc thx" is id 153 there.
+  OscxSelectDriveModel(1, 0x10);
+  const uint16_t encThx = FindSignalById(OscCatalogue(3), OscCatalogueCount(3), 153);
+  Form_Oscx->ComboBox_CH[0]->UserSelect(encThx);
+  sim_.ClearLog();
+  ASSERT_TRUE(StartCapture());
+  ASSERT_TRUE(PumpUntil([&] { return sim_.ScopeRefused() > 0; }));
+  EXPECT_FALSE(sim_.ScopeRunning());
+}
