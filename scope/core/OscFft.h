@@ -38,15 +38,15 @@ class OscFft {
   void Run();
 
   // One spectrum from the newest n samples of a time view: sampleAt(i)
-  // gives sample i of them, oldest first (i < n). Points n..N-1 are zero.
-  // Nothing happens when n is 0. Returns whether a spectrum was made.
+  // gives sample i of them, oldest first (i < n). Points n..N-1 keep what
+  // they held (zero until a longer view or the streaming inputs wrote
+  // them). Nothing happens when n is 0. Returns whether a spectrum was made.
   template <typename SampleAt>
   bool ComputeFft(uint32_t n, SampleAt sampleAt) {
     if (n == 0) return false;
     const uint32_t N = static_cast<uint32_t>(size_);
     const uint32_t m = n < N ? n : N;
     for (uint32_t i = 0; i < m; ++i) SetPoint(i, sampleAt(n - m + i));
-    for (uint32_t i = m; i < N; ++i) inA_[i] = inB_[i] = 0.0;
     Run();
     return true;
   }
