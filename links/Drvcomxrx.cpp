@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/ByteCursor.h"
+#include "core/CaptureRing.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
@@ -557,17 +558,9 @@ void StoreSamples(const uint8_t* samples, uint32_t count) {
   uint16_t attr[4];
   for (int ch = 0; ch < 4; ++ch) attr[ch] = DrvLink().ScopeChannels[ch].Attr;
   for (uint32_t k = 0; k < count; ++k) {
-    uint32_t w = _OscxVar.RingWriteIndex.load() % kCaptureRingSize;
-    DrvConvertSample(_OscxVar.CaptureRing[w].Value, samples + 16 * k, attr);
-    w = (w + 1) % kCaptureRingSize;
-    _OscxVar.RingWriteIndex.store(w);
-    if (w == _OscxVar.ChartReadIndex.load() % kCaptureRingSize) {
-      // The ring is full: the oldest sample goes.
-      const uint32_t r = (w + 1) % kCaptureRingSize;
-      _OscxVar.ChartReadIndex.store(r);
-      _OscxVar.FftReadIndex.store(r);
-    }
-    if (_OscxVar.RingCount.load() < kCaptureRingSize) _OscxVar.RingCount.fetch_add(1);
+    OscSample s;
+    DrvConvertSample(s.Value, samples + 16 * k, attr);
+    CaptureRingPush(s, true);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/Brand.h"
 #include "core/ByteCursor.h"
+#include "core/CaptureRing.h"
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -36,8 +37,6 @@ uint16_t Raw16(const uint8_t* p) {
   std::memcpy(&v, p, 2);
   return v;
 }
-
-constexpr uint32_t kRing = 41002;
 
 }  // namespace
 
@@ -425,23 +424,9 @@ bool Vc1OnScopeData(const uint8_t* frame, uint16_t length) {
       int32_t delta[4];
       std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
       while (Vc1Hooks().UnpackSamples(l.PackedStream, l.PackedCursorByte, l.PackedCursorBit, delta, l.PackedLength)) {
-        const uint32_t w = _OscxVar.RingWriteIndex.load() % kRing;
-        for (int k = 0; k < 4; ++k) {
-          int32_t* h = _OscxVar.PredictorHistory[k];
-          const int32_t p1 = h[0], p3 = h[2];
-          const int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(p1) - static_cast<uint32_t>(p3));
-          const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(delta[k]) + static_cast<uint32_t>(p1) +
-                                                     static_cast<uint32_t>(diff >> 1));
-          _OscxVar.CaptureRing[w].Value[k] = value;
-          h[2] = h[1];
-          h[1] = h[0];
-          h[0] = value;
-        }
-        const uint32_t next = w + 1 < kRing ? w + 1 : 0;
-        _OscxVar.RingWriteIndex.store(next);
-        const uint32_t cnt = _OscxVar.RingCount.load();
-        if (cnt < kRing) _OscxVar.RingCount.store(cnt + 1);
-        if (_OscxVar.ChartReadIndex.load() == next) _OscxVar.ChartReadIndex.store(next + 1 < kRing ? next + 1 : 0);
+        OscSample s;
+        for (int k = 0; k < 4; ++k) s.Value[k] = OscPredict(delta[k], _OscxVar.PredictorHistory[k]);
+        CaptureRingPush(s, false);
       }
       const uint16_t keep = static_cast<uint16_t>(l.PackedLength - std::min(l.PackedCursorByte, l.PackedLength));
       std::memmove(l.PackedStream, l.PackedStream + (l.PackedLength - keep), keep);

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
 
@@ -68,6 +70,60 @@ void BM_ChartFrame4x40001WithFft(benchmark::State& state) {
   state.SetLabel("goal: < 5 ms per frame");
 }
 BENCHMARK(BM_ChartFrame4x40001WithFft)->Unit(benchmark::kMillisecond);
+
+// The same frame beside the floor of drawing its points at all: one bare
+// polyline per trace (4 x 40,001 time points and 2 x 32,768 spectrum
+// points) on a bitmap of the same size, timed in the same run. The ratio
+// says what the chart's grid, axes, labels and point reduction cost on top.
+void BM_ChartFrameBesideBarePolyline(benchmark::State& state) {
+  Bench b(1920, 1080);
+  Diagramx& d = *b.chart;
+  for (long i = 0; i < 40001; ++i) d.TimeView->AddSample(Signal(i));
+  d.FftView->Channels[0].FftRealSource = 2;
+  d.FftView->Channels[0].FftImagSource = 3;
+  d.FftView->Channels[1].FftRealSource = 1;
+  d.ShowFft(true);
+  std::vector<std::vector<TPoint>> lines;
+  for (int ch = 0; ch < 4; ++ch) {
+    std::vector<TPoint> pts;
+    pts.reserve(40001);
+    for (long i = 0; i < 40001; ++i)
+      pts.emplace_back(static_cast<int>(i * 1900 / 40001), 270 + static_cast<int>(Signal(i).Value[ch]) % 250);
+    lines.push_back(std::move(pts));
+  }
+  for (int t = 0; t < 2; ++t) {
+    std::vector<TPoint> pts;
+    pts.reserve(32768);
+    for (long i = 0; i < 32768; ++i) pts.emplace_back(static_cast<int>(i * 1900 / 32768), 800 + (i * 7919 % 250));
+    lines.push_back(std::move(pts));
+  }
+  TBitmap bare;
+  bare.SetSize(1920, 1080);
+  double chartNs = 0, bareNs = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    d.TimeView->Redraw();
+    d.FftView->Redraw();
+    auto t1 = std::chrono::steady_clock::now();
+    TCanvas* c = bare.Canvas();
+    c->Brush->Color = clWhite;
+    c->FillRect(TRect(0, 0, 1920, 1080));
+    for (const auto& l : lines) c->Polyline(l);
+    auto t2 = std::chrono::steady_clock::now();
+    chartNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    ++frames;
+    benchmark::ClobberMemory();
+  }
+  if (frames > 0) {
+    state.counters["chart_ms"] = chartNs / frames * 1e-6;
+    state.counters["bare_polyline_ms"] = bareNs / frames * 1e-6;
+    state.counters["ratio"] = bareNs > 0 ? chartNs / bareNs : 0;
+  }
+  state.SetLabel("goal: chart_ms < 5");
+}
+BENCHMARK(BM_ChartFrameBesideBarePolyline)->Unit(benchmark::kMillisecond);
 
 void BM_ChartLiveTrace20Hz(benchmark::State& state) {
   Bench b(1280, 600);

@@ -22,6 +22,8 @@ constexpr int kHandleSize = 20;
 // Limited to +-1048576, then made an integer by adding 0.5 and truncating.
 int ToPixel(double v) { return static_cast<int>(std::min(std::max(v, -kCoordLimit), kCoordLimit) + 0.5); }
 
+constexpr double kMinimumSpan = 1e-20;
+
 bool Drawable(double top, double bottom) { return std::isfinite(top) && std::isfinite(bottom) && top > bottom; }
 
 }  // namespace
@@ -340,7 +342,9 @@ void Dgrmx::ChannelRangesAuto(int32_t count, bool zoomed) {
       k.Max = top[ch];
       k.Min = bottom[ch];
       const double d = k.Max - k.Min;
-      if (d != 0) {
+      // A span no label format can show (values near 1e-40 from a scale
+      // the drive did not give) is drawn as a flat channel.
+      if (d >= kMinimumSpan) {
         k.Max += 0.05 * d;
         k.Min -= 0.05 * d;
       } else {

@@ -53,7 +53,6 @@ const LangText4 kTxtStartHint = {{L"Start Acquisizione", L"Start Sampling", L"D�
 const LangText4 kTxtStopHint = {{L"stop Acquisizione", L"stop Sampling", L"arrêter l'acquisition", L"停止采样"}};
 const LangText4 kTxtTimeHint = {{L"Tempo Campionamento", L"Sampling Time", L"Temps d'échantillonnage", L"采样时间"}};
 const LangText4 kTxtTrigger = {{L"Trigger", L"Trigger", L"Trigger", L"触发"}};
-const LangText4 kTxtCursorF = {{L"Cursori Asse F", L"Cursors Axis F", L"Curseurs axe F", L"F轴光标"}};
 const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 const LangText4 kTxtSlope = {{L"Pendenza", L"Slope", L"Pente", L"斜率"}};
 const LangText4 kTxtDynamic = {{L"Abilita Dinamico", L"Enable Dynamic", L"Activer dynamique", L"启用动态"}};
@@ -981,10 +980,15 @@ void TForm_Oscx::BitBtn_previewClick(TObject*) {
 }
 
 void TForm_Oscx::BitBtn_openClick(TObject*) {
-  if (g_OscOpenCaptureViewer)
-    g_OscOpenCaptureViewer(L"");
-  else
+  if (!g_OscOpenCaptureViewer) {
     ShowFunctionNotAvailable();
+    return;
+  }
+  // A capture to look at: the viewer opens with it, or not at all.
+  OpenDialog_open->Filter = L"(*.dmg)|*.dmg";
+  OpenDialog_open->DefaultExt = L"dmg";
+  if (!OpenDialog_open->Execute()) return;
+  g_OscOpenCaptureViewer(OpenDialog_open->FileName);
 }
 
 UnicodeString OscFirstCaptureFile(const std::vector<UnicodeString>& files) {
@@ -1731,6 +1735,7 @@ void OscApplyTuningPresetB() {
 
 void OscxShowWindow() {
   OscValidateChannelSignals(_OscxVar.LiveConfig);
+  if (g_OscToolWindows.HidePositioningTest) g_OscToolWindows.HidePositioningTest();
   if (!Form_Oscx) Form_Oscx = new TForm_Oscx(Application);
   Form_Oscx->Show();
 }

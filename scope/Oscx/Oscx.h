@@ -204,7 +204,7 @@ class TForm_Oscx : public TForm {
 extern TForm_Oscx* Form_Oscx;
 
 // The window once, then shown (main frames' oscilloscope button); the
-// live configuration is repaired first.
+// live configuration is repaired first and the positioning test hidden.
 void OscxShowWindow();
 // Closes and frees the window when it exists.
 void OscxCloseWindow();
@@ -240,6 +240,9 @@ extern void (*g_OscShowTerminal)();
 struct OscToolWindowHooks {
   void (*CloseTuningWindow)() = nullptr;
   void (*ClosePositioningTest)() = nullptr;
+  // The frame's oscilloscope button hides the positioning test (it stays
+  // open, the scope's own Test button shows it again).
+  void (*HidePositioningTest)() = nullptr;
   void (*ApplyWaveformPreset)() = nullptr;
 };
 extern OscToolWindowHooks g_OscToolWindows;

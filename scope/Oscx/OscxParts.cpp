@@ -21,6 +21,7 @@ const LangText4 kTxtCursors = {{L"Cursori", L"Cursors", L"Curseurs", L"光标"}}
 const LangText4 kTxtScale = {{L"Scala", L"Scale", L"Échelle", L"刻度"}};
 const LangText4 kTxtCursorY = {{L"Cursori Asse Y", L"Cursors Axis Y", L"Curseurs axe Y", L"Y轴光标"}};
 const LangText4 kTxtCursorT = {{L"Cursori Asse T", L"Cursors Axis T", L"Curseurs axe T", L"T轴光标"}};
+const LangText4 kTxtCursorF = {{L"Cursori Asse F", L"Cursors Axis F", L"Curseurs axe F", L"F轴光标"}};
 const LangText4 kTxtLeft = {{L"Y-sinist.", L"Y-left", L"Y-gauche", L"Y-左"}};
 const LangText4 kTxtRight = {{L"Y-destra", L"Y-right", L"Y-droite", L"Y-右"}};
 const LangText4 kTxtReal = {{L"Parte reale", L"Real part", L"Partie réelle", L"实部"}};

@@ -25,6 +25,7 @@ extern const LangText4 kTxtCursors;
 extern const LangText4 kTxtScale;
 extern const LangText4 kTxtCursorY;
 extern const LangText4 kTxtCursorT;
+extern const LangText4 kTxtCursorF;
 extern const LangText4 kTxtLeft;
 extern const LangText4 kTxtRight;
 extern const LangText4 kTxtReal;

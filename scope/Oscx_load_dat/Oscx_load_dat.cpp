@@ -61,6 +61,62 @@ void Readout(TPanel* p, bool on) {
   if (!on) p->Caption = kDash;
 }
 
+// ---- tool-button pictures (16 x 16; the lower-left pixel is transparent)
+enum class ViewerGlyph { Open, Save, Print, Preview, Unzoom };
+
+void DrawViewerGlyph(TBitmap* bmp, ViewerGlyph glyph) {
+  if (!bmp) return;
+  bmp->SetSize(16, 16);
+  TCanvas* cv = bmp->Canvas();
+  cv->Brush->Style = bsSolid;
+  cv->Brush->Color = clFuchsia;
+  cv->FillRect(TRect(0, 0, 16, 16));
+  cv->Pen->Style = psSolid;
+  cv->Pen->Width = 1;
+  auto box = [cv](int l, int t, int r, int b, TColor fill, TColor line) {
+    cv->Pen->Color = line;
+    cv->Brush->Color = fill;
+    cv->Rectangle(l, t, r, b);
+  };
+  auto line = [cv](int x1, int y1, int x2, int y2, TColor c, int w) {
+    cv->Pen->Color = c;
+    cv->Pen->Width = w;
+    cv->MoveTo(x1, y1);
+    cv->LineTo(x2, y2);
+    cv->Pen->Width = 1;
+  };
+  constexpr TColor kDark = 0x404040, kFolder = 0x40C0F0, kNavyBlue = 0x800000, kGreen = 0x00A000;
+  switch (glyph) {
+    case ViewerGlyph::Open:
+      box(1, 4, 14, 14, kFolder, kDark);
+      box(1, 2, 7, 5, kFolder, kDark);
+      break;
+    case ViewerGlyph::Save:
+      box(1, 1, 15, 15, kNavyBlue, clBlack);
+      box(4, 2, 12, 7, clWhite, clBlack);
+      box(5, 10, 11, 15, 0xC0C0C0, clBlack);
+      break;
+    case ViewerGlyph::Print:
+      box(4, 1, 12, 6, clWhite, kDark);
+      box(1, 6, 15, 12, 0x909090, kDark);
+      box(4, 10, 12, 15, clWhite, kDark);
+      break;
+    case ViewerGlyph::Preview:
+      box(2, 1, 12, 15, clWhite, 0x909090);
+      cv->Pen->Color = kNavyBlue;
+      cv->Brush->Color = 0xFFF0D0;
+      cv->Ellipse(5, 5, 12, 12);
+      line(11, 11, 15, 15, kNavyBlue, 2);
+      break;
+    case ViewerGlyph::Unzoom:
+      box(1, 1, 15, 15, clWhite, kDark);
+      line(3, 12, 7, 6, kGreen, 1);
+      line(7, 6, 10, 9, kGreen, 1);
+      line(10, 9, 13, 3, kGreen, 1);
+      break;
+  }
+}
+
 // ---- status bar cells
 void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour) {
   cv->Font->Color = colour;
@@ -156,11 +212,16 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   ToolBar_uno = NewPanel(this, ControlBar_main, 0, 0, 679, 30);
   ToolBar_due = NewPanel(this, ControlBar_main, 0, 30, 679, 30);
 
-  BitBtn_open = NewButton(this, ToolBar_uno, 2, 30, L"O");
-  BitBtn_save = NewButton(this, ToolBar_uno, 34, 30, L"S");
-  BitBtn_print = NewButton(this, ToolBar_uno, 66, 30, L"P");
-  BitBtn_preview = NewButton(this, ToolBar_uno, 98, 30, L"V");
-  BitBtn_unzoom = NewButton(this, ToolBar_uno, 130, 30, L"U");
+  BitBtn_open = NewButton(this, ToolBar_uno, 2, 30, L"");
+  BitBtn_save = NewButton(this, ToolBar_uno, 34, 30, L"");
+  BitBtn_print = NewButton(this, ToolBar_uno, 66, 30, L"");
+  BitBtn_preview = NewButton(this, ToolBar_uno, 98, 30, L"");
+  BitBtn_unzoom = NewButton(this, ToolBar_uno, 130, 30, L"");
+  DrawViewerGlyph(BitBtn_open->Glyph, ViewerGlyph::Open);
+  DrawViewerGlyph(BitBtn_save->Glyph, ViewerGlyph::Save);
+  DrawViewerGlyph(BitBtn_print->Glyph, ViewerGlyph::Print);
+  DrawViewerGlyph(BitBtn_preview->Glyph, ViewerGlyph::Preview);
+  DrawViewerGlyph(BitBtn_unzoom->Glyph, ViewerGlyph::Unzoom);
   SpeedButton_FFTx = NewToggle(ToolBar_uno, 166, 40, L"FFT", 20);
   Shape_color_FFT0 = NewShape(this, ToolBar_uno, 210, 8, 14, 14);
   SpeedButton_FFT0 = NewToggle(ToolBar_uno, 226, 40, L"FFT1", 21);
@@ -236,9 +297,7 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     Panel_fft_cursor_dy[f] = readout(GroupBox_fft_cursor, 148, t + 44);
   }
   CheckBox_fft_cursor_asseY = NewCheck(this, GroupBox_fft_cursor, 4, 164, 200);
-  CheckBox_fft_cursor_asseY->Caption = L"Cursori Asse Y";
   CheckBox_fft_cursor_asseF = NewCheck(this, GroupBox_fft_cursor, 4, 184, 200);
-  CheckBox_fft_cursor_asseF->Caption = L"Cursori Asse F";
   CheckBox_fft_rms = NewCheck(this, GroupBox_fft_cursor, 4, 204, 200);
   CheckBox_fft_rms->Enabled = false;
   Panel_cursor_freq_nome = NewPanel(this, GroupBox_fft_cursor, 4, 224, 202, 20);
@@ -400,6 +459,8 @@ void TForm_Oscx_load_dat::OscViewerTexts() {
   TabSheet_scala->Caption = Tx(kTxtScale);
   CheckBox_cursor_asseY->Caption = Tx(kTxtCursorY);
   CheckBox_cursor_asseT->Caption = Tx(kTxtCursorT);
+  CheckBox_fft_cursor_asseY->Caption = Tx(kTxtCursorY);
+  CheckBox_fft_cursor_asseF->Caption = Tx(kTxtCursorF);
   Panel_left_axis->Caption = Tx(kTxtLeft);
   Panel_right_axis->Caption = Tx(kTxtRight);
   for (int f = 0; f < 2; ++f) {

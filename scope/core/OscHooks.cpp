@@ -2,6 +2,7 @@
 #include "scope/core/OscHooks.h"
 
 #include <bit>
+#include <cmath>
 #include <mutex>
 
 #include "core/Globvar.h"
@@ -53,7 +54,11 @@ void OscScopeChannelRecord(int channel, int32_t factorBits, uint16_t kind) {
   const uint16_t index = _OscxVar.LiveConfig.Channel[channel].SignalIndex;
   if (!cat || index >= count) return;
   OscSignalDescriptor& e = cat[index];
-  e.Factor = std::bit_cast<float>(factorBits);
+  // A factor that is zero, subnormal, infinite or not a number (a drive
+  // that sends its scale as an integer, or none) scales nothing: the
+  // channel shows raw values rather than numbers near 1e-42.
+  const float factor = std::bit_cast<float>(factorBits);
+  e.Factor = std::isnormal(factor) ? factor : 0.0f;
   e.Kind = kind;
   if (e.Id == 3 || e.Id == 4) {
     e.Numerator = 1;

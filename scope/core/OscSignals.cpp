@@ -195,7 +195,7 @@ double OscScaleSample(const OscChannelConfig& config, double raw, int channel) {
   if (!e) return raw;
   const double den = e->Denominator ? static_cast<double>(e->Denominator) : 1.0;
   double v = raw * static_cast<double>(e->Numerator) / den;
-  if (e->Factor != 0.0f) v *= static_cast<double>(e->Factor);
+  if (std::isnormal(e->Factor)) v *= static_cast<double>(e->Factor);
   return v;
 }
 

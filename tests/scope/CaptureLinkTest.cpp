@@ -87,6 +87,28 @@ TEST_F(Vc2Capture, CaptureOverUsbFillsTheRingWithTheDrivesValues) {
   EXPECT_DOUBLE_EQ(OscScaleSample(_OscxVar.LiveConfig, 10.0, 2), 5.0);
 }
 
+// A channel record whose scale field is no usable float (a drive that sends
+// an integer scale, or nothing) leaves the channel in raw units instead of
+// values near 1e-42.
+TEST_F(Vc2Capture, AScaleFieldThatIsNoUsableFactorKeepsRawUnits) {
+  sim_.SetScopeSamplesPerReply(16);
+  sim_.SetScopeChannel(0, 1000, 0);         // integer 1000: a subnormal float
+  sim_.SetScopeChannel(1, 0x7F800000u, 0);  // infinity
+  sim_.SetScopeChannel(2, 0xFFC00000u, 0);  // not a number
+  sim_.SetScopeChannel(3, std::bit_cast<uint32_t>(2.0f), 0);
+  OscDefaultChannelConfig(&_OscxVar.LiveConfig);
+  _OscxVar.ReadEnable.store(1);
+  DrvScopeStart();
+  ASSERT_TRUE(WaitUntil([] { return _OscxVar.RingWriteIndex.load() >= 16; }, kLong));
+  _OscxVar.CaptureRunning.store(0);
+  std::lock_guard<std::mutex> lk(_OscxVar.CaptureLock);
+  const OscChannelConfig& c = _OscxVar.LiveConfig;
+  EXPECT_DOUBLE_EQ(OscScaleSample(c, 1000.0, 0), 1000.0);  // speed reference, 1/1
+  EXPECT_DOUBLE_EQ(OscScaleSample(c, 65536.0, 1), 600000.0);
+  EXPECT_DOUBLE_EQ(OscScaleSample(c, 7.0, 2), 7.0);
+  EXPECT_DOUBLE_EQ(OscScaleSample(c, 7.0, 3), 14.0);
+}
+
 namespace {
 
 class Vc2Replies : public ScopeTest {

@@ -89,6 +89,23 @@ double Wave(int i) { return std::sin(i * 0.001) + 0.3 * std::sin(i * 0.37); }
 
 // ---------------------------------------------------------------- ring and ranges
 
+// Values a scale the drive did not give shrank to about 1e-42 draw as a
+// flat channel: labels are plain numbers around the value, never "0e+0"
+// beside "-1.4e-42".
+TEST_F(ChartView, ValuesNearTheSmallestDoublesGiveReadableLabels) {
+  auto& v = Make();
+  Fill(1000, [](int i) { return (i % 2 ? -1.4e-42 : 0.0); });
+  Redraw();
+  EXPECT_DOUBLE_EQ(v.Channels[0].Max, 1.0);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Min, -1.0);
+  ASSERT_GT(v.LeftGridCount, 1);
+  for (int i = 0; i < v.LeftGridCount; ++i) {
+    EXPECT_TRUE(std::isfinite(v.LeftGrid[i].Value));
+    EXPECT_TRUE(v.LeftGrid[i].Value == 0.0 || std::fabs(v.LeftGrid[i].Value) >= 0.1) << v.LeftGrid[i].Value;
+  }
+  for (const UnicodeString& t : Texts()) EXPECT_EQ(t.find(L"e-"), UnicodeString::npos) << t;
+}
+
 TEST_F(ChartView, EmptyViewSpansTheFullScaleAndPlusMinusOne) {
   auto& v = Make();
   EXPECT_EQ(v.FullScaleSamples, 40000);

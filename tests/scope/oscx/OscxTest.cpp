@@ -11,6 +11,7 @@
 
 #include "core/UiHooks.h"
 #include "links/Debugx.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
@@ -210,6 +211,29 @@ TEST_F(OscxWindow, DroppedFilesOpenTheFirstCaptureOnly) {
   g_OscOpenCaptureViewer = [](const UnicodeString& p) { opened = p; };
   w->DropFiles(w, {L"a.TXT", L"B.DMG", L"c.dmg"});
   EXPECT_EQ(opened, L"B.DMG");
+}
+
+TEST_F(OscxWindow, OpenAsksForACaptureFileAndOpensTheViewerWithIt) {
+  TForm_Oscx* w = Open();
+  static std::vector<UnicodeString> opened;
+  opened.clear();
+  g_OscOpenCaptureViewer = [](const UnicodeString& p) { opened.push_back(p); };
+  UnicodeString filter;
+  bool ok = false;
+  UiTest::SetDialogHook([&](TCommonDialog& d) {
+    if (auto* o = dynamic_cast<TOpenDialog*>(&d)) {
+      filter = o->Filter;
+      o->FileName = L"/tmp/run.dmg";
+    }
+    return ok;
+  });
+  UiTest::Click(w->BitBtn_open);
+  EXPECT_TRUE(opened.empty());  // cancelled: no viewer
+  EXPECT_EQ(filter, L"(*.dmg)|*.dmg");
+  ok = true;
+  UiTest::Click(w->BitBtn_open);
+  UiTest::SetDialogHook(nullptr);
+  EXPECT_EQ(opened, std::vector<UnicodeString>{L"/tmp/run.dmg"});
 }
 
 TEST_F(OscxWindow, PrintRefusesWithoutPrinterOrSamples) {

@@ -10,6 +10,8 @@
 #include "scope/core/OscSignals.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
+#include "vc2/commissioning/Vc2InstallCommissioning.h"
+#include "vc2/commissioning/Vc2pos_quote_test.h"
 
 namespace {
 
@@ -28,12 +30,16 @@ class Vc2FrameScope : public Vc2FrameTest {
     OscInstallHooks();
     g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
     OscxInstallVc2FrameServices();
+    Vc2InstallCommissioning();
     OscSortCatalogues();  // once per run; kept as sorted here
     for (int n = 1; n <= 4; ++n) saved_[n - 1].assign(OscCatalogue(n), OscCatalogue(n) + OscCatalogueCount(n));
     sim_.SetStatusBit(9, 1, true);
   }
   void TearDown() override {
     OscxCloseWindow();
+    FreePosQuoteTestForm();
+    g_OscOpenPositioningTest = nullptr;
+    g_OscToolWindows = OscToolWindowHooks{};
     _OscxVar.CaptureRunning.store(0);
     for (int n = 1; n <= 4; ++n)
       if (!saved_[n - 1].empty()) std::copy(saved_[n - 1].begin(), saved_[n - 1].end(), OscCatalogue(n));
@@ -141,4 +147,17 @@ TEST_F(Vc2FrameScope, TheDriveRefusesASignalItsModelDoesNotHave) {
   ASSERT_TRUE(StartCapture());
   ASSERT_TRUE(PumpUntil([&] { return sim_.ScopeRefused() > 0; }));
   EXPECT_FALSE(sim_.ScopeRunning());
+}
+
+TEST_F(Vc2FrameScope, TheFramesScopeButtonHidesThePositioningTest) {
+  sim_.SetImageU16(218, 0);
+  ASSERT_TRUE(Connect(2));
+  ASSERT_TRUE(OpenScope());
+  UiTest::Click(Form_Oscx->BitBtn_pos_test);
+  ASSERT_NE(VC2Form_pos_quote_test, nullptr);
+  ASSERT_TRUE(VC2Form_pos_quote_test->Visible());
+  UiTest::Click(Frame()->BitBtn_oscx);
+  ASSERT_NE(VC2Form_pos_quote_test, nullptr);  // hidden, not closed
+  EXPECT_FALSE(VC2Form_pos_quote_test->Visible());
+  EXPECT_TRUE(Form_Oscx->Visible());
 }

@@ -120,6 +120,61 @@ TEST_F(Viewer, PendingFileIsShownAtOnceAndAMissingOneOpensEmpty) {
   EXPECT_EQ(Time().SampleCount(), 0);
 }
 
+// Every text of the viewer in the UI language, the tool buttons drawn
+// pictures rather than letters, each with its hint.
+TEST_F(Viewer, TextsFollowTheUiLanguageAndToolButtonsCarryPictures) {
+  struct Case {
+    uint8_t lang;
+    const wchar_t *open, *cursorY, *cursorF;
+  } cases[] = {{0, L"Apri", L"Cursori Asse Y", L"Cursori Asse F"},
+               {1, L"Open", L"Cursors Axis Y", L"Cursors Axis F"},
+               {2, L"Ouvrir", L"Curseurs axe Y", L"Curseurs axe F"},
+               {3, L"打开", L"Y轴光标", L"F轴光标"}};
+  for (const auto& k : cases) {
+    Settings.UiLanguage = k.lang;
+    TForm_Oscx_load_dat* v = Open();
+    EXPECT_EQ(v->BitBtn_open->Hint(), k.open);
+    EXPECT_EQ(v->CheckBox_fft_cursor_asseY->Caption(), k.cursorY);
+    EXPECT_EQ(v->CheckBox_fft_cursor_asseF->Caption(), k.cursorF);
+    for (TBitBtn* b : {v->BitBtn_open, v->BitBtn_save, v->BitBtn_print, v->BitBtn_preview, v->BitBtn_unzoom}) {
+      EXPECT_TRUE(b->Caption().empty());
+      EXPECT_FALSE(b->Hint().empty());
+      ASSERT_EQ(b->Glyph->Width(), 16);
+      int drawn = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) drawn += b->Glyph->Canvas()->GetPixel(x, y) != clFuchsia;
+      EXPECT_GT(drawn, 20);
+    }
+    delete v_;
+    v_ = nullptr;
+    Form_Oscx_load_dat = nullptr;
+  }
+}
+
+// A capture whose values shrank to about 1e-42 (saved against a drive that
+// gave no usable scale) shows plain numbers on the axis.
+TEST_F(Viewer, ValuesNearTheSmallestDoublesGiveReadableAxisLabels) {
+  TForm_Oscx_load_dat* v = Open();
+  std::vector<OscSample> s;
+  for (int i = 0; i < 200; ++i) s.push_back(Sample(i % 2 ? -1.4e-42 : 0.0, 1.4e-45 * i));
+  v->ReadDmgFile(Put("tiny.dmg", V3(s)));
+  TRecordingCanvas rec(900, 500);
+  Time().RedirectDrawing(&rec, 900, 500);
+  Time().Redraw();
+  ASSERT_GT(Time().LeftGridCount, 1);
+  for (int i = 0; i < Time().LeftGridCount; ++i) EXPECT_TRUE(std::isfinite(Time().LeftGrid[i].Value));
+  int labels = 0;
+  for (const auto& op : rec.Ops)
+    if (op.kind == CanvasOp::TextOut || op.kind == CanvasOp::TextRect) {
+      EXPECT_EQ(op.text.find(L"e-"), UnicodeString::npos) << op.text;
+      ++labels;
+    }
+  EXPECT_GT(labels, 2);
+  delete v_;  // before the canvas it draws on
+  v_ = nullptr;
+  Form_Oscx_load_dat = nullptr;
+}
+
 TEST_F(Viewer, CaptionNamesTheModelOfTheCapture) {
   TForm_Oscx_load_dat* v = Open();
   const struct {
