@@ -362,6 +362,46 @@ void Vc2CopyOscSettingsToDrive() {
   put16(106, c.SampleTimeIndex);
 }
 
+void Vc2TakeOscSettingsFromBlock() {
+  OscChannelConfig& c = _OscxVar.LiveConfig;
+  const uint8_t* b = _VC2.Vc2OscSettingsBlock;
+  auto u16 = [b](int at) { return byteorder::Le16(b + at); };
+  auto i32 = [b](int at) { return static_cast<int32_t>(byteorder::Le32(b + at)); };
+  // A 1-based channel number of the block, or the live value when it names none.
+  auto channel = [&](int at, uint8_t keep) {
+    const uint16_t n = u16(at);
+    return n >= 1 && n <= 4 ? static_cast<uint8_t>(n - 1) : keep;
+  };
+  for (int n = 0; n < 4; ++n) {
+    OscChannelRecord& ch = c.Channel[n];
+    ch.ScaleMax = i32(20 * n + 0);
+    ch.ScaleMin = i32(20 * n + 4);
+    ch.Colour = byteorder::Le32(b + 20 * n + 8);
+    ch.Flags = b[20 * n + 12];
+    ch.Unused13 = b[20 * n + 13];
+    const uint16_t signal = u16(20 * n + 14);
+    ch.SignalIndex = static_cast<uint16_t>(signal ? signal - 1 : 0xFFFF);  // 0 names none: repaired below
+    ch.Decimals = b[20 * n + 16];
+  }
+  c.TriggerPosition = u16(80) / 1000.0f;
+  c.TriggerLevel = u16(82) / 1000.0f;
+  c.TriggerMax = i32(84);
+  c.TriggerMin = i32(88);
+  c.TriggerDecimals = static_cast<uint8_t>(u16(92));
+  c.DisplayedBuffer = u16(94);
+  c.TriggerFlags = b[96];
+  c.Unused105 = b[97];
+  c.TriggerChannel = channel(98, c.TriggerChannel);
+  if (u16(100) <= 2) c.TriggerType = static_cast<uint8_t>(u16(100));
+  c.LeftAxisChannel = channel(102, c.LeftAxisChannel);
+  c.RightAxisChannel = channel(104, c.RightAxisChannel);
+  c.SampleTimeIndex = u16(106);
+  for (OscChannelRecord& ch : c.Channel)
+    if (_OscxVar.Catalogue && ch.SignalIndex < _OscxVar.CatalogueCount)
+      ch.SignalId = _OscxVar.Catalogue[ch.SignalIndex].Id;
+  OscValidateChannelSignals(c);
+}
+
 // ---------------------------------------------------------------- trigger page
 
 const wchar_t* OscTriggerTypeName(uint8_t type, unsigned lang) {

@@ -113,6 +113,10 @@ void OscxSendStop();
 
 // The live configuration into _VC2.Vc2OscSettingsBlock (108 bytes).
 void Vc2CopyOscSettingsToDrive();
+// The block back into the live configuration (per mille to fractions,
+// 1-based numbers to 0-based), then OscValidateChannelSignals; a channel
+// number out of 1..4 or a trigger type above 2 keeps the live value.
+void Vc2TakeOscSettingsFromBlock();
 
 // ---------------------------------------------------------------- trigger page
 
