@@ -11,6 +11,7 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Sync.h"
@@ -672,17 +673,7 @@ void SerialWriteFrame(SerialRequest* request) {
 
 bool SerialWaitReply(uint32_t ms) { return L().ReplySemaphore && L().ReplySemaphore->Wait(ms); }
 
-bool Vc1ReplyAnswers(uint8_t request, uint8_t reply) {
-  switch (request) {
-    case CMD_POLL:
-    case CMD_TERMINAL:
-      return reply == CMD_POLL || reply == CMD_TERMINAL;
-    case CMD_WRITE_BLOCK:
-      return reply == CMD_WRITE_BLOCK || reply == 19;
-    default:
-      return reply == request;
-  }
-}
+bool Vc1ReplyAnswers(uint8_t request, uint8_t reply) { return ReplyRuleAnswers(kVc1ReplyRules, request, reply); }
 
 namespace {
 // After a missed reply the line is left to fall quiet before anything else
