@@ -360,6 +360,9 @@ int SerialConnect(uint8_t mode) {
   l.RetryPending.store(0);
   l.RxDiscard.store(0);
   l.ConnectMissed.store(0);
+  // Nothing is out yet: a frame left on the line by the last session (the
+  // status answering its last poll) must not pass for the connect's answer.
+  l.RequestOut.store(0xFF);
   l.LinkMode.store(mode);
   l.RequestedMode.store(mode);
   const uint32_t baud = Settings.SerialBaudRate ? Settings.SerialBaudRate : 57600;

@@ -338,6 +338,21 @@ TEST_F(Vc1Pty, ALineThatHangsUpLosesTheLinkAndDisconnectStillEnds) {
   EXPECT_TRUE(ImageIs(0, driveImage));
 }
 
+TEST_F(Vc1Pty, AFrameLeftFromTheLastSessionIsNoAnswerAfterTheNextConnect) {
+  // The last session ended with a poll out; its status reply may still be
+  // on the line when the next session starts reading.
+  ConnectAndReadImage();
+  ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 1, kLong));
+  SerialDisconnect();
+  SetSettingsPort("ttyVC1GONE");  // the new session's threads never run: the bytes are fed here
+  SerialConnect(1);
+  const uint32_t unexpected = _VC1.Replies.Unexpected.load();
+  const Bytes status = simvc1::MakeFrame(simvc1::POLL, sim->StatusBlock());
+  SerialRxBytes(status.data(), status.size(), GetTickCount());
+  EXPECT_FALSE(SerialWaitReply(0)) << "taken for the answer of a connect not yet written";
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), unexpected + 1);
+}
+
 // ---------------------------------------------------------------- reply modes
 // A procedure, data or generator request has no reply of its own in the
 // drive's reply table: the drive answers it with its status frame (false)
