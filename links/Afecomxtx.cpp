@@ -34,7 +34,7 @@ void DictDumpReset(AfeLayerRecord& r) {
 void AfeClearOnConnect() {
   AfeLayer().I2tTestEnable.store(0);
   _VxCm.VirtualInputWord = 0;
-  _VC2.RemoteControlWord = 0;
+  AfeLayer().RemoteControlWord.store(0);
 }
 
 }  // namespace
@@ -49,6 +49,7 @@ void AfeLayerReset() {
   DictDumpReset(r);
   r.Identity = CanIdentityRecord{};
   r.I2tTestEnable.store(0);
+  r.RemoteControlWord.store(0);
   std::memset(r.ResultBlock1, 0, sizeof r.ResultBlock1);
   std::memset(r.I2t, 0, sizeof r.I2t);
   std::memset(r.CanText1, 0, sizeof r.CanText1);

@@ -29,6 +29,9 @@ struct AfeLayerRecord {
   // _AFE.ImageLock, like the result blocks below.
   CanIdentityRecord Identity;
   std::atomic<uint8_t> I2tTestEnable;
+  // The remote control word the AFE is sent with procedure 5; cleared by
+  // each connect.
+  std::atomic<uint16_t> RemoteControlWord;
   uint8_t ResultBlock1[4];         // block 1: transfer result
   uint8_t I2t[2];                  // block 2: the two I2t bytes
   char CanText1[32];               // block 3

@@ -234,8 +234,8 @@ uint16_t DevControlWord() {
   switch (Dt()) {
     case 0: return _VC1.Link.ControlWord.load();
     case 1:
-    case 2:
-    case 3: return _VC2.RemoteControlWord;
+    case 2: return _VC2.RemoteControlWord;
+    case 3: return AfeLayer().RemoteControlWord.load();
     default: return 0;
   }
 }
@@ -254,7 +254,7 @@ void DevSetControlWord(uint16_t value) {
       DrvSetProc(10, value);
       break;
     case 3:
-      _VC2.RemoteControlWord = value;
+      AfeLayer().RemoteControlWord.store(value);
       AfeSetProc(5, value);
       break;
     default: break;

@@ -9,6 +9,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/Drvusbflashcdx.h"
 #include "links/LinkMessage.h"
+#include "links/ReplyRules.h"
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
 #include "platform/sys/Sync.h"
@@ -73,25 +74,7 @@ void UsbFollowRequestedMode(void (*clearQueue)()) {
 }
 
 bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
-  switch (request) {
-    case CMD_READ_BLOCK:
-      return reply == CMD_READ_BLOCK;
-    case CMD_WRITE_VAR:
-      return reply == CMD_POLL || reply == CMD_TERMINAL || reply == CMD_WRITE_VAR;
-    case CMD_READ_ALARM_LOG:
-    case CMD_WRITE_BLOCK:
-    case CMD_REQ_BLOCK:
-    case CMD_CONNECT:
-    case CMD_SCOPE_DATA:
-    case CMD_SCOPE_START:
-    case CMD_SCOPE_STOP:
-      return reply == request;
-    case CMD_SET_PROC:
-    case CMD_WAVEGEN:
-      return reply == CMD_POLL || reply == CMD_TERMINAL;
-    default:
-      return true;
-  }
+  return ReplyRuleAnswers(kUsbCycleReplyRules, request, reply);
 }
 
 void DrvStartDecodeModel() { DrvLink().DecodeModelBits.store(Settings.Vc2Options & OPT_MODEL_MASK); }
@@ -111,24 +94,14 @@ void DrvNoteIdentityModel() {
   }
 }
 
-bool DrvReplyUnsolicited(uint8_t reply, bool afe) {
-  return reply == CMD_POLL || reply == CMD_TERMINAL || (!afe && reply == CMD_FILE_STREAM);
-}
+namespace {
+const LineReplyRules& LineRules(bool afe) { return afe ? kAfeReplyRules : kVc2ReplyRules; }
+}  // namespace
 
-bool DrvReplyAnswers(uint8_t request, uint8_t reply) {
-  switch (request) {
-    case CMD_WRITE_VAR:
-      return reply == CMD_POLL || reply == CMD_TERMINAL || reply == CMD_WRITE_VAR;
-    case CMD_SET_PROC:
-    case CMD_WAVEGEN:
-    case CMD_TERMINAL:
-      return reply == CMD_POLL || reply == CMD_TERMINAL;
-    case CMD_FW_CONTAINER:
-      // The boot loader answers with its status.
-      return reply == CMD_FW_CONTAINER || reply == CMD_POLL;
-    default:
-      return reply == request;
-  }
+bool DrvReplyUnsolicited(uint8_t reply, bool afe) { return ReplyRuleUnsolicited(LineRules(afe), reply); }
+
+bool DrvReplyAnswers(uint8_t request, uint8_t reply, bool afe) {
+  return ReplyRuleAnswers(LineRules(afe), request, reply);
 }
 
 bool DrvReplyExpected(uint64_t mask, uint8_t reply, bool afe) {
@@ -136,7 +109,7 @@ bool DrvReplyExpected(uint64_t mask, uint8_t reply, bool afe) {
   if (mask == kAnyRequest) return true;
   for (uint8_t r = 0; r < 64; ++r) {
     if ((mask >> r) & 1u) {
-      if (DrvReplyAnswers(r, reply)) return true;
+      if (DrvReplyAnswers(r, reply, afe)) return true;
     }
   }
   return false;
@@ -162,8 +135,9 @@ void UsbLineExchange(const UsbLineOps& o) {
   }
 
   // 2. The drive is held by another user: nothing goes out until the main
-  // frame has told the user and cleared the bit.
-  if (l.IdentityFlags.load() & IDF_BUSY) {
+  // frame has told the user and cleared the bit. The AFE line neither
+  // clears nor tests the bit: its drive may report it and is served anyway.
+  if (!o.afe && (l.IdentityFlags.load() & IDF_BUSY)) {
     UsbCyclePause(1);
     LinkRateUpdate(u.LastReceivedLength.load());
     return;

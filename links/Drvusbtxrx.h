@@ -52,16 +52,19 @@ void UsbFollowRequestedMode(void (*clearQueue)());
 void DrvStartDecodeModel();
 void DrvNoteIdentityModel();
 
-// Reply codes the cycle accepts for a request code.
+// Reply codes the cycle accepts for a request code (kUsbCycleReplyRules,
+// links/ReplyRules.h).
 bool DrvReplyMatchesRequest(uint8_t requestCode, uint8_t replyCode);
 
 // The dispatch gate of both lines and both transports: a reply is handed
 // to its handler only when the drive may send it now, as the answer to a
 // request in flight or as one it sends by itself (status, terminal text
-// and, on the VC2 line, the drive text stream). A damaged header that
-// turns one reply into another therefore reaches no handler.
+// and, on the VC2 line, the drive text stream). Which reply answers which
+// request is the line's table in links/ReplyRules.h. On the VC2 line a
+// damaged header that turns one reply into another therefore reaches no
+// handler; the AFE drive may answer several requests with any reply.
 bool DrvReplyUnsolicited(uint8_t replyCode, bool afe);
-bool DrvReplyAnswers(uint8_t requestCode, uint8_t replyCode);
+bool DrvReplyAnswers(uint8_t requestCode, uint8_t replyCode, bool afe = false);
 // Bit n of requestMask: a request of code n is in flight.
 constexpr uint64_t kAnyRequest = ~uint64_t{0};
 bool DrvReplyExpected(uint64_t requestMask, uint8_t replyCode, bool afe);

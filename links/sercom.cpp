@@ -11,6 +11,7 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Sync.h"
@@ -359,6 +360,9 @@ int SerialConnect(uint8_t mode) {
   l.RetryPending.store(0);
   l.RxDiscard.store(0);
   l.ConnectMissed.store(0);
+  // Nothing is out yet: a frame left on the line by the last session (the
+  // status answering its last poll) must not pass for the connect's answer.
+  l.RequestOut.store(0xFF);
   l.LinkMode.store(mode);
   l.RequestedMode.store(mode);
   const uint32_t baud = Settings.SerialBaudRate ? Settings.SerialBaudRate : 57600;
@@ -672,17 +676,7 @@ void SerialWriteFrame(SerialRequest* request) {
 
 bool SerialWaitReply(uint32_t ms) { return L().ReplySemaphore && L().ReplySemaphore->Wait(ms); }
 
-bool Vc1ReplyAnswers(uint8_t request, uint8_t reply) {
-  switch (request) {
-    case CMD_POLL:
-    case CMD_TERMINAL:
-      return reply == CMD_POLL || reply == CMD_TERMINAL;
-    case CMD_WRITE_BLOCK:
-      return reply == CMD_WRITE_BLOCK || reply == 19;
-    default:
-      return reply == request;
-  }
-}
+bool Vc1ReplyAnswers(uint8_t request, uint8_t reply) { return ReplyRuleAnswers(kVc1ReplyRules, request, reply); }
 
 namespace {
 // After a missed reply the line is left to fall quiet before anything else

@@ -149,8 +149,10 @@ void SerialWriteFrame(SerialRequest* request);
 // Waits for the reply semaphore up to ms; true on a reply.
 bool SerialWaitReply(uint32_t ms);
 // In link mode 1 a frame is the reply only when its command answers the
-// frame out (the same code; a poll or a terminal key also by a status or
-// a text; a block write also by code 19). Anything else, and whatever
+// frame out (kVc1ReplyRules, links/ReplyRules.h: the same code; a poll or
+// a terminal key by a status or a text; a procedure, data or generator
+// request also by a status or a text; a block write also by code 19).
+// Anything else, and whatever
 // arrives while the line falls quiet after a missed reply, is dropped and
 // counted in _VC1.Replies.
 bool Vc1ReplyAnswers(uint8_t requestCommand, uint8_t replyCommand);

@@ -159,7 +159,10 @@ TEST_F(EthReceiveTest, OnlyRepliesToTheRequestsSentOrSentByTheDriveItselfAreDisp
   EXPECT_TRUE(DrvReplyExpected(uint64_t{1} << CMD_READ_BLOCK, CMD_READ_BLOCK, false));
   EXPECT_FALSE(DrvReplyExpected(uint64_t{1} << CMD_READ_BLOCK, CMD_READ_LIST, false));
   EXPECT_TRUE(DrvReplyExpected(uint64_t{1} << CMD_READ_BLOCK, CMD_FILE_STREAM, false));
-  EXPECT_FALSE(DrvReplyExpected(uint64_t{1} << CMD_POLL, CMD_FILE_STREAM, true)) << "AFE code 28 is an answer only";
+  // On the AFE code 28 is an answer only, never sent by the drive itself;
+  // a poll there may be answered by any reply.
+  EXPECT_FALSE(DrvReplyExpected(uint64_t{1} << CMD_READ_BLOCK, CMD_READ_DICT_ENTRY, true));
+  EXPECT_TRUE(DrvReplyExpected(uint64_t{1} << CMD_POLL, CMD_READ_DICT_ENTRY, true));
 }
 
 TEST_F(EthReceiveTest, BeforeTheDriveAnswersItsDiscoveryPortIsNotTakenForData) {

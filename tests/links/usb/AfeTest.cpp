@@ -363,3 +363,113 @@ TEST_F(AfeLink, DictionaryDumpWritesOneBlockPerRowAndClosesAfterTheLast) {
   ASSERT_GE(s.size(), std::strlen(tail));
   EXPECT_EQ(s.substr(s.size() - std::strlen(tail)), tail);
 }
+
+// ---------------------------------------------------------------- replies the AFE may give
+// An AFE drive may acknowledge a poll, a read list or any request from
+// code 15 on with any reply (2 and 32..34 carry nothing), and reports its
+// identity busy bit without the line ever waiting on it.
+TEST_F(AfeSim, AcknowledgementsAndTheBusyBitKeepTheLinkRunning) {
+  sim_.SetIdentityFlags(IDF_BUSY);
+  sim_.SetPollAckEvery(5, 33);
+  sim_.SetReadListAck(32);
+  ASSERT_TRUE(ConnectForWindows());
+  EXPECT_NE(DrvLink().IdentityFlags.load() & IDF_BUSY, 0) << "stored as sent";
+  {
+    const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    EXPECT_EQ(Bytes(_AFE.DriveImage[0], _AFE.DriveImage[0] + kVc2ImageSize), image);
+  }
+  WatchItem items[1];
+  items[0].busKey = 0x0120;
+  items[0].attr = 2u << 9;
+  const unsigned polls = sim_.ReceivedCount(CMD_POLL);
+  for (int k = 0; k < 3; ++k) {
+    // An acknowledged list is forgotten with the next status: the pages
+    // may send the next one.
+    ASSERT_TRUE(WaitUntil([] { return !AfeReadListOutstanding(); })) << k;
+    EXPECT_EQ(AfeReadList(items, 1, 1), 1);
+  }
+  ASSERT_TRUE(sim_.WaitForCommand(CMD_READ_LIST, 3, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedCount(CMD_POLL) >= polls + 25; })) << "keeps polling";
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+  EXPECT_EQ(_AFE.Replies.Unexpected.load(), 0u);
+  EXPECT_TRUE(UsbDeviceIsOpen());
+  EXPECT_TRUE(LinkFlagTest(0, LF0_LINK_UP));
+}
+
+TEST_F(AfeSim, AProcedureAnsweredByATextConnectsAndReads) {
+  sim_.SetProcReplyText(true);
+  ASSERT_TRUE(ConnectAndRead());
+  ASSERT_FALSE(sim_.Procedures().empty());
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+  EXPECT_EQ(_AFE.Replies.Unexpected.load(), 0u);
+}
+
+TEST_F(AfeSim, RepliesAreTakenByTheAfeTable) {
+  ASSERT_TRUE(OpenForManualCycles());
+  struct Case {
+    const char* what;
+    uint8_t request;
+    Bytes payload;
+    uint8_t reply;
+    bool accepted;
+  } cases[] = {
+      {"poll answered by 33", CMD_POLL, {}, 33, true},
+      {"poll answered by 34", CMD_POLL, {}, 34, true},
+      {"poll answered by 2", CMD_POLL, {}, 2, true},
+      {"read list answered by a result block code", CMD_READ_LIST, {0x01, 0x20, 0x01, 0x00}, CMD_REQ_BLOCK, true},
+      {"dictionary entry answered by a read list code", CMD_READ_DICT_ENTRY, {0x00, 0x10, 0x00}, CMD_READ_LIST, true},
+      {"procedure answered by 33", CMD_SET_PROC, {1, 0, 0}, 33, false},
+      {"chunk answered by 33", CMD_READ_BLOCK, {0, 0, 4, 0}, 33, false},
+      {"code beyond the table", CMD_POLL, {}, 35, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrvClearQueue();
+    DrvLink().UsbFailCount.store(0);
+    const uint32_t unexpected = _AFE.Replies.Unexpected.load();
+    sim_.SetReplyHook([&](const SimVc2Message& req, std::vector<Bytes>& r) {
+      if (req.command != c.request) return;
+      Bytes payload;
+      if (c.reply == CMD_REQ_BLOCK) payload.assign(45, 0);  // an unknown block code, then the status
+      r = {Reply(c.reply, payload)};
+    });
+    LinkMessage* m = LinkMessageNew(static_cast<uint16_t>(2 + c.payload.size()));
+    AfePutHeader(m->data, m->length, c.request);
+    std::copy(c.payload.begin(), c.payload.end(), m->data + 2);
+    AfeEnqueue(m, 0);
+    AfeUsbExchange();
+    sim_.SetReplyHook(nullptr);
+    EXPECT_EQ(DrvLink().UsbFailCount.load(), c.accepted ? 0 : 1);
+    EXPECT_EQ(DrvQueueCount(), c.accepted ? 0 : 1) << "a refused reply leaves its request queued";
+    EXPECT_EQ(_AFE.Replies.Unexpected.load() - unexpected, c.accepted ? 0u : 1u);
+  }
+}
+
+TEST_F(AfeLink, TheDeviceListNamesTheAfeFromItsImageName) {
+  // Listed from its boot loader, the drive is renamed from its image once
+  // it runs its firmware; the AFE image keeps the name at 212, not where
+  // the VC2 image has it.
+  TSimVc2Drive sim(SimLine::Afe);
+  sim.SetBootLoader(true);
+  sim.SetDriveName("AFE-212");
+  sim.WriteImage(1280, Bytes{'V', 'C', '2', '-', 'P', 'L', 'A', 'C', 'E', 0, 0, 0});
+  ASSERT_TRUE(sim.StartUsb());
+  UsbListPrepare(&combo_);
+  ASSERT_EQ(Items().size(), 1u);
+  EXPECT_EQ(Items()[0], L"01-[QRV]CtrlBoot");
+  sim.SetBootLoader(false);
+  ASSERT_TRUE(ConnectAndRead());
+  UsbSyncConnectedDevice(&combo_);
+  EXPECT_EQ(Items()[0], L"01-[QRV]AFE-212");
+  DevUsbDisconnect();
+}
+
+TEST_F(AfeSim, TheConnectClearsOnlyTheAfeRemoteControlWord) {
+  _VC2.RemoteControlWord = 0x1234;
+  AfeLayer().RemoteControlWord.store(0x0055);
+  ASSERT_TRUE(ConnectAndRead());
+  EXPECT_EQ(AfeLayer().RemoteControlWord.load(), 0);
+  EXPECT_EQ(_VC2.RemoteControlWord, 0x1234);
+  EXPECT_EQ(DevControlWord(), 0);
+}

@@ -11,7 +11,11 @@ TEST_F(UsbTest, ResetAlarmQueuesTwelveRequestsInOrder) {
     SCOPED_TRACE(c.deviceType);
     Start(c.deviceType);
     LinkReady();
-    _VC2.RemoteControlWord = 0x0103;
+    // Each line keeps its own remote control word.
+    if (c.deviceType == 3)
+      AfeLayer().RemoteControlWord.store(0x0103);
+    else
+      _VC2.RemoteControlWord = 0x0103;
     DevResetAlarm();
     const auto q = Queued();
     ASSERT_EQ(q.size(), 12u);
@@ -24,7 +28,7 @@ TEST_F(UsbTest, ResetAlarmQueuesTwelveRequestsInOrder) {
       EXPECT_EQ(Le16(m, 3), values[k]);
     }
     for (int k = 2; k <= 10; ++k) EXPECT_EQ(MsgType(q[k].data(), c.deviceType), CMD_POLL) << k;
-    EXPECT_EQ(_VC2.RemoteControlWord & 0x20, 0);
+    EXPECT_EQ(DevControlWord() & 0x20, 0);
     DevUsbDisconnect();
     DevLinkStop();
     started_ = false;

@@ -244,6 +244,8 @@ TEST_F(Vc2Link, RepliesAreAcceptedByCodeAndLength) {
        [](std::vector<Bytes>& r) { r = {Message(CMD_READ_BLOCK, Bytes{0, 0, 0, 0})}; }, false},
       {"chunk whose code turned into the drive text stream", CMD_READ_BLOCK,
        [](std::vector<Bytes>& r) { r = {Message(CMD_FILE_STREAM, Bytes{0, 'x', 0})}; }, false},
+      {"poll answered by a read list, which nothing asked for", CMD_POLL,
+       [](std::vector<Bytes>& r) { r = {Message(CMD_READ_LIST, Bytes{0, 0, 0, 0})}; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -271,7 +273,15 @@ TEST_F(Vc2Link, RepliesAreAcceptedByCodeAndLength) {
     EXPECT_EQ(_VxCm._DebVx.DebugTextFile, nullptr);
   }
   EXPECT_EQ(_VC2.Replies.Short.load(), 2u) << "the cut text and the length field one more than the bytes";
-  EXPECT_GE(_VC2.Replies.Unexpected.load(), 4u);
+  EXPECT_GE(_VC2.Replies.Unexpected.load(), 5u);
+}
+
+TEST_F(Vc2Link, AProcedureAnsweredByATextConnectsAndReads) {
+  sim_.SetProcReplyText(true);
+  ASSERT_TRUE(ConnectAndRead());
+  ASSERT_FALSE(sim_.Procedures().empty());
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+  EXPECT_EQ(_VC2.Replies.Unexpected.load(), 0u);
 }
 
 TEST_F(Vc2Link, AReplyWithin400msIsTakenAndOneLaterIsAFailure) {

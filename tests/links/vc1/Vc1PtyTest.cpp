@@ -338,4 +338,103 @@ TEST_F(Vc1Pty, ALineThatHangsUpLosesTheLinkAndDisconnectStillEnds) {
   EXPECT_TRUE(ImageIs(0, driveImage));
 }
 
+TEST_F(Vc1Pty, AFrameLeftFromTheLastSessionIsNoAnswerAfterTheNextConnect) {
+  // The last session ended with a poll out; its status reply may still be
+  // on the line when the next session starts reading.
+  ConnectAndReadImage();
+  ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 1, kLong));
+  SerialDisconnect();
+  SetSettingsPort("ttyVC1GONE");  // the new session's threads never run: the bytes are fed here
+  SerialConnect(1);
+  const uint32_t unexpected = _VC1.Replies.Unexpected.load();
+  const Bytes status = simvc1::MakeFrame(simvc1::POLL, sim->StatusBlock());
+  SerialRxBytes(status.data(), status.size(), GetTickCount());
+  EXPECT_FALSE(SerialWaitReply(0)) << "taken for the answer of a connect not yet written";
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), unexpected + 1);
+}
+
+// ---------------------------------------------------------------- reply modes
+// A procedure, data or generator request has no reply of its own in the
+// drive's reply table: the drive answers it with its status frame (false)
+// or, as some firmware does, with an empty frame of the request's code
+// (true). The link must work with both.
+class Vc1ReplyMode : public Vc1Pty, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Vc1Pty::SetUp();
+    sim->SetOwnCodeReplies(GetParam());
+  }
+  // 600 bytes written from offset 300, then the link dropped and made
+  // again: the image read after the reconnect holds them.
+  void BlockWriteSurvivesAReconnect() {
+    static uint8_t data[2412];
+    for (int i = 0; i < 2412; ++i) data[i] = static_cast<uint8_t>(i * 7 + 1);
+    ASSERT_TRUE(Vc1StartBlockWrite(data, sizeof data, 300, 600, 0));
+    ASSERT_TRUE(WaitUntil([] { return _VC1.Link.Transfer.Done.load() != 0; }));
+    EXPECT_EQ(sim->Drive().ReadImage(300, 600), Bytes(data + 300, data + 900));
+    SerialDisconnect();
+    std::memset(_VC1.DriveImage[0], 0, 2412);
+    ConnectAndReadImage();
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    EXPECT_EQ(Bytes(_VC1.DriveImage[0] + 300, _VC1.DriveImage[0] + 900), Bytes(data + 300, data + 900));
+  }
+};
+
+TEST_P(Vc1ReplyMode, ConnectReadsTheImageAndABlockWriteIsReadBackAfterAReconnect) {
+  ConnectAndReadImage();
+  EXPECT_TRUE(ImageIs(0, driveImage));
+  EXPECT_EQ(sim->CountOf(simvc1::CONNECT), 1u) << "the procedures of the connect were answered";
+  EXPECT_EQ(sim->CountOf(simvc1::SET_PROC), 2u);
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
+  // Another procedure and a data request are answered at the first try
+  // as well, and the link stays up.
+  sim->ClearLog();
+  Vc1SetProc(5, 1);
+  const uint8_t d[2] = {1, 2};
+  Vc1SendData(d, 2);
+  ASSERT_TRUE(sim->WaitForCount(simvc1::SEND_DATA, 1, kLong));
+  ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 2, kLong));  // at most one went before them
+  EXPECT_EQ(sim->CountOf(simvc1::SET_PROC), 1u);
+  EXPECT_EQ(sim->CountOf(simvc1::SEND_DATA), 1u);
+  EXPECT_EQ(sim->CountOf(simvc1::CONNECT), 0u);
+  BlockWriteSurvivesAReconnect();
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
+}
+
+TEST_P(Vc1ReplyMode, EverySeventhReplyLateStillReadsTheImageAndTakesABlockWrite) {
+  // 350 ms: past the reply time-out (200 ms at 57600 baud) and the connect
+  // wait (100 ms).
+  sim->DelayEveryReply(7, 350);
+  ConnectAndReadImage();
+  EXPECT_TRUE(ImageIs(0, driveImage));
+  BlockWriteSurvivesAReconnect();
+  EXPECT_GT(_VC1.Replies.Dropped.load(), 0u) << "the late replies were dropped";
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u) << "no late reply was offered as another request's answer";
+  sim->DelayEveryReply(0, 0);
+}
+
+TEST_P(Vc1ReplyMode, ALateProcedureReplyIsNotTakenForTheNextRequest) {
+  // The first procedure's reply (a status frame, or its own code) leaves
+  // after the time-out; the procedure goes again. The next request is a
+  // procedure too, which a status frame would answer.
+  sim->DelayNextReplyTo(simvc1::SET_PROC, 300);
+  ConnectAndReadImage();
+  EXPECT_TRUE(ImageIs(0, driveImage));
+  std::vector<Bytes> log;
+  for (const auto& f : sim->Requests())
+    if (f[1] != simvc1::POLL) log.push_back(f);
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ(log[1], WithCheck({0x06, 0x08, 0x02, 0x00, 0, 0}));
+  EXPECT_EQ(log[2], log[1]) << "sent again after the time-out";
+  EXPECT_EQ(log[3], WithCheck({0x06, 0x08, 0x04, 0x00, 0, 0}));
+  EXPECT_EQ(log[4][1], simvc1::READ_BLOCK);
+  EXPECT_EQ(sim->CountOf(simvc1::SET_PROC), 3u);
+  EXPECT_GE(_VC1.Link.FramesDiscarded.load(), 1u) << "the late reply was dropped";
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u) << "each later reply answered its own request";
+  EXPECT_EQ(sim->CountOf(simvc1::CONNECT), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusOrOwnCode, Vc1ReplyMode, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "OwnCode" : "Status"; });
+
 }  // namespace

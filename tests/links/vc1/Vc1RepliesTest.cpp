@@ -647,6 +647,12 @@ TEST_F(Vc1Gate, OnlyAFrameAnsweringTheRequestOutIsTheReply) {
       {CMD_READ_BLOCK, CMD_POLL, false}, {CMD_POLL, CMD_READ_BLOCK, false},
       {CMD_WRITE_BLOCK, 19, true},       {CMD_POLL, CMD_TERMINAL, true},
       {CMD_POLL, CMD_POLL, true},        {0xFF, CMD_POLL, false},  // nothing out: a reply after its time-out
+      // Requests without a reply of their own: status, text or their code.
+      {CMD_SET_PROC, CMD_POLL, true},    {CMD_WAVEGEN, CMD_TERMINAL, true},
+      {CMD_SEND_DATA, CMD_POLL, true},   {CMD_SEND_DATA, CMD_SEND_DATA, true},
+      {CMD_SET_PROC, CMD_READ_BLOCK, false},
+      // A data write's reply carries the transfer on: only its own code.
+      {CMD_WRITE_DATA, CMD_POLL, false},
   };
   for (const Case& c : cases) {
     DrainReplies();

@@ -183,6 +183,18 @@ void TSimVc1::DelayNextReplyTo(uint8_t command, uint32_t ms) {
 
 void TSimVc1::SetWireDelay(uint32_t ms) { drive_.DelayReplies(ms); }
 
+void TSimVc1::DelayEveryReply(unsigned n, uint32_t ms) {
+  std::lock_guard<std::mutex> lk(m_);
+  delayEvery_ = n;
+  delayEveryMs_ = ms;
+  repliesSinceDelay_ = 0;
+}
+
+void TSimVc1::SetOwnCodeReplies(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  ownCodeReplies_ = on;
+}
+
 std::vector<std::vector<uint8_t>> TSimVc1::Requests() const {
   std::lock_guard<std::mutex> lk(m_);
   return log_;
@@ -274,9 +286,10 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
       corruptCmd_ = -1;
       reply[2] ^= 0x5A;
     }
-    if (delayCmd_ == f[1]) {
-      delayCmd_ = -1;
-      const uint32_t ms = delayMs_;
+    const bool everyNth = delayEvery_ != 0 && ++repliesSinceDelay_ % delayEvery_ == 0;
+    if (delayCmd_ == f[1] || everyNth) {
+      if (delayCmd_ == f[1]) delayCmd_ = -1;
+      const uint32_t ms = everyNth ? delayEveryMs_ : delayMs_;
       late_.emplace_back([this, ms, r = std::move(reply)] {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         drive_.SendSerial(r);
@@ -332,7 +345,14 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
     }
     case SET_PROC:
     case SEND_DATA:
-    case WAVEGEN:
+    case WAVEGEN: {
+      bool own;
+      {
+        std::lock_guard<std::mutex> lk(m_);
+        own = ownCodeReplies_;
+      }
+      return own ? MakeFrame(cmd, {}) : MakeFrame(POLL, StatusBlock());
+    }
     case WRITE_DATA: return MakeFrame(cmd, {});
     case FW_CONTAINER: {
       if (n < 1) return {};

@@ -103,6 +103,12 @@ class TSimVc1 : public ISimPeer {
   // A packed capture streamed after the queued payloads (restarted by each
   // CMD_SCOPE_START); null: none. The object outlives the drive's use.
   void SetPackedScope(TPackedScope* scope);
+  // A procedure, data or generator request (SET_PROC, SEND_DATA, WAVEGEN)
+  // has no reply of its own in the drive's reply table: the drive answers
+  // it with its status frame. On: with an empty frame of the request's own
+  // code, as some firmware does. A data write (WRITE_DATA) is always
+  // answered with its own code, which carries the transfer on.
+  void SetOwnCodeReplies(bool on);
 
   // --- boot loader (CMD_FW_CONTAINER: start 0x00, record 0x11/0x01 with a
   // big-endian address and 128 bytes, end 0x02). A drive with a loader
@@ -137,6 +143,9 @@ class TSimVc1 : public ISimPeer {
   void DelayNextReplyTo(uint8_t command, uint32_t ms);
   // Every reply leaves ms later (a slow line); 0 ends it.
   void SetWireDelay(uint32_t ms);
+  // Every n-th reply from now on leaves ms later while the others go out at
+  // once (n 0 ends it).
+  void DelayEveryReply(unsigned n, uint32_t ms);
 
   // --- log
   std::vector<std::vector<uint8_t>> Requests() const;
@@ -175,6 +184,10 @@ class TSimVc1 : public ISimPeer {
   int corruptCmd_ = -1;
   int delayCmd_ = -1;
   uint32_t delayMs_ = 0;
+  unsigned delayEvery_ = 0;
+  uint32_t delayEveryMs_ = 0;
+  unsigned repliesSinceDelay_ = 0;
+  bool ownCodeReplies_ = false;
   std::vector<std::thread> late_;
   std::vector<std::vector<uint8_t>> log_;
   unsigned bad_ = 0;

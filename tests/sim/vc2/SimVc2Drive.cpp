@@ -93,6 +93,8 @@ void TSimVc2Drive::BuildIndex() {
     if (extra.rows[r].key[0] != 0) add(1, 0, extra.rows[r]);
 }
 
+std::size_t TSimVc2Drive::NameOffset() const { return IsVc2() ? kDriveNameOffset : kAfeDriveNameOffset; }
+
 void TSimVc2Drive::DefaultImage() {
   drive_->WithImage([&](std::vector<uint8_t>& img) {
     std::fill(img.begin(), img.end(), 0);
@@ -101,7 +103,7 @@ void TSimVc2Drive::DefaultImage() {
     img[1] = 3;  // drive size code
     img[2] = kVc2DataVersionMajor;
     img[3] = kVc2DataVersionMinor;
-    PutText(img, kDriveNameOffset, kDriveNameSize, IsVc2() ? "SIM-VC2" : "SIM-AFE");
+    PutText(img, NameOffset(), kDriveNameSize, IsVc2() ? "SIM-VC2" : "SIM-AFE");
     if (IsVc2()) {
       u16(58, 200);     // maximum current limit, 20.0 A
       u16(60, 50);      // resolver ratio x 100
@@ -354,12 +356,12 @@ bool TSimVc2Drive::BootLoader() const {
 void TSimVc2Drive::SetDriveName(const std::string& name) {
   Bytes b(kDriveNameSize, 0);
   PutText(b, 0, kDriveNameSize, name);
-  drive_->WriteImage(kDriveNameOffset, b.data(), b.size());
+  drive_->WriteImage(NameOffset(), b.data(), b.size());
 }
 
 std::vector<uint8_t> TSimVc2Drive::UsbInfo() const {
   Bytes info(kUsbInfoSize, 0);
-  const Bytes name = drive_->ReadImage(kDriveNameOffset, kDriveNameSize);
+  const Bytes name = drive_->ReadImage(NameOffset(), kDriveNameSize);
   std::lock_guard<std::mutex> lk(m_);
   const uint16_t word = static_cast<uint16_t>((identity_[18] & 1u) | (usbAccessBits_ & 3u) << 1);
   PutLe16(&info[0], word);
@@ -653,6 +655,20 @@ void TSimVc2Drive::SetUnknownPolicy(UnknownPolicy p) {
   std::lock_guard<std::mutex> lk(m_);
   unknown_ = p;
 }
+void TSimVc2Drive::SetProcReplyText(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  procReplyText_ = on;
+}
+void TSimVc2Drive::SetPollAckEvery(unsigned n, uint8_t code) {
+  std::lock_guard<std::mutex> lk(m_);
+  pollAckEvery_ = n;
+  pollAckCode_ = code;
+  polls_ = 0;
+}
+void TSimVc2Drive::SetReadListAck(uint8_t code) {
+  std::lock_guard<std::mutex> lk(m_);
+  readListAck_ = code;
+}
 void TSimVc2Drive::SetSilent(uint8_t command, bool on) {
   std::lock_guard<std::mutex> lk(m_);
   if (command < silent_.size()) silent_[command] = on;
@@ -787,7 +803,7 @@ void TSimVc2Drive::HandleUsb(const SimRequest& r, SimReplies& replies) {
 }
 
 void TSimVc2Drive::HandleDiscoveryPort(const SimRequest& r, SimReplies& replies) {
-  const Bytes name = drive_->ReadImage(kDriveNameOffset, kDriveNameSize);
+  const Bytes name = drive_->ReadImage(NameOffset(), kDriveNameSize);
   std::lock_guard<std::mutex> lk(m_);
   datagrams_.emplace_back(r.data, r.data + r.size);
   if (datagrams_.size() > kLogLimit) datagrams_.pop_front();
@@ -942,6 +958,10 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
 
   switch (cmd) {
     case CMD_POLL:
+      if (!boot && pollAckEvery_ != 0 && ++polls_ % pollAckEvery_ == 0) {
+        out.push_back(MakeMessage(l, pollAckCode_, 2));
+        return;
+      }
       out.push_back(texts_.empty() || boot ? StatusReply(l) : TextReply(l, maxMessage));
       return;
     case CMD_TERMINAL: {
@@ -992,7 +1012,14 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
       if (n != 5) return bad();
       procs_.push_back({m[2], Le16(m + 3)});
       ProcCommand(m[2], Le16(m + 3));
-      out.push_back(StatusReply(l));
+      if (procReplyText_) {
+        const Bytes text = SimDriveText::Plain("proc").Bytes();
+        Bytes rep = MakeMessage(l, CMD_TERMINAL, 2 + text.size());
+        std::copy(text.begin(), text.end(), rep.begin() + 2);
+        out.push_back(std::move(rep));
+      } else {
+        out.push_back(StatusReply(l));
+      }
       return;
     case CMD_CONNECT:
       out.push_back(ConnectReply(l));
@@ -1039,6 +1066,10 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
       out.push_back(DumpReply(l, cmd, m));
       return;
     case CMD_READ_LIST: {
+      if (readListAck_ != 0xFF) {
+        out.push_back(MakeMessage(l, readListAck_, 2));
+        return;
+      }
       Bytes rep = ReadListReply(l, m, n, maxMessage);
       if (rep.empty()) return bad();
       out.push_back(std::move(rep));

@@ -51,8 +51,8 @@
 // How this drive answers where the wire format leaves it free:
 //   - defaults: VC2 device code 787600 (model 2, Ethernet fitted), firmware
 //     4.39 build 2, board code 1; AFE 0xAFEC0490, firmware 4.39. The image
-//     carries the data version in bytes 2..3, the name "SIM-VC2"/"SIM-AFE"
-//     at 1280 and a few plausible parameters (58, 204, 222, 1292, 1374,
+//     carries the data version in bytes 2..3, the name "SIM-VC2" at 1280
+//     (AFE: "SIM-AFE" at 212) and a few plausible parameters (58, 204, 222, 1292, 1374,
 //     1376, 1466 ...). Status all zero.
 //   - CMD_POLL gets the status (48 bytes VC2, 44 AFE), or the next queued
 //     text (CMD_TERMINAL reply; model 787603 packs several, each behind a
@@ -69,7 +69,8 @@
 //     the entry of a 32-bit value's first register (key - 1, sub 0) right
 //     after it gets its bit and no bytes (the value went whole).
 //   - CMD_SET_PROC, CMD_WAVEGEN and commands the drive does not know get the
-//     status reply (SetUnknownPolicy for none). Requests whose length does
+//     status reply (SetUnknownPolicy for none; SetProcReplyText: a text for
+//     CMD_SET_PROC). Requests whose length does
 //     not fit their command get no reply (MalformedCount).
 //   - CMD_REQ_BLOCK: status part 40 bytes for 787600/787603, 32 for the other
 //     VC2 models, 44 on the AFE; blocks are zero-filled until a test sets
@@ -218,8 +219,8 @@ class TSimVc2Drive : public ISimPeer {
   // 0, device information status bit 0.
   void SetBootLoader(bool on);
   bool BootLoader() const;
-  // The 12-byte drive name (image offset 1280; also the name of the device
-  // information and of the discovery reply).
+  // The 12-byte drive name (image offset 1280 on the VC2, 212 on the AFE;
+  // also the name of the device information and of the discovery reply).
   void SetDriveName(const std::string& name);
   std::vector<uint8_t> UsbInfo() const;
   void SetUsbAccessBits(uint8_t bits);  // status word bits 1..2 of the device information
@@ -315,6 +316,14 @@ class TSimVc2Drive : public ISimPeer {
 
   // ---- behaviour
   void SetUnknownPolicy(UnknownPolicy p);
+  // Replies a drive may give instead of the usual one: CMD_SET_PROC
+  // answered with a terminal text instead of the status; every n-th poll
+  // answered with a header-only message of `code` (n 0 ends it); every read
+  // list answered with a header-only message of `code` (0xFF ends it). On
+  // the AFE line 2 and 32..34 are such acknowledgements.
+  void SetProcReplyText(bool on);
+  void SetPollAckEvery(unsigned n, uint8_t code);
+  void SetReadListAck(uint8_t code);
   void SetSilent(uint8_t command, bool on);  // no reply to that command
   void SetReplyHook(ReplyHook hook);
 
@@ -359,6 +368,7 @@ class TSimVc2Drive : public ISimPeer {
   };
 
   bool IsVc2() const { return line_ == SimLine::Vc2; }
+  std::size_t NameOffset() const;
   // Scripted procedures (state lock held).
   ProcScript BuiltInScript(uint8_t mode) const;
   void ProcCommand(uint8_t mode, uint16_t value);
@@ -470,6 +480,11 @@ class TSimVc2Drive : public ISimPeer {
   bool procSilent_ = false;
   // behaviour
   UnknownPolicy unknown_ = UnknownPolicy::StatusReply;
+  bool procReplyText_ = false;
+  unsigned pollAckEvery_ = 0;
+  uint8_t pollAckCode_ = 0;
+  unsigned polls_ = 0;
+  uint8_t readListAck_ = 0xFF;
   std::array<bool, 64> silent_{};
   ReplyHook hook_;
   // log

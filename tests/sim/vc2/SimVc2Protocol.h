@@ -52,6 +52,7 @@ constexpr std::size_t kAfeLiveSize = 1328;  // the first 456 bytes are the extra
 constexpr std::size_t kAlarmLogOffset = 4;  // alarm memory: image bytes 4..20
 constexpr std::size_t kAlarmLogSize = 17;
 constexpr std::size_t kDriveNameOffset = 1280;  // 12-byte drive name in the image
+constexpr std::size_t kAfeDriveNameOffset = 212;  // the same in the AFE image
 constexpr std::size_t kDriveNameSize = 12;
 
 // Largest message on each transport: 10-bit length on USB, 11-bit on
