@@ -12,11 +12,11 @@ namespace {
 constexpr uint16_t kRestRingFree = 500;  // below this the idle choice asks for the drive's text
 
 TEvent& Wake(LinkRestQueue q) {
-  // Auto-reset; they live as long as the process, so that a queue opened
-  // and closed again never leaves a waiter on a freed event.
-  static TEvent drv(false, false);
-  static TEvent vc1(false, false);
-  return q == LinkRestQueue::Vc1 ? vc1 : drv;
+  // Auto-reset; never freed, so that neither a queue opened and closed
+  // again nor a thread still running at exit meets a freed event.
+  static TEvent* const drv = new TEvent(false, false);
+  static TEvent* const vc1 = new TEvent(false, false);
+  return q == LinkRestQueue::Vc1 ? *vc1 : *drv;
 }
 
 }  // namespace
