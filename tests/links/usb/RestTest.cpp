@@ -92,3 +92,21 @@ TEST_F(UsbRest, ADriveThatFallsSilentWhileTheLinkRestsIsClosedAtTheFifthFailure)
   EXPECT_LT(MonotonicMs() - silent, 5u * 400u + 1500u);
   ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_IDENTITY_OK); }));
 }
+
+TEST_F(UsbRest, TextTheDriveIsStillSendingKeepsTheFullPace) {
+  ASSERT_TRUE(ConnectForWindows());
+  const std::size_t idle = polls_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= idle + 3; }));
+  // Each keep-alive answered with text is followed at once by the next.
+  for (int k = 0; k < 30; ++k) sim_.QueueText("line " + std::to_string(k) + "\r\n");
+  const std::size_t from = polls_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return sim_.PendingTexts() == 0; }));
+  const std::size_t to = polls_.Count();
+  ASSERT_GE(to - from, 25u);
+  std::vector<double> gaps = polls_.Intervals(from);
+  gaps.resize(to - from - 1);
+  EXPECT_LT(Median(gaps), 5.0);
+  // Then the link rests again.
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= to + 21; }));
+  EXPECT_GE(Median(polls_.Intervals(to)), 15.0);
+}
