@@ -39,7 +39,7 @@ bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs);
 // running and no read list out. Over USB also the terminal ring has room
 // (otherwise the idle choice asks for the drive's text).
 bool DrvLinkIdle(bool afe, bool usb);
-// The VC1 link carries nothing but the poll: linked, compatible, read
-// lists allowed (the main frame's normal work), LinkMode 1, an empty queue,
-// no capture running, no read list out and no boot loader.
+// The VC1 link carries nothing but the poll: linked, compatible, the
+// image read, LinkMode 1, an empty queue, no capture running, no read list
+// out and no boot loader.
 bool Vc1LinkIdle();

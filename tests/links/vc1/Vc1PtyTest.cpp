@@ -359,16 +359,12 @@ class Vc1Rest : public Vc1Pty {
       return true;
     };
   }
-  void ConnectForPages() {
-    ConnectAndReadImage();
-    _VC1.Link.LinkFlags[1].fetch_or(VC1_LF1_READ_LISTS);  // what the main frame does next
-  }
   std::atomic<bool> mute{false};
   ArrivalLog polls, writes;
 };
 
 TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {
-  ConnectForPages();
+  ConnectAndReadImage();
   const std::size_t from = polls.Count();
   ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 61; }));
   const double median = Median(polls.Intervals(from));
@@ -377,7 +373,7 @@ TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {
 }
 
 TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
-  ConnectForPages();
+  ConnectAndReadImage();
   std::vector<double> delays;
   for (uint8_t k = 0; k < 21; ++k) {
     const std::size_t p = polls.Count();
@@ -394,7 +390,7 @@ TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
 }
 
 TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
-  ConnectForPages();
+  ConnectAndReadImage();
   const std::size_t from = polls.Count();
   ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
   sim->ClearLog();
