@@ -3,10 +3,13 @@
 // intervals and delays are judged by their median (a loaded machine
 // delays a few, never most).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 inline double RestNowMs() {
@@ -41,8 +44,18 @@ class ArrivalLog {
   std::vector<double> at_;
 };
 
-inline double Median(std::vector<double> v) {
+inline double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
+}
+inline double Median(std::vector<double> v) { return Quantile(std::move(v), 0.5); }
+
+// A request queued 5 ms into a 20 ms rest: the link takes it within 2 ms
+// whenever it gets a core at once (the lower quartile), and never waits
+// out the rest (the median stays far below the 15 ms left). A loaded
+// machine delays the link thread's wake by a few milliseconds at times.
+inline void ExpectSentAtOnce(const std::vector<double>& delays) {
+  EXPECT_LE(Quantile(delays, 0.25), 2.0);
+  EXPECT_LE(Median(delays), 5.0);
 }

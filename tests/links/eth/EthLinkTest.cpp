@@ -523,7 +523,7 @@ TEST_F(EthRest, AWriteQueuedDuringARestLeavesAtOnce) {
     ASSERT_TRUE(WaitUntil([&] { return writes_.Count() > w; }));
     delays.push_back(writes_.At(w) - queued);
   }
-  EXPECT_LE(Median(delays), 2.0);
+  ExpectSentAtOnce(delays);
   EXPECT_TRUE(WaitUntil([&] { return sim_.ImageU16(kVarOffset) == 20; }));
 }
 

@@ -76,7 +76,7 @@ TEST_F(UsbRest, AWriteQueuedDuringARestLeavesAtOnce) {
     ASSERT_TRUE(WaitUntil([&] { return writes_.Count() > w; }));
     delays.push_back(writes_.At(w) - queued);
   }
-  EXPECT_LE(Median(delays), 2.0);
+  ExpectSentAtOnce(delays);
   EXPECT_EQ(sim_.ImageU16(kVarOffset), 20);
 }
 

@@ -386,7 +386,7 @@ TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
     ASSERT_TRUE(WaitUntil([&] { return writes.Count() > w; }));
     delays.push_back(writes.At(w) - queued);
   }
-  EXPECT_LE(Median(delays), 2.0);
+  ExpectSentAtOnce(delays);
 }
 
 TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
