@@ -9,6 +9,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/Drvusbflashcdx.h"
 #include "links/LinkMessage.h"
+#include "links/LinkRest.h"
 #include "links/ReplyRules.h"
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
@@ -34,6 +35,10 @@ void DrvForgetReads() {
 }
 
 void DrvScopeDataRequest() { DrvScopeData(); }
+
+// The rest before a bare keep-alive (links/LinkRest.h); link thread only.
+uint64_t g_exchangeStart = 0;  // MonotonicMs at the start of the last exchange
+bool g_restAllowed = false;    // it was accepted and brought no drive text
 
 }  // namespace
 
@@ -150,6 +155,12 @@ void UsbLineExchange(const UsbLineOps& o) {
     o.scopeData();
   }
 
+  // Only the keep-alive would go: wait for the next frame tick or a message.
+  LinkRestArm(LinkRestQueue::Drv);
+  if (g_restAllowed && DrvLinkIdle(o.afe, true)) LinkRest(LinkRestQueue::Drv, u.StopEvent, g_exchangeStart);
+  g_exchangeStart = MonotonicMs();
+  g_restAllowed = false;
+
   // 5. The message: a keep-alive after a long run of queued messages, so
   // that status and texts keep coming during long transfers.
   LinkMessage* poll = LinkQueue().PollMessage;
@@ -217,6 +228,7 @@ void UsbLineExchange(const UsbLineOps& o) {
   }
 
   // 9.
+  g_restAllowed = accepted && (noReply || !DrvReplyUnsolicited(replyCode, o.afe) || replyCode == CMD_POLL);
   if (accepted) {
     LinkFlagSet(0, LF0_LINK_UP);
     u.LastReceivedLength.store(received);

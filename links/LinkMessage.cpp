@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/LinkRest.h"
 #include "platform/sys/Sync.h"
 
 // ---------------------------------------------------------------- header word
@@ -216,6 +217,7 @@ void Enqueue(LinkMessage* m, int merge, uint16_t position) {
     if (q.Tail == after) q.Tail = m;
   }
   q.Count.fetch_add(1);
+  LinkRestWake(LinkRestQueue::Drv);  // a resting link sends it now
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/LinkRest.h"
 #include "links/SckNet.h"
 #include "links/Scknetclx.h"
 #include "links/netifx.h"
@@ -24,6 +25,9 @@ NetUiHooks g_hooks;
 std::mutex g_stateLock;
 SckTrd* g_thread = nullptr;  // user-interface thread only
 uint64_t g_lastSent = 0;     // socket thread only: requests of the last datagram
+// The rest before a bare keep-alive (links/LinkRest.h); socket thread only.
+uint64_t g_exchangeStart = 0;  // MonotonicMs at the start of the last exchange
+bool g_restAllowed = false;    // it was answered whole and brought no drive text
 // Where the connected drive was discovered (network order): besides the
 // address it was pointed at since, the one address its claim reply may
 // come from (a drive that did not take a new address answers from there).
@@ -476,6 +480,15 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   if (l.LinkMode.load() == 0 && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) && !DrvIsQueued(CMD_FW_CONTAINER))
     DrvFwStep();
 
+  // Only the keep-alive would go: wait for the next frame tick or a message.
+  LinkRestArm(LinkRestQueue::Drv);
+  if (g_restAllowed && DrvLinkIdle(false, false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
+    if (DisconnectRequested()) return DisconnectStep(s, buf, size);
+    if (l.LinkState.load() != 2) return 2;
+  }
+  g_exchangeStart = MonotonicMs();
+  g_restAllowed = false;
+
   uint16_t length = 0;
   if (!DrvPackDatagram(buf, size, length)) {
     // The queue was busy: a bare datagram keeps the exchange going.
@@ -548,6 +561,8 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
       if (highest == seq && complete) {
         DrvDropAnswered(answered, pendingCount);
         e.TimeoutCount.store(0);
+        g_restAllowed = std::none_of(replies.begin(), replies.end(),
+                                     [](uint8_t t) { return t != CMD_POLL && DrvReplyUnsolicited(t, false); });
         break;
       }
       continue;

@@ -11,6 +11,7 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/LinkRest.h"
 #include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
 #include "platform/io/SerialPort.h"
@@ -377,6 +378,7 @@ void SerialStopThreads() {
     tx->Terminate();
     l.LinkState.store(0);
     if (l.ReplySemaphore) l.ReplySemaphore->Release();  // a waiting cycle returns
+    LinkRestWake(LinkRestQueue::Vc1);                    // so does a resting one
     tx->Start();
     tx->WaitFor();
     delete tx;
@@ -499,6 +501,7 @@ bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
     at->next = request;
     if (!request->next) l.QueueTail = request;
   }
+  LinkRestWake(LinkRestQueue::Vc1);  // a resting link sends it now
   return true;
 }
 }  // namespace
@@ -765,6 +768,12 @@ void SerialTxDispatch() {
   }
 }
 
+namespace {
+// The rest before a bare poll (links/LinkRest.h); transmit thread only.
+uint64_t g_txStart = 0;        // MonotonicMs at the start of the last exchange
+bool g_restAllowed = false;    // it was answered and brought no drive text
+}  // namespace
+
 void SerialTxCycle() {
   Vc1LinkState& l = L();
   if (!Test0(VC1_LF0_LINKED)) {
@@ -794,6 +803,11 @@ void SerialTxCycle() {
 
   uint8_t tries = 2;
   l.Tries.store(tries);
+  // Only the poll would go: wait for the next frame tick or a request.
+  LinkRestArm(LinkRestQueue::Vc1);
+  if (g_restAllowed && Vc1LinkIdle()) LinkRest(LinkRestQueue::Vc1, nullptr, g_txStart);
+  g_txStart = MonotonicMs();
+  g_restAllowed = false;
   SerialRequest* r = SerialNextRequest();
   if (!r) {
     Sleep(1);
@@ -801,6 +815,8 @@ void SerialTxCycle() {
   }
   const bool isPoll = r == l.PollFrame;
   bool answered = false;
+  const uint16_t textAt = l.TerminalRing.WritePos.load();
+  const uint32_t textLost = l.TerminalRing.LostBytes.load();
   while (tries > 0 && l.LinkState.load() == 2) {
     if (WriteAndWait(r, l.ReplyTimeout.load(), tries < 2)) {
       answered = true;
@@ -818,6 +834,7 @@ void SerialTxCycle() {
     }
     l.Tries.store(tries);
   }
+  g_restAllowed = answered && l.TerminalRing.WritePos.load() == textAt && l.TerminalRing.LostBytes.load() == textLost;
   if (!isPoll) FinishRequest(r, answered);
 }
 

@@ -9,6 +9,18 @@
 //   connect + image read    wall time from Connect to normal communication;
 //                           floor: the exchanges it took times the round
 //                           trip of a bare UDP echo on loopback.
+//   queued write            a write queued at a random moment of an idle
+//                           link, until the simulated drive has it (median
+//                           and 99th percentile; the link rests between
+//                           keep-alives and is woken by the queue).
+//   exchanges/s             exchanges the drive saw during each connected
+//                           figure (over Ethernet: datagrams); over USB
+//                           also the bare keep-alives among them.
+//   oscilloscope            a 4-channel rolling capture at the fastest time
+//                           base, the window opened from the frame; split
+//                           into the user-interface thread and the link
+//                           (the bare chart redraw is bench_oscx's figure).
+//                           FVS_BENCH_NO_SCOPE=1 leaves it out.
 //   page switch             selecting each built page in the tree until it
 //                           has been drawn; floor: selecting a folder node.
 //   start to first window   process start to the main form shown, with -W.
@@ -33,6 +45,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +57,15 @@
 #include <vector>
 
 #include "core/DevDict.h"
+#include "core/DictContext.h"
+#include "core/VarDescriptor.h"
 #include "core/Globvar.h"
 #include "core/PrcsVx.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
 #include "links/Debugx.h"
+#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
@@ -61,6 +77,10 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "scope/Diagramx/Diagramx.h"
+#include "scope/Oscx/Oscx.h"
+#include "scope/core/OscHooks.h"
+#include "scope/core/OscSignals.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -268,6 +288,7 @@ double BareExchangeShare(double seconds) {
 struct Row {
   std::string what, value, floor, ratio;
   std::string linkFloor, linkRatio;  // connected rows only
+  std::string rate;                  // connected rows: exchanges a second
 };
 std::vector<Row> g_rows;
 
@@ -294,10 +315,11 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
 }
 
 void PrintTable() {
-  std::printf("\n%-52s %11s %9s %9s %16s %9s\n", "figure", "value", "floor", "ratio", "floor+exchange", "ratio");
+  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s\n", "figure", "value", "floor", "ratio", "floor+exchange", "ratio",
+              "exchanges/s");
   for (const Row& r : g_rows)
-    std::printf("%-52s %11s %9s %9s %16s %9s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(), r.ratio.c_str(),
-                r.linkFloor.c_str(), r.linkRatio.c_str());
+    std::printf("%-52s %11s %9s %9s %16s %9s %18s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
+                r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str());
 }
 
 // ------------------------------------------------------------- the program
@@ -371,6 +393,91 @@ bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
 // Connected on each built page; returns the connect time in ms.
 constexpr uint32_t kUsbFrameMs = 1;
 
+// The oscilloscope opened from the frame's button with its default four
+// channels, the fastest time base, a rolling capture started from its Start
+// button; the simulated drive streams ten samples a reply (about ten
+// thousand a second at the link's pace). The whole program's share, and of
+// it the user-interface thread (chart and window) and the link threads.
+void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, double floor) {
+  sim.SetScopeRingSize(4096);
+  sim.SetScopeSamplesPerReply(10);
+  sim.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
+    for (int c = 0; c < 4; ++c) v[c] = static_cast<int32_t>(1000 * std::sin(pos * 0.01 + c));
+  });
+  UiTest::Click(VC2FrameMain->BitBtn_oscx);
+  if (!Form_Oscx || !PumpUntil([] { return Form_Oscx->BitBtn_cmp_start->Enabled(); })) {
+    std::fprintf(stderr, "  %s: the oscilloscope did not open ready\n", transport);
+    OscxCloseWindow();
+    return;
+  }
+  Form_Oscx->ComboBox_time_cmp->UserSelect(0);
+  UiTest::Click(Form_Oscx->BitBtn_cmp_start);
+  if (!PumpUntil([] { return Form_Oscx->Chart->TimeView->SampleCount() > 2000; })) {
+    std::fprintf(stderr, "  %s: no samples reach the chart\n", transport);
+  } else {
+    const double share = CpuShareWhileRunning(seconds);
+    const double ui = g_lastUiShare;
+    AddCpuRow(std::string("CPU oscilloscope 4 ch, fastest time base, ") + transport, share, floor);
+    g_rows.push_back({"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", ui * 100), "", "", "", ""});
+    g_rows.push_back({"  of it the link threads", Fmt("%.2f %%", (share - ui) * 100), "", "", "", ""});
+  }
+  UiTest::Click(Form_Oscx->BitBtn_cmp_stop);
+  OscxCloseWindow();
+  UiTest::ProcessMessages();
+}
+
+// A write queued at a random moment of an idle link (resting or not), from
+// the queue to the simulated drive: median and 99th percentile of 200, on
+// the page the frame shows first. The write is the frame's own (DrvSendVar
+// of a dictionary variable, its value unchanged).
+void MeasureWriteLatency(TSimVc2Drive& sim, const char* transport) {
+  std::atomic<unsigned> writes{0};
+  std::atomic<uint64_t> arrivedUs{0};
+  sim.SetReplyHook([&](const SimVc2Message& r, std::vector<std::vector<uint8_t>>&) {
+    if (r.command != CMD_WRITE_VAR) return;
+    arrivedUs.store(MonotonicUs());
+    writes.fetch_add(1);
+  });
+  // A variable whose write goes on the wire (keys of our own never do).
+  const uint8_t* field = nullptr;
+  const DictContext& ctx = DictActive();
+  for (int i = 0; !field && i < 400; ++i) {
+    const VarDescriptor* d = DevRow(ctx.table, i);
+    if (!d) break;
+    const uint8_t* a = d->key[0] ? DevVarData(ctx, *d, 2) : nullptr;
+    if (!a) continue;
+    const unsigned n = writes.load();
+    DrvSendVar(a);
+    if (PumpUntil([&] { return writes.load() > n; }, 300)) field = a;
+  }
+  if (!field) {
+    std::fprintf(stderr, "  %s: no variable to write\n", transport);
+    sim.SetReplyHook(nullptr);
+    return;
+  }
+  std::vector<double> ms;
+  unsigned seed = 12345;
+  for (int k = 0; k < 200; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    UiTest::ProcessMessagesFor(5 + (seed >> 16) % 25);  // lands anywhere in a rest or an exchange
+    const unsigned n = writes.load();
+    const uint64_t t0 = MonotonicUs();
+    DrvSendVar(field);
+    if (!PumpUntil([&] { return writes.load() > n; }, 2000)) continue;
+    ms.push_back((arrivedUs.load() - t0) / 1000.0);
+  }
+  sim.SetReplyHook(nullptr);
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2];
+  const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  g_rows.push_back({std::string("queued write to the drive, median (goal 2 ms), ") + transport, Fmt("%.2f ms", median),
+                    "", "", "", ""});
+  g_rows.push_back({std::string("queued write to the drive, p99 (goal 5 ms), ") + transport, Fmt("%.2f ms", p99), "",
+                    "", "", ""});
+  std::fprintf(stderr, "  %s: queued write median %.2f ms, p99 %.2f ms (%zu)\n", transport, median, p99, ms.size());
+}
+
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
                       double rttUs) {
   TSimVc2Drive sim;
@@ -417,9 +524,24 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   // On loopback every request also wakes the simulated drive's thread, in
   // the program's own send: a cost a drive on the wire does not put on the
   // program. Shown once; then the drive listens by spinning.
+  // Exchanges the drive saw: over USB each message is one, over Ethernet
+  // each datagram (it ends with the keep-alive message).
+  auto seen = [&] { return deviceType == 1 ? sim.ReceivedTotal() : sim.ReceivedCount(CMD_POLL); };
+  // Over USB also the bare keep-alives among them (the rest is the frame's
+  // and the page's own reads).
+  auto rate = [&](unsigned x0, unsigned p0, uint64_t w0) {
+    const double s = static_cast<double>(MonotonicUs() - w0) / 1e6;
+    if (deviceType != 1) return Fmt("%.0f", (seen() - x0) / s);
+    return Fmt("%.0f", (seen() - x0) / s) + Fmt(" (%.0f poll)", (sim.ReceivedCount(CMD_POLL) - p0) / s);
+  };
+  unsigned x0 = seen();
+  unsigned p0 = sim.ReceivedCount(CMD_POLL);
+  uint64_t w0 = MonotonicUs();
   AddCpuRow(std::string("CPU connected ") + transport + ", drive woken by each request", CpuShareWhileRunning(seconds),
             floor, exchange);
+  g_rows.back().rate = rate(x0, p0, w0);
   sim.Drive().ListenBySpinning(true);
+  MeasureWriteLatency(sim, transport);
   for (const PageNode* page : BuiltPages()) {
     TTreeNode* n = NodeOfPage(page);
     if (!n) continue;  // gone with a rebuilt part of the tree
@@ -431,12 +553,14 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     const double switchMs = (MonotonicUs() - s0) / 1000.0;
     if (deviceType == 1)
       g_rows.push_back({"page switch: " + caption, Fmt("%.1f ms", switchMs), "", "", "", ""});
-    const unsigned x0 = sim.ReceivedCount(CMD_POLL);
-    const uint64_t w0 = MonotonicUs();
+    x0 = seen();
+    p0 = sim.ReceivedCount(CMD_POLL);
+    w0 = MonotonicUs();
     AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, CpuShareWhileRunning(seconds), floor,
               exchange);
-    std::fprintf(stderr, "    %.0f polls/s\n", (sim.ReceivedCount(CMD_POLL) - x0) * 1e6 / static_cast<double>(MonotonicUs() - w0));
+    g_rows.back().rate = rate(x0, p0, w0);
   }
+  if (!std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
 }
 
@@ -453,6 +577,12 @@ int main(int argc, char** argv) {
   UiTest::EnsureApplication();
   g_MessageBoxHook = &BenchBox;
   RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
+  // The oscilloscope as the program installs it.
+  OscInstallHooks();
+  g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
+  g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
+  g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
+  g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
   NetConfigDefaults();
   NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
   NetSetAdapterSource([] { return std::vector<NetAdapter>{LoopAdapter()}; });

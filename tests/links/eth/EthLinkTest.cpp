@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "EthFixture.h"
+#include "tests/links/RestTiming.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
 namespace {
@@ -469,4 +470,73 @@ TEST_F(EthLinkTest, ARequestTheDriveNeverAnswersTakesTheLinkDownInsteadOfWaiting
   sim_.SetSilent(CMD_READ_BLOCK, false);
   ASSERT_TRUE(WaitUntil(ImageRead)) << "read after the drive answers again";
   EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+}
+
+// ---------------------------------------------------------------- the rest
+// While only the keep-alive would go, one datagram a frame tick; a write
+// queued meanwhile leaves at once; the time-out rules are unchanged.
+namespace {
+
+class EthRest : public EthLinkTest {
+ protected:
+  void SetUp() override {
+    EthLinkTest::SetUp();
+    // Every data datagram ends with the keep-alive message.
+    sim_.SetReplyHook([this](const SimVc2Message& r, std::vector<Bytes>&) {
+      if (r.command == CMD_POLL) datagrams_.Note();
+      if (r.command == CMD_WRITE_VAR) writes_.Note();
+    });
+  }
+  void TearDown() override {
+    EthLinkTest::TearDown();
+    sim_.SetReplyHook(nullptr);
+  }
+  ArrivalLog datagrams_, writes_;
+};
+
+}  // namespace
+
+TEST_F(EthRest, AnIdleLinkSendsOneDatagramAFrameTick) {
+  ConnectAndRead();
+  const std::size_t from = datagrams_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= from + 61; }));
+  const double median = Median(datagrams_.Intervals(from));
+  EXPECT_GE(median, 15.0);
+  EXPECT_LE(median, 25.0);
+  EXPECT_EQ(E().TimeoutCount.load(), 0);
+}
+
+TEST_F(EthRest, AWriteQueuedDuringARestLeavesAtOnce) {
+  ConnectAndRead();
+  std::vector<double> delays;
+  for (uint16_t k = 0; k < 21; ++k) {
+    const std::size_t d = datagrams_.Count();
+    ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() > d; }));
+    Sleep(5);  // into the rest
+    const std::size_t w = writes_.Count();
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      std::memcpy(_VC2.DriveImage[0] + kVarOffset, &k, 2);
+    }
+    const double queued = RestNowMs();
+    DrvSendVar(&_VC2.DriveImage[0][kVarOffset]);
+    ASSERT_TRUE(WaitUntil([&] { return writes_.Count() > w; }));
+    delays.push_back(writes_.At(w) - queued);
+  }
+  ExpectSentAtOnce(delays);
+  EXPECT_TRUE(WaitUntil([&] { return sim_.ImageU16(kVarOffset) == 20; }));
+}
+
+TEST_F(EthRest, ADriveThatFallsSilentWhileTheLinkRestsGoesDownAtTheFifthTimeout) {
+  NetConfig().LinkUpTimeoutMs.store(300);
+  ConnectAndRead();
+  const std::size_t from = datagrams_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= from + 5; }));
+  const std::size_t claims = Claims().size();
+  const uint64_t silent = MonotonicMs();
+  sim_.Drive().DropReplies(5);
+  // Five time-outs in a row; no rest after one.
+  ASSERT_TRUE(WaitUntil([&] { return Claims().size() > claims; }));
+  EXPECT_LT(MonotonicMs() - silent, 5u * 300u + 1500u);
+  ASSERT_TRUE(WaitUntil([] { return LinkUp() && ImageRead(); }));
 }

@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "Vc1TestSupport.h"
+#include "core/DevWatch.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1.h"
+#include "tests/links/RestTiming.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace vc1test;
@@ -436,5 +438,70 @@ TEST_P(Vc1ReplyMode, ALateProcedureReplyIsNotTakenForTheNextRequest) {
 
 INSTANTIATE_TEST_SUITE_P(StatusOrOwnCode, Vc1ReplyMode, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "OwnCode" : "Status"; });
+
+// While only the poll would go, one poll a frame tick; a write queued
+// meanwhile leaves at once; two unanswered tries still end the link.
+class Vc1Rest : public Vc1Pty {
+ protected:
+  void SetUp() override {
+    Vc1Pty::SetUp();
+    sim->SetSilence([this](const Bytes& f) {
+      if (f.size() >= 2 && f[1] == simvc1::POLL) polls.Note();
+      if (f.size() >= 2 && f[1] == simvc1::WRITE_VAR) writes.Note();
+      return mute.load();
+    });
+    // The dictionary as the main frame installs it: one byte, key 100.
+    Vc1Hooks().BuildVarDescriptor = [](const void*, VarWriteDescriptor& d) {
+      d = VarWriteDescriptor{};
+      d.bytes[0] = 100;
+      d.bytes[3] = 1 << 3;
+      return true;
+    };
+  }
+  std::atomic<bool> mute{false};
+  ArrivalLog polls, writes;
+};
+
+TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {
+  ConnectAndReadImage();
+  const std::size_t from = polls.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 61; }));
+  const double median = Median(polls.Intervals(from));
+  EXPECT_GE(median, 15.0);
+  EXPECT_LE(median, 25.0);
+}
+
+TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
+  ConnectAndReadImage();
+  std::vector<double> delays;
+  for (uint8_t k = 0; k < 21; ++k) {
+    const std::size_t p = polls.Count();
+    ASSERT_TRUE(WaitUntil([&] { return polls.Count() > p; }));
+    Sleep(5);  // into the rest
+    const std::size_t w = writes.Count();
+    _VC1.DriveImage[0][100] = k;
+    const double queued = RestNowMs();
+    Vc1SendVarNoSave(&_VC1.DriveImage[0][100]);
+    ASSERT_TRUE(WaitUntil([&] { return writes.Count() > w; }));
+    delays.push_back(writes.At(w) - queued);
+  }
+  ExpectSentAtOnce(delays);
+}
+
+TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
+  ConnectAndReadImage();
+  const std::size_t from = polls.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
+  sim->ClearLog();
+  const uint64_t silent = MonotonicMs();
+  mute = true;
+  ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) == 0; }));
+  // Two tries, each followed by its wait for a late reply (at most four
+  // reply time-outs of 200 ms).
+  EXPECT_LT(MonotonicMs() - silent, 2u * 5u * 200u + 1500u);
+  mute = false;
+  ASSERT_TRUE(sim->WaitForCount(simvc1::CONNECT, 1, kLong));
+  ASSERT_TRUE(WaitUntil(ImageRead));
+}
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "links/LinkRest.h"
+
+#include "core/Globvar.h"
+#include "links/Afecomxtx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Sync.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+constexpr uint16_t kRestRingFree = 500;  // below this the idle choice asks for the drive's text
+
+TEvent& Wake(LinkRestQueue q) {
+  // Auto-reset; never freed, so that neither a queue opened and closed
+  // again nor a thread still running at exit meets a freed event.
+  static TEvent* const drv = new TEvent(false, false);
+  static TEvent* const vc1 = new TEvent(false, false);
+  return q == LinkRestQueue::Vc1 ? *vc1 : *drv;
+}
+
+}  // namespace
+
+void LinkRestWake(LinkRestQueue q) { Wake(q).Set(); }
+
+void LinkRestArm(LinkRestQueue q) { Wake(q).Reset(); }
+
+bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs) {
+  const uint64_t now = MonotonicMs();
+  if (lastStartMs == 0 || now - lastStartMs >= kLinkRestMs) return false;
+  const uint32_t left = static_cast<uint32_t>(kLinkRestMs - (now - lastStartMs));
+  if (stop) {
+    WaitForEvents({&Wake(q), stop}, left);
+  } else {
+    Wake(q).Wait(left);
+  }
+  return true;
+}
+
+bool DrvLinkIdle(bool afe, bool usb) {
+  LinkRecords& l = DrvLink();
+  if (!LinkFlagTest(0, LF0_LINK_UP) || !LinkFlagTest(0, LF0_IDENTITY_OK) || !LinkFlagTest(1, LF1_NORMAL_COM))
+    return false;
+  if (l.LinkMode.load() != 1 || (l.IdentityFlags.load() & (IDF_BUSY | IDF_LOADER_OVER_LINK))) return false;
+  if (l.Queue.Count.load() != 0 || _OscxVar.CaptureRunning.load()) return false;
+  if (usb && TerminalRingFree(l.TerminalRing) < kRestRingFree) return false;
+  return !(afe ? AfeReadListOutstanding() : DrvReadListOutstanding());
+}
+
+bool Vc1LinkIdle() {
+  const Vc1LinkState& l = _VC1.Link;
+  const uint8_t f0 = l.LinkFlags[0].load();
+  if (!(f0 & VC1_LF0_LINKED) || !(f0 & VC1_LF0_COMPATIBLE) || !(l.LinkFlags[1].load() & VC1_LF1_IMAGE_READ))
+    return false;
+  if (l.LinkMode.load() != 1 || (l.StatusFlags.load() & VC1_ST_BOOT_LOADER)) return false;
+  return l.QueueCount.load() == 0 && !_OscxVar.CaptureRunning.load() && l.ReadListPending.load() == 0;
+}

@@ -1,0 +1,45 @@
+// The link threads' rest while the drive has nothing to say and nothing is
+// queued. An exchange that would carry only the keep-alive poll waits
+// until one frame tick (20 ms, the pace at which the frame shows the
+// drive's status) has passed since the last exchange began; a message
+// queued meanwhile ends the wait at once, so requests still leave within
+// a millisecond. Writes, transfers, read lists, capture polling and text
+// the drive is still sending keep the full pace. About fifty keep-alives a
+// second instead of a thousand: a link that is only kept alive costs the
+// machine (and a shared bus or network) next to nothing.
+//
+// Threads: every enqueue (any thread) sets its queue's wake event; only the
+// link thread of that queue arms, checks and rests. The order arm, check,
+// rest closes the race with an enqueue in between: one that comes after the
+// arm either is seen by the check or ends the rest.
+#pragma once
+#include <cstdint>
+
+class TEvent;
+
+constexpr uint32_t kLinkRestMs = 20;
+
+enum class LinkRestQueue : uint8_t {
+  Drv,  // the VC2/AFE send queue (USB and Ethernet)
+  Vc1,  // the VC1 request queue
+};
+
+// Set by the queue after every message it takes in.
+void LinkRestWake(LinkRestQueue q);
+// Link thread, before it looks whether it may rest: forgets older wakes.
+void LinkRestArm(LinkRestQueue q);
+// Link thread: waits until kLinkRestMs after lastStartMs (the start of the
+// last exchange, MonotonicMs) or until the queue's wake or `stop` is set.
+// True when it waited.
+bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs);
+
+// The VC2 and AFE links (USB and Ethernet) carry nothing but the
+// keep-alive: normal communication with the drive identified, LinkMode 1
+// without a transfer through the loader, an empty queue, no capture
+// running and no read list out. Over USB also the terminal ring has room
+// (otherwise the idle choice asks for the drive's text).
+bool DrvLinkIdle(bool afe, bool usb);
+// The VC1 link carries nothing but the poll: linked, compatible, the
+// image read, LinkMode 1, an empty queue, no capture running, no read list
+// out and no boot loader.
+bool Vc1LinkIdle();

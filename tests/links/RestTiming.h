@@ -1,0 +1,61 @@
+// Arrival times of requests at a simulated drive, for the tests of the
+// links' rest: stamps are taken where the drive sees the request, and
+// intervals and delays are judged by their median (a loaded machine
+// delays a few, never most).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+inline double RestNowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class ArrivalLog {
+ public:
+  void Note() {
+    std::lock_guard<std::mutex> lk(m_);
+    at_.push_back(RestNowMs());
+  }
+  std::size_t Count() const {
+    std::lock_guard<std::mutex> lk(m_);
+    return at_.size();
+  }
+  // Stamp of the i-th arrival (0 when there is none).
+  double At(std::size_t i) const {
+    std::lock_guard<std::mutex> lk(m_);
+    return i < at_.size() ? at_[i] : 0;
+  }
+  // Gaps between consecutive arrivals from the first-th on, in ms.
+  std::vector<double> Intervals(std::size_t first = 0) const {
+    std::lock_guard<std::mutex> lk(m_);
+    std::vector<double> v;
+    for (std::size_t i = first + 1; i < at_.size(); ++i) v.push_back(at_[i] - at_[i - 1]);
+    return v;
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::vector<double> at_;
+};
+
+inline double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
+}
+inline double Median(std::vector<double> v) { return Quantile(std::move(v), 0.5); }
+
+// A request queued 5 ms into a 20 ms rest: the link takes it within 2 ms
+// whenever it gets a core at once (the lower quartile), and never waits
+// out the rest (the median stays far below the 15 ms left). A loaded
+// machine delays the link thread's wake by a few milliseconds at times.
+inline void ExpectSentAtOnce(const std::vector<double>& delays) {
+  EXPECT_LE(Quantile(delays, 0.25), 2.0);
+  EXPECT_LE(Median(delays), 5.0);
+}

@@ -1,0 +1,112 @@
+// The USB link's rest while it carries nothing but the keep-alive: one
+// keep-alive a frame tick, a queued write leaves at once, and a drive that
+// stops answering is still detected at the fifth failure.
+#include <cstring>
+
+#include "UsbFixture.h"
+#include "tests/links/RestTiming.h"
+
+namespace {
+
+constexpr uint16_t kVarOffset = 3000;  // a test variable (key = offset)
+
+// The bus key of a field is its offset in image 0, Modbus column, two bytes.
+bool OffsetDescriptor(const void* address, VarWriteDescriptor& d, uint16_t) {
+  const auto* a = static_cast<const uint8_t*>(address);
+  if (a < _VC2.DriveImage[0] || a >= _VC2.DriveImage[0] + kVc2ImageSize) return false;
+  const long off = a - _VC2.DriveImage[0];
+  d = VarWriteDescriptor{};
+  d.bytes[0] = static_cast<uint8_t>(off & 0xFF);
+  d.bytes[1] = static_cast<uint8_t>(off >> 8);
+  d.bytes[3] = 1 | (2 << 3);
+  std::memcpy(d.bytes + 4, _VC2.DriveImage[0] + off, 2);
+  return true;
+}
+
+class UsbRest : public UsbTest {
+ protected:
+  void SetUp() override {
+    UsbTest::SetUp();
+    DrvHost().buildWriteDescriptor = &OffsetDescriptor;
+    Start(1);
+    ASSERT_TRUE(sim_.StartUsb());
+    sim_.AddVariable(1, kVarOffset, 0, kVarOffset, 2);
+    sim_.SetReplyHook([this](const SimVc2Message& r, std::vector<Bytes>&) {
+      if (r.command == CMD_POLL) polls_.Note();
+      if (r.command == CMD_WRITE_VAR) writes_.Note();
+    });
+    UsbListPrepare(&combo_);
+    ASSERT_EQ(Items().size(), 1u);
+  }
+  void TearDown() override {
+    UsbTest::TearDown();
+    sim_.SetReplyHook(nullptr);
+  }
+  TSimVc2Drive sim_;
+  ArrivalLog polls_, writes_;
+};
+
+}  // namespace
+
+TEST_F(UsbRest, AnIdleLinkSendsOneKeepAliveAFrameTick) {
+  ASSERT_TRUE(ConnectForWindows());
+  const std::size_t from = polls_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= from + 61; }));
+  const double median = Median(polls_.Intervals(from));
+  EXPECT_GE(median, 15.0);
+  EXPECT_LE(median, 25.0);
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+}
+
+TEST_F(UsbRest, AWriteQueuedDuringARestLeavesAtOnce) {
+  ASSERT_TRUE(ConnectForWindows());
+  std::vector<double> delays;
+  for (uint16_t k = 0; k < 21; ++k) {
+    // A keep-alive has just gone: the link rests for most of a tick.
+    const std::size_t p = polls_.Count();
+    ASSERT_TRUE(WaitUntil([&] { return polls_.Count() > p; }));
+    Sleep(5);
+    const std::size_t w = writes_.Count();
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      std::memcpy(_VC2.DriveImage[0] + kVarOffset, &k, 2);
+    }
+    const double queued = RestNowMs();
+    DrvSendVar(&_VC2.DriveImage[0][kVarOffset]);
+    ASSERT_TRUE(WaitUntil([&] { return writes_.Count() > w; }));
+    delays.push_back(writes_.At(w) - queued);
+  }
+  ExpectSentAtOnce(delays);
+  EXPECT_EQ(sim_.ImageU16(kVarOffset), 20);
+}
+
+TEST_F(UsbRest, ADriveThatFallsSilentWhileTheLinkRestsIsClosedAtTheFifthFailure) {
+  ASSERT_TRUE(ConnectForWindows());
+  const std::size_t from = polls_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= from + 5; }));
+  const unsigned connects = sim_.ReceivedCount(CMD_CONNECT);
+  const uint64_t silent = MonotonicMs();
+  sim_.Drive().DropReplies(5);
+  // Five reply time-outs of 400 ms; no rest after a failed exchange.
+  ASSERT_TRUE(WaitUntil([&] { return sim_.ReceivedCount(CMD_CONNECT) > connects; }));
+  EXPECT_LT(MonotonicMs() - silent, 5u * 400u + 1500u);
+  ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_IDENTITY_OK); }));
+}
+
+TEST_F(UsbRest, TextTheDriveIsStillSendingKeepsTheFullPace) {
+  ASSERT_TRUE(ConnectForWindows());
+  const std::size_t idle = polls_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= idle + 3; }));
+  // Each keep-alive answered with text is followed at once by the next.
+  for (int k = 0; k < 30; ++k) sim_.QueueText("line " + std::to_string(k) + "\r\n");
+  const std::size_t from = polls_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return sim_.PendingTexts() == 0; }));
+  const std::size_t to = polls_.Count();
+  ASSERT_GE(to - from, 25u);
+  std::vector<double> gaps = polls_.Intervals(from);
+  gaps.resize(to - from - 1);
+  EXPECT_LT(Median(gaps), 5.0);
+  // Then the link rests again.
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= to + 21; }));
+  EXPECT_GE(Median(polls_.Intervals(to)), 15.0);
+}
