@@ -127,6 +127,9 @@ struct SendQueue {
   // thread frees it when the exchange ends, so its bytes stay valid.
   LinkMessage* InTransfer;
   bool InTransferOrphaned;
+  // Messages refused because the lock was not had in time or the queue was
+  // full; a loaded machine can make a caller lose its message this way.
+  std::atomic<uint32_t> Refused{0};
 };
 
 // ---- USB link of the VC2 and AFE lines (links/usbcom.h, links/Usbdevlist.h)

@@ -190,6 +190,7 @@ void Enqueue(LinkMessage* m, int merge, uint16_t position) {
   }
   TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
   if (!lock || q.Count.load() >= kSendQueueMax) {
+    q.Refused.fetch_add(1);
     LinkMessageFree(m);
     return;
   }

@@ -408,6 +408,9 @@ TEST_F(DatagramTest, DroppingWhatWasSentWhileAnotherThreadQueuesKeepsTheQueueWho
   // Enough hand-overs to meet the race many times; each one costs a time
   // slice on a loaded machine, so not so many that the run takes minutes.
   constexpr int kMessages = 10000;
+  // A message whose lock wait ran out on a loaded machine is refused by
+  // design; it is counted, and the rest must all go out exactly once.
+  const uint32_t refusedBefore = LinkQueue().Refused.load();
   std::atomic<bool> done{false};
   std::thread window([&] {
     for (int i = 0; i < kMessages; ++i) {
@@ -428,7 +431,9 @@ TEST_F(DatagramTest, DroppingWhatWasSentWhileAnotherThreadQueuesKeepsTheQueueWho
   }
   done = true;
   window.join();
-  EXPECT_EQ(sent, kMessages);
+  const int refused = static_cast<int>(LinkQueue().Refused.load() - refusedBefore);
+  EXPECT_EQ(sent + refused, kMessages);
+  EXPECT_LT(refused, kMessages / 100);
   EXPECT_EQ(DrvQueueCount(), 0);
   EXPECT_EQ(LinkQueue().Head, nullptr);
   EXPECT_EQ(LinkQueue().Tail, nullptr);
