@@ -41,7 +41,8 @@ struct Found {
   int64_t C = 0;
   int64_t A = 0;
   bool element = false;
-  std::wstring T;  // type text
+  bool shown = true;  // the key is the drive's (VarKeyIsBusAddress)
+  std::wstring T;     // type text
 };
 
 bool FindForSlot(const void* address, int viewIndex, Found& f) {
@@ -51,6 +52,7 @@ bool FindForSlot(const void* address, int viewIndex, Found& f) {
   if (!f.d) return false;
   const int col = DevBusColumn(f.table, f.bus);
   f.k = f.d->key[col];
+  f.shown = VarKeyIsBusAddress(*f.d, col);
   f.s = f.d->sub[col];
   f.span = VarSpan(f.d->attr);
   f.C = f.k >> 8;
@@ -68,25 +70,30 @@ std::wstring Units(const VarDescriptor& d, int viewIndex) {
   return L"";
 }
 
+// The bracketed address, or "----" for a key of our own numbering; what
+// follows the bracket (type text, space, the caller's text) stays.
+std::wstring B(const Found& f, const std::wstring& bracket) { return f.shown ? bracket : kNoBusAddressText; }
+
 std::wstring FullPrefix(const Found& f) {
   const int64_t k = f.k, s = f.s;
   switch (f.bus) {
     case 1:
-      if (f.span == 3) return L"[" + H(k - 3) + L"h" + kDivide + H(k) + L"h] ";
-      if (f.span == 2) return L"[" + H(k - 1) + L"h," + H(k) + L"h] ";
-      return L"[" + H(k) + L"h] ";
+      if (f.span == 3) return B(f, L"[" + H(k - 3) + L"h" + kDivide + H(k) + L"h]") + L" ";
+      if (f.span == 2) return B(f, L"[" + H(k - 1) + L"h," + H(k) + L"h]") + L" ";
+      return B(f, L"[" + H(k) + L"h]") + L" ";
     case 2:
     case 3:
-      if (f.span == 3) return L"[" + H(k - 1) + L"h," + D(s) + kDivide + H(k) + L"h," + D(s) + L"] ";
-      return L"[" + H(k) + L"h," + D(s) + L"] ";
+      if (f.span == 3) return B(f, L"[" + H(k - 1) + L"h," + D(s) + kDivide + H(k) + L"h," + D(s) + L"]") + L" ";
+      return B(f, L"[" + H(k) + L"h," + D(s) + L"]") + L" ";
     case 4:
     case 5:
-      if (f.span == 3) return L"[" + D(k - 1) + L"," + D(s) + kDivide + D(k) + L"," + D(s) + L"] ";
-      return L"[" + D(k) + L"," + D(s) + L"]" + (f.bus == 4 ? f.T : L"");
+      if (f.span == 3) return B(f, L"[" + D(k - 1) + L"," + D(s) + kDivide + D(k) + L"," + D(s) + L"]") + L" ";
+      return B(f, L"[" + D(k) + L"," + D(s) + L"]") + (f.bus == 4 ? f.T : L"");
     case 6:
-      if (f.element) return L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s + 1) + L")]";
-      if (f.span == 3) return L"[" + D(f.C) + L",1," + D(f.A - 1) + kDivide + D(f.C) + L",1," + D(f.A) + L"] ";
-      return L"[" + D(f.C) + L",1," + D(f.A) + L"]" + f.T;
+      if (f.element) return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s + 1) + L")]");
+      if (f.span == 3)
+        return B(f, L"[" + D(f.C) + L",1," + D(f.A - 1) + kDivide + D(f.C) + L",1," + D(f.A) + L"]") + L" ";
+      return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"]") + f.T;
     default: return L"";
   }
 }
@@ -95,15 +102,15 @@ std::wstring ShortPrefix(const Found& f) {
   const int64_t k = f.k, s = f.s;
   switch (f.bus) {
     case 1:
-      if (f.span == 2) return L"[" + H(k - 1) + L"h," + H(k) + L"h] ";
-      return L"[" + H(k) + L"h] ";
+      if (f.span == 2) return B(f, L"[" + H(k - 1) + L"h," + H(k) + L"h]") + L" ";
+      return B(f, L"[" + H(k) + L"h]") + L" ";
     case 2:
-    case 3: return L"[" + H(k) + L"h," + D(s) + L"] ";
-    case 4: return L"[" + D(k) + L"," + D(s) + L"]" + f.T;
-    case 5: return L"[" + D(k) + L"," + D(s) + L"]";
+    case 3: return B(f, L"[" + H(k) + L"h," + D(s) + L"]") + L" ";
+    case 4: return B(f, L"[" + D(k) + L"," + D(s) + L"]") + f.T;
+    case 5: return B(f, L"[" + D(k) + L"," + D(s) + L"]");
     case 6:
-      if (f.element) return L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s + 1) + L")]" + f.T;
-      return L"[" + D(f.C) + L",1," + D(f.A) + L"]" + f.T;
+      if (f.element) return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s + 1) + L")]") + f.T;
+      return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"]") + f.T;
     default: return L"";
   }
 }
@@ -111,12 +118,12 @@ std::wstring ShortPrefix(const Found& f) {
 std::wstring IndexedPrefix(const Found& f, int64_t n) {
   const int64_t k = f.k, s = f.s;
   switch (f.bus) {
-    case 1: return L"[" + H(k) + L"h" + kDivide + H(k + n / 2 - 1) + L"h] ";
+    case 1: return B(f, L"[" + H(k) + L"h" + kDivide + H(k + n / 2 - 1) + L"h]") + L" ";
     case 2:
-    case 3: return L"[" + H(k) + L"h," + D(s) + kDivide + D(n) + L"]";
-    case 4: return L"[" + D(k) + L"," + D(s) + kDivide + D(n - 1) + L"]" + f.T;
-    case 5: return L"[" + D(k) + L"," + D(s) + kDivide + D(n - 1) + L"]";
-    case 6: return L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s) + kDivide + D(n - 1) + L")]" + f.T;
+    case 3: return B(f, L"[" + H(k) + L"h," + D(s) + kDivide + D(n) + L"]");
+    case 4: return B(f, L"[" + D(k) + L"," + D(s) + kDivide + D(n - 1) + L"]") + f.T;
+    case 5: return B(f, L"[" + D(k) + L"," + D(s) + kDivide + D(n - 1) + L"]");
+    case 6: return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s) + kDivide + D(n - 1) + L")]") + f.T;
     default: return L"";
   }
 }
@@ -125,15 +132,15 @@ std::wstring NamedText(const Found& f, const std::wstring& x) {
   const int64_t k = f.k, s = f.s;
   switch (f.bus) {
     case 1:
-      if (f.span == 2) return L"[" + H(k - 1) + L"h," + H(k) + L"h] " + x;
-      return L"[" + H(k) + L"h] " + x;
+      if (f.span == 2) return B(f, L"[" + H(k - 1) + L"h," + H(k) + L"h]") + L" " + x;
+      return B(f, L"[" + H(k) + L"h]") + L" " + x;
     case 2:
-    case 3: return L"[" + H(k) + L"h] " + x;
-    case 4: return L"[" + D(k) + L"]" + f.T + L" " + x;
-    case 5: return L"[" + D(k) + L"] " + x;
+    case 3: return B(f, L"[" + H(k) + L"h]") + L" " + x;
+    case 4: return B(f, L"[" + D(k) + L"]") + f.T + L" " + x;
+    case 5: return B(f, L"[" + D(k) + L"]") + L" " + x;
     case 6:
-      if (f.element) return L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s + 1) + L")]" + f.T + x;
-      return L"[" + D(f.C) + L",1," + D(f.A) + L"]" + f.T + x;
+      if (f.element) return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s + 1) + L")]") + f.T + x;
+      return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"]") + f.T + x;
     default: return x;
   }
 }
@@ -141,12 +148,12 @@ std::wstring NamedText(const Found& f, const std::wstring& x) {
 std::wstring OffsetText(const Found& f, int64_t m) {
   const int64_t k = f.k, s = f.s;
   switch (f.bus) {
-    case 1: return L"[" + H(k) + L"h" + kDivide + H(k + m) + L"h]";
+    case 1: return B(f, L"[" + H(k) + L"h" + kDivide + H(k + m) + L"h]");
     case 2:
-    case 3: return L"[" + H(k) + L"h," + D(s) + kDivide + D(s + m) + L"]";
+    case 3: return B(f, L"[" + H(k) + L"h," + D(s) + kDivide + D(s + m) + L"]");
     case 4:
-    case 5: return L"[" + D(k) + L"," + D(s) + kDivide + D(s + m) + L"]";
-    case 6: return L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s) + kDivide + D(s + m) + L")]";
+    case 5: return B(f, L"[" + D(k) + L"," + D(s) + kDivide + D(s + m) + L"]");
+    case 6: return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s) + kDivide + D(s + m) + L")]");
     default: return L"";
   }
 }

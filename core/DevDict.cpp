@@ -378,6 +378,18 @@ int DevLookupArrayEntry(uint32_t k, uint32_t e, const VariableTable* table, cons
   return DevLookupArrayEntry(k, e, table, list.data(), static_cast<uint32_t>(list.size()));
 }
 
+int DevLookupBusAddress(uint32_t k, int column, const VariableTable* table, const std::vector<VarKeyEntry>& list) {
+  const auto first =
+      std::lower_bound(list.begin(), list.end(), k, [](const VarKeyEntry& x, uint32_t key) { return x.key < key; });
+  // A key of ours may share its number with a given one (a user table's row
+  // at another place): only an address the drive knows counts.
+  for (auto it = first; it != list.end() && it->key == k; ++it) {
+    const VarDescriptor* d = DevRow(table, it->row);
+    if (d && VarKeyIsBusAddress(*d, column)) return it->row;
+  }
+  return -1;
+}
+
 int DevFindByAddress(const void* address, const VariableTable* table, const std::vector<VarAddressEntry>& list) {
   return DevFindByAddress(address, table, list.data(), static_cast<uint32_t>(list.size()));
 }

@@ -150,6 +150,11 @@ int DevLookupArrayEntry(uint32_t k, uint32_t e, const VariableTable* table, cons
 // The same on a whole list, so that the count always matches the list.
 int DevLookupArrayEntry(uint32_t k, uint32_t e, const VariableTable* table, const std::vector<VarKeyEntry>& list);
 int DevFindByAddress(const void* address, const VariableTable* table, const std::vector<VarAddressEntry>& list);
+// The row named by bus key k in one column's key list when that key is a bus
+// address (VarKeyIsBusAddress): the first such entry of the key, so element
+// 0 of an object. -1 for a key the list lacks or one of our own numbering.
+// For numbers that come from outside (files, the drive's maps).
+int DevLookupBusAddress(uint32_t k, int column, const VariableTable* table, const std::vector<VarKeyEntry>& list);
 
 // ---- Warnings ----------------------------------------------------------------
 

@@ -57,6 +57,15 @@ inline bool VarKeyOnWire(const VarDescriptor& d, int column) {
   return column >= 0 && column < kBusColumns && d.key[column] != 0 &&
          (d.src[column] == kKeyGiven || d.src[column] == kKeyUser);
 }
+// A key of our own numbering names nothing on a real drive: it is never shown
+// or taken as the drive's address (captions, print lists, the dictionary
+// window, .cdi files show "----" or refuse it). Given, inferred and user keys
+// are addresses; a hand-built row without sources shows its keys.
+inline bool VarKeyIsBusAddress(const VarDescriptor& d, int column) {
+  return column >= 0 && column < kBusColumns && d.key[column] != 0 && d.src[column] != kKeyOurs;
+}
+// What every place that shows a bus address shows for one that is not.
+constexpr const wchar_t* kNoBusAddressText = L"----";
 
 // A whole table: the rows and where each came from (for checks and
 // diagnostics; "file:line" of the data source).

@@ -149,10 +149,11 @@ TForm_printer_data::~TForm_printer_data() {
 void TForm_printer_data::FormShow(TObject*) {
   _Prw_Dat& job = *Job;
   PrintPlaceDialogButtons(Panel_button, BitBtn_print, BitBtn_cancel);
-  const auto names = Printer()->Printers();
+  // The same names the selection dialog offered, the PDF target included
+  // (shown as "PDF" until its file is chosen).
+  const auto names = PrintPrinterNames();
   UnicodeString name;
   if (job.PrinterIndex < names.size()) name = names[job.PrinterIndex];
-  else if (Printer()->HasPdfOutput()) name = L"PDF: " + Printer()->PdfOutputPath();
   Panel_printer->Caption = L" " + name;
 
   RadioButton_pages_all->Checked = true;

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const CdiEntry& e : entries) {
     FUZZ_CHECK((e.var == nullptr) == ((e.flags & kCdiIndexUnknown) != 0));
     FUZZ_CHECK(!((e.flags & kCdiValueAboveMax) && (e.flags & kCdiValueBelowMin)));
-    if (e.var) FUZZ_CHECK(e.var->key[kColModbus] == e.index);
+    // Only a register the drive has is ever taken; ours never.
+    if (e.var) FUZZ_CHECK(e.var->key[kColModbus] == e.index && VarKeyIsBusAddress(*e.var, kColModbus));
     (void)CdiLineState(e);
   }
   for (const CdiEntry* e : CdiSendQueue(entries)) {

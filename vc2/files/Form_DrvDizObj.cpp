@@ -76,6 +76,8 @@ void AddPairParts(DizCell& c, const VarDescriptor& d, bool selected, TColor text
 
 void AddNameParts(DizCell& c, const VarDescriptor* d, uint32_t address, bool selected, TColor text) {
   c.Parts.push_back({CdiName(d), text, false});
+  // A number of ours says nothing about the drive's register arrays.
+  if (d && !VarKeyIsBusAddress(*d, kColModbus)) return;
   const int element = CdiElementNumber(address);
   if (element < 0) return;
   c.Parts.push_back({L"[", text, false});
@@ -312,8 +314,17 @@ int TForm_DrvDizObj::FindKeyRow(uint32_t address) const {
   const auto& keys = DictKeys();
   auto it = std::lower_bound(keys.begin(), keys.end(), address,
                              [](const VarKeyEntry& e, uint32_t k) { return e.key < k; });
-  if (it == keys.end() || it->key != address) return 0;
-  return static_cast<int>(it - keys.begin()) + 1;
+  // Only a register of the drive is found by its number.
+  for (; it != keys.end() && it->key == address; ++it) {
+    const VarDescriptor* d = DevRow(DictActive().table, it->row);
+    if (d && VarKeyIsBusAddress(*d, kColModbus)) return static_cast<int>(it - keys.begin()) + 1;
+  }
+  return 0;
+}
+
+bool TForm_DrvDizObj::DictAddressShown(int gridRow) const {
+  const VarDescriptor* d = DictRow(gridRow);
+  return d && VarKeyIsBusAddress(*d, kColModbus);
 }
 
 int TForm_DrvDizObj::FindNameRow(const UnicodeString& text, int from) const {
@@ -392,7 +403,7 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
   if (!d) return c;
   switch (col) {
     case 1:
-      c.Parts.push_back({Hex4(address), text, false});
+      c.Parts.push_back({DictAddressShown(row) ? Hex4(address) : UnicodeString(kNoBusAddressText), text, false});
       c.Align = taRightJustify;
       if (!selected) {
         c.PairKind = CdiRegisterKind(*d);
@@ -576,6 +587,11 @@ void TForm_DrvDizObj::LoadCdiFile(const UnicodeString& path) {
     ShowCdiLineState();
   }
   StringGrid_Dat->Invalidate();
+  // A file in the drive's own numbering may name registers our tables do not
+  // give (or give only a number of ours to): one report, the lines stay.
+  const CdiUnknownSummary unknown = CdiUnknownRegisters(Entries);
+  if (unknown.count > 0)
+    Application->MessageBox(CdiUnknownReportText(unknown), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
 void TForm_DrvDizObj::CheckCdiData(const std::vector<CdiLine>& lines) {

@@ -75,7 +75,8 @@ class TForm_DrvDizObj : public TForm {
   void ShowCdiLineState();
   void UpdateSendButton();
   bool NeedsDriveDisabled() const;
-  // Grid row (from 1) of a register address, 0 when the dictionary lacks it.
+  // Grid row (from 1) of a register address, 0 when the dictionary lacks it
+  // or has it only as a number of our own.
   int FindKeyRow(uint32_t address) const;
   // First grid row from `from` on whose name in the UI language begins with
   // `text` (lower case both); 0 when none.
@@ -83,6 +84,8 @@ class TForm_DrvDizObj : public TForm {
   // The dictionary row of grid row r (r >= 1), or null.
   const VarDescriptor* DictRow(int gridRow) const;
   uint32_t DictAddress(int gridRow) const;
+  // False for a register of our own numbering: its address cell reads "----".
+  bool DictAddressShown(int gridRow) const;
   int DictRowCount() const;
 
   DizCell DictionaryCell(int col, int row, bool selected) const;

@@ -1,6 +1,7 @@
 // The control part of the VC2 list for the I/O and Modbus modes: control
 // setting, inputs, factors, speeds, ramps, torque, electric axis, and the
 // positioner and cam sections with their tables.
+#include <algorithm>
 #include <string>
 
 #include "vc2/files/Vc2PrintRows.h"
@@ -482,8 +483,9 @@ void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
   }
 }
 
-// The eight cam tables. Point counts come from the image: a table whose
-// points would run past the pool prints "-----" for the points beyond it.
+// The eight cam tables. Point counts come from the image and are not
+// trusted: a table prints only the points the pool still holds (a count of
+// 0xFFFF once gave thousands of pages of rows naming nothing).
 void CamTables(const Vc2PrintRows& r, const wchar_t* word) {
   const Vc2PrintContext& pc = r.pc;
   const std::wstring camTable = r.Tx(kTxtPrintCamTable);
@@ -498,14 +500,11 @@ void CamTables(const Vc2PrintRows& r, const wchar_t* word) {
     r.PD(3244 + 2 * t, 0, (prefix + r.Tx(kCamItems[3])).c_str());
     r.T(3166, (prefix + r.Tx(kCamItems[4])).c_str(), Vc2PrintPick(pc, kCyclicAcyclic, r.Bits(3166, t) ? 0 : 1));
     r.Group(Vc2PrintSubTitle(word, Join(table, kTxtPoints, pc)));
-    const uint32_t points = pc.U16(3260 + 2 * t);
+    const uint32_t stored = pc.U16(3260 + 2 * t);
+    const uint32_t points = std::min(stored, kCamPoolPoints - first);
     for (uint32_t j = 0; j < points; ++j) {
       const std::wstring description = prefix + r.Tx(kTxtCamPoint) + L"[" + std::to_wstring(j) + L"]";
-      const uint32_t k = first + j;
-      if (k < kCamPoolPoints)
-        r.PD(kCamPoolOffset + 2 * k, 0, description.c_str());
-      else
-        PrintListAddLine(L"-----", description.c_str(), L"-----", nullptr, 1, kPrintBlack, 0, 0, 0, PRINT_KIND_ROW);
+      r.PD(kCamPoolOffset + 2 * (first + j), 0, description.c_str());
     }
     first += points;
   }

@@ -315,7 +315,8 @@ void SizeRows(const Vc2PrintContext& pc, uint16_t bus) {
   if (sizes.Table && code < sizes.Rows) {
     const DriveSizeRow& row = sizes.Table[code];
     size.assign(row.Name, row.Name + strnlen(row.Name, sizeof row.Name));
-    size += L" A";
+    // The table's names carry their unit already ("75-150A").
+    if (size.empty() || size.back() != L'A') size += L" A";
   }
   PrintListAddParamTextUnit(pc, 1, bus, pc.Tx(kTxtDriveSize), nullptr, kPrintGreen, size.c_str());
 
@@ -374,7 +375,8 @@ void AlarmMemoryGroup(const Vc2PrintRows& r) {
       value = std::wstring(alarm ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
     }
     std::wstring address = L"----";
-    if (onBus) address = L"[" + Vc2PrintHex(ring.Desc->key[kColModbus], 4) + L"h ," + std::to_wstring(n) + L"]";
+    if (onBus && VarKeyIsBusAddress(*ring.Desc, kColModbus))
+      address = L"[" + Vc2PrintHex(ring.Desc->key[kColModbus], 4) + L"h ," + std::to_wstring(n) + L"]";
     PrintListAddLine(address.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
                      PRINT_KIND_ROW);
   }

@@ -149,8 +149,14 @@ bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2
       row = DevFindByPlace(place, table, ctx.extraIndex->address.data(), ctx.extraIndex->count());
   } else if (ctx.table && ctx.index && bus <= kPrintBusEip) {
     table = ctx.table;
-    const auto& list = ctx.index->address[DevBusColumn(table, bus)];
-    if (!list.empty()) row = DevFindByPlace(place, table, list.data(), static_cast<uint32_t>(list.size()));
+    // The bus's column first; a row without a key on this bus is still
+    // printed (its code reads "----"), so the other columns are searched too.
+    const int busColumn = DevBusColumn(table, bus);
+    for (int i = 0; i < kBusColumns && row < 0; ++i) {
+      const int column = i == 0 ? busColumn : (i <= busColumn ? i - 1 : i);
+      const auto& list = ctx.index->address[column];
+      if (!list.empty()) row = DevFindByPlace(place, table, list.data(), static_cast<uint32_t>(list.size()));
+    }
   }
   const VarDescriptor* d = row >= 0 ? DevRow(table, row) : nullptr;
   if (!d) {
@@ -181,7 +187,8 @@ void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus
   const uint32_t num = d.key[column];
   const unsigned sub = d.sub[column];
   std::wstring text;
-  switch (bus) {
+  // A key of our own numbering (or none on this bus) is no address of the drive.
+  switch (VarKeyIsBusAddress(d, column) ? bus : kPrintBusIo) {
     case kPrintBusModbus:
       if (VarSpan(d.attr) == 2)
         text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(num, 4) + L"h]";

@@ -7,8 +7,10 @@
 // Fields are named by their dictionary place (core/VarDescriptor.h): an
 // offset in the printed image, kPlaceLive + n for byte n of the live block,
 // kPlaceConst + i for a program constant. A field the dictionary does not
-// hold for the section's bus adds no line (the dictionary warns once per
-// run). Every text is stored only when it fits its field (PrintListAddLine).
+// hold at all adds no line (the dictionary warns once per run); a field
+// without a key on the section's bus, or with a key of our own numbering,
+// prints with "----" in the code column. Every text is stored only when it
+// fits its field (PrintListAddLine).
 //
 // User-interface thread only: the list is the engine's one PrintContext.
 #pragma once
@@ -89,8 +91,8 @@ struct Vc2PrintEntry {
   bool Extra = false;
   const uint8_t* Data = nullptr;    // the field's bytes in the printed image
 };
-// Looks a field up for a bus; false (and the once-per-run warning) when the
-// dictionary has no row for it.
+// Looks a field up for a bus (its column first, then the others); false
+// (and the once-per-run warning) when the dictionary has no row for it.
 bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& entry);
 // The field's value at the width the bus reads it (4 bytes for the second
 // register of a 32-bit value on I/O and Modbus), sign- or zero-extended; 0
@@ -99,8 +101,9 @@ int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t
 
 // The address texts: "----" (I/O, EtherNet/IP), "[0152h]" or
 // "[015Bh,015Ch]" (Modbus), "[2000h,0]" (CANopen, EtherCAT), "[302,0]"
-// (Profinet, Profibus). The buffer is cleared first; a text that does not
-// fit (length below size - 1) is not written.
+// (Profinet, Profibus); "----" also for a key of our own numbering or none
+// on the bus. The buffer is cleared first; a text that does not fit (length
+// below size - 1) is not written.
 void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size);
 void PrintFormatDecValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned decimals, wchar_t* buf,
                          size_t size);
@@ -109,7 +112,7 @@ void PrintFormatHexValue(const VarDescriptor& d, const uint8_t* data, uint16_t b
                          size_t size);
 
 // ---- rows --------------------------------------------------------------------
-// Each returns the line added, or null when the field is not on the bus.
+// Each returns the line added, or null when the dictionary lacks the field.
 
 // Address, dictionary name, decimal value, dictionary unit (the linear-motor
 // unit when the motor is linear and the row has one).

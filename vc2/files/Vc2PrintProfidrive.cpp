@@ -45,8 +45,8 @@ void MapRow(unsigned i, uint16_t number) {
   std::wstring description = L"Map " + std::to_wstring(i);
   const DictContext& ctx = DictActive();
   if (number != 0 && ctx.table && ctx.index) {
-    const auto& keys = ctx.index->keys[DevBusColumn(ctx.table, kPrintBusProfinet)];
-    const VarDescriptor* d = DevRow(ctx.table, DevLookupArrayEntry(number, 0, ctx.table, keys));
+    const int column = DevBusColumn(ctx.table, kPrintBusProfinet);
+    const VarDescriptor* d = DevRow(ctx.table, DevLookupBusAddress(number, column, ctx.table, ctx.index->keys[column]));
     if (d) description += L": " + Vc2VariablePnuName(*d);
   }
   PrintListAddLine(L"-----", description.c_str(), std::to_wstring(number).c_str(), nullptr, 1, kPrintBlack, 0, 0, 0,

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "DictTestSupport.h"
+#include "core/DevCaption.h"
 #include "core/DevUserDict.h"
 #include "core/DevWatch.h"
 #include "core/Messaggi.h"
@@ -93,6 +94,38 @@ TEST_F(DictUserTables, AUserKeyReplacesOursAndGoesOnTheWire) {
   EXPECT_EQ(item.busKey, 0x1234);
   // The table did not grow: the row took our row's place.
   EXPECT_EQ(Vc2MainTableInUse().count, Vc2VariableTable.count);
+}
+
+// A register of our own numbering is no address of the drive: every caption
+// shows "----" in its place, until the user's table gives the register.
+TEST_F(DictUserTables, CaptionsShowAKeyOfOursAsNoAddressUntilAUserTableGivesIt) {
+  SetBothViewsBus(1);
+  struct Case {
+    uint32_t offset;
+    std::wstring full, shortText, named;
+  };
+  const Case ours[] = {
+      {222, L"---- Nominal current [A]", L"---- ", L"---- X"},
+      {196, L"---- Application Offset [Counts]", L"---- ", L"---- X"},  // a register pair of ours
+  };
+  for (const Case& c : ours) {
+    EXPECT_EQ(DevGetBusAddressText(At(0, c.offset), 0), c.full) << c.offset;
+    EXPECT_EQ(DevGetBusAddressText(At(1, c.offset), 1), c.full) << c.offset;
+    EXPECT_EQ(DevGetBusAddressShortText(At(0, c.offset), 0), c.shortText) << c.offset;
+    EXPECT_EQ(DevGetBusAddressTextNamed(At(0, c.offset), 0, L"X"), c.named) << c.offset;
+    EXPECT_EQ(DevGetBusAddressTextOffset(At(0, c.offset), 0, 1), L"----") << c.offset;
+    EXPECT_EQ(DevGetBusAddressTextIndexedAlt(At(0, c.offset), 0, 4).rfind(L"---- ", 0), 0u) << c.offset;
+  }
+  // A given register beside them keeps its number.
+  EXPECT_EQ(DevGetBusAddressText(At(0, 1292), 0), L"[0120h] Braking resistor [Ohm]");
+  EXPECT_TRUE(warnings.empty());
+
+  Write("x.dict", "at=222\tsize=2\ttype=UI16\tdec=2\tmin=0\tmax=65535\trw=1\tmb=0x40DE\tunit=A" + kNames + "\n");
+  Load();
+  ASSERT_TRUE(g_boxes.empty());
+  EXPECT_EQ(DevGetBusAddressText(At(0, 222), 0), L"[40DEh] Nominal current [A]");
+  EXPECT_EQ(DevGetBusAddressShortText(At(0, 222), 0), L"[40DEh] ");
+  EXPECT_EQ(DevGetBusAddressText(At(0, 196), 0), L"---- Application Offset [Counts]");
 }
 
 TEST_F(DictUserTables, AMalformedRowIsRefusedAndOurTablesStay) {

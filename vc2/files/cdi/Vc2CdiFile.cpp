@@ -110,7 +110,10 @@ CdiLine CdiParseLine(const char* text, std::size_t length) {
 }
 
 void CdiLineReader::EndLine() {
-  if (length_ > 0) lines_.push_back(CdiParseLine(buffer_, length_));
+  if (length_ > 0) {
+    lines_.push_back(CdiParseLine(buffer_, length_));
+    lines_.back().line = lineNo_;
+  }
   length_ = 0;
 }
 
@@ -120,8 +123,11 @@ void CdiLineReader::Feed(const uint8_t* data, std::size_t size) {
     const char c = static_cast<char>(data[i]);
     if (c == '\r' || c == '\n') {
       EndLine();
+      if (c == '\r' || !lastCr_) ++lineNo_;
+      lastCr_ = c == '\r';
       continue;
     }
+    lastCr_ = false;
     buffer_[length_++] = c;
     // A piece that fills the whole buffer has no room for its terminator:
     // it is dropped and the line goes on behind it.
@@ -172,8 +178,9 @@ std::vector<CdiEntry> CdiCheckLines(const std::vector<CdiLine>& lines, const Var
     e.value = l.value;
     e.flags = l.errors;
     e.text = l.text;
+    e.line = l.line;
     // Index 0 (also the value of an index syntax error) is never a register.
-    const int row = e.index == 0 ? -1 : DevLookupArrayEntry(e.index, 0, table, keys);
+    const int row = e.index == 0 ? -1 : DevLookupBusAddress(e.index, kColModbus, table, keys);
     const VarDescriptor* d = row < 0 ? nullptr : DevRow(table, row);
     if (!d) {
       e.flags |= kCdiIndexUnknown;
@@ -210,6 +217,32 @@ std::vector<CdiEntry> CdiCheckLines(const std::vector<CdiLine>& lines, const Var
     entries.push_back(std::move(e));
   }
   return entries;
+}
+
+CdiUnknownSummary CdiUnknownRegisters(const std::vector<CdiEntry>& entries) {
+  CdiUnknownSummary s;
+  for (const CdiEntry& e : entries) {
+    if ((e.flags & kCdiIndexUnknown) == 0 || (e.flags & kCdiIndexSyntax) != 0) continue;
+    if (s.count++ == 0) s.firstLine = e.line;
+  }
+  return s;
+}
+
+std::wstring CdiUnknownReportText(const CdiUnknownSummary& s) {
+  const std::wstring n = std::to_wstring(s.count), first = std::to_wstring(s.firstLine);
+  switch (UiLang()) {
+    case 0:
+      return L"Righe con registri che le tabelle di questo drive non prevedono: " + n + L" (prima: riga " + first +
+             L"). Queste righe non vengono inviate.";
+    case 2:
+      return L"Lignes désignant des registres que les tables de ce variateur ne donnent pas : " + n +
+             L" (première : ligne " + first + L"). Ces lignes ne sont pas envoyées.";
+    case 3:
+      return L"指定了本驱动器参数表中没有的寄存器的行：" + n + L"（第一行：第 " + first + L" 行）。这些行不会发送。";
+    default:
+      return L"Lines naming registers that this drive's tables do not give: " + n + L" (first: line " + first +
+             L"). These lines are not sent.";
+  }
 }
 
 const wchar_t* CdiPairLetter(uint32_t kind) {

@@ -37,6 +37,7 @@ struct CdiLine {
   int32_t value = 0;
   uint8_t errors = 0;
   std::string text;  // at most kCdiLineBuffer - 1 characters
+  uint32_t line = 0;  // line number in the file, from 1 (CR, LF and CR LF end a line)
 };
 
 // Field readers. `end` is the position where reading stopped.
@@ -70,6 +71,8 @@ class CdiLineReader {
   void EndLine();
   char buffer_[kCdiLineBuffer] = {};
   std::size_t length_ = 0;
+  uint32_t lineNo_ = 1;
+  bool lastCr_ = false;  // a CR just ended a line: an LF behind it ends no other
   std::vector<CdiLine> lines_;
 };
 
@@ -87,13 +90,27 @@ struct CdiEntry {
   int row = -1;
   const VarDescriptor* var = nullptr;  // the row, or null
   std::string text;
+  uint32_t line = 0;  // line number in the file
   bool Valid() const { return flags == 0; }
 };
 
 // Checks every line against the rows of `table` named by the column-0 key
-// list `keys` (Modbus register addresses, ascending).
+// list `keys` (Modbus register addresses, ascending). A register of our own
+// numbering is no register of the drive: unless a user table gives it, its
+// line reads as an unknown index and is never sent.
 std::vector<CdiEntry> CdiCheckLines(const std::vector<CdiLine>& lines, const VariableTable* table,
                                     const std::vector<VarKeyEntry>& keys);
+
+// The lines that name a register the drive's tables do not give (unknown
+// index without an index syntax error): how many, and the first one's line
+// number in the file (0 when none).
+struct CdiUnknownSummary {
+  uint32_t count = 0;
+  uint32_t firstLine = 0;
+};
+CdiUnknownSummary CdiUnknownRegisters(const std::vector<CdiEntry>& entries);
+// The load's one report of them in the UI language.
+std::wstring CdiUnknownReportText(const CdiUnknownSummary& s);
 
 // ---- What a row of the dictionary says about its register --------------------
 

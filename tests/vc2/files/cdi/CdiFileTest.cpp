@@ -33,6 +33,11 @@ VarDescriptor Row(uint32_t key, uint32_t place, uint32_t a, int64_t min, int64_t
   return d;
 }
 
+VarDescriptor Ours(VarDescriptor d) {
+  d.src[kColModbus] = kKeyOurs;
+  return d;
+}
+
 // A small dictionary with the register kinds and write conditions the
 // check and the send tell apart.
 struct CdiFixture : ::testing::Test {
@@ -47,6 +52,9 @@ struct CdiFixture : ::testing::Test {
       Row(0x2011, 122, Attr(2, false, 0, 1), 0, 10),                             // Switch On
       Row(0x2012, kPlaceConst + 1, Attr(2, false), 0, 10),                       // no storage
       Row(0x2013, 124, Attr(4, false), 0, 0xFFFFFFFFu),                          // plain 32-bit unsigned
+      Ours(Row(0x40EC, 126, Attr(2, false), 0, 1000)),                           // a register of ours
+      Ours(Row(0x2020, 128, Attr(2, false), 0, 1000)),                           // ours, and ...
+      Row(0x2020, 130, Attr(2, false), 0, 1000),                                 // ... the drive's at another place
   };
   VariableTable table{};
   VarTableIndex index;
@@ -155,6 +163,17 @@ TEST(CdiReader, LineEndsAndLongLines) {
   }
 }
 
+TEST(CdiReader, LinesKnowTheirLineNumberInTheFile) {
+  // CR, LF and CR LF each end one line; empty lines count.
+  const std::string text = "2000,1\r\n\r\n2001,2\n\n\n2002,3\r2003,4\r\n" + std::string(1965, ' ') + "\r\n2004,5\n";
+  // The last CR LF straddles the first block's end (byte 2000).
+  ASSERT_EQ(text.find("\r\n2004"), 1999u);
+  auto lines = CdiReadText(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  std::vector<uint32_t> numbers;
+  for (const CdiLine& l : lines) numbers.push_back(l.line);
+  EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 3, 6, 7, 8, 9}));
+}
+
 TEST(CdiReader, LineAcrossBlockBoundaryIsReadWholeFromFile) {
   // Lines of 10 characters with CR LF: the 167th line straddles byte 2000.
   std::string text;
@@ -215,6 +234,48 @@ TEST_F(CdiFixture, DictionaryCheckFlags) {
   auto e = Check("2000,-5\n");
   EXPECT_EQ(static_cast<uint32_t>(e[0].value), 4294967291u);
   EXPECT_EQ(e[0].var, &rows[0]);
+}
+
+// A register of our own numbering is no register of the drive: its line
+// reads as an unknown index (no dictionary data, never sent), and the load
+// counts it with the other registers the tables do not give.
+TEST_F(CdiFixture, RegistersOfOurNumberingAreUnknownAndCounted) {
+  auto e = Check("2000,5\r\n40EC,500\r\n2020,7\r\n9999,1\r\n2000;1\r\n");
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].flags, 0);
+  EXPECT_EQ(e[1].flags, kCdiIndexUnknown);
+  EXPECT_EQ(e[1].var, nullptr);
+  EXPECT_EQ(CdiName(e[1].var), L"-----");
+  // The same number given elsewhere is the drive's register.
+  EXPECT_EQ(e[2].flags, 0);
+  EXPECT_EQ(e[2].var, &rows[12]);
+  EXPECT_EQ(CdiSendQueue(e).size(), 2u);
+  // The syntax error names no register and is not counted.
+  const CdiUnknownSummary s = CdiUnknownRegisters(e);
+  EXPECT_EQ(s.count, 2u);
+  EXPECT_EQ(s.firstLine, 2u);
+  EXPECT_EQ(CdiUnknownRegisters(Check("2000,5\n")).count, 0u);
+
+  struct Lang {
+    uint8_t lang;
+    const wchar_t* text;
+  } langs[] = {
+      {0,
+       L"Righe con registri che le tabelle di questo drive non prevedono: 2 (prima: riga 2). Queste righe non "
+       L"vengono inviate."},
+      {1,
+       L"Lines naming registers that this drive's tables do not give: 2 (first: line 2). These lines are not "
+       L"sent."},
+      {2,
+       L"Lignes désignant des registres que les tables de ce variateur ne donnent pas : 2 (première : ligne 2). "
+       L"Ces lignes ne sont pas envoyées."},
+      {3, L"指定了本驱动器参数表中没有的寄存器的行：2（第一行：第 2 行）。这些行不会发送。"},
+  };
+  for (const Lang& l : langs) {
+    Settings.UiLanguage = l.lang;
+    EXPECT_EQ(CdiUnknownReportText(s), l.text);
+  }
+  Settings.UiLanguage = 1;
 }
 
 TEST_F(CdiFixture, StateTextsListEveryFlagInOrder) {

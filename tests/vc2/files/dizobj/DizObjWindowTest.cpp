@@ -248,8 +248,65 @@ TEST(DizObjRealDictionary, ListsEveryRegisterOfColumnZero) {
     EXPECT_EQ(f.DictionaryCell(1, cam, false).Text(), L"1110h");
     EXPECT_EQ(f.DictionaryCell(3, cam, false).Text(), L"Cam point[8]");
     EXPECT_EQ(f.DictionaryCell(3, cam, false).Parts[2].Colour, clBlue);
+    // Registers of our own numbering are listed, but with no address; they
+    // are not found by their number either.
+    int ours = 0, given = 0;
+    for (int r = 1; r <= static_cast<int>(keys.size()); ++r) {
+      const VarDescriptor* d = f.DictRow(r);
+      ASSERT_NE(d, nullptr);
+      const std::wstring address = f.DictionaryCell(1, r, false).Text();
+      if (d->src[kColModbus] == kKeyOurs) {
+        ++ours;
+        EXPECT_EQ(address, L"----") << r;
+      } else {
+        ++given;
+        EXPECT_EQ(address.size(), 5u) << r;
+        EXPECT_EQ(address.back(), L'h') << r;
+      }
+    }
+    EXPECT_GT(ours, 100);
+    EXPECT_GT(given, 100);
+    EXPECT_EQ(f.FindKeyRow(0x40EC), 0);  // the current Kp's number of ours
+    UiTest::TypeText(f.Edit_search, L"40EC");
+    EXPECT_NE(f.DictRow(f.StringGrid_DrvDizObj->Row)->var, 236u);
     f.Close();
   }
   DictActive() = DictContext{};
   GlobvarDone();
+}
+
+// A file in the drive's numbering loaded in the window: the lines naming
+// registers our tables do not give (here one of ours and an unknown one)
+// are reported once, with the first line's number; every line stays listed.
+TEST_F(DizObjTest, LoadReportsRegistersTheTablesDoNotGiveOnce) {
+  rows.push_back(Row(0x40EC, 320, Attr(2, false), 0, 1000, kVolt));
+  rows.back().src[kColModbus] = kKeyOurs;
+  table.rows = rows.data();
+  table.count = static_cast<uint32_t>(rows.size());
+  DevBuildVariableIndexLists(table, index);
+  UiTest::MessageBoxRecorder boxes;
+  auto* f = Open(WriteCdi("drive.cdi", "0152,10\r\n\r\n40EC,500\r\n7777,1\r\n0153,5\r\n"));
+  ASSERT_EQ(f->Entries.size(), 4u);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text,
+            L"Lines naming registers that this drive's tables do not give: 2 (first: line 3). These lines are not "
+            L"sent.");
+  EXPECT_EQ(boxes.Last().Flags & 0xF0, MB_ICONWARNING);
+  EXPECT_EQ(f->FileCell(3, 2, false).Text(), L"-----");
+  EXPECT_EQ(f->FileCell(6, 2, false).Text(), L"Error");
+  const int row = f->FindKeyRow(0x40EC);
+  EXPECT_EQ(row, 0);
+  // The dictionary grid lists the row without its number.
+  int listed = 0;
+  for (int r = 1; r <= f->DictRowCount(); ++r)
+    if (f->DictRow(r) == &rows.back()) {
+      ++listed;
+      EXPECT_EQ(f->DictionaryCell(1, r, false).Text(), L"----");
+      EXPECT_EQ(f->DictionaryCell(3, r, false).Text(), L"Voltage");
+    }
+  EXPECT_EQ(listed, 1);
+  // A file of given registers loads without a word.
+  boxes.Clear();
+  f->LoadCdiFile(WriteCdi("good.cdi", "0152,10\r\n"));
+  EXPECT_EQ(boxes.Count(), 0);
 }

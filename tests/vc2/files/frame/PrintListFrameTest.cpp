@@ -2,16 +2,21 @@
 // print button leads through the selection dialog and the page-range
 // dialog to a PDF of exactly the pages the engine counted; the preview
 // button shows the same count.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <vector>
-#include <algorithm>
-#include <cstring>
 
 #include "core/ByteOrder.h"
+#include "core/DevDict.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/Printer_Data.h"
@@ -67,10 +72,172 @@ class Vc2PrintListFrameTest : public Vc2FrameTest {
       return std::equal(drive.begin(), drive.end(), _VC2.DriveImage[0] + 196);
     });
   }
+  // Prints the live drive's list for a choice of the selection dialog
+  // (0 I/O, 1 Modbus, 2 CANopen) to the PDF target; keeps the list as
+  // text and what the page-range dialog named as printer.
+  bool PrintToPdf(int choice, const std::filesystem::path& file, std::wstring& dump, std::wstring& printer) {
+    std::filesystem::remove(file);
+    Printer()->SetPdfOutput(file.wstring());
+    UiTest::ModalAnswerer answer([&](TForm& f) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+        UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, choice);
+        UiTest::Click(sel->BitBtn_print);
+        return;
+      }
+      if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
+        dump = Vc2PrintListDump();
+        printer = range->Panel_printer->Caption();
+        UiTest::Click(range->RadioButton_pages_all);
+        UiTest::Click(range->BitBtn_print);
+      }
+    });
+    UiTest::Click(Frame()->BitBtn_print);
+    return std::filesystem::exists(file);
+  }
   TSimVc2Drive sim_;
 };
 
+std::vector<std::wstring> Lines(const std::wstring& dump) {
+  std::vector<std::wstring> lines;
+  std::wstringstream in(dump);
+  for (std::wstring l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// Parameter rows of the drive groups: from "Motor Data" to the end of the
+// last drive group, the radiator fan of models 1 and 2.
+int DriveGroupRows(const std::wstring& dump) {
+  const auto lines = Lines(dump);
+  std::size_t i = 0;
+  while (i < lines.size() && lines[i].rfind(L"4||Dati Motore|", 0) != 0) ++i;
+  int rows = 0;
+  bool fan = false;
+  for (; i < lines.size(); ++i) {
+    const std::wstring& l = lines[i];
+    if (l.rfind(L"4||Ventola radiatore|", 0) == 0) {
+      fan = true;
+      continue;
+    }
+    if (fan && (l[0] == L'4' || l[0] == L'5')) break;
+    if (l.rfind(L"0|", 0) == 0) ++rows;
+  }
+  return rows;
+}
+
+// Modbus register numbers of the table's rows by where they come from.
+struct RegisterSources {
+  std::set<uint32_t> given, ours;
+  RegisterSources() {
+    for (const VariableTable* t : {&Vc2VariableTable, &Vc2ExtraTable})
+      for (uint32_t r = 0; r < t->count; ++r) {
+        const VarDescriptor& d = t->rows[r];
+        if (!d.key[kColModbus]) continue;
+        (VarKeyIsBusAddress(d, kColModbus) ? given : ours).insert(d.key[kColModbus]);
+      }
+    for (uint32_t k : given) ours.erase(k);
+  }
+};
+
 }  // namespace
+
+// What an engineer programs a PLC from: the Modbus list on paper names only
+// registers the drive has; a row whose register is of our own numbering
+// keeps its line with "----".
+TEST_F(Vc2PrintListFrameTest, ModbusPrintShowsOnlyTheDrivesRegisters) {
+  sim_.SetImageU16(3260, 0xFFFF);  // cam table 0 claims 65535 points
+  sim_.SetImageU16(90, 1);         // Modbus control: the alarm memory shows its register
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(PumpUntil([] {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return byteorder::Le16(_VC2.DriveImage[0] + 3260) == 0xFFFF;
+  }));
+  const auto file = TempFile("vc2-modbus.pdf");
+  std::wstring dump, printer;
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(PrintToPdf(1, file, dump, printer));
+  EXPECT_EQ(printer, L" PDF: " + file.wstring());
+  const auto text = UiTest::PdfText(file.wstring());
+  ASSERT_FALSE(text.empty());
+
+  const RegisterSources sources;
+  const std::wregex code(LR"(\[([0-9A-F]{4,})h(?:,([0-9A-F]{4,})h)?(?: ,\d+)?\])");
+  std::multiset<std::wstring> pdfCodes;
+  std::set<uint32_t> printed;
+  int noAddress = 0, camPoints = 0;
+  for (const std::wstring& t : text) {
+    std::wsmatch m;
+    if (std::regex_match(t, m, code)) {
+      pdfCodes.insert(t);
+      for (std::size_t g = 1; g < m.size(); ++g)
+        if (m[g].matched) printed.insert(static_cast<uint32_t>(std::stoul(m[g].str(), nullptr, 16)));
+    }
+    if (t == L"----") ++noAddress;
+    if (t.find(L"Punto camma[") != std::wstring::npos) ++camPoints;
+  }
+  // No register of ours reaches the paper; the given ones still do.
+  for (uint32_t r : printed) {
+    EXPECT_EQ(sources.ours.count(r), 0u) << std::hex << r;
+  }
+  for (uint32_t r : {0x0003u /* alarm memory */, 0x0032u /* size options */}) {
+    EXPECT_EQ(printed.count(r), 1u) << std::hex << r;
+  }
+  EXPECT_GT(printed.size(), 20u);
+  EXPECT_GT(noAddress, 100);
+  // The paper shows every code of the list.
+  std::multiset<std::wstring> listCodes;
+  for (const std::wstring& l : Lines(dump)) {
+    const auto a = l.find(L'|'), b = l.find(L'|', a + 1);
+    if (l.rfind(L"0|", 0) == 0 && std::regex_match(l.substr(a + 1, b - a - 1), code))
+      listCodes.insert(l.substr(a + 1, b - a - 1));
+  }
+  EXPECT_EQ(pdfCodes, listCodes);
+  EXPECT_EQ(dump.find(L"[40ECh]"), std::wstring::npos);
+  EXPECT_NE(dump.find(L"0|----|Kp Corrente|"), std::wstring::npos);
+  // A stored cam count past the points' pool prints no more than the pool.
+  EXPECT_GT(camPoints, 0);
+  EXPECT_LE(camPoints, 1024);
+  // The drive-size name carries its unit once.
+  EXPECT_NE(dump.find(L"|Taglia Drive|6.0-12A||8000"), std::wstring::npos) << dump.substr(0, 2000);
+  EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Rows without a key on CANopen (the motor and current-regulator rows have
+// Modbus registers only) are printed with "----" instead of being dropped
+// behind an "INDEX NOT EXIST 2".
+TEST_F(Vc2PrintListFrameTest, CanOpenPrintKeepsEveryDriveGroupRowWithoutAMessage) {
+  ASSERT_TRUE(Connect());
+  std::wstring modbus, canopen, printer;
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(PrintToPdf(1, TempFile("vc2-mb.pdf"), modbus, printer));
+  ASSERT_TRUE(PrintToPdf(2, TempFile("vc2-co.pdf"), canopen, printer));
+  EXPECT_EQ(boxes.Count(), 0);
+  EXPECT_EQ(DevWarningMask() & (1u << 2), 0u);
+  const int rows = DriveGroupRows(modbus);
+  EXPECT_GT(rows, 60);
+  EXPECT_EQ(DriveGroupRows(canopen), rows);
+  EXPECT_NE(canopen.find(L"0|----|Kp Corrente|"), std::wstring::npos);
+  EXPECT_NE(canopen.find(L"0|[2005h,0]|"), std::wstring::npos) << "a given object keeps its address";
+}
+
+// The PDF target chosen in the selection dialog before any file is named:
+// the page-range dialog says "PDF" rather than an empty printer.
+TEST_F(Vc2PrintListFrameTest, PageRangeDialogNamesThePdfTarget) {
+  ASSERT_TRUE(Connect());
+  Printer()->ClearPdfOutput();
+  std::wstring printer = L"unset";
+  UiTest::ModalAnswerer answer([&](TForm& f) {
+    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+      UiTest::Click(sel->BitBtn_print);
+      return;
+    }
+    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
+      printer = range->Panel_printer->Caption();
+      UiTest::Click(range->BitBtn_cancel);
+    }
+  });
+  UiTest::Click(Frame()->BitBtn_print);
+  EXPECT_EQ(printer, L" PDF");
+}
 
 TEST_F(Vc2PrintListFrameTest, PrintAndPreviewOfTheLiveDriveShowTheCountedPages) {
   ASSERT_TRUE(Connect());

@@ -189,16 +189,24 @@ TEST_F(PrintListTest, CamTablesTakeTheirPointsFromThePool) {
   EXPECT_GE(Find(Lines(), L"|TabCam[2] Cam point[4]|3290||0"), 0);
   EXPECT_GE(Find(Lines(), L"|(Cam) Cam table 2 - Points|"), 0);
 
-  // Counts adding up past the pool: the points beyond it print "-----".
+  // Counts adding up past the pool: a table prints only the points the
+  // pool still holds, the tables after it none.
   PrintClearLines();
   Put16(3260, 1000);
   Put16(3262, 30);
   Vc2PrintListCamSection(pc, kPrintBusIo);
   const auto t1 = Grep(L"|TabCam[1] Cam point[");
-  ASSERT_EQ(t1.size(), 30u);
-  EXPECT_NE(ValueOf(t1[23]), L"-----");  // pool point 1023
-  EXPECT_EQ(t1[24], L"0|-----|TabCam[1] Cam point[24]|-----||0");
-  EXPECT_EQ(Grep(L"|TabCam[2] Cam point[").size(), 5u);
+  ASSERT_EQ(t1.size(), 24u);
+  EXPECT_EQ(ValueOf(t1[23]), L"0");  // pool point 1023
+  EXPECT_TRUE(Grep(L"|TabCam[2] Cam point[").empty());
+  EXPECT_TRUE(Grep(L"|-----|").empty());
+  // Every count at 0xFFFF: the pool's points, once.
+  PrintClearLines();
+  for (uint32_t t = 0; t < 8; ++t) Put16(3260 + 2 * t, 0xFFFF);
+  Vc2PrintListCamSection(pc, kPrintBusIo);
+  EXPECT_EQ(Grep(L" Cam point[").size(), 1024u);
+  EXPECT_EQ(Grep(L"|TabCam[0] Cam point[").size(), 1024u);
+  EXPECT_GE(Find(Lines(), L"|TabCam[0] Cam points|65535||0"), 0) << "the stored count itself is printed as stored";
 }
 
 TEST_F(PrintListTest, WordTableLaysOutUnsignedValuesInFourColumns) {

@@ -167,7 +167,8 @@ TEST_F(PrintListTest, ReservedSetupShowsSizesAndSoftware) {
   EXPECT_EQ(lines[0], L"5||Reserved Setup|||0");
   const DriveSizeTableDescriptor& sizes = Vc2DriveSizeTableOfModel(2);
   const std::wstring name(sizes.Table[0].Name, sizes.Table[0].Name + strnlen(sizes.Table[0].Name, 12));
-  EXPECT_EQ(ValueOf(lines[3]), name + L" A");
+  ASSERT_EQ(name.back(), L'A');
+  EXPECT_EQ(ValueOf(lines[3]), name) << "the size names carry their unit once";
   EXPECT_EQ(lines[4].substr(0, 3), L"0|[");  // the size rows carry the section's bus
   EXPECT_EQ(ValueOf(lines[4]), L"460 V");
   EXPECT_EQ(lines[5], L"0|----|Software Drive|----||8000");

@@ -65,18 +65,36 @@ TEST_F(PrintListTest, AddressTextFollowsTheBus) {
   d.sub[kColProfibus] = 4;
   VarDescriptor pair = Row(4, false, 2);
   pair.key[kColModbus] = 0x15C;
+  // Modbus register of our own numbering, CANopen object given, no PNU.
+  VarDescriptor ours = Row(2, false);
+  ours.key[kColModbus] = 0x40EC;
+  ours.src[kColModbus] = kKeyOurs;
+  ours.key[kColCanOpen] = 0x2005;
+  ours.src[kColCanOpen] = kKeyGiven;
+  VarDescriptor oursPair = pair;
+  oursPair.src[kColModbus] = kKeyOurs;
   struct Case {
     const VarDescriptor* d;
     bool extra;
     uint16_t bus;
     const wchar_t* text;
   } cases[] = {
-      {&d, false, kPrintBusIo, L"----"},         {&d, false, kPrintBusEip, L"----"},
-      {&d, false, kPrintBusModbus, L"[0152h]"},  {&pair, false, kPrintBusModbus, L"[015Bh,015Ch]"},
-      {&d, false, kPrintBusCanOpen, L"[2000h,0]"}, {&d, false, kPrintBusEtherCat, L"[2000h,0]"},
-      {&d, false, kPrintBusProfinet, L"[302,0]"},  {&d, false, kPrintBusProfibus, L"[303,4]"},
+      {&d, false, kPrintBusIo, L"----"},
+      {&d, false, kPrintBusEip, L"----"},
+      {&d, false, kPrintBusModbus, L"[0152h]"},
+      {&pair, false, kPrintBusModbus, L"[015Bh,015Ch]"},
+      {&d, false, kPrintBusCanOpen, L"[2000h,0]"},
+      {&d, false, kPrintBusEtherCat, L"[2000h,0]"},
+      {&d, false, kPrintBusProfinet, L"[302,0]"},
+      {&d, false, kPrintBusProfibus, L"[303,4]"},
       // The extra table keeps its numbers in the Modbus column only.
       {&d, true, kPrintBusCanOpen, L"[0152h,0]"},
+      // A key of ours, or none on the bus, is no address of the drive.
+      {&ours, false, kPrintBusModbus, L"----"},
+      {&oursPair, false, kPrintBusModbus, L"----"},
+      {&ours, true, kPrintBusCanOpen, L"----"},
+      {&ours, false, kPrintBusCanOpen, L"[2005h,0]"},
+      {&ours, false, kPrintBusProfinet, L"----"},
   };
   for (const Case& c : cases) {
     wchar_t buf[30];
