@@ -1,8 +1,28 @@
 #include "scope/OscxVc2/OscxVc2Frame.h"
 
+#include <algorithm>
+
+#include "links/Debugx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "vc2/main/VC2FrmMain.h"
+
+namespace {
+
+// As the window's own "defaults" command: show the settings and restart a
+// running capture with them, so the drive samples what the window lists.
+void ShowTakenSettings() {
+  TForm_Oscx* w = Form_Oscx;
+  if (!w || !w->Chart) return;
+  const OscChannelConfig& c = _OscxVar.LiveConfig;
+  // The window keeps the trigger's per mille values beside the live record.
+  w->TimePosPermille = static_cast<uint16_t>(std::clamp(c.TriggerPosition, 0.0f, 1.0f) * 1000);
+  w->LevelPermille = static_cast<uint16_t>(std::clamp(c.TriggerLevel, 0.0f, 1.0f) * 1000);
+  OscxApplyConfig(c);
+  if (_OscxVar.CaptureRunning.load() && DevLinkReady()) w->StartCapture();
+}
+
+}  // namespace
 
 void OscxInstallVc2FrameServices() {
   g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
@@ -11,4 +31,5 @@ void OscxInstallVc2FrameServices() {
   g_Vc2FrameServices.OpenScopeFile = &OscxOpenCaptureViewer;
   g_Vc2FrameServices.OscDriveModel = &OscxSelectDriveModel;
   g_Vc2FrameServices.OscDriveDataRead = &OscxDriveDataRead;
+  g_Vc2FrameServices.OscSettingsTaken = &ShowTakenSettings;
 }

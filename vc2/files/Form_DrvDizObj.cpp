@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Stbar.h"
 #include "platform/sys/Files.h"
+#include "scope/core/OscCapture.h"
+#include "scope/core/OscSignals.h"
 #include "vc2/files/Vc2CdiSend.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -30,6 +33,70 @@ const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtUnreadable = {{L"Impossibile leggere il file", L"The file cannot be read",
                                    L"Impossible de lire le fichier", L"无法读取文件"}};
+
+const LangText4 kTxtOscBlock = {
+    {L"Impostazioni oscilloscopio", L"Oscilloscope settings", L"Réglages de l'oscilloscope", L"示波器设置"}};
+const LangText4 kTxtOscScaleMax = {{L"Scala max", L"Scale max", L"Échelle max", L"刻度最大值"}};
+const LangText4 kTxtOscScaleMin = {{L"Scala min", L"Scale min", L"Échelle min", L"刻度最小值"}};
+const LangText4 kTxtOscColour = {{L"Colore", L"Colour", L"Couleur", L"颜色"}};
+const LangText4 kTxtOscFlags = {{L"Flag", L"Flags", L"Indicateurs", L"标志"}};
+const LangText4 kTxtOscSignal = {{L"Segnale", L"Signal", L"Signal", L"信号"}};
+const LangText4 kTxtOscDecimals = {{L"Decimali", L"Decimals", L"Décimales", L"小数位"}};
+const LangText4 kTxtOscTrigPos = {
+    {L"Posizione trigger ‰", L"Trigger position ‰", L"Position du déclenchement ‰", L"触发位置 ‰"}};
+const LangText4 kTxtOscTrigLevel = {
+    {L"Livello trigger ‰", L"Trigger level ‰", L"Niveau de déclenchement ‰", L"触发电平 ‰"}};
+const LangText4 kTxtOscTrigMax = {
+    {L"Scala max trigger", L"Trigger scale max", L"Échelle max du déclenchement", L"触发刻度最大值"}};
+const LangText4 kTxtOscTrigMin = {
+    {L"Scala min trigger", L"Trigger scale min", L"Échelle min du déclenchement", L"触发刻度最小值"}};
+const LangText4 kTxtOscTrigDecimals = {
+    {L"Decimali trigger", L"Trigger decimals", L"Décimales du déclenchement", L"触发小数位"}};
+const LangText4 kTxtOscShown = {{L"Campioni mostrati", L"Samples shown", L"Échantillons affichés", L"显示的采样数"}};
+const LangText4 kTxtOscTrigFlags = {{L"Flag trigger", L"Trigger flags", L"Indicateurs du déclenchement", L"触发标志"}};
+const LangText4 kTxtOscTrigChannel = {{L"Canale trigger", L"Trigger channel", L"Voie de déclenchement", L"触发通道"}};
+const LangText4 kTxtOscTrigType = {{L"Tipo trigger", L"Trigger type", L"Type de déclenchement", L"触发类型"}};
+const LangText4 kTxtOscLeftAxis = {
+    {L"Canale asse Y sinistro", L"Left Y-axis channel", L"Voie de l'axe Y gauche", L"左Y轴通道"}};
+const LangText4 kTxtOscRightAxis = {
+    {L"Canale asse Y destro", L"Right Y-axis channel", L"Voie de l'axe Y droit", L"右Y轴通道"}};
+const LangText4 kTxtOscTimeBase = {{L"Base tempi", L"Time base", L"Base de temps", L"时基"}};
+
+// The block's fields in the order of the block: six per channel, then the
+// trigger, axes and time base.
+struct OscRow {
+  DizOscField field;
+  const LangText4* name;
+  int channel;  // 1..4, 0 for the common fields
+};
+const std::vector<OscRow>& OscRows() {
+  static const std::vector<OscRow> rows = [] {
+    std::vector<OscRow> r;
+    for (int n = 0; n < 4; ++n) {
+      const auto at = static_cast<uint8_t>(20 * n);
+      r.push_back({{at, 4, true}, &kTxtOscScaleMax, n + 1});
+      r.push_back({{static_cast<uint8_t>(at + 4), 4, true}, &kTxtOscScaleMin, n + 1});
+      r.push_back({{static_cast<uint8_t>(at + 8), 4, false}, &kTxtOscColour, n + 1});
+      r.push_back({{static_cast<uint8_t>(at + 12), 2, false}, &kTxtOscFlags, n + 1});
+      r.push_back({{static_cast<uint8_t>(at + 14), 2, false}, &kTxtOscSignal, n + 1});
+      r.push_back({{static_cast<uint8_t>(at + 16), 1, false}, &kTxtOscDecimals, n + 1});
+    }
+    r.push_back({{80, 2, false}, &kTxtOscTrigPos, 0});
+    r.push_back({{82, 2, false}, &kTxtOscTrigLevel, 0});
+    r.push_back({{84, 4, true}, &kTxtOscTrigMax, 0});
+    r.push_back({{88, 4, true}, &kTxtOscTrigMin, 0});
+    r.push_back({{92, 2, false}, &kTxtOscTrigDecimals, 0});
+    r.push_back({{94, 2, false}, &kTxtOscShown, 0});
+    r.push_back({{96, 2, false}, &kTxtOscTrigFlags, 0});
+    r.push_back({{98, 2, false}, &kTxtOscTrigChannel, 0});
+    r.push_back({{100, 2, false}, &kTxtOscTrigType, 0});
+    r.push_back({{102, 2, false}, &kTxtOscLeftAxis, 0});
+    r.push_back({{104, 2, false}, &kTxtOscRightAxis, 0});
+    r.push_back({{106, 2, false}, &kTxtOscTimeBase, 0});
+    return r;
+  }();
+  return rows;
+}
 
 constexpr TColor kPairFill = static_cast<TColor>(14216668);
 constexpr int kDictColumns = 9;
@@ -112,6 +179,54 @@ bool CdiParseHexText(const UnicodeString& text, uint32_t& number) {
   return true;
 }
 
+int DizOscFieldCount() { return static_cast<int>(OscRows().size()); }
+
+const DizOscField& DizOscFieldAt(int i) { return OscRows().at(static_cast<std::size_t>(i)).field; }
+
+UnicodeString DizOscFieldName(int i) {
+  const OscRow& r = OscRows().at(static_cast<std::size_t>(i));
+  UnicodeString name = Tx(*r.name);
+  if (r.channel) name = L"CH" + std::to_wstring(r.channel) + L" " + name;
+  return name;
+}
+
+UnicodeString DizOscFieldText(int i) {
+  const DizOscField& f = DizOscFieldAt(i);
+  const uint8_t* b = _VC2.Vc2OscSettingsBlock + f.offset;
+  if (f.width == 1) return std::to_wstring(b[0]);
+  if (f.width == 2) return std::to_wstring(byteorder::Le16(b));
+  const uint32_t v = byteorder::Le32(b);
+  return f.isSigned ? std::to_wstring(static_cast<int32_t>(v)) : std::to_wstring(v);
+}
+
+bool DizOscFieldStore(int i, const UnicodeString& text) {
+  const DizOscField& f = DizOscFieldAt(i);
+  std::wstring t = text;
+  while (!t.empty() && t.back() == L' ') t.pop_back();
+  while (!t.empty() && t.front() == L' ') t.erase(t.begin());
+  const bool negative = !t.empty() && t[0] == L'-';
+  const std::size_t first = negative ? 1 : 0;
+  if (t.size() == first || t.size() - first > 10) return false;
+  int64_t v = 0;
+  for (std::size_t k = first; k < t.size(); ++k) {
+    if (t[k] < L'0' || t[k] > L'9') return false;
+    v = v * 10 + (t[k] - L'0');
+  }
+  if (negative) v = -v;
+  const int64_t lo = f.isSigned ? -(int64_t{1} << (8 * f.width - 1)) : 0;
+  const int64_t hi = f.isSigned ? (int64_t{1} << (8 * f.width - 1)) - 1 : (int64_t{1} << (8 * f.width)) - 1;
+  if (v < lo || v > hi) return false;
+  uint8_t* b = _VC2.Vc2OscSettingsBlock + f.offset;
+  const auto u = static_cast<uint32_t>(v);
+  if (f.width == 1)
+    b[0] = static_cast<uint8_t>(u);
+  else if (f.width == 2)
+    byteorder::PutLe16(b, u & 0xFFFF);
+  else
+    byteorder::PutLe32(b, u);
+  return true;
+}
+
 TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   Name = L"Form_DrvDizObj";
   Position = poDesktopCenter;
@@ -161,6 +276,24 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   BitBtnNext->Parent = Panel_tools_left;
   BitBtnNext->SetBounds(350, 3, 75, 24);
   BitBtnNext->OnClick = Bind(this, &TForm_DrvDizObj::BitBtnNextClick);
+
+  Panel_osc = new TPanel(this);
+  Panel_osc->Parent = Panel_left;
+  Panel_osc->Align = alBottom;
+  Panel_osc->Height = 170;
+  Panel_osc->Caption = L"";
+
+  StringGrid_Osc = new TStringGrid(this);
+  StringGrid_Osc->Parent = Panel_osc;
+  StringGrid_Osc->Align = alClient;
+  StringGrid_Osc->ColCount = 2;
+  StringGrid_Osc->FixedCols = 1;
+  StringGrid_Osc->RowCount = DizOscFieldCount() + 1;
+  StringGrid_Osc->DefaultRowHeight = 18;
+  StringGrid_Osc->ColWidths[0] = 220;
+  StringGrid_Osc->ColWidths[1] = 110;
+  StringGrid_Osc->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing};
+  StringGrid_Osc->OnSetEditText = Bind(this, &TForm_DrvDizObj::StringGrid_OscSetEditText);
 
   StringGrid_DrvDizObj = new TStringGrid(this);
   StringGrid_DrvDizObj->Parent = Panel_left;
@@ -267,6 +400,9 @@ void TForm_DrvDizObj::SetTexts() {
   BitBtnNext->Caption = Tx(kTxtNext);
   BitBtn_close->Caption = Tx(kTxtClose);
   BitBtn_invia->Caption = Tx(kTxtSend);
+  StringGrid_Osc->Cells[0][0] = Tx(kTxtOscBlock);
+  StringGrid_Osc->Cells[1][0] = Tx(kTxtValue);
+  for (int i = 0; i < DizOscFieldCount(); ++i) StringGrid_Osc->Cells[0][i + 1] = DizOscFieldName(i);
 }
 
 void TForm_DrvDizObj::FormShow(TObject*) {
@@ -280,6 +416,7 @@ void TForm_DrvDizObj::FormShow(TObject*) {
   StringGrid_DrvDizObj->RowCount = std::max(2, DictRowCount() + 1);
   StringGrid_Dat->RowCount = 2;
   if (!FilePath.empty()) LoadCdiFile(FilePath);
+  ShowOscSettings();
   UpdateSendButton();
   Timer_chk->Enabled = true;
 }
@@ -644,7 +781,44 @@ void TForm_DrvDizObj::UpdateSendButton() {
 
 void TForm_DrvDizObj::Timer_chkTimer(TObject*) { UpdateSendButton(); }
 
-void TForm_DrvDizObj::BitBtn_inviaClick(TObject*) { CdiSendEntries(Entries); }
+void TForm_DrvDizObj::BitBtn_inviaClick(TObject*) {
+  CdiSendEntries(Entries);
+  if (OscEdited) TakeOscSettings();
+}
+
+// ---------------------------------------------------------------- oscilloscope settings
+
+void TForm_DrvDizObj::ShowOscSettings() {
+  Vc2CopyOscSettingsToDrive();
+  OscEdited = false;
+  for (int i = 0; i < DizOscFieldCount(); ++i) StringGrid_Osc->Cells[1][i + 1] = DizOscFieldText(i);
+}
+
+void TForm_DrvDizObj::StringGrid_OscSetEditText(TObject*, int col, int row, const UnicodeString&) {
+  // Called on every key: the texts are read when "Send" is pressed.
+  if (col == 1 && row >= 1 && row <= DizOscFieldCount()) OscEdited = true;
+}
+
+void TForm_DrvDizObj::TakeOscSettings() {
+  OscEdited = false;
+  bool stored = false;
+  // A text that is no value of its field leaves the block as it was; the
+  // list shows the block again afterwards.
+  for (int i = 0; i < DizOscFieldCount(); ++i) {
+    const UnicodeString typed = StringGrid_Osc->Cells[1][i + 1];
+    if (typed != DizOscFieldText(i) && DizOscFieldStore(i, typed)) stored = true;
+  }
+  if (!stored) {
+    ShowOscSettings();
+    return;
+  }
+  Vc2TakeOscSettingsFromBlock();
+  // Typed values may name a time base or buffer the line does not have.
+  OscValidateChannelConfig(_OscxVar.LiveConfig, Settings.DeviceType);
+  OscxSendStop();
+  if (g_Vc2FrameServices.OscSettingsTaken) g_Vc2FrameServices.OscSettingsTaken();
+  ShowOscSettings();
+}
 
 // ---------------------------------------------------------------- service
 

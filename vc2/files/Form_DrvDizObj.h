@@ -1,9 +1,11 @@
 // "Parameters from file": the VC2 parameter dictionary listed by Modbus
 // register address (left; search by address or name, "Next"), and a .cdi
 // parameter file checked line by line against it (right), whose valid lines
-// are sent to the connected drive (Vc2CdiSend.h). Works on the live drive
-// only. Opened modally by Vc2ShowParameterDictionary, from the main menu
-// (no file) or with a .cdi file dropped on the VC2 main frame.
+// are sent to the connected drive (Vc2CdiSend.h); below the dictionary the
+// oscilloscope settings block, whose edited values "Send" takes into the
+// oscilloscope's live configuration. Works on the live drive only. Opened
+// modally by Vc2ShowParameterDictionary, from the main menu (no file) or
+// with a .cdi file dropped on the VC2 main frame.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -54,6 +56,10 @@ class TForm_DrvDizObj : public TForm {
   TPanel* PanelDrvTxtDizObj;
   TTimer* Timer_chk;
   TOpenDialog* OpenDialog_open;
+  // The oscilloscope settings block: shown from the live configuration,
+  // edited here and taken back by "Send".
+  TPanel* Panel_osc;
+  TStringGrid* StringGrid_Osc;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -68,6 +74,14 @@ class TForm_DrvDizObj : public TForm {
   void BitBtn3Click(TObject* Sender);
   void Timer_chkTimer(TObject* Sender);
   void DropFiles(TObject* Sender, const std::vector<UnicodeString>& Files);
+  void StringGrid_OscSetEditText(TObject* Sender, int ACol, int ARow, const UnicodeString& Value);
+
+  // Fills the block from the live configuration and lists its values.
+  void ShowOscSettings();
+  // The edited block back into the live configuration: the running capture
+  // stops and an open oscilloscope window shows the new settings.
+  void TakeOscSettings();
+  bool OscEdited = false;
 
   void SetTexts();
   void LoadCdiFile(const UnicodeString& path);
@@ -115,3 +129,18 @@ void Vc2InstallParameterDictionary();
 
 // Hexadecimal text (every character a hex digit, at least one) to a number.
 bool CdiParseHexText(const UnicodeString& text, uint32_t& number);
+
+// The rows of the oscilloscope settings block as the window lists them.
+struct DizOscField {
+  uint8_t offset;
+  uint8_t width;  // 1, 2 or 4 bytes
+  bool isSigned;
+};
+int DizOscFieldCount();
+const DizOscField& DizOscFieldAt(int i);
+// The field's name in the UI language ("CH1 Signal", "Time base").
+UnicodeString DizOscFieldName(int i);
+// The field's value in the block as text, and a typed text stored into it;
+// false (block unchanged) for a text that is no number of the field's range.
+UnicodeString DizOscFieldText(int i);
+bool DizOscFieldStore(int i, const UnicodeString& text);

@@ -121,6 +121,9 @@ struct Vc2FrameServices {
   // the drive's whole image was read after a (re)connection.
   void (*OscDriveModel)(uint8_t deviceType, uint8_t modelBits) = nullptr;
   void (*OscDriveDataRead)() = nullptr;
+  // The parameter dictionary window took edited oscilloscope settings into
+  // the live configuration: an open oscilloscope window shows them.
+  void (*OscSettingsTaken)() = nullptr;
   // Oscilloscope window and capture-file viewer.
   void (*ShowOscilloscope)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;

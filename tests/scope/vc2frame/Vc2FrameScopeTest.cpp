@@ -12,6 +12,7 @@
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/commissioning/Vc2pos_quote_test.h"
+#include "vc2/files/Form_DrvDizObj.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ class Vc2FrameScope : public Vc2FrameTest {
     g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
     OscxInstallVc2FrameServices();
     Vc2InstallCommissioning();
+    Vc2InstallParameterDictionary();
     OscSortCatalogues();  // once per run; kept as sorted here
     for (int n = 1; n <= 4; ++n) saved_[n - 1].assign(OscCatalogue(n), OscCatalogue(n) + OscCatalogueCount(n));
     sim_.SetStatusBit(9, 1, true);
@@ -46,6 +48,7 @@ class Vc2FrameScope : public Vc2FrameTest {
     OscSelectCatalogue(1);
     Vc2FrameTest::TearDown();
     g_MainFormServices.SortOscCatalogues = nullptr;
+    g_Vc2FrameServices.ShowParameterDictionary = nullptr;
     g_OscDefaultsHooks = OscDefaultsHooks{};
   }
 
@@ -160,4 +163,66 @@ TEST_F(Vc2FrameScope, TheFramesScopeButtonHidesThePositioningTest) {
   ASSERT_NE(VC2Form_pos_quote_test, nullptr);  // hidden, not closed
   EXPECT_FALSE(VC2Form_pos_quote_test->Visible());
   EXPECT_TRUE(Form_Oscx->Visible());
+}
+
+namespace {
+
+// The grid row of the block's field at a byte offset.
+int OscSettingsRow(int offset) {
+  for (int i = 0; i < DizOscFieldCount(); ++i)
+    if (DizOscFieldAt(i).offset == offset) return i + 1;
+  return 0;
+}
+
+void TypeInto(TStringGrid* g, int row, const std::wstring& text) {
+  UiTest::ClickCell(g, 1, row);
+  for (wchar_t ch : text) UiTest::PressChar(g, ch);
+  UiTest::PressKey(g, VK_RETURN);
+}
+
+}  // namespace
+
+TEST_F(Vc2FrameScope, TheDictionaryWindowListsTheScopeSettingsAndAChangedSignalReachesTheDrive) {
+  ASSERT_TRUE(Connect(0));  // model bits 0x10: catalogue 3
+  ASSERT_TRUE(OpenScope());
+  ASSERT_TRUE(StartCapture());
+  ASSERT_TRUE(PumpUntil([&] { return sim_.ScopeRunning(); }));
+  const OscChannelRecord before = _OscxVar.LiveConfig.Channel[0];
+  const uint16_t idRef = FindSignalById(OscCatalogue(3), OscCatalogueCount(3), 140);  // "Corrente Id rif."
+  ASSERT_NE(idRef, before.SignalIndex);
+  const uint16_t timeBefore = _OscxVar.LiveConfig.SampleTimeIndex;
+  const uint16_t timeBase = timeBefore == 4 ? 5 : 4;
+
+  std::wstring listedSignal, listedTimeBase;
+  bool sendEnabled = false;
+  {
+    UiTest::ModalAnswerer modal([&](TForm& form) {
+      auto* w = dynamic_cast<TForm_DrvDizObj*>(&form);
+      if (!w) return;
+      TStringGrid* g = w->StringGrid_Osc;
+      const int signalRow = OscSettingsRow(14);  // channel 1's signal, 1-based
+      const int timeRow = OscSettingsRow(106);   // time-base index
+      listedSignal = g->Cells[1][signalRow]();
+      listedTimeBase = g->Cells[1][timeRow]();
+      TypeInto(g, signalRow, std::to_wstring(idRef + 1));
+      TypeInto(g, timeRow, std::to_wstring(timeBase));
+      sendEnabled = w->BitBtn_invia->Enabled();
+      UiTest::Click(w->BitBtn_invia);
+      w->ModalResult = mrCancel;
+    });
+    Frame()->FrameShowParameterDictionary();
+  }
+  // Listed from the live configuration as the window opened.
+  EXPECT_EQ(listedSignal, std::to_wstring(before.SignalIndex + 1));
+  EXPECT_EQ(listedTimeBase, std::to_wstring(timeBefore));
+  ASSERT_TRUE(sendEnabled);
+  // Taken back: the window shows the new choice and the running capture
+  // starts again with it.
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[0].SignalIndex, idRef);
+  EXPECT_EQ(_OscxVar.LiveConfig.Channel[0].SignalId, 140);
+  EXPECT_EQ(_OscxVar.LiveConfig.SampleTimeIndex, timeBase);
+  EXPECT_EQ(Form_Oscx->ComboBox_CH[0]->ItemIndex(), idRef);
+  EXPECT_EQ(Form_Oscx->ComboBox_time_cmp->ItemIndex(), timeBase);
+  ASSERT_TRUE(PumpUntil([&] { return sim_.ScopeRunning() && sim_.ScopeSignals()[0] == 140; }));
+  EXPECT_EQ(sim_.ScopeTimeBase(), OscTimeBaseTable(1).Entries[timeBase].Multiplier);
 }

@@ -9,6 +9,7 @@
 #include "core/forms/Password.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
+#include "scope/core/OscCapture.h"
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/main/VC2FrmMain.h"
 
@@ -226,6 +227,70 @@ TEST_F(DizObjTest, ServiceTakesThePendingFileAndTheSendAsksThePassword) {
   EXPECT_EQ(passwordAsked, 1);
   EXPECT_TRUE(Sent::fields.empty());
   EXPECT_EQ(Form_DrvDizObj, nullptr);
+}
+
+namespace {
+
+int OscRowOf(const UnicodeString& name) {
+  for (int i = 0; i < DizOscFieldCount(); ++i)
+    if (DizOscFieldName(i) == name) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(DizObjTest, ListsTheOscilloscopeSettingsOfTheLiveConfiguration) {
+  OscChannelConfig& c = _OscxVar.LiveConfig;
+  c.Channel[0].SignalIndex = 6;
+  c.Channel[2].ScaleMin = -2500;
+  c.TriggerLevel = 0.25f;
+  c.TriggerChannel = 1;
+  c.SampleTimeIndex = 12;
+  auto* f = Open();
+  TStringGrid* g = f->StringGrid_Osc;
+  EXPECT_EQ(g->RowCount, DizOscFieldCount() + 1);
+  EXPECT_EQ(g->Cells[0][0](), L"Oscilloscope settings");
+  const std::pair<const wchar_t*, const wchar_t*> shown[] = {{L"CH1 Signal", L"7"},
+                                                             {L"CH3 Scale min", L"-2500"},
+                                                             {L"Trigger level ‰", L"250"},
+                                                             {L"Trigger channel", L"2"},
+                                                             {L"Time base", L"12"}};
+  for (const auto& [name, value] : shown) {
+    const int row = OscRowOf(name);
+    ASSERT_GT(row, 0) << name;
+    EXPECT_EQ(g->Cells[1][row](), value) << name;
+  }
+  Settings.UiLanguage = 0;
+  f->SetTexts();
+  EXPECT_EQ(g->Cells[0][OscRowOf(L"CH1 Segnale")](), L"CH1 Segnale");
+}
+
+TEST_F(DizObjTest, TypedOscilloscopeSettingsOutsideTheFieldAreRefused) {
+  struct Case {
+    const wchar_t* field;
+    const wchar_t* typed;
+    bool taken;
+    const wchar_t* after;  // the block's value as listed
+  };
+  const Case cases[] = {
+      {L"CH1 Signal", L"abc", false, L"0"},
+      {L"CH1 Signal", L"", false, L"0"},
+      {L"CH1 Signal", L"70000", false, L"0"},  // above a 16-bit field
+      {L"CH1 Signal", L"-1", false, L"0"},     // an unsigned field
+      {L"CH1 Signal", L"65535", true, L"65535"},
+      {L"CH1 Decimals", L"256", false, L"0"},  // a one-byte field
+      {L"CH2 Scale min", L"-300000", true, L"-300000"},
+      {L"CH2 Scale max", L"2147483648", false, L"0"},
+      {L"CH2 Colour", L"4294967295", true, L"4294967295"},
+      {L"Time base", L" 3 ", true, L"3"},
+  };
+  for (const Case& k : cases) {
+    std::memset(_VC2.Vc2OscSettingsBlock, 0, sizeof(_VC2.Vc2OscSettingsBlock));
+    const int row = OscRowOf(k.field);
+    ASSERT_GT(row, 0) << k.field;
+    EXPECT_EQ(DizOscFieldStore(row - 1, k.typed), k.taken) << k.field << " " << k.typed;
+    EXPECT_EQ(DizOscFieldText(row - 1), k.after) << k.field << " " << k.typed;
+  }
 }
 
 // The window over the program's own VC2 dictionary.
