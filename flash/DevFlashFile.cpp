@@ -71,6 +71,7 @@ TDateTime FlashFileDate(const UnicodeString& path) {
 int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) {
   out.Records.clear();
   out.Start = out.End = 0;
+  out.RefusedLine = 0;
   std::unordered_map<uint32_t, uint32_t> pages;
   uint32_t curPage = 0;
   uint32_t curIndex = kNoRecord;
@@ -81,6 +82,7 @@ int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) 
   std::size_t length;
   SRecordLine line;
   while (lines.Next(text, length)) {
+    ++out.RefusedLine;  // the number of the line in hand
     const int r = SRecordTestLine(text, length, line);
     if (r != SREC_OK) return r;
     if (!line.IsData || line.Length == 0) continue;
@@ -146,7 +148,7 @@ int DevReadSRecordFile(const UnicodeString& path, _UsbFlshDat& image) {
   image.FileDateRead = FlashFileDate(path);
   if (r != SREC_OK) {
     image.ImageLoaded = 0;
-    if (r > 0) SRecordShowMessage(r);
+    if (r > 0) SRecordShowMessage(r, scratch->RefusedLine);
     return 0;
   }
   const uint32_t count = static_cast<uint32_t>(scratch->Records.size());

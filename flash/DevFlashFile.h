@@ -63,6 +63,7 @@ struct SRecordImage {
   std::vector<FlashRecord> Records;   // sorted by address
   uint32_t Start = 0;
   uint32_t End = 0;
+  unsigned RefusedLine = 0;   // lines read; after a refusal, the refused line (from 1)
 };
 // SREC_OK, or the number of the message of the first refused line.
 int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out);
