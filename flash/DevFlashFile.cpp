@@ -19,8 +19,6 @@ using comx::Le32;
 using comx::PutLe16;
 using comx::PutLe32;
 
-uint8_t DeveloperMode = 0;
-
 const char kBootProgramName[18] = "BOOT PROGRAM CTRL";
 
 namespace {

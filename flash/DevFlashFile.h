@@ -25,10 +25,6 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
-// Set by the VC2 and AFE main frames when the program was started with a
-// developer switch: turns on the S-record to .cdx conversion.
-extern uint8_t DeveloperMode;
-
 constexpr uint32_t kFlashImageBase = 0xFFF80000;   // application image
 constexpr uint32_t kBootProgramBase = 0xFFFFC000;  // boot-loader program
 constexpr uint32_t kFlashLastPage = 0xFFFFFF00;    // dropped by the conversion
