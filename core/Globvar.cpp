@@ -46,6 +46,8 @@ constinit Vc1Record& _VC1 = g_vc1.obj;
 constinit Vc2Record& _VC2 = g_vc2.obj;
 constinit AfeRecord& _AFE = g_afe.obj;
 
+uint8_t DeveloperMode = 0;
+
 void GlobvarInit() {
   if (g_startCount++ != 0) return;
   Construct(g_oscx);

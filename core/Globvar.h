@@ -431,6 +431,11 @@ extern Vc1Record& _VC1;
 extern Vc2Record& _VC2;
 extern AfeRecord& _AFE;
 
+// 1 when the program was started with a developer switch (-W or -Y): set by
+// the VC2 main frame's set-up. Turns on the S-record to .cdx conversion and
+// the developer rules of the firmware window.
+extern uint8_t DeveloperMode;
+
 // Constructs the records on the first call; later calls only count.
 void GlobvarInit();
 // Destroys them when the count returns to zero.

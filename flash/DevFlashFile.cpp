@@ -19,8 +19,6 @@ using comx::Le32;
 using comx::PutLe16;
 using comx::PutLe32;
 
-uint8_t DeveloperMode = 0;
-
 const char kBootProgramName[18] = "BOOT PROGRAM CTRL";
 
 namespace {
@@ -71,6 +69,7 @@ TDateTime FlashFileDate(const UnicodeString& path) {
 int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) {
   out.Records.clear();
   out.Start = out.End = 0;
+  out.RefusedLine = 0;
   std::unordered_map<uint32_t, uint32_t> pages;
   uint32_t curPage = 0;
   uint32_t curIndex = kNoRecord;
@@ -81,6 +80,7 @@ int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) 
   std::size_t length;
   SRecordLine line;
   while (lines.Next(text, length)) {
+    ++out.RefusedLine;  // the number of the line in hand
     const int r = SRecordTestLine(text, length, line);
     if (r != SREC_OK) return r;
     if (!line.IsData || line.Length == 0) continue;
@@ -146,7 +146,7 @@ int DevReadSRecordFile(const UnicodeString& path, _UsbFlshDat& image) {
   image.FileDateRead = FlashFileDate(path);
   if (r != SREC_OK) {
     image.ImageLoaded = 0;
-    if (r > 0) SRecordShowMessage(r);
+    if (r > 0) SRecordShowMessage(r, scratch->RefusedLine);
     return 0;
   }
   const uint32_t count = static_cast<uint32_t>(scratch->Records.size());

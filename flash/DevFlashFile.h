@@ -25,10 +25,6 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
-// Set by the VC2 and AFE main frames when the program was started with a
-// developer switch: turns on the S-record to .cdx conversion.
-extern uint8_t DeveloperMode;
-
 constexpr uint32_t kFlashImageBase = 0xFFF80000;   // application image
 constexpr uint32_t kBootProgramBase = 0xFFFFC000;  // boot-loader program
 constexpr uint32_t kFlashLastPage = 0xFFFFFF00;    // dropped by the conversion
@@ -63,6 +59,7 @@ struct SRecordImage {
   std::vector<FlashRecord> Records;   // sorted by address
   uint32_t Start = 0;
   uint32_t End = 0;
+  unsigned RefusedLine = 0;   // lines read; after a refusal, the refused line (from 1)
 };
 // SREC_OK, or the number of the message of the first refused line.
 int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out);

@@ -1,6 +1,7 @@
 #include "flash/SRecord.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
@@ -23,6 +24,7 @@ const LangText4 kTxtSrec[7] = {
       L"Erreur : fichier S-Record trop grand !", L"错误：S-Record 文件过大！"}},
 };
 const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
+const LangText4 kTxtLine = {{L"Riga", L"Line", L"Ligne", L"行"}};
 
 uint8_t HexByte(const char* p) { return static_cast<uint8_t>(SRecordHexDigit(p[0]) << 4 | SRecordHexDigit(p[1])); }
 
@@ -51,6 +53,8 @@ int SRecordTestLine(const char* line, std::size_t length, SRecordLine& out) {
   const unsigned count = HexByte(line + 2);
   // Exact length: a count byte describes at most 514 characters.
   if (length != SRecordExpectedLength(count)) return SREC_LENGTH;
+  for (std::size_t i = 4; i < length; ++i)
+    if (!SRecordIsHex(line[i])) return SREC_DIGIT;
   unsigned sum = 0;
   for (std::size_t i = 2; i + 1 < length; i += 2) sum += HexByte(line + i);
   if ((sum & 0xFF) != 0xFF) return SREC_CHECKSUM;
@@ -65,10 +69,7 @@ int SRecordTestLine(const char* line, std::size_t length, SRecordLine& out) {
   out.Length = count - addrBytes - 1;
   std::memset(out.Data, 0xFF, sizeof(out.Data));
   const char* d = line + 4 + 2 * addrBytes;
-  for (unsigned i = 0; i < out.Length; ++i) {
-    if (!SRecordIsHex(d[2 * i]) || !SRecordIsHex(d[2 * i + 1])) break;
-    out.Data[i] = HexByte(d + 2 * i);
-  }
+  for (unsigned i = 0; i < out.Length; ++i) out.Data[i] = HexByte(d + 2 * i);
   return SREC_OK;
 }
 
@@ -83,13 +84,15 @@ bool SRecordLines::Next(const char*& line, std::size_t& length) {
   return true;
 }
 
-UnicodeString SRecordMessage(int number) {
+UnicodeString SRecordMessage(int number, unsigned lineNumber) {
+  if (number == SREC_DIGIT)
+    return UnicodeString(LangText(TXT_DATI_CORROTTI)) + L"\n" + Tx(kTxtLine) + L" " + std::to_wstring(lineNumber);
   if (number < 1 || number > 7) return L"";
   return Tx(kTxtSrec[number - 1]);
 }
 
 UnicodeString SRecordCaption() { return Tx(kTxtError); }
 
-void SRecordShowMessage(int number) {
-  CoreMessageBox(SRecordMessage(number), SRecordCaption(), kMbOk | kMbIconInformation);
+void SRecordShowMessage(int number, unsigned lineNumber) {
+  CoreMessageBox(SRecordMessage(number, lineNumber), SRecordCaption(), kMbOk | kMbIconInformation);
 }

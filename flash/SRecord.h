@@ -18,6 +18,7 @@ enum : int {
   SREC_CHECKSUM = 5,  // bytes from count to checksum do not sum to 0xFF
   SREC_ADDRESS = 6,   // address field outside the line, or an address the image cannot hold
   SREC_TOO_BIG = 7,   // more distinct pages than the image holds
+  SREC_DIGIT = 8,     // a character of address, data or checksum is not hexadecimal
 };
 
 // The longest line: count 255 gives 2 x 255 + 4 characters.
@@ -30,8 +31,7 @@ bool SRecordIsHex(char c);
 inline std::size_t SRecordExpectedLength(unsigned count) { return 2 * std::size_t{count} + 4; }
 
 // One line after the tests. Data lines (types 1 to 3) carry Address and
-// Length data bytes in Data; bytes after the first character that is not a
-// hexadecimal digit stay 0xFF.
+// Length data bytes in Data (the rest 0xFF).
 struct SRecordLine {
   char Type;          // '0'..'9'
   bool IsData;        // types 1, 2, 3
@@ -41,6 +41,9 @@ struct SRecordLine {
 };
 
 // Runs the six tests on one line (without its line end) and decodes it.
+// A character after the count that is not a hexadecimal digit refuses the
+// line (SREC_DIGIT) before the checksum test: read as 0 it could blank a
+// firmware line or, with a matching checksum, move its address.
 int SRecordTestLine(const char* line, std::size_t length, SRecordLine& out);
 
 // Walks the lines of a file's text: a line ends at a carriage return, a
@@ -60,8 +63,10 @@ class SRecordLines {
   std::size_t pos_ = 0;
 };
 
-// The message of a line test (1..7) in the UI language, and its caption.
-UnicodeString SRecordMessage(int number);
+// The message of a line test (1..8) in the UI language, and its caption.
+// A damaged digit (8) is the corrupted-file message with the line number
+// (counted from 1) on a second line.
+UnicodeString SRecordMessage(int number, unsigned lineNumber = 0);
 UnicodeString SRecordCaption();
 // Shows it in a message box (information icon).
-void SRecordShowMessage(int number);
+void SRecordShowMessage(int number, unsigned lineNumber = 0);

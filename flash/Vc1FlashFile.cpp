@@ -52,6 +52,7 @@ Vc1FlashRecord* RecordAt(uint32_t address) {
 int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage& out) {
   out.Records.clear();
   out.Start = out.End = 0;
+  out.RefusedLine = 0;
   bool seen = false;
   uint32_t previous = 0;
   uint32_t end = 0;
@@ -60,6 +61,7 @@ int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage&
   std::size_t length;
   SRecordLine line;
   while (lines.Next(text, length)) {
+    ++out.RefusedLine;  // the number of the line in hand
     const int r = SRecordTestLine(text, length, line);
     if (r != SREC_OK) return r;
     if (!line.IsData || line.Length == 0 || line.Address >= kVc1FlashLimit) continue;
@@ -113,7 +115,7 @@ int Vc1ReadSRecordFile(const UnicodeString& path) {
   if (r != SREC_OK || scratch->Records.empty() || scratch->End <= scratch->Start) {
     // A refused line has its message; an image of one byte or none has none.
     f.ImageLoaded = 0;
-    if (r > 0) SRecordShowMessage(r);
+    if (r > 0) SRecordShowMessage(r, scratch->RefusedLine);
     return 0;
   }
   const uint32_t n = static_cast<uint32_t>(scratch->Records.size());

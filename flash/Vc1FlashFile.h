@@ -46,6 +46,7 @@ struct Vc1SRecordImage {
   std::vector<Vc1FlashRecord> Records;   // ascending addresses
   uint32_t Start = 0;
   uint32_t End = 0;
+  unsigned RefusedLine = 0;   // lines read; after a refusal, the refused line (from 1)
 };
 // SREC_OK (then Records may still be empty: no data line), or the number
 // of the message of the first refused line.

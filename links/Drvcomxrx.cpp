@@ -307,26 +307,25 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       const uint32_t take = c.remaining() >= count + 1u ? count + 1u : count;
       const std::span<const uint8_t> table = c.bytes(take);
       if (c.failed()) return kShortBlock;
-      // A chunk longer than the whole table cannot come from a correct drive.
-      if (take > sizeof app.CogTable) return kDroppedBlock;
+      // A chunk longer than the whole table, or a write position outside
+      // it, cannot come from a correct drive.
+      if (take > sizeof app.CogTable || writeIndex >= sizeof app.CogTable) return kDroppedBlock;
       r.CogStep = step;
       r.CogState = st;
       r.CogValue16 = value16;
       r.CogValue32 = value32;
       state(st);
-      // The table lives in image 0 at 264 (the link's copy beside it). A
-      // chunk reaching past the table's end is cut there: what follows the
-      // table in the image is never written.
+      // The table lives in image 0 at 264 (the link's copy beside it). It is
+      // a ring over one turn: a chunk reaching past entry 255 goes on at
+      // entry 0, so nothing after the table in the image is ever written.
       uint32_t wi = writeIndex;
       for (const uint8_t b : table) {
-        if (wi < sizeof app.CogTable) {
-          app.CogTable[wi] = b;
-          _VC2.DriveImage[0][kCogTableImageOffset + wi] = b;
-        }
-        ++wi;
+        app.CogTable[wi] = b;
+        _VC2.DriveImage[0][kCogTableImageOffset + wi] = b;
+        wi = (wi + 1) & 0xFF;
       }
       if (take) {
-        app.CogWritePos.store(static_cast<uint16_t>(wi & 0xFF));
+        app.CogWritePos.store(static_cast<uint16_t>(wi));
         app.CogFlags.fetch_or(0x08);
       }
       app.CogEndPos = static_cast<uint16_t>(writeIndex + count);

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SRecordImage image;
   const int r = ParseSRecordImage(data, size, image);
-  if (r < SREC_OK || r > SREC_TOO_BIG) abort();
+  if (r < SREC_OK || r > SREC_DIGIT) abort();
   if (r != SREC_OK) return 0;
   if (image.Records.empty() || image.Records.size() > kCdxMaxRecords) abort();
   if (image.Start != image.Records.front().Address) abort();

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Vc1SRecordImage image;
   const int r = ParseVc1SRecordImage(data, size, image);
-  if (r < SREC_OK || r > SREC_TOO_BIG) abort();
+  if (r < SREC_OK || r > SREC_DIGIT) abort();
   if (r != SREC_OK || image.Records.empty()) return 0;
   if (image.Records.size() > kCdxMaxRecords) abort();
   // The first data byte lies in the first slot, the last one in the last.

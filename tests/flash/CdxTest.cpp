@@ -303,15 +303,15 @@ TEST_F(CdxTest, HeaderBuilderLeavesOtherImagesAlone) {
 }
 
 // ---------------------------------------------------------------- developer conversion
+// The step the reader takes after a successful read in developer mode (the
+// frame started with a developer switch reaches it through the firmware
+// window: tests/flash/forms/DeveloperSwitchTest.cpp).
 class ConversionTest : public CdxTest {
  protected:
-  void SetUp() override {
-    CdxTest::SetUp();
-    DeveloperMode = 1;
-  }
-  void TearDown() override {
-    DeveloperMode = 0;
-    CdxTest::TearDown();
+  int ReadAndConvert() {
+    const int r = DevReadSRecordFile(mot_);
+    if (r == 1) DevConvertSRecordImage(mot_, img());
+    return r;
   }
   std::string Application() const {
     std::vector<uint8_t> h = Header();
@@ -329,7 +329,7 @@ class ConversionTest : public CdxTest {
 TEST_F(ConversionTest, ApplicationImageIsWrittenAsAContainerBesideTheFile) {
   WriteKeyFile();
   WriteText(mot_, Application());
-  ASSERT_EQ(DevReadSRecordFile(mot_), 1);
+  ASSERT_EQ(ReadAndConvert(), 1);
   EXPECT_TRUE(CoreMessages().empty());
   ASSERT_TRUE(FileExists(cdx_));
   EXPECT_EQ(img().RecordCount, 3u);   // the page at 0xFFFFFF00 is dropped
@@ -350,7 +350,7 @@ TEST_F(ConversionTest, ExistingContainerIsReplacedOnlyAfterYes) {
     CoreMessages().push_back({t, c, f});
     return int{kIdNo};
   };
-  ASSERT_EQ(DevReadSRecordFile(mot_), 1);
+  ASSERT_EQ(ReadAndConvert(), 1);
   ASSERT_EQ(CoreMessages().size(), 1u);
   EXPECT_EQ(CoreMessages()[0].Flags, kMbYesNo | kMbIconQuestion);
   EXPECT_NE(CoreMessages()[0].Text.find(cdx_), std::wstring::npos);
@@ -360,13 +360,13 @@ TEST_F(ConversionTest, ExistingContainerIsReplacedOnlyAfterYes) {
     CoreMessages().push_back({t, c, f});
     return int{kIdYes};
   };
-  ASSERT_EQ(DevReadSRecordFile(mot_), 1);
+  ASSERT_EQ(ReadAndConvert(), 1);
   EXPECT_EQ(ReadBytes(cdx_).size(), 256u + 3 * 260);
 }
 
 TEST_F(ConversionTest, WithoutTheKeyFileNothingIsConverted) {
   WriteText(mot_, Application());
-  ASSERT_EQ(DevReadSRecordFile(mot_), 1);
+  ASSERT_EQ(ReadAndConvert(), 1);
   EXPECT_FALSE(FileExists(cdx_));
   ASSERT_EQ(CoreMessages().size(), 1u);
   EXPECT_NE(CoreMessages()[0].Text.find(kFirmwareKeyFileName), std::wstring::npos);
@@ -375,7 +375,7 @@ TEST_F(ConversionTest, WithoutTheKeyFileNothingIsConverted) {
 
 TEST_F(ConversionTest, OtherImagesGetTheHeaderTemplate) {
   WriteText(mot_, SData(0x1000, 0x1100));
-  ASSERT_EQ(DevReadSRecordFile(mot_), 1);
+  ASSERT_EQ(ReadAndConvert(), 1);
   EXPECT_FALSE(FileExists(cdx_));
   EXPECT_EQ(img().ContainerHeader[130], 2);
   EXPECT_EQ(Le32(img().ContainerHeader + 188), 787600u);

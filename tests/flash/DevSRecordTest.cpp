@@ -8,6 +8,13 @@
 
 namespace {
 
+// The line with the '0' at `at` turned into the letter 'O'.
+std::string Damaged(std::string line, std::size_t at) {
+  EXPECT_EQ(line.at(at), '0') << line;
+  line[at] = 'O';
+  return line;
+}
+
 class DevSRecordTest : public FlashTest {
  protected:
   int Read(const std::string& text) {
@@ -63,6 +70,11 @@ TEST_F(DevSRecordTest, RefusedLinesGiveTheirMessageInTestOrder) {
       {badSum, 5, L"Error: CheckSum S-Record!"},
       {"S3030000FC", 6, L"Errore: S-Record Address!"},                // count 3 cannot hold a 4-byte address
       {SLine('3', 0xFFFFFFF8, std::vector<uint8_t>(16, 1)), 6, L"Errore: S-Record Address!"},  // wraps past 2^32
+      // A damaged digit, read as 0, would keep the checksum: refused with the line's number.
+      {Damaged(SLine('1', 0x0100, {0x11, 0x00, 0x22}), 10), 8, L"Corrupted Data or Invalid File !\nLine 2"},  // data
+      {Damaged(SLine('1', 0x0100, {0x11}), 6), 8, L"Corrupted Data or Invalid File !\nLine 2"},  // address
+      {Damaged("S9030000FC", 4), 8, L"Corrupted Data or Invalid File !\nLine 2"},  // address of an end line
+      {"S9030000F ", 8, L"Corrupted Data or Invalid File !\nLine 2"},  // checksum
   };
   for (const Case& c : cases) {
     CoreMessages().clear();

@@ -107,6 +107,15 @@ TEST_F(Vc1FlashTest, GapsBetweenDataAreNotRecordsAndLinesMustAscend) {
   EXPECT_EQ(CoreMessages().back().Text, L"Errore: S-Record Address!");
 }
 
+TEST_F(Vc1FlashTest, ADamagedDigitRefusesTheFileWithItsLineNumber) {
+  std::string damaged = SLine('1', 0x80, {0x10, 0x20});
+  damaged[9] = 'O';  // "10" -> "1O": read as 0 the checksum would still match
+  EXPECT_EQ(Read(SData(0, 0x80, '1') + damaged + "\r\n"), 0);
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !\nLine 9");
+  EXPECT_EQ(img().ImageLoaded, 0);
+}
+
 TEST_F(Vc1FlashTest, UnalignedStartKeepsBytesAtTheirAddresses) {
   ASSERT_EQ(Read(SData(0x10, 0x90, '1')), 1);
   ASSERT_EQ(img().RecordCount, 2u);

@@ -52,6 +52,13 @@ bool SameIdentity16(const uint8_t* file, const IdentityRecord& id) {
   return std::memcmp(file + 1, &id, 16) == 0;
 }
 
+// Motor files: the family byte and the model name read as a zero-terminated
+// string (what follows the name's zero does not count).
+bool SameFamilyAndName(const uint8_t* file, const IdentityRecord& id) {
+  return file[1] == id.FamilyCode &&
+         std::strncmp(reinterpret_cast<const char*>(file + 2), id.ModelName, sizeof id.ModelName) == 0;
+}
+
 // The model-mismatch text between the KELVO EVO and BRASKY EVO lines, or
 // the plain incompatible-data text.
 UnicodeString MismatchText(uint8_t fileFamily, uint8_t currentFamily) {
@@ -86,13 +93,15 @@ bool ReadChecked(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, 
 // What the loader decided for a file, before any question.
 enum class Route { Corrupt, Convert, OlderProgram, Newer, Same, Mismatch };
 
-Route Decide(const uint8_t* file, const IdentityRecord& c, uint8_t mp) {
+// `same` tells whether the file carries the current identity.
+Route Decide(const uint8_t* file, const IdentityRecord& c, uint8_t mp,
+             bool (*same)(const uint8_t*, const IdentityRecord&) = &SameIdentity16) {
   const uint8_t mf = file[17];
   if ((SameIdentity16(file, Vc2OldKelvoIdentity) && c.FamilyCode == 4) ||
       (SameIdentity16(file, Vc2OldBraskyIdentity) && c.FamilyCode == 6))
     return Route::Convert;
   if (SameIdentity16(file, Vc2IdentityTable[0]) && c.FamilyCode == 7) return Route::OlderProgram;
-  if (SameIdentity16(file, c)) {
+  if (same(file, c)) {
     if (mp < mf) return Route::Newer;
     if (mf < mp) return Route::Convert;
     return Route::Same;
@@ -241,7 +250,7 @@ bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog
   const IdentityRecord& c = Vc2CurrentIdentity();
   const uint8_t mf = version[0], minor = version[1];
   std::vector<uint8_t> out(kVc2MotorBlockSize);
-  const Route route = Decide(buf.data(), c, kVc2DataVersionMajor);
+  const Route route = Decide(buf.data(), c, kVc2DataVersionMajor, &SameFamilyAndName);
   switch (route) {
     case Route::Newer:
     case Route::Mismatch:

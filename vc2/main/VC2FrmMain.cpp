@@ -606,6 +606,7 @@ void TVC2FrameMain::SetupAfterShow() {
   }
 
   Vc2FrameState.DebugUsb = 0;
+  Vc2FrameState.RemoteNotice = 0;
   if (m) {
     m->Menu_Terminal->Visible = false;
     m->Menu_Monitor->Visible = false;
@@ -640,6 +641,7 @@ void TVC2FrameMain::SetupAfterShow() {
     Panel_file_flash->Visible = false;
   }
   _VxCm.BootDeviceFlag = Vc2FrameState.DebugUsb;
+  DeveloperMode = Vc2FrameState.DebugUsb;
 
   Panel_str_power_Q->Visible = (_VxCm.ServiceModeFlags & 1) != 0;
   LayoutMonitor();

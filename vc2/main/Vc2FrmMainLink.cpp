@@ -1139,22 +1139,55 @@ void SendRemoteMode(uint16_t on) {
 
 void TVC2FrameMain::FindPowerInputs() { Vc2FindPowerInputs(); }
 
+void TVC2FrameMain::ShowRemoteNotice(uint8_t notice) {
+  if (Vc2FrameState.RemoteNotice == notice) return;
+  Vc2FrameState.RemoteNotice = notice;
+  if (_VC2.Stbar) _VC2.Stbar->RedrawCell(kVc2NoticeCell);
+}
+
 void TVC2FrameMain::UpdatePowerControl(bool linked) {
   bool remote = false;
   if (linked) {
     if ((_VxCm.ServiceModeFlags & 4) && !SpeedButton_bus_remote->Enabled()) SpeedButton_bus_remote->Enabled = true;
-    const bool bit9 = StatusBit9();
-    // Each request is queued once: while a procedure message still waits in
-    // the queue the drive has not had the chance to follow it.
-    if (SpeedButton_bus_remote->Down()) {
-      if (bit9 && !DrvIsQueued(CMD_SET_PROC)) SendRemoteMode(0);
-      remote = true;
-    } else if (!bit9 && !DrvIsQueued(CMD_SET_PROC)) {
-      // The tool gives the drive back to its own control source.
-      SendRemoteMode(1);
+    // Down: the tool takes the drive over (PROC_REMOTE 0) until status-word
+    // bit 9 clears; up: it gives the drive back to its own control source
+    // (PROC_REMOTE 1) until the bit is set again.
+    const bool down = SpeedButton_bus_remote->Down();
+    const uint8_t want = down ? 0 : 1;
+    if (StatusBit9() == down) {
+      // A request is sent, then waited for: no second one before the status
+      // word answers or kRemoteAnswerMs have passed, nor while a procedure
+      // message still waits in the queue. Five unanswered tries end it.
+      const uint32_t now = GetTickCount();
+      if (remoteWant_ != want) {
+        remoteWant_ = want;
+        remoteTries_ = 0;
+        remoteGivenUp_ = false;
+        if (down) ShowRemoteNotice(0);
+      }
+      const bool waiting = remoteTries_ > 0 && now - remoteSentTick_ < kRemoteAnswerMs;
+      if (!remoteGivenUp_ && !waiting && !DrvIsQueued(CMD_SET_PROC)) {
+        if (remoteTries_ < kRemoteTries) {
+          SendRemoteMode(want);
+          ++remoteTries_;
+          remoteSentTick_ = now;
+        } else {
+          remoteGivenUp_ = true;
+          if (down) {
+            SpeedButton_bus_remote->Down = false;
+            ShowRemoteNotice(kRemoteNoticeTakeOver);
+          } else {
+            ShowRemoteNotice(kRemoteNoticeRelease);
+          }
+        }
+      }
+    } else {
+      remoteWant_ = 0xFF;  // the drive follows the button
     }
+    remote = SpeedButton_bus_remote->Down();
   } else {
     SpeedButton_bus_remote->Enabled = false;
+    remoteWant_ = 0xFF;
   }
   uint8_t& flags = _VxCm.BusControlState;
   if (!remote) {

@@ -410,12 +410,37 @@ void PaintAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
   Lamp(c, clBtnFace);
 }
 
+UnicodeString Vc2RemoteNoticeText(uint8_t notice) {
+  static const LangText4 kTakeOver = {
+      {L"Il drive non ha accettato il controllo remoto", L"The drive did not accept remote control",
+       L"Le variateur n'a pas accepté la commande à distance", L"驱动器未接受远程控制"}};
+  static const LangText4 kRelease = {{L"Il drive non ha rilasciato il controllo remoto",
+                                      L"The drive did not give remote control back",
+                                      L"Le variateur n'a pas rendu la commande à distance", L"驱动器未交还远程控制"}};
+  switch (notice) {
+    case kRemoteNoticeTakeOver: return Tx(kTakeOver);
+    case kRemoteNoticeRelease: return Tx(kRelease);
+    default: return L"";
+  }
+}
+
+void PaintNoticeCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const UnicodeString text = Vc2RemoteNoticeText(Vc2FrameState.RemoteNotice);
+  if (text.empty()) return;
+  Bold(c, true);
+  c.cv->Font->Color = clRed;
+  DrawTextInRect(c.cv, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, text);
+}
+
 StbarCell** Vc2MainStatusCells() {
-  static StbarCell cells[7] = {
-      {0, 0, 0, 170, &PaintLinkCell},     {0, 0, 0, 210, &PaintDriveStateCell}, {0, 0, 0, 85, &PaintRunStateCell},
-      {0, 0, 0, 100, &PaintDcBusCell},    {0, 0, 0, 100, &PaintFirmwareCell},   {0, 0, 0, 60, &PaintHardwareCell},
-      {0, 0, 0, 20, &PaintAutoSaveCell},
+  static StbarCell cells[8] = {
+      {0, 0, 0, 170, &PaintLinkCell},    {0, 0, 0, 210, &PaintDriveStateCell}, {0, 0, 0, 85, &PaintRunStateCell},
+      {0, 0, 0, 100, &PaintDcBusCell},   {0, 0, 0, 100, &PaintFirmwareCell},   {0, 0, 0, 60, &PaintHardwareCell},
+      {0, 0, 0, 20, &PaintAutoSaveCell}, {0, 0, 0, 330, &PaintNoticeCell},
   };
-  static StbarCell* table[] = {&cells[0], &cells[1], &cells[2], &cells[3], &cells[4], &cells[5], &cells[6], nullptr};
+  static StbarCell* table[] = {&cells[0], &cells[1], &cells[2], &cells[3], &cells[4],
+                               &cells[5], &cells[6], &cells[7], nullptr};
   return table;
 }

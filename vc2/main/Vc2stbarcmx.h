@@ -20,9 +20,15 @@ void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index);
 void PaintComCell(TImage* image, StbarCell** cells, uint16_t index);
 void PaintAlarmCell(TImage* image, StbarCell** cells, uint16_t index);
 
+void PaintNoticeCell(TImage* image, StbarCell** cells, uint16_t index);
+
 // The main frame's cells: 0 link, 1 drive state, 2 run state, 3 DC bus,
-// 4 firmware, 5 hardware, 6 auto-save.
+// 4 firmware, 5 hardware, 6 auto-save, 7 the frame's notice
+// (Vc2FrameState.RemoteNotice).
 StbarCell** Vc2MainStatusCells();
+constexpr uint16_t kVc2NoticeCell = 7;
+// The text of a remote-control notice in the UI language ("" for none).
+UnicodeString Vc2RemoteNoticeText(uint8_t notice);
 
 // Names of the drive error bits: row = bit, then language, 32 characters
 // and a terminator. Rows 29 and 30 follow the machine function

@@ -90,12 +90,6 @@ const LangText4 kAskCurrentPoles = {
      L"Régler correctement le courant nominal et le nombre de paires de pôles", L"正确设置额定电流和极对数"}};
 const LangText4 kAskFreeRotation = {{L"Il motore deve essere libero di ruotare!", L"The motor must be free to rotate!",
                                      L"Le moteur doit pouvoir tourner librement !", L"电机必须能够自由旋转！"}};
-// The offline view edits a file, but the identification runs on the drive
-// that is connected.
-const LangText4 kRunsOnDrive = {
-    {L"L'identificazione viene eseguita sul drive collegato.", L"The identification runs on the connected drive.",
-     L"L'identification s'exécute sur le variateur connecté.", L"辨识将在已连接的驱动器上运行。"}};
-
 // Feedback-type names for the settings group's caption.
 const LangText4 kFbNames[14] = {
     {{L"Encoder Incr. senza Halls", L"Incr. Encoder without Halls", L"Codeur incr. sans Halls", L"增量编码器（无霍尔）"}},
@@ -1120,11 +1114,12 @@ void TVC2Frame_motore::AskAndOpenIdentification(bool induction) {
   } else {
     text = UnicodeString(L" - ") + Tx(kAskCurrentPoles) + L"!\n - " + Tx(kAskFreeRotation);
   }
-  // The offline view edits a file, yet the identification runs on the
-  // connected drive: it asks as well and needs the link like the live view.
-  if (ViewIndex != 0) text = UnicodeString(Tx(kRunsOnDrive)) + L"\n" + text;
-  if (Application->MessageBox(text, Tx(kAttention), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
-  if (!LiveLinkAnswers()) return;
+  // The offline view opens the window directly: there it shows the values
+  // stored in the file and runs nothing, so it asks nothing and needs no link.
+  if (ViewIndex == 0) {
+    if (Application->MessageBox(text, Tx(kAttention), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
+    if (!LiveLinkAnswers()) return;
+  }
   Vc2OpenCommissioning(induction ? g_Vc2Commissioning.InductionMotorIdent : g_Vc2Commissioning.IpmMotorIdent,
                        ViewIndex);
 }

@@ -301,9 +301,8 @@ TEST_F(FlashWindow, LoaderTimeOutIsShownAndTheLinkClosed) {
 }
 
 // ---------------------------------------------------------------- the file watch
-TEST_F(FlashWindow, DeveloperWatchTurnsATouchedFileYellowAndReloadsItOnTheFourthRun) {
+TEST_F(FlashWindow, WatchTurnsATouchedFileYellowAndReloadsItOnTheFourthRun) {
   FakeTickClock clock(10000);
-  DeveloperMode = 1;
   const UnicodeString path = WriteContainer(L"w.cdx", 2, 787600, 1);
   DevStoreFirmwarePath(path);
   DevFlashImage().FirstWatch = 1;

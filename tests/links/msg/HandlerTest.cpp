@@ -507,25 +507,22 @@ TEST_F(ResultBlockTest, TransferProgressAndItsFlag) {
   EXPECT_EQ(_VC2.Transfer.Progress.load(), 0x5678u);
 }
 
-TEST_F(ResultBlockTest, CoggingTableChunksLandInImageZeroAndAreCutAtTheTablesEnd) {
-  // Image bytes after the table (520..) must never be written.
-  std::memset(_VC2.DriveImage[0] + 264, 0, 300);
+TEST_F(ResultBlockTest, CoggingTableChunksLandInImageZeroAndWrapAtTheTablesEnd) {
   const struct {
     const char* what;
     uint16_t position;
-    uint16_t count;         // count + 1 bytes follow
-    int firstWritten;       // table index of the first byte, -1 none
-    int written;
+    uint16_t count;  // count + 1 bytes follow
     uint16_t writePosAfter;
   } cases[] = {
-      {"inside the table", 16, 15, 16, 16, 32},
-      {"ends on the last entry", 240, 15, 240, 16, 0},
-      {"crosses the end: cut", 254, 3, 254, 2, 2},
-      {"starts past the end", 300, 3, -1, 0, 48},
-      {"count 0 carries one byte", 7, 0, 7, 1, 8},
+      {"inside the table", 16, 15, 32},
+      {"ends on the last entry", 240, 15, 0},
+      {"crosses the end: goes on at 0", 254, 3, 2},
+      {"the whole ring from the middle", 128, 255, 128},
+      {"count 0 carries one byte", 7, 0, 8},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
+    // Image bytes after the table (520..) must never be written.
     std::memset(_VC2.DriveImage[0] + 264, 0, 300);
     std::memset(App().CogTable, 0, 256);
     App().CogFlags.store(0);
@@ -533,23 +530,36 @@ TEST_F(ResultBlockTest, CoggingTableChunksLandInImageZeroAndAreCutAtTheTablesEnd
     Bytes b = {2, 6, 0x10, 0x00, 1, 0, 0, 0};
     PutLe16(b, k.position);
     PutLe16(b, k.count);
-    for (unsigned i = 0; i <= k.count; ++i) b.push_back(static_cast<uint8_t>(0xA0 + i));
+    for (unsigned i = 0; i <= k.count; ++i) b.push_back(static_cast<uint8_t>(0x80 + i));
     Dispatch(Block(9, b));
-    int written = 0;
+    std::vector<uint8_t> want(300, 0);
+    for (unsigned i = 0; i <= k.count; ++i) want[(k.position + i) % 256] = static_cast<uint8_t>(0x80 + i);
     for (int i = 0; i < 300; ++i) {
-      const uint8_t v = _VC2.DriveImage[0][264 + i];
-      if (v == 0) continue;
-      ASSERT_LT(i, 256) << "written past the table";
-      EXPECT_EQ(v, 0xA0 + (i - k.firstWritten)) << i;
-      EXPECT_EQ(App().CogTable[i], v) << i;
-      ++written;
+      ASSERT_EQ(_VC2.DriveImage[0][264 + i], want[i]) << i;
+      if (i < 256) {
+        EXPECT_EQ(App().CogTable[i], want[i]) << i;
+      }
     }
-    EXPECT_EQ(written, k.written);
     EXPECT_EQ(App().CogWritePos.load(), k.writePosAfter);
     EXPECT_TRUE(App().CogFlags.load() & 0x08);
     EXPECT_EQ(App().ProcedureStateByte.load(), 6);
     EXPECT_TRUE(LinkFlagTest(1, LF1_RESULT_BLOCK));
   }
+  // A write position outside the table: the block is refused and counted,
+  // the table and the arrival flags left alone.
+  std::memset(_VC2.DriveImage[0] + 264, 0, 300);
+  App().CogFlags.store(0);
+  LinkFlagClear(1, LF1_RESULT_BLOCK);
+  const uint32_t dropped = _VC2.Replies.Dropped.load();
+  Bytes outside = {2, 6, 0x10, 0x00, 1, 0, 0, 0};
+  PutLe16(outside, 256);
+  PutLe16(outside, 3);
+  for (int i = 0; i < 4; ++i) outside.push_back(0x55);
+  Dispatch(Block(9, outside));
+  EXPECT_EQ(_VC2.Replies.Dropped.load(), dropped + 1);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(_VC2.DriveImage[0][264 + i], 0) << i;
+  EXPECT_FALSE(App().CogFlags.load() & 0x08);
+  EXPECT_FALSE(LinkFlagTest(1, LF1_RESULT_BLOCK));
   EXPECT_EQ(App().CogEndPos, 7);
   // A count beyond the bytes sent: no table byte taken.
   Bytes bad = {1, 2, 0, 0, 0, 0, 0, 0};

@@ -275,6 +275,11 @@ bool TSimVc2Drive::SetStatusBytes(std::size_t offset, const std::vector<uint8_t>
   return true;
 }
 
+void TSimVc2Drive::SetRemoteAccept(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  remoteAccept_ = on;
+}
+
 void TSimVc2Drive::SetStatusBit(std::size_t byteIndex, unsigned bit, bool on) {
   std::lock_guard<std::mutex> lk(m_);
   if (byteIndex >= status_.size() || bit > 7) return;
@@ -1011,6 +1016,10 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
     case CMD_SET_PROC:
       if (n != 5) return bad();
       procs_.push_back({m[2], Le16(m + 3)});
+      if (m[2] == 3 && remoteAccept_ && line_ == SimLine::Vc2) {
+        const uint8_t bit9 = 0x02;  // status byte 9
+        status_[9] = static_cast<uint8_t>(Le16(m + 3) == 0 ? (status_[9] & ~bit9) : (status_[9] | bit9));
+      }
       ProcCommand(m[2], Le16(m + 3));
       if (procReplyText_) {
         const Bytes text = SimDriveText::Plain("proc").Bytes();

@@ -204,6 +204,10 @@ class TSimVc2Drive : public ISimPeer {
   void SetStatusBit(std::size_t byteIndex, unsigned bit, bool on);
   void SetWriteHold(bool on);  // VC2 byte 0 bit 3, AFE byte 0 bit 1
   void SetAlarmWord(uint32_t word);  // bytes 4..7
+  // Remote control (CMD_SET_PROC mode 3): a drive that accepts it clears
+  // status-word bit 9 (byte 9 bit 1) on value 0 and sets it on value 1;
+  // by default the drive never changes hands and the bit stays as set.
+  void SetRemoteAccept(bool on);
 
   // ---- identity (56 bytes) and USB device information (76 bytes)
   std::vector<uint8_t> Identity() const;
@@ -470,6 +474,7 @@ class TSimVc2Drive : public ISimPeer {
   std::map<uint8_t, ProcScript> procScripts_;
   Bytes procTable_;
   bool procRefuse_ = false;
+  bool remoteAccept_ = false;
   bool procRunning_ = false;
   uint8_t procMode_ = 0;
   ProcScript procActive_;

@@ -176,13 +176,29 @@ TEST_F(Vc2FilesTest, MotorLoader) {
   EXPECT_EQ(boxes[0].Text, L"Dati Corrotti oppure File non valido !");
   EXPECT_EQ(keep[0], 0x33);
 
-  // The identity is compared over family and all 15 name bytes.
-  IdentityRecord junk = Id(2);
-  junk.ModelName[13] = 'x';
+  // The name counts up to its zero: bytes after it do not make another
+  // identity, a different letter or family does.
+  IdentityRecord trailing = Id(2);
+  ASSERT_EQ(trailing.ModelName[10], 0);
+  trailing.ModelName[11] = 'x';
+  trailing.ModelName[14] = 0x7F;
   boxes.clear();
-  EXPECT_FALSE(Vc2LoadMotorDataFile(Write(L"j.mot", MakeFile(junk, 4, 39, 2, block)), keep.data(), nullptr));
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].Text, L"Dati incompatibili!");
+  std::vector<uint8_t> loaded(kVc2MotorBlockSize, 0x33);
+  const UnicodeString t = Write(L"t.mot", MakeFile(trailing, 4, 39, 2, block));
+  ASSERT_TRUE(Vc2LoadMotorDataFile(t, loaded.data(), nullptr));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(loaded[0], block[0]);
+  EXPECT_EQ(_VC2.MotorFilePath, t);
+  IdentityRecord otherName = Id(2), longerName = Id(2), otherFamily = Id(2);
+  otherName.ModelName[3] = 'x';
+  longerName.ModelName[10] = 'x';
+  otherFamily.FamilyCode = 5;
+  for (const IdentityRecord& junk : {otherName, longerName, otherFamily}) {
+    boxes.clear();
+    EXPECT_FALSE(Vc2LoadMotorDataFile(Write(L"j.mot", MakeFile(junk, 4, 39, 2, block)), keep.data(), nullptr));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, L"Dati incompatibili!");
+  }
 }
 
 TEST_F(Vc2FilesTest, OlderMotorFileIsConvertedWithItsLayout) {

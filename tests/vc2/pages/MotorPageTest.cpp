@@ -586,7 +586,9 @@ TEST_F(MotorTest, LiveValuesTheDriveIsNotAskedForShowNoValue) {
 
 // ---------------------------------------------------------------- identification
 
-TEST_F(MotorTest, TheIdentificationButtonsAskAndNeedTheLink) {
+// Live, the button asks and needs the link; offline it opens the window on
+// the stored values at once, link or not.
+TEST_F(MotorTest, TheIdentificationButtonAsksOnlyLiveAndOpensOfflineDirectly) {
   g_Vc2Commissioning.InductionMotorIdent = &OpenInduction;
   g_Vc2Commissioning.IpmMotorIdent = &OpenIpm;
   struct Case {
@@ -594,9 +596,10 @@ TEST_F(MotorTest, TheIdentificationButtonsAskAndNeedTheLink) {
     int answer;
     bool link;
     int opened;
+    int questions;
   };
-  for (const Case& c : {Case{0, IDOK, true, 1}, Case{0, IDCANCEL, true, 0}, Case{0, IDOK, false, 0},
-                        Case{1, IDOK, true, 1}, Case{1, IDCANCEL, true, 0}, Case{1, IDOK, false, 0}}) {
+  for (const Case& c : {Case{0, IDOK, true, 1, 1}, Case{0, IDCANCEL, true, 0, 1}, Case{0, IDOK, false, 0, 1},
+                        Case{1, IDOK, true, 1, 0}, Case{1, IDOK, false, 1, 0}}) {
     SCOPED_TRACE(int(c.view) * 100 + c.answer * 10 + c.link);
     link->SetLinkUp(c.link);
     CreateType(4, c.view);
@@ -604,12 +607,12 @@ TEST_F(MotorTest, TheIdentificationButtonsAskAndNeedTheLink) {
     boxes->Clear();
     boxes->Answers.push_back(c.answer);
     UiTest::Click(Page(c.view)->BitBtn_mot_im_tar);
-    ASSERT_EQ(boxes->Count(), 1);
-    EXPECT_EQ(boxes->Last().Caption, L"Attention");
-    EXPECT_EQ(boxes->Last().Flags, MB_OKCANCEL | MB_ICONEXCLAMATION);
-    EXPECT_NE(boxes->Last().Text.find(L"Before performing auto tuning, the plate data must be set correctly!"),
-              UnicodeString::npos);
-    EXPECT_EQ(boxes->Last().Text.find(L"connected drive") != UnicodeString::npos, c.view == 1);
+    ASSERT_EQ(boxes->Count(), c.questions);
+    if (c.questions) {
+      EXPECT_EQ(boxes->Last().Caption, L"Attention");
+      EXPECT_EQ(boxes->Last().Flags, MB_OKCANCEL | MB_ICONEXCLAMATION);
+      EXPECT_EQ(boxes->Last().Text, L"Before performing auto tuning, the plate data must be set correctly!");
+    }
     EXPECT_EQ(g_openedInduction, c.opened);
     if (c.opened) {
       EXPECT_EQ(g_openedView, c.view);

@@ -203,4 +203,31 @@ void Vc2FindPowerInputs() {
 
 void Vc2RunPowerSequence(uint16_t cs) {
   if (cs < 7 && g_Vc2PowerSequences.BySource[cs]) g_Vc2PowerSequences.BySource[cs]();
+  Vc2ReleaseBusReset(cs);
+}
+
+void Vc2ReleaseBusReset(uint16_t cs) {
+  uint16_t bit = 0;
+  switch (cs) {
+    case 1:
+    case 6: {
+      // A reset carried by a bus input is the Modbus sequence's own step.
+      uint8_t n;
+      if (BusInputOf(cs, 3, n)) return;
+      bit = 0x0004;
+      break;
+    }
+    case 2:
+    case 3:
+    case 4:
+    case 5: bit = 0x0080; break;
+    default: return;
+  }
+  uint8_t* f = Vc2BusControlWordField(cs);
+  const uint16_t w = Vc2BusControlWord(cs);
+  const uint32_t now = GetTickCount();
+  if (!(w & bit) || !Vc2BusResetDue(now)) return;
+  BusResetTick = now;
+  StoreWord(f, static_cast<uint16_t>(w & ~bit));
+  DrvWriteVarFlag(f, false);
 }

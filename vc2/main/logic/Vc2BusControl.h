@@ -66,5 +66,13 @@ struct Vc2PowerSequenceTable {
   void (*BySource[7])() = {};
 };
 extern Vc2PowerSequenceTable g_Vc2PowerSequences;
-// Runs the entry of a source (nothing for an empty entry or another value).
+// Runs the entry of a source (nothing for an empty entry or another value),
+// then releases a pending reset (Vc2ReleaseBusReset), the last step every
+// fieldbus sequence shares.
 void Vc2RunPowerSequence(uint16_t controlSource);
+// The release of the reset pulse: when the reset bit of the source's word
+// is set (CANopen/EtherCAT and Profidrive bit 7, Modbus and EtherNet/IP
+// bit 2 unless a bus input carries the reset) and more than 800 ms have
+// passed since BusResetTick: BusResetTick = now, the bit cleared and the
+// word written (store flag 0).
+void Vc2ReleaseBusReset(uint16_t controlSource);

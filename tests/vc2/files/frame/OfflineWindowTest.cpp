@@ -9,10 +9,12 @@
 #include "core/FileRecords.h"
 #include "core/forms/DevSet_Print.h"
 #include "platform/ui/Dialogs.h"
+#include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/frame/FrameFixture.h"
+#include "vc2/pages/Vc2frm_motore.h"
 
 namespace {
 
@@ -234,5 +236,46 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowViewMenuOpensTheCurrentLoopWindowOnTheOf
     w.ModalResult = mrOk;
   });
   EXPECT_EQ(opened, 1);
+  g_Vc2Commissioning = Vc2CommissioningServices{};
+}
+
+// In the motor window the identification button of an induction motor
+// opens its window at once on the file's values: no question, no drive.
+TEST_F(Vc2OfflineWindowTest, MotorWindowOpensTheIdentificationOnTheFilesValuesWithoutADrive) {
+  Start(1, 1);
+  g_Vc2Commissioning.InductionMotorIdent = &Vc2OpenInductionIdentWindow;
+  std::vector<uint8_t> block(kVc2MotorBlockSize, 0);
+  byteorder::PutLe16(&block[218 - kVc2MotorBlockOffset], 4);    // induction motor, FOC
+  byteorder::PutLe32(&block[656 - kVc2MotorBlockOffset], 450);  // magnetising current 4.50 A, set by hand
+  const UnicodeString p = home_ + L"/im.mot";
+  ASSERT_TRUE(WriteVc2MotorFile(p, block.data()));
+  ASSERT_FALSE(LinkFlagTest(0, LF0_LINK_UP));
+  UiTest::MessageBoxRecorder boxes;
+  int identWindows = 0;
+  UnicodeString shown;
+  bool startVisible = true;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f)) {
+      TVC2Frame_motore* page = VC2Frame_motore(1);
+      ASSERT_NE(page, nullptr);
+      boxes.Clear();
+      UiTest::Click(page->BitBtn_mot_im_tar);
+      EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+      w->ModalResult = mrOk;
+      return;
+    }
+    if (auto* w = dynamic_cast<TVC2FormMotImTar*>(&f)) {
+      ++identWindows;
+      EXPECT_EQ(_VxCm.CurrentViewIndex, 1);
+      ASSERT_NE(w->ImEditor(), nullptr);
+      shown = w->ImEditor()->Memo->Text();
+      startVisible = w->BitBtn_start->Visible();
+      w->ModalResult = mrOk;
+    }
+  });
+  g_Vc2FrameServices.OpenMotorFile(p);
+  EXPECT_EQ(identWindows, 1);
+  EXPECT_EQ(shown, L"4.50");
+  EXPECT_FALSE(startVisible);
   g_Vc2Commissioning = Vc2CommissioningServices{};
 }

@@ -41,9 +41,9 @@ class Vc2FrameLinkTest : public Vc2FrameTest {
     sim_.SetStatusBit(9, 1, true);
   }
 
-  bool StartUsbAndConnect(uint8_t model = 0) {
+  bool StartUsbAndConnect(uint8_t model = 0, const UnicodeString& commandLine = L"") {
     if (!sim_.StartUsb()) return false;
-    Start(1, model);
+    Start(1, model, commandLine);
     if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
     Frame()->ComboBox_com->ItemIndex = 0;
     UiTest::Click(Frame()->BitBtn_connect);
@@ -85,6 +85,52 @@ TEST_F(Vc2FrameLinkTest, UsbConnectIdentifiesReadsTheImageAndTakesTheDrivesModel
   EXPECT_EQ(_VxCm.EditRightsWord & 1, 1);
   EXPECT_TRUE(form_->Caption().find(L"[GAV]") != std::wstring::npos) << form_->Caption();
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+// The remote button against the simulated drive, the link thread sending
+// what the frame queues: a drive that never changes hands gets five
+// take-overs and the button comes up again with the notice; a drive that
+// accepts gets exactly one.
+TEST_F(Vc2FrameLinkTest, TheRemoteButtonTakesTheDriveOverOnceOrGivesUpAfterFiveTries) {
+  ASSERT_TRUE(StartUsbAndConnect(2, L"-Y"));  // the developer switch grants remote control
+  Settings.UiLanguage = 1;
+  TVC2FrameMain* f = Frame();
+  ASSERT_TRUE(PumpUntil([&] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  auto takeOvers = [&] {
+    std::size_t n = 0;
+    for (const SimProcCall& c : sim_.Procedures()) n += c.code == 3 && c.value == 0;
+    return n;
+  };
+  auto remoteMessages = [&] {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim_.Received()) n += m.command == CMD_SET_PROC || m.command == CMD_WRITE_VAR;
+    return n;
+  };
+  sim_.ClearLog();
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(f->SpeedButton_bus_remote->Down());
+  ASSERT_TRUE(PumpUntil([&] { return !f->SpeedButton_bus_remote->Down(); }, 10000));
+  EXPECT_EQ(takeOvers(), 5u);
+  EXPECT_LE(remoteMessages(), 3u * 5);
+  EXPECT_EQ(Vc2RemoteNoticeText(Vc2FrameState.RemoteNotice), L"The drive did not accept remote control");
+  UiTest::ProcessMessagesFor(700);
+  EXPECT_EQ(takeOvers(), 5u);
+
+  sim_.SetRemoteAccept(true);
+  const std::size_t before = takeOvers();
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return (_VxCm.EditRightsWord & 0x08) != 0; }, 5000));  // the tool commands
+  EXPECT_EQ(Vc2FrameState.RemoteNotice, 0);
+  UiTest::ProcessMessagesFor(1500);
+  EXPECT_EQ(takeOvers() - before, 1u);
+  EXPECT_TRUE(f->SpeedButton_bus_remote->Down());
+  // Released: given back once, and the drive follows its own source again.
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return (_VxCm.EditRightsWord & 0x08) == 0; }, 5000));
+  UiTest::ProcessMessagesFor(1000);
+  std::size_t givenBack = 0;
+  for (const SimProcCall& c : sim_.Procedures()) givenBack += c.code == 3 && c.value == 1;
+  EXPECT_EQ(givenBack, 1u);
 }
 
 TEST_F(Vc2FrameLinkTest, RoundRobinAlternatesTheOneVariableAndTheToolbarList) {

@@ -1,6 +1,7 @@
 // The frame's remote power logic, the control timer's firmware checks, the
 // developer dumps, the terminal pictures, and what the status bar and the
 // monitor show for given drive states.
+#include <algorithm>
 #include <mutex>
 
 #include "FrameFixture.h"
@@ -65,26 +66,135 @@ class PowerTest : public Vc2FrameTest {
   }
 };
 
-TEST_F(PowerTest, HoldingTheRemoteButtonQueuesTheTakeOverOnce) {
+// What the link thread would send: the queue is emptied after each tick.
+std::vector<Sent> Drain(std::vector<Sent>& sent) {
+  const std::vector<Sent> now = Queued();
+  sent.insert(sent.end(), now.begin(), now.end());
+  DrvClearQueue();
+  return now;
+}
+std::size_t Count(const std::vector<Sent>& v, const Sent& s) { return std::count(v.begin(), v.end(), s); }
+
+TEST_F(PowerTest, ARemoteRequestIsSentThenWaitedForAndGivenUpAfterFiveTries) {
+  Start(1, 2);
+  Quiet();
+  Normal();
+  Settings.UiLanguage = 1;
+  _VxCm.ServiceModeFlags |= 4;
+  _VxCm._DrvAfeCm.ControlSource[0] = 1;  // Modbus: the take-over also writes the control word
+  Status(0, 0x02);  // bit 9: the drive follows its own source and never changes hands
+  Frame()->SpeedButton_bus_remote->Down = true;
+  FakeTickClock clock(10000);
+  std::vector<Sent> sent;
+  int tick = 0;
+  for (; tick < 250 && Frame()->SpeedButton_bus_remote->Down(); ++tick) {  // 20 ms ticks
+    Frame()->UpdatePowerControl(true);
+    Drain(sent);
+    clock.Advance(20);
+  }
+  // Five tries of three messages, 500 ms apart; then the button is released
+  // with its notice, and nothing more goes out.
+  EXPECT_EQ(sent.size(), 15u);
+  EXPECT_EQ(Count(sent, Proc(3, 0)), 5u);
+  EXPECT_EQ(Count(sent, Write(0)), 5u);
+  EXPECT_EQ(Count(sent, Proc(4, 0)), 5u);
+  EXPECT_EQ(tick, 5 * 25 + 1);
+  EXPECT_FALSE(Frame()->SpeedButton_bus_remote->Down());
+  EXPECT_EQ(Vc2FrameState.RemoteNotice, kRemoteNoticeTakeOver);
+  EXPECT_EQ(Vc2RemoteNoticeText(Vc2FrameState.RemoteNotice), L"The drive did not accept remote control");
+  for (int i = 0; i < 100; ++i) {
+    Frame()->UpdatePowerControl(true);
+    clock.Advance(20);
+  }
+  EXPECT_TRUE(Drain(sent).empty());
+
+  // Pressed again, at a drive that answers at once: one take-over only, and
+  // the notice goes.
+  sent.clear();
+  Frame()->SpeedButton_bus_remote->Down = true;
+  Frame()->UpdatePowerControl(true);
+  EXPECT_EQ(Vc2FrameState.RemoteNotice, 0);
+  Drain(sent);
+  Status(0, 0x00);
+  for (int i = 0; i < 100; ++i) {
+    Frame()->UpdatePowerControl(true);
+    Drain(sent);
+    clock.Advance(20);
+  }
+  EXPECT_EQ(sent, (std::vector<Sent>{Proc(3, 0), Write(0), Proc(4, 0)}));
+
+  // Released while the drive keeps remote control: given back five times at
+  // most, then the other notice.
+  sent.clear();
+  Frame()->SpeedButton_bus_remote->Down = false;
+  for (int i = 0; i < 200; ++i) {
+    Frame()->UpdatePowerControl(true);
+    Drain(sent);
+    clock.Advance(20);
+  }
+  EXPECT_EQ(Count(sent, Proc(3, 1)), 5u);
+  EXPECT_EQ(sent.size(), 15u);
+  EXPECT_EQ(Vc2FrameState.RemoteNotice, kRemoteNoticeRelease);
+}
+
+TEST_F(PowerTest, NoSecondRequestWhileTheFirstStillWaitsInTheQueue) {
   Start(1, 2);
   Quiet();
   Normal();
   _VxCm.ServiceModeFlags |= 4;
   _VxCm._DrvAfeCm.ControlSource[0] = 2;
-  Status(0, 0x02);  // bit 9: the drive still follows its own source
+  Status(0, 0x02);
   Frame()->SpeedButton_bus_remote->Down = true;
   FakeTickClock clock(10000);
-  for (int tick = 0; tick < 50; ++tick) {  // one second of 20 ms ticks
+  for (int tick = 0; tick < 150; ++tick) {  // three seconds, the link never sends
     Frame()->UpdatePowerControl(true);
     clock.Advance(20);
   }
   EXPECT_EQ(Queued(), (std::vector<Sent>{Proc(3, 0), Write(0), Proc(4, 0)}));
-  // Released while the drive is under the tool's control: given back once.
-  DrvClearQueue();
-  Frame()->SpeedButton_bus_remote->Down = false;
-  Status(0, 0x00);
-  for (int tick = 0; tick < 50; ++tick) Frame()->UpdatePowerControl(true);
-  EXPECT_EQ(Queued(), (std::vector<Sent>{Proc(3, 1), Write(0), Proc(4, 0)}));
+  EXPECT_TRUE(Frame()->SpeedButton_bus_remote->Down());
+}
+
+// The reset button pulses the reset bit; the frame's power tick releases it
+// in the first control word written more than 800 ms later, once.
+TEST_F(PowerTest, TheResetBitIsReleasedByThePowerTickAfter800ms) {
+  struct Case {
+    uint16_t source;
+    uint16_t bit;
+  } cases[] = {{2, 0x0080}, {3, 0x0080}, {5, 0x0080}, {1, 0x0004}};
+  Start(1, 2);
+  Quiet();
+  Normal();
+  _VxCm.ServiceModeFlags |= 4;
+  Status(0, 0x00);  // the tool commands the drive
+  Frame()->SpeedButton_bus_remote->Down = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    _VxCm._DrvAfeCm.ControlSource[0] = c.source;
+    FakeTickClock clock(50000);
+    Frame()->ComposeEditRights(1);  // the bands of the source
+    Frame()->UpdatePowerControl(true);
+    ASSERT_TRUE(Frame()->BitBtn_bus_reset_alarm->Enabled());
+    std::vector<Sent> sent;
+    Drain(sent);
+    UiTest::Click(Frame()->BitBtn_bus_reset_alarm);
+    ASSERT_EQ(Drain(sent).size(), 2u);  // the edge: clear, then set
+    ASSERT_TRUE(Vc2BusControlWord(c.source) & c.bit);
+    for (int i = 0; i < 40; ++i) {  // 800 ms of 20 ms ticks: still held
+      Frame()->UpdatePowerControl(true);
+      EXPECT_TRUE(Drain(sent).empty()) << i;
+      clock.Advance(20);
+    }
+    clock.Advance(1);
+    Frame()->UpdatePowerControl(true);
+    const std::vector<Sent> release = Drain(sent);
+    ASSERT_EQ(release.size(), 1u);
+    EXPECT_EQ(release[0].Command, CMD_WRITE_VAR);
+    EXPECT_EQ(release[0].A & c.bit, 0);
+    EXPECT_FALSE(Vc2BusControlWord(c.source) & c.bit);
+    clock.Advance(2000);
+    Frame()->UpdatePowerControl(true);
+    EXPECT_TRUE(Drain(sent).empty());
+  }
 }
 
 TEST_F(PowerTest, PowerAlarmsReleaseTheRequestsAndTheSequenceOfTheSourceRuns) {

@@ -1,0 +1,111 @@
+// The developer switches reach the firmware window as the program starts
+// them: the main frame started with -W or -Y turns developer mode on, and
+// an application S-record file chosen in the firmware window is then
+// converted into a .cdx container beside it; started without a switch,
+// the same file stays an image for the microcontroller's boot mode.
+#include <random>
+
+#include "core/ByteOrder.h"
+#include "flash/DevFlashFile.h"
+#include "flash/DevFlashState.h"
+#include "flash/FirmwareKeys.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
+#include "tests/flash/FlashFixture.h"
+#include "tests/vc2/main/frame/FrameFixture.h"
+
+namespace {
+
+// The S-record helpers of the flash fixture, reached without its set-up.
+struct SRec : FlashTest {
+  using FlashTest::Hex;
+  using FlashTest::SData;
+  using FlashTest::SLine;
+  using FlashTest::WriteText;
+};
+
+class DeveloperSwitchTest : public Vc2FrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FrameTest::SetUp();
+    DevInstallFlashWindow();
+    mot_ = home_ + L"/app.mot";
+    cdx_ = home_ + L"/app.cdx";
+    DeleteFileW(cdx_);
+    std::random_device rd;
+    uint8_t keys[32];
+    for (uint8_t& b : keys) b = static_cast<uint8_t>(rd());
+    SRec::WriteText(FirmwareKeyFilePath(),
+                    "# firmware keys\n" + SRec::Hex(keys, 16) + "\n" + SRec::Hex(keys + 16, 16) + "\n");
+    ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), 0600);
+    // An application image for 0xFFF80000: a firmware header, then data.
+    std::vector<uint8_t> h(128, 0);
+    h[FWH_KIND] = 1;
+    byteorder::PutLe32(h.data() + FWH_DEVICE, 787587);
+    byteorder::PutLe16(h.data() + FWH_HW_VERSION, 7);
+    std::string text;
+    for (unsigned i = 0; i < 128; i += 16)
+      text += SRec::SLine('3', kFlashImageBase + i, std::vector<uint8_t>(h.begin() + i, h.begin() + i + 16)) + "\r\n";
+    text += SRec::SData(kFlashImageBase + 128, kFlashImageBase + 0x300) + "S70500000000FA\r\n";
+    SRec::WriteText(mot_, text);
+  }
+  void TearDown() override {
+    UiTest::SetDialogHook({});
+    g_MainFormServices = MainFormServices{};
+    DevFlashFrame() = DevFlashFrameHost{};
+    DeleteFileW(FirmwareKeyFilePath());
+    DeleteFileW(mot_);
+    DeleteFileW(cdx_);
+    Vc2FrameTest::TearDown();
+  }
+
+  // Opens the firmware window from the main menu and chooses the file with
+  // its load button; the window is closed again.
+  void LoadInFirmwareWindow(const UnicodeString& path) {
+    static UnicodeString chosen;
+    chosen = path;
+    UiTest::SetDialogHook([](TCommonDialog& d) {
+      static_cast<TOpenDialog&>(d).FileName = chosen;
+      return true;
+    });
+    int windows = 0;
+    UiTest::ModalAnswerer answer([&](TForm& f) {
+      auto* w = dynamic_cast<TDevForm_FlashRX*>(&f);
+      if (!w) return;
+      ++windows;
+      UiTest::Click(w->BitBtn_load);
+      UiTest::Click(w->BitBtn_exit);
+    });
+    UiTest::ClickMenu(form_->Menu_FlashWrite);
+    EXPECT_EQ(windows, 1);
+  }
+
+  UnicodeString mot_, cdx_;
+};
+
+TEST_F(DeveloperSwitchTest, TheSwitchTurnsDeveloperModeOnAndAnApplicationFileBecomesAContainer) {
+  for (const wchar_t* sw : {L"-W", L"-Y"}) {
+    Start(1, 2, sw);
+    EXPECT_EQ(DeveloperMode, 1) << WideToUtf8(sw);
+  }
+  ASSERT_TRUE(form_->Menu_FlashWrite->Visible());
+  LoadInFirmwareWindow(mot_);
+  ASSERT_TRUE(FileExists(cdx_));
+  _UsbFlshDat& f = DevFlashImage();
+  EXPECT_EQ(f.ImageLoaded, 1);
+  EXPECT_EQ(f.FlashImageFlags.load() & 0x03, 0);  // for the drive's boot loader, not the boot mode
+  // The container reads back with the image's pages.
+  ASSERT_EQ(DevReadCdxFile(cdx_, f, 1), 1);
+  EXPECT_EQ(f.RecordCount, 3u);
+  EXPECT_EQ(f.ImageStart, kFlashImageBase);
+}
+
+TEST_F(DeveloperSwitchTest, WithoutTheSwitchTheFileStaysABootModeImage) {
+  Start(1, 2, L"-Y");
+  Start(1, 2);
+  EXPECT_EQ(DeveloperMode, 0);
+  ASSERT_TRUE(DevLoadFirmwareFile(mot_, 1));
+  EXPECT_FALSE(FileExists(cdx_));
+  EXPECT_EQ(DevFlashImage().FlashImageFlags.load() & 0x01, 0x01);
+}
+
+}  // namespace
