@@ -6,6 +6,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/Vc2LiveValues.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
@@ -203,4 +204,17 @@ void Vc2FindPowerInputs() {
 
 void Vc2RunPowerSequence(uint16_t cs) {
   if (cs < 7 && g_Vc2PowerSequences.BySource[cs]) g_Vc2PowerSequences.BySource[cs]();
+}
+
+const wchar_t* Vc2BusShortName(uint16_t cs) {
+  static const LangText4 kIo = {{L"Input/OutPut", L"Input/OutPut", L"Entrées/Sorties", L"输入/输出"}};
+  static const wchar_t* const kNames[7] = {nullptr,     L"MODBUS",   L"CanOpen",    L"EtherCat",
+                                           L"Profinet", L"Profibus", L"Ethernet-IP"};
+  if (cs == 0) return Tx(kIo);
+  return cs < 7 ? kNames[cs] : L"---";
+}
+
+const wchar_t* Vc2CountsUnit() {
+  static const LangText4 kCounts = {{L"Counts", L"Counts", L"Incréments", L"计数"}};
+  return Tx(kCounts);
 }

@@ -68,3 +68,10 @@ struct Vc2PowerSequenceTable {
 extern Vc2PowerSequenceTable g_Vc2PowerSequences;
 // Runs the entry of a source (nothing for an empty entry or another value).
 void Vc2RunPowerSequence(uint16_t controlSource);
+
+// The short name of ControlSource `cs` as the monitor and the Field Bus page
+// show it ("Input/OutPut", "MODBUS" ... "Ethernet-IP"; the I/O name in
+// French and Chinese in their words), in the UI language; "---" beyond 6.
+const wchar_t* Vc2BusShortName(uint16_t cs);
+// The unit of encoder positions ("Counts") in the UI language.
+const wchar_t* Vc2CountsUnit();
