@@ -215,6 +215,6 @@ const wchar_t* Vc2BusShortName(uint16_t cs) {
 }
 
 const wchar_t* Vc2CountsUnit() {
-  static const LangText4 kCounts = {{L"Counts", L"Counts", L"Incréments", L"计数"}};
+  static const LangText4 kCounts = {{L"Counts", L"Counts", L"Points", L"计数"}};
   return Tx(kCounts);
 }
