@@ -39,8 +39,9 @@ void StoreSettingsPathText(char16_t* field, std::size_t n, const UnicodeString& 
 // Loads a ".mot"/".srec" or ".cdx" file into the image (extension compared
 // in lower case); 1 when loaded. Then runs the watch once.
 int DevLoadFirmwareFile(const UnicodeString& path, int showMessages);
-// Takes a chosen file: nothing when it does not exist; else stores it in
-// the settings (saved), loads it with messages and redraws the file line.
+// Takes a chosen file: nothing when it does not exist; else loads it with
+// messages and stores it in the settings (saved) when it loaded; a refused
+// file leaves the one before it (reloaded), or none. Redraws the file line.
 void DevSetFirmwareFile(const UnicodeString& path);
 // At most every 301 ms: follows the file's date (state 2 or 3, 1 when it
 // is gone, 0 without a path) and reloads it on the fourth run after it

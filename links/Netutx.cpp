@@ -202,4 +202,32 @@ const LangText4 IpDrivePage = {
 const LangText4 DeviceHeld = {{L"Dispositivo già connesso con un altro utente",
                                L"Device already connected with another user",
                                L"Appareil déjà connecté à un autre utilisateur", L"设备已被其他用户连接"}};
+const LangText4 SearchHint = {{L"Cerca i drive sulla rete locale", L"Search the local network for drives",
+                               L"Rechercher les variateurs sur le réseau local", L"在局域网中搜索驱动器"}};
 }  // namespace ethtxt
+
+UnicodeString EthNoDriveAnsweredText(const UnicodeString& adapter, uint32_t waitMs) {
+  // Sentences around the adapter, the wait and the two captions of the
+  // page, so that the message names what the user sees there.
+  static const LangText4 kHead = {{L"Nessun drive ha risposto sulla scheda di rete ",
+                                   L"No drive answered on the network adapter ",
+                                   L"Aucun variateur n'a répondu sur la carte réseau ", L"网络适配器 "}};
+  static const LangText4 kWithin = {{L" entro ", L" within ", L" en ", L" 在 "}};
+  static const LangText4 kMs = {{L" ms.", L" ms.", L" ms.", L" 毫秒内没有驱动器应答。"}};
+  static const LangText4 kCheck = {{L"\nControllare il cavo e la scheda scelta, oppure scegliere \"",
+                                    L"\nCheck the cable and the chosen adapter, or choose \"",
+                                    L"\nVérifiez le câble et la carte choisie, ou choisissez « ",
+                                    L"\n请检查电缆和所选适配器，或在“"}};
+  static const LangText4 kIn = {{L"\" in \"", L"\" under \"", L" » dans « ", L"”中选择“"}};
+  static const LangText4 kTail = {{L"\" e digitare l'indirizzo IP del drive.", L"\" and type the drive's IP address.",
+                                   L" » et saisissez l'adresse IP du variateur.", L"”并输入驱动器的IP地址。"}};
+  const bool zh = UiLang() == 3;
+  UnicodeString t =
+      UnicodeString(Tx(kHead)) + L"\"" + adapter + L"\"" + Tx(kWithin) + std::to_wstring(waitMs) + Tx(kMs) + Tx(kCheck);
+  // Chinese names the combo first ("in Connection choose Specific IP").
+  t += zh ? UnicodeString(Tx(ethtxt::Connection)) : UnicodeString(Tx(ethtxt::SpecificIp));
+  t += Tx(kIn);
+  t += zh ? UnicodeString(Tx(ethtxt::SpecificIp)) : UnicodeString(Tx(ethtxt::Connection));
+  t += Tx(kTail);
+  return t;
+}

@@ -97,4 +97,10 @@ extern const LangText4 ControllerAbsent;
 extern const LangText4 EthernetPage;      // "Ethernet"
 extern const LangText4 IpDrivePage;       // "Impostazione IP drive"
 extern const LangText4 DeviceHeld;        // the drive serves another PC
+extern const LangText4 SearchHint;        // hint of the page's "List" button
 }  // namespace ethtxt
+
+// The message that ends a drive search in which no drive answered: names
+// the adapter searched and the wait, and points to the "Specific IP"
+// connection (in the UI language).
+UnicodeString EthNoDriveAnsweredText(const UnicodeString& adapter, uint32_t waitMs);

@@ -1,6 +1,7 @@
 #include "links/Scknetclx.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <mutex>
@@ -27,7 +28,14 @@ constexpr std::size_t kMinReply = 16;
 // However many answers keep coming, a discovery ends after this long.
 constexpr uint32_t kMaxDiscoveryMs = 5000;
 
-void Finished() { EthState().DiscoveryFinished.fetch_or(0x01); }
+std::atomic<uint64_t> g_lastFinishedStart{0};
+
+void Finished(uint64_t startedMs) {
+  uint64_t seen = g_lastFinishedStart.load();
+  while (seen < startedMs && !g_lastFinishedStart.compare_exchange_weak(seen, startedMs)) {
+  }
+  EthState().DiscoveryFinished.fetch_or(0x01);
+}
 
 // 8-bit text as wide characters, up to its first zero.
 UnicodeString Widen(const char* p, std::size_t n) {
@@ -41,17 +49,18 @@ const LangText4 kTxtSpecificIp = {{L"IP specifico", L"Specific IP", L"IP spécif
 }  // namespace
 
 int NetDiscoverDrives(uint32_t localAddress, uint32_t timeoutMs) {
+  const uint64_t startedMs = MonotonicMs();
   EthLinkState& e = EthState();
   TUdpSocket s;
   int err = NetCreateUdpSocket(s);
   if (err) {
-    Finished();
+    Finished(startedMs);
     return err;
   }
   err = NetBindLocal(s, localAddress, 0);
   if (err) {
     s.Close();
-    Finished();
+    Finished(startedMs);
     return err;
   }
   if (!s.SendTo(NetConfig().BroadcastAddress.load(), NetConfig().DiscoveryPort.load(), kDiscoveryRequest,
@@ -59,7 +68,7 @@ int NetDiscoverDrives(uint32_t localAddress, uint32_t timeoutMs) {
     err = s.LastError() ? s.LastError() : -1;
     e.DiscoveredCount.store(0);
     s.Close();
-    Finished();
+    Finished(startedMs);
     return err;
   }
 
@@ -91,14 +100,14 @@ int NetDiscoverDrives(uint32_t localAddress, uint32_t timeoutMs) {
     e.DiscoveredCount.store(static_cast<uint16_t>(found.size()));
   }
   s.Close();
-  Finished();
+  Finished(startedMs);
   return 0;
 }
 
 void NetDiscoveryCallback(PrcsVx*) {
   const uint32_t local = NetSelectedAdapter().Address;
   if (!local) {
-    Finished();
+    Finished(MonotonicMs());
     return;
   }
   NetDiscoverDrives(local, NetConfig().DiscoveryWaitMs.load());
@@ -112,6 +121,8 @@ bool NetStartDiscovery(int slot) {
   if (slot >= 0 && slot < 3) _VxCm._DrvAfeCm._Comx.DiscoveryThreads[slot] = p;
   return true;
 }
+
+uint64_t NetLastFinishedDiscoveryStart() { return g_lastFinishedStart.load(); }
 
 bool NetWaitDiscoveries(uint32_t ms) { return PrcsVx::WaitIdle(ms); }
 

@@ -30,6 +30,10 @@ void NetDiscoveryCallback(PrcsVx* self);
 // selected adapter has an address; `slot` 0..2 names the starting place
 // (main frame, Ethernet page, after a disconnect). False when none started.
 bool NetStartDiscovery(int slot);
+// The MonotonicMs() at which the latest-started of the finished
+// discoveries began (0 before the first): a search started at t has its
+// answer once this is t or later.
+uint64_t NetLastFinishedDiscoveryStart();
 // Waits until no discovery worker exists (shutdown, tests).
 bool NetWaitDiscoveries(uint32_t ms);
 

@@ -331,6 +331,17 @@ void TFormMain::SetMenuLanguage(unsigned lang) {
   Menu_KELVO->Caption = UnicodeString(L"&") + BrandText(BRAND_MODEL_MENU_0 + 0);
   Menu_BRASKY->Caption = UnicodeString(L"&") + BrandText(BRAND_MODEL_MENU_0 + 1);
   Menu_ZEB->Caption = UnicodeString(L"&") + BrandText(BRAND_MODEL_MENU_0 + 2);
+  SetFlashWriteEnabled(Menu_FlashWrite->Enabled());
+}
+
+void TFormMain::SetFlashWriteEnabled(bool on) {
+  static const LangText4 kUsbOnly = {
+      {L"La scrittura flash passa solo per USB: scegliere la connessione USB nel selettore del dispositivo",
+       L"Flash writing works over USB only: choose the USB connection in the device selector",
+       L"L'écriture flash passe uniquement par USB : choisissez la connexion USB dans le sélecteur d'appareil",
+       L"闪存写入仅通过USB进行：请在设备选择器中选择USB连接"}};
+  Menu_FlashWrite->Enabled = on;
+  Menu_FlashWrite->Hint = on ? UnicodeString() : UnicodeString(Tx(kUsbOnly));
 }
 
 void TFormMain::SetupDeviceTypeSelector(TComboBox* combo) {

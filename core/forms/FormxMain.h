@@ -203,6 +203,9 @@ class TFormMain : public TForm {
   // Main-menu captions in lang (0..3), each with a leading "&". Menu_Ver_Drive
   // keeps the caption its frame's title routine gave it.
   void SetMenuLanguage(unsigned lang);
+  // Enables the firmware-writing menu item, or disables it with a hint
+  // saying why (it works over USB only).
+  void SetFlashWriteEnabled(bool on);
   // Fills a frame's device-type selector with the three entries of the
   // brand row, selects DeviceType and draws its items with
   // DrawDeviceTypeComboItem.

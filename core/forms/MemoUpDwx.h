@@ -400,6 +400,8 @@ class MemoUpDwx {
   void MemoEnter(TObject*) {
     Memo->Font->Color = clBlue;
     Memo->Font->Style = TFontStyles{fsBold};
+    // The whole value is selected, so typing replaces it.
+    Memo->SelectAll();
     if (HookEnter) HookEnter();
   }
 
@@ -436,6 +438,10 @@ class MemoUpDwx {
 
   void MemoKeyPress(TObject* sender, wchar_t& key) {
     switch (key) {
+      case 1:  // Ctrl+A selects the value (the digit filter would swallow it)
+        key = 0;
+        Memo->SelectAll();
+        return;
       case 3:    // Ctrl+C
       case 22:   // Ctrl+V
       case 26:   // Ctrl+Z

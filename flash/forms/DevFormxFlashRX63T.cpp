@@ -68,6 +68,7 @@ const LangText4 kTexts[DFT_COUNT] = {
     {{L"Il dispositivo di boot non risponde: scaricamento interrotto!",
       L"The boot device does not answer: download stopped!",
       L"Le périphérique de boot ne répond pas : téléchargement interrompu !", L"引导设备无响应：下载已停止！"}},
+    {{L"Dati Flash", L"Flash data", L"Données flash", L"闪存数据"}},
 };
 
 const wchar_t* const kMotError = L"ERRORE DevUsb_start_prog_flash: (VC2FLASH_DAT_FILE_MOT)!";
@@ -174,6 +175,9 @@ TDevForm_FlashRX::~TDevForm_FlashRX() {
 }
 
 void TDevForm_FlashRX::BuildComponents() {
+  // The tool bar's buttons carry signs ("X", ">>", "..."): their hints say
+  // what they do.
+  ShowHint = true;
   Panel_toolbar = FlashMake<TPanel>(this, this, L"Panel_toolbar", 0, 0, 570, 36);
   Panel_toolbar->BevelOuter = bvNone;
   BitBtn_exit = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_exit", 4, 5, 70, 26);
@@ -222,7 +226,6 @@ void TDevForm_FlashRX::BuildComponents() {
   Panel_ver_hardware = FlashValuePanel(GroupBox_device_data, this, L"Panel_ver_hardware", 432, 34, 120);
 
   GroupBox_dati_flash = FlashMake<TGroupBox>(this, this, L"GroupBox_dati_flash", 4, 190, 290, 206);
-  GroupBox_dati_flash->Caption = L"Dati Flash";
   TGroupBox* g = GroupBox_dati_flash;
   Label_dat_file_dati = FlashMake<TLabel>(g, this, L"Label_dat_file_dati", 8, 20, 110, 14);
   StaticText_dat_file_dati = FlashMake<TStaticText>(g, this, L"StaticText_dat_file_dati", 120, 20, 164, 16);
@@ -273,6 +276,7 @@ void TDevForm_FlashRX::SetTexts() {
   Label_dat_address_start->Caption = DevFlashText(DFT_START);
   Label_dat_address_end->Caption = DevFlashText(DFT_END);
   Label_dat_size_firmware->Caption = DevFlashText(DFT_SIZE);
+  GroupBox_dati_flash->Caption = DevFlashText(DFT_FLASH_DATA);
 }
 
 // ---------------------------------------------------------------- showing

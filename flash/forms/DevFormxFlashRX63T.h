@@ -193,5 +193,6 @@ enum DevFlashTextId : unsigned {
   DFT_TIME_WRITING,
   DFT_KEEPS_LOADER,
   DFT_BOOT_GIVEN_UP,
+  DFT_FLASH_DATA,
   DFT_COUNT
 };

@@ -70,7 +70,7 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthI
   BitBtn_Info_Descript->Parent = Panel_frm;
   BitBtn_Info_Descript->SetBounds(556, 8, 40, 24);
   BitBtn_Info_Descript->Caption = L"List";
-  BitBtn_Info_Descript->Hint = L"Info Description";
+  BitBtn_Info_Descript->ShowHint = true;
   BitBtn_Info_Descript->OnClick = Bind(this, &TFrame_EthernetSet::BitBtn_Info_DescriptClick);
 
   PageControl_Net = new TPageControl(this);
@@ -201,6 +201,7 @@ void TFrame_EthernetSet::Texts() {
   ComboBox_Connection->Items->Add(Tx(ethtxt::SpecificIp));
   ComboBox_Connection->ItemIndex = FixedIp() ? 1 : 0;
   Panel_specific_IP->Caption = Tx(ethtxt::SpecificIp);
+  BitBtn_Info_Descript->Hint = Tx(ethtxt::SearchHint);
   IpGroupTexts();
   --Hold;
   StringGrid_Clx->Invalidate();
@@ -236,7 +237,23 @@ void TFrame_EthernetSet::ComboBox_ConnectionChange(TObject*) {
 
 void TFrame_EthernetSet::BitBtn_Info_DescriptClick(TObject*) {
   if (Hold) return;
-  NetStartDiscovery(1);
+  searchSince_ = MonotonicMs();
+  // An adapter without an address cannot search: that ends the search now.
+  if (!NetStartDiscovery(1)) ReportSearch();
+}
+
+void TFrame_EthernetSet::ReportSearch() {
+  searchSince_ = 0;
+  if (!NetDiscoveredDrives().empty()) return;
+  UnicodeString adapter = L"-----";
+  const std::vector<AdapterRecord> list = NetAdapterList();
+  if (adapterIndex_ >= 0 && static_cast<std::size_t>(adapterIndex_) < list.size()) {
+    char ip[20] = {};
+    FormatIpAddress(list[adapterIndex_].Entry.Address, ip, sizeof ip);
+    adapter = Utf16FieldToWide(list[adapterIndex_].FriendlyName, 150) + L" [" + Utf8ToWide(ip) + L"]";
+  }
+  Application->MessageBox(EthNoDriveAnsweredText(adapter, NetConfig().DiscoveryWaitMs.load()), LangText(TXT_ATTENZIONE),
+                          MB_OK | MB_ICONWARNING);
 }
 
 void TFrame_EthernetSet::MaskEdit_IpDrvAliasChange(TObject*) {
@@ -317,6 +334,7 @@ void TFrame_EthernetSet::Timer_comTimer(TObject*) {
     StringGrid_Clx->Invalidate();
   }
   FollowMainCombo();
+  if (searchSince_ && NetLastFinishedDiscoveryStart() >= searchSince_) ReportSearch();
 
   const uint32_t now = GetTickCount();
   TakeActualIp();
@@ -387,10 +405,17 @@ void TFrame_EthernetSet::StatusBarComDrawPanel(TStatusBar* bar, TStatusPanel* pa
   };
   switch (panel->Index()) {
     case 0: {
+      // While the link runs the MAC shown is the drive's, once its claim
+      // named it; otherwise the adapter's.
+      const uint8_t* shown = a.Mac;
+      const DriveListEntry drive = NetSelectedDrive();
+      bool driveKnown = false;
+      for (uint8_t b : drive.Mac) driveKnown = driveKnown || b != 0;
+      if (DrvLink().LinkState.load() == 2 && driveKnown) shown = drive.Mac;
       bool any = false;
-      for (uint8_t b : a.Mac) any = any || b != 0;
+      for (int i = 0; i < 6; ++i) any = any || shown[i] != 0;
       char mac[20] = {};
-      FormatMacAddress(a.Mac, mac, sizeof mac);
+      FormatMacAddress(shown, mac, sizeof mac);
       put(L"MAC: ", any ? Utf8ToWide(mac) : UnicodeString(L"--.--.--.--.--.--"), any ? clBlue : clRed);
       StatusSquare(c, r, any ? RGB(0, 255, 0) : clRed);
       break;

@@ -57,6 +57,12 @@ class TFrame_EthernetSet : public TEthIpFrame {
 
  private:
   void FollowMainCombo();
+  // The end of a search the user asked for with "List": says so when no
+  // drive answered.
+  void ReportSearch();
+
+  // MonotonicMs() of the "List" click whose search has not ended, 0 none.
+  uint64_t searchSince_ = 0;
 
   int adapterIndex_ = -1;
   bool discoveryStarted_ = false;

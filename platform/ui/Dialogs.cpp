@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/VclQt.h"
 
@@ -19,15 +20,9 @@ UiTest::InputQueryHook g_inputHook;
 
 bool Headless() { return IsHeadless(); }
 
-// "Text|*.txt|All|*.*" -> ["Text (*.txt)", "All (*.*)"]
 QStringList QtFilters(const UnicodeString& vcl) {
-  QStringList parts = QStr(vcl).split('|');
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString pats = parts[i + 1];
-    pats.replace(';', ' ');
-    out << QString("%1 (%2)").arg(parts[i], pats);
-  }
+  for (const UnicodeString& l : FileDialogFilterLabels(vcl)) out << QStr(l);
   return out;
 }
 }  // namespace
@@ -36,6 +31,38 @@ namespace UiTest {
 DialogHook SetDialogHook(DialogHook hook) { return std::exchange(g_dialogHook, std::move(hook)); }
 InputQueryHook SetInputQueryHook(InputQueryHook hook) { return std::exchange(g_inputHook, std::move(hook)); }
 }  // namespace UiTest
+
+std::vector<UnicodeString> FileDialogFilterLabels(const UnicodeString& filter) {
+  QStringList parts = QStr(filter).split('|');
+  std::vector<UnicodeString> out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString pats = parts[i + 1].trimmed();
+    pats.replace(';', ' ');
+    QString text = parts[i].trimmed();
+    QString spaced = text;
+    spaced.replace(';', ' ');
+    if (text.isEmpty() || spaced == pats || spaced == "(" + pats + ")")
+      text = "(" + pats + ")";
+    else if (!text.contains("(" + pats + ")"))
+      text = QString("%1 (%2)").arg(text, pats);
+    out.push_back(WStr(text));
+  }
+  return out;
+}
+
+UnicodeString FileDialogTitle(const TOpenDialog& d) {
+  if (!d.Title.empty()) return d.Title;
+  for (TComponent* o = d.GetOwner(); o; o = o->GetOwner())
+    if (auto* f = dynamic_cast<TForm*>(o))
+      if (!f->GetCaption().empty()) return f->GetCaption();
+  // An owner that is a frame or a control: the form it sits in.
+  for (TComponent* o = d.GetOwner(); o; o = o->GetOwner())
+    if (auto* c = dynamic_cast<TControl*>(o))
+      for (TWinControl* p = c->GetParent(); p; p = p->GetParent())
+        if (auto* f = dynamic_cast<TForm*>(p))
+          if (!f->GetCaption().empty()) return f->GetCaption();
+  return Application->GetTitle();
+}
 
 TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) { UiTest::EnsureApplication(); }
 
@@ -64,11 +91,11 @@ bool TOpenDialog::Execute() {
     return ok;
   }
   if (Headless()) {
-    std::fprintf(stderr, "fvs file dialog [%s]: cancelled (no display)\n", WideToUtf8(Title).c_str());
+    std::fprintf(stderr, "fvs file dialog [%s]: cancelled (no display)\n", WideToUtf8(FileDialogTitle(*this)).c_str());
     return false;
   }
   QFileDialog dlg(QApplication::activeWindow());
-  dlg.setWindowTitle(QStr(Title));
+  dlg.setWindowTitle(QStr(FileDialogTitle(*this)));
   QStringList filters = QtFilters(Filter);
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);

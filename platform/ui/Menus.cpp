@@ -128,6 +128,7 @@ class MenuBridge {
   static QMenu* Submenu(TMenuItem* it) {
     if (!it->submenu_) {
       it->submenu_ = new QMenu();
+      it->submenu_->setToolTipsVisible(true);
       QObject::connect(it->submenu_, &QMenu::aboutToShow, [it] {
         // Opening a submenu "clicks" its parent item, so handlers can
         // update the entries first.
@@ -192,6 +193,8 @@ void TMenuItem::UpdateAction() {
   action_->setVisible(visible_);
   action_->setShortcut(SequenceOf(shortCut_));
   action_->setStatusTip(QStr(hint_));
+  // A menu shows the hint as a tool tip (why an item is disabled).
+  action_->setToolTip(hint_.empty() ? action_->text() : QStr(hint_));
   QFont f = action_->font();
   f.setBold(default_);
   action_->setFont(f);

@@ -1,13 +1,13 @@
 #include "platform/ui/UiTest.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QLineEdit>
-#include <QComboBox>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/qt/VclQt.h"
 
@@ -501,6 +502,22 @@ void NativeChar(wchar_t ch) {
   if (!guard) return;
   QKeyEvent release(QEvent::KeyRelease, qk, ModsOf(s), text);
   QApplication::sendEvent(target, &release);
+}
+
+namespace {
+DrawnTextRecorder* g_drawnTexts = nullptr;
+}
+
+DrawnTextRecorder::DrawnTextRecorder() : previous_(g_drawnTexts) { g_drawnTexts = this; }
+DrawnTextRecorder::~DrawnTextRecorder() { g_drawnTexts = previous_; }
+bool DrawnTextRecorder::Contains(const UnicodeString& text) const {
+  for (const DrawnText& t : Texts)
+    if (t.Text == text) return true;
+  return false;
+}
+
+void NoteDrawnText(const UnicodeString& text, TColor colour) {
+  if (g_drawnTexts) g_drawnTexts->Texts.push_back({text, colour});
 }
 
 }  // namespace UiTest

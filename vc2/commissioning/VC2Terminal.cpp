@@ -31,6 +31,13 @@ StbarCell g_cells[3] = {
 StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
 
 const LangText4 kTxtCaption = {{L"Terminal", L"Terminal", L"Terminal", L"终端"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
+const LangText4 kTxtSpeed = {{L"Velocità[rpm]", L"Speed[rpm]", L"Vitesse[rpm]", L"速度[rpm]"}};
+const LangText4 kTxtCurrent = {{L"Corrente[A]", L"Current[A]", L"Courant[A]", L"电流[A]"}};
+const LangText4 kTxtVoltage = {{L"Tensione[V]", L"Voltage[V]", L"Tension[V]", L"电压[V]"}};
+const LangText4 kTxtTurns = {{L"Giri", L"Turns", L"Tours", L"圈数"}};
+const LangText4 kTxtTurnOffset = {{L"Offset Giro", L"Turn offset", L"Offset tour", L"圈内偏移"}};
 
 bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
 bool ReplyReceived() { return LinkFlagTest(0, 0x01); }
@@ -60,7 +67,6 @@ UnicodeString Hundredths(int v) {
 
 TVC2Form_terminal::TVC2Form_terminal(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_terminal";
-  Caption = L"Terminal";
   Position = poScreenCenter;
   ClientWidth = 640;
   ClientHeight = 460;
@@ -79,8 +85,8 @@ TVC2Form_terminal::TVC2Form_terminal(TComponent* AOwner) : TForm(AOwner) {
     x += w + 2;
     return b;
   };
-  SpeedButton8 = button(L"Close", 50);
-  SpeedButton9 = button(L"Clear", 50);
+  SpeedButton8 = button(L"", 60);
+  SpeedButton9 = button(L"", 60);
   static const wchar_t* const kF[7] = {L"F1", L"F2", L"F3", L"F4", L"F5", L"F6", L"F7"};
   for (int i = 0; i < 7; ++i) SpeedButton_F[i] = button(kF[i], 30);
   for (int i = 0; i < 8; ++i) {
@@ -104,11 +110,11 @@ TVC2Form_terminal::TVC2Form_terminal(TComponent* AOwner) : TForm(AOwner) {
   values->Align = alTop;
   values->Height = 50;
   values->Caption = L"";
-  GroupBox_vel = ValueBox(this, values, L"Velocità[rpm]", 2, Panel_vel_disp, L"Panel_vel_disp");
-  GroupBox_corr = ValueBox(this, values, L"Corrente[A]", 110, Panel_corr_disp, L"Panel_corr_disp");
-  GroupBox_volt = ValueBox(this, values, L"Tensione[V]", 218, Panel_volt_disp, L"Panel_volt_disp");
-  GroupBox_giri = ValueBox(this, values, L"Giri", 326, Panel_giri_disp, L"Panel_giri_disp");
-  GroupBox_offset_giro = ValueBox(this, values, L"Offset Giro", 434, Panel_offset_giro_disp, L"Panel_offset_giro_disp");
+  GroupBox_vel = ValueBox(this, values, L"", 2, Panel_vel_disp, L"Panel_vel_disp");
+  GroupBox_corr = ValueBox(this, values, L"", 110, Panel_corr_disp, L"Panel_corr_disp");
+  GroupBox_volt = ValueBox(this, values, L"", 218, Panel_volt_disp, L"Panel_volt_disp");
+  GroupBox_giri = ValueBox(this, values, L"", 326, Panel_giri_disp, L"Panel_giri_disp");
+  GroupBox_offset_giro = ValueBox(this, values, L"", 434, Panel_offset_giro_disp, L"Panel_offset_giro_disp");
 
   PanelTermStb = new TPanel(this);
   PanelTermStb->Parent = this;
@@ -129,6 +135,18 @@ TVC2Form_terminal::TVC2Form_terminal(TComponent* AOwner) : TForm(AOwner) {
   OnClose = Bind(this, &TVC2Form_terminal::FormClose);
   OnDestroy = Bind(this, &TVC2Form_terminal::FormDestroy);
   FormCreate(this);
+  SetTexts();
+}
+
+void TVC2Form_terminal::SetTexts() {
+  Caption = Tx(kTxtCaption);
+  SpeedButton8->Caption = Tx(kTxtClose);
+  SpeedButton9->Caption = Tx(kTxtClear);
+  GroupBox_vel->Caption = Tx(kTxtSpeed);
+  GroupBox_corr->Caption = Tx(kTxtCurrent);
+  GroupBox_volt->Caption = Tx(kTxtVoltage);
+  GroupBox_giri->Caption = Tx(kTxtTurns);
+  GroupBox_offset_giro->Caption = Tx(kTxtTurnOffset);
 }
 
 TVC2Form_terminal::~TVC2Form_terminal() {
@@ -139,7 +157,7 @@ TVC2Form_terminal::~TVC2Form_terminal() {
 void TVC2Form_terminal::FormCreate(TObject*) { Stbar = new Stbarx(PanelTermStb, g_cellTable, false); }
 
 void TVC2Form_terminal::FormShow(TObject*) {
-  Caption = Tx(kTxtCaption);
+  SetTexts();
   if (RichEdit_ser_rx->CanFocus()) RichEdit_ser_rx->SetFocus();
 }
 

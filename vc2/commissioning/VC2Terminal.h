@@ -40,6 +40,8 @@ class TVC2Form_terminal : public TForm {
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
+  // Captions in the UI language (at creation and at every show).
+  void SetTexts();
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormDestroy(TObject* Sender);
   void RichEdit_ser_rxKeyPress(TObject* Sender, wchar_t& Key);

@@ -219,6 +219,7 @@ void TVC2Form_tar_pos_sensor_ck::SetLanguageTexts() {
   RichEdit_dialog->Lines->Add(Tx(kTxtBeforeTuning));
   BitBtn_close->Caption = Tx(kCalibTxtClose);
   BitBtn_continua->Caption = Tx(kCalibTxtContinue);
+  ProcWaitingButton(BitBtn_continua, BitBtn_continua->Enabled(), BitBtn_conferma_corrente->Caption());
   GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
   FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtRatedCurrent)) + L" [A]";
   const unsigned lin = Linear();
@@ -273,7 +274,7 @@ void TVC2Form_tar_pos_sensor_ck::ComboBox_modo_tarChange(TObject*) {
 void TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick(TObject*) {
   Application->MessageBox(UnicodeString(Tx(kTxtCurrentWarn1)) + L"\n" + Tx(kTxtCurrentWarn2),
                           Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
-  BitBtn_continua->Enabled = true;
+  ProcWaitingButton(BitBtn_continua, true, L"");
 }
 
 void TVC2Form_tar_pos_sensor_ck::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }

@@ -241,3 +241,12 @@ void ProcRun::CloseWindow() {
     S.Running = 0;
   }
 }
+
+void ProcWaitingButton(TControl* button, bool enabled, const UnicodeString& first) {
+  static const LangText4 kFirst = {{L"Premere prima \"", L"Press \"", L"Appuyez d'abord sur « ", L"请先按“"}};
+  static const LangText4 kEnd = {{L"\"", L"\" first", L" »", L"”"}};
+  if (!button) return;
+  button->Enabled = enabled;
+  button->ShowHint = true;
+  button->Hint = enabled ? UnicodeString() : UnicodeString(Tx(kFirst)) + first + Tx(kEnd);
+}

@@ -95,6 +95,11 @@ struct CurrentBarScale {
 CurrentBarScale CurrentBarScaleNow();
 // Draws the bar for `current` (status units); a rated current of 0 draws
 // an empty bar.
+// A step button that waits for another ("Continue" until "Confirm
+// current"): enabled, or disabled with a hint naming the button to press
+// first (in the UI language).
+void ProcWaitingButton(TControl* button, bool enabled, const UnicodeString& first);
+
 void DrawCurrentBar(TImage* image, int16_t current);
 void DrawCurrentBar(TCanvas* canvas, int width, int height, int16_t current);
 

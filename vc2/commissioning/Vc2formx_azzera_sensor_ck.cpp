@@ -181,7 +181,7 @@ TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm
   BitBtn_close = PlaceControl<TBitBtn>(this, Panel_button2, L"BitBtn_close", 60, 4, 100, 28);
   BitBtn_continua = PlaceControl<TBitBtn>(this, Panel_button2, L"BitBtn_continua", 212, 4, 100, 28);
   BitBtn_continua->ModalResult = mrOk;
-  BitBtn_continua->Enabled = false;
+  ProcWaitingButton(BitBtn_continua, false, L"");
 
   Timer_monitor_seriale = new TTimer(this, 50, true);
   Timer_chk = new TTimer(this, 50, false);
@@ -242,6 +242,7 @@ void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
   RichEdit_dialog->Lines->Add(Tx(kTxtFree2));
   BitBtn_close->Caption = Tx(kTxtClose);
   BitBtn_continua->Caption = Tx(kTxtContinue);
+  ProcWaitingButton(BitBtn_continua, BitBtn_continua->Enabled(), BitBtn_conferma_corrente->Caption());
   GroupBox_attenzione->Caption = LangText(TXT_ATTENZIONE);
   FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtRated)) + L" [A]";
   const unsigned lin = Linear();
@@ -325,7 +326,7 @@ void TVC2Form_Azzera_Sensor_Ck::BitBtn_conferma_correnteClick(TObject*) {
   const bool ssi = Word(kFeedbackType) == 3;
   Application->MessageBox(Tx(ssi ? kTxtWarnPoles : kTxtWarnCurrent), LangText(TXT_ATTENZIONE),
                           MB_OK | MB_ICONWARNING);
-  BitBtn_continua->Enabled = true;
+  ProcWaitingButton(BitBtn_continua, true, L"");
 }
 
 void TVC2Form_Azzera_Sensor_Ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }

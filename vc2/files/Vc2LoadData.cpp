@@ -18,6 +18,7 @@
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
+#include "vc2/main/Vc2frmglyph.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -79,10 +80,14 @@ TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick = nullptr)
   return i;
 }
 
-TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, TNotifyEvent onClick) {
+// A tool button with the glyph the main window shows for the same command
+// (its hint, set with the texts, names the command).
+TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, Vc2Glyph glyph, TNotifyEvent onClick) {
   auto* b = new TBitBtn(owner);
   b->Parent = parent;
   b->SetBounds(x, 2, w, 26);
+  Vc2DrawGlyph(b->Glyph, glyph);
+  b->ShowHint = true;
   b->OnClick = std::move(onClick);
   return b;
 }
@@ -136,15 +141,20 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind) : TForm(
   ToolBar4->Align = alTop;
   ToolBar4->Height = 30;
   int x = 2;
-  BitBtn_default = Button(this, ToolBar4, x, 30, Bind(this, &TVC2OfflineDataForm::DefaultClick));
-  BitBtn_open = Button(this, ToolBar4, x += 32, 30, Bind(this, &TVC2OfflineDataForm::OpenClick));
-  BitBtn_save = Button(this, ToolBar4, x += 32, 30, Bind(this, &TVC2OfflineDataForm::SaveClick));
+  BitBtn_default = Button(this, ToolBar4, x, 30, drive ? Vc2Glyph::DriveDefault : Vc2Glyph::MotorDefault,
+                          Bind(this, &TVC2OfflineDataForm::DefaultClick));
+  BitBtn_open = Button(this, ToolBar4, x += 32, 30, drive ? Vc2Glyph::DriveLoad : Vc2Glyph::MotorLoad,
+                       Bind(this, &TVC2OfflineDataForm::OpenClick));
+  BitBtn_save = Button(this, ToolBar4, x += 32, 30, drive ? Vc2Glyph::DriveSave : Vc2Glyph::MotorSave,
+                       Bind(this, &TVC2OfflineDataForm::SaveClick));
   BitBtn_save->Enabled = false;
   if (drive) {
-    BitBtn_print = Button(this, ToolBar4, x += 40, 30, Bind(this, &TVC2OfflineDataForm::PrintClick));
-    BitBtn_preview = Button(this, ToolBar4, x += 32, 30, Bind(this, &TVC2OfflineDataForm::PreviewClick));
+    BitBtn_print = Button(this, ToolBar4, x += 40, 30, Vc2Glyph::Print, Bind(this, &TVC2OfflineDataForm::PrintClick));
+    BitBtn_preview =
+        Button(this, ToolBar4, x += 32, 30, Vc2Glyph::Preview, Bind(this, &TVC2OfflineDataForm::PreviewClick));
   }
-  BitBtn_invia = Button(this, ToolBar4, x += 40, 80, Bind(this, &TVC2OfflineDataForm::BitBtn_inviaClick));
+  BitBtn_invia =
+      Button(this, ToolBar4, x += 40, 80, Vc2Glyph::SendAll, Bind(this, &TVC2OfflineDataForm::BitBtn_inviaClick));
   BitBtn_invia->Caption = L" Invia";
   BitBtn_invia->Enabled = false;
 
@@ -185,6 +195,11 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind) : TForm(
   TreeView_menu->ReadOnly = true;
   TreeView_menu->HideSelection = false;
   TreeView_menu->Indent = 25;
+  // The tree reads as the main window's does (the group box's large green
+  // font is for its caption only).
+  TreeView_menu->ParentFont = false;
+  TreeView_menu->Font->Name = L"MS Sans Serif";
+  TreeView_menu->Font->Size = 8;
   TreeView_menu->Font->Color = clBlack;
   TreeView_menu->OnChange = Bind(this, &TVC2OfflineDataForm::TreeView_menuChange);
   TreeView_menu->OnClick = Bind(this, &TVC2OfflineDataForm::TreeView_menuClick);

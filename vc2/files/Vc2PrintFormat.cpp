@@ -35,19 +35,15 @@ const LangText4 kTxtOff = {{L"Off", L"Off", L"Off", L"关"}};
 const LangText4 kTxtData = {{L"Dati", L"Data", L"Données", L"数据"}};
 
 const LangText4 kControlSourceNames[7] = {
-    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Input/OutPut", L"输入/输出控制"}},
+    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
     {{L"Controllo Remoto ModBus", L"ModBus Remote Control", L"Contrôle à distance ModBus", L"ModBus远程控制"}},
     {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
-    {{L"Controllo Remoto EtherCat", L"EtherCat Remote Control", L"Contrôle à distance EtherCat",
-      L"EtherCat远程控制"}},
-    {{L"Controllo Remoto Profinet", L"Profinet Remote Control", L"Contrôle à distance Profinet",
-      L"Profinet远程控制"}},
-    {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus",
-      L"Profibus远程控制"}},
+    {{L"Controllo Remoto EtherCat", L"EtherCat Remote Control", L"Contrôle à distance EtherCat", L"EtherCat远程控制"}},
+    {{L"Controllo Remoto Profinet", L"Profinet Remote Control", L"Contrôle à distance Profinet", L"Profinet远程控制"}},
+    {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus", L"Profibus远程控制"}},
     {{L"Controllo Remoto Ethernet IP", L"Ethernet IP Remote Control", L"Contrôle à distance Ethernet IP",
       L"Ethernet IP远程控制"}},
 };
-
 
 // Stores text when it fits (length below size - 1); the buffer is cleared
 // first either way.

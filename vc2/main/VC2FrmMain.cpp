@@ -36,6 +36,7 @@
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 #include "vc2/main/logic/ControlDiagrams.h"
+#include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusDump.h"
 
 TVC2FrameMain* VC2FrameMain = nullptr;
@@ -69,7 +70,7 @@ const LangText4 kTxtFieldbusFirst = {
     {L"Prima di precedere impostare il tipo di fieldbus in", L"Before proceeding set the fieldbus type in",
      L"Avant de continuer, réglez le type de bus de terrain dans", L"继续之前请设置现场总线类型于"}};
 const LangText4 kTxtRemoteIo = {
-    {L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Commande Input/OutPut", L"输入/输出控制"}};
+    {L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}};
 const LangText4 kTxtNoPrinter = {
     {L"Nessuna Stampante Rilevata !", L"No Printer Detected !", L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
 const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
@@ -135,6 +136,7 @@ const FrameText kFrameTexts[] = {
     {true, {{L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}}},  // SpeedButton_bus_remote
     {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},  // Panel_str_power_P
     {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},  // Panel_str_power_Q
+    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},  // Label_file_flash
 };
 
 // The USB device list's view of the frame's device combo.
@@ -256,8 +258,8 @@ void TVC2FrameMain::BuildComponents() {
   Panel_file_flash->Visible = false;
   auto* fileLabel = new TLabel(this);
   fileLabel->Parent = Panel_file_flash;
+  fileLabel->Name = L"Label_file_flash";
   fileLabel->SetBounds(4, 3, 60, 14);
-  fileLabel->Caption = L"File Dati:";
   Image_file_flash = new TImage(this);
   Image_file_flash->Parent = Panel_file_flash;
   Image_file_flash->SetBounds(66, 0, 930, 20);
@@ -500,13 +502,13 @@ void TVC2FrameMain::BuildMonitor() {
   Panel_pos_giri_offset_unit_mis =
       NewPanel(this, Panel_pos_giri_offset_mis, L"Panel_pos_giri_offset_unit_mis", rowW - 4 - 46, 1, 46, 19);
   Panel_pos_giri_offset_unit_mis->BevelOuter = bvNone;
-  Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
+  Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
   Panel_pos_mis_var = NewPanel(this, GroupBox_pos_mis, L"Panel_pos_mis_var", 4, 39, rowW - 4, 21);
   Panel_pos_mis_var->BevelOuter = bvNone;
   value(Panel_pos_mis_var, Panel_pos_mis, L"Panel_pos_mis", 0, rowW - 4 - 46);
   Panel_pos_totale_unit_mis = NewPanel(this, Panel_pos_mis_var, L"Panel_pos_totale_unit_mis", rowW - 4 - 46, 1, 46, 19);
   Panel_pos_totale_unit_mis->BevelOuter = bvNone;
-  Panel_pos_totale_unit_mis->Caption = L"Counts";
+  Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
   LayoutMonitor();
 }
 
@@ -839,7 +841,8 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
                                 GroupBox_dati_drive,
                                 SpeedButton_bus_remote,
                                 Panel_str_power_P,
-                                Panel_str_power_Q};
+                                Panel_str_power_Q,
+                                static_cast<TControl*>(FindComponent(L"Label_file_flash"))};
   static_assert(sizeof controls / sizeof controls[0] == sizeof kFrameTexts / sizeof kFrameTexts[0]);
   for (std::size_t i = 0; i < sizeof controls / sizeof controls[0]; ++i) {
     if (kFrameTexts[i].Hint)
@@ -863,7 +866,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   DrawInOutImages(LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
   UpdateMonitorUnits(1);
   UpdateMachineAlarmNames(true);
-  Panel_pos_totale_unit_mis->Caption = L"Counts";
+  Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
   ShowTemperatureAddressHint();
   SetRemoteButtonTexts(lang);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();

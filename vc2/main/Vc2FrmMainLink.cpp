@@ -101,15 +101,10 @@ const ModeText kModesProfinet[] = {
     {-8, L"[-8]Zettatura", L"[-8]Yarn winding"},
 };
 const ModeText kModesProfibus[] = {
-    {1, L"[ 1]Velocità dig.", L"[ 1]Digital speed"},
-    {2, L"[ 2]Posizionatore", L"[ 2]Positioner"},
-    {-1, L"[-1]Velocità an.", L"[-1]Analog speed"},
-    {-2, L"[-2]Coppia dig.", L"[-2]Digital torque"},
-    {-3, L"[-3]Coppia an.", L"[-3]Analog torque"},
-    {-4, L"[-4]ServoServoPressa", L"[-4]ServoPress"},
+    {1, L"[ 1]Velocità dig.", L"[ 1]Digital speed"}, {2, L"[ 2]Posizionatore", L"[ 2]Positioner"},
+    {-1, L"[-1]Velocità an.", L"[-1]Analog speed"},  {-2, L"[-2]Coppia dig.", L"[-2]Digital torque"},
+    {-3, L"[-3]Coppia an.", L"[-3]Analog torque"},   {-4, L"[-4]ServoServoPressa", L"[-4]ServoPress"},
 };
-const wchar_t* const kBusNames[7] = {L"Input/OutPut", L"MODBUS",   L"CanOpen",    L"EtherCat",
-                                     L"Profinet",     L"Profibus", L"Ethernet-IP"};
 
 // Italian for Italian, English for the other languages.
 const wchar_t* ModeCaption(const ModeText& m) { return UiLang() == 0 ? m.It : m.En; }
@@ -407,13 +402,13 @@ void TVC2FrameMain::ComboBox_comChange(TObject*) {
 void TVC2FrameMain::SetupDeviceList() {
   TFormMain* m = FormMain;
   if (Settings.DeviceType == 2) {
-    if (m) m->Menu_FlashWrite->Enabled = false;
+    if (m) m->SetFlashWriteEnabled(false);
     NetClearDiscoveredDrives();
     ComboBox_com->Items->Clear();
     NetFillDriveCombo();
     return;
   }
-  if (m) m->Menu_FlashWrite->Enabled = true;
+  if (m) m->SetFlashWriteEnabled(true);
   if (!Vc2FrameState.DebugUsb) UsbDevices().BootModeSelected.store(0);
   UsbDevices().LastRefresh.store(GetTickCount());
   UsbListPrepare(usbCombo_);
@@ -970,7 +965,7 @@ void TVC2FrameMain::ShowControlType() {
     }
   }
   if (cs < 7)
-    Panel_bus_control_type->Caption = (cs == 0 && UiLang() == 3) ? L"输入/输出" : kBusNames[cs];
+    Panel_bus_control_type->Caption = Vc2BusShortName(cs);
   else
     Panel_bus_control_type->Caption = L"-----";
 }
@@ -1434,11 +1429,11 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
       Panel_giri->Visible = false;
       Panel_pos_totale_unit_mis->Caption = L"mm";
     } else if (type >= 4 && type <= 15 && (flags2 & (1u << 13))) {
-      Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
+      Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
       Panel_pos_totale_unit_mis->Caption = L"mm";
     } else {
-      Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
-      Panel_pos_totale_unit_mis->Caption = L"Counts";
+      Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
+      Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
     }
     caption = UnicodeString(Tx(kTxtPositionTurns)) + Tx(kTxtExternal);
     GroupBox_pos_mis->Font->Color = clRed;
@@ -1451,8 +1446,8 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
       caption = Tx(kTxtPosition);
     } else {
       Panel_vel_unit_mis->Caption = L"rpm";
-      Panel_pos_giri_offset_unit_mis->Caption = L"Counts";
-      Panel_pos_totale_unit_mis->Caption = L"Counts";
+      Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
+      Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
       caption = Tx(kTxtPositionTurns);
     }
     caption += L"[Mot]";

@@ -214,10 +214,12 @@ void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
     c.cv->Font->Color = clBlack;
     DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, L"IP:");
     const int w = TextWidth(c.cv, L"IP:") + 2;
-    const AdapterEntry a = NetSelectedAdapter();
+    // While the link runs the cell names the drive it talks to (blue once
+    // it answers); otherwise the PC adapter the link would use.
+    const uint32_t address = s.running ? EthState().DestAddress.load() : NetSelectedAdapter().Address;
     char ip[20] = {};
-    FormatIpAddress(a.Address, ip, sizeof ip);
-    c.cv->Font->Color = a.Address ? clBlue : clRed;
+    FormatIpAddress(address, ip, sizeof ip);
+    c.cv->Font->Color = address && (!s.running || s.answered) ? clBlue : clRed;
     DrawTextInRect(c.cv, TRect(t.Left + w, t.Top, t.Right, t.Bottom), TEXT_ALIGN_LEFT, Utf8ToWide(ip));
   } else if (s.running && s.answered) {
     DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kUsbOn));

@@ -1,5 +1,6 @@
 #include "vc2/pages/Vc2frm_field_bus.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageTexts.h"
@@ -54,8 +56,6 @@ const LangText4 kSources[7] = {
     {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus", L"Profibus 远程控制"}},
     {{L"Controllo Remoto Ethernet IP", L"Ethernet IP Remote Control", L"Contrôle à distance Ethernet IP",
       L"Ethernet IP 远程控制"}}};
-const wchar_t* const kShortNames[7] = {L"Input/OutPut", L"MODBUS",   L"CanOpen",    L"EtherCat",
-                                       L"Profinet",     L"Profibus", L"Ethernet-IP"};
 const LangText4 kFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de terrain", L"现场总线"}};
 const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 const LangText4 kModeAddr = {
@@ -351,6 +351,16 @@ void TVC2Frame_field_bus::FillBusControlCombo() {
         break;
     }
   }
+  if (ViewIndex == 0) {
+    // A drive may run a bus this list would not offer (its board not
+    // reported): the page names the bus the drive reports, as the monitor
+    // does, rather than contradict it.
+    const uint16_t live = Vc2PageControlSource(0);
+    if (live > 0 && live < 7 && std::find(itemSources_.begin(), itemSources_.end(), live) == itemSources_.end()) {
+      itemSources_.push_back(live);
+      selected = static_cast<int>(itemSources_.size()) - 1;
+    }
+  }
   ComboBox_bus_control_type->Items->Clear();
   for (int s : itemSources_) ComboBox_bus_control_type->Items->Add(Tx(kSources[s]));
   if (selected < 0 || static_cast<size_t>(selected) >= itemSources_.size()) selected = 0;
@@ -490,7 +500,7 @@ void TVC2Frame_field_bus::LoadPage() {
   ComboBox_bus_control_type->Visible = !fixed;
   Panel_bus_control_type_str->Visible = fixed;
   LiveSourceShown = live;
-  Panel_bus_control_type_str->Caption = live < 7 ? kShortNames[live] : L"---";
+  Panel_bus_control_type_str->Caption = Vc2BusShortName(live);
   for (TPanel* p : {Panel_salva_nome, Panel_salva_prf_namedev, Panel_salva_prf_ip_address}) p->Visible = true;
   Timer_com->Interval = 10;
   Timer_com->Enabled = true;
@@ -830,7 +840,7 @@ void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
   }
   if (live != LiveSourceShown) {
     LiveSourceShown = live;
-    Panel_bus_control_type_str->Caption = live < 7 ? kShortNames[live] : L"---";
+    Panel_bus_control_type_str->Caption = Vc2BusShortName(live);
   }
 }
 

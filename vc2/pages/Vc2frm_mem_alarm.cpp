@@ -124,14 +124,14 @@ TVC2Frame_mem_alarm::TVC2Frame_mem_alarm(TComponent* owner, uint8_t view) : TVC2
   ToolBar_mem_alarm->ButtonHeight = 33;
   BitBtn_canc_mem_alarm = new TBitBtn(this);
   BitBtn_canc_mem_alarm->Parent = ToolBar_mem_alarm;
-  BitBtn_canc_mem_alarm->SetBounds(0, 0, 105, 33);
+  BitBtn_canc_mem_alarm->SetBounds(0, 0, 115, 33);  // "Effacer Alarmes" in bold Arial
   BitBtn_canc_mem_alarm->Font->Name = L"Arial";
   BitBtn_canc_mem_alarm->Font->Height = -13;
   BitBtn_canc_mem_alarm->Font->Style = TFontStyles() << fsBold;
   BitBtn_canc_mem_alarm->OnClick = Bind(this, &TVC2Frame_mem_alarm::BitBtn_canc_mem_alarmClick);
   Panel_enable_alarm_save = new TPanel(this);
   Panel_enable_alarm_save->Parent = ToolBar_mem_alarm;
-  Panel_enable_alarm_save->SetBounds(105, 0, 241, 33);
+  Panel_enable_alarm_save->SetBounds(115, 0, 231, 33);
   Panel_enable_alarm_save->BevelOuter = bvNone;
   Panel_enable_alarm_save->Caption = L"";
   CheckBox_enable_alarm_save = new TCheckBox(this);

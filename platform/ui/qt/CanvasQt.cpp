@@ -8,14 +8,15 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QTransform>
-
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cwctype>
 #include <numbers>
 #include <optional>
+
+#include "platform/ui/ScreenText.h"
 
 // ---------------------------------------------------------------- Qt setup
 
@@ -767,6 +768,7 @@ namespace {
 // Text with its top-left corner at (x, y); the background is the brush
 // colour when the brush is solid.
 void PaintText(QPainter& p, TCanvas& c, int x, int y, const UnicodeString& text, const QRect* opaqueRect) {
+  UiTest::NoteDrawnText(text, c.Font->Color);
   QFont qf = ToQFont(*c.Font);
   QFontMetrics fm(qf);
   QString s = QStr(text);

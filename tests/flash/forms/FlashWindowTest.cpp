@@ -29,6 +29,18 @@
 #include "tests/support/WaitUntil.h"
 
 namespace {
+// Whether the window system shows c's hint (its own ShowHint, or its
+// parent's while it follows the parent's).
+bool HintShown(const TControl* c) {
+  while (c) {
+    if (!c->ParentShowHint() || !c->GetParent()) return c->ShowHint();
+    c = c->GetParent();
+  }
+  return false;
+}
+}  // namespace
+
+namespace {
 
 class FlashWindow : public FlashTest {
  protected:
@@ -500,4 +512,50 @@ TEST_F(FlashWindow, BootProgramIsWrittenThroughTheSimulatedBootDeviceAndTheLinkC
   UsbCycleHost() = UsbCycleHooks{};
   UsbBootDriverHooks() = UsbBootDriver{};
   g_combo = nullptr;
+}
+
+// ---------------------------------------------------------------- refused files
+// A file the window refuses is not remembered: the accepted one before it
+// stays loaded and is the data file at the next start; with none before,
+// no file is.
+TEST_F(FlashWindow, ARefusedFileIsNotRememberedAcrossARestart) {
+  LoadSettings();  // the settings file of this home, as at start
+  const UnicodeString good = WriteContainer(L"good.cdx", 2, 787600, 3);
+  const UnicodeString bad = Path(L"bad.cdx");
+  WriteBytes(bad, std::vector<uint8_t>(300, 0x5A));
+  struct Case {
+    bool goodFirst;
+    UnicodeString remembered;
+  } const cases[] = {{true, good}, {false, L""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodFirst);
+    Settings.DeviceType = 1;
+    DevStoreFirmwarePath(L"");
+    OpenWindow();
+    if (c.goodFirst) DevSetFirmwareFile(good);
+    DevSetFirmwareFile(bad);
+    EXPECT_EQ(DevFirmwarePath(), c.remembered);
+    EXPECT_EQ(DevFlashImage().ImageLoaded != 0, c.goodFirst);
+    CloseWindow();
+    // What the next start reads.
+    LoadSettings();
+    EXPECT_EQ(DevFirmwarePath(), c.remembered);
+  }
+}
+
+// The buttons that carry only a sign show their hints, and every caption
+// of the window follows the language.
+TEST_F(FlashWindow, SignButtonsShowHintsAndTheDataGroupIsTranslated) {
+  const wchar_t* const kData[4] = {L"Dati Flash", L"Flash data", L"Données flash", L"闪存数据"};
+  for (uint8_t lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    Settings.UiLanguage = lang;
+    TDevForm_FlashRX* w = OpenWindow();
+    EXPECT_EQ(w->GroupBox_dati_flash->Caption(), kData[lang]);
+    for (TControl* b : std::initializer_list<TControl*>{w->BitBtn_disconnect, w->BitBtn_prog, w->BitBtn_load}) {
+      EXPECT_FALSE(b->Hint().empty()) << b->Caption();
+      EXPECT_TRUE(HintShown(b)) << b->Caption();
+    }
+    CloseWindow();
+  }
 }

@@ -293,6 +293,63 @@ TEST_F(EthPagesTest, TheAdapterComboListsTheAddressesAndFollowsTheMainCombo) {
   EXPECT_FALSE(f->MaskEdit_IpDrvAlias->Enabled()) << "only in the fixed-IP mode";
 }
 
+// "List" with no drive on the network ends with a message once the search's
+// window has passed: it names the adapter searched and points to the
+// specific-IP connection, in each language. Only loopback is searched.
+TEST_F(EthPagesTest, ASearchWithNoDriveEndsWithAMessageNamingTheAdapter) {
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_NE(f, nullptr);
+  const struct {
+    const wchar_t* specific;
+    const wchar_t* connection;
+  } kLang[4] = {{L"IP specifico", L"Connessione"},
+                {L"Specific IP", L"Connection"},
+                {L"IP spécifique", L"Connexion"},
+                {L"具体IP", L"连接"}};
+  for (uint8_t lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    Settings.UiLanguage = lang;
+    Vc2frm_EthernetSet::PageTexts(0);
+    UiTest::ProcessMessagesFor(20);
+    boxes_->Clear();
+    const uint64_t start = MonotonicMs();
+    UiTest::Click(f->BitBtn_Info_Descript);
+    EXPECT_EQ(boxes_->Count(), 0) << "the search has not had its window yet";
+    ASSERT_TRUE(WaitPumping([&] { return boxes_->Count() > 0; }, 10000));
+    EXPECT_GE(MonotonicMs() - start, NetConfig().DiscoveryWaitMs.load()) << "reported before the window ended";
+    ASSERT_EQ(boxes_->Count(), 1);
+    const std::wstring text = boxes_->Last().Text;
+    EXPECT_NE(text.find(L"lo [127.0.0.2]"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L"300"), std::wstring::npos);
+    EXPECT_NE(text.find(kLang[lang].specific), std::wstring::npos);
+    EXPECT_NE(text.find(kLang[lang].connection), std::wstring::npos);
+    EXPECT_FALSE(f->BitBtn_Info_Descript->Hint().empty());
+    // The page's own searches (without "List") stay quiet.
+    UiTest::ProcessMessagesFor(700);
+    EXPECT_EQ(boxes_->Count(), 1);
+  }
+  Settings.UiLanguage = 0;
+}
+
+TEST_F(EthPagesTest, ASearchThatFindsADriveEndsWithoutAMessage) {
+  TSimVc2Drive sim;
+  ASSERT_TRUE(sim.StartEthernet());
+  NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
+                                                                                         : IpLoopback());
+  NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+  Vc2frm_EthernetSet::PageCreate(0, form_);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_TRUE(WaitPumping([&] { return f->StringGrid_Clx->RowCount() == 2 && !NetDiscoveredDrives().empty(); }));
+  const uint64_t clicked = MonotonicMs();
+  UiTest::Click(f->BitBtn_Info_Descript);
+  ASSERT_TRUE(WaitPumping([&] { return NetLastFinishedDiscoveryStart() >= clicked; }));
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_EQ(boxes_->Count(), 0);
+  Vc2frm_EthernetSet::PageDestroy(0);
+  NetWaitDiscoveries(5000);
+}
+
 TEST_F(EthPagesTest, ADriveWithoutAddressIsSearchedForAgainAboutTwiceASecond) {
   TSimVc2Drive sim;
   ASSERT_TRUE(sim.StartEthernet());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "UiFixture.h"
+#include "platform/ui/ScreenText.h"
 
 namespace {
 
@@ -428,6 +429,40 @@ TEST(ApplicationLoop, ClosingTheMainFormEndsRun) {
 }  // namespace
 
 namespace {
+
+// The filter lists each pattern once, however its description was written.
+TEST(Dialogs, FilterLabelsShowEachPatternOnce) {
+  const struct {
+    const wchar_t* filter;
+    std::vector<UnicodeString> labels;
+  } cases[] = {
+      {L"Drive data|*.ivt|All files|*.*", {L"Drive data (*.ivt)", L"All files (*.*)"}},
+      {L"(*.dmg)|*.dmg", {L"(*.dmg)"}},
+      {L"*.dmg|*.dmg", {L"(*.dmg)"}},
+      {L"|*.scf", {L"(*.scf)"}},
+      {L"Capture (*.dmg)|*.dmg", {L"Capture (*.dmg)"}},
+      {L"*.mot;*.cdx|*.mot;*.cdx", {L"(*.mot *.cdx)"}},
+      {L"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileDialogFilterLabels(c.filter), c.labels) << std::wstring(c.filter);
+}
+
+// A dialog without a title of its own carries the caption of its window.
+TEST(Dialogs, AnUntitledDialogTakesItsWindowsCaption) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.Caption = L"Oscilloscope";
+  TPanel* panel = new TPanel(&form);
+  panel->Parent = &form;
+  TSaveDialog byForm(&form);
+  EXPECT_EQ(FileDialogTitle(byForm), L"Oscilloscope");
+  TSaveDialog byControl(panel);
+  EXPECT_EQ(FileDialogTitle(byControl), L"Oscilloscope");
+  byControl.Title = L"Save";
+  EXPECT_EQ(FileDialogTitle(byControl), L"Save");
+  TSaveDialog none(nullptr);
+  EXPECT_EQ(FileDialogTitle(none), Application->GetTitle());
+}
 
 TEST(Dialogs, FileDialogsAnswerThroughTheHookOrCancelWithoutADisplay) {
   UiTest::EnsureApplication();

@@ -188,6 +188,7 @@ TEST_F(PosSensorDialogTest, ContinueWaitsForTheCurrentConfirmation) {
   Open(0);
   EXPECT_EQ(d->Panel_encoder_risoluzione_giro_dat_increment->Caption(), L"4096");
   EXPECT_FALSE(d->BitBtn_continua->Enabled());
+  EXPECT_EQ(d->BitBtn_continua->Hint(), L"Press \"Confirm current\" first");
   UiTest::Click(d->BitBtn_conferma_corrente);
   ASSERT_EQ(boxes->Count(), 1);
   EXPECT_EQ(boxes->Last().Text, L"Incorrect setting of the current\n can damage the motor!");

@@ -9,6 +9,18 @@
 
 namespace proctest {
 namespace {
+// Whether the window system shows c's hint (its own ShowHint, or its
+// parent's while it follows the parent's).
+bool HintShown(const TControl* c) {
+  while (c) {
+    if (!c->ParentShowHint() || !c->GetParent()) return c->ShowHint();
+    c = c->GetParent();
+  }
+  return false;
+}
+}  // namespace
+
+namespace {
 
 class SensorCheckTest : public ProcTest {
  protected:
@@ -118,11 +130,15 @@ TEST_F(SensorCheckTest, ConfirmButtonByFeedbackTypeGatesContinue) {
     EXPECT_EQ(d->BitBtn_conferma_corrente->Width(), k.width);
     EXPECT_EQ(d->PageControl_feedback_type->ActivePage(), d->*k.sheet);
     EXPECT_FALSE(d->BitBtn_continua->Enabled());
+    // The disabled button says which button comes first.
+    EXPECT_EQ(d->BitBtn_continua->Hint(), UnicodeString(L"Premere prima \"") + k.caption + L"\"");
+    EXPECT_TRUE(HintShown(d->BitBtn_continua));
     boxes->Clear();
     UiTest::Click(d->BitBtn_conferma_corrente);
     ASSERT_EQ(boxes->Count(), 1);
     EXPECT_EQ(boxes->Last().Text.find(L"poli motore") != UnicodeString::npos, k.poles) << k.type;
     EXPECT_TRUE(d->BitBtn_continua->Enabled());
+    EXPECT_EQ(d->BitBtn_continua->Hint(), L"");
     Close();
   }
   SetImg16(0, 242, 7);

@@ -188,7 +188,8 @@ TEST_F(AlarmMemoryTest, TheClearButtonNeedsServiceRights) {
   _VxCm.ServiceModeFlags = 1;
   unit.PageLoad(0);
   EXPECT_TRUE(Page()->BitBtn_canc_mem_alarm->Visible());
-  EXPECT_EQ(Page()->Panel_enable_alarm_save->GetLeft(), 105);
+  EXPECT_EQ(Page()->Panel_enable_alarm_save->GetLeft(), Page()->BitBtn_canc_mem_alarm->Width());
+  EXPECT_GE(Page()->BitBtn_canc_mem_alarm->Width(), 105);
   link->Clear();
   Page()->BitBtn_canc_mem_alarmClick(nullptr);
   link->Pump();

@@ -96,9 +96,21 @@ TEST_F(FieldBusPageTest, TheSameChoiceAgainWritesNothing) {
 TEST_F(FieldBusPageTest, AProfibusBoardOnASmallDriveCountsAsAbsent) {
   SetModel(0);
   SetBoard(2);
+  SetControlSource(0);
   Create();
   EXPECT_EQ(Items(), (std::vector<UnicodeString>{L"Remote Input/OutPut"}));
   EXPECT_EQ(DrvLink().FieldbusBoardCode.load(), 0);
+}
+
+// A drive that runs a bus the list would not offer: the page names it, as
+// the monitor does, instead of "Remote Input/OutPut".
+TEST_F(FieldBusPageTest, TheBusTheDriveRunsIsNamedEvenWhenItsBoardIsNotOffered) {
+  SetModel(0);
+  SetBoard(0);
+  SetControlSource(1);
+  Create();
+  EXPECT_EQ(Items(), (std::vector<UnicodeString>{L"Remote Input/OutPut", L"ModBus Remote Control"}));
+  EXPECT_EQ(Page()->ComboBox_bus_control_type->ItemIndex(), 1);
 }
 
 TEST_F(FieldBusPageTest, OfflineEthernetIpSetsTheSourceAndBothBits) {

@@ -6,6 +6,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/Vc2LiveValues.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
@@ -230,4 +231,17 @@ void Vc2ReleaseBusReset(uint16_t cs) {
   BusResetTick = now;
   StoreWord(f, static_cast<uint16_t>(w & ~bit));
   DrvWriteVarFlag(f, false);
+}
+
+const wchar_t* Vc2BusShortName(uint16_t cs) {
+  static const LangText4 kIo = {{L"Input/OutPut", L"Input/OutPut", L"Entrées/Sorties", L"输入/输出"}};
+  static const wchar_t* const kNames[7] = {nullptr,     L"MODBUS",   L"CanOpen",    L"EtherCat",
+                                           L"Profinet", L"Profibus", L"Ethernet-IP"};
+  if (cs == 0) return Tx(kIo);
+  return cs < 7 ? kNames[cs] : L"---";
+}
+
+const wchar_t* Vc2CountsUnit() {
+  static const LangText4 kCounts = {{L"Counts", L"Counts", L"Points", L"计数"}};
+  return Tx(kCounts);
 }

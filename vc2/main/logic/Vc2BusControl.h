@@ -76,3 +76,10 @@ void Vc2RunPowerSequence(uint16_t controlSource);
 // passed since BusResetTick: BusResetTick = now, the bit cleared and the
 // word written (store flag 0).
 void Vc2ReleaseBusReset(uint16_t controlSource);
+
+// The short name of ControlSource `cs` as the monitor and the Field Bus page
+// show it ("Input/OutPut", "MODBUS" ... "Ethernet-IP"; the I/O name in
+// French and Chinese in their words), in the UI language; "---" beyond 6.
+const wchar_t* Vc2BusShortName(uint16_t cs);
+// The unit of encoder positions ("Counts") in the UI language.
+const wchar_t* Vc2CountsUnit();

@@ -222,6 +222,23 @@ TEST_F(MemoInput, MinusAfterDigitsMovesToTheFront) {
   EXPECT_EQ(field, static_cast<uint16_t>(-5));
 }
 
+// Entering the editor selects its value, so typing replaces it; Ctrl+A
+// selects it again after the cursor moved.
+TEST_F(MemoInput, FocusAndCtrlASelectTheWholeValue) {
+  MakeEditor();
+  const int length = static_cast<int>(Text().size());
+  ASSERT_GT(length, 0);
+  UiTest::Focus(ed->Memo);
+  EXPECT_EQ(ed->Memo->SelLength(), length);
+  ed->Memo->SelStart = length;
+  ed->Memo->SelLength = 0;
+  ASSERT_EQ(ed->Memo->SelLength(), 0);
+  UiTest::PressChar(ed->Memo, wchar_t(1));
+  EXPECT_EQ(ed->Memo->SelLength(), length);
+  EXPECT_EQ(Text(), L"15.0") << "Ctrl+A types nothing";
+  EXPECT_EQ(field, 150);
+}
+
 TEST_F(MemoInput, OtherKeysAreSwallowedAndClipboardKeysPass) {
   MakeEditor();
   struct KeyCase {

@@ -431,8 +431,20 @@ TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
   rec.Clear();
   _VC2.Stbar->RedrawCell(0);
   EXPECT_TRUE(Texts(rec).empty());
-  // Ethernet: the chosen adapter in blue, none as 0.0.0.0 in red.
+  // Ethernet while the link runs: the drive it talks to, red until it
+  // answers, blue once it does.
   Settings.DeviceType = 2;
+  EthState().DestAddress.store(IpMake(127, 0, 0, 9));
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(0);
+  EXPECT_TRUE(Shows(Texts(rec), L"127.0.0.9", clRed));
+  LinkFlagSet(0, LF0_LINK_UP);
+  rec.Clear();
+  _VC2.Stbar->RedrawCell(0);
+  EXPECT_TRUE(Shows(Texts(rec), L"127.0.0.9", clBlue));
+  // Without a running link: the chosen adapter in blue, none as 0.0.0.0 in
+  // red.
+  DrvLink().LinkState.store(0);
   AdapterEntry chosen;
   NetSelectAdapter(0, chosen, false);
   rec.Clear();

@@ -1,0 +1,41 @@
+// Texts as the screen shows them: the labels and title of a file dialog,
+// and (for tests) a record of every text the canvases draw.
+#pragma once
+#include <vector>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Graphics.h"
+
+// The labels a file dialog lists for a filter ("Text|*.txt|All|*.*" gives
+// "Text (*.txt)", "All (*.*)"); a description that already shows its
+// patterns, or none, is not followed by them a second time.
+std::vector<UnicodeString> FileDialogFilterLabels(const UnicodeString& filter);
+// The title a file dialog shows: its Title, or else the caption of the
+// window that owns it (never the program's file name alone).
+UnicodeString FileDialogTitle(const TOpenDialog& dialog);
+
+namespace UiTest {
+
+// Texts drawn on the screen's canvases (images, painted controls) while it
+// lives, with their font colour: what owner-drawn status bars, grids and
+// drawings show.
+struct DrawnText {
+  UnicodeString Text;
+  TColor Colour;
+};
+class DrawnTextRecorder {
+ public:
+  DrawnTextRecorder();
+  ~DrawnTextRecorder();
+  DrawnTextRecorder(const DrawnTextRecorder&) = delete;
+  DrawnTextRecorder& operator=(const DrawnTextRecorder&) = delete;
+  std::vector<DrawnText> Texts;
+  bool Contains(const UnicodeString& text) const;
+
+ private:
+  DrawnTextRecorder* previous_;
+};
+// Called by the canvases for every text they draw.
+void NoteDrawnText(const UnicodeString& text, TColor colour);
+
+}  // namespace UiTest

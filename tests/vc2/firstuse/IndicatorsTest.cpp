@@ -1,0 +1,115 @@
+// Indicators that show the link's real state, with the program connected
+// to the simulated drive over Ethernet on loopback: the status bar names
+// the drive's address, the Ethernet page the drive's MAC, the Field Bus page
+// the bus the drive reports; and the firmware-writing item says why it is
+// disabled on the Ethernet line.
+#include <gtest/gtest.h>
+
+#include "core/Utx.h"
+#include "links/forms/Frm_EthernetSet.h"
+#include "platform/ui/ScreenText.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/vc2/main/frame/FrameFixture.h"
+#include "vc2/commissioning/VC2Terminal.h"
+#include "vc2/commissioning/Vc2InstallCommissioning.h"
+#include "vc2/main/Vc2Commissioning.h"
+#include "vc2/pages/Vc2frm_field_bus.h"
+
+namespace {
+
+bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+
+class IndicatorsTest : public Vc2FrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FrameTest::SetUp();
+    Vc2InstallCommissioning();
+    sim_.SetStatusBit(9, 1, true);
+  }
+  void TearDown() override {
+    Vc2FrameTest::TearDown();
+    g_Vc2Commissioning = Vc2CommissioningServices{};
+  }
+  // The program started on the Ethernet line and connected to the drive
+  // it discovered.
+  void ConnectEthernet() {
+    ASSERT_TRUE(sim_.StartEthernet());
+    NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+    NetConfig().DataPort.store(sim_.DataPort());
+    Start(2, 2, L"-Y");
+    TVC2FrameMain* f = Frame();
+    ASSERT_TRUE(PumpUntil([&] {
+      return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+    }));
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    ASSERT_TRUE(PumpUntil(NormalCom));
+  }
+  // What `c` shows when it is painted now.
+  static std::vector<UiTest::DrawnText> Painted(TControl* c) {
+    UiTest::DrawnTextRecorder drawn;
+    const UnicodeString png = GetAppHomeFolder() + L"/painted.png";
+    UiTest::GrabToPng(c, png);
+    return drawn.Texts;
+  }
+  static bool Shows(const std::vector<UiTest::DrawnText>& v, const UnicodeString& text, TColor colour) {
+    for (const auto& t : v)
+      if (t.Text == text && t.Colour == colour) return true;
+    return false;
+  }
+  TSimVc2Drive sim_;
+};
+
+}  // namespace
+
+TEST_F(IndicatorsTest, TheLinkCellNamesTheDriveItTalksTo) {
+  ConnectEthernet();
+  UiTest::ClickMenu(form_->Menu_Terminal);
+  ASSERT_NE(VC2Form_terminal, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return EthState().DestAddress.load() != 0; }));
+  char ip[20] = {};
+  FormatIpAddress(EthState().DestAddress.load(), ip, sizeof ip);
+  const UnicodeString drive = Utf8ToWide(ip);
+  EXPECT_NE(drive, L"0.0.0.0");
+  for (Stbarx* bar : {VC2Form_terminal->Stbar, _VC2.Stbar}) {
+    ASSERT_NE(bar, nullptr);
+    UiTest::DrawnTextRecorder drawn;
+    bar->Redraw();
+    EXPECT_TRUE(Shows(drawn.Texts, drive, clBlue)) << "the drive's address in blue";
+    EXPECT_FALSE(Shows(drawn.Texts, L"0.0.0.0", clRed));
+  }
+}
+
+TEST_F(IndicatorsTest, TheEthernetPageShowsTheDrivesMacOnceConnected) {
+  sim_.SetMac({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E});
+  ConnectEthernet();
+  UiTest::SelectTreeNode(Tree(), FindCaption(L"Ethernet"));
+  ASSERT_NE(Frame_EthernetSet[0], nullptr);
+  char mac[20] = {};
+  const uint8_t m[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+  FormatMacAddress(m, mac, sizeof mac);
+  const auto shown = Painted(Frame_EthernetSet[0]->StatusBarCom);
+  EXPECT_TRUE(Shows(shown, Utf8ToWide(mac), clBlue));
+  EXPECT_FALSE(Shows(shown, L"--.--.--.--.--.--", clRed));
+}
+
+// A drive under Modbus control whose board the drive does not report: the
+// page names Modbus, as the monitor does.
+TEST_F(IndicatorsTest, TheFieldBusPageNamesTheBusTheDriveReports) {
+  sim_.SetImageU16(90, 1);  // ControlSource: Modbus
+  sim_.SetFieldbusBoard(0);
+  ConnectEthernet();
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->Panel_bus_control_type->Caption() == L"MODBUS"; }));
+  UiTest::SelectTreeNode(Tree(), FindCaption(L"Bus di Campo"));
+  TVC2Frame_field_bus* page = VC2Frame_field_bus(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ComboBox_bus_control_type->Text(), L"Controllo Remoto ModBus");
+}
+
+TEST_F(IndicatorsTest, FlashWritingSaysWhyItIsDisabledOnTheEthernetLine) {
+  ConnectEthernet();
+  EXPECT_FALSE(form_->Menu_FlashWrite->Enabled());
+  EXPECT_NE(std::wstring(form_->Menu_FlashWrite->Hint().c_str()).find(L"USB"), std::wstring::npos);
+  UiTest::ClickMenu(form_->Menu_Inglese);
+  EXPECT_NE(std::wstring(form_->Menu_FlashWrite->Hint().c_str()).find(L"USB only"), std::wstring::npos);
+}

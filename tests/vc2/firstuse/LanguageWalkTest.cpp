@@ -1,0 +1,76 @@
+// The language walk: the whole VC2 program opened as a user opens it (the
+// main window with its menus, every page from its tree entry, the terminal
+// and the firmware window from their menu items), once per language; no
+// text of the Italian table may show on another language's screen, apart
+// from the names every language keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/vc2/firstuse/LanguageWalk.h"
+#include "tests/vc2/firstuse/ProgramWalk.h"
+
+namespace {
+
+// Names that stay as they are in every language: bus and protocol names,
+// units and the parameter names the drive's dictionary gives alike.
+const std::set<std::wstring> kKept = {
+    L"Test I2t",  // French writes it as Italian does
+};
+
+class LanguageWalkTest : public ProgramWalkTest {
+ protected:
+  walk::Screenful Texts(unsigned lang) {
+    walk::Screenful s;
+    Walk(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) {
+        const walk::Screenful w = walk::Screen(form);
+        s.insert(s.end(), w.begin(), w.end());
+      } else {
+        walk::Collect(root, where, s);
+      }
+    });
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
+  UiTest::MessageBoxRecorder boxes;
+  Start(1, 2, L"-Y");
+  ASSERT_NE(Frame(), nullptr);
+  walk::Screenful screens[4];
+  for (unsigned lang = 0; lang < 4; ++lang) screens[lang] = Texts(lang);
+  ASSERT_GT(screens[0].size(), 500u) << "the walk reached the pages and windows";
+  // The terminal and the firmware window were reached.
+  auto has = [&](unsigned lang, const std::wstring& text) {
+    return std::any_of(screens[lang].begin(), screens[lang].end(),
+                       [&](const walk::ShownText& t) { return t.text == text; });
+  };
+  EXPECT_TRUE(has(1, L"Speed[rpm]"));
+  EXPECT_TRUE(has(1, L"Flash data"));
+  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+  for (unsigned lang = 1; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+  }
+}
+
+// The rule itself: an Italian-only text on the English screen is found,
+// a kept name is not.
+TEST(LanguageWalkRule, AnItalianOnlyTextOnAnotherScreenIsFound) {
+  const walk::Screenful italian = {{L"w/a", L"Dati Flash"}, {L"w/b", L"MODBUS"}, {L"w/c", L"Giri"}};
+  const walk::Screenful english = {{L"w/a", L"Flash data"}, {L"w/b", L"MODBUS"}, {L"w/c", L"Giri"}};
+  const std::set<std::wstring> table = walk::ItalianTable(italian, english);
+  EXPECT_TRUE(table.count(L"Dati Flash"));
+  EXPECT_FALSE(table.count(L"MODBUS")) << "the same in both languages";
+  EXPECT_TRUE(table.count(L"Attenzione")) << "the numbered table counts too";
+  const walk::Screenful french = {{L"w/a", L"Dati Flash"}, {L"w/b", L"MODBUS"}, {L"w/d", L"Attenzione"}};
+  const auto leaks = walk::ItalianLeaks(french, table, {});
+  ASSERT_EQ(leaks.size(), 2u);
+  EXPECT_EQ(leaks[0].text, L"Dati Flash");
+  EXPECT_EQ(leaks[1].text, L"Attenzione");
+  EXPECT_TRUE(walk::ItalianLeaks(french, table, {L"Dati Flash", L"Attenzione"}).empty());
+}

@@ -1,0 +1,97 @@
+// Reading a screen as a user sees it: every caption, hint, combo and list
+// item, tree node, status panel and menu item of a window and its children,
+// with a path that names where it was found. Typed values (edits, memos)
+// are not texts of the program and are left out.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Vcl.h"
+
+namespace walk {
+
+struct ShownText {
+  std::wstring where;  // control path, "/"-separated
+  std::wstring text;
+  TControl* control = nullptr;  // null for items of lists and menus
+  bool hint = false;
+};
+
+inline std::wstring ControlKey(TControl* c, int index) {
+  std::wstring name = c->Name().c_str();
+  if (name.empty()) name = L"#" + std::to_wstring(index);
+  return name;
+}
+
+// Whether the window system shows c's hint (its own ShowHint, or its
+// parent's while it follows the parent's).
+inline bool HintShown(const TControl* c) {
+  while (c) {
+    if (!c->ParentShowHint() || !c->GetParent()) return c->ShowHint();
+    c = c->GetParent();
+  }
+  return false;
+}
+
+inline bool IsValueEditor(TControl* c) { return dynamic_cast<TCustomEdit*>(c) != nullptr; }
+
+inline void Add(std::vector<ShownText>& out, const std::wstring& where, const UnicodeString& text, TControl* c,
+                bool hint = false) {
+  if (text.empty()) return;
+  out.push_back({where, std::wstring(text.c_str()), c, hint});
+}
+
+inline void CollectMenu(TMenuItem* m, const std::wstring& where, std::vector<ShownText>& out) {
+  if (!m) return;
+  if (m->Visible()) {
+    UnicodeString caption = m->Caption();
+    // The "&" marks the access key, not a shown character.
+    std::wstring shown;
+    for (wchar_t ch : std::wstring(caption.c_str()))
+      if (ch != L'&') shown.push_back(ch);
+    if (shown != L"-") Add(out, where, shown, nullptr);
+    Add(out, where + L"#hint", m->Hint(), nullptr, true);
+  }
+  for (int i = 0; i < m->Count(); ++i) CollectMenu(m->Items[i], where + L"/" + std::to_wstring(i), out);
+}
+
+// Every text of `c` and of its visible children.
+inline void Collect(TControl* c, const std::wstring& where, std::vector<ShownText>& out) {
+  if (!c || !c->Visible()) return;
+  if (!IsValueEditor(c)) Add(out, where, c->Caption(), c);
+  if (HintShown(c)) Add(out, where + L"#hint", c->Hint(), c, true);
+  auto items = [&](TStrings* s) {
+    if (!s) return;
+    for (int i = 0; i < s->Count(); ++i) Add(out, where + L"[" + std::to_wstring(i) + L"]", s->Get(i), c);
+  };
+  if (auto* cb = dynamic_cast<TComboBox*>(c)) items(cb->Items);
+  if (auto* lb = dynamic_cast<TListBox*>(c)) items(lb->Items);
+  if (auto* rg = dynamic_cast<TRadioGroup*>(c)) items(rg->Items);
+  if (auto* tv = dynamic_cast<TTreeView*>(c)) {
+    int i = 0;
+    for (TTreeNode* n = tv->Items->GetFirstNode(); n; n = n->GetNext())
+      Add(out, where + L"{" + std::to_wstring(i++) + L"}", n->Text(), c);
+  }
+  if (auto* sb = dynamic_cast<TStatusBar*>(c)) {
+    Add(out, where + L"$", sb->SimpleText(), c);
+    for (int i = 0; i < sb->Panels->Count(); ++i)
+      Add(out, where + L"$" + std::to_wstring(i), sb->Panels->Items[i]->Text(), c);
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(c))
+    for (int i = 0; i < w->ControlCount(); ++i) {
+      TControl* child = w->GetControls(i);
+      Collect(child, where + L"/" + ControlKey(child, i), out);
+    }
+}
+
+inline std::vector<ShownText> Screen(TForm* form) {
+  std::vector<ShownText> out;
+  Collect(form, ControlKey(form, 0), out);
+  if (form->Menu())
+    for (int i = 0; i < form->Menu()->Items->Count(); ++i)
+      CollectMenu(form->Menu()->Items->Items[i], ControlKey(form, 0) + L"/menu" + std::to_wstring(i), out);
+  return out;
+}
+
+}  // namespace walk
