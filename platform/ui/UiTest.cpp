@@ -1,8 +1,10 @@
 #include "platform/ui/UiTest.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -11,7 +13,13 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <cwctype>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -107,6 +115,233 @@ bool GrabToPng(TControl* c, const UnicodeString& path) {
   w->ensurePolished();
   QPixmap pm = w->grab();
   return pm.save(QStr(path), "PNG");
+}
+
+namespace {
+
+// ---- reading back the PDF target's files: only what Qt's writer produces
+// (objects "N 0 obj", flate streams, Type0 fonts with 16-bit codes).
+struct PdfFile {
+  std::string data;
+  std::map<int, std::pair<std::size_t, std::size_t>> objects;  // number -> body [begin, end)
+
+  void Index() {
+    const std::string head = " 0 obj";
+    for (std::size_t at = data.find(head); at != std::string::npos; at = data.find(head, at + 1)) {
+      std::size_t b = at;
+      while (b > 0 && std::isdigit(static_cast<unsigned char>(data[b - 1]))) --b;
+      if (b == at || (b > 0 && data[b - 1] != '\n')) continue;
+      const int n = std::atoi(data.c_str() + b);
+      const std::size_t begin = at + head.size();
+      std::size_t end = data.find("endobj", begin);
+      const std::size_t stream = data.find("stream", begin);
+      if (stream != std::string::npos && stream < end) {
+        const std::size_t streamEnd = data.find("endstream", stream + 6);
+        if (streamEnd != std::string::npos) end = data.find("endobj", streamEnd);
+      }
+      if (end == std::string::npos) break;
+      objects[n] = {begin, end};
+      at = end;
+    }
+  }
+  std::string Body(int n) const {
+    auto it = objects.find(n);
+    return it == objects.end() ? std::string() : data.substr(it->second.first, it->second.second - it->second.first);
+  }
+  // The dictionary part of an object (before its stream).
+  std::string Dict(int n) const {
+    const std::string b = Body(n);
+    return b.substr(0, b.find("stream"));
+  }
+  // The object number after key ("/Contents 9 0 R" -> 9), or -1.
+  static int Ref(const std::string& dict, const std::string& key) {
+    const std::size_t at = dict.find(key + " ");
+    return at == std::string::npos ? -1 : std::atoi(dict.c_str() + at + key.size() + 1);
+  }
+  std::string Stream(int n) const {
+    const std::string b = Body(n);
+    std::size_t s = b.find("stream");
+    const std::size_t e = b.rfind("endstream");
+    if (s == std::string::npos || e == std::string::npos) return {};
+    s += 6;
+    if (b[s] == '\r') ++s;
+    if (b[s] == '\n') ++s;
+    std::size_t end = e;
+    if (end > s && b[end - 1] == '\n') --end;
+    if (end > s && b[end - 1] == '\r') --end;
+    std::string raw = b.substr(s, end - s);
+    if (b.find("/FlateDecode") > s) return raw;
+    // qUncompress wants the expected size in front; it grows its buffer.
+    QByteArray z(4, '\0');
+    const uint32_t guess = static_cast<uint32_t>(raw.size() * 8 + 1024);
+    for (int i = 0; i < 4; ++i) z[i] = static_cast<char>(guess >> (24 - 8 * i));
+    z.append(raw.data(), static_cast<qsizetype>(raw.size()));
+    const QByteArray u = qUncompress(z);
+    return std::string(u.constData(), static_cast<std::size_t>(u.size()));
+  }
+};
+
+uint32_t HexValue(const std::string& s) { return static_cast<uint32_t>(std::strtoul(s.c_str(), nullptr, 16)); }
+
+void AppendUtf16(std::wstring& out, const std::string& hex) {
+  std::vector<uint16_t> units;
+  for (std::size_t i = 0; i + 4 <= hex.size(); i += 4)
+    units.push_back(static_cast<uint16_t>(HexValue(hex.substr(i, 4))));
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size())
+      out += static_cast<wchar_t>(0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00)), ++i;
+    else
+      out += static_cast<wchar_t>(units[i]);
+  }
+}
+
+// A ToUnicode map: bfchar pairs and bfrange lines (both forms).
+std::map<uint32_t, std::wstring> ReadCMap(const std::string& cmap) {
+  std::map<uint32_t, std::wstring> m;
+  std::vector<std::string> tokens;  // hex strings and brackets
+  auto section = [&](const char* begin, const char* end, bool range) {
+    for (std::size_t at = cmap.find(begin); at != std::string::npos; at = cmap.find(begin, at + 1)) {
+      const std::size_t stop = cmap.find(end, at);
+      tokens.clear();
+      for (std::size_t i = at + std::strlen(begin); i < stop; ++i) {
+        if (cmap[i] == '<') {
+          const std::size_t close = cmap.find('>', i);
+          tokens.push_back(cmap.substr(i + 1, close - i - 1));
+          i = close;
+        } else if (cmap[i] == '[' || cmap[i] == ']') {
+          tokens.push_back(std::string(1, cmap[i]));
+        }
+      }
+      for (std::size_t t = 0; t < tokens.size();) {
+        if (!range && t + 1 < tokens.size()) {
+          AppendUtf16(m[HexValue(tokens[t])], tokens[t + 1]);
+          t += 2;
+        } else if (range && t + 2 < tokens.size()) {
+          const uint32_t lo = HexValue(tokens[t]), hi = HexValue(tokens[t + 1]);
+          if (tokens[t + 2] == "[") {
+            std::size_t k = t + 3;
+            for (uint32_t c = lo; c <= hi && k < tokens.size() && tokens[k] != "]"; ++c, ++k)
+              AppendUtf16(m[c], tokens[k]);
+            while (k < tokens.size() && tokens[k] != "]") ++k;
+            t = k + 1;
+          } else {
+            const uint32_t first = HexValue(tokens[t + 2]);
+            for (uint32_t c = lo; c <= hi; ++c) m[c] = std::wstring(1, static_cast<wchar_t>(first + (c - lo)));
+            t += 3;
+          }
+        } else {
+          break;
+        }
+      }
+    }
+  };
+  section("beginbfchar", "endbfchar", false);
+  section("beginbfrange", "endbfrange", true);
+  return m;
+}
+
+// One string per BT .. ET of a content stream, through the fonts' maps.
+std::vector<UnicodeString> ContentTexts(const std::string& c,
+                                        const std::map<std::string, std::map<uint32_t, std::wstring>>& fonts) {
+  std::vector<UnicodeString> out;
+  std::wstring text;
+  bool inText = false;
+  std::string lastName;
+  const std::map<uint32_t, std::wstring>* font = nullptr;
+  for (std::size_t i = 0; i < c.size();) {
+    const char ch = c[i];
+    if (std::isspace(static_cast<unsigned char>(ch))) {
+      ++i;
+    } else if (ch == '<' && inText) {
+      const std::size_t close = c.find('>', i);
+      if (close == std::string::npos) break;
+      const std::string hex = c.substr(i + 1, close - i - 1);
+      for (std::size_t k = 0; k + 4 <= hex.size(); k += 4) {
+        const uint32_t code = HexValue(hex.substr(k, 4));
+        if (!font) continue;
+        auto g = font->find(code);
+        // The writer maps the space glyph back to a tab (both share it).
+        if (g != font->end()) text += g->second == L"\t" ? std::wstring(L" ") : g->second;
+      }
+      i = close + 1;
+    } else if (ch == '(') {  // literal strings: skipped (Qt writes glyph codes)
+      int depth = 0;
+      for (; i < c.size(); ++i) {
+        if (c[i] == '\\')
+          ++i;
+        else if (c[i] == '(')
+          ++depth;
+        else if (c[i] == ')' && --depth == 0)
+          break;
+      }
+      ++i;
+    } else {
+      std::size_t e = i + 1;
+      while (e < c.size() && !std::isspace(static_cast<unsigned char>(c[e])) && c[e] != '<' && c[e] != '/' &&
+             c[e] != '[' && c[e] != ']' && c[e] != '(')
+        ++e;
+      const std::string token = c.substr(i, e - i);
+      i = e;
+      if (token == "BT") {
+        inText = true;
+        text.clear();
+      } else if (token == "ET") {
+        inText = false;
+        out.push_back(text);
+      } else if (token[0] == '/') {
+        lastName = token.substr(1);
+      } else if (token == "Tf") {
+        auto f = fonts.find(lastName);
+        font = f == fonts.end() ? nullptr : &f->second;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<UnicodeString>> PdfPageTexts(const UnicodeString& path) {
+  std::vector<std::vector<UnicodeString>> pages;
+  QFile file(QStr(path));
+  if (!file.open(QIODevice::ReadOnly)) return pages;
+  PdfFile pdf;
+  const QByteArray all = file.readAll();
+  pdf.data.assign(all.constData(), static_cast<std::size_t>(all.size()));
+  pdf.Index();
+  // The page tree: "/Type /Pages" with its "/Kids [a 0 R b 0 R]".
+  std::vector<int> kids;
+  for (const auto& [n, range] : pdf.objects) {
+    const std::string d = pdf.Dict(n);
+    if (d.find("/Type /Pages") == std::string::npos) continue;
+    const std::size_t open = d.find('[', d.find("/Kids"));
+    const std::size_t close = d.find(']', open);
+    std::istringstream list(d.substr(open + 1, close - open - 1));
+    int num, gen;
+    std::string r;
+    while (list >> num >> gen >> r) kids.push_back(num);
+    break;
+  }
+  for (int page : kids) {
+    const std::string d = pdf.Dict(page);
+    const int resources = PdfFile::Ref(d, "/Resources");
+    std::string res = resources >= 0 ? pdf.Dict(resources) : d;
+    std::map<std::string, std::map<uint32_t, std::wstring>> fonts;
+    const std::size_t f = res.find("/Font");
+    if (f != std::string::npos) {
+      const std::size_t open = res.find("<<", f), close = res.find(">>", open);
+      std::istringstream list(res.substr(open + 2, close - open - 2));
+      std::string name, r;
+      int num, gen;
+      while (list >> name >> num >> gen >> r) {
+        const int cmap = PdfFile::Ref(pdf.Dict(num), "/ToUnicode");
+        if (cmap >= 0) fonts[name.substr(1)] = ReadCMap(pdf.Stream(cmap));
+      }
+    }
+    const int contents = PdfFile::Ref(d, "/Contents");
+    pages.push_back(contents >= 0 ? ContentTexts(pdf.Stream(contents), fonts) : std::vector<UnicodeString>{});
+  }
+  return pages;
 }
 
 namespace {

@@ -118,6 +118,10 @@ void ProcessMessagesFor(int ms);
 void ProcessMessages();
 // Saves the control as it looks on screen (works off-screen).
 bool GrabToPng(TControl* c, const UnicodeString& path);
+// The texts a PDF file written by the printer's PDF target shows, page by
+// page: one string per text object, its glyphs read back through the
+// font's ToUnicode map. Empty for a file it cannot read.
+std::vector<std::vector<UnicodeString>> PdfPageTexts(const UnicodeString& path);
 
 // --- simulated user actions (exceptions from handlers are shown by the
 // exception dialog, as for a real user) ---

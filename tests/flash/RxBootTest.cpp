@@ -47,12 +47,14 @@ class RxBoot : public ::testing::Test {
     ASSERT_TRUE(UsbSelectDevice(r, &combo_));
 
     _UsbFlshDat& f = DevFlashImage();
-    const uint32_t at[3] = {0xFFFFC000u, 0xFFFFC100u, 0xFFFFC300u};
-    for (uint32_t i = 0; i < 3; ++i) {
+    // The fourth record lies in the second slot of the next frame: its frame
+    // starts 1 KiB below its own address, not at it.
+    const uint32_t at[4] = {0xFFFFC000u, 0xFFFFC100u, 0xFFFFC300u, 0xFFFFC500u};
+    for (uint32_t i = 0; i < 4; ++i) {
       f.Records[i].Address = at[i];
       std::memset(f.Records[i].Data, static_cast<int>(0x11 * (i + 1)), 256);
     }
-    f.RecordCount.store(3);
+    f.RecordCount.store(4);
     f.ImageStart = at[0];
     f.ImageLoaded = 1;
     f.FlashImageFlags.store(0x03);
@@ -92,7 +94,7 @@ class RxBoot : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RxBoot, WholeRunErasesProgramsOneFrameAndEnds) {
+TEST_F(RxBoot, WholeRunErasesProgramsEachKiBFrameAndEnds) {
   ASSERT_TRUE(CycleUntil([&] { return Done(); }));
   const auto erase = dev_.Frames(0x58);
   ASSERT_EQ(erase.size(), 39u);
@@ -102,18 +104,25 @@ TEST_F(RxBoot, WholeRunErasesProgramsOneFrameAndEnds) {
     EXPECT_EQ(RxBootSum(erase[b].data(), 3), erase[b][3]);
   }
   const auto pages = dev_.Pages();
-  ASSERT_EQ(pages.size(), 1u);
-  ASSERT_EQ(pages.begin()->first, 0xFFFFC000u);
-  const std::vector<uint8_t>& page = pages.begin()->second;
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages.count(0xFFFFC000u), 1u);
+  const std::vector<uint8_t>& page = pages.at(0xFFFFC000u);
   EXPECT_EQ(page[0], 0x11);
   EXPECT_EQ(page[0x100], 0x22);
   EXPECT_EQ(page[0x200], 0xFF);
   EXPECT_EQ(page[0x2FF], 0xFF);
   EXPECT_EQ(page[0x300], 0x33);
+  ASSERT_EQ(pages.count(0xFFFFC400u), 1u);
+  const std::vector<uint8_t>& second = pages.at(0xFFFFC400u);
+  EXPECT_EQ(second[0], 0xFF);
+  EXPECT_EQ(second[0x100], 0x44);
+  EXPECT_EQ(second[0x1FF], 0x44);
+  EXPECT_EQ(second[0x200], 0xFF);
   const auto program = dev_.Frames(0x50);
-  ASSERT_EQ(program.size(), 2u);
+  ASSERT_EQ(program.size(), 3u);
   EXPECT_EQ(program[0].size(), 1030u);
-  EXPECT_EQ(program[1], (std::vector<uint8_t>{0x50, 0xFF, 0xFF, 0xFF, 0xFF, 0xB4}));
+  EXPECT_EQ(program[1].size(), 1030u);
+  EXPECT_EQ(program[2], (std::vector<uint8_t>{0x50, 0xFF, 0xFF, 0xFF, 0xFF, 0xB4}));
   // The set-up frames, each with its sum.
   ASSERT_EQ(dev_.Frames(0x10).size(), 1u);
   EXPECT_EQ(dev_.Frames(0x10)[0], (std::vector<uint8_t>{0x10, 0x04, 0x52, 0x36, 0x33, 0x54, 0xDD}));

@@ -192,15 +192,32 @@ TEST_F(FlashWindow, DroppedContainerNeedsTheFlashAccessBit) {
 }
 
 // ---------------------------------------------------------------- the program button
+// The same start over USB changes each thing the Ethernet case must leave.
 TEST_F(FlashWindow, ProgramButtonOverEthernetDoesNothing) {
+  static int released;
+  DevFlashFrame().releaseForcing = [] { ++released; };
   WriteContainer(L"e.cdx", 2, 787600, 1);
   DevSetFirmwareFile(Path(L"e.cdx"));
-  Settings.DeviceType = 2;
-  DriveAnswers(787600, 1);
-  DrvLink().RequestedLinkMode.store(1);
-  DevUsb_start_prog_flash();
-  EXPECT_EQ(DrvLink().RequestedLinkMode.load(), 1);
-  EXPECT_EQ(boxes_.Count(), 0);
+  for (const uint8_t deviceType : {2, 1}) {
+    SCOPED_TRACE(int(deviceType));
+    const bool starts = deviceType == 1;
+    Settings.DeviceType = deviceType;
+    DriveAnswers(787600, 1);
+    LinkFlagSet(1, LF1_NORMAL_COM);
+    DrvLink().RequestedLinkMode.store(1);
+    DrvLink().ModeChanged.store(0);
+    _VxCm.VirtualInputWord = 0x00F5;
+    DevFlashImage().FlashPhase.store(1);
+    released = 0;
+    DevUsb_start_prog_flash();
+    EXPECT_EQ(DrvLink().RequestedLinkMode.load(), starts ? 0 : 1);
+    EXPECT_EQ(DrvLink().ModeChanged.load(), starts ? 1 : 0);
+    EXPECT_EQ(LinkFlagTest(1, LF1_NORMAL_COM), !starts);
+    EXPECT_EQ(_VxCm.VirtualInputWord, starts ? 0x00F0 : 0x00F5) << "forced inputs released only for a start";
+    EXPECT_EQ(released, starts ? 1 : 0);
+    EXPECT_EQ(DevFlashImage().FlashPhase.load(), starts ? 0 : 1) << "the flash state reset only for a start";
+    EXPECT_EQ(boxes_.Count(), 0);
+  }
 }
 
 TEST_F(FlashWindow, MismatchingContainerShowsBothModelsAndStartsNothing) {

@@ -287,6 +287,29 @@ TEST_F(OscChartPrint, PrintsTimeAndFftPagesToPdf) {
     const std::string pdf = ReadAll(file);
     EXPECT_EQ(CountPdfPages(pdf), fft ? 2 : 1);
     EXPECT_GT(pdf.size(), 2000u);
+    // What the pages say, read back from the file.
+    const auto pages = UiTest::PdfPageTexts(file.wstring());
+    ASSERT_EQ(pages.size(), fft ? 2u : 1u);
+    auto has = [&](std::size_t page, const UnicodeString& t) {
+      return std::find(pages[page].begin(), pages[page].end(), t) != pages[page].end();
+    };
+    auto starting = [&](std::size_t page, const UnicodeString& prefix) {
+      return std::count_if(pages[page].begin(), pages[page].end(),
+                           [&](const UnicodeString& t) { return t.rfind(prefix, 0) == 0; });
+    };
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      EXPECT_EQ(starting(page, L"Ore: "), 1) << page;
+      EXPECT_EQ(starting(page, L"Data: "), 1) << page;
+    }
+    EXPECT_TRUE(has(0, OscModelTitleText(2)));
+    EXPECT_TRUE(has(0, L"CH1 Speed [rpm]"));
+    for (const wchar_t* legend : {L"Speed [rpm]", L"Iq [A]", L"Id [A]", L"Ramp [A]"}) EXPECT_TRUE(has(0, legend));
+    EXPECT_FALSE(has(0, L"FFT A"));
+    if (fft) {
+      EXPECT_TRUE(has(1, L"FFT A"));
+      EXPECT_TRUE(has(1, L"FFT B"));
+      EXPECT_FALSE(has(1, L"Speed [rpm]"));
+    }
     EXPECT_EQ(d.TimeView->PlotLeft, left);
     EXPECT_EQ(d.TimeView->PlotWidth, width);
     EXPECT_EQ(d.TimeView->CursorT1.Pixel, t1.Pixel);

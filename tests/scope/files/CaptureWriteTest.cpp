@@ -218,12 +218,17 @@ TEST_F(ScfFile, LayoutAndCrc) {
 
 TEST_F(ScfFile, DamagedFilesAreRefused) {
   const std::vector<uint8_t> good = File(4);
-  std::vector<uint8_t> shortFile(good.begin(), good.end() - 1), longFile = good, byte3 = good;
+  std::vector<uint8_t> shortFile(good.begin(), good.end() - 1), longFile = good;
   longFile.push_back(0);
-  byte3[3] = 1;
   EXPECT_EQ(Check(shortFile, 4), ScfCheck::Corrupt);
   EXPECT_EQ(Check(longFile, 4), ScfCheck::Corrupt);
-  EXPECT_EQ(Check(byte3, 4), ScfCheck::Corrupt);
+  // Another version or a byte 3 other than 0, with a checksum that fits.
+  for (const auto& [at, value] : {std::pair{2u, 2}, std::pair{3u, 1}}) {
+    std::vector<uint8_t> f = good;
+    f[at] = static_cast<uint8_t>(value);
+    SealCrc(f);
+    EXPECT_EQ(Check(f, 4), ScfCheck::Corrupt) << "byte " << at;
+  }
   for (std::size_t at : {2u, 4u, 40u, 150u, 207u}) {
     std::vector<uint8_t> f = good;
     f[at] ^= 0x20;

@@ -4,14 +4,13 @@
 // key filter, dropped files and print refusals, and closing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "core/UiHooks.h"
 #include "links/Debugx.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/sys/Tick.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
@@ -351,14 +350,19 @@ TEST_F(OscxWindow, StreamedSpectrumCatchesUpAfterItsGap) {
     for (int k = 0; k < 100; ++k) CaptureRingPush(OscSample{{v, 0, 0, 0}}, true);
   };
   auto dc = [w] { return w->Chart->FftView->Samples[16384].Value[0]; };  // 0 Hz sits mid-axis
+  FakeTickClock clock(5000);
   push(100);
   w->ChartTick();
   const double first = dc();
   EXPECT_GT(first, 0.0);
   push(300);
   w->ChartTick();
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  w->ChartTick();  // no new samples
+  EXPECT_EQ(dc(), first) << "held back by the pace";
+  clock.Advance(199);
+  w->ChartTick();  // no new samples, gap not over
+  EXPECT_EQ(dc(), first);
+  clock.Advance(1);
+  w->ChartTick();  // no new samples, gap over
   EXPECT_GT(dc(), first);
   _OscxVar.CaptureRunning.store(0);
 }

@@ -83,6 +83,11 @@ TEST_F(TuningTest, GainLimitsFollowTheLine) {
       {1, 4, L"0", 500, 0},        // VC2 speed Ki: 0 accepted
       {1, 0, L"65535", 10, 65535}, // VC2 current Kp up to 65535
       {1, 6, L"4001", 10, 10},     // VC2 position Kp: at most 4000
+      {1, 1, L"0", 10, 0},         // VC2 current Ki
+      {1, 2, L"777", 10, 777},     // VC2 current Kd
+      {1, 3, L"2500", 500, 2500},  // VC2 speed Kp
+      {1, 5, L"1234", 10, 1234},   // VC2 speed Kd
+      {1, 6, L"4000", 10, 4000},   // VC2 position Kp
       {0, 3, L"3001", 500, 500},   // VC1 speed Kp: at most 3000
       {0, 3, L"3000", 500, 3000},  {0, 2, L"1001", 5, 5},       // VC1 current Kd: at most 1000
   };

@@ -240,15 +240,29 @@ TEST_F(PosTestUsb, TestModeLocksJogAndHomeAndSetHomePulsesTheHomingInput) {
 
 TEST_F(PosTestUsb, TheMonitorFollowsTheTargetAndThePosition) {
   TVC2Form_pos_quote_test* w = Open();
-  ASSERT_TRUE(sim_.SetStatusBytes(1, {0x06}));
+  // Bits 1..3 of status byte 1 are the target index; the bits around them
+  // belong to other fields.
+  const struct {
+    uint8_t byte1;
+    int target;
+  } cases[] = {{0x06, 3}, {0xFF, 7}, {0xF3, 1}, {0x0A, 5}, {0xF1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.byte1));
+    ASSERT_TRUE(sim_.SetStatusBytes(1, {c.byte1}));
+    ASSERT_TRUE(WaitUntil([&] {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      return _VC2.Status.Byte1 == c.byte1;
+    }));
+    w->Timer_ctrlTimer(nullptr);
+    EXPECT_EQ(w->ActiveTarget, c.target);
+    EXPECT_EQ(w->Panel_numq->Caption(), std::to_wstring(c.target + 1));
+  }
   ASSERT_TRUE(sim_.SetStatusBytes(20, {0xFF, 0xFF, 0xFE, 0xFF}));
   ASSERT_TRUE(WaitUntil([] {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    return _VC2.Status.Byte1 == 0x06 && _VC2.Status.PositionInTurn == 0xFFFE;
+    return _VC2.Status.PositionInTurn == 0xFFFE;
   }));
   w->Timer_ctrlTimer(nullptr);
-  EXPECT_EQ(w->ActiveTarget, 3);
-  EXPECT_EQ(w->Panel_numq->Caption(), L"4");
   EXPECT_EQ(w->Panel_pos_mis->Caption(), L"-2");
   LinkFlagClear(0, LF0_FW_COMPATIBLE);
   w->Timer_ctrlTimer(nullptr);

@@ -136,8 +136,10 @@ TEST_F(DigitalInputPageTest, FieldbusIoOnASixWritesTheModbusWordAndTheCanOpenByt
   Choose(6, FUNC_FIELDBUS_IO_SELECT);
   EXPECT_TRUE(boxes->Calls.empty());
   EXPECT_EQ(Code(6), FUNC_FIELDBUS_IO_SELECT);
-  EXPECT_EQ(Img(0, 6426), BUS_FUNC_FIELDBUS_IO_SELECT);
-  EXPECT_EQ(_VC2.DriveImage[0][7207], BUS_SETTING_FIELDBUS_IO_SELECT);
+  // The drive's own codes of the function: 34 in the Modbus word, 6 in the
+  // CANopen-profile byte.
+  EXPECT_EQ(Img(0, 6426), 34);
+  EXPECT_EQ(_VC2.DriveImage[0][7207], 6);
   const auto places = WrittenPlaces();
   for (uint32_t off : {6426u, 7207u, 154u}) EXPECT_NE(std::find(places.begin(), places.end(), off), places.end()) << off;
 

@@ -180,10 +180,19 @@ TEST_F(DizObjTest, OneLineFileIsShownAndEmptyFileLeavesTwoRows) {
 
 TEST_F(DizObjTest, DroppedCdiAmongOtherFilesIsLoaded) {
   auto* f = Open();
-  const UnicodeString txt = WriteCdi("notes.txt", "0152,1\r\n");
-  const UnicodeString cdi = WriteCdi("set.CDI", "0152,1\r\n0153,2\r\n");
-  UiTest::DropFiles(f, {txt, cdi});
-  EXPECT_EQ(f->Entries.size(), 2u);
+  const UnicodeString txt = WriteCdi("notes.txt", "0152,7\r\n0153,8\r\n");
+  const UnicodeString cdi = WriteCdi("set.CDI", "0153,2\r\n0152,1\r\n");
+  const UnicodeString later = WriteCdi("later.cdi", "0152,9\r\n");
+  UiTest::DropFiles(f, {txt, cdi, later});
+  // The first file named .cdi, whatever the case, and only that one.
+  ASSERT_EQ(f->Entries.size(), 2u);
+  EXPECT_EQ(f->Entries[0].index, 0x0153u);
+  EXPECT_EQ(f->Entries[0].value, 2);
+  EXPECT_EQ(f->Entries[1].index, 0x0152u);
+  EXPECT_EQ(f->Entries[1].value, 1);
+  EXPECT_EQ(f->StringGrid_Dat->RowCount, 3);
+  EXPECT_EQ(f->FileCell(1, 1, false).Text(), L"0153h");
+  EXPECT_EQ(f->FileCell(1, 2, false).Text(), L"0152h");
 }
 
 TEST_F(DizObjTest, SendButtonFollowsTheLinkWithinMilliseconds) {

@@ -140,8 +140,17 @@ TEST_F(Vc2CanFactorFrameTest, AFailedSendIsNotReportedAsUpdated) {
   LinkFlagSet(1, LF1_NORMAL_COM);
   Results({10, 20, 30, 40, 50, 60});
   // The drive stops answering while the writes wait in the queue.
-  UiTest::ModalAnswerer wait([](TForm&) { LinkFlagClear(0, LF0_LINK_UP); });
+  static std::vector<uint32_t> valuesAtWait;
+  valuesAtWait.clear();
+  UiTest::ModalAnswerer wait([](TForm&) {
+    valuesAtWait = QueuedValues();
+    LinkFlagClear(0, LF0_LINK_UP);
+  });
+  UiTest::MessageBoxRecorder waitBoxes;  // the wait tells its failure itself
   UiTest::Click(form->BitBtn_aggiorna);
-  for (const UnicodeString& t : texts) EXPECT_NE(t, L"Factors updated !");
+  EXPECT_EQ(valuesAtWait, (std::vector<uint32_t>{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(texts, (std::vector<UnicodeString>{L"Factors data will be overwritten !"}));
+  EXPECT_EQ(waitBoxes.Texts(), (std::vector<UnicodeString>{L"Data transfer failed: the drive does not answer"}));
+  EXPECT_EQ(g_refreshed, -1) << "the factor page is not refreshed as if the drive had them";
 }
 

@@ -381,14 +381,24 @@ TEST_F(RemoteToolbarsTest, LanguageChangeRenamesTheBandButtons) {
   f->SetLanguageTexts(0);
   EXPECT_EQ(Text(f->SpeedButton_can_pos_fly_change), L"Cambio immediato");
   EXPECT_EQ(Text(f->SpeedButton_winder_enable_rif), L"Rif.[W]");
-  EXPECT_EQ(std::wstring(f->SpeedButton_bus_operative->Hint()), L"Abilita operazioni");
+  // The six buttons of the power band.
+  const std::vector<TControl*> power = {f->SpeedButton_bus_remote,       f->SpeedButton_bus_power,
+                                        f->SpeedButton_bus_power_custom, f->SpeedButton_bus_operative,
+                                        f->BitBtn_bus_reset_alarm,       f->SpeedButton_bus_halt};
+  auto hints = [&] {
+    std::vector<std::wstring> v;
+    for (TControl* c : power) v.push_back(std::wstring(c->Hint()));
+    return v;
+  };
+  EXPECT_EQ(hints(), (std::vector<std::wstring>{L"Controllo locale", L"Abilita potenza", L"Abilita potenza",
+                                                L"Abilita operazioni", L"Reset Allarmi", L"Halt"}));
   const std::wstring ioItalian = f->SpeedButton_io_I0->Hint();
   Settings.UiLanguage = 1;
   f->SetLanguageTexts(1);
   EXPECT_EQ(Text(f->SpeedButton_can_pos_fly_change), L"Immediate change");
   EXPECT_EQ(Text(f->SpeedButton_winder_enable_rif), L"Ref.[W]");
-  EXPECT_EQ(std::wstring(f->SpeedButton_bus_operative->Hint()), L"Operation enable");
-  EXPECT_EQ(std::wstring(f->BitBtn_bus_reset_alarm->Hint()), L"Alarms Reset");
+  EXPECT_EQ(hints(), (std::vector<std::wstring>{L"Local control", L"Switched on", L"Switched on", L"Operation enable",
+                                                L"Alarms Reset", L"Halt"}));
   EXPECT_EQ(ioItalian, L"[I.0] Abilita Rif.");
   EXPECT_EQ(std::wstring(f->SpeedButton_io_I0->Hint()), L"[I.0] Enable Ref.");
   Settings.UiLanguage = 3;
