@@ -115,8 +115,11 @@ TEST_F(Vc1CdxLink, ARefusalStopsTheTransferWithAWriteError) {
 TEST_F(Vc1CdxLink, ADriveLostMidWriteEndsIncompleteNeverWritten) {
   Identity(kTor060);
   sim->SetLoader(true, true);
-  std::atomic<int> records{0};
-  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::FW_CONTAINER && (f[2] & 0x0F) == 1 && ++records > 2; });
+  // The filter owns its count: the simulated drive's thread may call it
+  // after this body has returned.
+  sim->SetSilence([records = 0](const Bytes& f) mutable {
+    return f[1] == simvc1::FW_CONTAINER && (f[2] & 0x0F) == 1 && ++records > 2;
+  });
   ASSERT_TRUE(LoadContainer(6, kTor060));
   Run(0);
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashErrorBits.load() & VC1_FE_INCOMPLETE) != 0; }, kLong));
