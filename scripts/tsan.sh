@@ -46,7 +46,7 @@ printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 rc=0
 for name in "${programs[@]}"; do
   log=$logs/$name.log
-  code=$(cat "$log.rc")
+  code=$(cat "$logs/$name.rc")
   if [ "$code" = 0 ] && ! grep -q -E 'WARNING: ThreadSanitizer|^\[  FAILED  \]' "$log"; then
     printf '%-28s ok\n' "$name"
   else

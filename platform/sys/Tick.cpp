@@ -40,16 +40,16 @@ struct FakeTickClock::State {
   std::atomic<uint32_t> now;
 };
 
-FakeTickClock::FakeTickClock(uint32_t start) : state_(new State) {
-  state_->now = start;
-  State* s = state_;
+FakeTickClock::FakeTickClock(uint32_t start) {
+  // The source owns the state: a thread that took the source just before
+  // the clock went still reads a live counter.
+  auto s = std::make_shared<State>();
+  s->now = start;
+  state_ = s.get();
   SetTickSource([s] { return s->now.load(); });
 }
 
-FakeTickClock::~FakeTickClock() {
-  SetTickSource({});
-  delete state_;
-}
+FakeTickClock::~FakeTickClock() { SetTickSource({}); }
 
 void FakeTickClock::Advance(uint32_t ms) { state_->now += ms; }
 void FakeTickClock::Set(uint32_t now) { state_->now = now; }

@@ -3,6 +3,7 @@
 // that choose a drive's download path.
 #include <memory>
 
+#include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1.h"
 #include "tests/flash/vc1/Vc1FlashFixture.h"
 
@@ -167,13 +168,16 @@ TEST_F(Vc1CdxLink, TheCheckReadsADriveThatDoesNotFitAsAfterANormalConnect) {
 }
 
 TEST_F(Vc1CdxLink, WithNoDriveTheCheckWaitsThenAsksBeforeTheBootMode) {
+  // The link thread reads the check's start tick: time passes on the
+  // clock, the test does not rewrite the tick under it.
+  FakeTickClock clock(100000);
   sim->SetSilence([](const Bytes&) { return true; });
   ASSERT_TRUE(LoadImage(0, 0x400));
   Run(2);
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashStatusBits.load() & VC1_FS_WAITING) != 0; }, kLong));
   EXPECT_EQ(_VC1.Link.LinkMode.load(), 2);
   // Past 5000 ms the user is asked; the link does not go to the boot mode by itself.
-  img().CheckStartTick = GetTickCount() - 6000;
+  clock.Advance(6000);
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashStatusBits.load() & VC1_FS_ASK_BOOT) != 0; }, kLong));
   EXPECT_EQ(img().FlashStatusBits.load() & VC1_FS_WAITING, 0);
   EXPECT_EQ(img().CheckWaitedMs, kVc1CheckMaxMs);
