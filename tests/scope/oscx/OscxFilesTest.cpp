@@ -126,7 +126,7 @@ TEST_F(OscxFiles, WrappedChartSavesAsDmgAndReadsBack) {
   ASSERT_EQ(cap.Samples.size(), 40001u);
   EXPECT_EQ(cap.Samples.front().Value[0], 9.0);  // 40010 - 40001
   EXPECT_EQ(cap.Samples.back().Value[0], 40009.0);
-  EXPECT_EQ(cap.TimeBase.Period, v.SamplePeriod);
+  EXPECT_EQ(double{cap.TimeBase.Period}, v.SamplePeriod);
 }
 
 TEST_F(OscxFiles, TextExportNamesTheLiveSignalsInEnglish) {
