@@ -183,7 +183,7 @@ TEST_F(OscxFiles, ConfigurationSavesAndLoadsBack) {
   EXPECT_EQ(_OscxVar.LiveConfig.SampleTimeIndex, 7);
   EXPECT_EQ(w_->ComboBox_time_cmp->ItemIndex, 7);
   EXPECT_EQ(w_->TimePosPermille, 250);
-  EXPECT_EQ(_OscxVar.LiveFft.Trace[1].RealChannel, 2u);
+  EXPECT_EQ(uint32_t{_OscxVar.LiveFft.Trace[1].RealChannel}, 2u);
 }
 
 TEST_F(OscxFiles, DamagedConfigurationFilesAreRefused) {
