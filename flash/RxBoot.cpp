@@ -108,7 +108,7 @@ int SendInquiry(uint8_t arg) {
   uint8_t* t = Link().TransmitBuffer;
   t[0] = arg;
   if (!Exchange(t, 1, 0x30)) return 0;
-  RxBootInquiry parsed;
+  RxBootInquiry parsed{};
   if (!RxBootParseInquiry(Link().ReceiveBuffer, Link().ReceivedLength, parsed) || parsed.Count == 0) {
     Fail();
     return 0;
@@ -314,6 +314,7 @@ uint8_t RxBootSum(const uint8_t* frame, std::size_t length) {
 }
 
 bool RxBootParseInquiry(const uint8_t* r, uint32_t length, RxBootInquiry& out) {
+  // Parsed aside and handed over whole: a refused reply leaves nothing filled.
   out = RxBootInquiry{};
   if (length < 3 || r[0] != 0x30) return false;
   const uint32_t whole = uint32_t{r[1]} + 3;
@@ -325,17 +326,21 @@ bool RxBootParseInquiry(const uint8_t* r, uint32_t length, RxBootInquiry& out) {
   const uint32_t end = whole - 1;  // the sum byte
   uint32_t at = 3;
   const unsigned devices = std::min<unsigned>(r[2], 2);
+  RxBootInquiry parsed{};
   for (unsigned d = 0; d < devices; ++d) {
     if (at >= end) return false;
     const uint32_t n = r[at];
     if (n < 4 || at + 1 + n > end) return false;
-    RxBootDevice& dev = out.Devices[d];
-    std::memcpy(dev.Code, r + at + 1, 4);
+    RxBootDevice& dev = parsed.Devices[d];
     const uint32_t nameLength = n - 4;
-    if (nameLength < sizeof dev.Name) std::memcpy(dev.Name, r + at + 5, nameLength);
-    out.Count = static_cast<uint8_t>(d + 1);
+    // The name keeps its terminating zero; a longer one is no reply of ours.
+    if (nameLength >= sizeof dev.Name) return false;
+    std::memcpy(dev.Code, r + at + 1, 4);
+    std::memcpy(dev.Name, r + at + 5, nameLength);
+    parsed.Count = static_cast<uint8_t>(d + 1);
     at += 1 + n;
   }
+  out = parsed;
   return true;
 }
 

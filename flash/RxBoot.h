@@ -65,8 +65,9 @@ struct RxBootInquiry {
   RxBootDevice Devices[2];
 };
 // Parses an inquiry reply; false when it is not whole (first byte 0x30,
-// length byte + 3 bytes received at least, zero sum) or an entry's length
-// runs past the reply.
+// length byte + 3 bytes received at least, zero sum), an announced entry is
+// missing or runs past the reply, or a name does not fit its buffer. A
+// refused reply leaves out empty (Count 0, every field zero).
 bool RxBootParseInquiry(const uint8_t* reply, uint32_t length, RxBootInquiry& out);
 const RxBootInquiry& RxBootLastInquiry();
 

@@ -260,7 +260,8 @@ int Step2() {
 }
 ShMatch MatchEcho(const uint8_t* d, uint16_t n) {
   const uint32_t want = g_expect.load();
-  if (n < want) return ShMatch::Keep;
+  // An empty read is no echo, and its buffer may be no buffer at all.
+  if (n == 0 || n < want) return ShMatch::Keep;
   return std::memcmp(d, g_tx, want) == 0 ? ShMatch::Accept : ShMatch::Keep;
 }
 

@@ -318,6 +318,12 @@ void DevClearQueue() {
   if (Dt() == 3) AfeClearQueue();
 }
 
+namespace {
+// The line DevLinkStart started (user-interface thread only).
+constexpr uint8_t kNoLinkStarted = 0xFF;
+uint8_t g_linkStarted = kNoLinkStarted;
+}  // namespace
+
 void DevLinkStart() {
   const uint8_t dt = Dt();
   if (dt == 1 || dt == 3) {
@@ -328,13 +334,15 @@ void DevLinkStart() {
   } else {
     return;
   }
+  g_linkStarted = dt;
   // The queue lock and the persistent poll message.
   LinkQueueOpen();
   if (dt == 3) AfeLayerReset();
 }
 
 void DevLinkStop() {
-  const uint8_t dt = Dt();
+  const uint8_t dt = g_linkStarted != kNoLinkStarted ? g_linkStarted : Dt();
+  g_linkStarted = kNoLinkStarted;
   if (dt == 1 || dt == 3) {
     UsbLinkStop();
     UsbListDestroy();

@@ -59,7 +59,9 @@ uint16_t DevControlWord();
 // Called when the VC2 or AFE main frame is created (and after an in-place
 // switch between VC2 over USB and over Ethernet): the device list and the
 // USB thread, or the Ethernet link; the persistent poll message and the
-// send-queue lock.
+// send-queue lock. DevLinkStop ends what the last DevLinkStart started,
+// also when DeviceType has changed since (the frame of the old line shuts
+// down after the switch to another line).
 void DevLinkStart();
 void DevLinkStop();
 void DevCreatePollMessage();

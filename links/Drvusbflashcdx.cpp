@@ -277,17 +277,11 @@ void Cycle(const LoaderLine& line) {
     noReply = true;
     accepted = true;
   } else if (UsbPipeRead(received, error, kTimeoutMs) == UsbXferResult::Done && received >= 2) {
-    code = MsgType(u.ReceiveBuffer, dt);
-    const uint16_t stated = MsgLength(u.ReceiveBuffer, dt);
-    if (stated > received) {
-      counters.Short.fetch_add(1);
-    } else if (stated != received) {
-      counters.Dropped.fetch_add(1);
-    } else if (code >= line.handlerCount || !DrvReplyExpected(uint64_t{1} << (requestCode & 63), code, line.afe)) {
-      counters.Unexpected.fetch_add(1);
-    } else {
-      accepted = true;
-    }
+    // The loader's replies need not match the request's code.
+    const UsbReplyFrame frame =
+        UsbCheckReplyFrame(u.ReceiveBuffer, received, dt, requestCode, line.handlerCount, nullptr, line.afe, code);
+    UsbCountReplyFrame(frame, counters);
+    accepted = frame == UsbReplyFrame::Accepted;
   }
 
   if (accepted) {

@@ -120,6 +120,33 @@ bool DrvReplyExpected(uint64_t mask, uint8_t reply, bool afe) {
   return false;
 }
 
+UsbReplyFrame UsbCheckReplyFrame(const uint8_t* reply, uint32_t received, uint8_t dt, uint8_t requestCode,
+                                 uint16_t handlerCount, bool (*matches)(uint8_t, uint8_t), bool afe,
+                                 uint8_t& replyCode) {
+  replyCode = 0;
+  if (received < 2) return UsbReplyFrame::Short;
+  replyCode = MsgType(reply, dt);
+  const uint16_t stated = MsgLength(reply, dt);
+  // A cut reply, or one whose header does not fit its bytes, counts as
+  // none: the request goes again. So does a reply that answers another
+  // request (a late one, or a damaged code).
+  if (stated > received) return UsbReplyFrame::Short;
+  if (stated != received) return UsbReplyFrame::Dropped;
+  if (replyCode >= handlerCount || (matches && !matches(requestCode, replyCode)) ||
+      !DrvReplyExpected(uint64_t{1} << (requestCode & 63), replyCode, afe))
+    return UsbReplyFrame::Unexpected;
+  return UsbReplyFrame::Accepted;
+}
+
+void UsbCountReplyFrame(UsbReplyFrame frame, ReplyCounters& counters) {
+  switch (frame) {
+    case UsbReplyFrame::Accepted: break;
+    case UsbReplyFrame::Short: counters.Short.fetch_add(1); break;
+    case UsbReplyFrame::Dropped: counters.Dropped.fetch_add(1); break;
+    case UsbReplyFrame::Unexpected: counters.Unexpected.fetch_add(1); break;
+  }
+}
+
 // ---------------------------------------------------------------- the engine
 void UsbLineExchange(const UsbLineOps& o) {
   UsbLinkContext& u = UsbLink();
@@ -204,27 +231,11 @@ void UsbLineExchange(const UsbLineOps& o) {
     }
     UsbCyclePause(500);
     accepted = true;
-  } else {
-    const UsbXferResult r = UsbPipeRead(received, error, timeout);
-    if (r == UsbXferResult::Done && received >= 2) {
-      replyCode = MsgType(u.ReceiveBuffer, dt);
-      const uint16_t stated = MsgLength(u.ReceiveBuffer, dt);
-      // A cut reply, or one whose header does not fit its bytes, counts as
-      // none: the request goes again. So does a reply that answers another
-      // request (a late one, or a damaged code).
-      if (stated > received) {
-        counters.Short.fetch_add(1);
-      } else if (stated != received) {
-        counters.Dropped.fetch_add(1);
-      } else if (replyCode >= o.handlerCount || !o.matches(requestCode, replyCode) ||
-                 !DrvReplyExpected(uint64_t{1} << (requestCode & 63), replyCode, o.afe)) {
-        counters.Unexpected.fetch_add(1);
-      } else {
-        accepted = true;
-      }
-    } else if (r == UsbXferResult::Done) {
-      counters.Short.fetch_add(1);
-    }
+  } else if (UsbPipeRead(received, error, timeout) == UsbXferResult::Done) {
+    const UsbReplyFrame frame =
+        UsbCheckReplyFrame(u.ReceiveBuffer, received, dt, requestCode, o.handlerCount, o.matches, o.afe, replyCode);
+    UsbCountReplyFrame(frame, counters);
+    accepted = frame == UsbReplyFrame::Accepted;
   }
 
   // 9.

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 struct LinkMessage;
+struct ReplyCounters;
 
 // What the cycles take from other units, replaceable by tests.
 struct UsbCycleHooks {
@@ -71,6 +72,19 @@ bool DrvReplyExpected(uint64_t requestMask, uint8_t replyCode, bool afe);
 
 void DrvUsbCycle();
 void DrvUsbExchange();
+
+// The framing of one reply of `received` bytes read for a request, before
+// any handler sees it: Short when it is cut (fewer than 2 bytes, or fewer
+// than its header states), Dropped when its header states fewer bytes than
+// arrived, Unexpected when its code has no handler, does not answer the
+// request (matches, when given) or does not pass the dispatch gate;
+// Accepted otherwise, with replyCode its code. The receive cycles count
+// the first three in the line's ReplyCounters (UsbCountReplyFrame).
+enum class UsbReplyFrame : uint8_t { Accepted, Short, Dropped, Unexpected };
+UsbReplyFrame UsbCheckReplyFrame(const uint8_t* reply, uint32_t received, uint8_t deviceType, uint8_t requestCode,
+                                 uint16_t handlerCount, bool (*matches)(uint8_t, uint8_t), bool afe,
+                                 uint8_t& replyCode);
+void UsbCountReplyFrame(UsbReplyFrame frame, ReplyCounters& counters);
 
 // The engine both lines' exchanges run on.
 struct UsbLineOps {

@@ -562,8 +562,16 @@ class MemoUpDwx {
     if (SendFn && ViewIndex == 0) SendFn(Field);
   }
 
-  // The field as double (sign- or zero-extended).
-  double ReadField() const { return Field ? static_cast<double>(*Field) : 0.0; }
+  // The field as double (sign- or zero-extended). Fields are read and
+  // written byte-wise: an editor may be bound to a field of a packed record
+  // (settings, oscilloscope configuration), which need not be aligned.
+  double ReadField() const {
+    if (!Field) return 0.0;
+    T value;
+    std::memcpy(&value, Field, sizeof value);
+    return static_cast<double>(value);
+  }
+  void StoreField(T value) { std::memcpy(Field, &value, sizeof value); }
 
   // Stores a raw value: integers truncated toward zero and kept to the
   // field's width (the low bits, so -5 in a 16-bit unsigned field is the
@@ -571,13 +579,13 @@ class MemoUpDwx {
   void WriteField(double v) {
     if (!Field || std::isnan(v)) return;
     if constexpr (std::is_floating_point_v<T>) {
-      *Field = static_cast<T>(v);
+      StoreField(static_cast<T>(v));
     } else {
       v = std::trunc(v);
       // Beyond 64 bits the conversion would be undefined.
       if (v < -9.2e18) v = -9.2e18;
       if (v > 9.2e18) v = 9.2e18;
-      *Field = static_cast<T>(static_cast<int64_t>(v));
+      StoreField(static_cast<T>(static_cast<int64_t>(v)));
     }
   }
 

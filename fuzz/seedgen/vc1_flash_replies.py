@@ -20,6 +20,7 @@ def seeds():
     yield "bitrate_zero", bytes([1, 0, 0x00])
     yield "bitrate_aa", bytes([1, 1, 0xAA])
     yield "echo", bytes([2, 1]) + bytes(range(14))
+    yield "empty_read", bytes([2, 0])
     yield "status_37", bytes([4, 0]) + summed([0x37, 3, 1, 2, 3])
     yield "baud_ack", bytes([6, 0, 0x06])
     yield "baud_refused", bytes([6, 0, 0xBF, 0x01])

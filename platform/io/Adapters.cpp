@@ -30,6 +30,22 @@ std::string ReadText(const char* path) {
   return ss.str();
 }
 
+// A word of the route table: 1 to 8 hexadecimal digits, nothing else (no
+// sign, no "0x", nothing that would not fit 32 bits).
+bool RouteWord(const std::string& w, uint32_t& v) {
+  if (w.empty() || w.size() > 8) return false;
+  v = 0;
+  for (char c : w) {
+    const int d = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
+    if (d < 0) return false;
+    v = v << 4 | static_cast<uint32_t>(d);
+  }
+  return true;
+}
+
 // "eth0:1" -> "eth0"
 std::string BaseName(const std::string& label) {
   const auto colon = label.find(':');
@@ -65,17 +81,10 @@ uint32_t NetParseDefaultGateway(const std::string& procNetRoute, const std::stri
     std::string iface, dest, gw, flags, refcnt, use, metric, mask;
     if (!(ls >> iface >> dest >> gw >> flags >> refcnt >> use >> metric >> mask)) continue;
     if (iface != interfaceName) continue;
-    unsigned long d, g, f, mk;
-    try {
-      d = std::stoul(dest, nullptr, 16);
-      g = std::stoul(gw, nullptr, 16);
-      f = std::stoul(flags, nullptr, 16);
-      mk = std::stoul(mask, nullptr, 16);
-    } catch (...) {
-      continue;
-    }
-    const unsigned long kUp = 0x1, kGateway = 0x2;
-    if (d == 0 && mk == 0 && (f & kUp) && (f & kGateway) && g != 0) return static_cast<uint32_t>(g);
+    uint32_t d, g, f, mk;
+    if (!RouteWord(dest, d) || !RouteWord(gw, g) || !RouteWord(flags, f) || !RouteWord(mask, mk)) continue;
+    const uint32_t kUp = 0x1, kGateway = 0x2;
+    if (d == 0 && mk == 0 && (f & kUp) && (f & kGateway) && g != 0) return g;
   }
   return 0;
 }

@@ -2,9 +2,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -41,30 +39,16 @@ struct FakeTickClock::State {
   std::atomic<uint32_t> now;
 };
 
-namespace {
-// The clocks' states, each owned here while its clock lives and by the
-// installed source: a thread that took the source just before the clock
-// went still reads a live value.
-std::mutex g_clocksMutex;
-std::map<const void*, std::shared_ptr<void>> g_clocks;
-}  // namespace
-
 FakeTickClock::FakeTickClock(uint32_t start) {
+  // The source owns the state: a thread that took the source just before
+  // the clock went still reads a live counter.
   auto s = std::make_shared<State>();
   s->now = start;
   state_ = s.get();
-  {
-    std::lock_guard<std::mutex> lk(g_clocksMutex);
-    g_clocks[state_] = s;
-  }
   SetTickSource([s] { return s->now.load(); });
 }
 
-FakeTickClock::~FakeTickClock() {
-  SetTickSource({});
-  std::lock_guard<std::mutex> lk(g_clocksMutex);
-  g_clocks.erase(state_);
-}
+FakeTickClock::~FakeTickClock() { SetTickSource({}); }
 
 void FakeTickClock::Advance(uint32_t ms) { state_->now += ms; }
 void FakeTickClock::Set(uint32_t now) { state_->now = now; }

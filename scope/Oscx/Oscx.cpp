@@ -563,8 +563,10 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
                                                           -2147483648.0, 0, 95, 0, &TriggerRangeSend);
   TriggerMinEditor = std::make_unique<MemoUpDwx<int32_t>>(Panel_trig_min, &c.TriggerMin, 0, 2147483647.0,
                                                           -2147483648.0, 0, 95, 0, &TriggerRangeSend);
-  TimePosPermille = static_cast<uint16_t>(std::clamp(c.TriggerPosition, 0.0f, 1.0f) * 1000);
-  LevelPermille = static_cast<uint16_t>(std::clamp(c.TriggerLevel, 0.0f, 1.0f) * 1000);
+  // The record is packed: its fields are copied out before std::clamp
+  // takes a reference (here and below).
+  TimePosPermille = static_cast<uint16_t>(std::clamp(float{c.TriggerPosition}, 0.0f, 1.0f) * 1000);
+  LevelPermille = static_cast<uint16_t>(std::clamp(float{c.TriggerLevel}, 0.0f, 1.0f) * 1000);
   TimePosEditor =
       std::make_unique<MemoUpDwx<uint16_t>>(Panel_set_time, &TimePosPermille, 0, 1000.0, 0.0, 1, 50, 0, &TimePosSend);
   LevelEditor =
@@ -1018,8 +1020,8 @@ void TForm_Oscx::Menu_Set_defaultClick(TObject*) {
   const int line = Settings.DeviceType == 0 ? 0 : Settings.DeviceType == 3 ? 2 : 1;
   Live() = Settings.OscLineConfig[line];
   LiveFft() = Settings.OscFft;
-  TimePosPermille = static_cast<uint16_t>(std::clamp(Live().TriggerPosition, 0.0f, 1.0f) * 1000);
-  LevelPermille = static_cast<uint16_t>(std::clamp(Live().TriggerLevel, 0.0f, 1.0f) * 1000);
+  TimePosPermille = static_cast<uint16_t>(std::clamp(float{Live().TriggerPosition}, 0.0f, 1.0f) * 1000);
+  LevelPermille = static_cast<uint16_t>(std::clamp(float{Live().TriggerLevel}, 0.0f, 1.0f) * 1000);
   // With the generator on, the tuning preset stays in force over the new
   // defaults, which become the configuration restored when it goes off.
   if (_OscxVar.WaveGenEnabled && g_OscToolWindows.ApplyWaveformPreset) {
@@ -1316,7 +1318,7 @@ void TForm_Oscx::LoadTriggerPage() {
   ComboBox_trigger_type->ItemIndex = c.TriggerType < 3 ? c.TriggerType : 0;
   TriggerControlsEnable();
   ScrollBar_time_data_set->OnChange = nullptr;
-  ScrollBar_time_data_set->SetParams(std::clamp(c.DisplayedBuffer, 10, 40000), 10, 40000);
+  ScrollBar_time_data_set->SetParams(std::clamp(int32_t{c.DisplayedBuffer}, 10, 40000), 10, 40000);
   ScrollBar_time_data_set->OnChange = Bind(this, &TForm_Oscx::ScrollBar_time_data_setChange);
   Panel_time_data_set->Caption =
       OscDurationText(c.DisplayedBuffer, OscSamplePeriod(Settings.DeviceType, c.SampleTimeIndex));
@@ -1360,8 +1362,8 @@ void TForm_Oscx::UpdateTriggerLevel() {
   const UnicodeString unit = SignalUnit(c.Channel[c.TriggerChannel & 3].SignalIndex);
   Panel_trigger_y_asse_set->Caption = OscLevelText(c, level) + (unit == L"---" ? L"" : L" " + unit);
   Panel_trigger_ch->Caption = L"CH [" + unit + L"]";
-  TimePosPermille = static_cast<uint16_t>(std::clamp(c.TriggerPosition, 0.0f, 1.0f) * 1000);
-  LevelPermille = static_cast<uint16_t>(std::clamp(c.TriggerLevel, 0.0f, 1.0f) * 1000);
+  TimePosPermille = static_cast<uint16_t>(std::clamp(float{c.TriggerPosition}, 0.0f, 1.0f) * 1000);
+  LevelPermille = static_cast<uint16_t>(std::clamp(float{c.TriggerLevel}, 0.0f, 1.0f) * 1000);
   if (TimePosEditor) TimePosEditor->ShowValue();
   if (LevelEditor) LevelEditor->ShowValue();
   if (BufferEditor) BufferEditor->ShowValue();
@@ -1493,7 +1495,7 @@ void TForm_Oscx::ChartTick() {
   // also when no new samples came (a stopped capture shows its last one).
   if (SpeedButton_FFTx->Down) RunFftPaced(FftWork::None);
   Dgrmx& v = *Chart->TimeView;
-  const int32_t B = std::clamp(Live().DisplayedBuffer, 10, 40000);
+  const int32_t B = std::clamp(int32_t{Live().DisplayedBuffer}, 10, 40000);
   if (v.FullScaleSamples != B || v.TriggerSample != g_OscCapture.PreTriggerSamples ||
       v.TriggerLevel != g_OscCapture.TriggerLevelValue) {
     v.FullScaleSamples = B;

@@ -193,6 +193,12 @@ TEST(RxBootInquiry, LengthsAreBoundedByTheReply) {
     r.push_back(static_cast<uint8_t>(0u - s));
     return r;
   };
+  // One device whose product name has the given length.
+  auto Named = [](std::size_t name) {
+    std::vector<uint8_t> r = {0x30, static_cast<uint8_t>(name + 6), 1, static_cast<uint8_t>(name + 4), 1, 2, 3, 4};
+    r.insert(r.end(), name, 'N');
+    return r;
+  };
   struct Case {
     const char* what;
     std::vector<uint8_t> reply;
@@ -207,11 +213,22 @@ TEST(RxBootInquiry, LengthsAreBoundedByTheReply) {
       {"length byte past the bytes", {0x30, 60, 1, 5, 1, 2, 3, 4, 'A', 0}, false, 0},
       {"wrong first byte", sealed({0x31, 7, 1, 5, 1, 2, 3, 4, 'A'}), false, 0},
       {"too short", {0x30}, false, 0},
+      {"two announced, one carried", {0x30, 0x06, 0x02, 0x04, 0x00, 0x00, 0x00, 0x00, 0xC4}, false, 0},
+      {"second device cut", sealed({0x30, 12, 2, 5, 1, 2, 3, 4, 'A', 5, 5, 6, 7, 8}), false, 0},
+      {"name of 49 characters", sealed(Named(49)), true, 1},
+      {"name of 50 characters", sealed(Named(50)), false, 0},
   };
   for (const Case& c : cases) {
     RxBootInquiry out;
+    // A refused reply must not leave what an earlier one filled.
+    out.Count = 2;
+    std::memset(out.Devices, 0x5A, sizeof out.Devices);
     EXPECT_EQ(RxBootParseInquiry(c.reply.data(), static_cast<uint32_t>(c.reply.size()), out), c.ok) << c.what;
     EXPECT_EQ(out.Count, c.count) << c.what;
+    if (!c.ok) {
+      const RxBootDevice empty{};
+      for (const RxBootDevice& d : out.Devices) EXPECT_EQ(std::memcmp(&d, &empty, sizeof d), 0) << c.what;
+    }
   }
   RxBootInquiry out;
   const auto two = sealed({0x30, 13, 2, 5, 1, 2, 3, 4, 'A', 5, 5, 6, 7, 8, 'B'});

@@ -298,10 +298,8 @@ void ExpectOneShotOnTheRampCrossing(TSimVc2Drive& sim) {
 
 }  // namespace
 
-TEST_F(Vc2Capture, OneShotTriggerSitsOnTheRampCrossingOverUsb) {
-  Settings.DeviceType = 1;
-  ExpectOneShotOnTheRampCrossing(sim_);
-}
+// The fixture's start chose the line; the link thread reads it.
+TEST_F(Vc2Capture, OneShotTriggerSitsOnTheRampCrossingOverUsb) { ExpectOneShotOnTheRampCrossing(sim_); }
 
 // Over Ethernet the scope request rides along with every exchange.
 TEST_F(EthScopeTest, OneShotTriggerSitsOnTheRampCrossingOverEthernet) { ExpectOneShotOnTheRampCrossing(sim_); }

@@ -413,8 +413,9 @@ TEST_F(Vc1FlashEndToEnd, AContainerWrittenWithTheKeysIsFlashedOverTheSerialLine)
 }
 
 TEST_F(Vc1FlashEndToEnd, ADriveThatStopsAnsweringMidWriteEndsInTheIncompleteMessage) {
-  std::atomic<int> records{0};
-  sim->SetSilence([&](const Bytes& f) {
+  // The filter owns its count: the simulated drive's thread may call it
+  // after the test body has returned.
+  sim->SetSilence([records = 0](const Bytes& f) mutable {
     return f[1] == simvc1::FW_CONTAINER ? (f[2] & 0x0F) == 1 && ++records > 2 : records > 2;
   });
   OpenWindow();

@@ -48,6 +48,22 @@ class ShBoot : public Vc1FlashFixture {
   std::unique_ptr<TSimShBoot> sim;
 };
 
+// The receive thread hands every read to the step's matcher, an empty one
+// too: it answers no step.
+class ShBootMatchers : public Vc1FlashFixture {};
+TEST_F(ShBootMatchers, AnEmptyReadAnswersNoStep) {
+  for (uint16_t step = 0; step < kShBootSteps; ++step) {
+    for (uint8_t sub : {0, 1}) {
+      img().BootStep.store(step);
+      img().SubState.store(sub);
+      uint16_t count = 0;
+      ShBootRxStep(nullptr, count);
+      EXPECT_FALSE(_VC1.Link.ReplySemaphore->Wait(0)) << "step " << step << " sub-state " << int(sub);
+    }
+  }
+  img().BootStep.store(0);
+}
+
 TEST_F(ShBoot, AWholeRunSendsThePartsFramesInOrder) {
   ASSERT_TRUE(LoadImage(0, 300));
   Run();
@@ -152,8 +168,9 @@ TEST_F(ShBoot, ARefusedBitRateRestartsAt9600WithAnRtsPulse) {
 }
 
 TEST_F(ShBoot, AStepTimingOutThreeTimesRestartsAtStepZero) {
-  std::atomic<int> silenced{0};
-  sim->SetSilence([&](const Bytes& u) { return u == Bytes{0x27} && silenced++ < 3; });
+  // The filters own their counts: the simulated device's thread may call
+  // them after the test body has returned.
+  sim->SetSilence([silenced = 0](const Bytes& u) mutable { return u == Bytes{0x27} && silenced++ < 3; });
   ASSERT_TRUE(LoadImage(0, 300));
   Run();
   ASSERT_TRUE(WaitUntil([&] { return Done(); }, kLong));
@@ -186,8 +203,7 @@ TEST_F(ShBoot, RestartsAreLimitedToThreeThenTheRunIsGivenUp) {
 }
 
 TEST_F(ShBoot, ADriveSilentMidWriteEndsIncompleteNeverWritten) {
-  std::atomic<int> frames{0};
-  sim->SetSilence([&](const Bytes& u) { return u.size() == 134 && ++frames > 1; });
+  sim->SetSilence([frames = 0](const Bytes& u) mutable { return u.size() == 134 && ++frames > 1; });
   ASSERT_TRUE(LoadImage(0, 0x400));
   Run();
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashErrorBits.load() & VC1_FE_INCOMPLETE) != 0; }, kLong));

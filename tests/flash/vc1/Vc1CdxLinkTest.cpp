@@ -3,6 +3,7 @@
 // that choose a drive's download path.
 #include <memory>
 
+#include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1.h"
 #include "tests/flash/vc1/Vc1FlashFixture.h"
 
@@ -115,8 +116,11 @@ TEST_F(Vc1CdxLink, ARefusalStopsTheTransferWithAWriteError) {
 TEST_F(Vc1CdxLink, ADriveLostMidWriteEndsIncompleteNeverWritten) {
   Identity(kTor060);
   sim->SetLoader(true, true);
-  std::atomic<int> records{0};
-  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::FW_CONTAINER && (f[2] & 0x0F) == 1 && ++records > 2; });
+  // The filter owns its count: the simulated drive's thread may call it
+  // after this body has returned.
+  sim->SetSilence([records = 0](const Bytes& f) mutable {
+    return f[1] == simvc1::FW_CONTAINER && (f[2] & 0x0F) == 1 && ++records > 2;
+  });
   ASSERT_TRUE(LoadContainer(6, kTor060));
   Run(0);
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashErrorBits.load() & VC1_FE_INCOMPLETE) != 0; }, kLong));
@@ -164,13 +168,16 @@ TEST_F(Vc1CdxLink, TheCheckReadsADriveThatDoesNotFitAsAfterANormalConnect) {
 }
 
 TEST_F(Vc1CdxLink, WithNoDriveTheCheckWaitsThenAsksBeforeTheBootMode) {
+  // The link thread reads the check's start tick: time passes on the
+  // clock, the test does not rewrite the tick under it.
+  FakeTickClock clock(100000);
   sim->SetSilence([](const Bytes&) { return true; });
   ASSERT_TRUE(LoadImage(0, 0x400));
   Run(2);
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashStatusBits.load() & VC1_FS_WAITING) != 0; }, kLong));
   EXPECT_EQ(_VC1.Link.LinkMode.load(), 2);
   // Past 5000 ms the user is asked; the link does not go to the boot mode by itself.
-  img().CheckStartTick = GetTickCount() - 6000;
+  clock.Advance(6000);
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashStatusBits.load() & VC1_FS_ASK_BOOT) != 0; }, kLong));
   EXPECT_EQ(img().FlashStatusBits.load() & VC1_FS_WAITING, 0);
   EXPECT_EQ(img().CheckWaitedMs, kVc1CheckMaxMs);

@@ -119,8 +119,9 @@ TEST_F(Vc1Pty, BlockWriteGoesOutIn245ByteChunksWithALastOf207) {
 
 TEST_F(Vc1Pty, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
   ConnectAndReadImage();
-  std::atomic<int> unanswered{2};
-  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::REQ_BLOCK && unanswered-- > 0; });
+  // The filters own their counts: the simulated drive's thread may call
+  // them after the test body has returned.
+  sim->SetSilence([unanswered = 2](const Bytes& f) mutable { return f[1] == simvc1::REQ_BLOCK && unanswered-- > 0; });
   sim->ClearLog();
   sim->SetResultBlock(1, Bytes(8, 0));
   Vc1RequestBlock(1);
@@ -155,8 +156,8 @@ TEST_F(Vc1Pty, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
 TEST_F(Vc1Pty, OneUnansweredTryIsSentAgainWithoutLosingTheLink) {
   ConnectAndReadImage();
   sim->SetAlarmLog(Bytes(17, 0x21));
-  std::atomic<int> unanswered{1};
-  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::READ_ALARM_LOG && unanswered-- > 0; });
+  sim->SetSilence(
+      [unanswered = 1](const Bytes& f) mutable { return f[1] == simvc1::READ_ALARM_LOG && unanswered-- > 0; });
   sim->ClearLog();
   Vc1ReadAlarmLog();
   ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_ALARM_LOG) != 0; }));
@@ -170,8 +171,8 @@ TEST_F(Vc1Pty, AFrameSplitByAGapOver80msIsCollectedAgain) {
   Settings.SerialBaudRate = 9600;  // 1200 ms reply time-out: room for the test's steps
   ConnectAndReadImage();
   sim->SetAlarmLog(Bytes(17, 0x33));
-  std::atomic<int> unanswered{0};
-  sim->SetSilence([&](const Bytes& f) { return f[1] == simvc1::READ_ALARM_LOG && unanswered-- > 0; });
+  auto unanswered = std::make_shared<std::atomic<int>>(0);
+  sim->SetSilence([unanswered](const Bytes& f) { return f[1] == simvc1::READ_ALARM_LOG && (*unanswered)-- > 0; });
 
   // gapMs 50: one frame; gapMs 100: the second part starts anew and the
   // request is sent again.
@@ -179,7 +180,7 @@ TEST_F(Vc1Pty, AFrameSplitByAGapOver80msIsCollectedAgain) {
     SCOPED_TRACE(gapMs);
     const uint8_t mark = gapMs == 50 ? 0x44 : 0x55;
     sim->ClearLog();
-    unanswered = 1;
+    *unanswered = 1;
     _VC1.Link.LinkFlags[1].fetch_and(static_cast<uint8_t>(~VC1_LF1_ALARM_LOG));
     Vc1ReadAlarmLog();
     ASSERT_TRUE(sim->WaitForCount(simvc1::READ_ALARM_LOG, 1, kLong));

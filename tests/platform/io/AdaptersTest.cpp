@@ -62,12 +62,17 @@ TEST(AdaptersTest, GatewayFromTheRouteTable) {
       "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n"
       "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
       "eth2\t00000000\t0102A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n"
-      "garbage line\n";
+      "garbage line\n"
+      // Words the kernel never writes are no route: wider than 32 bits, signed, prefixed.
+      "eth3\t00000000\t10101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+      "eth4\t00000000\t-1\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+      "eth5\t0x0\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
   EXPECT_EQ(NetParseDefaultGateway(routes, "eth0"), IpMake(192, 168, 1, 1));
   EXPECT_EQ(NetParseDefaultGateway(routes, "eth1"), IpMake(10, 0, 0, 1));
   EXPECT_EQ(NetParseDefaultGateway(routes, "eth2"), 0u);  // route not up
   EXPECT_EQ(NetParseDefaultGateway(routes, "wlan0"), 0u);
   EXPECT_EQ(NetParseDefaultGateway("", "eth0"), 0u);
+  for (const char* iface : {"eth3", "eth4", "eth5"}) EXPECT_EQ(NetParseDefaultGateway(routes, iface), 0u) << iface;
 }
 
 TEST(AdaptersTest, NameServerSkipsLoopbackResolvers) {

@@ -77,7 +77,7 @@ TEST_F(CaptureRead, KvnChannelsNamesAndTimeBase) {
   EXPECT_EQ(cap_.Config.TriggerMax, 500);
   EXPECT_EQ(cap_.Config.DisplayedBuffer, 2000);
   EXPECT_EQ(cap_.Config.RightAxisChannel, 1);
-  EXPECT_DOUBLE_EQ(cap_.TimeBase.Period, 0.010);
+  EXPECT_DOUBLE_EQ(double{cap_.TimeBase.Period}, 0.010);
   EXPECT_EQ(Field(cap_.TimeBase.Value, 10), u"10");
   EXPECT_EQ(Field(cap_.TimeBase.Unit, 6), u"ms");
 }
@@ -91,13 +91,13 @@ TEST_F(CaptureRead, OldLayoutTimeBaseFollowsTheTableEntry) {
   } cases[] = {{0, 0.001, u"1"}, {9, 0.010, u"10"}, {10, 0.020, u"20"}, {27, 1.5, u"1.5"}};
   for (const Case& c : cases) {
     ASSERT_EQ(Read(KvnFile(plain_, c.index, {Sample(1)})), DmgReadStatus::Accepted);
-    EXPECT_DOUBLE_EQ(cap_.TimeBase.Period, c.period) << int(c.index);
+    EXPECT_DOUBLE_EQ(double{cap_.TimeBase.Period}, c.period) << int(c.index);
     EXPECT_EQ(Field(cap_.TimeBase.Value, 10), c.value);
   }
   // An index the table does not have is put back to a valid one.
   ASSERT_EQ(Read(KvnFile(plain_, 40, {Sample(1)})), DmgReadStatus::Accepted);
   EXPECT_LT(cap_.Config.SampleTimeIndex, 28);
-  EXPECT_GT(cap_.TimeBase.Period, 0);
+  EXPECT_GT(double{cap_.TimeBase.Period}, 0);
 }
 
 TEST_F(CaptureRead, KvnKeepsConfigurationBytesItDoesNotCarry) {
@@ -121,7 +121,7 @@ TEST_F(CaptureRead, ModelTagVersionsAndSignalIds) {
   EXPECT_EQ(cap_.Config.Channel[1].SignalIndex, 0);
   EXPECT_EQ(Field(cap_.Names.Name[0][0], 50), WideToUtf16(cat[3].Name[0]).substr(0, 49));
   EXPECT_EQ(Field(cap_.Names.Name[1][1], 50), WideToUtf16(cat[0].Name[1]).substr(0, 49));
-  EXPECT_DOUBLE_EQ(cap_.TimeBase.Period, 0.010);
+  EXPECT_DOUBLE_EQ(double{cap_.TimeBase.Period}, 0.010);
   EXPECT_EQ(Read(ModelTagFile(2, "KELVO", 0, c, {Sample(1)})), DmgReadStatus::Accepted);
   EXPECT_EQ(cap_.ModelCode, 2);
 }
@@ -139,7 +139,7 @@ TEST_F(CaptureRead, Version1NamesUnitsAndTexts) {
   EXPECT_EQ(Field(cap_.Names.Name[1][0], 50), std::u16string(49, u'n'));
   EXPECT_EQ(Field(cap_.Names.Unit[0][0], 10), u"rpm");
   EXPECT_EQ(Field(cap_.Names.Unit[0][1], 10), u"mm/s");
-  EXPECT_DOUBLE_EQ(cap_.TimeBase.Period, 0.002);
+  EXPECT_DOUBLE_EQ(double{cap_.TimeBase.Period}, 0.002);
   EXPECT_EQ(Field(cap_.TimeBase.Unit, 6), u"ms");
   EXPECT_EQ(cap_.ModelCode, 6);
   ASSERT_EQ(cap_.Samples.size(), 1u);

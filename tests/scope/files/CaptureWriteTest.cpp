@@ -108,7 +108,7 @@ TEST_F(CaptureWrite, WrittenFileReadsBackAsItWasSaved) {
   EXPECT_EQ(cap.Samples[0].Value[2], 32);
   EXPECT_EQ(cap.Samples[3].Value[3], 13);
   EXPECT_EQ(Field(cap.Names.Name[2][1], 50), u"Velocit\u00e0");
-  EXPECT_EQ(cap.TimeBase.Period, 0.0005);
+  EXPECT_EQ(double{cap.TimeBase.Period}, 0.0005);
   EXPECT_EQ(Field(cap.TimeBase.Unit, 6), u"us");
   EXPECT_EQ(cap.Config.TriggerFlags & 0x18, 0x08);
 }

@@ -126,7 +126,7 @@ TEST_F(OscxFiles, WrappedChartSavesAsDmgAndReadsBack) {
   ASSERT_EQ(cap.Samples.size(), 40001u);
   EXPECT_EQ(cap.Samples.front().Value[0], 9.0);  // 40010 - 40001
   EXPECT_EQ(cap.Samples.back().Value[0], 40009.0);
-  EXPECT_EQ(cap.TimeBase.Period, v.SamplePeriod);
+  EXPECT_EQ(double{cap.TimeBase.Period}, v.SamplePeriod);
 }
 
 TEST_F(OscxFiles, TextExportNamesTheLiveSignalsInEnglish) {
@@ -183,7 +183,7 @@ TEST_F(OscxFiles, ConfigurationSavesAndLoadsBack) {
   EXPECT_EQ(_OscxVar.LiveConfig.SampleTimeIndex, 7);
   EXPECT_EQ(w_->ComboBox_time_cmp->ItemIndex, 7);
   EXPECT_EQ(w_->TimePosPermille, 250);
-  EXPECT_EQ(_OscxVar.LiveFft.Trace[1].RealChannel, 2u);
+  EXPECT_EQ(uint32_t{_OscxVar.LiveFft.Trace[1].RealChannel}, 2u);
 }
 
 TEST_F(OscxFiles, DamagedConfigurationFilesAreRefused) {

@@ -147,7 +147,7 @@ TEST_F(OscxWindow, RollingDisablesTheTriggerEditorsAndDrags) {
   const TRect h2 = w->LevelHandle;
   w->Image_trigger_asse_yMouseDown(nullptr, mbLeft, TShiftState(), h2.Left + 2, h2.Top + 2);
   w->Image_trigger_asse_yMouseMove(nullptr, TShiftState(), 0, -50);
-  EXPECT_EQ(_OscxVar.LiveConfig.TriggerLevel, level);
+  EXPECT_EQ(float{_OscxVar.LiveConfig.TriggerLevel}, level);
 }
 
 TEST_F(OscxWindow, LevelTextWithTheTriggerDecimals) {
@@ -281,7 +281,7 @@ TEST_F(OscxWindow, SignalItemsAreNumberedWithThreeDigits) {
   w->ComboBox_CH[2]->UserSelect(5);
   const OscSignalDescriptor& s = _OscxVar.Catalogue[5];
   EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].SignalIndex, 5);
-  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].ScaleMax, s.ScaleMax);
+  EXPECT_EQ(int32_t{_OscxVar.LiveConfig.Channel[2].ScaleMax}, s.ScaleMax);
   EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].Decimals, s.Decimals);
   EXPECT_EQ(w->Chart->TimeView->Channels[2].Name, std::wstring(s.Name[0]));
 }
@@ -294,16 +294,16 @@ TEST_F(OscxWindow, TuningPresetsSizeTheirChannelsAndBuffer) {
   Settings.OscPresetA.SampleTimeIndex = 0;  // 100 us
   Settings.OscPresetB.SampleTimeIndex = 0;
   OscApplyTuningPresetA();
-  EXPECT_EQ(_OscxVar.LiveConfig.Channel[0].ScaleMax, 2000);
-  EXPECT_EQ(_OscxVar.LiveConfig.Channel[1].ScaleMin, -2000);
+  EXPECT_EQ(int32_t{_OscxVar.LiveConfig.Channel[0].ScaleMax}, 2000);
+  EXPECT_EQ(int32_t{_OscxVar.LiveConfig.Channel[1].ScaleMin}, -2000);
   EXPECT_EQ(Settings.GenPeriod, 50);
-  EXPECT_EQ(_OscxVar.LiveConfig.DisplayedBuffer, 15000);  // 1.5 s
+  EXPECT_EQ(int32_t{_OscxVar.LiveConfig.DisplayedBuffer}, 15000);  // 1.5 s
   OscApplyTuningPresetB();
   const int32_t x = DevTimeBase() * 500 / 1000;
-  EXPECT_EQ(_OscxVar.LiveConfig.Channel[2].ScaleMax, 2 * x);
-  EXPECT_EQ(_OscxVar.LiveConfig.Channel[3].ScaleMin, -2 * x);
+  EXPECT_EQ(int32_t{_OscxVar.LiveConfig.Channel[2].ScaleMax}, 2 * x);
+  EXPECT_EQ(int32_t{_OscxVar.LiveConfig.Channel[3].ScaleMin}, -2 * x);
   EXPECT_EQ(Settings.GenPeriod, 2);
-  EXPECT_EQ(_OscxVar.LiveConfig.DisplayedBuffer, 600);  // 60 ms
+  EXPECT_EQ(int32_t{_OscxVar.LiveConfig.DisplayedBuffer}, 600);  // 60 ms
 }
 
 TEST_F(OscxWindow, DriveOverflowAsksOnceAndRestartsOnYes) {

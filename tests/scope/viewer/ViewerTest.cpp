@@ -277,7 +277,7 @@ TEST_F(Viewer, FftSourcesNameTheTraces) {
   v->ComboBox_fft_ch_real[1]->UserSelect(1);
   v->ComboBox_fft_ch_imgx[1]->UserSelect(0);
   EXPECT_EQ(v->Panel_fft_nome[1]->Caption(), L"CH1+j0");
-  EXPECT_EQ(_OscxVar.ViewerFft.Trace[1].ImagChannel, 0u);
+  EXPECT_EQ(uint32_t{_OscxVar.ViewerFft.Trace[1].ImagChannel}, 0u);
   EXPECT_EQ(v->Chart->FftView->Channels[1].FftRealSource, 1);
 }
 
@@ -340,7 +340,7 @@ TEST_F(Viewer, ChangesStayInTheViewer) {
   });
   v->SpeedButton_color_CHClick(0);
   v->ComboBox_scala_aut_fix[0]->UserSelect(1);
-  EXPECT_EQ(_OscxVar.ViewerConfig.Channel[0].Colour, 0x123456u);
+  EXPECT_EQ(uint32_t{_OscxVar.ViewerConfig.Channel[0].Colour}, 0x123456u);
   EXPECT_EQ(v->Shape_scala[0]->Brush->Color, TColor(0x123456));
   EXPECT_EQ(Time().Colors[0], TColor(0x123456));
   EXPECT_EQ(std::memcmp(&live, &_OscxVar.LiveConfig, sizeof live), 0);

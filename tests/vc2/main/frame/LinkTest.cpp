@@ -7,6 +7,8 @@
 #include <mutex>
 
 #include "FrameFixture.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
 #include "links/usbcom.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -288,6 +290,12 @@ TEST_F(Vc2FrameLinkTest, InPlaceSwitchBetweenUsbAndEthernetKeepsTheFrame) {
   UiTest::SelectComboItem(f->ComboBox_DevType, 0);
   EXPECT_EQ(Settings.DeviceType, 0);
   EXPECT_TRUE(PumpUntil([] { return VC2FrameMain == nullptr; }, 3000));
+  // The frame that went stopped the USB link it had started, though the
+  // line had already changed.
+  EXPECT_EQ(UsbLink().LinkThread, nullptr);
+  EXPECT_EQ(UsbDevices().Lock, nullptr);
+  EXPECT_EQ(LinkQueue().Lock, nullptr);
+  EXPECT_EQ(LinkQueue().PollMessage, nullptr);
 }
 
 TEST_F(Vc2FrameLinkTest, EthernetDiscoversConnectsAndDisconnects) {
