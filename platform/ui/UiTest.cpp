@@ -344,6 +344,13 @@ std::vector<std::vector<UnicodeString>> PdfPageTexts(const UnicodeString& path) 
   return pages;
 }
 
+std::vector<UnicodeString> PdfText(const UnicodeString& path) {
+  std::vector<UnicodeString> all;
+  for (auto& page : PdfPageTexts(path))
+    for (auto& t : page) all.push_back(std::move(t));
+  return all;
+}
+
 namespace {
 // A user can reach the control: it and its parents are enabled and
 // visible (the form itself may be hidden: tests need not show it).

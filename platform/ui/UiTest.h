@@ -176,9 +176,7 @@ void NativeClick(TControl* c, int x, int y);
 void NativeKey(WORD vk, TShiftState shift = {});
 void NativeChar(wchar_t ch);
 
-// The text a PDF file written by the printer's PDF target shows: one entry
-// per text run the page drew (a cell's text), pages in file order. Empty
-// when the file cannot be read.
+// The texts of PdfPageTexts, all pages in file order in one list.
 std::vector<UnicodeString> PdfText(const UnicodeString& path);
 
 }  // namespace UiTest
