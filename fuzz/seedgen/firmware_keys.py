@@ -4,6 +4,9 @@
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _comx import write  # noqa: E402
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "firmware_keys")
 
@@ -25,10 +28,7 @@ SEEDS = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, text in SEEDS.items():
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(text.encode("latin-1"))
+    write(OUT, {name: text.encode("latin-1") for name, text in SEEDS.items()})
 
 
 if __name__ == "__main__":
