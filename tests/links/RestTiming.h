@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/support/WaitUntil.h"
 
 inline double RestNowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -58,4 +61,25 @@ inline double Median(std::vector<double> v) { return Quantile(std::move(v), 0.5)
 inline void ExpectSentAtOnce(const std::vector<double>& delays) {
   EXPECT_LE(Quantile(delays, 0.25), 2.0);
   EXPECT_LE(Median(delays), 5.0);
+}
+
+// Queues a write 5 ms into each of 21 rests (a rest begins when a
+// keep-alive reaches the drive) and checks that each left at once:
+// `prepare(k)` sets the value, `send()` queues it.
+template <class Prepare, class Send>
+void ExpectWritesQueuedInRestsLeaveAtOnce(const ArrivalLog& keepAlives, const ArrivalLog& writes, Prepare prepare,
+                                          Send send) {
+  std::vector<double> delays;
+  for (int k = 0; k < 21; ++k) {
+    const std::size_t p = keepAlives.Count();
+    ASSERT_TRUE(WaitUntil([&] { return keepAlives.Count() > p; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // into the rest
+    const std::size_t w = writes.Count();
+    prepare(k);
+    const double queued = RestNowMs();
+    send();
+    ASSERT_TRUE(WaitUntil([&] { return writes.Count() > w; }));
+    delays.push_back(writes.At(w) - queued);
+  }
+  ExpectSentAtOnce(delays);
 }

@@ -508,22 +508,14 @@ TEST_F(EthRest, AnIdleLinkSendsOneDatagramAFrameTick) {
 
 TEST_F(EthRest, AWriteQueuedDuringARestLeavesAtOnce) {
   ConnectAndRead();
-  std::vector<double> delays;
-  for (uint16_t k = 0; k < 21; ++k) {
-    const std::size_t d = datagrams_.Count();
-    ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() > d; }));
-    Sleep(5);  // into the rest
-    const std::size_t w = writes_.Count();
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(_VC2.DriveImage[0] + kVarOffset, &k, 2);
-    }
-    const double queued = RestNowMs();
-    DrvSendVar(&_VC2.DriveImage[0][kVarOffset]);
-    ASSERT_TRUE(WaitUntil([&] { return writes_.Count() > w; }));
-    delays.push_back(writes_.At(w) - queued);
-  }
-  ExpectSentAtOnce(delays);
+  ExpectWritesQueuedInRestsLeaveAtOnce(
+      datagrams_, writes_,
+      [](int k) {
+        const uint16_t v = static_cast<uint16_t>(k);
+        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+        std::memcpy(_VC2.DriveImage[0] + kVarOffset, &v, 2);
+      },
+      [] { DrvSendVar(&_VC2.DriveImage[0][kVarOffset]); });
   EXPECT_TRUE(WaitUntil([&] { return sim_.ImageU16(kVarOffset) == 20; }));
 }
 

@@ -60,23 +60,14 @@ TEST_F(UsbRest, AnIdleLinkSendsOneKeepAliveAFrameTick) {
 
 TEST_F(UsbRest, AWriteQueuedDuringARestLeavesAtOnce) {
   ASSERT_TRUE(ConnectForWindows());
-  std::vector<double> delays;
-  for (uint16_t k = 0; k < 21; ++k) {
-    // A keep-alive has just gone: the link rests for most of a tick.
-    const std::size_t p = polls_.Count();
-    ASSERT_TRUE(WaitUntil([&] { return polls_.Count() > p; }));
-    Sleep(5);
-    const std::size_t w = writes_.Count();
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(_VC2.DriveImage[0] + kVarOffset, &k, 2);
-    }
-    const double queued = RestNowMs();
-    DrvSendVar(&_VC2.DriveImage[0][kVarOffset]);
-    ASSERT_TRUE(WaitUntil([&] { return writes_.Count() > w; }));
-    delays.push_back(writes_.At(w) - queued);
-  }
-  ExpectSentAtOnce(delays);
+  ExpectWritesQueuedInRestsLeaveAtOnce(
+      polls_, writes_,
+      [](int k) {
+        const uint16_t v = static_cast<uint16_t>(k);
+        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+        std::memcpy(_VC2.DriveImage[0] + kVarOffset, &v, 2);
+      },
+      [] { DrvSendVar(&_VC2.DriveImage[0][kVarOffset]); });
   EXPECT_EQ(sim_.ImageU16(kVarOffset), 20);
 }
 

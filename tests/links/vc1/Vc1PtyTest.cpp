@@ -474,19 +474,9 @@ TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {
 
 TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
   ConnectAndReadImage();
-  std::vector<double> delays;
-  for (uint8_t k = 0; k < 21; ++k) {
-    const std::size_t p = polls.Count();
-    ASSERT_TRUE(WaitUntil([&] { return polls.Count() > p; }));
-    Sleep(5);  // into the rest
-    const std::size_t w = writes.Count();
-    _VC1.DriveImage[0][100] = k;
-    const double queued = RestNowMs();
-    Vc1SendVarNoSave(&_VC1.DriveImage[0][100]);
-    ASSERT_TRUE(WaitUntil([&] { return writes.Count() > w; }));
-    delays.push_back(writes.At(w) - queued);
-  }
-  ExpectSentAtOnce(delays);
+  ExpectWritesQueuedInRestsLeaveAtOnce(
+      polls, writes, [](int k) { _VC1.DriveImage[0][100] = static_cast<uint8_t>(k); },
+      [] { Vc1SendVarNoSave(&_VC1.DriveImage[0][100]); });
 }
 
 TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
