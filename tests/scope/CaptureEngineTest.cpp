@@ -306,6 +306,8 @@ TEST_F(ScopeTest, SettingsBlockOfTheVc2Line) {
 // fractions from per mille and 0-based numbers; a signal the catalogue
 // lacks returns to its default.
 TEST_F(ScopeTest, SettingsBlockBackIntoTheLiveConfiguration) {
+  // Fields of the packed record are compared by value (+): a reference to
+  // one would be misaligned.
   OscChannelConfig& c = _OscxVar.LiveConfig;
   OscDefaultChannelConfig(&c);
   c.TriggerChannel = 2;
@@ -319,25 +321,25 @@ TEST_F(ScopeTest, SettingsBlockBackIntoTheLiveConfiguration) {
   Vc2CopyOscSettingsToDrive();
   OscDefaultChannelConfig(&c);
   Vc2TakeOscSettingsFromBlock();
-  EXPECT_EQ(c.TriggerChannel, 2);
-  EXPECT_EQ(c.Channel[3].SignalIndex, 20);
-  EXPECT_EQ(c.Channel[3].SignalId, _OscxVar.Catalogue[20].Id);
-  EXPECT_EQ(c.Channel[1].ScaleMin, -7);
+  EXPECT_EQ(+c.TriggerChannel, 2);
+  EXPECT_EQ(+c.Channel[3].SignalIndex, 20);
+  EXPECT_EQ(+c.Channel[3].SignalId, _OscxVar.Catalogue[20].Id);
+  EXPECT_EQ(+c.Channel[1].ScaleMin, -7);
   EXPECT_FLOAT_EQ(c.TriggerPosition, 0.25f);
   EXPECT_FLOAT_EQ(c.TriggerLevel, 0.5f);
-  EXPECT_EQ(c.DisplayedBuffer, 1234);
-  EXPECT_EQ(c.SampleTimeIndex, 12);
-  EXPECT_EQ(c.RightAxisChannel, 3);
+  EXPECT_EQ(+c.DisplayedBuffer, 1234);
+  EXPECT_EQ(+c.SampleTimeIndex, 12);
+  EXPECT_EQ(+c.RightAxisChannel, 3);
   for (int n = 0; n < 4; ++n) {
-    EXPECT_EQ(c.Channel[n].Colour, sent.Channel[n].Colour);
-    EXPECT_EQ(c.Channel[n].Flags, sent.Channel[n].Flags);
+    EXPECT_EQ(+c.Channel[n].Colour, sent.Channel[n].Colour);
+    EXPECT_EQ(+c.Channel[n].Flags, sent.Channel[n].Flags);
   }
   // Edited in the window: signal 500 (1-based) does not exist, channel 9 neither.
   byteorder::PutLe16(_VC2.Vc2OscSettingsBlock + 14, 500);
   byteorder::PutLe16(_VC2.Vc2OscSettingsBlock + 98, 9);
   Vc2TakeOscSettingsFromBlock();
-  EXPECT_EQ(c.Channel[0].SignalIndex, 0);  // its default position
-  EXPECT_EQ(c.TriggerChannel, 2);          // kept
+  EXPECT_EQ(+c.Channel[0].SignalIndex, 0);  // its default position
+  EXPECT_EQ(+c.TriggerChannel, 2);          // kept
 }
 
 TEST_F(ScopeTest, StopRequestOnTheVc1LineOnlyWhileCapturing) {
