@@ -7,6 +7,7 @@
 // to the sub-records named below, so each later unit adds to one place.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -108,11 +109,13 @@ struct OscxVarRecord {
   uint16_t ViewerCatalogueCount;
 
   // Live configuration (the channel record directly followed by the FFT
-  // record) and the viewer's copies.
-  OscChannelConfig LiveConfig;
-  OscFftConfig LiveFft;
-  OscChannelConfig ViewerConfig;
-  OscFftConfig ViewerFft;
+  // record) and the viewer's copies. The records are packed; starting each
+  // on a 4-byte boundary keeps references to their 32-bit fields aligned,
+  // and their sizes keep the FFT record directly behind the channel record.
+  alignas(4) OscChannelConfig LiveConfig;
+  alignas(4) OscFftConfig LiveFft;
+  alignas(4) OscChannelConfig ViewerConfig;
+  alignas(4) OscFftConfig ViewerFft;
 
   // Signal generator.
   uint8_t WaveGenEnabled;
@@ -131,6 +134,8 @@ struct OscxVarRecord {
   _Prw_Dat PrwDat;             // chart print job
   void* PrintChart;            // chart drawn by print and preview
 };
+static_assert(offsetof(OscxVarRecord, LiveFft) == offsetof(OscxVarRecord, LiveConfig) + sizeof(OscChannelConfig));
+static_assert(offsetof(OscxVarRecord, ViewerFft) == offsetof(OscxVarRecord, ViewerConfig) + sizeof(OscChannelConfig));
 
 // ---------------------------------------------------------------- _VxCm
 // Firmware image of the VC2 and AFE lines (firmware flashing units).
