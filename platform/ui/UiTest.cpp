@@ -109,6 +109,14 @@ void ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+bool HintShown(const TControl* c) {
+  while (c) {
+    if (!c->ParentShowHint() || !c->GetParent()) return c->ShowHint();
+    c = c->GetParent();
+  }
+  return false;
+}
+
 bool GrabToPng(TControl* c, const UnicodeString& path) {
   if (!c || !c->Widget()) return false;
   QWidget* w = c->Widget();

@@ -29,18 +29,6 @@
 #include "tests/support/WaitUntil.h"
 
 namespace {
-// Whether the window system shows c's hint (its own ShowHint, or its
-// parent's while it follows the parent's).
-bool HintShown(const TControl* c) {
-  while (c) {
-    if (!c->ParentShowHint() || !c->GetParent()) return c->ShowHint();
-    c = c->GetParent();
-  }
-  return false;
-}
-}  // namespace
-
-namespace {
 
 class FlashWindow : public FlashTest {
  protected:
@@ -571,7 +559,7 @@ TEST_F(FlashWindow, SignButtonsShowHintsAndTheDataGroupIsTranslated) {
     EXPECT_EQ(w->GroupBox_dati_flash->Caption(), kData[lang]);
     for (TControl* b : std::initializer_list<TControl*>{w->BitBtn_disconnect, w->BitBtn_prog, w->BitBtn_load}) {
       EXPECT_FALSE(b->Hint().empty()) << b->Caption();
-      EXPECT_TRUE(HintShown(b)) << b->Caption();
+      EXPECT_TRUE(UiTest::HintShown(b)) << b->Caption();
     }
     CloseWindow();
   }

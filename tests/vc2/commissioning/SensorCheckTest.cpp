@@ -9,18 +9,6 @@
 
 namespace proctest {
 namespace {
-// Whether the window system shows c's hint (its own ShowHint, or its
-// parent's while it follows the parent's).
-bool HintShown(const TControl* c) {
-  while (c) {
-    if (!c->ParentShowHint() || !c->GetParent()) return c->ShowHint();
-    c = c->GetParent();
-  }
-  return false;
-}
-}  // namespace
-
-namespace {
 
 class SensorCheckTest : public ProcTest {
  protected:
@@ -132,7 +120,7 @@ TEST_F(SensorCheckTest, ConfirmButtonByFeedbackTypeGatesContinue) {
     EXPECT_FALSE(d->BitBtn_continua->Enabled());
     // The disabled button says which button comes first.
     EXPECT_EQ(d->BitBtn_continua->Hint(), UnicodeString(L"Premere prima \"") + k.caption + L"\"");
-    EXPECT_TRUE(HintShown(d->BitBtn_continua));
+    EXPECT_TRUE(UiTest::HintShown(d->BitBtn_continua));
     boxes->Clear();
     UiTest::Click(d->BitBtn_conferma_corrente);
     ASSERT_EQ(boxes->Count(), 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 
 namespace walk {
@@ -22,16 +23,6 @@ inline std::wstring ControlKey(TControl* c, int index) {
   std::wstring name = c->Name().c_str();
   if (name.empty()) name = L"#" + std::to_wstring(index);
   return name;
-}
-
-// Whether the window system shows c's hint (its own ShowHint, or its
-// parent's while it follows the parent's).
-inline bool HintShown(const TControl* c) {
-  while (c) {
-    if (!c->ParentShowHint() || !c->GetParent()) return c->ShowHint();
-    c = c->GetParent();
-  }
-  return false;
 }
 
 inline bool IsValueEditor(TControl* c) { return dynamic_cast<TCustomEdit*>(c) != nullptr; }
@@ -60,7 +51,7 @@ inline void CollectMenu(TMenuItem* m, const std::wstring& where, std::vector<Sho
 inline void Collect(TControl* c, const std::wstring& where, std::vector<ShownText>& out) {
   if (!c || !c->Visible()) return;
   if (!IsValueEditor(c)) Add(out, where, c->Caption(), c);
-  if (HintShown(c)) Add(out, where + L"#hint", c->Hint(), c, true);
+  if (UiTest::HintShown(c)) Add(out, where + L"#hint", c->Hint(), c, true);
   auto items = [&](TStrings* s) {
     if (!s) return;
     for (int i = 0; i < s->Count(); ++i) Add(out, where + L"[" + std::to_wstring(i) + L"]", s->Get(i), c);
