@@ -53,14 +53,19 @@ double CpuSeconds() {
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-void BM_ChartFrame4x40001WithFft(benchmark::State& state) {
-  Bench b(1920, 1080);
-  Diagramx& d = *b.chart;
+// 4 x 40,001 samples in the time view and two spectra in the FFT view.
+void FillFrame(Diagramx& d) {
   for (long i = 0; i < 40001; ++i) d.TimeView->AddSample(Signal(i));
   d.FftView->Channels[0].FftRealSource = 2;
   d.FftView->Channels[0].FftImagSource = 3;
   d.FftView->Channels[1].FftRealSource = 1;
   d.ShowFft(true);
+}
+
+void BM_ChartFrame4x40001WithFft(benchmark::State& state) {
+  Bench b(1920, 1080);
+  Diagramx& d = *b.chart;
+  FillFrame(d);
   d.TimeView->ShowTimeCursors = d.TimeView->ShowRms = 1;
   for (auto _ : state) {
     d.TimeView->Redraw();
@@ -78,11 +83,7 @@ BENCHMARK(BM_ChartFrame4x40001WithFft)->Unit(benchmark::kMillisecond);
 void BM_ChartFrameBesideBarePolyline(benchmark::State& state) {
   Bench b(1920, 1080);
   Diagramx& d = *b.chart;
-  for (long i = 0; i < 40001; ++i) d.TimeView->AddSample(Signal(i));
-  d.FftView->Channels[0].FftRealSource = 2;
-  d.FftView->Channels[0].FftImagSource = 3;
-  d.FftView->Channels[1].FftRealSource = 1;
-  d.ShowFft(true);
+  FillFrame(d);
   std::vector<std::vector<TPoint>> lines;
   for (int ch = 0; ch < 4; ++ch) {
     std::vector<TPoint> pts;
