@@ -174,18 +174,27 @@ struct PdfFile {
     s += 6;
     if (b[s] == '\r') ++s;
     if (b[s] == '\n') ++s;
+    // One end-of-line marker precedes "endstream"; the data itself may end
+    // in a CR or LF byte, so a deflated stream is tried with one marker cut
+    // (CR LF, LF or CR), then whole.
     std::size_t end = e;
-    if (end > s && b[end - 1] == '\n') --end;
-    if (end > s && b[end - 1] == '\r') --end;
-    std::string raw = b.substr(s, end - s);
-    if (b.find("/FlateDecode") > s) return raw;
-    // qUncompress wants the expected size in front; it grows its buffer.
-    QByteArray z(4, '\0');
-    const uint32_t guess = static_cast<uint32_t>(raw.size() * 8 + 1024);
-    for (int i = 0; i < 4; ++i) z[i] = static_cast<char>(guess >> (24 - 8 * i));
-    z.append(raw.data(), static_cast<qsizetype>(raw.size()));
-    const QByteArray u = qUncompress(z);
-    return std::string(u.constData(), static_cast<std::size_t>(u.size()));
+    if (end >= s + 2 && b[end - 2] == '\r' && b[end - 1] == '\n') {
+      end -= 2;
+    } else if (end > s && (b[end - 1] == '\n' || b[end - 1] == '\r')) {
+      --end;
+    }
+    if (b.find("/FlateDecode") > s) return b.substr(s, end - s);
+    for (std::size_t stop : {end, e}) {
+      const std::string raw = b.substr(s, stop - s);
+      // qUncompress wants the expected size in front; it grows its buffer.
+      QByteArray z(4, '\0');
+      const uint32_t guess = static_cast<uint32_t>(raw.size() * 8 + 1024);
+      for (int i = 0; i < 4; ++i) z[i] = static_cast<char>(guess >> (24 - 8 * i));
+      z.append(raw.data(), static_cast<qsizetype>(raw.size()));
+      const QByteArray u = qUncompress(z);
+      if (!u.isEmpty()) return std::string(u.constData(), static_cast<std::size_t>(u.size()));
+    }
+    return {};
   }
 };
 
