@@ -19,6 +19,7 @@
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
+#include "vc1/model/Vc1Image.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2DataFiles.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     DevInstallFlashWindow();
     // The VC1 firmware window and the serial link's firmware hooks.
     Vc1InstallFlashWindow();
+    // The VC1 image normaliser on the serial link, identity records, size tables.
+    Vc1InstallDriveImage();
     // The oscilloscope window; captures open in the VC2 frame's viewer.
     OscxInstallVc2FrameServices();
     // Its regulator-tuning window.

@@ -17,6 +17,7 @@
 #include "core/FileRecords.h"
 #include "core/LinkRecords.h"
 #include "core/OscRecords.h"
+#include "core/Vc1Records.h"
 #include "platform/sys/Str.h"
 
 class TCanvas;
@@ -381,6 +382,13 @@ struct Vc1Record {
   ReplyCounters Replies;                 // refused serial replies
   Vc1FlashDataRecord Vc1FlashData;      // VC1 firmware image (flash/Vc1FlashFile.h)
   double FactorResult[6];
+  vc1::DriveSizeTable SizeTable;         // the drive-size table in force (vc1/model/Vc1DriveSize.h)
+  Vc1BusObjects Bus;                     // drive objects outside the image (vc1/model/Vc1CanOpen.h)
+  // Remote-command flags: bit 0 power requested, bit 1 operation requested,
+  // bit 2 quick-stop hold (cleared with bits 0 and 1), bit 3 PC remote
+  // control active, bit 4 control type not I/O, bit 5 image changed, bit 6
+  // position-sensor calibration mode. User-interface thread only.
+  uint8_t Vc1RemoteFlags;
 };
 
 struct Vc2Record {

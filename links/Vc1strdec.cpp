@@ -166,7 +166,10 @@ bool Vc1OnImageChunk(const uint8_t* frame, uint16_t length) {
     l.ImageAssembly[21] = kVc1DataVersionMinor;
   }
   {
+    // View 5 keeps the image as received (in host order) beside the live
+    // view and its saved copy.
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(_VC1.DriveImage[5], l.ImageAssembly, kVc1ImageSize);
     std::memcpy(_VC1.DriveImage[0], l.ImageAssembly, kVc1ImageSize);
     std::memcpy(_VC1.DriveImage[2], l.ImageAssembly, kVc1ImageSize);
   }

@@ -1,0 +1,99 @@
+// VC1 drive (.ivt) and motor (.mot) data files: ReadDataFile,
+// Vc1LoadDriveDataFile, Vc1LoadMotorDataFile and the version-2 converters,
+// on a file of the input's bytes. Input byte 0: bit 0 makes the XOR of the
+// file 0, bit 1 the model (KELVO or BRASKY), bit 3 offers the file as motor
+// file, bit 4 answers the conversion question with No, bits 5..7 the
+// capacity of the raw read (x 512). The rest is the file.
+//
+// Invariants: a refused file leaves the target untouched; an accepted one
+// (no save dialog, so no conversion) is exactly the length of its kind,
+// XORs to 0, carries the identity in force and the program's major
+// version. The raw reader never writes past its capacity. The converters
+// read only the file buffer and the drive converter always stamps 3.22.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/Brand.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "fuzz/support/FuzzSupport.h"
+#include "vc1/model/Vc1DataFiles.h"
+#include "vc1/model/Vc1DriveSize.h"
+
+namespace {
+int g_answer = kIdYes;
+int Box(const UnicodeString&, const UnicodeString&, unsigned flags) {
+  return (flags & 0x0F) == kMbYesNo ? g_answer : kIdOk;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzHome();
+  GlobvarInit();
+  g_MessageBoxHook = Box;
+  Vc1StampDataVersion();
+  Vc1BuildDriveSizeTables();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t ctl = data[0];
+  std::vector<uint8_t> file(data + 1, data + size);
+  uint8_t x = 0;
+  for (uint8_t b : file) x ^= b;
+  if ((ctl & 1) && !file.empty()) file.back() ^= x;
+  x = 0;
+  for (uint8_t b : file) x ^= b;
+  Vc1SetModelIdentity((ctl >> 1) & 1);
+  g_answer = (ctl & 0x10) ? kIdNo : kIdYes;
+  const bool motor = (ctl & 0x08) != 0;
+  const std::string path = FuzzWriteFile(motor ? "fuzz.mot" : "fuzz.ivt", file.data(), file.size());
+  UnicodeString wpath = Utf8ToWide(path);
+  const IdentityRecord& current = Vc1CurrentIdentity();
+
+  if (!motor) {
+    std::vector<uint8_t> img(kVc1ImageSize, 0xC3);
+    if (Vc1LoadDriveDataFile(wpath, img.data(), nullptr)) {
+      FUZZ_CHECK(file.size() == kVc1DriveFileBytes && x == 0);
+      FUZZ_CHECK(file[1] == current.FamilyCode && std::memcmp(&file[2], current.ModelName, 15) == 0);
+      FUZZ_CHECK(file[17] == kVc1DataVersionMajor);
+      FUZZ_CHECK(img[vc1off::DataVersionMajor] != 0);
+    } else {
+      for (uint8_t b : img) FUZZ_CHECK(b == 0xC3);
+    }
+  } else {
+    Vc1MotorRecord rec;
+    std::memset(&rec, 0xC3, sizeof rec);
+    if (Vc1LoadMotorDataFile(wpath, rec, nullptr)) {
+      FUZZ_CHECK(file.size() == kVc1MotorFileBytes && x == 0);
+      FUZZ_CHECK(file[1] == current.FamilyCode && file[17] == kVc1DataVersionMajor);
+      FUZZ_CHECK(std::memcmp(&rec, &file[28], sizeof rec) == 0);
+    } else {
+      const auto* b = reinterpret_cast<const uint8_t*>(&rec);
+      for (std::size_t i = 0; i < sizeof rec; ++i) FUZZ_CHECK(b[i] == 0xC3);
+    }
+  }
+
+  const uint32_t capacity = static_cast<uint32_t>(ctl >> 5) * 512;
+  std::vector<uint8_t> buffer(capacity + 8, 0xEE);
+  uint8_t version[2] = {0xEE, 0xEE};
+  const bool read = ReadDataFile(wpath, buffer.data(), capacity, version);
+  for (std::size_t i = capacity; i < buffer.size(); ++i) FUZZ_CHECK(buffer[i] == 0xEE);
+  if (read) FUZZ_CHECK(file.size() <= capacity && x == 0);
+
+  // The converters on the file's bytes in a buffer of their kind's length.
+  std::vector<uint8_t> fb(kVc1DriveFileBytes, 0);
+  std::memcpy(fb.data(), file.data(), file.size() < fb.size() ? file.size() : fb.size());
+  for (uint8_t major : {0, 1, 2, 3}) {
+    std::vector<uint8_t> img(kVc1ImageSize);
+    Vc1ConvertDriveData(major, img.data(), fb.data());
+    FUZZ_CHECK(img[20] == 3 && img[21] == 22);
+    Vc1MotorRecord rec{};
+    Vc1ConvertMotorData(major, rec, fb.data());
+    if (major == 2) FUZZ_CHECK(rec.SsiSingleTurnBits != 0 && rec.SsiMultiTurnBits <= 30);
+  }
+  return 0;
+}
