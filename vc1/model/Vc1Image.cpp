@@ -204,6 +204,13 @@ void PrepareDriveImageForSend(uint8_t* image) {
   SwapCia402Section(image + vc1off::Cia402Section);
 }
 
+uint8_t* Vc1DriveOrderCopy(const uint8_t* image) {
+  uint8_t* view = _VC1.DriveImage[6];
+  if (image != view) std::memmove(view, image, kVc1ImageSize);
+  PrepareDriveImageForSend(view);
+  return view;
+}
+
 // ================================================================== Modbus profile
 int16_t Vc1ClampSelector(int16_t value) { return value <= 3 ? value : 0; }
 

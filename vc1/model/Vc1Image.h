@@ -162,6 +162,10 @@ void Vc1ImageFromDrive(uint8_t* section);
 // ---- whole image ---------------------------------------------------------------
 // Converts the whole image in place between host and drive byte order.
 void PrepareDriveImageForSend(uint8_t* image);
+// Copies an image into view 6 and converts the copy to the drive's byte
+// order (what a download sends); the source is not changed. Returns view 6.
+// User-interface thread, as the send windows that use it.
+uint8_t* Vc1DriveOrderCopy(const uint8_t* image);
 // Sets byte 0 so that the 2412 bytes XOR to zero.
 void Vc1SealImage(uint8_t* image);
 

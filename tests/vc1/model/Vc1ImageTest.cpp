@@ -153,6 +153,19 @@ TEST_F(Vc1ImageTest, DriveOrderConversionLeavesTheHeadAndUnlistedBytesAlone) {
   }
 }
 
+TEST_F(Vc1ImageTest, DriveOrderCopyGoesToView6AndLeavesTheSourceAlone) {
+  Vc1SetDefaultDriveData(_VC1.DriveImage[1], 2, 1);
+  const std::vector<uint8_t> source(_VC1.DriveImage[1], _VC1.DriveImage[1] + kVc1ImageSize);
+  uint8_t* sent = Vc1DriveOrderCopy(_VC1.DriveImage[1]);
+  EXPECT_EQ(sent, _VC1.DriveImage[6]);
+  EXPECT_EQ(std::vector<uint8_t>(_VC1.DriveImage[1], _VC1.DriveImage[1] + kVc1ImageSize), source);
+  EXPECT_EQ(Be16(sent + 60), 790);
+  EXPECT_EQ(Be32(sent + 648), 0x7FFFFFFFu);
+  EXPECT_EQ(Be32(sent + 1580), 0x81u);  // node 1
+  EXPECT_EQ(Be32(sent + 2104), 0x80000000u);
+  EXPECT_EQ(sent[2], 2);
+}
+
 TEST_F(Vc1ImageTest, ModbusSectionConversionIsItsOwnInverse) {
   const auto before = Crafted(3);
   auto img = before;
