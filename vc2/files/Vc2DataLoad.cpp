@@ -1,11 +1,11 @@
 // Loading of VC2 drive and motor data files: integrity, identity and
 // version checks, the conversion of older data (saved at once under a new
 // name) and the repair of fields a file may carry as zero.
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/Brand.h"
+#include "core/DataFileSteps.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
@@ -15,29 +15,13 @@
 
 namespace {
 
-const LangText4 kTxtConvert = {{L"Convertire i dati", L"Do you want to convert data",
-                                L"Voulez-vous convertir les données", L"是否转换数据"}};
-const LangText4 kTxtFrom = {{L"da", L"from", L"de", L"从"}};
-const LangText4 kTxtTo = {{L"a", L"to", L"à", L"到"}};
 const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
-const LangText4 kTxtIncompatible = {{L"Dati incompatibili!", L"Incompatible data file!",
-                                     L"Fichier de données incompatible!", L"数据文件不兼容!"}};
-const LangText4 kTxtDataForDrive = {{L"Dati per drive: ", L"Data for drive:  ", L"Données pour variateur : ",
-                                     L"驱动器数据: "}};
-const LangText4 kTxtNotCompatibleWith = {{L", non compatibile con drive: ", L", not compatible with drive: ",
-                                          L", non compatible avec variateur : ", L", 与驱动器不兼容: "}};
 
-void Warn(const UnicodeString& text) { CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning); }
-void WarnCorrupt() { Warn(LangText(TXT_DATI_CORROTTI)); }
+void Warn(const UnicodeString& text) { WarnDataFile(text); }
+void WarnCorrupt() { WarnCorruptDataFile(); }
 
 bool AskYes(const UnicodeString& text) {
   return CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbYesNo | kMbIconQuestion) == kIdYes;
-}
-
-UnicodeString Num(unsigned v, bool twoDigits) {
-  wchar_t b[16];
-  std::swprintf(b, 16, twoDigits ? L"%02u" : L"%u", v);
-  return b;
 }
 
 // The name converted data go to; "" when the user cancels.
@@ -48,100 +32,31 @@ UnicodeString AskNewName(TSaveDialog* dialog) {
   return dialog->FileName;
 }
 
-bool SameIdentity16(const uint8_t* file, const IdentityRecord& id) {
-  return std::memcmp(file + 1, &id, 16) == 0;
+using Route = DataFileRoute;
+
+Route Decide(const uint8_t* file, const IdentityRecord& c, uint8_t mp, SameIdentityFn same = &SameIdentity16) {
+  const DataFileLegacy legacy{&Vc2OldKelvoIdentity, &Vc2OldBraskyIdentity, &Vc2IdentityTable[0]};
+  return DecideDataFileRoute(file, c, mp, legacy, same);
 }
 
-// Motor files: the family byte and the model name read as a zero-terminated
-// string (what follows the name's zero does not count).
-bool SameFamilyAndName(const uint8_t* file, const IdentityRecord& id) {
-  return file[1] == id.FamilyCode &&
-         std::strncmp(reinterpret_cast<const char*>(file + 2), id.ModelName, sizeof id.ModelName) == 0;
-}
-
-// The model-mismatch text between the KELVO EVO and BRASKY EVO lines, or
-// the plain incompatible-data text.
-UnicodeString MismatchText(uint8_t fileFamily, uint8_t currentFamily) {
-  const UnicodeString kelvo = BrandText(BRAND_MODEL_NAME_0 + 0);
-  const UnicodeString brasky = BrandText(BRAND_MODEL_NAME_0 + 1);
-  if (currentFamily == 4 && fileFamily == 6)
-    return UnicodeString(Tx(kTxtDataForDrive)) + brasky + Tx(kTxtNotCompatibleWith) + kelvo + L"!";
-  if (currentFamily == 6 && fileFamily == 4)
-    return UnicodeString(Tx(kTxtDataForDrive)) + kelvo + Tx(kTxtNotCompatibleWith) + brasky + L"!";
-  return Tx(kTxtIncompatible);
-}
-
-bool ReadChecked(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2], uint32_t* size) {
-  if (size) *size = 0;
-  std::memset(buffer, 0, capacity);
-  std::vector<uint8_t> data;
-  const int64_t n = FileSize(path);
-  if (n < 0 || n > static_cast<int64_t>(capacity)) {
-    if (size && n > 0) *size = static_cast<uint32_t>(n > 0xFFFFFFFF ? 0xFFFFFFFF : n);
-    return false;
-  }
-  if (!ReadWholeFile(path, data) || data.size() > capacity) return false;
-  if (size) *size = static_cast<uint32_t>(data.size());
-  if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
-  if (XorBytes(buffer, data.size()) != 0) return false;
-  // A file too short to hold the version gives version 0.0.
-  version[0] = data.size() > 17 ? buffer[17] : 0;
-  version[1] = data.size() > 18 ? buffer[18] : 0;
-  return true;
-}
-
-// What the loader decided for a file, before any question.
-enum class Route { Corrupt, Convert, OlderProgram, Newer, Same, Mismatch };
-
-// `same` tells whether the file carries the current identity.
-Route Decide(const uint8_t* file, const IdentityRecord& c, uint8_t mp,
-             bool (*same)(const uint8_t*, const IdentityRecord&) = &SameIdentity16) {
-  const uint8_t mf = file[17];
-  if ((SameIdentity16(file, Vc2OldKelvoIdentity) && c.FamilyCode == 4) ||
-      (SameIdentity16(file, Vc2OldBraskyIdentity) && c.FamilyCode == 6))
-    return Route::Convert;
-  if (SameIdentity16(file, Vc2IdentityTable[0]) && c.FamilyCode == 7) return Route::OlderProgram;
-  if (same(file, c)) {
-    if (mp < mf) return Route::Newer;
-    if (mf < mp) return Route::Convert;
-    return Route::Same;
-  }
-  return Route::Mismatch;
-}
-
-// The routes that load nothing, with what each tells the user.
-void RefuseRoute(Route route, uint8_t fileFamily, uint8_t currentFamily) {
-  if (route == Route::Newer) {
-    Warn(Tx(kTxtIncompatible));
-  } else {
-    Warn(MismatchText(fileFamily, currentFamily));
-  }
-}
-
-// The question for data of the older configuration program.
 UnicodeString OlderProgramQuestion(uint8_t major, uint8_t minor) {
-  return UnicodeString(Tx(kTxtConvert)) + L" " + Tx(kTxtFrom) + L" Ulvane[KVN] Ver. " + Num(major, false) + L"." +
-         Num(minor, true) + L" \n" + Tx(kTxtTo) + L" " + BrandText(BRAND_PROGRAM_TITLE) +
-         BrandText(BRAND_MODEL_TAG_0 + 2) + L" Ver. " + Num(kVc2DataVersionMajor, false) + L"." +
-         Num(kVc2DataVersionMinor, true) + L"." + Num(kVc2DataVersionRevision, true) + L" ?";
+  return ::OlderProgramQuestion(major, minor, 2, kVc2DataVersionMajor, kVc2DataVersionMinor, kVc2DataVersionRevision);
 }
 
 }  // namespace
 
 UnicodeString Vc2ConversionQuestion(uint8_t major, uint8_t minor) {
-  return UnicodeString(Tx(kTxtConvert)) + L" " + Tx(kTxtFrom) + L" Ver. " + Num(major, false) + L"." +
-         Num(minor, true) + L" " + Tx(kTxtTo) + L" Ver. " + Num(kVc2DataVersionMajor, false) + L"." +
-         Num(kVc2DataVersionMinor, true) + L"." + Num(kVc2DataVersionRevision, true) + L" ?";
+  return DataConversionQuestion(major, minor, kVc2DataVersionMajor, kVc2DataVersionMinor, kVc2DataVersionRevision);
 }
 
 bool Vc2ReadDriveFile(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2],
                       uint32_t* size) {
-  return ReadChecked(path, buffer, capacity, version, size);
+  return ReadDataFile(path, buffer, capacity, version, size);
 }
 
 bool Vc2ReadMotorFile(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2],
                       uint32_t* size) {
-  return ReadChecked(path, buffer, capacity, version, size);
+  return ReadDataFile(path, buffer, capacity, version, size);
 }
 
 bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog* dialog) {
@@ -162,16 +77,14 @@ bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog
   const Route route = Decide(buf.data(), c, mp);
   switch (route) {
     case Route::Newer:
-    case Route::Mismatch:
-      RefuseRoute(route, buf[1], c.FamilyCode);
-      return false;
+    case Route::Mismatch: RefuseDataFileRoute(route, buf[1], c.FamilyCode); return false;
     case Route::OlderProgram: {
       // Versions 0 and 1 (other than the 1102-byte layout) hold nothing the
       // conversion could take over: refused rather than turned silently
       // into defaults. A file too short for its version's record is
       // corrupt.
       if (!Vc2UlvaneDriveVersionConvertible(mf, size)) {
-        Warn(Tx(kTxtIncompatible));
+        Warn(DataFileIncompatibleText());
         return false;
       }
       if (size < Vc2UlvaneDriveFileMinSize(mf, size)) {
@@ -207,7 +120,7 @@ bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog
       // Only the layouts with a converter can be converted, and only from a
       // file that holds every field the converter takes over.
       if (!Vc2DriveLayoutConvertible(mf)) {
-        Warn(Tx(kTxtIncompatible));
+        Warn(DataFileIncompatibleText());
         return false;
       }
       if (dataSize < Vc2OldDriveDataMinSize(mf)) {
@@ -253,9 +166,7 @@ bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog
   const Route route = Decide(buf.data(), c, kVc2DataVersionMajor, &SameFamilyAndName);
   switch (route) {
     case Route::Newer:
-    case Route::Mismatch:
-      RefuseRoute(route, buf[1], c.FamilyCode);
-      return false;
+    case Route::Mismatch: RefuseDataFileRoute(route, buf[1], c.FamilyCode); return false;
     case Route::OlderProgram: {
       if (size < 26 + kUlvaneMotorRecordSize) {
         WarnCorrupt();
@@ -284,7 +195,7 @@ bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog
       break;
     case Route::Convert: {
       if (!Vc2MotorLayoutConvertible(mf)) {
-        Warn(Tx(kTxtIncompatible));
+        Warn(DataFileIncompatibleText());
         return false;
       }
       if (size < Vc2OldMotorFileMinSize(mf)) {
