@@ -26,16 +26,6 @@ struct IdentityRecord {
 };
 static_assert(sizeof(IdentityRecord) == 25);
 
-// A static identity record: family code, model name (at most 15
-// characters), kind (1 unless the line's records carry their file kind).
-constexpr IdentityRecord MakeIdentityRecord(uint8_t family, const char* name, uint8_t kind = 1) {
-  IdentityRecord r{};
-  r.FamilyCode = family;
-  for (unsigned i = 0; i < 15 && name[i]; ++i) r.ModelName[i] = name[i];
-  r.Kind = kind;
-  return r;
-}
-
 // 28 bytes at the head of drive, motor and factor files. Check is chosen so
 // that the XOR of every byte of the file is 0.
 struct DataFileHeader {

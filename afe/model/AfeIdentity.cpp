@@ -1,6 +1,7 @@
 #include "afe/model/AfeIdentity.h"
 
 #include "core/Brand.h"
+#include "core/IdentityRecords.h"
 
 uint8_t AfeDataVersionBlock[3] = {};
 IdentityRecord AfeIdentity = MakeIdentityRecord(kAfeFamilyCode, "AFE", FILE_KIND_AFE_DRIVE);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Brand.h"
+#include "core/IdentityRecords.h"
 #include "core/Settings.h"
 #include "vc2/main/VC2FrmMain.h"
 
