@@ -436,15 +436,20 @@ void CMxGraph::DrawCurves(CamGraphScale& s) {
   const uint32_t n = store_.SampleCount();
   const double xSpan = s.xMax - s.xMin;
   const int stored = std::min<int>(curveCount_, CamSampleStore::kStoredCurves);
+  const double step = CamSampleStore::kStep;
+  const double xScale = s.plotWidth / xSpan;
+  const double xOrigin = r_.left + s.plotLeft - s.xMin * xScale;
   for (int k = 0; k < stored; ++k) {
     const CamCurveScale& cs = s.curve[k];
-    const double ySpan = cs.max - cs.min;
+    const double yScale = s.plotHeight / (cs.max - cs.min);
+    const double yOrigin = r_.top + s.plotBottom + cs.min * yScale;
     points_.clear();
     for (uint32_t i = viewFirst_; i < n; ++i) {
-      if (i > viewFirst_ && !(store_.SampleX(i - 1, 0) < s.xMax)) break;
+      // The first sample beyond the window is still taken: the line reaches
+      // the plot's edge.
+      if (i > viewFirst_ && !((i - 1) * step < s.xMax)) break;
       const CamSample& smp = store_.At(i);
-      const TPoint p(ClampCoord(r_.left + s.plotLeft + (store_.SampleX(i, 0) - s.xMin) * s.plotWidth / xSpan),
-                     ClampCoord(r_.top + s.plotBottom - (smp.value[k] - cs.min) * s.plotHeight / ySpan));
+      const TPoint p(ClampCoord(xOrigin + i * step * xScale), ClampCoord(yOrigin - smp.value[k] * yScale));
       if (points_.empty() || !(points_.back() == p)) points_.push_back(p);
       if (k == 0 && smp.isKey && markerCount_ < static_cast<int>(markers_.size())) {
         markers_[markerCount_] = {p.x, p.y, smp.keyValue, smp.keyNo, i};
