@@ -85,7 +85,12 @@ uint32_t CamPrintCountPages(_Prw_Dat& job) { return PrintCountPages(job, LeadPag
 
 bool CamPrintDocument(_Prw_Dat& job, CMxGraph* graph) {
   CamPrintGraph = graph;
-  return PrintRunDocument(job, [&job] { CamPrintRenderPages(job, 0, PRINT_MODE_PRINT); });
+  bool cancelled = false;
+  const bool ok = PrintRunDocument(
+      job, [&job] { CamPrintRenderPages(job, 0, PRINT_MODE_PRINT); }, &cancelled);
+  // A printer that does not start is said, not passed over in silence.
+  if (!ok && !cancelled) PrintWarning(Tx(kTxtPrintNotStarted));
+  return ok;
 }
 
 void PrintCamTable(uint8_t mode, CMxGraph* graph, const uint16_t* points, uint16_t count) {
@@ -197,6 +202,18 @@ TForm_Camx_print_preview::TForm_Camx_print_preview(TComponent* AOwner) : TForm_p
   ClientWidth = 777;
   ClientHeight = 718;
   Lead = LeadPage();
+  BitBtn_print->OnClick = [this](TObject* s) { BitBtn_printClick(s); };
+}
+
+void TForm_Camx_print_preview::BitBtn_printClick(TObject*) {
+  std::unique_ptr<TForm_printer_data> range(new TForm_printer_data(this));
+  range->Job = Job;
+  range->ClientWidth = 383;
+  range->ClientHeight = 283;
+  const TModalResult r = range->ShowModal();
+  range.reset();
+  if (r == mrOk) CamPrintDocument(*Job, CamPrintGraph);
+  ResetDrawn();
 }
 
 TForm_Camx_print_preview::~TForm_Camx_print_preview() {

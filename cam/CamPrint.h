@@ -28,6 +28,8 @@ void CamPrintGraphPage(_Prw_Dat& job, CMxGraph* graph, TCanvas* canvas, uint32_t
 // The engine's render, count and print with the chart page first.
 uint32_t CamPrintRenderPages(_Prw_Dat& job, uint32_t page, uint8_t mode);
 uint32_t CamPrintCountPages(_Prw_Dat& job);
+// False after "Stampa non avviata!" when the printer did not start (a
+// cancelled PDF file choice says nothing).
 bool CamPrintDocument(_Prw_Dat& job, CMxGraph* graph);
 
 // Fills the print list with the cam table and the job for a print or a
@@ -64,6 +66,8 @@ class TForm_Camx_print_preview : public TForm_print_preview {
  public:
   explicit TForm_Camx_print_preview(TComponent* AOwner);
   ~TForm_Camx_print_preview() override;
+  // The page-range dialog, then the cam document.
+  void BitBtn_printClick(TObject* Sender);
 };
 
 extern TForm_Camx_print_preview* Form_Camx_print_preview;

@@ -25,6 +25,8 @@ const LangText4 kTxtPrintUnit = {{L"Unità M.", L"Unit", L"Unité", L"单位"}};
 const LangText4 kTxtPrintIndex = {{L"Indice", L"Index", L"Indice", L"索引"}};
 const LangText4 kTxtPrintAfe = {{L"Active Front End", L"Active Front End", L"Active Front End", L"主动前端"}};
 const LangText4 kTxtPrintDrive = {{L"Azionamento", L"Drive", L"Variateur", L"驱动器"}};
+const LangText4 kTxtPrintNotStarted = {
+    {L"Stampa non avviata!", L"Printing could not start!", L"L'impression n'a pas pu démarrer !", L"无法开始打印！"}};
 const LangText4 kTxtPrintNoPrinter = {
     {L"Nessuna Stampante Rilevata !", L"No Printer Present !", L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
 const LangText4 kTxtPrintLineTooLarge = {
@@ -808,7 +810,8 @@ uint32_t PrintCountPages(_Prw_Dat& job, const PrintLeadPageFn& lead) {
   return pages;
 }
 
-bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render) {
+bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render, bool* cancelled) {
+  if (cancelled) *cancelled = false;
   TPrinter* pr = Printer();
   const TPrinterOrientation savedOrientation = pr->Orientation;
   const int savedIndex = pr->PrinterIndex;
@@ -824,6 +827,7 @@ bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render) {
   if (job.PrinterIndex >= pr->Printers().size() && !pr->HasPdfOutput()) {
     const UnicodeString file = pr->PdfTargetAvailable() ? AskPdfFileName() : UnicodeString();
     if (file.empty()) {
+      if (cancelled) *cancelled = true;
       restore();
       return false;
     }

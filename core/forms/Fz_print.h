@@ -135,8 +135,10 @@ uint32_t PrintCountPages(_Prw_Dat& job, const PrintLeadPageFn& lead = {});
 bool PrintDocument(_Prw_Dat& job);
 // The document frame of every print: the job's printer in portrait with the
 // brand's title and the hourglass cursor; `render` draws the pages on
-// job.Canvas (the printer's). Same results and restoring as PrintDocument.
-bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render);
+// job.Canvas (the printer's). Same results and restoring as PrintDocument;
+// cancelled, when given, tells a PDF file choice the user cancelled from a
+// document that could not start.
+bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render, bool* cancelled = nullptr);
 
 // A warning box with the caption "Attenzione" in the UI language: through
 // the core message-box hook when one is installed, else the window layer's
@@ -156,5 +158,6 @@ extern const LangText4 kTxtPrintUnit;          // "Unità M."
 extern const LangText4 kTxtPrintIndex;         // "Indice"
 extern const LangText4 kTxtPrintAfe;           // "Active Front End"
 extern const LangText4 kTxtPrintDrive;         // "Azionamento"
+extern const LangText4 kTxtPrintNotStarted;    // "Stampa non avviata!"
 extern const LangText4 kTxtPrintNoPrinter;     // "Nessuna Stampante Rilevata !"
 extern const LangText4 kTxtPrintLineTooLarge;  // a line that fits on no page

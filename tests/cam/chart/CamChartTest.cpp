@@ -217,6 +217,25 @@ TEST_F(CamChart, PanningKeepsTheWindowWidthAndStopsAtBothEnds) {
   EXPECT_EQ(chart->DragMode(), 0);
 }
 
+TEST_F(CamChart, TheScrollBarMovesAZoomedWindowPacedByItsTimer) {
+  Load({0, 100, 50, 300, 200, 400, 100, 0});
+  EXPECT_FALSE(chart->ScrollBar()->Enabled());  // everything is shown
+  const int x = S().plotLeft + 100, y = S().plotBottom - 100;
+  Drag(mbLeft, x, y - 100, x + 150, y);
+  ASSERT_TRUE(chart->ScrollBar()->Enabled());
+  const double width = S().xMax - S().xMin;
+  chart->ScrollBar()->UserScroll(scPosition, 10000);
+  EXPECT_TRUE(chart->ScrollTimer()->Enabled());
+  chart->OnScrollTimer(nullptr);
+  EXPECT_NEAR(S().xMax, 7, 1e-9);  // the end of the cam, the width kept
+  EXPECT_NEAR(S().xMax - S().xMin, width, 0.05 + 1e-9);
+  chart->OnScrollTimer(nullptr);  // nothing moved since: the timer stops
+  EXPECT_FALSE(chart->ScrollTimer()->Enabled());
+  chart->ScrollBar()->UserScroll(scPosition, 0);
+  chart->OnScrollTimer(nullptr);
+  EXPECT_NEAR(S().xMin, 0, 1e-9);
+}
+
 TEST_F(CamChart, MoreThanTenCurvesMakeAnInertChartThatSaysSo) {
   CoreMessages().clear();
   CMxGraph inert(panel, 11, 100);

@@ -90,6 +90,13 @@ TEST_F(CamPrintTest, ATableOfOnePagePrintsTheChartPageAndTheTablePageToPdf) {
       forms.push_back(L"range");
       EXPECT_EQ(range->ClientWidth(), 383);
       EXPECT_EQ(range->Memo_page_end->Text(), L"2");
+      UiTest::Click(range->RadioButtonl_page_interval);
+      UiTest::TypeText(range->Memo_page_start, L"2");
+      UiTest::TypeText(range->Memo_page_end, L"1");
+      UiTest::Click(range->BitBtn_print);
+      EXPECT_EQ(range->ModalResult(), mrNone);
+      EXPECT_TRUE(HasMessage(L"Intervallo di Stampa errato!"));
+      UiTest::Click(range->RadioButton_pages_all);
       UiTest::Click(range->BitBtn_print);
     }
   });
@@ -105,6 +112,23 @@ TEST_F(CamPrintTest, ATableOfOnePagePrintsTheChartPageAndTheTablePageToPdf) {
   for (const auto& t : texts[1]) table = table || t.find(L"Tabella camma") != UnicodeString::npos;
   EXPECT_TRUE(title);
   EXPECT_TRUE(table);
+}
+
+TEST_F(CamPrintTest, APrinterThatDoesNotStartIsReportedAndPrintsNothing) {
+  Load(20);
+  PrintPdfFileChooser() = [] { return UnicodeString(L"/nonexistent-folder/cam.pdf"); };
+  UiTest::ModalAnswerer answer([&](TForm& f) {
+    if (auto* setup = dynamic_cast<TVC2Form_Camx_Set_Print*>(&f)) UiTest::Click(setup->BitBtn_print);
+    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) UiTest::Click(range->BitBtn_print);
+  });
+  EXPECT_TRUE(CamPrintCommand(chart.get(), points.data(), 20, false));
+  EXPECT_TRUE(HasMessage(L"Stampa non avviata!"));
+  EXPECT_FALSE(Printer()->Printing());
+  // A PDF file choice the user cancels is no failure to report.
+  CoreMessages().clear();
+  PrintPdfFileChooser() = [] { return UnicodeString(); };
+  EXPECT_TRUE(CamPrintCommand(chart.get(), points.data(), 20, false));
+  EXPECT_TRUE(CoreMessages().empty());
 }
 
 TEST_F(CamPrintTest, TheChartPageDrawsTheCurvesInsideItsBox) {
