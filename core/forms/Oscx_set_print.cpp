@@ -7,11 +7,14 @@
 
 TForm_Oscx_Set_Print* Form_Oscx_Set_Print = nullptr;
 
+const LangText4 kTxtChartPrintMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kTxtChartPrintShown = {
+    {L"Grafico Visulizzato", L"Graphic Displayed", L"Graphique affiché", L"显示的图形"}};
+const LangText4 kTxtChartPrintComplete = {
+    {L"Grafico Completo", L"Graphic Complete", L"Graphique complet", L"完整图形"}};
+
 namespace {
 
-const LangText4 kMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
-const LangText4 kShown = {{L"Grafico Visulizzato", L"Graphic Displayed", L"Graphique affiché", L"显示的图形"}};
-const LangText4 kComplete = {{L"Grafico Completo", L"Graphic Complete", L"Graphique complet", L"完整图形"}};
 const LangText4 kFft = {{L"Stampa FFT", L"FFT print", L"Imprimer FFT", L"打印FFT"}};
 
 }  // namespace
@@ -69,9 +72,9 @@ void TForm_Oscx_Set_Print::FormShow(TObject*) {
   RadioButton_grafico_visualiz->Checked = true;
 
   ShowCommonTexts();
-  GroupBox_mode->Caption = Tx(kMode);
-  RadioButton_grafico_visualiz->Caption = Tx(kShown);
-  RadioButton_grafico_completo->Caption = Tx(kComplete);
+  GroupBox_mode->Caption = Tx(kTxtChartPrintMode);
+  RadioButton_grafico_visualiz->Caption = Tx(kTxtChartPrintShown);
+  RadioButton_grafico_completo->Caption = Tx(kTxtChartPrintComplete);
   CheckBox_FFtPrintEnable->Caption = Tx(kFft);
 
   // Showing the flag must not write it back through the click handler.

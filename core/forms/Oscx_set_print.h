@@ -28,6 +28,11 @@ class TForm_Oscx_Set_Print : public TPrintSetupForm {
 
 extern TForm_Oscx_Set_Print* Form_Oscx_Set_Print;
 
+// The chart print's mode group, shared with the cam chart print.
+extern const LangText4 kTxtChartPrintMode;      // "Modo"
+extern const LangText4 kTxtChartPrintShown;     // "Grafico Visulizzato"
+extern const LangText4 kTxtChartPrintComplete;  // "Grafico Completo"
+
 // The oscilloscope window's and the capture viewer's print (preview false)
 // and preview commands, after they have set OscPrintModelCode: refuse
 // without a printer ("Nessuna Stampante Rilevata !") or without samples in
