@@ -962,11 +962,11 @@ void CMxGraph::DrawCursors(CamHitRegion* top) {
   chartImage_->Invalidate();
 }
 
-void CMxGraph::PlaceXCursor(int i) {
-  CamCursorState& cur = cursors_[i];
-  CamHitRegion& z = regions_[1 + i];
-  const double range = scale.xMax - scale.xMin;
-  if (!(range > 0)) return;
+// Keeps the cursor's place relative to the range (a quarter and three
+// quarters at first) and returns its pixel along a plot side of `side`
+// pixels; -1 when the range is empty.
+int CMxGraph::CursorPixel(CamCursorState& cur, double range, int side) {
+  if (!(range > 0)) return -1;
   if (cur.pixel == -1 || cur.span == 0) {
     cur.span = range;
     cur.position = cur.kind == 1 ? range / 4 : 3 * range / 4;
@@ -974,41 +974,39 @@ void CMxGraph::PlaceXCursor(int i) {
     cur.position = range * cur.position / cur.span;
     cur.span = range;
   }
-  cur.pixel = Round(scale.plotWidth * cur.position / range);
-  z.left = scale.plotLeft + cur.pixel - kHandle / 2;
-  z.top = scale.plotBottom - scale.plotHeight - kHandle / 2;
-  cur.pixel = std::min(cur.pixel, scale.plotWidth);
+  const int pixel = Round(side * cur.position / range);
+  cur.pixel = std::min(pixel, side);
+  return pixel;
+}
+
+void CMxGraph::CursorLine(int x0, int y0, int x1, int y1) {
   TCanvas* c = ScreenCanvas();
   c->Pen->Color = clBlack;
   c->Pen->Style = psSolid;
   c->Pen->Width = 1;
-  c->MoveTo(z.left + kHandle / 2, z.top + kHandle);
-  c->LineTo(z.left + kHandle / 2, scale.plotBottom);
+  c->MoveTo(x0, y0);
+  c->LineTo(x1, y1);
+}
+
+void CMxGraph::PlaceXCursor(int i) {
+  CamHitRegion& z = regions_[1 + i];
+  const int pixel = CursorPixel(cursors_[i], scale.xMax - scale.xMin, scale.plotWidth);
+  if (pixel < 0) return;
+  // The handle sits on the plot's top edge, its line runs down.
+  z.left = scale.plotLeft + pixel - kHandle / 2;
+  z.top = scale.plotBottom - scale.plotHeight - kHandle / 2;
+  CursorLine(z.left + kHandle / 2, z.top + kHandle, z.left + kHandle / 2, scale.plotBottom);
 }
 
 void CMxGraph::PlaceYCursor(int i) {
-  CamCursorState& cur = cursors_[i];
   CamHitRegion& z = regions_[1 + i];
   const CamCurveScale& ref = scale.curve[scale.refCurve];
-  const double range = ref.max - ref.min;
-  if (!(range > 0)) return;
-  if (cur.pixel == -1 || cur.span == 0) {
-    cur.span = range;
-    cur.position = cur.kind == 1 ? range / 4 : 3 * range / 4;
-  } else if (cur.span != range) {
-    cur.position = range * cur.position / cur.span;
-    cur.span = range;
-  }
-  cur.pixel = Round(scale.plotHeight * cur.position / range);
+  const int pixel = CursorPixel(cursors_[i], ref.max - ref.min, scale.plotHeight);
+  if (pixel < 0) return;
+  // The handle sits on the plot's right edge, its line runs left.
   z.left = scale.plotLeft + scale.plotWidth - kHandle / 2;
-  z.top = scale.plotBottom - cur.pixel - kHandle / 2;
-  cur.pixel = std::min(cur.pixel, scale.plotHeight);
-  TCanvas* c = ScreenCanvas();
-  c->Pen->Color = clBlack;
-  c->Pen->Style = psSolid;
-  c->Pen->Width = 1;
-  c->MoveTo(z.left, z.top + kHandle / 2);
-  c->LineTo(scale.plotLeft, z.top + kHandle / 2);
+  z.top = scale.plotBottom - pixel - kHandle / 2;
+  CursorLine(z.left, z.top + kHandle / 2, scale.plotLeft, z.top + kHandle / 2);
 }
 
 void CMxGraph::WriteXReadouts() {

@@ -216,6 +216,8 @@ class CMxGraph {
   void StopDrag();
   void ScrollTo(int pos, int max);
   void DrawCursors(CamHitRegion* top);
+  int CursorPixel(CamCursorState& cur, double range, int side);
+  void CursorLine(int x0, int y0, int x1, int y1);
   void PlaceXCursor(int i);
   void PlaceYCursor(int i);
   void WriteXReadouts();

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/forms/Oscx_print_preview.h"
-#include "core/forms/Oscx_set_print.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/Utxgraph.h"
 #include "vc2/files/Vc2PrintSections.h"
@@ -139,15 +138,7 @@ TVC2Form_Camx_Set_Print::TVC2Form_Camx_Set_Print(TComponent* AOwner) : TPrintSet
   Position = poScreenCenter;
   ClientWidth = 388;
   BuildPrinterGroup();
-  GroupBox_mode = new TGroupBox(this);
-  GroupBox_mode->Parent = this;
-  GroupBox_mode->SetBounds(4, 64, 380, 72);
-  RadioButton_grafico_visualiz = new TRadioButton(this);
-  RadioButton_grafico_visualiz->Parent = GroupBox_mode;
-  RadioButton_grafico_visualiz->SetBounds(12, 20, 340, 20);
-  RadioButton_grafico_completo = new TRadioButton(this);
-  RadioButton_grafico_completo->Parent = GroupBox_mode;
-  RadioButton_grafico_completo->SetBounds(12, 44, 340, 20);
+  BuildModeGroup(64, 380, &_VC2._DrvApp._AppCam.CamPrintWholeGraph);
   BuildButtons(140);
   BitBtn_print->ModalResult = mrOk;
   BitBtn_preview->ModalResult = mrOk;
@@ -157,8 +148,6 @@ TVC2Form_Camx_Set_Print::TVC2Form_Camx_Set_Print(TComponent* AOwner) : TPrintSet
   ClientHeight = 225;
 
   OnShow = [this](TObject* s) { FormShow(s); };
-  RadioButton_grafico_visualiz->OnClick = [this](TObject* s) { RadioButton_grafico_visualizClick(s); };
-  RadioButton_grafico_completo->OnClick = [this](TObject* s) { RadioButton_grafico_completoClick(s); };
   BitBtn_print->OnClick = [this](TObject* s) { BitBtn_printClick(s); };
   BitBtn_preview->OnClick = [this](TObject* s) { BitBtn_previewClick(s); };
 }
@@ -170,21 +159,9 @@ TVC2Form_Camx_Set_Print::~TVC2Form_Camx_Set_Print() {
 void TVC2Form_Camx_Set_Print::FormShow(TObject*) {
   _Prw_Dat& job = CamPrintJob();
   ShowPrinters(job);
-  _VC2._DrvApp._AppCam.CamPrintWholeGraph = 0;
-  RadioButton_grafico_visualiz->Checked = true;
+  ShowModeGroup();
   ShowCommonTexts();
-  GroupBox_mode->Caption = Tx(kTxtChartPrintMode);
-  RadioButton_grafico_visualiz->Caption = Tx(kTxtChartPrintShown);
-  RadioButton_grafico_completo->Caption = Tx(kTxtChartPrintComplete);
   ShowStartButton(job);
-}
-
-void TVC2Form_Camx_Set_Print::RadioButton_grafico_visualizClick(TObject*) {
-  _VC2._DrvApp._AppCam.CamPrintWholeGraph = 0;
-}
-
-void TVC2Form_Camx_Set_Print::RadioButton_grafico_completoClick(TObject*) {
-  _VC2._DrvApp._AppCam.CamPrintWholeGraph = 1;
 }
 
 void TVC2Form_Camx_Set_Print::BitBtn_printClick(TObject*) {

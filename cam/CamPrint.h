@@ -47,13 +47,7 @@ class TVC2Form_Camx_Set_Print : public TPrintSetupForm {
   explicit TVC2Form_Camx_Set_Print(TComponent* AOwner);
   ~TVC2Form_Camx_Set_Print() override;
 
-  TGroupBox* GroupBox_mode;
-  TRadioButton* RadioButton_grafico_visualiz;
-  TRadioButton* RadioButton_grafico_completo;
-
   void FormShow(TObject* Sender);
-  void RadioButton_grafico_visualizClick(TObject* Sender);
-  void RadioButton_grafico_completoClick(TObject* Sender);
   void BitBtn_printClick(TObject* Sender);
   void BitBtn_previewClick(TObject* Sender);
 };

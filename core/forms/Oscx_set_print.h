@@ -14,24 +14,14 @@ class TForm_Oscx_Set_Print : public TPrintSetupForm {
 
   TPanel* Panel11;
   TCheckBox* CheckBox_FFtPrintEnable;
-  TGroupBox* GroupBox_mode;
-  TRadioButton* RadioButton_grafico_visualiz;
-  TRadioButton* RadioButton_grafico_completo;
 
   void FormShow(TObject* Sender);
-  void RadioButton_grafico_visualizClick(TObject* Sender);
-  void RadioButton_grafico_completoClick(TObject* Sender);
   void CheckBox_FFtPrintEnableClick(TObject* Sender);
   void BitBtn_printClick(TObject* Sender);
   void BitBtn_previewClick(TObject* Sender);
 };
 
 extern TForm_Oscx_Set_Print* Form_Oscx_Set_Print;
-
-// The chart print's mode group, shared with the cam chart print.
-extern const LangText4 kTxtChartPrintMode;      // "Modo"
-extern const LangText4 kTxtChartPrintShown;     // "Grafico Visulizzato"
-extern const LangText4 kTxtChartPrintComplete;  // "Grafico Completo"
 
 // The oscilloscope window's and the capture viewer's print (preview false)
 // and preview commands, after they have set OscPrintModelCode: refuse

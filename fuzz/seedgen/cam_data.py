@@ -1,12 +1,9 @@
 #!/usr/bin/env python3
 """Seeds of the cam_data target: eight u16 counts, then edits as (cam byte,
 u16 new count)."""
-import os
 import struct
-import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "cam_data")
+from _seeds import write_seeds
 
 
 def seed(counts, edits=()):
@@ -25,12 +22,5 @@ SEEDS = {
 }
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    write_seeds("cam_data", SEEDS)

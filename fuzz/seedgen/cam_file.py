@@ -3,12 +3,9 @@
 0, bit 1 write kind 4 at byte 19, bits 2..3 the drive model), then the
 .cam file: check byte, 25-byte identity copy (kind at 19), the CamData
 (eight u16 counts, 1024 u16 points)."""
-import os
 import struct
-import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "cam_file")
+from _seeds import write_seeds
 
 
 def cam(counts=(24, 14, 7, 10, 20, 20, 0, 0), size=2090):
@@ -40,12 +37,5 @@ SEEDS = {
 }
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    write_seeds("cam_file", SEEDS)

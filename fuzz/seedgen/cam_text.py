@@ -1,11 +1,7 @@
 #!/usr/bin/env python3
 """Seeds of the cam_text target: cam tables as text, one decimal 0..65535
 per CR LF line, blanks or tabs before it and at most one after it."""
-import os
-import sys
-
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "cam_text")
+from _seeds import write_seeds
 
 SEEDS = {
     "two": b"100\r\n200\r\n",
@@ -21,12 +17,5 @@ SEEDS = {
 }
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
-
-
 if __name__ == "__main__":
-    main()
+    write_seeds("cam_text", SEEDS)
