@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
@@ -146,6 +147,7 @@ void Dgrmx::RedirectDrawing(TCanvas* canvas, int width, int height) {
   redirect_ = canvas;
   redirectW_ = width;
   redirectH_ = height;
+  backgroundValid_ = false;
   Backing->SetSize(width, height);
   SetGeometry();
 }
@@ -156,6 +158,7 @@ void Dgrmx::Resize() {
     Image->Picture->GetBitmap()->SetSize(Image->Width, Image->Height);
     Backing->SetSize(Image->Width, Image->Height);
   }
+  backgroundValid_ = false;
   SetGeometry();
   Redraw();
 }
@@ -229,14 +232,17 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   TCanvas* c = area.Canvas;
   target_ = c;
   const bool own = c == OwnCanvas();
+  // Only the view's own image keeps a background; prints and redirected
+  // drawings (recording canvases) get every primitive each time.
+  const bool cacheable = own && !redirect_ && &area == &PlotArea;
   const int L = area.Left, T = area.Top, W = area.Width, H = area.Height;
   TickLength = static_cast<uint16_t>(ScaleToTarget(5));
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = BackColor;
-  c->FillRect(TRect(L, T, L + W, T + H));
   const int h9 = TextH(c, 9, true);
   const int plotHeight = H - 2 * h9 - TickLength - h9 - ScaleToTarget(2) - ScaleToTarget(5);
   if (plotHeight <= 0 || 2 * ScaleToTarget(35) >= W) {
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = BackColor;
+    c->FillRect(TRect(L, T, L + W, T + H));
     if (own) {
       drawn_ = false;
       Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
@@ -248,28 +254,67 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   PlotHeight = plotHeight;
   PlotBottom = TitleBand + PlotHeight;
   ComputeRanges();
-  ComputeValueAxis(area, false);
-  ComputeValueAxis(area, true);
-  RefreshTimeCursors();
-  LeftGridCount = TimeGridCount = 0;
-  if (PlotWidth > 0) {
-    ComputeTimeAxis(area);
-    ShadeOutsideCursors(area);
-    DrawGrid(area);
+  // The axes follow from the key's size, ranges and texts: with the key
+  // unchanged the layout of the cached background still holds; the shaded
+  // band is compared once the cursors follow the span.
+  bool reuse = false;
+  if (cacheable && backgroundValid_ && background_->Width == Image->Picture->Width &&
+      background_->Height == Image->Picture->Height) {
+    BackgroundKey key = CurrentBackgroundKey(area);
+    key.Shade1 = backgroundKey_.Shade1;
+    key.Shade2 = backgroundKey_.Shade2;
+    if (key == backgroundKey_) {
+      RefreshTimeCursors();
+      reuse = ShadeBand() == std::make_pair(backgroundKey_.Shade1, backgroundKey_.Shade2);
+    }
+  }
+  if (reuse) {
+    Image->Picture->GetBitmap()->Assign(*background_);
     DrawTraces(area);
-    DrawValueAxis(area, false);
-    DrawValueAxis(area, true);
-    DrawTitleAndTimeAxis(area);
-    c->Pen->Style = psSolid;
-    c->Brush->Color = clBlack;
-    c->FrameRect(TRect(L + PlotLeft, T + PlotBottom - PlotHeight, L + PlotLeft + PlotWidth + 1, T + PlotBottom + 1));
-    c->Brush->Color = BackColor;
+    DrawMarksOverPlot(area);
   } else {
-    TimeAxis = DgrmxAxis();
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = BackColor;
+    c->FillRect(TRect(L, T, L + W, T + H));
+    ComputeValueAxis(area, false);
+    ComputeValueAxis(area, true);
+    RefreshTimeCursors();
+    LeftGridCount = TimeGridCount = 0;
+    if (PlotWidth > 0) {
+      ComputeTimeAxis(area);
+      ShadeOutsideCursors(area);
+      DrawGrid(area);
+      if (!cacheable) DrawTraces(area);
+      DrawValueAxis(area, false);
+      DrawValueAxis(area, true);
+      DrawTitleAndTimeAxis(area);
+      c->Pen->Style = psSolid;
+      c->Brush->Color = clBlack;
+      c->FrameRect(TRect(L + PlotLeft, T + PlotBottom - PlotHeight, L + PlotLeft + PlotWidth + 1, T + PlotBottom + 1));
+      c->Brush->Color = BackColor;
+      if (cacheable) {
+        if (!background_) background_ = std::make_unique<TBitmap>();
+        background_->Assign(*Image->Picture->GetBitmap());
+        backgroundKey_ = CurrentBackgroundKey(area);
+        backgroundValid_ = true;
+        ++backgroundBuilds_;
+        DrawTraces(area);
+        DrawMarksOverPlot(area);
+      }
+    } else {
+      TimeAxis = DgrmxAxis();
+      backgroundValid_ = false;
+    }
   }
   if (own) {
     drawn_ = PlotWidth > 0;
-    if (redirect_)
+    // With a background at hand the copy without cursors is made when a
+    // cursor or the zoom band first needs it (RestoreFromBacking), not on
+    // every frame.
+    backingStale_ = cacheable && backgroundValid_;
+    if (backingStale_)
+      ;
+    else if (redirect_)
       Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
     else
       Backing->Assign(*Image->Picture->GetBitmap());
@@ -278,6 +323,111 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     DrawStrip();
   }
   target_ = nullptr;
+}
+
+std::pair<int, int> Dgrmx::ShadeBand() const {
+  if (!ShowTimeCursors || !ShowRms || CursorT1.Pixel < 0 || CursorT2.Pixel < 0) return {-1, -1};
+  return {std::clamp(std::min(CursorT1.Pixel, CursorT2.Pixel), 0, PlotWidth),
+          std::clamp(std::max(CursorT1.Pixel, CursorT2.Pixel), 0, PlotWidth)};
+}
+
+Dgrmx::BackgroundKey Dgrmx::CurrentBackgroundKey(const DgrmxArea& a) const {
+  BackgroundKey k;
+  k.Width = a.Width;
+  k.Height = a.Height;
+  k.PixelsPerInch = a.Canvas ? a.Canvas->Font->PixelsPerInch : 0;
+  k.Back = BackColor;
+  k.TimeMin = TimeMin;
+  k.TimeMax = TimeMax;
+  k.TitleMode = TitleMode;
+  k.LeftChannel = AxisChannel(LeftAxisChannel);
+  k.RightChannel = AxisChannel(RightAxisChannel);
+  const DgrmxChannel& l = Channels[k.LeftChannel];
+  const DgrmxChannel& r = Channels[k.RightChannel];
+  k.LeftMin = l.Min;
+  k.LeftMax = l.Max;
+  k.RightMin = r.Min;
+  k.RightMax = r.Max;
+  k.LeftColour = Colors[k.LeftChannel];
+  k.RightColour = Colors[k.RightChannel];
+  std::copy(std::begin(l.Name), std::end(l.Name), k.LeftName.begin());
+  std::copy(std::begin(r.Name), std::end(r.Name), k.RightName.begin());
+  std::copy(std::begin(l.Unit), std::end(l.Unit), k.LeftUnit.begin());
+  std::copy(std::begin(r.Unit), std::end(r.Unit), k.RightUnit.begin());
+  k.Title = Title;
+  k.TimeUnit = TimeUnit;
+  const auto band = ShadeBand();
+  k.Shade1 = band.first;
+  k.Shade2 = band.second;
+  return k;
+}
+
+// Inside the plot the traces lie under the axes' major ticks and the
+// frame: drawn again over them, clipped to the plot, as a drawing from
+// scratch leaves them.
+void Dgrmx::DrawMarksOverPlot(const DgrmxArea& a) {
+  TCanvas* c = a.Canvas;
+  const TRect previous = c->GetClipRect();
+  const TRect whole(0, 0, c->Width(), c->Height());
+  const int top = a.Top + PlotBottom - PlotHeight, bottom = a.Top + PlotBottom;
+  c->SetClipRect(TRect(a.Left + PlotLeft, top, a.Left + PlotLeft + PlotWidth, bottom));
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 1;
+  c->Pen->Color = clBlack;
+  DrawValueTicks(a, false);
+  DrawValueTicks(a, true);
+  if (!TimeAxis.Format.empty() && TimeAxis.Step > 0) {
+    const int half = TickLength / 2;
+    for (int i = 0; i < TimeGridCount; ++i) {
+      c->MoveTo(TimeGrid[i].Pixel, bottom + half + 1);
+      c->LineTo(TimeGrid[i].Pixel, bottom - TickLength);
+    }
+  }
+  c->Brush->Color = clBlack;
+  c->FrameRect(TRect(a.Left + PlotLeft, top, a.Left + PlotLeft + PlotWidth + 1, bottom + 1));
+  c->Brush->Color = BackColor;
+  c->SetClipRect(previous == whole ? TRect() : previous);
+}
+
+// The major ticks of a value axis (DrawValueAxis draws them with their
+// labels; here the tick lines alone).
+void Dgrmx::DrawValueTicks(const DgrmxArea& a, bool right) {
+  const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
+  if (axis.Format.empty() || !(axis.Step > 0)) return;
+  TCanvas* c = a.Canvas;
+  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
+  const double r = k.Max - k.Min;
+  const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
+  auto tick = [&](int y) {
+    if (right) {
+      c->MoveTo(plotRight - half - 1, y);
+      c->LineTo(plotRight + TickLength - 1, y);
+    } else {
+      c->MoveTo(plotX - half - 1, y);
+      c->LineTo(plotX + TickLength - 1, y);
+    }
+  };
+  if (right) {
+    int n = 0;
+    for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n)
+      tick(ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
+  } else {
+    for (int i = 0; i < LeftGridCount; ++i) tick(LeftGrid[i].Pixel);
+  }
+}
+
+void Dgrmx::MakeBacking() {
+  if (!backingStale_) return;
+  backingStale_ = false;
+  if (!backgroundValid_ || !background_) return;
+  Backing->Assign(*background_);
+  DgrmxArea a = PlotArea;
+  a.Canvas = Backing->Canvas();
+  TCanvas* previous = target_;
+  target_ = Image->Canvas;  // same pixels per inch as the image
+  DrawTraces(a);
+  DrawMarksOverPlot(a);
+  target_ = previous;
 }
 
 // Largest and smallest finite value of each channel over count samples

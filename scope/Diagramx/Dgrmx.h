@@ -22,12 +22,23 @@
 // frame costs a few thousand points whatever the window length. The point
 // buffer is allocated once; drawing allocates nothing.
 //
+// Background: on the view's own image, everything but the traces (fill,
+// shading between the time cursors, grid, axes, labels, legends, title,
+// frame) is drawn into a cached bitmap and reused while what it shows is
+// the same: size, ranges of the axis channels, time span, colours, texts
+// (names, units, title: the language) and the shaded cursor band. A redraw
+// then copies the cache, draws the traces, and draws again the few tick
+// marks and the frame edge that lie over them, so the picture equals a
+// drawing from scratch. Prints and redirected drawings are always drawn
+// whole.
+//
 // User-interface thread only (the owner's timers and the view's own two
 // 5 ms timers); nothing is locked.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/OscRecords.h"
@@ -125,6 +136,9 @@ class Dgrmx {
   void OnScrollTimer(TObject* sender);
 
   bool Inert() const { return inert_; }
+  // How many times the cached background was drawn (a size, range, colour
+  // or text change draws it again; a plain redraw does not).
+  uint32_t BackgroundBuilds() const { return backgroundBuilds_; }
 
   // ---- fields (defaults set by construction; see Reset)
   TImage* Image = nullptr;
@@ -217,6 +231,33 @@ class Dgrmx {
   void DrawValueAxis(const DgrmxArea& a, bool right);
   void DrawTitleAndTimeAxis(const DgrmxArea& a);
   void DrawLegend(const DgrmxArea& a, bool right);
+  // The marks that reach into the plot: major ticks of the three axes and
+  // the plot's frame.
+  void DrawMarksOverPlot(const DgrmxArea& a);
+  void DrawValueTicks(const DgrmxArea& a, bool right);
+  // Backing again from the background and the traces, when the last frame
+  // left it out of date.
+  void MakeBacking();
+
+  // What the background shows; equal keys draw equal backgrounds.
+  struct BackgroundKey {
+    int Width = 0, Height = 0, PixelsPerInch = 0;
+    TColor Back = 0;
+    double TimeMin = 0, TimeMax = 0;
+    uint8_t TitleMode = 0, LeftChannel = 0, RightChannel = 0;
+    double LeftMin = 0, LeftMax = 0, RightMin = 0, RightMax = 0;
+    TColor LeftColour = 0, RightColour = 0;
+    std::array<wchar_t, 25> LeftName{}, RightName{};
+    std::array<wchar_t, 10> LeftUnit{}, RightUnit{};
+    UnicodeString Title, TimeUnit;
+    int Shade1 = -1, Shade2 = -1;  // shaded cursor band, -1 none
+    bool operator==(const BackgroundKey&) const = default;
+  };
+  // The key of the layout just computed (ranges, axes, cursors).
+  BackgroundKey CurrentBackgroundKey(const DgrmxArea& a) const;
+  // The shading band of the time cursors in plot pixels, {-1, -1} when
+  // none is shown.
+  std::pair<int, int> ShadeBand() const;
 
   // Interaction (DgrmxInteraction.cpp).
   DgrmxArea* FindRegionAt(int x, int y);
@@ -261,6 +302,12 @@ class Dgrmx {
   TRect thumb_;
   bool panning_ = false;
   bool drawn_ = false;  // the last own drawing reached the plot
+  // Cached background of the own image and what it shows.
+  std::unique_ptr<TBitmap> background_;
+  BackgroundKey backgroundKey_;
+  bool backgroundValid_ = false;
+  uint32_t backgroundBuilds_ = 0;
+  bool backingStale_ = false;  // Backing not yet made for the last frame
 };
 
 // Gives a print drawing its own scales: the view's computed layout
