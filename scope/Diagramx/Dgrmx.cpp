@@ -235,6 +235,7 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   // Only the view's own image keeps a background; prints and redirected
   // drawings (recording canvases) get every primitive each time.
   const bool cacheable = own && !redirect_ && &area == &PlotArea;
+  if (own) ++framesDrawn_;
   const int L = area.Left, T = area.Top, W = area.Width, H = area.Height;
   TickLength = static_cast<uint16_t>(ScaleToTarget(5));
   const int h9 = TextH(c, 9, true);
@@ -245,6 +246,7 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     c->FillRect(TRect(L, T, L + W, T + H));
     if (own) {
       drawn_ = false;
+      backingStale_ = false;
       Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
     }
     target_ = nullptr;
@@ -312,12 +314,12 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     // cursor or the zoom band first needs it (RestoreFromBacking), not on
     // every frame.
     backingStale_ = cacheable && backgroundValid_;
-    if (backingStale_)
-      ;
-    else if (redirect_)
-      Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
-    else
-      Backing->Assign(*Image->Picture->GetBitmap());
+    if (!backingStale_) {
+      if (redirect_)
+        Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
+      else
+        Backing->Assign(*Image->Picture->GetBitmap());
+    }
     if (BandActive) FrameBand(BandRect);
     DrawCursors(nullptr);
     DrawStrip();

@@ -139,6 +139,8 @@ class Dgrmx {
   // How many times the cached background was drawn (a size, range, colour
   // or text change draws it again; a plain redraw does not).
   uint32_t BackgroundBuilds() const { return backgroundBuilds_; }
+  // Frames drawn into the view's own image.
+  uint32_t FramesDrawn() const { return framesDrawn_; }
 
   // ---- fields (defaults set by construction; see Reset)
   TImage* Image = nullptr;
@@ -307,6 +309,7 @@ class Dgrmx {
   BackgroundKey backgroundKey_;
   bool backgroundValid_ = false;
   uint32_t backgroundBuilds_ = 0;
+  uint32_t framesDrawn_ = 0;
   bool backingStale_ = false;  // Backing not yet made for the last frame
 };
 
