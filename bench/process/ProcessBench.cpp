@@ -415,11 +415,19 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
   if (!PumpUntil([] { return Form_Oscx->Chart->TimeView->SampleCount() > 2000; })) {
     std::fprintf(stderr, "  %s: no samples reach the chart\n", transport);
   } else {
+    const Dgrmx& view = *Form_Oscx->Chart->TimeView;
+    const uint32_t frames0 = view.FramesDrawn(), builds0 = view.BackgroundBuilds();
     const double share = CpuShareWhileRunning(seconds);
     const double ui = g_lastUiShare;
     AddCpuRow(std::string("CPU oscilloscope 4 ch, fastest time base, ") + transport, share, floor);
     g_rows.push_back({"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", ui * 100), "", "", "", ""});
     g_rows.push_back({"  of it the link threads", Fmt("%.2f %%", (share - ui) * 100), "", "", "", ""});
+    // Goal: no more frames than the screen shows, and the background drawn
+    // again only when the scale moves.
+    g_rows.push_back(
+        {"  chart frames a second", Fmt("%.1f", (view.FramesDrawn() - frames0) / seconds), "", "", "", ""});
+    g_rows.push_back({"  of them with the background drawn again",
+                      Fmt("%.1f", (view.BackgroundBuilds() - builds0) / seconds), "", "", "", ""});
   }
   UiTest::Click(Form_Oscx->BitBtn_cmp_stop);
   OscxCloseWindow();

@@ -256,16 +256,18 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   PlotHeight = plotHeight;
   PlotBottom = TitleBand + PlotHeight;
   ComputeRanges();
-  // The axes follow from the key's size, ranges and texts: with the key
-  // unchanged the layout of the cached background still holds; the shaded
-  // band is compared once the cursors follow the span.
+  ComputeValueAxis(area, false);
+  ComputeValueAxis(area, true);
+  // With the key unchanged (size, texts, colours, time span, and what the
+  // value ranges draw) the cached background still holds, and so does its
+  // time axis; the shaded band is compared once the cursors follow the span.
   bool reuse = false;
-  if (cacheable && backgroundValid_ && background_->Width == Image->Picture->Width &&
+  if (cacheable && backgroundValid_ && PlotWidth > 0 && background_->Width == Image->Picture->Width &&
       background_->Height == Image->Picture->Height) {
     BackgroundKey key = CurrentBackgroundKey(area);
     key.Shade1 = backgroundKey_.Shade1;
     key.Shade2 = backgroundKey_.Shade2;
-    if (key == backgroundKey_) {
+    if (key.Complete && key == backgroundKey_) {
       RefreshTimeCursors();
       reuse = ShadeBand() == std::make_pair(backgroundKey_.Shade1, backgroundKey_.Shade2);
     }
@@ -278,8 +280,6 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     c->Brush->Style = bsSolid;
     c->Brush->Color = BackColor;
     c->FillRect(TRect(L, T, L + W, T + H));
-    ComputeValueAxis(area, false);
-    ComputeValueAxis(area, true);
     RefreshTimeCursors();
     LeftGridCount = TimeGridCount = 0;
     if (PlotWidth > 0) {
@@ -346,10 +346,22 @@ Dgrmx::BackgroundKey Dgrmx::CurrentBackgroundKey(const DgrmxArea& a) const {
   k.RightChannel = AxisChannel(RightAxisChannel);
   const DgrmxChannel& l = Channels[k.LeftChannel];
   const DgrmxChannel& r = Channels[k.RightChannel];
-  k.LeftMin = l.Min;
-  k.LeftMax = l.Max;
-  k.RightMin = r.Min;
-  k.RightMax = r.Max;
+  for (bool right : {false, true}) {
+    const DgrmxAxis& from = right ? RightAxis : LeftAxis;
+    BackgroundKey::Axis& to = right ? k.Right : k.Left;
+    to.First = from.First;
+    to.Step = from.Step;
+    to.Format = from.Format;
+    to.LabelWidth = from.LabelWidth;
+    ForEachValueMark(a, right, [&](bool major, double, int y) {
+      if (to.MarkCount < to.Marks.size())
+        to.Marks[to.MarkCount++] = 2 * y + (major ? 1 : 0);
+      else
+        k.Complete = false;
+    });
+  }
+  k.PlotLeft = PlotLeft;
+  k.PlotWidth = PlotWidth;
   k.LeftColour = Colors[k.LeftChannel];
   k.RightColour = Colors[k.RightChannel];
   std::copy(std::begin(l.Name), std::end(l.Name), k.LeftName.begin());
@@ -394,13 +406,10 @@ void Dgrmx::DrawMarksOverPlot(const DgrmxArea& a) {
 // The major ticks of a value axis (DrawValueAxis draws them with their
 // labels; here the tick lines alone).
 void Dgrmx::DrawValueTicks(const DgrmxArea& a, bool right) {
-  const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
-  if (axis.Format.empty() || !(axis.Step > 0)) return;
   TCanvas* c = a.Canvas;
-  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
-  const double r = k.Max - k.Min;
   const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
-  auto tick = [&](int y) {
+  ForEachValueMark(a, right, [&](bool major, double, int y) {
+    if (!major) return;
     if (right) {
       c->MoveTo(plotRight - half - 1, y);
       c->LineTo(plotRight + TickLength - 1, y);
@@ -408,14 +417,7 @@ void Dgrmx::DrawValueTicks(const DgrmxArea& a, bool right) {
       c->MoveTo(plotX - half - 1, y);
       c->LineTo(plotX + TickLength - 1, y);
     }
-  };
-  if (right) {
-    int n = 0;
-    for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n)
-      tick(ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
-  } else {
-    for (int i = 0; i < LeftGridCount; ++i) tick(LeftGrid[i].Pixel);
-  }
+  });
 }
 
 void Dgrmx::MakeBacking() {
@@ -758,12 +760,39 @@ void Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
   c->Brush->Color = BackColor;
 }
 
+// The marks of a value axis in drawing order: minor ticks below the first
+// label, then each label's major tick and the minor ticks above it.
+// f(major, value, y). The grid, the axis, the marks redrawn over the plot
+// and the background's key all take their rows from here.
+template <class F>
+void Dgrmx::ForEachValueMark(const DgrmxArea& a, bool right, F&& f) const {
+  const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
+  if (axis.Format.empty() || !(axis.Step > 0)) return;
+  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
+  const double r = k.Max - k.Min;
+  const int k5 = chartscale::MinorSubdivisions(PlotHeight * axis.Step / r);
+  const double minor = axis.Step / k5;
+  auto minorRow = [&](double v) {
+    return static_cast<int>(a.Top + PlotBottom - std::trunc(PlotHeight * (v - k.Min) / r));
+  };
+  if (k5 > 1)
+    for (int j = 1; j <= k5 && axis.First - j * minor > k.Min; ++j)
+      f(false, axis.First - j * minor, minorRow(axis.First - j * minor));
+  int n = 0;
+  for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n) {
+    f(true, v, ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
+    for (int j = 1; j < k5; ++j) {
+      const double m = v + j * minor;
+      if (m >= v + axis.Step || m >= k.Max) break;
+      f(false, m, minorRow(m));
+    }
+  }
+}
+
 void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
   TCanvas* c = a.Canvas;
   DrawLegend(a, right);
   const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
-  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
-  const double r = k.Max - k.Min;
   const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
   if (right) RightLabelX = ScaleToTarget(6) + plotRight + half;
   if (axis.Format.empty() || !(axis.Step > 0)) return;
@@ -772,19 +801,15 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
   c->Brush->Color = BackColor;
   const int labelLeft = right ? RightLabelX : a.Left + ScaleToTarget(5);
   const int labelRight = right ? RightLabelX + axis.LabelWidth : plotX - ScaleToTarget(3) - half;
-  const int k5 = chartscale::MinorSubdivisions(PlotHeight * axis.Step / r);
-  const double minor = axis.Step / k5;
   const int minorFrom = right ? plotRight + 1 : plotX - half;
   const int minorTo = right ? plotRight + 1 + half : plotX;
-  auto minorTick = [&](double v) {
-    const int y = static_cast<int>(a.Top + PlotBottom - std::trunc(PlotHeight * (v - k.Min) / r));
-    c->MoveTo(minorFrom, y);
-    c->LineTo(minorTo, y);
-  };
-  c->Pen->Color = kGrid;
-  if (k5 > 1)
-    for (int j = 1; j <= k5 && axis.First - j * minor > k.Min; ++j) minorTick(axis.First - j * minor);
-  auto major = [&](double v, int y) {
+  ForEachValueMark(a, right, [&](bool major, double v, int y) {
+    if (!major) {
+      c->Pen->Color = kGrid;
+      c->MoveTo(minorFrom, y);
+      c->LineTo(minorTo, y);
+      return;
+    }
     DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
                    chartscale::FormatPicture(axis.Format, v));
     c->Pen->Color = clBlack;
@@ -795,20 +820,7 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
       c->MoveTo(plotX - half - 1, y);
       c->LineTo(plotX + TickLength - 1, y);
     }
-    c->Pen->Color = kGrid;
-    for (int j = 1; j < k5; ++j) {
-      const double m = v + j * minor;
-      if (m >= v + axis.Step || m >= k.Max) break;
-      minorTick(m);
-    }
-  };
-  if (right) {
-    int n = 0;
-    for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n)
-      major(v, ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
-  } else {
-    for (int i = 0; i < LeftGridCount; ++i) major(LeftGrid[i].Value, LeftGrid[i].Pixel);
-  }
+  });
   c->Pen->Color = clBlack;
 }
 

@@ -237,6 +237,8 @@ class Dgrmx {
   // the plot's frame.
   void DrawMarksOverPlot(const DgrmxArea& a);
   void DrawValueTicks(const DgrmxArea& a, bool right);
+  template <class F>
+  void ForEachValueMark(const DgrmxArea& a, bool right, F&& f) const;
   // Backing again from the background and the traces, when the last frame
   // left it out of date.
   void MakeBacking();
@@ -247,7 +249,19 @@ class Dgrmx {
     TColor Back = 0;
     double TimeMin = 0, TimeMax = 0;
     uint8_t TitleMode = 0, LeftChannel = 0, RightChannel = 0;
-    double LeftMin = 0, LeftMax = 0, RightMin = 0, RightMax = 0;
+    // What the axis channels' ranges draw, not the ranges themselves: an
+    // automatic range moves a little with every frame of a running
+    // capture while its labels and marks mostly stay.
+    struct Axis {
+      double First = 0, Step = 0;
+      UnicodeString Format;
+      int LabelWidth = 0;
+      uint16_t MarkCount = 0;
+      std::array<int32_t, 600> Marks{};  // 2 * row, + 1 for a label's tick
+      bool operator==(const Axis&) const = default;
+    } Left, Right;
+    int PlotLeft = 0, PlotWidth = 0;
+    bool Complete = true;  // false: more marks than the key holds, never reused
     TColor LeftColour = 0, RightColour = 0;
     std::array<wchar_t, 25> LeftName{}, RightName{};
     std::array<wchar_t, 10> LeftUnit{}, RightUnit{};

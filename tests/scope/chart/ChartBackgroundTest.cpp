@@ -125,6 +125,10 @@ TEST_F(ChartBackground, EveryRedrawEqualsADrawingFromScratchAndTheBackgroundIsDr
       {"colour of a channel on no axis", [](ChartBackground& t) { t.Both([](Dgrmx& v) { v.Colors[2] = 0x00FFFF; }); },
        false},
       {"left range (scale)", [](ChartBackground& t) { t.Both([](Dgrmx& v) { v.Channels[0].FixedMax = 3; }); }, true},
+      // A running capture's automatic range moves a little with each
+      // frame; the background stays while its labels and marks do.
+      {"left range a hair wider, same labels and marks",
+       [](ChartBackground& t) { t.Both([](Dgrmx& v) { v.Channels[0].FixedMax = 3.000001; }); }, false},
       {"right axis on another channel", [](ChartBackground& t) { t.Both([](Dgrmx& v) { v.RightAxisChannel = 2; }); },
        true},
       {"time base", [](ChartBackground& t) { t.Both([](Dgrmx& v) { v.SamplePeriod = 0.0005; }); }, true},
