@@ -20,17 +20,19 @@
 //
 // Trace points: at most two per pixel column (the column's extremes), so a
 // frame costs a few thousand points whatever the window length. The point
-// buffer is allocated once; drawing allocates nothing.
+// buffer is allocated once; drawing the traces allocates nothing.
 //
 // Background: on the view's own image, everything but the traces (fill,
 // shading between the time cursors, grid, axes, labels, legends, title,
 // frame) is drawn into a cached bitmap and reused while what it shows is
-// the same: size, ranges of the axis channels, time span, colours, texts
-// (names, units, title: the language) and the shaded cursor band. A redraw
+// the same: size, the labels and marks the axis channels' ranges give,
+// time span, colours, texts (names, units, title: the language) and the
+// shaded cursor band. A redraw
 // then copies the cache, draws the traces, and draws again the few tick
 // marks and the frame edge that lie over them, so the picture equals a
 // drawing from scratch. Prints and redirected drawings are always drawn
-// whole.
+// whole. Backing (the chart without cursors) is made from the cache when a
+// cursor or the zoom band first needs it.
 //
 // User-interface thread only (the owner's timers and the view's own two
 // 5 ms timers); nothing is locked.
