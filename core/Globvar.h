@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/CamRecords.h"
 #include "core/DictContext.h"
 #include "core/DictLiveBlocks.h"
 #include "core/FileRecords.h"
@@ -277,7 +278,20 @@ struct TransferDescriptor {
 struct AppCamRecord {
   uint8_t CamModified;
   uint8_t CamPrintWholeGraph;
+  // Curve laws over a range of the edited cam.
+  uint8_t CurveEnabled;
+  int32_t CurveStart, CurveInter, CurveEnd;
+  uint16_t CurveStartValue, CurveInterValue, CurveEndValue;
   _Prw_Dat PrwDat;                       // cam print job
+  uint16_t CurrentCamStart;              // pool index of the edited cam's first point
+  uint16_t PointCount;                   // points of the edited cam
+  uint16_t LastShownCount;
+  uint16_t FreePoints;
+  uint16_t DriveCountsSnapshot[kCamCount];
+  uint16_t EditPoints[kCamPoolPoints];   // the edited cam, then room for the later cams
+  CamData WorkCamData;                   // working copy of the cams
+  uint16_t SelectedPoint;
+  uint16_t CurrentCam;                   // 0..7
 };
 
 // Procedure results and the other data of the VC2 tools (commissioning

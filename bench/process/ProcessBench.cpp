@@ -415,11 +415,36 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
   if (!PumpUntil([] { return Form_Oscx->Chart->TimeView->SampleCount() > 2000; })) {
     std::fprintf(stderr, "  %s: no samples reach the chart\n", transport);
   } else {
+    const Dgrmx& view = *Form_Oscx->Chart->TimeView;
+    const uint32_t frames0 = view.FramesDrawn(), builds0 = view.BackgroundBuilds();
     const double share = CpuShareWhileRunning(seconds);
     const double ui = g_lastUiShare;
     AddCpuRow(std::string("CPU oscilloscope 4 ch, fastest time base, ") + transport, share, floor);
     g_rows.push_back({"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", ui * 100), "", "", "", ""});
     g_rows.push_back({"  of it the link threads", Fmt("%.2f %%", (share - ui) * 100), "", "", "", ""});
+    // Goal: no more frames than the screen shows, and the background drawn
+    // again only when the scale moves.
+    g_rows.push_back(
+        {"  chart frames a second", Fmt("%.1f", (view.FramesDrawn() - frames0) / seconds), "", "", "", ""});
+    g_rows.push_back({"  of them with the background drawn again",
+                      Fmt("%.1f", (view.BackgroundBuilds() - builds0) / seconds), "", "", "", ""});
+    // While the time view fills (40001 samples, four seconds at ten
+    // thousand a second) its time axis grows with every frame, and so the
+    // background is drawn each time; once full, the capture runs on with
+    // the axes standing.
+    if (PumpUntil([&view] { return view.SampleCount() >= view.Capacity - 1; }, 60000)) {
+      const uint32_t frames1 = view.FramesDrawn(), builds1 = view.BackgroundBuilds();
+      const double full = CpuShareWhileRunning(seconds);
+      const double fullUi = g_lastUiShare;
+      AddCpuRow(std::string("CPU oscilloscope as above, time view full, ") + transport, full, floor);
+      g_rows.push_back(
+          {"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", fullUi * 100), "", "", "", ""});
+      g_rows.push_back({"  of it the link threads", Fmt("%.2f %%", (full - fullUi) * 100), "", "", "", ""});
+      g_rows.push_back(
+          {"  chart frames a second", Fmt("%.1f", (view.FramesDrawn() - frames1) / seconds), "", "", "", ""});
+      g_rows.push_back({"  of them with the background drawn again",
+                        Fmt("%.1f", (view.BackgroundBuilds() - builds1) / seconds), "", "", "", ""});
+    }
   }
   UiTest::Click(Form_Oscx->BitBtn_cmp_stop);
   OscxCloseWindow();

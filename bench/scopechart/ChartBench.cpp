@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -47,6 +48,14 @@ OscSample Signal(long i) {
                     0.2 * std::cos(i * 0.01) + 0.01 * (i % 7), (i % 2000) * 0.5}};
 }
 
+// CPU time of this thread: on a shared machine the wall time of a frame
+// also holds the time other processes had the core.
+double ThreadCpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e9 + ts.tv_nsec;
+}
+
 double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -80,6 +89,9 @@ BENCHMARK(BM_ChartFrame4x40001WithFft)->Unit(benchmark::kMillisecond);
 // polyline per trace (4 x 40,001 time points and 2 x 32,768 spectrum
 // points) on a bitmap of the same size, timed in the same run. The ratio
 // says what the chart's grid, axes, labels and point reduction cost on top.
+// chart_ms is a redraw that reuses the cached background (the running
+// capture's case); background_drawn_ms the same frame after a size change,
+// which draws the background again.
 void BM_ChartFrameBesideBarePolyline(benchmark::State& state) {
   Bench b(1920, 1080);
   Diagramx& d = *b.chart;
@@ -100,20 +112,30 @@ void BM_ChartFrameBesideBarePolyline(benchmark::State& state) {
   }
   TBitmap bare;
   bare.SetSize(1920, 1080);
-  double chartNs = 0, bareNs = 0;
+  double chartNs = 0, bareNs = 0, rebuildNs = 0, chartCpuNs = 0, bareCpuNs = 0;
   int64_t frames = 0;
+  const uint32_t builds0 = d.TimeView->BackgroundBuilds() + d.FftView->BackgroundBuilds();
   for (auto _ : state) {
+    const double c0 = ThreadCpuNs();
     auto t0 = std::chrono::steady_clock::now();
     d.TimeView->Redraw();
     d.FftView->Redraw();
     auto t1 = std::chrono::steady_clock::now();
+    const double c1 = ThreadCpuNs();
     TCanvas* c = bare.Canvas();
     c->Brush->Color = clWhite;
     c->FillRect(TRect(0, 0, 1920, 1080));
     for (const auto& l : lines) c->Polyline(l);
     auto t2 = std::chrono::steady_clock::now();
+    chartCpuNs += c1 - c0;
+    bareCpuNs += ThreadCpuNs() - c1;
+    // The same frame after a size change: the background is drawn again.
+    d.TimeView->Resize();
+    d.FftView->Resize();
+    auto t3 = std::chrono::steady_clock::now();
     chartNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
     bareNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    rebuildNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
     ++frames;
     benchmark::ClobberMemory();
   }
@@ -121,8 +143,14 @@ void BM_ChartFrameBesideBarePolyline(benchmark::State& state) {
     state.counters["chart_ms"] = chartNs / frames * 1e-6;
     state.counters["bare_polyline_ms"] = bareNs / frames * 1e-6;
     state.counters["ratio"] = bareNs > 0 ? chartNs / bareNs : 0;
+    state.counters["chart_cpu_ms"] = chartCpuNs / frames * 1e-6;
+    state.counters["bare_polyline_cpu_ms"] = bareCpuNs / frames * 1e-6;
+    state.counters["background_drawn_ms"] = rebuildNs / frames * 1e-6;
+    // Two per iteration come from the size changes; a plain redraw adds none.
+    state.counters["background_builds_per_frame"] =
+        static_cast<double>(d.TimeView->BackgroundBuilds() + d.FftView->BackgroundBuilds() - builds0) / frames;
   }
-  state.SetLabel("goal: chart_ms < 5");
+  state.SetLabel("goal: chart_ms < 5 (on a shared machine read chart_cpu_ms)");
 }
 BENCHMARK(BM_ChartFrameBesideBarePolyline)->Unit(benchmark::kMillisecond);
 

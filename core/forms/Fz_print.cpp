@@ -25,6 +25,8 @@ const LangText4 kTxtPrintUnit = {{L"Unità M.", L"Unit", L"Unité", L"单位"}};
 const LangText4 kTxtPrintIndex = {{L"Indice", L"Index", L"Indice", L"索引"}};
 const LangText4 kTxtPrintAfe = {{L"Active Front End", L"Active Front End", L"Active Front End", L"主动前端"}};
 const LangText4 kTxtPrintDrive = {{L"Azionamento", L"Drive", L"Variateur", L"驱动器"}};
+const LangText4 kTxtPrintNotStarted = {
+    {L"Stampa non avviata!", L"Printing could not start!", L"L'impression n'a pas pu démarrer !", L"无法开始打印！"}};
 const LangText4 kTxtPrintNoPrinter = {
     {L"Nessuna Stampante Rilevata !", L"No Printer Present !", L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
 const LangText4 kTxtPrintLineTooLarge = {
@@ -699,13 +701,13 @@ float StartPage(const PageFrame& f, _Prw_Dat& job, uint32_t page, bool draw) {
 // Pages are counted by fitting lines at the job's resolution. A line that
 // fits neither on the page it comes to nor on the next, empty one can
 // never fit: the count ends in front of it.
-uint32_t CountPages(_Prw_Dat& job, const PageFrame& f) {
+uint32_t CountPages(_Prw_Dat& job, const PageFrame& f, uint32_t firstPage) {
   PrintPageIndexClear();
   PrintContext.CountEndLine = nullptr;
   g_countStoppedEarly = false;
   PrintLine* cur = PrintContext.List.Head;
-  uint32_t page = 1;
-  if (cur) PrintPageIndexAdd(cur, 1);
+  uint32_t page = firstPage;
+  if (cur) PrintPageIndexAdd(cur, firstPage);
   bool newPage = true, placed = false;
   float y = f.y0;
   while (cur) {
@@ -716,12 +718,12 @@ uint32_t CountPages(_Prw_Dat& job, const PageFrame& f) {
     }
     PrintLine* last = cur;
     if (PrintDrawLine(f.canvas, cur, last, job, f.x0, y, f.bottom, false)) {
-      if (!placed && page > 1) PrintPageIndexAdd(cur, page);
+      if (!placed && page > firstPage) PrintPageIndexAdd(cur, page);
       placed = true;
       cur = last->Next;
       continue;
     }
-    if (!placed && page > 1) {
+    if (!placed && page > firstPage) {
       PrintContext.CountEndLine = cur;
       g_countStoppedEarly = true;
       return page - 1;
@@ -751,17 +753,28 @@ bool DrawCountedPage(_Prw_Dat& job, const PageFrame& f, uint32_t page) {
 
 }  // namespace
 
-uint32_t PrintRenderPages(_Prw_Dat& job, uint32_t page, uint8_t mode) {
+uint32_t PrintRenderPages(_Prw_Dat& job, uint32_t page, uint8_t mode, const PrintLeadPageFn& lead) {
   PageFrame f = SetUpFrame(job);
-  if (mode == PRINT_MODE_COUNT) return CountPages(job, f);
+  // With a lead page the list starts on page 2; the lead page is produced
+  // only while the list holds a line.
+  const uint32_t firstListPage = lead ? 2 : 1;
+  auto draw = [&](uint32_t p) {
+    if (lead && p == 1) {
+      if (!PrintContext.List.Head) return false;
+      lead(f.canvas, job, f.x0, f.y0, f.footerY, f.dpi, f.printer);
+      return true;
+    }
+    return DrawCountedPage(job, f, p);
+  };
+  if (mode == PRINT_MODE_COUNT) return CountPages(job, f, firstListPage);
   if (mode == PRINT_MODE_PREVIEW) {
-    DrawCountedPage(job, f, page);
+    draw(page);
     return page;
   }
   if (job.FirstPage == 0 || job.FirstPage > job.LastPage) return 0;
   page = job.FirstPage;
   for (;;) {
-    if (!DrawCountedPage(job, f, page)) break;
+    if (!draw(page)) break;
     if (page >= job.LastPage || !PrintPageFind(page + 1)) break;
     ++page;
     if (f.printer) {
@@ -782,11 +795,11 @@ void PrintWarning(const UnicodeString& text) {
 
 bool PrintCountStoppedEarly() { return g_countStoppedEarly; }
 
-uint32_t PrintCountPages(_Prw_Dat& job) {
+uint32_t PrintCountPages(_Prw_Dat& job, const PrintLeadPageFn& lead) {
   TBitmap image;
   image.SetSize(600, 600);
   job.Canvas = image.Canvas();
-  const uint32_t pages = PrintRenderPages(job, 0, PRINT_MODE_COUNT);
+  const uint32_t pages = PrintRenderPages(job, 0, PRINT_MODE_COUNT, lead);
   job.Canvas = nullptr;  // the image goes now
   job.PageCount = pages;
   job.LastPage = pages;
@@ -797,7 +810,8 @@ uint32_t PrintCountPages(_Prw_Dat& job) {
   return pages;
 }
 
-bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render) {
+bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render, bool* cancelled) {
+  if (cancelled) *cancelled = false;
   TPrinter* pr = Printer();
   const TPrinterOrientation savedOrientation = pr->Orientation;
   const int savedIndex = pr->PrinterIndex;
@@ -813,6 +827,7 @@ bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render) {
   if (job.PrinterIndex >= pr->Printers().size() && !pr->HasPdfOutput()) {
     const UnicodeString file = pr->PdfTargetAvailable() ? AskPdfFileName() : UnicodeString();
     if (file.empty()) {
+      if (cancelled) *cancelled = true;
       restore();
       return false;
     }

@@ -111,15 +111,23 @@ UnicodeString PrintModelTitleText();
 // given, is the first line of the next page: a table block stops before it.
 bool PrintDrawLine(TCanvas* canvas, PrintLine* line, PrintLine*& lastLine, _Prw_Dat& job, float x, float& y,
                    float bottom, bool draw, const PrintLine* pageEnd = nullptr);
+// A page drawn before the list (the cam print's chart page): it draws
+// page 1 whole, header and footer included, from the top left of the
+// printable area (x, y); footerY is where the footer goes; printer tells a
+// printer page from a preview picture.
+using PrintLeadPageFn =
+    std::function<void(TCanvas* canvas, _Prw_Dat& job, float x, float y, float footerY, uint32_t dpi, bool printer)>;
+
 // Mode 2 counts the pages (rebuilding the page index) and returns the
 // count; mode 1 draws the job's page `page` on the job's canvas; mode 0
 // prints the job's page range on the printer's canvas. Returns the page
-// number reached.
-uint32_t PrintRenderPages(_Prw_Dat& job, uint32_t page, uint8_t mode);
+// number reached. With a lead page, page 1 is the lead page (only while
+// the list holds a line) and the list starts on page 2.
+uint32_t PrintRenderPages(_Prw_Dat& job, uint32_t page, uint8_t mode, const PrintLeadPageFn& lead = {});
 // Counts the pages of the list: page count = last page, first page =
 // current page = 1. A line that fits on no page ends the count there with
 // a message (the pages before it remain).
-uint32_t PrintCountPages(_Prw_Dat& job);
+uint32_t PrintCountPages(_Prw_Dat& job, const PrintLeadPageFn& lead = {});
 // Prints the job's page range on the job's printer (or the PDF target).
 // False when the document could not be started; an exception while drawing
 // aborts the document and is passed on. Printer index, orientation and
@@ -127,8 +135,10 @@ uint32_t PrintCountPages(_Prw_Dat& job);
 bool PrintDocument(_Prw_Dat& job);
 // The document frame of every print: the job's printer in portrait with the
 // brand's title and the hourglass cursor; `render` draws the pages on
-// job.Canvas (the printer's). Same results and restoring as PrintDocument.
-bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render);
+// job.Canvas (the printer's). Same results and restoring as PrintDocument;
+// cancelled, when given, tells a PDF file choice the user cancelled from a
+// document that could not start.
+bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render, bool* cancelled = nullptr);
 
 // A warning box with the caption "Attenzione" in the UI language: through
 // the core message-box hook when one is installed, else the window layer's
@@ -148,5 +158,6 @@ extern const LangText4 kTxtPrintUnit;          // "Unità M."
 extern const LangText4 kTxtPrintIndex;         // "Indice"
 extern const LangText4 kTxtPrintAfe;           // "Active Front End"
 extern const LangText4 kTxtPrintDrive;         // "Azionamento"
+extern const LangText4 kTxtPrintNotStarted;    // "Stampa non avviata!"
 extern const LangText4 kTxtPrintNoPrinter;     // "Nessuna Stampante Rilevata !"
 extern const LangText4 kTxtPrintLineTooLarge;  // a line that fits on no page

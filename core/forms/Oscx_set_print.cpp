@@ -9,9 +9,6 @@ TForm_Oscx_Set_Print* Form_Oscx_Set_Print = nullptr;
 
 namespace {
 
-const LangText4 kMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
-const LangText4 kShown = {{L"Grafico Visulizzato", L"Graphic Displayed", L"Graphique affiché", L"显示的图形"}};
-const LangText4 kComplete = {{L"Grafico Completo", L"Graphic Complete", L"Graphique complet", L"完整图形"}};
 const LangText4 kFft = {{L"Stampa FFT", L"FFT print", L"Imprimer FFT", L"打印FFT"}};
 
 }  // namespace
@@ -31,15 +28,7 @@ TForm_Oscx_Set_Print::TForm_Oscx_Set_Print(TComponent* AOwner) : TPrintSetupForm
   CheckBox_FFtPrintEnable->Parent = Panel11;
   CheckBox_FFtPrintEnable->SetBounds(8, 4, 200, 20);
 
-  GroupBox_mode = new TGroupBox(this);
-  GroupBox_mode->Parent = this;
-  GroupBox_mode->SetBounds(4, 96, 352, 72);
-  RadioButton_grafico_visualiz = new TRadioButton(this);
-  RadioButton_grafico_visualiz->Parent = GroupBox_mode;
-  RadioButton_grafico_visualiz->SetBounds(12, 20, 300, 20);
-  RadioButton_grafico_completo = new TRadioButton(this);
-  RadioButton_grafico_completo->Parent = GroupBox_mode;
-  RadioButton_grafico_completo->SetBounds(12, 44, 300, 20);
+  BuildModeGroup(96, 352, &OscPrintCompleteChart);
 
   BuildButtons(172);
   BitBtn_print->ModalResult = mrOk;
@@ -50,8 +39,6 @@ TForm_Oscx_Set_Print::TForm_Oscx_Set_Print(TComponent* AOwner) : TPrintSetupForm
   ClientHeight = 244;
 
   OnShow = [this](TObject* s) { FormShow(s); };
-  RadioButton_grafico_visualiz->OnClick = [this](TObject* s) { RadioButton_grafico_visualizClick(s); };
-  RadioButton_grafico_completo->OnClick = [this](TObject* s) { RadioButton_grafico_completoClick(s); };
   CheckBox_FFtPrintEnable->OnClick = [this](TObject* s) { CheckBox_FFtPrintEnableClick(s); };
   BitBtn_print->OnClick = [this](TObject* s) { BitBtn_printClick(s); };
   BitBtn_preview->OnClick = [this](TObject* s) { BitBtn_previewClick(s); };
@@ -65,13 +52,8 @@ void TForm_Oscx_Set_Print::FormShow(TObject*) {
   _Prw_Dat& job = _OscxVar.PrwDat;
   ShowPrinters(job);
 
-  OscPrintCompleteChart = 0;
-  RadioButton_grafico_visualiz->Checked = true;
-
+  ShowModeGroup();
   ShowCommonTexts();
-  GroupBox_mode->Caption = Tx(kMode);
-  RadioButton_grafico_visualiz->Caption = Tx(kShown);
-  RadioButton_grafico_completo->Caption = Tx(kComplete);
   CheckBox_FFtPrintEnable->Caption = Tx(kFft);
 
   // Showing the flag must not write it back through the click handler.
@@ -82,9 +64,6 @@ void TForm_Oscx_Set_Print::FormShow(TObject*) {
 
   ShowStartButton(job);
 }
-
-void TForm_Oscx_Set_Print::RadioButton_grafico_visualizClick(TObject*) { OscPrintCompleteChart = 0; }
-void TForm_Oscx_Set_Print::RadioButton_grafico_completoClick(TObject*) { OscPrintCompleteChart = 1; }
 
 void TForm_Oscx_Set_Print::CheckBox_FFtPrintEnableClick(TObject*) {
   if (Chart) Chart->SetPrintFft(CheckBox_FFtPrintEnable->Checked ? 1 : 0);

@@ -14,13 +14,8 @@ class TForm_Oscx_Set_Print : public TPrintSetupForm {
 
   TPanel* Panel11;
   TCheckBox* CheckBox_FFtPrintEnable;
-  TGroupBox* GroupBox_mode;
-  TRadioButton* RadioButton_grafico_visualiz;
-  TRadioButton* RadioButton_grafico_completo;
 
   void FormShow(TObject* Sender);
-  void RadioButton_grafico_visualizClick(TObject* Sender);
-  void RadioButton_grafico_completoClick(TObject* Sender);
   void CheckBox_FFtPrintEnableClick(TObject* Sender);
   void BitBtn_printClick(TObject* Sender);
   void BitBtn_previewClick(TObject* Sender);

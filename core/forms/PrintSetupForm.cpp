@@ -11,6 +11,9 @@ const LangText4 kPrinterSetting = {{L"Imposta Stampante", L"Printer Setting", L"
 const LangText4 kName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kPreview = {{L"Anteprima", L"Preview", L"Aperçu", L"预览"}};
 const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
+const LangText4 kMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kShown = {{L"Grafico Visulizzato", L"Graphic Displayed", L"Graphique affiché", L"显示的图形"}};
+const LangText4 kComplete = {{L"Grafico Completo", L"Graphic Complete", L"Graphique complet", L"完整图形"}};
 
 }  // namespace
 
@@ -73,4 +76,36 @@ void TPrintSetupForm::ShowStartButton(const _Prw_Dat& job) {
   BitBtn_print->Visible = !preview;
   PrintPlaceDialogButtons(Panel_button, preview ? static_cast<TControl*>(BitBtn_preview) : BitBtn_print,
                           BitBtn_cancel);
+}
+
+void TPrintSetupForm::BuildModeGroup(int top, int width, uint8_t* whole) {
+  whole_ = whole;
+  GroupBox_mode = new TGroupBox(this);
+  GroupBox_mode->Parent = this;
+  GroupBox_mode->SetBounds(4, top, width, 72);
+  RadioButton_grafico_visualiz = new TRadioButton(this);
+  RadioButton_grafico_visualiz->Parent = GroupBox_mode;
+  RadioButton_grafico_visualiz->SetBounds(12, 20, width - 40, 20);
+  RadioButton_grafico_completo = new TRadioButton(this);
+  RadioButton_grafico_completo->Parent = GroupBox_mode;
+  RadioButton_grafico_completo->SetBounds(12, 44, width - 40, 20);
+  RadioButton_grafico_visualiz->OnClick = [this](TObject* s) { RadioButton_grafico_visualizClick(s); };
+  RadioButton_grafico_completo->OnClick = [this](TObject* s) { RadioButton_grafico_completoClick(s); };
+}
+
+void TPrintSetupForm::ShowModeGroup() {
+  if (!GroupBox_mode) return;
+  if (whole_) *whole_ = 0;
+  RadioButton_grafico_visualiz->Checked = true;
+  GroupBox_mode->Caption = Tx(kMode);
+  RadioButton_grafico_visualiz->Caption = Tx(kShown);
+  RadioButton_grafico_completo->Caption = Tx(kComplete);
+}
+
+void TPrintSetupForm::RadioButton_grafico_visualizClick(TObject*) {
+  if (whole_) *whole_ = 0;
+}
+
+void TPrintSetupForm::RadioButton_grafico_completoClick(TObject*) {
+  if (whole_) *whole_ = 1;
 }

@@ -183,3 +183,31 @@ void FitBitBtnWidth(TBitBtn* b) {
   const int width = FitBitBtnWidthFor(w, GlyphWidth(b->Glyph, b->NumGlyphs));
   if (b->Width() != width) b->Width = width;
 }
+
+void DrawCursorHandle(TCanvas* c, int x, int y, int size, bool pointsDown, const UnicodeString& number) {
+  const int e = size - 1, m = size / 2;
+  auto shape = [&](int in) {
+    if (pointsDown)
+      return std::vector<TPoint>{
+          {x + in, y + in}, {x + e - in, y + in}, {x + e - in, y + m}, {x + m, y + e - in}, {x + in, y + m}};
+    return std::vector<TPoint>{
+        {x + in, y + m}, {x + m, y + in}, {x + e - in, y + in}, {x + e - in, y + e - in}, {x + m, y + e - in}};
+  };
+  c->Pen->Color = clBlack;
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 1;
+  c->Brush->Color = clYellow;
+  c->Polygon(shape(0));
+  c->Pen->Color = clGray;
+  c->Brush->Color = clGray;
+  if (pointsDown)
+    c->Polygon({{x + 1, y + 1}, {x + e - 1, y + 1}, {x + e - 2, y + 2}, {x + 2, y + 2}});
+  else
+    c->Polygon({{x + 1, y + m}, {x + m, y + 1}, {x + e - 1, y + 1}, {x + e - 2, y + 2}, {x + m, y + 2}});
+  c->Pen->Color = clBlack;
+  c->Brush->Color = clWhite;
+  c->Polygon(shape(3));
+  c->Brush->Style = bsClear;
+  DrawTextInRect(c, pointsDown ? TRect(x, y, x + size, y + m + 3) : TRect(x + 1, y, x + size + 1, y + size),
+                 TEXT_ALIGN_CENTER, number);
+}

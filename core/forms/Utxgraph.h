@@ -48,6 +48,12 @@ void DrawBevelRect(TCanvas* canvas, int l, int t, int r, int b, int width, TColo
 void DrawButtonFace(TCanvas* canvas, const TRect& r, TColor fill, int bevel, bool raised, bool outline, int alignment,
                     const UnicodeString& text);
 
+// A chart cursor's handle: a yellow pentagon with a black outline in the
+// size x size square at (x, y), pointing down at its line (pointsDown) or
+// left, raised by a grey and a white inner polygon, with the cursor's
+// number written in its middle in the canvas's font.
+void DrawCursorHandle(TCanvas* canvas, int x, int y, int size, bool pointsDown, const UnicodeString& number);
+
 // Decodes a picture (BMP, or any format TBitmap reads) from memory and
 // draws it centred in r with white transparent. False (nothing drawn) when
 // the bytes do not decode; width and height receive the picture's size

@@ -337,7 +337,7 @@ void TForm_print_preview::FormShow(TObject*) {
 }
 
 void TForm_print_preview::DrawPage() {
-  PrintRenderPages(*Job, Job->CurrentPage, PRINT_MODE_PREVIEW);
+  PrintRenderPages(*Job, Job->CurrentPage, PRINT_MODE_PREVIEW, Lead);
   StatusBar_status->Panels->Items[0]->Text = UnicodeString(Tx(kPage)) + L": " + std::to_wstring(Job->CurrentPage) +
                                              L" " + Tx(kOf) + L" " + std::to_wstring(Job->PageCount);
 }
@@ -347,7 +347,7 @@ void TForm_print_preview::BitBtn_printClick(TObject*) {
   form->Job = Job;
   const TModalResult r = form->ShowModal();
   form.reset();
-  if (r == mrOk) PrintDocument(*Job);
+  if (r == mrOk) PrintRunDocument(*Job, [this] { PrintRenderPages(*Job, 0, PRINT_MODE_PRINT, Lead); });
   ResetDrawn();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/Globvar.h"
+#include "core/forms/Fz_print.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -108,6 +109,10 @@ class TForm_print_preview : public TPrintPreviewBase {
   // Works on the parameter-list job unless given another.
   explicit TForm_print_preview(TComponent* AOwner, _Prw_Dat* job = nullptr);
   ~TForm_print_preview() override;
+
+  // A page before the list (the cam print's chart page); empty for a plain
+  // list.
+  PrintLeadPageFn Lead;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
@@ -146,6 +147,7 @@ void Dgrmx::RedirectDrawing(TCanvas* canvas, int width, int height) {
   redirect_ = canvas;
   redirectW_ = width;
   redirectH_ = height;
+  backgroundValid_ = false;
   Backing->SetSize(width, height);
   SetGeometry();
 }
@@ -156,6 +158,7 @@ void Dgrmx::Resize() {
     Image->Picture->GetBitmap()->SetSize(Image->Width, Image->Height);
     Backing->SetSize(Image->Width, Image->Height);
   }
+  backgroundValid_ = false;
   SetGeometry();
   Redraw();
 }
@@ -229,16 +232,21 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   TCanvas* c = area.Canvas;
   target_ = c;
   const bool own = c == OwnCanvas();
+  // Only the view's own image keeps a background; prints and redirected
+  // drawings (recording canvases) get every primitive each time.
+  const bool cacheable = own && !redirect_ && &area == &PlotArea;
+  if (own) ++framesDrawn_;
   const int L = area.Left, T = area.Top, W = area.Width, H = area.Height;
   TickLength = static_cast<uint16_t>(ScaleToTarget(5));
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = BackColor;
-  c->FillRect(TRect(L, T, L + W, T + H));
   const int h9 = TextH(c, 9, true);
   const int plotHeight = H - 2 * h9 - TickLength - h9 - ScaleToTarget(2) - ScaleToTarget(5);
   if (plotHeight <= 0 || 2 * ScaleToTarget(35) >= W) {
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = BackColor;
+    c->FillRect(TRect(L, T, L + W, T + H));
     if (own) {
       drawn_ = false;
+      backingStale_ = false;
       Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
     }
     target_ = nullptr;
@@ -250,34 +258,180 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   ComputeRanges();
   ComputeValueAxis(area, false);
   ComputeValueAxis(area, true);
-  RefreshTimeCursors();
-  LeftGridCount = TimeGridCount = 0;
-  if (PlotWidth > 0) {
-    ComputeTimeAxis(area);
-    ShadeOutsideCursors(area);
-    DrawGrid(area);
+  // With the key unchanged (size, texts, colours, time span, and what the
+  // value ranges draw) the cached background still holds, and so does its
+  // time axis; the shaded band is compared once the cursors follow the span.
+  bool reuse = false;
+  if (cacheable && backgroundValid_ && PlotWidth > 0 && background_->Width == Image->Picture->Width &&
+      background_->Height == Image->Picture->Height) {
+    BackgroundKey key = CurrentBackgroundKey(area);
+    key.Shade1 = backgroundKey_.Shade1;
+    key.Shade2 = backgroundKey_.Shade2;
+    if (key.Complete && key == backgroundKey_) {
+      RefreshTimeCursors();
+      reuse = ShadeBand() == std::make_pair(backgroundKey_.Shade1, backgroundKey_.Shade2);
+    }
+  }
+  if (reuse) {
+    Image->Picture->GetBitmap()->Assign(*background_);
     DrawTraces(area);
-    DrawValueAxis(area, false);
-    DrawValueAxis(area, true);
-    DrawTitleAndTimeAxis(area);
-    c->Pen->Style = psSolid;
-    c->Brush->Color = clBlack;
-    c->FrameRect(TRect(L + PlotLeft, T + PlotBottom - PlotHeight, L + PlotLeft + PlotWidth + 1, T + PlotBottom + 1));
-    c->Brush->Color = BackColor;
+    DrawMarksOverPlot(area);
   } else {
-    TimeAxis = DgrmxAxis();
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = BackColor;
+    c->FillRect(TRect(L, T, L + W, T + H));
+    RefreshTimeCursors();
+    LeftGridCount = TimeGridCount = 0;
+    if (PlotWidth > 0) {
+      ComputeTimeAxis(area);
+      ShadeOutsideCursors(area);
+      DrawGrid(area);
+      if (!cacheable) DrawTraces(area);
+      DrawValueAxis(area, false);
+      DrawValueAxis(area, true);
+      DrawTitleAndTimeAxis(area);
+      c->Pen->Style = psSolid;
+      c->Brush->Color = clBlack;
+      c->FrameRect(TRect(L + PlotLeft, T + PlotBottom - PlotHeight, L + PlotLeft + PlotWidth + 1, T + PlotBottom + 1));
+      c->Brush->Color = BackColor;
+      if (cacheable) {
+        if (!background_) background_ = std::make_unique<TBitmap>();
+        background_->Assign(*Image->Picture->GetBitmap());
+        backgroundKey_ = CurrentBackgroundKey(area);
+        backgroundValid_ = true;
+        ++backgroundBuilds_;
+        DrawTraces(area);
+        DrawMarksOverPlot(area);
+      }
+    } else {
+      TimeAxis = DgrmxAxis();
+      backgroundValid_ = false;
+    }
   }
   if (own) {
     drawn_ = PlotWidth > 0;
-    if (redirect_)
-      Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
-    else
-      Backing->Assign(*Image->Picture->GetBitmap());
+    // With a background at hand the copy without cursors is made when a
+    // cursor or the zoom band first needs it (RestoreFromBacking), not on
+    // every frame.
+    backingStale_ = cacheable && backgroundValid_;
+    if (!backingStale_) {
+      if (redirect_)
+        Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
+      else
+        Backing->Assign(*Image->Picture->GetBitmap());
+    }
     if (BandActive) FrameBand(BandRect);
     DrawCursors(nullptr);
     DrawStrip();
   }
   target_ = nullptr;
+}
+
+std::pair<int, int> Dgrmx::ShadeBand() const {
+  if (!ShowTimeCursors || !ShowRms || CursorT1.Pixel < 0 || CursorT2.Pixel < 0) return {-1, -1};
+  return {std::clamp(std::min(CursorT1.Pixel, CursorT2.Pixel), 0, PlotWidth),
+          std::clamp(std::max(CursorT1.Pixel, CursorT2.Pixel), 0, PlotWidth)};
+}
+
+Dgrmx::BackgroundKey Dgrmx::CurrentBackgroundKey(const DgrmxArea& a) const {
+  BackgroundKey k;
+  k.Width = a.Width;
+  k.Height = a.Height;
+  k.PixelsPerInch = a.Canvas ? a.Canvas->Font->PixelsPerInch : 0;
+  k.Back = BackColor;
+  k.TimeMin = TimeMin;
+  k.TimeMax = TimeMax;
+  k.TitleMode = TitleMode;
+  k.LeftChannel = AxisChannel(LeftAxisChannel);
+  k.RightChannel = AxisChannel(RightAxisChannel);
+  const DgrmxChannel& l = Channels[k.LeftChannel];
+  const DgrmxChannel& r = Channels[k.RightChannel];
+  for (bool right : {false, true}) {
+    const DgrmxAxis& from = right ? RightAxis : LeftAxis;
+    BackgroundKey::Axis& to = right ? k.Right : k.Left;
+    to.First = from.First;
+    to.Step = from.Step;
+    to.Format = from.Format;
+    to.LabelWidth = from.LabelWidth;
+    ForEachValueMark(a, right, [&](bool major, double, int y) {
+      if (to.MarkCount < to.Marks.size())
+        to.Marks[to.MarkCount++] = 2 * y + (major ? 1 : 0);
+      else
+        k.Complete = false;
+    });
+  }
+  k.PlotLeft = PlotLeft;
+  k.PlotWidth = PlotWidth;
+  k.LeftColour = Colors[k.LeftChannel];
+  k.RightColour = Colors[k.RightChannel];
+  std::copy(std::begin(l.Name), std::end(l.Name), k.LeftName.begin());
+  std::copy(std::begin(r.Name), std::end(r.Name), k.RightName.begin());
+  std::copy(std::begin(l.Unit), std::end(l.Unit), k.LeftUnit.begin());
+  std::copy(std::begin(r.Unit), std::end(r.Unit), k.RightUnit.begin());
+  k.Title = Title;
+  k.TimeUnit = TimeUnit;
+  const auto band = ShadeBand();
+  k.Shade1 = band.first;
+  k.Shade2 = band.second;
+  return k;
+}
+
+// Inside the plot the traces lie under the axes' major ticks and the
+// frame: drawn again over them, clipped to the plot, as a drawing from
+// scratch leaves them.
+void Dgrmx::DrawMarksOverPlot(const DgrmxArea& a) {
+  TCanvas* c = a.Canvas;
+  const TRect previous = c->GetClipRect();
+  const TRect whole(0, 0, c->Width(), c->Height());
+  const int top = a.Top + PlotBottom - PlotHeight, bottom = a.Top + PlotBottom;
+  c->SetClipRect(TRect(a.Left + PlotLeft, top, a.Left + PlotLeft + PlotWidth, bottom));
+  c->Pen->Style = psSolid;
+  c->Pen->Width = 1;
+  c->Pen->Color = clBlack;
+  DrawValueTicks(a, false);
+  DrawValueTicks(a, true);
+  if (!TimeAxis.Format.empty() && TimeAxis.Step > 0) {
+    const int half = TickLength / 2;
+    for (int i = 0; i < TimeGridCount; ++i) {
+      c->MoveTo(TimeGrid[i].Pixel, bottom + half + 1);
+      c->LineTo(TimeGrid[i].Pixel, bottom - TickLength);
+    }
+  }
+  c->Brush->Color = clBlack;
+  c->FrameRect(TRect(a.Left + PlotLeft, top, a.Left + PlotLeft + PlotWidth + 1, bottom + 1));
+  c->Brush->Color = BackColor;
+  c->SetClipRect(previous == whole ? TRect() : previous);
+}
+
+// The major ticks of a value axis (DrawValueAxis draws them with their
+// labels; here the tick lines alone).
+void Dgrmx::DrawValueTicks(const DgrmxArea& a, bool right) {
+  TCanvas* c = a.Canvas;
+  const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
+  ForEachValueMark(a, right, [&](bool major, double, int y) {
+    if (!major) return;
+    if (right) {
+      c->MoveTo(plotRight - half - 1, y);
+      c->LineTo(plotRight + TickLength - 1, y);
+    } else {
+      c->MoveTo(plotX - half - 1, y);
+      c->LineTo(plotX + TickLength - 1, y);
+    }
+  });
+}
+
+void Dgrmx::MakeBacking() {
+  if (!backingStale_) return;
+  backingStale_ = false;
+  if (!backgroundValid_ || !background_) return;
+  Backing->Assign(*background_);
+  DgrmxArea a = PlotArea;
+  a.Canvas = Backing->Canvas();
+  TCanvas* previous = target_;
+  target_ = Image->Canvas;  // same pixels per inch as the image
+  DrawTraces(a);
+  DrawMarksOverPlot(a);
+  target_ = previous;
 }
 
 // Largest and smallest finite value of each channel over count samples
@@ -606,12 +760,39 @@ void Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
   c->Brush->Color = BackColor;
 }
 
+// The marks of a value axis in drawing order: minor ticks below the first
+// label, then each label's major tick and the minor ticks above it.
+// f(major, value, y). The grid, the axis, the marks redrawn over the plot
+// and the background's key all take their rows from here.
+template <class F>
+void Dgrmx::ForEachValueMark(const DgrmxArea& a, bool right, F&& f) const {
+  const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
+  if (axis.Format.empty() || !(axis.Step > 0)) return;
+  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
+  const double r = k.Max - k.Min;
+  const int k5 = chartscale::MinorSubdivisions(PlotHeight * axis.Step / r);
+  const double minor = axis.Step / k5;
+  auto minorRow = [&](double v) {
+    return static_cast<int>(a.Top + PlotBottom - std::trunc(PlotHeight * (v - k.Min) / r));
+  };
+  if (k5 > 1)
+    for (int j = 1; j <= k5 && axis.First - j * minor > k.Min; ++j)
+      f(false, axis.First - j * minor, minorRow(axis.First - j * minor));
+  int n = 0;
+  for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n) {
+    f(true, v, ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
+    for (int j = 1; j < k5; ++j) {
+      const double m = v + j * minor;
+      if (m >= v + axis.Step || m >= k.Max) break;
+      f(false, m, minorRow(m));
+    }
+  }
+}
+
 void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
   TCanvas* c = a.Canvas;
   DrawLegend(a, right);
   const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
-  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
-  const double r = k.Max - k.Min;
   const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
   if (right) RightLabelX = ScaleToTarget(6) + plotRight + half;
   if (axis.Format.empty() || !(axis.Step > 0)) return;
@@ -620,19 +801,15 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
   c->Brush->Color = BackColor;
   const int labelLeft = right ? RightLabelX : a.Left + ScaleToTarget(5);
   const int labelRight = right ? RightLabelX + axis.LabelWidth : plotX - ScaleToTarget(3) - half;
-  const int k5 = chartscale::MinorSubdivisions(PlotHeight * axis.Step / r);
-  const double minor = axis.Step / k5;
   const int minorFrom = right ? plotRight + 1 : plotX - half;
   const int minorTo = right ? plotRight + 1 + half : plotX;
-  auto minorTick = [&](double v) {
-    const int y = static_cast<int>(a.Top + PlotBottom - std::trunc(PlotHeight * (v - k.Min) / r));
-    c->MoveTo(minorFrom, y);
-    c->LineTo(minorTo, y);
-  };
-  c->Pen->Color = kGrid;
-  if (k5 > 1)
-    for (int j = 1; j <= k5 && axis.First - j * minor > k.Min; ++j) minorTick(axis.First - j * minor);
-  auto major = [&](double v, int y) {
+  ForEachValueMark(a, right, [&](bool major, double v, int y) {
+    if (!major) {
+      c->Pen->Color = kGrid;
+      c->MoveTo(minorFrom, y);
+      c->LineTo(minorTo, y);
+      return;
+    }
     DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
                    chartscale::FormatPicture(axis.Format, v));
     c->Pen->Color = clBlack;
@@ -643,20 +820,7 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
       c->MoveTo(plotX - half - 1, y);
       c->LineTo(plotX + TickLength - 1, y);
     }
-    c->Pen->Color = kGrid;
-    for (int j = 1; j < k5; ++j) {
-      const double m = v + j * minor;
-      if (m >= v + axis.Step || m >= k.Max) break;
-      minorTick(m);
-    }
-  };
-  if (right) {
-    int n = 0;
-    for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n)
-      major(v, ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
-  } else {
-    for (int i = 0; i < LeftGridCount; ++i) major(LeftGrid[i].Value, LeftGrid[i].Pixel);
-  }
+  });
   c->Pen->Color = clBlack;
 }
 

@@ -20,7 +20,19 @@
 //
 // Trace points: at most two per pixel column (the column's extremes), so a
 // frame costs a few thousand points whatever the window length. The point
-// buffer is allocated once; drawing allocates nothing.
+// buffer is allocated once; drawing the traces allocates nothing.
+//
+// Background: on the view's own image, everything but the traces (fill,
+// shading between the time cursors, grid, axes, labels, legends, title,
+// frame) is drawn into a cached bitmap and reused while what it shows is
+// the same: size, the labels and marks the axis channels' ranges give,
+// time span, colours, texts (names, units, title: the language) and the
+// shaded cursor band. A redraw
+// then copies the cache, draws the traces, and draws again the few tick
+// marks and the frame edge that lie over them, so the picture equals a
+// drawing from scratch. Prints and redirected drawings are always drawn
+// whole. Backing (the chart without cursors) is made from the cache when a
+// cursor or the zoom band first needs it.
 //
 // User-interface thread only (the owner's timers and the view's own two
 // 5 ms timers); nothing is locked.
@@ -28,6 +40,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/OscRecords.h"
@@ -125,6 +138,11 @@ class Dgrmx {
   void OnScrollTimer(TObject* sender);
 
   bool Inert() const { return inert_; }
+  // How many times the cached background was drawn (a size, range, colour
+  // or text change draws it again; a plain redraw does not).
+  uint32_t BackgroundBuilds() const { return backgroundBuilds_; }
+  // Frames drawn into the view's own image.
+  uint32_t FramesDrawn() const { return framesDrawn_; }
 
   // ---- fields (defaults set by construction; see Reset)
   TImage* Image = nullptr;
@@ -217,6 +235,47 @@ class Dgrmx {
   void DrawValueAxis(const DgrmxArea& a, bool right);
   void DrawTitleAndTimeAxis(const DgrmxArea& a);
   void DrawLegend(const DgrmxArea& a, bool right);
+  // The marks that reach into the plot: major ticks of the three axes and
+  // the plot's frame.
+  void DrawMarksOverPlot(const DgrmxArea& a);
+  void DrawValueTicks(const DgrmxArea& a, bool right);
+  template <class F>
+  void ForEachValueMark(const DgrmxArea& a, bool right, F&& f) const;
+  // Backing again from the background and the traces, when the last frame
+  // left it out of date.
+  void MakeBacking();
+
+  // What the background shows; equal keys draw equal backgrounds.
+  struct BackgroundKey {
+    int Width = 0, Height = 0, PixelsPerInch = 0;
+    TColor Back = 0;
+    double TimeMin = 0, TimeMax = 0;
+    uint8_t TitleMode = 0, LeftChannel = 0, RightChannel = 0;
+    // What the axis channels' ranges draw, not the ranges themselves: an
+    // automatic range moves a little with every frame of a running
+    // capture while its labels and marks mostly stay.
+    struct Axis {
+      double First = 0, Step = 0;
+      UnicodeString Format;
+      int LabelWidth = 0;
+      uint16_t MarkCount = 0;
+      std::array<int32_t, 600> Marks{};  // 2 * row, + 1 for a label's tick
+      bool operator==(const Axis&) const = default;
+    } Left, Right;
+    int PlotLeft = 0, PlotWidth = 0;
+    bool Complete = true;  // false: more marks than the key holds, never reused
+    TColor LeftColour = 0, RightColour = 0;
+    std::array<wchar_t, 25> LeftName{}, RightName{};
+    std::array<wchar_t, 10> LeftUnit{}, RightUnit{};
+    UnicodeString Title, TimeUnit;
+    int Shade1 = -1, Shade2 = -1;  // shaded cursor band, -1 none
+    bool operator==(const BackgroundKey&) const = default;
+  };
+  // The key of the layout just computed (ranges, axes, cursors).
+  BackgroundKey CurrentBackgroundKey(const DgrmxArea& a) const;
+  // The shading band of the time cursors in plot pixels, {-1, -1} when
+  // none is shown.
+  std::pair<int, int> ShadeBand() const;
 
   // Interaction (DgrmxInteraction.cpp).
   DgrmxArea* FindRegionAt(int x, int y);
@@ -261,6 +320,13 @@ class Dgrmx {
   TRect thumb_;
   bool panning_ = false;
   bool drawn_ = false;  // the last own drawing reached the plot
+  // Cached background of the own image and what it shows.
+  std::unique_ptr<TBitmap> background_;
+  BackgroundKey backgroundKey_;
+  bool backgroundValid_ = false;
+  uint32_t backgroundBuilds_ = 0;
+  uint32_t framesDrawn_ = 0;
+  bool backingStale_ = false;  // Backing not yet made for the last frame
 };
 
 // Gives a print drawing its own scales: the view's computed layout

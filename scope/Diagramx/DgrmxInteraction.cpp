@@ -108,7 +108,10 @@ void Dgrmx::PlotUp(DgrmxArea*, TMouseButton, TShiftState, int, int) {
   StopPan();
 }
 
-void Dgrmx::RestoreFromBacking(const TRect& r) { Canvas->CopyRect(r, Backing->Canvas(), r); }
+void Dgrmx::RestoreFromBacking(const TRect& r) {
+  MakeBacking();
+  Canvas->CopyRect(r, Backing->Canvas(), r);
+}
 
 void Dgrmx::RestoreBandEdges(const TRect& r) {
   RestoreFromBacking(TRect(r.Left, r.Top, r.Right + 1, r.Top + 1));

@@ -844,35 +844,9 @@ void DiagramxLt::PlaceValueCursor(int i) {
 }
 
 void DiagramxLt::DrawHandle(const ChartZone& z, bool timeHandle) {
-  TCanvas* c = Canvas();
-  const int x = z.X, y = z.Y, e = kHandle - 1, m = kHandle / 2;
-  auto shape = [&](int in) {
-    if (timeHandle)
-      return std::vector<TPoint>{{x + in, y + in}, {x + e - in, y + in}, {x + e - in, y + m},
-                                 {x + m, y + e - in}, {x + in, y + m}};
-    return std::vector<TPoint>{{x + in, y + m}, {x + m, y + in}, {x + e - in, y + in},
-                               {x + e - in, y + e - in}, {x + m, y + e - in}};
-  };
-  c->Pen->Color = clBlack;
-  c->Pen->Style = psSolid;
-  c->Pen->Width = 1;
-  c->Brush->Color = clYellow;
-  c->Polygon(shape(0));
-  c->Pen->Color = clGray;
-  c->Brush->Color = clGray;
-  if (timeHandle)
-    c->Polygon({{x + 1, y + 1}, {x + e - 1, y + 1}, {x + e - 2, y + 2}, {x + 2, y + 2}});
-  else
-    c->Polygon({{x + 1, y + m}, {x + m, y + 1}, {x + e - 1, y + 1}, {x + e - 2, y + 2}, {x + m, y + 2}});
-  c->Pen->Color = clBlack;
-  c->Brush->Color = clWhite;
-  c->Polygon(shape(3));
-  c->Brush->Style = bsClear;
   FontArial(8, false, clBlack);
-  const UnicodeString number = z.Cursor->Number == 1 ? L"1" : L"2";
-  DrawTextInRect(c, timeHandle ? TRect(x, y, x + kHandle, y + m + 3) : TRect(x + 1, y, x + kHandle + 1, y + kHandle),
-                 TEXT_ALIGN_CENTER, number);
-  c->Brush->Color = BackColor;
+  DrawCursorHandle(Canvas(), z.X, z.Y, kHandle, timeHandle, z.Cursor->Number == 1 ? L"1" : L"2");
+  Canvas()->Brush->Color = BackColor;
 }
 
 void DiagramxLt::WriteTimeReadouts() {

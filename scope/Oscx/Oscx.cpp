@@ -81,9 +81,10 @@ class WindowView : public OscCaptureView {
   void Add(const OscSample& s) override {
     if (Chart()) Chart()->TimeView->AddSample(s);
   }
-  void Redraw() override {
-    if (Chart()) Chart()->TimeView->Redraw();
-  }
+  // Drawn once when the tick's feeding is done (ChartTick): a trigger
+  // scan can ask several times in one tick.
+  void Redraw() override { redraw_ = true; }
+  bool RedrawWanted() const { return redraw_; }
   bool FftOn() const override { return w_.SpeedButton_FFTx->Down && Chart(); }
   void FftFeed(const OscSample* s, uint32_t n) override {
     Chart()->ShiftFftInput(n);
@@ -99,6 +100,7 @@ class WindowView : public OscCaptureView {
  private:
   Diagramx* Chart() const { return w_.Chart && !w_.Chart->Inert() ? w_.Chart : nullptr; }
   TForm_Oscx& w_;
+  bool redraw_ = false;
 };
 
 void Turn(TControl* c, bool on) {
@@ -1496,13 +1498,17 @@ void TForm_Oscx::ChartTick() {
   if (SpeedButton_FFTx->Down) RunFftPaced(FftWork::None);
   Dgrmx& v = *Chart->TimeView;
   const int32_t B = std::clamp(int32_t{Live().DisplayedBuffer}, 10, 40000);
+  bool redraw = view.RedrawWanted();
   if (v.FullScaleSamples != B || v.TriggerSample != g_OscCapture.PreTriggerSamples ||
       v.TriggerLevel != g_OscCapture.TriggerLevelValue) {
     v.FullScaleSamples = B;
     v.TriggerSample = g_OscCapture.PreTriggerSamples;
     v.TriggerLevel = g_OscCapture.TriggerLevelValue;
-    v.Redraw();
+    redraw = true;
   }
+  // At most one frame a tick (20 ms: no faster than a screen refreshes),
+  // and none when nothing new came.
+  if (redraw) v.Redraw();
 }
 
 void TForm_Oscx::Timer_diagramxTimer(TObject*) {

@@ -79,8 +79,10 @@ void FeedFft(const OscChannelConfig& c, OscCaptureView& view, uint32_t w) {
   uint32_t r = _OscxVar.FftReadIndex.load() % kRing;
   const uint32_t n = RingIndexDistance(w, r, kRing);
   if (n == 0) return;
-  std::vector<OscSample> block;
-  block.reserve(n);
+  // One buffer for the whole run (user-interface thread only): a tick's
+  // batch costs no allocation once the largest batch has been seen.
+  static std::vector<OscSample> block;
+  block.clear();
   for (uint32_t k = 0; k < n; ++k, r = Next(r)) block.push_back(Scaled(c, r));
   view.FftFeed(block.data(), n);
 }

@@ -4,27 +4,16 @@
 #include <cstring>
 
 #include "core/Brand.h"
+#include "core/IdentityRecords.h"
 #include "core/Settings.h"
 #include "vc2/main/VC2FrmMain.h"
 
-namespace {
-
-constexpr IdentityRecord MakeIdentity(uint8_t family, const char* name) {
-  IdentityRecord r{};
-  r.FamilyCode = family;
-  for (unsigned i = 0; i < 15 && name[i]; ++i) r.ModelName[i] = name[i];
-  r.Kind = 1;
-  return r;
-}
-
-}  // namespace
-
 IdentityRecord Vc2IdentityTable[kVc2IdentityCount] = {
-    MakeIdentity(1, "KVN"), MakeIdentity(4, "KELVO EVO"), MakeIdentity(6, "BRASKY EVO"),
-    MakeIdentity(7, "ZEB"), MakeIdentity(9, "YOL"),
+    MakeIdentityRecord(1, "KVN"), MakeIdentityRecord(4, "KELVO EVO"), MakeIdentityRecord(6, "BRASKY EVO"),
+    MakeIdentityRecord(7, "ZEB"), MakeIdentityRecord(9, "YOL"),
 };
-const IdentityRecord Vc2OldKelvoIdentity = MakeIdentity(2, "KELVO");
-const IdentityRecord Vc2OldBraskyIdentity = MakeIdentity(3, "BRASKY");
+const IdentityRecord Vc2OldKelvoIdentity = MakeIdentityRecord(2, "KELVO");
+const IdentityRecord Vc2OldBraskyIdentity = MakeIdentityRecord(3, "BRASKY");
 
 void Vc2StampDataVersion() {
   for (IdentityRecord& r : Vc2IdentityTable) {

@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "core/DevDict.h"
+#include "core/DictFields.h"
+#include "dict/AfeFields.h"
 
 namespace {
 
@@ -318,6 +320,30 @@ TEST(DictTables, EveryKeyHasItsSource) {
       }
       std::printf("%s\n", o.str().c_str());
     }
+  }
+}
+
+// Rows corrected against the AFE's field table: the control source reaches
+// EtherNet/IP (6), and the inputs over bus carry the AFE's EtherNet/IP
+// elements (316 element 0, then 2..8).
+TEST(DictTables, AfeRowsCarryTheAfesLimitsAndKeys) {
+  const VarDescriptor* source = DictRow(AfeFields::kControlSource);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(VarMinValue(*source), 0);
+  EXPECT_EQ(VarMaxValue(*source), 6);
+  EXPECT_EQ(AfeFields::kControlSource.offset, 94u);
+  struct Element {
+    DictImageField field;
+    uint8_t sub;
+  } elements[] = {{AfeFields::kFieldbusInputIN0Function, 0}, {AfeFields::kFieldbusInputIN1Function, 2},
+                  {AfeFields::kFieldbusInputIN2Function, 3}, {AfeFields::kFieldbusInputIN3Function, 4},
+                  {AfeFields::kFieldbusInputIN4Function, 5}, {AfeFields::kFieldbusInputIN5Function, 6},
+                  {AfeFields::kFieldbusInputIN6Function, 7}, {AfeFields::kFieldbusInputIN7Function, 8}};
+  for (const Element& e : elements) {
+    const VarDescriptor* row = DictRow(e.field);
+    ASSERT_NE(row, nullptr) << e.field.offset;
+    EXPECT_EQ(row->key[kColEip], 0x658Du) << e.field.offset;
+    EXPECT_EQ(row->sub[kColEip], e.sub) << e.field.offset;
   }
 }
 

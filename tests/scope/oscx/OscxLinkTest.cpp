@@ -152,3 +152,55 @@ TEST_F(OscxLink, SavedCaptureShowsTheSameSamplesInTheViewer) {
     for (int c = 0; c < 4; ++c) ASSERT_EQ(shown[i].Value[c], taken[i].Value[c]) << "sample " << i << " channel " << c;
   EXPECT_NE(taken.front().Value[0], taken.back().Value[0]);  // a real, moving capture
 }
+
+// The chart timer drains the ring and draws at most one frame a tick, none
+// when no sample came; while the scales stay, the frames reuse the chart's
+// background. A dynamic trigger asks for a frame when it fires and again
+// when its buffer fills, often in one tick.
+TEST_F(OscxLink, ARunningCaptureDrawsAtMostOneFrameATickAndNoneWithoutNewSamples) {
+  struct Mode {
+    const char* name;
+    uint8_t type, flags;
+  };
+  for (const Mode m : {Mode{"rolling", kTrigRolling, 0}, Mode{"dynamic automatic trigger", kTrigAutomatic, 0x06}}) {
+    SCOPED_TRACE(m.name);
+    OscChannelConfig& c = _OscxVar.LiveConfig;
+    c.TriggerType = m.type;
+    c.TriggerFlags = m.flags;  // 0x02 dynamic, 0x04 rising
+    c.TriggerChannel = 0;
+    c.TriggerMax = 4096;  // channel 0 is a ramp 0..4095 (the drive's ring position)
+    c.TriggerMin = 0;
+    c.TriggerLevel = 0.5f;
+    c.TriggerPosition = 0.5f;
+    c.DisplayedBuffer = 300;
+    OscxShowWindow();
+    ASSERT_NE(Form_Oscx, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Form_Oscx->BitBtn_cmp_start->Enabled(); }));
+    Form_Oscx->ComboBox_time_cmp->UserSelect(0);  // the fastest time base
+    Form_Oscx->BitBtn_cmp_startClick(nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Shown() >= 150; }));
+    Form_Oscx->Timer_diagramx->Enabled = false;  // ticks by hand from here
+    const Dgrmx& v = *Form_Oscx->Chart->TimeView;
+    int drawnTicks = 0;
+    for (int k = 0; k < 20; ++k) {
+      UiTest::ProcessMessagesFor(40);  // the link fills the ring meanwhile
+      const uint32_t frames = v.FramesDrawn();
+      Form_Oscx->Timer_diagramxTimer(nullptr);
+      EXPECT_LE(v.FramesDrawn() - frames, 1u);
+      drawnTicks += static_cast<int>(v.FramesDrawn() - frames);
+    }
+    EXPECT_GE(drawnTicks, 1);
+    Form_Oscx->BitBtn_cmp_stopClick(nullptr);
+    UiTest::ProcessMessagesFor(50);
+    Form_Oscx->Timer_diagramxTimer(nullptr);
+    const uint32_t frames = v.FramesDrawn(), builds = v.BackgroundBuilds();
+    for (int k = 0; k < 5; ++k) Form_Oscx->Timer_diagramxTimer(nullptr);
+    EXPECT_EQ(v.FramesDrawn(), frames);
+    // A plain redraw (the window's own, e.g. after a dialog) reuses the
+    // background.
+    Form_Oscx->Chart->TimeView->Redraw();
+    EXPECT_EQ(v.BackgroundBuilds(), builds);
+    OscxCloseWindow();
+    UiTest::ProcessMessagesFor(20);
+  }
+}

@@ -13,30 +13,9 @@
 
 using namespace Vc2Fields;
 
-void Vc2PutImageValue(uint8_t* image, uint32_t offset, uint8_t width, int64_t value) {
-  if (width == 0 || width > 4 || offset > kVc2ImageSize - width) return;
-  switch (width) {
-    case 1: image[offset] = static_cast<uint8_t>(value); break;
-    case 2: byteorder::PutLe16(image + offset, static_cast<uint16_t>(value)); break;
-    default: byteorder::PutLe32(image + offset, static_cast<uint32_t>(value)); break;
-  }
-}
-
-void Vc2PutImageFloat(uint8_t* image, uint32_t offset, float value) {
-  uint32_t u;
-  std::memcpy(&u, &value, 4);
-  Vc2PutImageValue(image, offset, 4, u);
-}
-
-void Vc2ApplyDefaults(uint8_t* image, std::span<const Vc2FieldDefault> table) {
-  for (const Vc2FieldDefault& d : table) Vc2PutImageValue(image, d.Offset, d.Width, d.Value);
-}
-
 namespace {
 
-void ClearImage(uint8_t* image, uint32_t offset, uint32_t length) {
-  if (offset < kVc2ImageSize && length <= kVc2ImageSize - offset) std::memset(image + offset, 0, length);
-}
+void ClearImage(uint8_t* image, uint32_t offset, uint32_t length) { ClearImageBytes(image, offset, length); }
 
 // ---- Modbus control options ----------------------------------------------------------
 
@@ -67,36 +46,20 @@ const Vc2FieldDefault kMdbCtrlOptions[] = {
 
 // ---- CANopen communication objects ------------------------------------------------------
 
-constexpr uint32_t kRpdoComm = 6528, kRpdoCommStep = 8;
-constexpr uint32_t kRpdoMap = 6560, kTpdoMap = 6752, kMapStep = 36, kMapCountAt = 32;
-constexpr uint32_t kTpdoComm = 6704, kTpdoCommStep = 12;
-constexpr uint32_t kSync2 = 6920, kSync3 = 6952, kSyncBytes = 32;
+constexpr uint32_t kCanSectionBase = kErrorRegister.offset;
 
-struct PdoMap {
-  uint32_t Entries[3];
-  uint8_t Count;
-};
-const PdoMap kRpdoMaps[4] = {
+const PdoMapDefault kRpdoMaps[4] = {
     {{Vc2PdoMapEntry(0x6040, 0, 16), Vc2PdoMapEntry(0x6042, 0, 16), Vc2PdoMapEntry(0x607C, 0, 32)}, 3},
     {{Vc2PdoMapEntry(0x607A, 0, 32), Vc2PdoMapEntry(0x6081, 0, 32)}, 2},
     {{Vc2PdoMapEntry(0x6083, 0, 32), Vc2PdoMapEntry(0x6084, 0, 32)}, 2},
     {{Vc2PdoMapEntry(0x60C1, 1, 32)}, 1},
 };
-const PdoMap kTpdoMaps[4] = {
+const PdoMapDefault kTpdoMaps[4] = {
     {{Vc2PdoMapEntry(0x6041, 0, 16), Vc2PdoMapEntry(0x6061, 0, 8), Vc2PdoMapEntry(0x1001, 0, 8)}, 3},
     {{Vc2PdoMapEntry(0x6062, 0, 32), Vc2PdoMapEntry(0x6064, 0, 32)}, 2},
     {{Vc2PdoMapEntry(0x6043, 0, 16), Vc2PdoMapEntry(0x6044, 0, 16)}, 2},
     {{Vc2PdoMapEntry(0x60FD, 0, 32)}, 1},
 };
-
-void PutMaps(uint8_t* image, uint32_t base, const PdoMap (&maps)[4]) {
-  for (uint32_t k = 0; k < 4; ++k) {
-    const uint32_t at = base + kMapStep * k;
-    ClearImage(image, at, 8 * 4);
-    for (uint32_t e = 0; e < maps[k].Count; ++e) Vc2PutImageValue(image, at + 4 * e, 4, maps[k].Entries[e]);
-    Vc2PutImageValue(image, at + kMapCountAt, 1, maps[k].Count);
-  }
-}
 
 const Vc2FieldDefault kCanSection[] = {
     Vc2Default(kErrorRegister, 0),
@@ -275,41 +238,20 @@ uint32_t Vc2CanOpenVendorIdFor(uint16_t controlSource) {
 }
 
 void SetDefaultCiA301Identity() {
-  uint8_t* live = _VC2.Live.Bytes;
-  byteorder::PutLe32(live + kDeviceType_Live836.offset, kCanOpenDeviceType);
-  byteorder::PutLe32(live + kCobIDSync.offset, 0x80);
-  byteorder::PutLe32(live + kVendorID_Live996.offset, Vc2CanOpenVendorIdFor(DevBusTypeOfSlot(_VxCm.CurrentViewIndex)));
-  byteorder::PutLe32(live + kProductCode_Live1000.offset, 0);
-  byteorder::PutLe32(live + kRevisionNumber_Live1004.offset, 0);
   // The serial number follows the revision number (no dictionary entry).
-  byteorder::PutLe32(live + kVc2LiveCanIdentity + 12, 0);
+  const CiA301IdentityPlaces at{kDeviceType_Live836.offset,      kCobIDSync.offset,
+                                kVendorID_Live996.offset,        kProductCode_Live1000.offset,
+                                kRevisionNumber_Live1004.offset, kVc2LiveCanIdentity + 12};
+  PutCiA301Identity(
+      _VC2.Live.Bytes, sizeof(_VC2.Live.Bytes), at,
+      {kCanOpenDeviceType, 0x80, Vc2CanOpenVendorIdFor(DevBusTypeOfSlot(_VxCm.CurrentViewIndex)), 0, 0, 0});
 }
 
 void SetDefaultCanOpenImage(uint8_t* image, uint8_t node) {
-  // Error history (8 entries) and its count.
-  ClearImage(image, kPreDefinedErrorField_6476.offset, 36);
   // Store-parameters record: value, progress and its maximum.
   std::memset(_VC2.Live.Bytes + kStoreParameters.offset, 0, 8);
   SetDefaultCiA301Identity();
-  Vc2ApplyDefaults(image, kCanSection);
-  Vc2PutImageValue(image, kCOBIDEmergency.offset, 4, node + 0x80);
-  Vc2PutImageValue(image, kCobIDSDOClient.offset, 4, node + 0x600);
-  Vc2PutImageValue(image, kCobIDSDOServer.offset, 4, node + 0x580);
-  for (uint32_t k = 0; k < 4; ++k) {
-    const uint32_t r = kRpdoComm + kRpdoCommStep * k;
-    Vc2PutImageValue(image, r, 4, node + 0x200 + 0x100 * k);
-    Vc2PutImageValue(image, r + 4, 1, 0);
-    const uint32_t t = kTpdoComm + kTpdoCommStep * k;
-    Vc2PutImageValue(image, t, 4, node + 0x180 + 0x100 * k);
-    Vc2PutImageValue(image, t + 4, 2, 0);  // inhibit time
-    Vc2PutImageValue(image, t + 6, 2, 0);  // event timer
-    Vc2PutImageValue(image, t + 8, 1, 0);  // transmission type
-    Vc2PutImageValue(image, t + 9, 1, 0);
-  }
-  PutMaps(image, kRpdoMap, kRpdoMaps);
-  PutMaps(image, kTpdoMap, kTpdoMaps);
-  // Sync manager 3 takes the parameters of sync manager 2.
-  std::memcpy(image + kSync3, image + kSync2, kSyncBytes);
+  SetDefaultCanOpenSection(image, {kCanSectionBase, kCanSection, kRpdoMaps, kTpdoMaps}, node);
 }
 
 void SetDefaultCiA402Image(uint8_t* image) {

@@ -13,7 +13,8 @@
 // are shown slots of _VC2.Live, which the link thread never writes).
 //
 // Vc2FieldDefault and Vc2ApplyDefaults are the one way default tables are
-// written: each entry names a dictionary field (offset and width from its
+// written (the shared writers of core/ImageDefaults.h, which the AFE line
+// uses too): each entry names a dictionary field (offset and width from its
 // row) or, for bytes without a row, a raw place; writes never leave the
 // image.
 #pragma once
@@ -22,22 +23,21 @@
 #include <span>
 
 #include "core/DictFields.h"
+#include "core/ImageDefaults.h"
 
 // ---- default tables ---------------------------------------------------------------
 
-struct Vc2FieldDefault {
-  uint32_t Offset;
-  uint8_t Width;  // 1, 2 or 4 bytes, little-endian
-  int64_t Value;  // raw stored value (two's complement for signed fields)
-};
+using Vc2FieldDefault = FieldDefault;
 // An entry for a dictionary field: its offset and width come from the row.
-constexpr Vc2FieldDefault Vc2Default(const DictImageField& f, int64_t value) { return {f.offset, f.size, value}; }
+constexpr Vc2FieldDefault Vc2Default(const DictImageField& f, int64_t value) { return DefaultOf(f, value); }
 
 // Writes value with the given width at offset; nothing when it would end
 // past the image.
-void Vc2PutImageValue(uint8_t* image, uint32_t offset, uint8_t width, int64_t value);
-void Vc2PutImageFloat(uint8_t* image, uint32_t offset, float value);
-void Vc2ApplyDefaults(uint8_t* image, std::span<const Vc2FieldDefault> table);
+inline void Vc2PutImageValue(uint8_t* image, uint32_t offset, uint8_t width, int64_t value) {
+  PutImageValue(image, offset, width, value);
+}
+inline void Vc2PutImageFloat(uint8_t* image, uint32_t offset, float value) { PutImageFloat(image, offset, value); }
+inline void Vc2ApplyDefaults(uint8_t* image, std::span<const Vc2FieldDefault> table) { ApplyDefaults(image, table); }
 
 // ---- the section builders -----------------------------------------------------------
 
@@ -58,9 +58,7 @@ uint32_t Vc2CanOpenVendorIdFor(uint16_t controlSource);
 // clears the store-parameters record and sets the identity objects.
 void SetDefaultCanOpenImage(uint8_t* image, uint8_t node);
 // A CiA 301 PDO mapping entry: index, sub-index, length in bits.
-constexpr uint32_t Vc2PdoMapEntry(uint16_t index, uint8_t sub, uint8_t bits) {
-  return (static_cast<uint32_t>(index) << 16) | (static_cast<uint32_t>(sub) << 8) | bits;
-}
+constexpr uint32_t Vc2PdoMapEntry(uint16_t index, uint8_t sub, uint8_t bits) { return PdoMapEntry(index, sub, bits); }
 
 // CiA 402 record (Cia402Section, image 7084); the modes-of-operation
 // display of the live block becomes 2 as well.

@@ -333,20 +333,10 @@ void EnsureSorted() { std::call_once(g_sortedOnce, [] { Vc2SortDriveSizeTables()
 
 }  // namespace
 
-void MergeSortRecords(DriveSizeRecord* records, uint32_t count) {
-  SortRecordsStable(records, count, [](const DriveSizeRecord& a, const DriveSizeRecord& b) { return a.Row.K < b.Row.K; });
-}
-
 void Vc2SortDriveSizeTables() {
   DriveSizeRecord* sorted[kVc2DriveSizeGroups] = {g_sorted0, g_sorted1, g_sorted23};
-  for (unsigned g = 0; g < kVc2DriveSizeGroups; ++g) {
-    const DriveSizeTableDescriptor& d = g_sizeTables[g];
-    for (uint32_t r = 0; r < d.Rows; ++r) {
-      sorted[g][r].Row = d.Table[r];
-      sorted[g][r].RowIndex = static_cast<uint8_t>(r);
-    }
-    MergeSortRecords(sorted[g], d.Rows);
-  }
+  for (unsigned g = 0; g < kVc2DriveSizeGroups; ++g)
+    SortDriveSizeRows(g_sizeTables[g].Table, sorted[g], g_sizeTables[g].Rows);
 }
 
 const DriveSizeTableDescriptor& Vc2DriveSizeTableOfModel(unsigned model) {
@@ -356,10 +346,8 @@ const DriveSizeTableDescriptor& Vc2DriveSizeTableOfModel(unsigned model) {
 
 uint16_t Vc2FindDriveSizeRow(const DriveSizeTableDescriptor& desc, uint16_t code) {
   EnsureSorted();
-  if (!desc.Sorted) return 0xFFFF;
-  for (uint32_t p = 0; p < desc.Rows && p < 0xFFFF; ++p)
-    if (desc.Sorted[p].RowIndex == code) return static_cast<uint16_t>(p);
-  return 0xFFFF;
+  const int32_t p = DriveSizeRowPosition(desc, code);
+  return p < 0 || p >= 0xFFFF ? 0xFFFF : static_cast<uint16_t>(p);
 }
 
 // ---- EtherCAT ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/ByteOrder.h"
+#include "core/DriveSizeTable.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
 #include "platform/sys/Str.h"
@@ -115,38 +116,13 @@ float PiecewiseTableValue(int16_t x, const int16_t* positive, const int16_t* neg
 
 // ---- Drive sizes -------------------------------------------------------------------
 
-#pragma pack(push, 1)
-struct DriveSizeRow {
-  int32_t A;
-  int32_t K;         // sort key: first current of the name as amplitude, 0.01 A
-  int32_t P;         // second current as amplitude, 0.01 A
-  uint16_t W[4];
-  char Name[12];     // ASCII, zero-padded
-};
-static_assert(sizeof(DriveSizeRow) == 32);
-
-// A row and its index in the static table (the drive size code).
-struct DriveSizeRecord {
-  DriveSizeRow Row;
-  uint8_t RowIndex;
-};
-static_assert(sizeof(DriveSizeRecord) == 33);
-#pragma pack(pop)
-
-// One model group: static table, its copy sorted by K, rows in use.
-struct DriveSizeTableDescriptor {
-  const DriveSizeRow* Table;
-  const DriveSizeRecord* Sorted;
-  uint32_t Rows;
-};
+// DriveSizeRow, DriveSizeRecord and DriveSizeTableDescriptor: core/DriveSizeTable.h.
 
 constexpr unsigned kVc2DriveSizeGroups = 3;   // model 0, model 1, models 2 and 3
 // The descriptor of a drive model 0..3 (sorted copies built on first use).
 const DriveSizeTableDescriptor& Vc2DriveSizeTableOfModel(unsigned model);
 // Builds the sorted copies of the three groups (start-up; safe to repeat).
 void Vc2SortDriveSizeTables();
-// Stable in-place merge sort by K.
-void MergeSortRecords(DriveSizeRecord* records, uint32_t count);
 // Position in the sorted copy of the row whose index is the code; 0xFFFF
 // when none.
 uint16_t Vc2FindDriveSizeRow(const DriveSizeTableDescriptor& desc, uint16_t code);
