@@ -1,11 +1,17 @@
 // The fit walk's rule: every caption, label and the shown item of a combo
 // fits its control at the control's size, measured with the screen's font
 // metrics. A text may be cut only where the control's hint shows it whole.
+// Status-bar cells are drawn, not captions: each is painted while the
+// canvases' texts are recorded, and every drawn text must lie inside the
+// cell it was drawn in.
 #pragma once
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/forms/Stbar.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/Vcl.h"
 #include "tests/vc2/firstuse/ScreenWalk.h"
 
@@ -39,8 +45,65 @@ inline bool Measured(TControl* c) {
          dynamic_cast<TCustomPanel*>(c);
 }
 
+// A cell of a drawn bar: its left and right edge (inside its frame).
+struct DrawnCell {
+  int Left = 0;
+  int Right = 0;
+};
+
+// Each drawn text against the cell it starts in (or, for a centred text
+// that starts left of every cell, the cell its middle lies in).
+inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const TCanvas* canvas,
+                            const std::vector<DrawnCell>& cells, const std::wstring& where,
+                            std::vector<Clipped>& out) {
+  auto cellAt = [&](int x) -> int {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (x >= cells[i].Left && x < cells[i].Right) return static_cast<int>(i);
+    return -1;
+  };
+  for (const UiTest::DrawnText& t : texts) {
+    if (t.Canvas != canvas || t.Text.empty() || t.Width <= 0) continue;
+    int i = cellAt(t.X);
+    if (i < 0) i = cellAt(t.X + t.Width / 2);
+    if (i < 0) continue;
+    const DrawnCell& cell = cells[static_cast<std::size_t>(i)];
+    if (t.X < cell.Left || t.X + t.Width > cell.Right)
+      out.push_back({where + L"$" + std::to_wstring(i), std::wstring(t.Text.c_str()), t.Width, cell.Right - cell.Left});
+  }
+}
+
+// The program's own bar: its cells painted again, their texts recorded.
+inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clipped>& out) {
+  std::vector<DrawnCell> cells;
+  for (uint16_t i = 0; i < bar->cellCount; ++i)
+    cells.push_back({bar->cells[i]->x + 1, bar->cells[i]->x + bar->cells[i]->width - 1});
+  UiTest::DrawnTextRecorder drawn;
+  bar->Redraw();
+  CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out);
+}
+
+// A status bar's panels: text panels measured, owner-drawn ones painted.
+inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vector<Clipped>& out) {
+  if (sb->SimplePanel()) return;
+  std::vector<DrawnCell> cells;
+  for (int i = 0; i < sb->Panels->Count(); ++i) {
+    const TRect r = sb->PanelRect(i);
+    cells.push_back({r.Left, r.Right});
+    TStatusPanel* p = sb->Panels->Items[i];
+    if (p->Style() != psText || p->Text().empty()) continue;
+    const int needed = ScreenTextWidth(*sb->Font, p->Text()) + 4;
+    if (needed > r.Width()) out.push_back({where + L"$" + std::to_wstring(i), std::wstring(p->Text().c_str()), needed, r.Width()});
+  }
+  UiTest::DrawnTextRecorder drawn;
+  UiTest::GrabToPng(sb, GetAppHomeFolder() + L"/fit-walk-status.png");
+  CheckDrawnTexts(drawn.Texts, sb->Canvas, cells, where, out);
+}
+
 inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out) {
   if (!c || !c->Visible()) return;
+  if (auto* p = dynamic_cast<TPanel*>(c))
+    if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out);
+  if (auto* sb = dynamic_cast<TStatusBar*>(c)) CheckStatusBar(sb, where, out);
   if (Measured(c) && c->Width() > 0) {
     UnicodeString text = c->Caption();
     if (auto* cb = dynamic_cast<TComboBox*>(c))

@@ -79,3 +79,44 @@ TEST(FitWalkRule, AnOverlongLabelIsFound) {
   EXPECT_EQ(clipped[0].where, L"form/tight");
   EXPECT_GT(clipped[0].needed, 60);
 }
+
+// Drawn status cells: a text wider than its cell is found, one that fits is
+// not, in the program's own bar and in an owner-drawn status bar.
+namespace {
+void PaintLong(TImage* image, StbarCell** cells, uint16_t i) {
+  image->Canvas->TextOut(cells[i]->x + 2, 2, L"Entrée analogique 1");
+}
+void PaintShort(TImage* image, StbarCell** cells, uint16_t i) { image->Canvas->TextOut(cells[i]->x + 2, 2, L"OK"); }
+}  // namespace
+
+TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 500, 300);
+  auto* host = new TPanel(&form);
+  host->Parent = &form;
+  host->Name = L"stb";
+  host->SetBounds(0, 200, 500, 20);
+  static StbarCell narrow{0, 0, 0, 60, &PaintLong}, wide{0, 0, 0, 200, &PaintShort};
+  static StbarCell* cells[] = {&narrow, &wide, nullptr};
+  Stbarx bar(host, cells, false);
+  auto* sb = new TStatusBar(&form);
+  sb->Parent = &form;
+  sb->Name = L"sb";
+  sb->Panels->Add()->Width = 60;
+  sb->Panels->Add()->Width = 200;
+  sb->Panels->Items[0]->Style = psOwnerDraw;
+  sb->Panels->Items[1]->Text = L"Entrée analogique 1";
+  sb->OnDrawPanel = [](TStatusBar* b, TStatusPanel*, const TRect& r) {
+    b->Canvas->TextOut(r.Left + 1, r.Top, L"Entrée analogique 1");
+  };
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped);
+  ASSERT_EQ(clipped.size(), 2u) << walk::Describe(clipped);
+  EXPECT_EQ(clipped[0].where, L"form/stb$0");
+  EXPECT_EQ(clipped[0].width, 58);
+  EXPECT_EQ(clipped[1].where, L"form/sb$0");
+  EXPECT_EQ(clipped[1].text, L"Entrée analogique 1");
+}
