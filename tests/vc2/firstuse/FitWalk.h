@@ -54,8 +54,7 @@ struct DrawnCell {
 // Each drawn text against the cell it starts in (or, for a centred text
 // that starts left of every cell, the cell its middle lies in).
 inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const TCanvas* canvas,
-                            const std::vector<DrawnCell>& cells, const std::wstring& where,
-                            std::vector<Clipped>& out) {
+                            const std::vector<DrawnCell>& cells, const std::wstring& where, std::vector<Clipped>& out) {
   auto cellAt = [&](int x) -> int {
     for (std::size_t i = 0; i < cells.size(); ++i)
       if (x >= cells[i].Left && x < cells[i].Right) return static_cast<int>(i);
@@ -92,7 +91,8 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
     TStatusPanel* p = sb->Panels->Items[i];
     if (p->Style() != psText || p->Text().empty()) continue;
     const int needed = ScreenTextWidth(*sb->Font, p->Text()) + 4;
-    if (needed > r.Width()) out.push_back({where + L"$" + std::to_wstring(i), std::wstring(p->Text().c_str()), needed, r.Width()});
+    if (needed > r.Width())
+      out.push_back({where + L"$" + std::to_wstring(i), std::wstring(p->Text().c_str()), needed, r.Width()});
   }
   UiTest::DrawnTextRecorder drawn;
   UiTest::GrabToPng(sb, GetAppHomeFolder() + L"/fit-walk-status.png");
