@@ -209,3 +209,26 @@ TEST_F(RemoteBandsFit, EveryBandCaptionFitsInEveryLanguage) {
     }
   }
 }
+
+// Under Modbus control the pages name bus addresses beside their editors:
+// every page of the program connected to a drive under Modbus, measured in
+// every language.
+TEST_F(RemoteBandsFit, EveryPageFitsUnderModbusControl) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(Connect(1, 0));
+  TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese, form_->Menu_Cinese};
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    std::vector<walk::Clipped> clipped;
+    std::vector<TTreeNode*> nodes;
+    for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      UiTest::SelectTreeNode(Tree(), nodes[i]);
+      UiTest::ProcessMessages();
+      walk::CheckFit(Frame()->ScrollBox_Menu, L"page" + std::to_wstring(i), clipped);
+    }
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
+}
