@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/Vcl.h"
@@ -12,11 +13,18 @@ constexpr TColor kGrey = 0x808080;
 
 bool Alive(const TComponent* c) { return c && TComponent::IsAlive(c) && !c->Destroying(); }
 
+// The live bars (user-interface thread only).
+std::vector<Stbarx*>& LiveBars() {
+  static std::vector<Stbarx*> bars;
+  return bars;
+}
+
 }  // namespace
 
 Stbarx::Stbarx(TPanel* p, StbarCell** c, bool grip)
     : panel(p), image(nullptr), canvas(nullptr), cells(c), lastWidth(0), cellCount(0), sizeGrip(grip),
       errorBits(0) {
+  LiveBars().push_back(this);
   if (!panel) {
     // Nothing to draw on: report once here; later calls report again.
     Check();
@@ -53,6 +61,8 @@ Stbarx::Stbarx(TPanel* p, StbarCell** c, bool grip)
 }
 
 Stbarx::~Stbarx() {
+  auto& bars = LiveBars();
+  bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
   if (Alive(panel)) panel->OnResize = nullptr;
   if (Alive(image)) delete image;
 }
@@ -61,6 +71,13 @@ void DeleteStbarx(Stbarx*& bar) {
   if (!bar) return;
   delete bar;
   bar = nullptr;
+}
+
+Stbarx* Stbarx::OnPanel(const TPanel* p) {
+  if (!p) return nullptr;
+  for (Stbarx* bar : LiveBars())
+    if (bar->panel == p) return bar;
+  return nullptr;
 }
 
 int Stbarx::PanelWidth() const { return Alive(panel) ? panel->GetWidth() : 0; }

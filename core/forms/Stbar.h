@@ -54,6 +54,9 @@ class Stbarx {
   void RedrawResized();
   // Self-check; shows "Class Stbarx Error" when a check fails.
   void Check();
+  // The bar drawn on `panel`, or null: what a window's panel shows is
+  // found from the window (the fit check measures each cell's texts).
+  static Stbarx* OnPanel(const TPanel* panel);
 
   TPanel* panel;        // host, not owned
   TImage* image;        // owned

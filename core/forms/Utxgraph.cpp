@@ -1,5 +1,7 @@
 #include "core/forms/Utxgraph.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Buttons.h"
@@ -166,13 +168,33 @@ int GlyphWidth(TBitmap* glyph, int numGlyphs) {
   return numGlyphs > 1 ? glyph->Width() / numGlyphs : glyph->Width();
 }
 
+int RoomForCaption(int captionWidth, int glyphWidth) {
+  return captionWidth + (glyphWidth > 0 ? glyphWidth + 4 : 0) + 8;
+}
+
+int CaptionWidth(const UnicodeString& caption, const TFont& font) {
+  std::wstring shown;
+  for (wchar_t ch : std::wstring(caption.c_str()))
+    if (ch != L'&') shown.push_back(ch);
+  return shown.empty() ? 0 : ScreenTextWidth(font, shown);
+}
+
 }  // namespace
+
+int SpeedButtonWidthForCaption(TSpeedButton* b) {
+  return b ? RoomForCaption(CaptionWidth(b->Caption(), *b->Font), GlyphWidth(b->Glyph, b->NumGlyphs)) : 0;
+}
+
+int BitBtnWidthForCaption(TBitBtn* b) {
+  return b ? RoomForCaption(CaptionWidth(b->Caption(), *b->Font), GlyphWidth(b->Glyph, b->NumGlyphs)) : 0;
+}
 
 void FitSpeedButtonWidth(TSpeedButton* b) {
   if (!b) return;
   int w, h;
   MeasureText(b->Caption(), *b->Font, w, h);
-  const int width = FitSpeedButtonWidthFor(w, GlyphWidth(b->Glyph, b->NumGlyphs));
+  const int width =
+      std::max(FitSpeedButtonWidthFor(w, GlyphWidth(b->Glyph, b->NumGlyphs)), SpeedButtonWidthForCaption(b));
   if (b->Width() != width) b->Width = width;
 }
 
@@ -180,7 +202,7 @@ void FitBitBtnWidth(TBitBtn* b) {
   if (!b) return;
   int w, h;
   MeasureText(b->Caption(), *b->Font, w, h);
-  const int width = FitBitBtnWidthFor(w, GlyphWidth(b->Glyph, b->NumGlyphs));
+  const int width = std::max(FitBitBtnWidthFor(w, GlyphWidth(b->Glyph, b->NumGlyphs)), BitBtnWidthForCaption(b));
   if (b->Width() != width) b->Width = width;
 }
 

@@ -78,3 +78,9 @@ void FitBitBtnWidth(TBitBtn* button);
 // glyph counts 8 pixels.
 int FitSpeedButtonWidthFor(int captionWidth, int glyphWidth);
 int FitBitBtnWidthFor(int captionWidth, int glyphWidth);
+// The width a button needs on this screen to show its glyph and caption
+// whole: the glyph, 4 pixels between glyph and caption, the caption and 4
+// pixels each side. FitSpeedButtonWidth and FitBitBtnWidth never go below
+// it (the formulas above leave too little room for some screen fonts).
+int SpeedButtonWidthForCaption(TSpeedButton* b);
+int BitBtnWidthForCaption(TBitBtn* b);

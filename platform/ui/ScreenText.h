@@ -17,11 +17,16 @@ UnicodeString FileDialogTitle(const TOpenDialog& dialog);
 namespace UiTest {
 
 // Texts drawn on the screen's canvases (images, painted controls) while it
-// lives, with their font colour: what owner-drawn status bars, grids and
-// drawings show.
+// lives, with their font colour, the canvas, where each starts and how wide
+// the canvas's font makes it: what owner-drawn status bars, grids and
+// drawings show, and whether it fits the cell it was drawn in.
 struct DrawnText {
   UnicodeString Text;
   TColor Colour;
+  const TCanvas* Canvas = nullptr;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
 };
 class DrawnTextRecorder {
  public:
@@ -36,6 +41,6 @@ class DrawnTextRecorder {
   DrawnTextRecorder* previous_;
 };
 // Called by the canvases for every text they draw.
-void NoteDrawnText(const UnicodeString& text, TColor colour);
+void NoteDrawnText(const TCanvas& canvas, int x, int y, int width, const UnicodeString& text, TColor colour);
 
 }  // namespace UiTest

@@ -775,8 +775,8 @@ bool DrawnTextRecorder::Contains(const UnicodeString& text) const {
   return false;
 }
 
-void NoteDrawnText(const UnicodeString& text, TColor colour) {
-  if (g_drawnTexts) g_drawnTexts->Texts.push_back({text, colour});
+void NoteDrawnText(const TCanvas& canvas, int x, int y, int width, const UnicodeString& text, TColor colour) {
+  if (g_drawnTexts) g_drawnTexts->Texts.push_back({text, colour, &canvas, x, y, width});
 }
 
 }  // namespace UiTest

@@ -631,8 +631,20 @@ void TForm_Oscx::LayoutCommandBar() {
   x += BitBtn_preview->Width + 2;
   BitBtn_Terminal->Left = x;
   x += BitBtn_Terminal->Width + 2;
+  // Each axis panel: its caption at the left, the channel combo right after
+  // it (a centred caption went under the combo).
+  for (auto [panel, combo] : {std::pair{Panel_left_axis, ComboBox_index_asse_y_left},
+                              std::pair{Panel_right_axis, ComboBox_index_asse_y_right}}) {
+    panel->Alignment = taLeftJustify;
+    const int label = ScreenTextWidth(*panel->Font, panel->Caption()) + 8;
+    combo->SetBounds(label, 2, 52, 22);
+    panel->Width = label + 54;
+  }
   Panel_left_axis->Left = x;
   Panel_right_axis->Left = x + Panel_left_axis->Width + 2;
+  // The window holds its command bar.
+  const int right = Panel_right_axis->Left + Panel_right_axis->Width + 2;
+  if (ClientWidth() < right) ClientWidth = right;
 }
 
 void TForm_Oscx::FormClose(TObject*, TCloseAction& Action) {
@@ -894,6 +906,8 @@ void TForm_Oscx::SetLanguageTexts() {
   ComboBox_trigger_pendenza->Items->Add(Tx(kTxtFalling));
   ComboBox_trigger_pendenza->Items->Add(Tx(kTxtRising));
   ComboBox_trigger_pendenza->ItemIndex = (Live().TriggerFlags & 4) ? 1 : 0;
+  // The axis captions' widths place the command bar's right end.
+  LayoutCommandBar();
 }
 
 // ============================================================ commands

@@ -629,6 +629,7 @@ void TVC2FrameMain::SetupAfterShow() {
     Panel_filedat_flashx->Visible = true;
     Panel_file_flash->Visible = true;
     Panel_file_flashResize(nullptr);
+    LayoutToolRows();
     if (cl == L"-W") {
       BitBtn_prog->Visible = false;
       BitBtn_load->Visible = false;

@@ -407,6 +407,9 @@ class TVC2FrameMain : public TMainFrame {
   void SetRemoteButtonTexts(unsigned lang);
   // Shows one power band right of the remote band and hides the others.
   void PlacePowerBand(TToolBar* band);
+  // The tool rows' height: ToolBar_uno, the band rows, and in developer mode
+  // the developer panels on a row of their own below the bands.
+  void LayoutToolRows();
   // Bus input n that carries a bus-input function on the live model.
   bool FindBusInputOfFunction(uint16_t code, uint8_t& n);
   void SetModbusCommand(uint8_t bit, uint16_t code);

@@ -405,8 +405,9 @@ void TVC2FrameMain::BuildRemoteBands() {
     auto* b = new TSpeedButton(this);
     b->Name = d.Name;
     b->Parent = this->*kBands[d.Band];
-    b->SetBounds(0, 0, 60, 26);
     b->Caption = d.Caption;
+    // 60 pixels, or what a longer caption needs.
+    b->SetBounds(0, 0, std::max(60, SpeedButtonWidthForCaption(b)), 26);
     b->ShowHint = true;
     b->GroupIndex = d.SharedGroup ? 100 + d.SharedGroup : group++;
     b->AllowAllUp = true;
@@ -516,8 +517,9 @@ void TVC2FrameMain::LayoutRemoteToolbars() {
     const Vc2ButtonTexts t = Vc2FunctionButtonTexts(row, lang, found ? n : -1, 0, code, false);
     b->Hint = UnicodeString(std::wstring(t.Hint.begin(), t.Hint.end()));
     b->Caption = UnicodeString(std::wstring(t.Caption.begin(), t.Caption.end()));
+    // The row's width, but never narrower than the caption needs.
     if (cs == 1)
-      b->Width = static_cast<int>(row.Width) + (found ? (n == 10 ? 8 : 0) : -15);
+      b->Width = std::max(static_cast<int>(row.Width) + (found ? (n == 10 ? 8 : 0) : -15), BitBtnWidthForCaption(b));
     else
       FitBitBtnWidth(b);
   };
@@ -655,8 +657,42 @@ void TVC2FrameMain::PlacePowerBand(TToolBar* band) {
   for (TToolBar* b : {ToolBar_io_power_operational, ToolBar_bus_power_operational, ToolBar_can_pos_custom})
     if (b != band) ShowControl(b, false);
   ShowControl(band, true);
-  FitBand(band);
-  band->SetBounds(ToolBar_remoto_ctrl->Left() + ToolBar_remoto_ctrl->Width(), row, band->Width(), 28);
+  // Side by side the band is as wide as its visible buttons; wider than the
+  // window's room it wraps onto further rows, so no button is cut by the
+  // window's edge.
+  int natural = 0;
+  std::vector<int> widths;
+  for (int i = 0; i < band->ControlCount(); ++i)
+    if (TControl* c = band->GetControls(i); c->Visible()) widths.push_back(c->Width()), natural += c->Width();
+  const int left = ToolBar_remoto_ctrl->Left() + ToolBar_remoto_ctrl->Width();
+  const int room = Panel_toolbars->ClientWidth() - left;
+  int rows = 1;
+  if (room > 0 && natural + 2 > room) {
+    int x = 0;
+    for (int w : widths) {
+      if (x + w > room && x > 0) ++rows, x = 0;
+      x += w;
+    }
+  }
+  band->Wrapable = rows > 1;
+  band->SetBounds(left, row, rows > 1 ? room : natural + 2, 28 * rows);
+  LayoutToolRows();
+}
+
+void TVC2FrameMain::LayoutToolRows() {
+  int bottom = ToolBar_uno->Height() + 28;
+  for (TToolBar* b : {ToolBar_io_power_operational, ToolBar_bus_power_operational, ToolBar_can_pos_custom})
+    if (b && b->Visible()) bottom = std::max(bottom, b->Top() + b->Height());
+  if (Panel_debug2 && Panel_debug2->Visible()) {
+    int x = 0;
+    for (TPanel* p : {Panel_debug1, Panel_debug2, Panel_filedat_flashx}) {
+      if (!p->Visible()) continue;
+      p->SetBounds(x, bottom, p->Width(), p->Height());
+      x += p->Width() + 2;
+    }
+    bottom += 30;
+  }
+  if (Panel_toolbars->Height() != bottom + 2) Panel_toolbars->Height = bottom + 2;
 }
 
 void TVC2FrameMain::ShowModeToolbar() {

@@ -1,5 +1,7 @@
 #include "vc2/pages/Vc2frm_inout_control.h"
 
+#include <algorithm>
+
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -108,6 +110,17 @@ void PageTexts(uint8_t view) {
   const int caption = ScreenTextWidth(*f->Panel_type_control->Font, f->Panel_type_control->Caption);
   f->Panel_type_control->Width = f->ComboBox_type_control->Width + caption + 60;
   f->ToolBar_type_control->Width = f->Panel_type_control->Width + 4;
+  // A host narrower than the type bar scrolls to it (the window grows where
+  // the screen allows) instead of cutting the combo at the window's edge.
+  if (TWinControl* host = f->GetParent()) {
+    const int need = f->ToolBar_type_control->Left() + f->ToolBar_type_control->Width() + 4;
+    if (host->ClientWidth() < need) {
+      f->Align = alNone;
+      f->SetBounds(0, 0, need, std::max(f->Height(), host->ClientHeight()));
+    } else {
+      f->Align = alClient;
+    }
+  }
   PageReady = ready;
   if (DiagramReady) f->DrawDiagram();
 }

@@ -768,10 +768,10 @@ namespace {
 // Text with its top-left corner at (x, y); the background is the brush
 // colour when the brush is solid.
 void PaintText(QPainter& p, TCanvas& c, int x, int y, const UnicodeString& text, const QRect* opaqueRect) {
-  UiTest::NoteDrawnText(text, c.Font->Color);
   QFont qf = ToQFont(*c.Font);
   QFontMetrics fm(qf);
   QString s = QStr(text);
+  UiTest::NoteDrawnText(c, x, y, fm.horizontalAdvance(s), text, c.Font->Color);
   if (c.Brush->Style == bsSolid) {
     QRect bg = opaqueRect ? *opaqueRect : QRect(x, y, fm.horizontalAdvance(s), fm.height());
     p.fillRect(bg, QColor(ToRgb(c.Brush->Color)));

@@ -1,11 +1,17 @@
 // The fit walk's rule: every caption, label and the shown item of a combo
 // fits its control at the control's size, measured with the screen's font
 // metrics. A text may be cut only where the control's hint shows it whole.
+// Status-bar cells are drawn, not captions: each is painted while the
+// canvases' texts are recorded, and every drawn text must lie inside the
+// cell it was drawn in.
 #pragma once
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/forms/Stbar.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/Vcl.h"
 #include "tests/vc2/firstuse/ScreenWalk.h"
 
@@ -24,7 +30,11 @@ inline int TextMargin(TControl* c) {
     TBitmap* g = b->Glyph();
     return 8 + (g && g->Width() > 0 ? g->Width() / std::max(1, b->NumGlyphs()) + 4 : 0);
   }
-  if (dynamic_cast<TButton*>(c) || dynamic_cast<TSpeedButton*>(c)) return 8;
+  if (auto* b = dynamic_cast<TSpeedButton*>(c)) {
+    TBitmap* g = b->Glyph();
+    return 8 + (g && g->Width() > 0 ? g->Width() / std::max(1, b->NumGlyphs()) + 4 : 0);
+  }
+  if (dynamic_cast<TButton*>(c)) return 8;
   if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) return 20;
   if (dynamic_cast<TGroupBox*>(c)) return 16;
   if (dynamic_cast<TComboBox*>(c)) return 24;
@@ -39,36 +49,115 @@ inline bool Measured(TControl* c) {
          dynamic_cast<TCustomPanel*>(c);
 }
 
-inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out) {
-  if (!c || !c->Visible()) return;
-  if (Measured(c) && c->Width() > 0) {
-    UnicodeString text = c->Caption();
-    if (auto* cb = dynamic_cast<TComboBox*>(c))
-      text = cb->ItemIndex() >= 0 && cb->ItemIndex() < cb->Items->Count() ? cb->Items->Get(cb->ItemIndex())
-                                                                          : UnicodeString();
-    // Several lines are measured line by line.
-    std::wstring whole = text.c_str();
-    int needed = 0;
-    std::size_t start = 0;
-    while (start <= whole.size()) {
-      const std::size_t end = whole.find(L'\n', start);
-      const std::wstring line = whole.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-      std::wstring shown;
-      for (wchar_t ch : line)
-        if (ch != L'&' && ch != L'\r') shown.push_back(ch);
-      needed = std::max(needed, ScreenTextWidth(*c->Font, shown));
-      if (end == std::wstring::npos) break;
-      start = end + 1;
-    }
-    needed += TextMargin(c);
-    const bool hintShowsIt = c->Hint() == text && !text.empty();
-    if (!whole.empty() && needed > c->Width() && !hintShowsIt) out.push_back({where, whole, needed, c->Width()});
+// A cell of a drawn bar: its left and right edge (inside its frame).
+struct DrawnCell {
+  int Left = 0;
+  int Right = 0;
+};
+
+// Each drawn text against the cell it starts in (or, for a centred text
+// that starts left of every cell, the cell its middle lies in).
+inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const TCanvas* canvas,
+                            const std::vector<DrawnCell>& cells, const std::wstring& where, std::vector<Clipped>& out) {
+  auto cellAt = [&](int x) -> int {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (x >= cells[i].Left && x < cells[i].Right) return static_cast<int>(i);
+    return -1;
+  };
+  for (const UiTest::DrawnText& t : texts) {
+    if (t.Canvas != canvas || t.Text.empty() || t.Width <= 0) continue;
+    int i = cellAt(t.X);
+    if (i < 0) i = cellAt(t.X + t.Width / 2);
+    if (i < 0) continue;
+    const DrawnCell& cell = cells[static_cast<std::size_t>(i)];
+    if (t.X < cell.Left || t.X + t.Width > cell.Right)
+      out.push_back({where + L"$" + std::to_wstring(i), std::wstring(t.Text.c_str()), t.Width, cell.Right - cell.Left});
   }
-  if (auto* w = dynamic_cast<TWinControl*>(c))
+}
+
+// The program's own bar: its cells painted again, their texts recorded.
+inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clipped>& out) {
+  std::vector<DrawnCell> cells;
+  for (uint16_t i = 0; i < bar->cellCount; ++i)
+    cells.push_back({bar->cells[i]->x + 1, bar->cells[i]->x + bar->cells[i]->width - 1});
+  UiTest::DrawnTextRecorder drawn;
+  bar->Redraw();
+  CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out);
+}
+
+// A status bar's panels: text panels measured, owner-drawn ones painted.
+inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vector<Clipped>& out) {
+  if (sb->SimplePanel()) return;
+  std::vector<DrawnCell> cells;
+  for (int i = 0; i < sb->Panels->Count(); ++i) {
+    const TRect r = sb->PanelRect(i);
+    cells.push_back({r.Left, r.Right});
+    TStatusPanel* p = sb->Panels->Items[i];
+    if (p->Style() != psText || p->Text().empty()) continue;
+    const int needed = ScreenTextWidth(*sb->Font, p->Text()) + 4;
+    if (needed > r.Width())
+      out.push_back({where + L"$" + std::to_wstring(i), std::wstring(p->Text().c_str()), needed, r.Width()});
+  }
+  UiTest::DrawnTextRecorder drawn;
+  UiTest::GrabToPng(sb, GetAppHomeFolder() + L"/fit-walk-status.png");
+  CheckDrawnTexts(drawn.Texts, sb->Canvas, cells, where, out);
+}
+
+// The shown text of a control: its caption, or a combo's chosen item.
+inline std::wstring ShownText(TControl* c) {
+  if (auto* cb = dynamic_cast<TComboBox*>(c))
+    return cb->ItemIndex() >= 0 && cb->ItemIndex() < cb->Items->Count() ? cb->Items->Get(cb->ItemIndex()).c_str() : L"";
+  if (dynamic_cast<TCustomEdit*>(c)) return L"";
+  return c->Caption().c_str();
+}
+
+// The width the text needs with the control's frame, box or arrow (several
+// lines measured line by line).
+inline int NeededWidth(TControl* c, const std::wstring& whole) {
+  int needed = 0;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    const std::size_t end = whole.find(L'\n', start);
+    const std::wstring line = whole.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    std::wstring shown;
+    for (wchar_t ch : line)
+      if (ch != L'&' && ch != L'\r') shown.push_back(ch);
+    needed = std::max(needed, ScreenTextWidth(*c->Font, shown));
+    if (end == std::wstring::npos) break;
+    start = end + 1;
+  }
+  return needed + TextMargin(c);
+}
+
+constexpr int kNoEdge = 1 << 30;
+
+// `clip`: in the coordinates of c's parent, where the windows around c stop
+// showing it (a scroll box scrolls, so it does not cut).
+inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out, int clip = kNoEdge) {
+  if (!c || !c->Visible()) return;
+  if (auto* p = dynamic_cast<TPanel*>(c))
+    if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out);
+  if (auto* sb = dynamic_cast<TStatusBar*>(c)) CheckStatusBar(sb, where, out);
+  const std::wstring whole = ShownText(c);
+  if (!whole.empty() && c->Width() > 0) {
+    const int needed = NeededWidth(c, whole);
+    const bool hintShowsIt = std::wstring(c->Hint().c_str()) == whole;
+    if (Measured(c) && needed > c->Width() && !hintShowsIt) out.push_back({where, whole, needed, c->Width()});
+    // The part that shows text (a label or panel may be wider than its
+    // text; a button or combo shows whole or not at all).
+    const bool partly = dynamic_cast<TLabel*>(c) || dynamic_cast<TCustomPanel*>(c) || dynamic_cast<TCheckBox*>(c) ||
+                        dynamic_cast<TRadioButton*>(c) || dynamic_cast<TGroupBox*>(c);
+    const int right = c->Left() + (partly ? std::min(c->Width(), needed) : c->Width());
+    if (clip != kNoEdge && right > clip + 1) out.push_back({where + L"@edge", whole, right, clip});
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(c)) {
+    int inner = dynamic_cast<TScrollBox*>(w) ? kNoEdge : w->ClientWidth();
+    if (clip != kNoEdge && inner != kNoEdge) inner = std::min(inner, clip - c->Left());
     for (int i = 0; i < w->ControlCount(); ++i) {
       TControl* child = w->GetControls(i);
-      CheckFit(child, where + L"/" + ControlKey(child, i), out);
+      CheckFit(child, where + L"/" + ControlKey(child, i), out, inner);
     }
+  }
 }
 
 inline std::string Describe(const std::vector<Clipped>& v) {

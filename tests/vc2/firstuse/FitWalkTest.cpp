@@ -4,6 +4,7 @@
 // opens large enough for the largest page.
 #include <gtest/gtest.h>
 
+#include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/firstuse/FitWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 
@@ -19,7 +20,29 @@ TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
     SCOPED_TRACE(lang);
     std::vector<walk::Clipped> clipped;
     Walk(lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+    std::wstring names;
+    for (const auto& w : reached_) names += w + L" ";
+    EXPECT_EQ(names,
+              L"firmware main offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def "
+              L"print-preview print-range print-select terminal viewer ");
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
+}
+
+TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectUsb());
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    WalkConnected(lang,
+                  [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+    std::wstring names;
+    for (const auto& w : reached_) names += w + L" ";
+    EXPECT_NE(names.find(L"oscilloscope"), std::wstring::npos) << std::string(WideToUtf8(names));
+    EXPECT_NE(names.find(L"print-range"), std::wstring::npos) << std::string(WideToUtf8(names));
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n"
+                                 << walk::Describe(clipped) << "in " << std::string(WideToUtf8(names));
   }
 }
 
@@ -78,4 +101,134 @@ TEST(FitWalkRule, AnOverlongLabelIsFound) {
   ASSERT_EQ(clipped.size(), 1u) << walk::Describe(clipped);
   EXPECT_EQ(clipped[0].where, L"form/tight");
   EXPECT_GT(clipped[0].needed, 60);
+  // A combo the window's edge cuts, inside a panel that itself fits its
+  // parent only in part.
+  auto* bar = new TPanel(&form);
+  bar->Parent = &form;
+  bar->Name = L"bar";
+  bar->SetBounds(300, 100, 200, 26);
+  auto* combo = new TComboBox(&form);
+  combo->Parent = bar;
+  combo->Name = L"combo";
+  combo->Style = csDropDownList;
+  combo->Items->Add(L"CH1");
+  combo->ItemIndex = 0;
+  combo->SetBounds(60, 2, 58, 22);
+  form.ClientWidth = 400;
+  clipped.clear();
+  walk::CheckFit(&form, L"form", clipped);
+  ASSERT_EQ(clipped.size(), 2u) << walk::Describe(clipped);
+  EXPECT_EQ(clipped[1].where, L"form/bar/combo@edge");
+  EXPECT_EQ(clipped[1].needed, 118);  // in the panel: the form shows 100 of it
+  EXPECT_EQ(clipped[1].width, 100);
+}
+
+// Drawn status cells: a text wider than its cell is found, one that fits is
+// not, in the program's own bar and in an owner-drawn status bar.
+namespace {
+void PaintLong(TImage* image, StbarCell** cells, uint16_t i) {
+  image->Canvas->TextOut(cells[i]->x + 2, 2, L"Entrée analogique 1");
+}
+void PaintShort(TImage* image, StbarCell** cells, uint16_t i) { image->Canvas->TextOut(cells[i]->x + 2, 2, L"OK"); }
+}  // namespace
+
+TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 500, 300);
+  auto* host = new TPanel(&form);
+  host->Parent = &form;
+  host->Name = L"stb";
+  host->SetBounds(0, 200, 500, 20);
+  static StbarCell narrow{0, 0, 0, 60, &PaintLong}, wide{0, 0, 0, 200, &PaintShort};
+  static StbarCell* cells[] = {&narrow, &wide, nullptr};
+  Stbarx bar(host, cells, false);
+  auto* sb = new TStatusBar(&form);
+  sb->Parent = &form;
+  sb->Name = L"sb";
+  sb->Panels->Add()->Width = 60;
+  sb->Panels->Add()->Width = 200;
+  sb->Panels->Items[0]->Style = psOwnerDraw;
+  sb->Panels->Items[1]->Text = L"Entrée analogique 1";
+  sb->OnDrawPanel = [](TStatusBar* b, TStatusPanel*, const TRect& r) {
+    b->Canvas->TextOut(r.Left + 1, r.Top, L"Entrée analogique 1");
+  };
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped);
+  ASSERT_EQ(clipped.size(), 2u) << walk::Describe(clipped);
+  EXPECT_EQ(clipped[0].where, L"form/stb$0");
+  EXPECT_EQ(clipped[0].width, 58);
+  EXPECT_EQ(clipped[1].where, L"form/sb$0");
+  EXPECT_EQ(clipped[1].text, L"Entrée analogique 1");
+}
+
+// The remote-control bands appear only with a fieldbus control source and
+// the drive under the tool's command: the program connected to the
+// simulated drive for each source (and each Modbus mode band), every
+// language, the bands measured as shown.
+namespace {
+class RemoteBandsFit : public ProgramWalkTest {
+ protected:
+  bool Connect(uint16_t source, uint16_t modbusMode) {
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
+    sim_ = std::make_unique<TSimVc2Drive>();
+    sim_->SetImageU16(90, source);
+    sim_->SetImageU16(6404, modbusMode);
+    if (!sim_->StartUsb()) return false;
+    Start(1, 2);
+    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM) && (_VxCm.BusControlState & 0x10) != 0; });
+  }
+};
+}  // namespace
+
+TEST_F(RemoteBandsFit, EveryBandCaptionFitsInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  struct Case {
+    uint16_t Source, ModbusMode;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 7}, {1, 8}, {2, 0}, {4, 0}, {5, 0}, {6, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Source) + "/" + std::to_string(c.ModbusMode));
+    ASSERT_TRUE(Connect(c.Source, c.ModbusMode));
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      UiTest::ClickMenu(languages[lang]);
+      UiTest::ProcessMessages();
+      std::vector<walk::Clipped> clipped;
+      walk::CheckFit(Frame()->Panel_toolbars, L"toolbars", clipped);
+      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+    }
+  }
+}
+
+// Under Modbus control the pages name bus addresses beside their editors:
+// every page of the program connected to a drive under Modbus, measured in
+// every language.
+TEST_F(RemoteBandsFit, EveryPageFitsUnderModbusControl) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(Connect(1, 0));
+  TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese, form_->Menu_Cinese};
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    std::vector<walk::Clipped> clipped;
+    std::vector<TTreeNode*> nodes;
+    for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      UiTest::SelectTreeNode(Tree(), nodes[i]);
+      UiTest::ProcessMessages();
+      walk::CheckFit(Frame()->ScrollBox_Menu, L"page" + std::to_wstring(i), clipped);
+    }
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
 }

@@ -16,6 +16,7 @@ namespace {
 // units and the parameter names the drive's dictionary gives alike.
 const std::set<std::wstring> kKept = {
     L"Test I2t",  // French writes it as Italian does
+    L"-----",     // a value not there yet, in every language
 };
 
 class LanguageWalkTest : public ProgramWalkTest {
@@ -24,7 +25,7 @@ class LanguageWalkTest : public ProgramWalkTest {
     walk::Screenful s;
     Walk(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
       if (form) {
-        const walk::Screenful w = walk::Screen(form);
+        const walk::Screenful w = walk::Screen(form, where);
         s.insert(s.end(), w.begin(), w.end());
       } else {
         walk::Collect(root, where, s);
@@ -50,6 +51,32 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
   };
   EXPECT_TRUE(has(1, L"Speed[rpm]"));
   EXPECT_TRUE(has(1, L"Flash data"));
+  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+  for (unsigned lang = 1; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+  }
+}
+
+// The windows that need the drive: oscilloscope, the frame's print dialogs,
+// the calibrations their buttons open, with the program connected to the
+// simulated drive.
+TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectUsb());
+  walk::Screenful screens[4];
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    WalkConnected(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) {
+        const walk::Screenful w = walk::Screen(form, where);
+        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+      } else {
+        walk::Collect(root, where, screens[lang]);
+      }
+    });
+    EXPECT_TRUE(reached_.count(L"oscilloscope")) << lang;
+  }
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
     SCOPED_TRACE(lang);

@@ -1,15 +1,29 @@
 // The whole VC2 program opened as a user opens it, once per language: the
 // main window with its menus, every page from its tree entry, the terminal
-// from its button and the firmware window from its menu item. The visitor sees each
-// window or page while it is shown.
+// from its button, the firmware window from its menu item, the
+// oscilloscope and the capture viewer from their buttons, the offline drive
+// and motor windows from the default-data buttons, and the print dialogs
+// (selection, page range, preview) from the print and preview buttons. The
+// visitor sees each window or page while it is shown.
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 
+#include "core/forms/DevSet_Print.h"
+#include "core/forms/Printer_Data.h"
+#include "core/forms/print_preview.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
+#include "scope/Oscx/Oscx.h"
+#include "scope/OscxVc2/OscxVc2Frame.h"
+#include "scope/Oscx_load_dat/Oscx_load_dat.h"
+#include "scope/core/OscHooks.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 class ProgramWalkTest : public Vc2FrameTest {
@@ -19,16 +33,35 @@ class ProgramWalkTest : public Vc2FrameTest {
 
   void SetUp() override {
     Vc2FrameTest::SetUp();
+    // As the program's start does.
+    OscInstallHooks();
+    OscxInstallVc2FrameServices();
+    Vc2InstallFileServices();
     Vc2InstallCommissioning();
     DevInstallFlashWindow();
+    // File dialogs are cancelled: the windows show what they show without
+    // a file.
+    UiTest::SetDialogHook([](TCommonDialog&) { return false; });
   }
   void TearDown() override {
+    OscxCloseWindow();
+    UiTest::SetDialogHook({});
     Vc2FrameTest::TearDown();
+    sim_.reset();
     g_MainFormServices = MainFormServices{};
     g_Vc2Commissioning = Vc2CommissioningServices{};
+    g_OscDefaultsHooks = OscDefaultsHooks{};
   }
 
-  void Walk(unsigned lang, const Visitor& visit) {
+  // The windows the last walk reached (pages not listed).
+  std::set<std::wstring> reached_;
+
+  void Walk(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    const Visitor visit = [&](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) reached_.insert(where);
+      visitor(root, form, where);
+    };
     TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
                                      form_->Menu_Cinese};
     UiTest::ClickMenu(languages[lang]);
@@ -55,5 +88,147 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ClickMenu(form_->Menu_FlashWrite);
     }
     UiTest::ProcessMessages();
+    WalkWindows(visit);
+  }
+
+  // The windows the frame's tool bar opens without a drive; the print
+  // dialogs from the offline drive window's print and preview buttons.
+  void WalkWindows(const Visitor& visit) {
+    {
+      UiTest::ModalAnswerer viewer([&](TForm& f) {
+        if (dynamic_cast<TForm_Oscx_load_dat*>(&f)) visit(&f, &f, L"viewer");
+        f.ModalResult = mrCancel;
+      });
+      UiTest::Click(Frame()->BitBtn_oscx_open);
+    }
+    for (TBitBtn* open : {Frame()->BitBtn_open_dati_drive_def, Frame()->BitBtn_open_dati_motor_def}) {
+      bool preview = true;
+      UiTest::ModalAnswerer offline([&](TForm& f) {
+        if (auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f)) {
+          visit(&f, &f, std::wstring(L"offline/") + open->Name().c_str());
+          if (open == Frame()->BitBtn_open_dati_drive_def) {
+            preview = true;
+            UiTest::Click(w->BitBtn_preview);
+            preview = false;
+            UiTest::Click(w->BitBtn_print);
+          }
+          f.ModalResult = mrOk;
+          return;
+        }
+        PrintDialogs(f, preview, visit);
+      });
+      UiTest::Click(open);
+    }
+    UiTest::ProcessMessages();
+  }
+
+  // The program connected to the simulated drive over USB (the windows
+  // that need a drive: oscilloscope, calibrations, the frame's print).
+  bool ConnectUsb() {
+    sim_ = std::make_unique<TSimVc2Drive>();
+    if (!sim_->StartUsb()) return false;
+    Start(1, 2, L"-Y");
+    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+
+  // With the drive connected, in one language: the oscilloscope from its
+  // button, the print dialogs from the frame's print and preview buttons,
+  // the position-sensor calibration from its button and every calibration
+  // window a page's button opens. Each modal window is seen once and left
+  // with OK, so a check window leads on to its calibration window.
+  void WalkConnected(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    const Visitor visit = [&](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) reached_.insert(where);
+      visitor(root, form, where);
+    };
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    visit(form_, form_, L"main");
+    UiTest::Click(Frame()->BitBtn_oscx);
+    UiTest::ProcessMessages();
+    if (Form_Oscx && Form_Oscx->Visible()) visit(Form_Oscx, Form_Oscx, L"oscilloscope");
+    OscxCloseWindow();
+    UiTest::ProcessMessages();
+    for (bool preview : {true, false}) {
+      UiTest::ModalAnswerer print([&](TForm& f) { PrintDialogs(f, preview, visit); });
+      UiTest::Click(preview ? Frame()->BitBtn_preview : Frame()->BitBtn_print);
+    }
+    const UiTest::ModalHook any = [&](TForm& f) {
+      visit(&f, &f, std::wstring(L"modal:") + f.Name().c_str());
+      f.ModalResult = mrOk;
+    };
+    {
+      UiTest::ModalAnswerer calibration(any);
+      UiTest::Click(Frame()->BitBtn_tar_sensor_pos);
+    }
+    static const std::set<std::wstring> kOpeners = {L"BitBtn_deadtime",
+                                                    L"BitBtn_cmp_cog_encoder_only",
+                                                    L"BitBtn_cmp_cog_encoder_and_hall",
+                                                    L"BitBtn_cmp_cog_SSI",
+                                                    L"BitBtn_cmp_cog_encoder_biss",
+                                                    L"BitBtn_encoder_only_tar_sin_cos",
+                                                    L"BitBtn_encoder_ssi_tar_sin_cos",
+                                                    L"BitBtn_encoder_biss_tar_sin_cos",
+                                                    L"BitBtn_azzera_encoder_and_hall",
+                                                    L"BitBtn_azzera_encoder_only_hall",
+                                                    L"BitBtn_azzera_resolv",
+                                                    L"BitBtn_azzera_encoder_SSI",
+                                                    L"BitBtn_azzera_encoder_biss",
+                                                    L"BitBtn_tar_pos_est_analog",
+                                                    L"BitBtn_resolver_setting",
+                                                    L"BitBtn_mot_im_tar",
+                                                    L"BitBtn_mot_brushless_tar"};
+    std::vector<TTreeNode*> nodes;
+    for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
+    for (TTreeNode* n : nodes) {
+      UiTest::SelectTreeNode(Tree(), n);
+      UiTest::ProcessMessages();
+      std::vector<TBitBtn*> buttons;
+      FindOpeners(Frame()->ScrollBox_Menu, kOpeners, buttons);
+      for (TBitBtn* b : buttons) {
+        UiTest::ModalAnswerer calibration(any);
+        UiTest::Click(b);
+        UiTest::ProcessMessages();
+      }
+    }
+  }
+
+  static void FindOpeners(TWinControl* w, const std::set<std::wstring>& names, std::vector<TBitBtn*>& out) {
+    for (int i = 0; i < w->ControlCount(); ++i) {
+      TControl* c = w->GetControls(i);
+      if (!c->Visible()) continue;
+      if (auto* b = dynamic_cast<TBitBtn*>(c))
+        if (b->Enabled() && names.count(std::wstring(b->Name().c_str()))) out.push_back(b);
+      if (auto* child = dynamic_cast<TWinControl*>(c)) FindOpeners(child, names, out);
+    }
+  }
+
+  std::unique_ptr<TSimVc2Drive> sim_;
+
+  // The print path: the selection dialog leads to the preview or to the
+  // page range; each is seen and then left.
+  static void PrintDialogs(TForm& f, bool preview, const Visitor& visit) {
+    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+      visit(&f, &f, L"print-select");
+      UiTest::Click(preview ? sel->BitBtn_preview : sel->BitBtn_print);
+      return;
+    }
+    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
+      visit(&f, &f, L"print-preview");
+      UiTest::Click(p->BitBtn_close);
+      return;
+    }
+    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
+      visit(&f, &f, L"print-range");
+      UiTest::Click(range->BitBtn_cancel);
+      return;
+    }
+    f.ModalResult = mrCancel;
   }
 };

@@ -76,12 +76,14 @@ inline void Collect(TControl* c, const std::wstring& where, std::vector<ShownTex
     }
 }
 
-inline std::vector<ShownText> Screen(TForm* form) {
+// `where` names the window (windows without a name would share paths).
+inline std::vector<ShownText> Screen(TForm* form, const std::wstring& where) {
   std::vector<ShownText> out;
-  Collect(form, ControlKey(form, 0), out);
+  const std::wstring root = where + L":" + ControlKey(form, 0);
+  Collect(form, root, out);
   if (form->Menu())
     for (int i = 0; i < form->Menu()->Items->Count(); ++i)
-      CollectMenu(form->Menu()->Items->Items[i], ControlKey(form, 0) + L"/menu" + std::to_wstring(i), out);
+      CollectMenu(form->Menu()->Items->Items[i], root + L"/menu" + std::to_wstring(i), out);
   return out;
 }
 

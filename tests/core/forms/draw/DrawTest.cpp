@@ -448,7 +448,10 @@ TEST(DrawOnControls, ImagesTakeTheirOwnSizeAndButtonsFitTheirCaption) {
   speed->Glyph->SetSize(32, 16);
   speed->NumGlyphs = 2;
   FitSpeedButtonWidth(speed);
-  EXPECT_EQ(speed->Width(), w - 4 + 16);
+  // The glyph, 4 pixels to the caption, the caption, 4 pixels each side
+  // (the bare formula, w - 4 + 16, cut the caption on this screen).
+  EXPECT_EQ(speed->Width(), 16 + 4 + w + 8);
+  EXPECT_EQ(FitSpeedButtonWidthFor(w, 16), w - 4 + 16);
 }
 
 }  // namespace
