@@ -9,6 +9,7 @@
 #include "FrameFixture.h"
 #include "dict/Vc2Fields.h"
 #include "links/LinkMessage.h"
+#include "links/Netcom.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -109,6 +110,30 @@ TEST_F(Vc2IdleTest, AValueTheDriveChangesIsStillDrawn) {
   }));
   UiTest::ProcessMessagesFor(100);
   EXPECT_GT(counter.PaintsOf(Frame()->ScrollBox_Menu), 0);
+}
+
+TEST_F(Vc2IdleTest, OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFindsTheSameOnes) {
+  ASSERT_TRUE(sim_.StartEthernet());
+  NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+  NetConfig().DataPort.store(sim_.DataPort());
+  Start(2, 2);
+  ASSERT_TRUE(PumpUntil([&] {
+    return Frame()->ComboBox_com->Items->GetCount() > 0 && Frame()->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+  }));
+  Frame()->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  const PageNode* ethernet = nullptr;
+  for (const PageNode* p : BuiltPages(Tree()))
+    if (p->PageLoad == &Vc2frm_EthernetSet::PageLoad) ethernet = p;
+  ASSERT_NE(ethernet, nullptr);
+  Open(ethernet);
+  UiTest::ProcessMessagesFor(500);
+  UiTest::PaintCounter counter;
+  // Long enough for the frame's and the page's searches to come and go.
+  UiTest::ProcessMessagesFor(2500);
+  EXPECT_EQ(counter.Paints(), 0);
+  EXPECT_GT(Frame()->ComboBox_com->Items->GetCount(), 0);
 }
 
 TEST_F(Vc2IdleTest, DisconnectedTheFirstPageDrawsNothingAgain) {
