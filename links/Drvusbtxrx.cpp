@@ -183,7 +183,8 @@ void UsbLineExchange(const UsbLineOps& o) {
   }
 
   // Only the keep-alive would go: wait for the next frame tick or a message.
-  LinkRestArm(LinkRestQueue::Drv);
+  // Armed only when it may rest: a busy link is not woken by every message.
+  if (g_restAllowed) LinkRestArm(LinkRestQueue::Drv);
   if (g_restAllowed && DrvLinkIdle(o.afe, true)) LinkRest(LinkRestQueue::Drv, u.StopEvent, g_exchangeStart);
   g_exchangeStart = MonotonicMs();
   g_restAllowed = false;

@@ -1,5 +1,7 @@
 #include "links/LinkRest.h"
 
+#include <atomic>
+
 #include "core/Globvar.h"
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
@@ -19,11 +21,27 @@ TEvent& Wake(LinkRestQueue q) {
   return q == LinkRestQueue::Vc1 ? *vc1 : *drv;
 }
 
+// Set by the arm, taken by the first wake after it: a link that is busy
+// (not armed) is not woken, so a burst of messages queued together sets
+// the event once instead of once each.
+std::atomic<bool>& Armed(LinkRestQueue q) {
+  static std::atomic<bool> drv{false};
+  static std::atomic<bool> vc1{false};
+  return q == LinkRestQueue::Vc1 ? vc1 : drv;
+}
+
 }  // namespace
 
-void LinkRestWake(LinkRestQueue q) { Wake(q).Set(); }
+void LinkRestWake(LinkRestQueue q) {
+  if (Armed(q).exchange(false)) Wake(q).Set();
+}
 
-void LinkRestArm(LinkRestQueue q) { Wake(q).Reset(); }
+void LinkRestArm(LinkRestQueue q) {
+  // Reset before arming: a message queued in between is seen by the
+  // caller's check that follows the arm.
+  Wake(q).Reset();
+  Armed(q).store(true);
+}
 
 bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs) {
   const uint64_t now = MonotonicMs();

@@ -8,10 +8,12 @@
 // second instead of a thousand: a link that is only kept alive costs the
 // machine (and a shared bus or network) next to nothing.
 //
-// Threads: every enqueue (any thread) sets its queue's wake event; only the
-// link thread of that queue arms, checks and rests. The order arm, check,
-// rest closes the race with an enqueue in between: one that comes after the
-// arm either is seen by the check or ends the rest.
+// Threads: every enqueue (any thread) wakes its queue; only the link thread
+// of that queue arms, checks and rests, and arms only when it may rest. The
+// first wake after an arm sets the event, later ones until the next arm do
+// nothing (a busy link is not signalled once per message). The order arm,
+// check, rest closes the race with an enqueue in between: one that comes
+// after the arm either is seen by the check or ends the rest.
 #pragma once
 #include <cstdint>
 
@@ -24,7 +26,8 @@ enum class LinkRestQueue : uint8_t {
   Vc1,  // the VC1 request queue
 };
 
-// Set by the queue after every message it takes in.
+// Called by the queue after every message it takes in (and to end a rest
+// at a stop): sets the wake event when the link is armed.
 void LinkRestWake(LinkRestQueue q);
 // Link thread, before it looks whether it may rest: forgets older wakes.
 void LinkRestArm(LinkRestQueue q);

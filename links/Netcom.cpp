@@ -481,7 +481,8 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     DrvFwStep();
 
   // Only the keep-alive would go: wait for the next frame tick or a message.
-  LinkRestArm(LinkRestQueue::Drv);
+  // Armed only when it may rest: a busy link is not woken by every message.
+  if (g_restAllowed) LinkRestArm(LinkRestQueue::Drv);
   if (g_restAllowed && DrvLinkIdle(false, false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
     if (DisconnectRequested()) return DisconnectStep(s, buf, size);
     if (l.LinkState.load() != 2) return 2;

@@ -804,7 +804,8 @@ void SerialTxCycle() {
   uint8_t tries = 2;
   l.Tries.store(tries);
   // Only the poll would go: wait for the next frame tick or a request.
-  LinkRestArm(LinkRestQueue::Vc1);
+  // Armed only when it may rest: a busy link is not woken by every message.
+  if (g_restAllowed) LinkRestArm(LinkRestQueue::Vc1);
   if (g_restAllowed && Vc1LinkIdle()) LinkRest(LinkRestQueue::Vc1, nullptr, g_txStart);
   g_txStart = MonotonicMs();
   g_restAllowed = false;

@@ -16,6 +16,10 @@
 //   exchanges/s             exchanges the drive saw during each connected
 //                           figure (over Ethernet: datagrams); over USB
 //                           also the bare keep-alives among them.
+//   wake-ups/paints         on every CPU row: the user-interface thread's
+//                           wake-ups a second and the paint events a
+//                           second the window system delivered (an idle
+//                           page whose values do not change paints none).
 //   oscilloscope            a 4-channel rolling capture at the fastest time
 //                           base, the window opened from the frame; split
 //                           into the user-interface thread and the link
@@ -58,11 +62,11 @@
 
 #include "core/DevDict.h"
 #include "core/DictContext.h"
-#include "core/VarDescriptor.h"
 #include "core/Globvar.h"
 #include "core/PrcsVx.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "core/VarDescriptor.h"
 #include "core/forms/FormxMain.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
@@ -75,6 +79,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 #include "platform/sys/Tick.h"
+#include "platform/ui/PaintCounter.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Diagramx/Diagramx.h"
@@ -144,19 +149,41 @@ double ProcessCpuSeconds() { return CpuSeconds(RUSAGE_SELF); }
 // The user-interface thread's part of the last CpuShareWhileRunning; the
 // rest is the link threads'.
 double g_lastUiShare = 0;
+// Its wake-ups a second (voluntary context switches: each is a sleep in
+// the event loop that something ended).
+double g_lastUiWakeups = 0;
+// Paint events and layout requests a second in it: an idle program whose
+// values do not change draws nothing again.
+double g_lastPaints = 0;
+double g_lastLayouts = 0;
+
+long UiThreadWakeups() {
+  std::ifstream in("/proc/thread-self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+  return 0;
+}
 
 // Runs the event loop for `seconds` and returns the program's CPU time as a
-// share of one core (simulated drive excluded).
+// share of one core (simulated drive excluded). Half a second first, so
+// that what was just shown has been drawn: idle is what comes after.
 double CpuShareWhileRunning(double seconds) {
+  UiTest::ProcessMessagesFor(500);
   const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
   const double cpu0 = ProcessCpuSeconds();
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
   const unsigned long long sim0 = SimTicks();
+  const long wake0 = UiThreadWakeups();
+  UiTest::PaintCounter paints;
   const uint64_t t0 = MonotonicMs();
   while (MonotonicMs() - t0 < static_cast<uint64_t>(seconds * 1000)) UiTest::ProcessMessagesFor(50);
   const double wall = (MonotonicMs() - t0) / 1000.0;
   const double cpu = ProcessCpuSeconds() - cpu0 - (SimTicks() - sim0) / hz;
   g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
+  g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
+  g_lastPaints = paints.Paints() / wall;
+  g_lastLayouts = paints.Layouts() / wall;
   return cpu < 0 ? 0 : cpu / wall;
 }
 
@@ -289,6 +316,7 @@ struct Row {
   std::string what, value, floor, ratio;
   std::string linkFloor, linkRatio;  // connected rows only
   std::string rate;                  // connected rows: exchanges a second
+  std::string ui;                    // CPU rows: the user-interface thread's wake-ups and paints a second
 };
 std::vector<Row> g_rows;
 
@@ -309,17 +337,19 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
     r.linkFloor = Fmt("%.2f %%", (floor + exchange) * 100);
     r.linkRatio = Fmt("%.2f x", share / (floor + exchange));
   }
+  if (g_lastUiShare > 0) r.ui = Fmt("%.0f", g_lastUiWakeups) + Fmt(" / %.1f", g_lastPaints);
   g_rows.push_back(r);
-  std::fprintf(stderr, "  %s: %.2f %% (user-interface thread %.2f %%)\n", what.c_str(), share * 100,
-               g_lastUiShare * 100);
+  std::fprintf(stderr,
+               "  %s: %.2f %% (user-interface thread %.2f %%, %.0f wake-ups/s, %.1f paints/s, %.1f layouts/s)\n",
+               what.c_str(), share * 100, g_lastUiShare * 100, g_lastUiWakeups, g_lastPaints, g_lastLayouts);
 }
 
 void PrintTable() {
-  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s\n", "figure", "value", "floor", "ratio", "floor+exchange", "ratio",
-              "exchanges/s");
+  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %16s\n", "figure", "value", "floor", "ratio", "floor+exchange",
+              "ratio", "exchanges/s", "wake-ups/paints");
   for (const Row& r : g_rows)
-    std::printf("%-52s %11s %9s %9s %16s %9s %18s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
-                r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str());
+    std::printf("%-52s %11s %9s %9s %16s %9s %18s %16s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
+                r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str());
 }
 
 // ------------------------------------------------------------- the program

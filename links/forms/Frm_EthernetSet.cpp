@@ -187,6 +187,7 @@ void TFrame_EthernetSet::Load() {
     MaskEdit_IpDrvAlias->Text = EthIpMaskText(Settings.EthDriveIp);
     IpGroupLoadLive();
     discoveryStarted_ = false;
+    gridShown_.clear();  // the next search fills the grid again
     Timer_com->Interval = 10;
     Timer_com->Enabled = true;
   }
@@ -328,10 +329,18 @@ void TFrame_EthernetSet::FollowMainCombo() {
 void TFrame_EthernetSet::Timer_comTimer(TObject*) {
   if (view_ != 0) return;
   if (NetTakeDiscoveryFinished()) {
-    const std::size_t n = NetDiscoveredDrives().size();
-    StringGrid_Clx->RowCount = n ? static_cast<int>(n) + 1 : 2;
+    const std::vector<DriveListEntry> drives = NetDiscoveredDrives();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(drives.data());
+    std::vector<uint8_t> shown(bytes, bytes + drives.size() * sizeof(DriveListEntry));
     NetFillDriveCombo();
-    StringGrid_Clx->Invalidate();
+    // The periodic search mostly finds the same drives: the grid is drawn
+    // again only when the list changed.
+    if (shown != gridShown_) {
+      gridShown_ = std::move(shown);
+      const std::size_t n = drives.size();
+      StringGrid_Clx->RowCount = n ? static_cast<int>(n) + 1 : 2;
+      StringGrid_Clx->Invalidate();
+    }
   }
   FollowMainCombo();
   if (searchSince_ && NetLastFinishedDiscoveryStart() >= searchSince_) ReportSearch();

@@ -9,6 +9,7 @@
 // connection combo is reached through NetHooks() (links/Netcom.h).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/PageNode.h"
 #include "links/forms/EthIpFrame.h"
@@ -69,6 +70,9 @@ class TFrame_EthernetSet : public TEthIpFrame {
   bool pendingSwitch_ = false;
   uint32_t pendingTick_ = 0;
   uint32_t lastUnaddressedCheck_ = 0;
+  // The discovered drives the grid shows, as bytes (a search that found
+  // the same ones draws nothing again).
+  std::vector<uint8_t> gridShown_;
 };
 
 // The two instances (view 0 and 1), null while none.

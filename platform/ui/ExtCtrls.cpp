@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/ui/Forms.h"
@@ -516,9 +517,37 @@ void TRadioGroup::EnabledChanged() {
 
 // ------------------------------------------------------------------------ TTimer
 
+// The timers of a thread share one wake-up: their ticks fall on a common
+// grid (multiples of the largest of 10, 5, 2 and 1 ms that divides the
+// interval, counted on the steady clock), and one Qt timer, armed for the
+// earliest tick, fires every timer due by then in the same pass. So the
+// page's 10 ms timer and the frame's 20 ms and 30 ms timers wake the
+// program together instead of each on its own. The first tick comes
+// between Interval and Interval plus one grid step after a (re)start. A
+// timer whose handler is still running (a modal dialog opened from it)
+// does not fire again meanwhile; the others keep ticking.
+
 namespace {
 // Timers whose handler is running (a handler may delete its timer).
 std::vector<TTimer*> g_firing;
+
+uint64_t SteadyUs() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+// A tick due this close is taken in the current wake-up rather than in a
+// wake-up of its own a fraction of a millisecond later.
+constexpr uint64_t kEarlyUs = 300;
+
+// The largest of 10, 5, 2, 1 ms that divides the interval.
+uint64_t GridStepUs(unsigned intervalMs) {
+  for (unsigned step : {10u, 5u, 2u}) {
+    if (intervalMs % step == 0) return step * 1000ull;
+  }
+  return 1000;
+}
 }  // namespace
 
 class TimerBridge {
@@ -529,13 +558,122 @@ class TimerBridge {
     Safe([&] { t->OnTimer(t); });
     g_firing.erase(std::find(g_firing.begin(), g_firing.end(), t));
   }
+  static bool Enabled(const TTimer* t) { return t->enabled_; }
+  static unsigned Interval(const TTimer* t) { return t->interval_; }
 };
+
+namespace {
+
+// The timers of one thread and the one Qt timer that wakes them.
+class TimerWheel {
+ public:
+  static TimerWheel& OfThisThread() {
+    // Never freed: a thread's wheel lives as long as the thread, the main
+    // thread's until the process ends.
+    thread_local TimerWheel* wheel = nullptr;
+    if (!wheel) wheel = new TimerWheel;
+    return *wheel;
+  }
+
+  void Add(TTimer* t) { timers_.push_back({t, ++serial_}); }
+  void Remove(TTimer* t) {
+    auto it = Find(t);
+    if (it != timers_.end()) timers_.erase(it);
+  }
+
+  // (Re)starts the count of t and re-arms.
+  void Restart(TTimer* t) {
+    auto it = Find(t);
+    if (it == timers_.end()) return;
+    it->due = 0;
+    const unsigned interval = TimerBridge::Interval(t);
+    if (TimerBridge::Enabled(t) && interval > 0) {
+      const uint64_t step = GridStepUs(interval);
+      const uint64_t first = SteadyUs() + static_cast<uint64_t>(interval) * 1000;
+      it->due = (first + step - 1) / step * step;
+    }
+    Arm();
+  }
+
+ private:
+  struct Entry {
+    TTimer* timer;
+    uint64_t serial;       // tells a deleted timer from a new one at its address
+    uint64_t due = 0;      // next tick, steady-clock microseconds; 0: none
+    bool running = false;  // its handler runs (maybe inside a modal loop)
+  };
+
+  TimerWheel() {
+    qt_.setTimerType(Qt::PreciseTimer);
+    qt_.setSingleShot(true);
+    QObject::connect(&qt_, &QTimer::timeout, [this] { Fire(); });
+  }
+
+  std::vector<Entry>::iterator Find(const TTimer* t) {
+    return std::find_if(timers_.begin(), timers_.end(), [t](const Entry& e) { return e.timer == t; });
+  }
+  Entry* Find(const TTimer* t, uint64_t serial) {
+    auto it = Find(t);
+    return it != timers_.end() && it->serial == serial ? &*it : nullptr;
+  }
+
+  static bool Waiting(const Entry& e) { return e.due != 0 && !e.running; }
+
+  void Arm() {
+    uint64_t next = 0;
+    for (const Entry& e : timers_) {
+      if (Waiting(e) && (next == 0 || e.due < next)) next = e.due;
+    }
+    if (next == 0) {
+      qt_.stop();
+      return;
+    }
+    const uint64_t now = SteadyUs();
+    const uint64_t waitUs = next > now + kEarlyUs ? next - now : 0;
+    qt_.start(static_cast<int>(std::min<uint64_t>((waitUs + 999) / 1000, 0x7FFFFFFF)));
+  }
+
+  void Fire() {
+    const uint64_t now = SteadyUs();
+    struct Due {
+      TTimer* timer;
+      uint64_t serial, due;
+    };
+    std::vector<Due> due;
+    for (Entry& e : timers_) {
+      if (!Waiting(e) || e.due > now + kEarlyUs) continue;
+      // Next tick on the same grid; ticks missed meanwhile are dropped.
+      const uint64_t period = static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000;
+      e.due += period;
+      if (e.due <= now) e.due += (now - e.due) / period * period + period;
+      due.push_back({e.timer, e.serial, e.due});
+    }
+    // Armed before the handlers run: a modal loop opened by one of them
+    // keeps the others ticking.
+    Arm();
+    for (const Due& d : due) {
+      // Skipped when an earlier handler deleted, stopped or restarted it,
+      // or a modal loop inside one already gave it its tick.
+      Entry* e = Find(d.timer, d.serial);
+      if (!e || e->due != d.due || e->running) continue;
+      e->running = true;
+      TimerBridge::Fire(d.timer);
+      // The handler may have added or removed timers: look it up again.
+      if (Entry* after = Find(d.timer, d.serial)) after->running = false;
+    }
+    Arm();
+  }
+
+  QTimer qt_;
+  std::vector<Entry> timers_;
+  uint64_t serial_ = 0;
+};
+
+}  // namespace
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   UiTest::EnsureApplication();
-  timer_ = new QTimer();
-  timer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer_, &QTimer::timeout, [this] { TimerBridge::Fire(this); });
+  TimerWheel::OfThisThread().Add(this);
   Update();
 }
 
@@ -548,21 +686,10 @@ TTimer::TTimer(TComponent* AOwner, unsigned interval, bool enabled, TNotifyEvent
 
 TTimer::~TTimer() {
   MarkDestroying();
-  timer_->stop();
-  QObject::disconnect(timer_, nullptr, nullptr, nullptr);
-  // Deleted from its own handler: Qt is still in the timer's signal.
-  if (std::find(g_firing.begin(), g_firing.end(), this) != g_firing.end())
-    timer_->deleteLater();
-  else
-    delete timer_;
-  timer_ = nullptr;
+  TimerWheel::OfThisThread().Remove(this);
 }
 
-void TTimer::Update() {
-  if (!timer_) return;
-  timer_->stop();
-  if (enabled_ && interval_ > 0) timer_->start(static_cast<int>(std::min<unsigned>(interval_, 0x7FFFFFFF)));
-}
+void TTimer::Update() { TimerWheel::OfThisThread().Restart(this); }
 
 // ---------------------------------------------------------------------- TPicture
 

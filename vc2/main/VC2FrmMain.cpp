@@ -167,6 +167,11 @@ int DriveComboIndex() { return VC2FrameMain ? static_cast<int>(VC2FrameMain->Com
 void FillDriveCombo(const std::vector<UnicodeString>& items, int selected) {
   if (!VC2FrameMain) return;
   TComboBox* c = VC2FrameMain->ComboBox_com;
+  // The periodic search mostly finds the same drives: refilling the same
+  // list would draw the combo and the tool bar around it again.
+  bool same = c->Items->Count() == static_cast<int>(items.size()) && c->ItemIndex == selected;
+  for (std::size_t i = 0; same && i < items.size(); ++i) same = c->Items->Get(static_cast<int>(i)) == items[i];
+  if (same) return;
   c->Items->Clear();
   for (const auto& s : items) c->Items->Add(s);
   c->ItemIndex = selected;

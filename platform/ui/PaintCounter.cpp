@@ -1,0 +1,65 @@
+#include "platform/ui/PaintCounter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/UiTest.h"
+
+namespace UiTest {
+
+struct PaintCounter::Impl : QObject {
+  struct Seen {
+    QPointer<QWidget> widget;
+    int paints = 0;
+  };
+  std::map<QObject*, Seen> perWidget;
+  int paints = 0;
+  int layouts = 0;
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      ++paints;
+      Seen& s = perWidget[o];
+      if (!s.widget) s.widget = qobject_cast<QWidget*>(o);
+      ++s.paints;
+    } else if (e->type() == QEvent::LayoutRequest) {
+      ++layouts;
+    }
+    return false;
+  }
+};
+
+PaintCounter::PaintCounter() : impl_(new Impl) {
+  EnsureApplication();
+  qApp->installEventFilter(impl_);
+}
+
+PaintCounter::~PaintCounter() {
+  qApp->removeEventFilter(impl_);
+  delete impl_;
+}
+
+int PaintCounter::Paints() const { return impl_->paints; }
+int PaintCounter::Layouts() const { return impl_->layouts; }
+
+int PaintCounter::PaintsOf(const TControl* c) const {
+  QWidget* top = c ? c->Widget() : nullptr;
+  if (!top) return 0;
+  int n = 0;
+  for (const auto& [o, s] : impl_->perWidget) {
+    if (s.widget && (s.widget == top || top->isAncestorOf(s.widget))) n += s.paints;
+  }
+  return n;
+}
+
+void PaintCounter::Clear() {
+  impl_->perWidget.clear();
+  impl_->paints = 0;
+  impl_->layouts = 0;
+}
+
+}  // namespace UiTest

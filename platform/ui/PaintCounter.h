@@ -1,0 +1,29 @@
+// Counts, while it lives, what the window system does on the user-interface
+// thread: paint events (a widget drawn again) and layout requests, in all
+// and for one control with the controls inside it. Each is the window
+// system's own event, nothing the program sets: tests and benchmarks see
+// with it whether an idle window draws again. No Qt headers.
+#pragma once
+
+class TControl;
+
+namespace UiTest {
+
+class PaintCounter {
+ public:
+  PaintCounter();
+  ~PaintCounter();
+  PaintCounter(const PaintCounter&) = delete;
+  PaintCounter& operator=(const PaintCounter&) = delete;
+  int Paints() const;
+  int Layouts() const;
+  // Paints of c's window and of every window inside it.
+  int PaintsOf(const TControl* c) const;
+  void Clear();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace UiTest

@@ -1,0 +1,133 @@
+// Timers: the timers of the thread share one wake-up (ticks on a common
+// grid), never tick faster than their interval, and a handler running a
+// modal loop neither stops the other timers nor runs again meanwhile.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "UiFixture.h"
+#include "platform/ui/PaintCounter.h"
+
+namespace {
+
+using Timers = UiFixture;
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+TTimer* Recording(TComponent* owner, unsigned interval, std::vector<double>& at) {
+  return new TTimer(owner, interval, true, [&at](TObject*) { at.push_back(NowMs()); });
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 1e9 : v[v.size() / 2];
+}
+
+TEST_F(Timers, TimersStartedApartFireInTheSameWakeUp) {
+  // The page's 10 ms timer and the frame's 20 ms and 30 ms timers, started
+  // 5 ms apart: each of them waking the program on its own would put the
+  // slower ticks halfway between two fast ones.
+  std::vector<double> fast, t20, t30;
+  Recording(form_, 10, fast);
+  UiTest::ProcessMessagesFor(5);
+  Recording(form_, 20, t20);
+  Recording(form_, 30, t30);
+  UiTest::ProcessMessagesFor(400);
+  ASSERT_GE(fast.size(), 5u);
+  ASSERT_GE(t20.size(), 3u);
+  ASSERT_GE(t30.size(), 3u);
+  auto offsets = [&](const std::vector<double>& slow) {
+    std::vector<double> d;
+    for (double t : slow) {
+      double best = 1e9;
+      for (double f : fast) best = std::min(best, std::abs(t - f));
+      d.push_back(best);
+    }
+    return d;
+  };
+  // Ticks of one pass lie microseconds apart; separate wake-ups 5 ms.
+  EXPECT_LT(Median(offsets(t20)), 1.0);
+  EXPECT_LT(Median(offsets(t30)), 1.0);
+}
+
+TEST_F(Timers, NoTickComesBeforeItsInterval) {
+  for (unsigned interval : {7u, 10u, 25u, 30u}) {
+    std::vector<double> at;
+    const double start = NowMs();
+    TTimer* t = Recording(form_, interval, at);
+    UiTest::ProcessMessagesFor(300);
+    t->Enabled = false;
+    ASSERT_GE(at.size(), 2u) << interval;
+    EXPECT_GE(at.front() - start, interval - 0.5) << interval;
+    // Counted over the run: never faster than the interval.
+    EXPECT_LE(at.size(), 300 / interval + 1) << interval;
+    delete t;
+  }
+}
+
+TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
+  int openerRuns = 0, reentered = 0, otherTicks = 0, otherTicksInside = 0;
+  bool inside = false;
+  auto* opener = new TTimer(form_, 10, true);
+  opener->OnTimer = [&](TObject*) {
+    if (inside) ++reentered;
+    if (++openerRuns > 1) return;
+    inside = true;
+    const int before = otherTicks;
+    UiTest::ProcessMessagesFor(150);  // as a message box would
+    otherTicksInside = otherTicks - before;
+    inside = false;
+  };
+  new TTimer(form_, 10, true, [&](TObject*) { ++otherTicks; });
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_GE(otherTicksInside, 3);
+  EXPECT_EQ(reentered, 0);
+  EXPECT_GE(openerRuns, 2);  // and it ticks again once its handler returned
+}
+
+TEST_F(Timers, ATimerStoppedOrDeletedByAnotherHandlerOfTheSamePassDoesNotFire) {
+  int firstTicks = 0, victimTicks = 0;
+  TTimer* victim = nullptr;
+  TTimer* stopped = nullptr;
+  int stoppedTicks = 0;
+  // Same interval, same grid: every tick of the three falls into one pass.
+  new TTimer(form_, 10, true, [&](TObject*) {
+    ++firstTicks;
+    if (victim) {
+      delete victim;
+      victim = nullptr;
+    }
+    if (stopped) stopped->Enabled = false;
+  });
+  victim = new TTimer(form_, 10, true, [&](TObject*) { ++victimTicks; });
+  stopped = new TTimer(form_, 10, true, [&](TObject*) { ++stoppedTicks; });
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_GE(firstTicks, 2);
+  EXPECT_EQ(victimTicks, 0);
+  EXPECT_EQ(stoppedTicks, 0);
+}
+
+}  // namespace
+
+namespace {
+using PaintCounting = UiFixture;
+
+TEST_F(PaintCounting, ATextThatChangesIsDrawnAgainAnEqualOneIsNot) {
+  auto* edit = new TEdit(form_);
+  edit->Parent = form_;
+  edit->Text = L"100";
+  form_->Show();
+  UiTest::ProcessMessagesFor(100);
+  UiTest::PaintCounter counter;
+  edit->Text = L"100";
+  UiTest::ProcessMessagesFor(50);
+  EXPECT_EQ(counter.Paints(), 0);
+  edit->Text = L"101";
+  UiTest::ProcessMessagesFor(50);
+  EXPECT_GT(counter.PaintsOf(edit), 0);
+}
+}  // namespace

@@ -1,0 +1,146 @@
+// The program connected to the simulated drive and idle: the page timers
+// and the frame's refresh draw nothing again while no value changes, on
+// every built page opened from its tree entry, and disconnected; a value
+// the drive changes is still drawn.
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "FrameFixture.h"
+#include "dict/Vc2Fields.h"
+#include "links/LinkMessage.h"
+#include "links/Netcom.h"
+#include "platform/sys/Str.h"
+#include "platform/ui/PaintCounter.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2frm_limiti.h"
+
+namespace {
+
+bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+
+// The built pages of the frame's tree, in tree order.
+std::vector<const PageNode*> BuiltPages(TTreeView* tree) {
+#define IDLE_BUILT(unit) &unit::PageLoad,
+#define IDLE_STUB(unit)
+  static const PageLoadFn kBuilt[] = {VC2_PAGE_UNITS(IDLE_BUILT, IDLE_STUB) nullptr};
+  std::vector<const PageNode*> v;
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+    const auto* page = static_cast<const PageNode*>(n->GetData());
+    if (!page || !page->PageLoad || std::find(v.begin(), v.end(), page) != v.end()) continue;
+    if (std::find(std::begin(kBuilt), std::end(kBuilt), page->PageLoad) != std::end(kBuilt)) v.push_back(page);
+  }
+  return v;
+}
+
+TTreeNode* NodeOf(TTreeView* tree, const PageNode* page) {
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+    if (n->GetData() == page) return n;
+  return nullptr;
+}
+
+}  // namespace
+
+class Vc2IdleTest : public Vc2FrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FrameTest::SetUp();
+    sim_.SetStatusBit(9, 1, true);  // not under remote control
+    sim_.SetImageU16(90, 1);        // Modbus: parameters follow the drive
+  }
+
+  bool StartUsbAndConnect(uint8_t model) {
+    if (!sim_.StartUsb()) return false;
+    Start(1, model);
+    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil(NormalCom);
+  }
+
+  // Selects the page from its tree entry and lets what it shows be drawn
+  // and its first reads come back.
+  void Open(const PageNode* page) {
+    TTreeNode* n = NodeOf(Tree(), page);
+    ASSERT_NE(n, nullptr);
+    UiTest::SelectTreeNode(Tree(), n);
+    UiTest::ProcessMessagesFor(300);
+  }
+
+  TSimVc2Drive sim_;
+};
+
+TEST_F(Vc2IdleTest, ConnectedAndIdleNoBuiltPageDrawsAgain) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  const std::vector<const PageNode*> pages = BuiltPages(Tree());
+  ASSERT_GE(pages.size(), 20u);
+  for (const PageNode* page : pages) {
+    Open(page);
+    if (!NodeOf(Tree(), page)) continue;  // the page rebuilt its part of the tree
+    const std::string caption = WideToUtf8(NodeOf(Tree(), page)->Text());
+    UiTest::PaintCounter counter;
+    UiTest::ProcessMessagesFor(400);
+    // Several ticks of the page (10 ms), of the frame (20 ms) and page reads
+    // (50 ms) came and went; nothing the window shows changed.
+    EXPECT_EQ(counter.Paints(), 0) << caption;
+    EXPECT_EQ(counter.Layouts(), 0) << caption;
+  }
+}
+
+TEST_F(Vc2IdleTest, AValueTheDriveChangesIsStillDrawn) {
+  // The counter above sees paints: the same page draws a changed value.
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  const PageNode* limits = nullptr;
+  for (const PageNode* p : BuiltPages(Tree()))
+    if (p->PageLoad == &Vc2frm_limiti::PageLoad) limits = p;
+  ASSERT_NE(limits, nullptr);
+  Open(limits);
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_EQ(counter.PaintsOf(Frame()->ScrollBox_Menu), 0);
+  // The current limit, at the top of the page (a field scrolled out of
+  // sight is not drawn at all).
+  const uint16_t limit = 500;
+  sim_.SetImageU16(Vc2Fields::kCurrentLimit.offset, limit);
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return ImgU16(_VC2.DriveImage[0], Vc2Fields::kCurrentLimit.offset) == limit;
+  }));
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_GT(counter.PaintsOf(Frame()->ScrollBox_Menu), 0);
+}
+
+TEST_F(Vc2IdleTest, OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFindsTheSameOnes) {
+  ASSERT_TRUE(sim_.StartEthernet());
+  NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+  NetConfig().DataPort.store(sim_.DataPort());
+  Start(2, 2);
+  ASSERT_TRUE(PumpUntil([&] {
+    return Frame()->ComboBox_com->Items->GetCount() > 0 && Frame()->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+  }));
+  Frame()->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(Frame()->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(NormalCom));
+  const PageNode* ethernet = nullptr;
+  for (const PageNode* p : BuiltPages(Tree()))
+    if (p->PageLoad == &Vc2frm_EthernetSet::PageLoad) ethernet = p;
+  ASSERT_NE(ethernet, nullptr);
+  Open(ethernet);
+  UiTest::ProcessMessagesFor(500);
+  UiTest::PaintCounter counter;
+  // Long enough for the frame's and the page's searches to come and go.
+  UiTest::ProcessMessagesFor(2500);
+  EXPECT_EQ(counter.Paints(), 0);
+  EXPECT_GT(Frame()->ComboBox_com->Items->GetCount(), 0);
+}
+
+TEST_F(Vc2IdleTest, DisconnectedTheFirstPageDrawsNothingAgain) {
+  Start(1, 2);
+  UiTest::ProcessMessagesFor(300);
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(400);
+  EXPECT_EQ(counter.Paints(), 0);
+  EXPECT_EQ(counter.Layouts(), 0);
+}
