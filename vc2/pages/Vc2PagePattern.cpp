@@ -148,6 +148,10 @@ TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int hei
 }
 
 TVC2PageFrame::~TVC2PageFrame() {
+  // Whoever deletes the frame (its unit or a host going away), the unit
+  // forgets it now: a pointer kept past this point could meet another
+  // control built in the same memory later.
+  if (unit_) unit_->Forget(this);
   // The editors free their memo and up/down before the frame frees the rest.
   editors_.clear();
 }
@@ -310,9 +314,15 @@ Vc2PageUnit::Vc2PageUnit(const char* name, Factory make, std::initializer_list<V
 TVC2PageFrame* Vc2PageUnit::Instance(uint8_t view) {
   if (view > 1) return nullptr;
   TVC2PageFrame*& f = instances_[view];
-  // A host that goes away takes its pages along.
-  if (f && (!TComponent::IsAlive(f) || f->Destroying())) f = nullptr;
+  // A host that goes away takes its pages along: marked first, then each
+  // frame forgets itself as it is destroyed.
+  if (f && f->Destroying()) f = nullptr;
   return f;
+}
+
+void Vc2PageUnit::Forget(const TVC2PageFrame* frame) {
+  for (TVC2PageFrame*& f : instances_)
+    if (f == frame) f = nullptr;
 }
 
 void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {

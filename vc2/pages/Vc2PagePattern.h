@@ -337,6 +337,8 @@ class Vc2PageUnit {
 
   // The frame of a view; null when none (or when its host deleted it).
   TVC2PageFrame* Instance(uint8_t view);
+  // Called by a frame of this unit as it is destroyed.
+  void Forget(const TVC2PageFrame* frame);
 
   const char* const Name;
   uint8_t PageReady = 1;

@@ -21,6 +21,7 @@ const wchar_t* const kNotReady[4] = {L"Pagina non ancora disponibile", L"Page no
 
 class TVC2Frame_stub : public TFrame {
  public:
+  ~TVC2Frame_stub() override;
   TVC2Frame_stub(TComponent* AOwner, unsigned index, uint8_t view) : TFrame(AOwner), Index(index), View(view) {
     SetBounds(0, 0, 427, 200);
     Panel_frm = new TPanel(this);
@@ -54,11 +55,20 @@ class TVC2Frame_stub : public TFrame {
 
 TVC2Frame_stub* g_instances[kStubCount][2] = {};
 
+// A pointer kept past the frame's end could meet another control built in
+// the same memory later.
+TVC2Frame_stub::~TVC2Frame_stub() {
+  for (auto& views : g_instances)
+    for (TVC2Frame_stub*& f : views)
+      if (f == this) f = nullptr;
+}
+
 // The instance of a view, forgotten when its host deleted it (a host that
-// goes away takes its children along).
+// goes away takes its children along: marked first, then each frame
+// forgets itself as it is destroyed).
 TVC2Frame_stub* Live(unsigned index, uint8_t view) {
   TVC2Frame_stub*& f = g_instances[index][view];
-  if (f && (!TComponent::IsAlive(f) || f->Destroying())) f = nullptr;
+  if (f && f->Destroying()) f = nullptr;
   return f;
 }
 

@@ -55,8 +55,9 @@ uint8_t DiagramReady = 1;
 TVC2Frame_inout_control* Instance(uint8_t view) {
   if (view > 1) return nullptr;
   TVC2Frame_inout_control*& f = g_instances[view];
-  // A host that goes away takes its page along.
-  if (f && (!TComponent::IsAlive(f) || f->Destroying())) f = nullptr;
+  // A host that goes away takes its page along: marked first, then the
+  // frame forgets itself as it is destroyed.
+  if (f && f->Destroying()) f = nullptr;
   return f;
 }
 
@@ -186,6 +187,13 @@ TVC2Frame_inout_control::TVC2Frame_inout_control(TComponent* owner, uint8_t view
   Image_block_control->OnClick = Bind(this, &TVC2Frame_inout_control::Image_block_controlClick);
   Image_block_control->OnDblClick = Bind(this, &TVC2Frame_inout_control::Image_block_controlDblClick);
   Image_block_control->OnMouseMove = Bind(this, &TVC2Frame_inout_control::Image_block_controlMouseMove);
+}
+
+TVC2Frame_inout_control::~TVC2Frame_inout_control() {
+  // A pointer kept past this point could meet another control built in the
+  // same memory later.
+  for (TVC2Frame_inout_control*& f : g_instances)
+    if (f == this) f = nullptr;
 }
 
 uint16_t TVC2Frame_inout_control::ControlType() const {

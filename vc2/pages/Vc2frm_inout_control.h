@@ -17,6 +17,8 @@
 class TVC2Frame_inout_control : public TFrame {
  public:
   TVC2Frame_inout_control(TComponent* owner, uint8_t view);
+  // The page forgets the frame (a host going away deletes it too).
+  ~TVC2Frame_inout_control() override;
   const uint8_t ViewIndex;
   TControlBar* ControlBar1;
   TToolBar* ToolBar_type_control;

@@ -84,6 +84,44 @@ TEST_F(PatternTest, AHostThatGoesAwayTakesThePageAlong) {
   EXPECT_NE(Page(0), nullptr);
 }
 
+namespace {
+
+// A page frame built in memory the test owns, so that the next frame can
+// be built exactly where a gone one was (as the allocator often does).
+alignas(std::max_align_t) unsigned char g_frameMemory[2][4096];
+struct PlacedFrame : TVC2PageFrame {
+  PlacedFrame(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 100, 50) {}
+  static void operator delete(void*) noexcept {}  // the memory stays the test's
+};
+static_assert(sizeof(PlacedFrame) <= sizeof g_frameMemory[0]);
+uint8_t g_placeAt = 0;
+TVC2PageFrame* MakePlaced(TComponent* owner, uint8_t view) {
+  return ::new (g_frameMemory[g_placeAt]) PlacedFrame(owner, view);
+}
+
+}  // namespace
+
+TEST_F(PatternTest, AFrameBuiltWhereAGoneOneWasIsNotTakenForIt) {
+  static Vc2PageUnit placed("placed", &MakePlaced);  // outlives the frames the fixture may delete
+  TPanel* other = new TPanel(form);
+  other->Parent = form;
+  g_placeAt = 0;
+  placed.PageCreate(0, other);
+  ASSERT_EQ(static_cast<void*>(placed.Instance(0)), g_frameMemory[0]);
+  delete other;  // takes the live frame along
+  // The offline frame of the same unit lands in the same memory.
+  placed.PageCreate(1, host);
+  ASSERT_EQ(static_cast<void*>(placed.Instance(1)), g_frameMemory[0]);
+  EXPECT_EQ(placed.Instance(0), nullptr);
+  g_placeAt = 1;
+  placed.PageCreate(0, host);
+  EXPECT_EQ(static_cast<void*>(placed.Instance(0)), g_frameMemory[1]);
+  EXPECT_EQ(placed.Instance(1)->ViewIndex, 1);
+  EXPECT_EQ(placed.PageDestroy(0), 0);
+  EXPECT_EQ(placed.PageDestroy(1), 1);
+  EXPECT_EQ(placed.Instance(1), nullptr);
+}
+
 TEST_F(PatternTest, EditorsTakeDecimalsLimitsAndLabelFromTheDictionary) {
   unit.PageCreate(0, host);
   EXPECT_EQ(Editor(0, 0)->Decimals, 0);

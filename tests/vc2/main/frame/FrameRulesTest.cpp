@@ -123,6 +123,9 @@ TEST_F(Vc2FrameTest, EditRightsFollowLinkPowerAndRemoteState) {
   Start(1, 2);
   Frame()->Timer_com->Enabled = false;
   Frame()->Timer_ctrl->Enabled = false;
+  // The counting node stands in for the shown page, which goes back in its
+  // place afterwards (the frame's shut-down destroys it).
+  const PageNode* shown = _VC2.CurrentPageNode[0];
   _VC2.CurrentPageNode[0] = &kCountingPage;
   PretendNormalCommunication();
   struct Case {
@@ -149,7 +152,7 @@ TEST_F(Vc2FrameTest, EditRightsFollowLinkPowerAndRemoteState) {
   Frame()->ComposeEditRights(0);
   EXPECT_EQ(_VxCm.EditRightsWord, 0);
   EXPECT_EQ(g_lastRights, 0);
-  _VC2.CurrentPageNode[0] = nullptr;
+  _VC2.CurrentPageNode[0] = shown;
 }
 
 TEST_F(Vc2FrameTest, EditRightsHelpersTable) {
