@@ -16,10 +16,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${FVS_JOBS:-4}
+scripts/install-deps.sh
 if [ ! -f build-asan/build.ninja ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON > /dev/null
 fi
-cmake --build build-asan --parallel "$jobs"
+# Named programs: only they are built (their names are their targets).
+if [ $# -gt 0 ]; then
+  cmake --build build-asan --parallel "$jobs" --target "$@"
+else
+  cmake --build build-asan --parallel "$jobs"
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export FVS_TEST_TMP=$PWD/build-asan/testtmp

@@ -9,14 +9,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${FVS_JOBS:-4}
+scripts/install-deps.sh
 # The programs that link a simulated drive (tests/sim): their tests start
-# the USB, Ethernet or serial link threads.
+# the USB, Ethernet or serial link threads. Then the ones whose tests stand
+# in for a link thread: the send queue and handlers, the thread and event
+# classes the links run on, the USB, serial and UDP layers below them.
 programs=(
   test_links_usb test_links_eth test_links_vc1 test_links_ethforms
   test_vc2_frame test_vc2_pages test_vc2_files_frame test_vc2_postest test_vc2_commissioning
+  test_vc2_firstuse
   test_flash test_flash_vc1 test_flash_forms test_flash_forms_vc1
-  test_scope test_scope_oscx test_scope_oscxpid
+  test_scope test_scope_oscx test_scope_oscxpid test_scope_vc2frame
   test_sim_selftest test_sim_vc2
+  test_links_msg test_platform_sys test_platform_io
 )
 [ $# -gt 0 ] && programs=("$@")
 

@@ -260,14 +260,16 @@ TEST_F(Vc2LogicTest, DriveSizeTablesAreSortedByRatedCurrentKeepingTies) {
   EXPECT_EQ(SortedRows(Vc2DriveSizeTableOfModel(2)),
             (std::vector<int>{0, 1, 2, 3, 4, 13, 5, 6, 7, 8, 9, 10, 11, 12}));
   EXPECT_EQ(&Vc2DriveSizeTableOfModel(3), &Vc2DriveSizeTableOfModel(2));
+  // The rows are packed: their fields are compared by value (+), as a
+  // reference to one would be misaligned.
   const DriveSizeTableDescriptor& m1 = Vc2DriveSizeTableOfModel(1);
   EXPECT_STREQ(m1.Sorted[5].Row.Name, "6,0-18,0A");
-  EXPECT_EQ(m1.Sorted[5].Row.A, 3063);
-  EXPECT_EQ(m1.Table[0].K, 212);
-  EXPECT_EQ(m1.Table[0].P, 424);
+  EXPECT_EQ(+m1.Sorted[5].Row.A, 3063);
+  EXPECT_EQ(+m1.Table[0].K, 212);
+  EXPECT_EQ(+m1.Table[0].P, 424);
   const DriveSizeTableDescriptor& m2 = Vc2DriveSizeTableOfModel(2);
-  EXPECT_EQ(m2.Table[12].K, 42600);
-  EXPECT_EQ(m2.Table[13].W[0], 80);
+  EXPECT_EQ(+m2.Table[12].K, 42600);
+  EXPECT_EQ(+m2.Table[13].W[0], 80);
   EXPECT_STREQ(m2.Table[9].Name, "100-250A");
 }
 
