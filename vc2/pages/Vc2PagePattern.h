@@ -44,7 +44,7 @@
 // Pages read the snapshot with ReadBack(field) / ReadBackU16(offset) and
 // never the read-back image itself.
 //
-// Fieldbus pages use four more pieces of the same pattern:
+// Fieldbus pages use four more elements of the same pattern:
 //   - live displays (AddLiveDisplay): read-only panels of a watched value,
 //     unsigned, signed, hexadecimal with "h" or scaled; drawn only when the
 //     value changes (or once after PageLoad when preset, or after the page
