@@ -55,6 +55,8 @@ TVC2Frame_demo_fieldbus::TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view
   GroupBox_demo = NewTitleGroup(Panel_frm, 16);
   TPanel* row = NewComboRow(GroupBox_demo, 8, 400, 28, 160, 60, ComboBox_mode, Panel_mode_flags);
   row->SetTop(24);
+  FlowPanel_speed_limit = NewFieldPanel(Panel_frm, 28);
+  FlowPanel_speed_limit->Align = alBottom;
   CheckBox_enable = new TCheckBox(this);
   CheckBox_enable->Parent = GroupBox_demo;
   CheckBox_enable->SetBounds(8, 56, 200, 20);
@@ -84,6 +86,7 @@ TVC2Frame_demo_fieldbus::TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view
 
 void TVC2Frame_demo_fieldbus::CreateEditors() {
   const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
+  MemoSpeedLimit = AddEditor<uint16_t>(FlowPanel_speed_limit, Vc2Fields::kSpeedLimit, 60);
   Mode = AddControl(std::make_unique<Vc2BitsCombo>(
       this, ComboBox_mode, flags, 0x0006, Vc2ComboItems{&kMode0, &kMode1, &kMode3}, &g_modeMap, Panel_mode_flags));
   Enable = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable, flags, 0, Panel_enable_flags, &kEnable));

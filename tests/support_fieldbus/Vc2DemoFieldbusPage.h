@@ -2,6 +2,7 @@
 // override point of the page pattern on one small page, against fields the
 // dictionary names.
 //
+//   - an editor of the speed limit;
 //   - a combo box on bits 1..2 of "Setting flags 2" (value map 0, 1, 3 with
 //     item 0 for any other value) and a check box on its bit 0, each with
 //     the word in a flag panel;
@@ -44,6 +45,7 @@ class TVC2Frame_demo_fieldbus : public TVC2PageFrame {
  public:
   TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view, int width, int height);
   TGroupBox* GroupBox_demo;
+  TFlowPanel* FlowPanel_speed_limit;
   TComboBox* ComboBox_mode;
   TPanel* Panel_mode_flags;
   TCheckBox* CheckBox_enable;
@@ -58,6 +60,7 @@ class TVC2Frame_demo_fieldbus : public TVC2PageFrame {
   TPanel* Panel_save_msg;
   TBitBtn* BitBtn_save;
 
+  MemoUpDwx<uint16_t>* MemoSpeedLimit = nullptr;
   Vc2BitsCombo* Mode = nullptr;
   Vc2BitCheck* Enable = nullptr;
   Vc2LiveDisplay* StatusAux = nullptr;

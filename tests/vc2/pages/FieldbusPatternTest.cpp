@@ -186,11 +186,14 @@ TEST_F(FieldbusPatternTest, APresetDisplayDrawsOnTheFirstRefreshAndTheOthersOnly
 
 TEST_F(FieldbusPatternTest, ALinkDropShowsHyphensOnceWhileTheControlsKeepTheirValues) {
   SetLive(kFlags, 0x0003);
+  SetLive(Vc2Fields::kSpeedLimit.offset, 3000);
   const int32_t speed = 42;
   SetLiveAll(kSpeed, &speed, 4);
   Create();
   F* p = Page();
   Tick(unit);
+  const UnicodeString limit = p->MemoSpeedLimit->Memo->Text();
+  EXPECT_FALSE(limit.empty());
   link->SetNormalCom(false);
   Tick(unit);
   EXPECT_EQ(p->Panel_speed->Caption(), L"-----");
@@ -202,6 +205,7 @@ TEST_F(FieldbusPatternTest, ALinkDropShowsHyphensOnceWhileTheControlsKeepTheirVa
   EXPECT_EQ(p->ComboBox_mode->ItemIndex(), 1);
   EXPECT_TRUE(p->CheckBox_enable->Checked());
   EXPECT_EQ(p->Panel_mode_flags->Caption(), L"0003h");
+  EXPECT_EQ(p->MemoSpeedLimit->Memo->Text(), limit);
   link->SetNormalCom(true);
   Tick(unit);
   EXPECT_EQ(p->Panel_speed->Caption(), L"42");
