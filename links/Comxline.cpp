@@ -591,8 +591,6 @@ void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length)
       if (values[k].item->readBack)
         std::memcpy(values[k].item->readBack, values[k].bytes.data(), values[k].bytes.size());
     }
-  } else {
-    ++ComxReplies(line).Unexpected;  // its list was forgotten meanwhile
   }
   rl = ReadListState{};
 }
