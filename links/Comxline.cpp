@@ -396,6 +396,19 @@ void ComxForgetReadsOf(const ComxLine& line, const WatchItem* items, uint16_t co
   if (g_objectRange.items >= items && g_objectRange.items < items + count) g_objectRange.Clear();
 }
 
+bool ComxObjectReadOutstanding(const ComxLine& line) {
+  std::lock_guard<std::mutex> lk(line.lock);
+  return DrvLink().ObjectRead.Item != nullptr || DrvLink().ObjectRead.ExpectedLength != 0 ||
+         g_objectRange.Outstanding();
+}
+
+bool ComxTakeObject(const ComxLine& line, const WatchItem* item, void* out, uint16_t length) {
+  if (!item || !item->readBack || !out || length == 0) return false;
+  std::lock_guard<std::mutex> lk(line.lock);
+  std::memcpy(out, item->readBack, length);
+  return true;
+}
+
 bool ComxReadListOutstanding(const ComxLine& line) {
   std::lock_guard<std::mutex> lk(line.lock);
   return DrvLink().ReadList.Items != nullptr || DrvLink().ReadList.Count != 0 || g_listRange.Outstanding();
@@ -592,6 +605,10 @@ void ComxOnReadObject(const ComxLine& line, const uint8_t* reply, uint32_t lengt
     const std::span<const uint8_t> data = c.bytes(n == o.ExpectedLength ? n : 0);
     if (!ReadWhole(c, ComxReplies(line).Short)) return;  // outstanding as for a read list
     if (n == o.ExpectedLength && o.Item->readBack) std::memcpy(o.Item->readBack, data.data(), n);
+  } else {
+    // Its read was forgotten (the page went away, the link was lost): the
+    // bytes have nowhere to go.
+    ++ComxReplies(line).Unexpected;
   }
   o = ObjectReadState{};
 }

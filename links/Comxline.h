@@ -82,6 +82,12 @@ void ComxForgetReadList(const ComxLine& line);
 void ComxForgetObjectRead(const ComxLine& line);
 void ComxForgetReadsOf(const ComxLine& line, const WatchItem* items, uint16_t count);
 bool ComxReadListOutstanding(const ComxLine& line);
+bool ComxObjectReadOutstanding(const ComxLine& line);
+// Copies `length` bytes of an object's read-back place under the line's
+// lock, so that a reply the link thread writes meanwhile is never seen
+// half written. The caller keeps `length` within what the item's read-back
+// place holds (the object length it asked for).
+bool ComxTakeObject(const ComxLine& line, const WatchItem* item, void* out, uint16_t length);
 void ComxLinkStart(const ComxLine& line);
 
 // ---------------------------------------------------------------- replies

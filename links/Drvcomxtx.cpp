@@ -206,6 +206,10 @@ void DrvForgetReadList() { ComxForgetReadList(Vc2Line()); }
 void DrvForgetObjectRead() { ComxForgetObjectRead(Vc2Line()); }
 void DrvForgetReadsOf(const WatchItem* items, uint16_t count) { ComxForgetReadsOf(Vc2Line(), items, count); }
 bool DrvReadListOutstanding() { return ComxReadListOutstanding(Vc2Line()); }
+bool DrvObjectReadOutstanding() { return ComxObjectReadOutstanding(Vc2Line()); }
+bool DrvTakeObject(const WatchItem* item, void* out, uint16_t length) {
+  return ComxTakeObject(Vc2Line(), item, out, length);
+}
 
 // ---------------------------------------------------------------- dumps
 void DrvReadFlash(uint32_t address) {

@@ -101,6 +101,10 @@ void DrvForgetObjectRead();
 // only when it is its own, so that no reply writes through its items.
 void DrvForgetReadsOf(const WatchItem* items, uint16_t count);
 bool DrvReadListOutstanding();
+bool DrvObjectReadOutstanding();
+// The page side of an object read: the object's read-back bytes taken
+// under _VC2.ImageLock (length within the item's read-back place).
+bool DrvTakeObject(const WatchItem* item, void* out, uint16_t length);
 
 void DrvReadFlash(uint32_t address);
 void DrvReadEeprom(uint32_t address);

@@ -11,7 +11,8 @@
 // control: bit 0 queue the request this reply answers first (by its
 // command code), bit 1 run the link's connect step and take the next
 // request as the cycle does (dropped after the reply), bit 2 let the
-// terminal window take text, bit 3 start a block write.
+// terminal window take text, bit 3 start a block write, bit 4 (VC2) take
+// the object's bytes as a page does (DrvTakeObject).
 //
 // After every reply the records are checked: queue count and links,
 // message lengths, terminal ring positions, capture ring positions and
@@ -244,6 +245,13 @@ inline int Run(bool afe, const uint8_t* data, size_t size) {
     Dispatch(s, reply.get(), static_cast<uint32_t>(n));
     if (out) DrvDropHead();
     if (control & 4) (void)TakeDriveText(DrvLink().TerminalRing);
+    if ((control & 16) && !afe) {
+      // The page side of an object read: its bytes taken under the lock,
+      // never more than the read-back place holds.
+      std::unique_ptr<uint8_t[]> taken(new uint8_t[s.object.objectLength ? s.object.objectLength : 1]);
+      FUZZ_CHECK(DrvTakeObject(&s.object, taken.get(), s.object.objectLength) == (s.object.objectLength != 0));
+      if (s.object.objectLength) FUZZ_CHECK(std::memcmp(taken.get(), s.objectBack.get(), s.object.objectLength) == 0);
+    }
     CheckRecords(s);
   }
   TearDown(s);

@@ -183,6 +183,19 @@ FakeRequest FakeMessageLayer::Decode(const uint8_t* data, uint16_t length) {
     r.offset = Le16(data + 2);
     r.length = Le16(data + 4);
     r.place = r.offset;
+  } else if (r.command == CMD_REQ_BLOCK && length >= 3) {
+    r.code = data[2];
+  } else if (r.command == CMD_SET_PROC && length >= 5) {
+    r.code = data[2];
+    r.procValue = Le16(data + 3);
+  } else if (r.command == CMD_READ_OBJECT && length >= 9) {
+    r.mode = static_cast<uint8_t>((Le16(data + 2) >> 6) & 7);
+    r.key = Le16(data + 4);
+    r.sub = data[6];
+    r.length = Le16(data + 7);
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    const ObjectReadState& o = DrvLink().ObjectRead;
+    r.place = o.Item ? PlaceOf(o.Item->field) : kPlaceNone;
   } else if (r.command == CMD_READ_LIST && length >= 4) {
     r.mode = static_cast<uint8_t>(((data[2] >> 6) & 3) | ((data[3] & 1) << 2));
     r.entries = data[2] & 0x3F;
@@ -214,6 +227,7 @@ std::vector<FakeRequest> FakeMessageLayer::Pump() {
     if (r.command == CMD_WRITE_BLOCK) AnswerWriteBlock(r);
     if (r.command == CMD_READ_LIST && AnswerReadLists) AnswerOutstandingReadList();
     if (r.command == CMD_READ_BLOCK && AnswerReadLists) AnswerReadBlock(r);
+    if (r.command == CMD_READ_OBJECT && AnswerObjects) AnswerObject(r);
     taken.push_back(r);
     requests_.push_back(r);
   }
@@ -260,6 +274,27 @@ void FakeMessageLayer::AnswerReadBlock(const FakeRequest& r) {
   DrvDispatchReply(reply.data(), static_cast<uint32_t>(reply.size()));
 }
 
+void FakeMessageLayer::AnswerObject(const FakeRequest& r) {
+  const uint32_t n = ObjectReplyLength >= 0 ? static_cast<uint32_t>(ObjectReplyLength) : r.length;
+  std::vector<uint8_t> data(n, 0);
+  if (PlaceIsLive(r.place)) {
+    const uint32_t off = r.place - kPlaceLive;
+    for (uint32_t i = 0; i < n && off + i < driveLive_.size(); ++i) data[i] = driveLive_[off + i];
+  } else if (r.place != kPlaceNone) {
+    for (uint32_t i = 0; i < n && r.place + i < drive_.size(); ++i) data[i] = drive_[r.place + i];
+  }
+  SendObjectReply(data);
+}
+
+void FakeMessageLayer::SendObjectReply(const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> reply(4 + data.size(), 0);
+  reply[2] = static_cast<uint8_t>(data.size() & 0xFF);
+  reply[3] = static_cast<uint8_t>(data.size() >> 8);
+  std::copy(data.begin(), data.end(), reply.begin() + 4);
+  DrvPutHeader(reply.data(), static_cast<uint16_t>(reply.size()), CMD_READ_OBJECT);
+  DrvDispatchReply(reply.data(), static_cast<uint32_t>(reply.size()));
+}
+
 void FakeMessageLayer::AnswerWriteBlock(const FakeRequest& r) {
   std::vector<uint8_t> reply(7, 0);
   reply[2] = static_cast<uint8_t>(r.offset >> 8);
@@ -291,6 +326,15 @@ std::vector<FakeRequest> FakeMessageLayer::RangeReads() const {
   std::vector<FakeRequest> v;
   for (const FakeRequest& r : requests_)
     if (r.command == CMD_READ_BLOCK) v.push_back(r);
+  return v;
+}
+
+std::vector<FakeRequest> FakeMessageLayer::ObjectReads() const { return Of(CMD_READ_OBJECT); }
+
+std::vector<FakeRequest> FakeMessageLayer::Of(uint8_t command) const {
+  std::vector<FakeRequest> v;
+  for (const FakeRequest& r : requests_)
+    if (r.command == command) v.push_back(r);
   return v;
 }
 

@@ -16,7 +16,10 @@
 // and value, and the place of the field it was built from (image offset,
 // or kPlaceLive + n; learnt from the descriptor builder, which the fake
 // wraps); a CMD_READ_LIST its mode, entries and the places of the items it
-// was built from.
+// was built from; a CMD_READ_OBJECT its key, sub-index, mode, length and the
+// place of its object (answered from the drive values, with the length
+// ObjectReplyLength says); a CMD_REQ_BLOCK its block code and a CMD_SET_PROC
+// its procedure code and value. Other requests are kept raw.
 //
 // Link state (link up, normal communication, link mode, status flags,
 // firmware-compatible bit), the status record and the read-back copies
@@ -54,6 +57,11 @@ struct FakeRequest {
   uint16_t offset = 0;
   uint16_t length = 0;
   uint8_t blockFlags = 0;
+  // CMD_REQ_BLOCK (its block code) and CMD_SET_PROC (procedure code and value)
+  uint8_t code = 0;
+  uint16_t procValue = 0;
+  // CMD_READ_OBJECT: key and sub-index in `key`/`sub`, its mode in `mode`,
+  // the length asked for in `length`, the place of the object in `place`
   // CMD_READ_LIST
   uint8_t mode = 0;            // bus kind the list was read with
   uint8_t entries = 0;
@@ -93,6 +101,10 @@ class FakeMessageLayer {
   // The drive starts as image 0 holds it now.
   void LoadDriveFromImage0();
   bool AnswerReadLists = true;  // Pump answers each CMD_READ_LIST and CMD_READ_BLOCK it takes
+  bool AnswerObjects = false;  // Pump answers each CMD_READ_OBJECT it takes from the drive values
+  // The length the drive answers an object read with (-1: the length asked
+  // for); a wrong one must change nothing.
+  int ObjectReplyLength = -1;
   bool ApplyWrites = true;      // a CMD_WRITE_VAR or CMD_WRITE_BLOCK changes the drive's value
 
   // ---- requests
@@ -102,6 +114,9 @@ class FakeMessageLayer {
   // Answers the outstanding read list (if any) from the drive values, as
   // the reply handler receives it; false when none is outstanding.
   bool AnswerOutstandingReadList();
+  // Answers an object read with `data` whatever is in flight (a late or
+  // stray reply when none is).
+  void SendObjectReply(const std::vector<uint8_t>& data);
   // Marks a read list as outstanding that is not the page's own (the main
   // frame's, say): DrvReadList refuses until ReleaseForeignReadList.
   void HoldForeignReadList();
@@ -112,6 +127,8 @@ class FakeMessageLayer {
   std::vector<FakeRequest> Writes() const;
   std::vector<FakeRequest> ReadLists() const;
   std::vector<FakeRequest> RangeReads() const;  // CMD_READ_BLOCK
+  std::vector<FakeRequest> ObjectReads() const;  // CMD_READ_OBJECT
+  std::vector<FakeRequest> Of(uint8_t command) const;
   std::vector<uint8_t> Commands() const;
   uint16_t QueuedCount() const;
   void Clear() { requests_.clear(); }
@@ -125,6 +142,7 @@ class FakeMessageLayer {
   FakeRequest Decode(const uint8_t* data, uint16_t length);
   void AnswerReadBlock(const FakeRequest& r);
   void AnswerWriteBlock(const FakeRequest& r);
+  void AnswerObject(const FakeRequest& r);
 
   std::vector<FakeRequest> requests_;
   std::vector<uint8_t> drive_;      // image

@@ -133,6 +133,135 @@ void Vc2WatchList::SeedReadBack() {
   }
 }
 
+// ---- object reads ---------------------------------------------------------------
+
+Vc2ObjectRead::Vc2ObjectRead(uint32_t offset, uint16_t length)
+    : offset_(offset),
+      length_(offset >= kVc2ImageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, kVc2ImageSize - offset))),
+      shown_(_VC2.DriveImage[0] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      received_(_VC2.DriveImage[4] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      copy_(length_, 0) {
+  item_.field = shown_;
+  item_.readBack = received_;
+  item_.objectLength = length_;
+}
+
+Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length)
+    : offset_(0), length_(shown && received ? length : 0), shown_(shown), received_(received), copy_(length_, 0) {
+  item_.field = shown_;
+  item_.readBack = received_;
+  item_.objectLength = length_;
+}
+
+void Vc2ObjectRead::Resolve() {
+  WatchItem copy = item_;
+  // The dictionary may show its warning: never under the lock.
+  DevResolveWatchItemOrLeaveOut(copy);
+  copy.objectLength = length_;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    item_ = copy;
+  }
+  resolved_ = true;
+  resolvedFor_ = ActiveBus();
+}
+
+void Vc2ObjectRead::Take() {
+  if (length_) DrvTakeObject(&item_, copy_.data(), length_);
+}
+
+bool Vc2ObjectRead::DiffersFromImage() const { return length_ && std::memcmp(copy_.data(), shown_, length_) != 0; }
+
+void Vc2ObjectRead::CopyToImage() {
+  if (length_) std::memcpy(shown_, copy_.data(), length_);
+}
+
+void Vc2ObjectRead::Seed() {
+  if (!length_) return;
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(received_, shown_, length_);
+  std::memcpy(copy_.data(), shown_, length_);
+}
+
+// ---- request cycles -------------------------------------------------------------
+
+Vc2RequestCycle& Vc2RequestCycle::List(Vc2WatchList& list) {
+  Vc2Request r;
+  r.kind = Vc2Request::kList;
+  r.list = &list;
+  steps_.push_back(r);
+  return *this;
+}
+
+Vc2RequestCycle& Vc2RequestCycle::Object(Vc2ObjectRead& object) {
+  Vc2Request r;
+  r.kind = Vc2Request::kObject;
+  r.object = &object;
+  steps_.push_back(r);
+  return *this;
+}
+
+Vc2RequestCycle& Vc2RequestCycle::Block(uint8_t code) {
+  Vc2Request r;
+  r.kind = Vc2Request::kBlock;
+  r.block = code;
+  steps_.push_back(r);
+  return *this;
+}
+
+std::size_t Vc2RequestCycle::Reads() const {
+  std::size_t n = 0;
+  for (const Vc2Request& r : steps_) n += r.kind != Vc2Request::kBlock;
+  return n;
+}
+
+// ---- live displays --------------------------------------------------------------
+
+Vc2LiveDisplay::Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals,
+                               bool preset)
+    : Panel(panel),
+      Field(field),
+      Show(show),
+      Divisor(divisor == 0 ? 1 : divisor),
+      Decimals(std::clamp(decimals, 0, 6)),
+      Preset(preset) {}
+
+void* Vc2LiveDisplay::Shown() const {
+  if (!FieldFits(Field, false)) return nullptr;
+  return Field.live ? static_cast<void*>(_VC2.Live.Bytes + Field.offset)
+                    : static_cast<void*>(_VC2.DriveImage[0] + Field.offset);
+}
+
+UnicodeString Vc2LiveDisplay::Format(const void* value) const {
+  uint32_t u = 0;
+  std::memcpy(&u, value, Field.size);  // little-endian host
+  int64_t sv = u;
+  if (Field.size == 1) sv = static_cast<int8_t>(u);
+  if (Field.size == 2) sv = static_cast<int16_t>(u);
+  if (Field.size == 4) sv = static_cast<int32_t>(u);
+  wchar_t buf[48];
+  switch (Show) {
+    case Vc2Show::Unsigned: std::swprintf(buf, 48, L"%u", static_cast<unsigned>(u)); break;
+    case Vc2Show::Signed: std::swprintf(buf, 48, L"%lld", static_cast<long long>(sv)); break;
+    case Vc2Show::Hex:
+      std::swprintf(buf, 48, L"%0*Xh", static_cast<int>(Field.size * 2), static_cast<unsigned>(u));
+      break;
+    case Vc2Show::Scaled: std::swprintf(buf, 48, L"%.*f", Decimals, static_cast<double>(sv) / Divisor); break;
+  }
+  return buf;
+}
+
+void Vc2LiveDisplay::Draw() {
+  const void* shown = Shown();
+  if (!Panel || !shown) return;
+  Panel->Caption = Format(shown);
+  ++Draws;
+}
+
+void Vc2LiveDisplay::Hyphens() {
+  if (Panel) Panel->Caption = kVc2NoValue;
+}
+
 // ---- the frame ----------------------------------------------------------------------
 
 TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height)
@@ -182,10 +311,30 @@ void TVC2PageFrame::SendField(const void* field) {
 }
 
 void TVC2PageFrame::PageRefresh(const Vc2RefreshGate& gate) {
+  for (const auto& c : controls_) c->Refresh(gate);
   if (!gate.params) return;
   for (const auto& e : editors_) {
     if (const void* rb = ReadBack(e->FieldAddress())) e->SyncValue(rb);
   }
+}
+
+void TVC2PageFrame::BuildCycle(Vc2RequestCycle& cycle) {
+  if (Vc2WatchList* l = PolledList()) cycle.List(*l);
+}
+
+void TVC2PageFrame::PageExtent(int& height, int& width) const {
+  height = Panel_frm->GetHeight();
+  width = Panel_frm->GetWidth();
+}
+
+Vc2LiveDisplay* TVC2PageFrame::AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor,
+                                              int decimals, bool preset) {
+  displays_.push_back(std::make_unique<Vc2LiveDisplay>(panel, field, show, divisor, decimals, preset));
+  return displays_.back().get();
+}
+
+void TVC2PageFrame::RedrawLive() {
+  if (unit_) unit_->PageRedraw = 1;
 }
 
 Vc2WatchList* TVC2PageFrame::PolledList() {
@@ -338,7 +487,8 @@ void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
     if (view == 0) {
       // Writes made before this page existed are not its own.
       sendsSeen_ = g_pageSends;
-      holdRefresh_ = pollAfterSend_ = false;
+      holdRefresh_ = false;
+      readsAfterSend_ = 0;
     }
   }
   f->Parent = host;
@@ -351,13 +501,29 @@ void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
   }
   if (view == 0) PageState(_VxCm.EditRightsWord);
   PageReady = 1;
+  if (view == 0 && options_.firstReadAfterInterval) PageReadTick = GetTickCount();
 }
 
 uint8_t Vc2PageUnit::PageDestroy(uint8_t view) {
   if (view > 1) return view;
-  if (TVC2PageFrame* f = Instance(view)) delete f;
+  if (TVC2PageFrame* f = Instance(view)) {
+    if (view == 0) ForgetReads(f);
+    delete f;
+  }
   instances_[view] = nullptr;
   return view;
+}
+
+void Vc2PageUnit::ForgetReads(TVC2PageFrame* f) {
+  // No reply is taken for a page that is gone: its lists and objects in
+  // flight are forgotten (another page's reads stay).
+  for (Vc2WatchList* l : lists_)
+    if (l->Count()) DrvForgetReadsOf(l->Items(), l->Count());
+  for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
+    const Vc2Request& r = f->cycle_.Step(i);
+    if (r.kind == Vc2Request::kList && r.list && r.list->Count()) DrvForgetReadsOf(r.list->Items(), r.list->Count());
+    if (r.kind == Vc2Request::kObject && r.object) DrvForgetReadsOf(r.object->Item(), 1);
+  }
 }
 
 void Vc2PageUnit::PageLoad(uint8_t view) {
@@ -365,17 +531,61 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
   if (!f) return;
   PageReady = 0;
   for (const auto& e : f->editors_) e->ShowValue();
+  for (const auto& c : f->controls_) c->Load();
   f->LoadPage();
   if (view == 0) {
     f->ResolveLists();
-    if (!lists_.empty()) {
+    // The first due tick builds the cycle (a page may choose its list
+    // there with a rotation of its own).
+    f->cycle_.Clear();
+    f->cycle_.pos_ = 0;
+    ShowLiveOnLoad(f);
+    bool polls = !lists_.empty() || !f->displays_.empty() || !f->controls_.empty();
+    if (!polls) {
+      Vc2RequestCycle probe;
+      f->BuildCycle(probe);
+      polls = probe.Count() != 0;
+    }
+    if (polls) {
       f->Timer_com->Interval = 10;
       f->Timer_com->Enabled = true;
     }
   } else {
+    for (const auto& d : f->displays_) d->Hyphens();
     f->Timer_com->Enabled = false;
   }
   PageReady = 1;
+}
+
+void Vc2PageUnit::ShowLiveOnLoad(TVC2PageFrame* f) {
+  for (const auto& d : f->displays_) {
+    d->Draw();
+    d->Force = d->Preset;
+  }
+  PageOnline = 1;
+  PageRedraw = 0;
+}
+
+void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
+  if (gate.linkNormal) {
+    const bool all = PageRedraw || !PageOnline;
+    for (const auto& d : f->displays_) {
+      void* shown = d->Shown();
+      if (!shown) continue;
+      const void* rb = f->ReadBack(shown);
+      const bool changed = rb && std::memcmp(rb, shown, d->Field.size) != 0;
+      if (changed) std::memcpy(shown, rb, d->Field.size);
+      if (changed || all || d->Force) {
+        d->Draw();
+        d->Force = false;
+      }
+    }
+    PageRedraw = 0;
+    PageOnline = 1;
+  } else if (PageOnline) {
+    for (const auto& d : f->displays_) d->Hyphens();
+    PageOnline = 0;
+  }
 }
 
 void Vc2PageUnit::PageTexts(uint8_t view) {
@@ -385,6 +595,7 @@ void Vc2PageUnit::PageTexts(uint8_t view) {
   const uint8_t ready = PageReady;
   PageReady = 0;
   f->TextsPage();
+  for (const auto& c : f->controls_) c->Texts();
   for (const auto& e : f->editors_) e->ShowCaption(view);
   f->AfterTexts();
   PageReady = ready;
@@ -395,21 +606,33 @@ void Vc2PageUnit::PageState(uint16_t) {
   if (!f) return;
   const uint16_t rights = _VxCm.EditRightsWord;
   for (const auto& e : f->editors_) e->ApplyEditRights(rights);
+  for (const auto& c : f->controls_) c->ApplyRights(rights);
   f->StatePage(rights);
 }
 
 void Vc2PageUnit::PageSize(uint8_t view, PageSizeInfo* info) {
   TVC2PageFrame* f = Instance(view);
   if (!f || !info) return;
-  info->Height = f->Panel_frm->GetHeight();
-  info->Width = f->Panel_frm->GetWidth();
-  info->Mode = 3;
+  int h = 0, w = 0;
+  f->PageExtent(h, w);
+  info->Height = h;
+  info->Width = w;
+  info->Mode = options_.sizeMode;
 }
 
-void Vc2PageUnit::TakeSnapshot() {
+void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
   snapshot_.clear();
+  std::vector<Vc2WatchList*> lists = lists_;
+  for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
+    const Vc2Request& r = f->cycle_.Step(i);
+    if (r.kind == Vc2Request::kList && r.list && std::find(lists.begin(), lists.end(), r.list) == lists.end())
+      lists.push_back(r.list);
+    if (r.kind == Vc2Request::kObject && r.object) r.object->Take();
+  }
+  std::vector<Vc2WatchField> extra;
+  for (const auto& c : f->controls_) c->Watched(extra);
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  for (Vc2WatchList* l : lists_) {
+  for (Vc2WatchList* l : lists) {
     for (uint16_t i = 0; i < l->Count(); ++i) {
       const void* shown = l->Shown(i);
       const void* rb = l->ReadBackSlot(i);
@@ -418,6 +641,15 @@ void Vc2PageUnit::TakeSnapshot() {
       std::memcpy(s.bytes, rb, s.size);
       snapshot_.push_back(s);
     }
+  }
+  for (const Vc2WatchField& w : extra) {
+    if (!FieldFits(w, false) || !FieldFits(w, true)) continue;
+    const void* shown = w.live ? static_cast<const void*>(_VC2.Live.Bytes + w.offset)
+                               : static_cast<const void*>(_VC2.DriveImage[0] + w.offset);
+    const uint8_t* rb = w.live ? _VC2.Live.Bytes + w.receivedOffset : _VC2.DriveImage[4] + w.offset;
+    Snap s{shown, w.size, {}};
+    std::memcpy(s.bytes, rb, s.size);
+    snapshot_.push_back(s);
   }
 }
 
@@ -439,35 +671,66 @@ void Vc2PageUnit::Timer_comTimer() {
   if (sendsSeen_ != g_pageSends) {
     sendsSeen_ = g_pageSends;
     holdRefresh_ = true;
-    pollAfterSend_ = false;
-  } else if (holdRefresh_ && pollAfterSend_ && !DrvReadListOutstanding()) {
+    readsAfterSend_ = f->cycle_.Count() ? f->cycle_.Reads() : 1;
+  } else if (holdRefresh_ && readsAfterSend_ == 0 && !DrvReadListOutstanding() && !DrvObjectReadOutstanding()) {
     holdRefresh_ = false;
   }
-  TakeSnapshot();
+  TakeSnapshot(f);
   Vc2RefreshGate gate = Vc2CurrentRefreshGate();
   if (holdRefresh_) gate.params = false;
   const uint8_t ready = PageReady;
   PageReady = 0;
   f->PageRefresh(gate);
-  PageReady = ready;
   // The refresh may have taken the page away.
+  if (Instance(0) == f) RefreshLive(f, gate);
+  PageReady = ready;
   f = Instance(0);
   if (!f) return;
 
   const uint32_t now = GetTickCount();
   if (static_cast<uint32_t>(now - PageReadTick) <= f->ReadInterval()) return;
-  Vc2WatchList* list = f->PolledList();
-  if (!list || list->Count() == 0) return;
-  // A list never resolved for the control source in force would go out
-  // with keys of another bus.
-  if (!list->ResolvedFor(ActiveBus())) list->Resolve();
-  if (list->ResolvedCount() == 0) {
-    // Nothing the dictionary knows under this bus: nothing to read.
-    PageReadTick = now;
-    return;
+  Vc2RequestCycle& cycle = f->cycle_;
+  if (cycle.pos_ == 0 || cycle.pos_ >= cycle.Count()) {
+    // Starting over: the page chooses its requests again (tab, mode,
+    // model or a field may have changed).
+    cycle.Clear();
+    f->BuildCycle(cycle);
+    cycle.pos_ = 0;
   }
-  if (DrvReadList(list->Items(), list->ResolvedCount(), f->PollMode(*list))) {
-    PageReadTick = now;
-    if (holdRefresh_) pollAfterSend_ = true;
+  if (cycle.Count() == 0) return;
+  const Vc2Request r = cycle.Step(cycle.pos_);
+  if (!SendStep(f, r)) return;  // refused: the same request next tick
+  PageReadTick = now;
+  if (holdRefresh_ && r.kind != Vc2Request::kBlock && readsAfterSend_) --readsAfterSend_;
+  cycle.pos_ = (cycle.pos_ + 1) % cycle.Count();
+}
+
+bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
+  switch (r.kind) {
+    case Vc2Request::kList: {
+      Vc2WatchList* list = r.list;
+      if (!list || list->Count() == 0) return true;
+      // A list never resolved for the control source in force would go out
+      // with keys of another bus.
+      if (!list->ResolvedFor(ActiveBus())) list->Resolve();
+      // Nothing the dictionary knows under this bus: nothing to read.
+      if (list->ResolvedCount() == 0) return true;
+      return DrvReadList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;
+    }
+    case Vc2Request::kObject: {
+      Vc2ObjectRead* o = r.object;
+      if (!o || o->Length() == 0) return true;
+      if (!o->ResolvedFor(ActiveBus())) o->Resolve();
+      return DrvReadObject(o->Item(), o->Item()->kind) != 0;
+    }
+    case Vc2Request::kBlock:
+      // Only in normal communication, and one block request at a time, so
+      // that a slow link does not fill the queue.
+      if (!DrvLinkReady() || !LinkFlagTest(1, LF1_NORMAL_COM)) return true;
+      if (DrvQueueCount() >= 10) return false;
+      if (DrvIsQueued(CMD_REQ_BLOCK)) return false;
+      DrvRequestBlock(r.block);
+      return true;
   }
+  return true;
 }

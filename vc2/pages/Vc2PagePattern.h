@@ -44,6 +44,29 @@
 // Pages read the snapshot with ReadBack(field) / ReadBackU16(offset) and
 // never the read-back image itself.
 //
+// Fieldbus pages use four more elements of the same pattern:
+//   - live displays (AddLiveDisplay): read-only panels of a watched value,
+//     unsigned, signed, hexadecimal with "h" or scaled; drawn only when the
+//     value changes (or once after PageLoad when preset, or after the page
+//     sets PageRedraw), "-----" once when the link leaves normal
+//     communication and in view 1, redrawn when it comes back;
+//   - a request cycle (BuildCycle): the page names the requests it sends in
+//     turn, one per ReadInterval(): watch lists, object reads
+//     (Vc2ObjectRead, N bytes read into the read-back copy and taken under
+//     the lock into the object's own copy each tick) and block requests.
+//     The cycle is built again each time it starts over, so a list chosen
+//     by a tab, a mode, the model or a field follows at once. The default
+//     cycle is the one list PolledList() names;
+//   - bound controls (AddControl, vc2/pages/Vc2PageWidgets.h): combo and
+//     check boxes on bits of a word, bit tables, the save-progress gauge;
+//     loaded, refreshed and given their rights by the unit;
+//   - Options of the unit: first read one interval after PageCreate,
+//     PageSize mode (3 the page keeps its size, 2 it fills its host).
+// A page that goes away forgets its reads in flight (lists and objects), so
+// that no reply is taken for it; after a write of the page the refresh of
+// parameters, bit fields and objects waits until every read of its cycle
+// that was accepted after the write was answered.
+//
 // Names used elsewhere for the same things: PageRefresh is also called
 // PageSync, PageReadTick LastPollTick, ViewControlSource[0] the toolbar's
 // control source, RemoteCtrlFlags / ControlStateFlags bit 4 is bit 4 of
@@ -163,6 +186,146 @@ struct Vc2RefreshGate {
 // bit 4 clear) and the live control source is a fieldbus.
 Vc2RefreshGate Vc2CurrentRefreshGate();
 
+// ---- object reads ---------------------------------------------------------------
+
+// One CMD_READ_OBJECT of `length` bytes from an image field on (a record,
+// table or text of the drive that starts there). The reply lands in the
+// read-back copy of the image at the same offset, a global record, so that
+// a reply arriving after its page went away writes nowhere it must not;
+// each tick the unit takes the bytes under _VC2.ImageLock into the
+// object's own copy (Bytes()), never while the link thread writes them.
+// Static objects of a page unit, like its watch lists. A range that does
+// not fit in the image is cut to what fits.
+class Vc2ObjectRead {
+ public:
+  Vc2ObjectRead(uint32_t offset, uint16_t length);
+  Vc2ObjectRead(const DictImageField& f, uint16_t length) : Vc2ObjectRead(f.offset, length) {}
+  // A block the drive keeps outside its image: its shown copy and its
+  // received copy in the _VC2 record, `length` bytes each.
+  Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length);
+  Vc2ObjectRead(const Vc2ObjectRead&) = delete;
+  Vc2ObjectRead& operator=(const Vc2ObjectRead&) = delete;
+  uint32_t Offset() const { return offset_; }
+  uint16_t Length() const { return length_; }
+  // The item for DrvReadObject (field and read-back place bound).
+  WatchItem* Item() { return &item_; }
+  // Key, column kind and route under the active control source (without
+  // the warning: an object the dictionary lacks is left out, never read).
+  void Resolve();
+  bool ResolvedFor(uint16_t controlSource) const { return resolved_ && resolvedFor_ == controlSource; }
+  void ForgetResolution() { resolved_ = false; }
+  // The drive's bytes as this tick took them.
+  const uint8_t* Bytes() const { return copy_.data(); }
+  // Takes the read-back bytes (the unit, each tick).
+  void Take();
+  // True when the drive's bytes differ from the shown ones (image 0 over
+  // the object, or the shown copy).
+  bool DiffersFromImage() const;
+  // Copies the drive's bytes into the shown place (the page redraws after).
+  void CopyToImage();
+  // Makes the read-back place and the copy equal to the shown bytes, so
+  // that only a later reply counts as a change.
+  void Seed();
+  uint8_t* ShownBytes() const { return shown_; }
+
+ private:
+  uint32_t offset_;
+  uint16_t length_;
+  uint8_t* shown_;
+  uint8_t* received_;
+  WatchItem item_{};
+  std::vector<uint8_t> copy_;
+  bool resolved_ = false;
+  uint16_t resolvedFor_ = 0;
+};
+
+// ---- request cycles -------------------------------------------------------------
+
+struct Vc2Request {
+  enum Kind : uint8_t { kList, kObject, kBlock };
+  Kind kind = kList;
+  Vc2WatchList* list = nullptr;
+  Vc2ObjectRead* object = nullptr;
+  uint8_t block = 0;  // CMD_REQ_BLOCK code
+};
+
+// The requests a page sends in turn, one per interval. A refused request
+// (another list or object read in flight, a block request still queued)
+// is tried again on the next tick; an accepted one advances the cycle.
+class Vc2RequestCycle {
+ public:
+  void Clear() { steps_.clear(); }
+  Vc2RequestCycle& List(Vc2WatchList& list);
+  Vc2RequestCycle& Object(Vc2ObjectRead& object);
+  Vc2RequestCycle& Block(uint8_t code);
+  std::size_t Count() const { return steps_.size(); }
+  const Vc2Request& Step(std::size_t i) const { return steps_[i]; }
+  // The step sent next (0 = the cycle starts over and is built again).
+  std::size_t Position() const { return pos_; }
+  // Read steps (lists and objects): what the hold after a write waits for.
+  std::size_t Reads() const;
+
+ private:
+  friend class Vc2PageUnit;
+  std::vector<Vc2Request> steps_;
+  std::size_t pos_ = 0;
+};
+
+// ---- live displays --------------------------------------------------------------
+
+enum class Vc2Show : uint8_t {
+  Unsigned,  // decimal
+  Signed,    // decimal, two's complement of the field's size
+  Hex,       // two upper-case digits per byte and "h"
+  Scaled,    // signed value / divisor with `decimals` decimals ("0.0")
+};
+
+// A read-only panel showing a watched value (an image field or a live
+// value) that no control edits. The shown field is the value last drawn:
+// a tick draws the panel only when the read-back value differs from it
+// (and copies it there), when the page set PageRedraw, once after PageLoad
+// when the display is preset, and once when the link comes back.
+class Vc2LiveDisplay {
+ public:
+  Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals, bool preset);
+  TPanel* const Panel;
+  const Vc2WatchField Field;
+  const Vc2Show Show;
+  const double Divisor;
+  const int Decimals;
+  const bool Preset;
+  // The shown field (image 0 or the live block); null when out of range.
+  void* Shown() const;
+  // The text of a value of the field's size in this display's format.
+  UnicodeString Format(const void* value) const;
+  void Draw();     // from the shown field
+  void Hyphens();  // kVc2NoValue
+  uint32_t Draws = 0;  // how often the panel was drawn (tests, benchmarks)
+  bool Force = false;  // draw at the next refresh whatever the value
+};
+
+// ---- bound controls -------------------------------------------------------------
+
+// A control bound to a field of the frame's view that the unit loads,
+// refreshes, names and gives the edit rights, like an editor
+// (vc2/pages/Vc2PageWidgets.h has the shared ones).
+class Vc2BoundControl {
+ public:
+  virtual ~Vc2BoundControl() = default;
+  // PageLoad: from the image of the frame's view (PageReady 0 meanwhile).
+  virtual void Load() = 0;
+  // Each tick of view 0 (PageReady 0): from the read-back values, when the
+  // gate allows parameters.
+  virtual void Refresh(const Vc2RefreshGate& gate) = 0;
+  // PageTexts: items and captions in the UI language.
+  virtual void Texts() {}
+  // PageState of view 0.
+  virtual void ApplyRights(uint16_t) {}
+  // Fields of image 0 whose read-back values the control needs in the
+  // snapshot besides the unit's lists (none by default).
+  virtual void Watched(std::vector<Vc2WatchField>&) const {}
+};
+
 // ---- editors ----------------------------------------------------------------------
 
 // A page's numeric editor of any value type.
@@ -254,6 +417,28 @@ class TVC2PageFrame : public TFrame {
   virtual uint32_t ReadInterval() const { return 50; }
   // The lists resolved when view 0 loads (default: the polled one).
   virtual void ResolveLists();
+  // The requests sent in turn, built again each time the cycle starts
+  // over (default: the list PolledList() names, when there is one).
+  virtual void BuildCycle(Vc2RequestCycle& cycle);
+  // PageSize's height and width (default: Panel_frm's); a page that
+  // remembers another size gives it here.
+  virtual void PageExtent(int& height, int& width) const;
+
+  // ---- live displays and bound controls of this instance
+  Vc2LiveDisplay* AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show = Vc2Show::Unsigned,
+                                 double divisor = 1, int decimals = 0, bool preset = false);
+  const std::vector<std::unique_ptr<Vc2LiveDisplay>>& LiveDisplays() const { return displays_; }
+  template <class C>
+  C* AddControl(std::unique_ptr<C> control) {
+    C* c = control.get();
+    controls_.push_back(std::move(control));
+    return c;
+  }
+  const std::vector<std::unique_ptr<Vc2BoundControl>>& Controls() const { return controls_; }
+  // The cycle as last built (tests, and pages that show which step runs).
+  const Vc2RequestCycle& Cycle() const { return cycle_; }
+  // Sets PageRedraw: the next refresh draws every live display.
+  void RedrawLive();
 
   // ---- editors of this instance
   const std::vector<std::unique_ptr<Vc2PageEditor>>& Editors() const { return editors_; }
@@ -310,6 +495,9 @@ class TVC2PageFrame : public TFrame {
   friend class Vc2PageUnit;
   Vc2PageUnit* unit_ = nullptr;
   std::vector<std::unique_ptr<Vc2PageEditor>> editors_;
+  std::vector<std::unique_ptr<Vc2LiveDisplay>> displays_;
+  std::vector<std::unique_ptr<Vc2BoundControl>> controls_;
+  Vc2RequestCycle cycle_;
 };
 
 // ---- the unit -------------------------------------------------------------------------
@@ -318,7 +506,9 @@ class Vc2PageUnit {
  public:
   using Factory = TVC2PageFrame* (*)(TComponent* owner, uint8_t view);
   struct Options {
-    bool textsBeforeLoad = false;  // PageCreate runs PageTexts before PageLoad
+    bool textsBeforeLoad = false;         // PageCreate runs PageTexts before PageLoad
+    bool firstReadAfterInterval = false;  // PageCreate ends with PageReadTick := now
+    uint8_t sizeMode = 3;                 // PageSize mode: 3 keeps its size, 2 fills its host (table layout)
   };
   Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists = {});
   Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists, Options options);
@@ -342,7 +532,9 @@ class Vc2PageUnit {
 
   const char* const Name;
   uint8_t PageReady = 1;
-  uint32_t PageReadTick = 0;  // last accepted read of the WatchList
+  uint32_t PageReadTick = 0;  // last accepted request of the page
+  uint8_t PageOnline = 1;     // live displays show values (0: they show hyphens)
+  uint8_t PageRedraw = 1;     // the next refresh draws every live display
   const std::vector<Vc2WatchList*>& Lists() const { return lists_; }
   const void* ReadBack(const void* field) const;
   // True while a write of the page waits to be read back (the refresh
@@ -350,7 +542,12 @@ class Vc2PageUnit {
   bool RefreshHeld() const { return holdRefresh_; }
 
  private:
-  void TakeSnapshot();
+  void TakeSnapshot(TVC2PageFrame* f);
+  void RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate);
+  void ShowLiveOnLoad(TVC2PageFrame* f);
+  // Sends the cycle's next request; false when it was refused.
+  bool SendStep(TVC2PageFrame* f, const Vc2Request& r);
+  void ForgetReads(TVC2PageFrame* f);
   // After a write of the page the read-back copy still holds the drive's
   // old value (and a read already under way brings it once more): the
   // parameter refresh waits until a read accepted after the write was
@@ -359,7 +556,7 @@ class Vc2PageUnit {
   uint32_t sendsSeen_ = 0;
   bool inTick_ = false;  // a message box shown by a tick runs the timers
   bool holdRefresh_ = false;
-  bool pollAfterSend_ = false;
+  std::size_t readsAfterSend_ = 0;  // reads still to be accepted before the hold may end
   Factory make_;
   std::vector<Vc2WatchList*> lists_;
   Options options_;

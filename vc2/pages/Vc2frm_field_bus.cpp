@@ -89,8 +89,9 @@ const unsigned kModbusSelectorRates[4] = {9600, 19200, 38400, 57600};
 const unsigned kCanSelectorRates[4] = {250, 500, 800, 1000};
 
 Vc2PageUnit g_unit{"Vc2frm_field_bus", Vc2MakeFrame<TVC2Frame_field_bus>};
-WatchItem g_nameItem;
-WatchItem g_identityItem;
+// Read as objects in turn with the selector word (block 7, small drives).
+Vc2ObjectRead g_nameObject{kName, kNameSize};
+Vc2ObjectRead g_identityObject{PnIdentityShown(), PnIdentityReceived(), static_cast<uint16_t>(kPnIdentityBytes)};
 uint16_t g_selectorShown = 0xFFFF;
 
 uint8_t Board() { return DrvLink().FieldbusBoardCode.load(); }
@@ -420,7 +421,7 @@ static UnicodeString ImageText(const uint8_t* p, unsigned size) {
 void TVC2Frame_field_bus::ShowProfinetLiveIdentity() {
   // Under a bus whose dictionary has no key of the drive for the block it
   // is never read: nothing to show.
-  if (g_identityItem.route == kWatchLeftOut) {
+  if (g_identityObject.Item()->route == kWatchLeftOut) {
     Panel_StationName_dat->Caption = kVc2NoValue;
     Panel_IpAddr->Caption = kVc2NoValue;
     return;
@@ -474,26 +475,13 @@ void TVC2Frame_field_bus::LoadPage() {
     Panel_IpAddr->Caption = kVc2NoValue;
     return;
   }
-  WatchItem item{};
-  item.field = _VC2.DriveImage[0] + kName;
-  item.readBack = _VC2.DriveImage[4] + kName;
-  item.objectLength = kNameSize;
   // Under a bus without an address for the name it is not read at all.
-  DevResolveWatchItemOrLeaveOut(item);
-  {
-    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-    g_nameItem = item;
-  }
+  g_nameObject.Resolve();
   g_selectorShown = SelectorWord();
   ShowSelectorWord(g_selectorShown);
-  WatchItem identity = PnIdentityItem();
-  DevResolveWatchItemOrLeaveOut(identity);
-  {
-    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-    g_identityItem = identity;
-    // From now on only a new reply differs from what is shown.
-    std::memcpy(PnIdentityReceived(), PnIdentityShown(), kPnIdentityBytes);
-  }
+  g_identityObject.Resolve();
+  // From now on only a new reply differs from what is shown.
+  g_identityObject.Seed();
   ShowProfinetLiveIdentity();
   const uint16_t live = Vc2PageControlSource(0);
   const bool fixed = Vc2HasFieldbusIoSelectInput() && live != 1 && live != 2;
@@ -845,9 +833,10 @@ void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
 }
 
 void TVC2Frame_field_bus::TimerPage() {
-  // The refresh runs in PageRefresh; here the request cycle.
+  // The saved texts stay red for a few request intervals.
   const uint32_t now = GetTickCount();
   if (static_cast<uint32_t>(now - LastRequestTick) <= kRequestGap) return;
+  LastRequestTick = now;
   TEdit* edits[3] = {Edit_name, Edit_prf_namedev, MaskEdit_IpAddr};
   bool red = false;
   for (TEdit* e : edits) red = red || e->Font->Color == kRed;
@@ -858,28 +847,22 @@ void TVC2Frame_field_bus::TimerPage() {
       --RedCountdown;
     }
   }
+}
+
+uint32_t TVC2Frame_field_bus::ReadInterval() const { return kRequestGap; }
+
+void TVC2Frame_field_bus::BuildCycle(Vc2RequestCycle& cycle) {
+  // The selector word (small drives only), the drive name and, under
+  // Profinet and EtherNet/IP, the interface's identity.
+  if (Vc2DriveModel() < 2) cycle.Block(7);
+  cycle.Object(g_nameObject);
   const uint16_t live = Vc2PageControlSource(0);
-  switch (Phase) {
-    case 0:
-      if (Vc2DriveModel() < 2 && ServiceNormalCom() && DrvLinkReady() && DrvQueueCount() < 10)
-        DrvRequestBlock(7);
-      LastRequestTick = now;
-      Phase = 1;
-      break;
-    case 1:
-      if (DrvReadObject(&g_nameItem, g_nameItem.kind)) LastRequestTick = now;
-      Phase = (live == 4 || live == 6) ? 2 : 0;
-      break;
-    default:
-      if (DrvReadObject(&g_identityItem, g_identityItem.kind)) LastRequestTick = now;
-      Phase = 0;
-      break;
-  }
+  if (live == 4 || live == 6) cycle.Object(g_identityObject);
 }
 
 namespace Vc2frm_field_bus {
-const WatchItem& NameItem() { return g_nameItem; }
-const WatchItem& IdentityItem() { return g_identityItem; }
+const WatchItem& NameItem() { return *g_nameObject.Item(); }
+const WatchItem& IdentityItem() { return *g_identityObject.Item(); }
 }  // namespace Vc2frm_field_bus
 
 VC2_PAGE_CALLBACKS(Vc2frm_field_bus, g_unit)

@@ -108,9 +108,8 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   MemoUpDwx<uint16_t>* Memo_station_alias = nullptr;
   MemoUpDwx<uint16_t>* Memo_profibus_addr = nullptr;
 
-  uint8_t Phase = 0;            // request cycle: 0 selector word, 1 drive name, 2 identity
   uint16_t LiveSourceShown = 0xFFFF;
-  uint32_t LastRequestTick = 0;
+  uint32_t LastRequestTick = 0;  // the red texts' own count
   uint8_t RedCountdown = 0;
 
   void ComboBox_bus_control_typeChange(TObject* sender);
@@ -141,6 +140,8 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   void TimerPage() override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
   Vc2WatchList* PolledList() override { return nullptr; }
+  uint32_t ReadInterval() const override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
 
  private:
   void FillBusControlCombo();

@@ -189,7 +189,7 @@ TEST_F(FieldBusPageTest, RequestsAlternateMoreThan25MsApart) {
   EXPECT_FALSE(DrvIsQueued(CMD_READ_OBJECT));
   Tick(unit, 20);
   EXPECT_TRUE(DrvIsQueued(CMD_READ_OBJECT));
-  EXPECT_EQ(Page()->Phase, 0);
+  EXPECT_EQ(Page()->Cycle().Position(), 0u);  // the cycle starts over
   DrvClearQueue();
   DrvForgetObjectRead();
   Tick(unit, 30);

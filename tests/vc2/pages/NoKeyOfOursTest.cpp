@@ -49,6 +49,12 @@ class NoKeyOfOurs : public PageTest {
           ++entriesByKey;
         }
       }
+      if (r.command == CMD_READ_OBJECT) {
+        int found = 0;
+        EXPECT_TRUE(AllOnWire(r.mode, r.key, r.sub, found)) << "source " << cs << " object " << std::hex << r.key;
+        EXPECT_GT(found, 0) << "source " << cs << " object " << std::hex << r.key;
+        ++entriesByKey;
+      }
       if (r.command == CMD_WRITE_BLOCK) ++writesByOffset;
       if (r.command == CMD_READ_BLOCK) ++readsByOffset;
     }
@@ -72,6 +78,16 @@ TEST_F(NoKeyOfOurs, NoPageWritesOrPollsAKeyOfOurOwnNumbering) {
         for (uint16_t i = 0; i < l->ResolvedCount(); ++i) DrvSendVar(l->Shown(i));
         DrvForgetReadList();
         EXPECT_EQ(DrvReadList(l->Items(), l->ResolvedCount(), DevBusKind(cs)), 1) << u->Name;
+        link->Pump();
+      }
+      // The objects of its request cycle, as its timer sends them.
+      for (std::size_t i = 0; i < f->Cycle().Count(); ++i) {
+        const Vc2Request& r = f->Cycle().Step(i);
+        if (r.kind != Vc2Request::kObject) continue;
+        r.object->ForgetResolution();
+        r.object->Resolve();
+        DrvForgetObjectRead();
+        EXPECT_EQ(DrvReadObject(r.object->Item(), r.object->Item()->kind), 1) << u->Name;
         link->Pump();
       }
       link->Pump();

@@ -21,6 +21,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
 #include "tests/support_pages/FakeMessageLayer.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
@@ -31,9 +32,10 @@
 
 namespace pagetest {
 
-inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),  &Vc2frm_Input_Analog::Unit(),
-                                      &Vc2frm_input_flt::Unit(), &Vc2frm_limiti::Unit(),
-                                      &Vc2frm_modo_allarmi::Unit(), &Vc2frm_AlarmBits::Unit()};
+inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),      &Vc2frm_Input_Analog::Unit(),
+                                      &Vc2frm_input_flt::Unit(),     &Vc2frm_limiti::Unit(),
+                                      &Vc2frm_modo_allarmi::Unit(),  &Vc2frm_AlarmBits::Unit(),
+                                      &Vc2frm_demo_fieldbus::Unit(), &Vc2frm_demo_fieldbus_table::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
@@ -70,6 +72,10 @@ class PageTest : public ::testing::Test {
       u->PageReadTick = 0;
       for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
     }
+    Vc2DemoSettings() = Vc2DemoConfig{};
+    Vc2DemoObject().ForgetResolution();
+    Vc2DemoTable(0).ForgetResolution();
+    Vc2DemoTable(1).ForgetResolution();
     form = new TForm(nullptr);
     form->SetBounds(0, 0, 520 + form->FrameWidth(), 640 + form->FrameHeight());
     host = new TScrollBox(form);

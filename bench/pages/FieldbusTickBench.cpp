@@ -1,0 +1,96 @@
+// One tick of an idle fieldbus page (offscreen platform): 30 watched fields
+// (20 image words, 10 live values shown in live displays) and a 1280-byte
+// object in its request cycle, the link in normal communication, nothing
+// changed since the last tick and the interval not yet passed, so the tick
+// takes its snapshot under the image lock, compares and sends nothing.
+// Goal: under 50 us per tick.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/UiTest.h"
+#include "vc2/pages/Vc2PagePattern.h"
+
+namespace {
+
+Vc2WatchList g_list{Vc2Img(1400, 2),
+                    Vc2Img(1402, 2),
+                    Vc2Img(1404, 2),
+                    Vc2Img(1406, 2),
+                    Vc2Img(1408, 2),
+                    Vc2Img(1410, 2),
+                    Vc2Img(1412, 2),
+                    Vc2Img(1414, 2),
+                    Vc2Img(1416, 2),
+                    Vc2Img(1418, 2),
+                    Vc2Img(1420, 2),
+                    Vc2Img(1422, 2),
+                    Vc2Img(1424, 2),
+                    Vc2Img(1426, 2),
+                    Vc2Img(1428, 2),
+                    Vc2Img(1430, 2),
+                    Vc2Img(1432, 2),
+                    Vc2Img(1434, 2),
+                    Vc2Img(1436, 2),
+                    Vc2Img(1438, 2),
+                    Vc2Live(Vc2Fields::kStatusWordAux),
+                    Vc2Live(Vc2Fields::kMeasuredActivePower),
+                    Vc2Live(Vc2Fields::kMeasuredReactivePower),
+                    Vc2Live(Vc2Fields::kMeasuredSpeed),
+                    Vc2Live(Vc2Fields::kSaveDriveData),
+                    Vc2Live(Vc2Fields::kPosActualValue),
+                    Vc2Live(Vc2Fields::kControlWord_Live660),
+                    Vc2Live(Vc2Fields::kStatusWord_Live664),
+                    Vc2Live(Vc2Fields::kOutput),
+                    Vc2Live(Vc2Fields::kAlarmsBits)};
+Vc2ObjectRead g_object{1800, 1280};
+
+class TBenchPage : public TVC2PageFrame {
+ public:
+  TBenchPage(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 600) {
+    for (uint16_t i = 20; i < g_list.Count(); ++i) {
+      TPanel* p = NewFlagPanel(Panel_frm, 100);
+      AddLiveDisplay(p, g_list.Field(i), Vc2Show::Signed);
+    }
+  }
+  void BuildCycle(Vc2RequestCycle& cycle) override { cycle.List(g_list).Object(g_object); }
+  uint32_t ReadInterval() const override { return 0xFFFFFFF0u; }  // idle: never due
+};
+
+Vc2PageUnit g_unit{"bench_fieldbus", Vc2MakeFrame<TBenchPage>, {&g_list}};
+
+void IdlePageTick(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  GlobvarInit();
+  UiTest::EnsureApplication();
+  Settings.DeviceType = 1;
+  Settings.UiLanguage = 1;
+  DevHost().warning = [](const std::wstring&) {};
+  DevSelectVc2Dictionary();
+  _VxCm._DrvAfeCm.ControlSource[0] = 1;
+  DrvLink().LinkFlags[1].store(LF1_NORMAL_COM);
+  FakeTickClock clock(100000);
+  auto* host = new TForm(nullptr);
+  g_unit.PageCreate(0, host);
+  g_unit.PageReadTick = clock.Now();
+  g_list.SeedReadBack();
+  g_object.Seed();
+  g_unit.Timer_comTimer();
+  for (auto _ : state) {
+    clock.Advance(10);
+    g_unit.Timer_comTimer();
+  }
+  g_unit.PageDestroy(0);
+  delete host;
+  GlobvarDone();
+}
+BENCHMARK(IdlePageTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,108 @@
+// A fieldbus page that exists only in the tests and the benchmark: every
+// override point of the page pattern on one small page, against fields the
+// dictionary names.
+//
+//   - an editor of the speed limit;
+//   - a combo box on bits 1..2 of "Setting flags 2" (value map 0, 1, 3 with
+//     item 0 for any other value) and a check box on its bit 0, each with
+//     the word in a flag panel;
+//   - live displays: "Status word aux" in hexadecimal, the measured active
+//     power scaled by 10 ("0.0", preset: drawn on the first refresh), the
+//     measured speed signed, the save flag in decimal;
+//   - the bit table of "Status word aux" with the names of the operating
+//     class of the image (a class outside the table: every row grey);
+//   - the save button and its progress gauge;
+//   - the 64-byte object at image 3180 shown in hexadecimal;
+//   - a request cycle the test chooses (Vc2DemoSettings()).
+//
+// Two units share the frame: Vc2frm_demo_fieldbus with the default options
+// and Vc2frm_demo_fieldbus_table with the first read one interval after
+// PageCreate and PageSize mode 2 (a table layout of 985 x 750).
+#pragma once
+#include <cstdint>
+
+#include "vc2/pages/Vc2PageWidgets.h"
+
+struct Vc2DemoConfig {
+  enum Cycle : uint8_t {
+    kListAndObject,     // the list, then the object at 3180 (64 bytes)
+    kListAndTwoTables,  // the list, then 640 bytes at 1800, then 640 at 2440
+    kListOnly,
+    kObjectOnly,        // the object at 3180 alone
+  };
+  Cycle cycle = kListAndObject;
+  uint32_t interval = 25;
+};
+Vc2DemoConfig& Vc2DemoSettings();
+
+Vc2WatchList& Vc2DemoList();
+Vc2ObjectRead& Vc2DemoObject();              // image 3180, 64 bytes
+Vc2ObjectRead& Vc2DemoTable(unsigned i);     // image 1800 / 2440, 640 bytes each
+// The names of bit set 0 and 1 of the bit table (bit 3 reserved in both).
+const BitNameRecord* Vc2DemoBitNames(unsigned set);
+
+class TVC2Frame_demo_fieldbus : public TVC2PageFrame {
+ public:
+  TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view, int width, int height);
+  TGroupBox* GroupBox_demo;
+  TFlowPanel* FlowPanel_speed_limit;
+  TComboBox* ComboBox_mode;
+  TPanel* Panel_mode_flags;
+  TCheckBox* CheckBox_enable;
+  TPanel* Panel_enable_flags;
+  TPanel* Panel_status_aux;
+  TPanel* Panel_power;
+  TPanel* Panel_speed;
+  TPanel* Panel_save_dat;
+  TPanel* Panel_object;
+  TImage* Image_bits;
+  TImage* Image_cgauge;
+  TPanel* Panel_save_msg;
+  TBitBtn* BitBtn_save;
+
+  MemoUpDwx<uint16_t>* MemoSpeedLimit = nullptr;
+  Vc2BitsCombo* Mode = nullptr;
+  Vc2BitCheck* Enable = nullptr;
+  Vc2LiveDisplay* StatusAux = nullptr;
+  Vc2LiveDisplay* Power = nullptr;
+  Vc2LiveDisplay* Speed = nullptr;
+  Vc2LiveDisplay* SaveFlag = nullptr;
+  Vc2BitTable Bits;
+  Vc2SaveGauge Gauge;
+  uint32_t BitTableDraws = 0;
+  std::size_t BitSet = 0;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  uint32_t ReadInterval() const override;
+  void BitBtn_saveClick(TObject* sender);
+  // The object as the page shows it: 64 bytes in upper-case hexadecimal.
+  static UnicodeString ObjectText(const uint8_t* bytes);
+
+ private:
+  void ShowObject();
+  void DrawBits(uint16_t word, bool live);
+  uint16_t bitsShown_ = 0;
+};
+
+namespace Vc2frm_demo_fieldbus {
+void PageCreate(uint8_t view, TWinControl* host);
+uint8_t PageDestroy(uint8_t view);
+void PageLoad(uint8_t view);
+void PageTexts(uint8_t view);
+void PageState(uint16_t rights);
+void PageSize(uint8_t view, PageSizeInfo* info);
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_demo_fieldbus
+namespace Vc2frm_demo_fieldbus_table {
+void PageCreate(uint8_t view, TWinControl* host);
+uint8_t PageDestroy(uint8_t view);
+void PageLoad(uint8_t view);
+void PageTexts(uint8_t view);
+void PageState(uint16_t rights);
+void PageSize(uint8_t view, PageSizeInfo* info);
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_demo_fieldbus_table

@@ -1,0 +1,80 @@
+// The VC2 main frame connected over USB to the simulated drive with a
+// chosen ControlSource and drive model, and a page opened by its tree path
+// as the user opens it. The frame of every fieldbus page test that has to
+// reach its page from its tree entry:
+//
+//   class MyPageTest : public Vc2FieldbusFrameTest {};
+//   TEST_F(MyPageTest, ...) {
+//     ASSERT_TRUE(StartFieldbus(1));                      // Modbus, model 2
+//     ASSERT_TRUE(OpenPage({L"ModBus", L"Controllo"}));   // Italian captions
+//     ... sim_ is the drive: sim_.SetImageU16, sim_.Received() ...
+//   }
+//
+// The test program runs a second time against a drive that knows only the
+// bus keys its tables mark as given (KnownKeys.*).
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "../FrameFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+
+class Vc2FieldbusFrameTest : public Vc2FrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FrameTest::SetUp();
+    // Bit 9 of the status word: the drive is not under remote control.
+    sim_.SetStatusBit(9, 1, true);
+  }
+
+  // The drive's device code for a model 0..3.
+  static uint32_t DeviceCodeOf(uint8_t model) {
+    static const uint32_t codes[4] = {787556, 787587, 787600, 787603};
+    return codes[model & 3];
+  }
+
+  // Connects with the drive reporting this ControlSource (image 90) and
+  // model; true once the link runs in normal communication and the tree
+  // shows the control source's subtree.
+  bool StartFieldbus(uint16_t controlSource, uint8_t model = 2) {
+    sim_.SetImageU16(90, controlSource);
+    sim_.SetDeviceCode(DeviceCodeOf(model));
+    if (!sim_.StartUsb()) return false;
+    Start(1, model);
+    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    if (!PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); })) return false;
+    return PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == controlSource; }, 5000);
+  }
+
+  // The node at a path of captions (the first anywhere in the tree, each
+  // next one among the children of the one before); null when missing.
+  TTreeNode* NodeAt(std::initializer_list<std::wstring> path) const {
+    TTreeNode* n = nullptr;
+    for (const std::wstring& caption : path) {
+      if (!n) {
+        n = FindCaption(caption);
+      } else {
+        TTreeNode* child = nullptr;
+        for (int i = 0; i < n->Count() && !child; ++i)
+          if (n->GetItem(i)->Text() == caption) child = n->GetItem(i);
+        n = child;
+      }
+      if (!n) return nullptr;
+    }
+    return n;
+  }
+
+  // Selects the node as a user's click does (the frame destroys the page
+  // shown before and creates the node's page).
+  bool OpenPage(std::initializer_list<std::wstring> path) {
+    TTreeNode* n = NodeAt(path);
+    if (!n) return false;
+    UiTest::SelectTreeNode(Tree(), n);
+    UiTest::ProcessMessages();
+    return Tree()->GetSelected() == n;
+  }
+
+  TSimVc2Drive sim_;
+};

@@ -1,0 +1,69 @@
+// Fieldbus pages reached as the user reaches them: the frame connected over
+// USB to the simulated drive under a fieldbus control source, a page opened
+// from its tree entry, the link thread sending what the page queues.
+#include <mutex>
+
+#include "FieldbusFrameFixture.h"
+#include "links/LinkMessage.h"
+#include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+namespace {
+
+// The field-bus page's requests: the selector word (block 7 of a small
+// drive) and the drive name (bytes 1280..1291), by its key as an object or
+// by its image offset where the drive does not know the key.
+std::size_t PageReads(const TSimVc2Drive& sim) {
+  std::size_t n = 0;
+  for (const SimVc2Message& m : sim.Received()) {
+    if (m.command == CMD_READ_OBJECT) ++n;
+    if (m.command == CMD_REQ_BLOCK && m.bytes.size() >= 3 && m.bytes[2] == 7) ++n;
+    if (m.command == CMD_READ_BLOCK && m.bytes.size() >= 6 && (m.bytes[2] | m.bytes[3] << 8) == 1280) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST_F(Vc2FieldbusFrameTest, UnderModbusTheTreeOpensAStubByItsPathAndTheFieldBusPagePolls) {
+  UiTest::MessageBoxRecorder boxes;
+  // A small drive: the page asks for its selector word (under Modbus the
+  // name has no address and is not read).
+  ASSERT_TRUE(StartFieldbus(1, 0));
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Controllo"}));
+  ASSERT_NE(Vc2StubPageInstance("Vc2frm_mdb_ctrl", 0), nullptr);
+  EXPECT_EQ(std::wstring(Vc2StubPageCaption("Vc2frm_mdb_ctrl", 0)), L"Controllo");
+  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_ctrl", 0)->GetParent(), Frame()->ScrollBox_Menu);
+
+  ASSERT_TRUE(OpenPage({L"Bus di Campo"}));
+  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_ctrl", 0), nullptr);
+  const std::size_t before = PageReads(sim_);
+  EXPECT_TRUE(PumpUntil([&] { return PageReads(sim_) >= before + 3; }, 5000));
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(Vc2FieldbusFrameTest, TheDemoPageShowsA64ByteObjectTheDriveHolds) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(StartFieldbus(1));
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Controllo"}));
+  // Set after the connect's image read: only the page's object read can
+  // bring it.
+  std::vector<uint8_t> obj(64);
+  for (std::size_t i = 0; i < obj.size(); ++i) obj[i] = static_cast<uint8_t>(0x30 + i);
+  ASSERT_TRUE(sim_.WriteImage(3180, obj));
+  Vc2DemoSettings() = Vc2DemoConfig{};
+  Vc2DemoSettings().cycle = Vc2DemoConfig::kObjectOnly;
+  Vc2DemoObject().ForgetResolution();
+  Vc2frm_demo_fieldbus::PageCreate(0, Frame()->ScrollBox_Menu);
+  auto* page = static_cast<TVC2Frame_demo_fieldbus*>(Vc2frm_demo_fieldbus::Unit().Instance(0));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->Timer_com->Enabled());
+  const UnicodeString expected = TVC2Frame_demo_fieldbus::ObjectText(obj.data());
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_object->Caption() == expected; }, 5000))
+      << page->Panel_object->Caption();
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    EXPECT_EQ(std::memcmp(_VC2.DriveImage[0] + 3180, obj.data(), 64), 0);
+  }
+  Vc2frm_demo_fieldbus::PageDestroy(0);
+}

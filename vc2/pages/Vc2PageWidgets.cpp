@@ -1,0 +1,235 @@
+#include "vc2/pages/Vc2PageWidgets.h"
+
+#include <bit>
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/LinkRecords.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+
+// ---- bounded texts ------------------------------------------------------------------
+
+const wchar_t* Vc2TableText(const LangText4* table, std::size_t count, std::size_t index) {
+  if (!table || index >= count) return kVc2NoValue;
+  return Tx(table[index]);
+}
+
+// ---- value <-> item maps ------------------------------------------------------------
+
+int Vc2ValueMap::ItemOf(uint16_t value) const {
+  for (std::size_t i = 0; i < values_.size(); ++i)
+    if (values_[i] == value) return static_cast<int>(i);
+  return fallback_;
+}
+
+bool Vc2ValueMap::ValueOf(int item, uint16_t& value) const {
+  if (item < 0 || static_cast<std::size_t>(item) >= values_.size()) return false;
+  value = values_[static_cast<std::size_t>(item)];
+  return true;
+}
+
+// ---- bits of a word -----------------------------------------------------------------
+
+Vc2BitsControl::Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag)
+    : frame_(frame),
+      offset_(offset),
+      mask_(mask),
+      shift_(mask ? static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask))) : 0),
+      flag_(flag) {}
+
+uint16_t Vc2BitsControl::Bits() const { return static_cast<uint16_t>((frame_->ImageU16(offset_) & mask_) >> shift_); }
+
+void Vc2BitsControl::ShowFlag() {
+  if (flag_) flag_->Caption = Vc2HexWord(frame_->ImageU16(offset_));
+}
+
+void Vc2BitsControl::UserChanged(uint16_t bits) {
+  // A change the page makes itself (load, texts, refresh) is not the user's.
+  if (!frame_->Ready()) return;
+  const uint16_t word = frame_->ImageU16(offset_);
+  const uint16_t next = static_cast<uint16_t>((word & ~mask_) | ((bits << shift_) & mask_));
+  frame_->SetImageU16(offset_, next);
+  // Every control on this word shows the new word.
+  for (const auto& c : frame_->Controls())
+    if (auto* b = dynamic_cast<Vc2BitsControl*>(c.get()); b && b->offset_ == offset_) b->ShowFlag();
+  ShowFlag();
+  if (OnUserChange) OnUserChange();
+  // The whole field goes out, its other bits as the image holds them.
+  frame_->SendIfLive(offset_);
+  frame_->RedrawLive();
+}
+
+void Vc2BitsControl::Refresh(const Vc2RefreshGate& gate) {
+  if (!gate.params || frame_->ViewIndex != 0) return;
+  uint16_t rb = 0;
+  if (!frame_->ReadBackU16(offset_, rb)) return;
+  const uint16_t word = frame_->ImageU16(offset_);
+  // Only the bits this control edits follow the drive.
+  const uint16_t next = static_cast<uint16_t>((word & ~mask_) | (rb & mask_));
+  if (next == word) return;
+  frame_->SetImageU16(offset_, next);
+  Load();
+}
+
+void Vc2BitsControl::Watched(std::vector<Vc2WatchField>& fields) const { fields.push_back(Vc2Img(offset_, 2)); }
+
+Vc2BitsCombo::Vc2BitsCombo(TVC2PageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
+                           const Vc2ValueMap* map, TPanel* flag, TControl* caption)
+    : Vc2BitsControl(frame, offset, mask, flag), Combo(combo), items_(std::move(items)), map_(map), caption_(caption) {
+  Combo->OnChange = [this](TObject*) {
+    const int item = Combo->ItemIndex;
+    uint16_t v = 0;
+    if (map_) {
+      if (!map_->ValueOf(item, v)) return;
+    } else {
+      if (item < 0) return;
+      v = static_cast<uint16_t>(item);
+    }
+    UserChanged(v);
+  };
+}
+
+void Vc2BitsCombo::Load() {
+  ShowFlag();
+  const uint16_t bits = Bits();
+  if (map_) {
+    Combo->ItemIndex = map_->ItemOf(bits);
+  } else {
+    Combo->ItemIndex = bits < Combo->Items->GetCount() ? static_cast<int>(bits) : -1;
+  }
+}
+
+void Vc2BitsCombo::Texts() {
+  if (items_.empty()) return;
+  Combo->Items->Clear();
+  for (const LangText4* t : items_) Combo->Items->Add(t ? Tx(*t) : kVc2NoValue);
+  Load();
+}
+
+void Vc2BitsCombo::ApplyRights(uint16_t rights) {
+  if (frame_->ViewIndex == 0) ApplyEditRightsPair(_VC2.DriveImage[0] + offset_, Combo, caption_, rights);
+}
+
+Vc2BitCheck::Vc2BitCheck(TVC2PageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag,
+                         const LangText4* caption)
+    : Vc2BitsControl(frame, offset, static_cast<uint16_t>(1u << (bit & 15)), flag), Check(check), caption_(caption) {
+  Check->OnClick = [this](TObject*) { UserChanged(Check->Checked ? 1 : 0); };
+}
+
+void Vc2BitCheck::Load() {
+  ShowFlag();
+  Check->Checked = Bits() != 0;
+}
+
+void Vc2BitCheck::Texts() {
+  if (caption_) Check->Caption = Tx(*caption_);
+}
+
+void Vc2BitCheck::ApplyRights(uint16_t rights) {
+  if (frame_->ViewIndex == 0) ApplyEditRightsEdit(_VC2.DriveImage[0] + offset_, Check, rights);
+}
+
+// ---- bit tables ---------------------------------------------------------------------
+
+void Vc2BitTable::Draw(uint16_t value, std::size_t set, bool live) const {
+  if (Image) DrawBitTable(Image, value, Names(set), live, true);
+}
+
+// ---- save progress ------------------------------------------------------------------
+
+void Vc2SaveProgress::Requested(uint32_t now) {
+  requestTick_ = now;
+  waitRise_ = true;
+  ended_ = End::None;
+}
+
+bool Vc2SaveProgress::Step(uint32_t now, bool flag, bool blockQueued) {
+  restarted_ = false;
+  if (!flag) stuck_ = false;
+  if (flag && !prevFlag_ && !stuck_) {
+    total_ = done_ = 0;
+    restarted_ = true;
+    started_ = true;
+    startTick_ = now;
+    waitRise_ = false;
+    ended_ = End::None;
+  }
+  prevFlag_ = flag;
+  if (waitRise_ && !flag && static_cast<uint32_t>(now - requestTick_) > kRiseMs) {
+    waitRise_ = false;
+    ended_ = End::NeverStarted;
+    return false;
+  }
+  if (!started_ || stuck_) return false;
+  // Nothing is asked for in the first 100 ms of a save.
+  if (static_cast<uint32_t>(now - startTick_) <= kQuietMs) return false;
+  const bool busy = flag || static_cast<uint32_t>(now - lastBusyTick_) < kTailMs;
+  if (!busy) {
+    started_ = false;
+    return false;
+  }
+  if (flag) {
+    lastBusyTick_ = now;
+    if (static_cast<uint32_t>(now - startTick_) > kFallMs) {
+      stuck_ = true;
+      ended_ = End::NeverEnded;
+      return false;
+    }
+  }
+  return !blockQueued;
+}
+
+bool Vc2SaveProgress::Reply(uint16_t total, uint16_t done) {
+  if (done == done_ && total == total_) return false;
+  done_ = done;
+  total_ = total;
+  return true;
+}
+
+const LangText4 Vc2SaveGauge::kTxtNeverStarted = {
+    {L"Il drive non ha avviato il salvataggio", L"The drive did not start saving",
+     L"Le variateur n'a pas commencé l'enregistrement", L"驱动器未开始保存"}};
+const LangText4 Vc2SaveGauge::kTxtNeverEnded = {
+    {L"Il salvataggio del drive non è terminato", L"The drive's save did not end",
+     L"L'enregistrement du variateur ne s'est pas terminé", L"驱动器保存未结束"}};
+
+void Vc2SaveGauge::Draw() {
+  GaugeRecord g{Image, clNavy, Progress.Total(), Progress.Done(), 8};
+  if (Image) DrawGaugeImage(g);
+}
+
+void Vc2SaveGauge::Reset() {
+  Progress = Vc2SaveProgress{};
+  if (Message) Message->Caption = L"";
+  Draw();
+}
+
+void Vc2SaveGauge::Requested(uint32_t now) {
+  Progress.Requested(now);
+  if (Message) Message->Caption = L"";
+}
+
+void Vc2SaveGauge::Refresh(uint32_t now, bool flag) {
+  const Vc2SaveProgress::End before = Progress.Ended();
+  const bool ask = Progress.Step(now, flag, DrvIsQueued(CMD_REQ_BLOCK));
+  if (Progress.Restarted()) {
+    if (Message) Message->Caption = L"";
+    Draw();
+  }
+  if (ask) DrvRequestBlock(1);
+  if (LinkFlagTest(1, LF1_BLOCK1)) {
+    LinkFlagClear(1, LF1_BLOCK1);
+    uint8_t b[4];
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      std::memcpy(b, _VC2._DrvApp.ResultBlock1, 4);
+    }
+    if (Progress.Reply(byteorder::Le16(b), byteorder::Le16(b + 2))) Draw();
+  }
+  const Vc2SaveProgress::End end = Progress.Ended();
+  if (end != before && end != Vc2SaveProgress::End::None && Message)
+    Message->Caption = Tx(end == Vc2SaveProgress::End::NeverStarted ? kTxtNeverStarted : kTxtNeverEnded);
+}

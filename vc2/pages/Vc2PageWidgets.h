@@ -1,0 +1,202 @@
+// Controls the fieldbus pages share, built on the page pattern
+// (vc2/pages/Vc2PagePattern.h); all run on the user-interface thread:
+//
+//   - Vc2TableText: the text of a code, count or index the drive reports,
+//     "-----" for one outside its table (never an index past the end);
+//   - Vc2ValueMap: field value <-> combo item, with the item shown for a
+//     value the map does not list;
+//   - Vc2BitsCombo / Vc2BitCheck: a combo box or check box on some bits of
+//     a 16-bit word of the frame's view: a user's change replaces only
+//     those bits, shows the word in its flag panel ("0005h") and, in view
+//     0, sends the whole field (one CMD_WRITE_VAR); a change the page makes
+//     (PageLoad, PageTexts, the refresh) writes nothing. The refresh takes
+//     only their bits from the drive, and only while the gate allows
+//     parameters (not during the hold after a write of the page);
+//   - Vc2BitTable: a 16-row bit table whose names depend on a mode or an
+//     operating class; rows a set leaves undefined (reserved) and a set
+//     index outside the table draw grey;
+//   - Vc2SaveProgress / Vc2SaveGauge: the progress of the drive's save of
+//     its data, followed through the save flag it reports: CMD_REQ_BLOCK 1
+//     only when none is queued, none in the first 100 ms, and until 200 ms
+//     after the flag fell; a flag that never rises after the user's save,
+//     or never falls, ends the gauge with a message.
+//
+// Adding one to a page (in CreateEditors or the constructor):
+//
+//   auto* c = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_mode, Vc2Fields::kSettingFlags.offset,
+//                                                       0x0006, Vc2ComboItems{&kTxtOff, &kTxtOn}, nullptr,
+//                                                       Panel_flags));
+//   c->OnUserChange = [this] { ShowTabs(); };
+//
+// and the unit loads, names, refreshes and rights it like an editor.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "core/Messaggi.h"
+#include "core/forms/Graph_draw.h"
+#include "vc2/pages/Vc2PagePattern.h"
+
+// ---- bounded texts ------------------------------------------------------------------
+
+const wchar_t* Vc2TableText(const LangText4* table, std::size_t count, std::size_t index);
+template <std::size_t N>
+const wchar_t* Vc2TableText(const LangText4 (&table)[N], std::size_t index) {
+  return Vc2TableText(table, N, index);
+}
+
+// ---- value <-> item maps ------------------------------------------------------------
+
+class Vc2ValueMap {
+ public:
+  Vc2ValueMap(std::initializer_list<uint16_t> values, int fallbackItem) : values_(values), fallback_(fallbackItem) {}
+  // The item of a value; the fallback item for a value not listed.
+  int ItemOf(uint16_t value) const;
+  // The value of an item; false for an item outside the map.
+  bool ValueOf(int item, uint16_t& value) const;
+  std::size_t Count() const { return values_.size(); }
+
+ private:
+  std::vector<uint16_t> values_;
+  int fallback_;
+};
+
+// ---- bits of a word -----------------------------------------------------------------
+
+using Vc2ComboItems = std::vector<const LangText4*>;
+
+// The shared part of the two bit controls.
+class Vc2BitsControl : public Vc2BoundControl {
+ public:
+  Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag);
+  // The control's bits of the frame's word, shifted down.
+  uint16_t Bits() const;
+  uint32_t Offset() const { return offset_; }
+  uint16_t Mask() const { return mask_; }
+  void Refresh(const Vc2RefreshGate& gate) override;
+  void Watched(std::vector<Vc2WatchField>& fields) const override;
+  // Page follow-ups after a user's change (active tab, visibility).
+  std::function<void()> OnUserChange;
+
+ protected:
+  // A user's change to `bits` (shifted down): replace, show, send.
+  void UserChanged(uint16_t bits);
+  void ShowFlag();
+  TVC2PageFrame* const frame_;
+  const uint32_t offset_;
+  const uint16_t mask_;
+  const unsigned shift_;
+  TPanel* const flag_;
+};
+
+class Vc2BitsCombo : public Vc2BitsControl {
+ public:
+  // items: the combo's texts (refilled by PageTexts); map: item <-> bits
+  // value (null: the item index is the value); flag: panel showing the word.
+  Vc2BitsCombo(TVC2PageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
+               const Vc2ValueMap* map = nullptr, TPanel* flag = nullptr, TControl* caption = nullptr);
+  TComboBox* const Combo;
+  void Load() override;
+  void Texts() override;
+  void ApplyRights(uint16_t rights) override;
+
+ private:
+  Vc2ComboItems items_;
+  const Vc2ValueMap* map_;
+  TControl* caption_;
+};
+
+class Vc2BitCheck : public Vc2BitsControl {
+ public:
+  Vc2BitCheck(TVC2PageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag = nullptr,
+              const LangText4* caption = nullptr);
+  TCheckBox* const Check;
+  void Load() override;
+  void Texts() override;
+  void ApplyRights(uint16_t rights) override;
+
+ private:
+  const LangText4* caption_;
+};
+
+// ---- bit tables ---------------------------------------------------------------------
+
+class Vc2BitTable {
+ public:
+  // sets: one table of 16 BitNameRecord rows per mode or class.
+  Vc2BitTable(TImage* image, const BitNameRecord* const* sets, std::size_t count)
+      : Image(image), sets_(sets), count_(count) {}
+  TImage* Image;
+  // The names of a set; null (every row grey) outside the table.
+  const BitNameRecord* Names(std::size_t set) const { return set < count_ && sets_ ? sets_[set] : nullptr; }
+  // live: the value is the drive's (else drawn inactive).
+  void Draw(uint16_t value, std::size_t set, bool live) const;
+
+ private:
+  const BitNameRecord* const* sets_;
+  std::size_t count_;
+};
+
+// ---- save progress ------------------------------------------------------------------
+
+// Window-free: what the gauge does on each refresh with the link up.
+class Vc2SaveProgress {
+ public:
+  static constexpr uint32_t kQuietMs = 100;     // nothing asked for after the flag rose
+  static constexpr uint32_t kTailMs = 200;      // still asked for after it fell
+  static constexpr uint32_t kRiseMs = 3000;     // the user's save must raise the flag within
+  static constexpr uint32_t kFallMs = 120000;   // a save longer than this is taken as stuck
+  enum class End : uint8_t { None, NeverStarted, NeverEnded };
+
+  // The page wrote the save command (the user's click).
+  void Requested(uint32_t now);
+  // One refresh: the flag as the drive reports it and whether a
+  // CMD_REQ_BLOCK is queued; true when block 1 is to be asked for now.
+  bool Step(uint32_t now, bool flag, bool blockQueued);
+  // A block-1 reply (full scale, current value); true when it changed the
+  // gauge (to be redrawn).
+  bool Reply(uint16_t total, uint16_t done);
+  // True when the flag rose now (the gauge starts empty).
+  bool Restarted() const { return restarted_; }
+  End Ended() const { return ended_; }
+  uint32_t Total() const { return total_; }
+  uint32_t Done() const { return done_; }
+
+ private:
+  bool prevFlag_ = false;
+  bool started_ = false;
+  bool waitRise_ = false;
+  bool stuck_ = false;
+  bool restarted_ = false;
+  uint32_t requestTick_ = 0;
+  uint32_t startTick_ = 0;
+  uint32_t lastBusyTick_ = 0;
+  uint32_t total_ = 0;
+  uint32_t done_ = 0;
+  End ended_ = End::None;
+};
+
+// The gauge on a page: draws into its image with DrawGaugeImage, asks for
+// block 1 through the link, shows the message of a save that went wrong in
+// its message panel.
+class Vc2SaveGauge {
+ public:
+  Vc2SaveGauge(TImage* image, TPanel* message) : Image(image), Message(message) {}
+  TImage* Image;
+  TPanel* Message;
+  Vc2SaveProgress Progress;
+  // Empty gauge (PageLoad of view 0).
+  void Reset();
+  // The user's save was sent.
+  void Requested(uint32_t now);
+  // Each refresh with the link up, with the save flag the drive reports.
+  void Refresh(uint32_t now, bool flag);
+  static const LangText4 kTxtNeverStarted;
+  static const LangText4 kTxtNeverEnded;
+
+ private:
+  void Draw();
+};
