@@ -58,7 +58,9 @@ bool LoadCamFile(const UnicodeString& path, uint8_t* buffer) {
     return false;
   }
   const IdentityRecord* current = _VC2.CurrentIdentity;
-  if (current && !SameIdentity16(buffer, *current)) WarnDataFile(DataFileMismatchText(buffer[1], current->FamilyCode));
+  // The first 16 identity bytes: family and model name.
+  if (current && std::memcmp(buffer + 1, current, 16) != 0)
+    WarnDataFile(DataFileMismatchText(buffer[1], current->FamilyCode, kVc2FileFamilies));
   return true;
 }
 

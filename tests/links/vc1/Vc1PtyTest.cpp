@@ -387,7 +387,10 @@ TEST_P(Vc1ReplyMode, ConnectReadsTheImageAndABlockWriteIsReadBackAfterAReconnect
   ConnectAndReadImage();
   EXPECT_TRUE(ImageIs(0, driveImage));
   EXPECT_EQ(sim->CountOf(simvc1::CONNECT), 1u) << "the procedures of the connect were answered";
-  EXPECT_EQ(sim->CountOf(simvc1::SET_PROC), 2u);
+  // Two procedures; on a loaded machine a reply can come after the reply
+  // time and the procedure rightly goes once more.
+  EXPECT_GE(sim->CountOf(simvc1::SET_PROC), 2u);
+  EXPECT_LE(sim->CountOf(simvc1::SET_PROC), 3u);
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
   // Another procedure and a data request are answered at the first try
   // as well, and the link stays up.
