@@ -741,7 +741,10 @@ class ImageWidget : public VclWidget<QWidget> {
     TBitmap* bmp = im->Picture->Bmp();
     if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) return;
     QImage src = BitmapImage(*bmp);
-    if (im->GetTransparent() || bmp->GetTransparent()) {
+    if (im->Opaque && !im->GetTransparent() && !bmp->GetTransparent() && src.depth() == 32) {
+      // Same bits read as having no alpha: drawn by a copy, not a blend.
+      src = QImage(src.constBits(), src.width(), src.height(), src.bytesPerLine(), QImage::Format_RGB32);
+    } else if (im->GetTransparent() || bmp->GetTransparent()) {
       // Pixels of the transparent colour (the lower-left one by default)
       // let the parent show through.
       QColor key = QColorOf(bmp->GetTransparentColor());

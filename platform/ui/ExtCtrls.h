@@ -273,6 +273,10 @@ class TImage : public TGraphicControl {
   FVS_FIELD_PROPERTY_THEN(TImage, bool, Center, center_, Restyle);
   FVS_FIELD_PROPERTY_THEN(TImage, bool, Proportional, proportional_, Restyle);
   bool IncrementalDisplay = false;
+  // Every pixel the picture holds is opaque (a drawing over its own filled
+  // background): shown by a plain copy of its pixels, without the per-pixel
+  // blend a picture that may hold see-through pixels needs.
+  bool Opaque = false;
   // Shows the picture again when its pixels changed since last shown.
   void Invalidate() override;
 

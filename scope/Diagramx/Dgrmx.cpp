@@ -48,6 +48,8 @@ Dgrmx::Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity) : pare
 
   Image = new TImage(parent ? parent->GetOwner() : nullptr);
   Image->Parent = parent;
+  // The chart fills its whole image before drawing on it.
+  Image->Opaque = true;
   if (parent) Image->SetBounds(0, 0, parent->ClientWidth, parent->ClientHeight);
   Image->Picture->GetBitmap()->SetSize(Image->Width, Image->Height);
   Image->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {

@@ -112,6 +112,41 @@ TEST_F(Drawing, OwnerDrawnComboAndListDrawThroughOnDrawItem) {
   EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
 }
 
+// An image marked opaque is shown by a copy of its pixels: what shows is
+// what the plain (blended) display shows, stretched or not, also after an
+// XOR pen went over it.
+TEST_F(Drawing, OpaqueImageShowsTheSamePixels) {
+  TImage* shown[2];
+  for (int k = 0; k < 2; ++k) {
+    auto* img = new TImage(form_);
+    img->Parent = form_;
+    img->SetBounds(0, 50 * k, 40, 20);
+    img->Opaque = k == 1;
+    TCanvas* c = img->Canvas;
+    c->Brush->Color = clYellow;
+    c->FillRect(TRect(0, 0, 40, 20));
+    c->Pen->Color = clNavy;
+    c->MoveTo(0, 0);
+    c->LineTo(39, 19);
+    c->Pen->Mode = pmXor;
+    c->Pen->Color = clWhite;
+    c->MoveTo(20, 0);
+    c->LineTo(20, 20);
+    c->Pen->Mode = pmCopy;
+    shown[k] = img;
+  }
+  const struct {
+    int x, y;
+  } probes[] = {{1, 1}, {5, 10}, {20, 5}, {30, 15}, {39, 19}};
+  for (const auto& p : probes) EXPECT_EQ(PixelOf(shown[1], p.x, p.y), PixelOf(shown[0], p.x, p.y)) << p.x << "," << p.y;
+  for (TImage* img : shown) {
+    img->SetBounds(img->Left, img->Top, 80, 40);
+    img->Stretch = true;
+  }
+  for (const auto& p : probes)
+    EXPECT_EQ(PixelOf(shown[1], 2 * p.x, 2 * p.y), PixelOf(shown[0], 2 * p.x, 2 * p.y)) << p.x << "," << p.y;
+}
+
 TEST_F(Drawing, ShapesDrawWithPenAndBrush) {
   auto* s = new TShape(form_);
   s->Parent = form_;
