@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The converters on the file's bytes in a buffer of their kind's length.
   std::vector<uint8_t> fb(kVc1DriveFileBytes, 0);
-  std::memcpy(fb.data(), file.data(), file.size() < fb.size() ? file.size() : fb.size());
+  if (!file.empty()) std::memcpy(fb.data(), file.data(), file.size() < fb.size() ? file.size() : fb.size());
   for (uint8_t major : {0, 1, 2, 3}) {
     std::vector<uint8_t> img(kVc1ImageSize);
     Vc1ConvertDriveData(major, img.data(), fb.data());

@@ -1,7 +1,8 @@
 // The language walk's rule: a text of the Italian table (an Italian slot
 // whose English differs) shown on a screen of another language is a text
 // left untranslated. The Italian table is the numbered table's Italian
-// slots plus every text a control shows in Italian and not in English.
+// slots plus every text a control shows in Italian and not in English
+// (numbers apart: a value shown may change between the two walks).
 #pragma once
 #include <map>
 #include <set>
@@ -17,6 +18,15 @@ namespace walk {
 // pages give one screen per language).
 using Screenful = std::vector<ShownText>;
 
+// A number (digits, sign, point, separators): a value the drive or the
+// page shows, which may differ between two walks but is no language's text.
+inline bool IsValueText(const std::wstring& text) {
+  if (text.empty()) return false;
+  for (wchar_t c : text)
+    if (!(c >= L'0' && c <= L'9') && std::wstring(L"+-.,: %").find(c) == std::wstring::npos) return false;
+  return true;
+}
+
 inline std::set<std::wstring> ItalianTable(const Screenful& italian, const Screenful& english) {
   std::set<std::wstring> t;
   for (unsigned base = 0; base + 1 < kLangTextCount; base += 4) {
@@ -28,7 +38,7 @@ inline std::set<std::wstring> ItalianTable(const Screenful& italian, const Scree
   for (const ShownText& s : english) en[s.where] = s.text;
   for (const ShownText& s : italian) {
     auto e = en.find(s.where);
-    if (e != en.end() && e->second != s.text) t.insert(s.text);
+    if (e != en.end() && e->second != s.text && !IsValueText(s.text)) t.insert(s.text);
   }
   return t;
 }
