@@ -13,17 +13,12 @@
 #include "cam/CamFile.h"
 #include "core/Globvar.h"
 #include "core/UiHooks.h"
+#include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "vc2/files/Vc2DataFiles.h"
 
-namespace {
-int Box(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzHome();
-  GlobvarInit();
-  g_MessageBoxHook = Box;
+  FuzzDataFileInit();
   Vc2StampDataVersion();
   return 0;
 }

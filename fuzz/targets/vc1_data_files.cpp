@@ -18,21 +18,13 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1DriveSize.h"
 
-namespace {
-int g_answer = kIdYes;
-int Box(const UnicodeString&, const UnicodeString&, unsigned flags) {
-  return (flags & 0x0F) == kMbYesNo ? g_answer : kIdOk;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzHome();
-  GlobvarInit();
-  g_MessageBoxHook = Box;
+  FuzzDataFileInit();
   Vc1StampDataVersion();
   Vc1BuildDriveSizeTables();
   return 0;
@@ -41,14 +33,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t ctl = data[0];
-  std::vector<uint8_t> file(data + 1, data + size);
   uint8_t x = 0;
-  for (uint8_t b : file) x ^= b;
-  if ((ctl & 1) && !file.empty()) file.back() ^= x;
-  x = 0;
-  for (uint8_t b : file) x ^= b;
+  std::vector<uint8_t> file = FuzzInputFile(data, size, (ctl & 1) != 0, x);
   Vc1SetModelIdentity((ctl >> 1) & 1);
-  g_answer = (ctl & 0x10) ? kIdNo : kIdYes;
+  FuzzAnswer() = (ctl & 0x10) ? kIdNo : kIdYes;
   const bool motor = (ctl & 0x08) != 0;
   const std::string path = FuzzWriteFile(motor ? "fuzz.mot" : "fuzz.ivt", file.data(), file.size());
   UnicodeString wpath = Utf8ToWide(path);
