@@ -56,9 +56,12 @@ class ProgramWalkTest : public Vc2FrameTest {
   // The windows the last walk reached (pages not listed).
   std::set<std::wstring> reached_;
 
-  void Walk(unsigned lang, const Visitor& visitor) {
+  // Every walk's start: the reached windows forgotten, the language chosen
+  // from its menu, the main window visited. The visitor returned records
+  // the windows it is shown.
+  Visitor StartWalk(unsigned lang, const Visitor& visitor) {
     reached_.clear();
-    const Visitor visit = [&](TWinControl* root, TForm* form, const std::wstring& where) {
+    const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
       if (form) reached_.insert(where);
       visitor(root, form, where);
     };
@@ -67,6 +70,11 @@ class ProgramWalkTest : public Vc2FrameTest {
     UiTest::ClickMenu(languages[lang]);
     UiTest::ProcessMessages();
     visit(form_, form_, L"main");
+    return visit;
+  }
+
+  void Walk(unsigned lang, const Visitor& visitor) {
+    const Visitor visit = StartWalk(lang, visitor);
     std::vector<TTreeNode*> nodes;
     for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -140,16 +148,7 @@ class ProgramWalkTest : public Vc2FrameTest {
   // window a page's button opens. Each modal window is seen once and left
   // with OK, so a check window leads on to its calibration window.
   void WalkConnected(unsigned lang, const Visitor& visitor) {
-    reached_.clear();
-    const Visitor visit = [&](TWinControl* root, TForm* form, const std::wstring& where) {
-      if (form) reached_.insert(where);
-      visitor(root, form, where);
-    };
-    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
-                                     form_->Menu_Cinese};
-    UiTest::ClickMenu(languages[lang]);
-    UiTest::ProcessMessages();
-    visit(form_, form_, L"main");
+    const Visitor visit = StartWalk(lang, visitor);
     UiTest::Click(Frame()->BitBtn_oscx);
     UiTest::ProcessMessages();
     if (Form_Oscx && Form_Oscx->Visible()) visit(Form_Oscx, Form_Oscx, L"oscilloscope");
