@@ -22,7 +22,13 @@ uint8_t* Image(uint8_t view, uint32_t offset) { return _VC2.DriveImage[view < 2 
 }  // namespace
 
 TEthIpFrame::TEthIpFrame(TComponent* AOwner, uint8_t view, bool actualIpNeedsLink)
-    : TFrame(AOwner), view_(view), actualIpNeedsLink_(actualIpNeedsLink) {}
+    : TFrame(AOwner),
+      view_(view),
+      actualIpNeedsLink_(actualIpNeedsLink),
+      nameObject_(Vc2Fields::kDriveName, 12),
+      // The actual IP record, read as one object from its first field.
+      actualIpObject_(_VC2.Live.Bytes + Vc2Fields::kActualIPAddress.offset,
+                      reinterpret_cast<uint8_t*>(&EthState().ActualIpReadBack), sizeof(EthActualIpRecord)) {}
 
 TPanel* TEthIpFrame::CaptionPanel(TWinControl* parent, int left, int top, int width, int height) {
   auto* p = new TPanel(this);
@@ -42,7 +48,10 @@ TMaskEdit* TEthIpFrame::IpEdit(TWinControl* parent, int left, int top) {
 
 TEthIpFrame::~TEthIpFrame() {
   // No reply may write through this page's watch items any more.
-  if (view_ == 0) DrvForgetReadsOf(items_, 2);
+  if (view_ == 0) {
+    DrvForgetReadsOf(nameObject_.Item(), 1);
+    DrvForgetReadsOf(actualIpObject_.Item(), 1);
+  }
 }
 
 void TEthIpFrame::BuildIpGroup(TWinControl* parent, const IpGroupLayout& g) {
@@ -97,7 +106,8 @@ void TEthIpFrame::ShowActualIp() {
   if (view_ != 0) return;
   // A bus under which the drive has no known address for the record leaves
   // it unread: nothing to show then.
-  const bool show = (!actualIpNeedsLink_ || DrvLinkUp()) && EthImageDhcp(0) && items_[1].route != kWatchLeftOut;
+  const bool show =
+      (!actualIpNeedsLink_ || DrvLinkUp()) && EthImageDhcp(0) && actualIpObject_.Item()->route != kWatchLeftOut;
   EthActualIpRecord r{};
   if (show) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -120,20 +130,12 @@ void TEthIpFrame::IpGroupOffline() {
 }
 
 void TEthIpFrame::IpGroupLoadLive() {
-  items_[0] = WatchItem{};
-  items_[0].field = Image(0, Vc2Fields::kDriveName.offset);
-  items_[0].readBack = Image(4, Vc2Fields::kDriveName.offset);
-  items_[0].objectLength = 12;
-  items_[1] = WatchItem{};
-  // The actual IP record, read as one object from its first field.
-  items_[1].field = _VC2.Live.Bytes + Vc2Fields::kActualIPAddress.offset;
-  items_[1].readBack = &EthState().ActualIpReadBack;
-  items_[1].objectLength = sizeof(EthActualIpRecord);
   // The drive name has no Modbus register and the actual IP record may have
   // no key on the active bus: such a value is not polled and shows "-----",
   // rather than a warning at every open.
-  DevResolveWatchItemOrLeaveOut(items_[0]);
-  DevResolveWatchItemOrLeaveOut(items_[1]);
+  nameObject_.Resolve();
+  actualIpObject_.Resolve();
+  cycle_.Restart();
   ShowActualIp();
   for (TMaskEdit* e : {MaskEdit_IpAddr, MaskEdit_IpMask, MaskEdit_IpGtw}) e->EditMask = kEthIpEditMask;
   MaskEdit_IpAddr->Text = EthIpMaskText(EthImageU32(0, Vc2Fields::kEthIpAddress.offset));
@@ -191,10 +193,14 @@ void TEthIpFrame::ReadObjectsTick(uint32_t now) {
     else
       PaintIpEditsBlack();
   }
-  const WatchItem& item = items_[objectToggle_ ? 1 : 0];
-  objectToggle_ = !objectToggle_;
-  if (DrvReadObject(&item, item.kind) == 1) lastObjectTick_ = now;
+  const Vc2Request* step = cycle_.Current([this](Vc2RequestCycle& c) { BuildCycle(c); });
+  if (!step) return;
+  const bool accepted = Vc2SendObjectStep(*step);
+  cycle_.Advance();
+  if (accepted) lastObjectTick_ = now;
 }
+
+void TEthIpFrame::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(nameObject_).Object(actualIpObject_); }
 
 // ---------------------------------------------------------------- edits
 bool TEthIpFrame::CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* fieldName, bool send) {

@@ -1,10 +1,11 @@
 // The drive's own IP settings as both Ethernet pages of the VC2 page tree
 // show them ("Ethernet" over Ethernet, "Impostazione IP drive" over USB):
 // static address, mask and gateway or DHCP, the address the drive actually
-// uses, and the alternating object reads of the drive name and that
-// address. The pages derive from this frame and add what is their own (the
-// adapter and drive lists; the Ethernet firmware state) and how a choice
-// or a save reaches the drive.
+// uses, and the object reads of the drive name and that address, taken in
+// turn by the page's request cycle (links/PageRequests.h). The pages
+// derive from this frame and add what is their own (the adapter and drive
+// lists; the Ethernet firmware state) and how a choice or a save reaches
+// the drive.
 //
 // One instance per view (0 the connected drive, 1 the offline copy); only
 // view 0 reads from and writes to the drive.
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 #include "core/DevWatch.h"
+#include "links/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
 class TEthIpFrame : public TFrame {
@@ -50,6 +52,8 @@ class TEthIpFrame : public TFrame {
   void ShowActualIp();
 
   uint8_t View() const { return view_; }
+  // The object reads as last built (tests).
+  const Vc2RequestCycle& Cycle() const { return cycle_; }
   // Holds the change handlers off while the callbacks fill the controls.
   int Hold = 0;
 
@@ -77,9 +81,14 @@ class TEthIpFrame : public TFrame {
   void IpGroupTexts();
   void IpGroupState(uint16_t rights);
   // Timer steps: a changed actual address read back is shown; every 26 ms
-  // the red of a sent value fades and the next object read goes out.
+  // the red of a sent value fades and the next object read of the cycle
+  // goes out. The two reads alternate whether or not the drive's link
+  // accepted one (a read still in flight is not waited for); only an
+  // accepted one restarts the 26 ms.
   void TakeActualIp();
   void ReadObjectsTick(uint32_t now);
+  // The requests of the cycle: the drive name, then the actual IP record.
+  virtual void BuildCycle(Vc2RequestCycle& cycle);
 
   // Checks and stores one edited field into the view's image; a refused
   // text is reported. With the drive answering (view 0) the edit turns red
@@ -97,7 +106,8 @@ class TEthIpFrame : public TFrame {
 
   bool actualIpNeedsLink_;
   uint32_t lastObjectTick_ = 0;
-  bool objectToggle_ = false;
   // The drive name and the actual IP record, read in turn by view 0.
-  WatchItem items_[2]{};
+  Vc2ObjectRead nameObject_;
+  Vc2ObjectRead actualIpObject_;
+  Vc2RequestCycle cycle_;
 };

@@ -133,88 +133,6 @@ void Vc2WatchList::SeedReadBack() {
   }
 }
 
-// ---- object reads ---------------------------------------------------------------
-
-Vc2ObjectRead::Vc2ObjectRead(uint32_t offset, uint16_t length)
-    : offset_(offset),
-      length_(offset >= kVc2ImageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, kVc2ImageSize - offset))),
-      shown_(_VC2.DriveImage[0] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
-      received_(_VC2.DriveImage[4] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
-      copy_(length_, 0) {
-  item_.field = shown_;
-  item_.readBack = received_;
-  item_.objectLength = length_;
-}
-
-Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length)
-    : offset_(0), length_(shown && received ? length : 0), shown_(shown), received_(received), copy_(length_, 0) {
-  item_.field = shown_;
-  item_.readBack = received_;
-  item_.objectLength = length_;
-}
-
-void Vc2ObjectRead::Resolve() {
-  WatchItem copy = item_;
-  // The dictionary may show its warning: never under the lock.
-  DevResolveWatchItemOrLeaveOut(copy);
-  copy.objectLength = length_;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    item_ = copy;
-  }
-  resolved_ = true;
-  resolvedFor_ = ActiveBus();
-}
-
-void Vc2ObjectRead::Take() {
-  if (length_) DrvTakeObject(&item_, copy_.data(), length_);
-}
-
-bool Vc2ObjectRead::DiffersFromImage() const { return length_ && std::memcmp(copy_.data(), shown_, length_) != 0; }
-
-void Vc2ObjectRead::CopyToImage() {
-  if (length_) std::memcpy(shown_, copy_.data(), length_);
-}
-
-void Vc2ObjectRead::Seed() {
-  if (!length_) return;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(received_, shown_, length_);
-  std::memcpy(copy_.data(), shown_, length_);
-}
-
-// ---- request cycles -------------------------------------------------------------
-
-Vc2RequestCycle& Vc2RequestCycle::List(Vc2WatchList& list) {
-  Vc2Request r;
-  r.kind = Vc2Request::kList;
-  r.list = &list;
-  steps_.push_back(r);
-  return *this;
-}
-
-Vc2RequestCycle& Vc2RequestCycle::Object(Vc2ObjectRead& object) {
-  Vc2Request r;
-  r.kind = Vc2Request::kObject;
-  r.object = &object;
-  steps_.push_back(r);
-  return *this;
-}
-
-Vc2RequestCycle& Vc2RequestCycle::Block(uint8_t code) {
-  Vc2Request r;
-  r.kind = Vc2Request::kBlock;
-  r.block = code;
-  steps_.push_back(r);
-  return *this;
-}
-
-std::size_t Vc2RequestCycle::Reads() const {
-  std::size_t n = 0;
-  for (const Vc2Request& r : steps_) n += r.kind != Vc2Request::kBlock;
-  return n;
-}
-
 // ---- live displays --------------------------------------------------------------
 
 Vc2LiveDisplay::Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals,
@@ -537,8 +455,7 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
     f->ResolveLists();
     // The first due tick builds the cycle (a page may choose its list
     // there with a rotation of its own).
-    f->cycle_.Clear();
-    f->cycle_.pos_ = 0;
+    f->cycle_.Restart();
     ShowLiveOnLoad(f);
     bool polls = !lists_.empty() || !f->displays_.empty() || !f->controls_.empty();
     if (!polls) {
@@ -690,19 +607,15 @@ void Vc2PageUnit::Timer_comTimer() {
   const uint32_t now = GetTickCount();
   if (static_cast<uint32_t>(now - PageReadTick) <= f->ReadInterval()) return;
   Vc2RequestCycle& cycle = f->cycle_;
-  if (cycle.pos_ == 0 || cycle.pos_ >= cycle.Count()) {
-    // Starting over: the page chooses its requests again (tab, mode,
-    // model or a field may have changed).
-    cycle.Clear();
-    f->BuildCycle(cycle);
-    cycle.pos_ = 0;
-  }
-  if (cycle.Count() == 0) return;
-  const Vc2Request r = cycle.Step(cycle.pos_);
+  // Starting over, the page chooses its requests again (tab, mode, model
+  // or a field may have changed).
+  const Vc2Request* step = cycle.Current([f](Vc2RequestCycle& c) { f->BuildCycle(c); });
+  if (!step) return;
+  const Vc2Request r = *step;
   if (!SendStep(f, r)) return;  // refused: the same request next tick
   PageReadTick = now;
   if (holdRefresh_ && r.kind != Vc2Request::kBlock && readsAfterSend_) --readsAfterSend_;
-  cycle.pos_ = (cycle.pos_ + 1) % cycle.Count();
+  cycle.Advance();
 }
 
 bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
@@ -717,12 +630,7 @@ bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
       if (list->ResolvedCount() == 0) return true;
       return DrvReadList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;
     }
-    case Vc2Request::kObject: {
-      Vc2ObjectRead* o = r.object;
-      if (!o || o->Length() == 0) return true;
-      if (!o->ResolvedFor(ActiveBus())) o->Resolve();
-      return DrvReadObject(o->Item(), o->Item()->kind) != 0;
-    }
+    case Vc2Request::kObject: return Vc2SendObjectStep(r);
     case Vc2Request::kBlock:
       // Only in normal communication, and one block request at a time, so
       // that a slow link does not fill the queue.

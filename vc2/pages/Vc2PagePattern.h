@@ -82,6 +82,7 @@
 #include "core/PageNode.h"
 #include "core/forms/MemoUpDwx.h"
 #include "dict/Vc2Fields.h"
+#include "links/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
 class Vc2PageUnit;
@@ -185,91 +186,6 @@ struct Vc2RefreshGate {
 // only besides while the tool is not commanding the drive (BusControlState
 // bit 4 clear) and the live control source is a fieldbus.
 Vc2RefreshGate Vc2CurrentRefreshGate();
-
-// ---- object reads ---------------------------------------------------------------
-
-// One CMD_READ_OBJECT of `length` bytes from an image field on (a record,
-// table or text of the drive that starts there). The reply lands in the
-// read-back copy of the image at the same offset, a global record, so that
-// a reply arriving after its page went away writes nowhere it must not;
-// each tick the unit takes the bytes under _VC2.ImageLock into the
-// object's own copy (Bytes()), never while the link thread writes them.
-// Static objects of a page unit, like its watch lists. A range that does
-// not fit in the image is cut to what fits.
-class Vc2ObjectRead {
- public:
-  Vc2ObjectRead(uint32_t offset, uint16_t length);
-  Vc2ObjectRead(const DictImageField& f, uint16_t length) : Vc2ObjectRead(f.offset, length) {}
-  // A block the drive keeps outside its image: its shown copy and its
-  // received copy in the _VC2 record, `length` bytes each.
-  Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length);
-  Vc2ObjectRead(const Vc2ObjectRead&) = delete;
-  Vc2ObjectRead& operator=(const Vc2ObjectRead&) = delete;
-  uint32_t Offset() const { return offset_; }
-  uint16_t Length() const { return length_; }
-  // The item for DrvReadObject (field and read-back place bound).
-  WatchItem* Item() { return &item_; }
-  // Key, column kind and route under the active control source (without
-  // the warning: an object the dictionary lacks is left out, never read).
-  void Resolve();
-  bool ResolvedFor(uint16_t controlSource) const { return resolved_ && resolvedFor_ == controlSource; }
-  void ForgetResolution() { resolved_ = false; }
-  // The drive's bytes as this tick took them.
-  const uint8_t* Bytes() const { return copy_.data(); }
-  // Takes the read-back bytes (the unit, each tick).
-  void Take();
-  // True when the drive's bytes differ from the shown ones (image 0 over
-  // the object, or the shown copy).
-  bool DiffersFromImage() const;
-  // Copies the drive's bytes into the shown place (the page redraws after).
-  void CopyToImage();
-  // Makes the read-back place and the copy equal to the shown bytes, so
-  // that only a later reply counts as a change.
-  void Seed();
-  uint8_t* ShownBytes() const { return shown_; }
-
- private:
-  uint32_t offset_;
-  uint16_t length_;
-  uint8_t* shown_;
-  uint8_t* received_;
-  WatchItem item_{};
-  std::vector<uint8_t> copy_;
-  bool resolved_ = false;
-  uint16_t resolvedFor_ = 0;
-};
-
-// ---- request cycles -------------------------------------------------------------
-
-struct Vc2Request {
-  enum Kind : uint8_t { kList, kObject, kBlock };
-  Kind kind = kList;
-  Vc2WatchList* list = nullptr;
-  Vc2ObjectRead* object = nullptr;
-  uint8_t block = 0;  // CMD_REQ_BLOCK code
-};
-
-// The requests a page sends in turn, one per interval. A refused request
-// (another list or object read in flight, a block request still queued)
-// is tried again on the next tick; an accepted one advances the cycle.
-class Vc2RequestCycle {
- public:
-  void Clear() { steps_.clear(); }
-  Vc2RequestCycle& List(Vc2WatchList& list);
-  Vc2RequestCycle& Object(Vc2ObjectRead& object);
-  Vc2RequestCycle& Block(uint8_t code);
-  std::size_t Count() const { return steps_.size(); }
-  const Vc2Request& Step(std::size_t i) const { return steps_[i]; }
-  // The step sent next (0 = the cycle starts over and is built again).
-  std::size_t Position() const { return pos_; }
-  // Read steps (lists and objects): what the hold after a write waits for.
-  std::size_t Reads() const;
-
- private:
-  friend class Vc2PageUnit;
-  std::vector<Vc2Request> steps_;
-  std::size_t pos_ = 0;
-};
 
 // ---- live displays --------------------------------------------------------------
 

@@ -13,7 +13,6 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
-#include "platform/sys/Tick.h"
 #include "vc2/main/Vc2formdattxrx.h"
 
 namespace {
@@ -26,13 +25,13 @@ const LangText4 kAscii = {{L"Ascii", L"Ascii", L"Ascii", L"阿西"}};
 const LangText4 kShow = {{L"Visualizza dati", L"Show data", L"Voir les données", L"显示数据"}};
 const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 
-constexpr uint32_t kReadInterval = 50;
 constexpr int kQueueWait = 4;
 constexpr uint16_t kServiceRights = 9;
 
 Vc2PageUnit g_unit{"Vc2frm_data_var", Vc2MakeFrame<TVC2Frame_data_var>, {}, {/*textsBeforeLoad=*/true}};
 
-WatchItem g_item;
+// The whole block, read as one object with mode 0 (not the bus kind).
+Vc2ObjectRead g_block{Vc2Fields::kGenericData_1424, kVc2RawBytes};
 // The read-back block as last taken: the table follows the drive only when
 // the drive's value changes, so that a word typed here is not put back to
 // the drive's old value before "Salva" sends it.
@@ -45,18 +44,6 @@ bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
 void CopyReadBack(uint8_t* out) {
   std::lock_guard<std::mutex> lock(_VC2.ImageLock);
   std::memcpy(out, _VC2.DriveImage[4] + BlockOffset(), kVc2RawBytes);
-}
-
-void ResolveItem() {
-  WatchItem copy{};
-  copy.field = _VC2.DriveImage[0] + BlockOffset();
-  copy.readBack = _VC2.DriveImage[4] + BlockOffset();
-  copy.objectLength = kVc2RawBytes;
-  // Under a bus without an address for the block it is not read at all,
-  // rather than asked for with a key of 0.
-  DevResolveWatchItemOrLeaveOut(copy);
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  g_item = copy;
 }
 
 bool ShownChar(uint8_t b) { return b == ' ' || (b < 128 && std::iswalnum(b)); }
@@ -227,7 +214,9 @@ void TVC2Frame_data_var::LoadPage() {
     ApplyRights(ServiceRights() ? kServiceRights : 0);
     return;
   }
-  ResolveItem();
+  // Under a bus without an address for the block it is not read at all,
+  // rather than asked for with a key of 0.
+  g_block.Resolve();
   CopyReadBack(g_readBackSeen);
   BitBtn_Salva->Visible = true;
   ToolBar_main->Width = BitBtn_Salva->GetLeft() + BitBtn_Salva->GetWidth() + 3;
@@ -396,11 +385,7 @@ void TVC2Frame_data_var::BitBtn_SalvaClick(TObject*) {
   Vc2WaitSendQueue(kQueueWait);
 }
 
-void TVC2Frame_data_var::TimerPage() {
-  const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - PageReadTick) <= kReadInterval) return;
-  if (DrvReadObject(&g_item, 0)) PageReadTick = now;
-}
+void TVC2Frame_data_var::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_block, 0); }
 
 void TVC2Frame_data_var::PageRefresh(const Vc2RefreshGate&) {
   // The page's own writes go out with "Salva" only, so the hold the pattern
@@ -417,7 +402,7 @@ void TVC2Frame_data_var::PageRefresh(const Vc2RefreshGate&) {
 }
 
 namespace Vc2frm_data_var {
-const WatchItem& Item() { return g_item; }
+const WatchItem& Item() { return *g_block.Item(); }
 }  // namespace Vc2frm_data_var
 
 VC2_PAGE_CALLBACKS(Vc2frm_data_var, g_unit)

@@ -37,7 +37,6 @@ class TVC2Frame_data_var : public TVC2PageFrame {
   // The selected cell (row, column), both 1 after PageLoad.
   int SelRow = 1;
   int SelCol = 1;
-  uint32_t PageReadTick = 0;
 
   void StringGrid_data_varKeyPress(TObject* sender, wchar_t& key);
   void StringGrid_data_varExit(TObject* sender);
@@ -58,7 +57,7 @@ class TVC2Frame_data_var : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void TimerPage() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
 
  private:

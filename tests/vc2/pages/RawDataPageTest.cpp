@@ -19,6 +19,7 @@ class RawDataTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     _VxCm.ServiceModeFlags = 1;
+    unit.PageReadTick = 0;
   }
   void TearDown() override {
     unit.PageDestroy(0);
@@ -188,6 +189,24 @@ TEST_F(RawDataTest, TheBlockIsReadAsOneObjectEveryFiftyMilliseconds) {
   EXPECT_TRUE(link->Pump().empty());
   Tick(unit, 30);
   EXPECT_EQ(link->Pump().size(), 1u);
+}
+
+TEST_F(RawDataTest, TheBlockGoesOutWithModeZeroOnEveryBusAndIsForgottenWithThePage) {
+  for (uint16_t cs : {1, 2, 4}) {
+    SetControlSource(cs);
+    unit.PageReadTick = 0;
+    Create();
+    Tick(unit);
+    link->Pump();
+    const auto reads = link->ObjectReads();
+    ASSERT_EQ(reads.size(), 1u) << cs;
+    EXPECT_EQ(reads.back().mode, 0) << cs;
+    EXPECT_TRUE(DrvObjectReadOutstanding()) << cs;
+    // A reply after the page went away lands nowhere of the page's.
+    unit.PageDestroy(0);
+    EXPECT_FALSE(DrvObjectReadOutstanding()) << cs;
+    link->Clear();
+  }
 }
 
 TEST_F(RawDataTest, ANewDriveValueReplacesTheBlockButAnEditIsNotUndone) {

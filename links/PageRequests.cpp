@@ -1,0 +1,114 @@
+#include "links/PageRequests.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "links/Drvcomxtx.h"
+
+namespace {
+
+uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
+
+}  // namespace
+
+// ---- object reads ---------------------------------------------------------------
+
+Vc2ObjectRead::Vc2ObjectRead(uint32_t offset, uint16_t length)
+    : offset_(offset),
+      length_(offset >= kVc2ImageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, kVc2ImageSize - offset))),
+      shown_(_VC2.DriveImage[0] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      received_(_VC2.DriveImage[4] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      copy_(length_, 0) {
+  item_.field = shown_;
+  item_.readBack = received_;
+  item_.objectLength = length_;
+}
+
+Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length)
+    : offset_(0), length_(shown && received ? length : 0), shown_(shown), received_(received), copy_(length_, 0) {
+  item_.field = shown_;
+  item_.readBack = received_;
+  item_.objectLength = length_;
+}
+
+void Vc2ObjectRead::Resolve() {
+  WatchItem copy = item_;
+  // The dictionary may show its warning: never under the lock.
+  DevResolveWatchItemOrLeaveOut(copy);
+  copy.objectLength = length_;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    item_ = copy;
+  }
+  resolved_ = true;
+  resolvedFor_ = ActiveBus();
+}
+
+void Vc2ObjectRead::Take() {
+  if (length_) DrvTakeObject(&item_, copy_.data(), length_);
+}
+
+bool Vc2ObjectRead::DiffersFromImage() const { return length_ && std::memcmp(copy_.data(), shown_, length_) != 0; }
+
+void Vc2ObjectRead::CopyToImage() {
+  if (length_) std::memcpy(shown_, copy_.data(), length_);
+}
+
+void Vc2ObjectRead::Seed() {
+  if (!length_) return;
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(received_, shown_, length_);
+  std::memcpy(copy_.data(), shown_, length_);
+}
+
+// ---- request cycles -------------------------------------------------------------
+
+Vc2RequestCycle& Vc2RequestCycle::List(Vc2WatchList& list) {
+  Vc2Request r;
+  r.kind = Vc2Request::kList;
+  r.list = &list;
+  steps_.push_back(r);
+  return *this;
+}
+
+Vc2RequestCycle& Vc2RequestCycle::Object(Vc2ObjectRead& object, int mode) {
+  Vc2Request r;
+  r.kind = Vc2Request::kObject;
+  r.object = &object;
+  r.mode = static_cast<int8_t>(mode < 0 || mode > 7 ? -1 : mode);
+  steps_.push_back(r);
+  return *this;
+}
+
+Vc2RequestCycle& Vc2RequestCycle::Block(uint8_t code) {
+  Vc2Request r;
+  r.kind = Vc2Request::kBlock;
+  r.block = code;
+  steps_.push_back(r);
+  return *this;
+}
+
+std::size_t Vc2RequestCycle::Reads() const {
+  std::size_t n = 0;
+  for (const Vc2Request& r : steps_) n += r.kind != Vc2Request::kBlock;
+  return n;
+}
+
+const Vc2Request* Vc2RequestCycle::Current(const std::function<void(Vc2RequestCycle&)>& build) {
+  if (pos_ == 0 || pos_ >= steps_.size()) {
+    steps_.clear();
+    pos_ = 0;
+    if (build) build(*this);
+  }
+  return steps_.empty() ? nullptr : &steps_[pos_];
+}
+
+bool Vc2SendObjectStep(const Vc2Request& r) {
+  Vc2ObjectRead* o = r.object;
+  if (r.kind != Vc2Request::kObject || !o || o->Length() == 0) return true;
+  if (!o->ResolvedFor(ActiveBus())) o->Resolve();
+  return DrvReadObject(o->Item(), r.mode < 0 ? o->Item()->kind : static_cast<uint8_t>(r.mode)) != 0;
+}
