@@ -1,4 +1,4 @@
-#include "vc2/pages/Vc2PagePattern.h"
+#include "pages/PagePattern.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
+#include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -21,11 +22,28 @@ uint32_t g_pageSends = 0;
 
 uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
 
-bool FieldFits(const Vc2WatchField& f, bool receivedSlot) {
+bool FieldFits(const PageLine& line, const Vc2WatchField& f, bool receivedSlot) {
   if (f.size != 1 && f.size != 2 && f.size != 4) return false;
   if (!f.live) return f.offset + f.size <= kVc2ImageSize;
   const uint32_t off = receivedSlot ? f.receivedOffset : f.offset;
-  return off + f.size <= sizeof(_VC2.Live.Bytes);
+  return off + f.size <= line.liveSize;
+}
+
+// The shown place of a field (image 0 or the live block) and its read-back
+// place (image 4 or the received slot); null when out of range.
+void* ShownPlace(const PageLine& line, const Vc2WatchField& f) {
+  if (!FieldFits(line, f, false)) return nullptr;
+  return f.live ? static_cast<void*>(line.liveBytes() + f.offset) : static_cast<void*>(line.image(0) + f.offset);
+}
+void* ReadBackPlace(const PageLine& line, const Vc2WatchField& f) {
+  if (!FieldFits(line, f, true)) return nullptr;
+  return f.live ? static_cast<void*>(line.liveBytes() + f.receivedOffset)
+                : static_cast<void*>(line.image(4) + f.offset);
+}
+
+void AfePageSend(const void* field) {
+  ++g_pageSends;
+  AfeSendVar(field);
 }
 
 // Below every top-aligned child of the parent, so that a new top-aligned
@@ -40,6 +58,37 @@ int NextTop(TWinControl* parent) {
 }
 
 }  // namespace
+
+// ---- the lines ----------------------------------------------------------------------
+
+// Constant-initialised, so that static watch lists and object reads of any
+// unit may use them while the program starts.
+constinit const PageLine kVc2PageLine{"VC2",
+                                      [](unsigned i) -> uint8_t* { return _VC2.DriveImage[i]; },
+                                      []() -> std::mutex& { return _VC2.ImageLock; },
+                                      []() -> uint8_t* { return _VC2.Live.Bytes; },
+                                      static_cast<uint32_t>(sizeof(_VC2.Live.Bytes)),
+                                      &DrvReadList,
+                                      &DrvReadObject,
+                                      &DrvForgetReadsOf,
+                                      &DrvReadListOutstanding,
+                                      &DrvObjectReadOutstanding,
+                                      &DrvTakeObject,
+                                      &DrvRequestBlock,
+                                      &TVC2PageFrame::SendField};
+constinit const PageLine kAfePageLine{"AFE",
+                                      [](unsigned i) -> uint8_t* { return _AFE.DriveImage[i]; },
+                                      []() -> std::mutex& { return _AFE.ImageLock; },
+                                      []() -> uint8_t* { return _AFE.Live.Bytes; },
+                                      static_cast<uint32_t>(sizeof(_AFE.Live.Bytes)),
+                                      &AfeReadList,
+                                      &AfeReadObject,
+                                      &AfeForgetReadsOf,
+                                      &AfeReadListOutstanding,
+                                      &AfeObjectReadOutstanding,
+                                      &AfeTakeObject,
+                                      &AfeRequestBlock,
+                                      &AfePageSend};
 
 // ---- small shared helpers ------------------------------------------------------
 
@@ -74,17 +123,15 @@ Vc2RefreshGate Vc2CurrentRefreshGate() {
 
 Vc2WatchList::Vc2WatchList(std::initializer_list<Vc2WatchField> fields) : fields_(fields) {}
 
+Vc2WatchList::Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields)
+    : line_(&line), fields_(fields) {}
+
 void* Vc2WatchList::Shown(uint16_t i) const {
-  if (i >= fields_.size() || !FieldFits(fields_[i], false)) return nullptr;
-  const Vc2WatchField& f = fields_[i];
-  return f.live ? static_cast<void*>(_VC2.Live.Bytes + f.offset) : static_cast<void*>(_VC2.DriveImage[0] + f.offset);
+  return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr;
 }
 
 void* Vc2WatchList::ReadBackSlot(uint16_t i) const {
-  if (i >= fields_.size() || !FieldFits(fields_[i], true)) return nullptr;
-  const Vc2WatchField& f = fields_[i];
-  return f.live ? static_cast<void*>(_VC2.Live.Bytes + f.receivedOffset)
-                : static_cast<void*>(_VC2.DriveImage[4] + f.offset);
+  return i < fields_.size() ? ReadBackPlace(*line_, fields_[i]) : nullptr;
 }
 
 void Vc2WatchList::Bind() {
@@ -94,7 +141,7 @@ void Vc2WatchList::Bind() {
     items[i].field = Shown(i);
     items[i].readBack = ReadBackSlot(i);
   }
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(line_->lock());
   items_ = std::move(items);
   bound_ = true;
 }
@@ -116,7 +163,7 @@ void Vc2WatchList::Resolve() {
   uint16_t n = 0;
   while (n < Count() && VarSize(copy[n].attr) != 0) ++n;
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::lock_guard<std::mutex> lk(line_->lock());
     for (std::size_t i = 0; i < copy.size(); ++i) items_[i] = copy[i];
   }
   resolvedCount_ = n;
@@ -125,7 +172,7 @@ void Vc2WatchList::Resolve() {
 }
 
 void Vc2WatchList::SeedReadBack() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(line_->lock());
   for (uint16_t i = 0; i < Count(); ++i) {
     void* shown = Shown(i);
     void* rb = ReadBackSlot(i);
@@ -135,19 +182,25 @@ void Vc2WatchList::SeedReadBack() {
 
 // ---- object reads ---------------------------------------------------------------
 
-Vc2ObjectRead::Vc2ObjectRead(uint32_t offset, uint16_t length)
-    : offset_(offset),
+Vc2ObjectRead::Vc2ObjectRead(const PageLine& line, uint32_t offset, uint16_t length)
+    : line_(&line),
+      offset_(offset),
       length_(offset >= kVc2ImageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, kVc2ImageSize - offset))),
-      shown_(_VC2.DriveImage[0] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
-      received_(_VC2.DriveImage[4] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      shown_(line.image(0) + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      received_(line.image(4) + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
       copy_(length_, 0) {
   item_.field = shown_;
   item_.readBack = received_;
   item_.objectLength = length_;
 }
 
-Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length)
-    : offset_(0), length_(shown && received ? length : 0), shown_(shown), received_(received), copy_(length_, 0) {
+Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line)
+    : line_(&line),
+      offset_(0),
+      length_(shown && received ? length : 0),
+      shown_(shown),
+      received_(received),
+      copy_(length_, 0) {
   item_.field = shown_;
   item_.readBack = received_;
   item_.objectLength = length_;
@@ -159,7 +212,7 @@ void Vc2ObjectRead::Resolve() {
   DevResolveWatchItemOrLeaveOut(copy);
   copy.objectLength = length_;
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::lock_guard<std::mutex> lk(line_->lock());
     item_ = copy;
   }
   resolved_ = true;
@@ -167,7 +220,7 @@ void Vc2ObjectRead::Resolve() {
 }
 
 void Vc2ObjectRead::Take() {
-  if (length_) DrvTakeObject(&item_, copy_.data(), length_);
+  if (length_) line_->takeObject(&item_, copy_.data(), length_);
 }
 
 bool Vc2ObjectRead::DiffersFromImage() const { return length_ && std::memcmp(copy_.data(), shown_, length_) != 0; }
@@ -178,7 +231,7 @@ void Vc2ObjectRead::CopyToImage() {
 
 void Vc2ObjectRead::Seed() {
   if (!length_) return;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(line_->lock());
   std::memcpy(received_, shown_, length_);
   std::memcpy(copy_.data(), shown_, length_);
 }
@@ -218,19 +271,16 @@ std::size_t Vc2RequestCycle::Reads() const {
 // ---- live displays --------------------------------------------------------------
 
 Vc2LiveDisplay::Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals,
-                               bool preset)
+                               bool preset, const PageLine& line)
     : Panel(panel),
       Field(field),
       Show(show),
       Divisor(divisor == 0 ? 1 : divisor),
       Decimals(std::clamp(decimals, 0, 6)),
-      Preset(preset) {}
+      Preset(preset),
+      line_(&line) {}
 
-void* Vc2LiveDisplay::Shown() const {
-  if (!FieldFits(Field, false)) return nullptr;
-  return Field.live ? static_cast<void*>(_VC2.Live.Bytes + Field.offset)
-                    : static_cast<void*>(_VC2.DriveImage[0] + Field.offset);
-}
+void* Vc2LiveDisplay::Shown() const { return ShownPlace(*line_, Field); }
 
 UnicodeString Vc2LiveDisplay::Format(const void* value) const {
   uint32_t u = 0;
@@ -265,7 +315,10 @@ void Vc2LiveDisplay::Hyphens() {
 // ---- the frame ----------------------------------------------------------------------
 
 TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height)
-    : TFrame(owner), ViewIndex(view) {
+    : TVC2PageFrame(owner, view, width, height, kVc2PageLine) {}
+
+TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line)
+    : TFrame(owner), ViewIndex(view), line_(&line) {
   SetBounds(0, 0, width, height);
   Panel_frm = new TPanel(this);
   Panel_frm->Parent = this;
@@ -298,7 +351,7 @@ void TVC2PageFrame::SetImageU16(uint32_t offset, uint16_t value) {
 }
 
 void TVC2PageFrame::SendIfLive(uint32_t offset) const {
-  if (ViewIndex == 0 && offset < kVc2ImageSize) SendField(_VC2.DriveImage[0] + offset);
+  if (ViewIndex == 0 && offset < kVc2ImageSize) line_->send(line_->image(0) + offset);
 }
 
 void TVC2PageFrame::Timer_comTimer(TObject*) {
@@ -329,7 +382,7 @@ void TVC2PageFrame::PageExtent(int& height, int& width) const {
 
 Vc2LiveDisplay* TVC2PageFrame::AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor,
                                               int decimals, bool preset) {
-  displays_.push_back(std::make_unique<Vc2LiveDisplay>(panel, field, show, divisor, decimals, preset));
+  displays_.push_back(std::make_unique<Vc2LiveDisplay>(panel, field, show, divisor, decimals, preset, *line_));
   return displays_.back().get();
 }
 
@@ -353,7 +406,7 @@ const void* TVC2PageFrame::ReadBack(const void* field) const {
 
 bool TVC2PageFrame::ReadBackU16(uint32_t offset, uint16_t& value) const {
   if (offset + 2 > kVc2ImageSize) return false;
-  const void* rb = ReadBack(_VC2.DriveImage[0] + offset);
+  const void* rb = ReadBack(line_->image(0) + offset);
   if (!rb) return false;
   std::memcpy(&value, rb, 2);
   return true;
@@ -518,11 +571,12 @@ void Vc2PageUnit::ForgetReads(TVC2PageFrame* f) {
   // No reply is taken for a page that is gone: its lists and objects in
   // flight are forgotten (another page's reads stay).
   for (Vc2WatchList* l : lists_)
-    if (l->Count()) DrvForgetReadsOf(l->Items(), l->Count());
+    if (l->Count()) l->Line().forgetReadsOf(l->Items(), l->Count());
   for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
     const Vc2Request& r = f->cycle_.Step(i);
-    if (r.kind == Vc2Request::kList && r.list && r.list->Count()) DrvForgetReadsOf(r.list->Items(), r.list->Count());
-    if (r.kind == Vc2Request::kObject && r.object) DrvForgetReadsOf(r.object->Item(), 1);
+    if (r.kind == Vc2Request::kList && r.list && r.list->Count())
+      r.list->Line().forgetReadsOf(r.list->Items(), r.list->Count());
+    if (r.kind == Vc2Request::kObject && r.object) r.object->Line().forgetReadsOf(r.object->Item(), 1);
   }
 }
 
@@ -631,7 +685,8 @@ void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
   }
   std::vector<Vc2WatchField> extra;
   for (const auto& c : f->controls_) c->Watched(extra);
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  const PageLine& line = f->OwnLine();
+  std::lock_guard<std::mutex> lk(line.lock());
   for (Vc2WatchList* l : lists) {
     for (uint16_t i = 0; i < l->Count(); ++i) {
       const void* shown = l->Shown(i);
@@ -643,10 +698,9 @@ void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
     }
   }
   for (const Vc2WatchField& w : extra) {
-    if (!FieldFits(w, false) || !FieldFits(w, true)) continue;
-    const void* shown = w.live ? static_cast<const void*>(_VC2.Live.Bytes + w.offset)
-                               : static_cast<const void*>(_VC2.DriveImage[0] + w.offset);
-    const uint8_t* rb = w.live ? _VC2.Live.Bytes + w.receivedOffset : _VC2.DriveImage[4] + w.offset;
+    const void* shown = ShownPlace(line, w);
+    const void* rb = ReadBackPlace(line, w);
+    if (!shown || !rb) continue;
     Snap s{shown, w.size, {}};
     std::memcpy(s.bytes, rb, s.size);
     snapshot_.push_back(s);
@@ -672,7 +726,8 @@ void Vc2PageUnit::Timer_comTimer() {
     sendsSeen_ = g_pageSends;
     holdRefresh_ = true;
     readsAfterSend_ = f->cycle_.Count() ? f->cycle_.Reads() : 1;
-  } else if (holdRefresh_ && readsAfterSend_ == 0 && !DrvReadListOutstanding() && !DrvObjectReadOutstanding()) {
+  } else if (holdRefresh_ && readsAfterSend_ == 0 && !f->OwnLine().readListOutstanding() &&
+             !f->OwnLine().objectReadOutstanding()) {
     holdRefresh_ = false;
   }
   TakeSnapshot(f);
@@ -715,13 +770,13 @@ bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
       if (!list->ResolvedFor(ActiveBus())) list->Resolve();
       // Nothing the dictionary knows under this bus: nothing to read.
       if (list->ResolvedCount() == 0) return true;
-      return DrvReadList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;
+      return list->Line().readList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;
     }
     case Vc2Request::kObject: {
       Vc2ObjectRead* o = r.object;
       if (!o || o->Length() == 0) return true;
       if (!o->ResolvedFor(ActiveBus())) o->Resolve();
-      return DrvReadObject(o->Item(), o->Item()->kind) != 0;
+      return o->Line().readObject(o->Item(), o->Item()->kind) != 0;
     }
     case Vc2Request::kBlock:
       // Only in normal communication, and one block request at a time, so
@@ -729,7 +784,7 @@ bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
       if (!DrvLinkReady() || !LinkFlagTest(1, LF1_NORMAL_COM)) return true;
       if (DrvQueueCount() >= 10) return false;
       if (DrvIsQueued(CMD_REQ_BLOCK)) return false;
-      DrvRequestBlock(r.block);
+      f->OwnLine().requestBlock(r.block);
       return true;
   }
   return true;
