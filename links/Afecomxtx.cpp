@@ -106,6 +106,10 @@ void AfeForgetReadList() { ComxForgetReadList(AfeLine()); }
 void AfeForgetObjectRead() { ComxForgetObjectRead(AfeLine()); }
 void AfeForgetReadsOf(const WatchItem* items, uint16_t count) { ComxForgetReadsOf(AfeLine(), items, count); }
 bool AfeReadListOutstanding() { return ComxReadListOutstanding(AfeLine()); }
+bool AfeObjectReadOutstanding() { return ComxObjectReadOutstanding(AfeLine()); }
+bool AfeTakeObject(const WatchItem* item, void* out, uint16_t length) {
+  return ComxTakeObject(AfeLine(), item, out, length);
+}
 
 // ---------------------------------------------------------------- dictionary dump
 void AfeReadDictEntry() {

@@ -77,6 +77,10 @@ void AfeForgetReadList();
 void AfeForgetObjectRead();
 void AfeForgetReadsOf(const WatchItem* items, uint16_t count);
 bool AfeReadListOutstanding();
+bool AfeObjectReadOutstanding();
+// The page side of an object read: the object's read-back bytes taken
+// under _AFE.ImageLock (length within the item's read-back place).
+bool AfeTakeObject(const WatchItem* item, void* out, uint16_t length);
 void AfeReadFlash(uint32_t address);
 void AfeReadEeprom(uint32_t address);
 // One chunk of the AFE TransferDescriptor's range (at most 1014 bytes).

@@ -16,19 +16,25 @@ uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeCo
 
 // ---- object reads ---------------------------------------------------------------
 
-Vc2ObjectRead::Vc2ObjectRead(uint32_t offset, uint16_t length)
-    : offset_(offset),
+Vc2ObjectRead::Vc2ObjectRead(const PageLine& line, uint32_t offset, uint16_t length)
+    : line_(&line),
+      offset_(offset),
       length_(offset >= kVc2ImageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, kVc2ImageSize - offset))),
-      shown_(_VC2.DriveImage[0] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
-      received_(_VC2.DriveImage[4] + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      shown_(line.image(0) + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      received_(line.image(4) + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
       copy_(length_, 0) {
   item_.field = shown_;
   item_.readBack = received_;
   item_.objectLength = length_;
 }
 
-Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length)
-    : offset_(0), length_(shown && received ? length : 0), shown_(shown), received_(received), copy_(length_, 0) {
+Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line)
+    : line_(&line),
+      offset_(0),
+      length_(shown && received ? length : 0),
+      shown_(shown),
+      received_(received),
+      copy_(length_, 0) {
   item_.field = shown_;
   item_.readBack = received_;
   item_.objectLength = length_;
@@ -40,7 +46,7 @@ void Vc2ObjectRead::Resolve() {
   DevResolveWatchItemOrLeaveOut(copy);
   copy.objectLength = length_;
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::lock_guard<std::mutex> lk(line_->lock());
     item_ = copy;
   }
   resolved_ = true;
@@ -48,7 +54,7 @@ void Vc2ObjectRead::Resolve() {
 }
 
 void Vc2ObjectRead::Take() {
-  if (length_) DrvTakeObject(&item_, copy_.data(), length_);
+  if (length_) line_->takeObject(&item_, copy_.data(), length_);
 }
 
 bool Vc2ObjectRead::DiffersFromImage() const { return length_ && std::memcmp(copy_.data(), shown_, length_) != 0; }
@@ -59,7 +65,7 @@ void Vc2ObjectRead::CopyToImage() {
 
 void Vc2ObjectRead::Seed() {
   if (!length_) return;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(line_->lock());
   std::memcpy(received_, shown_, length_);
   std::memcpy(copy_.data(), shown_, length_);
 }
@@ -110,5 +116,5 @@ bool Vc2SendObjectStep(const Vc2Request& r) {
   Vc2ObjectRead* o = r.object;
   if (r.kind != Vc2Request::kObject || !o || o->Length() == 0) return true;
   if (!o->ResolvedFor(ActiveBus())) o->Resolve();
-  return DrvReadObject(o->Item(), r.mode < 0 ? o->Item()->kind : static_cast<uint8_t>(r.mode)) != 0;
+  return o->Line().readObject(o->Item(), r.mode < 0 ? o->Item()->kind : static_cast<uint8_t>(r.mode)) != 0;
 }

@@ -1,7 +1,7 @@
-// What a page of the VC2 line asks the drive for in turn: object reads
+// What a page asks the drive for in turn: object reads
 // (Vc2ObjectRead, a record, table or text read as one CMD_READ_OBJECT into
 // a read-back place of the global record and taken from there under
-// _VC2.ImageLock) and the request cycle that names them with watch lists
+// the line's ImageLock) and the request cycle that names them with watch lists
 // and block requests (Vc2RequestCycle). The parameter pages run their cycle
 // through the page pattern (vc2/pages/Vc2PagePattern.h, BuildCycle); the
 // Ethernet pages of links/forms run theirs themselves. User-interface
@@ -14,6 +14,7 @@
 
 #include "core/DevWatch.h"
 #include "core/DictFields.h"
+#include "links/PageLine.h"
 
 class Vc2WatchList;  // vc2/pages/Vc2PagePattern.h
 
@@ -23,22 +24,26 @@ class Vc2WatchList;  // vc2/pages/Vc2PagePattern.h
 // table or text of the drive that starts there). The reply lands in the
 // read-back copy of the image at the same offset, a global record, so that
 // a reply arriving after its page went away writes nowhere it must not;
-// each tick the unit takes the bytes under _VC2.ImageLock into the
+// each tick the unit takes the bytes under the line's ImageLock into the
 // object's own copy (Bytes()), never while the link thread writes them.
 // Static objects of a page unit, like its watch lists. A range that does
 // not fit in the image is cut to what fits.
 class Vc2ObjectRead {
  public:
-  Vc2ObjectRead(uint32_t offset, uint16_t length);
-  Vc2ObjectRead(const DictImageField& f, uint16_t length) : Vc2ObjectRead(f.offset, length) {}
+  Vc2ObjectRead(uint32_t offset, uint16_t length) : Vc2ObjectRead(kVc2PageLine, offset, length) {}
+  Vc2ObjectRead(const DictImageField& f, uint16_t length) : Vc2ObjectRead(kVc2PageLine, f.offset, length) {}
+  Vc2ObjectRead(const PageLine& line, uint32_t offset, uint16_t length);
+  Vc2ObjectRead(const PageLine& line, const DictImageField& f, uint16_t length)
+      : Vc2ObjectRead(line, f.offset, length) {}
   // A block the drive keeps outside its image: its shown copy and its
-  // received copy in the _VC2 record, `length` bytes each.
-  Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length);
+  // received copy in the line's record, `length` bytes each.
+  Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line = kVc2PageLine);
   Vc2ObjectRead(const Vc2ObjectRead&) = delete;
   Vc2ObjectRead& operator=(const Vc2ObjectRead&) = delete;
+  const PageLine& Line() const { return *line_; }
   uint32_t Offset() const { return offset_; }
   uint16_t Length() const { return length_; }
-  // The item for DrvReadObject (field and read-back place bound).
+  // The item for the line's object read (field and read-back place bound).
   WatchItem* Item() { return &item_; }
   // Key, column kind and route under the active control source (without
   // the warning: an object the dictionary lacks is left out, never read).
@@ -60,6 +65,7 @@ class Vc2ObjectRead {
   uint8_t* ShownBytes() const { return shown_; }
 
  private:
+  const PageLine* line_;
   uint32_t offset_;
   uint16_t length_;
   uint8_t* shown_;

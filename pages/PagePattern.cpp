@@ -1,4 +1,4 @@
-#include "vc2/pages/Vc2PagePattern.h"
+#include "pages/PagePattern.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
+#include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -16,16 +17,25 @@ const wchar_t* const kVc2NoValue = L"-----";
 
 namespace {
 
-// Writes queued by the pages' editors and handlers.
-uint32_t g_pageSends = 0;
-
 uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
 
-bool FieldFits(const Vc2WatchField& f, bool receivedSlot) {
+bool FieldFits(const PageLine& line, const Vc2WatchField& f, bool receivedSlot) {
   if (f.size != 1 && f.size != 2 && f.size != 4) return false;
   if (!f.live) return f.offset + f.size <= kVc2ImageSize;
   const uint32_t off = receivedSlot ? f.receivedOffset : f.offset;
-  return off + f.size <= sizeof(_VC2.Live.Bytes);
+  return off + f.size <= line.liveSize;
+}
+
+// The shown place of a field (image 0 or the live block) and its read-back
+// place (image 4 or the received slot); null when out of range.
+void* ShownPlace(const PageLine& line, const Vc2WatchField& f) {
+  if (!FieldFits(line, f, false)) return nullptr;
+  return f.live ? static_cast<void*>(line.liveBytes() + f.offset) : static_cast<void*>(line.image(0) + f.offset);
+}
+void* ReadBackPlace(const PageLine& line, const Vc2WatchField& f) {
+  if (!FieldFits(line, f, true)) return nullptr;
+  return f.live ? static_cast<void*>(line.liveBytes() + f.receivedOffset)
+                : static_cast<void*>(line.image(4) + f.offset);
 }
 
 // Below every top-aligned child of the parent, so that a new top-aligned
@@ -74,17 +84,15 @@ Vc2RefreshGate Vc2CurrentRefreshGate() {
 
 Vc2WatchList::Vc2WatchList(std::initializer_list<Vc2WatchField> fields) : fields_(fields) {}
 
+Vc2WatchList::Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields)
+    : line_(&line), fields_(fields) {}
+
 void* Vc2WatchList::Shown(uint16_t i) const {
-  if (i >= fields_.size() || !FieldFits(fields_[i], false)) return nullptr;
-  const Vc2WatchField& f = fields_[i];
-  return f.live ? static_cast<void*>(_VC2.Live.Bytes + f.offset) : static_cast<void*>(_VC2.DriveImage[0] + f.offset);
+  return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr;
 }
 
 void* Vc2WatchList::ReadBackSlot(uint16_t i) const {
-  if (i >= fields_.size() || !FieldFits(fields_[i], true)) return nullptr;
-  const Vc2WatchField& f = fields_[i];
-  return f.live ? static_cast<void*>(_VC2.Live.Bytes + f.receivedOffset)
-                : static_cast<void*>(_VC2.DriveImage[4] + f.offset);
+  return i < fields_.size() ? ReadBackPlace(*line_, fields_[i]) : nullptr;
 }
 
 void Vc2WatchList::Bind() {
@@ -94,7 +102,7 @@ void Vc2WatchList::Bind() {
     items[i].field = Shown(i);
     items[i].readBack = ReadBackSlot(i);
   }
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(line_->lock());
   items_ = std::move(items);
   bound_ = true;
 }
@@ -116,7 +124,7 @@ void Vc2WatchList::Resolve() {
   uint16_t n = 0;
   while (n < Count() && VarSize(copy[n].attr) != 0) ++n;
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::lock_guard<std::mutex> lk(line_->lock());
     for (std::size_t i = 0; i < copy.size(); ++i) items_[i] = copy[i];
   }
   resolvedCount_ = n;
@@ -125,7 +133,7 @@ void Vc2WatchList::Resolve() {
 }
 
 void Vc2WatchList::SeedReadBack() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(line_->lock());
   for (uint16_t i = 0; i < Count(); ++i) {
     void* shown = Shown(i);
     void* rb = ReadBackSlot(i);
@@ -136,19 +144,16 @@ void Vc2WatchList::SeedReadBack() {
 // ---- live displays --------------------------------------------------------------
 
 Vc2LiveDisplay::Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals,
-                               bool preset)
+                               bool preset, const PageLine& line)
     : Panel(panel),
       Field(field),
       Show(show),
       Divisor(divisor == 0 ? 1 : divisor),
       Decimals(std::clamp(decimals, 0, 6)),
-      Preset(preset) {}
+      Preset(preset),
+      line_(&line) {}
 
-void* Vc2LiveDisplay::Shown() const {
-  if (!FieldFits(Field, false)) return nullptr;
-  return Field.live ? static_cast<void*>(_VC2.Live.Bytes + Field.offset)
-                    : static_cast<void*>(_VC2.DriveImage[0] + Field.offset);
-}
+void* Vc2LiveDisplay::Shown() const { return ShownPlace(*line_, Field); }
 
 UnicodeString Vc2LiveDisplay::Format(const void* value) const {
   uint32_t u = 0;
@@ -183,7 +188,10 @@ void Vc2LiveDisplay::Hyphens() {
 // ---- the frame ----------------------------------------------------------------------
 
 TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height)
-    : TFrame(owner), ViewIndex(view) {
+    : TVC2PageFrame(owner, view, width, height, kVc2PageLine) {}
+
+TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line)
+    : TFrame(owner), ViewIndex(view), line_(&line) {
   SetBounds(0, 0, width, height);
   Panel_frm = new TPanel(this);
   Panel_frm->Parent = this;
@@ -216,17 +224,14 @@ void TVC2PageFrame::SetImageU16(uint32_t offset, uint16_t value) {
 }
 
 void TVC2PageFrame::SendIfLive(uint32_t offset) const {
-  if (ViewIndex == 0 && offset < kVc2ImageSize) SendField(_VC2.DriveImage[0] + offset);
+  if (ViewIndex == 0 && offset < kVc2ImageSize) line_->send(line_->image(0) + offset);
 }
 
 void TVC2PageFrame::Timer_comTimer(TObject*) {
   if (unit_) unit_->Timer_comTimer();
 }
 
-void TVC2PageFrame::SendField(const void* field) {
-  ++g_pageSends;
-  DrvSendVar(field);
-}
+void TVC2PageFrame::SendField(const void* field) { kVc2PageLine.send(field); }
 
 void TVC2PageFrame::PageRefresh(const Vc2RefreshGate& gate) {
   for (const auto& c : controls_) c->Refresh(gate);
@@ -247,7 +252,7 @@ void TVC2PageFrame::PageExtent(int& height, int& width) const {
 
 Vc2LiveDisplay* TVC2PageFrame::AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor,
                                               int decimals, bool preset) {
-  displays_.push_back(std::make_unique<Vc2LiveDisplay>(panel, field, show, divisor, decimals, preset));
+  displays_.push_back(std::make_unique<Vc2LiveDisplay>(panel, field, show, divisor, decimals, preset, *line_));
   return displays_.back().get();
 }
 
@@ -271,7 +276,7 @@ const void* TVC2PageFrame::ReadBack(const void* field) const {
 
 bool TVC2PageFrame::ReadBackU16(uint32_t offset, uint16_t& value) const {
   if (offset + 2 > kVc2ImageSize) return false;
-  const void* rb = ReadBack(_VC2.DriveImage[0] + offset);
+  const void* rb = ReadBack(line_->image(0) + offset);
   if (!rb) return false;
   std::memcpy(&value, rb, 2);
   return true;
@@ -404,7 +409,7 @@ void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
     f->CreateEditors();
     if (view == 0) {
       // Writes made before this page existed are not its own.
-      sendsSeen_ = g_pageSends;
+      sendsSeen_ = PageSendCount();
       holdRefresh_ = false;
       readsAfterSend_ = 0;
     }
@@ -436,11 +441,12 @@ void Vc2PageUnit::ForgetReads(TVC2PageFrame* f) {
   // No reply is taken for a page that is gone: its lists and objects in
   // flight are forgotten (another page's reads stay).
   for (Vc2WatchList* l : lists_)
-    if (l->Count()) DrvForgetReadsOf(l->Items(), l->Count());
+    if (l->Count()) l->Line().forgetReadsOf(l->Items(), l->Count());
   for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
     const Vc2Request& r = f->cycle_.Step(i);
-    if (r.kind == Vc2Request::kList && r.list && r.list->Count()) DrvForgetReadsOf(r.list->Items(), r.list->Count());
-    if (r.kind == Vc2Request::kObject && r.object) DrvForgetReadsOf(r.object->Item(), 1);
+    if (r.kind == Vc2Request::kList && r.list && r.list->Count())
+      r.list->Line().forgetReadsOf(r.list->Items(), r.list->Count());
+    if (r.kind == Vc2Request::kObject && r.object) r.object->Line().forgetReadsOf(r.object->Item(), 1);
   }
 }
 
@@ -548,7 +554,8 @@ void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
   }
   std::vector<Vc2WatchField> extra;
   for (const auto& c : f->controls_) c->Watched(extra);
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  const PageLine& line = f->OwnLine();
+  std::lock_guard<std::mutex> lk(line.lock());
   for (Vc2WatchList* l : lists) {
     for (uint16_t i = 0; i < l->Count(); ++i) {
       const void* shown = l->Shown(i);
@@ -560,10 +567,9 @@ void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
     }
   }
   for (const Vc2WatchField& w : extra) {
-    if (!FieldFits(w, false) || !FieldFits(w, true)) continue;
-    const void* shown = w.live ? static_cast<const void*>(_VC2.Live.Bytes + w.offset)
-                               : static_cast<const void*>(_VC2.DriveImage[0] + w.offset);
-    const uint8_t* rb = w.live ? _VC2.Live.Bytes + w.receivedOffset : _VC2.DriveImage[4] + w.offset;
+    const void* shown = ShownPlace(line, w);
+    const void* rb = ReadBackPlace(line, w);
+    if (!shown || !rb) continue;
     Snap s{shown, w.size, {}};
     std::memcpy(s.bytes, rb, s.size);
     snapshot_.push_back(s);
@@ -585,11 +591,12 @@ void Vc2PageUnit::Timer_comTimer() {
     ~Guard() { b = false; }
   } guard(inTick_);
   f->TimerPage();
-  if (sendsSeen_ != g_pageSends) {
-    sendsSeen_ = g_pageSends;
+  if (sendsSeen_ != PageSendCount()) {
+    sendsSeen_ = PageSendCount();
     holdRefresh_ = true;
     readsAfterSend_ = f->cycle_.Count() ? f->cycle_.Reads() : 1;
-  } else if (holdRefresh_ && readsAfterSend_ == 0 && !DrvReadListOutstanding() && !DrvObjectReadOutstanding()) {
+  } else if (holdRefresh_ && readsAfterSend_ == 0 && !f->OwnLine().readListOutstanding() &&
+             !f->OwnLine().objectReadOutstanding()) {
     holdRefresh_ = false;
   }
   TakeSnapshot(f);
@@ -628,7 +635,7 @@ bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
       if (!list->ResolvedFor(ActiveBus())) list->Resolve();
       // Nothing the dictionary knows under this bus: nothing to read.
       if (list->ResolvedCount() == 0) return true;
-      return DrvReadList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;
+      return list->Line().readList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;
     }
     case Vc2Request::kObject: return Vc2SendObjectStep(r);
     case Vc2Request::kBlock:
@@ -637,7 +644,7 @@ bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
       if (!DrvLinkReady() || !LinkFlagTest(1, LF1_NORMAL_COM)) return true;
       if (DrvQueueCount() >= 10) return false;
       if (DrvIsQueued(CMD_REQ_BLOCK)) return false;
-      DrvRequestBlock(r.block);
+      f->OwnLine().requestBlock(r.block);
       return true;
   }
   return true;

@@ -1,0 +1,543 @@
+// The pattern every parameter page of the VC2 and AFE lines follows (drive
+// pages and fieldbus pages alike): one frame class per page unit, two instances of it indexed
+// by the view (0 the connected drive through DriveImage 0, 1 the offline
+// copy DriveImage 1), the six page callbacks, the page's own Timer_com that
+// refreshes changed values from the read-back copy and polls the page's
+// WatchList with CMD_READ_LIST.
+//
+// Writing a page:
+//
+//   class TVC2Frame_fan_ctrl : public TVC2PageFrame {
+//    public:
+//     TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 321) {  // width, height
+//       GroupBox_fan_ctrl = NewTitleGroup(Panel_frm, 16);          // controls in the constructor
+//       FlowPanel_fan_temp_max = NewFieldPanel(GroupBox_fan_ctrl, 30);
+//     }
+//     void CreateEditors() override {                               // first PageCreate of the view
+//       AddEditor<uint16_t>(FlowPanel_fan_temp_max, Vc2Fields::kTemperatureEnablesFan, 60);  // field, width
+//     }
+//     void TextsPage() override { GroupBox_fan_ctrl->Caption = Tx(kTitle); }
+//     ...
+//   };
+//   Vc2PageUnit g_fan{"Vc2frm_fan_ctrl", Vc2MakeFrame<TVC2Frame_fan_ctrl>};
+//   VC2_PAGE_CALLBACKS(Vc2frm_fan_ctrl, g_fan)                      // the six callbacks
+//
+// and STUB(Vc2frm_fan_ctrl) becomes BUILT(...) in Vc2PageUnits.h.
+//
+// Fields are named by the dictionary (Vc2Fields::k..., core/DictFields.h):
+// a page defines no image offsets of its own, and a caption that is a
+// field's name comes from the dictionary (Tx(DictNames(Vc2Fields::k...))).
+//
+// A polling page gives its unit one or more watch lists (static objects of
+// the unit, Vc2WatchList{Vc2Img(Vc2Fields::kAlarmModeWord), ...}); the unit resolves the
+// polled list when the view-0 instance loads, enables the instance's
+// Timer_com at 10 ms, and on each tick:
+//   1. runs TimerPage() (controls kept in line with the edit rights),
+//   2. copies the read-back values of every watched field into a snapshot
+//      under the line's ImageLock (the only place a page touches the lock) and
+//      runs PageRefresh() with PageReady 0: the default syncs every editor
+//      whose field is watched, when the refresh gate allows parameters
+//      (not while a write of the page waits to be read back),
+//   3. when more than ReadInterval() ms passed since PageReadTick, asks
+//      the line's read list (DrvReadList) for PolledList() in PollMode(); PageReadTick advances only
+//      when the read was accepted, so a refused read is retried next tick.
+// Pages read the snapshot with ReadBack(field) / ReadBackU16(offset) and
+// never the read-back image itself.
+//
+// Fieldbus pages use four more elements of the same pattern:
+//   - live displays (AddLiveDisplay): read-only panels of a watched value,
+//     unsigned, signed, hexadecimal with "h" or scaled; drawn only when the
+//     value changes (or once after PageLoad when preset, or after the page
+//     sets PageRedraw), "-----" once when the link leaves normal
+//     communication and in view 1, redrawn when it comes back;
+//   - a request cycle (BuildCycle): the page names the requests it sends in
+//     turn, one per ReadInterval(): watch lists, object reads
+//     (Vc2ObjectRead, N bytes read into the read-back copy and taken under
+//     the lock into the object's own copy each tick) and block requests.
+//     The cycle is built again each time it starts over, so a list chosen
+//     by a tab, a mode, the model or a field follows at once. The default
+//     cycle is the one list PolledList() names;
+//   - bound controls (AddControl, vc2/pages/Vc2PageWidgets.h): combo and
+//     check boxes on bits of a word, bit tables, the save-progress gauge;
+//     loaded, refreshed and given their rights by the unit;
+//   - Options of the unit: first read one interval after PageCreate,
+//     PageSize mode (3 the page keeps its size, 2 it fills its host).
+// A page that goes away forgets its reads in flight (lists and objects), so
+// that no reply is taken for it; after a write of the page the refresh of
+// parameters, bit fields and objects waits until every read of its cycle
+// that was accepted after the write was answered.
+//
+// The line: a frame, its watch lists, object reads and live displays work
+// on the records of one line (PageLine: images, lock, live block, read and
+// write builders). A page names no line on the VC2 line; the AFE pages
+// (afe/pages/AfePagePattern.h) build their frames, lists and objects with
+// kAfePageLine: AFE images under _AFE.ImageLock, AfeReadList,
+// AfeReadObject, AfeSendVar. The rest of the pattern (intervals, one read
+// list and one object read outstanding, request cycles, the refresh gate,
+// PageReady, the hold after a write) is the same code on both lines. A
+// unit's lists and objects are of its frames' line.
+//
+// Names used elsewhere for the same things: PageRefresh is also called
+// PageSync, PageReadTick LastPollTick, ViewControlSource[0] the toolbar's
+// control source, RemoteCtrlFlags / ControlStateFlags bit 4 is bit 4 of
+// _VxCm.BusControlState, PageSizeInfo the page-size record.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/DevWatch.h"
+#include "core/Messaggi.h"
+#include "core/PageNode.h"
+#include "core/forms/MemoUpDwx.h"
+#include "dict/Vc2Fields.h"
+#include "links/PageLine.h"
+#include "links/PageRequests.h"
+#include "platform/ui/Vcl.h"
+
+class Vc2PageUnit;
+
+// The line a page works on: PageLine, kVc2PageLine and kAfePageLine
+// (links/PageLine.h).
+
+// ---- small shared helpers ------------------------------------------------------
+
+// ViewControlSource of a view: [0] the live drive's control source, [1] the
+// offline view's; 0xFFFF for any other view.
+uint16_t Vc2PageControlSource(uint8_t view);
+// The DriveImage of view 0 or 1 (null otherwise).
+uint8_t* Vc2PageImage(uint8_t view);
+// "1A2Bh": four upper-case hex digits and "h".
+UnicodeString Vc2HexWord(uint16_t value);
+// "00000104h": eight upper-case hex digits and "h".
+UnicodeString Vc2HexDword(uint32_t value);
+// The neutral text of a value that does not exist in a view.
+extern const wchar_t* const kVc2NoValue;  // "-----"
+
+// Bit helpers for flag words of an image.
+inline bool Vc2Bit(uint16_t word, unsigned bit) { return ((word >> bit) & 1u) != 0; }
+inline uint16_t Vc2WithBit(uint16_t word, unsigned bit, bool on) {
+  return static_cast<uint16_t>(on ? (word | (1u << bit)) : (word & ~(1u << bit)));
+}
+
+// ---- watch lists ----------------------------------------------------------------
+
+// One polled field: an image field (read back into image 4 at the same
+// offset) or a value of the live block (read back into its received slot).
+struct Vc2WatchField {
+  uint32_t offset = 0;
+  uint8_t size = 2;            // 1, 2 or 4
+  bool live = false;
+  uint32_t receivedOffset = 0;  // live values only
+};
+inline Vc2WatchField Vc2Img(uint32_t offset, uint8_t size) { return {offset, size, false, 0}; }
+inline Vc2WatchField Vc2Live(uint32_t offset, uint8_t size, uint32_t received) {
+  return {offset, size, true, received};
+}
+// The same by the dictionary's named fields (Vc2Fields::k...). A single live
+// value has its received slot right behind it; a value of a record names
+// its slot with the form above.
+inline Vc2WatchField Vc2Img(const DictImageField& f) { return Vc2Img(f.offset, f.size); }
+inline Vc2WatchField Vc2Live(const DictLiveField& f) { return Vc2Live(f.offset, f.size, f.offset + f.size); }
+
+// A page's WatchList: WatchItem records whose field and read-back pointers
+// name the fields in the global VC2 record; bus key, sub-index, column kind
+// and attribute come from the dictionary (Resolve).
+class Vc2WatchList {
+ public:
+  Vc2WatchList(std::initializer_list<Vc2WatchField> fields);
+  Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields);
+  const PageLine& Line() const { return *line_; }
+  uint16_t Count() const { return static_cast<uint16_t>(fields_.size()); }
+  const Vc2WatchField& Field(uint16_t i) const { return fields_[i]; }
+  // The items for the line's read list (pointers bound on first use).
+  WatchItem* Items();
+  // The shown field (image 0 or the live block) and its read-back slot.
+  void* Shown(uint16_t i) const;
+  void* ReadBackSlot(uint16_t i) const;
+  // DevResolveWatchList with the active control source. The dictionary
+  // works on a copy (it may show its warning); the result replaces the
+  // items under the image lock, since the link thread reads them while a
+  // read of this list is outstanding.
+  void Resolve();
+  // How many items from the first on the dictionary resolved (it stops at
+  // the first it does not hold); only these are read, so that no request
+  // goes out for a key of 0 and no reply is taken for a field it is not.
+  uint16_t ResolvedCount() const { return resolvedCount_; }
+  // Copies each shown value into its read-back slot (under the image lock),
+  // so that only a later reply counts as a change.
+  void SeedReadBack();
+  // True when the dictionary resolved item i to a value that is not read
+  // at all (outside the image, and its key unknown to the drive): its page
+  // shows kVc2NoValue for it.
+  bool LeftOut(uint16_t i) const {
+    return resolved_ && i < items_.size() && i < resolvedCount_ && items_[i].route == kWatchLeftOut;
+  }
+  // True when resolved for this control source.
+  bool ResolvedFor(uint16_t controlSource) const { return resolved_ && resolvedFor_ == controlSource; }
+  void ForgetResolution() { resolved_ = false; }
+
+ private:
+  void Bind();
+  const PageLine* line_ = &kVc2PageLine;
+  std::vector<Vc2WatchField> fields_;
+  std::vector<WatchItem> items_;
+  bool bound_ = false;
+  bool resolved_ = false;
+  uint16_t resolvedFor_ = 0;
+  uint16_t resolvedCount_ = 0;
+};
+
+// The bus kind the dictionary stored in the list's first item: the poll
+// mode of the pages that read with the column their variables were found
+// in rather than with the live control source's.
+uint8_t Vc2FirstItemBusKind(Vc2WatchList& list);
+
+// What the refresh of a tick may do.
+struct Vc2RefreshGate {
+  bool linkNormal = false;  // normal communication: live values may be shown
+  bool params = false;      // and parameters may be taken from the drive
+};
+// The gate as the globals give it now: normal communication; parameters
+// only besides while the tool is not commanding the drive (BusControlState
+// bit 4 clear) and the live control source is a fieldbus.
+Vc2RefreshGate Vc2CurrentRefreshGate();
+
+// ---- live displays --------------------------------------------------------------
+
+enum class Vc2Show : uint8_t {
+  Unsigned,  // decimal
+  Signed,    // decimal, two's complement of the field's size
+  Hex,       // two upper-case digits per byte and "h"
+  Scaled,    // signed value / divisor with `decimals` decimals ("0.0")
+};
+
+// A read-only panel showing a watched value (an image field or a live
+// value) that no control edits. The shown field is the value last drawn:
+// a tick draws the panel only when the read-back value differs from it
+// (and copies it there), when the page set PageRedraw, once after PageLoad
+// when the display is preset, and once when the link comes back.
+class Vc2LiveDisplay {
+ public:
+  Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals, bool preset,
+                 const PageLine& line = kVc2PageLine);
+  TPanel* const Panel;
+  const Vc2WatchField Field;
+  const Vc2Show Show;
+  const double Divisor;
+  const int Decimals;
+  const bool Preset;
+  // The shown field (image 0 or the live block); null when out of range.
+  void* Shown() const;
+  // The text of a value of the field's size in this display's format.
+  UnicodeString Format(const void* value) const;
+  void Draw();     // from the shown field
+  void Hyphens();  // kVc2NoValue
+  uint32_t Draws = 0;  // how often the panel was drawn (tests, benchmarks)
+  bool Force = false;  // draw at the next refresh whatever the value
+  const PageLine& OwnLine() const { return *line_; }
+
+ private:
+  const PageLine* line_;
+};
+
+// ---- bound controls -------------------------------------------------------------
+
+// A control bound to a field of the frame's view that the unit loads,
+// refreshes, names and gives the edit rights, like an editor
+// (vc2/pages/Vc2PageWidgets.h has the shared ones).
+class Vc2BoundControl {
+ public:
+  virtual ~Vc2BoundControl() = default;
+  // PageLoad: from the image of the frame's view (PageReady 0 meanwhile).
+  virtual void Load() = 0;
+  // Each tick of view 0 (PageReady 0): from the read-back values, when the
+  // gate allows parameters.
+  virtual void Refresh(const Vc2RefreshGate& gate) = 0;
+  // PageTexts: items and captions in the UI language.
+  virtual void Texts() {}
+  // PageState of view 0.
+  virtual void ApplyRights(uint16_t) {}
+  // Fields of image 0 whose read-back values the control needs in the
+  // snapshot besides the unit's lists (none by default).
+  virtual void Watched(std::vector<Vc2WatchField>&) const {}
+};
+
+// ---- editors ----------------------------------------------------------------------
+
+// A page's numeric editor of any value type.
+class Vc2PageEditor {
+ public:
+  virtual ~Vc2PageEditor() = default;
+  virtual void ShowValue() = 0;
+  virtual void ShowCaption(uint8_t view) = 0;
+  virtual void ApplyEditRights(uint16_t rights) = 0;
+  // Takes a read-back value of the editor's size when it differs.
+  virtual void SyncValue(const void* readBack) = 0;
+  virtual const void* FieldAddress() const = 0;
+  virtual uint16_t FieldSize() const = 0;
+  virtual TWinControl* Host() const = 0;
+};
+
+template <class T>
+class Vc2PageEditorT : public Vc2PageEditor {
+ public:
+  explicit Vc2PageEditorT(MemoUpDwx<T>* memo) : memo_(memo) {}
+  MemoUpDwx<T>* Memo() const { return memo_.get(); }
+  void ShowValue() override { memo_->ShowValue(); }
+  void ShowCaption(uint8_t view) override { memo_->ShowCaption(view); }
+  void ApplyEditRights(uint16_t rights) override { memo_->ApplyEditRights(rights); }
+  void SyncValue(const void* readBack) override { memo_->SyncValue(memo_->Field, readBack, sizeof(T)); }
+  const void* FieldAddress() const override { return memo_->Field; }
+  uint16_t FieldSize() const override { return sizeof(T); }
+  TWinControl* Host() const override { return memo_->Panel; }
+
+ private:
+  std::unique_ptr<MemoUpDwx<T>> memo_;
+};
+
+// ---- the frame ----------------------------------------------------------------------
+
+class TVC2PageFrame : public TFrame {
+ public:
+  // The frame and its Panel_frm (lowered bevel, border 3) of the given
+  // width and height; Timer_com disabled with interval 100. A frame of
+  // another line than VC2 names it.
+  TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height);
+  TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line);
+  ~TVC2PageFrame() override;
+
+  const uint8_t ViewIndex;
+  TPanel* Panel_frm;
+  TTimer* Timer_com;
+
+  Vc2PageUnit* Unit() const { return unit_; }
+  // The records the frame works on (images, lock, reads and writes).
+  const PageLine& OwnLine() const { return *line_; }
+  // False while the page itself fills its controls: change handlers return.
+  bool Ready() const;
+  // The line's DriveImage of this frame's view.
+  uint8_t* Image() const { return ViewIndex < 2 ? line_->image(ViewIndex) : nullptr; }
+  template <class T>
+  T* Field(uint32_t offset) const {
+    return reinterpret_cast<T*>(Image() + offset);
+  }
+  template <class T>
+  T* Field(const DictImageField& f) const {
+    return Field<T>(f.offset);
+  }
+  uint16_t ImageU16(uint32_t offset) const;
+  void SetImageU16(uint32_t offset, uint16_t value);
+  // The control source of this frame's view (ViewControlSource).
+  uint16_t ViewControlSource() const { return Vc2PageControlSource(ViewIndex); }
+  // The line's write of a field of image 0, only for the view-0 instance.
+  void SendIfLive(uint32_t offset) const;
+  // The line's write of a field (image 0 or the live block), counted as a
+  // write of the pages.
+  void Send(const void* field) const { line_->send(field); }
+
+  // ---- what a page overrides
+  // First PageCreate of the view, after the constructor: the editors.
+  virtual void CreateEditors() {}
+  // PageLoad: every control besides the editors (they show their values
+  // first).
+  virtual void LoadPage() {}
+  // PageTexts: captions, items and hints; editors set their captions after.
+  virtual void TextsPage() {}
+  // PageTexts, after the editors set their captions: captions a page
+  // gives an editor's panel instead of its parameter label.
+  virtual void AfterTexts() {}
+  // PageState of the view-0 instance: controls besides the editors.
+  virtual void StatePage(uint16_t) {}
+  // Each tick before the refresh.
+  virtual void TimerPage() {}
+  // The refresh of a tick (PageReady 0 meanwhile, so that controls set
+  // here never run their change handlers). Default: every editor whose
+  // field is watched follows its read-back value when parameters may be
+  // refreshed.
+  virtual void PageRefresh(const Vc2RefreshGate& gate);
+  // The list polled now (default the unit's first) and how.
+  virtual Vc2WatchList* PolledList();
+  virtual uint8_t PollMode(Vc2WatchList& list);
+  virtual uint32_t ReadInterval() const { return 50; }
+  // The lists resolved when view 0 loads (default: the polled one).
+  virtual void ResolveLists();
+  // The requests sent in turn, built again each time the cycle starts
+  // over (default: the list PolledList() names, when there is one).
+  virtual void BuildCycle(Vc2RequestCycle& cycle);
+  // PageSize's height and width (default: Panel_frm's); a page that
+  // remembers another size gives it here.
+  virtual void PageExtent(int& height, int& width) const;
+
+  // ---- live displays and bound controls of this instance
+  Vc2LiveDisplay* AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show = Vc2Show::Unsigned,
+                                 double divisor = 1, int decimals = 0, bool preset = false);
+  const std::vector<std::unique_ptr<Vc2LiveDisplay>>& LiveDisplays() const { return displays_; }
+  template <class C>
+  C* AddControl(std::unique_ptr<C> control) {
+    C* c = control.get();
+    controls_.push_back(std::move(control));
+    return c;
+  }
+  const std::vector<std::unique_ptr<Vc2BoundControl>>& Controls() const { return controls_; }
+  // The cycle as last built (tests, and pages that show which step runs).
+  const Vc2RequestCycle& Cycle() const { return cycle_; }
+  // Sets PageRedraw: the next refresh draws every live display.
+  void RedrawLive();
+
+  // ---- editors of this instance
+  const std::vector<std::unique_ptr<Vc2PageEditor>>& Editors() const { return editors_; }
+  // Dictionary-bound editor of the field at `offset` in this view's image.
+  template <class T>
+  MemoUpDwx<T>* AddEditor(TWinControl* host, uint32_t offset, int width) {
+    auto* m = new MemoUpDwx<T>(host, Field<T>(offset), ViewIndex, width, 0, line_->send);
+    editors_.push_back(std::make_unique<Vc2PageEditorT<T>>(m));
+    return m;
+  }
+  // The same by a named field of the dictionary (T of the field's size).
+  template <class T>
+  MemoUpDwx<T>* AddEditor(TWinControl* host, const DictImageField& f, int width) {
+    return AddEditor<T>(host, f.offset, width);
+  }
+  // Editor with limits and decimals set by the page.
+  template <class T>
+  MemoUpDwx<T>* AddEditor(TWinControl* host, T* field, double maximum, double minimum, uint16_t decimals, int width) {
+    auto* m = new MemoUpDwx<T>(host, field, ViewIndex, maximum, minimum, decimals, width, 0, line_->send);
+    editors_.push_back(std::make_unique<Vc2PageEditorT<T>>(m));
+    return m;
+  }
+  // The read-back value of a watched field as this tick's snapshot holds it;
+  // null when the field is not watched (or for the view-1 instance).
+  const void* ReadBack(const void* field) const;
+  bool ReadBackU16(uint32_t offset, uint16_t& value) const;
+
+  // ---- building blocks of the page layouts
+  // Group box with a bold navy Arial title; font heights in pixels.
+  TGroupBox* NewTitleGroup(TWinControl* parent, int fontHeight, TAlign align = alClient, int height = 0);
+  // Host panel of an editor: the editor at its right end, the panel's
+  // caption (the parameter label) at its left.
+  TFlowPanel* NewFieldPanel(TWinControl* parent, int height, int fontHeight = 13);
+  // A row panel holding a caption at the left and a control at the right.
+  TPanel* NewRowPanel(TWinControl* parent, int height, int fontHeight = 13);
+  // A captioned row (caption at its left) holding a drop-down combo and, at
+  // its right end, a flag panel; placed at (left, 0) of the parent, the page
+  // sets its Top. No alignment: pages stack their rows themselves.
+  TPanel* NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth, int flagWidth,
+                      TComboBox*& combo, TPanel*& flag);
+  // Small white panel showing a flag word in hexadecimal.
+  TPanel* NewFlagPanel(TWinControl* parent, int width);
+  // Fills a combo with two items in the UI language and selects one.
+  static void FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index);
+
+  // Handler of Timer_com (the unit's tick).
+  void Timer_comTimer(TObject* sender);
+
+  // The send callback of the VC2 editors (DrvSendVar). Every page write
+  // goes through here or the line's own (PageLine::send), so that the
+  // refresh can wait for it to be read back.
+  static void SendField(const void* field);
+
+ private:
+  friend class Vc2PageUnit;
+  const PageLine* line_;
+  Vc2PageUnit* unit_ = nullptr;
+  std::vector<std::unique_ptr<Vc2PageEditor>> editors_;
+  std::vector<std::unique_ptr<Vc2LiveDisplay>> displays_;
+  std::vector<std::unique_ptr<Vc2BoundControl>> controls_;
+  Vc2RequestCycle cycle_;
+};
+
+// ---- the unit -------------------------------------------------------------------------
+
+class Vc2PageUnit {
+ public:
+  using Factory = TVC2PageFrame* (*)(TComponent* owner, uint8_t view);
+  struct Options {
+    bool textsBeforeLoad = false;         // PageCreate runs PageTexts before PageLoad
+    bool firstReadAfterInterval = false;  // PageCreate ends with PageReadTick := now
+    uint8_t sizeMode = 3;                 // PageSize mode: 3 keeps its size, 2 fills its host (table layout)
+  };
+  Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists = {});
+  Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists, Options options);
+  Vc2PageUnit(const Vc2PageUnit&) = delete;
+  Vc2PageUnit& operator=(const Vc2PageUnit&) = delete;
+
+  // The six callbacks.
+  void PageCreate(uint8_t view, TWinControl* host);
+  uint8_t PageDestroy(uint8_t view);
+  void PageLoad(uint8_t view);
+  void PageTexts(uint8_t view);
+  void PageState(uint16_t rights);  // reads EditRightsWord itself
+  void PageSize(uint8_t view, PageSizeInfo* info);
+  // Handler of the view-0 instance's Timer_com.
+  void Timer_comTimer();
+
+  // The frame of a view; null when none (or when its host deleted it).
+  TVC2PageFrame* Instance(uint8_t view);
+  // Called by a frame of this unit as it is destroyed.
+  void Forget(const TVC2PageFrame* frame);
+
+  const char* const Name;
+  uint8_t PageReady = 1;
+  uint32_t PageReadTick = 0;  // last accepted request of the page
+  uint8_t PageOnline = 1;     // live displays show values (0: they show hyphens)
+  uint8_t PageRedraw = 1;     // the next refresh draws every live display
+  const std::vector<Vc2WatchList*>& Lists() const { return lists_; }
+  const void* ReadBack(const void* field) const;
+  // True while a write of the page waits to be read back (the refresh
+  // leaves the written fields alone meanwhile).
+  bool RefreshHeld() const { return holdRefresh_; }
+
+ private:
+  void TakeSnapshot(TVC2PageFrame* f);
+  void RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate);
+  void ShowLiveOnLoad(TVC2PageFrame* f);
+  // Sends the cycle's next request; false when it was refused.
+  bool SendStep(TVC2PageFrame* f, const Vc2Request& r);
+  void ForgetReads(TVC2PageFrame* f);
+  // After a write of the page the read-back copy still holds the drive's
+  // old value (and a read already under way brings it once more): the
+  // parameter refresh waits until a read accepted after the write was
+  // answered, so that it neither undoes the edit nor sends derived writes
+  // from stale values.
+  uint32_t sendsSeen_ = 0;
+  bool inTick_ = false;  // a message box shown by a tick runs the timers
+  bool holdRefresh_ = false;
+  std::size_t readsAfterSend_ = 0;  // reads still to be accepted before the hold may end
+  Factory make_;
+  std::vector<Vc2WatchList*> lists_;
+  Options options_;
+  TVC2PageFrame* instances_[2] = {nullptr, nullptr};
+  struct Snap {
+    const void* field;
+    uint8_t size;
+    uint8_t bytes[4];
+  };
+  std::vector<Snap> snapshot_;
+};
+
+template <class F>
+TVC2PageFrame* Vc2MakeFrame(TComponent* owner, uint8_t view) {
+  return new F(owner, view);
+}
+
+// The frame of a view of a unit as its own class (null when none).
+template <class F>
+F* Vc2PageInstance(Vc2PageUnit& unit, uint8_t view) {
+  return static_cast<F*>(unit.Instance(view));
+}
+
+// The six free callbacks of a unit (namespace named after the unit, as
+// vc2/pages/Vc2PageUnits.h declares them) forwarding to its Vc2PageUnit.
+#define VC2_PAGE_CALLBACKS(ns, unitObject)                                                  \
+  namespace ns {                                                                            \
+  void PageCreate(uint8_t view, TWinControl* host) { (unitObject).PageCreate(view, host); } \
+  uint8_t PageDestroy(uint8_t view) { return (unitObject).PageDestroy(view); }              \
+  void PageLoad(uint8_t view) { (unitObject).PageLoad(view); }                              \
+  void PageTexts(uint8_t view) { (unitObject).PageTexts(view); }                            \
+  void PageState(uint16_t rights) { (unitObject).PageState(rights); }                       \
+  void PageSize(uint8_t view, PageSizeInfo* info) { (unitObject).PageSize(view, info); }    \
+  Vc2PageUnit& Unit() { return (unitObject); }                                              \
+  }
