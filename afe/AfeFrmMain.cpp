@@ -1,8 +1,15 @@
 #include "afe/AfeFrmMain.h"
 
+#include <mutex>
+
+#include "afe/model/AfeDefaultData.h"
+#include "afe/tree/AfePageTree.h"
 #include "core/Brand.h"
+#include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "core/forms/PageSwitch.h"
+#include "platform/ui/ComCtrls.h"
 
 TAfeFrameMain* AfeFrameMain = nullptr;
 
@@ -27,10 +34,56 @@ TMainFrame* NewAfeFrameMain(TComponent* owner) {
 TAfeFrameMain::TAfeFrameMain(TComponent* AOwner)
     : TMainFrameShell(AOwner, LINE_AFE, _AFE.Stbar, g_cellTable, Settings.Vc2Options) {
   Name = L"AfeFrameMain";
+  // Pages resolve their lists and editors against the AFE dictionary.
+  DevSelectAfeDictionary();
+  // No subtree is built in either view yet.
+  _VxCm._DrvAfeCm.ControlSource[2] = 0xFFFF;
+  _VxCm._DrvAfeCm.ControlSource[3] = 0xFFFF;
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    for (int i : {0, 1, 2, 3}) AfeSetDefaultDriveData(_AFE.DriveImage[i], 0, 0);
+  }
+  TreeView_menu->OnChange = Bind(this, &TAfeFrameMain::TreeView_menuChange);
+  TreeView_menu->OnClick = Bind(this, &TAfeFrameMain::TreeView_menuClick);
 }
 
 TAfeFrameMain::~TAfeFrameMain() {
+  if (AfePageTreeView(0) == TreeView_menu) AfeSetPageTreeView(0, nullptr);
   if (AfeFrameMain == this) AfeFrameMain = nullptr;
+}
+
+void TAfeFrameMain::FrameStart() {
+  TMainFrameShell::FrameStart();
+  AfeSetPageTreeView(0, TreeView_menu);
+  _VxCm._DrvAfeCm.ControlSource[2] = 0xFFFF;
+  AfeFillPageTree(TreeView_menu, AfeRootPageList(), nullptr, 0);
+  SwitchPage(TreeView_menu, 0, _AFE.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TAfeFrameMain::FrameShutdown() {
+  if (!shutDown_) {
+    if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
+    _AFE.CurrentPageNode[0] = nullptr;
+  }
+  TMainFrameShell::FrameShutdown();
+}
+
+void TAfeFrameMain::FrameLanguage(unsigned lang) {
+  TMainFrameShell::FrameLanguage(lang);
+  if (AfePageTreeView(0) != TreeView_menu) return;  // not started yet
+  AfeRetextPageTree(0, lang);
+  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  if (const PageNode* p = _AFE.CurrentPageNode[view]; p && p->PageTexts) p->PageTexts(static_cast<uint8_t>(view));
+  if (view == 0)
+    if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+}
+
+void TAfeFrameMain::TreeView_menuChange(TObject*, TTreeNode*) {
+  SwitchPage(TreeView_menu, 0, _AFE.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TAfeFrameMain::TreeView_menuClick(TObject*) {
+  SwitchPage(TreeView_menu, 0, _AFE.CurrentPageNode[0], ScrollBox_Menu);
 }
 
 void TAfeFrameMain::StartLine(bool developerSwitch) {

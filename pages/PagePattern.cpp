@@ -87,9 +87,7 @@ Vc2WatchList::Vc2WatchList(std::initializer_list<Vc2WatchField> fields) : fields
 Vc2WatchList::Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields)
     : line_(&line), fields_(fields) {}
 
-void* Vc2WatchList::Shown(uint16_t i) const {
-  return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr;
-}
+void* Vc2WatchList::Shown(uint16_t i) const { return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr; }
 
 void* Vc2WatchList::ReadBackSlot(uint16_t i) const {
   return i < fields_.size() ? ReadBackPlace(*line_, fields_[i]) : nullptr;

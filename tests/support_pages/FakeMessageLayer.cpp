@@ -7,6 +7,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
+#include "links/Afecomxrx.h"
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -20,7 +21,10 @@ using byteorder::Le32;
 
 }  // namespace
 
-FakeMessageLayer::FakeMessageLayer() : drive_(kVc2ImageSize, 0), driveLive_(sizeof(_VC2.Live.Bytes), 0) {
+FakeMessageLayer::FakeMessageLayer(FakeLine line)
+    : line_(line),
+      drive_(kVc2ImageSize, 0),
+      driveLive_(line == FakeLine::Afe ? sizeof(_AFE.Live.Bytes) : sizeof(_VC2.Live.Bytes), 0) {
   g_current = this;
   LinkQueueOpen();
   previousDescriptor_ = DrvHost().buildWriteDescriptor;
@@ -74,19 +78,19 @@ void FakeMessageLayer::SetStatus(const DriveStatusRecord& status) {
 
 void FakeMessageLayer::SetReadBack(uint32_t offset, const void* bytes, uint32_t n) {
   if (offset + n > kVc2ImageSize) return;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(_VC2.DriveImage[4] + offset, bytes, n);
+  std::lock_guard<std::mutex> lk(Lock());
+  std::memcpy(Image(4) + offset, bytes, n);
 }
 
 void FakeMessageLayer::SetReadBackLive(uint32_t offset, const void* bytes, uint32_t n) {
-  if (offset + n > sizeof(_VC2.Live.Bytes)) return;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(_VC2.Live.Bytes + offset, bytes, n);
+  if (offset + n > LiveSize()) return;
+  std::lock_guard<std::mutex> lk(Lock());
+  std::memcpy(LiveBytes() + offset, bytes, n);
 }
 
 void FakeMessageLayer::CopyImage0ToReadBack() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
+  std::lock_guard<std::mutex> lk(Lock());
+  std::memcpy(Image(4), Image(0), kVc2ImageSize);
 }
 
 // ---- the drive
@@ -118,8 +122,8 @@ uint32_t FakeMessageLayer::DriveU32(uint32_t place) const {
 }
 
 void FakeMessageLayer::LoadDriveFromImage0() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(drive_.data(), _VC2.DriveImage[0], kVc2ImageSize);
+  std::lock_guard<std::mutex> lk(Lock());
+  std::memcpy(drive_.data(), Image(0), kVc2ImageSize);
 }
 
 // ---- requests
@@ -129,10 +133,33 @@ uint32_t FakeMessageLayer::PlaceOf(const void* address) {
   for (int img = 0; img < 2; ++img) {
     if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize)
       return static_cast<uint32_t>(a - _VC2.DriveImage[img]);
+    if (a >= _AFE.DriveImage[img] && a < _AFE.DriveImage[img] + kVc2ImageSize)
+      return static_cast<uint32_t>(a - _AFE.DriveImage[img]);
   }
   if (a >= _VC2.Live.Bytes && a < _VC2.Live.Bytes + sizeof(_VC2.Live.Bytes))
     return kPlaceLive + static_cast<uint32_t>(a - _VC2.Live.Bytes);
+  if (a >= _AFE.Live.Bytes && a < _AFE.Live.Bytes + sizeof(_AFE.Live.Bytes))
+    return kPlaceLive + static_cast<uint32_t>(a - _AFE.Live.Bytes);
   return kPlaceNone;
+}
+
+std::mutex& FakeMessageLayer::Lock() const { return line_ == FakeLine::Afe ? _AFE.ImageLock : _VC2.ImageLock; }
+
+uint8_t* FakeMessageLayer::Image(int index) const {
+  return line_ == FakeLine::Afe ? _AFE.DriveImage[index] : _VC2.DriveImage[index];
+}
+
+uint8_t* FakeMessageLayer::LiveBytes() const { return line_ == FakeLine::Afe ? _AFE.Live.Bytes : _VC2.Live.Bytes; }
+
+uint32_t FakeMessageLayer::LiveSize() const {
+  return line_ == FakeLine::Afe ? sizeof(_AFE.Live.Bytes) : sizeof(_VC2.Live.Bytes);
+}
+
+void FakeMessageLayer::Dispatch(const uint8_t* reply, uint32_t length) {
+  if (line_ == FakeLine::Afe)
+    AfeDispatchReply(reply, length);
+  else
+    DrvDispatchReply(reply, length);
 }
 
 bool FakeMessageLayer::RecordingDescriptor(const void* address, VarWriteDescriptor& d, uint16_t busType) {
@@ -193,14 +220,14 @@ FakeRequest FakeMessageLayer::Decode(const uint8_t* data, uint16_t length) {
     r.key = Le16(data + 4);
     r.sub = data[6];
     r.length = Le16(data + 7);
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::lock_guard<std::mutex> lk(Lock());
     const ObjectReadState& o = DrvLink().ObjectRead;
     r.place = o.Item ? PlaceOf(o.Item->field) : kPlaceNone;
   } else if (r.command == CMD_READ_LIST && length >= 4) {
     r.mode = static_cast<uint8_t>(((data[2] >> 6) & 3) | ((data[3] & 1) << 2));
     r.entries = data[2] & 0x3F;
     for (uint32_t p = 4; p + 3 <= length; p += 3) r.keys.emplace_back(Le16(data + p), data[p + 2]);
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::lock_guard<std::mutex> lk(Lock());
     const ReadListState& rl = DrvLink().ReadList;
     for (uint16_t i = 0; rl.Items && i < rl.Count; ++i)
       if (rl.Items[i].route == kWatchByKey) r.places.push_back(PlaceOf(rl.Items[i].field));
@@ -237,7 +264,7 @@ std::vector<FakeRequest> FakeMessageLayer::Pump() {
 bool FakeMessageLayer::AnswerOutstandingReadList() {
   std::vector<uint8_t> reply(6, 0);
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::lock_guard<std::mutex> lk(Lock());
     const ReadListState& rl = DrvLink().ReadList;
     if (!rl.Items || !rl.Count || rl.Items == &foreign_) return false;
     for (uint16_t i = 0; i < rl.Count; ++i) {
@@ -258,7 +285,7 @@ bool FakeMessageLayer::AnswerOutstandingReadList() {
   // Every entry present.
   reply[2] = reply[3] = reply[4] = reply[5] = 0xFF;
   DrvPutHeader(reply.data(), static_cast<uint16_t>(reply.size()), CMD_READ_LIST);
-  DrvDispatchReply(reply.data(), static_cast<uint32_t>(reply.size()));
+  Dispatch(reply.data(), static_cast<uint32_t>(reply.size()));
   return true;
 }
 
@@ -271,7 +298,7 @@ void FakeMessageLayer::AnswerReadBlock(const FakeRequest& r) {
   reply[5] = static_cast<uint8_t>(count >> 8);
   if (count) std::memcpy(reply.data() + 6, drive_.data() + r.offset, count);
   DrvPutHeader(reply.data(), static_cast<uint16_t>(reply.size()), CMD_READ_BLOCK);
-  DrvDispatchReply(reply.data(), static_cast<uint32_t>(reply.size()));
+  Dispatch(reply.data(), static_cast<uint32_t>(reply.size()));
 }
 
 void FakeMessageLayer::AnswerObject(const FakeRequest& r) {
@@ -292,7 +319,7 @@ void FakeMessageLayer::SendObjectReply(const std::vector<uint8_t>& data) {
   reply[3] = static_cast<uint8_t>(data.size() >> 8);
   std::copy(data.begin(), data.end(), reply.begin() + 4);
   DrvPutHeader(reply.data(), static_cast<uint16_t>(reply.size()), CMD_READ_OBJECT);
-  DrvDispatchReply(reply.data(), static_cast<uint32_t>(reply.size()));
+  Dispatch(reply.data(), static_cast<uint32_t>(reply.size()));
 }
 
 void FakeMessageLayer::AnswerWriteBlock(const FakeRequest& r) {
@@ -302,16 +329,16 @@ void FakeMessageLayer::AnswerWriteBlock(const FakeRequest& r) {
   reply[4] = static_cast<uint8_t>(r.length >> 8);
   reply[5] = static_cast<uint8_t>(r.length & 0xFF);
   DrvPutHeader(reply.data(), 7, CMD_WRITE_BLOCK);
-  DrvDispatchReply(reply.data(), 7);
+  Dispatch(reply.data(), 7);
 }
 
 void FakeMessageLayer::HoldForeignReadList() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(Lock());
   DrvLink().ReadList = ReadListState{&foreign_, 1, 0};
 }
 
 void FakeMessageLayer::ReleaseForeignReadList() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::lock_guard<std::mutex> lk(Lock());
   if (DrvLink().ReadList.Items == &foreign_) DrvLink().ReadList = ReadListState{};
 }
 

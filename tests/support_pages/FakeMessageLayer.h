@@ -26,12 +26,17 @@
 // (image 4, received slots of live values) are set directly. The dictionary
 // is whatever is active (the real VC2 one after DevSelectVc2Dictionary).
 //
+// FakeLine::Afe plays the AFE line instead: read-back copies and answers go
+// to the AFE records (_AFE images under _AFE.ImageLock, AfeDispatchReply);
+// the link state and the send queue are the same for both lines.
+//
 // One fake at a time; construct it after GlobvarInit and destroy it before
 // GlobvarDone. Everything runs on the test's thread: there is no link
 // thread, so a request stays queued until Pump.
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -69,9 +74,11 @@ struct FakeRequest {
   std::vector<uint32_t> places;                    // place of each item of the list sent by its key
 };
 
+enum class FakeLine { Vc2, Afe };
+
 class FakeMessageLayer {
  public:
-  FakeMessageLayer();
+  explicit FakeMessageLayer(FakeLine line = FakeLine::Vc2);
   ~FakeMessageLayer();
   FakeMessageLayer(const FakeMessageLayer&) = delete;
   FakeMessageLayer& operator=(const FakeMessageLayer&) = delete;
@@ -143,6 +150,13 @@ class FakeMessageLayer {
   void AnswerReadBlock(const FakeRequest& r);
   void AnswerWriteBlock(const FakeRequest& r);
   void AnswerObject(const FakeRequest& r);
+  std::mutex& Lock() const;
+  uint8_t* Image(int index) const;
+  uint8_t* LiveBytes() const;
+  uint32_t LiveSize() const;
+  void Dispatch(const uint8_t* reply, uint32_t length);
+
+  FakeLine line_;
 
   std::vector<FakeRequest> requests_;
   std::vector<uint8_t> drive_;      // image

@@ -4,6 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "core/forms/PageTreeBuild.h"
 #include "platform/ui/ComCtrls.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -15,28 +16,6 @@ const Vc2PageTreeTables* g_tables = nullptr;
 TTreeView* g_offlineTree = nullptr;
 
 bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
-
-// The node after n's subtree in tree order.
-TTreeNode* NextAfterSubtree(TTreeNode* n) {
-  for (TTreeNode* p = n; p; p = p->GetParent())
-    if (TTreeNode* s = p->getNextSibling()) return s;
-  return nullptr;
-}
-
-TTreeNode* NewNode(TTreeView* tree, const PageNode* page, TTreeNode* start, int16_t depth) {
-  const UnicodeString caption = PageCaption(*page, UiLang());
-  void* data = const_cast<PageNode*>(page);
-  TTreeNode* n;
-  if (depth > 0)
-    n = tree->Items->AddChildObject(start, caption, data);
-  else if (start)
-    n = tree->Items->InsertObject(start, caption, data);
-  else
-    n = tree->Items->AddObject(nullptr, caption, data);
-  n->ImageIndex = page->Icon;
-  n->SelectedIndex = page->Icon;
-  return n;
-}
 
 uint16_t ViewControlSourceOfImage(int view) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -59,24 +38,12 @@ void Vc2SetOfflineTree(TTreeView* tree) { g_offlineTree = tree; }
 
 TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* start, int16_t& depth,
                             int view) {
-  TTreeNode* last = nullptr;
-  if (!tree || !list) return nullptr;
-  const unsigned model = Vc2DriveModel();
-  const Vc2PageTreeTables& t = Vc2PageTables();
-  for (const PageNode* const* p = list; *p; ++p) {
-    const PageNode* page = *p;
-    if (PageIsService(*page) && !ServiceRights()) continue;
-    if (view == 1 && t.AlarmMemory && page == t.AlarmMemory) continue;
-    if (!PageForModel(*page, model)) continue;
-    TTreeNode* n = NewNode(tree, page, start, depth);
-    last = n;
-    if (page->Children) {
-      int16_t childDepth = static_cast<int16_t>(depth + 1);
-      Vc2BuildPageTree(tree, page->Children, n, childDepth, view);
-    }
-  }
-  if (depth > 0) --depth;
-  return last;
+  PageTreeRules rules;
+  rules.serviceRights = ServiceRights();
+  rules.checkModel = true;
+  rules.model = Vc2DriveModel();
+  rules.notInView1 = Vc2PageTables().AlarmMemory;
+  return BuildPageTree(tree, list, start, depth, view, rules);
 }
 
 void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
@@ -137,42 +104,22 @@ TTreeNode* Vc2RebuildControlSubtree(TTreeView* tree, int view) {
   return last;
 }
 
-void Vc2DeletePageNodesByFlags(TTreeView* tree, uint8_t mask) {
-  if (!tree) return;
-  TTreeNode* n = tree->Items->GetFirstNode();
-  while (n) {
-    const PageNode* page = static_cast<const PageNode*>(n->GetData());
-    const uint8_t kind = page ? PageKind(*page) : 0;
-    const bool drop = (kind == 1 && (mask & 0x02)) || (kind == 2 && (mask & 0x04));
-    if (drop) {
-      TTreeNode* next = NextAfterSubtree(n);
-      n->Delete();
-      n = next;
-    } else {
-      n = n->GetNext();
-    }
-  }
-}
+void Vc2DeletePageNodesByFlags(TTreeView* tree, uint8_t mask) { DeletePageNodesByFlags(tree, mask); }
 
-TTreeNode* Vc2FindPageNode(TTreeView* tree, const PageNode* page) {
-  if (!tree || !page) return nullptr;
-  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-    if (n->GetData() == page) return n;
-  return nullptr;
-}
+TTreeNode* Vc2FindPageNode(TTreeView* tree, const PageNode* page) { return FindPageNode(tree, page); }
 
 TTreeNode* Vc2InsertPageBefore(TTreeView* tree, const PageNode* anchor, const PageNode* page) {
   if (!tree || !page || Vc2FindPageNode(tree, page)) return nullptr;
   TTreeNode* a = Vc2FindPageNode(tree, anchor);
   if (!a) return nullptr;
-  return NewNode(tree, page, a, 0);
+  return NewPageTreeNode(tree, page, a, 0);
 }
 
 TTreeNode* Vc2AddChildPage(TTreeView* tree, const PageNode* parent, const PageNode* page) {
   if (!tree || !page || Vc2FindPageNode(tree, page)) return nullptr;
   TTreeNode* p = Vc2FindPageNode(tree, parent);
   if (!p) return nullptr;
-  return NewNode(tree, page, p, 1);
+  return NewPageTreeNode(tree, page, p, 1);
 }
 
 void Vc2DeletePage(TTreeView* tree, const PageNode* page) {
@@ -180,10 +127,7 @@ void Vc2DeletePage(TTreeView* tree, const PageNode* page) {
 }
 
 void Vc2RetextPageTree(int selector, unsigned language) {
-  TTreeView* tree = Vc2PageTreeOfView(selector == 0 ? 0 : 1);
-  if (!tree) return;
-  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-    if (const auto* page = static_cast<const PageNode*>(n->GetData())) n->Text = PageCaption(*page, language);
+  RetextPageTree(Vc2PageTreeOfView(selector == 0 ? 0 : 1), language);
 }
 
 void Vc2ApplyModelPages(TTreeView* tree, unsigned model, uint8_t deviceType) {

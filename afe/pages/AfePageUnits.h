@@ -1,0 +1,52 @@
+// The page units of the AFE page tree and their six page callbacks.
+//
+// Every unit keeps its callbacks in a namespace named after the unit
+// (Afefrm_ and the page name of its frame class: TAfeFrame_resistenza_fren
+// -> Afefrm_resistenza_fren; TAfeFrame_pid_reg -> Afefrm_pidreg). A unit not
+// built yet is a STUB: AfePageStubs.cpp supplies its callbacks (a page that
+// shows its caption); building a page turns its STUB into BUILT here and the
+// unit defines the six functions itself.
+#pragma once
+#include <cstdint>
+
+#include "core/PageNode.h"
+
+class TWinControl;
+
+// clang-format off
+#define AFE_PAGE_UNITS(BUILT, STUB)                                                                  \
+  STUB(Afefrm_field_bus) STUB(Afefrm_CrtlAfe) BUILT(Afefrm_pidreg) STUB(Afefrm_PidRegTheta)          \
+  STUB(Afefrm_AfeAlarm) STUB(Afefrm_modo_allarmi) STUB(Afefrm_FiltriAttivi)                          \
+  BUILT(Afefrm_resistenza_fren) STUB(Afefrm_setup_avanzato) STUB(Afefrm_mem_alarm) STUB(Afefrm_output) \
+  STUB(Afefrm_taglia_power) STUB(Afefrm_test_I2t) STUB(Afefrm_soglie_tensione)                       \
+  STUB(Afefrm_inout_input) STUB(Afefrm_input_flt) STUB(Afefrm_mdb_CwSw) STUB(Afefrm_mdb_input)       \
+  STUB(Afefrm_CanDS301) STUB(Afefrm_CanDS301_Dat_Com) STUB(Afefrm_CanDS301_Emerg_Store)              \
+  STUB(Afefrm_CanDS301_RPDO_Map) STUB(Afefrm_CanDS301_TPDO_Map) STUB(Afefrm_bus_input) STUB(Afefrm_CwSw) \
+  STUB(Afefrm_Ecat_bus) STUB(Afefrm_Ecat_DC_Sync) STUB(Afefrm_Ecat_WatchDog) STUB(Afefrm_Ecat_SyncManager) \
+  STUB(Afefrm_CanDS301_ECat_SyncMan_PDO) STUB(Afefrm_CanDS301_ECat_SMSyncro)                        \
+  STUB(Afefrm_PrfNet_ComDat) STUB(Afefrm_PrfNet_IM) STUB(Afefrm_PrfNet_DU_Ident)                     \
+  STUB(Afefrm_PrfNet_DO_Ident) STUB(Afefrm_PrfNet_AccServ) STUB(Afefrm_PrfNet_MapActive)             \
+  STUB(Afefrm_PrfNet_MapCustom) STUB(Afefrm_PrfBus_DU_Ident) STUB(Afefrm_EIP_Identity)               \
+  STUB(Afefrm_Eip_MapActive) STUB(Afefrm_EIP_MapCustom) STUB(Afefrm_ParList) STUB(Afefrm_out_analog)
+// clang-format on
+
+#define AFE_PAGE_DECLARE(unit)                      \
+  namespace unit {                                  \
+  void PageCreate(uint8_t view, TWinControl* host); \
+  uint8_t PageDestroy(uint8_t view);                \
+  void PageLoad(uint8_t view);                      \
+  void PageTexts(uint8_t view);                     \
+  void PageState(uint16_t rights);                  \
+  void PageSize(uint8_t view, PageSizeInfo* info);  \
+  }
+
+AFE_PAGE_UNITS(AFE_PAGE_DECLARE, AFE_PAGE_DECLARE)
+
+// The six callbacks of a unit in PageNode slot order.
+#define AFE_PAGE_FNS(unit) \
+  &unit::PageCreate, &unit::PageDestroy, &unit::PageLoad, &unit::PageTexts, &unit::PageState, &unit::PageSize
+
+// Stub pages: the instance a stub shows in a view (null when none) and the
+// caption it shows ("" without an instance), for tests.
+TWinControl* AfeStubPageInstance(const char* unit, uint8_t view);
+const wchar_t* AfeStubPageCaption(const char* unit, uint8_t view);

@@ -1,0 +1,25 @@
+// AFE braking resistor page: resistance, rated power and overload time of
+// the braking resistor (AFE image 364, 366, 368), polled every 50 ms.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+
+class TAfeFrame_resistenza_fren : public TAfePageFrame {
+ public:
+  TAfeFrame_resistenza_fren(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_resistenza_fren;
+  TFlowPanel* FlowPanel_time_overload;
+  TFlowPanel* FlowPanel_power_nom;
+  TFlowPanel* FlowPanel_resistenza;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+  void AfterTexts() override;
+};
+
+namespace Afefrm_resistenza_fren {
+Vc2PageUnit& Unit();
+}
+// PageInstances[view] of the unit (entry 0 is AfeFrame_resistenza_fren).
+inline TAfeFrame_resistenza_fren* AfeFrame_resistenza_fren(uint8_t view = 0) {
+  return Vc2PageInstance<TAfeFrame_resistenza_fren>(Afefrm_resistenza_fren::Unit(), view);
+}

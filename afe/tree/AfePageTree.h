@@ -1,0 +1,54 @@
+// The AFE page trees: the static PageNode lists of the AFE line (root list,
+// the reserved folder on its own, one control-source list per ControlSource
+// 0..6), the builder that turns a list into tree nodes and the control
+// subtree that follows the ControlSource of a view's image (offset 94). The
+// node building itself is the steps every line shares (core/forms/
+// PageTreeBuild.h); the AFE builders never test a page's model mask.
+//
+// User-interface thread only. SubtreeControlSource[view] is
+// _VxCm._DrvAfeCm.ControlSource[2 + view] (0xFFFF: no subtree built yet).
+#pragma once
+#include <cstdint>
+
+#include "core/PageNode.h"
+
+class TTreeView;
+class TTreeNode;
+
+// The lists (null-terminated).
+const PageNode* const* AfeRootPageList();
+const PageNode* const* AfeReservedPageList();  // "Setup Riservato" alone
+// The list of ControlSource 0..6; null for any other value.
+const PageNode* const* AfeControlPageList(unsigned controlSource);
+// Named records.
+const PageNode& AfeReservedSetupNode();
+const PageNode& AfeAlarmMemoryNode();
+const PageNode& AfeBrakingResistorNode();
+const PageNode& AfePidRegulatorsNode();
+const PageNode& AfeParameterListNode();  // in no list
+const PageNode& AfeAnalogOutsNode();     // in no list
+
+// The tree of a view: the host registers it (view 0 the main frame's
+// TreeView_menu, view 1 the offline editor's) and clears it when it goes.
+void AfeSetPageTreeView(int view, TTreeView* tree);
+TTreeView* AfePageTreeView(int view);
+
+// Inserts the nodes of `list` and their children (last children of
+// `sibling` when depth > 0, before it when depth is 0 and it is given, else
+// at the end). Service pages need ServiceModeFlags bit 0; view 1 leaves out
+// "Memoria Allarmi". Returns the last node created at the list's level.
+TTreeNode* AfeBuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* sibling, int16_t& depth, int view);
+// Clears the tree, builds `rootList` and the control subtree of the view,
+// selects the top node.
+void AfeFillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode* sibling, int view);
+// Replaces the control-source nodes of the view's tree when the ControlSource
+// of the view's image differs from SubtreeControlSource[view]; returns the
+// last top-level node inserted (the anchor for a value outside 0..6), or
+// null when nothing changed.
+TTreeNode* AfeRebuildControlSubtree(int view);
+// Deletes the nodes of kind 1 (kinds bit 1) and kind 2 (kinds bit 2).
+void AfeDeletePageNodesByFlags(TTreeView* tree, uint8_t kinds);
+// The first node (tree order) whose data is `page`, or null.
+TTreeNode* AfeFindTreeNode(TTreeView* tree, const PageNode* page);
+// Every node of the view's tree to its caption in `language`.
+void AfeRetextPageTree(int view, unsigned language);

@@ -1,0 +1,51 @@
+// The main form switched to the AFE line as the program does (the line
+// switch with DeviceType 3), with recording frames standing in for the
+// VC1 and VC2 lines; helpers to read the AFE frame's page tree.
+#pragma once
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "afe/AfeFrmMain.h"
+#include "afe/tree/AfePageTree.h"
+#include "platform/ui/ComCtrls.h"
+#include "tests/core/forms/main/MainFormFixture.h"
+
+class AfeFrameTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+  }
+
+  // Starts on the VC2 line and switches to the AFE through the main form's
+  // own line switch.
+  TAfeFrameMain* StartAfe() {
+    TFormMain* f = Start();
+    Settings.DeviceType = 3;
+    f->Timer_check->Enabled = true;
+    UiTest::ProcessMessagesFor(50);
+    return AfeFrameMain;
+  }
+
+  TTreeView* Tree() const { return AfeFrameMain ? AfeFrameMain->TreeView_menu : nullptr; }
+
+  // The ControlSource word of an AFE image view.
+  static void SetControlSource(int view, uint16_t source) { std::memcpy(_AFE.DriveImage[view] + 94, &source, 2); }
+
+  // Every node as its depth in dots and its Italian caption, in tree order.
+  std::vector<std::string> Dump() const {
+    std::vector<std::string> out;
+    for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext())
+      out.push_back(std::string(static_cast<std::size_t>(n->GetLevel()), '.') + WideToUtf8(n->GetText()));
+    return out;
+  }
+
+  // Selects the node of a page as a click does.
+  void Open(const PageNode& page) {
+    TTreeNode* n = AfeFindTreeNode(Tree(), &page);
+    ASSERT_NE(n, nullptr);
+    Tree()->Selected = n;
+    UiTest::ProcessMessages();
+  }
+};

@@ -1,0 +1,83 @@
+// Every built AFE page walked under every control source through the
+// recording fake: each editor's write and each watch list's poll. No
+// CMD_WRITE_VAR and no CMD_READ_LIST entry may carry a key that the AFE
+// dictionary marks as our own numbering (or inferred).
+#include <gtest/gtest.h>
+
+#include "afe/pages/Afefrm_pidreg.h"
+#include "afe/pages/Afefrm_resistenza_fren.h"
+#include "core/VarDescriptor.h"
+#include "tests/afe/pages/AfePageFixture.h"
+
+namespace {
+
+// The built AFE page units: every new unit joins this list.
+Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidreg::Unit()};
+
+class AfeNoKeyOfOurs : public AfePageTest {
+ protected:
+  static bool AllOnWire(uint8_t kind, uint16_t key, uint8_t sub, int& found) {
+    const DictContext& ctx = DictActive();
+    const VariableTable* t = kind == 0 ? ctx.extraTable : ctx.table;
+    const int col = kind == 0 ? kColModbus : kind - 1;
+    found = 0;
+    bool ok = true;
+    for (uint32_t r = 0; t && r < t->count; ++r) {
+      const VarDescriptor& d = t->rows[r];
+      if (d.key[col] != key || d.sub[col] != sub) continue;
+      ++found;
+      ok &= VarKeyOnWire(d, col);
+    }
+    return ok;
+  }
+
+  void CheckRequests(uint16_t cs) {
+    for (const FakeRequest& r : link->Requests()) {
+      if (r.command == CMD_WRITE_VAR) {
+        const uint16_t key = r.pair ? static_cast<uint16_t>(r.key + 1) : r.key;
+        int found = 0;
+        EXPECT_TRUE(AllOnWire(r.kind, key, r.sub, found)) << "source " << cs << " write of key " << std::hex << key;
+        EXPECT_GT(found, 0) << "source " << cs << " write of key " << std::hex << key;
+        ++writesByKey;
+      }
+      if (r.command == CMD_READ_LIST) {
+        for (std::size_t i = 0; i < r.keys.size(); ++i) {
+          int found = 0;
+          EXPECT_TRUE(AllOnWire(r.mode, r.keys[i].first, r.keys[i].second, found))
+              << "source " << cs << " poll of key " << std::hex << r.keys[i].first;
+          EXPECT_GT(found, 0) << "source " << cs << " poll of key " << std::hex << r.keys[i].first;
+          ++entriesByKey;
+        }
+      }
+    }
+    link->Clear();
+  }
+
+  int writesByKey = 0, entriesByKey = 0;
+};
+
+TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
+  for (uint16_t cs = 0; cs <= 6; ++cs) {
+    SetSource(cs);
+    for (Vc2PageUnit* u : kAfeUnits) {
+      u->PageCreate(0, AfeFrameMain->ScrollBox_Menu);
+      TVC2PageFrame* f = u->Instance(0);
+      ASSERT_NE(f, nullptr) << u->Name;
+      for (const auto& e : f->Editors()) f->OwnLine().send(e->FieldAddress());
+      for (Vc2WatchList* l : u->Lists()) {
+        l->ForgetResolution();
+        l->Resolve();
+        AfeForgetReadList();
+        EXPECT_EQ(AfeReadList(l->Items(), l->ResolvedCount(), DevBusKind(cs)), 1) << u->Name;
+        link->Pump();
+      }
+      link->Pump();
+      u->PageDestroy(0);
+      CheckRequests(cs);
+    }
+  }
+  EXPECT_GT(writesByKey, 0);
+  EXPECT_GT(entriesByKey, 0);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// AFE page tests: the main form switched to the AFE line (AfeFrameFixture.h),
+// the recording fake of the message layer playing the AFE line (link up,
+// normal communication), a hand-driven clock, and helpers to reach a page
+// from its tree node.
+#pragma once
+#include <memory>
+
+#include "afe/pages/AfePagePattern.h"
+#include "core/DevDict.h"
+#include "links/Afecomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+#include "tests/afe/pages/AfeFrameFixture.h"
+#include "tests/support_pages/FakeMessageLayer.h"
+
+class AfePageTest : public AfeFrameTest {
+ protected:
+  std::unique_ptr<FakeMessageLayer> link;
+  std::unique_ptr<FakeTickClock> clock;
+  std::vector<std::wstring> warnings;
+
+  void SetUp() override {
+    AfeFrameTest::SetUp();
+    savedHost_ = DevHost();
+    DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
+    DevResetWarningMaskForTest();
+    ASSERT_NE(StartAfe(), nullptr);
+    link = std::make_unique<FakeMessageLayer>(FakeLine::Afe);
+    clock = std::make_unique<FakeTickClock>(100000);
+    Settings.Vc2Options = 0;  // no auto-save unless a test asks for it
+    _VxCm.CurrentViewIndex = 0;
+    _VxCm.EditRightsWord = 0x09;
+    _VxCm.BusControlState = 0;  // the AFE is in remote: FrameStateFlags bit 4 clear
+    SetSource(0);
+  }
+  void TearDown() override {
+    if (AfeFrameMain) AfeFrameMain->Shutdown();
+    UiTest::ProcessMessages();
+    clock.reset();
+    link.reset();
+    DevHost() = savedHost_;
+    DevResetWarningMaskForTest();
+    AfeFrameTest::TearDown();
+  }
+
+  // CurrentControlSource and the ControlSource word of both AFE images.
+  static void SetSource(uint16_t cs) {
+    _VxCm._DrvAfeCm.ControlSource[0] = cs;
+    _VxCm._DrvAfeCm.ControlSource[1] = cs;
+    SetControlSource(0, cs);
+    SetControlSource(1, cs);
+  }
+  static uint16_t Img(int view, uint32_t off) {
+    uint16_t v;
+    std::memcpy(&v, _AFE.DriveImage[view] + off, 2);
+    return v;
+  }
+  static void SetImg(int view, uint32_t off, uint16_t v) { std::memcpy(_AFE.DriveImage[view] + off, &v, 2); }
+
+  // Opens a page from its tree node (view 0) with its read tick at 0.
+  void OpenPage(const PageNode& node, Vc2PageUnit& unit) {
+    unit.PageReadTick = 0;
+    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    Open(node);
+    link->Pump();
+    link->Clear();
+  }
+
+  // One tick of the page timer after `ms` milliseconds.
+  void Tick(Vc2PageUnit& unit, uint32_t ms = 10) {
+    clock->Advance(ms);
+    unit.Timer_comTimer();
+  }
+
+  static MemoUpDwx<uint16_t>* Editor(TVC2PageFrame* f, std::size_t i) {
+    return static_cast<Vc2PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
+  }
+
+ private:
+  DictHost savedHost_;
+};

@@ -1,0 +1,90 @@
+// The braking-resistor page end to end: the main form switched to the AFE
+// line, the simulated AFE plugged into the USB layer and connected, the
+// page opened from its tree node. It shows the drive's 364, and a typed
+// value reaches the drive's image. The suite runs once more with the
+// simulated AFE knowing only the keys a real one knows (KnownKeys.*).
+#include <gtest/gtest.h>
+
+#include "afe/pages/Afefrm_resistenza_fren.h"
+#include "core/Settings.h"
+#include "links/Debugx.h"
+#include "links/Drvusbtxrx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "links/Usbset.h"
+#include "links/usbcom.h"
+#include "tests/afe/pages/AfeFrameFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/WaitUntil.h"
+
+namespace {
+
+class AfeUsbEndToEnd : public AfeFrameTest {
+ protected:
+  void SetUp() override {
+    AfeFrameTest::SetUp();
+    UsbCycleHost() = UsbCycleHooks{};
+    UsbClearDeviceLost();
+  }
+  void TearDown() override {
+    if (AfeFrameMain) AfeFrameMain->Shutdown();
+    UiTest::ProcessMessages();
+    if (started_) {
+      DevUsbDisconnect();
+      DevLinkStop();
+    }
+    AfeFrameTest::TearDown();
+  }
+
+  // The frame on the AFE line, then the simulated AFE connected over USB
+  // until its whole image is read and normal communication runs.
+  bool StartConnected() {
+    if (!StartAfe()) return false;
+    if (!sim_.StartUsb()) return false;
+    DevLinkStart();
+    started_ = true;
+    UsbListPrepare(&combo_);
+    if (combo_.Items().size() != 1) return false;
+    combo_.SetItemIndex(0);
+    if (!DevUsbConnect(&combo_)) return false;
+    if (!WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_FW_COMPATIBLE); })) return false;
+    LinkFlagSet(1, LF1_NORMAL_COM);
+    return true;
+  }
+
+  uint16_t SimU16(uint32_t offset) {
+    const std::vector<uint8_t> b = sim_.ReadImage(offset, 2);
+    return b.size() == 2 ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : 0;
+  }
+
+  TSimVc2Drive sim_{SimLine::Afe};
+  UsbComboModel combo_;
+  bool started_ = false;
+};
+
+TEST_F(AfeUsbEndToEnd, TheBrakingPageShowsTheDrivesValueAndSendsATypedOne) {
+  sim_.SetImageU16(AfeFields::kBrakingResistor.offset, 4321);
+  ASSERT_TRUE(StartConnected());
+  _VxCm.EditRightsWord = 0x09;
+  Settings.Vc2Options = 0;
+
+  Open(AfeBrakingResistorNode());
+  TAfeFrame_resistenza_fren* p = AfeFrame_resistenza_fren(0);
+  ASSERT_NE(p, nullptr);
+  auto* editor = static_cast<Vc2PageEditorT<uint16_t>*>(p->Editors().at(0).get())->Memo();
+  EXPECT_EQ(std::wstring(editor->Memo->Text()), L"4321");
+  // The page polls its list over the link while shown.
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(20);
+    return !sim_.Received(CMD_READ_LIST).empty();
+  }));
+
+  UiTest::TypeText(editor->Memo, L"120");
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(5);
+    return SimU16(AfeFields::kBrakingResistor.offset) == 120;
+  })) << "the drive holds "
+      << SimU16(AfeFields::kBrakingResistor.offset);
+}
+
+}  // namespace
