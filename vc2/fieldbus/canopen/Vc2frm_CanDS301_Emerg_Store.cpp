@@ -104,8 +104,12 @@ void TVC2Frame_CanDS301_Emerg_Store::TextsPage() {
 }
 
 void TVC2Frame_CanDS301_Emerg_Store::StatePage(uint16_t rights) {
-  // The button writes the number of errors: its rights decide.
-  ApplyEditRightsEdit(_VC2.DriveImage[0] + Vc2Fields::kNumberOfErrors.offset, BitBtn_canc_mem_alarm, rights);
+  // The button writes the number of errors: its rights decide (no other bus
+  // gives it an address).
+  if (Vc2CiA301Bus(ViewControlSource()))
+    ApplyEditRightsEdit(_VC2.DriveImage[0] + Vc2Fields::kNumberOfErrors.offset, BitBtn_canc_mem_alarm, rights);
+  else
+    BitBtn_canc_mem_alarm->Enabled = false;
   RepaintGrid();
 }
 
