@@ -326,6 +326,19 @@ TEST_F(CiA301PagesTest, InView1NothingIsPolledAndNothingWritten) {
   }
 }
 
+TEST_F(CiA301PagesTest, IdentityShowsTheDrivesObjectsAndKeepsThemWhenTheLinkDrops) {
+  const uint32_t product = 0x00C0FFEEu;
+  link->SetDrive(kPlaceLive + 1000, &product, 4);  // 1018h.2
+  auto& unit = Vc2frm_CanDS301::Unit();
+  unit.PageCreate(0, host);
+  auto* page = VC2Frame_CanDS301(0);
+  Run(unit, 300);
+  EXPECT_EQ(page->Panel_can_product_code_dat->Caption(), L"00C0FFEEh");
+  link->SetNormalCom(false);
+  Run(unit, 300);
+  EXPECT_EQ(page->Panel_can_product_code_dat->Caption(), L"00C0FFEEh");
+}
+
 TEST_F(CiA301PagesTest, IdentityAsksForTheFourObjectsAndBothTexts) {
   auto& unit = Vc2frm_CanDS301::Unit();
   unit.PageCreate(0, host);

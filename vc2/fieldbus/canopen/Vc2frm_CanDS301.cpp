@@ -53,13 +53,10 @@ TVC2Frame_CanDS301::TVC2Frame_CanDS301(TComponent* owner, uint8_t view) : TVC2Pa
   Panel_can_serial_number_srt->Caption = Tx(kSerial);
 }
 
-void TVC2Frame_CanDS301::CreateEditors() {
-  // Only the drive tells these; view 1 shows "-----" (the unit's rule).
-  if (ViewIndex != 0) return;
-  AddLiveDisplay(Panel_can_device_type_dat, Vc2Live(Vc2Fields::kDeviceType_Live836), Vc2Show::Hex);
-  AddLiveDisplay(Panel_can_vendor_ID_dat, Vc2Live(kVendor, 4, kVendor + kIdentityCopy), Vc2Show::Hex);
-  AddLiveDisplay(Panel_can_product_code_dat, Vc2Live(kProduct, 4, kProduct + kIdentityCopy), Vc2Show::Hex);
-  AddLiveDisplay(Panel_can_revision_number_dat, Vc2Live(kRevision, 4, kRevision + kIdentityCopy), Vc2Show::Hex);
+TPanel* TVC2Frame_CanDS301::IdentityPanel(unsigned i) const {
+  TPanel* const panels[] = {Panel_can_device_type_dat, Panel_can_vendor_ID_dat, Panel_can_product_code_dat,
+                            Panel_can_revision_number_dat};
+  return i < 4 ? panels[i] : nullptr;
 }
 
 void TVC2Frame_CanDS301::TakeTexts(bool all) {
@@ -87,6 +84,8 @@ void TVC2Frame_CanDS301::LoadPage() {
   if (ViewIndex == 0) {
     // Only a reply after this load counts as the drive's value.
     if (Vc2CiA301Bus(ViewControlSource())) g_list.SeedReadBack();
+    Panel_can_product_code_dat->Caption = LiveHex(kProduct);
+    Panel_can_revision_number_dat->Caption = LiveHex(kRevision);
     TakeTexts(true);
   } else {
     for (TPanel* p : {Panel_can_product_code_dat, Panel_can_revision_number_dat, Panel_can_device_name_dat,
@@ -107,8 +106,13 @@ void TVC2Frame_CanDS301::TextsPage() {
 }
 
 void TVC2Frame_CanDS301::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
-  if (gate.linkNormal) TakeTexts(false);
+  // Nothing here goes to hyphens when the link drops: the last values stay.
+  if (!gate.linkNormal) return;
+  for (uint16_t i = 0; i < g_list.Count(); ++i) {
+    auto* shown = static_cast<uint8_t*>(g_list.Shown(i));
+    SyncShowHex(shown, ReadBack(shown), IdentityPanel(i), 4);
+  }
+  TakeTexts(false);
 }
 
 void TVC2Frame_CanDS301::ResolveLists() {

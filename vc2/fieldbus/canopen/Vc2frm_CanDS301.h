@@ -3,7 +3,8 @@
 // (1018h.1..3) read with a watch list, device name (1008h) and software
 // version (100Ah) as the drive's answers to block requests 4 and 5.
 // Nothing on it is edited. View 1 shows device type and vendor id (the
-// maker's id of the file's bus) and "-----" for what only a drive tells.
+// maker's id of the file's bus) and "-----" for what only a drive tells;
+// view 0 keeps the last values when the link drops.
 #pragma once
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
@@ -28,7 +29,6 @@ class TVC2Frame_CanDS301 : public TVC2PageFrame {
   TPanel* Panel_can_serial_number_srt;
   TPanel* Panel_can_serial_number_dat;
 
-  void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
@@ -36,6 +36,8 @@ class TVC2Frame_CanDS301 : public TVC2PageFrame {
   void BuildCycle(Vc2RequestCycle& cycle) override;
 
  private:
+  // The value panel of item i of the list.
+  TPanel* IdentityPanel(unsigned i) const;
   // Takes the texts of blocks 4 and 5 when they changed; all: show both.
   void TakeTexts(bool all);
 };
