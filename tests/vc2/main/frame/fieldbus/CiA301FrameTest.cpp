@@ -78,10 +78,10 @@ TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFall
   ASSERT_TRUE(PumpUntil([&] { return page->BitBtn_save0->GetEnabled(); }, 5000)) << _VxCm.EditRightsWord;
   UiTest::Click(page->BitBtn_save0);
   UiTest::Click(page->BitBtn_save0);
-  ASSERT_TRUE(PumpUntil([&] { return sim_.Storing(); }, 5000));
-  EXPECT_TRUE(page->StoreRunning());
-  // The drive's progress reaches the grid and the store ends with the flag.
-  ASSERT_TRUE(PumpUntil([&] { return !page->StoreRunning(); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return StoreWrites(sim_) == 1; }, 5000));
+  // The drive's progress reaches the grid and the store ends with the flag
+  // (a flag the page never saw rise would end it with a message).
+  ASSERT_TRUE(PumpUntil([&] { return !page->StorePending() && !page->StoreRunning(); }, 10000));
   EXPECT_FALSE(sim_.Storing());
   EXPECT_TRUE(PumpUntil([&] { return page->Cell(3, 1).BarValue == 100; }, 5000)) << page->Cell(3, 1).BarValue;
   EXPECT_EQ(page->Cell(3, 1).BarMaximum, 100u);
