@@ -307,6 +307,7 @@ TEST_F(CiA301PagesTest, IdentityOfAnEtherCatFileShowsTheVendorIdAndHyphens) {
 }
 
 TEST_F(CiA301PagesTest, InView1NothingIsPolledAndNothingWritten) {
+  SetImg32(1, 6536, 0x305);  // 1401h.1 of the file
   for (uint16_t cs : {2, 3}) {
     SetControlSource(cs);
     link->Clear();
@@ -318,6 +319,8 @@ TEST_F(CiA301PagesTest, InView1NothingIsPolledAndNothingWritten) {
       Run(*u, 300);
     }
     VC2Frame_CanDS301_Emerg_Store(1)->BitBtn_canc_mem_alarmClick(nullptr);
+    // The offline maps are image 1's.
+    EXPECT_EQ(VC2Frame_CanDS301_RPDO_Map(1)->Panel_cob_id_dat[1]->Caption(), L"00000305h");
     VC2Frame_CanDS301_Dat_Com(1)->BitBtn_save0Click(nullptr);
     Run(Vc2frm_CanDS301_Dat_Com::Unit(), 800);
     link->Pump();
