@@ -58,8 +58,8 @@ class TWinControl;
   STUB(Vc2frm_mdb_cam_sga) STUB(Vc2frm_mdb_stm) STUB(Vc2frm_mdb_ctrl) STUB(Vc2frm_mdb_control)  \
   STUB(Vc2frm_mdb_input)                                                                       \
   /* CANopen and EtherCAT */                                                                   \
-  STUB(Vc2frm_CanDS301) STUB(Vc2frm_CanDS301_Dat_Com) STUB(Vc2frm_CanDS301_Emerg_Store)        \
-  BUILT(Vc2frm_AlarmBits) STUB(Vc2frm_CanDS301_RPDO_Map) STUB(Vc2frm_CanDS301_TPDO_Map)         \
+  BUILT(Vc2frm_CanDS301) BUILT(Vc2frm_CanDS301_Dat_Com) BUILT(Vc2frm_CanDS301_Emerg_Store)        \
+  BUILT(Vc2frm_AlarmBits) BUILT(Vc2frm_CanDS301_RPDO_Map) BUILT(Vc2frm_CanDS301_TPDO_Map)         \
   STUB(Vc2frm_CanDS301_ECat_SyncMan_PDO) STUB(Vc2frm_CanDS301_ECat_SMSyncro)                   \
   STUB(Vc2frm_CanDS402_stm) STUB(Vc2frm_CanDS402_Ctrl) STUB(Vc2frm_CanDS402_Factor)            \
   STUB(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \

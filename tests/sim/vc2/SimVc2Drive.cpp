@@ -140,6 +140,7 @@ void TSimVc2Drive::DefaultState() {
   PutText(identity_, 20, 34, IsVc2() ? "GAV SIMULATED DRIVE" : "AFE SIMULATED UNIT");
   identity_[54] = kVc2DataVersionRevision;
   board_ = 1;
+  storing_ = false;
   blocks_.clear();
   for (const auto& [code, len] : IsVc2() ? Vc2BlockLengths() : AfeBlockLengths()) blocks_[code] = Bytes(len, 0);
 }
@@ -961,6 +962,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
     return;
   }
 
+  StoreStep();
   switch (cmd) {
     case CMD_POLL:
       if (!boot && pollAckEvery_ != 0 && ++polls_ % pollAckEvery_ == 0) {
@@ -1174,11 +1176,52 @@ std::vector<uint8_t> TSimVc2Drive::WriteVarReply(HeaderLayout l, const uint8_t* 
     result = 2;
   } else if (!WriteVar(row.ref, m + 6, size, store)) {
     result = 3;
+  } else if (kind == 2 && key == 0x1010 && sub == 1 && size == 4) {
+    StartStore(Le32(m + 6));
   }
   Bytes rep = MakeMessage(l, CMD_WRITE_VAR, 5);
   rep[2] = result;
   PutLe16(&rep[3], key);
   return rep;
+}
+
+void TSimVc2Drive::SetStoreDuration(uint32_t ms) {
+  std::lock_guard<std::mutex> lk(m_);
+  storeMs_ = ms;
+}
+
+bool TSimVc2Drive::Storing() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return storing_;
+}
+
+void TSimVc2Drive::StartStore(uint32_t value) {
+  // Only the "save" signature stores (CiA 301 refuses any other value).
+  if (!IsVc2() || value != 0x65766173u) return;
+  saved_ = drive_->ReadImage(0, kImageSize);
+  storing_ = true;
+  storeStart_ = std::chrono::steady_clock::now();
+  status_[0] = static_cast<uint8_t>(status_[0] | 0x08);
+  Bytes b(8, 0);
+  PutLe32(&b[0], value);
+  PutLe16(&b[6], 100);
+  blocks_[6] = b;
+}
+
+void TSimVc2Drive::StoreStep() {
+  if (!storing_) return;
+  const auto ms = static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - storeStart_).count());
+  const bool done = storeMs_ != 0xFFFFFFFFu && ms >= storeMs_;
+  const uint16_t progress =
+      done ? 100 : static_cast<uint16_t>(storeMs_ ? std::min<uint64_t>(ms * 100 / storeMs_, 99) : 99);
+  Bytes& b = blocks_[6];
+  b.resize(8, 0);
+  PutLe16(&b[4], progress);
+  if (done) {
+    storing_ = false;
+    status_[0] = static_cast<uint8_t>(status_[0] & ~0x08);
+  }
 }
 
 std::vector<uint8_t> TSimVc2Drive::WriteBlockReply(HeaderLayout l, const uint8_t* m, std::size_t n) {

@@ -80,6 +80,12 @@
 //     else; the end message leaves it. Running firmware: CMD_FW_CONTAINER
 //     gets the loader status byte; the end message alone is a restart
 //     request into the boot loader. The end message is never answered.
+//   - CANopen store (1010h.1 written with "save", 65766173h, by its
+//     CANopen key): the drive copies its image to the permanent copy,
+//     raises the write-hold bit (status byte 0 bit 3) and reports the
+//     store's progress in block 6 (u32 value, u16 progress, u16 maximum
+//     100) until the store duration has passed; then the progress is full
+//     and the bit falls.
 //   - Ethernet: the claim is accepted unless the drive is held by another
 //     PC (status 1) or asks for set-IP (status 4); a datagram with the
 //     disconnect flag frees the claim and is not answered.
@@ -98,6 +104,7 @@
 // Drive().WithImage must not.
 #pragma once
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -264,6 +271,11 @@ class TSimVc2Drive : public ISimPeer {
   std::vector<SimProcCall> Procedures() const;
   std::vector<std::vector<uint8_t>> WaveGenRequests() const;  // payloads
 
+  // How long a CANopen store lasts (default 400 ms; 0xFFFFFFFF: it never
+  // ends) and whether one runs.
+  void SetStoreDuration(uint32_t ms);
+  bool Storing() const;
+
   // ---- scripted procedures
   struct ProcScript {
     uint8_t block = 0;                       // result block the script steps
@@ -407,6 +419,10 @@ class TSimVc2Drive : public ISimPeer {
   bool FwContainer(simvc2::HeaderLayout l, const uint8_t* m, std::size_t n, std::vector<Bytes>& out);
 
   bool Resolve(uint8_t kind, uint16_t key, uint8_t sub, bool pair, VarRow& out) const;
+  // CANopen store (state lock held): started by the write of 1010h.1,
+  // stepped before each answer.
+  void StartStore(uint32_t value);
+  void StoreStep();
   bool ReadVar(const VarRef& v, uint8_t* out, std::size_t size) const;
   bool WriteVar(const VarRef& v, const uint8_t* in, std::size_t size, bool store);
 
@@ -470,6 +486,10 @@ class TSimVc2Drive : public ISimPeer {
   std::size_t maxDatagram_ = simvc2::kDatagramMax;
   bool reverseOrder_ = false;
   uint8_t lastSeq_ = 0;
+  // CANopen store
+  bool storing_ = false;
+  uint32_t storeMs_ = 400;
+  std::chrono::steady_clock::time_point storeStart_{};
   // scripted procedures
   std::map<uint8_t, ProcScript> procScripts_;
   Bytes procTable_;

@@ -1,4 +1,4 @@
-// The fieldbus and alarm memory pages open under every control source
+// The fieldbus, alarm memory and CiA 301 pages open under every control source
 // without a dictionary warning or a message box; the raw data page under
 // every bus that gives the block an address (EtherNet/IP gives none).
 #include "PageFixture.h"
@@ -20,7 +20,13 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
     PageTest::TearDown();
   }
   std::vector<Vc2PageUnit*> Units() const {
-    std::vector<Vc2PageUnit*> units{&Vc2frm_field_bus::Unit(), &Vc2frm_mem_alarm::Unit()};
+    std::vector<Vc2PageUnit*> units{&Vc2frm_field_bus::Unit(),
+                                    &Vc2frm_mem_alarm::Unit(),
+                                    &Vc2frm_CanDS301::Unit(),
+                                    &Vc2frm_CanDS301_Dat_Com::Unit(),
+                                    &Vc2frm_CanDS301_Emerg_Store::Unit(),
+                                    &Vc2frm_CanDS301_RPDO_Map::Unit(),
+                                    &Vc2frm_CanDS301_TPDO_Map::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

@@ -58,8 +58,14 @@ TEST_P(PageFieldsTest, EveryEditedAndPolledFieldIsARowOfItsSize) {
         const VarDescriptor* row = RowAt(place);
         ASSERT_NE(row, nullptr) << "polled field at place " << place;
         EXPECT_EQ(VarSize(row->attr), w.size) << "polled field at place " << place;
-        // A single live value is received right behind its shown slot.
-        if (w.live) EXPECT_EQ(w.receivedOffset, w.offset + w.size);
+        // A live value is received behind its shown slot (a single value
+        // right behind, a value of a record behind the whole record), in a
+        // slot that is no variable of its own.
+        if (w.live) {
+          EXPECT_GE(w.receivedOffset, w.offset + w.size) << "polled field at place " << place;
+          for (uint32_t b = 0; b < w.size; ++b)
+            EXPECT_EQ(RowAt(kPlaceLive + w.receivedOffset + b), nullptr) << "received slot of place " << place;
+        }
       }
     }
     u->PageDestroy(0);

@@ -2,7 +2,9 @@
 // hand-built request bytes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/sim/vc2/selftest/ToolSide.h"
@@ -294,6 +296,33 @@ TEST_F(SimVc2Usb, RequestBlockCarriesStatusOfTheModelAndTheBlock) {
       EXPECT_EQ(Bytes(r.begin() + 3 + 40, r.end()), (Bytes{1, 2, 0xAA, 0xBB, 0xCC, 0xDD}));
     }
   }
+}
+
+TEST_F(SimVc2Usb, StoreParametersWithSaveRaisesWriteHoldAndReportsProgressInBlock6) {
+  sim_.SetStoreDuration(100);
+  sim_.SetImageU16(222, 55);  // the store keeps what the image holds now
+  // 1010h.1 under CANopen (kind 2, size 4): any value but "save" stores nothing.
+  Bytes r = X({0x0A, 0x10, 0x10, 0x10, 0x01, 0x22, 0x01, 0x00, 0x00, 0x00});
+  EXPECT_EQ(r, (Bytes{0x05, 0x10, 0x00, 0x10, 0x10}));
+  EXPECT_FALSE(sim_.Storing());
+  r = X({0x0A, 0x10, 0x10, 0x10, 0x01, 0x22, 's', 'a', 'v', 'e'});
+  EXPECT_EQ(r, (Bytes{0x05, 0x10, 0x00, 0x10, 0x10}));
+  EXPECT_TRUE(sim_.Storing());
+  EXPECT_EQ(X({0x02, 0x00})[2] & 0x08, 0x08) << "write hold while storing";
+  r = X({0x03, 0x1C, 6});
+  ASSERT_EQ(r.size(), 3u + 40 + 8);
+  EXPECT_EQ(W32(r, 43), 0x65766173u);
+  EXPECT_LT(W16(r, 47), 100u);
+  EXPECT_EQ(W16(r, 49), 100u);
+  // Block 6 is asked for until the store ends: full progress, flag down.
+  for (int i = 0; i < 300 && W16(r, 47) < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    r = X({0x03, 0x1C, 6});
+  }
+  EXPECT_EQ(W16(r, 47), 100u);
+  EXPECT_EQ(r[3] & 0x08, 0);
+  EXPECT_FALSE(sim_.Storing());
+  EXPECT_EQ(W16(sim_.SavedImage(), 222), 55u);
 }
 
 TEST_F(SimVc2Usb, PollAnswersStatusOrAPendingText) {

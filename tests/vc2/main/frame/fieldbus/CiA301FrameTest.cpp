@@ -1,0 +1,93 @@
+// The CiA 301 pages reached from their tree entries under CANopen and
+// EtherCAT, the frame connected over USB to the simulated drive.
+#include <string>
+
+#include "FieldbusFrameFixture.h"
+#include "core/ByteOrder.h"
+#include "links/LinkMessage.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
+
+namespace {
+
+std::vector<uint8_t> U32(uint32_t v) {
+  std::vector<uint8_t> b(4);
+  byteorder::PutLe32(b.data(), v);
+  return b;
+}
+
+// CMD_WRITE_VAR messages of 1010h.1 the drive received.
+unsigned StoreWrites(const TSimVc2Drive& sim) {
+  unsigned n = 0;
+  for (const SimVc2Message& m : sim.Received(CMD_WRITE_VAR))
+    if (m.bytes.size() >= 10 && byteorder::Le16(m.bytes.data() + 2) == 0x1010 && m.bytes[4] == 1) ++n;
+  return n;
+}
+
+class CiA301FrameTest : public Vc2FieldbusFrameTest {};
+
+TEST_F(CiA301FrameTest, TheIdentityPageShowsWhatTheDriveHolds) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(sim_.WriteLive(836, U32(0x00040193u)));  // 1000h
+  ASSERT_TRUE(sim_.WriteLive(1000, U32(0x12345678u)));  // 1018h.2
+  std::vector<uint8_t> name(1 + 32, 'N');
+  name[0] = 32;  // a name of 32 bytes: no zero behind it
+  sim_.SetResultBlock(4, name);
+  const std::string version = "4.39.02";
+  std::vector<uint8_t> text{static_cast<uint8_t>(version.size())};
+  text.insert(text.end(), version.begin(), version.end());
+  sim_.SetResultBlock(5, text);
+  ASSERT_TRUE(StartFieldbus(2));
+  boxes.Clear();  // the frame's own, before the page
+  ASSERT_TRUE(OpenPage({L"CanOpen CiA301"}));
+  TVC2Frame_CanDS301* page = VC2Frame_CanDS301(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_can_device_type_dat->Caption() == L"00040193h"; }, 5000))
+      << page->Panel_can_device_type_dat->Caption();
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_can_product_code_dat->Caption() == L"12345678h"; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_can_device_name_dat->Caption() == std::wstring(32, L'N'); }, 5000))
+      << page->Panel_can_device_name_dat->Caption();
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_can_software_version_dat->Caption() == L"4.39.02"; }, 5000));
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(CiA301FrameTest, UnderEtherCatTheCommunicationPageHidesNodeGuarding) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(StartFieldbus(3));
+  boxes.Clear();
+  ASSERT_TRUE(OpenPage({L"EtherCat", L"CanOpen CiA301", L"Dati Comunicazione"}));
+  TVC2Frame_CanDS301_Dat_Com* page = VC2Frame_CanDS301_Dat_Com(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->FlowPanel_com_guard_time->Visible());
+  EXPECT_FALSE(page->FlowPanel_com_life_time_factor->Visible());
+  EXPECT_TRUE(page->Panel_can_COB_ID_emergency_srt->Visible());
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFalls) {
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetStoreDuration(600);
+  // Status word bit 9 clear: the tool may change what the bus controls
+  // (edit rights bit 3), which the store asks for.
+  sim_.SetStatusBit(9, 1, false);
+  ASSERT_TRUE(StartFieldbus(2));
+  boxes.Clear();
+  ASSERT_TRUE(OpenPage({L"CanOpen CiA301", L"Dati Comunicazione"}));
+  TVC2Frame_CanDS301_Dat_Com* page = VC2Frame_CanDS301_Dat_Com(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return page->BitBtn_save0->GetEnabled(); }, 5000)) << _VxCm.EditRightsWord;
+  UiTest::Click(page->BitBtn_save0);
+  UiTest::Click(page->BitBtn_save0);
+  ASSERT_TRUE(PumpUntil([&] { return StoreWrites(sim_) == 1; }, 5000));
+  // The drive's progress reaches the grid and the store ends with the flag
+  // (a flag the page never saw rise would end it with a message).
+  ASSERT_TRUE(PumpUntil([&] { return !page->StorePending() && !page->StoreRunning(); }, 10000));
+  EXPECT_FALSE(sim_.Storing());
+  EXPECT_TRUE(PumpUntil([&] { return page->Cell(3, 1).BarValue == 100; }, 5000)) << page->Cell(3, 1).BarValue;
+  EXPECT_EQ(page->Cell(3, 1).BarMaximum, 100u);
+  EXPECT_EQ(page->Panel_save_msg->Caption(), L"");
+  EXPECT_EQ(StoreWrites(sim_), 1u);
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// CiA 301 identity page ("CanOpen CiA301" in the CANopen and EtherCAT
+// trees): device type (1000h), vendor id, product code and revision
+// (1018h.1..3) read with a watch list, device name (1008h) and software
+// version (100Ah) as the drive's answers to block requests 4 and 5.
+// Nothing on it is edited. View 1 shows device type and vendor id (the
+// maker's id of the file's bus) and "-----" for what only a drive tells;
+// view 0 keeps the last values when the link drops.
+#pragma once
+#include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_CanDS301 : public TVC2PageFrame {
+ public:
+  TVC2Frame_CanDS301(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_DS301;
+  TPanel* Panel_can_device_type_srt;
+  TPanel* Panel_can_device_type_dat;
+  TPanel* Panel_can_vendor_ID_srt;
+  TPanel* Panel_can_vendor_ID_dat;
+  TPanel* Panel_can_product_code_srt;
+  TPanel* Panel_can_product_code_dat;
+  TPanel* Panel_can_revision_number_srt;
+  TPanel* Panel_can_revision_number_dat;
+  TPanel* Panel_can_device_name_str;
+  TPanel* Panel_can_device_name_dat;
+  TPanel* Panel_can_software_version;
+  TPanel* Panel_can_software_version_dat;
+  TPanel* Panel_can_serial_number_srt;
+  TPanel* Panel_can_serial_number_dat;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ private:
+  // The value panel of item i of the list.
+  TPanel* IdentityPanel(unsigned i) const;
+  // Takes the texts of blocks 4 and 5 when they changed; all: show both.
+  void TakeTexts(bool all);
+};
+
+namespace Vc2frm_CanDS301 {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace Vc2frm_CanDS301
+inline TVC2Frame_CanDS301* VC2Frame_CanDS301(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_CanDS301>(Vc2frm_CanDS301::Unit(), view);
+}

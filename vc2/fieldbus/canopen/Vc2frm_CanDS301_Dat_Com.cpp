@@ -1,0 +1,287 @@
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+const LangText4 kTitle = {{L"Dati Comunicazione", L"Comunication Data", L"Communicat. de données", L"通信数据"}};
+const LangText4 kStore = {{L"Store parameters", L"Store parameters", L"Sauvegarde des paramètres", L"存储参数"}};
+const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kStoreNeverStarted = {{L"Il drive non ha avviato la memorizzazione", L"The drive did not start storing",
+                                       L"Le variateur n'a pas commencé la sauvegarde", L"驱动器未开始存储"}};
+const LangText4 kStoreNeverEnded = {{L"La memorizzazione del drive non è terminata", L"The drive's store did not end",
+                                     L"La sauvegarde du variateur ne s'est pas terminée", L"驱动器存储未结束"}};
+
+constexpr uint32_t kRecordBytes = 8;
+constexpr uint8_t kWriteHoldBit = 0x08;  // status byte 0: the drive is storing
+
+// Live values: the shown value and its received copy right behind.
+constexpr uint32_t kNmt = Vc2Fields::kNMTStateMachine.offset;
+constexpr uint32_t kGuard = Vc2Fields::kNodeGuardStatus.offset;
+constexpr uint32_t kSync = Vc2Fields::kCobIDSync.offset;
+constexpr uint32_t kRecord = Vc2Fields::kStoreParameters.offset;
+
+Vc2WatchList g_listA{Vc2Live(Vc2Fields::kCobIDSync),     Vc2Img(Vc2Fields::kGuardTime),
+                     Vc2Img(Vc2Fields::kLifeTimeFactor), Vc2Img(Vc2Fields::kCOBIDEmergency),
+                     Vc2Img(Vc2Fields::kCobIDSDOClient), Vc2Img(Vc2Fields::kCobIDSDOServer)};
+Vc2WatchList g_listB{Vc2Live(Vc2Fields::kNMTStateMachine), Vc2Live(Vc2Fields::kNodeGuardStatus)};
+
+Vc2PageUnit g_unit{"Vc2frm_CanDS301_Dat_Com", Vc2MakeFrame<TVC2Frame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
+
+uint8_t* Live(uint32_t offset) { return _VC2.Live.Bytes + offset; }
+
+// The record as the drive last sent it (block 6; the link thread writes it).
+void DriveRecord(uint8_t* out) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(out, DrvLink().CanIdentity.Record, kRecordBytes);
+}
+
+bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
+
+}  // namespace
+
+TVC2Frame_CanDS301_Dat_Com::TVC2Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, 427, 400) {
+  GroupBox_DS301_dat_com = NewTitleGroup(Panel_frm, 16);
+  Panel_can_cob_id_sync_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
+  Panel_can_cob_id_sync_dat = Vc2NewValuePanel(this, Panel_can_cob_id_sync_srt, 110);
+  Panel_can_COB_ID_emergency_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
+  Panel_can_COB_ID_emergency_dat = Vc2NewValuePanel(this, Panel_can_COB_ID_emergency_srt, 110);
+  FlowPanel_com_guard_time = NewFieldPanel(GroupBox_DS301_dat_com, 28);
+  FlowPanel_com_life_time_factor = NewFieldPanel(GroupBox_DS301_dat_com, 28);
+  Panel_sdo_cob_id_client_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
+  Panel_sdo_cob_id_client_dat = Vc2NewValuePanel(this, Panel_sdo_cob_id_client_srt, 110);
+  Panel_sdo_cob_id_Server_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
+  Panel_sdo_cob_id_Server_dat = Vc2NewValuePanel(this, Panel_sdo_cob_id_Server_srt, 110);
+  Panel_NMT_state_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
+  Panel_NMT_state_dat = Vc2NewValuePanel(this, Panel_NMT_state_srt, 170);
+  Panel_AlStatus_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
+  Panel_AlStatus_dat = Vc2NewValuePanel(this, Panel_AlStatus_srt, 170);
+
+  GroupBox_store_parameters = NewTitleGroup(GroupBox_DS301_dat_com, 13, alTop, 110);
+  TPanel* bar = NewRowPanel(GroupBox_store_parameters, 32);
+  bar->Align = alBottom;
+  BitBtn_save0 = new TBitBtn(this);
+  BitBtn_save0->Parent = bar;
+  BitBtn_save0->Align = alLeft;
+  BitBtn_save0->Width = 90;
+  BitBtn_save0->Enabled = false;
+  BitBtn_save0->ShowHint = true;
+  BitBtn_save0->OnClick = Bind(this, &TVC2Frame_CanDS301_Dat_Com::BitBtn_save0Click);
+  Panel_save_msg = new TPanel(this);
+  Panel_save_msg->Parent = bar;
+  Panel_save_msg->Align = alClient;
+  Panel_save_msg->BevelOuter = bvNone;
+  Panel_save_msg->Font->Color = clRed;
+  Panel_save_msg->Caption = L"";
+  StringGrid_par_write = Vc2NewCiA301Grid(this, GroupBox_store_parameters, 2, {30, 100, 110, 140});
+  StringGrid_par_write->OnDrawCell = Bind(this, &TVC2Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
+}
+
+void TVC2Frame_CanDS301_Dat_Com::CreateEditors() {
+  // Node guarding has an address on the CANopen column only.
+  if (!Vc2CiA301Bus(ViewControlSource())) return;
+  AddEditor<uint16_t>(FlowPanel_com_guard_time, Vc2Fields::kGuardTime, 80);
+  AddEditor<uint8_t>(FlowPanel_com_life_time_factor, Vc2Fields::kLifeTimeFactor, 80);
+}
+
+Vc2CiA301Cell TVC2Frame_CanDS301_Dat_Com::Cell(int col, int row) const {
+  return Vc2StoreCell(col, row, Vc2StoreRecordOf(Live(kRecord)), ViewIndex == 0 && LinkAnswers(), DrvLinkRunning());
+}
+
+void TVC2Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell(TObject*, int col, int row, const TRect& rect,
+                                                              TGridDrawState) {
+  Vc2DrawCiA301Cell(StringGrid_par_write->Canvas, rect, Cell(col, row));
+}
+
+void TVC2Frame_CanDS301_Dat_Com::RepaintGrid() {
+  ++GridPaints;
+  StringGrid_par_write->Invalidate();
+}
+
+void TVC2Frame_CanDS301_Dat_Com::ShowNmt() {
+  Panel_NMT_state_dat->Caption = g_listB.LeftOut(0) ? UnicodeString(kVc2NoValue) : Vc2NmtStateText(*Live(kNmt));
+}
+
+void TVC2Frame_CanDS301_Dat_Com::ShowGuard() {
+  const bool on = *Live(kGuard) != 0;
+  Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
+  Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
+  Panel_AlStatus_dat->Caption = g_listB.LeftOut(1) ? kVc2NoValue : Vc2NodeGuardText(*Live(kGuard));
+}
+
+void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
+  requested_ = waiting_ = false;
+  const uint16_t cs = ViewControlSource();
+  const bool canOpen = cs == 2;
+  for (TControl* c :
+       {static_cast<TControl*>(FlowPanel_com_guard_time), static_cast<TControl*>(FlowPanel_com_life_time_factor),
+        static_cast<TControl*>(Panel_NMT_state_srt), static_cast<TControl*>(Panel_AlStatus_srt)})
+    c->Visible = canOpen;
+  Panel_can_cob_id_sync_dat->Caption = Vc2HexDword(byteorder::Le32(Live(kSync)));
+  Panel_can_COB_ID_emergency_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + Vc2Fields::kCOBIDEmergency.offset));
+  Panel_sdo_cob_id_client_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + Vc2Fields::kCobIDSDOClient.offset));
+  Panel_sdo_cob_id_Server_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + Vc2Fields::kCobIDSDOServer.offset));
+  if (ViewIndex != 0) {
+    BitBtn_save0->Enabled = false;
+    Panel_NMT_state_dat->Caption = kVc2NoValue;
+    Panel_AlStatus_dat->Font->Color = clBlack;
+    Panel_AlStatus_dat->Font->Style = TFontStyles();
+    Panel_AlStatus_dat->Caption = kVc2NoValue;
+  } else {
+    liveShown_ = LinkAnswers();
+    if (canOpen) {
+      // Both states start unknown; only the drive's answer changes them.
+      std::memset(Live(kNmt), 0, 2);
+      std::memset(Live(kGuard), 0, 2);
+      g_listB.Resolve();
+      ShowNmt();
+      ShowGuard();
+    }
+    Panel_save_msg->Caption = L"";
+  }
+  RepaintGrid();
+}
+
+void TVC2Frame_CanDS301_Dat_Com::TextsPage() {
+  GroupBox_DS301_dat_com->Caption = Tx(kTitle);
+  GroupBox_store_parameters->Caption = UnicodeString(L"[1010h,1] ") + Tx(kStore);
+  BitBtn_save0->Caption = Tx(kSave);
+  BitBtn_save0->Hint = Tx(kSave);
+  Panel_NMT_state_srt->Caption = Tx(DictNames(Vc2Fields::kNMTStateMachine));
+  Panel_AlStatus_srt->Caption = Tx(DictNames(Vc2Fields::kNodeGuardStatus));
+  if (Vc2CiA301Bus(ViewControlSource())) {
+    ShowParamLabel(Live(kSync), Panel_can_cob_id_sync_srt, ViewIndex);
+    ShowParamLabel(Image() + Vc2Fields::kCOBIDEmergency.offset, Panel_can_COB_ID_emergency_srt, ViewIndex);
+    ShowParamLabel(Image() + Vc2Fields::kCobIDSDOClient.offset, Panel_sdo_cob_id_client_srt, ViewIndex);
+    ShowParamLabel(Image() + Vc2Fields::kCobIDSDOServer.offset, Panel_sdo_cob_id_Server_srt, ViewIndex);
+  }
+  RepaintGrid();
+}
+
+void TVC2Frame_CanDS301_Dat_Com::StatePage(uint16_t rights) {
+  BitBtn_save0->Enabled = (rights & 0x09) == 0x09 && ViewIndex == 0;
+  RepaintGrid();
+}
+
+void TVC2Frame_CanDS301_Dat_Com::BitBtn_save0Click(TObject*) {
+  if (!Ready() || ViewIndex != 0) return;
+  // A press while a store waits for its write, or runs, adds nothing.
+  if (waiting_ || running_) return;
+  requested_ = true;
+}
+
+void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
+  const bool storing = (DrvLink().StatusFlags.load() & kWriteHoldBit) != 0;
+  BitBtn_save0->Enabled = (_VxCm.EditRightsWord & 0x09) == 0x09 && !storing;
+  if (!LinkAnswers()) return;
+  if (requested_) {
+    requested_ = false;
+    waiting_ = true;
+    waitStart_ = now;
+    Vc2StoreRecord r;
+    r.Value = kCiA301SaveSignature;
+    uint8_t* shown = Live(kRecord);
+    byteorder::PutLe32(shown, r.Value);
+    std::memset(shown + 4, 0, 4);
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      std::memset(DrvLink().CanIdentity.Record + 4, 0, 4);
+      std::memset(shown + kRecordBytes + 4, 0, 4);
+    }
+    Panel_save_msg->Caption = L"";
+    RepaintGrid();
+  }
+  // The write goes out once the pause has passed, on a later tick: the
+  // window keeps working meanwhile.
+  if (waiting_ && static_cast<uint32_t>(now - waitStart_) >= kSaveDelayMs) {
+    waiting_ = false;
+    byteorder::PutLe32(Live(kRecord), kCiA301SaveSignature);
+    SendField(Live(kRecord));
+    progress_ = Vc2SaveProgress{};
+    progress_.Requested(now);
+    running_ = true;
+    rose_ = false;
+  }
+  uint8_t drive[kRecordBytes];
+  DriveRecord(drive);
+  if (std::memcmp(drive, Live(kRecord), kRecordBytes) != 0) {
+    std::memcpy(Live(kRecord), drive, kRecordBytes);
+    RepaintGrid();
+  }
+  if (!running_) return;
+  progress_.Step(now, storing, true);
+  rose_ = rose_ || storing;
+  const Vc2SaveProgress::End end = progress_.Ended();
+  if (end != Vc2SaveProgress::End::None) {
+    running_ = false;
+    Panel_save_msg->Caption = Tx(end == Vc2SaveProgress::End::NeverStarted ? kStoreNeverStarted : kStoreNeverEnded);
+  } else if (rose_ && !storing) {
+    running_ = false;
+  }
+}
+
+void TVC2Frame_CanDS301_Dat_Com::TimerPage() {
+  if (LinkAnswers() != liveShown_) {
+    liveShown_ = LinkAnswers();
+    RepaintGrid();
+  }
+  const uint32_t now = GetTickCount();
+  if (static_cast<uint32_t>(now - storeTick_) <= kStoreStepMs) return;
+  storeTick_ = now;
+  StoreStep(now);
+}
+
+void TVC2Frame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
+  // Guard time and life time factor follow the drive while the tool does
+  // not command it.
+  TVC2PageFrame::PageRefresh(gate);
+  if (!gate.linkNormal) return;
+  uint8_t* img = _VC2.DriveImage[0];
+  SyncShowHex(Live(kSync), ReadBack(Live(kSync)), Panel_can_cob_id_sync_dat, 4);
+  SyncShowHex(img + Vc2Fields::kCOBIDEmergency.offset, ReadBack(img + Vc2Fields::kCOBIDEmergency.offset),
+              Panel_can_COB_ID_emergency_dat, 4);
+  SyncShowHex(img + Vc2Fields::kCobIDSDOClient.offset, ReadBack(img + Vc2Fields::kCobIDSDOClient.offset),
+              Panel_sdo_cob_id_client_dat, 4);
+  SyncShowHex(img + Vc2Fields::kCobIDSDOServer.offset, ReadBack(img + Vc2Fields::kCobIDSDOServer.offset),
+              Panel_sdo_cob_id_Server_dat, 4);
+  if (ViewControlSource() != 2) return;
+  if (const auto* n = static_cast<const uint8_t*>(ReadBack(Live(kNmt))); n && *n != *Live(kNmt)) {
+    *Live(kNmt) = *n;
+    ShowNmt();
+  }
+  if (const auto* g = static_cast<const uint8_t*>(ReadBack(Live(kGuard))); g && *g != *Live(kGuard)) {
+    *Live(kGuard) = *g;
+    ShowGuard();
+  }
+}
+
+void TVC2Frame_CanDS301_Dat_Com::ResolveLists() {
+  if (!Vc2CiA301Bus(ViewControlSource())) return;
+  g_listA.Resolve();
+  g_listB.Resolve();
+}
+
+void TVC2Frame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
+  // The two lists in turn, each 50 ms apart, with the store record asked
+  // for between them; the states exist on CANopen only.
+  const uint16_t cs = ViewControlSource();
+  if (!Vc2CiA301Bus(cs)) return;
+  cycle.List(g_listA).Block(6);
+  if (cs == 2) cycle.List(g_listB).Block(6);
+}
+
+namespace Vc2frm_CanDS301_Dat_Com {
+Vc2WatchList& ListA() { return g_listA; }
+Vc2WatchList& ListB() { return g_listB; }
+}  // namespace Vc2frm_CanDS301_Dat_Com
+
+VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_Dat_Com, g_unit)

@@ -1,0 +1,89 @@
+// CiA 301 communication page ("Dati Comunicazione" under the CiA 301 node
+// of the CANopen and EtherCAT trees): the COB-IDs (SYNC, emergency, SDO),
+// node guarding (guard time, life time factor) and the drive's NMT and
+// node-guard states (CANopen only), and the store-parameters command
+// (1010h.1 := "save") with the drive's progress in a one-row grid.
+//
+// The store: a press asks for it; the next store step (every 20 ms while
+// the link answers) prepares the record and, 500 ms later on the timer,
+// writes 1010h.1 once. Presses before that write add nothing. The drive
+// raises its write-hold flag (status byte 0 bit 3) while it stores and
+// reports its progress in block 6; the store ends when the flag falls, or
+// with a message when it never rises or never falls (Vc2SaveProgress).
+#pragma once
+#include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+// "save" as CiA 301 asks for it: the bytes 's' 'a' 'v' 'e'.
+constexpr uint32_t kCiA301SaveSignature = 0x65766173u;
+
+class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame {
+ public:
+  static constexpr uint32_t kSaveDelayMs = 500;
+  static constexpr uint32_t kStoreStepMs = 20;
+
+  TVC2Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_DS301_dat_com;
+  TPanel* Panel_can_cob_id_sync_srt;
+  TPanel* Panel_can_cob_id_sync_dat;
+  TPanel* Panel_can_COB_ID_emergency_srt;
+  TPanel* Panel_can_COB_ID_emergency_dat;
+  TFlowPanel* FlowPanel_com_guard_time;
+  TFlowPanel* FlowPanel_com_life_time_factor;
+  TPanel* Panel_sdo_cob_id_client_srt;
+  TPanel* Panel_sdo_cob_id_client_dat;
+  TPanel* Panel_sdo_cob_id_Server_srt;
+  TPanel* Panel_sdo_cob_id_Server_dat;
+  TPanel* Panel_NMT_state_srt;
+  TPanel* Panel_NMT_state_dat;
+  TPanel* Panel_AlStatus_srt;
+  TPanel* Panel_AlStatus_dat;
+  TGroupBox* GroupBox_store_parameters;
+  TStringGrid* StringGrid_par_write;
+  TBitBtn* BitBtn_save0;
+  TPanel* Panel_save_msg;
+  uint32_t GridPaints = 0;  // repaints asked for (tests)
+
+  void BitBtn_save0Click(TObject* sender);
+  void StringGrid_par_writeDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
+  // The cell the grid draws now.
+  Vc2CiA301Cell Cell(int col, int row) const;
+  // A store asked for and not yet written, or written and not yet ended.
+  bool StorePending() const { return requested_ || waiting_; }
+  bool StoreRunning() const { return running_; }
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void TimerPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  uint32_t ReadInterval() const override { return 25; }
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ private:
+  void StoreStep(uint32_t now);
+  void ShowNmt();
+  void ShowGuard();
+  void RepaintGrid();
+  bool requested_ = false;
+  bool waiting_ = false;
+  uint32_t waitStart_ = 0;
+  bool running_ = false;
+  bool rose_ = false;
+  uint32_t storeTick_ = 0;
+  bool liveShown_ = false;
+  Vc2SaveProgress progress_;
+};
+
+namespace Vc2frm_CanDS301_Dat_Com {
+Vc2PageUnit& Unit();
+Vc2WatchList& ListA();
+Vc2WatchList& ListB();
+}  // namespace Vc2frm_CanDS301_Dat_Com
+inline TVC2Frame_CanDS301_Dat_Com* VC2Frame_CanDS301_Dat_Com(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_CanDS301_Dat_Com>(Vc2frm_CanDS301_Dat_Com::Unit(), view);
+}
