@@ -31,19 +31,25 @@ TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
 
 TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(ConnectUsb());
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    std::vector<walk::Clipped> clipped;
-    WalkConnected(lang,
-                  [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    std::wstring names;
-    for (const auto& w : reached_) names += w + L" ";
-    EXPECT_NE(names.find(L"oscilloscope"), std::wstring::npos) << std::string(WideToUtf8(names));
-    EXPECT_NE(names.find(L"print-range"), std::wstring::npos) << std::string(WideToUtf8(names));
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n"
-                                 << walk::Describe(clipped) << "in " << std::string(WideToUtf8(names));
+  std::set<std::wstring> reached;
+  bool first = true;
+  for (const CalibrationSetUp& c : kCalibrationSetUps) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      std::vector<walk::Clipped> clipped;
+      WalkConnected(
+          lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); },
+          first);
+      reached.insert(reached_.begin(), reached_.end());
+      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+    }
+    first = false;
   }
+  std::set<std::wstring> expected = CalibrationWindows();
+  expected.insert({L"oscilloscope", L"print-range", L"print-preview", L"print-select"});
+  EXPECT_EQ(Missing(expected, reached), "");
 }
 
 TEST_F(FitWalkTest, TheMainWindowHoldsTheLargestPage) {

@@ -64,19 +64,31 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
 // simulated drive.
 TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(ConnectUsb());
   walk::Screenful screens[4];
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    WalkConnected(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
-      if (form) {
-        const walk::Screenful w = walk::Screen(form, where);
-        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-      } else {
-        walk::Collect(root, where, screens[lang]);
-      }
-    });
-    EXPECT_TRUE(reached_.count(L"oscilloscope")) << lang;
+  std::set<std::wstring> reached;
+  bool first = true;
+  for (const CalibrationSetUp& c : kCalibrationSetUps) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      WalkConnected(
+          lang,
+          [&](TWinControl* root, TForm* form, const std::wstring& where) {
+            if (form) {
+              const walk::Screenful w = walk::Screen(form, where);
+              screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+            } else {
+              walk::Collect(root, where, screens[lang]);
+            }
+          },
+          first);
+      reached.insert(reached_.begin(), reached_.end());
+    }
+    first = false;
   }
+  std::set<std::wstring> expected = CalibrationWindows();
+  expected.insert(L"oscilloscope");
+  EXPECT_EQ(Missing(expected, reached), "");
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
     SCOPED_TRACE(lang);

@@ -131,9 +131,16 @@ class ProgramWalkTest : public Vc2FrameTest {
   }
 
   // The program connected to the simulated drive over USB (the windows
-  // that need a drive: oscilloscope, calibrations, the frame's print).
-  bool ConnectUsb() {
+  // that need a drive: oscilloscope, calibrations, the frame's print). The
+  // set-up writes the drive's own image before the program reads it; a
+  // second connection replaces the first program and drive.
+  using DriveSetUp = std::function<void(TSimVc2Drive&)>;
+  bool ConnectUsb(const DriveSetUp& setUp = {}) {
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
     sim_ = std::make_unique<TSimVc2Drive>();
+    if (setUp) setUp(*sim_);
     if (!sim_->StartUsb()) return false;
     Start(1, 2, L"-Y");
     if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
@@ -142,13 +149,61 @@ class ProgramWalkTest : public Vc2FrameTest {
     return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
   }
 
+  // Drive set-ups under which the pages show every button that opens a
+  // calibration window: the motor's feedback sensor (image 242), the motor
+  // type (218), the external position sensor (1510) and its linear flag
+  // (bit 5 of byte 1467), as a drive reports them.
+  struct CalibrationSetUp {
+    const char* Name;
+    uint16_t Feedback, MotorType, ExternalSensor;
+    bool Linear;
+  };
+  static constexpr CalibrationSetUp kCalibrationSetUps[] = {
+      {"encoder+halls, brushless, analog sensor", 1, 0, 3, false},
+      {"sin/cos encoder, induction motor, resolver sensor", 10, 4, 17, false},
+      {"resolver, linear serial sensor", 5, 0, 4, true},
+      {"SSI sin/cos", 11, 0, 0, false},
+      {"BiSS sin/cos", 8, 0, 0, false},
+  };
+  // Every calibration window those set-ups reach (the position-sensor pair
+  // from the frame's button, the rest from page buttons).
+  static std::set<std::wstring> CalibrationWindows() {
+    return {L"modal:VC2FormDeadTimeCmp",       L"modal:VC2FormMotImTar",           L"modal:VC2FormMotIpmTar",
+            L"modal:VC2Form_Azzera_Enc",       L"modal:VC2Form_Azzera_Enc_ABS",    L"modal:VC2Form_Azzera_Resolv",
+            L"modal:VC2Form_Azzera_Sensor_Ck", L"modal:VC2Form_cog_dat",           L"modal:VC2Form_resolv_ext_set",
+            L"modal:VC2Form_tar_cog",          L"modal:VC2Form_tar_cog_ck",        L"modal:VC2Form_tar_pos_est_linear",
+            L"modal:VC2Form_tar_pos_sensor",   L"modal:VC2Form_tar_pos_sensor_ck", L"modal:VC2Form_tar_sin_cos"};
+  }
+  // The windows of a walk not among `reached`, as one text.
+  static std::string Missing(const std::set<std::wstring>& expected, const std::set<std::wstring>& reached) {
+    std::wstring out;
+    for (const auto& w : expected)
+      if (!reached.count(w)) out += w + L" ";
+    return std::string(WideToUtf8(out));
+  }
+  static DriveSetUp SetUpFor(const CalibrationSetUp& c) {
+    return [c](TSimVc2Drive& d) {
+      d.SetImageU16(242, c.Feedback);
+      d.SetImageU16(218, c.MotorType);
+      d.SetImageU16(1510, c.ExternalSensor);
+      const uint8_t mode = d.ImageU8(1467);
+      d.SetImageU8(1467, static_cast<uint8_t>(c.Linear ? mode | 0x20 : mode & ~0x20));
+    };
+  }
+
   // With the drive connected, in one language: the oscilloscope from its
   // button, the print dialogs from the frame's print and preview buttons,
   // the position-sensor calibration from its button and every calibration
   // window a page's button opens. Each modal window is seen once and left
-  // with OK, so a check window leads on to its calibration window.
-  void WalkConnected(unsigned lang, const Visitor& visitor) {
+  // with OK, so a check window leads on to its calibration window. Without
+  // `frameWindows` only the calibrations are walked.
+  void WalkConnected(unsigned lang, const Visitor& visitor, bool frameWindows = true) {
     const Visitor visit = StartWalk(lang, visitor);
+    if (frameWindows) WalkFrameWindows(visit);
+    WalkCalibrations(visit);
+  }
+
+  void WalkFrameWindows(const Visitor& visit) {
     UiTest::Click(Frame()->BitBtn_oscx);
     UiTest::ProcessMessages();
     if (Form_Oscx && Form_Oscx->Visible()) visit(Form_Oscx, Form_Oscx, L"oscilloscope");
@@ -158,6 +213,9 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ModalAnswerer print([&](TForm& f) { PrintDialogs(f, preview, visit); });
       UiTest::Click(preview ? Frame()->BitBtn_preview : Frame()->BitBtn_print);
     }
+  }
+
+  void WalkCalibrations(const Visitor& visit) {
     const UiTest::ModalHook any = [&](TForm& f) {
       visit(&f, &f, std::wstring(L"modal:") + f.Name().c_str());
       f.ModalResult = mrOk;
@@ -182,7 +240,14 @@ class ProgramWalkTest : public Vc2FrameTest {
                                                     L"BitBtn_tar_pos_est_analog",
                                                     L"BitBtn_resolver_setting",
                                                     L"BitBtn_mot_im_tar",
-                                                    L"BitBtn_mot_brushless_tar"};
+                                                    L"BitBtn_mot_brushless_tar",
+                                                    L"BitBtn10",
+                                                    L"BitBtn_cog_dat_encoder_only",
+                                                    L"BitBtn_cog_dat_encoder_and_hall",
+                                                    L"BitBtn_cog_dat_SSI",
+                                                    L"BitBtn_cog_dat_resolv",
+                                                    L"BitBtn_cog_dat_encoder_biss",
+                                                    L"BitBtn_tar_pos_est_linear"};
     std::vector<TTreeNode*> nodes;
     for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
     for (TTreeNode* n : nodes) {
