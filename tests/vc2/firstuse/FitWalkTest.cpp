@@ -24,7 +24,7 @@ TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
     for (const auto& w : reached_) names += w + L" ";
     EXPECT_EQ(names,
               L"firmware main offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def "
-              L"print-preview print-range print-select terminal viewer ");
+              L"parameters print-preview print-range print-select terminal viewer ");
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }
 }
@@ -48,7 +48,7 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
     first = false;
   }
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert({L"oscilloscope", L"print-range", L"print-preview", L"print-select"});
+  expected.insert({L"oscilloscope", L"parameters", L"print-range", L"print-preview", L"print-select"});
   EXPECT_EQ(Missing(expected, reached), "");
 }
 
@@ -168,6 +168,34 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
   EXPECT_EQ(clipped[0].width, 58);
   EXPECT_EQ(clipped[1].where, L"form/sb$0");
   EXPECT_EQ(clipped[1].text, L"Entrée analogique 1");
+}
+
+// Grid cells: a text drawn wider than its cell is found, one that fits is
+// not.
+TEST(FitWalkRule, AnOverlongGridCellIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* grid = new TStringGrid(&form);
+  grid->Parent = &form;
+  grid->Name = L"grid";
+  grid->SetBounds(0, 0, 300, 120);
+  grid->ColCount = 2;
+  grid->RowCount = 2;
+  grid->ColWidths[0] = 20;
+  grid->ColWidths[1] = 200;
+  grid->DefaultDrawing = false;
+  grid->OnDrawCell = [](TObject* sender, int col, int row, const TRect& r, TGridDrawState) {
+    auto* g = static_cast<TStringGrid*>(sender);
+    g->Canvas->TextOut(r.Left + 2, r.Top + 2, row == 0 && col == 0 ? L"序号序号" : L"N°");
+  };
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped);
+  ASSERT_EQ(clipped.size(), 1u) << walk::Describe(clipped);
+  EXPECT_EQ(clipped[0].where, L"form/grid(0,0)");
+  EXPECT_EQ(clipped[0].width, 20);
 }
 
 // The remote-control bands appear only with a fieldbus control source and

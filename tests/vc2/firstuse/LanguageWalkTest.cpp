@@ -51,6 +51,9 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
   };
   EXPECT_TRUE(has(1, L"Speed[rpm]"));
   EXPECT_TRUE(has(1, L"Flash data"));
+  // Drawn texts count: the parameter window's grid heading.
+  EXPECT_TRUE(has(1, L"Parameter name"));
+  EXPECT_TRUE(has(0, L"Nome parametro"));
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
@@ -87,7 +90,7 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
     first = false;
   }
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert(L"oscilloscope");
+  expected.insert({L"oscilloscope", L"parameters"});
   EXPECT_EQ(Missing(expected, reached), "");
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
@@ -112,4 +115,42 @@ TEST(LanguageWalkRule, AnItalianOnlyTextOnAnotherScreenIsFound) {
   EXPECT_EQ(leaks[0].text, L"Dati Flash");
   EXPECT_EQ(leaks[1].text, L"Attenzione");
   EXPECT_TRUE(walk::ItalianLeaks(french, table, {L"Dati Flash", L"Attenzione"}).empty());
+}
+
+// Drawn texts are read by the cell they are drawn in: an Italian heading
+// drawn centred at another x in English keeps its place, so it enters the
+// Italian table and is found on another screen.
+TEST(LanguageWalkRule, DrawnGridTextsAreReadByTheirCell) {
+  UiTest::EnsureApplication();
+  static const wchar_t* heading = L"Nome parametro";
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* grid = new TStringGrid(&form);
+  grid->Parent = &form;
+  grid->Name = L"grid";
+  grid->SetBounds(0, 0, 300, 120);
+  grid->ColCount = 2;
+  grid->RowCount = 2;
+  grid->ColWidths[1] = 200;
+  grid->DefaultDrawing = false;
+  grid->OnDrawCell = [](TObject* sender, int col, int row, const TRect& r, TGridDrawState) {
+    auto* g = static_cast<TStringGrid*>(sender);
+    if (col == 1 && row == 0) {
+      const int w = g->Canvas->TextWidth(heading);
+      g->Canvas->TextOut(r.Left + (r.Width() - w) / 2, r.Top + 2, heading);
+    }
+  };
+  form.Show();
+  UiTest::ProcessMessages();
+  walk::Screenful italian, english, french;
+  walk::Collect(&form, L"w", italian);
+  heading = L"Parameter name";
+  walk::Collect(&form, L"w", english);
+  heading = L"Nome parametro";
+  walk::Collect(&form, L"w", french);
+  ASSERT_EQ(italian.size(), 1u);
+  EXPECT_EQ(italian[0].where, L"w/grid(1,0)#0");
+  const auto leaks = walk::ItalianLeaks(french, walk::ItalianTable(italian, english), {});
+  ASSERT_EQ(leaks.size(), 1u);
+  EXPECT_EQ(leaks[0].text, L"Nome parametro");
 }

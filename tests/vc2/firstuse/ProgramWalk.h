@@ -22,6 +22,7 @@
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
+#include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -37,6 +38,7 @@ class ProgramWalkTest : public Vc2FrameTest {
     OscInstallHooks();
     OscxInstallVc2FrameServices();
     Vc2InstallFileServices();
+    Vc2InstallParameterDictionary();
     Vc2InstallCommissioning();
     DevInstallFlashWindow();
     // File dialogs are cancelled: the windows show what they show without
@@ -96,7 +98,19 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ClickMenu(form_->Menu_FlashWrite);
     }
     UiTest::ProcessMessages();
+    WalkParameterWindow(visit);
     WalkWindows(visit);
+  }
+
+  // The parameter dictionary window ("Parameters from file") from its menu
+  // item: every parameter by its Modbus register.
+  void WalkParameterWindow(const Visitor& visit) {
+    UiTest::ModalAnswerer parameters([&](TForm& f) {
+      if (dynamic_cast<TForm_DrvDizObj*>(&f)) visit(&f, &f, L"parameters");
+      f.ModalResult = mrCancel;
+    });
+    UiTest::ClickMenu(form_->Menu_Parametridafile);
+    UiTest::ProcessMessages();
   }
 
   // The windows the frame's tool bar opens without a drive; the print
@@ -204,6 +218,7 @@ class ProgramWalkTest : public Vc2FrameTest {
   }
 
   void WalkFrameWindows(const Visitor& visit) {
+    WalkParameterWindow(visit);
     UiTest::Click(Frame()->BitBtn_oscx);
     UiTest::ProcessMessages();
     if (Form_Oscx && Form_Oscx->Visible()) visit(Form_Oscx, Form_Oscx, L"oscilloscope");
