@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tests/vc2/firstuse/LanguageWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
@@ -76,7 +77,9 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
     for (unsigned lang = 0; lang < 4; ++lang) {
       WalkConnected(
           lang,
-          [&](TWinControl* root, TForm* form, const std::wstring& where) {
+          [&](TWinControl* root, TForm* form, const std::wstring& name) {
+            // One place shows other texts under another set-up.
+            const std::wstring where = std::wstring(c.Name, c.Name + std::strlen(c.Name)) + L"|" + name;
             if (form) {
               const walk::Screenful w = walk::Screen(form, where);
               screens[lang].insert(screens[lang].end(), w.begin(), w.end());

@@ -166,19 +166,33 @@ class ProgramWalkTest : public Vc2FrameTest {
   // Drive set-ups under which the pages show every button that opens a
   // calibration window: the motor's feedback sensor (image 242), the motor
   // type (218), the external position sensor (1510) and its linear flag
-  // (bit 5 of byte 1467), as a drive reports them.
+  // (bit 5 of byte 1467), as a drive reports them; and the control source
+  // (90): under Modbus the windows' captions carry the registers.
   struct CalibrationSetUp {
     const char* Name;
     uint16_t Feedback, MotorType, ExternalSensor;
     bool Linear;
+    uint16_t ControlSource;
   };
   static constexpr CalibrationSetUp kCalibrationSetUps[] = {
-      {"encoder+halls, brushless, analog sensor", 1, 0, 3, false},
-      {"sin/cos encoder, induction motor, resolver sensor", 10, 4, 17, false},
-      {"resolver, linear serial sensor", 5, 0, 4, true},
-      {"SSI sin/cos", 11, 0, 0, false},
-      {"BiSS sin/cos", 8, 0, 0, false},
+      {"encoder+halls, brushless, analog sensor, I/O", 1, 0, 3, false, 0},
+      {"sin/cos encoder, induction motor, resolver sensor, Modbus", 10, 4, 17, false, 1},
+      {"resolver, linear serial sensor, Modbus", 5, 0, 4, true, 1},
+      {"SSI sin/cos, Modbus", 11, 0, 0, false, 1},
+      {"BiSS sin/cos, I/O", 8, 0, 0, false, 0},
+      {"encoder+halls, brushless, analog sensor, Modbus", 1, 0, 3, false, 1},
   };
+  static DriveSetUp SetUpFor(const CalibrationSetUp& c) {
+    return [c](TSimVc2Drive& d) {
+      d.SetImageU16(242, c.Feedback);
+      d.SetImageU16(218, c.MotorType);
+      d.SetImageU16(1510, c.ExternalSensor);
+      const uint8_t mode = d.ImageU8(1467);
+      d.SetImageU8(1467, static_cast<uint8_t>(c.Linear ? mode | 0x20 : mode & ~0x20));
+      d.SetImageU16(90, c.ControlSource);
+    };
+  }
+
   // Every calibration window those set-ups reach (the position-sensor pair
   // from the frame's button, the rest from page buttons).
   static std::set<std::wstring> CalibrationWindows() {
@@ -194,15 +208,6 @@ class ProgramWalkTest : public Vc2FrameTest {
     for (const auto& w : expected)
       if (!reached.count(w)) out += w + L" ";
     return std::string(WideToUtf8(out));
-  }
-  static DriveSetUp SetUpFor(const CalibrationSetUp& c) {
-    return [c](TSimVc2Drive& d) {
-      d.SetImageU16(242, c.Feedback);
-      d.SetImageU16(218, c.MotorType);
-      d.SetImageU16(1510, c.ExternalSensor);
-      const uint8_t mode = d.ImageU8(1467);
-      d.SetImageU8(1467, static_cast<uint8_t>(c.Linear ? mode | 0x20 : mode & ~0x20));
-    };
   }
 
   // With the drive connected, in one language: the oscilloscope from its
