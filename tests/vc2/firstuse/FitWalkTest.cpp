@@ -23,8 +23,9 @@ TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
     std::wstring names;
     for (const auto& w : reached_) names += w + L" ";
     EXPECT_EQ(names,
-              L"firmware main offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def "
-              L"parameters print-preview print-range print-select terminal viewer ");
+              L"about alarms firmware i2t-monitor main offline/BitBtn_open_dati_drive_def "
+              L"offline/BitBtn_open_dati_motor_def parameters password print-preview print-range print-select "
+              L"terminal viewer ");
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }
 }
@@ -48,7 +49,8 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
     first = false;
   }
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert({L"oscilloscope", L"parameters", L"print-range", L"print-preview", L"print-select"});
+  expected.insert({L"oscilloscope", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms", L"print-range",
+                   L"print-preview", L"print-select"});
   EXPECT_EQ(Missing(expected, reached), "");
 }
 

@@ -21,8 +21,10 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/commissioning/VC2Terminal.h"
+#include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
+#include "vc2/files/Vc2AlarmList.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -99,7 +101,36 @@ class ProgramWalkTest : public Vc2FrameTest {
     }
     UiTest::ProcessMessages();
     WalkParameterWindow(visit);
+    WalkMenuWindows(visit);
     WalkWindows(visit);
+  }
+
+  // The about box and the password dialog from their menu items, the I2t
+  // monitor from its menu item and the alarm window from the frame's state
+  // button.
+  void WalkMenuWindows(const Visitor& visit) {
+    for (std::pair<TMenuItem*, const wchar_t*> item :
+         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
+      UiTest::ModalAnswerer modal([&](TForm& f) {
+        visit(&f, &f, item.second);
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(item.first);
+      UiTest::ProcessMessages();
+    }
+    UiTest::ClickMenu(form_->Menu_MonitorI2t);
+    UiTest::ProcessMessages();
+    if (VC2Form_monitor_I2t && VC2Form_monitor_I2t->Visible()) {
+      visit(VC2Form_monitor_I2t, VC2Form_monitor_I2t, L"i2t-monitor");
+      VC2Form_monitor_I2t->Close();
+    }
+    UiTest::Click(Frame()->BitBtn_stato);
+    UiTest::ProcessMessages();
+    if (VC2Form_allarmi && VC2Form_allarmi->Visible()) {
+      visit(VC2Form_allarmi, VC2Form_allarmi, L"alarms");
+      VC2Form_allarmi->Close();
+    }
+    UiTest::ProcessMessages();
   }
 
   // The parameter dictionary window ("Parameters from file") from its menu
@@ -224,6 +255,7 @@ class ProgramWalkTest : public Vc2FrameTest {
 
   void WalkFrameWindows(const Visitor& visit) {
     WalkParameterWindow(visit);
+    WalkMenuWindows(visit);
     UiTest::Click(Frame()->BitBtn_oscx);
     UiTest::ProcessMessages();
     if (Form_Oscx && Form_Oscx->Visible()) visit(Form_Oscx, Form_Oscx, L"oscilloscope");
