@@ -105,8 +105,7 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
 }
 
 // A grid's cells: the grid painted again, each drawn text against the cell
-// it starts in (or, centred wider than its cell, the cell its middle lies
-// in).
+// it is drawn in.
 inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out) {
   struct Cell {
     int Col, Row;
@@ -128,8 +127,10 @@ inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipp
   std::set<std::wstring> seen;
   for (const UiTest::DrawnText& t : drawn.Texts) {
     if (t.Canvas != g->Canvas || t.Text.empty() || t.Width <= 0) continue;
-    const Cell* c = cellAt(t.X, t.Y);
-    if (!c) c = cellAt(t.X + t.Width / 2, t.Y);
+    // A text crossing a cell's edge is cut either way; it is named by the
+    // cell its middle lies in (a centred heading's own column).
+    const Cell* c = cellAt(t.X + t.Width / 2, t.Y);
+    if (!c) c = cellAt(t.X, t.Y);
     if (!c) continue;
     if (t.X >= c->R.Left && t.X + t.Width <= c->R.Right) continue;
     const std::wstring at = where + L"(" + std::to_wstring(c->Col) + L"," + std::to_wstring(c->Row) + L")";

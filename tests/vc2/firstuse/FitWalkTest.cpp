@@ -49,8 +49,8 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
     first = false;
   }
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert({L"oscilloscope", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms", L"print-range",
-                   L"print-preview", L"print-select"});
+  expected.insert({L"oscilloscope", L"tuning", L"positioning-test", L"parameters", L"about", L"password",
+                   L"i2t-monitor", L"alarms", L"print-range", L"print-preview", L"print-select"});
   EXPECT_EQ(Missing(expected, reached), "");
 }
 

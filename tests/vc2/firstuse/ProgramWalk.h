@@ -15,6 +15,7 @@
 #include "core/forms/print_preview.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/Oscx_pid_set.h"
 #include "scope/OscxVc2/OscxVc2Frame.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
@@ -23,6 +24,7 @@
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
+#include "vc2/commissioning/Vc2pos_quote_test.h"
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2AlarmList.h"
 #include "vc2/files/Vc2DataFiles.h"
@@ -43,6 +45,7 @@ class ProgramWalkTest : public Vc2FrameTest {
     Vc2InstallParameterDictionary();
     Vc2InstallCommissioning();
     DevInstallFlashWindow();
+    OscPidInstall();
     // File dialogs are cancelled: the windows show what they show without
     // a file.
     UiTest::SetDialogHook([](TCommonDialog&) { return false; });
@@ -258,7 +261,19 @@ class ProgramWalkTest : public Vc2FrameTest {
     WalkMenuWindows(visit);
     UiTest::Click(Frame()->BitBtn_oscx);
     UiTest::ProcessMessages();
-    if (Form_Oscx && Form_Oscx->Visible()) visit(Form_Oscx, Form_Oscx, L"oscilloscope");
+    if (Form_Oscx && Form_Oscx->Visible()) {
+      visit(Form_Oscx, Form_Oscx, L"oscilloscope");
+      // Its tool windows: regulator tuning and the positioning test.
+      UiTest::Click(Form_Oscx->BitBtn_PID);
+      UiTest::ProcessMessages();
+      if (Form_Oscx_PID && Form_Oscx_PID->Visible()) visit(Form_Oscx_PID, Form_Oscx_PID, L"tuning");
+      OscPidCloseWindow();
+      UiTest::ProcessMessages();
+      UiTest::Click(Form_Oscx->BitBtn_pos_test);
+      UiTest::ProcessMessages();
+      if (VC2Form_pos_quote_test && VC2Form_pos_quote_test->Visible())
+        visit(VC2Form_pos_quote_test, VC2Form_pos_quote_test, L"positioning-test");
+    }
     OscxCloseWindow();
     UiTest::ProcessMessages();
     for (bool preview : {true, false}) {
