@@ -50,7 +50,8 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   }
   std::set<std::wstring> expected = CalibrationWindows();
   expected.insert({L"oscilloscope", L"tuning", L"positioning-test", L"parameters", L"about", L"password",
-                   L"i2t-monitor", L"alarms", L"print-range", L"print-preview", L"print-select"});
+                   L"i2t-monitor", L"alarms", L"send:VC2Form_send_drive", L"print-range", L"print-preview",
+                   L"print-select"});
   EXPECT_EQ(Missing(expected, reached), "");
 }
 

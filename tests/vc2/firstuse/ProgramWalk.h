@@ -280,6 +280,24 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ModalAnswerer print([&](TForm& f) { PrintDialogs(f, preview, visit); });
       UiTest::Click(preview ? Frame()->BitBtn_preview : Frame()->BitBtn_print);
     }
+    // The send windows from the offline windows' Send button, once it can
+    // act; each is seen and cancelled, so nothing is sent.
+    for (TBitBtn* open : {Frame()->BitBtn_open_dati_drive_def, Frame()->BitBtn_open_dati_motor_def}) {
+      UiTest::ModalAnswerer offline([&](TForm& f) {
+        auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+        if (!w) {
+          visit(&f, &f, std::wstring(L"send:") + f.Name().c_str());
+          f.ModalResult = mrCancel;
+          return;
+        }
+        PumpUntil([&] { return w->BitBtn_invia->Enabled(); }, 5000);
+        UiTest::Click(w->BitBtn_invia);
+        UiTest::ProcessMessages();
+        f.ModalResult = mrOk;
+      });
+      UiTest::Click(open);
+      UiTest::ProcessMessages();
+    }
   }
 
   void WalkCalibrations(const Visitor& visit) {
