@@ -48,10 +48,19 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
     }
     first = false;
   }
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    reached_.clear();
+    WalkEepromWindows(
+        lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+    reached.insert(reached_.begin(), reached_.end());
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert({L"oscilloscope", L"tuning", L"positioning-test", L"parameters", L"about", L"password",
-                   L"i2t-monitor", L"alarms", L"send:VC2Form_send_drive", L"print-range", L"print-preview",
-                   L"print-select"});
+  expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"tuning",
+                   L"positioning-test", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms",
+                   L"send:VC2Form_send_drive", L"print-range", L"print-preview", L"print-select"});
   EXPECT_EQ(Missing(expected, reached), "");
 }
 

@@ -92,8 +92,16 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
     }
     first = false;
   }
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    reached_.clear();
+    WalkEepromWindows(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
+      const walk::Screenful w = walk::Screen(form, where);
+      screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+    });
+    reached.insert(reached_.begin(), reached_.end());
+  }
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert({L"oscilloscope", L"parameters"});
+  expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"parameters"});
   EXPECT_EQ(Missing(expected, reached), "");
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {

@@ -348,6 +348,37 @@ class ProgramWalkTest : public Vc2FrameTest {
     }
   }
 
+  // The EEPROM error windows the frame opens when the drive reports a
+  // checksum (bit 0) or offset (bit 1) error in its status, in one
+  // language. Closing one disconnects, so each takes a connection of its
+  // own; the drive clears the error once the window is seen.
+  void WalkEepromWindows(unsigned lang, const Visitor& visitor) {
+    for (uint32_t bit : {1u, 2u}) {
+      if (!ConnectUsb()) {
+        ADD_FAILURE() << "no connection for the EEPROM windows";
+        return;
+      }
+      TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                       form_->Menu_Cinese};
+      UiTest::ClickMenu(languages[lang]);
+      UiTest::ProcessMessages();
+      bool seen = false;
+      UiTest::ModalAnswerer eeprom([&](TForm& f) {
+        const std::wstring where = std::wstring(L"eeprom:") + f.Name().c_str();
+        if (!seen) {
+          reached_.insert(where);
+          visitor(&f, &f, where);
+        }
+        seen = true;
+        sim_->SetAlarmWord(0);
+        f.ModalResult = mrCancel;
+      });
+      sim_->SetAlarmWord(bit);
+      PumpUntil([&] { return seen; }, 5000);
+      UiTest::ProcessMessages();
+    }
+  }
+
   static void FindOpeners(TWinControl* w, const std::set<std::wstring>& names, std::vector<TBitBtn*>& out) {
     for (int i = 0; i < w->ControlCount(); ++i) {
       TControl* c = w->GetControls(i);
