@@ -64,6 +64,23 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   EXPECT_EQ(Missing(expected, reached), "");
 }
 
+// The VC1 and AFE lines' main windows, reached through the line switch.
+TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {0, 3}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(SwitchLine(line));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      std::vector<walk::Clipped> clipped;
+      WalkLine(lang,
+               [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+      EXPECT_EQ(reached_.size(), 3u);
+      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+    }
+  }
+}
+
 TEST_F(FitWalkTest, TheMainWindowHoldsTheLargestPage) {
   UiTest::MessageBoxRecorder boxes;
   Start(1, 2, L"-Y");

@@ -111,6 +111,27 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
   }
 }
 
+// The VC1 and AFE lines' main windows, reached through the line switch.
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {0, 3}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(SwitchLine(line));
+    walk::Screenful screens[4];
+    for (unsigned lang = 0; lang < 4; ++lang)
+      WalkLine(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
+        const walk::Screenful w = walk::Screen(form, where);
+        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+      });
+    const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+    for (unsigned lang = 1; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+      EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+    }
+  }
+}
+
 // The rule itself: an Italian-only text on the English screen is found,
 // a kept name is not.
 TEST(LanguageWalkRule, AnItalianOnlyTextOnAnotherScreenIsFound) {

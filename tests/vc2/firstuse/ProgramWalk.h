@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "afe/AfeFrmMain.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
@@ -21,6 +22,7 @@
 #include "scope/core/OscHooks.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
+#include "vc1/VC1FrmMain.h"
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
@@ -375,6 +377,37 @@ class ProgramWalkTest : public Vc2FrameTest {
       });
       sim_->SetAlarmWord(bit);
       PumpUntil([&] { return seen; }, 5000);
+      UiTest::ProcessMessages();
+    }
+  }
+
+  // The VC1 and AFE lines (0, 3), reached through the main form's line
+  // switch from the VC2 line: their main window, in one language, with the
+  // about box and the password dialog from their menu items.
+  bool SwitchLine(uint8_t deviceType) {
+    RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
+    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+    Start(1, 2);
+    Settings.DeviceType = deviceType;
+    form_->Timer_check->Enabled = true;
+    return PumpUntil([&] { return form_->Frame(deviceType == 0 ? LINE_VC1 : LINE_AFE) != nullptr; }, 5000);
+  }
+  void WalkLine(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    reached_.insert(L"main");
+    visitor(form_, form_, L"main");
+    for (std::pair<TMenuItem*, const wchar_t*> item :
+         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
+      UiTest::ModalAnswerer modal([&](TForm& f) {
+        reached_.insert(item.second);
+        visitor(&f, &f, item.second);
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(item.first);
       UiTest::ProcessMessages();
     }
   }
