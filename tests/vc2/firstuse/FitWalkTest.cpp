@@ -215,8 +215,10 @@ TEST(FitWalkRule, AnOverlongGridCellIsFound) {
   grid->ColWidths[1] = 200;
   grid->DefaultDrawing = false;
   grid->OnDrawCell = [](TObject* sender, int col, int row, const TRect& r, TGridDrawState) {
+    // Centred, as headings are: an overlong one spills into both neighbours.
     auto* g = static_cast<TStringGrid*>(sender);
-    g->Canvas->TextOut(r.Left + 2, r.Top + 2, row == 0 && col == 0 ? L"序号序号" : L"N°");
+    const wchar_t* text = row == 0 && col == 0 ? L"序号序号" : L"N°";
+    g->Canvas->TextOut(r.Left + (r.Width() - g->Canvas->TextWidth(text)) / 2, r.Top + 2, text);
   };
   form.Show();
   UiTest::ProcessMessages();
