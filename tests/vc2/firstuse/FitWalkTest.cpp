@@ -60,7 +60,7 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   std::set<std::wstring> expected = CalibrationWindows();
   expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"tuning",
                    L"positioning-test", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms",
-                   L"send:VC2Form_send_drive", L"print-range", L"print-preview", L"print-select"});
+                   L"send:VC2Form_send_drive", L"pwm-check", L"print-range", L"print-preview", L"print-select"});
   EXPECT_EQ(Missing(expected, reached), "");
 }
 

@@ -300,6 +300,45 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::Click(open);
       UiTest::ProcessMessages();
     }
+    WalkPwmCheck(visit);
+  }
+
+  // The PWM check dialog: a drive data file whose PWM frequency (image 54,
+  // tenths of kHz) is above the connected size's rated one, opened in the
+  // offline drive window and sent; the dialog is seen and cancelled.
+  void WalkPwmCheck(const Visitor& visit) {
+    std::vector<uint8_t> image(kVc2ImageSize, 0);
+    Vc2SetDefaultDriveData(image.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
+    image[54] = 200;  // 20.0 kHz
+    image[55] = 0;
+    const UnicodeString path = GetAppHomeFolder() + L"/walk-pwm.ivt";
+    if (!WriteVc2DriveFile(path, image.data())) {
+      ADD_FAILURE() << "no data file for the PWM check";
+      return;
+    }
+    const UiTest::DialogHook previous = UiTest::SetDialogHook([path](TCommonDialog& d) {
+      auto* open = dynamic_cast<TOpenDialog*>(&d);
+      if (!open || dynamic_cast<TSaveDialog*>(&d)) return false;
+      open->FileName = path;
+      return true;
+    });
+    UiTest::ModalAnswerer offline([&](TForm& f) {
+      auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+      if (!w) {
+        if (f.Name() == L"VC2Form_freq_pwm_chk") visit(&f, &f, L"pwm-check");
+        f.ModalResult = mrCancel;
+        return;
+      }
+      UiTest::Click(w->BitBtn_open);
+      UiTest::ProcessMessages();
+      PumpUntil([&] { return w->BitBtn_invia->Enabled(); }, 5000);
+      UiTest::Click(w->BitBtn_invia);
+      UiTest::ProcessMessages();
+      f.ModalResult = mrOk;
+    });
+    UiTest::Click(Frame()->BitBtn_open_dati_drive_def);
+    UiTest::ProcessMessages();
+    UiTest::SetDialogHook(previous);
   }
 
   void WalkCalibrations(const Visitor& visit) {
