@@ -9,7 +9,9 @@
 
 namespace {
 
-const LangText4 kTxtAutoSave = {{L"Auto salva", L"Auto save", L"Enregistrement auto", L"自动保存"}};
+// Short enough for the 85-pixel cell in every language (the menu item says
+// "Enregistrement auto" in French).
+const LangText4 kTxtAutoSave = {{L"Auto salva", L"Auto save", L"Enreg. auto", L"自动保存"}};
 
 // The product line as the selector names it (the AFE line has no entry).
 const wchar_t* LineName() {

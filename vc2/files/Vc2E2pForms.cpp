@@ -2,6 +2,7 @@
 // error with its recovery by a complete data set.
 #include "vc2/files/Vc2E2pForms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
 #include <mutex>
@@ -370,6 +371,27 @@ void TVC2Form_e2p_chks::FormShow(TObject*) {
   BitBtn_carica_default->Enabled = true;
   const DriveSizeTableDescriptor& t = SizeTable();
   StringGrid_taglia_corrente->RowCount = static_cast<int>(t.Rows) + 1;
+  // Each column holds its widest cell ("426.00 A" with its 2-pixel margin
+  // is wider than the I(Nom) column's default).
+  {
+    TFont heading, value, name;
+    for (TFont* f : {&heading, &value, &name}) f->Name = L"Arial";
+    heading.Size = 10;
+    heading.Style = TFontStyles{fsBold};
+    value.Size = 8;
+    name.Size = 8;
+    name.Style = TFontStyles{fsBold};
+    TStringGrid* g = StringGrid_taglia_corrente;
+    for (int col = 0; col < g->ColCount(); ++col) {
+      int w = g->ColWidths[col];
+      for (int row = 0; row < g->RowCount(); ++row) {
+        const Vc2SizeGridCell cell = Vc2E2pSizeCell(col, row, LiveImageSizeCode(), Vc2ConnectedVoltageClass());
+        const TFont& f = row == 0 ? heading : (col == 1 ? name : value);
+        w = std::max(w, ScreenTextWidth(f, cell.Text) + 4);
+      }
+      g->ColWidths[col] = w;
+    }
+  }
   const uint8_t c = Vc2ConnectedSizeCode();
   const uint16_t p = (t.Table && c < t.Rows) ? Vc2FindDriveSizeRow(t, c) : 0xFFFF;
   if (p < t.Rows && t.Sorted) {

@@ -42,6 +42,13 @@ const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kTxtNothingToSave = {{L"nessuna modifica da salvare", L"no changes to save",
+                                      L"aucune modification à enregistrer", L"没有需要保存的更改"}};
+const LangText4 kTxtNoDrive = {
+    {L"nessun drive collegato", L"no drive connected", L"aucun variateur connecté", L"未连接驱动器"}};
+const LangText4 kTxtPowerOn = {{L"spegnere la potenza del drive prima di inviare",
+                                L"switch the drive's power off before sending",
+                                L"coupez la puissance du variateur avant l'envoi", L"发送前请关闭驱动器电源"}};
 const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
 const LangText4 kTxtHintDefault = {{L"Carica i dati default", L"Load the default data",
                                     L"Charger les données par défaut", L"加载默认数据"}};
@@ -305,8 +312,19 @@ void TVC2OfflineDataForm::MarkDataSaved() {
   Modified = false;
   Menu_Save->Enabled = false;
   BitBtn_save->Enabled = false;
+  ShowToolHints();
   RedrawCell(2);
   Timer_run->Enabled = running;
+}
+
+void TVC2OfflineDataForm::ShowToolHints() {
+  const bool drive = DataKind == Kind::Drive;
+  UnicodeString save = drive ? Tx(kTxtHintSave) : Tx(kTxtHintMotorSave);
+  if (!BitBtn_save->Enabled()) save += UnicodeString(L" (") + Tx(kTxtNothingToSave) + L")";
+  UnicodeString send = Tx(kTxtSendHint);
+  if (!BitBtn_invia->Enabled()) send += UnicodeString(L" (") + Tx(LinkSeen ? kTxtPowerOn : kTxtNoDrive) + L")";
+  if (BitBtn_save->Hint() != save) BitBtn_save->Hint = save;
+  if (BitBtn_invia->Hint() != send) BitBtn_invia->Hint = send;
 }
 
 // ---------------------------------------------------------------- show, close
@@ -421,6 +439,7 @@ void TVC2OfflineDataForm::Timer_runTimer(TObject*) {
     BitBtn_save->Enabled = true;
     RedrawCell(2);
   }
+  ShowToolHints();
 }
 
 // ---------------------------------------------------------------- save question
@@ -566,7 +585,6 @@ void TVC2OfflineDataForm::SetWindowTexts() {
   GroupBox_menu->Caption = Tx(kTxtMenu);
   GroupBox_dati_drive->Caption = drive ? Tx(kTxtDriveData) : Tx(kTxtMotorData);
   BitBtn_invia->Caption = Tx(kTxtSend);
-  BitBtn_invia->Hint = Tx(kTxtSendHint);
   Menu_File->Caption = UnicodeString(L"&") + Tx(kTxtFile);
   Menu_Default->Caption = UnicodeString(L"&") + (drive ? Tx(kTxtDefault) : Tx(kTxtNew));
   Menu_Open->Caption = UnicodeString(L"&") + Tx(kTxtOpen);
@@ -575,7 +593,7 @@ void TVC2OfflineDataForm::SetWindowTexts() {
   Menu_Chiudi->Caption = UnicodeString(L"&") + Tx(kTxtClose);
   BitBtn_default->Hint = drive ? Tx(kTxtHintDefault) : Tx(kTxtHintMotorDefault);
   BitBtn_open->Hint = drive ? Tx(kTxtHintOpen) : Tx(kTxtHintMotorOpen);
-  BitBtn_save->Hint = drive ? Tx(kTxtHintSave) : Tx(kTxtHintMotorSave);
+  ShowToolHints();
   if (drive) {
     Menu_Printx->Caption = UnicodeString(L"&") + Tx(kTxtPrint);
     Menu_Print->Caption = UnicodeString(L"&") + Tx(kTxtPrint);

@@ -97,6 +97,8 @@ class TVC2OfflineDataForm : public TForm {
   bool WriteTo(const UnicodeString& path);
   void RefreshPage(bool afterLoad);
   void RedrawCell(uint16_t i);
+  // Save and Send name, while disabled, why they cannot act now.
+  void ShowToolHints();
 
   std::vector<uint8_t> snapshot_;
   unsigned ticks_ = 0;

@@ -17,6 +17,7 @@
 #include "core/forms/PageSwitch.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Stbar.h"
+#include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
@@ -489,13 +490,16 @@ void TVC2Form_send_drive::FormShow(TObject*) {
   }
   Image_cgauge->Max = 100;
   Image_cgauge->Position = 0;
+  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_send_all->Caption = Tx(kTxtDataSend);
+  // A button is never narrower than its caption ("Envoyer les données").
+  for (TBitBtn* b : {BitBtn_send_all, BitBtn_close})
+    if (b->Width() < BitBtnWidthForCaption(b)) b->Width = BitBtnWidthForCaption(b);
   const int margin = (Panel_buttons->Width() - BitBtn_send_all->Width() - BitBtn_close->Width()) / 8;
   const int top = (Panel_buttons->Height() - BitBtn_send_all->Height()) / 2;
   BitBtn_send_all->SetBounds(margin, top, BitBtn_send_all->Width(), BitBtn_send_all->Height());
   BitBtn_close->SetBounds(Panel_buttons->Width() - margin - BitBtn_close->Width(), top, BitBtn_close->Width(),
                           BitBtn_close->Height());
-  BitBtn_close->Caption = Tx(kTxtClose);
-  BitBtn_send_all->Caption = Tx(kTxtDataSend);
   CheckBox_overwrite_generic_data->Caption = Tx(kTxtOverwriteGeneric);
   GroupBox_attenzione->Caption = Tx(kTxtAttention);
   ShowOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off,

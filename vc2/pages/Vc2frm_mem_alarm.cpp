@@ -1,5 +1,6 @@
 #include "vc2/pages/Vc2frm_mem_alarm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -271,6 +272,9 @@ void TVC2Frame_mem_alarm::TextsPage() {
   BitBtn_canc_mem_alarm->Caption = Tx(kCancel);
   GroupBox_lista_alarm->Caption = Tx(kList);
   CheckBox_enable_alarm_save->Caption = Tx(kStore);
+  // The number column holds its heading in every language ("序号" is wider
+  // than "N°").
+  StringGrid_alarm->ColWidths[0] = std::max(20, ScreenTextWidth(*StringGrid_alarm->Font, Tx(kHead[0])) + 4);
   StringGrid_alarm->Invalidate();
 }
 

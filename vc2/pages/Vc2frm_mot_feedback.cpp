@@ -308,8 +308,9 @@ TPanel* ValuePanel(TComponent* owner, TWinControl* parent, int width) {
   return p;
 }
 
-TBitBtn* Button(TComponent* owner, TWinControl* bar, int width = 36) {
+TBitBtn* Button(TComponent* owner, const wchar_t* name, TWinControl* bar, int width = 36) {
   auto* b = new TBitBtn(owner);
+  b->Name = name;
   b->Parent = bar;
   b->SetBounds(0, 2, width, 26);
   b->ShowHint = true;
@@ -508,9 +509,9 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   TabSheet_mot_feedback_encoder_increment_only = Sheet(this, PageControl_feedback_type);
   TTabSheet* s = TabSheet_mot_feedback_encoder_increment_only;
   ControlBar_encod_inc_only = bar(s);
-  BitBtn_cmp_cog_encoder_only = Button(this, ControlBar_encod_inc_only);
-  BitBtn_cog_dat_encoder_only = Button(this, ControlBar_encod_inc_only);
-  BitBtn_encoder_only_tar_sin_cos = Button(this, ControlBar_encod_inc_only);
+  BitBtn_cmp_cog_encoder_only = Button(this, L"BitBtn_cmp_cog_encoder_only", ControlBar_encod_inc_only);
+  BitBtn_cog_dat_encoder_only = Button(this, L"BitBtn_cog_dat_encoder_only", ControlBar_encod_inc_only);
+  BitBtn_encoder_only_tar_sin_cos = Button(this, L"BitBtn_encoder_only_tar_sin_cos", ControlBar_encod_inc_only);
   Panel_encod_inc_only_cog =
       cogPanel(ControlBar_encod_inc_only, CheckBox_cogging_compensa_encoder_only,
                Panel_cogging_compensa_encoder_only_on_off, Panel_par_mot_flg_dat_cogging_compensa_encoder_only);
@@ -523,7 +524,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   Panel_modo_end_phasing_pos =
       comboRow(s, ComboBox_modo_end_phasing_pos, &Panel_par_mot_flg_modo_end_phasing_pos, 180);
   Panel_encoder_autofasa = valueRow(s, Panel_encoder_autofasa_dat, 60);
-  BitBtn_reset_encoder_autofasa = Button(this, Panel_encoder_autofasa, 24);
+  BitBtn_reset_encoder_autofasa = Button(this, L"BitBtn_reset_encoder_autofasa", Panel_encoder_autofasa, 24);
   BitBtn_reset_encoder_autofasa->Align = alRight;
   Panel_enc_type_input_no_hall =
       comboRow(s, ComboBox_enc_type_input_no_hall, &Panel_par_mot_flg_enc_type_input_no_hall, 220);
@@ -535,9 +536,9 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   TabSheet_mot_feedback_encoder_increment_and_halls = Sheet(this, PageControl_feedback_type);
   s = TabSheet_mot_feedback_encoder_increment_and_halls;
   ControlBar_encod_inc_and_hall = bar(s);
-  BitBtn_azzera_encoder_and_hall = Button(this, ControlBar_encod_inc_and_hall);
-  BitBtn_cmp_cog_encoder_and_hall = Button(this, ControlBar_encod_inc_and_hall);
-  BitBtn_cog_dat_encoder_and_hall = Button(this, ControlBar_encod_inc_and_hall);
+  BitBtn_azzera_encoder_and_hall = Button(this, L"BitBtn_azzera_encoder_and_hall", ControlBar_encod_inc_and_hall);
+  BitBtn_cmp_cog_encoder_and_hall = Button(this, L"BitBtn_cmp_cog_encoder_and_hall", ControlBar_encod_inc_and_hall);
+  BitBtn_cog_dat_encoder_and_hall = Button(this, L"BitBtn_cog_dat_encoder_and_hall", ControlBar_encod_inc_and_hall);
   Panel_encod_inc_and_hall_cog = cogPanel(ControlBar_encod_inc_and_hall, CheckBox_cogging_compensa_encoder_and_hall,
                                           Panel_cogging_compensa_encoder_and_hall_on_off,
                                           Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall);
@@ -560,7 +561,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   TabSheet_mot_feedback_halls_only = Sheet(this, PageControl_feedback_type);
   s = TabSheet_mot_feedback_halls_only;
   ToolBar_azzera_only_hall = bar(s);
-  BitBtn_azzera_encoder_only_hall = Button(this, ToolBar_azzera_only_hall);
+  BitBtn_azzera_encoder_only_hall = Button(this, L"BitBtn_azzera_encoder_only_hall", ToolBar_azzera_only_hall);
   FlowPanel_encoder_offset_only_halls = NewFieldPanel(s, 28);
   GroupBox_indice_hall = NewTitleGroup(s, 12, alTop, 90);
   valueRow(GroupBox_indice_hall, Panel_hall_only_dat, 40);
@@ -571,10 +572,10 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   TabSheet_mot_feedback_encoder_serial_ssi = Sheet(this, PageControl_feedback_type);
   s = TabSheet_mot_feedback_encoder_serial_ssi;
   ControlBar_encod_SSI = bar(s);
-  BitBtn_azzera_encoder_SSI = Button(this, ControlBar_encod_SSI);
-  BitBtn_cmp_cog_SSI = Button(this, ControlBar_encod_SSI);
-  BitBtn_cog_dat_SSI = Button(this, ControlBar_encod_SSI);
-  BitBtn_encoder_ssi_tar_sin_cos = Button(this, ControlBar_encod_SSI);
+  BitBtn_azzera_encoder_SSI = Button(this, L"BitBtn_azzera_encoder_SSI", ControlBar_encod_SSI);
+  BitBtn_cmp_cog_SSI = Button(this, L"BitBtn_cmp_cog_SSI", ControlBar_encod_SSI);
+  BitBtn_cog_dat_SSI = Button(this, L"BitBtn_cog_dat_SSI", ControlBar_encod_SSI);
+  BitBtn_encoder_ssi_tar_sin_cos = Button(this, L"BitBtn_encoder_ssi_tar_sin_cos", ControlBar_encod_SSI);
   Panel_encod_SSI_cog = cogPanel(ControlBar_encod_SSI, CheckBox_cogging_compensa_SSI,
                                  Panel_cogging_compensa_SSI_on_off, Panel_par_mot_flg_dat_cogging_compensa_SSI);
   FlowPanel_SSI_encoder_imp_sin_cos = NewFieldPanel(s, 28);
@@ -603,8 +604,10 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   SpeedButton_OffsetIntOrFloat_SSI->Caption = L"I/F";
   SpeedButton_OffsetIntOrFloat_SSI->SetBounds(0, 2, 28, 24);
   SpeedButton_OffsetIntOrFloat_SSI->ShowHint = true;
-  BitBtn_offset_home_SSI_Renishaw = Button(this, FlowPanel_offset_multigiro32SSI, 50);
-  BitBtn_reset_offset_SSI_Renishaw = Button(this, FlowPanel_offset_multigiro32SSI, 50);
+  BitBtn_offset_home_SSI_Renishaw =
+      Button(this, L"BitBtn_offset_home_SSI_Renishaw", FlowPanel_offset_multigiro32SSI, 50);
+  BitBtn_reset_offset_SSI_Renishaw =
+      Button(this, L"BitBtn_reset_offset_SSI_Renishaw", FlowPanel_offset_multigiro32SSI, 50);
   Panel_pos_encoder_mis_SSI_str = valueRow(GroupBox_offset_applicazione_SSI, Panel_pos_encoder_mis_SSI_dat, 150);
   compensation(s, GroupBox_enc_ssi_sin_cos_compensation_data, Panel_SinOffset_enc_ssi_str,
                Panel_CosOffset_enc_ssi_str, Panel_SinKgain_enc_ssi_str, Panel_CosKgain_enc_ssi_str,
@@ -666,9 +669,9 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   TabSheet_mot_feedback_resolver = Sheet(this, PageControl_feedback_type);
   s = TabSheet_mot_feedback_resolver;
   ControlBar_resolv = bar(s);
-  BitBtn_azzera_resolv = Button(this, ControlBar_resolv);
-  BitBtn10 = Button(this, ControlBar_resolv);
-  BitBtn_cog_dat_resolv = Button(this, ControlBar_resolv);
+  BitBtn_azzera_resolv = Button(this, L"BitBtn_azzera_resolv", ControlBar_resolv);
+  BitBtn10 = Button(this, L"BitBtn10", ControlBar_resolv);
+  BitBtn_cog_dat_resolv = Button(this, L"BitBtn_cog_dat_resolv", ControlBar_resolv);
   Panel_resolv_cog = cogPanel(ControlBar_resolv, CheckBox_cogging_compensa_resolv,
                               Panel_cogging_compensa_resolv_on_off, Panel_par_mot_flg_dat_cogging_compensa_resolv);
   FlowPanel_resolver_offset = NewFieldPanel(s, 28);
@@ -691,10 +694,11 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   TabSheet_mot_feedback_biss = Sheet(this, PageControl_feedback_type);
   s = TabSheet_mot_feedback_biss;
   ToolBar_mot_feedback_encoder_serial_biss = bar(s);
-  BitBtn_azzera_encoder_biss = Button(this, ToolBar_mot_feedback_encoder_serial_biss);
-  BitBtn_cmp_cog_encoder_biss = Button(this, ToolBar_mot_feedback_encoder_serial_biss);
-  BitBtn_cog_dat_encoder_biss = Button(this, ToolBar_mot_feedback_encoder_serial_biss);
-  BitBtn_encoder_biss_tar_sin_cos = Button(this, ToolBar_mot_feedback_encoder_serial_biss);
+  BitBtn_azzera_encoder_biss = Button(this, L"BitBtn_azzera_encoder_biss", ToolBar_mot_feedback_encoder_serial_biss);
+  BitBtn_cmp_cog_encoder_biss = Button(this, L"BitBtn_cmp_cog_encoder_biss", ToolBar_mot_feedback_encoder_serial_biss);
+  BitBtn_cog_dat_encoder_biss = Button(this, L"BitBtn_cog_dat_encoder_biss", ToolBar_mot_feedback_encoder_serial_biss);
+  BitBtn_encoder_biss_tar_sin_cos =
+      Button(this, L"BitBtn_encoder_biss_tar_sin_cos", ToolBar_mot_feedback_encoder_serial_biss);
   Panel_encod_biss_cog = cogPanel(ToolBar_mot_feedback_encoder_serial_biss, CheckBox_cogging_compensa_biss,
                                   Panel_cogging_compensa_biss_on_off, Panel_par_mot_flg_dat_cogging_compensa_biss);
   Panel_set_enc_biss_dat = NewRowPanel(s, 200);
@@ -733,9 +737,9 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   SpeedButton_OffsetIntOrFloat->ShowHint = true;
   SpeedButton_OffsetIntOrFloat->Align = alRight;
   SpeedButton_OffsetIntOrFloat->Width = 28;
-  BitBtn_offset_home = Button(this, Panel_OffsetMultiGiro64_str, 50);
+  BitBtn_offset_home = Button(this, L"BitBtn_offset_home", Panel_OffsetMultiGiro64_str, 50);
   BitBtn_offset_home->Align = alRight;
-  BitBtn_reset_offset = Button(this, Panel_OffsetMultiGiro64_str, 50);
+  BitBtn_reset_offset = Button(this, L"BitBtn_reset_offset", Panel_OffsetMultiGiro64_str, 50);
   BitBtn_reset_offset->Align = alRight;
   Panel_pos_encoder_mis_str = valueRow(GroupBox_offset_applicazione, Panel_pos_encoder_mis_dat, 150);
   Panel_biss_stato = NewRowPanel(s, 100);

@@ -283,6 +283,7 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   Panel_MotBruslessType = comboRow(Panel_MotBruslessType_Tar, 0, 2, kSyncWidth, 150, ComboBox_MotBruslessType,
                                    Panel_flgMotBruslessType);
   BitBtn_mot_brushless_tar = new TBitBtn(this);
+  BitBtn_mot_brushless_tar->Name = L"BitBtn_mot_brushless_tar";
   BitBtn_mot_brushless_tar->Parent = Panel_MotBruslessType_Tar;
   BitBtn_mot_brushless_tar->SetBounds(kSyncWidth + 6, 3, 80, 26);
 
@@ -382,6 +383,7 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   Panel_man_tar_srt = NewPlainPanel(this, GroupBox_motor_par, 120, 52, 266, 22, taCenter);
   Panel_man_tar_srt->ParentColor = false;
   BitBtn_mot_im_tar = new TBitBtn(this);
+  BitBtn_mot_im_tar->Name = L"BitBtn_mot_im_tar";
   BitBtn_mot_im_tar->Parent = GroupBox_motor_par;
   BitBtn_mot_im_tar->SetBounds(390, 50, 80, 26);
   TPanel** estimate[5] = {&Panel_ImRs, &Panel_CorLm_dat, &Panel_ImLm_dat, &Panel_ImLlt_dat, &Panel_TauR_dat};

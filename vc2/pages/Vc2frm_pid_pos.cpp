@@ -201,8 +201,9 @@ TPanel* Value(TComponent* owner, TWinControl* parent, int left, int top, int wid
   p->Font->Style = TFontStyles() << fsBold;
   return p;
 }
-TBitBtn* Button(TComponent* owner, TWinControl* parent, int left, int top, int width) {
+TBitBtn* Button(TComponent* owner, const wchar_t* name, TWinControl* parent, int left, int top, int width) {
   auto* b = new TBitBtn(owner);
+  b->Name = name;
   b->Parent = parent;
   b->SetBounds(left, top, width, 24);
   b->ShowHint = true;
@@ -409,9 +410,9 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TVC2Page
   Panel_SensorMtx64Ester_Analog_dat = Value(this, GroupBox_offset_app_analog, 210, 20, 160);
   Panel_OffsetMtx64Ester_Analog_str = Plain(this, GroupBox_offset_app_analog, 6, 46, 200, 22);
   Panel_OffsetMtx64Ester_Analog_dat = Value(this, GroupBox_offset_app_analog, 210, 46, 160);
-  BitBtn_offset_home = Button(this, GroupBox_offset_app_analog, 6, 76, 70);
-  BitBtn_reset_offset = Button(this, GroupBox_offset_app_analog, 80, 76, 70);
-  BitBtn_tar_pos_est_analog = Button(this, GroupBox_offset_app_analog, 154, 76, 36);
+  BitBtn_offset_home = Button(this, L"BitBtn_offset_home", GroupBox_offset_app_analog, 6, 76, 70);
+  BitBtn_reset_offset = Button(this, L"BitBtn_reset_offset", GroupBox_offset_app_analog, 80, 76, 70);
+  BitBtn_tar_pos_est_analog = Button(this, L"BitBtn_tar_pos_est_analog", GroupBox_offset_app_analog, 154, 76, 36);
   Panel_PosExternAnalogType = NewComboRow(s, 4, SW, 30, 160, 48, ComboBox_PosExternAnalogType,
                                           Panel_flg_PosExternAnalogType);
   Panel_PosExternAnalogType->SetTop(210);
@@ -455,9 +456,9 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TVC2Page
   Panel_SensorMtx64Ester_Ser_dat = Value(this, GroupBox_offset_app_enc_ser, 210, 20, 160);
   Panel_OffsetMtx64Ester_str = Plain(this, GroupBox_offset_app_enc_ser, 6, 46, 200, 22);
   Panel_OffsetMtx64Ester_dat = Value(this, GroupBox_offset_app_enc_ser, 210, 46, 160);
-  BitBtn_pos_home_set = Button(this, GroupBox_offset_app_enc_ser, 6, 76, 70);
-  BitBtn_pos_home_reset = Button(this, GroupBox_offset_app_enc_ser, 80, 76, 70);
-  BitBtn_tar_pos_est_linear = Button(this, GroupBox_offset_app_enc_ser, 154, 76, 36);
+  BitBtn_pos_home_set = Button(this, L"BitBtn_pos_home_set", GroupBox_offset_app_enc_ser, 6, 76, 70);
+  BitBtn_pos_home_reset = Button(this, L"BitBtn_pos_home_reset", GroupBox_offset_app_enc_ser, 80, 76, 70);
+  BitBtn_tar_pos_est_linear = Button(this, L"BitBtn_tar_pos_est_linear", GroupBox_offset_app_enc_ser, 154, 76, 36);
   Panel_stato_sensor = Plain(this, s, 4, 300, SW, 72);
   Panel_stato_crc_str = Plain(this, Panel_stato_sensor, 0, 0, 100, 22);
   Panel_stato_crc_dat = Value(this, Panel_stato_sensor, 104, 0, SW - 110);
@@ -475,8 +476,8 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TVC2Page
   Panel_resolv_pos_resolution = NewComboRow(s, 4, SW, 30, 100, 48, ComboBox_resolv_pos_resolution,
                                             Panel_par_mot_flg_resolv_pos_resolution);
   Panel_resolv_pos_resolution->SetTop(32);
-  BitBtn_resolver_setting = Button(this, s, 4, 68, 36);
-  BitBtn_reset_resolver = Button(this, s, 44, 68, 120);
+  BitBtn_resolver_setting = Button(this, L"BitBtn_resolver_setting", s, 4, 68, 36);
+  BitBtn_reset_resolver = Button(this, L"BitBtn_reset_resolver", s, 44, 68, 120);
   Panel_resolv_stato_str = Plain(this, s, 170, 68, 200, 24);
   Panel_resolv_stato_dat = Value(this, s, 374, 70, 80);
   Panel_resolv_stato_dat->Alignment = taCenter;

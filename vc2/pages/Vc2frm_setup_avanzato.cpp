@@ -82,6 +82,7 @@ TVC2Frame_setup_avanzato::TVC2Frame_setup_avanzato(TComponent* owner, uint8_t vi
   Panel_toolbar = Line(this, Panel_frm, 4, 4, kFrameWidth - 24, false);
   Panel_toolbar->Height = 34;
   BitBtn_deadtime = new TBitBtn(this);
+  BitBtn_deadtime->Name = L"BitBtn_deadtime";
   BitBtn_deadtime->Parent = Panel_toolbar;
   BitBtn_deadtime->SetBounds(2, 3, 110, 28);
   BitBtn_deadtime->OnClick = Bind(this, &TVC2Frame_setup_avanzato::BitBtn_deadtimeClick);

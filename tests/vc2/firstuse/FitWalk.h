@@ -6,6 +6,7 @@
 // cell it was drawn in.
 #pragma once
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,40 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
   CheckDrawnTexts(drawn.Texts, sb->Canvas, cells, where, out);
 }
 
+// A grid's cells: the grid painted again, each drawn text against the cell
+// it is drawn in.
+inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out) {
+  struct Cell {
+    int Col, Row;
+    TRect R;
+  };
+  std::vector<Cell> cells;
+  for (int r = 0; r < g->RowCount(); ++r)
+    for (int c = 0; c < g->ColCount(); ++c) {
+      const TRect rect = g->CellRect(c, r);
+      if (rect.Width() > 0 && rect.Height() > 0) cells.push_back({c, r, rect});
+    }
+  UiTest::DrawnTextRecorder drawn;
+  UiTest::GrabToPng(g, GetAppHomeFolder() + L"/fit-walk-grid.png");
+  auto cellAt = [&](int x, int y) -> const Cell* {
+    for (const Cell& c : cells)
+      if (x >= c.R.Left && x < c.R.Right && y >= c.R.Top && y < c.R.Bottom) return &c;
+    return nullptr;
+  };
+  std::set<std::wstring> seen;
+  for (const UiTest::DrawnText& t : drawn.Texts) {
+    if (t.Canvas != g->Canvas || t.Text.empty() || t.Width <= 0) continue;
+    // A text crossing a cell's edge is cut either way; it is named by the
+    // cell its middle lies in (a centred heading's own column).
+    const Cell* c = cellAt(t.X + t.Width / 2, t.Y);
+    if (!c) c = cellAt(t.X, t.Y);
+    if (!c) continue;
+    if (t.X >= c->R.Left && t.X + t.Width <= c->R.Right) continue;
+    const std::wstring at = where + L"(" + std::to_wstring(c->Col) + L"," + std::to_wstring(c->Row) + L")";
+    if (seen.insert(at).second) out.push_back({at, std::wstring(t.Text.c_str()), t.Width, c->R.Width()});
+  }
+}
+
 // The shown text of a control: its caption, or a combo's chosen item.
 inline std::wstring ShownText(TControl* c) {
   if (auto* cb = dynamic_cast<TComboBox*>(c))
@@ -138,6 +173,7 @@ inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped
   if (auto* p = dynamic_cast<TPanel*>(c))
     if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out);
   if (auto* sb = dynamic_cast<TStatusBar*>(c)) CheckStatusBar(sb, where, out);
+  if (auto* g = dynamic_cast<TDrawGrid*>(c)) CheckGrid(g, where, out);
   const std::wstring whole = ShownText(c);
   if (!whole.empty() && c->Width() > 0) {
     const int needed = NeededWidth(c, whole);

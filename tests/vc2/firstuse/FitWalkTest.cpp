@@ -23,26 +23,61 @@ TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
     std::wstring names;
     for (const auto& w : reached_) names += w + L" ";
     EXPECT_EQ(names,
-              L"firmware main offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def "
-              L"print-preview print-range print-select terminal viewer ");
+              L"about alarms firmware i2t-monitor main offline/BitBtn_open_dati_drive_def "
+              L"offline/BitBtn_open_dati_motor_def parameters password print-preview print-range print-select "
+              L"terminal viewer ");
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }
 }
 
 TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(ConnectUsb());
+  std::set<std::wstring> reached;
+  bool first = true;
+  for (const CalibrationSetUp& c : kCalibrationSetUps) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      std::vector<walk::Clipped> clipped;
+      WalkConnected(
+          lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); },
+          first);
+      reached.insert(reached_.begin(), reached_.end());
+      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+    }
+    first = false;
+  }
   for (unsigned lang = 0; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
     std::vector<walk::Clipped> clipped;
-    WalkConnected(lang,
-                  [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    std::wstring names;
-    for (const auto& w : reached_) names += w + L" ";
-    EXPECT_NE(names.find(L"oscilloscope"), std::wstring::npos) << std::string(WideToUtf8(names));
-    EXPECT_NE(names.find(L"print-range"), std::wstring::npos) << std::string(WideToUtf8(names));
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n"
-                                 << walk::Describe(clipped) << "in " << std::string(WideToUtf8(names));
+    reached_.clear();
+    WalkEepromWindows(
+        lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+    reached.insert(reached_.begin(), reached_.end());
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
+  std::set<std::wstring> expected = CalibrationWindows();
+  expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"tuning",
+                   L"positioning-test", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms",
+                   L"send:VC2Form_send_drive", L"pwm-check", L"print-range", L"print-preview", L"print-select"});
+  EXPECT_EQ(Missing(expected, reached), "");
+}
+
+// The VC1 and AFE lines' main windows, reached through the line switch.
+TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {0, 3}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(SwitchLine(line));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      std::vector<walk::Clipped> clipped;
+      WalkLine(lang,
+               [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+      EXPECT_EQ(reached_.size(), 3u);
+      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+    }
   }
 }
 
@@ -162,6 +197,36 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
   EXPECT_EQ(clipped[0].width, 58);
   EXPECT_EQ(clipped[1].where, L"form/sb$0");
   EXPECT_EQ(clipped[1].text, L"Entrée analogique 1");
+}
+
+// Grid cells: a text drawn wider than its cell is found, one that fits is
+// not.
+TEST(FitWalkRule, AnOverlongGridCellIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* grid = new TStringGrid(&form);
+  grid->Parent = &form;
+  grid->Name = L"grid";
+  grid->SetBounds(0, 0, 300, 120);
+  grid->ColCount = 2;
+  grid->RowCount = 2;
+  grid->ColWidths[0] = 20;
+  grid->ColWidths[1] = 200;
+  grid->DefaultDrawing = false;
+  grid->OnDrawCell = [](TObject* sender, int col, int row, const TRect& r, TGridDrawState) {
+    // Centred, as headings are: an overlong one spills into both neighbours.
+    auto* g = static_cast<TStringGrid*>(sender);
+    const wchar_t* text = row == 0 && col == 0 ? L"序号序号" : L"N°";
+    g->Canvas->TextOut(r.Left + (r.Width() - g->Canvas->TextWidth(text)) / 2, r.Top + 2, text);
+  };
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped);
+  ASSERT_EQ(clipped.size(), 1u) << walk::Describe(clipped);
+  EXPECT_EQ(clipped[0].where, L"form/grid(0,0)");
+  EXPECT_EQ(clipped[0].width, 20);
 }
 
 // The remote-control bands appear only with a fieldbus control source and

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tests/vc2/firstuse/LanguageWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
@@ -51,6 +52,9 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
   };
   EXPECT_TRUE(has(1, L"Speed[rpm]"));
   EXPECT_TRUE(has(1, L"Flash data"));
+  // Drawn texts count: the parameter window's grid heading.
+  EXPECT_TRUE(has(1, L"Parameter name"));
+  EXPECT_TRUE(has(0, L"Nome parametro"));
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
@@ -64,24 +68,67 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
 // simulated drive.
 TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(ConnectUsb());
   walk::Screenful screens[4];
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    WalkConnected(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
-      if (form) {
-        const walk::Screenful w = walk::Screen(form, where);
-        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-      } else {
-        walk::Collect(root, where, screens[lang]);
-      }
-    });
-    EXPECT_TRUE(reached_.count(L"oscilloscope")) << lang;
+  std::set<std::wstring> reached;
+  bool first = true;
+  for (const CalibrationSetUp& c : kCalibrationSetUps) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      WalkConnected(
+          lang,
+          [&](TWinControl* root, TForm* form, const std::wstring& name) {
+            // One place shows other texts under another set-up.
+            const std::wstring where = std::wstring(c.Name, c.Name + std::strlen(c.Name)) + L"|" + name;
+            if (form) {
+              const walk::Screenful w = walk::Screen(form, where);
+              screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+            } else {
+              walk::Collect(root, where, screens[lang]);
+            }
+          },
+          first);
+      reached.insert(reached_.begin(), reached_.end());
+    }
+    first = false;
   }
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    reached_.clear();
+    WalkEepromWindows(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
+      const walk::Screenful w = walk::Screen(form, where);
+      screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+    });
+    reached.insert(reached_.begin(), reached_.end());
+  }
+  std::set<std::wstring> expected = CalibrationWindows();
+  expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"parameters"});
+  EXPECT_EQ(Missing(expected, reached), "");
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
     const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
     EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+  }
+}
+
+// The VC1 and AFE lines' main windows, reached through the line switch.
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {0, 3}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(SwitchLine(line));
+    walk::Screenful screens[4];
+    for (unsigned lang = 0; lang < 4; ++lang)
+      WalkLine(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
+        const walk::Screenful w = walk::Screen(form, where);
+        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+      });
+    const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+    for (unsigned lang = 1; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+      EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+    }
   }
 }
 
@@ -100,4 +147,42 @@ TEST(LanguageWalkRule, AnItalianOnlyTextOnAnotherScreenIsFound) {
   EXPECT_EQ(leaks[0].text, L"Dati Flash");
   EXPECT_EQ(leaks[1].text, L"Attenzione");
   EXPECT_TRUE(walk::ItalianLeaks(french, table, {L"Dati Flash", L"Attenzione"}).empty());
+}
+
+// Drawn texts are read by the cell they are drawn in: an Italian heading
+// drawn centred at another x in English keeps its place, so it enters the
+// Italian table and is found on another screen.
+TEST(LanguageWalkRule, DrawnGridTextsAreReadByTheirCell) {
+  UiTest::EnsureApplication();
+  static const wchar_t* heading = L"Nome parametro";
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* grid = new TStringGrid(&form);
+  grid->Parent = &form;
+  grid->Name = L"grid";
+  grid->SetBounds(0, 0, 300, 120);
+  grid->ColCount = 2;
+  grid->RowCount = 2;
+  grid->ColWidths[1] = 200;
+  grid->DefaultDrawing = false;
+  grid->OnDrawCell = [](TObject* sender, int col, int row, const TRect& r, TGridDrawState) {
+    auto* g = static_cast<TStringGrid*>(sender);
+    if (col == 1 && row == 0) {
+      const int w = g->Canvas->TextWidth(heading);
+      g->Canvas->TextOut(r.Left + (r.Width() - w) / 2, r.Top + 2, heading);
+    }
+  };
+  form.Show();
+  UiTest::ProcessMessages();
+  walk::Screenful italian, english, french;
+  walk::Collect(&form, L"w", italian);
+  heading = L"Parameter name";
+  walk::Collect(&form, L"w", english);
+  heading = L"Nome parametro";
+  walk::Collect(&form, L"w", french);
+  ASSERT_EQ(italian.size(), 1u);
+  EXPECT_EQ(italian[0].where, L"w/grid(1,0)#0");
+  const auto leaks = walk::ItalianLeaks(french, walk::ItalianTable(italian, english), {});
+  ASSERT_EQ(leaks.size(), 1u);
+  EXPECT_EQ(leaks[0].text, L"Nome parametro");
 }

@@ -10,18 +10,25 @@
 #include <set>
 #include <string>
 
+#include "afe/AfeFrmMain.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/Oscx_pid_set.h"
 #include "scope/OscxVc2/OscxVc2Frame.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
+#include "vc1/VC1FrmMain.h"
 #include "vc2/commissioning/VC2Terminal.h"
+#include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
+#include "vc2/commissioning/Vc2pos_quote_test.h"
+#include "vc2/files/Form_DrvDizObj.h"
+#include "vc2/files/Vc2AlarmList.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -37,8 +44,10 @@ class ProgramWalkTest : public Vc2FrameTest {
     OscInstallHooks();
     OscxInstallVc2FrameServices();
     Vc2InstallFileServices();
+    Vc2InstallParameterDictionary();
     Vc2InstallCommissioning();
     DevInstallFlashWindow();
+    OscPidInstall();
     // File dialogs are cancelled: the windows show what they show without
     // a file.
     UiTest::SetDialogHook([](TCommonDialog&) { return false; });
@@ -96,7 +105,48 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ClickMenu(form_->Menu_FlashWrite);
     }
     UiTest::ProcessMessages();
+    WalkParameterWindow(visit);
+    WalkMenuWindows(visit);
     WalkWindows(visit);
+  }
+
+  // The about box and the password dialog from their menu items, the I2t
+  // monitor from its menu item and the alarm window from the frame's state
+  // button.
+  void WalkMenuWindows(const Visitor& visit) {
+    for (std::pair<TMenuItem*, const wchar_t*> item :
+         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
+      UiTest::ModalAnswerer modal([&](TForm& f) {
+        visit(&f, &f, item.second);
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(item.first);
+      UiTest::ProcessMessages();
+    }
+    UiTest::ClickMenu(form_->Menu_MonitorI2t);
+    UiTest::ProcessMessages();
+    if (VC2Form_monitor_I2t && VC2Form_monitor_I2t->Visible()) {
+      visit(VC2Form_monitor_I2t, VC2Form_monitor_I2t, L"i2t-monitor");
+      VC2Form_monitor_I2t->Close();
+    }
+    UiTest::Click(Frame()->BitBtn_stato);
+    UiTest::ProcessMessages();
+    if (VC2Form_allarmi && VC2Form_allarmi->Visible()) {
+      visit(VC2Form_allarmi, VC2Form_allarmi, L"alarms");
+      VC2Form_allarmi->Close();
+    }
+    UiTest::ProcessMessages();
+  }
+
+  // The parameter dictionary window ("Parameters from file") from its menu
+  // item: every parameter by its Modbus register.
+  void WalkParameterWindow(const Visitor& visit) {
+    UiTest::ModalAnswerer parameters([&](TForm& f) {
+      if (dynamic_cast<TForm_DrvDizObj*>(&f)) visit(&f, &f, L"parameters");
+      f.ModalResult = mrCancel;
+    });
+    UiTest::ClickMenu(form_->Menu_Parametridafile);
+    UiTest::ProcessMessages();
   }
 
   // The windows the frame's tool bar opens without a drive; the print
@@ -131,9 +181,16 @@ class ProgramWalkTest : public Vc2FrameTest {
   }
 
   // The program connected to the simulated drive over USB (the windows
-  // that need a drive: oscilloscope, calibrations, the frame's print).
-  bool ConnectUsb() {
+  // that need a drive: oscilloscope, calibrations, the frame's print). The
+  // set-up writes the drive's own image before the program reads it; a
+  // second connection replaces the first program and drive.
+  using DriveSetUp = std::function<void(TSimVc2Drive&)>;
+  bool ConnectUsb(const DriveSetUp& setUp = {}) {
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
     sim_ = std::make_unique<TSimVc2Drive>();
+    if (setUp) setUp(*sim_);
     if (!sim_->StartUsb()) return false;
     Start(1, 2, L"-Y");
     if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
@@ -142,22 +199,149 @@ class ProgramWalkTest : public Vc2FrameTest {
     return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
   }
 
+  // Drive set-ups under which the pages show every button that opens a
+  // calibration window: the motor's feedback sensor (image 242), the motor
+  // type (218), the external position sensor (1510) and its linear flag
+  // (bit 5 of byte 1467), as a drive reports them; and the control source
+  // (90): under Modbus the windows' captions carry the registers.
+  struct CalibrationSetUp {
+    const char* Name;
+    uint16_t Feedback, MotorType, ExternalSensor;
+    bool Linear;
+    uint16_t ControlSource;
+  };
+  static constexpr CalibrationSetUp kCalibrationSetUps[] = {
+      {"encoder+halls, brushless, analog sensor, I/O", 1, 0, 3, false, 0},
+      {"sin/cos encoder, induction motor, resolver sensor, Modbus", 10, 4, 17, false, 1},
+      {"resolver, linear serial sensor, Modbus", 5, 0, 4, true, 1},
+      {"SSI sin/cos, Modbus", 11, 0, 0, false, 1},
+      {"BiSS sin/cos, I/O", 8, 0, 0, false, 0},
+      {"encoder+halls, brushless, analog sensor, Modbus", 1, 0, 3, false, 1},
+  };
+  static DriveSetUp SetUpFor(const CalibrationSetUp& c) {
+    return [c](TSimVc2Drive& d) {
+      d.SetImageU16(242, c.Feedback);
+      d.SetImageU16(218, c.MotorType);
+      d.SetImageU16(1510, c.ExternalSensor);
+      const uint8_t mode = d.ImageU8(1467);
+      d.SetImageU8(1467, static_cast<uint8_t>(c.Linear ? mode | 0x20 : mode & ~0x20));
+      d.SetImageU16(90, c.ControlSource);
+    };
+  }
+
+  // Every calibration window those set-ups reach (the position-sensor pair
+  // from the frame's button, the rest from page buttons).
+  static std::set<std::wstring> CalibrationWindows() {
+    return {L"modal:VC2FormDeadTimeCmp",       L"modal:VC2FormMotImTar",           L"modal:VC2FormMotIpmTar",
+            L"modal:VC2Form_Azzera_Enc",       L"modal:VC2Form_Azzera_Enc_ABS",    L"modal:VC2Form_Azzera_Resolv",
+            L"modal:VC2Form_Azzera_Sensor_Ck", L"modal:VC2Form_cog_dat",           L"modal:VC2Form_resolv_ext_set",
+            L"modal:VC2Form_tar_cog",          L"modal:VC2Form_tar_cog_ck",        L"modal:VC2Form_tar_pos_est_linear",
+            L"modal:VC2Form_tar_pos_sensor",   L"modal:VC2Form_tar_pos_sensor_ck", L"modal:VC2Form_tar_sin_cos"};
+  }
+  // The windows of a walk not among `reached`, as one text.
+  static std::string Missing(const std::set<std::wstring>& expected, const std::set<std::wstring>& reached) {
+    std::wstring out;
+    for (const auto& w : expected)
+      if (!reached.count(w)) out += w + L" ";
+    return std::string(WideToUtf8(out));
+  }
+
   // With the drive connected, in one language: the oscilloscope from its
   // button, the print dialogs from the frame's print and preview buttons,
   // the position-sensor calibration from its button and every calibration
   // window a page's button opens. Each modal window is seen once and left
-  // with OK, so a check window leads on to its calibration window.
-  void WalkConnected(unsigned lang, const Visitor& visitor) {
+  // with OK, so a check window leads on to its calibration window. Without
+  // `frameWindows` only the calibrations are walked.
+  void WalkConnected(unsigned lang, const Visitor& visitor, bool frameWindows = true) {
     const Visitor visit = StartWalk(lang, visitor);
+    if (frameWindows) WalkFrameWindows(visit);
+    WalkCalibrations(visit);
+  }
+
+  void WalkFrameWindows(const Visitor& visit) {
+    WalkParameterWindow(visit);
+    WalkMenuWindows(visit);
     UiTest::Click(Frame()->BitBtn_oscx);
     UiTest::ProcessMessages();
-    if (Form_Oscx && Form_Oscx->Visible()) visit(Form_Oscx, Form_Oscx, L"oscilloscope");
+    if (Form_Oscx && Form_Oscx->Visible()) {
+      visit(Form_Oscx, Form_Oscx, L"oscilloscope");
+      // Its tool windows: regulator tuning and the positioning test.
+      UiTest::Click(Form_Oscx->BitBtn_PID);
+      UiTest::ProcessMessages();
+      if (Form_Oscx_PID && Form_Oscx_PID->Visible()) visit(Form_Oscx_PID, Form_Oscx_PID, L"tuning");
+      OscPidCloseWindow();
+      UiTest::ProcessMessages();
+      UiTest::Click(Form_Oscx->BitBtn_pos_test);
+      UiTest::ProcessMessages();
+      if (VC2Form_pos_quote_test && VC2Form_pos_quote_test->Visible())
+        visit(VC2Form_pos_quote_test, VC2Form_pos_quote_test, L"positioning-test");
+    }
     OscxCloseWindow();
     UiTest::ProcessMessages();
     for (bool preview : {true, false}) {
       UiTest::ModalAnswerer print([&](TForm& f) { PrintDialogs(f, preview, visit); });
       UiTest::Click(preview ? Frame()->BitBtn_preview : Frame()->BitBtn_print);
     }
+    // The send windows from the offline windows' Send button, once it can
+    // act; each is seen and cancelled, so nothing is sent.
+    for (TBitBtn* open : {Frame()->BitBtn_open_dati_drive_def, Frame()->BitBtn_open_dati_motor_def}) {
+      UiTest::ModalAnswerer offline([&](TForm& f) {
+        auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+        if (!w) {
+          visit(&f, &f, std::wstring(L"send:") + f.Name().c_str());
+          f.ModalResult = mrCancel;
+          return;
+        }
+        PumpUntil([&] { return w->BitBtn_invia->Enabled(); }, 5000);
+        UiTest::Click(w->BitBtn_invia);
+        UiTest::ProcessMessages();
+        f.ModalResult = mrOk;
+      });
+      UiTest::Click(open);
+      UiTest::ProcessMessages();
+    }
+    WalkPwmCheck(visit);
+  }
+
+  // The PWM check dialog: a drive data file whose PWM frequency (image 54,
+  // tenths of kHz) is above the connected size's rated one, opened in the
+  // offline drive window and sent; the dialog is seen and cancelled.
+  void WalkPwmCheck(const Visitor& visit) {
+    std::vector<uint8_t> image(kVc2ImageSize, 0);
+    Vc2SetDefaultDriveData(image.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
+    image[54] = 200;  // 20.0 kHz
+    image[55] = 0;
+    const UnicodeString path = GetAppHomeFolder() + L"/walk-pwm.ivt";
+    if (!WriteVc2DriveFile(path, image.data())) {
+      ADD_FAILURE() << "no data file for the PWM check";
+      return;
+    }
+    const UiTest::DialogHook previous = UiTest::SetDialogHook([path](TCommonDialog& d) {
+      auto* open = dynamic_cast<TOpenDialog*>(&d);
+      if (!open || dynamic_cast<TSaveDialog*>(&d)) return false;
+      open->FileName = path;
+      return true;
+    });
+    UiTest::ModalAnswerer offline([&](TForm& f) {
+      auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+      if (!w) {
+        if (f.Name() == L"VC2Form_freq_pwm_chk") visit(&f, &f, L"pwm-check");
+        f.ModalResult = mrCancel;
+        return;
+      }
+      UiTest::Click(w->BitBtn_open);
+      UiTest::ProcessMessages();
+      PumpUntil([&] { return w->BitBtn_invia->Enabled(); }, 5000);
+      UiTest::Click(w->BitBtn_invia);
+      UiTest::ProcessMessages();
+      f.ModalResult = mrOk;
+    });
+    UiTest::Click(Frame()->BitBtn_open_dati_drive_def);
+    UiTest::ProcessMessages();
+    UiTest::SetDialogHook(previous);
+  }
+
+  void WalkCalibrations(const Visitor& visit) {
     const UiTest::ModalHook any = [&](TForm& f) {
       visit(&f, &f, std::wstring(L"modal:") + f.Name().c_str());
       f.ModalResult = mrOk;
@@ -182,7 +366,14 @@ class ProgramWalkTest : public Vc2FrameTest {
                                                     L"BitBtn_tar_pos_est_analog",
                                                     L"BitBtn_resolver_setting",
                                                     L"BitBtn_mot_im_tar",
-                                                    L"BitBtn_mot_brushless_tar"};
+                                                    L"BitBtn_mot_brushless_tar",
+                                                    L"BitBtn10",
+                                                    L"BitBtn_cog_dat_encoder_only",
+                                                    L"BitBtn_cog_dat_encoder_and_hall",
+                                                    L"BitBtn_cog_dat_SSI",
+                                                    L"BitBtn_cog_dat_resolv",
+                                                    L"BitBtn_cog_dat_encoder_biss",
+                                                    L"BitBtn_tar_pos_est_linear"};
     std::vector<TTreeNode*> nodes;
     for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
     for (TTreeNode* n : nodes) {
@@ -195,6 +386,68 @@ class ProgramWalkTest : public Vc2FrameTest {
         UiTest::Click(b);
         UiTest::ProcessMessages();
       }
+    }
+  }
+
+  // The EEPROM error windows the frame opens when the drive reports a
+  // checksum (bit 0) or offset (bit 1) error in its status, in one
+  // language. Closing one disconnects, so each takes a connection of its
+  // own; the drive clears the error once the window is seen.
+  void WalkEepromWindows(unsigned lang, const Visitor& visitor) {
+    for (uint32_t bit : {1u, 2u}) {
+      if (!ConnectUsb()) {
+        ADD_FAILURE() << "no connection for the EEPROM windows";
+        return;
+      }
+      TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                       form_->Menu_Cinese};
+      UiTest::ClickMenu(languages[lang]);
+      UiTest::ProcessMessages();
+      bool seen = false;
+      UiTest::ModalAnswerer eeprom([&](TForm& f) {
+        const std::wstring where = std::wstring(L"eeprom:") + f.Name().c_str();
+        if (!seen) {
+          reached_.insert(where);
+          visitor(&f, &f, where);
+        }
+        seen = true;
+        sim_->SetAlarmWord(0);
+        f.ModalResult = mrCancel;
+      });
+      sim_->SetAlarmWord(bit);
+      PumpUntil([&] { return seen; }, 5000);
+      UiTest::ProcessMessages();
+    }
+  }
+
+  // The VC1 and AFE lines (0, 3), reached through the main form's line
+  // switch from the VC2 line: their main window, in one language, with the
+  // about box and the password dialog from their menu items.
+  bool SwitchLine(uint8_t deviceType) {
+    RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
+    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+    Start(1, 2);
+    Settings.DeviceType = deviceType;
+    form_->Timer_check->Enabled = true;
+    return PumpUntil([&] { return form_->Frame(deviceType == 0 ? LINE_VC1 : LINE_AFE) != nullptr; }, 5000);
+  }
+  void WalkLine(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    reached_.insert(L"main");
+    visitor(form_, form_, L"main");
+    for (std::pair<TMenuItem*, const wchar_t*> item :
+         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
+      UiTest::ModalAnswerer modal([&](TForm& f) {
+        reached_.insert(item.second);
+        visitor(&f, &f, item.second);
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(item.first);
+      UiTest::ProcessMessages();
     }
   }
 

@@ -3,10 +3,14 @@
 // with a path that names where it was found. Typed values (edits, memos)
 // are not texts of the program and are left out.
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/forms/Stbar.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 
@@ -47,11 +51,44 @@ inline void CollectMenu(TMenuItem* m, const std::wstring& where, std::vector<Sho
   for (int i = 0; i < m->Count(); ++i) CollectMenu(m->Items[i], where + L"/" + std::to_wstring(i), out);
 }
 
+// The texts a grid or the program's status bar draws, recorded while it
+// paints again; each keyed by its cell and its order in the cell, so that a
+// text centred at another x in another language keeps its place.
+inline void CollectDrawn(TControl* c, const std::wstring& where, std::vector<ShownText>& out) {
+  auto* grid = dynamic_cast<TDrawGrid*>(c);
+  auto* panel = dynamic_cast<TPanel*>(c);
+  Stbarx* bar = panel ? Stbarx::OnPanel(panel) : nullptr;
+  if (!grid && !bar) return;
+  UiTest::DrawnTextRecorder drawn;
+  if (grid)
+    UiTest::GrabToPng(grid, GetAppHomeFolder() + L"/screen-walk-grid.png");
+  else
+    bar->Redraw();
+  const TCanvas* canvas = grid ? grid->Canvas : bar->canvas;
+  std::map<std::wstring, int> order;
+  for (const UiTest::DrawnText& t : drawn.Texts) {
+    if (t.Canvas != canvas) continue;
+    std::wstring cell;
+    if (grid) {
+      int col = -1, row = -1;
+      grid->MouseToCell(t.X, t.Y, col, row);
+      cell = std::to_wstring(col) + L"," + std::to_wstring(row);
+    } else {
+      int i = 0;
+      while (i < bar->cellCount && t.X >= bar->cells[i]->x + bar->cells[i]->width) ++i;
+      cell = std::to_wstring(i);
+    }
+    const std::wstring key = where + L"(" + cell + L")";
+    Add(out, key + L"#" + std::to_wstring(order[key]++), t.Text, c);
+  }
+}
+
 // Every text of `c` and of its visible children.
 inline void Collect(TControl* c, const std::wstring& where, std::vector<ShownText>& out) {
   if (!c || !c->Visible()) return;
   if (!IsValueEditor(c)) Add(out, where, c->Caption(), c);
   if (UiTest::HintShown(c)) Add(out, where + L"#hint", c->Hint(), c, true);
+  CollectDrawn(c, where, out);
   auto items = [&](TStrings* s) {
     if (!s) return;
     for (int i = 0; i < s->Count(); ++i) Add(out, where + L"[" + std::to_wstring(i) + L"]", s->Get(i), c);
