@@ -20,7 +20,8 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
     PageTest::TearDown();
   }
   std::vector<Vc2PageUnit*> Units() const {
-    std::vector<Vc2PageUnit*> units{&Vc2frm_field_bus::Unit(), &Vc2frm_mem_alarm::Unit()};
+    std::vector<Vc2PageUnit*> units{&Vc2frm_field_bus::Unit(), &Vc2frm_mem_alarm::Unit(), &Vc2frm_CanDS402_Ctrl::Unit(),
+                                    &Vc2frm_mdb_ctrl::Unit(), &Vc2frm_EIP_Ctrl::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }
