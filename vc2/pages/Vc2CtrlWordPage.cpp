@@ -158,6 +158,12 @@ void Vc2WordTables::DrawWord(Word& w, uint16_t value, bool live) {
   ++Draws;
 }
 
+const BitNameRecord* Vc2WordTables::NamesShown(std::size_t i) const {
+  if (i >= words_.size()) return nullptr;
+  const Word& w = words_[i];
+  return w.bits.Names(setShown_ < w.dash ? setShown_ : w.dash);
+}
+
 void Vc2WordTables::DrawIdle() {
   for (Word& w : words_) {
     DrawWord(w, 0, false);
@@ -312,23 +318,47 @@ Vc2WordTables* TVC2CtrlWordFrame::AddWords(std::function<std::size_t()> set) {
   return Words;
 }
 
-Vc2CtrlValue* TVC2CtrlWordFrame::AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show, Vc2WatchList& list,
-                                          uint16_t index, const wchar_t* dropText, double divisor, int decimals) {
+Vc2CtrlValue* TVC2CtrlWordFrame::AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show,
+                                          const wchar_t* dropText, double divisor, int decimals) {
   values_.push_back(std::unique_ptr<Vc2CtrlValue>(
-      new Vc2CtrlValue{Vc2LiveDisplay(panel, field, show, divisor, decimals, false), &list, index, dropText}));
+      new Vc2CtrlValue{Vc2LiveDisplay(panel, field, show, divisor, decimals, false), dropText}));
   return values_.back().get();
 }
 
-bool TVC2CtrlWordFrame::Polled(Vc2WatchList& list) const {
+bool TVC2CtrlWordFrame::OnBus(Vc2WatchList& list) const {
   const uint16_t bus = ActiveBus();
   for (uint16_t i = 0; i < list.Count(); ++i)
     if (DevLookup(bus, list.Shown(i)).row < 0) return false;
   return list.Count() != 0;
 }
 
+std::vector<Vc2WatchList*> TVC2CtrlWordFrame::PolledLists() const {
+  std::vector<Vc2WatchList*> polled;
+  auto held = [&polled](const void* field) {
+    for (Vc2WatchList* p : polled)
+      for (uint16_t i = 0; i < p->Count(); ++i)
+        if (p->Shown(i) == field) return true;
+    return false;
+  };
+  for (Vc2WatchList* l : lists_) {
+    if (!OnBus(*l)) continue;
+    bool fresh = false;
+    for (uint16_t i = 0; i < l->Count() && !fresh; ++i) fresh = !held(l->Shown(i));
+    if (fresh) polled.push_back(l);
+  }
+  return polled;
+}
+
+bool TVC2CtrlWordFrame::ValuePolled(const Vc2CtrlValue& value) const {
+  const void* shown = value.display.Shown();
+  for (Vc2WatchList* l : PolledLists())
+    for (uint16_t i = 0; i < l->Count(); ++i)
+      if (l->Shown(i) == shown) return !l->LeftOut(i);
+  return false;
+}
+
 void TVC2CtrlWordFrame::BuildCycle(Vc2RequestCycle& cycle) {
-  for (Vc2WatchList* l : lists_)
-    if (Polled(*l)) cycle.List(*l);
+  for (Vc2WatchList* l : PolledLists()) cycle.List(*l);
 }
 
 uint8_t TVC2CtrlWordFrame::PollMode(Vc2WatchList& list) {
@@ -347,10 +377,9 @@ void TVC2CtrlWordFrame::LoadPage() {
     if (Panel_Image_cgauge) Panel_Image_cgauge->Caption = L"---";
     return;
   }
-  for (Vc2WatchList* l : lists_)
-    if (Polled(*l)) l->Resolve();
+  for (Vc2WatchList* l : PolledLists()) l->Resolve();
   for (const auto& v : values_) {
-    if (Polled(*v->list) && !v->list->LeftOut(v->index)) {
+    if (ValuePolled(*v)) {
       v->display.Draw();
     } else {
       v->display.Hyphens();
@@ -398,7 +427,7 @@ void TVC2CtrlWordFrame::RefreshValues(const Vc2RefreshGate& gate) {
   }
   for (const auto& v : values_) {
     Vc2LiveDisplay& d = v->display;
-    if (!Polled(*v->list) || v->list->LeftOut(v->index)) {
+    if (!ValuePolled(*v)) {
       if (d.Panel->Caption() != kVc2NoValue) d.Hyphens();
       continue;
     }

@@ -77,6 +77,9 @@ class Vc2WordTables : public Vc2BoundControl {
   void DrawIdle();
 
   const std::vector<Word>& Words() const { return words_; }
+  // The 16 names word i was last drawn with (the "-----" set for a set
+  // outside its table).
+  const BitNameRecord* NamesShown(std::size_t i) const;
   std::size_t SetShown() const { return setShown_; }
   bool Online() const { return online_; }
   uint32_t Draws = 0;  // bit tables drawn (tests)
@@ -97,8 +100,6 @@ class Vc2WordTables : public Vc2BoundControl {
 // the value or shows the row's drop text.
 struct Vc2CtrlValue {
   Vc2LiveDisplay display;
-  Vc2WatchList* list;
-  uint16_t index;
   const wchar_t* dropText;  // null: the value stays on a link drop
 };
 
@@ -151,12 +152,18 @@ class TVC2CtrlWordFrame : public TVC2PageFrame {
 
   // The words' tables (CreateEditors of the page).
   Vc2WordTables* AddWords(std::function<std::size_t()> set);
-  Vc2CtrlValue* AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show, Vc2WatchList& list, uint16_t index,
-                         const wchar_t* dropText, double divisor = 1, int decimals = 0);
-  // The candidate lists, polled in this order when the bus in use holds them.
+  Vc2CtrlValue* AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show, const wchar_t* dropText,
+                         double divisor = 1, int decimals = 0);
+  // The candidate lists in order: one is polled when the bus in use holds
+  // every field of it and an earlier polled list does not already hold them
+  // all (a page may name its whole list first and parts of it after).
   void SetLists(std::initializer_list<Vc2WatchList*> lists) { lists_ = lists; }
-  // True when the list is polled under the bus in use.
-  bool Polled(Vc2WatchList& list) const;
+  // True when the bus in use holds every field of the list.
+  bool OnBus(Vc2WatchList& list) const;
+  // The lists polled under the bus in use.
+  std::vector<Vc2WatchList*> PolledLists() const;
+  // True when a polled list reads the value (its key is the drive's).
+  bool ValuePolled(const Vc2CtrlValue& value) const;
 
   void LoadPage() override;
   void TextsPage() override;

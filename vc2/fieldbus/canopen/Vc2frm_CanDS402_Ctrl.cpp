@@ -87,11 +87,10 @@ void TVC2Frame_CanDS402_Ctrl::CreateEditors() {
                                                              nullptr, Panel_mode_voltage_enabled));
   PowerOn->OnUserChange = [this] { ShowFlags(); };
   VoltageEnabled->OnUserChange = [this] { ShowFlags(); };
-  AddValue(Panel_modes_of_operation_display, Vc2Live(Vc2Fields::kModesOfOperationDisplay), Vc2Show::Signed, g_canList,
-           1, nullptr);
-  AddValue(Panel_DC_Bus_dat, Vc2Live(Vc2Fields::kDCBusVoltage), Vc2Show::Scaled, g_canList, 2, kVc2NoValue, 1000, 3);
-  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, g_powerList, 0, nullptr, 10, 1);
-  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, g_powerList, 1, nullptr, 10, 1);
+  AddValue(Panel_modes_of_operation_display, Vc2Live(Vc2Fields::kModesOfOperationDisplay), Vc2Show::Signed, nullptr);
+  AddValue(Panel_DC_Bus_dat, Vc2Live(Vc2Fields::kDCBusVoltage), Vc2Show::Scaled, kVc2NoValue, 1000, 3);
+  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, nullptr, 10, 1);
+  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, nullptr, 10, 1);
 }
 
 void TVC2Frame_CanDS402_Ctrl::ShowFlags() {

@@ -71,12 +71,12 @@ void TVC2Frame_EIP_Ctrl::CreateEditors() {
   Words->AddStateWord(Image_status_word, Panel_status_word_dat, Vc2WordTable::ClassStatus, false);
   Words->AddLiveWord(Image_status_word_aux, Panel_status_word_aux_dat, Vc2WordTable::ClassAux,
                      Vc2Fields::kStatusWordAux);
-  AddValue(Panel_IstanceRif_dat, g_instances.Field(0), Vc2Show::Unsigned, g_instances, 0, kDrop);
-  AddValue(Panel_IstanceMis_dat, g_instances.Field(1), Vc2Show::Unsigned, g_instances, 1, kDrop);
-  AddValue(Panel_FieldBusSave_dat, Vc2Live(Vc2Fields::kSaveDriveData), Vc2Show::Unsigned, g_main, 2, nullptr);
-  AddValue(Panel_DC_Bus_dat, Vc2Live(Vc2Fields::kDCBusVoltage), Vc2Show::Scaled, g_main, 3, nullptr, 1000, 3);
-  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, g_main, 5, nullptr, 10, 1);
-  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, g_main, 6, nullptr, 10, 1);
+  AddValue(Panel_IstanceRif_dat, g_instances.Field(0), Vc2Show::Unsigned, kDrop);
+  AddValue(Panel_IstanceMis_dat, g_instances.Field(1), Vc2Show::Unsigned, kDrop);
+  AddValue(Panel_FieldBusSave_dat, Vc2Live(Vc2Fields::kSaveDriveData), Vc2Show::Unsigned, nullptr);
+  AddValue(Panel_DC_Bus_dat, Vc2Live(Vc2Fields::kDCBusVoltage), Vc2Show::Scaled, nullptr, 1000, 3);
+  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, nullptr, 10, 1);
+  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, nullptr, 10, 1);
 }
 
 void TVC2Frame_EIP_Ctrl::ShowControlType() {

@@ -6,8 +6,13 @@
 
 namespace {
 
-// The words' values (also under EtherNet/IP), and the two mode fields the
-// operating class depends on (Modbus registers only).
+// The page's list in one read where the bus gives every field an address
+// (Modbus); else its parts that the bus holds: the words' values (also
+// under EtherNet/IP) and the two mode fields the operating class depends
+// on (Modbus registers only).
+Vc2WatchList g_all{Vc2Live(Vc2Fields::kStatusWordAux),       Vc2Img(Vc2Fields::kType_1592),
+                   Vc2Img(Vc2Fields::kPosManagement_1788),   Vc2Live(Vc2Fields::kSaveDriveData),
+                   Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Live(Vc2Fields::kMeasuredReactivePower)};
 Vc2WatchList g_words{Vc2Live(Vc2Fields::kStatusWordAux), Vc2Live(Vc2Fields::kSaveDriveData),
                      Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Live(Vc2Fields::kMeasuredReactivePower)};
 Vc2WatchList g_modes{Vc2Img(Vc2Fields::kType_1592), Vc2Img(Vc2Fields::kPosManagement_1788)};
@@ -25,15 +30,15 @@ TVC2Frame_mdb_ctrl::TVC2Frame_mdb_ctrl(TComponent* owner, uint8_t view)
     : TVC2CtrlWordFrame(owner, view, PageLayout()) {}
 
 void TVC2Frame_mdb_ctrl::CreateEditors() {
-  SetLists({&g_words, &g_modes});
+  SetLists({&g_all, &g_words, &g_modes});
   AddWords([this] { return Vc2WordClass(Image()); });
   Words->AddStateWord(Image_control_word, Panel_control_word_dat, Vc2WordTable::ClassControlMdb, true);
   Words->AddStateWord(Image_status_word, Panel_status_word_dat, Vc2WordTable::ClassStatus, false);
   Words->AddLiveWord(Image_status_word_aux, Panel_status_word_aux_dat, Vc2WordTable::ClassAux,
                      Vc2Fields::kStatusWordAux);
-  AddValue(Panel_FieldBusSave_dat, Vc2Live(Vc2Fields::kSaveDriveData), Vc2Show::Unsigned, g_words, 1, nullptr);
-  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, g_words, 2, nullptr, 10, 1);
-  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, g_words, 3, nullptr, 10, 1);
+  AddValue(Panel_FieldBusSave_dat, Vc2Live(Vc2Fields::kSaveDriveData), Vc2Show::Unsigned, nullptr);
+  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, nullptr, 10, 1);
+  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, nullptr, 10, 1);
 }
 
 void TVC2Frame_mdb_ctrl::TextsPage() {
