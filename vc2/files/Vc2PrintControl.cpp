@@ -9,24 +9,13 @@
 #include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/main/logic/Vc2WordBits.h"
 
 using namespace vc2print;
 
 namespace {
 
 #define SAME4(t) {{L##t, L##t, L##t, L##t}}
-
-const LangText4 kControlTypes[9] = {
-    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
-    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
-    {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子轴"}},
-    {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位"}},
-    {{L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Came Électr.", L"[4]电子凸轮"}},
-    {{L"[5]ServoPressa", L"[5]ServoPress", L"[5]ServoPresse", L"[5]伺服压力机"}},
-    {{L"[6]ServoCilindro", L"[6]ServoCylinder", L"[6]ServoCylindre", L"[6]伺服缸"}},
-    {{L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid", L"[7]Enr/Dér/Guide", L"[7]收卷/放卷/导丝"}},
-    {{L"[8]Zettatura", L"[8]Yarn winding", L"[8]Ourdissage", L"[8]整经"}},
-};
 
 // ---- control setting and inputs ----
 
@@ -524,7 +513,7 @@ const LangText4 kTxtPrintModeEndPosition = {
 const LangText4 kTxtPrintCamTable = {{L"Tabella camma", L"Cam table", L"Tableau came", L"凸轮表"}};
 
 const wchar_t* Vc2PrintControlTypeName(const Vc2PrintContext& pc, int64_t type) {
-  return Vc2PrintPick(pc, kControlTypes, type);
+  return Vc2PrintPick(pc, DriveControlTypeNames, type);
 }
 
 void PrintListPositionSections(const Vc2PrintContext& pc, uint16_t bus) {

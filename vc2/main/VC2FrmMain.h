@@ -403,6 +403,7 @@ class TVC2FrameMain : public TMainFrame {
   void ShowProfinetToolbar();
   void ShowProfibusToolbar();
   void RefreshRemoteButtons();
+  uint32_t RemoteButtonRefreshes = 0;  // how often RefreshRemoteButtons ran (tests)
   void SyncCanOpenButtons();
   void SetRemoteButtonTexts(unsigned lang);
   // Shows one power band right of the remote band and hides the others.

@@ -32,6 +32,7 @@
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2IoNames.h"
+#include "vc2/main/logic/Vc2WordBits.h"
 
 namespace {
 
@@ -62,17 +63,6 @@ struct ModeText {
   int Number;
   const wchar_t* It;
   const wchar_t* En;
-};
-const ModeText kModesIo[] = {
-    {0, L"[0]Velocità", L"[0]Speed"},
-    {1, L"[1]Coppia", L"[1]Torque"},
-    {2, L"[2]Asse Elettrico", L"[2]Electric Axis"},
-    {3, L"[3]Posizionatore", L"[3]Position"},
-    {4, L"[4]Camma Elettr.", L"[4]Electr. Cam"},
-    {5, L"[5]ServoPressa", L"[5]ServoPress"},
-    {6, L"[6]ServoCilindro", L"[6]ServoCylinder"},
-    {7, L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid"},
-    {8, L"[8]Zettatura", L"[8]Yarn winding"},
 };
 const ModeText kModesCia402[] = {
     {1, L"[1]Position", L"[1]Position"},
@@ -944,17 +934,22 @@ void TVC2FrameMain::ShowControlType() {
     Panel_crtl_type_dat->Alignment = taLeftJustify;
     const int mode = static_cast<int8_t>(StatusCopy().Byte3);
     const ModeText* m = nullptr;
+    UnicodeString type;
     switch (cs) {
       case 0:
       case 1:
-      case 6: m = FindMode(kModesIo, mode); break;
+      case 6:
+        // The control types have their names in every language.
+        if (mode >= 0 && mode < static_cast<int>(kDriveControlTypeCount))
+          type = DriveControlTypeName(static_cast<unsigned>(mode));
+        break;
       case 2:
       case 3: m = FindMode(kModesCia402, mode); break;
       case 4: m = FindMode(kModesProfinet, mode); break;
       case 5: m = FindMode(kModesProfibus, mode); break;
       default: break;
     }
-    Panel_crtl_type_dat->Caption = m ? ModeCaption(*m) : L"";
+    Panel_crtl_type_dat->Caption = m ? UnicodeString(ModeCaption(*m)) : type;
   } else {
     Panel_bus_control_type->Font->Color = kGrey;
     Panel_crtl_type_dat->Font->Color = kGrey;

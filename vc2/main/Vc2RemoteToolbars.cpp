@@ -769,6 +769,7 @@ void TVC2FrameMain::ControlBar1Resize(TObject*) { ShowModeToolbar(); }
 // ---------------------------------------------------------------- down states
 
 void TVC2FrameMain::RefreshRemoteButtons() {
+  ++RemoteButtonRefreshes;
   if (!ToolBar_io_power_operational) return;
   Vc2SendVirtualInputs();
   for (unsigned n = 0; n < 11; ++n) SetDown(InputButtons[n], (_VxCm.VirtualInputWord >> n) & 1u);

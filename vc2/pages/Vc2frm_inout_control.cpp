@@ -9,23 +9,12 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/main/logic/Vc2WordBits.h"
 
 namespace {
 
 const LangText4 kCaption = {
     {L"Controllo In Out", L"Control In Out", L"Commande Entrées Sorties", L"控制 输入 输出"}};
-
-const wchar_t* const kTypes[kControlTypeCount][4] = {
-    {L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"},
-    {L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]扭矩"},
-    {L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电动轴"},
-    {L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]位置"},
-    {L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Cam Électrique", L"[4]电子凸轮"},
-    {L"[5]ServoPressa", L"[5]ServoPress", L"[5]ServoPress", L"[5]压力"},
-    {L"[6]ServoCilindro", L"[6]ServoCylinder", L"[6]ServoCylinder", L"[6]ServoCylinder"},
-    {L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid", L"[7]Rem./Dér/G.fil", L"[7]绕线机/开卷机"},
-    {L"[8]Zettatura", L"[8]Yarn winding", L"[8]Vent de fil", L"[8]绕纱"},
-};
 
 TVC2Frame_inout_control* g_instances[2] = {nullptr, nullptr};
 
@@ -106,7 +95,7 @@ void PageTexts(uint8_t view) {
   PageReady = 0;
   f->Panel_type_control->Caption = Tx(kCaption);
   f->ComboBox_type_control->Items->Clear();
-  for (const auto& t : kTypes) f->ComboBox_type_control->Items->Add(t[UiLang()]);
+  for (unsigned t = 0; t < kControlTypeCount; ++t) f->ComboBox_type_control->Items->Add(DriveControlTypeName(t));
   f->ComboBox_type_control->ItemIndex = f->ControlType() < kControlTypeCount ? f->ControlType() : -1;
   const int caption = ScreenTextWidth(*f->Panel_type_control->Font, f->Panel_type_control->Caption);
   f->Panel_type_control->Width = f->ComboBox_type_control->Width + caption + 60;

@@ -12,6 +12,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/main/logic/Vc2WordBits.h"
 
 namespace {
 
@@ -43,16 +44,6 @@ const LangText4 kOnly01567 = {{L"Opzione impostabile solo su ingressi: 0,1,5,6,7
                                L"Option réglable uniquement sur les entrées : 0,1,5,6,7", L"选项只能在输入上设置: 0,1,5,6,7"}};
 const LangText4 kOnly015 = {{L"Opzione impostabile solo su ingressi: 0,1,5", L"Option settable only on inputs: 0,1,5",
                              L"Option réglable uniquement sur les entrées : 0,1,5", L"选项只能在输入上设置: 0,1,5"}};
-const LangText4 kControlTypes[9] = {
-    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
-    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
-    {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe électrique", L"[2]电子轴"}},
-    {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位"}},
-    {{L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Came électr.", L"[4]电子凸轮"}},
-    {{L"[5]ServoPressa", L"[5]ServoPress", L"[5]ServoPresse", L"[5]伺服压力机"}},
-    {{L"[6]ServoCilindro", L"[6]ServoCylinder", L"[6]ServoCylindre", L"[6]伺服油缸"}},
-    {{L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid", L"[7]Enr/Dér/Guid", L"[7]收卷/放卷/导向"}},
-    {{L"[8]Zettatura", L"[8]Yarn winding", L"[8]Ourdissage", L"[8]整经"}}};
 const LangText4 kPosModes[5] = {
     {{L"Quota singola", L"Single position", L"Position unique", L"单一位置"}},
     {{L"Quota analogica", L"Analog position", L"Position analogique", L"模拟位置"}},
@@ -112,7 +103,9 @@ TComboBox* Combo(TComponent* owner, TWinControl* parent, int left, int width) {
 
 }  // namespace
 
-UnicodeString Vc2ControlTypeName(uint16_t type) { return type < 9 ? UnicodeString(Tx(kControlTypes[type])) : L""; }
+UnicodeString Vc2ControlTypeName(uint16_t type) {
+  return type < kDriveControlTypeCount ? UnicodeString(DriveControlTypeName(type)) : L"";
+}
 
 UnicodeString Vc2ControlModeText(const uint8_t* image) {
   const uint16_t type = ImgU16(image, kControlType);

@@ -27,6 +27,9 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Emerg_Store.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -42,7 +45,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),      &Vc2frm_Inp
                                       &Vc2frm_demo_fieldbus::Unit(), &Vc2frm_demo_fieldbus_table::Unit(),
                                       &Vc2frm_CanDS301::Unit(),      &Vc2frm_CanDS301_Dat_Com::Unit(),
                                       &Vc2frm_CanDS301_Emerg_Store::Unit(), &Vc2frm_CanDS301_RPDO_Map::Unit(),
-                                      &Vc2frm_CanDS301_TPDO_Map::Unit()};
+                                      &Vc2frm_CanDS301_TPDO_Map::Unit(),
+                                      &Vc2frm_CanDS402_Ctrl::Unit(), &Vc2frm_mdb_ctrl::Unit(),
+                                      &Vc2frm_EIP_Ctrl::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -1,0 +1,430 @@
+#include "vc2/main/logic/Vc2WordBits.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "core/Globvar.h"
+#include "core/LinkRecords.h"
+#include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+constexpr const wchar_t* kNone = L"-----";
+
+using T4 = LangText4;
+
+// ---- names ------------------------------------------------------------------------------
+
+const T4 kReserved = {{L"Riservato", L"Reserved", L"Réservée", L"保留"}};
+const T4 kManufacturer = {{L"Specifico costruttore", L"Manufac. specific", L"Spécifique constructeur", L"厂商特定"}};
+
+// Control words.
+const T4 kSwitchOn = {{L"Potenza On", L"Switch On", L"Mise sous tension", L"上电"}};
+const T4 kEnableOperation = {{L"Modo Operativo On", L"Enable Operation", L"Activer fonctionnement", L"使能运行"}};
+const T4 kFaultReset = {{L"Fault reset", L"Fault reset", L"Réarmement défaut", L"故障复位"}};
+const T4 kHalt = {{L"Halt", L"Halt", L"Arrêt", L"暂停"}};
+const T4 kEnableVoltage = {{L"Abilita tensione", L"Enable Voltage", L"Activer tension", L"使能电压"}};
+const T4 kQuickStop = {{L"Arresto rapido", L"Quick stop", L"Arrêt rapide", L"快速停止"}};
+const T4 kReverseSpeed = {{L"Inverte velocità", L"Reverse speed", L"Inversion vitesse", L"速度反向"}};
+const T4 kEnableAxis = {{L"Abilita asse", L"Enable axis", L"Activer axe", L"使能轴"}};
+const T4 kResetEncoder = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器清零"}};
+const T4 kResetPosition = {{L"Azzera Posizione", L"Reset position", L"Remise à zéro position", L"位置清零"}};
+const T4 kPositionShift = {{L"Sfasa Posizione", L"Position Shift", L"Décalage position", L"位置偏移"}};
+const T4 kShiftSpeedPlus = {{L"Sfasa Velocità +", L"Shift Speed +", L"Décalage vitesse +", L"偏移速度 +"}};
+const T4 kShiftSpeedMinus = {{L"Sfasa Velocità -", L"Shift Speed -", L"Décalage vitesse -", L"偏移速度 -"}};
+const T4 kJogMinus = {{L"Jog - Velocità -", L"Jog - Speed -", L"Jog - Vitesse -", L"点动 - 速度 -"}};
+const T4 kJogPlus = {{L"Jog - Velocità +", L"Jog - Speed +", L"Jog - Vitesse +", L"点动 - 速度 +"}};
+const T4 kHomePosition = {{L"Ricerca Origine", L"Home Position", L"Prise d'origine", L"回原点"}};
+const T4 kJogAnalog = {{L"Jog - Analogico", L"Jog - Analog", L"Jog - Analogique", L"点动 - 模拟量"}};
+const T4 kStartPosition = {{L"Start Quota", L"Start Position", L"Départ position", L"启动定位"}};
+const T4 kPositionAbsRel = {{L"Quota abs / rel", L"Position abs / rel", L"Position abs / rel", L"位置 绝对 / 相对"}};
+const T4 kResetIndex = {{L"Azzera Indice", L"Reset Index", L"Remise à zéro index", L"索引清零"}};
+const T4 kStartCam = {{L"Start Camma", L"Start Cam", L"Départ came", L"启动凸轮"}};
+const T4 kSelection[6] = {
+    {{L"Bit0 - Selezione", L"Bit0 - Selection", L"Bit0 - Sélection", L"位0 - 选择"}},
+    {{L"Bit1 - Selezione", L"Bit1 - Selection", L"Bit1 - Sélection", L"位1 - 选择"}},
+    {{L"Bit2 - Selezione", L"Bit2 - Selection", L"Bit2 - Sélection", L"位2 - 选择"}},
+    {{L"Bit3 - Selezione", L"Bit3 - Selection", L"Bit3 - Sélection", L"位3 - 选择"}},
+    {{L"Bit4 - Selezione", L"Bit4 - Selection", L"Bit4 - Sélection", L"位4 - 选择"}},
+    {{L"Bit5 - Selezione", L"Bit5 - Selection", L"Bit5 - Sélection", L"位5 - 选择"}},
+};
+const T4 kEnableSetpoint = {{L"Abilita riferimento", L"Enable Setpoint", L"Activer consigne", L"使能给定"}};
+const T4 kSetModePressVel = {{L"Set modo Press-Vel", L"Set mode Press-Vel", L"Mode Press-Vit", L"设定模式 压力-速度"}};
+const T4 kSetModePressVelSlash = {
+    {L"Set modo Press/Vel", L"Set mode Press/Vel", L"Mode Press/Vit", L"设定模式 压力/速度"}};
+const T4 kCtrlPressOn = {{L"Crtl-Press ON", L"Crtl-Press ON", L"Contr.-Press ON", L"压力控制 开"}};
+const T4 kJogWinderPlus = {
+    {L"Jog[Avvolg.] Vel +", L"Jog[Winder] Speed +", L"Jog[Enrouleur] Vit +", L"点动[收卷] 速度 +"}};
+const T4 kJogWinderMinus = {
+    {L"Jog[Avvolg.] Vel -", L"Jog[Winder] Speed -", L"Jog[Enrouleur] Vit -", L"点动[收卷] 速度 -"}};
+const T4 kEnableWireGuide = {{L"Abilita guidafilo", L"Enable wire guide", L"Activer guide-fil", L"使能导丝"}};
+const T4 kContinuousStep = {{L"Continuo/Step", L"Continuous/Step", L"Continu/Pas", L"连续/步进"}};
+const T4 kJogGuidePlus = {
+    {L"Jog[Guidafilo] Vel +", L"Jog[Wire-guide] Speed +", L"Jog[Guide-fil] Vit +", L"点动[导丝] 速度 +"}};
+const T4 kJogGuideMinus = {
+    {L"Jog[Guidafilo] Vel -", L"Jog[Wire-guide] Speed -", L"Jog[Guide-fil] Vit -", L"点动[导丝] 速度 -"}};
+// CiA 402 mode bits of the control word.
+const T4 kNewSetPoint = {{L"Nuovo riferimento", L"New set-point", L"Nouvelle consigne", L"新给定"}};
+const T4 kChangeSetImmediately = {
+    {L"Cambio riferimento immediato", L"Change set immediately", L"Changement immédiat de consigne", L"立即更改给定"}};
+const T4 kAbsRel = {{L"Assoluto / relativo", L"Absolute / relative", L"Absolu / relatif", L"绝对 / 相对"}};
+const T4 kEnableRampFunction = {
+    {L"Abilita funzione rampa", L"Enable ramp function", L"Activer fonction rampe", L"使能斜坡功能"}};
+const T4 kRampFunctionUnlock = {
+    {L"Sblocco funzione rampa", L"Ramp function unlock", L"Déblocage fonction rampe", L"斜坡功能解锁"}};
+const T4 kEnableReferenceRamp = {
+    {L"Abilita rampa riferimento", L"Enable reference ramp", L"Activer rampe de consigne", L"使能给定斜坡"}};
+const T4 kHomingStart = {{L"Avvio homing", L"Homing start", L"Départ prise d'origine", L"回原点启动"}};
+const T4 kEnableIpMode = {{L"Abilita modo ip", L"Enable ip mode", L"Activer mode ip", L"使能插补模式"}};
+const T4 kShift = {{L"Sfasamento", L"Shift", L"Décalage", L"偏移"}};
+const T4 kJog1Speed = {{L"Jog1 - Velocità", L"Jog1 - Speed", L"Jog1 - Vitesse", L"点动1 - 速度"}};
+const T4 kJog2Speed = {{L"Jog2 - Velocità", L"Jog2 - Speed", L"Jog2 - Vitesse", L"点动2 - 速度"}};
+
+// Status words.
+const T4 kSwitchedOn = {{L"Potenza On", L"Switched on", L"Sous tension", L"已上电"}};
+const T4 kOperationEnable = {{L"Operation enable", L"Operation enable", L"Fonctionnement activé", L"运行已使能"}};
+const T4 kRampStop = {{L"Rampa stop", L"Ramp stop", L"Rampe d'arrêt", L"斜坡停止"}};
+const T4 kRampHalt = {{L"Rampa Halt", L"Ramp Halt", L"Rampe Halt", L"斜坡暂停"}};
+const T4 kFault = {{L"Fault", L"Fault", L"Défaut", L"故障"}};
+const T4 kRemote = {{L"Remote", L"Remote", L"À distance", L"远程"}};
+const T4 kTorqueLimit = {{L"Limite coppia", L"Torque limit", L"Limite de couple", L"转矩限制"}};
+const T4 kZeroSpeed = {{L"Velocità zero", L"Zero Speed", L"Vitesse nulle", L"零速"}};
+const T4 kWarning = {{L"Warning", L"Warning", L"Avertissement", L"警告"}};
+const T4 kFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障响应"}};
+const T4 kSpeedReached = {{L"Velocità raggiunta", L"Speed reached", L"Vitesse atteinte", L"速度到达"}};
+const T4 kGearBoxEnabled = {{L"Asse Elet. abilitato", L"Gear box enabled", L"Réducteur activé", L"电子齿轮已使能"}};
+const T4 kHomingExecuted = {{L"Home Eseguita", L"Homing executed", L"Origine effectuée", L"回原点已执行"}};
+const T4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"目标到达"}};
+const T4 kSetPointAck = {{L"Set-point acknow.", L"Set-point acknow.", L"Consigne acquittée", L"给定已确认"}};
+const T4 kPositionError = {{L"Errore Posizione", L"Position Error", L"Erreur de position", L"位置错误"}};
+const T4 kPositionLimit = {{L"Limite posizione", L"Position Limit", L"Limite de position", L"位置限制"}};
+const T4 kCamExecution = {{L"Esecuzione Camma", L"Cam execution", L"Exécution came", L"凸轮执行中"}};
+const T4 kPressureReached = {{L"Pressione Raggiunta", L"Pressure Reached", L"Pression atteinte", L"压力到达"}};
+const T4 kUnderpressure = {{L"Sottopressione", L"Underpressure", L"Sous-pression", L"欠压力"}};
+const T4 kOverpressure = {{L"Sovrapressione", L"Overpressure", L"Surpression", L"过压力"}};
+const T4 kPowerLimit = {{L"Limite-Potenza", L"Power-limit", L"Limite de puissance", L"功率限制"}};
+const T4 kModePressVelocity = {
+    {L"Modo Press-Velocità", L"Mode Press-Velocity", L"Mode Pression-Vitesse", L"压力-速度模式"}};
+const T4 kHomingWireGuide = {{L"Home Guidafilo", L"Homing wire guide", L"Origine guide-fil", L"导丝回原点"}};
+// CiA 402 status word.
+const T4 kReadyToSwitchOn = {
+    {L"Pronto all'accensione", L"Ready to switch on", L"Prêt à la mise sous tension", L"准备上电"}};
+const T4 kVoltageEnabled = {{L"Tensione abilitata", L"Voltage enabled", L"Tension activée", L"电压已使能"}};
+const T4 kSwitchOnDisabled = {
+    {L"Accensione disabilitata", L"Switch on disabled", L"Mise sous tension désactivée", L"禁止上电"}};
+const T4 kInterLimit = {{L"Limite interno attivo", L"Inter. limit active", L"Limite interne active", L"内部限制激活"}};
+const T4 kFollowingError = {{L"Errore di inseguimento", L"Following error", L"Erreur de poursuite", L"跟随误差"}};
+const T4 kSoftwareLimit = {{L"Finecorsa software", L"Software limit switch", L"Fin de course logiciel", L"软件限位"}};
+const T4 kHomingAttained = {{L"Homing raggiunto", L"Homing attained", L"Origine atteinte", L"回原点完成"}};
+const T4 kHomingError = {{L"Errore homing", L"Homing error", L"Erreur prise d'origine", L"回原点错误"}};
+const T4 kIpModeActive = {{L"Modo ip attivo", L"Ip mode active", L"Mode ip actif", L"插补模式激活"}};
+const T4 kTargetPosUsed = {{L"Quota target usata/ignorata", L"Target Pos used/ignored",
+                            L"Position cible utilisée/ignorée", L"目标位置 使用/忽略"}};
+const T4 kTargetVelUsed = {{L"Vel. target usata/ignorata", L"Target Vel used/ignored",
+                            L"Vitesse cible utilisée/ignorée", L"目标速度 使用/忽略"}};
+const T4 kTargetTrqUsed = {{L"Coppia target usata/ignorata", L"Target Trq used/ignored", L"Couple cible utilisé/ignoré",
+                            L"目标转矩 使用/忽略"}};
+const T4 kHaltState = {{L"Stato Halt", L"Halt State", L"État Halt", L"暂停状态"}};
+const T4 kHomingTraverse = {
+    {L"Home guida traverso", L"Homing traverse guide", L"Origine guide-traverse", L"横动导向回原点"}};
+const T4 kPosInput1Reached = {
+    {L"Pos-Input1 raggiunto", L"Pos-Input1 reached", L"Pos-Entrée1 atteinte", L"输入1位置到达"}};
+const T4 kMeasuringPosition = {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}};
+// Auxiliary status word.
+const T4 kAuxPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
+const T4 kAuxHome = {{L"Ricerca Home", L"Home Position", L"Prise d'origine", L"回原点"}};
+const T4 kJogMode = {{L"Modo Jog", L"Jog Mode", L"Mode jog", L"点动模式"}};
+
+// ---- sets --------------------------------------------------------------------------------
+
+struct Named {
+  uint8_t bit;
+  const T4* name;
+};
+using Rows = std::initializer_list<Named>;
+
+// One set: a name per bit, null for a reserved bit (its text: `reserved`
+// of that bit).
+struct Set {
+  const T4* name[16] = {};
+};
+Set Make(Rows common, Rows extra) {
+  Set s;
+  for (const Named& n : common) s.name[n.bit & 15] = n.name;
+  for (const Named& n : extra) s.name[n.bit & 15] = n.name;
+  return s;
+}
+
+struct Table {
+  std::array<Set, kVc2ClassCount> sets{};
+  std::size_t count = 0;
+  const T4* reserved[16] = {};  // text of a reserved bit
+};
+
+void AllReserved(Table& t, const T4* text) {
+  for (auto& r : t.reserved) r = text;
+}
+
+// CiA 402: the profile leaves control bits 11..15 and status bits 8, 14
+// and 15 to the maker.
+Table MakeCiA402Control() {
+  Table t;
+  t.count = 14;
+  AllReserved(t, &kReserved);
+  for (unsigned b = 11; b < 16; ++b) t.reserved[b] = &kManufacturer;
+  const Rows c = {{0, &kSwitchOn},        {1, &kEnableVoltage}, {2, &kQuickStop},
+                  {3, &kEnableOperation}, {7, &kFaultReset},    {8, &kHalt}};
+  for (std::size_t i = 0; i < t.count; ++i) t.sets[i] = Make(c, {});
+  t.sets[0] = Make(c, {{4, &kNewSetPoint}, {5, &kChangeSetImmediately}, {6, &kAbsRel}});
+  t.sets[1] = Make(c, {{4, &kEnableRampFunction}, {5, &kRampFunctionUnlock}, {6, &kEnableReferenceRamp}});
+  t.sets[4] = Make(c, {{4, &kHomingStart}});
+  t.sets[5] = Make(c, {{4, &kEnableIpMode}});
+  t.sets[9] = Make(c, {{4, &kEnableAxis}, {5, &kResetEncoder}, {6, &kResetPosition}, {9, &kShift}});
+  t.sets[10] = Make(c, {{5, &kSetModePressVelSlash}, {6, &kEnableSetpoint}, {9, &kCtrlPressOn}});
+  t.sets[11] = Make(c, {{4, &kNewSetPoint}, {6, &kAbsRel}, {9, &kJog1Speed}, {10, &kJog2Speed}});
+  t.sets[12] = Make(c, {{4, &kEnableSetpoint},
+                        {5, &kJogWinderPlus},
+                        {6, &kJogWinderMinus},
+                        {9, &kEnableWireGuide},
+                        {10, &kShiftSpeedPlus},
+                        {11, &kShiftSpeedMinus},
+                        {12, &kHomePosition},
+                        {13, &kContinuousStep},
+                        {14, &kJogGuidePlus},
+                        {15, &kJogGuideMinus}});
+  t.sets[13] = Make(c, {{4, &kEnableSetpoint}, {5, &kHomePosition}});
+  return t;
+}
+
+Table MakeCiA402Status() {
+  Table t;
+  t.count = 14;
+  AllReserved(t, &kReserved);
+  for (unsigned b : {8u, 14u, 15u}) t.reserved[b] = &kManufacturer;
+  const Rows c = {{0, &kReadyToSwitchOn}, {1, &kSwitchedOn}, {2, &kOperationEnable},  {3, &kFault},
+                  {4, &kVoltageEnabled},  {5, &kQuickStop},  {6, &kSwitchOnDisabled}, {7, &kWarning},
+                  {9, &kRemote}};
+  t.sets[0] = Make(c, {{8, &kZeroSpeed},
+                       {10, &kTargetReached},
+                       {11, &kInterLimit},
+                       {12, &kSetPointAck},
+                       {13, &kFollowingError},
+                       {14, &kPosInput1Reached},
+                       {15, &kMeasuringPosition}});
+  t.sets[1] = Make(c, {{11, &kInterLimit}, {13, &kSoftwareLimit}, {15, &kMeasuringPosition}});
+  t.sets[2] = Make(
+      c,
+      {{10, &kTargetReached}, {11, &kInterLimit}, {12, &kZeroSpeed}, {13, &kSoftwareLimit}, {15, &kMeasuringPosition}});
+  t.sets[3] = Make(c, {{10, &kTargetReached}, {11, &kInterLimit}, {15, &kMeasuringPosition}});
+  t.sets[4] = Make(c, {{10, &kTargetReached},
+                       {11, &kInterLimit},
+                       {12, &kHomingAttained},
+                       {13, &kHomingError},
+                       {15, &kMeasuringPosition}});
+  t.sets[5] = Make(c, {{10, &kTargetReached}, {11, &kInterLimit}, {12, &kIpModeActive}, {15, &kMeasuringPosition}});
+  t.sets[6] = Make(c, {{11, &kInterLimit}, {12, &kTargetPosUsed}, {13, &kFollowingError}, {15, &kMeasuringPosition}});
+  t.sets[7] = Make(c, {{11, &kInterLimit}, {12, &kTargetVelUsed}, {15, &kMeasuringPosition}});
+  t.sets[8] = Make(c, {{11, &kInterLimit}, {12, &kTargetTrqUsed}, {15, &kMeasuringPosition}});
+  t.sets[9] = Make(c, {{10, &kHaltState},
+                       {11, &kInterLimit},
+                       {12, &kGearBoxEnabled},
+                       {13, &kFollowingError},
+                       {15, &kMeasuringPosition}});
+  t.sets[10] = Make(c, {{10, &kPressureReached},
+                        {11, &kUnderpressure},
+                        {12, &kOverpressure},
+                        {13, &kPowerLimit},
+                        {14, &kModePressVelocity}});
+  t.sets[11] = Make(c, {{8, &kZeroSpeed},
+                        {10, &kTargetReached},
+                        {11, &kInterLimit},
+                        {12, &kSetPointAck},
+                        {13, &kFollowingError},
+                        {14, &kUnderpressure},
+                        {15, &kOverpressure}});
+  t.sets[12] = Make(c, {{10, &kTargetReached},
+                        {11, &kHomingWireGuide},
+                        {12, &kSetPointAck},
+                        {13, &kFollowingError},
+                        {14, &kTorqueLimit}});
+  t.sets[13] = Make(c, {{10, &kTargetReached}, {11, &kHomingTraverse}, {13, &kFollowingError}});
+  return t;
+}
+
+// The operating classes' control word; EtherNet/IP names no selection bits
+// in classes 5 and 9.
+Table MakeClassControl(bool eip) {
+  Table t;
+  t.count = kVc2ClassCount;
+  AllReserved(t, &kReserved);
+  const Rows c = {{0, &kSwitchOn}, {1, &kEnableOperation}, {2, &kFaultReset}, {3, &kHalt}};
+  const Rows position = {{4, &kStartPosition}, {5, &kJogMinus}, {6, &kJogPlus}, {7, &kHomePosition}};
+  Set pos = Make(c, position);
+  auto with = [](Set s, Rows more) {
+    for (const Named& n : more) s.name[n.bit & 15] = n.name;
+    return s;
+  };
+  auto selections = [](Set s, unsigned from, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) s.name[(from + i) & 15] = &kSelection[i];
+    return s;
+  };
+  t.sets[0] = Make(c, {{10, &kReverseSpeed}});
+  t.sets[1] = Make(c, {});
+  t.sets[2] = Make(c, {{4, &kEnableAxis},
+                       {5, &kResetEncoder},
+                       {6, &kResetPosition},
+                       {7, &kPositionShift},
+                       {8, &kShiftSpeedPlus},
+                       {9, &kShiftSpeedMinus},
+                       {10, &kJogMinus},
+                       {11, &kJogPlus},
+                       {12, &kHomePosition},
+                       {13, &kJogAnalog}});
+  t.sets[3] = with(pos, {{8, &kPositionAbsRel}, {14, &kJogAnalog}});
+  t.sets[4] = with(pos, {{14, &kJogAnalog}});
+  t.sets[5] = eip ? t.sets[4] : selections(with(pos, {{14, &kJogAnalog}}), 8, 6);
+  t.sets[6] = with(pos, {{8, &kResetIndex}, {14, &kJogAnalog}});
+  t.sets[7] = Make(c, {{5, &kJogMinus}, {6, &kJogPlus}, {7, &kHomePosition}, {14, &kJogAnalog}});
+  t.sets[8] = selections(Make(c, {{4, &kStartCam},
+                                  {5, &kJogMinus},
+                                  {6, &kJogPlus},
+                                  {7, &kHomePosition},
+                                  {11, &kShiftSpeedPlus},
+                                  {12, &kShiftSpeedMinus},
+                                  {13, &kJogAnalog}}),
+                         8, 3);
+  t.sets[9] = eip ? Make(c, {}) : selections(Make(c, {}), 4, 6);
+  t.sets[10] = Make(c, {{4, &kEnableSetpoint}, {5, &kSetModePressVel}});
+  t.sets[11] = with(t.sets[10], {{6, &kCtrlPressOn}});
+  t.sets[12] = with(pos, {{8, &kPositionAbsRel}});
+  t.sets[13] = selections(pos, 8, 6);
+  t.sets[14] = Make(c, {{5, &kJogMinus}, {6, &kJogPlus}, {7, &kHomePosition}});
+  t.sets[15] = Make(c, {{4, &kEnableSetpoint},
+                        {5, &kJogWinderPlus},
+                        {6, &kJogWinderMinus},
+                        {7, &kEnableWireGuide},
+                        {8, &kShiftSpeedPlus},
+                        {9, &kShiftSpeedMinus},
+                        {10, &kHomePosition},
+                        {11, &kContinuousStep},
+                        {12, &kJogGuidePlus},
+                        {13, &kJogGuideMinus}});
+  t.sets[16] = Make(c, {{4, &kEnableSetpoint}, {5, &kHomePosition}});
+  return t;
+}
+
+Table MakeClassStatus() {
+  Table t;
+  t.count = kVc2ClassCount;
+  AllReserved(t, &kReserved);
+  const Rows c = {{0, &kSwitchedOn}, {1, &kOperationEnable}, {2, &kRampStop},   {3, &kRampHalt}, {4, &kFault},
+                  {9, &kRemote},     {10, &kTorqueLimit},    {11, &kZeroSpeed}, {13, &kWarning}, {14, &kFaultReaction}};
+  const Rows p = {
+      {5, &kTargetReached}, {6, &kSetPointAck}, {7, &kHomingExecuted}, {8, &kPositionError}, {12, &kPositionLimit}};
+  const Rows r = {
+      {5, &kPressureReached}, {6, &kUnderpressure}, {7, &kOverpressure}, {8, &kPowerLimit}, {12, &kModePressVelocity}};
+  auto with = [](Set s, Rows more) {
+    for (const Named& n : more) s.name[n.bit & 15] = n.name;
+    return s;
+  };
+  auto without = [](Set s, unsigned bit) {
+    s.name[bit & 15] = nullptr;
+    return s;
+  };
+  const Set pSet = Make(c, p);
+  const Rows speed = {{15, &kSpeedReached}};
+  t.sets[0] = Make(c, speed);
+  t.sets[1] = Make(c, {});
+  t.sets[2] = Make(c, {{6, &kGearBoxEnabled}, {7, &kHomingExecuted}});
+  for (std::size_t i = 3; i <= 6; ++i) t.sets[i] = with(pSet, speed);
+  t.sets[7] = without(with(pSet, speed), 6);
+  t.sets[8] = Make(c, {{5, &kCamExecution}, {7, &kHomingExecuted}, {8, &kPositionError}, {15, &kSpeedReached}});
+  t.sets[9] = Make(c, speed);
+  t.sets[10] = Make(c, r);
+  t.sets[11] = Make(c, r);
+  t.sets[12] = pSet;
+  t.sets[13] = pSet;
+  t.sets[14] = without(pSet, 6);
+  t.sets[15] = Make(c, {{5, &kHomingWireGuide}});
+  t.sets[16] = Make(c, {{5, &kHomingWireGuide}});
+  return t;
+}
+
+Table MakeClassAux() {
+  Table t;
+  t.count = kVc2ClassCount;
+  AllReserved(t, &kReserved);
+  const Set measuring = Make({{4, &kMeasuringPosition}}, {});
+  const Set positioner =
+      Make({{0, &kAuxPosition}, {1, &kAuxHome}, {2, &kJogMode}, {3, &kPosInput1Reached}, {4, &kMeasuringPosition}}, {});
+  Set cylinder = positioner;
+  cylinder.name[3] = nullptr;
+  for (std::size_t i : {0u, 1u, 2u, 8u, 9u, 15u, 16u}) t.sets[i] = measuring;
+  for (std::size_t i = 3; i <= 7; ++i) t.sets[i] = positioner;
+  for (std::size_t i = 12; i <= 14; ++i) t.sets[i] = cylinder;
+  return t;
+}
+
+const Table& TableOf(Vc2WordTable which) {
+  static const Table tables[] = {MakeCiA402Control(),    MakeCiA402Status(), MakeClassControl(false),
+                                 MakeClassControl(true), MakeClassStatus(),  MakeClassAux()};
+  const auto i = static_cast<std::size_t>(which);
+  return tables[i < std::size(tables) ? i : 0];
+}
+
+unsigned Lang(unsigned lang) { return lang < 4 ? lang : 1u; }
+
+}  // namespace
+
+std::size_t Vc2WordSetCount(Vc2WordTable table) { return TableOf(table).count; }
+
+const wchar_t* Vc2WordBitName(Vc2WordTable table, std::size_t set, unsigned bit, unsigned lang) {
+  const Table& t = TableOf(table);
+  if (set >= t.count || bit > 15) return kNone;
+  const T4* name = t.sets[set].name[bit];
+  if (!name) name = t.reserved[bit];
+  return name ? name->Text[Lang(lang)] : kNone;
+}
+
+bool Vc2WordBitDefined(Vc2WordTable table, std::size_t set, unsigned bit) {
+  const Table& t = TableOf(table);
+  return set < t.count && bit < 16 && t.sets[set].name[bit] != nullptr;
+}
+
+// ---- operating class ---------------------------------------------------------------------
+
+int Vc2ImageControlType(const uint8_t* img) {
+  if (!img) return 0;
+  const bool live = img == _VC2.DriveImage[0];
+  if (live && (_VxCm._DrvAfeCm._Comx.LinkFlags[0].load() & LF0_FW_COMPATIBLE))
+    return static_cast<int8_t>(_VC2.Status.Byte3);
+  const uint16_t source = ImgU16(img, kVc2OffControlSource);
+  return ImgU16(img, source == 1 || source == 6 ? kVc2OffModbusControlType : kVc2OffIoControlType);
+}
+
+std::size_t Vc2WordClass(const uint8_t* img) {
+  const int type = Vc2ImageControlType(img);
+  if (type < 0 || type >= static_cast<int>(kDriveControlTypeCount)) return kVc2ClassCount;
+  return Vc2OperatingClass(img);
+}
+
+// ---- control types --------------------------------------------------------------------------
+
+const LangText4 DriveControlTypeNames[kDriveControlTypeCount] = {
+    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
+    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
+    {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe électrique", L"[2]电子轴"}},
+    {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位"}},
+    {{L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Came électr.", L"[4]电子凸轮"}},
+    {{L"[5]ServoPressa", L"[5]ServoPress", L"[5]ServoPresse", L"[5]伺服压力机"}},
+    {{L"[6]ServoCilindro", L"[6]ServoCylinder", L"[6]ServoCylindre", L"[6]伺服油缸"}},
+    {{L"[7]Avv/Svol/Guida", L"[7]Win/Unw/W.guid", L"[7]Enr/Dér/Guide", L"[7]收卷/放卷/导丝"}},
+    {{L"[8]Zettatura", L"[8]Yarn winding", L"[8]Ourdissage", L"[8]整经"}},
+};
+
+const wchar_t* DriveControlTypeNameLang(unsigned type, unsigned lang) {
+  return type < kDriveControlTypeCount ? DriveControlTypeNames[type].Text[Lang(lang)] : kNone;
+}
+
+const wchar_t* DriveControlTypeName(unsigned type) { return DriveControlTypeNameLang(type, UiLang()); }

@@ -1,0 +1,462 @@
+#include "vc2/pages/Vc2CtrlWordPage.h"
+
+#include <array>
+#include <cstring>
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/LinkRecords.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+const LangText4 kTxtControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
+const LangText4 kTxtControlWord = {{L"Control word", L"Control word", L"Mot de commande", L"控制字"}};
+const LangText4 kTxtStatusWord = {{L"Status word", L"Status word", L"Mot d'état", L"状态字"}};
+const LangText4 kTxtStatusWordAux = {{L"Status word aux", L"Status word aux", L"Mot d'état aux", L"辅助状态字"}};
+const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+
+constexpr std::size_t kTables = 6;
+
+struct BitSets {
+  std::vector<std::array<BitNameRecord, 16>> sets;
+  std::vector<const BitNameRecord*> ptrs;
+};
+
+void PutName(char16_t (&dst)[40], const wchar_t* src) {
+  std::memset(dst, 0, sizeof dst);
+  for (unsigned i = 0; i < 39 && src && src[i]; ++i) dst[i] = static_cast<char16_t>(src[i]);
+}
+
+BitSets Build(Vc2WordTable table) {
+  BitSets b;
+  const std::size_t n = Vc2WordSetCount(table);
+  b.sets.resize(n + 1);
+  for (std::size_t s = 0; s <= n; ++s) {
+    for (unsigned bit = 0; bit < 16; ++bit) {
+      BitNameRecord& r = b.sets[s][bit];
+      for (unsigned lang = 0; lang < 4; ++lang) PutName(r.Name[lang], Vc2WordBitName(table, s, bit, lang));
+      r.Defined = Vc2WordBitDefined(table, s, bit) ? 1 : 0;
+    }
+  }
+  for (auto& s : b.sets) b.ptrs.push_back(s.data());
+  return b;
+}
+
+uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
+
+TPanel* ValuePanel(TComponent* owner, TWinControl* row, int width) {
+  auto* p = new TPanel(owner);
+  p->Parent = row;
+  p->Align = alRight;
+  p->AlignWithMargins = true;
+  p->Margins->SetBounds(2, 3, 2, 3);
+  p->Width = width;
+  p->BevelOuter = bvLowered;
+  p->ParentColor = false;
+  p->Color = clWhite;
+  p->Alignment = taRightJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -12;
+  p->Font->Style = TFontStyles() << fsBold;
+  p->Caption = L"";
+  return p;
+}
+
+}  // namespace
+
+const BitNameRecord* const* Vc2WordBitSets(Vc2WordTable table) {
+  static const std::array<BitSets, kTables> all = {
+      Build(Vc2WordTable::CiA402Control),   Build(Vc2WordTable::CiA402Status), Build(Vc2WordTable::ClassControlMdb),
+      Build(Vc2WordTable::ClassControlEip), Build(Vc2WordTable::ClassStatus),  Build(Vc2WordTable::ClassAux)};
+  const auto i = static_cast<std::size_t>(table);
+  return all[i < kTables ? i : 0].ptrs.data();
+}
+
+bool Vc2FieldOnBus(const void* field, uint8_t view) { return DevLookup(DevBusTypeOfSlot(view), field).row >= 0; }
+
+void Vc2CtrlLabel(const void* field, const LangText4& name, TControl* control, uint8_t view) {
+  if (!control) return;
+  if (Vc2FieldOnBus(field, view)) {
+    ShowParamLabel(field, control, view);
+  } else {
+    control->Caption = Tx(name);
+  }
+}
+
+void Vc2CtrlCaption(const void* field, const LangText4& name, const wchar_t* text, TControl* control, uint8_t view) {
+  if (!control) return;
+  if (Vc2FieldOnBus(field, view)) {
+    ShowParamCaption(field, control, text, nullptr, view);
+  } else {
+    control->Caption = text ? UnicodeString(text) : UnicodeString(Tx(name));
+  }
+}
+
+void Vc2CtrlRightsPair(const void* field, TControl* editor, TControl* caption, uint16_t rights) {
+  if (Vc2FieldOnBus(field, 0)) {
+    ApplyEditRightsPair(field, editor, caption, rights);
+  } else if (editor) {
+    editor->Enabled = false;
+  }
+}
+
+void Vc2CtrlRightsEdit(const void* field, TControl* control, uint16_t rights) {
+  if (Vc2FieldOnBus(field, 0)) {
+    ApplyEditRightsEdit(field, control, rights);
+  } else if (control) {
+    control->Enabled = false;
+  }
+}
+
+void Vc2StateWords(uint16_t& status, uint16_t& control) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  const auto* s = reinterpret_cast<const uint8_t*>(&_VC2.Status);
+  status = byteorder::Le16(s + 8);
+  control = byteorder::Le16(s + 10);
+}
+
+// ---- the bit tables -------------------------------------------------------------------------
+
+Vc2WordTables::Vc2WordTables(TVC2PageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens)
+    : frame_(frame), set_(std::move(set)), hyphens_(hyphens) {}
+
+void Vc2WordTables::AddStateWord(TImage* image, TPanel* hex, Vc2WordTable table, bool control) {
+  Word w{Vc2BitTable(image, Vc2WordBitSets(table), Vc2WordSetCount(table) + 1), Vc2WordSetCount(table), hex,
+         [control](const TVC2PageFrame&, uint16_t& v) {
+           uint16_t status = 0, cw = 0;
+           Vc2StateWords(status, cw);
+           v = control ? cw : status;
+           return true;
+         }};
+  words_.push_back(std::move(w));
+}
+
+void Vc2WordTables::AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, const DictLiveField& field) {
+  const Vc2WatchField f = Vc2Live(field);
+  Word w{Vc2BitTable(image, Vc2WordBitSets(table), Vc2WordSetCount(table) + 1), Vc2WordSetCount(table), hex,
+         [f](const TVC2PageFrame& frame, uint16_t& v) {
+           const void* rb = frame.ReadBack(_VC2.Live.Bytes + f.offset);
+           if (!rb) return false;
+           std::memcpy(&v, rb, 2);
+           return true;
+         },
+         f};
+  words_.push_back(std::move(w));
+}
+
+void Vc2WordTables::DrawWord(Word& w, uint16_t value, bool live) {
+  // A set outside the table draws the "-----" set behind the table's own.
+  const std::size_t set = set_ ? set_() : 0;
+  setShown_ = set;
+  w.bits.Draw(value, set < w.dash ? set : w.dash, live);
+  ++Draws;
+}
+
+const BitNameRecord* Vc2WordTables::NamesShown(std::size_t i) const {
+  if (i >= words_.size()) return nullptr;
+  const Word& w = words_[i];
+  return w.bits.Names(setShown_ < w.dash ? setShown_ : w.dash);
+}
+
+void Vc2WordTables::DrawIdle() {
+  for (Word& w : words_) {
+    DrawWord(w, 0, false);
+    if (w.hex) w.hex->Caption = hyphens_;
+  }
+}
+
+void Vc2WordTables::Load() {
+  online_ = false;
+  redraw_ = true;
+  // Until the first refresh with the link up the tables show no value.
+  DrawIdle();
+}
+
+void Vc2WordTables::Refresh(const Vc2RefreshGate& gate) {
+  if (frame_->ViewIndex != 0) return;
+  if (!gate.linkNormal) {
+    if (online_) DrawIdle();
+    online_ = false;
+    return;
+  }
+  const bool all = redraw_ || !online_ || (set_ && set_() != setShown_);
+  for (Word& w : words_) {
+    uint16_t v = w.shown;
+    const bool have = w.read && w.read(*frame_, v);
+    if (!have && !all) continue;
+    if (!have) v = w.shown;
+    if (v == w.shown && !all) continue;
+    w.shown = v;
+    if (w.watched.size) std::memcpy(_VC2.Live.Bytes + w.watched.offset, &v, 2);
+    DrawWord(w, v, true);
+    if (w.hex) w.hex->Caption = Vc2HexWord(v);
+  }
+  redraw_ = false;
+  online_ = true;
+}
+
+void Vc2WordTables::Watched(std::vector<Vc2WatchField>& fields) const {
+  for (const Word& w : words_)
+    if (w.watched.size) fields.push_back(w.watched);
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layout& layout)
+    : TVC2PageFrame(owner, view, layout.width, 100), layout_(layout) {
+  const int w = layout.width;
+  GroupBox_control = NewTitleGroup(Panel_frm, 16);
+  int top = 22;
+  Panel_extras = new TPanel(this);
+  Panel_extras->Parent = GroupBox_control;
+  Panel_extras->BevelOuter = bvNone;
+  Panel_extras->Caption = L"";
+  Panel_extras->SetBounds(6, top, w - 24, layout.extras);
+  Panel_extras->Visible = layout.extras > 0;
+  top += layout.extras;
+
+  const int tableW = (w - 30) / 2, tableH = 292;
+  GroupBox_control_word = new TGroupBox(this);
+  GroupBox_control_word->Parent = GroupBox_control;
+  GroupBox_control_word->SetBounds(6, top, tableW, tableH + 48);
+  Image_control_word = new TImage(this);
+  Image_control_word->Parent = GroupBox_control_word;
+  Image_control_word->SetBounds(6, 40, tableW - 12, tableH);
+
+  GroupBox_status_word = new TGroupBox(this);
+  GroupBox_status_word->Parent = GroupBox_control;
+  GroupBox_status_word->SetBounds(12 + tableW, top, tableW, tableH + 48);
+  PageControl_status_word = new TPageControl(this);
+  PageControl_status_word->Parent = GroupBox_status_word;
+  PageControl_status_word->SetBounds(2, 16, tableW - 4, tableH + 30);
+  auto sheet = [this]() {
+    auto* t = new TTabSheet(this);
+    t->PageControl = PageControl_status_word;
+    return t;
+  };
+  auto image = [this](TWinControl* parent, int width, int height) {
+    auto* i = new TImage(this);
+    i->Parent = parent;
+    i->SetBounds(2, 2, width, height);
+    return i;
+  };
+  TabSheet_status_word = sheet();
+  Image_status_word = image(TabSheet_status_word, tableW - 16, tableH);
+  if (layout.aux) {
+    TabSheet_status_word_aux = sheet();
+    Image_status_word_aux = image(TabSheet_status_word_aux, tableW - 16, tableH);
+  } else {
+    TabSheet_status_word->TabVisible = false;
+  }
+  PageControl_status_word->ActivePageIndex = 0;
+  top += tableH + 54;
+
+  auto row = [&](TPanel*& str, TPanel*& dat, int datWidth) {
+    str = new TPanel(this);
+    str->Parent = GroupBox_control;
+    str->SetBounds(6, top, w - 24, 26);
+    str->BevelOuter = bvNone;
+    str->Alignment = taLeftJustify;
+    str->Font->Name = L"Arial";
+    str->Font->Height = -12;
+    str->Caption = L"";
+    dat = ValuePanel(this, str, datWidth);
+    top += 26;
+  };
+  row(Panel_control_word_str, Panel_control_word_dat, 90);
+  row(Panel_status_word_str, Panel_status_word_dat, 90);
+  if (layout.aux) row(Panel_status_word_aux_str, Panel_status_word_aux_dat, 90);
+  if (layout.dcBus) row(Panel_DC_Bus_str, Panel_DC_Bus_dat, 90);
+  if (layout.save) {
+    row(Panel_FieldBusSave_srt, Panel_FieldBusSave_dat, 50);
+    Panel_Image_cgauge = new TPanel(this);
+    Panel_Image_cgauge->Parent = Panel_FieldBusSave_srt;
+    Panel_Image_cgauge->Align = alRight;
+    Panel_Image_cgauge->Width = 110;
+    Panel_Image_cgauge->BevelOuter = bvLowered;
+    Panel_Image_cgauge->Caption = L"";
+    Image_cgauge = new TImage(this);
+    Image_cgauge->Parent = Panel_Image_cgauge;
+    Image_cgauge->Align = alClient;
+    BitBtn_FieldBusSave = new TBitBtn(this);
+    BitBtn_FieldBusSave->Parent = Panel_FieldBusSave_srt;
+    BitBtn_FieldBusSave->Align = alRight;
+    BitBtn_FieldBusSave->Width = 70;
+    BitBtn_FieldBusSave->OnClick = Bind(this, &TVC2CtrlWordFrame::BitBtn_FieldBusSaveClick);
+    Panel_save_msg = new TPanel(this);
+    Panel_save_msg->Parent = GroupBox_control;
+    Panel_save_msg->SetBounds(6, top, w - 24, 20);
+    Panel_save_msg->BevelOuter = bvNone;
+    Panel_save_msg->Font->Color = clRed;
+    Panel_save_msg->Caption = L"";
+    top += 20;
+    Gauge = std::make_unique<Vc2SaveGauge>(Image_cgauge, Panel_save_msg);
+  }
+  row(Panel_PwrP_str, Panel_PwrP_dat, 90);
+  row(Panel_PwrQ_str, Panel_PwrQ_dat, 90);
+  const int height = top + 16;
+  GroupBox_control->Align = alNone;
+  GroupBox_control->SetBounds(4, 4, w - 8, height);
+  SetBounds(0, 0, w, height + 12);
+  Panel_frm->SetBounds(0, 0, w, height + 12);
+}
+
+Vc2CtrlValue* TVC2CtrlWordFrame::ValueOf(TPanel* panel) const {
+  for (const auto& v : values_)
+    if (v->display.Panel == panel) return v.get();
+  return nullptr;
+}
+
+Vc2WordTables* TVC2CtrlWordFrame::AddWords(std::function<std::size_t()> set) {
+  Words = AddControl(std::make_unique<Vc2WordTables>(this, std::move(set), layout_.hyphens));
+  return Words;
+}
+
+Vc2CtrlValue* TVC2CtrlWordFrame::AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show,
+                                          const wchar_t* dropText, double divisor, int decimals) {
+  values_.push_back(std::unique_ptr<Vc2CtrlValue>(
+      new Vc2CtrlValue{Vc2LiveDisplay(panel, field, show, divisor, decimals, false), dropText}));
+  return values_.back().get();
+}
+
+bool TVC2CtrlWordFrame::OnBus(Vc2WatchList& list) const {
+  const uint16_t bus = ActiveBus();
+  for (uint16_t i = 0; i < list.Count(); ++i)
+    if (DevLookup(bus, list.Shown(i)).row < 0) return false;
+  return list.Count() != 0;
+}
+
+std::vector<Vc2WatchList*> TVC2CtrlWordFrame::PolledLists() const {
+  std::vector<Vc2WatchList*> polled;
+  auto held = [&polled](const void* field) {
+    for (Vc2WatchList* p : polled)
+      for (uint16_t i = 0; i < p->Count(); ++i)
+        if (p->Shown(i) == field) return true;
+    return false;
+  };
+  for (Vc2WatchList* l : lists_) {
+    if (!OnBus(*l)) continue;
+    bool fresh = false;
+    for (uint16_t i = 0; i < l->Count() && !fresh; ++i) fresh = !held(l->Shown(i));
+    if (fresh) polled.push_back(l);
+  }
+  return polled;
+}
+
+bool TVC2CtrlWordFrame::ValuePolled(const Vc2CtrlValue& value) const {
+  const void* shown = value.display.Shown();
+  for (Vc2WatchList* l : PolledLists())
+    for (uint16_t i = 0; i < l->Count(); ++i)
+      if (l->Shown(i) == shown) return !l->LeftOut(i);
+  return false;
+}
+
+void TVC2CtrlWordFrame::BuildCycle(Vc2RequestCycle& cycle) {
+  for (Vc2WatchList* l : PolledLists()) cycle.List(*l);
+}
+
+uint8_t TVC2CtrlWordFrame::PollMode(Vc2WatchList& list) {
+  // Values of the extra table are read with its own column.
+  return Vc2FirstItemBusKind(list);
+}
+
+void TVC2CtrlWordFrame::LoadPage() {
+  Panel_PwrQ_str->Visible = (_VxCm.ServiceModeFlags & 1) != 0;
+  if (BitBtn_FieldBusSave) BitBtn_FieldBusSave->Enabled = ViewIndex == 0;
+  if (Image_cgauge) Image_cgauge->Visible = ViewIndex == 0;
+  if (ViewIndex != 0) {
+    // The offline copy has no drive to show.
+    for (const auto& v : values_) v->display.Panel->Caption = v->dropText ? v->dropText : kVc2NoValue;
+    if (Panel_FieldBusSave_dat) Panel_FieldBusSave_dat->Caption = L"---";
+    if (Panel_Image_cgauge) Panel_Image_cgauge->Caption = L"---";
+    return;
+  }
+  for (Vc2WatchList* l : PolledLists()) l->Resolve();
+  for (const auto& v : values_) {
+    if (ValuePolled(*v)) {
+      v->display.Draw();
+    } else {
+      v->display.Hyphens();
+    }
+  }
+  valuesOnline_ = true;
+  if (Gauge) Gauge->Reset();
+}
+
+void TVC2CtrlWordFrame::TextsPage() {
+  GroupBox_control->Caption = Tx(kTxtControl);
+  GroupBox_control_word->Caption = Tx(kTxtControlWord);
+  GroupBox_status_word->Caption = Tx(kTxtStatusWord);
+  TabSheet_status_word->Caption = Tx(kTxtStatusWord);
+  if (TabSheet_status_word_aux) TabSheet_status_word_aux->Caption = Tx(kTxtStatusWordAux);
+  const uint8_t v = ViewIndex;
+  auto label = [v](const DictLiveField& f, TControl* c) {
+    Vc2CtrlLabel(_VC2.Live.Bytes + f.offset, DictNames(f), c, v);
+  };
+  label(Vc2Fields::kMeasuredActivePower, Panel_PwrP_str);
+  label(Vc2Fields::kMeasuredReactivePower, Panel_PwrQ_str);
+  label(Vc2Fields::kStatusWordAux, Panel_status_word_aux_str);
+  label(Vc2Fields::kDCBusVoltage, Panel_DC_Bus_str);
+  label(Vc2Fields::kSaveDriveData, Panel_FieldBusSave_srt);
+  if (BitBtn_FieldBusSave) {
+    BitBtn_FieldBusSave->Caption = Tx(kTxtSave);
+    BitBtn_FieldBusSave->Hint = Tx(kTxtSave);
+  }
+  if (Words) Words->Redraw();
+}
+
+void TVC2CtrlWordFrame::StatePage(uint16_t rights) {
+  if (BitBtn_FieldBusSave)
+    Vc2CtrlRightsEdit(_VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset, BitBtn_FieldBusSave, rights);
+}
+
+void TVC2CtrlWordFrame::RefreshValues(const Vc2RefreshGate& gate) {
+  if (!gate.linkNormal) {
+    if (valuesOnline_) {
+      for (const auto& v : values_)
+        if (v->dropText) v->display.Panel->Caption = v->dropText;
+    }
+    valuesOnline_ = false;
+    return;
+  }
+  for (const auto& v : values_) {
+    Vc2LiveDisplay& d = v->display;
+    if (!ValuePolled(*v)) {
+      if (d.Panel->Caption() != kVc2NoValue) d.Hyphens();
+      continue;
+    }
+    void* shown = d.Shown();
+    if (!shown) continue;
+    const void* rb = ReadBack(shown);
+    const bool changed = rb && std::memcmp(rb, shown, d.Field.size) != 0;
+    if (changed) std::memcpy(shown, rb, d.Field.size);
+    if (changed || !valuesOnline_ || d.Panel->Caption() == kVc2NoValue) d.Draw();
+  }
+  valuesOnline_ = true;
+}
+
+void TVC2CtrlWordFrame::PageRefresh(const Vc2RefreshGate& gate) {
+  if (gate.linkNormal) RefreshPage(gate);
+  TVC2PageFrame::PageRefresh(gate);
+  RefreshValues(gate);
+  if (Gauge && gate.linkNormal) {
+    uint16_t flag = 0;
+    if (const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset)) std::memcpy(&flag, rb, 2);
+    Gauge->Refresh(GetTickCount(), flag == 1);
+  }
+}
+
+void TVC2CtrlWordFrame::BitBtn_FieldBusSaveClick(TObject*) {
+  if (!Ready() || ViewIndex != 0 || !Gauge) return;
+  uint8_t* flag = _VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset;
+  const uint16_t one = 1;
+  std::memcpy(flag, &one, 2);
+  SendField(flag);
+  Gauge->Requested(GetTickCount());
+}

@@ -1,0 +1,187 @@
+// The control-word pages of the fieldbus trees (CiA 402, Modbus,
+// EtherNet/IP; the PROFIdrive control pages reuse the bit tables): the
+// drive's control word and status words as 16-row bit tables named by the
+// CiA 402 mode or the operating class (vc2/main/logic/Vc2WordBits.h), each
+// word also in hexadecimal; the measured powers (the reactive one only
+// with service access), the DC bus and the save button with its gauge
+// where a page has them. User-interface thread only.
+//
+//   - Vc2WordTables: the bound control of the bit tables. Each word names
+//     its table and how the drive's value is read (the state words of the
+//     poll reply, or a polled live value); the page names the set (mode
+//     index or class). A word is drawn when its value or the set changed,
+//     when the page asks (Redraw) and at the first refresh with the link
+//     back; on a link drop every table is drawn inactive with 0 and the
+//     hex panels show the page's hyphens once; a set outside the table
+//     draws grey "-----" rows.
+//   - TVC2CtrlWordFrame: the frame the three pages share: the tables, the
+//     value rows (Vc2CtrlValue: a polled value shown in its format, "-----"
+//     when the bus in use does not poll it) and the save row. Its watch
+//     lists are polled only when the dictionary holds every field of them
+//     under the bus in use, so a page opened under another bus neither
+//     warns nor asks the drive for keys it has not.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "vc2/main/logic/Vc2WordBits.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+// The 16-row name sets of a table for DrawBitTable: the table's sets and,
+// behind them, one set of "-----" rows (none defined).
+const BitNameRecord* const* Vc2WordBitSets(Vc2WordTable table);
+
+// True when the bus of a view gives the field an address (its label,
+// caption and edit rights come from the dictionary only then: a page
+// opened under another bus shows the field's name and leaves it alone).
+bool Vc2FieldOnBus(const void* field, uint8_t view);
+// ShowParamLabel / ShowParamCaption where the view's bus gives the field
+// an address; the field's name otherwise.
+void Vc2CtrlLabel(const void* field, const LangText4& name, TControl* control, uint8_t view);
+void Vc2CtrlCaption(const void* field, const LangText4& name, const wchar_t* text, TControl* control, uint8_t view);
+// ApplyEditRightsPair / ApplyEditRightsEdit of view 0 where the bus gives
+// the field an address; the control disabled otherwise.
+void Vc2CtrlRightsPair(const void* field, TControl* editor, TControl* caption, uint16_t rights);
+void Vc2CtrlRightsEdit(const void* field, TControl* control, uint16_t rights);
+
+// The state words of the last poll reply (status word at +8, control word
+// at +10), taken under the image lock.
+void Vc2StateWords(uint16_t& status, uint16_t& control);
+
+class Vc2WordTables : public Vc2BoundControl {
+ public:
+  // set: the name set now (mode index or class; any value, bounded here).
+  Vc2WordTables(TVC2PageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens = L"----");
+  struct Word {
+    Vc2BitTable bits;
+    std::size_t dash;  // the "-----" set: the table's own set count
+    TPanel* hex;
+    std::function<bool(const TVC2PageFrame&, uint16_t&)> read;  // false: no value this tick
+    Vc2WatchField watched{};                                      // a polled live word (size 0: none)
+    uint16_t shown = 0;
+  };
+  // A word from the poll reply's state words.
+  void AddStateWord(TImage* image, TPanel* hex, Vc2WordTable table, bool control);
+  // A word polled by the page (a live value of a watch list).
+  void AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, const DictLiveField& field);
+
+  void Load() override;
+  void Refresh(const Vc2RefreshGate& gate) override;
+  void Watched(std::vector<Vc2WatchField>& fields) const override;
+  // The next refresh draws every table (names of a new set).
+  void Redraw() { redraw_ = true; }
+  // Every table drawn inactive with 0 (view 1, or before the first reply).
+  void DrawIdle();
+
+  const std::vector<Word>& Words() const { return words_; }
+  // The 16 names word i was last drawn with (the "-----" set for a set
+  // outside its table).
+  const BitNameRecord* NamesShown(std::size_t i) const;
+  std::size_t SetShown() const { return setShown_; }
+  bool Online() const { return online_; }
+  uint32_t Draws = 0;  // bit tables drawn (tests)
+
+ private:
+  void DrawWord(Word& w, uint16_t value, bool live);
+  TVC2PageFrame* frame_;
+  std::function<std::size_t()> set_;
+  const wchar_t* hyphens_;
+  std::vector<Word> words_;
+  std::size_t setShown_ = 0;
+  bool redraw_ = true;
+  bool online_ = false;
+};
+
+// A polled value shown in a panel: a live display of the frame's own, so
+// that a value the bus does not poll shows "-----" and a link drop leaves
+// the value or shows the row's drop text.
+struct Vc2CtrlValue {
+  Vc2LiveDisplay display;
+  const wchar_t* dropText;  // null: the value stays on a link drop
+};
+
+class TVC2CtrlWordFrame : public TVC2PageFrame {
+ public:
+  struct Layout {
+    int width = 460;
+    int extras = 0;     // height of the page's own controls above the words
+    bool aux = false;   // a third word: the auxiliary status word (a tab beside the status word)
+    bool dcBus = false;
+    bool save = false;
+    const wchar_t* hyphens = L"----";  // word panels on a link drop
+  };
+  TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layout& layout);
+
+  TGroupBox* GroupBox_control;
+  TPanel* Panel_extras;  // the page's own controls
+  TGroupBox* GroupBox_control_word;
+  TImage* Image_control_word;
+  TGroupBox* GroupBox_status_word;
+  TPageControl* PageControl_status_word;
+  TTabSheet* TabSheet_status_word;
+  TTabSheet* TabSheet_status_word_aux = nullptr;
+  TImage* Image_status_word;
+  TImage* Image_status_word_aux = nullptr;
+  TPanel* Panel_control_word_str;
+  TPanel* Panel_control_word_dat;
+  TPanel* Panel_status_word_str;
+  TPanel* Panel_status_word_dat;
+  TPanel* Panel_status_word_aux_str = nullptr;
+  TPanel* Panel_status_word_aux_dat = nullptr;
+  TPanel* Panel_DC_Bus_str = nullptr;
+  TPanel* Panel_DC_Bus_dat = nullptr;
+  TPanel* Panel_FieldBusSave_srt = nullptr;
+  TPanel* Panel_FieldBusSave_dat = nullptr;
+  TPanel* Panel_Image_cgauge = nullptr;
+  TImage* Image_cgauge = nullptr;
+  TPanel* Panel_save_msg = nullptr;
+  TBitBtn* BitBtn_FieldBusSave = nullptr;
+  TPanel* Panel_PwrP_str;
+  TPanel* Panel_PwrP_dat;
+  TPanel* Panel_PwrQ_str;
+  TPanel* Panel_PwrQ_dat;
+
+  Vc2WordTables* Words = nullptr;
+  std::unique_ptr<Vc2SaveGauge> Gauge;
+  const std::vector<std::unique_ptr<Vc2CtrlValue>>& Values() const { return values_; }
+  // The value shown in a panel (null when none).
+  Vc2CtrlValue* ValueOf(TPanel* panel) const;
+
+  // The words' tables (CreateEditors of the page).
+  Vc2WordTables* AddWords(std::function<std::size_t()> set);
+  Vc2CtrlValue* AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show, const wchar_t* dropText,
+                         double divisor = 1, int decimals = 0);
+  // The candidate lists in order: one is polled when the bus in use holds
+  // every field of it and an earlier polled list does not already hold them
+  // all (a page may name its whole list first and parts of it after).
+  void SetLists(std::initializer_list<Vc2WatchList*> lists) { lists_ = lists; }
+  // True when the bus in use holds every field of the list.
+  bool OnBus(Vc2WatchList& list) const;
+  // The lists polled under the bus in use.
+  std::vector<Vc2WatchList*> PolledLists() const;
+  // True when a polled list reads the value (its key is the drive's).
+  bool ValuePolled(const Vc2CtrlValue& value) const;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+  void BitBtn_FieldBusSaveClick(TObject* sender);
+
+ protected:
+  // The page's own follow-ups of a refresh, before the words are drawn
+  // (a mode or class that changed calls Words->Redraw()).
+  virtual void RefreshPage(const Vc2RefreshGate&) {}
+  const Layout layout_;
+
+ private:
+  void RefreshValues(const Vc2RefreshGate& gate);
+  std::vector<std::unique_ptr<Vc2CtrlValue>> values_;
+  std::vector<Vc2WatchList*> lists_;
+  bool valuesOnline_ = true;
+};
