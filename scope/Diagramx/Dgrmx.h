@@ -40,6 +40,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -220,6 +221,12 @@ class Dgrmx {
   void SetGeometry();
   void Font(TCanvas* c, int size, bool bold, TColor colour) const;
   int TextH(TCanvas* c, int size, bool bold) const;
+  // Width of a text in the 8-point regular font (set by the caller).
+  int LabelWidth(TCanvas* c, const UnicodeString& s) const;
+  // Drops the kept text measures unless they were taken on c at its
+  // present pixels per inch; true when c is the own canvas (the only one
+  // whose measures are kept).
+  bool MeasuresFor(TCanvas* c) const;
   uint8_t AxisChannel(uint8_t ch) const { return ch < ChannelCount ? ch : 0; }
 
   // Drawing steps.
@@ -327,6 +334,13 @@ class Dgrmx {
   uint32_t backgroundBuilds_ = 0;
   uint32_t framesDrawn_ = 0;
   bool backingStale_ = false;  // Backing not yet made for the last frame
+  // Text measures on the own canvas, kept between frames: a running
+  // capture measures the same labels with the same fonts every frame, and
+  // shaping them costs more than the rest of its axes.
+  mutable TCanvas* measureCanvas_ = nullptr;
+  mutable int measurePpi_ = 0;
+  mutable std::unordered_map<UnicodeString, int> labelWidths_;
+  mutable std::array<int, 32> textHeights_{};  // by 2 * size + bold, 0 = not measured
 };
 
 // Gives a print drawing its own scales: the view's computed layout

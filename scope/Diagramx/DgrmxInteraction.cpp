@@ -541,12 +541,12 @@ void Dgrmx::DrawStrip() {
   c->Brush->Color = clBlack;
   c->Polygon({{x1, mid}, {x1 + 5, mid - 5}, {x1 + 5, mid + 5}});
   c->Polygon({{x2, mid}, {x2 - 5, mid - 5}, {x2 - 5, mid + 5}});
-  Font(c, 8, false, clBlack);
+  const int h = TextH(c, 8, false);  // sets the font
   c->Brush->Color = 0xDDDDDD;
   const UnicodeString from = chartscale::FormatPicture(L"0.000", -TriggerOffset * SamplePeriod);
   const double endTime = total < FullScaleSamples ? NewestTime() : FullScaleSamples * SamplePeriod;
   const UnicodeString to = chartscale::FormatPicture(L"0.000", endTime);
-  const int w1 = c->TextWidth(from), w2 = c->TextWidth(to), h = c->TextHeight(L"0");
+  const int w1 = LabelWidth(c, from), w2 = LabelWidth(c, to);
   if (w1 + w2 + 22 < x2 - x1) {
     DrawTextInRect(c, TRect(x1 + 8, mid - h / 2, x1 + 8 + w1 + 2, mid - h / 2 + h), TEXT_ALIGN_LEFT, from);
     DrawTextInRect(c, TRect(x2 - 8 - w2 - 2, mid - h / 2, x2 - 8, mid - h / 2 + h), TEXT_ALIGN_RIGHT, to);
