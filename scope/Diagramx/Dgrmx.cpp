@@ -300,7 +300,8 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     }
   }
   if (reuse) {
-    Image->Picture->GetBitmap()->Assign(*background_);
+    // The chart's own rows; the strip below them is DrawStrip's.
+    c->CopyRect(TRect(L, T, L + W, T + H), background_->Canvas(), TRect(L, T, L + W, T + H));
     DrawTraces(area);
     DrawMarksOverPlot(area);
   } else {

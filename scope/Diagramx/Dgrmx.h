@@ -310,6 +310,8 @@ class Dgrmx {
   void WriteRmsReadouts();
   void DrawTriggerMarkers();
   void DrawStrip();
+  void PaintStrip(int32_t total, const UnicodeString& from, const UnicodeString& to);
+  bool SameStripPixels() const;
   void DrawThumb();
   void ScrollToThumb();
   double NewestTime() const;
@@ -341,6 +343,24 @@ class Dgrmx {
   mutable int measurePpi_ = 0;
   mutable std::unordered_map<UnicodeString, int> labelWidths_;
   mutable std::array<int, 32> textHeights_{};  // by 2 * size + bold, 0 = not measured
+  // What the strip of the own image shows, its pixels and the canvas's
+  // pens as its drawing left them (DrawStrip).
+  struct StripKey {
+    TRect Strip, Thumb, Clip;
+    TColor Back = 0;
+    bool Total = false;
+    uint8_t Dragging = 0;
+    UnicodeString From, To;
+    int PixelsPerInch = 0;
+    TPenMode PenMode = pmCopy;
+    TBrushStyle BrushStyle = bsSolid;
+    bool operator==(const StripKey&) const = default;
+  };
+  StripKey stripKey_;
+  std::unique_ptr<TBitmap> strip_;
+  TPen stripPen_;
+  TBrush stripBrush_;
+  TFont stripFont_;
 };
 
 // Gives a print drawing its own scales: the view's computed layout
