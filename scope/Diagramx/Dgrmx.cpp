@@ -150,6 +150,7 @@ void Dgrmx::RedirectDrawing(TCanvas* canvas, int width, int height) {
   redirectW_ = width;
   redirectH_ = height;
   backgroundValid_ = false;
+  measureCanvas_ = nullptr;  // a new canvas may sit where the last one was
   Backing->SetSize(width, height);
   SetGeometry();
 }
@@ -161,6 +162,7 @@ void Dgrmx::Resize() {
     Backing->SetSize(Image->Width, Image->Height);
   }
   backgroundValid_ = false;
+  measureCanvas_ = nullptr;
   SetGeometry();
   Redraw();
 }
