@@ -19,8 +19,10 @@
 // left out of ranges and RMS, and break the trace (a gap where they are).
 //
 // Trace points: at most two per pixel column (the column's extremes), so a
-// frame costs a few thousand points whatever the window length. The point
-// buffer is allocated once; drawing the traces allocates nothing.
+// frame costs a few thousand points whatever the window length; a column's
+// extremes come from its largest and smallest value, not from every
+// sample's pixel. The point buffer is allocated once; drawing the traces
+// allocates nothing.
 //
 // Background: on the view's own image, everything but the traces (fill,
 // shading between the time cursors, grid, axes, labels, legends, title,
@@ -32,7 +34,9 @@
 // marks and the frame edge that lie over them, so the picture equals a
 // drawing from scratch. Prints and redirected drawings are always drawn
 // whole. Backing (the chart without cursors) is made from the cache when a
-// cursor or the zoom band first needs it.
+// cursor or the zoom band first needs it. The scroll strip below the plot
+// is kept on the own image while it shows the same and nothing drew over
+// it.
 //
 // User-interface thread only (the owner's timers and the view's own two
 // 5 ms timers); nothing is locked.
