@@ -22,8 +22,11 @@
 //                           page whose values do not change paints none).
 //   oscilloscope            a 4-channel rolling capture at the fastest time
 //                           base, the window opened from the frame; split
-//                           into the user-interface thread and the link
-//                           (the bare chart redraw is bench_oscx's figure).
+//                           into the user-interface thread and the link;
+//                           the thread's CPU time a chart frame beside the
+//                           chart's bare redraw (the same view redrawn in a
+//                           loop: what drawing a frame costs without the
+//                           window, the feed and the event loop).
 //                           FVS_BENCH_NO_SCOPE=1 leaves it out.
 //   page switch             selecting each built page in the tree until it
 //                           has been drawn; floor: selecting a folder node.
@@ -168,8 +171,9 @@ long UiThreadWakeups() {
 // Runs the event loop for `seconds` and returns the program's CPU time as a
 // share of one core (simulated drive excluded). Half a second first, so
 // that what was just shown has been drawn: idle is what comes after.
-double CpuShareWhileRunning(double seconds) {
+double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart = {}) {
   UiTest::ProcessMessagesFor(500);
+  if (atStart) atStart();  // counters of the measured span
   const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
   const double cpu0 = ProcessCpuSeconds();
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
@@ -446,8 +450,11 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
     std::fprintf(stderr, "  %s: no samples reach the chart\n", transport);
   } else {
     const Dgrmx& view = *Form_Oscx->Chart->TimeView;
-    const uint32_t frames0 = view.FramesDrawn(), builds0 = view.BackgroundBuilds();
-    const double share = CpuShareWhileRunning(seconds);
+    uint32_t frames0 = 0, builds0 = 0;
+    const double share = CpuShareWhileRunning(seconds, [&] {
+      frames0 = view.FramesDrawn();
+      builds0 = view.BackgroundBuilds();
+    });
     const double ui = g_lastUiShare;
     AddCpuRow(std::string("CPU oscilloscope 4 ch, fastest time base, ") + transport, share, floor);
     g_rows.push_back({"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", ui * 100), "", "", "", ""});
@@ -456,6 +463,11 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
     // again only when the scale moves.
     g_rows.push_back(
         {"  chart frames a second", Fmt("%.1f", (view.FramesDrawn() - frames0) / seconds), "", "", "", ""});
+    // The user-interface thread's time a frame: comparable between runs
+    // whose frame rates differ (a loaded machine feeds fewer samples).
+    if (view.FramesDrawn() > frames0)
+      g_rows.push_back({"  user-interface thread a frame (CPU)",
+                        Fmt("%.2f ms", ui * seconds * 1000 / (view.FramesDrawn() - frames0)), "", "", "", ""});
     g_rows.push_back({"  of them with the background drawn again",
                       Fmt("%.1f", (view.BackgroundBuilds() - builds0) / seconds), "", "", "", ""});
     // While the time view fills (40001 samples, four seconds at ten
@@ -463,8 +475,11 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
     // background is drawn each time; once full, the capture runs on with
     // the axes standing.
     if (PumpUntil([&view] { return view.SampleCount() >= view.Capacity - 1; }, 60000)) {
-      const uint32_t frames1 = view.FramesDrawn(), builds1 = view.BackgroundBuilds();
-      const double full = CpuShareWhileRunning(seconds);
+      uint32_t frames1 = 0, builds1 = 0;
+      const double full = CpuShareWhileRunning(seconds, [&] {
+        frames1 = view.FramesDrawn();
+        builds1 = view.BackgroundBuilds();
+      });
       const double fullUi = g_lastUiShare;
       AddCpuRow(std::string("CPU oscilloscope as above, time view full, ") + transport, full, floor);
       g_rows.push_back(
@@ -472,6 +487,18 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
       g_rows.push_back({"  of it the link threads", Fmt("%.2f %%", (full - fullUi) * 100), "", "", "", ""});
       g_rows.push_back(
           {"  chart frames a second", Fmt("%.1f", (view.FramesDrawn() - frames1) / seconds), "", "", "", ""});
+      // Floor of a frame: the chart's bare redraw (the same view, its
+      // samples as they stand, no window events, no link).
+      const uint32_t framesFull = view.FramesDrawn() - frames1;
+      const double c0 = CpuSeconds(RUSAGE_THREAD);
+      constexpr int kBare = 100;
+      for (int k = 0; k < kBare; ++k) Form_Oscx->Chart->TimeView->Redraw();
+      const double bareMs = (CpuSeconds(RUSAGE_THREAD) - c0) * 1000 / kBare;
+      if (framesFull > 0) {
+        const double frameMs = fullUi * seconds * 1000 / framesFull;
+        g_rows.push_back({"  user-interface thread a frame (CPU) / bare redraw", Fmt("%.2f ms", frameMs),
+                          Fmt("%.2f ms", bareMs), Fmt("%.2f x", frameMs / bareMs), "", ""});
+      }
       g_rows.push_back({"  of them with the background drawn again",
                         Fmt("%.1f", (view.BackgroundBuilds() - builds1) / seconds), "", "", "", ""});
     }

@@ -770,6 +770,9 @@ class ImageWidget : public VclWidget<QWidget> {
       }
     }
     if (im->center_) dst.moveTo((width() - dst.width()) / 2, (height() - dst.height()) / 2);
+    // Said to cover the control when last drawn, but grown since: nothing
+    // beneath is drawn, so the uncovered part is filled here.
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && !dst.contains(rect())) p.fillRect(rect(), palette().window());
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.drawImage(dst, src);
   }
@@ -805,6 +808,14 @@ void TImage::RepaintIfDrawn() const {
     if (shownValid_ && h == shownHash_) return;
     shownHash_ = h;
     shownValid_ = true;
+    // A picture that is opaque and covers the whole control hides what
+    // lies beneath: the window system then draws neither the parents'
+    // backgrounds nor the panels under it for each new picture.
+    TBitmap* bmp = picture_->Bmp();
+    const bool covers = Opaque && !GetTransparent() && !bmp->GetTransparent() && img.depth() == 32 && !proportional_ &&
+                        (stretch_ || (img.width() >= widget_->width() && img.height() >= widget_->height()));
+    if (widget_->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
+      widget_->setAttribute(Qt::WA_OpaquePaintEvent, covers);
     widget_->update();
   });
 }
@@ -813,6 +824,7 @@ void TImage::Invalidate() { RepaintIfDrawn(); }
 
 void TImage::Restyle() {
   shownValid_ = false;
+  if (widget_) widget_->setAttribute(Qt::WA_OpaquePaintEvent, false);  // until the next drawing is checked
   TGraphicControl::Invalidate();
 }
 

@@ -150,6 +150,7 @@ void Dgrmx::RedirectDrawing(TCanvas* canvas, int width, int height) {
   redirectW_ = width;
   redirectH_ = height;
   backgroundValid_ = false;
+  measureCanvas_ = nullptr;  // a new canvas may sit where the last one was
   Backing->SetSize(width, height);
   SetGeometry();
 }
@@ -161,6 +162,7 @@ void Dgrmx::Resize() {
     Backing->SetSize(Image->Width, Image->Height);
   }
   backgroundValid_ = false;
+  measureCanvas_ = nullptr;
   SetGeometry();
   Redraw();
 }
@@ -224,7 +226,32 @@ void Dgrmx::Font(TCanvas* c, int size, bool bold, TColor colour) const {
 
 int Dgrmx::TextH(TCanvas* c, int size, bool bold) const {
   Font(c, size, bold, clBlack);
-  return c->TextHeight(L"0");
+  const std::size_t slot = static_cast<std::size_t>(2 * size + (bold ? 1 : 0));
+  if (!MeasuresFor(c) || slot >= textHeights_.size()) return c->TextHeight(L"0");
+  int& h = textHeights_[slot];
+  if (h == 0) h = c->TextHeight(L"0") + 1;  // stored + 1: a height of 0 is kept too
+  return h - 1;
+}
+
+int Dgrmx::LabelWidth(TCanvas* c, const UnicodeString& s) const {
+  if (!MeasuresFor(c)) return c->TextWidth(s);
+  // Labels of a drifting automatic range keep coming: bounded.
+  if (labelWidths_.size() >= 4096) labelWidths_.clear();
+  auto [it, added] = labelWidths_.try_emplace(s, 0);
+  if (added) it->second = c->TextWidth(s);
+  return it->second;
+}
+
+bool Dgrmx::MeasuresFor(TCanvas* c) const {
+  if (c != OwnCanvas()) return false;
+  const int ppi = c->Font->PixelsPerInch;
+  if (c != measureCanvas_ || ppi != measurePpi_) {
+    measureCanvas_ = c;
+    measurePpi_ = ppi;
+    labelWidths_.clear();
+    textHeights_.fill(0);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -275,7 +302,8 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     }
   }
   if (reuse) {
-    Image->Picture->GetBitmap()->Assign(*background_);
+    // The chart's own rows; the strip below them is DrawStrip's.
+    c->CopyRect(TRect(L, T, L + W, T + H), background_->Canvas(), TRect(L, T, L + W, T + H));
     DrawTraces(area);
     DrawMarksOverPlot(area);
   } else {
@@ -441,24 +469,32 @@ void Dgrmx::MakeBacking() {
 // found[ch] false when a channel has none.
 void Dgrmx::ScanWindow(int32_t from, int32_t count, double* top, double* bottom, bool* found) const {
   const uint8_t channels = ChannelCount;
+  const double inf = std::numeric_limits<double>::infinity();
+  double hi[kDgrmxMaxChannels], lo[kDgrmxMaxChannels];
   for (uint8_t ch = 0; ch < channels; ++ch) {
-    found[ch] = false;
-    top[ch] = bottom[ch] = 0;
+    hi[ch] = -inf;
+    lo[ch] = inf;
   }
-  int32_t i = from;
-  for (int32_t k = 0; k < count; ++k) {
-    const OscSample& s = Samples[static_cast<std::size_t>(i)];
-    for (uint8_t ch = 0; ch < channels; ++ch) {
-      const double v = s.Value[ch];
-      if (!std::isfinite(v)) continue;
-      if (!found[ch]) {
-        top[ch] = bottom[ch] = v;
-        found[ch] = true;
+  // The window lies in at most two runs of the ring: no index wraps inside
+  // the loop that runs every frame over every shown sample.
+  int32_t i = from, left = count;
+  while (left > 0 && i >= 0 && i < Capacity) {
+    const int32_t run = std::min(left, Capacity - i);
+    const OscSample* s = &Samples[static_cast<std::size_t>(i)];
+    for (int32_t k = 0; k < run; ++k)
+      for (uint8_t ch = 0; ch < channels; ++ch) {
+        const double v = s[k].Value[ch];
+        if (!std::isfinite(v)) continue;
+        hi[ch] = std::max(hi[ch], v);
+        lo[ch] = std::min(lo[ch], v);
       }
-      top[ch] = std::max(top[ch], v);
-      bottom[ch] = std::min(bottom[ch], v);
-    }
-    if (++i == Capacity) i = 0;
+    left -= run;
+    i = 0;
+  }
+  for (uint8_t ch = 0; ch < channels; ++ch) {
+    found[ch] = hi[ch] >= lo[ch];  // a finite value came
+    top[ch] = found[ch] ? hi[ch] : 0;
+    bottom[ch] = found[ch] ? lo[ch] : 0;
   }
 }
 
@@ -557,9 +593,8 @@ void Dgrmx::ComputeValueAxis(const DgrmxArea& a, bool right) {
   const int h8 = TextH(c, 8, false);
   const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
   DgrmxAxis& axis = right ? RightAxis : LeftAxis;
-  axis = chartscale::ValueAxisTicks(k.Min, k.Max, PlotHeight, h8, [c](const UnicodeString& s) {
-    return c->TextWidth(s);
-  });
+  axis = chartscale::ValueAxisTicks(k.Min, k.Max, PlotHeight, h8,
+                                    [this, c](const UnicodeString& s) { return LabelWidth(c, s); });
   if (!right)
     PlotLeft = ScaleToTarget(5) + axis.LabelWidth + ScaleToTarget(3) + TickLength / 2;
   else
@@ -637,11 +672,17 @@ void Dgrmx::DrawGrid(const DgrmxArea& a) {
   c->Brush->Color = BackColor;
 }
 
-// One pass over the shown samples feeds every channel's point buffer, so
-// the time and the column of a sample are computed once for all channels.
-// A column's extremes are kept in locals and written when the column ends:
-// its smallest y first, its largest second, the previous column turned
-// round when that brings it nearer to the trace before it.
+// The shown samples feed every channel's point buffer. A column's extremes
+// are written when the column ends: its smallest y first, its largest
+// second, the previous column turned round when that brings it nearer to
+// the trace before it; a value that is not finite ends the line (a gap).
+//
+// While time runs forward across the plot (the usual case) the walk goes a
+// column at a time: a sample's y only falls as its value rises, so a
+// column's extremes are those of its largest and smallest value, and only
+// two values a column and channel are turned into pixels, not every one.
+// A column holding a value that is not finite, or a scale where that
+// order does not hold, is walked a sample at a time, as the whole walk was.
 void Dgrmx::DrawTraces(const DgrmxArea& a) {
   TCanvas* c = a.Canvas;
   const TRect previous = c->GetClipRect();
@@ -678,52 +719,142 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
     }
     points_[ch].clear();
   };
-  int32_t i = ZoomStart;
-  if (ZoomStart != RingStart) i = i == 0 ? Capacity - 1 : i - 1;
-  // The distance from RingStart runs along with the index: the time is
-  // SampleTime(i, RingStart) without the ring arithmetic per sample.
-  int32_t d = RingDiff(i, RingStart);
-  double last = SampleTime(i, RingStart);
-  while (i != RingEnd && last < TimeMax) {
-    const double t = (static_cast<double>(d) - TriggerOffset) * SamplePeriod;
-    const OscSample& sample = Samples[static_cast<std::size_t>(i)];
-    last = t;
-    ++d;
-    if (++i == Capacity) i = 0;
-    const bool between = t >= t1 && t <= t2;
-    const int x = ToPixel(x0 + (t - TimeMin) * xScale);
+  // A column of channel ch opens at x with its extremes.
+  auto openColumn = [&](uint8_t ch, int x, int yMin, int yMax) {
+    Trace& k = tr[ch];
+    std::vector<TPoint>& pts = points_[ch];
+    if (k.x != kNoColumn) {
+      closeColumn(pts, k);
+      const std::size_t n = pts.size();
+      if (n > 3 && std::abs(pts[n - 3].y - pts[n - 2].y) > std::abs(pts[n - 3].y - pts[n - 1].y))
+        std::swap(pts[n - 2].y, pts[n - 1].y);
+    }
+    k.x = x;
+    k.colMin = yMin;
+    k.colMax = yMax;
+  };
+  auto yOf = [&](const Trace& k, double v) { return ToPixel(yBase - (v - k.min) * k.yScale); };
+  // One value of channel ch in column x.
+  auto feed = [&](uint8_t ch, int x, double v) {
+    Trace& k = tr[ch];
+    if (!std::isfinite(v)) {
+      if (k.x != kNoColumn) {
+        closeColumn(points_[ch], k);
+        drawSegment(ch);
+        k.x = kNoColumn;
+      }
+      return;
+    }
+    const int y = yOf(k, v);
+    if (x == k.x) {
+      k.colMax = std::max(k.colMax, y);
+      k.colMin = std::min(k.colMin, y);
+    } else {
+      openColumn(ch, x, y, y);
+    }
+  };
+  auto addBetween = [&](const OscSample& sample) {
     for (uint8_t ch = 0; ch < channels; ++ch) {
       const double v = sample.Value[ch];
-      Trace& k = tr[ch];
-      if (!std::isfinite(v)) {
-        // A value that is not a number ends the line: the trace shows a gap.
-        if (k.x != kNoColumn) {
-          closeColumn(points_[ch], k);
-          drawSegment(ch);
-          k.x = kNoColumn;
+      if (!std::isfinite(v)) continue;
+      tr[ch].sumSq += v * v;
+      tr[ch].sum += v;
+      ++tr[ch].count;
+    }
+  };
+
+  int32_t first = ZoomStart;
+  if (ZoomStart != RingStart) first = first == 0 ? Capacity - 1 : first - 1;
+  // The distance from RingStart runs along with the index: the time is
+  // SampleTime(i, RingStart) without the ring arithmetic per sample.
+  const int32_t d0 = RingDiff(first, RingStart);
+  auto timeOf = [&](int64_t k) { return (static_cast<double>(d0 + k) - TriggerOffset) * SamplePeriod; };
+  auto xOf = [&](int64_t k) { return ToPixel(x0 + (timeOf(k) - TimeMin) * xScale); };
+  auto sampleAt = [&](int64_t k) -> const OscSample& {
+    int64_t i = first + k;
+    if (i >= Capacity) i -= Capacity;
+    return Samples[static_cast<std::size_t>(i)];
+  };
+  const int64_t held = first == RingEnd ? 0 : RingDiff(RingEnd, first);
+  const bool forward = SamplePeriod > 0 && std::isfinite(SamplePeriod) && xScale > 0 && std::isfinite(xScale);
+  if (!forward) {
+    // A sample at a time, up to the first sample at or past TimeMax.
+    double last = timeOf(0);
+    for (int64_t k = 0; k < held && last < TimeMax; ++k) {
+      const double t = timeOf(k);
+      last = t;
+      const OscSample& sample = sampleAt(k);
+      if (t >= t1 && t <= t2) addBetween(sample);
+      const int x = xOf(k);
+      for (uint8_t ch = 0; ch < channels; ++ch) feed(ch, x, sample.Value[ch]);
+    }
+  } else {
+    // Time rises with k: the first k in [lo, hi] where pred holds (hi when
+    // none does).
+    auto firstWhere = [](int64_t lo, int64_t hi, auto&& pred) {
+      while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      return lo;
+    };
+    // The walk takes the samples up to the first at or past TimeMax.
+    const int64_t past = firstWhere(0, held, [&](int64_t k) { return timeOf(k) >= TimeMax; });
+    const int64_t n = past == 0 ? 0 : std::min(held, past + 1);
+    const int64_t b0 = firstWhere(0, n, [&](int64_t k) { return timeOf(k) >= t1; });
+    const int64_t b1 = firstWhere(b0, n, [&](int64_t k) { return timeOf(k) > t2; });
+    for (int64_t k = b0; k < b1; ++k) addBetween(sampleAt(k));
+    bool columnWise[kDgrmxMaxChannels];
+    for (uint8_t ch = 0; ch < channels; ++ch) columnWise[ch] = tr[ch].yScale > 0 && std::isfinite(tr[ch].yScale);
+    const double inf = std::numeric_limits<double>::infinity();
+    int64_t k = 0;
+    while (k < n) {
+      const int x = xOf(k);
+      // The column's end: guessed from the scale, then set exactly.
+      const double guess = ((x + 0.5 - x0) / xScale + TimeMin) / SamplePeriod + TriggerOffset - d0;
+      int64_t e =
+          std::isfinite(guess) ? static_cast<int64_t>(std::clamp(std::ceil(guess), double(k + 1), double(n))) : k + 1;
+      while (e > k + 1 && xOf(e - 1) != x) --e;
+      while (e < n && xOf(e) == x) ++e;
+      double top[kDgrmxMaxChannels], bottom[kDgrmxMaxChannels];
+      bool gap[kDgrmxMaxChannels];
+      for (uint8_t ch = 0; ch < channels; ++ch) {
+        top[ch] = -inf;
+        bottom[ch] = inf;
+        gap[ch] = false;
+      }
+      for (int64_t s = k; s < e; ++s) {
+        const OscSample& sample = sampleAt(s);
+        for (uint8_t ch = 0; ch < channels; ++ch) {
+          const double v = sample.Value[ch];
+          if (!std::isfinite(v)) {
+            gap[ch] = true;
+            continue;
+          }
+          top[ch] = std::max(top[ch], v);
+          bottom[ch] = std::min(bottom[ch], v);
         }
-        continue;
       }
-      if (between) {
-        k.sumSq += v * v;
-        k.sum += v;
-        ++k.count;
+      bool bySample = false;
+      for (uint8_t ch = 0; ch < channels; ++ch) {
+        gap[ch] = gap[ch] || !columnWise[ch];
+        if (gap[ch])
+          bySample = true;
+        else
+          openColumn(ch, x, yOf(tr[ch], top[ch]), yOf(tr[ch], bottom[ch]));
       }
-      const int y = ToPixel(yBase - (v - k.min) * k.yScale);
-      if (x == k.x) {
-        k.colMax = std::max(k.colMax, y);
-        k.colMin = std::min(k.colMin, y);
-        continue;
-      }
-      std::vector<TPoint>& pts = points_[ch];
-      if (k.x != kNoColumn) {
-        closeColumn(pts, k);
-        const std::size_t n = pts.size();
-        if (n > 3 && std::abs(pts[n - 3].y - pts[n - 2].y) > std::abs(pts[n - 3].y - pts[n - 1].y))
-          std::swap(pts[n - 2].y, pts[n - 1].y);
-      }
-      k.x = x;
-      k.colMax = k.colMin = y;
+      // Sample by sample, channel after channel: segments end (and are
+      // drawn) in the order of a walk a sample at a time.
+      if (bySample)
+        for (int64_t s = k; s < e; ++s) {
+          const OscSample& sample = sampleAt(s);
+          for (uint8_t ch = 0; ch < channels; ++ch)
+            if (gap[ch]) feed(ch, x, sample.Value[ch]);
+        }
+      k = e;
     }
   }
   for (uint8_t ch = 0; ch < channels; ++ch) {

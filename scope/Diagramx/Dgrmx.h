@@ -19,8 +19,10 @@
 // left out of ranges and RMS, and break the trace (a gap where they are).
 //
 // Trace points: at most two per pixel column (the column's extremes), so a
-// frame costs a few thousand points whatever the window length. The point
-// buffer is allocated once; drawing the traces allocates nothing.
+// frame costs a few thousand points whatever the window length; a column's
+// extremes come from its largest and smallest value, not from every
+// sample's pixel. The point buffer is allocated once; drawing the traces
+// allocates nothing.
 //
 // Background: on the view's own image, everything but the traces (fill,
 // shading between the time cursors, grid, axes, labels, legends, title,
@@ -32,7 +34,9 @@
 // marks and the frame edge that lie over them, so the picture equals a
 // drawing from scratch. Prints and redirected drawings are always drawn
 // whole. Backing (the chart without cursors) is made from the cache when a
-// cursor or the zoom band first needs it.
+// cursor or the zoom band first needs it. The scroll strip below the plot
+// is kept on the own image while it shows the same and nothing drew over
+// it.
 //
 // User-interface thread only (the owner's timers and the view's own two
 // 5 ms timers); nothing is locked.
@@ -40,6 +44,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -220,6 +225,12 @@ class Dgrmx {
   void SetGeometry();
   void Font(TCanvas* c, int size, bool bold, TColor colour) const;
   int TextH(TCanvas* c, int size, bool bold) const;
+  // Width of a text in the 8-point regular font (set by the caller).
+  int LabelWidth(TCanvas* c, const UnicodeString& s) const;
+  // Drops the kept text measures unless they were taken on c at its
+  // present pixels per inch; true when c is the own canvas (the only one
+  // whose measures are kept).
+  bool MeasuresFor(TCanvas* c) const;
   uint8_t AxisChannel(uint8_t ch) const { return ch < ChannelCount ? ch : 0; }
 
   // Drawing steps.
@@ -303,6 +314,8 @@ class Dgrmx {
   void WriteRmsReadouts();
   void DrawTriggerMarkers();
   void DrawStrip();
+  void PaintStrip(int32_t total, const UnicodeString& from, const UnicodeString& to);
+  bool SameStripPixels() const;
   void DrawThumb();
   void ScrollToThumb();
   double NewestTime() const;
@@ -327,6 +340,31 @@ class Dgrmx {
   uint32_t backgroundBuilds_ = 0;
   uint32_t framesDrawn_ = 0;
   bool backingStale_ = false;  // Backing not yet made for the last frame
+  // Text measures on the own canvas, kept between frames: a running
+  // capture measures the same labels with the same fonts every frame, and
+  // shaping them costs more than the rest of its axes.
+  mutable TCanvas* measureCanvas_ = nullptr;
+  mutable int measurePpi_ = 0;
+  mutable std::unordered_map<UnicodeString, int> labelWidths_;
+  mutable std::array<int, 32> textHeights_{};  // by 2 * size + bold, 0 = not measured
+  // What the strip of the own image shows, its pixels and the canvas's
+  // pens as its drawing left them (DrawStrip).
+  struct StripKey {
+    TRect Strip, Thumb, Clip;
+    TColor Back = 0;
+    bool Total = false;
+    uint8_t Dragging = 0;
+    UnicodeString From, To;
+    int PixelsPerInch = 0;
+    TPenMode PenMode = pmCopy;
+    TBrushStyle BrushStyle = bsSolid;
+    bool operator==(const StripKey&) const = default;
+  };
+  StripKey stripKey_;
+  std::unique_ptr<TBitmap> strip_;
+  TPen stripPen_;
+  TBrush stripBrush_;
+  TFont stripFont_;
 };
 
 // Gives a print drawing its own scales: the view's computed layout

@@ -7,6 +7,7 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageRects.h"
 #include "scope/Diagramx/Dgrmx.h"
 
 namespace {
@@ -497,36 +498,79 @@ void Dgrmx::DrawThumb() {
   DrawButtonFace(Canvas, thumb_, ThumbDragging ? clRed : clGreen, 2, true, true, TEXT_ALIGN_LEFT, UnicodeString());
 }
 
+// The strip is drawn again only when what it shows changed (the thumb,
+// the span texts, the size or colour) or its pixels were drawn over: a
+// running capture with a full window keeps the same strip every frame.
 void Dgrmx::DrawStrip() {
+  TCanvas* c = Canvas;
+  const int32_t total = StripTotal();
+  if (total <= 0) {
+    StripArea.Width = StripArea.Height = 0;  // no thumb to take
+    StripArea.Left = StripArea.Top = -1;
+  } else {
+    const int W = InnerRect.Width();
+    const double T = total * SamplePeriod, R = TimeMax - TimeMin;
+    if (!ThumbDragging) {
+      int width = Round(R * W / T);
+      width = std::clamp(width, 16, std::max(W, 16));
+      double offset = T != R ? (TriggerOffset * SamplePeriod + TimeMin) * (W - width) / (T - R) : 0.0;
+      if (!std::isfinite(offset)) offset = 0;
+      ThumbOffset = ThumbPrevOffset =
+          std::clamp(static_cast<int32_t>(std::trunc(std::clamp(offset, -1e9, 1e9))), 0, std::max(W - width, 0));
+      thumb_ =
+          TRect(InnerRect.Left + ThumbOffset, InnerRect.Top, InnerRect.Left + ThumbOffset + width, InnerRect.Bottom);
+    }
+    StripArea.Left = thumb_.Left;
+    StripArea.Top = thumb_.Top;
+    StripArea.Width = thumb_.Width();
+    StripArea.Height = thumb_.Height();
+  }
+  StripKey key;
+  key.Strip = StripRect;
+  key.Back = BackColor;
+  key.Total = total > 0;
+  key.Thumb = thumb_;
+  key.Dragging = ThumbDragging;
+  if (total > 0) {
+    key.From = chartscale::FormatPicture(L"0.000", -TriggerOffset * SamplePeriod);
+    key.To =
+        chartscale::FormatPicture(L"0.000", total < FullScaleSamples ? NewestTime() : FullScaleSamples * SamplePeriod);
+  }
+  key.PixelsPerInch = c->Font->PixelsPerInch;
+  key.PenMode = c->Pen->Mode;
+  key.BrushStyle = c->Brush->Style;
+  key.Clip = c->GetClipRect();
+  const bool own = !redirect_ && c == Image->Canvas;
+  const TRect cache(0, 0, StripRect.Width(), StripRect.Height());
+  if (own && strip_ && key == stripKey_ && strip_->Width == cache.Right && strip_->Height == cache.Bottom &&
+      SameStripPixels()) {
+    c->Pen->Assign(stripPen_);
+    c->Brush->Assign(stripBrush_);
+    c->Font->Assign(stripFont_);
+    return;
+  }
+  PaintStrip(total, key.From, key.To);
+  if (!own) return;
+  if (!strip_) strip_ = std::make_unique<TBitmap>();
+  strip_->SetSize(cache.Right, cache.Bottom);
+  strip_->Canvas()->CopyRect(cache, c, StripRect);
+  stripKey_ = key;
+  stripPen_.Assign(*c->Pen);
+  stripBrush_.Assign(*c->Brush);
+  stripFont_.Assign(*c->Font);
+}
+
+bool Dgrmx::SameStripPixels() const { return SameImageColours(Canvas, StripRect, strip_->Canvas(), 0, 0); }
+
+void Dgrmx::PaintStrip(int32_t total, const UnicodeString& from, const UnicodeString& to) {
   TCanvas* c = Canvas;
   c->Pen->Style = psSolid;
   c->Pen->Width = 1;
   c->Brush->Color = BackColor;
   c->FillRect(StripRect);
   DrawButtonFace(c, TrackRect, clWhite, 1, false, true, TEXT_ALIGN_LEFT, UnicodeString());
-  const int32_t total = StripTotal();
-  if (total <= 0) {
-    StripArea.Width = StripArea.Height = 0;  // no thumb to take
-    StripArea.Left = StripArea.Top = -1;
-    return;
-  }
+  if (total <= 0) return;
   DrawButtonFace(c, InnerRect, clBlue, 1, false, false, TEXT_ALIGN_LEFT, UnicodeString());
-  const int W = InnerRect.Width();
-  const double T = total * SamplePeriod, R = TimeMax - TimeMin;
-  if (!ThumbDragging) {
-    int width = Round(R * W / T);
-    width = std::clamp(width, 16, std::max(W, 16));
-    double offset = T != R ? (TriggerOffset * SamplePeriod + TimeMin) * (W - width) / (T - R) : 0.0;
-    if (!std::isfinite(offset)) offset = 0;
-    ThumbOffset = ThumbPrevOffset = std::clamp(static_cast<int32_t>(std::trunc(std::clamp(offset, -1e9, 1e9))), 0,
-                                               std::max(W - width, 0));
-    thumb_ = TRect(InnerRect.Left + ThumbOffset, InnerRect.Top, InnerRect.Left + ThumbOffset + width,
-                   InnerRect.Bottom);
-  }
-  StripArea.Left = thumb_.Left;
-  StripArea.Top = thumb_.Top;
-  StripArea.Width = thumb_.Width();
-  StripArea.Height = thumb_.Height();
   DrawThumb();
 
   // The span of the whole recording, the thumb marking the shown window.
@@ -541,12 +585,9 @@ void Dgrmx::DrawStrip() {
   c->Brush->Color = clBlack;
   c->Polygon({{x1, mid}, {x1 + 5, mid - 5}, {x1 + 5, mid + 5}});
   c->Polygon({{x2, mid}, {x2 - 5, mid - 5}, {x2 - 5, mid + 5}});
-  Font(c, 8, false, clBlack);
+  const int h = TextH(c, 8, false);  // sets the font
   c->Brush->Color = 0xDDDDDD;
-  const UnicodeString from = chartscale::FormatPicture(L"0.000", -TriggerOffset * SamplePeriod);
-  const double endTime = total < FullScaleSamples ? NewestTime() : FullScaleSamples * SamplePeriod;
-  const UnicodeString to = chartscale::FormatPicture(L"0.000", endTime);
-  const int w1 = c->TextWidth(from), w2 = c->TextWidth(to), h = c->TextHeight(L"0");
+  const int w1 = LabelWidth(c, from), w2 = LabelWidth(c, to);
   if (w1 + w2 + 22 < x2 - x1) {
     DrawTextInRect(c, TRect(x1 + 8, mid - h / 2, x1 + 8 + w1 + 2, mid - h / 2 + h), TEXT_ALIGN_LEFT, from);
     DrawTextInRect(c, TRect(x2 - 8 - w2 - 2, mid - h / 2, x2 - 8, mid - h / 2 + h), TEXT_ALIGN_RIGHT, to);

@@ -16,6 +16,7 @@
 #include <numbers>
 #include <optional>
 
+#include "platform/ui/ImageRects.h"
 #include "platform/ui/ScreenText.h"
 
 // ---------------------------------------------------------------- Qt setup
@@ -942,6 +943,22 @@ void TImageCanvas::CopyRect(const TRect& destIn, TCanvas* srcCanvas, const TRect
   if (!img || img->isNull() || !srcImg || srcImg->isNull()) return;
   if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
   Make32Bit(img);
+  if (CopyMode == cmSrcCopy && srcImg != img && dest.Width() == source.Width() && dest.Height() == source.Height() &&
+      srcImg->rect().contains(ToQRect(source)) &&
+      (srcImg->format() == QImage::Format_ARGB32 || srcImg->format() == QImage::Format_RGB32)) {
+    // A plain copy from another image at the same size, row by row: what
+    // the blend below does for it, without the intermediate image (a chart
+    // copies most of its picture every frame).
+    const QRect area = QRect(dest.Left, dest.Top, dest.Width(), dest.Height()) & img->rect() & ToQRect(GetClipRect());
+    if (area.isEmpty()) return;
+    const int dx = source.Left - dest.Left, dy = source.Top - dest.Top;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      QRgb* d = Row(*img, y);
+      const QRgb* s = CRow(*srcImg, y + dy);
+      for (int x = area.left(); x <= area.right(); ++x) d[x] = s[x + dx] | 0xFF000000u;
+    }
+    return;
+  }
   QImage part = srcImg->copy(ToQRect(source));  // a copy: source and destination may be the same image
   QSize size(dest.Width(), dest.Height());
   if (part.size() != size) part = part.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -956,6 +973,24 @@ TRect TImageCanvas::GetClipRect() const {
           std::min(clip_.Bottom, full.Bottom));
   if (c.Width() <= 0 || c.Height() <= 0) return TRect(0, 0, 0, 0);
   return c;
+}
+
+bool SameImageColours(TCanvas* a, const TRect& r, TCanvas* b, int bx, int by) {
+  const QImage* ia = ImageOf(a);
+  const QImage* ib = ImageOf(b);
+  if (!ia || !ib || ia->isNull() || ib->isNull() || !Is32Bit(*ia) || !Is32Bit(*ib)) return false;
+  const TRect n = Normalized(r);
+  if (n.Width() <= 0 || n.Height() <= 0) return true;
+  const QRect ra = ToQRect(n), rb(bx, by, n.Width(), n.Height());
+  if (!ia->rect().contains(ra) || !ib->rect().contains(rb)) return false;
+  for (int y = 0; y < n.Height(); ++y) {
+    const QRgb* pa = CRow(*ia, n.Top + y) + n.Left;
+    const QRgb* pb = CRow(*ib, by + y) + bx;
+    QRgb diff = 0;
+    for (int x = 0; x < n.Width(); ++x) diff |= (pa[x] ^ pb[x]) & 0xFFFFFFu;
+    if (diff) return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- TPainterCanvas

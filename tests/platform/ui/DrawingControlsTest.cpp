@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "UiFixture.h"
+#include "platform/ui/PaintCounter.h"
 
 namespace {
 
@@ -145,6 +146,41 @@ TEST_F(Drawing, OpaqueImageShowsTheSamePixels) {
   }
   for (const auto& p : probes)
     EXPECT_EQ(PixelOf(shown[1], 2 * p.x, 2 * p.y), PixelOf(shown[0], 2 * p.x, 2 * p.y)) << p.x << "," << p.y;
+}
+
+// A new picture in an opaque image that covers its control is drawn by
+// the image alone: the panel under it is not drawn again (a running chart
+// shows some fifty pictures a second). A plain image lets it show through,
+// so the panel is drawn with it.
+TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
+  for (bool opaque : {false, true}) {
+    SCOPED_TRACE(opaque ? "opaque" : "plain");
+    auto* panel = new TPanel(form_);
+    panel->Parent = form_;
+    panel->SetBounds(0, 0, 60, 40);
+    auto* img = new TImage(form_);
+    img->Parent = panel;
+    img->SetBounds(0, 0, 60, 40);
+    img->Opaque = opaque;
+    img->Canvas->Brush->Color = clYellow;
+    img->Canvas->FillRect(TRect(0, 0, 60, 40));
+    form_->Show();
+    UiTest::ProcessMessagesFor(100);
+    for (TColor colour : {clBlue, clRed}) {
+      UiTest::PaintCounter paints;
+      img->Canvas->Brush->Color = colour;
+      img->Canvas->FillRect(TRect(0, 0, 60, 40));
+      UiTest::ProcessMessagesFor(50);
+      EXPECT_GE(paints.PaintsOf(img), 1);
+      if (opaque)
+        EXPECT_EQ(paints.PaintsOf(panel), paints.PaintsOf(img));
+      else
+        EXPECT_GT(paints.PaintsOf(panel), paints.PaintsOf(img));
+      EXPECT_EQ(PixelOf(img, 30, 20), colour);
+    }
+    delete img;
+    delete panel;
+  }
 }
 
 TEST_F(Drawing, ShapesDrawWithPenAndBrush) {

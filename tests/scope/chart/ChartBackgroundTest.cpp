@@ -114,6 +114,17 @@ TEST_F(ChartBackground, EveryRedrawEqualsADrawingFromScratchAndTheBackgroundIsDr
   };
   const Step steps[] = {
       {"plain redraw", [](ChartBackground&) {}, false},
+      // The strip below the plot is kept from frame to frame while it shows
+      // the same; something drawn over it is drawn over again.
+      {"picture drawn over, strip included",
+       [](ChartBackground& t) {
+         TCanvas* c = t.cached->Image->Canvas;
+         c->Brush->Color = clRed;
+         c->FillRect(TRect(kW / 3, kH - 60, kW / 2, kH - 5));
+       },
+       false},
+      {"trigger offset (strip texts and thumb)",
+       [](ChartBackground& t) { t.Both([](Dgrmx& v) { v.TriggerOffset = 120; }); }, true},
       {"new samples within the fixed ranges",
        [](ChartBackground& t) {
          t.Both([](Dgrmx& v) {

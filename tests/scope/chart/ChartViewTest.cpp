@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -323,6 +325,171 @@ TEST_F(ChartView, TraceIsClippedToThePlotAndDrawsOneSampleBeyondEachEdge) {
   ASSERT_GE(clips.size(), 2u);
   EXPECT_EQ(clips[0].args, (std::vector<int>{v.PlotLeft, v.PlotBottom - v.PlotHeight, v.PlotLeft + v.PlotWidth,
                                               v.PlotBottom}));
+}
+
+namespace {
+
+// The traces as a walk a sample at a time draws them, from the view's
+// layout after a drawing: each shown sample's column and row, a column's
+// smallest row then its largest, a column turned round when that brings it
+// nearer to the one before, a value that is not finite ending the line.
+// Pieces in the order they are drawn, each with its channel.
+struct Piece {
+  int channel;
+  std::vector<TPoint> points;
+};
+std::vector<Piece> WalkedTraces(const Dgrmx& v, double rms[4], double mean[4]) {
+  auto pixel = [](double p) { return static_cast<int>(std::min(std::max(p, -1048576.0), 1048576.0) + 0.5); };
+  std::vector<Piece> out;
+  std::vector<TPoint> pts[4];
+  int colX[4], colMin[4], colMax[4];
+  double sum[4] = {}, sumSq[4] = {};
+  int count[4] = {};
+  std::fill(colX, colX + 4, std::numeric_limits<int>::min());
+  auto close = [&](int ch) {
+    pts[ch].push_back(TPoint(colX[ch], colMin[ch]));
+    pts[ch].push_back(TPoint(colX[ch], colMax[ch]));
+  };
+  auto flush = [&](int ch) {
+    if (v.Visible[ch] && !pts[ch].empty()) out.push_back({ch, pts[ch]});
+    pts[ch].clear();
+  };
+  const double t1 = std::min(v.CursorT1.Value, v.CursorT2.Value), t2 = std::max(v.CursorT1.Value, v.CursorT2.Value);
+  int i = v.ZoomStart;
+  if (v.ZoomStart != v.RingStart) i = i == 0 ? v.Capacity - 1 : i - 1;
+  double last = v.SampleTime(i, v.RingStart);
+  for (; i != v.RingEnd && last < v.TimeMax; i = v.RingAdd(i, 1)) {
+    const double t = v.SampleTime(i, v.RingStart);
+    last = t;
+    const int x = pixel(v.PlotLeft + (t - v.TimeMin) * (v.PlotWidth / (v.TimeMax - v.TimeMin)));
+    for (int ch = 0; ch < v.ChannelCount; ++ch) {
+      const double value = v.Samples[i].Value[ch];
+      if (!std::isfinite(value)) {
+        if (colX[ch] != std::numeric_limits<int>::min()) {
+          close(ch);
+          flush(ch);
+          colX[ch] = std::numeric_limits<int>::min();
+        }
+        continue;
+      }
+      if (t >= t1 && t <= t2) {
+        sum[ch] += value;
+        sumSq[ch] += value * value;
+        ++count[ch];
+      }
+      const DgrmxChannel& k = v.Channels[ch];
+      const int y = pixel(v.PlotBottom - (value - k.Min) * (v.PlotHeight / (k.Max - k.Min)));
+      if (x == colX[ch]) {
+        colMin[ch] = std::min(colMin[ch], y);
+        colMax[ch] = std::max(colMax[ch], y);
+        continue;
+      }
+      if (colX[ch] != std::numeric_limits<int>::min()) {
+        close(ch);
+        const std::size_t n = pts[ch].size();
+        if (n > 3 && std::abs(pts[ch][n - 3].y - pts[ch][n - 2].y) > std::abs(pts[ch][n - 3].y - pts[ch][n - 1].y))
+          std::swap(pts[ch][n - 2].y, pts[ch][n - 1].y);
+      }
+      colX[ch] = x;
+      colMin[ch] = colMax[ch] = y;
+    }
+  }
+  for (int ch = 0; ch < v.ChannelCount; ++ch) {
+    if (colX[ch] != std::numeric_limits<int>::min()) close(ch);
+    flush(ch);
+    rms[ch] = count[ch] ? std::sqrt(sumSq[ch] / count[ch]) : 0;
+    mean[ch] = count[ch] ? sum[ch] / count[ch] : 0;
+  }
+  return out;
+}
+
+}  // namespace
+
+// The view reduces a column at a time from each channel's extremes; what
+// it draws is what the plain walk a sample at a time draws, point for
+// point and in the same order, with the same RMS and mean: dense and sparse
+// windows, a wrapped ring, gaps (two channels in one column), values beyond
+// a fixed range, a range too narrow to scale, zoom with trims, a trigger
+// offset, and time running backwards.
+TEST_F(ChartView, ColumnWalkDrawsWhatASampleWalkDraws) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  auto sample = [&](int i) {
+    double s[4] = {std::sin(i * 0.003) + 0.2 * std::sin(i * 0.7), (i % 97 == 5) ? nan : 3 * std::cos(i * 0.011),
+                   (i % 501 < 3) ? (i % 2 ? inf : -inf) : (i % 200) * 0.01,
+                   (i % 97 == 4) ? nan : 1e6 * std::sin(i * 0.05)};
+    return std::array<double, 4>{s[0], s[1], s[2], s[3]};
+  };
+  struct Case {
+    const char* what;
+    int32_t capacity, samples, fullScale;
+    std::function<void(Dgrmx&)> set;
+    std::size_t leastPoints = 100;
+  };
+  const Case cases[] = {
+      {"dense, ring wrapped", 40002, 50000, 40000, [](Dgrmx&) {}},
+      {"sparse", 3000, 700, 2998, [](Dgrmx&) {}},
+      {"fixed ranges, crossed and too narrow", 8000, 9000, 7000,
+       [](Dgrmx& v) {
+         v.Channels[0].Fixed = v.Channels[2].Fixed = 1;
+         v.Channels[0].FixedMax = 0.5;
+         v.Channels[0].FixedMin = -0.3;
+         v.Channels[2].FixedMax = 1e-320;
+         v.Channels[2].FixedMin = 0;
+       }},
+      {"trigger offset and cursors", 8000, 7999, 7000,
+       [](Dgrmx& v) {
+         v.TriggerOffset = 2500;
+         v.ShowTimeCursors = v.ShowRms = 1;
+       }},
+      {"zoom with trims", 8000, 12000, 7000,
+       [](Dgrmx& v) {
+         v.AutoScale = 0;
+         v.ZoomOffset = 1234;
+         v.ZoomLength = 3100;
+         v.ZoomLeftTrim = 0.00037;
+         v.ZoomRightTrim = 0.00011;
+         v.Channels[1].ZoomMax = 2;
+         v.Channels[1].ZoomMin = -1;
+       }},
+      {"time backwards", 3000, 2500, 2000, [](Dgrmx& v) { v.SamplePeriod = -0.001; }},
+      {"window ending before its first sample", 3000, 2500, 2000,
+       [](Dgrmx& v) {
+         v.AutoScale = 0;
+         v.ZoomOffset = 0;
+         v.ZoomLength = 10;
+         v.ZoomLeftTrim = -1;
+         v.ZoomRightTrim = 0.02;
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& v = Make(4, c.capacity);
+    v.FullScaleSamples = c.fullScale;
+    for (int i = 0; i < c.samples; ++i) v.AddSample(sample(i).data());
+    c.set(v);
+    Redraw();
+    Redraw();  // cursors placed by the first drawing
+    double rms[4], mean[4];
+    const auto expected = WalkedTraces(v, rms, mean);
+    const auto traces = Traces();
+    ASSERT_EQ(traces.size(), expected.size());
+    std::size_t points = 0;
+    for (std::size_t k = 0; k < traces.size(); ++k) {
+      EXPECT_EQ(traces[k].penColor, v.Colors[expected[k].channel]) << k;
+      ASSERT_EQ(traces[k].points.size(), expected[k].points.size()) << k;
+      for (std::size_t j = 0; j < traces[k].points.size(); ++j) {
+        EXPECT_EQ(traces[k].points[j].x, expected[k].points[j].x) << k << " " << j;
+        EXPECT_EQ(traces[k].points[j].y, expected[k].points[j].y) << k << " " << j;
+      }
+      points += traces[k].points.size();
+    }
+    EXPECT_GE(points, c.leastPoints);
+    for (int ch = 0; ch < 4; ++ch) {
+      EXPECT_EQ(v.Rms[ch], rms[ch]) << ch;
+      EXPECT_EQ(v.Mean[ch], mean[ch]) << ch;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- scales

@@ -371,4 +371,30 @@ TEST(ImageCanvas, CopyRectCopiesAndSourceInvertRestores) {
   EXPECT_EQ(big.At(7, 9), src.At(3, 4));
 }
 
+// A plain copy keeps to the clip and to the destination's edges; where the
+// source rectangle reaches past its image the copy is black.
+TEST(ImageCanvas, CopyRectKeepsToClipAndEdges) {
+  Surface src(20, 20);
+  src.Pattern();
+  Surface dst(30, 30, clGreen);
+  dst.c->SetClipRect(Rect(8, 8, 12, 12));
+  dst.c->CopyRect(Rect(5, 5, 15, 15), src.c, Rect(2, 3, 12, 13));
+  EXPECT_EQ(dst.At(8, 8), src.At(5, 6));
+  EXPECT_EQ(dst.At(11, 11), src.At(8, 9));
+  EXPECT_EQ(dst.At(7, 8), clGreen);
+  EXPECT_EQ(dst.At(12, 11), clGreen);
+  EXPECT_EQ(dst.Count(clGreen, Rect(0, 0, 30, 30)), 30 * 30 - 16);
+  dst.c->SetClipRect(TRect());
+
+  dst.c->CopyRect(Rect(25, 26, 35, 36), src.c, Rect(0, 0, 10, 10));
+  EXPECT_EQ(dst.At(25, 26), src.At(0, 0));
+  EXPECT_EQ(dst.At(29, 29), src.At(4, 3));
+
+  dst.c->CopyRect(Rect(0, 0, 10, 10), src.c, Rect(15, 15, 25, 25));
+  EXPECT_EQ(dst.At(0, 0), src.At(15, 15));
+  EXPECT_EQ(dst.At(4, 4), src.At(19, 19));
+  EXPECT_EQ(dst.At(5, 5), clBlack);
+  EXPECT_EQ(dst.At(9, 9), clBlack);
+}
+
 }  // namespace
