@@ -19,12 +19,12 @@ TAfeFrameMain* AfeFrameMain = nullptr;
 namespace {
 
 StbarCell g_cells[7] = {
-    {0, 0, 0, 150, &TMainFrameShell::PaintLinkState},
-    {0, 0, 0, 198, &TMainFrameShell::PaintProductLine},
+    {0, 0, 0, 150, &AfeDrawLinkCell},
+    {0, 0, 0, 198, &AfeDrawStateCell},
     {0, 0, 0, 85, &AfeStbarStateCell},
-    {0, 0, 0, 100, &TMainFrameShell::PaintEmpty},
-    {0, 0, 0, 100, &TMainFrameShell::PaintEmpty},
-    {0, 0, 0, 60, &TMainFrameShell::PaintEmpty},
+    {0, 0, 0, 100, &AfeDrawDcBusCell},
+    {0, 0, 0, 100, &AfeDrawFirmwareCell},
+    {0, 0, 0, 60, &AfeDrawHardwareCell},
     {0, 0, 0, 20, nullptr},
 };
 StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], &g_cells[3],

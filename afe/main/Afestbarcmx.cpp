@@ -1,10 +1,13 @@
 #include "afe/main/Afestbarcmx.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/Graph_draw.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/Vcl.h"
@@ -89,7 +92,38 @@ void Lamp(Cell& c, TColor colour) {
   c.cv->Brush->Color = clBtnFace;
 }
 
+constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+constexpr TColor kGrey = static_cast<TColor>(0x808080);
+
+const LangText4 kUsbOn = {{L"USB-On", L"USB-On", L"USB-On", L"USB-上"}};
+const LangText4 kUsbOff = {{L"USB-Off", L"USB-Off", L"USB-Off", L"USB-离"}};
+const LangText4 kUsbEr = {{L"USB-Er", L"USB-Er", L"USB-Er", L"USB-错误"}};
+const LangText4 kQrvOk = {{L"QRV OK", L"QRV OK", L"QRV OK", L"QRV OK"}};
+const LangText4 kBootLoader = {
+    {L"BootLoader Control", L"BootLoader Control", L"BootLoader Control", L"脚本加载器控制"}};
+const LangText4 kDcBus = {{L"DC-Bus", L"DC-Bus", L"DC-Bus", L"直流母线"}};
+const LangText4 kFirmware = {{L"Fir.", L"Fir.", L"Fir.", L"固件"}};
+const LangText4 kHardware = {{L"HW.", L"HW.", L"HW.", L"硬件"}};
+
 bool Running() { return DrvLink().LinkState.load() == 2; }
+bool Answered() { return LinkFlagTest(0, LF0_LINK_UP); }
+// Online: the link runs, the drive answered and the link is in normal mode.
+bool Online() { return Running() && Answered() && DrvLink().LinkMode.load() == 1; }
+bool BootLoaderFlag() { return (DrvLink().StatusFlags.load() & 0x01) != 0; }
+
+int16_t MeasuredDcBus() {
+  int16_t v;
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  std::memcpy(&v, _AFE._AfeApp.Status.Bytes + 24, 2);
+  return v;
+}
+
+std::wstring TwoDigits(unsigned v) {
+  wchar_t b[8];
+  std::swprintf(b, 8, L"%02u", v % 100u);
+  return b;
+}
 bool NormalMode() { return DrvLink().LinkMode.load() == 1; }
 
 }  // namespace
@@ -179,3 +213,117 @@ void AfeStbarAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
   c.cv->TextOut(c.r.Left, c.r.Top + 2, L"");
   Lamp(c, clBtnFace);
 }
+
+void AfeDrawLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  if (Running() && Answered()) {
+    Bold(c, true);
+    DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kUsbOn));
+    Lamp(c, kLime);
+  } else if (Running()) {
+    const bool phase = LinkFlagTest(0, kComErPhase);
+    Bold(c, true);
+    c.cv->Font->Color = kRed;
+    DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, phase ? UnicodeString(Tx(kUsbEr)) : UnicodeString());
+    Lamp(c, phase ? kRed : clBtnFace);
+  } else {
+    DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kUsbOff));
+    Lamp(c, clBtnFace);
+  }
+}
+
+void AfeDrawStateCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  if (DrvLink().LinkMode.load() == 1) {
+    if (Online() && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
+      Bold(c, true);
+      if (AfeAlarmWord() != 0) {
+        if (LinkFlagTest(1, kAlarmPhase)) {
+          const uint8_t code = AfeActiveAlarmCode();
+          const bool fault = (code & 0x80) != 0;
+          const unsigned n = code & 63;
+          c.cv->Font->Color = kRed;
+          DrawTextInRect(
+              c.cv, c.r, TEXT_ALIGN_LEFT,
+              UnicodeString(fault ? L" AL - " : L" WR - ") + AfeAlarmName(n) + L" [" + std::to_wstring(n + 1) + L"]");
+          Lamp(c, fault ? kRed : kYellow);
+        } else {
+          Lamp(c, clBtnFace);
+        }
+      } else {
+        const bool boot = BootLoaderFlag();
+        c.cv->Font->Color = boot ? kBlue : clBlack;
+        DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, boot ? Tx(kBootLoader) : Tx(kQrvOk));
+        Lamp(c, kLime);
+      }
+    } else if (Answered() && BootLoaderFlag()) {
+      Bold(c, true);
+      c.cv->Font->Color = kBlue;
+      DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kBootLoader));
+      Lamp(c, kLime);
+    } else {
+      Lamp(c, clBtnFace);
+    }
+    return;
+  }
+  if (Running() && Answered()) {
+    const FlashProgressRecord& p = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat.FlashProgress;
+    uint32_t total = p.Total, done = p.Position;
+    if (total == 0 && done == 0) total = 100;
+    DrawProgressBar(c.cv, c.r, static_cast<TColor>(p.Colour.load()), total, done, 9);
+  } else {
+    DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"- - - - - - -");
+  }
+}
+
+void AfeDrawDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDcBus));
+  const int start = c.r.Left + c.cv->TextWidth(Tx(kDcBus)) + 1;
+  const int unit = c.cv->TextWidth(L"V") + 4;
+  const TRect value(start, c.r.Top, c.r.Right - unit, c.r.Bottom);
+  if (Online() && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
+    Bold(c, true);
+    c.cv->Font->Color = kBlue;
+    DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, std::to_wstring(MeasuredDcBus()));
+    Bold(c, false);
+    c.cv->Font->Color = clBlack;
+    DrawTextInRect(c.cv, TRect(c.r.Right - unit, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_CENTER, L"V");
+  } else {
+    DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, L"-----");
+  }
+}
+
+namespace {
+
+void DrawVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmware) {
+  Cell c;
+  if (!Begin(image, cells, index, c)) return;
+  const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
+  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, label);
+  const TRect v(c.r.Left + c.cv->TextWidth(label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
+  if (Online()) {
+    DriveIdentity id;
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      id = DrvLink().Identity;
+    }
+    Bold(c, true);
+    c.cv->Font->Color = kNavy;
+    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER,
+                   firmware ? std::to_wstring(id.FwMajor) + L"." + TwoDigits(id.FwMinor) + L"." + TwoDigits(id.FwBuild)
+                            : std::to_wstring(id.HardwareVersion));
+  } else {
+    c.cv->Font->Color = kGrey;
+    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, firmware ? L"--.--" : L"--");
+  }
+}
+
+}  // namespace
+
+void AfeDrawFirmwareCell(TImage* image, StbarCell** cells, uint16_t index) { DrawVersion(image, cells, index, true); }
+
+void AfeDrawHardwareCell(TImage* image, StbarCell** cells, uint16_t index) { DrawVersion(image, cells, index, false); }

@@ -39,3 +39,16 @@ void AfeStbarStateCell(TImage* image, StbarCell** cells, uint16_t index);
 // "ALLARME" (red for a fault, yellow for a warning, in the blink-on phase)
 // or "Drive OK".
 void AfeStbarAlarmCell(TImage* image, StbarCell** cells, uint16_t index);
+
+// The AFE main frame's own cells.
+// "USB-On" (lamp green) / "USB-Er" blinking red / "USB-Off".
+void AfeDrawLinkCell(TImage* image, StbarCell** cells, uint16_t index);
+// " AL - " / " WR - " + alarm name + " [n]" in the blink-on phase, "QRV OK",
+// "BootLoader Control", or the firmware download's progress in boot mode.
+void AfeDrawStateCell(TImage* image, StbarCell** cells, uint16_t index);
+// "DC-Bus" and the measured DC-bus voltage (status offset 24) with "V".
+void AfeDrawDcBusCell(TImage* image, StbarCell** cells, uint16_t index);
+// "Fir.: " major.minor.build ("00" padding) or "--.--".
+void AfeDrawFirmwareCell(TImage* image, StbarCell** cells, uint16_t index);
+// "HW.: " hardware version or "--".
+void AfeDrawHardwareCell(TImage* image, StbarCell** cells, uint16_t index);

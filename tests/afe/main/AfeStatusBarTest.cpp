@@ -233,4 +233,74 @@ TEST_F(AfeStatusBarTest, TheMainFramesThirdCellIsTheRunState) {
   AfeFrameMain->Shutdown();
 }
 
+// The frame's own cells: link, state, DC bus, firmware, hardware.
+TEST_F(AfeStatusBarTest, TheFramesCellsFollowTheLinkTheAlarmAndTheIdentity) {
+  ASSERT_NE(StartAfe(), nullptr);
+  ASSERT_NE(_AFE.Stbar, nullptr);
+  TRecordingCanvas rec(2000, 40);
+  TCanvas* saved = _AFE.Stbar->canvas;
+  _AFE.Stbar->canvas = &rec;
+  auto cell = [&](uint16_t i) {
+    rec.Clear();
+    _AFE.Stbar->RedrawCell(i);
+    return Of(rec);
+  };
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    DrvLink().Identity.FwMajor = 4;
+    DrvLink().Identity.FwMinor = 5;
+    DrvLink().Identity.FwBuild = 7;
+    DrvLink().Identity.HardwareVersion = 3;
+    const int16_t dc = 612;
+    std::memcpy(_AFE._AfeApp.Status.Bytes + 24, &dc, 2);
+  }
+
+  // No link.
+  Link(false, 0, 0);
+  EXPECT_EQ(cell(0).text, L"USB-Off");
+  EXPECT_EQ(cell(1).text, L"");
+  EXPECT_EQ(cell(3).text, L"DC-Bus-----");
+  EXPECT_EQ(cell(4).text, L"Fir.: --.--");
+  EXPECT_EQ(cell(4).colour, static_cast<TColor>(0x808080));
+  EXPECT_EQ(cell(5).text, L"HW.: --");
+
+  // Started, the drive silent: "USB-Er" blinks red.
+  Link(true, 0x10, 0);
+  EXPECT_EQ(cell(0).text, L"USB-Er");
+  EXPECT_EQ(cell(0).colour, kRed);
+  EXPECT_EQ(cell(0).lamp, kRed);
+  Link(true, 0, 0);
+  EXPECT_EQ(cell(0).text, L"");
+  EXPECT_EQ(cell(0).lamp, clBtnFace);
+
+  // Online and compatible, no alarm.
+  Link(true, LF0_LINK_UP | LF0_FW_COMPATIBLE, 0);
+  EXPECT_EQ(cell(0).text, L"USB-On");
+  EXPECT_EQ(cell(0).lamp, kLime);
+  const Drawn ok = cell(1);
+  EXPECT_EQ(ok.text, L"QRV OK");
+  EXPECT_EQ(ok.colour, clBlack);
+  EXPECT_EQ(ok.lamp, kLime);
+  EXPECT_EQ(cell(3).text, L"DC-Bus612V");
+  EXPECT_EQ(cell(4).text, L"Fir.: 4.05.07");
+  EXPECT_EQ(cell(4).colour, static_cast<TColor>(0x800000));
+  EXPECT_EQ(cell(5).text, L"HW.: 3");
+
+  // A fault and a warning in the blink-on phase, nothing in the off phase.
+  Link(true, LF0_LINK_UP | LF0_FW_COMPATIBLE, 0x01);
+  SetAlarmWord(1u << 2);
+  EXPECT_EQ(cell(1).text, L" AL - Sovracorrente [3]");
+  EXPECT_EQ(cell(1).colour, kRed);
+  EXPECT_EQ(cell(1).lamp, kRed);
+  SetAlarmWord(1u << 14);
+  EXPECT_EQ(cell(1).text, L" WR - WR-I2t Drive [15]");
+  EXPECT_EQ(cell(1).lamp, kYellow);
+  Link(true, LF0_LINK_UP | LF0_FW_COMPATIBLE, 0);
+  EXPECT_EQ(cell(1).text, L"");
+  EXPECT_EQ(cell(1).lamp, clBtnFace);
+
+  _AFE.Stbar->canvas = saved;
+  AfeFrameMain->Shutdown();
+}
+
 }  // namespace
