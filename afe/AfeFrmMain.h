@@ -10,6 +10,7 @@
 #include "core/forms/MainFrameShell.h"
 
 class TTreeNode;
+class TBitBtn;
 
 class TAfeFrameMain : public TMainFrameShell {
  public:
@@ -25,8 +26,15 @@ class TAfeFrameMain : public TMainFrameShell {
   void FrameShutdown() override;
   void FrameLanguage(unsigned lang) override;
 
+  // Shows the system-state window (not modal).
+  TBitBtn* BitBtn_stato;
+  void BitBtn_statoClick(TObject* Sender);
+
   void TreeView_menuChange(TObject* Sender, TTreeNode* Node);
   void TreeView_menuClick(TObject* Sender);
+
+ private:
+  void FreeAlarmWindow();
 
  protected:
   void StartLine(bool developerSwitch) override;
