@@ -23,6 +23,10 @@
 #include "platform/ui/Vcl.h"
 #include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
 #include "tests/support_pages/FakeMessageLayer.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -35,7 +39,9 @@ namespace pagetest {
 inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),      &Vc2frm_Input_Analog::Unit(),
                                       &Vc2frm_input_flt::Unit(),     &Vc2frm_limiti::Unit(),
                                       &Vc2frm_modo_allarmi::Unit(),  &Vc2frm_AlarmBits::Unit(),
-                                      &Vc2frm_demo_fieldbus::Unit(), &Vc2frm_demo_fieldbus_table::Unit()};
+                                      &Vc2frm_demo_fieldbus::Unit(), &Vc2frm_demo_fieldbus_table::Unit(),
+                                      &Vc2frm_CanDS402_stm::Unit(),  &Vc2frm_mdb_stm::Unit(),
+                                      &Vc2frm_PrfBus_stm::Unit(),    &Vc2frm_PrfNet_stm::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
