@@ -279,10 +279,17 @@ const wchar_t* PrfStateName(int16_t state) { return Pick(kPrfStates, 9, state); 
 
 void PrfBusPowerSequence() {
   const uint16_t z = Vc2ReportedStatusWord();
-  uint16_t w = static_cast<uint16_t>(Vc2BusControlWord(5) | 0x0400);
+  const uint16_t current = Vc2BusControlWord(5);
+  uint16_t w = static_cast<uint16_t>(current | 0x0400);
   uint8_t& flags = RemoteFlags();
   if (!(flags & kRemotePower) || (z & 0x0008)) {
-    if (!((z & 0x0040) && !(w & 0x0007))) Vc2SendBusControlWord(Bits(w, 0, 0x000F));
+    // Off: written again only while the word changes or the drive still
+    // reports one of bits 0..3 in the word it uses, so that a drive that
+    // never reaches switching on inhibited is not sent the same word every
+    // 20 ms.
+    const uint16_t off = Bits(w, 0, 0x000F);
+    const bool driveAgrees = (Vc2ReportedControlWord() & 0x000F) == 0;
+    if (!((z & 0x0040) && !(w & 0x0007)) && (off != current || !driveAgrees)) Vc2SendBusControlWord(off);
     flags = static_cast<uint8_t>(flags & ~(kRemotePower | kRemoteOperation));
     return;
   }

@@ -276,10 +276,15 @@ TEST_F(BusStatesTest, ProfibusPowerOnAndOperation) {
   _VxCm.BusControlState |= 0x04;
   Status(0x0040);
   EXPECT_EQ(Run(5), SentList{});
-  // Fault: off, requests dropped.
+  // Fault: off, requests dropped; written again only while the drive still
+  // reports bits 0..3 of the word it uses.
   Status(0x0008);
+  _VC2.Status.Byte10 = 0x0F;
   EXPECT_EQ(Run(5), SentList{W(0x0400)});
   EXPECT_EQ(_VxCm.BusControlState & 0x03, 0);
+  EXPECT_EQ(Run(5), SentList{W(0x0400)});
+  _VC2.Status.Byte10 = 0x00;
+  EXPECT_EQ(Run(5), SentList{});
 }
 
 TEST_F(BusStatesTest, ProfinetWritesItsWordOnlyWhenItChanges) {
