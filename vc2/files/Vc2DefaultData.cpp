@@ -537,6 +537,7 @@ void Vc2SetDefaultDriveData(uint8_t* img, uint8_t sizeCode, uint8_t voltageClass
   SetDefaultCanOpenImage(img, img[Vc2Fields::kCANopenNodeID.offset]);
   SetDefaultCiA402Image(img);
   PrfNetSectionDefaults(img);
+  SetDefaultPrfDrvSensorFormat(img);
   // PWM frequency and I2t time follow the live drive's size.
   const uint8_t shown = Vc2ConnectedSizeCode();
   Put(img, Vc2Fields::kFrequencyPWM.offset, 2, SizeRowWord(shown, 12));

@@ -27,6 +27,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/Stbar.h"
 #include "vc2/main/Vc2RemoteButtons.h"
+#include "vc2/main/logic/Vc2BusStates.h"
 #include "vc2/main/logic/Vc2IoImage.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -173,7 +174,7 @@ struct Vc2FrameServices {
   void (*ShowModbusToolbar)(int mode) = nullptr;
   // Customer-axis command word of the CANopen pages: stores it and writes
   // it when it differs from the value last written.
-  void (*SetCanPosCommandWord)(uint16_t word) = nullptr;
+  void (*SetCanPosCommandWord)(uint16_t word) = &Vc2SetCanPosCommandWord;
   // Cam editor: applies EditRightsWord while it is open (it knows whether
   // it is); called by ComposeEditRights.
   void (*ApplyCamEditRights)(uint16_t rights) = nullptr;

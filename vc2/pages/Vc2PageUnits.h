@@ -55,13 +55,13 @@ class TWinControl;
   STUB(Vc2frm_mdb_speed_main) STUB(Vc2frm_mdb_speed_aux) STUB(Vc2frm_mdb_speed_rampe)          \
   STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
   STUB(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \
-  STUB(Vc2frm_mdb_cam_sga) STUB(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) STUB(Vc2frm_mdb_control)  \
+  STUB(Vc2frm_mdb_cam_sga) BUILT(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) STUB(Vc2frm_mdb_control)  \
   STUB(Vc2frm_mdb_input)                                                                       \
   /* CANopen and EtherCAT */                                                                   \
   BUILT(Vc2frm_CanDS301) BUILT(Vc2frm_CanDS301_Dat_Com) BUILT(Vc2frm_CanDS301_Emerg_Store)        \
   BUILT(Vc2frm_AlarmBits) BUILT(Vc2frm_CanDS301_RPDO_Map) BUILT(Vc2frm_CanDS301_TPDO_Map)         \
   STUB(Vc2frm_CanDS301_ECat_SyncMan_PDO) STUB(Vc2frm_CanDS301_ECat_SMSyncro)                   \
-  STUB(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) STUB(Vc2frm_CanDS402_Factor)            \
+  BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) STUB(Vc2frm_CanDS402_Factor)            \
   STUB(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
   STUB(Vc2frm_CanDS402_TouchProbe) STUB(Vc2frm_CanDS402_Position) STUB(Vc2frm_CanDS402_modulo) \
   STUB(Vc2frm_CanDS402_Pos_Inx_Tac) STUB(Vc2frm_CanDS402_Homing) STUB(Vc2frm_CanDS402_Profile_Vel) \
@@ -72,14 +72,14 @@ class TWinControl;
   STUB(Vc2frm_Ecat_SyncManager)                                                                \
   /* Profinet, Profibus, PROFIdrive */                                                         \
   STUB(Vc2frm_PrfNet_ComDat) STUB(Vc2frm_PrfNet_IM) STUB(Vc2frm_PrfNet_DU_Ident)               \
-  STUB(Vc2frm_PrfNet_DO_Ident) STUB(Vc2frm_PrfNet_AccServ) STUB(Vc2frm_PrfNet_stm)             \
+  STUB(Vc2frm_PrfNet_DO_Ident) STUB(Vc2frm_PrfNet_AccServ) BUILT(Vc2frm_PrfNet_stm)             \
   STUB(Vc2frm_PrfNet_Ctrl) STUB(Vc2frm_PrfNet_Ctrl_Var) STUB(Vc2frm_PrfNet_MapActive)          \
   STUB(Vc2frm_PrfNet_MapCustom) STUB(Vc2frm_PrfNet_MapExtend) STUB(Vc2frm_PrfDrv_FaultBuf)     \
   STUB(Vc2frm_PrfDrv_factor) STUB(Vc2frm_PrfNet_input) STUB(Vc2frm_PrfDrv_PosFdBInter_stm)     \
   STUB(Vc2frm_PrfDrv_Sensor_Ctrl) STUB(Vc2frm_PrfDrv_SensorFormat) STUB(Vc2frm_PrfDrv_TouchProbe) \
   STUB(Vc2frm_PrfNet_Vel_Mode) STUB(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
   STUB(Vc2frm_PrfNet_Pos_Inx_Tac) STUB(Vc2frm_PrfDrv_jog)                                      \
-  STUB(Vc2frm_PrfBus_DU_Ident) STUB(Vc2frm_PrfBus_stm) STUB(Vc2frm_PrfBus_Ctrl)                \
+  STUB(Vc2frm_PrfBus_DU_Ident) BUILT(Vc2frm_PrfBus_stm) STUB(Vc2frm_PrfBus_Ctrl)                \
   STUB(Vc2frm_PrfBus_Ctrl_Var) STUB(Vc2frm_PrfBus_Media) STUB(Vc2frm_PrfBus_input)             \
   STUB(Vc2frm_PrfBus_Vel_Digit) STUB(Vc2frm_PrfBus_Vel_Analog) STUB(Vc2frm_PrfBus_Pos)         \
   STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) STUB(Vc2frm_PrfBus_Torque)      \

@@ -30,6 +30,10 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -47,7 +51,10 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),      &Vc2frm_Inp
                                       &Vc2frm_CanDS301_Emerg_Store::Unit(), &Vc2frm_CanDS301_RPDO_Map::Unit(),
                                       &Vc2frm_CanDS301_TPDO_Map::Unit(),
                                       &Vc2frm_CanDS402_Ctrl::Unit(), &Vc2frm_mdb_ctrl::Unit(),
-                                      &Vc2frm_EIP_Ctrl::Unit()};
+                                      &Vc2frm_EIP_Ctrl::Unit(),
+                                      &Vc2frm_CanDS402_stm::Unit(),  &Vc2frm_mdb_stm::Unit(),
+                                      &Vc2frm_PrfBus_stm::Unit(),    &Vc2frm_PrfNet_stm::Unit()};
+
 
 class PageTest : public ::testing::Test {
  protected:

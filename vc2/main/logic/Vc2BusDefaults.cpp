@@ -292,3 +292,23 @@ void Vc2SetDefaultEipMap(uint8_t* image) {
   // Custom control type 3 (positioner).
   Vc2PutImageValue(image, kCustomControl.offset, 2, 3);
 }
+
+void SetDefaultPrfDrvSensorFormat(uint8_t* image) {
+  if (!image) return;
+  // Bytes 0x12, 0x51, 0, 0.
+  byteorder::PutLe32(image + kSensorFormatHeader.offset, 0x00005112u);
+  uint32_t type = byteorder::Le32(image + kSensorType_7912.offset);
+  const bool linear = byteorder::Le16(image + kTypeMotor.offset) == 1;
+  type = (type & ~(0x00000007u | (1u << 29))) | (linear ? 1u : 0u) | (3u << 30);
+  byteorder::PutLe32(image + kSensorType_7912.offset, type);
+  byteorder::PutLe32(image + kSensorResolution_7916.offset, 65536u);
+  byteorder::PutLe32(image + kSensorResolution_7956.offset, 65536u);
+  byteorder::PutLe32(image + kShiftFactorGxXIST1_7920.offset, 0);
+  byteorder::PutLe32(image + kShiftFactorGxXIST3_7924.offset, 0);
+  const uint16_t feedback = byteorder::Le16(image + kFeedbackType.offset);
+  const uint16_t turnsBits = byteorder::Le16(image + kBitMultiTurn_210.offset);
+  // The shift count is taken modulo 32, so that no drive value shifts
+  // past the word.
+  const uint32_t revolutions = feedback == 3 && turnsBits != 0 ? (1u << (turnsBits % 32u)) : 0u;
+  byteorder::PutLe32(image + kDeterminableAbsoluteRevolutions_7928.offset, revolutions);
+}

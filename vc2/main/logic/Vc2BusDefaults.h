@@ -72,6 +72,15 @@ extern const uint16_t PnSetPointDefault[9];
 extern const uint16_t PnActualDefault[7];
 const char* PrfNetDefaultStationName(unsigned driveModel);
 
+// PROFIdrive sensor format (parameter 979, image 7908..7991) from the
+// image's own motor and feedback settings: header 0x5112 (structure 1.2,
+// one sensor, five indices), sensor 1 rotary or linear by the motor type
+// and valid, resolutions 65536, sensor 1 shift factors 0, and its
+// determinable revolutions 2^(multi-turn bits) for a multi-turn absolute
+// feedback (type 3), else 0. Sensor 2's type, shift factors and revolutions
+// and the reserved elements stay as they are.
+void SetDefaultPrfDrvSensorFormat(uint8_t* image);
+
 // EtherNet/IP assembly map (image 5864..5981): input settings, the default
 // output (13 ids) and input (9 ids) lists with their counts, custom control
 // type 3.

@@ -51,6 +51,17 @@ const Names4 kPrfNetNames[kPrfNetModeCount] = {
     {L"[-8]Zettatura", L"[-8]Yarn winding", L"[-8]Ourdissage", L"[-8]整经"},
 };
 
+constexpr int16_t kPrfBusModes[kPrfBusModeCount] = {1, 2, -1, -2, -3, -4};
+
+const Names4 kPrfBusNames[kPrfBusModeCount] = {
+    {L"[ 1]Velocità digitale", L"[ 1]Digital speed", L"[ 1]Vitesse numérique", L"[ 1]数字速度"},
+    {L"[ 2]Posizionatore", L"[ 2]Positioner", L"[ 2]Positionneur", L"[ 2]定位器"},
+    {L"[-1]Velocità analogica", L"[-1]Analog speed", L"[-1]Vitesse analogique", L"[-1]模拟速度"},
+    {L"[-2]Coppia digitale", L"[-2]Digital torque", L"[-2]Couple numérique", L"[-2]数字转矩"},
+    {L"[-3]Coppia analogica", L"[-3]Analog torque", L"[-3]Couple analogique", L"[-3]模拟转矩"},
+    {L"[-4]ServoPressa", L"[-4]ServoPress", L"[-4]Servo-presse", L"[-4]伺服压机"},
+};
+
 // ---- Emergency codes ------------------------------------------------------------------
 
 // Alarm i sends code i; alarms 4, 5 and 10 send no emergency (0).
@@ -89,6 +100,15 @@ const wchar_t* PrfNetModeNameLang(unsigned index, unsigned lang) {
   return Pick(kPrfNetNames, kPrfNetModeCount, index, lang);
 }
 const wchar_t* PrfNetModeName(unsigned index) { return PrfNetModeNameLang(index, UiLang()); }
+
+uint16_t PrfBusModeToIndex(int16_t mode) { return IndexOf(kPrfBusModes, mode, 0); }
+
+int16_t PrfBusIndexToMode(uint16_t index) { return index < kPrfBusModeCount ? kPrfBusModes[index] : int16_t{1}; }
+
+const wchar_t* PrfBusModeNameLang(unsigned index, unsigned lang) {
+  return Pick(kPrfBusNames, kPrfBusModeCount, index, lang);
+}
+const wchar_t* PrfBusModeName(unsigned index) { return PrfBusModeNameLang(index, UiLang()); }
 
 int EmcyCodeToAlarmIndex(uint32_t code) {
   if (code == 0 || code > 0xFFFF) return -1;

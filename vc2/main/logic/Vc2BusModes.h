@@ -41,6 +41,19 @@ int16_t PrfNetIndexToMode(uint16_t index);
 const wchar_t* PrfNetModeName(unsigned index);
 const wchar_t* PrfNetModeNameLang(unsigned index, unsigned lang);
 
+// ---- Profibus operating modes (the same field) -------------------------------------
+
+constexpr unsigned kPrfBusModeCount = 6;
+
+// 1 for 2, 2..5 for -1..-4, 0 for any other mode (1 and -5 included: the
+// mode lists have six entries, so no mode gives an index past them).
+uint16_t PrfBusModeToIndex(int16_t mode);
+// The mode of a list index; 1 for an index not listed.
+int16_t PrfBusIndexToMode(uint16_t index);
+// "[ 1]Digital speed" .. "[-4]ServoPress"; "-----" from kPrfBusModeCount on.
+const wchar_t* PrfBusModeName(unsigned index);
+const wchar_t* PrfBusModeNameLang(unsigned index, unsigned lang);
+
 // ---- CANopen emergency codes --------------------------------------------------------
 
 constexpr unsigned kEmcyAlarmCount = 32;

@@ -10,6 +10,7 @@
 #include "links/netifx.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2BusControl.h"
+#include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ class PowerTest : public Vc2FrameTest {
   }
   void TearDown() override {
     DrvClearQueue();
-    g_Vc2PowerSequences = Vc2PowerSequenceTable{};
+    // The table the program binds at start.
+    Vc2InitPowerSequences();
     g_MainFormServices.ShowFlashRx = nullptr;
     g_MainFormServices.TakeFirmwareMismatch = nullptr;
     Vc2FrameTest::TearDown();

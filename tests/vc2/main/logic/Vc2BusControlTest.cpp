@@ -6,6 +6,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "vc2/main/logic/Vc2BusControl.h"
+#include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ class BusControlTest : public Vc2LogicTest {
   void TearDown() override {
     DrvClearQueue();
     LinkQueueClose();
-    g_Vc2PowerSequences = Vc2PowerSequenceTable{};
+    // The table the program binds at start.
+    Vc2InitPowerSequences();
     Vc2LogicTest::TearDown();
   }
   static void Source(uint16_t cs) { _VxCm._DrvAfeCm.ControlSource[0] = cs; }

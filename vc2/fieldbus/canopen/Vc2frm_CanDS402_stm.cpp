@@ -1,0 +1,68 @@
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
+
+#include <cstring>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "vc2/main/Vc2StateDiagram.h"
+#include "vc2/main/logic/Vc2BusStates.h"
+
+namespace {
+
+const LangText4 kErrorCode = {{L"Codice errore", L"Error code", L"code d'erreur", L"错误代码"}};
+
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kErrorCode)};
+Vc2PageUnit g_unit{"Vc2frm_CanDS402_stm", Vc2MakeFrame<TVC2Frame_CanDS402_stm>, {&g_watch}};
+
+uint16_t ImageWord(const TVC2PageFrame* f) { return f->ImageU16(Vc2Fields::kErrorCode.offset); }
+
+}  // namespace
+
+TVC2Frame_CanDS402_stm::TVC2Frame_CanDS402_stm(TComponent* owner, uint8_t view)
+    : TVc2StatePageFrame(owner, view, 520, 450) {
+  Panel_can_error_code_str = NewRowPanel(GroupBox_state_machine, 28);
+  Panel_can_error_code_str->Align = alBottom;
+  Panel_can_error_code_dat = new TPanel(this);
+  Panel_can_error_code_dat->Parent = Panel_can_error_code_str;
+  Panel_can_error_code_dat->Align = alRight;
+  Panel_can_error_code_dat->Width = 104;
+  Panel_can_error_code_dat->BevelOuter = bvLowered;
+  Panel_can_error_code_dat->ParentColor = false;
+  Panel_can_error_code_dat->Color = clWhite;
+  Panel_can_error_code_dat->Alignment = taRightJustify;
+}
+
+int16_t TVC2Frame_CanDS402_stm::Decode(uint16_t status, uint16_t) const { return CiA402DecodeState(status); }
+
+const wchar_t* TVC2Frame_CanDS402_stm::StateName(int16_t state) const {
+  // State 0 is the diagram's "Start" box.
+  return state == 0 ? L"Start" : CiA402StateName(state);
+}
+
+void TVC2Frame_CanDS402_stm::Draw(int16_t state, uint16_t, bool active) {
+  DrawCia402StateDiagram(Image_block_control, static_cast<uint16_t>(state < 0 ? 0 : state), active);
+}
+
+void TVC2Frame_CanDS402_stm::TextsPage() {
+  TVc2StatePageFrame::TextsPage();
+  Panel_can_error_code_str->Caption = UnicodeString(L"[603Fh,0] ") + Tx(kErrorCode);
+}
+
+void TVC2Frame_CanDS402_stm::LoadExtra() {
+  g_watch.SeedReadBack();
+  Panel_can_error_code_dat->Caption = Vc2HexWord(ImageWord(this));
+}
+
+void TVC2Frame_CanDS402_stm::RefreshExtra() {
+  const void* rb = ReadBack(Image() + Vc2Fields::kErrorCode.offset);
+  if (!rb) return;
+  uint16_t v;
+  std::memcpy(&v, rb, 2);
+  if (v == ImageWord(this) && Panel_can_error_code_dat->Caption() != kVc2NoValue) return;
+  SetImageU16(Vc2Fields::kErrorCode.offset, v);
+  Panel_can_error_code_dat->Caption = Vc2HexWord(v);
+}
+
+void TVC2Frame_CanDS402_stm::BlankExtra() { Panel_can_error_code_dat->Caption = kVc2NoValue; }
+
+VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_stm, g_unit)
