@@ -178,8 +178,9 @@ struct _UsbFlshDat {
   uint32_t ImageSize;
   uint32_t ZoneBase;
   uint32_t ZoneTop;
-  uint32_t ProgrammingSeconds;
-  uint32_t ProgrammingStartTick;
+  // Set by the link thread when a run starts, counted on by the window.
+  std::atomic<uint32_t> ProgrammingSeconds;
+  std::atomic<uint32_t> ProgrammingStartTick;
   uint32_t BlinkTick;
   uint8_t BlinkState;
   uint8_t ProgrammingShown;
@@ -345,8 +346,9 @@ struct Vc1FlashDataRecord {
   uint8_t ContainerHeader[256];          // deciphered after a .cdx read
   static constexpr std::size_t kRecords = 2400;
   Vc1FlashRecord Records[kRecords];
-  uint32_t ProgrammingSeconds;
-  uint32_t ProgrammingTickBase;
+  // Reset by the link thread when a write starts, counted on by the window.
+  std::atomic<uint32_t> ProgrammingSeconds;
+  std::atomic<uint32_t> ProgrammingTickBase;
   uint32_t BlinkTick;
   uint8_t BlinkState;
   uint8_t RunFlag;
@@ -359,7 +361,7 @@ struct Vc1FlashDataRecord {
   uint32_t VerifyAddress;
   uint16_t VerifyChunk;
   std::atomic<uint32_t> FlashErrorBits;
-  uint32_t FlashErrorBitsReported;
+  std::atomic<uint32_t> FlashErrorBitsReported;  // window's; the link thread clears the verify bit
   uint32_t BootProgramOffset;
   uint32_t ChunkLength;
   uint16_t ReloadCountdown;
@@ -375,8 +377,8 @@ struct Vc1FlashDataRecord {
   std::atomic<uint8_t> CdxState;
   std::atomic<uint8_t> CdxFlags;
   std::atomic<uint32_t> CdxTick;
-  uint32_t CheckStartTick;
-  uint32_t CheckWaitedMs;
+  uint32_t CheckStartTick;               // set before the check mode is asked for
+  std::atomic<uint32_t> CheckWaitedMs;   // link thread's, shown by the window
 };
 
 struct Vc1Record {

@@ -181,10 +181,15 @@ void ComxWriteVarByOffset(const ComxLine& line, uint32_t offset, uint32_t length
   ComxWriteImageRange(line, line.image[0] + offset, static_cast<uint16_t>(length), store);
 }
 
-void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t) {
-  if (!DrvLinkReady()) return;
+namespace {
+
+// The next chunk of the transfer as a message, or null (no chunk left,
+// nothing valid to send). Called under line.lock: the descriptor's offsets
+// and chunk length are set on the user-interface thread when a write starts
+// and moved on by the link thread when a chunk is answered.
+LinkMessage* ChunkMessageLocked(const ComxLine& line, TransferDescriptor& t) {
   // The range must lie in the staging image and the chunk inside the range.
-  if (t.EndOffset > kImageSize || t.StartOffset > t.CurrentOffset || t.CurrentOffset >= t.EndOffset) return;
+  if (t.EndOffset > kImageSize || t.StartOffset > t.CurrentOffset || t.CurrentOffset >= t.EndOffset) return nullptr;
   const uint32_t max = Ethernet() ? line.chunkMaxEthernet : line.chunkMax;
   const uint32_t left = t.EndOffset - t.CurrentOffset;
   uint32_t chunk;
@@ -200,7 +205,7 @@ void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t) {
   }
   if (t.CurrentOffset == t.StartOffset) flags |= 0x01;
   LinkMessage* m = ComxNewMessage(CMD_WRITE_BLOCK, static_cast<uint16_t>(chunk + 7));
-  if (!m) return;
+  if (!m) return nullptr;
   t.ChunkLength = chunk;
   PutBe16(m->data + 2, t.CurrentOffset);
   PutBe16(m->data + 4, chunk);
@@ -208,7 +213,19 @@ void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t) {
   const uint8_t* staging = t.StagingImage ? t.StagingImage : t.Staging;
   std::memcpy(m->data + 7, staging + t.CurrentOffset, chunk);
   if (line.exclusiveChunks) m->flags |= MSG_EXCLUSIVE;
-  DrvEnqueue(m, 0);
+  return m;
+}
+
+}  // namespace
+
+void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t) {
+  if (!DrvLinkReady()) return;
+  LinkMessage* m;
+  {
+    std::lock_guard<std::mutex> lk(line.lock);
+    m = ChunkMessageLocked(line, t);
+  }
+  if (m) DrvEnqueue(m, 0);
 }
 
 void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t length, bool store) {
@@ -223,24 +240,29 @@ void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t lengt
     return;
   }
   TransferDescriptor& t = line.transfer;
-  t.Flags.store(store ? 0x01 : 0x00);
-  t.StartOffset = static_cast<uint32_t>(off);
-  t.EndOffset = t.StartOffset + length;
-  t.TotalLength = length;
-  t.LengthCopy = length;
-  t.CurrentOffset = t.StartOffset;
-  t.ChunkLength = 0;
-  t.Progress.store(0);
-  t.Callback = nullptr;
-  t.StagingImage = nullptr;
+  LinkMessage* first = nullptr;
   {
+    // One block under the lock: the reply to an earlier write's chunk,
+    // handled on the link thread meanwhile, sees the old range or the new
+    // one whole.
     std::lock_guard<std::mutex> lk(line.lock);
+    t.Flags.store(store ? 0x01 : 0x00);
+    t.StartOffset = static_cast<uint32_t>(off);
+    t.EndOffset = t.StartOffset + length;
+    t.TotalLength = length;
+    t.LengthCopy = length;
+    t.CurrentOffset = t.StartOffset;
+    t.ChunkLength = 0;
+    t.Progress.store(0);
+    t.Callback = nullptr;
+    t.StagingImage = nullptr;
     std::memcpy(t.Staging + off, line.image[0] + off, length);
+    // The range counts as done only once its last chunk is answered; an
+    // empty range has nothing to send.
+    t.Done.store(length == 0 ? 1 : 0);
+    if (length && DrvLinkReady()) first = ChunkMessageLocked(line, t);
   }
-  // The range counts as done only once its last chunk is answered; an
-  // empty range has nothing to send.
-  t.Done.store(length == 0 ? 1 : 0);
-  if (length) ComxWriteBlockChunk(line, t);
+  if (first) DrvEnqueue(first, 0);
 }
 
 uint16_t ComxReadCount(const ComxLine& line, uint16_t count) {
@@ -549,15 +571,20 @@ void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length)
 
 void ComxOnWriteBlock(const ComxLine& line) {
   TransferDescriptor& t = line.transfer;
-  // Only the answer to a chunk that is out moves the transfer on.
-  if (t.ChunkLength == 0 || t.Done.load()) return;
-  t.CurrentOffset += t.ChunkLength;
-  t.ChunkLength = 0;
-  if (t.CurrentOffset - t.StartOffset < t.TotalLength) {
-    ComxWriteBlockChunk(line, t);
-  } else {
-    t.Done.store(1);
+  LinkMessage* next = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(line.lock);
+    // Only the answer to a chunk that is out moves the transfer on.
+    if (t.ChunkLength == 0 || t.Done.load()) return;
+    t.CurrentOffset += t.ChunkLength;
+    t.ChunkLength = 0;
+    if (t.CurrentOffset - t.StartOffset >= t.TotalLength) {
+      t.Done.store(1);
+      return;
+    }
+    if (DrvLinkReady()) next = ChunkMessageLocked(line, t);
   }
+  if (next) DrvEnqueue(next, 0);
 }
 
 void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length) {

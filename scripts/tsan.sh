@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Every test program that runs a link thread against a simulated drive,
-# under ThreadSanitizer in build-tsan/ (slow: not part of ./test.sh). Each
-# program runs whole, in one process. Fails on any race report outside
-# Qt's own threads (scripts/tsan.supp); the logs stay in build-tsan/tsan-logs/.
+# Every test program that starts threads of ours (the link threads against a
+# simulated drive, the queue and thread classes below them, the one-job
+# thread) under ThreadSanitizer in build-tsan/ (slow: not part of
+# ./test.sh). Each program runs whole, in one process. Exit 1 on any
+# ThreadSanitizer report or failed test; the logs stay in
+# build-tsan/tsan-logs/. scripts/tsan.supp only silences what system
+# libraries do among their own threads, never a frame of ours.
 #
 # FVS_JOBS: build jobs and programs run at once (default 4). Extra
 # arguments: test program names to run (default: all below).
@@ -13,15 +16,16 @@ scripts/install-deps.sh
 # The programs that link a simulated drive (tests/sim): their tests start
 # the USB, Ethernet or serial link threads. Then the ones whose tests stand
 # in for a link thread: the send queue and handlers, the thread and event
-# classes the links run on, the USB, serial and UDP layers below them.
+# classes the links run on, the USB, serial and UDP layers below them, the
+# one-job thread and the link records shared across threads.
 programs=(
   test_links_usb test_links_eth test_links_vc1 test_links_ethforms
-  test_vc2_frame test_vc2_pages test_vc2_files_frame test_vc2_postest test_vc2_commissioning
-  test_vc2_firstuse
+  test_vc2_frame test_vc2_fieldbus_frame test_vc2_pages test_vc2_files_frame test_vc2_postest
+  test_vc2_commissioning test_vc2_firstuse
   test_flash test_flash_vc1 test_flash_forms test_flash_forms_vc1
   test_scope test_scope_oscx test_scope_oscxpid test_scope_vc2frame
   test_sim_selftest test_sim_vc2
-  test_links_msg test_platform_sys test_platform_io
+  test_links_msg test_platform_sys test_platform_io test_core_prcsvx test_core
 )
 [ $# -gt 0 ] && programs=("$@")
 
@@ -37,12 +41,40 @@ logs=build-tsan/tsan-logs
 rm -rf "$logs"
 mkdir -p "$logs" "$FVS_TEST_TMP"
 
+# Address-space randomisation off for the programs: the sanitizer's fixed
+# memory layout collides with the wide randomisation of newer kernels
+# ("unexpected memory mapping").
+norandom=()
+if command -v setarch > /dev/null && setarch "$(uname -m)" -R true 2> /dev/null; then
+  norandom=(setarch "$(uname -m)" -R)
+fi
+export NORANDOM="${norandom[*]}"
+
+# Test cases left out under the sanitizer, each with why: cases that wait a
+# fixed real time for another thread or process, which the sanitizer's
+# slowdown (5-15 times) can outlast. Their figures hold in ./test.sh.
+skipped_cases() {
+  case $1 in
+    # The drives' answers to a search are awaited a fixed time; slowed down,
+    # an answer misses it, the page's drive list changes and is drawn again.
+    test_vc2_frame) echo "--gtest_filter=-Vc2IdleTest.OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFindsTheSameOnes" ;;
+  esac
+}
+export -f skipped_cases
+
 run_one() {
-  local name=$1 prog
+  local name=$1 prog filter
   prog=$(find build-tsan/tests -type f -executable -name "$name" | head -1)
+  filter=$(skipped_cases "$name")
   set +e
-  "$prog" > "build-tsan/tsan-logs/$name.log" 2>&1
-  echo $? > "build-tsan/tsan-logs/$name.rc"
+  if [ -z "$prog" ]; then
+    echo "no program $name in build-tsan/tests" > "build-tsan/tsan-logs/$name.log"
+    echo 127 > "build-tsan/tsan-logs/$name.rc"
+  else
+    # shellcheck disable=SC2086
+    $NORANDOM "$prog" $filter > "build-tsan/tsan-logs/$name.log" 2>&1
+    echo $? > "build-tsan/tsan-logs/$name.rc"
+  fi
   set -e
 }
 export -f run_one
@@ -51,7 +83,7 @@ printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 rc=0
 for name in "${programs[@]}"; do
   log=$logs/$name.log
-  code=$(cat "$logs/$name.rc")
+  code=$(cat "$logs/$name.rc" 2> /dev/null || echo none)
   if [ "$code" = 0 ] && ! grep -q -E 'WARNING: ThreadSanitizer|^\[  FAILED  \]' "$log"; then
     printf '%-28s ok\n' "$name"
   else

@@ -974,7 +974,7 @@ bool Vc1FlashAutoOpen() {
 }
 
 bool Vc1FlashCheckWaiting(uint32_t& waitedMs) {
-  waitedMs = F().CheckWaitedMs;
+  waitedMs = F().CheckWaitedMs.load();
   return (F().FlashStatusBits.load() & VC1_FS_WAITING) != 0;
 }
 

@@ -100,9 +100,11 @@ void Warn(const UnicodeString& text) {
 void PutU16(uint8_t* img, uint32_t off, uint16_t v) { byteorder::PutLe16(img + off, v); }
 uint16_t GetU16(const uint8_t* img, uint32_t off) { return byteorder::Le16(img + off); }
 
-// Fills the descriptor for a range of the staging copy.
+// Fills the descriptor for a range of the staging copy (under the image
+// lock: the link thread moves the range on when a chunk is answered).
 void SetRange(uint32_t start, uint32_t end, uint8_t flags, void (*callback)()) {
   TransferDescriptor& t = Xfer();
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   t.StagingImage = nullptr;
   t.Flags.store(flags);
   t.StartOffset = start;
@@ -522,19 +524,20 @@ void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
   TransferDescriptor& t = Xfer();
   // A data transfer in flight owns the descriptor.
   if (Running) return;
-  if ((t.Flags.load() & kFlagGenericChoice) && !(Settings.Vc2Options & OPT_OVERWRITE_GENERIC)) {
+  {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(t.Staging + 1424, _VC2.DriveImage[0] + 1424, 32);
+    if ((t.Flags.load() & kFlagGenericChoice) && !(Settings.Vc2Options & OPT_OVERWRITE_GENERIC))
+      std::memcpy(t.Staging + 1424, _VC2.DriveImage[0] + 1424, 32);
+    t.CurrentOffset = t.StartOffset;
+    t.ChunkLength = 0;
+    t.Progress.store(0);
+    t.Done.store(0);
   }
-  t.CurrentOffset = t.StartOffset;
-  t.Progress.store(0);
-  t.Done.store(0);
   GaugeCount = 0xFFFFFFFF;
   Image_cgauge->Position = 0;
   SetStateLine(Tx(kTxtWriting), clRed);
   Finished = false;
   LinkFlagClear(1, LF1_BLOCK1);
-  t.ChunkLength = 0;
   DrvWriteBlockChunk(t);
   DrvRequestBlock(1);
   Running = true;
@@ -668,7 +671,11 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
     if (DrvIsQueued(CMD_WRITE_BLOCK)) return;
     FirstChunkPending = false;
     LinkFlagClear(1, LF1_BLOCK1);
-    t.ChunkLength = 0;
+    {
+      // A late answer to the size code's write must not move the block on.
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      t.ChunkLength = 0;
+    }
     DrvWriteBlockChunk(t);
     DrvRequestBlock(1);
     return;

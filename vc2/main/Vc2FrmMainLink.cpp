@@ -1527,7 +1527,7 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(image, _VC2.DriveImage[0], sizeof image);
     st = _VC2.Status;
-    snap.OperatingClass = Vc2OperatingClass(_VC2.DriveImage[0]);
+    snap.OperatingClass = Vc2OperatingClassUnderLock(_VC2.DriveImage[0]);
   }
   snap.Image = image;
   snap.Model = Vc2DriveModel();

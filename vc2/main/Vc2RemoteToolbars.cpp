@@ -488,7 +488,7 @@ void TVC2FrameMain::LayoutRemoteToolbars() {
     unsigned cls;
     {
       std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      cls = Vc2OperatingClass(_VC2.DriveImage[0]);
+      cls = Vc2OperatingClassUnderLock(_VC2.DriveImage[0]);
     }
     for (unsigned n = 0; n < 11; ++n) {
       unsigned k = 0;

@@ -9,6 +9,7 @@
 #include "core/forms/FormxMain.h"
 #include "flash/forms/DevFlashDraw.h"
 #include "flash/forms/VC1FlashSH7047.h"
+#include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "sim/vc1/SimVc1.h"
 #include "tests/flash/vc1/Vc1FlashFixture.h"
@@ -442,7 +443,9 @@ TEST_F(Vc1FlashEndToEnd, NoDriveForFiveSecondsLeadsToTheBootModeQuestion) {
   EXPECT_LE(waited, kVc1CheckMaxMs);
   Tick();
   EXPECT_EQ(Line(1), L"Comunication verify");
-  img().CheckStartTick = GetTickCount() - 6000;
+  // Six seconds pass on the clock the link thread reads (the test does not
+  // rewrite the check's start tick under it).
+  FakeTickClock clock(GetTickCount() + 6000);
   boxes_.Answers.push_back(IDNO);
   ASSERT_TRUE(Pump([&] { return !boxes_.Calls.empty(); }));
   EXPECT_NE(boxes_.Last().Text.find(L"boot mode"), UnicodeString::npos);

@@ -153,7 +153,7 @@ TEST_F(Vc1CdxLink, TheCheckHandsAFittingDriveToTheBootMode) {
   ASSERT_TRUE(LoadImage(0, 0x400));
   Run(2);
   ASSERT_TRUE(WaitUntil([] { return _VC1.Link.LinkMode.load() == 0; }, kLong));
-  EXPECT_EQ(img().CheckWaitedMs, kVc1CheckMaxMs);
+  EXPECT_EQ(img().CheckWaitedMs.load(), kVc1CheckMaxMs);
   EXPECT_EQ(img().FlashStatusBits.load() & VC1_FS_INCOMPATIBLE, 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(Vc1CdxLink, WithNoDriveTheCheckWaitsThenAsksBeforeTheBootMode) {
   clock.Advance(6000);
   ASSERT_TRUE(WaitUntil([&] { return (img().FlashStatusBits.load() & VC1_FS_ASK_BOOT) != 0; }, kLong));
   EXPECT_EQ(img().FlashStatusBits.load() & VC1_FS_WAITING, 0);
-  EXPECT_EQ(img().CheckWaitedMs, kVc1CheckMaxMs);
+  EXPECT_EQ(img().CheckWaitedMs.load(), kVc1CheckMaxMs);
   Sleep(200);
   EXPECT_EQ(_VC1.Link.RequestedMode.load(), 2);
 }

@@ -1,5 +1,7 @@
 // Request builders: bytes on the wire, guards and the block-write chunking.
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "MsgFixture.h"
 #include "core/Crc16.h"
@@ -352,6 +354,51 @@ TEST_F(BlockWriteTest, RangeWriteRefusals) {
   // 1013 bytes on USB: one chunk with first, last and (NoSave) no store.
   DrvWriteImageRangeNoSave(&_VC2.DriveImage[0][10], 1013);
   EXPECT_EQ(Take()[6], 0x03);
+}
+
+// The user-interface thread starts writes while the link thread answers the
+// chunks of the one before (a page sending several values in a row): each
+// chunk that goes out lies whole inside one written range and carries that
+// range's bytes, never offsets of one range with the length of another.
+TEST_F(BlockWriteTest, WritesStartedWhileTheLinkAnswersChunksStayWhole) {
+  Settings.DeviceType = 2;
+  struct Range {
+    uint32_t at, length;
+  };
+  const Range ranges[] = {{1000, 1400}, {3000, 100}, {5000, 2000}};
+  for (uint32_t i = 0; i < kVc2ImageSize; ++i) _VC2.DriveImage[0][i] = static_cast<uint8_t>(i * 13 + (i >> 8));
+  std::atomic<bool> stop{false};
+  std::vector<Bytes> sent;
+  std::thread link([&] {
+    // What the link thread does with each request: send it, hand the
+    // answer to the reply handlers.
+    for (;;) {
+      const Bytes m = Take();
+      if (m.size() >= 7 && MsgType(m.data(), Dt()) == CMD_WRITE_BLOCK) {
+        sent.push_back(m);
+        Dispatch(Reply(CMD_WRITE_BLOCK, {0}));
+        continue;
+      }
+      if (stop.load()) break;  // the last write's chunks are all out
+      std::this_thread::yield();
+    }
+  });
+  for (int round = 0; round < 300; ++round) {
+    const Range& r = ranges[round % 3];
+    DrvWriteImageRange(&_VC2.DriveImage[0][r.at], static_cast<uint16_t>(r.length));
+    if (round % 7 == 0) Sleep(1);
+  }
+  stop.store(true);
+  link.join();
+  ASSERT_FALSE(sent.empty());
+  for (const Bytes& m : sent) {
+    const uint32_t at = Be(m, 2), length = Be(m, 4);
+    ASSERT_EQ(m.size(), length + 7u);
+    bool inside = false;
+    for (const Range& r : ranges) inside |= at >= r.at && at + length <= r.at + r.length;
+    ASSERT_TRUE(inside) << "chunk at " << at << " of " << length;
+    EXPECT_EQ(Bytes(m.begin() + 7, m.end()), Bytes(_VC2.DriveImage[0] + at, _VC2.DriveImage[0] + at + length));
+  }
 }
 
 TEST_F(BlockWriteTest, ChunkOutsideTheStagingImageIsNotBuilt) {

@@ -1,6 +1,7 @@
 #include "vc2/main/logic/Vc2InputRules.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
@@ -78,7 +79,7 @@ const InputFieldMap Vc2InputFields[kVc2MaxInputs] = {
 
 // ---- Operating class -------------------------------------------------------------
 
-unsigned Vc2OperatingClass(const uint8_t* img) {
+unsigned Vc2OperatingClassUnderLock(const uint8_t* img) {
   if (!img) return 0;
   const bool live = img == _VC2.DriveImage[0];
   const uint16_t source = ImgU16(img, kVc2OffControlSource);
@@ -116,6 +117,12 @@ unsigned Vc2OperatingClass(const uint8_t* img) {
     case 8: return 16;
     default: return 0;
   }
+}
+
+unsigned Vc2OperatingClass(const uint8_t* img) {
+  // The live image's class takes the drive's status, the link thread's.
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return Vc2OperatingClassUnderLock(img);
 }
 
 // ---- Texts ---------------------------------------------------------------------------

@@ -105,7 +105,9 @@ enum : uint32_t {
 // ---- Operating class -------------------------------------------------------------
 
 // Class 0..16 of a view's image (image 0 of the VC2 line is the live view).
+// Takes _VC2.ImageLock; callers that hold it call the UnderLock form.
 unsigned Vc2OperatingClass(const uint8_t* image);
+unsigned Vc2OperatingClassUnderLock(const uint8_t* image);
 
 // ---- Texts ---------------------------------------------------------------------------
 

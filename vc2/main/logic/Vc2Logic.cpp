@@ -128,7 +128,12 @@ uint8_t Vc2ActiveModeKind(int view) {
   if (Vc2WinderModeActive(view)) {
     return (ImgU16(img, kVc2OffWinderMode) == 0 && (ImgU16(img, kVc2OffWinderFlags) & 0x100)) ? 3 : 255;
   }
-  const int statusMode = static_cast<int8_t>(_VC2.Status.Byte3);
+  int statusMode;
+  {
+    // The status is the link thread's, refreshed by every poll.
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    statusMode = static_cast<int8_t>(_VC2.Status.Byte3);
+  }
   switch (Vc2ViewControlSource(view)) {
     case 0:
       return KindOfIoMode(view == 0 ? statusMode : ImgU16(img, kVc2OffIoControlType));
