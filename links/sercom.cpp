@@ -272,6 +272,7 @@ void SerialResetGlobals() {
   if (l.TxThread || l.RxThread) SerialStopThreads();
   ClosePortObject();
   SerialClearQueue();
+  Vc1ForgetReadList();
   SerialFreePollFrame();
   SerialFreeConnectFrame();
   delete l.StopEvent;
