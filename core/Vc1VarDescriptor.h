@@ -59,6 +59,19 @@ extern const Vc1DictTable Vc1GenericDictionary;
 extern const Vc1DictTable Vc1ModbusDictionary;
 extern const Vc1DictTable Vc1CanOpenDictionary;
 
+// The image ranges [start, end) the generic dictionary serves whatever the
+// control type (vc1/model/Vc1Dict.h fills its range table from these).
+struct Vc1OffsetRange {
+  uint16_t start;
+  uint16_t end;
+};
+constexpr Vc1OffsetRange kVc1GenericRanges[3] = {{0, 28}, {28, 54}, {64, 120}};
+constexpr bool Vc1InGenericRange(uint32_t place) {
+  for (const Vc1OffsetRange& r : kVc1GenericRanges)
+    if (r.start <= place && place < r.end) return true;
+  return false;
+}
+
 // Largest row counts of the three dictionaries.
 constexpr uint32_t kVc1GenericRowsMax = 30;
 constexpr uint32_t kVc1ModbusRowsMax = 286;

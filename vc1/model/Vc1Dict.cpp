@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/DevCaption.h"
+#include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
@@ -17,14 +18,8 @@ namespace {
 
 void Warn(const wchar_t* text) { CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconError); }
 
-const Vc1DictTable* TableOf(uint8_t number) {
-  switch (number) {
-    case 0: return &Vc1GenericDictionary;
-    case 1: return &Vc1ModbusDictionary;
-    case 2: return &Vc1CanOpenDictionary;
-    default: return nullptr;
-  }
-}
+// The dictionaries in use: a user's merge when one was accepted.
+const Vc1DictTable* TableOf(uint8_t number) { return number < 3 ? &Vc1DictionaryInUse(number) : nullptr; }
 
 uint16_t ControlTypeOfView(int view) {
   if (view != 0 && view != 1) return 0xFFFF;
@@ -89,9 +84,8 @@ bool SendControlWord(const uint16_t* word) {
 // ---- ranges and choice -------------------------------------------------------------
 
 void Vc1InitFixedRanges() {
-  Vc1FixedRanges[0] = {0, 28};
-  Vc1FixedRanges[1] = {28, 54};
-  Vc1FixedRanges[2] = {64, 120};
+  for (int i = 0; i < kVc1FixedRangeCount; ++i)
+    Vc1FixedRanges[i] = {kVc1GenericRanges[i].start, kVc1GenericRanges[i].end};
 }
 
 bool Vc1InFixedRange(uint32_t place) {
@@ -143,7 +137,7 @@ Vc1Lookup Vc1FindPlace(uint16_t controlType, uint32_t place) {
   Vc1Lookup r;
   if (place == kVc1PlaceNone) return r;
   if (Vc1PlaceIsImage(place) && Vc1InFixedRange(place)) {
-    r.table = &Vc1GenericDictionary;
+    r.table = TableOf(0);
   } else {
     const uint8_t n = Vc1DictionaryOfControlType(controlType);  // 0: none for an unknown type
     r.table = n ? TableOf(n) : nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DevCaption.h"
+#include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
@@ -34,6 +35,7 @@ class Vc1Dict : public ::testing::Test {
     Vc1InstallDictionaries();
   }
   void TearDown() override {
+    DevResetUserTables();
     g_MessageBoxHook = nullptr;
     GlobvarDone();
   }
@@ -261,6 +263,53 @@ TEST_F(Vc1Dict, EditStyleFromRightsClassAndRemoteControl) {
   EXPECT_EQ(state, 5u);
   EXPECT_EQ(text, 6u);
   EXPECT_EQ(g_boxes, std::vector<std::wstring>{L"VC1get_bus_ob_flg: INDEX PAR Not EXIST!"});
+}
+
+// ---------------------------------------------------------------- user tables
+TEST_F(Vc1Dict, AUsersRowsReplaceOursAndTheirIndicesGoOnTheWire) {
+  const std::string names = "\tit=a\ten=b\tfr=c\tzh=d";
+  std::string error;
+  uint32_t rows = 0;
+  ASSERT_TRUE(DevApplyUserTables(
+      {{"dict/a.dict", "line=vc1\tdict=modbus\tat=194\tsize=2\ttype=UI16\tmin=0\tmax=9000\tidx=0x0299" + names +
+                           "\nline=vc1\tdict=canopen\tat=300\tsize=4\ttype=I32\tmin=-5\tmax=5\tidx=0x2100:3" + names +
+                           "\n# VC2 rows stay as they were\n"}},
+      error, rows))
+      << error;
+  EXPECT_EQ(rows, 2u);
+  SetType(1);
+  const Vc1VarDescriptor* d = Vc1FindParam(Image(0, 194), 1);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->index, 0x0299);
+  EXPECT_EQ(d->src, kKeyUser);
+  uint32_t offset = 0, length = 0;
+  EXPECT_EQ(Vc1WriteRouteOf(Image(0, 194), offset, length), DevWriteRoute::ByKey);
+  EXPECT_EQ(Vc1BusAddressShortText(Image(0, 194), 0), L"[0299h] ");
+  // Added in place order; the other rows stay.
+  EXPECT_EQ(Vc1FindParam(Image(0, 300), 2)->index, 0x2100);
+  EXPECT_EQ(Vc1FindParam(Image(0, 134), 1)->index, 0x0152);
+  const Vc1DictTable& can = Vc1DictionaryInUse(2);
+  for (uint32_t i = 1; i < can.count; ++i) EXPECT_LT(can.rows[i - 1].place, can.rows[i].place);
+
+  // A row the generic ranges do not allow refuses every row of the user's.
+  struct Bad {
+    std::string row;
+    const char* why;
+  } bad[] = {
+      {"line=vc1\tdict=generic\tat=134\tsize=2\ttype=UI16\tmin=0\tmax=9\tidx=0x10", "a generic row lies"},
+      {"line=vc1\tdict=modbus\tat=110\tsize=2\ttype=UI16\tmin=0\tmax=9\tidx=0x10", "belong to the generic"},
+      {"line=vc1\tat=300\tsize=2\ttype=UI16\tmin=0\tmax=9\tidx=0x10", "names its dictionary"},
+      {"line=vc1\tdict=modbus\tat=300\tsize=2\ttype=UI16\tmin=0\tmax=9\tidx=0x0152", "already given"},
+      {"line=vc1\tdict=canopen\tat=bus+4000\tsize=2\ttype=UI16\tmin=0\tmax=9\tidx=0x10", "outside the drive"},
+      {"line=vc1\tdict=canopen\tat=300\tsize=2\ttype=I32\tpair=1\tmin=0\tmax=9\tidx=0x10", "Modbus registers"},
+  };
+  for (const Bad& b : bad) {
+    DevResetUserTables();
+    EXPECT_FALSE(DevApplyUserTables({{"dict/b.dict", b.row + "\n"}}, error, rows)) << b.row;
+    EXPECT_NE(error.find("dict/b.dict:1: "), std::string::npos) << error;
+    EXPECT_NE(error.find(b.why), std::string::npos) << b.row << " -> " << error;
+    EXPECT_EQ(&Vc1DictionaryInUse(1), &Vc1ModbusDictionary);
+  }
 }
 
 }  // namespace
