@@ -212,6 +212,7 @@ bool Vc1OnAlarmLog(const uint8_t* frame, uint16_t length) {
 
 // ================================================================== transfers
 bool Vc1OnWriteBlockAck(const uint8_t*, uint16_t) {
+  if (Vc1VariableWriteOut()) return true;  // a variable's own write
   Vc1TransferDescriptor& d = L().Transfer;
   if (!d.Data || d.Done.load()) return true;
   const uint16_t cur = static_cast<uint16_t>(d.CurrentOffset.load() + d.ChunkLength.load());

@@ -673,7 +673,10 @@ namespace {
 // The CMD_READ_BLOCK out: offset << 8 | count, or kNoBlockOut.
 constexpr uint32_t kNoBlockOut = 0xFFFFFFFFu;
 std::atomic<uint32_t> g_blockOut{kNoBlockOut};
+std::atomic<bool> g_variableWriteOut{false};
 }  // namespace
+
+bool Vc1VariableWriteOut() { return g_variableWriteOut.load(); }
 
 bool Vc1ReadBlockOut(uint16_t& offset, uint8_t& count) {
   const uint32_t v = g_blockOut.load();
@@ -692,6 +695,7 @@ void SerialWriteFrame(SerialRequest* request) {
                        ? (static_cast<uint32_t>(request->frame[2]) << 16 |
                           static_cast<uint32_t>(request->frame[3]) << 8 | request->frame[4])
                        : kNoBlockOut);
+  g_variableWriteOut.store(request->variableWrite);
   SerialSetCheck(request->frame, request->length);
   if (TSerialPort* p = Port()) {
     std::size_t written = 0;
@@ -1052,24 +1056,26 @@ void Vc1ReadBlock(uint16_t offset, uint16_t& count) {
 }
 
 namespace {
-// Drive-order bytes of a range write: the transfer reads them until its
-// last chunk is answered. User-interface thread, as the writes.
-uint8_t g_rangeWriteData[kVc1ImageSize16];
-
-// A variable written by its image bytes: each value turned to the drive's
-// byte order (a text byte by byte).
+// A variable written by its image bytes: one CMD_WRITE_BLOCK chunk (flags
+// 2, the last) with each value turned to the drive's byte order (a text
+// byte by byte). It leaves the transfer descriptor alone (its
+// acknowledgement is its own), so edits made one after the other, or
+// during a data file's transfer, all go out.
 void WriteImageRange(uint32_t offset, uint32_t length) {
-  if (length == 0 || offset + length > kVc1ImageSize16) return;
-  // A data file on its way to the drive owns the transfer descriptor.
-  const Vc1TransferDescriptor& t = L().Transfer;
-  if (t.Data && !t.Done.load() && !t.Failed.load()) return;
+  if (length == 0 || length > 245 || offset + length > kVc1ImageSize16) return;
+  SerialRequest* r = SerialNewRequest(CMD_WRITE_BLOCK, 4u + length);
+  if (!r) return;
+  r->variableWrite = true;
+  r->frame[2] = static_cast<uint8_t>(offset >> 8);
+  r->frame[3] = static_cast<uint8_t>(offset & 0xFF);
+  r->frame[4] = static_cast<uint8_t>(length);
+  r->frame[5] = 2;
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    std::memcpy(g_rangeWriteData + offset, _VC1.DriveImage[0] + offset, length);
+    std::memcpy(r->frame + 6, _VC1.DriveImage[0] + offset, length);
   }
-  if (length == 2 || length == 4) std::reverse(g_rangeWriteData + offset, g_rangeWriteData + offset + length);
-  Vc1StartBlockWrite(g_rangeWriteData, sizeof g_rangeWriteData, static_cast<uint16_t>(offset),
-                     static_cast<uint16_t>(length), 0);
+  if (length == 2 || length == 4) std::reverse(r->frame + 6, r->frame + 6 + length);
+  SerialEnqueue(r, false, 0);
 }
 }  // namespace
 

@@ -45,6 +45,9 @@ struct SerialRequest {
   SerialRequest* next;
   uint16_t length;
   uint8_t* frame;
+  // A one-chunk block write of a variable (Vc1WriteVar by image offset):
+  // its acknowledgement is its own and never moves the block transfer on.
+  bool variableWrite;
 };
 
 constexpr uint16_t kVc1QueueMax = 200;
@@ -179,10 +182,10 @@ void Vc1TerminalSend(uint8_t key);
 // count is limited to 251 and written back.
 void Vc1ReadBlock(uint16_t offset, uint16_t& count);
 // A field whose index the drive knows goes as CMD_WRITE_VAR; any other
-// image field as a block write of its bytes in drive order (which carries
-// no store flag: the saved copy then stays as it was, so the image still
-// counts as changed until it is stored); a drive object without such an
-// index is not sent (said once).
+// image field as a one-chunk block write of its bytes in drive order (which
+// carries no store flag: the saved copy then stays as it was, so the image
+// still counts as changed until it is stored); a drive object without such
+// an index is not sent (said once).
 void Vc1WriteVar(const void* imageAddress, bool merge, bool store);
 void Vc1SendVar(const void* imageAddress);
 void Vc1SendVarNoSave(const void* imageAddress);
@@ -207,6 +210,9 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count);
 // The CMD_READ_BLOCK out (offset, count); false when the frame out is
 // another request. The receive thread matches block replies with it.
 bool Vc1ReadBlockOut(uint16_t& offset, uint8_t& count);
+// True while the frame out is a variable's block write (its acknowledgement
+// does not belong to the block transfer).
+bool Vc1VariableWriteOut();
 // A block reply while no image read runs: the bytes of the range poll's
 // block out. False when the poll waits for no such block. Receive thread.
 bool Vc1TakeRangeBlock(const uint8_t* data, uint16_t count);

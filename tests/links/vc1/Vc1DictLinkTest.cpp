@@ -78,13 +78,25 @@ TEST_F(Vc1DictLink, AnIndexOfOurOwnGoesAsABlockWriteInDriveOrder) {
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0], (Bytes{0x0A, CMD_WRITE_BLOCK, 0x00, 0xC2, 0x02, 0x02, 0x13, 0x88}));
   // A block write carries no store flag: the value does not count as saved.
+  // A second edit right after the first goes out as well.
   Settings.Vc1Options |= OPT_AUTOSAVE;
   Vc1PutImageU16(_VC1.DriveImage[0], 196, 0x07D0);
-  Receive(Frame(CMD_WRITE_BLOCK, {}));  // the first range is done
-  SerialClearQueue();
   Vc1SendVar(Image(196));
-  EXPECT_EQ(QueuedBodies(), (std::vector<Bytes>{{0x0A, CMD_WRITE_BLOCK, 0x00, 0xC4, 0x02, 0x02, 0x07, 0xD0}}));
+  EXPECT_EQ(QueuedBodies().back(), (Bytes{0x0A, CMD_WRITE_BLOCK, 0x00, 0xC4, 0x02, 0x02, 0x07, 0xD0}));
   EXPECT_EQ(Vc1ImageU16(_VC1.DriveImage[2], 196), 0);
+  // During a data file's transfer the variable's acknowledgement is its
+  // own: the transfer goes on only with its own chunk's.
+  static uint8_t data[2412];
+  SerialClearQueue();
+  ASSERT_TRUE(Vc1StartBlockWrite(data, sizeof data, 28, 600, 3));
+  Vc1SendVar(Image(194));
+  SerialWriteFrame(SerialNextRequest());  // the transfer's first chunk
+  SerialDropHead();
+  SerialWriteFrame(SerialNextRequest());  // the variable
+  Receive(Frame(CMD_WRITE_BLOCK, {}));
+  EXPECT_EQ(_VC1.Link.Transfer.CurrentOffset.load(), 28);
+  SerialDropHead();
+  EXPECT_TRUE(QueuedBodies().empty());
 }
 
 // ---------------------------------------------------------------- control words
