@@ -65,11 +65,12 @@ constexpr uint16_t PositionTable = 304;    // Vc1PositionTable: 5 targets of 5 u
 constexpr uint16_t PositionThreshold = 404;
 constexpr uint16_t PositionFlags = 408;
 constexpr uint16_t ModbusSection = 464;    // Vc1ModbusSection, 464..1535
-constexpr uint16_t ModbusFlags = 464;
-constexpr uint16_t ModbusControlMode = 466;
-constexpr uint16_t ModbusOutputFlags = 594;  // bit 2: O.2 shown as the auxiliary analog input
-constexpr uint16_t MdbPositionFlags = 670; // register 0600h, u16
-constexpr uint16_t MdbPositionTime = 672;  // register 061Eh, u16
+constexpr uint16_t ModbusFlags = Vc1Fields::kModbusFlags.offset;
+constexpr uint16_t ModbusControlMode = Vc1Fields::kModbusControlMode.offset;
+constexpr uint16_t ModbusOutputFlags =
+    Vc1Fields::kModbusOutputFlags.offset;  // bit 2: O.2 shown as the auxiliary analog input
+constexpr uint16_t MdbPositionFlags = Vc1Fields::kMdbPositionFlags.offset; // register 0600h, u16
+constexpr uint16_t MdbPositionTime = Vc1Fields::kMdbPositionTime.offset;  // register 061Eh, u16
 constexpr uint16_t CanOpenSection = 1536;  // CiA 301, 1536..1999
 constexpr uint16_t Cia402Section = 2000;   // CiA 402, 2000..2407
 constexpr uint16_t EndMarker = 2408;       // A5 A5

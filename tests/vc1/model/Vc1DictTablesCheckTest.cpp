@@ -115,4 +115,42 @@ TEST(Vc1DictTablesCheck, RowsKeepTheRulesOfTheirDictionary) {
   }
 }
 
+// The Modbus section of the image layout (offset, width, register): each
+// field resolves under I/O and Modbus control to its register, a 32-bit one
+// to the first of its register pair.
+TEST(Vc1DictTablesCheck, TheModbusSectionOfTheLayoutResolvesToItsRegisters) {
+  GlobvarInit();
+  Vc1InitFixedRanges();
+  struct Field {
+    uint16_t offset;
+    uint8_t width;
+    uint16_t reg;
+  };
+  const Field fields[] = {
+      {464, 2, 0x0400}, {466, 2, 0x0401}, {468, 4, 0x0402}, {472, 4, 0x0404}, {476, 4, 0x0406}, {480, 4, 0x0408},
+      {484, 4, 0x040A}, {488, 4, 0x040C}, {492, 4, 0x040E}, {496, 2, 0x0410}, {498, 2, 0x0411}, {500, 4, 0x0412},
+      {504, 2, 0x0414}, {506, 2, 0x0415}, {508, 4, 0x0416}, {512, 2, 0x0418}, {514, 2, 0x0419}, {516, 4, 0x041A},
+      {520, 2, 0x041C}, {548, 4, 0x0503}, {552, 4, 0x0505}, {556, 4, 0x0508}, {560, 4, 0x050B}, {564, 4, 0x050D},
+      {568, 4, 0x050F}, {572, 4, 0x0513}, {576, 4, 0x0515}, {580, 4, 0x0517}, {584, 4, 0x0519}, {588, 4, 0x051B},
+      {592, 2, 0x050A}, {594, 2, 0x0500}, {596, 2, 0x0501}, {598, 2, 0x0502}, {600, 2, 0x0507}, {602, 2, 0x0511},
+      {604, 2, 0x0512}, {616, 4, 0x0601}, {620, 4, 0x0603}, {624, 4, 0x0605}, {628, 4, 0x0607}, {632, 4, 0x0609},
+      {636, 4, 0x060B}, {640, 4, 0x060D}, {644, 4, 0x0618}, {648, 4, 0x061A}, {652, 4, 0x0614}, {656, 4, 0x0616},
+      {660, 4, 0x060F}, {664, 4, 0x0612}, {668, 2, 0x0611}, {670, 2, 0x0600}, {672, 2, 0x061E}, {676, 4, 0x061F},
+      {700, 4, 0x0641}, {704, 4, 0x0643}, {708, 4, 0x0645}, {712, 2, 0x0640}, {728, 2, 0x0700}, {730, 2, 0x0701},
+      {732, 2, 0x0702}, {734, 2, 0x0703}, {736, 2, 0x0704}, {738, 2, 0x0705}, {740, 4, 0x0706}, {744, 4, 0x0708},
+      {748, 4, 0x070A}, {752, 4, 0x070C}, {756, 4, 0x070E}, {760, 4, 0x0710}, {764, 2, 0x0714}, {766, 2, 0x0715},
+      {768, 4, 0x0712}, {772, 2, 0x0718}, {774, 2, 0x071B}, {776, 4, 0x0719}, {780, 2, 0x071C}, {792, 2, 0x0800},
+      {794, 2, 0x0801}, {796, 2, 0x0802}, {798, 2, 0x0803}};
+  for (uint16_t type : {0, 1}) {
+    for (const Field& f : fields) {
+      const Vc1VarDescriptor* d = Vc1FindPlace(type, f.offset).Row();
+      ASSERT_NE(d, nullptr) << f.offset;
+      EXPECT_EQ(d->index, f.reg) << f.offset;
+      EXPECT_EQ(d->PairRole(), f.width == 4 ? 1 : 0) << f.offset;
+      EXPECT_EQ(d->src, kKeyGiven) << f.offset;
+    }
+  }
+  GlobvarDone();
+}
+
 }  // namespace
