@@ -210,6 +210,52 @@ TEST_F(Vc1DictLink, BlockReadsTheQueueDroppedAreForgottenAtTheNextStatus) {
   EXPECT_TRUE(Vc1ReadList(&item, 1));
 }
 
+// Every row of the three dictionaries, written and polled under a control
+// type that reaches it: a frame names an index only when the row's index is
+// given; the others go by image offset or not at all.
+TEST_F(Vc1DictLink, NoIndexOfOursLeavesTheLinkForAnyRow) {
+  OpenGate();
+  _VC1.Link.LinkFlags[1].store(VC1_LF1_READ_LISTS);
+  const struct {
+    const Vc1DictTable* table;
+    uint16_t type;
+  } dicts[] = {{&Vc1GenericDictionary, 2}, {&Vc1ModbusDictionary, 1}, {&Vc1CanOpenDictionary, 2}};
+  unsigned byKey = 0, byOffset = 0;
+  for (const auto& dict : dicts) {
+    SetType(dict.type);
+    for (uint32_t i = 0; i < dict.table->count; ++i) {
+      const Vc1VarDescriptor& d = dict.table->rows[i];
+      uint8_t* field = Vc1AddressOfPlace(d.place, 0);
+      SerialClearQueue();
+      Vc1ForgetReadList();
+      Vc1SendVarNoSave(field);
+      uint8_t back[32] = {};
+      WatchItem item;
+      item.field = field;
+      item.readBack = back;
+      Vc1ResolveWatchList(&item, 1);
+      ASSERT_TRUE(Vc1ReadList(&item, 1));
+      const bool given = d.src == kKeyGiven;
+      for (const Bytes& f : QueuedBodies()) {
+        const std::string at = std::string(dict.table->name) + " row " + std::to_string(i);
+        if (f[1] == CMD_WRITE_VAR || f[1] == CMD_READ_LIST) {
+          const std::size_t k = f[1] == CMD_WRITE_VAR ? 2 : 3;
+          EXPECT_TRUE(given) << at;
+          EXPECT_EQ(f[k] << 8 | f[k + 1], d.index) << at;
+          ++byKey;
+        } else {
+          EXPECT_FALSE(given) << at;
+          EXPECT_TRUE(f[1] == CMD_WRITE_BLOCK || f[1] == CMD_READ_BLOCK) << at;
+          EXPECT_EQ(f[2] << 8 | f[3], d.place) << at;
+          ++byOffset;
+        }
+      }
+    }
+  }
+  EXPECT_GT(byKey, 0u);
+  EXPECT_GT(byOffset, 0u);
+}
+
 // ---------------------------------------------------------------- end to end
 // The program's start-up hooks, a connected link and the simulated drive,
 // once knowing every index of the tables and once only the given ones.
