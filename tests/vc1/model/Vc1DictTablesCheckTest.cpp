@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
@@ -149,6 +150,49 @@ TEST(Vc1DictTablesCheck, TheModbusSectionOfTheLayoutResolvesToItsRegisters) {
       EXPECT_EQ(d->PairRole(), f.width == 4 ? 1 : 0) << f.offset;
       EXPECT_EQ(d->src, kKeyGiven) << f.offset;
     }
+  }
+  GlobvarDone();
+}
+
+// The CiA 301 section of the image layout: every object resolves under
+// CANopen control to its row (offset, object, sub-index).
+TEST(Vc1DictTablesCheck, TheCia301SectionOfTheLayoutResolvesToItsObjects) {
+  GlobvarInit();
+  Vc1InitFixedRanges();
+  struct Field {
+    uint16_t offset;
+    uint16_t object;
+    uint8_t sub;
+  };
+  std::vector<Field> fields{{1536, 0x1001, 0}, {1572, 0x1003, 0}, {1576, 0x100C, 0}, {1578, 0x100D, 0},
+                            {1580, 0x1014, 0}, {1584, 0x1200, 1}, {1588, 0x1200, 2}, {1592, 0x1200, 0}};
+  for (uint8_t i = 0; i < 8; ++i)
+    fields.push_back({static_cast<uint16_t>(1540 + 4 * i), 0x1003, static_cast<uint8_t>(i + 1)});
+  for (uint16_t k = 0; k < 4; ++k) {
+    fields.push_back({static_cast<uint16_t>(1596 + 8 * k), static_cast<uint16_t>(0x1400 + k), 1});
+    fields.push_back({static_cast<uint16_t>(1600 + 8 * k), static_cast<uint16_t>(0x1400 + k), 2});
+    fields.push_back({static_cast<uint16_t>(1601 + 8 * k), static_cast<uint16_t>(0x1400 + k), 0});
+    fields.push_back({static_cast<uint16_t>(1660 + 36 * k), static_cast<uint16_t>(0x1600 + k), 0});
+    fields.push_back({static_cast<uint16_t>(1868 + 36 * k), static_cast<uint16_t>(0x1A00 + k), 0});
+    for (uint8_t i = 0; i < 8; ++i) {
+      fields.push_back({static_cast<uint16_t>(1628 + 36 * k + 4 * i), static_cast<uint16_t>(0x1600 + k),
+                        static_cast<uint8_t>(i + 1)});
+      fields.push_back({static_cast<uint16_t>(1836 + 36 * k + 4 * i), static_cast<uint16_t>(0x1A00 + k),
+                        static_cast<uint8_t>(i + 1)});
+    }
+    const uint8_t tpdoSubs[6] = {1, 2, 3, 4, 5, 0};
+    const uint8_t tpdoAt[6] = {0, 4, 6, 8, 10, 12};
+    for (int j = 0; j < 6; ++j)
+      fields.push_back(
+          {static_cast<uint16_t>(1772 + 16 * k + tpdoAt[j]), static_cast<uint16_t>(0x1800 + k), tpdoSubs[j]});
+  }
+  EXPECT_EQ(fields.size(), 124u);
+  for (const Field& f : fields) {
+    const Vc1VarDescriptor* d = Vc1FindPlace(2, f.offset).Row();
+    ASSERT_NE(d, nullptr) << f.offset;
+    EXPECT_EQ(d->index, f.object) << f.offset;
+    EXPECT_EQ(d->sub, f.sub) << f.offset;
+    EXPECT_EQ(d->src, kKeyGiven) << f.offset;
   }
   GlobvarDone();
 }
