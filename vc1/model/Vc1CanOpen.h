@@ -30,8 +30,8 @@ constexpr uint16_t RpdoMapping = 1628;         // + 36k: 8 u32, +32 count
 constexpr uint16_t TpdoComm = 1772;  // + 16k: COB-ID, +4 type, +6 inhibit, +8 reserved, +10 timer, +12 entries
 constexpr uint16_t TpdoMapping = 1836;  // + 36k: 8 u32, +32 count
 constexpr uint16_t SectionEnd = 1979;
-constexpr uint16_t ModesOfOperation = 2052;  // 6060h, s8
-constexpr uint16_t Cia402PositionFlags = 2265;  // 201Ah, byte
+constexpr uint16_t ModesOfOperation = Vc1Fields::kModesOfOperation.offset;  // 6060h, s8
+constexpr uint16_t Cia402PositionFlags = Vc1Fields::kCia402PositionFlags.offset;  // 201Ah, byte
 constexpr uint16_t Cia402End = 2329;
 }  // namespace vc1can
 
