@@ -19,6 +19,7 @@
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/VC1FrmMain.h"
+#include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     Vc1InstallFlashWindow();
     // The VC1 image normaliser on the serial link, identity records, size tables.
     Vc1InstallDriveImage();
+    // The VC1 dictionaries: write descriptors and routes of the serial link,
+    // address texts and edit style of the pages, the control-word sender.
+    Vc1InstallDictionaries();
     // The oscilloscope window; captures open in the VC2 frame's viewer.
     OscxInstallVc2FrameServices();
     // Its regulator-tuning window.

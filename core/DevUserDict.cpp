@@ -9,6 +9,7 @@
 #include "core/DevDict.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/Vc1Records.h"
 #include "core/dictrow/DictRow.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
@@ -22,8 +23,16 @@ struct MergedTable {
   VariableTable table{};
 };
 
+// One merged VC1 dictionary, rows in place order.
+struct MergedVc1Table {
+  std::vector<Vc1VarDescriptor> rows;
+  std::vector<const char*> sources;
+  Vc1DictTable table{};
+};
+
 struct Merge {
   MergedTable vc2Main, vc2Extra, afeMain, afeExtra;
+  MergedVc1Table vc1[3];
   std::deque<std::wstring> texts;
   std::deque<std::array<const wchar_t*, 4>> names;
   std::deque<std::string> sourceNames;
@@ -155,7 +164,137 @@ bool Place(Merge& m, const dictrow::Row& r, const std::string& where, std::strin
   return true;
 }
 
+const Vc1DictTable& Vc1BuiltIn(uint8_t number) {
+  return number == 0 ? Vc1GenericDictionary : number == 1 ? Vc1ModbusDictionary : Vc1CanOpenDictionary;
+}
+
+void StartVc1(MergedVc1Table& m, const Vc1DictTable& builtIn) {
+  m.rows.assign(builtIn.rows, builtIn.rows + builtIn.count);
+  m.sources.assign(builtIn.count, nullptr);
+  for (uint32_t r = 0; r < builtIn.count && builtIn.sources; ++r) m.sources[r] = builtIn.sources[r];
+  m.table = builtIn;
+}
+
+void FinishVc1(MergedVc1Table& m) {
+  m.table.rows = m.rows.data();
+  m.table.count = static_cast<uint32_t>(m.rows.size());
+  m.table.sources = m.sources.data();
+}
+
+// A row of the VC1 form: `line=vc1` among its fields.
+bool IsVc1Row(const std::string& line) {
+  std::size_t pos = 0;
+  while (pos <= line.size()) {
+    std::size_t end = line.find('\t', pos);
+    if (end == std::string::npos) end = line.size();
+    std::string field = line.substr(pos, end - pos);
+    field.erase(0, field.find_first_not_of(' '));
+    if (field.rfind("line", 0) == 0) {
+      const std::size_t eq = field.find('=');
+      if (eq != std::string::npos) {
+        std::string name = field.substr(0, eq), value = field.substr(eq + 1);
+        name.erase(name.find_last_not_of(' ') + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        value.erase(value.find_last_not_of(' ') + 1);
+        if (name == "line") return value == "vc1";
+      }
+    }
+    pos = end + 1;
+  }
+  return false;
+}
+
+bool PlaceVc1(Merge& m, const dictrow::Row& r, const std::string& where, std::string& why) {
+  const auto dict = r.more.find("dict");
+  if (dict == r.more.end()) {
+    why = "a VC1 row names its dictionary (dict=generic, modbus or canopen)";
+    return false;
+  }
+  const std::string name = dict->second;
+  const uint8_t number = name == "generic" ? 0 : name == "modbus" ? 1 : name == "canopen" ? 2 : 3;
+  if (number > 2) {
+    why = "field 'dict' must be generic, modbus or canopen";
+    return false;
+  }
+  const uint32_t size = VarSize(r.attr);
+  const uint32_t bytes = r.length ? r.length : size;
+  Vc1VarDescriptor d{};
+  d.index = static_cast<uint16_t>(r.key[0]);
+  d.sub = static_cast<uint8_t>(r.sub[0]);
+  d.src = kKeyUser;
+  if (r.at == dictrow::Row::At::Bus) {
+    if (r.offset + bytes > sizeof(Vc1BusObjects)) {
+      why = "bus+" + std::to_string(r.offset) + " lies outside the drive objects (" +
+            std::to_string(sizeof(Vc1BusObjects)) + " bytes)";
+      return false;
+    }
+    d.place = kVc1PlaceBus + r.offset;
+  } else {
+    d.place = r.offset;
+  }
+  const bool generic = Vc1PlaceIsImage(d.place) && Vc1InGenericRange(d.place);
+  if (generic != (number == 0)) {
+    why = number == 0 ? "a generic row lies in image bytes 0..53 or 64..119"
+                      : "image bytes 0..53 and 64..119 belong to the generic dictionary";
+    return false;
+  }
+  if (VarSpan(r.attr) && number != 1) {
+    why = "register pairs are Modbus registers";
+    return false;
+  }
+  d.max = r.max;
+  d.min = r.min;
+  d.length = static_cast<uint16_t>(r.length);
+  d.type = static_cast<uint8_t>(size << 5 | (r.type & 31));
+  d.flags = static_cast<uint8_t>(VarSpan(r.attr) | VarLevel(r.attr) << vc1flag::kClassShift |
+                                 (VarSigned(r.attr) ? vc1flag::kSigned : 0));
+  if (r.hasNames) {
+    std::array<const wchar_t*, 4> n{};
+    for (int l = 0; l < 4; ++l) n[static_cast<std::size_t>(l)] = Keep(m, r.names[l]);
+    m.names.push_back(n);
+    d.names = m.names.back().data();
+  }
+  d.unit = r.unit ? Keep(m, *r.unit) : nullptr;
+  d.unit2 = r.unit2 ? Keep(m, *r.unit2) : nullptr;
+  MergedVc1Table& t = m.vc1[number];
+  const auto at = std::lower_bound(t.rows.begin(), t.rows.end(), d.place,
+                                   [](const Vc1VarDescriptor& a, uint32_t p) { return a.place < p; });
+  const std::size_t i = static_cast<std::size_t>(at - t.rows.begin());
+  const bool replace = at != t.rows.end() && at->place == d.place;
+  for (std::size_t k = 0; k < t.rows.size(); ++k) {
+    if (k != i && t.rows[k].index == d.index && t.rows[k].sub == d.sub) {
+      why = "the index is already given to another place" +
+            (t.sources[k] ? std::string(" by ") + t.sources[k] : std::string());
+      return false;
+    }
+  }
+  m.sourceNames.push_back(where);
+  const char* source = m.sourceNames.back().c_str();
+  if (replace) {
+    if (t.sources[i] && std::string(t.sources[i]).rfind("dict/", 0) == 0) {
+      why = std::string("the place is already given by ") + t.sources[i];
+      return false;
+    }
+    t.rows[i] = d;
+    t.sources[i] = source;
+    return true;
+  }
+  const uint32_t max = number == 0 ? kVc1GenericRowsMax : number == 1 ? kVc1ModbusRowsMax : kVc1CanOpenRowsMax;
+  if (t.rows.size() >= max) {
+    why = "the table is full";
+    return false;
+  }
+  t.rows.insert(t.rows.begin() + static_cast<std::ptrdiff_t>(i), d);
+  t.sources.insert(t.sources.begin() + static_cast<std::ptrdiff_t>(i), source);
+  return true;
+}
+
 }  // namespace
+
+const Vc1DictTable& Vc1DictionaryInUse(uint8_t number) {
+  const uint8_t n = number > 2 ? 2 : number;
+  return g_merge ? g_merge->vc1[n].table : Vc1BuiltIn(n);
+}
 
 const VariableTable& Vc2MainTableInUse() { return g_merge ? g_merge->vc2Main.table : Vc2VariableTable; }
 const VariableTable& Vc2ExtraTableInUse() { return g_merge ? g_merge->vc2Extra.table : Vc2ExtraTable; }
@@ -170,9 +309,13 @@ bool DevApplyUserTables(const std::vector<UserDictFile>& files, std::string& err
   Start(m->vc2Extra, Vc2ExtraTable);
   Start(m->afeMain, AfeVariableTable);
   Start(m->afeExtra, AfeExtraTable);
+  for (uint8_t n = 0; n < 3; ++n) StartVc1(m->vc1[n], Vc1BuiltIn(n));
   dictrow::Options options;
   options.defaultSource = dictrow::kSrcGiven;  // every key of the user's counts as given
   options.lineField = true;
+  dictrow::Options vc1Options = options;
+  vc1Options.form = dictrow::Form::Vc1;
+  vc1Options.moreFields = {"dict"};
   for (const UserDictFile& f : files) {
     std::size_t pos = 0;
     int no = 0;
@@ -190,7 +333,9 @@ bool DevApplyUserTables(const std::vector<UserDictFile>& files, std::string& err
       const std::string where = f.name + ":" + std::to_string(no);
       std::string why;
       try {
-        if (!Place(*m, dictrow::ParseRow(line, options), where, why)) {
+        const bool vc1 = IsVc1Row(line);
+        const dictrow::Row row = dictrow::ParseRow(line, vc1 ? vc1Options : options);
+        if (!(vc1 ? PlaceVc1(*m, row, where, why) : Place(*m, row, where, why))) {
           error = where + ": " + why;
           return false;
         }
@@ -203,6 +348,7 @@ bool DevApplyUserTables(const std::vector<UserDictFile>& files, std::string& err
     }
   }
   for (MergedTable* t : {&m->vc2Main, &m->vc2Extra, &m->afeMain, &m->afeExtra}) Finish(*t);
+  for (MergedVc1Table& t : m->vc1) FinishVc1(t);
   if (rows == 0) return true;  // nothing of the user's: the built-in tables as they are
   g_merge = std::move(m);
   return true;

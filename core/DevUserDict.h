@@ -6,6 +6,12 @@
 // the wire. Rows name their line with `line=vc2|afe` (default vc2) and go
 // to the main or the extra table by their place, as lookups do.
 //
+// VC1 rows (`line=vc1`) take the VC1 row form (data/dict/README.md, "VC1
+// rows") and name their dictionary with `dict=generic|modbus|canopen`; a
+// row replaces the built-in row of that dictionary and place or is added
+// in place order. Generic rows lie in the generic ranges, the others
+// outside them.
+//
 // One malformed row refuses every user file: the message box names file,
 // line and reason ("dict/x.dict:4: size must be 1, 2 or 4") and the
 // built-in tables stay in use.
@@ -15,6 +21,7 @@
 #include <vector>
 
 #include "core/VarDescriptor.h"
+#include "core/Vc1VarDescriptor.h"
 
 // The tables the dictionary selection uses: the user's merge when one was
 // accepted, else the built-in ones.
@@ -22,13 +29,16 @@ const VariableTable& Vc2MainTableInUse();
 const VariableTable& Vc2ExtraTableInUse();
 const VariableTable& AfeMainTableInUse();
 const VariableTable& AfeExtraTableInUse();
+// Dictionary 0 generic, 1 Modbus, 2 CANopen of the VC1 line (a number
+// above 2 gives the CANopen one).
+const Vc1DictTable& Vc1DictionaryInUse(uint8_t number);
 
 struct UserDictFile {
   std::string name;  // as shown in messages, e.g. "dict/x.dict"
   std::string text;
 };
 
-// Merges the files (in the given order) into the four tables. True and the
+// Merges the files (in the given order) into the seven tables. True and the
 // number of user rows when all rows were accepted (the merge is then in
 // use); false with "name:line: reason" otherwise (nothing changes).
 bool DevApplyUserTables(const std::vector<UserDictFile>& files, std::string& error, uint32_t& rows);

@@ -13,6 +13,7 @@
 #include "core/VarDescriptor.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/RangePoll.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
@@ -40,47 +41,8 @@ constexpr uint32_t kImageSize = kVc2ImageSize;
 
 bool Ethernet() { return Settings.DeviceType == 2; }
 
-// Polled variables whose keys the drive does not know are read by image
-// offset with CMD_READ_BLOCK: one poll of a list (or one object read) asks
-// for the blocks that cover them; each block's reply copies the bytes of
-// the variables inside it to their read-back slots. Guarded by the line's
-// lock, like the outstanding read list.
-struct RangeTarget {
-  uint16_t offset;
-  uint16_t length;
-  void* readBack;
-};
-struct RangePoll {
-  const WatchItem* items = nullptr;  // whose poll it is
-  uint16_t count = 0;
-  std::vector<RangeTarget> targets;
-  std::vector<std::pair<uint16_t, uint16_t>> blocks;  // (offset, count) not yet answered
-  bool Outstanding() const { return !blocks.empty(); }
-  void Clear() { *this = RangePoll{}; }
-};
 RangePoll g_listRange;
 RangePoll g_objectRange;
-
-// Blocks of at most `max` bytes covering the targets (sorted by offset).
-std::vector<std::pair<uint16_t, uint16_t>> CoverTargets(std::vector<RangeTarget>& targets, uint16_t max) {
-  std::sort(targets.begin(), targets.end(),
-            [](const RangeTarget& a, const RangeTarget& b) { return a.offset < b.offset; });
-  std::vector<std::pair<uint16_t, uint16_t>> blocks;
-  for (const RangeTarget& t : targets) {
-    const uint32_t end = static_cast<uint32_t>(t.offset) + t.length;
-    if (!blocks.empty()) {
-      auto& b = blocks.back();
-      const uint32_t start = b.first;
-      if (end <= start + b.second) continue;
-      if (end - start <= max) {
-        b.second = static_cast<uint16_t>(end - start);
-        continue;
-      }
-    }
-    blocks.emplace_back(t.offset, t.length);
-  }
-  return blocks;
-}
 
 // Queues the block reads of a poll (the caller holds nothing).
 void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks) {
@@ -93,26 +55,24 @@ void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks) {
   }
 }
 
-// A block reply that belongs to a range poll: its bytes go to the targets
-// and the block is done. Called with the line's lock held.
+// A block reply that belongs to a range poll ([offset][count] little-endian
+// behind the header, then the bytes). Called with the line's lock held.
 bool TakeRangeReply(RangePoll& p, const uint8_t* reply, uint32_t length) {
   if (!p.Outstanding() || length < 6) return false;
   const uint16_t off = Le16(reply + 2);
   const uint16_t cnt = Le16(reply + 4);
-  const auto it = std::find(p.blocks.begin(), p.blocks.end(), std::make_pair(off, cnt));
-  if (it == p.blocks.end() || 6u + cnt > length) return false;
-  for (const RangeTarget& t : p.targets) {
-    if (t.readBack && t.offset >= off && static_cast<uint32_t>(t.offset) + t.length <= static_cast<uint32_t>(off) + cnt)
-      std::memcpy(t.readBack, reply + 6 + (t.offset - off), t.length);
-  }
-  p.blocks.erase(it);
-  if (p.blocks.empty()) p.Clear();
-  return true;
+  if (6u + cnt > length) return false;
+  return TakeRangeBlock(p, off, cnt, reply + 6);
 }
 
 }  // namespace
 
 void ComxResetNoAddressNotice() { g_noAddressShown.store(false); }
+
+void ComxShowNoAddressNotice() {
+  if (!g_noAddressShown.exchange(true))
+    CoreMessageBox(Tx(kTxtNoDriveAddress), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}
 
 bool ComxTakeRangeReply(const uint8_t* reply, uint32_t length) {
   return TakeRangeReply(g_listRange, reply, length) || TakeRangeReply(g_objectRange, reply, length);
@@ -143,8 +103,7 @@ void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store
   if (route == DevWriteRoute::None) {
     // Said once per run, so that a control that cannot reach the drive is
     // not silent (and a repeated one does not pile up boxes).
-    if (!g_noAddressShown.exchange(true))
-      CoreMessageBox(Tx(kTxtNoDriveAddress), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    ComxShowNoAddressNotice();
     return;
   }
   if (route == DevWriteRoute::ByOffset) {

@@ -66,7 +66,9 @@ void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store
 // it, the saved copy updated as a CMD_WRITE_VAR would).
 void ComxWriteVarByOffset(const ComxLine& line, uint32_t offset, uint32_t length, bool store);
 // A write that cannot go out at all (a value outside the image whose key
-// the drive does not know) says so once per run; tests start over here.
+// the drive does not know) says so once per run, on every line (the VC1
+// serial link too); tests start over here.
+void ComxShowNoAddressNotice();
 void ComxResetNoAddressNotice();
 void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t);
 void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t length, bool store);

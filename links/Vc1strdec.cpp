@@ -80,6 +80,7 @@ bool Vc1OnStatus(const uint8_t* frame, uint16_t length) {
   if (boot && statusLength > 2) c.copy(block + 2, std::min<std::size_t>(c.remaining(), statusLength - 2u));
   if (!Whole(c)) return false;
   Vc1StoreStatus(block);
+  Vc1ForgetLostRangeBlocks();
   return true;
 }
 
@@ -141,7 +142,19 @@ bool Vc1OnIdentity(const uint8_t* frame, uint16_t length) {
 // ================================================================== image read
 bool Vc1OnImageChunk(const uint8_t* frame, uint16_t length) {
   Vc1LinkState& l = L();
-  if (!l.ImageReadActive.load()) return true;  // nothing asked for: ignore
+  if (!l.ImageReadActive.load()) {
+    // The bytes of a polled variable read by its image offset; any other
+    // block nobody asked for is ignored.
+    uint16_t offset = 0;
+    uint8_t count = 0;
+    if (!Vc1ReadBlockOut(offset, count)) return true;
+    // A block shorter than asked for is refused and asked for again.
+    ByteCursor c = Payload(frame, length);
+    const std::span<const uint8_t> bytes = c.bytes(count);
+    if (!Whole(c)) return false;
+    Vc1TakeRangeBlock(bytes.data(), count);
+    return true;
+  }
   const uint16_t offset = l.ImageReadOffset.load();
   const uint16_t count = l.ImageReadLength.load();
   // A chunk shorter than asked for, or one that would leave the image,
@@ -199,6 +212,7 @@ bool Vc1OnAlarmLog(const uint8_t* frame, uint16_t length) {
 
 // ================================================================== transfers
 bool Vc1OnWriteBlockAck(const uint8_t*, uint16_t) {
+  if (Vc1VariableWriteOut()) return true;  // a variable's own write
   Vc1TransferDescriptor& d = L().Transfer;
   if (!d.Data || d.Done.load()) return true;
   const uint16_t cur = static_cast<uint16_t>(d.CurrentOffset.load() + d.ChunkLength.load());
@@ -356,17 +370,23 @@ bool Vc1OnReadList(const uint8_t* frame, uint16_t length) {
     // The values of the items whose bit is set, read whole before any is
     // stored. A frame too short for its bitmap is refused; the list stays
     // pending for the sender's second try.
+    // Bit k answers the k-th item sent by its index (items read by image
+    // offset or left out are not in the list).
     std::span<const uint8_t> values[32];
-    for (uint16_t i = 0; i < l.ReadListCount && i < 32; ++i) {
-      if (!(bitmap & (1u << i))) continue;
+    const WatchItem* sent[32] = {};
+    uint16_t k = 0;
+    for (uint16_t i = 0; i < l.ReadListCount && k < 32; ++i) {
+      const WatchItem& it = l.ReadListItems[i];
+      if (it.route != kWatchByKey) continue;
+      sent[k] = &it;
       // The value size is in the top three bits of the attribute byte.
-      values[i] = c.bytes((l.ReadListItems[i].attr & 0xFF) >> 5);
+      if (bitmap & (1u << k)) values[k] = c.bytes((it.attr & 0xFF) >> 5);
+      ++k;
     }
     if (!Whole(c)) return false;
-    for (uint16_t i = 0; i < l.ReadListCount && i < 32; ++i) {
-      const WatchItem& it = l.ReadListItems[i];
-      void* dest = it.readBack ? it.readBack : it.field;
-      if (dest && !values[i].empty()) std::memcpy(dest, values[i].data(), values[i].size());
+    for (uint16_t j = 0; j < k; ++j) {
+      void* dest = sent[j]->readBack ? sent[j]->readBack : sent[j]->field;
+      if (dest && !values[j].empty()) std::memcpy(dest, values[j].data(), values[j].size());
     }
   }
   l.ReadListItems = nullptr;

@@ -1,6 +1,7 @@
 #include "links/sercom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -11,7 +12,9 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/Comxline.h"
 #include "links/LinkRest.h"
+#include "links/RangePoll.h"
 #include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
 #include "platform/io/SerialPort.h"
@@ -269,6 +272,7 @@ void SerialResetGlobals() {
   if (l.TxThread || l.RxThread) SerialStopThreads();
   ClosePortObject();
   SerialClearQueue();
+  Vc1ForgetReadList();
   SerialFreePollFrame();
   SerialFreeConnectFrame();
   delete l.StopEvent;
@@ -665,11 +669,33 @@ void SerialSetCheck(uint8_t* frame, uint16_t length) {
   frame[length - 1] = static_cast<uint8_t>(crc >> 8);
 }
 
+namespace {
+// The CMD_READ_BLOCK out: offset << 8 | count, or kNoBlockOut.
+constexpr uint32_t kNoBlockOut = 0xFFFFFFFFu;
+std::atomic<uint32_t> g_blockOut{kNoBlockOut};
+std::atomic<bool> g_variableWriteOut{false};
+}  // namespace
+
+bool Vc1VariableWriteOut() { return g_variableWriteOut.load(); }
+
+bool Vc1ReadBlockOut(uint16_t& offset, uint8_t& count) {
+  const uint32_t v = g_blockOut.load();
+  if (v == kNoBlockOut) return false;
+  offset = static_cast<uint16_t>(v >> 8);
+  count = static_cast<uint8_t>(v & 0xFF);
+  return true;
+}
+
 void SerialWriteFrame(SerialRequest* request) {
   if (!request) return;
   // The receive thread starts a fresh frame before it reads the reply.
   L().RxResetRequest.store(1);
   L().RequestOut.store(request->length >= 4 ? request->frame[1] : 0xFF);
+  g_blockOut.store(request->length >= 7 && request->frame[1] == CMD_READ_BLOCK
+                       ? (static_cast<uint32_t>(request->frame[2]) << 16 |
+                          static_cast<uint32_t>(request->frame[3]) << 8 | request->frame[4])
+                       : kNoBlockOut);
+  g_variableWriteOut.store(request->variableWrite);
   SerialSetCheck(request->frame, request->length);
   if (TSerialPort* p = Port()) {
     std::size_t written = 0;
@@ -1029,8 +1055,40 @@ void Vc1ReadBlock(uint16_t offset, uint16_t& count) {
   SerialEnqueue(r, false, 0);
 }
 
+namespace {
+// A variable written by its image bytes: one CMD_WRITE_BLOCK chunk (flags
+// 2, the last) with each value turned to the drive's byte order (a text
+// byte by byte). It leaves the transfer descriptor alone (its
+// acknowledgement is its own), so edits made one after the other, or
+// during a data file's transfer, all go out.
+void WriteImageRange(uint32_t offset, uint32_t length) {
+  if (length == 0 || length > 245 || offset + length > kVc1ImageSize16) return;
+  SerialRequest* r = SerialNewRequest(CMD_WRITE_BLOCK, 4u + length);
+  if (!r) return;
+  r->variableWrite = true;
+  r->frame[2] = static_cast<uint8_t>(offset >> 8);
+  r->frame[3] = static_cast<uint8_t>(offset & 0xFF);
+  r->frame[4] = static_cast<uint8_t>(length);
+  r->frame[5] = 2;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(r->frame + 6, _VC1.DriveImage[0] + offset, length);
+  }
+  if (length == 2 || length == 4) std::reverse(r->frame + 6, r->frame + 6 + length);
+  SerialEnqueue(r, false, 0);
+}
+}  // namespace
+
 void Vc1WriteVar(const void* imageAddress, bool merge, bool store) {
   if (!Vc1Gate() || _VxCm.CurrentViewIndex != 0) return;
+  if (Vc1Hooks().WriteRoute) {
+    uint32_t offset = 0, length = 0;
+    switch (Vc1Hooks().WriteRoute(imageAddress, offset, length)) {
+      case DevWriteRoute::None: ComxShowNoAddressNotice(); return;
+      case DevWriteRoute::ByOffset: WriteImageRange(offset, length); return;
+      case DevWriteRoute::ByKey: break;
+    }
+  }
   if (!Vc1Hooks().BuildVarDescriptor) return;
   VarWriteDescriptor d;
   if (!Vc1Hooks().BuildVarDescriptor(imageAddress, d)) return;
@@ -1239,8 +1297,28 @@ void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag) {
   SerialEnqueue(r, false, 0);
 }
 
+namespace {
+// Items of the list read by image offset; under _VC1.ImageLock.
+RangePoll g_listRange;
+}  // namespace
+
+void Vc1ForgetLostRangeBlocks() {
+  if (SerialIsQueued(CMD_READ_BLOCK) || L().RequestOut.load() == CMD_READ_BLOCK) return;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  g_listRange.Clear();
+}
+
+bool Vc1TakeRangeBlock(const uint8_t* data, uint16_t count) {
+  uint16_t offset = 0;
+  uint8_t out = 0;
+  if (!Vc1ReadBlockOut(offset, out) || out != count) return false;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  return TakeRangeBlock(g_listRange, offset, count, data);
+}
+
 void Vc1ForgetReadList() {
   std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  g_listRange.Clear();
   L().ReadListItems = nullptr;
   L().ReadListCount = 0;
   L().ReadListHeader = 0;
@@ -1262,20 +1340,50 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count) {
   if (!Vc1Gate() || !Test1(VC1_LF1_READ_LISTS)) return true;
   if (!items || count == 0) return true;
   if (L().ReadListPending.load()) return false;
-  const uint16_t n = std::min<uint16_t>(count, kVc1ReadListMax);
+  const uint16_t total = std::min<uint16_t>(count, kVc1ReadListMax);
+  // Only items the drive knows by their index go into the list.
+  uint16_t n = 0;
+  std::vector<RangeTarget> targets;
+  for (uint16_t i = 0; i < total; ++i) {
+    if (items[i].route == kWatchByKey) ++n;
+    if (items[i].route == kWatchByOffset && items[i].objectLength &&
+        items[i].imageOffset + items[i].objectLength <= kVc1ImageSize16)
+      targets.push_back({items[i].imageOffset, items[i].objectLength, items[i].readBack});
+  }
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    if (g_listRange.Outstanding()) return false;
+    if (!targets.empty()) {
+      g_listRange.Clear();
+      g_listRange.blocks = CoverTargets(targets, kVc1ReadChunkMax);
+      g_listRange.targets = std::move(targets);
+      g_listRange.items = items;
+      g_listRange.count = total;
+      blocks = g_listRange.blocks;
+    }
+  }
+  for (const auto& [offset, length] : blocks) {
+    uint16_t c = length;
+    Vc1ReadBlock(offset, c);
+  }
+  if (n == 0) return true;
   const uint8_t header = static_cast<uint8_t>((Vc1ReadListSelector() << 6) + (n & 63));
   SerialRequest* r = SerialNewRequest(CMD_READ_LIST, 1u + 3u * n);
   if (!r) return true;
   r->frame[2] = header;
-  for (uint16_t i = 0; i < n; ++i) {
-    r->frame[3 + 3 * i] = static_cast<uint8_t>(items[i].busKey >> 8);
-    r->frame[4 + 3 * i] = static_cast<uint8_t>(items[i].busKey & 0xFF);
-    r->frame[5 + 3 * i] = items[i].sub;
+  uint8_t* p = r->frame + 3;
+  for (uint16_t i = 0; i < total; ++i) {
+    if (items[i].route != kWatchByKey) continue;
+    p[0] = static_cast<uint8_t>(items[i].busKey >> 8);
+    p[1] = static_cast<uint8_t>(items[i].busKey & 0xFF);
+    p[2] = items[i].sub;
+    p += 3;
   }
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     L().ReadListItems = items;
-    L().ReadListCount = n;
+    L().ReadListCount = total;
     L().ReadListHeader = header;
     L().ReadListPending.store(1);
   }

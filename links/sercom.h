@@ -27,11 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DevWatch.h"  // WatchItem, VarWriteDescriptor, DevWriteRoute
 #include "core/LinkRecords.h"
 #include "links/LinkMessage.h"  // command codes shared by the message layers
 
-struct WatchItem;
-struct VarWriteDescriptor;
 class TSerialPort;
 
 // Command codes of the VC1 layer only.
@@ -46,6 +45,9 @@ struct SerialRequest {
   SerialRequest* next;
   uint16_t length;
   uint8_t* frame;
+  // A one-chunk block write of a variable (Vc1WriteVar by image offset):
+  // its acknowledgement is its own and never moves the block transfer on.
+  bool variableWrite;
 };
 
 constexpr uint16_t kVc1QueueMax = 200;
@@ -60,6 +62,9 @@ constexpr uint8_t kVc1ReadListMax = 63;
 struct Vc1LinkHooks {
   // VC1 dictionary: the 8-byte variable reference of an image field.
   std::function<bool(const void* address, VarWriteDescriptor& desc)> BuildVarDescriptor;
+  // VC1 dictionary: how a write of the field goes out (by its index, by its
+  // image bytes [offset, offset + length), or not at all). Unset: by index.
+  std::function<DevWriteRoute(const void* address, uint32_t& offset, uint32_t& length)> WriteRoute;
   // VC1 image normaliser (drive byte order to host order) on an assembled image.
   std::function<void(uint8_t* image)> PrepareImage;
   // The port list changed (the main frame refills its port combos).
@@ -176,6 +181,11 @@ void Vc1Poll();
 void Vc1TerminalSend(uint8_t key);
 // count is limited to 251 and written back.
 void Vc1ReadBlock(uint16_t offset, uint16_t& count);
+// A field whose index the drive knows goes as CMD_WRITE_VAR; any other
+// image field as a one-chunk block write of its bytes in drive order (which
+// carries no store flag: the saved copy then stays as it was, so the image
+// still counts as changed until it is stored); a drive object without such
+// an index is not sent (said once).
 void Vc1WriteVar(const void* imageAddress, bool merge, bool store);
 void Vc1SendVar(const void* imageAddress);
 void Vc1SendVarNoSave(const void* imageAddress);
@@ -192,7 +202,24 @@ void Vc1WaveGen(uint8_t subType);
 // flag adds 4 to the chunk flags.
 void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag);
 // False while a read list is pending; lists beyond 63 items are cut to 63.
+// Items resolved by index (kWatchByKey) go into the CMD_READ_LIST; items
+// routed by image offset are read with CMD_READ_BLOCK requests covering
+// them (their read-back cells get the bytes in drive order, as the list's
+// values); left-out items are not read.
 bool Vc1ReadList(const WatchItem* items, uint16_t count);
+// The CMD_READ_BLOCK out (offset, count); false when the frame out is
+// another request. The receive thread matches block replies with it.
+bool Vc1ReadBlockOut(uint16_t& offset, uint8_t& count);
+// True while the frame out is a variable's block write (its acknowledgement
+// does not belong to the block transfer).
+bool Vc1VariableWriteOut();
+// A block reply while no image read runs: the bytes of the range poll's
+// block out. False when the poll waits for no such block. Receive thread.
+bool Vc1TakeRangeBlock(const uint8_t* data, uint16_t count);
+// A status reply while no block read is queued or out: block reads the
+// queue dropped will not be answered, so the range poll is forgotten and
+// the pages can poll again. Receive thread.
+void Vc1ForgetLostRangeBlocks();
 // The pending read list points into the page's items: a page that goes
 // away while its list is out forgets it first.
 void Vc1ForgetReadList();

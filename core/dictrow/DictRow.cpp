@@ -110,9 +110,10 @@ uint32_t Ranged(const std::string& v, const std::string& field, int64_t lo, int6
 }
 
 // key[:sub]
-void Key(const std::string& v, const std::string& field, uint32_t& key, uint32_t& sub, uint32_t keyMax) {
+void Key(const std::string& v, const std::string& field, uint32_t& key, uint32_t& sub, uint32_t keyMax,
+         uint32_t keyMin = 1) {
   const size_t colon = v.find(':');
-  key = Ranged(v.substr(0, colon), field, 1, keyMax);
+  key = Ranged(v.substr(0, colon), field, keyMin, keyMax);
   sub = colon == std::string::npos ? 0 : Ranged(v.substr(colon + 1), field + " sub-index", 0, 255);
 }
 
@@ -194,9 +195,56 @@ bool IsBlankOrComment(const std::string& line) {
   return first == std::string::npos || line[first] == '#';
 }
 
-Row ParseRow(const std::string& text, const Options& options) {
+namespace {
+
+const std::set<std::string> kVc1Fields = {"at",   "size",  "type", "sign",  "min", "max", "idx", "src", "len",
+                                          "pair", "class", "unit", "unit2", "it",  "en",  "fr",  "zh",  "note"};
+
+const TypeInfo* TypeOf(const std::string& raw) {
+  const std::string typeName = Trim(raw);
+  for (const TypeInfo& t : kTypes) {
+    if (typeName == t.name) return &t;
+  }
+  Fail("unknown type '" + Clip(typeName) + "' (I8 I16 I32 UI8 UI16 UI32 F32 VSTR STR N2 N4)");
+}
+
+// Limits: decimal in the row's signedness, or 0x raw bits.
+uint32_t Limit(std::map<std::string, std::string>& f, const char* n, bool isSigned) {
+  bool hex = false;
+  const int64_t v = Number(f[n], n, &hex);
+  if (hex) return static_cast<uint32_t>(v);
+  if (isSigned && (v < INT32_MIN || v > INT32_MAX))
+    Fail(std::string("field '") + n + "' out of the signed 32-bit range");
+  if (!isSigned && v < 0) Fail(std::string("field '") + n + "' negative on an unsigned row");
+  return static_cast<uint32_t>(v);
+}
+
+bool SignOf(std::map<std::string, std::string>& f, bool typeSigned) {
+  if (!f.count("sign")) return typeSigned;
+  const std::string s = Trim(f["sign"]);
+  if (s != "s" && s != "u") Fail("field 'sign' must be s or u");
+  return s == "s";
+}
+
+// Names in all four languages, or (when allowed) none.
+void Names(std::map<std::string, std::string>& f, Row& r, bool optional) {
+  static const char* const kLangs[4] = {"it", "en", "fr", "zh"};
+  int given = 0;
+  for (int l = 0; l < 4; ++l) {
+    if (f.count(kLangs[l])) {
+      r.names[l] = Text(f[kLangs[l]], kLangs[l]);
+      ++given;
+    }
+  }
+  if (given == 0 && optional) return;
+  if (given != 4) Fail("names are needed in all four languages (it, en, fr, zh)");
+  r.hasNames = true;
+}
+
+// The fields of a row, each once, all of them known.
+std::map<std::string, std::string> Fields(const std::string& text, const Options& options) {
   std::map<std::string, std::string> f;
-  std::set<std::string> known = kFields;
+  std::set<std::string> known = options.form == Form::Vc1 ? kVc1Fields : kFields;
   if (options.lineField) known.insert("line");
   for (const std::string& m : options.moreFields) known.insert(m);
   std::stringstream ss(text);
@@ -216,6 +264,64 @@ Row ParseRow(const std::string& text, const Options& options) {
     }
     f[name] = value;
   }
+  return f;
+}
+
+void More(std::map<std::string, std::string>& f, Row& r, const Options& options) {
+  for (const std::string& m : options.moreFields) {
+    if (f.count(m)) r.more[m] = f[m];
+  }
+}
+
+Row ParseVc1Row(std::map<std::string, std::string>& f, const Options& options) {
+  for (const char* req : {"at", "size", "type", "min", "max", "idx"}) {
+    if (!f.count(req)) Fail(std::string("missing field '") + req + "'");
+  }
+  Row r;
+  const std::string at = Trim(f["at"]);
+  if (at.rfind("bus+", 0) == 0) {
+    r.at = Row::At::Bus;
+    r.offset = Ranged(at.substr(4), "at", 0, kLiveMax);
+  } else {
+    r.at = Row::At::Image;
+    r.offset = Ranged(at, "at", 0, kVc1ImageSize - 1);
+  }
+  const uint32_t size = static_cast<uint32_t>(Number(f["size"], "size"));
+  if (size != 1 && size != 2 && size != 4) Fail("size must be 1, 2 or 4");
+  const TypeInfo* ti = TypeOf(f["type"]);
+  // The VC1 type byte keeps the kind code in five bits.
+  if (ti->code > 31) Fail("type " + std::string(ti->name) + " has no VC1 kind code (I8 .. STR)");
+  r.type = ti->code;
+  const bool isSigned = SignOf(f, ti->isSigned);
+  r.min = Limit(f, "min", isSigned);
+  r.max = Limit(f, "max", isSigned);
+  r.length = f.count("len") ? Ranged(f["len"], "len", 1, 255) : 0;
+  const uint32_t bytes = r.length ? r.length : size;
+  if (r.at == Row::At::Image && r.offset + bytes > kVc1ImageSize)
+    Fail("the variable ends beyond the VC1 image (2412 bytes)");
+  const uint32_t pair = f.count("pair") ? Ranged(f["pair"], "pair", 0, 2) : 0;
+  const uint32_t cls = f.count("class") ? Ranged(f["class"], "class", 0, 3) : 0;
+  if (pair && size != 2) Fail("a register-pair row holds one register: size 2");
+  r.attr = size << 9 | pair << 12 | cls << 14 | (isSigned ? 1u : 0u) << 16;
+  Key(f["idx"], "idx", r.key[0], r.sub[0], 0xFFFF, 0);
+  r.src[0] = options.defaultSource;
+  if (f.count("src")) Sources(f["src"], r, options.defaultSource);
+  if (f.count("unit")) r.unit = Text(f["unit"], "unit");
+  if (f.count("unit2")) r.unit2 = Text(f["unit2"], "unit2");
+  Names(f, r, true);
+  if (f.count("line")) {
+    r.productLine = Trim(f["line"]);
+    if (r.productLine != "vc1") Fail("field 'line' must be vc1 in a VC1 row");
+  }
+  More(f, r, options);
+  return r;
+}
+
+}  // namespace
+
+Row ParseRow(const std::string& text, const Options& options) {
+  std::map<std::string, std::string> f = Fields(text, options);
+  if (options.form == Form::Vc1) return ParseVc1Row(f, options);
   for (const char* req : {"at", "size", "type", "min", "max"}) {
     if (!f.count(req)) Fail(std::string("missing field '") + req + "'");
   }
@@ -238,32 +344,12 @@ Row ParseRow(const std::string& text, const Options& options) {
   if (size != 1 && size != 2 && size != 4) Fail("size must be 1, 2 or 4");
   if (r.at == Row::At::Image && r.offset + size > kImageSize) Fail("the variable ends beyond the image (8184 bytes)");
 
-  const std::string typeName = Trim(f["type"]);
-  const TypeInfo* ti = nullptr;
-  for (const TypeInfo& t : kTypes) {
-    if (typeName == t.name) ti = &t;
-  }
-  if (!ti) Fail("unknown type '" + Clip(typeName) + "' (I8 I16 I32 UI8 UI16 UI32 F32 VSTR STR N2 N4)");
+  const TypeInfo* ti = TypeOf(f["type"]);
   r.type = ti->code;
+  const bool isSigned = SignOf(f, ti->isSigned);
 
-  bool isSigned = ti->isSigned;
-  if (f.count("sign")) {
-    const std::string s = Trim(f["sign"]);
-    if (s != "s" && s != "u") Fail("field 'sign' must be s or u");
-    isSigned = s == "s";
-  }
-
-  // Limits: decimal in the row's signedness, or 0x raw bits.
-  auto limit = [&](const char* n) -> uint32_t {
-    bool hex = false;
-    const int64_t v = Number(f[n], n, &hex);
-    if (hex) return static_cast<uint32_t>(v);
-    if (isSigned && (v < INT32_MIN || v > INT32_MAX)) Fail(std::string("field '") + n + "' out of the signed 32-bit range");
-    if (!isSigned && v < 0) Fail(std::string("field '") + n + "' negative on an unsigned row");
-    return static_cast<uint32_t>(v);
-  };
-  r.min = limit("min");
-  r.max = limit("max");
+  r.min = Limit(f, "min", isSigned);
+  r.max = Limit(f, "max", isSigned);
 
   uint32_t kind = 0;
   if (f.count("kind")) {
@@ -321,24 +407,13 @@ Row ParseRow(const std::string& text, const Options& options) {
   if (f.count("unit")) r.unit = Text(f["unit"], "unit");
   if (f.count("unit2")) r.unit2 = Text(f["unit2"], "unit2");
 
-  static const char* const kLangs[4] = {"it", "en", "fr", "zh"};
-  int given = 0;
-  for (int l = 0; l < 4; ++l) {
-    if (f.count(kLangs[l])) {
-      r.names[l] = Text(f[kLangs[l]], kLangs[l]);
-      ++given;
-    }
-  }
-  if (given != 4) Fail("names are needed in all four languages (it, en, fr, zh)");
-  r.hasNames = true;
+  Names(f, r, false);
 
   if (f.count("line")) {
     r.productLine = Trim(f["line"]);
     if (r.productLine != "vc2" && r.productLine != "afe") Fail("field 'line' must be vc2 or afe");
   }
-  for (const std::string& m : options.moreFields) {
-    if (f.count(m)) r.more[m] = f[m];
-  }
+  More(f, r, options);
   return r;
 }
 

@@ -13,7 +13,8 @@
 namespace dictrow {
 
 constexpr uint32_t kImageSize = 8184;
-constexpr uint32_t kLiveMax = 0xFFFF;  // largest live+N the format accepts
+constexpr uint32_t kLiveMax = 0xFFFF;  // largest live+N (and VC1 bus+N) the format accepts
+constexpr uint32_t kVc1ImageSize = 2412;
 constexpr int kColumns = 5;
 
 // Where a bus key comes from. Only given keys (and those of a user's own
@@ -37,8 +38,9 @@ struct RowError : std::runtime_error {
 };
 
 struct Row {
-  enum class At { Image, Live, Const } at = At::Image;
-  uint32_t offset = 0;  // image offset, or byte of the live block
+  // Bus: a byte of the VC1 line's block of drive objects (at=bus+N).
+  enum class At { Image, Live, Const, Bus } at = At::Image;
+  uint32_t offset = 0;  // image offset, or byte of the live (bus) block
   uint32_t key[kColumns] = {};
   uint32_t sub[kColumns] = {};
   uint8_t src[kColumns] = {};  // KeySource per column, kSrcNone where no key
@@ -47,11 +49,20 @@ struct Row {
   bool hasNames = false;
   std::optional<std::u32string> unit, unit2;
   uint32_t elements = 0, eipArray = 0, type = 0;
+  uint32_t length = 0;                       // VC1 form: bytes of a text or array (len=), else 0
   std::string productLine;                   // `line` field (user tables): "vc2", "afe" or empty
   std::map<std::string, std::string> more;   // the caller's own extra fields
 };
 
+// The two row forms. Vc1: one key (`idx=index[:sub]`), the place in the
+// 2412-byte VC1 image or its block of drive objects (`at=bus+N`), text
+// length (`len`), register-pair role (`pair` 1/2, span bits 12..13 of attr)
+// and access class (`class` 0..3, bits 14..15); names optional but then in
+// all four languages. The key sits in column 0 with its source.
+enum class Form { Vc2, Vc1 };
+
 struct Options {
+  Form form = Form::Vc2;
   bool extra = false;          // an extra-table row: Modbus key only, and one is needed
   uint8_t defaultSource = kSrcOurs;  // the source of a key whose column `src` does not name
   bool lineField = false;      // accept `line=vc2|afe`

@@ -19,6 +19,10 @@ SEEDS = {
                         'at=300\tsize=2\ttype=UI16\tmin=0\tmax=9\tco=0x2FFE:0' + NAMES + '\n'),
     'bad_utf8': 'at=300\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=5\tit=\xff\ten=a\tfr=b\tzh=c\n',
     'empty': '',
+    'vc1_rows': ('line=vc1\tdict=modbus\tat=194\tsize=2\ttype=UI16\tmin=0\tmax=9000\tidx=0x0299' + NAMES + '\n'
+                 'line=vc1\tdict=modbus\tat=bus+280\tsize=2\ttype=I32\tpair=1\tmin=-5\tmax=5\tidx=0x0305\n'
+                 'line=vc1\tdict=canopen\tat=bus+108\tsize=1\ttype=VSTR\tlen=32\tmin=0\tmax=255\tidx=0x1008\n'),
+    'vc1_generic_outside': 'line=vc1\tdict=generic\tat=134\tsize=2\ttype=UI16\tmin=0\tmax=9\tidx=0x10' + NAMES + '\n',
 }
 
 

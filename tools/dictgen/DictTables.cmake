@@ -31,6 +31,30 @@ function(fvs_dict_tables target)
       VERBATIM)
     list(APPEND generated ${out})
   endforeach()
+  # The VC1 line's three dictionaries (their own row form).
+  set(vc1_tables
+      "Vc1GenericDictionary 0 30 vc1_generic"
+      "Vc1ModbusDictionary 1 286 vc1_modbus"
+      "Vc1CanOpenDictionary 2 326 vc1_canopen")
+  foreach(table_args IN LISTS vc1_tables)
+    separate_arguments(parts UNIX_COMMAND "${table_args}")
+    list(GET parts 0 symbol)
+    list(GET parts 1 number)
+    list(GET parts 2 maxrows)
+    list(GET parts 3 folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.sources)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.cpp)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dict
+      COMMAND dictgen --vc1 ${out} ${symbol} ${number} ${maxrows} ${root} ${folder}
+      DEPENDS dictgen ${sources} ${list_file}
+      COMMENT "Generating dictionary table ${symbol}"
+      VERBATIM)
+    list(APPEND generated ${out})
+  endforeach()
   target_sources(${target} PRIVATE ${generated})
 endfunction()
 
@@ -65,6 +89,26 @@ function(fvs_dict_fields target)
       VERBATIM)
     list(APPEND generated ${out})
   endforeach()
+  # The VC1 line: one field per place of its three dictionaries, checked
+  # against the named offsets of the image layout.
+  set(vc1_folders vc1_generic vc1_modbus vc1_canopen)
+  set(layout ${PROJECT_SOURCE_DIR}/vc1/model/Vc1Image.h)
+  set(sources)
+  foreach(folder IN LISTS vc1_folders)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/Vc1Fields.sources)
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
+  set(out ${gen}/dict/Vc1Fields.h)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/dict
+    COMMAND dictgen --vc1-fields ${out} Vc1Fields ${root} ${layout} ${vc1_folders}
+    DEPENDS dictgen ${sources} ${list_file} ${layout}
+    COMMENT "Generating the named fields Vc1Fields"
+    VERBATIM)
+  list(APPEND generated ${out})
   # A target of its own, so that every library using the headers can wait
   # for them.
   add_custom_target(fvs_dict_fields_headers DEPENDS ${generated})

@@ -13,24 +13,25 @@
 
 #include "vc1/model/Vc1Image.h"
 
-// Image offsets of the CiA 301 fields that other units name.
+// Image offsets of the CiA 301 fields that other units name; a field with a
+// dictionary row takes its offset from the row (dict/Vc1Fields.h).
 namespace vc1can {
-constexpr uint16_t ErrorRegister = 1536;       // 1001h
+constexpr uint16_t ErrorRegister = Vc1Fields::kErrorRegister.offset;       // 1001h
 constexpr uint16_t ErrorField = 1540;          // 1003h.1..8, u32 each
-constexpr uint16_t ErrorCount = 1572;          // 1003h.0
-constexpr uint16_t GuardTime = 1576;           // 100Ch
-constexpr uint16_t LifeTimeFactor = 1578;      // 100Dh
-constexpr uint16_t CobIdEmergency = 1580;      // 1014h
-constexpr uint16_t SdoClientToServer = 1584;   // 1200h.1
-constexpr uint16_t SdoServerToClient = 1588;   // 1200h.2
-constexpr uint16_t SdoEntries = 1592;          // 1200h.0
+constexpr uint16_t ErrorCount = Vc1Fields::kErrorCount.offset;          // 1003h.0
+constexpr uint16_t GuardTime = Vc1Fields::kGuardTime.offset;           // 100Ch
+constexpr uint16_t LifeTimeFactor = Vc1Fields::kLifeTimeFactor.offset;      // 100Dh
+constexpr uint16_t CobIdEmergency = Vc1Fields::kCobIdEmergency.offset;      // 1014h
+constexpr uint16_t SdoClientToServer = Vc1Fields::kSdoClientToServer.offset;   // 1200h.1
+constexpr uint16_t SdoServerToClient = Vc1Fields::kSdoServerToClient.offset;   // 1200h.2
+constexpr uint16_t SdoEntries = Vc1Fields::kSdoEntries.offset;          // 1200h.0
 constexpr uint16_t RpdoComm = 1596;            // + 8k: COB-ID, +4 type, +5 entries
 constexpr uint16_t RpdoMapping = 1628;         // + 36k: 8 u32, +32 count
 constexpr uint16_t TpdoComm = 1772;  // + 16k: COB-ID, +4 type, +6 inhibit, +8 reserved, +10 timer, +12 entries
 constexpr uint16_t TpdoMapping = 1836;  // + 36k: 8 u32, +32 count
 constexpr uint16_t SectionEnd = 1979;
-constexpr uint16_t ModesOfOperation = 2052;  // 6060h, s8
-constexpr uint16_t Cia402PositionFlags = 2265;  // 201Ah, byte
+constexpr uint16_t ModesOfOperation = Vc1Fields::kModesOfOperation.offset;  // 6060h, s8
+constexpr uint16_t Cia402PositionFlags = Vc1Fields::kCia402PositionFlags.offset;  // 201Ah, byte
 constexpr uint16_t Cia402End = 2329;
 }  // namespace vc1can
 

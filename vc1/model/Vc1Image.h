@@ -17,21 +17,24 @@
 #include <cstdint>
 
 #include "core/Globvar.h"
+#include "dict/Vc1Fields.h"
 
 // ---- layout ----------------------------------------------------------------------
 // Image offsets of the fields other units name. Sections are given by their
-// first byte; their own fields are in Vc1CanOpen.h.
+// first byte; their own fields are in Vc1CanOpen.h. A field with a
+// dictionary row takes its offset from the row (dict/Vc1Fields.h): the
+// generator refuses a number here for a name the rows give.
 namespace vc1off {
 constexpr uint16_t Check = 0;              // XOR of bytes 1..2411
 constexpr uint16_t Marker = 1;             // 0x55
 constexpr uint16_t DriveSize = 2;          // size code: row of the size table in force
 constexpr uint16_t AlarmLogCount = 3;      // 0 in default images
-constexpr uint16_t DriveSpecific = 4;      // 16 bytes, zero in data files
+constexpr uint16_t DriveSpecific = Vc1Fields::kDriveSpecific.offset;  // 16 bytes, zero in data files
 constexpr uint16_t DriveSpecificSize = 16;
 constexpr uint16_t DataVersionMajor = 20;
 constexpr uint16_t DataVersionMinor = 21;
 constexpr uint16_t FirstArea = 28;         // 19 u16, 28..64
-constexpr uint16_t HighCurrent = 28;
+constexpr uint16_t HighCurrent = Vc1Fields::kHighCurrent.offset;
 constexpr uint16_t MaxOverVoltage = 38;
 constexpr uint16_t OverVoltageHyst = 40;
 constexpr uint16_t MaxUnderVoltage = 42;
@@ -40,11 +43,11 @@ constexpr uint16_t OverTemperature = 48;
 constexpr uint16_t MaxBrakeVoltage = 60;
 constexpr uint16_t BrakeVoltageHyst = 62;
 constexpr uint16_t VoltageClass = 64;      // bits 0..1
-constexpr uint16_t SerialAddress = 94;
+constexpr uint16_t SerialAddress = Vc1Fields::kSerialAddress.offset;
 constexpr uint16_t CanNodeId = 102;
 constexpr uint16_t CanBitRate = 104;
 constexpr uint16_t CommFlags = 108;
-constexpr uint16_t ControlType = 110;      // Vc1ControlType: 0 I/O, 1 Modbus, 2 CANopen
+constexpr uint16_t ControlType = Vc1Fields::kControlType.offset;  // Vc1ControlType: 0 I/O, 1 Modbus, 2 CANopen
 constexpr uint16_t IoControlMode = 118;
 constexpr uint16_t MotorRecord = 120;      // Vc1MotorRecord, 60 bytes
 constexpr uint16_t MotorFlags = 130;
@@ -62,11 +65,12 @@ constexpr uint16_t PositionTable = 304;    // Vc1PositionTable: 5 targets of 5 u
 constexpr uint16_t PositionThreshold = 404;
 constexpr uint16_t PositionFlags = 408;
 constexpr uint16_t ModbusSection = 464;    // Vc1ModbusSection, 464..1535
-constexpr uint16_t ModbusFlags = 464;
-constexpr uint16_t ModbusControlMode = 466;
-constexpr uint16_t ModbusOutputFlags = 594;  // bit 2: O.2 shown as the auxiliary analog input
-constexpr uint16_t MdbPositionFlags = 670; // register 0600h, u16
-constexpr uint16_t MdbPositionTime = 672;  // register 061Eh, u16
+constexpr uint16_t ModbusFlags = Vc1Fields::kModbusFlags.offset;
+constexpr uint16_t ModbusControlMode = Vc1Fields::kModbusControlMode.offset;
+constexpr uint16_t ModbusOutputFlags =
+    Vc1Fields::kModbusOutputFlags.offset;  // bit 2: O.2 shown as the auxiliary analog input
+constexpr uint16_t MdbPositionFlags = Vc1Fields::kMdbPositionFlags.offset; // register 0600h, u16
+constexpr uint16_t MdbPositionTime = Vc1Fields::kMdbPositionTime.offset;  // register 061Eh, u16
 constexpr uint16_t CanOpenSection = 1536;  // CiA 301, 1536..1999
 constexpr uint16_t Cia402Section = 2000;   // CiA 402, 2000..2407
 constexpr uint16_t EndMarker = 2408;       // A5 A5

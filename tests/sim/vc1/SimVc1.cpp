@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/Crc16.h"
+#include "core/VarDescriptor.h"
+#include "core/Vc1VarDescriptor.h"
 #include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/support/Bytes.h"
@@ -20,6 +23,21 @@ uint16_t Get16(const uint8_t* p) { return Be16(p); }
 
 // A pause this long between bytes of a request starts a new one.
 constexpr uint64_t kGapMs = 100;
+
+// The drive's row of an index in one of its dictionaries (0 generic, 1
+// Modbus, 2 CANopen); the generic indices are known under every selector.
+const Vc1VarDescriptor* FindRow(uint8_t dictionary, uint16_t index, uint8_t sub) {
+  for (const Vc1DictTable* t : {&Vc1GenericDictionary, &Vc1ModbusDictionary, &Vc1CanOpenDictionary}) {
+    if (t->number != dictionary && t->number != 0) continue;
+    for (uint32_t i = 0; i < t->count; ++i)
+      if (t->rows[i].index == index && t->rows[i].sub == sub) return &t->rows[i];
+  }
+  return nullptr;
+}
+
+uint32_t ObjectKey(uint8_t dictionary, uint16_t index, uint8_t sub) {
+  return static_cast<uint32_t>(dictionary) << 24 | static_cast<uint32_t>(index) << 8 | sub;
+}
 
 }  // namespace
 
@@ -38,7 +56,10 @@ bool FrameCheckOk(const std::vector<uint8_t>& frame) {
   return frame.size() >= 4 && Crc16Modbus(frame.data(), frame.size()) == 0;
 }
 
-TSimVc1::TSimVc1() : drive_(kImageSize, this) {}
+TSimVc1::TSimVc1() : drive_(kImageSize, this) {
+  const char* known = std::getenv("FVS_SIM_KNOWN_KEYS");
+  knownKeysOnly_ = known && std::string(known) == "1";
+}
 
 TSimVc1::~TSimVc1() {
   drive_.SetPeer(nullptr);
@@ -136,6 +157,21 @@ void TSimVc1::SetResultBlock(uint8_t code, const std::vector<uint8_t>& data) {
 void TSimVc1::SetListValue(uint16_t index, uint8_t sub, const std::vector<uint8_t>& value) {
   std::lock_guard<std::mutex> lk(m_);
   list_[static_cast<uint32_t>(index) << 8 | sub] = value;
+}
+
+void TSimVc1::SetKnownKeysOnly(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  knownKeysOnly_ = on;
+}
+
+bool TSimVc1::KnownKeysOnly() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return knownKeysOnly_;
+}
+
+unsigned TSimVc1::UnknownKeyRequests() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return unknownKeys_;
 }
 
 void TSimVc1::SetTerminalReply(const std::vector<uint8_t>& payload) {
@@ -318,9 +354,25 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       out = drive_.ReadImage(offset, p[2]);
       return MakeFrame(READ_BLOCK, out);
     }
-    case WRITE_VAR:
+    case WRITE_VAR: {
       if (n < 8) return {};
+      const uint16_t index = Get16(p);
+      const uint8_t dictionary = p[3] & 7;
+      const Vc1VarDescriptor* d = FindRow(dictionary, index, p[2]);
+      std::lock_guard<std::mutex> lk(m_);
+      if (!d || (knownKeysOnly_ && d->src != kKeyGiven)) {
+        ++unknownKeys_;
+      } else {
+        // The value is a 32-bit number; the variable keeps its low bytes.
+        const std::size_t bytes = (p[3] & 0x40) ? 4 : std::min<std::size_t>((p[3] >> 3) & 7, 4);
+        const uint8_t* value = p + 4 + (4 - bytes);
+        if (Vc1PlaceIsImage(d->place))
+          drive_.WriteImage(d->place, value, bytes);
+        else
+          objects_[ObjectKey(dictionary, index, p[2])] = std::vector<uint8_t>(value, value + bytes);
+      }
       return MakeFrame(WRITE_VAR, {p[0], p[1], p[2]});
+    }
     case READ_ALARM_LOG: {
       std::lock_guard<std::mutex> lk(m_);
       return MakeFrame(READ_ALARM_LOG, alarmLog_);
@@ -417,15 +469,32 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       if (n < 1) return {};
       const unsigned count = p[0] & 63;
       if (n < 1 + 3 * count) return {};
+      const uint8_t dictionary = p[0] >> 6;
       uint32_t bitmap = 0;
       std::vector<uint8_t> values;
       std::lock_guard<std::mutex> lk(m_);
-      for (unsigned i = 0; i < count; ++i) {
-        const uint32_t key = static_cast<uint32_t>(Get16(p + 1 + 3 * i)) << 8 | p[3 + 3 * i];
-        auto it = list_.find(key);
-        if (it == list_.end() || i >= 32) continue;
+      for (unsigned i = 0; i < count && i < 32; ++i) {
+        const uint16_t index = Get16(p + 1 + 3 * i);
+        const uint8_t sub = p[3 + 3 * i];
+        const uint32_t key = static_cast<uint32_t>(index) << 8 | sub;
+        std::vector<uint8_t> value;
+        if (auto it = list_.find(key); it != list_.end()) {
+          value = it->second;
+        } else if (const Vc1VarDescriptor* d = FindRow(dictionary, index, sub);
+                   d && !(knownKeysOnly_ && d->src != kKeyGiven)) {
+          if (Vc1PlaceIsImage(d->place)) {
+            value = drive_.ReadImage(d->place, d->Size());
+          } else {
+            auto o = objects_.find(ObjectKey(dictionary, index, sub));
+            value = o != objects_.end() ? o->second : std::vector<uint8_t>(d->Size(), 0);
+            value.resize(d->Size(), 0);
+          }
+        } else {
+          ++unknownKeys_;
+          continue;
+        }
         bitmap |= 1u << i;
-        values.insert(values.end(), it->second.begin(), it->second.end());
+        values.insert(values.end(), value.begin(), value.end());
       }
       Put32(out, bitmap);
       out.insert(out.end(), values.begin(), values.end());

@@ -91,9 +91,20 @@ class TSimVc1 : public ISimPeer {
   void SetAlarmLog(const std::vector<uint8_t>& bytes17);
   // Data of a CMD_REQ_BLOCK reply after the code and the status block.
   void SetResultBlock(uint8_t code, const std::vector<uint8_t>& data);
-  // Read-list values by (index, sub-index); unknown variables are left out
-  // of the presence bitmap.
+  // Read-list values by (index, sub-index), for variables outside the
+  // image (they win over the tables). Otherwise the drive answers from its
+  // dictionaries (the program's generated VC1 tables): an image variable
+  // from its image, big-endian; a drive object from what was last written
+  // to it (zeros before). CMD_WRITE_VAR changes the image (or the object)
+  // the same way. A variable the drive does not know is left out of the
+  // presence bitmap; a write of it is answered and changes nothing.
   void SetListValue(uint16_t index, uint8_t sub, const std::vector<uint8_t>& value);
+  // Known-keys-only mode (also FVS_SIM_KNOWN_KEYS=1 in the environment):
+  // only indices the tables mark as given are known, as on a real drive.
+  void SetKnownKeysOnly(bool on);
+  bool KnownKeysOnly() const;
+  // Requests that named an index the drive did not know (reads and writes).
+  unsigned UnknownKeyRequests() const;
   // Payload of the reply to a terminal key (a text message); empty: none.
   void SetTerminalReply(const std::vector<uint8_t>& payload);
   void SetScopeStart(uint16_t ringSize, uint16_t scaleBase);
@@ -174,6 +185,9 @@ class TSimVc1 : public ISimPeer {
   std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
   std::map<uint8_t, std::vector<uint8_t>> results_;
   std::map<uint32_t, std::vector<uint8_t>> list_;
+  std::map<uint32_t, std::vector<uint8_t>> objects_;  // written drive objects by dictionary, index, sub
+  bool knownKeysOnly_ = false;
+  unsigned unknownKeys_ = 0;
   std::vector<uint8_t> terminalReply_;
   uint16_t scopeRing_ = 1000, scopeBase_ = 100;
   std::vector<std::vector<uint8_t>> scopeData_;
