@@ -26,7 +26,10 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_CanDS301_Dat_Com::Unit(),
                                     &Vc2frm_CanDS301_Emerg_Store::Unit(),
                                     &Vc2frm_CanDS301_RPDO_Map::Unit(),
-                                    &Vc2frm_CanDS301_TPDO_Map::Unit()};
+                                    &Vc2frm_CanDS301_TPDO_Map::Unit(),
+                                    &Vc2frm_Ecat_bus::Unit(),
+                                    &Vc2frm_Ecat_WatchDog::Unit(),
+                                    &Vc2frm_Ecat_DC_Sync::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }
