@@ -283,3 +283,73 @@ TEST_F(EcatPagesTest, DcPageInView1ShowsHyphensAndReadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- sync-manager register page -------------------------------------------------------------
+
+TEST_F(EcatPagesTest, SyncManagerRegistersAreDecodedBitByBit) {
+  using F = TVC2Frame_Ecat_SyncManager;
+  SetRegister(Vc2Fields::kAddress_Live52, 0x1000);
+  SetRegister(Vc2Fields::kLenght_Live56, 128);
+  SetRegister(Vc2Fields::kActivateSyncManager_Live64, 0x01);
+  SetRegister(Vc2Fields::kPDIControlSyncManager_Live66, 0x02);
+  auto& unit = Vc2frm_Ecat_SyncManager::Unit();
+  unit.PageCreate(0, host);
+  auto* page = VC2Frame_Ecat_SyncManager(0);
+  ASSERT_NE(page, nullptr);
+  struct Case {
+    uint8_t control;
+    const wchar_t* texts[6];  // register, mode, direction, bits 4, 5, 6
+  } cases[] = {{0x26, {L"26h", L"[2] Mailbox", L"[1] Write", L"0", L"1", L"0"}},
+               {0x64, {L"64h", L"[0] Buffered", L"[1] Write", L"0", L"1", L"1"}}};
+  for (const Case& c : cases) {
+    SetRegister(Vc2Fields::kControlRegister_Live60, c.control);
+    Run(unit, 200);
+    const F::Row rows[6] = {F::kControl, F::kOperationMode, F::kDirection, F::kBit4, F::kBit5, F::kBit6};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(page->Panel_dat[0][rows[i]]->Caption(), c.texts[i]) << int(c.control) << " " << i;
+  }
+  EXPECT_EQ(page->Panel_dat[0][F::kAddress]->Caption(), L"1000h");
+  EXPECT_EQ(page->Panel_dat[0][F::kLength]->Caption(), L"128");
+  EXPECT_EQ(page->Panel_dat[0][F::kEnable]->Caption(), L"1");
+  EXPECT_EQ(page->Panel_dat[0][F::kRepeatRequest]->Caption(), L"0");
+  EXPECT_EQ(page->Panel_dat[0][F::kDeactivate]->Caption(), L"0");
+  EXPECT_EQ(page->Panel_dat[0][F::kRepeatAck]->Caption(), L"1");
+  EXPECT_EQ(page->Panel_str[1][F::kLength]->Caption(), L"[080Ah][Reg] Lenght");
+  EXPECT_EQ(page->Panel_str[3][F::kRepeatAck]->Caption(), L"[081Fh][Bit1] Repeat Ack");
+}
+
+TEST_F(EcatPagesTest, SyncManagerPageReadsOnlyTheShownTab) {
+  auto& unit = Vc2frm_Ecat_SyncManager::Unit();
+  unit.PageCreate(0, host);
+  auto* page = VC2Frame_Ecat_SyncManager(0);
+  Run(unit, 100);
+  for (unsigned tab : {1u, 3u}) {
+    page->PageControl_SM->ActivePageIndex = static_cast<int>(tab);
+    Run(unit, 60);
+    link->Clear();
+    Run(unit, 200);
+    const auto lists = link->ReadLists();
+    ASSERT_FALSE(lists.empty());
+    for (const FakeRequest& r : lists) {
+      ASSERT_EQ(r.keys.size(), 6u);
+      EXPECT_EQ(r.mode, 0);
+      for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(r.keys[i].first, 0x107 + 6 * tab + i) << tab;
+    }
+  }
+}
+
+TEST_F(EcatPagesTest, SyncManagerInView1ShowsHyphensAndReadsNothing) {
+  link->Clear();
+  auto& unit = Vc2frm_Ecat_SyncManager::Unit();
+  unit.PageCreate(1, host);
+  auto* page = VC2Frame_Ecat_SyncManager(1);
+  Run(unit, 300);
+  for (auto& row : page->Panel_dat)
+    for (TPanel* p : row) EXPECT_EQ(p->Caption(), L"-----");
+  link->Pump();
+  EXPECT_TRUE(link->Requests().empty());
+}
+
+}  // namespace

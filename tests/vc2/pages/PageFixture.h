@@ -28,6 +28,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Emerg_Store.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
@@ -54,7 +55,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_CanDS301_TPDO_Map::Unit(),
                                       &Vc2frm_Ecat_bus::Unit(),
                                       &Vc2frm_Ecat_WatchDog::Unit(),
-                                      &Vc2frm_Ecat_DC_Sync::Unit()};
+                                      &Vc2frm_Ecat_DC_Sync::Unit(),
+                                      &Vc2frm_Ecat_SyncManager::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
