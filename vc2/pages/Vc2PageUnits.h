@@ -68,8 +68,8 @@ class TWinControl;
   STUB(Vc2frm_CtrlVelTiro) STUB(Vc2frm_CanDS402_Velocity_Mode) STUB(Vc2frm_CanDS402_Interp)    \
   STUB(Vc2frm_CanDS402_Torque) STUB(Vc2frm_CanDS402_GearBox) STUB(Vc2frm_CanDS402_GearBox_aggc) \
   STUB(Vc2frm_CanDS402_GearBox_sgnc) STUB(Vc2frm_Can_jog)                                      \
-  STUB(Vc2frm_Ecat_bus) STUB(Vc2frm_Ecat_DC_Sync) STUB(Vc2frm_Ecat_WatchDog)                   \
-  STUB(Vc2frm_Ecat_SyncManager)                                                                \
+  BUILT(Vc2frm_Ecat_bus) BUILT(Vc2frm_Ecat_DC_Sync) BUILT(Vc2frm_Ecat_WatchDog)                   \
+  BUILT(Vc2frm_Ecat_SyncManager)                                                                \
   /* Profinet, Profibus, PROFIdrive */                                                         \
   STUB(Vc2frm_PrfNet_ComDat) STUB(Vc2frm_PrfNet_IM) STUB(Vc2frm_PrfNet_DU_Ident)               \
   STUB(Vc2frm_PrfNet_DO_Ident) STUB(Vc2frm_PrfNet_AccServ) BUILT(Vc2frm_PrfNet_stm)             \

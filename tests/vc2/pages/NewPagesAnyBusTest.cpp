@@ -29,7 +29,11 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_CanDS301_TPDO_Map::Unit(),
                                     &Vc2frm_CanDS402_Ctrl::Unit(),
                                     &Vc2frm_mdb_ctrl::Unit(),
-                                    &Vc2frm_EIP_Ctrl::Unit()};
+                                    &Vc2frm_EIP_Ctrl::Unit(),
+                                    &Vc2frm_Ecat_bus::Unit(),
+                                    &Vc2frm_Ecat_WatchDog::Unit(),
+                                    &Vc2frm_Ecat_DC_Sync::Unit(),
+                                    &Vc2frm_Ecat_SyncManager::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

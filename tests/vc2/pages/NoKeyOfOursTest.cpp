@@ -77,7 +77,9 @@ TEST_F(NoKeyOfOurs, NoPageWritesOrPollsAKeyOfOurOwnNumbering) {
         l->Resolve();
         for (uint16_t i = 0; i < l->ResolvedCount(); ++i) DrvSendVar(l->Shown(i));
         DrvForgetReadList();
-        EXPECT_EQ(DrvReadList(l->Items(), l->ResolvedCount(), DevBusKind(cs)), 1) << u->Name;
+        // With the kind the page polls it with (the slave-controller
+        // registers of the EtherCAT pages are read as kind 0).
+        EXPECT_EQ(DrvReadList(l->Items(), l->ResolvedCount(), f->PollMode(*l)), 1) << u->Name;
         link->Pump();
       }
       // The objects of its request cycle, as its timer sends them.

@@ -28,9 +28,13 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Emerg_Store.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
-#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
@@ -43,18 +47,30 @@
 
 namespace pagetest {
 
-inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),      &Vc2frm_Input_Analog::Unit(),
-                                      &Vc2frm_input_flt::Unit(),     &Vc2frm_limiti::Unit(),
-                                      &Vc2frm_modo_allarmi::Unit(),  &Vc2frm_AlarmBits::Unit(),
-                                      &Vc2frm_demo_fieldbus::Unit(), &Vc2frm_demo_fieldbus_table::Unit(),
-                                      &Vc2frm_CanDS301::Unit(),      &Vc2frm_CanDS301_Dat_Com::Unit(),
-                                      &Vc2frm_CanDS301_Emerg_Store::Unit(), &Vc2frm_CanDS301_RPDO_Map::Unit(),
+inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
+                                      &Vc2frm_Input_Analog::Unit(),
+                                      &Vc2frm_input_flt::Unit(),
+                                      &Vc2frm_limiti::Unit(),
+                                      &Vc2frm_modo_allarmi::Unit(),
+                                      &Vc2frm_AlarmBits::Unit(),
+                                      &Vc2frm_demo_fieldbus::Unit(),
+                                      &Vc2frm_demo_fieldbus_table::Unit(),
+                                      &Vc2frm_CanDS301::Unit(),
+                                      &Vc2frm_CanDS301_Dat_Com::Unit(),
+                                      &Vc2frm_CanDS301_Emerg_Store::Unit(),
+                                      &Vc2frm_CanDS301_RPDO_Map::Unit(),
                                       &Vc2frm_CanDS301_TPDO_Map::Unit(),
-                                      &Vc2frm_CanDS402_Ctrl::Unit(), &Vc2frm_mdb_ctrl::Unit(),
+                                      &Vc2frm_CanDS402_Ctrl::Unit(),
+                                      &Vc2frm_mdb_ctrl::Unit(),
                                       &Vc2frm_EIP_Ctrl::Unit(),
-                                      &Vc2frm_CanDS402_stm::Unit(),  &Vc2frm_mdb_stm::Unit(),
-                                      &Vc2frm_PrfBus_stm::Unit(),    &Vc2frm_PrfNet_stm::Unit()};
-
+                                      &Vc2frm_CanDS402_stm::Unit(),
+                                      &Vc2frm_mdb_stm::Unit(),
+                                      &Vc2frm_PrfBus_stm::Unit(),
+                                      &Vc2frm_PrfNet_stm::Unit(),
+                                      &Vc2frm_Ecat_bus::Unit(),
+                                      &Vc2frm_Ecat_WatchDog::Unit(),
+                                      &Vc2frm_Ecat_DC_Sync::Unit(),
+                                      &Vc2frm_Ecat_SyncManager::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -1,0 +1,139 @@
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
+
+#include <string>
+
+#include "core/forms/ParamDisplay.h"
+#include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
+#include "vc2/main/logic/EcatDecode.h"
+
+namespace {
+
+const LangText4 kDcSync = {{L"DC Sync", L"DC Sync", L"DC Sync", L"DC 同步"}};
+const LangText4 kDcSyncPar = {{L"DC Sync parametri", L"DC Sync parameters", L"Paramètres DC Sync", L"DC 同步参数"}};
+const LangText4 kDcSyncCtrl = {{L"DC Sync Control", L"DC Sync Control", L"Contrôle DC Sync", L"DC 同步控制"}};
+const LangText4 kActivation = {{L"Attivazione DC", L"DC Activation", L"Activation DC", L"DC 激活"}};
+const LangText4 kSyncOut = {
+    {L"Attivazione Sync Out Unit", L"Sync Out Unit activation", L"Activation Sync Out Unit", L"Sync Out 单元激活"}};
+const LangText4 kSync0Gen = {{L"Generazione SYNC0", L"SYNC0 generation", L"Génération SYNC0", L"SYNC0 生成"}};
+const LangText4 kCycleTime = {{L"Tempo ciclo Sync0", L"Cycle time Sync0", L"Temps de cycle Sync0", L"Sync0 周期时间"}};
+const LangText4 kTimeDiff = {
+    {L"Differenza tempo di sistema", L"System Time Difference", L"Écart temps système", L"系统时间差"}};
+const LangText4 kSpeedStart = {
+    {L"Avvio contatore velocità", L"Speed Counter Start", L"Démarrage compteur de vitesse", L"速度计数器起始"}};
+const LangText4 kTimeDiffDepth = {{L"Profondità filtro diff. tempo", L"Sys Time Diff. Filter Depth",
+                                   L"Profondeur filtre écart temps", L"系统时间差滤波深度"}};
+const LangText4 kSpeedDepth = {{L"Profondità filtro contatore vel.", L"Speed Counter Filter Depth",
+                                L"Profondeur filtre compteur vitesse", L"速度计数器滤波深度"}};
+
+using namespace Vc2Fields;
+
+Vc2WatchList g_registers{Vc2Live(kDCActivation),           Vc2Live(kCycleTimeSync0),
+                         Vc2Live(kSystemTimeDifference),   Vc2Live(kSpeedCounterStart),
+                         Vc2Live(kSysTimeDiffFilterDepth), Vc2Live(kSpeedCounterFilterDepth)};
+Vc2WatchList g_syncType{Vc2Live(kSyncTypeDisplay)};
+
+Vc2PageUnit g_unit{"Vc2frm_Ecat_DC_Sync", Vc2MakeFrame<TVC2Frame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
+
+UnicodeString Dec(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
+UnicodeString Hex2(uint32_t v) {
+  wchar_t b[8];
+  swprintf(b, 8, L"%02Xh", v & 0xFFu);
+  return UnicodeString(b);
+}
+
+}  // namespace
+
+TVC2Frame_Ecat_DC_Sync::TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view)
+    : TVc2EcatRegisterFrame(owner, view, 427, 360) {
+  GroupBox_DC_Sync = NewTitleGroup(Panel_frm, 16, alTop, 60);
+  Panel_sync_mode_set_str = NewRowPanel(GroupBox_DC_Sync, 26);
+  Panel_sync_mode_set_dat = Vc2NewValuePanel(this, Panel_sync_mode_set_str, 140);
+  GroupBox_DC_Sync_Ctrl = NewTitleGroup(Panel_frm, 14, alTop, 110);
+  Panel_Reg_DC_Activation_str = NewRowPanel(GroupBox_DC_Sync_Ctrl, 26);
+  Panel_Reg_DC_Activation_dat = Vc2NewValuePanel(this, Panel_Reg_DC_Activation_str, 100);
+  Panel_Bit0_Sync_Out_Unit_activation_str = NewRowPanel(GroupBox_DC_Sync_Ctrl, 26);
+  Panel_Bit0_Sync_Out_Unit_activation_dat = Vc2NewValuePanel(this, Panel_Bit0_Sync_Out_Unit_activation_str, 100);
+  Panel_Bit1_SYNC0_generation_str = NewRowPanel(GroupBox_DC_Sync_Ctrl, 26);
+  Panel_Bit1_SYNC0_generation_dat = Vc2NewValuePanel(this, Panel_Bit1_SYNC0_generation_str, 100);
+  GroupBox_DC_Sync_par = NewTitleGroup(Panel_frm, 14);
+  Panel_cycleTimeSync0_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
+  Panel_cycleTimeSync0_dat = Vc2NewValuePanel(this, Panel_cycleTimeSync0_str, 100);
+  Panel_Panel_SystemTimeDiff_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
+  Panel_SystemTimeDiff_dat = Vc2NewValuePanel(this, Panel_Panel_SystemTimeDiff_str, 100);
+  Panel_Speed_Counter_Start_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
+  Panel_Speed_Counter_Start_dat = Vc2NewValuePanel(this, Panel_Speed_Counter_Start_str, 100);
+  Panel_SysTimeDiffFilterDepth_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
+  Panel_SysTimeDiffFilterDepth_dat = Vc2NewValuePanel(this, Panel_SysTimeDiffFilterDepth_str, 100);
+  Panel_SpeedCounterFilterDepth_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
+  Panel_SpeedCounterFilterDepth_dat = Vc2NewValuePanel(this, Panel_SpeedCounterFilterDepth_str, 100);
+}
+
+std::vector<DictLiveField> TVC2Frame_Ecat_DC_Sync::Shown() const {
+  return {kSyncTypeDisplay,   kDCActivation,           kCycleTimeSync0,         kSystemTimeDifference,
+          kSpeedCounterStart, kSysTimeDiffFilterDepth, kSpeedCounterFilterDepth};
+}
+
+void TVC2Frame_Ecat_DC_Sync::ShowValues() {
+  const uint32_t activation = Vc2LiveUnsigned(kDCActivation);
+  Vc2SetCaption(Panel_sync_mode_set_dat,
+                EcatSyncTypeText(static_cast<uint16_t>(Vc2LiveUnsigned(kSyncTypeDisplay)), UiLang()));
+  Vc2SetCaption(Panel_Reg_DC_Activation_dat, Hex2(activation));
+  Vc2SetCaption(Panel_Bit0_Sync_Out_Unit_activation_dat, EcatBitText(activation, 0));
+  Vc2SetCaption(Panel_Bit1_SYNC0_generation_dat, EcatBitText(activation, 1));
+  Vc2SetCaption(Panel_cycleTimeSync0_dat, Dec(Vc2LiveUnsigned(kCycleTimeSync0)));
+  Vc2SetCaption(Panel_SystemTimeDiff_dat, Dec(SignMagnitudeToInt(Vc2LiveUnsigned(kSystemTimeDifference))));
+  Vc2SetCaption(Panel_Speed_Counter_Start_dat, Dec(Vc2LiveUnsigned(kSpeedCounterStart)));
+  Vc2SetCaption(Panel_SysTimeDiffFilterDepth_dat, Dec(Vc2LiveUnsigned(kSysTimeDiffFilterDepth)));
+  Vc2SetCaption(Panel_SpeedCounterFilterDepth_dat, Dec(Vc2LiveUnsigned(kSpeedCounterFilterDepth)));
+}
+
+void TVC2Frame_Ecat_DC_Sync::ShowOffline() {
+  for (TPanel* p :
+       {Panel_sync_mode_set_dat, Panel_Reg_DC_Activation_dat, Panel_SystemTimeDiff_dat, Panel_Speed_Counter_Start_dat})
+    Vc2SetCaption(p, kVc2NoValue);
+  for (TPanel* p : {Panel_Bit0_Sync_Out_Unit_activation_dat, Panel_Bit1_SYNC0_generation_dat,
+                    Panel_SysTimeDiffFilterDepth_dat, Panel_SpeedCounterFilterDepth_dat})
+    Vc2SetCaption(p, L"--");
+  Vc2SetCaption(Panel_cycleTimeSync0_dat, L"");
+}
+
+void TVC2Frame_Ecat_DC_Sync::TextsPage() {
+  GroupBox_DC_Sync->Caption = Tx(kDcSync);
+  GroupBox_DC_Sync_par->Caption = UnicodeString(Tx(kDcSyncPar)) + L"[Reg]";
+  GroupBox_DC_Sync_Ctrl->Caption = UnicodeString(Tx(kDcSyncCtrl)) + L"[Reg]";
+  Panel_Reg_DC_Activation_str->Caption = UnicodeString(L"[0981h][Reg] ") + Tx(kActivation);
+  Panel_Bit0_Sync_Out_Unit_activation_str->Caption = UnicodeString(L"[0981h][Bit0] ") + Tx(kSyncOut);
+  Panel_Bit1_SYNC0_generation_str->Caption = UnicodeString(L"[0981h][Bit1] ") + Tx(kSync0Gen);
+  Panel_cycleTimeSync0_str->Caption = UnicodeString(L"[09A0h][Reg] ") + Tx(kCycleTime) + L" [ns]";
+  Panel_Panel_SystemTimeDiff_str->Caption = UnicodeString(L"[092Ch][Reg] ") + Tx(kTimeDiff) + L" [ns]";
+  Panel_Speed_Counter_Start_str->Caption = UnicodeString(L"[0930h][Reg] ") + Tx(kSpeedStart);
+  Panel_SysTimeDiffFilterDepth_str->Caption = UnicodeString(L"[0934h][Reg] ") + Tx(kTimeDiffDepth);
+  Panel_SpeedCounterFilterDepth_str->Caption = UnicodeString(L"[0935h][Reg] ") + Tx(kSpeedDepth);
+  if (Vc2CiA301Bus(ViewControlSource()))
+    ShowParamLabel(Vc2LiveBytes(kSyncTypeDisplay), Panel_sync_mode_set_str, ViewIndex);
+  if (ViewIndex == 0) ShowValues();
+}
+
+void TVC2Frame_Ecat_DC_Sync::ResolveLists() {
+  g_registers.Resolve();
+  // The synchronisation type is an object of the CANopen/CoE dictionary:
+  // no other bus gives it an address.
+  if (Vc2CiA301Bus(ViewControlSource())) g_syncType.Resolve();
+}
+
+void TVC2Frame_Ecat_DC_Sync::BuildCycle(Vc2RequestCycle& cycle) {
+  // The synchronisation type first, then the registers, in turn.
+  if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_syncType);
+  cycle.List(g_registers);
+}
+
+uint8_t TVC2Frame_Ecat_DC_Sync::PollMode(Vc2WatchList& list) {
+  return &list == &g_registers ? 0 : Vc2FirstItemBusKind(list);
+}
+
+namespace Vc2frm_Ecat_DC_Sync {
+Vc2WatchList& Registers() { return g_registers; }
+Vc2WatchList& SyncType() { return g_syncType; }
+}  // namespace Vc2frm_Ecat_DC_Sync
+
+VC2_PAGE_CALLBACKS(Vc2frm_Ecat_DC_Sync, g_unit)

@@ -1,0 +1,57 @@
+// Sync-manager register page ("SyncManager", a child of the "EtherCat"
+// folder): the register block of the four sync managers of the drive's
+// slave controller (0800h..081Fh), each register in hexadecimal or decimal
+// and decoded bit by bit, one tab per sync manager. Read-only; only the
+// list of the shown tab is read (kind 0).
+#pragma once
+#include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
+ public:
+  static constexpr unsigned kSyncManagers = 4;
+  static constexpr unsigned kRows = 15;
+  // Rows of a tab, in order.
+  enum Row : unsigned {
+    kAddress,
+    kLength,
+    kControl,
+    kOperationMode,
+    kDirection,
+    kBit4,
+    kBit5,
+    kBit6,
+    kStatus,
+    kActivate,
+    kEnable,
+    kRepeatRequest,
+    kPdiControl,
+    kDeactivate,
+    kRepeatAck
+  };
+  TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_SyncManager;
+  TPageControl* PageControl_SM;
+  TTabSheet* TabSheet_SM[kSyncManagers];  // MB_Write, MB_Read, PD_Write, PD_Read
+  TGroupBox* GroupBox_SM[kSyncManagers][4];  // address/length, control, activate, PDI control
+  TPanel* Panel_str[kSyncManagers][kRows];
+  TPanel* Panel_dat[kSyncManagers][kRows];
+
+  void TextsPage() override;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  uint8_t PollMode(Vc2WatchList&) override { return 0; }
+
+ protected:
+  std::vector<DictLiveField> Shown() const override;
+  void ShowValues() override;
+  void ShowOffline() override;
+};
+
+namespace Vc2frm_Ecat_SyncManager {
+Vc2PageUnit& Unit();
+Vc2WatchList& List(unsigned syncManager);
+}  // namespace Vc2frm_Ecat_SyncManager
+inline TVC2Frame_Ecat_SyncManager* VC2Frame_Ecat_SyncManager(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_Ecat_SyncManager>(Vc2frm_Ecat_SyncManager::Unit(), view);
+}

@@ -1,0 +1,118 @@
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
+
+#include "core/Globvar.h"
+#include "links/LinkMessage.h"
+#include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
+#include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
+#include "vc2/main/Vc2StateDiagram.h"
+#include "vc2/main/logic/EcatDecode.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const LangText4 kStateMachine = {{L"Macchina stati", L"State machine", L"Machine d'états", L"状态机"}};
+const LangText4 kRegisters = {{L"Registri ESC", L"ESC registers", L"Registres ESC", L"ESC 寄存器"}};
+const LangText4 kAlControl = {{L"AL Control", L"AL Control", L"AL Control", L"AL 控制"}};
+const LangText4 kAlStatus = {{L"AL Status", L"AL Status", L"AL Status", L"AL 状态"}};
+const LangText4 kAlStatusCode = {{L"AL Status Code", L"AL Status Code", L"AL Status Code", L"AL 状态码"}};
+
+Vc2WatchList g_list{Vc2Live(Vc2Fields::kALControl), Vc2Live(Vc2Fields::kALStatus), Vc2Live(Vc2Fields::kALStatusCode)};
+
+Vc2PageUnit g_unit{"Vc2frm_Ecat_bus", Vc2MakeFrame<TVC2Frame_Ecat_bus>, {&g_list}};
+
+uint8_t LiveU8(const DictLiveField& f) { return static_cast<uint8_t>(Vc2LiveUnsigned(f)); }
+uint16_t LiveU16(const DictLiveField& f) { return static_cast<uint16_t>(Vc2LiveUnsigned(f)); }
+
+}  // namespace
+
+TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 330) {
+  GroupBox_state_machine = NewTitleGroup(Panel_frm, 16, alTop, 170);
+  Panel_state_machine_dat = Vc2NewValuePanel(this, GroupBox_state_machine, 160);
+  Panel_state_machine_dat->Align = alBottom;
+  Panel_state_machine_dat->Height = 26;
+  Panel_state_machine_dat->Alignment = taCenter;
+  Image_block_control = new TImage(this);
+  Image_block_control->Parent = GroupBox_state_machine;
+  Image_block_control->Align = alClient;
+  GroupBox_registers = NewTitleGroup(Panel_frm, 14);
+  Panel_AlStatus_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlStatus_dat = Vc2NewValuePanel(this, Panel_AlStatus_str, 100);
+  Panel_AlControl_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlControl_dat = Vc2NewValuePanel(this, Panel_AlControl_str, 100);
+  Panel_AlStatusCode1_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlStatusCode1_dat = Vc2NewValuePanel(this, Panel_AlStatusCode1_str, 100);
+  Panel_AlStatusCode2_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlStatusCode2_dat = Vc2NewValuePanel(this, Panel_AlStatusCode2_str, 240);
+}
+
+void TVC2Frame_Ecat_bus::CreateEditors() {
+  AddLiveDisplay(Panel_AlControl_dat, Vc2Live(Vc2Fields::kALControl), Vc2Show::Hex);
+  AddLiveDisplay(Panel_AlStatus_dat, Vc2Live(Vc2Fields::kALStatus), Vc2Show::Hex);
+  AddLiveDisplay(Panel_AlStatusCode1_dat, Vc2Live(Vc2Fields::kALStatusCode), Vc2Show::Hex);
+}
+
+void TVC2Frame_Ecat_bus::ShowDecoded(bool online, uint8_t alStatus, uint16_t code) {
+  const Decoded now{online, online ? alStatus : uint8_t(0), online ? code : uint16_t(0),
+                    static_cast<uint8_t>(UiLang())};
+  if (drawn_ && now.online == shown_.online && now.alStatus == shown_.alStatus && now.code == shown_.code &&
+      now.language == shown_.language)
+    return;
+  drawn_ = true;
+  shown_ = now;
+  if (online) {
+    Panel_state_machine_dat->Caption = EcatAlStateText(alStatus, now.language);
+    Panel_AlStatusCode2_dat->Caption = AlStatusCodeText(code, now.language);
+  } else {
+    Panel_state_machine_dat->Caption = kVc2NoValue;
+    Panel_AlStatusCode2_dat->Caption = kVc2NoValue;
+  }
+  DiagramState = online ? EcatAlStateIndex(alStatus) : 0;
+  DiagramActive = online;
+  ++DiagramDraws;
+  DrawEcatStateDiagram(Image_block_control, DiagramState, DiagramActive);
+}
+
+void TVC2Frame_Ecat_bus::LoadPage() {
+  drawn_ = false;
+  // The displays show the shown fields in view 0 (hyphens without a drive
+  // answering) and hyphens in view 1; the decoded panels follow them.
+  const bool online = ViewIndex == 0 && LinkFlagTest(0, LF0_LINK_UP);
+  ShowDecoded(online, LiveU8(Vc2Fields::kALStatus), LiveU16(Vc2Fields::kALStatusCode));
+}
+
+void TVC2Frame_Ecat_bus::TextsPage() {
+  GroupBox_state_machine->Caption = Tx(kStateMachine);
+  GroupBox_registers->Caption = Tx(kRegisters);
+  Panel_AlControl_str->Caption = UnicodeString(L"[0120h] ") + Tx(kAlControl);
+  Panel_AlStatus_str->Caption = UnicodeString(L"[0130h] ") + Tx(kAlStatus);
+  Panel_AlStatusCode1_str->Caption = UnicodeString(L"[0134h] ") + Tx(kAlStatusCode);
+  Panel_AlStatusCode2_str->Caption = Tx(kAlStatusCode);
+  // The code text and the state name follow the language.
+  if (drawn_ && shown_.online) ShowDecoded(true, shown_.alStatus, shown_.code);
+}
+
+void TVC2Frame_Ecat_bus::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  if (ViewIndex != 0) return;
+  if (!gate.linkNormal) {
+    ShowDecoded(false, 0, 0);
+    return;
+  }
+  // The values the displays take in this tick: the received ones.
+  uint8_t status = LiveU8(Vc2Fields::kALStatus);
+  uint16_t code = LiveU16(Vc2Fields::kALStatusCode);
+  if (const void* rb = ReadBack(Vc2LiveBytes(Vc2Fields::kALStatus))) status = *static_cast<const uint8_t*>(rb);
+  if (const void* rb = ReadBack(Vc2LiveBytes(Vc2Fields::kALStatusCode))) {
+    const uint8_t* p = static_cast<const uint8_t*>(rb);
+    code = static_cast<uint16_t>(p[0] | (p[1] << 8));
+  }
+  ShowDecoded(true, status, code);
+}
+
+uint8_t TVC2Frame_Ecat_bus::PollMode(Vc2WatchList&) { return 0; }
+
+namespace Vc2frm_Ecat_bus {
+Vc2WatchList& List() { return g_list; }
+}  // namespace Vc2frm_Ecat_bus
+
+VC2_PAGE_CALLBACKS(Vc2frm_Ecat_bus, g_unit)

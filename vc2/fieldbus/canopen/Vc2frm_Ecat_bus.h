@@ -1,0 +1,58 @@
+// EtherCAT state page (the "EtherCat" folder of the page tree): the AL
+// Control, AL Status and AL Status Code registers of the drive's slave
+// controller, the AL state by name and as a diagram, the status code's
+// text. Read-only; the registers are read as bus-kind-0 variables.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TImage;
+
+class TVC2Frame_Ecat_bus : public TVC2PageFrame {
+ public:
+  TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_state_machine;
+  TImage* Image_block_control;
+  TPanel* Panel_state_machine_dat;
+  TGroupBox* GroupBox_registers;
+  TPanel* Panel_AlStatus_str;
+  TPanel* Panel_AlStatus_dat;
+  TPanel* Panel_AlControl_str;
+  TPanel* Panel_AlControl_dat;
+  TPanel* Panel_AlStatusCode1_str;
+  TPanel* Panel_AlStatusCode1_dat;
+  TPanel* Panel_AlStatusCode2_str;
+  TPanel* Panel_AlStatusCode2_dat;
+
+  // The diagram as last drawn (tests).
+  uint16_t DiagramState = 0;
+  bool DiagramActive = false;
+  uint32_t DiagramDraws = 0;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+
+ private:
+  // Name, code text and diagram of the values the displays show now (or
+  // hyphens and a grey diagram); drawn only when one of them changed.
+  void ShowDecoded(bool online, uint8_t alStatus, uint16_t code);
+  struct Decoded {
+    bool online;
+    uint8_t alStatus;
+    uint16_t code;
+    uint8_t language;
+  };
+  Decoded shown_{};
+  bool drawn_ = false;
+};
+
+namespace Vc2frm_Ecat_bus {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace Vc2frm_Ecat_bus
+inline TVC2Frame_Ecat_bus* VC2Frame_Ecat_bus(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_Ecat_bus>(Vc2frm_Ecat_bus::Unit(), view);
+}
