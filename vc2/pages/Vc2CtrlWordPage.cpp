@@ -50,24 +50,6 @@ BitSets Build(Vc2WordTable table) {
 
 uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
 
-TPanel* ValuePanel(TComponent* owner, TWinControl* row, int width) {
-  auto* p = new TPanel(owner);
-  p->Parent = row;
-  p->Align = alRight;
-  p->AlignWithMargins = true;
-  p->Margins->SetBounds(2, 3, 2, 3);
-  p->Width = width;
-  p->BevelOuter = bvLowered;
-  p->ParentColor = false;
-  p->Color = clWhite;
-  p->Alignment = taRightJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -12;
-  p->Font->Style = TFontStyles() << fsBold;
-  p->Caption = L"";
-  return p;
-}
-
 }  // namespace
 
 const BitNameRecord* const* Vc2WordBitSets(Vc2WordTable table) {
@@ -266,7 +248,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     str->Font->Name = L"Arial";
     str->Font->Height = -12;
     str->Caption = L"";
-    dat = ValuePanel(this, str, datWidth);
+    dat = Vc2NewValuePanel(this, str, datWidth, -12);
     top += 26;
   };
   row(Panel_control_word_str, Panel_control_word_dat, 90);

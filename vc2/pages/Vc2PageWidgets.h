@@ -50,6 +50,10 @@ const wchar_t* Vc2TableText(const LangText4 (&table)[N], std::size_t index) {
 
 // ---- value <-> item maps ------------------------------------------------------------
 
+// A bold, right-aligned white value panel at the right end of a row panel,
+// as the fieldbus pages show what they read.
+TPanel* Vc2NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13);
+
 class Vc2ValueMap {
  public:
   Vc2ValueMap(std::initializer_list<uint16_t> values, int fallbackItem) : values_(values), fallback_(fallbackItem) {}

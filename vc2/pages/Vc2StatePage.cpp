@@ -4,6 +4,7 @@
 #include "core/Messaggi.h"
 #include "links/LinkMessage.h"
 #include "vc2/main/logic/Vc2BusStates.h"
+#include "vc2/pages/Vc2PageWidgets.h"
 
 namespace {
 
@@ -11,24 +12,6 @@ const LangText4 kStateMachine = {{L"Macchina stati", L"State machine", L"Machine
 const LangText4 kControlWord = {{L"Control word", L"Control word", L"Mot de commande", L"控制字"}};
 const LangText4 kStatusWord = {{L"Status word", L"Status word", L"Mot d'état", L"状态字"}};
 const LangText4 kHex = {{L"Hex", L"Hex", L"Hex", L"十六进制"}};
-
-TPanel* ValuePanel(TComponent* owner, TWinControl* parent, int width) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Align = alRight;
-  p->AlignWithMargins = true;
-  p->Margins->SetBounds(2, 3, 2, 3);
-  p->Width = width;
-  p->BevelOuter = bvLowered;
-  p->ParentColor = false;
-  p->Color = clWhite;
-  p->Alignment = taRightJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles() << fsBold;
-  p->Font->Color = clBlack;
-  return p;
-}
 
 }  // namespace
 
@@ -39,13 +22,13 @@ TVc2StatePageFrame::TVc2StatePageFrame(TComponent* owner, uint8_t view, int widt
   GroupBox_state_machine = NewTitleGroup(Panel_frm, 19);
   Panel_prf_nome_status_word = NewRowPanel(GroupBox_state_machine, 28);
   Panel_prf_nome_status_word->Align = alBottom;
-  Panel_status_word = ValuePanel(this, Panel_prf_nome_status_word, 104);
+  Panel_status_word = Vc2NewValuePanel(this, Panel_prf_nome_status_word, 104);
   Panel_prf_nome_control_word = NewRowPanel(GroupBox_state_machine, 28);
   Panel_prf_nome_control_word->Align = alBottom;
-  Panel_control_word = ValuePanel(this, Panel_prf_nome_control_word, 104);
+  Panel_control_word = Vc2NewValuePanel(this, Panel_prf_nome_control_word, 104);
   Panel_state_machine_str = NewRowPanel(GroupBox_state_machine, 28);
   Panel_state_machine_str->Align = alBottom;
-  Panel_state_machine_dat = ValuePanel(this, Panel_state_machine_str, 220);
+  Panel_state_machine_dat = Vc2NewValuePanel(this, Panel_state_machine_str, 220);
   Image_block_control = new TImage(this);
   Image_block_control->Parent = GroupBox_state_machine;
   Image_block_control->Align = alClient;

@@ -210,25 +210,6 @@ Vc2CiA301Cell Vc2PdoMapCell(int col, int row, const uint32_t* entries, uint8_t c
 
 // ---- shared by the five pages -------------------------------------------------------
 
-TPanel* Vc2NewValuePanel(TComponent* owner, TWinControl* row, int width) {
-  auto* p = new TPanel(owner);
-  p->Parent = row;
-  p->Align = alRight;
-  p->AlignWithMargins = true;
-  p->Margins->SetBounds(2, 3, 2, 3);
-  p->Width = width;
-  p->BevelOuter = bvLowered;
-  p->ParentColor = false;
-  p->Color = clWhite;
-  p->Alignment = taRightJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles() << fsBold;
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths) {
   auto* g = new TStringGrid(owner);
   g->Parent = parent;

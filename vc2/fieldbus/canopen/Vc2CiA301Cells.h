@@ -10,6 +10,7 @@
 
 #include "core/Messaggi.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/pages/Vc2PageWidgets.h"
 
 // ---- texts ----------------------------------------------------------------------
 
@@ -75,8 +76,7 @@ Vc2CiA301Cell Vc2PdoMapCell(int col, int row, const uint32_t* entries, uint8_t c
 // EtherCAT 3): under any other the objects have no bus address, so the
 // pages neither resolve nor poll nor bind editors.
 inline bool Vc2CiA301Bus(uint16_t controlSource) { return controlSource == 2 || controlSource == 3; }
-// A white value panel at the right end of a row panel.
-TPanel* Vc2NewValuePanel(TComponent* owner, TWinControl* row, int width);
+// Value panels: Vc2NewValuePanel (vc2/pages/Vc2PageWidgets.h).
 // The grid of the three list pages: fixed first row and column, owner
 // drawn, Arial 11 px.
 TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths);
