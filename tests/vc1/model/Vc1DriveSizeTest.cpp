@@ -62,9 +62,13 @@ TEST_F(Vc1DriveSizeTest, RebuildingGivesTheSameSortedCopies) {
                              reinterpret_cast<const uint8_t*>(Vc1DriveSizeTableFirst.Sorted + 6));
   Vc1BuildDriveSizeTables();
   EXPECT_EQ(0, std::memcmp(first.data(), Vc1DriveSizeTableFirst.Sorted, first.size()));
-  for (uint16_t p = 1; p < 5; ++p)
-    EXPECT_LT(Vc1DriveSizeTableSecond.Sorted[p - 1].Row.SensorCurrent,
-              Vc1DriveSizeTableSecond.Sorted[p].Row.SensorCurrent);
+  // The rows are packed: their fields are compared by value, never bound
+  // by reference.
+  for (uint16_t p = 1; p < 5; ++p) {
+    const uint16_t before = Vc1DriveSizeTableSecond.Sorted[p - 1].Row.SensorCurrent;
+    const uint16_t after = Vc1DriveSizeTableSecond.Sorted[p].Row.SensorCurrent;
+    EXPECT_LT(before, after);
+  }
 }
 
 TEST_F(Vc1DriveSizeTest, PuttingATableInForceCopiesItIntoTheLineRecord) {
