@@ -167,6 +167,8 @@ TVC1Form_com_off::TVC1Form_com_off(TComponent* AOwner, uint8_t driveVersion, con
 
   OnShow = Bind(this, &TVC1Form_com_off::FormShow);
   OnClose = Bind(this, &TVC1Form_com_off::FormClose);
+  // The bar's painters read the open dialog.
+  if (!VC1Form_com_off) VC1Form_com_off = this;
   FormCreate(this);
 }
 
