@@ -14,20 +14,16 @@ TEST(Vc1Alarm, FirstAlarmCodeOfTheWord) {
     uint8_t code;
   };
   const Case cases[] = {
-      {0x00000000, 0},
-      {0x00004000, 14},           // a warning alone
+      {0x00000000, 0},         {0x00004000, 14},           // a warning alone
       {0x00000001, 0x80},         // a fault at bit 0 is not "no alarm"
       {0x08000000, 0x80 | 27},    // "AL-I2t Motore" is a fault
       {0x10000000, 28},           // only bits above 27
-      {0xF0000000, 28},
-      {0x00044000, 14},           // the lowest bit wins, warning or fault
-      {0x00024000, 14},
-      {0x00020000 | 0x10000000, 0x80 | 17},
+      {0xF0000000, 28},        {0x00044000, 14},           // the lowest bit wins, warning or fault
+      {0x00024000, 14},        {0x00020000 | 0x10000000, 0x80 | 17},
       {0x00080000, 19},           // warnings: 14, 15, 16, 18, 19
       {0x00100000, 0x80 | 20},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Vc1FirstAlarmCodeOf(c.word), c.code) << std::hex << "word 0x" << c.word;
+  for (const Case& c : cases) EXPECT_EQ(Vc1FirstAlarmCodeOf(c.word), c.code) << std::hex << "word 0x" << c.word;
 }
 
 TEST(Vc1Alarm, TheLiveCodeReadsTheConnectedDrivesWord) {

@@ -82,8 +82,8 @@ TEST_F(Vc1ComOffTest, MessageAsksTheOlderSideToUpdateInEveryLanguage) {
     EXPECT_EQ(newer.find(c.older), std::wstring::npos);
   }
   // The same version (incompatible for another reason) asks for the program.
-  EXPECT_NE(std::wstring(Vc1ComOffMessage(3, title_, 0)).find(L"Eseguire aggiornamento " + std::wstring(title_) +
-                                                              L" alla versione: 3"),
+  EXPECT_NE(std::wstring(Vc1ComOffMessage(3, title_, 0))
+                .find(L"Eseguire aggiornamento " + std::wstring(title_) + L" alla versione: 3"),
             std::wstring::npos);
   EXPECT_EQ(std::wstring(Vc1ComOffMessage(2, title_, 0)),
             L"\nVersione " + std::wstring(title_) +
@@ -104,8 +104,7 @@ TEST_F(Vc1ComOffTest, ShownModallyWithItsTextsAndTheButtonDropsTheLinkOnce) {
     web = f->Label_sito_internet_dat->Caption();
     address = f->RichEdit_indirizzo_ditta->Text();
     button = f->BitBtn_disconnect->Caption();
-    EXPECT_EQ(f->BitBtn_disconnect->GetLeft(),
-              (f->Panel_exit->GetWidth() - f->BitBtn_disconnect->GetWidth()) / 2);
+    EXPECT_EQ(f->BitBtn_disconnect->GetLeft(), (f->Panel_exit->GetWidth() - f->BitBtn_disconnect->GetWidth()) / 2);
     UiTest::Click(f->BitBtn_disconnect);
   });
   Vc1ShowComOffDialog(4, title_, &FrameDisconnect);

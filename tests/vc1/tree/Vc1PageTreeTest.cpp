@@ -9,21 +9,43 @@
 
 namespace {
 
-const Lines kTop = {"Bus di Campo",   "Dati Motore",  ".Feedback", "Setup Avanzato", ".Reg. Velocità",
-                    ".Reg. Corrente", ".Reg. Posizione", ".Memoria Allarmi", ".Modo Allarmi", ".Limiti",
-                    ".Filtro Notch",  ".Filtro Iq",   ".Output"};
-const Lines kIo = {"Tipo Controllo", ".Ingressi Digitali", "..Filtro Ingressi", ".Fattori", ".Pos. Impostazioni",
-                   ".Velocità Principale", "..Velocità Aux", "..Rampe", ".Coppia", ".Asse Elettrico", "..Aggancio",
-                   "..Sgancio"};
-const Lines kMdb = {"ModBus", ".Controllo", ".Tipo Controllo", ".Impost. Controllo", ".Ingressi Digitali",
-                    "..Filtro Ingressi", ".Fattori", ".Pos. Impostazioni", ".Posizionatore", "..Parametri Pos",
-                    "..Posizione Jog", "..Ricerca Origine", "..Pos. - Input 1", ".Velocità Principale",
-                    "..Velocità Aux", "..Rampe", ".Asse Elettrico", "..Aggancio", "..Sgancio", ".Coppia"};
-const Lines kCan = {"CanOpen CiA301", ".Dati Comunicazione", ".Allarmi", ".RPDO Map", ".TPDO Map", "CanOpen CiA402",
-                    ".Controllo", ".Fattori", ".Impost. Controllo", ".Pos. Impostazioni", ".Ingressi Digitali",
-                    "..Filtro Ingressi", ".Posizionatore", "..Pos. - Input 1", ".Ricerca Origine",
-                    ".Profile Velocity", ".Modo Velocità", ".Interpolatore", ".Modo Coppia", ".Asse Elettrico",
-                    "..Aggancio", "..Sgancio"};
+const Lines kTop = {"Bus di Campo",   "Dati Motore",     ".Feedback",        "Setup Avanzato", ".Reg. Velocità",
+                    ".Reg. Corrente", ".Reg. Posizione", ".Memoria Allarmi", ".Modo Allarmi",  ".Limiti",
+                    ".Filtro Notch",  ".Filtro Iq",      ".Output"};
+const Lines kIo = {"Tipo Controllo",       ".Ingressi Digitali", "..Filtro Ingressi", ".Fattori", ".Pos. Impostazioni",
+                   ".Velocità Principale", "..Velocità Aux",     "..Rampe",           ".Coppia",  ".Asse Elettrico",
+                   "..Aggancio",           "..Sgancio"};
+const Lines kMdb = {"ModBus",
+                    ".Controllo",
+                    ".Tipo Controllo",
+                    ".Impost. Controllo",
+                    ".Ingressi Digitali",
+                    "..Filtro Ingressi",
+                    ".Fattori",
+                    ".Pos. Impostazioni",
+                    ".Posizionatore",
+                    "..Parametri Pos",
+                    "..Posizione Jog",
+                    "..Ricerca Origine",
+                    "..Pos. - Input 1",
+                    ".Velocità Principale",
+                    "..Velocità Aux",
+                    "..Rampe",
+                    ".Asse Elettrico",
+                    "..Aggancio",
+                    "..Sgancio",
+                    ".Coppia"};
+const Lines kCan = {"CanOpen CiA301",     ".Dati Comunicazione",
+                    ".Allarmi",           ".RPDO Map",
+                    ".TPDO Map",          "CanOpen CiA402",
+                    ".Controllo",         ".Fattori",
+                    ".Impost. Controllo", ".Pos. Impostazioni",
+                    ".Ingressi Digitali", "..Filtro Ingressi",
+                    ".Posizionatore",     "..Pos. - Input 1",
+                    ".Ricerca Origine",   ".Profile Velocity",
+                    ".Modo Velocità",     ".Interpolatore",
+                    ".Modo Coppia",       ".Asse Elettrico",
+                    "..Aggancio",         "..Sgancio"};
 const Lines kReserved = {"Setup Riservato", ".Test I2t", ".Soglie Tensioni"};
 
 Lines Join(std::initializer_list<Lines> parts) {
@@ -50,7 +72,9 @@ TEST_F(Vc1TreeTest, RootLevelFollowsControlTypeAndRights) {
     Lines roots;
   };
   const Case cases[] = {
-      {2, true, {"Bus di Campo", "Dati Motore", "Setup Avanzato", "CanOpen CiA301", "CanOpen CiA402", "Setup Riservato"}},
+      {2,
+       true,
+       {"Bus di Campo", "Dati Motore", "Setup Avanzato", "CanOpen CiA301", "CanOpen CiA402", "Setup Riservato"}},
       {1, false, {"Bus di Campo", "Dati Motore", "Setup Avanzato", "ModBus"}},
       {0, true, {"Bus di Campo", "Dati Motore", "Setup Avanzato", "Tipo Controllo", "Setup Riservato"}},
       {2, false, {"Bus di Campo", "Dati Motore", "Setup Avanzato", "CanOpen CiA301", "CanOpen CiA402"}},
@@ -220,8 +244,8 @@ TEST_F(Vc1TreeTest, CaptionsInTheFourLanguages) {
   // Every node follows, the model pages included, and a tree built in a
   // language starts in it.
   Vc1RetextPageTree(0, 1);
-  EXPECT_EQ(Roots(), (Lines{"Field Bus", "Motor Data", "Advanced Setup", "CanOpen CiA301", "CanOpen CiA402",
-                            "Reserved Setup"}));
+  EXPECT_EQ(Roots(),
+            (Lines{"Field Bus", "Motor Data", "Advanced Setup", "CanOpen CiA301", "CanOpen CiA402", "Reserved Setup"}));
   EXPECT_EQ(WideToUtf8(Vc1FindTreeNode(tree_, &Vc1FanNode())->GetText()), "Fan");
   Settings.UiLanguage = 3;
   Fill(1, false);

@@ -58,7 +58,8 @@ class Vc1TreeTest : public ::testing::Test {
     Vc1PutImageU16(_VC1.DriveImage[view], vc1off::ControlType, type);
   }
   static void SetRights(bool service) {
-    _VxCm.ServiceModeFlags = static_cast<uint16_t>(service ? (_VxCm.ServiceModeFlags | 1) : (_VxCm.ServiceModeFlags & ~1));
+    _VxCm.ServiceModeFlags =
+        static_cast<uint16_t>(service ? (_VxCm.ServiceModeFlags | 1) : (_VxCm.ServiceModeFlags & ~1));
   }
   // Model 0 or 1 as the model menu stores it (DriveModelBits 0 or 8).
   static void SetModel(unsigned model) {
@@ -82,7 +83,8 @@ class Vc1TreeTest : public ::testing::Test {
   Lines Dump() const { return DumpOf(tree_); }
   Lines Roots() const {
     Lines out;
-    for (TTreeNode* n = tree_->Items->GetFirstNode(); n; n = n->getNextSibling()) out.push_back(WideToUtf8(n->GetText()));
+    for (TTreeNode* n = tree_->Items->GetFirstNode(); n; n = n->getNextSibling())
+      out.push_back(WideToUtf8(n->GetText()));
     return out;
   }
 
