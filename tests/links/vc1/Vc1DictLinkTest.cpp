@@ -3,8 +3,12 @@
 // the link for a write, a poll and the remote control's control-word
 // writes, with the queue read back; and end to end over the pseudo-terminal
 // against the simulated drive in both of its modes.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <tuple>
 
 #include "Vc1TestSupport.h"
 #include "core/DevWatch.h"
@@ -259,14 +263,15 @@ TEST_F(Vc1DictLink, NoIndexOfOursLeavesTheLinkForAnyRow) {
 // ---------------------------------------------------------------- end to end
 // The program's start-up hooks, a connected link and the simulated drive,
 // once knowing every index of the tables and once only the given ones.
-class Vc1DictPty : public Vc1DictLink, public ::testing::WithParamInterface<bool> {
+class Vc1DictPtyBase : public Vc1DictLink {
  protected:
-  void SetUp() override {
-    Vc1DictLink::SetUp();
+  // Starts the simulated drive with an image of the given control type and
+  // connects to it: the control type reaches view 0 by the image read.
+  void StartSim(bool knownKeysOnly, uint16_t controlType) {
     sim = std::make_unique<TSimVc1>();
-    if (GetParam()) sim->SetKnownKeysOnly(true);
+    if (knownKeysOnly) sim->SetKnownKeysOnly(true);
     ASSERT_TRUE(sim->Start("ttyVC1SIM"));
-    sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+    sim->Drive().WithImage([controlType](std::vector<uint8_t>& img) {
       std::fill(img.begin(), img.end(), 0);
       img[20] = 3;
       img[21] = 22;
@@ -274,6 +279,8 @@ class Vc1DictPty : public Vc1DictLink, public ::testing::WithParamInterface<bool
       img[195] = 0x88;
       img[196] = 0x07;  // current limit 2000
       img[197] = 0xD0;
+      img[vc1off::ControlType] = static_cast<uint8_t>(controlType >> 8);
+      img[vc1off::ControlType + 1] = static_cast<uint8_t>(controlType);
     });
     SetSettingsPort("ttyVC1SIM");
     Settings.SerialBaudRate = 57600;
@@ -299,6 +306,14 @@ class Vc1DictPty : public Vc1DictLink, public ::testing::WithParamInterface<bool
     return true;
   }
   std::unique_ptr<TSimVc1> sim;
+};
+
+class Vc1DictPty : public Vc1DictPtyBase, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Vc1DictPtyBase::SetUp();
+    StartSim(GetParam(), 0);
+  }
 };
 
 TEST_P(Vc1DictPty, WritingTheNominalSpeedChangesTheDrivesImage) {
@@ -345,5 +360,76 @@ TEST_P(Vc1DictPty, AWatchListReadsBackTheDrivesValues) {
 
 INSTANTIATE_TEST_SUITE_P(SimModes, Vc1DictPty, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+
+// One row of each table, under the control type whose dictionary holds it:
+// a typed value reaches the drive's image and a poll reads the drive's own
+// value back, in both modes of the simulated drive.
+struct TableRow {
+  const char* table;
+  uint16_t controlType;
+  Vc1ImageField field;
+  uint32_t written;  // what the user types
+  uint32_t drives;   // what the drive then holds by itself
+};
+const TableRow kTableRows[] = {
+    {"Generic", 0, Vc1Fields::kHighCurrent, 1500, 1234},
+    {"Modbus", 1, Vc1Fields::kModbusControlMode, 2, 3},
+    {"CanOpen", 2, Vc1Fields::kVlTargetVelocity, static_cast<uint16_t>(-1234), static_cast<uint16_t>(-300)},
+};
+
+Bytes BigEndian(uint32_t v, uint8_t size) {
+  Bytes b(size);
+  for (uint8_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(v >> 8 * (size - 1 - i));
+  return b;
+}
+
+class Vc1DictPtyTables : public Vc1DictPtyBase,
+                         public ::testing::WithParamInterface<std::tuple<TableRow, bool>> {
+ protected:
+  void SetUp() override {
+    Vc1DictPtyBase::SetUp();
+    StartSim(std::get<1>(GetParam()), std::get<0>(GetParam()).controlType);
+  }
+};
+
+TEST_P(Vc1DictPtyTables, ARowWrittenAndPolledReadsBackTheDrivesValue) {
+  const TableRow& row = std::get<0>(GetParam());
+  const Vc1ImageField& f = row.field;
+  ASSERT_EQ(Vc1ControlType(_VC1.DriveImage[0]), row.controlType);
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    if (f.size == 4)
+      Vc1PutImageU32(_VC1.DriveImage[0], f.offset, row.written);
+    else
+      Vc1PutImageU16(_VC1.DriveImage[0], f.offset, row.written);
+  }
+  Vc1SendVarNoSave(_VC1.DriveImage[0] + f.offset);
+  EXPECT_TRUE(WaitUntil([&] { return SimBytes(f.offset, f.size) == BigEndian(row.written, f.size); }, 10000));
+
+  const Bytes drives = BigEndian(row.drives, f.size);
+  sim->Drive().WithImage([&](std::vector<uint8_t>& img) { std::copy(drives.begin(), drives.end(), img.begin() + f.offset); });
+  static uint8_t back[4];
+  std::memset(back, 0, sizeof back);
+  static WatchItem item;
+  item = WatchItem{};
+  item.field = _VC1.DriveImage[0] + f.offset;
+  item.readBack = back;
+  Vc1ResolveWatchList(&item, 1);
+  ASSERT_TRUE(Vc1ReadList(&item, 1));
+  auto readBack = [&] {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    return Bytes(back, back + f.size);
+  };
+  EXPECT_TRUE(WaitUntil([&] { return readBack() == drives; }, 10000)) << row.table;
+  Vc1ForgetReadList();
+  EXPECT_TRUE(NoKeyOfOurs());
+  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Vc1DictPtyTables, ::testing::Combine(::testing::ValuesIn(kTableRows), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TableRow, bool>>& i) {
+      return std::string(std::get<0>(i.param).table) + (std::get<1>(i.param) ? "KnownKeysOnly" : "AllKeys");
+    });
 
 }  // namespace
