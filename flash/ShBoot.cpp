@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "core/Globvar.h"
@@ -47,10 +48,14 @@ std::atomic<bool> g_programsLoaded{false};
 Vc1FlashDataRecord& F() { return _VC1.Vc1FlashData; }
 Vc1LinkState& L() { return _VC1.Link; }
 
-// Transmit buffer (transmit thread writes; the echo matcher reads it after
-// the receive reset of the frame has passed between the threads).
+// Transmit buffer (transmit thread only).
 uint8_t g_tx[4000];
 std::atomic<uint32_t> g_expect{0};  // echo length or verify chunk
+// The bytes the echo matcher compares with, copied under their lock: the
+// transmit thread fills g_tx with the next chunk while the receive thread
+// may still be checking a late echo of the last one.
+std::mutex g_echoLock;
+uint8_t g_echo[sizeof g_tx];
 uint8_t g_verify[kShVerifyMax];     // data of the last accepted read
 std::atomic<uint8_t> g_rts{0};
 std::atomic<uint8_t> g_baudAnswer{0};  // 1 acknowledged, 2 refused
@@ -122,6 +127,12 @@ bool Exchange(const uint8_t* frame, std::size_t n, uint32_t waitMs) {
   return false;
 }
 
+void ExpectEcho(const uint8_t* sent, uint32_t n) {
+  std::lock_guard<std::mutex> g(g_echoLock);
+  std::memcpy(g_echo, sent, n);
+  g_expect.store(n);
+}
+
 bool ExchangeBytes(std::initializer_list<uint8_t> bytes, uint32_t waitMs) {
   std::size_t n = 0;
   for (uint8_t b : bytes) g_tx[n++] = b;
@@ -166,8 +177,8 @@ void EnterBitRate() {
   l.Tries.store(3);
   F().SubState.store(0);
   std::memset(g_tx, 0, sizeof g_tx);
+  // The receive thread empties its buffer and restarts its gap timing.
   l.RxResetRequest.store(1);
-  l.LastRxTick = GetTickCount();
 }
 
 void EnterWriting() {
@@ -236,8 +247,9 @@ int Step2() {
   const std::vector<uint8_t>& prog = g_programs[SH_BOOT_PROGRAM];
   const uint32_t size = static_cast<uint32_t>(prog.size());
   if (f.SubState.load() == 0) {
-    g_expect.store(2);
-    if (ExchangeBytes({static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)}, 100)) {
+    const uint8_t sizeBytes[2] = {static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
+    ExpectEcho(sizeBytes, 2);
+    if (ExchangeBytes({sizeBytes[0], sizeBytes[1]}, 100)) {
       f.SubState.store(1);
       f.BootProgramOffset = 0;
     }
@@ -246,7 +258,7 @@ int Step2() {
   const uint32_t chunk = std::min<uint32_t>(kShBootChunk, size - f.BootProgramOffset);
   f.ChunkLength = chunk;
   std::memcpy(g_tx, prog.data() + f.BootProgramOffset, chunk);
-  g_expect.store(chunk);
+  ExpectEcho(g_tx, chunk);
   const uint32_t wait = std::max<uint32_t>(4 * chunk, 100);
   L().ReplyTimeout.store(wait);
   if (!Exchange(g_tx, chunk, wait)) return 0;
@@ -259,10 +271,11 @@ int Step2() {
   return 0;
 }
 ShMatch MatchEcho(const uint8_t* d, uint16_t n) {
+  std::lock_guard<std::mutex> g(g_echoLock);
   const uint32_t want = g_expect.load();
   // An empty read is no echo, and its buffer may be no buffer at all.
   if (n == 0 || n < want) return ShMatch::Keep;
-  return std::memcmp(d, g_tx, want) == 0 ? ShMatch::Accept : ShMatch::Keep;
+  return std::memcmp(d, g_echo, want) == 0 ? ShMatch::Accept : ShMatch::Keep;
 }
 
 int Step3() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <mutex>
 
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
@@ -396,6 +397,8 @@ bool Vc2WordBitDefined(Vc2WordTable table, std::size_t set, unsigned bit) {
 
 int Vc2ImageControlType(const uint8_t* img) {
   if (!img) return 0;
+  // The live image's type is the drive's status byte, written by the link thread.
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   const bool live = img == _VC2.DriveImage[0];
   if (live && (_VxCm._DrvAfeCm._Comx.LinkFlags[0].load() & LF0_FW_COMPATIBLE))
     return static_cast<int8_t>(_VC2.Status.Byte3);
