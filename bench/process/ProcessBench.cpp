@@ -19,7 +19,16 @@
 //   wake-ups/paints         on every CPU row: the user-interface thread's
 //                           wake-ups a second and the paint events a
 //                           second the window system delivered (an idle
-//                           page whose values do not change paints none).
+//                           page whose values do not change paints none);
+//                           on connected rows also the CPU time a second
+//                           the running timers' handlers take, each called
+//                           back to back (the work of the ticks without
+//                           the wake-ups; the handlers one by one go to
+//                           stderr). Where the kernel offers a hardware
+//                           counter, stderr also gives the thread's
+//                           instructions a second, which load does not
+//                           change. A second floor adds an empty 10 ms
+//                           timer, a page's tick with nothing in it.
 //   oscilloscope            a 4-channel rolling capture at the fastest time
 //                           base, the window opened from the frame; split
 //                           into the user-interface thread and the link;
@@ -43,10 +52,15 @@
 // Usage: bench_process [seconds per measurement, default 20]. To look at
 // one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
 // alone, FVS_BENCH_PAGES=<text> only the pages whose caption holds text.
+#include <cxxabi.h>
 #include <dirent.h>
+#include <linux/perf_event.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,6 +174,45 @@ double g_lastUiWakeups = 0;
 double g_lastPaints = 0;
 double g_lastLayouts = 0;
 
+// Instructions the calling thread retires while it lives (user and kernel):
+// a count the machine's load does not change, unlike its CPU time. Reads -1
+// where the kernel refuses the counter.
+class ThreadInstructions {
+ public:
+  ThreadInstructions() {
+    perf_event_attr a{};
+    a.size = sizeof a;
+    a.type = PERF_TYPE_HARDWARE;
+    a.config = PERF_COUNT_HW_INSTRUCTIONS;
+    a.disabled = 1;
+    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
+    if (fd_ < 0) {  // kernel side refused: count our own side only
+      a.exclude_kernel = 1;
+      a.exclude_hv = 1;
+      fd_ = static_cast<int>(syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
+    }
+    if (fd_ >= 0) ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+  }
+  ~ThreadInstructions() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ThreadInstructions(const ThreadInstructions&) = delete;
+  ThreadInstructions& operator=(const ThreadInstructions&) = delete;
+  double Count() const {
+    unsigned long long v = 0;
+    if (fd_ < 0 || read(fd_, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) return -1;
+    return static_cast<double>(v);
+  }
+
+ private:
+  int fd_ = -1;
+};
+// The user-interface thread's instructions a second in the last
+// CpuShareWhileRunning (millions; -1 without the counter).
+double g_lastUiMinstr = -1;
+// The timers' handlers' CPU time a second from the last PrintTickCosts.
+double g_lastTickUsPerSecond = -1;
+
 long UiThreadWakeups() {
   std::ifstream in("/proc/thread-self/status");
   std::string line;
@@ -180,6 +233,7 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   const unsigned long long sim0 = SimTicks();
   const long wake0 = UiThreadWakeups();
   UiTest::PaintCounter paints;
+  ThreadInstructions instructions;
   const uint64_t t0 = MonotonicMs();
   while (MonotonicMs() - t0 < static_cast<uint64_t>(seconds * 1000)) UiTest::ProcessMessagesFor(50);
   const double wall = (MonotonicMs() - t0) / 1000.0;
@@ -188,6 +242,8 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
   g_lastPaints = paints.Paints() / wall;
   g_lastLayouts = paints.Layouts() / wall;
+  const double n = instructions.Count();
+  g_lastUiMinstr = n < 0 ? -1 : n / wall / 1e6;
   return cpu < 0 ? 0 : cpu / wall;
 }
 
@@ -311,6 +367,7 @@ double BareExchangeShare(double seconds) {
   });
   t.join();
   g_lastUiShare = 0;  // no user-interface thread in this one
+  g_lastUiMinstr = -1;
   return share;
 }
 
@@ -320,7 +377,8 @@ struct Row {
   std::string what, value, floor, ratio;
   std::string linkFloor, linkRatio;  // connected rows only
   std::string rate;                  // connected rows: exchanges a second
-  std::string ui;                    // CPU rows: the user-interface thread's wake-ups and paints a second
+  std::string ui;                    // CPU rows: the user-interface thread's wake-ups and paints a second;
+                                     // connected rows also its timers' handlers' CPU time a second
 };
 std::vector<Row> g_rows;
 
@@ -343,16 +401,18 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
   }
   if (g_lastUiShare > 0) r.ui = Fmt("%.0f", g_lastUiWakeups) + Fmt(" / %.1f", g_lastPaints);
   g_rows.push_back(r);
+  const std::string instructions = g_lastUiMinstr >= 0 ? Fmt(", %.2f M instructions/s", g_lastUiMinstr) : "";
   std::fprintf(stderr,
-               "  %s: %.2f %% (user-interface thread %.2f %%, %.0f wake-ups/s, %.1f paints/s, %.1f layouts/s)\n",
-               what.c_str(), share * 100, g_lastUiShare * 100, g_lastUiWakeups, g_lastPaints, g_lastLayouts);
+               "  %s: %.2f %% (user-interface thread %.2f %%%s, %.0f wake-ups/s, %.1f paints/s, %.1f layouts/s)\n",
+               what.c_str(), share * 100, g_lastUiShare * 100, instructions.c_str(), g_lastUiWakeups, g_lastPaints,
+               g_lastLayouts);
 }
 
 void PrintTable() {
-  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %16s\n", "figure", "value", "floor", "ratio", "floor+exchange",
-              "ratio", "exchanges/s", "wake-ups/paints");
+  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %28s\n", "figure", "value", "floor", "ratio", "floor+exchange",
+              "ratio", "exchanges/s", "wake-ups/paints/timer work");
   for (const Row& r : g_rows)
-    std::printf("%-52s %11s %9s %9s %16s %9s %18s %16s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
+    std::printf("%-52s %11s %9s %9s %16s %9s %18s %28s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
                 r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str());
 }
 
@@ -398,6 +458,57 @@ void CloseMainForm(TFormMain* form) {
   UiTest::ProcessMessages();
   NetWaitDiscoveries(10000);
   PrcsVx::WaitIdle(10000);
+}
+
+// ------------------------------------------------------------- tick cost
+
+// The running timers of a component tree (the form and all it owns).
+void RunningTimers(TComponent* c, std::vector<TTimer*>& out) {
+  if (auto* t = dynamic_cast<TTimer*>(c); t && t->Enabled() && t->Interval() > 0 && t->OnTimer) out.push_back(t);
+  for (int i = 0; i < c->ComponentCount(); ++i) RunningTimers(c->Components[i], out);
+}
+
+std::string ClassName(const std::type_info& t) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && d ? d : t.name();
+  std::free(d);
+  return name;
+}
+
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+// What each running timer's handler costs a tick, called back to back on
+// this thread (CPU time, the least of five rounds: what the handler does,
+// without the wake-up around it and little of the machine's load), and
+// what that makes a second at its interval. Printed, not tabled: a
+// profiler's aid to find the page or frame work an idle tick repeats.
+void PrintTickCosts(TComponent* root, const std::string& what) {
+  std::vector<TTimer*> timers;
+  RunningTimers(root, timers);
+  double perSecond = 0;
+  std::string line;
+  for (TTimer* t : timers) {
+    constexpr int kCalls = 200;
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+      const double c0 = ThreadCpuUs();
+      for (int i = 0; i < kCalls; ++i) t->OnTimer(t);
+      best = std::min(best, (ThreadCpuUs() - c0) / kCalls);
+    }
+    perSecond += best * 1000.0 / t->Interval();
+    TComponent* owner = t->Owner();
+    char b[200];
+    std::snprintf(b, sizeof b, "  %s %u ms: %.2f us", owner ? ClassName(typeid(*owner)).c_str() : "?", t->Interval(),
+                  best);
+    line += b;
+  }
+  std::fprintf(stderr, "  ticks %s: %.0f us/s;%s\n", what.c_str(), perSecond, line.c_str());
+  g_lastTickUsPerSecond = perSecond;
 }
 
 // The built pages of the frame's tree, in tree order. Pages, not tree
@@ -622,6 +733,8 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   AddCpuRow(std::string("CPU connected ") + transport + ", drive woken by each request", CpuShareWhileRunning(seconds),
             floor, exchange);
   g_rows.back().rate = rate(x0, p0, w0);
+  PrintTickCosts(form, std::string(transport) + ", no page");
+  g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
   sim.Drive().ListenBySpinning(true);
   MeasureWriteLatency(sim, transport);
   for (const PageNode* page : BuiltPages()) {
@@ -641,6 +754,8 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, CpuShareWhileRunning(seconds), floor,
               exchange);
     g_rows.back().rate = rate(x0, p0, w0);
+    PrintTickCosts(form, std::string(transport) + ": " + caption);
+    g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
   }
   if (!std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
@@ -687,6 +802,17 @@ int main(int argc, char** argv) {
     floor = CpuShareWhileRunning(seconds);
     delete form;
     AddCpuRow("CPU floor: bare event loop with the timers", floor, floor);
+  }
+  {
+    // The same with an open page's 10 ms timer beside them: the wake-ups
+    // a page costs with nothing to do in its ticks.
+    auto* form = new TForm(nullptr);
+    new TTimer(form, 10, true, [](TObject*) {});
+    new TTimer(form, 20, true, [](TObject*) {});
+    new TTimer(form, 30, true, [](TObject*) {});
+    form->Show();
+    AddCpuRow("CPU floor with an empty 10 ms page timer", CpuShareWhileRunning(seconds), floor);
+    delete form;
   }
 
   {

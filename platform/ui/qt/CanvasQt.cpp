@@ -13,8 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <memory>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/ui/ImageRects.h"
 #include "platform/ui/ScreenText.h"
@@ -766,32 +769,68 @@ void TImageCanvas::FrameRect(const TRect& r) { FillFrame(*this, r); }
 
 namespace {
 
+// What a font's texts measure, kept: a chart measures the same labels in
+// the same few fonts every frame, and each fresh measure shapes the text
+// again. A measure depends only on the font and the text (fonts are sized
+// in pixels), so a kept one is the same number.
+class FontMeasures {
+ public:
+  static FontMeasures& Of(const QFont& font) {
+    thread_local std::vector<std::unique_ptr<FontMeasures>> fonts;
+    thread_local std::size_t next = 0;  // the one to reuse when all are taken
+    for (const auto& m : fonts)
+      if (m->font_ == font) return *m;
+    constexpr std::size_t kFonts = 16;
+    if (fonts.size() < kFonts) {
+      fonts.push_back(std::unique_ptr<FontMeasures>(new FontMeasures(font)));
+      return *fonts.back();
+    }
+    fonts[next].reset(new FontMeasures(font));
+    FontMeasures& m = *fonts[next];
+    next = (next + 1) % kFonts;
+    return m;
+  }
+
+  int Width(const UnicodeString& text) {
+    // Texts that keep changing (a drifting range's labels) stay bounded.
+    if (widths_.size() >= 2048) widths_.clear();
+    auto [it, added] = widths_.try_emplace(text, 0);
+    if (added) it->second = metrics_.horizontalAdvance(QStr(text));
+    return it->second;
+  }
+  int Height() const { return height_; }
+  int Ascent() const { return ascent_; }
+
+ private:
+  explicit FontMeasures(const QFont& font)
+      : font_(font), metrics_(font), height_(metrics_.height()), ascent_(metrics_.ascent()) {}
+
+  QFont font_;
+  QFontMetrics metrics_;
+  int height_, ascent_;
+  std::unordered_map<UnicodeString, int> widths_;
+};
+
 // Text with its top-left corner at (x, y); the background is the brush
 // colour when the brush is solid.
 void PaintText(QPainter& p, TCanvas& c, int x, int y, const UnicodeString& text, const QRect* opaqueRect) {
   QFont qf = ToQFont(*c.Font);
-  QFontMetrics fm(qf);
-  QString s = QStr(text);
-  UiTest::NoteDrawnText(c, x, y, fm.horizontalAdvance(s), text, c.Font->Color);
+  FontMeasures& fm = FontMeasures::Of(qf);
+  const int width = fm.Width(text);
+  UiTest::NoteDrawnText(c, x, y, width, text, c.Font->Color);
   if (c.Brush->Style == bsSolid) {
-    QRect bg = opaqueRect ? *opaqueRect : QRect(x, y, fm.horizontalAdvance(s), fm.height());
+    QRect bg = opaqueRect ? *opaqueRect : QRect(x, y, width, fm.Height());
     p.fillRect(bg, QColor(ToRgb(c.Brush->Color)));
   }
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setFont(qf);
   p.setPen(QColor(ToRgb(c.Font->Color)));
-  p.drawText(QPointF(x, y + fm.ascent()), s);
+  p.drawText(QPointF(x, y + fm.Ascent()), QStr(text));
 }
 
-int MeasureWidth(const TFont& f, const UnicodeString& text) {
-  QFontMetrics fm(ToQFont(f));
-  return fm.horizontalAdvance(QStr(text));
-}
+int MeasureWidth(const TFont& f, const UnicodeString& text) { return FontMeasures::Of(ToQFont(f)).Width(text); }
 
-int MeasureHeight(const TFont& f, const UnicodeString&) {
-  QFontMetrics fm(ToQFont(f));
-  return fm.height();
-}
+int MeasureHeight(const TFont& f, const UnicodeString&) { return FontMeasures::Of(ToQFont(f)).Height(); }
 
 }  // namespace
 

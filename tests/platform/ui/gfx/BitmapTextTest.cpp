@@ -4,10 +4,12 @@
 
 #include <QBuffer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Graphics.h"
 #include "platform/ui/qt/CanvasQt.h"
@@ -257,6 +259,37 @@ TEST(TextMetrics, StableNonZeroAndFollowTheFont) {
   mono.Name = L"Courier New";
   mono.Size = 10;
   EXPECT_EQ(ScreenTextWidth(mono, L"iiii"), ScreenTextWidth(mono, L"WWWW"));
+}
+
+// Measures are kept per font and text: each one asked again, in any order
+// and across more fonts than are kept at once, is what the font measures.
+TEST(TextMetrics, KeptMeasuresFollowFontAndText) {
+  struct Ask {
+    int size;
+    bool bold;
+    const wchar_t* text;
+  };
+  std::vector<Ask> asks;
+  for (int size = 6; size <= 28; ++size)
+    for (bool bold : {false, true})
+      for (const wchar_t* text : {L"Parameter name", L"-12.5", L"WWW", L""}) asks.push_back({size, bold, text});
+  TBitmap bmp;
+  bmp.SetSize(10, 10);
+  TCanvas* c = bmp.Canvas();
+  c->Font->Name = L"Arial";
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+      // The second pass goes backwards: a kept measure meets another font first.
+      const Ask& a = asks[pass == 0 ? i : asks.size() - 1 - i];
+      c->Font->Size = a.size;
+      c->Font->Style = a.bold ? TFontStyles{fsBold} : TFontStyles{};
+      const QFontMetrics fresh(ToQFont(*c->Font));
+      const std::string at = std::to_string(a.size) + (a.bold ? " bold " : " ") + std::to_string(pass);
+      EXPECT_EQ(c->TextWidth(a.text), fresh.horizontalAdvance(QString::fromWCharArray(a.text))) << at;
+      EXPECT_EQ(c->TextHeight(a.text), fresh.height()) << at;
+      EXPECT_EQ(ScreenTextWidth(*c->Font, a.text), c->TextWidth(a.text)) << at;
+    }
+  }
 }
 
 TEST(TextMetrics, ChineseTextRendersWithTheFallbackFamily) {
