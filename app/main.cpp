@@ -18,7 +18,7 @@
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
-#include "vc1/VC1FrmMain.h"
+#include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
