@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
     OscxInstallVc2FrameServices();
     // Its regulator-tuning window.
     OscPidInstall();
+    // The VC1 frame's windows that exist; the others say they are not
+    // available yet.
+    g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
+    g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

@@ -249,7 +249,7 @@ class TVC1FrameMain : public TMainFrameShell {
   void MarkImageChanged();
   void CheckDriveErrors();
   void CheckBootLoader();
-  void ImageReceived();
+  void ImageReceived(const Snapshot& s);
   void LinkDown();
   void Disconnected();
   void SetAlarmPanel(const UnicodeString& text, TColor colour);

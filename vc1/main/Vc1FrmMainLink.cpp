@@ -190,7 +190,8 @@ void TVC1FrameMain::CloseDriveErrorWindows() {
   if (g_Vc1FrameServices.CloseEepromErrorWindow) g_Vc1FrameServices.CloseEepromErrorWindow();
 }
 
-void TVC1FrameMain::RefreshOnline(const Snapshot& s) {
+void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
+  Snapshot s = taken;
   const uint32_t now = GetTickCount();
   if (ThreadRuns()) {
     if (s.flags0 & VC1_LF0_LINKED) {
@@ -208,9 +209,10 @@ void TVC1FrameMain::RefreshOnline(const Snapshot& s) {
       }
       if (s.flags0 & VC1_LF0_COMPATIBLE) {
         Set0(kVc1Lf0OnlineShown);
-        if (s.flags1 & VC1_LF1_IMAGE_READ)
-          ImageReceived();
-        else if (s.flags1 & VC1_LF1_READ_LISTS) {
+        if (s.flags1 & VC1_LF1_IMAGE_READ) {
+          ImageReceived(s);
+          s.flags1 = static_cast<uint8_t>((s.flags1 & ~VC1_LF1_IMAGE_READ) | VC1_LF1_READ_LISTS);
+        } else if (s.flags1 & VC1_LF1_READ_LISTS) {
           MarkImageChanged();
           const uint8_t editState = static_cast<uint8_t>(0x01 | ((s.status.Flags & VC1_ST_TEST_MODE) ? 0x02 : 0));
           if (editState != editState_) {
@@ -263,7 +265,7 @@ void TVC1FrameMain::RefreshOnline(const Snapshot& s) {
   UpdateStateIndicator(s);
 }
 
-void TVC1FrameMain::ImageReceived() {
+void TVC1FrameMain::ImageReceived(const Snapshot& s) {
   ModelFromProductCode();
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
@@ -283,7 +285,8 @@ void TVC1FrameMain::ImageReceived() {
   }
   Clear1(VC1_LF1_IMAGE_READ);
   Set1(VC1_LF1_READ_LISTS);
-  editState_ = 0xFF;
+  editState_ = static_cast<uint8_t>(0x01 | ((s.status.Flags & VC1_ST_TEST_MODE) ? 0x02 : 0));
+  UpdateDataButtons(editState_);
   RedrawBar();
   RedrawOtherBars();
 }

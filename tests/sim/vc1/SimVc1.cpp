@@ -124,22 +124,26 @@ std::vector<uint8_t> TSimVc1::StatusBlock() {
   std::lock_guard<std::mutex> lk(m_);
   std::vector<uint8_t> b;
   Put16(b, static_cast<uint16_t>(inLoader_ ? (st_.flags | 1) : st_.flags));
-  b.push_back(static_cast<uint8_t>(st_.word2 >> 8));
-  b.push_back(static_cast<uint8_t>(st_.word2));
+  b.push_back(st_.outputs);
+  b.push_back(static_cast<uint8_t>(st_.mode));
   Put32(b, st_.alarmWord);
   const bool newLayout = (id_.major << 8 | id_.minor) >= 0x0309;
   if (newLayout) {
-    Put16(b, st_.a);
-    Put16(b, st_.b);
-    Put32(b, static_cast<uint32_t>(st_.c));
+    Put16(b, st_.statusWord);
+    Put16(b, st_.statusWord2);
+    Put32(b, static_cast<uint32_t>(st_.speed));
   } else {
-    Put16(b, st_.last);
-    Put16(b, st_.a);
-    Put16(b, st_.b);
-    Put16(b, static_cast<uint16_t>(st_.c));
+    b.push_back(st_.inputs);
+    b.push_back(st_.inputs2);
+    Put16(b, st_.statusWord);
+    Put16(b, st_.statusWord2);
+    Put16(b, static_cast<uint16_t>(st_.speed));
   }
-  for (uint16_t v : st_.dh) Put16(b, v);
-  Put16(b, newLayout ? st_.last : 0);
+  for (int16_t v : {st_.current, st_.busVoltage, st_.positionTurns}) Put16(b, static_cast<uint16_t>(v));
+  Put16(b, st_.positionOffset);
+  Put16(b, static_cast<uint16_t>(st_.temperature));
+  b.push_back(newLayout ? st_.inputs : 0);
+  b.push_back(newLayout ? st_.inputs2 : 0);
   return b;
 }
 
@@ -198,6 +202,13 @@ void TSimVc1::QueueScopeData(const std::vector<uint8_t>& payload) {
 void TSimVc1::SetSilence(std::function<bool(const std::vector<uint8_t>&)> filter) {
   std::lock_guard<std::mutex> lk(m_);
   silence_ = std::move(filter);
+}
+
+void TSimVc1::SetSilent(bool on) {
+  if (on)
+    SetSilence([](const std::vector<uint8_t>&) { return true; });
+  else
+    SetSilence(nullptr);
 }
 
 void TSimVc1::ShortNextReply(uint8_t command, std::size_t cut) {
