@@ -5,6 +5,7 @@
 #include "core/Brand.h"
 #include "core/Messaggi.h"
 #include "core/forms/Form_ImgLogo.h"
+#include "core/forms/SupportSite.h"
 
 TForm_AboutBox* Form_AboutBox = nullptr;
 
@@ -94,7 +95,8 @@ void TForm_AboutBox::FormShow(TObject*) {
 }
 
 void TForm_AboutBox::Label_sito_internet_datClick(TObject*) {
-  ShellOpen(L"http://" + Label_sito_internet_dat->Caption());
+  // The brand's address, not whatever the label was given.
+  OpenSupportSite();
 }
 
 void TForm_AboutBox::BitBtn_okClick(TObject*) { ModalResult = mrOk; }

@@ -144,26 +144,6 @@ UnicodeString Fixed(double v, int decimals, const wchar_t* unit) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- support site
-
-UnicodeString Vc2SupportSiteUrl() {
-  // The address is the brand's own constant; it still goes to the shell only
-  // when it is a plain host name with an optional path.
-  const UnicodeString address = BrandText(BRAND_WEB_LINE);
-  if (address.empty() || address.size() > 200 || address[0] == L'.' || address[0] == L'-') return UnicodeString();
-  for (wchar_t c : address) {
-    const bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' ||
-                    c == L'-' || c == L'/' || c == L'_';
-    if (!ok) return UnicodeString();
-  }
-  return L"http://" + address;
-}
-
-void Vc2OpenSupportSite() {
-  const UnicodeString url = Vc2SupportSiteUrl();
-  if (!url.empty()) ShellOpen(url);
-}
-
 // ---------------------------------------------------------------- offset error
 
 TVC2Form_e2p_offset_er::TVC2Form_e2p_offset_er(TComponent* AOwner) : TForm(AOwner) {

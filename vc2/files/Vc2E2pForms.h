@@ -11,15 +11,15 @@
 #pragma once
 #include <cstdint>
 
+#include "core/forms/SupportSite.h"
 #include "platform/ui/Vcl.h"
 
 class Stbarx;
 
-// The support web address of the brand as a URL ("http://" + address);
-// empty when the address holds anything but host and path characters.
-UnicodeString Vc2SupportSiteUrl();
-// Opens the support web address with the desktop's handler.
-void Vc2OpenSupportSite();
+// The support web address and its opening are the one pair every line
+// uses (core/forms/SupportSite.h); these names stay for the VC2 callers.
+inline UnicodeString Vc2SupportSiteUrl() { return SupportSiteUrl(); }
+inline void Vc2OpenSupportSite() { OpenSupportSite(); }
 
 // The support box both dialogs share: contact line, "Internet Site:" and
 // the link label.

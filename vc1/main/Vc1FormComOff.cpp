@@ -1,0 +1,237 @@
+#include "vc1/main/Vc1FormComOff.h"
+
+#include <string>
+
+#include "core/Brand.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/forms/Stbar.h"
+#include "core/forms/SupportSite.h"
+#include "core/forms/Utxgraph.h"
+#include "platform/ui/Vcl.h"
+
+TVC1Form_com_off* VC1Form_com_off = nullptr;
+
+namespace {
+
+const LangText4 kTxtCaption = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
+                                L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
+const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开连接"}};
+const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const LangText4 kTxtIncompatible = {{L" e drive  incompatibili!\n", L" e drive, incompatible!\n",
+                                     L" et variateur incompatibles !\n", L" 与驱动器不兼容!\n"}};
+const LangText4 kTxtUpdateFirmware = {{L"Eseguire aggiornamento firmware a versione: ",
+                                       L"Perform firmware update to version: ",
+                                       L"Effectuer la mise à jour du firmware vers la version : ", L"请将固件更新到版本: "}};
+const LangText4 kTxtUpdateProgram = {{L"Eseguire aggiornamento ", L"Perform ", L"Effectuer la mise à jour de ", L"请更新 "}};
+const LangText4 kTxtToVersion = {
+    {L" alla versione: ", L" update to version: ", L" vers la version : ", L" 到版本: "}};
+const LangText4 kTxtCheckSite = {{L"Controllare aggiornamenti sul sito internet.", L"Check updating on internet site.",
+                                  L"Vérifier les mises à jour sur le site internet.", L"请在网站上检查更新。"}};
+const LangText4 kTxtSoftwareVersion = {{L"Ver. software", L"Ver. software", L"Ver. logiciel", L"软件版本"}};
+const LangText4 kTxtDriveVersion = {
+    {L"Ver. firmware drive", L"Ver. firmware drive", L"Ver. firmware variateur", L"驱动器固件版本"}};
+
+constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
+constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+constexpr TColor kGrey = static_cast<TColor>(0x808080);
+
+const wchar_t* T(const LangText4& t, unsigned lang) { return t.Text[lang < 4 ? lang : 0]; }
+
+// The link runs and the drive answers.
+bool Linked() {
+  return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0;
+}
+
+// Label in bold black, then the version ("3.xx", blue bold) while linked,
+// "-----" in grey otherwise.
+void PaintVersionCell(TImage* image, StbarCell** cells, uint16_t index, const LangText4& label, unsigned version) {
+  if (!image || !cells || !cells[index]) return;
+  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
+  TCanvas* cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
+  const StbarCell& s = *cells[index];
+  TRect r(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
+  cv->Brush->Color = clBtnFace;
+  cv->Brush->Style = bsSolid;
+  cv->Pen->Color = clBtnFace;
+  cv->FillRect(r);
+  r.Left += 2;
+  const UnicodeString head = UnicodeString(Tx(label)) + L": ";
+  cv->Font->Style = TFontStyles{fsBold};
+  cv->Font->Color = clBlack;
+  DrawTextInRect(cv, r, TEXT_ALIGN_LEFT, head);
+  r.Left += cv->TextWidth(head) + 2;
+  if (Linked()) {
+    cv->Font->Color = kBlue;
+    DrawTextInRect(cv, r, TEXT_ALIGN_LEFT, std::to_wstring(version) + L".xx");
+  } else {
+    cv->Font->Style = TFontStyles{};
+    cv->Font->Color = kGrey;
+    DrawTextInRect(cv, r, TEXT_ALIGN_LEFT, L"-----");
+  }
+}
+
+void DrawComOffProgramVersionCell(TImage* image, StbarCell** cells, uint16_t index) {
+  PaintVersionCell(image, cells, index, kTxtSoftwareVersion, Vc1SupportedFirmwareVersion);
+}
+
+void DrawComOffDriveVersionCell(TImage* image, StbarCell** cells, uint16_t index) {
+  const unsigned drive = VC1Form_com_off ? VC1Form_com_off->DriveVersion() : 0;
+  PaintVersionCell(image, cells, index, kTxtDriveVersion, drive);
+}
+
+StbarCell g_cell0{0, 0, 0, 0, &DrawComOffProgramVersionCell};
+StbarCell g_cell1{0, 0, 0, 0, &DrawComOffDriveVersionCell};
+StbarCell* g_cells[] = {&g_cell0, &g_cell1, nullptr};
+
+}  // namespace
+
+UnicodeString Vc1ComOffMessage(uint8_t driveVersion, const UnicodeString& title, unsigned lang) {
+  UnicodeString text = L"\n";
+  text += T(kTxtVersion, lang);
+  text += L" ";
+  text += title;
+  text += T(kTxtIncompatible, lang);
+  if (Vc1SupportedFirmwareVersion > driveVersion) {
+    text += T(kTxtUpdateFirmware, lang);
+    text += std::to_wstring(Vc1SupportedFirmwareVersion);
+  } else {
+    text += T(kTxtUpdateProgram, lang);
+    text += title;
+    text += T(kTxtToVersion, lang);
+    text += std::to_wstring(driveVersion);
+  }
+  text += L"\n";
+  text += T(kTxtCheckSite, lang);
+  return text;
+}
+
+TVC1Form_com_off::TVC1Form_com_off(TComponent* AOwner, uint8_t driveVersion, const UnicodeString& title,
+                                   Vc1DisconnectFn disconnect)
+    : TForm(AOwner), driveVersion_(driveVersion), title_(title), disconnect_(disconnect) {
+  Name = L"VC1Form_com_off";
+  BorderStyle = bsDialog;
+  Position = poDesktopCenter;
+  ClientWidth = 440;
+  ClientHeight = 313;
+
+  PanelCom_off_Stb = new TPanel(this);
+  PanelCom_off_Stb->Parent = this;
+  PanelCom_off_Stb->Align = alBottom;
+  PanelCom_off_Stb->Height = 22;
+  PanelCom_off_Stb->BevelOuter = bvNone;
+
+  Panel_exit = new TPanel(this);
+  Panel_exit->Parent = this;
+  Panel_exit->Align = alBottom;
+  Panel_exit->Height = 55;
+  BitBtn_disconnect = new TBitBtn(this);
+  BitBtn_disconnect->Parent = Panel_exit;
+  BitBtn_disconnect->SetBounds(0, 0, 131, 35);
+  BitBtn_disconnect->Font->Style = TFontStyles{fsBold};
+  BitBtn_disconnect->ShowHint = true;
+  BitBtn_disconnect->OnClick = Bind(this, &TVC1Form_com_off::BitBtn_disconnectClick);
+
+  Panel_sito = new TPanel(this);
+  Panel_sito->Parent = this;
+  Panel_sito->Align = alBottom;
+  Panel_sito->Height = 70;
+  Label_sito_internet_str = new TLabel(this);
+  Label_sito_internet_str->Parent = Panel_sito;
+  Label_sito_internet_str->SetBounds(8, 8, 100, 16);
+  Label_sito_internet_str->Caption = L" Internet Site:";
+  Label_sito_internet_dat = new TLabel(this);
+  Label_sito_internet_dat->Parent = Panel_sito;
+  Label_sito_internet_dat->SetBounds(112, 8, 300, 16);
+  Label_sito_internet_dat->Cursor = crHandPoint;
+  Label_sito_internet_dat->Font->Style = TFontStyles{fsBold};
+  Label_sito_internet_dat->Font->Color = kBlue;
+  Label_sito_internet_dat->OnClick = Bind(this, &TVC1Form_com_off::Label_sito_internet_datClick);
+  RichEdit_indirizzo_ditta = new TRichEdit(this);
+  RichEdit_indirizzo_ditta->Parent = Panel_sito;
+  RichEdit_indirizzo_ditta->SetBounds(8, 28, 424, 36);
+  RichEdit_indirizzo_ditta->ReadOnly = true;
+  RichEdit_indirizzo_ditta->Enabled = false;
+
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alClient;
+  GroupBox_attenzione->Font->Name = L"Arial";
+  GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
+  GroupBox_attenzione->Font->Color = kRed;
+  RichEdit_dialog = new TRichEdit(this);
+  RichEdit_dialog->Parent = GroupBox_attenzione;
+  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog->ReadOnly = true;
+
+  OnShow = Bind(this, &TVC1Form_com_off::FormShow);
+  OnClose = Bind(this, &TVC1Form_com_off::FormClose);
+  FormCreate(this);
+}
+
+TVC1Form_com_off::~TVC1Form_com_off() {
+  DeleteStbarx(Stbar);
+  if (VC1Form_com_off == this) VC1Form_com_off = nullptr;
+}
+
+void TVC1Form_com_off::FormCreate(TObject*) {
+  const int half = PanelCom_off_Stb->GetWidth() / 2;
+  g_cell0.width = static_cast<uint16_t>(half > 0 ? half : 0);
+  g_cell1.width = static_cast<uint16_t>(half > 2 ? half - 2 : 0);
+  if (!Stbar) Stbar = new Stbarx(PanelCom_off_Stb, g_cells, false);
+}
+
+void TVC1Form_com_off::SetTexts() {
+  const unsigned lang = UiLang();
+  Caption = Tx(kTxtCaption);
+  BitBtn_disconnect->Caption = Tx(kTxtDisconnect);
+  BitBtn_disconnect->Hint = Tx(kTxtDisconnect);
+  GroupBox_attenzione->Caption = LangText(TXT_ATTENZIONE);
+  RichEdit_dialog->Clear();
+  RichEdit_dialog->SelAttributes->Style = TFontStyles{fsBold};
+  RichEdit_dialog->SelAttributes->Color = kNavy;
+  RichEdit_dialog->Text = Vc1ComOffMessage(driveVersion_, title_, lang);
+}
+
+void TVC1Form_com_off::FormShow(TObject*) {
+  SetTexts();
+  Label_sito_internet_dat->Caption = BrandText(BRAND_WEB_LINE);
+  RichEdit_indirizzo_ditta->Text = BrandText(BRAND_ADDRESS_LINE);
+  BitBtn_disconnect->Top = (Panel_exit->GetHeight() - BitBtn_disconnect->GetHeight()) / 2;
+  BitBtn_disconnect->Left = (Panel_exit->GetWidth() - BitBtn_disconnect->GetWidth()) / 2;
+  if (Stbar) Stbar->Redraw();
+}
+
+void TVC1Form_com_off::Disconnect() {
+  if (disconnected_) return;
+  disconnected_ = true;
+  if (disconnect_) disconnect_();
+}
+
+void TVC1Form_com_off::BitBtn_disconnectClick(TObject*) {
+  Disconnect();
+  Close();
+}
+
+void TVC1Form_com_off::FormClose(TObject*, TCloseAction&) {
+  if ((_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0) Disconnect();
+  DeleteStbarx(Stbar);
+}
+
+void TVC1Form_com_off::Label_sito_internet_datClick(TObject*) {
+  // The brand's own address, whatever the label shows.
+  OpenSupportSite();
+}
+
+int Vc1ShowComOffDialog(uint8_t driveVersion, const UnicodeString& title, Vc1DisconnectFn disconnect) {
+  VC1Form_com_off = new TVC1Form_com_off(Application, driveVersion, title, disconnect);
+  const int result = VC1Form_com_off->ShowModal();
+  delete VC1Form_com_off;
+  VC1Form_com_off = nullptr;
+  return result;
+}
+
+void Vc1RedrawComOffStbar() {
+  if (VC1Form_com_off && VC1Form_com_off->Stbar) VC1Form_com_off->Stbar->Redraw();
+}

@@ -1,0 +1,81 @@
+// The page units of the VC1 page tree and their six page callbacks.
+//
+// Every page unit keeps its callbacks in a namespace named after the unit
+// (VC1Frm_ and the page name of its frame class: TVC1Frame_limiti ->
+// VC1Frm_limiti):
+//
+//   namespace VC1Frm_limiti {
+//   void PageCreate(uint8_t view, TWinControl* host);
+//   uint8_t PageDestroy(uint8_t view);
+//   void PageLoad(uint8_t view);
+//   void PageTexts(uint8_t view);
+//   void PageState(uint16_t rights);
+//   void PageSize(uint8_t view, PageSizeInfo* info);
+//   }
+//
+// The page table (vc1/tree/Vc1PageTree.cpp) takes the callbacks from here
+// with VC1_PAGE_FNS(unit). A unit not built yet is a STUB: Vc1PageStubs.cpp
+// supplies its callbacks (a page that shows its caption). Building a page
+// is then one line here: STUB(VC1Frm_limiti) becomes BUILT(VC1Frm_limiti),
+// and the unit defines the six functions itself (in a library the tree
+// library links; see vc1/CMakeLists.txt).
+#pragma once
+#include <cstdint>
+
+#include "core/PageNode.h"
+
+class TWinControl;
+
+// clang-format off
+#define VC1_PAGE_UNITS(BUILT, STUB)                                                              \
+  /* root list */                                                                                \
+  STUB(VC1Frm_field_bus) STUB(VC1Frm_motore) STUB(VC1Frm_mot_feedback) STUB(VC1Frm_setup_avanzato) \
+  STUB(VC1Frm_pid_vel) STUB(VC1Frm_pid_cor) STUB(VC1Frm_pid_pos) STUB(VC1Frm_mem_alarm)          \
+  STUB(VC1Frm_modo_allarmi) STUB(VC1Frm_limiti) STUB(VC1Frm_filtro_notch) STUB(VC1Frm_FPB_iq)     \
+  STUB(VC1Frm_output) STUB(VC1Frm_resistenza_fren)                                               \
+  /* I/O control */                                                                              \
+  STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_input_flt) STUB(VC1Frm_mdb_factor) \
+  STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) STUB(VC1Frm_mdb_speed_aux)               \
+  STUB(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
+  STUB(VC1Frm_mdb_gearbox_aggc) STUB(VC1Frm_mdb_gearbox_sgnc)                                    \
+  /* Modbus */                                                                                   \
+  STUB(VC1Frm_mdb_stm) STUB(VC1Frm_mdb_ctrl) STUB(VC1Frm_mdb_control) STUB(VC1Frm_mdb_ctrl_var)  \
+  STUB(VC1Frm_mdb_pos) STUB(VC1Frm_mdb_pos_par) STUB(VC1Frm_mdb_pos_jog) STUB(VC1Frm_mdb_pos_hp) \
+  STUB(VC1Frm_mdb_pos_in1_tac)                                                                   \
+  /* CANopen CiA 301 */                                                                          \
+  STUB(VC1Frm_CanDS301) STUB(VC1Frm_CanDS301_Dat_Com) STUB(VC1Frm_CanDS301_Emerg_Store)          \
+  STUB(VC1Frm_CanDS301_RPDO_Map) STUB(VC1Frm_CanDS301_TPDO_Map)                                  \
+  /* CANopen CiA 402 */                                                                          \
+  STUB(VC1Frm_CanDS402_stm) STUB(VC1Frm_CanDS402_Ctrl) STUB(VC1Frm_CanDS402_Factor)              \
+  STUB(VC1Frm_CanDS402_Ctrl_Var) STUB(VC1Frm_CanDS402_Pos_Crtl) STUB(VC1Frm_CanDS402_input)      \
+  STUB(VC1Frm_CanDS402_Position) STUB(VC1Frm_CanDS402_Pos_In1_Tac) STUB(VC1Frm_CanDS402_Homing)  \
+  STUB(VC1Frm_CanDS402_Profile_Vel) STUB(VC1Frm_CanDS402_Velocity_Mode) STUB(VC1Frm_CanDS402_Interp) \
+  STUB(VC1Frm_CanDS402_Torque) STUB(VC1Frm_CanDS402_GearBox) STUB(VC1Frm_CanDS402_GearBox_aggc)  \
+  STUB(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
+  /* service pages */                                                                            \
+  STUB(VC1Frm_taglia_drive) STUB(VC1Frm_test_I2t) STUB(VC1Frm_soglie_tensione) STUB(VC1Frm_fan_ctrl)
+// clang-format on
+
+#define VC1_PAGE_DECLARE(unit)                      \
+  namespace unit {                                  \
+  void PageCreate(uint8_t view, TWinControl* host); \
+  uint8_t PageDestroy(uint8_t view);                \
+  void PageLoad(uint8_t view);                      \
+  void PageTexts(uint8_t view);                     \
+  void PageState(uint16_t rights);                  \
+  void PageSize(uint8_t view, PageSizeInfo* info);  \
+  }
+
+VC1_PAGE_UNITS(VC1_PAGE_DECLARE, VC1_PAGE_DECLARE)
+
+// The six callbacks of a unit in PageNode slot order.
+#define VC1_PAGE_FNS(unit) \
+  &unit::PageCreate, &unit::PageDestroy, &unit::PageLoad, &unit::PageTexts, &unit::PageState, &unit::PageSize
+
+// Stub pages: the instance a stub shows in a view (null when none), for
+// tests and for the block-detail window.
+TWinControl* Vc1StubPageInstance(const char* unit, uint8_t view);
+// The caption a stub page shows in a view ("" without an instance).
+const wchar_t* Vc1StubPageCaption(const char* unit, uint8_t view);
+// How many stub units exist.
+unsigned Vc1StubPageCount();
