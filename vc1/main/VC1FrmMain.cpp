@@ -18,6 +18,7 @@
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1DriveSize.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/tree/Vc1PageTree.h"
 
 TVC1FrameMain* VC1FrameMain = nullptr;
 Vc1FrameServices g_Vc1FrameServices;
@@ -66,7 +67,6 @@ const LangText4 kTxtSaveMotor = {
 const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kTxtOscilloscope = {{L"Oscilloscopio", L"Oscilloscope", L"Oscilloscope", L"示波器"}};
 
-constexpr uint32_t kFaultMask = 0x0FF23FFF;
 constexpr uint32_t kCloseHoldMs = 2000;
 
 // The close hold of a closing positioning test.
@@ -176,19 +176,6 @@ int Vc1ModelOfProductCode(uint32_t code) {
   return -1;
 }
 
-uint8_t Vc1FirstAlarmCode(uint32_t w) {
-  if (w == 0) return 0;
-  // Bit 27 is a fault like its neighbours: the scan covers it.
-  for (uint8_t n = 0; n <= 27; ++n)
-    if (w & (1u << n)) return static_cast<uint8_t>((kFaultMask & (1u << n)) ? (0x80 | n) : n);
-  return 28;
-}
-
-uint8_t Vc1FirstAlarmCode() {
-  std::lock_guard<std::mutex> g(_VC1.ImageLock);
-  return Vc1FirstAlarmCode(_VC1.Status.AlarmWord);
-}
-
 UnicodeString Vc1LinkCellText() {
   if (!ThreadRuns()) return Tx(kTxtComOff);
   const uint8_t f = Flags0();
@@ -215,7 +202,7 @@ UnicodeString Vc1MessageCellText() {
   if (!(f & VC1_LF0_COMPATIBLE)) return L"";
   if (alarms) {
     if (!(f & VC1_LF0_ALARM)) return L"";
-    const uint8_t code = Vc1FirstAlarmCode(alarms);
+    const uint8_t code = Vc1FirstAlarmCodeOf(alarms);
     return UnicodeString((code & 0x80) ? L" AL - " : L" WR - ") + L"[" + std::to_wstring((code & 0x7F) + 1) + L"]";
   }
   return Tx(kTxtComOk);
@@ -240,6 +227,10 @@ void Vc1OnDefaultsSent() {
   }
   _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
   if (_VC1.Stbar) _VC1.Stbar->Redraw();
+  if (_VC1.CurrentPageNode[0] && VC1FrameMain) {
+    // A new control type brings its own subtree; the page shown reloads.
+    VC1FrameMain->ReloadAfterDefaults();
+  }
   // The next tick runs the image-receipt steps again (pages, model, buttons).
   Set1(VC1_LF1_IMAGE_READ);
   Vc1ReadAlarmLog();
@@ -263,6 +254,9 @@ TMainFrame* NewVC1FrameMain(TComponent* owner) {
 TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
     : TMainFrameShell(AOwner, LINE_VC1, _VC1.Stbar, g_cellTable, Settings.Vc1Options) {
   Name = L"VC1FrameMain";
+  // The page host holds the pages only; the line's name is in the title.
+  Label_line->Parent = Panel_top;
+  Label_line->Visible = false;
   // Room on the top row for the tool buttons beside the selector.
   Panel_top->Height = 34;
   ComboBox_porta_com = new TComboBox(this);
@@ -318,6 +312,7 @@ TVC1FrameMain::~TVC1FrameMain() {
     // threads must not outlive the records they write into.
     SerialClose();
   }
+  if (Vc1PageTreeView(0) == TreeView_menu) Vc1SetPageTreeView(0, nullptr);
   Vc1Hooks().PortListChanged = nullptr;
   Vc1FlashFrame().connect = nullptr;
   Vc1FlashFrame().disconnect = nullptr;
@@ -372,6 +367,8 @@ void TVC1FrameMain::FrameStart() {
   _VC1.CurrentPageNode[0] = _VC1.CurrentPageNode[1] = nullptr;
   Vc1SetModelIdentity(Vc1DriveModel());
   Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(Settings.Vc1Options & OPT_MODEL_MASK));
+  Vc1SetPageTreeView(0, TreeView_menu);
+  Vc1FillPageTree(TreeView_menu, Vc1RootPageList(), nullptr, 0);
   SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
   // The first tick paints the disconnected state.
   Set0(VC1_LF0_PORT_CONNECTED);
@@ -392,6 +389,7 @@ void TVC1FrameMain::StartLine(bool) {
 void TVC1FrameMain::FrameLanguage(unsigned lang) {
   TMainFrameShell::FrameLanguage(lang);
   SetToolbarTexts();
+  if (Vc1PageTreeView(0) == TreeView_menu) Vc1RetextPageTree(0, lang);
   if (const PageNode* p = ShownPage(); p && p->PageTexts)
     p->PageTexts(static_cast<uint8_t>(_VxCm.CurrentViewIndex == 1 ? 1 : 0));
 }
@@ -428,7 +426,12 @@ void TVC1FrameMain::ShowProgramTitle() {
 
 // ================================================================== model
 void TVC1FrameMain::ApplyModel(TTreeView* tree) {
-  (void)tree;
+  // The model pages of the tree ("Resistenza frenatura", "Ventola") follow
+  // the model and the service rights.
+  if (tree && (tree == Vc1PageTreeView(0) || tree == Vc1PageTreeView(1))) {
+    Vc1ApplyModelPages(tree);
+    if (tree == TreeView_menu) SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+  }
   const unsigned model = Vc1DriveModel();
   Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(model == 1 ? 0x08 : 0));
   Vc1SetModelIdentity(model);
@@ -445,6 +448,8 @@ void TVC1FrameMain::ModelFromProductCode() {
   else
     FormMain->Menu_KELVO->Checked = true;
   ApplyModel(TreeView_menu);
+  // The offline editor's tree follows too.
+  if (TTreeView* offline = Vc1PageTreeView(1)) ApplyModel(offline);
 }
 
 // ================================================================== closing
@@ -531,7 +536,12 @@ void TVC1FrameMain::MenuMonitorI2t() { CallOrSay(g_Vc1FrameServices.ShowI2tMonit
 void TVC1FrameMain::MenuTerminal() { CallOrSay(g_Vc1FrameServices.ShowTerminal); }
 void TVC1FrameMain::MenuFlashWrite() { CallOrSay(g_MainFormServices.ShowVc1Flash); }
 
-void TVC1FrameMain::FrameRevealServiceFolder() {}
+// After the service password: the folder and the model pages appear at once.
+void TVC1FrameMain::FrameRevealServiceFolder() {
+  if (Vc1PageTreeView(0) != TreeView_menu) return;
+  Vc1RevealServiceFolder(TreeView_menu, 0);
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+}
 
 // ================================================================== data buttons
 Vc1EditState TVC1FrameMain::GetEditState(uint8_t b) const {
@@ -603,7 +613,22 @@ void TVC1FrameMain::SetImageButtons(bool on) {
 }
 
 // ================================================================== pages
-void TVC1FrameMain::RebuildControlSubtree() {}
+void TVC1FrameMain::RebuildControlSubtree() {
+  if (Vc1PageTreeView(0) != TreeView_menu) return;
+  Vc1RebuildControlSubtree(0);
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TVC1FrameMain::ReloadAfterDefaults() {
+  uint16_t type;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    type = Vc1ControlType(_VC1.DriveImage[0]);
+  }
+  if (static_cast<int32_t>(type) != Vc1SubtreeControlType(0)) RebuildControlSubtree();
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+  if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+}
 
 void TVC1FrameMain::TreeView_menuChange(TObject*, TTreeNode*) {
   SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);

@@ -25,6 +25,7 @@
 
 #include "core/LinkRecords.h"
 #include "core/forms/MainFrameShell.h"
+#include "vc1/main/Vc1Alarm.h"
 
 class TTreeNode;
 class TBitBtn;
@@ -84,11 +85,6 @@ struct Vc1FrameServices {
   bool (*CloseWindowsInTheWay)() = nullptr;
   // Redraws the status bars of the open VC1 windows.
   void (*RedrawWindowStatusBars)() = nullptr;
-  // Incompatible-firmware dialog: shown modally, open or not, closed on
-  // link loss.
-  void (*ShowIncompatibleDialog)() = nullptr;
-  bool (*IncompatibleDialogOpen)() = nullptr;
-  void (*CloseIncompatibleDialog)() = nullptr;
 };
 extern Vc1FrameServices g_Vc1FrameServices;
 
@@ -108,13 +104,6 @@ constexpr uint32_t kVc1ProductSecond = 787557;  // model 1
 unsigned Vc1DriveModel();
 // The model a product code asks for; -1 for any other code.
 int Vc1ModelOfProductCode(uint32_t code);
-
-// First active alarm of an alarm word: 0 without alarms; otherwise the
-// lowest set bit n of 0..27, with 0x80 added when it is a fault (mask
-// 0x0FF23FFF); 28 when only higher bits are set.
-uint8_t Vc1FirstAlarmCode(uint32_t alarmWord);
-// Of the drive's alarm word as last polled.
-uint8_t Vc1FirstAlarmCode();
 
 // Texts of the link cell and of the message cell as the status bar shows
 // them now (the painters draw these).
@@ -225,6 +214,9 @@ class TVC1FrameMain : public TMainFrameShell {
   void CheckPendingClose();
 
   void TreeView_menuChange(TObject* Sender, TTreeNode* Node);
+  // After the default data reached the drive: the control subtree follows
+  // the new control type and the page shown reloads.
+  void ReloadAfterDefaults();
 
   // What the frame last sent to the alarm window's panel.
   UnicodeString AlarmPanelText;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/Brand.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
@@ -14,6 +15,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/Buttons.h"
 #include "vc1/main/VC1FrmMain.h"
+#include "vc1/main/Vc1FormComOff.h"
 #include "vc1/model/Vc1Image.h"
 
 namespace {
@@ -60,7 +62,17 @@ std::wstring SettingsPortText() {
 }
 
 void RedrawOtherBars() {
+  Vc1RedrawComOffStbar();
   if (g_Vc1FrameServices.RedrawWindowStatusBars) g_Vc1FrameServices.RedrawWindowStatusBars();
+}
+
+// The incompatible-firmware dialog goes with the link.
+void CloseComOffDialog() {
+  if (VC1Form_com_off) VC1Form_com_off->Close();
+}
+
+void DisconnectFrame() {
+  if (VC1FrameMain) VC1FrameMain->Disconnect();
 }
 
 }  // namespace
@@ -293,7 +305,7 @@ void TVC1FrameMain::ImageReceived(const Snapshot& s) {
 
 void TVC1FrameMain::LinkDown() {
   Clear0(kVc1Lf0OnlineShown | kVc1Lf0LinkUpShown);
-  if (g_Vc1FrameServices.CloseIncompatibleDialog) g_Vc1FrameServices.CloseIncompatibleDialog();
+  CloseComOffDialog();
   CloseDriveErrorWindows();
   editState_ = 0;
   UpdateDataButtons(0);
@@ -304,7 +316,7 @@ void TVC1FrameMain::LinkDown() {
 }
 
 void TVC1FrameMain::Disconnected() {
-  if (g_Vc1FrameServices.CloseIncompatibleDialog) g_Vc1FrameServices.CloseIncompatibleDialog();
+  CloseComOffDialog();
   CloseDriveErrorWindows();
   Clear0(VC1_LF0_LINKED | kVc1Lf0LinkUpShown | VC1_LF0_PORT_CONNECTED | VC1_LF0_COMPATIBLE | kVc1Lf0OnlineShown);
   Clear1(VC1_LF1_READ_LISTS | VC1_LF1_IMAGE_READ);
@@ -392,7 +404,7 @@ void TVC1FrameMain::CheckDriveErrors() {
     return;
   }
   const Snapshot s = TakeSnapshot();
-  const bool dialogOpen = g_Vc1FrameServices.IncompatibleDialogOpen && g_Vc1FrameServices.IncompatibleDialogOpen();
+  const bool dialogOpen = VC1Form_com_off != nullptr;
   if ((s.flags0 & VC1_LF0_COMPATIBLE) || dialogOpen) {
     void (*window)() = nullptr;
     if (s.status.AlarmWord & kAlarmOffset)
@@ -413,9 +425,9 @@ void TVC1FrameMain::CheckDriveErrors() {
   if (g_Vc1FrameServices.CloseWindowsInTheWay && g_Vc1FrameServices.CloseWindowsInTheWay()) return;
   RedrawBar();
   RedrawOtherBars();
-  if (!g_Vc1FrameServices.ShowIncompatibleDialog) return;
   Timer_ctrl->Enabled = false;
-  g_Vc1FrameServices.ShowIncompatibleDialog();
+  Vc1ShowComOffDialog(static_cast<uint8_t>(L().FirmwareVersion.load() >> 8), BrandText(BRAND_PROGRAM_TITLE),
+                      &DisconnectFrame);
   if (VC1FrameMain == this && !shutDown_) Timer_ctrl->Enabled = true;
 }
 

@@ -10,19 +10,6 @@ namespace {
 
 const wchar_t* const kNotAvailable = L"Funzione non ancora disponibile";
 
-TEST(Vc1FirstAlarm, LowestAlarmWithItsFaultMark) {
-  struct Case {
-    uint32_t word;
-    uint8_t code;
-  };
-  for (const Case& c : {Case{0, 0}, Case{0x00004000, 14}, Case{0x00000001, 0x80}, Case{0x08000000, 0x80 | 27},
-                        Case{0x10000000, 28}, Case{0x80000000, 28}, Case{0x00040000, 18}, Case{0x00100002, 0x81},
-                        Case{0x0000C000, 14}, Case{0x00020000, 0x80 | 17}}) {
-    SCOPED_TRACE(c.word);
-    EXPECT_EQ(Vc1FirstAlarmCode(c.word), c.code);
-  }
-}
-
 class Vc1Frame : public Vc1FrameTest {};
 
 TEST_F(Vc1Frame, TitleAndVersionItemFollowTheModel) {
