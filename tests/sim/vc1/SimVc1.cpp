@@ -230,6 +230,17 @@ void TSimVc1::DelayNextReplyTo(uint8_t command, uint32_t ms) {
 
 void TSimVc1::SetWireDelay(uint32_t ms) { drive_.DelayReplies(ms); }
 
+void TSimVc1::SetLineTime(uint32_t baud) {
+  std::lock_guard<std::mutex> lk(m_);
+  lineBaud_ = baud;
+  lineBytes_ = 0;
+}
+
+uint64_t TSimVc1::LineBytes() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return lineBytes_;
+}
+
 void TSimVc1::DelayEveryReply(unsigned n, uint32_t ms) {
   std::lock_guard<std::mutex> lk(m_);
   delayEvery_ = n;
@@ -322,7 +333,7 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
     }
     std::vector<uint8_t> reply = Answer(f);
     if (reply.empty()) continue;
-    std::lock_guard<std::mutex> lk(m_);
+    std::unique_lock<std::mutex> lk(m_);
     if (shortCmd_ == f[1]) {
       shortCmd_ = -1;
       std::vector<uint8_t> payload(reply.begin() + 2, reply.end() - 2);
@@ -342,6 +353,16 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
         drive_.SendSerial(r);
       });
       continue;
+    }
+    if (lineBaud_) {
+      const uint64_t lineBytes = f.size() + reply.size();
+      lineBytes_ += lineBytes;
+      // The reply goes out once the request and the reply took their time
+      // on the line (the sender waits for it meanwhile).
+      const uint32_t baud = lineBaud_;
+      lk.unlock();
+      std::this_thread::sleep_for(std::chrono::microseconds(lineBytes * 10 * 1000000 / baud));
+      lk.lock();
     }
     replies.push_back(std::move(reply));
   }

@@ -166,6 +166,11 @@ class TSimVc1 : public ISimPeer {
   void DelayNextReplyTo(uint8_t command, uint32_t ms);
   // Every reply leaves ms later (a slow line); 0 ends it.
   void SetWireDelay(uint32_t ms);
+  // Each reply leaves after the line time of its request and of itself at
+  // `baud` (ten bits a byte), as on a real line; 0 ends it. LineBytes counts
+  // the bytes of the requests and replies exchanged meanwhile.
+  void SetLineTime(uint32_t baud);
+  uint64_t LineBytes() const;
   // Every n-th reply from now on leaves ms later while the others go out at
   // once (n 0 ends it).
   void DelayEveryReply(unsigned n, uint32_t ms);
@@ -214,6 +219,8 @@ class TSimVc1 : public ISimPeer {
   uint32_t delayEveryMs_ = 0;
   unsigned repliesSinceDelay_ = 0;
   bool ownCodeReplies_ = false;
+  uint32_t lineBaud_ = 0;
+  uint64_t lineBytes_ = 0;
   std::vector<std::thread> late_;
   std::vector<std::vector<uint8_t>> log_;
   unsigned bad_ = 0;
