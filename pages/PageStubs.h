@@ -37,12 +37,12 @@ TWinControl* PageStubInstance(const PageStubSet& set, const char* unit, uint8_t 
 const wchar_t* PageStubCaption(const PageStubSet& set, const char* unit, uint8_t view);
 
 // Defines the six callbacks of a stub unit (in the global namespace).
-#define PAGE_STUB_CALLBACKS(unit, set, index)                                                    \
-  namespace unit {                                                                               \
+#define PAGE_STUB_CALLBACKS(unit, set, index)                                                  \
+  namespace unit {                                                                             \
   void PageCreate(uint8_t view, TWinControl* host) { PageStubCreate(set, index, view, host); } \
   uint8_t PageDestroy(uint8_t view) { return PageStubDestroy(set, index, view); }              \
-  void PageLoad(uint8_t) {}                                                                      \
+  void PageLoad(uint8_t) {}                                                                    \
   void PageTexts(uint8_t view) { PageStubTexts(set, index, view); }                            \
-  void PageState(uint16_t) {}                                                                    \
+  void PageState(uint16_t) {}                                                                  \
   void PageSize(uint8_t view, PageSizeInfo* info) { PageStubSize(set, index, view, info); }    \
   }

@@ -8,9 +8,11 @@
 #pragma once
 #include "platform/sys/Str.h"
 
-// "http://" + the brand's web line; empty when the line is empty, longer
-// than 200 characters, starts with '.' or '-', or holds anything but
-// letters, digits, '.', '-', '_' and '/'.
+// "http://" + `address`; empty when the address is empty, longer than 200
+// characters, does not start with a letter or a digit (the host), or holds
+// anything but ASCII letters, digits, '.', '-', '_' and '/'.
+UnicodeString SupportSiteUrlOf(const UnicodeString& address);
+// SupportSiteUrlOf the brand's web line.
 UnicodeString SupportSiteUrl();
 // Opens SupportSiteUrl() with the desktop's handler; nothing when it is
 // empty. True when the handler took it.

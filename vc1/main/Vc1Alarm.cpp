@@ -7,8 +7,7 @@
 uint8_t Vc1FirstAlarmCodeOf(uint32_t alarmWord) {
   if (alarmWord == 0) return 0;
   for (unsigned bit = 0; bit < kVc1AlarmBitCount; ++bit)
-    if ((alarmWord >> bit) & 1u)
-      return static_cast<uint8_t>(bit | (Vc1AlarmIsFault(bit) ? kVc1AlarmFaultFlag : 0));
+    if ((alarmWord >> bit) & 1u) return static_cast<uint8_t>(bit | (Vc1AlarmIsFault(bit) ? kVc1AlarmFaultFlag : 0));
   return kVc1AlarmUnnamed;
 }
 

@@ -20,12 +20,12 @@ const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter
 const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
 const LangText4 kTxtIncompatible = {{L" e drive  incompatibili!\n", L" e drive, incompatible!\n",
                                      L" et variateur incompatibles !\n", L" 与驱动器不兼容!\n"}};
-const LangText4 kTxtUpdateFirmware = {{L"Eseguire aggiornamento firmware a versione: ",
-                                       L"Perform firmware update to version: ",
-                                       L"Effectuer la mise à jour du firmware vers la version : ", L"请将固件更新到版本: "}};
-const LangText4 kTxtUpdateProgram = {{L"Eseguire aggiornamento ", L"Perform ", L"Effectuer la mise à jour de ", L"请更新 "}};
-const LangText4 kTxtToVersion = {
-    {L" alla versione: ", L" update to version: ", L" vers la version : ", L" 到版本: "}};
+const LangText4 kTxtUpdateFirmware = {
+    {L"Eseguire aggiornamento firmware a versione: ", L"Perform firmware update to version: ",
+     L"Effectuer la mise à jour du firmware vers la version : ", L"请将固件更新到版本: "}};
+const LangText4 kTxtUpdateProgram = {
+    {L"Eseguire aggiornamento ", L"Perform ", L"Effectuer la mise à jour de ", L"请更新 "}};
+const LangText4 kTxtToVersion = {{L" alla versione: ", L" update to version: ", L" vers la version : ", L" 到版本: "}};
 const LangText4 kTxtCheckSite = {{L"Controllare aggiornamenti sul sito internet.", L"Check updating on internet site.",
                                   L"Vérifier les mises à jour sur le site internet.", L"请在网站上检查更新。"}};
 const LangText4 kTxtSoftwareVersion = {{L"Ver. software", L"Ver. software", L"Ver. logiciel", L"软件版本"}};
@@ -40,9 +40,7 @@ constexpr TColor kGrey = static_cast<TColor>(0x808080);
 const wchar_t* T(const LangText4& t, unsigned lang) { return t.Text[lang < 4 ? lang : 0]; }
 
 // The link runs and the drive answers.
-bool Linked() {
-  return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0;
-}
+bool Linked() { return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 
 // Label in bold black, then the version ("3.xx", blue bold) while linked,
 // "-----" in grey otherwise.
@@ -167,6 +165,8 @@ TVC1Form_com_off::TVC1Form_com_off(TComponent* AOwner, uint8_t driveVersion, con
 
   OnShow = Bind(this, &TVC1Form_com_off::FormShow);
   OnClose = Bind(this, &TVC1Form_com_off::FormClose);
+  // The bar's painters read the open dialog.
+  if (!VC1Form_com_off) VC1Form_com_off = this;
   FormCreate(this);
 }
 

@@ -79,8 +79,7 @@ extern const PageNode n_Feedback, n_PidVel, n_PidCor, n_PidPos, n_MemAlarm, n_Al
     n_MdbTorque, n_MdbGearbox, n_MdbEngaging, n_MdbDisengaging, n_MdbCtrl, n_MdbControl, n_MdbCtrlVar, n_MdbPos,
     n_MdbPosPar, n_MdbPosJog, n_MdbPosHp, n_MdbPosIn1, n_ComData, n_Alarms, n_RpdoMap, n_TpdoMap, n_CanCtrl,
     n_CanFactor, n_CanCtrlVar, n_CanPosCrtl, n_CanInput, n_CanPosition, n_CanPosIn1, n_CanHoming, n_CanProfileVel,
-    n_CanVelMode, n_CanInterp, n_CanTorque, n_CanGearbox, n_CanEngaging, n_CanDisengaging, n_I2t, n_Thresholds,
-    n_Fan;
+    n_CanVelMode, n_CanInterp, n_CanTorque, n_CanGearbox, n_CanEngaging, n_CanDisengaging, n_I2t, n_Thresholds, n_Fan;
 
 // ---------------------------------------------------------------- child lists
 LIST(l_Motor, &n_Feedback)

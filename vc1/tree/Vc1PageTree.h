@@ -62,7 +62,8 @@ unsigned Vc1TreeModel();
 // created at the list's level.
 TTreeNode* Vc1BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* sibling, int16_t& depth, int view);
 // Clears the tree, builds `rootList`, builds the control subtree of the
-// view afresh, selects the top node and applies the model pages.
+// view afresh (when `tree` is the view's registered tree), selects the top
+// node and applies the model pages.
 void Vc1FillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode* sibling, int view);
 // Replaces the control-subtree nodes of the view's tree when the
 // Vc1ControlType of the view's image differs from Vc1SubtreeControlType:

@@ -1,0 +1,102 @@
+// The VC1 pages not built yet, opened from their tree entries: each shows
+// its node's caption in the page box, goes away when another page is
+// chosen, keeps one instance per view and follows the language.
+#include "Vc1TreeFixture.h"
+
+namespace {
+
+#define VC1_TEST_SKIP(unit)
+#define VC1_TEST_NAME(unit) #unit,
+const char* const kStubUnits[] = {VC1_PAGE_UNITS(VC1_TEST_SKIP, VC1_TEST_NAME) nullptr};
+
+// The stub units with an instance in the view.
+std::vector<const char*> StubsShown(uint8_t view) {
+  std::vector<const char*> out;
+  for (const char* const* u = kStubUnits; *u; ++u)
+    if (Vc1StubPageInstance(*u, view)) out.push_back(*u);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Vc1TreeTest, SelectingAnyNodeShowsItsPage) {
+  unsigned nodes = 0;
+  for (uint16_t type = 0; type <= 2; ++type) {
+    Fill(type, true, 1);
+    for (TTreeNode* n = tree_->Items->GetFirstNode(); n; n = n->GetNext()) {
+      const std::string caption = WideToUtf8(n->GetText());
+      SCOPED_TRACE("type " + std::to_string(type) + " " + caption);
+      Select(n);
+      ++nodes;
+      EXPECT_EQ(_VC1.CurrentPageNode[0], PageNodeOf(n));
+      // One page in the box: the one before went.
+      EXPECT_EQ(box_->ControlCount(), 1);
+      const std::vector<const char*> shown = StubsShown(0);
+      ASSERT_LE(shown.size(), 1u);
+      if (shown.size() == 1) {
+        EXPECT_EQ(WideToUtf8(Vc1StubPageCaption(shown[0], 0)), caption);
+        EXPECT_EQ(Vc1StubPageInstance(shown[0], 0)->GetParent(), box_);
+      }
+    }
+  }
+  EXPECT_GT(nodes, 100u);
+}
+
+TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
+  Fill(0, false);
+  Select(Find(L"Setup Avanzato", L"Limiti"));
+  TWinControl* live = Vc1StubPageInstance("VC1Frm_limiti", 0);
+  ASSERT_NE(live, nullptr);
+  // The offline editor's tree opens the same page for view 1 beside it.
+  auto* offline = new TTreeView(host_);
+  offline->Parent = host_;
+  auto* offlineBox = new TScrollBox(host_);
+  offlineBox->Parent = host_;
+  offline->OnChange = [&](TObject*, TTreeNode*) { SwitchPage(offline, 1, _VC1.CurrentPageNode[1], offlineBox); };
+  Vc1SetPageTreeView(1, offline);
+  Vc1FillPageTree(offline, Vc1RootPageList(), nullptr, 1);
+  TTreeNode* limits = nullptr;
+  for (TTreeNode* n = offline->Items->GetFirstNode(); n; n = n->GetNext())
+    if (n->GetData() == PageNodeOf(tree_->Selected)) limits = n;
+  ASSERT_NE(limits, nullptr);
+  UiTest::SelectTreeNode(offline, limits);
+  TWinControl* off = Vc1StubPageInstance("VC1Frm_limiti", 1);
+  ASSERT_NE(off, nullptr);
+  EXPECT_NE(off, live);
+  EXPECT_EQ(off->GetParent(), offlineBox);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_limiti", 0), live);
+
+  // Its size for the block-detail window: height, width, mode 3.
+  PageSizeInfo info{0, 0, 0};
+  PageNodeOf(tree_->Selected)->PageSize(0, &info);
+  EXPECT_GT(info.Height, 0);
+  EXPECT_GT(info.Width, 0);
+  EXPECT_EQ(info.Mode, 3);
+
+  // A language change re-captions the page through its PageTexts.
+  Settings.UiLanguage = 2;
+  PageNodeOf(tree_->Selected)->PageTexts(0);
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_limiti", 0), L"Limites");
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_limiti", 1), L"Limiti");
+
+  // Closing the offline page leaves the live one.
+  UiTest::SelectTreeNode(offline, offline->Items->GetFirstNode());
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_limiti", 1), nullptr);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_limiti", 0), live);
+  if (const PageNode* p = _VC1.CurrentPageNode[1]) p->PageDestroy(1);
+  _VC1.CurrentPageNode[1] = nullptr;
+  offline->OnChange = nullptr;  // the handler's locals end here
+}
+
+TEST_F(Vc1TreeTest, AHostThatGoesTakesItsStubPageAlong) {
+  Fill(0, false);
+  Select(Find(L"Dati Motore"));
+  ASSERT_NE(Vc1StubPageInstance("VC1Frm_motore", 0), nullptr);
+  delete box_;
+  box_ = nullptr;
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_motore", 0), nullptr);
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_motore", 0), L"");
+  // The page's destroy callback after its host went is harmless.
+  EXPECT_EQ(PageNodeOf(tree_->Selected)->PageDestroy(0), 0);
+  _VC1.CurrentPageNode[0] = nullptr;
+}
