@@ -242,6 +242,7 @@ class TVC1FrameMain : public TMainFrameShell {
   void CheckDriveErrors();
   void CheckBootLoader();
   void ImageReceived(const Snapshot& s);
+  void ControlWordUpkeep(const Snapshot& s);
   void LinkDown();
   void Disconnected();
   void SetAlarmPanel(const UnicodeString& text, TColor colour);

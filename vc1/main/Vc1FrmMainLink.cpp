@@ -115,6 +115,7 @@ bool TVC1FrameMain::Connect(uint8_t mode) {
   Set0(VC1_LF0_PORT_CONNECTED);
   BitBtn_connect->Enabled = false;
   ComboBox_porta_com->Enabled = false;
+  if (VC1Form_FlashSH) VC1Form_FlashSH->ComboBox_porta_com->Enabled = false;
   BitBtn_disconnect->Enabled = true;
   FormMain->Menu_TipoDrive1->Enabled = false;
   ComboBox_DevType->Enabled = false;
@@ -134,6 +135,7 @@ void TVC1FrameMain::Disconnect() {
   L().RequestedMode.store(1);
   BitBtn_connect->Enabled = true;
   ComboBox_porta_com->Enabled = true;
+  if (VC1Form_FlashSH) VC1Form_FlashSH->ComboBox_porta_com->Enabled = true;
   ComboBox_DevType->Enabled = true;
   ComboBox_DevType->Font->Color = clWindowText;
   FormMain->Menu_TipoDrive1->Enabled = true;
@@ -221,6 +223,7 @@ void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
       }
       if (s.flags0 & VC1_LF0_COMPATIBLE) {
         Set0(kVc1Lf0OnlineShown);
+        ControlWordUpkeep(s);
         if (s.flags1 & VC1_LF1_IMAGE_READ) {
           ImageReceived(s);
           s.flags1 = static_cast<uint8_t>((s.flags1 & ~VC1_LF1_IMAGE_READ) | VC1_LF1_READ_LISTS);
@@ -275,6 +278,18 @@ void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
     Disconnected();
   }
   UpdateStateIndicator(s);
+}
+
+// The remote control word follows the drive while the PC controls it
+// (status word bit 9 clear): the Modbus profile's steps for control type 1.
+void TVC1FrameMain::ControlWordUpkeep(const Snapshot& s) {
+  if (s.status.ValueA & 0x0200) return;
+  uint16_t type;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    type = Vc1ControlType(_VC1.DriveImage[0]);
+  }
+  if (type == 1) Vc1UpdateControlWord();
 }
 
 void TVC1FrameMain::ImageReceived(const Snapshot& s) {
