@@ -166,10 +166,11 @@ void TVC1FrameMain::Timer_comTimer(TObject*) {
   Tick();
   if (g_Vc1FrameServices.TerminalTick) g_Vc1FrameServices.TerminalTick();
   SerialRefreshComPorts();
-  CheckPendingClose();
   if (!ThreadRuns() || !(Flags0() & VC1_LF0_LINKED)) CloseDriveErrorWindows();
-  // The frame may be gone when a service closed the program.
-  if (VC1FrameMain == this && !shutDown_) Timer_com->Enabled = true;
+  if (shutDown_) return;
+  Timer_com->Enabled = true;
+  // Last: ending the close hold may close the program and free this frame.
+  CheckPendingClose();
 }
 
 void TVC1FrameMain::Tick() {

@@ -229,3 +229,21 @@ TEST_F(Vc1Frame, WithAutoSaveTheImageNeverCountsAsChangedAndClosingAsksNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+// A closing positioning test arms the close hold: the program's close is
+// refused silently and completed by the timer once the drive's queue drained.
+TEST_F(Vc1Frame, ACloseDuringTheHoldWaitsThenClosesByItself) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  Vc1ArmCloseHold(true);
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::ClickMenu(form_->Menu_Exit);
+  EXPECT_NE(VC1FrameMain, nullptr) << "refused while the hold lasts";
+  EXPECT_EQ(boxes.Count(), 0);
+  EXPECT_TRUE(PumpUntil([] { return VC1FrameMain == nullptr; }, 5000));
+  form_ = nullptr;
+}
+
+}  // namespace
