@@ -18,7 +18,7 @@
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
-#include "vc1/VC1FrmMain.h"
+#include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
     OscxInstallVc2FrameServices();
     // Its regulator-tuning window.
     OscPidInstall();
+    // The VC1 frame's windows that exist; the others say they are not
+    // available yet.
+    g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
+    g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

@@ -283,10 +283,14 @@ TEST_F(Vc1Pty, StatusRecordFollowsTheFirmwareLayout) {
     simvc1::Vc1Status st;
     st.flags = VC1_ST_TEST_MODE;
     st.alarmWord = 0x80000001;
-    st.a = 1000;
-    st.b = 2000;
-    st.c = minor == 8 ? -2 : 100000;
-    for (int i = 0; i < 5; ++i) st.dh[i] = static_cast<uint16_t>(i + 1);
+    st.statusWord = 1000;
+    st.statusWord2 = 2000;
+    st.speed = minor == 8 ? -2 : 100000;
+    st.current = 1;
+    st.busVoltage = 2;
+    st.positionTurns = 3;
+    st.positionOffset = 4;
+    st.temperature = 5;
     sim->SetStatus(st);
     ConnectAndReadImage();
     sim->ClearLog();
@@ -299,7 +303,7 @@ TEST_F(Vc1Pty, StatusRecordFollowsTheFirmwareLayout) {
       EXPECT_EQ(_VC1.Status.AlarmWord, 0x80000001u);
       EXPECT_EQ(_VC1.Status.ValueA, 1000);
       EXPECT_EQ(_VC1.Status.ValueB, 2000);
-      EXPECT_EQ(_VC1.Status.ValueC, st.c);
+      EXPECT_EQ(_VC1.Status.ValueC, st.speed);
       EXPECT_EQ(_VC1.Status.ValueDH[4], 5);
     }
     EXPECT_EQ(_VC1.Link.FirmwareVersion.load(), 0x0300 + minor);

@@ -124,22 +124,26 @@ std::vector<uint8_t> TSimVc1::StatusBlock() {
   std::lock_guard<std::mutex> lk(m_);
   std::vector<uint8_t> b;
   Put16(b, static_cast<uint16_t>(inLoader_ ? (st_.flags | 1) : st_.flags));
-  b.push_back(static_cast<uint8_t>(st_.word2 >> 8));
-  b.push_back(static_cast<uint8_t>(st_.word2));
+  b.push_back(st_.outputs);
+  b.push_back(static_cast<uint8_t>(st_.mode));
   Put32(b, st_.alarmWord);
   const bool newLayout = (id_.major << 8 | id_.minor) >= 0x0309;
   if (newLayout) {
-    Put16(b, st_.a);
-    Put16(b, st_.b);
-    Put32(b, static_cast<uint32_t>(st_.c));
+    Put16(b, st_.statusWord);
+    Put16(b, st_.statusWord2);
+    Put32(b, static_cast<uint32_t>(st_.speed));
   } else {
-    Put16(b, st_.last);
-    Put16(b, st_.a);
-    Put16(b, st_.b);
-    Put16(b, static_cast<uint16_t>(st_.c));
+    b.push_back(st_.inputs);
+    b.push_back(st_.inputs2);
+    Put16(b, st_.statusWord);
+    Put16(b, st_.statusWord2);
+    Put16(b, static_cast<uint16_t>(st_.speed));
   }
-  for (uint16_t v : st_.dh) Put16(b, v);
-  Put16(b, newLayout ? st_.last : 0);
+  for (int16_t v : {st_.current, st_.busVoltage, st_.positionTurns}) Put16(b, static_cast<uint16_t>(v));
+  Put16(b, st_.positionOffset);
+  Put16(b, static_cast<uint16_t>(st_.temperature));
+  b.push_back(newLayout ? st_.inputs : 0);
+  b.push_back(newLayout ? st_.inputs2 : 0);
   return b;
 }
 
@@ -200,6 +204,13 @@ void TSimVc1::SetSilence(std::function<bool(const std::vector<uint8_t>&)> filter
   silence_ = std::move(filter);
 }
 
+void TSimVc1::SetSilent(bool on) {
+  if (on)
+    SetSilence([](const std::vector<uint8_t>&) { return true; });
+  else
+    SetSilence(nullptr);
+}
+
 void TSimVc1::ShortNextReply(uint8_t command, std::size_t cut) {
   std::lock_guard<std::mutex> lk(m_);
   shortCmd_ = command;
@@ -218,6 +229,17 @@ void TSimVc1::DelayNextReplyTo(uint8_t command, uint32_t ms) {
 }
 
 void TSimVc1::SetWireDelay(uint32_t ms) { drive_.DelayReplies(ms); }
+
+void TSimVc1::SetLineTime(uint32_t baud) {
+  std::lock_guard<std::mutex> lk(m_);
+  lineBaud_ = baud;
+  lineBytes_ = 0;
+}
+
+uint64_t TSimVc1::LineBytes() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return lineBytes_;
+}
 
 void TSimVc1::DelayEveryReply(unsigned n, uint32_t ms) {
   std::lock_guard<std::mutex> lk(m_);
@@ -311,7 +333,7 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
     }
     std::vector<uint8_t> reply = Answer(f);
     if (reply.empty()) continue;
-    std::lock_guard<std::mutex> lk(m_);
+    std::unique_lock<std::mutex> lk(m_);
     if (shortCmd_ == f[1]) {
       shortCmd_ = -1;
       std::vector<uint8_t> payload(reply.begin() + 2, reply.end() - 2);
@@ -331,6 +353,16 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
         drive_.SendSerial(r);
       });
       continue;
+    }
+    if (lineBaud_) {
+      const uint64_t lineBytes = f.size() + reply.size();
+      lineBytes_ += lineBytes;
+      // The reply goes out once the request and the reply took their time
+      // on the line (the sender waits for it meanwhile).
+      const uint32_t baud = lineBaud_;
+      lk.unlock();
+      std::this_thread::sleep_for(std::chrono::microseconds(lineBytes * 10 * 1000000 / baud));
+      lk.lock();
     }
     replies.push_back(std::move(reply));
   }

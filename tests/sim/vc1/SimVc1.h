@@ -65,14 +65,24 @@ struct Vc1Identity {
   std::string name = "VC1-SIM";
 };
 
+// The drive's 28-byte status block as the drive keeps it; StatusBlock lays
+// it out for the firmware version of the identity (below 3.09 the older
+// layout: inputs first, speed as 16 bits, no input byte at the end).
 struct Vc1Status {
-  uint16_t flags = 0;
-  uint16_t word2 = 0x1234;     // sent as it stands
-  uint32_t alarmWord = 0;
-  uint16_t a = 0, b = 0;
-  int32_t c = 0;
-  uint16_t dh[5] = {};
-  uint16_t last = 0xBEEF;
+  uint16_t flags = 0;          // bit 0 boot loader, 3 busy, 5 power on, 6 operation enabled
+  uint8_t outputs = 0;         // O.0..O.2
+  int8_t mode = 0;             // monitored operating mode (-1 gearbox)
+  uint32_t alarmWord = 0;      // bit n: alarm n
+  uint16_t statusWord = 0;     // bit 9: not under PC remote control
+  uint16_t statusWord2 = 0;
+  int32_t speed = 0;           // rpm (0.1 mm/s for a linear motor)
+  int16_t current = 0;         // 0.01 A
+  int16_t busVoltage = 0;      // V
+  int16_t positionTurns = 0;   // position, high word
+  uint16_t positionOffset = 0; // position, low word
+  int16_t temperature = 0;     // 0.1 degree
+  uint8_t inputs = 0;          // I.0..I.5
+  uint8_t inputs2 = 0;
 };
 
 class TSimVc1 : public ISimPeer {
@@ -144,6 +154,8 @@ class TSimVc1 : public ISimPeer {
   // --- faults by request
   // Requests for which the filter answers true get no reply.
   void SetSilence(std::function<bool(const std::vector<uint8_t>& request)> filter);
+  // The drive falls silent (no reply at all) or speaks again.
+  void SetSilent(bool on);
   // The next reply to a request of `command`: payload cut by `cut` bytes
   // with a correct check (a short frame), or with a payload byte inverted
   // after the check was computed (a corrupt frame).
@@ -154,6 +166,11 @@ class TSimVc1 : public ISimPeer {
   void DelayNextReplyTo(uint8_t command, uint32_t ms);
   // Every reply leaves ms later (a slow line); 0 ends it.
   void SetWireDelay(uint32_t ms);
+  // Each reply leaves after the line time of its request and of itself at
+  // `baud` (ten bits a byte), as on a real line; 0 ends it. LineBytes counts
+  // the bytes of the requests and replies exchanged meanwhile.
+  void SetLineTime(uint32_t baud);
+  uint64_t LineBytes() const;
   // Every n-th reply from now on leaves ms later while the others go out at
   // once (n 0 ends it).
   void DelayEveryReply(unsigned n, uint32_t ms);
@@ -202,6 +219,8 @@ class TSimVc1 : public ISimPeer {
   uint32_t delayEveryMs_ = 0;
   unsigned repliesSinceDelay_ = 0;
   bool ownCodeReplies_ = false;
+  uint32_t lineBaud_ = 0;
+  uint64_t lineBytes_ = 0;
   std::vector<std::thread> late_;
   std::vector<std::vector<uint8_t>> log_;
   unsigned bad_ = 0;

@@ -22,7 +22,7 @@
 #include "scope/core/OscHooks.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
-#include "vc1/VC1FrmMain.h"
+#include "vc1/main/VC1FrmMain.h"
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"

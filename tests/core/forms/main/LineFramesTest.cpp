@@ -3,15 +3,14 @@
 // the selector's deferred switch, menus and access rights at each frame's
 // start-up, the status bar, closing, the about box and a snapshot of the
 // window.
-#include "MainFormFixture.h"
-
 #include <cstdlib>
 
+#include "MainFormFixture.h"
 #include "afe/AfeFrmMain.h"
 #include "core/Brand.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Stbar.h"
-#include "vc1/VC1FrmMain.h"
+#include "vc1/main/VC1FrmMain.h"
 
 namespace {
 

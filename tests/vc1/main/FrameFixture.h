@@ -1,0 +1,156 @@
+// The VC1 main frame as the program creates it: the real main form, the
+// frame entered through the device selector's item 0 (from the AFE line's
+// frame), the simulated VC1 drive on a pseudo-terminal listed as the port
+// "ttyVC1SIM", settings in the test's private home.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "afe/AfeFrmMain.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "core/forms/FormxMain.h"
+#include "flash/forms/VC1FlashSH7047.h"
+#include "links/sercom.h"
+#include "platform/io/SerialPort.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/Vcl.h"
+#include "sim/vc1/SimVc1.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/model/Vc1Dict.h"
+#include "vc1/model/Vc1Image.h"
+
+namespace vc1frame {
+
+inline constexpr const char* kPort = "ttyVC1SIM";
+
+// The message box of the units without windows, as app/main.cpp installs it.
+inline int FrameTestBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+  return Application->MessageBox(text, caption, static_cast<int>(flags));
+}
+
+// Pumps the window system until cond holds; false after ms.
+inline bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
+  const uint64_t start = MonotonicMs();
+  while (!cond()) {
+    if (MonotonicMs() - start > ms) return cond();
+    UiTest::ProcessMessagesFor(5);
+  }
+  return true;
+}
+
+// The VC2 line's place: a frame that only exists (the tests start there).
+class TPlainFrame : public TMainFrame {
+ public:
+  explicit TPlainFrame(TComponent* o) : TMainFrame(o) {}
+  void FrameStart() override {}
+  void FrameShutdown() override {}
+  int FrameCanClose() override { return 2; }
+  void FrameLanguage(unsigned) override {}
+};
+inline TMainFrame* NewPlainFrame(TComponent* o) { return new TPlainFrame(o); }
+
+class Vc1FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiTest::EnsureApplication();
+    GlobvarInit();
+    g_MessageBoxHook = &FrameTestBox;
+    DeleteFileW(GetAppHomeFolder() + L"/set_dat.dat");
+    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
+    RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
+    RegisterMainFrame(LINE_VC2, &NewPlainFrame);
+    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
+    g_Vc1FrameServices = Vc1FrameServices{};
+    savedFlash_ = Vc1FlashFrame();
+    // What app/main.cpp installs for the VC1 line.
+    Vc1InstallFlashWindow();
+    Vc1InstallDriveImage();
+    Vc1InstallDictionaries();
+    sim = std::make_unique<simvc1::TSimVc1>();
+    ASSERT_TRUE(sim->Start(kPort));
+    sim->Drive().WithImage([this](std::vector<uint8_t>& img) {
+      for (std::size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>(i * 7 + 3);
+      img[20] = 3;
+      img[21] = 22;
+      driveImage = img;
+    });
+    // The frame holds it in host order.
+    hostImage = driveImage;
+    PrepareDriveImageForSend(hostImage.data());
+  }
+
+  void TearDown() override {
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
+    SerialClose();
+    sim.reset();
+    SerialClearTestPorts();
+    g_Vc1FrameServices = Vc1FrameServices{};
+    Vc1FlashFrame() = savedFlash_;
+    g_MainFormServices = MainFormServices{};
+    Vc1Hooks() = Vc1LinkHooks{};
+    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
+    g_MessageBoxHook = nullptr;
+    GlobvarDone();
+  }
+
+  // The main form on the AFE line, then item 0 of its device selector: the
+  // VC1 frame, as the user reaches it.
+  TVC1FrameMain* Open(uint8_t model = 0, const UnicodeString& commandLine = L"-W", bool autoSave = false) {
+    LoadSettings();
+    Settings.DeviceType = 1;
+    Settings.UiLanguage = 0;
+    Settings.Vc1Options = static_cast<uint8_t>((model ? 0x08 : 0) | (autoSave ? OPT_AUTOSAVE : 0));
+    EXPECT_TRUE(SaveSettings());
+    _VxCm.CommandLine = commandLine;
+    UiTest::ModalAnswerer splash([](TForm& f) { f.ModalResult = mrOk; });
+    form_ = new TFormMain(Application);
+    form_->DoCreate();
+    form_->Show();
+    Settings.DeviceType = 3;
+    form_->SwitchProductLine();
+    if (!AfeFrameMain) return nullptr;
+    UiTest::SelectComboItem(AfeFrameMain->ComboBox_DevType, 0);
+    PumpUntil([] { return VC1FrameMain != nullptr; }, 5000);
+    return VC1FrameMain;
+  }
+
+  // The sim's port in the port combo, then the connect button.
+  void Connect() {
+    TVC1FrameMain* f = VC1FrameMain;
+    ASSERT_NE(f, nullptr);
+    int index = -1;
+    for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
+      if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1SIM") index = i;
+    ASSERT_GE(index, 0) << "the simulated port is listed";
+    UiTest::SelectComboItem(f->ComboBox_porta_com, index);
+    UiTest::Click(f->BitBtn_connect);
+  }
+  static bool ImageValid() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }
+  void ConnectOnline() {
+    Connect();
+    ASSERT_TRUE(PumpUntil(ImageValid)) << "the image was read and taken";
+  }
+  bool ViewIs(int view, const std::vector<uint8_t>& bytes) const {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    return std::memcmp(_VC1.DriveImage[view], bytes.data(), kVc1ImageSize) == 0;
+  }
+
+  std::unique_ptr<simvc1::TSimVc1> sim;
+  std::vector<uint8_t> driveImage;
+  std::vector<uint8_t> hostImage;
+  TFormMain* form_ = nullptr;
+  Vc1FlashFrameHost savedFlash_;
+};
+
+}  // namespace vc1frame

@@ -1,0 +1,178 @@
+// The VC1 main frame against the simulated drive over its serial line:
+// connect, image receipt, the model of the drive, link loss, disconnect,
+// and the firmware a drive reports.
+#include "FrameFixture.h"
+
+using namespace vc1frame;
+
+namespace {
+
+class Vc1Link : public Vc1FrameTest {
+ protected:
+  // Records what the frame sends to the alarm window's panel.
+  void RecordPanel() {
+    panel().clear();
+    g_Vc1FrameServices.AlarmPanel = [](const UnicodeString& text, TColor) { panel().push_back(text); };
+  }
+  static std::vector<UnicodeString>& panel() {
+    static std::vector<UnicodeString> p;
+    return p;
+  }
+  static int PanelCount(const UnicodeString& text) {
+    int n = 0;
+    for (const auto& t : panel()) n += t == text;
+    return n;
+  }
+};
+
+bool StartsWith(const UnicodeString& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }
+
+TEST_F(Vc1Link, ConnectShowsTheLinkAndTakesTheDrivesImage) {
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(StartsWith(Vc1LinkCellText(), L"COM-Off"));
+  EXPECT_FALSE(form_->Menu_Stampa->Enabled());
+  ConnectOnline();
+  EXPECT_TRUE(PumpUntil([] { return StartsWith(Vc1LinkCellText(), L"COM-Ok [57600]"); }));
+  EXPECT_EQ(Vc1MessageCellText(), L"COM-Ok");
+  EXPECT_EQ(f->AlarmPanelText, L"Drive OK");
+  EXPECT_TRUE(ViewIs(0, hostImage));
+  EXPECT_TRUE(ViewIs(4, hostImage)) << "the copy taken at receipt";
+  EXPECT_EQ(Vc1DriveStateIndicator, 2);
+  // The controls of a running link.
+  EXPECT_FALSE(f->BitBtn_connect->Enabled());
+  EXPECT_FALSE(f->ComboBox_porta_com->Enabled());
+  EXPECT_FALSE(f->ComboBox_DevType->Enabled());
+  EXPECT_FALSE(form_->Menu_TipoDrive1->Enabled());
+  EXPECT_TRUE(f->BitBtn_disconnect->Enabled());
+  EXPECT_TRUE(form_->Menu_Stampa->Enabled());
+  EXPECT_TRUE(form_->Menu_CaricaDefault->Enabled());
+  // The connect sequence as the drive saw it.
+  const auto log = sim->Requests();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0][1], simvc1::CONNECT);
+  EXPECT_EQ(std::vector<uint8_t>(log[1].begin() + 1, log[1].begin() + 4),
+            (std::vector<uint8_t>{simvc1::SET_PROC, 2, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(log[2].begin() + 1, log[2].begin() + 4),
+            (std::vector<uint8_t>{simvc1::SET_PROC, 4, 0}));
+  EXPECT_EQ(log[3][1], simvc1::READ_BLOCK);
+  // The port chosen is remembered.
+  EXPECT_EQ(SerialSettingsPortName(), kPort);
+}
+
+TEST_F(Vc1Link, PowerAndOperationOfTheDriveSetTheStateIndicator) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  struct Case {
+    uint16_t flags;
+    uint8_t state;
+  };
+  for (const Case& c : {Case{0x20, 3}, Case{0x60, 4}, Case{0, 2}}) {
+    simvc1::Vc1Status st;
+    st.flags = c.flags;
+    sim->SetStatus(st);
+    EXPECT_TRUE(PumpUntil([&] { return Vc1DriveStateIndicator == c.state; })) << c.flags;
+  }
+}
+
+TEST_F(Vc1Link, TheSecondFamilysProductCodeSwitchesToModelOne) {
+  simvc1::Vc1Identity id;
+  id.deviceCode = kVc1ProductSecond;
+  sim->SetIdentity(id);
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  EXPECT_EQ(Settings.Vc1Options & OPT_MODEL_MASK, 0x08);
+  EXPECT_TRUE(form_->Menu_BRASKY->Checked());
+  EXPECT_EQ(form_->Caption(), L"FVS Configurator[TOR] Versione: 3.22");
+  EXPECT_EQ(_VC1.SizeTable.Count, 5);
+}
+
+TEST_F(Vc1Link, AnAlarmBlinksAndDriveOkReturnsWhenItClears) {
+  ASSERT_NE(Open(0), nullptr);
+  RecordPanel();
+  ConnectOnline();
+  simvc1::Vc1Status st;
+  st.alarmWord = 0x00000004;
+  sim->SetStatus(st);
+  ASSERT_TRUE(PumpUntil([] { return PanelCount(L"ALLARME") >= 2 && PanelCount(L"") >= 1; }));
+  EXPECT_TRUE(PumpUntil([] { return StartsWith(Vc1MessageCellText(), L" AL - [3]"); }));
+  st.alarmWord = 0;
+  sim->SetStatus(st);
+  EXPECT_TRUE(PumpUntil([] { return VC1FrameMain->AlarmPanelText == L"Drive OK"; }));
+}
+
+TEST_F(Vc1Link, ASilentDriveBlinksComErAndDisconnectShowsComOffOnce) {
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  RecordPanel();
+  ConnectOnline();
+  sim->SetSilent(true);
+  ASSERT_TRUE(PumpUntil([] { return PanelCount(L"COM-Er") >= 2 && PanelCount(L"") >= 1; }));
+  EXPECT_TRUE(
+      PumpUntil([] { return StartsWith(Vc1LinkCellText(), L"COM-Er") || StartsWith(Vc1LinkCellText(), L" ["); }));
+  EXPECT_EQ(Vc1DriveStateIndicator, 0);
+  EXPECT_FALSE(f->BitBtn_oscx->Enabled());
+
+  UiTest::Click(f->BitBtn_disconnect);
+  ASSERT_TRUE(PumpUntil([] { return PanelCount(L"COM-Off") == 1; }, 3000));
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_EQ(PanelCount(L"COM-Off"), 1) << "painted once per disconnection";
+  EXPECT_EQ(f->AlarmPanelText, L"COM-Off");
+  EXPECT_EQ(Vc1LinkCellText(), L"COM-Off");
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_TRUE(f->ComboBox_DevType->Enabled());
+  EXPECT_FALSE(f->BitBtn_disconnect->Enabled());
+
+  // Speaking again, a new connect reads the image again.
+  sim->SetSilent(false);
+  std::memset(_VC1.DriveImage[0], 0, kVc1ImageSize);
+  ConnectOnline();
+  EXPECT_TRUE(ViewIs(0, hostImage));
+}
+
+TEST_F(Vc1Link, AConnectWithoutAnyPortSaysSoAndOpensNothing) {
+  sim.reset();
+  SerialClearTestPorts();
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->ComboBox_porta_com->Items->Count(), 1);
+  EXPECT_EQ(f->ComboBox_porta_com->Items->Strings[0](), L"- - - - -");
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::Click(f->BitBtn_connect);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, L"ERRORE: porta seriale assente!");
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_NE(_VC1.Link.LinkState.load(), 2);
+}
+
+TEST_F(Vc1Link, APortThatAppearsLaterJoinsTheCombo) {
+  sim.reset();
+  SerialClearTestPorts();
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  sim = std::make_unique<simvc1::TSimVc1>();
+  ASSERT_TRUE(sim->Start(kPort));
+  EXPECT_TRUE(PumpUntil([&] { return f->ComboBox_porta_com->Items->Strings[0]() == L"ttyVC1SIM"; }, 5000));
+}
+
+TEST_F(Vc1Link, ADriveInItsBootLoaderGetsTheFirmwareWindowNotTheImageRead) {
+  sim->SetLoader(true, true);
+  ASSERT_NE(Open(0), nullptr);
+  int flashWindows = 0;
+  UnicodeString message;
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    if (dynamic_cast<TVC1Form_FlashSH*>(&form)) {
+      ++flashWindows;
+      message = Vc1MessageCellText();
+    }
+    form.ModalResult = mrCancel;
+  });
+  Connect();
+  ASSERT_TRUE(PumpUntil([&] { return flashWindows == 1; }));
+  EXPECT_TRUE(StartsWith(message, L"BootLoader Control")) << WideToUtf8(message);
+  EXPECT_FALSE(ImageValid());
+  EXPECT_EQ(_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE, 0);
+  EXPECT_EQ(sim->CountOf(simvc1::READ_BLOCK), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,635 @@
+#include "vc1/main/VC1FrmMain.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/Brand.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/PageSwitch.h"
+#include "core/forms/Utxgraph.h"
+#include "flash/forms/VC1FlashSH7047.h"
+#include "links/sercom.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Buttons.h"
+#include "vc1/model/Vc1DataFiles.h"
+#include "vc1/model/Vc1Dict.h"
+#include "vc1/model/Vc1DriveSize.h"
+#include "vc1/model/Vc1Image.h"
+#include "vc1/tree/Vc1PageTree.h"
+
+TVC1FrameMain* VC1FrameMain = nullptr;
+Vc1FrameServices g_Vc1FrameServices;
+uint8_t Vc1DriveStateIndicator = 0;
+
+namespace {
+
+Vc1LinkState& L() { return _VC1.Link; }
+
+// ---------------------------------------------------------------- texts
+const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const LangText4 kTxtSaveData = {{L"Salvare i dati?", L"Save the data?", L"Enregistrer les données?", L"保存数据?"}};
+const LangText4 kTxtNotStored = {{L"Dati non salvati nel drive: il programma resta aperto.",
+                                  L"Data not stored in the drive: the program stays open.",
+                                  L"Données non enregistrées dans le variateur : le programme reste ouvert.",
+                                  L"数据未保存到驱动器：程序保持打开。"}};
+const LangText4 kTxtStoreTimedOut = {
+    {L"Il drive non ha confermato il salvataggio in tempo.", L"The drive did not confirm the store in time.",
+     L"Le variateur n'a pas confirmé l'enregistrement à temps.", L"驱动器未及时确认保存。"}};
+const LangText4 kTxtAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
+const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per questo sensore di feedback!",
+                                      L"Calibration function is not possible for this sensor feedback!",
+                                      L"Fonction d'étalonnage impossible pour ce capteur de retour !",
+                                      L"此反馈传感器无法使用校准功能！"}};
+const LangText4 kTxtComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
+const LangText4 kTxtComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+const LangText4 kTxtComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
+const LangText4 kTxtConnect = {{L"Connetti", L"Connect", L"Connecter", L"连接"}};
+const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开"}};
+const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
+const LangText4 kTxtDefaults = {
+    {L"Carica i dati default", L"Load the default data", L"Charger les données par défaut", L"加载默认数据"}};
+const LangText4 kTxtSend = {
+    {L"Invia dati al drive", L"Send data to drive", L"Envoyer les données au variateur", L"发送数据到驱动器"}};
+const LangText4 kTxtSensor = {
+    {L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}};
+const LangText4 kTxtLoadDrive = {
+    {L"Carica dati drive", L"Load drive data", L"Charger données variateur", L"加载驱动器数据"}};
+const LangText4 kTxtSaveDrive = {
+    {L"Salva dati drive", L"Save drive data", L"Enregistrer données variateur", L"保存驱动器数据"}};
+const LangText4 kTxtLoadMotor = {
+    {L"Carica dati motore", L"Load motor data", L"Charger données moteur", L"加载电机数据"}};
+const LangText4 kTxtSaveMotor = {
+    {L"Salva dati motore", L"Save motor data", L"Enregistrer données moteur", L"保存电机数据"}};
+const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
+const LangText4 kTxtOscilloscope = {{L"Oscilloscopio", L"Oscilloscope", L"Oscilloscope", L"示波器"}};
+
+constexpr uint32_t kCloseHoldMs = 2000;
+
+// The close hold of a closing positioning test.
+struct CloseHold {
+  bool armed = false;
+  bool untilQueueEmpty = false;
+  uint32_t startTick = 0;
+} g_hold;
+
+bool ThreadRuns() { return L().LinkState.load() == 2; }
+uint8_t Flags0() { return L().LinkFlags[0].load(); }
+void Set0(uint8_t m) { L().LinkFlags[0].fetch_or(m); }
+void Set1(uint8_t m) { L().LinkFlags[1].fetch_or(m); }
+bool AutoSave() { return (Settings.Vc1Options & OPT_AUTOSAVE) != 0; }
+
+// ---------------------------------------------------------------- status bar
+TRect InnerRect(StbarCell** cells, uint16_t index) {
+  const StbarCell& c = *cells[index];
+  return TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
+}
+
+void PaintCell(TImage* image, StbarCell** cells, uint16_t index, TColor colour, TColor lamp,
+               const UnicodeString& text) {
+  if (!image || !cells || !cells[index]) return;
+  TCanvas* cv = image->GetCanvas();
+  const TRect r = InnerRect(cells, index);
+  cv->Brush->Color = clBtnFace;
+  cv->FillRect(r);
+  cv->Font->Color = colour;
+  cv->Font->Style = TFontStyles{fsBold};
+  DrawTextInRect(cv, TRect(r.Left + 2, r.Top, r.Right - 14, r.Bottom), TEXT_ALIGN_LEFT, text);
+  cv->Font->Style = TFontStyles();
+  cv->Pen->Color = clBlack;
+  cv->Brush->Color = lamp;
+  cv->Rectangle(r.Right - 12, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  cv->Brush->Color = clBtnFace;
+}
+
+void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
+  const uint8_t f = Flags0();
+  TColor colour = clBlack, lamp = clBtnFace;
+  if (ThreadRuns() && (f & VC1_LF0_LINKED)) {
+    lamp = clLime;
+  } else if (ThreadRuns()) {
+    colour = clRed;
+    if (f & VC1_LF0_COM_ERROR) lamp = clRed;
+  }
+  PaintCell(image, cells, index, colour, lamp, Vc1LinkCellText());
+}
+
+void PaintMessageCell(TImage* image, StbarCell** cells, uint16_t index) {
+  const UnicodeString text = Vc1MessageCellText();
+  const uint8_t code = Vc1FirstAlarmCode();
+  TColor colour = clBlack, lamp = clBtnFace;
+  if (code && !text.empty()) {
+    colour = clRed;
+    lamp = (code & 0x80) ? clRed : clYellow;
+  } else if (!text.empty()) {
+    lamp = clLime;
+  }
+  PaintCell(image, cells, index, colour, lamp, text);
+}
+
+void PaintStateCell(TImage* image, StbarCell** cells, uint16_t index) {
+  static const wchar_t* const kNames[5] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat."};
+  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, static_cast<TColor>(0x004080FF), clYellow};
+  const uint8_t code = L().LinkMode.load() != 1 ? 5 : Vc1DriveStateIndicator;
+  if (code == 5)
+    PaintCell(image, cells, index, clBlack, clYellow, L"Prog");
+  else
+    PaintCell(image, cells, index, clBlack, kLamps[code < 5 ? code : 0], kNames[code < 5 ? code : 0]);
+}
+
+StbarCell g_cells[6] = {
+    {0, 0, 0, 150, &PaintLinkCell},
+    {0, 0, 0, 220, &PaintMessageCell},
+    {0, 0, 0, 85, &PaintStateCell},
+    {0, 0, 0, 100, &TMainFrameShell::PaintAutoSaveVc1},
+    {0, 0, 0, 105, &TMainFrameShell::PaintProductLine},
+    {0, 0, 0, 20, nullptr},
+};
+StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], &g_cells[3], &g_cells[4], &g_cells[5], nullptr};
+
+TBitBtn* MakeButton(TComponent* owner, TWinControl* parent, int left, int width, TNotifyEvent onClick) {
+  auto* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->SetBounds(left, 3, width, 26);
+  b->ShowHint = true;
+  b->OnClick = std::move(onClick);
+  return b;
+}
+
+// The page node selected for the view in use.
+const PageNode* ShownPage() {
+  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  return _VC1.CurrentPageNode[view];
+}
+
+}  // namespace
+
+// ================================================================== free functions
+unsigned Vc1DriveModel() { return (Settings.Vc1Options & OPT_MODEL_MASK) == 0x08 ? 1u : 0u; }
+
+int Vc1ModelOfProductCode(uint32_t code) {
+  if (code == kVc1ProductFirst) return 0;
+  if (code == kVc1ProductSecond) return 1;
+  return -1;
+}
+
+UnicodeString Vc1LinkCellText() {
+  if (!ThreadRuns()) return Tx(kTxtComOff);
+  const uint8_t f = Flags0();
+  const uint32_t baud = L().BaudRate.load();
+  if (f & VC1_LF0_LINKED) return UnicodeString(Tx(kTxtComOk)) + L" [" + std::to_wstring(baud) + L"]";
+  return UnicodeString((f & VC1_LF0_COM_ERROR) ? Tx(kTxtComEr) : L"") + L" [" + std::to_wstring(baud) + L"]";
+}
+
+UnicodeString Vc1MessageCellText() {
+  const uint8_t f = Flags0();
+  if (L().LinkMode.load() != 1 || !ThreadRuns() || !(f & VC1_LF0_LINKED)) return L"";
+  uint16_t flags;
+  uint32_t alarms;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    flags = _VC1.Status.Flags;
+    alarms = _VC1.Status.AlarmWord;
+  }
+  if (flags & VC1_ST_BOOT_LOADER) {
+    wchar_t v[16];
+    std::swprintf(v, 16, L"%u.%02u", L().BootLoaderVersion[0].load(), L().BootLoaderVersion[1].load());
+    return UnicodeString(L"BootLoader Control ") + v;
+  }
+  if (!(f & VC1_LF0_COMPATIBLE)) return L"";
+  if (alarms) {
+    if (!(f & VC1_LF0_ALARM)) return L"";
+    const uint8_t code = Vc1FirstAlarmCodeOf(alarms);
+    return UnicodeString((code & 0x80) ? L" AL - " : L" WR - ") + L"[" + std::to_wstring((code & 0x7F) + 1) + L"]";
+  }
+  return Tx(kTxtComOk);
+}
+
+void Vc1ReloadCurrentPage() {
+  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  if (const PageNode* p = ShownPage(); p && p->PageLoad) p->PageLoad(static_cast<uint8_t>(view));
+}
+
+void Vc1ArmCloseHold(bool untilQueueEmpty) {
+  g_hold.armed = true;
+  g_hold.untilQueueEmpty = untilQueueEmpty;
+  g_hold.startTick = GetTickCount();
+}
+
+void Vc1OnDefaultsSent() {
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(_VC1.DriveImage[0] + 28, _VC1.DriveImage[5] + 28, 2408 - 28);
+    std::memcpy(_VC1.DriveImage[2], _VC1.DriveImage[0], kVc1ImageSize);
+  }
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
+  if (_VC1.Stbar) _VC1.Stbar->Redraw();
+  if (_VC1.CurrentPageNode[0] && VC1FrameMain) {
+    // A new control type brings its own subtree; the page shown reloads.
+    VC1FrameMain->ReloadAfterDefaults();
+  }
+  // The next tick runs the image-receipt steps again (pages, model, buttons).
+  Set1(VC1_LF1_IMAGE_READ);
+  Vc1ReadAlarmLog();
+}
+
+void Vc1OnDriveDataSent() {
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(_VC1.DriveImage[2], _VC1.DriveImage[0], kVc1ImageSize);
+  }
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
+  if (_VC1.Stbar) _VC1.Stbar->Redraw();
+}
+
+TMainFrame* NewVC1FrameMain(TComponent* owner) {
+  VC1FrameMain = new TVC1FrameMain(owner);
+  return VC1FrameMain;
+}
+
+// ================================================================== creation
+TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
+    : TMainFrameShell(AOwner, LINE_VC1, _VC1.Stbar, g_cellTable, Settings.Vc1Options) {
+  Name = L"VC1FrameMain";
+  // The page host holds the pages only; the line's name is in the title.
+  Label_line->Parent = Panel_top;
+  Label_line->Visible = false;
+  // Room on the top row for the tool buttons beside the selector.
+  Panel_top->Height = 34;
+  ComboBox_porta_com = new TComboBox(this);
+  ComboBox_porta_com->Parent = Panel_top;
+  ComboBox_porta_com->SetBounds(202, 5, 110, 22);
+  ComboBox_porta_com->Style = csDropDownList;
+  ComboBox_porta_com->OnChange = Bind(this, &TVC1FrameMain::ComboBox_porta_comChange);
+  int x = 316;
+  auto next = [&x](int w) {
+    const int at = x;
+    x += w + 2;
+    return at;
+  };
+  BitBtn_connect = MakeButton(this, Panel_top, next(70), 70, Bind(this, &TVC1FrameMain::BitBtn_connectClick));
+  BitBtn_disconnect = MakeButton(this, Panel_top, next(70), 70, Bind(this, &TVC1FrameMain::BitBtn_disconnectClick));
+  BitBtn_disconnect->Enabled = false;
+  BitBtn_preview = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuPrintPreview(s); });
+  BitBtn_print = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuPrint(s); });
+  BitBtn_preview->Enabled = false;
+  BitBtn_print->Enabled = false;
+  BitBtn_carica_default =
+      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_carica_defaultClick));
+  BitBtn_invia = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_inviaClick));
+  BitBtn_tar_sensor_pos =
+      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_tar_sensor_posClick));
+  BitBtn_load_dati_drive = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuLoadDrive(s); });
+  BitBtn_salva_dati_drive = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuSaveDrive(s); });
+  BitBtn_load_dati_motor = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuLoadMotor(s); });
+  BitBtn_salva_dati_motor = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuSaveMotor(s); });
+  BitBtn_salva_dati_drive->Enabled = false;
+  BitBtn_salva_dati_motor->Enabled = false;
+  BitBtn_stato = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_statoClick));
+  BitBtn_oscx = MakeButton(this, Panel_top, next(26), 26, [](TObject*) {
+    if (g_Vc1FrameServices.ShowOscilloscope)
+      g_Vc1FrameServices.ShowOscilloscope();
+    else
+      ShowFunctionNotAvailable();
+  });
+  BitBtn_oscx->Enabled = false;
+  for (TBitBtn* b : {BitBtn_carica_default, BitBtn_invia, BitBtn_tar_sensor_pos}) b->Enabled = false;
+
+  TreeView_menu->OnChange = Bind(this, &TVC1FrameMain::TreeView_menuChange);
+  Timer_com = new TTimer(this, 30, false, Bind(this, &TVC1FrameMain::Timer_comTimer));
+  Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC1FrameMain::Timer_ctrlTimer));
+  Init();
+}
+
+TVC1FrameMain::~TVC1FrameMain() {
+  Timer_com->Enabled = false;
+  Timer_ctrl->Enabled = false;
+  if (!shutDown_) {
+    // Destroyed without its shut-down (the window went first): the link
+    // threads must not outlive the records they write into.
+    SerialClose();
+  }
+  if (Vc1PageTreeView(0) == TreeView_menu) Vc1SetPageTreeView(0, nullptr);
+  Vc1Hooks().PortListChanged = nullptr;
+  Vc1FlashFrame().connect = nullptr;
+  Vc1FlashFrame().disconnect = nullptr;
+  Vc1FlashFrame().portCombo = nullptr;
+  if (VC1FrameMain == this) VC1FrameMain = nullptr;
+}
+
+void TVC1FrameMain::Init() {
+  // The records the frame keeps are cleared; the link's own objects are
+  // rebuilt below.
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memset(&_VC1.Status, 0, sizeof _VC1.Status);
+  }
+  _VC1.Vc1RemoteFlags = 0;
+  Vc1DriveStateIndicator = 0;
+  g_hold = CloseHold{};
+  if (g_Vc1FrameServices.CreateAlarmWindow) g_Vc1FrameServices.CreateAlarmWindow();
+  if (g_Vc1FrameServices.CreateTerminal) g_Vc1FrameServices.CreateTerminal();
+  SerialResetGlobals();
+  Vc1BuildDriveSizeTables();
+  Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(0));
+  L().LinkMode.store(1);
+  L().RequestedMode.store(1);
+  fullRedraw_ = true;
+  L().DeviceCode.store(kVc1ProductFirst);
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    for (int v : {0, 1, 2, 3}) Vc1SetDefaultDriveData(_VC1.DriveImage[v], 0, 0);
+  }
+  rememberedSize_ = 0;
+  rememberedVoltage_ = 0;
+  _VC1.Vc1FlashData.FirstCheck = 0;
+  _VC1.Vc1FlashData.ImageLoaded = 0;
+  // The port combo follows the serial layer's list of device names.
+  Vc1Hooks().PortListChanged = [this](const std::vector<std::string>& ports) { FillPortCombo(ports); };
+  SerialRefreshPortList();
+  FillPortCombo(SerialPortSet());
+  SerialCreateSyncObjects();
+  Settings.SerialBaudRate = 57600;
+  // The firmware window reaches the link through this frame.
+  Vc1FlashFrame().connect = [](uint8_t mode) { return VC1FrameMain && VC1FrameMain->Connect(mode); };
+  Vc1FlashFrame().disconnect = [] {
+    if (VC1FrameMain) VC1FrameMain->Disconnect();
+  };
+  Vc1FlashFrame().portCombo = [] { return VC1FrameMain ? VC1FrameMain->ComboBox_porta_com : nullptr; };
+  Vc1FlashFrame().paintLinkCell = &PaintLinkCell;
+}
+
+void TVC1FrameMain::FrameStart() {
+  TMainFrameShell::FrameStart();
+  _VC1.CurrentPageNode[0] = _VC1.CurrentPageNode[1] = nullptr;
+  Vc1SetModelIdentity(Vc1DriveModel());
+  Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(Settings.Vc1Options & OPT_MODEL_MASK));
+  Vc1SetPageTreeView(0, TreeView_menu);
+  Vc1FillPageTree(TreeView_menu, Vc1RootPageList(), nullptr, 0);
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+  // The first tick paints the disconnected state.
+  Set0(VC1_LF0_PORT_CONNECTED);
+  UpdateDataButtons(0);
+  Timer_com->Enabled = true;
+  Timer_ctrl->Enabled = true;
+}
+
+void TVC1FrameMain::StartLine(bool) {
+  TFormMain* m = FormMain;
+  m->Menu_ZEB->Visible = false;
+  if (Vc1DriveModel() == 1)
+    m->Menu_BRASKY->Checked = true;
+  else
+    m->Menu_KELVO->Checked = true;
+}
+
+void TVC1FrameMain::FrameLanguage(unsigned lang) {
+  TMainFrameShell::FrameLanguage(lang);
+  SetToolbarTexts();
+  if (Vc1PageTreeView(0) == TreeView_menu) Vc1RetextPageTree(0, lang);
+  if (const PageNode* p = ShownPage(); p && p->PageTexts)
+    p->PageTexts(static_cast<uint8_t>(_VxCm.CurrentViewIndex == 1 ? 1 : 0));
+}
+
+void TVC1FrameMain::SetToolbarTexts() {
+  BitBtn_connect->Caption = Tx(kTxtConnect);
+  BitBtn_disconnect->Caption = Tx(kTxtDisconnect);
+  const std::pair<TBitBtn*, const LangText4*> hints[] = {
+      {BitBtn_connect, &kTxtConnect},
+      {BitBtn_disconnect, &kTxtDisconnect},
+      {BitBtn_preview, &kTxtPreview},
+      {BitBtn_print, &kTxtPrint},
+      {BitBtn_carica_default, &kTxtDefaults},
+      {BitBtn_invia, &kTxtSend},
+      {BitBtn_tar_sensor_pos, &kTxtSensor},
+      {BitBtn_load_dati_drive, &kTxtLoadDrive},
+      {BitBtn_salva_dati_drive, &kTxtSaveDrive},
+      {BitBtn_load_dati_motor, &kTxtLoadMotor},
+      {BitBtn_salva_dati_motor, &kTxtSaveMotor},
+      {BitBtn_stato, &kTxtState},
+      {BitBtn_oscx, &kTxtOscilloscope},
+  };
+  for (const auto& [b, t] : hints) b->Hint = Tx(*t);
+}
+
+void TVC1FrameMain::ShowProgramTitle() {
+  const UnicodeString version = UnicodeString(Tx(kTxtVersion)) + L": " + std::to_wstring(kVc1DataVersionMajor) + L"." +
+                                (kVc1DataVersionMinor < 10 ? L"0" : L"") + std::to_wstring(kVc1DataVersionMinor);
+  const bool second = Vc1DriveModel() == 1;
+  const UnicodeString tail = second ? UnicodeString(L"[TOR]") + L" " + version : UnicodeString(L"[TOR060] ") + version;
+  FormMain->Caption = UnicodeString(BrandText(BRAND_PROGRAM_TITLE)) + tail;
+  FormMain->Menu_Ver_Drive->Caption = second ? L"TOR Drive" : L"TOR060 Drive";
+}
+
+// ================================================================== model
+void TVC1FrameMain::ApplyModel(TTreeView* tree) {
+  // The model pages of the tree ("Resistenza frenatura", "Ventola") follow
+  // the model and the service rights.
+  if (tree && (tree == Vc1PageTreeView(0) || tree == Vc1PageTreeView(1))) {
+    Vc1ApplyModelPages(tree);
+    if (tree == TreeView_menu) SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+  }
+  const unsigned model = Vc1DriveModel();
+  Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(model == 1 ? 0x08 : 0));
+  Vc1SetModelIdentity(model);
+  Vc1ReloadCurrentPage();
+  ShowProgramTitle();
+}
+
+void TVC1FrameMain::ModelFromProductCode() {
+  const int wanted = Vc1ModelOfProductCode(L().DeviceCode.load());
+  if (wanted < 0 || static_cast<unsigned>(wanted) == Vc1DriveModel()) return;
+  Settings.Vc1Options = static_cast<uint8_t>((Settings.Vc1Options & ~OPT_MODEL_MASK) | (wanted == 1 ? 0x08 : 0));
+  if (wanted == 1)
+    FormMain->Menu_BRASKY->Checked = true;
+  else
+    FormMain->Menu_KELVO->Checked = true;
+  ApplyModel(TreeView_menu);
+  // The offline editor's tree follows too.
+  if (TTreeView* offline = Vc1PageTreeView(1)) ApplyModel(offline);
+}
+
+// ================================================================== closing
+int TVC1FrameMain::FrameCanClose() {
+  closeRequested_ = true;
+  if (g_Vc1FrameServices.CloseOscilloscope) g_Vc1FrameServices.CloseOscilloscope();
+  if (g_hold.armed) return 0;  // CheckPendingClose closes once the hold ends
+  const int r = AskSaveData();
+  if (r == 2) {
+    closeRequested_ = false;
+    FrameShutdown();
+  } else {
+    closeRequested_ = false;
+  }
+  return r;
+}
+
+int TVC1FrameMain::AskSaveData() {
+  if (!(Flags0() & VC1_LF0_LINKED) || AutoSave() || !(_VC1.Vc1RemoteFlags & kVc1ImageChanged)) return 2;
+  const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (r == IDNO) return 2;
+  if (r != IDYES) return 0;
+  // The frame goes only once the drive has the data; anything else is said
+  // and the program stays open.
+  if (!g_Vc1FrameServices.SaveAllData) {
+    ShowFunctionNotAvailable();
+    return 0;
+  }
+  const Vc1StoreResult stored = g_Vc1FrameServices.SaveAllData(kVc1StoreLimitMs);
+  if (stored == Vc1StoreResult::Stored) return 2;
+  UnicodeString text = Tx(kTxtNotStored);
+  if (stored == Vc1StoreResult::TimedOut) text = UnicodeString(Tx(kTxtStoreTimedOut)) + L"\n" + text;
+  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+  return 0;
+}
+
+void TVC1FrameMain::FrameShutdown() {
+  if (shutDown_) return;
+  Timer_com->Enabled = false;
+  Timer_ctrl->Enabled = false;
+  SerialClose();
+  if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
+  _VC1.CurrentPageNode[0] = nullptr;
+  if (g_Vc1FrameServices.FreeAlarmWindow) g_Vc1FrameServices.FreeAlarmWindow();
+  if (g_Vc1FrameServices.FreeTerminal) g_Vc1FrameServices.FreeTerminal();
+  if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
+  TMainFrameShell::FrameShutdown();
+}
+
+void TVC1FrameMain::CheckPendingClose() {
+  if (!g_hold.armed) return;
+  const bool linkGone = !L().Port || !ThreadRuns() || !(Flags0() & VC1_LF0_LINKED);
+  if (!linkGone && GetTickCount() - g_hold.startTick < kCloseHoldMs && g_hold.untilQueueEmpty) {
+    const uint16_t queued = L().QueueCount.load();
+    if (queued > 1 || (queued == 1 && !_OscxVar.CaptureActive.load())) return;
+  }
+  g_hold = CloseHold{};
+  if (closeRequested_) {
+    closeRequested_ = false;
+    FormMain->Close();
+  }
+}
+
+// ================================================================== menus
+namespace {
+template <typename Fn, typename... A>
+void CallOrSay(Fn fn, A... args) {
+  if (fn)
+    fn(args...);
+  else
+    ShowFunctionNotAvailable();
+}
+}  // namespace
+
+void TVC1FrameMain::MenuLoadDrive(TObject*) { CallOrSay(g_Vc1FrameServices.OpenDriveFile, UnicodeString()); }
+void TVC1FrameMain::MenuSaveDrive(TObject*) { CallOrSay(g_Vc1FrameServices.SaveDriveFile); }
+void TVC1FrameMain::MenuLoadMotor(TObject*) { CallOrSay(g_Vc1FrameServices.OpenMotorFile, UnicodeString()); }
+void TVC1FrameMain::MenuSaveMotor(TObject*) { CallOrSay(g_Vc1FrameServices.SaveMotorFile); }
+void TVC1FrameMain::MenuPrintPreview(TObject*) {
+  CallOrSay(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
+}
+void TVC1FrameMain::MenuPrint(TObject*) { CallOrSay(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(0)); }
+void TVC1FrameMain::MenuMonitorI2t() { CallOrSay(g_Vc1FrameServices.ShowI2tMonitor); }
+void TVC1FrameMain::MenuTerminal() { CallOrSay(g_Vc1FrameServices.ShowTerminal); }
+void TVC1FrameMain::MenuFlashWrite() { CallOrSay(g_MainFormServices.ShowVc1Flash); }
+
+// After the service password: the folder and the model pages appear at once.
+void TVC1FrameMain::FrameRevealServiceFolder() {
+  if (Vc1PageTreeView(0) != TreeView_menu) return;
+  Vc1RevealServiceFolder(TreeView_menu, 0);
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+// ================================================================== data buttons
+Vc1EditState TVC1FrameMain::GetEditState(uint8_t b) const {
+  if (_VxCm.CurrentViewIndex != 0) return {true, true, clWindowText, clWindowText};
+  if (!(b & 0x01)) return {false, false, clInactiveCaption, clInactiveCaption};
+  if (b & 0x02) return {false, true, clInactiveCaption, clWindowText};
+  return {true, true, clWindowText, clWindowText};
+}
+
+void TVC1FrameMain::UpdateDataButtons(uint8_t b) {
+  const bool editable = GetEditState(b).editable;
+  BitBtn_carica_default->Enabled = editable;
+  BitBtn_invia->Enabled = editable;
+  FormMain->Menu_CaricaDefault->Enabled = editable;
+  FormMain->Menu_tar_sensor_pos->Enabled = editable;
+  uint16_t motorType;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    motorType = Vc1MotorType(_VC1.DriveImage[0]);
+  }
+  BitBtn_tar_sensor_pos->Enabled = editable && motorType != 2;
+}
+
+void TVC1FrameMain::BitBtn_carica_defaultClick(TObject*) {
+  if (!(Flags0() & VC1_LF0_COMPATIBLE)) return;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    Vc1SetDefaultDriveData(_VC1.DriveImage[5], rememberedSize_, rememberedVoltage_);
+    std::memcpy(_VC1.DriveImage[6], _VC1.DriveImage[5], kVc1ImageSize);
+    PrepareDriveImageForSend(_VC1.DriveImage[6]);
+  }
+  CallOrSay(g_Vc1FrameServices.SendDefaultData);
+}
+
+void TVC1FrameMain::BitBtn_inviaClick(TObject*) {
+  if (!(Flags0() & VC1_LF0_COMPATIBLE)) return;
+  CallOrSay(g_Vc1FrameServices.SendDriveData);
+}
+
+void TVC1FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
+  if (!(Flags0() & VC1_LF0_COMPATIBLE)) return;
+  uint32_t alarms;
+  uint16_t feedback;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    alarms = _VC1.Status.AlarmWord;
+    feedback = Vc1FeedbackType(_VC1.DriveImage[0]);
+  }
+  if (alarms) {
+    Application->MessageBox(UnicodeString(Tx(kTxtAlarmSystem)) + L" !", LangText(TXT_ATTENZIONE),
+                            MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (feedback == 2) {
+    Application->MessageBox(Tx(kTxtNoCalibration), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  CallOrSay(g_Vc1FrameServices.PositionSensorTuning);
+}
+
+void TVC1FrameMain::BitBtn_statoClick(TObject*) { CallOrSay(g_Vc1FrameServices.ShowAlarmWindow); }
+
+void TVC1FrameMain::SetImageButtons(bool on) {
+  for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor, BitBtn_oscx})
+    b->Enabled = on;
+  TFormMain* m = FormMain;
+  for (TMenuItem* i : {m->Menu_AnteprimadiStampa, m->Menu_Stampa, m->Menu_Salva_Drive, m->Menu_Salva_Motore})
+    i->Enabled = on;
+}
+
+// ================================================================== pages
+void TVC1FrameMain::RebuildControlSubtree() {
+  if (Vc1PageTreeView(0) != TreeView_menu) return;
+  Vc1RebuildControlSubtree(0);
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TVC1FrameMain::ReloadAfterDefaults() {
+  uint16_t type;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    type = Vc1ControlType(_VC1.DriveImage[0]);
+  }
+  if (static_cast<int32_t>(type) != Vc1SubtreeControlType(0)) RebuildControlSubtree();
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+  if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+}
+
+void TVC1FrameMain::TreeView_menuChange(TObject*, TTreeNode*) {
+  SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+}

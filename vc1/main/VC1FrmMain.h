@@ -1,0 +1,274 @@
+// Main frame of the VC1 line (serial port, DeviceType 0): the tool-bar row
+// (device type, COM port, connect and disconnect, print, data and file
+// buttons), the page tree and page host, the status bar and the two 30 ms
+// timers that carry all live behaviour:
+//   Timer_com   follows the serial link (link-up, loss, image receipt,
+//               alarm blink, unsaved changes, the close hold);
+//   Timer_ctrl  opens the modal windows the drive's state asks for (the
+//               drive-error windows, the incompatible-firmware dialog, the
+//               firmware window of a drive in its boot loader).
+// The frame never waits for the drive: it queues requests through the
+// serial link (links/sercom.h) and reads what the link threads wrote on its
+// ticks. Each tick takes the status record and the link flags as one
+// snapshot under _VC1.ImageLock.
+//
+// Created by the main form's product-line switch through NewVC1FrameMain,
+// then parented and started (FrameStart = Setup). User-interface thread only.
+//
+// Windows of other units that the frame opens are reached through
+// g_Vc1FrameServices, which those units (or app/main.cpp) fill at start-up;
+// an unset entry makes its command say the function is not available yet.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/LinkRecords.h"
+#include "core/forms/MainFrameShell.h"
+#include "vc1/main/Vc1Alarm.h"
+
+class TTreeNode;
+class TBitBtn;
+
+// ---------------------------------------------------------------- services
+// How a store of the live image in the drive ended (the save question of
+// closing and of disconnecting waits for it, bounded by the given limit).
+enum class Vc1StoreResult : uint8_t { Stored, Failed, TimedOut, Cancelled };
+
+struct Vc1FrameServices {
+  // Drive-error windows, shown modally by the control timer: the
+  // current-offset error (alarm bit 1 or 20) and the EEPROM checksum error
+  // (alarm bit 0); closed on link loss (the close entries do nothing when
+  // the window is not open).
+  void (*ShowOffsetErrorWindow)() = nullptr;
+  void (*ShowEepromErrorWindow)() = nullptr;
+  void (*CloseOffsetErrorWindow)() = nullptr;
+  void (*CloseEepromErrorWindow)() = nullptr;
+  // Alarm window: created and freed with the frame, shown by the state
+  // button; its panel text ("Drive OK", "ALLARME", "COM-Er", "COM-Off") and
+  // colour; its list of active alarms emptied on disconnect.
+  void (*CreateAlarmWindow)() = nullptr;
+  void (*FreeAlarmWindow)() = nullptr;
+  void (*ShowAlarmWindow)() = nullptr;
+  void (*AlarmPanel)(const UnicodeString& text, TColor colour) = nullptr;
+  void (*ClearActiveAlarms)() = nullptr;
+  // Drive terminal: created and freed with the frame; its tick.
+  void (*CreateTerminal)() = nullptr;
+  void (*FreeTerminal)() = nullptr;
+  void (*ShowTerminal)() = nullptr;
+  void (*TerminalTick)() = nullptr;
+  // Drive (.ivt) and motor (.mot) files: "" asks for a file.
+  void (*OpenDriveFile)(const UnicodeString& path) = nullptr;
+  void (*SaveDriveFile)() = nullptr;
+  void (*OpenMotorFile)(const UnicodeString& path) = nullptr;
+  void (*SaveMotorFile)() = nullptr;
+  // Default data: the transfer window sends bytes 28..2407 of the image in
+  // drive order (view 6) and calls Vc1OnDefaultsSent when the drive took it.
+  void (*SendDefaultData)() = nullptr;
+  // The live image to the drive (send button); Vc1OnDriveDataSent at the end.
+  void (*SendDriveData)() = nullptr;
+  // Stores the live image in the drive's permanent memory and waits for it
+  // at most limitMs.
+  Vc1StoreResult (*SaveAllData)(uint32_t limitMs) = nullptr;
+  // Print list of the live drive (preview 1, print 0).
+  void (*PrintDriveParameters)(uint8_t preview) = nullptr;
+  // Position-sensor calibration: settings dialog, then the calibration.
+  void (*PositionSensorTuning)() = nullptr;
+  // I2t monitor (created on first use, not modal).
+  void (*ShowI2tMonitor)() = nullptr;
+  void (*FreeI2tMonitor)() = nullptr;
+  // Oscilloscope window.
+  void (*ShowOscilloscope)() = nullptr;
+  void (*CloseOscilloscope)() = nullptr;
+  // Closes every VC1 window that would stand in front of the
+  // incompatible-firmware dialog; true when any of them was open.
+  bool (*CloseWindowsInTheWay)() = nullptr;
+  // Redraws the status bars of the open VC1 windows.
+  void (*RedrawWindowStatusBars)() = nullptr;
+};
+extern Vc1FrameServices g_Vc1FrameServices;
+
+// Bits of the frame's own in _VC1.Link.LinkFlags (the others are the link's,
+// core/LinkRecords.h).
+constexpr uint8_t kVc1Lf0LinkUpShown = 0x02;
+constexpr uint8_t kVc1Lf0OnlineShown = 0x40;
+constexpr uint8_t kVc1Lf1AlarmShown = 0x01;
+// Bit 5 of _VC1.Vc1RemoteFlags: the live image differs from the drive's store.
+constexpr uint8_t kVc1ImageChanged = 0x20;
+
+// Product codes of the two drive families.
+constexpr uint32_t kVc1ProductFirst = 787544;   // model 0
+constexpr uint32_t kVc1ProductSecond = 787557;  // model 1
+
+// The drive model of DriveModelBits (0 or 1).
+unsigned Vc1DriveModel();
+// The model a product code asks for; -1 for any other code.
+int Vc1ModelOfProductCode(uint32_t code);
+
+// Texts of the link cell and of the message cell as the status bar shows
+// them now (the painters draw these).
+UnicodeString Vc1LinkCellText();
+UnicodeString Vc1MessageCellText();
+
+// Drive state shown in the state cell: 0 no drive data, 2 stop, 3 power on,
+// 4 operation.
+extern uint8_t Vc1DriveStateIndicator;
+
+// Completion callbacks of the two image transfers.
+void Vc1OnDefaultsSent();
+void Vc1OnDriveDataSent();
+// PageLoad of the node shown for the view in use.
+void Vc1ReloadCurrentPage();
+// The close hold: a closing window's requests drain before the program may
+// close (armed by the positioning test).
+void Vc1ArmCloseHold(bool untilQueueEmpty);
+
+// Edit rights of the data views for an edit-state byte (bit 0 compatible
+// drive, bit 1 power on).
+struct Vc1EditState {
+  bool editable;
+  bool readable;
+  TColor editableColour;
+  TColor readableColour;
+};
+
+// How long closing waits for the drive to store its data.
+constexpr uint32_t kVc1StoreLimitMs = 20000;
+
+class TVC1FrameMain : public TMainFrameShell {
+ public:
+  explicit TVC1FrameMain(TComponent* AOwner);
+  ~TVC1FrameMain() override;
+
+  // Tool-bar row (on the shell's Panel_top).
+  TComboBox* ComboBox_porta_com;
+  TBitBtn* BitBtn_connect;
+  TBitBtn* BitBtn_disconnect;
+  TBitBtn* BitBtn_preview;
+  TBitBtn* BitBtn_print;
+  TBitBtn* BitBtn_carica_default;
+  TBitBtn* BitBtn_invia;
+  TBitBtn* BitBtn_tar_sensor_pos;
+  TBitBtn* BitBtn_load_dati_drive;
+  TBitBtn* BitBtn_salva_dati_drive;
+  TBitBtn* BitBtn_load_dati_motor;
+  TBitBtn* BitBtn_salva_dati_motor;
+  TBitBtn* BitBtn_stato;
+  TBitBtn* BitBtn_oscx;
+  TTimer* Timer_com;
+  TTimer* Timer_ctrl;
+
+  // The shell's entry points under the line's names.
+  void Init();
+  void Setup() { FrameStart(); }
+  void Shutdown() { FrameShutdown(); }
+  int CanClose() { return FrameCanClose(); }
+  void SetLanguageTexts(unsigned lang) { FrameLanguage(lang); }
+  void ApplyModel(TTreeView* tree);
+  void ModelFromProductCode();
+  // 0 cancel, 2 go on.
+  int AskSaveData();
+  Vc1EditState GetEditState(uint8_t editStateByte) const;
+  void UpdateDataButtons(uint8_t editStateByte);
+
+  void FrameStart() override;
+  void FrameShutdown() override;
+  int FrameCanClose() override;
+  void FrameLanguage(unsigned lang) override;
+  void FrameModelChanged() override { ApplyModel(TreeView_menu); }
+  void FrameReloadPage() override { Vc1ReloadCurrentPage(); }
+  void FrameRevealServiceFolder() override;
+
+  // Main-menu commands of the VC1 line.
+  void MenuLoadDrive(TObject*) override;
+  void MenuSaveDrive(TObject*) override;
+  void MenuLoadMotor(TObject*) override;
+  void MenuSaveMotor(TObject*) override;
+  void MenuLoadDefaults(TObject* Sender) override { BitBtn_carica_defaultClick(Sender); }
+  void MenuPositionSensorTuning(TObject* Sender) override { BitBtn_tar_sensor_posClick(Sender); }
+  void MenuPrintPreview(TObject*) override;
+  void MenuPrint(TObject*) override;
+  void MenuMonitorI2t() override;
+  void MenuTerminal() override;
+  // The VC1 line writes its firmware with its own window.
+  void MenuFlashWrite() override;
+
+  // Connection (mode 1 normal, 0 and 2 the firmware window's).
+  bool Connect(uint8_t mode);
+  void Disconnect();
+  void BitBtn_connectClick(TObject* Sender);
+  void BitBtn_disconnectClick(TObject* Sender);
+  void ComboBox_porta_comChange(TObject* Sender);
+  // Refills the port combo from a port list (the serial layer's names).
+  void FillPortCombo(const std::vector<std::string>& ports);
+
+  void BitBtn_carica_defaultClick(TObject* Sender);
+  void BitBtn_tar_sensor_posClick(TObject* Sender);
+  void BitBtn_statoClick(TObject* Sender);
+  void BitBtn_inviaClick(TObject* Sender);
+
+  // Cyclic refresh.
+  void Timer_comTimer(TObject* Sender);
+  void Timer_ctrlTimer(TObject* Sender);
+  void Tick();
+  void CheckPendingClose();
+
+  void TreeView_menuChange(TObject* Sender, TTreeNode* Node);
+  // After the default data reached the drive: the control subtree follows
+  // the new control type and the page shown reloads.
+  void ReloadAfterDefaults();
+
+  // What the frame last sent to the alarm window's panel.
+  UnicodeString AlarmPanelText;
+  TColor AlarmPanelColour = clBlack;
+
+ protected:
+  void StartLine(bool developerSwitch) override;
+  void ShowProgramTitle() override;
+
+ private:
+  // One consistent view of what the link threads write.
+  struct Snapshot {
+    Vc1StatusRecord status;
+    uint8_t flags0;
+    uint8_t flags1;
+    uint8_t identityFlags;
+  };
+  Snapshot TakeSnapshot() const;
+  void RefreshOnline(const Snapshot& s);
+  void RefreshFlashMode(const Snapshot& s);
+  void UpdateStateIndicator(const Snapshot& s);
+  void MarkImageChanged();
+  void CheckDriveErrors();
+  void CheckBootLoader();
+  void ImageReceived(const Snapshot& s);
+  void ControlWordUpkeep(const Snapshot& s);
+  void LinkDown();
+  void Disconnected();
+  void SetAlarmPanel(const UnicodeString& text, TColor colour);
+  void RedrawBar();
+  void RedrawCell(uint16_t cell);
+  void SetImageButtons(bool on);
+  void SetToolbarTexts();
+  void CloseDriveErrorWindows();
+  // The control subtree of the main tree follows the image's control type.
+  void RebuildControlSubtree();
+
+  uint8_t editState_ = 0;
+  uint32_t shownFlashPosition_ = 0;
+  uint8_t rememberedSize_ = 0;
+  uint8_t rememberedVoltage_ = 0;
+  uint32_t alarmBlinkTick_ = 0;
+  uint32_t errorBlinkTick_ = 0;
+  uint32_t shownBaud_ = 0;
+  uint16_t shownStatusFlags_ = 0xFFFF;
+  bool fullRedraw_ = true;
+  bool closeRequested_ = false;
+  bool inCtrl_ = false;
+  std::vector<std::string> shownPorts_;
+};
+
+extern TVC1FrameMain* VC1FrameMain;
+
+// Factory for RegisterMainFrame(LINE_VC1, ...): creates the frame into VC1FrameMain.
+TMainFrame* NewVC1FrameMain(TComponent* owner);

@@ -1,0 +1,457 @@
+// The VC1 main frame's link side: the port combo, connect and disconnect,
+// and the two timers (the online state machine on Timer_com, the modal
+// windows the drive's state asks for on Timer_ctrl).
+#include <cstring>
+#include <mutex>
+
+#include "core/Brand.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/PageNode.h"
+#include "core/Settings.h"
+#include "core/forms/FormxMain.h"
+#include "flash/forms/VC1FlashSH7047.h"
+#include "links/sercom.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Buttons.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/main/Vc1FormComOff.h"
+#include "vc1/model/Vc1Image.h"
+
+namespace {
+
+Vc1LinkState& L() { return _VC1.Link; }
+bool ThreadRuns() { return L().LinkState.load() == 2; }
+uint8_t Flags0() { return L().LinkFlags[0].load(); }
+void Set0(uint8_t m) { L().LinkFlags[0].fetch_or(m); }
+void Clear0(uint8_t m) { L().LinkFlags[0].fetch_and(static_cast<uint8_t>(~m)); }
+void Set1(uint8_t m) { L().LinkFlags[1].fetch_or(m); }
+void Clear1(uint8_t m) { L().LinkFlags[1].fetch_and(static_cast<uint8_t>(~m)); }
+void Toggle0(uint8_t m) { L().LinkFlags[0].fetch_xor(m); }
+
+const LangText4 kTxtNoPort = {
+    {L"ERRORE: porta seriale assente!", L"ERROR: No serial Port!", L"ERREUR : port série absent !", L"错误：无串口！"}};
+const LangText4 kTxtPortSetting = {
+    {L"ERRORE Impostazione Seriale", L"ERROR Serial Port Setting", L"ERREUR Réglage du port série", L"错误：串口设置"}};
+const LangText4 kTxtDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
+const LangText4 kTxtAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
+const LangText4 kTxtComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
+const LangText4 kTxtComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+
+constexpr uint32_t kBlinkMs = 500;
+constexpr uint32_t kBootLoaderDelayMs = 1000;
+constexpr TColor kGreen = static_cast<TColor>(0x8000);
+// Alarm bits that open the drive-error windows.
+constexpr uint32_t kAlarmEeprom = 1u << 0;
+constexpr uint32_t kAlarmOffset = (1u << 1) | (1u << 20);
+
+void StorePortName(const UnicodeString& text) {
+  std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
+  const std::wstring w = text;
+  for (std::size_t i = 0; i < w.size() && i + 1 < sizeof Settings.SerialPortName / sizeof(char16_t); ++i)
+    Settings.SerialPortName[i] = static_cast<char16_t>(w[i]);
+}
+
+std::wstring SettingsPortText() {
+  std::wstring w;
+  for (char16_t c : Settings.SerialPortName) {
+    if (!c) break;
+    w += static_cast<wchar_t>(c);
+  }
+  return w;
+}
+
+void RedrawOtherBars() {
+  Vc1RedrawComOffStbar();
+  if (g_Vc1FrameServices.RedrawWindowStatusBars) g_Vc1FrameServices.RedrawWindowStatusBars();
+}
+
+// The incompatible-firmware dialog goes with the link.
+void CloseComOffDialog() {
+  if (VC1Form_com_off) VC1Form_com_off->Close();
+}
+
+void DisconnectFrame() {
+  if (VC1FrameMain) VC1FrameMain->Disconnect();
+}
+
+}  // namespace
+
+// ================================================================== ports
+void TVC1FrameMain::FillPortCombo(const std::vector<std::string>& ports) {
+  int selected = 0;
+  const auto items = SerialPortComboItems(ports, SettingsPortText(), selected);
+  shownPorts_ = ports;
+  ComboBox_porta_com->Items->Clear();
+  for (const auto& i : items) ComboBox_porta_com->Items->Add(i);
+  ComboBox_porta_com->ItemIndex = selected;
+}
+
+void TVC1FrameMain::ComboBox_porta_comChange(TObject*) {
+  if (SerialPortSet().empty()) return;
+  StorePortName(ComboBox_porta_com->Text());
+  SaveSettingsReported();
+}
+
+// ================================================================== connect
+bool TVC1FrameMain::Connect(uint8_t mode) {
+  if (SerialPortSet().empty()) {
+    Application->MessageBox(Tx(kTxtNoPort), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  StorePortName(ComboBox_porta_com->Text());
+  SaveSettingsReported();
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
+  L().LineFlags.fetch_and(static_cast<uint8_t>(~VC1_LINE_IDENTITY));
+  shownBaud_ = ~L().BaudRate.load();
+  shownStatusFlags_ = 0xFFFF;
+  fullRedraw_ = true;
+  // Flags, queue, status record and modes are reset by the link's connect,
+  // which then opens the port at the settings' baud rate.
+  if (!SerialConnect(mode)) {
+    Application->MessageBox(Tx(kTxtPortSetting), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  Set0(VC1_LF0_PORT_CONNECTED);
+  BitBtn_connect->Enabled = false;
+  ComboBox_porta_com->Enabled = false;
+  if (VC1Form_FlashSH) VC1Form_FlashSH->ComboBox_porta_com->Enabled = false;
+  BitBtn_disconnect->Enabled = true;
+  FormMain->Menu_TipoDrive1->Enabled = false;
+  ComboBox_DevType->Enabled = false;
+  ComboBox_DevType->Font->Color = static_cast<TColor>(0x808080);
+  return true;
+}
+
+void TVC1FrameMain::BitBtn_connectClick(TObject*) { Connect(1); }
+
+void TVC1FrameMain::Disconnect() {
+  // The link's stop clears the started bit; the frame keeps it so that the
+  // next tick paints the disconnected state once.
+  const bool started = (Flags0() & VC1_LF0_PORT_CONNECTED) != 0;
+  SerialDisconnect();
+  if (started) Set0(VC1_LF0_PORT_CONNECTED);
+  L().LinkMode.store(1);
+  L().RequestedMode.store(1);
+  BitBtn_connect->Enabled = true;
+  ComboBox_porta_com->Enabled = true;
+  if (VC1Form_FlashSH) VC1Form_FlashSH->ComboBox_porta_com->Enabled = true;
+  ComboBox_DevType->Enabled = true;
+  ComboBox_DevType->Font->Color = clWindowText;
+  FormMain->Menu_TipoDrive1->Enabled = true;
+  BitBtn_disconnect->Enabled = false;
+  Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
+  Clear1(VC1_LF1_READ_LISTS);
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
+  fullRedraw_ = true;
+}
+
+void TVC1FrameMain::BitBtn_disconnectClick(TObject*) {
+  if (AskSaveData() == 2) Disconnect();
+}
+
+// ================================================================== Timer_com
+TVC1FrameMain::Snapshot TVC1FrameMain::TakeSnapshot() const {
+  Snapshot s;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  s.status = _VC1.Status;
+  s.flags0 = L().LinkFlags[0].load();
+  s.flags1 = L().LinkFlags[1].load();
+  s.identityFlags = static_cast<uint8_t>(L().Identity.Flags);
+  return s;
+}
+
+void TVC1FrameMain::Timer_comTimer(TObject*) {
+  Timer_com->Enabled = false;
+  Tick();
+  if (g_Vc1FrameServices.TerminalTick) g_Vc1FrameServices.TerminalTick();
+  SerialRefreshComPorts();
+  if (!ThreadRuns() || !(Flags0() & VC1_LF0_LINKED)) CloseDriveErrorWindows();
+  if (shutDown_) return;
+  Timer_com->Enabled = true;
+  // Last: ending the close hold may close the program and free this frame.
+  CheckPendingClose();
+}
+
+void TVC1FrameMain::Tick() {
+  const Snapshot s = TakeSnapshot();
+  if (L().LinkMode.load() == 1)
+    RefreshOnline(s);
+  else
+    RefreshFlashMode(s);
+  if (fullRedraw_) {
+    fullRedraw_ = false;
+    RedrawBar();
+    RedrawOtherBars();
+  }
+}
+
+void TVC1FrameMain::RedrawBar() {
+  if (_VC1.Stbar) _VC1.Stbar->Redraw();
+}
+
+void TVC1FrameMain::RedrawCell(uint16_t cell) {
+  if (_VC1.Stbar) _VC1.Stbar->RedrawCell(cell);
+}
+
+void TVC1FrameMain::SetAlarmPanel(const UnicodeString& text, TColor colour) {
+  AlarmPanelText = text;
+  AlarmPanelColour = colour;
+  if (g_Vc1FrameServices.AlarmPanel) g_Vc1FrameServices.AlarmPanel(text, colour);
+}
+
+void TVC1FrameMain::CloseDriveErrorWindows() {
+  if (g_Vc1FrameServices.CloseOffsetErrorWindow) g_Vc1FrameServices.CloseOffsetErrorWindow();
+  if (g_Vc1FrameServices.CloseEepromErrorWindow) g_Vc1FrameServices.CloseEepromErrorWindow();
+}
+
+void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
+  Snapshot s = taken;
+  const uint32_t now = GetTickCount();
+  if (ThreadRuns()) {
+    if (s.flags0 & VC1_LF0_LINKED) {
+      // A1: linked.
+      if (!(Flags0() & kVc1Lf0LinkUpShown)) {
+        Set0(kVc1Lf0LinkUpShown);
+        RedrawBar();
+        RedrawOtherBars();
+        SetAlarmPanel(Tx(kTxtDriveOk), kGreen);
+      }
+      if ((s.status.Flags & VC1_ST_BOOT_LOADER) != (shownStatusFlags_ & VC1_ST_BOOT_LOADER)) {
+        shownStatusFlags_ = s.status.Flags;
+        RedrawOtherBars();
+        RedrawCell(1);
+      }
+      if (s.flags0 & VC1_LF0_COMPATIBLE) {
+        Set0(kVc1Lf0OnlineShown);
+        ControlWordUpkeep(s);
+        if (s.flags1 & VC1_LF1_IMAGE_READ) {
+          ImageReceived(s);
+          s.flags1 = static_cast<uint8_t>((s.flags1 & ~VC1_LF1_IMAGE_READ) | VC1_LF1_READ_LISTS);
+        } else if (s.flags1 & VC1_LF1_READ_LISTS) {
+          MarkImageChanged();
+          const uint8_t editState = static_cast<uint8_t>(0x01 | ((s.status.Flags & VC1_ST_TEST_MODE) ? 0x02 : 0));
+          if (editState != editState_) {
+            editState_ = editState;
+            UpdateDataButtons(editState);
+          }
+        }
+        if (s.status.AlarmWord) {
+          L().LinkFlags[1].fetch_or(kVc1Lf1AlarmShown);
+          if (now - alarmBlinkTick_ > kBlinkMs) {
+            alarmBlinkTick_ = now;
+            Toggle0(VC1_LF0_ALARM);
+            RedrawOtherBars();
+            RedrawCell(1);
+            if (Flags0() & VC1_LF0_ALARM)
+              SetAlarmPanel(Tx(kTxtAlarm), clRed);
+            else
+              SetAlarmPanel(L"", clRed);
+          }
+        } else if (L().LinkFlags[1].load() & kVc1Lf1AlarmShown) {
+          Clear1(kVc1Lf1AlarmShown);
+          RedrawOtherBars();
+          RedrawCell(1);
+          SetAlarmPanel(Tx(kTxtDriveOk), kGreen);
+        }
+      }
+    } else {
+      // A2: searching.
+      if (Flags0() & (kVc1Lf0OnlineShown | kVc1Lf0LinkUpShown)) LinkDown();
+      if (now - errorBlinkTick_ > kBlinkMs) {
+        errorBlinkTick_ = now;
+        Toggle0(VC1_LF0_COM_ERROR);
+        RedrawCell(0);
+        RedrawOtherBars();
+        if (Flags0() & VC1_LF0_COM_ERROR)
+          SetAlarmPanel(Tx(kTxtComEr), clRed);
+        else
+          SetAlarmPanel(L"", clRed);
+      }
+    }
+    // A3: the baud rate of the open port.
+    if (L().BaudRate.load() != shownBaud_) {
+      shownBaud_ = L().BaudRate.load();
+      RedrawCell(0);
+      RedrawOtherBars();
+    }
+  } else if (Flags0() & VC1_LF0_PORT_CONNECTED) {
+    Disconnected();
+  }
+  UpdateStateIndicator(s);
+}
+
+// The remote control word follows the drive while the PC controls it
+// (status word bit 9 clear): the Modbus profile's steps for control type 1.
+void TVC1FrameMain::ControlWordUpkeep(const Snapshot& s) {
+  if (s.status.ValueA & 0x0200) return;
+  uint16_t type;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    type = Vc1ControlType(_VC1.DriveImage[0]);
+  }
+  if (type == 1) Vc1UpdateControlWord();
+}
+
+void TVC1FrameMain::ImageReceived(const Snapshot& s) {
+  ModelFromProductCode();
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(_VC1.DriveImage[4], _VC1.DriveImage[0], kVc1ImageSize);
+    rememberedSize_ = _VC1.DriveImage[0][vc1off::DriveSize];
+    rememberedVoltage_ = static_cast<uint8_t>(_VC1.DriveImage[0][vc1off::VoltageClass] & 0x03);
+  }
+  L().LineFlags.fetch_or(VC1_LINE_IDENTITY);
+  SetImageButtons(true);
+  shownStatusFlags_ = static_cast<uint16_t>(~shownStatusFlags_);
+  if (const PageNode* p = _VC1.CurrentPageNode[0]) {
+    RebuildControlSubtree();
+    if (p == _VC1.CurrentPageNode[0] && p->PageLoad) {
+      if (p->PageTexts) p->PageTexts(0);
+      p->PageLoad(0);
+    }
+  }
+  Clear1(VC1_LF1_IMAGE_READ);
+  Set1(VC1_LF1_READ_LISTS);
+  editState_ = static_cast<uint8_t>(0x01 | ((s.status.Flags & VC1_ST_TEST_MODE) ? 0x02 : 0));
+  UpdateDataButtons(editState_);
+  RedrawBar();
+  RedrawOtherBars();
+}
+
+void TVC1FrameMain::LinkDown() {
+  Clear0(kVc1Lf0OnlineShown | kVc1Lf0LinkUpShown);
+  CloseComOffDialog();
+  CloseDriveErrorWindows();
+  editState_ = 0;
+  UpdateDataButtons(0);
+  BitBtn_oscx->Enabled = false;
+  Clear1(kVc1Lf1AlarmShown);
+  RedrawBar();
+  RedrawOtherBars();
+}
+
+void TVC1FrameMain::Disconnected() {
+  CloseComOffDialog();
+  CloseDriveErrorWindows();
+  Clear0(VC1_LF0_LINKED | kVc1Lf0LinkUpShown | VC1_LF0_PORT_CONNECTED | VC1_LF0_COMPATIBLE | kVc1Lf0OnlineShown);
+  Clear1(VC1_LF1_READ_LISTS | VC1_LF1_IMAGE_READ);
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
+  BitBtn_oscx->Enabled = false;
+  RedrawBar();
+  RedrawOtherBars();
+  SetAlarmPanel(Tx(kTxtComOff), clBlack);
+  if (g_Vc1FrameServices.ClearActiveAlarms) g_Vc1FrameServices.ClearActiveAlarms();
+  shownStatusFlags_ = 0xFFFF;
+  editState_ = 0;
+  UpdateDataButtons(0);
+}
+
+void TVC1FrameMain::MarkImageChanged() {
+  if (!(L().LinkFlags[1].load() & VC1_LF1_READ_LISTS) || !(Flags0() & VC1_LF0_LINKED)) return;
+  if ((Settings.Vc1Options & OPT_AUTOSAVE) || (_VC1.Vc1RemoteFlags & kVc1ImageChanged)) return;
+  bool differ;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    differ = std::memcmp(_VC1.DriveImage[0], _VC1.DriveImage[2], kVc1ImageSize) != 0;
+  }
+  if (!differ) return;
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags | kVc1ImageChanged);
+  RedrawBar();
+}
+
+void TVC1FrameMain::UpdateStateIndicator(const Snapshot& s) {
+  uint8_t v = 0;
+  if ((s.flags0 & VC1_LF0_LINKED) && (s.flags0 & VC1_LF0_COMPATIBLE) && (s.flags1 & VC1_LF1_READ_LISTS)) {
+    v = 2;
+    if (s.status.Flags & 0x20) v = (s.status.Flags & 0x40) ? 4 : 3;
+  }
+  if (v == Vc1DriveStateIndicator) return;
+  Vc1DriveStateIndicator = v;
+  RedrawCell(2);
+}
+
+void TVC1FrameMain::RefreshFlashMode(const Snapshot& s) {
+  const uint32_t now = GetTickCount();
+  if (ThreadRuns()) {
+    if (s.flags0 & VC1_LF0_LINKED) {
+      if (!(Flags0() & kVc1Lf0LinkUpShown)) {
+        Set0(kVc1Lf0LinkUpShown);
+        RedrawCell(0);
+        RedrawOtherBars();
+        SetAlarmPanel(Tx(kTxtDriveOk), kGreen);
+      }
+    } else {
+      Clear0(kVc1Lf0LinkUpShown);
+      if (now - errorBlinkTick_ > kBlinkMs) {
+        errorBlinkTick_ = now;
+        Toggle0(VC1_LF0_COM_ERROR);
+        RedrawCell(0);
+        RedrawOtherBars();
+        SetAlarmPanel((Flags0() & VC1_LF0_COM_ERROR) ? Tx(kTxtComEr) : L"", clRed);
+      }
+    }
+    if (L().BaudRate.load() != shownBaud_) {
+      shownBaud_ = L().BaudRate.load();
+      RedrawCell(0);
+    }
+  } else {
+    Clear0(kVc1Lf0LinkUpShown);
+  }
+  // The firmware window draws its own progress; the message cell follows it.
+  const uint32_t position = _VC1.Vc1FlashData.RecordIndex.load();
+  if (position != shownFlashPosition_) {
+    shownFlashPosition_ = position;
+    RedrawCell(1);
+  }
+}
+
+// ================================================================== Timer_ctrl
+void TVC1FrameMain::Timer_ctrlTimer(TObject*) {
+  CheckDriveErrors();
+  if (VC1FrameMain != this || shutDown_) return;
+  CheckBootLoader();
+}
+
+void TVC1FrameMain::CheckDriveErrors() {
+  if (!ThreadRuns() || !(Flags0() & VC1_LF0_LINKED) || L().LinkMode.load() != 1) {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    _VC1.Status.AlarmWord = 0;
+    return;
+  }
+  const Snapshot s = TakeSnapshot();
+  const bool dialogOpen = VC1Form_com_off != nullptr;
+  if ((s.flags0 & VC1_LF0_COMPATIBLE) || dialogOpen) {
+    void (*window)() = nullptr;
+    if (s.status.AlarmWord & kAlarmOffset)
+      window = g_Vc1FrameServices.ShowOffsetErrorWindow;
+    else if (s.status.AlarmWord & kAlarmEeprom)
+      window = g_Vc1FrameServices.ShowEepromErrorWindow;
+    else
+      return;
+    ModelFromProductCode();
+    if (!window) return;  // the window is not built yet: nothing to show
+    Timer_ctrl->Enabled = false;
+    window();
+    if (VC1FrameMain == this && !shutDown_) Timer_ctrl->Enabled = true;
+    return;
+  }
+  // Not compatible: a drive in its boot loader is the firmware window's.
+  if (s.identityFlags & 0x01) return;
+  if (g_Vc1FrameServices.CloseWindowsInTheWay && g_Vc1FrameServices.CloseWindowsInTheWay()) return;
+  RedrawBar();
+  RedrawOtherBars();
+  Timer_ctrl->Enabled = false;
+  Vc1ShowComOffDialog(static_cast<uint8_t>(L().FirmwareVersion.load() >> 8), BrandText(BRAND_PROGRAM_TITLE),
+                      &DisconnectFrame);
+  if (VC1FrameMain == this && !shutDown_) Timer_ctrl->Enabled = true;
+}
+
+void TVC1FrameMain::CheckBootLoader() {
+  if (!g_MainFormServices.Vc1FlashAutoOpen) return;
+  Timer_ctrl->Enabled = false;
+  // Opens the firmware window (modal) once the drive has answered from its
+  // boot loader for a second, and restarts that delay when it closes.
+  g_MainFormServices.Vc1FlashAutoOpen();
+  if (VC1FrameMain == this && !shutDown_) Timer_ctrl->Enabled = true;
+}
