@@ -16,6 +16,7 @@
 #include "platform/ui/Buttons.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/Vc1FormComOff.h"
+#include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1Image.h"
 
 namespace {
@@ -282,7 +283,8 @@ void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
 }
 
 // The remote control word follows the drive while the PC controls it
-// (status word bit 9 clear): the Modbus profile's steps for control type 1.
+// (status word bit 9 clear): the Modbus profile's steps for control type 1,
+// the CiA 402 power sequence for control type 2.
 void TVC1FrameMain::ControlWordUpkeep(const Snapshot& s) {
   if (s.status.ValueA & 0x0200) return;
   uint16_t type;
@@ -290,7 +292,10 @@ void TVC1FrameMain::ControlWordUpkeep(const Snapshot& s) {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     type = Vc1ControlType(_VC1.DriveImage[0]);
   }
-  if (type == 1) Vc1UpdateControlWord();
+  if (type == 1)
+    Vc1UpdateControlWord();
+  else if (type == 2)
+    Vc1Cia402PowerStep();
 }
 
 void TVC1FrameMain::ImageReceived(const Snapshot& s) {

@@ -75,6 +75,45 @@ TEST_F(Vc1Link, PowerAndOperationOfTheDriveSetTheStateIndicator) {
   }
 }
 
+// While the PC controls the drive (status word bit 9 clear) and no power
+// is requested, a drive that is on is switched off through the control word
+// of its bus: the Modbus register under type 1, object 6040h under type 2.
+// Under the drive's own control nothing is written.
+struct UpkeepCase {
+  uint16_t controlType;
+  uint16_t statusWord;
+  uint16_t index;  // of the control word written, 0: none
+};
+class Vc1Upkeep : public Vc1Link, public ::testing::WithParamInterface<UpkeepCase> {};
+
+TEST_P(Vc1Upkeep, WithoutAPowerRequestARunningDriveIsSwitchedOffByItsBusControlWord) {
+  const UpkeepCase& c = GetParam();
+  sim->Drive().WithImage([&](std::vector<uint8_t>& img) {
+    img[110] = static_cast<uint8_t>(c.controlType >> 8);
+    img[111] = static_cast<uint8_t>(c.controlType);
+  });
+  simvc1::Vc1Status st;
+  st.statusWord = c.statusWord;
+  sim->SetStatus(st);
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  auto wordWrites = [&](uint16_t index) {
+    std::size_t n = 0;
+    for (const auto& f : sim->Requests()) n += f[1] == simvc1::WRITE_VAR && (f[2] << 8 | f[3]) == index;
+    return n;
+  };
+  if (c.index) {
+    EXPECT_TRUE(PumpUntil([&] { return wordWrites(c.index) > 0; }));
+  } else {
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(wordWrites(0x0300) + wordWrites(0x6040), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlTypes, Vc1Upkeep,
+                         ::testing::Values(UpkeepCase{1, 0x0003, 0x0300}, UpkeepCase{2, 0x0027, 0x6040},
+                                           UpkeepCase{2, 0x0227, 0}));
+
 TEST_F(Vc1Link, TheSecondFamilysProductCodeSwitchesToModelOne) {
   simvc1::Vc1Identity id;
   id.deviceCode = kVc1ProductSecond;
