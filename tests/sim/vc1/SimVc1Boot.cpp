@@ -35,8 +35,10 @@ std::vector<uint8_t> WithSum(std::vector<uint8_t> v) {
 TSimShBoot::TSimShBoot() : drive_(16, this), flash_(kFlashSize, 0xFF) {}
 
 TSimShBoot::~TSimShBoot() {
-  line_.reset();
+  // Detach first: the drive thread's request in progress ends before the
+  // line it answers on goes away.
   drive_.SetPeer(nullptr);
+  line_.reset();
   std::vector<std::thread> late;
   {
     std::lock_guard<std::mutex> lk(m_);
