@@ -60,7 +60,7 @@ class TWinControl;
   /* CANopen and EtherCAT */                                                                   \
   BUILT(Vc2frm_CanDS301) BUILT(Vc2frm_CanDS301_Dat_Com) BUILT(Vc2frm_CanDS301_Emerg_Store)        \
   BUILT(Vc2frm_AlarmBits) BUILT(Vc2frm_CanDS301_RPDO_Map) BUILT(Vc2frm_CanDS301_TPDO_Map)         \
-  STUB(Vc2frm_CanDS301_ECat_SyncMan_PDO) STUB(Vc2frm_CanDS301_ECat_SMSyncro)                   \
+  BUILT(Vc2frm_CanDS301_ECat_SyncMan_PDO) BUILT(Vc2frm_CanDS301_ECat_SMSyncro)                 \
   BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) STUB(Vc2frm_CanDS402_Factor)            \
   STUB(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
   STUB(Vc2frm_CanDS402_TouchProbe) STUB(Vc2frm_CanDS402_Position) STUB(Vc2frm_CanDS402_modulo) \

@@ -25,6 +25,8 @@
 #include "tests/support_pages/FakeMessageLayer.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Emerg_Store.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
@@ -70,7 +72,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_Ecat_bus::Unit(),
                                       &Vc2frm_Ecat_WatchDog::Unit(),
                                       &Vc2frm_Ecat_DC_Sync::Unit(),
-                                      &Vc2frm_Ecat_SyncManager::Unit()};
+                                      &Vc2frm_Ecat_SyncManager::Unit(),
+                                      &Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(),
+                                      &Vc2frm_CanDS301_ECat_SMSyncro::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
