@@ -62,7 +62,7 @@ class TWinControl;
   BUILT(Vc2frm_AlarmBits) BUILT(Vc2frm_CanDS301_RPDO_Map) BUILT(Vc2frm_CanDS301_TPDO_Map)         \
   BUILT(Vc2frm_CanDS301_ECat_SyncMan_PDO) BUILT(Vc2frm_CanDS301_ECat_SMSyncro)                 \
   BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) STUB(Vc2frm_CanDS402_Factor)            \
-  STUB(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
+  BUILT(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
   STUB(Vc2frm_CanDS402_TouchProbe) STUB(Vc2frm_CanDS402_Position) STUB(Vc2frm_CanDS402_modulo) \
   STUB(Vc2frm_CanDS402_Pos_Inx_Tac) STUB(Vc2frm_CanDS402_Homing) STUB(Vc2frm_CanDS402_Profile_Vel) \
   STUB(Vc2frm_CtrlVelTiro) STUB(Vc2frm_CanDS402_Velocity_Mode) STUB(Vc2frm_CanDS402_Interp)    \

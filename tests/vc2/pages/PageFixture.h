@@ -30,6 +30,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Emerg_Store.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl_Var.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
@@ -74,7 +75,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_Ecat_DC_Sync::Unit(),
                                       &Vc2frm_Ecat_SyncManager::Unit(),
                                       &Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(),
-                                      &Vc2frm_CanDS301_ECat_SMSyncro::Unit()};
+                                      &Vc2frm_CanDS301_ECat_SMSyncro::Unit(),
+                                      &Vc2frm_CanDS402_Ctrl_Var::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
