@@ -161,3 +161,108 @@ TEST_F(CtrlOptionsPagesTest, InView1EditsChangeImage1OnlyAndNothingIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Modbus --------------------------------------------------------------------------------
+
+TEST_F(CtrlOptionsPagesTest, ModbusLayoutUnderIoShowsOnlyHaltFaultReactionAndTheEmergencyRamp) {
+  auto& unit = Vc2frm_mdb_ctrl_var::Unit();
+  for (uint16_t source : {0, 1}) {
+    SCOPED_TRACE(source);
+    SetControlSource(source);
+    unit.PageCreate(0, host);
+    auto* p = VC2Frame_mdb_ctrl_var(0);
+    ASSERT_NE(p, nullptr);
+    const std::vector<TControl*> want =
+        source == 0 ? std::vector<TControl*>{p->GroupBox_halt, p->GroupBox_fault_reaction, p->GroupBox_profilo_rampe}
+                    : std::vector<TControl*>{p->FlowPanel_decel_op,
+                                             p->GroupBox_halt,
+                                             p->GroupBox_timeout_comunicazione,
+                                             p->GroupBox_fault_reaction,
+                                             p->GroupBox_verification_speed,
+                                             p->GroupBox_profilo_rampe};
+    EXPECT_EQ(p->ShownParts(), want);
+    // Stacked in that order, each below the one before.
+    for (std::size_t i = 1; i < want.size(); ++i) EXPECT_GE(want[i]->Top(), want[i - 1]->Top() + want[i - 1]->Height());
+    unit.PageDestroy(0);
+  }
+}
+
+TEST_F(CtrlOptionsPagesTest, ModbusOptionsWriteTheirItemAndAValueOutsideShowsItemZeroUnwritten) {
+  SetControlSource(1);
+  SetLive(kHaltOptionCode_6412.offset, 7);
+  SetLive(kComModeTimeout_6410.offset, 2);
+  SetLive(kFaultReactionOptions_6402.offset, 1);
+  auto& unit = Vc2frm_mdb_ctrl_var::Unit();
+  unit.PageCreate(0, host);
+  auto* page = VC2Frame_mdb_ctrl_var(0);
+  Run(unit, 300);
+  EXPECT_EQ(page->ComboBox_modo_halt->ItemIndex, 0);
+  EXPECT_EQ(page->ComboBox_modo_com_time_out->ItemIndex, 2);
+  EXPECT_EQ(page->ComboBox_modo_fault_reaction->ItemIndex, 1);
+  EXPECT_EQ(page->ComboBox_modo_fault_reaction->Items->Get(2), L"[2] Torque limit");
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(Img(0, kHaltOptionCode_6412.offset), 7);
+  const struct {
+    TComboBox* combo;
+    DictImageField field;
+    uint16_t reg;
+  } cases[] = {{page->ComboBox_modo_halt, kHaltOptionCode_6412, 0x0419},
+               {page->ComboBox_modo_com_time_out, kComModeTimeout_6410, 0x0411},
+               {page->ComboBox_modo_fault_reaction, kFaultReactionOptions_6402, 0x0415}};
+  for (const auto& c : cases) {
+    link->Clear();
+    UiTest::SelectComboItem(c.combo, 1);
+    const auto w = WritesOf(c.field.offset);
+    ASSERT_EQ(w.size(), 1u) << std::hex << c.reg;
+    EXPECT_EQ(w[0].key, c.reg);
+    EXPECT_EQ(w[0].value, 1u);
+  }
+}
+
+TEST_F(CtrlOptionsPagesTest, ModbusRampTypeTorqueLimitAndTheFirstReadAfter100Ms) {
+  SetControlSource(1);
+  SetLive(kSettingFlags2.offset, 0x8001);
+  SetImg(0, kFaultTorqueLimit_6400.offset, 1000);
+  auto& unit = Vc2frm_mdb_ctrl_var::Unit();
+  link->Clear();
+  unit.PageCreate(0, host);
+  auto* page = VC2Frame_mdb_ctrl_var(0);
+  EXPECT_EQ(page->MemoTorqueLimit->Memo->Text(), L"100.0");
+  const uint32_t first = MsToFirstRead(unit, 400);
+  EXPECT_GE(first, 100u);
+  EXPECT_LE(first, 120u);
+  // Then at most every 100 ms.
+  link->Clear();
+  Run(unit, 500);
+  link->Pump();
+  EXPECT_LE(link->ReadLists().size(), 5u);
+  EXPECT_GE(link->ReadLists().size(), 4u);
+  link->Clear();
+  UiTest::SelectComboItem(page->ComboBox_EmergenzaTipoRampe, 1);
+  EXPECT_EQ(Img(0, kSettingFlags2.offset), 0x8401);
+  EXPECT_EQ(page->Panel_flg2_EmergenzaTipoRampe->Caption(), L"8401h");
+  const auto w = WritesOf(kSettingFlags2.offset);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].key, 0x0222);
+  EXPECT_EQ(w[0].value, 0x8401u);
+}
+
+TEST_F(CtrlOptionsPagesTest, ModbusOfflineFileUpdatesEveryCombo) {
+  SetControlSource(1);
+  auto& unit = Vc2frm_mdb_ctrl_var::Unit();
+  unit.PageCreate(1, host);
+  auto* page = VC2Frame_mdb_ctrl_var(1);
+  SetImg(1, kHaltOptionCode_6412.offset, 2);
+  SetImg(1, kComModeTimeout_6410.offset, 1);
+  SetImg(1, kFaultReactionOptions_6402.offset, 2);
+  SetImg(1, kSettingFlags2.offset, 0x0400);
+  unit.PageLoad(1);
+  EXPECT_EQ(page->ComboBox_modo_halt->ItemIndex, 2);
+  EXPECT_EQ(page->ComboBox_modo_com_time_out->ItemIndex, 1);
+  EXPECT_EQ(page->ComboBox_modo_fault_reaction->ItemIndex, 2);
+  EXPECT_EQ(page->ComboBox_EmergenzaTipoRampe->ItemIndex, 1);
+}
+
+}  // namespace
