@@ -353,3 +353,164 @@ TEST_F(EcatPagesTest, SyncManagerInView1ShowsHyphensAndReadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- sync-manager PDO assignment and synchronisation pages ----------------------------------
+
+TEST_F(EcatPagesTest, PdoAssignmentGridsShowTheDrivesEntriesAndOneRepaintPerChange) {
+  using namespace Vc2Fields;
+  const uint16_t rpdo[4] = {0x1600, 0x1601, 0, 0};
+  for (unsigned i = 0; i < 4; ++i) link->SetDriveU16(kAssignedRPDO_6900.offset + 2 * i, rpdo[i]);
+  link->SetDriveU16(kAssignedTPDO_6910.offset, 0x1A00);
+  uint8_t counts[2] = {2, 1};
+  link->SetDrive(kNumberOfAssignedRPDOs.offset, &counts[0], 1);
+  link->SetDrive(kNumberOfAssignedTPDOs.offset, &counts[1], 1);
+  // Whatever the drive holds in 1C00h, the communication types are fixed.
+  const uint8_t commTypes[4] = {4, 3, 2, 1};
+  link->SetDrive(6896, commTypes, 4);
+  auto& unit = Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit();
+  unit.PageCreate(0, host);
+  auto* page = VC2Frame_CanDS301_ECat_SyncMan_PDO(0);
+  ASSERT_NE(page, nullptr);
+  Run(unit, 200);
+  const wchar_t* want[4] = {L"1600h", L"1601h", L"0h", L"0h"};
+  for (int row = 1; row <= 4; ++row) {
+    EXPECT_EQ(page->AssignCell(false, 1, row).Text, want[row - 1]) << row;
+    EXPECT_EQ(page->AssignCell(false, 1, row).Align, taRightJustify);
+    EXPECT_EQ(page->AssignCell(false, 0, row).Text, std::to_wstring(row));
+    EXPECT_EQ(page->CommTypeCell(1, row).Text, SmCommTypeText(row - 1, 1));
+  }
+  EXPECT_EQ(page->CommTypeCell(1, 3).Text, L"3 Process data output (master to slave)");
+  EXPECT_EQ(page->AssignCell(true, 1, 1).Text, L"1A00h");
+  EXPECT_EQ(page->AssignCell(false, 1, 0).Text, L"Assigned RPDO");
+  EXPECT_EQ(page->AssignCell(false, 0, 0).Text, L"");
+  EXPECT_EQ(page->Panel_rpdo_num_pdo_assign_dat->Caption(), L"2");
+  EXPECT_EQ(page->Panel_tpdo_num_pdo_assign_dat->Caption(), L"1");
+  EXPECT_EQ(page->Panel_smcomtype_number_dat->Caption(), L"4");
+  EXPECT_EQ(page->GroupBox_list_rpdo_assign->Caption(), L"[1C12h,1..4] Assigned RPDO List");
+  EXPECT_NE(page->Panel_smcomtype_number_str->Caption().find(L"Sync Manager Communication Type"), std::wstring::npos)
+      << page->Panel_smcomtype_number_str->Caption();
+  // One entry changes: the RPDO grid is repainted once, the TPDO grid not.
+  const uint32_t rpdoPaints = page->RpdoPaints, tpdoPaints = page->TpdoPaints;
+  link->SetDriveU16(kAssignedRPDO_6904.offset, 0x1602);
+  Run(unit, 200);
+  EXPECT_EQ(page->AssignCell(false, 1, 3).Text, L"1602h");
+  EXPECT_EQ(page->RpdoPaints, rpdoPaints + 1);
+  EXPECT_EQ(page->TpdoPaints, tpdoPaints);
+}
+
+TEST_F(EcatPagesTest, PdoAssignmentReadsItsTenObjectsInOrder) {
+  auto& unit = Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit();
+  unit.PageCreate(0, host);
+  link->Clear();
+  Run(unit, 100);
+  link->Pump();
+  const auto lists = link->ReadLists();
+  ASSERT_FALSE(lists.empty());
+  const std::vector<std::pair<uint16_t, uint8_t>> want{{0x1C12, 0}, {0x1C13, 0}, {0x1C12, 1}, {0x1C12, 2}, {0x1C12, 3},
+                                                       {0x1C12, 4}, {0x1C13, 1}, {0x1C13, 2}, {0x1C13, 3}, {0x1C13, 4}};
+  EXPECT_EQ(lists[0].keys, want);
+}
+
+TEST_F(EcatPagesTest, SyncParametersShowTheSameTextsOnLoadAndOnRefresh) {
+  using F = TVC2Frame_CanDS301_ECat_SMSyncro;
+  using namespace Vc2Fields;
+  struct Case {
+    uint16_t outType, inType, supported;
+    uint32_t cycle;
+    const wchar_t *outText, *inText, *supportedText, *cycleText;
+  } cases[] = {{2, 2, 0x0007, 1000000, L"[2] DC Sync0", L"0002h", L"0007h", L"1000000"},
+               {7, 1, 0x0001, 0x80000000u, L"-----", L"0001h", L"0001h", L"-2147483648"},
+               {0, 0, 0xFFFF, 500000, L"[0] Free Run", L"0000h", L"FFFFh", L"500000"}};
+  auto& unit = Vc2frm_CanDS301_ECat_SMSyncro::Unit();
+  for (const Case& c : cases) {
+    for (bool onLoad : {true, false}) {
+      SCOPED_TRACE(std::to_wstring(c.outType) + (onLoad ? L" load" : L" refresh"));
+      uint8_t* img = _VC2.DriveImage[0];
+      if (onLoad) {
+        std::memcpy(img + kSynchronizationType_6920.offset, &c.outType, 2);
+        std::memcpy(img + kSynchronizationType_6952.offset, &c.inType, 2);
+        std::memcpy(img + kSynchronizationTypesSupported_6928.offset, &c.supported, 2);
+        std::memcpy(img + kCycleTime_6924.offset, &c.cycle, 4);
+        std::memcpy(img + kCycleTime_6956.offset, &c.cycle, 4);
+        link->LoadDriveFromImage0();
+        unit.PageCreate(0, host);
+      } else {
+        std::memset(img + kSynchronizationType_6920.offset, 0x5A, 64);  // shown values differ
+        unit.PageCreate(0, host);
+        unit.PageLoad(0);
+        link->SetDriveU16(kSynchronizationType_6920.offset, c.outType);
+        link->SetDriveU16(kSynchronizationTypesSupported_6928.offset, c.supported);
+        link->SetDriveU32(kCycleTime_6924.offset, c.cycle);
+        link->SetDriveU16(kSynchronizationType_6952.offset, c.inType);
+        link->SetDriveU32(kCycleTime_6956.offset, c.cycle);
+        Run(unit, 200);
+        auto* page = VC2Frame_CanDS301_ECat_SMSyncro(0);
+        UiTest::SelectTab(page->PageControl_smsyncro, 1);
+        Run(unit, 200);
+      }
+      auto* page = VC2Frame_CanDS301_ECat_SMSyncro(0);
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(page->Panel_dat[F::kOutput][F::kSyncMode]->Caption(), c.outText);
+      EXPECT_EQ(page->Panel_dat[F::kOutput][F::kSyncModeSupported]->Caption(), c.supportedText);
+      EXPECT_EQ(page->Panel_dat[F::kOutput][F::kCycleTime]->Caption(), c.cycleText);
+      EXPECT_EQ(page->Panel_dat[F::kInput][F::kSyncMode]->Caption(), c.inText);
+      EXPECT_EQ(page->Panel_dat[F::kInput][F::kCycleTime]->Caption(), c.cycleText);
+      unit.PageDestroy(0);
+    }
+  }
+}
+
+TEST_F(EcatPagesTest, SyncParametersReadOnlyTheShownTabAndKeepTheOtherOnTheInputTab) {
+  using F = TVC2Frame_CanDS301_ECat_SMSyncro;
+  link->SetDriveU16(Vc2Fields::kSynchronizationType_6920.offset, 2);
+  auto& unit = Vc2frm_CanDS301_ECat_SMSyncro::Unit();
+  unit.PageCreate(0, host);
+  auto* page = VC2Frame_CanDS301_ECat_SMSyncro(0);
+  Run(unit, 200);
+  ASSERT_EQ(page->Panel_dat[F::kOutput][F::kSyncMode]->Caption(), L"[2] DC Sync0");
+  EXPECT_NE(page->Panel_str[F::kInput][F::kCycleTime]->Caption().find(L"Cycle time"), std::wstring::npos);
+  for (unsigned tab : {1u, 0u}) {
+    UiTest::SelectTab(page->PageControl_smsyncro, static_cast<int>(tab));
+    Run(unit, 60);
+    link->Clear();
+    link->SetDriveU16(Vc2Fields::kSynchronizationType_6920.offset, tab == 1 ? 1 : 0);
+    Run(unit, 200);
+    link->Pump();
+    const auto lists = link->ReadLists();
+    ASSERT_FALSE(lists.empty());
+    for (const FakeRequest& r : lists) {
+      ASSERT_EQ(r.keys.size(), 6u);
+      for (const auto& [key, sub] : r.keys) EXPECT_EQ(key, tab == 1 ? 0x1C33 : 0x1C32);
+    }
+    // On the input tab the output values stay as last read.
+    EXPECT_EQ(page->Panel_dat[F::kOutput][F::kSyncMode]->Caption(), tab == 1 ? L"[2] DC Sync0" : L"[0] Free Run");
+  }
+}
+
+TEST_F(EcatPagesTest, SyncManagerObjectPagesInView1ShowTheFileAndReadNothing) {
+  using F = TVC2Frame_CanDS301_ECat_SMSyncro;
+  using namespace Vc2Fields;
+  uint8_t* img = _VC2.DriveImage[1];
+  const uint16_t entry = 0x1603, type = 1;
+  std::memcpy(img + kAssignedRPDO_6900.offset, &entry, 2);
+  img[kNumberOfAssignedRPDOs.offset] = 1;
+  std::memcpy(img + kSynchronizationType_6920.offset, &type, 2);
+  link->Clear();
+  auto& pdo = Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit();
+  auto& sync = Vc2frm_CanDS301_ECat_SMSyncro::Unit();
+  pdo.PageCreate(1, host);
+  sync.PageCreate(1, host);
+  Run(pdo, 300);
+  Run(sync, 300);
+  EXPECT_EQ(VC2Frame_CanDS301_ECat_SyncMan_PDO(1)->AssignCell(false, 1, 1).Text, L"1603h");
+  EXPECT_EQ(VC2Frame_CanDS301_ECat_SyncMan_PDO(1)->Panel_rpdo_num_pdo_assign_dat->Caption(), L"1");
+  EXPECT_EQ(VC2Frame_CanDS301_ECat_SMSyncro(1)->Panel_dat[F::kOutput][F::kSyncMode]->Caption(), L"[1] SM2 event");
+  link->Pump();
+  EXPECT_TRUE(link->Requests().empty());
+  pdo.PageDestroy(1);
+  sync.PageDestroy(1);
+}
+
+}  // namespace

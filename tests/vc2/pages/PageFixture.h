@@ -25,9 +25,12 @@
 #include "tests/support_pages/FakeMessageLayer.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Emerg_Store.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl_Var.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
@@ -35,6 +38,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
@@ -70,7 +74,11 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_Ecat_bus::Unit(),
                                       &Vc2frm_Ecat_WatchDog::Unit(),
                                       &Vc2frm_Ecat_DC_Sync::Unit(),
-                                      &Vc2frm_Ecat_SyncManager::Unit()};
+                                      &Vc2frm_Ecat_SyncManager::Unit(),
+                                      &Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(),
+                                      &Vc2frm_CanDS301_ECat_SMSyncro::Unit(),
+                                      &Vc2frm_CanDS402_Ctrl_Var::Unit(),
+                                      &Vc2frm_mdb_ctrl_var::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

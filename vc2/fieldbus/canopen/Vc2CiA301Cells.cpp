@@ -8,6 +8,7 @@
 #include "core/DevDict.h"
 #include "core/forms/Graph_draw.h"
 #include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/main/logic/EcatDecode.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
@@ -27,6 +28,10 @@ const LangText4 kStoreHead[3] = {{{L"Dato", L"Data", L"Donnée", L"数据"}},
 const LangText4 kSaveAll = {{L"Salva Tutto", L"Save all", L"Tout enregistrer", L"全部保存"}};
 const LangText4 kPdoHead[2] = {{{L"Dati Mappati", L"Mapped Data", L"Données mappées", L"映射数据"}},
                                {{L"Nome Parametro", L"Parameter Name", L"Nom du paramètre", L"参数名称"}}};
+const LangText4 kSmCommHead = {
+    {L"Tipo Sync Manager", L"Sync Manager type", L"Type de Sync Manager", L"同步管理器类型"}};
+const LangText4 kRpdoAssignHead = {{L"RPDO assegnato", L"Assigned RPDO", L"RPDO assigné", L"已分配 RPDO"}};
+const LangText4 kTpdoAssignHead = {{L"TPDO assegnato", L"Assigned TPDO", L"TPDO assigné", L"已分配 TPDO"}};
 constexpr const wchar_t* kNoBar = L"- - - - - - -";
 
 Vc2CiA301Cell Header(int col, const LangText4* rest, int restCount) {
@@ -208,6 +213,42 @@ Vc2CiA301Cell Vc2PdoMapCell(int col, int row, const uint32_t* entries, uint8_t c
   return c;
 }
 
+namespace {
+
+// Header of a sync-manager grid: the title over column 1 only.
+Vc2CiA301Cell SmHeader(int col, const LangText4& title) {
+  Vc2CiA301Cell c;
+  c.Colour = clBlue;
+  c.Bold = true;
+  c.Align = taCenter;
+  if (col == 1) c.Text = Tx(title);
+  return c;
+}
+
+}  // namespace
+
+Vc2CiA301Cell Vc2SmCommTypeCell(int col, int row) {
+  if (row == 0) return SmHeader(col, kSmCommHead);
+  if (col == 0) return RowNumber(row, clNavy);
+  Vc2CiA301Cell c;
+  c.Text = SmCommTypeText(static_cast<unsigned>(row - 1), static_cast<uint8_t>(UiLang()));
+  return c;
+}
+
+Vc2CiA301Cell Vc2SmAssignCell(int col, int row, const uint16_t* entries, bool transmit) {
+  if (row == 0) return SmHeader(col, transmit ? kTpdoAssignHead : kRpdoAssignHead);
+  if (col == 0) return RowNumber(row, clNavy);
+  Vc2CiA301Cell c;
+  c.Align = taRightJustify;
+  if (!entries || row > 4) {
+    c.Text = kVc2NoValue;
+    return c;
+  }
+  const uint16_t entry = entries[row - 1];
+  c.Text = entry == 0 ? UnicodeString(L"0h") : Vc2HexWord(entry);
+  return c;
+}
+
 // ---- shared by the five pages -------------------------------------------------------
 
 TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths) {
@@ -226,4 +267,18 @@ TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, 
   g->Font->Name = L"Arial";
   g->Font->Height = -11;
   return g;
+}
+
+UnicodeString Vc2CiA301EntriesLabel(uint32_t object) {
+  const DictContext& ctx = DictActive();
+  if (!ctx.table || !ctx.index) return UnicodeString();
+  // The objects of the CANopen/CoE dictionary sit in the CANopen column.
+  const auto& keys = ctx.index->keys[DevBusColumn(ctx.table, 2)];
+  const VarDescriptor* d = DevRow(ctx.table, DevLookupArrayEntry(object, 0, ctx.table, keys));
+  if (!d) return UnicodeString();
+  wchar_t head[24];
+  std::swprintf(head, 24, L"[%04Xh,0] ", static_cast<unsigned>(object));
+  UnicodeString s(head);
+  if (d->names && d->names[UiLang()]) s += d->names[UiLang()];
+  return s;
 }

@@ -5,6 +5,8 @@
 
 #include "FieldbusFrameFixture.h"
 #include "links/LinkMessage.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 
@@ -66,6 +68,48 @@ TEST_F(EcatFrameTest, TheWatchdogPageShowsTheDriversDividerAndTimeConverted) {
       << page->Panel_WD_Time_Proc_Data_dat_ms->Caption();
   EXPECT_EQ(page->Panel_WD_Divider_dat->Caption(), L"2498");
   EXPECT_EQ(page->Panel_WD_Time_Proc_Data_dat->Caption(), L"1000");
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(EcatFrameTest, TheSyncManagerPdoPageShowsTheAssignmentTheDriveHolds) {
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetImageU16(Vc2Fields::kAssignedRPDO_6900.offset, 0x1600);
+  sim_.SetImageU16(Vc2Fields::kAssignedRPDO_6902.offset, 0x1601);
+  sim_.SetImageU8(Vc2Fields::kNumberOfAssignedRPDOs.offset, 2);
+  sim_.SetImageU16(Vc2Fields::kAssignedTPDO_6910.offset, 0x1A00);
+  ASSERT_TRUE(StartFieldbus(3));
+  boxes.Clear();
+  ASSERT_TRUE(OpenPage({L"EtherCat", L"CanOpen CiA301", L"Sync Manager PDO"}));
+  TVC2Frame_CanDS301_ECat_SyncMan_PDO* page = VC2Frame_CanDS301_ECat_SyncMan_PDO(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return page->AssignCell(false, 1, 2).Text == L"1601h"; }, 5000))
+      << page->AssignCell(false, 1, 2).Text;
+  EXPECT_EQ(page->AssignCell(false, 1, 1).Text, L"1600h");
+  EXPECT_EQ(page->AssignCell(false, 1, 3).Text, L"0h");
+  EXPECT_EQ(page->AssignCell(true, 1, 1).Text, L"1A00h");
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_rpdo_num_pdo_assign_dat->Caption() == L"2"; }, 5000));
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(EcatFrameTest, TheSyncSettingsPageShowsTheDrivesTypeAndFollowsTheInputTab) {
+  using F = TVC2Frame_CanDS301_ECat_SMSyncro;
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetImageU16(Vc2Fields::kSynchronizationType_6920.offset, 2);
+  sim_.SetImageU32(Vc2Fields::kCycleTime_6924.offset, 1000000);
+  sim_.SetImageU16(Vc2Fields::kSynchronizationType_6952.offset, 1);
+  ASSERT_TRUE(StartFieldbus(3));
+  boxes.Clear();
+  ASSERT_TRUE(OpenPage({L"EtherCat", L"CanOpen CiA301", L"Sync Man. Sincro."}));
+  TVC2Frame_CanDS301_ECat_SMSyncro* page = VC2Frame_CanDS301_ECat_SMSyncro(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_dat[F::kOutput][F::kSyncMode]->Caption() == L"[2] DC Sync0"; }, 5000))
+      << page->Panel_dat[F::kOutput][F::kSyncMode]->Caption();
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_dat[F::kOutput][F::kCycleTime]->Caption() == L"1000000"; }, 5000));
+  // The drive changes its input type: read once the input tab is shown.
+  sim_.SetImageU16(Vc2Fields::kSynchronizationType_6952.offset, 2);
+  UiTest::SelectTab(page->PageControl_smsyncro, 1);
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_dat[F::kInput][F::kSyncMode]->Caption() == L"0002h"; }, 5000))
+      << page->Panel_dat[F::kInput][F::kSyncMode]->Caption();
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 

@@ -6,6 +6,7 @@
 #include "FieldbusFrameFixture.h"
 #include "links/LinkMessage.h"
 #include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 namespace {
@@ -30,13 +31,13 @@ TEST_F(Vc2FieldbusFrameTest, UnderModbusTheTreeOpensAStubByItsPathAndTheFieldBus
   // A small drive: the page asks for its selector word (under Modbus the
   // name has no address and is not read).
   ASSERT_TRUE(StartFieldbus(1, 0));
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Impost. Controllo"}));
-  ASSERT_NE(Vc2StubPageInstance("Vc2frm_mdb_ctrl_var", 0), nullptr);
-  EXPECT_EQ(std::wstring(Vc2StubPageCaption("Vc2frm_mdb_ctrl_var", 0)), L"Impost. Controllo");
-  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_ctrl_var", 0)->GetParent(), Frame()->ScrollBox_Menu);
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Tipo Controllo"}));
+  ASSERT_NE(Vc2StubPageInstance("Vc2frm_mdb_control", 0), nullptr);
+  EXPECT_EQ(std::wstring(Vc2StubPageCaption("Vc2frm_mdb_control", 0)), L"Tipo Controllo");
+  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_control", 0)->GetParent(), Frame()->ScrollBox_Menu);
 
   ASSERT_TRUE(OpenPage({L"Bus di Campo"}));
-  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_ctrl_var", 0), nullptr);
+  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_control", 0), nullptr);
   const std::size_t before = PageReads(sim_);
   EXPECT_TRUE(PumpUntil([&] { return PageReads(sim_) >= before + 3; }, 5000));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
@@ -67,3 +68,22 @@ TEST_F(Vc2FieldbusFrameTest, TheDemoPageShowsA64ByteObjectTheDriveHolds) {
   }
   Vc2frm_demo_fieldbus::PageDestroy(0);
 }
+
+namespace {
+
+TEST_F(Vc2FieldbusFrameTest, TheModbusOptionsPageShowsTheDrivesOptionsFromItsTreeEntry) {
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetImageU16(6412, 2);      // halt option code
+  sim_.SetImageU16(1466, 0x0001);  // setting flags 2, ramp type bit 10 clear
+  ASSERT_TRUE(StartFieldbus(1));
+  boxes.Clear();
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Impost. Controllo"}));
+  TVC2Frame_mdb_ctrl_var* page = VC2Frame_mdb_ctrl_var(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return page->ComboBox_modo_halt->ItemIndex == 2; }, 5000));
+  EXPECT_EQ(page->ComboBox_EmergenzaTipoRampe->ItemIndex, 0);
+  EXPECT_EQ(page->Panel_flg2_EmergenzaTipoRampe->Caption(), L"0001h");
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+}  // namespace

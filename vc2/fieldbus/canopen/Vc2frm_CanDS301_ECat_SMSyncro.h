@@ -1,0 +1,41 @@
+// Sync-manager synchronisation page ("Sync Man. Sincro.", under the CiA 301
+// node of the EtherCAT tree): the synchronisation parameters of the output
+// (1C32h) and input (1C33h) sync managers, one tab each. Read-only; only the
+// list of the shown tab is read, and the values are image fields that stay
+// as last read while the link is down.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_CanDS301_ECat_SMSyncro : public TVC2PageFrame {
+ public:
+  // Rows of each tab, in order.
+  enum Row : unsigned { kSyncMode, kCycleTime, kSyncModeSupported, kMinCycleTime, kCalcCopyTime, kDelayTime, kRows };
+  static constexpr unsigned kOutput = 0, kInput = 1;
+  TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_DS301_synchronization;
+  TPageControl* PageControl_smsyncro;
+  TTabSheet* TabSheet_output;
+  TTabSheet* TabSheet_input;
+  // [tab][row]: Panel_syncm_out_sync_mode_str .. Panel_syncm_in_delay_time_dat.
+  TPanel* Panel_str[2][kRows];
+  TPanel* Panel_dat[2][kRows];
+
+  // The text of a row's value as the page shows it.
+  static UnicodeString ValueText(unsigned tab, unsigned row, const uint8_t* field);
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+};
+
+namespace Vc2frm_CanDS301_ECat_SMSyncro {
+Vc2PageUnit& Unit();
+Vc2WatchList& List(unsigned tab);
+}  // namespace Vc2frm_CanDS301_ECat_SMSyncro
+inline TVC2Frame_CanDS301_ECat_SMSyncro* VC2Frame_CanDS301_ECat_SMSyncro(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_CanDS301_ECat_SMSyncro>(Vc2frm_CanDS301_ECat_SMSyncro::Unit(), view);
+}

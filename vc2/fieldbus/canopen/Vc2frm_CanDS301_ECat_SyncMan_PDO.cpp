@@ -1,0 +1,158 @@
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+
+namespace {
+
+using namespace Vc2Fields;
+using Frame = TVC2Frame_CanDS301_ECat_SyncMan_PDO;
+
+const LangText4 kTitle = {{L"Sync Manager PDO", L"Sync Manager PDO", L"Sync Manager PDO", L"同步管理器 PDO"}};
+const LangText4 kCommType = {
+    {L"Tipo comun. Sync Manager", L"Sync Manager comm. type", L"Type comm. Sync Manager", L"同步管理器通信类型"}};
+const LangText4 kAssignation = {{L"Assegnazione PDO", L"PDO assignation", L"Affectation PDO", L"PDO 分配"}};
+const LangText4 kRpdoList = {
+    {L"Lista RPDO assegnati", L"Assigned RPDO List", L"Liste RPDO assignés", L"已分配 RPDO 列表"}};
+const LangText4 kTpdoList = {
+    {L"Lista TPDO assegnati", L"Assigned TPDO List", L"Liste TPDO assignés", L"已分配 TPDO 列表"}};
+
+const DictImageField kRpdo[4] = {kAssignedRPDO_6900, kAssignedRPDO_6902, kAssignedRPDO_6904, kAssignedRPDO_6906};
+const DictImageField kTpdo[4] = {kAssignedTPDO_6910, kAssignedTPDO_6912, kAssignedTPDO_6914, kAssignedTPDO_6916};
+
+Vc2WatchList g_list{Vc2Img(kNumberOfAssignedRPDOs),
+                    Vc2Img(kNumberOfAssignedTPDOs),
+                    Vc2Img(kRpdo[0]),
+                    Vc2Img(kRpdo[1]),
+                    Vc2Img(kRpdo[2]),
+                    Vc2Img(kRpdo[3]),
+                    Vc2Img(kTpdo[0]),
+                    Vc2Img(kTpdo[1]),
+                    Vc2Img(kTpdo[2]),
+                    Vc2Img(kTpdo[3])};
+
+Vc2PageUnit g_unit{"Vc2frm_CanDS301_ECat_SyncMan_PDO", Vc2MakeFrame<Frame>, {&g_list}};
+
+TStringGrid* NewGrid(Frame* f, TWinControl* parent) {
+  TStringGrid* g = Vc2NewCiA301Grid(f, parent, 5, {30, 300});
+  return g;
+}
+
+}  // namespace
+
+TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, 427, 430) {
+  GroupBox_DS301_Sync_Manager_PDO = NewTitleGroup(Panel_frm, 16);
+  Panel_smcomtype_number_str = NewRowPanel(GroupBox_DS301_Sync_Manager_PDO, 26);
+  Panel_smcomtype_number_dat = Vc2NewValuePanel(this, Panel_smcomtype_number_str, 60);
+  GroupBox_sync_manager_com_type = NewTitleGroup(GroupBox_DS301_Sync_Manager_PDO, 13, alTop, 130);
+  StringGrid_smcomtype = NewGrid(this, GroupBox_sync_manager_com_type);
+  StringGrid_smcomtype->OnDrawCell = [this](TObject*, int col, int row, const TRect& rect, TGridDrawState) {
+    Vc2DrawCiA301Cell(StringGrid_smcomtype->Canvas, rect, CommTypeCell(col, row));
+  };
+  GroupBox_can_assegnazione_PDO = NewTitleGroup(GroupBox_DS301_Sync_Manager_PDO, 13);
+  PageControl_tpdo_map = new TPageControl(this);
+  PageControl_tpdo_map->Parent = GroupBox_can_assegnazione_PDO;
+  PageControl_tpdo_map->Align = alClient;
+  for (bool transmit : {false, true}) {
+    TTabSheet* t = new TTabSheet(this);
+    t->PageControl = PageControl_tpdo_map;
+    t->Caption = transmit ? L"TPDO" : L"RPDO";
+    TPanel* count = NewRowPanel(t, 26);
+    TPanel* countDat = Vc2NewValuePanel(this, count, 60);
+    TGroupBox* box = NewTitleGroup(t, 13);
+    TStringGrid* grid = NewGrid(this, box);
+    grid->OnDrawCell = [this, grid, transmit](TObject*, int col, int row, const TRect& rect, TGridDrawState) {
+      Vc2DrawCiA301Cell(grid->Canvas, rect, AssignCell(transmit, col, row));
+    };
+    (transmit ? TabSheet_tpdo : TabSheet_rpdo) = t;
+    (transmit ? Panel_tpdo_num_pdo_assign : Panel_rpdo_num_pdo_assign) = count;
+    (transmit ? Panel_tpdo_num_pdo_assign_dat : Panel_rpdo_num_pdo_assign_dat) = countDat;
+    (transmit ? GroupBox_list_tpdo_assign : GroupBox_list_rpdo_assign) = box;
+    (transmit ? StringGrid_tpdo_SMPDOassign : StringGrid_rpdo_SMPDOassign) = grid;
+  }
+  PageControl_tpdo_map->ActivePageIndex = 0;
+}
+
+Vc2CiA301Cell TVC2Frame_CanDS301_ECat_SyncMan_PDO::AssignCell(bool transmit, int col, int row) const {
+  uint16_t entries[4];
+  for (unsigned i = 0; i < 4; ++i) entries[i] = ImageU16((transmit ? kTpdo : kRpdo)[i].offset);
+  return Vc2SmAssignCell(col, row, entries, transmit);
+}
+
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::RepaintAssign(bool transmit) {
+  ++(transmit ? TpdoPaints : RpdoPaints);
+  (transmit ? StringGrid_tpdo_SMPDOassign : StringGrid_rpdo_SMPDOassign)->Invalidate();
+}
+
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::ShowCounts() {
+  Panel_rpdo_num_pdo_assign_dat->Caption = std::to_wstring(Image()[kNumberOfAssignedRPDOs.offset]);
+  Panel_tpdo_num_pdo_assign_dat->Caption = std::to_wstring(Image()[kNumberOfAssignedTPDOs.offset]);
+}
+
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::LoadPage() {
+  // The counts too, so that a file loaded into view 1 shows its own.
+  ShowCounts();
+  StringGrid_smcomtype->Invalidate();
+  RepaintAssign(false);
+  RepaintAssign(true);
+}
+
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::TextsPage() {
+  GroupBox_DS301_Sync_Manager_PDO->Caption = Tx(kTitle);
+  GroupBox_sync_manager_com_type->Caption = UnicodeString(L"[1C00h,1..4] ") + Tx(kCommType);
+  GroupBox_can_assegnazione_PDO->Caption = Tx(kAssignation);
+  GroupBox_list_rpdo_assign->Caption = UnicodeString(L"[1C12h,1..4] ") + Tx(kRpdoList);
+  GroupBox_list_tpdo_assign->Caption = UnicodeString(L"[1C13h,1..4] ") + Tx(kTpdoList);
+  if (Vc2CiA301Bus(ViewControlSource())) {
+    Panel_smcomtype_number_str->Caption = Vc2CiA301EntriesLabel(0x1C00);
+    ShowParamLabel(Field<uint8_t>(kNumberOfAssignedRPDOs), Panel_rpdo_num_pdo_assign, ViewIndex);
+    ShowParamLabel(Field<uint8_t>(kNumberOfAssignedTPDOs), Panel_tpdo_num_pdo_assign, ViewIndex);
+  }
+  Panel_smcomtype_number_dat->Caption = L"4";
+  ShowCounts();
+  // Headers and communication types follow the language.
+  StringGrid_smcomtype->Invalidate();
+  RepaintAssign(false);
+  RepaintAssign(true);
+}
+
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  if (ViewIndex != 0 || !gate.linkNormal) return;
+  uint8_t* img = Image();
+  for (bool transmit : {false, true}) {
+    const uint32_t count = (transmit ? kNumberOfAssignedTPDOs : kNumberOfAssignedRPDOs).offset;
+    SyncShowUnsigned(img + count, ReadBack(img + count),
+                     transmit ? Panel_tpdo_num_pdo_assign_dat : Panel_rpdo_num_pdo_assign_dat, 1);
+    // All four entries at once, then one repaint of the grid.
+    const DictImageField* entries = transmit ? kTpdo : kRpdo;
+    bool changed = false;
+    for (unsigned i = 0; i < 4; ++i) {
+      uint8_t* shown = img + entries[i].offset;
+      const void* rb = ReadBack(shown);
+      if (!rb || std::memcmp(rb, shown, 2) == 0) continue;
+      std::memcpy(shown, rb, 2);
+      changed = true;
+    }
+    if (changed) RepaintAssign(transmit);
+  }
+}
+
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::ResolveLists() {
+  // The objects have a bus address under CANopen and EtherCAT only.
+  if (Vc2CiA301Bus(ViewControlSource())) g_list.Resolve();
+}
+
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::BuildCycle(Vc2RequestCycle& cycle) {
+  if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_list);
+}
+
+namespace Vc2frm_CanDS301_ECat_SyncMan_PDO {
+Vc2WatchList& List() { return g_list; }
+}  // namespace Vc2frm_CanDS301_ECat_SyncMan_PDO
+
+VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_ECat_SyncMan_PDO, g_unit)

@@ -1,0 +1,56 @@
+// Sync-manager PDO page ("Sync Manager PDO", under the CiA 301 node of the
+// EtherCAT tree): the communication type of the four sync managers (fixed
+// texts; the drive's 1C00h is not read) and the PDOs assigned to sync
+// managers 2 and 3 (1C12h, 1C13h). Read-only; the values are image fields,
+// so they stay as last read while the link is down.
+#pragma once
+#include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TVC2PageFrame {
+ public:
+  TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_DS301_Sync_Manager_PDO;
+  TPanel* Panel_smcomtype_number_str;
+  TPanel* Panel_smcomtype_number_dat;
+  TGroupBox* GroupBox_sync_manager_com_type;
+  TStringGrid* StringGrid_smcomtype;
+  TGroupBox* GroupBox_can_assegnazione_PDO;
+  TPageControl* PageControl_tpdo_map;
+  TTabSheet* TabSheet_rpdo;
+  TTabSheet* TabSheet_tpdo;
+  TPanel* Panel_rpdo_num_pdo_assign;
+  TPanel* Panel_rpdo_num_pdo_assign_dat;
+  TGroupBox* GroupBox_list_rpdo_assign;
+  TStringGrid* StringGrid_rpdo_SMPDOassign;
+  TPanel* Panel_tpdo_num_pdo_assign;
+  TPanel* Panel_tpdo_num_pdo_assign_dat;
+  TGroupBox* GroupBox_list_tpdo_assign;
+  TStringGrid* StringGrid_tpdo_SMPDOassign;
+  uint32_t RpdoPaints = 0;  // repaints of the assignment grids asked for (tests)
+  uint32_t TpdoPaints = 0;
+
+  // The cell each grid draws now, from the image of the frame's view.
+  Vc2CiA301Cell CommTypeCell(int col, int row) const { return Vc2SmCommTypeCell(col, row); }
+  Vc2CiA301Cell AssignCell(bool transmit, int col, int row) const;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+
+ private:
+  void ShowCounts();
+  void RepaintAssign(bool transmit);
+};
+
+namespace Vc2frm_CanDS301_ECat_SyncMan_PDO {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace Vc2frm_CanDS301_ECat_SyncMan_PDO
+inline TVC2Frame_CanDS301_ECat_SyncMan_PDO* VC2Frame_CanDS301_ECat_SyncMan_PDO(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_CanDS301_ECat_SyncMan_PDO>(Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(), view);
+}

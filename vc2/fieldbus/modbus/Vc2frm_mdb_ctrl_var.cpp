@@ -1,0 +1,158 @@
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
+
+#include "core/DevDict.h"
+#include "core/forms/ParamDisplay.h"
+
+namespace {
+
+using namespace Vc2Fields;
+using Frame = TVC2Frame_mdb_ctrl_var;
+
+const LangText4 kTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制设置"}};
+const LangText4 kEmergencyRamp = {
+    {L"Profilo rampe emergenza", L"Emergency ramp profile", L"Profil rampes d'urgence", L"紧急斜坡曲线"}};
+const LangText4 kComTimeout = {
+    {L"Timeout comunicazione", L"Communication timeout", L"Timeout communication", L"通信超时"}};
+const LangText4 kFaultReaction = {{L"Reazione al guasto", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
+const LangText4 kHalt = {{L"Halt", L"Halt", L"Halt", L"暂停"}};
+const LangText4 kVerification = {{L"Verifica velocità", L"Verification speed", L"Vérification vitesse", L"速度校验"}};
+const LangText4 kTimeoutMode = {{L"Modo timeout com.", L"com. mode timeout", L"Mode timeout com.", L"通信超时模式"}};
+const LangText4 kFaultReactionSet = {
+    {L"Impost. reazione guasto", L"Fault reaction set", L"Réglage réaction défaut", L"故障反应设置"}};
+const LangText4 kHaltOption = {{L"Codice opzione halt", L"Halt option code", L"Code option halt", L"暂停选项代码"}};
+
+const LangText4 kHaltItems[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
+    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}}};
+const LangText4 kTimeoutItems[3] = {
+    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
+    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
+    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}}};
+const LangText4 kFaultItems[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
+    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}}};
+
+// A value outside 0..2 shows item 0 and stays until the user chooses.
+const Vc2ValueMap g_items{{0, 1, 2}, 0};
+
+Vc2WatchList g_list{Vc2Img(kDecelOperat_6384),
+                    Vc2Img(kDecelHalt),
+                    Vc2Img(kComModeTimeout_6410),
+                    Vc2Img(kDeceleration_6392),
+                    Vc2Img(kFaultReactionOptions_6402),
+                    Vc2Img(kFaultTorqueLimit_6400),
+                    Vc2Img(kDeceleration_6396),
+                    Vc2Img(kHaltOptionCode_6412),
+                    Vc2Img(kVelocityWindow_1348),
+                    Vc2Img(kVelWindowTime_1354),
+                    Vc2Img(kSettingFlags2),
+                    Vc2Img(kJerk_1604)};
+
+// The first read one interval (100 ms) after the page opens.
+Vc2PageUnit g_unit{"Vc2frm_mdb_ctrl_var", Vc2MakeFrame<Frame>, {&g_list}, {false, true, 3}};
+
+// The fields have a bus address on the I/O and Modbus column only (the
+// dictionary gives them no EtherNet/IP attribute yet).
+bool Addressed(uint16_t controlSource) { return controlSource <= 1; }
+
+Vc2ComboItems Items(const LangText4 (&t)[3]) { return {&t[0], &t[1], &t[2]}; }
+
+}  // namespace
+
+TVC2Frame_mdb_ctrl_var::TVC2Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 460, 560) {
+  GroupBox_mdb_ctrl_var = NewTitleGroup(Panel_frm, 16);
+  TGroupBox* g = GroupBox_mdb_ctrl_var;
+  FlowPanel_decel_op = NewFieldPanel(g, 28);
+  GroupBox_halt = NewTitleGroup(g, 13, alTop, 80);
+  ComboBox_modo_halt = Vc2NewOptionRow(this, GroupBox_halt, 200, Panel_modo_halt);
+  FlowPanel_decel_halt = NewFieldPanel(GroupBox_halt, 28);
+  GroupBox_timeout_comunicazione = NewTitleGroup(g, 13, alTop, 80);
+  ComboBox_modo_com_time_out = Vc2NewOptionRow(this, GroupBox_timeout_comunicazione, 200, Panel_modo_com_time_out);
+  FlowPanel_dec_com_time_out = NewFieldPanel(GroupBox_timeout_comunicazione, 28);
+  GroupBox_fault_reaction = NewTitleGroup(g, 13, alTop, 108);
+  ComboBox_modo_fault_reaction = Vc2NewOptionRow(this, GroupBox_fault_reaction, 200, Panel_modo_fault_reaction);
+  FlowPanel_dec_fault_reaction = NewFieldPanel(GroupBox_fault_reaction, 28);
+  FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_fault_reaction, 28);
+  GroupBox_verification_speed = NewTitleGroup(g, 13, alTop, 80);
+  FlowPanel_vel_window = NewFieldPanel(GroupBox_verification_speed, 28);
+  FlowPanel_vel_win_dtime = NewFieldPanel(GroupBox_verification_speed, 28);
+  GroupBox_profilo_rampe = NewTitleGroup(g, 13, alTop, 80);
+  ComboBox_EmergenzaTipoRampe =
+      Vc2NewOptionRow(this, GroupBox_profilo_rampe, 160, Panel_EmergenzaTipoRampe, &Panel_flg2_EmergenzaTipoRampe);
+  FlowPanel_EmergJerk = NewFieldPanel(GroupBox_profilo_rampe, 28);
+}
+
+void TVC2Frame_mdb_ctrl_var::CreateEditors() {
+  if (!Addressed(ViewControlSource())) return;
+  AddEditor<uint32_t>(FlowPanel_decel_op, kDecelOperat_6384, 110);
+  AddEditor<uint32_t>(FlowPanel_decel_halt, kDecelHalt, 110);
+  AddEditor<uint32_t>(FlowPanel_dec_com_time_out, kDeceleration_6392, 110);
+  MemoTorqueLimit = AddEditor<uint16_t>(FlowPanel_emerg_lim_torque, kFaultTorqueLimit_6400, 60);
+  AddEditor<uint32_t>(FlowPanel_dec_fault_reaction, kDeceleration_6396, 110);
+  AddEditor<uint32_t>(FlowPanel_vel_window, kVelocityWindow_1348, 110);
+  AddEditor<uint16_t>(FlowPanel_vel_win_dtime, kVelWindowTime_1354, 60);
+  AddEditor<uint32_t>(FlowPanel_EmergJerk, kJerk_1604, 110);
+  auto combo = [this](TComboBox* c, const DictImageField& f, const LangText4(&items)[3], TPanel* caption) {
+    return AddControl(
+        std::make_unique<Vc2BitsCombo>(this, c, f.offset, 0xFFFF, Items(items), &g_items, nullptr, caption));
+  };
+  Halt = combo(ComboBox_modo_halt, kHaltOptionCode_6412, kHaltItems, Panel_modo_halt);
+  TimeOut = combo(ComboBox_modo_com_time_out, kComModeTimeout_6410, kTimeoutItems, Panel_modo_com_time_out);
+  FaultReaction =
+      combo(ComboBox_modo_fault_reaction, kFaultReactionOptions_6402, kFaultItems, Panel_modo_fault_reaction);
+  RampType =
+      Vc2AddRampTypeCombo(this, ComboBox_EmergenzaTipoRampe, Panel_flg2_EmergenzaTipoRampe, Panel_EmergenzaTipoRampe);
+}
+
+std::vector<TControl*> TVC2Frame_mdb_ctrl_var::ShownParts() const {
+  std::vector<TControl*> out;
+  for (TControl* c :
+       std::initializer_list<TControl*>{FlowPanel_decel_op, GroupBox_halt, GroupBox_timeout_comunicazione,
+                                        GroupBox_fault_reaction, GroupBox_verification_speed, GroupBox_profilo_rampe})
+    if (c->Visible()) out.push_back(c);
+  return out;
+}
+
+void TVC2Frame_mdb_ctrl_var::Layout() {
+  // Under I/O control there is no bus to time out, and the operational
+  // deceleration and the speed verification do not apply.
+  const bool bus = DevBusTypeOfSlot(ViewIndex) != 0;
+  FlowPanel_decel_op->Visible = bus;
+  GroupBox_timeout_comunicazione->Visible = bus;
+  GroupBox_verification_speed->Visible = bus;
+  // Each shown part right below the one before.
+  int top = 20;
+  for (TControl* c : ShownParts()) {
+    c->Top = top;
+    top += c->Height();
+  }
+}
+
+void TVC2Frame_mdb_ctrl_var::LoadPage() { Layout(); }
+
+void TVC2Frame_mdb_ctrl_var::TextsPage() {
+  GroupBox_mdb_ctrl_var->Caption = Tx(kTitle);
+  GroupBox_profilo_rampe->Caption = Tx(kEmergencyRamp);
+  GroupBox_timeout_comunicazione->Caption = Tx(kComTimeout);
+  GroupBox_fault_reaction->Caption = Tx(kFaultReaction);
+  GroupBox_halt->Caption = Tx(kHalt);
+  GroupBox_verification_speed->Caption = Tx(kVerification);
+  if (!Addressed(ViewControlSource())) return;
+  ShowParamCaption(Field<uint8_t>(kComModeTimeout_6410), Panel_modo_com_time_out, Tx(kTimeoutMode), nullptr, ViewIndex);
+  ShowParamCaption(Field<uint8_t>(kFaultReactionOptions_6402), Panel_modo_fault_reaction, Tx(kFaultReactionSet),
+                   nullptr, ViewIndex);
+  ShowParamCaption(Field<uint8_t>(kHaltOptionCode_6412), Panel_modo_halt, Tx(kHaltOption), nullptr, ViewIndex);
+  ShowParamCaption(Field<uint8_t>(kSettingFlags2), Panel_EmergenzaTipoRampe, Tx(kVc2TypeRamps), nullptr, ViewIndex);
+}
+
+void TVC2Frame_mdb_ctrl_var::ResolveLists() {
+  if (Addressed(ViewControlSource())) g_list.Resolve();
+}
+
+void TVC2Frame_mdb_ctrl_var::BuildCycle(Vc2RequestCycle& cycle) {
+  if (Addressed(ViewControlSource())) cycle.List(g_list);
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_mdb_ctrl_var, g_unit)
