@@ -3,7 +3,7 @@
 // among them), the product-line frames, the main form and the message loop.
 #include <exception>
 
-#include "afe/AfeFrmMain.h"
+#include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/PrcsVx.h"

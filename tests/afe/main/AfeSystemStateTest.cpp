@@ -23,11 +23,15 @@ class AfeSystemStateTest : public AfeFrameTest {
   void SetUp() override {
     AfeFrameTest::SetUp();
     SetAlarmWord(0);
+    // A running link that answers: the frame's control timer clears the
+    // alarm word of a link that does not.
     DrvLink().LinkFlags[0].store(LF0_LINK_UP | LF0_FW_COMPATIBLE);
     ASSERT_NE(StartAfe(), nullptr);
+    DrvLink().LinkState.store(2);
     AfeClearAlarmList(AfeAlarmList);
   }
   void TearDown() override {
+    DrvLink().LinkState.store(0);
     DrvLink().LinkFlags[0].store(0);
     SetAlarmWord(0);
     if (AfeFrameMain) AfeFrameMain->Shutdown();

@@ -3,11 +3,10 @@
 // the selector's deferred switch, menus and access rights at each frame's
 // start-up, the status bar, closing, the about box and a snapshot of the
 // window.
-#include "MainFormFixture.h"
-
 #include <cstdlib>
 
-#include "afe/AfeFrmMain.h"
+#include "MainFormFixture.h"
+#include "afe/main/AfeFrmMain.h"
 #include "core/Brand.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Stbar.h"
