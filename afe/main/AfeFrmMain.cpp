@@ -849,6 +849,30 @@ void TAfeFrameMain::ShowAlarmPanel(const UnicodeString& text, TColor colour) {
   AfeForm_allarmi->Panel_alarm->Caption = text;
 }
 
+void TAfeFrameMain::BlinkAlarmText() {
+  static const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
+  const uint32_t alarms = At<uint32_t>(StatusCopy().Bytes, 4);
+  if (alarms != 0) {
+    LinkFlagSet(1, kAfeLf1AlarmShown);
+    const uint32_t now = GetTickCount();
+    if (now - AlarmBlinkTick <= 500) return;
+    AlarmBlinkTick = now;
+    const bool on = !LinkFlagTest(1, kAfeLf1AlarmPhase);
+    if (on)
+      LinkFlagSet(1, kAfeLf1AlarmPhase);
+    else
+      LinkFlagClear(1, kAfeLf1AlarmPhase);
+    RedrawOtherStatusBars();
+    RepaintStatusCell(1);
+    ShowAlarmPanel(on ? UnicodeString(Tx(kAlarm)) : UnicodeString(), kRed);
+  } else if (LinkFlagTest(1, kAfeLf1AlarmShown)) {
+    LinkFlagClear(1, kAfeLf1AlarmShown);
+    RedrawOtherStatusBars();
+    RepaintStatusCell(1);
+    ShowAlarmPanel(L"QRV OK", kGreen);
+  }
+}
+
 void TAfeFrameMain::UpdateStateLed() {
   uint8_t led = 0;
   if (LinkFlagTest(0, LF0_FW_COMPATIBLE) && Answered() && LinkFlagTest(1, LF1_NORMAL_COM)) {
