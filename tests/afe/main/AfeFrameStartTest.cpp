@@ -11,6 +11,7 @@
 #include "afe/main/AfeFrmMain.h"
 #include "afe/main/Afestbarcmx.h"
 #include "afe/model/AfeSizeTable.h"
+#include "core/Brand.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/LinkMessage.h"
@@ -258,6 +259,24 @@ TEST_F(AfeFrameStartTest, SaveStateCellShowsAutoSaveOrTheModification) {
   _AFE.Stbar->canvas = saved;
   DrvLink().LinkState.store(0);
   Settings.Vc2Options = 0;
+}
+
+TEST_F(AfeFrameStartTest, TitleAndTextsFollowTheLanguage) {
+  TAfeFrameMain* f = StartAfe();
+  ASSERT_NE(f, nullptr);
+  const std::wstring title = BrandText(BRAND_PROGRAM_TITLE);
+  EXPECT_EQ(std::wstring(FormMain->Caption()), title + L"[QRV] Versione: 4.39.02");
+  EXPECT_EQ(std::wstring(FormMain->Menu_Ver_Drive->Caption()), L"[QRV]");
+  EXPECT_EQ(std::wstring(f->BitBtn_tar_fasi->Hint()), L"Verifica la fase della rete d'ingresso");
+  EXPECT_EQ(std::wstring(f->GroupBox_dati_afe->Caption()), L"Dati QRV");
+  FormMain->Menu_Inglese->Click();
+  UiTest::ProcessMessages();
+  EXPECT_EQ(std::wstring(FormMain->Caption()), title + L"[QRV] Version: 4.39.02");
+  EXPECT_EQ(std::wstring(f->BitBtn_tar_fasi->Hint()), L"Check phase of input net voltage");
+  EXPECT_EQ(std::wstring(f->Panel_str_current_Id_Iq->Caption()), L"Cur. Id,Iq");
+  // Disconnected, the monitor keeps its dashes.
+  EXPECT_EQ(std::wstring(f->Panel_corr->Caption()), L"-----");
+  FormMain->Menu_Italiano->Click();
 }
 
 TEST(AfeMonitorTextTest, SizeTextNamesTheRowOrDashesOutsideTheTable) {
