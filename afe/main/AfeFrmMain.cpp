@@ -124,21 +124,23 @@ const FrameText kFrameTexts[] = {
     {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},                    // Panel_str_power_P
     {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},                    // Panel_str_power_Q
     {false, {{L"Corrente", L"Current", L"Courant", L"电流"}}},                           // Panel_str_current
-    {false, {{L"Cor. Id,Iq", L"Cur. Id,Iq", L"Cour. Id,Iq", L"电流 Id,Iq"}}},                         // Panel_str_current_Id_Iq
-    {false, {{L"Taglia", L"Drive", L"Calibre", L"规格"}}},                                // Panel_taglia_drive_str
-    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},                                  // Panel_str_radtemp
-    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},                                        // Panel_bus_str
-    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},                            // GroupBox_Input
-    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},                             // GroupBox_Output
-    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},               // StaticText1
+    {false, {{L"Cor. Id,Iq", L"Cur. Id,Iq", L"Cour. Id,Iq", L"电流 Id,Iq"}}},  // Panel_str_current_Id_Iq
+    {false, {{L"Taglia", L"Drive", L"Calibre", L"规格"}}},  // Panel_taglia_drive_str
+    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},  // Panel_str_radtemp
+    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},  // Panel_bus_str
+    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},  // GroupBox_Input
+    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},  // GroupBox_Output
+    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},  // StaticText1
     {true,
      {{L"Tensione DC di riferimento", L"DC Reference voltage", L"Tension DC de référence",
-       L"直流参考电压"}}},                                                                    // Panel_Volt_Rif
+       L"直流参考电压"}}},  // Panel_Volt_Rif
     {true, {{L"Tensione misurata", L"Measured voltage", L"Tension mesurée", L"测量电压"}}},  // Panel_Volt_Mis
-    {true, {{L"Corrente Id misurata", L"Measured Id current", L"Courant Id mesuré", L"测量的 Id 电流"}}},  // Panel_corr_Id
-    {true, {{L"Corrente Iq misurata", L"Measured Iq current", L"Courant Iq mesuré", L"测量的 Iq 电流"}}},  // Panel_corr_Iq
-    {true, {{L"Abilita potenza", L"Switched on", L"Puissance activée", L"启用功率"}}},      // SpeedButton_bus_power
-    {true, {{L"Reset Allarmi", L"Alarms Reset", L"Réinitialiser alarmes", L"报警复位"}}},   // BitBtn_bus_reset_alarm
+    {true,
+     {{L"Corrente Id misurata", L"Measured Id current", L"Courant Id mesuré", L"测量的 Id 电流"}}},  // Panel_corr_Id
+    {true,
+     {{L"Corrente Iq misurata", L"Measured Iq current", L"Courant Iq mesuré", L"测量的 Iq 电流"}}},  // Panel_corr_Iq
+    {true, {{L"Abilita potenza", L"Switched on", L"Puissance activée", L"启用功率"}}},  // SpeedButton_bus_power
+    {true, {{L"Reset Allarmi", L"Alarms Reset", L"Réinitialiser alarmes", L"报警复位"}}},  // BitBtn_bus_reset_alarm
 };
 
 // A named control of the frame on `parent`.

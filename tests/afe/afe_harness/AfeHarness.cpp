@@ -30,9 +30,12 @@ int main(int argc, char** argv) {
   uint32_t alarm = 0;
   bool boot = false, vc2 = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "-alarm") && i + 1 < argc) alarm = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 16));
-    else if (!std::strcmp(argv[i], "-boot")) boot = true;
-    else if (!std::strcmp(argv[i], "-vc2")) vc2 = true;
+    if (!std::strcmp(argv[i], "-alarm") && i + 1 < argc)
+      alarm = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 16));
+    else if (!std::strcmp(argv[i], "-boot"))
+      boot = true;
+    else if (!std::strcmp(argv[i], "-vc2"))
+      vc2 = true;
   }
   GlobvarInit();
   int rc = 0;

@@ -144,12 +144,9 @@ TEST_F(AfeFrameStartTest, CloseAsksOnlyForModifiedDataOfAnAnsweringDriveWithoutA
     int result;
     int sends;
   } cases[] = {
-      {"not connected", false, true, false, 0, 2, 0},
-      {"auto-save on", true, true, true, 0, 2, 0},
-      {"not modified", true, false, false, 0, 2, 0},
-      {"cancel", true, true, false, IDCANCEL, 0, 0},
-      {"no", true, true, false, IDNO, 2, 0},
-      {"yes", true, true, false, IDYES, 2, 1},
+      {"not connected", false, true, false, 0, 2, 0}, {"auto-save on", true, true, true, 0, 2, 0},
+      {"not modified", true, false, false, 0, 2, 0},  {"cancel", true, true, false, IDCANCEL, 0, 0},
+      {"no", true, true, false, IDNO, 2, 0},          {"yes", true, true, false, IDYES, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,10 +185,10 @@ TEST_F(AfeFrameStartTest, CloseAsksOnlyForModifiedDataOfAnAnsweringDriveWithoutA
 TEST_F(AfeFrameStartTest, CommandsOfWindowsNotBuiltSayNotAvailableAndInstalledOnesRun) {
   TAfeFrameMain* f = StartAfe();
   ASSERT_NE(f, nullptr);
-  TBitBtn* const buttons[] = {f->BitBtn_print,        f->BitBtn_preview,          f->BitBtn_carica_default,
-                              f->BitBtn_invia,        f->BitBtn_tar_fasi,         f->BitBtn_open_dati_afe_def,
+  TBitBtn* const buttons[] = {f->BitBtn_print,         f->BitBtn_preview,        f->BitBtn_carica_default,
+                              f->BitBtn_invia,         f->BitBtn_tar_fasi,       f->BitBtn_open_dati_afe_def,
                               f->BitBtn_load_dati_afe, f->BitBtn_salva_dati_afe, f->BitBtn_oscx,
-                              f->BitBtn_oscx_open,    f->BitBtn_prog,             f->BitBtn_load,
+                              f->BitBtn_oscx_open,     f->BitBtn_prog,           f->BitBtn_load,
                               f->BitBtn_Terminal};
   for (TBitBtn* b : buttons) {
     SCOPED_TRACE(WideToUtf8(b->Name()));
@@ -295,8 +292,8 @@ TEST(AfeMonitorTextTest, CurrentIsTheMagnitudeOfIdAndIq) {
   struct Case {
     int16_t id, iq;
     const wchar_t* text;
-  } cases[] = {{0, 0, L"0.0"}, {30, 40, L"5.0"}, {-30, 40, L"5.0"}, {123, 0, L"12.3"}, {0, -7, L"0.7"},
-               {32767, 32767, L"4634.0"}};
+  } cases[] = {{0, 0, L"0.0"},    {30, 40, L"5.0"}, {-30, 40, L"5.0"},
+               {123, 0, L"12.3"}, {0, -7, L"0.7"},  {32767, 32767, L"4634.0"}};
   for (const Case& c : cases) EXPECT_EQ(std::wstring(AfeCurrentText(c.id, c.iq)), c.text) << c.id << " " << c.iq;
 }
 
