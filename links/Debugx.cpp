@@ -356,7 +356,12 @@ void DevLinkStop() {
   if (dt == 3) AfeLayerReset();
 }
 
-bool DevUsbConnect(UsbCombo* combo, uint8_t linkMode) {
+namespace {
+
+// The connect up to the opening: the chosen device selected and
+// remembered, queue, flags, status and counters cleared. False when the
+// device was refused.
+bool PrepareUsbConnect(UsbCombo* combo, uint8_t linkMode) {
   const uint8_t dt = Dt();
   if ((dt != 1 && dt != 3) || !combo) return false;
   if (UsbLink().ThreadStarted) DevUsbDisconnect();
@@ -394,13 +399,42 @@ bool DevUsbConnect(UsbCombo* combo, uint8_t linkMode) {
   u.MessagesInRow = 0;
   u.LastReceivedLength.store(0);
   LinkRateReset();
+  return true;
+}
 
-  if (linkMode == 0 && UsbDevices().BootModeSelected.load())
+bool BootPipes(uint8_t linkMode) { return linkMode == 0 && UsbDevices().BootModeSelected.load(); }
+
+// Opens what the link thread will talk through; whether it opened.
+bool OpenForLink(uint8_t linkMode) {
+  if (BootPipes(linkMode)) {
     UsbOpenPipeFiles();
-  else
-    UsbOpenDevice();
+    return UsbLink().Pipe01File && UsbLink().Pipe02File;
+  }
+  UsbOpenDevice();
+  // A device without both bulk pipes opens but cannot carry a message.
+  return UsbDeviceIsOpen() && UsbLink().BulkInPipe != 0 && UsbLink().BulkOutPipe != 0;
+}
+
+}  // namespace
+
+bool DevUsbConnect(UsbCombo* combo, uint8_t linkMode) {
+  if (!PrepareUsbConnect(combo, linkMode)) return false;
+  OpenForLink(linkMode);
   UsbLinkRun();
   return true;
+}
+
+UsbConnectResult DevUsbConnectChecked(UsbCombo* combo, uint8_t linkMode) {
+  if (!PrepareUsbConnect(combo, linkMode)) return UsbConnectResult::Refused;
+  if (!OpenForLink(linkMode)) {
+    UsbClosePipeFiles();
+    UsbCloseDevice();
+    UsbClearInUse();
+    DrvLink().LinkState.store(0);
+    return UsbConnectResult::OpenFailed;
+  }
+  UsbLinkRun();
+  return UsbConnectResult::Started;
 }
 
 void DevUsbDisconnect() {

@@ -75,6 +75,11 @@ void DevClearQueue();
 // driver's pipe files for a boot-mode download in LinkMode 0) and the link
 // thread started (LinkState 2).
 bool DevUsbConnect(UsbCombo* combo, uint8_t linkMode = 1);
+// The same, with the opening checked before the link thread starts: a
+// device (or, in boot mode, a pipe file) that does not open leaves the
+// link stopped and the device released, and says so.
+enum class UsbConnectResult : uint8_t { Refused, OpenFailed, Started };
+UsbConnectResult DevUsbConnectChecked(UsbCombo* combo, uint8_t linkMode = 1);
 // Ends the link thread (the device is closed, the queue cleared,
 // LinkState 0) and releases the device in the list.
 void DevUsbDisconnect();

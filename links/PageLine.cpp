@@ -52,5 +52,5 @@ constinit const PageLine kAfePageLine{"AFE",
                                       &AfeObjectReadOutstanding,
                                       &AfeTakeObject,
                                       &AfeRequestBlock,
-                                      &AfePageSend};
-
+                                      &AfePageSend,
+                                      true};

@@ -26,6 +26,9 @@ struct PageLine {
   // The editors' send callback: the line's write with auto-save, counted
   // as a write of the pages (the hold after a write waits for it).
   void (*send)(const void* field);
+  // Whether an editor whose dictionary row is not writable stays read-only
+  // whatever the edit rights (the AFE marks its regulator gains so).
+  bool honourReadOnly = false;
 };
 // VC2 images under _VC2.ImageLock, DrvReadList, DrvReadObject, DrvSendVar.
 extern const PageLine kVc2PageLine;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/DevCaption.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
@@ -526,7 +527,13 @@ void Vc2PageUnit::PageState(uint16_t) {
   TVC2PageFrame* f = Instance(0);
   if (!f) return;
   const uint16_t rights = _VxCm.EditRightsWord;
-  for (const auto& e : f->editors_) e->ApplyEditRights(rights);
+  const bool honourReadOnly = f->OwnLine().honourReadOnly;
+  for (const auto& e : f->editors_) {
+    e->ApplyEditRights(rights);
+    uint8_t kind = 0;
+    uint32_t attr = 0;
+    if (honourReadOnly && DevGet_bus_ob_flg(e->FieldAddress(), kind, attr) && !VarWritable(attr)) e->ShowReadOnly();
+  }
   for (const auto& c : f->controls_) c->ApplyRights(rights);
   f->StatePage(rights);
 }

@@ -274,6 +274,9 @@ class Vc2PageEditor {
   virtual void ShowValue() = 0;
   virtual void ShowCaption(uint8_t view) = 0;
   virtual void ApplyEditRights(uint16_t rights) = 0;
+  // Grey text and no editing, the caption's colour kept (a row the
+  // dictionary marks read-only).
+  virtual void ShowReadOnly() = 0;
   // Takes a read-back value of the editor's size when it differs.
   virtual void SyncValue(const void* readBack) = 0;
   virtual const void* FieldAddress() const = 0;
@@ -289,6 +292,11 @@ class Vc2PageEditorT : public Vc2PageEditor {
   void ShowValue() override { memo_->ShowValue(); }
   void ShowCaption(uint8_t view) override { memo_->ShowCaption(view); }
   void ApplyEditRights(uint16_t rights) override { memo_->ApplyEditRights(rights); }
+  void ShowReadOnly() override {
+    memo_->Memo->Font->Color = kDevColourInactiveCaption;
+    memo_->UpDown->Enabled = false;
+    memo_->Memo->Enabled = false;
+  }
   void SyncValue(const void* readBack) override { memo_->SyncValue(memo_->Field, readBack, sizeof(T)); }
   const void* FieldAddress() const override { return memo_->Field; }
   uint16_t FieldSize() const override { return sizeof(T); }

@@ -28,6 +28,7 @@
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
 #include "links/Usbdevlist.h"
+#include "links/forms/ComboUsbAdapter.h"
 #include "links/netifx.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
@@ -137,28 +138,6 @@ const FrameText kFrameTexts[] = {
     {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},  // Panel_str_power_P
     {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},  // Panel_str_power_Q
     {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},  // Label_file_flash
-};
-
-// The USB device list's view of the frame's device combo.
-class ComboUsbAdapter : public UsbCombo {
- public:
-  explicit ComboUsbAdapter(TComboBox* c) : c_(c) {}
-  int ItemIndex() const override { return c_->ItemIndex; }
-  void SetItemIndex(int index) override { c_->ItemIndex = index; }
-  void SetItems(const std::vector<UnicodeString>& items) override {
-    c_->Items->BeginUpdate();
-    c_->Items->Clear();
-    for (const auto& s : items) c_->Items->Add(s);
-    c_->Items->EndUpdate();
-  }
-  std::vector<UnicodeString> Items() const override {
-    std::vector<UnicodeString> v;
-    for (int i = 0; i < c_->Items->GetCount(); ++i) v.push_back(c_->Items->Get(i));
-    return v;
-  }
-
- private:
-  TComboBox* c_;
 };
 
 // ---- hooks of the link layer that reach the frame

@@ -21,6 +21,7 @@
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
 #include "links/Usbdevlist.h"
+#include "links/forms/LinkStateTexts.h"
 #include "links/netifx.h"
 #include "links/usbcom.h"
 #include "platform/sys/Tick.h"
@@ -37,11 +38,11 @@
 namespace {
 
 // ---------------------------------------------------------------- texts
-const LangText4 kTxtAccessDenied = {{L"Accesso negato", L"Access denied", L"Accès refusé", L"拒绝访问"}};
+const LangText4& kTxtAccessDenied = kLinkTxtAccessDenied;
 const LangText4 kTxtDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
-const LangText4 kTxtAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
-const LangText4 kTxtComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
-const LangText4 kTxtComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+const LangText4& kTxtAlarm = kLinkTxtAlarm;
+const LangText4& kTxtComEr = kLinkTxtComEr;
+const LangText4& kTxtComOff = kLinkTxtComOff;
 const LangText4 kTxtInUse = {{L"Dispositivo già connesso con un altro utente",
                               L"Device already connected with another user",
                               L"Appareil déjà connecté à un autre utilisateur", L"设备已被其他用户连接"}};

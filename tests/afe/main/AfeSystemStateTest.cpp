@@ -23,11 +23,16 @@ class AfeSystemStateTest : public AfeFrameTest {
   void SetUp() override {
     AfeFrameTest::SetUp();
     SetAlarmWord(0);
-    DrvLink().LinkFlags[0].store(LF0_LINK_UP | LF0_FW_COMPATIBLE);
     ASSERT_NE(StartAfe(), nullptr);
+    // A running link that answers: the frame's control timer clears the
+    // alarm word of a link that does not. Set once the frame runs, whose
+    // first tick takes a stopped link for a closed connection.
+    DrvLink().LinkFlags[0].store(LF0_LINK_UP | LF0_FW_COMPATIBLE);
+    DrvLink().LinkState.store(2);
     AfeClearAlarmList(AfeAlarmList);
   }
   void TearDown() override {
+    DrvLink().LinkState.store(0);
     DrvLink().LinkFlags[0].store(0);
     SetAlarmWord(0);
     if (AfeFrameMain) AfeFrameMain->Shutdown();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "afe/AfeFrmMain.h"
+#include "afe/main/AfeFrmMain.h"
 #include "afe/tree/AfePageTree.h"
 #include "platform/ui/ComCtrls.h"
 #include "tests/core/forms/main/MainFormFixture.h"

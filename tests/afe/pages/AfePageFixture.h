@@ -25,6 +25,9 @@ class AfePageTest : public AfeFrameTest {
     DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
     DevResetWarningMaskForTest();
     ASSERT_NE(StartAfe(), nullptr);
+    // The fake layer below stands in for the link: the frame's cyclic
+    // refresh would take its records back (link-down work, edit rights).
+    AfeFrameMain->Timer_com->Enabled = false;
     link = std::make_unique<FakeMessageLayer>(FakeLine::Afe);
     clock = std::make_unique<FakeTickClock>(100000);
     Settings.Vc2Options = 0;  // no auto-save unless a test asks for it
@@ -64,6 +67,10 @@ class AfePageTest : public AfeFrameTest {
     Open(node);
     link->Pump();
     link->Clear();
+    // The page's own timer may have run (and read) while the tree's event
+    // was handled, which the queue just dropped: the test's clock starts
+    // the cycle again.
+    unit.PageReadTick = 0;
   }
 
   // One tick of the page timer after `ms` milliseconds.

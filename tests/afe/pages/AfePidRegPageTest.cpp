@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "afe/pages/Afefrm_pidreg.h"
+#include "afe/pages/Afefrm_resistenza_fren.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
 namespace {
@@ -63,6 +64,33 @@ TEST_F(AfePidRegPageTest, ShowsTheFourGainsAndFollowsTheDrive) {
   EXPECT_TRUE(read);
   EXPECT_EQ(Img(0, 236), 103);
   EXPECT_EQ(Editor(p, 3)->Memo->Text(), L"103");
+}
+
+// The dictionary marks the four gains read-only: with full edit rights
+// (link up, local control, power off) they stay greyed and closed, while
+// the braking-resistor values beside them open for editing.
+TEST_F(AfePidRegPageTest, GainsStayReadOnlyWhateverTheRights) {
+  for (uint16_t rights : {uint16_t{0x09}, uint16_t{0x01}, uint16_t{0x0F}}) {
+    SCOPED_TRACE(rights);
+    _VxCm.EditRightsWord = rights;
+    OpenPage(AfePidRegulatorsNode(), unit);
+    TAfeFrame_pid_reg* p = AfeFrame_pid_reg(0);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Editors().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FALSE(Editor(p, i)->Memo->GetEnabled()) << i;
+      EXPECT_FALSE(Editor(p, i)->UpDown->GetEnabled()) << i;
+      EXPECT_EQ(Editor(p, i)->Memo->Font->Color, kDevColourInactiveCaption) << i;
+    }
+    // A rights change later (the frame's PageState) keeps them closed.
+    unit.PageState(rights);
+    EXPECT_FALSE(Editor(p, 0)->Memo->GetEnabled());
+  }
+  _VxCm.EditRightsWord = 0x09;
+  OpenPage(AfeBrakingResistorNode(), Afefrm_resistenza_fren::Unit());
+  TAfeFrame_resistenza_fren* b = AfeFrame_resistenza_fren(0);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(Editor(b, 0)->Memo->GetEnabled());
 }
 
 TEST_F(AfePidRegPageTest, OfflineViewHasNoTimer) {

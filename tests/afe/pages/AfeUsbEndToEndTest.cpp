@@ -1,9 +1,13 @@
 // The braking-resistor page end to end: the main form switched to the AFE
 // line, the simulated AFE plugged into the USB layer and connected, the
-// page opened from its tree node. It shows the drive's 364, and a typed
-// value reaches the drive's image. The suite runs once more with the
-// simulated AFE knowing only the keys a real one knows (KnownKeys.*).
+// page opened from its tree node. The frame's own connect button starts
+// the link and its first-read work grants the edit rights. The page shows
+// the drive's 364, and a typed value reaches the drive's image. The suite
+// runs once more with the simulated AFE knowing only the keys a real one
+// knows (KnownKeys.*).
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "core/Settings.h"
@@ -29,27 +33,30 @@ class AfeUsbEndToEnd : public AfeFrameTest {
   void TearDown() override {
     if (AfeFrameMain) AfeFrameMain->Shutdown();
     UiTest::ProcessMessages();
-    if (started_) {
-      DevUsbDisconnect();
-      DevLinkStop();
-    }
     AfeFrameTest::TearDown();
   }
 
-  // The frame on the AFE line, then the simulated AFE connected over USB
-  // until its whole image is read and normal communication runs.
+  // The frame on the AFE line, the simulated AFE chosen in its device list
+  // and connected with its connect button, until the frame's first-read
+  // work has set normal communication.
   bool StartConnected() {
-    if (!StartAfe()) return false;
     if (!sim_.StartUsb()) return false;
-    DevLinkStart();
-    started_ = true;
-    UsbListPrepare(&combo_);
-    if (combo_.Items().size() != 1) return false;
-    combo_.SetItemIndex(0);
-    if (!DevUsbConnect(&combo_)) return false;
-    if (!WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ) && LinkFlagTest(0, LF0_FW_COMPATIBLE); })) return false;
-    LinkFlagSet(1, LF1_NORMAL_COM);
-    return true;
+    TAfeFrameMain* f = StartAfe();
+    if (!f) return false;
+    auto listed = [f] {
+      return f->ComboBox_com->Items->GetCount() == 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -";
+    };
+    if (!Pump(listed)) return false;
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    return Pump([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+
+  static bool Pump(const std::function<bool()>& cond) {
+    return WaitUntil([&] {
+      UiTest::ProcessMessagesFor(5);
+      return cond();
+    });
   }
 
   uint16_t SimU16(uint32_t offset) {
@@ -58,15 +65,14 @@ class AfeUsbEndToEnd : public AfeFrameTest {
   }
 
   TSimVc2Drive sim_{SimLine::Afe};
-  UsbComboModel combo_;
-  bool started_ = false;
 };
 
 TEST_F(AfeUsbEndToEnd, TheBrakingPageShowsTheDrivesValueAndSendsATypedOne) {
   sim_.SetImageU16(AfeFields::kBrakingResistor.offset, 4321);
   ASSERT_TRUE(StartConnected());
-  _VxCm.EditRightsWord = 0x09;
   Settings.Vc2Options = 0;
+  // The frame composed the rights: firmware compatible, the tool in control.
+  EXPECT_EQ(_VxCm.EditRightsWord & 0x09, 0x09);
 
   Open(AfeBrakingResistorNode());
   TAfeFrame_resistenza_fren* p = AfeFrame_resistenza_fren(0);

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "afe/AfeFrmMain.h"
+#include "afe/main/AfeFrmMain.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"

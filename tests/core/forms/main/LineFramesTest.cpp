@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "MainFormFixture.h"
-#include "afe/AfeFrmMain.h"
+#include "afe/main/AfeFrmMain.h"
 #include "core/Brand.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Stbar.h"

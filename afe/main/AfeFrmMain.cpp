@@ -1,0 +1,1092 @@
+// The AFE main frame: components, start-up and shut-down, the close
+// question, language texts, the page tree, the status bar and the data
+// monitor, the program title, and the service dialogs of Timer_ctrl. The
+// link side is in AfeFrmMainLink.cpp.
+#include "afe/main/AfeFrmMain.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "afe/main/AfeFormxAllarmi.h"
+#include "afe/main/Afestbarcmx.h"
+#include "afe/model/AfeDefaultData.h"
+#include "afe/model/AfeIdentity.h"
+#include "afe/model/AfeSizeTable.h"
+#include "afe/tree/AfePageTree.h"
+#include "core/AfeLiveValues.h"
+#include "core/Brand.h"
+#include "core/DevCaption.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/Utx.h"
+#include "core/forms/Fz_print.h"
+#include "core/forms/PageSwitch.h"
+#include "core/forms/Password.h"
+#include "core/forms/Utxgraph.h"
+#include "links/Debugx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Vcl.h"
+#include "scope/core/OscSignals.h"
+#include "vc2/main/Vc2frmglyph.h"
+#include "vc2/main/logic/Vc2BusControl.h"
+
+TAfeFrameMain* AfeFrameMain = nullptr;
+AfeFrameServices g_AfeFrameServices;
+
+namespace {
+
+constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+constexpr TColor kGreen = static_cast<TColor>(0x008000);
+constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+constexpr TColor kGrey = static_cast<TColor>(0x808080);
+
+// A window or procedure that another unit builds is reached through its
+// service; until that unit is there the user is told so, never left with a
+// control that does nothing.
+template <class Fn, class... Args>
+void CallService(const Fn& fn, Args&&... args) {
+  if (fn) {
+    fn(std::forward<Args>(args)...);
+  } else {
+    ShowFunctionNotAvailable();
+  }
+}
+
+StbarCell g_cells[7] = {
+    {0, 0, 0, 150, &AfeDrawLinkCell},     {0, 0, 0, 198, &AfeDrawStateCell},    {0, 0, 0, 85, &AfeStbarStateCell},
+    {0, 0, 0, 100, &AfeDrawDcBusCell},    {0, 0, 0, 100, &AfeDrawFirmwareCell}, {0, 0, 0, 60, &AfeDrawHardwareCell},
+    {0, 0, 0, 20, &AfeDrawSaveStateCell},
+};
+StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], &g_cells[3],
+                            &g_cells[4], &g_cells[5], &g_cells[6], nullptr};
+
+// ---------------------------------------------------------------- texts
+const LangText4 kTxtSaveData = {{L"Salvare i dati?", L"Save the data?", L"Enregistrer les données?", L"保存数据?"}};
+const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const LangText4 kTxtSpecificFw = {{L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
+const LangText4 kTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+const LangText4 kTxtFirmwareMismatch = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
+                                         L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
+const LangText4 kTxtDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
+const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
+
+struct FrameText {
+  bool Hint;
+  LangText4 Text;
+};
+
+// Captions and hints of the frame, in the order of the controls listed in
+// ApplyLanguage.
+const FrameText kFrameTexts[] = {
+    {true, {{L"Connetti", L"Connect", L"Connecter", L"连接"}}},                                 // BitBtn_connect
+    {true, {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开"}}},                         // BitBtn_disconnect
+    {true, {{L"Dispositivi USB", L"USB devices", L"Périphériques USB", L"USB设备"}}},           // ComboBox_com
+    {true, {{L"Stampa", L"Print", L"Imprimer", L"打印"}}},                                      // BitBtn_print
+    {true, {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}}}, // BitBtn_preview
+    {true,
+     {{L"Invia dati default", L"Send default data", L"Envoyer les données par défaut",
+       L"发送默认数据"}}},  // BitBtn_carica_default
+    {true,
+     {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
+       L"发送数据到驱动器"}}},  // BitBtn_invia
+    {true,
+     {{L"Verifica la fase della rete d'ingresso", L"Check phase of input net voltage",
+       L"Vérifie la phase du réseau d'entrée", L"检查输入电网电压相位"}}},  // BitBtn_tar_fasi
+    {true,
+     {{L"Carica i dati default", L"Load the default data", L"Charger les données par défaut",
+       L"加载默认数据"}}},  // BitBtn_open_dati_afe_def
+    {true,
+     {{L"Carica i dati da file", L"Load data from file", L"Charger les données d'un fichier",
+       L"从文件加载数据"}}},  // BitBtn_load_dati_afe
+    {true,
+     {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
+       L"将数据保存到文件"}}},  // BitBtn_salva_dati_afe
+    {true, {{L"Stato", L"State", L"État", L"状态"}}},                                        // BitBtn_stato
+    {true, {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}}},                      // BitBtn_oscx
+    {true,
+     {{L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope",
+       L"打开示波器文件"}}},  // BitBtn_oscx_open
+    {true, {{L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}}},  // SpeedButton_bus_remote
+    {true, {{L"Terminale", L"Terminal", L"Terminal", L"终端"}}},                        // BitBtn_Terminal
+    {false, {{L"Menù", L"Menu", L"Menu", L"菜单"}}},                                    // GroupBox_menu
+    {false, {{L"Dati QRV", L"QRV Data", L"Données QRV", L"QRV 数据"}}},                 // GroupBox_dati_afe
+    {false, {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}}},  // GroupBoxmonitor_dati
+    {false, {{L"Tens.", L"Voltage", L"Tension", L"电压"}}},           // Panel_str_Volt_RifMis
+    {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},                    // Panel_str_power_P
+    {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},                    // Panel_str_power_Q
+    {false, {{L"Corrente", L"Current", L"Courant", L"电流"}}},                           // Panel_str_current
+    {false, {{L"Cor. Id,Iq", L"Cur. Id,Iq", L"Cour. Id,Iq", L"电流 Id,Iq"}}},  // Panel_str_current_Id_Iq
+    {false, {{L"Taglia", L"Drive", L"Calibre", L"规格"}}},  // Panel_taglia_drive_str
+    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},  // Panel_str_radtemp
+    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},  // Panel_bus_str
+    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},  // GroupBox_Input
+    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},  // GroupBox_Output
+    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},  // StaticText1
+    {true,
+     {{L"Tensione DC di riferimento", L"DC Reference voltage", L"Tension DC de référence",
+       L"直流参考电压"}}},  // Panel_Volt_Rif
+    {true, {{L"Tensione misurata", L"Measured voltage", L"Tension mesurée", L"测量电压"}}},  // Panel_Volt_Mis
+    {true,
+     {{L"Corrente Id misurata", L"Measured Id current", L"Courant Id mesuré", L"测量的 Id 电流"}}},  // Panel_corr_Id
+    {true,
+     {{L"Corrente Iq misurata", L"Measured Iq current", L"Courant Iq mesuré", L"测量的 Iq 电流"}}},  // Panel_corr_Iq
+    {true, {{L"Abilita potenza", L"Switched on", L"Puissance activée", L"启用功率"}}},  // SpeedButton_bus_power
+    {true, {{L"Reset Allarmi", L"Alarms Reset", L"Réinitialiser alarmes", L"报警复位"}}},  // BitBtn_bus_reset_alarm
+};
+
+// A named control of the frame on `parent`.
+template <class T>
+T* NewNamed(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name) {
+  auto* c = new T(owner);
+  c->Name = name;
+  c->Parent = parent;
+  return c;
+}
+
+TBitBtn* NewButton(TAfeFrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
+  auto* b = NewNamed<TBitBtn>(owner, parent, name);
+  b->SetBounds(0, 0, 28, 26);
+  b->Caption = L"";
+  b->ShowHint = true;
+  Vc2DrawGlyph(b->Glyph, glyph);
+  return b;
+}
+
+TBitBtn* NewTextButton(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, const wchar_t* caption) {
+  auto* b = NewNamed<TBitBtn>(owner, parent, name);
+  b->SetBounds(0, 0, 40, 24);
+  b->Caption = caption;
+  return b;
+}
+
+TToolButton* NewSeparator(TAfeFrameMain* owner, TToolBar* bar, const wchar_t* name) {
+  auto* s = new TToolButton(owner);
+  s->Name = name;
+  s->Style = tbsSeparator;
+  s->Width = 8;
+  s->Parent = bar;
+  return s;
+}
+
+TPanel* NewPanel(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
+  auto* p = NewNamed<TPanel>(owner, parent, name);
+  p->SetBounds(l, t, w, h);
+  p->Caption = L"";
+  return p;
+}
+
+// A value panel: sunken, right-aligned, bold blue.
+TPanel* NewValue(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, int l, int w) {
+  TPanel* p = NewPanel(owner, parent, name, l, 1, w, 18);
+  p->BevelOuter = bvLowered;
+  p->Alignment = taRightJustify;
+  p->Font->Style = TFontStyles{fsBold};
+  p->Font->Color = kBlue;
+  p->Caption = L"-----";
+  return p;
+}
+
+TPanel* NewUnit(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, int l, const wchar_t* text) {
+  TPanel* p = NewPanel(owner, parent, name, l, 1, 26, 18);
+  p->BevelOuter = bvNone;
+  p->Caption = text;
+  return p;
+}
+
+AfeStatusRecord StatusCopy() {
+  AfeStatusRecord s;
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  s = _AFE._AfeApp.Status;
+  return s;
+}
+
+template <class T>
+T At(const uint8_t* bytes, unsigned offset) {
+  T v;
+  std::memcpy(&v, bytes + offset, sizeof v);
+  return v;
+}
+
+bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
+bool Answered() { return LinkFlagTest(0, LF0_LINK_UP); }
+bool NormalMode() { return DrvLink().LinkMode.load() == 1; }
+
+UnicodeString Format1(double v) {
+  wchar_t b[32];
+  std::swprintf(b, 32, L"%.1f", v);
+  return b;
+}
+
+}  // namespace
+
+uint8_t& AfeMainFrameFlags() { return _VxCm.BusControlState; }
+
+TMainFrame* NewAfeFrameMain(TComponent* owner) {
+  AfeFrameMain = new TAfeFrameMain(owner);
+  return AfeFrameMain;
+}
+
+// ---------------------------------------------------------------- free helpers
+
+UnicodeString AfeSizeText(uint8_t sizeCode, uint8_t voltageClass, uint16_t pwm) {
+  const AfeSizeRow* row = AfeFindSizeRow(sizeCode);
+  if (!row) return L"-----";
+  char name[13] = {};
+  std::memcpy(name, row->Name, 12);
+  UnicodeString s = Utf8ToWide(name);
+  s += voltageClass == 0 ? L"[230 V][" : L"[460 V][";
+  s += Format1(pwm / 10.0);
+  s += L"kHz]";
+  return s;
+}
+
+UnicodeString AfeCurrentText(int16_t id, int16_t iq) {
+  const double a = id / 10.0, b = iq / 10.0;
+  return Format1(std::sqrt(a * a + b * b));
+}
+
+void AfeReloadCurrentPage() {
+  const unsigned view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  if (const PageNode* p = _AFE.CurrentPageNode[view]; p && p->PageLoad) p->PageLoad(static_cast<uint8_t>(view));
+}
+
+void AfeApplyPageState() {
+  if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageState)
+    p->PageState(static_cast<uint8_t>(_VxCm.EditRightsWord & 0xFF));
+}
+
+void AfeDrawSaveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
+  if (!image || !cells || !cells[index]) return;
+  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
+  TCanvas* cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
+  const StbarCell& s = *cells[index];
+  const TRect r(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
+  cv->Brush->Color = clBtnFace;
+  cv->Brush->Style = bsSolid;
+  cv->Pen->Color = clBtnFace;
+  cv->FillRect(r);
+  const bool online = LinkRunning() && Answered() && NormalMode();
+  if (!online) {
+    cv->Font->Style = TFontStyles();
+    cv->Font->Color = kGrey;
+    DrawTextInRect(cv, r, TEXT_ALIGN_CENTER, L"-");
+    return;
+  }
+  cv->Font->Style = TFontStyles{fsBold};
+  const bool autoSave = (Settings.Vc2Options & OPT_AUTOSAVE) != 0;
+  const bool raised = autoSave || AfeDataModified();
+  if (raised) {
+    // A raised button face: light top-left, dark bottom-right.
+    cv->Pen->Color = clWhite;
+    cv->MoveTo(r.Left, r.Bottom - 1);
+    cv->LineTo(r.Left, r.Top);
+    cv->LineTo(r.Right - 1, r.Top);
+    cv->Pen->Color = kGrey;
+    cv->LineTo(r.Right - 1, r.Bottom - 1);
+    cv->LineTo(r.Left, r.Bottom - 1);
+  }
+  if (autoSave) {
+    cv->Font->Color = kNavy;
+    DrawTextInRect(cv, r, TEXT_ALIGN_CENTER, L"A");
+  } else {
+    cv->Font->Color = raised ? kRed : kGrey;
+    DrawTextInRect(cv, r, TEXT_ALIGN_CENTER, L"S");
+  }
+}
+
+// ---------------------------------------------------------------- construction
+
+TAfeFrameMain::TAfeFrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
+  Name = L"AfeFrameMain";
+  AfeFrameMain = this;
+  BuildComponents();
+  Init();
+}
+
+TAfeFrameMain::~TAfeFrameMain() {
+  if (!shutDown_) Shutdown();
+  if (AfePageTreeView(0) == TreeView_menu) AfeSetPageTreeView(0, nullptr);
+  if (AfeFrameMain == this) AfeFrameMain = nullptr;
+}
+
+void TAfeFrameMain::BuildComponents() {
+  Align = alClient;
+  SetBounds(0, 0, 1000, 660);
+  Font->Name = L"MS Sans Serif";
+  Font->Size = 8;
+
+  PanelMainStb = NewPanel(this, this, L"PanelMainStb", 0, 640, 1000, 20);
+  PanelMainStb->Align = alBottom;
+  PanelMainStb->BevelOuter = bvNone;
+  Panel_filedat_flashx = NewPanel(this, this, L"Panel_filedat_flashx", 0, 620, 1000, 20);
+  Panel_filedat_flashx->Align = alBottom;
+  Panel_filedat_flashx->BevelOuter = bvNone;
+  Panel_filedat_flashx->Visible = false;
+  StaticText1 = NewNamed<TLabel>(this, Panel_filedat_flashx, L"StaticText1");
+  StaticText1->SetBounds(4, 3, 60, 14);
+  Panel_file_flash = NewPanel(this, Panel_filedat_flashx, L"Panel_file_flash", 66, 0, 930, 20);
+  Panel_file_flash->Anchors = TAnchors{akLeft, akTop, akRight};
+  Panel_file_flash->BevelOuter = bvNone;
+  Image_file_flash = NewNamed<TImage>(this, Panel_file_flash, L"Image_file_flash");
+  Image_file_flash->Align = alClient;
+
+  BuildToolRow();
+
+  Panel_monitor_dati = NewPanel(this, this, L"Panel_monitor_dati", 0, 60, 210, 560);
+  Panel_monitor_dati->Align = alLeft;
+  Panel_monitor_dati->BevelOuter = bvNone;
+  BuildMonitor();
+
+  GroupBox_menu = NewNamed<TGroupBox>(this, this, L"GroupBox_menu");
+  GroupBox_menu->SetBounds(210, 60, 230, 560);
+  GroupBox_menu->Align = alLeft;
+  TreeView_menu = NewNamed<TTreeView>(this, GroupBox_menu, L"TreeView_menu");
+  TreeView_menu->Align = alClient;
+  TreeView_menu->ReadOnly = true;
+  TreeView_menu->HideSelection = false;
+  TreeView_menu->OnChange = Bind(this, &TAfeFrameMain::TreeView_menuChange);
+  TreeView_menu->OnClick = Bind(this, &TAfeFrameMain::TreeView_menuClick);
+
+  GroupBox_dati_afe = NewNamed<TGroupBox>(this, this, L"GroupBox_dati_afe");
+  GroupBox_dati_afe->Align = alClient;
+  ScrollBox_Menu = NewNamed<TScrollBox>(this, GroupBox_dati_afe, L"ScrollBox_Menu");
+  ScrollBox_Menu->Align = alClient;
+  ScrollBox_Menu->BorderStyle = bsNone;
+
+  Timer_com = new TTimer(this, 20, false, Bind(this, &TAfeFrameMain::Timer_comTimer));
+  Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TAfeFrameMain::Timer_ctrlTimer));
+
+  OnDropFiles = Bind(this, &TAfeFrameMain::DropFiles);
+}
+
+void TAfeFrameMain::BuildToolRow() {
+  ControlBar1 = NewPanel(this, this, L"ControlBar1", 0, 0, 1000, 60);
+  ControlBar1->Align = alTop;
+  ControlBar1->BevelOuter = bvNone;
+
+  ToolBar_uno = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_uno");
+  ToolBar_uno->Wrapable = false;
+  ToolBar_uno->ButtonHeight = 28;
+  ToolBar_uno->SetBounds(0, 0, 900, 30);
+  Panel_DevType = NewPanel(this, ToolBar_uno, L"Panel_DevType", 0, 0, 176, 26);
+  Panel_DevType->BevelOuter = bvNone;
+  ComboBox_DevType = NewNamed<TComboBox>(this, Panel_DevType, L"ComboBox_DevType");
+  ComboBox_DevType->SetBounds(2, 2, 172, 22);
+  ComboBox_DevType->Style = csOwnerDrawVariable;
+  ComboBox_DevType->OnChange = Bind(this, &TAfeFrameMain::ComboBox_DevTypeChange);
+  ToolButton2 = NewSeparator(this, ToolBar_uno, L"ToolButton2");
+  BitBtn_connect = NewButton(this, ToolBar_uno, Vc2Glyph::Connect, L"BitBtn_connect");
+  BitBtn_connect->OnClick = Bind(this, &TAfeFrameMain::BitBtn_connectClick);
+  BitBtn_disconnect = NewButton(this, ToolBar_uno, Vc2Glyph::Disconnect, L"BitBtn_disconnect");
+  BitBtn_disconnect->Enabled = false;
+  BitBtn_disconnect->OnClick = Bind(this, &TAfeFrameMain::BitBtn_disconnectClick);
+  BitBtn_SetNet = NewButton(this, ToolBar_uno, Vc2Glyph::Generic, L"BitBtn_SetNet");
+  BitBtn_SetNet->Visible = false;
+  BitBtn_SetNet->OnClick = Bind(this, &TAfeFrameMain::BitBtn_SetNetClick);
+  PanelDevList = NewPanel(this, ToolBar_uno, L"PanelDevList", 0, 0, 200, 26);
+  PanelDevList->BevelOuter = bvNone;
+  ComboBox_com = NewNamed<TComboBox>(this, PanelDevList, L"ComboBox_com");
+  ComboBox_com->SetBounds(2, 2, 196, 22);
+  ComboBox_com->Style = csDropDownList;
+  ComboBox_com->ShowHint = true;
+  ComboBox_com->OnChange = Bind(this, &TAfeFrameMain::ComboBox_comChange);
+  ToolButton3 = NewSeparator(this, ToolBar_uno, L"ToolButton3");
+  BitBtn_print = NewButton(this, ToolBar_uno, Vc2Glyph::Print, L"BitBtn_print");
+  BitBtn_print->Enabled = false;
+  BitBtn_print->OnClick = Bind(this, &TAfeFrameMain::BitBtn_printClick);
+  BitBtn_preview = NewButton(this, ToolBar_uno, Vc2Glyph::Preview, L"BitBtn_preview");
+  BitBtn_preview->Enabled = false;
+  BitBtn_preview->OnClick = Bind(this, &TAfeFrameMain::BitBtn_previewClick);
+  ToolButton5 = NewSeparator(this, ToolBar_uno, L"ToolButton5");
+  BitBtn_carica_default = NewButton(this, ToolBar_uno, Vc2Glyph::SendDefault, L"BitBtn_carica_default");
+  BitBtn_carica_default->OnClick = Bind(this, &TAfeFrameMain::BitBtn_carica_defaultClick);
+  BitBtn_invia = NewButton(this, ToolBar_uno, Vc2Glyph::SendAll, L"BitBtn_invia");
+  BitBtn_invia->OnClick = Bind(this, &TAfeFrameMain::BitBtn_inviaClick);
+  BitBtn_tar_fasi = NewButton(this, ToolBar_uno, Vc2Glyph::SensorTuning, L"BitBtn_tar_fasi");
+  BitBtn_tar_fasi->OnClick = Bind(this, &TAfeFrameMain::BitBtn_tar_fasiClick);
+  BitBtn_open_dati_afe_def = NewButton(this, ToolBar_uno, Vc2Glyph::DriveDefault, L"BitBtn_open_dati_afe_def");
+  BitBtn_open_dati_afe_def->OnClick = Bind(this, &TAfeFrameMain::BitBtn_open_dati_afe_defClick);
+  BitBtn_load_dati_afe = NewButton(this, ToolBar_uno, Vc2Glyph::DriveLoad, L"BitBtn_load_dati_afe");
+  BitBtn_load_dati_afe->OnClick = Bind(this, &TAfeFrameMain::BitBtn_load_dati_afeClick);
+  BitBtn_salva_dati_afe = NewButton(this, ToolBar_uno, Vc2Glyph::DriveSave, L"BitBtn_salva_dati_afe");
+  BitBtn_salva_dati_afe->Enabled = false;
+  BitBtn_salva_dati_afe->OnClick = Bind(this, &TAfeFrameMain::BitBtn_salva_dati_afeClick);
+
+  ToolBar_remoto_ctrl = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_remoto_ctrl");
+  ToolBar_remoto_ctrl->Wrapable = false;
+  ToolBar_remoto_ctrl->ButtonHeight = 28;
+  ToolBar_remoto_ctrl->SetBounds(0, 30, 200, 30);
+  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::State, L"BitBtn_stato");
+  BitBtn_stato->OnClick = Bind(this, &TAfeFrameMain::BitBtn_statoClick);
+  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::Scope, L"BitBtn_oscx");
+  BitBtn_oscx->Enabled = false;
+  BitBtn_oscx->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscxClick);
+  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open");
+  BitBtn_oscx_open->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscx_openClick);
+  ToolButton8 = NewSeparator(this, ToolBar_remoto_ctrl, L"ToolButton8");
+  SpeedButton_bus_remote = NewNamed<TSpeedButton>(this, ToolBar_remoto_ctrl, L"SpeedButton_bus_remote");
+  SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
+  SpeedButton_bus_remote->ShowHint = true;
+  SpeedButton_bus_remote->Enabled = false;
+  Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
+
+  ToolBar_bus_power_operational = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_bus_power_operational");
+  ToolBar_bus_power_operational->SetBounds(210, 30, 80, 30);
+  ToolBar_bus_power_operational->Visible = false;
+  SpeedButton_bus_power = NewNamed<TSpeedButton>(this, ToolBar_bus_power_operational, L"SpeedButton_bus_power");
+  SpeedButton_bus_power->SetBounds(0, 0, 28, 26);
+  SpeedButton_bus_power->GroupIndex = 1;
+  SpeedButton_bus_power->AllowAllUp = true;
+  BitBtn_bus_reset_alarm = NewButton(this, ToolBar_bus_power_operational, Vc2Glyph::Generic, L"BitBtn_bus_reset_alarm");
+
+  ToolBar_io_power_operational = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_io_power_operational");
+  ToolBar_io_power_operational->SetBounds(300, 30, 400, 30);
+  ToolBar_io_power_operational->Visible = false;
+  for (int i = 0; i < 11; ++i) {
+    const std::wstring name = L"SpeedButton_io_I" + std::to_wstring(i);
+    TSpeedButton* b = NewNamed<TSpeedButton>(this, ToolBar_io_power_operational, name.c_str());
+    b->SetBounds(0, 0, 30, 26);
+    b->Caption = L"I" + std::to_wstring(i);
+    b->AllowAllUp = true;
+    b->GroupIndex = 10 + i;
+    SpeedButton_io_I[i] = b;
+  }
+}
+
+void TAfeFrameMain::BuildMonitor() {
+  GroupBoxmonitor_dati = NewNamed<TGroupBox>(this, Panel_monitor_dati, L"GroupBoxmonitor_dati");
+  GroupBoxmonitor_dati->SetBounds(2, 0, 206, 196);
+  struct Row {
+    TPanel** caption;
+    const wchar_t* name;
+  };
+  int top = 16;
+  auto row = [&](TPanel*& caption, const wchar_t* name) {
+    caption = NewPanel(this, GroupBoxmonitor_dati, name, 4, top, 198, 20);
+    caption->BevelOuter = bvNone;
+    caption->Alignment = taLeftJustify;
+    top += 22;
+    return caption;
+  };
+  TPanel* r = row(Panel_str_Volt_RifMis, L"Panel_str_Volt_RifMis");
+  Panel_Volt_Rif = NewValue(this, r, L"Panel_Volt_Rif", 70, 50);
+  Panel_Volt_Mis = NewValue(this, r, L"Panel_Volt_Mis", 122, 50);
+  Panel_Volt_unit = NewUnit(this, r, L"Panel_Volt_unit", 174, L"V");
+  r = row(Panel_str_power_P, L"Panel_str_power_P");
+  Panel_power_P = NewValue(this, r, L"Panel_power_P", 70, 102);
+  Panel_power_P_unit = NewUnit(this, r, L"Panel_power_P_unit", 174, L"W");
+  r = row(Panel_str_power_Q, L"Panel_str_power_Q");
+  Panel_power_Q = NewValue(this, r, L"Panel_power_Q", 70, 102);
+  Panel_power_Q_unit = NewUnit(this, r, L"Panel_power_Q_unit", 174, L"VA");
+  r = row(Panel_str_current, L"Panel_str_current");
+  Panel_corr = NewValue(this, r, L"Panel_corr", 70, 102);
+  Panel_corr_unit = NewUnit(this, r, L"Panel_corr_unit", 174, L"A");
+  r = row(Panel_str_current_Id_Iq, L"Panel_str_current_Id_Iq");
+  Panel_corr_Id = NewValue(this, r, L"Panel_corr_Id", 70, 50);
+  Panel_corr_Iq = NewValue(this, r, L"Panel_corr_Iq", 122, 50);
+  Panel_corr_IdIq_unit = NewUnit(this, r, L"Panel_corr_IdIq_unit", 174, L"A");
+  r = row(Panel_taglia_drive_str, L"Panel_taglia_drive_str");
+  Panel_taglia_drive = NewValue(this, r, L"Panel_taglia_drive", 50, 146);
+  Panel_taglia_drive->Alignment = taLeftJustify;
+  r = row(Panel_str_radtemp, L"Panel_str_radtemp");
+  Panel_radtemp = NewValue(this, r, L"Panel_radtemp", 70, 102);
+  Panel_radtemp_unit = NewUnit(this, r, L"Panel_radtemp_unit", 174, L"°C");
+  r = row(Panel_bus_str, L"Panel_bus_str");
+  Panel_bus_control_type = NewValue(this, r, L"Panel_bus_control_type", 50, 146);
+  Panel_bus_control_type->Alignment = taLeftJustify;
+  Panel_bus_control_type->Caption = L"";
+
+  Panel_debug2 = NewPanel(this, Panel_monitor_dati, L"Panel_debug2", 2, 200, 206, 120);
+  Panel_debug2->Visible = false;
+  for (int i = 0; i < 11; ++i) {
+    static const wchar_t* const kNames[11] = {L"Panel_deb1", L"Panel_deb2", L"Panel_deb3", L"Panel_deb4",
+                                              L"Panel_deb5", L"Panel_deb6", L"Panel_deb7", L"Panel_deb8",
+                                              L"Panel_deb9", L"Panel_debA", L"Panel_debB"};
+    Panel_deb[i] = NewPanel(this, Panel_debug2, kNames[i], 2 + (i % 3) * 68, 2 + (i / 3) * 20, 66, 18);
+  }
+  ToolBar_deb1 = NewNamed<TToolBar>(this, Panel_debug2, L"ToolBar_deb1");
+  ToolBar_deb1->SetBounds(2, 84, 200, 30);
+  BitBtn_F1 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F1", L"F1");
+  BitBtn_F2 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F2", L"F2");
+  BitBtn_F3 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F3", L"F3");
+  BitBtn_F4 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F4", L"F4");
+  BitBtn_F5 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F5", L"F5");
+  BitBtn_F6 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F6", L"F6");
+  BitBtn_F7 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F7", L"F7");
+  BitBtn_R = NewTextButton(this, ToolBar_deb1, L"BitBtn_R", L"R");
+
+  GroupBox_Input = NewNamed<TGroupBox>(this, Panel_monitor_dati, L"GroupBox_Input");
+  GroupBox_Input->SetBounds(2, 200, 206, 200);
+  Panel_Image_Input = NewPanel(this, GroupBox_Input, L"Panel_Image_Input", 6, 16, 194, 178);
+  Panel_Image_Input->BevelOuter = bvNone;
+  Panel_Image_Input->OnResize = Bind(this, &TAfeFrameMain::Panel_Image_InputResize);
+  Image_Input = NewNamed<TImage>(this, Panel_Image_Input, L"Image_Input");
+  Image_Input->Align = alClient;
+  GroupBox_Output = NewNamed<TGroupBox>(this, Panel_monitor_dati, L"GroupBox_Output");
+  GroupBox_Output->SetBounds(2, 404, 206, 130);
+  Panel_Image_Output = NewPanel(this, GroupBox_Output, L"Panel_Image_Output", 6, 16, 194, 108);
+  Panel_Image_Output->BevelOuter = bvNone;
+  Panel_Image_Output->OnResize = Bind(this, &TAfeFrameMain::Panel_Image_OutputResize);
+  Image_Output = NewNamed<TImage>(this, Panel_Image_Output, L"Image_Output");
+  Image_Output->Align = alClient;
+
+  Panel_debug1 = NewPanel(this, Panel_monitor_dati, L"Panel_debug1", 2, 536, 206, 32);
+  Panel_debug1->Visible = false;
+  ToolBar_deb2 = NewNamed<TToolBar>(this, Panel_debug1, L"ToolBar_deb2");
+  ToolBar_deb2->SetBounds(2, 2, 200, 28);
+  BitBtn_FlashDat = NewTextButton(this, ToolBar_deb2, L"BitBtn_FlashDat", L"Flash");
+  BitBtn_FlashDat->OnClick = Bind(this, &TAfeFrameMain::BitBtn_FlashDatClick);
+  BitBtn_prog = NewTextButton(this, ToolBar_deb2, L"BitBtn_prog", L"Prog");
+  BitBtn_prog->OnClick = Bind(this, &TAfeFrameMain::BitBtn_progClick);
+  BitBtn_load = NewTextButton(this, ToolBar_deb2, L"BitBtn_load", L"Load");
+  BitBtn_load->OnClick = Bind(this, &TAfeFrameMain::BitBtn_loadClick);
+  BitBtn_Terminal = NewTextButton(this, ToolBar_deb2, L"BitBtn_Terminal", L"Term");
+  BitBtn_Terminal->OnClick = Bind(this, &TAfeFrameMain::BitBtn_TerminalClick);
+}
+
+// ---------------------------------------------------------------- life
+
+void TAfeFrameMain::Init() {
+  // The AFE record's frame state starts empty: no page, no bar.
+  _AFE.CurrentPageNode[0] = nullptr;
+  _AFE.CurrentPageNode[1] = nullptr;
+  _AFE.DriveFilePath = L"";
+  // The windows the frame owns.
+  if (!AfeForm_allarmi) AfeForm_allarmi = new TAfeForm_allarmi(Application);
+  if (g_AfeFrameServices.CreateTerminal) g_AfeFrameServices.CreateTerminal();
+  _VxCm.HomeFolder = GetCurrentDir();
+  // Pages resolve their lists and editors against the AFE dictionary.
+  DevSelectAfeDictionary();
+  DevCountMapEntriesAfeA();
+  DevCountMapEntriesAfeB();
+  // The oscilloscope works on the AFE's channels and signals.
+  OscSelectCatalogue(OscCatalogueForModel(3, 0));
+  _OscxVar.LiveConfig = Settings.OscLineConfig[2];
+  OscValidateChannelSignals(_OscxVar.LiveConfig);
+  AfeSortSizeTable();
+  // Images, files and the title carry the program's data version.
+  AfeStampDataVersion();
+  LinkRecords& l = DrvLink();
+  l.LinkMode.store(1);
+  l.RequestedLinkMode.store(1);
+  l.ModeChanged.store(1);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    for (int i : {0, 1, 2, 3}) AfeSetDefaultDriveData(_AFE.DriveImage[i], 0, 0);
+  }
+  _VxCm._DrvAfeCm.ControlSource[2] = 0xFFFF;
+  _VxCm._DrvAfeCm.ControlSource[3] = 0xFFFF;
+  for (int i = 0; i < 11; ++i) ForcingButtons[i] = SpeedButton_io_I[i];
+  std::memset(StatusShown.Bytes, 0xFF, sizeof StatusShown.Bytes);
+  DevLinkStart();
+}
+
+void TAfeFrameMain::Start() {
+  if (started_) return;
+  started_ = true;
+  TFormMain* m = FormMain;
+  if (m) {
+    m->SetupDeviceTypeSelector(ComboBox_DevType);
+    m->Menu_Autosalva->Checked = (Settings.Vc2Options & OPT_AUTOSAVE) != 0;
+    m->Menu_ZEB->Visible = true;
+    m->Menu_Terminal->Visible = false;
+    m->Menu_Monitor->Visible = false;
+    m->Menu_FlashWrite->Visible = false;
+  }
+  Panel_debug2->Visible = false;
+  DeveloperMode = 0;
+  // The developer switches are the whole command line, exactly.
+  const UnicodeString& cl = _VxCm.CommandLine;
+  if (cl == L"-W" || cl == L"-Y") {
+    _VxCm.ServiceModeFlags = static_cast<uint16_t>(_VxCm.ServiceModeFlags | 0x07);
+    if (m) m->Menu_Monitor->Visible = true;
+    Panel_debug1->Visible = true;
+    Panel_filedat_flashx->Visible = true;
+    DeveloperMode = 1;
+    if (cl == L"-W") {
+      BitBtn_prog->Visible = false;
+      BitBtn_load->Visible = false;
+      BitBtn_Terminal->Visible = false;
+    }
+  } else {
+    // Rights given by the password dialog end with the frame that had them.
+    _VxCm.ServiceModeFlags = 0;
+    Panel_debug1->Visible = false;
+    Panel_filedat_flashx->Visible = false;
+  }
+  _VxCm.BootDeviceFlag = DeveloperMode;
+  BitBtn_SetNet->Visible = false;
+  ToolBar_uno->Width = BitBtn_salva_dati_afe->Left() + BitBtn_salva_dati_afe->Width() + 1;
+  if (ToolBar_remoto_ctrl->Left() != 0 || ToolBar_remoto_ctrl->Top() != ToolBar_uno->Height())
+    ToolBar_remoto_ctrl->SetBounds(0, ToolBar_uno->Height(), ToolBar_remoto_ctrl->Width(),
+                                   ToolBar_remoto_ctrl->Height());
+  ToolBar_remoto_ctrl->Width = SpeedButton_bus_remote->Left() + SpeedButton_bus_remote->Width() + 1;
+  if (m && (_VxCm.ServiceModeFlags & 0x02)) m->Menu_FlashWrite->Visible = true;
+
+  AfeSetPageTreeView(0, TreeView_menu);
+  _VxCm._DrvAfeCm.ControlSource[2] = 0xFFFF;
+  AfeFillPageTree(TreeView_menu, AfeRootPageList(), nullptr, 0);
+  if (TTreeNode* top = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = top;
+  SwitchPage(TreeView_menu, 0, _AFE.CurrentPageNode[0], ScrollBox_Menu);
+
+  LinkFlagSet(0, kAfeLf0ConnOpen);
+  UpdateRemoteControl(false);
+  ShowBusControlType();
+  ApplyLanguage(UiLang());
+  DeleteStbarx(_AFE.Stbar);
+  _AFE.Stbar = new Stbarx(PanelMainStb, g_cellTable, true);
+  SetupDeviceList();
+  RefreshMonitorPanels(0);
+  Timer_ctrl->Enabled = true;
+  Timer_com->Enabled = true;
+}
+
+void TAfeFrameMain::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  Timer_com->Enabled = false;
+  Timer_ctrl->Enabled = false;
+  DevLinkStop();
+  Settings.OscLineConfig[2] = _OscxVar.LiveConfig;
+  SaveSettings();
+  PrintClearLines();
+  PrintClearImages();
+  if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
+  _AFE.CurrentPageNode[0] = nullptr;
+  CloseDriveTextFile();
+  if (g_AfeFrameServices.CloseOscilloscope) g_AfeFrameServices.CloseOscilloscope();
+  {
+    TAfeForm_allarmi* f = AfeForm_allarmi;
+    AfeForm_allarmi = nullptr;
+    delete f;
+  }
+  if (g_AfeFrameServices.FreeTerminal) g_AfeFrameServices.FreeTerminal();
+  if (g_AfeFrameServices.FreeI2tMonitor) g_AfeFrameServices.FreeI2tMonitor();
+  DeleteStbarx(_AFE.Stbar);
+  if (!_VxCm.AfeListFilePath.empty()) {
+    AfeListNamesBlock names;
+    std::memcpy(&names, _VxCm.AfeListNames, sizeof names);
+    SaveAfeListNames(_VxCm.AfeListFilePath, names);
+  }
+}
+
+int TAfeFrameMain::AskSaveData() {
+  if (!Answered() || (Settings.Vc2Options & OPT_AUTOSAVE) || !AfeDataModified()) return 2;
+  const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | MB_ICONWARNING);
+  if (r == IDYES) {
+    // The frame goes only once the data are safe in the drive.
+    if (!g_AfeFrameServices.SendImageToDrive) {
+      ShowFunctionNotAvailable();
+      return 0;
+    }
+    return g_AfeFrameServices.SendImageToDrive() ? 2 : 0;
+  }
+  if (r == IDNO) return 2;
+  return 0;
+}
+
+int TAfeFrameMain::CanClose() {
+  if (g_AfeFrameServices.CloseOscilloscope) g_AfeFrameServices.CloseOscilloscope();
+  const int r = AskSaveData();
+  if (r == 2) Shutdown();
+  return r;
+}
+
+void TAfeFrameMain::FrameReloadPage() { AfeReloadCurrentPage(); }
+
+void TAfeFrameMain::ApplyLanguage(unsigned lang) {
+  if (lang > 3) lang = 1;
+  if (FormMain) FormMain->SetMenuLanguage(lang);
+  TControl* const controls[] = {BitBtn_connect,
+                                BitBtn_disconnect,
+                                ComboBox_com,
+                                BitBtn_print,
+                                BitBtn_preview,
+                                BitBtn_carica_default,
+                                BitBtn_invia,
+                                BitBtn_tar_fasi,
+                                BitBtn_open_dati_afe_def,
+                                BitBtn_load_dati_afe,
+                                BitBtn_salva_dati_afe,
+                                BitBtn_stato,
+                                BitBtn_oscx,
+                                BitBtn_oscx_open,
+                                SpeedButton_bus_remote,
+                                BitBtn_Terminal,
+                                GroupBox_menu,
+                                GroupBox_dati_afe,
+                                GroupBoxmonitor_dati,
+                                Panel_str_Volt_RifMis,
+                                Panel_str_power_P,
+                                Panel_str_power_Q,
+                                Panel_str_current,
+                                Panel_str_current_Id_Iq,
+                                Panel_taglia_drive_str,
+                                Panel_str_radtemp,
+                                Panel_bus_str,
+                                GroupBox_Input,
+                                GroupBox_Output,
+                                StaticText1,
+                                Panel_Volt_Rif,
+                                Panel_Volt_Mis,
+                                Panel_corr_Id,
+                                Panel_corr_Iq,
+                                SpeedButton_bus_power,
+                                BitBtn_bus_reset_alarm};
+  static_assert(sizeof controls / sizeof controls[0] == sizeof kFrameTexts / sizeof kFrameTexts[0]);
+  for (std::size_t i = 0; i < sizeof kFrameTexts / sizeof kFrameTexts[0]; ++i) {
+    const wchar_t* t = kFrameTexts[i].Text.Text[lang];
+    if (kFrameTexts[i].Hint) {
+      controls[i]->Hint = t;
+      controls[i]->ShowHint = true;
+    } else {
+      controls[i]->Caption = t;
+    }
+  }
+  AfeAlarmSetTexts();
+  SetProgramTitle();
+  UpdateTemperatureHint();
+  ShowBusControlType();
+  if (_AFE.Stbar) _AFE.Stbar->Redraw();
+  if (AfePageTreeView(0) != TreeView_menu) return;  // not started yet
+  RetextPageTree(0, lang);
+  if (AfePageTreeView(1)) RetextPageTree(1, lang);
+  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  if (const PageNode* p = _AFE.CurrentPageNode[view]; p && p->PageTexts) p->PageTexts(static_cast<uint8_t>(view));
+  if (view == 0)
+    if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+}
+
+void TAfeFrameMain::ComboBox_DevTypeChange(TObject*) {
+  const int index = ComboBox_DevType->ItemIndex;
+  if (index < 0 || index == Settings.DeviceType) return;
+  Settings.DeviceType = static_cast<uint8_t>(index);
+  if (FormMain) FormMain->Timer_check->Enabled = true;
+}
+
+void TAfeFrameMain::ComboBox_DevTypeDrawItem(TWinControl*, int Index, const TRect& Rect, TOwnerDrawState) {
+  DrawDeviceTypeComboItem(ComboBox_DevType->GetCanvas(), Rect, Index);
+}
+
+void TAfeFrameMain::TreeView_menuChange(TObject*, TTreeNode*) {
+  SwitchPage(TreeView_menu, 0, _AFE.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TAfeFrameMain::TreeView_menuClick(TObject*) {
+  SwitchPage(TreeView_menu, 0, _AFE.CurrentPageNode[0], ScrollBox_Menu);
+}
+
+void TAfeFrameMain::RetextPageTree(int view, unsigned lang) { AfeRetextPageTree(view, lang); }
+
+void TAfeFrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files) {
+  if (files.empty()) return;
+  CallService(g_AfeFrameServices.DropFiles, files);
+}
+
+void TAfeFrameMain::Panel_Image_InputResize(TObject*) {}
+void TAfeFrameMain::Panel_Image_OutputResize(TObject*) {}
+
+// ---------------------------------------------------------------- remote control and I/O images
+
+void TAfeFrameMain::UpdateRemoteControl(bool on) {
+  // Remote control needs the drive; the forcing buttons stay up meanwhile.
+  SpeedButton_bus_remote->Enabled = on;
+  if (!on) SpeedButton_bus_remote->Down = false;
+}
+void TAfeFrameMain::LayoutRemoteToolbars() {}
+void TAfeFrameMain::RefreshIoImages() {}
+void TAfeFrameMain::RefreshIoImagePanels(uint8_t) {}
+void TAfeFrameMain::ResetForcingButtons() {
+  for (TSpeedButton* b : ForcingButtons)
+    if (b) b->Down = false;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TAfeFrameMain::BitBtn_statoClick(TObject*) {
+  if (AfeForm_allarmi) AfeForm_allarmi->Show();
+}
+void TAfeFrameMain::BitBtn_oscxClick(TObject*) { CallService(g_AfeFrameServices.ShowOscilloscope); }
+void TAfeFrameMain::BitBtn_oscx_openClick(TObject*) { CallService(g_AfeFrameServices.OpenScopeFile, UnicodeString()); }
+void TAfeFrameMain::BitBtn_printClick(TObject*) {
+  CallService(g_AfeFrameServices.PrintDriveParameters, static_cast<uint8_t>(0));
+}
+void TAfeFrameMain::BitBtn_previewClick(TObject*) {
+  CallService(g_AfeFrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
+}
+void TAfeFrameMain::BitBtn_carica_defaultClick(TObject*) { CallService(g_AfeFrameServices.SendDefaultData); }
+void TAfeFrameMain::BitBtn_inviaClick(TObject*) {
+  if (!g_AfeFrameServices.SendImageToDrive) {
+    ShowFunctionNotAvailable();
+    return;
+  }
+  g_AfeFrameServices.SendImageToDrive();
+}
+void TAfeFrameMain::BitBtn_tar_fasiClick(TObject*) { CallService(g_AfeFrameServices.ShowGridPhase); }
+void TAfeFrameMain::BitBtn_open_dati_afe_defClick(TObject*) { CallService(g_AfeFrameServices.OpenDefaultData); }
+void TAfeFrameMain::BitBtn_load_dati_afeClick(TObject*) {
+  CallService(g_AfeFrameServices.OpenOfflineEditor, UnicodeString());
+}
+void TAfeFrameMain::BitBtn_salva_dati_afeClick(TObject*) { CallService(g_AfeFrameServices.SaveDataFile); }
+void TAfeFrameMain::BitBtn_FlashDatClick(TObject*) {
+  if (g_MainFormServices.ShowFlashRx)
+    RunFlashRx();
+  else
+    ShowFunctionNotAvailable();
+}
+void TAfeFrameMain::BitBtn_progClick(TObject*) { CallService(g_AfeFrameServices.ShowPwmCheck); }
+void TAfeFrameMain::BitBtn_loadClick(TObject*) { CallService(g_AfeFrameServices.OpenOfflineEditor, UnicodeString()); }
+void TAfeFrameMain::BitBtn_TerminalClick(TObject*) { CallService(g_AfeFrameServices.ShowTerminal); }
+void TAfeFrameMain::MenuMonitorI2t() { CallService(g_AfeFrameServices.ShowI2tMonitor); }
+void TAfeFrameMain::MenuTerminal() { CallService(g_AfeFrameServices.ShowTerminal); }
+
+// ---------------------------------------------------------------- status bar, monitor, title
+
+void TAfeFrameMain::RepaintStatusBar() {
+  if (_AFE.Stbar) _AFE.Stbar->Redraw();
+}
+
+void TAfeFrameMain::RepaintStatusCell(uint16_t index) {
+  if (_AFE.Stbar) _AFE.Stbar->RedrawCell(index);
+}
+
+void TAfeFrameMain::RedrawOtherStatusBars() {
+  if (g_AfeFrameServices.RepaintOtherStatusBars) g_AfeFrameServices.RepaintOtherStatusBars();
+}
+
+void TAfeFrameMain::ShowAlarmPanel(const UnicodeString& text, TColor colour) {
+  if (!AfeForm_allarmi) return;
+  AfeForm_allarmi->Panel_alarm->Font->Color = colour;
+  AfeForm_allarmi->Panel_alarm->Caption = text;
+}
+
+void TAfeFrameMain::BlinkAlarmText() {
+  static const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
+  const uint32_t alarms = At<uint32_t>(StatusCopy().Bytes, 4);
+  if (alarms != 0) {
+    LinkFlagSet(1, kAfeLf1AlarmShown);
+    const uint32_t now = GetTickCount();
+    if (now - AlarmBlinkTick <= 500) return;
+    AlarmBlinkTick = now;
+    const bool on = !LinkFlagTest(1, kAfeLf1AlarmPhase);
+    if (on)
+      LinkFlagSet(1, kAfeLf1AlarmPhase);
+    else
+      LinkFlagClear(1, kAfeLf1AlarmPhase);
+    RedrawOtherStatusBars();
+    RepaintStatusCell(1);
+    ShowAlarmPanel(on ? UnicodeString(Tx(kAlarm)) : UnicodeString(), kRed);
+  } else if (LinkFlagTest(1, kAfeLf1AlarmShown)) {
+    LinkFlagClear(1, kAfeLf1AlarmShown);
+    RedrawOtherStatusBars();
+    RepaintStatusCell(1);
+    ShowAlarmPanel(L"QRV OK", kGreen);
+  }
+}
+
+void TAfeFrameMain::UpdateStateLed() {
+  uint8_t led = 0;
+  if (LinkFlagTest(0, LF0_FW_COMPATIBLE) && Answered() && LinkFlagTest(1, LF1_NORMAL_COM)) {
+    const uint8_t flags = StatusCopy().Bytes[0];
+    led = 2;
+    if (flags & 0x08) led = (flags & 0x10) ? 4 : 3;
+  }
+  if (led == AfeRunState) return;
+  AfeRunState = led;
+  RepaintStatusCell(2);
+  RedrawOtherStatusBars();
+}
+
+void TAfeFrameMain::ShowBusControlType() {
+  const uint16_t cs = _VxCm._DrvAfeCm.ControlSource[0];
+  Panel_bus_control_type->Font->Color = Answered() ? kBlue : kGrey;
+  Panel_bus_control_type->Caption = cs < 7 ? UnicodeString(Vc2BusShortName(cs)) : UnicodeString(L"-----");
+}
+
+void TAfeFrameMain::RefreshMonitorPanels(uint8_t mode) {
+  const AfeStatusRecord st = StatusCopy();
+  const uint8_t* s = st.Bytes;
+  const int32_t p = At<int32_t>(s, 12), q = At<int32_t>(s, 16);
+  const int16_t id = At<int16_t>(s, 20), iq = At<int16_t>(s, 22), volt = At<int16_t>(s, 24), temp = At<int16_t>(s, 26);
+  uint8_t size, vclass;
+  uint16_t pwm, vref;
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    const uint8_t* img = _AFE.DriveImage[0];
+    size = img[1];
+    vclass = static_cast<uint8_t>((img[56] >> 1) & 0x03);
+    pwm = At<uint16_t>(img, 54);
+    vref = At<uint16_t>(img, 246);
+  }
+  auto forceAll = [&] {
+    MonitorP = ~p;
+    MonitorQ = ~q;
+    MonitorId = static_cast<int16_t>(~id);
+    MonitorIq = static_cast<int16_t>(~iq);
+    MonitorTemp = static_cast<int16_t>(~temp);
+    MonitorVoltMis = static_cast<int16_t>(~volt);
+    MonitorVoltRif = static_cast<uint16_t>(~vref);
+  };
+  if (mode == 0) {
+    for (TPanel* panel : {Panel_taglia_drive, Panel_Volt_Rif, Panel_Volt_Mis, Panel_corr_Id, Panel_corr_Iq, Panel_corr,
+                          Panel_power_P, Panel_power_Q, Panel_radtemp})
+      panel->Caption = L"-----";
+    forceAll();
+    MonitorSizeCode = static_cast<uint8_t>(~size);
+    return;
+  }
+  if (mode == 1) {
+    MonitorSizeCode = static_cast<uint8_t>(~size);
+    MonitorVoltageClass = static_cast<uint8_t>(~vclass);
+    forceAll();
+  }
+  if ((size != MonitorSizeCode || vclass != MonitorVoltageClass || pwm != MonitorPwm) &&
+      LinkFlagTest(1, LF1_NORMAL_COM)) {
+    MonitorSizeCode = size;
+    MonitorVoltageClass = vclass;
+    MonitorPwm = pwm;
+    Panel_taglia_drive->Caption = AfeSizeText(size, vclass, pwm);
+  }
+  if (volt != MonitorVoltMis) {
+    MonitorVoltMis = volt;
+    Panel_Volt_Mis->Caption = std::to_wstring(volt);
+    RepaintStatusCell(3);
+  }
+  if (vref != MonitorVoltRif) {
+    MonitorVoltRif = vref;
+    Panel_Volt_Rif->Caption = std::to_wstring(vref);
+  }
+  bool current = false;
+  if (id != MonitorId) {
+    MonitorId = id;
+    Panel_corr_Id->Caption = Format1(id / 10.0);
+    current = true;
+  }
+  if (iq != MonitorIq) {
+    MonitorIq = iq;
+    Panel_corr_Iq->Caption = Format1(iq / 10.0);
+    current = true;
+  }
+  if (current) Panel_corr->Caption = AfeCurrentText(id, iq);
+  if (p != MonitorP) {
+    MonitorP = p;
+    Panel_power_P->Caption = Format1(p / 10.0);
+  }
+  if (q != MonitorQ) {
+    MonitorQ = q;
+    Panel_power_Q->Caption = Format1(q / 10.0);
+  }
+  if (temp != MonitorTemp) {
+    MonitorTemp = temp;
+    Panel_radtemp->Caption = Format1(temp / 10.0);
+  }
+}
+
+void TAfeFrameMain::SetProgramTitle() {
+  wchar_t num[32];
+  std::swprintf(num, 32, L": %u.%02u.%02u", unsigned(AfeDataVersionBlock[0]), unsigned(AfeDataVersionBlock[1]),
+                unsigned(AfeDataVersionBlock[2]));
+  UnicodeString caption =
+      UnicodeString(BrandText(BRAND_PROGRAM_TITLE)) + BrandText(BRAND_AFE_TAG) + L" " + Tx(kTxtVersion) + num;
+  if (Answered()) {
+    uint8_t code;
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      code = reinterpret_cast<const uint8_t*>(&DrvLink().Identity)[51];
+    }
+    if (code != 0) {
+      const unsigned count = sizeof kSpecialFirmware / sizeof kSpecialFirmware[0];
+      caption += L" [ " + std::to_wstring(code) + L" - " +
+                 (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) + L"]";
+    }
+  }
+  if (FormMain) {
+    FormMain->Caption = caption;
+    FormMain->Menu_Ver_Drive->Caption = BrandText(BRAND_AFE_TAG);
+  }
+}
+
+void TAfeFrameMain::UpdateTemperatureHint() {
+  const uint8_t* field = _AFE.Live.Bytes + kAfeLiveRadiatorTemperature;
+  std::wstring addr = DevGetBusAddressShortText(field, 0);
+  if (addr.size() > 80) addr.resize(80);
+  Panel_radtemp->ShowHint = !addr.empty();
+  if (!addr.empty()) Panel_radtemp->Hint = UnicodeString(Tx(kTxtAddress)) + L": " + addr;
+}
+
+// ---------------------------------------------------------------- service dialogs
+
+void TAfeFrameMain::Timer_ctrlTimer(TObject*) {
+  if (shutDown_) return;
+  if (DeveloperMode == 1) ShowFirmwareMismatch();
+  if (shutDown_ || !Timer_ctrl->Enabled()) return;
+  ShowEepromAlarmDialogs();
+  if (shutDown_ || !Timer_ctrl->Enabled()) return;
+  OpenFlashFormForBootLoader();
+}
+
+void TAfeFrameMain::ShowFirmwareMismatch() {
+  FirmwareMismatchReport fit;
+  if (FlashRxShowing() || !g_MainFormServices.TakeFirmwareMismatch || !g_MainFormServices.TakeFirmwareMismatch(fit))
+    return;
+  Timer_ctrl->Enabled = false;
+  const UnicodeString text = UnicodeString(Tx(kTxtFirmwareMismatch)) + L":\n" + Tx(kTxtDevice) + L": " +
+                             DeviceCodeToModelName(fit.DriveCode) + L" (HW-Ver: " + std::to_wstring(fit.DriveHw) +
+                             L")\nFirmware: " + DeviceCodeToModelName(fit.FileCode) + L" (HW-Ver: " +
+                             std::to_wstring(fit.FileHw) + L")";
+  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+  if (!shutDown_) Timer_ctrl->Enabled = true;
+}
+
+void TAfeFrameMain::ShowEepromAlarmDialogs() {
+  // The EEPROM error bits are only meaningful from a running drive.
+  if (!(LinkRunning() && Answered() && NormalMode())) {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    std::memset(_AFE._AfeApp.Status.Bytes + 4, 0, 4);
+    return;
+  }
+  const uint32_t alarms = At<uint32_t>(StatusCopy().Bytes, 4);
+  // The offset error (bit 1) goes before the checksum error (bit 0).
+  const uint8_t bit = (alarms & 0x02) ? 1 : (alarms & 0x01) ? 0 : 0xFF;
+  if (bit == 0xFF) return;
+  // A dialog that just closed opens again only after a full period, and
+  // only while the drive still reports its bit (checked above, this tick).
+  if (EepromClosedBit != 0xFF && GetTickCount() - EepromClosedTick < 30) return;
+  void (*dialog)() = bit == 1 ? g_AfeFrameServices.ShowEepromOffsetForm : g_AfeFrameServices.ShowEepromDialog;
+  Timer_ctrl->Enabled = false;
+  if (dialog)
+    dialog();
+  else
+    ShowFunctionNotAvailable();
+  EepromClosedBit = bit;
+  EepromClosedTick = GetTickCount();
+  if (!shutDown_) Timer_ctrl->Enabled = true;
+}
+
+void TAfeFrameMain::OpenFlashFormForBootLoader() {
+  const uint8_t flags = DrvLink().StatusFlags.load();
+  if (!NormalMode() || !Answered() || LinkFlagTest(0, LF0_IDENTITY_FRESH) || !(flags & 0x01) || (flags & 0x04)) return;
+  if (FlashOpened && GetTickCount() - FlashOpenTick < 1001) return;
+  if (FlashRxShowing() || !g_MainFormServices.ShowFlashRx) return;
+  Timer_ctrl->Enabled = false;
+  FlashOpened = true;
+  FlashOpenTick = GetTickCount();
+  RunFlashRx();
+  FlashOpenTick = GetTickCount();
+  if (!shutDown_) Timer_ctrl->Enabled = true;
+}
+
+void TAfeFrameMain::CloseServiceDialogs() {
+  // Both dialogs go with the link, the offset dialog as the checksum one.
+  if (g_AfeFrameServices.CloseEepromDialog) g_AfeFrameServices.CloseEepromDialog();
+  if (g_AfeFrameServices.CloseEepromOffsetForm) g_AfeFrameServices.CloseEepromOffsetForm();
+}

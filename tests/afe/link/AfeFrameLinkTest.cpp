@@ -1,0 +1,319 @@
+// The AFE main frame's link side end to end: the main form switched to the
+// AFE line by its own line switch, the simulated AFE plugged into the USB
+// layer, connected with the frame's connect button. The first reply, the
+// first-read work, the monitor polls, a ControlSource changed on the drive,
+// the device list's filters and refusals, a device that does not open, an
+// unplugged drive, and the status bar's seven cells.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "afe/main/AfeFormxAllarmi.h"
+#include "afe/main/AfeFrmMain.h"
+#include "afe/tree/AfePageTree.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Debugx.h"
+#include "links/Drvusbtxrx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "links/Usbset.h"
+#include "links/usbcom.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Graphics.h"
+#include "tests/afe/pages/AfeFrameFixture.h"
+#include "tests/links/usb/UsbFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+
+namespace {
+
+constexpr uint32_t kVc2Code = 787600;
+
+// Pumps the window system until cond holds; false after ms.
+bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
+  const uint64_t start = MonotonicMs();
+  while (!cond()) {
+    if (MonotonicMs() - start > ms) return cond();
+    UiTest::ProcessMessagesFor(5);
+  }
+  return true;
+}
+
+bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+
+// A drive that answers as an AFE in the list but has no bulk IN pipe: it
+// lists and is chosen, then cannot carry a message.
+class PipelessAfe : public FakeUsbDrive {
+ public:
+  PipelessAfe() : FakeUsbDrive("1-7", kDevCodeAfe, "NOPIPE") { outOnly_ = true; }
+};
+
+// The read lists the drive received: their entry counts, in order.
+std::vector<int> ListSizes(const TSimVc2Drive& sim) {
+  std::vector<int> out;
+  for (const SimVc2Message& m : sim.Received(CMD_READ_LIST))
+    if (m.bytes.size() > 2) out.push_back(m.bytes[2] & 0x3F);
+  return out;
+}
+
+// Image reads from offset 0 (one per whole-image read).
+int WholeImageReads(const TSimVc2Drive& sim) {
+  int n = 0;
+  for (const SimVc2Message& m : sim.Received(CMD_READ_BLOCK))
+    if (m.bytes.size() >= 4 && m.bytes[2] == 0 && m.bytes[3] == 0) ++n;
+  return n;
+}
+
+class AfeFrameLinkTest : public AfeFrameTest {
+ protected:
+  void SetUp() override {
+    AfeFrameTest::SetUp();
+    UsbCycleHost() = UsbCycleHooks{};
+    UsbClearDeviceLost();
+  }
+  void TearDown() override {
+    if (AfeFrameMain) AfeFrameMain->Shutdown();
+    UiTest::ProcessMessages();
+    AfeFrameTest::TearDown();
+  }
+
+  // The frame on the AFE line with the device list filled.
+  TAfeFrameMain* StartWithDevices(std::size_t devices = 1) {
+    TAfeFrameMain* f = StartAfe();
+    if (!f) return nullptr;
+    if (!PumpUntil([&] { return Items(f).size() >= devices && Items(f)[0] != L"- - - - -"; }, 5000)) return nullptr;
+    return f;
+  }
+  static std::vector<std::wstring> Items(TAfeFrameMain* f) {
+    std::vector<std::wstring> v;
+    for (int i = 0; i < f->ComboBox_com->Items->GetCount(); ++i) v.push_back(f->ComboBox_com->Items->Get(i));
+    return v;
+  }
+  static int IndexOf(TAfeFrameMain* f, const std::wstring& part) {
+    const std::vector<std::wstring> v = Items(f);
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (v[i].find(part) != std::wstring::npos) return static_cast<int>(i);
+    return -1;
+  }
+
+  // Connects the first listed device with the connect button and waits for
+  // normal communication.
+  bool StartConnected() {
+    if (!sim_.StartUsb()) return false;
+    TAfeFrameMain* f = StartWithDevices();
+    if (!f) return false;
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    return PumpUntil(NormalCom);
+  }
+
+  // What the frame's status bar draws in one cell, as text.
+  static std::wstring CellText(uint16_t index) {
+    Stbarx* bar = _AFE.Stbar;
+    if (!bar) return L"(no bar)";
+    TRecordingCanvas rec{1200, 40};
+    TCanvas* saved = bar->canvas;
+    bar->canvas = &rec;
+    bar->RedrawCell(index);
+    bar->canvas = saved;
+    std::wstring text;
+    for (const CanvasOp& op : rec.Ops)
+      if ((op.kind == CanvasOp::TextOut || op.kind == CanvasOp::TextRect) && !op.text.empty())
+        text += std::wstring(op.text);
+    return text;
+  }
+
+  static std::wstring AlarmPanel() {
+    return AfeForm_allarmi ? std::wstring(AfeForm_allarmi->Panel_alarm->Caption()) : L"";
+  }
+
+  TSimVc2Drive sim_{SimLine::Afe};
+};
+
+TEST_F(AfeFrameLinkTest, TheFirstReplyShowsQrvOkAndTheImageReadRunsTheFirstReadWork) {
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetImageU16(94, 1);
+  sim_.SetImageU16(364, 4321);
+  ASSERT_TRUE(StartConnected());
+  TAfeFrameMain* f = AfeFrameMain;
+  ASSERT_NE(AfeForm_allarmi, nullptr);
+  EXPECT_EQ(AlarmPanel(), L"QRV OK");
+  EXPECT_EQ(AfeForm_allarmi->Panel_alarm->Font->Color(), static_cast<TColor>(0x008000));
+  // The first-read work: the drive's source taken, the read-back copy
+  // equal to the image, the data buttons open, the rights composed.
+  EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[0], 1);
+  EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[2], 1) << "the control subtree follows the drive";
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    EXPECT_EQ(std::memcmp(_AFE.DriveImage[0], _AFE.DriveImage[4], kAfeImageLength), 0);
+    EXPECT_EQ(byteorder::Le16(_AFE.DriveImage[0] + 364), 4321);
+  }
+  EXPECT_FALSE(LinkFlagTest(1, LF1_IMAGE_READ));
+  EXPECT_TRUE(f->BitBtn_salva_dati_afe->Enabled());
+  EXPECT_TRUE(f->BitBtn_oscx->Enabled());
+  EXPECT_TRUE(f->BitBtn_print->Enabled());
+  EXPECT_EQ(_VxCm.EditRightsWord & 0x01, 0x01);
+  EXPECT_EQ(_VxCm.EditRightsWord & 0x08, 0x08) << "state-word bit 9 clear: the program controls the drive";
+  // Connected controls.
+  EXPECT_FALSE(f->BitBtn_connect->Enabled());
+  EXPECT_TRUE(f->BitBtn_disconnect->Enabled());
+  EXPECT_FALSE(f->ComboBox_com->Enabled());
+  EXPECT_FALSE(f->ComboBox_DevType->Enabled());
+  EXPECT_EQ(f->ComboBox_com->Font->Color(), static_cast<TColor>(0x808080));
+  EXPECT_FALSE(form_->Menu_TipoDrive1->Enabled());
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+
+  // The disconnect button (nothing modified: no question) gives the
+  // stopped link back.
+  UiTest::Click(f->BitBtn_disconnect);
+  EXPECT_TRUE(PumpUntil([] { return AlarmPanel() == L"COM-Off"; }, 5000));
+  EXPECT_EQ(DrvLink().LinkState.load(), 0);
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_FALSE(f->BitBtn_disconnect->Enabled());
+  EXPECT_TRUE(f->ComboBox_com->Enabled());
+  EXPECT_EQ(_VxCm.EditRightsWord, 0);
+}
+
+TEST_F(AfeFrameLinkTest, MonitorPollsAlternateTheOneVariableAndTheNineItemLists) {
+  struct Case {
+    uint16_t source;
+    bool nineItems;
+  } cases[] = {{0, true}, {2, true}, {4, true}, {5, false}, {6, false}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    sim_.SetImageU16(94, c.source);
+    if (first) {
+      ASSERT_TRUE(StartConnected());
+      first = false;
+    } else {
+      // Another source on the drive: one re-read, then the polls of that source.
+      ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == c.source && NormalCom(); }));
+    }
+    sim_.ClearLog();
+    const uint64_t t0 = MonotonicMs();
+    UiTest::ProcessMessagesFor(400);
+    const uint64_t elapsed = MonotonicMs() - t0;
+    std::vector<int> lists = ListSizes(sim_);
+    // The pages shown poll lists of their own; the frame's are 1 and 9 long.
+    lists.erase(std::remove_if(lists.begin(), lists.end(), [](int n) { return n != 1 && n != 9; }), lists.end());
+    ASSERT_GE(lists.size(), 4u);
+    const int ones = static_cast<int>(std::count(lists.begin(), lists.end(), 1));
+    const int nines = static_cast<int>(std::count(lists.begin(), lists.end(), 9));
+    if (c.nineItems) {
+      for (std::size_t i = 1; i < lists.size(); ++i) EXPECT_NE(lists[i], lists[i - 1]) << "at " << i;
+    } else {
+      EXPECT_EQ(nines, 0);
+    }
+    // More than 25 ms between two accepted polls: at most one per 26 ms.
+    EXPECT_LE(ones + nines, static_cast<int>(elapsed / 26) + 2) << ones << " + " << nines << " in " << elapsed;
+  }
+}
+
+TEST_F(AfeFrameLinkTest, AControlSourceChangedOnTheDriveRereadsTheImageOnceAndRebuildsTheSubtree) {
+  ASSERT_TRUE(StartConnected());
+  ASSERT_EQ(_VxCm._DrvAfeCm.ControlSource[2], 0);
+  const PageNode* const* canopen = AfeControlPageList(2);
+  ASSERT_NE(canopen, nullptr);
+  ASSERT_NE(canopen[0], nullptr);
+  EXPECT_EQ(AfeFindTreeNode(Tree(), canopen[0]), nullptr);
+  sim_.ClearLog();
+  sim_.SetImageU16(94, 2);
+  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 2 && NormalCom(); }));
+  UiTest::ProcessMessagesFor(500);
+  EXPECT_EQ(WholeImageReads(sim_), 1);
+  EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[2], 2);
+  EXPECT_NE(AfeFindTreeNode(Tree(), canopen[0]), nullptr);
+  EXPECT_EQ(byteorder::Le16(_AFE.DriveImage[0] + 94), 2);
+}
+
+TEST_F(AfeFrameLinkTest, TheDeviceListKeepsToTheDrivesFilterAndRefusesAnotherLine) {
+  UiTest::MessageBoxRecorder boxes;
+  TSimVc2Drive vc2;  // a VC2 drive on the same vendor and product id
+  TSimVc2Drive other{SimLine::Afe};
+  TSimVc2Drive boot{SimLine::Afe};
+  ASSERT_TRUE(sim_.StartUsb("1-1"));
+  ASSERT_TRUE(vc2.StartUsb("1-2"));
+  ASSERT_TRUE(other.StartUsb("1-3", kBrandUsbVendorId, 2));  // another product id
+  ASSERT_TRUE(boot.StartUsb("1-4", 0x045b, 0x0025));          // the boot-mode device
+  vc2.SetDriveName("SIM-VC2");
+  TAfeFrameMain* f = StartWithDevices(2);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(Items(f).size(), 2u) << "the drive filter lists pid 0001 of our vendor only";
+  const int vc2Index = IndexOf(f, L"SIM-VC2");
+  ASSERT_GE(vc2Index, 0);
+  f->ComboBox_com->ItemIndex = vc2Index;
+  UiTest::Click(f->BitBtn_connect);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, L"Accesso negato");
+  EXPECT_NE(DrvLink().LinkState.load(), 2);
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_TRUE(f->ComboBox_com->Enabled());
+
+  // While boot mode is asked for, the list holds the boot-mode device alone
+  // (the refresh at most every 401 ms).
+  UsbDevices().BootModeSelected.store(1);
+  EXPECT_TRUE(
+      PumpUntil([&] { return Items(f).size() == 1 && Items(f)[0].find(L"Renesas") != std::wstring::npos; }, 3000))
+      << (Items(f).empty() ? L"" : Items(f)[0]);
+  UsbDevices().BootModeSelected.store(0);
+}
+
+TEST_F(AfeFrameLinkTest, ADeviceThatDoesNotOpenLeavesTheLinkStoppedAndSaysSo) {
+  UiTest::MessageBoxRecorder boxes;
+  PipelessAfe locked;
+  ASSERT_TRUE(locked.Plug());
+  TAfeFrameMain* f = StartWithDevices();
+  ASSERT_NE(f, nullptr);
+  f->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(f->BitBtn_connect);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_NE(boxes.Last().Text, L"Accesso negato");
+  EXPECT_NE(DrvLink().LinkState.load(), 2);
+  EXPECT_FALSE(UsbLink().ThreadStarted);
+  EXPECT_EQ(AlarmPanel(), L"COM-Off");
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_FALSE(f->BitBtn_disconnect->Enabled());
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_EQ(AlarmPanel(), L"COM-Off") << "no link-down work of a link that never ran";
+  locked.Unplug();
+}
+
+TEST_F(AfeFrameLinkTest, TheStatusBarShowsTheConnectedDriveAndTheUnpluggedOne) {
+  sim_.SetHardwareVersion(7);
+  sim_.SetStatusBytes(24, {0x2C, 0x02});  // 556 V on the DC bus
+  ASSERT_TRUE(StartConnected());
+  UiTest::ProcessMessagesFor(100);
+  const std::wstring cells[7] = {CellText(0), CellText(1), CellText(2), CellText(3),
+                                 CellText(4), CellText(5), CellText(6)};
+  EXPECT_NE(cells[0].find(L"USB-On"), std::wstring::npos) << cells[0];
+  EXPECT_NE(cells[1].find(L"QRV OK"), std::wstring::npos) << cells[1];
+  EXPECT_NE(cells[2].find(L"Stop"), std::wstring::npos) << cells[2];
+  EXPECT_NE(cells[3].find(L"DC-Bus"), std::wstring::npos) << cells[3];
+  EXPECT_NE(cells[3].find(L"556"), std::wstring::npos) << cells[3];
+  EXPECT_NE(cells[4].find(L"Fir."), std::wstring::npos) << cells[4];
+  EXPECT_EQ(cells[4].find(L"--.--"), std::wstring::npos) << cells[4];
+  EXPECT_NE(cells[5].find(L"7"), std::wstring::npos) << cells[5];
+  EXPECT_FALSE(cells[6].empty());
+
+  // Unplugged: the link stops by itself and everything says so.
+  sim_.Drive().Disconnect();
+  TAfeFrameMain* f = AfeFrameMain;
+  ASSERT_TRUE(PumpUntil([] { return DrvLink().LinkState.load() != 2 && AlarmPanel() == L"COM-Off"; }));
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_NE(CellText(0).find(L"USB-Off"), std::wstring::npos) << CellText(0);
+  EXPECT_NE(CellText(3).find(L"-----"), std::wstring::npos) << CellText(3);
+  for (TPanel* p : {f->Panel_Volt_Mis, f->Panel_Volt_Rif, f->Panel_corr, f->Panel_radtemp, f->Panel_taglia_drive})
+    EXPECT_EQ(std::wstring(p->Caption()), L"-----") << std::wstring(p->Name());
+  EXPECT_EQ(_VxCm.EditRightsWord, 0);
+  EXPECT_TRUE(f->BitBtn_connect->Enabled());
+  EXPECT_TRUE(f->ComboBox_com->Enabled());
+  EXPECT_FALSE(UsbDeviceLost());
+}
+
+}  // namespace
