@@ -24,6 +24,7 @@
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2E2pForms.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     Vc2InstallParameterDictionary();
     Vc2InstallFileServices();
     Vc2InstallCommissioning();
+    // The AFE frame's windows built so far: the current-offset dialog is
+    // the one the VC2 line shows for the same alarm bit.
+    g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
+    g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
     // The VC1 firmware window and the serial link's firmware hooks.

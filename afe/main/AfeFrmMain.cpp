@@ -98,7 +98,9 @@ const FrameText kFrameTexts[] = {
     {true,
      {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
        L"发送数据到驱动器"}}},  // BitBtn_invia
-    {true, {{L"Fasatura rete", L"Grid phasing", L"Phasage réseau", L"电网相位"}}},  // BitBtn_tar_fasi
+    {true,
+     {{L"Verifica la fase della rete d'ingresso", L"Check phase of input net voltage",
+       L"Vérifie la phase du réseau d'entrée", L"检查输入电网电压相位"}}},  // BitBtn_tar_fasi
     {true,
      {{L"Carica i dati default", L"Load the default data", L"Charger les données par défaut",
        L"加载默认数据"}}},  // BitBtn_open_dati_afe_def
@@ -116,19 +118,29 @@ const FrameText kFrameTexts[] = {
     {true, {{L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}}},  // SpeedButton_bus_remote
     {true, {{L"Terminale", L"Terminal", L"Terminal", L"终端"}}},                        // BitBtn_Terminal
     {false, {{L"Menù", L"Menu", L"Menu", L"菜单"}}},                                    // GroupBox_menu
-    {false, {{L"Dati AFE", L"AFE Data", L"Données AFE", L"AFE 数据"}}},                 // GroupBox_dati_afe
+    {false, {{L"Dati QRV", L"QRV Data", L"Données QRV", L"QRV 数据"}}},                 // GroupBox_dati_afe
     {false, {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}}},  // GroupBoxmonitor_dati
-    {false, {{L"V.Rif/Mis", L"V.Ref/Meas", L"V.Réf/Mes", L"电压 给定/测量"}}},           // Panel_str_Volt_RifMis
+    {false, {{L"Tens.", L"Voltage", L"Tension", L"电压"}}},           // Panel_str_Volt_RifMis
     {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},                    // Panel_str_power_P
     {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},                    // Panel_str_power_Q
     {false, {{L"Corrente", L"Current", L"Courant", L"电流"}}},                           // Panel_str_current
-    {false, {{L"Id / Iq", L"Id / Iq", L"Id / Iq", L"Id / Iq"}}},                         // Panel_str_current_Id_Iq
-    {false, {{L"Taglia", L"Size", L"Calibre", L"规格"}}},                                // Panel_taglia_drive_str
-    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},                                  // Panel_str_radtemp
-    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},                                        // Panel_bus_str
-    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},                            // GroupBox_Input
-    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},                             // GroupBox_Output
-    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},               // StaticText1
+    {false, {{L"Cor. Id,Iq", L"Cur. Id,Iq", L"Cour. Id,Iq", L"电流 Id,Iq"}}},  // Panel_str_current_Id_Iq
+    {false, {{L"Taglia", L"Drive", L"Calibre", L"规格"}}},  // Panel_taglia_drive_str
+    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},  // Panel_str_radtemp
+    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},  // Panel_bus_str
+    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},  // GroupBox_Input
+    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},  // GroupBox_Output
+    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},  // StaticText1
+    {true,
+     {{L"Tensione DC di riferimento", L"DC Reference voltage", L"Tension DC de référence",
+       L"直流参考电压"}}},  // Panel_Volt_Rif
+    {true, {{L"Tensione misurata", L"Measured voltage", L"Tension mesurée", L"测量电压"}}},  // Panel_Volt_Mis
+    {true,
+     {{L"Corrente Id misurata", L"Measured Id current", L"Courant Id mesuré", L"测量的 Id 电流"}}},  // Panel_corr_Id
+    {true,
+     {{L"Corrente Iq misurata", L"Measured Iq current", L"Courant Iq mesuré", L"测量的 Iq 电流"}}},  // Panel_corr_Iq
+    {true, {{L"Abilita potenza", L"Switched on", L"Puissance activée", L"启用功率"}}},  // SpeedButton_bus_power
+    {true, {{L"Reset Allarmi", L"Alarms Reset", L"Réinitialiser alarmes", L"报警复位"}}},  // BitBtn_bus_reset_alarm
 };
 
 // A named control of the frame on `parent`.
@@ -561,6 +573,8 @@ void TAfeFrameMain::Init() {
   _OscxVar.LiveConfig = Settings.OscLineConfig[2];
   OscValidateChannelSignals(_OscxVar.LiveConfig);
   AfeSortSizeTable();
+  // Images, files and the title carry the program's data version.
+  AfeStampDataVersion();
   LinkRecords& l = DrvLink();
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
@@ -721,7 +735,13 @@ void TAfeFrameMain::ApplyLanguage(unsigned lang) {
                                 Panel_bus_str,
                                 GroupBox_Input,
                                 GroupBox_Output,
-                                StaticText1};
+                                StaticText1,
+                                Panel_Volt_Rif,
+                                Panel_Volt_Mis,
+                                Panel_corr_Id,
+                                Panel_corr_Iq,
+                                SpeedButton_bus_power,
+                                BitBtn_bus_reset_alarm};
   static_assert(sizeof controls / sizeof controls[0] == sizeof kFrameTexts / sizeof kFrameTexts[0]);
   for (std::size_t i = 0; i < sizeof kFrameTexts / sizeof kFrameTexts[0]; ++i) {
     const wchar_t* t = kFrameTexts[i].Text.Text[lang];
@@ -847,6 +867,30 @@ void TAfeFrameMain::ShowAlarmPanel(const UnicodeString& text, TColor colour) {
   if (!AfeForm_allarmi) return;
   AfeForm_allarmi->Panel_alarm->Font->Color = colour;
   AfeForm_allarmi->Panel_alarm->Caption = text;
+}
+
+void TAfeFrameMain::BlinkAlarmText() {
+  static const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
+  const uint32_t alarms = At<uint32_t>(StatusCopy().Bytes, 4);
+  if (alarms != 0) {
+    LinkFlagSet(1, kAfeLf1AlarmShown);
+    const uint32_t now = GetTickCount();
+    if (now - AlarmBlinkTick <= 500) return;
+    AlarmBlinkTick = now;
+    const bool on = !LinkFlagTest(1, kAfeLf1AlarmPhase);
+    if (on)
+      LinkFlagSet(1, kAfeLf1AlarmPhase);
+    else
+      LinkFlagClear(1, kAfeLf1AlarmPhase);
+    RedrawOtherStatusBars();
+    RepaintStatusCell(1);
+    ShowAlarmPanel(on ? UnicodeString(Tx(kAlarm)) : UnicodeString(), kRed);
+  } else if (LinkFlagTest(1, kAfeLf1AlarmShown)) {
+    LinkFlagClear(1, kAfeLf1AlarmShown);
+    RedrawOtherStatusBars();
+    RepaintStatusCell(1);
+    ShowAlarmPanel(L"QRV OK", kGreen);
+  }
 }
 
 void TAfeFrameMain::UpdateStateLed() {

@@ -282,6 +282,10 @@ class TAfeFrameMain : public TMainFrame {
   void UpdateStateLed();
   // The alarm window's state line.
   void ShowAlarmPanel(const UnicodeString& text, TColor colour);
+  // The alarm text while the drive answers: with alarm bits, "ALLARME" and
+  // nothing in turn in red, steps more than 500 ms apart; once they are
+  // gone, "QRV OK" in green.
+  void BlinkAlarmText();
 
   // ---- service dialogs (AfeFrmMain.cpp)
   void Timer_ctrlTimer(TObject* Sender);

@@ -67,6 +67,10 @@ class AfePageTest : public AfeFrameTest {
     Open(node);
     link->Pump();
     link->Clear();
+    // The page's own timer may have run (and read) while the tree's event
+    // was handled, which the queue just dropped: the test's clock starts
+    // the cycle again.
+    unit.PageReadTick = 0;
   }
 
   // One tick of the page timer after `ms` milliseconds.
