@@ -308,23 +308,7 @@ void TAfeFrameMain::RefreshOnline() {
           PollMonitorLists();
         }
       }
-      // The alarm text blinks in steps of more than 500 ms.
-      if (AlarmWordOf(StatusCopy()) != 0) {
-        LinkFlagSet(1, kAfeLf1AlarmShown);
-        if (now - AlarmBlinkTick > 500) {
-          AlarmBlinkTick = now;
-          l.LinkFlags[1].fetch_xor(kAfeLf1AlarmPhase);
-          RedrawOtherStatusBars();
-          RepaintStatusCell(1);
-          ShowAlarmPanel(LinkFlagTest(1, kAfeLf1AlarmPhase) ? UnicodeString(Tx(kLinkTxtAlarm)) : UnicodeString(),
-                         clRed);
-        }
-      } else if (LinkFlagTest(1, kAfeLf1AlarmShown)) {
-        LinkFlagClear(1, kAfeLf1AlarmShown);
-        RedrawOtherStatusBars();
-        RepaintStatusCell(1);
-        ShowAlarmPanel(Tx(kTxtQrvOk), kQrvGreen);
-      }
+      BlinkAlarmText();
     } else {
       if (LinkFlagTest(0, kAfeLf0OnlineShown) || LinkFlagTest(0, kAfeLf0ReplyShown)) {
         // The drive stopped answering: back to waiting.

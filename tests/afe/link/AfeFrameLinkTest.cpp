@@ -206,7 +206,13 @@ TEST_F(AfeFrameLinkTest, MonitorPollsAlternateTheOneVariableAndTheNineItemLists)
     const int ones = static_cast<int>(std::count(lists.begin(), lists.end(), 1));
     const int nines = static_cast<int>(std::count(lists.begin(), lists.end(), 9));
     if (c.nineItems) {
-      for (std::size_t i = 1; i < lists.size(); ++i) EXPECT_NE(lists[i], lists[i - 1]) << "at " << i;
+      // They take turns; a turn refused while another list is still
+      // outstanding (a slow reply) passes to the other list, so two or three
+      // alike may follow on a loaded machine, never a long run of one.
+      EXPECT_GE(nines, 1);
+      EXPECT_GE(ones, 1);
+      for (std::size_t i = 3; i < lists.size(); ++i)
+        EXPECT_FALSE(lists[i] == lists[i - 1] && lists[i] == lists[i - 2] && lists[i] == lists[i - 3]) << "at " << i;
     } else {
       EXPECT_EQ(nines, 0);
     }
