@@ -6,9 +6,12 @@
 // control word once: nothing is written again once the status word shows
 // the state. The program binds the sequences itself at start.
 #include <algorithm>
+#include <mutex>
 #include <sstream>
 
 #include "FieldbusFrameFixture.h"
+#include "core/Vc2LiveValues.h"
+#include "links/Comxline.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 namespace {
@@ -106,5 +109,53 @@ TEST_F(PowerSequenceFrameTest, CanOpen) { Run(kCases[2]); }
 TEST_F(PowerSequenceFrameTest, EtherCat) { Run(kCases[3]); }
 TEST_F(PowerSequenceFrameTest, Profinet) { Run(kCases[4]); }
 TEST_F(PowerSequenceFrameTest, Profibus) { Run(kCases[5]); }
+
+}  // namespace
+
+namespace {
+
+// Mode -30 on CANopen: the customer toolbar takes the power band's place.
+// Its buttons change the customer command word bit by bit; the word has no
+// drive address of its own (the register it is known by is our numbering,
+// which never goes on the wire), so nothing reaches the drive and the
+// notice says so once. The CiA 402 sequence writes nothing in this mode.
+TEST_F(PowerSequenceFrameTest, TheCustomerAxisButtonsChangeTheCommandWordAndSendNoUnknownAddress) {
+  UiTest::MessageBoxRecorder boxes;
+  ComxResetNoAddressNotice();
+  sim_.SetRemoteAccept(true);
+  sim_.SetImageU8(7128, 0xE2);  // modes of operation -30
+  ASSERT_TRUE(StartFieldbus(2, 2, L"-Y"));
+  sim_.SetBusStates(true);
+  TVC2FrameMain* f = Frame();
+  ASSERT_TRUE(PumpUntil([&] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return (_VxCm.EditRightsWord & 0x08) != 0; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return f->SpeedButton_bus_power_custom->Enabled(); }, 5000));
+  EXPECT_TRUE(f->ToolBar_can_pos_custom->Visible());
+  EXPECT_FALSE(f->ToolBar_bus_power_operational->Visible());
+  UiTest::ProcessMessagesFor(200);
+  const int boxesBefore = boxes.Count();
+  sim_.ClearLog();
+  auto word = [] {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return static_cast<uint16_t>(_VC2.Live.Bytes[kVc2LiveCustomerCommandWord] |
+                                 _VC2.Live.Bytes[kVc2LiveCustomerCommandWord + 1] << 8);
+  };
+  UiTest::Click(f->SpeedButton_bus_power_custom);
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_EQ(word(), 0x0200);
+  ASSERT_TRUE(PumpUntil([&] { return f->SpeedButton_bus_custom_jog_pos->Enabled(); }, 2000));
+  UiTest::Click(f->SpeedButton_bus_custom_jog_pos);
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_EQ(word(), 0x0204);
+  UiTest::Click(f->SpeedButton_bus_custom_jog_pos);
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_EQ(word(), 0x0200);
+  EXPECT_EQ(boxes.Count() - boxesBefore, 1);
+  // No write at all: neither the customer word nor a CiA 402 step.
+  EXPECT_EQ(sim_.ReceivedCount(CMD_WRITE_VAR), 0u);
+  EXPECT_EQ(sim_.ReceivedCount(CMD_WRITE_BLOCK), 0u);
+  EXPECT_EQ(sim_.StatusWord() & 0x6F, 0x0040);
+}
 
 }  // namespace
