@@ -82,15 +82,16 @@ const Names4 kPrfStates[9] = {
 // A step's word goes out once. The drive's status follows a write only
 // with its next poll, which may come after the next 20 ms tick; the same
 // word is therefore written again only when the word stored differs, or
-// when the drive does not report it in effect and no answer can still be
-// on its way (kStepAnswerMs since the last write of a control word). A
-// drive that has the word and does not change state is not sent it again.
+// when the drive does not report the step's bits (`mask`) in the word in
+// effect and no answer can still be on its way (kStepAnswerMs since the
+// last write of a control word). A drive that has the step's bits and does
+// not change state is not sent them again.
 constexpr uint32_t kStepAnswerMs = 500;
 
-void SendStep(uint16_t v) {
+void SendStep(uint16_t v, uint16_t mask = 0x000F) {
   const uint16_t cs = Vc2ActiveBusSource();
   if (Vc2BusControlWord(cs) == v &&
-      (Vc2ReportedControlWord() == v || GetTickCount() - BusWordWriteTick <= kStepAnswerMs))
+      ((Vc2ReportedControlWord() & mask) == (v & mask) || GetTickCount() - BusWordWriteTick <= kStepAnswerMs))
     return;
   Vc2SendBusControlWord(v);
 }
@@ -105,7 +106,7 @@ int g_mdbSentThisCall = -1;
 
 void MdbSendWord(uint16_t v) {
   if (g_mdbSentThisCall == v) return;
-  SendStep(v);
+  SendStep(v, 0x0003);
   g_mdbSentThisCall = v;
 }
 
