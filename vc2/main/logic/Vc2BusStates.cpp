@@ -86,14 +86,25 @@ const Names4 kPrfStates[9] = {
 // effect and no answer can still be on its way (kStepAnswerMs since the
 // last write of a control word). A drive that has the step's bits and does
 // not change state is not sent them again.
+// The last step written also counts as stored: the Profibus state page
+// puts the word the drive reports into the stored word, which for a poll
+// is still the word before the step.
 constexpr uint32_t kStepAnswerMs = 500;
+
+struct LastStep {
+  uint16_t Source = 0xFFFF;
+  uint16_t Word = 0;
+};
+LastStep g_lastStep;
 
 void SendStep(uint16_t v, uint16_t mask = 0x000F) {
   const uint16_t cs = Vc2ActiveBusSource();
-  if (Vc2BusControlWord(cs) == v &&
+  const bool written = Vc2BusControlWord(cs) == v || (g_lastStep.Source == cs && g_lastStep.Word == v);
+  if (written &&
       ((Vc2ReportedControlWord() & mask) == (v & mask) || GetTickCount() - BusWordWriteTick <= kStepAnswerMs))
     return;
   Vc2SendBusControlWord(v);
+  g_lastStep = {cs, v};
 }
 
 // The Modbus inputs of the power functions: only under Modbus control; an
@@ -350,6 +361,11 @@ void PrfNetPowerSequence() {
   } else if (z & 0x0004) {
     send(Bits(w, 0, 0x0008));
   }
+}
+
+void Vc2ForgetPowerSteps() {
+  g_lastStep = LastStep{};
+  BusWordWriteTick = 0;
 }
 
 // ---- the table -------------------------------------------------------------------------

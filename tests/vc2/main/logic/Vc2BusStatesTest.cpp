@@ -39,6 +39,7 @@ class BusStatesTest : public Vc2LogicTest {
     l.LinkFlags[0].store(LF0_LINK_UP);
     l.LinkMode.store(1);
     BusResetTick = 0;
+    Vc2ForgetPowerSteps();
     MdbPowerInputs = MdbPowerInputsRecord{};
     _VxCm.BusControlState = 0x10;
     _VxCm.VirtualInputWord = 0;
@@ -327,6 +328,26 @@ TEST_F(BusStatesTest, AStepIsNotRepeatedWhileTheDrivesAnswerIsOnItsWay) {
     EXPECT_EQ(Run(c.source), SentList{});
     clock.Advance(20);
   }
+}
+
+// The Profibus state page stores the word the drive reports, which is the
+// word before the step until the drive's next poll: the step is not
+// written a second time for it.
+TEST_F(BusStatesTest, TheReportedWordTheProfibusPageStoresDoesNotRepeatTheStep) {
+  FakeTickClock clock(40000);
+  Source(5);
+  Word(5, 0x0405);
+  _VxCm.BusControlState = 0x11;
+  Status(0x0040);
+  _VC2.Status.Byte10 = 0x05;
+  _VC2.Status.Byte11 = 0x04;
+  EXPECT_EQ(Run(5), SentList{W(0x0406)});
+  Word(5, 0x0405);  // the page takes the reported word
+  clock.Advance(20);
+  EXPECT_EQ(Run(5), SentList{});
+  // Unanswered for more than 500 ms: once more.
+  clock.Advance(500);
+  EXPECT_EQ(Run(5), SentList{W(0x0406)});
 }
 
 TEST_F(BusStatesTest, ProfinetWritesItsWordOnlyWhenItChanges) {

@@ -6,12 +6,15 @@
 // control word once: nothing is written again once the status word shows
 // the state. The program binds the sequences itself at start.
 #include <algorithm>
+#include <cwchar>
 #include <mutex>
 #include <sstream>
 
 #include "FieldbusFrameFixture.h"
 #include "core/Vc2LiveValues.h"
 #include "links/Comxline.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 namespace {
@@ -62,12 +65,20 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
   }
   bool DriveShows(const PowerCase& c, uint16_t state) const { return (sim_.StatusWord() & c.stateMask) == state; }
 
-  void Run(const PowerCase& c) {
+  // pagePath: a state page opened before the take-over (the Profibus
+  // page also keeps the drive's control word as the one the sequence
+  // goes on from); its state text is checked at operation.
+  void Run(const PowerCase& c, std::initializer_list<std::wstring> pagePath = {},
+           TVc2StatePageFrame* (*page)() = nullptr, const wchar_t* operatingText = nullptr) {
     SCOPED_TRACE(c.source);
     UiTest::MessageBoxRecorder boxes;
     sim_.SetRemoteAccept(true);
     ASSERT_TRUE(StartFieldbus(c.source, 2, L"-Y"));
     sim_.SetBusStates(true);
+    if (page) {
+      ASSERT_TRUE(OpenPage(pagePath));
+      ASSERT_NE(page(), nullptr);
+    }
     TVC2FrameMain* f = Frame();
     ASSERT_TRUE(PumpUntil([&] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
     sim_.ClearLog();
@@ -97,6 +108,13 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
     step(f->SpeedButton_bus_power, c.on, c.power, c.powerClick);
     EXPECT_TRUE(f->SpeedButton_bus_power->Down());
     step(f->SpeedButton_bus_operative, c.operating, c.oper);
+    if (page) {
+      EXPECT_TRUE(PumpUntil([&] { return page()->Panel_state_machine_dat->Caption() == operatingText; }, 2000))
+          << std::wstring(page()->Panel_state_machine_dat->Caption());
+      wchar_t cw[8];
+      std::swprintf(cw, 8, L"%04Xh", c.oper.back());
+      EXPECT_EQ(page()->Panel_control_word->Caption(), cw);
+    }
     step(f->SpeedButton_bus_operative, c.on, c.operOff);
     step(f->SpeedButton_bus_power, c.off, c.powerOff);
     EXPECT_FALSE(f->SpeedButton_bus_power->Down());
@@ -109,6 +127,17 @@ TEST_F(PowerSequenceFrameTest, CanOpen) { Run(kCases[2]); }
 TEST_F(PowerSequenceFrameTest, EtherCat) { Run(kCases[3]); }
 TEST_F(PowerSequenceFrameTest, Profinet) { Run(kCases[4]); }
 TEST_F(PowerSequenceFrameTest, Profibus) { Run(kCases[5]); }
+
+// The state pages shown while the sequence runs follow the drive.
+TEST_F(PowerSequenceFrameTest, CanOpenWithItsStatePageShown) {
+  Run(
+      kCases[2], {L"CanOpen CiA402"}, [] -> TVc2StatePageFrame* { return VC2Frame_CanDS402_stm(0); },
+      L"Operation enabled");
+}
+TEST_F(PowerSequenceFrameTest, ProfibusWithItsStatePageShown) {
+  Run(
+      kCases[5], {L"Profidrive"}, [] -> TVc2StatePageFrame* { return VC2Frame_PrfBus_stm(0); }, L"Operation");
+}
 
 }  // namespace
 
