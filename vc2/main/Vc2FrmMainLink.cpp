@@ -31,6 +31,7 @@
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 #include "vc2/main/logic/Vc2BusControl.h"
+#include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2IoNames.h"
 #include "vc2/main/logic/Vc2WordBits.h"
@@ -91,11 +92,18 @@ const ModeText kModesProfinet[] = {
     {-7, L"[-7]Avv/Svol/Guida", L"[-7]Win/Unw/W.guid"},
     {-8, L"[-8]Zettatura", L"[-8]Yarn winding"},
 };
-const ModeText kModesProfibus[] = {
+// The short texts of the Profibus mode list, by the list's index
+// (PrfBusModeToIndex: a mode outside the list is item 0).
+const ModeText kModesProfibus[kPrfBusModeCount] = {
     {1, L"[ 1]Velocità dig.", L"[ 1]Digital speed"}, {2, L"[ 2]Posizionatore", L"[ 2]Positioner"},
     {-1, L"[-1]Velocità an.", L"[-1]Analog speed"},  {-2, L"[-2]Coppia dig.", L"[-2]Digital torque"},
     {-3, L"[-3]Coppia an.", L"[-3]Analog torque"},   {-4, L"[-4]ServoServoPressa", L"[-4]ServoPress"},
 };
+
+const ModeText* ProfibusMode(int mode) {
+  const uint16_t i = PrfBusModeToIndex(static_cast<int16_t>(mode));
+  return i < kPrfBusModeCount ? &kModesProfibus[i] : nullptr;
+}
 
 // Italian for Italian, English for the other languages.
 const wchar_t* ModeCaption(const ModeText& m) { return UiLang() == 0 ? m.It : m.En; }
@@ -947,7 +955,7 @@ void TVC2FrameMain::ShowControlType() {
       case 2:
       case 3: m = FindMode(kModesCia402, mode); break;
       case 4: m = FindMode(kModesProfinet, mode); break;
-      case 5: m = FindMode(kModesProfibus, mode); break;
+      case 5: m = ProfibusMode(mode); break;
       default: break;
     }
     Panel_crtl_type_dat->Caption = m ? UnicodeString(ModeCaption(*m)) : type;

@@ -9,6 +9,7 @@
 #include "core/Brand.h"
 #include "core/DevDict.h"
 #include "core/VarDescriptor.h"
+#include "tests/sim/vc2/SimVc2BusStates.h"
 
 using namespace simvc2;
 
@@ -279,6 +280,43 @@ bool TSimVc2Drive::SetStatusBytes(std::size_t offset, const std::vector<uint8_t>
 void TSimVc2Drive::SetRemoteAccept(bool on) {
   std::lock_guard<std::mutex> lk(m_);
   remoteAccept_ = on;
+}
+
+void TSimVc2Drive::SetBusStates(bool on) {
+  const SimBusProfile p = SimBusProfileOf(ImageU16(90));
+  std::lock_guard<std::mutex> lk(m_);
+  busStates_ = on && IsVc2();
+  if (!busStates_) return;
+  PutLe16(&status_[8], SimBusStartStatus(p, Le16(&status_[8])));
+  PutLe16(&status_[10], 0);
+}
+
+void TSimVc2Drive::SetBusFault() {
+  const SimBusProfile p = SimBusProfileOf(ImageU16(90));
+  std::lock_guard<std::mutex> lk(m_);
+  if (IsVc2()) PutLe16(&status_[8], SimBusFaultStatus(p, Le16(&status_[8])));
+}
+
+uint16_t TSimVc2Drive::StatusWord() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return IsVc2() ? Le16(&status_[8]) : 0;
+}
+
+uint16_t TSimVc2Drive::ControlWordInEffect() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return IsVc2() ? Le16(&status_[10]) : 0;
+}
+
+void TSimVc2Drive::BusControlWordWritten(const VarRef& ref, const uint8_t* value, std::size_t size) {
+  if (!busStates_ || !ref.live || size != 2) return;
+  const SimBusProfile p = SimBusProfileOf(ImageU16(90));
+  if (p == SimBusProfile::None || ref.offset != SimBusControlWordOffset(p)) return;
+  bool taken = false;
+  const uint16_t written = Le16(value);
+  const uint16_t next = SimBusNextStatus(p, Le16(&status_[8]), Le16(&status_[10]), written, taken);
+  if (!taken) return;
+  PutLe16(&status_[8], next);
+  PutLe16(&status_[10], written);
 }
 
 void TSimVc2Drive::SetStatusBit(std::size_t byteIndex, unsigned bit, bool on) {
@@ -1176,7 +1214,10 @@ std::vector<uint8_t> TSimVc2Drive::WriteVarReply(HeaderLayout l, const uint8_t* 
     result = 2;
   } else if (!WriteVar(row.ref, m + 6, size, store)) {
     result = 3;
-  } else if (kind == 2 && key == 0x1010 && sub == 1 && size == 4) {
+  } else {
+    BusControlWordWritten(row.ref, m + 6, size);
+  }
+  if (result == 0 && kind == 2 && key == 0x1010 && sub == 1 && size == 4) {
     StartStore(Le32(m + 6));
   }
   Bytes rep = MakeMessage(l, CMD_WRITE_VAR, 5);

@@ -215,6 +215,18 @@ class TSimVc2Drive : public ISimPeer {
   // status-word bit 9 (byte 9 bit 1) on value 0 and sets it on value 1;
   // by default the drive never changes hands and the bit stays as set.
   void SetRemoteAccept(bool on);
+  // The state machine of the drive's fieldbus profile (SimVc2BusStates.h,
+  // chosen by the ControlSource at image 90): on, the status word (bytes
+  // 8..9) starts in the profile's switch-on-disabled state and follows the
+  // writes of the profile's control word, which the drive reports as the
+  // control word in effect (bytes 10..11). Off by default: the status word
+  // stays as a test sets it.
+  void SetBusStates(bool on);
+  // A fault stops the drive: the profile's fault state until the master
+  // resets it through the control word.
+  void SetBusFault();
+  uint16_t StatusWord() const;   // bytes 8..9
+  uint16_t ControlWordInEffect() const;  // bytes 10..11
 
   // ---- identity (56 bytes) and USB device information (76 bytes)
   std::vector<uint8_t> Identity() const;
@@ -495,6 +507,9 @@ class TSimVc2Drive : public ISimPeer {
   Bytes procTable_;
   bool procRefuse_ = false;
   bool remoteAccept_ = false;
+  bool busStates_ = false;
+  // Bus state machine (state lock held): the answer to a written control word.
+  void BusControlWordWritten(const VarRef& ref, const uint8_t* value, std::size_t size);
   bool procRunning_ = false;
   uint8_t procMode_ = 0;
   ProcScript procActive_;

@@ -14,6 +14,7 @@
 #include "vc2/main/logic/Vc2Logic.h"
 
 uint32_t BusResetTick = 0;
+uint32_t BusWordWriteTick = 0;
 MdbPowerInputsRecord MdbPowerInputs;
 Vc2PowerSequenceTable g_Vc2PowerSequences;
 
@@ -33,6 +34,7 @@ void StoreWord(uint8_t* field, uint16_t value) {
 void WriteWord(uint8_t* field, uint16_t value, int merge) {
   StoreWord(field, value);
   DrvWriteVar(field, merge, false, DrvActiveControlSource());
+  Vc2StampBusWordWrite();
 }
 
 uint16_t DriveVirtualInputs() {
@@ -80,7 +82,10 @@ void Vc2SendBusControlWord(uint16_t value) {
   if (!f) return;
   StoreWord(f, value);
   DrvWriteVarFlag(f, false);
+  Vc2StampBusWordWrite();
 }
+
+void Vc2StampBusWordWrite() { BusWordWriteTick = GetTickCount(); }
 
 void Vc2SendVirtualInputs() { DrvSetProc(kProcRemoteValue, _VxCm.VirtualInputWord); }
 
@@ -231,6 +236,7 @@ void Vc2ReleaseBusReset(uint16_t cs) {
   BusResetTick = now;
   StoreWord(f, static_cast<uint16_t>(w & ~bit));
   DrvWriteVarFlag(f, false);
+  Vc2StampBusWordWrite();
 }
 
 const wchar_t* Vc2BusShortName(uint16_t cs) {

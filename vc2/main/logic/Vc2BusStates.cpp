@@ -79,6 +79,34 @@ const Names4 kPrfStates[9] = {
     {L"Ramp Off", L"Ramp Off", L"Rampe coupée", L"斜坡关闭"},
 };
 
+// A step's word goes out once. The drive's status follows a write only
+// with its next poll, which may come after the next 20 ms tick; the same
+// word is therefore written again only when the word stored differs, or
+// when the drive does not report the step's bits (`mask`) in the word in
+// effect and no answer can still be on its way (kStepAnswerMs since the
+// last write of a control word). A drive that has the step's bits and does
+// not change state is not sent them again.
+// The last step written also counts as stored: the Profibus state page
+// puts the word the drive reports into the stored word, which for a poll
+// is still the word before the step.
+constexpr uint32_t kStepAnswerMs = 500;
+
+struct LastStep {
+  uint16_t Source = 0xFFFF;
+  uint16_t Word = 0;
+};
+LastStep g_lastStep;
+
+void SendStep(uint16_t v, uint16_t mask = 0x000F) {
+  const uint16_t cs = Vc2ActiveBusSource();
+  const bool written = Vc2BusControlWord(cs) == v || (g_lastStep.Source == cs && g_lastStep.Word == v);
+  if (written &&
+      ((Vc2ReportedControlWord() & mask) == (v & mask) || GetTickCount() - BusWordWriteTick <= kStepAnswerMs))
+    return;
+  Vc2SendBusControlWord(v);
+  g_lastStep = {cs, v};
+}
+
 // The Modbus inputs of the power functions: only under Modbus control; an
 // EtherNet/IP drive is commanded by the control-word bits alone.
 MdbPowerInputsRecord InputsInForce() { return Vc2ActiveBusSource() == 1 ? MdbPowerInputs : MdbPowerInputsRecord{}; }
@@ -89,7 +117,7 @@ int g_mdbSentThisCall = -1;
 
 void MdbSendWord(uint16_t v) {
   if (g_mdbSentThisCall == v) return;
-  Vc2SendBusControlWord(v);
+  SendStep(v, 0x0003);
   g_mdbSentThisCall = v;
 }
 
@@ -135,20 +163,20 @@ void CiA402PowerSequence() {
   // the state page agree on it.
   const bool fault = (sw & 0x4F) == 0x08;
   if (!(flags & kRemotePower) || fault) {
-    if ((sw & 0x4F) != 0x40 && (sw & 0x07) != 0) Vc2SendBusControlWord(base);
+    if ((sw & 0x4F) != 0x40 && (sw & 0x07) != 0) SendStep(base);
     flags = static_cast<uint8_t>(flags & ~(kRemotePower | kRemoteOperation | kRemoteHeldBack));
     return;
   }
   if ((sw & 0x4F) == 0x40)
-    Vc2SendBusControlWord(static_cast<uint16_t>(base | 0x06));  // shutdown
+    SendStep(static_cast<uint16_t>(base | 0x06));  // shutdown
   else if ((sw & 0x6F) == 0x21)
-    Vc2SendBusControlWord(static_cast<uint16_t>(base | 0x07));  // switch on
+    SendStep(static_cast<uint16_t>(base | 0x07));  // switch on
   // Steps on the status read at the start: one transition per call.
   if (flags & kRemoteOperation) {
     if ((sw & 0x6F) == 0x23 || ((sw & 0x6F) == 0x07 && !(flags & kRemoteHeldBack)))
-      Vc2SendBusControlWord(static_cast<uint16_t>(base | 0x0F));
+      SendStep(static_cast<uint16_t>(base | 0x0F));
   } else if ((sw & 0x6F) == 0x27) {
-    Vc2SendBusControlWord(static_cast<uint16_t>(base | 0x07));
+    SendStep(static_cast<uint16_t>(base | 0x07));
   }
 }
 
@@ -283,25 +311,26 @@ void PrfBusPowerSequence() {
   uint16_t w = static_cast<uint16_t>(current | 0x0400);
   uint8_t& flags = RemoteFlags();
   if (!(flags & kRemotePower) || (z & 0x0008)) {
-    // Off: written again only while the word changes or the drive still
-    // reports one of bits 0..3 in the word it uses, so that a drive that
-    // never reaches switching on inhibited is not sent the same word every
-    // 20 ms.
-    const uint16_t off = Bits(w, 0, 0x000F);
-    const bool driveAgrees = (Vc2ReportedControlWord() & 0x000F) == 0;
-    if (!((z & 0x0040) && !(w & 0x0007)) && (off != current || !driveAgrees)) Vc2SendBusControlWord(off);
+    // Off: a drive that never reaches switching on inhibited is not sent
+    // the same word every 20 ms (SendStep).
+    if (!((z & 0x0040) && !(w & 0x0007))) SendStep(Bits(w, 0, 0x000F));
     flags = static_cast<uint8_t>(flags & ~(kRemotePower | kRemoteOperation));
     return;
   }
   if (flags & (kRemoteHeldBack | kRemoteNoCoastStopReleased)) return;
-  if ((z & 0x0003) != 0x0003) {
+  if (z & 0x0040) {
+    // Switching on inhibited is left only with ON/OFF1 clear and OFF2 and
+    // OFF3 released; ON comes once the drive is ready for switching on.
+    w = Bits(w, 0x0006, 0x0009);
+    SendStep(w);
+  } else if ((z & 0x0003) != 0x0003) {
     w = Bits(w, 0x0007, 0x0008);
-    Vc2SendBusControlWord(w);
+    SendStep(w);
   }
   if (flags & kRemoteOperation) {
-    if ((z & 0x0007) == 0x0003) Vc2SendBusControlWord(Bits(w, 0x0008, 0));
+    if ((z & 0x0007) == 0x0003) SendStep(Bits(w, 0x0008, 0));
   } else if (z & 0x0004) {
-    Vc2SendBusControlWord(Bits(w, 0, 0x0008));
+    SendStep(Bits(w, 0, 0x0008));
   }
 }
 
@@ -332,6 +361,11 @@ void PrfNetPowerSequence() {
   } else if (z & 0x0004) {
     send(Bits(w, 0, 0x0008));
   }
+}
+
+void Vc2ForgetPowerSteps() {
+  g_lastStep = LastStep{};
+  BusWordWriteTick = 0;
 }
 
 // ---- the table -------------------------------------------------------------------------

@@ -68,6 +68,10 @@ const wchar_t* PrfStateName(int16_t state);
 void PrfBusPowerSequence();
 void PrfNetPowerSequence();
 
+// Forgets the last step a sequence wrote (SendStep's memory), as at
+// program start.
+void Vc2ForgetPowerSteps();
+
 // ---- the table -----------------------------------------------------------------------
 
 // Binds the sequences to their control sources in g_Vc2PowerSequences:

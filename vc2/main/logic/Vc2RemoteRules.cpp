@@ -245,7 +245,10 @@ void Vc2ChangeCommandWord(Vc2CmdWord w, uint16_t set, uint16_t clear, bool write
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     byteorder::PutLe16(f, static_cast<uint16_t>((byteorder::Le16(f) & ~clear) | set));
   }
-  if (write) DrvWriteVarFlag(f, false);
+  if (write) {
+    DrvWriteVarFlag(f, false);
+    Vc2StampBusWordWrite();
+  }
 }
 
 namespace {

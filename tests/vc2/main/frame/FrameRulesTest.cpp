@@ -226,6 +226,10 @@ TEST_F(Vc2FrameTest, ControlTypePanelNamesTheModeOfEachControlSource) {
       {3, -1, L"EtherCat", L"[-1]GearBox"},
       {4, -6, L"Profinet", L"[-6]Asse Elettrico"},
       {5, -2, L"Profibus", L"[-2]Coppia dig."},
+      // Profibus modes outside the six of the list show its first item.
+      {5, -5, L"Profibus", L"[ 1]Velocità dig."},
+      {5, 7, L"Profibus", L"[ 1]Velocità dig."},
+      {5, -4, L"Profibus", L"[-4]ServoServoPressa"},
       {6, 8, L"Ethernet-IP", L"[8]Zettatura"},
   };
   LinkFlagSet(0, LF0_LINK_UP);

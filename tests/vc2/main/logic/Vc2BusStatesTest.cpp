@@ -39,6 +39,7 @@ class BusStatesTest : public Vc2LogicTest {
     l.LinkFlags[0].store(LF0_LINK_UP);
     l.LinkMode.store(1);
     BusResetTick = 0;
+    Vc2ForgetPowerSteps();
     MdbPowerInputs = MdbPowerInputsRecord{};
     _VxCm.BusControlState = 0x10;
     _VxCm.VirtualInputWord = 0;
@@ -261,12 +262,17 @@ TEST_F(BusStatesTest, EthernetIpUsesTheControlWordAndNeverTheModbusInputs) {
 // ---- PROFIdrive ----------------------------------------------------------------------------
 
 TEST_F(BusStatesTest, ProfibusPowerOnAndOperation) {
+  FakeTickClock clock(20000);
   Source(5);
   Word(5, 0x0000);
   _VxCm.BusControlState |= 0x03;
-  Status(0x0040);  // switching on inhibited
-  EXPECT_EQ(Run(5), SentList{W(0x0407)});
-  Status(0x0031);
+  // Switching on inhibited: left with ON/OFF1 clear and OFF2, OFF3 released.
+  Status(0x0040);
+  EXPECT_EQ(Run(5), SentList{W(0x0406)});
+  // The next tick, before the drive's poll answers: the word is on its way.
+  clock.Advance(20);
+  EXPECT_EQ(Run(5), SentList{});
+  Status(0x0031);  // ready for switching on: ON
   EXPECT_EQ(Run(5), SentList{W(0x0407)});
   Status(0x0033);
   EXPECT_EQ(Run(5), SentList{W(0x040F)});
@@ -276,15 +282,72 @@ TEST_F(BusStatesTest, ProfibusPowerOnAndOperation) {
   _VxCm.BusControlState |= 0x04;
   Status(0x0040);
   EXPECT_EQ(Run(5), SentList{});
-  // Fault: off, requests dropped; written again only while the drive still
-  // reports bits 0..3 of the word it uses.
+  // Fault: off, requests dropped; written again only after the answer's
+  // time and while the drive does not report the word in effect.
   Status(0x0008);
   _VC2.Status.Byte10 = 0x0F;
+  _VC2.Status.Byte11 = 0x04;
   EXPECT_EQ(Run(5), SentList{W(0x0400)});
   EXPECT_EQ(_VxCm.BusControlState & 0x03, 0);
+  clock.Advance(20);
+  EXPECT_EQ(Run(5), SentList{});
+  clock.Advance(500);
   EXPECT_EQ(Run(5), SentList{W(0x0400)});
   _VC2.Status.Byte10 = 0x00;
+  clock.Advance(600);
   EXPECT_EQ(Run(5), SentList{});
+}
+
+// Each step's word goes out once while the drive's poll has not yet shown
+// the new state (the queue emptied between ticks as the link thread does);
+// a drive that has the word in effect and stays is not written again.
+TEST_F(BusStatesTest, AStepIsNotRepeatedWhileTheDrivesAnswerIsOnItsWay) {
+  FakeTickClock clock(30000);
+  const struct {
+    uint16_t source, status, word;
+  } cases[] = {{2, 0x0250, 0x0006}, {1, 0x0000, 0x0001}, {6, 0x0000, 0x0001}, {5, 0x0031, 0x0407}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Source(c.source);
+    Word(c.source, 0x0000);
+    _VC2.Status.Byte10 = _VC2.Status.Byte11 = 0;
+    _VxCm.BusControlState = 0x11;  // remote, Power
+    Status(c.status);
+    EXPECT_EQ(Run(c.source), SentList{W(c.word)});
+    for (int tick = 0; tick < 20; ++tick) {  // 400 ms without an answer
+      clock.Advance(20);
+      EXPECT_EQ(Run(c.source), SentList{});
+    }
+    // No answer after 500 ms: once more.
+    clock.Advance(120);
+    EXPECT_EQ(Run(c.source), SentList{W(c.word)});
+    // The drive reports the word in effect but stays: nothing more.
+    _VC2.Status.Byte10 = static_cast<uint8_t>(c.word);
+    _VC2.Status.Byte11 = static_cast<uint8_t>(c.word >> 8);
+    clock.Advance(1000);
+    EXPECT_EQ(Run(c.source), SentList{});
+    clock.Advance(20);
+  }
+}
+
+// The Profibus state page stores the word the drive reports, which is the
+// word before the step until the drive's next poll: the step is not
+// written a second time for it.
+TEST_F(BusStatesTest, TheReportedWordTheProfibusPageStoresDoesNotRepeatTheStep) {
+  FakeTickClock clock(40000);
+  Source(5);
+  Word(5, 0x0405);
+  _VxCm.BusControlState = 0x11;
+  Status(0x0040);
+  _VC2.Status.Byte10 = 0x05;
+  _VC2.Status.Byte11 = 0x04;
+  EXPECT_EQ(Run(5), SentList{W(0x0406)});
+  Word(5, 0x0405);  // the page takes the reported word
+  clock.Advance(20);
+  EXPECT_EQ(Run(5), SentList{});
+  // Unanswered for more than 500 ms: once more.
+  clock.Advance(500);
+  EXPECT_EQ(Run(5), SentList{W(0x0406)});
 }
 
 TEST_F(BusStatesTest, ProfinetWritesItsWordOnlyWhenItChanges) {

@@ -35,12 +35,13 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
 
   // Connects with the drive reporting this ControlSource (image 90) and
   // model; true once the link runs in normal communication and the tree
-  // shows the control source's subtree.
-  bool StartFieldbus(uint16_t controlSource, uint8_t model = 2) {
+  // shows the control source's subtree. commandLine: the program's ("-Y"
+  // grants remote control).
+  bool StartFieldbus(uint16_t controlSource, uint8_t model = 2, const UnicodeString& commandLine = L"") {
     sim_.SetImageU16(90, controlSource);
     sim_.SetDeviceCode(DeviceCodeOf(model));
     if (!sim_.StartUsb()) return false;
-    Start(1, model);
+    Start(1, model, commandLine);
     if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
     Frame()->ComboBox_com->ItemIndex = 0;
     UiTest::Click(Frame()->BitBtn_connect);
