@@ -310,6 +310,28 @@ DictLookupResult DevLookup(uint16_t busType, const void* address, uint8_t kind) 
   return DevLookup(DictActive(), busType, address, kind);
 }
 
+DictLookupResult DevLookupHeld(const DictContext& ctx, uint16_t busType, const void* address) {
+  DictLookupResult r = DevLookup(ctx, busType, address);
+  if (r.row >= 0 || r.table != ctx.table || !ctx.table || !ctx.index) return r;
+  // The row is in the address list of every bus it has a key on: any of
+  // them finds it.
+  const uint32_t place = DevPlaceOf(ctx, address);
+  for (int c = 0; c < kBusColumns; ++c) {
+    const auto& list = ctx.index->address[c];
+    const int row = DevFindByPlace(place, ctx.table, list.data(), static_cast<uint32_t>(list.size()));
+    if (row >= 0) {
+      r.row = row;
+      break;
+    }
+  }
+  return r;
+}
+
+bool DevHoldsField(const void* address) {
+  const DictContext& ctx = DictActive();
+  return DevLookupHeld(ctx, 1, address).row >= 0;
+}
+
 const VariableTable* DevLookupVar(const void* address, int viewIndex, int& row) {
   const DictContext& ctx = DictActive();
   row = -1;
@@ -332,7 +354,8 @@ const VariableTable* DevLookupForSlot(const void* address, int viewIndex, int& r
   row = r.row;
   if (r.row < 0 || !r.table) {
     row = -1;
-    DevWarnIndexOnce(1);
+    // A field held with no key on this bus simply has no address on it.
+    if (!DevHoldsField(address)) DevWarnIndexOnce(1);
     return nullptr;
   }
   return r.table;

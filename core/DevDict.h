@@ -136,10 +136,18 @@ struct DictLookupResult {
 // `kind` keeps the caller's value for an unknown bus type.
 DictLookupResult DevLookup(const DictContext& ctx, uint16_t busType, const void* address, uint8_t kind = 0);
 DictLookupResult DevLookup(uint16_t busType, const void* address, uint8_t kind = 0);
+// DevLookup, and for a field the bus's column lacks, the field's row
+// found through any other bus it has a key on (its key on this bus is
+// then 0, which the link never sends: core/DevWatch.h). Row -1 only for
+// a field the line's dictionary does not hold at all.
+DictLookupResult DevLookupHeld(const DictContext& ctx, uint16_t busType, const void* address);
+// True when the active dictionary holds the field under some bus.
+bool DevHoldsField(const void* address);
 // Searches with the column of the view's ControlSource (column 0 for an
 // unknown one); no warning, no count, no column kind.
 const VariableTable* DevLookupVar(const void* address, int viewIndex, int& row);
-// DevLookup with the view's ControlSource; warning 1 and null on failure.
+// DevLookup with the view's ControlSource; null on failure, with warning 1
+// when the dictionary does not hold the field under any bus.
 const VariableTable* DevLookupForSlot(const void* address, int viewIndex, int& row);
 // DevLookup with the given bus type; warning 2 and null on failure.
 const VariableTable* DevLookupEntry(const void* address, uint16_t busType, int& row);

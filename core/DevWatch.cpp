@@ -10,7 +10,9 @@ namespace {
 uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
 
 bool Resolve(WatchItem& item, uint16_t bus) {
-  const DictLookupResult r = DevLookup(bus, item.field);
+  // A field without a key on this bus is routed as one whose key the drive
+  // does not know.
+  const DictLookupResult r = DevLookupHeld(DictActive(), bus, item.field);
   const VarDescriptor* d = DevRow(r.table, r.row);
   if (!d) return false;
   const int col = DevBusColumn(r.table, bus);
@@ -62,7 +64,7 @@ bool DevResolveWatchItemOrLeaveOut(WatchItem& item) {
 DevWriteRoute DevWriteRouteOf(const void* address, uint16_t busType, uint32_t& offset, uint32_t& length) {
   offset = 0;
   length = 0;
-  const DictLookupResult r = DevLookup(DictActive(), busType, address);
+  const DictLookupResult r = DevLookupHeld(DictActive(), busType, address);
   const VarDescriptor* d = DevRow(r.table, r.row);
   if (!d) return DevWriteRoute::ByKey;
   const int col = DevBusColumn(r.table, busType);

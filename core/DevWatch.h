@@ -5,9 +5,10 @@
 #include <cstdint>
 
 // How a polled variable reaches the drive. A key the drive does not know
-// (one of our own numbering, or inferred) never goes on the wire: an image
-// variable is read by its image offset instead (CMD_READ_BLOCK), a value
-// outside the image is left out and its page shows "-----".
+// (one of our own numbering, or inferred, or none on the bus in use for a
+// field the dictionary holds under other buses) never goes on the wire: an
+// image variable is read by its image offset instead (CMD_READ_BLOCK), a
+// value outside the image is left out and its page shows "-----".
 enum : uint8_t {
   kWatchByKey = 0,     // in the read list / object read by its bus key
   kWatchByOffset = 1,  // range read of imageOffset, size bytes (object length for object reads)
@@ -45,12 +46,12 @@ struct VarWriteDescriptor {
 static_assert(sizeof(VarWriteDescriptor) == 8);
 
 // Resolve with the ActiveControlSource as bus type. The list stops at the
-// first field the dictionary does not hold (warning 4); a single item is
-// left unchanged on failure (warning 5).
+// first field the dictionary does not hold under any bus (warning 4); a
+// single item is left unchanged on failure (warning 5).
 void DevResolveWatchList(WatchItem* items, uint16_t count);
 void DevResolveWatchItem(WatchItem& item);
-// The same without the warning: a value that has no row under the active
-// bus is left out of the poll (false), for pages that show "-----" then.
+// The same without the warning: a value the dictionary does not hold is
+// left out of the poll (false), for pages that show "-----" then.
 bool DevResolveWatchItemOrLeaveOut(WatchItem& item);
 
 // How a write of the field at `address` goes out under a bus type:

@@ -23,7 +23,7 @@ TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
     std::wstring names;
     for (const auto& w : reached_) names += w + L" ";
     EXPECT_EQ(names,
-              L"about alarms firmware i2t-monitor main offline/BitBtn_open_dati_drive_def "
+              L"about alarms current-loop firmware i2t-monitor main offline/BitBtn_open_dati_drive_def "
               L"offline/BitBtn_open_dati_motor_def parameters password print-preview print-range print-select "
               L"terminal viewer ");
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
@@ -62,6 +62,20 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
                    L"positioning-test", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms",
                    L"send:VC2Form_send_drive", L"pwm-check", L"print-range", L"print-preview", L"print-select"});
   EXPECT_EQ(Missing(expected, reached), "");
+}
+
+// The splash, as the program's start shows it with the settings in each
+// language.
+TEST_F(FitWalkTest, TheSplashFitsInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    WalkSplash(lang,
+               [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+    EXPECT_EQ(reached_.count(L"splash"), 1u);
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
 }
 
 // The VC1 and AFE lines' main windows, reached through the line switch.
@@ -231,37 +245,25 @@ TEST(FitWalkRule, AnOverlongGridCellIsFound) {
 
 // The remote-control bands appear only with a fieldbus control source and
 // the drive under the tool's command: the program connected to the
-// simulated drive for each source (and each Modbus mode band), every
-// language, the bands measured as shown.
+// simulated drive for each source (and each Modbus mode band), with the
+// drive's wave generator stopped and running, every language, the bands
+// measured as shown.
 namespace {
-class RemoteBandsFit : public ProgramWalkTest {
- protected:
-  bool Connect(uint16_t source, uint16_t modbusMode) {
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    sim_ = std::make_unique<TSimVc2Drive>();
-    sim_->SetImageU16(90, source);
-    sim_->SetImageU16(6404, modbusMode);
-    if (!sim_->StartUsb()) return false;
-    Start(1, 2);
-    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
-    Frame()->ComboBox_com->ItemIndex = 0;
-    UiTest::Click(Frame()->BitBtn_connect);
-    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM) && (_VxCm.BusControlState & 0x10) != 0; });
-  }
+using RemoteBandsFit = ProgramWalkTest;
+struct BandCase {
+  uint16_t Source, ModbusMode;
+  bool WaveGen;
 };
+const BandCase kBandCases[] = {{0, 0, false}, {1, 0, false}, {1, 2, false}, {1, 3, false}, {1, 4, false}, {1, 5, false},
+                               {1, 7, false}, {1, 8, false}, {2, 0, false}, {4, 0, false}, {5, 0, false}, {6, 0, false},
+                               {0, 0, true},  {1, 0, true},  {1, 2, true},  {2, 0, true},  {6, 0, true}};
 }  // namespace
 
 TEST_F(RemoteBandsFit, EveryBandCaptionFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  struct Case {
-    uint16_t Source, ModbusMode;
-  };
-  const Case cases[] = {{0, 0}, {1, 0}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 7}, {1, 8}, {2, 0}, {4, 0}, {5, 0}, {6, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Source) + "/" + std::to_string(c.ModbusMode));
-    ASSERT_TRUE(Connect(c.Source, c.ModbusMode));
+  for (const BandCase& c : kBandCases) {
+    SCOPED_TRACE(std::to_string(c.Source) + "/" + std::to_string(c.ModbusMode) + (c.WaveGen ? " generator" : ""));
+    ASSERT_TRUE(ConnectUnder(c.Source, c.ModbusMode, c.WaveGen));
     TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
                                      form_->Menu_Cinese};
     for (unsigned lang = 0; lang < 4; ++lang) {
@@ -280,7 +282,7 @@ TEST_F(RemoteBandsFit, EveryBandCaptionFitsInEveryLanguage) {
 // every language.
 TEST_F(RemoteBandsFit, EveryPageFitsUnderModbusControl) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(Connect(1, 0));
+  ASSERT_TRUE(ConnectUnder(1, 0));
   TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese, form_->Menu_Cinese};
   for (unsigned lang = 0; lang < 4; ++lang) {
     SCOPED_TRACE(lang);

@@ -52,6 +52,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
   };
   EXPECT_TRUE(has(1, L"Speed[rpm]"));
   EXPECT_TRUE(has(1, L"Flash data"));
+  // The offline motor window's current-loop window.
+  EXPECT_EQ(reached_.count(L"current-loop"), 1u);
   // Drawn texts count: the parameter window's grid heading.
   EXPECT_TRUE(has(1, L"Parameter name"));
   EXPECT_TRUE(has(0, L"Nome parametro"));
@@ -103,6 +105,47 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
   std::set<std::wstring> expected = CalibrationWindows();
   expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"parameters"});
   EXPECT_EQ(Missing(expected, reached), "");
+  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+  for (unsigned lang = 1; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+  }
+}
+
+// The splash at the program's start and the remote-control bands under
+// every control source, with the drive's wave generator stopped and
+// running.
+TEST_F(LanguageWalkTest, NoItalianTextShowsInTheSplashOrTheBands) {
+  UiTest::MessageBoxRecorder boxes;
+  walk::Screenful screens[4];
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    const Visitor read = [&](TWinControl*, TForm* form, const std::wstring& where) {
+      const walk::Screenful w = walk::Screen(form, where);
+      screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+    };
+    WalkSplash(lang, read);
+    EXPECT_EQ(reached_.count(L"splash"), 1u);
+  }
+  struct Band {
+    uint16_t Source, ModbusMode;
+    bool WaveGen;
+  };
+  for (const Band& b : {Band{0, 0, false}, Band{1, 0, false}, Band{1, 2, false}, Band{2, 0, false}, Band{4, 0, false},
+                        Band{5, 0, false}, Band{6, 0, false}, Band{0, 0, true}, Band{1, 0, true}, Band{2, 0, true}}) {
+    SCOPED_TRACE(std::to_string(b.Source) + "/" + std::to_string(b.ModbusMode) + (b.WaveGen ? " generator" : ""));
+    ASSERT_TRUE(ConnectUnder(b.Source, b.ModbusMode, b.WaveGen));
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    const std::wstring where =
+        L"bands" + std::to_wstring(b.Source) + L"/" + std::to_wstring(b.ModbusMode) + (b.WaveGen ? L"g" : L"");
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      UiTest::ClickMenu(languages[lang]);
+      UiTest::ProcessMessages();
+      walk::Collect(Frame()->Panel_toolbars, where, screens[lang]);
+    }
+  }
+  ASSERT_GT(screens[1].size(), 100u) << "the bands were reached";
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
     SCOPED_TRACE(lang);

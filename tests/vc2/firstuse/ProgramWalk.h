@@ -12,6 +12,7 @@
 
 #include "afe/main/AfeFrmMain.h"
 #include "core/forms/DevSet_Print.h"
+#include "core/forms/Form_ImgLogo.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
@@ -23,6 +24,7 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc1/main/VC1FrmMain.h"
+#include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
@@ -169,8 +171,15 @@ class ProgramWalkTest : public Vc2FrameTest {
             UiTest::Click(w->BitBtn_preview);
             preview = false;
             UiTest::Click(w->BitBtn_print);
+          } else if (w->Menu_Visualizza && w->Menu_Visualizza->Visible()) {
+            UiTest::ClickMenu(w->Menu_Visualizza);  // the current-loop gains of the file
           }
           f.ModalResult = mrOk;
+          return;
+        }
+        if (dynamic_cast<TVC2Form_PID_corrente*>(&f)) {
+          visit(&f, &f, L"current-loop");
+          f.ModalResult = mrCancel;
           return;
         }
         PrintDialogs(f, preview, visit);
@@ -185,18 +194,47 @@ class ProgramWalkTest : public Vc2FrameTest {
   // set-up writes the drive's own image before the program reads it; a
   // second connection replaces the first program and drive.
   using DriveSetUp = std::function<void(TSimVc2Drive&)>;
-  bool ConnectUsb(const DriveSetUp& setUp = {}) {
+  bool ConnectUsb(const DriveSetUp& setUp = {}, const UnicodeString& commandLine = L"-Y") {
     if (form_ && TComponent::IsAlive(form_)) delete form_;
     form_ = nullptr;
     UiTest::ProcessMessages();
     sim_ = std::make_unique<TSimVc2Drive>();
     if (setUp) setUp(*sim_);
     if (!sim_->StartUsb()) return false;
-    Start(1, 2, L"-Y");
+    Start(1, 2, commandLine);
     if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
     Frame()->ComboBox_com->ItemIndex = 0;
     UiTest::Click(Frame()->BitBtn_connect);
     return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+
+  // The drive under a control source (image word 90) and Modbus mode
+  // (6404), with its wave generator running or not (status byte 0 bit 4),
+  // connected over USB as a user starts the program (no developer switch);
+  // true once the drive is under the tool's command, when the
+  // remote-control bands show.
+  bool ConnectUnder(uint16_t source, uint16_t modbusMode, bool waveGen = false) {
+    return ConnectUsb(
+               [&](TSimVc2Drive& d) {
+                 d.SetImageU16(90, source);
+                 d.SetImageU16(6404, modbusMode);
+                 d.SetStatusBit(0, 4, waveGen);
+               },
+               L"") &&
+           PumpUntil([] { return (_VxCm.BusControlState & 0x10) != 0; });
+  }
+
+  // The splash as the program's start shows it, with the settings in
+  // `lang`; the program is left started.
+  void WalkSplash(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    startLanguage_ = static_cast<uint8_t>(lang);
+    Start(1, 2, L"", [&](TForm& f) {
+      if (!dynamic_cast<TForm_ImgLogox*>(&f)) return;
+      reached_.insert(L"splash");
+      visitor(&f, &f, L"splash");
+    });
+    startLanguage_ = 0;
   }
 
   // Drive set-ups under which the pages show every button that opens a

@@ -98,20 +98,21 @@ TEST_F(AlarmBitsTest, UnderModbusTheWordIsNotReadAndShowsNoValue) {
   EXPECT_TRUE(warnings.empty());
 }
 
+// Under CANopen the word (a live value) has no key at all: the dictionary
+// holds it under other buses, so the link leaves it out as under Modbus,
+// without a warning.
 TEST_F(AlarmBitsTest, UnderABusWithoutAnAddressForTheWordNothingIsRead) {
   SetControlSource(2);
   SetWord(4);
   Create();
-  EXPECT_EQ(Vc2frm_AlarmBits::List().ResolvedCount(), 0);
+  EXPECT_TRUE(Vc2frm_AlarmBits::List().LeftOut(0));
   Tick(unit);
   Tick(unit, 60);
   EXPECT_TRUE(link->Pump().empty());
   EXPECT_FALSE(DrvReadListOutstanding());
-  EXPECT_EQ(Page()->Panel_alarm_dat->Caption(), L"00000004h");
-  // Warned once, not at every tick.
-  int n = 0;
-  for (const auto& w : warnings) n += w == L"INDEX NOT EXIST 4";
-  EXPECT_EQ(n, 1);
+  EXPECT_EQ(Page()->Panel_alarm_dat->Caption(), L"-----");
+  EXPECT_FALSE(Page()->ShowsStates());
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(AlarmBitsTest, ANewWordFromTheDriveShowsAtTheNextTickWhateverTheControl) {

@@ -28,6 +28,9 @@ class FieldBusPageTest : public PageTest {
 
   void SetUp() override {
     PageTest::SetUp();
+    // The unit is not among the fixture's units: its last request time
+    // (the fake clock's, of the last test) goes too.
+    unit.PageReadTick = 0;
     SetModel(2);
     SetBoard(1);
   }

@@ -72,13 +72,13 @@ TEST_P(InputFilterTest, RowsFollowModelAndControlSourceAndTheListFollowsTheModel
   if (c.cs <= 3) {
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].places.size(), c.listB ? 11u : 8u);
-    EXPECT_TRUE(warnings.empty());
   } else {
     // The dictionary holds no Profinet or EtherNet/IP address for the
-    // filter times: nothing is read rather than keys of 0.
-    EXPECT_TRUE(taken.empty());
-    EXPECT_NE(std::find(warnings.begin(), warnings.end(), L"INDEX NOT EXIST 4"), warnings.end());
+    // filter times: they are read by image offset, never by a key of 0.
+    ASSERT_FALSE(taken.empty());
+    for (const FakeRequest& r : taken) EXPECT_EQ(r.command, CMD_READ_BLOCK);
   }
+  EXPECT_EQ(std::find(warnings.begin(), warnings.end(), L"INDEX NOT EXIST 4"), warnings.end());
   EXPECT_EQ(p->Panel_InLabel[c.lastRow]->Caption(), L"I." + std::to_wstring(c.lastRow));
 }
 

@@ -306,10 +306,12 @@ TEST_F(PidPosTest, TheTelegramNumberGoesOutEverySecondPollAndARefusedOneIsNotRet
   SetControlSource(4);
   SetImg(0, kOffSensorType, 3);
   Create();
+  // A read of the telegram number alone (the sheet's list reads its fields
+  // without a Profinet key by image offset, beside a list of its own).
   auto telegramReads = [this] {
     int n = 0;
     for (const FakeRequest& r : link->Pump())
-      if (r.command == CMD_READ_LIST && r.entries == 1) ++n;
+      if (r.command == CMD_READ_LIST && r.places == std::vector<uint32_t>{Vc2Fields::kActiveTelegramNum.offset}) ++n;
     return n;
   };
   Tick(unit, 60);  // the sheet's list

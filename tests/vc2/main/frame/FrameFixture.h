@@ -92,8 +92,10 @@ class Vc2FrameTest : public ::testing::Test {
   }
 
   // The main form with the VC2 frame for a product line, drive model
-  // (0..3) and command line; the splash is closed at once.
-  TFormMain* Start(uint8_t deviceType, uint8_t model, const UnicodeString& commandLine = L"") {
+  // (0..3) and command line; the splash is shown to `splash` (when given),
+  // then closed at once.
+  TFormMain* Start(uint8_t deviceType, uint8_t model, const UnicodeString& commandLine = L"",
+                   const std::function<void(TForm&)>& splash = {}) {
     // A second start in one test replaces the form: one left behind would
     // be destroyed only at exit, after the window system.
     if (form_ && TComponent::IsAlive(form_)) delete form_;
@@ -102,16 +104,22 @@ class Vc2FrameTest : public ::testing::Test {
     LoadSettings();
     Settings.DeviceType = deviceType;
     Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
-    Settings.UiLanguage = 0;
+    Settings.UiLanguage = startLanguage_;
     EXPECT_TRUE(SaveSettings());
     _VxCm.CommandLine = commandLine;
-    UiTest::ModalAnswerer splash([](TForm& f) { f.ModalResult = mrOk; });
+    UiTest::ModalAnswerer closeSplash([&](TForm& f) {
+      if (splash) splash(f);
+      f.ModalResult = mrOk;
+    });
     form_ = new TFormMain(Application);
     form_->DoCreate();
     form_->Show();
     UiTest::ProcessMessages();
     return form_;
   }
+
+  // The language the settings hold when the program starts.
+  uint8_t startLanguage_ = 0;
 
   TVC2FrameMain* Frame() const { return VC2FrameMain; }
   TTreeView* Tree() const { return VC2FrameMain ? VC2FrameMain->TreeView_menu : nullptr; }

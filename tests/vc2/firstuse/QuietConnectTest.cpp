@@ -1,0 +1,78 @@
+// A first connection says nothing it need not: the program connected to the
+// simulated drive under every control source, over USB and over Ethernet,
+// shows no message box while the frame reads the drive, fills its monitor,
+// its remote bands and its address hints (no page opened but the one the
+// frame selects itself).
+#include <gtest/gtest.h>
+
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/vc2/main/frame/FrameFixture.h"
+
+namespace {
+
+class QuietConnectTest : public Vc2FrameTest {
+ protected:
+  void TearDown() override {
+    Vc2FrameTest::TearDown();
+    sim_.reset();
+  }
+
+  // The drive under `source` (image word 90), reached as a user reaches it:
+  // the device list, then the connect button. True once the frame has
+  // read the drive and the drive is under the tool's command.
+  bool Connect(uint16_t source, bool ethernet) {
+    // The program of the last connection goes first, then its drive.
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
+    NetWaitDiscoveries(10000);
+    sim_.reset();
+    sim_ = std::make_unique<TSimVc2Drive>();
+    sim_->SetImageU16(90, source);
+    if (ethernet) {
+      if (!sim_->StartEthernet()) return false;
+      NetConfig().DiscoveryPort.store(sim_->DiscoveryPort());
+      NetConfig().DataPort.store(sim_->DataPort());
+    } else if (!sim_->StartUsb()) {
+      return false;
+    }
+    Start(ethernet ? 2 : 1, 2);
+    TVC2FrameMain* f = Frame();
+    // Over Ethernet the list names a discovered drive as "01-...".
+    if (!f || !PumpUntil([&] {
+          return f->ComboBox_com->Items->GetCount() > 0 &&
+                 (!ethernet || f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0);
+        }))
+      return false;
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM) && (_VxCm.BusControlState & 0x10) != 0; });
+  }
+
+  std::unique_ptr<TSimVc2Drive> sim_;
+};
+
+std::string Boxes(const UiTest::MessageBoxRecorder& r) {
+  std::string out;
+  for (const UnicodeString& t : r.Texts()) out += std::string(WideToUtf8(t)) + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST_F(QuietConnectTest, NoMessageBoxUnderAnyControlSource) {
+  for (bool ethernet : {false, true})
+    for (uint16_t source = 0; source <= 6; ++source) {
+      SCOPED_TRACE(std::string(ethernet ? "Ethernet" : "USB") + ", control source " + std::to_string(source));
+      // Each connection starts a fresh program run: a warning shown once in
+      // a run would otherwise hide the same warning under the next source.
+      DevResetWarningMaskForTest();
+      UiTest::MessageBoxRecorder boxes;
+      ASSERT_TRUE(Connect(source, ethernet));
+      ASSERT_EQ(_VxCm._DrvAfeCm.ControlSource[0], source) << "the frame took the drive's source";
+      // Several rounds of the frame's reads: the control-source word and
+      // the monitor's list of the source in turn.
+      UiTest::ProcessMessagesFor(1500);
+      EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
+    }
+}
