@@ -33,7 +33,8 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_Ecat_bus::Unit(),
                                     &Vc2frm_Ecat_WatchDog::Unit(),
                                     &Vc2frm_Ecat_DC_Sync::Unit(),
-                                    &Vc2frm_Ecat_SyncManager::Unit()};
+                                    &Vc2frm_Ecat_SyncManager::Unit(),
+                                    &Vc2frm_mdb_input::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

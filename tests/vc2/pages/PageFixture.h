@@ -35,6 +35,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
@@ -70,7 +71,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_Ecat_bus::Unit(),
                                       &Vc2frm_Ecat_WatchDog::Unit(),
                                       &Vc2frm_Ecat_DC_Sync::Unit(),
-                                      &Vc2frm_Ecat_SyncManager::Unit()};
+                                      &Vc2frm_Ecat_SyncManager::Unit(),
+                                      &Vc2frm_mdb_input::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
