@@ -1,0 +1,579 @@
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
+
+#include <cstdio>
+
+#include "core/DevCaption.h"
+#include "core/DictFields.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/LinkMessage.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/main/logic/Vc2WordBits.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2frm_inout_input.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
+const LangText4 kDigital = {{L"Ingressi Digitali", L"Digital Input", L"Entrées numériques", L"数字输入"}};
+const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
+const LangText4 kOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
+                          L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
+const LangText4 kSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
+                             {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
+                             {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
+const LangText4 kAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
+                              {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
+                              {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
+const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ", L"数字输入 "};
+const LangText4 kActiveLow = {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}};
+const LangText4 kActiveHigh = {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}};
+const LangText4 kMeasuring = {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}};
+const LangText4 kMeasuringMode = {
+    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure de position", L"位置测量模式"}};
+const LangText4 kContinuous = {{L"Continuo", L"Continuos", L"Continu", L"连续"}};
+const LangText4 kOneShot = {{L"Singolo", L"One Shot", L"Unique", L"单次"}};
+const LangText4 kTxtModbusAddress = {{L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
+const wchar_t* const kAdcNames[3] = {L"ADC1", L"ADC2", L"ADC3"};
+
+constexpr unsigned kAnalogBits[3] = {2, 3, 11};
+constexpr unsigned kOut2Bit = 6;
+constexpr unsigned kMeasureEnableBit = 7;
+constexpr unsigned kMeasureModeBit = 9;
+constexpr unsigned kSelectStartLimit = 6;
+constexpr int kRowHeight = 26;
+
+const DictImageField kFunctionFields[kVc2MaxInputs] = {kInputSettings_6414, kInputSettings_6416, kInputSettings_6418,
+                                                       kInputSettings_6420, kInputSettings_6422, kInputSettings_6424,
+                                                       kInputSettings_6426, kInputSettings_6428, kInputSettings_6432,
+                                                       kInputSettings_6434, kInputSettings_6436};
+
+Vc2WatchList g_short{Vc2Img(kModBusControl),         Vc2Img(kDriveFlag1),         Vc2Img(kSettingFlags2),
+                     Vc2Img(kInputSettings_6414),    Vc2Img(kInputSettings_6416), Vc2Img(kInputSettings_6418),
+                     Vc2Img(kInputSettings_6420),    Vc2Img(kInputSettings_6422), Vc2Img(kInputSettings_6424),
+                     Vc2Img(kInputSettings_6426),    Vc2Img(kInputSettings_6428), Vc2Img(kBusInputPolarity),
+                     Vc2Img(kMeasuringPosition),     Vc2Live(kInitialPosition),   Vc2Live(kFinalPosition),
+                     Vc2Live(kDeltaPosition),        Vc2Live(kADC116bits),        Vc2Live(kADC212bits),
+                     Vc2Live(kDigitalInput_Live760), Vc2Live(kInputSpeedMeasured)};
+Vc2WatchList g_long{Vc2Img(kModBusControl),         Vc2Img(kDriveFlag1),
+                    Vc2Img(kSettingFlags2),         Vc2Img(kInputSettings_6414),
+                    Vc2Img(kInputSettings_6416),    Vc2Img(kInputSettings_6418),
+                    Vc2Img(kInputSettings_6420),    Vc2Img(kInputSettings_6422),
+                    Vc2Img(kInputSettings_6424),    Vc2Img(kInputSettings_6426),
+                    Vc2Img(kInputSettings_6428),    Vc2Img(kInputSettings_6432),
+                    Vc2Img(kInputSettings_6434),    Vc2Img(kInputSettings_6436),
+                    Vc2Img(kBusInputPolarity),      Vc2Img(kMeasuringPosition),
+                    Vc2Live(kInitialPosition),      Vc2Live(kFinalPosition),
+                    Vc2Live(kDeltaPosition),        Vc2Live(kADC116bits),
+                    Vc2Live(kADC212bits),           Vc2Live(kADC312bits),
+                    Vc2Live(kDigitalInput_Live760), Vc2Live(kInputSpeedMeasured)};
+
+Vc2PageUnit g_unit{
+    "Vc2frm_mdb_input", Vc2MakeFrame<TVC2Frame_mdb_input>, {&g_short, &g_long}, {/*textsBeforeLoad=*/true}};
+
+uint8_t* Vc2LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
+
+// The page hangs under the Modbus source only; its fields have addresses
+// in the Modbus column alone, so under any other source nothing is looked
+// up in the dictionary (no warnings, no reads).
+bool ModbusView(uint8_t view) { return Vc2PageControlSource(view) == 1; }
+
+// The bit controls give their rights only where the field has an address.
+class SourceBitCheck : public Vc2BitCheck {
+ public:
+  using Vc2BitCheck::Vc2BitCheck;
+  void ApplyRights(uint16_t rights) override {
+    if (ModbusView(frame_->ViewIndex)) Vc2BitCheck::ApplyRights(rights);
+  }
+};
+class SourceBitsCombo : public Vc2BitsCombo {
+ public:
+  using Vc2BitsCombo::Vc2BitsCombo;
+  void ApplyRights(uint16_t rights) override {
+    if (ModbusView(frame_->ViewIndex)) Vc2BitsCombo::ApplyRights(rights);
+  }
+};
+
+bool LargeModel() { return Vc2DriveModel() >= 2; }
+
+TPanel* PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Alignment = taLeftJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = TFontStyles();
+  p->Font->Color = clBlack;
+  p->Caption = L"";
+  p->ShowHint = true;
+  return p;
+}
+
+TComboBox* Combo(TComponent* owner, TWinControl* parent, int left, int width) {
+  auto* c = new TComboBox(owner);
+  c->Parent = parent;
+  c->Style = csDropDownList;
+  c->SetBounds(left, 2, width, 22);
+  c->Font->Name = L"Arial";
+  c->Font->Height = -12;
+  return c;
+}
+
+}  // namespace
+
+UnicodeString Vc2BusInputCodeText(int code) {
+  wchar_t buf[16];
+  std::swprintf(buf, 16, code >= 0 && code <= 9 ? L"[0%d]" : L"[%d]", code);
+  return buf;
+}
+
+TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 560, 760) {
+  GroupBox_input = NewTitleGroup(Panel_frm, 16);
+  Panel_ctrl_str = PlainPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
+  Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
+  Panel_ctrl_dat = PlainPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
+  Panel_ctrl_dat->Font->Style = TFontStyles() << fsBold;
+  Panel_tipo_pos_mode = PlainPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
+  Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
+
+  GroupBox_input_digitali = new TGroupBox(this);
+  GroupBox_input_digitali->Parent = GroupBox_input;
+  GroupBox_input_digitali->SetBounds(8, 54, 536, 300);
+  GroupBox_input_digitali->Font->Name = L"Arial";
+  GroupBox_input_digitali->Font->Height = -13;
+  GroupBox_input_digitali->Font->Style = TFontStyles() << fsBold;
+  GroupBox_input_digitali->Font->Color = clGreen;
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
+    Panel_In[k] = PlainPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(k) * kRowHeight, 524, kRowHeight);
+    Panel_In[k]->Caption = L"I." + std::to_wstring(k);
+    Panel_input_set[k] = PlainPanel(this, Panel_In[k], 40, 0, 200, kRowHeight);
+    FunctionCombos[k] = Combo(this, Panel_input_set[k], 0, 196);
+    FunctionCombos[k]->Style = csOwnerDrawVariable;
+    FunctionCombos[k]->OnChange = [this, k](TObject*) { ComboBox_inputChange(k); };
+    FunctionCombos[k]->OnDrawItem = [this, k](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
+      ComboBox_inputDrawItem(k, index, rect, state);
+    };
+    Panel_input_polarity[k] = PlainPanel(this, Panel_In[k], 244, 0, 110, kRowHeight);
+    ComboBox_input_polarity[k] = Combo(this, Panel_input_polarity[k], 0, 106);
+    ComboBox_input_polarity[k]->OnChange = [this, k](TObject*) { ComboBox_input_polarityChange(k); };
+    Panel_input[k] = PlainPanel(this, Panel_In[k], 358, 0, 166, kRowHeight);
+  }
+  auto row = [this](TPanel*& p, TComboBox*& c, TPanel*& flag) {
+    p = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+    c = Combo(this, p, 300, 170);
+    flag = NewFlagPanel(p, 60);
+  };
+  for (unsigned j = 0; j < 3; ++j) {
+    row(Panel_set_input_an[j], ComboBox_set_input_an[j], Panel_flgx_set_input_an[j]);
+    ComboBox_set_input_an[j]->OnChange = [this, j](TObject*) { ComboBox_set_input_anChange(j); };
+  }
+  row(Panel_set_bsk_out2_analog2, ComboBox_set_bsk_out2_analog2, Panel_var_flg_set_bsk_out2_analog2);
+  ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2Frame_mdb_input::ComboBox_set_bsk_out2_analog2Change);
+
+  GroupBox_dati_misura_pos = new TGroupBox(this);
+  GroupBox_dati_misura_pos->Parent = GroupBox_input;
+  GroupBox_dati_misura_pos->SetBounds(8, 0, 536, 5 * kRowHeight + 24);
+  GroupBox_dati_misura_pos->Font->Name = L"Arial";
+  GroupBox_dati_misura_pos->Font->Height = -13;
+  Panel_inx_pos_mis_enable_row = PlainPanel(this, GroupBox_dati_misura_pos, 6, 18, 524, kRowHeight);
+  CheckBox_inx_pos_mis_enable = new TCheckBox(this);
+  CheckBox_inx_pos_mis_enable->Parent = Panel_inx_pos_mis_enable_row;
+  CheckBox_inx_pos_mis_enable->SetBounds(0, 3, 300, 20);
+  Panel_inx_pos_mis_enable = NewFlagPanel(Panel_inx_pos_mis_enable_row, 60);
+  Panel_inx_pos_mis_mode = PlainPanel(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight, 524, kRowHeight);
+  ComboBox_inx_pos_mis_mode = Combo(this, Panel_inx_pos_mis_mode, 290, 150);
+  Panel_inx_pos_mis_mode_dat = NewFlagPanel(Panel_inx_pos_mis_mode, 60);
+  auto value = [this](TPanel*& str, TPanel*& dat, int top) {
+    str = PlainPanel(this, GroupBox_dati_misura_pos, 6, top, 524, kRowHeight);
+    dat = Vc2NewValuePanel(this, str, 120);
+  };
+  value(Panel_pos_cmp_mis1_str, Panel_pos_cmp_mis1_dat, 18 + 2 * kRowHeight);
+  value(Panel_pos_cmp_mis2_str, Panel_pos_cmp_mis2_dat, 18 + 3 * kRowHeight);
+  value(Panel_pos_delta_mis_str, Panel_pos_delta_mis_dat, 18 + 4 * kRowHeight);
+
+  Panel_adcx = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  for (unsigned j = 0; j < 3; ++j) {
+    Panel_adc_str[j] = PlainPanel(this, Panel_adcx, static_cast<int>(j) * 178, 0, 176, kRowHeight);
+    Panel_adc_dat[j] = Vc2NewValuePanel(this, Panel_adc_str[j], 70);
+  }
+  Panel_input_vel_mis_rpm_str = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_input_vel_mis_rpm_dat = Vc2NewValuePanel(this, Panel_input_vel_mis_rpm_str, 100);
+  Panel_digital_inputs_str = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_digital_inputs_dat = Vc2NewValuePanel(this, Panel_digital_inputs_str, 100);
+}
+
+void TVC2Frame_mdb_input::CreateEditors() {
+  AddControl(std::make_unique<SourceBitCheck>(this, CheckBox_inx_pos_mis_enable, kMeasuringPosition.offset,
+                                              kMeasureEnableBit, Panel_inx_pos_mis_enable));
+  auto* mode = AddControl(std::make_unique<SourceBitsCombo>(
+      this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kMeasureModeBit),
+      Vc2ComboItems{&kContinuous, &kOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
+  // Both controls show the whole word.
+  mode->OnUserChange = [this] { Panel_inx_pos_mis_enable->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset)); };
+  AddLiveDisplay(Panel_pos_cmp_mis1_dat, Vc2Live(kInitialPosition), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_cmp_mis2_dat, Vc2Live(kFinalPosition), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_delta_mis_dat, Vc2Live(kDeltaPosition), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_adc_dat[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_adc_dat[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_adc_dat[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_digital_inputs_dat, Vc2Live(kDigitalInput_Live760), Vc2Show::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_input_vel_mis_rpm_dat, Vc2Live(kInputSpeedMeasured), Vc2Show::Scaled, 100, 2, true);
+}
+
+void TVC2Frame_mdb_input::Layout() {
+  const unsigned model = Vc2DriveModel();
+  const bool large = model >= 2;
+  for (unsigned k = 8; k < kVc2MaxInputs; ++k) Panel_In[k]->Visible = large;
+  Panel_set_input_an[2]->Visible = large;
+  Panel_set_bsk_out2_analog2->Visible = model == 1;
+  Panel_adc_str[2]->Visible = large;
+  const bool hasAn3 = large;
+  // Without ADC3 the two others share the row.
+  Panel_adc_str[0]->SetBounds(0, 0, hasAn3 ? 176 : 266, kRowHeight);
+  Panel_adc_str[1]->SetBounds(hasAn3 ? 178 : 268, 0, hasAn3 ? 176 : 266, kRowHeight);
+  const TPanel* last = Panel_In[large ? 10 : 7];
+  GroupBox_input_digitali->Height = last->GetTop() + last->GetHeight() + 5;
+  int top = GroupBox_input_digitali->GetTop() + GroupBox_input_digitali->GetHeight() + 4;
+  for (TPanel* p : {Panel_set_input_an[0], Panel_set_input_an[1], Panel_set_input_an[2], Panel_set_bsk_out2_analog2}) {
+    if (!p->Visible()) continue;
+    p->Top = top;
+    top += kRowHeight + 2;
+  }
+  GroupBox_dati_misura_pos->Top = top;
+  top += GroupBox_dati_misura_pos->GetHeight() + 2;
+  Panel_adcx->Top = top;
+  top += kRowHeight + 2;
+  Panel_input_vel_mis_rpm_str->Top = top;
+  top += kRowHeight + 2;
+  Panel_digital_inputs_str->Top = top;
+  Panel_frm->Height = GroupBox_input->GetTop() + top + kRowHeight + 15;
+}
+
+void TVC2Frame_mdb_input::ShowControlMode() {
+  const uint16_t type = ImageU16(kModBusControl.offset);
+  Panel_ctrl_dat->Caption = Vc2ControlTypeName(type);
+  // The mode text of the Modbus control type (the I/O page reads its own).
+  UnicodeString mode = kVc2NoValue;
+  const uint16_t pos = ImageU16(kVc2OffPosManagement);
+  static const LangText4 kPosModes[5] = {
+      {{L"Quota singola", L"Single position", L"Position unique", L"单一位置"}},
+      {{L"Quota analogica", L"Analog position", L"Position analogique", L"模拟位置"}},
+      {{L"Pos-Tab input-selezione", L"Pos-Tab input-selection", L"Pos-Tab entrée-sélection", L"位置表 输入选择"}},
+      {{L"Pos-Tab ciclica", L"Pos-Tab cyclic", L"Pos-Tab cyclique", L"位置表 循环"}},
+      {{L"Pos-Tab input-start", L"Pos-Tab input-start", L"Pos-Tab entrée-start", L"位置表 输入启动"}}};
+  static const LangText4 kTabSpeed = {{L"Tab-Vel", L"Tab-Speed", L"Tab-Vit", L"速度表"}};
+  if (type == 3)
+    mode = Vc2TableText(kPosModes, pos);
+  else if (type == 0 && ImageU16(kVc2OffSpeedRefType) == 3)
+    mode = Tx(kTabSpeed);
+  Panel_tipo_pos_mode->Caption = mode;
+}
+
+void TVC2Frame_mdb_input::ShowAnalogFlags() {
+  const UnicodeString w = Vc2HexWord(ImageU16(kDriveFlag1.offset));
+  for (TPanel* p : Panel_flgx_set_input_an) p->Caption = w;
+}
+
+void TVC2Frame_mdb_input::LoadCombos() {
+  const uint16_t flags = ImageU16(kDriveFlag1.offset);
+  for (unsigned j = 0; j < 3; ++j) ComboBox_set_input_an[j]->ItemIndex = Vc2Bit(flags, kAnalogBits[j]) ? 1 : 0;
+  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kSettingFlags2.offset), kOut2Bit) ? 1 : 0;
+  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
+  const uint16_t levels = ImageU16(kBusInputPolarity.offset);
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
+    const uint16_t code = ImageU16(kFunctionFields[k].offset);
+    FunctionCombos[k]->ItemIndex = code < BusInputFunctionCount ? code : -1;
+    ComboBox_input_polarity[k]->ItemIndex = Vc2Bit(levels, k) ? 1 : 0;
+  }
+}
+
+void TVC2Frame_mdb_input::Caption(const void* field, TControl* control, const wchar_t* text) {
+  if (ModbusView(ViewIndex)) {
+    ShowParamCaption(field, control, text, nullptr, ViewIndex);
+  } else if (auto* p = dynamic_cast<TPanel*>(control)) {
+    p->Caption = text;
+  } else if (auto* c = dynamic_cast<TCheckBox*>(control)) {
+    c->Caption = text;
+  }
+}
+
+void TVC2Frame_mdb_input::TextsPage() {
+  GroupBox_input->Caption = Tx(kInputs);
+  GroupBox_input_digitali->Caption = Tx(kDigital);
+  Layout();
+  const bool large = LargeModel();
+  const unsigned lang = UiLang();
+  const unsigned digitalNumber[3] = {large ? 8u : 6u, large ? 9u : 7u, 10u};
+  for (unsigned j = 0; j < 3; ++j) {
+    ComboBox_set_input_an[j]->Items->Clear();
+    ComboBox_set_input_an[j]->Items->Add(Tx(kAnalog[j]));
+    ComboBox_set_input_an[j]->Items->Add(UnicodeString(kDigitalInput[lang]) + std::to_wstring(digitalNumber[j]));
+    Caption(Image() + kDriveFlag1.offset, Panel_set_input_an[j], Tx(kSetAn[j]));
+  }
+  Panel_ctrl_str->Caption = Tx(kControl);
+  ShowControlMode();
+  ComboBox_set_bsk_out2_analog2->Items->Clear();
+  ComboBox_set_bsk_out2_analog2->Items->Add(L"Analog2-In. Digit7");
+  ComboBox_set_bsk_out2_analog2->Items->Add(L"Output2");
+  Caption(Image() + kSettingFlags2.offset, Panel_set_bsk_out2_analog2, Tx(kOut2));
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
+    FunctionCombos[k]->Items->Clear();
+    for (uint32_t c = 0; c < BusInputFunctionCount; ++c) FunctionCombos[k]->Items->Add(L"");
+    FillCombo2(ComboBox_input_polarity[k], kActiveLow, kActiveHigh, 0);
+  }
+  LoadCombos();
+  Caption(Image() + kMeasuringPosition.offset, CheckBox_inx_pos_mis_enable, Tx(kMeasuring));
+  Caption(Image() + kMeasuringPosition.offset, Panel_inx_pos_mis_mode, Tx(kMeasuringMode));
+  GroupBox_dati_misura_pos->Caption = Tx(kMeasuring);
+  for (unsigned j = 0; j < 3; ++j) Panel_adc_str[j]->Caption = kAdcNames[j];
+  if (!ModbusView(ViewIndex)) return;
+  ShowParamLabel(Vc2LiveBytes(kInitialPosition), Panel_pos_cmp_mis1_str, ViewIndex);
+  ShowParamLabel(Vc2LiveBytes(kFinalPosition), Panel_pos_cmp_mis2_str, ViewIndex);
+  ShowParamLabel(Vc2LiveBytes(kDeltaPosition), Panel_pos_delta_mis_str, ViewIndex);
+  const std::wstring address = Tx(kTxtModbusAddress);
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
+    Panel_input_set[k]->Hint =
+        address + L": " + DevBusAddressTextNamed(Image() + kFunctionFields[k].offset, ViewIndex, L"");
+    Panel_input_polarity[k]->Hint = address + L": " +
+                                    DevBusAddressTextNamed(Image() + kBusInputPolarity.offset, ViewIndex, L"") +
+                                    L" (Bit " + std::to_wstring(k) + L")";
+  }
+  const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
+  for (unsigned j = 0; j < 3; ++j)
+    ShowParamCaption(Vc2LiveBytes(adcs[j]), Panel_adc_str[j], kAdcNames[j], nullptr, ViewIndex);
+  ShowParamLabel(Vc2LiveBytes(kDigitalInput_Live760), Panel_digital_inputs_str, ViewIndex);
+  ShowParamLabel(Vc2LiveBytes(kInputSpeedMeasured), Panel_input_vel_mis_rpm_str, ViewIndex);
+}
+
+void TVC2Frame_mdb_input::LoadPage() {
+  Layout();
+  LoadCombos();
+  ShowAnalogFlags();
+  Panel_inx_pos_mis_mode_dat->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset));
+  ShowControlMode();
+  ShowInputFunctionNames();
+}
+
+void TVC2Frame_mdb_input::ShowInputFunctionNames() {
+  wchar_t buf[100];
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
+    uint32_t colour = 0;
+    Vc2FormatBusInputFunctionName(Image(), ViewIndex, k, colour, buf, sizeof buf);
+    Panel_input[k]->Caption = buf;
+    Panel_input[k]->Font->Color = static_cast<TColor>(colour);
+  }
+}
+
+void MdbShowInputFunctionNames(void*, uint8_t view) {
+  if (TVC2Frame_mdb_input* f = VC2Frame_mdb_input(view)) f->ShowInputFunctionNames();
+}
+
+void TVC2Frame_mdb_input::StatePage(uint16_t rights) {
+  if (!ModbusView(ViewIndex)) return;
+  uint8_t* img = Image();
+  for (unsigned j = 0; j < 3; ++j)
+    ApplyEditRightsPair(img + kDriveFlag1.offset, ComboBox_set_input_an[j], Panel_set_input_an[j], rights);
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k)
+    ApplyEditRightsPair(img + kFunctionFields[k].offset, FunctionCombos[k], Panel_input_set[k], rights);
+  ApplyEditRightsPair(img + kSettingFlags2.offset, ComboBox_set_bsk_out2_analog2, Panel_set_bsk_out2_analog2, rights);
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k)
+    ApplyEditRightsPair(img + kBusInputPolarity.offset, ComboBox_input_polarity[k], Panel_input_polarity[k], rights);
+  active_ = LinkFlagTest(0, LF0_LINK_UP) && FunctionCombos[0]->Enabled();
+  Panel_ctrl_str->Font->Color = active_ ? clBlack : clGray;
+  Panel_ctrl_dat->Font->Color = active_ ? clBlue : clGray;
+  Panel_tipo_pos_mode->Font->Color = active_ ? clBlue : clGray;
+  if (active_) {
+    ShowInputFunctionNames();
+  } else {
+    for (TPanel* p : Panel_input) p->Font->Color = clGray;
+  }
+}
+
+TColor TVC2Frame_mdb_input::FunctionItemColour(unsigned k, int code) const {
+  if (!FunctionCombos[k]->Enabled()) return clGray;
+  const unsigned cls = Vc2OperatingClass(Image());
+  const bool valid = code >= 0 && static_cast<uint32_t>(code) < BusInputFunctionCount &&
+                     (BusInputFunctionTable[code].ValidityMask >> cls & 1u) != 0;
+  const bool usable =
+      ViewIndex == 1 || (LinkFlagTest(0, LF0_FW_COMPATIBLE) && (DrvLink().StatusFlags.load() & 0x20) == 0);
+  return valid && usable ? clBlack : clGray;
+}
+
+void TVC2Frame_mdb_input::ComboBox_inputDrawItem(unsigned k, int index, const TRect& rect, TOwnerDrawState state) {
+  if (k >= kVc2MaxInputs || index < 0 || static_cast<uint32_t>(index) >= BusInputFunctionCount) return;
+  TCanvas* cv = FunctionCombos[k]->Canvas;
+  const bool selected = state.Contains(odSelected);
+  cv->Brush->Color = selected ? clHighlight : clWindow;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  cv->Font->Style = TFontStyles();
+  TColor colour = FunctionItemColour(k, index);
+  if (FunctionCombos[k]->Enabled() && selected) colour = clWhite;
+  cv->Font->Color = colour;
+  const UnicodeString code = Vc2BusInputCodeText(index);
+  const int codeWidth = cv->TextWidth(index < 100 ? L"[00] " : L"[000] ");
+  const int dashWidth = cv->TextWidth(L"- ");
+  const int y = rect.Top + (rect.Bottom - rect.Top - cv->TextHeight(code)) / 2;
+  cv->Brush->Style = bsClear;
+  cv->TextOut(rect.Left + (codeWidth - cv->TextWidth(code)) / 2, y, code);
+  cv->TextOut(rect.Left + codeWidth + 1, y, L"-");
+  const TRect nameRect(rect.Left + codeWidth + dashWidth, rect.Top, rect.Right, rect.Bottom);
+  cv->TextRect(nameRect, nameRect.Left + 1, y, IndicatorLongName(BusInputFunctionTable[index]));
+}
+
+void TVC2Frame_mdb_input::SetCode(unsigned i, uint16_t code) {
+  SetImageU16(kFunctionFields[i].offset, code);
+  FunctionCombos[i]->ItemIndex = code;
+  SendIfLive(kFunctionFields[i].offset);
+}
+
+void TVC2Frame_mdb_input::ClearFunction(unsigned k, uint16_t code) {
+  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
+  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i)
+    if (i != k && ImageU16(kFunctionFields[i].offset) == code) SetCode(i, 0);
+}
+
+void TVC2Frame_mdb_input::LimitFunction(uint16_t code, unsigned limit) {
+  // The changed input still holds its old code: it and the first
+  // limit - 1 others keep the function.
+  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
+  unsigned count = 0;
+  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i) {
+    if (ImageU16(kFunctionFields[i].offset) != code) continue;
+    if (count + 1 < limit) {
+      ++count;
+      continue;
+    }
+    SetCode(i, 0);
+  }
+}
+
+void TVC2Frame_mdb_input::ComboBox_inputChange(unsigned k) {
+  if (!Ready() || k >= kVc2MaxInputs) return;
+  const int index = FunctionCombos[k]->ItemIndex;
+  if (index < 0) return;
+  const auto code = static_cast<uint16_t>(index);
+  const uint16_t old = ImageU16(kFunctionFields[k].offset);
+  if (code == old) return;
+  if (old == BUS_FUNC_FIELDBUS_IO_SELECT) Vc2ClearFieldbusIoSelectInputs(ViewIndex);
+  // Each power function excludes the ones it overlaps, in this order.
+  static const std::vector<uint16_t> kPowerRules[6] = {{}, {1, 5, 4}, {2, 5, 4}, {3, 5}, {4, 1, 2, 5}, {5, 1, 2, 4, 3}};
+  if (code >= 1 && code <= 5) {
+    for (uint16_t c : kPowerRules[code]) ClearFunction(k, c);
+  } else if (code == BUS_FUNC_SELECT_START) {
+    LimitFunction(code, kSelectStartLimit);
+  } else if (code == BUS_FUNC_FIELDBUS_IO_SELECT) {
+    Vc2AssignFieldbusIoSelectInput(ViewIndex, k, Vc2Bit(ImageU16(kBusInputPolarity.offset), k));
+  } else {
+    ClearFunction(k, code);
+  }
+  SetImageU16(kFunctionFields[k].offset, code);
+  if (ViewIndex == 0) {
+    SendIfLive(kFunctionFields[k].offset);
+    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  }
+  ShowInputFunctionNames();
+}
+
+void TVC2Frame_mdb_input::ComboBox_input_polarityChange(unsigned k) {
+  if (!Ready() || k >= kVc2MaxInputs) return;
+  const int index = ComboBox_input_polarity[k]->ItemIndex;
+  if (index < 0) return;
+  const bool level = (index & 1) != 0;
+  SetImageU16(kBusInputPolarity.offset, Vc2WithBit(ImageU16(kBusInputPolarity.offset), k, level));
+  const bool busInput = k == 0 || k == 1 || k == 5 || k == 6 || k == 7;
+  if (busInput && ImageU16(kFunctionFields[k].offset) == BUS_FUNC_FIELDBUS_IO_SELECT)
+    Vc2SetFieldbusIoSelectLevel(ViewIndex, k, level);
+  SendIfLive(kBusInputPolarity.offset);
+}
+
+void TVC2Frame_mdb_input::ComboBox_set_input_anChange(unsigned j) {
+  if (!Ready() || j >= 3 || ComboBox_set_input_an[j]->ItemIndex < 0) return;
+  SetImageU16(kDriveFlag1.offset,
+              Vc2WithBit(ImageU16(kDriveFlag1.offset), kAnalogBits[j], (ComboBox_set_input_an[j]->ItemIndex & 1) != 0));
+  ShowAnalogFlags();
+  ShowInputFunctionNames();
+  if (ViewIndex != 0) return;
+  SendIfLive(kDriveFlag1.offset);
+  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+}
+
+void TVC2Frame_mdb_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
+  if (!Ready() || ComboBox_set_bsk_out2_analog2->ItemIndex < 0) return;
+  SetImageU16(kSettingFlags2.offset, Vc2WithBit(ImageU16(kSettingFlags2.offset), kOut2Bit,
+                                                (ComboBox_set_bsk_out2_analog2->ItemIndex & 1) != 0));
+  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
+  ShowInputFunctionNames();
+  if (ViewIndex != 0) return;
+  SendIfLive(kSettingFlags2.offset);
+  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+}
+
+void TVC2Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
+  if (!gate.params) return;
+  bool changed = false;
+  uint16_t v = 0;
+  if (ReadBackU16(kModBusControl.offset, v) && v != ImageU16(kModBusControl.offset)) {
+    SetImageU16(kModBusControl.offset, v);
+    ShowControlMode();
+    changed = true;
+  }
+  if (ReadBackU16(kDriveFlag1.offset, v) && v != ImageU16(kDriveFlag1.offset)) {
+    SetImageU16(kDriveFlag1.offset, v);
+    ShowAnalogFlags();
+    for (unsigned j = 0; j < 3; ++j) ComboBox_set_input_an[j]->ItemIndex = Vc2Bit(v, kAnalogBits[j]) ? 1 : 0;
+    changed = true;
+  }
+  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
+    if (!ReadBackU16(kFunctionFields[k].offset, v) || v == ImageU16(kFunctionFields[k].offset)) continue;
+    SetImageU16(kFunctionFields[k].offset, v);
+    FunctionCombos[k]->ItemIndex = v < BusInputFunctionCount ? v : -1;
+    changed = true;
+  }
+  if (ReadBackU16(kSettingFlags2.offset, v)) {
+    const uint16_t mine = ImageU16(kSettingFlags2.offset);
+    if (Vc2Bit(v, kOut2Bit) != Vc2Bit(mine, kOut2Bit)) {
+      // Only the option bit: the other bits belong to other pages.
+      SetImageU16(kSettingFlags2.offset, Vc2WithBit(mine, kOut2Bit, Vc2Bit(v, kOut2Bit)));
+      ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(v, kOut2Bit) ? 1 : 0;
+      Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
+      ShowInputFunctionNames();
+      if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    }
+  }
+  if (ReadBackU16(kBusInputPolarity.offset, v) && v != ImageU16(kBusInputPolarity.offset)) {
+    SetImageU16(kBusInputPolarity.offset, v);
+    for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
+      const int bit = Vc2Bit(v, k) ? 1 : 0;
+      if (ComboBox_input_polarity[k]->ItemIndex != bit) ComboBox_input_polarity[k]->ItemIndex = bit;
+    }
+  }
+  if (changed) {
+    ShowInputFunctionNames();
+    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  }
+}
+
+void TVC2Frame_mdb_input::ResolveLists() {
+  if (!ModbusView(ViewIndex)) return;
+  g_short.Resolve();
+  g_long.Resolve();
+}
+
+Vc2WatchList* TVC2Frame_mdb_input::PolledList() {
+  if (!ModbusView(ViewIndex)) return nullptr;
+  return LargeModel() ? &g_long : &g_short;
+}
+
+namespace Vc2frm_mdb_input {
+Vc2WatchList& ShortList() { return g_short; }
+Vc2WatchList& LongList() { return g_long; }
+}  // namespace Vc2frm_mdb_input
+
+VC2_PAGE_CALLBACKS(Vc2frm_mdb_input, g_unit)

@@ -1,0 +1,104 @@
+// Modbus inputs page ("ModBus > Ingressi"): the Modbus function of each
+// digital input I.0..I.10 (owner-drawn combos with the code column), the
+// active level of each, the analog inputs used as digital inputs, the
+// output-2 option of model 1, the position measurement and, live, the
+// measurement results, the three converters, the input word and the
+// measured input speed. The function rules (tables, layout, operating
+// class, FieldBus/IO coupling) are those of vc2/main/logic/Vc2InputRules.h.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class Vc2BitCheck;
+class Vc2BitsCombo;
+
+// The code column of a function item: "[00]".."[09]", then "[10]"...
+UnicodeString Vc2BusInputCodeText(int code);
+
+class TVC2Frame_mdb_input : public TVC2PageFrame {
+ public:
+  TVC2Frame_mdb_input(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_input;
+  TPanel* Panel_ctrl_str;
+  TPanel* Panel_ctrl_dat;
+  TPanel* Panel_tipo_pos_mode;
+  TGroupBox* GroupBox_input_digitali;
+  TPanel* Panel_In[11];
+  TPanel* Panel_input_set[11];
+  TComboBox* FunctionCombos[11];  // ComboBox_input0..10 in input order
+  TPanel* Panel_input_polarity[11];
+  TComboBox* ComboBox_input_polarity[11];
+  TPanel* Panel_input[11];  // state panel: the input's function
+  TPanel* Panel_set_input_an[3];
+  TComboBox* ComboBox_set_input_an[3];
+  TPanel* Panel_flgx_set_input_an[3];
+  TPanel* Panel_set_bsk_out2_analog2;
+  TComboBox* ComboBox_set_bsk_out2_analog2;
+  TPanel* Panel_var_flg_set_bsk_out2_analog2;
+  TGroupBox* GroupBox_dati_misura_pos;
+  TPanel* Panel_inx_pos_mis_enable_row;
+  TCheckBox* CheckBox_inx_pos_mis_enable;
+  TPanel* Panel_inx_pos_mis_enable;
+  TPanel* Panel_inx_pos_mis_mode;
+  TComboBox* ComboBox_inx_pos_mis_mode;
+  TPanel* Panel_inx_pos_mis_mode_dat;
+  TPanel* Panel_pos_cmp_mis1_str;
+  TPanel* Panel_pos_cmp_mis1_dat;
+  TPanel* Panel_pos_cmp_mis2_str;
+  TPanel* Panel_pos_cmp_mis2_dat;
+  TPanel* Panel_pos_delta_mis_str;
+  TPanel* Panel_pos_delta_mis_dat;
+  TPanel* Panel_adcx;
+  TPanel* Panel_adc_str[3];
+  TPanel* Panel_adc_dat[3];
+  TPanel* Panel_input_vel_mis_rpm_str;
+  TPanel* Panel_input_vel_mis_rpm_dat;
+  TPanel* Panel_digital_inputs_str;
+  TPanel* Panel_digital_inputs_dat;
+
+  // Handlers (input k for the per-input ones).
+  void ComboBox_inputChange(unsigned k);
+  void ComboBox_input_polarityChange(unsigned k);
+  void ComboBox_inputDrawItem(unsigned k, int index, const TRect& rect, TOwnerDrawState state);
+  void ComboBox_set_input_anChange(unsigned j);
+  void ComboBox_set_bsk_out2_analog2Change(TObject* sender);
+
+  // The colour an item of input k's function combo is drawn in (not
+  // selected).
+  TColor FunctionItemColour(unsigned k, int code) const;
+  // The state panels from the view's image.
+  void ShowInputFunctionNames();
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void ResolveLists() override;
+  Vc2WatchList* PolledList() override;
+
+ private:
+  void Layout();
+  void Caption(const void* field, TControl* control, const wchar_t* text);
+  void ShowControlMode();
+  void ShowAnalogFlags();
+  void SetCode(unsigned i, uint16_t code);
+  void ClearFunction(unsigned k, uint16_t code);
+  void LimitFunction(uint16_t code, unsigned limit);
+  void LoadCombos();
+  bool active_ = false;
+};
+
+// Draws the state panels of instance `view` when it exists (the Modbus
+// control type page calls it after a change of the control type). The
+// first argument is not used.
+void MdbShowInputFunctionNames(void* page, uint8_t view);
+
+namespace Vc2frm_mdb_input {
+Vc2PageUnit& Unit();
+Vc2WatchList& ShortList();  // drive models 0 and 1
+Vc2WatchList& LongList();   // drive models 2 and 3
+}  // namespace Vc2frm_mdb_input
+inline TVC2Frame_mdb_input* VC2Frame_mdb_input(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_input>(Vc2frm_mdb_input::Unit(), view);
+}
