@@ -731,6 +731,8 @@ void TSimVc2Drive::Log(SimTransport t, uint8_t cmd, const uint8_t* m, std::size_
   rec.command = cmd;
   rec.bytes.assign(m, m + n);
   rec.sequence = seq;
+  rec.ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+               .count();
   log_.push_back(std::move(rec));
   if (log_.size() > kLogLimit) log_.pop_front();
   if (cmd < counts_.size()) ++counts_[cmd];

@@ -131,6 +131,7 @@ struct SimVc2Message {
   uint8_t command = 0;
   std::vector<uint8_t> bytes;
   uint8_t sequence = 0;  // Ethernet: sequence number of its datagram
+  int64_t ms = 0;        // steady-clock milliseconds at receipt
 };
 
 struct SimEthOptions {

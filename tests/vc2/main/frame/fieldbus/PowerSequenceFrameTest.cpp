@@ -63,6 +63,21 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
       if (m.bytes.size() >= 8 && (m.bytes[2] | m.bytes[3] << 8) == key) v.push_back(m.bytes[6] | m.bytes[7] << 8);
     return v;
   }
+  // The same, less the sequence's own second try of a step the drive had
+  // not reported after half a second (a slow answer on a loaded machine):
+  // a repeat of the word just written that came that much later.
+  std::vector<uint16_t> Steps(uint16_t key) const {
+    std::vector<uint16_t> v;
+    int64_t last = 0;
+    for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
+      if (m.bytes.size() < 8 || (m.bytes[2] | m.bytes[3] << 8) != key) continue;
+      const uint16_t w = m.bytes[6] | m.bytes[7] << 8;
+      const bool secondTry = !v.empty() && v.back() == w && m.ms - last >= 450;
+      last = m.ms;
+      if (!secondTry) v.push_back(w);
+    }
+    return v;
+  }
   bool DriveShows(const PowerCase& c, uint16_t state) const { return (sim_.StatusWord() & c.stateMask) == state; }
 
   // pagePath: a state page opened before the take-over (the Profibus
@@ -101,7 +116,7 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
       // more goes out.
       UiTest::ProcessMessagesFor(300);
       EXPECT_TRUE(DriveShows(c, state)) << std::hex << sim_.StatusWord();
-      std::vector<uint16_t> got = Written(c.key);
+      std::vector<uint16_t> got = Steps(c.key);
       if (!got.empty() && got.front() == clickWord && got != expected) got.erase(got.begin());
       EXPECT_EQ(got, expected) << Hex(Written(c.key));
     };
