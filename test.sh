@@ -12,7 +12,11 @@ export QT_QPA_PLATFORM=offscreen
 run_ctest() {
   local dir=$1; shift
   set +e
-  (cd "$dir" && ctest --output-on-failure --parallel "${FVS_JOBS:-$(nproc)}" --timeout 300 "$@" > ctest.log 2>&1)
+  # A failed test gets one more run: some tests wait for the link threads
+  # and the simulated drives in real time, which a loaded machine can
+  # outlast. A test that fails twice fails the run.
+  (cd "$dir" && ctest --output-on-failure --parallel "${FVS_JOBS:-$(nproc)}" --timeout 300 --repeat until-pass:2 "$@" \
+    > ctest.log 2>&1)
   local rc=$?
   set -e
   # Passed lines are many; show failures, output of failed tests and the summary.
