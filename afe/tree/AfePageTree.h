@@ -52,3 +52,14 @@ void AfeDeletePageNodesByFlags(TTreeView* tree, uint8_t kinds);
 TTreeNode* AfeFindTreeNode(TTreeView* tree, const PageNode* page);
 // Every node of the view's tree to its caption in `language`.
 void AfeRetextPageTree(int view, unsigned language);
+
+// Text and colour of the function of digital input 0..10 of an image, from
+// the terminal set-up (AfeIoInputFunctionName) or the Modbus input set-up
+// (AfeInputFunctionName): " " + the long name in UiLanguage in black for a
+// code 1 .. offered - 1, " -----" in grey otherwise; the name of the analog
+// input in black for input 8..10 not switched to digital use (bits 1..3 of
+// "Flags QRV"); "" in black for input 11 and above. The buffer is cleared
+// (size bytes) and takes at most size / sizeof(wchar_t) - 1 characters and
+// a closing zero. The caller holds the lock of the image. Returns buffer.
+wchar_t* AfeIoInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
+wchar_t* AfeInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
