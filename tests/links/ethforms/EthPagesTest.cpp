@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/DevDict.h"
 #include "core/Globvar.h"
@@ -295,9 +297,9 @@ TEST_F(EthPagesTest, TheAdapterComboListsTheAddressesAndFollowsTheMainCombo) {
 
 // "List" with no drive on the network ends with a message once the search's
 // window has passed: it names the adapter searched and points to the
-// specific-IP connection, in each language. Only loopback is searched.
-TEST_F(EthPagesTest, ASearchWithNoDriveEndsWithAMessageNamingTheAdapter) {
-  Vc2frm_EthernetSet::PageCreate(0, form_);
+// specific-IP connection, in each language.
+void ExpectANoDriveMessageNaming(const std::wstring& adapter, TForm* form, UiTest::MessageBoxRecorder& boxes) {
+  Vc2frm_EthernetSet::PageCreate(0, form);
   TFrame_EthernetSet* f = Frame_EthernetSet[0];
   ASSERT_NE(f, nullptr);
   const struct {
@@ -312,24 +314,49 @@ TEST_F(EthPagesTest, ASearchWithNoDriveEndsWithAMessageNamingTheAdapter) {
     Settings.UiLanguage = lang;
     Vc2frm_EthernetSet::PageTexts(0);
     UiTest::ProcessMessagesFor(20);
-    boxes_->Clear();
+    boxes.Clear();
     const uint64_t start = MonotonicMs();
     UiTest::Click(f->BitBtn_Info_Descript);
-    EXPECT_EQ(boxes_->Count(), 0) << "the search has not had its window yet";
-    ASSERT_TRUE(WaitPumping([&] { return boxes_->Count() > 0; }, 10000));
+    EXPECT_EQ(boxes.Count(), 0) << "the search has not had its window yet";
+    ASSERT_TRUE(WaitPumping([&] { return boxes.Count() > 0; }, 10000));
     EXPECT_GE(MonotonicMs() - start, NetConfig().DiscoveryWaitMs.load()) << "reported before the window ended";
-    ASSERT_EQ(boxes_->Count(), 1);
-    const std::wstring text = boxes_->Last().Text;
-    EXPECT_NE(text.find(L"lo [127.0.0.2]"), std::wstring::npos) << std::string(text.begin(), text.end());
+    ASSERT_EQ(boxes.Count(), 1);
+    const std::wstring text = boxes.Last().Text;
+    EXPECT_NE(text.find(adapter), std::wstring::npos) << std::string(text.begin(), text.end());
     EXPECT_NE(text.find(L"300"), std::wstring::npos);
     EXPECT_NE(text.find(kLang[lang].specific), std::wstring::npos);
     EXPECT_NE(text.find(kLang[lang].connection), std::wstring::npos);
     EXPECT_FALSE(f->BitBtn_Info_Descript->Hint().empty());
     // The page's own searches (without "List") stay quiet.
     UiTest::ProcessMessagesFor(700);
-    EXPECT_EQ(boxes_->Count(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
   }
   Settings.UiLanguage = 0;
+}
+
+// Only loopback is searched: the fixture's adapter list holds 127.0.0.2.
+TEST_F(EthPagesTest, ASearchWithNoDriveEndsWithAMessageNamingTheAdapter) {
+  ExpectANoDriveMessageNaming(L"lo [127.0.0.2]", form_, *boxes_);
+}
+
+// The same search over the system's own adapter listing, as the program
+// reads it. Run by ctest in a private network namespace holding only
+// loopback (tests/links/ethforms/in_loopback_namespace.sh); anywhere an
+// adapter reaches beyond 127.0.0.0/8 it skips, so nothing leaves loopback.
+TEST_F(EthPagesTest, ASearchWithNoDriveOverTheSystemsAdaptersEndsWithItsMessage) {
+  for (const NetAdapter& a : NetEnumAdapters()) {
+    if (!a.loopback || IpToHostOrder(a.address) >> 24 != 127)
+      GTEST_SKIP() << "adapter " << a.name << " [" << IpFormat(a.address)
+                   << "] is not loopback-only; run in a loopback-only network namespace";
+  }
+  NetSetAdapterSource({});
+  NetRefreshAdapters();
+  const std::vector<AdapterRecord> listed = NetAdapterList();
+  if (listed.empty()) GTEST_SKIP() << "no loopback address besides 127.0.0.1 to search from";
+  const std::string adapter =
+      std::string(listed[0].AdapterName, strnlen(listed[0].AdapterName, sizeof listed[0].AdapterName)) + " [" +
+      IpFormat(listed[0].Entry.Address) + "]";
+  ExpectANoDriveMessageNaming(std::wstring(adapter.begin(), adapter.end()), form_, *boxes_);
 }
 
 TEST_F(EthPagesTest, ASearchThatFindsADriveEndsWithoutAMessage) {
