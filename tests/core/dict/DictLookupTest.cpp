@@ -61,7 +61,7 @@ TEST_F(DictLookup, UnknownBusTypeGivesNoTableButLookupVarSearchesColumnZero) {
   EXPECT_EQ(DevLookupVar(At(1, 6704), 1, row), &Vc2VariableTable);
   EXPECT_EQ(row, MainRowNumber(MainRowAt(6704)));
   // A field no bus holds has no row.
-  DevLookupVar(At(0, 5000), 0, row);
+  DevLookupVar(At(0, 7228), 0, row);
   EXPECT_EQ(row, -1);
   EXPECT_TRUE(warnings.empty());
 }
