@@ -324,7 +324,8 @@ void DevResetStyleWarnings() {
 
 bool DevGet_bus_ob_flg(const void* address, uint8_t& kind, uint32_t& attr) {
   const uint16_t bus = DevHost().activeControlSource ? DevHost().activeControlSource() : 0;
-  const DictLookupResult r = DevLookup(bus, address);
+  // A field with no key on the bus in use keeps the rights of its row.
+  const DictLookupResult r = DevLookupHeld(DictActive(), bus, address);
   const VarDescriptor* d = DevRow(r.table, r.row);
   if (!d) {
     // A page asks for the style of every editor on every rights change; a

@@ -56,7 +56,8 @@ bool DevUseAlternateUnits(int viewIndex);
 uint16_t DevBusTypeOfBoard();
 uint16_t DevBusTypeForBoard(bool canopenFlag, bool eipFlag);
 
-// Lookup with the ActiveControlSource; a missing address shows
+// Lookup with the ActiveControlSource (a field with no key on that bus is
+// found through a bus that has one); a field no bus holds shows
 // "DevGet_bus_ob_flg: INDEX PAR Not EXIST!" (once per bus and address in a
 // run) and answers false.
 bool DevGet_bus_ob_flg(const void* address, uint8_t& kind, uint32_t& attr);

@@ -346,6 +346,9 @@ const VariableTable* DevLookupVar(const void* address, int viewIndex, int& row) 
   const int c = DevBusColumn(ctx.table, DevBusTypeOfSlot(viewIndex));
   const auto& list = ctx.index->address[c];
   row = DevFindByPlace(place, ctx.table, list.data(), static_cast<uint32_t>(list.size()));
+  // A field with no key on this bus still has its limits and rights in the
+  // row another bus finds.
+  if (row < 0) row = DevLookupHeld(ctx, 1, address).row;
   return ctx.table;
 }
 

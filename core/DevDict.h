@@ -144,7 +144,8 @@ DictLookupResult DevLookupHeld(const DictContext& ctx, uint16_t busType, const v
 // True when the active dictionary holds the field under some bus.
 bool DevHoldsField(const void* address);
 // Searches with the column of the view's ControlSource (column 0 for an
-// unknown one); no warning, no count, no column kind.
+// unknown one), then, for a field that column lacks, any column that holds
+// it; no warning, no count, no column kind.
 const VariableTable* DevLookupVar(const void* address, int viewIndex, int& row);
 // DevLookup with the view's ControlSource; null on failure, with warning 1
 // when the dictionary does not hold the field under any bus.

@@ -142,11 +142,12 @@ const VarDescriptor kRows[] = {
     {{0x301, 0, 0, 0, 0}, {}, 3002, 100, 0, 0x8404, kNames, L"rpm", nullptr, 0, 0, 6, {}},   // level 2
     {{0x302, 0, 0, 0, 0}, {}, 3004, 100, 0, 0x0404, kNames, nullptr, nullptr, 0, 0, 6, {}},  // level 0
     {{0x303, 0, 0, 0, 0}, {}, 3006, 100, 0, 0x108404, kNames, nullptr, nullptr, 0, 0, 6, {}},  // gain
+    {{0, 0x2010, 0, 0, 0}, {}, 3008, 100, 0, 0x4404, kNames, nullptr, nullptr, 0, 0, 6, {}},  // CANopen only
 };
 const VarDescriptor kExtraRows[] = {
     {{0x44, 0, 0, 0, 0}, {}, 88, 0xFFFF, 0, 0x8404, kNames, nullptr, nullptr, 0, 0, 6, {}},
 };
-const VariableTable kTable{kRows, 4, false, nullptr, "fixture"};
+const VariableTable kTable{kRows, 5, false, nullptr, "fixture"};
 const VariableTable kExtra{kExtraRows, 1, true, nullptr, "fixture extra"};
 
 class DictStyle : public DictCaption {
@@ -242,6 +243,13 @@ TEST_F(DictStyle, MissingFieldLeavesOutputsAndWarnsOncePerBusAndAddress) {
   EXPECT_TRUE(DevGet_bus_ob_flg(At(1, 3002), kind, attr));
   EXPECT_EQ(kind, 1);
   EXPECT_EQ(attr, 0x8404u);
+  // A field with no Modbus register but a CANopen key: its row's rights,
+  // the Modbus column's kind, and no box.
+  const std::size_t held = warnings.size();
+  EXPECT_TRUE(DevGet_bus_ob_flg(At(1, 3008), kind, attr));
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(attr, 0x4404u);
+  EXPECT_EQ(warnings.size(), held);
 }
 
 TEST_F(DictCaption, BusTypeOfTheFittedBoard) {

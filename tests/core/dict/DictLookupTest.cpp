@@ -56,8 +56,12 @@ TEST_F(DictLookup, UnknownBusTypeGivesNoTableButLookupVarSearchesColumnZero) {
   // 206 is the Modbus-only first register of "Encoder impulses".
   EXPECT_EQ(DevLookupVar(At(0, 206), 0, row), &Vc2VariableTable);
   EXPECT_EQ(row, MainRowNumber(MainRowAt(206)));
-  // The TPDO COB-ID has no Modbus register.
-  DevLookupVar(At(1, 6704), 1, row);
+  // The TPDO COB-ID has no Modbus register: its row (limits and rights
+  // for an editor) comes from the bus that has a key for it.
+  EXPECT_EQ(DevLookupVar(At(1, 6704), 1, row), &Vc2VariableTable);
+  EXPECT_EQ(row, MainRowNumber(MainRowAt(6704)));
+  // A field no bus holds has no row.
+  DevLookupVar(At(0, 7228), 0, row);
   EXPECT_EQ(row, -1);
   EXPECT_TRUE(warnings.empty());
 }

@@ -7,6 +7,7 @@
 
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
+#include "vc2/pages/Vc2frm_input_flt.h"
 
 namespace {
 
@@ -75,4 +76,24 @@ TEST_F(QuietConnectTest, NoMessageBoxUnderAnyControlSource) {
       UiTest::ProcessMessagesFor(1500);
       EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
     }
+}
+
+// The input filter page holds fields the dictionary gives no Profinet or
+// EtherNet/IP key: opened from the tree on a connected drive under those
+// sources, its numeric editors and their edit style take the field's row
+// from the bus that has it and show no box.
+TEST_F(QuietConnectTest, InputFilterPageOpensWithoutABoxUnderEveryControlSource) {
+  for (uint16_t source : {0, 2, 4, 5, 6}) {
+    SCOPED_TRACE("control source " + std::to_string(source));
+    DevResetWarningMaskForTest();
+    DevResetStyleWarnings();
+    UiTest::MessageBoxRecorder boxes;
+    ASSERT_TRUE(Connect(source, false));
+    TTreeNode* node = FindCaption(L"Filtro Ingressi");
+    ASSERT_NE(node, nullptr);
+    UiTest::SelectTreeNode(Tree(), node);
+    ASSERT_NE(VC2Frame_input_flt(0), nullptr) << "the tree entry opened the page";
+    UiTest::ProcessMessagesFor(800);
+    EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
+  }
 }
