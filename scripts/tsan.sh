@@ -58,9 +58,9 @@ skipped_cases() {
     # The drives' answers to a search are awaited a fixed time; slowed down,
     # an answer misses it, the page's drive list changes and is drawn again.
     test_vc2_frame) echo "--gtest_filter=-Vc2IdleTest.OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFindsTheSameOnes" ;;
-    # The link drop must show within 3 s; the power sequence's exact log
-    # assumes the drive answers a step within half a second (else the step
-    # is rightly sent again).
+    # The link drop must show within 3 s; the exact log of control words
+    # with the Profibus state page open depends on when the page takes the
+    # drive's word, which the slowdown moves.
     test_vc2_fieldbus_frame)
       echo "--gtest_filter=-EcatFrameTest.TheStatePageShowsTheAlStatusTheDriveHoldsAndRedrawsAfterALinkDrop:PowerSequenceFrameTest.ProfibusWithItsStatePageShown"
       ;;
