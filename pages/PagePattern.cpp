@@ -293,13 +293,14 @@ TGroupBox* TVC2PageFrame::NewTitleGroup(TWinControl* parent, int fontHeight, TAl
   return g;
 }
 
-TFlowPanel* TVC2PageFrame::NewFieldPanel(TWinControl* parent, int height, int fontHeight) {
-  auto* p = new TFlowPanel(this);
+namespace {
+// A plain, borderless row stacked below the parent's last one.
+template <class Panel>
+Panel* StackedRow(TVC2PageFrame* owner, TWinControl* parent, int top, int height, int fontHeight) {
+  auto* p = new Panel(owner);
   p->Parent = parent;
-  p->SetBounds(2, NextTop(parent), parent->GetClientWidth() - 4, height);
+  p->SetBounds(2, top, parent->GetClientWidth() - 4, height);
   p->Align = alTop;
-  p->FlowStyle = fsRightLeftTopBottom;
-  p->AutoWrap = false;
   p->Alignment = taLeftJustify;
   p->BevelOuter = bvNone;
   p->Font->Name = L"Arial";
@@ -309,20 +310,17 @@ TFlowPanel* TVC2PageFrame::NewFieldPanel(TWinControl* parent, int height, int fo
   p->Caption = L"";
   return p;
 }
+}  // namespace
+
+TFlowPanel* TVC2PageFrame::NewFieldPanel(TWinControl* parent, int height, int fontHeight) {
+  auto* p = StackedRow<TFlowPanel>(this, parent, NextTop(parent), height, fontHeight);
+  p->FlowStyle = fsRightLeftTopBottom;
+  p->AutoWrap = false;
+  return p;
+}
 
 TPanel* TVC2PageFrame::NewRowPanel(TWinControl* parent, int height, int fontHeight) {
-  auto* p = new TPanel(this);
-  p->Parent = parent;
-  p->SetBounds(2, NextTop(parent), parent->GetClientWidth() - 4, height);
-  p->Align = alTop;
-  p->Alignment = taLeftJustify;
-  p->BevelOuter = bvNone;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -fontHeight;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  return p;
+  return StackedRow<TPanel>(this, parent, NextTop(parent), height, fontHeight);
 }
 
 TPanel* TVC2PageFrame::NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth,

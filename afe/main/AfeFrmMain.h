@@ -325,6 +325,7 @@ class TAfeFrameMain : public TMainFrame {
   bool AfeConnectUsb(uint8_t mode);
   void AfeStopUsbThread();
   void ShowDisconnected();
+  void EnableLinkControls(bool idle);
   void Disconnect();
   void DoDisconnect();
   void BitBtn_connectClick(TObject* Sender);

@@ -197,14 +197,8 @@ bool TAfeFrameMain::AfeConnectUsb(uint8_t mode) {
   }
   DrvLink().ModeChanged.store(1);
   LinkFlagSet(0, kAfeLf0ConnOpen);
-  BitBtn_connect->Enabled = false;
-  BitBtn_disconnect->Enabled = true;
   SpeedButton_bus_remote->Down = false;
-  if (TFormMain* m = FormMain) m->Menu_TipoDrive1->Enabled = false;
-  for (TComboBox* c : {ComboBox_com, ComboBox_DevType}) {
-    c->Enabled = false;
-    c->Font->Color = kGrey;
-  }
+  EnableLinkControls(false);
   return true;
 }
 
@@ -237,12 +231,17 @@ void TAfeFrameMain::AfeStopUsbThread() {
 
 void TAfeFrameMain::ShowDisconnected() {
   UpdateRemoteControl(false);
-  BitBtn_connect->Enabled = true;
-  BitBtn_disconnect->Enabled = false;
-  if (TFormMain* m = FormMain) m->Menu_TipoDrive1->Enabled = true;
+  EnableLinkControls(true);
+}
+
+// Connect, device and line choices only while no link runs; disconnect only while one does.
+void TAfeFrameMain::EnableLinkControls(bool idle) {
+  BitBtn_connect->Enabled = idle;
+  BitBtn_disconnect->Enabled = !idle;
+  if (TFormMain* m = FormMain) m->Menu_TipoDrive1->Enabled = idle;
   for (TComboBox* c : {ComboBox_com, ComboBox_DevType}) {
-    c->Enabled = true;
-    c->Font->Color = clWindowText;
+    c->Enabled = idle;
+    c->Font->Color = idle ? clWindowText : kGrey;
   }
 }
 
