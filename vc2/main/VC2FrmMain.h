@@ -403,7 +403,10 @@ class TVC2FrameMain : public TMainFrame {
   void ShowEipToolbar();
   void ShowProfinetToolbar();
   void ShowProfibusToolbar();
-  void RefreshRemoteButtons();
+  void RefreshRemoteButtons() { RefreshRemoteButtons(true); }
+  // writeWord false: the control word is set but not written (the
+  // take-over request, which writes it, follows).
+  void RefreshRemoteButtons(bool writeWord);
   uint32_t RemoteButtonRefreshes = 0;  // how often RefreshRemoteButtons ran (tests)
   void SyncCanOpenButtons();
   void SetRemoteButtonTexts(unsigned lang);

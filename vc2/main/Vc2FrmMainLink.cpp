@@ -1126,10 +1126,12 @@ void DisableButton(TSpeedButton* b) {
 bool IsDown(TSpeedButton* b) { return b && b->Down(); }
 
 // The take-over and the give-back of the drive: remote mode, control word
-// 0 and the virtual inputs cleared.
+// 0 and the virtual inputs cleared. A PROFIdrive drive takes the word only
+// with control by PLC (bit 10): without it, it would keep the word it has.
 void SendRemoteMode(uint16_t on) {
   DrvSetProc(3, on);
-  Vc2SendBusControlWord(0);
+  const uint16_t cs = Vc2ActiveBusSource();
+  Vc2SendBusControlWord(cs == 4 || cs == 5 ? 0x0400 : 0);
   _VxCm.VirtualInputWord = 0;
   Vc2SendVirtualInputs();
 }

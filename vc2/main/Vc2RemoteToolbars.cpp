@@ -359,6 +359,12 @@ uint16_t Mask(std::initializer_list<int> bits) {
   return m;
 }
 
+// PROFIdrive control word bit 10 (control by PLC): a drive takes no word
+// without it. The tool's own writes of the word carry it, since the
+// Profibus state page may have put the drive's reported word, from before
+// the take-over and without it, into the stored word.
+constexpr uint16_t kByPlc = 0x0400;
+
 // The band's width ends 2 pixels after its last visible control.
 void FitBand(TToolBar* band) {
   if (!band) return;
@@ -768,7 +774,7 @@ void TVC2FrameMain::ControlBar1Resize(TObject*) { ShowModeToolbar(); }
 
 // ---------------------------------------------------------------- down states
 
-void TVC2FrameMain::RefreshRemoteButtons() {
+void TVC2FrameMain::RefreshRemoteButtons(bool writeWord) {
   ++RemoteButtonRefreshes;
   if (!ToolBar_io_power_operational) return;
   Vc2SendVirtualInputs();
@@ -777,7 +783,7 @@ void TVC2FrameMain::RefreshRemoteButtons() {
   SetDown(SpeedButton_bus_power, flags & 0x01);
   SetDown(SpeedButton_bus_power_custom, flags & 0x01);
   SetDown(SpeedButton_bus_operative, flags & 0x02);
-  const bool remote = SpeedButton_bus_remote->Down();
+  const bool write = SpeedButton_bus_remote->Down() && writeWord;
   auto release = [&](std::initializer_list<int> bands) {
     for (const BandButton& d : kButtons)
       for (int band : bands)
@@ -787,14 +793,14 @@ void TVC2FrameMain::RefreshRemoteButtons() {
     case 1: {
       SetDown(SpeedButton_bus_halt, Vc2CommandWord(W::Modbus) & 0x0008);
       release({kBandMdbVel, kBandMdbGrbx, kBandMdbPos, kBandMdbCam});
-      Vc2ChangeCommandWord(W::Modbus, 0, 0x000F, remote);
+      Vc2ChangeCommandWord(W::Modbus, 0, 0x000F, write);
       break;
     }
     case 2:
     case 3:
       SetDown(SpeedButton_bus_halt, Vc2CommandWord(W::CiA402) & 0x0100);
       release({kBandCanPos, kBandCanVel, kBandCanGrbx});
-      Vc2ChangeCommandWord(W::CiA402, 0, 0x000F, remote);
+      Vc2ChangeCommandWord(W::CiA402, 0, 0x000F, write);
       break;
     case 4: {
       const uint16_t w = Vc2CommandWord(W::Profidrive);
@@ -814,7 +820,7 @@ void TVC2FrameMain::RefreshRemoteButtons() {
           break;
         default: break;
       }
-      Vc2ChangeCommandWord(W::Profidrive, 0, clear, remote);
+      Vc2ChangeCommandWord(W::Profidrive, write ? kByPlc : 0, clear, write);
       break;
     }
     case 5: {
@@ -842,7 +848,7 @@ void TVC2FrameMain::RefreshRemoteButtons() {
           break;
         default: break;
       }
-      Vc2ChangeCommandWord(W::Profidrive, 0, clear, remote);
+      Vc2ChangeCommandWord(W::Profidrive, write ? kByPlc : 0, clear, write);
       break;
     }
     default: break;
@@ -891,7 +897,11 @@ void TVC2FrameMain::ClearModbusCommand(uint8_t bit, uint16_t code) { Vc2ModbusCo
 
 void TVC2FrameMain::SpeedButton_bus_remoteClick(TObject*) {
   _VxCm.BusControlState = static_cast<uint8_t>(_VxCm.BusControlState & ~0x0F);
-  RefreshRemoteButtons();
+  // While the drive is not yet under the tool's control it would ignore
+  // the control word; the take-over request (UpdatePowerControl) writes it
+  // right after, so the drive gets it once.
+  const bool takingOver = SpeedButton_bus_remote->Down() && (Status().Byte9 & 0x02);
+  RefreshRemoteButtons(!takingOver);
   // The tool takes the PROFIdrive master role with the drive's own value.
   if (SpeedButton_bus_remote->Down() && Source() == 4) DrvWriteVarFlag(_VC2.Live.Bytes + kVc2LiveMdiMod, false);
 }
@@ -908,12 +918,12 @@ void TVC2FrameMain::SpeedButton_bus_powerClick(TObject*) {
     if (cs == 4 && !fault) {
       SetDown(SpeedButton_bus_halt, true);
       SetDown(SpeedButton_prf_no_coast_stop, true);
-      Vc2ChangeCommandWord(W::Profidrive, Mask({1, 2}), 0);
+      Vc2ChangeCommandWord(W::Profidrive, static_cast<uint16_t>(Mask({1, 2}) | kByPlc), 0);
     } else if (cs == 5 && !fault) {
       SetDown(SpeedButton_bus_halt, true);
       SetDown(SpeedButton_prf_no_coast_stop, true);
       flags = static_cast<uint8_t>(flags & ~0x0C);
-      Vc2ChangeCommandWord(W::Profidrive, Mask({0, 2}), 0);
+      Vc2ChangeCommandWord(W::Profidrive, static_cast<uint16_t>(Mask({0, 2}) | kByPlc), 0);
     }
     if (remote && _VC2.I2tTestEnable) {
       SetVirtual(0, true);
@@ -924,7 +934,7 @@ void TVC2FrameMain::SpeedButton_bus_powerClick(TObject*) {
     if (cs == 4 || cs == 5) {
       SetDown(SpeedButton_bus_halt, false);
       SetDown(SpeedButton_prf_no_coast_stop, false);
-      Vc2ChangeCommandWord(W::Profidrive, 0, Mask({0, 1, 2}));
+      Vc2ChangeCommandWord(W::Profidrive, kByPlc, Mask({0, 1, 2}));
     }
     if (remote) {
       SetVirtual(0, false);

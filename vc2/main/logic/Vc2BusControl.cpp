@@ -15,6 +15,7 @@
 
 uint32_t BusResetTick = 0;
 uint32_t BusWordWriteTick = 0;
+uint16_t BusWordWritten = 0;
 MdbPowerInputsRecord MdbPowerInputs;
 Vc2PowerSequenceTable g_Vc2PowerSequences;
 
@@ -34,7 +35,7 @@ void StoreWord(uint8_t* field, uint16_t value) {
 void WriteWord(uint8_t* field, uint16_t value, int merge) {
   StoreWord(field, value);
   DrvWriteVar(field, merge, false, DrvActiveControlSource());
-  Vc2StampBusWordWrite();
+  Vc2StampBusWordWrite(value);
 }
 
 uint16_t DriveVirtualInputs() {
@@ -82,10 +83,13 @@ void Vc2SendBusControlWord(uint16_t value) {
   if (!f) return;
   StoreWord(f, value);
   DrvWriteVarFlag(f, false);
-  Vc2StampBusWordWrite();
+  Vc2StampBusWordWrite(value);
 }
 
-void Vc2StampBusWordWrite() { BusWordWriteTick = GetTickCount(); }
+void Vc2StampBusWordWrite(uint16_t written) {
+  BusWordWriteTick = GetTickCount();
+  BusWordWritten = written;
+}
 
 void Vc2SendVirtualInputs() { DrvSetProc(kProcRemoteValue, _VxCm.VirtualInputWord); }
 
@@ -236,7 +240,7 @@ void Vc2ReleaseBusReset(uint16_t cs) {
   BusResetTick = now;
   StoreWord(f, static_cast<uint16_t>(w & ~bit));
   DrvWriteVarFlag(f, false);
-  Vc2StampBusWordWrite();
+  Vc2StampBusWordWrite(static_cast<uint16_t>(w & ~bit));
 }
 
 const wchar_t* Vc2BusShortName(uint16_t cs) {

@@ -21,10 +21,12 @@ uint16_t Vc2ActiveBusSource();
 
 // Stores value in the control word of the active source and writes it.
 void Vc2SendBusControlWord(uint16_t value);
-// GetTickCount of the last write of a fieldbus control word (by a sequence,
-// a button or the reset pulse); stamped by Vc2StampBusWordWrite.
+// GetTickCount and value of the last write of a fieldbus control word (by
+// a sequence, a button or the reset pulse); stamped by
+// Vc2StampBusWordWrite.
 extern uint32_t BusWordWriteTick;
-void Vc2StampBusWordWrite();
+extern uint16_t BusWordWritten;
+void Vc2StampBusWordWrite(uint16_t written);
 // Alarm-reset pulse over the active fieldbus: two writes of the word (reset
 // bit clear, then set), never merged in the send queue, or the reset bus
 // input toggled and sent twice; then BusResetTick = now.

@@ -79,32 +79,32 @@ const Names4 kPrfStates[9] = {
     {L"Ramp Off", L"Ramp Off", L"Rampe coupée", L"斜坡关闭"},
 };
 
-// A step's word goes out once. The drive's status follows a write only
-// with its next poll, which may come after the next 20 ms tick; the same
-// word is therefore written again only when the word stored differs, or
-// when the drive does not report the step's bits (`mask`) in the word in
-// effect and no answer can still be on its way (kStepAnswerMs since the
-// last write of a control word). A drive that has the step's bits and does
-// not change state is not sent them again.
-// The last step written also counts as stored: the Profibus state page
-// puts the word the drive reports into the stored word, which for a poll
-// is still the word before the step.
+// A step's word goes out once. The drive's status follows a control-word
+// write only with its next poll, which may come after the next 20 ms tick;
+// a status from before the last write (by a step, a button or the reset
+// pulse) is not stepped on: until the drive reports that word in effect,
+// or kStepAnswerMs have passed without it, the sequence writes nothing
+// (so a button's write is never merged away by the step that follows it
+// in the send queue). Then the word goes out when the stored word differs,
+// or when the drive does not report the step's bits (`mask`) in effect: a
+// step left unanswered is written again after kStepAnswerMs, and a drive
+// that has the step's bits and does not change state is not sent them
+// again. The Profibus state page puts the word the drive reports into the
+// stored word; once the drive answered, that is the word last written.
 constexpr uint32_t kStepAnswerMs = 500;
 
-struct LastStep {
-  uint16_t Source = 0xFFFF;
-  uint16_t Word = 0;
-};
-LastStep g_lastStep;
+// Taken at the start of each sequence call, so that the call's own first
+// step does not hold back its second (switch on, then enable operation).
+bool g_answerOnItsWay = false;
+
+void BeginSteps() {
+  g_answerOnItsWay = Vc2ReportedControlWord() != BusWordWritten && GetTickCount() - BusWordWriteTick <= kStepAnswerMs;
+}
 
 void SendStep(uint16_t v, uint16_t mask = 0x000F) {
-  const uint16_t cs = Vc2ActiveBusSource();
-  const bool written = Vc2BusControlWord(cs) == v || (g_lastStep.Source == cs && g_lastStep.Word == v);
-  if (written &&
-      ((Vc2ReportedControlWord() & mask) == (v & mask) || GetTickCount() - BusWordWriteTick <= kStepAnswerMs))
-    return;
+  if (g_answerOnItsWay) return;
+  if (Vc2BusControlWord(Vc2ActiveBusSource()) == v && (Vc2ReportedControlWord() & mask) == (v & mask)) return;
   Vc2SendBusControlWord(v);
-  g_lastStep = {cs, v};
 }
 
 // The Modbus inputs of the power functions: only under Modbus control; an
@@ -155,6 +155,7 @@ const wchar_t* CiA402StateName(int16_t state) { return state == 0 ? kNone : Pick
 
 void CiA402PowerSequence() {
   if (ImageI8(Vc2Fields::kModesOfOperation.offset) == -30) return;
+  BeginSteps();
   const uint16_t sw = Vc2ReportedStatusWord();
   const uint16_t cs = Vc2ActiveBusSource();
   const uint16_t base = static_cast<uint16_t>(Vc2BusControlWord(cs) & ~0x000F);
@@ -243,6 +244,7 @@ void MdbOperateAndAcknowledge(uint16_t c, uint16_t s) {
 
 void MdbPowerSequence() {
   g_mdbSentThisCall = -1;
+  BeginSteps();
   struct End {
     ~End() { g_mdbSentThisCall = -1; }
   } end;
@@ -306,6 +308,7 @@ int16_t PrfNetDecodeState(uint16_t z) {
 const wchar_t* PrfStateName(int16_t state) { return Pick(kPrfStates, 9, state); }
 
 void PrfBusPowerSequence() {
+  BeginSteps();
   const uint16_t z = Vc2ReportedStatusWord();
   const uint16_t current = Vc2BusControlWord(5);
   uint16_t w = static_cast<uint16_t>(current | 0x0400);
@@ -364,8 +367,8 @@ void PrfNetPowerSequence() {
 }
 
 void Vc2ForgetPowerSteps() {
-  g_lastStep = LastStep{};
   BusWordWriteTick = 0;
+  BusWordWritten = 0;
 }
 
 // ---- the table -------------------------------------------------------------------------

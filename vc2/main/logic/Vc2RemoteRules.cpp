@@ -241,13 +241,15 @@ uint16_t Vc2CommandWord(Vc2CmdWord w) {
 
 void Vc2ChangeCommandWord(Vc2CmdWord w, uint16_t set, uint16_t clear, bool write) {
   uint8_t* f = WordField(w);
+  uint16_t value;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    byteorder::PutLe16(f, static_cast<uint16_t>((byteorder::Le16(f) & ~clear) | set));
+    value = static_cast<uint16_t>((byteorder::Le16(f) & ~clear) | set);
+    byteorder::PutLe16(f, value);
   }
   if (write) {
     DrvWriteVarFlag(f, false);
-    Vc2StampBusWordWrite();
+    Vc2StampBusWordWrite(value);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "vc2/main/logic/Vc2BusDefaults.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2BusStates.h"
+#include "vc2/main/logic/Vc2RemoteRules.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ class BusStatesTest : public Vc2LogicTest {
     _VC2.Status.Byte9 = static_cast<uint8_t>(sw >> 8);
   }
   static void Word(uint16_t cs, uint16_t w) { byteorder::PutLe16(Vc2BusControlWordField(cs), w); }
+  // The drive's poll after it took a control word: its status and the word
+  // it reports in effect.
+  static void Drive(uint16_t sw, uint16_t inEffect) {
+    Status(sw);
+    _VC2.Status.Byte10 = static_cast<uint8_t>(inEffect);
+    _VC2.Status.Byte11 = static_cast<uint8_t>(inEffect >> 8);
+  }
   // What the call queued, the queue then emptied as the link thread does.
   static SentList Drain() {
     SentList v;
@@ -141,20 +149,23 @@ TEST_F(BusStatesTest, CiA402PowerOnStepsWithTheDriveAndOffAgain) {
   _VxCm.BusControlState |= 0x03;  // Power and Oper.
   Status(0x0250);  // switch on disabled
   EXPECT_EQ(Run(2), SentList{W(0x0006)});
-  Status(0x0231);  // ready to switch on
+  Drive(0x0231, 0x0006);  // ready to switch on
   EXPECT_EQ(Run(2), SentList{W(0x0007)});
-  Status(0x0233);  // switched on
+  Drive(0x0233, 0x0007);  // switched on
   EXPECT_EQ(Run(2), SentList{W(0x000F)});
-  Status(0x0237);  // operation enabled: nothing more
+  Drive(0x0237, 0x000F);  // operation enabled: nothing more
   EXPECT_EQ(Run(2), SentList{});
   EXPECT_EQ(Run(2), SentList{});
   // "Oper." released: disable operation.
   _VxCm.BusControlState &= ~0x02;
   EXPECT_EQ(Run(2), SentList{W(0x0007)});
-  // Power released: disable voltage, the requests cleared.
+  // Power released before the drive answered: the step waits for it.
   _VxCm.BusControlState &= ~0x01;
+  EXPECT_EQ(Run(2), SentList{});
+  Drive(0x0233, 0x0007);
+  // Disable voltage, the requests cleared.
   EXPECT_EQ(Run(2), SentList{W(0x0000)});
-  Status(0x0250);
+  Drive(0x0250, 0x0000);
   EXPECT_EQ(Run(2), SentList{});
 }
 
@@ -210,7 +221,7 @@ TEST_F(BusStatesTest, ModbusOperationFollowsItsButtonAndAFaultDropsTheRequests) 
   _VxCm.BusControlState |= 0x03;
   Status(0x0000);
   EXPECT_EQ(Run(1), (SentList{W(0x0001), W(0x0003)}));
-  Status(0x0003);
+  Drive(0x0003, 0x0003);
   EXPECT_EQ(Run(1), SentList{});
   Status(0x0013);  // fault
   EXPECT_EQ(Run(1), SentList{W(0x0000)});
@@ -272,11 +283,11 @@ TEST_F(BusStatesTest, ProfibusPowerOnAndOperation) {
   // The next tick, before the drive's poll answers: the word is on its way.
   clock.Advance(20);
   EXPECT_EQ(Run(5), SentList{});
-  Status(0x0031);  // ready for switching on: ON
+  Drive(0x0031, 0x0406);  // ready for switching on: ON
   EXPECT_EQ(Run(5), SentList{W(0x0407)});
-  Status(0x0033);
+  Drive(0x0033, 0x0407);
   EXPECT_EQ(Run(5), SentList{W(0x040F)});
-  Status(0x0037);
+  Drive(0x0037, 0x040F);
   EXPECT_EQ(Run(5), SentList{});
   // A released halt button holds switching on back.
   _VxCm.BusControlState |= 0x04;
@@ -348,6 +359,46 @@ TEST_F(BusStatesTest, TheReportedWordTheProfibusPageStoresDoesNotRepeatTheStep) 
   // Unanswered for more than 500 ms: once more.
   clock.Advance(500);
   EXPECT_EQ(Run(5), SentList{W(0x0406)});
+}
+
+// A button's write of the control word comes first: the sequence steps on
+// the drive's status only once the drive reports that word in effect (so
+// the step never overtakes it or replaces it in the send queue), and then
+// at once, also when Power is pressed again after a release before the
+// drive was ready to operate.
+TEST_F(BusStatesTest, ProfibusStepsFollowThePowerButtonsWriteOnceTheDriveAnswers) {
+  FakeTickClock clock(50000);
+  Source(5);
+  Word(5, 0x0400);
+  _VxCm.BusControlState = 0x10;
+  Status(0x0040);
+  auto answer = [](uint16_t w) {
+    _VC2.Status.Byte10 = static_cast<uint8_t>(w);
+    _VC2.Status.Byte11 = static_cast<uint8_t>(w >> 8);
+  };
+  answer(0x0400);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // Power: the button's write, as the frame's button makes it.
+    _VxCm.BusControlState |= kRemotePower;
+    Vc2ChangeCommandWord(Vc2CmdWord::Profidrive, 0x0405, 0);
+    EXPECT_EQ(Drain(), SentList{W(0x0405)});
+    clock.Advance(20);
+    EXPECT_EQ(Run(5), SentList{});  // its answer is on its way
+    answer(0x0405);
+    clock.Advance(20);
+    EXPECT_EQ(Run(5), SentList{W(0x0406)});
+    answer(0x0406);
+    Status(0x0031);  // ready for switching on
+    // Released before the ON step, then pressed again.
+    _VxCm.BusControlState &= ~kRemotePower;
+    Vc2ChangeCommandWord(Vc2CmdWord::Profidrive, 0x0400, 0x0007);
+    EXPECT_EQ(Drain(), SentList{W(0x0400)});
+    answer(0x0400);
+    Status(0x0040);
+    clock.Advance(20);
+    EXPECT_EQ(Run(5), SentList{});
+  }
 }
 
 TEST_F(BusStatesTest, ProfinetWritesItsWordOnlyWhenItChanges) {

@@ -16,6 +16,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/main/logic/Vc2BusControl.h"
+#include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {
 
@@ -23,36 +24,29 @@ struct PowerCase {
   uint16_t source;
   uint16_t key;  // of the control word on the source's bus
   uint16_t stateMask, on, operating, off;
-  // The word the take-over writes (once or twice: the remote button's
-  // refresh and the take-over request each write it, and the send queue
-  // may merge the two).
+  // The word the take-over request writes (the remote button's click
+  // leaves it to that request: the drive is not yet under the tool's
+  // control).
   uint16_t takeOver;
-  // The "Power" button's own write (PROFIdrive), which the send queue may
-  // merge into the sequence's first; 0xFFFF none.
-  uint16_t powerClick;
-  // The words the sequence writes for "Power", "Oper.", "Oper." released
-  // and "Power" released (the last one is the button's own on PROFIdrive).
+  // The words written for "Power", "Oper.", "Oper." released and "Power"
+  // released: on PROFIdrive the "Power" button's own write comes first
+  // (the sequence steps only once the drive reports it in effect), and the
+  // release is the button's write alone.
   std::vector<uint16_t> power, oper, operOff, powerOff;
 };
 
 // Status words: Modbus switched on 0x01, operation 0x03, off 0; CiA 402
 // switched on, operation enabled, switch on disabled; PROFIdrive S3 ready
-// to operate, S4 operation, S1 switching on inhibited.
+// to operate, S4 operation, S1 switching on inhibited. Every PROFIdrive
+// word carries bit 10 (control by PLC), which a drive needs to take it.
 const PowerCase kCases[] = {
-    {1, 0x0300, 0x401F, 0x0001, 0x0003, 0x0000, 0x0000, 0xFFFF, {0x0001}, {0x0003}, {0x0001}, {0x0000}},
-    {6, 0x6664, 0x401F, 0x0001, 0x0003, 0x0000, 0x0000, 0xFFFF, {0x0001}, {0x0003}, {0x0001}, {0x0000}},
-    {2, 0x6040, 0x006F, 0x0023, 0x0027, 0x0040, 0x0000, 0xFFFF, {0x0006, 0x0007}, {0x000F}, {0x0007}, {0x0000}},
-    {3, 0x6040, 0x006F, 0x0023, 0x0027, 0x0040, 0x0000, 0xFFFF, {0x0006, 0x0007}, {0x000F}, {0x0007}, {0x0000}},
-    {4, 967, 0x004F, 0x0003, 0x0007, 0x0040, 0x0000, 0x0006, {0x0406, 0x0407}, {0x040F}, {0x0407}, {0x0400}},
-    {5, 967, 0x004F, 0x0003, 0x0007, 0x0040, 0x0000, 0x0405, {0x0406, 0x0407}, {0x040F}, {0x0407}, {0x0400}},
+    {1, 0x0300, 0x401F, 0x0001, 0x0003, 0x0000, 0x0000, {0x0001}, {0x0003}, {0x0001}, {0x0000}},
+    {6, 0x6664, 0x401F, 0x0001, 0x0003, 0x0000, 0x0000, {0x0001}, {0x0003}, {0x0001}, {0x0000}},
+    {2, 0x6040, 0x006F, 0x0023, 0x0027, 0x0040, 0x0000, {0x0006, 0x0007}, {0x000F}, {0x0007}, {0x0000}},
+    {3, 0x6040, 0x006F, 0x0023, 0x0027, 0x0040, 0x0000, {0x0006, 0x0007}, {0x000F}, {0x0007}, {0x0000}},
+    {4, 967, 0x004F, 0x0003, 0x0007, 0x0040, 0x0400, {0x0406, 0x0407}, {0x040F}, {0x0407}, {0x0400}},
+    {5, 967, 0x004F, 0x0003, 0x0007, 0x0040, 0x0400, {0x0405, 0x0406, 0x0407}, {0x040F}, {0x0407}, {0x0400}},
 };
-
-std::string Hex(const std::vector<uint16_t>& v) {
-  std::ostringstream os;
-  os << std::hex;
-  for (uint16_t w : v) os << "0x" << w << " ";
-  return os.str();
-}
 
 class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
  protected:
@@ -63,20 +57,36 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
       if (m.bytes.size() >= 8 && (m.bytes[2] | m.bytes[3] << 8) == key) v.push_back(m.bytes[6] | m.bytes[7] << 8);
     return v;
   }
-  // The same, less the sequence's own second try of a step the drive had
-  // not reported after half a second (a slow answer on a loaded machine):
-  // a repeat of the word just written that came that much later.
+  // The same, less a second try of the word just written that came half a
+  // second later: the rule by which a step (and the take-over request)
+  // goes out again when the drive has not answered it in that time, which
+  // on a loaded machine can happen. It is measured here from the first
+  // write's arrival, which its wait in the send queue may delay: 300 ms.
   std::vector<uint16_t> Steps(uint16_t key) const {
     std::vector<uint16_t> v;
     int64_t last = 0;
     for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
       if (m.bytes.size() < 8 || (m.bytes[2] | m.bytes[3] << 8) != key) continue;
       const uint16_t w = m.bytes[6] | m.bytes[7] << 8;
-      const bool secondTry = !v.empty() && v.back() == w && m.ms - last >= 450;
+      const bool secondTry = !v.empty() && v.back() == w && m.ms - last >= 300;
       last = m.ms;
       if (!secondTry) v.push_back(w);
     }
     return v;
+  }
+  // The log for a failure message: each write of the word with the
+  // milliseconds since the first, and the other commands between them.
+  std::string Log(uint16_t key) const {
+    std::ostringstream os;
+    int64_t first = -1;
+    for (const SimVc2Message& m : sim_.Received()) {
+      if (first < 0) first = m.ms;
+      if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 8 && (m.bytes[2] | m.bytes[3] << 8) == key)
+        os << "0x" << std::hex << (m.bytes[6] | m.bytes[7] << 8) << std::dec << "@" << m.ms - first << " ";
+      else if (m.command == CMD_SET_PROC && m.bytes.size() >= 3)
+        os << "proc" << int(m.bytes[2]) << "@" << m.ms - first << " ";
+    }
+    return os.str();
   }
   bool DriveShows(const PowerCase& c, uint16_t state) const { return (sim_.StatusWord() & c.stateMask) == state; }
 
@@ -90,6 +100,9 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
     sim_.SetRemoteAccept(true);
     ASSERT_TRUE(StartFieldbus(c.source, 2, L"-Y"));
     sim_.SetBusStates(true);
+    // The frame has polled the drive's state: a sequence run on the status
+    // from before would rightly switch off a drive it sees switched on.
+    ASSERT_TRUE(PumpUntil([&] { return Vc2ReportedStatusWord() == sim_.StatusWord(); }, 5000));
     if (page) {
       ASSERT_TRUE(OpenPage(pagePath));
       ASSERT_NE(page(), nullptr);
@@ -101,14 +114,11 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
     ASSERT_TRUE(PumpUntil([&] { return (_VxCm.EditRightsWord & 0x08) != 0; }, 5000));  // the tool commands
     ASSERT_TRUE(PumpUntil([&] { return f->SpeedButton_bus_power->Enabled(); }, 5000));
     UiTest::ProcessMessagesFor(200);
-    const std::vector<uint16_t> takeOver = Written(c.key);
-    EXPECT_TRUE(!takeOver.empty() && takeOver.size() <= 2 &&
-                std::all_of(takeOver.begin(), takeOver.end(), [&](uint16_t w) { return w == c.takeOver; }))
-        << Hex(takeOver);
+    const std::vector<uint16_t> takeOver(1, c.takeOver);
+    EXPECT_EQ(Steps(c.key), takeOver) << Log(c.key);
     EXPECT_TRUE(DriveShows(c, c.off)) << std::hex << sim_.StatusWord();
 
-    auto step = [&](TSpeedButton* button, uint16_t state, const std::vector<uint16_t>& expected,
-                    uint16_t clickWord = 0xFFFF) {
+    auto step = [&](TSpeedButton* button, uint16_t state, const std::vector<uint16_t>& expected) {
       sim_.ClearLog();
       UiTest::Click(button);
       EXPECT_TRUE(PumpUntil([&] { return DriveShows(c, state); }, 5000)) << std::hex << sim_.StatusWord();
@@ -116,11 +126,9 @@ class PowerSequenceFrameTest : public Vc2FieldbusFrameTest {
       // more goes out.
       UiTest::ProcessMessagesFor(300);
       EXPECT_TRUE(DriveShows(c, state)) << std::hex << sim_.StatusWord();
-      std::vector<uint16_t> got = Steps(c.key);
-      if (!got.empty() && got.front() == clickWord && got != expected) got.erase(got.begin());
-      EXPECT_EQ(got, expected) << Hex(Written(c.key));
+      EXPECT_EQ(Steps(c.key), expected) << Log(c.key);
     };
-    step(f->SpeedButton_bus_power, c.on, c.power, c.powerClick);
+    step(f->SpeedButton_bus_power, c.on, c.power);
     EXPECT_TRUE(f->SpeedButton_bus_power->Down());
     step(f->SpeedButton_bus_operative, c.operating, c.oper);
     if (page) {
