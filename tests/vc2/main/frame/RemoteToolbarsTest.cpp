@@ -311,12 +311,14 @@ TEST_F(RemoteToolbarsTest, PowerOnProfibusSetsStopsUnlessTheDriveFaults) {
   TVC2FrameMain* f = Open(5, 1);
   Word(Vc2CmdWord::Profidrive, 0);
   _VxCm.BusControlState = 0x1C;
+  // Both writes under control by PLC (bit 10), which the drive needs to
+  // take them.
   Click(f->SpeedButton_bus_power);
-  EXPECT_EQ(Vc2CommandWord(Vc2CmdWord::Profidrive), 0x0005);
+  EXPECT_EQ(Vc2CommandWord(Vc2CmdWord::Profidrive), 0x0405);
   EXPECT_EQ(_VxCm.BusControlState & 0x0F, 0x01);
   EXPECT_TRUE(f->SpeedButton_bus_halt->Down());
   Click(f->SpeedButton_bus_power);
-  EXPECT_EQ(Vc2CommandWord(Vc2CmdWord::Profidrive), 0x0000);
+  EXPECT_EQ(Vc2CommandWord(Vc2CmdWord::Profidrive), 0x0400);
   EXPECT_FALSE(f->SpeedButton_prf_no_coast_stop->Down());
   // A faulted drive: only the request bit.
   _VxCm._DrvAfeCm.ControlSource[0] = 4;
