@@ -10,10 +10,12 @@
 #include "afe/main/AfeFrmMain.h"
 #include "afe/model/AfeInputFunctions.h"
 #include "core/ByteOrder.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Afecomxtx.h"
+#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
@@ -56,11 +58,24 @@ void ShowControl(TControl* c, bool on) {
   if (c && c->Visible() != on) c->Visible = on;
 }
 
+// The control word := value, written when the drive has an address for it
+// under the active source. Under I/O and Modbus it has none: the write
+// would only raise the link's "no address" notice, so the word is just kept.
+void WriteControlWord(uint16_t value) {
+  uint32_t offset = 0, length = 0;
+  if (DevWriteRouteOf(AfeControlWordField(), DrvActiveControlSource(), offset, length) != DevWriteRoute::None) {
+    AfeWriteControlWord(value);
+    return;
+  }
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  byteorder::PutLe16(AfeControlWordField(), value);
+}
+
 // The take-over (0) or give-back (1) of the drive: the control request,
 // control word 0 and no forced inputs.
 void SendRemoteMode(uint8_t want) {
   AfeSetProc(2, want);
-  AfeWriteControlWord(0);
+  WriteControlWord(0);
   Forced() = 0;
   AfeSetProc(3, 0);
 }
@@ -161,7 +176,7 @@ void TAfeFrameMain::ResetForcingButtons() {
       w = static_cast<uint16_t>(byteorder::Le16(AfeControlWordField()) & ~0x03);
       if (!SpeedButton_bus_remote->Down()) byteorder::PutLe16(AfeControlWordField(), w);
     }
-    if (SpeedButton_bus_remote->Down()) AfeWriteControlWord(w);
+    if (SpeedButton_bus_remote->Down()) WriteControlWord(w);
   }
 }
 
