@@ -340,6 +340,55 @@ TEST_F(AfeRemoteControlTest, UnderIoAFaultReleasesAForcedPowerInputOfTheTerminal
   EXPECT_TRUE(sent.empty());
 }
 
+// After a read of the drive's image the remote row shows the toolbar of
+// its ControlSource with the functions of its inputs.
+TEST_F(AfeRemoteControlTest, TheRemoteRowFollowsTheControlSourceAfterARead) {
+  struct Case {
+    const char* name;
+    uint16_t cs;
+    unsigned input;
+    uint16_t code;  // Modbus function of that input (I/O: terminal function)
+    bool io, resetVisible;
+    const wchar_t *power, *reset, *forcing;
+  } cases[] = {
+      {"I/O", 0, 3, 3, true, false, nullptr, nullptr, L"[I.3] Reset"},
+      {"Modbus Pw/Res", 1, 6, 3, false, false, L"[I.6] Pw/Res", nullptr, nullptr},
+      {"Modbus Power", 1, 2, 1, false, true, L"[I.2] Power On", L"Reset", nullptr},
+      {"CANopen", 2, 0, 0, false, true, L"Power On", L"Reset", nullptr},
+  };
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Settings.UiLanguage = 1;
+  FakeTickClock clock(20000);
+  std::vector<Sent> sent;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (unsigned n = 0; n < 11; ++n) {
+      SetImage(162 + 2 * n, c.cs == 0 && n == c.input ? c.code : 0);
+      SetImage(2154 + 2 * n, c.cs == 1 && n == c.input ? c.code : 0);
+    }
+    SetImage(94, c.cs);
+    LinkFlagSet(1, LF1_IMAGE_READ);  // the link has read the whole image
+    Tick(sent, clock);
+    Tick(sent, clock);
+    EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[0], c.cs);
+    EXPECT_EQ(f->ToolBar_io_power_operational->Visible(), c.io);
+    EXPECT_EQ(f->ToolBar_bus_power_operational->Visible(), !c.io);
+    if (c.io) {
+      EXPECT_EQ(std::wstring(f->SpeedButton_io_I[c.input]->Caption()), c.forcing);
+      EXPECT_EQ(std::wstring(f->SpeedButton_io_I[0]->Caption()), L"[I.0] ---");
+      continue;
+    }
+    EXPECT_EQ(std::wstring(f->SpeedButton_bus_power->Caption()), c.power);
+    EXPECT_EQ(f->BitBtn_bus_reset_alarm->Visible(), c.resetVisible);
+    if (c.resetVisible) {
+      EXPECT_EQ(std::wstring(f->BitBtn_bus_reset_alarm->Caption()), c.reset);
+      EXPECT_EQ(f->BitBtn_bus_reset_alarm->Left(),
+                f->SpeedButton_bus_power->Left() + f->SpeedButton_bus_power->Width());
+    }
+  }
+}
+
 TEST_F(AfeRemoteControlTest, ThePicturesShowElevenInputLampsAndSevenOutputLampsFromTheStatus) {
   TAfeFrameMain* f = StartLinked();
   ASSERT_NE(f, nullptr);
