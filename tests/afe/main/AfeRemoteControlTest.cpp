@@ -17,6 +17,7 @@
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/Afecomxtx.h"
 #include "links/Debugx.h"
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
@@ -309,6 +310,31 @@ TEST_F(AfeRemoteControlTest, AFaultReleasesThePowerCommand) {
     EXPECT_EQ(f->SpeedButton_bus_power->Down(), !c.released);
     EXPECT_EQ((AfeMainFrameFlags() & kAfeMffPower) != 0, !c.released);
   }
+}
+
+// The power button forces input 0 only while the I2t test page has the
+// drive's I2t test on; released, it takes the forcing back.
+TEST_F(AfeRemoteControlTest, ThePowerButtonForcesInputZeroOnlyDuringTheI2tTest) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(2);
+  FakeTickClock clock(20000);
+  RemoteOn(clock);
+  std::vector<Sent> sent;
+  Drain(sent);
+  AfeLayer().I2tTestEnable.store(0);
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_EQ(Drain(sent), std::vector<Sent>{});
+  EXPECT_TRUE(AfeMainFrameFlags() & kAfeMffPower);
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_FALSE(AfeMainFrameFlags() & kAfeMffPower);
+  Drain(sent);
+  AfeLayer().I2tTestEnable.store(1);
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_EQ(Drain(sent), (std::vector<Sent>{Proc(3, 0x0001)}));
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_EQ(Drain(sent), (std::vector<Sent>{Proc(3, 0x0000)}));
+  AfeLayer().I2tTestEnable.store(0);
 }
 
 TEST_F(AfeRemoteControlTest, UnderIoAFaultReleasesAForcedPowerInputOfTheTerminals) {
