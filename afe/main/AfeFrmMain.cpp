@@ -77,6 +77,7 @@ const LangText4 kTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}
 const LangText4 kTxtFirmwareMismatch = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
                                          L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
 const LangText4 kTxtDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
+const LangText4 kTxtQrvArchive = {{L"Archivio QRV", L"QRV archive", L"Archive QRV", L"QRV 档案"}};
 const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
 
 struct FrameText {
@@ -437,6 +438,9 @@ void TAfeFrameMain::BuildToolRow() {
   SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
   SpeedButton_bus_remote->ShowHint = true;
   SpeedButton_bus_remote->Enabled = false;
+  SpeedButton_bus_remote->GroupIndex = 20;
+  SpeedButton_bus_remote->AllowAllUp = true;
+  SpeedButton_bus_remote->OnClick = Bind(this, &TAfeFrameMain::SpeedButton_bus_remoteClick);
   Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
 
   ToolBar_bus_power_operational = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_bus_power_operational");
@@ -446,7 +450,12 @@ void TAfeFrameMain::BuildToolRow() {
   SpeedButton_bus_power->SetBounds(0, 0, 28, 26);
   SpeedButton_bus_power->GroupIndex = 1;
   SpeedButton_bus_power->AllowAllUp = true;
+  SpeedButton_bus_power->Enabled = false;
+  SpeedButton_bus_power->OnClick = Bind(this, &TAfeFrameMain::SpeedButton_bus_powerClick);
   BitBtn_bus_reset_alarm = NewButton(this, ToolBar_bus_power_operational, Vc2Glyph::Generic, L"BitBtn_bus_reset_alarm");
+  BitBtn_bus_reset_alarm->Left = 28;
+  BitBtn_bus_reset_alarm->Enabled = false;
+  BitBtn_bus_reset_alarm->OnClick = Bind(this, &TAfeFrameMain::BitBtn_bus_reset_alarmClick);
 
   ToolBar_io_power_operational = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_io_power_operational");
   ToolBar_io_power_operational->SetBounds(300, 30, 400, 30);
@@ -458,8 +467,19 @@ void TAfeFrameMain::BuildToolRow() {
     b->Caption = L"I" + std::to_wstring(i);
     b->AllowAllUp = true;
     b->GroupIndex = 10 + i;
+    b->Left = 30 * i;
+    b->Enabled = false;
     SpeedButton_io_I[i] = b;
   }
+  using Click = void (TAfeFrameMain::*)(TObject*);
+  static constexpr Click kForcingClicks[11] = {
+      &TAfeFrameMain::SpeedButton_io_I0Click, &TAfeFrameMain::SpeedButton_io_I1Click,
+      &TAfeFrameMain::SpeedButton_io_I2Click, &TAfeFrameMain::SpeedButton_io_I3Click,
+      &TAfeFrameMain::SpeedButton_io_I4Click, &TAfeFrameMain::SpeedButton_io_I5Click,
+      &TAfeFrameMain::SpeedButton_io_I6Click, &TAfeFrameMain::SpeedButton_io_I7Click,
+      &TAfeFrameMain::SpeedButton_io_I8Click, &TAfeFrameMain::SpeedButton_io_I9Click,
+      &TAfeFrameMain::SpeedButton_io_I10Click};
+  for (int i = 0; i < 11; ++i) SpeedButton_io_I[i]->OnClick = Bind(this, kForcingClicks[i]);
 }
 
 void TAfeFrameMain::BuildMonitor() {
@@ -646,6 +666,9 @@ void TAfeFrameMain::Start() {
   _AFE.Stbar = new Stbarx(PanelMainStb, g_cellTable, true);
   SetupDeviceList();
   RefreshMonitorPanels(0);
+  SetupIoImages();
+  RefreshIoImages();
+  RefreshIoImagePanels(0);
   Timer_ctrl->Enabled = true;
   Timer_com->Enabled = true;
 }
@@ -705,7 +728,11 @@ void TAfeFrameMain::FrameReloadPage() { AfeReloadCurrentPage(); }
 
 void TAfeFrameMain::ApplyLanguage(unsigned lang) {
   if (lang > 3) lang = 1;
-  if (FormMain) FormMain->SetMenuLanguage(lang);
+  if (FormMain) {
+    FormMain->SetMenuLanguage(lang);
+    // The AFE line keeps QRV data, not drive data.
+    FormMain->Menu_ArchivioDrive->Caption = UnicodeString(L"&") + kTxtQrvArchive.Text[lang];
+  }
   TControl* const controls[] = {BitBtn_connect,
                                 BitBtn_disconnect,
                                 ComboBox_com,
@@ -752,18 +779,23 @@ void TAfeFrameMain::ApplyLanguage(unsigned lang) {
       controls[i]->Caption = t;
     }
   }
-  AfeAlarmSetTexts();
   SetProgramTitle();
-  UpdateTemperatureHint();
+  RefreshIoImages();
   ShowBusControlType();
+  if (AfePageTreeView(0) == TreeView_menu) {  // started
+    RetextPageTree(0, lang);
+    if (AfePageTreeView(1)) RetextPageTree(1, lang);
+    const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+    if (const PageNode* p = _AFE.CurrentPageNode[view]; p && p->PageTexts) p->PageTexts(static_cast<uint8_t>(view));
+    if (view == 0)
+      if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+  }
+  AfeAlarmSetTexts();
+  if (g_AfeFrameServices.RetextI2tMonitor) g_AfeFrameServices.RetextI2tMonitor();
+  // The pictures in the new language; without a drive their empty rows.
+  RefreshIoImagePanels(LinkFlagTest(1, LF1_NORMAL_COM) && LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
+  UpdateTemperatureHint();
   if (_AFE.Stbar) _AFE.Stbar->Redraw();
-  if (AfePageTreeView(0) != TreeView_menu) return;  // not started yet
-  RetextPageTree(0, lang);
-  if (AfePageTreeView(1)) RetextPageTree(1, lang);
-  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
-  if (const PageNode* p = _AFE.CurrentPageNode[view]; p && p->PageTexts) p->PageTexts(static_cast<uint8_t>(view));
-  if (view == 0)
-    if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
 }
 
 void TAfeFrameMain::ComboBox_DevTypeChange(TObject*) {
@@ -794,21 +826,6 @@ void TAfeFrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
 
 void TAfeFrameMain::Panel_Image_InputResize(TObject*) {}
 void TAfeFrameMain::Panel_Image_OutputResize(TObject*) {}
-
-// ---------------------------------------------------------------- remote control and I/O images
-
-void TAfeFrameMain::UpdateRemoteControl(bool on) {
-  // Remote control needs the drive; the forcing buttons stay up meanwhile.
-  SpeedButton_bus_remote->Enabled = on;
-  if (!on) SpeedButton_bus_remote->Down = false;
-}
-void TAfeFrameMain::LayoutRemoteToolbars() {}
-void TAfeFrameMain::RefreshIoImages() {}
-void TAfeFrameMain::RefreshIoImagePanels(uint8_t) {}
-void TAfeFrameMain::ResetForcingButtons() {
-  for (TSpeedButton* b : ForcingButtons)
-    if (b) b->Down = false;
-}
 
 // ---------------------------------------------------------------- buttons
 

@@ -29,6 +29,8 @@
 #include "core/LinkRecords.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Stbar.h"
+#include "vc2/main/logic/RemoteTakeover.h"
+#include "vc2/main/logic/Vc2IoImage.h"
 
 class UsbCombo;
 
@@ -58,6 +60,8 @@ struct AfeFrameServices {
   void (*ShowPwmCheck)() = nullptr;
   // I2t monitor window.
   void (*ShowI2tMonitor)() = nullptr;
+  // Its texts in the UI language, when it exists (the frame's language step).
+  void (*RetextI2tMonitor)() = nullptr;
   void (*FreeI2tMonitor)() = nullptr;
   // Drive terminal window: created with the frame, freed at shut-down;
   // TerminalTick every Timer_com tick (its rate cell and received text).
@@ -74,6 +78,12 @@ struct AfeFrameServices {
   // Status bars of the other AFE windows (send window, offline editor,
   // terminal): repaint whole.
   void (*RepaintOtherStatusBars)() = nullptr;
+  // The power command of each Timer_com tick while the drive is under the
+  // program's control: under Modbus (after the power and reset inputs were
+  // found) and under the other fieldbus sources. Not a control of the
+  // user's: an empty entry does nothing.
+  void (*UpdatePowerCommand)() = nullptr;
+  void (*UpdateFieldbusPower)() = nullptr;
 };
 extern AfeFrameServices g_AfeFrameServices;
 
@@ -294,13 +304,40 @@ class TAfeFrameMain : public TMainFrame {
   void OpenFlashFormForBootLoader();
   void CloseServiceDialogs();
 
-  // ---- remote control, forcing and I/O images (their own unit; until
-  // then they keep the controls in their start state)
-  void UpdateRemoteControl(bool on);
+  // ---- remote control, forcing and I/O images (AfeRemoteToolbars.cpp)
+  // Every Timer_com tick with true while the firmware is compatible; false
+  // at start and when the link goes.
+  void UpdateRemoteControl(bool allowed);
   void LayoutRemoteToolbars();
+  // Texts of the forcing or power buttons for the ControlSource, and a
+  // whole redraw of the input picture on its next refresh.
   void RefreshIoImages();
+  // 0 without data, 1 whole, 2 when something shown changed.
   void RefreshIoImagePanels(uint8_t mode);
   void ResetForcingButtons();
+  void RefreshIoForcingToolbar();
+  void RefreshModbusPowerToolbar();
+  void RefreshBusPowerToolbar();
+  void SetupIoImages();
+  void SpeedButton_bus_remoteClick(TObject* Sender);
+  void SpeedButton_bus_powerClick(TObject* Sender);
+  void BitBtn_bus_reset_alarmClick(TObject* Sender);
+  void SpeedButton_io_I0Click(TObject*) { ForcingClick(0); }
+  void SpeedButton_io_I1Click(TObject*) { ForcingClick(1); }
+  void SpeedButton_io_I2Click(TObject*) { ForcingClick(2); }
+  void SpeedButton_io_I3Click(TObject*) { ForcingClick(3); }
+  void SpeedButton_io_I4Click(TObject*) { ForcingClick(4); }
+  void SpeedButton_io_I5Click(TObject*) { ForcingClick(5); }
+  void SpeedButton_io_I6Click(TObject*) { ForcingClick(6); }
+  void SpeedButton_io_I7Click(TObject*) { ForcingClick(7); }
+  void SpeedButton_io_I8Click(TObject*) { ForcingClick(8); }
+  void SpeedButton_io_I9Click(TObject*) { ForcingClick(9); }
+  void SpeedButton_io_I10Click(TObject*) { ForcingClick(10); }
+  // Row geometry of the two pictures, and what their last drawing showed
+  // besides the remembered status (StatusShown).
+  IoImageLayout InputLayout{}, OutputLayout{};
+  uint16_t IoShownSource = 0xFFFF;
+  uint8_t IoShownStateByte = 0xFF;
 
   // ---- buttons (AfeFrmMain.cpp)
   void BitBtn_statoClick(TObject* Sender);
@@ -356,7 +393,13 @@ class TAfeFrameMain : public TMainFrame {
   void BuildComponents();
   void BuildToolRow();
   void BuildMonitor();
+  // Bit n of the forced inputs := forcing button n's state; sent.
+  void ForcingClick(unsigned n);
+  void PlaceRemoteBar();
+  void ShowIoToolbar();
   UsbCombo* usbCombo_ = nullptr;
+  // The take-over request waiting for the drive's state word.
+  RemoteTakeoverState remote_;
   bool started_ = false;
   bool shutDown_ = false;
 };

@@ -33,6 +33,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/main/IoImagePaint.h"
 #include "vc2/main/Vc2frmglyph.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
@@ -678,24 +679,8 @@ void TVC2FrameMain::SetupAfterShow() {
 
 void TVC2FrameMain::SetupIoImage(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box) {
   if (!image || !box || rows <= 0) return;
-  int w = 0, h = 0;  // the column width (w + 6) is the image painter's
-  MeasureTextWithFont(sample, L"Arial", 10, 96, w, h);
-  const int rowH = h + 1;
-  const int needed = rows * rowH + 1;
-  const int delta = needed - image->Height();
-  box->Height = box->Height() + delta;
-  image->Height = needed;
-  TBitmap* bmp = image->Picture->GetBitmap();
-  bmp->SetSize(image->Width(), needed);
-  image->Tag = rowH;
-  IoImageLayout& layout = image == Image_Input ? InputImageLayout : OutputImageLayout;
-  layout.RowHeight = static_cast<uint16_t>(rowH);
-  layout.ImageWidth = static_cast<uint16_t>(image->Width());
-  layout.LabelWidth = static_cast<uint16_t>(w + 6);
-  TCanvas* cv = image->GetCanvas();
-  cv->Font->Name = L"Arial";
-  cv->Font->Size = 10;
-  cv->Font->Color = clBlack;
+  const IoImageLayout layout = SetupIoImagePicture(image, sample, rows, box);
+  (image == Image_Input ? InputImageLayout : OutputImageLayout) = layout;
   if (GroupBox_Output && GroupBox_Input && box == GroupBox_Input)
     GroupBox_Output->Top = GroupBox_Input->Top() + GroupBox_Input->Height() + 4;
 }

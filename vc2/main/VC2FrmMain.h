@@ -27,6 +27,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/Stbar.h"
 #include "vc2/main/Vc2RemoteButtons.h"
+#include "vc2/main/logic/RemoteTakeover.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 #include "vc2/main/logic/Vc2IoImage.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -65,9 +66,6 @@ struct Vc2FrameLineState {
 // requests unanswered.
 constexpr uint8_t kRemoteNoticeTakeOver = 1;  // did not accept remote control
 constexpr uint8_t kRemoteNoticeRelease = 2;   // did not give remote control back
-// Tries of one remote request, and the wait for the status word after each.
-constexpr uint8_t kRemoteTries = 5;
-constexpr uint32_t kRemoteAnswerMs = 500;
 extern Vc2FrameLineState Vc2FrameState;
 
 // Bits of the frame in LinkFlags (byte 0 / byte 1); the others are the link's.
@@ -486,13 +484,9 @@ class TVC2FrameMain : public TMainFrame {
   uint32_t ethConnectTick_ = 0;
   int toolbarWidthSet_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;
-  // The remote request waiting for the drive's status word: the PROC_REMOTE
-  // value (0 take over, 1 give back; 0xFF none), the tries sent, the tick of
-  // the last one, and whether the request was given up.
-  uint8_t remoteWant_ = 0xFF;
-  uint8_t remoteTries_ = 0;
-  uint32_t remoteSentTick_ = 0;
-  bool remoteGivenUp_ = false;
+  // The remote request waiting for the drive's status word (its pace is
+  // shared with the AFE frame).
+  RemoteTakeoverState remote_;
   void ShowRemoteNotice(uint8_t notice);
   // Tick at which the firmware window opened by the control timer closed.
   uint32_t flashClosedTick_ = 0;

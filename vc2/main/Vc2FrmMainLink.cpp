@@ -26,6 +26,7 @@
 #include "links/usbcom.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/main/IoImagePaint.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -1154,41 +1155,25 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
     // bit 9 clears; up: it gives the drive back to its own control source
     // (PROC_REMOTE 1) until the bit is set again.
     const bool down = SpeedButton_bus_remote->Down();
-    const uint8_t want = down ? 0 : 1;
-    if (StatusBit9() == down) {
-      // A request is sent, then waited for: no second one before the status
-      // word answers or kRemoteAnswerMs have passed, nor while a procedure
-      // message still waits in the queue. Five unanswered tries end it.
-      const uint32_t now = GetTickCount();
-      if (remoteWant_ != want) {
-        remoteWant_ = want;
-        remoteTries_ = 0;
-        remoteGivenUp_ = false;
-        if (down) ShowRemoteNotice(0);
-      }
-      const bool waiting = remoteTries_ > 0 && now - remoteSentTick_ < kRemoteAnswerMs;
-      if (!remoteGivenUp_ && !waiting && !DrvIsQueued(CMD_SET_PROC)) {
-        if (remoteTries_ < kRemoteTries) {
-          SendRemoteMode(want);
-          ++remoteTries_;
-          remoteSentTick_ = now;
+    const bool agrees = StatusBit9() != down;
+    // A new take-over clears the notice of one the drive refused before.
+    if (!agrees && down && remote_.Want != 0) ShowRemoteNotice(0);
+    switch (RemoteTakeoverTick(remote_, kVc2RemoteTakeover, down, agrees, DrvIsQueued(CMD_SET_PROC), GetTickCount())) {
+      case RemoteTakeoverStep::Send: SendRemoteMode(remote_.Want); break;
+      case RemoteTakeoverStep::GiveUp:
+        if (down) {
+          SpeedButton_bus_remote->Down = false;
+          ShowRemoteNotice(kRemoteNoticeTakeOver);
         } else {
-          remoteGivenUp_ = true;
-          if (down) {
-            SpeedButton_bus_remote->Down = false;
-            ShowRemoteNotice(kRemoteNoticeTakeOver);
-          } else {
-            ShowRemoteNotice(kRemoteNoticeRelease);
-          }
+          ShowRemoteNotice(kRemoteNoticeRelease);
         }
-      }
-    } else {
-      remoteWant_ = 0xFF;  // the drive follows the button
+        break;
+      case RemoteTakeoverStep::None: break;
     }
     remote = SpeedButton_bus_remote->Down();
   } else {
     SpeedButton_bus_remote->Enabled = false;
-    remoteWant_ = 0xFF;
+    remote_.Want = 0xFF;
   }
   uint8_t& flags = _VxCm.BusControlState;
   if (!remote) {
@@ -1478,56 +1463,6 @@ void TVC2FrameMain::ShowTemperatureAddressHint() {
   Panel_radtemp->ShowHint = !addr.empty();
   if (!addr.empty()) Panel_radtemp->Hint = UnicodeString(Tx(kTxtAddress)) + L": " + addr;
 }
-
-namespace {
-
-// One row of a terminal picture: the raised label and name cells, then the
-// lamp (two circles for an input, one for an output) or the value box over
-// the right end of the name cell.
-void DrawIoRow(TCanvas* cv, const IoImageLayout& lay, unsigned n, bool input, const IoRowView& v) {
-  const int rowH = lay.RowHeight;
-  const int top = static_cast<int>(n) * rowH;
-  const int bottom = top + rowH;
-  const int right = lay.ImageWidth - 1;
-  cv->Pen->Color = clBlack;
-  cv->Font->Name = L"Arial";
-  cv->Font->Size = 10;
-  cv->Font->Style = TFontStyles() << fsBold;
-  cv->Font->Color = clBlack;
-  DrawButtonFace(cv, TRect(0, top, lay.LabelWidth, bottom), clBtnFace, 1, true, false, TEXT_ALIGN_LEFT,
-                 (input ? L"I." : L"O.") + std::to_wstring(n));
-  cv->Font->Size = 9;
-  cv->Font->Style = TFontStyles();
-  cv->Font->Color = static_cast<TColor>(v.NameColour);
-  DrawButtonFace(cv, TRect(lay.LabelWidth, top, right, bottom), clBtnFace, 1, true, false, TEXT_ALIGN_LEFT, v.Name);
-  const TRect lamp(right - rowH + 1, top + 1, right - 1, bottom - 1);
-  switch (v.Kind) {
-    case IoRowKind::Lamp:
-      cv->Pen->Color = clBlack;
-      cv->Brush->Style = bsSolid;
-      cv->Brush->Color = static_cast<TColor>(input ? v.OuterColour : v.InnerColour);
-      cv->Ellipse(lamp.Left, lamp.Top, lamp.Right, lamp.Bottom);
-      if (input) {
-        cv->Brush->Color = static_cast<TColor>(v.InnerColour);
-        cv->Ellipse(lamp.Left + 3, lamp.Top + 3, lamp.Right - 3, lamp.Bottom - 3);
-      }
-      break;
-    case IoRowKind::OutputTerminal:
-      cv->Font->Color = clGray;
-      DrawTextInRect(cv, lamp, TEXT_ALIGN_CENTER, L"--");
-      break;
-    case IoRowKind::Analog: {
-      const int w = cv->TextWidth(L"-00000");
-      cv->Font->Color = clBlack;
-      DrawButtonFace(cv, TRect(right - w - 10, top + 1, right - 1, bottom - 1), clWhite, 1, false, false,
-                     TEXT_ALIGN_RIGHT, v.Value);
-      break;
-    }
-    case IoRowKind::Keep: break;
-  }
-}
-
-}  // namespace
 
 void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
   if (mode > 2) return;

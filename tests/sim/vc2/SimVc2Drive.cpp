@@ -1058,9 +1058,15 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
     case CMD_SET_PROC:
       if (n != 5) return bad();
       procs_.push_back({m[2], Le16(m + 3)});
-      if (m[2] == 3 && remoteAccept_ && line_ == SimLine::Vc2) {
+      // The control request: procedure 3 on the VC2, 2 on the AFE.
+      if (m[2] == (line_ == SimLine::Vc2 ? 3 : 2) && remoteAccept_) {
         const uint8_t bit9 = 0x02;  // status byte 9
         status_[9] = static_cast<uint8_t>(Le16(m + 3) == 0 ? (status_[9] & ~bit9) : (status_[9] | bit9));
+      }
+      // The AFE reports the inputs it was told to force (status 30..31).
+      if (m[2] == 3 && line_ == SimLine::Afe) {
+        status_[30] = m[3];
+        status_[31] = m[4];
       }
       ProcCommand(m[2], Le16(m + 3));
       if (procReplyText_) {

@@ -212,9 +212,11 @@ class TSimVc2Drive : public ISimPeer {
   void SetStatusBit(std::size_t byteIndex, unsigned bit, bool on);
   void SetWriteHold(bool on);  // VC2 byte 0 bit 3, AFE byte 0 bit 1
   void SetAlarmWord(uint32_t word);  // bytes 4..7
-  // Remote control (CMD_SET_PROC mode 3): a drive that accepts it clears
-  // status-word bit 9 (byte 9 bit 1) on value 0 and sets it on value 1;
-  // by default the drive never changes hands and the bit stays as set.
+  // Remote control (CMD_SET_PROC mode 3 on the VC2, 2 on the AFE): a drive
+  // that accepts it clears status-word bit 9 (byte 9 bit 1) on value 0 and
+  // sets it on value 1; by default the drive never changes hands and the
+  // bit stays as set. The AFE reports the word of CMD_SET_PROC mode 3 as
+  // its forced inputs (status bytes 30..31).
   void SetRemoteAccept(bool on);
   // The state machine of the drive's fieldbus profile (SimVc2BusStates.h,
   // chosen by the ControlSource at image 90): on, the status word (bytes

@@ -104,3 +104,25 @@ TEST(SimVc2Line, DictionaryEntryRequestIsUnknownToVc2) {
 }
 
 }  // namespace
+
+namespace {
+
+// The AFE's control request is procedure 2 (0 take, 1 give back); it
+// reports the word of procedure 3 as its forced inputs.
+TEST_F(SimAfeUsb, ControlRequestAndForcedInputsOfTheAfe) {
+  sim_.SetStatusBit(9, 1, true);
+  sim_.SetRemoteAccept(true);
+  X({0x05, CMD_SET_PROC << 2, 3, 0x00, 0x04});
+  EXPECT_EQ(sim_.Status()[9] & 0x02, 0x02) << "procedure 3 is not the control request on the AFE";
+  EXPECT_EQ(sim_.Status()[31], 0x04);
+  X({0x05, CMD_SET_PROC << 2, 2, 0x00, 0x00});
+  EXPECT_EQ(sim_.Status()[9] & 0x02, 0x00);
+  const Bytes s = X({0x02, 0x00});
+  ASSERT_EQ(s.size(), 46u);
+  EXPECT_EQ(s[2 + 9] & 0x02, 0x00);
+  EXPECT_EQ(s[2 + 30] | s[2 + 31] << 8, 0x0400);
+  X({0x05, CMD_SET_PROC << 2, 2, 0x01, 0x00});
+  EXPECT_EQ(sim_.Status()[9] & 0x02, 0x02);
+}
+
+}  // namespace

@@ -1,0 +1,541 @@
+// The AFE frame's remote row and pictures, reached as the program reaches
+// them: the main form switched to the AFE line with a developer switch on
+// the command line, the frame's Timer_com ticks and its toolbar buttons.
+// The link is stood in for by its flags and the send queue, which the test
+// empties between ticks as the link thread does; the end-to-end case runs
+// against the simulated AFE over the USB layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "afe/main/AfeFormxAllarmi.h"
+#include "afe/main/AfeFrmMain.h"
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "links/Afecomxtx.h"
+#include "links/Debugx.h"
+#include "links/Drvusbtxrx.h"
+#include "links/LinkMessage.h"
+#include "links/Usbdevlist.h"
+#include "links/usbcom.h"
+#include "platform/sys/Tick.h"
+#include "tests/afe/pages/AfeFrameFixture.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/CoreMessageLog.h"
+
+namespace {
+
+struct Sent {
+  uint8_t Command;
+  uint16_t A, B;
+  bool operator==(const Sent& o) const { return Command == o.Command && A == o.A && B == o.B; }
+};
+std::ostream& operator<<(std::ostream& os, const Sent& s) {
+  return os << "{" << int(s.Command) << ", " << s.A << ", " << s.B << "}";
+}
+Sent Write(uint16_t v) { return {CMD_WRITE_VAR, v, 0}; }
+Sent Proc(uint8_t code, uint16_t v) { return {CMD_SET_PROC, code, v}; }
+
+std::vector<Sent> Queued() {
+  std::vector<Sent> v;
+  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) {
+    const uint8_t c = DrvMsgType(m->data);
+    if (c == CMD_WRITE_VAR) v.push_back(Write(static_cast<uint16_t>(m->data[6] | m->data[7] << 8)));
+    if (c == CMD_SET_PROC) v.push_back(Proc(m->data[2], static_cast<uint16_t>(m->data[3] | m->data[4] << 8)));
+  }
+  return v;
+}
+// What the link thread would send: the queue is emptied after each tick.
+std::vector<Sent> Drain(std::vector<Sent>& sent) {
+  const std::vector<Sent> now = Queued();
+  sent.insert(sent.end(), now.begin(), now.end());
+  DrvClearQueue();
+  return now;
+}
+const std::vector<Sent> kTakeOver = {Proc(2, 0), Write(0), Proc(3, 0)};
+const std::vector<Sent> kGiveBack = {Proc(2, 1), Write(0), Proc(3, 0)};
+
+bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
+  const uint64_t start = MonotonicMs();
+  while (!cond()) {
+    if (MonotonicMs() - start > ms) return cond();
+    UiTest::ProcessMessagesFor(5);
+  }
+  return true;
+}
+
+class AfeRemoteControlTest : public AfeFrameTest {
+ protected:
+  void SetUp() override {
+    AfeFrameTest::SetUp();
+    UsbCycleHost() = UsbCycleHooks{};
+    UsbClearDeviceLost();
+    g_AfeFrameServices = AfeFrameServices{};
+  }
+  void TearDown() override {
+    DrvClearQueue();
+    if (AfeFrameMain) AfeFrameMain->Shutdown();
+    UiTest::ProcessMessages();
+    if (connected_) {
+      DevUsbDisconnect();
+      DevLinkStop();
+    }
+    g_AfeFrameServices = AfeFrameServices{};
+    _VxCm.CommandLine = L"";
+    AfeFrameTest::TearDown();
+  }
+
+  // The frame started with the command line, its timers stopped (the test
+  // ticks Timer_com itself), a link in normal communication with a
+  // compatible drive.
+  TAfeFrameMain* StartLinked(const wchar_t* commandLine = L"-Y") {
+    _VxCm.CommandLine = commandLine;
+    TAfeFrameMain* f = StartAfe();
+    if (!f) return nullptr;
+    f->Timer_com->Enabled = false;
+    f->Timer_ctrl->Enabled = false;
+    DrvClearQueue();
+    LinkRecords& l = DrvLink();
+    l.LinkState.store(2);
+    l.LinkMode.store(1);
+    l.StatusFlags.store(0);
+    LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
+    LinkFlagSet(1, LF1_NORMAL_COM);
+    return f;
+  }
+  static void SetStatus(uint32_t at, uint16_t v) {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    byteorder::PutLe16(_AFE._AfeApp.Status.Bytes + at, v);
+  }
+  static void SetAlarms(uint32_t word) {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    byteorder::PutLe32(_AFE._AfeApp.Status.Bytes + 4, word);
+  }
+  static void NotOurs(bool on) { SetStatus(8, on ? 0x0200 : 0); }
+  // Image 0 and its read-back copy, as after a read of the drive.
+  static void SetImage(uint32_t at, uint16_t v) {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    byteorder::PutLe16(_AFE.DriveImage[0] + at, v);
+    byteorder::PutLe16(_AFE.DriveImage[4] + at, v);
+  }
+  static void Source(uint16_t cs) {
+    _VxCm._DrvAfeCm.ControlSource[0] = cs;
+    SetImage(94, cs);
+  }
+  void Tick(std::vector<Sent>& sent, FakeTickClock& clock) {
+    AfeFrameMain->Timer_comTimer(nullptr);
+    Drain(sent);
+    clock.Advance(20);
+  }
+  // The remote button pressed with the drive already under the program's
+  // control, so that no take-over is pending.
+  void RemoteOn(FakeTickClock& clock) {
+    NotOurs(false);
+    std::vector<Sent> sent;
+    Tick(sent, clock);
+    if (!AfeFrameMain->SpeedButton_bus_remote->Down()) UiTest::Click(AfeFrameMain->SpeedButton_bus_remote);
+    Tick(sent, clock);
+  }
+
+  TSimVc2Drive sim_{SimLine::Afe};
+  bool connected_ = false;
+};
+
+TEST_F(AfeRemoteControlTest, TheRemoteButtonNeedsTheRemoteAccessBit) {
+  struct Case {
+    const wchar_t* commandLine;
+    bool enabled;
+  } cases[] = {{L"", false}, {L"-Y", true}, {L"-W", true}, {L"-Y ", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.commandLine));
+    TAfeFrameMain* f = StartLinked(c.commandLine);
+    ASSERT_NE(f, nullptr);
+    FakeTickClock clock(1000);
+    std::vector<Sent> sent;
+    NotOurs(true);
+    for (int i = 0; i < 5; ++i) Tick(sent, clock);
+    EXPECT_EQ(f->SpeedButton_bus_remote->Enabled(), c.enabled);
+    // A disabled button cannot be pressed: nothing is asked of the drive.
+    UiTest::Click(f->SpeedButton_bus_remote);
+    for (int i = 0; i < 5; ++i) Tick(sent, clock);
+    EXPECT_EQ(sent.empty(), !c.enabled);
+    f->Shutdown();
+    delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
+  }
+}
+
+TEST_F(AfeRemoteControlTest, TakeOverAndGiveBackAreAskedOnceAtATimeUntilTheStateWordAgrees) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(2);  // CANopen: the control word has its address on the drive
+  FakeTickClock clock(20000);
+  std::vector<Sent> sent;
+  NotOurs(true);
+  Tick(sent, clock);
+  ASSERT_TRUE(f->SpeedButton_bus_remote->Enabled());
+  EXPECT_TRUE(sent.empty());
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(f->SpeedButton_bus_remote->Down());
+  // The press itself clears the power and reset bits of the control word.
+  EXPECT_EQ(Drain(sent), std::vector<Sent>{Write(0)});
+  // One second of ticks against a drive that has not taken it yet: each
+  // tick queues at most one set, and a set every answer time at most.
+  std::vector<std::vector<Sent>> perTick;
+  for (int i = 0; i < 50; ++i) {
+    f->Timer_comTimer(nullptr);
+    perTick.push_back(Drain(sent));
+    clock.Advance(20);
+  }
+  EXPECT_EQ(perTick[0], kTakeOver);
+  std::size_t sets = 0;
+  for (const auto& t : perTick) {
+    EXPECT_TRUE(t.empty() || t == kTakeOver);
+    sets += !t.empty();
+  }
+  EXPECT_EQ(sets, 2u);
+  // The drive takes it: nothing more, ever.
+  NotOurs(false);
+  sent.clear();
+  for (int i = 0; i < 100; ++i) Tick(sent, clock);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(f->SpeedButton_bus_power->Enabled());  // the power and reset buttons act
+
+  // Released: given back until the drive shows bit 9 again, then nothing.
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_FALSE(f->SpeedButton_bus_remote->Down());
+  DrvClearQueue();
+  sent.clear();
+  for (int i = 0; i < 50; ++i) Tick(sent, clock);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(std::vector<Sent>(sent.begin(), sent.begin() + 3), kGiveBack);
+  EXPECT_LE(sent.size(), 6u);
+  EXPECT_FALSE(f->SpeedButton_bus_power->Enabled());
+  NotOurs(true);
+  sent.clear();
+  for (int i = 0; i < 100; ++i) Tick(sent, clock);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(AfeRemoteControlTest, ARequestStillInTheQueueIsNotRepeated) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(3);
+  FakeTickClock clock(20000);
+  NotOurs(true);
+  f->Timer_comTimer(nullptr);
+  UiTest::Click(f->SpeedButton_bus_remote);
+  for (int i = 0; i < 150; ++i) {  // three seconds; the link sends nothing
+    f->Timer_comTimer(nullptr);
+    clock.Advance(20);
+  }
+  // The press's own control-word write and the take-over's merge into one.
+  EXPECT_EQ(Queued(), (std::vector<Sent>{Write(0), Proc(2, 0), Proc(3, 0)}));
+}
+
+TEST_F(AfeRemoteControlTest, ForcingButtonsForceTheirInput) {
+  InstallCoreMessageLog();
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(0);
+  FakeTickClock clock(20000);
+  // The take-over under I/O: the control word has no address on the drive
+  // and stays out, without a notice to the user.
+  NotOurs(true);
+  std::vector<Sent> takeOver;
+  Tick(takeOver, clock);
+  UiTest::Click(f->SpeedButton_bus_remote);
+  Tick(takeOver, clock);
+  EXPECT_EQ(takeOver, (std::vector<Sent>{Proc(2, 0), Proc(3, 0)}));
+  EXPECT_TRUE(CoreMessages().empty());
+  RemoteOn(clock);
+  ASSERT_TRUE(f->SpeedButton_io_I[10]->Enabled());
+  std::vector<Sent> sent;
+  UiTest::Click(f->SpeedButton_io_I[10]);
+  EXPECT_EQ(Drain(sent), (std::vector<Sent>{Proc(3, 0x0400)}));
+  UiTest::Click(f->SpeedButton_io_I[2]);
+  EXPECT_EQ(Drain(sent), (std::vector<Sent>{Proc(3, 0x0404)}));
+  UiTest::Click(f->SpeedButton_io_I[10]);
+  EXPECT_EQ(Drain(sent), (std::vector<Sent>{Proc(3, 0x0004)}));
+  // Remote off: every forcing button goes up and is disabled; the give-back
+  // clears the forced inputs in the drive.
+  UiTest::Click(f->SpeedButton_bus_remote);
+  NotOurs(false);
+  Tick(sent, clock);
+  EXPECT_FALSE(f->SpeedButton_io_I[2]->Down());
+  EXPECT_FALSE(f->SpeedButton_io_I[2]->Enabled());
+  EXPECT_EQ(_VxCm.VirtualInputWord, 0);
+  EXPECT_EQ(Drain(sent), std::vector<Sent>{});
+  EXPECT_EQ(sent.back(), Proc(3, 0));
+}
+
+TEST_F(AfeRemoteControlTest, AFaultReleasesThePowerCommand) {
+  struct Case {
+    const char* name;
+    uint16_t cs;
+    uint32_t alarms;
+    uint16_t modbusInput0;  // function of Modbus input 0
+    bool released;
+  } cases[] = {
+      {"fieldbus, fault", 2, 0x00000004, 0, true},
+      {"fieldbus, fault bit 21", 4, 0x00200000, 0, true},
+      {"fieldbus, grid voltage fault is not one of them", 2, 0x00000010, 0, false},
+      {"fieldbus, under-voltage", 3, 0x00000800, 0, false},
+      {"Modbus with a Power input", 1, 0x00000004, 1, true},
+      {"Modbus with a Pw/Res input", 1, 0x00000004, 3, false},
+  };
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  FakeTickClock clock(20000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Source(c.cs);
+    SetImage(2154, c.modbusInput0);
+    SetAlarms(0);
+    if (!f->SpeedButton_bus_remote->Down()) RemoteOn(clock);
+    std::vector<Sent> sent;
+    Tick(sent, clock);
+    ASSERT_TRUE(f->SpeedButton_bus_power->Enabled());
+    if (!f->SpeedButton_bus_power->Down()) UiTest::Click(f->SpeedButton_bus_power);
+    ASSERT_TRUE(f->SpeedButton_bus_power->Down());
+    ASSERT_TRUE(AfeMainFrameFlags() & kAfeMffPower);
+    SetAlarms(c.alarms);
+    Tick(sent, clock);
+    EXPECT_EQ(f->SpeedButton_bus_power->Down(), !c.released);
+    EXPECT_EQ((AfeMainFrameFlags() & kAfeMffPower) != 0, !c.released);
+  }
+}
+
+// The power button forces input 0 only while the I2t test page has the
+// drive's I2t test on; released, it takes the forcing back.
+TEST_F(AfeRemoteControlTest, ThePowerButtonForcesInputZeroOnlyDuringTheI2tTest) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(2);
+  FakeTickClock clock(20000);
+  RemoteOn(clock);
+  std::vector<Sent> sent;
+  Drain(sent);
+  AfeLayer().I2tTestEnable.store(0);
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_EQ(Drain(sent), std::vector<Sent>{});
+  EXPECT_TRUE(AfeMainFrameFlags() & kAfeMffPower);
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_FALSE(AfeMainFrameFlags() & kAfeMffPower);
+  Drain(sent);
+  AfeLayer().I2tTestEnable.store(1);
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_EQ(Drain(sent), (std::vector<Sent>{Proc(3, 0x0001)}));
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_EQ(Drain(sent), (std::vector<Sent>{Proc(3, 0x0000)}));
+  AfeLayer().I2tTestEnable.store(0);
+}
+
+TEST_F(AfeRemoteControlTest, UnderIoAFaultReleasesAForcedPowerInputOfTheTerminals) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(0);
+  // Power on terminal input 4; the Modbus map names input 1, which has no
+  // say under I/O control.
+  for (unsigned n = 0; n < 11; ++n) {
+    SetImage(162 + 2 * n, n == 4 ? 1 : 0);
+    SetImage(2154 + 2 * n, n == 1 ? 1 : 0);
+  }
+  FakeTickClock clock(20000);
+  RemoteOn(clock);
+  std::vector<Sent> sent;
+  UiTest::Click(f->SpeedButton_io_I[4]);
+  UiTest::Click(f->SpeedButton_io_I[1]);
+  Drain(sent);
+  ASSERT_EQ(_VxCm.VirtualInputWord, 0x0012);
+  SetAlarms(0x00000100);
+  Tick(sent, clock);
+  EXPECT_FALSE(f->SpeedButton_io_I[4]->Down());
+  EXPECT_TRUE(f->SpeedButton_io_I[1]->Down());
+  EXPECT_EQ(_VxCm.VirtualInputWord, 0x0002);
+  EXPECT_EQ(sent.back(), Proc(3, 0x0002));
+  // Once released it stays so: no further sends while the fault lasts.
+  sent.clear();
+  for (int i = 0; i < 10; ++i) Tick(sent, clock);
+  EXPECT_TRUE(sent.empty());
+}
+
+// After a read of the drive's image the remote row shows the toolbar of
+// its ControlSource with the functions of its inputs.
+TEST_F(AfeRemoteControlTest, TheRemoteRowFollowsTheControlSourceAfterARead) {
+  struct Case {
+    const char* name;
+    uint16_t cs;
+    unsigned input;
+    uint16_t code;  // Modbus function of that input (I/O: terminal function)
+    bool io, resetVisible;
+    const wchar_t *power, *reset, *forcing;
+  } cases[] = {
+      {"I/O", 0, 3, 3, true, false, nullptr, nullptr, L"[I.3] Reset"},
+      {"Modbus Pw/Res", 1, 6, 3, false, false, L"[I.6] Pw/Res", nullptr, nullptr},
+      {"Modbus Power", 1, 2, 1, false, true, L"[I.2] Power On", L"Reset", nullptr},
+      {"CANopen", 2, 0, 0, false, true, L"Power On", L"Reset", nullptr},
+  };
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Settings.UiLanguage = 1;
+  FakeTickClock clock(20000);
+  std::vector<Sent> sent;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (unsigned n = 0; n < 11; ++n) {
+      SetImage(162 + 2 * n, c.cs == 0 && n == c.input ? c.code : 0);
+      SetImage(2154 + 2 * n, c.cs == 1 && n == c.input ? c.code : 0);
+    }
+    SetImage(94, c.cs);
+    LinkFlagSet(1, LF1_IMAGE_READ);  // the link has read the whole image
+    Tick(sent, clock);
+    Tick(sent, clock);
+    EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[0], c.cs);
+    EXPECT_EQ(f->ToolBar_io_power_operational->Visible(), c.io);
+    EXPECT_EQ(f->ToolBar_bus_power_operational->Visible(), !c.io);
+    if (c.io) {
+      EXPECT_EQ(std::wstring(f->SpeedButton_io_I[c.input]->Caption()), c.forcing);
+      EXPECT_EQ(std::wstring(f->SpeedButton_io_I[0]->Caption()), L"[I.0] ---");
+      continue;
+    }
+    EXPECT_EQ(std::wstring(f->SpeedButton_bus_power->Caption()), c.power);
+    EXPECT_EQ(f->BitBtn_bus_reset_alarm->Visible(), c.resetVisible);
+    if (c.resetVisible) {
+      EXPECT_EQ(std::wstring(f->BitBtn_bus_reset_alarm->Caption()), c.reset);
+      EXPECT_EQ(f->BitBtn_bus_reset_alarm->Left(),
+                f->SpeedButton_bus_power->Left() + f->SpeedButton_bus_power->Width());
+    }
+  }
+}
+
+TEST_F(AfeRemoteControlTest, ThePicturesShowElevenInputLampsAndSevenOutputLampsFromTheStatus) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(0);
+  SetImage(224, 0x000E);  // inputs 8..10 fitted as digital inputs
+  for (unsigned n = 0; n < 11; ++n) SetImage(162 + 2 * n, n == 0 ? 1 : n == 5 ? 3 : 0);
+  for (unsigned n = 0; n < 7; ++n) SetImage(274 + 2 * n, n == 1 ? 1 : n == 2 ? 2 : 0);
+  FakeTickClock clock(20000);
+  std::vector<Sent> sent;
+  const IoImageLayout in = f->InputLayout, out = f->OutputLayout;
+  ASSERT_GT(in.RowHeight, 0);
+  EXPECT_EQ(f->Image_Input->Picture->GetBitmap()->GetHeight(), 11 * in.RowHeight + 1);
+  EXPECT_EQ(f->Image_Output->Picture->GetBitmap()->GetHeight(), 7 * out.RowHeight + 1);
+  // The centre of lamp n and a point of its outer ring.
+  auto lamp = [](TImage* image, const IoImageLayout& lay, unsigned n, bool ring) {
+    const int right = lay.ImageWidth - 1;
+    const int left = right - lay.RowHeight + 1;
+    const int y = static_cast<int>(n) * lay.RowHeight + lay.RowHeight / 2;
+    return static_cast<uint32_t>(image->GetCanvas()->GetPixel(ring ? left + 2 : (left + right - 1) / 2, y));
+  };
+  struct Case {
+    uint16_t inputs, forced;
+    uint8_t outputs;
+  } cases[] = {{0x0000, 0x0000, 0x00}, {0x07FF, 0x0000, 0x7F}, {0x0021, 0x0401, 0x06}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputs);
+    SetStatus(28, c.inputs);
+    SetStatus(30, c.forced);
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      _AFE._AfeApp.Status.Bytes[2] = c.outputs;
+    }
+    Tick(sent, clock);
+    for (unsigned n = 0; n < 11; ++n) {
+      const bool on = (c.inputs >> n) & 1;
+      const uint32_t colour = !on ? 0x808080 : n == 0 ? 0x4080FF : n == 5 ? 0x00FF00 : 0x808080;
+      EXPECT_EQ(lamp(f->Image_Input, in, n, false), colour) << "input " << n;
+      if ((c.forced >> n) & 1) {
+        EXPECT_EQ(lamp(f->Image_Input, in, n, true), 0x0000FFu) << "forced " << n;
+      }
+    }
+    for (unsigned n = 0; n < 7; ++n) {
+      const bool on = (c.outputs >> n) & 1;
+      const uint32_t colour = !on ? 0x808080 : n == 2 ? 0x0000FF : 0x00FF00;
+      EXPECT_EQ(lamp(f->Image_Output, out, n, false), colour) << "output " << n;
+    }
+  }
+}
+
+TEST_F(AfeRemoteControlTest, TheLanguageMenuRetextsTheFrameAndTheOpenAlarmWindow) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(0);
+  SetImage(162, 1);  // terminal input 0: power on
+  UiTest::Click(f->BitBtn_stato);
+  ASSERT_NE(AfeForm_allarmi, nullptr);
+  ASSERT_TRUE(AfeForm_allarmi->Visible());
+  struct Case {
+    TMenuItem* item;
+    const wchar_t *remote, *inputs, *forcing0, *system, *close, *archive;
+  } cases[] = {
+      {form_->Menu_Inglese, L"Local control", L"Inputs", L"[I.0] Power", L"SYSTEM STATE", L"Close", L"&QRV archive"},
+      {form_->Menu_Francese, L"Commande locale", L"Entrées", L"[I.0] Puissance", L"ÉTAT SYSTÈME", L"Fermer",
+       L"&Archive QRV"},
+      {form_->Menu_Italiano, L"Controllo locale", L"Ingressi", L"[I.0] Power", L"STATO SISTEMA", L"Chiudi",
+       L"&Archivio QRV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.remote));
+    UiTest::ClickMenu(c.item);
+    UiTest::ProcessMessages();
+    EXPECT_EQ(std::wstring(f->SpeedButton_bus_remote->Hint()), c.remote);
+    EXPECT_EQ(std::wstring(f->GroupBox_Input->Caption()), c.inputs);
+    EXPECT_EQ(std::wstring(f->SpeedButton_io_I[0]->Caption()), c.forcing0);
+    EXPECT_EQ(std::wstring(AfeForm_allarmi->Caption()), c.system);
+    EXPECT_EQ(std::wstring(AfeForm_allarmi->GroupBox_Allarme->Caption()), c.system);
+    EXPECT_EQ(std::wstring(AfeForm_allarmi->BitBtn_chiudi->Caption()), c.close);
+    EXPECT_EQ(std::wstring(form_->Menu_ArchivioDrive->Caption()), c.archive);
+  }
+}
+
+TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfeTakesControlAndGetsItBack) {
+  sim_.SetStatusBit(9, 1, true);  // under its own control source
+  sim_.SetRemoteAccept(true);
+  ASSERT_TRUE(sim_.StartUsb());
+  _VxCm.CommandLine = L"-Y";
+  TAfeFrameMain* f = StartAfe();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(PumpUntil(
+      [f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; }, 5000));
+  f->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(f->BitBtn_connect);
+  connected_ = true;
+  ASSERT_TRUE(PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }));
+  auto simRemote = [this] { return (sim_.Status()[9] & 0x02) == 0; };
+  auto requests = [this](uint16_t value) {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim_.Received())
+      n += m.command == CMD_SET_PROC && m.bytes.size() >= 5 && m.bytes[2] == 2 &&
+           (m.bytes[3] | m.bytes[4] << 8) == value;
+    return n;
+  };
+  EXPECT_FALSE(simRemote());
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil(simRemote));
+  // The frame sees it: the program controls the drive.
+  EXPECT_TRUE(PumpUntil([] { return (AfeMainFrameFlags() & kAfeMffLocalControl) != 0; }));
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_LE(requests(0), 2u);
+  EXPECT_EQ(requests(1), 0u);
+  // Released: the drive goes back to its own control, and the frame asks
+  // nothing more.
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return !simRemote(); }));
+  ASSERT_TRUE(PumpUntil([] { return (AfeMainFrameFlags() & kAfeMffLocalControl) == 0; }));
+  UiTest::ProcessMessagesFor(100);
+  const std::size_t takes = requests(0), gives = requests(1);
+  EXPECT_GE(gives, 1u);
+  UiTest::ProcessMessagesFor(1000);
+  EXPECT_EQ(requests(0), takes);
+  EXPECT_EQ(requests(1), gives);
+}
+
+}  // namespace
