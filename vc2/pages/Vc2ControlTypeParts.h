@@ -54,8 +54,10 @@ class Vc2ControlTypeParts {
   void ShowControlType();
   // The nine items in the UI language, then ShowControlType.
   void TypeItems();
-  // The bar's widths from the combo and the caption the page gave the panel.
-  void FitTypeBar();
+  // The bar's widths from the combo and the caption the page gave the
+  // panel; a host narrower than the bar gets the frame at the bar's width
+  // (the host scrolls to it) instead of a cut combo.
+  void FitTypeBar(TWinControl* frame);
 
   void TypeComboChange();
   void TypeBoxResize();

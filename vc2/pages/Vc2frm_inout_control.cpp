@@ -94,18 +94,9 @@ void PageTexts(uint8_t view) {
   PageReady = 0;
   f->Panel_type_control->Caption = Tx(kCaption);
   f->TypeItems();
-  f->FitTypeBar();
   // A host narrower than the type bar scrolls to it (the window grows where
   // the screen allows) instead of cutting the combo at the window's edge.
-  if (TWinControl* host = f->GetParent()) {
-    const int need = f->ToolBar_type_control->Left() + f->ToolBar_type_control->Width() + 4;
-    if (host->ClientWidth() < need) {
-      f->Align = alNone;
-      f->SetBounds(0, 0, need, std::max(f->Height(), host->ClientHeight()));
-    } else {
-      f->Align = alClient;
-    }
-  }
+  f->FitTypeBar(f);
   PageReady = ready;
   if (f->DiagramReady) f->DrawDiagram();
 }

@@ -70,7 +70,7 @@ void TVC2Frame_mdb_control::LoadPage() {
 void TVC2Frame_mdb_control::TextsPage() {
   TypeItems();
   ShowParamLabel(Field<uint8_t>(kModBusControl), Panel_type_control, ViewIndex);
-  FitTypeBar();
+  FitTypeBar(this);
   if (DiagramReady) DrawDiagram();
 }
 
