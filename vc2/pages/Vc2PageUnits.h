@@ -55,7 +55,7 @@ class TWinControl;
   STUB(Vc2frm_mdb_speed_main) STUB(Vc2frm_mdb_speed_aux) STUB(Vc2frm_mdb_speed_rampe)          \
   STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
   STUB(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \
-  STUB(Vc2frm_mdb_cam_sga) BUILT(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) STUB(Vc2frm_mdb_control)  \
+  STUB(Vc2frm_mdb_cam_sga) BUILT(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) BUILT(Vc2frm_mdb_control)  \
   BUILT(Vc2frm_mdb_input)                                                                      \
   /* CANopen and EtherCAT */                                                                   \
   BUILT(Vc2frm_CanDS301) BUILT(Vc2frm_CanDS301_Dat_Com) BUILT(Vc2frm_CanDS301_Emerg_Store)        \

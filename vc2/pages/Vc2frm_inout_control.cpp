@@ -39,7 +39,6 @@ void EditState(uint8_t& enabled, TColor& colour) {
 namespace Vc2frm_inout_control {
 
 uint8_t PageReady = 1;
-uint8_t DiagramReady = 1;
 
 TVC2Frame_inout_control* Instance(uint8_t view) {
   if (view > 1) return nullptr;
@@ -53,7 +52,6 @@ TVC2Frame_inout_control* Instance(uint8_t view) {
 void PageCreate(uint8_t view, TWinControl* host) {
   if (view > 1) return;
   PageReady = 0;
-  DiagramReady = 0;
   DiagramState.Selected[view] = nullptr;
   SetControlDiagramHost(kControlHostIo, HostOf);
   TVC2Frame_inout_control* f = Instance(view);
@@ -61,13 +59,14 @@ void PageCreate(uint8_t view, TWinControl* host) {
     f = new TVC2Frame_inout_control(host, view);
     g_instances[view] = f;
   }
+  f->DiagramReady = false;
   f->Parent = host;
   f->Align = alClient;
   PageLoad(view);
   PageTexts(view);
   if (view == 0) PageState(_VxCm.EditRightsWord);
   PageReady = 1;
-  DiagramReady = 1;
+  f->DiagramReady = true;
 }
 
 uint8_t PageDestroy(uint8_t view) {
@@ -83,7 +82,7 @@ void PageLoad(uint8_t view) {
   TVC2Frame_inout_control* f = Instance(view);
   if (!f) return;
   PageReady = 0;
-  f->ComboBox_type_control->ItemIndex = f->ControlType() < kControlTypeCount ? f->ControlType() : -1;
+  f->ShowControlType();
   f->DrawDiagram();
   PageReady = 1;
 }
@@ -94,25 +93,12 @@ void PageTexts(uint8_t view) {
   const uint8_t ready = PageReady;
   PageReady = 0;
   f->Panel_type_control->Caption = Tx(kCaption);
-  f->ComboBox_type_control->Items->Clear();
-  for (unsigned t = 0; t < kControlTypeCount; ++t) f->ComboBox_type_control->Items->Add(DriveControlTypeName(t));
-  f->ComboBox_type_control->ItemIndex = f->ControlType() < kControlTypeCount ? f->ControlType() : -1;
-  const int caption = ScreenTextWidth(*f->Panel_type_control->Font, f->Panel_type_control->Caption);
-  f->Panel_type_control->Width = f->ComboBox_type_control->Width + caption + 60;
-  f->ToolBar_type_control->Width = f->Panel_type_control->Width + 4;
+  f->TypeItems();
   // A host narrower than the type bar scrolls to it (the window grows where
   // the screen allows) instead of cutting the combo at the window's edge.
-  if (TWinControl* host = f->GetParent()) {
-    const int need = f->ToolBar_type_control->Left() + f->ToolBar_type_control->Width() + 4;
-    if (host->ClientWidth() < need) {
-      f->Align = alNone;
-      f->SetBounds(0, 0, need, std::max(f->Height(), host->ClientHeight()));
-    } else {
-      f->Align = alClient;
-    }
-  }
+  f->FitTypeBar(f);
   PageReady = ready;
-  if (DiagramReady) f->DrawDiagram();
+  if (f->DiagramReady) f->DrawDiagram();
 }
 
 void PageState(uint16_t) {
@@ -139,40 +125,14 @@ void PageSize(uint8_t view, PageSizeInfo* info) {
 
 using namespace Vc2frm_inout_control;
 
-TVC2Frame_inout_control::TVC2Frame_inout_control(TComponent* owner, uint8_t view) : TFrame(owner), ViewIndex(view) {
+TVC2Frame_inout_control::TVC2Frame_inout_control(TComponent* owner, uint8_t view)
+    : TFrame(owner), Vc2ControlTypeParts(kControlHostIo, view), ViewIndex(view) {
   SetBounds(0, 0, 640, 480);
-  ControlBar1 = new TControlBar(this);
-  ControlBar1->Parent = this;
-  ControlBar1->SetBounds(0, 0, 640, 47);
-  ControlBar1->Align = alTop;
-  ToolBar_type_control = new TToolBar(this);
-  ToolBar_type_control->Parent = ControlBar1;
-  ToolBar_type_control->SetBounds(2, 2, 420, 41);
-  ToolBar_type_control->Align = alNone;
-  ToolBar_type_control->ButtonHeight = 35;
-  Panel_type_control = new TPanel(this);
-  Panel_type_control->Parent = ToolBar_type_control;
-  Panel_type_control->SetBounds(0, 0, 416, 35);
-  Panel_type_control->Alignment = taLeftJustify;
-  Panel_type_control->BevelOuter = bvNone;
-  Panel_type_control->Font->Name = L"Arial";
-  Panel_type_control->Font->Height = -16;
-  Panel_type_control->Font->Style = TFontStyles() << fsBold;
-  Panel_type_control->Caption = L"";
-  ComboBox_type_control = new TComboBox(this);
-  ComboBox_type_control->Parent = Panel_type_control;
-  ComboBox_type_control->Style = csDropDownList;
-  ComboBox_type_control->SetBounds(216, 5, 200, 25);
-  ComboBox_type_control->Align = alRight;
+  BuildTypeParts(this, this);
+  TypeReady = [] { return PageReady != 0; };
+  SendType = &DrvSendVar;
   ComboBox_type_control->OnChange = Bind(this, &TVC2Frame_inout_control::ComboBox_type_controlChange);
-  ScrollBox_Block = new TScrollBox(this);
-  ScrollBox_Block->Parent = this;
-  ScrollBox_Block->Align = alClient;
-  ScrollBox_Block->BorderStyle = bsNone;
   ScrollBox_Block->OnResize = Bind(this, &TVC2Frame_inout_control::ScrollBox_BlockResize);
-  Image_block_control = new TImage(this);
-  Image_block_control->Parent = ScrollBox_Block;
-  Image_block_control->Align = alClient;
   Image_block_control->OnClick = Bind(this, &TVC2Frame_inout_control::Image_block_controlClick);
   Image_block_control->OnDblClick = Bind(this, &TVC2Frame_inout_control::Image_block_controlDblClick);
   Image_block_control->OnMouseMove = Bind(this, &TVC2Frame_inout_control::Image_block_controlMouseMove);
@@ -183,40 +143,4 @@ TVC2Frame_inout_control::~TVC2Frame_inout_control() {
   // same memory later.
   for (TVC2Frame_inout_control*& f : g_instances)
     if (f == this) f = nullptr;
-}
-
-uint16_t TVC2Frame_inout_control::ControlType() const {
-  const uint8_t* img = Vc2ViewImage(ViewIndex);
-  return img ? ImgU16(img, kCdOffIoControlType) : 0xFFFF;
-}
-
-void TVC2Frame_inout_control::DrawDiagram() { DrawControlDiagramOfHost(kControlHostIo, ViewIndex); }
-
-void TVC2Frame_inout_control::ComboBox_type_controlChange(TObject*) {
-  if (!PageReady) return;
-  uint8_t* img = Vc2ViewImage(ViewIndex);
-  const int index = ComboBox_type_control->ItemIndex;
-  if (!img || index < 0 || index >= static_cast<int>(kControlTypeCount)) return;
-  if (ViewIndex == 1 || ImgU16(img, kCdOffIoControlType) != index)
-    ImgPutU16(img, kCdOffIoControlType, static_cast<uint16_t>(index));
-  DrawDiagram();
-  DiagramState.Selected[ViewIndex] = nullptr;
-  // Sent also when the choice did not change: the drive gets the value
-  // the user confirmed.
-  if (ViewIndex == 0) DrvSendVar(img + kCdOffIoControlType);
-}
-
-void TVC2Frame_inout_control::ScrollBox_BlockResize(TObject*) {
-  if (DiagramReady) DrawDiagram();
-}
-
-void TVC2Frame_inout_control::Image_block_controlClick(TObject*) {
-  const uint16_t type = ControlType();
-  RefreshSelectedBlock(Image_block_control, ScrollBox_Block, ControlDiagramDesc(type), type, ViewIndex);
-}
-
-void TVC2Frame_inout_control::Image_block_controlDblClick(TObject*) { OpenBlockPage(Image_block_control->Canvas); }
-
-void TVC2Frame_inout_control::Image_block_controlMouseMove(TObject*, TShiftState, int x, int y) {
-  DiagramMouseMove(Image_block_control->Canvas, ControlDiagramDesc(ControlType()), x, y);
 }

@@ -319,6 +319,15 @@ void TSimVc2Drive::BusControlWordWritten(const VarRef& ref, const uint8_t* value
   PutLe16(&status_[10], written);
 }
 
+void TSimVc2Drive::ControlTypeWritten(const VarRef& ref, const uint8_t* value, std::size_t size) {
+  // The drive reports the control type it runs in status byte 3: under I/O
+  // control the one at 140, under Modbus and EtherNet/IP the one at 6404.
+  if (!IsVc2() || ref.live || size != 2) return;
+  const uint16_t source = ImageU16(90);
+  const bool modbus = source == 1 || source == 6;
+  if ((modbus && ref.offset == 6404) || (source == 0 && ref.offset == 140)) status_[3] = value[0];
+}
+
 void TSimVc2Drive::SetStatusBit(std::size_t byteIndex, unsigned bit, bool on) {
   std::lock_guard<std::mutex> lk(m_);
   if (byteIndex >= status_.size() || bit > 7) return;
@@ -1224,6 +1233,7 @@ std::vector<uint8_t> TSimVc2Drive::WriteVarReply(HeaderLayout l, const uint8_t* 
     result = 3;
   } else {
     BusControlWordWritten(row.ref, m + 6, size);
+    ControlTypeWritten(row.ref, m + 6, size);
   }
   if (result == 0 && kind == 2 && key == 0x1010 && sub == 1 && size == 4) {
     StartStore(Le32(m + 6));

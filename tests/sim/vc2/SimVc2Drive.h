@@ -206,7 +206,9 @@ class TSimVc2Drive : public ISimPeer {
   std::vector<uint8_t> Live() const;
   bool WriteLive(std::size_t offset, const std::vector<uint8_t>& bytes);
 
-  // ---- status record (48 bytes VC2, 44 AFE) as the drive sends it
+  // ---- status record (48 bytes VC2, 44 AFE) as the drive sends it; byte 3,
+  // the control type the drive runs, follows a write of 140 under I/O control
+  // and of 6404 under Modbus or EtherNet/IP
   std::vector<uint8_t> Status() const;
   bool SetStatusBytes(std::size_t offset, const std::vector<uint8_t>& bytes);
   void SetStatusBit(std::size_t byteIndex, unsigned bit, bool on);
@@ -512,6 +514,7 @@ class TSimVc2Drive : public ISimPeer {
   bool remoteAccept_ = false;
   bool busStates_ = false;
   // Bus state machine (state lock held): the answer to a written control word.
+  void ControlTypeWritten(const VarRef& ref, const uint8_t* value, std::size_t size);
   void BusControlWordWritten(const VarRef& ref, const uint8_t* value, std::size_t size);
   bool procRunning_ = false;
   uint8_t procMode_ = 0;

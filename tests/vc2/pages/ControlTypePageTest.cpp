@@ -102,7 +102,11 @@ TEST_F(ControlTypeTest, WithoutRightsTheLiveComboIsGreyedWhileTheOfflineOneStays
 TEST_F(ControlTypeTest, TextsFollowTheLanguageAndAValueOutsideTheTableShowsNoDiagram) {
   SetImg(0, kOffControlType, 12);
   Create();
-  EXPECT_EQ(Page()->ComboBox_type_control->ItemIndex, -1);
+  // A value outside the nine types shows as none; choosing that item
+  // writes nothing.
+  EXPECT_EQ(Page()->ComboBox_type_control->Text(), L"-----");
+  UiTest::SelectComboItem(Page()->ComboBox_type_control, 9);
+  EXPECT_EQ(Img(0, kOffControlType), 12);
   EXPECT_EQ(Page()->Panel_type_control->Caption, L"Control In Out");
   Settings.UiLanguage = 0;
   Vc2frm_inout_control::PageTexts(0);

@@ -37,6 +37,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_control.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
@@ -80,7 +81,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_CanDS301_ECat_SMSyncro::Unit(),
                                       &Vc2frm_CanDS402_Ctrl_Var::Unit(),
                                       &Vc2frm_mdb_ctrl_var::Unit(),
-                                      &Vc2frm_mdb_input::Unit()};
+                                      &Vc2frm_mdb_input::Unit(),
+                                      &Vc2frm_mdb_control::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
