@@ -194,6 +194,14 @@ void TAfeFrameMain::SpeedButton_bus_powerClick(TObject*) {
     if (remote && AfeLayer().I2tTestEnable.load()) {
       Forced() = static_cast<uint16_t>(Forced() | 0x01);
       SendForced();
+    } else {
+      // Outside the I2t test the power command goes out through the bus
+      // power steps; until those are installed the button must not look
+      // as if it switched the drive on.
+      const uint16_t cs = ViewCs0();
+      const bool stepsThere = cs == 1 ? g_AfeFrameServices.UpdatePowerCommand != nullptr
+                                      : g_AfeFrameServices.UpdateFieldbusPower != nullptr;
+      if (!stepsThere) ShowFunctionNotAvailable();
     }
   } else {
     SetFlag(kAfeMffPower, false);
