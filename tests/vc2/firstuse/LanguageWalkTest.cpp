@@ -185,6 +185,33 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
   }
 }
 
+// The AFE line connected to the simulated AFE, reached through the line
+// switch: its pages with the drive's values, the alarm window and the
+// transfer window.
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectAfe());
+  walk::Screenful screens[4];
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    WalkAfeConnected(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) {
+        const walk::Screenful w = walk::Screen(form, where);
+        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+      } else {
+        walk::Collect(root, where, screens[lang]);
+      }
+    });
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"transfer"}));
+  }
+  EXPECT_GT(screens[1].size(), 100u) << "the pages and windows were read";
+  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+  for (unsigned lang = 1; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+  }
+}
+
 // The rule itself: an Italian-only text on the English screen is found,
 // a kept name is not.
 TEST(LanguageWalkRule, AnItalianOnlyTextOnAnotherScreenIsFound) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Form_ImgLogo.h"
@@ -308,8 +309,9 @@ class ProgramWalkTest : public Vc2FrameTest {
   // whole image again behind the window; then the drive's first source
   // again, read the same way. The window is seen while it is up and closes
   // itself once the read is done.
-  void WalkTransfer(const Visitor& visit) {
-    const uint16_t first = sim_->ImageU16(90);
+  // `sourceWord`: the image word of the control source (VC2 90, AFE 94).
+  void WalkTransfer(const Visitor& visit, std::size_t sourceWord = 90) {
+    const uint16_t first = sim_->ImageU16(sourceWord);
     for (uint16_t source : {static_cast<uint16_t>(first == 1 ? 0 : 1), first}) {
       bool seen = false;
       UiTest::ModalAnswerer transfer([&](TForm& f) {
@@ -318,7 +320,7 @@ class ProgramWalkTest : public Vc2FrameTest {
           visit(&f, &f, L"transfer");
         }
       });
-      sim_->SetImageU16(90, source);
+      sim_->SetImageU16(sourceWord, source);
       if (!PumpUntil([&] { return seen && !VC2Form_DatTxRx && LinkFlagTest(1, LF1_NORMAL_COM); }, 10000))
         ADD_FAILURE() << "no transfer window for control source " << source;
     }
@@ -508,26 +510,7 @@ class ProgramWalkTest : public Vc2FrameTest {
     UiTest::ProcessMessages();
     reached_.insert(L"main");
     visitor(form_, form_, L"main");
-    // Every page of the line's tree, from its entry.
-    TTreeView* tree = nullptr;
-    TScrollBox* host = nullptr;
-    if (auto* shell = dynamic_cast<TMainFrameShell*>(form_->ExistingFrame())) {
-      tree = shell->TreeView_menu;
-      host = shell->ScrollBox_Menu;
-    } else if (auto* afe = dynamic_cast<TAfeFrameMain*>(form_->ExistingFrame())) {
-      tree = afe->TreeView_menu;
-      host = afe->ScrollBox_Menu;
-    }
-    if (tree && host) {
-      std::vector<TTreeNode*> nodes;
-      for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
-      for (std::size_t i = 0; i < nodes.size(); ++i) {
-        UiTest::SelectTreeNode(tree, nodes[i]);
-        UiTest::ProcessMessages();
-        visitor(host, nullptr, L"page" + std::to_wstring(i));
-      }
-      linePages_ = nodes.size();
-    }
+    WalkLinePages(visitor);
     for (std::pair<TMenuItem*, const wchar_t*> item :
          {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
       UiTest::ModalAnswerer modal([&](TForm& f) {
@@ -550,6 +533,68 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ClickMenu(form_->Menu_FlashWrite);
       UiTest::ProcessMessages();
     }
+  }
+
+  // Every page of the line's tree, from its entry.
+  void WalkLinePages(const Visitor& visitor) {
+    TTreeView* tree = nullptr;
+    TScrollBox* host = nullptr;
+    if (auto* shell = dynamic_cast<TMainFrameShell*>(form_->ExistingFrame())) {
+      tree = shell->TreeView_menu;
+      host = shell->ScrollBox_Menu;
+    } else if (auto* afe = dynamic_cast<TAfeFrameMain*>(form_->ExistingFrame())) {
+      tree = afe->TreeView_menu;
+      host = afe->ScrollBox_Menu;
+    }
+    if (tree && host) {
+      std::vector<TTreeNode*> nodes;
+      for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        UiTest::SelectTreeNode(tree, nodes[i]);
+        UiTest::ProcessMessages();
+        visitor(host, nullptr, L"page" + std::to_wstring(i));
+      }
+      linePages_ = nodes.size();
+    }
+  }
+
+  // The AFE line connected to the simulated AFE over USB: the program
+  // switched to the line by its line switch, the device chosen in the
+  // frame's list and connected with its button.
+  bool ConnectAfe() {
+    sim_ = std::make_unique<TSimVc2Drive>(SimLine::Afe);
+    if (!sim_->StartUsb() || !SwitchLine(3) || !AfeFrameMain) return false;
+    TComboBox* devices = AfeFrameMain->ComboBox_com;
+    if (!PumpUntil([&] { return devices->Items->GetCount() > 0 && devices->Items->Get(0) != L"- - - - -"; }, 5000))
+      return false;
+    devices->ItemIndex = 0;
+    UiTest::Click(AfeFrameMain->BitBtn_connect);
+    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+
+  // The connected AFE line in one language: its main window, every page
+  // with the drive's values, the alarm window from the state button and
+  // the transfer window of a control source the drive reports.
+  void WalkAfeConnected(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) reached_.insert(where);
+      visitor(root, form, where);
+    };
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    visit(form_, form_, L"main");
+    WalkLinePages(visit);
+    UiTest::Click(AfeFrameMain->BitBtn_stato);
+    UiTest::ProcessMessages();
+    if (AfeForm_allarmi && AfeForm_allarmi->Visible()) {
+      visit(AfeForm_allarmi, AfeForm_allarmi, L"alarms");
+      AfeForm_allarmi->Close();
+    }
+    UiTest::ProcessMessages();
+    WalkTransfer(visit, 94);
   }
 
   Vc1FlashFrameHost savedVc1Flash_;
