@@ -187,6 +187,14 @@ std::wstring DevGetBusAddressShortText(const void* address, int viewIndex) {
   return ShortPrefix(f);
 }
 
+std::wstring DevGetKnownBusAddressShortText(const void* address, int viewIndex) {
+  Found f;
+  if (!FindForSlot(address, viewIndex, f) || !f.shown) return L"";
+  std::wstring text = ShortPrefix(f);
+  while (!text.empty() && text.back() == L' ') text.pop_back();
+  return text;
+}
+
 std::wstring DevGetBusAddressTextIndexed(const void* address, int viewIndex, uint32_t n) {
   Found f;
   if (!FindForSlot(address, viewIndex, f)) return L"";

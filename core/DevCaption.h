@@ -30,6 +30,11 @@ std::wstring DevGetBusAddressTextIndexedAlt(const void* address, int viewIndex, 
 std::wstring DevGetBusAddressTextNamed(const void* address, int viewIndex, const std::wstring& text);
 std::wstring DevGetBusAddressTextOffset(const void* address, int viewIndex, uint32_t m);
 std::wstring DevGetParamName(const void* address, int viewIndex);
+// The short text for a hint that names the field's address: empty when the
+// field has no address of the drive's on the bus in use (no key there, or
+// a key of our own numbering), so that the hint leaves the line out rather
+// than show "----".
+std::wstring DevGetKnownBusAddressShortText(const void* address, int viewIndex);
 
 void DevGetBusAddressText(const void* address, int viewIndex, wchar_t* buf, uint32_t sizeBytes);
 void DevGetBusAddressShortText(const void* address, int viewIndex, wchar_t* buf, uint32_t sizeBytes);

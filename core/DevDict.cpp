@@ -365,7 +365,10 @@ const VariableTable* DevLookupForSlot(const void* address, int viewIndex, int& r
 }
 
 const VariableTable* DevLookupEntry(const void* address, uint16_t busType, int& row) {
-  const DictLookupResult r = DevLookup(busType, address);
+  // A field with no key on this bus is still listed, from the row another
+  // bus finds (its code there shows no address); only a field no bus holds
+  // is a fault worth the box.
+  const DictLookupResult r = DevLookupHeld(DictActive(), busType, address);
   row = r.row;
   if (r.row < 0 || !r.table) {
     row = -1;

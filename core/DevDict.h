@@ -150,7 +150,9 @@ const VariableTable* DevLookupVar(const void* address, int viewIndex, int& row);
 // DevLookup with the view's ControlSource; null on failure, with warning 1
 // when the dictionary does not hold the field under any bus.
 const VariableTable* DevLookupForSlot(const void* address, int viewIndex, int& row);
-// DevLookup with the given bus type; warning 2 and null on failure.
+// DevLookupHeld with the given bus type: a field without a key on that bus
+// answers the row another bus finds; warning 2 and null only for a field
+// no bus holds (or an unknown bus type).
 const VariableTable* DevLookupEntry(const void* address, uint16_t busType, int& row);
 // Element e of the array or record whose bus key is k in one column's key
 // list (element 0: the first row of the object, its number-of-entries row

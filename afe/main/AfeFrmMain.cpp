@@ -1034,7 +1034,7 @@ void TAfeFrameMain::SetProgramTitle() {
 
 void TAfeFrameMain::UpdateTemperatureHint() {
   const uint8_t* field = _AFE.Live.Bytes + kAfeLiveRadiatorTemperature;
-  std::wstring addr = DevGetBusAddressShortText(field, 0);
+  std::wstring addr = DevGetKnownBusAddressShortText(field, 0);
   if (addr.size() > 80) addr.resize(80);
   Panel_radtemp->ShowHint = !addr.empty();
   if (!addr.empty()) Panel_radtemp->Hint = UnicodeString(Tx(kTxtAddress)) + L": " + addr;

@@ -1459,7 +1459,7 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
 void TVC2FrameMain::ShowTemperatureAddressHint() {
   // Where the live drive keeps the heat-sink temperature, on its bus.
   const uint8_t* field = _VC2.Live.Bytes + kVc2LiveRadiatorTemperature;
-  const std::wstring addr = DevGetBusAddressShortText(field, 0);
+  const std::wstring addr = DevGetKnownBusAddressShortText(field, 0);
   Panel_radtemp->ShowHint = !addr.empty();
   if (!addr.empty()) Panel_radtemp->Hint = UnicodeString(Tx(kTxtAddress)) + L": " + addr;
 }

@@ -754,8 +754,8 @@ void TVC2Frame_motore::PlaceVhzEditor(int col, int row) {
     GridEditor->Bind(field, 1, l.maximum, l.minimum);
     GridEditor->ShowValue();
     if (DevBusTypeOfSlot(ViewIndex) == 1) {
-      const std::wstring addr = DevGetBusAddressShortText(field, ViewIndex);
-      GridEditor->Memo->Hint = GridEditor->Memo->Hint() + L"\n" + Tx(kAddress) + L": " + addr;
+      const std::wstring addr = DevGetKnownBusAddressShortText(field, ViewIndex);
+      if (!addr.empty()) GridEditor->Memo->Hint = GridEditor->Memo->Hint() + L"\n" + Tx(kAddress) + L": " + addr;
     }
   }
   // The editor takes the focus from the grid when the user picked a cell;

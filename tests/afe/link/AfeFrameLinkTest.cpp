@@ -323,3 +323,33 @@ TEST_F(AfeFrameLinkTest, TheStatusBarShowsTheConnectedDriveAndTheUnpluggedOne) {
 }
 
 }  // namespace
+
+// The heat-sink temperature's hint names the drive's address of the value
+// on the bus in control, and is off where the drive gives it none (I/O,
+// and Modbus, whose register the dictionary numbers itself).
+TEST_F(AfeFrameLinkTest, TheTemperatureHintNamesTheAddressOnlyWhereTheDriveGivesOne) {
+  struct Case {
+    uint16_t source;
+    const wchar_t* address;  // null: hint off
+  } cases[] = {{0, nullptr}, {1, nullptr}, {4, L"Indirizzo: [110,0]"}, {6, L"Indirizzo: [100,1,110]"}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    sim_.SetImageU16(94, c.source);
+    if (first) {
+      ASSERT_TRUE(StartConnected());
+      first = false;
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == c.source && NormalCom(); }));
+    }
+    UiTest::ProcessMessagesFor(100);
+    const std::wstring hint = AfeFrameMain->Panel_radtemp->Hint().c_str();
+    if (!c.address) {
+      EXPECT_FALSE(AfeFrameMain->Panel_radtemp->ShowHint()) << WideToUtf8(hint);
+    } else {
+      EXPECT_TRUE(AfeFrameMain->Panel_radtemp->ShowHint());
+      EXPECT_EQ(hint.rfind(c.address, 0), 0u) << WideToUtf8(hint);
+    }
+    EXPECT_EQ(hint.find(L"----"), std::wstring::npos) << WideToUtf8(hint);
+  }
+}

@@ -198,6 +198,23 @@ TEST_F(DictLookup, WarningShownOncePerCode) {
   EXPECT_EQ(warnings.size(), 2u);
 }
 
+// A print line's lookup: a field with no key on the bus asked for (the TPDO
+// COB-ID has no Modbus register) is listed from the row another bus finds,
+// with no box; only a field no bus holds warns.
+TEST_F(DictLookup, EntryOfAFieldHeldOnAnotherBusIsFoundWithoutAWarning) {
+  int row = -2;
+  for (uint16_t bus : {0, 1, 4, 5, 6}) {
+    SCOPED_TRACE(bus);
+    EXPECT_EQ(DevLookupEntry(At(0, 6704), bus, row), &Vc2VariableTable);
+    EXPECT_EQ(row, MainRowNumber(MainRowAt(6704)));
+  }
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(DevLookupEntry(At(0, 7228), 1, row), nullptr);
+  EXPECT_EQ(row, -1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], L"INDEX NOT EXIST 2");
+}
+
 TEST_F(DictLookup, ViewBusTypeComesFromEachImage) {
   SetViewBus(0, 2);
   SetViewBus(1, 5);

@@ -60,7 +60,8 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   std::set<std::wstring> expected = CalibrationWindows();
   expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"tuning",
                    L"positioning-test", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms",
-                   L"send:VC2Form_send_drive", L"pwm-check", L"print-range", L"print-preview", L"print-select"});
+                   L"send:VC2Form_send_drive", L"pwm-check", L"print-range", L"print-preview", L"print-select",
+                   L"transfer"});
   EXPECT_EQ(Missing(expected, reached), "");
 }
 
@@ -78,7 +79,9 @@ TEST_F(FitWalkTest, TheSplashFitsInEveryLanguage) {
   }
 }
 
-// The VC1 and AFE lines' main windows, reached through the line switch.
+// The VC1 and AFE lines' main windows, reached through the line switch,
+// with every page of their tree, their about box, password dialog and
+// firmware window.
 TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   for (uint8_t line : {0, 3}) {
@@ -89,9 +92,27 @@ TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
       std::vector<walk::Clipped> clipped;
       WalkLine(lang,
                [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-      EXPECT_EQ(reached_.size(), 3u);
+      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"about", L"password", L"firmware"}));
+      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
       EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
     }
+  }
+}
+
+// The AFE line connected to the simulated AFE, reached through the line
+// switch: its pages with the drive's values, the alarm window and the
+// transfer window.
+TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectAfe());
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    WalkAfeConnected(
+        lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"transfer"}));
+    EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }
 }
 

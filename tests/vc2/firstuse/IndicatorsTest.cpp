@@ -113,3 +113,19 @@ TEST_F(IndicatorsTest, FlashWritingSaysWhyItIsDisabledOnTheEthernetLine) {
   UiTest::ClickMenu(form_->Menu_Inglese);
   EXPECT_NE(std::wstring(form_->Menu_FlashWrite->Hint().c_str()).find(L"USB only"), std::wstring::npos);
 }
+
+// The heat-sink temperature's hint names the drive's address of the value
+// on the bus in control; the drive gives it none under Modbus (the
+// dictionary's register there is of our own numbering), so the hint is
+// off rather than naming "----".
+TEST_F(IndicatorsTest, TheTemperatureHintNamesNoAddressTheDriveDoesNotGive) {
+  sim_.SetImageU16(90, 1);  // ControlSource: Modbus
+  ConnectEthernet();
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->Panel_bus_control_type->Caption() == L"MODBUS"; }));
+  for (TMenuItem* language : {form_->Menu_Italiano, form_->Menu_Inglese}) {
+    UiTest::ClickMenu(language);
+    UiTest::ProcessMessages();
+    EXPECT_FALSE(Frame()->Panel_radtemp->ShowHint()) << Frame()->Panel_radtemp->Hint();
+    EXPECT_EQ(std::wstring(Frame()->Panel_radtemp->Hint().c_str()).find(L"----"), std::wstring::npos);
+  }
+}

@@ -103,7 +103,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
     reached.insert(reached_.begin(), reached_.end());
   }
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"parameters"});
+  expected.insert(
+      {L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"parameters", L"transfer"});
   EXPECT_EQ(Missing(expected, reached), "");
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
@@ -154,24 +155,60 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheSplashOrTheBands) {
   }
 }
 
-// The VC1 and AFE lines' main windows, reached through the line switch.
+// The VC1 and AFE lines' main windows, reached through the line switch,
+// with every page of their tree, their about box, password dialog and
+// firmware window.
 TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
   UiTest::MessageBoxRecorder boxes;
   for (uint8_t line : {0, 3}) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(SwitchLine(line));
     walk::Screenful screens[4];
-    for (unsigned lang = 0; lang < 4; ++lang)
-      WalkLine(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
-        const walk::Screenful w = walk::Screen(form, where);
-        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      WalkLine(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
+        if (form) {
+          const walk::Screenful w = walk::Screen(form, where);
+          screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+        } else {
+          walk::Collect(root, where, screens[lang]);
+        }
       });
+      EXPECT_EQ(reached_.count(L"firmware"), 1u) << "the firmware window was reached";
+      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+    }
     const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
     for (unsigned lang = 1; lang < 4; ++lang) {
       SCOPED_TRACE(lang);
       const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
       EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
     }
+  }
+}
+
+// The AFE line connected to the simulated AFE, reached through the line
+// switch: its pages with the drive's values, the alarm window and the
+// transfer window.
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectAfe());
+  walk::Screenful screens[4];
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    WalkAfeConnected(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) {
+        const walk::Screenful w = walk::Screen(form, where);
+        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+      } else {
+        walk::Collect(root, where, screens[lang]);
+      }
+    });
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"transfer"}));
+  }
+  EXPECT_GT(screens[1].size(), 100u) << "the pages and windows were read";
+  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+  for (unsigned lang = 1; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
   }
 }
 

@@ -10,12 +10,15 @@
 #include <set>
 #include <string>
 
+#include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Form_ImgLogo.h"
+#include "core/forms/MainFrameShell.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
+#include "flash/forms/VC1FlashSH7047.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "scope/OscxVc2/OscxVc2Frame.h"
@@ -34,6 +37,7 @@
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
+#include "vc2/main/Vc2formdattxrx.h"
 
 class ProgramWalkTest : public Vc2FrameTest {
  protected:
@@ -49,6 +53,8 @@ class ProgramWalkTest : public Vc2FrameTest {
     Vc2InstallParameterDictionary();
     Vc2InstallCommissioning();
     DevInstallFlashWindow();
+    savedVc1Flash_ = Vc1FlashFrame();
+    Vc1InstallFlashWindow();
     OscPidInstall();
     // File dialogs are cancelled: the windows show what they show without
     // a file.
@@ -60,6 +66,7 @@ class ProgramWalkTest : public Vc2FrameTest {
     Vc2FrameTest::TearDown();
     sim_.reset();
     g_MainFormServices = MainFormServices{};
+    Vc1FlashFrame() = savedVc1Flash_;
     g_Vc2Commissioning = Vc2CommissioningServices{};
     g_OscDefaultsHooks = OscDefaultsHooks{};
   }
@@ -294,6 +301,30 @@ class ProgramWalkTest : public Vc2FrameTest {
     const Visitor visit = StartWalk(lang, visitor);
     if (frameWindows) WalkFrameWindows(visit);
     WalkCalibrations(visit);
+    if (frameWindows) WalkTransfer(visit);
+  }
+
+  // The transfer progress window: the drive reports another control source
+  // (as after a choice on its field bus page), and the frame reads the
+  // whole image again behind the window; then the drive's first source
+  // again, read the same way. The window is seen while it is up and closes
+  // itself once the read is done.
+  // `sourceWord`: the image word of the control source (VC2 90, AFE 94).
+  void WalkTransfer(const Visitor& visit, std::size_t sourceWord = 90) {
+    const uint16_t first = sim_->ImageU16(sourceWord);
+    for (uint16_t source : {static_cast<uint16_t>(first == 1 ? 0 : 1), first}) {
+      bool seen = false;
+      UiTest::ModalAnswerer transfer([&](TForm& f) {
+        if (dynamic_cast<TVC2Form_DatTxRx*>(&f) && !seen) {
+          seen = true;
+          visit(&f, &f, L"transfer");
+        }
+      });
+      sim_->SetImageU16(sourceWord, source);
+      if (!PumpUntil([&] { return seen && !VC2Form_DatTxRx && LinkFlagTest(1, LF1_NORMAL_COM); }, 10000))
+        ADD_FAILURE() << "no transfer window for control source " << source;
+    }
+    UiTest::ProcessMessages();
   }
 
   void WalkFrameWindows(const Visitor& visit) {
@@ -460,11 +491,13 @@ class ProgramWalkTest : public Vc2FrameTest {
 
   // The VC1 and AFE lines (0, 3), reached through the main form's line
   // switch from the VC2 line: their main window, in one language, with the
-  // about box and the password dialog from their menu items.
+  // about box, the password dialog and the line's firmware window from
+  // their menu items.
   bool SwitchLine(uint8_t deviceType) {
     RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
     RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
-    Start(1, 2);
+    // The developer switch shows the firmware item and the frames' tool rows.
+    Start(1, 2, L"-Y");
     Settings.DeviceType = deviceType;
     form_->Timer_check->Enabled = true;
     return PumpUntil([&] { return form_->Frame(deviceType == 0 ? LINE_VC1 : LINE_AFE) != nullptr; }, 5000);
@@ -477,6 +510,7 @@ class ProgramWalkTest : public Vc2FrameTest {
     UiTest::ProcessMessages();
     reached_.insert(L"main");
     visitor(form_, form_, L"main");
+    WalkLinePages(visitor);
     for (std::pair<TMenuItem*, const wchar_t*> item :
          {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
       UiTest::ModalAnswerer modal([&](TForm& f) {
@@ -487,7 +521,84 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ClickMenu(item.first);
       UiTest::ProcessMessages();
     }
+    // The line's firmware window from its menu item.
+    {
+      UiTest::ModalAnswerer firmware([&](TForm& f) {
+        if (dynamic_cast<TVC1Form_FlashSH*>(&f) || dynamic_cast<TDevForm_FlashRX*>(&f)) {
+          reached_.insert(L"firmware");
+          visitor(&f, &f, L"firmware");
+        }
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(form_->Menu_FlashWrite);
+      UiTest::ProcessMessages();
+    }
   }
+
+  // Every page of the line's tree, from its entry.
+  void WalkLinePages(const Visitor& visitor) {
+    TTreeView* tree = nullptr;
+    TScrollBox* host = nullptr;
+    if (auto* shell = dynamic_cast<TMainFrameShell*>(form_->ExistingFrame())) {
+      tree = shell->TreeView_menu;
+      host = shell->ScrollBox_Menu;
+    } else if (auto* afe = dynamic_cast<TAfeFrameMain*>(form_->ExistingFrame())) {
+      tree = afe->TreeView_menu;
+      host = afe->ScrollBox_Menu;
+    }
+    if (tree && host) {
+      std::vector<TTreeNode*> nodes;
+      for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        UiTest::SelectTreeNode(tree, nodes[i]);
+        UiTest::ProcessMessages();
+        visitor(host, nullptr, L"page" + std::to_wstring(i));
+      }
+      linePages_ = nodes.size();
+    }
+  }
+
+  // The AFE line connected to the simulated AFE over USB: the program
+  // switched to the line by its line switch, the device chosen in the
+  // frame's list and connected with its button.
+  bool ConnectAfe() {
+    sim_ = std::make_unique<TSimVc2Drive>(SimLine::Afe);
+    if (!sim_->StartUsb() || !SwitchLine(3) || !AfeFrameMain) return false;
+    TComboBox* devices = AfeFrameMain->ComboBox_com;
+    if (!PumpUntil([&] { return devices->Items->GetCount() > 0 && devices->Items->Get(0) != L"- - - - -"; }, 5000))
+      return false;
+    devices->ItemIndex = 0;
+    UiTest::Click(AfeFrameMain->BitBtn_connect);
+    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+
+  // The connected AFE line in one language: its main window, every page
+  // with the drive's values, the alarm window from the state button and
+  // the transfer window of a control source the drive reports.
+  void WalkAfeConnected(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) reached_.insert(where);
+      visitor(root, form, where);
+    };
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    visit(form_, form_, L"main");
+    WalkLinePages(visit);
+    UiTest::Click(AfeFrameMain->BitBtn_stato);
+    UiTest::ProcessMessages();
+    if (AfeForm_allarmi && AfeForm_allarmi->Visible()) {
+      visit(AfeForm_allarmi, AfeForm_allarmi, L"alarms");
+      AfeForm_allarmi->Close();
+    }
+    UiTest::ProcessMessages();
+    WalkTransfer(visit, 94);
+  }
+
+  Vc1FlashFrameHost savedVc1Flash_;
+  std::size_t linePages_ = 0;  // pages the last line walk opened
 
   static void FindOpeners(TWinControl* w, const std::set<std::wstring>& names, std::vector<TBitBtn*>& out) {
     for (int i = 0; i < w->ControlCount(); ++i) {

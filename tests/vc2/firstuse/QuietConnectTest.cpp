@@ -5,8 +5,11 @@
 // frame selects itself).
 #include <gtest/gtest.h>
 
+#include "core/forms/DevSet_Print.h"
+#include "core/forms/print_preview.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
+#include "vc2/files/Vc2DataFiles.h"
 #include "vc2/pages/Vc2frm_input_flt.h"
 
 namespace {
@@ -94,6 +97,39 @@ TEST_F(QuietConnectTest, InputFilterPageOpensWithoutABoxUnderEveryControlSource)
     UiTest::SelectTreeNode(Tree(), node);
     ASSERT_NE(VC2Frame_input_flt(0), nullptr) << "the tree entry opened the page";
     UiTest::ProcessMessagesFor(800);
+    EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
+  }
+}
+
+// The print lists name every parameter by its address on the bus in
+// control; a parameter with no key on that bus is listed from the row
+// another bus holds, with no box: the frame's preview button, under every
+// control source, on a connected drive.
+TEST_F(QuietConnectTest, PrintPreviewShowsNoBoxUnderEveryControlSource) {
+  for (uint16_t source = 0; source <= 6; ++source) {
+    SCOPED_TRACE("control source " + std::to_string(source));
+    DevResetWarningMaskForTest();
+    UiTest::MessageBoxRecorder boxes;
+    ASSERT_TRUE(Connect(source, false));
+    Vc2InstallFileServices();
+    int previews = 0;
+    {
+      UiTest::ModalAnswerer print([&](TForm& f) {
+        if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+          UiTest::Click(sel->BitBtn_preview);
+          return;
+        }
+        if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
+          ++previews;
+          UiTest::Click(p->BitBtn_close);
+          return;
+        }
+        f.ModalResult = mrCancel;
+      });
+      UiTest::Click(Frame()->BitBtn_preview);
+    }
+    UiTest::ProcessMessages();
+    EXPECT_EQ(previews, 1) << "the preview was shown";
     EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
   }
 }

@@ -481,16 +481,19 @@ TEST_F(MotorTest, ClickingACellMovesTheEditorThereWhenTheGridIsPainted) {
   EXPECT_TRUE(p->GridEditor->Memo->Focused());
 }
 
-TEST_F(MotorTest, UnderModbusTheGridEditorsHintNamesTheAddressOnce) {
+// The table's points have Modbus registers of our own numbering only, no
+// address of the drive's: the hint keeps its range and has no address line
+// (never "Address: ----"), placed once or again.
+TEST_F(MotorTest, UnderModbusTheGridEditorsHintNamesNoAddressTheDriveDoesNotGive) {
   SetControlSource(1);
   CreateType(3);
   M* p = Page();
   ASSERT_EQ(DevBusTypeOfSlot(0), 1);
   p->PlaceVhzEditor(2, 2);
   const UnicodeString hint = p->GridEditor->Memo->Hint();
-  const auto at = hint.find(L"Address: ");
-  ASSERT_NE(at, UnicodeString::npos) << hint;
-  EXPECT_EQ(hint.find(L"Address: ", at + 1), UnicodeString::npos);
+  EXPECT_FALSE(hint.empty());
+  EXPECT_EQ(hint.find(L"Address"), UnicodeString::npos) << hint;
+  EXPECT_EQ(hint.find(L"----"), UnicodeString::npos) << hint;
   p->FlowPanel_dat_grid_u16->Visible = false;
   p->PlaceVhzEditor(2, 2);  // placed again: still once
   EXPECT_EQ(p->GridEditor->Memo->Hint(), hint);
