@@ -13,6 +13,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
+#include "platform/ui/TimerWait.h"
 
 const wchar_t* const kVc2NoValue = L"-----";
 
@@ -593,6 +594,31 @@ void Vc2PageUnit::Timer_comTimer() {
     explicit Guard(bool& x) : b(x) { b = true; }
     ~Guard() { b = false; }
   } guard(inTick_);
+  // A tick that leaves nothing to wait for lets the next one wait for the
+  // frame's wake-ups (one interval at most): no request of the page was
+  // sent or refused now, its last one is not in flight, no write waits to
+  // be read back and the next tick would not send a read. Replies,
+  // retries and reads keep the 10 ms pace; an idle page then costs few
+  // wake-ups of its own.
+  bool requested = false;
+  struct MayWait {
+    Vc2PageUnit& unit;
+    const bool& requested;
+    ~MayWait() {
+      TVC2PageFrame* g = unit.Instance(0);
+      if (!g) return;
+      const PageLine& line = g->OwnLine();
+      const uint32_t now = GetTickCount();
+      const uint32_t tick = g->Timer_com->Interval;
+      const uint32_t sinceRead = now - unit.PageReadTick;
+      // What is outstanding on the line may be the frame's: the page's own
+      // reply is waited for only shortly after its read.
+      const bool inFlight = sinceRead <= 2 * tick && (line.readListOutstanding() || line.objectReadOutstanding());
+      // Without normal communication a read sends nothing: its tick may wait too.
+      const bool readsNext = sinceRead + tick > g->ReadInterval() && LinkFlagTest(1, LF1_NORMAL_COM);
+      TimerMayWait(g->Timer_com, !requested && !inFlight && !unit.holdRefresh_ && !readsNext);
+    }
+  } mayWait{*this, requested};
   f->TimerPage();
   if (sendsSeen_ != PageSendCount()) {
     sendsSeen_ = PageSendCount();
@@ -622,7 +648,12 @@ void Vc2PageUnit::Timer_comTimer() {
   const Vc2Request* step = cycle.Current([f](Vc2RequestCycle& c) { f->BuildCycle(c); });
   if (!step) return;
   const Vc2Request r = *step;
-  if (!SendStep(f, r)) return;  // refused: the same request next tick
+  if (!SendStep(f, r)) {  // refused: the same request next tick
+    requested = true;
+    return;
+  }
+  // Accepted; without normal communication nothing went out.
+  requested = r.kind == Vc2Request::kBlock || f->OwnLine().readListOutstanding() || f->OwnLine().objectReadOutstanding();
   PageReadTick = now;
   if (holdRefresh_ && r.kind != Vc2Request::kBlock && readsAfterSend_) --readsAfterSend_;
   cycle.Advance();

@@ -17,7 +17,9 @@
 //                           figure (over Ethernet: datagrams); over USB
 //                           also the bare keep-alives among them.
 //   wake-ups/paints         on every CPU row: the user-interface thread's
-//                           wake-ups a second and the paint events a
+//                           wake-ups a second, the other threads'
+//                           (while idle mostly the link's; each thread on
+//                           stderr) and the paint events a
 //                           second the window system delivered (an idle
 //                           page whose values do not change paints none);
 //                           on connected rows also the CPU time a second
@@ -142,6 +144,40 @@ bool ReadTask(const std::string& dir, TaskTicks& t) {
   return true;
 }
 
+// Voluntary context switches of one task (each a sleep that something
+// ended: a wake-up).
+long TaskWakeups(const std::string& dir) {
+  std::ifstream in(dir + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+  return 0;
+}
+
+// The program's threads besides the user-interface thread (the link's
+// threads, the USB event thread, Qt's own) and the simulated drive's.
+struct OtherThread {
+  std::string name;
+  unsigned long long ticks = 0;
+  long wakeups = 0;
+};
+std::vector<std::pair<long, OtherThread>> OtherThreads() {
+  std::vector<std::pair<long, OtherThread>> out;
+  const long self = static_cast<long>(syscall(SYS_gettid));
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const long tid = std::atol(e->d_name);
+    const std::string dir = std::string("/proc/self/task/") + e->d_name;
+    TaskTicks t;
+    if (tid == self || !ReadTask(dir, t) || t.name.rfind("fvs-sim", 0) == 0) continue;
+    out.push_back({tid, {t.name, t.ticks, TaskWakeups(dir)}});
+  }
+  closedir(d);
+  return out;
+}
+
 // Ticks of the simulated drive's threads.
 unsigned long long SimTicks() {
   unsigned long long sum = 0;
@@ -169,6 +205,9 @@ double g_lastUiShare = 0;
 // Its wake-ups a second (voluntary context switches: each is a sleep in
 // the event loop that something ended).
 double g_lastUiWakeups = 0;
+// The other threads' wake-ups a second (threads that lived through the
+// whole span): while idle, mostly the link's.
+double g_lastOtherWakeups = 0;
 // Paint events and layout requests a second in it: an idle program whose
 // values do not change draws nothing again.
 double g_lastPaints = 0;
@@ -232,6 +271,7 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
   const unsigned long long sim0 = SimTicks();
   const long wake0 = UiThreadWakeups();
+  const auto others0 = OtherThreads();
   UiTest::PaintCounter paints;
   ThreadInstructions instructions;
   const uint64_t t0 = MonotonicMs();
@@ -240,6 +280,15 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   const double cpu = ProcessCpuSeconds() - cpu0 - (SimTicks() - sim0) / hz;
   g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
   g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
+  g_lastOtherWakeups = 0;
+  for (const auto& [tid, after] : OtherThreads()) {
+    auto before = std::find_if(others0.begin(), others0.end(), [&](const auto& o) { return o.first == tid; });
+    if (before == others0.end()) continue;
+    const double w = (after.wakeups - before->second.wakeups) / wall;
+    const double c = (after.ticks - before->second.ticks) / hz / wall;
+    g_lastOtherWakeups += w;
+    if (w >= 1 || c > 0) std::fprintf(stderr, "    thread %ld %s: %.2f %%, %.0f wake-ups/s\n", tid, after.name.c_str(), c * 100, w);
+  }
   g_lastPaints = paints.Paints() / wall;
   g_lastLayouts = paints.Layouts() / wall;
   const double n = instructions.Count();
@@ -399,7 +448,7 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
     r.linkFloor = Fmt("%.2f %%", (floor + exchange) * 100);
     r.linkRatio = Fmt("%.2f x", share / (floor + exchange));
   }
-  if (g_lastUiShare > 0) r.ui = Fmt("%.0f", g_lastUiWakeups) + Fmt(" / %.1f", g_lastPaints);
+  if (g_lastUiShare > 0) r.ui = Fmt("%.0f", g_lastUiWakeups) + Fmt(" / %.0f", g_lastOtherWakeups) + Fmt(" / %.1f", g_lastPaints);
   g_rows.push_back(r);
   const std::string instructions = g_lastUiMinstr >= 0 ? Fmt(", %.2f M instructions/s", g_lastUiMinstr) : "";
   std::fprintf(stderr,
@@ -409,10 +458,10 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
 }
 
 void PrintTable() {
-  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %28s\n", "figure", "value", "floor", "ratio", "floor+exchange",
-              "ratio", "exchanges/s", "wake-ups/paints/timer work");
+  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %34s\n", "figure", "value", "floor", "ratio", "floor+exchange",
+              "ratio", "exchanges/s", "wake-ups UI/other/paints/timer work");
   for (const Row& r : g_rows)
-    std::printf("%-52s %11s %9s %9s %16s %9s %18s %28s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
+    std::printf("%-52s %11s %9s %9s %16s %9s %18s %34s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
                 r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str());
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/TimerWait.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/VclQt.h"
 
@@ -525,7 +526,9 @@ void TRadioGroup::EnabledChanged() {
 // program together instead of each on its own. The first tick comes
 // between Interval and Interval plus one grid step after a (re)start. A
 // timer whose handler is still running (a modal dialog opened from it)
-// does not fire again meanwhile; the others keep ticking.
+// does not fire again meanwhile; the others keep ticking. A timer that
+// may wait (TimerWait.h) takes its tick in whichever pass comes first
+// after it is due, and causes a pass itself only one interval late.
 
 namespace {
 // Timers whose handler is running (a handler may delete its timer).
@@ -586,6 +589,7 @@ class TimerWheel {
     auto it = Find(t);
     if (it == timers_.end()) return;
     it->due = 0;
+    it->mayWait = false;
     const unsigned interval = TimerBridge::Interval(t);
     if (TimerBridge::Enabled(t) && interval > 0) {
       const uint64_t step = GridStepUs(interval);
@@ -595,12 +599,25 @@ class TimerWheel {
     Arm();
   }
 
+  bool Waits(const TTimer* t) {
+    auto it = Find(t);
+    return it != timers_.end() && it->mayWait;
+  }
+
+  void MayWait(TTimer* t, bool mayWait) {
+    auto it = Find(t);
+    if (it == timers_.end() || it->mayWait == mayWait) return;
+    it->mayWait = mayWait;
+    if (!it->running) Arm();  // a running handler's pass arms when it ends
+  }
+
  private:
   struct Entry {
     TTimer* timer;
     uint64_t serial;       // tells a deleted timer from a new one at its address
     uint64_t due = 0;      // next tick, steady-clock microseconds; 0: none
     bool running = false;  // its handler runs (maybe inside a modal loop)
+    bool mayWait = false;  // its tick waits for another timer's pass (one interval at most)
   };
 
   TimerWheel() {
@@ -622,7 +639,9 @@ class TimerWheel {
   void Arm() {
     uint64_t next = 0;
     for (const Entry& e : timers_) {
-      if (Waiting(e) && (next == 0 || e.due < next)) next = e.due;
+      if (!Waiting(e)) continue;
+      const uint64_t wake = e.mayWait ? e.due + static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000 : e.due;
+      if (next == 0 || wake < next) next = wake;
     }
     if (next == 0) {
       qt_.stop();
@@ -644,8 +663,9 @@ class TimerWheel {
       if (!Waiting(e) || e.due > now + kEarlyUs) continue;
       // Next tick on the same grid; ticks missed meanwhile are dropped.
       const uint64_t period = static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000;
+      const uint64_t taken = now + kEarlyUs;
       e.due += period;
-      if (e.due <= now) e.due += (now - e.due) / period * period + period;
+      if (e.due <= taken) e.due += (taken - e.due) / period * period + period;
       due.push_back({e.timer, e.serial, e.due});
     }
     // Armed before the handlers run: a modal loop opened by one of them
@@ -690,6 +710,12 @@ TTimer::~TTimer() {
 }
 
 void TTimer::Update() { TimerWheel::OfThisThread().Restart(this); }
+
+void TimerMayWait(TTimer* timer, bool mayWait) {
+  if (timer) TimerWheel::OfThisThread().MayWait(timer, mayWait);
+}
+
+bool TimerWaits(const TTimer* timer) { return timer && TimerWheel::OfThisThread().Waits(timer); }
 
 // ---------------------------------------------------------------------- TPicture
 

@@ -1,6 +1,7 @@
 // Timers: the timers of the thread share one wake-up (ticks on a common
 // grid), never tick faster than their interval, and a handler running a
-// modal loop neither stops the other timers nor runs again meanwhile.
+// modal loop neither stops the other timers nor runs again meanwhile; a
+// tick that may wait rides on another timer's wake-up.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/PaintCounter.h"
+#include "platform/ui/TimerWait.h"
 
 namespace {
 
@@ -109,6 +111,73 @@ TEST_F(Timers, ATimerStoppedOrDeletedByAnotherHandlerOfTheSamePassDoesNotFire) {
   EXPECT_GE(firstTicks, 2);
   EXPECT_EQ(victimTicks, 0);
   EXPECT_EQ(stoppedTicks, 0);
+}
+
+// A timer whose handler says its next tick may wait.
+TTimer* Waiting(TComponent* owner, unsigned interval, std::vector<double>& at, const bool& mayWait) {
+  auto* t = new TTimer(owner, interval, true);
+  t->OnTimer = [&at, &mayWait, t](TObject*) {
+    at.push_back(NowMs());
+    TimerMayWait(t, mayWait);
+  };
+  return t;
+}
+
+std::vector<double> Gaps(const std::vector<double>& at) {
+  std::vector<double> d;
+  for (std::size_t i = 1; i < at.size(); ++i) d.push_back(at[i] - at[i - 1]);
+  return d;
+}
+
+TEST_F(Timers, ATickThatMayWaitComesWithAnotherTimersPassOrOneIntervalLate) {
+  // Alone, it has no pass to ride on: one interval late, never later.
+  {
+    std::vector<double> at;
+    const bool yes = true;
+    TTimer* t = Waiting(form_, 10, at, yes);
+    UiTest::ProcessMessagesFor(400);
+    delete t;
+    ASSERT_GE(at.size(), 5u);
+    EXPECT_NEAR(Median(Gaps(at)), 20.0, 3.0);
+  }
+  // Beside the frame's 20 and 30 ms timers, a page's 10 ms tick comes in
+  // their passes (without waiting, one tick in three falls between them).
+  {
+    std::vector<double> page, others;
+    const bool yes = true;
+    TTimer* t = Waiting(form_, 10, page, yes);
+    TTimer* a = Recording(form_, 20, others);
+    TTimer* b = Recording(form_, 30, others);
+    UiTest::ProcessMessagesFor(600);
+    delete t;
+    delete a;
+    delete b;
+    ASSERT_GE(page.size(), 10u);
+    int alone = 0;
+    for (double p : page) {
+      double best = 1e9;
+      for (double o : others) best = std::min(best, std::abs(p - o));
+      if (best > 1.0) ++alone;
+    }
+    EXPECT_LE(alone, static_cast<int>(page.size()) / 10);
+    // It still ticks with every pass of the others (about 4 in 60 ms).
+    EXPECT_GE(page.size(), others.size() * 3 / 4);
+  }
+  // A handler that says no again ticks at its interval from then on.
+  {
+    std::vector<double> at;
+    bool mayWait = true;
+    TTimer* t = Waiting(form_, 10, at, mayWait);
+    UiTest::ProcessMessagesFor(100);
+    mayWait = false;
+    UiTest::ProcessMessagesFor(30);
+    const std::size_t from = at.size();
+    UiTest::ProcessMessagesFor(300);
+    delete t;
+    ASSERT_GE(at.size(), from + 5);
+    EXPECT_NEAR(Median(Gaps(std::vector<double>(at.begin() + static_cast<std::ptrdiff_t>(from), at.end()))), 10.0,
+                2.0);
+  }
 }
 
 }  // namespace

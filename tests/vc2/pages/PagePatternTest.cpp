@@ -3,6 +3,7 @@
 // two instances, the callbacks, edits per view, the poll rhythm and the
 // refresh from the read-back copy.
 #include "PageFixture.h"
+#include "platform/ui/TimerWait.h"
 
 using namespace pagetest;
 
@@ -240,6 +241,64 @@ TEST_F(PatternTest, WithoutNormalCommunicationTheTickAdvancesAndNothingGoesOut) 
   unit.PageCreate(0, host);
   Tick(unit);
   EXPECT_EQ(unit.PageReadTick, clock->Now());
+  EXPECT_TRUE(link->Pump().empty());
+}
+
+TEST_F(PatternTest, OnlyATickWithNothingToWaitForLetsTheNextOneWait) {
+  // A tick that may wait comes with the frame's wake-ups; one that may not
+  // keeps the 10 ms pace: after a read (its reply is shown at the next
+  // tick), before the tick that reads, for a refused read and while a
+  // write waits to be read back.
+  unit.PageCreate(0, host);
+  TTimer* timer = Page(0)->Timer_com;
+  auto waits = [&] { return TimerWaits(timer); };
+  Tick(unit);  // the read goes out
+  const uint32_t readAt = unit.PageReadTick;
+  EXPECT_EQ(readAt, clock->Now());
+  EXPECT_FALSE(waits());
+  link->Pump();  // answered
+  Tick(unit);    // and shown
+  EXPECT_TRUE(waits());
+  Tick(unit, 30);  // 40 ms after the read: the next tick does not read yet
+  EXPECT_TRUE(waits());
+  Tick(unit);  // 50 ms: the next one reads
+  EXPECT_FALSE(waits());
+  Tick(unit);
+  EXPECT_EQ(unit.PageReadTick, readAt + 60);
+  EXPECT_FALSE(waits());
+  link->Pump();
+  Tick(unit);
+  EXPECT_TRUE(waits());
+
+  // Refused while the frame's list is out: retried at the next tick.
+  link->HoldForeignReadList();
+  Tick(unit, 60);
+  EXPECT_NE(unit.PageReadTick, clock->Now());
+  EXPECT_FALSE(waits());
+  link->ReleaseForeignReadList();
+  Tick(unit);
+  EXPECT_EQ(unit.PageReadTick, clock->Now());
+  link->Pump();
+  Tick(unit);
+  EXPECT_TRUE(waits());
+
+  // A write of the page holds the refresh until it is read back.
+  UiTest::TypeText(Editor(0, 0)->Memo, L"250");
+  Tick(unit);
+  EXPECT_TRUE(unit.RefreshHeld());
+  EXPECT_FALSE(waits());
+  Run(unit, 120);
+  EXPECT_FALSE(unit.RefreshHeld());
+  link->Pump();
+  Tick(unit);
+  EXPECT_EQ(waits(), static_cast<uint32_t>(clock->Now() + 10 - unit.PageReadTick) <= 50u);
+
+  // Without normal communication nothing goes out: every tick may wait.
+  link->SetNormalCom(false);
+  for (int i = 0; i < 12; ++i) {
+    Tick(unit);
+    EXPECT_TRUE(waits()) << i;
+  }
   EXPECT_TRUE(link->Pump().empty());
 }
 

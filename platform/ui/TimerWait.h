@@ -1,0 +1,13 @@
+// A timer whose next tick has nothing to do unless something else happens
+// first may let that tick wait for another wake-up of its thread: it then
+// fires in the next pass that another timer of the thread causes, and at
+// the latest one interval after it was due (a 10 ms page tick beside the
+// frame's 20 and 30 ms ticks then wakes the program only when they do).
+// The handler says so again at every tick; a (re)start clears it.
+#pragma once
+
+class TTimer;
+
+void TimerMayWait(TTimer* timer, bool mayWait);
+// What its handler said last (false after a (re)start).
+bool TimerWaits(const TTimer* timer);
