@@ -779,6 +779,8 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
           Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
           ForceWord28();
           Vc2FrameState.RoundRobinFlags |= 0x01;
+          // The positioner pages grey their table by these inputs.
+          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
           reload = true;
         }
         break;
@@ -802,6 +804,7 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
           CopyRB(7381, 3);
           CopyRB(7878, 2);
           ForceByte2();
+          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
           reload = true;
         }
         break;
@@ -815,6 +818,7 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
           Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
           ForceWord28();
           Vc2FrameState.RoundRobinFlags |= 0x01;
+          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
           reload = !(_VxCm.BusControlState & 0x10);
         }
         break;
@@ -841,6 +845,7 @@ void TVC2FrameMain::PollRoundRobin() {
         !Vc2PageOpenInView0(t.MdbInputPage) && DiffersRB(1360, 2)) {
       CopyRB(1360, 2);
       ForceByte2();
+      _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
       inputsChanged = true;
     }
     if (!Vc2PageOpenInView0(t.OutputPage) && (DiffersRB(1392, 8) || DiffersRB(1476, 6))) {
