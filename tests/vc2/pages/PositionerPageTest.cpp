@@ -358,6 +358,14 @@ TEST_F(PositionerPageTest, BlendIsRefusedOnTheLastRecordAndAcceptedOnTheOneBefor
   Select(8, 63);
   UiTest::SelectComboItem(Grid().ComboBox_grid, 1);
   EXPECT_TRUE(Writes().empty());
+  // The refusal in Italian.
+  Settings.UiLanguage = 0;
+  Select(8, 64);
+  UiTest::SelectComboItem(Grid().ComboBox_grid, 1);
+  ASSERT_EQ(boxes->Count(), before + 2);
+  EXPECT_EQ(boxes->Last().Text, L"Impostazione non consentita!");
+  EXPECT_EQ(boxes->Last().Caption, L"Attenzione");
+  EXPECT_EQ(Img(0, SettingAt(63)), 0);
 }
 
 TEST_F(PositionerPageTest, InCellEditorsWriteTheRecordFieldAndRefuseValuesOutsideTheirLimits) {
@@ -398,6 +406,27 @@ TEST_F(PositionerPageTest, InCellEditorsWriteTheRecordFieldAndRefuseValuesOutsid
     }
     link->Clear();
   }
+}
+
+TEST_F(PositionerPageTest, ScrollingDragsTheSelectionAndTheEditorIntoTheVisibleRows) {
+  SetImg(0, kMode, 2);
+  Create();
+  Select(2, 1);
+  TStringGrid* g = Grid().StringGrid_pos_dati;
+  ASSERT_EQ(g->Row(), 1);
+  g->TopRow = 30;
+  UiTest::ProcessMessagesFor(80);
+  EXPECT_EQ(g->Row(), 30);
+  EXPECT_EQ(Grid().FirstVisibleRow, 30);
+  EXPECT_TRUE(Grid().FlowPanel_dat_grid_u32->Visible());
+  EXPECT_EQ(reinterpret_cast<uint8_t*>(Grid().ValueEditor->Field),
+            _VC2.DriveImage[0] + PosTableFieldOffset(29, kPosRecSpeed));
+  // Scrolled back above: the selection follows to the last whole row.
+  g->TopRow = 1;
+  UiTest::ProcessMessagesFor(80);
+  EXPECT_LT(g->Row(), 30);
+  EXPECT_GE(g->Row(), Grid().FirstVisibleRow);
+  EXPECT_LE(g->Row(), Grid().LastVisibleRow);
 }
 
 TEST_F(PositionerPageTest, ALocalEditIsNotUndoneByAnOlderHalfRead) {
