@@ -407,6 +407,8 @@ struct Vc1Record {
   uint8_t Vc1RemoteFlags;
 };
 
+constexpr uint8_t Vc2InputSettingsChangedFlag = 0x01;  // bit of Vc2Record::FrameStateFlags
+
 struct Vc2Record {
   Stbarx* Stbar;
   UnicodeString DriveFilePath;
@@ -421,12 +423,20 @@ struct Vc2Record {
   uint16_t RemoteControlWord;
   uint8_t I2tTestEnable;
   uint8_t StateFlags;                    // bit6 unsaved changes
+  // Frame state: bit 0 (Vc2InputSettingsChangedFlag) set by the main
+  // frame's cyclic refresh when it took changed input functions or control
+  // settings from the drive; a positioner page clears it and repaints.
+  // User-interface thread only.
+  uint8_t FrameStateFlags;
   const IdentityRecord* CurrentIdentity;
   uint8_t DriveFileBuffer[kVc2DriveFileSize];
   uint8_t MotorFileBuffer[kVc2MotorFileSize];
   TransferDescriptor Transfer;
   uint8_t Vc2OscSettingsBlock[108];
   Vc2LiveValues Live;                    // block of live values (core/Vc2LiveValues.h)
+  // Row groups of the position table of views 0 and 1, rebuilt by the
+  // positioner pages (vc2/main/logic/PosTable.h); never saved.
+  uint8_t PosTableGroups[2][129];
   uint8_t Vc2TerminalShown;
   DrvAppRecord _DrvApp;
 };

@@ -544,7 +544,8 @@ void Vc2PageUnit::PageSize(uint8_t view, PageSizeInfo* info) {
   f->PageExtent(h, w);
   info->Height = h;
   info->Width = w;
-  info->Mode = options_.sizeMode;
+  const int mode = f->PageSizeMode();
+  info->Mode = mode >= 0 ? static_cast<uint8_t>(mode) : options_.sizeMode;
 }
 
 void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {

@@ -378,6 +378,9 @@ class TVC2PageFrame : public TFrame {
   // PageSize's height and width (default: Panel_frm's); a page that
   // remembers another size gives it here.
   virtual void PageExtent(int& height, int& width) const;
+  // PageSize's mode when the page switches between layouts (-1: the
+  // unit's sizeMode).
+  virtual int PageSizeMode() const { return -1; }
 
   // ---- live displays and bound controls of this instance
   Vc2LiveDisplay* AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show = Vc2Show::Unsigned,

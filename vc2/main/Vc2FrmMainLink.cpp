@@ -780,6 +780,8 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
           Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
           ForceWord28();
           Vc2FrameState.RoundRobinFlags |= 0x01;
+          // The positioner pages grey their table by these inputs.
+          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
           reload = true;
         }
         break;
@@ -803,6 +805,7 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
           CopyRB(7381, 3);
           CopyRB(7878, 2);
           ForceByte2();
+          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
           reload = true;
         }
         break;
@@ -816,6 +819,7 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
           Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
           ForceWord28();
           Vc2FrameState.RoundRobinFlags |= 0x01;
+          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
           reload = !(_VxCm.BusControlState & 0x10);
         }
         break;
@@ -842,6 +846,7 @@ void TVC2FrameMain::PollRoundRobin() {
         !Vc2PageOpenInView0(t.MdbInputPage) && DiffersRB(1360, 2)) {
       CopyRB(1360, 2);
       ForceByte2();
+      _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
       inputsChanged = true;
     }
     if (!Vc2PageOpenInView0(t.OutputPage) && (DiffersRB(1392, 8) || DiffersRB(1476, 6))) {

@@ -50,7 +50,7 @@ class TWinControl;
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
-  STUB(Vc2frm_mdb_pos_ctrl) STUB(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
+  STUB(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
   STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
   STUB(Vc2frm_mdb_speed_main) STUB(Vc2frm_mdb_speed_aux) STUB(Vc2frm_mdb_speed_rampe)          \
   STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \

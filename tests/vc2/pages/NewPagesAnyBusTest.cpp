@@ -39,7 +39,8 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_CanDS402_Ctrl_Var::Unit(),
                                     &Vc2frm_mdb_ctrl_var::Unit(),
                                     &Vc2frm_mdb_input::Unit(),
-                                    &Vc2frm_mdb_control::Unit()};
+                                    &Vc2frm_mdb_control::Unit(),
+                                    &Vc2frm_mdb_pos::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

@@ -41,6 +41,7 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
@@ -82,7 +83,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_CanDS402_Ctrl_Var::Unit(),
                                       &Vc2frm_mdb_ctrl_var::Unit(),
                                       &Vc2frm_mdb_input::Unit(),
-                                      &Vc2frm_mdb_control::Unit()};
+                                      &Vc2frm_mdb_control::Unit(),
+                                      &Vc2frm_mdb_pos::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

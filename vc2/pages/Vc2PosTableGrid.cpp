@@ -1,0 +1,478 @@
+#include "vc2/pages/Vc2PosTableGrid.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ByteOrder.h"
+#include "core/DevCaption.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "core/forms/Utxgraph.h"
+#include "vc2/pages/Vc2PagePattern.h"
+
+namespace {
+
+const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+constexpr TColor kGrey = static_cast<TColor>(0x808080);
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+constexpr TColor kYellowBg = static_cast<TColor>(kPosGridYellow);
+
+TFlowPanel* InCellHost(TComponent* owner, TWinControl* parent) {
+  auto* p = new TFlowPanel(owner);
+  p->Parent = parent;
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->SetBounds(0, 0, 100, 26);
+  p->Visible = false;
+  p->ShowHint = true;
+  return p;
+}
+
+}  // namespace
+
+Vc2PosTableGrid::Vc2PosTableGrid(TVC2PageFrame* frame, TWinControl* parent, const int* designWidths, unsigned count,
+                                 int rowHeight, bool measureTexts)
+    : frame_(frame) {
+  StringGrid_pos_dati = new TStringGrid(frame);
+  TStringGrid* g = StringGrid_pos_dati;
+  g->Parent = parent;
+  g->Align = alClient;
+  g->ColCount = static_cast<int>(std::min(count, 10u));
+  g->RowCount = static_cast<int>(kPosTableRecords) + 1;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = rowHeight;
+  g->DefaultDrawing = false;
+  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goThumbTracking};
+  g->Font->Name = L"Arial";
+  g->Font->Size = 10;
+  for (unsigned i = 0; i < count && i < 10; ++i) {
+    DesignColWidths[i] = designWidths[i];
+    g->ColWidths[static_cast<int>(i)] = designWidths[i];
+  }
+  if (measureTexts) {
+    TCanvas* cv = g->Canvas;
+    cv->Font->Name = L"Arial";
+    cv->Font->Size = 10;
+    DesignColWidths[0] = cv->TextWidth(L"WWWWWW");
+    const int wide = cv->TextWidth(L"-2147483648 WWWWWW");
+    for (int c = 1; c <= 4; ++c) DesignColWidths[c] = wide;
+  }
+  g->OnDrawCell = Bind(this, &Vc2PosTableGrid::StringGrid_pos_datiDrawCell);
+  g->OnSelectCell = Bind(this, &Vc2PosTableGrid::StringGrid_pos_datiSelectCell);
+  FlowPanel_rifpw_grid = InCellHost(frame, g);
+  FlowPanel_dat_grid_u32 = InCellHost(frame, g);
+  FlowPanel_dat_grid_u16 = InCellHost(frame, g);
+  Panel_CombBox_grid = new TPanel(frame);
+  Panel_CombBox_grid->Parent = g;
+  Panel_CombBox_grid->BevelOuter = bvNone;
+  Panel_CombBox_grid->Caption = L"";
+  Panel_CombBox_grid->Visible = false;
+  Panel_CombBox_grid->ShowHint = true;
+  ComboBox_grid = new TComboBox(frame);
+  ComboBox_grid->Parent = Panel_CombBox_grid;
+  ComboBox_grid->Style = csDropDownList;
+  ComboBox_grid->Align = alClient;
+  ComboBox_grid->Font->Name = L"Arial";
+  ComboBox_grid->Font->Size = 10;
+  ComboBox_grid->OnChange = Bind(this, &Vc2PosTableGrid::ComboBox_gridChange);
+  Timer_chk = new TTimer(frame, 30, false, Bind(this, &Vc2PosTableGrid::Timer_chkTimer));
+}
+
+Vc2PosTableGrid::~Vc2PosTableGrid() {
+  // The editors go before the frame that owns their controls.
+  PositionEditor.reset();
+  ValueEditor.reset();
+  DwellEditor.reset();
+}
+
+void Vc2PosTableGrid::CreateEditors(int extraWidth) {
+  const uint8_t view = frame_->ViewIndex;
+  uint8_t* img = frame_->Image();
+  const MemoSendFn send = frame_->OwnLine().send;
+  PositionEditor = std::make_unique<MemoUpDwx<int32_t>>(
+      FlowPanel_rifpw_grid, reinterpret_cast<int32_t*>(img + PosTableFieldOffset(0, kPosRecPosition)), view,
+      2147483647.0, -2147483648.0, 0, 0, 0, send);
+  ValueEditor = std::make_unique<MemoUpDwx<uint32_t>>(
+      FlowPanel_dat_grid_u32, reinterpret_cast<uint32_t*>(img + PosTableFieldOffset(0, kPosRecSpeed)), view,
+      2147483647.0, 1.0, 0, 0, 0, send);
+  DwellEditor = std::make_unique<MemoUpDwx<uint16_t>>(
+      FlowPanel_dat_grid_u16, reinterpret_cast<uint16_t*>(img + PosTableFieldOffset(0, kPosRecDwell)), view, 60000.0,
+      0.0, 0, 0, 0, send);
+  PositionEditor->SetGrid(StringGrid_pos_dati);
+  ValueEditor->SetGrid(StringGrid_pos_dati);
+  DwellEditor->SetGrid(StringGrid_pos_dati);
+  ExtraWidth = extraWidth;
+  HideInCell();
+  GridReady = true;
+  Timer_chk->Enabled = true;
+}
+
+uint8_t* Vc2PosTableGrid::RecordOf(int r) const {
+  if (r < 1 || r > static_cast<int>(kPosTableRecords)) return nullptr;
+  uint8_t* img = frame_->Image();
+  return img ? img + PosTableFieldOffset(static_cast<unsigned>(r - 1), 0) : nullptr;
+}
+
+const uint8_t* Vc2PosTableGrid::Groups() const { return _VC2.PosTableGroups[frame_->ViewIndex & 1]; }
+
+void Vc2PosTableGrid::BuildGroups() {
+  if (uint8_t* img = frame_->Image())
+    PosTableBuildGroups(img + kPosTableOffset, _VC2.PosTableGroups[frame_->ViewIndex & 1]);
+}
+
+void Vc2PosTableGrid::Redraw() { StringGrid_pos_dati->Invalidate(); }
+
+void Vc2PosTableGrid::HideInCell() {
+  FlowPanel_rifpw_grid->Visible = false;
+  FlowPanel_dat_grid_u32->Visible = false;
+  FlowPanel_dat_grid_u16->Visible = false;
+  Panel_CombBox_grid->Visible = false;
+}
+
+int Vc2PosTableGrid::SetColumns() {
+  GridReady = false;
+  HideInCell();
+  const PosGridContext c = Context ? Context() : PosGridContext{};
+  const PosGridColumnSet& set = PosGridColumns(c.Variant);
+  ShownVariant = c.Variant;
+  StringGrid_pos_dati->ColCount = set.Count;
+  int sum = 0;
+  for (int i = 0; i < set.Count; ++i) {
+    const int w = DesignColWidths[set.DesignWidthIndex[i]];
+    StringGrid_pos_dati->ColWidths[i] = w;
+    sum += w;
+  }
+  // The in-cell control belongs to the old column set.
+  LastRow = LastCol = -1;
+  GridReady = true;
+  Redraw();
+  Check();
+  return sum;
+}
+
+void Vc2PosTableGrid::PlaceHost(TWinControl* host, int col, int row) {
+  const TRect cell = StringGrid_pos_dati->CellRect(col, row);
+  host->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
+}
+
+void Vc2PosTableGrid::SetHint(TWinControl* host, TMemo* memo, const void* field, const UnicodeString& rangeHint) {
+  const PosGridContext c = Context ? Context() : PosGridContext{};
+  if (!c.AddressHint) return;
+  std::wstring address = DevGetBusAddressShortText(field, frame_->ViewIndex);
+  if (address.size() > 80) address.resize(80);
+  const UnicodeString text = UnicodeString(Tx(kAddress)) + L": " + address;
+  if (!memo) {
+    host->Hint = text;
+  } else if (memo->Enabled()) {
+    memo->Hint = text + L" " + rangeHint;
+    host->ShowHint = false;
+  } else {
+    host->ShowHint = true;
+    host->Hint = text;
+  }
+}
+
+void Vc2PosTableGrid::PlaceCellEditor(int col, int row) {
+  TStringGrid* g = StringGrid_pos_dati;
+  if (!GridReady || col != g->Col() || row != g->Row() || !PositionEditor) return;
+  uint8_t* rec = RecordOf(row);
+  if (!rec || col < 1) {
+    HideInCell();
+    return;
+  }
+  const PosGridContext c = Context ? Context() : PosGridContext{};
+  const PosGridColumn kind = PosGridColumnAt(c.Variant, col);
+  TWinControl* shown = nullptr;
+  TMemo* memo = nullptr;
+  switch (kind) {
+    case PosGridColumn::Position:
+    case PosGridColumn::TableSpeed:
+      PositionEditor->Bind(reinterpret_cast<int32_t*>(rec + kPosRecPosition), 0, 2147483647.0, -2147483648.0);
+      PositionEditor->ShowValue();
+      shown = FlowPanel_rifpw_grid;
+      memo = PositionEditor->Memo;
+      break;
+    case PosGridColumn::Speed:
+    case PosGridColumn::Accel:
+    case PosGridColumn::Decel: {
+      const uint32_t off = kind == PosGridColumn::Speed   ? kPosRecSpeed
+                           : kind == PosGridColumn::Accel ? kPosRecAccel
+                                                          : kPosRecDecel;
+      ValueEditor->Bind(reinterpret_cast<uint32_t*>(rec + off), 0, 2147483647.0, 1.0);
+      ValueEditor->ShowValue();
+      shown = FlowPanel_dat_grid_u32;
+      memo = ValueEditor->Memo;
+      break;
+    }
+    case PosGridColumn::Dwell:
+      DwellEditor->Bind(reinterpret_cast<uint16_t*>(rec + kPosRecDwell), 0, 60000.0, 0.0);
+      DwellEditor->ShowValue();
+      shown = FlowPanel_dat_grid_u16;
+      memo = DwellEditor->Memo;
+      break;
+    case PosGridColumn::AbsRel:
+    case PosGridColumn::SpeedSource:
+    case PosGridColumn::EndAction:
+    case PosGridColumn::Output: {
+      shown = Panel_CombBox_grid;
+      comboColumn_ = kind;
+      filling_ = true;
+      ComboBox_grid->Items->Clear();
+      const unsigned n = PosGridComboItemCount(kind, c.Model);
+      for (unsigned i = 0; i < n; ++i) ComboBox_grid->Items->Add(PosGridComboItem(kind, i, UiLang()));
+      const unsigned v = PosSettingGet(byteorder::Le16(rec + kPosRecSetting), PosGridSettingField(kind));
+      // A value the combo has no item for (end action 3, an output beyond
+      // the model's) leaves it without a selection.
+      ComboBox_grid->ItemIndex = v < n ? static_cast<int>(v) : -1;
+      filling_ = false;
+      break;
+    }
+    case PosGridColumn::Index: break;
+  }
+  if (!shown) {
+    HideInCell();
+    return;
+  }
+  for (TWinControl* h :
+       {static_cast<TWinControl*>(FlowPanel_rifpw_grid), static_cast<TWinControl*>(FlowPanel_dat_grid_u32),
+        static_cast<TWinControl*>(FlowPanel_dat_grid_u16), static_cast<TWinControl*>(Panel_CombBox_grid)})
+    if (h != shown) h->Visible = false;
+  PlaceHost(shown, col, row);
+  const int h = shown->Height() - 3;
+  if (memo) {
+    TUpDown* ud = memo == PositionEditor->Memo ? PositionEditor->UpDown
+                  : memo == ValueEditor->Memo  ? ValueEditor->UpDown
+                                               : DwellEditor->UpDown;
+    ud->Height = h;
+    memo->Height = h;
+    memo->Width = std::max(10, shown->Width() - ud->Width() - 6);
+    SetHint(shown, memo,
+            memo == PositionEditor->Memo ? static_cast<const void*>(PositionEditor->Field)
+            : memo == ValueEditor->Memo  ? static_cast<const void*>(ValueEditor->Field)
+                                         : static_cast<const void*>(DwellEditor->Field),
+            memo->Hint());
+  } else {
+    SetHint(shown, nullptr, rec + kPosRecSetting, UnicodeString());
+  }
+  shown->Visible = true;
+  TWinControl* focus = memo ? static_cast<TWinControl*>(memo) : ComboBox_grid;
+  if (focus->Enabled() && focus->CanFocus()) focus->SetFocus();
+}
+
+void Vc2PosTableGrid::VisibleRows(int& first, int& last) const {
+  first = last = -1;
+  TStringGrid* g = StringGrid_pos_dati;
+  const int clientH = g->GetClientHeight();
+  for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+    const TRect rc = g->CellRect(1, r);
+    const bool shown = rc.Right > rc.Left && rc.Bottom > rc.Top;
+    if (first < 0) {
+      if (shown)
+        first = r;
+      else
+        continue;
+    }
+    const bool whole = shown && rc.Bottom <= clientH;
+    if (!whole) {
+      last = r - 1;
+      return;
+    }
+    last = r;
+  }
+}
+
+void Vc2PosTableGrid::Check() {
+  if (!GridReady) return;
+  TStringGrid* g = StringGrid_pos_dati;
+  if (g->Row() != LastRow || g->Col() != LastCol) {
+    LastRow = g->Row();
+    LastCol = g->Col();
+    PlaceCellEditor(LastCol, LastRow);
+  }
+  VisibleRows(FirstVisibleRow, LastVisibleRow);
+  // Scrolling drags the selection along, so the editor never lies outside
+  // the grid.
+  if (FirstVisibleRow > 0 && g->Row() < FirstVisibleRow) {
+    g->Row = FirstVisibleRow;
+    LastRow = g->Row();
+    PlaceCellEditor(g->Col(), g->Row());
+  }
+  if (LastVisibleRow > 0 && g->Row() > LastVisibleRow) {
+    g->Row = LastVisibleRow;
+    LastRow = g->Row();
+    PlaceCellEditor(g->Col(), g->Row());
+  }
+  const PosGridContext c = Context ? Context() : PosGridContext{};
+  bool redraw = false;
+  if (c.State.CycleLength != ShownIndex) {
+    ShownIndex = c.State.CycleLength;
+    redraw = true;
+  }
+  if (static_cast<uint8_t>(c.State.ActiveRow) != ShownPositionNumber) {
+    ShownPositionNumber = static_cast<uint8_t>(c.State.ActiveRow);
+    redraw = true;
+  }
+  if (redraw) Redraw();
+}
+
+void Vc2PosTableGrid::ApplyEditRights(uint16_t rights) {
+  if (PositionEditor) PositionEditor->ApplyEditRights(rights);
+  if (ValueEditor) ValueEditor->ApplyEditRights(rights);
+  if (DwellEditor) DwellEditor->ApplyEditRights(rights);
+  if (uint8_t* img = frame_->Image())
+    ApplyEditRightsPair(img + PosTableFieldOffset(0, kPosRecSetting), ComboBox_grid, Panel_CombBox_grid, rights);
+  Redraw();
+}
+
+void Vc2PosTableGrid::ShowValues() {
+  if (!GridReady) return;
+  if (FlowPanel_rifpw_grid->Visible() && PositionEditor) PositionEditor->ShowValue();
+  if (FlowPanel_dat_grid_u32->Visible() && ValueEditor) ValueEditor->ShowValue();
+  if (FlowPanel_dat_grid_u16->Visible() && DwellEditor) DwellEditor->ShowValue();
+}
+
+void Vc2PosTableGrid::StringGrid_pos_datiSelectCell(TObject*, int, int, bool& canSelect) {
+  canSelect = true;
+  // An unfinished entry is dropped; the editor moves on the next check.
+  ShowValues();
+}
+
+void Vc2PosTableGrid::Timer_chkTimer(TObject*) { Check(); }
+
+void Vc2PosTableGrid::DrawIndexCell(TCanvas* cv, const PosGridContext& c, int row, const TRect& rect) {
+  const PosGridRowLook look = PosGridRow(c.State, Groups(), row);
+  const bool active = look.Active && frame_->ViewIndex == 0 && c.State.Online;
+  if (active) {
+    DrawButtonFace(cv, rect, clHighlight, 1, true, true, TEXT_ALIGN_CENTER, UnicodeString());
+    cv->Brush->Color = clYellow;
+  } else {
+    cv->Brush->Color = clWindow;
+    cv->Brush->Style = bsSolid;
+    cv->FillRect(rect);
+  }
+  cv->Pen->Color = clBlack;
+  const int label = PosGridRowLabel(c.Variant, row);
+  const PosGridMarking m = c.State.Marking;
+  if (m == PosGridMarking::Cycle || m == PosGridMarking::Plain) {
+    const int ch = rect.Bottom - rect.Top;
+    const int cw = rect.Right - rect.Left;
+    const int d = ch - 3;
+    const int top = rect.Top + (ch - d) / 2;
+    const int left = rect.Left + (cw - d) / 2;
+    cv->Ellipse(left, top, left + d, top + d);
+    cv->Font->Style = TFontStyles() << fsBold;
+    if (m == PosGridMarking::Cycle && row > c.State.CycleLength)
+      cv->Font->Color = kGrey;
+    else
+      cv->Font->Color = active ? clRed : kNavy;
+    cv->Brush->Style = bsClear;
+    DrawTextInRect(cv, TRect(left + 5, top + 5, left + d - 5, top + d - 5), TEXT_ALIGN_CENTER, std::to_wstring(label));
+    cv->Brush->Style = bsSolid;
+    return;
+  }
+  cv->Font->Style = TFontStyles() << fsBold;
+  const int h = cv->TextHeight(L"0");
+  const int w = cv->TextWidth(L"00") + 10;
+  const int top = rect.Top + (rect.Bottom - rect.Top - h) / 2;
+  const TRect badge(rect.Left + 5, top, rect.Left + 5 + w, top + h);
+  if (look.Badge) {
+    cv->Font->Color = look.GreyBadge ? kGrey : clRed;
+    DrawButtonFace(cv, badge, clBtnFace, 2, false, true, TEXT_ALIGN_CENTER, std::to_wstring(look.BadgeNumber));
+  }
+  const TRect circle(badge.Right + 5, badge.Top - 3, badge.Right + 5 + h + 4, badge.Bottom + 2);
+  cv->Ellipse(circle);
+  cv->Font->Style = TFontStyles();
+  const int size = cv->Font->Size;
+  cv->Font->Size = size - 1;
+  cv->Font->Color = look.GreyBadge ? kGrey : active ? clRed : kNavy;
+  cv->Brush->Style = bsClear;
+  DrawTextInRect(cv, TRect(circle.Left + 4, circle.Top + 4, circle.Right - 4, circle.Bottom - 4), TEXT_ALIGN_CENTER,
+                 std::to_wstring(label));
+  cv->Brush->Style = bsSolid;
+  cv->Font->Size = size;
+}
+
+void Vc2PosTableGrid::StringGrid_pos_datiDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState) {
+  DrawCellOn(StringGrid_pos_dati->Canvas, col, row, rect);
+}
+
+void Vc2PosTableGrid::DrawCellOn(TCanvas* cv, int col, int row, const TRect& rect) {
+  if (!GridReady || !cv) return;
+  const PosGridContext c = Context ? Context() : PosGridContext{};
+  // Without the drive's answers nothing is edited.
+  if (!c.State.Online) HideInCell();
+  cv->Font->Name = L"Arial";
+  cv->Font->Size = 10;
+  if (row == 0) {
+    cv->Brush->Color = clBtnFace;
+    cv->Brush->Style = bsSolid;
+    cv->FillRect(rect);
+    cv->Font->Style = TFontStyles() << fsBold;
+    cv->Font->Color = RGB(0, 0, 255);
+    cv->Brush->Style = bsClear;
+    DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, PosGridTitle(c.Variant, col, UiLang()));
+    cv->Brush->Style = bsSolid;
+    cv->Font->Color = clBlack;
+    return;
+  }
+  ++CellsDrawn;
+  if (col == 0) {
+    DrawIndexCell(cv, c, row, rect);
+    cv->Font->Color = clBlack;
+    return;
+  }
+  const PosGridRowLook look = PosGridRow(c.State, Groups(), row);
+  cv->Brush->Color = look.Yellow ? kYellowBg : clWindow;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  cv->Font->Style = TFontStyles();
+  cv->Font->Color = look.GreyText ? kGrey : clBlack;
+  PosTableRecord rec;
+  const uint8_t* img = frame_->Image();
+  PosTableRead(img ? img + kPosTableOffset : nullptr, static_cast<unsigned>(row - 1), rec);
+  const PosGridColumn kind = PosGridColumnAt(c.Variant, col);
+  const UnicodeString text = PosGridCellText(kind, rec, UiLang());
+  cv->Brush->Style = bsClear;
+  if (PosGridIsCombo(kind))
+    DrawTextInRect(cv, TRect(rect.Left + 2, rect.Top, rect.Right - 4, rect.Bottom), TEXT_ALIGN_LEFT, text);
+  else
+    DrawTextInRect(cv, TRect(rect.Left, rect.Top, rect.Right - 4, rect.Bottom), TEXT_ALIGN_RIGHT, text);
+  cv->Brush->Style = bsSolid;
+  cv->Font->Color = clBlack;
+}
+
+void Vc2PosTableGrid::ComboBox_gridChange(TObject*) {
+  if (filling_ || !frame_->Ready()) return;
+  const int r = StringGrid_pos_dati->Row();
+  uint8_t* rec = RecordOf(r);
+  const int item = ComboBox_grid->ItemIndex;
+  if (!rec || item < 0 || !PosGridIsCombo(comboColumn_)) return;
+  const uint16_t w = byteorder::Le16(rec + kPosRecSetting);
+  const PosSettingField field = PosGridSettingField(comboColumn_);
+  const uint8_t view = frame_->ViewIndex;
+  if (comboColumn_ != PosGridColumn::EndAction) {
+    byteorder::PutLe16(rec + kPosRecSetting, PosSettingWith(w, field, static_cast<unsigned>(item)));
+    Redraw();
+    if (view == 0) frame_->Send(rec + kPosRecSetting);
+    if (OnSettingChanged) OnSettingChanged();
+    return;
+  }
+  unsigned chosen = static_cast<unsigned>(item);
+  const unsigned before = PosSettingGet(w, field);
+  if (chosen == kPosEndBlend && r == static_cast<int>(kPosTableRecords)) {
+    // The last record has no next one to blend into: the record keeps its
+    // end action and nothing is sent.
+    filling_ = true;
+    ComboBox_grid->ItemIndex = before < 3 ? static_cast<int>(before) : -1;
+    filling_ = false;
+    memo::ShowMessageBox(Tx(kPosBlendRefused));
+    chosen = before;
+  }
+  byteorder::PutLe16(rec + kPosRecSetting, PosSettingWith(w, field, chosen));
+  BuildGroups();
+  Redraw();
+  if (view == 0 && chosen != before) frame_->Send(rec + kPosRecSetting);
+  if (OnSettingChanged) OnSettingChanged();
+}
