@@ -272,15 +272,16 @@ void TVC1FrameMain::BitBtn_loadClick(TObject*) {
 void TVC1FrameMain::BitBtn_progClick(TObject*) { Vc1StartProgFlash(); }
 
 void TVC1FrameMain::BitBtn_ResetClick(TObject*) {
-  DownIf(SpeedButton_bus_remote, false);
-  UpdateRemoteButtons(false);
   // A port without modem lines (a pseudo-terminal, some adapters) cannot
-  // pulse RTS: say so rather than pretend the drive was reset.
+  // pulse RTS: say so and leave everything as it is rather than pretend
+  // the drive was reset. RTS low is the line's rest level.
   TSerialPort* port = SerialPort();
   if (!port || !port->SetRts(false)) {
     Application->MessageBox(Tx(kTxtNoRtsPulse), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return;
   }
+  DownIf(SpeedButton_bus_remote, false);
+  UpdateRemoteButtons(false);
   PulseRtsReset();
 }
 
