@@ -250,6 +250,9 @@ TVC1FrameMain::~TVC1FrameMain() {
     SerialClose();
   }
   if (Vc1PageTreeView(0) == TreeView_menu) Vc1SetPageTreeView(0, nullptr);
+  // The alarm window lives as long as the frame, also when the frame goes
+  // without its shut-down.
+  Vc1FreeAlarmList();
   Vc1Hooks().PortListChanged = nullptr;
   Vc1FlashFrame().connect = nullptr;
   Vc1FlashFrame().disconnect = nullptr;

@@ -23,7 +23,7 @@ constexpr const wchar_t* kBlank = L"-----";
 const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
 const LangText4 kTxtPositionRev = {
     {L"Posizione (Giri/Offset)", L"Position (Rev/Offset)", L"Position (Tours/Décalage)", L"位置 (圈/偏移)"}};
-const LangText4 kTxtCounts = {{L"Counts", L"Counts", L"Impulsions", L"计数"}};
+const LangText4 kTxtCounts = {{L"Counts", L"Counts", L"Impuls.", L"计数"}};
 
 bool Linked() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 bool Compatible() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE) != 0; }

@@ -94,7 +94,16 @@ class Vc1Remote : public Vc1FrameTest {
   // The remote button pressed, and the drive handing over control.
   bool TakeControl(TVC1FrameMain* f) {
     if (!PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000)) return false;
+    sim->ClearLog();
     UiTest::Click(f->SpeedButton_bus_remote);
+    // The take-over ends with the inputs sent (after the control word 0).
+    if (!PumpUntil(
+            [this] {
+              const auto p = Procs(*sim);
+              return std::find(p.begin(), p.end(), std::make_pair<uint8_t, uint8_t>(4, 0)) != p.end();
+            },
+            5000))
+      return false;
     return PumpUntil([] { return (_VC1.Vc1RemoteFlags & kVc1PcControl) != 0; }, 5000);
   }
   TRecordingCanvas& Record() {
@@ -110,6 +119,7 @@ class Vc1Remote : public Vc1FrameTest {
 // ---------------------------------------------------------------- status bar
 
 TEST_F(Vc1Remote, TheMessageCellBlinksTheFirstAlarmWithItsNameAndKind) {
+  st_.busVoltage = 325;
   ASSERT_NE(Open(0), nullptr);
   UiTest::ClickMenu(form_->Menu_Inglese);
   ConnectOnline();
@@ -141,6 +151,8 @@ TEST_F(Vc1Remote, TheMessageCellBlinksTheFirstAlarmWithItsNameAndKind) {
   EXPECT_TRUE(ShowsText(rec, L"[57600]"));
   EXPECT_TRUE(ShowsText(rec, L"3.22")) << "firmware cell";
   EXPECT_TRUE(Shows(rec, L"[mot]", static_cast<TColor>(0x000080)));
+  EXPECT_TRUE(Shows(rec, L"325", clBlue)) << "DC-bus cell";
+  EXPECT_TRUE(Shows(rec, L"DC-Bus", clBlack));
 }
 
 TEST_F(Vc1Remote, AnAlarmBitWithoutANameShowsDashesInGrey) {
@@ -162,18 +174,20 @@ TEST_F(Vc1Remote, ModbusPositioningJogsExcludeEachOtherAndWriteTheWholeWord) {
   EXPECT_FALSE(f->ToolBar_mdb_grbx->Visible());
   EXPECT_TRUE(f->ToolBar_bus_power_operational->Visible());
   EXPECT_FALSE(f->ToolBar_io_power_operational->Visible());
+  // The control word 0 of the take-over has gone; from here only presses.
+  ASSERT_TRUE(PumpUntil([&] { return !VarWrites(*sim, 0x0300).empty(); }, 5000));
+  sim->ClearLog();
   UiTest::Click(f->SpeedButton_mdb_pos_start_quota);
   UiTest::Click(f->SpeedButton_mdb_pos_jog_meno);
   ASSERT_TRUE(PumpUntil([&] { return VarWrites(*sim, 0x0300).size() >= 2; }, 5000));
-  const std::size_t before = VarWrites(*sim, 0x0300).size();
-  EXPECT_EQ(VarWrites(*sim, 0x0300).back().value, 0x0030);
+  EXPECT_EQ(VarWrites(*sim, 0x0300)[1].value, 0x0030);
   UiTest::Click(f->SpeedButton_mdb_pos_jog_piu);
   EXPECT_FALSE(f->SpeedButton_mdb_pos_jog_meno->Down()) << "Jog+ releases Jog-";
   EXPECT_TRUE(f->SpeedButton_mdb_pos_jog_piu->Down());
-  ASSERT_TRUE(PumpUntil([&] { return VarWrites(*sim, 0x0300).size() > before; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return VarWrites(*sim, 0x0300).size() >= 3; }, 5000));
   UiTest::ProcessMessagesFor(200);
   const auto w = VarWrites(*sim, 0x0300);
-  ASSERT_EQ(w.size(), before + 1) << "one message per press";
+  ASSERT_EQ(w.size(), 3u) << "one message per press";
   EXPECT_EQ(w.back().value, 0x0050) << "bit 6 set, bit 5 clear, start bit 4 kept";
 }
 
@@ -448,9 +462,17 @@ TEST_F(Vc1Remote, SaveAllScopeAndSameLineChoices) {
   TVC1FrameMain* f = Open(0);
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  {
+  for (TBitBtn* b : {f->BitBtn_invia, static_cast<TBitBtn*>(nullptr)}) {
+    // The send button, and the save of all data the closing question asks
+    // for, without their transfer windows.
     UiTest::MessageBoxRecorder boxes;
-    Vc1ShowSaveAllData();
+    std::memset(_VC1.DriveImage[6], 0, kVc1ImageSize);
+    if (b) {
+      ASSERT_TRUE(b->Enabled());
+      UiTest::Click(b);
+    } else {
+      Vc1ShowSaveAllData();
+    }
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().Text, kNotAvailable);
   }
