@@ -440,9 +440,21 @@ TEST_F(Vc1Remote, TheLanguageMenuRecaptionsToolbarsAndTheAlarmWindow) {
       {&TFormMain::Menu_Cinese, L"系统状态", L"上电", L"I.1 使能参考", L"输入"},
       {&TFormMain::Menu_Italiano, L"STATO SISTEMA", L"Power", L"I.1 Abilta Rif.", L"Ingressi"},
   };
+  auto treeTexts = [f] {
+    UnicodeString all;
+    for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext()) all += n->Text() + L"|";
+    return all;
+  };
+  const UnicodeString italianTree = treeTexts();
+  ASSERT_FALSE(italianTree.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.state));
     UiTest::ClickMenu(form_->*c.item);
+    if (c.item == &TFormMain::Menu_Inglese) {
+      EXPECT_EQ(form_->Menu_File->Caption(), L"&File");
+      EXPECT_EQ(form_->Menu_Exit->Caption(), L"&Exit");
+      EXPECT_NE(treeTexts(), italianTree) << "the tree follows";
+    }
     EXPECT_EQ(VC1Form_allarmi->Caption(), c.state);
     EXPECT_EQ(VC1Form_allarmi->GroupBox_Allarme->Caption(), c.state);
     EXPECT_EQ(f->SpeedButton_bus_power->Caption(), c.power);
