@@ -69,9 +69,10 @@ struct Cell {
 };
 
 TCanvas* CanvasOf(TImage* image) {
-  // The main frame's bar draws on its own canvas, which a test may replace
-  // by a recording one.
-  if (_VC1.Stbar && _VC1.Stbar->image == image && _VC1.Stbar->canvas) return _VC1.Stbar->canvas;
+  // A bar draws on its own canvas (the image's bitmap canvas, which a test
+  // may replace by a recording one).
+  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
+  if (bar && bar->image == image && bar->canvas) return bar->canvas;
   return image->GetCanvas();
 }
 

@@ -8,6 +8,7 @@
 #include "core/forms/Stbar.h"
 #include "sim/SimSerialLine.h"
 #include "vc1/main/Vc1AlarmList.h"
+#include "vc1/main/Vc1stbarcmx.h"
 
 using namespace vc1frame;
 
@@ -466,6 +467,61 @@ TEST_F(Vc1Remote, TheLanguageMenuRecaptionsToolbarsAndTheAlarmWindow) {
   EXPECT_GT(f->SpeedButton_can_pos_fly_change->Width(), narrow);
   EXPECT_EQ(f->SpeedButton_can_pos_fly_change->Caption(), L"Changement immédiat");
   EXPECT_EQ(form_->Menu_KELVO->Caption().find(L'&'), UnicodeString::npos) << "the model item has no accelerator";
+}
+
+// ---------------------------------------------------------------- tool windows' cells
+
+// A tool window's status bar with the three shared cells, drawn by Stbarx
+// as the windows draw theirs.
+TEST_F(Vc1Remote, ToolWindowCellsShowLinkStateAndAlarmOfTheFrame) {
+  ASSERT_NE(Open(0), nullptr);
+  UiTest::ClickMenu(form_->Menu_Inglese);
+  static StbarCell link{0, 0, 0, 115, &DrawVc1WindowLinkCell};
+  static StbarCell state{0, 0, 0, 85, &DrawVc1WindowStateCell};
+  static StbarCell alarm{0, 0, 0, 115, &DrawVc1WindowAlarmCell};
+  static StbarCell* cells[] = {&link, &state, &alarm, nullptr};
+  TForm window(Application);
+  window.ClientWidth = 400;
+  window.ClientHeight = 60;
+  auto* panel = new TPanel(&window);
+  panel->Parent = &window;
+  panel->Align = alBottom;
+  panel->Height = 23;
+  Stbarx bar(panel, cells, false);
+  TRecordingCanvas rec(600, 40);
+  bar.canvas = &rec;
+  auto draw = [&](uint16_t cell) {
+    rec.Clear();
+    bar.RedrawCell(cell);
+  };
+  draw(0);
+  EXPECT_TRUE(Shows(rec, L"COM-Off", clBlack));
+  EXPECT_EQ(LastLamp(rec), clBtnFace);
+  ConnectOnline();
+  draw(0);
+  EXPECT_TRUE(Shows(rec, L"COM-Ok", clBlack));
+  EXPECT_EQ(LastLamp(rec), clLime);
+  draw(1);
+  EXPECT_TRUE(Shows(rec, L"Stop", clBlack));
+  EXPECT_EQ(LastLamp(rec), clLime);
+  draw(2);
+  EXPECT_TRUE(Shows(rec, L"COM-Ok", clBlack)) << "no alarm";
+  // A warning and a fault while the alarm phase is on.
+  struct Case {
+    uint32_t word;
+    TColor lamp;
+  };
+  for (const Case& c : {Case{1u << 15, clYellow}, Case{1u << 3, clRed}}) {
+    DriveStatus(0x0200, 0, c.word);
+    // Once the drive's word has arrived and the phase is on.
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          draw(2);
+          return Shows(rec, L"ALARM", clRed) && LastLamp(rec) == c.lamp;
+        },
+        5000))
+        << c.word;
+  }
 }
 
 // ---------------------------------------------------------------- other buttons
