@@ -14,6 +14,8 @@
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Buttons.h"
+#include "vc1/main/Vc1AlarmList.h"
+#include "vc1/main/Vc1stbarcmx.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1DriveSize.h"
@@ -51,21 +53,23 @@ const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter
 const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
 const LangText4 kTxtDefaults = {
-    {L"Carica i dati default", L"Load the default data", L"Charger les données par défaut", L"加载默认数据"}};
+    {L"Invia dati default", L"Send default data", L"Envoyer les données par défaut", L"发送默认数据"}};
 const LangText4 kTxtSend = {
-    {L"Invia dati al drive", L"Send data to drive", L"Envoyer les données au variateur", L"发送数据到驱动器"}};
+    {L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur", L"发送数据到驱动器"}};
 const LangText4 kTxtSensor = {
     {L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}};
 const LangText4 kTxtLoadDrive = {
-    {L"Carica dati drive", L"Load drive data", L"Charger données variateur", L"加载驱动器数据"}};
+    {L"Carica i dati da file", L"Load data from file", L"Charger les données depuis un fichier", L"从文件加载数据"}};
 const LangText4 kTxtSaveDrive = {
-    {L"Salva dati drive", L"Save drive data", L"Enregistrer données variateur", L"保存驱动器数据"}};
-const LangText4 kTxtLoadMotor = {
-    {L"Carica dati motore", L"Load motor data", L"Charger données moteur", L"加载电机数据"}};
-const LangText4 kTxtSaveMotor = {
-    {L"Salva dati motore", L"Save motor data", L"Enregistrer données moteur", L"保存电机数据"}};
+    {L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier", L"保存数据到文件"}};
+const LangText4 kTxtLoadMotor = {{L"Carica i dati motore da file", L"Load the motor data from file",
+                                  L"Charger les données moteur depuis un fichier", L"从文件加载电机数据"}};
+const LangText4 kTxtSaveMotor = {{L"Salva i dati motore su file", L"Save the motor data on file",
+                                  L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
 const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
-const LangText4 kTxtOscilloscope = {{L"Oscilloscopio", L"Oscilloscope", L"Oscilloscope", L"示波器"}};
+const LangText4 kTxtOscilloscope = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
+const LangText4 kTxtScopeFile = {
+    {L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope", L"打开示波器文件"}};
 
 constexpr uint32_t kCloseHoldMs = 2000;
 
@@ -81,74 +85,6 @@ uint8_t Flags0() { return L().LinkFlags[0].load(); }
 void Set0(uint8_t m) { L().LinkFlags[0].fetch_or(m); }
 void Set1(uint8_t m) { L().LinkFlags[1].fetch_or(m); }
 bool AutoSave() { return (Settings.Vc1Options & OPT_AUTOSAVE) != 0; }
-
-// ---------------------------------------------------------------- status bar
-TRect InnerRect(StbarCell** cells, uint16_t index) {
-  const StbarCell& c = *cells[index];
-  return TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
-}
-
-void PaintCell(TImage* image, StbarCell** cells, uint16_t index, TColor colour, TColor lamp,
-               const UnicodeString& text) {
-  if (!image || !cells || !cells[index]) return;
-  TCanvas* cv = image->GetCanvas();
-  const TRect r = InnerRect(cells, index);
-  cv->Brush->Color = clBtnFace;
-  cv->FillRect(r);
-  cv->Font->Color = colour;
-  cv->Font->Style = TFontStyles{fsBold};
-  DrawTextInRect(cv, TRect(r.Left + 2, r.Top, r.Right - 14, r.Bottom), TEXT_ALIGN_LEFT, text);
-  cv->Font->Style = TFontStyles();
-  cv->Pen->Color = clBlack;
-  cv->Brush->Color = lamp;
-  cv->Rectangle(r.Right - 12, r.Top + 1, r.Right - 1, r.Bottom - 1);
-  cv->Brush->Color = clBtnFace;
-}
-
-void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
-  const uint8_t f = Flags0();
-  TColor colour = clBlack, lamp = clBtnFace;
-  if (ThreadRuns() && (f & VC1_LF0_LINKED)) {
-    lamp = clLime;
-  } else if (ThreadRuns()) {
-    colour = clRed;
-    if (f & VC1_LF0_COM_ERROR) lamp = clRed;
-  }
-  PaintCell(image, cells, index, colour, lamp, Vc1LinkCellText());
-}
-
-void PaintMessageCell(TImage* image, StbarCell** cells, uint16_t index) {
-  const UnicodeString text = Vc1MessageCellText();
-  const uint8_t code = Vc1FirstAlarmCode();
-  TColor colour = clBlack, lamp = clBtnFace;
-  if (code && !text.empty()) {
-    colour = clRed;
-    lamp = (code & 0x80) ? clRed : clYellow;
-  } else if (!text.empty()) {
-    lamp = clLime;
-  }
-  PaintCell(image, cells, index, colour, lamp, text);
-}
-
-void PaintStateCell(TImage* image, StbarCell** cells, uint16_t index) {
-  static const wchar_t* const kNames[5] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat."};
-  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, static_cast<TColor>(0x004080FF), clYellow};
-  const uint8_t code = L().LinkMode.load() != 1 ? 5 : Vc1DriveStateIndicator;
-  if (code == 5)
-    PaintCell(image, cells, index, clBlack, clYellow, L"Prog");
-  else
-    PaintCell(image, cells, index, clBlack, kLamps[code < 5 ? code : 0], kNames[code < 5 ? code : 0]);
-}
-
-StbarCell g_cells[6] = {
-    {0, 0, 0, 150, &PaintLinkCell},
-    {0, 0, 0, 220, &PaintMessageCell},
-    {0, 0, 0, 85, &PaintStateCell},
-    {0, 0, 0, 100, &TMainFrameShell::PaintAutoSaveVc1},
-    {0, 0, 0, 105, &TMainFrameShell::PaintProductLine},
-    {0, 0, 0, 20, nullptr},
-};
-StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], &g_cells[3], &g_cells[4], &g_cells[5], nullptr};
 
 TBitBtn* MakeButton(TComponent* owner, TWinControl* parent, int left, int width, TNotifyEvent onClick) {
   auto* b = new TBitBtn(owner);
@@ -203,7 +139,10 @@ UnicodeString Vc1MessageCellText() {
   if (alarms) {
     if (!(f & VC1_LF0_ALARM)) return L"";
     const uint8_t code = Vc1FirstAlarmCodeOf(alarms);
-    return UnicodeString((code & 0x80) ? L" AL - " : L" WR - ") + L"[" + std::to_wstring((code & 0x7F) + 1) + L"]";
+    if (code == kVc1AlarmUnnamed) return L"-----";
+    const unsigned bit = code & 0x3F;
+    return UnicodeString((code & kVc1AlarmFaultFlag) ? L" AL - " : L" WR - ") + Vc1AlarmName(bit, UiLang()) + L" [" +
+           std::to_wstring(bit + 1) + L"]";
   }
   return Tx(kTxtComOk);
 }
@@ -252,7 +191,7 @@ TMainFrame* NewVC1FrameMain(TComponent* owner) {
 
 // ================================================================== creation
 TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
-    : TMainFrameShell(AOwner, LINE_VC1, _VC1.Stbar, g_cellTable, Settings.Vc1Options) {
+    : TMainFrameShell(AOwner, LINE_VC1, _VC1.Stbar, Vc1MainStatusCells(), Settings.Vc1Options) {
   Name = L"VC1FrameMain";
   // The page host holds the pages only; the line's name is in the title.
   Label_line->Parent = Panel_top;
@@ -289,15 +228,13 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   BitBtn_salva_dati_drive->Enabled = false;
   BitBtn_salva_dati_motor->Enabled = false;
   BitBtn_stato = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_statoClick));
-  BitBtn_oscx = MakeButton(this, Panel_top, next(26), 26, [](TObject*) {
-    if (g_Vc1FrameServices.ShowOscilloscope)
-      g_Vc1FrameServices.ShowOscilloscope();
-    else
-      ShowFunctionNotAvailable();
-  });
+  BitBtn_oscx = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_oscxClick));
   BitBtn_oscx->Enabled = false;
+  BitBtn_oscx_open = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_oscx_openClick));
   for (TBitBtn* b : {BitBtn_carica_default, BitBtn_invia, BitBtn_tar_sensor_pos}) b->Enabled = false;
 
+  BuildRemoteToolbars();
+  BuildMonitorPanel();
   TreeView_menu->OnChange = Bind(this, &TVC1FrameMain::TreeView_menuChange);
   Timer_com = new TTimer(this, 30, false, Bind(this, &TVC1FrameMain::Timer_comTimer));
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC1FrameMain::Timer_ctrlTimer));
@@ -313,6 +250,9 @@ TVC1FrameMain::~TVC1FrameMain() {
     SerialClose();
   }
   if (Vc1PageTreeView(0) == TreeView_menu) Vc1SetPageTreeView(0, nullptr);
+  // The alarm window lives as long as the frame, also when the frame goes
+  // without its shut-down.
+  Vc1FreeAlarmList();
   Vc1Hooks().PortListChanged = nullptr;
   Vc1FlashFrame().connect = nullptr;
   Vc1FlashFrame().disconnect = nullptr;
@@ -330,7 +270,9 @@ void TVC1FrameMain::Init() {
   _VC1.Vc1RemoteFlags = 0;
   Vc1DriveStateIndicator = 0;
   g_hold = CloseHold{};
-  if (g_Vc1FrameServices.CreateAlarmWindow) g_Vc1FrameServices.CreateAlarmWindow();
+  Vc1CreateAlarmList();
+  Vc1ClearAlarmList();
+  Vc1IoInputs = 0;
   if (g_Vc1FrameServices.CreateTerminal) g_Vc1FrameServices.CreateTerminal();
   SerialResetGlobals();
   Vc1BuildDriveSizeTables();
@@ -359,7 +301,7 @@ void TVC1FrameMain::Init() {
     if (VC1FrameMain) VC1FrameMain->Disconnect();
   };
   Vc1FlashFrame().portCombo = [] { return VC1FrameMain ? VC1FrameMain->ComboBox_porta_com : nullptr; };
-  Vc1FlashFrame().paintLinkCell = &PaintLinkCell;
+  Vc1FlashFrame().paintLinkCell = &DrawVc1LinkCell;
 }
 
 void TVC1FrameMain::FrameStart() {
@@ -388,10 +330,22 @@ void TVC1FrameMain::StartLine(bool) {
 
 void TVC1FrameMain::FrameLanguage(unsigned lang) {
   TMainFrameShell::FrameLanguage(lang);
+  SetMenuTexts();
   SetToolbarTexts();
+  SetMonitorTexts();
+  SetRemoteTexts();
   if (Vc1PageTreeView(0) == TreeView_menu) Vc1RetextPageTree(0, lang);
-  if (const PageNode* p = ShownPage(); p && p->PageTexts)
-    p->PageTexts(static_cast<uint8_t>(_VxCm.CurrentViewIndex == 1 ? 1 : 0));
+  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+  if (const PageNode* p = ShownPage(); p && p->PageTexts) p->PageTexts(static_cast<uint8_t>(view));
+  if (view == 0) {
+    // The page shows its values again in the new language.
+    shown_.valid = false;
+    if (const PageNode* p = ShownPage(); p && p->PageLoad) p->PageLoad(0);
+  }
+  if (VC1Form_allarmi) VC1Form_allarmi->SetLanguageTexts();
+  if (g_Vc1FrameServices.I2tMonitorTexts) g_Vc1FrameServices.I2tMonitorTexts();
+  DrawInOutImages(ImageValidNow() ? 1 : 0);
+  RedrawBar();
 }
 
 void TVC1FrameMain::SetToolbarTexts() {
@@ -411,6 +365,7 @@ void TVC1FrameMain::SetToolbarTexts() {
       {BitBtn_salva_dati_motor, &kTxtSaveMotor},
       {BitBtn_stato, &kTxtState},
       {BitBtn_oscx, &kTxtOscilloscope},
+      {BitBtn_oscx_open, &kTxtScopeFile},
   };
   for (const auto& [b, t] : hints) b->Hint = Tx(*t);
 }
@@ -493,7 +448,7 @@ void TVC1FrameMain::FrameShutdown() {
   SerialClose();
   if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
   _VC1.CurrentPageNode[0] = nullptr;
-  if (g_Vc1FrameServices.FreeAlarmWindow) g_Vc1FrameServices.FreeAlarmWindow();
+  Vc1FreeAlarmList();
   if (g_Vc1FrameServices.FreeTerminal) g_Vc1FrameServices.FreeTerminal();
   if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
   TMainFrameShell::FrameShutdown();
@@ -578,6 +533,7 @@ void TVC1FrameMain::BitBtn_carica_defaultClick(TObject*) {
 
 void TVC1FrameMain::BitBtn_inviaClick(TObject*) {
   if (!(Flags0() & VC1_LF0_COMPATIBLE)) return;
+  Vc1PrepareImageSend();
   CallOrSay(g_Vc1FrameServices.SendDriveData);
 }
 
@@ -602,7 +558,7 @@ void TVC1FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
   CallOrSay(g_Vc1FrameServices.PositionSensorTuning);
 }
 
-void TVC1FrameMain::BitBtn_statoClick(TObject*) { CallOrSay(g_Vc1FrameServices.ShowAlarmWindow); }
+void TVC1FrameMain::BitBtn_statoClick(TObject*) { Vc1ShowAlarmList(); }
 
 void TVC1FrameMain::SetImageButtons(bool on) {
   for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor, BitBtn_oscx})

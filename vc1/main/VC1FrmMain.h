@@ -26,9 +26,15 @@
 #include "core/LinkRecords.h"
 #include "core/forms/MainFrameShell.h"
 #include "vc1/main/Vc1Alarm.h"
+#include "vc1/main/Vc1RemoteButtons.h"
+#include "vc1/main/logic/Vc1RemoteRules.h"
 
 class TTreeNode;
 class TBitBtn;
+class TSpeedButton;
+class TToolBar;
+class TGroupBox;
+class TImage;
 
 // ---------------------------------------------------------------- services
 // How a store of the live image in the drive ended (the save question of
@@ -44,14 +50,10 @@ struct Vc1FrameServices {
   void (*ShowEepromErrorWindow)() = nullptr;
   void (*CloseOffsetErrorWindow)() = nullptr;
   void (*CloseEepromErrorWindow)() = nullptr;
-  // Alarm window: created and freed with the frame, shown by the state
-  // button; its panel text ("Drive OK", "ALLARME", "COM-Er", "COM-Off") and
-  // colour; its list of active alarms emptied on disconnect.
-  void (*CreateAlarmWindow)() = nullptr;
-  void (*FreeAlarmWindow)() = nullptr;
-  void (*ShowAlarmWindow)() = nullptr;
+  // Told each status line the frame writes into the alarm window's panel
+  // ("Drive OK", "ALLARME", "COM-Er", "COM-Off") with its colour; the
+  // window itself is the frame's own (Vc1AlarmList.h).
   void (*AlarmPanel)(const UnicodeString& text, TColor colour) = nullptr;
-  void (*ClearActiveAlarms)() = nullptr;
   // Drive terminal: created and freed with the frame; its tick.
   void (*CreateTerminal)() = nullptr;
   void (*FreeTerminal)() = nullptr;
@@ -77,8 +79,18 @@ struct Vc1FrameServices {
   // I2t monitor (created on first use, not modal).
   void (*ShowI2tMonitor)() = nullptr;
   void (*FreeI2tMonitor)() = nullptr;
-  // Oscilloscope window.
+  // Its texts after a language change.
+  void (*I2tMonitorTexts)() = nullptr;
+  // Oscilloscope window; the window of a stored capture (modal).
   void (*ShowOscilloscope)() = nullptr;
+  void (*ShowScopeFile)() = nullptr;
+  // The save of all data in the drive with its progress window (modal),
+  // after Vc1PrepareImageSend.
+  void (*ShowSaveAllData)() = nullptr;
+  // Positioning test (not modal) and the encoder-zeroing check (modal).
+  void (*ShowPositioningTest)() = nullptr;
+  void (*HidePositioningTest)() = nullptr;
+  void (*ShowEncoderZeroCheck)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;
   // Closes every VC1 window that would stand in front of the
   // incompatible-firmware dialog; true when any of them was open.
@@ -113,6 +125,23 @@ UnicodeString Vc1MessageCellText();
 // Drive state shown in the state cell: 0 no drive data, 2 stop, 3 power on,
 // 4 operation.
 extern uint8_t Vc1DriveStateIndicator;
+// The simulated inputs I.0..I.5 of the I/O toolbar (sent whole with
+// CMD_SET_PROC 4 after each change).
+extern uint8_t Vc1IoInputs;
+// Bit 3 of _VC1.Vc1RemoteFlags: the PC has remote control (status word bit
+// 9 clear); bit 4: the control type is not I/O.
+constexpr uint8_t kVc1PcControl = 0x08;
+constexpr uint8_t kVc1NotIo = 0x10;
+
+// Closes the VC1 tool windows (alarm list, i2t monitor, scope windows, data
+// and print windows); true when one of the closing ones was open.
+bool Vc1CloseToolWindows();
+// The live image as the send copy: view 0 to views 5 and 6, view 6 in the
+// drive's byte order, the transfer of bytes 28..2407 prepared.
+void Vc1PrepareImageSend();
+// Saves all data in the drive while the link is up; says the function is
+// not available while the window that does it is not installed.
+void Vc1ShowSaveAllData();
 
 // Completion callbacks of the two image transfers.
 void Vc1OnDefaultsSent();
@@ -155,7 +184,65 @@ class TVC1FrameMain : public TMainFrameShell {
   TBitBtn* BitBtn_salva_dati_motor;
   TBitBtn* BitBtn_stato;
   TBitBtn* BitBtn_oscx;
+  TBitBtn* BitBtn_oscx_open;
   TTimer* Timer_com;
+
+  // Remote-control toolbars (Vc1RemoteToolbars.cpp) on their own row.
+  TPanel* Panel_toolbars;
+  TToolBar* ToolBar_remoto_ctrl;
+  TSpeedButton* SpeedButton_bus_remote;
+  TToolBar* ToolBar_bus_power_operational;
+  TToolBar* ToolBar_io_power_operational;
+  TBitBtn* BitBtn_bus_reset_alarm;
+  TSpeedButton* SpeedButton_bus_halt;
+#define VC1_DECLARE_TOGGLE(name, bar, caption, word, bit, clear, group) TSpeedButton* name = nullptr;
+  VC1_REMOTE_TOGGLES(VC1_DECLARE_TOGGLE)
+#undef VC1_DECLARE_TOGGLE
+#define VC1_DECLARE_BAR(name) TToolBar* name = nullptr;
+  VC1_MOTION_TOOLBARS(VC1_DECLARE_BAR)
+#undef VC1_DECLARE_BAR
+  // The debug panel (hidden unless a developer asks): firmware file,
+  // programming, drive reset, positioning test, function buttons.
+  TPanel* Panel_debug;
+  TBitBtn* BitBtn_load;
+  TBitBtn* BitBtn_prog;
+  TBitBtn* BitBtn_Reset;
+  TBitBtn* BitBtn_pos_test;
+  TBitBtn* BitBtn_F6;
+
+  // Monitor panel and I/O images (Vc1MonitorPanel.cpp), right of the page.
+  TPanel* Panel_monitor;
+  TGroupBox* GroupBoxmonitor_dati;
+  TPanel* Panel_taglia_drive_str;
+  TPanel* Panel_taglia_drive;
+  TPanel* Panel_bus_str;
+  TPanel* Panel_bus_control_type;
+  TPanel* Panel_crtl_type_str;
+  TPanel* Panel_crtl_type_dat;
+  TPanel* Panel_str_speed;
+  TPanel* Panel_speed;
+  TPanel* Panel_vel_unit_mis;
+  TPanel* Panel_str_current;
+  TPanel* Panel_corr;
+  TPanel* Panel_str_radtemp;
+  TPanel* Panel_radtemp;
+  TGroupBox* GroupBox_pos_mis;
+  TPanel* Panel_pos_giri_offset_mis;
+  TPanel* Panel_giri;
+  TPanel* Panel_offset_giro;
+  TPanel* Panel_pos_unit_mis;
+  TPanel* Panel_pos_mis_var;
+  TPanel* Panel_pos_mis;
+  TGroupBox* GroupBox_Input;
+  TPanel* Panel_Image_Input;
+  TImage* Image_Input;
+  TGroupBox* GroupBox_Output;
+  TPanel* Panel_Image_Output;
+  TImage* Image_Output;
+  // The canvases the I/O images draw on; null: the pictures' own (a test
+  // may put a recording canvas here).
+  TCanvas* InputCanvas = nullptr;
+  TCanvas* OutputCanvas = nullptr;
   TTimer* Timer_ctrl;
 
   // The shell's entry points under the line's names.
@@ -207,6 +294,36 @@ class TVC1FrameMain : public TMainFrameShell {
   void BitBtn_statoClick(TObject* Sender);
   void BitBtn_inviaClick(TObject* Sender);
 
+  // Remote-control toolbars.
+  void SpeedButton_bus_remoteClick(TObject* Sender);
+  void BitBtn_bus_reset_alarmClick(TObject* Sender);
+  void SpeedButton_bus_haltClick(TObject* Sender);
+  // Every toggle of VC1_REMOTE_TOGGLES.
+  void ToggleClick(TSpeedButton* button);
+  void BitBtn_oscxClick(TObject* Sender);
+  void BitBtn_oscx_openClick(TObject* Sender);
+  void BitBtn_loadClick(TObject* Sender);
+  void BitBtn_progClick(TObject* Sender);
+  void BitBtn_ResetClick(TObject* Sender);
+  void BitBtn_pos_testClick(TObject* Sender);
+  void BitBtn_F6Click(TObject* Sender);
+  void LayoutRemoteToolbars();
+  void HideMotionToolbars();
+  void ShowCanOpenToolbar();
+  void ShowModbusToolbar();
+  void UpdateRemoteButtons(bool compatible);
+  // Monitor panel, I/O images and edit state; mode 0 blank, 1 all, 2 what
+  // changed.
+  void ShowMonitorValues(uint8_t mode);
+  void LayoutPositionPanel();
+  void ShowControlType();
+  void DrawInOutImages(uint8_t mode);
+  void UpdateEditState(uint8_t mode);
+  // The panels' part of a Timer_com tick.
+  void RefreshPanels();
+  // The edit-state byte last composed.
+  uint8_t EditStateByte() const { return editStateByte_; }
+
   // Cyclic refresh.
   void Timer_comTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
@@ -250,6 +367,13 @@ class TVC1FrameMain : public TMainFrameShell {
   void RedrawCell(uint16_t cell);
   void SetImageButtons(bool on);
   void SetToolbarTexts();
+  void SetMenuTexts();
+  static bool ImageValidNow();
+  void SetRemoteTexts();
+  void SetMonitorTexts();
+  void BuildRemoteToolbars();
+  void BuildMonitorPanel();
+  void PlaceMotionToolbar(TToolBar* bar);
   void CloseDriveErrorWindows();
   // The control subtree of the main tree follows the image's control type.
   void RebuildControlSubtree();
@@ -266,6 +390,29 @@ class TVC1FrameMain : public TMainFrameShell {
   bool closeRequested_ = false;
   bool inCtrl_ = false;
   std::vector<std::string> shownPorts_;
+
+  // Panels: shown copies and caches of the monitor, the I/O images and the
+  // edit state.
+  struct Shown {
+    uint8_t size = 0xFF, voltage = 0xFF;
+    int32_t speed = 0;
+    uint16_t current = 0, turns = 0, offset = 0, temperature = 0, busVoltage = 0;
+    bool valid = false;
+  } shown_;
+  struct ShownIo {
+    int set = -1;
+    uint8_t outputs = 0, inputs = 0, inputs2 = 0;
+    bool valid = false;
+  } shownIo_;
+  struct ShownEdit {
+    uint16_t statusBits = 0xFFFF;
+    int16_t mode = 0x7FFF;
+    uint16_t controlType = 0xFFFF;
+    bool valid = false;
+  } shownEdit_;
+  uint8_t editStateByte_ = 0;
+  uint8_t panelsMode_ = 0xFF;  // 0 blank shown, 1 live
+  Vc1PcLatch pcLatch_;
 };
 
 extern TVC1FrameMain* VC1FrameMain;

@@ -15,6 +15,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/Buttons.h"
 #include "vc1/main/VC1FrmMain.h"
+#include "vc1/main/Vc1AlarmList.h"
 #include "vc1/main/Vc1FormComOff.h"
 #include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1Image.h"
@@ -180,6 +181,7 @@ void TVC1FrameMain::Tick() {
     RefreshOnline(s);
   else
     RefreshFlashMode(s);
+  RefreshPanels();
   if (fullRedraw_) {
     fullRedraw_ = false;
     RedrawBar();
@@ -198,6 +200,7 @@ void TVC1FrameMain::RedrawCell(uint16_t cell) {
 void TVC1FrameMain::SetAlarmPanel(const UnicodeString& text, TColor colour) {
   AlarmPanelText = text;
   AlarmPanelColour = colour;
+  Vc1AlarmListPanel(text, colour);
   if (g_Vc1FrameServices.AlarmPanel) g_Vc1FrameServices.AlarmPanel(text, colour);
 }
 
@@ -299,6 +302,8 @@ void TVC1FrameMain::ControlWordUpkeep(const Snapshot& s) {
 }
 
 void TVC1FrameMain::ImageReceived(const Snapshot& s) {
+  // The panels redraw everything on this tick.
+  panelsMode_ = 0xFF;
   ModelFromProductCode();
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
@@ -325,6 +330,7 @@ void TVC1FrameMain::ImageReceived(const Snapshot& s) {
 }
 
 void TVC1FrameMain::LinkDown() {
+  Vc1ClearAlarmList();
   Clear0(kVc1Lf0OnlineShown | kVc1Lf0LinkUpShown);
   CloseComOffDialog();
   CloseDriveErrorWindows();
@@ -346,7 +352,7 @@ void TVC1FrameMain::Disconnected() {
   RedrawBar();
   RedrawOtherBars();
   SetAlarmPanel(Tx(kTxtComOff), clBlack);
-  if (g_Vc1FrameServices.ClearActiveAlarms) g_Vc1FrameServices.ClearActiveAlarms();
+  Vc1ClearAlarmList();
   shownStatusFlags_ = 0xFFFF;
   editState_ = 0;
   UpdateDataButtons(0);
@@ -443,7 +449,7 @@ void TVC1FrameMain::CheckDriveErrors() {
   }
   // Not compatible: a drive in its boot loader is the firmware window's.
   if (s.identityFlags & 0x01) return;
-  if (g_Vc1FrameServices.CloseWindowsInTheWay && g_Vc1FrameServices.CloseWindowsInTheWay()) return;
+  if (Vc1CloseToolWindows()) return;
   RedrawBar();
   RedrawOtherBars();
   Timer_ctrl->Enabled = false;

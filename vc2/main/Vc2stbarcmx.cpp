@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <mutex>
 
+#include "core/DriveAlarmNames.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -37,36 +38,9 @@ const LangText4 kBootLoader = {
 
 const wchar_t* const kRunStates[6] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat.", L"Prog"};
 
-// The drive's own names of its error bits (rows 29 and 30: servo press).
-const wchar_t* const kAlarmNames[32][4] = {
-    {L"E2prom", L"E2prom", L"E2prom", L"E2prom"},
-    {L"Offset Corrente", L"Offset Current", L"Offset Curren", L"电流补偿"},
-    {L"Sovracorrente", L"Overcurrent", L"Surintensité", L"过电流"},
-    {L"Sovratensione", L"Overvoltage", L"Surtension", L"过电压"},
-    {L"Fault Tensione", L"Fault Voltage", L"Défaut Tension", L"电压错误"},
-    {L"Fault Fase", L"Fault Phase", L"Manque Phase", L"相位错误"},
-    {L"Errore Sensore Pos", L"Pos Sensor Fault", L"Alarme capteur de pos", L"位置传感器故障"},
-    {L"Secure Disable", L"Secure Disable", L"Secure Désactiver", L"安全禁用"},
-    {L"Sovrat. Motore", L"Overtemp. motor", L"Surchauffe Moteur", L"马达过温"},
-    {L"Res. Frenatura", L"Braking Res.", L"Résist. Freinage", L"制动电阻"},
-    {L"Mancanza 24V", L"Failure 24V", L"Défaillance 24V", L"24V 异常"},
-    {L"Sottotensione", L"Undervoltage", L"Sous-tension", L"欠电压"},
-    {L"Errore Posiz.", L"Position Error", L"Erreur Position", L"位置错误"},
-    {L"Ricerca Home", L"Home Position", L"Posit. Initiale", L"原点位置"},
-    {L"WR-I2t Drive", L"WR-I2t Drive", L"WR-I2t Variateur", L"WR-I2T 驱动"},
-    {L"WR-I2t Motore", L"WR-I2t motor", L"WR-I2t Moteur", L"WR-I2T 马达"},
-    {L"Sovravelocità", L"Overspeed", L"Survitesse", L"速度过高"},
-    {L"Er. Secure Dis.1", L"Er. Secure Dis.1", L"Er. Secure Dés.1", L"错误 安全禁止1"},
-    {L"WR-Freno Motore", L"WR-Motor brake", L"WR-Moteur de Freins", L"警告弗雷诺·摩托"},
-    {L"Node Guard", L"Node Guard", L"Node Guard", L"节点保护"},
-    {L"Sign of Life fault", L"Sign of Life fault", L"Signe de faute de vie", L"寿命异常信号"},
-    {L"Fasi Motore", L"Motor Phases", L"Phases Moteur", L"马达相位"},
-    {L"Er. Secure Dis.2", L"Er. Secure Dis.2", L"Er. Secure Dés.2", L"错误 安全禁止2"},
-    {L"Sovratemperatura", L"Overtemperature", L"Surchauffe", L"温度过高"},
-    {L"Seq. Sonde Hall", L"Hall Probes Seq.", L"Hall Sondes Séq.", L"霍尔探针 seq"},
-    {L"Errore Velocità", L"Error Speed", L"Vitesse d'erreur", L"错误速度"},
-    {L"AL-I2t Drive", L"AL-I2t Drive", L"AL-I2t Variateur", L"AL-I2T 驱动"},
-    {L"AL-I2t Motore", L"AL-I2t motor", L"AL-I2t Moteur", L"AL-I2T 马达"},
+// Rows 28..31 of the error-bit names, which are the VC2 drive's own (29
+// and 30: servo press); rows 0..27 are the shared ones.
+const wchar_t* const kAlarmNamesOwn[4][4] = {
     {L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-"},
     {L"Sovrapressione", L"Overpressure", L"Surpression", L"压力过高"},
     {L"Sottopressione", L"Underpressure", L"Dépression", L"压力过低"},
@@ -85,7 +59,10 @@ void CopyName(unsigned row, unsigned lang, const wchar_t* text) {
 struct NamesInit {
   NamesInit() {
     for (unsigned r = 0; r < 32; ++r)
-      for (unsigned l = 0; l < 4; ++l) CopyName(r, l, kAlarmNames[r][l]);
+      for (unsigned l = 0; l < 4; ++l)
+        CopyName(
+            r, l,
+            r < kDriveAlarmSharedNames ? kDriveAlarmNamesShared[r][l] : kAlarmNamesOwn[r - kDriveAlarmSharedNames][l]);
   }
 };
 
@@ -192,8 +169,8 @@ UnicodeString DriveAlarmName(unsigned bit) {
 
 void Vc2SetMachineAlarmNames(bool winder) {
   for (unsigned l = 0; l < 4; ++l) {
-    CopyName(29, l, winder ? kWinderNames[0][l] : kAlarmNames[29][l]);
-    CopyName(30, l, winder ? kWinderNames[1][l] : kAlarmNames[30][l]);
+    CopyName(29, l, winder ? kWinderNames[0][l] : kAlarmNamesOwn[1][l]);
+    CopyName(30, l, winder ? kWinderNames[1][l] : kAlarmNamesOwn[2][l]);
   }
 }
 

@@ -147,6 +147,16 @@ std::vector<uint8_t> TSimVc1::StatusBlock() {
   return b;
 }
 
+void TSimVc1::SetPcControlRefused(bool on) {
+  std::lock_guard<std::mutex> lk(m_);
+  pcControlRefused_ = on;
+}
+
+uint16_t TSimVc1::StatusWord() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return st_.statusWord;
+}
+
 void TSimVc1::SetAlarmLog(const std::vector<uint8_t>& bytes17) {
   std::lock_guard<std::mutex> lk(m_);
   alarmLog_ = bytes17;
@@ -434,6 +444,10 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       {
         std::lock_guard<std::mutex> lk(m_);
         own = ownCodeReplies_;
+        // Procedure 3 takes (0) or gives back (1) PC control: the status
+        // word's bit 9 says the drive keeps its own control.
+        if (cmd == SET_PROC && n >= 2 && p[0] == 3 && !pcControlRefused_)
+          st_.statusWord = static_cast<uint16_t>(p[1] == 0 ? (st_.statusWord & ~0x0200) : (st_.statusWord | 0x0200));
       }
       return own ? MakeFrame(cmd, {}) : MakeFrame(POLL, StatusBlock());
     }

@@ -99,6 +99,10 @@ class TSimVc1 : public ISimPeer {
   // The 28-byte status block as sent for the identity's firmware version.
   std::vector<uint8_t> StatusBlock();
   void SetAlarmLog(const std::vector<uint8_t>& bytes17);
+  // CMD_SET_PROC 3 takes (0) or gives back (1) PC control, which clears or
+  // sets bit 9 of the status word; a refusing drive keeps its bit 9.
+  void SetPcControlRefused(bool on);
+  uint16_t StatusWord() const;
   // Data of a CMD_REQ_BLOCK reply after the code and the status block.
   void SetResultBlock(uint8_t code, const std::vector<uint8_t>& data);
   // Read-list values by (index, sub-index), for variables outside the
@@ -219,6 +223,7 @@ class TSimVc1 : public ISimPeer {
   uint32_t delayEveryMs_ = 0;
   unsigned repliesSinceDelay_ = 0;
   bool ownCodeReplies_ = false;
+  bool pcControlRefused_ = false;
   uint32_t lineBaud_ = 0;
   uint64_t lineBytes_ = 0;
   std::vector<std::thread> late_;

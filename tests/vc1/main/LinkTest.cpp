@@ -134,7 +134,7 @@ TEST_F(Vc1Link, AnAlarmBlinksAndDriveOkReturnsWhenItClears) {
   st.alarmWord = 0x00000004;
   sim->SetStatus(st);
   ASSERT_TRUE(PumpUntil([] { return PanelCount(L"ALLARME") >= 2 && PanelCount(L"") >= 1; }));
-  EXPECT_TRUE(PumpUntil([] { return StartsWith(Vc1MessageCellText(), L" AL - [3]"); }));
+  EXPECT_TRUE(PumpUntil([] { return Vc1MessageCellText() == L" AL - Sovracorrente [3]"; }));
   st.alarmWord = 0;
   sim->SetStatus(st);
   EXPECT_TRUE(PumpUntil([] { return VC1FrameMain->AlarmPanelText == L"Drive OK"; }));

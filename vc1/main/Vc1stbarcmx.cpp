@@ -1,0 +1,341 @@
+#include "vc1/main/Vc1stbarcmx.h"
+
+#include <cwchar>
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/forms/Graph_draw.h"
+#include "core/forms/Utxgraph.h"
+#include "platform/ui/Vcl.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/main/Vc1Alarm.h"
+#include "vc1/main/logic/Vc1RemoteRules.h"
+
+namespace {
+
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+constexpr TColor kMaroon = static_cast<TColor>(0x000080);
+constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
+constexpr TColor kGrey = static_cast<TColor>(0x808080);
+constexpr TColor kOrange = static_cast<TColor>(0x004080FF);
+
+const LangText4 kComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
+const LangText4 kComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
+const LangText4 kComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+const LangText4 kDcBus = {{L"DC-Bus", L"DC-Bus", L"DC-Bus", L"直流母线"}};
+const LangText4 kFirmware = {{L"Fir.", L"Fir.", L"Fir.", L"固件"}};
+const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
+
+// Drive states 0..5: texts in the four languages, lamp, bold.
+struct StateName {
+  LangText4 Text;
+  TColor Lamp;
+  bool Bold;
+};
+const StateName kStates[6] = {
+    {{{L"----", L"----", L"----", L"----"}}, clBtnFace, false},
+    {{{L"Emerg.", L"Emerg.", L"Urgence", L"紧急"}}, clRed, true},
+    {{{L"Stop", L"Stop", L"Arrêt", L"停止"}}, clLime, true},
+    {{{L"Power On", L"Power On", L"Puissance", L"上电"}}, kOrange, true},
+    {{{L"Operat.", L"Operat.", L"Opérat.", L"运行"}}, clYellow, true},
+    {{{L"Prog", L"Prog", L"Prog", L"编程"}}, clYellow, true},
+};
+
+// What the painters read, taken once per cell.
+struct State {
+  bool running, linked, compatible, normal, errorPhase, alarmPhase;
+  Vc1StatusRecord status;
+};
+State Take() {
+  const Vc1LinkState& l = _VC1.Link;
+  State s{};
+  const uint8_t f = l.LinkFlags[0].load();
+  s.running = l.LinkState.load() == 2;
+  s.linked = (f & VC1_LF0_LINKED) != 0;
+  s.compatible = (f & VC1_LF0_COMPATIBLE) != 0;
+  s.normal = l.LinkMode.load() == 1;
+  s.errorPhase = (f & VC1_LF0_COM_ERROR) != 0;
+  s.alarmPhase = (f & VC1_LF0_ALARM) != 0;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  s.status = _VC1.Status;
+  return s;
+}
+
+struct Cell {
+  TCanvas* cv;
+  TRect r;
+};
+
+TCanvas* CanvasOf(TImage* image) {
+  // A bar draws on its own canvas (the image's bitmap canvas, which a test
+  // may replace by a recording one).
+  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
+  if (bar && bar->image == image && bar->canvas) return bar->canvas;
+  return image->GetCanvas();
+}
+
+// The main frame's cells: shrunk one pixel left, top and right, three at
+// the bottom.
+bool BeginMain(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
+  if (!image || !cells || !cells[index]) return false;
+  c.cv = CanvasOf(image);
+  const StbarCell& s = *cells[index];
+  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 3);
+  c.cv->Brush->Style = bsSolid;
+  c.cv->Brush->Color = clBtnFace;
+  c.cv->Pen->Color = clBtnFace;
+  c.cv->FillRect(c.r);
+  c.cv->Font->Style = TFontStyles();
+  c.cv->Font->Color = clBlack;
+  return true;
+}
+
+// The tool windows' cells: right one pixel in, bottom two.
+bool BeginWindow(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
+  if (!image || !cells || !cells[index]) return false;
+  c.cv = CanvasOf(image);
+  const StbarCell& s = *cells[index];
+  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
+  c.cv->Brush->Style = bsSolid;
+  c.cv->Brush->Color = clBtnFace;
+  c.cv->Pen->Color = clBtnFace;
+  c.cv->FillRect(c.r);
+  c.cv->Font->Style = TFontStyles();
+  c.cv->Font->Color = clBlack;
+  return true;
+}
+
+void Text(Cell& c, const TRect& r, int align, TColor colour, const UnicodeString& text) {
+  c.cv->Font->Color = colour;
+  c.cv->Brush->Style = bsClear;
+  DrawTextInRect(c.cv, r, align, text);
+  c.cv->Brush->Style = bsSolid;
+}
+
+// The main frame's lamp: 11 pixels wide at the right end, one pixel inside
+// the top and bottom.
+void MainLamp(Cell& c, TColor colour) {
+  c.cv->Pen->Color = clBlack;
+  c.cv->Brush->Color = colour;
+  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
+  c.cv->Brush->Color = clBtnFace;
+}
+
+void WindowLamp(Cell& c, TColor pen, TColor colour) {
+  c.cv->Pen->Color = pen;
+  c.cv->Brush->Color = colour;
+  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
+  c.cv->Brush->Color = clBtnFace;
+}
+
+TRect Left(const Cell& c, int from = 0) { return TRect(c.r.Left + 2 + from, c.r.Top, c.r.Right - 14, c.r.Bottom); }
+
+UnicodeString TwoDigits(unsigned major, unsigned minor) {
+  wchar_t v[16];
+  std::swprintf(v, 16, L"%u.%02u", major, minor);
+  return v;
+}
+
+UnicodeString BootLoaderText() {
+  return UnicodeString(L"BootLoader Control ") +
+         TwoDigits(_VC1.Link.BootLoaderVersion[0].load(), _VC1.Link.BootLoaderVersion[1].load());
+}
+
+StbarCell g_main[6] = {
+    {0, 0, 0, 150, &DrawVc1LinkCell},  {0, 0, 0, 220, &DrawVc1MessageCell},  {0, 0, 0, 85, &DrawVc1WindowStateCell},
+    {0, 0, 0, 100, &DrawVc1DcBusCell}, {0, 0, 0, 105, &DrawVc1FirmwareCell}, {0, 0, 0, 20, &DrawVc1SaveModeCell},
+};
+StbarCell* g_mainTable[] = {&g_main[0], &g_main[1], &g_main[2], &g_main[3], &g_main[4], &g_main[5], nullptr};
+
+}  // namespace
+
+StbarCell** Vc1MainStatusCells() { return g_mainTable; }
+
+// ================================================================== main frame
+void DrawVc1LinkCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginMain(image, cells, index, c)) return;
+  const State s = Take();
+  if (s.running && s.linked) {
+    const UnicodeString ok = Tx(kComOk);
+    Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, ok);
+    const int after = c.cv->TextWidth(ok) + 5;
+    Text(c, Left(c, after), TEXT_ALIGN_LEFT, kNavy, L"[" + std::to_wstring(_VC1.Link.BaudRate.load()) + L"]");
+    MainLamp(c, clLime);
+  } else if (s.running) {
+    if (s.errorPhase) Text(c, Left(c), TEXT_ALIGN_LEFT, clRed, Tx(kComEr));
+    const int after = c.cv->TextWidth(Tx(kComEr)) + 5;
+    Text(c, Left(c, after), TEXT_ALIGN_LEFT, kNavy, L"[" + std::to_wstring(Settings.SerialBaudRate) + L"]");
+    MainLamp(c, s.errorPhase ? clRed : clBtnFace);
+  } else {
+    Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, Tx(kComOff));
+    MainLamp(c, clBtnFace);
+  }
+}
+
+void DrawVc1MessageCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginMain(image, cells, index, c)) return;
+  const State s = Take();
+  const bool bootLoader = (s.status.Flags & VC1_ST_BOOT_LOADER) != 0;
+  if (!s.normal) {
+    if (s.running && s.linked) {
+      const FlashProgressRecord& p = _VC1.Vc1FlashData.FlashProgress;
+      uint32_t total = p.Total.load(), position = p.Position.load();
+      if (total == 0 && position == 0) total = 100;
+      DrawProgressBar(c.cv, c.r, static_cast<TColor>(p.Colour.load()), total, position, 8);
+    } else {
+      Text(c, c.r, TEXT_ALIGN_CENTER, clBlack, L"- - - - - - -");
+    }
+    return;
+  }
+  if (!(s.running && s.linked && s.compatible)) {
+    if (s.linked && bootLoader) {
+      Text(c, Left(c), TEXT_ALIGN_LEFT, clBlue, BootLoaderText());
+      MainLamp(c, clLime);
+    }
+    return;
+  }
+  if (s.status.AlarmWord) {
+    if (!s.alarmPhase) {
+      MainLamp(c, clBtnFace);
+      return;
+    }
+    const uint8_t code = Vc1FirstAlarmCodeOf(s.status.AlarmWord);
+    if (code == kVc1AlarmUnnamed) {
+      // Only bits without a name: the alarm is there, its name is not known.
+      Text(c, Left(c), TEXT_ALIGN_LEFT, kGrey, L"-----");
+      MainLamp(c, clYellow);
+      return;
+    }
+    const bool fault = (code & kVc1AlarmFaultFlag) != 0;
+    const unsigned bit = code & 0x3F;
+    const UnicodeString text = UnicodeString(fault ? L" AL - " : L" WR - ") + Vc1AlarmName(bit, UiLang()) + L" [" +
+                               std::to_wstring(bit + 1) + L"]";
+    Text(c, Left(c), TEXT_ALIGN_LEFT, clRed, text);
+    MainLamp(c, fault ? clRed : clYellow);
+    return;
+  }
+  if (bootLoader)
+    Text(c, Left(c), TEXT_ALIGN_LEFT, clBlue, BootLoaderText());
+  else
+    Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, Tx(kComOk));
+  MainLamp(c, clLime);
+}
+
+void DrawVc1DcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginMain(image, cells, index, c)) return;
+  const State s = Take();
+  const TRect text(c.r.Left + 2, c.r.Top, c.r.Right - 2, c.r.Bottom);
+  Text(c, text, TEXT_ALIGN_LEFT, clBlack, Tx(kDcBus));
+  if (s.running && s.linked && s.compatible && s.normal) {
+    const int v = c.cv->TextWidth(L"V");
+    Text(c, text, TEXT_ALIGN_RIGHT, clBlack, L"V");
+    Text(c, TRect(text.Left, text.Top, text.Right - v - 2, text.Bottom), TEXT_ALIGN_RIGHT, kBlue,
+         std::to_wstring(static_cast<int16_t>(s.status.ValueDH[1])));
+  } else {
+    Text(c, text, TEXT_ALIGN_RIGHT, kGrey, L"-----");
+  }
+}
+
+void DrawVc1FirmwareCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginMain(image, cells, index, c)) return;
+  const State s = Take();
+  const TRect text(c.r.Left + 2, c.r.Top, c.r.Right - 2, c.r.Bottom);
+  const UnicodeString label = UnicodeString(Tx(kFirmware)) + L": ";
+  Text(c, text, TEXT_ALIGN_LEFT, clBlack, label);
+  if (!(s.running && s.linked && s.normal)) {
+    Text(c, TRect(text.Left + c.cv->TextWidth(label), text.Top, text.Right, text.Bottom), TEXT_ALIGN_CENTER, kGrey,
+         L"--.--");
+    return;
+  }
+  int right = text.Right;
+  if (!(s.status.Flags & VC1_ST_BOOT_LOADER)) {
+    uint16_t identityFlags;
+    {
+      std::lock_guard<std::mutex> g(_VC1.ImageLock);
+      identityFlags = _VC1.Link.Identity.Flags;
+    }
+    const bool mot = _VC1.Link.DeviceCode.load() == kVc1ProductFirst && !(identityFlags & 0x02);
+    const UnicodeString tag = mot ? L"[mot]" : L"[cdx]";
+    Text(c, text, TEXT_ALIGN_RIGHT, kMaroon, tag);
+    right -= c.cv->TextWidth(tag) + 2;
+  }
+  const uint16_t fw = _VC1.Link.FirmwareVersion.load();
+  Text(c, TRect(text.Left, text.Top, right, text.Bottom), TEXT_ALIGN_RIGHT, kNavy, TwoDigits(fw >> 8, fw & 0xFF));
+}
+
+void DrawVc1SaveModeCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginMain(image, cells, index, c)) return;
+  const State s = Take();
+  if (!(s.running && s.linked && s.normal)) {
+    Text(c, c.r, TEXT_ALIGN_CENTER, kGrey, L"-");
+    return;
+  }
+  if (Settings.Vc1Options & OPT_AUTOSAVE) {
+    c.cv->Font->Color = kNavy;
+    DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"A");
+  } else if (_VC1.Vc1RemoteFlags & kVc1ImageChanged) {
+    c.cv->Font->Color = clRed;
+    DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"S");
+  } else {
+    Text(c, c.r, TEXT_ALIGN_CENTER, kGrey, L"S");
+  }
+}
+
+// ================================================================== tool windows
+void DrawVc1WindowLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginWindow(image, cells, index, c)) return;
+  const State s = Take();
+  if (s.running && s.normal) {
+    c.cv->Font->Style = TFontStyles{fsBold};
+    if (s.compatible) {
+      Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, Tx(kComOk));
+      WindowLamp(c, clBlack, clLime);
+    } else {
+      Text(c, Left(c), TEXT_ALIGN_LEFT, clRed, s.errorPhase ? Tx(kComEr) : L"");
+      WindowLamp(c, clBlack, s.errorPhase ? clRed : clBtnFace);
+    }
+    return;
+  }
+  Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, Tx(kComOff));
+  WindowLamp(c, clBlack, clBtnFace);
+}
+
+void DrawVc1WindowStateCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginWindow(image, cells, index, c)) return;
+  const unsigned code = _VC1.Link.LinkMode.load() == 1 ? Vc1DriveStateIndicator : 5u;
+  const StateName& st = kStates[code < 6 ? code : 0];
+  if (st.Bold) c.cv->Font->Style = TFontStyles{fsBold};
+  Text(c, Left(c, 2), TEXT_ALIGN_LEFT, clBlack, Tx(st.Text));
+  WindowLamp(c, clBlack, st.Lamp);
+}
+
+void DrawVc1WindowAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
+  Cell c;
+  if (!BeginWindow(image, cells, index, c)) return;
+  const State s = Take();
+  if (!(s.running && s.compatible && s.normal)) {
+    Text(c, TRect(c.r.Left, c.r.Top + 2, c.r.Right - 14, c.r.Bottom), TEXT_ALIGN_LEFT, clBlack, L"");
+    WindowLamp(c, clBlack, clBtnFace);
+    return;
+  }
+  c.cv->Font->Style = TFontStyles{fsBold};
+  if (s.status.AlarmWord) {
+    const uint8_t code = Vc1FirstAlarmCodeOf(s.status.AlarmWord);
+    Text(c, Left(c), TEXT_ALIGN_LEFT, clRed, s.alarmPhase ? Tx(kAlarm) : L"");
+    TColor lamp = clBtnFace;
+    if (s.alarmPhase) lamp = (code & kVc1AlarmFaultFlag) ? clRed : clYellow;
+    WindowLamp(c, clBlack, lamp);
+    return;
+  }
+  Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, Tx(kComOk));
+  WindowLamp(c, clBlack, clLime);
+}
