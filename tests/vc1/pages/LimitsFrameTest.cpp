@@ -45,6 +45,9 @@ TEST_P(LimitsFrame, TheTreeEntryShowsThePageThatFollowsAndEditsTheDrive) {
   EXPECT_EQ(Vc1StubPageInstance("VC1Frm_limiti", 0), nullptr);
   EXPECT_EQ(page->MemoCurrentLimit->Memo->Text(), L"200.0");
   EXPECT_EQ(page->MemoSpeedLimit->Memo->Text(), L"5000");
+  // The frame's rights reached the page: linked with a compatible firmware.
+  EXPECT_EQ(_VC1.EditRightsWord & 0x01, 0x01);
+  EXPECT_TRUE(page->MemoSpeedLimit->Memo->Enabled());
 
   // Changed in the drive: shown within a poll.
   sim->Drive().WithImage([](std::vector<uint8_t>& img) {
@@ -59,6 +62,14 @@ TEST_P(LimitsFrame, TheTreeEntryShowsThePageThatFollowsAndEditsTheDrive) {
   // And the page keeps it while the drive reads it back.
   EXPECT_TRUE(PumpUntil([&] { return page->MemoSpeedLimit->Memo->Text() == L"4000"; }, 2000));
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+
+  // Disconnected (without storing the changed data): the rights go to 0
+  // and the page's editors follow.
+  UiTest::MessageBoxRecorder answers;
+  answers.Answers.push_back(7);  // "No"
+  UiTest::Click(f->BitBtn_disconnect);
+  EXPECT_TRUE(PumpUntil([&] { return !page->MemoSpeedLimit->Memo->Enabled(); }, 5000));
+  EXPECT_EQ(_VC1.EditRightsWord, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimModes, LimitsFrame, ::testing::Bool(),
