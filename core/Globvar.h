@@ -405,6 +405,11 @@ struct Vc1Record {
   // control active, bit 4 control type not I/O, bit 5 image changed, bit 6
   // position-sensor calibration mode. User-interface thread only.
   uint8_t Vc1RemoteFlags;
+  // The pages' edit rights, composed by the VC1 main frame: bit 0 link up
+  // with a compatible firmware, bits 1 and 2 the drive's status flags 5
+  // (power on) and 6, bit 3 remote-flag bit 3 (the PC commands the drive);
+  // 0 while the link is lost. User-interface thread only.
+  uint16_t EditRightsWord;
 };
 
 constexpr uint8_t Vc2InputSettingsChangedFlag = 0x01;  // bit of Vc2Record::FrameStateFlags

@@ -1,8 +1,11 @@
 #include "links/PageLine.h"
 
+#include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/VarDescriptor.h"
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
 
 namespace {
 
@@ -10,18 +13,43 @@ namespace {
 uint32_t g_pageSends = 0;
 
 void Vc2PageSend(const void* field) {
-  ++g_pageSends;
+  CountPageSend();
   DrvSendVar(field);
 }
 
 void AfePageSend(const void* field) {
-  ++g_pageSends;
+  CountPageSend();
   AfeSendVar(field);
 }
+
+// The shared dictionary of the VC2 and AFE lines stops at the first field
+// it does not hold (its warning); only the items before it are read.
+uint16_t DevResolveCounted(WatchItem* items, uint16_t count) {
+  DevResolveWatchList(items, count);
+  uint16_t n = 0;
+  while (n < count && VarSize(items[n].attr) != 0) ++n;
+  return n;
+}
+
+uint16_t DevActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
+
+// Normal communication; parameters only besides while the tool is not
+// commanding the drive (BusControlState bit 4 clear) and the live control
+// source is a fieldbus.
+PageRefreshGate DevPageGate() {
+  PageRefreshGate g;
+  g.linkNormal = LinkFlagTest(1, LF1_NORMAL_COM);
+  g.params = g.linkNormal && (_VxCm.BusControlState & 0x10) == 0 && _VxCm._DrvAfeCm.ControlSource[0] != 0;
+  return g;
+}
+
+uint16_t DevPageRights() { return _VxCm.EditRightsWord; }
 
 }  // namespace
 
 uint32_t PageSendCount() { return g_pageSends; }
+
+void CountPageSend() { ++g_pageSends; }
 
 // ---- the lines ----------------------------------------------------------------------
 
@@ -39,7 +67,15 @@ constinit const PageLine kVc2PageLine{"VC2",
                                       &DrvObjectReadOutstanding,
                                       &DrvTakeObject,
                                       &DrvRequestBlock,
-                                      &Vc2PageSend};
+                                      &Vc2PageSend,
+                                      false,
+                                      static_cast<uint32_t>(kVc2ImageSize),
+                                      50,
+                                      &DevResolveCounted,
+                                      &DevActiveBus,
+                                      nullptr,
+                                      &DevPageGate,
+                                      &DevPageRights};
 constinit const PageLine kAfePageLine{"AFE",
                                       [](unsigned i) -> uint8_t* { return _AFE.DriveImage[i]; },
                                       []() -> std::mutex& { return _AFE.ImageLock; },
@@ -53,4 +89,11 @@ constinit const PageLine kAfePageLine{"AFE",
                                       &AfeTakeObject,
                                       &AfeRequestBlock,
                                       &AfePageSend,
-                                      true};
+                                      true,
+                                      static_cast<uint32_t>(kVc2ImageSize),
+                                      50,
+                                      &DevResolveCounted,
+                                      &DevActiveBus,
+                                      nullptr,
+                                      &DevPageGate,
+                                      &DevPageRights};

@@ -1,13 +1,21 @@
 // The records and requests of one drive line as the pages use them: its
-// images, the lock over them, its live block and the read and write
-// builders of its link. The page pattern (pages/PagePattern.h), the object
-// reads of links/PageRequests.h and the AFE pages all work through one of
-// these, so that one implementation serves both lines.
+// images, the lock over them, its live block, the read and write builders
+// of its link, its dictionary's resolution of a polled list, what a page's
+// refresh may take and the line's edit rights. The page pattern
+// (pages/PagePattern.h), the object reads of links/PageRequests.h and the
+// AFE and VC1 pages all work through one of these, so that one
+// implementation serves every line.
 #pragma once
 #include <cstdint>
 #include <mutex>
 
 #include "core/DevWatch.h"
+
+// What the refresh of a page's tick may do.
+struct PageRefreshGate {
+  bool linkNormal = false;  // normal communication: live values may be shown
+  bool params = false;      // and parameters may be taken from the drive
+};
 
 struct PageLine {
   const char* name;
@@ -29,11 +37,33 @@ struct PageLine {
   // Whether an editor whose dictionary row is not writable stays read-only
   // whatever the edit rights (the AFE marks its regulator gains so).
   bool honourReadOnly = false;
+  // Bytes of one DriveImage of the line.
+  uint32_t imageSize = 0;
+  // The poll interval (ms) of a page that names none of its own.
+  uint32_t readInterval = 50;
+  // The line's dictionary fills key, sub-index, attribute and route of each
+  // item under the bus in force (it may show its warning: never called
+  // under the lock); the answer is how many items from the first may be
+  // read (an item the dictionary does not hold is never sent).
+  uint16_t (*resolve)(WatchItem* items, uint16_t count) = nullptr;
+  // The bus the line's lists are resolved under now (control source or
+  // control type): a list resolved under another is resolved again.
+  uint16_t (*bus)() = nullptr;
+  // True when the dictionary in force holds the field as two 16-bit
+  // registers (the first carrying the high half): it is polled as two
+  // items whose read-back places are crossed, so that the read-back copy
+  // holds the value in host order. Null: no such fields.
+  bool (*registerPair)(const void* field) = nullptr;
+  // What a page's refresh may take now, and the line's edit rights.
+  PageRefreshGate (*gate)() = nullptr;
+  uint16_t (*rights)() = nullptr;
 };
 // VC2 images under _VC2.ImageLock, DrvReadList, DrvReadObject, DrvSendVar.
 extern const PageLine kVc2PageLine;
 // AFE images under _AFE.ImageLock, AfeReadList, AfeReadObject, AfeSendVar.
 extern const PageLine kAfePageLine;
 
-// Writes the pages have queued through a line's send, both lines counted.
+// Writes the pages have queued through a line's send, every line counted;
+// a line's send calls CountPageSend before it queues.
 uint32_t PageSendCount();
+void CountPageSend();

@@ -29,8 +29,11 @@ bool TakeRangeBlock(RangePoll& p, uint16_t offset, uint16_t count, const uint8_t
   if (it == p.blocks.end()) return false;
   for (const RangeTarget& t : p.targets) {
     if (t.readBack && t.offset >= offset &&
-        static_cast<uint32_t>(t.offset) + t.length <= static_cast<uint32_t>(offset) + count)
-      std::memcpy(t.readBack, data + (t.offset - offset), t.length);
+        static_cast<uint32_t>(t.offset) + t.length <= static_cast<uint32_t>(offset) + count) {
+      auto* out = static_cast<uint8_t*>(t.readBack);
+      std::memcpy(out, data + (t.offset - offset), t.length);
+      if (t.reverse) std::reverse(out, out + t.length);
+    }
   }
   p.blocks.erase(it);
   if (p.blocks.empty()) p.Clear();

@@ -16,6 +16,9 @@ struct RangeTarget {
   uint16_t offset;
   uint16_t length;
   void* readBack;
+  // A number the drive sends most significant byte first, kept in host
+  // order (the VC1 line); false: the bytes as they arrive.
+  bool reverse = false;
 };
 
 struct RangePoll {

@@ -384,9 +384,14 @@ bool Vc1OnReadList(const uint8_t* frame, uint16_t length) {
       ++k;
     }
     if (!Whole(c)) return false;
+    // Numbers come most significant byte first; the read-back copy holds
+    // them in host order, as view 0 does, so that a page compares like
+    // with like.
     for (uint16_t j = 0; j < k; ++j) {
-      void* dest = sent[j]->readBack ? sent[j]->readBack : sent[j]->field;
-      if (dest && !values[j].empty()) std::memcpy(dest, values[j].data(), values[j].size());
+      auto* dest = static_cast<uint8_t*>(sent[j]->readBack ? sent[j]->readBack : sent[j]->field);
+      if (!dest || values[j].empty()) continue;
+      std::memcpy(dest, values[j].data(), values[j].size());
+      if (values[j].size() == 2 || values[j].size() == 4) std::reverse(dest, dest + values[j].size());
     }
   }
   l.ReadListItems = nullptr;

@@ -1325,6 +1325,23 @@ void Vc1ForgetReadList() {
   L().ReadListPending.store(0);
 }
 
+void Vc1ForgetReadsOf(const WatchItem* items, uint16_t count) {
+  if (!items || count == 0) return;
+  bool ours;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    auto inside = [&](const WatchItem* p) { return p && p >= items && p < items + count; };
+    ours = inside(L().ReadListItems) || inside(g_listRange.items);
+  }
+  if (ours) Vc1ForgetReadList();
+}
+
+bool Vc1ReadListOutstanding() {
+  if (L().ReadListPending.load()) return true;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  return g_listRange.Outstanding();
+}
+
 uint8_t Vc1ReadListSelector() {
   uint16_t variant;
   {
@@ -1347,8 +1364,13 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count) {
   for (uint16_t i = 0; i < total; ++i) {
     if (items[i].route == kWatchByKey) ++n;
     if (items[i].route == kWatchByOffset && items[i].objectLength &&
-        items[i].imageOffset + items[i].objectLength <= kVc1ImageSize16)
-      targets.push_back({items[i].imageOffset, items[i].objectLength, items[i].readBack});
+        items[i].imageOffset + items[i].objectLength <= kVc1ImageSize16) {
+      // A number arrives most significant byte first; its read-back cell
+      // holds it in host order, as the image does. Texts stay as they come.
+      const uint16_t size = static_cast<uint16_t>((items[i].attr & 0xFF) >> 5);
+      const bool number = (size == 2 || size == 4) && items[i].objectLength == size;
+      targets.push_back({items[i].imageOffset, items[i].objectLength, items[i].readBack, number});
+    }
   }
   std::vector<std::pair<uint16_t, uint16_t>> blocks;
   {

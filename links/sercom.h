@@ -204,8 +204,9 @@ void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag);
 // False while a read list is pending; lists beyond 63 items are cut to 63.
 // Items resolved by index (kWatchByKey) go into the CMD_READ_LIST; items
 // routed by image offset are read with CMD_READ_BLOCK requests covering
-// them (their read-back cells get the bytes in drive order, as the list's
-// values); left-out items are not read.
+// them; left-out items are not read. Read-back cells get each number in
+// host order (a value of 2 or 4 bytes arrives most significant byte
+// first), as view 0 holds it; texts as they arrive.
 bool Vc1ReadList(const WatchItem* items, uint16_t count);
 // The CMD_READ_BLOCK out (offset, count); false when the frame out is
 // another request. The receive thread matches block replies with it.
@@ -223,6 +224,11 @@ void Vc1ForgetLostRangeBlocks();
 // The pending read list points into the page's items: a page that goes
 // away while its list is out forgets it first.
 void Vc1ForgetReadList();
+// The same only when the pending list (or its block reads) is one of
+// these items, so that another page's read stays.
+void Vc1ForgetReadsOf(const WatchItem* items, uint16_t count);
+// True while a read list or the block reads of one are out.
+bool Vc1ReadListOutstanding();
 // Selector of CMD_READ_LIST from the drive variant word (image 0, 110).
 uint8_t Vc1ReadListSelector();
 

@@ -19,11 +19,9 @@ const wchar_t* const kVc2NoValue = L"-----";
 
 namespace {
 
-uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
-
 bool FieldFits(const PageLine& line, const Vc2WatchField& f, bool receivedSlot) {
   if (f.size != 1 && f.size != 2 && f.size != 4) return false;
-  if (!f.live) return f.offset + f.size <= kVc2ImageSize;
+  if (!f.live) return f.offset + f.size <= line.imageSize;
   const uint32_t off = receivedSlot ? f.receivedOffset : f.offset;
   return off + f.size <= line.liveSize;
 }
@@ -75,12 +73,7 @@ UnicodeString Vc2HexDword(uint32_t value) {
 
 uint8_t Vc2FirstItemBusKind(Vc2WatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
 
-Vc2RefreshGate Vc2CurrentRefreshGate() {
-  Vc2RefreshGate g;
-  g.linkNormal = LinkFlagTest(1, LF1_NORMAL_COM);
-  g.params = g.linkNormal && (_VxCm.BusControlState & 0x10) == 0 && Vc2PageControlSource(0) != 0;
-  return g;
-}
+Vc2RefreshGate Vc2CurrentRefreshGate() { return kVc2PageLine.gate(); }
 
 // ---- watch lists ----------------------------------------------------------------
 
@@ -95,13 +88,35 @@ void* Vc2WatchList::ReadBackSlot(uint16_t i) const {
   return i < fields_.size() ? ReadBackPlace(*line_, fields_[i]) : nullptr;
 }
 
-void Vc2WatchList::Bind() {
-  if (bound_ && items_.size() == fields_.size()) return;
-  std::vector<WatchItem> items(fields_.size());
+std::vector<WatchItem> Vc2WatchList::Layout() const {
+  std::vector<WatchItem> items;
+  items.reserve(fields_.size());
   for (uint16_t i = 0; i < Count(); ++i) {
-    items[i].field = Shown(i);
-    items[i].readBack = ReadBackSlot(i);
+    auto* shown = static_cast<uint8_t*>(Shown(i));
+    auto* rb = static_cast<uint8_t*>(ReadBackSlot(i));
+    WatchItem first;
+    first.field = shown;
+    first.readBack = rb;
+    if (line_->registerPair && fields_[i].size == 4 && !fields_[i].live && shown && rb && line_->registerPair(shown)) {
+      // Both registers, their read-back places crossed: the first (high
+      // half) into the upper half of the host-order field, the second into
+      // the lower half.
+      WatchItem second;
+      second.field = shown + 2;
+      second.readBack = rb;
+      first.readBack = rb + 2;
+      items.push_back(first);
+      items.push_back(second);
+      continue;
+    }
+    items.push_back(first);
   }
+  return items;
+}
+
+void Vc2WatchList::Bind() {
+  if (bound_) return;
+  std::vector<WatchItem> items = Layout();
   std::lock_guard<std::mutex> lk(line_->lock());
   items_ = std::move(items);
   bound_ = true;
@@ -114,22 +129,23 @@ WatchItem* Vc2WatchList::Items() {
 
 void Vc2WatchList::Resolve() {
   Bind();
-  std::vector<WatchItem> copy(fields_.size());
-  for (uint16_t i = 0; i < Count(); ++i) {
-    copy[i].field = Shown(i);
-    copy[i].readBack = ReadBackSlot(i);
-  }
+  std::vector<WatchItem> copy = Layout();
   // The dictionary may show its warning: never under the lock.
-  DevResolveWatchList(copy.data(), Count());
-  uint16_t n = 0;
-  while (n < Count() && VarSize(copy[n].attr) != 0) ++n;
+  const uint16_t n = line_->resolve(copy.data(), static_cast<uint16_t>(copy.size()));
+  // Laid out anew (a register pair under one bus, one item under another),
+  // the items move: a read of the old ones in flight is forgotten first.
+  if (copy.size() != items_.size() && !items_.empty())
+    line_->forgetReadsOf(items_.data(), static_cast<uint16_t>(items_.size()));
   {
     std::lock_guard<std::mutex> lk(line_->lock());
-    for (std::size_t i = 0; i < copy.size(); ++i) items_[i] = copy[i];
+    if (copy.size() == items_.size())
+      std::copy(copy.begin(), copy.end(), items_.begin());
+    else
+      items_ = std::move(copy);
   }
   resolvedCount_ = n;
   resolved_ = true;
-  resolvedFor_ = ActiveBus();
+  resolvedFor_ = line_->bus();
 }
 
 void Vc2WatchList::SeedReadBack() {
@@ -215,16 +231,16 @@ bool TVC2PageFrame::Ready() const { return unit_ && unit_->PageReady != 0; }
 
 uint16_t TVC2PageFrame::ImageU16(uint32_t offset) const {
   uint16_t v = 0;
-  if (Image() && offset + 2 <= kVc2ImageSize) std::memcpy(&v, Image() + offset, 2);
+  if (Image() && offset + 2 <= line_->imageSize) std::memcpy(&v, Image() + offset, 2);
   return v;
 }
 
 void TVC2PageFrame::SetImageU16(uint32_t offset, uint16_t value) {
-  if (Image() && offset + 2 <= kVc2ImageSize) std::memcpy(Image() + offset, &value, 2);
+  if (Image() && offset + 2 <= line_->imageSize) std::memcpy(Image() + offset, &value, 2);
 }
 
 void TVC2PageFrame::SendIfLive(uint32_t offset) const {
-  if (ViewIndex == 0 && offset < kVc2ImageSize) line_->send(line_->image(0) + offset);
+  if (ViewIndex == 0 && offset < line_->imageSize) line_->send(line_->image(0) + offset);
 }
 
 void TVC2PageFrame::Timer_comTimer(TObject*) {
@@ -275,7 +291,7 @@ const void* TVC2PageFrame::ReadBack(const void* field) const {
 }
 
 bool TVC2PageFrame::ReadBackU16(uint32_t offset, uint16_t& value) const {
-  if (offset + 2 > kVc2ImageSize) return false;
+  if (offset + 2 > line_->imageSize) return false;
   const void* rb = ReadBack(line_->image(0) + offset);
   if (!rb) return false;
   std::memcpy(&value, rb, 2);
@@ -420,7 +436,7 @@ void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
     PageLoad(view);
     PageTexts(view);
   }
-  if (view == 0) PageState(_VxCm.EditRightsWord);
+  if (view == 0) PageState(f->OwnLine().rights());
   PageReady = 1;
   if (view == 0 && options_.firstReadAfterInterval) PageReadTick = GetTickCount();
 }
@@ -439,11 +455,11 @@ void Vc2PageUnit::ForgetReads(TVC2PageFrame* f) {
   // No reply is taken for a page that is gone: its lists and objects in
   // flight are forgotten (another page's reads stay).
   for (Vc2WatchList* l : lists_)
-    if (l->Count()) l->Line().forgetReadsOf(l->Items(), l->Count());
+    if (l->Count()) l->Line().forgetReadsOf(l->Items(), l->ItemCount());
   for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
     const Vc2Request& r = f->cycle_.Step(i);
     if (r.kind == Vc2Request::kList && r.list && r.list->Count())
-      r.list->Line().forgetReadsOf(r.list->Items(), r.list->Count());
+      r.list->Line().forgetReadsOf(r.list->Items(), r.list->ItemCount());
     if (r.kind == Vc2Request::kObject && r.object) r.object->Line().forgetReadsOf(r.object->Item(), 1);
   }
 }
@@ -525,7 +541,7 @@ void Vc2PageUnit::PageTexts(uint8_t view) {
 void Vc2PageUnit::PageState(uint16_t) {
   TVC2PageFrame* f = Instance(0);
   if (!f) return;
-  const uint16_t rights = _VxCm.EditRightsWord;
+  const uint16_t rights = f->OwnLine().rights();
   const bool honourReadOnly = f->OwnLine().honourReadOnly;
   for (const auto& e : f->editors_) {
     e->ApplyEditRights(rights);
@@ -630,7 +646,7 @@ void Vc2PageUnit::Timer_comTimer() {
     holdRefresh_ = false;
   }
   TakeSnapshot(f);
-  Vc2RefreshGate gate = Vc2CurrentRefreshGate();
+  Vc2RefreshGate gate = f->OwnLine().gate();
   if (holdRefresh_) gate.params = false;
   const uint8_t ready = PageReady;
   PageReady = 0;
@@ -667,7 +683,7 @@ bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
       if (!list || list->Count() == 0) return true;
       // A list never resolved for the control source in force would go out
       // with keys of another bus.
-      if (!list->ResolvedFor(ActiveBus())) list->Resolve();
+      if (!list->ResolvedFor(list->Line().bus())) list->Resolve();
       // Nothing the dictionary knows under this bus: nothing to read.
       if (list->ResolvedCount() == 0) return true;
       return list->Line().readList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;

@@ -1,5 +1,5 @@
-// The pattern every parameter page of the VC2 and AFE lines follows (drive
-// pages and fieldbus pages alike): one frame class per page unit, two instances of it indexed
+// The pattern every parameter page of the VC2, AFE and VC1 lines follows
+// (drive pages and fieldbus pages alike): one frame class per page unit, two instances of it indexed
 // by the view (0 the connected drive through DriveImage 0, 1 the offline
 // copy DriveImage 1), the six page callbacks, the page's own Timer_com that
 // refreshes changed values from the read-back copy and polls the page's
@@ -72,10 +72,14 @@
 // write builders). A page names no line on the VC2 line; the AFE pages
 // (afe/pages/AfePagePattern.h) build their frames, lists and objects with
 // kAfePageLine: AFE images under _AFE.ImageLock, AfeReadList,
-// AfeReadObject, AfeSendVar. The rest of the pattern (intervals, one read
-// list and one object read outstanding, request cycles, the refresh gate,
-// PageReady, the hold after a write) is the same code on both lines. A
-// unit's lists and objects are of its frames' line.
+// AfeReadObject, AfeSendVar; the VC1 pages (vc1/pages/Vc1PagePattern.h)
+// with kVc1PageLine: VC1 images, Vc1ReadList, Vc1SendVar, the VC1
+// dictionaries, a poll interval of 100 ms and a refresh gate and edit
+// rights of their own. The line also brings its dictionary's resolution,
+// the bus it resolves under, the gate and the rights. The rest of the
+// pattern (intervals, one read list and one object read outstanding,
+// request cycles, PageReady, the hold after a write) is the same code on
+// every line. A unit's lists and objects are of its frames' line.
 //
 // Names used elsewhere for the same things: PageRefresh is also called
 // PageSync, PageReadTick LastPollTick, ViewControlSource[0] the toolbar's
@@ -152,19 +156,27 @@ class Vc2WatchList {
   const PageLine& Line() const { return *line_; }
   uint16_t Count() const { return static_cast<uint16_t>(fields_.size()); }
   const Vc2WatchField& Field(uint16_t i) const { return fields_[i]; }
-  // The items for the line's read list (pointers bound on first use).
+  // The items for the line's read list (pointers bound on first use). A
+  // field the line's dictionary holds as a register pair is two items
+  // (PageLine::registerPair), so items and fields need not match one to one.
   WatchItem* Items();
+  uint16_t ItemCount() {
+    Bind();
+    return static_cast<uint16_t>(items_.size());
+  }
   // The shown field (image 0 or the live block) and its read-back slot.
   void* Shown(uint16_t i) const;
   void* ReadBackSlot(uint16_t i) const;
-  // DevResolveWatchList with the active control source. The dictionary
-  // works on a copy (it may show its warning); the result replaces the
-  // items under the image lock, since the link thread reads them while a
-  // read of this list is outstanding.
+  // The line's dictionary (PageLine::resolve) under the bus in force. The
+  // dictionary works on a copy (it may show its warning); the result
+  // replaces the items under the image lock, since the link thread reads
+  // them while a read of this list is outstanding (a read in flight is
+  // forgotten first when the items are laid out anew).
   void Resolve();
-  // How many items from the first on the dictionary resolved (it stops at
-  // the first it does not hold); only these are read, so that no request
-  // goes out for a key of 0 and no reply is taken for a field it is not.
+  // How many items from the first may be read (the VC2 and AFE dictionary
+  // stops at the first field it does not hold); only these are read, so
+  // that no request goes out for a key of 0 and no reply is taken for a
+  // field it is not.
   uint16_t ResolvedCount() const { return resolvedCount_; }
   // Copies each shown value into its read-back slot (under the image lock),
   // so that only a later reply counts as a change.
@@ -173,7 +185,8 @@ class Vc2WatchList {
   // at all (outside the image, and its key unknown to the drive): its page
   // shows kVc2NoValue for it.
   bool LeftOut(uint16_t i) const {
-    return resolved_ && i < items_.size() && i < resolvedCount_ && items_[i].route == kWatchLeftOut;
+    return resolved_ && items_.size() == fields_.size() && i < items_.size() && i < resolvedCount_ &&
+           items_[i].route == kWatchLeftOut;
   }
   // True when resolved for this control source.
   bool ResolvedFor(uint16_t controlSource) const { return resolved_ && resolvedFor_ == controlSource; }
@@ -181,6 +194,8 @@ class Vc2WatchList {
 
  private:
   void Bind();
+  // The items of the fields as the line's dictionary holds them now.
+  std::vector<WatchItem> Layout() const;
   const PageLine* line_ = &kVc2PageLine;
   std::vector<Vc2WatchField> fields_;
   std::vector<WatchItem> items_;
@@ -195,14 +210,13 @@ class Vc2WatchList {
 // in rather than with the live control source's.
 uint8_t Vc2FirstItemBusKind(Vc2WatchList& list);
 
-// What the refresh of a tick may do.
-struct Vc2RefreshGate {
-  bool linkNormal = false;  // normal communication: live values may be shown
-  bool params = false;      // and parameters may be taken from the drive
-};
-// The gate as the globals give it now: normal communication; parameters
-// only besides while the tool is not commanding the drive (BusControlState
-// bit 4 clear) and the live control source is a fieldbus.
+// What the refresh of a tick may do (links/PageLine.h); each line says
+// when (PageLine::gate).
+using Vc2RefreshGate = PageRefreshGate;
+// The gate of the VC2 line as the globals give it now: normal
+// communication; parameters only besides while the tool is not commanding
+// the drive (BusControlState bit 4 clear) and the live control source is a
+// fieldbus.
 Vc2RefreshGate Vc2CurrentRefreshGate();
 
 // ---- live displays --------------------------------------------------------------
@@ -369,7 +383,7 @@ class TVC2PageFrame : public TFrame {
   // The list polled now (default the unit's first) and how.
   virtual Vc2WatchList* PolledList();
   virtual uint8_t PollMode(Vc2WatchList& list);
-  virtual uint32_t ReadInterval() const { return 50; }
+  virtual uint32_t ReadInterval() const { return line_->readInterval; }
   // The lists resolved when view 0 loads (default: the polled one).
   virtual void ResolveLists();
   // The requests sent in turn, built again each time the cycle starts
@@ -480,7 +494,7 @@ class Vc2PageUnit {
   uint8_t PageDestroy(uint8_t view);
   void PageLoad(uint8_t view);
   void PageTexts(uint8_t view);
-  void PageState(uint16_t rights);  // reads EditRightsWord itself
+  void PageState(uint16_t rights);  // reads the line's EditRightsWord itself
   void PageSize(uint8_t view, PageSizeInfo* info);
   // Handler of the view-0 instance's Timer_com.
   void Timer_comTimer();

@@ -161,6 +161,13 @@ struct Vc1EditState {
   TColor readableColour;
 };
 
+// The pages' edit rights (_VC1.EditRightsWord) from the link flags, the
+// drive's status flags and the remote flags: bit 0 linked with a
+// compatible firmware and the image read, bits 1 and 2 status flags 5 and
+// 6, bit 3 remote-flag bit 3; 0 otherwise. The frame composes it on each
+// tick and hands a change to the page shown.
+uint16_t Vc1ComposeEditRights(uint8_t flags0, uint8_t flags1, uint16_t statusFlags, uint8_t remoteFlags);
+
 // How long closing waits for the drive to store its data.
 constexpr uint32_t kVc1StoreLimitMs = 20000;
 

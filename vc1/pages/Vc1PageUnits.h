@@ -31,7 +31,7 @@ class TWinControl;
   /* root list */                                                                                \
   STUB(VC1Frm_field_bus) STUB(VC1Frm_motore) STUB(VC1Frm_mot_feedback) STUB(VC1Frm_setup_avanzato) \
   STUB(VC1Frm_pid_vel) STUB(VC1Frm_pid_cor) STUB(VC1Frm_pid_pos) STUB(VC1Frm_mem_alarm)          \
-  STUB(VC1Frm_modo_allarmi) STUB(VC1Frm_limiti) STUB(VC1Frm_filtro_notch) STUB(VC1Frm_FPB_iq)     \
+  STUB(VC1Frm_modo_allarmi) BUILT(VC1Frm_limiti) STUB(VC1Frm_filtro_notch) STUB(VC1Frm_FPB_iq)     \
   STUB(VC1Frm_output) STUB(VC1Frm_resistenza_fren)                                               \
   /* I/O control */                                                                              \
   STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_input_flt) STUB(VC1Frm_mdb_factor) \
@@ -53,7 +53,7 @@ class TWinControl;
   STUB(VC1Frm_CanDS402_Torque) STUB(VC1Frm_CanDS402_GearBox) STUB(VC1Frm_CanDS402_GearBox_aggc)  \
   STUB(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
   /* service pages */                                                                            \
-  STUB(VC1Frm_taglia_drive) STUB(VC1Frm_test_I2t) STUB(VC1Frm_soglie_tensione) STUB(VC1Frm_fan_ctrl)
+  STUB(VC1Frm_taglia_drive) STUB(VC1Frm_test_I2t) STUB(VC1Frm_soglie_tensione) BUILT(VC1Frm_fan_ctrl)
 // clang-format on
 
 #define VC1_PAGE_DECLARE(unit)                      \

@@ -190,9 +190,10 @@ TEST_F(Vc1DictLink, AnIndexOfOurOwnIsPolledByABlockReadIntoItsReadBack) {
   SerialDropHead();
   SerialWriteFrame(SerialNextRequest());
   Receive(Frame(CMD_READ_LIST, {0, 0, 0, 1, 0x0B, 0xB8}), 3000);
-  EXPECT_EQ(Bytes(back[0], back[0] + 2), (Bytes{0x0B, 0xB8}));
-  EXPECT_EQ(Bytes(back[1], back[1] + 2), (Bytes{0x13, 0x88}));
-  EXPECT_EQ(Bytes(back[2], back[2] + 2), (Bytes{0x07, 0xD0}));
+  // Each value in host order, as view 0 holds it.
+  EXPECT_EQ(Bytes(back[0], back[0] + 2), (Bytes{0xB8, 0x0B}));
+  EXPECT_EQ(Bytes(back[1], back[1] + 2), (Bytes{0x88, 0x13}));
+  EXPECT_EQ(Bytes(back[2], back[2] + 2), (Bytes{0xD0, 0x07}));
   EXPECT_TRUE(Vc1ReadList(items, 3));
 }
 
@@ -350,7 +351,7 @@ TEST_P(Vc1DictPty, AWatchListReadsBackTheDrivesValues) {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     return Bytes{back[0][0], back[0][1], back[1][0], back[1][1], back[2][0], back[2][1]};
   };
-  EXPECT_TRUE(WaitUntil([&] { return readBack() == Bytes{0x0C, 0x80, 0x13, 0x88, 0x07, 0xD0}; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return readBack() == Bytes{0x80, 0x0C, 0x88, 0x13, 0xD0, 0x07}; }, 10000));
   // The next poll is taken once both reads are answered.
   EXPECT_TRUE(WaitUntil([] { return Vc1ReadList(items, 3); }, 10000));
   Vc1ForgetReadList();
@@ -420,7 +421,9 @@ TEST_P(Vc1DictPtyTables, ARowWrittenAndPolledReadsBackTheDrivesValue) {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     return Bytes(back, back + f.size);
   };
-  EXPECT_TRUE(WaitUntil([&] { return readBack() == drives; }, 10000)) << row.table;
+  // The read-back copy holds the drive's value in host order.
+  const Bytes host(drives.rbegin(), drives.rend());
+  EXPECT_TRUE(WaitUntil([&] { return readBack() == host; }, 10000)) << row.table;
   Vc1ForgetReadList();
   EXPECT_TRUE(NoKeyOfOurs());
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);

@@ -318,9 +318,10 @@ TEST_F(Vc1Replies, ReadListFillsTheItemsOfThePresenceBitmap) {
   ASSERT_TRUE(Vc1ReadList(items, 5));
   Receive(Frame(CMD_READ_LIST, {0x00, 0x00, 0x00, 0x05, 0xA1, 0xA2, 0xC1, 0xC2, 0xC3, 0xC4}));
   EXPECT_TRUE(ReplySignalled());
-  EXPECT_EQ(Bytes(dest[0], dest[0] + 4), (Bytes{0xA1, 0xA2, 0, 0}));
+  // Values arrive most significant byte first and are kept in host order.
+  EXPECT_EQ(Bytes(dest[0], dest[0] + 4), (Bytes{0xA2, 0xA1, 0, 0}));
   EXPECT_EQ(Bytes(dest[1], dest[1] + 4), (Bytes{0, 0, 0, 0}));
-  EXPECT_EQ(Bytes(dest[2], dest[2] + 4), (Bytes{0xC1, 0xC2, 0xC3, 0xC4}));
+  EXPECT_EQ(Bytes(dest[2], dest[2] + 4), (Bytes{0xC4, 0xC3, 0xC2, 0xC1}));
   EXPECT_EQ(_VC1.Link.ReadListPending.load(), 0);
   // A frame too short for its bitmap stores nothing and stays pending for
   // the second try.
@@ -333,8 +334,8 @@ TEST_F(Vc1Replies, ReadListFillsTheItemsOfThePresenceBitmap) {
   EXPECT_EQ(_VC1.Replies.Short.load(), 1u);
   Receive(Frame(CMD_READ_LIST, {0x00, 0x00, 0x00, 0x05, 0xA1, 0xA2, 0xC1, 0xC2, 0xC3, 0xC4}), 3000);
   EXPECT_TRUE(ReplySignalled());
-  EXPECT_EQ(dest[0][0], 0xA1);
-  EXPECT_EQ(dest[2][3], 0xC4);
+  EXPECT_EQ(dest[0][0], 0xA2);
+  EXPECT_EQ(dest[2][3], 0xC1);
 }
 
 Bytes ResultBlock(uint8_t code, const Bytes& data) {

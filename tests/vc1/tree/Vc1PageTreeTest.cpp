@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Vc1TreeFixture.h"
+#include "vc1/pages/VC1Frm_fan_ctrl.h"
 
 namespace {
 
@@ -181,12 +182,12 @@ TEST_F(Vc1TreeTest, ModelSwitchAddsAndRemovesTheModelPagesOnce) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(".Ventola")), 1);
   // The fan page shown when the model goes back: the top page replaces it.
   Select(Vc1FindTreeNode(tree_, &Vc1FanNode()));
-  ASSERT_NE(Vc1StubPageInstance("VC1Frm_fan_ctrl", 0), nullptr);
+  ASSERT_NE(VC1Frame_fan_ctrl(0), nullptr);
   SetModel(0);
   Vc1ApplyModelPages(tree_);
   EXPECT_EQ(Vc1FindTreeNode(tree_, &Vc1FanNode()), nullptr);
   EXPECT_EQ(Vc1FindTreeNode(tree_, &Vc1BrakingResistorNode()), nullptr);
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_fan_ctrl", 0), nullptr);
+  EXPECT_EQ(VC1Frame_fan_ctrl(0), nullptr);
   EXPECT_EQ(_VC1.CurrentPageNode[0], &Vc1FieldBusNode());
 }
 

@@ -1,0 +1,130 @@
+// Shared set-up of the VC1 page tests: the VC1 dictionaries over the global
+// images (as the program installs them), the recording fake of the serial
+// link (linked, compatible, image read), a hand-driven clock, English
+// texts, a shown form with a scroll box as the page host, recorded message
+// boxes. Every built VC1 page unit is listed in kUnits; each starts without
+// instances, with its read tick at 0 and its lists unresolved.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Vc1FakeSerial.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "core/forms/MemoUpDwx.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/UiTest.h"
+#include "platform/ui/Vcl.h"
+#include "vc1/model/Vc1Dict.h"
+#include "vc1/model/Vc1Image.h"
+#include "vc1/pages/VC1Frm_fan_ctrl.h"
+#include "vc1/pages/VC1Frm_limiti.h"
+
+namespace vc1pagetest {
+
+// Every built VC1 page unit (a new page joins here).
+inline Vc1PageUnit* const kUnits[] = {&VC1Frm_limiti::Unit(), &VC1Frm_fan_ctrl::Unit()};
+
+class Vc1PageTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Vc1FakeSerial> link;
+  std::unique_ptr<FakeTickClock> clock;
+  std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
+  TForm* form = nullptr;
+  TScrollBox* host = nullptr;
+
+  void SetUp() override {
+    GlobvarInit();
+    UiTest::EnsureApplication();
+    savedSettings_ = Settings;
+    Settings.UiLanguage = 1;
+    Settings.DeviceType = 0;
+    Settings.Vc1Options = OPT_AUTOSAVE;
+    memo::SetDecimalSeparator(L'.');
+    Vc1InstallDictionaries();
+    link = std::make_unique<Vc1FakeSerial>();
+    clock = std::make_unique<FakeTickClock>(100000);
+    boxes = std::make_unique<UiTest::MessageBoxRecorder>();
+    // The dictionaries' messages reach the recorder as the program shows them.
+    savedHook_ = g_MessageBoxHook;
+    g_MessageBoxHook = [](const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+      return Application->MessageBox(text, caption, static_cast<int>(flags));
+    };
+    _VxCm.CurrentViewIndex = 0;
+    // Linked with a compatible firmware, power off, the drive commanding
+    // itself (the fieldbus), Modbus control: edits and the refresh meet.
+    _VC1.EditRightsWord = 0x01;
+    SetControlType(1);
+    for (Vc1PageUnit* u : kUnits) {
+      u->PageReadTick = 0;
+      for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
+    }
+    form = new TForm(nullptr);
+    form->SetBounds(0, 0, 520 + form->FrameWidth(), 480 + form->FrameHeight());
+    host = new TScrollBox(form);
+    host->Parent = form;
+    host->Align = alClient;
+    form->Show();
+  }
+
+  void TearDown() override {
+    for (Vc1PageUnit* u : kUnits) {
+      u->PageDestroy(0);
+      u->PageDestroy(1);
+    }
+    delete form;
+    UiTest::ProcessMessages();
+    g_MessageBoxHook = savedHook_;
+    boxes.reset();
+    clock.reset();
+    link.reset();
+    memo::SetDecimalSeparator(0);
+    Settings = savedSettings_;
+    GlobvarDone();
+  }
+
+  // The bus control type of both views.
+  static void SetControlType(uint16_t type) {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    Vc1PutImageU16(_VC1.DriveImage[0], vc1off::ControlType, type);
+    Vc1PutImageU16(_VC1.DriveImage[1], vc1off::ControlType, type);
+  }
+  static uint16_t Img(int view, uint32_t off) { return Vc1ImageU16(_VC1.DriveImage[view], off); }
+  static void SetImg(int view, uint32_t off, uint16_t v) { Vc1PutImageU16(_VC1.DriveImage[view], off, v); }
+  // The same value in image 0, its read-back copy and the drive.
+  void SetLive(uint32_t off, uint16_t v) {
+    SetImg(0, off, v);
+    link->SetReadBackU16(off, v);
+    link->SetDriveU16(off, v);
+  }
+
+  // One tick of the page timer after `ms` milliseconds.
+  void Tick(Vc1PageUnit& unit, uint32_t ms = 10) {
+    clock->Advance(ms);
+    unit.Timer_comTimer();
+  }
+  // Ticks for `ms` milliseconds, the queue drained after each as the link
+  // threads do.
+  void Run(Vc1PageUnit& unit, uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 10) {
+      Tick(unit);
+      link->Pump();
+    }
+  }
+  // Writes recorded so far (the queue is taken first).
+  std::vector<Vc1FakeRequest> Writes() {
+    link->Pump();
+    return link->Writes();
+  }
+
+ private:
+  SettingsRecord savedSettings_{};
+  decltype(g_MessageBoxHook) savedHook_ = nullptr;
+};
+
+}  // namespace vc1pagetest
