@@ -167,6 +167,10 @@ struct Vc1EditState {
 // 6, bit 3 remote-flag bit 3; 0 otherwise. The frame composes it on each
 // tick and hands a change to the page shown.
 uint16_t Vc1ComposeEditRights(uint8_t flags0, uint8_t flags1, uint16_t statusFlags, uint8_t remoteFlags);
+// Stores the pages' edit rights and, when they changed, hands them to the
+// page shown in the frame's tree: the one way the rights reach a page, so
+// the word the page reads and the state it was told never differ.
+void Vc1SetEditRights(uint16_t rights);
 
 // How long closing waits for the drive to store its data.
 constexpr uint32_t kVc1StoreLimitMs = 20000;

@@ -47,13 +47,6 @@ constexpr TColor kGreen = static_cast<TColor>(0x8000);
 constexpr uint32_t kAlarmEeprom = 1u << 0;
 constexpr uint32_t kAlarmOffset = (1u << 1) | (1u << 20);
 
-// Stores the pages' edit rights and, when they changed, hands them to the
-// page shown in the frame's tree.
-void SetEditRights(uint16_t rights) {
-  if (rights == _VC1.EditRightsWord) return;
-  _VC1.EditRightsWord = rights;
-  if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageState) p->PageState(rights);
-}
 
 void StorePortName(const UnicodeString& text) {
   std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
@@ -287,7 +280,7 @@ void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
       RedrawCell(0);
       RedrawOtherBars();
     }
-    SetEditRights(Vc1ComposeEditRights(s.flags0, s.flags1, s.status.Flags, _VC1.Vc1RemoteFlags));
+    Vc1SetEditRights(Vc1ComposeEditRights(s.flags0, s.flags1, s.status.Flags, _VC1.Vc1RemoteFlags));
   } else if (Flags0() & VC1_LF0_PORT_CONNECTED) {
     Disconnected();
   }
@@ -365,7 +358,7 @@ void TVC1FrameMain::Disconnected() {
   shownStatusFlags_ = 0xFFFF;
   editState_ = 0;
   UpdateDataButtons(0);
-  SetEditRights(0);
+  Vc1SetEditRights(0);
 }
 
 void TVC1FrameMain::MarkImageChanged() {
@@ -475,6 +468,12 @@ void TVC1FrameMain::CheckBootLoader() {
   // boot loader for a second, and restarts that delay when it closes.
   g_MainFormServices.Vc1FlashAutoOpen();
   if (VC1FrameMain == this && !shutDown_) Timer_ctrl->Enabled = true;
+}
+
+void Vc1SetEditRights(uint16_t rights) {
+  if (rights == _VC1.EditRightsWord) return;
+  _VC1.EditRightsWord = rights;
+  if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageState) p->PageState(rights);
 }
 
 uint16_t Vc1ComposeEditRights(uint8_t flags0, uint8_t flags1, uint16_t statusFlags, uint8_t remoteFlags) {

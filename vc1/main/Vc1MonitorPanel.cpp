@@ -356,7 +356,8 @@ void TVC1FrameMain::UpdateEditState(uint8_t mode) {
   if (mode == 0) {
     editStateByte_ = 0;
     shownEdit_.valid = false;
-    if (shown && shown->PageState) shown->PageState(0);
+    Vc1SetEditRights(0);
+    if (_VxCm.CurrentViewIndex == 1 && shown && shown->PageState) shown->PageState(0);
     UpdateDataButtons(0);
     LayoutRemoteToolbars();
     ShowControlType();
@@ -377,7 +378,10 @@ void TVC1FrameMain::UpdateEditState(uint8_t mode) {
   _VC1.Vc1RemoteFlags = flags;
   LayoutRemoteToolbars();
   editStateByte_ = Vc1EditStateByteOf(true, Compatible(), st.Flags, _VC1.Vc1RemoteFlags);
-  if (_VxCm.CurrentViewIndex == 0 && shown && shown->PageState) shown->PageState(editStateByte_);
+  // The PC-control bit just changed above must reach the pages now, not
+  // on the link's next tick.
+  Vc1SetEditRights(Vc1ComposeEditRights(_VC1.Link.LinkFlags[0].load(), _VC1.Link.LinkFlags[1].load(), st.Flags,
+                                        _VC1.Vc1RemoteFlags));
   UpdateDataButtons(editStateByte_);
   ShowControlType();
 }

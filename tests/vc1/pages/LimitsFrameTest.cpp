@@ -24,6 +24,10 @@ class LimitsFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bo
       img[196] = 0x07;  // current limit 200.0 %
       img[197] = 0xD0;
     });
+    // The drive follows its bus until the user takes it over.
+    simvc1::Vc1Status st{};
+    st.statusWord = 0x0200;
+    sim->SetStatus(st);
   }
   static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
     for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
@@ -45,9 +49,10 @@ TEST_P(LimitsFrame, TheTreeEntryShowsThePageThatFollowsAndEditsTheDrive) {
   EXPECT_EQ(Vc1StubPageInstance("VC1Frm_limiti", 0), nullptr);
   EXPECT_EQ(page->MemoCurrentLimit->Memo->Text(), L"200.0");
   EXPECT_EQ(page->MemoSpeedLimit->Memo->Text(), L"5000");
-  // The frame's rights reached the page: linked with a compatible firmware.
-  EXPECT_EQ(_VC1.EditRightsWord & 0x01, 0x01);
-  EXPECT_TRUE(page->MemoSpeedLimit->Memo->Enabled());
+  // The frame's rights reached the page: linked with a compatible firmware,
+  // the drive following its bus, so its Modbus values are shown but locked.
+  EXPECT_TRUE(PumpUntil([] { return _VC1.EditRightsWord == 0x01; }, 5000));
+  EXPECT_FALSE(page->MemoSpeedLimit->Memo->Enabled());
 
   // Changed in the drive: shown within a poll.
   sim->Drive().WithImage([](std::vector<uint8_t>& img) {
@@ -55,6 +60,12 @@ TEST_P(LimitsFrame, TheTreeEntryShowsThePageThatFollowsAndEditsTheDrive) {
     img[197] = 0xC4;
   });
   EXPECT_TRUE(PumpUntil([&] { return page->MemoCurrentLimit->Memo->Text() == L"250.0"; }, 10000));
+
+  // The user takes the drive over with the remote button: the editors open.
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return page->MemoSpeedLimit->Memo->Enabled(); }, 5000));
+  EXPECT_EQ(_VC1.EditRightsWord & 0x08, 0x08);
 
   // Typed on the page: in the drive's image.
   UiTest::TypeText(page->MemoSpeedLimit->Memo, L"4000");
