@@ -84,9 +84,6 @@ struct Vc1FrameServices {
   // Oscilloscope window; the window of a stored capture (modal).
   void (*ShowOscilloscope)() = nullptr;
   void (*ShowScopeFile)() = nullptr;
-  // The save of all data in the drive with its progress window (modal),
-  // after Vc1PrepareImageSend.
-  void (*ShowSaveAllData)() = nullptr;
   // Positioning test (not modal) and the encoder-zeroing check (modal).
   void (*ShowPositioningTest)() = nullptr;
   void (*HidePositioningTest)() = nullptr;
@@ -139,9 +136,6 @@ bool Vc1CloseToolWindows();
 // The live image as the send copy: view 0 to views 5 and 6, view 6 in the
 // drive's byte order, the transfer of bytes 28..2407 prepared.
 void Vc1PrepareImageSend();
-// Saves all data in the drive while the link is up; says the function is
-// not available while the window that does it is not installed.
-void Vc1ShowSaveAllData();
 
 // Completion callbacks of the two image transfers.
 void Vc1OnDefaultsSent();

@@ -424,8 +424,3 @@ void Vc1PrepareImageSend() {
   d.Failed.store(0);
 }
 
-void Vc1ShowSaveAllData() {
-  if (!(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED)) return;
-  Vc1PrepareImageSend();
-  CallOrSay(g_Vc1FrameServices.ShowSaveAllData);
-}

@@ -530,17 +530,12 @@ TEST_F(Vc1Remote, SaveAllScopeAndSameLineChoices) {
   TVC1FrameMain* f = Open(0);
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  for (TBitBtn* b : {f->BitBtn_invia, static_cast<TBitBtn*>(nullptr)}) {
-    // The send button, and the save of all data the closing question asks
-    // for, without their transfer windows.
+  {
+    // The send button without its transfer window.
     UiTest::MessageBoxRecorder boxes;
     std::memset(_VC1.DriveImage[6], 0, kVc1ImageSize);
-    if (b) {
-      ASSERT_TRUE(b->Enabled());
-      UiTest::Click(b);
-    } else {
-      Vc1ShowSaveAllData();
-    }
+    ASSERT_TRUE(f->BitBtn_invia->Enabled());
+    UiTest::Click(f->BitBtn_invia);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().Text, kNotAvailable);
   }
