@@ -115,7 +115,8 @@ unsigned Vc1DriveModel();
 int Vc1ModelOfProductCode(uint32_t code);
 
 // Texts of the link cell and of the message cell as the status bar shows
-// them now (the painters draw these).
+// them now. The message cell's painter draws its text; the link cell's
+// painter draws the link word and the baud rate in two colours itself.
 UnicodeString Vc1LinkCellText();
 UnicodeString Vc1MessageCellText();
 

@@ -138,11 +138,6 @@ UnicodeString TwoDigits(unsigned major, unsigned minor) {
   return v;
 }
 
-UnicodeString BootLoaderText() {
-  return UnicodeString(L"BootLoader Control ") +
-         TwoDigits(_VC1.Link.BootLoaderVersion[0].load(), _VC1.Link.BootLoaderVersion[1].load());
-}
-
 StbarCell g_main[6] = {
     {0, 0, 0, 150, &DrawVc1LinkCell},  {0, 0, 0, 220, &DrawVc1MessageCell},  {0, 0, 0, 85, &DrawVc1WindowStateCell},
     {0, 0, 0, 100, &DrawVc1DcBusCell}, {0, 0, 0, 105, &DrawVc1FirmwareCell}, {0, 0, 0, 20, &DrawVc1SaveModeCell},
@@ -191,9 +186,11 @@ void DrawVc1MessageCell(TImage* image, StbarCell** cells, uint16_t index) {
     }
     return;
   }
+  // The words are the frame's message text; the cell adds colour and lamp.
+  const UnicodeString text = Vc1MessageCellText();
   if (!(s.running && s.linked && s.compatible)) {
     if (s.linked && bootLoader) {
-      Text(c, Left(c), TEXT_ALIGN_LEFT, clBlue, BootLoaderText());
+      Text(c, Left(c), TEXT_ALIGN_LEFT, clBlue, text);
       MainLamp(c, clLime);
     }
     return;
@@ -206,22 +203,16 @@ void DrawVc1MessageCell(TImage* image, StbarCell** cells, uint16_t index) {
     const uint8_t code = Vc1FirstAlarmCodeOf(s.status.AlarmWord);
     if (code == kVc1AlarmUnnamed) {
       // Only bits without a name: the alarm is there, its name is not known.
-      Text(c, Left(c), TEXT_ALIGN_LEFT, kGrey, L"-----");
+      Text(c, Left(c), TEXT_ALIGN_LEFT, kGrey, text);
       MainLamp(c, clYellow);
       return;
     }
     const bool fault = (code & kVc1AlarmFaultFlag) != 0;
-    const unsigned bit = code & 0x3F;
-    const UnicodeString text = UnicodeString(fault ? L" AL - " : L" WR - ") + Vc1AlarmName(bit, UiLang()) + L" [" +
-                               std::to_wstring(bit + 1) + L"]";
     Text(c, Left(c), TEXT_ALIGN_LEFT, clRed, text);
     MainLamp(c, fault ? clRed : clYellow);
     return;
   }
-  if (bootLoader)
-    Text(c, Left(c), TEXT_ALIGN_LEFT, clBlue, BootLoaderText());
-  else
-    Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, Tx(kComOk));
+  Text(c, Left(c), TEXT_ALIGN_LEFT, bootLoader ? clBlue : clBlack, text);
   MainLamp(c, clLime);
 }
 
