@@ -17,8 +17,8 @@ class TWinControl;
 #define AFE_PAGE_UNITS(BUILT, STUB)                                                                  \
   STUB(Afefrm_field_bus) STUB(Afefrm_CrtlAfe) BUILT(Afefrm_pidreg) STUB(Afefrm_PidRegTheta)          \
   STUB(Afefrm_AfeAlarm) STUB(Afefrm_modo_allarmi) STUB(Afefrm_FiltriAttivi)                          \
-  BUILT(Afefrm_resistenza_fren) STUB(Afefrm_setup_avanzato) STUB(Afefrm_mem_alarm) STUB(Afefrm_output) \
-  STUB(Afefrm_taglia_power) STUB(Afefrm_test_I2t) STUB(Afefrm_soglie_tensione)                       \
+  BUILT(Afefrm_resistenza_fren) BUILT(Afefrm_setup_avanzato) STUB(Afefrm_mem_alarm) STUB(Afefrm_output) \
+  BUILT(Afefrm_taglia_power) BUILT(Afefrm_test_I2t) BUILT(Afefrm_soglie_tensione)                       \
   STUB(Afefrm_inout_input) STUB(Afefrm_input_flt) STUB(Afefrm_mdb_CwSw) STUB(Afefrm_mdb_input)       \
   STUB(Afefrm_CanDS301) STUB(Afefrm_CanDS301_Dat_Com) STUB(Afefrm_CanDS301_Emerg_Store)              \
   STUB(Afefrm_CanDS301_RPDO_Map) STUB(Afefrm_CanDS301_TPDO_Map) STUB(Afefrm_bus_input) STUB(Afefrm_CwSw) \

@@ -11,6 +11,7 @@
 #include "links/LinkMessage.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2DriveSizeGrid.h"
 
 namespace {
 
@@ -148,12 +149,7 @@ void TVC2Frame_setup_avanzato::ShowIdentity() {
   const DriveSizeTableDescriptor& t = Vc2DriveSizeTableOfModel(Vc2DriveModel());
   const uint8_t code = Image()[Vc2Fields::kDriveSize.offset];
   if (code < t.Rows) {
-    std::wstring name;
-    for (char c : t.Table[code].Name) {
-      if (!c) break;
-      name.push_back(static_cast<unsigned char>(c));
-    }
-    Panel_nome_taglia_corrente->Caption = name + L" ";
+    Panel_nome_taglia_corrente->Caption = DriveSizeRowName(t.Table[code]) + L" ";
   } else {
     Panel_nome_taglia_corrente->Caption = kVc2NoValue;
   }

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int kFrameWidth = 520;
-constexpr int kColWidths[TVC2Frame_taglia_drive::kColumns] = {30, 72, 62, 59, 60, 54, 72, 37, 31};
-constexpr int kRowHeight = 18;
 constexpr int kGroupMax = 400;
 constexpr int kLineHeight = 30;
 
@@ -26,31 +24,9 @@ const LangText4 kUnknownSize = {{L"Taglia drive sconosciuta. Aggiornare il softw
                                  L"Drive size unknown. Update the software!",
                                  L"Taille variateur inconnue. Mettez à jour le logiciel!", L"驱动器规格未知。请更新软件!"}};
 const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kHeaders[TVC2Frame_taglia_drive::kColumns] = {
-    {{L"N°", L"N°", L"N°", L"N°"}},
-    {{L"Nome", L"Name", L"Nom", L"名称"}},
-    {{L"Sonda", L"Probe", L"Sonde", L"探头"}},
-    {{L"I(pk)", L"I(pk)", L"I(pk)", L"I(pk)"}},
-    {{L"I(Nom)", L"I(Nom)", L"I(Nom)", L"I(Nom)"}},
-    {{L"T. Max", L"T. Max", L"T. Max", L"T. Max"}},
-    {{L"Freq-nom", L"Nom-freq.", L"Fréq-nom", L"额定频率"}},
-    {{L"I2t", L"I2t", L"I2t", L"I2t"}},
-    {{L"ID", L"ID", L"ID", L"ID"}}};
-
 Vc2PageUnit g_unit{"Vc2frm_taglia_drive", Vc2MakeFrame<TVC2Frame_taglia_drive>};
 
-UnicodeString Fmt(const wchar_t* format, double v) { return memo::FormatFloat(format, v, memo::DecimalSeparator()); }
-
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
-
-UnicodeString RowName(const DriveSizeRow& r) {
-  std::wstring s;
-  for (char c : r.Name) {
-    if (!c) break;
-    s.push_back(static_cast<unsigned char>(c));
-  }
-  return s;
-}
 
 TPanel* LinePanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
   auto* p = new TPanel(owner);
@@ -88,13 +64,7 @@ TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
   StringGrid_taglia_corrente = new TStringGrid(this);
   StringGrid_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
   StringGrid_taglia_corrente->Align = alClient;
-  StringGrid_taglia_corrente->ColCount = kColumns;
-  StringGrid_taglia_corrente->RowCount = 2;
-  StringGrid_taglia_corrente->FixedCols = 1;
-  StringGrid_taglia_corrente->FixedRows = 1;
-  StringGrid_taglia_corrente->DefaultRowHeight = kRowHeight;
-  for (int i = 0; i < kColumns; ++i) StringGrid_taglia_corrente->ColWidths[i] = kColWidths[i];
-  StringGrid_taglia_corrente->DefaultDrawing = false;
+  SetUpDriveSizeGrid(StringGrid_taglia_corrente);
   StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC2Frame_taglia_drive::StringGrid_taglia_correnteDrawCell);
 
   TPanel* sizeRow = LinePanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
@@ -155,7 +125,7 @@ void TVC2Frame_taglia_drive::LoadPage() {
   StringGrid_taglia_corrente->RowCount = n + 1;
   const uint16_t p = SizePosition();
   if (p < t.Rows) {
-    Panel_nome_taglia_corrente->Caption = RowName(t.Sorted[p].Row) + L" ";
+    Panel_nome_taglia_corrente->Caption = DriveSizeRowName(t.Sorted[p].Row) + L" ";
     Panel_num_taglia_corrente->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
     StringGrid_taglia_corrente->Row = p + 1;
   } else {
@@ -206,60 +176,15 @@ void TVC2Frame_taglia_drive::StatePage(uint16_t rights) {
 }
 
 TVC2Frame_taglia_drive::Cell TVC2Frame_taglia_drive::GridCell(int col, int row) const {
-  Cell c;
-  if (col < 0 || col >= kColumns || row < 0) return c;
-  if (row == 0) {
-    c.Text = Tx(kHeaders[col]);
-    c.Colour = clNavy;
-    c.Bold = true;
-    c.Align = taCenter;
-    return c;
-  }
-  if (col == 0) {
-    c.Text = std::to_wstring(row);
-    c.Colour = clNavy;
-    c.Align = taCenter;
-    return c;
-  }
-  const DriveSizeTableDescriptor& t = Table();
-  const uint32_t p = static_cast<uint32_t>(row - 1);
-  if (p >= t.Rows) return c;
-  const DriveSizeRecord& rec = t.Sorted[p];
-  const bool mine = SizePosition() == p;
-  c.Fill = mine ? clHighlight : clWhite;
-  c.Colour = mine ? clWhite : (col == 1 ? clBlue : clBlack);
-  c.Bold = col == 1;
+  const uint16_t p = SizePosition();
+  // A row holds the temperature of voltage sizes 0 and 1 only.
   const unsigned v = VoltageSize(ImageU16(Vc2Fields::kSizeOptions.offset));
-  switch (col) {
-    case 1: c.Text = RowName(rec.Row); break;
-    case 2: c.Text = Fmt(L"0.00", rec.Row.A / 100.0) + L" A"; break;
-    case 3: c.Text = Fmt(L"0.00", rec.Row.P / 100.0) + L" A"; break;
-    case 4: c.Text = Fmt(L"0.00", rec.Row.K / 100.0) + L" A"; break;
-    // A row holds the temperature of voltage sizes 0 and 1 only.
-    case 5: c.Text = v < 2 ? Fmt(L"0.0", rec.Row.W[2 + v] / 10.0) + L"°" : UnicodeString(kVc2NoValue); break;
-    case 6: c.Text = Fmt(L"0.0", rec.Row.W[0] / 10.0) + L" kHz"; break;
-    case 7: c.Text = Fmt(L"0.0", rec.Row.W[1] / 10.0) + L" s"; break;
-    case 8: c.Text = std::to_wstring(rec.RowIndex); break;
-  }
-  return c;
+  return DriveSizeGridCellOf(Table(), col, row, p == 0xFFFF ? -1 : int32_t{p}, v < 2 ? static_cast<int>(2 + v) : -1);
 }
 
 void TVC2Frame_taglia_drive::StringGrid_taglia_correnteDrawCell(TObject*, int col, int row, const TRect& rect,
                                                                 TGridDrawState) {
-  const Cell c = GridCell(col, row);
-  TCanvas* cv = StringGrid_taglia_corrente->Canvas;
-  cv->Brush->Color = c.Fill;
-  cv->Brush->Style = bsSolid;
-  cv->FillRect(rect);
-  cv->Font->Name = L"Arial";
-  cv->Font->Height = row == 0 ? -13 : -12;
-  cv->Font->Style = c.Bold ? (TFontStyles() << fsBold) : TFontStyles();
-  cv->Font->Color = c.Colour;
-  const int w = cv->TextWidth(c.Text);
-  const int h = cv->TextHeight(L"0");
-  int x = rect.Right - 2 - w;
-  if (c.Align == taCenter) x = rect.Left + (rect.Right - rect.Left - w) / 2;
-  cv->TextRect(rect, x, rect.Top + (rect.Bottom - rect.Top - h) / 2, c.Text);
+  DrawDriveSizeGridCell(StringGrid_taglia_corrente, row, rect, GridCell(col, row));
 }
 
 void TVC2Frame_taglia_drive::Timer_ctrlTimer(TObject*) {

@@ -7,12 +7,13 @@
 // shows "-----" and a one-shot message after the load.
 #pragma once
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class TVC2Frame_taglia_drive : public TVC2PageFrame {
  public:
-  static constexpr int kColumns = 9;
+  static constexpr int kColumns = kDriveSizeGridColumns;
   TVC2Frame_taglia_drive(TComponent* owner, uint8_t view);
 
   TGroupBox* GroupBox_lista_taglia_correnti;
@@ -32,14 +33,8 @@ class TVC2Frame_taglia_drive : public TVC2PageFrame {
   TTimer* Timer_ctrl;
   MemoUpDwx<uint16_t>* MemoPwm = nullptr;
 
-  // What a cell of the grid shows and how.
-  struct Cell {
-    UnicodeString Text;
-    TColor Fill = clWhite;
-    TColor Colour = clBlack;
-    bool Bold = false;
-    TAlignment Align = taRightJustify;
-  };
+  // What a cell of the grid shows and how (vc2/pages/Vc2DriveSizeGrid.h).
+  using Cell = DriveSizeGridCell;
   Cell GridCell(int col, int row) const;
   // The table in force (by the drive model) and the sorted position of the
   // view's size code; 0xFFFF when the table has no such code.

@@ -13,11 +13,20 @@ const LangText4 kHigh = {{L"Corrente alta", L"High current", L"Courant haut", L"
 const LangText4 kLow = {{L"Corrente bassa", L"Low current", L"Courant bas", L"低电流"}};
 const LangText4 kEnable = {{L"Abilita Test I2t", L"Enable I2t Test", L"Activer le test I2t", L"始能 I2t 测试"}};
 
+const LangText4 kNotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未发送"}};
+
 Vc2PageUnit g_unit{"Vc2frm_test_I2t", Vc2MakeFrame<TVC2Frame_test_I2t>};
 
 }  // namespace
 
-TVC2Frame_test_I2t::TVC2Frame_test_I2t(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 420, 321) {
+const I2tTestSwitch kVc2I2tTestSwitch = {[] { return _VC2.I2tTestEnable; }, [](uint8_t on) { _VC2.I2tTestEnable = on; },
+                                         [](uint16_t value) { DrvSetProc(PROC_I2T_TEST, value); }, nullptr};
+
+TVC2Frame_test_I2t::TVC2Frame_test_I2t(TComponent* owner, uint8_t view)
+    : TVC2Frame_test_I2t(owner, view, kVc2PageLine, kVc2I2tTestSwitch) {}
+
+TVC2Frame_test_I2t::TVC2Frame_test_I2t(TComponent* owner, uint8_t view, const PageLine& line, const I2tTestSwitch& sw)
+    : TVC2PageFrame(owner, view, 420, 321, line), switch_(sw) {
   GroupBox_test_I2t = NewTitleGroup(Panel_frm, 16);
   GroupBox_corrente_alta = NewTitleGroup(GroupBox_test_I2t, 14, alTop, 2 * 34 + 24);
   FlowPanel_I2t_corr_high = NewFieldPanel(GroupBox_corrente_alta, 34);
@@ -57,7 +66,7 @@ void TVC2Frame_test_I2t::CreateEditors() {
 void TVC2Frame_test_I2t::LoadPage() {
   // The switch belongs to the live drive only.
   Panel_test_I2t->Visible = ViewIndex == 0;
-  if (ViewIndex == 0) ShowOnOffState(CheckBox_test_I2t, Panel_test_I2t_on_off, _VC2.I2tTestEnable != 0);
+  if (ViewIndex == 0) ShowOnOffState(CheckBox_test_I2t, Panel_test_I2t_on_off, switch_.flag() != 0);
 }
 
 void TVC2Frame_test_I2t::TextsPage() {
@@ -77,10 +86,20 @@ void TVC2Frame_test_I2t::StatePage(uint16_t rights) {
 
 void TVC2Frame_test_I2t::CheckBox_test_I2tClick(TObject*) {
   if (!Ready()) return;
+  if (switch_.linkUsable && !switch_.linkUsable()) {
+    // Nothing would reach the drive: the switch stays as the drive has it.
+    const bool was = switch_.flag() != 0;
+    Unit()->PageReady = 0;
+    ShowOnOffState(CheckBox_test_I2t, Panel_test_I2t_on_off, was);
+    Unit()->PageReady = 1;
+    Panel_test_I2t_on_off->Caption = Tx(kNotSent);
+    return;
+  }
   const bool on = ReadOnOffState(CheckBox_test_I2t, Panel_test_I2t_on_off);
-  _VC2.I2tTestEnable = on ? 1 : 0;
-  // Sends nothing while the link is down; the flag is kept all the same.
-  DrvSetProc(PROC_I2T_TEST, on ? 1 : 0);
+  switch_.setFlag(on ? 1 : 0);
+  // Sends nothing while the link is down; on a line without linkUsable the
+  // flag is kept all the same.
+  switch_.send(on ? 1 : 0);
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_test_I2t, g_unit)

@@ -6,13 +6,19 @@
 
 #include "afe/pages/Afefrm_pidreg.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
+#include "afe/pages/Afefrm_setup_avanzato.h"
+#include "afe/pages/Afefrm_soglie_tensione.h"
+#include "afe/pages/Afefrm_taglia_power.h"
+#include "afe/pages/Afefrm_test_I2t.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
 namespace {
 
 // The built AFE page units: every new unit joins this list.
-Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidreg::Unit()};
+Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidreg::Unit(),
+                                  &Afefrm_taglia_power::Unit(),    &Afefrm_soglie_tensione::Unit(),
+                                  &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:

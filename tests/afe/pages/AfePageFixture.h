@@ -24,6 +24,9 @@ class AfePageTest : public AfeFrameTest {
     savedHost_ = DevHost();
     DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
     DevResetWarningMaskForTest();
+    // The developer switch the program starts with: it decides the
+    // service rights the AFE frame grants when it starts.
+    _VxCm.CommandLine = CommandLine();
     ASSERT_NE(StartAfe(), nullptr);
     // The fake layer below stands in for the link: the frame's cyclic
     // refresh would take its records back (link-down work, edit rights).
@@ -45,6 +48,8 @@ class AfePageTest : public AfeFrameTest {
     DevResetWarningMaskForTest();
     AfeFrameTest::TearDown();
   }
+
+  virtual const wchar_t* CommandLine() const { return L"-W"; }
 
   // CurrentControlSource and the ControlSource word of both AFE images.
   static void SetSource(uint16_t cs) {

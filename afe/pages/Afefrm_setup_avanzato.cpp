@@ -1,0 +1,124 @@
+#include "afe/pages/Afefrm_setup_avanzato.h"
+
+#include <mutex>
+
+#include "afe/model/AfeSizeTable.h"
+#include "core/Globvar.h"
+#include "links/LinkMessage.h"
+#include "vc2/pages/Vc2DriveSizeGrid.h"
+#include "vc2/pages/Vc2frm_setup_avanzato.h"
+
+namespace {
+
+constexpr int kFrameWidth = 485;
+constexpr int kLine = 30;
+
+const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
+const LangText4 kVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
+const LangText4 kDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
+
+AfePageUnit g_unit{"Afefrm_setup_avanzato", AfeMakeFrame<TAfeFrame_setup_avanzato>};
+
+TPanel* Line(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, value ? 24 : kLine);
+  p->BevelOuter = value ? bvLowered : bvNone;
+  p->Alignment = value ? taRightJustify : taLeftJustify;
+  if (value) {
+    p->Color = clHighlightText;
+    p->ParentColor = false;
+  }
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
+  p->Font->Color = value ? clBlue : clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+// The identity of the last connect reply, written by the link thread.
+DriveIdentity Identity() {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  return DrvLink().Identity;
+}
+
+}  // namespace
+
+TAfeFrame_setup_avanzato::TAfeFrame_setup_avanzato(TComponent* owner, uint8_t view)
+    : TAfePageFrame(owner, view, kFrameWidth - 1, 344) {
+  SetBounds(0, 0, kFrameWidth, 347);
+  int top = 8;
+  auto row = [&](TPanel*& caption, TPanel*& value, int width) {
+    caption = Line(this, Panel_frm, 8, top, kFrameWidth - 30, false);
+    value = Line(this, caption, kFrameWidth - 30 - width - 8, 3, width, true);
+    top += kLine + 4;
+  };
+  row(Panel_taglia_drive, Panel_nome_taglia_corrente, 91);
+  row(Panel_taglia_tensione, Panel_nome_taglia_tensione, 91);
+  row(Panel_software_drive, Panel_VerSF, 160);
+  row(Panel_device, Panel_dat_device, 160);
+  Panel_frm->Height = top + 8;
+  Height = Panel_frm->GetHeight() + 1;
+  // The offline view has nothing live to follow.
+  Timer_monitor_seriale =
+      new TTimer(this, 300, view == 0, Bind(this, &TAfeFrame_setup_avanzato::Timer_monitor_serialeTimer));
+}
+
+void TAfeFrame_setup_avanzato::ShowSize() {
+  const AfeSizeRow* r = AfeFindSizeRow(Image()[AfeFields::kCurrentSize.offset]);
+  Panel_nome_taglia_corrente->Caption = r ? DriveSizeRowName(*r) + L" " : UnicodeString(kVc2NoValue);
+  const unsigned v = (ImageU16(AfeFields::kVoltageSize.offset) >> 1) & 3u;
+  Panel_nome_taglia_tensione->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kVc2NoValue;
+}
+
+void TAfeFrame_setup_avanzato::ShowIdentity() {
+  const DriveIdentity id = Identity();
+  Panel_VerSF->Caption = Vc2VersionText(id.FwMajor, id.FwMinor, id.FwBuild);
+  Panel_dat_device->Caption = Vc2DeviceText(id.DeviceCode, id.HardwareVersion);
+}
+
+void TAfeFrame_setup_avanzato::ShowNone() {
+  for (TPanel* p : {Panel_nome_taglia_corrente, Panel_nome_taglia_tensione, Panel_VerSF, Panel_dat_device})
+    p->Caption = kVc2NoValue;
+}
+
+void TAfeFrame_setup_avanzato::LoadPage() {
+  if (ViewIndex != 0) {
+    ShowSize();
+    return;
+  }
+  if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
+    ShowSize();
+    ShowIdentity();
+    Shown = 1;
+  } else {
+    Shown = 0;
+    ShowNone();
+  }
+}
+
+void TAfeFrame_setup_avanzato::TextsPage() {
+  Panel_taglia_drive->Caption = Tx(kDriveSize);
+  Panel_taglia_tensione->Caption = Tx(kVoltageSize);
+  Panel_software_drive->Caption = L"Software Drive";
+  Panel_device->Caption = Tx(kDevice);
+  // The live view shows the identity only while its values are shown.
+  if (ViewIndex != 0 || (Shown && LinkFlagTest(0, LF0_LINK_UP))) ShowIdentity();
+}
+
+void TAfeFrame_setup_avanzato::Timer_monitor_serialeTimer(TObject*) {
+  if (ViewIndex != 0) return;
+  if (LinkFlagTest(1, LF1_NORMAL_COM)) {
+    if (!Shown) {
+      ShowSize();
+      ShowIdentity();
+      Shown = 1;
+    }
+  } else if (Shown) {
+    Shown = 0;
+    ShowNone();
+  }
+}
+
+AFE_PAGE_CALLBACKS(Afefrm_setup_avanzato, g_unit)

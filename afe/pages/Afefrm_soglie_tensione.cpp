@@ -1,0 +1,176 @@
+#include "afe/pages/Afefrm_soglie_tensione.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+
+namespace {
+
+constexpr int kFrameWidth = 459;
+constexpr int kLine = 30;
+
+const LangText4 kDcBus = {
+    {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils de tension DCBUS", L"直流母线电压阈值"}};
+const LangText4 kBraking = {{L"Soglie tensioni resistenza frenatura", L"Threshold voltages braking resistor",
+                             L"Seuils de tension résistance de freinage", L"制动电阻电压阈值"}};
+const LangText4 kHalfDelta = {{L"Delta DC mezzi", L"DC half delta", L"Delta demi-bus CC", L"直流半母线差值"}};
+const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
+const LangText4 kMaxBraking = {
+    {L"Max tensione frenatura", L"Max braking voltage", L"Tension de freinage max", L"最大制动电压"}};
+const LangText4 kBrakingHysteresis = {{L"Isteresi tensione frenatura", L"Braking voltage hysteresis",
+                                       L"Hystérésis tension de freinage", L"制动电压滞后"}};
+// By voltage class 0..3: the AFE treats every class but 0 as 460 V.
+const wchar_t* const kClassText[4] = {L"230 V ", L"460 V ", L"230 V ", L"460 V "};
+
+AfeWatchList g_watch{AfeLive(AfeFields::kDCHalfDelta)};
+AfePageUnit g_unit{"Afefrm_soglie_tensione", AfeMakeFrame<TAfeFrame_soglie_tensione>, {&g_watch}};
+
+TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int width, bool value) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, 2, width, 24);
+  p->BevelOuter = value ? bvLowered : bvNone;
+  p->Alignment = value ? taRightJustify : taLeftJustify;
+  if (value) {
+    p->Color = clWhite;
+    p->ParentColor = false;
+  }
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
+  p->Font->Color = value ? clBlue : clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+// The timer runs only where the page polls.
+void KeepTimer(uint8_t view) {
+  if (TAfeFrame_soglie_tensione* f = AfeFrame_soglie_tensione(view)) f->Timer_com->Enabled = f->PollsHalfDelta();
+}
+
+uint8_t* ShownDelta() { return _AFE.Live.Bytes + AfeFields::kDCHalfDelta.offset; }
+
+}  // namespace
+
+TAfeFrame_soglie_tensione::TAfeFrame_soglie_tensione(TComponent* owner, uint8_t view)
+    : TAfePageFrame(owner, view, kFrameWidth - 1, 411) {
+  SetBounds(0, 0, kFrameWidth, 414);
+  GroupBox_soglie_tensioni_DCBUS = NewTitleGroup(Panel_frm, 16, alTop, 24 + 5 * kLine + 8);
+  Panel_tens_rete = TextLine(this, GroupBox_soglie_tensioni_DCBUS, 8, 300, false);
+  Panel_tens_rete->Align = alTop;
+  Panel_tens_rete->Height = kLine;
+  Panel_tensione_drive = TextLine(this, Panel_tens_rete, kFrameWidth - 100, 75, true);
+  FlowPanel_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+  FlowPanel_ist_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+  FlowPanel_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+  FlowPanel_ist_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
+
+  GroupBox_soglie_tensioni_res_fren = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
+  FlowPanel_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
+  FlowPanel_ist_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
+
+  GroupBox_Delta_DC_mezzi = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
+  FlowPanel_max_delta_DC_mezzi = NewFieldPanel(GroupBox_Delta_DC_mezzi, kLine);
+  Panel_Delta_DC_mezzi_str = TextLine(this, GroupBox_Delta_DC_mezzi, 8, 300, false);
+  Panel_Delta_DC_mezzi_str->Align = alTop;
+  Panel_Delta_DC_mezzi_str->Height = kLine;
+  Panel_Delta_DC_mezzi_dat = TextLine(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 100, 60, true);
+  Panel_frm->Height = GroupBox_soglie_tensioni_DCBUS->GetHeight() + GroupBox_soglie_tensioni_res_fren->GetHeight() +
+                      GroupBox_Delta_DC_mezzi->GetHeight() + 8;
+}
+
+void TAfeFrame_soglie_tensione::CreateEditors() {
+  MemoOverVoltage = AddEditor<uint16_t>(FlowPanel_tens_max_over_voltage, AfeFields::kMaxOverVoltage, 60);
+  MemoOverHysteresis = AddEditor<uint16_t>(FlowPanel_ist_tens_max_over_voltage, AfeFields::kOverVoltageHysteresis, 60);
+  // Limits of its own: they follow the voltage class at each load.
+  MemoUnderVoltage = AddEditor<uint16_t>(FlowPanel_tens_min_under_voltage, Field<uint16_t>(AfeFields::kMaxUnderVoltage),
+                                         560, 5, 0, 60);
+  MemoUnderHysteresis =
+      AddEditor<uint16_t>(FlowPanel_ist_tens_min_under_voltage, AfeFields::kUnderVoltageHysteresis, 60);
+  AddEditor<uint16_t>(FlowPanel_tens_max, AfeFields::kMaxBrakingResistanceVoltage, 60);
+  AddEditor<uint16_t>(FlowPanel_ist_tens_max, AfeFields::kBrakingResistorVoltageHysteresis, 60);
+  AddEditor<uint16_t>(FlowPanel_max_delta_DC_mezzi, AfeFields::kDCHalfDeltaThreshold, 60);
+}
+
+unsigned TAfeFrame_soglie_tensione::VoltageClass() const {
+  return (ImageU16(AfeFields::kVoltageSize.offset) >> 1) & 3u;
+}
+
+bool TAfeFrame_soglie_tensione::PollsHalfDelta() const { return ViewIndex == 0 && VoltageClass() == 1; }
+
+void TAfeFrame_soglie_tensione::ShowHalfDelta() {
+  // A value the link leaves out of the poll (no key the AFE knows on the
+  // bus in use) is never read: its panel says so rather than show 0.
+  if (!PollsHalfDelta() || g_watch.LeftOut(0)) {
+    Panel_Delta_DC_mezzi_dat->Caption = kVc2NoValue;
+    return;
+  }
+  std::memcpy(&shownDelta_, ShownDelta(), 2);
+  Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(shownDelta_);
+}
+
+void TAfeFrame_soglie_tensione::LoadPage() {
+  const unsigned v = VoltageClass();
+  const bool high = v != 0;
+  MemoOverVoltage->SetLimits(high ? 960 : 440, 15);
+  MemoOverHysteresis->SetLimits(125, 1);
+  MemoUnderVoltage->SetLimits(high ? 560 : 280, 5);
+  MemoUnderHysteresis->SetLimits(125, 1);
+  for (const auto& e : Editors()) e->ShowValue();
+  Panel_tensione_drive->Caption = kClassText[v];
+  ShowHalfDelta();
+}
+
+void TAfeFrame_soglie_tensione::TextsPage() {
+  GroupBox_soglie_tensioni_DCBUS->Caption = Tx(kDcBus);
+  GroupBox_soglie_tensioni_res_fren->Caption = Tx(kBraking);
+  GroupBox_Delta_DC_mezzi->Caption = Tx(kHalfDelta);
+  Panel_tens_rete->Caption = Tx(kVoltageDrive);
+  Panel_Delta_DC_mezzi_str->Caption = std::wstring(Tx(kHalfDelta)) + L" [V]";
+}
+
+void TAfeFrame_soglie_tensione::AfterTexts() {
+  ShowParamCaption(Field<uint16_t>(AfeFields::kMaxBrakingResistanceVoltage), FlowPanel_tens_max, Tx(kMaxBraking), L"V",
+                   ViewIndex);
+  ShowParamCaption(Field<uint16_t>(AfeFields::kBrakingResistorVoltageHysteresis), FlowPanel_ist_tens_max,
+                   Tx(kBrakingHysteresis), L"V", ViewIndex);
+}
+
+void TAfeFrame_soglie_tensione::PageRefresh(const Vc2RefreshGate& gate) {
+  // Only the live value: the thresholds are read with the whole image.
+  if (!gate.linkNormal || !PollsHalfDelta() || g_watch.LeftOut(0)) return;
+  const void* rb = ReadBack(ShownDelta());
+  if (!rb) return;
+  int16_t v;
+  std::memcpy(&v, rb, 2);
+  if (v == shownDelta_) return;
+  shownDelta_ = v;
+  std::memcpy(ShownDelta(), &v, 2);
+  Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(v);
+}
+
+Vc2WatchList* TAfeFrame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
+
+void TAfeFrame_soglie_tensione::ResolveLists() {
+  TAfePageFrame::ResolveLists();
+  // Whether the value is read at all is known once the list is resolved.
+  ShowHalfDelta();
+}
+
+namespace Afefrm_soglie_tensione {
+Vc2PageUnit& Unit() { return g_unit; }
+void PageCreate(uint8_t view, TWinControl* host) {
+  g_unit.PageCreate(view, host);
+  KeepTimer(view);
+}
+uint8_t PageDestroy(uint8_t view) { return g_unit.PageDestroy(view); }
+void PageLoad(uint8_t view) {
+  g_unit.PageLoad(view);
+  KeepTimer(view);
+}
+void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
+void PageState(uint16_t rights) { g_unit.PageState(rights); }
+void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
+}  // namespace Afefrm_soglie_tensione

@@ -1,0 +1,57 @@
+// AFE voltage thresholds page (reserved): the DC-bus over- and under-voltage
+// thresholds with their hystereses (38..44), the braking resistor's voltage
+// threshold and hysteresis (370, 372) and the DC half-delta threshold (58);
+// limits of 38 and 42 by the voltage class (bits 1..2 of 56) at each load.
+// The DC half delta itself (a live value) is polled only on view 0 of a
+// class-1 AFE. Its twin, the VC2 page, also serves other drive models and a
+// motor-voltage limit, so the AFE page is its own.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+
+class TAfeFrame_soglie_tensione : public TAfePageFrame {
+ public:
+  TAfeFrame_soglie_tensione(TComponent* owner, uint8_t view);
+
+  TGroupBox* GroupBox_soglie_tensioni_DCBUS;
+  TPanel* Panel_tens_rete;
+  TPanel* Panel_tensione_drive;
+  TFlowPanel* FlowPanel_tens_max_over_voltage;
+  TFlowPanel* FlowPanel_ist_tens_max_over_voltage;
+  TFlowPanel* FlowPanel_tens_min_under_voltage;
+  TFlowPanel* FlowPanel_ist_tens_min_under_voltage;
+  TGroupBox* GroupBox_soglie_tensioni_res_fren;
+  TFlowPanel* FlowPanel_tens_max;
+  TFlowPanel* FlowPanel_ist_tens_max;
+  TGroupBox* GroupBox_Delta_DC_mezzi;
+  TFlowPanel* FlowPanel_max_delta_DC_mezzi;
+  TPanel* Panel_Delta_DC_mezzi_str;
+  TPanel* Panel_Delta_DC_mezzi_dat;
+
+  MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderHysteresis = nullptr;
+
+  unsigned VoltageClass() const;
+  // View 0 of a class-1 AFE.
+  bool PollsHalfDelta() const;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void AfterTexts() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  Vc2WatchList* PolledList() override;
+  void ResolveLists() override;
+
+ private:
+  void ShowHalfDelta();
+  int16_t shownDelta_ = 0;
+};
+
+namespace Afefrm_soglie_tensione {
+Vc2PageUnit& Unit();
+}
+inline TAfeFrame_soglie_tensione* AfeFrame_soglie_tensione(uint8_t view = 0) {
+  return Vc2PageInstance<TAfeFrame_soglie_tensione>(Afefrm_soglie_tensione::Unit(), view);
+}
