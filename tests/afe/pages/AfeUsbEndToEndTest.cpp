@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "afe/pages/Afefrm_resistenza_fren.h"
+#include "afe/pages/Afefrm_taglia_power.h"
 #include "core/Settings.h"
 #include "links/Debugx.h"
 #include "links/Drvusbtxrx.h"
@@ -91,6 +92,34 @@ TEST_F(AfeUsbEndToEnd, TheBrakingPageShowsTheDrivesValueAndSendsATypedOne) {
     return SimU16(AfeFields::kBrakingResistor.offset) == 120;
   })) << "the drive holds "
       << SimU16(AfeFields::kBrakingResistor.offset);
+}
+
+// The reserved drive size page, its node shown because the program was
+// started with the "-Y" switch: the drive's size is marked, and a size
+// applied with Enter reaches the drive's image with its over-temperature
+// threshold.
+TEST_F(AfeUsbEndToEnd, ASizeAppliedWithEnterReachesTheDrive) {
+  _VxCm.CommandLine = L"-Y";
+  sim_.SetImageU8(AfeFields::kCurrentSize.offset, 5);
+  sim_.SetImageU16(AfeFields::kVoltageSize.offset, 0x0002);  // 460 V class
+  sim_.SetImageU16(AfeFields::kOverTemperatureAlarm.offset, 111);
+  ASSERT_TRUE(StartConnected());
+  Settings.Vc2Options = 0;
+  ASSERT_TRUE(_VxCm.ServiceModeFlags & 0x01);
+
+  Open(AfeReservedSetupNode());
+  TAfeFrame_taglia_power* p = AfeFrame_taglia_power(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Panel_nome_taglia_corrente->Caption(), L"20-40A ");
+  UiTest::ClickCell(p->StringGrid_taglia_corrente, 2, 1);
+  UiTest::PressChar(p->StringGrid_taglia_corrente, L'\r');
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(5);
+    return sim_.ReadImage(AfeFields::kCurrentSize.offset, 1) == std::vector<uint8_t>{0} &&
+           SimU16(AfeFields::kOverTemperatureAlarm.offset) == 750;
+  })) << "the drive holds size "
+      << int(sim_.ReadImage(AfeFields::kCurrentSize.offset, 1).at(0)) << " and "
+      << SimU16(AfeFields::kOverTemperatureAlarm.offset);
 }
 
 }  // namespace
