@@ -377,8 +377,9 @@ TEST_F(AfeI2tTestPageTest, RightsAndTheOfflineView) {
   EXPECT_FALSE(AfeFrame_test_I2t(1)->Panel_test_I2t->Visible());
   UiTest::TypeText(Editor(AfeFrame_test_I2t(1), 1)->Memo, L"20");
   EXPECT_EQ(Img(1, 32), 20);
+  // (The live view now shows a polling page: only its reads go out.)
   link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  EXPECT_TRUE(link->Writes().empty());
   Afefrm_test_I2t::PageDestroy(1);
 }
 
