@@ -96,9 +96,9 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
-#include "links/sercom.h"
 #include "links/Scknetclx.h"
 #include "links/netifx.h"
+#include "links/sercom.h"
 #include "platform/io/Adapters.h"
 #include "platform/io/SerialPort.h"
 #include "platform/io/Udp.h"
@@ -737,7 +737,7 @@ void MeasureWriteLatency(TSimVc2Drive& sim, const char* transport) {
 void PrintRequestMix(const TSimVc2Drive& sim, uint64_t fromUs, double seconds) {
   unsigned count[256] = {};
   std::map<std::size_t, unsigned> lists;  // read lists by length: which list it is
-  std::map<uint32_t, unsigned> blocks;    // block reads by offset and count
+  std::map<uint32_t, unsigned> blocks;  // block reads by offset and count
   for (const SimVc2Message& m : sim.Received()) {
     if (m.ms < static_cast<int64_t>(fromUs / 1000)) continue;
     ++count[m.command];
@@ -874,10 +874,12 @@ void MeasureVc1(double seconds, double floor) {
   } else {
     std::size_t n0 = 0;
     uint64_t w0 = 0;
-    AddCpuRow("CPU connected VC1 serial, 57600 baud", CpuShareWhileRunning(seconds, [&] {
-                n0 = sim.Requests().size();
-                w0 = MonotonicUs();
-              }),
+    AddCpuRow("CPU connected VC1 serial, 57600 baud",
+              CpuShareWhileRunning(seconds,
+                                   [&] {
+                                     n0 = sim.Requests().size();
+                                     w0 = MonotonicUs();
+                                   }),
               floor);
     const double s = static_cast<double>(MonotonicUs() - w0) / 1e6;
     const std::vector<std::vector<uint8_t>> all = sim.Requests();

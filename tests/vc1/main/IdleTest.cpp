@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "FrameFixture.h"
-#include "tests/links/RestTiming.h"
 #include "dict/Vc1Fields.h"
 #include "links/sercom.h"
+#include "tests/links/RestTiming.h"
 
 using namespace vc1frame;
 

@@ -41,6 +41,26 @@ TTreeNode* NodeOf(TTreeView* tree, const PageNode* page) {
   return nullptr;
 }
 
+// Gaps in ms before the exchanges that carried nothing but the keep-alive,
+// each to the exchange before it, as the drive received them. Over USB each
+// message is one exchange; over Ethernet each datagram ends with the
+// keep-alive message, so a datagram that holds nothing else is one that
+// follows the end of the one before.
+std::vector<double> KeepAliveGaps(const std::vector<SimVc2Message>& log, bool ethernet) {
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < log.size(); ++i) {
+    if (log[i].command != CMD_POLL || (ethernet && log[i - 1].command != CMD_POLL)) continue;
+    gaps.push_back(static_cast<double>(log[i].ms - log[i - 1].ms));
+  }
+  return gaps;
+}
+
+double MedianOf(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
 class Vc2IdleTest : public Vc2FrameTest {
@@ -49,6 +69,21 @@ class Vc2IdleTest : public Vc2FrameTest {
     Vc2FrameTest::SetUp();
     sim_.SetStatusBit(9, 1, true);  // not under remote control
     sim_.SetImageU16(90, 1);        // Modbus: parameters follow the drive
+  }
+
+  bool StartEthernetAndConnect(uint8_t model) {
+    if (!sim_.StartEthernet()) return false;
+    NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+    NetConfig().DataPort.store(sim_.DataPort());
+    Start(2, model);
+    if (!PumpUntil([&] {
+          return Frame()->ComboBox_com->Items->GetCount() > 0 &&
+                 Frame()->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+        }))
+      return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil(NormalCom);
   }
 
   bool StartUsbAndConnect(uint8_t model) {
@@ -67,6 +102,18 @@ class Vc2IdleTest : public Vc2FrameTest {
     ASSERT_NE(n, nullptr);
     UiTest::SelectTreeNode(Tree(), n);
     UiTest::ProcessMessagesFor(300);
+  }
+
+  // Idle for a while: the gaps before the bare keep-alives, by their median
+  // (a loaded machine delays a few).
+  void ExpectKeepAlivesOneTickApart(bool ethernet) {
+    UiTest::ProcessMessagesFor(300);
+    sim_.ClearLog();
+    UiTest::ProcessMessagesFor(1500);
+    const std::vector<double> gaps = KeepAliveGaps(sim_.Received(), ethernet);
+    ASSERT_GE(gaps.size(), 10u);
+    EXPECT_GE(MedianOf(gaps), 15.0);
+    EXPECT_LE(MedianOf(gaps), 25.0);
   }
 
   TSimVc2Drive sim_;
@@ -143,4 +190,17 @@ TEST_F(Vc2IdleTest, DisconnectedTheFirstPageDrawsNothingAgain) {
   UiTest::ProcessMessagesFor(400);
   EXPECT_EQ(counter.Paints(), 0);
   EXPECT_EQ(counter.Layouts(), 0);
+}
+
+// The frame's and the first page's reads go at their own pace; in the
+// gaps the link rests and sends the keep-alive one frame tick after the
+// exchange before it, not back to back.
+TEST_F(Vc2IdleTest, OverUsbTheKeepAliveComesOneFrameTickAfterTheExchangeBefore) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  ExpectKeepAlivesOneTickApart(false);
+}
+
+TEST_F(Vc2IdleTest, OverEthernetTheKeepAliveComesOneFrameTickAfterTheExchangeBefore) {
+  ASSERT_TRUE(StartEthernetAndConnect(2));
+  ExpectKeepAlivesOneTickApart(true);
 }
