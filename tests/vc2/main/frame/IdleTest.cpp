@@ -12,6 +12,8 @@
 #include "links/Netcom.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
+#include "tests/links/KeepAliveGaps.h"
+#include "tests/links/RestTiming.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -39,26 +41,6 @@ TTreeNode* NodeOf(TTreeView* tree, const PageNode* page) {
   for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
     if (n->GetData() == page) return n;
   return nullptr;
-}
-
-// Gaps in ms before the exchanges that carried nothing but the keep-alive,
-// each to the exchange before it, as the drive received them. Over USB each
-// message is one exchange; over Ethernet each datagram ends with the
-// keep-alive message, so a datagram that holds nothing else is one that
-// follows the end of the one before.
-std::vector<double> KeepAliveGaps(const std::vector<SimVc2Message>& log, bool ethernet) {
-  std::vector<double> gaps;
-  for (std::size_t i = 1; i < log.size(); ++i) {
-    if (log[i].command != CMD_POLL || (ethernet && log[i - 1].command != CMD_POLL)) continue;
-    gaps.push_back(static_cast<double>(log[i].ms - log[i - 1].ms));
-  }
-  return gaps;
-}
-
-double MedianOf(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -112,8 +94,8 @@ class Vc2IdleTest : public Vc2FrameTest {
     UiTest::ProcessMessagesFor(1500);
     const std::vector<double> gaps = KeepAliveGaps(sim_.Received(), ethernet);
     ASSERT_GE(gaps.size(), 10u);
-    EXPECT_GE(MedianOf(gaps), 15.0);
-    EXPECT_LE(MedianOf(gaps), 25.0);
+    EXPECT_GE(Median(gaps), 15.0);
+    EXPECT_LE(Median(gaps), 25.0);
   }
 
   TSimVc2Drive sim_;
