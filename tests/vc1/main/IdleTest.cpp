@@ -7,6 +7,7 @@
 #include "FrameFixture.h"
 #include "dict/Vc1Fields.h"
 #include "links/sercom.h"
+#include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"
 
 using namespace vc1frame;
@@ -60,4 +61,19 @@ TEST_F(Vc1Idle, AWriteQueuedDuringARestLeavesAtOnce) {
         field[1] = static_cast<uint8_t>(k + 1);
       },
       [field] { Vc1SendVarNoSave(field); });
+}
+
+TEST_F(Vc1Idle, NothingIsDrawnAgainWhileNoValueChangesAndAChangedOneIs) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  UiTest::ProcessMessagesFor(500);  // what the connect changed is drawn
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(600);  // frame ticks, status replies, polls
+  EXPECT_EQ(counter.Paints(), 0);
+  EXPECT_EQ(counter.Layouts(), 0);
+  // The counter sees what the frame draws: a drive that speeds up is shown.
+  simvc1::Vc1Status st;
+  st.speed = 1500;
+  sim->SetStatus(st);
+  EXPECT_TRUE(PumpUntil([&] { return counter.Paints() > 0; }, 5000));
 }
