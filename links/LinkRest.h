@@ -43,6 +43,6 @@ bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs);
 // (otherwise the idle choice asks for the drive's text).
 bool DrvLinkIdle(bool afe, bool usb);
 // The VC1 link carries nothing but the poll: linked, compatible, the
-// image read, LinkMode 1, an empty queue, no capture running, no read list
+// image read (or taken over by the main frame), LinkMode 1, an empty queue, no capture running, no read list
 // out and no boot loader.
 bool Vc1LinkIdle();

@@ -14,8 +14,11 @@
 //                           and 99th percentile; the link rests between
 //                           keep-alives and is woken by the queue).
 //   exchanges/s             exchanges the drive saw during each connected
-//                           figure (over Ethernet: datagrams); over USB
-//                           also the bare keep-alives among them.
+//                           figure (over Ethernet: datagrams; VC1 serial:
+//                           frames); over USB also the bare keep-alives
+//                           among them. Which requests they carried, a
+//                           second each by command code (read lists by
+//                           length, block reads by offset), go to stderr.
 //   wake-ups/paints         on every CPU row: the user-interface thread's
 //                           wake-ups a second, the other threads'
 //                           (while idle mostly the link's; each thread on
@@ -53,7 +56,8 @@
 //
 // Usage: bench_process [seconds per measurement, default 20]. To look at
 // one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
-// alone, FVS_BENCH_PAGES=<text> only the pages whose caption holds text.
+// alone (vc1: the VC1 serial line), FVS_BENCH_PAGES=<text> only the pages
+// whose caption holds text.
 #include <cxxabi.h>
 #include <dirent.h>
 #include <linux/perf_event.h>
@@ -74,6 +78,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -93,7 +98,9 @@
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
 #include "links/netifx.h"
+#include "links/sercom.h"
 #include "platform/io/Adapters.h"
+#include "platform/io/SerialPort.h"
 #include "platform/io/Udp.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
@@ -105,7 +112,11 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
+#include "sim/vc1/SimVc1.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/model/Vc1Dict.h"
+#include "vc1/model/Vc1Image.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/tree/Vc2PageTree.h"
@@ -720,6 +731,32 @@ void MeasureWriteLatency(TSimVc2Drive& sim, const char* transport) {
   std::fprintf(stderr, "  %s: queued write median %.2f ms, p99 %.2f ms (%zu)\n", transport, median, p99, ms.size());
 }
 
+// Which requests the drive saw in the span just measured, a second each
+// by command code (stderr): where the exchanges of an idle program come
+// from, beside the keep-alive (code 0).
+void PrintRequestMix(const TSimVc2Drive& sim, uint64_t fromUs, double seconds) {
+  unsigned count[256] = {};
+  std::map<std::size_t, unsigned> lists;  // read lists by length: which list it is
+  std::map<uint32_t, unsigned> blocks;  // block reads by offset and count
+  for (const SimVc2Message& m : sim.Received()) {
+    if (m.ms < static_cast<int64_t>(fromUs / 1000)) continue;
+    ++count[m.command];
+    if (m.command == CMD_READ_LIST) ++lists[m.bytes.size()];
+    if (m.command == CMD_READ_BLOCK && m.bytes.size() >= 6)
+      ++blocks[(static_cast<uint32_t>(m.bytes[2] | m.bytes[3] << 8) << 16) | (m.bytes[4] | m.bytes[5] << 8)];
+  }
+  std::string mix;
+  for (int c = 0; c < 256; ++c)
+    if (count[c]) mix += Fmt(" %.0f:", c) + Fmt("%.1f", count[c] / seconds);
+  if (!lists.empty()) mix += "; read lists by length:";
+  for (const auto& [length, n] : lists) mix += Fmt(" %.0f:", static_cast<double>(length)) + Fmt("%.1f", n / seconds);
+  if (!blocks.empty()) mix += "; block reads (offset+count):";
+  for (const auto& [at, n] : blocks)
+    mix += Fmt(" %.0f", static_cast<double>(at >> 16)) + Fmt("+%.0f:", static_cast<double>(at & 0xFFFF)) +
+           Fmt("%.1f", n / seconds);
+  std::fprintf(stderr, "    requests a second by command:%s\n", mix.c_str());
+}
+
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
                       double rttUs) {
   TSimVc2Drive sim;
@@ -773,6 +810,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   // and the page's own reads).
   auto rate = [&](unsigned x0, unsigned p0, uint64_t w0) {
     const double s = static_cast<double>(MonotonicUs() - w0) / 1e6;
+    PrintRequestMix(sim, w0, s);
     if (deviceType != 1) return Fmt("%.0f", (seen() - x0) / s);
     return Fmt("%.0f", (seen() - x0) / s) + Fmt(" (%.0f poll)", (sim.ReceivedCount(CMD_POLL) - p0) / s);
   };
@@ -810,6 +848,58 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   CloseMainForm(form);
 }
 
+// The VC1 frame connected over the serial line to the simulated VC1 drive
+// (a pseudo-terminal, replies after the line time at 57600 baud) and idle
+// on the page it shows first: the program's share, and the frames the
+// drive saw a second (each one exchange), by command code on stderr.
+void MeasureVc1(double seconds, double floor) {
+  simvc1::TSimVc1 sim;
+  if (!sim.Start("ttyVC1PB")) {
+    std::fprintf(stderr, "  VC1: the simulated drive did not start\n");
+    return;
+  }
+  sim.SetLineTime(57600);
+  TFormMain* form = StartMainForm(0, L"");
+  TVC1FrameMain* f = VC1FrameMain;
+  if (!f) {
+    std::fprintf(stderr, "  VC1: no frame\n");
+    delete form;
+    return;
+  }
+  for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
+    if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1PB") UiTest::SelectComboItem(f->ComboBox_porta_com, i);
+  UiTest::Click(f->BitBtn_connect);
+  if (!PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }, 30000)) {
+    std::fprintf(stderr, "  VC1: the image was not read\n");
+  } else {
+    std::size_t n0 = 0;
+    uint64_t w0 = 0;
+    AddCpuRow("CPU connected VC1 serial, 57600 baud",
+              CpuShareWhileRunning(seconds,
+                                   [&] {
+                                     n0 = sim.Requests().size();
+                                     w0 = MonotonicUs();
+                                   }),
+              floor);
+    const double s = static_cast<double>(MonotonicUs() - w0) / 1e6;
+    const std::vector<std::vector<uint8_t>> all = sim.Requests();
+    unsigned count[256] = {};
+    for (std::size_t i = n0; i < all.size(); ++i)
+      if (all[i].size() > 1) ++count[all[i][1]];
+    std::string mix;
+    for (int c = 0; c < 256; ++c)
+      if (count[c]) mix += Fmt(" %.0f:", c) + Fmt("%.1f", count[c] / s);
+    std::fprintf(stderr, "    requests a second by command:%s\n", mix.c_str());
+    g_rows.back().rate = Fmt("%.0f", (all.size() - n0) / s);
+  }
+  if (f->BitBtn_disconnect->Enabled()) UiTest::Click(f->BitBtn_disconnect);
+  UiTest::ProcessMessagesFor(300);
+  delete form;
+  UiTest::ProcessMessages();
+  SerialClose();
+  SerialClearTestPorts();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -823,6 +913,9 @@ int main(int argc, char** argv) {
   UiTest::EnsureApplication();
   g_MessageBoxHook = &BenchBox;
   RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
+  RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
+  Vc1InstallDriveImage();
+  Vc1InstallDictionaries();
   // The oscilloscope as the program installs it.
   OscInstallHooks();
   g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
@@ -877,6 +970,7 @@ int main(int argc, char** argv) {
   const char* only = std::getenv("FVS_BENCH_ONLY");
   if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
+  if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor);
 
   g_rows.push_back({"resident memory (VmRSS)", StatusField("VmRSS:"), "", "", "", ""});
   g_rows.push_back({"peak resident memory (VmHWM)", StatusField("VmHWM:"), "", "", "", ""});

@@ -27,6 +27,8 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/Graphics.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
+#include "tests/links/KeepAliveGaps.h"
+#include "tests/links/RestTiming.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
@@ -219,6 +221,20 @@ TEST_F(AfeFrameLinkTest, MonitorPollsAlternateTheOneVariableAndTheNineItemLists)
     // More than 25 ms between two accepted polls: at most one per 26 ms.
     EXPECT_LE(ones + nines, static_cast<int>(elapsed / 26) + 2) << ones << " + " << nines << " in " << elapsed;
   }
+}
+
+// Idle, the link rests between the frame's and the page's reads: the
+// keep-alive comes one frame tick after the exchange before it (median: a
+// loaded machine delays a few).
+TEST_F(AfeFrameLinkTest, IdleTheKeepAliveComesOneFrameTickAfterTheExchangeBefore) {
+  ASSERT_TRUE(StartConnected());
+  UiTest::ProcessMessagesFor(300);
+  sim_.ClearLog();
+  UiTest::ProcessMessagesFor(1500);
+  const std::vector<double> gaps = KeepAliveGaps(sim_.Received(), false);
+  ASSERT_GE(gaps.size(), 10u);
+  EXPECT_GE(Median(gaps), 15.0);
+  EXPECT_LE(Median(gaps), 25.0);
 }
 
 TEST_F(AfeFrameLinkTest, AControlSourceChangedOnTheDriveRereadsTheImageOnceAndRebuildsTheSubtree) {

@@ -12,6 +12,8 @@
 #include "links/Netcom.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
+#include "tests/links/KeepAliveGaps.h"
+#include "tests/links/RestTiming.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -51,6 +53,21 @@ class Vc2IdleTest : public Vc2FrameTest {
     sim_.SetImageU16(90, 1);        // Modbus: parameters follow the drive
   }
 
+  bool StartEthernetAndConnect(uint8_t model) {
+    if (!sim_.StartEthernet()) return false;
+    NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+    NetConfig().DataPort.store(sim_.DataPort());
+    Start(2, model);
+    if (!PumpUntil([&] {
+          return Frame()->ComboBox_com->Items->GetCount() > 0 &&
+                 Frame()->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+        }))
+      return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil(NormalCom);
+  }
+
   bool StartUsbAndConnect(uint8_t model) {
     if (!sim_.StartUsb()) return false;
     Start(1, model);
@@ -67,6 +84,18 @@ class Vc2IdleTest : public Vc2FrameTest {
     ASSERT_NE(n, nullptr);
     UiTest::SelectTreeNode(Tree(), n);
     UiTest::ProcessMessagesFor(300);
+  }
+
+  // Idle for a while: the gaps before the bare keep-alives, by their median
+  // (a loaded machine delays a few).
+  void ExpectKeepAlivesOneTickApart(bool ethernet) {
+    UiTest::ProcessMessagesFor(300);
+    sim_.ClearLog();
+    UiTest::ProcessMessagesFor(1500);
+    const std::vector<double> gaps = KeepAliveGaps(sim_.Received(), ethernet);
+    ASSERT_GE(gaps.size(), 10u);
+    EXPECT_GE(Median(gaps), 15.0);
+    EXPECT_LE(Median(gaps), 25.0);
   }
 
   TSimVc2Drive sim_;
@@ -143,4 +172,17 @@ TEST_F(Vc2IdleTest, DisconnectedTheFirstPageDrawsNothingAgain) {
   UiTest::ProcessMessagesFor(400);
   EXPECT_EQ(counter.Paints(), 0);
   EXPECT_EQ(counter.Layouts(), 0);
+}
+
+// The frame's and the first page's reads go at their own pace; in the
+// gaps the link rests and sends the keep-alive one frame tick after the
+// exchange before it, not back to back.
+TEST_F(Vc2IdleTest, OverUsbTheKeepAliveComesOneFrameTickAfterTheExchangeBefore) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  ExpectKeepAlivesOneTickApart(false);
+}
+
+TEST_F(Vc2IdleTest, OverEthernetTheKeepAliveComesOneFrameTickAfterTheExchangeBefore) {
+  ASSERT_TRUE(StartEthernetAndConnect(2));
+  ExpectKeepAlivesOneTickApart(true);
 }

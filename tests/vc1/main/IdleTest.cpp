@@ -1,0 +1,79 @@
+// The VC1 frame connected to the simulated drive and idle: once the frame
+// has taken the drive's image over, the link rests between polls (one a
+// frame tick) instead of polling back to back, and a write still leaves at
+// once.
+#include <memory>
+
+#include "FrameFixture.h"
+#include "dict/Vc1Fields.h"
+#include "links/sercom.h"
+#include "platform/ui/PaintCounter.h"
+#include "tests/links/RestTiming.h"
+
+using namespace vc1frame;
+
+namespace {
+
+class Vc1Idle : public Vc1FrameTest {
+ protected:
+  void SetUp() override {
+    Vc1FrameTest::SetUp();
+    // Modbus control: the frame's dictionary resolves the written variable.
+    sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+      img[110] = 0;
+      img[111] = 1;
+    });
+    // Stamped where the drive sees them; the drive answers every one.
+    sim->SetSilence([polls = polls, writes = writes](const std::vector<uint8_t>& f) {
+      if (f.size() >= 2 && f[1] == simvc1::POLL) polls->Note();
+      // A variable goes by its key or, where the drive does not know it,
+      // by its image offset.
+      if (f.size() >= 2 && (f[1] == simvc1::WRITE_VAR || f[1] == simvc1::WRITE_BLOCK)) writes->Note();
+      return false;
+    });
+  }
+  std::shared_ptr<ArrivalLog> polls = std::make_shared<ArrivalLog>();
+  std::shared_ptr<ArrivalLog> writes = std::make_shared<ArrivalLog>();
+};
+
+}  // namespace
+
+TEST_F(Vc1Idle, TheLinkPollsOnceAFrameTickAfterTheFrameTookTheImage) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  ASSERT_EQ(_VC1.Link.LinkFlags[1].load() & VC1_LF1_IMAGE_READ, 0) << "the frame took the image over";
+  const std::size_t from = polls->Count();
+  ASSERT_TRUE(PumpUntil([&] { return polls->Count() >= from + 41; }, 15000));
+  const double median = Median(polls->Intervals(from));
+  EXPECT_GE(median, 15.0);
+  EXPECT_LE(median, 25.0);
+}
+
+TEST_F(Vc1Idle, AWriteQueuedDuringARestLeavesAtOnce) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  uint8_t* field = &_VC1.DriveImage[0][Vc1Fields::kCurrentLimit.offset];
+  ExpectWritesQueuedInRestsLeaveAtOnce(
+      *polls, *writes,
+      [field](int k) {
+        std::lock_guard<std::mutex> g(_VC1.ImageLock);
+        field[0] = 0;
+        field[1] = static_cast<uint8_t>(k + 1);
+      },
+      [field] { Vc1SendVarNoSave(field); });
+}
+
+TEST_F(Vc1Idle, NothingIsDrawnAgainWhileNoValueChangesAndAChangedOneIs) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  UiTest::ProcessMessagesFor(500);  // what the connect changed is drawn
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(600);  // frame ticks, status replies, polls
+  EXPECT_EQ(counter.Paints(), 0);
+  EXPECT_EQ(counter.Layouts(), 0);
+  // The counter sees what the frame draws: a drive that speeds up is shown.
+  simvc1::Vc1Status st;
+  st.speed = 1500;
+  sim->SetStatus(st);
+  EXPECT_TRUE(PumpUntil([&] { return counter.Paints() > 0; }, 5000));
+}
