@@ -113,6 +113,37 @@ TEST_F(PlainPagesFrame, TheBrakingEntryNeedsAModelOtherThanZeroAndServiceRights)
   }
 }
 
+TEST_F(PlainPagesFrame, ANewConnectionSwitchesTheI2tTestOff) {
+  SetUpDrive(kVc1ProductFirst);
+  Vc1I2tTestEnabled = 1;  // left on from an earlier connection
+  TVC1FrameMain* f = Open(0, L"-W");
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  EXPECT_TRUE(PumpUntil(
+      [this] {
+        for (const auto& r : sim->RequestsOf(CMD_SET_PROC))
+          if (r.size() >= 4 && r[2] == kVc1ProcI2tTest && r[3] == 0) return true;
+        return false;
+      },
+      5000));
+  EXPECT_EQ(Vc1I2tTestEnabled, 0);
+  TTreeNode* node = Entry(f->TreeView_menu, L"Setup Riservato", L"Test I2t");
+  ASSERT_NE(node, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_NE(VC1Frame_test_I2t(), nullptr);
+  EXPECT_FALSE(VC1Frame_test_I2t()->CheckBox_test_I2t->Checked());
+  // Switched on by the user: the drive is told at once.
+  const std::size_t before = sim->RequestsOf(CMD_SET_PROC).size();
+  UiTest::Click(VC1Frame_test_I2t()->CheckBox_test_I2t);
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const auto procs = sim->RequestsOf(CMD_SET_PROC);
+        return procs.size() > before && procs.back().size() >= 4 && procs.back()[2] == kVc1ProcI2tTest &&
+               procs.back()[3] == 1;
+      },
+      5000));
+}
+
 class PlainPagesEndToEnd : public PlainPagesFrame, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
