@@ -3,6 +3,7 @@
 // depth's scroll bar and its edit rights, the refresh of a bit from the
 // drive, the editors' limits and writes, the input filters' poll.
 #include "Vc1PageFixture.h"
+#include "vc1/pages/Vc1PageParts.h"
 
 using namespace vc1pagetest;
 
@@ -47,6 +48,24 @@ TEST_F(FilterPages, EachEnableChangesOnlyItsOwnBitAndSendsTheWholeWord) {
     EXPECT_EQ(link->DriveU16(kOffFlags), c.after);
     unit.PageDestroy(0);
   }
+}
+
+TEST_F(FilterPages, AnEnableClickedRedrawsTheBlockDiagramAndTheLoadOrTheDepthDoNot) {
+  static int redraws;
+  redraws = 0;
+  g_Vc1PageDiagramHook = [] { ++redraws; };
+  SetLive(kOffFlags, 0);
+  notch.PageCreate(0, host);
+  EXPECT_EQ(redraws, 0) << "not by the load";
+  UiTest::Click(VC1Frame_filtro_notch()->CheckBox_enable_filtro_notch);
+  EXPECT_EQ(redraws, 1);
+  VC1Frame_filtro_notch()->ScrollBar_r_notch->Position = 9000;
+  EXPECT_EQ(redraws, 1);
+  notch.PageDestroy(0);
+  iq.PageCreate(0, host);
+  UiTest::Click(VC1Frame_FPB_iq()->CheckBox_enable_FPB_iq);
+  EXPECT_EQ(redraws, 2);
+  g_Vc1PageDiagramHook = nullptr;
 }
 
 TEST_F(FilterPages, BothFiltersOnShow0003h) {
