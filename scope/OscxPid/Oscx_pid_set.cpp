@@ -13,6 +13,7 @@
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscCapture.h"
+#include "vc1/pages/Vc1PageUnits.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -530,7 +531,16 @@ void TForm_Oscx_PID::OscPidUpdateControls() {
 void OscPidReloadRegulatorPage() {
   if (!g_gainWritten) return;
   g_gainWritten = false;
-  // Only the VC2 line has regulator pages in this program.
+  // The page shown is reloaded only when it is one of the line's three
+  // regulator pages, known by their own PageLoad.
+  if (Settings.DeviceType == 0) {
+    const PageNode* p = _VC1.CurrentPageNode[0];
+    if (p && p->PageLoad &&
+        (p->PageLoad == &VC1Frm_pid_cor::PageLoad || p->PageLoad == &VC1Frm_pid_vel::PageLoad ||
+         p->PageLoad == &VC1Frm_pid_pos::PageLoad))
+      p->PageLoad(0);
+    return;
+  }
   if (!Vc2Line()) return;
   const PageNode* p = _VC2.CurrentPageNode[0];
   if (!p || !p->PageLoad) return;

@@ -499,12 +499,7 @@ void TVC1FrameMain::FrameRevealServiceFolder() {
 }
 
 // ================================================================== data buttons
-Vc1EditState TVC1FrameMain::GetEditState(uint8_t b) const {
-  if (_VxCm.CurrentViewIndex != 0) return {true, true, clWindowText, clWindowText};
-  if (!(b & 0x01)) return {false, false, clInactiveCaption, clInactiveCaption};
-  if (b & 0x02) return {false, true, clInactiveCaption, clWindowText};
-  return {true, true, clWindowText, clWindowText};
-}
+Vc1EditState TVC1FrameMain::GetEditState(uint8_t b) const { return Vc1EditStateOf(b); }
 
 void TVC1FrameMain::UpdateDataButtons(uint8_t b) {
   const bool editable = GetEditState(b).editable;

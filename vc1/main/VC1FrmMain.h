@@ -28,6 +28,7 @@
 #include "vc1/main/Vc1Alarm.h"
 #include "vc1/main/Vc1RemoteButtons.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
+#include "vc1/pages/Vc1PageParts.h"
 
 class TTreeNode;
 class TBitBtn;
@@ -146,15 +147,6 @@ void Vc1ReloadCurrentPage();
 // The close hold: a closing window's requests drain before the program may
 // close (armed by the positioning test).
 void Vc1ArmCloseHold(bool untilQueueEmpty);
-
-// Edit rights of the data views for an edit-state byte (bit 0 compatible
-// drive, bit 1 power on).
-struct Vc1EditState {
-  bool editable;
-  bool readable;
-  TColor editableColour;
-  TColor readableColour;
-};
 
 // The pages' edit rights (_VC1.EditRightsWord) from the link flags, the
 // drive's status flags and the remote flags: bit 0 linked with a

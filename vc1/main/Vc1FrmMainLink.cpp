@@ -19,6 +19,7 @@
 #include "vc1/main/Vc1FormComOff.h"
 #include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/VC1Frm_test_I2t.h"
 
 namespace {
 
@@ -228,6 +229,11 @@ void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
         RedrawCell(1);
       }
       if (s.flags0 & VC1_LF0_COMPATIBLE) {
+        if (!(Flags0() & kVc1Lf0OnlineShown)) {
+          // A new connection starts with the drive's I2t test off.
+          Vc1I2tTestEnabled = 0;
+          Vc1SetProc(kVc1ProcI2tTest, 0);
+        }
         Set0(kVc1Lf0OnlineShown);
         ControlWordUpkeep(s);
         if (s.flags1 & VC1_LF1_IMAGE_READ) {

@@ -29,12 +29,20 @@ class TWinControl;
 // clang-format off
 #define VC1_PAGE_UNITS(BUILT, STUB)                                                              \
   /* root list */                                                                                \
-  STUB(VC1Frm_field_bus) STUB(VC1Frm_motore) STUB(VC1Frm_mot_feedback) STUB(VC1Frm_setup_avanzato) \
-  STUB(VC1Frm_pid_vel) STUB(VC1Frm_pid_cor) STUB(VC1Frm_pid_pos) STUB(VC1Frm_mem_alarm)          \
-  STUB(VC1Frm_modo_allarmi) BUILT(VC1Frm_limiti) STUB(VC1Frm_filtro_notch) STUB(VC1Frm_FPB_iq)     \
-  STUB(VC1Frm_output) STUB(VC1Frm_resistenza_fren)                                               \
+  STUB(VC1Frm_field_bus) STUB(VC1Frm_motore) STUB(VC1Frm_mot_feedback) \
+  BUILT(VC1Frm_setup_avanzato) \
+  STUB(VC1Frm_mem_alarm) \
+  BUILT(VC1Frm_pid_vel) \
+  BUILT(VC1Frm_pid_cor) \
+  BUILT(VC1Frm_pid_pos) \
+  STUB(VC1Frm_modo_allarmi) BUILT(VC1Frm_limiti) \
+  BUILT(VC1Frm_filtro_notch) \
+  BUILT(VC1Frm_FPB_iq) \
+  STUB(VC1Frm_output) \
+  BUILT(VC1Frm_resistenza_fren) \
   /* I/O control */                                                                              \
-  STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_input_flt) STUB(VC1Frm_mdb_factor) \
+  STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
+  BUILT(VC1Frm_input_flt) \
   STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) STUB(VC1Frm_mdb_speed_aux)               \
   STUB(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
   STUB(VC1Frm_mdb_gearbox_aggc) STUB(VC1Frm_mdb_gearbox_sgnc)                                    \
@@ -53,7 +61,10 @@ class TWinControl;
   STUB(VC1Frm_CanDS402_Torque) STUB(VC1Frm_CanDS402_GearBox) STUB(VC1Frm_CanDS402_GearBox_aggc)  \
   STUB(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
   /* service pages */                                                                            \
-  STUB(VC1Frm_taglia_drive) STUB(VC1Frm_test_I2t) STUB(VC1Frm_soglie_tensione) BUILT(VC1Frm_fan_ctrl)
+  BUILT(VC1Frm_fan_ctrl) \
+  BUILT(VC1Frm_taglia_drive) \
+  BUILT(VC1Frm_test_I2t) \
+  BUILT(VC1Frm_soglie_tensione)
 // clang-format on
 
 #define VC1_PAGE_DECLARE(unit)                      \

@@ -1,8 +1,7 @@
 #include "vc2/pages/Vc2frm_filtro_notch.h"
 
-#include <cstdio>
-
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 
 namespace {
@@ -16,23 +15,6 @@ Vc2PageUnit g_unit{"Vc2frm_filtro_notch", Vc2MakeFrame<TVC2Frame_filtro_notch>, 
 constexpr unsigned kBit = 0;
 constexpr int kRMin = 8000, kRMax = 9900;
 
-// "0.8500" for 8500.
-UnicodeString RText(int value) {
-  wchar_t buf[16];
-  std::swprintf(buf, 16, L"%.4f", value / 10000.0);
-  return buf;
-}
-
-TPanel* PlainPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(0, 0, width, height);
-  p->Align = align;
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  return p;
-}
-
 }  // namespace
 
 TVC2Frame_filtro_notch::TVC2Frame_filtro_notch(TComponent* owner, uint8_t view)
@@ -41,15 +23,15 @@ TVC2Frame_filtro_notch::TVC2Frame_filtro_notch(TComponent* owner, uint8_t view)
   FlowPanel_freq_notch = NewFieldPanel(GroupBox_filtro_notch, 34);
   GroupBox_r_notch = NewTitleGroup(GroupBox_filtro_notch, 16, alTop, 90);
   GroupBox_r_notch->Font->Color = clBlack;
-  Panel3 = PlainPanel(this, GroupBox_r_notch, alTop, 300, 28);
-  Panel6 = PlainPanel(this, Panel3, alRight, 30, 28);
-  Panel_r_notch = PlainPanel(this, Panel3, alRight, 74, 28);
+  Panel3 = NewBlankPanel(this, GroupBox_r_notch, alTop, 300, 28);
+  Panel6 = NewBlankPanel(this, Panel3, alRight, 30, 28);
+  Panel_r_notch = NewBlankPanel(this, Panel3, alRight, 74, 28);
   Panel_r_notch->Alignment = taRightJustify;
   Panel_r_notch->Font->Name = L"Arial";
   Panel_r_notch->Font->Height = -15;
   Panel_r_notch->Font->Style = TFontStyles() << fsBold;
   Panel_r_notch->Font->Color = clBlue;
-  Panel5 = PlainPanel(this, GroupBox_r_notch, alClient, 300, 30);
+  Panel5 = NewBlankPanel(this, GroupBox_r_notch, alClient, 300, 30);
   ScrollBar_r_notch = new TScrollBar(this);
   ScrollBar_r_notch->Parent = Panel5;
   ScrollBar_r_notch->SetBounds(8, 4, 280, 20);
@@ -57,7 +39,7 @@ TVC2Frame_filtro_notch::TVC2Frame_filtro_notch(TComponent* owner, uint8_t view)
   ScrollBar_r_notch->LargeChange = 10;
   ScrollBar_r_notch->SetParams(kRMin, kRMin, kRMax);
   ScrollBar_r_notch->OnChange = Bind(this, &TVC2Frame_filtro_notch::ScrollBar_r_notchChange);
-  Panelx1 = PlainPanel(this, GroupBox_filtro_notch, alTop, 300, 30);
+  Panelx1 = NewBlankPanel(this, GroupBox_filtro_notch, alTop, 300, 30);
   Panelx1->SetTop(200);
   CheckBox_enable_filtro_notch = new TCheckBox(this);
   CheckBox_enable_filtro_notch->Parent = Panelx1;
@@ -67,7 +49,7 @@ TVC2Frame_filtro_notch::TVC2Frame_filtro_notch(TComponent* owner, uint8_t view)
   CheckBox_enable_filtro_notch->OnClick = Bind(this, &TVC2Frame_filtro_notch::CheckBox_enable_filtro_notchClick);
   Panel_par_cm_var_flg_dat = NewFlagPanel(Panelx1, 53);
   Panel_par_cm_var_flg_dat->SetBounds(292, 5, 53, 20);
-  Panel_dato_filtro_notch = PlainPanel(this, Panelx1, alNone, 35, 20);
+  Panel_dato_filtro_notch = NewBlankPanel(this, Panelx1, alNone, 35, 20);
   Panel_dato_filtro_notch->SetBounds(250, 5, 35, 20);
   Panel_dato_filtro_notch->Font->Name = L"Arial";
   Panel_dato_filtro_notch->Font->Height = -13;
@@ -78,7 +60,7 @@ void TVC2Frame_filtro_notch::CreateEditors() {
   MemoFrequency = AddEditor<uint16_t>(FlowPanel_freq_notch, Vc2Fields::kNotchFrequency, 0);
 }
 
-void TVC2Frame_filtro_notch::ShowR(uint16_t value) { Panel_r_notch->Caption = RText(value); }
+void TVC2Frame_filtro_notch::ShowR(uint16_t value) { Panel_r_notch->Caption = Vc2FixedText(value, 4); }
 
 void TVC2Frame_filtro_notch::LoadPage() {
   // The bar clamps a value outside its range; the image keeps it until

@@ -1,6 +1,7 @@
 #include "vc2/pages/Vc2frm_pid_flux.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 
 namespace {
 
@@ -28,28 +29,18 @@ constexpr unsigned kBitMode = 0;    // 1: field-weakening regulator only
 constexpr unsigned kBitDeflux = 9;  // field weakening of types 0..2
 constexpr int kRowHeight = 34;
 
-TPanel* PlainPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(0, 0, width, height);
-  p->Align = align;
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  return p;
-}
-
 }  // namespace
 
 TVC2Frame_pid_flux::TVC2Frame_pid_flux(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 485, 433) {
   GroupBox_reg_flux = NewTitleGroup(Panel_frm, 16);
   const int inner = GroupBox_reg_flux->GetClientWidth() - 4;
-  Panel_reg_flux = PlainPanel(this, GroupBox_reg_flux, alNone, inner, 200);
+  Panel_reg_flux = NewBlankPanel(this, GroupBox_reg_flux, alNone, inner, 200);
   Panel_reg_flux->SetBounds(2, 22, inner, 200);
 
-  Panel_MotBruslessDeflux = PlainPanel(this, Panel_reg_flux, alNone, inner, kRowHeight);
+  Panel_MotBruslessDeflux = NewBlankPanel(this, Panel_reg_flux, alNone, inner, kRowHeight);
   Panel_flg_MotBruslessDeflux = NewFlagPanel(Panel_MotBruslessDeflux, 48);
   Panel_flg_MotBruslessDeflux->SetBounds(inner - 52, 7, 48, 20);
-  Panel_MotBruslessDeflux_on_off = PlainPanel(this, Panel_MotBruslessDeflux, alNone, 35, 20);
+  Panel_MotBruslessDeflux_on_off = NewBlankPanel(this, Panel_MotBruslessDeflux, alNone, 35, 20);
   Panel_MotBruslessDeflux_on_off->SetBounds(inner - 92, 7, 35, 20);
   Panel_MotBruslessDeflux_on_off->Font->Name = L"Arial";
   Panel_MotBruslessDeflux_on_off->Font->Height = -13;

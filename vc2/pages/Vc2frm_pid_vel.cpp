@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
@@ -19,16 +20,6 @@ Vc2PageUnit g_unit{"Vc2frm_pid_vel", Vc2MakeFrame<TVC2Frame_pid_vel>, {&g_watch}
 constexpr unsigned kBit = 3;
 const uint32_t kFlags = Vc2Fields::kSettingFlags2.offset;
 
-TPanel* PlainPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(0, 0, width, height);
-  p->Align = align;
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  return p;
-}
-
 }  // namespace
 
 TVC2Frame_pid_vel::TVC2Frame_pid_vel(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 418, 321) {
@@ -36,12 +27,12 @@ TVC2Frame_pid_vel::TVC2Frame_pid_vel(TComponent* owner, uint8_t view) : TVC2Page
   FlowPanel_PID_speed_kp = NewFieldPanel(GroupBox_PID_vel, 34);
   FlowPanel_PID_speed_ki = NewFieldPanel(GroupBox_PID_vel, 34);
   FlowPanel_PID_speed_kd = NewFieldPanel(GroupBox_PID_vel, 34);
-  Panel_compatibility_pid = PlainPanel(this, GroupBox_PID_vel, alTop, 400, 34);
+  Panel_compatibility_pid = NewBlankPanel(this, GroupBox_PID_vel, alTop, 400, 34);
   Panel_compatibility_pid->SetTop(200);
   Panel_flg_compatibility_pid = NewFlagPanel(Panel_compatibility_pid, 48);
   Panel_flg_compatibility_pid->SetBounds(340, 7, 48, 20);
   Panel_flg_compatibility_pid->Align = alRight;
-  Panel_compatibility_pid_on_off = PlainPanel(this, Panel_compatibility_pid, alRight, 35, 20);
+  Panel_compatibility_pid_on_off = NewBlankPanel(this, Panel_compatibility_pid, alRight, 35, 20);
   Panel_compatibility_pid_on_off->Font->Name = L"Arial";
   Panel_compatibility_pid_on_off->Font->Height = -13;
   Panel_compatibility_pid_on_off->Font->Style = TFontStyles() << fsBold;

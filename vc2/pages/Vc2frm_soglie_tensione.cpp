@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
@@ -26,24 +27,6 @@ Vc2PageUnit g_unit{"Vc2frm_soglie_tensione", Vc2MakeFrame<TVC2Frame_soglie_tensi
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
 
-TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, 2, width, 24);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 // The timer runs only where the page polls.
 void KeepTimer(uint8_t view) {
   if (TVC2Frame_soglie_tensione* f = VC2Frame_soglie_tensione(view)) f->Timer_com->Enabled = f->PollsHalfDelta();
@@ -54,10 +37,10 @@ void KeepTimer(uint8_t view) {
 TVC2Frame_soglie_tensione::TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view)
     : TVC2PageFrame(owner, view, kFrameWidth, 420) {
   GroupBox_soglie_tensioni_DCBUS = NewTitleGroup(Panel_frm, 16, alTop, 24 + 5 * kLine + 8);
-  Panel_tens_rete = TextLine(this, GroupBox_soglie_tensioni_DCBUS, 8, 300, false);
+  Panel_tens_rete = NewTextPanel(this, GroupBox_soglie_tensioni_DCBUS, 8, 2, 300, false);
   Panel_tens_rete->Align = alTop;
   Panel_tens_rete->Height = kLine;
-  Panel_tensione_drive = TextLine(this, Panel_tens_rete, 200, 90, true);
+  Panel_tensione_drive = NewTextPanel(this, Panel_tens_rete, 200, 2, 90, true);
   FlowPanel_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
   FlowPanel_ist_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
   FlowPanel_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
@@ -69,12 +52,12 @@ TVC2Frame_soglie_tensione::TVC2Frame_soglie_tensione(TComponent* owner, uint8_t 
 
   GroupBox_Delta_DC_mezzi = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
   FlowPanel_max_delta_DC_mezzi = NewFieldPanel(GroupBox_Delta_DC_mezzi, kLine);
-  Panel_Delta_DC_mezzi_str = TextLine(this, GroupBox_Delta_DC_mezzi, 8, 300, false);
+  Panel_Delta_DC_mezzi_str = NewTextPanel(this, GroupBox_Delta_DC_mezzi, 8, 2, 300, false);
   Panel_Delta_DC_mezzi_str->Align = alTop;
   Panel_Delta_DC_mezzi_str->Height = kLine;
-  Panel_Delta_DC_mezzi_dat = TextLine(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 130, 80, true);
+  Panel_Delta_DC_mezzi_dat = NewTextPanel(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 130, 2, 80, true);
 
-  Panel_LimitMotVolt = TextLine(this, Panel_frm, 8, kFrameWidth - 30, false);
+  Panel_LimitMotVolt = NewTextPanel(this, Panel_frm, 8, 2, kFrameWidth - 30, false);
   Panel_LimitMotVolt->Align = alTop;
   Panel_LimitMotVolt->Height = kLine;
   CheckBox_LimitMotVolt = new TCheckBox(this);
@@ -82,7 +65,7 @@ TVC2Frame_soglie_tensione::TVC2Frame_soglie_tensione(TComponent* owner, uint8_t 
   CheckBox_LimitMotVolt->SetBounds(8, 6, 260, 18);
   CheckBox_LimitMotVolt->Font->Name = L"Arial";
   CheckBox_LimitMotVolt->Font->Height = -13;
-  Panel_LimitMotVolt_on_off = TextLine(this, Panel_LimitMotVolt, 280, 40, false);
+  Panel_LimitMotVolt_on_off = NewTextPanel(this, Panel_LimitMotVolt, 280, 2, 40, false);
   FlowPanel_MotVoltMax = NewFieldPanel(Panel_frm, kLine);
 }
 

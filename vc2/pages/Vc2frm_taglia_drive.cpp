@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -28,24 +29,6 @@ Vc2PageUnit g_unit{"Vc2frm_taglia_drive", Vc2MakeFrame<TVC2Frame_taglia_drive>};
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
 
-TPanel* LinePanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, 24);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 }  // namespace
 
 uint16_t Vc2PwmLimitForFeedback(uint16_t feedbackType) {
@@ -67,20 +50,20 @@ TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
   SetUpDriveSizeGrid(StringGrid_taglia_corrente);
   StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC2Frame_taglia_drive::StringGrid_taglia_correnteDrawCell);
 
-  TPanel* sizeRow = LinePanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
+  TPanel* sizeRow = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
   sizeRow->Height = kLineHeight;
-  Panel_taglia_drive = LinePanel(this, sizeRow, 4, 3, 180, false);
-  Panel_nome_taglia_corrente = LinePanel(this, sizeRow, 200, 3, 130, true);
-  Panel_num_taglia_corrente = LinePanel(this, sizeRow, 336, 3, 70, true);
-  TPanel* voltRow = LinePanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
+  Panel_taglia_drive = NewTextPanel(this, sizeRow, 4, 3, 180, false);
+  Panel_nome_taglia_corrente = NewTextPanel(this, sizeRow, 200, 3, 130, true);
+  Panel_num_taglia_corrente = NewTextPanel(this, sizeRow, 336, 3, 70, true);
+  TPanel* voltRow = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
   voltRow->Height = kLineHeight;
-  Panel_tens_rete = LinePanel(this, voltRow, 4, 3, 180, false);
-  Panel_tensione_drive = LinePanel(this, voltRow, 200, 3, 130, true);
+  Panel_tens_rete = NewTextPanel(this, voltRow, 4, 3, 180, false);
+  Panel_tensione_drive = NewTextPanel(this, voltRow, 200, 3, 130, true);
   FlowPanel_freq_pwm = NewFieldPanel(Panel_frm, kLineHeight);
   FlowPanel_time_i2t_drive = NewFieldPanel(Panel_frm, kLineHeight);
   FlowPanel_lim_freq_I2t = NewFieldPanel(Panel_frm, kLineHeight);
   FlowPanel_overtemp_alarm = NewFieldPanel(Panel_frm, kLineHeight);
-  Panel_fault_mancanza_tensione = LinePanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
+  Panel_fault_mancanza_tensione = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
   Panel_fault_mancanza_tensione->Height = kLineHeight;
   CheckBox_fault_mancanza_tensione = new TCheckBox(this);
   CheckBox_fault_mancanza_tensione->Parent = Panel_fault_mancanza_tensione;
@@ -88,7 +71,7 @@ TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
   CheckBox_fault_mancanza_tensione->Font->Name = L"Arial";
   CheckBox_fault_mancanza_tensione->Font->Height = -13;
   CheckBox_fault_mancanza_tensione->OnClick = Bind(this, &TVC2Frame_taglia_drive::CheckBox_fault_mancanza_tensioneClick);
-  Panel_fault_mancanza_tensione_on_off = LinePanel(this, Panel_fault_mancanza_tensione, 320, 3, 40, false);
+  Panel_fault_mancanza_tensione_on_off = NewTextPanel(this, Panel_fault_mancanza_tensione, 320, 3, 40, false);
   Panel_fault_mancanza_tensione_on_off->Font->Style = TFontStyles() << fsBold;
 
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC2Frame_taglia_drive::Timer_ctrlTimer));

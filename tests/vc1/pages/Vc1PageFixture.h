@@ -22,13 +22,30 @@
 #include "platform/ui/Vcl.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
+#include "vc1/pages/VC1Frm_filtro_notch.h"
+#include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_limiti.h"
+#include "vc1/pages/VC1Frm_pid_cor.h"
+#include "vc1/pages/VC1Frm_pid_pos.h"
+#include "vc1/pages/VC1Frm_pid_vel.h"
+#include "vc1/pages/VC1Frm_resistenza_fren.h"
+#include "vc1/pages/VC1Frm_setup_avanzato.h"
+#include "vc1/pages/VC1Frm_soglie_tensione.h"
+#include "vc1/pages/VC1Frm_taglia_drive.h"
+#include "vc1/pages/VC1Frm_test_I2t.h"
 
 namespace vc1pagetest {
 
 // Every built VC1 page unit (a new page joins here).
-inline Vc1PageUnit* const kUnits[] = {&VC1Frm_limiti::Unit(), &VC1Frm_fan_ctrl::Unit()};
+inline Vc1PageUnit* const kUnits[] = {
+    &VC1Frm_limiti::Unit(),         &VC1Frm_fan_ctrl::Unit(),        &VC1Frm_FPB_iq::Unit(),
+    &VC1Frm_filtro_notch::Unit(),   &VC1Frm_input_flt::Unit(),       &VC1Frm_pid_cor::Unit(),
+    &VC1Frm_pid_pos::Unit(),        &VC1Frm_pid_vel::Unit(),         &VC1Frm_resistenza_fren::Unit(),
+    &VC1Frm_setup_avanzato::Unit(), &VC1Frm_soglie_tensione::Unit(), &VC1Frm_taglia_drive::Unit(),
+    &VC1Frm_test_I2t::Unit(),
+};
 
 class Vc1PageTest : public ::testing::Test {
  protected:

@@ -44,8 +44,8 @@ TEST_F(Vc1TreeTest, SelectingAnyNodeShowsItsPage) {
 
 TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
   Fill(0, false);
-  Select(Find(L"Setup Avanzato", L"Filtro Notch"));
-  TWinControl* live = Vc1StubPageInstance("VC1Frm_filtro_notch", 0);
+  Select(Find(L"Setup Avanzato", L"Modo Allarmi"));
+  TWinControl* live = Vc1StubPageInstance("VC1Frm_modo_allarmi", 0);
   ASSERT_NE(live, nullptr);
   // The offline editor's tree opens the same page for view 1 beside it.
   auto* offline = new TTreeView(host_);
@@ -55,16 +55,16 @@ TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
   offline->OnChange = [&](TObject*, TTreeNode*) { SwitchPage(offline, 1, _VC1.CurrentPageNode[1], offlineBox); };
   Vc1SetPageTreeView(1, offline);
   Vc1FillPageTree(offline, Vc1RootPageList(), nullptr, 1);
-  TTreeNode* notch = nullptr;
+  TTreeNode* stub = nullptr;
   for (TTreeNode* n = offline->Items->GetFirstNode(); n; n = n->GetNext())
-    if (n->GetData() == PageNodeOf(tree_->Selected)) notch = n;
-  ASSERT_NE(notch, nullptr);
-  UiTest::SelectTreeNode(offline, notch);
-  TWinControl* off = Vc1StubPageInstance("VC1Frm_filtro_notch", 1);
+    if (n->GetData() == PageNodeOf(tree_->Selected)) stub = n;
+  ASSERT_NE(stub, nullptr);
+  UiTest::SelectTreeNode(offline, stub);
+  TWinControl* off = Vc1StubPageInstance("VC1Frm_modo_allarmi", 1);
   ASSERT_NE(off, nullptr);
   EXPECT_NE(off, live);
   EXPECT_EQ(off->GetParent(), offlineBox);
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_filtro_notch", 0), live);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_modo_allarmi", 0), live);
 
   // Its size for the block-detail window: height, width, mode 3.
   PageSizeInfo info{0, 0, 0};
@@ -76,13 +76,13 @@ TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
   // A language change re-captions the page through its PageTexts.
   Settings.UiLanguage = 2;
   PageNodeOf(tree_->Selected)->PageTexts(0);
-  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_filtro_notch", 0), L"Filtre Notch");
-  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_filtro_notch", 1), L"Filtro Notch");
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_modo_allarmi", 0), L"Mode Alarmes");
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_modo_allarmi", 1), L"Modo Allarmi");
 
   // Closing the offline page leaves the live one.
   UiTest::SelectTreeNode(offline, offline->Items->GetFirstNode());
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_filtro_notch", 1), nullptr);
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_filtro_notch", 0), live);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_modo_allarmi", 1), nullptr);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_modo_allarmi", 0), live);
   if (const PageNode* p = _VC1.CurrentPageNode[1]) p->PageDestroy(1);
   _VC1.CurrentPageNode[1] = nullptr;
   offline->OnChange = nullptr;  // the handler's locals end here

@@ -1,0 +1,39 @@
+#include "pages/PageBlocks.h"
+
+#include <cstdio>
+
+TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(0, 0, width, height);
+  p->Align = align;
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  return p;
+}
+
+TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, 24);
+  p->BevelOuter = value ? bvLowered : bvNone;
+  p->Alignment = value ? taRightJustify : taLeftJustify;
+  if (value) {
+    p->Color = clWhite;
+    p->ParentColor = false;
+  }
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
+  p->Font->Color = value ? clBlue : clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+UnicodeString Vc2FixedText(int value, int decimals) {
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  wchar_t buf[32];
+  std::swprintf(buf, 32, L"%.*f", decimals, value / scale);
+  return buf;
+}

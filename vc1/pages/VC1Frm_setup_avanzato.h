@@ -1,0 +1,40 @@
+// "Setup Avanzato": the folder page of the regulator, alarm, limit, filter
+// and output pages; its own frame sums the drive up read-only: size name
+// (image byte 2 in the size table in force), voltage class (byte 64) and
+// firmware version. No editors and no poll: a 300 ms timer follows the
+// link instead, writing "-----" once the link is lost and the values once
+// it is back.
+#pragma once
+#include "vc1/pages/Vc1PagePattern.h"
+
+class TVC1Frame_setup_avanzato : public TVC1PageFrame {
+ public:
+  TVC1Frame_setup_avanzato(TComponent* owner, uint8_t view);
+  TPanel* Panel_taglia_drive;
+  TPanel* Panel_nome_taglia_corrente;
+  TPanel* Panel_taglia_tensione;
+  TPanel* Panel_nome_taglia_tensione;
+  TPanel* Panel_software_drive;
+  TPanel* Panel_VerSF;
+  TTimer* Timer_monitor_seriale;
+
+  // Size name and voltage class of the view's image.
+  void ShowSize();
+  void Timer_monitor_serialeTimer(TObject* sender);
+
+  void LoadPage() override;
+  void TextsPage() override;
+};
+
+// The size name a code gives in the table in force, with one blank;
+// "-----" for a code the table does not hold.
+UnicodeString Vc1DriveSizeNameText(uint16_t code);
+
+namespace VC1Frm_setup_avanzato {
+Vc2PageUnit& Unit();
+// 1 while the summary was last filled with the link up.
+uint8_t LinkSeen();
+}  // namespace VC1Frm_setup_avanzato
+inline TVC1Frame_setup_avanzato* VC1Frame_setup_avanzato(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_setup_avanzato>(VC1Frm_setup_avanzato::Unit(), view);
+}

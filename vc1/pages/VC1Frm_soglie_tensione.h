@@ -1,0 +1,48 @@
+// "Soglie Tensioni" (service): the DC-bus over- and under-voltage alarm
+// thresholds with their hystereses and, for drive model bits other than 0,
+// the switching thresholds of the braking resistor. The allowed ranges
+// follow the model bits and the voltage class (image byte 64) at each load.
+// No poll: the values are read with the whole image.
+#pragma once
+#include "vc1/pages/Vc1PagePattern.h"
+
+// Raw volt limits of the four DC-bus editors for the model bits and the
+// voltage class: over-voltage, its hysteresis, under-voltage, its
+// hysteresis (minimum, maximum each).
+struct Vc1VoltageLimits {
+  uint16_t overMin, overMax, overHystMin, overHystMax, underMin, underMax, underHystMin, underHystMax;
+};
+Vc1VoltageLimits Vc1VoltageThresholdLimits(uint8_t modelBits, unsigned voltageClass);
+
+class TVC1Frame_soglie_tensione : public TVC1PageFrame {
+ public:
+  TVC1Frame_soglie_tensione(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_soglie_tensioni_DCBUS;
+  TPanel* Panel_tens_rete;
+  TPanel* Panel_tensione_drive;
+  TFlowPanel* FlowPanel_tens_max_over_voltage;
+  TFlowPanel* FlowPanel_ist_tens_max_over_voltage;
+  TFlowPanel* FlowPanel_tens_min_under_voltage;
+  TFlowPanel* FlowPanel_ist_tens_min_under_voltage;
+  TGroupBox* GroupBox_soglie_tensioni_res_fren;
+  TFlowPanel* FlowPanel_tens_max;
+  TFlowPanel* FlowPanel_ist_tens_max;
+  MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderHysteresis = nullptr;
+  MemoUpDwx<uint16_t>* MemoBrakingVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoBrakingHysteresis = nullptr;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void AfterTexts() override;
+};
+
+namespace VC1Frm_soglie_tensione {
+Vc2PageUnit& Unit();
+}
+inline TVC1Frame_soglie_tensione* VC1Frame_soglie_tensione(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_soglie_tensione>(VC1Frm_soglie_tensione::Unit(), view);
+}

@@ -1,0 +1,57 @@
+#include "vc1/pages/Vc1PageParts.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "vc1/model/Vc1Image.h"
+
+void (*g_Vc1PageDiagramHook)() = nullptr;
+
+namespace {
+const LangText4 kVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+}  // namespace
+
+Vc1EditState Vc1EditStateOf(uint8_t b) {
+  if (_VxCm.CurrentViewIndex != 0) return {true, true, clWindowText, clWindowText};
+  if (!(b & 0x01)) return {false, false, clInactiveCaption, clInactiveCaption};
+  if (b & 0x02) return {false, true, clInactiveCaption, clWindowText};
+  return {true, true, clWindowText, clWindowText};
+}
+
+uint8_t Vc1PageModelBits() { return static_cast<uint8_t>(Settings.Vc1Options & OPT_MODEL_MASK); }
+
+unsigned Vc1VoltageClassOf(const uint8_t* image) { return image ? (image[vc1off::VoltageClass] & 3u) : 0u; }
+
+UnicodeString Vc1VoltageClassText(unsigned voltageClass, const wchar_t* unknown) {
+  if (voltageClass > 1) return unknown;
+  if (Vc1PageModelBits() == 0) return L"60 V ";
+  return voltageClass == 0 ? L"230 V " : L"460 V ";
+}
+
+UnicodeString Vc1SizeRowName(const vc1::DriveSizeRow& row) {
+  std::wstring s;
+  for (char c : row.Name) {
+    if (!c) break;
+    s.push_back(static_cast<unsigned char>(c));
+  }
+  return s;
+}
+
+bool Vc1PageLinkUp() {
+  const uint8_t f = _VC1.Link.LinkFlags[0].load();
+  return (f & VC1_LF0_LINKED) && (f & VC1_LF0_COMPATIBLE);
+}
+
+UnicodeString Vc1FirmwareVersionText() {
+  const uint16_t v = _VC1.Link.FirmwareVersion.load();
+  wchar_t buf[16];
+  std::swprintf(buf, 16, L"%u.%02u", static_cast<unsigned>(v >> 8), static_cast<unsigned>(v & 0xFF));
+  return UnicodeString(Tx(kVersion)) + L" " + buf;
+}
+
+void Vc1DrawPageDiagram() {
+  if (g_Vc1PageDiagramHook) g_Vc1PageDiagramHook();
+}

@@ -1,0 +1,40 @@
+// Small parts several VC1 pages share: the drive model bits, the voltage
+// class of an image and its name, a size row's name, the redraw of the
+// control block diagram of the current view. User-interface thread only.
+#pragma once
+#include <cstdint>
+
+#include "core/Vc1Records.h"
+#include "platform/ui/Vcl.h"
+
+// Edit rights of the data views for an edit-state byte (bit 0 compatible
+// drive, bit 1 power on): protected controls (editable) and plain ones
+// (readable), each with its text colour. Both always editable in the
+// offline view.
+struct Vc1EditState {
+  bool editable;
+  bool readable;
+  TColor editableColour;
+  TColor readableColour;
+};
+Vc1EditState Vc1EditStateOf(uint8_t editStateByte);
+
+// DriveModelBits of the settings (0, 8 or 10h).
+uint8_t Vc1PageModelBits();
+// Bits 0 and 1 of image byte 64.
+unsigned Vc1VoltageClassOf(const uint8_t* image);
+// "230 V " / "460 V " for model bits not 0, "60 V " for model bits 0;
+// `unknown` for a class above 1.
+UnicodeString Vc1VoltageClassText(unsigned voltageClass, const wchar_t* unknown);
+// The 8-bit name of a size row as a wide text.
+UnicodeString Vc1SizeRowName(const vc1::DriveSizeRow& row);
+// True while the link is up with a compatible firmware.
+bool Vc1PageLinkUp();
+// "Versione 3.05" in the UI language, from the connected drive's firmware
+// version.
+UnicodeString Vc1FirmwareVersionText();
+
+// Redraws the control block diagram of the current view when its page
+// exists (the diagram units set the hook; nothing while none is set).
+void Vc1DrawPageDiagram();
+extern void (*g_Vc1PageDiagramHook)();
