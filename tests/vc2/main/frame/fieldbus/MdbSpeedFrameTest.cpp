@@ -36,6 +36,14 @@ TEST_F(MdbSpeedFrameTest, TheMainSpeedNodeAndItsChildrenOpenTheBuiltPages) {
   EXPECT_GT(VC2Frame_mdb_speed_rampe(0)->PictureDraws, 0u);
 }
 
+TEST_F(MdbSpeedFrameTest, UnderIoControlTheMainSpeedHangsBelowTheControlType) {
+  ASSERT_TRUE(StartFieldbus(0));
+  ASSERT_TRUE(OpenPage({L"Tipo Controllo", L"Velocità Principale", L"Rampe"}));
+  EXPECT_NE(VC2Frame_mdb_speed_rampe(0), nullptr);
+  ASSERT_TRUE(OpenPage({L"Tipo Controllo", L"Velocità Principale"}));
+  EXPECT_NE(VC2Frame_mdb_speed_main(0), nullptr);
+}
+
 TEST_F(MdbSpeedFrameTest, TableModeShowsTheDrivesSpeedsInTheGrid) {
   sim_.SetImageU16(1592, 3);
   for (unsigned k = 0; k < 64; ++k) {
