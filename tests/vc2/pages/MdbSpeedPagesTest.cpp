@@ -274,6 +274,23 @@ TEST_F(MainSpeedPageTest, TheTractionRowsFollowTheTypeAndTheModel) {
   }
 }
 
+TEST_F(MainSpeedPageTest, TheMeasuredTractionTurnsToHyphensWhileTheLinkIsDown) {
+  SetImg(0, kSource, 4);
+  const float traction = 12.5f;
+  link->SetDrive(kPlaceLive + Vc2Fields::kTractionMeasured.offset, &traction, 4);
+  Create();
+  Run(Unit(), 200);
+  TVC2Frame_mdb_speed_main* p = Page();
+  EXPECT_EQ(p->Panel_tiro_mis->Caption(), L"12.500");
+  link->SetNormalCom(false);
+  Tick(Unit());
+  EXPECT_EQ(p->Panel_tiro_mis->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_vel_speed_ang_mis_dat->Caption(), kVc2NoValue);
+  link->SetNormalCom(true);
+  Tick(Unit());
+  EXPECT_EQ(p->Panel_tiro_mis->Caption(), L"12.500");
+}
+
 TEST_F(MainSpeedPageTest, TheOfflineViewShowsNoLiveValues) {
   SetImg(1, kSource, 3);
   std::memcpy(_VC2.DriveImage[1] + kPosTableOffset, _VC2.DriveImage[0] + kPosTableOffset, kPosTableBytes);

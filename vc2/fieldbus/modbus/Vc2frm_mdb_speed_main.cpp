@@ -567,7 +567,18 @@ void TVC2Frame_mdb_speed_main::TabSheet_frequenzaShow(TObject*) {
 void TVC2Frame_mdb_speed_main::TabSheet_ctrl_tiroShow(TObject*) { ShowTabEditors(3); }
 
 void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
-  if (ViewIndex != 0 || !gate.linkNormal) return;
+  if (ViewIndex != 0) return;
+  if (!gate.linkNormal) {
+    // As the live displays: hyphens once while the link is down, the value
+    // again when it is back.
+    if (!TractionHyphens) Panel_tiro_mis->Caption = kVc2NoValue;
+    TractionHyphens = true;
+    return;
+  }
+  if (TractionHyphens) {
+    TractionHyphens = false;
+    ShowTraction();
+  }
   if (gate.params) {
     uint16_t v = 0;
     if (ReadBackU16(kSourceOff, v) && (v != Source() || ShownSource != v)) {

@@ -88,6 +88,7 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   uint16_t ShownSource = 0;
   int64_t ShownTableRef = INT64_MIN;  // last reference shown (INT64_MIN: show again)
   float AnalogScale = 0;
+  bool TractionHyphens = false;  // the measured traction shows "-----" (link down)
 
   void ComboBox_rif_main_velChange(TObject*);
   void ComboBox_rif_freq_modoChange(TObject*);
