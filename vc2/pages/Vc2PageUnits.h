@@ -52,7 +52,7 @@ class TWinControl;
   BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
   STUB(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
   STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
-  STUB(Vc2frm_mdb_speed_main) STUB(Vc2frm_mdb_speed_aux) STUB(Vc2frm_mdb_speed_rampe)          \
+  BUILT(Vc2frm_mdb_speed_main) BUILT(Vc2frm_mdb_speed_aux) BUILT(Vc2frm_mdb_speed_rampe)          \
   STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
   STUB(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \
   STUB(Vc2frm_mdb_cam_sga) BUILT(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) BUILT(Vc2frm_mdb_control)  \

@@ -365,6 +365,10 @@ void Vc2PosTableGrid::DrawIndexCell(TCanvas* cv, const PosGridContext& c, int ro
     cv->Font->Style = TFontStyles() << fsBold;
     if (m == PosGridMarking::Cycle && row > c.State.CycleLength)
       cv->Font->Color = kGrey;
+    else if (m == PosGridMarking::Plain)
+      // The speed table numbers the entry in use red on the live view
+      // even while the drive does not answer.
+      cv->Font->Color = look.Active && frame_->ViewIndex == 0 ? clRed : kNavy;
     else
       cv->Font->Color = active ? clRed : kNavy;
     cv->Brush->Style = bsClear;

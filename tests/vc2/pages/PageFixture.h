@@ -42,6 +42,9 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_aux.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_rampe.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
@@ -84,7 +87,10 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_mdb_ctrl_var::Unit(),
                                       &Vc2frm_mdb_input::Unit(),
                                       &Vc2frm_mdb_control::Unit(),
-                                      &Vc2frm_mdb_pos::Unit()};
+                                      &Vc2frm_mdb_pos::Unit(),
+                                      &Vc2frm_mdb_speed_main::Unit(),
+                                      &Vc2frm_mdb_speed_aux::Unit(),
+                                      &Vc2frm_mdb_speed_rampe::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "vc2/main/logic/PosTable.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -307,4 +308,9 @@ int PosGridRowOfIndex(uint32_t index) { return index < kPosTableRecords ? static
 
 int PosGridRowOfNumber(uint32_t number) {
   return number >= 1 && number <= kPosTableRecords ? static_cast<int>(number) : 0;
+}
+
+int64_t SpeedTableAnalogReference(int16_t analogInput1, uint32_t maximumSpeed, unsigned model) {
+  const float scale = static_cast<float>(maximumSpeed) / (model >= 2 ? 32768.0f : 2048.0f);
+  return static_cast<int64_t>(std::trunc(static_cast<double>(analogInput1) * static_cast<double>(scale)));
 }

@@ -185,3 +185,10 @@ PosGridRowLook PosGridRow(const PosGridState& s, const uint8_t* groups, int r);
 int PosGridRowOfIndex(uint32_t index);
 // The grid row of a row number the drive reports (1..64); 0 otherwise.
 int PosGridRowOfNumber(uint32_t number);
+
+// ---- speed table ----------------------------------------------------------------------------
+
+// The speed of a speed-table entry that follows analog input 1: the input
+// times maximum speed / 32768 on drive models 2 and 3, / 2048 on the
+// others (the scale a 32-bit float), truncated toward zero.
+int64_t SpeedTableAnalogReference(int16_t analogInput1, uint32_t maximumSpeed, unsigned model);
