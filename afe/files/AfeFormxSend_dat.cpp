@@ -77,9 +77,9 @@ void RedrawFrameStatusBar() {
   if (_AFE.Stbar) _AFE.Stbar->Redraw();
 }
 
-// Shows the window modally with its title and the red warning; true when a
-// send in it finished.
-bool ShowSendWindow(const UnicodeString& title) {
+}  // namespace
+
+bool AfeShowSendWindow(const UnicodeString& title) {
   auto* f = new TAfeFormSend_dat(Application);
   AfeFormSend_dat = f;
   f->Panel_dat_send->Caption = title;
@@ -95,6 +95,8 @@ bool ShowSendWindow(const UnicodeString& title) {
   AfeFormSend_dat = nullptr;
   return finished;
 }
+
+namespace {
 
 void AddLine(TAfeFormSend_dat* f, const UnicodeString& text, TColor colour) {
   f->RichEdit_dialog->Font->Color = colour;
@@ -128,6 +130,12 @@ void AfePrepareTransferRange(void (*completion)()) {
   t.Progress.store(0);
   t.Done.store(0);
   t.Callback = completion;
+}
+
+void AfeStageImage(const uint8_t* image) {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  std::memset(Xfer().Staging, 0, sizeof Xfer().Staging);
+  std::memcpy(Xfer().Staging, image, kVc2ImageSize);
 }
 
 void PrepareImageTransfer() {
@@ -184,14 +192,14 @@ void AfeSendDefaultData() {
     std::memcpy(t.Staging + kEnergyAt, live + kEnergyAt, kEnergyBytes);
   }
   AfePrepareTransferRange(&OnDefaultDataSent);
-  ShowSendWindow(Tx(kTxtLoadDefault));
+  AfeShowSendWindow(Tx(kTxtLoadDefault));
 }
 
 void AfeSendLiveImage() {
   if (!Compatible()) return;
   PrepareImageTransfer();
   Xfer().Callback = &OnImageSent;
-  ShowSendWindow(Tx(kTxtSaveAll));
+  AfeShowSendWindow(Tx(kTxtSaveAll));
 }
 
 bool SendImageToDrive() {
@@ -203,7 +211,7 @@ bool SendImageToDrive() {
   }
   PrepareImageTransfer();
   Xfer().Callback = &OnImageSent;
-  return ShowSendWindow(UnicodeString(Tx(kTxtSaveAll)) + L"!");
+  return AfeShowSendWindow(UnicodeString(Tx(kTxtSaveAll)) + L"!");
 }
 
 // ---------------------------------------------------------------- the window

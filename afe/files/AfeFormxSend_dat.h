@@ -71,6 +71,12 @@ void AfeSendWindowTick();
 // The descriptor for image bytes 28..3659 of the staging copy: flag bits 0
 // and 1, Done cleared, the completion action.
 void AfePrepareTransferRange(void (*completion)());
+// Staging := a copy of image (8184 bytes), the rest of the buffer cleared.
+void AfeStageImage(const uint8_t* image);
+// The opener's part once the descriptor is filled: the window with its
+// title and the red warning "Tutti i dati saranno riscritti!", modally;
+// true when a send in it finished.
+bool AfeShowSendWindow(const UnicodeString& title);
 // Staging := image 0, range and flags as above (completion left as it is).
 void PrepareImageTransfer();
 // Completion of a send of the live image: the saved copy follows image 0.
