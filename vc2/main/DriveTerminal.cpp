@@ -21,7 +21,9 @@ bool ReplyReceived() { return LinkFlagTest(0, LF0_LINK_UP); }
 
 void PaintRate(TImage* image, StbarCell** cells, uint16_t index, bool truncated) {
   if (!image || !cells || !cells[index]) return;
-  TCanvas* cv = image->GetCanvas();
+  // The bar's own canvas: what it draws on (a test may record it).
+  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
+  TCanvas* cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
   const StbarCell& c = *cells[index];
   const TRect r(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
   const TerminalRateLook look =
