@@ -15,6 +15,8 @@
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Password.h"
+#include "flash/DevFlashState.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
@@ -60,6 +62,17 @@ void OpenScopeFile(const UnicodeString& path) {
 void ShowOscilloscope() {
   OscxShowWindow();
   AfeReloadCurrentPage();
+}
+
+// The developer panel's firmware file: loaded with its messages and kept
+// in the settings when it loads.
+void ChooseFirmwareFile() {
+  TOpenDialog d(nullptr);
+  d.Filter = L"Firmware files (*.cdx;*.mot;*.srec)|*.cdx;*.mot;*.srec";
+  d.Title = Tx(kTxtOpen);
+  d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
+  if (!d.Execute() || !FileExists(d.FileName)) return;
+  DevSetFirmwareFile(d.FileName);
 }
 
 void Focus() {
@@ -174,6 +187,8 @@ void AfeInstallFileServices() {
   s.ShowTerminal = &AfeShowTerminal;
   s.FreeTerminal = &AfeFreeTerminal;
   s.TerminalTick = &AfeTerminalTick;
+  s.ChooseFirmwareFile = &ChooseFirmwareFile;
+  s.StartFirmwareProgramming = &DevUsb_start_prog_flash;
   s.ShowOscilloscope = &ShowOscilloscope;
   s.CloseOscilloscope = &OscxCloseWindow;
   s.OpenScopeFile = &OpenScopeFile;

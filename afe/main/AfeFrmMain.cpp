@@ -854,8 +854,8 @@ void TAfeFrameMain::BitBtn_FlashDatClick(TObject*) {
   else
     ShowFunctionNotAvailable();
 }
-void TAfeFrameMain::BitBtn_progClick(TObject*) { CallService(g_AfeFrameServices.ShowPwmCheck); }
-void TAfeFrameMain::BitBtn_loadClick(TObject*) { CallService(g_AfeFrameServices.OpenOfflineEditor, UnicodeString()); }
+void TAfeFrameMain::BitBtn_progClick(TObject*) { CallService(g_AfeFrameServices.StartFirmwareProgramming); }
+void TAfeFrameMain::BitBtn_loadClick(TObject*) { CallService(g_AfeFrameServices.ChooseFirmwareFile); }
 void TAfeFrameMain::BitBtn_TerminalClick(TObject*) { CallService(g_AfeFrameServices.ShowTerminal); }
 void TAfeFrameMain::MenuMonitorI2t() { CallService(g_AfeFrameServices.ShowI2tMonitor); }
 void TAfeFrameMain::MenuTerminal() { CallService(g_AfeFrameServices.ShowTerminal); }

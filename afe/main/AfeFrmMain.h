@@ -57,6 +57,9 @@ struct AfeFrameServices {
   void (*SendDefaultData)() = nullptr;
   // Files dropped on the frame (data files, captures).
   void (*DropFiles)(const std::vector<UnicodeString>& files) = nullptr;
+  // Developer panel: choose the firmware file, start programming it.
+  void (*ChooseFirmwareFile)() = nullptr;
+  void (*StartFirmwareProgramming)() = nullptr;
   // Grid phase procedure and PWM check windows.
   void (*ShowGridPhase)() = nullptr;
   void (*ShowPwmCheck)() = nullptr;
