@@ -7,6 +7,7 @@
 // one does and does not nest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -128,7 +129,7 @@ TEST_F(AfeSendWindowTest, TheSendButtonWritesTheRangeInChunksAndFinishesOnlyOnce
   EXPECT_FALSE(AfeDataModified());
 }
 
-TEST_F(AfeSendWindowTest, ASendWhoseChunksAreNotAnsweredEndsWithTheFailureTextAndNoCompletion) {
+TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureTextAndNoCompletion) {
   ASSERT_TRUE(StartConnected());
   TAfeFrameMain* f = AfeFrameMain;
   AfeMainFrameFlags() |= kAfeMffModified;
@@ -136,24 +137,31 @@ TEST_F(AfeSendWindowTest, ASendWhoseChunksAreNotAnsweredEndsWithTheFailureTextAn
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     _AFE.DriveImage[0][500] = static_cast<uint8_t>(_AFE.DriveImage[2][500] ^ 0xFF);
   }
-  // The drive claims the whole count stored, but never answers a chunk: the
-  // link never sends the rest, so the send must not count as done.
+  // The drive reports the whole count stored from the first poll on, but
+  // the answer to the last chunk never arrives: the link never marks every
+  // chunk sent, so the send must not count as done.
   sim_.SetResultBlock(1, {0x30, 0x0E, 0x30, 0x0E});
-  sim_.SetSilent(CMD_WRITE_BLOCK, true);
+  sim_.SetReplyHook([](const SimVc2Message& req, std::vector<std::vector<uint8_t>>& replies) {
+    if (req.command == CMD_WRITE_BLOCK && req.bytes.size() > 6 && (req.bytes[6] & 0x02)) replies.clear();
+  });
   Vc2TransferStallMs = 1500;
   bool sawFinish = false;
+  uint32_t storedSeen = 0;
   SendRun run;
   auto answer = AnswerSend(run, [&](TAfeFormSend_dat& w) {
     sawFinish = sawFinish || Finished(w);
+    storedSeen = std::max(storedSeen, _AFE.Transfer.Progress.load());
     return false;
   });
   const uint64_t start = MonotonicMs();
   UiTest::Click(f->BitBtn_invia);
   const uint64_t took = MonotonicMs() - start;
+  sim_.SetReplyHook(nullptr);
   EXPECT_EQ(run.shown, 1);
   EXPECT_TRUE(run.closedByItself) << "the window closes after the stall bound";
   EXPECT_GE(took, 1400u);
   EXPECT_LT(took, 15000u);
+  EXPECT_EQ(storedSeen, 3632u) << "the drive reported the whole count";
   EXPECT_FALSE(sawFinish);
   EXPECT_EQ(MessagesWith(Vc2TransferFailedText()), 1u);
   EXPECT_TRUE(AfeDataModified()) << "no completion action ran";
