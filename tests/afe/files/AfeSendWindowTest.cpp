@@ -169,6 +169,36 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   EXPECT_NE(_AFE.DriveImage[2][500], _AFE.DriveImage[0][500]);
 }
 
+TEST_F(AfeSendWindowTest, SendAllFollowsTheDrivesWriteRefusal) {
+  ASSERT_TRUE(StartConnected());
+  sim_.SetStatusBit(0, 3, true);  // the drive refuses parameter writes
+  bool disabledWhileRefused = false, enabledAfter = false;
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    auto* w = dynamic_cast<TAfeFormSend_dat*>(&form);
+    if (!w) return;
+    const uint64_t start = MonotonicMs();
+    auto* t = new TTimer(&form);
+    t->Interval = 20;
+    t->OnTimer = [&, w, t, start](TObject*) {
+      const bool refused = (sim_.Status()[0] & 0x08) != 0;
+      if (refused && MonotonicMs() - start > 500) {
+        disabledWhileRefused = !w->BitBtn_send_all->Enabled();
+        sim_.SetStatusBit(0, 3, false);
+      } else if (!refused && w->BitBtn_send_all->Enabled()) {
+        enabledAfter = true;
+      }
+      if (enabledAfter || MonotonicMs() - start > 10000) {
+        t->Enabled = false;
+        UiTest::Click(w->BitBtn_close);
+      }
+    };
+    t->Enabled = true;
+  });
+  UiTest::Click(AfeFrameMain->BitBtn_invia);
+  EXPECT_TRUE(disabledWhileRefused);
+  EXPECT_TRUE(enabledAfter);
+}
+
 TEST_F(AfeSendWindowTest, DefaultDataKeepTheDrivesEnergyCountersAndWriteOnlyTheirRange) {
   const std::vector<uint8_t> energy = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   sim_.WriteImage(348, energy);
