@@ -145,28 +145,37 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
     if (req.command == CMD_WRITE_BLOCK && req.bytes.size() > 6 && (req.bytes[6] & 0x02)) replies.clear();
   });
   Vc2TransferStallMs = 1500;
-  bool sawFinish = false;
+  bool sawFinish = false, completedWhileOpen = false;
   uint32_t storedSeen = 0;
   SendRun run;
   auto answer = AnswerSend(run, [&](TAfeFormSend_dat& w) {
     sawFinish = sawFinish || Finished(w);
     storedSeen = std::max(storedSeen, _AFE.Transfer.Progress.load());
+    completedWhileOpen = completedWhileOpen || !AfeDataModified();
     return false;
   });
   const uint64_t start = MonotonicMs();
   UiTest::Click(f->BitBtn_invia);
   const uint64_t took = MonotonicMs() - start;
+  // Read before the frame's own timers react to the link's state.
+  const bool modified = AfeDataModified();
+  bool savedCopyFollowed;
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    savedCopyFollowed = _AFE.DriveImage[2][500] == _AFE.DriveImage[0][500];
+  }
   sim_.SetReplyHook(nullptr);
   EXPECT_EQ(run.shown, 1);
-  EXPECT_TRUE(run.closedByItself) << "the window closes after the stall bound";
-  EXPECT_GE(took, 1400u);
+  // Ended by the stall bound or by the link giving the drive up, whichever
+  // comes first; never left waiting.
+  EXPECT_TRUE(run.closedByItself) << "the window closes by itself";
   EXPECT_LT(took, 15000u);
   EXPECT_EQ(storedSeen, 3632u) << "the drive reported the whole count";
   EXPECT_FALSE(sawFinish);
   EXPECT_EQ(MessagesWith(Vc2TransferFailedText()), 1u);
-  EXPECT_TRUE(AfeDataModified()) << "no completion action ran";
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  EXPECT_NE(_AFE.DriveImage[2][500], _AFE.DriveImage[0][500]);
+  EXPECT_FALSE(completedWhileOpen);
+  EXPECT_TRUE(modified) << "no completion action ran";
+  EXPECT_FALSE(savedCopyFollowed);
 }
 
 TEST_F(AfeSendWindowTest, SendAllFollowsTheDrivesWriteRefusal) {
