@@ -3,6 +3,7 @@
 // among them), the product-line frames, the main form and the message loop.
 #include <exception>
 
+#include "afe/files/AfeFileCommands.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     // the one the VC2 line shows for the same alarm bit.
     g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
     g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
+    AfeInstallFileServices();
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
     // The VC1 firmware window and the serial link's firmware hooks.

@@ -841,13 +841,7 @@ void TAfeFrameMain::BitBtn_previewClick(TObject*) {
   CallService(g_AfeFrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
 }
 void TAfeFrameMain::BitBtn_carica_defaultClick(TObject*) { CallService(g_AfeFrameServices.SendDefaultData); }
-void TAfeFrameMain::BitBtn_inviaClick(TObject*) {
-  if (!g_AfeFrameServices.SendImageToDrive) {
-    ShowFunctionNotAvailable();
-    return;
-  }
-  g_AfeFrameServices.SendImageToDrive();
-}
+void TAfeFrameMain::BitBtn_inviaClick(TObject*) { CallService(g_AfeFrameServices.SendLiveImage); }
 void TAfeFrameMain::BitBtn_tar_fasiClick(TObject*) { CallService(g_AfeFrameServices.ShowGridPhase); }
 void TAfeFrameMain::BitBtn_open_dati_afe_defClick(TObject*) { CallService(g_AfeFrameServices.OpenDefaultData); }
 void TAfeFrameMain::BitBtn_load_dati_afeClick(TObject*) {
@@ -860,8 +854,8 @@ void TAfeFrameMain::BitBtn_FlashDatClick(TObject*) {
   else
     ShowFunctionNotAvailable();
 }
-void TAfeFrameMain::BitBtn_progClick(TObject*) { CallService(g_AfeFrameServices.ShowPwmCheck); }
-void TAfeFrameMain::BitBtn_loadClick(TObject*) { CallService(g_AfeFrameServices.OpenOfflineEditor, UnicodeString()); }
+void TAfeFrameMain::BitBtn_progClick(TObject*) { CallService(g_AfeFrameServices.StartFirmwareProgramming); }
+void TAfeFrameMain::BitBtn_loadClick(TObject*) { CallService(g_AfeFrameServices.ChooseFirmwareFile); }
 void TAfeFrameMain::BitBtn_TerminalClick(TObject*) { CallService(g_AfeFrameServices.ShowTerminal); }
 void TAfeFrameMain::MenuMonitorI2t() { CallService(g_AfeFrameServices.ShowI2tMonitor); }
 void TAfeFrameMain::MenuTerminal() { CallService(g_AfeFrameServices.ShowTerminal); }

@@ -48,13 +48,18 @@ struct AfeFrameServices {
   void (*OpenOfflineEditor)(const UnicodeString& path) = nullptr;
   void (*OpenDefaultData)() = nullptr;
   void (*SaveDataFile)() = nullptr;
-  // Sends image 0 to the drive (the close question's Yes, the send
-  // button); true once the drive has it.
+  // Sends image 0 to the drive (the close question's Yes); true once the
+  // drive has it.
   bool (*SendImageToDrive)() = nullptr;
+  // The send button: the send window on image 0.
+  void (*SendLiveImage)() = nullptr;
   // Sends default data of the drive's size to the drive.
   void (*SendDefaultData)() = nullptr;
   // Files dropped on the frame (data files, captures).
   void (*DropFiles)(const std::vector<UnicodeString>& files) = nullptr;
+  // Developer panel: choose the firmware file, start programming it.
+  void (*ChooseFirmwareFile)() = nullptr;
+  void (*StartFirmwareProgramming)() = nullptr;
   // Grid phase procedure and PWM check windows.
   void (*ShowGridPhase)() = nullptr;
   void (*ShowPwmCheck)() = nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "afe/main/AfeFormDatTxRx.h"
 #include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
 #include "afe/tree/AfePageTree.h"
@@ -29,7 +30,6 @@
 #include "links/usbcom.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 namespace {
 
@@ -494,7 +494,7 @@ void TAfeFrameMain::RereadDriveImage() {
   }
   AfeDropCommand(CMD_READ_BLOCK);
   ComxStartImageRead(AfeLine());
-  Vc2WaitSendQueue(1);
+  AfeWaitSendQueue(1);
 }
 
 void TAfeFrameMain::CheckDataModified() {

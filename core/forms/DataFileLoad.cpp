@@ -50,6 +50,8 @@ bool ReadDataFileChecked(const UnicodeString& path, uint8_t* buffer, uint32_t ca
   return true;
 }
 
+bool DataFileHasIdentity(const uint8_t* file, const IdentityRecord& id) { return std::memcmp(file + 1, &id, 16) == 0; }
+
 DataFileRoute DecideDataFileRoute(bool sameIdentity, uint8_t fileMajor, uint8_t programMajor) {
   if (!sameIdentity) return DataFileRoute::Mismatch;
   if (programMajor < fileMajor) return DataFileRoute::Newer;

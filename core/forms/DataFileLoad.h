@@ -1,7 +1,7 @@
-// Steps every data-file loader takes (VC2 and VC1 drive and motor files):
-// the checked whole-file read, the route a file takes by identity and
-// version, the messages of the refused routes, the conversion question and
-// the name converted data are saved under.
+// Steps every data-file loader takes (VC2, VC1 and AFE drive files, motor
+// files): the checked whole-file read, the identity test, the route a file
+// takes by identity and version, the messages of the refused routes, the
+// conversion question and the name converted data are saved under.
 //
 // User-interface thread: the messages go through CoreMessageBox and the
 // name through the caller's save dialog.
@@ -20,6 +20,10 @@ class TSaveDialog;
 // size receives the file size (0 when it cannot be read).
 bool ReadDataFileChecked(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2],
                          uint32_t* size);
+
+// Whether a file's header names an identity: the family code and the model
+// name (the first 16 bytes of the record, at file byte 1).
+bool DataFileHasIdentity(const uint8_t* file, const IdentityRecord& id);
 
 // What a loader decided for a file before any question.
 enum class DataFileRoute { Corrupt, Convert, OlderProgram, Newer, Same, Mismatch };

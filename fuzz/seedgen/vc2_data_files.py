@@ -3,7 +3,8 @@
 XOR 0, bits 1..2 drive model, bit 3 motor file, bit 4 answer No, bits 5..7
 raw-read capacity / 64), then the file: check byte, identity copy (family,
 15-byte name, version major and minor, kind at 19), zero bytes to 28, the
-data (8184-byte image or 1084-byte motor block; older layouts shorter)."""
+data (8184-byte image or 1084-byte motor block; older layouts shorter).
+Every input also goes to the AFE drive-file loader."""
 import os
 import struct
 import sys
@@ -59,6 +60,12 @@ SEEDS = {
     "motor_is_ivt": ctl(1, motor=True) + data_file(6, b"BRASKY EVO", 4, 39, 1, image()),
     "short": bytes([3]) + data_file(4, b"KELVO EVO", 4, 39, 1, bytes(40)),
     "empty": bytes([0]),
+    # AFE drive files (family 8, "AFE", kind 5): every input is offered to
+    # the AFE loader as well.
+    "afe_same": ctl(0) + data_file(8, b"AFE", 4, 39, 5, image()),
+    "afe_no_version": ctl(0) + data_file(8, b"AFE", 4, 39, 5, bytes(8184)),
+    "afe_old_version": ctl(1) + data_file(8, b"AFE", 2, 3, 1, image()),
+    "afe_one_more": bytes([1]) + data_file(8, b"AFE", 4, 39, 5, image()) + bytes(2),
 }
 
 

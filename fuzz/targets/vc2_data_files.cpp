@@ -1,6 +1,7 @@
 // VC2 drive (.ivt) and motor (.mot) data files: Vc2LoadDriveDataFile,
 // Vc2LoadMotorDataFile, the raw readers and the converters of older
-// layouts, on a file of the input's bytes. Input byte 0: bit 0 makes the
+// layouts, on a file of the input's bytes; the same file also goes to the
+// AFE drive-file loader (AfeLoadDriveDataFile). Input byte 0: bit 0 makes the
 // XOR of the file 0, bits 1..2 the drive model, bit 3 offers the file as
 // motor file, bit 4 answers the conversion question with No, bits 5..7
 // the capacity of the raw read (x 64). The rest is the file.
@@ -8,7 +9,9 @@
 // Invariants: a refused file leaves the target untouched; an accepted one
 // (no save dialog, so no conversion) is exactly the file size of its kind,
 // XORs to 0, carries the current identity and the program's major version.
-// The raw reader never writes past its capacity. The converters read only
+// The raw reader never writes past its capacity. The AFE loader takes a
+// file only at exactly 8212 bytes with XOR 0 and the AFE identity, and
+// its image then has a data version. The converters read only
 // inside the bytes they are given and always stamp the program version.
 #include <cstdint>
 #include <cstring>
@@ -19,11 +22,14 @@
 #include "core/UiHooks.h"
 #include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "afe/files/AfeDataFiles.h"
+#include "afe/model/AfeIdentity.h"
 #include "vc2/files/Vc2DataFiles.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzDataFileInit();
   Vc2StampDataVersion();
+  AfeStampDataVersion();
   return 0;
 }
 
@@ -61,6 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(file[17] == current.VersionMajor);
     } else {
       for (uint8_t b : block) FUZZ_CHECK(b == 0xC3);
+    }
+  }
+
+  {
+    std::vector<uint8_t> img(kVc2ImageSize, 0xC3);
+    if (AfeLoadDriveDataFile(wpath, img.data())) {
+      FUZZ_CHECK(file.size() == kAfeDriveFileBytes && x == 0);
+      FUZZ_CHECK(std::memcmp(file.data() + 1, &AfeIdentity, 16) == 0);
+      FUZZ_CHECK(std::memcmp(img.data() + 4, file.data() + 32, kVc2ImageSize - 4) == 0);
+      FUZZ_CHECK(img[2] != 0);
+    } else {
+      for (uint8_t b : img) FUZZ_CHECK(b == 0xC3);
     }
   }
 

@@ -25,9 +25,7 @@ void WarnCorrupt() { WarnCorruptDataFile(); }
 bool AskYes(const UnicodeString& text) { return AskDataFileYes(text); }
 UnicodeString AskNewName(TSaveDialog* dialog) { return AskConvertedDataName(dialog); }
 
-bool SameIdentity16(const uint8_t* file, const IdentityRecord& id) {
-  return std::memcmp(file + 1, &id, 16) == 0;
-}
+bool SameIdentity16(const uint8_t* file, const IdentityRecord& id) { return DataFileHasIdentity(file, id); }
 
 // Motor files: the family byte and the model name read as a zero-terminated
 // string (what follows the name's zero does not count).

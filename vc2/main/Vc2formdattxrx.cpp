@@ -20,11 +20,12 @@ const LangText4 kTxtTransferFailed = {{L"Trasferimento dati non riuscito: il dri
 
 bool DriveAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 
-bool ShowWindow(uint8_t mode, int n, uint8_t c) {
+bool ShowWindow(MsgLine line, uint8_t mode, int n, uint8_t c) {
   // The waits do not nest: a second one while the window is up returns.
   if (VC2Form_DatTxRx) return true;
   VC2Form_DatTxRx = new TVC2Form_DatTxRx(Application);
   TVC2Form_DatTxRx* f = VC2Form_DatTxRx;
+  if (line == MsgLine::Afe) f->Name = L"AfeForm_DatTxRx";
   f->TransferWaitMode = mode;
   if (mode == 0)
     DrvLink().ImageReadMark.store(static_cast<uint16_t>(n <= 0 ? 1 : n));
@@ -79,6 +80,6 @@ void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
 
 const wchar_t* Vc2TransferFailedText() { return Tx(kTxtTransferFailed); }
 
-bool Vc2WaitSendQueue(int n) { return ShowWindow(0, n, 0); }
+bool WaitSendQueue(MsgLine line, int n) { return ShowWindow(line, 0, n, 0); }
 
-bool Vc2WaitRequest(uint8_t c) { return ShowWindow(1, 0, c); }
+bool Vc2WaitRequest(uint8_t c) { return ShowWindow(MsgLine::Vc2, 1, 0, c); }

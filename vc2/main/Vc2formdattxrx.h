@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "links/LinkMessage.h"
 #include "platform/ui/Vcl.h"
 
 class TVC2Form_DatTxRx : public TForm {
@@ -38,8 +39,11 @@ extern TVC2Form_DatTxRx* VC2Form_DatTxRx;
 // Waits until fewer than n messages are queued (n 0 counts as 1) or the
 // drive stops answering. The target is shared with the link: the end of a
 // whole-image read lowers it to the queue count + 1 so that the wait ends
-// even while other messages remain queued.
-bool Vc2WaitSendQueue(int n);
+// even while other messages remain queued. The VC2 and AFE lines share the
+// queue and the link records; the line only names the window. One window
+// at a time for both lines: a wait while it is up returns at once.
+bool WaitSendQueue(MsgLine line, int n);
+inline bool Vc2WaitSendQueue(int n) { return WaitSendQueue(MsgLine::Vc2, n); }
 // Waits until no message with command code c is queued or the drive stops
 // answering.
 bool Vc2WaitRequest(uint8_t c);

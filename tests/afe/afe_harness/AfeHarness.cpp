@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "afe/files/AfeFileCommands.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
     g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
     g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
+    AfeInstallFileServices();
     DevInstallFlashWindow();
     Application->CreateForm(FormMain);
     // The line switch, as the selector does it.

@@ -1,0 +1,195 @@
+// The AFE main frame's data-file commands and their installation.
+#include "afe/files/AfeFileCommands.h"
+
+#include <cstring>
+#include <cwctype>
+#include <mutex>
+
+#include "afe/files/AfeDataFiles.h"
+#include "afe/files/AfeFormxSend_dat.h"
+#include "afe/files/AfeFormxTerminal.h"
+#include "afe/main/AfeFrmMain.h"
+#include "afe/model/AfeDefaultData.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/Password.h"
+#include "flash/DevFlashState.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/Vcl.h"
+#include "scope/Oscx/Oscx.h"
+#include "scope/Oscx_load_dat/Oscx_load_dat.h"
+
+AfeOfflineEditor g_AfeOfflineEditor;
+
+namespace {
+
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
+const wchar_t* const kFilter = L"Inverter files (*.ivt)|*.ivt";
+
+void SetupSaveDialog(TSaveDialog& d) {
+  d.DefaultExt = L"ivt";
+  d.Filter = kFilter;
+  d.Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
+  d.Title = Tx(kTxtSave);
+  if (!_VxCm.InverterFolder.empty() && DirectoryExists(_VxCm.InverterFolder)) d.InitialDir = _VxCm.InverterFolder;
+}
+
+// Runs the offline editor on view 1 and returns to the live view.
+void RunOfflineEditor(TSaveDialog* dialog) {
+  _AFE.CurrentPageNode[1] = nullptr;
+  _VxCm.CurrentViewIndex = 1;
+  if (g_AfeOfflineEditor.Show)
+    g_AfeOfflineEditor.Show(dialog);
+  else
+    ShowFunctionNotAvailable();
+  _AFE.CurrentPageNode[1] = nullptr;
+  _VxCm.CurrentViewIndex = 0;
+  AfeReloadCurrentPage();
+  AfeApplyPageState();
+}
+
+void OpenScopeFile(const UnicodeString& path) {
+  _OscxVar.OscViewerFileName = path;
+  OscxOpenCaptureViewer(path);
+  AfeReloadCurrentPage();
+}
+
+void ShowOscilloscope() {
+  OscxShowWindow();
+  AfeReloadCurrentPage();
+}
+
+// The developer panel's firmware file: loaded with its messages and kept
+// in the settings when it loads.
+void ChooseFirmwareFile() {
+  TOpenDialog d(nullptr);
+  d.Filter = L"Firmware files (*.cdx;*.mot;*.srec)|*.cdx;*.mot;*.srec";
+  d.Title = Tx(kTxtOpen);
+  d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
+  if (!d.Execute() || !FileExists(d.FileName)) return;
+  DevSetFirmwareFile(d.FileName);
+}
+
+void Focus() {
+  if (FormMain) FormMain->BringToFront();
+}
+
+}  // namespace
+
+void AfeSaveDataFileCommand() {
+  const UnicodeString& folder = _VxCm.InverterFolder;
+  if (!folder.empty()) {
+    ForceDirectories(folder);
+    SetCurrentDir(folder);
+  }
+  TSaveDialog d(nullptr);
+  SetupSaveDialog(d);
+  if (!d.Execute()) return;
+  std::vector<uint8_t> img(kVc2ImageSize);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    std::memcpy(img.data(), _AFE.DriveImage[0], kVc2ImageSize);
+  }
+  // A failed write is reported, never shown as saved.
+  if (WriteAfeDriveFile(d.FileName, img.data()))
+    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+  else
+    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}
+
+void AfeEditDataFile(const UnicodeString& path) {
+  std::vector<uint8_t> img(kVc2ImageSize);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    std::memcpy(img.data(), _AFE.DriveImage[1], kVc2ImageSize);
+  }
+  TSaveDialog save(nullptr);
+  SetupSaveDialog(save);
+  if (!AfeLoadDriveDataFile(path, img.data(), &save)) return;
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    std::memcpy(_AFE.DriveImage[1], img.data(), kVc2ImageSize);
+  }
+  RunOfflineEditor(&save);
+}
+
+void AfeOpenDataFileCommand(const UnicodeString& given) {
+  UnicodeString path = given;
+  if (path.empty()) {
+    TOpenDialog d(nullptr);
+    d.Filter = kFilter;
+    d.Title = Tx(kTxtOpen);
+    d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
+    if (!_VxCm.InverterFolder.empty() && DirectoryExists(_VxCm.InverterFolder)) d.InitialDir = _VxCm.InverterFolder;
+    if (!d.Execute()) return;
+    path = d.FileName;
+  }
+  if (path.empty() || !FileExists(path)) return;
+  AfeEditDataFile(path);
+}
+
+void AfeOpenDefaultDataCommand() {
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    const uint8_t* live = _AFE.DriveImage[0];
+    const uint8_t size = live[1];
+    const uint8_t voltageClass = static_cast<uint8_t>((live[56] >> 1) & 0x03);
+    AfeSetDefaultDriveData(_AFE.DriveImage[1], size, voltageClass);
+  }
+  _AFE.DriveFilePath.clear();
+  TSaveDialog save(nullptr);
+  SetupSaveDialog(save);
+  RunOfflineEditor(&save);
+}
+
+void AfeHandleDroppedFiles(const std::vector<UnicodeString>& files) {
+  for (const UnicodeString& given : files) {
+    const UnicodeString name = given.substr(0, 260);
+    const std::size_t dot = name.rfind(L'.');
+    if (dot == UnicodeString::npos) continue;
+    UnicodeString ext = name.substr(dot);
+    for (auto& ch : ext) ch = static_cast<wchar_t>(std::towlower(ch));
+    if (ext == L".ivt") {
+      Focus();
+      AfeEditDataFile(name);
+      return;
+    }
+    if (ext == L".dmg") {
+      Focus();
+      OpenScopeFile(name);
+      return;
+    }
+    if (ext == L".cdx") {
+      Focus();
+      // Only the firmware-writing password opens the firmware window.
+      if (!(_VxCm.ServiceModeFlags & 2)) ShowPasswordDialog(2);
+      if (_VxCm.ServiceModeFlags & 2) ShowFlashForm(name);
+      return;
+    }
+  }
+}
+
+void AfeInstallFileServices() {
+  AfeFrameServices& s = g_AfeFrameServices;
+  s.OpenOfflineEditor = &AfeOpenDataFileCommand;
+  s.OpenDefaultData = &AfeOpenDefaultDataCommand;
+  s.SaveDataFile = &AfeSaveDataFileCommand;
+  s.SendImageToDrive = &SendImageToDrive;
+  s.SendLiveImage = &AfeSendLiveImage;
+  s.SendDefaultData = &AfeSendDefaultData;
+  s.DropFiles = &AfeHandleDroppedFiles;
+  s.CreateTerminal = &AfeCreateTerminal;
+  s.ShowTerminal = &AfeShowTerminal;
+  s.FreeTerminal = &AfeFreeTerminal;
+  s.TerminalTick = &AfeTerminalTick;
+  s.ChooseFirmwareFile = &ChooseFirmwareFile;
+  s.StartFirmwareProgramming = &DevUsb_start_prog_flash;
+  s.ShowOscilloscope = &ShowOscilloscope;
+  s.CloseOscilloscope = &OscxCloseWindow;
+  s.OpenScopeFile = &OpenScopeFile;
+}

@@ -1,0 +1,37 @@
+// The AFE main frame's data-file commands and the installation of every
+// window the afe/files units give the frame: save the live image as an
+// .ivt file, open the offline editor on a file or on default data, files
+// dropped on the frame, the sends (afe/files/AfeFormxSend_dat.h), the
+// terminal (afe/files/AfeFormxTerminal.h) and the oscilloscope windows.
+//
+// The offline editor itself is another unit's: it installs itself in
+// g_AfeOfflineEditor; without it the editor commands load their data and
+// then say that the function is not available. User-interface thread.
+#pragma once
+#include <vector>
+
+#include "platform/sys/Str.h"
+
+class TSaveDialog;
+
+struct AfeOfflineEditor {
+  // Runs the offline editor modally on image 1; dialog names a save.
+  void (*Show)(TSaveDialog* dialog) = nullptr;
+};
+extern AfeOfflineEditor g_AfeOfflineEditor;
+
+// Saves image 0 as an .ivt file chosen in a save dialog ("Dati Salvati !").
+void AfeSaveDataFileCommand();
+// Loads a file into image 1 and runs the offline editor on it; "" asks for
+// a file first.
+void AfeOpenDataFileCommand(const UnicodeString& path);
+void AfeEditDataFile(const UnicodeString& path);
+// The offline editor on default data of the drive's size and class.
+void AfeOpenDefaultDataCommand();
+// The first dropped .ivt, .dmg or .cdx is handled, the rest ignored; a .cdx
+// opens the firmware window only after the 9-character service password.
+void AfeHandleDroppedFiles(const std::vector<UnicodeString>& files);
+
+// Fills g_AfeFrameServices with the windows above. The program and the
+// tests call this one installation.
+void AfeInstallFileServices();

@@ -1,0 +1,402 @@
+// The AFE send window and the sends of the AFE main frame.
+#include "afe/files/AfeFormxSend_dat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "afe/main/AfeFrmMain.h"
+#include "afe/main/Afestbarcmx.h"
+#include "afe/model/AfeDefaultData.h"
+#include "afe/tree/AfePageTree.h"
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "core/forms/PageSwitch.h"
+#include "core/forms/Stbar.h"
+#include "core/forms/Utxgraph.h"
+#include "links/Afecomxtx.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Tick.h"
+#include "vc2/main/Vc2formdattxrx.h"
+
+TAfeFormSend_dat* AfeFormSend_dat = nullptr;
+
+namespace {
+
+// The part of the image every send of the frame writes.
+constexpr uint32_t kSendStart = 28, kSendEnd = 3660;
+// The drive's absorbed and regenerated energy counters: the drive keeps its
+// own values through a default-data send.
+constexpr uint32_t kEnergyAt = 348, kEnergyBytes = 16;
+constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
+// AFE status byte 0: bit 1 the drive is still storing, bit 3 it refuses
+// parameter writes.
+constexpr uint8_t kStatusStoring = 0x02, kStatusWriteRefused = 0x08;
+constexpr TColor kGreen = static_cast<TColor>(0x008000);
+
+const LangText4 kTxtWriting = {
+    {L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...", L"正在写入数据..."}};
+const LangText4 kTxtWriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtDataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
+const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
+                                     L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
+const LangText4 kTxtSaveAll = {
+    {L"salva tutti dati", L"Saves all data", L"Enregistrer toutes les données", L"保存所有数据"}};
+const LangText4 kTxtLoadDefault = {
+    {L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut", L"加载默认数据"}};
+const LangText4 kTxtStoreFailed = {
+    {L"Dati non salvati nel drive: il drive non ha confermato la scrittura.",
+     L"Data not stored in the drive: the drive did not confirm the write.",
+     L"Données non enregistrées dans le variateur : le variateur n'a pas confirmé l'écriture.",
+     L"数据未保存到驱动器：驱动器未确认写入。"}};
+
+StbarCell g_cellLink{0, 0, 0, 115, &AfeStbarLinkCell};
+StbarCell g_cellState{0, 0, 0, 115, &AfeStbarStateCell};
+StbarCell* g_cells[] = {&g_cellLink, &g_cellState, nullptr};
+
+TransferDescriptor& Xfer() { return _AFE.Transfer; }
+bool Compatible() { return LinkFlagTest(0, LF0_FW_COMPATIBLE); }
+bool Answers() { return LinkFlagTest(0, LF0_LINK_UP); }
+
+uint8_t StatusFlags() {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  return _AFE._AfeApp.Status.Bytes[0];
+}
+
+// The drive's total count of result block 1.
+uint32_t DriveTotalCount() {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  return byteorder::Le16(AfeLayer().ResultBlock1);
+}
+
+void RedrawFrameStatusBar() {
+  if (_AFE.Stbar) _AFE.Stbar->Redraw();
+}
+
+}  // namespace
+
+bool AfeShowSendWindow(const UnicodeString& title) {
+  auto* f = new TAfeFormSend_dat(Application);
+  AfeFormSend_dat = f;
+  f->Panel_dat_send->Caption = title;
+  f->RichEdit_dialog->Lines->Clear();
+  f->RichEdit_dialog->Font->Style = TFontStyles{fsBold};
+  f->RichEdit_dialog->Font->Color = clRed;
+  f->RichEdit_dialog->Lines->Add(L"      ");
+  f->RichEdit_dialog->Lines->Add(Tx(kTxtAllRewritten));
+  f->BitBtn_send_all->Visible = true;
+  f->ShowModal();
+  const bool finished = f->Finished;
+  delete f;
+  AfeFormSend_dat = nullptr;
+  return finished;
+}
+
+namespace {
+
+void AddLine(TAfeFormSend_dat* f, const UnicodeString& text, TColor colour) {
+  f->RichEdit_dialog->Font->Color = colour;
+  f->RichEdit_dialog->Lines->Add(text);
+}
+
+// The user hears once why the send stopped; the window closes.
+void FailSend(TAfeFormSend_dat* f) {
+  f->SendingActive = 0;
+  f->Failed = true;
+  f->Timer_monitor_seriale->Enabled = false;
+  CoreMessageBox(Vc2TransferFailedText(), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+  f->ModalResult = mrCancel;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sends
+
+void AfePrepareTransferRange(void (*completion)()) {
+  TransferDescriptor& t = Xfer();
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  t.StagingImage = nullptr;
+  t.Flags.store(kFlagStore | kFlagOption);
+  t.StartOffset = kSendStart;
+  t.EndOffset = kSendEnd;
+  t.TotalLength = kSendEnd - kSendStart;
+  t.LengthCopy = kSendEnd - kSendStart;
+  t.CurrentOffset = kSendStart;
+  t.ChunkLength = 0;
+  t.Progress.store(0);
+  t.Done.store(0);
+  t.Callback = completion;
+}
+
+void AfeStageImage(const uint8_t* image) {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  std::memset(Xfer().Staging, 0, sizeof Xfer().Staging);
+  std::memcpy(Xfer().Staging, image, kVc2ImageSize);
+}
+
+void PrepareImageTransfer() {
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    std::memset(Xfer().Staging, 0, sizeof Xfer().Staging);
+    std::memcpy(Xfer().Staging, _AFE.DriveImage[0], kVc2ImageSize);
+  }
+  AfePrepareTransferRange(Xfer().Callback);
+}
+
+void OnImageSent() {
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize);
+  }
+  AfeMainFrameFlags() = static_cast<uint8_t>(AfeMainFrameFlags() & ~kAfeMffModified);
+  RedrawFrameStatusBar();
+}
+
+void OnDefaultDataSent() {
+  uint16_t source;
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    source = byteorder::Le16(_AFE.DriveImage[0] + 94);
+    std::memcpy(_AFE.DriveImage[0] + kSendStart, Xfer().Staging + kSendStart, kSendEnd - kSendStart);
+    std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize);
+  }
+  AfeMainFrameFlags() = static_cast<uint8_t>(AfeMainFrameFlags() & ~kAfeMffModified);
+  RedrawFrameStatusBar();
+  TAfeFrameMain* f = AfeFrameMain;
+  if (f && _AFE.CurrentPageNode[0]) {
+    if (source != _VxCm._DrvAfeCm.ControlSource[2]) {
+      if (TTreeNode* top = f->TreeView_menu->Items->GetFirstNode()) f->TreeView_menu->Selected = top;
+      AfeRebuildControlSubtree(0);
+    }
+    SwitchPage(f->TreeView_menu, 0, _AFE.CurrentPageNode[0], f->ScrollBox_Menu);
+    if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageLoad) p->PageLoad(0);
+  }
+  LinkFlagSet(1, LF1_IMAGE_READ);
+  AfeReadAlarmLog();
+}
+
+void AfeSendDefaultData() {
+  if (!Compatible()) return;
+  TransferDescriptor& t = Xfer();
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    const uint8_t* live = _AFE.DriveImage[0];
+    const uint8_t size = live[1];
+    const uint8_t voltageClass = static_cast<uint8_t>((live[56] >> 1) & 0x03);
+    std::memset(t.Staging, 0, sizeof t.Staging);
+    AfeSetDefaultDriveData(t.Staging, size, voltageClass);
+    std::memcpy(t.Staging + kEnergyAt, live + kEnergyAt, kEnergyBytes);
+  }
+  AfePrepareTransferRange(&OnDefaultDataSent);
+  AfeShowSendWindow(Tx(kTxtLoadDefault));
+}
+
+void AfeSendLiveImage() {
+  if (!Compatible()) return;
+  PrepareImageTransfer();
+  Xfer().Callback = &OnImageSent;
+  AfeShowSendWindow(Tx(kTxtSaveAll));
+}
+
+bool SendImageToDrive() {
+  // Only a drive that answers with firmware of our layout can store; the
+  // closing question must not go on as if it had.
+  if (!Answers() || !Compatible()) {
+    CoreMessageBox(Tx(kTxtStoreFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    return false;
+  }
+  PrepareImageTransfer();
+  Xfer().Callback = &OnImageSent;
+  return AfeShowSendWindow(UnicodeString(Tx(kTxtSaveAll)) + L"!");
+}
+
+// ---------------------------------------------------------------- the window
+
+TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"AfeFormSend_dat";
+  BorderStyle = bsDialog;
+  Position = poScreenCenter;
+  ClientWidth = 366;
+  ClientHeight = 260;
+
+  Panel_str_speed = new TPanel(this);
+  Panel_str_speed->Parent = this;
+  Panel_str_speed->Align = alTop;
+  Panel_str_speed->Height = 30;
+  Panel_dat_send = new TPanel(this);
+  Panel_dat_send->Parent = Panel_str_speed;
+  Panel_dat_send->Align = alClient;
+  Panel_dat_send->Color = clWhite;
+
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alTop;
+  GroupBox_attenzione->Height = 100;
+  Panel_cornice_testo = new TPanel(this);
+  Panel_cornice_testo->Parent = GroupBox_attenzione;
+  Panel_cornice_testo->Align = alClient;
+  RichEdit_dialog = new TRichEdit(this);
+  RichEdit_dialog->Parent = Panel_cornice_testo;
+  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog->ReadOnly = true;
+  RichEdit_dialog->Alignment = taCenter;
+  RichEdit_dialog->Color = clInfoBk;
+
+  Panel_CGauge_dat_check = new TPanel(this);
+  Panel_CGauge_dat_check->Parent = this;
+  Panel_CGauge_dat_check->Align = alTop;
+  Panel_CGauge_dat_check->Height = 40;
+  Image_cgauge = new TProgressBar(this);
+  Image_cgauge->Parent = Panel_CGauge_dat_check;
+  Image_cgauge->Align = alClient;
+
+  Panel_buttons = new TPanel(this);
+  Panel_buttons->Parent = this;
+  Panel_buttons->Align = alTop;
+  Panel_buttons->Height = 50;
+  BitBtn_send_all = new TBitBtn(this);
+  BitBtn_send_all->Parent = Panel_buttons;
+  BitBtn_send_all->SetBounds(8, 10, 110, 30);
+  BitBtn_send_all->Default = true;
+  BitBtn_send_all->OnClick = Bind(this, &TAfeFormSend_dat::BitBtn_send_allClick);
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = Panel_buttons;
+  BitBtn_close->SetBounds(200, 10, 110, 30);
+  BitBtn_close->OnClick = Bind(this, &TAfeFormSend_dat::BitBtn_closeClick);
+
+  PanelSend_AfeStb = new TPanel(this);
+  PanelSend_AfeStb->Parent = this;
+  PanelSend_AfeStb->Align = alBottom;
+  PanelSend_AfeStb->Height = 23;
+
+  Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TAfeFormSend_dat::Timer_monitor_serialeTimer));
+  OnShow = Bind(this, &TAfeFormSend_dat::FormShow);
+  OnClose = Bind(this, &TAfeFormSend_dat::FormClose);
+  FormCreate(this);
+}
+
+TAfeFormSend_dat::~TAfeFormSend_dat() {
+  Timer_monitor_seriale->Enabled = false;
+  if (stbar_) DeleteStbarx(stbar_);
+}
+
+void TAfeFormSend_dat::FormCreate(TObject*) { stbar_ = new Stbarx(PanelSend_AfeStb, g_cells, false); }
+
+void TAfeFormSend_dat::FormShow(TObject*) {
+  GaugeMax = GaugeValue = 0;
+  Image_cgauge->Max = 1;
+  Image_cgauge->Position = 0;
+  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_send_all->Caption = Tx(kTxtDataSend);
+  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  // A button is never narrower than its caption ("Envoyer les données").
+  for (TBitBtn* b : {BitBtn_send_all, BitBtn_close})
+    if (b->Width() < BitBtnWidthForCaption(b)) b->Width = BitBtnWidthForCaption(b);
+  const int top = (Panel_buttons->Height() - BitBtn_send_all->Height()) / 2;
+  const int margin = (Panel_buttons->Width() - BitBtn_send_all->Width() - BitBtn_close->Width()) / 8;
+  BitBtn_send_all->SetBounds(margin, top, BitBtn_send_all->Width(), BitBtn_send_all->Height());
+  BitBtn_close->SetBounds(Panel_buttons->Width() - BitBtn_close->Width() - margin, top, BitBtn_close->Width(),
+                          BitBtn_close->Height());
+  SendOnline = 1;
+  SendingActive = 0;
+  Xfer().Progress.store(0);
+  if (stbar_) stbar_->Redraw();
+}
+
+void TAfeFormSend_dat::FormClose(TObject*, TCloseAction&) { Timer_monitor_seriale->Enabled = false; }
+
+void TAfeFormSend_dat::BitBtn_send_allClick(TObject*) {
+  // A send in flight owns the descriptor.
+  if (SendingActive) return;
+  TransferDescriptor& t = Xfer();
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    t.CurrentOffset = t.StartOffset;
+    t.ChunkLength = 0;
+    t.Progress.store(0);
+    t.Done.store(0);
+  }
+  GaugeMax = GaugeValue = 0;
+  Image_cgauge->Max = 1;
+  Image_cgauge->Position = 0;
+  AddLine(this, Tx(kTxtWriting), clRed);
+  Finished = false;
+  LinkFlagClear(1, LF1_BLOCK1);
+  AfeWriteBlockChunk(t);
+  AfeRequestBlock(1);
+  SendingActive = 1;
+  SeenProgress = 0;
+  SeenOffset = t.StartOffset;
+  LastProgressMs = MonotonicMs();
+  BitBtn_send_all->Enabled = false;
+}
+
+void TAfeFormSend_dat::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
+
+void TAfeFormSend_dat::Timer_monitor_serialeTimer(TObject*) { AfeSendWindowTick(); }
+
+void AfeSendWindowTick() {
+  TAfeFormSend_dat* f = AfeFormSend_dat;
+  if (!f) return;
+  TransferDescriptor& t = Xfer();
+  if (f->SendingActive) {
+    // Every send is bounded: a drive that stops answering, or a transfer
+    // that stops moving while the link stays up, ends it with a message.
+    uint32_t offset;
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      offset = t.CurrentOffset;
+    }
+    const uint32_t progress = t.Progress.load();
+    const uint64_t now = MonotonicMs();
+    if (offset != f->SeenOffset || progress != f->SeenProgress) {
+      f->SeenOffset = offset;
+      f->SeenProgress = progress;
+      f->LastProgressMs = now;
+    }
+    if (!Answers() || now - f->LastProgressMs >= Vc2TransferStallMs) {
+      FailSend(f);
+      return;
+    }
+  }
+  if (Compatible()) {
+    const uint8_t status = StatusFlags();
+    if (status & kStatusWriteRefused)
+      f->BitBtn_send_all->Enabled = false;
+    else if (!f->BitBtn_send_all->Enabled() && !f->SendingActive)
+      f->BitBtn_send_all->Enabled = true;
+    if (f->SendingActive && LinkFlagTest(1, LF1_BLOCK1)) {
+      const uint32_t stored = t.Progress.load();
+      if (stored != f->GaugeValue) {
+        f->GaugeValue = stored;
+        f->GaugeMax = DriveTotalCount();
+        f->Image_cgauge->Max = static_cast<int>(std::max<uint32_t>(f->GaugeMax, 1));
+        f->Image_cgauge->Position = static_cast<int>(std::min(stored, std::max<uint32_t>(f->GaugeMax, 1)));
+      }
+      // Reported complete only when the link sent every chunk, the drive
+      // stored the whole count and is no longer storing.
+      const bool complete = stored >= t.LengthCopy && !(status & kStatusStoring) && t.Done.load() != 0;
+      if (!complete) {
+        if (DrvQueueCount() < 10) {
+          LinkFlagClear(1, LF1_BLOCK1);
+          AfeRequestBlock(1);
+        }
+      } else {
+        f->SendingActive = 0;
+        f->Finished = true;
+        AddLine(f, Tx(kTxtWriteFinished), kGreen);
+        if (t.Callback) t.Callback();
+        f->BitBtn_send_all->Enabled = true;
+      }
+    }
+    f->SendOnline = 1;
+  } else if (f->SendOnline) {
+    f->SendOnline = 0;
+    f->BitBtn_send_all->Enabled = false;
+    f->SendingActive = 0;
+  }
+}

@@ -1,0 +1,95 @@
+// The AFE send window and the sends of whole data sets into the AFE: the
+// default data, the live image (the frame's send button) and the store of
+// the closing question.
+//
+// The opener fills the AFE TransferDescriptor (_AFE.Transfer): the staging
+// copy, the range (image bytes 28..3659 for every send of the frame), the
+// expected length (LengthCopy), flag bits 0 and 1 and the completion
+// action, then shows the window. Its send button writes the block in
+// chunks (the link layer sends each next chunk when the last one is
+// answered) and asks the drive with result block 1 for its stored count
+// while fewer than 10 messages are queued. The send is finished only when
+// the link sent every chunk (Done), the drive reports the whole count
+// stored and its status flag bit 1 (still storing) is clear: then "Scrittura
+// terminata" in green and the completion action. A send that makes no
+// progress for Vc2TransferStallMs, or whose drive stops answering, ends
+// with Vc2TransferFailedText() and closes the window; no completion action
+// runs then. User-interface thread; the link thread moves the descriptor.
+#pragma once
+#include <cstdint>
+
+#include "platform/ui/Vcl.h"
+
+class Stbarx;
+
+class TAfeFormSend_dat : public TForm {
+ public:
+  explicit TAfeFormSend_dat(TComponent* AOwner);
+  ~TAfeFormSend_dat() override;
+
+  TPanel* Panel_str_speed;
+  TPanel* Panel_dat_send;
+  TGroupBox* GroupBox_attenzione;
+  TPanel* Panel_cornice_testo;
+  TRichEdit* RichEdit_dialog;
+  TPanel* Panel_CGauge_dat_check;
+  TProgressBar* Image_cgauge;
+  TPanel* Panel_buttons;
+  TBitBtn* BitBtn_send_all;
+  TBitBtn* BitBtn_close;
+  TPanel* PanelSend_AfeStb;
+  TTimer* Timer_monitor_seriale;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_send_allClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+
+  // A send is running / the previous tick saw a compatible link.
+  uint8_t SendingActive = 0;
+  uint8_t SendOnline = 0;
+  // The gauge: the drive's stored count of its total.
+  uint32_t GaugeMax = 0, GaugeValue = 0;
+  // A send ended with every chunk out and every byte stored / failed.
+  bool Finished = false;
+  bool Failed = false;
+  // Progress of the running send (stored count, chunk offset) and when it
+  // last moved.
+  uint32_t SeenProgress = 0, SeenOffset = 0;
+  uint64_t LastProgressMs = 0;
+
+ private:
+  Stbarx* stbar_ = nullptr;
+};
+extern TAfeFormSend_dat* AfeFormSend_dat;
+
+// Called every 10 ms by the window's timer while it exists.
+void AfeSendWindowTick();
+
+// The descriptor for image bytes 28..3659 of the staging copy: flag bits 0
+// and 1, Done cleared, the completion action.
+void AfePrepareTransferRange(void (*completion)());
+// Staging := a copy of image (8184 bytes), the rest of the buffer cleared.
+void AfeStageImage(const uint8_t* image);
+// The opener's part once the descriptor is filled: the window with its
+// title and the red warning "Tutti i dati saranno riscritti!", modally;
+// true when a send in it finished.
+bool AfeShowSendWindow(const UnicodeString& title);
+// Staging := image 0, range and flags as above (completion left as it is).
+void PrepareImageTransfer();
+// Completion of a send of the live image: the saved copy follows image 0.
+void OnImageSent();
+// Completion of the default-data send: image 0 takes bytes 28..3659 of the
+// staging copy, the page tree and shown page follow, the first-read work
+// runs again.
+void OnDefaultDataSent();
+// The frame's default-data button (only with compatible firmware): defaults
+// of the drive's size and voltage class, keeping the drive's energy
+// counters at image 348..363.
+void AfeSendDefaultData();
+// The frame's send button (only with compatible firmware).
+void AfeSendLiveImage();
+// "Yes" to the closing question: true only when the drive stored every byte.
+bool SendImageToDrive();

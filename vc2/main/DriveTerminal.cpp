@@ -1,0 +1,183 @@
+#include "vc2/main/DriveTerminal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Utx.h"
+#include "core/forms/Utxgraph.h"
+#include "links/Debugx.h"
+#include "links/LinkMessage.h"
+
+namespace {
+
+const LangText4 kTxtCaption = {{L"Terminal", L"Terminal", L"Terminal", L"终端"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
+
+bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
+bool ReplyReceived() { return LinkFlagTest(0, LF0_LINK_UP); }
+
+void PaintRate(TImage* image, StbarCell** cells, uint16_t index, bool truncated) {
+  if (!image || !cells || !cells[index]) return;
+  // The bar's own canvas: what it draws on (a test may record it).
+  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
+  TCanvas* cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
+  const StbarCell& c = *cells[index];
+  const TRect r(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
+  const TerminalRateLook look =
+      TerminalRateLookOf(LinkRunning(), ReplyReceived(), DevRateMeter().Rate.load(), truncated);
+  cv->Brush->Color = clBtnFace;
+  cv->Brush->Style = bsSolid;
+  cv->Pen->Color = clBlack;
+  cv->FillRect(r);
+  cv->Font->Color = clNavy;
+  cv->Font->Style = look.Bold ? (TFontStyles() << fsBold) : TFontStyles();
+  cv->TextOut(r.Left + 3, r.Top + 2, UnicodeString(L"N°:") + look.Number);
+  cv->Brush->Color = static_cast<TColor>(look.Lamp);
+  cv->Rectangle(r.Right - 12, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  cv->Brush->Color = clBtnFace;
+  cv->Font->Style = TFontStyles();
+}
+
+}  // namespace
+
+TDriveTerminalForm::TDriveTerminalForm(TComponent* AOwner, const TerminalLine& line) : TForm(AOwner), line_(line) {
+  Name = line.Name;
+  Position = poScreenCenter;
+  ClientWidth = 640;
+  ClientHeight = 460;
+
+  ToolBar_modbus_Fx_deb1 = new TPanel(this);
+  ToolBar_modbus_Fx_deb1->Parent = this;
+  ToolBar_modbus_Fx_deb1->Align = alTop;
+  ToolBar_modbus_Fx_deb1->Height = 28;
+  ToolBar_modbus_Fx_deb1->Caption = L"";
+  for (TSpeedButton** b : {&SpeedButton8, &SpeedButton9}) {
+    *b = new TSpeedButton(this);
+    (*b)->Parent = ToolBar_modbus_Fx_deb1;
+    (*b)->SetBounds(ToolX, 2, 60, 24);
+    ToolX += 62;
+  }
+  SpeedButton8->OnClick = Bind(this, &TDriveTerminalForm::SpeedButton8Click);
+  SpeedButton9->OnClick = Bind(this, &TDriveTerminalForm::SpeedButton9Click);
+
+  Panel4 = new TPanel(this);
+  Panel4->Parent = this;
+  Panel4->Align = alTop;
+  Panel4->Height = 50;
+  Panel4->Caption = L"";
+
+  PanelTermStb = new TPanel(this);
+  PanelTermStb->Parent = this;
+  PanelTermStb->Align = alBottom;
+  PanelTermStb->Height = 22;
+  PanelTermStb->Caption = L"";
+
+  RichEdit_ser_rx = new TRichEdit(this);
+  RichEdit_ser_rx->Parent = this;
+  RichEdit_ser_rx->Align = alClient;
+  RichEdit_ser_rx->PlainText = true;
+  RichEdit_ser_rx->ScrollBars = ssBoth;
+  RichEdit_ser_rx->WordWrap = false;
+  RichEdit_ser_rx->Font->Name = L"Courier New";
+  RichEdit_ser_rx->OnKeyPress = Bind(this, &TDriveTerminalForm::RichEdit_ser_rxKeyPress);
+
+  OnShow = Bind(this, &TDriveTerminalForm::FormShow);
+  OnClose = Bind(this, &TDriveTerminalForm::FormClose);
+  OnDestroy = Bind(this, &TDriveTerminalForm::FormDestroy);
+  FormCreate(this);
+}
+
+TDriveTerminalForm::~TDriveTerminalForm() {
+  DeleteStbarx(Stbar);
+  Stbar = nullptr;
+}
+
+TGroupBox* TDriveTerminalForm::AddValueBox(int left, TPanel*& panel, const wchar_t* name) {
+  TGroupBox* g = new TGroupBox(this);
+  g->Parent = Panel4;
+  g->Caption = L"";
+  g->SetBounds(left, 2, 104, 44);
+  panel = new TPanel(this);
+  panel->Parent = g;
+  panel->Name = name;
+  panel->Align = alClient;
+  panel->Alignment = taRightJustify;
+  panel->Color = clWhite;
+  panel->Caption = L"";
+  return g;
+}
+
+void TDriveTerminalForm::SetTexts() {
+  Caption = Tx(kTxtCaption);
+  SpeedButton8->Caption = Tx(kTxtClose);
+  SpeedButton9->Caption = Tx(kTxtClear);
+}
+
+void TDriveTerminalForm::FormCreate(TObject*) { Stbar = new Stbarx(PanelTermStb, line_.Cells, false); }
+
+void TDriveTerminalForm::FormShow(TObject*) {
+  SetTexts();
+  if (RichEdit_ser_rx->CanFocus()) RichEdit_ser_rx->SetFocus();
+}
+
+void TDriveTerminalForm::FormClose(TObject*, TCloseAction&) {
+  if (line_.Closed) line_.Closed();
+}
+
+void TDriveTerminalForm::FormDestroy(TObject*) {
+  DeleteStbarx(Stbar);
+  Stbar = nullptr;
+}
+
+void TDriveTerminalForm::RichEdit_ser_rxKeyPress(TObject*, wchar_t& Key) {
+  // The drive echoes what it wants shown: nothing is inserted here.
+  if (line_.Send) line_.Send(static_cast<uint8_t>(Key & 0xFF));
+  Key = 0;
+}
+
+void TDriveTerminalForm::SpeedButton8Click(TObject*) { Close(); }
+
+void TDriveTerminalForm::SpeedButton9Click(TObject*) { RichEdit_ser_rx->Clear(); }
+
+void TDriveTerminalForm::AppendDriveText() {
+  const UnicodeString text = TakeDriveText(DrvLink().TerminalRing);
+  if (text.empty()) return;
+  TRichEdit* e = RichEdit_ser_rx;
+  // Plain text at the end, the caret after it.
+  e->SelStart = static_cast<int>(e->Text().size());
+  e->SelLength = 0;
+  e->SelText = text;
+  e->SelStart = static_cast<int>(e->Text().size());
+}
+
+void TerminalLinkTick(TerminalTickState& s, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm*)) {
+  if (LinkRunning() && ReplyReceived()) {
+    s.Shown = 1;
+    const float rate = DevRateMeter().Rate.load();
+    if (rate != s.RateDrawn) {
+      s.RateDrawn = rate;
+      if (w && w->Stbar) w->Stbar->RedrawCell(2);
+    }
+    if (w && refresh) refresh(w);
+  } else if (s.Shown) {
+    s.Shown = 0;
+    if (w && w->Stbar) w->Stbar->Redraw();
+  }
+}
+
+TerminalRateLook TerminalRateLookOf(bool running, bool answered, float rate, bool truncated) {
+  if (!running) return {L"0", false, clBtnFace};
+  if (!answered) return {L"0", false, 0x0000FF};
+  long n = 0;
+  if (std::isfinite(rate) && rate > 0) n = truncated ? static_cast<long>(std::min(rate, 1e9f)) : std::lround(rate);
+  return {std::to_wstring(n), true, 0x00FF00};
+}
+
+void TerminalRateCell(TImage* image, StbarCell** cells, uint16_t index) { PaintRate(image, cells, index, false); }
+
+void TerminalRateCellTruncated(TImage* image, StbarCell** cells, uint16_t index) {
+  PaintRate(image, cells, index, true);
+}

@@ -1,0 +1,90 @@
+// The drive terminal both USB lines share (VC2 and AFE): a text area with
+// what the drive prints into the link's 2048-byte terminal ring, every
+// typed key sent to the drive as one CMD_TERMINAL, a row of live values of
+// the line's own, and a status bar whose third cell shows the link's
+// exchange rate. Each line's window derives from TDriveTerminalForm, names
+// its sender, status cells and shown flag in a TerminalLine, and adds its
+// value boxes; the tick, the text append and the rate cell are one for
+// both lines.
+//
+// The window has no timer: the line's main frame calls its tick on every
+// Timer_com tick (20 ms), shown or hidden, so text keeps arriving while it
+// is hidden. Drive text is appended as plain text (never markup); a zero
+// byte inside a chunk is dropped. User-interface thread only; the ring is
+// single-producer (link thread), single-consumer (the terminal).
+#pragma once
+#include <cstdint>
+
+#include "core/forms/Stbar.h"
+#include "platform/ui/Vcl.h"
+
+// What a line gives its terminal.
+struct TerminalLine {
+  const wchar_t* Name;            // window name
+  StbarCell** Cells;              // the status bar's three cells
+  void (*Send)(uint8_t key);      // one CMD_TERMINAL while the link runs and replies
+  void (*Closed)();               // the window was closed (hidden)
+};
+
+class TDriveTerminalForm : public TForm {
+ public:
+  TDriveTerminalForm(TComponent* AOwner, const TerminalLine& line);
+  ~TDriveTerminalForm() override;
+
+  TRichEdit* RichEdit_ser_rx;
+  TPanel* ToolBar_modbus_Fx_deb1;
+  TSpeedButton *SpeedButton8, *SpeedButton9;
+  // Host of the line's value boxes.
+  TPanel* Panel4;
+  TPanel* PanelTermStb;
+  Stbarx* Stbar = nullptr;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  // Captions in the UI language (at creation and at every show); a line
+  // adds the captions of its value boxes.
+  virtual void SetTexts();
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+  void RichEdit_ser_rxKeyPress(TObject* Sender, wchar_t& Key);
+  void SpeedButton8Click(TObject* Sender);
+  void SpeedButton9Click(TObject* Sender);
+
+  // The drive text that arrived since the last call, at the end of the text
+  // area with the caret after it.
+  void AppendDriveText();
+  const TerminalLine& Line() const { return line_; }
+
+ protected:
+  // A value box of Panel4 at left, its white value panel named name.
+  TGroupBox* AddValueBox(int left, TPanel*& panel, const wchar_t* name);
+  // The left edge of the next control of the tool row.
+  int ToolX = 2;
+
+ private:
+  const TerminalLine& line_;
+};
+
+// What the rate cell shows: the text after "N°:", bold or not, the lamp.
+struct TerminalRateLook {
+  UnicodeString Number;
+  bool Bold;
+  uint32_t Lamp;  // 0x00BBGGRR
+};
+TerminalRateLook TerminalRateLookOf(bool running, bool answered, float rate, bool truncated = false);
+
+// The tick's memory: whether the cells last showed a running, answering
+// link, and the rate they drew.
+struct TerminalTickState {
+  uint8_t Shown = 0;
+  float RateDrawn = -1.0f;
+};
+// One Timer_com tick of a line's terminal (w may be null): while the link
+// runs and replies, the rate cell is redrawn when the rate changed and
+// refresh(w) shows the live values and new text; after a loss the whole
+// status bar is redrawn once.
+void TerminalLinkTick(TerminalTickState& state, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm* w));
+// Painters of the status bar's third cell: "N°:" and the exchanges per
+// second, with a lamp; the rate rounded (VC2) or its integer part (AFE).
+void TerminalRateCell(TImage* image, StbarCell** cells, uint16_t index);
+void TerminalRateCellTruncated(TImage* image, StbarCell** cells, uint16_t index);
