@@ -250,8 +250,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
           walk::Collect(root, where, screens[lang]);
         }
       });
-      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"oscilloscope", L"tuning", L"firmware", L"about",
-                                                  L"password"}));
+      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
+                                                  L"firmware", L"about", L"password"}));
       EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
     }
   }

@@ -663,7 +663,8 @@ class ProgramWalkTest : public Vc2FrameTest {
   static constexpr const char* kVc1Port = "ttyVC1SIM";
 
   // The connected VC1 line in one language: its main window, every page
-  // with the drive's values, the alarm window from the state button with
+  // with the drive's values, the main window with the drive under the
+  // program's control, the alarm window from the state button with
   // the drive's warnings listed, the oscilloscope from its button with its
   // tuning window, the firmware window with the drive's data, the about
   // box and the password dialog from their menu items.
@@ -679,6 +680,15 @@ class ProgramWalkTest : public Vc2FrameTest {
     UiTest::ProcessMessages();
     visit(form_, form_, L"main");
     WalkLinePages(visit);
+    // The remote-control bars with the drive under the program's control,
+    // then the control given back.
+    if (VC1FrameMain->SpeedButton_bus_remote->Enabled()) {
+      UiTest::Click(VC1FrameMain->SpeedButton_bus_remote);
+      if (PumpUntil([] { return (_VC1.Vc1RemoteFlags & kVc1PcControl) != 0; }, 5000))
+        visit(form_, form_, L"main-remote");
+      UiTest::Click(VC1FrameMain->SpeedButton_bus_remote);
+      PumpUntil([] { return (_VC1.Vc1RemoteFlags & kVc1PcControl) == 0; }, 5000);
+    }
     UiTest::Click(VC1FrameMain->BitBtn_stato);
     UiTest::ProcessMessages();
     if (VC1Form_allarmi && VC1Form_allarmi->Visible()) {
