@@ -36,6 +36,17 @@ std::vector<walk::ShownText> Leaks(const walk::Screenful& screen, const std::set
   return leaks;
 }
 
+// English words a French screen once kept (the name of I/O control, the
+// unit of encoder positions): found in a French text, as the whole text
+// or inside it, they were left untranslated.
+std::vector<walk::ShownText> EnglishInFrench(const walk::Screenful& french) {
+  std::vector<walk::ShownText> out;
+  for (const walk::ShownText& t : french)
+    for (const wchar_t* word : {L"Input/OutPut", L"Counts"})
+      if (t.text.find(word) != std::wstring::npos) out.push_back(t);
+  return out;
+}
+
 class LanguageWalkTest : public ProgramWalkTest {
  protected:
   walk::Screenful Texts(unsigned lang) {
@@ -79,6 +90,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
     const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
     EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
   }
+  const auto english = EnglishInFrench(screens[2]);
+  EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << walk::Describe(english);
 }
 
 // The windows that need the drive: oscilloscope, the frame's print dialogs,
@@ -128,6 +141,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
     const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
     EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
   }
+  const auto english = EnglishInFrench(screens[2]);
+  EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << walk::Describe(english);
 }
 
 // The splash at the program's start and the remote-control bands under
