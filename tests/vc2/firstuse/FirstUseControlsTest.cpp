@@ -2,12 +2,13 @@
 // as the program reaches it: the sensor check's "Continue" before its
 // "Confirm current", the firmware window's sign buttons, the file dialogs
 // of the oscilloscope and the capture viewer, and a page's numeric editor
-// under Ctrl+A.
+// under Ctrl+A; and a refused firmware file after a restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/forms/MemoUpDwx.h"
+#include "flash/DevFlashState.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
@@ -182,4 +183,50 @@ TEST_F(FirstUseControlsTest, APagesNumericEditorSelectsItsValueOnFocusAndCtrlA) 
   UiTest::PressChar(memo, wchar_t(1));  // Ctrl+A
   EXPECT_EQ(memo->SelLength(), length);
   EXPECT_EQ(memo->Text(), value);
+}
+
+// A firmware file the firmware window refuses, chosen with its load button:
+// after the program's next start the window does not show it as its data
+// file (a good file chosen before it stays).
+TEST_F(FirstUseControlsTest, ARefusedFirmwareFileIsNotShownAfterARestart) {
+  UiTest::MessageBoxRecorder boxes;
+  const UnicodeString bad = GetAppHomeFolder() + L"/refused.cdx";
+  const std::vector<uint8_t> junk(300, 0x5A);
+  ASSERT_TRUE(WriteFileBlock(bad, junk.data(), static_cast<int32_t>(junk.size()), 0, fmCreate));
+  const UiTest::DialogHook previous = UiTest::SetDialogHook([bad](TCommonDialog& d) {
+    auto* open = dynamic_cast<TOpenDialog*>(&d);
+    if (!open) return false;
+    open->FileName = bad;
+    return true;
+  });
+  UnicodeString shownThen, shownAfter = L"?";
+  for (bool restart : {false, true}) {
+    Start(1, 2, L"-Y");
+    UiTest::ModalAnswerer firmware([&](TForm& f) {
+      if (auto* w = dynamic_cast<TDevForm_FlashRX*>(&f)) {
+        if (!restart) {
+          UiTest::Click(w->BitBtn_load);
+          UiTest::ProcessMessages();
+          shownThen = w->StaticText_dat_file_dati->Caption();
+        } else {
+          // The data group and the file line drawn above it.
+          shownAfter = w->StaticText_dat_file_dati->Caption();
+          UiTest::DrawnTextRecorder drawn;
+          w->DrawFileLine();
+          for (const UiTest::DrawnText& t : drawn.Texts) shownAfter += L"|" + t.Text;
+        }
+      }
+      f.ModalResult = mrCancel;
+    });
+    UiTest::ClickMenu(form_->Menu_FlashWrite);
+    UiTest::ProcessMessages();
+  }
+  UiTest::SetDialogHook(previous);
+  EXPECT_GT(boxes.Count(), 0) << "the reader said why it refused the file";
+  EXPECT_EQ(std::wstring(shownThen.c_str()).find(L"refused.cdx"), std::wstring::npos);
+  EXPECT_EQ(std::wstring(shownAfter.c_str()).find(L"refused.cdx"), std::wstring::npos)
+      << std::string(WideToUtf8(shownAfter));
+  EXPECT_NE(shownAfter, L"?") << "the window was reached after the restart";
+  // The path the window's and the frame's file lines draw once a file is there.
+  EXPECT_EQ(std::wstring(DevFirmwarePath().c_str()).find(L"refused.cdx"), std::wstring::npos);
 }
