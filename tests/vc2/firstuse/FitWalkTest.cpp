@@ -100,8 +100,8 @@ TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
 }
 
 // The AFE line connected to the simulated AFE, reached through the line
-// switch: its pages with the drive's values, the alarm window and the
-// transfer window.
+// switch: its pages with the drive's values, the alarm window, the
+// firmware window and the transfer window.
 TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
@@ -110,7 +110,7 @@ TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
     std::vector<walk::Clipped> clipped;
     WalkAfeConnected(
         lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"transfer"}));
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"transfer"}));
     EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }

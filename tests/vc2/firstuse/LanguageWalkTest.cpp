@@ -217,8 +217,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
 }
 
 // The AFE line connected to the simulated AFE, reached through the line
-// switch: its pages with the drive's values, the alarm window and the
-// transfer window.
+// switch: its pages with the drive's values, the alarm window, the
+// firmware window and the transfer window.
 TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
@@ -232,7 +232,7 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
         walk::Collect(root, where, screens[lang]);
       }
     });
-    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"transfer"}));
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"transfer"}));
   }
   EXPECT_GT(screens[1].size(), 100u) << "the pages and windows were read";
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);

@@ -592,8 +592,9 @@ class ProgramWalkTest : public Vc2FrameTest {
   }
 
   // The connected AFE line in one language: its main window, every page
-  // with the drive's values, the alarm window from the state button and
-  // the transfer window of a control source the drive reports.
+  // with the drive's values, the alarm window from the state button, the
+  // firmware window from its menu item and the transfer window of a
+  // control source the drive reports.
   void WalkAfeConnected(unsigned lang, const Visitor& visitor) {
     reached_.clear();
     const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
@@ -613,6 +614,15 @@ class ProgramWalkTest : public Vc2FrameTest {
       AfeForm_allarmi->Close();
     }
     UiTest::ProcessMessages();
+    // The firmware window from its menu item, with the drive's data.
+    {
+      UiTest::ModalAnswerer firmware([&](TForm& f) {
+        if (dynamic_cast<TDevForm_FlashRX*>(&f)) visit(&f, &f, L"firmware");
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(form_->Menu_FlashWrite);
+      UiTest::ProcessMessages();
+    }
     WalkTransfer(visit, 94);
   }
 
