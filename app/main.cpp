@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
     OscPidInstall();
     // The VC1 frame's windows that exist; the others say they are not
     // available yet.
-    g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
-    g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
+    OscxInstallVc1FrameServices();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -730,19 +731,42 @@ void DevPaintTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
 // ---------------------------------------------------------------- installing
 namespace {
 
-bool Vc2ConnectUsb(uint8_t mode) {
-  if (VC2FrameMain && Settings.DeviceType == 1) return VC2FrameMain->ConnectUsb(mode);
-  // The AFE frame does not open its link from here yet.
+// The main frame of the line in use: the VC2 frame over USB, the AFE
+// frame on the AFE line.
+bool AfeLine() { return Settings.DeviceType == 3; }
+
+bool LineConnectUsb(uint8_t mode) {
+  if (AfeLine() && AfeFrameMain) return AfeFrameMain->AfeConnectUsb(mode);
+  if (!AfeLine() && VC2FrameMain && Settings.DeviceType == 1) return VC2FrameMain->ConnectUsb(mode);
   ShowFunctionNotAvailable();
   return false;
 }
-void Vc2DisconnectUsb() {
-  if (VC2FrameMain) VC2FrameMain->DisconnectUsb();
+void LineDisconnectUsb() {
+  if (AfeLine()) {
+    if (AfeFrameMain) AfeFrameMain->DoDisconnect();
+  } else if (VC2FrameMain) {
+    VC2FrameMain->DisconnectUsb();
+  }
 }
-void Vc2Disconnect() {
-  if (VC2FrameMain) VC2FrameMain->Disconnect();
+void LineDisconnect() {
+  if (AfeLine()) {
+    if (AfeFrameMain) AfeFrameMain->Disconnect();
+  } else if (VC2FrameMain) {
+    VC2FrameMain->Disconnect();
+  }
 }
-TComboBox* Vc2DeviceCombo() { return VC2FrameMain ? VC2FrameMain->ComboBox_com : nullptr; }
+TComboBox* LineDeviceCombo() {
+  if (AfeLine()) return AfeFrameMain ? AfeFrameMain->ComboBox_com : nullptr;
+  return VC2FrameMain ? VC2FrameMain->ComboBox_com : nullptr;
+}
+// The cleared forcing bits go to the drive and the buttons follow them.
+void LineReleaseForcing() {
+  if (AfeLine()) {
+    if (AfeFrameMain) AfeFrameMain->ResetForcingButtons();
+  } else if (VC2FrameMain) {
+    VC2FrameMain->RefreshRemoteButtons();
+  }
+}
 
 // The frame's control timer shows a mismatch that the transfer found while
 // this window was closed (FlashStatusFlags bit 1), with both identities.
@@ -766,8 +790,9 @@ void DevInstallFlashWindow() {
   g_Vc2FrameServices.WatchFirmwareFile = &DevWatchFirmwareFile;
   DevFlashInstallLinkHooks();
   DevFlashFrameHost& h = DevFlashFrame();
-  h.connectUsb = &Vc2ConnectUsb;
-  h.disconnectUsb = &Vc2DisconnectUsb;
-  h.disconnect = &Vc2Disconnect;
-  h.deviceCombo = &Vc2DeviceCombo;
+  h.connectUsb = &LineConnectUsb;
+  h.disconnectUsb = &LineDisconnectUsb;
+  h.disconnect = &LineDisconnect;
+  h.releaseForcing = &LineReleaseForcing;
+  h.deviceCombo = &LineDeviceCombo;
 }

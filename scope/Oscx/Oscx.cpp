@@ -25,6 +25,8 @@ void (*g_OscOpenCaptureViewer)(const UnicodeString& path) = nullptr;
 void (*g_OscOpenTuningWindow)() = nullptr;
 void (*g_OscOpenPositioningTest)() = nullptr;
 void (*g_OscShowTerminal)() = nullptr;
+void (*g_OscOpenVc1PositioningTest)() = nullptr;
+void (*g_OscShowVc1Terminal)() = nullptr;
 OscToolWindowHooks g_OscToolWindows;
 
 namespace {
@@ -971,16 +973,19 @@ void TForm_Oscx::BitBtn_PIDClick(TObject*) {
 
 void TForm_Oscx::BitBtn_pos_testClick(TObject*) {
   if (Settings.DeviceType == 3) return;
-  if (g_OscOpenPositioningTest)
-    g_OscOpenPositioningTest();
+  // The window of the line in use: the VC2 window knows only the VC2 link.
+  void (*open)() = Settings.DeviceType == 0 ? g_OscOpenVc1PositioningTest : g_OscOpenPositioningTest;
+  if (open)
+    open();
   else
     ShowFunctionNotAvailable();
 }
 
 void TForm_Oscx::BitBtn_TerminalClick(TObject*) {
   if (Settings.DeviceType == 3) return;
-  if (g_OscShowTerminal)
-    g_OscShowTerminal();
+  void (*show)() = Settings.DeviceType == 0 ? g_OscShowVc1Terminal : g_OscShowTerminal;
+  if (show)
+    show();
   else
     ShowFunctionNotAvailable();
 }

@@ -229,11 +229,13 @@ void OscStartCapture();
 // to the capture viewer of the data-file units. Unset, the window says
 // the function is not available yet.
 extern void (*g_OscOpenCaptureViewer)(const UnicodeString& path);
-// The tuning and positioning-test windows of the line (unset: not
-// available yet).
+// The tuning window; the positioning-test and terminal windows of the VC2
+// lines and of the VC1 line (unset: not available yet).
 extern void (*g_OscOpenTuningWindow)();
 extern void (*g_OscOpenPositioningTest)();
 extern void (*g_OscShowTerminal)();
+extern void (*g_OscOpenVc1PositioningTest)();
+extern void (*g_OscShowVc1Terminal)();
 // What the window asks of the tuning and positioning-test windows (unset:
 // nothing to do): close and free them when it closes; reapply the tuning
 // preset of the chosen waveform (defaults menu while the generator is on).

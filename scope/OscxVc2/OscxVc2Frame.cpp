@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Messaggi.h"
 #include "links/Debugx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
+#include "vc1/main/VC1FrmMain.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -32,4 +34,23 @@ void OscxInstallVc2FrameServices() {
   g_Vc2FrameServices.OscDriveModel = &OscxSelectDriveModel;
   g_Vc2FrameServices.OscDriveDataRead = &OscxDriveDataRead;
   g_Vc2FrameServices.OscSettingsTaken = &ShowTakenSettings;
+}
+
+void OscxInstallVc1FrameServices() {
+  g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
+  g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
+  // The window's positioning-test and terminal buttons open the VC1
+  // frame's windows on its line, once they are there.
+  g_OscOpenVc1PositioningTest = [] {
+    if (g_Vc1FrameServices.ShowPositioningTest)
+      g_Vc1FrameServices.ShowPositioningTest();
+    else
+      ShowFunctionNotAvailable();
+  };
+  g_OscShowVc1Terminal = [] {
+    if (g_Vc1FrameServices.ShowTerminal)
+      g_Vc1FrameServices.ShowTerminal();
+    else
+      ShowFunctionNotAvailable();
+  };
 }

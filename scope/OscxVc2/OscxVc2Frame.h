@@ -5,3 +5,7 @@
 #pragma once
 
 void OscxInstallVc2FrameServices();
+// The VC1 main frame's oscilloscope window (its open and close entries of
+// g_Vc1FrameServices), whose positioning-test and terminal buttons then
+// open the VC1 frame's windows; installed once by the program's start.
+void OscxInstallVc1FrameServices();

@@ -9,6 +9,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "vc2/commissioning/ControlPlace.h"
+#include "vc2/main/logic/Vc2BusControl.h"
 
 const ProcWindowRow& EncPhasingRow() { return ProcWindowTable[5]; }
 const ProcWindowRow& AbsPhasingRow() { return ProcWindowTable[6]; }
@@ -18,7 +19,6 @@ namespace {
 
 const LangText4 kTxtCaption = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器归零"}};
 const LangText4 kTxtAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-const LangText4 kTxtCounts = {{L"Counts", L"Counts", L"Counts", L"计数"}};
 const LangText4 kTxtOffset = {{L"Offset sensore", L"Sensor offset", L"Décalage capteur", L"传感器偏移"}};
 const LangText4 kTxtWait = {{L"Attendere posizionamento rotore", L"Wait rotor positioning",
                              L"Attendre le positionnement du rotor", L"等待转子定位"}};
@@ -151,7 +151,7 @@ uint8_t& TVC2PhasingForm::MsgFlags() {
 void TVC2PhasingForm::SetCommonTexts(const wchar_t* groupCaption) {
   Caption = Tx(kTxtCaption);
   GroupBox_azzera->Caption = groupCaption;
-  const UnicodeString unit = UnicodeString(L" [") + Tx(kTxtCounts) + L",°]";
+  const UnicodeString unit = UnicodeString(L" [") + Vc2CountsUnit() + L",°]";
   Panel_angolo_elettrico->Caption = Tx(kTxtAngle) + unit;
   Panel_offset_sensor->Caption = Tx(kTxtOffset) + unit;
 }

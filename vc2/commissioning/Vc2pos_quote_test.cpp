@@ -97,7 +97,6 @@ const LangText4 kTxtCountsPerRev = {{L"Impulsi/giro [Normalizzati]", L"Counts/re
 const LangText4 kTxtMonitor = {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}};
 const LangText4 kTxtMargin = {{L"Margine", L"Margin", L"Marge", L"裕量"}};
 const LangText4 kTxtPosError = {{L"Errore Pos.", L"Pos. Error", L"Erreur pos.", L"位置误差"}};
-const LangText4 kTxtCounts = {{L"Counts", L"Counts", L"Counts", L"Counts"}};
 const LangText4 kTxtVel = {{L"Vel.", L"Vel.", L"Vit.", L"速度"}};
 const LangText4 kTxtAccel = {{L"Accel.", L"Accel.", L"Accél.", L"加速"}};
 const LangText4 kTxtDecel = {{L"Decel.", L"Decel.", L"Décél.", L"减速"}};
@@ -288,7 +287,7 @@ UnicodeString PosTestCellText(int col, int row, const PosTestTarget* targets, bo
     const LangText4* names[5] = {nullptr, &kTxtPosition, &kTxtVel, &kTxtAccel, &kTxtDecel};
     if (col < 1 || col > 4) return L"";
     UnicodeString t = Tx(*names[col]);
-    if (col == 1 && !linear) return t + L"[" + Tx(kTxtCounts) + L"]";
+    if (col == 1 && !linear) return t + L"[" + Vc2CountsUnit() + L"]";
     return t + (linear ? linearUnits[col] : rotaryUnits[col]);
   }
   if (col == 0) return std::to_wstring(row);
@@ -708,10 +707,10 @@ void TVC2Form_pos_quote_test::SetLanguageTexts() {
   GroupBoxmonitor_dati->Caption = Tx(kTxtMonitor);
   const bool linear = Linear();
   Panel_Impulsi_giro_Normalizzati->Visible = !linear;
-  const UnicodeString counts = UnicodeString(L" [") + Tx(kTxtCounts) + L"]";
+  const UnicodeString counts = UnicodeString(L" [") + Vc2CountsUnit() + L"]";
   FlowPanel_dpos_fly->Caption = UnicodeString(Tx(kTxtMargin)) + (linear ? UnicodeString(L" [mm]") : counts);
   FlowPanel_error_max->Caption = UnicodeString(Tx(kTxtPosError)) + (linear ? UnicodeString(L" [mm]") : counts);
-  Panel_pos_unit_mis->Caption = linear ? UnicodeString(L"mm") : UnicodeString(Tx(kTxtCounts));
+  Panel_pos_unit_mis->Caption = linear ? UnicodeString(L"mm") : UnicodeString(Vc2CountsUnit());
   Panel_vel_unit_mis->Caption = linear ? L"mm/s" : L"rpm";
   FlowPanel_pos_jog_rif->Caption = UnicodeString(Tx(kTxtVel)) + (linear ? L" [mm/s]" : L" [rpm]");
   FlowPanel_pos_jog_acc->Caption = UnicodeString(Tx(kTxtAccel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");

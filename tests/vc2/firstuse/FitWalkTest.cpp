@@ -100,8 +100,8 @@ TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
 }
 
 // The AFE line connected to the simulated AFE, reached through the line
-// switch: its pages with the drive's values, the alarm window and the
-// transfer window.
+// switch: its pages with the drive's values, the alarm window, the
+// firmware window and the transfer window.
 TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
@@ -110,8 +110,40 @@ TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
     std::vector<walk::Clipped> clipped;
     WalkAfeConnected(
         lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"transfer"}));
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"transfer"}));
     EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
+}
+
+// The VC1 line connected to the simulated VC1 drive over its serial line,
+// reached through the line switch, under I/O and Modbus control: its
+// pages with the drive's values, the alarm window, the oscilloscope with
+// its tuning window, the firmware window with the drive's data, the about
+// box, the password dialog; and the incompatible-firmware dialog of an
+// older drive.
+TEST_F(FitWalkTest, TheConnectedVc1LineFitsInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint16_t controlType : {0, 1}) {
+    SCOPED_TRACE(controlType);
+    ASSERT_TRUE(ConnectVc1(controlType));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      std::vector<walk::Clipped> clipped;
+      WalkVc1Connected(
+          lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
+                                                  L"firmware", L"about", L"password"}));
+      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+    }
+  }
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    WalkVc1ComOff(lang,
+                  [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
+    EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u);
     EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }
 }

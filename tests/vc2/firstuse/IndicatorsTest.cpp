@@ -2,7 +2,8 @@
 // to the simulated drive over Ethernet on loopback: the status bar names
 // the drive's address, the Ethernet page the drive's MAC, the Field Bus page
 // the bus the drive reports; and the firmware-writing item says why it is
-// disabled on the Ethernet line.
+// disabled on the Ethernet line; and a drive search that finds no drive
+// says so.
 #include <gtest/gtest.h>
 
 #include "core/Utx.h"
@@ -127,5 +128,41 @@ TEST_F(IndicatorsTest, TheTemperatureHintNamesNoAddressTheDriveDoesNotGive) {
     UiTest::ProcessMessages();
     EXPECT_FALSE(Frame()->Panel_radtemp->ShowHint()) << Frame()->Panel_radtemp->Hint();
     EXPECT_EQ(std::wstring(Frame()->Panel_radtemp->Hint().c_str()).find(L"----"), std::wstring::npos);
+  }
+}
+
+// The drive search as a new user meets it: the program on the Ethernet
+// line with no drive on the network, the Ethernet page from its tree
+// entry, "List" on the local network: once the search's window has passed
+// a message names the adapter searched and points to the specific-IP
+// connection, in the language chosen from the menu.
+TEST_F(IndicatorsTest, TheDriveSearchWithNoDriveEndsWithItsMessage) {
+  UiTest::MessageBoxRecorder boxes;
+  Start(2, 2, L"-Y");
+  ASSERT_NE(Frame(), nullptr);
+  UiTest::SelectTreeNode(Tree(), FindCaption(L"Ethernet"));
+  TFrame_EthernetSet* page = Frame_EthernetSet[0];
+  ASSERT_NE(page, nullptr);
+  const struct {
+    TMenuItem* language;
+    const wchar_t* specific;
+  } kCases[] = {{form_->Menu_Italiano, L"IP specifico"},
+                {form_->Menu_Inglese, L"Specific IP"},
+                {form_->Menu_Francese, L"IP spécifique"},
+                {form_->Menu_Cinese, L"具体IP"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(WideToUtf8(c.specific)));
+    UiTest::ClickMenu(c.language);
+    UiTest::ProcessMessagesFor(20);
+    boxes.Clear();
+    const uint64_t start = MonotonicMs();
+    UiTest::Click(page->BitBtn_Info_Descript);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 10000)) << "the search ends with a message";
+    EXPECT_GE(MonotonicMs() - start, NetConfig().DiscoveryWaitMs.load()) << "not before the search's window";
+    const std::wstring text = boxes.Last().Text;
+    EXPECT_NE(text.find(L"lo [127.0.0.3]"), std::wstring::npos) << std::string(WideToUtf8(text));
+    EXPECT_NE(text.find(c.specific), std::wstring::npos) << std::string(WideToUtf8(text));
+    UiTest::ProcessMessagesFor(700);
+    EXPECT_EQ(boxes.Count(), 1) << "the page's own searches stay quiet";
   }
 }

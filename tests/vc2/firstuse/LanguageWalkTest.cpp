@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "tests/vc2/firstuse/LanguageWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
@@ -19,6 +20,32 @@ const std::set<std::wstring> kKept = {
     L"Test I2t",  // French writes it as Italian does
     L"-----",     // a value not there yet, in every language
 };
+
+// Texts one window keeps in every language, by the window's name in the
+// walk: the tuning window's generator buttons keep their design texts
+// ("Power" is also the VC1 bus bar's Italian caption, translated there).
+const std::map<std::wstring, std::set<std::wstring>> kKeptIn = {{L"tuning", {L"Power"}}};
+
+std::vector<walk::ShownText> Leaks(const walk::Screenful& screen, const std::set<std::wstring>& italian) {
+  std::vector<walk::ShownText> leaks = walk::ItalianLeaks(screen, italian, kKept);
+  std::erase_if(leaks, [](const walk::ShownText& t) {
+    for (const auto& [window, texts] : kKeptIn)
+      if (texts.count(t.text) && t.where.find(window + L":") != std::wstring::npos) return true;
+    return false;
+  });
+  return leaks;
+}
+
+// English words a French screen once kept (the name of I/O control, the
+// unit of encoder positions): found in a French text, as the whole text
+// or inside it, they were left untranslated.
+std::vector<walk::ShownText> EnglishInFrench(const walk::Screenful& french) {
+  std::vector<walk::ShownText> out;
+  for (const walk::ShownText& t : french)
+    for (const wchar_t* word : {L"Input/OutPut", L"Counts"})
+      if (t.text.find(word) != std::wstring::npos) out.push_back(t);
+  return out;
+}
 
 class LanguageWalkTest : public ProgramWalkTest {
  protected:
@@ -63,6 +90,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
     const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
     EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
   }
+  const auto english = EnglishInFrench(screens[2]);
+  EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << walk::Describe(english);
 }
 
 // The windows that need the drive: oscilloscope, the frame's print dialogs,
@@ -112,6 +141,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
     const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
     EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
   }
+  const auto english = EnglishInFrench(screens[2]);
+  EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << walk::Describe(english);
 }
 
 // The splash at the program's start and the remote-control bands under
@@ -186,8 +217,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
 }
 
 // The AFE line connected to the simulated AFE, reached through the line
-// switch: its pages with the drive's values, the alarm window and the
-// transfer window.
+// switch: its pages with the drive's values, the alarm window, the
+// firmware window and the transfer window.
 TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
@@ -201,13 +232,55 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
         walk::Collect(root, where, screens[lang]);
       }
     });
-    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"transfer"}));
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"transfer"}));
   }
   EXPECT_GT(screens[1].size(), 100u) << "the pages and windows were read";
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
   for (unsigned lang = 1; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
     const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
+    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
+  }
+}
+
+// The VC1 line connected to the simulated VC1 drive over its serial line,
+// reached through the line switch, under I/O and Modbus control: its
+// pages with the drive's values, the alarm window, the oscilloscope with
+// its tuning window, the firmware window with the drive's data, the about
+// box, the password dialog; and the incompatible-firmware dialog of an
+// older drive.
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
+  UiTest::MessageBoxRecorder boxes;
+  walk::Screenful screens[4];
+  for (uint16_t controlType : {0, 1}) {
+    SCOPED_TRACE(controlType);
+    ASSERT_TRUE(ConnectVc1(controlType));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      WalkVc1Connected(lang, [&](TWinControl* root, TForm* form, const std::wstring& name) {
+        const std::wstring where = std::to_wstring(controlType) + L"|" + name;
+        if (form) {
+          const walk::Screenful w = walk::Screen(form, where);
+          screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+        } else {
+          walk::Collect(root, where, screens[lang]);
+        }
+      });
+      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
+                                                  L"firmware", L"about", L"password"}));
+      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+    }
+  }
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    WalkVc1ComOff(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
+      const walk::Screenful w = walk::Screen(form, where);
+      screens[lang].insert(screens[lang].end(), w.begin(), w.end());
+    });
+    EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u);
+  }
+  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+  for (unsigned lang = 1; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    const auto leaks = Leaks(screens[lang], italian);
     EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
   }
 }

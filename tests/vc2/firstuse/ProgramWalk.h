@@ -12,6 +12,7 @@
 
 #include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
+#include "core/ByteOrder.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Form_ImgLogo.h"
 #include "core/forms/MainFrameShell.h"
@@ -19,14 +20,21 @@
 #include "core/forms/print_preview.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "flash/forms/VC1FlashSH7047.h"
+#include "links/sercom.h"
+#include "platform/io/SerialPort.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "scope/OscxVc2/OscxVc2Frame.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
+#include "tests/sim/vc1/SimVc1.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc1/main/VC1FrmMain.h"
+#include "vc1/main/Vc1AlarmList.h"
+#include "vc1/main/Vc1FormComOff.h"
+#include "vc1/model/Vc1Dict.h"
+#include "vc1/model/Vc1Image.h"
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
@@ -63,6 +71,17 @@ class ProgramWalkTest : public Vc2FrameTest {
   void TearDown() override {
     OscxCloseWindow();
     UiTest::SetDialogHook({});
+    if (vc1Sim_) {
+      // The program goes before the serial link it runs, then the drive.
+      if (form_ && TComponent::IsAlive(form_)) delete form_;
+      form_ = nullptr;
+      UiTest::ProcessMessages();
+      SerialClose();
+      vc1Sim_.reset();
+      SerialClearTestPorts();
+      Vc1Hooks() = Vc1LinkHooks{};
+    }
+    g_Vc1FrameServices = Vc1FrameServices{};
     Vc2FrameTest::TearDown();
     sim_.reset();
     g_MainFormServices = MainFormServices{};
@@ -573,8 +592,9 @@ class ProgramWalkTest : public Vc2FrameTest {
   }
 
   // The connected AFE line in one language: its main window, every page
-  // with the drive's values, the alarm window from the state button and
-  // the transfer window of a control source the drive reports.
+  // with the drive's values, the alarm window from the state button, the
+  // firmware window from its menu item and the transfer window of a
+  // control source the drive reports.
   void WalkAfeConnected(unsigned lang, const Visitor& visitor) {
     reached_.clear();
     const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
@@ -594,9 +614,153 @@ class ProgramWalkTest : public Vc2FrameTest {
       AfeForm_allarmi->Close();
     }
     UiTest::ProcessMessages();
+    // The firmware window from its menu item, with the drive's data.
+    {
+      UiTest::ModalAnswerer firmware([&](TForm& f) {
+        if (dynamic_cast<TDevForm_FlashRX*>(&f)) visit(&f, &f, L"firmware");
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(form_->Menu_FlashWrite);
+      UiTest::ProcessMessages();
+    }
     WalkTransfer(visit, 94);
   }
 
+  // The VC1 line connected to the simulated VC1 drive on a pseudo-terminal
+  // listed as a serial port: the program started as its start does for the
+  // line, switched to the line by its line switch, the port chosen in the
+  // frame's list and connected with its button; true once the frame has
+  // read the drive's image. The drive holds the default data of a size in
+  // its own byte order, its data version that of its firmware, under the
+  // control type `controlType` (0 I/O, 1 Modbus, 2 CANopen) and with the
+  // identity `id`.
+  bool ConnectVc1(uint16_t controlType = 0, const simvc1::Vc1Identity& id = {}) {
+    return StartVc1(controlType, id) &&
+           PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; });
+  }
+  // As ConnectVc1, up to the connect button.
+  bool StartVc1(uint16_t controlType, const simvc1::Vc1Identity& id) {
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
+    if (vc1Sim_) {
+      SerialClose();
+      vc1Sim_.reset();
+      SerialClearTestPorts();
+    }
+    Vc1InstallDriveImage();
+    Vc1InstallDictionaries();
+    OscxInstallVc1FrameServices();
+    vc1Sim_ = std::make_unique<simvc1::TSimVc1>();
+    vc1Sim_->SetIdentity(id);
+    vc1Sim_->Drive().WithImage([&](std::vector<uint8_t>& img) {
+      Vc1SetDefaultDriveData(img.data(), 1, 0);
+      img[vc1off::DataVersionMajor] = id.major;
+      img[vc1off::DataVersionMinor] = id.minor;
+      byteorder::PutLe16(img.data() + vc1off::ControlType, controlType);
+      PrepareDriveImageForSend(img.data());
+    });
+    if (!vc1Sim_->Start(kVc1Port) || !SwitchLine(0) || !VC1FrameMain) return false;
+    TComboBox* ports = VC1FrameMain->ComboBox_porta_com;
+    int index = -1;
+    for (int i = 0; i < ports->Items->Count(); ++i)
+      if (ports->Items->Strings[i]() == L"ttyVC1SIM") index = i;
+    if (index < 0) return false;
+    UiTest::SelectComboItem(ports, index);
+    UiTest::Click(VC1FrameMain->BitBtn_connect);
+    return true;
+  }
+  static constexpr const char* kVc1Port = "ttyVC1SIM";
+
+  // The connected VC1 line in one language: its main window, every page
+  // with the drive's values, the main window with the drive under the
+  // program's control, the alarm window from the state button with
+  // the drive's warnings listed, the oscilloscope from its button with its
+  // tuning window, the firmware window with the drive's data, the about
+  // box and the password dialog from their menu items.
+  void WalkVc1Connected(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
+      if (form) reached_.insert(where);
+      visitor(root, form, where);
+    };
+    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                     form_->Menu_Cinese};
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    visit(form_, form_, L"main");
+    WalkLinePages(visit);
+    // The remote-control bars with the drive under the program's control,
+    // then the control given back.
+    if (VC1FrameMain->SpeedButton_bus_remote->Enabled()) {
+      UiTest::Click(VC1FrameMain->SpeedButton_bus_remote);
+      if (PumpUntil([] { return (_VC1.Vc1RemoteFlags & kVc1PcControl) != 0; }, 5000))
+        visit(form_, form_, L"main-remote");
+      UiTest::Click(VC1FrameMain->SpeedButton_bus_remote);
+      PumpUntil([] { return (_VC1.Vc1RemoteFlags & kVc1PcControl) == 0; }, 5000);
+    }
+    UiTest::Click(VC1FrameMain->BitBtn_stato);
+    UiTest::ProcessMessages();
+    if (VC1Form_allarmi && VC1Form_allarmi->Visible()) {
+      PumpUntil([] { return Vc1AlarmList.Count > 0; }, 5000);
+      visit(VC1Form_allarmi, VC1Form_allarmi, L"alarms");
+      VC1Form_allarmi->Close();
+    }
+    UiTest::ProcessMessages();
+    UiTest::Click(VC1FrameMain->BitBtn_oscx);
+    UiTest::ProcessMessages();
+    if (Form_Oscx && Form_Oscx->Visible()) {
+      visit(Form_Oscx, Form_Oscx, L"oscilloscope");
+      PumpUntil([] { return Form_Oscx->BitBtn_PID->Enabled(); }, 5000);
+      UiTest::Click(Form_Oscx->BitBtn_PID);
+      UiTest::ProcessMessages();
+      if (Form_Oscx_PID && Form_Oscx_PID->Visible()) visit(Form_Oscx_PID, Form_Oscx_PID, L"tuning");
+      OscPidCloseWindow();
+      UiTest::ProcessMessages();
+    }
+    OscxCloseWindow();
+    UiTest::ProcessMessages();
+    for (std::pair<TMenuItem*, const wchar_t*> item :
+         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password"),
+          std::make_pair(form_->Menu_FlashWrite, L"firmware")}) {
+      UiTest::ModalAnswerer modal([&](TForm& f) {
+        visit(&f, &f, item.second);
+        f.ModalResult = mrCancel;
+      });
+      UiTest::ClickMenu(item.first);
+      UiTest::ProcessMessages();
+    }
+  }
+
+  // The incompatible-firmware dialog the VC1 frame opens for a drive whose
+  // firmware is older than the program's, in one language; its button
+  // drops the link.
+  void WalkVc1ComOff(unsigned lang, const Visitor& visitor) {
+    reached_.clear();
+    simvc1::Vc1Identity old;
+    old.major = 2;
+    old.minor = 10;
+    startLanguage_ = static_cast<uint8_t>(lang);
+    bool seen = false;
+    UiTest::ModalAnswerer dialog([&](TForm& f) {
+      if (auto* d = dynamic_cast<TVC1Form_com_off*>(&f)) {
+        if (!seen) {
+          reached_.insert(L"incompatible-firmware");
+          visitor(&f, &f, L"incompatible-firmware");
+        }
+        seen = true;
+        UiTest::Click(d->BitBtn_disconnect);
+        return;
+      }
+      f.ModalResult = mrCancel;
+    });
+    if (!StartVc1(0, old)) ADD_FAILURE() << "no VC1 frame for the incompatible drive";
+    startLanguage_ = 0;
+    PumpUntil([&] { return seen; }, 5000);
+    UiTest::ProcessMessages();
+  }
+
+  std::unique_ptr<simvc1::TSimVc1> vc1Sim_;
   Vc1FlashFrameHost savedVc1Flash_;
   std::size_t linePages_ = 0;  // pages the last line walk opened
 
