@@ -18,6 +18,7 @@
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
+#include "vc1/files/Vc1FileCommands.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     // available yet.
     g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
     g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
+    Vc1InstallFileServices();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)
