@@ -123,6 +123,24 @@ void OnMotorDataSent() {
   L().LinkFlags[1].fetch_or(VC1_LF1_IMAGE_READ);
 }
 
+// The store's end: the drive holds the sent copy (view 6, its byte order).
+// Taken back into views 0 and 2, because a link lost and found again
+// during the store has read the half-written image into them (and into
+// view 5) meanwhile.
+void OnStoreEnded() {
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    uint8_t sent[kVc1ImageSize];
+    std::memcpy(sent, _VC1.DriveImage[6], kVc1ImageSize);
+    PrepareDriveImageForSend(sent);
+    const uint16_t first = Vc1SendRange.First;
+    std::memcpy(_VC1.DriveImage[0] + first, sent + first, Vc1SendRange.Size());
+    std::memcpy(_VC1.DriveImage[2], _VC1.DriveImage[0], kVc1ImageSize);
+  }
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
+  if (_VC1.Stbar) _VC1.Stbar->Redraw();
+}
+
 // A download whose window was closed while it ran, followed to its end.
 class TTransferFollower {
  public:
@@ -340,7 +358,7 @@ void TVC1Form_send_dat::FormCloseQuery(TObject*, bool& CanClose) {
   // while the store runs does, and the store is followed to its end.
   if (Done || Stalled || TimedOut || ModalResult != mrNone) return;
   CanClose = AskCloseWhileSending();
-  if (CanClose) g_follower.Start(g_target, &Vc1OnDriveDataSent, false, ShownCount, LastChange);
+  if (CanClose) g_follower.Start(g_target, &OnStoreEnded, false, ShownCount, LastChange);
 }
 
 void TVC1Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
@@ -374,8 +392,7 @@ void TVC1Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   }
   if (!Done) {
     Panel_dat_send->Caption = Tx(kTxtWriteFinished);
-    // The drive holds the live image now.
-    Vc1OnDriveDataSent();
+    OnStoreEnded();
     Done = true;
   }
   if (MonotonicMs() - LastIncomplete > kCloseAfterMs) {

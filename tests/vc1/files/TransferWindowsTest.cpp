@@ -4,7 +4,9 @@
 // the download in result block 1 as a drive does. Every wait is bounded:
 // a drive whose count stops ends the transfer with the failure text.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/files/Vc1SendData.h"
@@ -35,6 +37,7 @@ class Vc1Transfer : public Vc1FrameTest {
       std::lock_guard<std::mutex> g(_VC1.ImageLock);
       _VC1.DriveImage[0][vc1off::CanNodeId] ^= 0x01;
       _VC1.DriveImage[0][1000] ^= 0x5A;
+      _VC1.DriveImage[0][2300] ^= 0x3C;  // in the last chunk
     }
     ASSERT_TRUE(PumpUntil([] { return (_VC1.Vc1RemoteFlags & kVc1ImageChanged) != 0; }));
   }
@@ -292,6 +295,85 @@ TEST_F(Vc1Transfer, QueueWaitEndsWhenTheQueueDrainsAndAnswersFalseOnASilentDrive
   EXPECT_LT(MonotonicMs() - start, 8000u);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.Last().Text, kFailed);
+}
+
+}  // namespace
+
+namespace {
+
+// A link lost during the store and found again: the store starts over from
+// the size-code write and the first chunk, and views 0 and 2 end as the
+// data the drive now holds.
+TEST_F(Vc1Transfer, AStoreInterruptedByALinkLossStartsOverAndEndsWithTheEditedData) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  EditLiveImage();
+  const std::vector<uint8_t> edited = View(0);
+  const std::vector<uint8_t> want = LiveInDriveOrder();
+  sim->ClearLog();
+  // The drive falls silent at the fourth chunk (the cable is pulled) until
+  // the test plugs it in again.
+  struct Cable {
+    std::atomic<bool> pulled{false};
+    std::atomic<bool> armed{true};
+  };
+  auto cable = std::make_shared<Cable>();
+  sim->SetSilence([cable](const std::vector<uint8_t>& f) {
+    if (cable->armed && f[1] == simvc1::WRITE_BLOCK && (f[2] << 8 | f[3]) >= 28 + 3 * 245) cable->pulled = true;
+    return cable->pulled.load();
+  });
+  bool lost = false;
+  UiTest::MessageBoxRecorder boxes;
+  boxes.Answers = {IDYES};
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    auto* f = dynamic_cast<TVC1Form_send_dat*>(&form);
+    if (!f) return;
+    lost = PumpUntil([] { return !(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED); });
+    cable->armed = false;
+    cable->pulled = false;
+    PumpUntil([f] { return f->Done; }, 20000);
+  });
+  UiTest::Click(VC1FrameMain->BitBtn_disconnect);
+  EXPECT_TRUE(lost);
+  ASSERT_EQ(boxes.Count(), 1) << boxes.Last().Text;
+  const auto vars = sim->RequestsOf(simvc1::WRITE_VAR);
+  EXPECT_EQ(std::count_if(vars.begin(), vars.end(), [](const auto& f) { return (f[2] << 8 | f[3]) == 2; }), 2);
+  const auto chunks = BlockChunks(sim->RequestsOf(simvc1::WRITE_BLOCK), 0);
+  EXPECT_EQ(std::count_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.flags == 9; }), 2);
+  const std::vector<uint8_t> held = SimImage();
+  EXPECT_TRUE(std::equal(want.begin() + 28, want.begin() + 2408, held.begin() + 28));
+  const std::vector<uint8_t> v0 = View(0);
+  EXPECT_TRUE(std::equal(edited.begin() + 28, edited.begin() + 2408, v0.begin() + 28));
+  EXPECT_EQ(View(2), v0);
+}
+
+// The default-data button: the defaults go to the drive through the drive
+// window under its headline and become the live data when the drive has them.
+TEST_F(Vc1Transfer, DefaultDataButtonSendsTheDefaultsAndTheyBecomeTheLiveData) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  UnicodeString headline;
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    auto* f = dynamic_cast<TVC1Form_send_drive*>(&form);
+    if (!f) return;
+    headline = f->Panel_dat_send->Caption();
+    UiTest::Click(f->BitBtn_send_all);
+    PumpUntil([f] { return f->Finished; });
+    f->ModalResult = mrOk;
+  });
+  const uint8_t size = View(0)[vc1off::DriveSize];
+  const uint8_t voltage = static_cast<uint8_t>(View(0)[vc1off::VoltageClass] & 0x03);
+  UiTest::Click(VC1FrameMain->BitBtn_carica_default);
+  EXPECT_EQ(headline, L"Carica Dati Default");
+  std::vector<uint8_t> defaults(kVc1ImageSize);
+  Vc1SetDefaultDriveData(defaults.data(), size, voltage);
+  const std::vector<uint8_t> v0 = View(0);
+  EXPECT_TRUE(std::equal(defaults.begin() + 28, defaults.begin() + 2408, v0.begin() + 28));
+  EXPECT_EQ(View(2), v0);
+  std::vector<uint8_t> drive = defaults;
+  PrepareDriveImageForSend(drive.data());
+  const std::vector<uint8_t> held = SimImage();
+  EXPECT_TRUE(std::equal(drive.begin() + 28, drive.begin() + 2408, held.begin() + 28));
 }
 
 }  // namespace
