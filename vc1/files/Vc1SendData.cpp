@@ -152,10 +152,13 @@ class TTransferFollower {
     needChunkSent_ = needChunkSent;
     shown_ = shown;
     changed_ = changed;
-    if (!timer_) timer_ = new TTimer(Application, 10, false, [this](TObject*) { Tick(); });
+    // The application owns the timer; a timer freed with its components is
+    // made again.
+    if (!timer_ || !TComponent::IsAlive(timer_))
+      timer_ = new TTimer(Application, 10, false, [this](TObject*) { Tick(); });
     timer_->Enabled = true;
   }
-  bool Running() const { return timer_ && timer_->Enabled(); }
+  bool Running() const { return timer_ && TComponent::IsAlive(timer_) && timer_->Enabled(); }
 
  private:
   void Stop() { timer_->Enabled = false; }
