@@ -359,7 +359,7 @@ void TVC1Form_send_dat::StartDownload() {
 void TVC1Form_send_dat::FormCloseQuery(TObject*, bool& CanClose) {
   // Closing by its own end or failure needs no question; the user's close
   // while the store runs does, and the store is followed to its end.
-  if (Done || Stalled || TimedOut || ModalResult != mrNone) return;
+  if (Done || Stalled || TimedOut) return;
   CanClose = AskCloseWhileSending();
   if (CanClose) g_follower.Start(g_target, &OnStoreEnded, false, ShownCount, LastChange);
 }

@@ -174,19 +174,24 @@ TEST_F(Vc1Transfer, ClosingTheWindowMidDownloadAsksAndTheEndStillReachesTheImage
   UiTest::MessageBoxRecorder boxes;
   boxes.Answers = {IDNO, IDYES};
   bool stillOpenAfterNo = false;
+  int runs = 0;
+  // The hook runs again after a refused close.
   UiTest::ModalAnswerer modal([&](TForm& form) {
     auto* f = dynamic_cast<TVC1Form_send_drive*>(&form);
     if (!f) return;
-    UiTest::Click(f->BitBtn_send_all);
-    PumpUntil([this] { return sim->TransfersEnded() == 1; });
-    ASSERT_TRUE(f->Sending);
-    UiTest::Click(f->BitBtn_close);  // No: it stays
-    UiTest::ProcessMessagesFor(50);
-    stillOpenAfterNo = VC1Form_send_drive != nullptr && f->Sending;
+    if (++runs == 1) {
+      UiTest::Click(f->BitBtn_send_all);
+      PumpUntil([this] { return sim->TransfersEnded() == 1; });
+      ASSERT_TRUE(f->Sending);
+      UiTest::Click(f->BitBtn_close);  // No: it stays
+      return;
+    }
+    stillOpenAfterNo = VC1Form_send_drive == f && f->Sending;
     UiTest::Click(f->BitBtn_close);  // Yes: it goes
   });
   UiTest::Click(VC1FrameMain->BitBtn_invia);
   EXPECT_TRUE(stillOpenAfterNo);
+  EXPECT_EQ(runs, 2);
   ASSERT_EQ(boxes.Count(), 2);
   EXPECT_EQ(boxes.Calls[0].Text, L"Trasferimento dati in corso: chiudere la finestra?");
   EXPECT_EQ(VC1Form_send_drive, nullptr);
@@ -274,6 +279,29 @@ TEST_F(Vc1Transfer, ASilentDriveMakesTheStoreFailWithAMessageAndTheLinkStays) {
   EXPECT_EQ(boxes.Calls[2].Text, L"Dati non salvati nel drive: il programma resta aperto.");
   EXPECT_FALSE(VC1FrameMain->BitBtn_connect->Enabled()) << "still connected";
   EXPECT_NE(_VC1.Vc1RemoteFlags & kVc1ImageChanged, 0);
+}
+
+TEST_F(Vc1Transfer, ClosingTheStoreWindowAsksThenTheStoreIsFollowedToItsEnd) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  EditLiveImage();
+  sim->SetStoreTime(800);
+  UiTest::MessageBoxRecorder boxes;
+  boxes.Answers = {IDYES, IDYES};  // save the data; close the window
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    auto* f = dynamic_cast<TVC1Form_send_dat*>(&form);
+    if (!f) return;
+    PumpUntil([this] { return sim->TransfersEnded() == 1; });
+    f->Close();  // the caption's close button
+  });
+  UiTest::Click(VC1FrameMain->BitBtn_disconnect);
+  ASSERT_EQ(boxes.Count(), 3);
+  EXPECT_EQ(boxes.Calls[1].Text, L"Trasferimento dati in corso: chiudere la finestra?");
+  EXPECT_EQ(boxes.Calls[2].Text, L"Dati non salvati nel drive: il programma resta aperto.");
+  EXPECT_FALSE(VC1FrameMain->BitBtn_connect->Enabled()) << "still connected";
+  ASSERT_TRUE(PumpUntil([] { return !Vc1TransferFollowed(); }, 5000));
+  EXPECT_EQ(View(0), View(2));
+  EXPECT_EQ(_VC1.Vc1RemoteFlags & kVc1ImageChanged, 0);
 }
 
 // ---------------------------------------------------------------- queue wait
