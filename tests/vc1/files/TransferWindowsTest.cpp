@@ -365,9 +365,15 @@ TEST_F(Vc1Transfer, AStoreInterruptedByALinkLossStartsOverAndEndsWithTheEditedDa
   EXPECT_TRUE(lost);
   ASSERT_EQ(boxes.Count(), 1) << boxes.Last().Text;
   const auto vars = sim->RequestsOf(simvc1::WRITE_VAR);
-  EXPECT_EQ(std::count_if(vars.begin(), vars.end(), [](const auto& f) { return (f[2] << 8 | f[3]) == 2; }), 2);
+  // Started over at least once (a link that flickers while it comes back
+  // may start it over again).
+  EXPECT_GE(std::count_if(vars.begin(), vars.end(), [](const auto& f) { return (f[2] << 8 | f[3]) == 2; }), 2);
   const auto chunks = BlockChunks(sim->RequestsOf(simvc1::WRITE_BLOCK), 0);
-  EXPECT_EQ(std::count_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.flags == 9; }), 2);
+  EXPECT_GE(std::count_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.flags == 9; }), 2);
+  // The last start sent the whole block.
+  const auto last = std::find_if(chunks.rbegin(), chunks.rend(), [](const Chunk& c) { return c.flags == 9; });
+  ASSERT_NE(last, chunks.rend());
+  EXPECT_GE(std::distance(chunks.rbegin(), last) + 1, 10);
   const std::vector<uint8_t> held = SimImage();
   EXPECT_TRUE(std::equal(want.begin() + 28, want.begin() + 2408, held.begin() + 28));
   const std::vector<uint8_t> v0 = View(0);
