@@ -356,7 +356,8 @@ TEST_F(Vc1Transfer, AStoreInterruptedByALinkLossStartsOverAndEndsWithTheEditedDa
   UiTest::ModalAnswerer modal([&](TForm& form) {
     auto* f = dynamic_cast<TVC1Form_send_dat*>(&form);
     if (!f) return;
-    lost = PumpUntil([] { return !(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED); });
+    // Plugged in again once the window saw the link go.
+    lost = PumpUntil([f] { return f->LinkLost; });
     cable->armed = false;
     cable->pulled = false;
     PumpUntil([f] { return f->Done; }, 20000);
