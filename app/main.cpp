@@ -19,6 +19,7 @@
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
+#include "vc1/files/Vc1FileCommands.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     // The VC1 frame's windows that exist; the others say they are not
     // available yet.
     OscxInstallVc1FrameServices();
+    Vc1InstallFileServices();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

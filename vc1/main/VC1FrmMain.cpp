@@ -66,6 +66,10 @@ const LangText4 kTxtLoadMotor = {{L"Carica i dati motore da file", L"Load the mo
                                   L"Charger les données moteur depuis un fichier", L"从文件加载电机数据"}};
 const LangText4 kTxtSaveMotor = {{L"Salva i dati motore su file", L"Save the motor data on file",
                                   L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
+const LangText4 kTxtDriveDefaults = {{L"Apri i dati drive di default", L"Open the default drive data",
+                                      L"Ouvrir les données variateur par défaut", L"打开默认驱动器数据"}};
+const LangText4 kTxtMotorDefaults = {{L"Apri i dati motore di default", L"Open the default motor data",
+                                      L"Ouvrir les données moteur par défaut", L"打开默认电机数据"}};
 const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kTxtOscilloscope = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
 const LangText4 kTxtScopeFile = {
@@ -225,6 +229,10 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   BitBtn_salva_dati_drive = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuSaveDrive(s); });
   BitBtn_load_dati_motor = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuLoadMotor(s); });
   BitBtn_salva_dati_motor = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuSaveMotor(s); });
+  BitBtn_open_dati_drive_def =
+      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_open_dati_drive_defClick));
+  BitBtn_open_dati_motor_def =
+      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_open_dati_motor_defClick));
   BitBtn_salva_dati_drive->Enabled = false;
   BitBtn_salva_dati_motor->Enabled = false;
   BitBtn_stato = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_statoClick));
@@ -363,6 +371,8 @@ void TVC1FrameMain::SetToolbarTexts() {
       {BitBtn_salva_dati_drive, &kTxtSaveDrive},
       {BitBtn_load_dati_motor, &kTxtLoadMotor},
       {BitBtn_salva_dati_motor, &kTxtSaveMotor},
+      {BitBtn_open_dati_drive_def, &kTxtDriveDefaults},
+      {BitBtn_open_dati_motor_def, &kTxtMotorDefaults},
       {BitBtn_stato, &kTxtState},
       {BitBtn_oscx, &kTxtOscilloscope},
       {BitBtn_oscx_open, &kTxtScopeFile},
@@ -483,6 +493,8 @@ void TVC1FrameMain::MenuLoadDrive(TObject*) { CallOrSay(g_Vc1FrameServices.OpenD
 void TVC1FrameMain::MenuSaveDrive(TObject*) { CallOrSay(g_Vc1FrameServices.SaveDriveFile); }
 void TVC1FrameMain::MenuLoadMotor(TObject*) { CallOrSay(g_Vc1FrameServices.OpenMotorFile, UnicodeString()); }
 void TVC1FrameMain::MenuSaveMotor(TObject*) { CallOrSay(g_Vc1FrameServices.SaveMotorFile); }
+void TVC1FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallOrSay(g_Vc1FrameServices.OpenDefaultDriveData); }
+void TVC1FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallOrSay(g_Vc1FrameServices.OpenDefaultMotorData); }
 void TVC1FrameMain::MenuPrintPreview(TObject*) {
   CallOrSay(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
 }

@@ -65,6 +65,14 @@ struct Vc1FrameServices {
   void (*SaveDriveFile)() = nullptr;
   void (*OpenMotorFile)(const UnicodeString& path) = nullptr;
   void (*SaveMotorFile)() = nullptr;
+  // Default drive data into image 1, default motor data into the motor
+  // editor's record, each then in its editor.
+  void (*OpenDefaultDriveData)() = nullptr;
+  void (*OpenDefaultMotorData)() = nullptr;
+  // The offline drive data editor (modal, on image 1 while the view in use
+  // is 1) and the motor data editor (modal).
+  void (*ShowOfflineDriveEditor)() = nullptr;
+  void (*ShowMotorEditor)() = nullptr;
   // Default data: the transfer window sends bytes 28..2407 of the image in
   // drive order (view 6) and calls Vc1OnDefaultsSent when the drive took it.
   void (*SendDefaultData)() = nullptr;
@@ -180,6 +188,8 @@ class TVC1FrameMain : public TMainFrameShell {
   TBitBtn* BitBtn_salva_dati_drive;
   TBitBtn* BitBtn_load_dati_motor;
   TBitBtn* BitBtn_salva_dati_motor;
+  TBitBtn* BitBtn_open_dati_drive_def;
+  TBitBtn* BitBtn_open_dati_motor_def;
   TBitBtn* BitBtn_stato;
   TBitBtn* BitBtn_oscx;
   TBitBtn* BitBtn_oscx_open;
@@ -291,6 +301,8 @@ class TVC1FrameMain : public TMainFrameShell {
   void BitBtn_tar_sensor_posClick(TObject* Sender);
   void BitBtn_statoClick(TObject* Sender);
   void BitBtn_inviaClick(TObject* Sender);
+  void BitBtn_open_dati_drive_defClick(TObject* Sender);
+  void BitBtn_open_dati_motor_defClick(TObject* Sender);
 
   // Remote-control toolbars.
   void SpeedButton_bus_remoteClick(TObject* Sender);

@@ -120,10 +120,44 @@ unsigned TSimVc1::LoaderEnds() const {
   return loaderEnds_;
 }
 
+void TSimVc1::SetStoreTime(uint32_t ms) {
+  std::lock_guard<std::mutex> lk(m_);
+  storeMs_ = ms;
+}
+
+void TSimVc1::StopProgressAt(uint16_t limit) {
+  std::lock_guard<std::mutex> lk(m_);
+  progressLimit_ = limit;
+}
+
+uint16_t TSimVc1::ProgressCount() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return progress_;
+}
+
+unsigned TSimVc1::TransfersEnded() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return transfersEnded_;
+}
+
+void TSimVc1::CountProgress(uint32_t add, bool end) {
+  uint32_t next = progress_ + add + (end ? 2u : 0u);
+  next = std::min<uint32_t>(next, 2 * kImageSize);
+  next = std::min<uint32_t>(next, progressLimit_);
+  progress_ = static_cast<uint16_t>(std::max<uint32_t>(next, progress_));
+  if (end && progress_ < progressLimit_) {
+    ++transfersEnded_;
+    busyUntil_ = MonotonicMs() + storeMs_;
+  }
+}
+
 std::vector<uint8_t> TSimVc1::StatusBlock() {
   std::lock_guard<std::mutex> lk(m_);
   std::vector<uint8_t> b;
-  Put16(b, static_cast<uint16_t>(inLoader_ ? (st_.flags | 1) : st_.flags));
+  uint16_t flags = inLoader_ ? static_cast<uint16_t>(st_.flags | 1) : st_.flags;
+  // Storing a finished download: busy.
+  if (MonotonicMs() < busyUntil_) flags = static_cast<uint16_t>(flags | 0x08);
+  Put16(b, flags);
   b.push_back(st_.outputs);
   b.push_back(static_cast<uint8_t>(st_.mode));
   Put32(b, st_.alarmWord);
@@ -425,6 +459,25 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       const std::size_t len = p[2];
       if (n < 4 + len) return {};
       drive_.WriteImage(offset, p + 4, len);
+      {
+        std::lock_guard<std::mutex> lk(m_);
+        const uint8_t flags = p[3];
+        if (flags & 8) {
+          transferOpen_ = true;
+          progress_ = 0;
+          progressTotal_ = static_cast<uint16_t>(2 * kImageSize);
+        }
+        if (transferOpen_) {
+          const bool end = (flags & 3) == 2;
+          if (end) {
+            transferOpen_ = false;
+            // The total becomes the count this transfer ends at.
+            progressTotal_ = static_cast<uint16_t>(
+                std::min<uint32_t>(progress_ + 2u * static_cast<uint32_t>(len) + 2u, 2 * kImageSize));
+          }
+          CountProgress(2u * static_cast<uint32_t>(len), end);
+        }
+      }
       return MakeFrame(WRITE_BLOCK, {});
     }
     case REQ_BLOCK: {
@@ -434,7 +487,13 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       out.insert(out.end(), st.begin(), st.end());
       std::lock_guard<std::mutex> lk(m_);
       auto it = results_.find(p[0]);
-      if (it != results_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+      if (it != results_.end()) {
+        out.insert(out.end(), it->second.begin(), it->second.end());
+      } else if (p[0] == 1) {
+        Put16(out, progressTotal_);
+        Put16(out, progress_);
+        out.insert(out.end(), 4, 0);
+      }
       return MakeFrame(REQ_BLOCK, out);
     }
     case SET_PROC:
@@ -448,7 +507,14 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         // word's bit 9 says the drive keeps its own control.
         if (cmd == SET_PROC && n >= 2 && p[0] == 3 && !pcControlRefused_)
           st_.statusWord = static_cast<uint16_t>(p[1] == 0 ? (st_.statusWord & ~0x0200) : (st_.statusWord | 0x0200));
+        // The motor record, whole, in the drive's byte order.
+        if (cmd == SEND_DATA && n == 60) {
+          progress_ = 0;
+          progressTotal_ = 122;
+          CountProgress(2 * 60, true);
+        }
       }
+      if (cmd == SEND_DATA && n == 60) drive_.WriteImage(120, p, 60);
       return own ? MakeFrame(cmd, {}) : MakeFrame(POLL, StatusBlock());
     }
     case WRITE_DATA: return MakeFrame(cmd, {});

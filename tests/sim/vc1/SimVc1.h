@@ -135,6 +135,23 @@ class TSimVc1 : public ISimPeer {
   // answered with its own code, which carries the transfer on.
   void SetOwnCodeReplies(bool on);
 
+  // --- data downloads, as the drive counts them in result block 1 (total,
+  // progress count, 4 further bytes). A block transfer opens with a chunk
+  // flagged first (8) and ends with the one flagged last (2); a one-chunk
+  // write without the first mark is a variable's own and counts nothing.
+  // Each byte written counts 2; the end adds 2 (never past twice the image
+  // size: a whole image ends at 4824). CMD_SEND_DATA is the 60-byte motor
+  // record, in drive order, into image 120..179 (122 at the end). After an
+  // end the drive stores for StoreMs (default 50) with its busy bit (status
+  // flag bit 3) set. The total is the count the transfer ends at.
+  void SetStoreTime(uint32_t ms);
+  // The count stops growing at `limit` (mid-transfer) while the drive goes
+  // on answering; 0xFFFF lets it run again.
+  void StopProgressAt(uint16_t limit);
+  uint16_t ProgressCount() const;
+  // Completed transfers since the start (block and motor).
+  unsigned TransfersEnded() const;
+
   // --- boot loader (CMD_FW_CONTAINER: start 0x00, record 0x11/0x01 with a
   // big-endian address and 128 bytes, end 0x02). A drive with a loader
   // announces it (identity flag bit 1); running in it, the identity flag
@@ -223,6 +240,14 @@ class TSimVc1 : public ISimPeer {
   uint32_t delayEveryMs_ = 0;
   unsigned repliesSinceDelay_ = 0;
   bool ownCodeReplies_ = false;
+  bool transferOpen_ = false;
+  uint16_t progress_ = 0;
+  uint16_t progressTotal_ = 0;
+  uint16_t progressLimit_ = 0xFFFF;
+  uint32_t storeMs_ = 50;
+  uint64_t busyUntil_ = 0;
+  unsigned transfersEnded_ = 0;
+  void CountProgress(uint32_t add, bool end);  // under m_
   bool pcControlRefused_ = false;
   uint32_t lineBaud_ = 0;
   uint64_t lineBytes_ = 0;

@@ -1,0 +1,158 @@
+#include "vc1/files/Vc1FileCommands.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/Vcl.h"
+#include "vc1/files/Vc1SendData.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/model/Vc1DataFiles.h"
+#include "vc1/model/Vc1Image.h"
+
+namespace {
+
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
+const wchar_t* const kDriveFilter = L"Inverter files (*.ivt)|*.ivt";
+const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
+
+void SetupSaveDialog(TSaveDialog& d, const wchar_t* ext, const wchar_t* filter) {
+  d.DefaultExt = ext;
+  d.Filter = filter;
+  d.Options = TOpenOptions{ofOverwritePrompt, ofNoChangeDir, ofExtensionDifferent, ofPathMustExist};
+}
+
+// The chosen name of an open dialog; empty when cancelled or missing.
+UnicodeString AskOpenName(const wchar_t* filter, const UnicodeString& folder) {
+  TOpenDialog d(nullptr);
+  d.Filter = filter;
+  d.Title = Tx(kTxtOpen);
+  d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
+  if (!folder.empty() && DirectoryExists(folder)) d.InitialDir = folder;
+  if (!d.Execute() || !FileExists(d.FileName)) return L"";
+  return d.FileName;
+}
+
+void ShowSaved(bool ok) {
+  if (ok)
+    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+  else
+    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}
+
+std::vector<uint8_t> ImageCopy(int view) {
+  std::vector<uint8_t> img(kVc1ImageSize);
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  std::memcpy(img.data(), _VC1.DriveImage[view], kVc1ImageSize);
+  return img;
+}
+
+void CallOrSay(void (*fn)()) {
+  if (fn)
+    fn();
+  else
+    ShowFunctionNotAvailable();
+}
+
+// The offline drive editor on image 1, then the live view again.
+void RunOfflineEditor() {
+  _VC1.CurrentPageNode[1] = nullptr;
+  _VxCm.CurrentViewIndex = 1;
+  CallOrSay(g_Vc1FrameServices.ShowOfflineDriveEditor);
+  _VxCm.CurrentViewIndex = 0;
+  _VC1.CurrentPageNode[1] = nullptr;
+  Vc1ReloadCurrentPage();
+}
+
+void RunMotorEditor() {
+  CallOrSay(g_Vc1FrameServices.ShowMotorEditor);
+  Vc1ReloadCurrentPage();
+}
+
+}  // namespace
+
+void Vc1OpenDriveFileCommand(const UnicodeString& given) {
+  UnicodeString path = given.empty() ? AskOpenName(kDriveFilter, _VxCm.InverterFolder) : given;
+  if (path.empty() || !FileExists(path)) return;
+  TSaveDialog save(nullptr);
+  SetupSaveDialog(save, L"ivt", kDriveFilter);
+  std::vector<uint8_t> img = ImageCopy(1);
+  if (!Vc1LoadDriveDataFile(path, img.data(), &save)) return;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(_VC1.DriveImage[1], img.data(), kVc1ImageSize);
+  }
+  RunOfflineEditor();
+}
+
+void Vc1SaveDriveFileCommand() {
+  const UnicodeString& folder = _VxCm.InverterFolder;
+  if (!folder.empty() && !SetCurrentDir(folder)) ForceDirectories(folder);
+  TSaveDialog d(nullptr);
+  SetupSaveDialog(d, L"ivt", kDriveFilter);
+  d.InitialDir = folder;
+  if (!d.Execute()) return;
+  const std::vector<uint8_t> img = ImageCopy(0);
+  ShowSaved(WriteVc1DriveFile(d.FileName, img.data()));
+}
+
+void Vc1OpenDefaultDriveDataCommand() {
+  {
+    // The size and voltage class the frame took from the drive's image
+    // (view 4 is the copy of that receipt).
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    const uint8_t size = _VC1.DriveImage[4][vc1off::DriveSize];
+    const uint8_t voltage = static_cast<uint8_t>(_VC1.DriveImage[4][vc1off::VoltageClass] & 0x03);
+    Vc1SetDefaultDriveData(_VC1.DriveImage[1], size, voltage);
+  }
+  _VC1.DriveFilePath.clear();
+  RunOfflineEditor();
+}
+
+void Vc1OpenMotorFileCommand(const UnicodeString& given) {
+  UnicodeString path = given.empty() ? AskOpenName(kMotorFilter, _VxCm.MotorFolder) : given;
+  if (path.empty() || !FileExists(path)) return;
+  TSaveDialog save(nullptr);
+  SetupSaveDialog(save, L"mot", kMotorFilter);
+  Vc1MotorRecord record = Vc1MotorEditRecord;
+  if (!Vc1LoadMotorDataFile(path, record, &save)) return;
+  Vc1MotorEditRecord = record;
+  Vc1MotorEditSaved = record;
+  RunMotorEditor();
+}
+
+void Vc1SaveMotorFileCommand() {
+  TSaveDialog d(nullptr);
+  SetupSaveDialog(d, L"mot", kMotorFilter);
+  d.InitialDir = _VxCm.MotorFolder;
+  if (!d.Execute()) return;
+  const std::vector<uint8_t> img = ImageCopy(0);
+  Vc1MotorRecord record;
+  std::memcpy(&record, img.data() + vc1off::MotorRecord, sizeof record);
+  ShowSaved(WriteVc1MotorFile(d.FileName, record));
+}
+
+void Vc1OpenDefaultMotorDataCommand() {
+  Vc1SetDefaultMotorData(Vc1MotorEditRecord);
+  Vc1MotorEditSaved = Vc1MotorEditRecord;
+  _VC1.MotorFilePath.clear();
+  RunMotorEditor();
+}
+
+void Vc1InstallFileServices() {
+  Vc1FrameServices& s = g_Vc1FrameServices;
+  s.OpenDriveFile = [](const UnicodeString& p) { Vc1OpenDriveFileCommand(p); };
+  s.SaveDriveFile = &Vc1SaveDriveFileCommand;
+  s.OpenDefaultDriveData = &Vc1OpenDefaultDriveDataCommand;
+  s.OpenMotorFile = [](const UnicodeString& p) { Vc1OpenMotorFileCommand(p); };
+  s.SaveMotorFile = &Vc1SaveMotorFileCommand;
+  s.OpenDefaultMotorData = &Vc1OpenDefaultMotorDataCommand;
+  s.SendDefaultData = &Vc1SendDefaultDataWindow;
+  s.SendDriveData = &Vc1SendDriveDataWindow;
+  s.SaveAllData = &Vc1ShowSaveAllData;
+}

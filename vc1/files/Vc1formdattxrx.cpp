@@ -1,0 +1,112 @@
+#include "vc1/files/Vc1formdattxrx.h"
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "platform/sys/Tick.h"
+#include "vc2/main/Vc2formdattxrx.h"
+
+TVC1Form_DatTxRx* VC1Form_DatTxRx = nullptr;
+TVC1Form_DatChk* VC1Form_DatChk = nullptr;
+
+namespace {
+
+const LangText4 kTxtDataTransfer = {{L"Trasferimento dati", L"Data transfer", L"Le transfert de données", L"数据传输"}};
+const LangText4 kTxtCommCheck = {
+    {L"Verifica comunicazione", L"Comunication verify", L"Vérification de la communication", L"通信验证"}};
+
+bool Linked() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
+int Queued() { return _VC1.Link.QueueCount.load(); }
+
+}  // namespace
+
+// ================================================================== queue wait
+TVC1Form_DatTxRx::TVC1Form_DatTxRx(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC1Form_DatTxRx";
+  BorderStyle = bsSizeToolWin;
+  Position = poDesktopCenter;
+  ClientWidth = 263;
+  ClientHeight = 31;
+  ProgressBar_DatTxRx = new TProgressBar(this);
+  ProgressBar_DatTxRx->Parent = this;
+  ProgressBar_DatTxRx->Align = alClient;
+  ProgressBar_DatTxRx->Step = 1;
+  Timer_com = new TTimer(this, 30, false, Bind(this, &TVC1Form_DatTxRx::Timer_comTimer));
+  OnDestroy = Bind(this, &TVC1Form_DatTxRx::FormDestroy);
+}
+
+void TVC1Form_DatTxRx::Timer_comTimer(TObject*) {
+  const int count = Queued();
+  ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() - (count - Target);
+  const uint64_t now = MonotonicMs();
+  if (count != LastCount) {
+    LastCount = count;
+    LastMove = now;
+  }
+  const bool pending = count >= Target;
+  if (pending && Linked() && now - LastMove < Vc2TransferStallMs) return;
+  Completed = !pending;
+  Timer_com->Enabled = false;
+  ModalResult = mrOk;
+}
+
+bool Vc1WaitSendQueue(uint16_t n) {
+  if (VC1Form_DatTxRx) return true;
+  auto* f = new TVC1Form_DatTxRx(Application);
+  VC1Form_DatTxRx = f;
+  f->Target = n == 0 ? 1 : n;
+  f->Caption = Tx(kTxtDataTransfer);
+  f->ProgressBar_DatTxRx->Max = Queued();
+  f->LastCount = Queued();
+  f->LastMove = MonotonicMs();
+  f->Timer_com->Enabled = true;
+  f->ShowModal();
+  const bool completed = f->Completed;
+  delete f;
+  VC1Form_DatTxRx = nullptr;
+  if (!completed) CoreMessageBox(Vc2TransferFailedText(), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+  return completed;
+}
+
+// ================================================================== communication check
+TVC1Form_DatChk::TVC1Form_DatChk(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC1Form_DatChk";
+  BorderStyle = bsToolWindow;
+  Position = poScreenCenter;
+  ClientWidth = 334;
+  ClientHeight = 37;
+  ProgressBar_DatChk = new TProgressBar(this);
+  ProgressBar_DatChk->Parent = this;
+  ProgressBar_DatChk->Align = alClient;
+  ProgressBar_DatChk->Step = 1;
+  Timer_com = new TTimer(this, 30, false, Bind(this, &TVC1Form_DatChk::Timer_comTimer));
+}
+
+void TVC1Form_DatChk::Timer_comTimer(TObject*) {
+  const uint32_t progress = _VC1.Vc1FlashData.CheckWaitedMs.load();
+  ProgressBar_DatChk->Position = static_cast<int>(progress);
+  const uint64_t now = MonotonicMs();
+  if (progress != LastProgress) {
+    LastProgress = progress;
+    LastMove = now;
+  }
+  // A check cycle that no longer counts (the link went) ends the wait too.
+  if (static_cast<int64_t>(progress) < ProgressBar_DatChk->Max() && now - LastMove < Vc2TransferStallMs) return;
+  Timer_com->Enabled = false;
+  ModalResult = mrOk;
+}
+
+void Vc1ShowCommCheck(int32_t maximum, const UnicodeString& caption) {
+  if (VC1Form_DatChk) return;
+  auto* f = new TVC1Form_DatChk(Application);
+  VC1Form_DatChk = f;
+  f->Caption = caption;
+  f->ProgressBar_DatChk->Max = maximum;
+  f->LastMove = MonotonicMs();
+  f->Timer_com->Enabled = true;
+  f->ShowModal();
+  delete f;
+  VC1Form_DatChk = nullptr;
+}
+
+const wchar_t* Vc1CommCheckCaption() { return Tx(kTxtCommCheck); }
