@@ -29,10 +29,13 @@ class TWinControl;
 // clang-format off
 #define VC1_PAGE_UNITS(BUILT, STUB)                                                              \
   /* root list */                                                                                \
-  STUB(VC1Frm_field_bus) STUB(VC1Frm_motore) STUB(VC1Frm_mot_feedback) STUB(VC1Frm_setup_avanzato) \
+  STUB(VC1Frm_field_bus) STUB(VC1Frm_setup_avanzato)                                              \
+  BUILT(VC1Frm_motore)                                                                           \
+  BUILT(VC1Frm_mot_feedback)                                                                     \
   STUB(VC1Frm_pid_vel) STUB(VC1Frm_pid_cor) STUB(VC1Frm_pid_pos) STUB(VC1Frm_mem_alarm)          \
   STUB(VC1Frm_modo_allarmi) BUILT(VC1Frm_limiti) STUB(VC1Frm_filtro_notch) STUB(VC1Frm_FPB_iq)     \
-  STUB(VC1Frm_output) STUB(VC1Frm_resistenza_fren)                                               \
+  STUB(VC1Frm_resistenza_fren)                                                                   \
+  BUILT(VC1Frm_output)                                                                           \
   /* I/O control */                                                                              \
   STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_input_flt) STUB(VC1Frm_mdb_factor) \
   STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) STUB(VC1Frm_mdb_speed_aux)               \

@@ -24,11 +24,20 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_limiti.h"
+#include "vc1/pages/VC1Frm_mot_feedback.h"
+#include "vc1/pages/VC1Frm_motore.h"
+#include "vc1/pages/VC1Frm_output.h"
 
 namespace vc1pagetest {
 
 // Every built VC1 page unit (a new page joins here).
-inline Vc1PageUnit* const kUnits[] = {&VC1Frm_limiti::Unit(), &VC1Frm_fan_ctrl::Unit()};
+inline Vc1PageUnit* const kUnits[] = {
+    &VC1Frm_limiti::Unit(),
+    &VC1Frm_fan_ctrl::Unit(),
+    &VC1Frm_motore::Unit(),
+    &VC1Frm_mot_feedback::Unit(),
+    &VC1Frm_output::Unit(),
+};
 
 class Vc1PageTest : public ::testing::Test {
  protected:
