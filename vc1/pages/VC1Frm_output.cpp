@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
 #include "platform/ui/Dialogs.h"
+#include "vc1/main/logic/Vc1RemoteRules.h"
 
 namespace {
 
@@ -27,34 +28,6 @@ const LangText4 kOutOfRange = {{L"parametro fuori range!\n Impostato valore di d
                                 L"parameter out of range!\n Set default",
                                 L"paramètre hors plage!\n Valeur par défaut définie", L"参数超出范围!\n 已设为默认值"}};
 const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-
-// ---- function lists
-const Vc1OutputFunction kOut0[] = {
-    {{L"Drive OK", L"Drive OK", L"Drive OK", L"驱动器正常"}, 1},
-    {{L"Pos-Freq out", L"Pos-Freq out", L"Sortie pos-fréq", L"位置-频率输出"}, 1},
-};
-// clang-format off
-#define VC1_OUT_COMMON                                                    \
-  {{L"Lim. coppia", L"Torque lim.", L"Lim. couple", L"转矩限制"}, 1},     \
-  {{L"Allarme I2t", L"I2t Alarm", L"Alarme I2t", L"I2t 报警"}, 1},        \
-  {{L"Velocità 0", L"Speed 0", L"Vitesse 0", L"零速"}, 1},                \
-  {{L"Pos ragg.", L"Pos. reached", L"Pos. atteinte", L"到达位置"}, 1},    \
-  {{L"Freno mot", L"Mot brake", L"Frein mot", L"电机抱闸"}, 1}
-// clang-format on
-const Vc1OutputFunction kSecureDisable = {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"Secure Disable"},
-                                          1};
-const Vc1OutputFunction kOut1Short[] = {
-    VC1_OUT_COMMON, {{L"Vel-Freq out", L"Speed-Freq out", L"Sortie vit-fréq", L"速度-频率输出"}, 1}};
-const Vc1OutputFunction kOut1Long[] = {
-    VC1_OUT_COMMON, {{L"Vel-Freq out", L"Speed-Freq out", L"Sortie vit-fréq", L"速度-频率输出"}, 1}, kSecureDisable};
-const Vc1OutputFunction kOut2[] = {
-    VC1_OUT_COMMON, {{L"Riservato", L"Reserved", L"Réservé", L"保留"}, 0}, kSecureDisable};
-#undef VC1_OUT_COMMON
-const Vc1OutputFunctionList kOut0List{kOut0, 2};
-const Vc1OutputFunctionList kOut1ShortList{kOut1Short, 6};
-const Vc1OutputFunctionList kOut1LongList{kOut1Long, 7};
-const Vc1OutputFunctionList kOut2List{kOut2, 7};
-const Vc1OutputFunctionList kNoList{nullptr, 0};
 
 const Vc1ImageField* const kCode[TVC1Frame_output::kOutputs] = {&F_::kOut0Function, &F_::kOut1Function,
                                                                 &F_::kOut2Function};
@@ -81,18 +54,20 @@ TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
 
 }  // namespace
 
-const Vc1OutputFunctionList& Vc1OutputFunctions(int output, unsigned modelBits) {
-  switch (output) {
-    case 0: return kOut0List;
-    case 1: return modelBits == 0 ? kOut1ShortList : kOut1LongList;
-    case 2: return modelBits == 8 ? kOut2List : kNoList;
-    default: return kNoList;
-  }
+// Out 1 offers "Secure Disable" on every model but the first; Out 2
+// exists for model bits 8 only.
+uint16_t Vc1OutputFunctionCount(int output, unsigned modelBits) {
+  if (output == 2 && modelBits != 8) return 0;
+  const unsigned model = modelBits != 0 ? 1 : 0;
+  uint16_t n = 0;
+  while (Vc1OutputFunction(static_cast<unsigned>(output), model, n)) ++n;
+  return n;
 }
 
-UnicodeString Vc1OutputFunctionItem(const Vc1OutputFunctionList& list, uint16_t index) {
-  if (index >= list.Count) return L"";
-  return L"[" + std::to_wstring(index) + L"] " + std::wstring(list.Items[index].Name[UiLang() < 4 ? UiLang() : 1]);
+UnicodeString Vc1OutputFunctionItem(int output, unsigned modelBits, uint16_t index) {
+  if (index >= Vc1OutputFunctionCount(output, modelBits)) return L"";
+  const Vc1IoFunction* f = Vc1OutputFunction(static_cast<unsigned>(output), modelBits != 0 ? 1 : 0, index);
+  return L"[" + std::to_wstring(index) + L"] " + std::wstring(Tx(f->Name));
 }
 
 TVC1Frame_output::TVC1Frame_output(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 440, 330) {
@@ -144,9 +119,9 @@ int TVC1Frame_output::ShownOutputs() const { return ModelBits() == 8 ? 3 : 2; }
 
 void TVC1Frame_output::FillFunctionLists() {
   for (int n = 0; n < kOutputs; ++n) {
-    const Vc1OutputFunctionList& list = Vc1OutputFunctions(n, ModelBits());
     ComboBox_outset[n]->Items->Clear();
-    for (uint16_t i = 0; i < list.Count; ++i) ComboBox_outset[n]->Items->Add(Vc1OutputFunctionItem(list, i));
+    const uint16_t count = Vc1OutputFunctionCount(n, ModelBits());
+    for (uint16_t i = 0; i < count; ++i) ComboBox_outset[n]->Items->Add(Vc1OutputFunctionItem(n, ModelBits(), i));
   }
 }
 

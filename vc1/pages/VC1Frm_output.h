@@ -11,21 +11,14 @@
 #pragma once
 #include "vc1/pages/Vc1PagePattern.h"
 
-// The function lists of the outputs: names in the four languages and
-// whether the function exists (0 for a reserved entry).
-struct Vc1OutputFunction {
-  wchar_t Name[4][40];
-  uint8_t Active;
-};
-struct Vc1OutputFunctionList {
-  const Vc1OutputFunction* Items;
-  uint16_t Count;
-};
-// The list a combo of output 0..2 shows for DriveModelBits (0, 8, 16, 24);
-// Count 0 for Out 2 except for model bits 8.
-const Vc1OutputFunctionList& Vc1OutputFunctions(int output, unsigned modelBits);
-// "[" index "] " name in the UI language.
-UnicodeString Vc1OutputFunctionItem(const Vc1OutputFunctionList& list, uint16_t index);
+// The function lists are the main frame's output display's
+// (vc1/main/logic/Vc1RemoteRules.h): the combo of output n lists
+// Vc1OutputFunction(n, model, 0, 1, ...) as "[" index "] " name.
+// The number of functions output 0..2 offers for DriveModelBits (0, 8, 16,
+// 24); 0 for Out 2 except for model bits 8.
+uint16_t Vc1OutputFunctionCount(int output, unsigned modelBits);
+// "[" index "] " name in the UI language; empty beyond the list.
+UnicodeString Vc1OutputFunctionItem(int output, unsigned modelBits, uint16_t index);
 
 class TVC1Frame_output : public TVC1PageFrame {
  public:

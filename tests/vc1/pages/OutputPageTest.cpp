@@ -51,8 +51,8 @@ TEST_F(OutputPage, TheListsFollowTheDriveModel) {
     EXPECT_EQ(Page()->ComboBox_outset[1]->Items->Get(4), L"[4] Mot brake");
     unit.PageDestroy(0);
   }
-  EXPECT_EQ(Vc1OutputFunctions(2, 8).Items[5].Active, 0) << "reserved entry";
-  EXPECT_EQ(Vc1OutputFunctions(2, 0).Count, 0);
+  EXPECT_EQ(Vc1OutputFunctionCount(2, 0), 0);
+  EXPECT_EQ(Vc1OutputFunctionItem(2, 8, 5), L"[5] Reserved");
 }
 
 TEST_F(OutputPage, AStoredCodeTheListDoesNotHoldIsReportedAndResetInTheViewInUse) {
