@@ -5,6 +5,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "platform/ui/Buttons.h"
+#include "vc1/pages/Vc1PageFrameHooks.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ void TVC1Frame_motore::ComboBox_motor_typeChange(TObject*) {
   if (i < 0) return;
   SetImageU16(F_::kMotorType.offset, static_cast<uint16_t>(i));
   ApplyMotorTypeLayout();
+  if (g_Vc1PageFrame.MotorTypeChanged) g_Vc1PageFrame.MotorTypeChanged(ViewIndex == 0);
   SendIfLive(F_::kMotorType.offset);
 }
 

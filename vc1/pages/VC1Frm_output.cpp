@@ -7,6 +7,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "platform/ui/Dialogs.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
+#include "vc1/pages/Vc1PageFrameHooks.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ void TVC1Frame_output::ComboBox_outsetChange(int output) {
   const int i = ComboBox_outset[output]->ItemIndex;
   if (i < 0) return;
   SetImageU16(CodeOffset(output), static_cast<uint16_t>(i));
+  if (g_Vc1PageFrame.OutputFunctionsChanged) g_Vc1PageFrame.OutputFunctionsChanged();
   ShowTabOf(output, static_cast<uint16_t>(i));
   SendIfLive(CodeOffset(output));
 }

@@ -3,6 +3,7 @@
 // the auto-phasing reset, the refresh from the drive and the exports the
 // calibration windows call.
 #include "Vc1PageFixture.h"
+#include "vc1/pages/Vc1PageFrameHooks.h"
 
 using namespace vc1pagetest;
 
@@ -117,7 +118,12 @@ TEST_F(MotorPage, TypedValuesAreCheckedAgainstThePagesLimits) {
   }
 }
 
+int g_layouts[2];  // the frame told of a type change: [0] offline, [1] live
+
 TEST_F(MotorPage, ThePoleControlsFollowTheMotorType) {
+  const Vc1PageFrameHooks saved = g_Vc1PageFrame;
+  g_layouts[0] = g_layouts[1] = 0;
+  g_Vc1PageFrame.MotorTypeChanged = [](bool live) { ++g_layouts[live ? 1 : 0]; };
   Create();
   const struct {
     int item;
@@ -146,6 +152,10 @@ TEST_F(MotorPage, ThePoleControlsFollowTheMotorType) {
     EXPECT_EQ(w[0].place, kOffMotorType);
   }
   EXPECT_EQ(Page()->Panel_poli_motore_linear->Caption(), L"2 ");
+  // The frame's monitor panels follow each choice of the live view.
+  EXPECT_EQ(g_layouts[1], 3);
+  EXPECT_EQ(g_layouts[0], 0);
+  g_Vc1PageFrame = saved;
 }
 
 TEST_F(MotorPage, TheAutophasingResetWritesTheDriveVariableOnlyFromTheLiveView) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Vc1PageFixture.h"
+#include "vc1/pages/Vc1PageFrameHooks.h"
 
 using namespace vc1pagetest;
 
@@ -99,7 +100,12 @@ TEST_F(OutputPage, AStoredCodeTheListDoesNotHoldIsReportedAndResetInTheViewInUse
   }
 }
 
+int g_outputRedraws = 0;
+
 TEST_F(OutputPage, AChosenFunctionBringsItsTabForward) {
+  const Vc1PageFrameHooks saved = g_Vc1PageFrame;
+  g_outputRedraws = 0;
+  g_Vc1PageFrame.OutputFunctionsChanged = [] { ++g_outputRedraws; };
   SetModelBits(8);
   Create();
   const struct {
@@ -122,6 +128,9 @@ TEST_F(OutputPage, AChosenFunctionBringsItsTabForward) {
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].place, TVC1Frame_output::CodeOffset(c.output));
   }
+  // The frame's output display is told of each choice.
+  EXPECT_EQ(g_outputRedraws, 6);
+  g_Vc1PageFrame = saved;
 }
 
 TEST_F(OutputPage, TheDividerShowsPowersOfTwo) {
