@@ -1366,9 +1366,10 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count) {
     if (items[i].route == kWatchByOffset && items[i].objectLength &&
         items[i].imageOffset + items[i].objectLength <= kVc1ImageSize16) {
       // A number arrives most significant byte first; its read-back cell
-      // holds it in host order, as the image does. Texts stay as they come.
+      // holds it in host order, as the image does (a register pair read by
+      // its bytes is one 4-byte number). Texts stay as they come.
       const uint16_t size = static_cast<uint16_t>((items[i].attr & 0xFF) >> 5);
-      const bool number = (size == 2 || size == 4) && items[i].objectLength == size;
+      const bool number = (size == 2 || size == 4) && (items[i].objectLength == 2 || items[i].objectLength == 4);
       targets.push_back({items[i].imageOffset, items[i].objectLength, items[i].readBack, number});
     }
   }

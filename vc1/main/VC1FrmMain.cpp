@@ -20,6 +20,7 @@
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1DriveSize.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/tree/Vc1PageTree.h"
 
 TVC1FrameMain* VC1FrameMain = nullptr;
@@ -246,6 +247,15 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   TreeView_menu->OnChange = Bind(this, &TVC1FrameMain::TreeView_menuChange);
   Timer_com = new TTimer(this, 30, false, Bind(this, &TVC1FrameMain::Timer_comTimer));
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC1FrameMain::Timer_ctrlTimer));
+  // The pages' requests to the frame.
+  g_Vc1PageFrame.MotorTypeChanged = [](bool live) {
+    if (!VC1FrameMain) return;
+    VC1FrameMain->LayoutPositionPanel();
+    if (live) VC1FrameMain->UpdateDataButtons(static_cast<uint8_t>(_VC1.EditRightsWord));
+  };
+  g_Vc1PageFrame.OutputFunctionsChanged = [] {
+    if (VC1FrameMain) VC1FrameMain->shownIo_.valid = false;
+  };
   Init();
 }
 
@@ -265,6 +275,7 @@ TVC1FrameMain::~TVC1FrameMain() {
   Vc1FlashFrame().connect = nullptr;
   Vc1FlashFrame().disconnect = nullptr;
   Vc1FlashFrame().portCombo = nullptr;
+  g_Vc1PageFrame = Vc1PageFrameHooks{};
   if (VC1FrameMain == this) VC1FrameMain = nullptr;
 }
 

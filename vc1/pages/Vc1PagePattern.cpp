@@ -29,9 +29,12 @@ uint16_t Vc1PageResolve(WatchItem* items, uint16_t count) {
   return count;
 }
 
+// Only a pair the drive is asked for by its registers is polled as both;
+// one read by its image bytes comes as one 4-byte number (polled as two,
+// the first register's read would take all four bytes into the upper half).
 bool Vc1PageRegisterPair(const void* field) {
   const Vc1VarDescriptor* d = Vc1FindVarDescriptor(ControlTypeNow(), field).Row();
-  return d && d->PairRole() == 1;
+  return d && d->PairRole() == 1 && (d->src == kKeyGiven || d->src == kKeyUser);
 }
 
 int Vc1PageReadList(const WatchItem* items, uint16_t count, uint8_t) { return Vc1ReadList(items, count) ? 1 : 0; }
@@ -48,14 +51,15 @@ PageRefreshGate Vc1CurrentRefreshGate() {
 }
 
 // Constant-initialised, so that static watch lists of any unit may use it
-// while the program starts. The VC1 line has no object reads and no live
-// block of the pattern's kind (its drive objects are dictionary fields of
-// _VC1.Bus, not polled through this pattern yet).
+// while the program starts. The VC1 line has no object reads; its live
+// block is _VC1.Bus, the drive objects outside the image, which the
+// dictionaries name like image fields (a polled one followed by its
+// read-back cell).
 constinit const PageLine kVc1PageLine{"VC1",
                                       [](unsigned i) -> uint8_t* { return _VC1.DriveImage[i]; },
                                       []() -> std::mutex& { return _VC1.ImageLock; },
                                       []() -> uint8_t* { return reinterpret_cast<uint8_t*>(&_VC1.Bus); },
-                                      0,
+                                      static_cast<uint32_t>(sizeof(Vc1BusObjects)),
                                       &Vc1PageReadList,
                                       [](const WatchItem*, uint8_t) -> int { return 1; },
                                       &Vc1ForgetReadsOf,

@@ -29,7 +29,9 @@ class TWinControl;
 // clang-format off
 #define VC1_PAGE_UNITS(BUILT, STUB)                                                              \
   /* root list */                                                                                \
-  STUB(VC1Frm_field_bus) STUB(VC1Frm_motore) STUB(VC1Frm_mot_feedback) \
+  STUB(VC1Frm_field_bus) \
+  BUILT(VC1Frm_motore) \
+  BUILT(VC1Frm_mot_feedback) \
   BUILT(VC1Frm_setup_avanzato) \
   STUB(VC1Frm_mem_alarm) \
   BUILT(VC1Frm_pid_vel) \
@@ -38,7 +40,7 @@ class TWinControl;
   STUB(VC1Frm_modo_allarmi) BUILT(VC1Frm_limiti) \
   BUILT(VC1Frm_filtro_notch) \
   BUILT(VC1Frm_FPB_iq) \
-  STUB(VC1Frm_output) \
+  BUILT(VC1Frm_output) \
   BUILT(VC1Frm_resistenza_fren) \
   /* I/O control */                                                                              \
   STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \

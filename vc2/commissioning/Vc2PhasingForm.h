@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "vc2/commissioning/PhaseWheel.h"
+#include "core/forms/PhaseWheel.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 
 // Result blocks and their completion thresholds.

@@ -416,13 +416,6 @@ class TVC2Frame_mot_feedback : public TVC2PageFrame {
   int lastComboItem_ = -1;
 };
 
-// Hall wheel of the encoder-with-Halls and Halls-only sheets: six sectors
-// with their Hall codes, the sector of the code `hall` red when
-// `highlight`, and in mode 1 the rotor band and arrow at `angle` (65536 per
-// turn); `offset` turns the wheel. R is the wheel's radius in pixels.
-void Vc2MotFeedbackDrawHallWheel(TCanvas* canvas, const TRect& rect, int radius, unsigned hall, uint16_t angle,
-                                 uint16_t offset, int mode, bool highlight);
-void Vc2MotFeedbackDrawRotorArrow(TCanvas* canvas, int cx, int cy, int r, uint16_t angle);
 // One cell of the state grids (header row, bit numbers, descriptions and
 // states); the external resolver window draws its fault grid with it too.
 void Vc2DrawMotFbStateCell(TStringGrid* grid, int col, int row, const TRect& rect, TGridDrawState state,

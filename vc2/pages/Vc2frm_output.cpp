@@ -146,34 +146,10 @@ UnicodeString OutputWordText(uint16_t v) {
   return buf;
 }
 
-TTabSheet* Sheet(TComponent* owner, TPageControl* pc) {
-  auto* s = new TTabSheet(owner);
-  s->PageControl = pc;
-  return s;
-}
-
 TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
   TFlowPanel* p = f->NewFieldPanel(parent, 30);
   p->Align = alNone;
   p->SetBounds(kRowLeft, top, kRowWidth - 20, 30);
-  return p;
-}
-
-TPanel* TextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, 22);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
   return p;
 }
 
@@ -206,16 +182,16 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFr
     ComboBox_outset[n]->OnChange = [this, n](TObject*) { ComboBox_outsetChange(n); };
   }
 
-  Panel_digital_output_str = TextPanel(this, GroupBox_Output, kGroupLeft + kRowLeft, 0, kRowWidth - 90, false);
-  Panel_digital_output_dat = TextPanel(this, GroupBox_Output, kGroupLeft + kRowWidth - 80, 0, 80, true);
+  Panel_digital_output_str = NewTextPanel(GroupBox_Output, kGroupLeft + kRowLeft, 0, kRowWidth - 90, false);
+  Panel_digital_output_dat = NewTextPanel(GroupBox_Output, kGroupLeft + kRowWidth - 80, 0, 80, true);
 
   PageControl_output = new TPageControl(this);
   PageControl_output->Parent = GroupBox_Output;
   PageControl_output->SetBounds(kGroupLeft, 0, kGroupWidth, kTabHeight);
-  TabSheet_speed0 = Sheet(this, PageControl_output);
-  TabSheet_motbrake = Sheet(this, PageControl_output);
-  TabSheet_pos_freq = Sheet(this, PageControl_output);
-  TabSheet_out_time = Sheet(this, PageControl_output);
+  TabSheet_speed0 = NewTabSheet(PageControl_output);
+  TabSheet_motbrake = NewTabSheet(PageControl_output);
+  TabSheet_pos_freq = NewTabSheet(PageControl_output);
+  TabSheet_out_time = NewTabSheet(PageControl_output);
 
   FlowPanel_vel0set_win = FieldRow(this, TabSheet_speed0, 8);
   FlowPanel_vel0set_dtime = FieldRow(this, TabSheet_speed0, 40);
@@ -223,8 +199,8 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFr
   PageControl_mot_brake_par = new TPageControl(this);
   PageControl_mot_brake_par->Parent = TabSheet_motbrake;
   PageControl_mot_brake_par->Align = alClient;
-  TabSheet_mot_brake_set = Sheet(this, PageControl_mot_brake_par);
-  TabSheet_mot_brake_ctrl = Sheet(this, PageControl_mot_brake_par);
+  TabSheet_mot_brake_set = NewTabSheet(PageControl_mot_brake_par);
+  TabSheet_mot_brake_ctrl = NewTabSheet(PageControl_mot_brake_par);
   FlowPanel_time_brake_on = FieldRow(this, TabSheet_mot_brake_set, 4);
   FlowPanel_time_brake_off = FieldRow(this, TabSheet_mot_brake_set, 34);
   FlowPanel_decel = FieldRow(this, TabSheet_mot_brake_set, 64);
@@ -242,15 +218,15 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFr
   CheckBox_mot_brake_pos_chk->Font->Name = L"Arial";
   CheckBox_mot_brake_pos_chk->Font->Height = -13;
   CheckBox_mot_brake_pos_chk->OnClick = Bind(this, &TVC2Frame_output::CheckBox_mot_brake_pos_chkClick);
-  Panel_mot_brake_pos_chk_on_off = TextPanel(this, Panel_row_mot_brake_pos_chk, kRowWidth - kFlagWidth - 80, 3, 40, false);
+  Panel_mot_brake_pos_chk_on_off = NewTextPanel(Panel_row_mot_brake_pos_chk, kRowWidth - kFlagWidth - 80, 3, 40, false);
   Panel_mot_brake_pos_chk_on_off->Font->Style = TFontStyles() << fsBold;
   Panel_flg_mot_brake_pos_chk = NewFlagPanel(Panel_row_mot_brake_pos_chk, kFlagWidth);
   Panel_flg_mot_brake_pos_chk->SetBounds(kRowWidth - kFlagWidth - 30, 4, kFlagWidth, 20);
   FlowPanel_mot_brake_pos = FieldRow(this, TabSheet_mot_brake_ctrl, 34);
   FlowPanel_mot_brake_pos_warning = FieldRow(this, TabSheet_mot_brake_ctrl, 64);
   FlowPanel_mot_brake_limite_cor = FieldRow(this, TabSheet_mot_brake_ctrl, 94);
-  Panel_mot_brake_delta_pos_mis_str = TextPanel(this, TabSheet_mot_brake_ctrl, kRowLeft, 128, kRowWidth - 120, false);
-  Panel_mot_brake_delta_pos_mis_dat = TextPanel(this, TabSheet_mot_brake_ctrl, kRowWidth - 100, 128, 70, true);
+  Panel_mot_brake_delta_pos_mis_str = NewTextPanel(TabSheet_mot_brake_ctrl, kRowLeft, 128, kRowWidth - 120, false);
+  Panel_mot_brake_delta_pos_mis_dat = NewTextPanel(TabSheet_mot_brake_ctrl, kRowWidth - 100, 128, 70, true);
 
   Panel_freq_pos_div_out = NewComboRow(TabSheet_pos_freq, kRowLeft, kRowWidth - 20, kRowHeight, 80, 0,
                                        ComboBox_freq_pos_div_out, Panel_flg_freq_pos_div_out);

@@ -99,10 +99,14 @@ TEST_F(Vc1Dict, AViewOneFieldResolvesLikeItsViewZeroTwinAndRegionsDoNotAlias) {
     EXPECT_EQ(live.Row(), offline.Row()) << off;
   }
   // Byte 264 of the image is no control word, whatever lies at 264 of the
-  // drive objects; an address outside both regions finds nothing.
+  // drive objects (it is the image's own field there, if any); an address
+  // outside both regions finds nothing.
   const uint32_t bus = Vc1Fields::kModbusControlWord.offset;
-  EXPECT_NE(Vc1FindVarDescriptor(1, &_VC1.Bus.Vc1ModbusControlWord).Row(), nullptr);
-  EXPECT_EQ(Vc1FindVarDescriptor(1, Image(0, bus)).Row(), nullptr);
+  const Vc1VarDescriptor* controlWord = Vc1FindVarDescriptor(1, &_VC1.Bus.Vc1ModbusControlWord).Row();
+  ASSERT_NE(controlWord, nullptr);
+  const Vc1VarDescriptor* imageRow = Vc1FindVarDescriptor(1, Image(0, bus)).Row();
+  EXPECT_NE(imageRow, controlWord);
+  if (imageRow) EXPECT_EQ(imageRow->place, bus);
   EXPECT_EQ(Vc1FindVarDescriptor(1, Image(2, 134)).Row(), nullptr);
   EXPECT_EQ(Vc1PlaceOfAddress(&_VC1.Bus.Vc1ModbusControlWord), kVc1PlaceBus + bus);
 }

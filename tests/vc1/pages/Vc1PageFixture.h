@@ -27,6 +27,9 @@
 #include "vc1/pages/VC1Frm_filtro_notch.h"
 #include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_limiti.h"
+#include "vc1/pages/VC1Frm_mot_feedback.h"
+#include "vc1/pages/VC1Frm_motore.h"
+#include "vc1/pages/VC1Frm_output.h"
 #include "vc1/pages/VC1Frm_pid_cor.h"
 #include "vc1/pages/VC1Frm_pid_pos.h"
 #include "vc1/pages/VC1Frm_pid_vel.h"
@@ -44,7 +47,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_filtro_notch::Unit(),   &VC1Frm_input_flt::Unit(),       &VC1Frm_pid_cor::Unit(),
     &VC1Frm_pid_pos::Unit(),        &VC1Frm_pid_vel::Unit(),         &VC1Frm_resistenza_fren::Unit(),
     &VC1Frm_setup_avanzato::Unit(), &VC1Frm_soglie_tensione::Unit(), &VC1Frm_taglia_drive::Unit(),
-    &VC1Frm_test_I2t::Unit(),
+    &VC1Frm_test_I2t::Unit(),       &VC1Frm_motore::Unit(),          &VC1Frm_mot_feedback::Unit(),
+    &VC1Frm_output::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {

@@ -90,12 +90,12 @@ TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
 
 TEST_F(Vc1TreeTest, AHostThatGoesTakesItsStubPageAlong) {
   Fill(0, false);
-  Select(Find(L"Dati Motore"));
-  ASSERT_NE(Vc1StubPageInstance("VC1Frm_motore", 0), nullptr);
+  Select(Find(L"Bus di Campo"));
+  ASSERT_NE(Vc1StubPageInstance("VC1Frm_field_bus", 0), nullptr);
   delete box_;
   box_ = nullptr;
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_motore", 0), nullptr);
-  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_motore", 0), L"");
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_field_bus", 0), nullptr);
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_field_bus", 0), L"");
   // The page's destroy callback after its host went is harmless.
   EXPECT_EQ(PageNodeOf(tree_->Selected)->PageDestroy(0), 0);
   _VC1.CurrentPageNode[0] = nullptr;

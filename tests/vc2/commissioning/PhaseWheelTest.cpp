@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/forms/PhaseWheel.h"
 #include "platform/ui/Graphics.h"
-#include "vc2/commissioning/PhaseWheel.h"
 #include "vc2/commissioning/Vc2formx_azzera_enc.h"
 
 namespace {

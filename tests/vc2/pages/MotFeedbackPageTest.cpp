@@ -6,6 +6,7 @@
 
 #include "PageFixture.h"
 #include "core/DevUserDict.h"
+#include "core/forms/HallDial.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 
@@ -367,7 +368,7 @@ TEST(MotFeedbackWheel, HallFiveLightsSectorOneSixtyDegreesClockwise) {
   } cases[] = {{0, 60.0}, {16384, 150.0}};  // 16384 = 90 degrees
   for (const Case& k : cases) {
     TRecordingCanvas c(200, 200);
-    Vc2MotFeedbackDrawHallWheel(&c, TRect(0, 0, 200, 200), 98, 5, 0, k.offset, 2, true);
+    DrawHallDial(&c, TRect(0, 0, 200, 200), 98, 5, 0, k.offset, 2, true);
     int red = 0;
     for (const Fill& f : Fills(c)) {
       if (f.colour != RGB(255, 0, 0)) continue;
@@ -387,11 +388,11 @@ TEST(MotFeedbackWheel, HallFiveLightsSectorOneSixtyDegreesClockwise) {
 
 TEST(MotFeedbackWheel, NoHallCodeNoHighlightNoRotor) {
   TRecordingCanvas c(200, 200);
-  Vc2MotFeedbackDrawHallWheel(&c, TRect(0, 0, 200, 200), 98, 0, 1000, 0, 0, false);
+  DrawHallDial(&c, TRect(0, 0, 200, 200), 98, 0, 1000, 0, 0, false);
   for (const Fill& f : Fills(c)) EXPECT_NE(f.colour, RGB(255, 0, 0));
   EXPECT_TRUE(c.OfKind(CanvasOp::Polygon).empty());
   TRecordingCanvas r(200, 200);
-  Vc2MotFeedbackDrawHallWheel(&r, TRect(0, 0, 200, 200), 98, 1, 0, 0, 1, true);
+  DrawHallDial(&r, TRect(0, 0, 200, 200), 98, 1, 0, 0, 1, true);
   const auto arrows = r.OfKind(CanvasOp::Polygon);
   ASSERT_EQ(arrows.size(), 1u);
   EXPECT_EQ(arrows[0].points[0], TPoint(100, 100 - 53));  // tip at the top for angle 0

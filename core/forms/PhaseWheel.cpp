@@ -1,4 +1,4 @@
-#include "vc2/commissioning/PhaseWheel.h"
+#include "core/forms/PhaseWheel.h"
 
 #include <algorithm>
 #include <cmath>

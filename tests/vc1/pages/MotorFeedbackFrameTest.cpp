@@ -1,0 +1,121 @@
+// "Dati Motore", its child "Feedback" and "Setup Avanzato" -> "Output" as
+// the user reaches them: the main form's device selector, the VC1 frame
+// connected to the simulated drive under Modbus control, each page opened
+// from its tree entry. The feedback page shows the Hall code and the
+// electrical angle the drive reports, and a pulse count typed on it
+// reaches the drive's image. Once with a drive that knows every index,
+// once with one that knows only the given ones.
+#include "tests/vc1/main/FrameFixture.h"
+#include "vc1/pages/VC1Frm_mot_feedback.h"
+#include "vc1/pages/VC1Frm_motore.h"
+#include "vc1/pages/VC1Frm_output.h"
+
+using namespace vc1frame;
+
+namespace {
+
+class MotorFeedbackFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Vc1FrameTest::SetUp();
+    sim->SetKnownKeysOnly(GetParam());
+    sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+      auto put16 = [&](std::size_t at, uint16_t v) {
+        img[at] = static_cast<uint8_t>(v >> 8);
+        img[at + 1] = static_cast<uint8_t>(v);
+      };
+      put16(vc1off::ControlType, 1);  // Modbus control, drive order
+      put16(128, 0);                  // encoder offset
+      put16(130, 0);                  // feedback flags
+      put16(132, 0);                  // PM rotary motor
+      put16(150, 4);                  // 4 pole pairs
+      put16(152, 0);                  // 2500 pulses
+      put16(154, 2500);
+      put16(162, 1);                  // encoder with Halls
+      for (std::size_t at : {216u, 218u, 262u, 264u}) put16(at, 0);
+    });
+    // The drive follows its bus until the user takes it over; Hall code 5.
+    simvc1::Vc1Status st{};
+    st.statusWord = 0x0200;
+    st.flags = 0x5000;
+    sim->SetStatus(st);
+    // Electrical angle 90 degrees.
+    sim->SetListValue(0x0312, 0, {0x40, 0x00});
+  }
+  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+      if (n->GetText() != caption) continue;
+      if (!parent && !n->Parent) return n;
+      if (parent && n->Parent && n->Parent->GetText() == parent) return n;
+    }
+    return nullptr;
+  }
+};
+
+TEST_P(MotorFeedbackFrame, TheTreeEntriesShowThePagesAndTheFeedbackPageFollowsTheDrive) {
+  UiTest::MessageBoxRecorder boxes;
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+
+  // "Dati Motore": the motor data of the drive.
+  TTreeNode* motor = Entry(f->TreeView_menu, nullptr, L"Dati Motore");
+  ASSERT_NE(motor, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, motor);
+  TVC1Frame_motore* motorPage = VC1Frame_motore(0);
+  ASSERT_NE(motorPage, nullptr) << "the page replaces the stub";
+  EXPECT_EQ(motorPage->GetParent(), f->ScrollBox_Menu);
+  EXPECT_EQ(motorPage->ComboBox_poli_motore_rotativo->Text(), L"8");
+
+  // Its child "Feedback": the Hall code and angle the drive reports.
+  TTreeNode* feedback = Entry(f->TreeView_menu, L"Dati Motore", L"Feedback");
+  ASSERT_NE(feedback, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, feedback);
+  TVC1Frame_mot_feedback* page = VC1Frame_mot_feedback(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(VC1Frame_motore(0), nullptr) << "the motor page went";
+  EXPECT_EQ(page->ComboBox_feedback_type->ItemIndex(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_encoder_and_hall_indice_hall_dat->Caption() == L"5"; }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_angolo_elettrico_dat->Caption() == L"90.00 °"; }, 10000));
+  EXPECT_EQ(page->Panel_encoder_risoluzione_giro_dat_increment_and_halls->Caption(), L"10000");
+
+  // Another code from the drive: shown within a poll.
+  simvc1::Vc1Status st{};
+  st.statusWord = 0x0200;
+  st.flags = 0x3000;
+  sim->SetStatus(st);
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_hall_only_dat->Caption() == L"3"; }, 10000));
+
+  // The user takes the drive over and types a pulse count: in the drive.
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return page->MemoPulses[1]->Memo->Enabled(); }, 5000));
+  UiTest::TypeText(page->MemoPulses[1]->Memo, L"1000");
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        return sim->Drive().ReadImage(152, 4) == std::vector<uint8_t>{0x00, 0x00, 0x03, 0xE8};
+      },
+      10000));
+  EXPECT_EQ(page->Panel_encoder_risoluzione_giro_dat_increment_and_halls->Caption(), L"4000");
+  EXPECT_TRUE(PumpUntil([&] { return page->MemoPulses[1]->Memo->Text() == L"1000"; }, 2000));
+  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+
+  // "Setup Avanzato" -> "Output".
+  TTreeNode* output = Entry(f->TreeView_menu, L"Setup Avanzato", L"Output");
+  ASSERT_NE(output, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, output);
+  TVC1Frame_output* outputPage = VC1Frame_output(0);
+  ASSERT_NE(outputPage, nullptr);
+  EXPECT_EQ(outputPage->GetParent(), f->ScrollBox_Menu);
+  EXPECT_EQ(outputPage->ComboBox_outset[0]->Text(), L"[0] Drive OK");
+  EXPECT_EQ(boxes.Count(), 0);
+
+  UiTest::MessageBoxRecorder answers;
+  answers.Answers.push_back(7);  // do not store the changed data
+  UiTest::Click(f->BitBtn_disconnect);
+}
+
+INSTANTIATE_TEST_SUITE_P(SimModes, MotorFeedbackFrame, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+
+}  // namespace

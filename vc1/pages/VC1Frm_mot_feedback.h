@@ -1,0 +1,206 @@
+// "Feedback" (under "Dati Motore"): the position sensor of the motor on a
+// VC1 drive. A combo picks one of five feedback types (incremental encoder
+// without or with Halls, Halls only, SSI encoder, sensorless); a page
+// control with hidden tabs shows that type's sheet, the sensorless sheet
+// with three tabs of observer parameters.
+//
+// The view-0 instance polls one of fourteen lists: type x bus group
+// (CANopen names 32-bit values as one object, the other control types as
+// two registers, and the lists differ) x the sensorless tab; the encoder
+// with Halls every 40 ms, the others after more than 100 ms; a type outside
+// 0..4 polls nothing. It takes changed values from the drive under a
+// fieldbus; under I/O control (or while the PC commands the drive) only the
+// application offset follows, once a difference held for 41 ticks. It
+// draws the Hall sensor view (core/forms/HallDial.h) only when the Hall
+// code, the electrical angle or the encoder offset changed, and has a run-
+// time "Home" button that copies the encoder position into the application
+// offset. The zeroing and cogging buttons test the link and the drive's
+// alarm and then open the windows through vc1/main/Vc1Commissioning.h.
+// User-interface thread only; the status record is read under
+// _VC1.ImageLock.
+#pragma once
+#include "vc1/pages/Vc1PagePattern.h"
+
+class TVC1Frame_mot_feedback : public TVC1PageFrame {
+ public:
+  TVC1Frame_mot_feedback(TComponent* owner, uint8_t view);
+
+  // ---- common part
+  TGroupBox* GroupBox_feedback;
+  TGroupBox* GroupBox_feedback_selection;
+  TPanel* Panel_motor_type;
+  TPanel* Panel_motor_type_dat;
+  TPanel* Panel_feedback_type;
+  TComboBox* ComboBox_feedback_type;
+  TPanel* Panel_feedback_reverse;
+  TCheckBox* CheckBox_feedback_reverse;
+  TPanel* Panel_feedback_reverse_on_off;
+  TPanel* Panel_par_mot_flg_dat_feedback_reverse;
+  TPageControl* PageControl_feedback_type;
+  TTimer* Timer_chk;
+
+  // ---- sheet 0: incremental encoder
+  TTabSheet* TabSheet_mot_feedback_encoder_increment_only;
+  TBitBtn* BitBtn_cmp_cog_encoder_only;
+  TBitBtn* BitBtn_cog_dat_encoder_only;
+  TCheckBox* CheckBox_cogging_compensa_encoder_only;
+  TPanel* Panel_cogging_compensa_encoder_only_on_off;
+  TPanel* Panel_par_mot_flg_dat_cogging_compensa_encoder_only;
+  TFlowPanel* FlowPanel_encoder_imp_increment_only;
+  TPanel* Panel_encoder_risoluzione_giro_increment_only;
+  TPanel* Panel_encoder_risoluzione_giro_dat_increment_only;
+  TPanel* Panel_enc_type_input_no_hall;
+  TComboBox* ComboBox_enc_type_input_no_hall;
+  TPanel* Panel_par_mot_flg_enc_type_input_no_hall;
+  TPanel* Panel_modo_fasa_mot_enc;
+  TComboBox* ComboBox_modo_fasa_mot_enc;
+  TPanel* Panel_par_mot_flg_modo_fasa_mot_enc;
+  TPanel* Panel_encoder_autofasa;
+  TPanel* Panel_encoder_autofasa_dat;
+  TBitBtn* BitBtn_reset_encoder_autofasa;
+
+  // ---- sheet 1: incremental encoder with Halls
+  TTabSheet* TabSheet_mot_feedback_encoder_increment_and_halls;
+  TBitBtn* BitBtn_azzera_encoder_and_hall;
+  TBitBtn* BitBtn_cmp_cog_encoder_and_hall;
+  TBitBtn* BitBtn_cog_dat_encoder_and_hall;
+  TCheckBox* CheckBox_cogging_compensa_encoder_and_hall;
+  TPanel* Panel_cogging_compensa_encoder_and_hall_on_off;
+  TPanel* Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall;
+  TFlowPanel* FlowPanel_encoder_imp_increment_and_halls;
+  TPanel* Panel_encoder_risoluzione_giro_increment_and_halls;
+  TPanel* Panel_encoder_risoluzione_giro_dat_increment_and_halls;
+  TFlowPanel* FlowPanel_encoder_offset_increment_and_halls;
+  TPanel* Panel_enc_type_input_hall;
+  TComboBox* ComboBox_enc_type_input_hall;
+  TPanel* Panel_par_mot_flg_enc_type_input_hall;
+  TPanel* Panel_encoder_and_hall_indice_hall;
+  TPanel* Panel_encoder_and_hall_indice_hall_dat;
+  TStringGrid* StringGrid_encoder_and_hall_indice_hall;
+  TPanel* Panel_angolo_elettrico;
+  TPanel* Panel_angolo_elettrico_dat;
+  TImage* Image_encoder_and_hall;
+
+  // ---- sheet 2: Halls only
+  TTabSheet* TabSheet_mot_feedback_halls_only;
+  TPanel* ToolBar_azzera_only_hall;
+  TBitBtn* BitBtn_azzera_encoder_only_hall;
+  TFlowPanel* FlowPanel_encoder_offset_only_halls;
+  TGroupBox* GroupBox_indice_hall;
+  TPanel* Panel_hall_only_dat;
+  TStringGrid* StringGrid_encoder_hall_only;
+  TImage* Image_hall_only;
+
+  // ---- sheet 3: SSI encoder
+  TTabSheet* TabSheet_mot_feedback_encoder_serial_ssi;
+  TBitBtn* BitBtn_azzera_encoder_SSI;
+  TBitBtn* BitBtn_cmp_cog_SSI;
+  TBitBtn* BitBtn_cog_dat_SSI;
+  TCheckBox* CheckBox_cogging_compensa_SSI;
+  TPanel* Panel_cogging_compensa_SSI_on_off;
+  TPanel* Panel_par_mot_flg_dat_cogging_compensa_SSI;
+  TFlowPanel* FlowPanel_encoder_bit_single_turn;
+  TFlowPanel* FlowPanel_encoder_bit_multi_turn;
+  TFlowPanel* FlowPanel_encoder_offset_serial_ssi;
+  TGroupBox* GroupBox_offset_applicazione;
+  TFlowPanel* FlowPanel_offset_multigiro;
+  TPanel* Panel_pos_encoder_mis_str;
+  TPanel* Panel_pos_encoder_mis_dat;
+  TBitBtn* BitBtn_home = nullptr;  // view 0 only, made at run time
+
+  // ---- sheet 4: sensorless
+  TTabSheet* TabSheet_mot_feedback_sensorles;
+  TPageControl* PageControl_klm;
+  TTabSheet* TabSheet_covar_noise;
+  TTabSheet* TabSheet_parametri_start;
+  TTabSheet* TabSheet_impostazioni;
+  TGroupBox* GroupBox_vel_start;
+  TGroupBox* GroupBox_cor_start;
+  TGroupBox* GroupBox_impostazioni;
+  TFlowPanel* FlowPanel_cov_cor;
+  TFlowPanel* FlowPanel_cov_vel;
+  TFlowPanel* FlowPanel_cov_thx;
+  TFlowPanel* FlowPanel_noise;
+  TFlowPanel* FlowPanel_cor_start;
+  TFlowPanel* FlowPanel_cor_ramp;
+  TFlowPanel* FlowPanel_w_start;
+  TFlowPanel* FlowPanel_w_ist;
+  TFlowPanel* FlowPanel_w_ramp;
+  TFlowPanel* FlowPanel_delay_start;
+  TFlowPanel* FlowPanel_w_fault;
+  TFlowPanel* FlowPanel_cor_stop;
+  TPanel* Panel_zero_cross;
+  TComboBox* ComboBox_zero_cross;
+  TPanel* Panel_par_cm_klm_zero_cross;
+
+  // Editors the page addresses by name.
+  MemoUpDwx<uint32_t>* MemoPulses[2] = {nullptr, nullptr};     // sheets 0 and 1
+  MemoUpDwx<uint16_t>* MemoOffset[3] = {nullptr, nullptr, nullptr};  // sheets 1, 2, 3
+  MemoUpDwx<uint16_t>* MemoSingleTurn = nullptr;
+  MemoUpDwx<uint16_t>* MemoMultiTurn = nullptr;
+  MemoUpDwx<int32_t>* MemoAppOffset = nullptr;
+
+  // The canvases the dials draw on (tests give recording canvases; null:
+  // the images' own) and how often each was drawn.
+  TCanvas* DialCanvas[2] = {nullptr, nullptr};
+  unsigned DialDraws = 0;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void AfterTexts() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  Vc2WatchList* PolledList() override;
+  uint32_t ReadInterval() const override;
+  void ResolveLists() override;
+
+  // Handlers.
+  void ComboBox_feedback_typeChange(TObject*);
+  void CheckBox_feedback_reverseClick(TObject*);
+  void CheckBox_coggingClick(TObject* sender);
+  void ComboBox_enc_type_inputChange(TObject* sender);
+  void ComboBox_modo_fasa_mot_encChange(TObject*);
+  void ComboBox_zero_crossChange(TObject*);
+  void BitBtn_reset_encoder_autofasaClick(TObject*);
+  void BitBtn_azzera_encoder_and_hallClick(TObject*);
+  void BitBtn_azzera_encoder_SSIClick(TObject*);
+  void BitBtn_cmp_cog_encoder_and_hallClick(TObject*);
+  void BitBtn_cog_dat_encoder_and_hallClick(TObject*);
+  void BitBtn_homeClick(TObject*);
+  void Timer_chkTimer(TObject*);
+  void KlmTabShow(TObject* sheet);
+  void StringGrid_HallDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
+
+  // The Hall sensor view of view 0 (nothing for view 1).
+  void UpdateLiveView();
+
+ private:
+  uint16_t Type() const;
+  uint16_t Flags() const;
+  void WriteFlags(uint16_t flags);
+  void ShowTypeDisplay();
+  void ShowFlagDisplays();
+  void ShowResolution(uint32_t pulses);
+  void ShowAutophasingPanel();
+  void DrawDials(unsigned hall, uint16_t angle, uint16_t offset, int mode, bool highlight);
+  void RepaintGrids();
+  // The link and alarm tests of the zeroing and cogging buttons: true when
+  // the window may open.
+  bool MayOpenProcedure() const;
+};
+
+namespace VC1Frm_mot_feedback {
+Vc2PageUnit& Unit();
+// List of a feedback type 0..3, or for type 4 of the sensorless tab
+// (0 covariances, 1 start parameters, 2 settings), in the CANopen group or
+// the other one.
+Vc2WatchList& List(bool canOpen, uint16_t type, int sensorlessTab);
+}  // namespace VC1Frm_mot_feedback
+inline TVC1Frame_mot_feedback* VC1Frame_mot_feedback(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_mot_feedback>(VC1Frm_mot_feedback::Unit(), view);
+}
+
+// PageLoad of the page for a view when it exists (the cogging and sensor
+// calibration windows call it with view 0 after a completed procedure).
+void Vc1MotFeedbackPageLoad(uint8_t view);
