@@ -12,10 +12,13 @@ TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int 
   return p;
 }
 
-TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
+namespace {
+
+TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, bool value,
+                 bool boldValue) {
   auto* p = new TPanel(owner);
   p->Parent = parent;
-  p->SetBounds(left, top, width, 24);
+  p->SetBounds(left, top, width, height);
   p->BevelOuter = value ? bvLowered : bvNone;
   p->Alignment = value ? taRightJustify : taLeftJustify;
   if (value) {
@@ -24,10 +27,20 @@ TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, 
   }
   p->Font->Name = L"Arial";
   p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
+  p->Font->Style = value && boldValue ? (TFontStyles() << fsBold) : TFontStyles();
   p->Font->Color = value ? clBlue : clBlack;
   p->Caption = L"";
   return p;
+}
+
+}  // namespace
+
+TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
+  return TextLine(owner, parent, left, top, width, 24, value, true);
+}
+
+TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
+  return TextLine(owner, parent, left, top, width, 22, value, false);
 }
 
 UnicodeString Vc2FixedText(int value, int decimals) {

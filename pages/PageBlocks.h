@@ -10,6 +10,9 @@ TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int 
 // A 24-pixel text line at (left, top): a plain black label, or (value) a
 // lowered white cell with a bold blue right-justified text.
 TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value);
+// The same line 22 pixels high with a plain (not bold) value: the look of the
+// live field rows.
+TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value);
 // A raw value divided by 10^decimals with that many decimals and a point
 // ("0.8500" for 8500 with 4).
 UnicodeString Vc2FixedText(int value, int decimals);

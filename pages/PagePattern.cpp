@@ -387,24 +387,6 @@ TTabSheet* TVC2PageFrame::NewTabSheet(TPageControl* pageControl) {
   return s;
 }
 
-TPanel* TVC2PageFrame::NewTextPanel(TWinControl* parent, int left, int top, int width, bool value) {
-  auto* p = new TPanel(this);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, 22);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 void TVC2PageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index) {
   combo->Items->Clear();
   combo->Items->Add(Tx(item0));

@@ -455,9 +455,6 @@ class TVC2PageFrame : public TFrame {
   TPanel* NewFlagPanel(TWinControl* parent, int width);
   // A sheet of a page control.
   TTabSheet* NewTabSheet(TPageControl* pageControl);
-  // A text panel at (left, top), 22 pixels high: a caption (no bevel, black,
-  // left) or a value (lowered, white, blue, right).
-  TPanel* NewTextPanel(TWinControl* parent, int left, int top, int width, bool value);
   // Fills a combo with two items in the UI language and selects one.
   static void FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index);
 

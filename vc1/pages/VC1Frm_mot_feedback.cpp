@@ -8,6 +8,7 @@
 #include "core/Globvar.h"
 #include "core/forms/HallDial.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
@@ -205,7 +206,7 @@ TPanel* Flag(TVC2PageFrame* f, TWinControl* row) {
 }
 
 TPanel* Value(TVC2PageFrame* f, TWinControl* row, int width) {
-  TPanel* p = f->NewTextPanel(row, 0, 0, width, true);
+  TPanel* p = NewFieldTextPanel(f, row, 0, 0, width, true);
   p->Align = alRight;
   return p;
 }

@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -182,8 +183,8 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFr
     ComboBox_outset[n]->OnChange = [this, n](TObject*) { ComboBox_outsetChange(n); };
   }
 
-  Panel_digital_output_str = NewTextPanel(GroupBox_Output, kGroupLeft + kRowLeft, 0, kRowWidth - 90, false);
-  Panel_digital_output_dat = NewTextPanel(GroupBox_Output, kGroupLeft + kRowWidth - 80, 0, 80, true);
+  Panel_digital_output_str = NewFieldTextPanel(this, GroupBox_Output, kGroupLeft + kRowLeft, 0, kRowWidth - 90, false);
+  Panel_digital_output_dat = NewFieldTextPanel(this, GroupBox_Output, kGroupLeft + kRowWidth - 80, 0, 80, true);
 
   PageControl_output = new TPageControl(this);
   PageControl_output->Parent = GroupBox_Output;
@@ -218,15 +219,15 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFr
   CheckBox_mot_brake_pos_chk->Font->Name = L"Arial";
   CheckBox_mot_brake_pos_chk->Font->Height = -13;
   CheckBox_mot_brake_pos_chk->OnClick = Bind(this, &TVC2Frame_output::CheckBox_mot_brake_pos_chkClick);
-  Panel_mot_brake_pos_chk_on_off = NewTextPanel(Panel_row_mot_brake_pos_chk, kRowWidth - kFlagWidth - 80, 3, 40, false);
+  Panel_mot_brake_pos_chk_on_off = NewFieldTextPanel(this, Panel_row_mot_brake_pos_chk, kRowWidth - kFlagWidth - 80, 3, 40, false);
   Panel_mot_brake_pos_chk_on_off->Font->Style = TFontStyles() << fsBold;
   Panel_flg_mot_brake_pos_chk = NewFlagPanel(Panel_row_mot_brake_pos_chk, kFlagWidth);
   Panel_flg_mot_brake_pos_chk->SetBounds(kRowWidth - kFlagWidth - 30, 4, kFlagWidth, 20);
   FlowPanel_mot_brake_pos = FieldRow(this, TabSheet_mot_brake_ctrl, 34);
   FlowPanel_mot_brake_pos_warning = FieldRow(this, TabSheet_mot_brake_ctrl, 64);
   FlowPanel_mot_brake_limite_cor = FieldRow(this, TabSheet_mot_brake_ctrl, 94);
-  Panel_mot_brake_delta_pos_mis_str = NewTextPanel(TabSheet_mot_brake_ctrl, kRowLeft, 128, kRowWidth - 120, false);
-  Panel_mot_brake_delta_pos_mis_dat = NewTextPanel(TabSheet_mot_brake_ctrl, kRowWidth - 100, 128, 70, true);
+  Panel_mot_brake_delta_pos_mis_str = NewFieldTextPanel(this, TabSheet_mot_brake_ctrl, kRowLeft, 128, kRowWidth - 120, false);
+  Panel_mot_brake_delta_pos_mis_dat = NewFieldTextPanel(this, TabSheet_mot_brake_ctrl, kRowWidth - 100, 128, 70, true);
 
   Panel_freq_pos_div_out = NewComboRow(TabSheet_pos_freq, kRowLeft, kRowWidth - 20, kRowHeight, 80, 0,
                                        ComboBox_freq_pos_div_out, Panel_flg_freq_pos_div_out);
