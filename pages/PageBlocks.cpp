@@ -12,10 +12,10 @@ TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int 
   return p;
 }
 
-TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
+TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value, int height) {
   auto* p = new TPanel(owner);
   p->Parent = parent;
-  p->SetBounds(left, top, width, 24);
+  p->SetBounds(left, top, width, height);
   p->BevelOuter = value ? bvLowered : bvNone;
   p->Alignment = value ? taRightJustify : taLeftJustify;
   if (value) {

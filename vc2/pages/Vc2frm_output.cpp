@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -159,21 +160,10 @@ TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
   return p;
 }
 
+// 22 pixels high, and the values are not bold here.
 TPanel* TextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, 22);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
+  TPanel* p = NewTextPanel(owner, parent, left, top, width, value, 22);
   p->Font->Style = TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
   return p;
 }
 
