@@ -35,8 +35,8 @@ TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int top, int 
 
 }  // namespace
 
-TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
-  return TextLine(owner, parent, left, top, width, 24, value, true);
+TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value, int height) {
+  return TextLine(owner, parent, left, top, width, height, value, true);
 }
 
 TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {

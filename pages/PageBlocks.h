@@ -7,9 +7,9 @@
 // A panel without bevel or caption, of the given size and alignment (rows
 // and value cells a page fills itself).
 TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height);
-// A 24-pixel text line at (left, top): a plain black label, or (value) a
-// lowered white cell with a bold blue right-justified text.
-TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value);
+// A text line at (left, top), 24 pixels high unless told: a plain black
+// label, or (value) a lowered white cell with a bold blue right-justified text.
+TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value, int height = 24);
 // The same line 22 pixels high with a plain (not bold) value: the look of the
 // live field rows.
 TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value);

@@ -5,6 +5,7 @@
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
 #include "links/LinkMessage.h"
+#include "pages/PageBlocks.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2frm_setup_avanzato.h"
 
@@ -19,21 +20,10 @@ const LangText4 kDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}
 
 AfePageUnit g_unit{"Afefrm_setup_avanzato", AfeMakeFrame<TAfeFrame_setup_avanzato>};
 
+// The value cells sit on the highlight-text colour rather than plain white.
 TPanel* Line(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, value ? 24 : kLine);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clHighlightText;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
+  TPanel* p = NewTextPanel(owner, parent, left, top, width, value, value ? 24 : kLine);
+  if (value) p->Color = clHighlightText;
   return p;
 }
 

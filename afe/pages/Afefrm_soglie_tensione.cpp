@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 
 namespace {
 
@@ -27,24 +28,6 @@ const wchar_t* const kClassText[4] = {L"230 V ", L"460 V ", L"230 V ", L"460 V "
 AfeWatchList g_watch{AfeLive(AfeFields::kDCHalfDelta)};
 AfePageUnit g_unit{"Afefrm_soglie_tensione", AfeMakeFrame<TAfeFrame_soglie_tensione>, {&g_watch}};
 
-TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, 2, width, 24);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 // The timer runs only where the page polls.
 void KeepTimer(uint8_t view) {
   if (TAfeFrame_soglie_tensione* f = AfeFrame_soglie_tensione(view)) f->Timer_com->Enabled = f->PollsHalfDelta();
@@ -58,10 +41,10 @@ TAfeFrame_soglie_tensione::TAfeFrame_soglie_tensione(TComponent* owner, uint8_t 
     : TAfePageFrame(owner, view, kFrameWidth - 1, 411) {
   SetBounds(0, 0, kFrameWidth, 414);
   GroupBox_soglie_tensioni_DCBUS = NewTitleGroup(Panel_frm, 16, alTop, 24 + 5 * kLine + 8);
-  Panel_tens_rete = TextLine(this, GroupBox_soglie_tensioni_DCBUS, 8, 300, false);
+  Panel_tens_rete = NewTextPanel(this, GroupBox_soglie_tensioni_DCBUS, 8, 2, 300, false);
   Panel_tens_rete->Align = alTop;
   Panel_tens_rete->Height = kLine;
-  Panel_tensione_drive = TextLine(this, Panel_tens_rete, kFrameWidth - 100, 75, true);
+  Panel_tensione_drive = NewTextPanel(this, Panel_tens_rete, kFrameWidth - 100, 2, 75, true);
   FlowPanel_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
   FlowPanel_ist_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
   FlowPanel_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
@@ -73,10 +56,10 @@ TAfeFrame_soglie_tensione::TAfeFrame_soglie_tensione(TComponent* owner, uint8_t 
 
   GroupBox_Delta_DC_mezzi = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
   FlowPanel_max_delta_DC_mezzi = NewFieldPanel(GroupBox_Delta_DC_mezzi, kLine);
-  Panel_Delta_DC_mezzi_str = TextLine(this, GroupBox_Delta_DC_mezzi, 8, 300, false);
+  Panel_Delta_DC_mezzi_str = NewTextPanel(this, GroupBox_Delta_DC_mezzi, 8, 2, 300, false);
   Panel_Delta_DC_mezzi_str->Align = alTop;
   Panel_Delta_DC_mezzi_str->Height = kLine;
-  Panel_Delta_DC_mezzi_dat = TextLine(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 100, 60, true);
+  Panel_Delta_DC_mezzi_dat = NewTextPanel(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 100, 2, 60, true);
   Panel_frm->Height = GroupBox_soglie_tensioni_DCBUS->GetHeight() + GroupBox_soglie_tensioni_res_fren->GetHeight() +
                       GroupBox_Delta_DC_mezzi->GetHeight() + 8;
 }

@@ -7,6 +7,7 @@
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -33,31 +34,13 @@ const DriveSizeTableDescriptor& Table() { return AfeSizeTableDescriptor(); }
 
 UnicodeString RowNumber(int row) { return L" [ " + std::to_wstring(row) + L"°" + L" ] "; }
 
-TPanel* TextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, 24);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 }  // namespace
 
 TAfeFrame_taglia_power::TAfeFrame_taglia_power(TComponent* owner, uint8_t view)
     : TAfePageFrame(owner, view, kFrameWidth - 1, 574) {
   SetBounds(0, 0, kFrameWidth, 577);
   GroupBox_lista_taglia_correnti = NewTitleGroup(Panel_frm, 16, alTop, 300);
-  ControlBar_taglia_drive = TextPanel(this, GroupBox_lista_taglia_correnti, 4, 20, kFrameWidth - 30, false);
+  ControlBar_taglia_drive = NewTextPanel(this, GroupBox_lista_taglia_correnti, 4, 20, kFrameWidth - 30, false);
   ControlBar_taglia_drive->Align = alTop;
   ControlBar_taglia_drive->Height = kLine;
   ControlBar_taglia_drive->Visible = false;
@@ -65,16 +48,16 @@ TAfeFrame_taglia_power::TAfeFrame_taglia_power(TComponent* owner, uint8_t view)
   BitBtn_carica_drive->Parent = ControlBar_taglia_drive;
   BitBtn_carica_drive->SetBounds(2, 2, 130, 26);
   BitBtn_carica_drive->OnClick = Bind(this, &TAfeFrame_taglia_power::BitBtn_carica_driveClick);
-  Panel_num_taglia_corrente_select = TextPanel(this, ControlBar_taglia_drive, 140, 3, 60, true);
-  Panel_taglia_corrente_select = TextPanel(this, ControlBar_taglia_drive, 206, 3, 100, true);
+  Panel_num_taglia_corrente_select = NewTextPanel(this, ControlBar_taglia_drive, 140, 3, 60, true);
+  Panel_taglia_corrente_select = NewTextPanel(this, ControlBar_taglia_drive, 206, 3, 100, true);
 
-  Panel_taglia_drive = TextPanel(this, GroupBox_lista_taglia_correnti, 4, 0, kFrameWidth - 30, false);
+  Panel_taglia_drive = NewTextPanel(this, GroupBox_lista_taglia_correnti, 4, 0, kFrameWidth - 30, false);
   Panel_taglia_drive->Align = alTop;
   Panel_taglia_drive->Height = kLine;
-  Panel_nome_taglia_corrente = TextPanel(this, Panel_taglia_drive, kFrameWidth - 30 - 95, 3, 87, true);
-  Panel_num_taglia_corrente = TextPanel(this, Panel_taglia_drive, kFrameWidth - 30 - 144, 3, 43, true);
+  Panel_nome_taglia_corrente = NewTextPanel(this, Panel_taglia_drive, kFrameWidth - 30 - 95, 3, 87, true);
+  Panel_num_taglia_corrente = NewTextPanel(this, Panel_taglia_drive, kFrameWidth - 30 - 144, 3, 43, true);
 
-  Panel_taglia_corrente = TextPanel(this, GroupBox_lista_taglia_correnti, 0, 0, kFrameWidth - 30, false);
+  Panel_taglia_corrente = NewTextPanel(this, GroupBox_lista_taglia_correnti, 0, 0, kFrameWidth - 30, false);
   Panel_taglia_corrente->Align = alClient;
   StringGrid_taglia_corrente = new TStringGrid(this);
   StringGrid_taglia_corrente->Parent = Panel_taglia_corrente;
@@ -85,9 +68,9 @@ TAfeFrame_taglia_power::TAfeFrame_taglia_power(TComponent* owner, uint8_t view)
   StringGrid_taglia_corrente->OnClick = Bind(this, &TAfeFrame_taglia_power::StringGrid_taglia_correnteClick);
   StringGrid_taglia_corrente->OnKeyPress = Bind(this, &TAfeFrame_taglia_power::StringGrid_taglia_correnteKeyPress);
 
-  Panel_tens_rete = TextPanel(this, Panel_frm, 8, 0, kFrameWidth - 30, false);
+  Panel_tens_rete = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 30, false);
   Panel_tens_rete->Height = kLine;
-  Panel_tensione_drive = TextPanel(this, Panel_tens_rete, kFrameWidth - 30 - 83, 3, 75, true);
+  Panel_tensione_drive = NewTextPanel(this, Panel_tens_rete, kFrameWidth - 30 - 83, 3, 75, true);
   FlowPanel_freq_pwm = NewFieldPanel(Panel_frm, kLine);
   FlowPanel_time_i2t_drive = NewFieldPanel(Panel_frm, kLine);
   FlowPanel_lim_freq_I2t = NewFieldPanel(Panel_frm, kLine);
@@ -95,7 +78,7 @@ TAfeFrame_taglia_power::TAfeFrame_taglia_power(TComponent* owner, uint8_t view)
   for (TControl* c : std::initializer_list<TControl*>{FlowPanel_freq_pwm, FlowPanel_time_i2t_drive,
                                                       FlowPanel_lim_freq_I2t, FlowPanel_overtemp_alarm})
     c->Align = alNone;
-  Panel_fault_mancanza_tensione = TextPanel(this, Panel_frm, 8, 0, kFrameWidth - 30, false);
+  Panel_fault_mancanza_tensione = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 30, false);
   Panel_fault_mancanza_tensione->Height = kLine;
   CheckBox_fault_mancanza_tensione = new TCheckBox(this);
   CheckBox_fault_mancanza_tensione->Parent = Panel_fault_mancanza_tensione;
@@ -104,7 +87,7 @@ TAfeFrame_taglia_power::TAfeFrame_taglia_power(TComponent* owner, uint8_t view)
   CheckBox_fault_mancanza_tensione->Font->Height = -13;
   CheckBox_fault_mancanza_tensione->OnClick =
       Bind(this, &TAfeFrame_taglia_power::CheckBox_fault_mancanza_tensioneClick);
-  Panel_fault_mancanza_tensione_on_off = TextPanel(this, Panel_fault_mancanza_tensione, 320, 3, 40, false);
+  Panel_fault_mancanza_tensione_on_off = NewTextPanel(this, Panel_fault_mancanza_tensione, 320, 3, 40, false);
   Panel_fault_mancanza_tensione_on_off->Font->Style = TFontStyles() << fsBold;
 
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TAfeFrame_taglia_power::Timer_ctrlTimer));

@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
@@ -47,21 +48,8 @@ bool LargeModel() {
 }
 
 TPanel* Row(TComponent* owner, TWinControl* parent, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(value ? kRowWidth - 100 : kRowLeft, value ? 3 : 0, value ? 90 : kRowWidth, value ? 24 : kRowHeight);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
-  return p;
+  return value ? NewTextPanel(owner, parent, kRowWidth - 100, 3, 90, true)
+               : NewTextPanel(owner, parent, kRowLeft, 0, kRowWidth, false, kRowHeight);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageTexts.h"
 
@@ -21,17 +22,13 @@ const LangText4 kAnalogReverse = {{L"Inversione ingresso analogico 1", L"Analog 
 Vc2WatchList g_watch{Vc2Live(Vc2Fields::kTPS1Firmware)};
 Vc2PageUnit g_unit{"Vc2frm_Setting_psw", Vc2MakeFrame<TVC2Frame_Setting_psw>, {&g_watch}};
 
+// A caption line; a value line differs only by its bold blue text (no cell).
 TPanel* Line(TComponent* owner, TWinControl* parent, int top, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(8, top, kFrameWidth - 40, 30);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
+  TPanel* p = NewTextPanel(owner, parent, 8, top, kFrameWidth - 40, false, 30);
+  if (value) {
+    p->Font->Style = TFontStyles() << fsBold;
+    p->Font->Color = clBlue;
+  }
   return p;
 }
 

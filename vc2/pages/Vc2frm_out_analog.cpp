@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 
 namespace {
 
@@ -51,21 +52,10 @@ int16_t LiveI16(const DictLiveField& f) {
 
 unsigned Signal(uint16_t word, int output) { return (word >> kSignalShift[output]) & 3u; }
 
+// The values are not bold here.
 TPanel* PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
+  TPanel* p = NewTextPanel(owner, parent, left, top, width, value, height);
   p->Font->Style = TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
   return p;
 }
 

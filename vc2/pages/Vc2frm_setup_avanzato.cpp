@@ -9,6 +9,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
@@ -46,21 +47,7 @@ Vc2PageUnit g_unit{"Vc2frm_setup_avanzato", Vc2MakeFrame<TVC2Frame_setup_avanzat
 unsigned EncoderSource(uint16_t w) { return (w >> kShiftEncoderOut) & 3u; }
 
 TPanel* Line(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, value ? 24 : kLine);
-  p->BevelOuter = value ? bvLowered : bvNone;
-  p->Alignment = value ? taRightJustify : taLeftJustify;
-  if (value) {
-    p->Color = clWhite;
-    p->ParentColor = false;
-  }
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = value ? (TFontStyles() << fsBold) : TFontStyles();
-  p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
-  return p;
+  return NewTextPanel(owner, parent, left, top, width, value, value ? 24 : kLine);
 }
 
 const DriveIdentity& Identity() { return _VxCm._DrvAfeCm._Comx.Identity; }
