@@ -189,14 +189,7 @@ TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 366;
   ClientHeight = 260;
 
-  Panel_str_speed = new TPanel(this);
-  Panel_str_speed->Parent = this;
-  Panel_str_speed->Align = alTop;
-  Panel_str_speed->Height = 30;
-  Panel_dat_send = new TPanel(this);
-  Panel_dat_send->Parent = Panel_str_speed;
-  Panel_dat_send->Align = alClient;
-  Panel_dat_send->Color = clWhite;
+  Panel_dat_send = AddSendTitle(this, Panel_str_speed);
 
   GroupBox_attenzione = AddAttentionBox(this, 100);
   Panel_cornice_testo = new TPanel(this);

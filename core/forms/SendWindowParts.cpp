@@ -25,6 +25,18 @@ const LangText4 StoreFailed = {{L"Dati non salvati nel drive: il drive non ha co
                                 L"数据未保存到驱动器：驱动器未确认写入。"}};
 }  // namespace sendtext
 
+TPanel* AddSendTitle(TForm* owner, TPanel*& strip) {
+  strip = new TPanel(owner);
+  strip->Parent = owner;
+  strip->Align = alTop;
+  strip->Height = 30;
+  auto* title = new TPanel(owner);
+  title->Parent = strip;
+  title->Align = alClient;
+  title->Color = clWhite;
+  return title;
+}
+
 TGroupBox* AddAttentionBox(TForm* owner, int height) {
   auto* box = new TGroupBox(owner);
   box->Parent = owner;

@@ -27,6 +27,9 @@ extern const LangText4 LoadFromFile;    // "Carica dati da file"
 extern const LangText4 StoreFailed;     // the store the drive did not confirm
 }  // namespace sendtext
 
+// The title strip at the top (30 high, in strip) and the white title panel
+// filling it, which is returned.
+TPanel* AddSendTitle(TForm* owner, TPanel*& strip);
 // A top-aligned attention box of the given height.
 TGroupBox* AddAttentionBox(TForm* owner, int height);
 // The read-only, centred warning text filling parent.

@@ -373,14 +373,7 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 366;
   ClientHeight = 292;
 
-  Panel_str_speed = new TPanel(this);
-  Panel_str_speed->Parent = this;
-  Panel_str_speed->Align = alTop;
-  Panel_str_speed->Height = 30;
-  Panel_dat_send = new TPanel(this);
-  Panel_dat_send->Parent = Panel_str_speed;
-  Panel_dat_send->Align = alClient;
-  Panel_dat_send->Color = clWhite;
+  Panel_dat_send = AddSendTitle(this, Panel_str_speed);
 
   GroupBox_attenzione = AddAttentionBox(this, 90);
   RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);
