@@ -63,6 +63,12 @@ void ShowRewriteWarning(TRichEdit* edit, const UnicodeString& text) {
   edit->Lines->Add(text);
 }
 
+void SetWarningStateLine(TRichEdit* edit, const UnicodeString& text, TColor colour) {
+  while (edit->Lines->Count() < 2) edit->Lines->Add(L"");
+  edit->Font->Color = colour;
+  edit->Lines->Strings[1] = text;
+}
+
 SendButtonRow AddSendButtonRow(TForm* owner, TNotifyEvent onSend, TNotifyEvent onClose) {
   SendButtonRow row;
   row.Panel = new TPanel(owner);

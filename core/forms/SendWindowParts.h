@@ -36,6 +36,9 @@ TGroupBox* AddAttentionBox(TForm* owner, int height);
 TRichEdit* AddWarningText(TForm* owner, TWinControl* parent);
 // The warning as an opener shows it: a blank line, then text in bold red.
 void ShowRewriteWarning(TRichEdit* edit, const UnicodeString& text);
+// The send's state (writing, finished) as the warning's second line, in
+// colour.
+void SetWarningStateLine(TRichEdit* edit, const UnicodeString& text, TColor colour);
 
 // The row of the send and close buttons (top-aligned, 50 high).
 struct SendButtonRow {

@@ -416,9 +416,7 @@ TVC2Form_send_drive::~TVC2Form_send_drive() {
 }
 
 void TVC2Form_send_drive::SetStateLine(const UnicodeString& text, TColor colour) {
-  while (RichEdit_dialog->Lines->Count() < 2) RichEdit_dialog->Lines->Add(L"");
-  RichEdit_dialog->Font->Color = colour;
-  RichEdit_dialog->Lines->Strings[1] = text;
+  SetWarningStateLine(RichEdit_dialog, text, colour);
 }
 
 void TVC2Form_send_drive::FormShow(TObject*) {
