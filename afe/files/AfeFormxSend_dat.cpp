@@ -14,8 +14,8 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/PageSwitch.h"
+#include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
-#include "core/forms/Utxgraph.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -35,24 +35,6 @@ constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
 // parameter writes.
 constexpr uint8_t kStatusStoring = 0x02, kStatusWriteRefused = 0x08;
 constexpr TColor kGreen = static_cast<TColor>(0x008000);
-
-const LangText4 kTxtWriting = {
-    {L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...", L"正在写入数据..."}};
-const LangText4 kTxtWriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtDataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
-                                     L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
-const LangText4 kTxtSaveAll = {
-    {L"salva tutti dati", L"Saves all data", L"Enregistrer toutes les données", L"保存所有数据"}};
-const LangText4 kTxtLoadDefault = {
-    {L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut", L"加载默认数据"}};
-const LangText4 kTxtStoreFailed = {
-    {L"Dati non salvati nel drive: il drive non ha confermato la scrittura.",
-     L"Data not stored in the drive: the drive did not confirm the write.",
-     L"Données non enregistrées dans le variateur : le variateur n'a pas confirmé l'écriture.",
-     L"数据未保存到驱动器：驱动器未确认写入。"}};
 
 StbarCell g_cellLink{0, 0, 0, 115, &AfeStbarLinkCell};
 StbarCell g_cellState{0, 0, 0, 115, &AfeStbarStateCell};
@@ -83,11 +65,7 @@ bool AfeShowSendWindow(const UnicodeString& title) {
   auto* f = new TAfeFormSend_dat(Application);
   AfeFormSend_dat = f;
   f->Panel_dat_send->Caption = title;
-  f->RichEdit_dialog->Lines->Clear();
-  f->RichEdit_dialog->Font->Style = TFontStyles{fsBold};
-  f->RichEdit_dialog->Font->Color = clRed;
-  f->RichEdit_dialog->Lines->Add(L"      ");
-  f->RichEdit_dialog->Lines->Add(Tx(kTxtAllRewritten));
+  ShowRewriteWarning(f->RichEdit_dialog, Tx(sendtext::AllRewritten));
   f->BitBtn_send_all->Visible = true;
   f->ShowModal();
   const bool finished = f->Finished;
@@ -117,19 +95,7 @@ void FailSend(TAfeFormSend_dat* f) {
 // ---------------------------------------------------------------- sends
 
 void AfePrepareTransferRange(void (*completion)()) {
-  TransferDescriptor& t = Xfer();
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  t.StagingImage = nullptr;
-  t.Flags.store(kFlagStore | kFlagOption);
-  t.StartOffset = kSendStart;
-  t.EndOffset = kSendEnd;
-  t.TotalLength = kSendEnd - kSendStart;
-  t.LengthCopy = kSendEnd - kSendStart;
-  t.CurrentOffset = kSendStart;
-  t.ChunkLength = 0;
-  t.Progress.store(0);
-  t.Done.store(0);
-  t.Callback = completion;
+  SetTransferRange(Xfer(), _AFE.ImageLock, kSendStart, kSendEnd, kFlagStore | kFlagOption, completion);
 }
 
 void AfeStageImage(const uint8_t* image) {
@@ -192,26 +158,26 @@ void AfeSendDefaultData() {
     std::memcpy(t.Staging + kEnergyAt, live + kEnergyAt, kEnergyBytes);
   }
   AfePrepareTransferRange(&OnDefaultDataSent);
-  AfeShowSendWindow(Tx(kTxtLoadDefault));
+  AfeShowSendWindow(Tx(sendtext::LoadDefault));
 }
 
 void AfeSendLiveImage() {
   if (!Compatible()) return;
   PrepareImageTransfer();
   Xfer().Callback = &OnImageSent;
-  AfeShowSendWindow(Tx(kTxtSaveAll));
+  AfeShowSendWindow(Tx(sendtext::SaveAll));
 }
 
 bool SendImageToDrive() {
   // Only a drive that answers with firmware of our layout can store; the
   // closing question must not go on as if it had.
   if (!Answers() || !Compatible()) {
-    CoreMessageBox(Tx(kTxtStoreFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+    CoreMessageBox(Tx(sendtext::StoreFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
     return false;
   }
   PrepareImageTransfer();
   Xfer().Callback = &OnImageSent;
-  return AfeShowSendWindow(UnicodeString(Tx(kTxtSaveAll)) + L"!");
+  return AfeShowSendWindow(UnicodeString(Tx(sendtext::SaveAll)) + L"!");
 }
 
 // ---------------------------------------------------------------- the window
@@ -223,28 +189,13 @@ TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 366;
   ClientHeight = 260;
 
-  Panel_str_speed = new TPanel(this);
-  Panel_str_speed->Parent = this;
-  Panel_str_speed->Align = alTop;
-  Panel_str_speed->Height = 30;
-  Panel_dat_send = new TPanel(this);
-  Panel_dat_send->Parent = Panel_str_speed;
-  Panel_dat_send->Align = alClient;
-  Panel_dat_send->Color = clWhite;
+  Panel_dat_send = AddSendTitle(this, Panel_str_speed);
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 100;
+  GroupBox_attenzione = AddAttentionBox(this, 100);
   Panel_cornice_testo = new TPanel(this);
   Panel_cornice_testo->Parent = GroupBox_attenzione;
   Panel_cornice_testo->Align = alClient;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = Panel_cornice_testo;
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Alignment = taCenter;
-  RichEdit_dialog->Color = clInfoBk;
+  RichEdit_dialog = AddWarningText(this, Panel_cornice_testo);
 
   Panel_CGauge_dat_check = new TPanel(this);
   Panel_CGauge_dat_check->Parent = this;
@@ -254,24 +205,13 @@ TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
   Image_cgauge->Parent = Panel_CGauge_dat_check;
   Image_cgauge->Align = alClient;
 
-  Panel_buttons = new TPanel(this);
-  Panel_buttons->Parent = this;
-  Panel_buttons->Align = alTop;
-  Panel_buttons->Height = 50;
-  BitBtn_send_all = new TBitBtn(this);
-  BitBtn_send_all->Parent = Panel_buttons;
-  BitBtn_send_all->SetBounds(8, 10, 110, 30);
-  BitBtn_send_all->Default = true;
-  BitBtn_send_all->OnClick = Bind(this, &TAfeFormSend_dat::BitBtn_send_allClick);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_buttons;
-  BitBtn_close->SetBounds(200, 10, 110, 30);
-  BitBtn_close->OnClick = Bind(this, &TAfeFormSend_dat::BitBtn_closeClick);
+  const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TAfeFormSend_dat::BitBtn_send_allClick),
+                                             Bind(this, &TAfeFormSend_dat::BitBtn_closeClick));
+  Panel_buttons = row.Panel;
+  BitBtn_send_all = row.Send;
+  BitBtn_close = row.Close;
 
-  PanelSend_AfeStb = new TPanel(this);
-  PanelSend_AfeStb->Parent = this;
-  PanelSend_AfeStb->Align = alBottom;
-  PanelSend_AfeStb->Height = 23;
+  PanelSend_AfeStb = AddSendStatusPanel(this);
 
   Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TAfeFormSend_dat::Timer_monitor_serialeTimer));
   OnShow = Bind(this, &TAfeFormSend_dat::FormShow);
@@ -290,17 +230,8 @@ void TAfeFormSend_dat::FormShow(TObject*) {
   GaugeMax = GaugeValue = 0;
   Image_cgauge->Max = 1;
   Image_cgauge->Position = 0;
-  BitBtn_close->Caption = Tx(kTxtClose);
-  BitBtn_send_all->Caption = Tx(kTxtDataSend);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
-  // A button is never narrower than its caption ("Envoyer les données").
-  for (TBitBtn* b : {BitBtn_send_all, BitBtn_close})
-    if (b->Width() < BitBtnWidthForCaption(b)) b->Width = BitBtnWidthForCaption(b);
-  const int top = (Panel_buttons->Height() - BitBtn_send_all->Height()) / 2;
-  const int margin = (Panel_buttons->Width() - BitBtn_send_all->Width() - BitBtn_close->Width()) / 8;
-  BitBtn_send_all->SetBounds(margin, top, BitBtn_send_all->Width(), BitBtn_send_all->Height());
-  BitBtn_close->SetBounds(Panel_buttons->Width() - BitBtn_close->Width() - margin, top, BitBtn_close->Width(),
-                          BitBtn_close->Height());
+  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close}, true);
   SendOnline = 1;
   SendingActive = 0;
   Xfer().Progress.store(0);
@@ -315,15 +246,12 @@ void TAfeFormSend_dat::BitBtn_send_allClick(TObject*) {
   TransferDescriptor& t = Xfer();
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    t.CurrentOffset = t.StartOffset;
-    t.ChunkLength = 0;
-    t.Progress.store(0);
-    t.Done.store(0);
+    RewindTransferLocked(t);
   }
   GaugeMax = GaugeValue = 0;
   Image_cgauge->Max = 1;
   Image_cgauge->Position = 0;
-  AddLine(this, Tx(kTxtWriting), clRed);
+  AddLine(this, Tx(sendtext::Writing), clRed);
   Finished = false;
   LinkFlagClear(1, LF1_BLOCK1);
   AfeWriteBlockChunk(t);
@@ -388,7 +316,7 @@ void AfeSendWindowTick() {
       } else {
         f->SendingActive = 0;
         f->Finished = true;
-        AddLine(f, Tx(kTxtWriteFinished), kGreen);
+        AddLine(f, Tx(sendtext::WriteFinished), kGreen);
         if (t.Callback) t.Callback();
         f->BitBtn_send_all->Enabled = true;
       }

@@ -9,51 +9,25 @@
 #include <cstring>
 #include <memory>
 
-#include "core/Globvar.h"
-#include "core/Settings.h"
-#include "core/UiHooks.h"
-#include "core/forms/FormxMain.h"
-#include "links/sercom.h"
+#include "bench/vc1main/Vc1BenchFrame.h"
 #include "platform/io/SerialPort.h"
-#include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
-#include "platform/ui/Vcl.h"
 #include "sim/vc1/SimVc1.h"
-#include "vc1/main/VC1FrmMain.h"
-#include "vc1/model/Vc1Dict.h"
-#include "vc1/model/Vc1Image.h"
 
 namespace {
 
-int BenchBox(const UnicodeString&, const UnicodeString&, unsigned) { return IDOK; }
-
-bool ImageValid() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }
+using vc1bench::ImageValid;
 
 void Vc1ConnectToImage(benchmark::State& state) {
-  UiTest::EnsureApplication();
-  GlobvarInit();
-  g_MessageBoxHook = &BenchBox;
-  char tmpl[] = "/tmp/fvs-bench-XXXXXX";
-  _VxCm.HomeFolder = Utf8ToWide(mkdtemp(tmpl));
-  RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
-  Vc1InstallDriveImage();
-  Vc1InstallDictionaries();
+  vc1bench::SetUp();
 
   double ratio = 0, ms = 0, linkMs = 0;
   for (auto _ : state) {
     auto sim = std::make_unique<simvc1::TSimVc1>();
     sim->Start("ttyVC1CB");
-    LoadSettings();
-    Settings.DeviceType = 0;
-    SaveSettings();
-    _VxCm.CommandLine = L"-W";  // no splash
-    auto* form = new TFormMain(Application);
-    form->DoCreate();
-    form->Show();
+    TFormMain* form = vc1bench::OpenMainForm(L"ttyVC1CB");
     TVC1FrameMain* f = VC1FrameMain;
-    for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
-      if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1CB") UiTest::SelectComboItem(f->ComboBox_porta_com, i);
     sim->SetLineTime(57600);
     const uint64_t start = MonotonicMs();
     UiTest::Click(f->BitBtn_connect);
@@ -68,9 +42,7 @@ void Vc1ConnectToImage(benchmark::State& state) {
     ratio = ImageValid() && lineMs > 0 ? elapsed / lineMs : 0;
     ms = static_cast<double>(elapsed);
     linkMs = static_cast<double>(linkDone);
-    delete form;
-    UiTest::ProcessMessages();
-    SerialClose();
+    vc1bench::CloseMainForm(form);
     sim.reset();
     SerialClearTestPorts();
   }
@@ -79,9 +51,7 @@ void Vc1ConnectToImage(benchmark::State& state) {
   state.counters["ms"] = ms;
   state.counters["link_ms"] = linkMs;
   state.counters["vs_line_time"] = ratio;
-  RegisterMainFrame(LINE_VC1, nullptr);
-  g_MessageBoxHook = nullptr;
-  GlobvarDone();
+  vc1bench::TearDown();
 }
 BENCHMARK(Vc1ConnectToImage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,28 +11,17 @@
 
 #include <memory>
 
-#include "core/Globvar.h"
-#include "core/Settings.h"
-#include "core/UiHooks.h"
-#include "core/forms/FormxMain.h"
-#include "links/sercom.h"
+#include "bench/vc1main/Vc1BenchFrame.h"
 #include "platform/io/SerialPort.h"
-#include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
-#include "platform/ui/Vcl.h"
 #include "sim/vc1/SimVc1.h"
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/files/Vc1SendData.h"
-#include "vc1/main/VC1FrmMain.h"
-#include "vc1/model/Vc1Dict.h"
-#include "vc1/model/Vc1Image.h"
 
 namespace {
 
-int BenchBox(const UnicodeString&, const UnicodeString&, unsigned) { return IDOK; }
-
-bool ImageValid() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }
+using vc1bench::ImageValid;
 
 void PumpUntil(const std::function<bool()>& cond, uint32_t ms) {
   const uint64_t start = MonotonicMs();
@@ -40,14 +29,7 @@ void PumpUntil(const std::function<bool()>& cond, uint32_t ms) {
 }
 
 void Vc1DownloadDriveData(benchmark::State& state) {
-  UiTest::EnsureApplication();
-  GlobvarInit();
-  g_MessageBoxHook = &BenchBox;
-  char tmpl[] = "/tmp/fvs-bench-XXXXXX";
-  _VxCm.HomeFolder = Utf8ToWide(mkdtemp(tmpl));
-  RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
-  Vc1InstallDriveImage();
-  Vc1InstallDictionaries();
+  vc1bench::SetUp();
   Vc1InstallFileServices();
 
   double ratio = 0, ms = 0, lineMs = 0;
@@ -56,16 +38,8 @@ void Vc1DownloadDriveData(benchmark::State& state) {
     sim->Start("ttyVC1DL");
     // The drive's own storing time is not line time.
     sim->SetStoreTime(0);
-    LoadSettings();
-    Settings.DeviceType = 0;
-    SaveSettings();
-    _VxCm.CommandLine = L"-W";  // no splash
-    auto* form = new TFormMain(Application);
-    form->DoCreate();
-    form->Show();
+    TFormMain* form = vc1bench::OpenMainForm(L"ttyVC1DL");
     TVC1FrameMain* f = VC1FrameMain;
-    for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
-      if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1DL") UiTest::SelectComboItem(f->ComboBox_porta_com, i);
     sim->SetLineTime(57600);
     UiTest::Click(f->BitBtn_connect);
     PumpUntil(ImageValid, 20000);
@@ -86,18 +60,14 @@ void Vc1DownloadDriveData(benchmark::State& state) {
     lineMs = static_cast<double>(sim->LineBytes()) * 10 * 1000.0 / 57600;
     ratio = finished && lineMs > 0 ? elapsed / lineMs : 0;
     ms = static_cast<double>(elapsed);
-    delete form;
-    UiTest::ProcessMessages();
-    SerialClose();
+    vc1bench::CloseMainForm(form);
     sim.reset();
     SerialClearTestPorts();
   }
   state.counters["ms"] = ms;
   state.counters["line_ms"] = lineMs;
   state.counters["vs_line_time"] = ratio;
-  RegisterMainFrame(LINE_VC1, nullptr);
-  g_MessageBoxHook = nullptr;
-  GlobvarDone();
+  vc1bench::TearDown();
 }
 BENCHMARK(Vc1DownloadDriveData)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

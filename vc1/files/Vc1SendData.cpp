@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
@@ -21,22 +22,6 @@ Vc1MotorRecord Vc1MotorEditSaved{};
 
 namespace {
 
-const LangText4 kTxtSaveAll = {
-    {L"salva tutti dati", L"Saves all data", L"Enregistrer toutes les données", L"保存所有数据"}};
-const LangText4 kTxtLoadDefault = {
-    {L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut", L"加载默认数据"}};
-const LangText4 kTxtLoadFromFile = {
-    {L"Carica dati da file", L"Load data from file", L"Charger les données du fichier", L"从文件加载数据"}};
-const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
-                                     L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
-const LangText4 kTxtMotorRewritten = {{L"I dati Motore saranno riscritti!", L"Motor data will be rewritten!",
-                                       L"Les données moteur vont être réécrites!", L"电机数据将被重写!"}};
-const LangText4 kTxtWriting = {
-    {L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...", L"正在写入数据..."}};
-const LangText4 kTxtWriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtDataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 kTxtCloseWhileSending = {
     {L"Trasferimento dati in corso: chiudere la finestra?", L"Data transfer in progress: close the window?",
      L"Transfert de données en cours : fermer la fenêtre ?", L"数据传输进行中：关闭窗口？"}};
@@ -226,7 +211,7 @@ Vc1StoreResult Vc1ShowSaveAllData(uint32_t limitMs) {
   auto* f = new TVC1Form_send_dat(Application);
   VC1Form_send_dat = f;
   f->LimitMs = limitMs;
-  f->Panel_dat_send->Caption = UnicodeString(Tx(kTxtSaveAll)) + L"!";
+  f->Panel_dat_send->Caption = UnicodeString(Tx(sendtext::SaveAll)) + L"!";
   f->ShowModal();
   Vc1StoreResult r = Vc1StoreResult::Cancelled;
   if (f->Done)
@@ -245,11 +230,7 @@ void Vc1ShowSendDriveWindow(const UnicodeString& headline) {
   auto* f = new TVC1Form_send_drive(Application, false);
   VC1Form_send_drive = f;
   f->Panel_dat_send->Caption = headline;
-  f->RichEdit_dialog->Lines->Clear();
-  f->RichEdit_dialog->Font->Style = TFontStyles{fsBold};
-  f->RichEdit_dialog->Font->Color = clRed;
-  f->RichEdit_dialog->Lines->Add(L"      ");
-  f->RichEdit_dialog->Lines->Add(Tx(kTxtAllRewritten));
+  ShowRewriteWarning(f->RichEdit_dialog, Tx(sendtext::AllRewritten));
   f->ShowModal();
   delete f;
   VC1Form_send_drive = nullptr;
@@ -258,12 +239,12 @@ void Vc1ShowSendDriveWindow(const UnicodeString& headline) {
 void Vc1SendDriveDataWindow() {
   Vc1PrepareImageSend();
   Vc1StageBlockTransfer(Vc1SendRange.First, static_cast<uint16_t>(Vc1SendRange.Last + 1), &Vc1OnDriveDataSent);
-  Vc1ShowSendDriveWindow(Tx(kTxtSaveAll));
+  Vc1ShowSendDriveWindow(Tx(sendtext::SaveAll));
 }
 
 void Vc1SendDefaultDataWindow() {
   Vc1StageBlockTransfer(Vc1SendRange.First, static_cast<uint16_t>(Vc1SendRange.Last + 1), &Vc1OnDefaultsSent);
-  Vc1ShowSendDriveWindow(Tx(kTxtLoadDefault));
+  Vc1ShowSendDriveWindow(Tx(sendtext::LoadDefault));
 }
 
 void Vc1ShowSendMotorWindow() {
@@ -277,12 +258,8 @@ void Vc1ShowSendMotorWindow() {
   g_completion = &OnMotorDataSent;
   auto* f = new TVC1Form_send_drive(Application, true);
   VC1Form_send_motor = f;
-  f->Panel_dat_send->Caption = Tx(kTxtLoadFromFile);
-  f->RichEdit_dialog->Lines->Clear();
-  f->RichEdit_dialog->Font->Style = TFontStyles{fsBold};
-  f->RichEdit_dialog->Font->Color = clRed;
-  f->RichEdit_dialog->Lines->Add(L"      ");
-  f->RichEdit_dialog->Lines->Add(Tx(kTxtMotorRewritten));
+  f->Panel_dat_send->Caption = Tx(sendtext::LoadFromFile);
+  ShowRewriteWarning(f->RichEdit_dialog, Tx(sendtext::MotorRewritten));
   f->ShowModal();
   delete f;
   VC1Form_send_motor = nullptr;
@@ -306,10 +283,7 @@ TVC1Form_send_dat::TVC1Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   Position = poDesktopCenter;
   ClientWidth = 346;
   ClientHeight = 127;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 50;
+  GroupBox_attenzione = AddAttentionBox(this, 50);
   GroupBox_attenzione->Font->Color = clRed;
   GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
   Panel_dat_send = new TPanel(this);
@@ -321,10 +295,7 @@ TVC1Form_send_dat::TVC1Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   Image_cgauge = new TProgressBar(this);
   Image_cgauge->Parent = this;
   Image_cgauge->SetBounds(80, 60, 240, 30);
-  PanelSend_DRVStb = new TPanel(this);
-  PanelSend_DRVStb->Parent = this;
-  PanelSend_DRVStb->Align = alBottom;
-  PanelSend_DRVStb->Height = 23;
+  PanelSend_DRVStb = AddSendStatusPanel(this);
   Timer_monitor_seriale = new TTimer(this, 10, false, Bind(this, &TVC1Form_send_dat::Timer_monitor_serialeTimer));
   OnShow = Bind(this, &TVC1Form_send_dat::FormShow);
   OnCloseQuery = Bind(this, &TVC1Form_send_dat::FormCloseQuery);
@@ -335,7 +306,7 @@ TVC1Form_send_dat::~TVC1Form_send_dat() { Timer_monitor_seriale->Enabled = false
 void TVC1Form_send_dat::FormShow(TObject*) {
   Image_cgauge->Max = 0;
   Image_cgauge->Position = 0;
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
   StartedAt = MonotonicMs();
   StartDownload();
   Timer_monitor_seriale->Enabled = true;
@@ -394,7 +365,7 @@ void TVC1Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
     return;
   }
   if (!Done) {
-    Panel_dat_send->Caption = Tx(kTxtWriteFinished);
+    Panel_dat_send->Caption = Tx(sendtext::WriteFinished);
     OnStoreEnded();
     Done = true;
   }
@@ -417,39 +388,20 @@ TVC1Form_send_drive::TVC1Form_send_drive(TComponent* AOwner, bool motor) : TForm
   Panel_dat_send->Align = alTop;
   Panel_dat_send->Height = 30;
   Panel_dat_send->Color = clWhite;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 90;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Alignment = taCenter;
-  RichEdit_dialog->Color = clInfoBk;
+  GroupBox_attenzione = AddAttentionBox(this, 90);
+  RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);
   RichEdit_dialog->Font->Color = clRed;
   for (const wchar_t* line : {L" ", L"", L""}) RichEdit_dialog->Lines->Add(line);
   Image_cgauge = new TProgressBar(this);
   Image_cgauge->Parent = this;
   Image_cgauge->Align = alTop;
   Image_cgauge->Height = 30;
-  Panel_buttons = new TPanel(this);
-  Panel_buttons->Parent = this;
-  Panel_buttons->Align = alTop;
-  Panel_buttons->Height = 50;
-  BitBtn_send_all = new TBitBtn(this);
-  BitBtn_send_all->Parent = Panel_buttons;
-  BitBtn_send_all->SetBounds(8, 10, 110, 30);
-  BitBtn_send_all->Default = true;
-  BitBtn_send_all->OnClick = Bind(this, &TVC1Form_send_drive::BitBtn_send_allClick);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_buttons;
-  BitBtn_close->SetBounds(200, 10, 110, 30);
-  BitBtn_close->OnClick = Bind(this, &TVC1Form_send_drive::BitBtn_closeClick);
-  PanelSend_DRVStb = new TPanel(this);
-  PanelSend_DRVStb->Parent = this;
-  PanelSend_DRVStb->Align = alBottom;
-  PanelSend_DRVStb->Height = 23;
+  const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TVC1Form_send_drive::BitBtn_send_allClick),
+                                             Bind(this, &TVC1Form_send_drive::BitBtn_closeClick));
+  Panel_buttons = row.Panel;
+  BitBtn_send_all = row.Send;
+  BitBtn_close = row.Close;
+  PanelSend_DRVStb = AddSendStatusPanel(this);
   Timer_monitor_seriale =
       new TTimer(this, motor ? 1 : 10, true, Bind(this, &TVC1Form_send_drive::Timer_monitor_serialeTimer));
   stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
@@ -464,22 +416,14 @@ TVC1Form_send_drive::~TVC1Form_send_drive() {
 }
 
 void TVC1Form_send_drive::SetStateLine(const UnicodeString& text, TColor colour) {
-  while (RichEdit_dialog->Lines->Count() < 2) RichEdit_dialog->Lines->Add(L"");
-  RichEdit_dialog->Font->Color = colour;
-  RichEdit_dialog->Lines->Strings[1] = text;
+  SetWarningStateLine(RichEdit_dialog, text, colour);
 }
 
 void TVC1Form_send_drive::FormShow(TObject*) {
   Image_cgauge->Max = 0;
   Image_cgauge->Position = 0;
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
-  BitBtn_close->Caption = Tx(kTxtClose);
-  BitBtn_send_all->Caption = Tx(kTxtDataSend);
-  const int top = (Panel_buttons->Height() - BitBtn_send_all->Height()) / 2;
-  const int gap = (Panel_buttons->Width() - BitBtn_send_all->Width() - BitBtn_close->Width()) / 8;
-  BitBtn_send_all->SetBounds(gap, top, BitBtn_send_all->Width(), BitBtn_send_all->Height());
-  BitBtn_close->SetBounds(Panel_buttons->Width() - BitBtn_close->Width() - gap, top, BitBtn_close->Width(),
-                          BitBtn_close->Height());
+  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close}, false);
   WasLinked = true;
   Sending = false;
   ClearProgress();
@@ -507,7 +451,7 @@ void TVC1Form_send_drive::BitBtn_send_allClick(TObject*) {
   ShownCount = -1;
   Image_cgauge->Max = 0;
   Image_cgauge->Position = 0;
-  SetStateLine(Tx(kTxtWriting), clRed);
+  SetStateLine(Tx(sendtext::Writing), clRed);
   L().LinkFlags[1].fetch_and(static_cast<uint8_t>(~VC1_LF1_BLOCK1));
   if (Motor) {
     Vc1SendData(g_motorBuffer, kMotorLength);
@@ -547,7 +491,7 @@ void TVC1Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
       if (FollowProgress(Image_cgauge, ShownCount, LastChange, target) == Step::Complete) {
         Sending = false;
         Finished = true;
-        SetStateLine(Tx(kTxtWriteFinished), kGreen);
+        SetStateLine(Tx(sendtext::WriteFinished), kGreen);
         if (Motor) {
           OnMotorDataSent();
           ++Completions;

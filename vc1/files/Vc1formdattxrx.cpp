@@ -11,7 +11,6 @@ TVC1Form_DatChk* VC1Form_DatChk = nullptr;
 
 namespace {
 
-const LangText4 kTxtDataTransfer = {{L"Trasferimento dati", L"Data transfer", L"Le transfert de données", L"数据传输"}};
 const LangText4 kTxtCommCheck = {
     {L"Verifica comunicazione", L"Comunication verify", L"Vérification de la communication", L"通信验证"}};
 
@@ -22,29 +21,16 @@ int Queued() { return _VC1.Link.QueueCount.load(); }
 
 // ================================================================== queue wait
 TVC1Form_DatTxRx::TVC1Form_DatTxRx(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC1Form_DatTxRx";
-  BorderStyle = bsSizeToolWin;
-  Position = poDesktopCenter;
-  ClientWidth = 263;
-  ClientHeight = 31;
-  ProgressBar_DatTxRx = new TProgressBar(this);
-  ProgressBar_DatTxRx->Parent = this;
-  ProgressBar_DatTxRx->Align = alClient;
-  ProgressBar_DatTxRx->Step = 1;
-  Timer_com = new TTimer(this, 30, false, Bind(this, &TVC1Form_DatTxRx::Timer_comTimer));
+  BuildTransferWaitWindow(this, L"VC1Form_DatTxRx", ProgressBar_DatTxRx, Timer_com,
+                          Bind(this, &TVC1Form_DatTxRx::Timer_comTimer));
   OnDestroy = Bind(this, &TVC1Form_DatTxRx::FormDestroy);
 }
 
 void TVC1Form_DatTxRx::Timer_comTimer(TObject*) {
   const int count = Queued();
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() - (count - Target);
-  const uint64_t now = MonotonicMs();
-  if (count != LastCount) {
-    LastCount = count;
-    LastMove = now;
-  }
   const bool pending = count >= Target;
-  if (pending && Linked() && now - LastMove < Vc2TransferStallMs) return;
+  if (TransferWaitGoesOn(count, pending, Linked(), LastCount, LastMove)) return;
   Completed = !pending;
   Timer_com->Enabled = false;
   ModalResult = mrOk;
@@ -55,7 +41,7 @@ bool Vc1WaitSendQueue(uint16_t n) {
   auto* f = new TVC1Form_DatTxRx(Application);
   VC1Form_DatTxRx = f;
   f->Target = n == 0 ? 1 : n;
-  f->Caption = Tx(kTxtDataTransfer);
+  f->Caption = Vc2TransferCaptionText();
   f->ProgressBar_DatTxRx->Max = Queued();
   f->LastCount = Queued();
   f->LastMove = MonotonicMs();

@@ -16,6 +16,7 @@
 #include "core/UiHooks.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
@@ -40,24 +41,8 @@ constexpr uint8_t kStatusBusy = 0x08;     // status byte 0 bit 3: writing
 constexpr uint8_t kStatusPowerOn = 0x20;  // status byte 0 bit 5
 constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02, kFlagGenericChoice = 0x04;
 
-const LangText4 kTxtLoadFromFile = {{L"Carica dati da file", L"Load data from file",
-                                     L"Charger les données du fichier", L"从文件加载数据"}};
-const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
-                                     L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
-const LangText4 kTxtMotorRewritten = {{L"I dati Motore saranno riscritti!", L"Motor data will be rewritten!",
-                                       L"Les données moteur vont être réécrites!", L"电机数据将被重写!"}};
-const LangText4 kTxtWriting = {{L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...",
-                                L"正在写入数据..."}};
-const LangText4 kTxtWriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtDataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
-const LangText4 kTxtOverwriteGeneric = {{L"Sovrascrivi dati generici", L"Overwrite generic data",
-                                         L"Écraser les données génériques", L"覆盖通用数据"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtSaveAll = {{L"salva tutti dati", L"Saves all data", L"Enregistrer toutes les données",
-                                L"保存所有数据"}};
-const LangText4 kTxtLoadDefault = {{L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut",
-                                    L"加载默认数据"}};
+const LangText4 kTxtOverwriteGeneric = {
+    {L"Sovrascrivi dati generici", L"Overwrite generic data", L"Écraser les données génériques", L"覆盖通用数据"}};
 const LangText4 kTxtNoResolver = {{L"Sensore feedback: convertitore resolver assente.",
                                    L"Feedback sensor: resolver converter absent.",
                                    L"Capteur de retour : convertisseur de résolveur absent.",
@@ -68,11 +53,6 @@ const LangText4 kTxtVoltageClass = {
      L"Classes de tension différentes!\nLes seuils de tension et les données de la résistance de freinage seront "
      L"conservés.",
      L"电压等级不同!\n将保留电压阈值和制动电阻数据。"}};
-const LangText4 kTxtStoreFailed = {
-    {L"Dati non salvati nel drive: il drive non ha confermato la scrittura.",
-     L"Data not stored in the drive: the drive did not confirm the write.",
-     L"Données non enregistrées dans le variateur : le variateur n'a pas confirmé l'écriture.",
-     L"数据未保存到驱动器：驱动器未确认写入。"}};
 
 constexpr TColor kGreen = static_cast<TColor>(0x008000);
 
@@ -100,22 +80,8 @@ void Warn(const UnicodeString& text) {
 void PutU16(uint8_t* img, uint32_t off, uint16_t v) { byteorder::PutLe16(img + off, v); }
 uint16_t GetU16(const uint8_t* img, uint32_t off) { return byteorder::Le16(img + off); }
 
-// Fills the descriptor for a range of the staging copy (under the image
-// lock: the link thread moves the range on when a chunk is answered).
 void SetRange(uint32_t start, uint32_t end, uint8_t flags, void (*callback)()) {
-  TransferDescriptor& t = Xfer();
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  t.StagingImage = nullptr;
-  t.Flags.store(flags);
-  t.StartOffset = start;
-  t.EndOffset = end;
-  t.TotalLength = end - start;
-  t.LengthCopy = end - start;
-  t.CurrentOffset = start;
-  t.ChunkLength = 0;
-  t.Progress.store(0);
-  t.Done.store(0);
-  t.Callback = callback;
+  SetTransferRange(Xfer(), _VC2.ImageLock, start, end, flags, callback);
 }
 
 StbarCell g_cellCom{0, 0, 0, 115, &PaintComCell};
@@ -160,11 +126,7 @@ void ShowSendDrive(const UnicodeString& title, const UnicodeString& line2) {
   auto* f = new TVC2Form_send_drive(Application);
   VC2Form_send_drive = f;
   f->Panel_dat_send->Caption = title;
-  f->RichEdit_dialog->Lines->Clear();
-  f->RichEdit_dialog->Font->Style = TFontStyles{fsBold};
-  f->RichEdit_dialog->Font->Color = clRed;
-  f->RichEdit_dialog->Lines->Add(L"      ");
-  f->RichEdit_dialog->Lines->Add(line2);
+  ShowRewriteWarning(f->RichEdit_dialog, line2);
   f->BitBtn_send_all->Visible = true;
   f->ShowModal();
   delete f;
@@ -240,7 +202,7 @@ void Vc2StoreAllButton() {
   if (!Compatible()) return;
   Vc2PrepareImageTransfer();
   Xfer().Callback = &Vc2OnAllDataSent;
-  ShowSendDrive(Tx(kTxtSaveAll), Tx(kTxtAllRewritten));
+  ShowSendDrive(Tx(sendtext::SaveAll), Tx(sendtext::AllRewritten));
 }
 
 bool Vc2StoreAllData() {
@@ -248,18 +210,18 @@ bool Vc2StoreAllData() {
   // layout; otherwise nothing is stored and the caller must not go on as
   // if it were.
   if (!Answers() || !Compatible()) {
-    Warn(Tx(kTxtStoreFailed));
+    Warn(Tx(sendtext::StoreFailed));
     return false;
   }
   Vc2PrepareImageTransfer();
   auto* f = new TVC2Form_send_dat(Application);
   VC2Form_send_dat = f;
-  f->Panel_dat_send->Caption = UnicodeString(Tx(kTxtSaveAll)) + L"!";
+  f->Panel_dat_send->Caption = UnicodeString(Tx(sendtext::SaveAll)) + L"!";
   f->ShowModal();
   const bool ok = f->Finished && !f->Failed;
   delete f;
   VC2Form_send_dat = nullptr;
-  if (!ok) Warn(Tx(kTxtStoreFailed));
+  if (!ok) Warn(Tx(sendtext::StoreFailed));
   return ok;
 }
 
@@ -271,7 +233,7 @@ void Vc2SendDefaultData() {
   std::memset(t.Staging, 0, sizeof t.Staging);
   Vc2SetDefaultDriveData(t.Staging, Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
   SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &Vc2OnDefaultDataSent);
-  ShowSendDrive(Tx(kTxtLoadDefault), Tx(kTxtAllRewritten));
+  ShowSendDrive(Tx(sendtext::LoadDefault), Tx(sendtext::AllRewritten));
 }
 
 void Vc2OnDefaultDataSent() {
@@ -334,7 +296,7 @@ void Vc2SendOfflineDriveData() {
   std::memset(t.Staging, 0, sizeof t.Staging);
   Vc2BuildDriveSendImage(in, t.Staging);
   SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &DriveDataSendComplete);
-  ShowSendDrive(Tx(kTxtLoadFromFile), Tx(kTxtAllRewritten));
+  ShowSendDrive(Tx(sendtext::LoadFromFile), Tx(sendtext::AllRewritten));
 }
 
 void Vc2SendOfflineMotorData() {
@@ -356,7 +318,7 @@ void Vc2SendOfflineMotorData() {
   }
   SetRange(kVc2MotorBlockOffset, kVc2MotorBlockOffset + kVc2MotorBlockSize, kFlagStore | kFlagOption,
            &MotorDataSendComplete);
-  ShowSendDrive(Tx(kTxtLoadFromFile), Tx(kTxtMotorRewritten));
+  ShowSendDrive(Tx(sendtext::LoadFromFile), Tx(sendtext::MotorRewritten));
 }
 
 void DriveDataSendComplete() {
@@ -411,25 +373,10 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 366;
   ClientHeight = 292;
 
-  Panel_str_speed = new TPanel(this);
-  Panel_str_speed->Parent = this;
-  Panel_str_speed->Align = alTop;
-  Panel_str_speed->Height = 30;
-  Panel_dat_send = new TPanel(this);
-  Panel_dat_send->Parent = Panel_str_speed;
-  Panel_dat_send->Align = alClient;
-  Panel_dat_send->Color = clWhite;
+  Panel_dat_send = AddSendTitle(this, Panel_str_speed);
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 90;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Alignment = taCenter;
-  RichEdit_dialog->Color = clInfoBk;
+  GroupBox_attenzione = AddAttentionBox(this, 90);
+  RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);
 
   Image_cgauge = new TProgressBar(this);
   Image_cgauge->Parent = this;
@@ -448,24 +395,13 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   Panel_overwrite_generic_data_on_off->Parent = Panel_overwrite_generic_data;
   Panel_overwrite_generic_data_on_off->SetBounds(270, 6, 40, 20);
 
-  Panel_buttons = new TPanel(this);
-  Panel_buttons->Parent = this;
-  Panel_buttons->Align = alTop;
-  Panel_buttons->Height = 50;
-  BitBtn_send_all = new TBitBtn(this);
-  BitBtn_send_all->Parent = Panel_buttons;
-  BitBtn_send_all->SetBounds(8, 10, 110, 30);
-  BitBtn_send_all->Default = true;
-  BitBtn_send_all->OnClick = Bind(this, &TVC2Form_send_drive::BitBtn_send_allClick);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_buttons;
-  BitBtn_close->SetBounds(200, 10, 110, 30);
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_send_drive::BitBtn_closeClick);
+  const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TVC2Form_send_drive::BitBtn_send_allClick),
+                                             Bind(this, &TVC2Form_send_drive::BitBtn_closeClick));
+  Panel_buttons = row.Panel;
+  BitBtn_send_all = row.Send;
+  BitBtn_close = row.Close;
 
-  PanelSend_DRVStb = new TPanel(this);
-  PanelSend_DRVStb->Parent = this;
-  PanelSend_DRVStb->Align = alBottom;
-  PanelSend_DRVStb->Height = 23;
+  PanelSend_DRVStb = AddSendStatusPanel(this);
 
   Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TVC2Form_send_drive::Timer_monitor_serialeTimer));
 
@@ -480,9 +416,7 @@ TVC2Form_send_drive::~TVC2Form_send_drive() {
 }
 
 void TVC2Form_send_drive::SetStateLine(const UnicodeString& text, TColor colour) {
-  while (RichEdit_dialog->Lines->Count() < 2) RichEdit_dialog->Lines->Add(L"");
-  RichEdit_dialog->Font->Color = colour;
-  RichEdit_dialog->Lines->Strings[1] = text;
+  SetWarningStateLine(RichEdit_dialog, text, colour);
 }
 
 void TVC2Form_send_drive::FormShow(TObject*) {
@@ -492,18 +426,9 @@ void TVC2Form_send_drive::FormShow(TObject*) {
   }
   Image_cgauge->Max = 100;
   Image_cgauge->Position = 0;
-  BitBtn_close->Caption = Tx(kTxtClose);
-  BitBtn_send_all->Caption = Tx(kTxtDataSend);
-  // A button is never narrower than its caption ("Envoyer les données").
-  for (TBitBtn* b : {BitBtn_send_all, BitBtn_close})
-    if (b->Width() < BitBtnWidthForCaption(b)) b->Width = BitBtnWidthForCaption(b);
-  const int margin = (Panel_buttons->Width() - BitBtn_send_all->Width() - BitBtn_close->Width()) / 8;
-  const int top = (Panel_buttons->Height() - BitBtn_send_all->Height()) / 2;
-  BitBtn_send_all->SetBounds(margin, top, BitBtn_send_all->Width(), BitBtn_send_all->Height());
-  BitBtn_close->SetBounds(Panel_buttons->Width() - margin - BitBtn_close->Width(), top, BitBtn_close->Width(),
-                          BitBtn_close->Height());
+  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close}, true);
   CheckBox_overwrite_generic_data->Caption = Tx(kTxtOverwriteGeneric);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
   ShowOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off,
                  (Settings.Vc2Options & OPT_OVERWRITE_GENERIC) != 0);
   LinkSeen = true;
@@ -528,14 +453,11 @@ void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     if ((t.Flags.load() & kFlagGenericChoice) && !(Settings.Vc2Options & OPT_OVERWRITE_GENERIC))
       std::memcpy(t.Staging + 1424, _VC2.DriveImage[0] + 1424, 32);
-    t.CurrentOffset = t.StartOffset;
-    t.ChunkLength = 0;
-    t.Progress.store(0);
-    t.Done.store(0);
+    RewindTransferLocked(t);
   }
   GaugeCount = 0xFFFFFFFF;
   Image_cgauge->Position = 0;
-  SetStateLine(Tx(kTxtWriting), clRed);
+  SetStateLine(Tx(sendtext::Writing), clRed);
   Finished = false;
   LinkFlagClear(1, LF1_BLOCK1);
   DrvWriteBlockChunk(t);
@@ -570,7 +492,7 @@ void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
       } else {
         Running = false;
         Finished = true;
-        SetStateLine(Tx(kTxtWriteFinished), kGreen);
+        SetStateLine(Tx(sendtext::WriteFinished), kGreen);
         if (t.Callback) t.Callback();
         BitBtn_send_all->Enabled = true;
       }
@@ -591,10 +513,7 @@ TVC2Form_send_dat::TVC2Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   Position = poDesktopCenter;
   ClientWidth = 346;
   ClientHeight = 127;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 50;
+  GroupBox_attenzione = AddAttentionBox(this, 50);
   Panel_dat_send = new TPanel(this);
   Panel_dat_send->Parent = GroupBox_attenzione;
   Panel_dat_send->Align = alClient;
@@ -602,10 +521,7 @@ TVC2Form_send_dat::TVC2Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   Image_cgauge = new TProgressBar(this);
   Image_cgauge->Parent = this;
   Image_cgauge->Align = alClient;
-  PanelSend_DRVStb = new TPanel(this);
-  PanelSend_DRVStb->Parent = this;
-  PanelSend_DRVStb->Align = alBottom;
-  PanelSend_DRVStb->Height = 23;
+  PanelSend_DRVStb = AddSendStatusPanel(this);
   Timer_monitor_seriale = new TTimer(this, 10, false, Bind(this, &TVC2Form_send_dat::Timer_monitor_serialeTimer));
   stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
   OnShow = Bind(this, &TVC2Form_send_dat::FormShow);
@@ -619,7 +535,7 @@ TVC2Form_send_dat::~TVC2Form_send_dat() {
 void TVC2Form_send_dat::FormShow(TObject*) {
   Image_cgauge->Max = static_cast<int>(kWholeLength);
   Image_cgauge->Position = 0;
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
   Start();
   Timer_monitor_seriale->Enabled = true;
 }
@@ -697,7 +613,7 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   if (!Finished) {
     Finished = true;
     LastProgressTick = now;
-    Panel_dat_send->Caption = Tx(kTxtWriteFinished);
+    Panel_dat_send->Caption = Tx(sendtext::WriteFinished);
   }
   if (now - LastTick > 1000) {
     Timer_monitor_seriale->Enabled = false;

@@ -10,8 +10,7 @@ uint32_t Vc2TransferStallMs = 15000;
 
 namespace {
 
-const wchar_t* const kCaption[4] = {L"Trasferimento dati", L"Data transfer", L"Le transfert de données",
-                                    L"数据传输"};
+const LangText4 kTxtDataTransfer = {{L"Trasferimento dati", L"Data transfer", L"Le transfert de données", L"数据传输"}};
 
 const LangText4 kTxtTransferFailed = {{L"Trasferimento dati non riuscito: il drive non risponde",
                                         L"Data transfer failed: the drive does not answer",
@@ -31,7 +30,7 @@ bool ShowWindow(MsgLine line, uint8_t mode, int n, uint8_t c) {
     DrvLink().ImageReadMark.store(static_cast<uint16_t>(n <= 0 ? 1 : n));
   else
     f->AwaitedCommand = c;
-  f->Caption = kCaption[UiLang()];
+  f->Caption = Vc2TransferCaptionText();
   f->ProgressBar_DatTxRx->Max = DrvQueueCount();
   f->LastCount = DrvQueueCount();
   f->LastProgress = MonotonicMs();
@@ -46,17 +45,33 @@ bool ShowWindow(MsgLine line, uint8_t mode, int n, uint8_t c) {
 
 }  // namespace
 
+void BuildTransferWaitWindow(TForm* f, const wchar_t* name, TProgressBar*& bar, TTimer*& timer, TNotifyEvent onTimer) {
+  f->Name = name;
+  f->BorderStyle = bsSizeToolWin;
+  f->Position = poDesktopCenter;
+  f->ClientWidth = 263;
+  f->ClientHeight = 31;
+  bar = new TProgressBar(f);
+  bar->Parent = f;
+  bar->Align = alClient;
+  bar->Step = 1;
+  timer = new TTimer(f, 30, false, std::move(onTimer));
+}
+
+bool TransferWaitGoesOn(int count, bool pending, bool answers, int& lastCount, uint64_t& lastMove) {
+  const uint64_t now = MonotonicMs();
+  if (count != lastCount) {
+    lastCount = count;
+    lastMove = now;
+  }
+  return pending && answers && now - lastMove < Vc2TransferStallMs;
+}
+
+const wchar_t* Vc2TransferCaptionText() { return Tx(kTxtDataTransfer); }
+
 TVC2Form_DatTxRx::TVC2Form_DatTxRx(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC2Form_DatTxRx";
-  BorderStyle = bsSizeToolWin;
-  Position = poDesktopCenter;
-  ClientWidth = 263;
-  ClientHeight = 31;
-  ProgressBar_DatTxRx = new TProgressBar(this);
-  ProgressBar_DatTxRx->Parent = this;
-  ProgressBar_DatTxRx->Align = alClient;
-  ProgressBar_DatTxRx->Step = 1;
-  Timer_com = new TTimer(this, 30, false, Bind(this, &TVC2Form_DatTxRx::Timer_comTimer));
+  BuildTransferWaitWindow(this, L"VC2Form_DatTxRx", ProgressBar_DatTxRx, Timer_com,
+                          Bind(this, &TVC2Form_DatTxRx::Timer_comTimer));
   OnDestroy = Bind(this, &TVC2Form_DatTxRx::FormDestroy);
 }
 
@@ -67,12 +82,7 @@ void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
   // wait left.
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() + n - count;
   const bool pending = TransferWaitMode == 0 ? count >= n : DrvIsQueued(AwaitedCommand);
-  const uint64_t now = MonotonicMs();
-  if (count != LastCount) {
-    LastCount = count;
-    LastProgress = now;
-  }
-  if (pending && DriveAnswers() && now - LastProgress < Vc2TransferStallMs) return;
+  if (TransferWaitGoesOn(count, pending, DriveAnswers(), LastCount, LastProgress)) return;
   Completed = !pending;
   Timer_com->Enabled = false;
   ModalResult = mrOk;

@@ -27,6 +27,15 @@ class TVC2Form_DatTxRx : public TForm {
   uint64_t LastProgress = 0;     // tick of the last progress
 };
 
+// What the queue-wait windows of every line build alike: the small
+// resizable tool window named name with its bar and its stopped 30 ms timer.
+void BuildTransferWaitWindow(TForm* f, const wchar_t* name, TProgressBar*& bar, TTimer*& timer, TNotifyEvent onTimer);
+// One tick of a queue wait: notes when count last moved, and says whether
+// the wait goes on (pending, the drive answers, and not stalled).
+bool TransferWaitGoesOn(int count, bool pending, bool answers, int& lastCount, uint64_t& lastMove);
+// "Trasferimento dati" in the language in use (the windows' caption).
+const wchar_t* Vc2TransferCaptionText();
+
 // Longest time a transfer may go without progress while the link stays up
 // (15 s; tests shorten it).
 extern uint32_t Vc2TransferStallMs;

@@ -1,0 +1,131 @@
+#include "core/forms/SendWindowParts.h"
+
+#include "core/forms/Utxgraph.h"
+
+namespace sendtext {
+const LangText4 Writing = {{L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...", L"正在写入数据..."}};
+const LangText4 WriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
+const LangText4 Close = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 DataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
+const LangText4 Attention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 AllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
+                                 L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
+const LangText4 MotorRewritten = {{L"I dati Motore saranno riscritti!", L"Motor data will be rewritten!",
+                                   L"Les données moteur vont être réécrites!", L"电机数据将被重写!"}};
+const LangText4 SaveAll = {
+    {L"salva tutti dati", L"Saves all data", L"Enregistrer toutes les données", L"保存所有数据"}};
+const LangText4 LoadDefault = {
+    {L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut", L"加载默认数据"}};
+const LangText4 LoadFromFile = {
+    {L"Carica dati da file", L"Load data from file", L"Charger les données du fichier", L"从文件加载数据"}};
+const LangText4 StoreFailed = {{L"Dati non salvati nel drive: il drive non ha confermato la scrittura.",
+                                L"Data not stored in the drive: the drive did not confirm the write.",
+                                L"Données non enregistrées dans le variateur : le variateur n'a pas confirmé "
+                                L"l'écriture.",
+                                L"数据未保存到驱动器：驱动器未确认写入。"}};
+}  // namespace sendtext
+
+TPanel* AddSendTitle(TForm* owner, TPanel*& strip) {
+  strip = new TPanel(owner);
+  strip->Parent = owner;
+  strip->Align = alTop;
+  strip->Height = 30;
+  auto* title = new TPanel(owner);
+  title->Parent = strip;
+  title->Align = alClient;
+  title->Color = clWhite;
+  return title;
+}
+
+TGroupBox* AddAttentionBox(TForm* owner, int height) {
+  auto* box = new TGroupBox(owner);
+  box->Parent = owner;
+  box->Align = alTop;
+  box->Height = height;
+  return box;
+}
+
+TRichEdit* AddWarningText(TForm* owner, TWinControl* parent) {
+  auto* edit = new TRichEdit(owner);
+  edit->Parent = parent;
+  edit->Align = alClient;
+  edit->ReadOnly = true;
+  edit->Alignment = taCenter;
+  edit->Color = clInfoBk;
+  return edit;
+}
+
+void ShowRewriteWarning(TRichEdit* edit, const UnicodeString& text) {
+  edit->Lines->Clear();
+  edit->Font->Style = TFontStyles{fsBold};
+  edit->Font->Color = clRed;
+  edit->Lines->Add(L"      ");
+  edit->Lines->Add(text);
+}
+
+void SetWarningStateLine(TRichEdit* edit, const UnicodeString& text, TColor colour) {
+  while (edit->Lines->Count() < 2) edit->Lines->Add(L"");
+  edit->Font->Color = colour;
+  edit->Lines->Strings[1] = text;
+}
+
+SendButtonRow AddSendButtonRow(TForm* owner, TNotifyEvent onSend, TNotifyEvent onClose) {
+  SendButtonRow row;
+  row.Panel = new TPanel(owner);
+  row.Panel->Parent = owner;
+  row.Panel->Align = alTop;
+  row.Panel->Height = 50;
+  row.Send = new TBitBtn(owner);
+  row.Send->Parent = row.Panel;
+  row.Send->SetBounds(8, 10, 110, 30);
+  row.Send->Default = true;
+  row.Send->OnClick = std::move(onSend);
+  row.Close = new TBitBtn(owner);
+  row.Close->Parent = row.Panel;
+  row.Close->SetBounds(200, 10, 110, 30);
+  row.Close->OnClick = std::move(onClose);
+  return row;
+}
+
+void PlaceSendButtons(const SendButtonRow& row, bool widenToCaption) {
+  TBitBtn* send = row.Send;
+  TBitBtn* close = row.Close;
+  close->Caption = Tx(sendtext::Close);
+  send->Caption = Tx(sendtext::DataSend);
+  // "Envoyer les données" does not fit the designed width.
+  if (widenToCaption)
+    for (TBitBtn* b : {send, close})
+      if (b->Width() < BitBtnWidthForCaption(b)) b->Width = BitBtnWidthForCaption(b);
+  const int margin = (row.Panel->Width() - send->Width() - close->Width()) / 8;
+  const int top = (row.Panel->Height() - send->Height()) / 2;
+  send->SetBounds(margin, top, send->Width(), send->Height());
+  close->SetBounds(row.Panel->Width() - margin - close->Width(), top, close->Width(), close->Height());
+}
+
+TPanel* AddSendStatusPanel(TForm* owner) {
+  auto* panel = new TPanel(owner);
+  panel->Parent = owner;
+  panel->Align = alBottom;
+  panel->Height = 23;
+  return panel;
+}
+
+void SetTransferRange(TransferDescriptor& t, std::mutex& lock, uint32_t start, uint32_t end, uint8_t flags,
+                      void (*callback)()) {
+  std::lock_guard<std::mutex> lk(lock);
+  t.StagingImage = nullptr;
+  t.Flags.store(flags);
+  t.StartOffset = start;
+  t.EndOffset = end;
+  t.TotalLength = end - start;
+  t.LengthCopy = end - start;
+  RewindTransferLocked(t);
+  t.Callback = callback;
+}
+
+void RewindTransferLocked(TransferDescriptor& t) {
+  t.CurrentOffset = t.StartOffset;
+  t.ChunkLength = 0;
+  t.Progress.store(0);
+  t.Done.store(0);
+}

@@ -1,0 +1,65 @@
+// The parts every line's data-send windows build alike: the warning text
+// under the attention box, the send/close button row and its placing, the
+// status-bar strip, the descriptor range of a block send and the texts the
+// windows share. The lines keep what differs (ranges, progress rules,
+// completions) in their own units. User-interface thread; the range
+// functions take the line's image lock themselves.
+#pragma once
+#include <cstdint>
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "platform/ui/Vcl.h"
+
+// Texts of the send windows, the same on every line.
+namespace sendtext {
+extern const LangText4 Writing;         // "Scrittura Dati..."
+extern const LangText4 WriteFinished;   // "Scrittura terminata"
+extern const LangText4 Close;           // "Chiudi"
+extern const LangText4 DataSend;        // "Invia Dati"
+extern const LangText4 Attention;       // "Attenzione"
+extern const LangText4 AllRewritten;    // "Tutti i dati saranno riscritti!"
+extern const LangText4 MotorRewritten;  // "I dati Motore saranno riscritti!"
+extern const LangText4 SaveAll;         // "salva tutti dati"
+extern const LangText4 LoadDefault;     // "Carica Dati Default"
+extern const LangText4 LoadFromFile;    // "Carica dati da file"
+extern const LangText4 StoreFailed;     // the store the drive did not confirm
+}  // namespace sendtext
+
+// The title strip at the top (30 high, in strip) and the white title panel
+// filling it, which is returned.
+TPanel* AddSendTitle(TForm* owner, TPanel*& strip);
+// A top-aligned attention box of the given height.
+TGroupBox* AddAttentionBox(TForm* owner, int height);
+// The read-only, centred warning text filling parent.
+TRichEdit* AddWarningText(TForm* owner, TWinControl* parent);
+// The warning as an opener shows it: a blank line, then text in bold red.
+void ShowRewriteWarning(TRichEdit* edit, const UnicodeString& text);
+// The send's state (writing, finished) as the warning's second line, in
+// colour.
+void SetWarningStateLine(TRichEdit* edit, const UnicodeString& text, TColor colour);
+
+// The row of the send and close buttons (top-aligned, 50 high).
+struct SendButtonRow {
+  TPanel* Panel;
+  TBitBtn* Send;
+  TBitBtn* Close;
+};
+SendButtonRow AddSendButtonRow(TForm* owner, TNotifyEvent onSend, TNotifyEvent onClose);
+// Captions "Invia Dati" / "Chiudi" and the buttons placed an eighth of the
+// free width from either edge, centred in height. widenToCaption: a button
+// is never narrower than its caption first.
+void PlaceSendButtons(const SendButtonRow& row, bool widenToCaption);
+
+// The bottom strip (23 high) that holds a send window's status bar.
+TPanel* AddSendStatusPanel(TForm* owner);
+
+// The descriptor set for start..end of the staging copy (under lock: the
+// link thread moves the range on when a chunk is answered): flags, Done
+// and Progress cleared, the completion action.
+void SetTransferRange(TransferDescriptor& t, std::mutex& lock, uint32_t start, uint32_t end, uint8_t flags,
+                      void (*callback)());
+// The range rewound for a new send of the same data; the caller holds the
+// image lock.
+void RewindTransferLocked(TransferDescriptor& t);
