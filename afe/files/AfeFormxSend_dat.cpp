@@ -231,7 +231,7 @@ void TAfeFormSend_dat::FormShow(TObject*) {
   Image_cgauge->Max = 1;
   Image_cgauge->Position = 0;
   GroupBox_attenzione->Caption = Tx(sendtext::Attention);
-  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close}, true);
+  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
   SendOnline = 1;
   SendingActive = 0;
   Xfer().Progress.store(0);

@@ -87,15 +87,14 @@ SendButtonRow AddSendButtonRow(TForm* owner, TNotifyEvent onSend, TNotifyEvent o
   return row;
 }
 
-void PlaceSendButtons(const SendButtonRow& row, bool widenToCaption) {
+void PlaceSendButtons(const SendButtonRow& row) {
   TBitBtn* send = row.Send;
   TBitBtn* close = row.Close;
   close->Caption = Tx(sendtext::Close);
   send->Caption = Tx(sendtext::DataSend);
   // "Envoyer les données" does not fit the designed width.
-  if (widenToCaption)
-    for (TBitBtn* b : {send, close})
-      if (b->Width() < BitBtnWidthForCaption(b)) b->Width = BitBtnWidthForCaption(b);
+  for (TBitBtn* b : {send, close})
+    if (b->Width() < BitBtnWidthForCaption(b)) b->Width = BitBtnWidthForCaption(b);
   const int margin = (row.Panel->Width() - send->Width() - close->Width()) / 8;
   const int top = (row.Panel->Height() - send->Height()) / 2;
   send->SetBounds(margin, top, send->Width(), send->Height());

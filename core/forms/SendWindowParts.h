@@ -48,9 +48,9 @@ struct SendButtonRow {
 };
 SendButtonRow AddSendButtonRow(TForm* owner, TNotifyEvent onSend, TNotifyEvent onClose);
 // Captions "Invia Dati" / "Chiudi" and the buttons placed an eighth of the
-// free width from either edge, centred in height. widenToCaption: a button
-// is never narrower than its caption first.
-void PlaceSendButtons(const SendButtonRow& row, bool widenToCaption);
+// free width from either edge, centred in height; a button is first made
+// as wide as its caption needs.
+void PlaceSendButtons(const SendButtonRow& row);
 
 // The bottom strip (23 high) that holds a send window's status bar.
 TPanel* AddSendStatusPanel(TForm* owner);

@@ -423,7 +423,7 @@ void TVC1Form_send_drive::FormShow(TObject*) {
   Image_cgauge->Max = 0;
   Image_cgauge->Position = 0;
   GroupBox_attenzione->Caption = Tx(sendtext::Attention);
-  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close}, false);
+  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
   WasLinked = true;
   Sending = false;
   ClearProgress();

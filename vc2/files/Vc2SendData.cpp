@@ -426,7 +426,7 @@ void TVC2Form_send_drive::FormShow(TObject*) {
   }
   Image_cgauge->Max = 100;
   Image_cgauge->Position = 0;
-  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close}, true);
+  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
   CheckBox_overwrite_generic_data->Caption = Tx(kTxtOverwriteGeneric);
   GroupBox_attenzione->Caption = Tx(sendtext::Attention);
   ShowOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off,

@@ -232,7 +232,7 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
         walk::Collect(root, where, screens[lang]);
       }
     });
-    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"transfer"}));
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
   }
   EXPECT_GT(screens[1].size(), 100u) << "the pages and windows were read";
   const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
@@ -266,7 +266,7 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
         }
       });
       EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                                  L"firmware", L"about", L"password"}));
+                                                  L"firmware", L"about", L"password", L"send"}));
       EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
     }
   }

@@ -37,6 +37,9 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2Terminal.h"
+#include "afe/files/AfeFileCommands.h"
+#include "afe/files/AfeFormxTerminal.h"
+#include "vc1/files/Vc1FileCommands.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/commissioning/Vc2pos_quote_test.h"
@@ -64,6 +67,8 @@ class ProgramWalkTest : public Vc2FrameTest {
     savedVc1Flash_ = Vc1FlashFrame();
     Vc1InstallFlashWindow();
     OscPidInstall();
+    AfeInstallFileServices();
+    Vc1InstallFileServices();
     // File dialogs are cancelled: the windows show what they show without
     // a file.
     UiTest::SetDialogHook([](TCommonDialog&) { return false; });
@@ -623,6 +628,23 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ClickMenu(form_->Menu_FlashWrite);
       UiTest::ProcessMessages();
     }
+    // The send window from the send button, answered before it sends.
+    {
+      UiTest::ModalAnswerer send([&](TForm& f) {
+        visit(&f, &f, L"send");
+        f.ModalResult = mrCancel;
+      });
+      UiTest::Click(AfeFrameMain->BitBtn_invia);
+      UiTest::ProcessMessages();
+    }
+    // The terminal from the developer panel.
+    UiTest::Click(AfeFrameMain->BitBtn_Terminal);
+    UiTest::ProcessMessages();
+    if (AfeForm_terminal && AfeForm_terminal->Visible()) {
+      visit(AfeForm_terminal, AfeForm_terminal, L"terminal");
+      AfeForm_terminal->Close();
+      UiTest::ProcessMessages();
+    }
     WalkTransfer(visit, 94);
   }
 
@@ -728,6 +750,16 @@ class ProgramWalkTest : public Vc2FrameTest {
         f.ModalResult = mrCancel;
       });
       UiTest::ClickMenu(item.first);
+      UiTest::ProcessMessages();
+    }
+    // The drive-data send window from the send button, answered before it
+    // sends.
+    {
+      UiTest::ModalAnswerer send([&](TForm& f) {
+        visit(&f, &f, L"send");
+        f.ModalResult = mrCancel;
+      });
+      UiTest::Click(VC1FrameMain->BitBtn_invia);
       UiTest::ProcessMessages();
     }
   }
