@@ -12,6 +12,19 @@ TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int 
   return p;
 }
 
+TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Alignment = taLeftJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Caption = L"";
+  p->ShowHint = true;
+  return p;
+}
+
 namespace {
 
 TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, bool value,

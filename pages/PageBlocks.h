@@ -7,6 +7,9 @@
 // A panel without bevel or caption, of the given size and alignment (rows
 // and value cells a page fills itself).
 TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height);
+// A plain left-justified caption panel of the given bounds (Arial 13 px, no
+// bevel, hint shown when set).
+TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
 // A text line at (left, top), 24 pixels high unless told: a plain black
 // label, or (value) a lowered white cell with a bold blue right-justified text.
 TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value, int height = 24);

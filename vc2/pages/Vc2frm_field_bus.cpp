@@ -14,6 +14,7 @@
 #include "links/PnIdentity.h"
 #include "links/Scknetclx.h"
 #include "links/Usbdevlist.h"
+#include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -104,16 +105,7 @@ uint16_t SelectorWord() {
 }
 
 TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Caption = L"";
-  return p;
+  return NewPlainPanel(owner, parent, left, top, width, height);
 }
 TPanel* Value(TComponent* owner, TWinControl* parent, int left, int top) {
   TPanel* p = Plain(owner, parent, left, top, 70, 22);

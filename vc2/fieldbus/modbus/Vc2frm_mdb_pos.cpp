@@ -9,6 +9,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageWidgets.h"
@@ -85,16 +86,7 @@ uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; 
 uint16_t LiveU16(const DictLiveField& f) { return byteorder::Le16(LiveBytes(f)); }
 
 TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Caption = L"";
-  p->ShowHint = true;
-  return p;
+  return NewPlainPanel(owner, parent, left, top, width, height);
 }
 
 void FillItems(TComboBox* c, std::initializer_list<const LangText4*> items, int index) {

@@ -5,6 +5,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -40,15 +41,7 @@ Vc2WatchList g_torque{Vc2Img(kType_1594), Vc2Img(kDriveFlag1), Vc2Img(kMaxTorque
 Vc2PageUnit g_unit{"Vc2frm_mdb_speed_aux", Vc2MakeFrame<TVC2Frame_mdb_speed_aux>, {&g_analog, &g_internal, &g_torque}};
 
 TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Caption = L"";
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  return p;
+  return NewPlainPanel(owner, parent, left, top, width, height);
 }
 
 // The main frame compares the outputs byte with the one it drew last: the

@@ -9,6 +9,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageWidgets.h"
@@ -86,16 +87,7 @@ bool LargeModel() { return Vc2DriveModel() >= 2; }
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
 TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Caption = L"";
-  p->ShowHint = true;
-  return p;
+  return NewPlainPanel(owner, parent, left, top, width, height);
 }
 
 void FillItems(TComboBox* c, const LangText4* items, int count, int index) {
