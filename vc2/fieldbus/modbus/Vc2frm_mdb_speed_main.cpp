@@ -646,14 +646,8 @@ void TVC2Frame_mdb_speed_main::ResolveLists() {
 }
 
 Vc2WatchList* TVC2Frame_mdb_speed_main::PolledList() {
-  switch (Source()) {
-    case 0: return &g_analog;
-    case 1: return &g_internal;
-    case 2: return &g_frequency;
-    case 3: return &g_table;
-    case 4: return &g_tension;
-    default: return nullptr;
-  }
+  const auto source = Source();
+  return source <= 4 ? &Vc2frm_mdb_speed_main::SourceList(source) : nullptr;
 }
 
 void TVC2Frame_mdb_speed_main::BuildCycle(Vc2RequestCycle& cycle) {
@@ -670,6 +664,7 @@ void TVC2Frame_mdb_speed_main::PageExtent(int& height, int& width) const {
 }
 
 namespace Vc2frm_mdb_speed_main {
+// Sources 0..4; the page polls nothing for another.
 Vc2WatchList& SourceList(unsigned source) {
   switch (source) {
     case 1: return g_internal;
