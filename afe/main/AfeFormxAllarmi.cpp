@@ -5,6 +5,7 @@
 
 #include "afe/main/Afestbarcmx.h"
 #include "core/Messaggi.h"
+#include "core/forms/AlarmWindowParts.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
 
@@ -152,30 +153,9 @@ TAfeForm_allarmi::TAfeForm_allarmi(TComponent* AOwner) : TForm(AOwner) {
   Panel_alarm->Font->Style = TFontStyles{fsBold};
   Panel_alarm->Font->Color = kRed;
 
-  StringGrid_alarm = new TStringGrid(this);
-  StringGrid_alarm->Parent = GroupBox_Allarme;
-  StringGrid_alarm->Align = alClient;
-  StringGrid_alarm->ColCount = 4;
-  StringGrid_alarm->FixedCols = 0;
-  StringGrid_alarm->FixedRows = 1;
-  StringGrid_alarm->RowCount = 2;
-  StringGrid_alarm->DefaultRowHeight = 23;
-  StringGrid_alarm->ColWidths[0] = 33;
-  StringGrid_alarm->ColWidths[1] = 222;
-  StringGrid_alarm->ColWidths[2] = 71;
-  StringGrid_alarm->ColWidths[3] = 95;
-  StringGrid_alarm->DefaultDrawing = false;
-  StringGrid_alarm->OnDrawCell = Bind(this, &TAfeForm_allarmi::StringGrid_alarmDrawCell);
+  StringGrid_alarm = NewAlarmListGrid(this, GroupBox_Allarme, Bind(this, &TAfeForm_allarmi::StringGrid_alarmDrawCell));
 
-  Panel36 = new TPanel(this);
-  Panel36->Parent = this;
-  Panel36->Align = alBottom;
-  Panel36->Height = 44;
-  BitBtn_chiudi = new TBitBtn(this);
-  BitBtn_chiudi->Parent = Panel36;
-  BitBtn_chiudi->SetBounds(172, 7, 113, 30);
-  BitBtn_chiudi->Cancel = true;
-  BitBtn_chiudi->OnClick = Bind(this, &TAfeForm_allarmi::BitBtn_chiudiClick);
+  BitBtn_chiudi = NewAlarmCloseRow(this, Bind(this, &TAfeForm_allarmi::BitBtn_chiudiClick), Panel36);
 
   Timer_monitor_seriale = new TTimer(this, 100, true, Bind(this, &TAfeForm_allarmi::Timer_monitor_serialeTimer));
   OnShow = Bind(this, &TAfeForm_allarmi::FormShow);

@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/AlarmWindowParts.h"
 #include "core/forms/Utxgraph.h"
 #include "vc1/main/Vc1Alarm.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
@@ -116,31 +117,10 @@ TVC1Form_allarmi::TVC1Form_allarmi(TComponent* AOwner) : TForm(AOwner) {
   Panel_alarm->Font->Size = 12;
   Panel_alarm->Font->Style = TFontStyles{fsBold};
 
-  StringGrid_alarm = new TStringGrid(this);
-  StringGrid_alarm->Parent = GroupBox_Allarme;
-  StringGrid_alarm->Align = alClient;
-  StringGrid_alarm->ColCount = 4;
-  StringGrid_alarm->FixedCols = 0;
-  StringGrid_alarm->FixedRows = 1;
-  StringGrid_alarm->RowCount = 2;
-  StringGrid_alarm->DefaultRowHeight = 23;
-  StringGrid_alarm->ColWidths[0] = 33;
-  StringGrid_alarm->ColWidths[1] = 222;
-  StringGrid_alarm->ColWidths[2] = 71;
-  StringGrid_alarm->ColWidths[3] = 95;
-  StringGrid_alarm->DefaultDrawing = false;
-  StringGrid_alarm->OnDrawCell = Bind(this, &TVC1Form_allarmi::StringGrid_alarmDrawCell);
+  StringGrid_alarm = NewAlarmListGrid(this, GroupBox_Allarme, Bind(this, &TVC1Form_allarmi::StringGrid_alarmDrawCell));
 
-  Panel36 = new TPanel(this);
-  Panel36->Parent = this;
-  Panel36->Align = alBottom;
-  Panel36->Height = 44;
-  BitBtn_chiudi = new TBitBtn(this);
-  BitBtn_chiudi->Parent = Panel36;
-  BitBtn_chiudi->SetBounds(172, 7, 113, 30);
-  BitBtn_chiudi->Cancel = true;
+  BitBtn_chiudi = NewAlarmCloseRow(this, Bind(this, &TVC1Form_allarmi::BitBtn_chiudiClick), Panel36);
   BitBtn_chiudi->ModalResult = mrCancel;
-  BitBtn_chiudi->OnClick = Bind(this, &TVC1Form_allarmi::BitBtn_chiudiClick);
 
   StatusBar1 = new TPanel(this);
   StatusBar1->Parent = this;

@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/AlarmWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
@@ -167,30 +168,9 @@ TVC2Form_allarmi::TVC2Form_allarmi(TComponent* AOwner) : TForm(AOwner) {
   Panel_alarm->Font->Style = TFontStyles{fsBold};
   Panel_alarm->Font->Color = kRed;
 
-  StringGrid_alarm = new TStringGrid(this);
-  StringGrid_alarm->Parent = GroupBox_Allarme;
-  StringGrid_alarm->Align = alClient;
-  StringGrid_alarm->ColCount = 4;
-  StringGrid_alarm->FixedCols = 0;
-  StringGrid_alarm->FixedRows = 1;
-  StringGrid_alarm->RowCount = 2;
-  StringGrid_alarm->DefaultRowHeight = 23;
-  StringGrid_alarm->ColWidths[0] = 33;
-  StringGrid_alarm->ColWidths[1] = 222;
-  StringGrid_alarm->ColWidths[2] = 71;
-  StringGrid_alarm->ColWidths[3] = 95;
-  StringGrid_alarm->DefaultDrawing = false;
-  StringGrid_alarm->OnDrawCell = Bind(this, &TVC2Form_allarmi::StringGrid_alarmDrawCell);
+  StringGrid_alarm = NewAlarmListGrid(this, GroupBox_Allarme, Bind(this, &TVC2Form_allarmi::StringGrid_alarmDrawCell));
 
-  Panel_buttons = new TPanel(this);
-  Panel_buttons->Parent = this;
-  Panel_buttons->Align = alBottom;
-  Panel_buttons->Height = 44;
-  BitBtn_chiudi = new TBitBtn(this);
-  BitBtn_chiudi->Parent = Panel_buttons;
-  BitBtn_chiudi->SetBounds(172, 7, 113, 30);
-  BitBtn_chiudi->Cancel = true;
-  BitBtn_chiudi->OnClick = Bind(this, &TVC2Form_allarmi::BitBtn_chiudiClick);
+  BitBtn_chiudi = NewAlarmCloseRow(this, Bind(this, &TVC2Form_allarmi::BitBtn_chiudiClick), Panel_buttons);
 
   PanelAlarmStb = new TPanel(this);
   PanelAlarmStb->Parent = this;
