@@ -19,6 +19,7 @@
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
+#include "vc1/diagram/Vc1BlockForm.h"
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     // available yet.
     OscxInstallVc1FrameServices();
     Vc1InstallFileServices();
+    // The block window of the VC1 control diagrams.
+    g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

@@ -14,6 +14,7 @@
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Buttons.h"
+#include "vc1/diagram/Vc1BlockEngine.h"
 #include "vc1/main/Vc1AlarmList.h"
 #include "vc1/main/Vc1stbarcmx.h"
 #include "vc1/model/Vc1DataFiles.h"
@@ -255,6 +256,16 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   };
   g_Vc1PageFrame.OutputFunctionsChanged = [] {
     if (VC1FrameMain) VC1FrameMain->shownIo_.valid = false;
+  };
+  // A double click on a diagram block opens its page in the block window
+  // through the frame's service (the window is another unit's).
+  g_Vc1DiagramShowBlockDialog = [](const PageNode* page, uint8_t view) {
+    if (g_Vc1FrameServices.ShowBlockDialog) {
+      g_Vc1FrameServices.ShowBlockDialog(page, view);
+    } else {
+      Vc1BlockPage = nullptr;
+      ShowFunctionNotAvailable();
+    }
   };
   Init();
 }

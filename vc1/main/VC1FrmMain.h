@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/LinkRecords.h"
+#include "core/PageNode.h"
 #include "core/forms/MainFrameShell.h"
 #include "vc1/main/Vc1Alarm.h"
 #include "vc1/main/Vc1RemoteButtons.h"
@@ -103,6 +104,9 @@ struct Vc1FrameServices {
   bool (*CloseWindowsInTheWay)() = nullptr;
   // Redraws the status bars of the open VC1 windows.
   void (*RedrawWindowStatusBars)() = nullptr;
+  // The block window: the page of a control-diagram block, modal, for the
+  // view (the diagram set the block page before).
+  void (*ShowBlockDialog)(const PageNode* page, uint8_t view) = nullptr;
 };
 extern Vc1FrameServices g_Vc1FrameServices;
 

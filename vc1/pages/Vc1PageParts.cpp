@@ -6,9 +6,12 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "vc1/diagram/Vc1BlockEngine.h"
 #include "vc1/model/Vc1Image.h"
 
-void (*g_Vc1PageDiagramHook)() = nullptr;
+// The control pages register their diagram with the engine, which redraws
+// the one of the current view.
+void (*g_Vc1PageDiagramHook)() = &Vc1RedrawControlPageDiagram;
 
 namespace {
 const LangText4 kVersion = {{L"Versione", L"Version", L"Version", L"版本"}};

@@ -35,6 +35,7 @@ bool Vc1PageLinkUp();
 UnicodeString Vc1FirmwareVersionText();
 
 // Redraws the control block diagram of the current view when its page
-// exists (the diagram units set the hook; nothing while none is set).
+// exists (the hook is the diagram engine's Vc1RedrawControlPageDiagram;
+// tests may put a counter in its place).
 void Vc1DrawPageDiagram();
 extern void (*g_Vc1PageDiagramHook)();

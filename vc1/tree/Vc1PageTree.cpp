@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/forms/PageTreeBuild.h"
 #include "platform/ui/ComCtrls.h"
+#include "vc1/diagram/Vc1ControlDiagrams.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageUnits.h"
 
@@ -258,8 +259,29 @@ TTreeNode* Vc1BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeN
   return BuildPageTree(tree, list, sibling, depth, view, Vc1Rules());
 }
 
+void Vc1BindDiagramPages() {
+  using namespace vc1diag;
+  Aux.Page = &n_SpeedAux;
+  Main.Page = &n_SpeedMain;
+  Torque.Page = &n_MdbTorque;
+  Ramps.Page = &n_Ramps;
+  LimV.Page = &n_Limits;
+  LimC.Page = &n_Limits;
+  Notch.Page = &n_Notch;
+  IqFilter.Page = &n_IqFilter;
+  Motor.Page = &n_Motor;
+  Pos.Page = &n_MdbPos;
+  Gear.Page = &n_MdbGearbox;
+  RegV.Page = &n_PidVel;
+  RegC.Page = &n_PidCor;
+  RegP.Page = &n_PidPos;
+  Vc1DiagramTablesInit();
+}
+
 void Vc1FillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode* sibling, int view) {
   if (!tree) return;
+  // The diagrams' blocks open the pages of these nodes.
+  Vc1BindDiagramPages();
   tree->AutoExpand = false;
   tree->Items->BeginUpdate();
   tree->Items->Clear();

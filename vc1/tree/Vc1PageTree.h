@@ -41,6 +41,10 @@ const PageNode& Vc1BrakingResistorNode();  // "Resistenza frenatura" (model 1, s
 const PageNode& Vc1FanNode();              // "Ventola" (model 1, service)
 const PageNode& Vc1Cia402Node();           // "CanOpen CiA402"
 
+// Binds the blocks of the control diagrams to the page nodes a double
+// click opens (done by every fill; later calls change nothing).
+void Vc1BindDiagramPages();
+
 // The tree of a view: the host registers it (view 0 the main frame's
 // TreeView_menu, view 1 the offline editor's) and clears it when it goes.
 void Vc1SetPageTreeView(int view, TTreeView* tree);

@@ -53,6 +53,7 @@ TEST_F(FilterPages, EachEnableChangesOnlyItsOwnBitAndSendsTheWholeWord) {
 TEST_F(FilterPages, AnEnableClickedRedrawsTheBlockDiagramAndTheLoadOrTheDepthDoNot) {
   static int redraws;
   redraws = 0;
+  const auto saved = g_Vc1PageDiagramHook;
   g_Vc1PageDiagramHook = [] { ++redraws; };
   SetLive(kOffFlags, 0);
   notch.PageCreate(0, host);
@@ -65,7 +66,7 @@ TEST_F(FilterPages, AnEnableClickedRedrawsTheBlockDiagramAndTheLoadOrTheDepthDoN
   iq.PageCreate(0, host);
   UiTest::Click(VC1Frame_FPB_iq()->CheckBox_enable_FPB_iq);
   EXPECT_EQ(redraws, 2);
-  g_Vc1PageDiagramHook = nullptr;
+  g_Vc1PageDiagramHook = saved;
 }
 
 TEST_F(FilterPages, BothFiltersOnShow0003h) {

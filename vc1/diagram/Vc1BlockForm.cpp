@@ -1,0 +1,84 @@
+// Block detail window of the VC1 control diagrams.
+#include "vc1/diagram/Vc1BlockForm.h"
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "vc1/diagram/Vc1BlockEngine.h"
+
+TVC1Form_block_dat* VC1Form_block_dat = nullptr;
+
+namespace {
+
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+
+uint8_t View() { return _VxCm.CurrentViewIndex == 1 ? 1 : 0; }
+
+}  // namespace
+
+TVC1Form_block_dat::TVC1Form_block_dat(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC1Form_block_dat";
+  BorderStyle = bsDialog;
+  Position = poScreenCenter;
+  ClientWidth = 314;
+  ClientHeight = 388;
+  Font->Name = L"MS Sans Serif";
+  Panel1 = new TPanel(this);
+  Panel1->Parent = this;
+  Panel1->Align = alBottom;
+  Panel1->Height = 64;
+  Panel1->BevelOuter = bvNone;
+  GroupBox_block_dat = new TGroupBox(this);
+  GroupBox_block_dat->Parent = Panel1;
+  GroupBox_block_dat->Align = alClient;
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = GroupBox_block_dat;
+  BitBtn_close->SetBounds(114, 18, 97, 35);
+  BitBtn_close->Font->Style = TFontStyles{fsBold};
+  BitBtn_close->Caption = L"Chiudi";
+  BitBtn_close->ModalResult = mrCancel;
+  BitBtn_close->Cancel = true;
+  Panel_block_dat = new TPanel(this);
+  Panel_block_dat->Parent = this;
+  Panel_block_dat->Align = alClient;
+  Panel_block_dat->BevelOuter = bvNone;
+  OnShow = Bind(this, &TVC1Form_block_dat::FormShow);
+  OnClose = Bind(this, &TVC1Form_block_dat::FormClose);
+}
+
+TVC1Form_block_dat::~TVC1Form_block_dat() {
+  if (VC1Form_block_dat == this) VC1Form_block_dat = nullptr;
+}
+
+void TVC1Form_block_dat::FormShow(TObject*) {
+  SizeRecord = PageSizeInfo{321, 314, 0};
+  if (const PageNode* p = Vc1BlockPage) {
+    if (p->PageLoad) p->PageLoad(View());
+    if (p->PageSize) p->PageSize(View(), &SizeRecord);
+  }
+  BitBtn_close->Caption = Tx(kTxtClose);
+  Width = SizeRecord.Width + 7;
+  Height = GroupBox_block_dat->Height() + SizeRecord.Height + 28;
+  BitBtn_close->Left = (GroupBox_block_dat->Width() - BitBtn_close->Width()) / 2;
+}
+
+void TVC1Form_block_dat::FormClose(TObject*, TCloseAction&) {
+  if (const PageNode* p = Vc1BlockPage; p && p->PageDestroy) p->PageDestroy(View());
+  Vc1BlockPage = nullptr;
+}
+
+void Vc1OpenBlockPage(const PageNode* page, uint8_t view) {
+  if (!page || VC1Form_block_dat) return;
+  Vc1BlockPage = page;
+  auto* f = new TVC1Form_block_dat(Application);
+  VC1Form_block_dat = f;
+  if (page->PageCreate) page->PageCreate(view, f->Panel_block_dat);
+  f->ShowModal();
+  // A close that did not pass through the window's close handling still
+  // ends the page's stay in it.
+  if (Vc1BlockPage) {
+    if (page->PageDestroy) page->PageDestroy(view);
+    Vc1BlockPage = nullptr;
+  }
+  delete f;
+  VC1Form_block_dat = nullptr;
+}
