@@ -76,6 +76,20 @@ TEST_F(Vc1BlockDiagramEngine, TheRedrawEntryDrawsTheRegisteredControlPageCentred
   EXPECT_EQ(Vc1DiagramState.OriginX[0], -1);
 }
 
+TEST_F(Vc1BlockDiagramEngine, AControlModeOutsideTheTableDrawsTheSpeedDiagramGrey) {
+  for (uint16_t mode : {0, 7}) {
+    SetImg(0, kVc1OffMdbControlMode, mode);
+    Vc1DrawPageDiagram();
+    // Inside the shaft of the LIMV -> JV arrow on the main line.
+    const int x = Vc1DiagramState.OriginX[0] + LimV.X + LimV.Width + 8;
+    const int y = Vc1DiagramState.OriginY[0] + 130;
+    EXPECT_EQ(ColorToRGB(image->Canvas->Pixels[x][y]), mode == 0 ? kVc1Forward : kVc1ArrowOff) << mode;
+    EXPECT_EQ(Vc1ControlDiagramFor(mode)->List[0], &Aux);
+  }
+  // Drawing grey ends with the draw.
+  EXPECT_FALSE(Vc1DiagramInk::Greyed);
+}
+
 TEST_F(Vc1BlockDiagramEngine, ALiveRowClickWritesTheFieldAndSendsItOnce) {
   Vc1DrawPageDiagram();
   OverRow(Main, 2);
