@@ -162,6 +162,24 @@ TEST_F(Vc1BlockDiagramEngine, AClickWithNoRowUnderTheMouseWritesNothing) {
   EXPECT_TRUE(Writes().empty());
 }
 
+TEST_F(Vc1BlockDiagramEngine, ARightsChangeClosesAndReopensTheRowUnderTheMouse) {
+  Vc1DrawPageDiagram();
+  OverRow(Aux, 1);
+  ASSERT_EQ(Aux.HoverRow, 1);
+  // The rights go: the row closes, a click writes nothing.
+  link->SetCompatible(false);
+  Vc1BlockDiagramRedrawActive(image->Canvas, false);
+  EXPECT_EQ(Aux.HoverRow, -1);
+  Click();
+  EXPECT_TRUE(Writes().empty());
+  // They come back: the row under the mouse is taken up again.
+  link->SetCompatible(true);
+  Vc1BlockDiagramRedrawActive(image->Canvas, true);
+  EXPECT_EQ(Aux.HoverRow, 1);
+  Click();
+  EXPECT_EQ(Img(0, kVc1OffAuxSpeedRef), 1);
+}
+
 TEST_F(Vc1BlockDiagramEngine, MovingBetweenBlocksMovesTheHighlightAndTheSensorNeverTakesIt) {
   Vc1DrawPageDiagram();
   MoveTo(Power, 40, 40);
