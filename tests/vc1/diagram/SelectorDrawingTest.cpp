@@ -10,7 +10,8 @@
 namespace {
 
 const LangText4 kShort = {{L"Coppia", L"Torque", L"Couple", L"转矩"}};
-const LangText4 kLong = {{L"Titolo lunghissimo", L"A very long title", L"Un titre très long", L"很长很长很长很长很长很长"}};
+const LangText4 kLong = {
+    {L"Titolo lunghissimo", L"A very long title", L"Un titre très long", L"很长很长很长很长很长很长"}};
 const wchar_t kRows[4][2][15] = {{L"Uno", L"Due"}, {L"One", L"Two"}, {L"Un", L"Deux"}, {L"一", L"二"}};
 
 int g_value = 1;
