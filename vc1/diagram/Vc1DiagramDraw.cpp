@@ -179,18 +179,9 @@ void Vc1DrawUArrow(TCanvas* c, int w, TPoint a, TPoint c1, TPoint c2, TPoint b, 
 
 // ---- Frames -----------------------------------------------------------------------
 
+// The shared bevel, in the colours as drawn now.
 void Vc1DrawBevel(TCanvas* c, const TRect& r, int d, TColor left, TColor top, TColor right, TColor bottom) {
-  const TColor saved = c->Brush->Color;
-  const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
-  c->Brush->Color = Ink(left);
-  c->Polygon({TPoint(L, T), TPoint(L + d, T + d), TPoint(L + d, B - d), TPoint(L, B)});
-  c->Brush->Color = Ink(top);
-  c->Polygon({TPoint(L, T), TPoint(L + d, T + d), TPoint(R - d, T + d), TPoint(R, T)});
-  c->Brush->Color = Ink(bottom);
-  c->Polygon({TPoint(R, B), TPoint(R - d, B - d), TPoint(L + d, B - d), TPoint(L, B)});
-  c->Brush->Color = Ink(right);
-  c->Polygon({TPoint(R, B), TPoint(R - d, B - d), TPoint(R - d, T + d), TPoint(R, T)});
-  c->Brush->Color = saved;
+  DrawBevel(c, r, d, Ink(left), Ink(top), Ink(right), Ink(bottom));
 }
 
 void Vc1DrawNormalFrame(TCanvas* c, const TRect& r) {
