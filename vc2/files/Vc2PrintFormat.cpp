@@ -71,14 +71,16 @@ PrintLine* AddRow(const wchar_t* address, const wchar_t* description, const wcha
 
 // ---- context ---------------------------------------------------------------------------
 
-uint8_t Vc2PrintContext::U8(uint32_t off) const { return Image && off < kDictImageSize ? Image[off] : 0; }
+uint8_t Vc2PrintContext::U8(uint32_t off) const { return Image && off < ImageSize ? Image[off] : 0; }
 
 uint16_t Vc2PrintContext::U16(uint32_t off) const {
-  return Image && off + 2 <= kDictImageSize ? byteorder::Le16(Image + off) : 0;
+  if (!Image || off + 2 > ImageSize) return 0;
+  return BigEndian ? byteorder::Be16(Image + off) : byteorder::Le16(Image + off);
 }
 
 uint32_t Vc2PrintContext::U32(uint32_t off) const {
-  return Image && off + 4 <= kDictImageSize ? byteorder::Le32(Image + off) : 0;
+  if (!Image || off + 4 > ImageSize) return 0;
+  return BigEndian ? byteorder::Be32(Image + off) : byteorder::Le32(Image + off);
 }
 
 Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view) {
@@ -178,7 +180,8 @@ int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t
   return static_cast<int32_t>(raw);
 }
 
-void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size) {
+void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size,
+                           PrintDriveLine line) {
   const int column = extraTable ? kColModbus : DevBusColumn(nullptr, bus);
   const uint32_t num = d.key[column];
   const unsigned sub = d.sub[column];
@@ -186,7 +189,9 @@ void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus
   // A key of our own numbering (or none on this bus) is no address of the drive.
   switch (VarKeyIsBusAddress(d, column) ? bus : kPrintBusIo) {
     case kPrintBusModbus:
-      if (VarSpan(d.attr) == 2)
+      if (VarSpan(d.attr) == 2 && line == PrintDriveLine::Afe)
+        text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(sub, 4) + L"h]";
+      else if (VarSpan(d.attr) == 2)
         text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(num, 4) + L"h]";
       else
         text = L"[" + Vc2PrintHex(num, 4) + L"h]";
@@ -217,8 +222,12 @@ namespace {
 // Looks the field up and writes its address; false when it is not on the bus.
 bool Begin(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& e, wchar_t (&address)[30]) {
   if (!Vc2PrintLookup(pc, place, bus, e)) return false;
-  PrintFormatBusAddress(*e.Desc, e.Extra, bus, address, kAddressBuffer);
+  PrintFormatBusAddress(*e.Desc, e.Extra, bus, address, kAddressBuffer, pc.Line);
   return true;
+}
+
+unsigned DecimalsOf(const VarDescriptor& d, unsigned decimals) {
+  return decimals == kPrintDictDecimals ? VarDecimals(d.attr) : decimals;
 }
 
 }  // namespace
@@ -227,7 +236,7 @@ PrintLine* PrintListAddParam(const Vc2PrintContext& pc, uint32_t place, unsigned
   Vc2PrintEntry e;
   wchar_t address[kAddressBuffer], value[kValueBuffer];
   if (!Begin(pc, place, bus, e, address)) return nullptr;
-  PrintFormatDecValue(*e.Desc, e.Data, bus, decimals, value, kValueBuffer);
+  PrintFormatDecValue(*e.Desc, e.Data, bus, DecimalsOf(*e.Desc, decimals), value, kValueBuffer);
   return AddRow(address, NameOf(pc, *e.Desc), value, UnitOf(pc, *e.Desc), kPrintBlack);
 }
 
