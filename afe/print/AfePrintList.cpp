@@ -9,12 +9,14 @@
 #include "afe/main/Afestbarcmx.h"
 #include "afe/model/AfeSizeTable.h"
 #include "afe/tree/AfePageTree.h"
+#include "core/AfeLiveValues.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "dict/AfeFields.h"
 #include "links/LinkMessage.h"
+#include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/main/logic/AfeRemoteRules.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
@@ -91,6 +93,46 @@ const LangText4 kTxtDcBusThresholds = {
 constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
 constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
 constexpr const wchar_t* kNone = L"-----";
+
+const LangText4 kTxtBusControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
+const LangText4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
+const LangText4 kControlSettings[2] = {
+    {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
+    {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
+};
+
+// Where the AFE keeps its CiA 301 and EtherCAT objects.
+const BusCia301Layout kAfeCia301 = {
+    kAfeLiveCiA301DeviceType,
+    kAfeLiveCiA301CobIdSync,
+    kAfeLiveCiA301DeviceName,
+    kAfeLiveCiA301SoftwareVersion,
+    kAfeLiveCiA301VendorId,
+    kAfeLiveCiA301ProductCode,
+    kAfeLiveCiA301Revision,
+    AfeFields::kErrorRegister.offset,
+    AfeFields::kStoredError1.offset,
+    AfeFields::kPreDefinedErrorField.offset,
+    AfeFields::kGuardTime.offset,
+    AfeFields::kLifeTimeFactor.offset,
+    AfeFields::kCOBIDEmergency.offset,
+    AfeFields::kCobIDSDOClient.offset,
+    AfeFields::kCobIDSDOServer.offset,
+    AfeFields::kCobID_2272.offset,
+    AfeFields::kPDOMappingEntry1_2304.offset,
+    AfeFields::kCobID_2448.offset,
+    AfeFields::kPDOMappingEntry1_2496.offset,
+};
+const BusEtherCatLayout kAfeEtherCat = {
+    AfeFields::kSyncManagerType1.offset,
+    AfeFields::kSyncManager2PDOAssignment.offset,
+    AfeFields::kAssignedRPDO1.offset,
+    AfeFields::kSyncManager3PDOAssignment.offset,
+    AfeFields::kAssignedTPDO1.offset,
+    AfeFields::kSynchronizationType_2664.offset,
+    AfeFields::kSynchronizationType_2696.offset,
+    false,
+};
 
 constexpr unsigned kInputs = 11;
 constexpr unsigned kOutputs = 7;
@@ -360,12 +402,51 @@ void AfePrintListModbusSection(const Vc2PrintContext& pc) {
   AfePrintListReservedSetup(pc, kPrintBusModbus);
 }
 
+void AfePrintListCiA301(const Vc2PrintContext& pc) {
+  const BusRows r{{pc, kPrintBusCanOpen}};
+  AfePrintListDriveParams(pc, kPrintBusCanOpen);
+  PrintListCia301(r, kAfeCia301);
+  InputFilterRows(r);
+}
+
+void AfePrintListCanOpenSection(const Vc2PrintContext& pc) {
+  DataTitle(pc, 2);
+  AfePrintListCiA301(pc);
+}
+
+void AfePrintListEtherCatSection(const Vc2PrintContext& pc) {
+  // The EtherCAT objects carry CANopen addresses (CANopen over EtherCAT).
+  const BusRows r{{pc, kPrintBusCanOpen}};
+  DataTitle(pc, 3);
+  PrintListEtherCatObjects(r, kAfeEtherCat);
+  AfePrintListCiA301(pc);
+}
+
+void AfePrintListProfinetSection(const Vc2PrintContext& pc) {
+  const BusRows r{{pc, kPrintBusProfinet}};
+  DataTitle(pc, 4);
+  AfePrintListDriveParams(pc, kPrintBusProfinet);
+  r.Section(L"Profidrive");
+  r.Group(r.Tx(kTxtBusControl));
+  P(r, AfeFields::kActiveTelegramNum);
+  r.Hex(BusRows::Live(kAfeLiveControlWord), 4);
+  r.Hex(BusRows::Live(kAfeLiveStatusWord), 4);
+  r.Group(r.Tx(kTxtControlSetting));
+  const uint32_t setting = At(AfeFields::kControlSetting);
+  r.C(setting, Vc2PrintPick(pc, kControlSettings, pc.U16(setting)));
+  PrintListTelegramMap(r, true, At(AfeFields::kReferences_3324), At(AfeFields::kReferencesNumber_3420));
+  PrintListTelegramMap(r, false, At(AfeFields::kActualValue_3372), At(AfeFields::kNumberActualValue_3422));
+}
+
 void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   PrintClearLines();
   AfePrintListFieldbusHeader(pc);
   switch (choice) {
     case 0: AfePrintListIoControlSection(pc); break;
     case 1: AfePrintListModbusSection(pc); break;
+    case 2: AfePrintListCanOpenSection(pc); break;
+    case 3: AfePrintListEtherCatSection(pc); break;
+    case 4: AfePrintListProfinetSection(pc); break;
     default: break;
   }
 }

@@ -6,8 +6,9 @@
 // (the AFE frame selects it).
 //
 // Order of the whole list: the field-bus header, then by print choice
-// 0 I/O, 1 Modbus, 2 CANopen; 3 EtherCAT, 4 Profinet and 5 Profibus add
-// nothing yet beyond the header.
+// 0 I/O, 1 Modbus, 2 CANopen, 3 EtherCAT, 4 Profinet; 5 Profibus adds
+// nothing beyond the header. The selection dialog offers 4 and 5 for no
+// live drive; the Profinet section is reached by its builder.
 //
 // User-interface thread only.
 #pragma once
@@ -31,6 +32,11 @@ void AfePrintListIoControlSection(const Vc2PrintContext& pc);
 void AfePrintListModbusSection(const Vc2PrintContext& pc);
 // Print choice 2: title and the CiA 301 part.
 void AfePrintListCanOpenSection(const Vc2PrintContext& pc);
+// Print choice 3: title, the EtherCAT objects, the CiA 301 part.
+void AfePrintListEtherCatSection(const Vc2PrintContext& pc);
+// Print choice 4: title, the drive part, Profidrive control, control
+// setting and the two custom telegram maps (Profinet numbers).
+void AfePrintListProfinetSection(const Vc2PrintContext& pc);
 // The drive part, the inputs by bus and the input filters.
 void AfePrintListInputs(const Vc2PrintContext& pc, uint16_t bus);
 // "[QRV]" data, regulators, outputs, alarm memory (live image), alarm modes.

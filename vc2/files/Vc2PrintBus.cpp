@@ -211,16 +211,20 @@ void Vc2PrintListEtherCatSection(const Vc2PrintContext& pc) {
   PrintListModesOfOperation(head);
   // The EtherCAT objects carry CANopen addresses (CANopen over EtherCAT).
   const BusRows r{{pc, kPrintBusCanOpen}};
+  PrintListEtherCatObjects(r, {6896, 6908, 6900, 6918, 6910, 6920, 6952, true});
+  PrintListCanOpen(pc);
+}
+
+void PrintListEtherCatObjects(const BusRows& r, const BusEtherCatLayout& l) {
   r.Section(L"EtherCat");
   r.Group(L"Sync Manager PDO");
-  ConstantRow(r, 0x1C00);
+  if (l.CountConstant) ConstantRow(r, 0x1C00);
   for (unsigned i = 1; i <= 4; ++i) {
-    const uint32_t at = 6896 + (i - 1);
-    r.T(at, r.Tx(kTxtSmType) + (L"[" + std::to_wstring(i) + L"]"), std::to_wstring(pc.U8(at)), kPrintBlack);
+    const uint32_t at = l.SyncManagerTypes + (i - 1);
+    r.T(at, r.Tx(kTxtSmType) + (L"[" + std::to_wstring(i) + L"]"), std::to_wstring(r.pc.U8(at)), kPrintBlack);
   }
-  AssignmentGroup(r, kTxtRpdoAssign, kTxtRpdoAssigned, 6908, 6900);
-  AssignmentGroup(r, kTxtTpdoAssign, kTxtTpdoAssigned, 6918, 6910);
-  SynchronisationGroup(r, L" - Output", 6920);
-  SynchronisationGroup(r, L" - Input", 6952);
-  PrintListCanOpen(pc);
+  AssignmentGroup(r, kTxtRpdoAssign, kTxtRpdoAssigned, l.RpdoCount, l.RpdoFirst);
+  AssignmentGroup(r, kTxtTpdoAssign, kTxtTpdoAssigned, l.TpdoCount, l.TpdoFirst);
+  SynchronisationGroup(r, L" - Output", l.SyncOutput);
+  SynchronisationGroup(r, L" - Input", l.SyncInput);
 }

@@ -71,6 +71,22 @@ struct BusCia301Layout {
 // history (names by emergency code), four receive and four transmit PDOs.
 void PrintListCia301(const BusRows& r, const BusCia301Layout& layout);
 
+// Where a line keeps its EtherCAT objects: the four sync-manager type
+// bytes, the RPDO and TPDO assignment counts and first entries (four words
+// each), the output and input synchronisation records; whether the
+// sync-manager count is the dictionary's constant row (1C00h,0).
+struct BusEtherCatLayout {
+  uint32_t SyncManagerTypes, RpdoCount, RpdoFirst, TpdoCount, TpdoFirst, SyncOutput, SyncInput;
+  bool CountConstant;
+};
+// "EtherCat": sync managers, RPDO and TPDO assignment, synchronisation.
+void PrintListEtherCatObjects(const BusRows& r, const BusEtherCatLayout& layout);
+
+// A custom telegram map (references or actual values): 24 words, each the
+// Profinet number of a parameter, named when the dictionary knows it, then
+// the row of the count field.
+void PrintListTelegramMap(const BusRows& r, bool references, uint32_t map, uint32_t count);
+
 // Where a section keeps its digital-input settings: the function bytes of
 // I.0, I.1, I.5, I.6, I.7, the settings byte (limit switches, polarities of
 // I.2..I.5, position measurement) and the polarity word of I.0, I.1, I.6,

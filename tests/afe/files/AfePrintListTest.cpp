@@ -223,6 +223,62 @@ TEST_F(AfePrintListTest, SectionsByPrintChoice) {
   EXPECT_EQ(Lines().size(), 4u);
 }
 
+// The CiA 301 part: PDO transmission types and mappings, the emergency
+// history named by code, the identity only from the connected drive.
+TEST_F(AfePrintListTest, CanOpenSectionPrintsPdosAndTheErrorHistory) {
+  image[AfeFields::kCobID_2272.offset + 4] = 255;            // RPDO1 transmission type
+  Put32(AfeFields::kPDOMappingEntry1_2304.offset, 0x60400010);  // RPDO1 entry 1
+  image[AfeFields::kCobID_2448.offset + 8 + 12] = 1;          // TPDO2 transmission type
+  Put32(AfeFields::kStoredError1.offset, 0x2340);
+  Put32(AfeFields::kStoredError1.offset + 4, 0x1234);
+  AfeBuildPrintList(pc, 2);
+  EXPECT_EQ(Grep(L"5||Data - CanOpen Remote Control|").size(), 1u);
+  EXPECT_EQ(Grep(L"5||CanOpen CiA301|").size(), 1u);
+  EXPECT_EQ(Grep(L"|255 - (Async-Device)|").size(), 1u);
+  EXPECT_EQ(Grep(L"|1 - (Cyclic-Sync)|").size(), 1u);
+  const auto map = Grep(L"|RPDO MAP 1|");
+  ASSERT_EQ(map.size(), 4u);
+  EXPECT_EQ(ValueOf(map[0]), L"60400010h");
+  EXPECT_EQ(Grep(L"|TPDO MAP 8|").size(), 4u);
+  const auto mem1 = Grep(L"|MEM 1: ");
+  ASSERT_FALSE(mem1.empty());
+  EXPECT_NE(mem1.back().find(L"|MEM 1: Overcurrent|00002340h||FF"), std::wstring::npos) << mem1.back();
+  EXPECT_NE(Grep(L"|MEM 2: -----|00001234h||0").size(), 0u);
+  // Offline copy: the identity texts are dashes in black.
+  pc.View = 1;
+  AfeBuildPrintList(pc, 2);
+  const auto lines = Lines();
+  const int info = Find(lines, L"4||Drive information|");
+  ASSERT_GT(info, 0);
+  EXPECT_EQ(ValueOf(lines[info + 3]), L"-----");
+  EXPECT_EQ(Find(lines, L"4||Alarm Memory|"), -1);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AfePrintListTest, EtherCatAndProfinetSectionsFindEveryRow) {
+  AfeBuildPrintList(pc, 3);
+  EXPECT_EQ(Grep(L"4||Sync Manager PDO|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Sync Manager type[4]|").size(), 1u);
+  EXPECT_EQ(Grep(L"4||Synchronization - Input|").size(), 1u);
+  EXPECT_EQ(Grep(L"5||CanOpen CiA301|").size(), 1u);
+
+  // Profinet, reached by its builder: the control setting has its row, the
+  // custom maps name the parameters by Profinet number.
+  Put16(AfeFields::kControlSetting.offset, 1);
+  Put16(AfeFields::kReferences_3324.offset + 2, 922);  // active telegram number
+  PrintClearLines();
+  AfePrintListProfinetSection(pc);
+  EXPECT_EQ(Grep(L"|Control Setting|Ramp power off||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"0|-----|Map 0|0||0").size(), 2u);
+  EXPECT_EQ(Grep(L"0|-----|Map 1: Active telegram num.|922||0").size(), 1u);
+  EXPECT_EQ(Grep(L"0|[922,0]|Active telegram num.|").size(), 1u);
+  Put16(AfeFields::kControlSetting.offset, 5);
+  PrintClearLines();
+  AfePrintListProfinetSection(pc);
+  EXPECT_EQ(Grep(L"|Control Setting|----|").size(), 1u);
+  EXPECT_TRUE(warnings.empty());
+}
+
 // ---- through the frame ------------------------------------------------------
 
 namespace {
