@@ -48,6 +48,21 @@ enum class PrintDriveLine : uint8_t { Vc2, Afe, Vc1 };
 // Decimals argument of the row makers: the dictionary row's own decimals.
 constexpr unsigned kPrintDictDecimals = 0xFF;
 
+struct Vc2PrintContext;
+// A field's row as the row makers print it: the code text of the bus, the
+// name and unit in the context's language, the value at the width the bus
+// reads it and the row's own decimals.
+struct PrintRowFound {
+  std::wstring Address;
+  const wchar_t* Name = nullptr;
+  const wchar_t* Unit = nullptr;
+  int64_t Value = 0;
+  unsigned Decimals = 0;
+};
+// A line's own dictionary lookup (the VC1's); false, after the line's
+// missing-row message, when no row holds the field.
+using PrintRowResolver = bool (*)(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row);
+
 // What every section reads besides the image. Vc2MakePrintContext fills it
 // from the program's state; tests build their own.
 struct Vc2PrintContext {
@@ -55,6 +70,8 @@ struct Vc2PrintContext {
   const uint8_t* Image = nullptr;   // the DriveImage printed
   uint32_t ImageSize = kDictImageSize;  // bytes of Image the readers may touch
   bool BigEndian = false;           // byte order of the image's words
+  // The line's dictionary lookup; null: the VC2 and AFE dictionary in use.
+  PrintRowResolver Resolve = nullptr;
   uint16_t View = 0;                // 0 live drive, 1 offline copy
   unsigned Lang = 1;                // UI language 0 it, 1 en, 2 fr, 3 zh
   unsigned Model = 0;               // drive model 0..3 (DriveModelBits >> 3)
