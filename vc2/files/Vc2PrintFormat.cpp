@@ -75,12 +75,12 @@ uint8_t Vc2PrintContext::U8(uint32_t off) const { return Image && off < ImageSiz
 
 uint16_t Vc2PrintContext::U16(uint32_t off) const {
   if (!Image || off + 2 > ImageSize) return 0;
-  return BigEndian ? byteorder::Be16(Image + off) : byteorder::Le16(Image + off);
+  return byteorder::Le16(Image + off);
 }
 
 uint32_t Vc2PrintContext::U32(uint32_t off) const {
   if (!Image || off + 4 > ImageSize) return 0;
-  return BigEndian ? byteorder::Be32(Image + off) : byteorder::Le32(Image + off);
+  return byteorder::Le32(Image + off);
 }
 
 Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view) {

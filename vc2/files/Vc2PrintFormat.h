@@ -41,8 +41,10 @@ enum : uint16_t {
 };
 
 // The product line a list is printed for: the VC2 and the AFE share the
-// dictionary machinery and little-endian images; the lines differ in a few
-// texts (the two-register Modbus address, the linear-motor units).
+// dictionary machinery; every line's image holds its words in host order
+// (the VC1 link converts the drive's big-endian image on arrival). The
+// lines differ in a few texts (the two-register Modbus address, the
+// linear-motor units) and the VC1 in its dictionaries (Resolve).
 enum class PrintDriveLine : uint8_t { Vc2, Afe, Vc1 };
 
 // Decimals argument of the row makers: the dictionary row's own decimals.
@@ -69,7 +71,6 @@ struct Vc2PrintContext {
   PrintDriveLine Line = PrintDriveLine::Vc2;
   const uint8_t* Image = nullptr;   // the DriveImage printed
   uint32_t ImageSize = kDictImageSize;  // bytes of Image the readers may touch
-  bool BigEndian = false;           // byte order of the image's words
   // The line's dictionary lookup; null: the VC2 and AFE dictionary in use.
   PrintRowResolver Resolve = nullptr;
   uint16_t View = 0;                // 0 live drive, 1 offline copy
