@@ -199,6 +199,35 @@ const T4 kTorqueTypes[2] = {
     {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple Interne", L"[1]内部转矩"}},
 };
 
+const T4 kTxtInputPrefix = {{L"Input: ", L"Input: ", L"Entrée: ", L"输入: "}};
+const T4 kTxtSettingInputs = {{L"Impostazione Ingressi", L"Setting Inputs", L"Réglage Entrées", L"输入设置"}};
+const T4 kTxtContactType = {{L"Tipo Contatto", L"Type Contact", L"Type Contact", L"触点类型"}};
+const T4 kEdges[2] = {
+    {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
+    {{L"Stato ingresso", L"Level input", L"État entrée", L"电平输入"}},
+};
+const T4 kTxtMeasureMode = {
+    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure position", L"位置测量模式"}};
+const T4 kMeasureModes[2] = {
+    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
+    {{L"Singolo", L"One Shot", L"Unique", L"单次"}},
+};
+const T4 kFnPower = {{L"Power On/Off", L"Power On/Off", L"Power On/Off", L"Power On/Off"}};
+const T4 kFnEnableRef = {{L"Abilita Riferimento", L"Enable Reference", L"Activer Référence", L"启用参考"}};
+const T4 kFnLimitCw = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}};
+const T4 kFnLimitCcw = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"CCW 限位开关"}};
+const T4 kFnReverseRef = {{L"Inverte Rif.", L"Reverse Ref.", L"Inverse Réf.", L"反转参考"}};
+const T4 kFnResetAlarm = {{L"Reset Allarmi", L"Reset Alarm", L"Reset Alarmes", L"报警复位"}};
+const T4 kFnNotUsed = {{L"Non Usato", L"Not Used", L"Non Utilisé", L"未使用"}};
+const T4 kFnMeasure = {{L"Misura posizione", L"Measuring position", L"Mesure position", L"位置测量"}};
+// Input functions under I/O control by control set (0 speed, 1 torque,
+// 2 electric axis) and input IN0..IN5.
+const T4* const kIoInputFunctions[3][6] = {
+    {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnReverseRef, &kFnResetAlarm},
+    {&kFnPower, &kFnEnableRef, &kFnNotUsed, &kFnNotUsed, &kFnNotUsed, &kFnResetAlarm},
+    {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnNotUsed, &kFnResetAlarm},
+};
+
 template <size_t N>
 std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
   return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
@@ -315,6 +344,52 @@ void OutputRow(const Vc2PrintRows& r, uint32_t at, unsigned n, const T4* list, s
     r.T(at, description.c_str(), r.Tx(list[code]));
   else
     r.T(at, description.c_str(), r.Tx(kTxtOutOfRange), kPrintGrey);
+}
+
+// The input rows: the settings word at 504 (bits 8 and 9 are bits 0 and 1
+// of byte 505), each row named by its input's function for the control set.
+void InputRows(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  const uint32_t word = At(Vc1Fields::kSettingInputs);
+  const bool modbus = r.bus == kPrintBusModbus;
+  const uint16_t set = modbus ? pc.U16(At(Vc1Fields::kModbusControlMode)) : pc.U16(kIoControlSet);
+  r.Group(std::wstring(r.Tx(kTxtInputPrefix)) + Vc2PrintPick(pc, kControlSets, modbus ? 4 : 3, set));
+  PrintListAddParamHex(pc, word, 2, r.bus);
+  const auto contact = [&](const std::wstring& head, unsigned bit) {
+    r.T(word, (head + r.Tx(kTxtContactType)).c_str(), r.Bits(word, bit) ? L"24 V" : L"0 V");
+  };
+  if (!modbus) {
+    r.Group(kTxtSettingInputs);
+    const T4* const* fn = kIoInputFunctions[set < 3 ? set : 1];
+    const auto name = [&](unsigned in) { return L"IN" + std::to_wstring(in) + L": " + r.Tx(*fn[in]); };
+    r.T(word, name(0).c_str(), r.Tx(kEdges[r.Bits(word, 5)]));
+    r.T(word, name(1).c_str(), kNone);
+    if (set == 0 || set == 2) {
+      r.O(word, name(2).c_str(), 0);
+      contact(L"IN2: ", 1);
+      r.O(word, name(3).c_str(), 2);
+      contact(L"IN3: ", 3);
+      if (set == 0)
+        r.O(word, name(4).c_str(), 6);
+      else
+        r.T(word, name(4).c_str(), kNone);
+    } else {
+      for (unsigned in = 2; in <= 4; ++in) r.T(word, name(in).c_str(), kNone);
+    }
+    r.T(word, name(5).c_str(), kNone);
+    return;
+  }
+  r.Group(L"Bit-" + std::wstring(r.Tx(kTxtSettingInputs)));
+  if (set == 0 || set == 2 || set == 3) {
+    r.O(word, (L"Bit 0 - IN2: " + std::wstring(r.Tx(kFnLimitCw))).c_str(), 0);
+    contact(L"Bit 1 - IN2: ", 1);
+    r.O(word, (L"Bit 2 - IN3: " + std::wstring(r.Tx(kFnLimitCcw))).c_str(), 2);
+    contact(L"Bit 3 - IN3: ", 3);
+    if (set == 3) contact(L"Bit 4 - IN4: ", 4);
+  }
+  r.O(word, (L"Bit 7 - IN5: " + std::wstring(r.Tx(kFnMeasure))).c_str(), 7);
+  contact(L"Bit 8 - IN5: ", 8);
+  r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasureMode))).c_str(), r.Tx(kMeasureModes[r.Bits(word, 9)]));
 }
 
 }  // namespace
@@ -501,6 +576,7 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
     r.T(kIoControlSet, kTxtControlSet, Vc2PrintPick(pc, kControlSets, 3, pc.U16(kIoControlSet)));
   }
   Vc1PrintListDriveSections(pc, bus);
+  InputRows(r);
 
   r.Group(kTxtInputFilter);
   for (uint32_t at = 250; at <= 260; at += 2) r.P(at, 1);

@@ -172,6 +172,35 @@ TEST_F(Vc1PrintTest, OutputFunctionsAndModelOneBlocks) {
   EXPECT_EQ(ValueOf(lines[fan + 2]), L"45.5");
 }
 
+// The input rows follow the control set: I/O speed control names every
+// input and its switches, Modbus positioning the bit rows with IN4's contact.
+TEST_F(Vc1PrintTest, InputRowsByControlSet) {
+  Put16(118, 0);
+  Put16(Vc1Fields::kSettingInputs.offset, 0x0223);  // bits 0, 1, 5 and 9
+  Vc1PrintListControlSection(pc, kPrintBusIo);
+  EXPECT_EQ(Grep(L"4||Input: [0]Speed|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Setting Inputs|223h|").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN0: Power On/Off|Level input||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN2: Limit Switch CW|On||FF").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN2: Type Contact|24 V||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN4: Reverse Ref.|Off||808080").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN5: Reset Alarm|-----|").size(), 1u);
+
+  Put16(118, 1);  // torque: no switches
+  PrintClearLines();
+  Vc1PrintListControlSection(pc, kPrintBusIo);
+  EXPECT_EQ(Grep(L"|IN2: Not Used|-----|").size(), 1u);
+  EXPECT_TRUE(Grep(L"Type Contact").empty());
+
+  Put16(Vc1Fields::kModbusControlMode.offset, 3);
+  PrintClearLines();
+  Vc1PrintListControlSection(pc, kPrintBusModbus);
+  EXPECT_EQ(Grep(L"4||Input: [3]Position|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Bit 4 - IN4: Type Contact|0 V|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Bit 9 - IN5: Measuring position mode|One Shot|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Bit 8 - IN5: Type Contact|0 V|").size(), 1u);
+}
+
 TEST_F(Vc1PrintTest, ModbusPreviewFromTheMainFormMenu) {
   ASSERT_NE(Open(), nullptr);
   ConnectOnline();
