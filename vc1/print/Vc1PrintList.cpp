@@ -228,6 +228,23 @@ const T4* const kIoInputFunctions[3][6] = {
     {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnNotUsed, &kFnResetAlarm},
 };
 
+const T4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
+const T4 kHaltOptions[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
+    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡上电"}},
+};
+const T4 kTimeoutModes[3] = {
+    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
+    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
+    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
+};
+const T4 kFaultReactions[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
+    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
+};
+
 template <size_t N>
 std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
   return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
@@ -611,6 +628,15 @@ void Vc1PrintListIoControlSection(const Vc2PrintContext& pc) {
 
 void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
   Vc1PrintListControlSection(pc, kPrintBusModbus);
+  const Vc2PrintRows r{pc, kPrintBusModbus};
+  r.Group(kTxtControlSetting);
+  r.P(468, 0);
+  r.C(514, Vc2PrintPick(pc, kHaltOptions, pc.U16(514)));
+  r.P(472, 0);
+  r.C(498, Vc2PrintPick(pc, kTimeoutModes, pc.U16(498)));
+  r.P(500, 0);
+  r.C(506, Vc2PrintPick(pc, kFaultReactions, pc.U16(506)));
+  Params(r, {{508, 0}, {512, 1}, {516, 0}, {520, 0}});
   Vc1PrintListReservedSection(pc, kPrintBusModbus);
 }
 

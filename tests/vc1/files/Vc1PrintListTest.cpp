@@ -199,6 +199,16 @@ TEST_F(Vc1PrintTest, InputRowsByControlSet) {
   EXPECT_EQ(Grep(L"|Bit 4 - IN4: Type Contact|0 V|").size(), 1u);
   EXPECT_EQ(Grep(L"|Bit 9 - IN5: Measuring position mode|One Shot|").size(), 1u);
   EXPECT_EQ(Grep(L"|Bit 8 - IN5: Type Contact|0 V|").size(), 1u);
+
+  // The Modbus choice adds the control setting with its option texts.
+  Put16(514, 2);
+  Put16(506, 7);
+  PrintClearLines();
+  Vc1PrintListModbusSection(pc);
+  EXPECT_EQ(Grep(L"4||Control Setting|").size(), 1u);
+  EXPECT_EQ(Grep(L"|[2] Ramp power on||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|[0] No action||8000").size(), 1u);
+  EXPECT_EQ(ValueOf(Grep(L"0|[0415h]|")[0]), L"----");  // a fault reaction beyond the list
 }
 
 TEST_F(Vc1PrintTest, ModbusPreviewFromTheMainFormMenu) {
