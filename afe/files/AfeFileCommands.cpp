@@ -10,6 +10,7 @@
 #include "afe/files/AfeFormxTerminal.h"
 #include "afe/main/AfeFrmMain.h"
 #include "afe/model/AfeDefaultData.h"
+#include "afe/print/AfePrintList.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
@@ -192,4 +193,5 @@ void AfeInstallFileServices() {
   s.ShowOscilloscope = &ShowOscilloscope;
   s.CloseOscilloscope = &OscxCloseWindow;
   s.OpenScopeFile = &OpenScopeFile;
+  AfeInstallPrintCommands();
 }

@@ -32,6 +32,6 @@ void AfeOpenDefaultDataCommand();
 // opens the firmware window only after the 9-character service password.
 void AfeHandleDroppedFiles(const std::vector<UnicodeString>& files);
 
-// Fills g_AfeFrameServices with the windows above. The program and the
-// tests call this one installation.
+// Fills g_AfeFrameServices with the windows above and the print command
+// (afe/print). The program and the tests call this one installation.
 void AfeInstallFileServices();

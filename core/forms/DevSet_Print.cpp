@@ -87,7 +87,7 @@ void TDevForm_Set_Print::FormShow(TObject*) {
   GroupBox_print_select->Caption = Tx(kSelect);
 
   RadioGroup_print_list_select->Items->Clear();
-  const auto choices = PrintSelectChoices(_VxCm.CurrentViewIndex, BoardCode());
+  const auto choices = Offered();
   for (uint16_t c : choices) RadioGroup_print_list_select->Items->Add(PrintChoiceText(c));
   int tw, th;
   MeasureText(UnicodeString(L"0"), *RadioGroup_print_list_select->Font, tw, th);
@@ -110,16 +110,27 @@ void TDevForm_Set_Print::FormClose(TObject*, TCloseAction&) {
   _Prw_Dat& job = *Job;
   const int printer = ComboBox_list_printer->ItemIndex;
   job.PrinterIndex = printer >= 0 ? static_cast<uint32_t>(printer) : PrintDefaultPrinterIndex();
-  job.PrintChoice =
-      PrintSelectChoiceOf(_VxCm.CurrentViewIndex, BoardCode(), RadioGroup_print_list_select->ItemIndex);
+  const auto choices = Offered();
+  const int item = RadioGroup_print_list_select->ItemIndex;
+  job.PrintChoice = item >= 0 && static_cast<std::size_t>(item) < choices.size() ? choices[item] : 0;
+}
+
+std::vector<uint16_t> TDevForm_Set_Print::Offered() const {
+  return Choices.empty() ? PrintSelectChoices(_VxCm.CurrentViewIndex, BoardCode()) : Choices;
 }
 
 bool DevPrintCommand(bool preview, uint8_t* image, uint16_t view, const UnicodeString& fileName,
                      const PrintListFunction& listPrint) {
+  return DevPrintCommand(preview, image, view, fileName, listPrint, {});
+}
+
+bool DevPrintCommand(bool preview, uint8_t* image, uint16_t view, const UnicodeString& fileName,
+                     const PrintListFunction& listPrint, const std::vector<uint16_t>& choices) {
   _Prw_Dat& job = _VxCm.PrwDat;
   if (!PrintCheckPrinter(job)) return false;
   job.PreviewRequested = preview ? 1 : 0;
   std::unique_ptr<TDevForm_Set_Print> form(new TDevForm_Set_Print(Application));
+  form->Choices = choices;
   const TModalResult r = form->ShowModal();
   form.reset();
   if (r != mrOk) return false;

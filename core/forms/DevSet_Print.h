@@ -31,6 +31,10 @@ class TDevForm_Set_Print : public TPrintSetupForm {
 
   // The parameter-list job.
   _Prw_Dat* Job;
+  // The print choices offered, in item order; empty: those of the VC2 and
+  // AFE lines (PrintSelectChoices).
+  std::vector<uint16_t> Choices;
+  std::vector<uint16_t> Offered() const;
 
   TGroupBox* GroupBox_print_select;
   TRadioGroup* RadioGroup_print_list_select;
@@ -57,6 +61,9 @@ using PrintListFunction = std::function<void(uint8_t* image, uint16_t view, uint
 // ran.
 bool DevPrintCommand(bool preview, uint8_t* image, uint16_t view, const UnicodeString& fileName,
                      const PrintListFunction& listPrint);
+// The same offering the given choices (the VC1: I/O, Modbus, CANopen).
+bool DevPrintCommand(bool preview, uint8_t* image, uint16_t view, const UnicodeString& fileName,
+                     const PrintListFunction& listPrint, const std::vector<uint16_t>& choices);
 
 // The end of a list print: the preview when the job asks for it, else the
 // page-range dialog and, on OK, the print.

@@ -13,8 +13,8 @@ OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "vc2_print_list")
 
 
-def header(model, view, choice, lang=1, board=0, answered=False):
-    return bytes([model | view << 2 | choice << 3 | lang << 6, board, 1 if answered else 0])
+def header(model, view, choice, lang=1, board=0, answered=False, line=0):
+    return bytes([model | view << 2 | choice << 3 | lang << 6, board, (1 if answered else 0) | line << 1])
 
 
 def patch(*pairs):
@@ -31,6 +31,13 @@ SEEDS = {
     "offline_sources": header(1, 1, 0, lang=0) + patch((90, 4), (112, 0x010A), (114, 0xC0A8)),
     "bus_choices": header(2, 0, 4, board=3) + patch((88, 0x08)),
     "word_choice_beyond": header(2, 0, 7),
+    "afe_alarms_io": header(0, 0, 0, line=1, answered=True)
+    + patch((4, 0x8702), (6, 0x0F00), (20, 0x2800), (274, 9), (100, 9), (98, 7)),
+    "afe_canopen_pdos": header(0, 0, 2, line=1, board=1) + patch((92, 0x18), (2276, 255), (2220, 0x2340)),
+    "afe_profinet": header(0, 1, 5, line=1) + patch((94, 4), (3292, 0x4141), (3324, 922), (3432, 7)),
+    "vc1_modbus_model1": header(1, 0, 1, line=2, answered=True)
+    + patch((3, 0x8700), (110, 1), (162, 4), (216, 9), (264, 70), (466, 9)),
+    "vc1_io_linear": header(0, 1, 0, line=2) + patch((132, 1), (162, 0), (118, 5), (2, 200)),
 }
 
 

@@ -13,6 +13,7 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/print/Vc1PrintList.h"
 
 namespace {
 
@@ -155,4 +156,5 @@ void Vc1InstallFileServices() {
   s.SendDefaultData = &Vc1SendDefaultDataWindow;
   s.SendDriveData = &Vc1SendDriveDataWindow;
   s.SaveAllData = &Vc1ShowSaveAllData;
+  Vc1InstallPrintCommands();
 }

@@ -17,5 +17,6 @@ void Vc1OpenMotorFileCommand(const UnicodeString& path);
 void Vc1SaveMotorFileCommand();
 void Vc1OpenDefaultMotorDataCommand();
 
-// Fills the frame's file, send and store entries.
+// Fills the frame's file, send and store entries and its print command
+// (vc1/print).
 void Vc1InstallFileServices();

@@ -37,11 +37,28 @@ const LangText4 kSyncTypes[3] = {
     {{L"[2] DC Sync0", L"[2] DC Sync0", L"[2] DC Sync0", L"[2] DC Sync0"}},
 };
 
-// Image records of the PDOs (n = 0..3).
-constexpr uint32_t RpdoComm(unsigned n) { return 6528 + 8 * n; }
-constexpr uint32_t RpdoMap(unsigned n) { return 6560 + 36 * n; }
-constexpr uint32_t TpdoComm(unsigned n) { return 6704 + 12 * n; }
-constexpr uint32_t TpdoMap(unsigned n) { return 6752 + 36 * n; }
+// Where the VC2 keeps its CiA 301 objects.
+constexpr BusCia301Layout kVc2Cia301 = {
+    kVc2LiveDeviceType,
+    kVc2LiveCobIdSync,
+    kVc2LiveCanDeviceName,
+    kVc2LiveCanSoftwareVersion,
+    kVc2LiveCanIdentity,
+    kVc2LiveCanIdentity + 4,
+    kVc2LiveCanIdentity + 8,
+    6472,
+    6476,
+    6508,
+    6512,
+    6514,
+    6516,
+    6520,
+    6524,
+    6528,
+    6560,
+    6704,
+    6752,
+};
 
 // Device name and software version: only the connected drive has them.
 void IdentityTextRow(const BusRows& r, uint32_t live) {
@@ -61,34 +78,34 @@ void IdentityNumberRow(const BusRows& r, uint32_t live) {
     r.C(BusRows::Live(live), kNone, kPrintBlack);
 }
 
-void DriveInformationGroup(const BusRows& r) {
+void DriveInformationGroup(const BusRows& r, const BusCia301Layout& l) {
   r.Group(r.Tx(kTxtDriveInfo));
-  r.C(BusRows::Live(kVc2LiveDeviceType), BusHex(r.LiveU32(kVc2LiveDeviceType), 8), kPrintBlack);
-  IdentityTextRow(r, kVc2LiveCanDeviceName);
-  IdentityTextRow(r, kVc2LiveCanSoftwareVersion);
-  r.C(BusRows::Live(kVc2LiveCanIdentity), BusHex(r.LiveU32(kVc2LiveCanIdentity), 8), kPrintBlack);
-  IdentityNumberRow(r, kVc2LiveCanIdentity + 4);
-  IdentityNumberRow(r, kVc2LiveCanIdentity + 8);
+  r.C(BusRows::Live(l.LiveDeviceType), BusHex(r.LiveU32(l.LiveDeviceType), 8), kPrintBlack);
+  IdentityTextRow(r, l.LiveDeviceName);
+  IdentityTextRow(r, l.LiveSoftwareVersion);
+  r.C(BusRows::Live(l.LiveVendorId), BusHex(r.LiveU32(l.LiveVendorId), 8), kPrintBlack);
+  IdentityNumberRow(r, l.LiveProductCode);
+  IdentityNumberRow(r, l.LiveRevision);
 }
 
-void CommunicationGroup(const BusRows& r) {
+void CommunicationGroup(const BusRows& r, const BusCia301Layout& l) {
   r.Group(r.Tx(kTxtComData));
-  r.Hex(BusRows::Live(kVc2LiveCobIdSync), 8);
-  r.P(6512, 0);
-  r.P(6514, 0);
-  r.Hex(6520, 8);
-  r.Hex(6524, 8);
-  r.Hex(6516, 8);
+  r.Hex(BusRows::Live(l.LiveCobIdSync), 8);
+  r.P(l.GuardTime, 0);
+  r.P(l.LifeTimeFactor, 0);
+  r.Hex(l.SdoClient, 8);
+  r.Hex(l.SdoServer, 8);
+  r.Hex(l.CobIdEmergency, 8);
 }
 
 // The error history: each entry names the alarm whose emergency code it
 // holds, in red; an empty entry or an unknown code prints "-----".
-void AlarmGroup(const BusRows& r) {
+void AlarmGroup(const BusRows& r, const BusCia301Layout& l) {
   r.Group(r.Tx(kTxtCia301Alarms));
-  r.Hex(6472, 2);
-  r.P(6508, 0);
+  r.Hex(l.ErrorRegister, 2);
+  r.P(l.PreDefinedErrors, 0);
   for (unsigned k = 1; k <= 8; ++k) {
-    const uint32_t at = 6476 + 4 * (k - 1);
+    const uint32_t at = l.StoredErrors + 4 * (k - 1);
     const uint32_t code = r.pc.U32(at);
     const int alarm = code != 0 ? EmcyCodeToAlarmIndex(code) : -1;
     const std::wstring name = alarm >= 0 ? Vc2PrintAlarmText(r.pc, alarm + 1) : kNone;
@@ -156,21 +173,25 @@ void PrintListTpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar
   PdoRows(r, comm + 8, map, prefix);
 }
 
-void PrintListCanOpen(const Vc2PrintContext& pc) {
-  const BusRows r{{pc, kPrintBusCanOpen}};
-  PrintListDriveSections(pc, kPrintBusCanOpen);
+void PrintListCia301(const BusRows& r, const BusCia301Layout& l) {
   r.Section(L"CanOpen CiA301");
-  DriveInformationGroup(r);
-  CommunicationGroup(r);
-  AlarmGroup(r);
+  DriveInformationGroup(r, l);
+  CommunicationGroup(r, l);
+  AlarmGroup(r, l);
   for (unsigned n = 0; n < 4; ++n) {
     r.Group(L"DS301 RPDO" + std::to_wstring(n + 1));
-    PrintListRpdoMap(r, RpdoComm(n), RpdoMap(n), L"RPDO MAP ");
+    PrintListRpdoMap(r, l.RpdoComm + 8 * n, l.RpdoMap + 36 * n, L"RPDO MAP ");
   }
   for (unsigned n = 0; n < 4; ++n) {
     r.Group(L"DS301 TPDO" + std::to_wstring(n + 1));
-    PrintListTpdoMap(r, TpdoComm(n), TpdoMap(n), L"TPDO MAP ");
+    PrintListTpdoMap(r, l.TpdoComm + 12 * n, l.TpdoMap + 36 * n, L"TPDO MAP ");
   }
+}
+
+void PrintListCanOpen(const Vc2PrintContext& pc) {
+  const BusRows r{{pc, kPrintBusCanOpen}};
+  PrintListDriveSections(pc, kPrintBusCanOpen);
+  PrintListCia301(r, kVc2Cia301);
   Vc2PrintListCia402Objects(pc, kPrintBusCanOpen);
   Vc2PrintListReservedSetupSection(pc, kPrintBusCanOpen);
 }
@@ -190,16 +211,20 @@ void Vc2PrintListEtherCatSection(const Vc2PrintContext& pc) {
   PrintListModesOfOperation(head);
   // The EtherCAT objects carry CANopen addresses (CANopen over EtherCAT).
   const BusRows r{{pc, kPrintBusCanOpen}};
+  PrintListEtherCatObjects(r, {6896, 6908, 6900, 6918, 6910, 6920, 6952, true});
+  PrintListCanOpen(pc);
+}
+
+void PrintListEtherCatObjects(const BusRows& r, const BusEtherCatLayout& l) {
   r.Section(L"EtherCat");
   r.Group(L"Sync Manager PDO");
-  ConstantRow(r, 0x1C00);
+  if (l.CountConstant) ConstantRow(r, 0x1C00);
   for (unsigned i = 1; i <= 4; ++i) {
-    const uint32_t at = 6896 + (i - 1);
-    r.T(at, r.Tx(kTxtSmType) + (L"[" + std::to_wstring(i) + L"]"), std::to_wstring(pc.U8(at)), kPrintBlack);
+    const uint32_t at = l.SyncManagerTypes + (i - 1);
+    r.T(at, r.Tx(kTxtSmType) + (L"[" + std::to_wstring(i) + L"]"), std::to_wstring(r.pc.U8(at)), kPrintBlack);
   }
-  AssignmentGroup(r, kTxtRpdoAssign, kTxtRpdoAssigned, 6908, 6900);
-  AssignmentGroup(r, kTxtTpdoAssign, kTxtTpdoAssigned, 6918, 6910);
-  SynchronisationGroup(r, L" - Output", 6920);
-  SynchronisationGroup(r, L" - Input", 6952);
-  PrintListCanOpen(pc);
+  AssignmentGroup(r, kTxtRpdoAssign, kTxtRpdoAssigned, l.RpdoCount, l.RpdoFirst);
+  AssignmentGroup(r, kTxtTpdoAssign, kTxtTpdoAssigned, l.TpdoCount, l.TpdoFirst);
+  SynchronisationGroup(r, L" - Output", l.SyncOutput);
+  SynchronisationGroup(r, L" - Input", l.SyncInput);
 }

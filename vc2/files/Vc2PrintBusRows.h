@@ -56,6 +56,37 @@ void PrintListModesOfOperation(const BusRows& r);
 void PrintListRpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix);
 void PrintListTpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix);
 
+// Where a line keeps its CiA 301 objects: the identity in the block of live
+// values, the rest in the image; the four PDOs' records follow the first
+// ones 8 (receive communication), 12 (transmit communication) and 36
+// (mapping) bytes apart.
+struct BusCia301Layout {
+  uint32_t LiveDeviceType, LiveCobIdSync, LiveDeviceName, LiveSoftwareVersion;
+  uint32_t LiveVendorId, LiveProductCode, LiveRevision;
+  uint32_t ErrorRegister, StoredErrors, PreDefinedErrors;
+  uint32_t GuardTime, LifeTimeFactor, CobIdEmergency, SdoClient, SdoServer;
+  uint32_t RpdoComm, RpdoMap, TpdoComm, TpdoMap;
+};
+// "CanOpen CiA301": drive information, communication data, the error
+// history (names by emergency code), four receive and four transmit PDOs.
+void PrintListCia301(const BusRows& r, const BusCia301Layout& layout);
+
+// Where a line keeps its EtherCAT objects: the four sync-manager type
+// bytes, the RPDO and TPDO assignment counts and first entries (four words
+// each), the output and input synchronisation records; whether the
+// sync-manager count is the dictionary's constant row (1C00h,0).
+struct BusEtherCatLayout {
+  uint32_t SyncManagerTypes, RpdoCount, RpdoFirst, TpdoCount, TpdoFirst, SyncOutput, SyncInput;
+  bool CountConstant;
+};
+// "EtherCat": sync managers, RPDO and TPDO assignment, synchronisation.
+void PrintListEtherCatObjects(const BusRows& r, const BusEtherCatLayout& layout);
+
+// A custom telegram map (references or actual values): 24 words, each the
+// Profinet number of a parameter, named when the dictionary knows it, then
+// the row of the count field.
+void PrintListTelegramMap(const BusRows& r, bool references, uint32_t map, uint32_t count);
+
 // Where a section keeps its digital-input settings: the function bytes of
 // I.0, I.1, I.5, I.6, I.7, the settings byte (limit switches, polarities of
 // I.2..I.5, position measurement) and the polarity word of I.0, I.1, I.6,

@@ -71,14 +71,16 @@ PrintLine* AddRow(const wchar_t* address, const wchar_t* description, const wcha
 
 // ---- context ---------------------------------------------------------------------------
 
-uint8_t Vc2PrintContext::U8(uint32_t off) const { return Image && off < kDictImageSize ? Image[off] : 0; }
+uint8_t Vc2PrintContext::U8(uint32_t off) const { return Image && off < ImageSize ? Image[off] : 0; }
 
 uint16_t Vc2PrintContext::U16(uint32_t off) const {
-  return Image && off + 2 <= kDictImageSize ? byteorder::Le16(Image + off) : 0;
+  if (!Image || off + 2 > ImageSize) return 0;
+  return byteorder::Le16(Image + off);
 }
 
 uint32_t Vc2PrintContext::U32(uint32_t off) const {
-  return Image && off + 4 <= kDictImageSize ? byteorder::Le32(Image + off) : 0;
+  if (!Image || off + 4 > ImageSize) return 0;
+  return byteorder::Le32(Image + off);
 }
 
 Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view) {
@@ -178,7 +180,8 @@ int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t
   return static_cast<int32_t>(raw);
 }
 
-void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size) {
+void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size,
+                           PrintDriveLine line) {
   const int column = extraTable ? kColModbus : DevBusColumn(nullptr, bus);
   const uint32_t num = d.key[column];
   const unsigned sub = d.sub[column];
@@ -186,7 +189,9 @@ void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus
   // A key of our own numbering (or none on this bus) is no address of the drive.
   switch (VarKeyIsBusAddress(d, column) ? bus : kPrintBusIo) {
     case kPrintBusModbus:
-      if (VarSpan(d.attr) == 2)
+      if (VarSpan(d.attr) == 2 && line == PrintDriveLine::Afe)
+        text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(sub, 4) + L"h]";
+      else if (VarSpan(d.attr) == 2)
         text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(num, 4) + L"h]";
       else
         text = L"[" + Vc2PrintHex(num, 4) + L"h]";
@@ -214,46 +219,63 @@ void PrintFormatHexValue(const VarDescriptor& d, const uint8_t* data, uint16_t b
 
 namespace {
 
-// Looks the field up and writes its address; false when it is not on the bus.
-bool Begin(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& e, wchar_t (&address)[30]) {
+// Looks the field up: through the line's own resolver, or the VC2 and AFE
+// dictionary; false when no row holds it.
+bool Begin(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row) {
+  row = PrintRowFound{};
+  if (pc.Resolve) return pc.Resolve(pc, place, bus, row);
+  Vc2PrintEntry e;
   if (!Vc2PrintLookup(pc, place, bus, e)) return false;
-  PrintFormatBusAddress(*e.Desc, e.Extra, bus, address, kAddressBuffer);
+  wchar_t address[kAddressBuffer];
+  PrintFormatBusAddress(*e.Desc, e.Extra, bus, address, kAddressBuffer, pc.Line);
+  row.Address = address;
+  row.Name = NameOf(pc, *e.Desc);
+  row.Unit = UnitOf(pc, *e.Desc);
+  row.Value = Vc2PrintFieldValue(*e.Desc, e.Data, bus);
+  row.Decimals = VarDecimals(e.Desc->attr);
   return true;
+}
+
+// A value text that fits the value field, else empty.
+std::wstring Fit(std::wstring text) {
+  if (text.size() + 1 >= kValueBuffer) text.clear();
+  return text;
+}
+
+std::wstring DecimalOf(const PrintRowFound& row, unsigned decimals) {
+  return Fit(Vc2PrintDecimalText(row.Value, decimals == kPrintDictDecimals ? row.Decimals : decimals));
+}
+
+std::wstring HexOf(const PrintRowFound& row, unsigned digits) {
+  return Fit(Vc2PrintHex(static_cast<uint64_t>(row.Value), digits) + L"h");
 }
 
 }  // namespace
 
 PrintLine* PrintListAddParam(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus) {
-  Vc2PrintEntry e;
-  wchar_t address[kAddressBuffer], value[kValueBuffer];
-  if (!Begin(pc, place, bus, e, address)) return nullptr;
-  PrintFormatDecValue(*e.Desc, e.Data, bus, decimals, value, kValueBuffer);
-  return AddRow(address, NameOf(pc, *e.Desc), value, UnitOf(pc, *e.Desc), kPrintBlack);
+  PrintRowFound row;
+  if (!Begin(pc, place, bus, row)) return nullptr;
+  return AddRow(row.Address.c_str(), row.Name, DecimalOf(row, decimals).c_str(), row.Unit, kPrintBlack);
 }
 
 PrintLine* PrintListAddParamDesc(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus,
                                  const wchar_t* description, const wchar_t* unit) {
-  Vc2PrintEntry e;
-  wchar_t address[kAddressBuffer], value[kValueBuffer];
-  if (!Begin(pc, place, bus, e, address)) return nullptr;
-  PrintFormatDecValue(*e.Desc, e.Data, bus, decimals, value, kValueBuffer);
-  return AddRow(address, description, value, unit, kPrintBlack);
+  PrintRowFound row;
+  if (!Begin(pc, place, bus, row)) return nullptr;
+  return AddRow(row.Address.c_str(), description, DecimalOf(row, decimals).c_str(), unit, kPrintBlack);
 }
 
 PrintLine* PrintListAddParamHex(const Vc2PrintContext& pc, uint32_t place, unsigned digits, uint16_t bus) {
-  Vc2PrintEntry e;
-  wchar_t address[kAddressBuffer], value[kValueBuffer];
-  if (!Begin(pc, place, bus, e, address)) return nullptr;
-  PrintFormatHexValue(*e.Desc, e.Data, bus, digits, value, kValueBuffer);
-  return AddRow(address, NameOf(pc, *e.Desc), value, UnitOf(pc, *e.Desc), kPrintBlack);
+  PrintRowFound row;
+  if (!Begin(pc, place, bus, row)) return nullptr;
+  return AddRow(row.Address.c_str(), row.Name, HexOf(row, digits).c_str(), row.Unit, kPrintBlack);
 }
 
 PrintLine* PrintListAddParamChoice(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, TColor colour,
                                    const wchar_t* value) {
-  Vc2PrintEntry e;
-  wchar_t address[kAddressBuffer];
-  if (!Begin(pc, place, bus, e, address)) return nullptr;
-  return AddRow(address, NameOf(pc, *e.Desc), value, nullptr, colour);
+  PrintRowFound row;
+  if (!Begin(pc, place, bus, row)) return nullptr;
+  return AddRow(row.Address.c_str(), row.Name, value, nullptr, colour);
 }
 
 PrintLine* PrintListAddParamText(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
@@ -264,10 +286,9 @@ PrintLine* PrintListAddParamText(const Vc2PrintContext& pc, uint32_t place, uint
 PrintLine* PrintListAddParamTextUnit(const Vc2PrintContext& pc, uint32_t place, uint16_t bus,
                                      const wchar_t* description, const wchar_t* unit, TColor colour,
                                      const wchar_t* value) {
-  Vc2PrintEntry e;
-  wchar_t address[kAddressBuffer];
-  if (!Begin(pc, place, bus, e, address)) return nullptr;
-  return AddRow(address, description, value, unit, colour);
+  PrintRowFound row;
+  if (!Begin(pc, place, bus, row)) return nullptr;
+  return AddRow(row.Address.c_str(), description, value, unit, colour);
 }
 
 PrintLine* PrintListAddParamOnOff(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,

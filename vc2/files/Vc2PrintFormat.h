@@ -40,10 +40,39 @@ enum : uint16_t {
   kPrintBusEip = 6,
 };
 
+// The product line a list is printed for: the VC2 and the AFE share the
+// dictionary machinery; every line's image holds its words in host order
+// (the VC1 link converts the drive's big-endian image on arrival). The
+// lines differ in a few texts (the two-register Modbus address, the
+// linear-motor units) and the VC1 in its dictionaries (Resolve).
+enum class PrintDriveLine : uint8_t { Vc2, Afe, Vc1 };
+
+// Decimals argument of the row makers: the dictionary row's own decimals.
+constexpr unsigned kPrintDictDecimals = 0xFF;
+
+struct Vc2PrintContext;
+// A field's row as the row makers print it: the code text of the bus, the
+// name and unit in the context's language, the value at the width the bus
+// reads it and the row's own decimals.
+struct PrintRowFound {
+  std::wstring Address;
+  const wchar_t* Name = nullptr;
+  const wchar_t* Unit = nullptr;
+  int64_t Value = 0;
+  unsigned Decimals = 0;
+};
+// A line's own dictionary lookup (the VC1's); false, after the line's
+// missing-row message, when no row holds the field.
+using PrintRowResolver = bool (*)(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row);
+
 // What every section reads besides the image. Vc2MakePrintContext fills it
 // from the program's state; tests build their own.
 struct Vc2PrintContext {
-  const uint8_t* Image = nullptr;   // the DriveImage printed (8184 bytes)
+  PrintDriveLine Line = PrintDriveLine::Vc2;
+  const uint8_t* Image = nullptr;   // the DriveImage printed
+  uint32_t ImageSize = kDictImageSize;  // bytes of Image the readers may touch
+  // The line's dictionary lookup; null: the VC2 and AFE dictionary in use.
+  PrintRowResolver Resolve = nullptr;
   uint16_t View = 0;                // 0 live drive, 1 offline copy
   unsigned Lang = 1;                // UI language 0 it, 1 en, 2 fr, 3 zh
   unsigned Model = 0;               // drive model 0..3 (DriveModelBits >> 3)
@@ -61,8 +90,8 @@ struct Vc2PrintContext {
   int16_t I16(uint32_t off) const { return static_cast<int16_t>(U16(off)); }
   uint32_t U32(uint32_t off) const;
   uint8_t U8(uint32_t off) const;
-  // Motor type (offset 218): 1 is the linear motor.
-  bool LinearMotor() const { return U16(218) == 1; }
+  // VC2 motor type (offset 218): 1 is the linear motor.
+  bool LinearMotor() const { return Line == PrintDriveLine::Vc2 && U16(218) == 1; }
 };
 
 // The context of an image and view from the program's state (UI language,
@@ -102,9 +131,11 @@ int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t
 // The address texts: "----" (I/O, EtherNet/IP), "[0152h]" or
 // "[015Bh,015Ch]" (Modbus), "[2000h,0]" (CANopen, EtherCAT), "[302,0]"
 // (Profinet, Profibus); "----" also for a key of our own numbering or none
-// on the bus. The buffer is cleared first; a text that does not fit (length
-// below size - 1) is not written.
-void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size);
+// on the bus. The AFE writes a two-register Modbus value as the first
+// register and the sub-index ("[0103h,0000h]"). The buffer is cleared
+// first; a text that does not fit (length below size - 1) is not written.
+void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus, wchar_t* buf, size_t size,
+                           PrintDriveLine line = PrintDriveLine::Vc2);
 void PrintFormatDecValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned decimals, wchar_t* buf,
                          size_t size);
 // Upper-case hexadecimal with at least `digits` digits and "h".
@@ -113,6 +144,7 @@ void PrintFormatHexValue(const VarDescriptor& d, const uint8_t* data, uint16_t b
 
 // ---- rows --------------------------------------------------------------------
 // Each returns the line added, or null when the dictionary lacks the field.
+// A decimals argument of kPrintDictDecimals takes the row's own decimals.
 
 // Address, dictionary name, decimal value, dictionary unit (the linear-motor
 // unit when the motor is linear and the row has one).

@@ -41,22 +41,20 @@ void OperatingModeRow(const BusRows& r) { r.C(7328, PrfNetModeNameLang(PrfNetMod
 
 // One entry of a custom telegram map: the parameter number it holds and,
 // when the dictionary knows that number, the parameter's name.
-void MapRow(unsigned i, uint16_t number) {
+void MapRow(const Vc2PrintContext& pc, unsigned i, uint16_t number) {
   std::wstring description = L"Map " + std::to_wstring(i);
   const DictContext& ctx = DictActive();
   if (number != 0 && ctx.table && ctx.index) {
     const int column = DevBusColumn(ctx.table, kPrintBusProfinet);
     const VarDescriptor* d = DevRow(ctx.table, DevLookupBusAddress(number, column, ctx.table, ctx.index->keys[column]));
-    if (d) description += L": " + Vc2VariablePnuName(*d);
+    // The VC2 names some numbers by its telegram; other lines use the row's name.
+    if (d && pc.Line == PrintDriveLine::Vc2)
+      description += L": " + Vc2VariablePnuName(*d);
+    else if (d && d->names)
+      description += std::wstring(L": ") + d->names[pc.Lang < 4 ? pc.Lang : 1];
   }
   PrintListAddLine(L"-----", description.c_str(), std::to_wstring(number).c_str(), nullptr, 1, kPrintBlack, 0, 0, 0,
                    PRINT_KIND_ROW);
-}
-
-void MapGroup(const BusRows& r, const LangText4& title, uint32_t map, uint32_t count) {
-  r.SubGroup(kTxtCustomMap, title);
-  for (unsigned i = 0; i < kMapEntries; ++i) MapRow(i, r.pc.U16(map + 2 * i));
-  r.P(count, 0);
 }
 
 void ControlGroups(const BusRows& r) {
@@ -83,6 +81,12 @@ void ControlGroups(const BusRows& r) {
 
 }  // namespace
 
+void PrintListTelegramMap(const BusRows& r, bool references, uint32_t map, uint32_t count) {
+  r.SubGroup(kTxtCustomMap, references ? kTxtReferences : kTxtActualValue);
+  for (unsigned i = 0; i < kMapEntries; ++i) MapRow(r.pc, i, r.pc.U16(map + 2 * i));
+  r.P(count, 0);
+}
+
 void Vc2PrintListProfidriveSection(const Vc2PrintContext& pc) {
   const BusRows r{{pc, kPrintBusProfinet}};
   // Profibus drives print the same section under the Profinet title.
@@ -92,8 +96,8 @@ void Vc2PrintListProfidriveSection(const Vc2PrintContext& pc) {
   PrintListDriveSections(pc, kPrintBusProfinet);
   r.Section(r.Tx(kTxtProfidrive));
   ControlGroups(r);
-  MapGroup(r, kTxtReferences, 7772, 7868);
-  MapGroup(r, kTxtActualValue, 7820, 7870);
+  PrintListTelegramMap(r, true, 7772, 7868);
+  PrintListTelegramMap(r, false, 7820, 7870);
 
   r.Group(r.Tx(kTxtFactors));
   r.Params({1304, 1308, 1312, 1316, 1320, 1324});

@@ -12,10 +12,12 @@
 #include "afe/files/AfeDataFiles.h"
 #include "afe/files/AfeFormxTerminal.h"
 #include "core/Globvar.h"
+#include "core/forms/DevSet_Print.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Password.h"
 #include "links/Debugx.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Printer.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
 
@@ -75,15 +77,27 @@ TEST_F(AfeToolButtonsTest, ADropHandlesTheFirstDataCaptureOrFirmwareFileOnly) {
   }
 }
 
-TEST_F(AfeToolButtonsTest, PrintAndPreviewWithoutAPrintListSayNotAvailable) {
+// The parameter list is installed with the file services: both buttons
+// lead to the print selection dialog.
+TEST_F(AfeToolButtonsTest, PrintAndPreviewOpenThePrintSelection) {
   TAfeFrameMain* f = StartAfe();
   ASSERT_NE(f, nullptr);
+  Printer()->IgnoreSystemPrinters(true);
   for (TBitBtn* b : {f->BitBtn_print, f->BitBtn_preview}) {
     CoreMessages().clear();
+    int dialogs = 0;
+    UiTest::ModalAnswerer answer([&](TForm& form) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&form)) {
+        ++dialogs;
+        UiTest::Click(sel->BitBtn_cancel);
+      }
+    });
     b->Enabled = true;
     UiTest::Click(b);
-    EXPECT_EQ(MessagesWith(L"Funzione non ancora disponibile"), 1u);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(MessagesWith(L"Funzione non ancora disponibile"), 0u);
   }
+  Printer()->IgnoreSystemPrinters(false);
 }
 
 // What the terminal's status bar draws in one cell, as text and whether

@@ -228,6 +228,10 @@ IoRowView AfeInputRowView(const AfeIoSnapshot& s, unsigned n) {
   return v;
 }
 
+const wchar_t* AfeOutputFunctionName(unsigned code, unsigned lang) {
+  return code < kOutputFunctionRows ? kOutputFunctions[code].Name.Text[L(lang)] : nullptr;
+}
+
 IoRowView AfeOutputRowView(const AfeIoSnapshot& s, unsigned n) {
   if (!s.Data) return NoData(false);
   const unsigned lang = L(s.Lang);

@@ -120,6 +120,9 @@ struct AfeIoSnapshot {
 };
 IoRowView AfeInputRowView(const AfeIoSnapshot& s, unsigned n);
 IoRowView AfeOutputRowView(const AfeIoSnapshot& s, unsigned n);
+// The name of output function `code` in a language (the print list's
+// output rows); null for a code beyond the table.
+const wchar_t* AfeOutputFunctionName(unsigned code, unsigned lang);
 // Whether analog input k (0..2, input 8 + k) is shown as a value: under I/O
 // and Modbus when the input is not fitted as a digital input, under the
 // other sources always. Only those count for a redraw.

@@ -1,0 +1,481 @@
+#include "afe/print/AfePrintList.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "afe/main/AfeFrmMain.h"
+#include "afe/main/Afestbarcmx.h"
+#include "afe/model/AfeSizeTable.h"
+#include "afe/tree/AfePageTree.h"
+#include "core/AfeLiveValues.h"
+#include "core/DevDict.h"
+#include "core/Globvar.h"
+#include "core/forms/DevSet_Print.h"
+#include "core/forms/Fz_print.h"
+#include "dict/AfeFields.h"
+#include "links/LinkMessage.h"
+#include "vc2/files/Vc2PrintBusRows.h"
+#include "vc2/files/Vc2PrintRows.h"
+#include "vc2/main/logic/AfeRemoteRules.h"
+#include "vc2/pages/Vc2DriveSizeGrid.h"
+
+namespace {
+
+using F = DictImageField;
+
+const LangText4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
+const LangText4 kParities[3] = {
+    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
+    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
+    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
+};
+const LangText4 kTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
+const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
+const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
+
+const LangText4 kTxtInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
+const LangText4 kTxtSetInput[3] = {
+    {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
+    {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
+    {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}},
+};
+const LangText4 kAnalogUse[3][2] = {
+    {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
+     {{L"In. Digitale 8", L"Digital Input 8", L"Entrée Numérique 8", L"数字输入 8"}}},
+    {{{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
+     {{L"In. Digitale 9", L"Digital Input 9", L"Entrée Numérique 9", L"数字输入 9"}}},
+    {{{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}},
+     {{L"In. Digitale 10", L"Digital Input 10", L"Entrée Numérique 10", L"数字输入 10"}}},
+};
+const LangText4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
+const LangText4 kTxtInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};
+const LangText4 kPolarities[2] = {
+    {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}},
+    {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
+};
+const LangText4 kTxtInputFilter = {
+    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"数字输入滤波"}};
+
+const LangText4 kTxtPidRegulators = {{L"Regolatori PID", L"PID Regulators", L"Régulateurs PID", L"PID 调节器"}};
+const LangText4 kTxtOutput = {{L"Output", L"Output", L"Output", L"Output"}};
+const LangText4 kTxtSettingOut = {{L"Impostazione Out", L"Setting out", L"Réglage Out", L"输出设置"}};
+const LangText4 kTxtRelay = {{L"(Relé)", L"(Relay)", L"(Relais)", L"(继电器)"}};
+const LangText4 kTxtAlarmMemory = {{L"Memoria Allarmi", L"Alarm Memory", L"Mémoire Alarmes", L"报警记录"}};
+const LangText4 kTxtAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
+const LangText4 kTxtOverVoltage = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
+const LangText4 kTxtUnderVoltage = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
+const LangText4 kTxtI2tModeAlarm = {{L"Modo allarme I2t", L"I2t mode alarm", L"Mode alarme I2t", L"I2t 报警模式"}};
+const LangText4 kTxtEnableI2t = {
+    {L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
+const LangText4 kStoredAuto[2] = {
+    {{L"memrorizzato", L"stored", L"mémorisé", L"存储"}},
+    {{L"auto reset", L"auto reset", L"auto reset", L"自动复位"}},
+};
+const LangText4 kI2tModes[2] = {
+    {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
+    {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"自动复位循环"}},
+};
+
+const LangText4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
+const LangText4 kTxtSizesData = {
+    {L"Dati taglia", L"Currents sizes data", L"Données tailles courants", L"电流规格数据"}};
+const LangText4 kTxtCurrentSize = {{L"Taglia corrente", L"Current size", L"Taille courant", L"电流规格"}};
+const LangText4 kTxtVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
+const LangText4 kTxtSoftwareVersion = {{L"Versione software", L"Software version", L"Version logiciel", L"软件版本"}};
+const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const LangText4 kTxtI2tTest = {{L"Test I2t", L"I2t Test", L"Test I2t", L"I2t 测试"}};
+const LangText4 kTxtDcBusThresholds = {
+    {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils tension DCBUS", L"直流母线电压阈值"}};
+
+constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
+constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
+constexpr const wchar_t* kNone = L"-----";
+
+const LangText4 kTxtBusControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
+const LangText4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
+const LangText4 kControlSettings[2] = {
+    {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
+    {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
+};
+
+// Where the AFE keeps its CiA 301 and EtherCAT objects.
+const BusCia301Layout kAfeCia301 = {
+    kAfeLiveCiA301DeviceType,
+    kAfeLiveCiA301CobIdSync,
+    kAfeLiveCiA301DeviceName,
+    kAfeLiveCiA301SoftwareVersion,
+    kAfeLiveCiA301VendorId,
+    kAfeLiveCiA301ProductCode,
+    kAfeLiveCiA301Revision,
+    AfeFields::kErrorRegister.offset,
+    AfeFields::kStoredError1.offset,
+    AfeFields::kPreDefinedErrorField.offset,
+    AfeFields::kGuardTime.offset,
+    AfeFields::kLifeTimeFactor.offset,
+    AfeFields::kCOBIDEmergency.offset,
+    AfeFields::kCobIDSDOClient.offset,
+    AfeFields::kCobIDSDOServer.offset,
+    AfeFields::kCobID_2272.offset,
+    AfeFields::kPDOMappingEntry1_2304.offset,
+    AfeFields::kCobID_2448.offset,
+    AfeFields::kPDOMappingEntry1_2496.offset,
+};
+const BusEtherCatLayout kAfeEtherCat = {
+    AfeFields::kSyncManagerType1.offset,
+    AfeFields::kSyncManager2PDOAssignment.offset,
+    AfeFields::kAssignedRPDO1.offset,
+    AfeFields::kSyncManager3PDOAssignment.offset,
+    AfeFields::kAssignedTPDO1.offset,
+    AfeFields::kSynchronizationType_2664.offset,
+    AfeFields::kSynchronizationType_2696.offset,
+    false,
+};
+
+constexpr unsigned kInputs = 11;
+constexpr unsigned kOutputs = 7;
+
+uint32_t At(const F& f, unsigned element = 0) { return f.offset + element * f.size; }
+
+template <size_t N>
+std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
+  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
+}
+
+// 8-bit text of at most `count` bytes from `offset`, up to its first zero.
+std::wstring ByteText(const Vc2PrintContext& pc, uint32_t offset, uint32_t count) {
+  std::wstring text;
+  for (uint32_t i = 0; i < count && pc.U8(offset + i) != 0; ++i) text += static_cast<wchar_t>(pc.U8(offset + i));
+  return text;
+}
+
+// A row with the dictionary's own decimals.
+void P(const Vc2PrintRows& r, const F& f, unsigned element = 0) {
+  PrintListAddParam(r.pc, At(f, element), kPrintDictDecimals, r.bus);
+}
+
+std::wstring Numbered(const Vc2PrintContext& pc, const LangText4& word, unsigned n) {
+  return std::wstring(pc.Tx(word)) + L" IN" + std::to_wstring(n);
+}
+
+void ModbusBlock(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(L"ModBus");
+  P(r, AfeFields::kAddress_96);
+  PrintListAddParamTextUnit(pc, At(AfeFields::kBitRate_100), r.bus, L"Bit-rate", L"Bits/s", kPrintBlack,
+                            RateText(pc, kModbusBitRates, pc.U16(At(AfeFields::kBitRate_100))).c_str());
+  r.C(At(AfeFields::kParityBit), Vc2PrintPick(pc, kParities, pc.U16(At(AfeFields::kParityBit))));
+  P(r, AfeFields::kTimeout_102);
+  r.O(At(AfeFields::kFieldbusFlags), kTxtTimeoutEnable, 1);
+}
+
+void CanOpenBlock(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(L"CanOpen");
+  P(r, AfeFields::kNodeID);
+  PrintListAddParamTextUnit(pc, At(AfeFields::kBitRate_106), r.bus, L"Bit-rate", L"Kbits/s", kPrintBlack,
+                            RateText(pc, kCanBitRates, pc.U16(At(AfeFields::kBitRate_106))).c_str());
+  P(r, AfeFields::kTimeout_108);
+  r.O(At(AfeFields::kFieldbusFlags), kTxtTimeoutEnable, 2);
+}
+
+void EtherCatBlock(const Vc2PrintRows& r) {
+  r.Group(L"EtherCat");
+  P(r, AfeFields::kConfigStationAlias);
+}
+
+void ProfinetBlock(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(L"Profinet");
+  // The fieldbus settings page stores the station name as 8-bit text.
+  const F& name = AfeFields::kDeviceName_3292;
+  r.T(At(AfeFields::kName_212), kTxtDeviceName, ByteText(pc, name.offset, 32), kPrintBlack);
+  const uint32_t ip = At(AfeFields::kIPAddress_116);
+  const std::wstring text = std::to_wstring(pc.U8(ip + 3)) + L"." + std::to_wstring(pc.U8(ip + 2)) + L"." +
+                            std::to_wstring(pc.U8(ip + 1)) + L"." + std::to_wstring(pc.U8(ip));
+  r.T(ip, kTxtIpAddress, text, kPrintBlack);
+}
+
+void AlarmMemoryRows(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(kTxtAlarmMemory);
+  const unsigned head = pc.U8(At(AfeFields::kAlarmMemoryIndex));
+  const uint32_t ring = At(AfeFields::kAlarmMemory);
+  std::wstring key;
+  Vc2PrintEntry e;
+  if (pc.U16(At(AfeFields::kControlSource)) != 0 && Vc2PrintLookup(pc, ring, r.bus, e)) {
+    const int column = e.Extra ? kColModbus : DevBusColumn(nullptr, r.bus);
+    if (VarKeyIsBusAddress(*e.Desc, column)) key = Vc2PrintHex(e.Desc->key[column], 4);
+  }
+  for (unsigned i = 0; i < 16; ++i) {
+    const unsigned slot = head >= i ? head - i : head + 16 - i;
+    const unsigned entry = slot < 16 ? pc.U8(ring + slot) : 0;
+    const unsigned code = entry & 0x3F;
+    const bool fault = (entry & 0x80) != 0;
+    std::wstring description = L"MEM " + std::to_wstring(i + 1) + L": ";
+    std::wstring value = kNone;
+    if (code == 0) {
+      description += kNone;
+    } else {
+      description += std::wstring(fault ? L"AL - " : L"WR - ") + AfePrintAlarmName(pc, code);
+      value = std::wstring(fault ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
+    }
+    const std::wstring code_text = key.empty() ? L"----" : L"[" + key + L"h ," + std::to_wstring(i + 1) + L"]";
+    PrintListAddLine(code_text.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
+                     PRINT_KIND_ROW);
+  }
+}
+
+void InputFilterRows(const Vc2PrintRows& r) {
+  r.Group(kTxtInputFilter);
+  for (unsigned i = 0; i < kInputs; ++i) P(r, AfeFields::kFilterTimeInput0, i);
+}
+
+// "Data - <control mode name>".
+void DataTitle(const Vc2PrintContext& pc, unsigned source) {
+  Vc2PrintSectionTitle(Vc2PrintDataTitle(pc, source).c_str());
+}
+
+void FileNamePartInto(const UnicodeString& path, UnicodeString& out) {
+  const size_t slash = path.find_last_of(L"/\\");
+  out = slash == UnicodeString::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+Vc2PrintContext AfeMakePrintContext(const uint8_t* image, uint16_t view) {
+  Vc2PrintContext pc;
+  pc.Line = PrintDriveLine::Afe;
+  pc.Image = image;
+  pc.ImageSize = kVc2ImageSize;
+  pc.View = view;
+  pc.Lang = UiLang();
+  const LinkRecords& link = DrvLink();
+  pc.FieldbusBoard = link.FieldbusBoardCode.load();
+  pc.DriveAnswered = (link.LinkFlags[0].load() & LF0_LINK_UP) != 0;
+  pc.FwMajor = link.Identity.FwMajor;
+  pc.FwMinor = link.Identity.FwMinor;
+  pc.FwBuild = link.Identity.FwBuild;
+  return pc;
+}
+
+std::wstring AfePrintAlarmName(const Vc2PrintContext& pc, unsigned code) {
+  // Codes 1..22 name the alarm word's bits 0..21; the rest have no name.
+  return code >= 1 ? AfeAlarmName(code - 1, pc.Lang < 4 ? pc.Lang : 1) : UnicodeString(kNone);
+}
+
+void AfePrintListFieldbusHeader(const Vc2PrintContext& pc) {
+  const Vc2PrintRows r{pc, kPrintBusIo};
+  Vc2PrintSectionTitle(r.Tx(kTxtFieldBus));
+  Vc2PrintGroupNoHeading(r.Tx(kTxtFieldBus));
+  const uint32_t flags = At(AfeFields::kFieldbusFlags);
+  const uint16_t source = pc.U16(At(AfeFields::kControlSource));
+  r.C(At(AfeFields::kControlSource), Vc2PrintControlSourceName(pc, source));
+  unsigned block = source;
+  if (pc.View == 0) {
+    // The live drive: the block of the board it reported, when enabled.
+    if (!r.Bits(flags, 3)) return;
+    switch (pc.FieldbusBoard) {
+      case 1: block = r.Bits(flags, 4) ? 2 : 1; break;
+      case 3: block = 3; break;
+      case 4: block = 4; break;
+      default: block = 0; break;
+    }
+  }
+  switch (block) {
+    case 1: ModbusBlock(r); break;
+    case 2: CanOpenBlock(r); break;
+    case 3: EtherCatBlock(r); break;
+    case 4: ProfinetBlock(r); break;
+    default: break;
+  }
+}
+
+void AfePrintListDriveParams(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  r.Group(L"[QRV]");
+  r.T(At(AfeFields::kName_212), kTxtDeviceName, ByteText(pc, At(AfeFields::kName_212), 12), kPrintBlack);
+  for (const F* f : {&AfeFields::kDCReferenceVoltage, &AfeFields::kControlPhaseOffset, &AfeFields::kSetGridVoltage,
+                     &AfeFields::kMaximumVoltage, &AfeFields::kMinimumVoltage, &AfeFields::kMaxVoltageImbalance,
+                     &AfeFields::kGridFrequency_258, &AfeFields::kMaxFrequency, &AfeFields::kMinFrequency,
+                     &AfeFields::kFRTTime, &AfeFields::kNominalCurrent, &AfeFields::kCurrentLimit})
+    P(r, *f);
+
+  r.Group(kTxtPidRegulators);
+  for (const F* f : {&AfeFields::kDCBusKp, &AfeFields::kDCBusKi, &AfeFields::kCurrentKp, &AfeFields::kCurrentKi})
+    P(r, *f);
+
+  r.Group(kTxtOutput);
+  for (unsigned n = 0; n < kOutputs; ++n) {
+    const uint32_t at = At(AfeFields::kSettingOut0, n);
+    std::wstring description = std::wstring(r.Tx(kTxtSettingOut)) + L" " + std::to_wstring(n);
+    if (n == kOutputs - 1) description += std::wstring(L" ") + r.Tx(kTxtRelay);
+    const wchar_t* name = AfeOutputFunctionName(pc.U16(at), pc.Lang);
+    r.T(at, description.c_str(), name ? name : kNone);
+  }
+
+  if (pc.View == 0) AlarmMemoryRows(r);
+
+  const uint32_t modes = At(AfeFields::kAlarmFlags);
+  r.Group(kTxtAlarmMode);
+  r.L(modes, kTxtOverVoltage, kStoredAuto, r.Bits(modes, 0));
+  r.L(modes, kTxtUnderVoltage, kStoredAuto, r.Bits(modes, 1));
+  r.L(modes, kTxtI2tModeAlarm, kI2tModes, r.Bits(modes, 2));
+  r.O(modes, kTxtEnableI2t, 4);
+  P(r, AfeFields::kTimeAlarmI2t);
+}
+
+void AfePrintListInputs(const Vc2PrintContext& pc, uint16_t bus) {
+  AfePrintListDriveParams(pc, bus);
+  const Vc2PrintRows r{pc, bus};
+  r.Group(kTxtInputs);
+  const uint32_t qrv = At(AfeFields::kFlagsQRV);
+  for (unsigned k = 0; k < 3; ++k) r.T(qrv, kTxtSetInput[k], pc.Tx(kAnalogUse[k][r.Bits(qrv, k + 1)]));
+
+  const std::wstring input = L"Input: ";
+  r.Group(input + r.Tx(kTxtSetting));
+  const bool terminals = bus == kPrintBusIo;
+  for (unsigned i = 0; i < kInputs; ++i) {
+    wchar_t name[70];
+    uint32_t colour = 0;
+    if (terminals)
+      AfeIoInputFunctionName(pc.Image, i, colour, name, sizeof name);
+    else
+      AfeInputFunctionName(pc.Image, i, colour, name, sizeof name);
+    const uint32_t at = terminals ? At(AfeFields::kInputIN0, i) : At(AfeFields::kModbusInputIN0, i);
+    r.T(at, Numbered(pc, kTxtInput, i).c_str(), name, kPrintBlack);
+  }
+  if (terminals) {
+    const uint32_t polarity = At(AfeFields::kInputsPolarity);
+    r.Group(input + r.Tx(kTxtPolarity));
+    for (unsigned i = 0; i < kInputs; ++i)
+      r.T(polarity, Numbered(pc, kTxtPolarity, i).c_str(), pc.Tx(kPolarities[r.Bits(polarity, i)]));
+  }
+  InputFilterRows(r);
+}
+
+void AfePrintListReservedSetup(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  const Vc2PrintRows io{pc, kPrintBusIo};
+  Vc2PrintSectionTitle(r.Tx(kTxtReservedSetup));
+  Vc2PrintGroupNoHeading(r.Tx(kTxtSizesData));
+
+  const AfeSizeRow* row = AfeFindSizeRow(pc.U8(At(AfeFields::kCurrentSize)));
+  const std::wstring size = row ? std::wstring(DriveSizeRowName(*row)) : std::wstring(kNone);
+  r.T(At(AfeFields::kCurrentSize), kTxtCurrentSize, size);
+  const unsigned voltage = (pc.U16(At(AfeFields::kVoltageSize)) >> 1) & 3u;
+  r.T(At(AfeFields::kVoltageSize), kTxtVoltageSize, voltage == 0 ? L"230 V" : voltage == 1 ? L"460 V" : kNone);
+
+  std::wstring version = L"----";
+  if (pc.View == 0 && pc.DriveAnswered) {
+    wchar_t v[32];
+    std::swprintf(v, 32, L"%u.%02u.%02u", pc.FwMajor, pc.FwMinor, pc.FwBuild);
+    version = std::wstring(pc.Tx(kTxtVersion)) + L" " + v;
+  }
+  PrintListAddLine(L"----", pc.Tx(kTxtSoftwareVersion), version.c_str(), nullptr, 1, kPrintGreen, 0, 0, 0,
+                   PRINT_KIND_ROW);
+  for (const F* f : {&AfeFields::kFrequencyPWM, &AfeFields::kI2tTime_46, &AfeFields::kI2tFrequencyLimit,
+                     &AfeFields::kOverTemperatureAlarm})
+    P(io, *f);
+
+  Vc2PrintGroupNoHeading(r.Tx(kTxtI2tTest));
+  for (const F* f :
+       {&AfeFields::kHighCurrent, &AfeFields::kHighCurrentTime, &AfeFields::kLowCurrent, &AfeFields::kLowCurrentTime})
+    P(io, *f);
+
+  Vc2PrintGroupNoHeading(r.Tx(kTxtDcBusThresholds));
+  for (const F* f : {&AfeFields::kMaxOverVoltage, &AfeFields::kOverVoltageHysteresis, &AfeFields::kMaxUnderVoltage,
+                     &AfeFields::kUnderVoltageHysteresis})
+    P(io, *f);
+}
+
+void AfePrintListIoControlSection(const Vc2PrintContext& pc) {
+  DataTitle(pc, 0);
+  AfePrintListInputs(pc, kPrintBusIo);
+  AfePrintListReservedSetup(pc, kPrintBusIo);
+}
+
+void AfePrintListModbusSection(const Vc2PrintContext& pc) {
+  AfePrintListInputs(pc, kPrintBusModbus);
+  AfePrintListReservedSetup(pc, kPrintBusModbus);
+}
+
+void AfePrintListCiA301(const Vc2PrintContext& pc) {
+  const BusRows r{{pc, kPrintBusCanOpen}};
+  AfePrintListDriveParams(pc, kPrintBusCanOpen);
+  PrintListCia301(r, kAfeCia301);
+  InputFilterRows(r);
+}
+
+void AfePrintListCanOpenSection(const Vc2PrintContext& pc) {
+  DataTitle(pc, 2);
+  AfePrintListCiA301(pc);
+}
+
+void AfePrintListEtherCatSection(const Vc2PrintContext& pc) {
+  // The EtherCAT objects carry CANopen addresses (CANopen over EtherCAT).
+  const BusRows r{{pc, kPrintBusCanOpen}};
+  DataTitle(pc, 3);
+  PrintListEtherCatObjects(r, kAfeEtherCat);
+  AfePrintListCiA301(pc);
+}
+
+void AfePrintListProfinetSection(const Vc2PrintContext& pc) {
+  const BusRows r{{pc, kPrintBusProfinet}};
+  DataTitle(pc, 4);
+  AfePrintListDriveParams(pc, kPrintBusProfinet);
+  r.Section(L"Profidrive");
+  r.Group(r.Tx(kTxtBusControl));
+  P(r, AfeFields::kActiveTelegramNum);
+  r.Hex(BusRows::Live(kAfeLiveControlWord), 4);
+  r.Hex(BusRows::Live(kAfeLiveStatusWord), 4);
+  r.Group(r.Tx(kTxtControlSetting));
+  const uint32_t setting = At(AfeFields::kControlSetting);
+  r.C(setting, Vc2PrintPick(pc, kControlSettings, pc.U16(setting)));
+  PrintListTelegramMap(r, true, At(AfeFields::kReferences_3324), At(AfeFields::kReferencesNumber_3420));
+  PrintListTelegramMap(r, false, At(AfeFields::kActualValue_3372), At(AfeFields::kNumberActualValue_3422));
+}
+
+void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+  PrintClearLines();
+  AfePrintListFieldbusHeader(pc);
+  switch (choice) {
+    case 0: AfePrintListIoControlSection(pc); break;
+    case 1: AfePrintListModbusSection(pc); break;
+    case 2: AfePrintListCanOpenSection(pc); break;
+    case 3: AfePrintListEtherCatSection(pc); break;
+    case 4: AfePrintListProfinetSection(pc); break;
+    default: break;
+  }
+}
+
+void AfePrintData(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview, const UnicodeString& fileName) {
+  // Copies taken under the lock: the link thread keeps writing the live image.
+  std::vector<uint8_t> copy(kVc2ImageSize, 0);
+  std::vector<uint8_t> live(sizeof _AFE.Live, 0);
+  Vc2PrintContext pc;
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    if (image) std::memcpy(copy.data(), image, kVc2ImageSize);
+    std::memcpy(live.data(), &_AFE.Live, live.size());
+    pc = AfeMakePrintContext(copy.data(), view);
+  }
+  pc.Live = live.data();
+  pc.LiveSize = static_cast<uint32_t>(live.size());
+  AfeBuildPrintList(pc, choice);
+  _Prw_Dat& job = _VxCm.PrwDat;
+  UnicodeString name;
+  if (!fileName.empty()) FileNamePartInto(fileName, name);
+  PrintJobPrepare(job, name);
+  job.PreviewRequested = preview;
+  PrintCountPages(job);
+  PrintPreviewOrDocument(job);
+}
+
+void AfeInstallPrintCommands() {
+  g_AfeFrameServices.PrintDriveParameters = [](uint8_t preview) {
+    DevPrintCommand(preview != 0, _AFE.DriveImage[0], 0, UnicodeString(), &AfePrintData);
+  };
+}

@@ -1,0 +1,271 @@
+// The VC1 parameter list: the VC1 row lookup (code texts, widths, signs),
+// the sections over crafted images, and the print command reached from the
+// main form's print menu with the frame connected to the simulated VC1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/ByteOrder.h"
+#include "core/forms/DevSet_Print.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/MemoUpDwx.h"
+#include "core/forms/Printer_Data.h"
+#include "core/forms/print_preview.h"
+#include "platform/ui/Printer.h"
+#include "vc1/files/Vc1FileCommands.h"
+#include "vc1/main/FrameFixture.h"
+#include "vc1/print/Vc1PrintList.h"
+
+using namespace vc1frame;
+
+namespace {
+
+class Vc1PrintTest : public Vc1FrameTest {
+ protected:
+  void SetUp() override {
+    Vc1FrameTest::SetUp();
+    Vc1InstallFileServices();
+    memo::SetDecimalSeparator(L'.');
+    PrintClearLines();
+    pc.Line = PrintDriveLine::Vc1;
+    pc.Image = image.data();
+    pc.ImageSize = kVc1ImageSize;
+    pc.Resolve = &Vc1PrintResolve;
+    pc.Lang = 1;
+    Printer()->IgnoreSystemPrinters(true);
+    Printer()->ClearPdfOutput();
+  }
+  void TearDown() override {
+    if (Printer()->Printing()) Printer()->Abort();
+    Printer()->ClearPdfOutput();
+    Printer()->IgnoreSystemPrinters(false);
+    PrintClearLines();
+    memo::SetDecimalSeparator(0);
+    Vc1FrameTest::TearDown();
+  }
+  void Put16(uint32_t at, uint16_t v) { byteorder::PutLe16(image.data() + at, v); }
+
+  // The row of a field as the list prints it: code and value.
+  std::pair<std::wstring, std::wstring> Row(uint32_t at, unsigned decimals, uint16_t bus) {
+    PrintClearLines();
+    const PrintLine* l = PrintListAddParam(pc, at, decimals, bus);
+    if (!l) return {};
+    return {l->Code, l->Value};
+  }
+  static std::vector<std::wstring> Lines() {
+    std::vector<std::wstring> out;
+    std::wstringstream s(Vc2PrintListDump());
+    for (std::wstring l; std::getline(s, l);) out.push_back(l);
+    return out;
+  }
+  static std::vector<std::wstring> Grep(const std::wstring& part) {
+    std::vector<std::wstring> out;
+    for (auto& l : Lines())
+      if (l.find(part) != std::wstring::npos) out.push_back(l);
+    return out;
+  }
+  static std::wstring ValueOf(const std::wstring& line) {
+    size_t p = 0;
+    for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
+    return line.substr(p, line.find(L'|', p) - p);
+  }
+
+  std::vector<uint8_t> image = std::vector<uint8_t>(kVc1ImageSize, 0);
+  Vc2PrintContext pc;
+};
+
+std::filesystem::path TempFile(const char* name) {
+  const char* h = std::getenv("FVS_HOME");
+  return (h && *h ? std::filesystem::path(h) : std::filesystem::temp_directory_path()) / name;
+}
+
+int CountPdfPages(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  int n = 0;
+  const std::string key = "/Type /Page";
+  for (auto pos = pdf.find(key); pos != std::string::npos; pos = pdf.find(key, pos + 1))
+    if (pos + key.size() >= pdf.size() || pdf[pos + key.size()] != 's') ++n;
+  return n;
+}
+
+}  // namespace
+
+// Code texts by bus, widths of a register pair, signs and decimals.
+TEST_F(Vc1PrintTest, RowLookupGivesTheBusCodesAndValues) {
+  Put16(2004, 0xFFFF);  // signed, CANopen dictionary
+  Put16(196, 0xFFFF);   // unsigned
+  byteorder::PutLe32(image.data() + 476, 0x00012345);  // a register pair
+  byteorder::PutLe32(image.data() + 2120, 10);
+  const struct {
+    uint32_t at;
+    unsigned decimals;
+    uint16_t bus;
+    const wchar_t* code;
+    const wchar_t* value;
+  } cases[] = {
+      {2004, 1, kPrintBusCanOpen, L"[6042h,0]", L"-0.1"},
+      {196, 1, kPrintBusModbus, L"----", L"6553.5"},  // a register of our own numbering
+      {476, 0, kPrintBusModbus, L"[0406h,0407h]", L"74565"},
+      {476, 0, kPrintBusIo, L"----", L"74565"},
+      {2120, 0, kPrintBusCanOpen, L"[6083h,0]", L"10"},
+  };
+  for (const auto& c : cases) {
+    const auto [code, value] = Row(c.at, c.decimals, c.bus);
+    EXPECT_EQ(code, c.code) << c.at;
+    EXPECT_EQ(value, c.value) << c.at;
+  }
+  PrintClearLines();
+  const PrintLine* hex = PrintListAddParamHex(pc, 2120, 2, kPrintBusCanOpen);
+  ASSERT_NE(hex, nullptr);
+  EXPECT_EQ(std::wstring(hex->Value), L"0Ah");
+}
+
+TEST_F(Vc1PrintTest, AlarmMemoryNewestFirstAndUnnamedCodes) {
+  image[3] = 0;
+  image[4 + 0] = 0x80 | 7;
+  image[4 + 15] = 40;  // beyond the name table
+  for (unsigned k = 1; k < 15; ++k) image[4 + k] = static_cast<uint8_t>(k);
+  Vc1PrintListDriveSections(pc, kPrintBusIo);
+  const auto rows = Grep(L"|MEM ");
+  ASSERT_EQ(rows.size(), 16u);
+  EXPECT_EQ(ValueOf(rows[0]), L"FA - [07]");
+  EXPECT_NE(rows[1].find(L"|MEM 2: WR - -----|F  - [40]|"), std::wstring::npos) << rows[1];
+  EXPECT_EQ(ValueOf(rows[2]), L"F  - [14]");
+  EXPECT_EQ(ValueOf(rows[15]), L"F  - [01]");
+  EXPECT_EQ(rows[0].substr(0, 7), L"0|----|");
+}
+
+TEST_F(Vc1PrintTest, OutputFunctionsAndModelOneBlocks) {
+  Put16(Vc1Fields::kOut0Function.offset, 2);  // the list's length
+  Put16(Vc1Fields::kOut1Function.offset, 5);
+  Vc1PrintListDriveSections(pc, kPrintBusIo);
+  EXPECT_EQ(Grep(L"|Setting out 0|Out of range!||808080").size(), 1u);
+  EXPECT_EQ(Grep(L"|Setting out 1|Speed-Freq out||8000").size(), 1u);
+  EXPECT_TRUE(Grep(L"|Setting out 2|").empty());
+  EXPECT_TRUE(Grep(L"|Secure Disable|").empty());
+  PrintClearLines();
+  Vc1PrintListReservedSection(pc, kPrintBusIo);
+  EXPECT_TRUE(Grep(L"4||Braking resistor|").empty());
+
+  pc.Model = 1;
+  Put16(Vc1Fields::kOut1Function.offset, 7);
+  Put16(Vc1Fields::kFanTempMax.offset, 455);
+  PrintClearLines();
+  Vc1PrintListDriveSections(pc, kPrintBusIo);
+  EXPECT_EQ(Grep(L"|Setting out 1|Out of range!|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Setting out 2|").size(), 1u);
+  PrintClearLines();
+  Vc1PrintListReservedSection(pc, kPrintBusIo);
+  const auto lines = Lines();
+  int resistor = -1, fan = -1;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (lines[i].rfind(L"4||Braking resistor|", 0) == 0) resistor = i;
+    if (lines[i].rfind(L"4||Radiator fan|", 0) == 0) fan = i;
+  }
+  ASSERT_GT(resistor, 0);
+  ASSERT_EQ(fan, resistor + 7);  // title, heading, five rows
+  EXPECT_EQ(ValueOf(lines[fan + 2]), L"45.5");
+}
+
+// The input rows follow the control set: I/O speed control names every
+// input and its switches, Modbus positioning the bit rows with IN4's contact.
+TEST_F(Vc1PrintTest, InputRowsByControlSet) {
+  Put16(118, 0);
+  Put16(Vc1Fields::kSettingInputs.offset, 0x0223);  // bits 0, 1, 5 and 9
+  Vc1PrintListControlSection(pc, kPrintBusIo);
+  EXPECT_EQ(Grep(L"4||Input: [0]Speed|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Setting Inputs|223h|").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN0: Power On/Off|Level input||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN2: Limit Switch CW|On||FF").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN2: Type Contact|24 V||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN4: Reverse Ref.|Off||808080").size(), 1u);
+  EXPECT_EQ(Grep(L"|IN5: Reset Alarm|-----|").size(), 1u);
+
+  Put16(118, 1);  // torque: no switches
+  PrintClearLines();
+  Vc1PrintListControlSection(pc, kPrintBusIo);
+  EXPECT_EQ(Grep(L"|IN2: Not Used|-----|").size(), 1u);
+  EXPECT_TRUE(Grep(L"Type Contact").empty());
+
+  Put16(Vc1Fields::kModbusControlMode.offset, 3);
+  PrintClearLines();
+  Vc1PrintListControlSection(pc, kPrintBusModbus);
+  EXPECT_EQ(Grep(L"4||Input: [3]Position|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Bit 4 - IN4: Type Contact|0 V|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Bit 9 - IN5: Measuring position mode|One Shot|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Bit 8 - IN5: Type Contact|0 V|").size(), 1u);
+
+  // The Modbus choice adds the control setting with its option texts.
+  Put16(514, 2);
+  Put16(506, 7);
+  PrintClearLines();
+  Vc1PrintListModbusSection(pc);
+  EXPECT_EQ(Grep(L"4||Control Setting|").size(), 1u);
+  EXPECT_EQ(Grep(L"|[2] Ramp power on||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|[0] No action||8000").size(), 1u);
+  EXPECT_EQ(ValueOf(Grep(L"0|[0415h]|")[0]), L"----");  // a fault reaction beyond the list
+}
+
+TEST_F(Vc1PrintTest, ModbusPreviewFromTheMainFormMenu) {
+  ASSERT_NE(Open(), nullptr);
+  ConnectOnline();
+  ASSERT_TRUE(Printer()->GetPrinters().empty());
+  Printer()->SetPdfOutput(TempFile("vc1-preview.pdf").wstring());
+  uint32_t counted = 0;
+  std::wstring status, dump;
+  int items = 0;
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::ModalAnswerer preview([&](TForm& f) {
+    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+      items = sel->RadioGroup_print_list_select->Items->Count();
+      UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 1);  // Modbus
+      UiTest::Click(sel->BitBtn_preview);
+      return;
+    }
+    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
+      PumpUntil([&] { return !p->StatusBar_status->Panels->Items[0]->Text().empty(); }, 5000);
+      status = p->StatusBar_status->Panels->Items[0]->Text();
+      counted = _VxCm.PrwDat.PageCount;
+      dump = Vc2PrintListDump();
+      UiTest::Click(p->BitBtn_close);
+    }
+  });
+  form_->Menu_AnteprimadiStampaClick(nullptr);
+  EXPECT_EQ(items, 2);
+  ASSERT_GT(counted, 0u);
+  EXPECT_EQ(status, L"Pagina: 1 di " + std::to_wstring(counted));
+  for (const wchar_t* block : {L"5||Bus di Campo|", L"4||ModBus|", L"5||Controllo Remoto MODBUS|",
+                               L"4||Controllo ModBus|", L"5||Setup Riservato|", L"4||Memoria Allarmi|"})
+    EXPECT_NE(dump.find(block), std::wstring::npos) << block;
+  EXPECT_NE(dump.find(L"2|Indirizzo|"), std::wstring::npos);
+  EXPECT_EQ(boxes.Count(), 0) << "every printed field has its dictionary row";
+}
+
+TEST_F(Vc1PrintTest, PrintMenuWritesThePdfWithTheCountedPages) {
+  ASSERT_NE(Open(), nullptr);
+  ConnectOnline();
+  const auto file = TempFile("vc1-list.pdf");
+  std::filesystem::remove(file);
+  Printer()->SetPdfOutput(file.wstring());
+  uint32_t counted = 0;
+  UiTest::ModalAnswerer answer([&](TForm& f) {
+    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+      UiTest::Click(sel->BitBtn_print);  // I/O
+      return;
+    }
+    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
+      counted = _VxCm.PrwDat.PageCount;
+      UiTest::Click(range->RadioButton_pages_all);
+      UiTest::Click(range->BitBtn_print);
+    }
+  });
+  form_->Menu_StampaClick(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  ASSERT_GT(counted, 1u);
+  EXPECT_EQ(CountPdfPages(file), static_cast<int>(counted));
+}

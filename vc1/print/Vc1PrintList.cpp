@@ -1,0 +1,679 @@
+#include "vc1/print/Vc1PrintList.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/forms/DevSet_Print.h"
+#include "core/forms/Fz_print.h"
+#include "dict/Vc1Fields.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/main/logic/Vc1RemoteRules.h"
+#include "vc1/model/Vc1Dict.h"
+#include "vc1/model/Vc1DriveSize.h"
+#include "vc1/pages/Vc1PageParts.h"
+#include "vc2/files/Vc2PrintRows.h"
+
+namespace {
+
+using T4 = LangText4;
+
+// The alarm ring's 16 entries follow the newest position's byte.
+constexpr uint32_t kAlarmRing = Vc1Fields::kAlarmLogCount.offset + 1;
+constexpr uint32_t kAlarmNewest = Vc1Fields::kAlarmLogCount.offset;
+constexpr uint32_t kModbusParity = Vc1Fields::kModbusParity.offset;
+constexpr uint32_t kModbusBitRate = Vc1Fields::kModbusBitRate.offset;
+constexpr uint32_t kModbusTimeout = Vc1Fields::kModbusTimeout.offset;
+constexpr uint32_t kBusFlags = Vc1Fields::kCommFlags.offset;
+constexpr uint32_t kCanNodeId = Vc1Fields::kCanNodeId.offset;
+constexpr uint32_t kCanBitRate = Vc1Fields::kCanBitRate.offset;
+constexpr uint32_t kCanTimeout = Vc1Fields::kCanTimeout.offset;
+constexpr uint32_t kIoControlSet = Vc1Fields::kIoControlMode.offset;
+constexpr uint32_t kAlarmModes = Vc1Fields::kAlarmModeFlags.offset;
+constexpr uint32_t kI2tAlarmTime = Vc1Fields::kI2tAlarmTime.offset;
+
+constexpr const wchar_t* kNone = L"-----";
+
+const T4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
+const T4 kControlTypes[3] = {
+    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
+    {{L"Controllo Remoto MODBUS", L"MODBUS Remote Control", L"Contrôle à distance MODBUS", L"MODBUS远程控制"}},
+    {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
+};
+const T4 kTxtModeAddress = {
+    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
+const T4 kAddressSources[2] = {
+    {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}},
+    {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}},
+};
+const T4 kParities[3] = {
+    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
+    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
+    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
+};
+const T4 kTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
+constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
+constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
+
+const T4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
+const T4 kTxtSizesData = {{L"Dati taglia", L"Currents sizes data", L"Données tailles courants", L"电流规格数据"}};
+const T4 kTxtDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille Variateur", L"驱动器规格"}};
+const T4 kTxtVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
+const T4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const T4 kTxtI2tTest = {{L"Test I2t", L"I2t Test", L"Test I2t", L"I2t 测试"}};
+const T4 kTxtDcBusThresholds = {
+    {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils tension DCBUS", L"直流母线电压阈值"}};
+const T4 kTxtBrakingResistor = {{L"Resistenza frenatura", L"Braking resistor", L"Résistance de freinage", L"制动电阻"}};
+const T4 kTxtRadiatorFan = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur radiateur", L"散热器风扇"}};
+
+const T4 kTxtMotorData = {{L"Dati Motore", L"Motor Data", L"Données Moteur", L"电机数据"}};
+const T4 kMotorTypes[3] = {
+    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Synchrone AP, rotatif", L"0 - 永磁旋转电机"}},
+    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Synchrone AP, linéaire", L"1 - 永磁直线电机"}},
+    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Courant continu, rotatif",
+      L"2 - 有刷直流旋转电机"}},
+};
+const T4 kTxtNominalSpeed = {{L"Velocità Nominale", L"Nominal Speed", L"Vitesse Nominale", L"额定速度"}};
+const T4 kTxtFeedback = {{L"Feedback", L"Feedback", L"Feedback", L"反馈"}};
+const T4 kTxtReverseFeedback = {{L"Inverti feedback", L"Reverse feedback", L"Inverser feedback", L"反转反馈"}};
+const T4 kFeedbackTypes[5] = {
+    {{L"0 - Encoder Incr. senza Halls", L"0 - Incr. Encoder without Halls", L"0 - Codeur Incr. sans Halls",
+      L"0 - 无霍尔增量编码器"}},
+    {{L"1 - Encoder Incr. con Halls", L"1 - Incr. Encoder with Halls", L"1 - Codeur Incr. avec Halls",
+      L"1 - 带霍尔增量编码器"}},
+    {{L"2 - Solo sonde Halls", L"2 - Halls only", L"2 - Sondes Halls seules", L"2 - 仅霍尔"}},
+    {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
+    {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sensorless", L"4 - 无传感器"}},
+};
+const T4 kTxtPulsesRev = {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}};
+const T4 kTxtPulsesPitch = {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}};
+const T4 kTxtResolutionRev = {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
+const T4 kTxtResolutionPitch = {
+    {L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}};
+const T4 kTxtEncoderInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
+const T4 kEncoderInputs[2] = {
+    {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL"}},
+    {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull",
+      L"1 - Open collector/Push Pull"}},
+};
+const T4 kTxtCogging = {{L"Compensazione cogging", L"Cogging compensation", L"Compensation cogging", L"齿槽转矩补偿"}};
+const T4 kTxtPhasingMode = {
+    {L"Modo encoder fasatura", L"Mode encoder phasing", L"Mode phasage codeur", L"编码器定相模式"}};
+const T4 kPhasingModes[3] = {
+    {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
+    {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
+    {{L"Dopo ogni reset", L"After each reset", L"Après chaque reset", L"每次复位后"}},
+};
+const T4 kTxtBitSingleTurn = {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}};
+const T4 kTxtBitSinglePitch = {
+    {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单极距位数"}};
+const T4 kTxtBitMultiTurn = {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}};
+const T4 kTxtBitMultiPitch = {
+    {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits pas polaire multiple", L"多极距位数"}};
+const T4 kTxtCovarianceNoise = {{L"Covarianza-rumore", L"Covariance-noise", L"Covariance-bruit", L"协方差-噪声"}};
+const T4 kTxtParametersStart = {{L"Parametri start", L"Parameters start", L"Paramètres démarrage", L"启动参数"}};
+const T4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const T4 kTxtZeroCrossing = {{L"Passaggio per zero", L"Zero crossing", L"Passage par zéro", L"过零"}};
+const T4 kZeroCrossing[2] = {
+    {{L"[0] Stop/Start", L"[0] Stop/Start", L"[0] Stop/Start", L"[0] 停止/启动"}},
+    {{L"[1] Continuo", L"[1] Continuous", L"[1] Continu", L"[1] 连续"}},
+};
+const T4 kTxtAdvancedSetup = {{L"Setup Avanzato", L"Advanced Setup", L"Réglage Avancé", L"高级设置"}};
+const T4 kTxtSpeedRegulator = {{L"Regolatore Velocità", L"Speed Regulator", L"Régulateur Vitesse", L"速度调节器"}};
+const T4 kTxtCurrentRegulator = {{L"Regolatore Corrente", L"Current Regulator", L"Régulateur Courant", L"电流调节器"}};
+const T4 kTxtPositionRegulator = {{L"Reg. Posizione", L"Position Regulator", L"Régul. Position", L"位置调节器"}};
+const T4 kTxtAlarmMemory = {{L"Memoria Allarmi", L"Alarm Memory", L"Mémoire Alarmes", L"报警记录"}};
+const T4 kTxtAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
+const T4 kTxtOverVoltage = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
+const T4 kTxtUnderVoltage = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
+const T4 kTxtEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
+const T4 kStoredAuto[2] = {
+    {{L"memrorizzato", L"stored", L"mémorisé", L"存储"}},
+    {{L"auto reset", L"auto reset", L"auto reset", L"自动复位"}},
+};
+const T4 kI2tModes[2] = {
+    {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
+    {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"自动复位循环"}},
+};
+const T4 kTxtLimits = {{L"Limiti", L"Limit", L"Limites", L"限制"}};
+const T4 kTxtFilters = {{L"Filtri", L"Filters", L"Filtres", L"滤波器"}};
+const T4 kTxtEnableNotch = {{L"Abilita Notch", L"Enable Notch", L"Activer Notch", L"启用陷波"}};
+const T4 kTxtEnableFilterIq = {{L"Abilita Filtro Iq", L"Enable Filter Iq", L"Activer Filtre Iq", L"启用 Iq 滤波"}};
+const T4 kTxtOutput = {{L"Output", L"Output", L"Output", L"Output"}};
+const T4 kTxtSettingOut = {{L"Impostazione Out", L"Setting out", L"Réglage Out", L"输出设置"}};
+const T4 kTxtOutOfRange = {{L"Fuori range!", L"Out of range!", L"Hors plage!", L"超出范围!"}};
+const T4 kTxtDivisorCount = {
+    {L"Divisore count encoder", L"Divisor count encoder", L"Diviseur comptage codeur", L"编码器计数分频"}};
+const T4 kTxtMotorBrake = {{L"Freno Motore", L"Motor Brake", L"Frein Moteur", L"电机制动器"}};
+const T4 kOut0Functions[2] = {
+    {{L"Drive OK", L"Drive OK", L"Drive OK", L"Drive OK"}},
+    {{L"Pos-Freq out", L"Pos-Freq out", L"Pos-Freq out", L"Pos-Freq out"}},
+};
+const T4 kOutFunctions[7] = {
+    {{L"Lim. coppia", L"Torque lim.", L"Lim. couple", L"转矩限制"}},
+    {{L"Allarme I2t", L"I2t Alarm", L"Alarme I2t", L"I2t 报警"}},
+    {{L"Velocità 0", L"Speed 0", L"Vitesse 0", L"速度 0"}},
+    {{L"Pos ragg.", L"Pos. reached", L"Pos. atteinte", L"到达位置"}},
+    {{L"Freno mot", L"Mot brake", L"Frein mot", L"电机制动"}},
+    {{L"Vel-Freq out", L"Speed-Freq out", L"Vit-Freq out", L"速度-频率输出"}},
+    {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"Secure Disable"}},
+};
+const T4 kTxtReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};
+
+const T4 kTxtControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
+const T4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
+const T4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
+const T4 kControlSets[4] = {
+    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
+    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
+    {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子轴"}},
+    {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位器"}},
+};
+const T4 kTxtInputFilter = {
+    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"数字输入滤波"}};
+const T4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"因子"}};
+const T4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser vitesse", L"反转速度"}};
+const T4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages Pos.", L"位置设置"}};
+const T4 kTxtMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse Principale", L"主速度"}};
+const T4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
+const T4 kSpeedTypes[3] = {
+    {{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
+    {{L"Interna", L"Inside", L"Interne", L"内部"}},
+    {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}},
+};
+const T4 kTxtFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode Fréq.", L"频率模式"}};
+const T4 kFreqModes[3] = {
+    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
+    {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率方向"}},
+    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
+};
+const T4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
+const T4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用 S 斜坡"}};
+const T4 kTxtEnableRamp = {{L"Abilita rampe", L"Enable ramp", L"Activer rampe", L"启用斜坡"}};
+const T4 kTxtTorque = {{L"Coppia", L"Torque", L"Couple", L"转矩"}};
+const T4 kTorqueTypes[2] = {
+    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple Analogique", L"[0]模拟转矩"}},
+    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple Interne", L"[1]内部转矩"}},
+};
+
+const T4 kTxtInputPrefix = {{L"Input: ", L"Input: ", L"Entrée: ", L"输入: "}};
+const T4 kTxtSettingInputs = {{L"Impostazione Ingressi", L"Setting Inputs", L"Réglage Entrées", L"输入设置"}};
+const T4 kTxtContactType = {{L"Tipo Contatto", L"Type Contact", L"Type Contact", L"触点类型"}};
+const T4 kEdges[2] = {
+    {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
+    {{L"Stato ingresso", L"Level input", L"État entrée", L"电平输入"}},
+};
+const T4 kTxtMeasureMode = {
+    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure position", L"位置测量模式"}};
+const T4 kMeasureModes[2] = {
+    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
+    {{L"Singolo", L"One Shot", L"Unique", L"单次"}},
+};
+const T4 kFnPower = {{L"Power On/Off", L"Power On/Off", L"Power On/Off", L"Power On/Off"}};
+const T4 kFnEnableRef = {{L"Abilita Riferimento", L"Enable Reference", L"Activer Référence", L"启用参考"}};
+const T4 kFnLimitCw = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}};
+const T4 kFnLimitCcw = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"CCW 限位开关"}};
+const T4 kFnReverseRef = {{L"Inverte Rif.", L"Reverse Ref.", L"Inverse Réf.", L"反转参考"}};
+const T4 kFnResetAlarm = {{L"Reset Allarmi", L"Reset Alarm", L"Reset Alarmes", L"报警复位"}};
+const T4 kFnNotUsed = {{L"Non Usato", L"Not Used", L"Non Utilisé", L"未使用"}};
+const T4 kFnMeasure = {{L"Misura posizione", L"Measuring position", L"Mesure position", L"位置测量"}};
+// Input functions under I/O control by control set (0 speed, 1 torque,
+// 2 electric axis) and input IN0..IN5.
+const T4* const kIoInputFunctions[3][6] = {
+    {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnReverseRef, &kFnResetAlarm},
+    {&kFnPower, &kFnEnableRef, &kFnNotUsed, &kFnNotUsed, &kFnNotUsed, &kFnResetAlarm},
+    {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnNotUsed, &kFnResetAlarm},
+};
+
+const T4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
+const T4 kHaltOptions[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
+    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡上电"}},
+};
+const T4 kTimeoutModes[3] = {
+    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
+    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
+    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
+};
+const T4 kFaultReactions[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
+    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
+};
+
+template <size_t N>
+std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
+  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
+}
+
+uint32_t At(const Vc1ImageField& f) { return f.offset; }
+
+bool LinearMotor(const Vc2PrintContext& pc) { return pc.U16(At(Vc1Fields::kMotorType)) == 1; }
+
+void SizeRows(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  const vc1::DriveSizeRow* row =
+      Vc1DriveSizeRowOf(Vc1DriveSizeTableOfModel(static_cast<uint8_t>(pc.Model)), pc.U8(At(Vc1Fields::kDriveSize)));
+  const std::wstring size = row ? std::wstring(Vc1SizeRowName(*row)) + L" A" : std::wstring(kNone);
+  r.T(At(Vc1Fields::kDriveSize), kTxtDriveSize, size);
+  const unsigned voltage = pc.U8(At(Vc1Fields::kVoltageClass)) & 3u;
+  std::wstring volts;
+  if (voltage <= 1) volts = pc.Model == 0 ? L"60 V" : voltage == 0 ? L"230 V" : L"460 V";
+  r.T(At(Vc1Fields::kVoltageClass), kTxtVoltageSize, volts);
+  std::wstring software = L"----";
+  if (pc.View == 0 && pc.DriveAnswered) {
+    wchar_t v[24];
+    std::swprintf(v, 24, L"%u.%02u", pc.FwMajor, pc.FwMinor);
+    software = std::wstring(pc.Tx(kTxtVersion)) + L" " + v;
+  }
+  PrintListAddLine(L"----", L"Software Drive", software.c_str(), nullptr, 1, kPrintGreen, 0, 0, 0, PRINT_KIND_ROW);
+}
+
+void Params(const Vc2PrintRows& r, std::initializer_list<std::pair<uint32_t, unsigned>> rows) {
+  for (const auto& [place, decimals] : rows) r.P(place, decimals);
+}
+
+void AlarmMemoryRows(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  r.Group(kTxtAlarmMemory);
+  const unsigned newest = pc.U8(kAlarmNewest) & 15u;
+  std::wstring key;
+  PrintRowFound ring;
+  if (pc.U16(At(Vc1Fields::kControlType)) != 0 && Vc1PrintResolve(pc, kAlarmRing, r.bus, ring) &&
+      ring.Address != L"----") {
+    const size_t close = ring.Address.find_first_of(L"h");
+    key = ring.Address.substr(1, close - 1);
+  }
+  for (unsigned i = 0; i < 16; ++i) {
+    const unsigned entry = pc.U8(kAlarmRing + ((newest + 16 - i) & 15u));
+    const unsigned code = entry & 0x3F;
+    const bool fault = (entry & 0x80) != 0;
+    std::wstring description = L"MEM " + std::to_wstring(i + 1) + L": ";
+    std::wstring value = kNone;
+    if (code == 0) {
+      description += kNone;
+    } else {
+      // Codes past the name table have no name.
+      description += std::wstring(fault ? L"AL - " : L"WR - ") + Vc1AlarmName(code - 1, pc.Lang);
+      value = std::wstring(fault ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
+    }
+    const std::wstring codeText = key.empty() ? L"----" : L"[" + key + L"h ," + std::to_wstring(i + 1) + L"]";
+    PrintListAddLine(codeText.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
+                     PRINT_KIND_ROW);
+  }
+}
+
+void FeedbackRows(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  const bool linear = LinearMotor(pc);
+  const uint32_t flags = At(Vc1Fields::kFeedbackFlags);
+  r.Group(kTxtFeedback);
+  r.O(flags, kTxtReverseFeedback, 1);
+  const uint16_t type = pc.U16(At(Vc1Fields::kFeedbackType));
+  r.C(At(Vc1Fields::kFeedbackType), Vc2PrintPick(pc, kFeedbackTypes, type));
+  const auto pulses = [&] {
+    const uint32_t at = At(Vc1Fields::kEncoderPulses);
+    r.PD(at, 0, r.Tx(linear ? kTxtPulsesPitch : kTxtPulsesRev));
+    PrintRowFound row;
+    if (!Vc1PrintResolve(pc, at, r.bus, row)) return;
+    const std::wstring x4 = std::to_wstring(static_cast<int64_t>(row.Value) * 4);
+    PrintListAddLine(L"----", r.Tx(linear ? kTxtResolutionPitch : kTxtResolutionRev), x4.c_str(), nullptr, 1,
+                     kPrintBlack, 0, 0, 0, PRINT_KIND_ROW);
+  };
+  switch (type) {
+    case 0:
+    case 1:
+      pulses();
+      if (type == 1) r.P(At(Vc1Fields::kEncoderOffset), 2);
+      r.L(flags, kTxtEncoderInput, kEncoderInputs, r.Bits(flags, 3));
+      r.O(flags, kTxtCogging, 2);
+      if (type == 0) r.L(flags, kTxtPhasingMode, kPhasingModes, r.Bits(flags, 4, 2));
+      break;
+    case 3:
+      r.PD(At(Vc1Fields::kSsiSingleTurnBits), 0, r.Tx(linear ? kTxtBitSinglePitch : kTxtBitSingleTurn));
+      r.PD(At(Vc1Fields::kSsiMultiTurnBits), 0, r.Tx(linear ? kTxtBitMultiPitch : kTxtBitMultiTurn));
+      r.P(At(Vc1Fields::kEncoderOffset), 2);
+      r.O(flags, kTxtCogging, 2);
+      break;
+    case 4: {
+      const auto block = [&](const T4& name) { r.Group(L"[" + std::wstring(r.Tx(kTxtFeedback)) + L"] " + r.Tx(name)); };
+      block(kTxtCovarianceNoise);
+      Params(r, {{224, 2}, {226, 2}, {228, 4}, {230, 2}});
+      block(kTxtParametersStart);
+      Params(r, {{234, 1}, {236, 3}, {240, 0}, {242, 0}, {244, 0}, {248, 3}});
+      block(kTxtSetting);
+      r.L(At(Vc1Fields::kObserverOptions), kTxtZeroCrossing, kZeroCrossing, r.Bits(At(Vc1Fields::kObserverOptions), 0));
+      Params(r, {{246, 0}, {238, 1}});
+      break;
+    }
+    default: break;
+  }
+}
+
+void OutputRow(const Vc2PrintRows& r, uint32_t at, unsigned n, const T4* list, size_t count) {
+  const uint16_t code = r.pc.U16(at);
+  const std::wstring description = std::wstring(r.Tx(kTxtSettingOut)) + L" " + std::to_wstring(n);
+  if (code < count)
+    r.T(at, description.c_str(), r.Tx(list[code]));
+  else
+    r.T(at, description.c_str(), r.Tx(kTxtOutOfRange), kPrintGrey);
+}
+
+// The input rows: the settings word at 504 (bits 8 and 9 are bits 0 and 1
+// of byte 505), each row named by its input's function for the control set.
+void InputRows(const Vc2PrintRows& r) {
+  const Vc2PrintContext& pc = r.pc;
+  const uint32_t word = At(Vc1Fields::kSettingInputs);
+  const bool modbus = r.bus == kPrintBusModbus;
+  const uint16_t set = modbus ? pc.U16(At(Vc1Fields::kModbusControlMode)) : pc.U16(kIoControlSet);
+  r.Group(std::wstring(r.Tx(kTxtInputPrefix)) + Vc2PrintPick(pc, kControlSets, modbus ? 4 : 3, set));
+  PrintListAddParamHex(pc, word, 2, r.bus);
+  const auto contact = [&](const std::wstring& head, unsigned bit) {
+    r.T(word, (head + r.Tx(kTxtContactType)).c_str(), r.Bits(word, bit) ? L"24 V" : L"0 V");
+  };
+  if (!modbus) {
+    r.Group(kTxtSettingInputs);
+    const T4* const* fn = kIoInputFunctions[set < 3 ? set : 1];
+    const auto name = [&](unsigned in) { return L"IN" + std::to_wstring(in) + L": " + r.Tx(*fn[in]); };
+    r.T(word, name(0).c_str(), r.Tx(kEdges[r.Bits(word, 5)]));
+    r.T(word, name(1).c_str(), kNone);
+    if (set == 0 || set == 2) {
+      r.O(word, name(2).c_str(), 0);
+      contact(L"IN2: ", 1);
+      r.O(word, name(3).c_str(), 2);
+      contact(L"IN3: ", 3);
+      if (set == 0)
+        r.O(word, name(4).c_str(), 6);
+      else
+        r.T(word, name(4).c_str(), kNone);
+    } else {
+      for (unsigned in = 2; in <= 4; ++in) r.T(word, name(in).c_str(), kNone);
+    }
+    r.T(word, name(5).c_str(), kNone);
+    return;
+  }
+  r.Group(L"Bit-" + std::wstring(r.Tx(kTxtSettingInputs)));
+  if (set == 0 || set == 2 || set == 3) {
+    r.O(word, (L"Bit 0 - IN2: " + std::wstring(r.Tx(kFnLimitCw))).c_str(), 0);
+    contact(L"Bit 1 - IN2: ", 1);
+    r.O(word, (L"Bit 2 - IN3: " + std::wstring(r.Tx(kFnLimitCcw))).c_str(), 2);
+    contact(L"Bit 3 - IN3: ", 3);
+    if (set == 3) contact(L"Bit 4 - IN4: ", 4);
+  }
+  r.O(word, (L"Bit 7 - IN5: " + std::wstring(r.Tx(kFnMeasure))).c_str(), 7);
+  contact(L"Bit 8 - IN5: ", 8);
+  r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasureMode))).c_str(), r.Tx(kMeasureModes[r.Bits(word, 9)]));
+}
+
+}  // namespace
+
+bool Vc1PrintResolve(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row) {
+  // The dictionary of the bus: the control type that selects it.
+  const uint16_t controlType = bus == kPrintBusCanOpen ? 2 : 0;
+  const Vc1VarDescriptor* d = Vc1FindParam(Vc1AddressOfPlace(place, 0), controlType);
+  if (!d) return false;
+  const bool pair = d->PairRole() == 1;
+  const bool onWire = d->index != 0 && d->src != kKeyOurs;
+  if (onWire && bus == kPrintBusModbus)
+    row.Address = pair ? L"[" + Vc2PrintHex(d->index, 4) + L"h," + Vc2PrintHex(d->index + 1u, 4) + L"h]"
+                       : L"[" + Vc2PrintHex(d->index, 4) + L"h]";
+  else if (onWire && bus == kPrintBusCanOpen)
+    row.Address = L"[" + Vc2PrintHex(d->index, 4) + L"h," + std::to_wstring(d->sub) + L"]";
+  else
+    row.Address = L"----";
+  const unsigned lang = pc.Lang < 4 ? pc.Lang : 1;
+  row.Name = d->names ? d->names[lang] : nullptr;
+  row.Unit = LinearMotor(pc) && d->unit2 ? d->unit2 : d->unit;
+  const unsigned width = bus <= kPrintBusModbus && pair ? 4 : d->Size();
+  int64_t v = 0;
+  if (Vc1PlaceIsImage(place)) {
+    if (width == 1) v = d->Signed() ? static_cast<int8_t>(pc.U8(place)) : pc.U8(place);
+    if (width == 2) v = d->Signed() ? static_cast<int16_t>(pc.U16(place)) : pc.U16(place);
+    if (width == 4) v = d->Signed() ? static_cast<int32_t>(pc.U32(place)) : pc.U32(place);
+  }
+  row.Value = v;
+  row.Decimals = 0;
+  return true;
+}
+
+Vc2PrintContext Vc1MakePrintContext(const uint8_t* image, uint16_t view) {
+  Vc2PrintContext pc;
+  pc.Line = PrintDriveLine::Vc1;
+  pc.Image = image;
+  pc.ImageSize = kVc1ImageSize;
+  pc.Resolve = &Vc1PrintResolve;
+  pc.View = view;
+  pc.Lang = UiLang();
+  pc.Model = Vc1PageModelBits() == 8 ? 1 : Vc1PageModelBits() == 0 ? 0 : 2;
+  pc.DriveAnswered = Vc1PageLinkUp();
+  const uint16_t fw = _VC1.Link.FirmwareVersion.load();
+  pc.FwMajor = static_cast<uint8_t>(fw >> 8);
+  pc.FwMinor = static_cast<uint8_t>(fw & 0xFF);
+  return pc;
+}
+
+void Vc1PrintListHeaderSection(const Vc2PrintContext& pc) {
+  const Vc2PrintRows r{pc, kPrintBusIo};
+  Vc2PrintSectionTitle(r.Tx(kTxtFieldBus));
+  r.Group(kTxtFieldBus);
+  const uint32_t type = At(Vc1Fields::kControlType);
+  const uint32_t flags = kBusFlags;
+  r.C(type, Vc2PrintPick(pc, kControlTypes, pc.U16(type)));
+  r.L(flags, kTxtModeAddress, kAddressSources, r.Bits(flags, 0));
+  r.Group(L"ModBus");
+  r.P(At(Vc1Fields::kSerialAddress), 0);
+  PrintListAddParamTextUnit(pc, kModbusBitRate, r.bus, L"Bit-rate", L"Bits/s", kPrintBlack,
+                            RateText(pc, kModbusBitRates, pc.U16(kModbusBitRate)).c_str());
+  r.C(kModbusParity, Vc2PrintPick(pc, kParities, pc.U16(kModbusParity)));
+  r.P(kModbusTimeout, 0);
+  r.O(flags, kTxtTimeoutEnable, 1);
+  r.Group(L"CanOpen");
+  r.P(kCanNodeId, 0);
+  PrintListAddParamTextUnit(pc, kCanBitRate, r.bus, L"Bit-rate", L"Kbits/s", kPrintBlack,
+                            RateText(pc, kCanBitRates, pc.U16(kCanBitRate)).c_str());
+  r.P(kCanTimeout, 0);
+  r.O(flags, kTxtTimeoutEnable, 2);
+}
+
+void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  const Vc2PrintRows io{pc, kPrintBusIo};
+  Vc2PrintSectionTitle(r.Tx(kTxtReservedSetup));
+  r.Group(kTxtSizesData);
+  SizeRows(r);
+  Params(io, {{At(Vc1Fields::kDriveI2tTime), 1},
+              {At(Vc1Fields::kI2tFrequencyLimit), 2},
+              {At(Vc1Fields::kOverTemperature), 1}});
+  io.Group(kTxtI2tTest);
+  Params(io, {{At(Vc1Fields::kHighCurrent), 2},
+              {At(Vc1Fields::kHighCurrentTime), 0},
+              {At(Vc1Fields::kLowCurrent), 2},
+              {At(Vc1Fields::kLowCurrentTime), 0}});
+  io.Group(kTxtDcBusThresholds);
+  Params(io, {{At(Vc1Fields::kMaxOverVoltage), 0},
+              {At(Vc1Fields::kOverVoltageHyst), 0},
+              {At(Vc1Fields::kMaxUnderVoltage), 0},
+              {At(Vc1Fields::kUnderVoltageHyst), 0}});
+  if (pc.Model != 1) return;
+  io.Group(kTxtBrakingResistor);
+  Params(io, {{At(Vc1Fields::kBrakingResistor), 0},
+              {At(Vc1Fields::kBrakingNominalPower), 0},
+              {At(Vc1Fields::kBrakingOverloadTime), 0},
+              {At(Vc1Fields::kMaxBrakeVoltage), 0},
+              {At(Vc1Fields::kBrakeVoltageHyst), 0}});
+  io.Group(kTxtRadiatorFan);
+  Params(io, {{At(Vc1Fields::kFanTempMax), 1}, {At(Vc1Fields::kFanTempHysteresis), 1}});
+}
+
+void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  const bool linear = LinearMotor(pc);
+  r.Group(kTxtMotorData);
+  r.C(At(Vc1Fields::kMotorType), Vc2PrintPick(pc, kMotorTypes, pc.U16(At(Vc1Fields::kMotorType))));
+  r.PD(At(Vc1Fields::kNominalSpeed), 0, r.Tx(kTxtNominalSpeed), linear ? L"mm/s" : L"rpm");
+  Params(r, {{At(Vc1Fields::kNominalCurrent), 2},
+             {At(Vc1Fields::kPeakCurrent), 2},
+             {At(Vc1Fields::kNominalVoltage), 0},
+             {At(Vc1Fields::kPhaseResistance), 2},
+             {At(Vc1Fields::kSynchronousInductance), 2},
+             {At(Vc1Fields::kI2tTime), 0}});
+  const uint32_t poles = At(Vc1Fields::kMotorPolePairs);
+  r.C(poles, linear ? std::wstring(L"2") : std::to_wstring(2u * pc.U16(poles)), kPrintBlack);
+  if (linear) r.P(At(Vc1Fields::kPolePitch), 2);
+
+  FeedbackRows(r);
+
+  r.Group(kTxtAdvancedSetup);
+  SizeRows(r);
+
+  r.Group(kTxtSpeedRegulator);
+  Params(r, {{At(Vc1Fields::kSpeedKp), 0}, {At(Vc1Fields::kSpeedKi), 0}, {At(Vc1Fields::kSpeedKd), 0}});
+  r.Group(kTxtCurrentRegulator);
+  Params(r, {{At(Vc1Fields::kCurrentKp), 0}, {At(Vc1Fields::kCurrentKi), 0}, {At(Vc1Fields::kCurrentKd), 0}});
+  r.Group(kTxtPositionRegulator);
+  r.P(At(Vc1Fields::kPositionKp), 0);
+
+  if (pc.View == 0) AlarmMemoryRows(r);
+
+  r.Group(kTxtAlarmMode);
+  r.L(kAlarmModes, kTxtOverVoltage, kStoredAuto, r.Bits(kAlarmModes, 0));
+  r.L(kAlarmModes, kTxtUnderVoltage, kStoredAuto, r.Bits(kAlarmModes, 1));
+  r.L(kAlarmModes, LangText4{{L"I2t Drive", L"I2t Drive", L"I2t Drive", L"I2t Drive"}}, kI2tModes,
+      r.Bits(kAlarmModes, 2));
+  r.O(kAlarmModes, kTxtEnableI2t, 5);
+  r.P(kI2tAlarmTime, 2);
+  if (pc.Model == 1)
+    r.L(kAlarmModes, LangText4{{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"Secure Disable"}},
+        kStoredAuto, r.Bits(kAlarmModes, 3));
+
+  r.Group(kTxtLimits);
+  Params(r, {{At(Vc1Fields::kCurrentLimit), 1}, {At(Vc1Fields::kSpeedLimit), 0}});
+  r.Group(kTxtFilters);
+  const uint32_t regulator = At(Vc1Fields::kRegulatorFlags);
+  Params(r, {{At(Vc1Fields::kNotchFrequency), 0}, {At(Vc1Fields::kRNotch), 4}});
+  r.O(regulator, kTxtEnableNotch, 0);
+  r.P(At(Vc1Fields::kTimeFilterIq), 0);
+  r.O(regulator, kTxtEnableFilterIq, 1);
+
+  r.Group(kTxtOutput);
+  OutputRow(r, At(Vc1Fields::kOut0Function), 0, kOut0Functions, 2);
+  OutputRow(r, At(Vc1Fields::kOut1Function), 1, kOutFunctions, pc.Model == 1 ? 7 : 6);
+  if (pc.Model == 1) {
+    const T4 out2[7] = {kOutFunctions[0], kOutFunctions[1], kOutFunctions[2], kOutFunctions[3],
+                        kOutFunctions[4], kTxtReserved,     kOutFunctions[6]};
+    OutputRow(r, At(Vc1Fields::kOut2Function), 2, out2, 7);
+  }
+  Params(
+      r,
+      {{At(Vc1Fields::kSpeed0Window), 0}, {At(Vc1Fields::kSpeed0Delay), 0}, {At(Vc1Fields::kFrequencyOutputSpeed), 0}});
+  const uint32_t divider = At(Vc1Fields::kEncoderOutputDivider);
+  const unsigned power = pc.U16(divider) + 1u;
+  r.T(divider, kTxtDivisorCount, power < 63 ? std::to_wstring(uint64_t{1} << power) : std::wstring(kNone), kPrintBlack);
+
+  r.Group(kTxtMotorBrake);
+  Params(r, {{At(Vc1Fields::kBrakeOnTime), 0},
+             {At(Vc1Fields::kBrakeOffTime), 0},
+             {At(Vc1Fields::kBrakeDeceleration), 0},
+             {At(Vc1Fields::kBrakeOnSpeed), 0}});
+}
+
+void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
+  const Vc2PrintRows r{pc, bus};
+  Vc2PrintSectionTitle(r.Tx(kControlTypes[bus == kPrintBusModbus ? 1 : 0]));
+  if (bus == kPrintBusModbus) {
+    r.Group(kTxtModbusControl);
+    const uint32_t set = At(Vc1Fields::kModbusControlMode);
+    r.T(set, kTxtControlSet, Vc2PrintPick(pc, kControlSets, pc.U16(set)));
+  } else {
+    r.Group(kTxtControlInOut);
+    r.T(kIoControlSet, kTxtControlSet, Vc2PrintPick(pc, kControlSets, 3, pc.U16(kIoControlSet)));
+  }
+  Vc1PrintListDriveSections(pc, bus);
+  InputRows(r);
+
+  r.Group(kTxtInputFilter);
+  for (uint32_t at = 250; at <= 260; at += 2) r.P(at, 1);
+  r.Group(kTxtFactors);
+  Params(r, {{At(Vc1Fields::kVelFactorNum), 0},
+             {At(Vc1Fields::kVelFactorDen), 0},
+             {At(Vc1Fields::kAccFactorNum), 0},
+             {At(Vc1Fields::kAccFactorDen), 0}});
+  r.O(At(Vc1Fields::kModbusFlags), kTxtReverseSpeed, 0);
+  r.Group(kTxtPositionSetting);
+  Params(r, {{At(Vc1Fields::kMaxPosError), 0}, {At(Vc1Fields::kTimeError), 0}});
+
+  const uint32_t speedFlags = At(Vc1Fields::kModbusOutputFlags);
+  r.Group(kTxtMainSpeed);
+  r.T(596, kTxtType, Vc2PrintPick(pc, kSpeedTypes, pc.U16(596)));
+  Params(r, {{548, 0}, {552, 1}, {600, 3}, {556, 0}});
+  r.L(speedFlags, kTxtFreqMode, kFreqModes, r.Bits(speedFlags, 0, 2));
+  r.P(592, 0);
+  r.Group(kTxtRamps);
+  Params(r, {{572, 0}, {576, 0}, {580, 0}, {584, 0}, {588, 0}});
+  r.O(speedFlags, kTxtEnableRampS, 4);
+  r.O(speedFlags, kTxtEnableRamp, 3);
+  r.Group(kTxtTorque);
+  r.T(792, kTxtType, Vc2PrintPick(pc, kTorqueTypes, r.Bits(792, 0)));
+  Params(r, {{794, 1}, {796, 1}, {798, 1}});
+}
+
+void Vc1PrintListIoControlSection(const Vc2PrintContext& pc) {
+  Vc1PrintListControlSection(pc, kPrintBusIo);
+  Vc1PrintListReservedSection(pc, kPrintBusIo);
+}
+
+void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
+  Vc1PrintListControlSection(pc, kPrintBusModbus);
+  const Vc2PrintRows r{pc, kPrintBusModbus};
+  r.Group(kTxtControlSetting);
+  r.P(468, 0);
+  r.C(514, Vc2PrintPick(pc, kHaltOptions, pc.U16(514)));
+  r.P(472, 0);
+  r.C(498, Vc2PrintPick(pc, kTimeoutModes, pc.U16(498)));
+  r.P(500, 0);
+  r.C(506, Vc2PrintPick(pc, kFaultReactions, pc.U16(506)));
+  Params(r, {{508, 0}, {512, 1}, {516, 0}, {520, 0}});
+  Vc1PrintListReservedSection(pc, kPrintBusModbus);
+}
+
+void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+  PrintClearLines();
+  Vc1PrintListHeaderSection(pc);
+  switch (choice) {
+    case 0: Vc1PrintListIoControlSection(pc); break;
+    case 1: Vc1PrintListModbusSection(pc); break;
+    default: break;
+  }
+}
+
+void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
+                             const UnicodeString& fileName) {
+  std::vector<uint8_t> copy(kVc1ImageSize, 0);
+  Vc2PrintContext pc;
+  {
+    std::lock_guard<std::mutex> lk(_VC1.ImageLock);
+    if (image) std::memcpy(copy.data(), image, kVc1ImageSize);
+    pc = Vc1MakePrintContext(copy.data(), view);
+  }
+  Vc1BuildPrintList(pc, choice);
+  _Prw_Dat& job = _VxCm.PrwDat;
+  UnicodeString name;
+  if (!fileName.empty()) {
+    const size_t slash = fileName.find_last_of(L"/\\");
+    name = slash == UnicodeString::npos ? fileName : fileName.substr(slash + 1);
+  }
+  PrintJobPrepare(job, name);
+  job.PreviewRequested = preview;
+  PrintCountPages(job);
+  PrintPreviewOrDocument(job);
+}
+
+void Vc1InstallPrintCommands() {
+  g_Vc1FrameServices.PrintDriveParameters = [](uint8_t preview) {
+    DevPrintCommand(preview != 0, _VC1.DriveImage[0], 0, UnicodeString(), &Vc1PrintDriveParameters, {0, 1});
+  };
+}
