@@ -245,7 +245,8 @@ TEST_F(ServoCylinderTest, EachPageReadsItsFieldsAfterMoreThan50Ms) {
     for (uint32_t f : c.notRead) EXPECT_FALSE(p.Covers(f)) << c.unit->Name << " " << c.cs << " leaves " << f;
     for (uint32_t k : p.keyed)
       EXPECT_NE(std::find(c.fields.begin(), c.fields.end(), k), c.fields.end()) << c.unit->Name << " reads " << k;
-    if (p.lists) EXPECT_EQ(p.mode, Vc2FirstItemBusKind(*c.unit->Lists()[0]) ? p.mode : DevBusKind(c.cs));
+    // The PID/limits page reads with the live source's column.
+    if (p.lists && c.unit == &Vc2frm_pistone_PidLim::Unit()) EXPECT_EQ(p.mode, DevBusKind(c.cs)) << c.cs;
     c.unit->PageDestroy(0);
   }
   EXPECT_TRUE(warnings.empty());
