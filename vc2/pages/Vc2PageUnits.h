@@ -40,13 +40,13 @@ class TWinControl;
   /* model pages */                                                                            \
   BUILT(Vc2frm_EthernetSet) BUILT(Vc2frm_resistenza_fren) BUILT(Vc2frm_out_analog)               \
   /* machine functions */                                                                      \
-  STUB(Vc2frm_press) STUB(Vc2frm_press_set) STUB(Vc2frm_press_limit) STUB(Vc2frm_press_alarm)  \
-  STUB(Vc2frm_press_pid) STUB(Vc2frm_press_ramp) STUB(Vc2frm_press_out)                        \
+  BUILT(Vc2frm_press) BUILT(Vc2frm_press_set) BUILT(Vc2frm_press_limit) BUILT(Vc2frm_press_alarm)  \
+  BUILT(Vc2frm_press_pid) BUILT(Vc2frm_press_ramp) BUILT(Vc2frm_press_out)                        \
   STUB(Vc2frm_Winder) STUB(Vc2frm_Winder_CtrlRemote) STUB(Vc2frm_Winder_AvvolgSet)             \
   STUB(Vc2frm_Winder_EncoderLinea) STUB(Vc2frm_Winder_AlarmMode) STUB(Vc2frm_Winder_PID)       \
   STUB(Vc2frm_Winder_AlarmRemote) STUB(Vc2frm_Zettatura) STUB(Vc2frm_Zet_Setting)              \
-  STUB(Vc2frm_Zet_HomePos) STUB(Vc2frm_pistone) STUB(Vc2frm_pistone_pos_iomdb)                 \
-  STUB(Vc2frm_pistone_pos_ecat) STUB(Vc2frm_pistone_PidLim) STUB(Vc2frm_pistone_alarm)         \
+  STUB(Vc2frm_Zet_HomePos) BUILT(Vc2frm_pistone) STUB(Vc2frm_pistone_pos_iomdb)                 \
+  STUB(Vc2frm_pistone_pos_ecat) BUILT(Vc2frm_pistone_PidLim) BUILT(Vc2frm_pistone_alarm)         \
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \

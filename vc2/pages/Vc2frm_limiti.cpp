@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/forms/ParamDisplay.h"
+#include "vc2/main/logic/CurrentLimitBinding.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
@@ -52,19 +53,8 @@ bool IsCan(uint16_t cs) { return cs == 2 || cs == 3; }
 
 uint16_t U16(const uint8_t* img, uint32_t off) { return img ? ImgU16(img, off) : 0; }
 
-// The field the current-limit editor edits, with its decimals and limits.
-struct CurrentBinding {
-  uint32_t offset;
-  uint16_t decimals;
-  double maximum;
-};
-CurrentBinding CurrentBindingOf(uint8_t view) {
-  const uint16_t cs = Vc2PageControlSource(view);
-  const uint16_t flags = U16(Vc2PageImage(view), Vc2Fields::kSettingFlags2.offset);
-  if (cs == 5) return {Vc2Fields::kPrfCurrentLimit.offset, 0, 250};
-  if (IsCan(cs) && Vc2Bit(flags, F::kBitCanCurrent)) return {Vc2Fields::kMaxCurrent.offset, 0, 10000};
-  if (Vc2Bit(flags, F::kBitPrecision)) return {Vc2Fields::kCurrentLimit.offset, 0, 1000};
-  return {Vc2Fields::kCurrentLimit.offset, 1, 10000};
+CurrentLimitField CurrentBindingOf(uint8_t view) {
+  return CurrentLimitBinding(Vc2PageControlSource(view), U16(Vc2PageImage(view), Vc2Fields::kSettingFlags2.offset));
 }
 
 UnicodeString Amps(double a) { return memo::FormatFloat(L"0.00", a, memo::DecimalSeparator()) + L"A"; }
@@ -195,7 +185,7 @@ TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TVC2PageFr
 }
 
 void TVC2Frame_limiti::CreateEditors() {
-  const CurrentBinding b = CurrentBindingOf(ViewIndex);
+  const CurrentLimitField b = CurrentBindingOf(ViewIndex);
   MemoCurrentLimit =
       AddEditor<uint16_t>(FlowPanel_limite_corrente, Field<uint16_t>(b.offset), b.maximum, 0, b.decimals, 70);
   MemoSpeedLimit = AddEditor<uint16_t>(FlowPanel_limite_vel, Vc2Fields::kSpeedLimit, 70);
@@ -205,7 +195,7 @@ void TVC2Frame_limiti::CreateEditors() {
 }
 
 void TVC2Frame_limiti::BindCurrentLimit() {
-  const CurrentBinding b = CurrentBindingOf(ViewIndex);
+  const CurrentLimitField b = CurrentBindingOf(ViewIndex);
   MemoCurrentLimit->Bind(Field<uint16_t>(b.offset), b.decimals, b.maximum, 0);
 }
 

@@ -2,13 +2,18 @@
 // percentage, the CiA 402 max current or the Profibus limit) and speed
 // limit, with the current limit and the maximum current in amperes.
 #pragma once
+#include "vc2/main/logic/CurrentLimitBinding.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class TVC2Frame_limiti : public TVC2PageFrame {
  public:
   // Bits of Vc2Fields::kSettingFlags2.
-  enum : unsigned { kBitPrecision = 7, kBitCanCurrent = 9, kBitCanSpeed = 14 };
+  enum : unsigned {
+    kBitPrecision = kSettingFlags2PrecisionBit,
+    kBitCanCurrent = kSettingFlags2CanCurrentBit,
+    kBitCanSpeed = 14
+  };
 
   TVC2Frame_limiti(TComponent* owner, uint8_t view);
 

@@ -48,6 +48,12 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
+#include "vc2/machine/Vc2frm_pistone.h"
+#include "vc2/machine/Vc2frm_pistone_PidLim.h"
+#include "vc2/machine/Vc2frm_pistone_alarm.h"
+#include "vc2/machine/Vc2frm_press.h"
+#include "vc2/machine/Vc2frm_press_limit.h"
+#include "vc2/machine/Vc2frm_press_set.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -90,7 +96,17 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_mdb_pos::Unit(),
                                       &Vc2frm_mdb_speed_main::Unit(),
                                       &Vc2frm_mdb_speed_aux::Unit(),
-                                      &Vc2frm_mdb_speed_rampe::Unit()};
+                                      &Vc2frm_mdb_speed_rampe::Unit(),
+                                      &Vc2frm_pistone::Unit(),
+                                      &Vc2frm_pistone_alarm::Unit(),
+                                      &Vc2frm_press_alarm::Unit(),
+                                      &Vc2frm_pistone_PidLim::Unit(),
+                                      &Vc2frm_press::Unit(),
+                                      &Vc2frm_press_set::Unit(),
+                                      &Vc2frm_press_limit::Unit(),
+                                      &Vc2frm_press_pid::Unit(),
+                                      &Vc2frm_press_ramp::Unit(),
+                                      &Vc2frm_press_out::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -1,0 +1,99 @@
+#include "vc2/machine/Vc2PressureParts.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/forms/MemoUpDwx.h"
+#include "vc2/main/logic/CurrentLimitBinding.h"
+
+UnicodeString Vc2PressureText(int16_t value, bool tenths) {
+  if (!tenths) return UnicodeString(std::to_wstring(value).c_str());
+  return memo::FormatFloat(L"0.0", value / 10.0, memo::DecimalSeparator());
+}
+
+int16_t* Vc2MeasuredPressureShown() {
+  return reinterpret_cast<int16_t*>(_VC2.Live.Bytes + Vc2Fields::kMeasuredPressure.offset);
+}
+
+Vc2WatchField Vc2MeasuredPressureWatch() { return Vc2Live(Vc2Fields::kMeasuredPressure); }
+
+int16_t* Vc2LivePressureShown(const DictLiveField& f) { return reinterpret_cast<int16_t*>(_VC2.Live.Bytes + f.offset); }
+
+void Vc2SeedLivePressure(const TVC2PageFrame& frame, const DictLiveField& f) {
+  if (frame.ViewIndex != 0) return;
+  std::lock_guard<std::mutex> lock(frame.OwnLine().lock());
+  std::memcpy(Vc2LivePressureShown(f), _VC2.Live.Bytes + f.offset + f.size, 2);
+}
+
+bool Vc2SyncMeasuredPressure(const TVC2PageFrame& frame, TPanel* panel, bool tenths) {
+  return Vc2SyncLivePressure(frame, Vc2Fields::kMeasuredPressure, panel, tenths);
+}
+
+bool Vc2LiveLeftOut(const TVC2PageFrame& frame, const DictLiveField& f) {
+  if (!frame.Unit()) return false;
+  for (Vc2WatchList* l : frame.Unit()->Lists())
+    for (uint16_t i = 0; i < l->Count(); ++i) {
+      const Vc2WatchField& w = l->Field(i);
+      if (w.live && w.offset == f.offset) return l->LeftOut(i);
+    }
+  return false;
+}
+
+UnicodeString Vc2LivePressureText(const TVC2PageFrame& frame, const DictLiveField& f, bool tenths) {
+  if (frame.ViewIndex != 0 || Vc2LiveLeftOut(frame, f)) return kVc2NoValue;
+  return Vc2PressureText(*Vc2LivePressureShown(f), tenths);
+}
+
+bool Vc2SyncLivePressure(const TVC2PageFrame& frame, const DictLiveField& f, TPanel* panel, bool tenths) {
+  if (frame.ViewIndex != 0) return false;
+  if (Vc2LiveLeftOut(frame, f)) {
+    if (panel->Caption() != kVc2NoValue) panel->Caption = kVc2NoValue;
+    return false;
+  }
+  int16_t* shown = Vc2LivePressureShown(f);
+  const void* rb = frame.ReadBack(shown);
+  if (!rb) return false;
+  int16_t fresh;
+  std::memcpy(&fresh, rb, sizeof fresh);
+  if (fresh == *shown) return false;
+  *shown = fresh;
+  panel->Caption = Vc2PressureText(fresh, tenths);
+  return true;
+}
+
+void Vc2FollowCurrentLimit(TVC2PageFrame& frame, MemoUpDwx<uint16_t>* editor, const std::function<void()>& rebind) {
+  const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
+  uint16_t fresh;
+  if (frame.ReadBackU16(flags, fresh)) {
+    for (unsigned bit : {kSettingFlags2CanCurrentBit, kSettingFlags2PrecisionBit}) {
+      const uint16_t mine = frame.ImageU16(flags);
+      if (Vc2Bit(fresh, bit) == Vc2Bit(mine, bit)) continue;
+      frame.SetImageU16(flags, Vc2WithBit(mine, bit, Vc2Bit(fresh, bit)));
+      rebind();
+    }
+  }
+  bool any = false;
+  for (const DictImageField& f : {Vc2Fields::kPrfCurrentLimit, Vc2Fields::kCurrentLimit, Vc2Fields::kMaxCurrent}) {
+    uint16_t v;
+    if (!frame.ReadBackU16(f.offset, v) || v == frame.ImageU16(f.offset)) continue;
+    frame.SetImageU16(f.offset, v);
+    any = true;
+  }
+  if (any) editor->ShowValue();
+}
+
+TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
+                         std::vector<TFlowPanel*>& hosts) {
+  constexpr int kCaption = 20, kRow = 30;
+  TGroupBox* g = frame.NewTitleGroup(parent, 14, alNone);
+  g->SetBounds(left, top, width, kCaption + rows * kRow + 8);
+  hosts.clear();
+  for (int i = 0; i < rows; ++i) {
+    TFlowPanel* p = frame.NewFieldPanel(g, kRow);
+    p->Align = alNone;
+    p->SetBounds(8, kCaption + i * kRow, width - 16, kRow);
+    hosts.push_back(p);
+  }
+  return g;
+}

@@ -1,0 +1,68 @@
+// Servo-cylinder main page ("ServoCilindro"): the pump type and, for the
+// two-switch pump, the state of its switches at power-on and their
+// switching time; the pressure precision (bar or bar/10) with the maximum
+// pressure reference; the pressure sensor (voltage probe, or current probe
+// with its resistor) with the full scale and offset of the measured
+// pressure, which it shows live. The flag word (kServoCylinderFlags) is
+// shared with the cylinder's alarm and PID/limits pages.
+#pragma once
+#include "vc2/machine/Vc2PressureParts.h"
+#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+class TVC2Frame_pistone : public TVC2PageFrame {
+ public:
+  TVC2Frame_pistone(TComponent* owner, uint8_t view);
+
+  TGroupBox* GroupBox_pistone;
+  TPanel* Panel_press_precision;
+  TComboBox* ComboBox_press_precision;
+  TPanel* Panel_flg_press_precision;
+  TFlowPanel* FlowPanel_rif_press_max;
+  TGroupBox* GroupBox_Pompa;
+  TPanel* Panel_tipo_pompa;
+  TComboBox* ComboBox_tipo_pompa;
+  TPanel* Panel_flg_tipo_pompa;
+  TPanel* Panel_stato_switch_power_on;
+  TComboBox* ComboBox_stato_switch_power_on;
+  TPanel* Panel_flg_stato_switch_power_on;
+  TFlowPanel* FlowPanel_TempoCommutazione;
+  TGroupBox* GroupBox_press_mis;
+  TPanel* Panel_pressure_sensor_type;
+  TComboBox* ComboBox_list_pressure_sensor_type;
+  TPanel* Panel_flg_tipo_sonda_pressione;
+  TFlowPanel* FlowPanel_press_mis_FS;
+  TFlowPanel* FlowPanel_press_mis_Offset;
+  TFlowPanel* FlowPanel_ResistenzaSondaPress;
+  TPanel* Panel_press_mis;
+  TPanel* Panel_press_mis_str;
+  TPanel* Panel_press_mis_dat;
+
+  MemoUpDwx<int16_t>* MemoMaxPressure = nullptr;
+
+  uint16_t Flags() const { return ImageU16(Vc2Fields::kServoCylinderFlags.offset); }
+  bool Tenths() const { return Vc2Bit(Flags(), kCylPrecisionBit); }
+
+  // Rebinds the maximum-pressure editor by the precision bit (the stored
+  // value is kept) and shows the word in the four flag panels.
+  void ShowFlags();
+  void SensorLayout();
+  void PumpLayout();
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+
+ private:
+  void ShowPressure();
+  uint16_t laidOut_ = 0;  // the flag word the layouts and the binding last followed
+};
+
+namespace Vc2frm_pistone {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_pistone* VC2Frame_pistone(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_pistone>(Vc2frm_pistone::Unit(), view);
+}

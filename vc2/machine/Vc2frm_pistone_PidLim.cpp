@@ -1,0 +1,138 @@
+#include "vc2/machine/Vc2frm_pistone_PidLim.h"
+
+#include "core/forms/ParamDisplay.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+constexpr int kFrameWidth = 470;
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
+constexpr int kInnerWidth = kGroupWidth - 16;
+constexpr int kFieldHeight = 30;
+
+const LangText4 kPidLimits = {{L"Pid-Limiti", L"Pid-Limits", L"PID-Limites", L"PID-限制"}};
+const LangText4 kRegulator = {
+    {L"Regolatore pressione", L"Pressure regulator", L"Régulateur de pression", L"压力调节器"}};
+const LangText4 kEnable = {{L"Abilita regolatore pressione", L"Enable pressure regulator",
+                            L"Activer le régulateur de pression", L"启用压力调节器"}};
+
+const uint32_t kFlags = kServoCylinderFlags.offset;
+
+Vc2WatchList g_can{Vc2Img(kSettingFlags2), Vc2Img(kServoCylinderFlags),
+                   Vc2Img(kCurrentLimit),  Vc2Img(kMaxCurrent),
+                   Vc2Img(kPressKp),       Vc2Img(kPressKi)};
+Vc2WatchList g_std{Vc2Img(kSettingFlags2), Vc2Img(kServoCylinderFlags), Vc2Img(kCurrentLimit), Vc2Img(kPressKp),
+                   Vc2Img(kPressKi)};
+Vc2PageUnit g_unit{"Vc2frm_pistone_PidLim", Vc2MakeFrame<TVC2Frame_pistone_PidLim>, {&g_std, &g_can}};
+
+bool IsCan(uint16_t cs) { return cs == 2 || cs == 3; }
+
+}  // namespace
+
+TVC2Frame_pistone_PidLim::TVC2Frame_pistone_PidLim(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, kFrameWidth, 220) {
+  GroupBox_PidLim = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_limite_corrente = NewFieldPanel(GroupBox_PidLim, kFieldHeight);
+  FlowPanel_limite_corrente->Align = alNone;
+  FlowPanel_limite_corrente->SetBounds(kGroupLeft + 8, 24, kInnerWidth, kFieldHeight);
+
+  GroupBox_Reg_PID_pistone = NewTitleGroup(GroupBox_PidLim, 14, alNone);
+  GroupBox_Reg_PID_pistone->SetBounds(kGroupLeft, 24 + kFieldHeight + 8, kGroupWidth, 24 + 26 + 2 * kFieldHeight + 6);
+  Panel_enable_pid = new TPanel(this);
+  Panel_enable_pid->Parent = GroupBox_Reg_PID_pistone;
+  Panel_enable_pid->SetBounds(8, 20, kInnerWidth, 24);
+  Panel_enable_pid->BevelOuter = bvNone;
+  Panel_enable_pid->Caption = L"";
+  CheckBox_enable_pid_pressione = new TCheckBox(this);
+  CheckBox_enable_pid_pressione->Parent = Panel_enable_pid;
+  CheckBox_enable_pid_pressione->SetBounds(0, 2, 260, 18);
+  CheckBox_enable_pid_pressione->Font->Name = L"Arial";
+  CheckBox_enable_pid_pressione->Font->Height = -13;
+  Panel_enable_pid_pressione_on_off = new TPanel(this);
+  Panel_enable_pid_pressione_on_off->Parent = Panel_enable_pid;
+  Panel_enable_pid_pressione_on_off->SetBounds(270, 1, 50, 20);
+  Panel_enable_pid_pressione_on_off->BevelOuter = bvNone;
+  Panel_enable_pid_pressione_on_off->Font->Style = TFontStyles() << fsBold;
+  Panel_flg_enable_pid_pressione = NewFlagPanel(Panel_enable_pid, 60);
+  Panel_flg_enable_pid_pressione->SetBounds(kInnerWidth - 62, 1, 60, 20);
+  FlowPanel_press_kp = NewFieldPanel(GroupBox_Reg_PID_pistone, kFieldHeight);
+  FlowPanel_press_kp->Align = alNone;
+  FlowPanel_press_kp->SetBounds(8, 46, kInnerWidth, kFieldHeight);
+  FlowPanel_press_ki = NewFieldPanel(GroupBox_Reg_PID_pistone, kFieldHeight);
+  FlowPanel_press_ki->Align = alNone;
+  FlowPanel_press_ki->SetBounds(8, 46 + kFieldHeight, kInnerWidth, kFieldHeight);
+
+  CheckBox_enable_pid_pressione->OnClick = Bind(this, &TVC2Frame_pistone_PidLim::CheckBox_enable_pid_pressioneClick);
+}
+
+CurrentLimitField TVC2Frame_pistone_PidLim::Binding() const {
+  const uint16_t source = ViewIndex == 0 ? Vc2PageControlSource(0) : 0;
+  return CurrentLimitBinding(source, ImageU16(kSettingFlags2.offset));
+}
+
+void TVC2Frame_pistone_PidLim::CreateEditors() {
+  const CurrentLimitField b = Binding();
+  MemoCurrentLimit =
+      AddEditor<uint16_t>(FlowPanel_limite_corrente, Field<uint16_t>(b.offset), b.maximum, 0, b.decimals, 70);
+  MemoKp = AddEditor<uint16_t>(FlowPanel_press_kp, kPressKp, 70);
+  MemoKi = AddEditor<uint16_t>(FlowPanel_press_ki, kPressKi, 70);
+}
+
+void TVC2Frame_pistone_PidLim::BindCurrentLimit() {
+  const CurrentLimitField b = Binding();
+  MemoCurrentLimit->Bind(Field<uint16_t>(b.offset), b.decimals, b.maximum, 0);
+  MemoCurrentLimit->ShowCaption(ViewIndex);
+  MemoCurrentLimit->ShowValue();
+}
+
+void TVC2Frame_pistone_PidLim::ShowRegulator() {
+  ShowOnOffState(CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off,
+                 Vc2Bit(ImageU16(kFlags), kCylRegulatorBit));
+  Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags));
+}
+
+void TVC2Frame_pistone_PidLim::LoadPage() {
+  BindCurrentLimit();
+  ShowRegulator();
+}
+
+void TVC2Frame_pistone_PidLim::TextsPage() {
+  GroupBox_PidLim->Caption = Tx(kPidLimits);
+  GroupBox_Reg_PID_pistone->Caption = Tx(kRegulator);
+  ShowParamCaption(Field<uint16_t>(kFlags), CheckBox_enable_pid_pressione, Tx(kEnable), nullptr, ViewIndex);
+}
+
+void TVC2Frame_pistone_PidLim::StatePage(uint16_t rights) {
+  ApplyEditRightsEdit(Field<uint16_t>(kFlags), CheckBox_enable_pid_pressione, rights);
+}
+
+void TVC2Frame_pistone_PidLim::CheckBox_enable_pid_pressioneClick(TObject*) {
+  if (!Ready() || !CheckBox_enable_pid_pressione->Enabled) return;
+  const bool on = ReadOnOffState(CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off);
+  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kCylRegulatorBit, on));
+  Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags));
+  SendIfLive(kFlags);
+}
+
+Vc2WatchList* TVC2Frame_pistone_PidLim::PolledList() { return IsCan(Vc2PageControlSource(0)) ? &g_can : &g_std; }
+
+void TVC2Frame_pistone_PidLim::PageRefresh(const Vc2RefreshGate& gate) {
+  if (ViewIndex != 0 || !gate.params) return;
+  uint16_t fresh;
+  if (ReadBackU16(kFlags, fresh) && Vc2Bit(fresh, kCylRegulatorBit) != Vc2Bit(ImageU16(kFlags), kCylRegulatorBit)) {
+    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kCylRegulatorBit, Vc2Bit(fresh, kCylRegulatorBit)));
+    ShowRegulator();
+  }
+  for (MemoUpDwx<uint16_t>* m : {MemoKp, MemoKi})
+    if (const void* rb = ReadBack(m->Field)) m->SyncValue(m->Field, rb, 2);
+  Vc2FollowCurrentLimit(*this, MemoCurrentLimit, [this] { BindCurrentLimit(); });
+}
+
+namespace Vc2frm_pistone_PidLim {
+Vc2WatchList& ListCan() { return g_can; }
+Vc2WatchList& ListStd() { return g_std; }
+}  // namespace Vc2frm_pistone_PidLim
+
+VC2_PAGE_CALLBACKS(Vc2frm_pistone_PidLim, g_unit)

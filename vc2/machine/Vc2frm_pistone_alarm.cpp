@@ -1,0 +1,175 @@
+#include "vc2/machine/Vc2frm_pistone_alarm.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/forms/ParamDisplay.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+constexpr int kFrameWidth = 470;
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
+constexpr int kInnerWidth = kGroupWidth - 16;
+constexpr int kFieldHeight = 30;
+
+const LangText4 kAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
+const LangText4 kOverAlarm = {
+    {L"Allarme sovrapressione", L"Overpressure alarm", L"Alarme de surpression", L"超压报警"}};
+const LangText4 kUnderAlarm = {
+    {L"Allarme sottopressione", L"Underpressure alarm", L"Alarme de sous-pression", L"欠压报警"}};
+const LangText4 kEnableOver = {{L"Abilita alarme sovrapressione", L"Enable overpressure alarm",
+                                L"Activer l'alarme de surpression", L"启用超压报警"}};
+const LangText4 kEnableUnder = {{L"Abilita alarme sottopressione", L"Enable underpressure alarm",
+                                 L"Activer l'alarme de sous-pression", L"启用欠压报警"}};
+
+Vc2WatchList g_cylWatch{Vc2Img(kServoCylinderFlags), Vc2Img(kMaximumPressure_5406), Vc2Img(kTimePressureMax),
+                        Vc2Img(kMinimumPressure),    Vc2Img(kTimePressureMin),      Vc2MeasuredPressureWatch()};
+Vc2WatchList g_pressWatch{Vc2Img(kPressureFlags),   Vc2Img(kMaximumPressure_5406), Vc2Img(kTimePressureMax),
+                          Vc2Img(kMinimumPressure), Vc2Img(kTimePressureMin),      Vc2MeasuredPressureWatch()};
+Vc2PageUnit g_cylUnit{"Vc2frm_pistone_alarm", Vc2MakeFrame<TVC2Frame_pistone_alarm>, {&g_cylWatch}};
+Vc2PageUnit g_pressUnit{"Vc2frm_press_alarm", Vc2MakeFrame<TVC2Frame_press_alarm>, {&g_pressWatch}};
+
+TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  return p;
+}
+
+}  // namespace
+
+const Vc2PressureAlarmMember kCylinderAlarmMember{kServoCylinderFlags.offset, kCylOverPressureBit, kCylUnderPressureBit,
+                                                  kCylPrecisionBit};
+const Vc2PressureAlarmMember kPressAlarmMember{kPressureFlags.offset, kPressOverPressureBit, kPressUnderPressureBit,
+                                               kPressPrecisionBit};
+
+TVC2Frame_pressure_alarm::TVC2Frame_pressure_alarm(TComponent* owner, uint8_t view,
+                                                   const Vc2PressureAlarmMember& member)
+    : TVC2PageFrame(owner, view, kFrameWidth, 300), Member(member) {
+  GroupBox_alarm_mode = NewTitleGroup(Panel_frm, 16);
+  auto block = [this](TGroupBox*& group, int top, TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flag,
+                      TFlowPanel*& value, TFlowPanel*& time) {
+    group = NewTitleGroup(GroupBox_alarm_mode, 14, alNone);
+    group->SetBounds(kGroupLeft, top, kGroupWidth, 24 + 26 + 2 * kFieldHeight + 6);
+    row = Plain(this, group, 8, 20, kInnerWidth, 24);
+    box = new TCheckBox(this);
+    box->Parent = row;
+    box->SetBounds(0, 2, 260, 18);
+    box->Font->Name = L"Arial";
+    box->Font->Height = -13;
+    onOff = Plain(this, row, 270, 1, 50, 20);
+    onOff->Font->Style = TFontStyles() << fsBold;
+    flag = NewFlagPanel(row, 60);
+    flag->SetBounds(kInnerWidth - 62, 1, 60, 20);
+    value = NewFieldPanel(group, kFieldHeight);
+    value->Align = alNone;
+    value->SetBounds(8, 46, kInnerWidth, kFieldHeight);
+    time = NewFieldPanel(group, kFieldHeight);
+    time->Align = alNone;
+    time->SetBounds(8, 46 + kFieldHeight, kInnerWidth, kFieldHeight);
+  };
+  block(GroupBox_press_aver_al, 24, Panel_over, CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
+        Panel_flg_enable_al_over_press, FlowPanel_press_high_al, FlowPanel_press_high_al_time);
+  block(GroupBox_press_under_al, 24 + 118, Panel_under, CheckBox_alarm_enable_under_press,
+        Panel_alarm_enable_under_press_on_off, Panel_flg_enable_al_under_press, FlowPanel_press_low_al,
+        FlowPanel_press_low_al_time);
+  Panel_press_mis_str = NewRowPanel(GroupBox_alarm_mode, 28);
+  Panel_press_mis_str->Align = alNone;
+  Panel_press_mis_str->SetBounds(kGroupLeft + 8, 24 + 2 * 118, kInnerWidth, 28);
+  Panel_press_mis_dat = Vc2NewValuePanel(this, Panel_press_mis_str, 90);
+
+  CheckBox_alarm_enable_over_press->OnClick =
+      Bind(this, &TVC2Frame_pressure_alarm::CheckBox_alarm_enable_over_pressClick);
+  CheckBox_alarm_enable_under_press->OnClick =
+      Bind(this, &TVC2Frame_pressure_alarm::CheckBox_alarm_enable_under_pressClick);
+}
+
+TVC2Frame_pistone_alarm::TVC2Frame_pistone_alarm(TComponent* owner, uint8_t view)
+    : TVC2Frame_pressure_alarm(owner, view, kCylinderAlarmMember) {}
+TVC2Frame_press_alarm::TVC2Frame_press_alarm(TComponent* owner, uint8_t view)
+    : TVC2Frame_pressure_alarm(owner, view, kPressAlarmMember) {}
+
+void TVC2Frame_pressure_alarm::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_press_high_al, kMaximumPressure_5406, 70);
+  AddEditor<uint16_t>(FlowPanel_press_high_al_time, kTimePressureMax, 70);
+  AddEditor<uint16_t>(FlowPanel_press_low_al, kMinimumPressure, 70);
+  AddEditor<uint16_t>(FlowPanel_press_low_al_time, kTimePressureMin, 70);
+}
+
+void TVC2Frame_pressure_alarm::ShowFlags() {
+  const UnicodeString hex = Vc2HexWord(Flags());
+  Panel_flg_enable_al_over_press->Caption = hex;
+  Panel_flg_enable_al_under_press->Caption = hex;
+}
+
+void TVC2Frame_pressure_alarm::ShowChecks() {
+  ShowOnOffState(CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
+                 Vc2Bit(Flags(), Member.overBit));
+  ShowOnOffState(CheckBox_alarm_enable_under_press, Panel_alarm_enable_under_press_on_off,
+                 Vc2Bit(Flags(), Member.underBit));
+  ShowFlags();
+}
+
+void TVC2Frame_pressure_alarm::ShowPressure() {
+  Panel_press_mis_dat->Caption = Vc2LivePressureText(*this, kMeasuredPressure, Vc2Bit(Flags(), Member.precisionBit));
+}
+
+void TVC2Frame_pressure_alarm::LoadPage() {
+  ShowChecks();
+  Vc2SeedLivePressure(*this, kMeasuredPressure);
+  ShowPressure();
+}
+
+void TVC2Frame_pressure_alarm::TextsPage() {
+  GroupBox_alarm_mode->Caption = Tx(kAlarmMode);
+  GroupBox_press_aver_al->Caption = Tx(kOverAlarm);
+  GroupBox_press_under_al->Caption = Tx(kUnderAlarm);
+  const void* field = Field<uint16_t>(Member.flags);
+  ShowParamCaption(field, CheckBox_alarm_enable_over_press, Tx(kEnableOver), nullptr, ViewIndex);
+  ShowParamCaption(field, CheckBox_alarm_enable_under_press, Tx(kEnableUnder), nullptr, ViewIndex);
+  ShowParamLabel(Vc2MeasuredPressureShown(), Panel_press_mis_str, ViewIndex);
+}
+
+void TVC2Frame_pressure_alarm::StatePage(uint16_t rights) {
+  const void* field = Field<uint16_t>(Member.flags);
+  ApplyEditRightsEdit(field, CheckBox_alarm_enable_over_press, rights);
+  ApplyEditRightsEdit(field, CheckBox_alarm_enable_under_press, rights);
+}
+
+void TVC2Frame_pressure_alarm::Clicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
+  if (!Ready() || !box->Enabled) return;
+  const bool on = ReadOnOffState(box, onOff);
+  SetImageU16(Member.flags, Vc2WithBit(Flags(), bit, on));
+  ShowFlags();
+  SendIfLive(Member.flags);
+}
+
+void TVC2Frame_pressure_alarm::CheckBox_alarm_enable_over_pressClick(TObject*) {
+  Clicked(CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off, Member.overBit);
+}
+
+void TVC2Frame_pressure_alarm::CheckBox_alarm_enable_under_pressClick(TObject*) {
+  Clicked(CheckBox_alarm_enable_under_press, Panel_alarm_enable_under_press_on_off, Member.underBit);
+}
+
+void TVC2Frame_pressure_alarm::PageRefresh(const Vc2RefreshGate& gate) {
+  if (ViewIndex != 0 || !gate.linkNormal) return;
+  TVC2PageFrame::PageRefresh(gate);  // the thresholds, under the follow rule
+  uint16_t fresh;
+  if (gate.params && ReadBackU16(Member.flags, fresh) && fresh != Flags()) {
+    SetImageU16(Member.flags, fresh);
+    ShowChecks();
+  }
+  Vc2SyncMeasuredPressure(*this, Panel_press_mis_dat, Vc2Bit(Flags(), Member.precisionBit));
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_pistone_alarm, g_cylUnit)
+VC2_PAGE_CALLBACKS(Vc2frm_press_alarm, g_pressUnit)
