@@ -45,7 +45,7 @@ class TWinControl;
   /* I/O control */                                                                              \
   STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
-  STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) STUB(VC1Frm_mdb_speed_aux)               \
+  STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
   BUILT(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
   STUB(VC1Frm_mdb_gearbox_aggc) STUB(VC1Frm_mdb_gearbox_sgnc)                                    \
   /* Modbus */                                                                                   \

@@ -27,6 +27,7 @@
 #include "vc1/pages/VC1Frm_filtro_notch.h"
 #include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_limiti.h"
+#include "vc1/pages/VC1Frm_mdb_speed_aux.h"
 #include "vc1/pages/VC1Frm_mdb_speed_rampe.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 #include "vc1/pages/VC1Frm_modo_allarmi.h"
@@ -55,6 +56,7 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_speed_rampe::Unit(),
     &VC1Frm_mem_alarm::Unit(),
     &VC1Frm_modo_allarmi::Unit(),
+    &VC1Frm_mdb_speed_aux::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
