@@ -29,7 +29,7 @@ class TWinControl;
 // clang-format off
 #define VC1_PAGE_UNITS(BUILT, STUB)                                                              \
   /* root list */                                                                                \
-  STUB(VC1Frm_field_bus) \
+  BUILT(VC1Frm_field_bus) \
   BUILT(VC1Frm_motore) \
   BUILT(VC1Frm_mot_feedback) \
   BUILT(VC1Frm_setup_avanzato) \

@@ -24,6 +24,7 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
+#include "vc1/pages/VC1Frm_field_bus.h"
 #include "vc1/pages/VC1Frm_filtro_notch.h"
 #include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_limiti.h"
@@ -57,6 +58,7 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mem_alarm::Unit(),
     &VC1Frm_modo_allarmi::Unit(),
     &VC1Frm_mdb_speed_aux::Unit(),
+    &VC1Frm_field_bus::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
