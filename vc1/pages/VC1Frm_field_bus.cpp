@@ -359,7 +359,7 @@ void TVC1Frame_field_bus::TimerPage() {
   const uint32_t now = GetTickCount();
   if (static_cast<uint32_t>(now - g_lastRequest) <= kSelectorInterval) return;
   g_lastRequest = now;
-  if ((_VC1.Link.LinkFlags[1].load() & VC1_LF1_IMAGE_READ) && _VC1.Link.LinkMode.load() == 1 &&
+  if ((_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) && _VC1.Link.LinkMode.load() == 1 &&
       _VC1.Link.QueueCount.load() < kQueueLimit)
     Vc1RequestBlock(7);
 }
