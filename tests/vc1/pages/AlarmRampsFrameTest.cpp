@@ -1,8 +1,11 @@
-// "Rampe" and "Memoria Allarmi" as the user reaches them: the VC1 frame
-// connected to the simulated drive under Modbus control, each page opened
-// from its tree entry. The ramp picture follows a ramp the drive changes;
-// the alarm list shows the drive's log, newest first.
+// "Rampe", "Memoria Allarmi" and "Bus di Campo" as the user reaches them:
+// the VC1 frame connected to the simulated drive under Modbus control, each
+// page opened from its tree entry. The ramp picture follows a ramp the
+// drive changes; the alarm list shows the drive's log, newest first; a bus
+// control type chosen on the page reaches the drive, the image is read
+// again and the tree shows the new control subtree.
 #include "tests/vc1/main/FrameFixture.h"
+#include "vc1/pages/VC1Frm_field_bus.h"
 #include "vc1/pages/VC1Frm_mdb_speed_rampe.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 
@@ -84,6 +87,29 @@ TEST_P(AlarmRampsFrame, TheAlarmListShowsTheDrivesLog) {
   EXPECT_EQ(Vc1AlarmLogCellOf(2, 2, shown, true).Text, L"F  - [17]");
   EXPECT_EQ(Vc1AlarmLogCellOf(1, 3, shown, true).Text, L"-----");
   Settings.UiLanguage = static_cast<uint8_t>(lang);
+}
+
+TEST_P(AlarmRampsFrame, ABusTypeChosenOnThePageReadsTheImageAgainAndChangesTheTree) {
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  TTreeNode* node = nullptr;
+  for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext())
+    if (n->GetText() == L"Bus di Campo" && !n->Parent) node = n;
+  ASSERT_NE(node, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  TVC1Frame_field_bus* page = VC1Frame_field_bus(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(Entry(f->TreeView_menu, L"CanOpen CiA402", L"Controllo"), nullptr);
+  // The user takes the drive over, then chooses CANopen.
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
+  UiTest::SelectComboItem(page->ComboBox_bus_control_type, 2);
+  EXPECT_TRUE(PumpUntil([&] { return sim->Drive().ReadImage(110, 2) == std::vector<uint8_t>{0x00, 0x02}; }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return ImageValid(); }, 15000)) << "the whole image is read again";
+  EXPECT_TRUE(PumpUntil([&] { return Entry(f->TreeView_menu, L"CanOpen CiA402", L"Controllo") != nullptr; }, 5000));
+  EXPECT_EQ(Entry(f->TreeView_menu, L"Velocità Principale", L"Rampe"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimModes, AlarmRampsFrame, ::testing::Bool(),
