@@ -871,6 +871,11 @@ void SerialConnectTail() {
   Vc1SetProc(2, 0);
   l.ControlWord.store(0);
   Vc1SetProc(4, 0);
+  Vc1ReadWholeImage();
+}
+
+void Vc1ReadWholeImage() {
+  Vc1LinkState& l = L();
   uint16_t length = kVc1ImageSize16;
   l.ImageReadOffset.store(0);
   l.ImageReadActive.store(1);

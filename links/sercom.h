@@ -181,6 +181,10 @@ void Vc1Poll();
 void Vc1TerminalSend(uint8_t key);
 // count is limited to 251 and written back.
 void Vc1ReadBlock(uint16_t offset, uint16_t& count);
+// Reads the whole image again from offset 0, in chunks of at most 251
+// bytes; when complete it replaces view 0 and its saved copy and sets
+// VC1_LF1_IMAGE_READ (cleared now), as after a connect.
+void Vc1ReadWholeImage();
 // A field whose index the drive knows goes as CMD_WRITE_VAR; any other
 // image field as a one-chunk block write of its bytes in drive order (which
 // carries no store flag: the saved copy then stays as it was, so the image

@@ -10,10 +10,12 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/files/Vc1SendData.h"
+#include "vc1/files/Vc1formdattxrx.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/print/Vc1PrintList.h"
+#include "vc1/pages/Vc1PageFrameHooks.h"
 
 namespace {
 
@@ -157,4 +159,5 @@ void Vc1InstallFileServices() {
   s.SendDriveData = &Vc1SendDriveDataWindow;
   s.SaveAllData = &Vc1ShowSaveAllData;
   Vc1InstallPrintCommands();
+  g_Vc1PageWaitSendQueue = &Vc1WaitSendQueue;
 }

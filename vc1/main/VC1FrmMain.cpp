@@ -267,6 +267,11 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
       ShowFunctionNotAvailable();
     }
   };
+  g_Vc1PageFrame.BusControlTypeChanged = [](uint8_t view) {
+    Vc1RebuildControlSubtree(view);
+    if (view == 0 && VC1FrameMain)
+      VC1FrameMain->shownStatusFlags_ = static_cast<uint16_t>(~VC1FrameMain->shownStatusFlags_);
+  };
   Init();
 }
 

@@ -29,15 +29,15 @@ class TWinControl;
 // clang-format off
 #define VC1_PAGE_UNITS(BUILT, STUB)                                                              \
   /* root list */                                                                                \
-  STUB(VC1Frm_field_bus) \
+  BUILT(VC1Frm_field_bus) \
   BUILT(VC1Frm_motore) \
   BUILT(VC1Frm_mot_feedback) \
   BUILT(VC1Frm_setup_avanzato) \
-  STUB(VC1Frm_mem_alarm) \
+  BUILT(VC1Frm_mem_alarm) \
   BUILT(VC1Frm_pid_vel) \
   BUILT(VC1Frm_pid_cor) \
   BUILT(VC1Frm_pid_pos) \
-  STUB(VC1Frm_modo_allarmi) BUILT(VC1Frm_limiti) \
+  BUILT(VC1Frm_modo_allarmi) BUILT(VC1Frm_limiti) \
   BUILT(VC1Frm_filtro_notch) \
   BUILT(VC1Frm_FPB_iq) \
   BUILT(VC1Frm_output) \
@@ -45,8 +45,8 @@ class TWinControl;
   /* I/O control */                                                                              \
   STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
-  STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) STUB(VC1Frm_mdb_speed_aux)               \
-  STUB(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
+  STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
+  BUILT(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
   STUB(VC1Frm_mdb_gearbox_aggc) STUB(VC1Frm_mdb_gearbox_sgnc)                                    \
   /* Modbus */                                                                                   \
   STUB(VC1Frm_mdb_stm) STUB(VC1Frm_mdb_ctrl) STUB(VC1Frm_mdb_control) STUB(VC1Frm_mdb_ctrl_var)  \

@@ -197,6 +197,11 @@ void TSimVc1::SetAlarmLog(const std::vector<uint8_t>& bytes17) {
   alarmLog_.resize(17);
 }
 
+void TSimVc1::SetSelector(uint8_t selector) {
+  std::lock_guard<std::mutex> lk(m_);
+  selector_ = selector;
+}
+
 void TSimVc1::SetResultBlock(uint8_t code, const std::vector<uint8_t>& data) {
   std::lock_guard<std::mutex> lk(m_);
   results_[code] = data;
@@ -493,6 +498,9 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         Put16(out, progressTotal_);
         Put16(out, progress_);
         out.insert(out.end(), 4, 0);
+      } else if (p[0] == 7) {
+        // The rotary selector: address and bit-rate index as set on it.
+        out.push_back(selector_);
       }
       return MakeFrame(REQ_BLOCK, out);
     }

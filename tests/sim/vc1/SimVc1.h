@@ -99,6 +99,9 @@ class TSimVc1 : public ISimPeer {
   // The 28-byte status block as sent for the identity's firmware version.
   std::vector<uint8_t> StatusBlock();
   void SetAlarmLog(const std::vector<uint8_t>& bytes17);
+  // The rotary selector's byte of result block 7 (bits 0..3 the address,
+  // bits 4..5 the bit-rate index); 0 at start.
+  void SetSelector(uint8_t selector);
   // CMD_SET_PROC 3 takes (0) or gives back (1) PC control, which clears or
   // sets bit 9 of the status word; a refusing drive keeps its bit 9.
   void SetPcControlRefused(bool on);
@@ -222,6 +225,7 @@ class TSimVc1 : public ISimPeer {
   Vc1Status st_;
   std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
   std::map<uint8_t, std::vector<uint8_t>> results_;
+  uint8_t selector_ = 0;
   std::map<uint32_t, std::vector<uint8_t>> list_;
   std::map<uint32_t, std::vector<uint8_t>> objects_;  // written drive objects by dictionary, index, sub
   bool knownKeysOnly_ = false;

@@ -216,6 +216,9 @@ void Vc1FakeSerial::Answer(const Vc1FakeRequest& r) {
       Reply(CMD_READ_LIST, payload);
       break;
     }
+    case CMD_READ_ALARM_LOG:
+      if (AlarmLog.size() == 17) Reply(CMD_READ_ALARM_LOG, AlarmLog);
+      break;
     default: break;
   }
 }

@@ -87,6 +87,9 @@ class Vc1FakeSerial {
   void LoadDriveFromImage0();
   bool AnswerReadLists = true;  // Pump answers each CMD_READ_LIST and CMD_READ_BLOCK it takes
   bool ApplyWrites = true;      // a write changes the drive's value
+  // The drive's alarm log as it answers CMD_READ_ALARM_LOG: 16 entries, then
+  // the newest position (no answer while empty).
+  std::vector<uint8_t> AlarmLog;
 
   // ---- requests
   // Takes every queued request as the sender would, records it decoded and

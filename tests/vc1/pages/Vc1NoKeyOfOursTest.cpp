@@ -1,9 +1,12 @@
-// Every built VC1 page walked through the recording fake under every bus
-// control type: each editor's write and each watch list's poll. No
-// CMD_WRITE_VAR and no CMD_READ_LIST entry may carry an index that the
-// dictionaries mark as our own numbering: a real drive would take it for
-// some other variable.
+// Every built VC1 page, opened from its tree node under every bus control
+// type whose tree offers it, walked through the recording fake: each
+// editor's write and each watch list's poll. No CMD_WRITE_VAR and no
+// CMD_READ_LIST entry may carry an index that the dictionaries mark as our
+// own numbering: a real drive would take it for some other variable.
+#include <set>
+
 #include "Vc1PageFixture.h"
+#include "vc1/tree/Vc1PageTree.h"
 
 using namespace vc1pagetest;
 
@@ -57,28 +60,55 @@ class Vc1NoKeyOfOurs : public Vc1PageTest {
   int byIndex = 0, byOffset = 0;
 };
 
+// The page nodes the tree offers under a bus control type (root, service
+// folder, the type's control subtree, the model pages), children included.
+// The root list's control-subtree nodes only hold the subtree's place.
+void CollectNodes(const PageNode* const* list, std::vector<const PageNode*>& out, bool fixedOnly = false) {
+  for (; list && *list; ++list) {
+    if (fixedOnly && PageKind(**list) != 0) continue;
+    out.push_back(*list);
+    CollectNodes((*list)->Children, out);
+  }
+}
+std::vector<const PageNode*> NodesUnder(uint16_t type) {
+  std::vector<const PageNode*> out;
+  CollectNodes(Vc1RootPageList(), out, true);
+  CollectNodes(Vc1ServicePageList(), out);
+  if (type == 2) CollectNodes(Vc1Cia301PageList(), out);
+  CollectNodes(Vc1ControlPageList(type), out);
+  out.push_back(&Vc1BrakingResistorNode());
+  return out;
+}
+
 TEST_F(Vc1NoKeyOfOurs, NoPageWritesOrPollsAnIndexOfOurOwnNumbering) {
+  std::set<const Vc1PageUnit*> walked;
   for (uint16_t type = 0; type <= 2; ++type) {
     SetControlType(type);
-    for (Vc1PageUnit* u : kUnits) {
-      SCOPED_TRACE(u->Name);
-      u->PageCreate(0, host);
-      TVC2PageFrame* f = u->Instance(0);
-      ASSERT_NE(f, nullptr);
-      for (const auto& e : f->Editors()) f->OwnLine().send(e->FieldAddress());
-      link->Pump();
-      for (Vc2WatchList* l : u->Lists()) {
-        l->ForgetResolution();
-        l->Resolve();
-        Vc1ForgetReadList();
-        EXPECT_TRUE(Vc1ReadList(l->Items(), l->ResolvedCount()));
+    // Each unit under the types whose tree offers it, opened by its node.
+    for (const PageNode* n : NodesUnder(type)) {
+      if (!n->PageCreate) continue;
+      n->PageCreate(0, host);
+      for (Vc1PageUnit* u : kUnits) {
+        TVC2PageFrame* f = u->Instance(0);
+        if (!f) continue;
+        SCOPED_TRACE(u->Name);
+        walked.insert(u);
+        for (const auto& e : f->Editors()) f->OwnLine().send(e->FieldAddress());
         link->Pump();
+        for (Vc2WatchList* l : u->Lists()) {
+          l->ForgetResolution();
+          l->Resolve();
+          Vc1ForgetReadList();
+          EXPECT_TRUE(Vc1ReadList(l->Items(), l->ResolvedCount()));
+          link->Pump();
+        }
+        Check(type);
       }
-      Check(type);
-      u->PageDestroy(0);
+      if (n->PageDestroy) n->PageDestroy(0);
     }
   }
-  EXPECT_EQ(boxes->Count(), 0) << "every field of the pages is in the dictionaries of every type";
+  for (Vc1PageUnit* u : kUnits) EXPECT_EQ(walked.count(u), 1u) << u->Name << " is reached from no tree node";
+  EXPECT_EQ(boxes->Count(), 0) << "every field of the pages is in the dictionaries of every type that shows them";
   EXPECT_GT(byOffset, 0);
 }
 

@@ -24,9 +24,14 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
+#include "vc1/pages/VC1Frm_field_bus.h"
 #include "vc1/pages/VC1Frm_filtro_notch.h"
 #include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_limiti.h"
+#include "vc1/pages/VC1Frm_mdb_speed_aux.h"
+#include "vc1/pages/VC1Frm_mdb_speed_rampe.h"
+#include "vc1/pages/VC1Frm_mem_alarm.h"
+#include "vc1/pages/VC1Frm_modo_allarmi.h"
 #include "vc1/pages/VC1Frm_mot_feedback.h"
 #include "vc1/pages/VC1Frm_motore.h"
 #include "vc1/pages/VC1Frm_output.h"
@@ -49,6 +54,11 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_setup_avanzato::Unit(), &VC1Frm_soglie_tensione::Unit(), &VC1Frm_taglia_drive::Unit(),
     &VC1Frm_test_I2t::Unit(),       &VC1Frm_motore::Unit(),          &VC1Frm_mot_feedback::Unit(),
     &VC1Frm_output::Unit(),
+    &VC1Frm_mdb_speed_rampe::Unit(),
+    &VC1Frm_mem_alarm::Unit(),
+    &VC1Frm_modo_allarmi::Unit(),
+    &VC1Frm_mdb_speed_aux::Unit(),
+    &VC1Frm_field_bus::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {

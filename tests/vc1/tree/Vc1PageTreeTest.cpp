@@ -7,6 +7,7 @@
 
 #include "Vc1TreeFixture.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
+#include "vc1/pages/VC1Frm_field_bus.h"
 
 namespace {
 
@@ -105,9 +106,8 @@ TEST_F(Vc1TreeTest, FillShowsTheTopPage) {
   ASSERT_NE(tree_->Selected, nullptr);
   EXPECT_EQ(tree_->Selected, tree_->Items->GetFirstNode());
   EXPECT_EQ(_VC1.CurrentPageNode[0], &Vc1FieldBusNode());
-  ASSERT_NE(Vc1StubPageInstance("VC1Frm_field_bus", 0), nullptr);
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_field_bus", 0)->GetParent(), box_);
-  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_field_bus", 0), L"Bus di Campo");
+  ASSERT_NE(VC1Frame_field_bus(0), nullptr);
+  EXPECT_EQ(VC1Frame_field_bus(0)->GetParent(), box_);
 }
 
 TEST_F(Vc1TreeTest, RebuildOnlyOnChangeAndNeverLeavesADeletedPageShown) {

@@ -1,0 +1,189 @@
+#include "vc1/pages/VC1Frm_modo_allarmi.h"
+
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+#include "vc1/pages/Vc1PageParts.h"
+
+namespace {
+
+using namespace Vc1Fields;
+
+const LangText4 kTitle = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
+const LangText4 kVoltage = {{L"Allarme tensione", L"Voltage Alarm", L"Alarme tension", L"电压报警"}};
+const LangText4 kI2t = {{L"Allarme I2t", L"Alarm I2t", L"Alarme I2t", L"I2t 报警"}};
+const LangText4 kSecure = {
+    {L"Allarme Secure Disable", L"Secure Disable Alarm", L"Alarme Secure Disable", L"安全禁用报警"}};
+const LangText4 kOver = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
+const LangText4 kUnder = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
+const LangText4 kI2tDrive = {{L"I2t Drive", L"I2t Drive", L"I2t Variateur", L"I2t 驱动"}};
+const LangText4 kEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
+const LangText4 kSecureDisable = {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"安全禁用"}};
+const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] mémorisé", L"[0] 已存储"}};
+const LangText4 kAutoReset = {{L"[1] auto reset", L"[1] auto reset", L"[1] auto reset", L"[1] 自动复位"}};
+const LangText4 kLimit = {
+    {L"[0]Limite - Corr. Nom.", L"[0]Limit - Nom. Curr.", L"[0]Limite - Cour. Nom.", L"[0]限制 - 额定电流"}};
+const LangText4 kCyclic = {
+    {L"[1]Auto Reset Cicli", L"[1]Auto Reset Cyclic", L"[1]Auto Reset Cyclique", L"[1]循环自动复位"}};
+
+constexpr unsigned kOverBit = 0, kUnderBit = 1, kI2tDriveBit = 2, kSecureBit = 3, kI2tEnableBit = 5;
+const uint32_t kFlags = kAlarmModeFlags.offset;
+
+Vc1WatchList g_watch{Vc1Img(kAlarmModeFlags), Vc1Img(kI2tAlarmTime)};
+Vc1PageUnit g_unit{"VC1Frm_modo_allarmi", Vc1MakeFrame<TVC1Frame_modo_allarmi>, {&g_watch}};
+
+TGroupBox* SubGroup(TComponent* owner, TWinControl* parent, int top, int height) {
+  auto* g = new TGroupBox(owner);
+  g->Parent = parent;
+  g->SetBounds(8, top, 400, height);
+  g->Font->Name = L"Arial";
+  g->Font->Height = -13;
+  g->Font->Style = TFontStyles() << fsBold;
+  g->Font->Color = clNavy;
+  return g;
+}
+
+}  // namespace
+
+TVC1Frame_modo_allarmi::TVC1Frame_modo_allarmi(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 430, 330) {
+  GroupBox_modo_alarm = NewTitleGroup(Panel_frm, 16);
+  GroupBox_alarm_tensioni = SubGroup(this, GroupBox_modo_alarm, 22, 84);
+  Panel_modo_al_overvolt = NewComboRow(GroupBox_alarm_tensioni, 6, 388, 28, 150, 60, ComboBox_modo_al_overvolt,
+                                       Panel_par_cm_var_alflg_modo_al_overvolt);
+  Panel_modo_al_overvolt->Top = 20;
+  Panel_modo_al_undervolt = NewComboRow(GroupBox_alarm_tensioni, 6, 388, 28, 150, 60, ComboBox_modo_al_undervolt,
+                                        Panel_par_cm_var_alflg_modo_al_undervolt);
+  Panel_modo_al_undervolt->Top = 50;
+
+  GroupBox_alarm_I2t = SubGroup(this, GroupBox_modo_alarm, 110, 120);
+  Panel_modo_al_i2t_drive = NewComboRow(GroupBox_alarm_I2t, 6, 388, 28, 170, 60, ComboBox_modo_al_i2t_drive,
+                                        Panel_par_cm_var_alflg_modo_al_i2t_drive);
+  Panel_modo_al_i2t_drive->Top = 20;
+  Panel_enable_alarm_i2t = NewPlainPanel(this, GroupBox_alarm_I2t, 6, 50, 388, 26);
+  CheckBox_enable_alarm_i2t = new TCheckBox(this);
+  CheckBox_enable_alarm_i2t->Parent = Panel_enable_alarm_i2t;
+  CheckBox_enable_alarm_i2t->SetBounds(2, 4, 250, 18);
+  CheckBox_enable_alarm_i2t->Font->Name = L"Arial";
+  CheckBox_enable_alarm_i2t->Font->Height = -13;
+  Panel_enable_alarm_i2t_on_off = NewPlainPanel(this, Panel_enable_alarm_i2t, 260, 3, 40, 20);
+  Panel_enable_alarm_i2t_on_off->Font->Style = TFontStyles() << fsBold;
+  Panel_par_cm_var_alflg_enable_alarm_i2t = NewFlagPanel(Panel_enable_alarm_i2t, 60);
+  Panel_par_cm_var_alflg_enable_alarm_i2t->SetBounds(326, 3, 60, 20);
+  FlowPanel_time_al_i2t = NewFieldPanel(GroupBox_alarm_I2t, 30);
+  FlowPanel_time_al_i2t->SetBounds(6, 82, 388, 30);
+
+  GroupBox_alarm_secure_disable = SubGroup(this, GroupBox_modo_alarm, 234, 56);
+  Panel_modo_al_secure_disable =
+      NewComboRow(GroupBox_alarm_secure_disable, 6, 388, 28, 150, 60, ComboBox_modo_al_secure_disable,
+                  Panel_par_cm_var_alflg_modo_al_secure_disable);
+  Panel_modo_al_secure_disable->Top = 20;
+
+  ComboBox_modo_al_overvolt->OnChange = Bind(this, &TVC1Frame_modo_allarmi::ComboBox_modo_al_overvoltChange);
+  ComboBox_modo_al_undervolt->OnChange = Bind(this, &TVC1Frame_modo_allarmi::ComboBox_modo_al_undervoltChange);
+  ComboBox_modo_al_i2t_drive->OnChange = Bind(this, &TVC1Frame_modo_allarmi::ComboBox_modo_al_i2t_driveChange);
+  ComboBox_modo_al_secure_disable->OnChange =
+      Bind(this, &TVC1Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange);
+  CheckBox_enable_alarm_i2t->OnClick = Bind(this, &TVC1Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick);
+}
+
+void TVC1Frame_modo_allarmi::CreateEditors() {
+  MemoI2tTime = AddEditor<uint16_t>(FlowPanel_time_al_i2t, kI2tAlarmTime, 2, 0, 60000, 70);
+}
+
+void TVC1Frame_modo_allarmi::ShowFlags() {
+  const UnicodeString w = Vc2HexWord(ImageU16(kFlags));
+  for (TPanel* p : {Panel_par_cm_var_alflg_modo_al_overvolt, Panel_par_cm_var_alflg_modo_al_undervolt,
+                    Panel_par_cm_var_alflg_modo_al_i2t_drive, Panel_par_cm_var_alflg_modo_al_secure_disable,
+                    Panel_par_cm_var_alflg_enable_alarm_i2t})
+    p->Caption = w;
+}
+
+void TVC1Frame_modo_allarmi::LoadPage() {
+  GroupBox_alarm_secure_disable->Visible = Vc1PageModelBits() != 0;
+  const uint16_t flags = ImageU16(kFlags);
+  ComboBox_modo_al_overvolt->ItemIndex = Vc2Bit(flags, kOverBit);
+  ComboBox_modo_al_undervolt->ItemIndex = Vc2Bit(flags, kUnderBit);
+  ComboBox_modo_al_i2t_drive->ItemIndex = Vc2Bit(flags, kI2tDriveBit);
+  ComboBox_modo_al_secure_disable->ItemIndex = Vc2Bit(flags, kSecureBit);
+  ShowOnOffState(CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, Vc2Bit(flags, kI2tEnableBit));
+  ShowFlags();
+}
+
+void TVC1Frame_modo_allarmi::TextsPage() {
+  GroupBox_modo_alarm->Caption = Tx(kTitle);
+  GroupBox_alarm_tensioni->Caption = Tx(kVoltage);
+  GroupBox_alarm_I2t->Caption = Tx(kI2t);
+  GroupBox_alarm_secure_disable->Caption = Tx(kSecure);
+  const void* flags = Field<uint16_t>(kFlags);
+  ShowParamCaption(flags, Panel_modo_al_overvolt, Tx(kOver), nullptr, ViewIndex);
+  ShowParamCaption(flags, Panel_modo_al_undervolt, Tx(kUnder), nullptr, ViewIndex);
+  ShowParamCaption(flags, Panel_modo_al_i2t_drive, Tx(kI2tDrive), nullptr, ViewIndex);
+  ShowParamCaption(flags, CheckBox_enable_alarm_i2t, Tx(kEnableI2t), nullptr, ViewIndex);
+  ShowParamCaption(flags, Panel_modo_al_secure_disable, Tx(kSecureDisable), nullptr, ViewIndex);
+  const uint16_t w = ImageU16(kFlags);
+  FillCombo2(ComboBox_modo_al_overvolt, kStored, kAutoReset, Vc2Bit(w, kOverBit));
+  FillCombo2(ComboBox_modo_al_undervolt, kStored, kAutoReset, Vc2Bit(w, kUnderBit));
+  FillCombo2(ComboBox_modo_al_secure_disable, kStored, kAutoReset, Vc2Bit(w, kSecureBit));
+  FillCombo2(ComboBox_modo_al_i2t_drive, kLimit, kCyclic, Vc2Bit(w, kI2tDriveBit));
+}
+
+void TVC1Frame_modo_allarmi::StatePage(uint16_t rights) {
+  const void* flags = Field<uint16_t>(kFlags);
+  ApplyEditRightsPair(flags, ComboBox_modo_al_overvolt, Panel_modo_al_overvolt, rights);
+  ApplyEditRightsPair(flags, ComboBox_modo_al_undervolt, Panel_modo_al_undervolt, rights);
+  ApplyEditRightsPair(flags, ComboBox_modo_al_i2t_drive, Panel_modo_al_i2t_drive, rights);
+  ApplyEditRightsPair(flags, ComboBox_modo_al_secure_disable, Panel_modo_al_secure_disable, rights);
+  ApplyEditRightsEdit(flags, CheckBox_enable_alarm_i2t, rights);
+}
+
+void TVC1Frame_modo_allarmi::ComboChanged(TComboBox* combo, unsigned bit) {
+  if (!Ready()) return;
+  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, combo->ItemIndex == 1));
+  ShowFlags();
+  SendIfLive(kFlags);
+}
+
+void TVC1Frame_modo_allarmi::ComboBox_modo_al_overvoltChange(TObject*) {
+  ComboChanged(ComboBox_modo_al_overvolt, kOverBit);
+}
+void TVC1Frame_modo_allarmi::ComboBox_modo_al_undervoltChange(TObject*) {
+  ComboChanged(ComboBox_modo_al_undervolt, kUnderBit);
+}
+void TVC1Frame_modo_allarmi::ComboBox_modo_al_i2t_driveChange(TObject*) {
+  ComboChanged(ComboBox_modo_al_i2t_drive, kI2tDriveBit);
+}
+void TVC1Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange(TObject*) {
+  ComboChanged(ComboBox_modo_al_secure_disable, kSecureBit);
+}
+
+void TVC1Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick(TObject*) {
+  if (!Ready() || !CheckBox_enable_alarm_i2t->GetEnabled()) return;
+  const bool on = ReadOnOffState(CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off);
+  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kI2tEnableBit, on));
+  ShowFlags();
+  SendIfLive(kFlags);
+}
+
+void TVC1Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  if (ViewIndex != 0 || !gate.params) return;
+  uint16_t fresh;
+  if (!ReadBackU16(kFlags, fresh)) return;
+  const uint16_t mine = ImageU16(kFlags);
+  bool changed = false;
+  for (unsigned bit : {kOverBit, kUnderBit, kI2tDriveBit, kI2tEnableBit, kSecureBit}) {
+    const bool on = Vc2Bit(fresh, bit);
+    if (on == Vc2Bit(mine, bit)) continue;
+    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, on));
+    changed = true;
+    switch (bit) {
+      case kOverBit: ComboBox_modo_al_overvolt->ItemIndex = on; break;
+      case kUnderBit: ComboBox_modo_al_undervolt->ItemIndex = on; break;
+      case kI2tDriveBit: ComboBox_modo_al_i2t_drive->ItemIndex = on; break;
+      case kSecureBit: ComboBox_modo_al_secure_disable->ItemIndex = on; break;
+      default: ShowOnOffState(CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, on); break;
+    }
+  }
+  if (changed) ShowFlags();
+}
+
+VC1_PAGE_CALLBACKS(VC1Frm_modo_allarmi, g_unit)
