@@ -471,7 +471,7 @@ void Dgrmx::ScanWindow(int32_t from, int32_t count, double* top, double* bottom,
   const uint8_t channels = ChannelCount;
   const double inf = std::numeric_limits<double>::infinity();
   double hi[kDgrmxMaxChannels], lo[kDgrmxMaxChannels];
-  for (uint8_t ch = 0; ch < channels; ++ch) {
+  for (uint8_t ch = 0; ch < kDgrmxMaxChannels; ++ch) {
     hi[ch] = -inf;
     lo[ch] = inf;
   }
@@ -481,12 +481,15 @@ void Dgrmx::ScanWindow(int32_t from, int32_t count, double* top, double* bottom,
   while (left > 0 && i >= 0 && i < Capacity) {
     const int32_t run = std::min(left, Capacity - i);
     const OscSample* s = &Samples[static_cast<std::size_t>(i)];
+    // All four slots of a sample, without a branch: the compiler keeps the
+    // four extremes in vector registers (slots past ChannelCount are
+    // scanned and not used).
     for (int32_t k = 0; k < run; ++k)
-      for (uint8_t ch = 0; ch < channels; ++ch) {
+      for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
         const double v = s[k].Value[ch];
-        if (!std::isfinite(v)) continue;
-        hi[ch] = std::max(hi[ch], v);
-        lo[ch] = std::min(lo[ch], v);
+        const bool finite = std::isfinite(v);
+        hi[ch] = finite && v > hi[ch] ? v : hi[ch];
+        lo[ch] = finite && v < lo[ch] ? v : lo[ch];
       }
     left -= run;
     i = 0;
@@ -821,21 +824,20 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
       while (e < n && xOf(e) == x) ++e;
       double top[kDgrmxMaxChannels], bottom[kDgrmxMaxChannels];
       bool gap[kDgrmxMaxChannels];
-      for (uint8_t ch = 0; ch < channels; ++ch) {
+      for (uint8_t ch = 0; ch < kDgrmxMaxChannels; ++ch) {
         top[ch] = -inf;
         bottom[ch] = inf;
         gap[ch] = false;
       }
+      // As ScanWindow: all four slots, without a branch.
       for (int64_t s = k; s < e; ++s) {
         const OscSample& sample = sampleAt(s);
-        for (uint8_t ch = 0; ch < channels; ++ch) {
+        for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
           const double v = sample.Value[ch];
-          if (!std::isfinite(v)) {
-            gap[ch] = true;
-            continue;
-          }
-          top[ch] = std::max(top[ch], v);
-          bottom[ch] = std::min(bottom[ch], v);
+          const bool finite = std::isfinite(v);
+          gap[ch] = gap[ch] || !finite;
+          top[ch] = finite && v > top[ch] ? v : top[ch];
+          bottom[ch] = finite && v < bottom[ch] ? v : bottom[ch];
         }
       }
       bool bySample = false;

@@ -1615,23 +1615,29 @@ void TForm_Oscx::MonitorIndicators() {
     if (RunImageState != 0) StateBox(cv, box, kSilver, clBlack, L"--"), Image_stato_cmp->Invalidate();
     RunImageState = 0;
   }
-  // Reply-length bar.
+  // Reply-length bar. The average moves on nearly every tick of a running
+  // capture; the bar is drawn again only when its fill, its percentage or
+  // its colour would change (a text drawn and shown fifty times a second
+  // otherwise).
   const int32_t len = DevReplyLengthAvg();
-  if (len != ReplyLengthShown) {
-    ReplyLengthShown = len;
-    const int32_t max = Settings.DeviceType == 0 ? 256 : Settings.DeviceType == 3 ? 1464 : 1023;
+  const int32_t max = Settings.DeviceType == 0 ? 256 : Settings.DeviceType == 3 ? 1464 : 1023;
+  const int w = Image_buf_cmp->Width, h = Image_buf_cmp->Height;
+  const double frac = std::clamp(static_cast<double>(len) / max, 0.0, 1.0);
+  const int fill = static_cast<int>((w - 6) * frac), percent = static_cast<int>(frac * 100 + 0.5);
+  const bool overflow = OscDriveOverflow();
+  const int32_t shown = (std::max(fill, 0) * 128 + percent) * 2 + (overflow ? 1 : 0);
+  if (shown != ReplyLengthShown) {
+    ReplyLengthShown = shown;
     TCanvas* bc = Image_buf_cmp->Canvas;
-    const int w = Image_buf_cmp->Width, h = Image_buf_cmp->Height;
     bc->Brush->Color = clWhite;
     bc->Pen->Color = clBlack;
     bc->Rectangle(2, 3, w - 2, h - 3);
-    const double frac = std::clamp(static_cast<double>(len) / max, 0.0, 1.0);
-    bc->Brush->Color = OscDriveOverflow() ? clRed : clLime;
-    bc->FillRect(TRect(3, 4, 3 + static_cast<int>((w - 6) * frac), h - 4));
+    bc->Brush->Color = overflow ? clRed : clLime;
+    bc->FillRect(TRect(3, 4, 3 + fill, h - 4));
     bc->Brush->Style = bsClear;
     bc->Font->Size = 8;
     bc->Font->Color = clBlack;
-    const UnicodeString pct = std::to_wstring(static_cast<int>(frac * 100 + 0.5)) + L"%";
+    const UnicodeString pct = std::to_wstring(percent) + L"%";
     bc->TextOut((w - bc->TextWidth(pct)) / 2, 5, pct);
     bc->Brush->Style = bsSolid;
     Image_buf_cmp->Invalidate();

@@ -194,7 +194,7 @@ class TForm_Oscx : public TForm {
 
   // Indicator state.
   uint8_t RunImageState = 255;
-  int32_t ReplyLengthShown = -1;
+  int32_t ReplyLengthShown = -1;  // what the reply-length bar shows (fill, percentage, colour); -1: draw it
   uint32_t LastBlinkTick = 0;
   bool DragLevel = false, DragTime = false;
   TRect LevelHandle{}, TimeMarker{};

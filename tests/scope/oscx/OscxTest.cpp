@@ -366,3 +366,44 @@ TEST_F(OscxWindow, StreamedSpectrumCatchesUpAfterItsGap) {
   EXPECT_GT(dc(), first);
   _OscxVar.CaptureRunning.store(0);
 }
+
+// The reply-length bar follows the link's average reply length: its fill,
+// its percentage and its colour (red while the drive reports an overflow),
+// also when only the colour changes.
+TEST_F(OscxWindow, ReplyLengthBarFollowsTheAverageAndTheOverflow) {
+  TForm_Oscx* w = Open();
+  ASSERT_NE(w, nullptr);
+  TImage* bar = w->Image_buf_cmp;
+  const int width = bar->Width, y = bar->Height / 2 + 3;  // below the text row's middle is still the fill
+  auto fillWidth = [&](TColor colour) {
+    int n = 0;
+    for (int x = 3; x < width - 3; ++x) n += bar->Canvas->GetPixel(x, y) == colour ? 1 : 0;
+    return n;
+  };
+  struct Case {
+    float length;
+    bool overflow;
+    int fill;
+    TColor colour;
+  };
+  const int inner = width - 6;
+  const Case cases[] = {
+      {0, false, 0, clLime},
+      {1023, false, inner, clLime},
+      {511.5f, false, inner / 2, clLime},
+      {511.5f, true, inner / 2, clRed},
+      {511.5f, false, inner / 2, clLime},
+      {2000, false, inner, clLime},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    DevRateMeter().SmoothedReplyLength.store(c.length);
+    _OscxVar.CaptureEndMarker.store(c.overflow ? 0xFFFF : 0);
+    w->MonitorIndicators();
+    // Text pixels may cover part of the row: the fill is compared within them.
+    EXPECT_NEAR(fillWidth(c.colour), c.fill, 12);
+    EXPECT_EQ(fillWidth(c.colour == clLime ? clRed : clLime), 0);
+  }
+  _OscxVar.CaptureEndMarker.store(0);
+  w->Timer_buffer_overflow->Enabled = false;
+}
