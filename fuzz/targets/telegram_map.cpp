@@ -101,21 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       }
-      case 1:
-        m.MoveUp(list, slot);
-        break;
-      case 2:
-        m.MoveDown(list, slot);
-        break;
+      case 1: m.MoveUp(list, slot); break;
+      case 2: m.MoveDown(list, slot); break;
       case 3: {
         const int before = m.Count(list);
         const int removed = m.Remove(list, slot) ? 1 : 0;
         FUZZ_CHECK(m.Count(list) == before - removed);
         break;
       }
-      default:
-        m.LoadDefault(list);
-        break;
+      default: m.LoadDefault(list); break;
     }
     CheckModel(m, !additional);
   }

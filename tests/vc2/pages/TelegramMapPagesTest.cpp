@@ -11,8 +11,7 @@ using namespace pagetest;
 
 namespace {
 
-void PutMap(uint8_t* at, std::vector<uint16_t> set, std::vector<uint16_t> act, uint16_t setCount,
-            uint16_t actCount) {
+void PutMap(uint8_t* at, std::vector<uint16_t> set, std::vector<uint16_t> act, uint16_t setCount, uint16_t actCount) {
   std::memset(at, 0, 100);
   for (size_t i = 0; i < set.size(); ++i) byteorder::PutLe16(at + i * 2, set[i]);
   for (size_t i = 0; i < act.size(); ++i) byteorder::PutLe16(at + 48 + i * 2, act[i]);
@@ -113,10 +112,9 @@ TEST_F(TelegramMapPagesTest, ThePagesForgetTheirObjectReadsWhenTheyGo) {
     void (*create)(uint8_t, TWinControl*);
     uint8_t (*destroy)(uint8_t);
     Vc2PageUnit& unit;
-  } pages[] = {{&Vc2frm_PrfNet_MapActive::PageCreate, &Vc2frm_PrfNet_MapActive::PageDestroy,
-                Vc2frm_PrfNet_MapActive::Unit()},
-               {&Vc2frm_PrfNet_MapCustom::PageCreate, &Vc2frm_PrfNet_MapCustom::PageDestroy,
-                Vc2frm_PrfNet_MapCustom::Unit()}};
+  } pages[] = {
+      {&Vc2frm_PrfNet_MapActive::PageCreate, &Vc2frm_PrfNet_MapActive::PageDestroy, Vc2frm_PrfNet_MapActive::Unit()},
+      {&Vc2frm_PrfNet_MapCustom::PageCreate, &Vc2frm_PrfNet_MapCustom::PageDestroy, Vc2frm_PrfNet_MapCustom::Unit()}};
   for (auto& p : pages) {
     SCOPED_TRACE(p.unit.Name);
     p.create(0, host);

@@ -1,8 +1,6 @@
 // The telegram map model against a small dictionary of its own: the rows a
 // drive maker's table gives the default PNUs, a few more candidates, and one
 // row whose Profinet key is of our own numbering.
-#include "vc2/main/logic/TelegramMap.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
+#include "vc2/main/logic/TelegramMap.h"
 #include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {
@@ -24,11 +23,11 @@ struct Row {
 const Row kRows[] = {
     {967, 2, 1, kKeyGiven}, {802, 2, 1, kKeyGiven}, {800, 2, 1, kKeyGiven}, {80, 4, 1, kKeyGiven},
     {81, 4, 1, kKeyGiven},  {82, 2, 1, kKeyGiven},  {83, 2, 1, kKeyGiven},  {804, 2, 1, kKeyGiven},
-    {127, 4, 1, kKeyGiven}, {311, 4, 1, kKeyGiven}, {312, 2, 1, kKeyUser},  {313, 4, 1, kKeyGiven},  {500, 2, 1, kKeyOurs},
-    {968, 2, 2, kKeyGiven}, {803, 2, 2, kKeyGiven}, {801, 2, 2, kKeyGiven}, {88, 4, 2, kKeyGiven},
-    {230, 2, 2, kKeyGiven}, {231, 2, 2, kKeyGiven}, {12, 4, 2, kKeyGiven},  {600, 4, 2, kKeyGiven},
-    {602, 2, 2, kKeyGiven}, {603, 2, 2, kKeyGiven}, {604, 4, 2, kKeyGiven}, {605, 4, 2, kKeyGiven},
-    {601, 2, 0, kKeyGiven},
+    {127, 4, 1, kKeyGiven}, {311, 4, 1, kKeyGiven}, {312, 2, 1, kKeyUser},  {313, 4, 1, kKeyGiven},
+    {500, 2, 1, kKeyOurs},  {968, 2, 2, kKeyGiven}, {803, 2, 2, kKeyGiven}, {801, 2, 2, kKeyGiven},
+    {88, 4, 2, kKeyGiven},  {230, 2, 2, kKeyGiven}, {231, 2, 2, kKeyGiven}, {12, 4, 2, kKeyGiven},
+    {600, 4, 2, kKeyGiven}, {602, 2, 2, kKeyGiven}, {603, 2, 2, kKeyGiven}, {604, 4, 2, kKeyGiven},
+    {605, 4, 2, kKeyGiven}, {601, 2, 0, kKeyGiven},
 };
 
 std::vector<VarDescriptor>& Descriptors() {
@@ -41,7 +40,8 @@ std::vector<VarDescriptor>& Descriptors() {
       d.src[kColProfinet] = r.src;
       d.var = place;
       place += 4;
-      d.attr = (static_cast<uint32_t>(r.cls) << attr::kPnMapShift) | (static_cast<uint32_t>(r.size) << attr::kSizeShift);
+      d.attr =
+          (static_cast<uint32_t>(r.cls) << attr::kPnMapShift) | (static_cast<uint32_t>(r.size) << attr::kSizeShift);
       v.push_back(d);
     }
     return v;
@@ -139,25 +139,58 @@ TEST(TelegramMapTest, AddFollowsTheSelectionTheLimitAndTheList) {
     MapAddResult result;
     std::vector<uint16_t> after;  // the list after
   } cases[] = {
-      {"slot 0 selected inserts at slot 1", Custom(), {967, 802, 800}, kMapSetList, 311, 0, MapAddResult::Added,
+      {"slot 0 selected inserts at slot 1",
+       Custom(),
+       {967, 802, 800},
+       kMapSetList,
+       311,
+       0,
+       MapAddResult::Added,
        {967, 311, 802, 800}},
-      {"a used slot shifts the rest", Custom(), {967, 802, 800}, kMapSetList, 311, 2, MapAddResult::Added,
+      {"a used slot shifts the rest",
+       Custom(),
+       {967, 802, 800},
+       kMapSetList,
+       311,
+       2,
+       MapAddResult::Added,
        {967, 802, 311, 800}},
-      {"an empty slot appends after the last used", Custom(), {967, 802}, kMapSetList, 311, 10,
-       MapAddResult::Added, {967, 802, 311}},
-      {"a mapped id is not added twice", Custom(), {967, 802}, kMapSetList, 802, 1, MapAddResult::Mapped,
-       {967, 802}},
+      {"an empty slot appends after the last used",
+       Custom(),
+       {967, 802},
+       kMapSetList,
+       311,
+       10,
+       MapAddResult::Added,
+       {967, 802, 311}},
+      {"a mapped id is not added twice", Custom(), {967, 802}, kMapSetList, 802, 1, MapAddResult::Mapped, {967, 802}},
       {"no selection", Custom(), {967}, kMapSetList, 311, -1, MapAddResult::NoSelection, {967}},
-      {"at 30 bytes a 4-byte id overflows", Custom(), {967, 80, 81, 127, 311, 82, 83, 804, 800, 802, 312},
-       kMapSetList, 313, 3, MapAddResult::Overflow, {967, 80, 81, 127, 311, 82, 83, 804, 800, 802, 312}},
-      {"the actual list refuses the same", Custom(), {968, 88, 12, 600, 803, 801, 230, 231, 602, 603, 604},
-       kMapActList, 605, 3, MapAddResult::Overflow, {968, 88, 12, 600, 803, 801, 230, 231, 602, 603, 604}},
-      {"additional: slot 0 is not pinned", Additional(3), {802}, kMapSetList, 311, 0, MapAddResult::Added,
-       {311, 802}},
-      {"additional: an empty list fills slot 0", Additional(3), {}, kMapSetList, 311, 5, MapAddResult::Added,
+      {"at 30 bytes a 4-byte id overflows",
+       Custom(),
+       {967, 80, 81, 127, 311, 82, 83, 804, 800, 802, 312},
+       kMapSetList,
+       313,
+       3,
+       MapAddResult::Overflow,
+       {967, 80, 81, 127, 311, 82, 83, 804, 800, 802, 312}},
+      {"the actual list refuses the same",
+       Custom(),
+       {968, 88, 12, 600, 803, 801, 230, 231, 602, 603, 604},
+       kMapActList,
+       605,
+       3,
+       MapAddResult::Overflow,
+       {968, 88, 12, 600, 803, 801, 230, 231, 602, 603, 604}},
+      {"additional: slot 0 is not pinned", Additional(3), {802}, kMapSetList, 311, 0, MapAddResult::Added, {311, 802}},
+      {"additional: an empty list fills slot 0", Additional(3), {}, kMapSetList, 311, 5, MapAddResult::Added, {311}},
+      {"type 0: 4 bytes fill the set-point list",
+       Additional(0),
+       {311},
+       kMapSetList,
+       802,
+       1,
+       MapAddResult::Overflow,
        {311}},
-      {"type 0: 4 bytes fill the set-point list", Additional(0), {311}, kMapSetList, 802, 1,
-       MapAddResult::Overflow, {311}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -147,9 +147,9 @@ TEST_F(TelegramMapFrameTest, ASendTheDriveDoesNotAnswerEndsWithAMessage) {
   });
   UiTest::Click(page->BitBtn_map_set);
   const std::vector<UnicodeString> texts = boxes.Texts();
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                          [](const UnicodeString& t) { return t.find(L"may not be stored") != std::wstring::npos; }))
-      << (texts.empty() ? L"no message" : texts.back());
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const UnicodeString& t) {
+    return t.find(L"may not be stored") != std::wstring::npos;
+  })) << (texts.empty() ? L"no message" : texts.back());
 }
 
 // The additional telegram: type 0 carries 4 set-point bytes, so of 967,
