@@ -1,5 +1,6 @@
 // The telegram map pages and their editor on the offline view and as pages
 // that go away, with the recording fake for the link.
+#include <tuple>
 #include <vector>
 
 #include "PageFixture.h"
@@ -128,4 +129,40 @@ TEST_F(TelegramMapPagesTest, ThePagesForgetTheirObjectReadsWhenTheyGo) {
     EXPECT_FALSE(DrvObjectReadOutstanding());
     link->Pump();
   }
+}
+
+// Under a control source whose column knows the counts (Modbus), the send
+// queues both lists as block writes and their counts as variable writes, in
+// that order, and then waits for the queue.
+TEST_F(TelegramMapPagesTest, TheSendQueuesEachListThenItsCount) {
+  SetControlSource(1);
+  PutMap(_VC2.DriveImage[0] + 7772, {967, 802}, {968}, 2, 1);
+  Vc2frm_PrfNet_MapCustom::PageCreate(0, host);
+  TVC2Frame_PrfNet_MapCustom* page = VC2Frame_PrfNet_MapCustom(0);
+  ASSERT_NE(page, nullptr);
+  link->Pump();
+  link->Clear();
+  std::vector<FakeRequest> sent;
+  bool waited = false;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (!dynamic_cast<TTelegramMapEditor*>(&f)) {
+      // The wait for the queue: the link takes what the send queued.
+      waited = true;
+      for (const FakeRequest& r : link->Pump()) sent.push_back(r);
+      return;
+    }
+    UiTest::Click(static_cast<TTelegramMapEditor&>(f).BitBtn_invia);
+    f.ModalResult = mrOk;
+  });
+  UiTest::Click(page->BitBtn_map_set);
+  EXPECT_TRUE(waited);
+  std::vector<std::tuple<uint8_t, uint32_t, uint16_t>> writes;
+  for (const FakeRequest& r : sent) {
+    if (r.command == CMD_WRITE_BLOCK) writes.emplace_back(r.command, r.offset, r.length);
+    if (r.command == CMD_WRITE_VAR) writes.emplace_back(r.command, r.place, 0);
+  }
+  const std::vector<std::tuple<uint8_t, uint32_t, uint16_t>> expected = {
+      {CMD_WRITE_BLOCK, 7772, 48}, {CMD_WRITE_VAR, 7868, 0}, {CMD_WRITE_BLOCK, 7820, 48}, {CMD_WRITE_VAR, 7870, 0}};
+  EXPECT_EQ(writes, expected);
+  EXPECT_EQ(boxes->Count(), 0);
 }
