@@ -9,8 +9,9 @@
 // 24 whatever the record said), the length is the sum of the known ids'
 // sizes; an add that succeeded kept the list within its limit and put an id
 // that was not yet there; the custom map's slot 0 holds the default's first
-// id; the stored record reads back as the same map; the fit counts of the
-// additional telegram never exceed the used slots.
+// id; the stored record reads back as the same map (a list the opening
+// rules empty excepted); the fit counts of the additional telegram never
+// exceed the 24 slots.
 #include <cstring>
 #include <vector>
 
@@ -49,8 +50,12 @@ void CheckModel(const TelegramMapModel& m, bool pinned) {
   m.Store(record);
   TelegramMapModel again(m.Config());
   again.Load(record);
-  for (int list = 0; list < 2; ++list)
-    for (int i = 0; i < kMapSlots; ++i) FUZZ_CHECK(again.Id(list, i) == m.Id(list, i));
+  for (int list = 0; list < 2; ++list) {
+    // A stored list whose first id the dictionary does not know opens empty
+    // where the configuration says so; any other comes back as it was.
+    const bool emptied = m.Config().emptyWhenFirstUnknown && m.RowOf(m.Id(list, 0)) < 0;
+    for (int i = 0; i < kMapSlots; ++i) FUZZ_CHECK(again.Id(list, i) == (emptied ? 0 : m.Id(list, i)));
+  }
 }
 
 }  // namespace
