@@ -168,3 +168,30 @@ TEST_F(TelegramMapPagesTest, TheSendQueuesEachListThenItsCount) {
       {CMD_WRITE_BLOCK, 7772, 48}, {CMD_WRITE_VAR, 7868, 0}, {CMD_WRITE_BLOCK, 7820, 48}, {CMD_WRITE_VAR, 7870, 0}};
   EXPECT_EQ(writes, expected);
 }
+
+// An add past the set-point limit tells the user the limit; the list stays.
+TEST_F(TelegramMapPagesTest, AnAddPastTheSetPointLimitShowsTheLimit) {
+  _VxCm.CurrentViewIndex = 1;
+  Settings.AddTelegramType[1] = 0;  // 4 set-point bytes
+  PutMap(_VC2.DriveImage[1] + 5880, {311}, {968}, 1, 1);
+  Vc2frm_PrfNet_MapExtend::PageCreate(1, host);
+  TVC2Frame_PrfNet_MapExtend* page = VC2Frame_PrfNet_MapExtend(1);
+  ASSERT_NE(page, nullptr);
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    auto* e = dynamic_cast<TTelegramMapEditor*>(&f);
+    if (!e) return;
+    auto& set = e->List[kMapSetList];
+    EXPECT_EQ(set.LenMax->Caption(), L"Max: 4");
+    const int row = RowWith(set.AllPar, 1, L"802");
+    ASSERT_GT(row, 0);
+    UiTest::ClickCell(set.AllPar, 1, row);
+    UiTest::ClickCell(set.MapPar, 1, 1);
+    UiTest::Click(set.Right);
+    EXPECT_EQ(e->Model().Count(kMapSetList), 1);
+    UiTest::Click(e->BitBtn_close);
+  });
+  UiTest::Click(page->BitBtn_map_set);
+  ASSERT_EQ(boxes->Count(), 1);
+  EXPECT_EQ(boxes->Last().Text, L"Buf overflow, Max: 4");
+  EXPECT_EQ(boxes->Last().Caption, L"Attention");
+}

@@ -23,10 +23,11 @@ class TVC2Frame_PrfNet_MapExtend : public TVc2TelegramMapFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
+  // Entries at or beyond the list's stored count: the type cannot carry them.
+  bool Greyed(int list, int entry) const override;
 
  protected:
   const uint8_t* Record() const override;
-  bool Greyed(int list, int entry) const override;
 
  private:
   // Stores the fit counts of the view's type; true when they changed.

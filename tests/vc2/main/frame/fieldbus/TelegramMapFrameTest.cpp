@@ -33,9 +33,9 @@ std::vector<uint8_t> MapRecord(std::vector<uint16_t> set, std::vector<uint16_t> 
   return r;
 }
 
-// The image writes the drive received from message `from` on: command,
-// image offset and length (a variable the drive knows by no Profinet key
-// goes as a block write of its bytes).
+// The image writes the drive received from message `from` on: a block
+// write's image offset and length, a variable write's key (a variable the
+// drive knows by no key goes as a block write of its bytes).
 using Write = std::tuple<uint8_t, uint16_t, uint16_t>;
 std::vector<Write> WritesSince(const TSimVc2Drive& sim, std::size_t from) {
   std::vector<Write> w;
@@ -44,7 +44,7 @@ std::vector<Write> WritesSince(const TSimVc2Drive& sim, std::size_t from) {
     const SimVc2Message& m = all[i];
     if (m.command == CMD_WRITE_BLOCK && m.bytes.size() >= 6)
       w.emplace_back(m.command, byteorder::Be16(&m.bytes[2]), byteorder::Be16(&m.bytes[4]));
-    if (m.command == CMD_WRITE_VAR) w.emplace_back(m.command, 0, 0);
+    if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 4) w.emplace_back(m.command, byteorder::Le16(&m.bytes[2]), 0);
   }
   return w;
 }
@@ -114,7 +114,7 @@ TEST_F(TelegramMapFrameTest, TheCustomMapEditedAndSentIsTheDrivesMap) {
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 
   const std::vector<Write> expected = {
-      {CMD_WRITE_BLOCK, 7772, 48}, {CMD_WRITE_BLOCK, 7868, 2}, {CMD_WRITE_BLOCK, 7820, 48}, {CMD_WRITE_BLOCK, 7870, 2}};
+      {CMD_WRITE_BLOCK, 7772, 48}, {CMD_WRITE_VAR, 0x202, 0}, {CMD_WRITE_BLOCK, 7820, 48}, {CMD_WRITE_VAR, 0x204, 0}};
   EXPECT_EQ(WritesSince(sim_, mark), expected);
   const std::vector<uint8_t> drive = sim_.ReadImage(7772, 100);
   EXPECT_EQ(byteorder::Le16(&drive[2]), 311);
@@ -148,7 +148,7 @@ TEST_F(TelegramMapFrameTest, ASendTheDriveDoesNotAnswerEndsWithAMessage) {
   UiTest::Click(page->BitBtn_map_set);
   const std::vector<UnicodeString> texts = boxes.Texts();
   EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const UnicodeString& t) {
-    return t.find(L"may not be stored") != std::wstring::npos;
+    return t.find(L"la mappatura potrebbe non essere memorizzata") != std::wstring::npos;
   })) << (texts.empty() ? L"no message" : texts.back());
 }
 
@@ -168,12 +168,15 @@ TEST_F(TelegramMapFrameTest, TheAdditionalTelegramTypeDecidesTheCountsAndTheGrey
   EXPECT_EQ(byteorder::Le16(map + 96), 2);
   EXPECT_EQ(page->Panel_NumSet_dat->Caption(), L"2");
   EXPECT_EQ(page->StringGrid_MapParSet->Cells[1][3], L"311");
+  EXPECT_FALSE(page->Greyed(kMapSetList, 1));
+  EXPECT_TRUE(page->Greyed(kMapSetList, 2));
   EXPECT_EQ(page->ComboBox_type_tel_supp_set->ItemIndex(), 0);
 
   UiTest::SelectComboItem(page->ComboBox_type_tel_supp_set, 3);
   EXPECT_EQ(Settings.AddTelegramType[0], 3);
   EXPECT_EQ(byteorder::Le16(map + 96), 3);
   EXPECT_EQ(page->Panel_NumSet_dat->Caption(), L"3");
+  EXPECT_FALSE(page->Greyed(kMapSetList, 2));
   ASSERT_TRUE(SaveSettings());
   std::vector<uint8_t> file;
   ASSERT_TRUE(ReadWholeFile(GetAppHomeFolder() + L"/set_dat.dat", file));
