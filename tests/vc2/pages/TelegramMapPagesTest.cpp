@@ -5,6 +5,7 @@
 
 #include "PageFixture.h"
 #include "core/ByteOrder.h"
+#include "core/UiHooks.h"
 #include "links/Drvcomxtx.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
@@ -171,6 +172,16 @@ TEST_F(TelegramMapPagesTest, TheSendQueuesEachListThenItsCount) {
 
 // An add past the set-point limit tells the user the limit; the list stays.
 TEST_F(TelegramMapPagesTest, AnAddPastTheSetPointLimitShowsTheLimit) {
+  // The program's boxes, as the main form routes them.
+  struct Route {
+    MessageBoxFn saved = g_MessageBoxHook;
+    Route() {
+      g_MessageBoxHook = [](const UnicodeString& t, const UnicodeString& c, unsigned flags) {
+        return Application->MessageBox(t, c, static_cast<int>(flags));
+      };
+    }
+    ~Route() { g_MessageBoxHook = saved; }
+  } route;
   _VxCm.CurrentViewIndex = 1;
   Settings.AddTelegramType[1] = 0;  // 4 set-point bytes
   PutMap(_VC2.DriveImage[1] + 5880, {311}, {968}, 1, 1);
