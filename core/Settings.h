@@ -102,7 +102,9 @@ struct SettingsRecord {
   uint8_t Unused2231;
   FlashChoice FlashChoiceUsb;         // 2232 while DeviceType is 1
   FlashChoice FlashChoiceOther;       // 2236 any other DeviceType
-  uint8_t ProfinetSupportType[2];     // 2240 per view: 0 Aciclico, 1 Ciclico
+  // 2240 per view: the additional Profinet telegram type 0..3 (970..973) the
+  // telegram map pages and their editor use; elsewhere labelled "support type".
+  uint8_t AddTelegramType[2];
   uint8_t Unused2242[2];
 };
 #pragma pack(pop)
@@ -146,7 +148,7 @@ static_assert(offsetof(SettingsRecord, Vc2PosTargets) == 2128);
 static_assert(offsetof(SettingsRecord, Vc1FlashDevice) == 2228);
 static_assert(offsetof(SettingsRecord, FlashChoiceUsb) == 2232);
 static_assert(offsetof(SettingsRecord, FlashChoiceOther) == 2236);
-static_assert(offsetof(SettingsRecord, ProfinetSupportType) == 2240);
+static_assert(offsetof(SettingsRecord, AddTelegramType) == 2240);
 
 // Option byte bits (Vc1Options / Vc2Options).
 enum : uint8_t {

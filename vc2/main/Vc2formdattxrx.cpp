@@ -83,7 +83,9 @@ void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() + n - count;
   const bool pending = TransferWaitMode == 0 ? count >= n : DrvIsQueued(AwaitedCommand);
   if (TransferWaitGoesOn(count, pending, DriveAnswers(), LastCount, LastProgress)) return;
-  Completed = !pending;
+  // A link that drops empties the queue: an empty queue without a drive
+  // that answers is no completed transfer.
+  Completed = !pending && DriveAnswers();
   Timer_com->Enabled = false;
   ModalResult = mrOk;
 }

@@ -47,6 +47,9 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_rampe.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
 #include "vc2/machine/Vc2frm_pistone.h"
 #include "vc2/machine/Vc2frm_pistone_PidLim.h"
@@ -83,6 +86,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_mdb_stm::Unit(),
                                       &Vc2frm_PrfBus_stm::Unit(),
                                       &Vc2frm_PrfNet_stm::Unit(),
+                                      &Vc2frm_PrfNet_MapActive::Unit(),
+                                      &Vc2frm_PrfNet_MapCustom::Unit(),
+                                      &Vc2frm_PrfNet_MapExtend::Unit(),
                                       &Vc2frm_Ecat_bus::Unit(),
                                       &Vc2frm_Ecat_WatchDog::Unit(),
                                       &Vc2frm_Ecat_DC_Sync::Unit(),

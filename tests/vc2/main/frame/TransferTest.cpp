@@ -104,6 +104,27 @@ TEST_F(TransferTest, CommandWaitEndsWhenTheCommandIsGoneOrTheDriveIsSilent) {
   EXPECT_EQ(boxes.Last().Caption, L"Attenzione");
 }
 
+// The link drops and empties the queue before the window looks again: the
+// queue is empty, yet the drive took nothing, and the user is told.
+TEST_F(TransferTest, AQueueEmptiedByALinkDropIsNoCompletedTransfer) {
+  Queue(CMD_WRITE_BLOCK, 4);
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::ModalAnswerer modal([](TForm& f) {
+    auto* t = new TTimer(&f);
+    t->Interval = 60;
+    t->OnTimer = [t](TObject*) {
+      t->Enabled = false;
+      LinkFlagClear(0, LF0_LINK_UP);
+      DrvClearQueue();
+    };
+    t->Enabled = true;
+  });
+  EXPECT_FALSE(Vc2WaitSendQueue(1));
+  EXPECT_EQ(DrvQueueCount(), 0);
+  ASSERT_EQ(boxes.Calls.size(), 1u);
+  EXPECT_EQ(boxes.Last().Text, L"Trasferimento dati non riuscito: il drive non risponde");
+}
+
 TEST_F(TransferTest, ATransferWithoutProgressEndsWithinItsBoundWhileTheLinkStaysUp) {
   // The drive keeps the link up but never works the queue off.
   Queue(CMD_READ_BLOCK, 3);

@@ -1,0 +1,120 @@
+#include "vc2/fieldbus/profi/Vc2TelegramMapPage.h"
+
+#include <string>
+
+#include "core/ByteOrder.h"
+#include "core/DevDict.h"
+#include "core/DevUserDict.h"
+#include "pages/PageBlocks.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const LangText4 kTxtName = {{L"Nome parametro", L"Parameter name", L"Nom paramètre", L"参数名称"}};
+const LangText4 kTxtSize = {{L"Len", L"size", L"taille", L"长度"}};
+const wchar_t* const kNone = L"---";
+
+TStringGrid* MapGridIn(TComponent* owner, TWinControl* parent, int nameWidth) {
+  auto* g = new TStringGrid(owner);
+  g->Parent = parent;
+  g->Align = alClient;
+  g->ColCount = 4;
+  g->RowCount = kMapSlots + 1;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = 18;
+  g->ColWidths[0] = 29;
+  g->ColWidths[1] = 45;
+  g->ColWidths[2] = nameWidth;
+  g->ColWidths[3] = 37;
+  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
+  g->DefaultDrawing = false;
+  return g;
+}
+
+}  // namespace
+
+TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height)
+    : TVC2PageFrame(owner, view, 720, height) {
+  GroupBox_Map = NewTitleGroup(Panel_frm, 16);
+  Panel_tools = NewBlankPanel(this, GroupBox_Map, alTop, 0, 36);
+  GroupBox_MapSet = new TGroupBox(this);
+  GroupBox_MapSet->Parent = GroupBox_Map;
+  GroupBox_MapSet->Align = alLeft;
+  GroupBox_MapSet->Width = 355;
+  GroupBox_MapMis = new TGroupBox(this);
+  GroupBox_MapMis->Parent = GroupBox_Map;
+  GroupBox_MapMis->Align = alClient;
+  TGroupBox* groups[2] = {GroupBox_MapSet, GroupBox_MapMis};
+  TPanel** strs[2] = {&Panel_NumSet_str, &Panel_NumMis_str};
+  TPanel** dats[2] = {&Panel_NumSet_dat, &Panel_NumMis_dat};
+  TStringGrid** grids[2] = {&StringGrid_MapParSet, &StringGrid_MapParMis};
+  for (int list = 0; list < 2; ++list) {
+    TPanel* row = NewBlankPanel(this, groups[list], alBottom, 0, 30);
+    *strs[list] = NewPlainPanel(this, row, 4, 3, 300, 24);
+    *dats[list] = NewTextPanel(this, *strs[list], 220, 0, 70, true);
+    *grids[list] = MapGridIn(this, groups[list], list == kMapSetList ? 215 : 193);
+    (*grids[list])->OnDrawCell = [this, list](TObject*, int col, int r, const TRect& rect, TGridDrawState) {
+      DrawCell(list, col, r, rect);
+    };
+  }
+}
+
+void TVc2TelegramMapFrame::ShowCounts(bool values) {
+  const uint8_t* r = Record();
+  Panel_NumSet_dat->Caption = values ? UnicodeString(std::to_wstring(byteorder::Le16(r + 96))) : kNone;
+  Panel_NumMis_dat->Caption = values ? UnicodeString(std::to_wstring(byteorder::Le16(r + 98))) : kNone;
+}
+
+void TVc2TelegramMapFrame::ShowLists() {
+  const uint8_t* record = Record();
+  const MapDictionary& dict = kVc2ProfinetMapDictionary;
+  for (int list = 0; list < 2; ++list) {
+    TStringGrid* g = MapGrid(list);
+    g->Cells[0][0] = L"N°";
+    g->Cells[1][0] = L"PNU";
+    g->Cells[2][0] = Tx(kTxtName);
+    g->Cells[3][0] = Tx(kTxtSize);
+    for (int slot = 0; slot < kMapSlots; ++slot) {
+      const int r = slot + 1;
+      g->Cells[0][r] = std::to_wstring(slot);
+      const uint16_t id = byteorder::Le16(record + list * 48 + slot * 2);
+      const int row =
+          id == 0 ? -1 : DevLookupBusAddress(id, dict.column, &dict.table(), dict.index().keys[dict.column]);
+      const VarDescriptor* d = row < 0 ? nullptr : DevRow(&dict.table(), row);
+      if (!ShowsEntries() || !d) {
+        g->Cells[1][r] = kNone;
+        g->Cells[2][r] = kNone;
+        g->Cells[3][r] = kNone;
+        continue;
+      }
+      g->Cells[1][r] = std::to_wstring(id);
+      g->Cells[2][r] = d->names ? Vc2VariablePnuName(row) : UnicodeString(kNone);
+      g->Cells[3][r] = std::to_wstring(VarSize(d->attr));
+    }
+    g->Invalidate();
+  }
+}
+
+void TVc2TelegramMapFrame::DrawCell(int list, int col, int row, const TRect& rect) {
+  if (!Ready()) return;
+  TStringGrid* g = MapGrid(list);
+  TCanvas* cv = g->Canvas;
+  const bool fixed = row == 0 || col == 0;
+  cv->Brush->Style = bsSolid;
+  cv->Brush->Color = fixed ? clBtnFace : clWhite;
+  cv->FillRect(rect);
+  cv->Font->Name = L"Arial";
+  cv->Font->Height = -13;
+  cv->Font->Style = row == 0 ? (TFontStyles() << fsBold) : TFontStyles();
+  cv->Font->Color = row == 0 ? clBlue : col == 0 ? clNavy : Greyed(list, row - 1) ? clGray : clBlack;
+  const UnicodeString text = g->Cells[col][row];
+  const int h = cv->TextHeight(text);
+  const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
+  int x = rect.Left + 2;
+  if (fixed)
+    x = rect.Left + (rect.Right - rect.Left - cv->TextWidth(text)) / 2;
+  else if (col != 2)
+    x = rect.Right - 3 - cv->TextWidth(text);
+  cv->TextRect(rect, x, y, text);
+}

@@ -1,0 +1,42 @@
+// What the three Profinet telegram map pages share: two group boxes (the
+// set-point list left, the actual-value list right), each with its map grid
+// of 24 rows and a count panel below, drawn from a 100-byte map record the
+// page names (white cells, regular black text, entries numbered from 0, a
+// row the dictionary does not know or an empty slot shown as "---"), and a
+// tool bar above them for the page's own controls.
+#pragma once
+#include "vc2/main/logic/TelegramMap.h"
+#include "vc2/pages/Vc2PagePattern.h"
+
+class TVc2TelegramMapFrame : public TVC2PageFrame {
+ public:
+  TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height);
+  TGroupBox* GroupBox_Map;  // the page's title group
+  TPanel* Panel_tools;
+  TGroupBox* GroupBox_MapSet;
+  TStringGrid* StringGrid_MapParSet;
+  TPanel* Panel_NumSet_str;
+  TPanel* Panel_NumSet_dat;
+  TGroupBox* GroupBox_MapMis;
+  TStringGrid* StringGrid_MapParMis;
+  TPanel* Panel_NumMis_str;
+  TPanel* Panel_NumMis_dat;
+
+  // The grid of a list.
+  TStringGrid* MapGrid(int list) const { return list == kMapSetList ? StringGrid_MapParSet : StringGrid_MapParMis; }
+  // Fills both grids' cells from the record and repaints them.
+  void ShowLists();
+  // The two count panels: the record's counts, or "---".
+  void ShowCounts(bool values);
+
+ protected:
+  // The record shown (100 bytes; read on the user-interface thread only).
+  virtual const uint8_t* Record() const = 0;
+  // False: every data cell shows "---" (a page with nothing to show).
+  virtual bool ShowsEntries() const { return true; }
+  // True: the row's text is grey (an entry the page marks as not carried).
+  virtual bool Greyed(int, int) const { return false; }
+
+ private:
+  void DrawCell(int list, int col, int row, const TRect& rect);
+};

@@ -1,0 +1,78 @@
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
+
+#include <string>
+
+#include "core/ByteOrder.h"
+#include "core/DevDict.h"
+#include "core/DevUserDict.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+
+namespace {
+
+constexpr uint16_t kMapBytes = kMapRecordBytes;
+
+Vc2WatchList g_watch{Vc2Img(Vc2Fields::kActiveTelegramNum)};
+Vc2PageUnit g_unit{"Vc2frm_PrfNet_MapActive", Vc2MakeFrame<TVC2Frame_PrfNet_MapActive>, {&g_watch}};
+// The drive's active map, in the line record with its received copy behind.
+Vc2ObjectRead g_map{_VC2.Live.Bytes + Vc2Fields::kReferences_Live1708.offset,
+                    _VC2.Live.Bytes + Vc2Fields::kReferences_Live1708.offset + kMapBytes, kMapBytes};
+
+// "[241,0..23]" before a list's name: its PNU as the Profinet column gives
+// it, or nothing when the key is not the drive's.
+UnicodeString ListTitle(const DictLiveField& f, const LangText4& name) {
+  const VariableTable& table = Vc2MainTableInUse();
+  const int row = DevFindByAddress(_VC2.Live.Bytes + f.offset, &table, Vc2Index().address[kColProfinet]);
+  const VarDescriptor* d = DevRow(&table, row);
+  UnicodeString s;
+  if (d && VarKeyIsBusAddress(*d, kColProfinet))
+    s = L"[" + std::to_wstring(d->key[kColProfinet]) + L",0.." + std::to_wstring(kMapSlots - 1) + L"]";
+  return s + Tx(name);
+}
+
+}  // namespace
+
+TVC2Frame_PrfNet_MapActive::TVC2Frame_PrfNet_MapActive(TComponent* owner, uint8_t view)
+    : TVc2TelegramMapFrame(owner, view, 443) {
+  GroupBox_Map->Caption = L"Mappatura Attiva";
+  TPanel* bottom = NewBlankPanel(this, GroupBox_Map, alBottom, 0, 30);
+  Panel_telegram_str = NewPlainPanel(this, bottom, 4, 3, 400, 24);
+  Panel_telegram_dat = NewTextPanel(this, Panel_telegram_str, 300, 0, 80, true);
+  Panel_tools->Visible = false;
+  AddLiveDisplay(Panel_telegram_dat, Vc2Img(Vc2Fields::kActiveTelegramNum));
+}
+
+const uint8_t* TVC2Frame_PrfNet_MapActive::Record() const { return g_map.ShownBytes(); }
+
+void TVC2Frame_PrfNet_MapActive::LoadPage() {
+  // Only a reply after this counts as the drive's map.
+  if (ViewIndex == 0) g_map.Seed();
+  ShowLists();
+  ShowCounts(ViewIndex == 0);
+  ShownTelegram = ImageU16(Vc2Fields::kActiveTelegramNum.offset);
+}
+
+void TVC2Frame_PrfNet_MapActive::TextsPage() {
+  ShowParamLabel(Field<uint8_t>(Vc2Fields::kActiveTelegramNum), Panel_telegram_str, ViewIndex);
+  GroupBox_MapSet->Caption = ListTitle(Vc2Fields::kReferences_Live1708, DictNames(Vc2Fields::kReferences_Live1708));
+  GroupBox_MapMis->Caption = ListTitle(Vc2Fields::kActualValue_Live1756, DictNames(Vc2Fields::kActualValue_Live1756));
+  Panel_NumSet_str->Caption = Tx(DictNames(Vc2Fields::kReferencesNumber_Live1804));
+  Panel_NumMis_str->Caption = Tx(DictNames(Vc2Fields::kNumberActualValue_Live1806));
+  ShowLists();
+}
+
+void TVC2Frame_PrfNet_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
+  // Only the link matters: the map is read whoever commands the drive.
+  if (!gate.linkNormal) return;
+  const uint16_t telegram = ImageU16(Vc2Fields::kActiveTelegramNum.offset);
+  if (!g_map.DiffersFromImage() && telegram == ShownTelegram) return;
+  ShownTelegram = telegram;
+  g_map.CopyToImage();
+  ShowLists();
+  ShowCounts(true);
+}
+
+void TVC2Frame_PrfNet_MapActive::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
+
+VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_MapActive, g_unit)

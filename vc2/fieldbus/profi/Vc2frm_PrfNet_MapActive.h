@@ -1,0 +1,32 @@
+// The active telegram map page (Profinet, tree "Profidrive"): the set-point
+// and actual-value PNUs the connected drive uses now, with their counts and
+// the active telegram number. It reads the drive's 100-byte map as one
+// object (into the line record, outside the image) besides the telegram
+// number; read-only. The offline view has nothing to show.
+#pragma once
+#include "vc2/fieldbus/profi/Vc2TelegramMapPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
+ public:
+  TVC2Frame_PrfNet_MapActive(TComponent* owner, uint8_t view);
+  TPanel* Panel_telegram_str;
+  TPanel* Panel_telegram_dat;
+  uint16_t ShownTelegram = 0xFFFF;  // the telegram number the lists were copied for
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
+};
+
+namespace Vc2frm_PrfNet_MapActive {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_PrfNet_MapActive
+inline TVC2Frame_PrfNet_MapActive* VC2Frame_PrfNet_MapActive(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfNet_MapActive>(Vc2frm_PrfNet_MapActive::Unit(), view);
+}

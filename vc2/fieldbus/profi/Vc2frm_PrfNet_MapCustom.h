@@ -1,0 +1,32 @@
+// The custom telegram map page (Profinet, tree "Profidrive"): the view's
+// custom telegram (the set-point and actual-value PNU lists and their
+// counts), kept in step with the drive by reading it as one object, the
+// active telegram number, and the button that opens the map editor.
+#pragma once
+#include "vc2/fieldbus/profi/Vc2TelegramMapPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfNet_MapCustom : public TVc2TelegramMapFrame {
+ public:
+  TVC2Frame_PrfNet_MapCustom(TComponent* owner, uint8_t view);
+  TBitBtn* BitBtn_map_set;
+  TPanel* Panel_telegram_str;
+  TPanel* Panel_telegram_dat;
+
+  void BitBtn_map_setClick(TObject* sender);
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+};
+
+namespace Vc2frm_PrfNet_MapCustom {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_PrfNet_MapCustom
+inline TVC2Frame_PrfNet_MapCustom* VC2Frame_PrfNet_MapCustom(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfNet_MapCustom>(Vc2frm_PrfNet_MapCustom::Unit(), view);
+}

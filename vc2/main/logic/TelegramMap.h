@@ -1,0 +1,145 @@
+// The telegram map model: two lists of 24 bus ids (a set-point list the
+// controller sends, an actual-value list the drive sends) with their counts,
+// as a 100-byte record of the EipAssemblyMap layout (little-endian ids, then
+// the two counts). One model for every map editor of every line: what
+// differs between the maps (the line's dictionary and bus column, a pinned
+// first slot, default lists, byte limits, how a record with an unknown first
+// id opens) is its TelegramMapConfig.
+//
+// Records from the drive or a file enter only through Load, which clamps and
+// recomputes what it cannot trust: counts are the number of used slots, never
+// what the record says. Window-free; user-interface thread only (the
+// dictionary is read, never locked).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/DictContext.h"
+#include "core/VarDescriptor.h"
+
+constexpr int kMapSlots = 24;
+constexpr int kMapRecordBytes = 100;
+enum MapList : int { kMapSetList = 0, kMapActList = 1 };
+
+// The line's dictionary the ids are looked up in: its main table, its index
+// and the bus column whose keys the ids are (Profinet PNUs, EtherNet/IP
+// class << 8 | attribute). Read through the getters at each use, so a user
+// dictionary that replaces the tables is followed.
+struct MapDictionary {
+  const VariableTable& (*table)();
+  VarTableIndex& (*index)();
+  int column;
+};
+// The VC2 line's Profinet column.
+extern const MapDictionary kVc2ProfinetMapDictionary;
+
+struct TelegramMapConfig {
+  MapDictionary dict;
+  // Slot 0 of each list holds the list's first default id and never moves,
+  // nor is removed, nor is displaced by an add.
+  bool pinnedFirst = false;
+  // Default lists (null: none); a list whose first id differs from its
+  // default's opens with the default written over its front.
+  const uint16_t* defaults[2] = {nullptr, nullptr};
+  uint8_t defaultCounts[2] = {0, 0};
+  // A list whose first id the dictionary does not know opens empty.
+  bool emptyWhenFirstUnknown = false;
+  // Byte limits of the two lists.
+  uint16_t maxBytes[2] = {32, 32};
+};
+
+// The custom Profinet telegram (PnTelegramMap, image 7772): slot 0 pinned,
+// the default lists PnSetPointDefault / PnActualDefault, 32 bytes each.
+TelegramMapConfig Vc2CustomTelegramConfig();
+// The additional Profinet telegram (PnAddTelegramMap, image 5880) of a type:
+// no pinned slot, no defaults, the type's limits.
+TelegramMapConfig Vc2AddTelegramConfig(uint8_t type);
+
+// Byte limits of an additional telegram type: 0 (970) 4/4, 1 (971) 4/8,
+// 2 (972) 4/12, 3 (973) 16/16, any other 4/4.
+struct MapLimits {
+  uint16_t set;
+  uint16_t act;
+};
+MapLimits AddTelegramLimits(uint8_t type);
+
+// One id the user may add to a list.
+struct MapCandidate {
+  uint16_t id;
+  int row;       // dictionary row
+  uint8_t size;  // bytes
+  bool mapped;   // stands in the list now
+};
+
+enum class MapAddResult : uint8_t {
+  Added,
+  NoSelection,  // no candidate or no slot selected
+  Full,         // 24 entries
+  Mapped,       // the id stands in the list already
+  Overflow,     // the id's bytes would pass the list's limit
+};
+
+class TelegramMapModel {
+ public:
+  explicit TelegramMapModel(const TelegramMapConfig& config);
+
+  // Takes a record (100 bytes): the opening rules of the configuration,
+  // then counts = used slots.
+  void Load(const uint8_t* record);
+  // Writes the record (100 bytes).
+  void Store(uint8_t* record) const;
+
+  const TelegramMapConfig& Config() const { return config_; }
+  uint16_t Id(int list, int slot) const { return ids_[list & 1][slot]; }
+  uint16_t Count(int list) const { return counts_[list & 1]; }
+  // The list's length: the bytes of the ids the dictionary knows.
+  uint16_t Bytes(int list) const;
+  uint16_t MaxBytes(int list) const { return config_.maxBytes[list & 1]; }
+  // True on the list whose refused add over the limit the user is told of.
+  static bool TellsOverflow(int list) { return list == kMapSetList; }
+
+  // The candidates of a list in ascending id order: rows of the list's map
+  // class whose key on the column goes on the wire (a number of our own
+  // names nothing on a drive).
+  std::vector<MapCandidate> Candidates(int list) const;
+
+  // Adds an id after the selected slot (the pinned slot 0 counts as 1): a
+  // used slot shifts the rest towards the end, an empty one moves back to
+  // right after the last used. slot: in the selected slot, out where the id
+  // went (unchanged unless Added).
+  MapAddResult Add(int list, uint16_t id, int& slot);
+  // Swaps the slot with the one before / after when both are used and none
+  // is pinned; returns the slot to select next (-1: leave the selection).
+  int MoveUp(int list, int slot);
+  int MoveDown(int list, int slot);
+  // Removes a used, unpinned slot; the following entries move up.
+  bool Remove(int list, int slot);
+  // Clears the list and loads its default (no-op without one).
+  void LoadDefault(int list);
+  bool HasDefaults() const { return config_.defaults[0] != nullptr; }
+
+  // The dictionary's view of an id: row (-1 unknown or 0) and bytes.
+  int RowOf(uint16_t id) const;
+  uint8_t BytesOf(uint16_t id) const;
+
+ private:
+  int FirstMovable() const { return config_.pinnedFirst ? 1 : 0; }
+  void Recount(int list);
+  TelegramMapConfig config_;
+  uint16_t ids_[2][kMapSlots] = {};
+  uint16_t counts_[2] = {0, 0};
+};
+
+// The bytes of a record's list the dictionary knows (all 24 slots).
+uint16_t MapRecordBytes(const uint8_t* record, int list, const MapDictionary& dict);
+
+// How many leading entries of each list of an additional-telegram record
+// fit the type's limits: the walk adds the size of each known id and stops
+// after the first that does not fit (empty slots and unknown ids are
+// skipped). differ: either count differs from the record's.
+struct MapFitCounts {
+  uint16_t set;
+  uint16_t act;
+  bool differ;
+};
+MapFitCounts AddTelegramFitCounts(const uint8_t* record, uint8_t type, const MapDictionary& dict);
