@@ -46,8 +46,14 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_rampe.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Media.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Vel_Mode.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -90,7 +96,15 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_mdb_pos::Unit(),
                                       &Vc2frm_mdb_speed_main::Unit(),
                                       &Vc2frm_mdb_speed_aux::Unit(),
-                                      &Vc2frm_mdb_speed_rampe::Unit()};
+                                      &Vc2frm_mdb_speed_rampe::Unit(),
+                                      &Vc2frm_PrfBus_Ctrl::Unit(),
+                                      &Vc2frm_PrfNet_Ctrl::Unit(),
+                                      &Vc2frm_PrfBus_Ctrl_Var::Unit(),
+                                      &Vc2frm_PrfNet_Ctrl_Var::Unit(),
+                                      &Vc2frm_PrfBus_Vel_Analog::Unit(),
+                                      &Vc2frm_PrfBus_Vel_Digit::Unit(),
+                                      &Vc2frm_PrfNet_Vel_Mode::Unit(),
+                                      &Vc2frm_PrfBus_Media::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
