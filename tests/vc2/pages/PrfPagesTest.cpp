@@ -152,7 +152,8 @@ TEST_F(PrfPagesTest, InView1TheTablesFollowTheListWithValueZeroAndNothingIsSent)
   EXPECT_EQ(Bit(*p->Words, 0, 9), L"Shift Speed +");
   EXPECT_FALSE(p->Words->Online());
   for (const auto& word : p->Words->Words()) EXPECT_EQ(word.shown, 0u);
-  EXPECT_EQ(p->Panel_status_word_aux_dat->Caption(), L"---");
+  EXPECT_EQ(p->Panel_status_word_aux_dat->Caption(), L"-----");
+  EXPECT_EQ(p->Panel_control_word_dat->Caption(), L"-----");
   EXPECT_EQ(p->Panel_telegram_dat->Caption(), L"---");
   EXPECT_EQ(p->Panel_NumSgnOfLife_dat->Caption(), L"-----");
   EXPECT_FALSE(p->BitBtn_FieldBusSave->Enabled());
@@ -176,6 +177,18 @@ TEST_F(PrfPagesTest, ProfinetModeTelegramAndPowerOnFollowTheDrivesFields) {
   // Only bit 0 follows the drive.
   EXPECT_EQ(p->ComboBox_mode_state_power_on->ItemIndex(), 1);
   EXPECT_EQ(p->Panel_flg_mode_state_power_on->Caption(), L"0001h");
+
+  // While the tool commands the drive the telegram and the power-on bit
+  // still follow it; the mode does not.
+  _VxCm.BusControlState = 0x30;
+  link->SetDriveU16(kMode, 3);
+  link->SetDriveU16(Vc2Fields::kActiveTelegramNum.offset, 120);
+  link->SetDriveU16(kFlag, 0x0000);
+  Run(Vc2frm_PrfNet_Ctrl::Unit(), 120);
+  EXPECT_EQ(Img(0, kMode), 2);
+  EXPECT_EQ(p->Panel_telegram_dat->Caption(), L"120");
+  EXPECT_EQ(p->ComboBox_mode_state_power_on->ItemIndex(), 0);
+  EXPECT_TRUE(link->Writes().empty());
 }
 
 TEST_F(PrfPagesTest, InOperationalSetsBitZeroOf7904AndKeepsTheRampBit) {

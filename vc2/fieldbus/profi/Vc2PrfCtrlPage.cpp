@@ -54,6 +54,7 @@ void TVC2PrfCtrlFrame::LoadPage() {
     Panel_PwrP_str->Visible = false;
     Panel_PwrQ_str->Visible = false;
   }
+  if (ViewIndex != 0) OfflineWordTexts();
   ShowModeCombo();
 }
 
@@ -102,6 +103,7 @@ void TVC2PrfCtrlFrame::ComboBox_modes_of_operationChange(TObject*) {
     SendIfLive(kModeOff);
   } else {
     Words->DrawIdle();
+    OfflineWordTexts();
   }
   Words->Redraw();
 }

@@ -38,6 +38,9 @@ class TVC2PrfCtrlFrame : public TVC2CtrlWordFrame {
   // The drive's mode taken into the view-0 image: list and tables follow.
   void TakeMode(int16_t mode);
   void ShowModeCombo();
+  // The word panels of the offline copy (view 1); the link-loss text
+  // otherwise.
+  virtual void OfflineWordTexts() {}
   // A row of the extras at `top`: caption at the left, value panel right.
   TPanel* NewValueRow(int top, TPanel*& value, int width = 90);
 };

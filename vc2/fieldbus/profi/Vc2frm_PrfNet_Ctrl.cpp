@@ -63,6 +63,11 @@ void TVC2Frame_PrfNet_Ctrl::LoadPage() {
   }
 }
 
+void TVC2Frame_PrfNet_Ctrl::OfflineWordTexts() {
+  // The offline copy shows "-----", a link loss "---".
+  for (TPanel* p : {Panel_control_word_dat, Panel_status_word_dat, Panel_status_word_aux_dat}) p->Caption = kVc2NoValue;
+}
+
 void TVC2Frame_PrfNet_Ctrl::TextsPage() {
   TVC2PrfCtrlFrame::TextsPage();
   const uint8_t v = ViewIndex;
@@ -75,6 +80,18 @@ void TVC2Frame_PrfNet_Ctrl::TextsPage() {
 }
 
 void TVC2Frame_PrfNet_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
+  // The power-on bit follows the drive also while the tool commands it
+  // (the combo does so while the drive follows its bus), never while a
+  // write of the page waits to be read back.
+  uint16_t flag = 0;
+  if (!gate.params && !(Unit() && Unit()->RefreshHeld()) && ReadBackU16(kFlag.offset, flag)) {
+    const uint16_t word = ImageU16(kFlag.offset);
+    const uint16_t next = static_cast<uint16_t>((word & ~1u) | (flag & 1u));
+    if (next != word) {
+      SetImageU16(kFlag.offset, next);
+      if (PowerOn) PowerOn->Load();
+    }
+  }
   // The mode comes from the page's own poll of 7328, taken while the drive
   // follows its bus.
   if (!gate.params) return;

@@ -26,6 +26,7 @@ class TVC2Frame_PrfNet_Ctrl : public TVC2PrfCtrlFrame {
 
  protected:
   void RefreshPage(const Vc2RefreshGate& gate) override;
+  void OfflineWordTexts() override;
 };
 
 namespace Vc2frm_PrfNet_Ctrl {
