@@ -500,8 +500,19 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
   PageReady = 1;
 }
 
+bool Vc2PageUnit::LeftOut(const void* shown) const {
+  for (const Vc2WatchList* l : lists_)
+    for (uint16_t i = 0; i < l->Count(); ++i)
+      if (l->LeftOut(i) && l->Shown(i) == shown) return true;
+  return false;
+}
+
 void Vc2PageUnit::ShowLiveOnLoad(TVC2PageFrame* f) {
   for (const auto& d : f->displays_) {
+    if (LeftOut(d->Shown())) {
+      d->Hyphens();
+      continue;
+    }
     d->Draw();
     d->Force = d->Preset;
   }
@@ -515,6 +526,10 @@ void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
     for (const auto& d : f->displays_) {
       void* shown = d->Shown();
       if (!shown) continue;
+      if (LeftOut(shown)) {
+        if (d->Panel->Caption() != kVc2NoValue) d->Hyphens();
+        continue;
+      }
       const void* rb = f->ReadBack(shown);
       const bool changed = rb && std::memcmp(rb, shown, d->Field.size) != 0;
       if (changed) std::memcpy(shown, rb, d->Field.size);

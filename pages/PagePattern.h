@@ -521,6 +521,9 @@ class Vc2PageUnit {
   void TakeSnapshot(TVC2PageFrame* f);
   void RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate);
   void ShowLiveOnLoad(TVC2PageFrame* f);
+  // True when a list of the unit leaves the displayed value out (it is
+  // never read): the display shows kVc2NoValue instead of a stale value.
+  bool LeftOut(const void* shown) const;
   // Sends the cycle's next request; false when it was refused.
   bool SendStep(TVC2PageFrame* f, const Vc2Request& r);
   void ForgetReads(TVC2PageFrame* f);

@@ -21,7 +21,7 @@ const LangText4 kTxtStatusWord = {{L"Status word", L"Status word", L"Mot d'état
 const LangText4 kTxtStatusWordAux = {{L"Status word aux", L"Status word aux", L"Mot d'état aux", L"辅助状态字"}};
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 
-constexpr std::size_t kTables = 6;
+constexpr std::size_t kTables = 12;
 
 struct BitSets {
   std::vector<std::array<BitNameRecord, 16>> sets;
@@ -54,8 +54,10 @@ uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeCo
 
 const BitNameRecord* const* Vc2WordBitSets(Vc2WordTable table) {
   static const std::array<BitSets, kTables> all = {
-      Build(Vc2WordTable::CiA402Control),   Build(Vc2WordTable::CiA402Status), Build(Vc2WordTable::ClassControlMdb),
-      Build(Vc2WordTable::ClassControlEip), Build(Vc2WordTable::ClassStatus),  Build(Vc2WordTable::ClassAux)};
+      Build(Vc2WordTable::CiA402Control),   Build(Vc2WordTable::CiA402Status),  Build(Vc2WordTable::ClassControlMdb),
+      Build(Vc2WordTable::ClassControlEip), Build(Vc2WordTable::ClassStatus),   Build(Vc2WordTable::ClassAux),
+      Build(Vc2WordTable::PrfBusControl),   Build(Vc2WordTable::PrfBusStatus1), Build(Vc2WordTable::PrfBusStatus2),
+      Build(Vc2WordTable::PrfNetControl),   Build(Vc2WordTable::PrfNetStatus1), Build(Vc2WordTable::PrfNetStatus2)};
   const auto i = static_cast<std::size_t>(table);
   return all[i < kTables ? i : 0].ptrs.data();
 }

@@ -40,7 +40,15 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_mdb_ctrl_var::Unit(),
                                     &Vc2frm_mdb_input::Unit(),
                                     &Vc2frm_mdb_control::Unit(),
-                                    &Vc2frm_mdb_pos::Unit()};
+                                    &Vc2frm_mdb_pos::Unit(),
+                                    &Vc2frm_PrfBus_Ctrl::Unit(),
+                                    &Vc2frm_PrfNet_Ctrl::Unit(),
+                                    &Vc2frm_PrfBus_Ctrl_Var::Unit(),
+                                    &Vc2frm_PrfNet_Ctrl_Var::Unit(),
+                                    &Vc2frm_PrfBus_Vel_Analog::Unit(),
+                                    &Vc2frm_PrfBus_Vel_Digit::Unit(),
+                                    &Vc2frm_PrfNet_Vel_Mode::Unit(),
+                                    &Vc2frm_PrfBus_Media::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

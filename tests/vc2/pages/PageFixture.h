@@ -46,11 +46,17 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_rampe.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Media.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Vel_Mode.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
 #include "vc2/machine/Vc2frm_pistone.h"
 #include "vc2/machine/Vc2frm_pistone_PidLim.h"
 #include "vc2/machine/Vc2frm_pistone_alarm.h"
@@ -112,7 +118,15 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_press_limit::Unit(),
                                       &Vc2frm_press_pid::Unit(),
                                       &Vc2frm_press_ramp::Unit(),
-                                      &Vc2frm_press_out::Unit()};
+                                      &Vc2frm_press_out::Unit(),
+                                      &Vc2frm_PrfBus_Ctrl::Unit(),
+                                      &Vc2frm_PrfNet_Ctrl::Unit(),
+                                      &Vc2frm_PrfBus_Ctrl_Var::Unit(),
+                                      &Vc2frm_PrfNet_Ctrl_Var::Unit(),
+                                      &Vc2frm_PrfBus_Vel_Analog::Unit(),
+                                      &Vc2frm_PrfBus_Vel_Digit::Unit(),
+                                      &Vc2frm_PrfNet_Vel_Mode::Unit(),
+                                      &Vc2frm_PrfBus_Media::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
+#include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -136,6 +137,77 @@ const T4 kMeasuringPosition = {{L"Misura posizione", L"Measuring position", L"Me
 const T4 kAuxPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
 const T4 kAuxHome = {{L"Ricerca Home", L"Home Position", L"Prise d'origine", L"回原点"}};
 const T4 kJogMode = {{L"Modo Jog", L"Jog Mode", L"Mode jog", L"点动模式"}};
+
+// PROFIdrive words (the Italian names are the English ones unless the
+// drive's tables give their own).
+const T4 kDeviceSpecific = {{L"Device-specific", L"Device-specific", L"Spécifique appareil", L"设备特定"}};
+const T4 kPdOnOff[3] = {{{L"On/Off 1", L"On/Off 1", L"Marche/Arrêt 1", L"开/关 1"}},
+                        {{L"On/Off 2", L"On/Off 2", L"Marche/Arrêt 2", L"开/关 2"}},
+                        {{L"On/Off 3", L"On/Off 3", L"Marche/Arrêt 3", L"开/关 3"}}};
+const T4 kPdSwitchOn = {{L"Switch On", L"Switch On", L"Mise en marche", L"上电"}};
+const T4 kPdNoCoastStop = {{L"No Coast Stop", L"No Coast Stop", L"Pas d'arrêt en roue libre", L"无自由停车"}};
+const T4 kPdQuickStop = {{L"Quick stop", L"Quick stop", L"Arrêt rapide", L"快速停止"}};
+const T4 kPdEnableOperation = {{L"Enable Operation", L"Enable Operation", L"Activer fonctionnement", L"使能运行"}};
+const T4 kPdEnableRampGen = {
+    {L"Enable Ramp Generator", L"Enable Ramp Generator", L"Activer générateur de rampe", L"使能斜坡发生器"}};
+const T4 kPdUnfreezeRampGen = {
+    {L"Unfreeze Ramp Generator", L"Unfreeze Ramp Generator", L"Débloquer générateur de rampe", L"解冻斜坡发生器"}};
+const T4 kPdEnableSetpoint = {{L"Enable Setpoint", L"Enable Setpoint", L"Activer consigne", L"使能给定"}};
+const T4 kPdNotRejectPos = {
+    {L"Not Reject Position", L"Not Reject Position", L"Ne pas rejeter position", L"不拒绝位置"}};
+const T4 kPdStartRecoverPos = {
+    {L"Start Recover Pos", L"Start Recover Pos", L"Départ reprise position", L"启动位置恢复"}};
+const T4 kPdNewSetPoint = {{L"New set-point", L"New set-point", L"Nouvelle consigne", L"新给定"}};
+const T4 kPdNotRejectTask = {
+    {L"Not Reject Traver. Task", L"Not Reject Traver. Task", L"Ne pas rejeter tâche dépl.", L"不拒绝运行任务"}};
+const T4 kPdNoIntermediateStop = {
+    {L"No Intermediate Stop", L"No Intermediate Stop", L"Pas d'arrêt intermédiaire", L"无中间停止"}};
+const T4 kPdActivateTask = {
+    {L"Activate Traver. Task", L"Activate Traver. Task", L"Activer tâche dépl.", L"激活运行任务"}};
+const T4 kPdFaultAck = {{L"Fault Acknowledge", L"Fault Acknowledge", L"Acquittement défaut", L"故障确认"}};
+const T4 kPdJog1On = {{L"Jog 1 ON", L"Jog 1 ON", L"Jog 1 ON", L"点动1 开"}};
+const T4 kPdJog2On = {{L"Jog 2 ON", L"Jog 2 ON", L"Jog 2 ON", L"点动2 开"}};
+const T4 kPdControlByPlc = {{L"Control By PLC", L"Control By PLC", L"Commande par API", L"PLC 控制"}};
+const T4 kPdStartHoming = {
+    {L"Start Homing Procedure", L"Start Homing Procedure", L"Départ prise d'origine", L"启动回原点"}};
+const T4 kPdAbsRel = {{L"Absolute / relative", L"Absolute / relative", L"Absolu / relatif", L"绝对 / 相对"}};
+const T4 kPdReadyToSwitchOn = {
+    {L"Ready To Switch ON", L"Ready To Switch ON", L"Prêt à la mise en marche", L"准备上电"}};
+const T4 kPdReadyToOperate = {{L"Ready To Operate", L"Ready To Operate", L"Prêt à fonctionner", L"准备运行"}};
+const T4 kPdOperationEnabled = {{L"Operation Enabled", L"Operation Enabled", L"Fonctionnement activé", L"运行已使能"}};
+const T4 kPdFaultPresent = {{L"Fault Present", L"Fault Present", L"Défaut présent", L"存在故障"}};
+const T4 kPdOnOff2 = {{L"On Off 2", L"On Off 2", L"Marche Arrêt 2", L"开 关 2"}};
+const T4 kPdOnOff3 = {{L"On Off 3", L"On Off 3", L"Marche Arrêt 3", L"开 关 3"}};
+const T4 kPdCoastStopNotActive = {
+    {L"Coast Stop Not Activ.", L"Coast Stop Not Activ.", L"Arrêt roue libre inactif", L"自由停车未激活"}};
+const T4 kPdQuickStopNotActive = {
+    {L"Quick Stop Not Activ.", L"Quick Stop Not Activ.", L"Arrêt rapide inactif", L"快速停止未激活"}};
+const T4 kPdSwitchingOnInhibited = {
+    {L"Switching On Inhibited", L"Switching On Inhibited", L"Mise en marche inhibée", L"禁止上电"}};
+const T4 kPdWarningPresent = {{L"Warning Present", L"Warning Present", L"Avertissement présent", L"存在警告"}};
+const T4 kPdSpeedTargetReached = {
+    {L"Speed Target_Reached", L"Speed Target_Reached", L"Vitesse cible atteinte", L"速度目标到达"}};
+const T4 kPdSpeedTolerance = {
+    {L"Speed Tolerance_Range", L"Speed Tolerance_Range", L"Vitesse dans tolérance", L"速度在公差范围内"}};
+const T4 kPdPosFollowingError = {
+    {L"Pos Following error", L"Pos Following error", L"Erreur de poursuite pos.", L"位置跟随误差"}};
+const T4 kPdControlRequested = {{L"Control Requested", L"Control Requested", L"Commande demandée", L"请求控制"}};
+const T4 kPdDriveStopped = {{L"Drive Stopped", L"Drive Stopped", L"Variateur arrêté", L"驱动器已停止"}};
+const T4 kPdPosTargetReached = {
+    {L"Pos Target_Reached", L"Pos Target_Reached", L"Position cible atteinte", L"位置目标到达"}};
+const T4 kPdHomePositionSet = {{L"Home Position Set", L"Home Position Set", L"Origine définie", L"原点已设定"}};
+const T4 kPdPosTargetAck = {{L"Pos Target Ackn", L"Pos Target Ackn", L"Position cible acquittée", L"位置目标已确认"}};
+const T4 kPdTaskAck = {{L"Traversing Task Ackn", L"Traversing Task Ackn", L"Tâche dépl. acquittée", L"运行任务已确认"}};
+const T4 kPdPosInputTac = {
+    {L"Pos Input TacReached", L"Pos Input TacReached", L"Pos. entrée tac atteinte", L"输入位置到达"}};
+const T4 kPdPosInternalLimit = {
+    {L"Pos Internal Limit", L"Pos Internal Limit", L"Limite interne pos.", L"位置内部限制"}};
+const T4 kPdLimitCw = {{L"Fine Corsa CW[G]", L"Limit Switch CW[G]", L"Fin de course CW[G]", L"正向限位[G]"}};
+const T4 kPdLimitCcw = {{L"Fine Corsa CCW[G]", L"Limit Switch CCW[G]", L"Fin de course CCW[G]", L"反向限位[G]"}};
+const T4 kPdSignOfLife[4] = {{{L"Bit0 Sign of Life", L"Bit0 Sign of Life", L"Bit0 signe de vie", L"生命信号 位0"}},
+                             {{L"Bit1 Sign of Life", L"Bit1 Sign of Life", L"Bit1 signe de vie", L"生命信号 位1"}},
+                             {{L"Bit2 Sign of Life", L"Bit2 Sign of Life", L"Bit2 signe de vie", L"生命信号 位2"}},
+                             {{L"Bit3 Sign of Life", L"Bit3 Sign of Life", L"Bit3 signe de vie", L"生命信号 位3"}}};
 
 // ---- sets --------------------------------------------------------------------------------
 
@@ -367,9 +439,156 @@ Table MakeClassAux() {
   return t;
 }
 
+// PROFIdrive: every bit a mode leaves unnamed is "Device-specific".
+// Profibus mode indices 0..5: modes 1, 2, -1, -2, -3, -4.
+Table MakePrfBusControl() {
+  Table t;
+  t.count = 6;
+  AllReserved(t, &kDeviceSpecific);
+  const Rows c = {{0, &kPdOnOff[0]},       {1, &kPdOnOff[1]}, {2, &kPdOnOff[2]},     {3, &kPdEnableOperation},
+                  {6, &kPdEnableSetpoint}, {7, &kPdFaultAck}, {10, &kPdControlByPlc}};
+  const Rows speed = {{4, &kPdEnableRampGen}, {5, &kPdUnfreezeRampGen}};
+  t.sets[0] = Make(c, speed);
+  t.sets[1] = Make(c, {{4, &kPdNotRejectPos},
+                       {5, &kPdStartRecoverPos},
+                       {6, &kPdNewSetPoint},
+                       {8, &kPdJog1On},
+                       {9, &kPdJog2On},
+                       {11, &kPdStartHoming},
+                       {12, &kPdAbsRel}});
+  t.sets[2] = Make(c, speed);
+  t.sets[3] = Make(c, {});
+  t.sets[4] = Make(c, {});
+  t.sets[5] = Make(c, {{5, &kSetModePressVel}, {6, &kEnableSetpoint}, {8, &kCtrlPressOn}});
+  return t;
+}
+
+Table MakePrfBusStatus1() {
+  Table t;
+  t.count = 6;
+  AllReserved(t, &kDeviceSpecific);
+  const Rows c = {{0, &kPdReadyToSwitchOn},      {1, &kPdReadyToOperate},  {2, &kPdOperationEnabled},
+                  {3, &kPdFaultPresent},         {4, &kPdOnOff2},          {5, &kPdOnOff3},
+                  {6, &kPdSwitchingOnInhibited}, {7, &kPdWarningPresent},  {9, &kPdControlRequested},
+                  {10, &kPdDriveStopped},        {11, &kMeasuringPosition}};
+  const Set speed = Make(c, {{8, &kPdSpeedTargetReached}});
+  t.sets[0] = speed;
+  t.sets[1] = Make(c, {{8, &kPdPosFollowingError},
+                       {10, &kPdPosTargetReached},
+                       {11, &kPdHomePositionSet},
+                       {12, &kPdPosTargetAck},
+                       {13, &kPdDriveStopped},
+                       {14, &kPdPosInputTac},
+                       {15, &kPdPosInternalLimit}});
+  t.sets[2] = speed;
+  t.sets[3] = Make(c, {});
+  t.sets[4] = Make(c, {});
+  t.sets[5] = Make(c, {{8, &kPressureReached},
+                       {11, &kUnderpressure},
+                       {12, &kOverpressure},
+                       {13, &kPowerLimit},
+                       {14, &kModePressVelocity}});
+  return t;
+}
+
+Table MakePrfBusStatus2() {
+  Table t;
+  t.count = 6;
+  AllReserved(t, &kDeviceSpecific);
+  t.sets[1] = Make({{0, &kMeasuringPosition}}, {});
+  return t;
+}
+
+// Profinet mode indices 0..7: modes 1, 2, 3, -4 .. -8.
+Table MakePrfNetControl() {
+  Table t;
+  t.count = 8;
+  AllReserved(t, &kDeviceSpecific);
+  const Rows c = {{0, &kPdSwitchOn},        {1, &kPdNoCoastStop}, {2, &kPdQuickStop},
+                  {3, &kPdEnableOperation}, {7, &kPdFaultAck},    {10, &kPdControlByPlc}};
+  const Rows positioner = {{4, &kPdNotRejectTask}, {5, &kPdNoIntermediateStop}, {6, &kPdActivateTask}, {8, &kPdJog1On},
+                           {9, &kPdJog2On},        {11, &kPdStartHoming}};
+  t.sets[0] = Make(c, {{4, &kPdEnableRampGen}, {5, &kPdUnfreezeRampGen}, {6, &kPdEnableSetpoint}});
+  t.sets[1] = Make(c, positioner);
+  t.sets[2] = Make(c, {{4, &kPdEnableRampGen}, {6, &kPdEnableSetpoint}});
+  t.sets[3] = Make(c, {{5, &kSetModePressVel}, {6, &kEnableSetpoint}, {8, &kCtrlPressOn}});
+  t.sets[4] = Make(c, positioner);
+  t.sets[5] = Make(c, {{4, &kEnableAxis},
+                       {5, &kResetEncoder},
+                       {6, &kResetPosition},
+                       {8, &kShiftSpeedPlus},
+                       {9, &kShiftSpeedMinus},
+                       {11, &kJogMinus},
+                       {12, &kJogPlus},
+                       {13, &kHomePosition},
+                       {14, &kPositionShift}});
+  t.sets[6] = Make(c, {{4, &kEnableSetpoint},
+                       {5, &kJogWinderPlus},
+                       {6, &kJogWinderMinus},
+                       {8, &kEnableWireGuide},
+                       {9, &kShiftSpeedPlus},
+                       {11, &kShiftSpeedMinus},
+                       {12, &kHomePosition},
+                       {13, &kContinuousStep},
+                       {14, &kJogGuidePlus},
+                       {15, &kJogGuideMinus}});
+  t.sets[7] = Make(c, {{4, &kEnableSetpoint}, {5, &kHomePosition}});
+  return t;
+}
+
+Table MakePrfNetStatus1() {
+  Table t;
+  t.count = 8;
+  AllReserved(t, &kDeviceSpecific);
+  const Rows c = {{0, &kPdReadyToSwitchOn},      {1, &kPdReadyToOperate},     {2, &kPdOperationEnabled},
+                  {3, &kPdFaultPresent},         {4, &kPdCoastStopNotActive}, {5, &kPdQuickStopNotActive},
+                  {6, &kPdSwitchingOnInhibited}, {7, &kPdWarningPresent},     {9, &kPdControlRequested}};
+  const Set speed = Make(c, {{8, &kPdSpeedTolerance}, {10, &kPdSpeedTargetReached}, {11, &kMeasuringPosition}});
+  const Rows positioner = {{8, &kPdPosFollowingError},
+                           {10, &kPdPosTargetReached},
+                           {11, &kPdHomePositionSet},
+                           {12, &kPdTaskAck},
+                           {13, &kPdDriveStopped}};
+  t.sets[0] = speed;
+  t.sets[1] = Make(positioner, {{14, &kPdPosInputTac}, {15, &kPdPosInternalLimit}});
+  t.sets[2] = speed;
+  t.sets[3] = Make(c, {{10, &kPressureReached},
+                       {11, &kUnderpressure},
+                       {12, &kOverpressure},
+                       {13, &kPowerLimit},
+                       {14, &kModePressVelocity}});
+  t.sets[4] = Make(positioner, {{14, &kUnderpressure}, {15, &kOverpressure}});
+  t.sets[5] =
+      Make(c, {{8, &kPdPosFollowingError}, {11, &kPdHomePositionSet}, {12, &kGearBoxEnabled}, {13, &kPdDriveStopped}});
+  t.sets[6] = Make(c, {{8, &kPdPosFollowingError},
+                       {10, &kPdPosTargetReached},
+                       {11, &kHomingWireGuide},
+                       {12, &kPdTaskAck},
+                       {14, &kPdLimitCw},
+                       {15, &kPdLimitCcw}});
+  t.sets[7] = Make(c, {{11, &kPdHomePositionSet}});
+  // The positioner sets hold the common bits too.
+  for (std::size_t i : {1u, 4u})
+    for (const Named& n : c) t.sets[i].name[n.bit & 15] = n.name;
+  return t;
+}
+
+Table MakePrfNetStatus2() {
+  Table t;
+  t.count = 8;
+  AllReserved(t, &kDeviceSpecific);
+  const Rows life = {
+      {12, &kPdSignOfLife[0]}, {13, &kPdSignOfLife[1]}, {14, &kPdSignOfLife[2]}, {15, &kPdSignOfLife[3]}};
+  for (std::size_t i = 0; i < t.count; ++i) t.sets[i] = Make(life, {});
+  t.sets[1] = Make(life, {{0, &kMeasuringPosition}});
+  return t;
+}
+
 const Table& TableOf(Vc2WordTable which) {
-  static const Table tables[] = {MakeCiA402Control(),    MakeCiA402Status(), MakeClassControl(false),
-                                 MakeClassControl(true), MakeClassStatus(),  MakeClassAux()};
+  static const Table tables[] = {MakeCiA402Control(),    MakeCiA402Status(),  MakeClassControl(false),
+                                 MakeClassControl(true), MakeClassStatus(),   MakeClassAux(),
+                                 MakePrfBusControl(),    MakePrfBusStatus1(), MakePrfBusStatus2(),
+                                 MakePrfNetControl(),    MakePrfNetStatus1(), MakePrfNetStatus2()};
   const auto i = static_cast<std::size_t>(which);
   return tables[i < std::size(tables) ? i : 0];
 }
@@ -391,6 +610,16 @@ const wchar_t* Vc2WordBitName(Vc2WordTable table, std::size_t set, unsigned bit,
 bool Vc2WordBitDefined(Vc2WordTable table, std::size_t set, unsigned bit) {
   const Table& t = TableOf(table);
   return set < t.count && bit < 16 && t.sets[set].name[bit] != nullptr;
+}
+
+std::size_t Vc2PrfBusWordSet(int16_t mode) {
+  const uint16_t i = PrfBusModeToIndex(mode);
+  return PrfBusIndexToMode(i) == mode ? i : kPrfBusModeCount;
+}
+
+std::size_t Vc2PrfNetWordSet(int16_t mode) {
+  const uint16_t i = PrfNetModeToIndex(mode);
+  return PrfNetIndexToMode(i) == mode ? i : kPrfNetModeCount;
 }
 
 // ---- operating class ---------------------------------------------------------------------

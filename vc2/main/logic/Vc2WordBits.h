@@ -22,11 +22,24 @@ enum class Vc2WordTable : uint8_t {
   ClassControlEip, // by operating class 0..16, EtherNet/IP (classes 5 and 9 differ)
   ClassStatus,     // status word (status word 1 on EtherNet/IP), by operating class
   ClassAux,        // auxiliary status word (status word 2), by operating class
+  PrfBusControl,   // STW1 by Profibus mode index 0..5 (modes 1, 2, -1..-4)
+  PrfBusStatus1,   // ZSW1 by Profibus mode index
+  PrfBusStatus2,   // status word 2 by Profibus mode index
+  PrfNetControl,   // STW1 by Profinet mode index 0..7 (modes 1, 2, 3, -4..-8)
+  PrfNetStatus1,   // ZSW1 by Profinet mode index
+  PrfNetStatus2,   // status word 2 by Profinet mode index
 };
+
+// The set of the PROFIdrive tables for an operating mode (image 7328): the
+// mode's index in the Profibus or Profinet list, or the table's set count
+// (its "-----" set) for a mode that has no names there (-5 on Profibus, any
+// mode not listed).
+std::size_t Vc2PrfBusWordSet(int16_t mode);
+std::size_t Vc2PrfNetWordSet(int16_t mode);
 
 constexpr std::size_t kVc2ClassCount = 17;  // operating classes 0..16
 
-// How many sets the table holds (14 or 17).
+// How many sets the table holds (14 or 17; 6 Profibus, 8 Profinet).
 std::size_t Vc2WordSetCount(Vc2WordTable table);
 // The name of a bit in a set in a language (0 Italian .. 3 Chinese): the
 // bit's name, the reserved text of an unused bit ("Reserved", or

@@ -1,0 +1,17 @@
+#include "vc2/fieldbus/profi/Vc2PrfPageParts.h"
+
+#include "core/forms/ParamDisplay.h"
+
+Vc2OnOffCheck::Vc2OnOffCheck(TVC2PageFrame* frame, TCheckBox* check, TPanel* state, uint32_t offset, unsigned bit,
+                             TPanel* flag)
+    : Vc2BitCheck(frame, check, offset, bit, flag), State(state) {
+  Check->OnClick = [this](TObject*) {
+    if (!frame_->Ready() || !Check->Enabled()) return;
+    UserChanged(ReadOnOffState(Check, State) ? 1 : 0);
+  };
+}
+
+void Vc2OnOffCheck::Load() {
+  ShowFlag();
+  ShowOnOffState(Check, State, Bits() != 0);
+}

@@ -1,0 +1,19 @@
+// Profibus control page ("Profidrive > Controllo" under Profibus control):
+// the operating mode and the three PROFIdrive words named by it
+// (vc2/fieldbus/profi/Vc2PrfCtrlPage.h). The mode follows the one the drive
+// reports with every poll reply while the drive follows its bus.
+#pragma once
+#include "vc2/fieldbus/profi/Vc2PrfCtrlPage.h"
+
+class TVC2Frame_PrfBus_Ctrl : public TVC2PrfCtrlFrame {
+ public:
+  TVC2Frame_PrfBus_Ctrl(TComponent* owner, uint8_t view);
+  void CreateEditors() override;
+
+ protected:
+  void RefreshPage(const Vc2RefreshGate& gate) override;
+};
+
+namespace Vc2frm_PrfBus_Ctrl {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_PrfBus_Ctrl

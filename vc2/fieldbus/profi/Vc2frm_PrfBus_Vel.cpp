@@ -1,0 +1,82 @@
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
+
+#include "core/Globvar.h"
+#include "vc2/pages/Vc2CtrlWordPage.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kTxtAnalog = {{L"Velocità Analogica", L"Analog Speed", L"Vitesse analogique", L"模拟速度"}};
+const LangText4 kTxtDigital = {{L"Velocità digitale", L"Digital speed", L"Vitesse numérique", L"数字速度"}};
+const LangText4 kTxtReference = {{L"Riferimento Velocità", L"Speed Reference", L"Consigne de vitesse", L"速度参考"}};
+const LangText4 kTxtTolerance = {{L"Impostazione tollenza riferimento velocità", L"Setting tolerance speed reference",
+                                  L"Réglage tolérance consigne de vitesse", L"速度参考公差设置"}};
+const LangText4 kTxtZeroSpeed = {
+    {L"Impostazione velocità zero", L"Zero speed setting", L"Réglage vitesse nulle", L"零速设置"}};
+
+Vc2WatchList g_analog{Vc2Img(kMaximumAnalogSpeed_7368),
+                      Vc2Img(kAccelCCW),
+                      Vc2Img(kDecelCCW),
+                      Vc2Img(kVelocityWindow_7884),
+                      Vc2Img(kVelWindowTime_7886),
+                      Vc2Img(kSpeedThreshold_7880),
+                      Vc2Img(kTime_7882),
+                      Vc2Live(kVelocityActualValue_Live182)};
+Vc2WatchList g_digital{Vc2Img(kSpeedReference_7370),
+                       Vc2Img(kAccelCW),
+                       Vc2Img(kDecelCW),
+                       Vc2Img(kVelocityWindow_7884),
+                       Vc2Img(kVelWindowTime_7886),
+                       Vc2Img(kSpeedThreshold_7880),
+                       Vc2Img(kTime_7882),
+                       Vc2Live(kVelocityActualValue_Live182)};
+
+Vc2PageUnit g_analogUnit{"Vc2frm_PrfBus_Vel_Analog", Vc2MakeFrame<TVC2Frame_PrfBus_Vel_Analog>, {&g_analog}};
+Vc2PageUnit g_digitalUnit{"Vc2frm_PrfBus_Vel_Digit", Vc2MakeFrame<TVC2Frame_PrfBus_Vel_Digit>, {&g_digital}};
+
+}  // namespace
+
+TVC2PrfBusVelFrame::TVC2PrfBusVelFrame(TComponent* owner, uint8_t view, bool digital)
+    : TVC2PageFrame(owner, view, 439, 375), Digital(digital) {
+  GroupBox_vel_digit = NewTitleGroup(Panel_frm, 16);
+  GroupBox_rif = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 104);
+  FlowPanel_reference = NewFieldPanel(GroupBox_rif, 28);
+  FlowPanel_prf_vel_accel = NewFieldPanel(GroupBox_rif, 28);
+  FlowPanel_prf_vel_decel = NewFieldPanel(GroupBox_rif, 28);
+  GroupBox_set_tolerance_vel_rif = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 78);
+  FlowPanel_prf_vel_velocity_window = NewFieldPanel(GroupBox_set_tolerance_vel_rif, 28);
+  FlowPanel_prf_vel_velocity_window_time = NewFieldPanel(GroupBox_set_tolerance_vel_rif, 28);
+  GroupBox_set_zero_speed = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 78);
+  FlowPanel_vel_zero_win = NewFieldPanel(GroupBox_set_zero_speed, 28);
+  FlowPanel_vel_zero_dt = NewFieldPanel(GroupBox_set_zero_speed, 28);
+  Panel_speed_str = NewRowPanel(GroupBox_vel_digit, 30);
+  Panel_speed_dat = Vc2NewValuePanel(this, Panel_speed_str, 90);
+  AddLiveDisplay(Panel_speed_dat, Vc2Live(kVelocityActualValue_Live182), Vc2Show::Signed, 1, 0, true);
+}
+
+void TVC2PrfBusVelFrame::CreateEditors() {
+  if (Digital) {
+    AddEditor<int16_t>(FlowPanel_reference, kSpeedReference_7370, 70);
+  } else {
+    AddEditor<uint16_t>(FlowPanel_reference, kMaximumAnalogSpeed_7368, 70);
+  }
+  MemoAccel = AddEditor<uint32_t>(FlowPanel_prf_vel_accel, Digital ? kAccelCW : kAccelCCW, 120);
+  MemoDecel = AddEditor<uint32_t>(FlowPanel_prf_vel_decel, Digital ? kDecelCW : kDecelCCW, 120);
+  AddEditor<uint16_t>(FlowPanel_prf_vel_velocity_window, kVelocityWindow_7884, 70);
+  AddEditor<uint16_t>(FlowPanel_prf_vel_velocity_window_time, kVelWindowTime_7886, 70);
+  AddEditor<uint16_t>(FlowPanel_vel_zero_win, kSpeedThreshold_7880, 70);
+  AddEditor<uint16_t>(FlowPanel_vel_zero_dt, kTime_7882, 70);
+}
+
+void TVC2PrfBusVelFrame::TextsPage() {
+  GroupBox_vel_digit->Caption = Tx(Digital ? kTxtDigital : kTxtAnalog);
+  GroupBox_rif->Caption = Tx(kTxtReference);
+  GroupBox_set_tolerance_vel_rif->Caption = Tx(kTxtTolerance);
+  GroupBox_set_zero_speed->Caption = Tx(kTxtZeroSpeed);
+  Vc2CtrlLabel(_VC2.Live.Bytes + kVelocityActualValue_Live182.offset, DictNames(kVelocityActualValue_Live182),
+               Panel_speed_str, ViewIndex);
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Vel_Analog, g_analogUnit)
+VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Vel_Digit, g_digitalUnit)

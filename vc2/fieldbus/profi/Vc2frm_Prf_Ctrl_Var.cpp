@@ -1,0 +1,146 @@
+#include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
+
+#include "core/Globvar.h"
+#include "vc2/pages/Vc2CtrlWordPage.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kTxtTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制设置"}};
+const LangText4 kTxtComTimeout = {
+    {L"Timeout comunicazione", L"Communication timeout", L"Timeout communication", L"通信超时"}};
+const LangText4 kTxtEmergencyRamp = {
+    {L"Profilo rampe emergenza", L"Emergency ramp profile", L"Profil rampes d'urgence", L"紧急斜坡曲线"}};
+const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障响应"}};
+const LangText4 kTxtFaultReactionSet = {
+    {L"Modo fault reaction", L"Fault reaction set", L"Mode réaction au défaut", L"故障响应模式"}};
+const LangText4 kTxtOutLock = {{L"Mantiene uscite su timeout comunicazione", L"Blocks outputs on communication timeout",
+                                L"Maintient les sorties sur timeout communication", L"通信超时时保持输出"}};
+const LangText4 kTxtDisablePower = {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}};
+const LangText4 kTxtRampPowerOff = {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}};
+const LangText4 kTxtFaultItems[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
+    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}}};
+
+Vc2WatchList g_bus{Vc2Img(kComModeTimeout_7336), Vc2Img(kModeCtrlPLC),      Vc2Img(kComTimeoutDecel),
+                   Vc2Img(kPLCRampDecel),        Vc2Img(kOffRampDecel),     Vc2Img(kQuickStopDecel),
+                   Vc2Img(kDecelOperat_7356),    Vc2Img(kPositioningDecel), Vc2Img(kSettingInputs_7892),
+                   Vc2Img(kSettingFlags2),       Vc2Img(kJerk_1604)};
+Vc2WatchList g_net{Vc2Img(kComModeTimeout_7336),
+                   Vc2Img(kModeCtrlPLC),
+                   Vc2Img(kComTimeoutDecel),
+                   Vc2Img(kPLCRampDecel),
+                   Vc2Img(kOffRampDecel),
+                   Vc2Img(kQuickStopDecel),
+                   Vc2Img(kDecelOperat_7356),
+                   Vc2Img(kPositioningDecel),
+                   Vc2Img(kFaultReactionOptions_6402),
+                   Vc2Img(kDeceleration_6396),
+                   Vc2Img(kFaultTorqueLimit_6400),
+                   Vc2Img(kSettingFlags2),
+                   Vc2Img(kJerk_1604)};
+
+// Both read first one interval after they open.
+Vc2PageUnit g_busUnit{"Vc2frm_PrfBus_Ctrl_Var", Vc2MakeFrame<TVC2Frame_PrfBus_Ctrl_Var>, {&g_bus}, {false, true, 3}};
+Vc2PageUnit g_netUnit{"Vc2frm_PrfNet_Ctrl_Var", Vc2MakeFrame<TVC2Frame_PrfNet_Ctrl_Var>, {&g_net}, {false, true, 3}};
+
+}  // namespace
+
+TVC2PrfCtrlVarFrame::TVC2PrfCtrlVarFrame(TComponent* owner, uint8_t view, bool profinet)
+    : TVC2PageFrame(owner, view, 460, profinet ? 560 : 470), Profinet(profinet) {
+  GroupBox_Prf_ctrl_var = NewTitleGroup(Panel_frm, 16);
+  TGroupBox* g = GroupBox_Prf_ctrl_var;
+  // Top to bottom in creation order (alTop rows).
+  ComboBox_type_contr_plc = Vc2NewOptionRow(this, g, 160, Panel_type_contr_plc);
+  FlowPanel_decel_ctr_plc = NewFieldPanel(g, 28);
+  FlowPanel_decel_off = NewFieldPanel(g, 28);
+  FlowPanel_decel_quick_stop = NewFieldPanel(g, 28);
+  FlowPanel_decel_operation = NewFieldPanel(g, 28);
+  FlowPanel_decel_position = NewFieldPanel(g, 28);
+  GroupBox_alarm_timeout = NewTitleGroup(g, 13, alTop, profinet ? 80 : 108);
+  ComboBox_type_err_com = Vc2NewOptionRow(this, GroupBox_alarm_timeout, 160, Panel_type_err_com);
+  FlowPanel_decel_err_com = NewFieldPanel(GroupBox_alarm_timeout, 28);
+  if (!profinet) {
+    Panel_set_out_lock = NewRowPanel(GroupBox_alarm_timeout, 28);
+    Panel_inset_set_out_lock = NewFlagPanel(Panel_set_out_lock, 60);
+    Panel_inset_set_out_lock->Align = alRight;
+    Panel_set_out_lock_on_off = new TPanel(this);
+    Panel_set_out_lock_on_off->Parent = Panel_set_out_lock;
+    Panel_set_out_lock_on_off->Align = alRight;
+    Panel_set_out_lock_on_off->Width = 40;
+    Panel_set_out_lock_on_off->BevelOuter = bvNone;
+    Panel_set_out_lock_on_off->Caption = L"";
+    CheckBox_set_out_lock = new TCheckBox(this);
+    CheckBox_set_out_lock->Parent = Panel_set_out_lock;
+    CheckBox_set_out_lock->Align = alClient;
+  } else {
+    GroupBox_fault_reaction = NewTitleGroup(g, 13, alTop, 108);
+    ComboBox_modo_fault_reaction = Vc2NewOptionRow(this, GroupBox_fault_reaction, 200, Panel_modo_fault_reaction);
+    FlowPanel_dec_fault_reaction = NewFieldPanel(GroupBox_fault_reaction, 28);
+    FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_fault_reaction, 28);
+  }
+  GroupBox_profilo_rampe = NewTitleGroup(g, 13, alTop, 80);
+  ComboBox_EmergenzaTipoRampe =
+      Vc2NewOptionRow(this, GroupBox_profilo_rampe, 160, Panel_EmergenzaTipoRampe, &Panel_flg2_EmergenzaTipoRampe);
+  FlowPanel_EmergJerk = NewFieldPanel(GroupBox_profilo_rampe, 28);
+}
+
+void TVC2PrfCtrlVarFrame::CreateEditors() {
+  AddEditor<uint32_t>(FlowPanel_decel_err_com, kComTimeoutDecel, 120);
+  AddEditor<uint32_t>(FlowPanel_decel_ctr_plc, kPLCRampDecel, 120);
+  AddEditor<uint32_t>(FlowPanel_decel_off, kOffRampDecel, 120);
+  AddEditor<uint32_t>(FlowPanel_decel_quick_stop, kQuickStopDecel, 120);
+  AddEditor<uint32_t>(FlowPanel_decel_operation, kDecelOperat_7356, 120);
+  AddEditor<uint32_t>(FlowPanel_decel_position, kPositioningDecel, 120);
+  if (Profinet) {
+    AddEditor<uint32_t>(FlowPanel_dec_fault_reaction, kDeceleration_6396, 110);
+    AddEditor<uint16_t>(FlowPanel_emerg_lim_torque, kFaultTorqueLimit_6400, 60);
+  }
+  AddEditor<uint32_t>(FlowPanel_EmergJerk, kJerk_1604, 110);
+
+  // Option combos: item index = value; a value they do not list selects no item.
+  const Vc2ComboItems reactions{&kTxtDisablePower, &kTxtRampPowerOff};
+  TimeOut = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_err_com, kComModeTimeout_7336.offset, 0xFFFF,
+                                                      reactions, nullptr, nullptr, Panel_type_err_com));
+  PlcRelease = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_contr_plc, kModeCtrlPLC.offset, 0xFFFF,
+                                                         reactions, nullptr, nullptr, Panel_type_contr_plc));
+  if (Profinet) {
+    FaultReaction = AddControl(
+        std::make_unique<Vc2BitsCombo>(this, ComboBox_modo_fault_reaction, kFaultReactionOptions_6402.offset, 0xFFFF,
+                                       Vc2ComboItems{&kTxtFaultItems[0], &kTxtFaultItems[1], &kTxtFaultItems[2]},
+                                       nullptr, nullptr, Panel_modo_fault_reaction));
+  } else {
+    OutLock = AddControl(std::make_unique<Vc2OnOffCheck>(this, CheckBox_set_out_lock, Panel_set_out_lock_on_off,
+                                                         kSettingInputs_7892.offset, 5, Panel_inset_set_out_lock));
+  }
+  RampType = AddControl(std::make_unique<Vc2BitsCombo>(
+      this, ComboBox_EmergenzaTipoRampe, kSettingFlags2.offset, kVc2EmergencyRampMask,
+      Vc2ComboItems{&kVc2RampTrapezoid, &kVc2RampS}, nullptr, Panel_flg2_EmergenzaTipoRampe, Panel_EmergenzaTipoRampe));
+}
+
+void TVC2PrfCtrlVarFrame::TextsPage() {
+  const uint8_t v = ViewIndex;
+  GroupBox_Prf_ctrl_var->Caption = Tx(kTxtTitle);
+  GroupBox_alarm_timeout->Caption = Tx(kTxtComTimeout);
+  GroupBox_profilo_rampe->Caption = Tx(kTxtEmergencyRamp);
+  auto label = [v](const DictImageField& f, TControl* c) {
+    Vc2CtrlLabel(_VC2.DriveImage[0] + f.offset, DictNames(f), c, v);
+  };
+  auto caption = [v](const DictImageField& f, const LangText4& text, TControl* c) {
+    Vc2CtrlCaption(_VC2.DriveImage[0] + f.offset, DictNames(f), Tx(text), c, v);
+  };
+  label(kComModeTimeout_7336, Panel_type_err_com);
+  label(kModeCtrlPLC, Panel_type_contr_plc);
+  caption(kSettingFlags2, kVc2TypeRamps, Panel_EmergenzaTipoRampe);
+  if (Profinet) {
+    GroupBox_fault_reaction->Caption = Tx(kTxtFaultReaction);
+    caption(kFaultReactionOptions_6402, kTxtFaultReactionSet, Panel_modo_fault_reaction);
+  } else {
+    caption(kSettingInputs_7892, kTxtOutLock, CheckBox_set_out_lock);
+  }
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Ctrl_Var, g_busUnit)
+VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_Ctrl_Var, g_netUnit)
