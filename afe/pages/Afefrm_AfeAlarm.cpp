@@ -102,10 +102,10 @@ TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePa
   TPanel** columns[3] = {&Panel1, &Panel3, &Panel5};
   TPanel** values[3] = {&Panel_dV_vu_wv_dat, &Panel_dV_wv_uw_dat, &Panel_dV_uw_vu_dat};
   for (int i = 0; i < 3; ++i) {
-    *columns[i] = NewTextPanel(this, GroupBox_AFE_Imbalance_al, kRowLeft + i * column, 22 + 2 * kRowHeight,
-                               column - kValueWidth, false);
-    *values[i] = NewTextPanel(this, GroupBox_AFE_Imbalance_al, kRowLeft + (i + 1) * column - kValueWidth + 4,
-                              22 + 2 * kRowHeight, kValueWidth - 8, true);
+    *columns[i] =
+        NewTextPanel(this, GroupBox_AFE_Imbalance_al, kRowLeft + i * column, 22 + 2 * kRowHeight, column - 62, false);
+    *values[i] =
+        NewTextPanel(this, GroupBox_AFE_Imbalance_al, kRowLeft + (i + 1) * column - 60, 22 + 2 * kRowHeight, 56, true);
   }
   top += GroupBox_AFE_Imbalance_al->GetHeight() + 2;
 

@@ -102,15 +102,15 @@ TAfeFrame_CrtlAfe::TAfeFrame_CrtlAfe(TComponent* owner, uint8_t view) : TAfePage
   GroupBox_power_mis_tot = NewTitleGroup(Panel_frm, 14, alTop, 20 + 3 * kRowHeight + 8);
   BitBtn_canc = new TBitBtn(this);
   BitBtn_canc->Parent = GroupBox_power_mis_tot;
-  BitBtn_canc->SetBounds(10, 20, 80, 24);
+  BitBtn_canc->SetBounds(10, 20, 100, 24);
   BitBtn_canc->ShowHint = true;
   BitBtn_canc->OnClick = Bind(this, &TAfeFrame_CrtlAfe::BitBtn_cancClick);
   BitBtn_save = new TBitBtn(this);
   BitBtn_save->Parent = GroupBox_power_mis_tot;
-  BitBtn_save->SetBounds(96, 20, 80, 24);
+  BitBtn_save->SetBounds(116, 20, 100, 24);
   BitBtn_save->ShowHint = true;
   BitBtn_save->OnClick = Bind(this, &TAfeFrame_CrtlAfe::BitBtn_saveClick);
-  Panel_energy_msg = NewTextPanel(this, GroupBox_power_mis_tot, 186, 20, 200, false);
+  Panel_energy_msg = NewTextPanel(this, GroupBox_power_mis_tot, 226, 20, 200, false);
   Panel_energy_msg->Font->Color = clRed;
   ValueRow(this, GroupBox_power_mis_tot, 22 + kRowHeight, inner, Panel_PwrInWh_str, Panel_PwrInWh_dat);
   ValueRow(this, GroupBox_power_mis_tot, 22 + 2 * kRowHeight, inner, Panel_PwrOutWh_str, Panel_PwrOutWh_dat);
