@@ -186,6 +186,7 @@ UnicodeString Vc2LiveDisplay::Format(const void* value) const {
       std::swprintf(buf, 48, L"%0*Xh", static_cast<int>(Field.size * 2), static_cast<unsigned>(u));
       break;
     case Vc2Show::Scaled: std::swprintf(buf, 48, L"%.*f", Decimals, static_cast<double>(sv) / Divisor); break;
+    case Vc2Show::ScaledUnsigned: std::swprintf(buf, 48, L"%.*f", Decimals, static_cast<double>(u) / Divisor); break;
   }
   return buf;
 }
@@ -193,7 +194,7 @@ UnicodeString Vc2LiveDisplay::Format(const void* value) const {
 void Vc2LiveDisplay::Draw() {
   const void* shown = Shown();
   if (!Panel || !shown) return;
-  Panel->Caption = Format(shown);
+  Panel->Caption = LeftOut ? UnicodeString(kVc2NoValue) : Format(shown);
   ++Draws;
 }
 
@@ -365,6 +366,33 @@ TPanel* TVC2PageFrame::NewComboRow(TWinControl* parent, int left, int width, int
   return row;
 }
 
+TPanel* TVC2PageFrame::NewCheckRow(TWinControl* parent, int left, int width, int height, int flagWidth, TCheckBox*& box,
+                                   TPanel*& onOff, TPanel*& flag) {
+  auto* row = new TPanel(this);
+  row->Parent = parent;
+  row->SetBounds(left, 0, width, height);
+  row->BevelOuter = bvNone;
+  row->Caption = L"";
+  box = new TCheckBox(this);
+  box->Parent = row;
+  box->SetBounds(4, (height - 18) / 2, width - flagWidth - 60, 18);
+  box->Font->Name = L"Arial";
+  box->Font->Height = -13;
+  box->Font->Style = TFontStyles();
+  box->Font->Color = clBlack;
+  onOff = new TPanel(this);
+  onOff->Parent = row;
+  onOff->SetBounds(width - flagWidth - 50, (height - 20) / 2, 40, 20);
+  onOff->BevelOuter = bvNone;
+  onOff->Font->Name = L"Arial";
+  onOff->Font->Height = -13;
+  onOff->Font->Style = TFontStyles() << fsBold;
+  onOff->Caption = L"";
+  flag = NewFlagPanel(row, flagWidth);
+  flag->SetBounds(width - flagWidth - 2, (height - 20) / 2, flagWidth, 20);
+  return row;
+}
+
 TPanel* TVC2PageFrame::NewFlagPanel(TWinControl* parent, int width) {
   auto* p = new TPanel(this);
   p->Parent = parent;
@@ -479,6 +507,14 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
   f->LoadPage();
   if (view == 0) {
     f->ResolveLists();
+    // A live value the link never reads (no key the drive knows on the bus
+    // in use) shows that it is not read rather than a stale value.
+    for (const auto& d : f->displays_) {
+      d->LeftOut = false;
+      for (Vc2WatchList* l : lists_)
+        for (uint16_t i = 0; i < l->Count(); ++i)
+          if (l->Field(i).live && l->Field(i).offset == d->Field.offset && l->LeftOut(i)) d->LeftOut = true;
+    }
     // The first due tick builds the cycle (a page may choose its list
     // there with a rotation of its own).
     f->cycle_.Restart();

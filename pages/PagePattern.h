@@ -226,6 +226,7 @@ enum class Vc2Show : uint8_t {
   Signed,    // decimal, two's complement of the field's size
   Hex,       // two upper-case digits per byte and "h"
   Scaled,    // signed value / divisor with `decimals` decimals ("0.0")
+  ScaledUnsigned,  // the same of an unsigned value
 };
 
 // A read-only panel showing a watched value (an image field or a live
@@ -251,6 +252,7 @@ class Vc2LiveDisplay {
   void Hyphens();  // kVc2NoValue
   uint32_t Draws = 0;  // how often the panel was drawn (tests, benchmarks)
   bool Force = false;  // draw at the next refresh whatever the value
+  bool LeftOut = false;  // its list never reads it: drawn as kVc2NoValue
   const PageLine& OwnLine() const { return *line_; }
 
  private:
@@ -451,6 +453,10 @@ class TVC2PageFrame : public TFrame {
   // sets its Top. No alignment: pages stack their rows themselves.
   TPanel* NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth, int flagWidth,
                       TComboBox*& combo, TPanel*& flag);
+  // The same row for a check box on a bit: the box at its left, its on/off
+  // panel ("On" / "Off") and, at its right end, a flag panel.
+  TPanel* NewCheckRow(TWinControl* parent, int left, int width, int height, int flagWidth, TCheckBox*& box,
+                      TPanel*& onOff, TPanel*& flag);
   // Small white panel showing a flag word in hexadecimal.
   TPanel* NewFlagPanel(TWinControl* parent, int width);
   // A sheet of a page control.

@@ -170,6 +170,11 @@ const PageNode& AfeReservedSetupNode() { return n_Reserved; }
 const PageNode& AfeAlarmMemoryNode() { return n_MemAlarm; }
 const PageNode& AfeBrakingResistorNode() { return n_Braking; }
 const PageNode& AfePidRegulatorsNode() { return n_PidReg; }
+const PageNode& AfeFieldBusNode() { return n_FieldBus; }
+const PageNode& AfeControlNode() { return n_Afe; }
+const PageNode& AfeGridAlarmNode() { return n_QrvAlarms; }
+const PageNode& AfeAlarmModeNode() { return n_AlarmMode; }
+const PageNode& AfeActiveFiltersNode() { return n_ActiveFilters; }
 const PageNode& AfeParameterListNode() { return n_ParList; }
 const PageNode& AfeAnalogOutsNode() { return n_AnalogOuts; }
 

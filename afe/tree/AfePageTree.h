@@ -25,6 +25,11 @@ const PageNode& AfeReservedSetupNode();
 const PageNode& AfeAlarmMemoryNode();
 const PageNode& AfeBrakingResistorNode();
 const PageNode& AfePidRegulatorsNode();
+const PageNode& AfeFieldBusNode();
+const PageNode& AfeControlNode();
+const PageNode& AfeGridAlarmNode();
+const PageNode& AfeAlarmModeNode();
+const PageNode& AfeActiveFiltersNode();
 const PageNode& AfeParameterListNode();  // in no list
 const PageNode& AfeAnalogOutsNode();     // in no list
 

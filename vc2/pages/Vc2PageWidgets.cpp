@@ -46,16 +46,26 @@ void Vc2BitsControl::ShowFlag() {
   if (flag_) flag_->Caption = Vc2HexWord(frame_->ImageU16(offset_));
 }
 
+void Vc2BitsControl::Reload() {
+  Vc2PageUnit* unit = frame_->Unit();
+  const uint8_t ready = unit ? unit->PageReady : 1;
+  if (unit) unit->PageReady = 0;
+  Load();
+  if (unit) unit->PageReady = ready;
+}
+
 void Vc2BitsControl::UserChanged(uint16_t bits) {
   // A change the page makes itself (load, texts, refresh) is not the user's.
   if (!frame_->Ready()) return;
+  if (frame_->ViewIndex == 0 && LinkUsable && !LinkUsable()) {
+    // Nothing would reach the drive: the control keeps the drive's state.
+    NotSent();
+    return;
+  }
   const uint16_t word = frame_->ImageU16(offset_);
   const uint16_t next = static_cast<uint16_t>((word & ~mask_) | ((bits << shift_) & mask_));
   frame_->SetImageU16(offset_, next);
-  // Every control on this word shows the new word.
-  for (const auto& c : frame_->Controls())
-    if (auto* b = dynamic_cast<Vc2BitsControl*>(c.get()); b && b->offset_ == offset_) b->ShowFlag();
-  ShowFlag();
+  ShowWordFlags();
   if (OnUserChange) OnUserChange();
   // The whole field goes out, its other bits as the image holds them.
   frame_->SendIfLive(offset_);
@@ -72,6 +82,14 @@ void Vc2BitsControl::Refresh(const Vc2RefreshGate& gate) {
   if (next == word) return;
   frame_->SetImageU16(offset_, next);
   Load();
+  ShowWordFlags();
+}
+
+void Vc2BitsControl::ShowWordFlags() {
+  // Every control on this word shows the new word.
+  for (const auto& c : frame_->Controls())
+    if (auto* b = dynamic_cast<Vc2BitsControl*>(c.get()); b && b->offset_ == offset_) b->ShowFlag();
+  ShowFlag();
 }
 
 void Vc2BitsControl::Watched(std::vector<Vc2WatchField>& fields) const { fields.push_back(Vc2Img(offset_, 2)); }
@@ -110,18 +128,40 @@ void Vc2BitsCombo::Texts() {
 }
 
 void Vc2BitsCombo::ApplyRights(uint16_t rights) {
-  if (frame_->ViewIndex == 0) ApplyEditRightsPair(_VC2.DriveImage[0] + offset_, Combo, caption_, rights);
+  // The rights of the field in the frame's own line's image 0.
+  if (frame_->ViewIndex == 0) ApplyEditRightsPair(frame_->OwnLine().image(0) + offset_, Combo, caption_, rights);
 }
 
+const LangText4 kVc2NotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未发送"}};
+
 Vc2BitCheck::Vc2BitCheck(TVC2PageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag,
-                         const LangText4* caption)
-    : Vc2BitsControl(frame, offset, static_cast<uint16_t>(1u << (bit & 15)), flag), Check(check), caption_(caption) {
-  Check->OnClick = [this](TObject*) { UserChanged(Check->Checked ? 1 : 0); };
+                         const LangText4* caption, TControl* onOff)
+    : Vc2BitsControl(frame, offset, static_cast<uint16_t>(1u << (bit & 15)), flag),
+      Check(check),
+      OnOff(onOff),
+      caption_(caption) {
+  Check->OnClick = [this](TObject*) {
+    if (!frame_->Ready()) return;
+    if (!Check->GetEnabled()) {
+      Reload();
+      return;
+    }
+    const bool on = OnOff ? ReadOnOffState(Check, OnOff) : Check->Checked;
+    UserChanged(on ? 1 : 0);
+  };
 }
 
 void Vc2BitCheck::Load() {
   ShowFlag();
-  Check->Checked = Bits() != 0;
+  if (OnOff)
+    ShowOnOffState(Check, OnOff, Bits() != 0);
+  else
+    Check->Checked = Bits() != 0;
+}
+
+void Vc2BitCheck::NotSent() {
+  Reload();
+  if (OnOff) OnOff->Caption = Tx(kVc2NotSent);
 }
 
 void Vc2BitCheck::Texts() {
@@ -129,7 +169,7 @@ void Vc2BitCheck::Texts() {
 }
 
 void Vc2BitCheck::ApplyRights(uint16_t rights) {
-  if (frame_->ViewIndex == 0) ApplyEditRightsEdit(_VC2.DriveImage[0] + offset_, Check, rights);
+  if (frame_->ViewIndex == 0) ApplyEditRightsEdit(frame_->OwnLine().image(0) + offset_, Check, rights);
 }
 
 // ---- bit tables ---------------------------------------------------------------------

@@ -84,11 +84,22 @@ class Vc2BitsControl : public Vc2BoundControl {
   void Watched(std::vector<Vc2WatchField>& fields) const override;
   // Page follow-ups after a user's change (active tab, visibility).
   std::function<void()> OnUserChange;
+  // Null: a user's change in view 0 is kept whether the link takes it or
+  // not. Otherwise a change while it answers false is not sent: the
+  // control goes back to the bits the image holds and says so
+  // (NotSent()).
+  bool (*LinkUsable)() = nullptr;
 
  protected:
   // A user's change to `bits` (shifted down): replace, show, send.
   void UserChanged(uint16_t bits);
   void ShowFlag();
+  // The flag panels of every bit control of the frame on this word.
+  void ShowWordFlags();
+  // The change could not go out: show the image's bits again.
+  virtual void NotSent() { Reload(); }
+  // Load() without running the change handlers.
+  void Reload();
   TVC2PageFrame* const frame_;
   const uint32_t offset_;
   const uint16_t mask_;
@@ -113,18 +124,28 @@ class Vc2BitsCombo : public Vc2BitsControl {
   TControl* caption_;
 };
 
+// A click on a disabled box changes nothing. With an on/off panel the box
+// shows its state there ("On" red, "Off" grey; "not sent" for a click the
+// link could not take).
 class Vc2BitCheck : public Vc2BitsControl {
  public:
   Vc2BitCheck(TVC2PageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag = nullptr,
-              const LangText4* caption = nullptr);
+              const LangText4* caption = nullptr, TControl* onOff = nullptr);
   TCheckBox* const Check;
+  TControl* const OnOff;
   void Load() override;
   void Texts() override;
   void ApplyRights(uint16_t rights) override;
 
+ protected:
+  void NotSent() override;
+
  private:
   const LangText4* caption_;
 };
+
+// "Non inviato" / "Not sent".
+extern const LangText4 kVc2NotSent;
 
 // ---- bit tables ---------------------------------------------------------------------
 

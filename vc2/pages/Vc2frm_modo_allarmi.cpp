@@ -96,28 +96,7 @@ TVC2Frame_modo_allarmi::TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view)
     row = NewComboRow(g, kRowLeft, kRowWidth, kRowHeight, kComboWidth, kFlagWidth, combo, flag);
   };
   auto boxRow = [this](TGroupBox* g, TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
-    row = new TPanel(this);
-    row->Parent = g;
-    row->SetBounds(kRowLeft, 0, kRowWidth, kRowHeight);
-    row->BevelOuter = bvNone;
-    row->Caption = L"";
-    box = new TCheckBox(this);
-    box->Parent = row;
-    box->SetBounds(4, 5, kRowWidth - kFlagWidth - 60, 18);
-    box->Font->Name = L"Arial";
-    box->Font->Height = -13;
-    box->Font->Style = TFontStyles();
-    box->Font->Color = clBlack;
-    onOff = new TPanel(this);
-    onOff->Parent = row;
-    onOff->SetBounds(kRowWidth - kFlagWidth - 50, 4, 40, 20);
-    onOff->BevelOuter = bvNone;
-    onOff->Font->Name = L"Arial";
-    onOff->Font->Height = -13;
-    onOff->Font->Style = TFontStyles() << fsBold;
-    onOff->Caption = L"";
-    flag = NewFlagPanel(row, kFlagWidth);
-    flag->SetBounds(kRowWidth - kFlagWidth - 2, 4, kFlagWidth, 20);
+    row = NewCheckRow(g, kRowLeft, kRowWidth, kRowHeight, kFlagWidth, box, onOff, flag);
   };
 
   GroupBox_alarm_tensioni = SubGroup(this, GroupBox_modo_alarm);

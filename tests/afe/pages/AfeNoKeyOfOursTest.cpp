@@ -4,6 +4,10 @@
 // dictionary marks as our own numbering (or inferred).
 #include <gtest/gtest.h>
 
+#include "afe/pages/Afefrm_AfeAlarm.h"
+#include "afe/pages/Afefrm_CrtlAfe.h"
+#include "afe/pages/Afefrm_FiltriAttivi.h"
+#include "afe/pages/Afefrm_modo_allarmi.h"
 #include "afe/pages/Afefrm_pidreg.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "afe/pages/Afefrm_setup_avanzato.h"
@@ -18,7 +22,9 @@ namespace {
 // The built AFE page units: every new unit joins this list.
 Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidreg::Unit(),
                                   &Afefrm_taglia_power::Unit(),    &Afefrm_soglie_tensione::Unit(),
-                                  &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit()};
+                                  &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit(),
+                                  &Afefrm_modo_allarmi::Unit(),    &Afefrm_FiltriAttivi::Unit(),
+                                  &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
