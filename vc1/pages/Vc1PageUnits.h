@@ -43,7 +43,7 @@ class TWinControl;
   BUILT(VC1Frm_output) \
   BUILT(VC1Frm_resistenza_fren) \
   /* I/O control */                                                                              \
-  STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
+  BUILT(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
   STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
   BUILT(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
