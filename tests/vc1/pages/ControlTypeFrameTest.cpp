@@ -10,6 +10,7 @@
 #include "vc1/diagram/Vc1BlockForm.h"
 #include "vc1/diagram/Vc1ControlDiagrams.h"
 #include "vc1/pages/VC1Frm_inout_control.h"
+#include "vc1/pages/VC1Frm_mdb_control.h"
 #include "vc1/pages/VC1Frm_motore.h"
 
 using namespace vc1frame;
@@ -35,6 +36,11 @@ class ControlTypeFrame : public Vc1FrameTest {
     sim->SetStatus(st);
     g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
     Vc1DiagramState = {};
+  }
+  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
+    return nullptr;
   }
   static TTreeNode* RootEntry(TTreeView* tree, const wchar_t* caption) {
     for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
@@ -115,6 +121,58 @@ TEST_F(ControlTypeFrame, IoPageRedrawsForTheDrivesTypeSendsAChoiceAndOpensABlock
   EXPECT_TRUE(seen.hosted);
   EXPECT_EQ(VC1Frame_motore(0), nullptr) << "closed with its window";
   EXPECT_NE(VC1Frame_inout_control(0), nullptr) << "the control page stays";
+}
+
+// Under Modbus control the page polls: a choice reaches the drive as 0401h
+// alone, and a type and selector the drive changed are taken and drawn.
+TEST_F(ControlTypeFrame, ModbusPageSendsAChoiceAndFollowsTheDrivesTypeAndSelectors) {
+  sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+    PutBe16(img, vc1off::ControlType, 1);  // Modbus control
+    PutBe16(img, kVc1OffMdbControlMode, 0);
+    PutBe16(img, 792, 0);
+  });
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  // The user takes the drive over: its Modbus settings may be edited.
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  TTreeNode* node = Entry(f->TreeView_menu, L"ModBus", L"Tipo Controllo");
+  ASSERT_NE(node, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  TVC1Frame_mdb_control* page = VC1Frame_mdb_control(0);
+  ASSERT_NE(page, nullptr) << "the page replaces the stub";
+  EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
+  ASSERT_EQ(page->ComboBox_type_control->Items->Count(), 4);
+  EXPECT_EQ(page->ComboBox_type_control->ItemIndex, 0);
+  const std::vector<TColor> speed = Pixels(page->Image_block_control);
+  ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_type_control->Enabled(); }, 5000));
+
+  // "[2]Asse Elettrico": stored, drawn with nothing highlighted, sent.
+  Vc1DiagramState.Highlighted[0] = &Motor;
+  UiTest::SelectComboItem(page->ComboBox_type_control, 2);
+  EXPECT_EQ(Vc1DiagramState.Highlighted[0], nullptr);
+  EXPECT_NE(Pixels(page->Image_block_control), speed);
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        return sim->Drive().ReadImage(kVc1OffMdbControlMode, 2) == std::vector<uint8_t>{0x00, 0x02};
+      },
+      10000));
+  EXPECT_EQ(sim->Drive().ReadImage(vc1off::ControlType, 2), (std::vector<uint8_t>{0x00, 0x01}));
+
+  // The user gives the drive back (the page takes the drive's values only
+  // then); the drive goes back to speed and changes 0800h: the page takes
+  // both and draws the speed diagram again.
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([] { return (_VC1.EditRightsWord & 0x08) == 0; }, 5000));
+  sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+    PutBe16(img, kVc1OffMdbControlMode, 0);
+    PutBe16(img, 792, 1);
+  });
+  EXPECT_TRUE(PumpUntil([&] { return page->ComboBox_type_control->ItemIndex == 0; }, 10000));
+  EXPECT_EQ(Vc1ImageU16(_VC1.DriveImage[0], 792), 1u);
+  EXPECT_EQ(page->LastSeen[4], 1u);
+  EXPECT_EQ(Pixels(page->Image_block_control), speed);
 }
 
 }  // namespace

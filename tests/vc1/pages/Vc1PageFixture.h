@@ -29,6 +29,7 @@
 #include "vc1/pages/VC1Frm_inout_control.h"
 #include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_limiti.h"
+#include "vc1/pages/VC1Frm_mdb_control.h"
 #include "vc1/pages/VC1Frm_mdb_speed_aux.h"
 #include "vc1/pages/VC1Frm_mdb_speed_rampe.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
@@ -61,6 +62,7 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_speed_aux::Unit(),
     &VC1Frm_field_bus::Unit(),
     &VC1Frm_inout_control::Unit(),
+    &VC1Frm_mdb_control::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
