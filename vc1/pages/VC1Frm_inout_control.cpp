@@ -59,6 +59,12 @@ uint8_t PageDestroy(uint8_t view) {
 void PageLoad(uint8_t view) { g_unit.PageLoad(view); }
 void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
 void PageState(uint16_t rights) { g_unit.PageState(rights); }
-void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
+void PageSize(uint8_t view, PageSizeInfo* info) {
+  if (!info) return;
+  // The frame's own height and width; the mode stays as the caller set it.
+  const int32_t mode = info->Mode;
+  g_unit.PageSize(view, info);
+  info->Mode = mode;
+}
 
 }  // namespace VC1Frm_inout_control

@@ -6,7 +6,9 @@
 
 TVC1ControlTypeFrame::TVC1ControlTypeFrame(TComponent* owner, uint8_t view, unsigned busType, const Vc1ImageField& mode)
     : TVC1PageFrame(owner, view, 640, 480), busType_(busType), mode_(mode) {
-  // The diagram takes the whole page: the frame fills its host.
+  // The diagram takes the whole page: the frame fills its host, and the
+  // scroll box's resize centres the diagram again.
+  Align = alClient;
   Panel_frm->Align = alClient;
   ControlBar1 = new TControlBar(this);
   ControlBar1->Parent = Panel_frm;

@@ -79,6 +79,18 @@ TEST_P(ControlTypePage, LeavingThePageRestoresTheDefaultCursor) {
   EXPECT_EQ(K().page(0), nullptr);
 }
 
+TEST_P(ControlTypePage, AWiderPageCentresTheDiagramAgain) {
+  form->SetBounds(0, 0, 1400, 900);
+  ASSERT_NE(Create(0), nullptr);
+  const int x = Vc1DiagramState.OriginX[0];
+  form->SetBounds(0, 0, 1600, 900);
+  EXPECT_EQ(Vc1DiagramState.OriginX[0], x + 100);
+  PageSizeInfo info{0, 0, 7};
+  VC1Frm_inout_control::PageSize(0, &info);
+  VC1Frm_mdb_control::PageSize(0, &info);
+  EXPECT_EQ(info.Mode, 7) << "the mode stays as the caller set it";
+}
+
 TEST_P(ControlTypePage, TheItemsFollowTheLanguage) {
   Settings.UiLanguage = 1;
   TVC1ControlTypeFrame* p = Create(0);
