@@ -91,6 +91,21 @@ TEST_P(ControlTypePage, AWiderPageCentresTheDiagramAgain) {
   EXPECT_EQ(info.Mode, 7) << "the mode stays as the caller set it";
 }
 
+TEST_P(ControlTypePage, TheLiveComboFollowsTheEditRights) {
+  TVC1ControlTypeFrame* p = Create(0);
+  ASSERT_NE(p, nullptr);
+  struct Case {
+    uint16_t rights;
+    bool enabled;
+  };
+  for (const Case& c : {Case{0x00, false}, Case{0x09, true}, Case{0x00, false}}) {
+    _VC1.EditRightsWord = c.rights;
+    K().unit().PageState(c.rights);
+    EXPECT_EQ(p->ComboBox_type_control->Enabled(), c.enabled) << c.rights;
+    EXPECT_EQ(p->ComboBox_type_control->Font->Color, c.enabled ? clWindowText : clInactiveCaption) << c.rights;
+  }
+}
+
 TEST_P(ControlTypePage, TheItemsFollowTheLanguage) {
   Settings.UiLanguage = 1;
   TVC1ControlTypeFrame* p = Create(0);
