@@ -43,13 +43,13 @@ class TWinControl;
   BUILT(VC1Frm_output) \
   BUILT(VC1Frm_resistenza_fren) \
   /* I/O control */                                                                              \
-  STUB(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
+  BUILT(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
   STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
   BUILT(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
   STUB(VC1Frm_mdb_gearbox_aggc) STUB(VC1Frm_mdb_gearbox_sgnc)                                    \
   /* Modbus */                                                                                   \
-  STUB(VC1Frm_mdb_stm) STUB(VC1Frm_mdb_ctrl) STUB(VC1Frm_mdb_control) STUB(VC1Frm_mdb_ctrl_var)  \
+  STUB(VC1Frm_mdb_stm) STUB(VC1Frm_mdb_ctrl) BUILT(VC1Frm_mdb_control) STUB(VC1Frm_mdb_ctrl_var)  \
   STUB(VC1Frm_mdb_pos) STUB(VC1Frm_mdb_pos_par) STUB(VC1Frm_mdb_pos_jog) STUB(VC1Frm_mdb_pos_hp) \
   STUB(VC1Frm_mdb_pos_in1_tac)                                                                   \
   /* CANopen CiA 301 */                                                                          \

@@ -26,8 +26,10 @@
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
 #include "vc1/pages/VC1Frm_filtro_notch.h"
+#include "vc1/pages/VC1Frm_inout_control.h"
 #include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_limiti.h"
+#include "vc1/pages/VC1Frm_mdb_control.h"
 #include "vc1/pages/VC1Frm_mdb_speed_aux.h"
 #include "vc1/pages/VC1Frm_mdb_speed_rampe.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
@@ -59,6 +61,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_modo_allarmi::Unit(),
     &VC1Frm_mdb_speed_aux::Unit(),
     &VC1Frm_field_bus::Unit(),
+    &VC1Frm_inout_control::Unit(),
+    &VC1Frm_mdb_control::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {

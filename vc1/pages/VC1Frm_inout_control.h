@@ -1,0 +1,22 @@
+// "Tipo Controllo" of the I/O control subtree: the control type of a drive
+// commanded through its terminals (offset 118: speed, torque, electric
+// axis) chosen in a combo box, and the control block diagram of that type.
+// No editors, no watch list, no timer: the diagram shows the image as the
+// frame's whole-image read or the other pages leave it.
+#pragma once
+#include "vc1/pages/Vc1ControlTypeFrame.h"
+
+class TVC1Frame_inout_control : public TVC1ControlTypeFrame {
+ public:
+  TVC1Frame_inout_control(TComponent* owner, uint8_t view);
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+};
+
+namespace VC1Frm_inout_control {
+Vc2PageUnit& Unit();
+}
+inline TVC1Frame_inout_control* VC1Frame_inout_control(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_inout_control>(VC1Frm_inout_control::Unit(), view);
+}
