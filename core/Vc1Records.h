@@ -45,6 +45,11 @@ struct DriveSizeTable {
 
 }  // namespace vc1
 
+// The cogging table in a VC1 drive image: 256 signed 8-bit entries from
+// this offset, filled by the result-block handler while the drive measures.
+constexpr uint16_t kVc1CoggingTableOffset = 876;
+constexpr uint16_t kVc1CoggingEntries = 256;
+
 // A store-parameters record of object 1010h: the command ("save" as four
 // ASCII bytes, 65766173h) and the drive's progress (done of total).
 struct Vc1StoreRecord {

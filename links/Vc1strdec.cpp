@@ -273,9 +273,9 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
     case 9: {
       d = c.bytes(12);
       count = d.empty() ? 0 : Be16(d.data() + 10);
-      // n + 1 data bytes as a rule; n bytes are taken from a drive that
-      // sends only those.
-      ring = c.bytes(c.remaining() >= count + 1u ? count + 1u : count);
+      // Exactly the chunk's own entries: the entry after them belongs to
+      // the next chunk, so a reading of count + 1 would write it early.
+      ring = c.bytes(count);
       break;
     }
     default: break;  // no data
@@ -335,9 +335,13 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
       r.Block9Status = d[1];
       r.Block9Value16 = Be16(d.data() + 2);
       r.Block9Value32 = Be32(d.data() + 4);
+      // The chunk start wraps at the table's 256 entries, which also bounds
+      // an index beyond the table. The entries go into the cogging table of
+      // the live image as well, where the windows and the data files read it.
       uint16_t index = static_cast<uint16_t>(Be16(d.data() + 8) & 0xFF);
       for (const uint8_t b : ring) {
         r.Ring[index] = b;
+        _VC1.DriveImage[0][kVc1CoggingTableOffset + index] = b;
         index = static_cast<uint16_t>((index + 1) & 0xFF);
       }
       r.RingIndex = index;

@@ -90,6 +90,8 @@ constexpr Vc1ImageRange Vc1SendRange{28, 2407};
 // The block the Modbus defaults zero, and the cogging table inside it.
 constexpr Vc1ImageRange Vc1CoggingBlockRange{872, 1151};
 constexpr Vc1ImageRange Vc1CoggingTableRange{876, 1131};
+static_assert(Vc1CoggingTableRange.First == kVc1CoggingTableOffset &&
+              Vc1CoggingTableRange.Last + 1 - Vc1CoggingTableRange.First == kVc1CoggingEntries);
 
 // Host-order reads and writes of image fields.
 uint16_t Vc1ImageU16(const uint8_t* image, uint16_t offset);

@@ -32,9 +32,7 @@ namespace {
 
 const LangText4 kTxtAlarmCaption = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
 const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtSupport = {{L"Assistenza", L"Support", L"Assistance", L"技术支持"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtWebSite = {{L"Sito internet", L"Internet Site", L"Site internet", L"网站"}};
 const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
 const LangText4 kTxtContactSupport = {{L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!",
@@ -58,12 +56,10 @@ const LangText4 kTxtSendFile = {{L"Carica dati da file", L"Load data from file",
 const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
                                      L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
 // Asked before the whole drive image is replaced.
-const LangText4 kTxtConfirmOverwrite = {
-    {L"Tutti i dati del drive saranno sovrascritti. Continuare?",
-     L"All the data of the drive will be overwritten. Continue?",
-     L"Toutes les données du variateur seront écrasées. Continuer?", L"驱动器的所有数据将被覆盖。是否继续?"}};
-const LangText4 kTxtName = {{L"Nome", L"Name", L"Nom", L"名称"}};
-const LangText4 kTxtProbe = {{L"Sonda", L"Probe", L"Sonde", L"传感器"}};
+const LangText4 kTxtConfirmOverwrite = {{L"Tutti i dati del drive saranno sovrascritti. Continuare?",
+                                         L"All the data of the drive will be overwritten. Continue?",
+                                         L"Toutes les données du variateur seront écrasées. Continuer?",
+                                         L"驱动器的所有数据将被覆盖。是否继续?"}};
 
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 constexpr TColor kGreen = static_cast<TColor>(0x008000);
@@ -91,36 +87,6 @@ void SetLine(TPanel* p, const UnicodeString& text, TColor colour) {
   p->Caption = text;
 }
 
-void BuildSupportBox(Vc2SupportBox& b, TForm* owner, TWinControl* parent, TNotifyEvent click) {
-  b.GroupBox_assistenza = new TGroupBox(owner);
-  b.GroupBox_assistenza->Parent = parent;
-  b.GroupBox_assistenza->Align = alClient;
-  // Not the warning group's bold red.
-  b.GroupBox_assistenza->Font->Style = TFontStyles{};
-  b.GroupBox_assistenza->Font->Color = clBlack;
-  b.RichEdit_indirizzo_ditta = new TRichEdit(owner);
-  b.RichEdit_indirizzo_ditta->Parent = b.GroupBox_assistenza;
-  b.RichEdit_indirizzo_ditta->SetBounds(10, 18, 460, 40);
-  b.RichEdit_indirizzo_ditta->ReadOnly = true;
-  b.Label_sito_internet_str = new TLabel(owner);
-  b.Label_sito_internet_str->Parent = b.GroupBox_assistenza;
-  b.Label_sito_internet_str->SetBounds(10, 64, 110, 16);
-  b.Label_sito_internet_dat = new TLabel(owner);
-  b.Label_sito_internet_dat->Parent = b.GroupBox_assistenza;
-  b.Label_sito_internet_dat->SetBounds(124, 64, 300, 16);
-  b.Label_sito_internet_dat->Cursor = crHandPoint;
-  b.Label_sito_internet_dat->Font->Style = TFontStyles{fsBold};
-  b.Label_sito_internet_dat->Font->Color = kBlue;
-  b.Label_sito_internet_dat->OnClick = click;
-}
-
-void SupportTexts(Vc2SupportBox& b) {
-  b.GroupBox_assistenza->Caption = Tx(kTxtSupport);
-  b.Label_sito_internet_str->Caption = UnicodeString(Tx(kTxtWebSite)) + L":";
-  b.Label_sito_internet_dat->Caption = BrandText(BRAND_WEB_LINE);
-  b.RichEdit_indirizzo_ditta->Text = BrandText(BRAND_ADDRESS_LINE);
-}
-
 void Disconnect() {
   if (VC2FrameMain) VC2FrameMain->Disconnect();
 }
@@ -134,12 +100,6 @@ bool ConfirmOverwrite() {
 void SendWholeImage(const UnicodeString& title) {
   Vc2SetTransferRange(0, kVc2ImageSize, kFlagStore | kFlagOption, &Vc2E2pRecoveryDone);
   Vc2ShowSendDriveWindow(title, Tx(kTxtAllRewritten));
-}
-
-UnicodeString Fixed(double v, int decimals, const wchar_t* unit) {
-  wchar_t buf[48];
-  std::swprintf(buf, 48, L"%.*f%ls", decimals, v, unit);
-  return buf;
 }
 
 }  // namespace
@@ -178,7 +138,8 @@ TVC2Form_e2p_offset_er::TVC2Form_e2p_offset_er(TComponent* AOwner) : TForm(AOwne
   Panel_str_e2p_chk_er_line2->ParentColor = false;
   Panel_str_e2p_chk_er_line2->Color = clInfoBk;
 
-  BuildSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC2Form_e2p_offset_er::Label_sito_internet_datClick));
+  BuildE2pSupportBox(Support, this, GroupBox_attenzione,
+                     Bind(this, &TVC2Form_e2p_offset_er::Label_sito_internet_datClick));
 
   GroupBox_block_dat = new TGroupBox(this);
   GroupBox_block_dat->Parent = this;
@@ -210,7 +171,7 @@ void TVC2Form_e2p_offset_er::FormShow(TObject*) {
   Caption = Tx(kTxtAlarmCaption);
   GroupBox_attenzione->Caption = Tx(kTxtAttention);
   BitBtn_close->Caption = Tx(kTxtClose);
-  SupportTexts(Support);
+  E2pSupportTexts(Support);
   Message = UnicodeString(Tx(kTxtError)) + L": " + Tx(kTxtOffsetCurrents) + L". " + Tx(kTxtContactSupport);
   SetLine(Panel_str_e2p_chk_er_line2, Message, kRed);
 }
@@ -263,7 +224,7 @@ TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   Panel_str_e2p_chk_er->Height = 30;
   Panel_str_e2p_chk_er->ParentColor = false;
   Panel_str_e2p_chk_er->Color = clInfoBk;
-  BuildSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
+  BuildE2pSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
 
   GroupBox_parametri = new TGroupBox(this);
   GroupBox_parametri->Parent = this;
@@ -345,7 +306,7 @@ void TVC2Form_e2p_chks::FormShow(TObject*) {
   BitBtn_carica_default->Caption = Tx(kTxtLoadDefault);
   BitBtn_close->Caption = Tx(kTxtClose);
   Panel_taglia_impostata->Caption = Tx(kTxtSetSize);
-  SupportTexts(Support);
+  E2pSupportTexts(Support);
   Panel_taglia_corrente->Enabled = true;
   BitBtn_load_dati_drive->Enabled = true;
   BitBtn_carica_default->Enabled = true;
@@ -411,13 +372,7 @@ void TVC2Form_e2p_chks::Label_sito_internet_datClick(TObject*) { Vc2OpenSupportS
 Vc2SizeGridCell Vc2E2pSizeCell(int col, int row, uint8_t liveSizeCode, uint8_t voltageClass) {
   Vc2SizeGridCell c;
   if (row == 0) {
-    static const wchar_t* const fixed[7] = {L"N°", nullptr, nullptr, L"I(pk)", L"I(Nom)", L"T. Max", L"ID"};
-    if (col == 1)
-      c.Text = Tx(kTxtName);
-    else if (col == 2)
-      c.Text = Tx(kTxtProbe);
-    else if (col >= 0 && col < 7)
-      c.Text = fixed[col];
+    c.Text = E2pSizeCellText(col, row, nullptr);
     return c;
   }
   const DriveSizeTableDescriptor& t = SizeTable();
@@ -425,21 +380,14 @@ Vc2SizeGridCell Vc2E2pSizeCell(int col, int row, uint8_t liveSizeCode, uint8_t v
   const DriveSizeRecord& r = t.Sorted[row - 1];
   const uint16_t shown = liveSizeCode < t.Rows ? Vc2FindDriveSizeRow(t, liveSizeCode) : 0xFFFF;
   c.Highlighted = shown == row - 1;
-  switch (col) {
-    case 0: c.Text = std::to_wstring(row); break;
-    case 1: {
-      char name[13] = {};
-      std::memcpy(name, r.Row.Name, 12);
-      c.Text = UnicodeString(name, name + std::strlen(name));
-      break;
-    }
-    case 2: c.Text = Fixed(r.Row.A / 100.0, 2, L" A"); break;
-    case 3: c.Text = Fixed(r.Row.P / 100.0, 2, L" A"); break;
-    case 4: c.Text = Fixed(r.Row.K / 100.0, 2, L" A"); break;
-    case 5: c.Text = Fixed(r.Row.W[2 + (voltageClass & 1)] / 10.0, 1, L"°"); break;
-    case 6: c.Text = std::to_wstring(r.RowIndex); break;
-    default: break;
-  }
+  E2pSizeRowView v;
+  std::memcpy(v.Name, r.Row.Name, 12);
+  v.SensorCurrent = r.Row.A;
+  v.PeakCurrent = r.Row.P;
+  v.NominalCurrent = r.Row.K;
+  v.MaxTemperature = r.Row.W[2 + (voltageClass & 1)];
+  v.Id = r.RowIndex;
+  c.Text = E2pSizeCellText(col, row, &v);
   return c;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/forms/E2pParts.h"
 #include "core/forms/SupportSite.h"
 #include "platform/ui/Vcl.h"
 
@@ -21,14 +22,9 @@ class Stbarx;
 inline UnicodeString Vc2SupportSiteUrl() { return SupportSiteUrl(); }
 inline void Vc2OpenSupportSite() { OpenSupportSite(); }
 
-// The support box both dialogs share: contact line, "Internet Site:" and
-// the link label.
-struct Vc2SupportBox {
-  TGroupBox* GroupBox_assistenza = nullptr;
-  TRichEdit* RichEdit_indirizzo_ditta = nullptr;
-  TLabel* Label_sito_internet_str = nullptr;
-  TLabel* Label_sito_internet_dat = nullptr;
-};
+// The support box both dialogs share (the one of every line's EEPROM
+// windows): contact line, "Internet Site:" and the link label.
+using Vc2SupportBox = E2pSupportBox;
 
 class TVC2Form_e2p_offset_er : public TForm {
  public:

@@ -372,16 +372,30 @@ TEST_F(Vc1Replies, ResultBlocksAreStoredInHostOrderAndBounded) {
   EXPECT_EQ(_VC1.Link.Results.Block2Value, -2);
   EXPECT_EQ(_VC1.Link.ProcedureStatus.load(), 0x33);
   EXPECT_TRUE(_VC1.Link.LinkFlags[1].load() & VC1_LF1_RESULT_BLOCK);
-  // Block 9: the ring wraps at 256.
+  // Block 9: the chunk's own entries (count 3), from its start, wrapping
+  // at 256; they reach the cogging table of the live image; the entry
+  // after them is the next chunk's and stays.
+  constexpr uint16_t kTable = kVc1CoggingTableOffset;
+  _VC1.DriveImage[0][kTable + 1] = 0x11;
+  _VC1.Link.Results.Ring[1] = 0x11;
   Bytes b9{1, 2, 0, 5, 0, 0, 0, 6, 0x00, 0xFE, 0x00, 0x03, 0xD0, 0xD1, 0xD2, 0xD3};
   Receive(Frame(CMD_REQ_BLOCK, ResultBlock(9, b9)), tick += 200);
   EXPECT_EQ(_VC1.Link.Results.Ring[254], 0xD0);
   EXPECT_EQ(_VC1.Link.Results.Ring[255], 0xD1);
   EXPECT_EQ(_VC1.Link.Results.Ring[0], 0xD2);
-  EXPECT_EQ(_VC1.Link.Results.Ring[1], 0xD3);
-  EXPECT_EQ(_VC1.Link.Results.RingIndex, 2);
+  EXPECT_EQ(_VC1.Link.Results.Ring[1], 0x11);
+  EXPECT_EQ(_VC1.DriveImage[0][kTable + 254], 0xD0);
+  EXPECT_EQ(_VC1.DriveImage[0][kTable + 255], 0xD1);
+  EXPECT_EQ(_VC1.DriveImage[0][kTable + 0], 0xD2);
+  EXPECT_EQ(_VC1.DriveImage[0][kTable + 1], 0x11);
+  EXPECT_EQ(_VC1.Link.Results.RingIndex, 1);
   EXPECT_EQ(_VC1.Link.Results.RingFlags & 0x08, 0x08);
   EXPECT_EQ(_VC1.Link.Results.Block9Value32, 6u);
+  // A start index beyond the table wraps (0x0102 is entry 2).
+  Bytes wide{1, 2, 0, 5, 0, 0, 0, 6, 0x01, 0x02, 0x00, 0x01, 0xE0};
+  Receive(Frame(CMD_REQ_BLOCK, ResultBlock(9, wide)), tick += 200);
+  EXPECT_EQ(_VC1.DriveImage[0][kTable + 2], 0xE0);
+  EXPECT_EQ(_VC1.Link.Results.RingIndex, 3);
   // A block shorter than its data is refused whole: neither the block nor
   // the status in front of it is taken.
   DrainReplies();

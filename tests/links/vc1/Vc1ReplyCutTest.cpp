@@ -67,11 +67,8 @@ const std::vector<Vc1CutCase>& Cases() {
       {"block 6", CMD_REQ_BLOCK, Cat({{6}, kStatus, Seq(24, 1)})},
       {"block 7", CMD_REQ_BLOCK, Cat({{7}, kStatus, {1}})},
       {"block 8", CMD_REQ_BLOCK, Cat({{8}, kStatus, Seq(6, 1)})},
-      // Count 2: three ring bytes, or two from a drive that sends only those.
-      {"block 9",
-       CMD_REQ_BLOCK,
-       Cat({{9}, kStatus, {1, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 2}, {7, 8, 9}}),
-       {1 + 28 + 12 + 2}},
+      // Count 2: the chunk's two entries.
+      {"block 9", CMD_REQ_BLOCK, Cat({{9}, kStatus, {1, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 2}, {7, 8}})},
       {"block 10", CMD_REQ_BLOCK, Cat({{10}, kStatus, Seq(6, 9)})},
       {"identity", CMD_CONNECT, Seq(52, 1)},
       {"scope start", CMD_SCOPE_START, {100, 0, 1, 0}},

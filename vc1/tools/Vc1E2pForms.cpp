@@ -1,0 +1,612 @@
+// Drive-error windows of the VC1 line: current-offset error and EEPROM
+// checksum error with its repair by a whole new image.
+#include "vc1/tools/Vc1E2pForms.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/ServiceAccess.h"
+#include "core/UiHooks.h"
+#include "core/forms/SupportSite.h"
+#include "core/forms/Utxgraph.h"
+#include "links/sercom.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Tick.h"
+#include "vc1/files/Vc1SendData.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/main/Vc1stbarcmx.h"
+#include "vc1/model/Vc1DataFiles.h"
+#include "vc1/model/Vc1DriveSize.h"
+#include "vc1/model/Vc1Image.h"
+#include "vc1/pages/Vc1PageParts.h"
+
+TVC1Form_e2p_offset_er* VC1Form_e2p_offset_er = nullptr;
+TVC1Form_e2p_chks* VC1Form_e2p_chks = nullptr;
+UnicodeString Vc1OffsetErrorText;
+
+namespace {
+
+const LangText4 kTxtAlarmCaption = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
+const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
+const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
+const LangText4 kTxtContactSupport = {
+    {L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!", L"请联系技术支持!"}};
+const LangText4 kTxtChecksumCaption = {
+    {L"Errore checksum e2p", L"E2p checksum error", L"Erreur checksum e2p", L"E2p 校验和错误"}};
+const LangText4 kTxtPasswordGroup = {
+    {L"Password parametri", L"Password parameters", L"Mot de passe paramètres", L"参数密码"}};
+const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
+const LangText4 kTxtSizesList = {
+    {L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des Tailles Courants", L"电流规格列表"}};
+const LangText4 kTxtVerify = {{L"Verifica", L"Verifing", L"Vérifier", L"验证"}};
+const LangText4 kTxtConfirmSize = {{L"Conferma taglia", L"Size confirmation", L"Confirmation taille", L"确认规格"}};
+const LangText4 kTxtLoadFile = {{L"Carica File", L"Load File", L"Charger Fichier", L"加载文件"}};
+const LangText4 kTxtLoadDefault = {{L"Carica Default", L"Load Default", L"Charger Défaut", L"加载默认值"}};
+const LangText4 kTxtSetSize = {{L"Taglia impostata", L"Set size", L"Taille réglée", L"设定规格"}};
+const LangText4 kTxtChecksumError = {
+    {L"Errore checksum e2prom. Contattare assistenza!", L"E2p checksum e2prom. Contact support!",
+     L"Erreur checksum e2prom. Contacter l'assistance!", L"E2prom 校验和错误。请联系技术支持!"}};
+const LangText4 kTxtPasswordRight = {
+    {L"Password  Corretta !", L"Correct Password !", L"Mot de passe correct !", L"密码正确 !"}};
+const LangText4 kTxtPasswordWrong = {
+    {L"Password  Errata !", L"Incorrect Password !", L"Mot de passe erroné !", L"密码错误 !"}};
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtSendDefault = {
+    {L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut", L"加载默认数据"}};
+const LangText4 kTxtSendFile = {
+    {L"Carica dati da file", L"Load data from file", L"Charger les données du fichier", L"从文件加载数据"}};
+// Asked before the whole drive image is replaced.
+const LangText4 kTxtConfirmOverwrite = {{L"Tutti i dati del drive saranno sovrascritti. Continuare?",
+                                         L"All the data of the drive will be overwritten. Continue?",
+                                         L"Toutes les données du variateur seront écrasées. Continuer?",
+                                         L"驱动器的所有数据将被覆盖。是否继续?"}};
+// A size code outside the table in force gives no image worth writing.
+const LangText4 kTxtSizeUnknown = {
+    {L"Taglia del drive non valida!", L"Invalid drive size!", L"Taille du variateur non valide!", L"驱动器规格无效!"}};
+
+constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+constexpr TColor kGreen = static_cast<TColor>(0x008000);
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
+constexpr uint32_t kAlarmChecksum = 1u << 0;
+constexpr uint32_t kAlarmOffsets = 1u << 1;
+constexpr uint32_t kAlarmEprom = 1u << 20;
+
+bool Answers() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
+bool LinkRunning() { return _VC1.Link.LinkState.load() == 2 && Answers(); }
+
+uint32_t AlarmWord() {
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  return _VC1.Status.AlarmWord;
+}
+
+// What the window needs of the drive: its product code and size flag from
+// the identity, its size code and voltage class from the live image.
+struct DriveFacts {
+  uint32_t ProductCode = 0;
+  bool KnowsSize = false;
+  uint8_t SizeCode = 0;
+  uint8_t VoltageClass = 0;
+};
+DriveFacts Facts() {
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  DriveFacts f;
+  f.ProductCode = _VC1.Link.Identity.DeviceCode;
+  f.KnowsSize = (_VC1.Link.Identity.Flags & 0x02) != 0;
+  f.SizeCode = _VC1.DriveImage[0][2];
+  f.VoltageClass = static_cast<uint8_t>(Vc1VoltageClassOf(_VC1.DriveImage[0]));
+  return f;
+}
+bool NeedsSizeChoice(const DriveFacts& f) { return f.ProductCode == kVc1ProductFirst && !f.KnowsSize; }
+
+const vc1::DriveSizeTable& TableInForce() { return _VC1.SizeTable; }
+
+UnicodeString SortedName(const vc1::DriveSizeTable& t, uint16_t position) {
+  if (!t.Sorted || position >= t.Count) return L"";
+  char name[13] = {};
+  std::memcpy(name, t.Sorted[position].Row.Name, 12);
+  return UnicodeString(name, name + std::strlen(name));
+}
+
+void SetLine(TPanel* p, const UnicodeString& text, TColor colour) {
+  p->Font->Style = TFontStyles{fsBold};
+  p->Font->Color = colour;
+  p->Caption = text;
+}
+
+void Disconnect() {
+  if (VC1FrameMain) VC1FrameMain->Disconnect();
+}
+
+bool ConfirmOverwrite() {
+  return CoreMessageBox(Tx(kTxtConfirmOverwrite), Tx(kTxtAttention), kMbYesNo | kMbIconQuestion) == kIdYes;
+}
+
+// The work image (view 5) into the send image (view 6, drive order), the
+// whole of it with the repair's completion, in the line's send window.
+void SendWholeImage(const UnicodeString& headline) {
+  std::memcpy(_VC1.DriveImage[6], _VC1.DriveImage[5], kVc1ImageSize);
+  PrepareDriveImageForSend(_VC1.DriveImage[6]);
+  Vc1StageBlockTransfer(0, static_cast<uint16_t>(kVc1ImageSize), &Vc1OnRestoreSent);
+  Vc1ShowSendDriveWindow(headline);
+}
+
+}  // namespace
+
+UnicodeString Vc1OffsetErrorMessage(uint32_t alarmWord) {
+  UnicodeString s = UnicodeString(Tx(kTxtError)) + L": ";
+  if ((alarmWord & kAlarmOffsets) && (alarmWord & kAlarmEprom))
+    s += UnicodeString(Tx(kTxtOffsetCurrents)) + L", Eprom";
+  else if (alarmWord & kAlarmOffsets)
+    s += Tx(kTxtOffsetCurrents);
+  else
+    s += L"Eprom";
+  return s + L". " + Tx(kTxtContactSupport);
+}
+
+// ---------------------------------------------------------------- offset error
+
+TVC1Form_e2p_offset_er::TVC1Form_e2p_offset_er(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC1Form_e2p_offset_er";
+  BorderStyle = bsDialog;
+  Position = poDesktopCenter;
+  ClientWidth = 482;
+  ClientHeight = 267;
+
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alClient;
+  GroupBox_attenzione->Font->Name = L"Arial";
+  GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
+  GroupBox_attenzione->Font->Color = kRed;
+  Panel_cornice_testo = new TPanel(this);
+  Panel_cornice_testo->Parent = GroupBox_attenzione;
+  Panel_cornice_testo->Align = alTop;
+  Panel_cornice_testo->Height = 56;
+  Panel_cornice_testo->BevelOuter = bvLowered;
+  for (TPanel** p : {&Panel_str_e2p_chk_er_line1, &Panel_str_e2p_chk_er_line2}) {
+    *p = new TPanel(this);
+    (*p)->Parent = Panel_cornice_testo;
+    (*p)->Align = alTop;
+    (*p)->Height = 25;
+    (*p)->ParentColor = false;
+    (*p)->Color = clInfoBk;
+  }
+  // The offset window's link label has no action.
+  BuildE2pSupportBox(Support, this, GroupBox_attenzione, nullptr);
+
+  GroupBox_block_dat = new TGroupBox(this);
+  GroupBox_block_dat->Parent = this;
+  GroupBox_block_dat->Align = alBottom;
+  GroupBox_block_dat->Height = 50;
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = GroupBox_block_dat;
+  BitBtn_close->SetBounds(184, 14, 113, 30);
+  BitBtn_close->ModalResult = mrCancel;
+  BitBtn_close->Cancel = true;
+  BitBtn_close->OnClick = Bind(this, &TVC1Form_e2p_offset_er::BitBtn_closeClick);
+  StatusBar1 = new TStatusBar(this);
+  StatusBar1->Parent = this;
+  StatusBar1->Align = alBottom;
+  Timer_com = new TTimer(this, 30, true, Bind(this, &TVC1Form_e2p_offset_er::Timer_comTimer));
+  OnShow = Bind(this, &TVC1Form_e2p_offset_er::FormShow);
+  OnClose = Bind(this, &TVC1Form_e2p_offset_er::FormClose);
+}
+
+TVC1Form_e2p_offset_er::~TVC1Form_e2p_offset_er() {
+  Timer_com->Enabled = false;
+  if (VC1Form_e2p_offset_er == this) VC1Form_e2p_offset_er = nullptr;
+}
+
+void TVC1Form_e2p_offset_er::SetLanguageTexts() {
+  Caption = Tx(kTxtAlarmCaption);
+  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  BitBtn_close->Caption = Tx(kTxtClose);
+  E2pSupportTexts(Support);
+}
+
+void TVC1Form_e2p_offset_er::FormShow(TObject*) {
+  SetLanguageTexts();
+  Vc1OffsetErrorText = Vc1OffsetErrorMessage(AlarmWord());
+  SetLine(Panel_str_e2p_chk_er_line2, Vc1OffsetErrorText, kRed);
+}
+
+void TVC1Form_e2p_offset_er::Timer_comTimer(TObject*) {
+  static uint32_t lastBlink = 0;
+  if (!VC1Form_e2p_offset_er) return;
+  if (LinkRunning()) {
+    const UnicodeString line2 = Panel_str_e2p_chk_er_line2->Caption();
+    if (line2 == L"-----" || line2.empty()) SetLine(Panel_str_e2p_chk_er_line2, Vc1OffsetErrorText, kRed);
+    const uint32_t t = GetTickCount();
+    if (t - lastBlink <= 1000) return;
+    lastBlink = t;
+    if (Panel_str_e2p_chk_er_line1->Caption().empty())
+      SetLine(Panel_str_e2p_chk_er_line1, Tx(kTxtAlarmCaption), kRed);
+    else
+      Panel_str_e2p_chk_er_line1->Caption = L"";
+    return;
+  }
+  if (Panel_str_e2p_chk_er_line1->Caption() != L"-----") {
+    SetLine(Panel_str_e2p_chk_er_line1, L"-----", clBlack);
+    SetLine(Panel_str_e2p_chk_er_line2, L"-----", clBlack);
+  }
+}
+
+void TVC1Form_e2p_offset_er::BitBtn_closeClick(TObject*) { Close(); }
+
+void TVC1Form_e2p_offset_er::FormClose(TObject*, TCloseAction&) {
+  Timer_com->Enabled = false;
+  if (Answers()) Disconnect();
+}
+
+// ---------------------------------------------------------------- checksum error
+
+TVC1Form_e2p_chks::TVC1Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
+  Name = L"VC1Form_e2p_chks";
+  BorderStyle = bsDialog;
+  Position = poDesktopCenter;
+  ClientWidth = 512;
+  ClientHeight = 452;
+
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Align = alTop;
+  GroupBox_attenzione->Height = 130;
+  Panel_str_e2p_chk_er = new TPanel(this);
+  Panel_str_e2p_chk_er->Parent = GroupBox_attenzione;
+  Panel_str_e2p_chk_er->Align = alTop;
+  Panel_str_e2p_chk_er->Height = 30;
+  Panel_str_e2p_chk_er->ParentColor = false;
+  Panel_str_e2p_chk_er->Color = clInfoBk;
+  BuildE2pSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC1Form_e2p_chks::Label_sito_internet_datClick));
+
+  GroupBox_password_parametri = new TGroupBox(this);
+  GroupBox_password_parametri->Parent = this;
+  GroupBox_password_parametri->Align = alTop;
+  GroupBox_password_parametri->Height = 50;
+  Edit_Password = new TEdit(this);
+  Edit_Password->Parent = GroupBox_password_parametri;
+  Edit_Password->SetBounds(10, 18, 150, 22);
+  Edit_Password->PasswordChar = L'*';
+  BitBtn_verifica = new TBitBtn(this);
+  BitBtn_verifica->Parent = GroupBox_password_parametri;
+  BitBtn_verifica->SetBounds(170, 14, 113, 30);
+  BitBtn_verifica->Default = true;
+  BitBtn_verifica->OnClick = Bind(this, &TVC1Form_e2p_chks::BitBtn_verificaClick);
+
+  GroupBox_parametri = new TGroupBox(this);
+  GroupBox_parametri->Parent = this;
+  GroupBox_parametri->Align = alClient;
+  Panel_bottoni = new TPanel(this);
+  Panel_bottoni->Parent = GroupBox_parametri;
+  Panel_bottoni->Align = alLeft;
+  Panel_bottoni->Width = 130;
+  auto button = [this](int top, TNotifyEvent click) {
+    auto* b = new TBitBtn(this);
+    b->Parent = Panel_bottoni;
+    b->SetBounds(8, top, 113, 30);
+    b->OnClick = click;
+    return b;
+  };
+  BitBtn_conferma_taglia = button(20, Bind(this, &TVC1Form_e2p_chks::BitBtn_conferma_tagliaClick));
+  BitBtn_load_dati_drive = button(60, Bind(this, &TVC1Form_e2p_chks::BitBtn_load_dati_driveClick));
+  BitBtn_carica_default = button(100, Bind(this, &TVC1Form_e2p_chks::BitBtn_carica_defaultClick));
+  BitBtn_close = button(140, Bind(this, &TVC1Form_e2p_chks::BitBtn_closeClick));
+  BitBtn_close->Cancel = true;
+  BitBtn_conferma_taglia->Enabled = false;
+  BitBtn_load_dati_drive->Enabled = false;
+  BitBtn_carica_default->Enabled = false;
+
+  GroupBox_lista_taglia_correnti = new TGroupBox(this);
+  GroupBox_lista_taglia_correnti->Parent = GroupBox_parametri;
+  GroupBox_lista_taglia_correnti->Align = alClient;
+  Panel_taglia_impostata = new TPanel(this);
+  Panel_taglia_impostata->Parent = GroupBox_lista_taglia_correnti;
+  Panel_taglia_impostata->Align = alTop;
+  Panel_taglia_impostata->Height = 26;
+  Panel_taglia_impostata->Alignment = taLeftJustify;
+  Panel_num_taglia_impostata = new TPanel(this);
+  Panel_num_taglia_impostata->Parent = Panel_taglia_impostata;
+  Panel_num_taglia_impostata->Align = alRight;
+  Panel_num_taglia_impostata->Width = 50;
+  Panel_nome_taglia_impostata = new TPanel(this);
+  Panel_nome_taglia_impostata->Parent = Panel_taglia_impostata;
+  Panel_nome_taglia_impostata->Align = alRight;
+  Panel_nome_taglia_impostata->Width = 90;
+  Panel_taglia_corrente = new TPanel(this);
+  Panel_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
+  Panel_taglia_corrente->Align = alClient;
+  StringGrid_taglia_corrente = new TStringGrid(this);
+  StringGrid_taglia_corrente->Parent = Panel_taglia_corrente;
+  StringGrid_taglia_corrente->Align = alClient;
+  StringGrid_taglia_corrente->ColCount = 7;
+  StringGrid_taglia_corrente->FixedCols = 0;
+  StringGrid_taglia_corrente->FixedRows = 1;
+  StringGrid_taglia_corrente->RowCount = 2;
+  StringGrid_taglia_corrente->DefaultRowHeight = 18;
+  const int widths[7] = {25, 60, 55, 51, 45, 48, 25};
+  for (int i = 0; i < 7; ++i) StringGrid_taglia_corrente->ColWidths[i] = widths[i];
+  StringGrid_taglia_corrente->Options = StringGrid_taglia_corrente->Options() << goRowSelect;
+  StringGrid_taglia_corrente->DefaultDrawing = false;
+  StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC1Form_e2p_chks::StringGrid_taglia_correnteDrawCell);
+
+  StatusBar1 = new TStatusBar(this);
+  StatusBar1->Parent = this;
+  StatusBar1->Align = alBottom;
+  Timer_com = new TTimer(this, 30, true, Bind(this, &TVC1Form_e2p_chks::Timer_comTimer));
+  OpenDialog_open_drive = new TOpenDialog(this);
+  OpenDialog_open_drive->Filter = L"Inverter files (*.ivt)|*.ivt";
+  SaveDialog_dati_drive = new TSaveDialog(this);
+  SaveDialog_dati_drive->DefaultExt = L"ivt";
+  SaveDialog_dati_drive->Filter = L"Inverter  files (*.ivt)|*.ivt";
+  OnShow = Bind(this, &TVC1Form_e2p_chks::FormShow);
+  OnClose = Bind(this, &TVC1Form_e2p_chks::FormClose);
+}
+
+TVC1Form_e2p_chks::~TVC1Form_e2p_chks() {
+  Timer_com->Enabled = false;
+  if (VC1Form_e2p_chks == this) VC1Form_e2p_chks = nullptr;
+}
+
+void TVC1Form_e2p_chks::SetLanguageTexts() {
+  Caption = Tx(kTxtChecksumCaption);
+  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  GroupBox_password_parametri->Caption = Tx(kTxtPasswordGroup);
+  GroupBox_parametri->Caption = Tx(kTxtParameters);
+  GroupBox_lista_taglia_correnti->Caption = Tx(kTxtSizesList);
+  BitBtn_verifica->Caption = Tx(kTxtVerify);
+  BitBtn_conferma_taglia->Caption = Tx(kTxtConfirmSize);
+  BitBtn_load_dati_drive->Caption = Tx(kTxtLoadFile);
+  BitBtn_carica_default->Caption = Tx(kTxtLoadDefault);
+  BitBtn_close->Caption = Tx(kTxtClose);
+  Panel_taglia_impostata->Caption = Tx(kTxtSetSize);
+  E2pSupportTexts(Support);
+}
+
+void TVC1Form_e2p_chks::FormShow(TObject*) {
+  SetLanguageTexts();
+  const DriveFacts f = Facts();
+  Vc1PutDriveSizeTableInForce(f.ProductCode == kVc1ProductFirst ? Vc1DriveSizeTableFirst : Vc1DriveSizeTableSecond);
+  const vc1::DriveSizeTable& t = TableInForce();
+  StringGrid_taglia_corrente->RowCount = static_cast<int>(t.Count) + 1;
+  const bool choose = NeedsSizeChoice(f);
+  GroupBox_password_parametri->Visible = choose;
+  BitBtn_conferma_taglia->Visible = choose;
+  Panel_taglia_corrente->Enabled = choose;
+  BitBtn_load_dati_drive->Enabled = !choose;
+  BitBtn_carica_default->Enabled = !choose;
+  ShownSizeCode = -1;
+  if (choose) {
+    Panel_num_taglia_impostata->Caption = L"---";
+    Panel_nome_taglia_impostata->Caption = L"------";
+  } else {
+    ShowDriveSize();
+  }
+  Edit_Password->Text = L"*********";
+}
+
+void TVC1Form_e2p_chks::ShowDriveSize() {
+  const DriveFacts f = Facts();
+  if (NeedsSizeChoice(f) || f.SizeCode == ShownSizeCode) return;
+  ShownSizeCode = f.SizeCode;
+  const vc1::DriveSizeTable& t = TableInForce();
+  const uint16_t p = f.SizeCode < t.Count ? Vc1FindDriveSizeRow(t, f.SizeCode) : 0xFFFF;
+  if (p < t.Count) {
+    Panel_nome_taglia_impostata->Caption = SortedName(t, p) + L" ";
+    Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
+    StringGrid_taglia_corrente->Row = p + 1;
+  } else {
+    Panel_num_taglia_impostata->Caption = L"---";
+    Panel_nome_taglia_impostata->Caption = L"------";
+  }
+}
+
+void TVC1Form_e2p_chks::Timer_comTimer(TObject*) {
+  static uint32_t lastBlink = 0;
+  if (!VC1Form_e2p_chks) return;
+  ShowDriveSize();
+  if (LinkRunning()) {
+    if (AlarmWord() & kAlarmChecksum) {
+      const uint32_t t = GetTickCount();
+      if (t - lastBlink <= 1000) return;
+      lastBlink = t;
+      if (Panel_str_e2p_chk_er->Caption().empty())
+        SetLine(Panel_str_e2p_chk_er, Tx(kTxtChecksumError), kRed);
+      else
+        Panel_str_e2p_chk_er->Caption = L"";
+    } else if (Panel_str_e2p_chk_er->Caption() != L"E2prom ok") {
+      SetLine(Panel_str_e2p_chk_er, L"E2prom ok", kGreen);
+    }
+    return;
+  }
+  if (Panel_str_e2p_chk_er->Caption() != L"-----") SetLine(Panel_str_e2p_chk_er, L"-----", clBlack);
+}
+
+void TVC1Form_e2p_chks::Label_sito_internet_datClick(TObject*) { OpenSupportSite(); }
+
+UnicodeString Vc1E2pSizeCell(int col, int row, uint8_t voltageClass) {
+  if (row == 0) return E2pSizeCellText(col, row, nullptr);
+  const vc1::DriveSizeTable& t = TableInForce();
+  if (!t.Sorted || row < 1 || row > static_cast<int>(t.Count)) return L"";
+  const vc1::SortedDriveSizeRow& s = t.Sorted[row - 1];
+  E2pSizeRowView v;
+  std::memcpy(v.Name, s.Row.Name, 12);
+  v.SensorCurrent = s.Row.SensorCurrent;
+  v.PeakCurrent = s.Row.PeakCurrent;
+  v.NominalCurrent = s.Row.NominalCurrent;
+  // Two temperatures only: a class above 1 takes class 1's.
+  v.MaxTemperature = s.Row.MaxTemperature[voltageClass >= 1 ? 1 : 0];
+  v.Id = s.Code;
+  return E2pSizeCellText(col, row, &v);
+}
+
+void TVC1Form_e2p_chks::StringGrid_taglia_correnteDrawCell(TObject*, int ACol, int ARow, const TRect& Rect,
+                                                           TGridDrawState) {
+  TCanvas* cv = StringGrid_taglia_corrente->Canvas();
+  if (!cv) return;
+  const UnicodeString text = Vc1E2pSizeCell(ACol, ARow, Facts().VoltageClass);
+  cv->Brush->Style = bsSolid;
+  cv->Font->Name = L"Arial";
+  if (ARow == 0) {
+    cv->Brush->Color = clBtnFace;
+    cv->FillRect(Rect);
+    cv->Font->Size = 10;
+    cv->Font->Style = TFontStyles{fsBold};
+    cv->Font->Color = kNavy;
+    cv->Brush->Style = bsClear;
+    DrawTextInRect(cv, Rect, TEXT_ALIGN_CENTER, text);
+    return;
+  }
+  const bool selected = StringGrid_taglia_corrente->Row() == ARow;
+  cv->Brush->Color = selected ? clHighlight : clWhite;
+  cv->FillRect(Rect);
+  cv->Font->Size = 8;
+  cv->Font->Style = ACol == 1 ? TFontStyles{fsBold} : TFontStyles{};
+  cv->Font->Color = selected ? clWhite : (ACol == 0 ? kBlue : clBlack);
+  cv->Brush->Style = bsClear;
+  if (ACol == 0) {
+    DrawTextInRect(cv, Rect, TEXT_ALIGN_CENTER, text);
+    return;
+  }
+  TRect r = Rect;
+  r.Right -= 2;
+  DrawTextInRect(cv, r, TEXT_ALIGN_RIGHT, text);
+}
+
+void TVC1Form_e2p_chks::BitBtn_verificaClick(TObject*) {
+  // Checked against the stored hash of the set-up key, never a text of ours.
+  if (ServicePasswordMatches(SERVICE_KEY_SETUP, Edit_Password->Text())) {
+    BitBtn_conferma_taglia->Enabled = true;
+    CoreMessageBox(Tx(kTxtPasswordRight), Tx(kTxtAttention), kMbOk | kMbIconInformation);
+    return;
+  }
+  CoreMessageBox(Tx(kTxtPasswordWrong), Tx(kTxtAttention), kMbOk | kMbIconWarning);
+  if (Edit_Password->CanFocus()) Edit_Password->SetFocus();
+}
+
+void TVC1Form_e2p_chks::BitBtn_conferma_tagliaClick(TObject*) {
+  const vc1::DriveSizeTable& t = TableInForce();
+  const int r = StringGrid_taglia_corrente->Row();
+  if (r < 1 || r > static_cast<int>(t.Count)) return;
+  const UnicodeString name = SortedName(t, static_cast<uint16_t>(r - 1));
+  Panel_nome_taglia_impostata->Caption = name + L" ";
+  Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(r) + L"°" + L" ] ";
+  CoreMessageBox(UnicodeString(Tx(kTxtSetSize)) + L": " + name, Tx(kTxtAttention), kMbOk | kMbIconInformation);
+  BitBtn_load_dati_drive->Enabled = true;
+  BitBtn_carica_default->Enabled = true;
+}
+
+uint8_t TVC1Form_e2p_chks::WriteSizeCode() const {
+  const DriveFacts f = Facts();
+  if (!NeedsSizeChoice(f)) return f.SizeCode;
+  const vc1::DriveSizeTable& t = TableInForce();
+  const int r = StringGrid_taglia_corrente->Row();
+  if (!t.Sorted || r < 1 || r > static_cast<int>(t.Count)) return 0xFF;
+  return t.Sorted[r - 1].Code;
+}
+
+// A size code the table in force has no row for would write an image of
+// no size: refused with a message.
+static bool SizeCodeUsable(uint8_t code) {
+  if (code < TableInForce().Count) return true;
+  CoreMessageBox(Tx(kTxtSizeUnknown), Tx(kTxtAttention), kMbOk | kMbIconWarning);
+  return false;
+}
+
+void TVC1Form_e2p_chks::BitBtn_carica_defaultClick(TObject*) {
+  if (!Answers()) return;
+  const uint8_t size = WriteSizeCode();
+  if (!SizeCodeUsable(size) || !ConfirmOverwrite()) return;
+  uint8_t* work = _VC1.DriveImage[5];
+  std::memset(work, 0, kVc1ImageSize);
+  work[2] = size;
+  Vc1SetDefaultDriveData(work, size, Facts().VoltageClass);
+  work[2] = size;
+  SendWholeImage(Tx(kTxtSendDefault));
+}
+
+void TVC1Form_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
+  OpenDialog_open_drive->Title = Tx(kTxtOpen);
+  if (!OpenDialog_open_drive->Execute()) return;
+  UnicodeString path = OpenDialog_open_drive->FileName;
+  if (!FileExists(path)) return;
+  const uint8_t size = WriteSizeCode();
+  if (!SizeCodeUsable(size)) return;
+  std::vector<uint8_t> data(kVc1ImageSize, 0);
+  if (!Vc1LoadDriveDataFile(path, data.data(), SaveDialog_dati_drive)) return;
+  if (!ConfirmOverwrite()) return;
+  std::memset(data.data() + 3, 0, 17);  // bytes 3..19
+  data[2] = size;
+  data[1] = 0x55;
+  data[2408] = 0xA5;
+  data[2409] = 0xA5;
+  uint8_t x = 0;
+  for (std::size_t i = 1; i < kVc1ImageSize; ++i) x ^= data[i];
+  data[0] = x;
+  std::memcpy(_VC1.DriveImage[5], data.data(), kVc1ImageSize);
+  SendWholeImage(Tx(kTxtSendFile));
+}
+
+void TVC1Form_e2p_chks::BitBtn_closeClick(TObject*) { Close(); }
+
+void TVC1Form_e2p_chks::FormClose(TObject*, TCloseAction&) {
+  Timer_com->Enabled = false;
+  // Leaving without a repair while the drive still reports the error drops
+  // the link.
+  if (Answers() && (AlarmWord() & kAlarmChecksum)) Disconnect();
+}
+
+void Vc1OnRestoreSent() {
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(_VC1.DriveImage[0], _VC1.DriveImage[5], kVc1ImageSize);
+    std::memcpy(_VC1.DriveImage[2], _VC1.DriveImage[0], kVc1ImageSize);
+  }
+  _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
+  if (_VC1.Stbar) _VC1.Stbar->Redraw();
+  if (_VC1.CurrentPageNode[0] && VC1FrameMain) VC1FrameMain->ReloadAfterDefaults();
+  // The next tick runs the image-receipt steps again (pages, model, panels).
+  _VC1.Link.LinkFlags[1].fetch_or(VC1_LF1_IMAGE_READ);
+  Vc1ReadAlarmLog();
+}
+
+// ---------------------------------------------------------------- openers
+
+void Vc1ShowOffsetErrorWindow() {
+  if (VC1Form_e2p_offset_er) return;
+  auto* f = new TVC1Form_e2p_offset_er(Application);
+  VC1Form_e2p_offset_er = f;
+  f->ShowModal();
+  delete f;
+  VC1Form_e2p_offset_er = nullptr;
+}
+
+void Vc1ShowEepromErrorWindow() {
+  if (VC1Form_e2p_chks) return;
+  auto* f = new TVC1Form_e2p_chks(Application);
+  VC1Form_e2p_chks = f;
+  f->ShowModal();
+  delete f;
+  VC1Form_e2p_chks = nullptr;
+}
+
+void Vc1CloseOffsetErrorWindow() {
+  if (VC1Form_e2p_offset_er) VC1Form_e2p_offset_er->Close();
+}
+
+void Vc1CloseEepromErrorWindow() {
+  if (VC1Form_e2p_chks) VC1Form_e2p_chks->Close();
+}
+
+void Vc1InstallE2pForms() {
+  g_Vc1FrameServices.ShowOffsetErrorWindow = &Vc1ShowOffsetErrorWindow;
+  g_Vc1FrameServices.ShowEepromErrorWindow = &Vc1ShowEepromErrorWindow;
+  g_Vc1FrameServices.CloseOffsetErrorWindow = &Vc1CloseOffsetErrorWindow;
+  g_Vc1FrameServices.CloseEepromErrorWindow = &Vc1CloseEepromErrorWindow;
+}
