@@ -16,12 +16,14 @@ TVC1ControlTypeFrame::TVC1ControlTypeFrame(TComponent* owner, uint8_t view, unsi
   ControlBar1->Align = alTop;
   ToolBar3 = new TToolBar(this);
   ToolBar3->Parent = ControlBar1;
-  ToolBar3->SetBounds(2, 2, 420, 41);
+  // Narrow enough for the frame's page host at its first size (336 wide):
+  // the combo must not be cut off at the right.
+  ToolBar3->SetBounds(2, 2, 334, 41);
   ToolBar3->Align = alNone;
   ToolBar3->ButtonHeight = 35;
   Panel_type_control = new TPanel(this);
   Panel_type_control->Parent = ToolBar3;
-  Panel_type_control->SetBounds(0, 0, 416, 35);
+  Panel_type_control->SetBounds(0, 0, 330, 35);
   Panel_type_control->Alignment = taLeftJustify;
   Panel_type_control->BevelOuter = bvNone;
   Panel_type_control->Font->Name = L"Arial";
@@ -31,7 +33,7 @@ TVC1ControlTypeFrame::TVC1ControlTypeFrame(TComponent* owner, uint8_t view, unsi
   ComboBox_type_control = new TComboBox(this);
   ComboBox_type_control->Parent = Panel_type_control;
   ComboBox_type_control->Style = csDropDownList;
-  ComboBox_type_control->SetBounds(246, 5, 170, 25);
+  ComboBox_type_control->SetBounds(160, 5, 170, 25);
   ComboBox_type_control->Align = alRight;
   ScrollBox_Block = new TScrollBox(this);
   ScrollBox_Block->Parent = Panel_frm;
