@@ -194,7 +194,7 @@ UnicodeString Vc2LiveDisplay::Format(const void* value) const {
 void Vc2LiveDisplay::Draw() {
   const void* shown = Shown();
   if (!Panel || !shown) return;
-  Panel->Caption = LeftOut ? UnicodeString(kVc2NoValue) : Format(shown);
+  Panel->Caption = Format(shown);
   ++Draws;
 }
 
@@ -507,14 +507,6 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
   f->LoadPage();
   if (view == 0) {
     f->ResolveLists();
-    // A live value the link never reads (no key the drive knows on the bus
-    // in use) shows that it is not read rather than a stale value.
-    for (const auto& d : f->displays_) {
-      d->LeftOut = false;
-      for (Vc2WatchList* l : lists_)
-        for (uint16_t i = 0; i < l->Count(); ++i)
-          if (l->Field(i).live && l->Field(i).offset == d->Field.offset && l->LeftOut(i)) d->LeftOut = true;
-    }
     // The first due tick builds the cycle (a page may choose its list
     // there with a rotation of its own).
     f->cycle_.Restart();

@@ -252,7 +252,6 @@ class Vc2LiveDisplay {
   void Hyphens();  // kVc2NoValue
   uint32_t Draws = 0;  // how often the panel was drawn (tests, benchmarks)
   bool Force = false;  // draw at the next refresh whatever the value
-  bool LeftOut = false;  // its list never reads it: drawn as kVc2NoValue
   const PageLine& OwnLine() const { return *line_; }
 
  private:
