@@ -184,12 +184,6 @@ void TelegramMapModel::LoadDefault(int list) {
   Recount(list);
 }
 
-uint16_t MapRecordBytes(const uint8_t* record, int list, const MapDictionary& dict) {
-  unsigned sum = 0;
-  for (int i = 0; i < kMapSlots; ++i) sum += SizeOf(RecordId(record, list & 1, i), dict);
-  return static_cast<uint16_t>(sum);
-}
-
 MapFitCounts AddTelegramFitCounts(const uint8_t* record, uint8_t type, const MapDictionary& dict) {
   const MapLimits limits = AddTelegramLimits(type);
   auto fit = [&](int list, unsigned max) {

@@ -130,9 +130,6 @@ class TelegramMapModel {
   uint16_t counts_[2] = {0, 0};
 };
 
-// The bytes of a record's list the dictionary knows (all 24 slots).
-uint16_t MapRecordBytes(const uint8_t* record, int list, const MapDictionary& dict);
-
 // How many leading entries of each list of an additional-telegram record
 // fit the type's limits: the walk adds the size of each known id and stops
 // after the first that does not fit (empty slots and unknown ids are

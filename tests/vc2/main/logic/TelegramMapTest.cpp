@@ -125,7 +125,6 @@ TEST(TelegramMapTest, LoadRecountsClampsAndPacks) {
   EXPECT_EQ(m.Bytes(kMapSetList), 12 * 4 + 12 * 2);
   EXPECT_EQ(Ids(m, kMapActList), (std::vector<uint16_t>{968, 801, 12}));
   EXPECT_EQ(m.Count(kMapActList), 3);
-  EXPECT_EQ(MapRecordBytes(MakeRecord(full, {}, 30, 0).data(), kMapSetList, kDict), 72);
 }
 
 TEST(TelegramMapTest, AddFollowsTheSelectionTheLimitAndTheList) {
