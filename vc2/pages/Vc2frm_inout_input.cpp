@@ -13,6 +13,7 @@
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
+#include "vc2/pages/Vc2InputPageParts.h"
 
 namespace {
 
@@ -44,13 +45,6 @@ const LangText4 kOnly01567 = {{L"Opzione impostabile solo su ingressi: 0,1,5,6,7
                                L"Option réglable uniquement sur les entrées : 0,1,5,6,7", L"选项只能在输入上设置: 0,1,5,6,7"}};
 const LangText4 kOnly015 = {{L"Opzione impostabile solo su ingressi: 0,1,5", L"Option settable only on inputs: 0,1,5",
                              L"Option réglable uniquement sur les entrées : 0,1,5", L"选项只能在输入上设置: 0,1,5"}};
-const LangText4 kPosModes[5] = {
-    {{L"Quota singola", L"Single position", L"Position unique", L"单一位置"}},
-    {{L"Quota analogica", L"Analog position", L"Position analogique", L"模拟位置"}},
-    {{L"Pos-Tab input-selezione", L"Pos-Tab input-selection", L"Pos-Tab entrée-sélection", L"位置表 输入选择"}},
-    {{L"Pos-Tab ciclica", L"Pos-Tab cyclic", L"Pos-Tab cyclique", L"位置表 循环"}},
-    {{L"Pos-Tab input-start", L"Pos-Tab input-start", L"Pos-Tab entrée-start", L"位置表 输入启动"}}};
-const LangText4 kTabSpeed = {{L"Tab-Vel", L"Tab-Speed", L"Tab-Vit", L"速度表"}};
 
 constexpr uint32_t kControlType = 140;
 constexpr uint32_t kPowerModeWord = 6408;
@@ -77,54 +71,19 @@ uint32_t LiveSpeed() {
   return v;
 }
 
-TPanel* PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  return p;
-}
-
-TComboBox* Combo(TComponent* owner, TWinControl* parent, int left, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, 2, width, 22);
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
-  return c;
-}
-
 }  // namespace
 
-UnicodeString Vc2ControlTypeName(uint16_t type) {
-  return type < kDriveControlTypeCount ? UnicodeString(DriveControlTypeName(type)) : L"";
-}
-
 UnicodeString Vc2ControlModeText(const uint8_t* image) {
-  const uint16_t type = ImgU16(image, kControlType);
-  if (type == 3) {
-    const uint16_t m = ImgU16(image, kVc2OffPosManagement);
-    if (m < 5) return Tx(kPosModes[m]);
-  } else if (type == 0 && ImgU16(image, kVc2OffSpeedRefType) == 3) {
-    return Tx(kTabSpeed);
-  }
-  return kVc2NoValue;
+  return Vc2ControlModeText(image, image ? ImgU16(image, kControlType) : 0);
 }
 
 TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 560, 620) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
-  Panel_ctrl_str = PlainPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
+  Panel_ctrl_str = Vc2InputRowPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
   Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
-  Panel_ctrl_dat = PlainPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
+  Panel_ctrl_dat = Vc2InputRowPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
   Panel_ctrl_dat->Font->Style = TFontStyles() << fsBold;
-  Panel_tipo_pos_mode = PlainPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
+  Panel_tipo_pos_mode = Vc2InputRowPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
   Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
 
   GroupBox_input_digitali = new TGroupBox(this);
@@ -135,23 +94,24 @@ TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : 
   GroupBox_input_digitali->Font->Style = TFontStyles() << fsBold;
   GroupBox_input_digitali->Font->Color = clGreen;
   for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
-    Panel_In[n] = PlainPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(n) * kRowHeight, 524, kRowHeight);
+    Panel_In[n] =
+        Vc2InputRowPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(n) * kRowHeight, 524, kRowHeight);
     Panel_In[n]->Caption = L"I." + std::to_wstring(n);
-    Panel_input_set[n] = PlainPanel(this, Panel_In[n], 40, 0, 200, kRowHeight);
-    ComboBox_input[n] = Combo(this, Panel_input_set[n], 0, 196);
+    Panel_input_set[n] = Vc2InputRowPanel(this, Panel_In[n], 40, 0, 200, kRowHeight);
+    ComboBox_input[n] = Vc2InputCombo(this, Panel_input_set[n], 0, 196);
     ComboBox_input[n]->Style = csOwnerDrawFixed;
     ComboBox_input[n]->OnChange = [this, n](TObject*) { ComboBox_inputChange(n); };
     ComboBox_input[n]->OnDrawItem = [this, n](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
       ComboBox_inputDrawItem(n, index, rect, state);
     };
-    Panel_input_polarity[n] = PlainPanel(this, Panel_In[n], 244, 0, 110, kRowHeight);
-    ComboBox_input_polarity[n] = Combo(this, Panel_input_polarity[n], 0, 106);
+    Panel_input_polarity[n] = Vc2InputRowPanel(this, Panel_In[n], 244, 0, 110, kRowHeight);
+    ComboBox_input_polarity[n] = Vc2InputCombo(this, Panel_input_polarity[n], 0, 106);
     ComboBox_input_polarity[n]->OnChange = [this, n](TObject*) { ComboBox_input_polarityChange(n); };
-    Panel_input[n] = PlainPanel(this, Panel_In[n], 358, 0, 166, kRowHeight);
+    Panel_input[n] = Vc2InputRowPanel(this, Panel_In[n], 358, 0, 166, kRowHeight);
   }
   auto row = [this](TPanel*& p, TComboBox*& c) {
-    p = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-    c = Combo(this, p, 330, 200);
+    p = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+    c = Vc2InputCombo(this, p, 330, 200);
   };
   row(Panel_set_input_an0, ComboBox_set_input_an0);
   row(Panel_set_input_an1, ComboBox_set_input_an1);
@@ -165,11 +125,11 @@ TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : 
       Bind(this, &TVC2Frame_inout_input::ComboBox_set_bsk_out2_analog2Change);
   ComboBox_modo_input_power->OnChange = Bind(this, &TVC2Frame_inout_input::ComboBox_modo_input_powerChange);
 
-  Panel_limit_corx = PlainPanel(this, GroupBox_input, 8, 0, 536, 64);
+  Panel_limit_corx = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, 64);
   FlowPanel_limit_cor1 = NewFieldPanel(Panel_limit_corx, 30);
   FlowPanel_limit_cor2 = NewFieldPanel(Panel_limit_corx, 30);
-  Panel_input_vel_mis_rpm_str = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-  Panel_input_vel_mis_rpm_dat = PlainPanel(this, Panel_input_vel_mis_rpm_str, 430, 2, 100, 22);
+  Panel_input_vel_mis_rpm_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_input_vel_mis_rpm_dat = Vc2InputRowPanel(this, Panel_input_vel_mis_rpm_str, 430, 2, 100, 22);
   Panel_input_vel_mis_rpm_dat->Alignment = taRightJustify;
   Panel_input_vel_mis_rpm_dat->BevelOuter = bvLowered;
   Panel_input_vel_mis_rpm_dat->ParentColor = false;
@@ -311,24 +271,8 @@ TColor TVC2Frame_inout_input::FunctionItemColour(unsigned n, int code) const {
 
 void TVC2Frame_inout_input::ComboBox_inputDrawItem(unsigned n, int index, const TRect& rect, TOwnerDrawState state) {
   if (n >= kVc2MaxInputs || index < 0 || static_cast<uint32_t>(index) >= InputFunctionCount) return;
-  TCanvas* cv = ComboBox_input[n]->Canvas;
-  const bool selected = state.Contains(odSelected);
-  cv->Brush->Color = selected ? clHighlight : clWindow;
-  cv->Brush->Style = bsSolid;
-  cv->FillRect(rect);
-  TColor colour = FunctionItemColour(n, index);
-  if (ComboBox_input[n]->Enabled() && selected) colour = clWhite;
-  cv->Font->Color = colour;
-  wchar_t code[8];
-  std::swprintf(code, 8, index <= 9 ? L"[0%d]" : L"[%d]", index);
-  const int codeWidth = cv->TextWidth(index < 100 ? L"[00] " : L"[000] ");
-  const int dashWidth = cv->TextWidth(L"- ");
-  const int y = rect.Top + (rect.Bottom - rect.Top - cv->TextHeight(code)) / 2;
-  cv->Brush->Style = bsClear;
-  cv->TextOut(rect.Left + (codeWidth - cv->TextWidth(code)) / 2, y, code);
-  cv->TextOut(rect.Left + codeWidth, y, L"-");
-  const TRect nameRect(rect.Left + codeWidth + dashWidth, rect.Top, rect.Right, rect.Bottom);
-  cv->TextRect(nameRect, nameRect.Left, y, IndicatorLongName(InputFunctionTable[index]));
+  Vc2DrawInputFunctionItem(ComboBox_input[n], index, rect, state, FunctionItemColour(n, index),
+                           IndicatorLongName(InputFunctionTable[index]).c_str());
 }
 
 void TVC2Frame_inout_input::SetInputCode(unsigned i, uint16_t code) {

@@ -6,13 +6,11 @@
 // (tables, layout, fields, operating class, FieldBus/IO coupling) are those
 // of vc2/main/logic/Vc2InputRules.h.
 #pragma once
+#include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-// The name of control type 0..8 ("[0]Speed" ...), "" beyond.
-UnicodeString Vc2ControlTypeName(uint16_t type);
-// The mode text of an image: positioning management for control type 3,
-// "Tab-Speed" for control type 0 with speed-reference type 3, else "-----".
+// The mode text of an image for its I/O control type (word 140).
 UnicodeString Vc2ControlModeText(const uint8_t* image);
 
 class TVC2Frame_inout_input : public TVC2PageFrame {

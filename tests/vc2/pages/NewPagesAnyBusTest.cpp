@@ -48,7 +48,9 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_PrfBus_Vel_Analog::Unit(),
                                     &Vc2frm_PrfBus_Vel_Digit::Unit(),
                                     &Vc2frm_PrfNet_Vel_Mode::Unit(),
-                                    &Vc2frm_PrfBus_Media::Unit()};
+                                    &Vc2frm_PrfBus_Media::Unit(),
+                                    &Vc2frm_PrfBus_input::Unit(),
+                                    &Vc2frm_PrfNet_input::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

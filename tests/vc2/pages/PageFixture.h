@@ -49,12 +49,14 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Media.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_input.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Vel_Mode.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_input.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
 #include "vc2/machine/Vc2frm_pistone.h"
@@ -126,7 +128,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfBus_Vel_Analog::Unit(),
                                       &Vc2frm_PrfBus_Vel_Digit::Unit(),
                                       &Vc2frm_PrfNet_Vel_Mode::Unit(),
-                                      &Vc2frm_PrfBus_Media::Unit()};
+                                      &Vc2frm_PrfBus_Media::Unit(),
+                                      &Vc2frm_PrfBus_input::Unit(),
+                                      &Vc2frm_PrfNet_input::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -11,18 +11,14 @@
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
+#include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageWidgets.h"
-#include "vc2/pages/Vc2frm_inout_input.h"
 
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
-const LangText4 kDigital = {{L"Ingressi Digitali", L"Digital Input", L"Entrées numériques", L"数字输入"}};
 const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
-const LangText4 kOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
-                          L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
 const LangText4 kSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
                              {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
                              {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
@@ -30,15 +26,7 @@ const LangText4 kAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"
                               {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
                               {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
 const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ", L"数字输入 "};
-const LangText4 kActiveLow = {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}};
-const LangText4 kActiveHigh = {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}};
-const LangText4 kMeasuring = {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}};
-const LangText4 kMeasuringMode = {
-    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure de position", L"位置测量模式"}};
-const LangText4 kContinuous = {{L"Continuo", L"Continuos", L"Continu", L"连续"}};
-const LangText4 kOneShot = {{L"Singolo", L"One Shot", L"Unique", L"单次"}};
 const LangText4 kTxtModbusAddress = {{L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
-const wchar_t* const kAdcNames[3] = {L"ADC1", L"ADC2", L"ADC3"};
 
 constexpr unsigned kAnalogBits[3] = {2, 3, 11};
 constexpr unsigned kOut2Bit = 6;
@@ -100,46 +88,15 @@ class SourceBitsCombo : public Vc2BitsCombo {
 
 bool LargeModel() { return Vc2DriveModel() >= 2; }
 
-TPanel* PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  p->ShowHint = true;
-  return p;
-}
-
-TComboBox* Combo(TComponent* owner, TWinControl* parent, int left, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, 2, width, 22);
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
-  return c;
-}
-
 }  // namespace
-
-UnicodeString Vc2BusInputCodeText(int code) {
-  wchar_t buf[16];
-  std::swprintf(buf, 16, code >= 0 && code <= 9 ? L"[0%d]" : L"[%d]", code);
-  return buf;
-}
 
 TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 560, 760) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
-  Panel_ctrl_str = PlainPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
+  Panel_ctrl_str = Vc2InputRowPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
   Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
-  Panel_ctrl_dat = PlainPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
+  Panel_ctrl_dat = Vc2InputRowPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
   Panel_ctrl_dat->Font->Style = TFontStyles() << fsBold;
-  Panel_tipo_pos_mode = PlainPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
+  Panel_tipo_pos_mode = Vc2InputRowPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
   Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
 
   GroupBox_input_digitali = new TGroupBox(this);
@@ -150,23 +107,24 @@ TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TVC2
   GroupBox_input_digitali->Font->Style = TFontStyles() << fsBold;
   GroupBox_input_digitali->Font->Color = clGreen;
   for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
-    Panel_In[k] = PlainPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(k) * kRowHeight, 524, kRowHeight);
+    Panel_In[k] =
+        Vc2InputRowPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(k) * kRowHeight, 524, kRowHeight);
     Panel_In[k]->Caption = L"I." + std::to_wstring(k);
-    Panel_input_set[k] = PlainPanel(this, Panel_In[k], 40, 0, 200, kRowHeight);
-    FunctionCombos[k] = Combo(this, Panel_input_set[k], 0, 196);
+    Panel_input_set[k] = Vc2InputRowPanel(this, Panel_In[k], 40, 0, 200, kRowHeight);
+    FunctionCombos[k] = Vc2InputCombo(this, Panel_input_set[k], 0, 196);
     FunctionCombos[k]->Style = csOwnerDrawVariable;
     FunctionCombos[k]->OnChange = [this, k](TObject*) { ComboBox_inputChange(k); };
     FunctionCombos[k]->OnDrawItem = [this, k](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
       ComboBox_inputDrawItem(k, index, rect, state);
     };
-    Panel_input_polarity[k] = PlainPanel(this, Panel_In[k], 244, 0, 110, kRowHeight);
-    ComboBox_input_polarity[k] = Combo(this, Panel_input_polarity[k], 0, 106);
+    Panel_input_polarity[k] = Vc2InputRowPanel(this, Panel_In[k], 244, 0, 110, kRowHeight);
+    ComboBox_input_polarity[k] = Vc2InputCombo(this, Panel_input_polarity[k], 0, 106);
     ComboBox_input_polarity[k]->OnChange = [this, k](TObject*) { ComboBox_input_polarityChange(k); };
-    Panel_input[k] = PlainPanel(this, Panel_In[k], 358, 0, 166, kRowHeight);
+    Panel_input[k] = Vc2InputRowPanel(this, Panel_In[k], 358, 0, 166, kRowHeight);
   }
   auto row = [this](TPanel*& p, TComboBox*& c, TPanel*& flag) {
-    p = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-    c = Combo(this, p, 300, 170);
+    p = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+    c = Vc2InputCombo(this, p, 300, 170);
     flag = NewFlagPanel(p, 60);
   };
   for (unsigned j = 0; j < 3; ++j) {
@@ -181,31 +139,32 @@ TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TVC2
   GroupBox_dati_misura_pos->SetBounds(8, 0, 536, 5 * kRowHeight + 24);
   GroupBox_dati_misura_pos->Font->Name = L"Arial";
   GroupBox_dati_misura_pos->Font->Height = -13;
-  Panel_inx_pos_mis_enable_row = PlainPanel(this, GroupBox_dati_misura_pos, 6, 18, 524, kRowHeight);
+  Panel_inx_pos_mis_enable_row = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, 18, 524, kRowHeight);
   CheckBox_inx_pos_mis_enable = new TCheckBox(this);
   CheckBox_inx_pos_mis_enable->Parent = Panel_inx_pos_mis_enable_row;
   CheckBox_inx_pos_mis_enable->SetBounds(0, 3, 300, 20);
   Panel_inx_pos_mis_enable = NewFlagPanel(Panel_inx_pos_mis_enable_row, 60);
-  Panel_inx_pos_mis_mode = PlainPanel(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight, 524, kRowHeight);
-  ComboBox_inx_pos_mis_mode = Combo(this, Panel_inx_pos_mis_mode, 290, 150);
+  Panel_inx_pos_mis_mode = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight, 524, kRowHeight);
+  ComboBox_inx_pos_mis_mode = Vc2InputCombo(this, Panel_inx_pos_mis_mode, 290, 150);
   Panel_inx_pos_mis_mode_dat = NewFlagPanel(Panel_inx_pos_mis_mode, 60);
   auto value = [this](TPanel*& str, TPanel*& dat, int top) {
-    str = PlainPanel(this, GroupBox_dati_misura_pos, 6, top, 524, kRowHeight);
+    str = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, top, 524, kRowHeight);
     dat = Vc2NewValuePanel(this, str, 120);
   };
   value(Panel_pos_cmp_mis1_str, Panel_pos_cmp_mis1_dat, 18 + 2 * kRowHeight);
   value(Panel_pos_cmp_mis2_str, Panel_pos_cmp_mis2_dat, 18 + 3 * kRowHeight);
   value(Panel_pos_delta_mis_str, Panel_pos_delta_mis_dat, 18 + 4 * kRowHeight);
 
-  Panel_adcx = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_adcx = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
   for (unsigned j = 0; j < 3; ++j) {
-    Panel_adc_str[j] = PlainPanel(this, Panel_adcx, static_cast<int>(j) * 178, 0, 176, kRowHeight);
+    Panel_adc_str[j] = Vc2InputRowPanel(this, Panel_adcx, static_cast<int>(j) * 178, 0, 176, kRowHeight);
     Panel_adc_dat[j] = Vc2NewValuePanel(this, Panel_adc_str[j], 70);
   }
-  Panel_input_vel_mis_rpm_str = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_input_vel_mis_rpm_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
   Panel_input_vel_mis_rpm_dat = Vc2NewValuePanel(this, Panel_input_vel_mis_rpm_str, 100);
-  Panel_digital_inputs_str = PlainPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_digital_inputs_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
   Panel_digital_inputs_dat = Vc2NewValuePanel(this, Panel_digital_inputs_str, 100);
+  InputWord.Panel = Panel_digital_inputs_dat;
 }
 
 void TVC2Frame_mdb_input::CreateEditors() {
@@ -213,7 +172,7 @@ void TVC2Frame_mdb_input::CreateEditors() {
                                               kMeasureEnableBit, Panel_inx_pos_mis_enable));
   auto* mode = AddControl(std::make_unique<SourceBitsCombo>(
       this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kMeasureModeBit),
-      Vc2ComboItems{&kContinuous, &kOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
+      Vc2ComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
   // Both controls show the whole word.
   mode->OnUserChange = [this] { Panel_inx_pos_mis_enable->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset)); };
   AddLiveDisplay(Panel_pos_cmp_mis1_dat, Vc2Live(kInitialPosition), Vc2Show::Signed, 1, 0, true);
@@ -222,7 +181,6 @@ void TVC2Frame_mdb_input::CreateEditors() {
   AddLiveDisplay(Panel_adc_dat[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
   AddLiveDisplay(Panel_adc_dat[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
   AddLiveDisplay(Panel_adc_dat[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_digital_inputs_dat, Vc2Live(kDigitalInput_Live760), Vc2Show::Hex, 1, 0, true);
   AddLiveDisplay(Panel_input_vel_mis_rpm_dat, Vc2Live(kInputSpeedMeasured), Vc2Show::Scaled, 100, 2, true);
 }
 
@@ -232,11 +190,7 @@ void TVC2Frame_mdb_input::Layout() {
   for (unsigned k = 8; k < kVc2MaxInputs; ++k) Panel_In[k]->Visible = large;
   Panel_set_input_an[2]->Visible = large;
   Panel_set_bsk_out2_analog2->Visible = model == 1;
-  Panel_adc_str[2]->Visible = large;
-  const bool hasAn3 = large;
-  // Without ADC3 the two others share the row.
-  Panel_adc_str[0]->SetBounds(0, 0, hasAn3 ? 176 : 266, kRowHeight);
-  Panel_adc_str[1]->SetBounds(hasAn3 ? 178 : 268, 0, hasAn3 ? 176 : 266, kRowHeight);
+  Vc2LayoutAdcRow(Panel_adc_str, large, Panel_adcx->GetWidth(), kRowHeight);
   const TPanel* last = Panel_In[large ? 10 : 7];
   GroupBox_input_digitali->Height = last->GetTop() + last->GetHeight() + 5;
   int top = GroupBox_input_digitali->GetTop() + GroupBox_input_digitali->GetHeight() + 4;
@@ -258,21 +212,7 @@ void TVC2Frame_mdb_input::Layout() {
 void TVC2Frame_mdb_input::ShowControlMode() {
   const uint16_t type = ImageU16(kModBusControl.offset);
   Panel_ctrl_dat->Caption = Vc2ControlTypeName(type);
-  // The mode text of the Modbus control type (the I/O page reads its own).
-  UnicodeString mode = kVc2NoValue;
-  const uint16_t pos = ImageU16(kVc2OffPosManagement);
-  static const LangText4 kPosModes[5] = {
-      {{L"Quota singola", L"Single position", L"Position unique", L"单一位置"}},
-      {{L"Quota analogica", L"Analog position", L"Position analogique", L"模拟位置"}},
-      {{L"Pos-Tab input-selezione", L"Pos-Tab input-selection", L"Pos-Tab entrée-sélection", L"位置表 输入选择"}},
-      {{L"Pos-Tab ciclica", L"Pos-Tab cyclic", L"Pos-Tab cyclique", L"位置表 循环"}},
-      {{L"Pos-Tab input-start", L"Pos-Tab input-start", L"Pos-Tab entrée-start", L"位置表 输入启动"}}};
-  static const LangText4 kTabSpeed = {{L"Tab-Vel", L"Tab-Speed", L"Tab-Vit", L"速度表"}};
-  if (type == 3)
-    mode = Vc2TableText(kPosModes, pos);
-  else if (type == 0 && ImageU16(kVc2OffSpeedRefType) == 3)
-    mode = Tx(kTabSpeed);
-  Panel_tipo_pos_mode->Caption = mode;
+  Panel_tipo_pos_mode->Caption = Vc2ControlModeText(Image(), type);
 }
 
 void TVC2Frame_mdb_input::ShowAnalogFlags() {
@@ -304,8 +244,8 @@ void TVC2Frame_mdb_input::Caption(const void* field, TControl* control, const wc
 }
 
 void TVC2Frame_mdb_input::TextsPage() {
-  GroupBox_input->Caption = Tx(kInputs);
-  GroupBox_input_digitali->Caption = Tx(kDigital);
+  GroupBox_input->Caption = Tx(kVc2TxtInputs);
+  GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
   Layout();
   const bool large = LargeModel();
   const unsigned lang = UiLang();
@@ -321,17 +261,17 @@ void TVC2Frame_mdb_input::TextsPage() {
   ComboBox_set_bsk_out2_analog2->Items->Clear();
   ComboBox_set_bsk_out2_analog2->Items->Add(L"Analog2-In. Digit7");
   ComboBox_set_bsk_out2_analog2->Items->Add(L"Output2");
-  Caption(Image() + kSettingFlags2.offset, Panel_set_bsk_out2_analog2, Tx(kOut2));
+  Caption(Image() + kSettingFlags2.offset, Panel_set_bsk_out2_analog2, Tx(kVc2TxtOut2Option));
   for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
     FunctionCombos[k]->Items->Clear();
     for (uint32_t c = 0; c < BusInputFunctionCount; ++c) FunctionCombos[k]->Items->Add(L"");
-    FillCombo2(ComboBox_input_polarity[k], kActiveLow, kActiveHigh, 0);
+    FillCombo2(ComboBox_input_polarity[k], kVc2TxtActiveLow, kVc2TxtActiveHigh, 0);
   }
   LoadCombos();
-  Caption(Image() + kMeasuringPosition.offset, CheckBox_inx_pos_mis_enable, Tx(kMeasuring));
-  Caption(Image() + kMeasuringPosition.offset, Panel_inx_pos_mis_mode, Tx(kMeasuringMode));
-  GroupBox_dati_misura_pos->Caption = Tx(kMeasuring);
-  for (unsigned j = 0; j < 3; ++j) Panel_adc_str[j]->Caption = kAdcNames[j];
+  Caption(Image() + kMeasuringPosition.offset, CheckBox_inx_pos_mis_enable, Tx(kVc2TxtMeasuring));
+  Caption(Image() + kMeasuringPosition.offset, Panel_inx_pos_mis_mode, Tx(kVc2TxtMeasuringMode));
+  GroupBox_dati_misura_pos->Caption = Tx(kVc2TxtMeasuring);
+  for (unsigned j = 0; j < 3; ++j) Panel_adc_str[j]->Caption = kVc2AdcNames[j];
   if (!ModbusView(ViewIndex)) return;
   ShowParamLabel(Vc2LiveBytes(kInitialPosition), Panel_pos_cmp_mis1_str, ViewIndex);
   ShowParamLabel(Vc2LiveBytes(kFinalPosition), Panel_pos_cmp_mis2_str, ViewIndex);
@@ -346,13 +286,20 @@ void TVC2Frame_mdb_input::TextsPage() {
   }
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
   for (unsigned j = 0; j < 3; ++j)
-    ShowParamCaption(Vc2LiveBytes(adcs[j]), Panel_adc_str[j], kAdcNames[j], nullptr, ViewIndex);
+    ShowParamCaption(Vc2LiveBytes(adcs[j]), Panel_adc_str[j], kVc2AdcNames[j], nullptr, ViewIndex);
   ShowParamLabel(Vc2LiveBytes(kDigitalInput_Live760), Panel_digital_inputs_str, ViewIndex);
   ShowParamLabel(Vc2LiveBytes(kInputSpeedMeasured), Panel_input_vel_mis_rpm_str, ViewIndex);
 }
 
+bool TVC2Frame_mdb_input::InputWordReadByList() {
+  // The input word is the last but one item of either list.
+  Vc2WatchList* list = PolledList();
+  return list && !list->LeftOut(static_cast<uint16_t>(list->Count() - 2));
+}
+
 void TVC2Frame_mdb_input::LoadPage() {
   Layout();
+  InputWord.Load(*this, InputWordReadByList());
   LoadCombos();
   ShowAnalogFlags();
   Panel_inx_pos_mis_mode_dat->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset));
@@ -407,24 +354,8 @@ TColor TVC2Frame_mdb_input::FunctionItemColour(unsigned k, int code) const {
 
 void TVC2Frame_mdb_input::ComboBox_inputDrawItem(unsigned k, int index, const TRect& rect, TOwnerDrawState state) {
   if (k >= kVc2MaxInputs || index < 0 || static_cast<uint32_t>(index) >= BusInputFunctionCount) return;
-  TCanvas* cv = FunctionCombos[k]->Canvas;
-  const bool selected = state.Contains(odSelected);
-  cv->Brush->Color = selected ? clHighlight : clWindow;
-  cv->Brush->Style = bsSolid;
-  cv->FillRect(rect);
-  cv->Font->Style = TFontStyles();
-  TColor colour = FunctionItemColour(k, index);
-  if (FunctionCombos[k]->Enabled() && selected) colour = clWhite;
-  cv->Font->Color = colour;
-  const UnicodeString code = Vc2BusInputCodeText(index);
-  const int codeWidth = cv->TextWidth(index < 100 ? L"[00] " : L"[000] ");
-  const int dashWidth = cv->TextWidth(L"- ");
-  const int y = rect.Top + (rect.Bottom - rect.Top - cv->TextHeight(code)) / 2;
-  cv->Brush->Style = bsClear;
-  cv->TextOut(rect.Left + (codeWidth - cv->TextWidth(code)) / 2, y, code);
-  cv->TextOut(rect.Left + codeWidth + 1, y, L"-");
-  const TRect nameRect(rect.Left + codeWidth + dashWidth, rect.Top, rect.Right, rect.Bottom);
-  cv->TextRect(nameRect, nameRect.Left + 1, y, IndicatorLongName(BusInputFunctionTable[index]));
+  Vc2DrawInputFunctionItem(FunctionCombos[k], index, rect, state, FunctionItemColour(k, index),
+                           IndicatorLongName(BusInputFunctionTable[index]).c_str());
 }
 
 void TVC2Frame_mdb_input::SetCode(unsigned i, uint16_t code) {
@@ -516,6 +447,7 @@ void TVC2Frame_mdb_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
 }
 
 void TVC2Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
+  InputWord.Refresh(*this, gate, InputWordReadByList());
   if (!gate.params) return;
   bool changed = false;
   uint16_t v = 0;

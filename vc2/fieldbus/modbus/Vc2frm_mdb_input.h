@@ -6,14 +6,12 @@
 // measured input speed. The function rules (tables, layout, operating
 // class, FieldBus/IO coupling) are those of vc2/main/logic/Vc2InputRules.h.
 #pragma once
+#include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class Vc2BitCheck;
 class Vc2BitsCombo;
-
-// The code column of a function item: "[00]".."[09]", then "[10]"...
-UnicodeString Vc2BusInputCodeText(int code);
 
 class TVC2Frame_mdb_input : public TVC2PageFrame {
  public:
@@ -76,8 +74,12 @@ class TVC2Frame_mdb_input : public TVC2PageFrame {
   void PageRefresh(const Vc2RefreshGate& gate) override;
   void ResolveLists() override;
   Vc2WatchList* PolledList() override;
+  // The input word from the list, or from the status record where the
+  // list leaves it out.
+  Vc2InputWordPanel InputWord{nullptr};
 
  private:
+  bool InputWordReadByList();
   void Layout();
   void Caption(const void* field, TControl* control, const wchar_t* text);
   void ShowControlMode();

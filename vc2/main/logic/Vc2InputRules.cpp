@@ -367,7 +367,12 @@ void Vc2ClearFieldbusIoSelectInputs(int view) {
     Write(view, f, 0);
   }
   // Source 1 pairs with the CANopen-profile settings and source 2 with the
-  // Modbus bus inputs; the drive's firmware expects this pairing.
+  // Modbus bus inputs (the assignment and the level below pair the same
+  // way). It looks swapped against the source numbers, but the Modbus
+  // inputs page relies on exactly this reach (it leaves a second Modbus
+  // input with FieldBus/IO to this routine) and nothing on the drive's side
+  // says otherwise, so it stays. Under the Profinet source only the
+  // digital inputs are cleared: the Profinet bytes are the Profinet page's.
   const uint16_t source = ImgU16(img, kVc2OffControlSource);
   if (source == 1) {
     for (unsigned i = 0; i < lay.DigitalOnly; ++i) {

@@ -1,0 +1,68 @@
+// Profibus inputs page ("Profidrive > Ingressi" under the Profibus source):
+// no choice of input functions, a fixed role per input. I.1 and I.2 are the
+// clockwise and counter-clockwise limit switches (enable and active level),
+// I.6 the position-measurement input (level), I.7 the positioning-on-input
+// input; I.0, I.3, I.4 and I.5 show "Nullo/Off". The page edits bits 0..4 of
+// the setting word 7892 only (its other bits belong to the control options
+// page), the output-2 option of drive model 1 (bit 6 of 1466) and shows the
+// input word and the three converters live.
+#pragma once
+#include "vc2/fieldbus/profi/Vc2PrfPageParts.h"
+#include "vc2/pages/Vc2InputPageParts.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfBus_input : public TVC2PageFrame {
+ public:
+  TVC2Frame_PrfBus_input(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_input_digitali;
+  TPanel* Panel_Inx;
+  TPanel* Panel_In[8];
+  TPanel* Panel_input_0;
+  TPanel* Panel_input_3;
+  TPanel* Panel_input_4;
+  TPanel* Panel_input_5;
+  TPanel* Panel_input_6;
+  TPanel* Panel_input_7;
+  TCheckBox* CheckBox_fine_corsa_CW_enable;
+  TPanel* Panel_fine_corsa_CW_enable_on_off;
+  TPanel* Panel_fine_corsa_CW_volt;
+  TComboBox* ComboBox_fine_corsa_CW_volt;
+  TPanel* Panel_par_inset_fine_corsa_CW;
+  TCheckBox* CheckBox_fine_corsa_CCW_enable;
+  TPanel* Panel_fine_corsa_CCW_enable_on_off;
+  TPanel* Panel_fine_corsa_CCW_volt;
+  TComboBox* ComboBox_fine_corsa_CCW_volt;
+  TPanel* Panel_par_inset_fine_corsa_CCW;
+  TPanel* Panel_fine_corsa_home_volt;
+  TComboBox* ComboBox_fine_corsa_home_volt;
+  TPanel* Panel_par_inset_fine_corsa_home;
+  TPanel* Panel_set_bsk_out2_analog2;
+  TComboBox* ComboBox_set_bsk_out2_analog2;
+  TPanel* Panel_var_flg_set_bsk_out2_analog2;
+  TPanel* Panel_adcx;
+  TPanel* Panel_adc_str[3];
+  TPanel* Panel_adc_dat[3];
+  TPanel* Panel_digital_inputs_str;
+  TPanel* Panel_digital_inputs_dat;
+  // The input word from the list, or from the status record where the
+  // list leaves it out (the bus gives it no key the drive knows).
+  Vc2InputWordPanel InputWord;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+
+ private:
+  void Layout();
+  bool out2_ = false;  // the option bit as last shown
+};
+
+namespace Vc2frm_PrfBus_input {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace Vc2frm_PrfBus_input
+inline TVC2Frame_PrfBus_input* VC2Frame_PrfBus_input(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfBus_input>(Vc2frm_PrfBus_input::Unit(), view);
+}
