@@ -334,6 +334,20 @@ TEST_F(PrfBusInputPageTest, TheDriveReachesOnlyBitsZeroToFour) {
   EXPECT_TRUE(Writes().empty());
 }
 
+TEST_F(PrfBusInputPageTest, ThePanelOfI4FollowsTheRightsOfTheSettingWord) {
+  auto* page = Open();
+  ASSERT_TRUE(page->Panel_input_4->Enabled());
+  ASSERT_TRUE(page->ComboBox_fine_corsa_CW_volt->Enabled());
+  // Without edit rights the word's controls and the I.4 panel go grey together.
+  _VxCm.EditRightsWord = 0;
+  Vc2frm_PrfBus_input::Unit().PageState(0);
+  EXPECT_FALSE(page->ComboBox_fine_corsa_CW_volt->Enabled());
+  EXPECT_FALSE(page->Panel_input_4->Enabled());
+  _VxCm.EditRightsWord = 0x09;
+  Vc2frm_PrfBus_input::Unit().PageState(0x09);
+  EXPECT_TRUE(page->Panel_input_4->Enabled());
+}
+
 TEST_F(PrfBusInputPageTest, OnlyModelOneShowsTheOutput2OptionAndItWritesBitSixOnly) {
   for (unsigned model : {0u, 1u, 2u, 3u}) {
     SetModel(model);
