@@ -254,7 +254,7 @@ void TAfeFrame_field_bus::LoadPage() {
 
 void TAfeFrame_field_bus::TextsPage() {
   GroupBox_device_name->Caption = Tx(kFbTxtDeviceName);
-  ShowParamElemCaption(Image() + kName, kNameSize, Panel_nome, Tx(kName12), L"", ViewIndex);
+  ShowParamElemCaption(Image() + kName, kNameSize, Panel_nome, Tx(kName12), nullptr, ViewIndex);
   Edit_name->Hint = L"Max: 12 Bytes";
   for (TBitBtn* b : {BitBtn_Salva, BitBtn_Salva_prf_namedev, BitBtn_prf_ip_address}) b->Caption = Tx(kFbTxtSave);
   GroupBox_bus_campo->Caption = Tx(kFbTxtFieldBus);

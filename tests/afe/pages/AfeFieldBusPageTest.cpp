@@ -158,6 +158,8 @@ TEST_F(AfeFieldBusPageTest, ChoosingABusOnTheLiveAfeSendsTheFlagsOnly) {
     EXPECT_EQ(w[0].value & 0xFFFF, c.sent);
     EXPECT_EQ(link->Writes().size(), 1u);
     EXPECT_EQ(Img(0, kFlags), c.sent);
+    // The tab of the chosen bus at once; none for the terminals.
+    EXPECT_EQ(p->PageControl_filed_bus->Visible(), c.item != 0);
     EXPECT_EQ(Img(0, kSource), 0);
     EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[0], 0);
     EXPECT_EQ(Dump(), before);
@@ -247,6 +249,8 @@ TEST_F(AfeFieldBusPageTest, AnIpGroupAbove255IsRefusedAndAGoodOneStoredLastGroup
 TEST_F(AfeFieldBusPageTest, TheNameKeepsTwelveLowBytesAndItsSaveWritesThemTurningRed) {
   TAfeFrame_field_bus* p = OpenLive(1, 0);
   ASSERT_NE(p, nullptr);
+  const std::wstring label = p->Panel_nome->Caption();
+  EXPECT_EQ(label.substr(label.size() - 4), L"Nome") << label;  // the bus address before it
   p->Edit_name->Text = L"ABCDEFGHIJK\u0141MN";
   EXPECT_EQ(std::memcmp(_AFE.DriveImage[0] + kName, "ABCDEFGHIJK\x41", 12), 0);
   p->Edit_name->Text = L"AFE-1";
