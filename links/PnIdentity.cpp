@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "core/AfeLiveValues.h"
 #include "core/ByteCursor.h"
 #include "core/Globvar.h"
 #include "core/Vc2LiveValues.h"
 
 static_assert(kVc2LivePnComDat + kPnIdentityBytes <= kVc2LiveExtraBytes, "the shown block lies in the extra part");
 static_assert(kVc2LivePnComDatReceived + kPnIdentityBytes <= sizeof(Vc2LiveValues));
+static_assert(kAfeLiveNetStation + kPnIdentityBytes <= kAfeLiveNetStationReceived, "the AFE copies do not overlap");
+static_assert(kAfeLiveNetStationReceived + kPnIdentityBytes <= sizeof(AfeLiveValues));
 
 bool ReadPnIdentity(const uint8_t* block, std::size_t length, PnIdentity& out) {
   out = PnIdentity{};
@@ -22,13 +25,31 @@ bool ReadPnIdentity(const uint8_t* block, std::size_t length, PnIdentity& out) {
   return true;
 }
 
-uint8_t* PnIdentityShown() { return _VC2.Live.Bytes + kVc2LivePnComDat; }
-uint8_t* PnIdentityReceived() { return _VC2.Live.Bytes + kVc2LivePnComDatReceived; }
+bool ReadPnIdentity(const PageLine& line, PnIdentity& out) {
+  const uint8_t* shown = PnIdentityShown(line);
+  if (!shown) {
+    out = PnIdentity{};
+    return false;
+  }
+  return ReadPnIdentity(shown, kPnIdentityBytes, out);
+}
 
-WatchItem PnIdentityItem() {
+uint8_t* PnIdentityShown(const PageLine& line) {
+  if (&line == &kVc2PageLine) return _VC2.Live.Bytes + kVc2LivePnComDat;
+  if (&line == &kAfePageLine) return _AFE.Live.Bytes + kAfeLiveNetStation;
+  return nullptr;
+}
+
+uint8_t* PnIdentityReceived(const PageLine& line) {
+  if (&line == &kVc2PageLine) return _VC2.Live.Bytes + kVc2LivePnComDatReceived;
+  if (&line == &kAfePageLine) return _AFE.Live.Bytes + kAfeLiveNetStationReceived;
+  return nullptr;
+}
+
+WatchItem PnIdentityItem(const PageLine& line) {
   WatchItem item{};
-  item.field = PnIdentityShown();
-  item.readBack = PnIdentityReceived();
+  item.field = PnIdentityShown(line);
+  item.readBack = PnIdentityReceived(line);
   item.objectLength = static_cast<uint16_t>(kPnIdentityBytes);
   return item;
 }

@@ -1,7 +1,9 @@
-// The identity the Profinet interface of a VC2 drive reports about itself:
-// a 128-byte block of drive variables kept in the block of live values
-// (shown copy at kVc2LivePnComDat, the received copy the object read fills
-// at kVc2LivePnComDatReceived): IP address at 0 (byte 3 the first group),
+// The identity the Profinet (or EtherNet/IP) interface of a VC2 drive or an
+// AFE reports about itself: a 128-byte block of drive variables kept in the
+// line's block of live values (VC2: shown copy at kVc2LivePnComDat, the
+// received copy the object read fills at kVc2LivePnComDatReceived; AFE:
+// kAfeLiveNetStation and kAfeLiveNetStationReceived; the line is a
+// parameter, VC2 when none is named): IP address at 0 (byte 3 the first group),
 // subnet mask at 4, gateway at 8, vendor id at 12, device id at 14, station
 // name (32 bytes, zero-padded, not necessarily terminated) at 16, device
 // type, serial number, order id and three MAC addresses behind.
@@ -17,6 +19,7 @@
 #include <cstdint>
 
 #include "core/DevWatch.h"
+#include "links/PageLine.h"
 
 constexpr uint32_t kPnIdentityBytes = 128;
 constexpr uint32_t kPnStationNameBytes = 32;
@@ -28,10 +31,13 @@ struct PnIdentity {
 
 // False (and out cleared) for a block of another length than 128 bytes.
 bool ReadPnIdentity(const uint8_t* block, std::size_t length, PnIdentity& out);
+// The same of the line's shown copy.
+bool ReadPnIdentity(const PageLine& line, PnIdentity& out);
 
 // The object-read item of the block: field = the shown copy, read-back =
 // the received copy, length 128; not resolved yet.
-WatchItem PnIdentityItem();
-// The two copies in the VC2 block of live values.
-uint8_t* PnIdentityShown();
-uint8_t* PnIdentityReceived();
+WatchItem PnIdentityItem(const PageLine& line = kVc2PageLine);
+// The two copies in the line's block of live values (VC2 or AFE; null for
+// another line).
+uint8_t* PnIdentityShown(const PageLine& line = kVc2PageLine);
+uint8_t* PnIdentityReceived(const PageLine& line = kVc2PageLine);

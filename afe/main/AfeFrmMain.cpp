@@ -15,6 +15,7 @@
 #include "afe/model/AfeDefaultData.h"
 #include "afe/model/AfeIdentity.h"
 #include "afe/model/AfeSizeTable.h"
+#include "afe/pages/AfePageHost.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "core/Brand.h"
@@ -309,6 +310,9 @@ void AfeDrawSaveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
 TAfeFrameMain::TAfeFrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
   Name = L"AfeFrameMain";
   AfeFrameMain = this;
+  // What the pages reach of the tree and of this frame.
+  AfePageHost().rebuildControlSubtree = &AfeRebuildControlSubtree;
+  AfePageHost().deviceCombo = [] { return AfeFrameMain ? AfeFrameMain->DeviceCombo() : nullptr; };
   BuildComponents();
   Init();
 }

@@ -1,7 +1,8 @@
-// The Profinet identity block of a VC2 drive: the reply to its object read
-// and the reader of the fields the fieldbus page shows. Input byte 0: bit
-// 0 an object read of the block is out (else the reply arrives unasked),
-// bit 1 the drive answers with the length field of the input (else 128).
+// The Profinet identity block of a VC2 drive or an AFE: the reply to its
+// object read and the reader of the fields the fieldbus pages show. Input
+// byte 0: bit 0 an object read of the block is out (else the reply arrives
+// unasked), bit 1 the drive answers with the length field of the input
+// (else 128), bit 2 the AFE line (its copies in the AFE live block).
 // The rest is the reply's data as the drive sends it behind the 2-byte
 // header and the 16-bit length.
 //
@@ -19,6 +20,8 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "links/Afecomxrx.h"
+#include "links/Afecomxtx.h"
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -56,6 +59,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in{data, size};
   const uint8_t mode = in.Byte();
+  const bool afe = (mode & 4) != 0;
+  const PageLine& line = afe ? kAfePageLine : kVc2PageLine;
+  Settings.DeviceType = afe ? 3 : 1;
   const std::vector<uint8_t> payload(data + (size ? 1 : 0), data + size);
   CheckReader(payload.data(), payload.size());
 
@@ -68,15 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   l.StatusFlags.store(0);
   DrvClearQueue();
   DrvForgetObjectRead();
+  AfeForgetObjectRead();
 
   // The received copy and the live values behind it, marked.
-  uint8_t* received = PnIdentityReceived();
+  uint8_t* received = PnIdentityReceived(line);
   std::memset(received, 0xA5, kPnIdentityBytes + 64);
   static WatchItem item;
-  item = PnIdentityItem();
+  item = PnIdentityItem(line);
   item.busKey = 0x20F;
   item.route = kWatchByKey;
-  if (mode & 1) FUZZ_CHECK(DrvReadObject(&item, 0) != 0);
+  if (mode & 1) FUZZ_CHECK((afe ? AfeReadObject(&item, 0) : DrvReadObject(&item, 0)) != 0);
 
   const uint16_t lengthField =
       (mode & 2) ? static_cast<uint16_t>(payload.size() < 2 ? 0 : payload[0] | (payload[1] << 8)) : 128;
@@ -87,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reply.insert(reply.end(), payload.begin(), payload.end());
   MsgPutHeader(reply.data(), static_cast<uint16_t>(std::min<std::size_t>(reply.size(), 0xFFFF)), CMD_READ_OBJECT,
                Settings.DeviceType);
-  DrvOnReadObject(reply.data(), static_cast<uint32_t>(reply.size()));
+  if (afe)
+    AfeOnReadObject(reply.data(), static_cast<uint32_t>(reply.size()));
+  else
+    DrvOnReadObject(reply.data(), static_cast<uint32_t>(reply.size()));
 
   const bool taken = (mode & 1) && lengthField == kPnIdentityBytes && payload.size() >= kPnIdentityBytes;
   for (uint32_t i = 0; i < kPnIdentityBytes; ++i)

@@ -14,6 +14,7 @@
 #include "links/PnIdentity.h"
 #include "links/Scknetclx.h"
 #include "links/Usbdevlist.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
@@ -45,31 +46,15 @@ enum : uint32_t {
 constexpr unsigned kNameSize = 12;
 constexpr unsigned kPrfNameSize = 32;
 constexpr uint32_t kRequestGap = 25;
-constexpr uint8_t kRedCycles = 8;
-constexpr TColor kRed = static_cast<TColor>(0x0606FF);
+constexpr uint8_t kRedCycles = kFieldbusRedCycles;
+constexpr TColor kRed = kFieldbusRed;
 
-const LangText4 kSources[7] = {
-    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
-    {{L"Controllo Remoto ModBus", L"ModBus Remote Control", L"Contrôle à distance ModBus", L"ModBus 远程控制"}},
-    {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen 远程控制"}},
-    {{L"Controllo Remoto EtherCat", L"EtherCat Remote Control", L"Contrôle à distance EtherCat", L"EtherCat 远程控制"}},
-    {{L"Controllo Remoto Profinet", L"Profinet Remote Control", L"Contrôle à distance Profinet", L"Profinet 远程控制"}},
-    {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus", L"Profibus 远程控制"}},
-    {{L"Controllo Remoto Ethernet IP", L"Ethernet IP Remote Control", L"Contrôle à distance Ethernet IP",
-      L"Ethernet IP 远程控制"}}};
-const LangText4 kFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de terrain", L"现场总线"}};
-const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 const LangText4 kModeAddr = {
     {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
 const LangText4 kFromSelector = {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}};
 const LangText4 kFromMemory = {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}};
 const LangText4 kMemory = {{L"Memoria", L"Memory", L"Mémoire", L"存储器"}};
 const LangText4 kSelector = {{L"Selettore", L"Selector", L"Sélecteur", L"选择开关"}};
-const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
-const LangText4 kParity = {{L"Bit Parità", L"Parity Bit", L"Bit de parité", L"奇偶校验位"}};
-const LangText4 kParities[3] = {{{L"No-Parità", L"No-Parity", L"Sans parité", L"无校验"}},
-                                {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
-                                {{L"Pari", L"Even", L"Paire", L"偶校验"}}};
 const LangText4 kDat32 = {{L"Scrittura dati 32 bits", L"32 bit data writing", L"Écriture données 32 bits",
                            L"32 位数据写入"}};
 const LangText4 kDat32Items[2] = {
@@ -77,15 +62,7 @@ const LangText4 kDat32Items[2] = {
       L"Écriture après réception de 2 mots", L"接收 2 个字后写入"}},
     {{L"Scrittura dopo ricezione di 1 Word", L"Writing after receiving 1 Word", L"Écriture après réception d'1 mot",
       L"接收 1 个字后写入"}}};
-const LangText4 kTimeoutAlarm = {{L"Allarme Timeout", L"Timeout Alarm", L"Alarme timeout", L"超时报警"}};
-const LangText4 kTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer timeout", L"启用超时"}};
-const LangText4 kDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom d'appareil", L"设备名称"}};
-const LangText4 kIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP 地址"}};
 const LangText4 kDrive = {{L"Azionamento", L"Drive", L"Variateur", L"驱动器"}};
-const LangText4 kSave = {{L"Salva", L"Save", L"Enregist.", L"保存"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const unsigned kModbusRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
-const unsigned kCanRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
 const unsigned kModbusSelectorRates[4] = {9600, 19200, 38400, 57600};
 const unsigned kCanSelectorRates[4] = {250, 500, 800, 1000};
 
@@ -104,85 +81,29 @@ uint16_t SelectorWord() {
   return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
-TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  return NewPlainPanel(owner, parent, left, top, width, height);
-}
-TPanel* Value(TComponent* owner, TWinControl* parent, int left, int top) {
-  TPanel* p = Plain(owner, parent, left, top, 70, 22);
-  p->BevelOuter = bvLowered;
-  p->ParentColor = false;
-  p->Color = clWhite;
-  p->Alignment = taRightJustify;
-  p->Font->Style = TFontStyles() << fsBold;
-  return p;
-}
-TComboBox* ComboIn(TComponent* owner, TWinControl* parent, int left, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, 2, width, 22);
-  return c;
-}
-TGroupBox* Group(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* g = new TGroupBox(owner);
-  g->Parent = parent;
-  g->SetBounds(left, top, width, height);
-  g->Font->Name = L"Arial";
-  g->Font->Height = -13;
-  return g;
-}
-TBitBtn* SaveButton(TComponent* owner, TWinControl* parent) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->SetBounds(0, 0, 80, 26);
-  return b;
-}
-
 }  // namespace
-
-std::array<unsigned, 4> Vc2ParseIpMaskText(const UnicodeString& text) {
-  std::array<unsigned, 4> out{};
-  for (size_t g = 0; g < 4; ++g) {
-    unsigned v = 0;
-    for (size_t i = g * 4; i < g * 4 + 3 && i < text.size(); ++i) {
-      const wchar_t ch = text[i];
-      if (ch >= L'0' && ch <= L'9') v = v * 10 + static_cast<unsigned>(ch - L'0');
-    }
-    out[g] = v;
-  }
-  return out;
-}
-
-UnicodeString Vc2IpMaskText(const std::array<unsigned, 4>& n) {
-  char buf[20];
-  FormatIpMaskText(static_cast<uint16_t>(n[0]), static_cast<uint16_t>(n[1]), static_cast<uint16_t>(n[2]),
-                   static_cast<uint16_t>(n[3]), buf, sizeof buf);
-  UnicodeString s;
-  for (const char* p = buf; *p; ++p) s += static_cast<wchar_t>(*p);
-  return s;
-}
 
 TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 520, 560) {
   GroupBox_bus_campo = NewTitleGroup(Panel_frm, 16);
-  Panel_bus_control_type = Plain(this, GroupBox_bus_campo, 8, 22, 500, 28);
-  ComboBox_bus_control_type = ComboIn(this, Panel_bus_control_type, 120, 260);
+  Panel_bus_control_type = FieldbusPlain(this, GroupBox_bus_campo, 8, 22, 500, 28);
+  ComboBox_bus_control_type = FieldbusCombo(this, Panel_bus_control_type, 120, 260);
   ComboBox_bus_control_type->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_bus_control_typeChange);
-  Panel_bus_control_type_str = Plain(this, Panel_bus_control_type, 120, 2, 260, 24);
+  Panel_bus_control_type_str = FieldbusPlain(this, Panel_bus_control_type, 120, 2, 260, 24);
   Panel_bus_control_type_str->Font->Style = TFontStyles() << fsBold;
   Panel_bus_control_type_str->Visible = false;
-  Panel_mode_addr_bit_rate = Plain(this, GroupBox_bus_campo, 8, 52, 500, 28);
-  ComboBox_mode_addr_bit_rate = ComboIn(this, Panel_mode_addr_bit_rate, 220, 160);
+  Panel_mode_addr_bit_rate = FieldbusPlain(this, GroupBox_bus_campo, 8, 52, 500, 28);
+  ComboBox_mode_addr_bit_rate = FieldbusCombo(this, Panel_mode_addr_bit_rate, 220, 160);
   ComboBox_mode_addr_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_mode_addr_bit_rateChange);
 
-  GroupBox_device_name = Group(this, GroupBox_bus_campo, 8, 82, 500, 56);
-  Panel_nome = Plain(this, GroupBox_device_name, 6, 20, 220, 28);
+  GroupBox_device_name = FieldbusGroup(this, GroupBox_bus_campo, 8, 82, 500, 56);
+  Panel_nome = FieldbusPlain(this, GroupBox_device_name, 6, 20, 220, 28);
   Edit_name = new TEdit(this);
   Edit_name->Parent = GroupBox_device_name;
   Edit_name->SetBounds(230, 22, 160, 24);
   Edit_name->MaxLength = kNameSize;
   Edit_name->OnChange = Bind(this, &TVC2Frame_field_bus::Edit_nameChange);
-  Panel_salva_nome = Plain(this, GroupBox_device_name, 400, 20, 90, 30);
-  BitBtn_Salva = SaveButton(this, Panel_salva_nome);
+  Panel_salva_nome = FieldbusPlain(this, GroupBox_device_name, 400, 20, 90, 30);
+  BitBtn_Salva = FieldbusSaveButton(this, Panel_salva_nome);
   BitBtn_Salva->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_SalvaClick);
 
   PageControl_filed_bus = new TPageControl(this);
@@ -201,89 +122,89 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2
   TabSheet_ProfiBus = sheet();
 
   // Modbus
-  GroupBox_mdb_memoria = Group(this, TabSheet_ModBus, 4, 4, 240, 150);
+  GroupBox_mdb_memoria = FieldbusGroup(this, TabSheet_ModBus, 4, 4, 240, 150);
   FlowPanel_mdb_addr_mem = NewFieldPanel(GroupBox_mdb_memoria, 30);
   Panel_modbus_bit_rate = NewRowPanel(GroupBox_mdb_memoria, 28);
-  ComboBox_modbus_bit_rate = ComboIn(this, Panel_modbus_bit_rate, 130, 100);
+  ComboBox_modbus_bit_rate = FieldbusCombo(this, Panel_modbus_bit_rate, 130, 100);
   ComboBox_modbus_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_modbus_bit_rateChange);
   Panel_modbus_parity = NewRowPanel(GroupBox_mdb_memoria, 28);
-  ComboBox_modbus_parity = ComboIn(this, Panel_modbus_parity, 130, 100);
+  ComboBox_modbus_parity = FieldbusCombo(this, Panel_modbus_parity, 130, 100);
   ComboBox_modbus_parity->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_modbus_parityChange);
   Panel_ModBusDat32Mode = NewRowPanel(GroupBox_mdb_memoria, 28);
-  ComboBox_ModBusDat32Mode = ComboIn(this, Panel_ModBusDat32Mode, 100, 130);
+  ComboBox_ModBusDat32Mode = FieldbusCombo(this, Panel_ModBusDat32Mode, 100, 130);
   ComboBox_ModBusDat32Mode->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_ModBusDat32ModeChange);
   Panel_ModBusDat32Mode->Visible = false;
-  GroupBox_mdb_selettore = Group(this, TabSheet_ModBus, 250, 4, 236, 90);
-  Panel_mdb_addr_selector = Plain(this, GroupBox_mdb_selettore, 6, 20, 220, 28);
-  Panel_mdb_addr_selector_dat = Value(this, Panel_mdb_addr_selector, 146, 3);
-  Panel_mdb_bit_rate_selector = Plain(this, GroupBox_mdb_selettore, 6, 52, 220, 28);
-  Panel_mdb_bit_rate_selector_dat = Value(this, Panel_mdb_bit_rate_selector, 146, 3);
-  GroupBox_mdb_alarm_timeout = Group(this, TabSheet_ModBus, 4, 160, 482, 90);
+  GroupBox_mdb_selettore = FieldbusGroup(this, TabSheet_ModBus, 250, 4, 236, 90);
+  Panel_mdb_addr_selector = FieldbusPlain(this, GroupBox_mdb_selettore, 6, 20, 220, 28);
+  Panel_mdb_addr_selector_dat = FieldbusValue(this, Panel_mdb_addr_selector, 146, 3);
+  Panel_mdb_bit_rate_selector = FieldbusPlain(this, GroupBox_mdb_selettore, 6, 52, 220, 28);
+  Panel_mdb_bit_rate_selector_dat = FieldbusValue(this, Panel_mdb_bit_rate_selector, 146, 3);
+  GroupBox_mdb_alarm_timeout = FieldbusGroup(this, TabSheet_ModBus, 4, 160, 482, 90);
   FlowPanel_mdb_timeout = NewFieldPanel(GroupBox_mdb_alarm_timeout, 30);
   CheckBox_mdb_timeout_enable = new TCheckBox(this);
   CheckBox_mdb_timeout_enable->Parent = GroupBox_mdb_alarm_timeout;
   CheckBox_mdb_timeout_enable->SetBounds(8, 56, 200, 20);
   CheckBox_mdb_timeout_enable->OnClick = Bind(this, &TVC2Frame_field_bus::CheckBox_mdb_timeout_enableClick);
-  Panel_mdb_timeout_enable_on_off = Plain(this, GroupBox_mdb_alarm_timeout, 220, 56, 40, 20);
+  Panel_mdb_timeout_enable_on_off = FieldbusPlain(this, GroupBox_mdb_alarm_timeout, 220, 56, 40, 20);
 
   // CANopen
-  GroupBox_can_memoria = Group(this, TabSheet_CanOpen, 4, 4, 240, 100);
+  GroupBox_can_memoria = FieldbusGroup(this, TabSheet_CanOpen, 4, 4, 240, 100);
   FlowPanel_canbus_node_id = NewFieldPanel(GroupBox_can_memoria, 30);
   Panel_canopen_bit_rate = NewRowPanel(GroupBox_can_memoria, 28);
-  ComboBox_canopen_bit_rate = ComboIn(this, Panel_canopen_bit_rate, 130, 100);
+  ComboBox_canopen_bit_rate = FieldbusCombo(this, Panel_canopen_bit_rate, 130, 100);
   ComboBox_canopen_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_canopen_bit_rateChange);
-  GroupBox_can_selettore = Group(this, TabSheet_CanOpen, 250, 4, 236, 90);
-  Panel_can_addr_selector = Plain(this, GroupBox_can_selettore, 6, 20, 220, 28);
-  Panel_can_addr_selector_dat = Value(this, Panel_can_addr_selector, 146, 3);
-  Panel_can_bit_rate_selector = Plain(this, GroupBox_can_selettore, 6, 52, 220, 28);
-  Panel_can_bit_rate_selector_dat = Value(this, Panel_can_bit_rate_selector, 146, 3);
-  GroupBox_can_alarm_timeout = Group(this, TabSheet_CanOpen, 4, 110, 482, 90);
+  GroupBox_can_selettore = FieldbusGroup(this, TabSheet_CanOpen, 250, 4, 236, 90);
+  Panel_can_addr_selector = FieldbusPlain(this, GroupBox_can_selettore, 6, 20, 220, 28);
+  Panel_can_addr_selector_dat = FieldbusValue(this, Panel_can_addr_selector, 146, 3);
+  Panel_can_bit_rate_selector = FieldbusPlain(this, GroupBox_can_selettore, 6, 52, 220, 28);
+  Panel_can_bit_rate_selector_dat = FieldbusValue(this, Panel_can_bit_rate_selector, 146, 3);
+  GroupBox_can_alarm_timeout = FieldbusGroup(this, TabSheet_CanOpen, 4, 110, 482, 90);
   FlowPanel_can_timeout = NewFieldPanel(GroupBox_can_alarm_timeout, 30);
   CheckBox_can_timeout_enable = new TCheckBox(this);
   CheckBox_can_timeout_enable->Parent = GroupBox_can_alarm_timeout;
   CheckBox_can_timeout_enable->SetBounds(8, 56, 200, 20);
   CheckBox_can_timeout_enable->OnClick = Bind(this, &TVC2Frame_field_bus::CheckBox_can_timeout_enableClick);
-  Panel_can_timeout_enable_on_off = Plain(this, GroupBox_can_alarm_timeout, 220, 56, 40, 20);
+  Panel_can_timeout_enable_on_off = FieldbusPlain(this, GroupBox_can_alarm_timeout, 220, 56, 40, 20);
 
   // EtherCAT, Profibus
-  GroupBox_ecat_memoria = Group(this, TabSheet_EtherCat, 4, 4, 240, 60);
+  GroupBox_ecat_memoria = FieldbusGroup(this, TabSheet_EtherCat, 4, 4, 240, 60);
   FlowPanel_cfg_station_alias = NewFieldPanel(GroupBox_ecat_memoria, 30);
-  GroupBox_ecat_selettore = Group(this, TabSheet_EtherCat, 250, 4, 236, 60);
-  Panel_ecat_addr_selector = Plain(this, GroupBox_ecat_selettore, 6, 20, 220, 28);
-  Panel_ecat_addr_selector_dat = Value(this, Panel_ecat_addr_selector, 146, 3);
-  GroupBox_prfb_memoria = Group(this, TabSheet_ProfiBus, 4, 4, 240, 60);
+  GroupBox_ecat_selettore = FieldbusGroup(this, TabSheet_EtherCat, 250, 4, 236, 60);
+  Panel_ecat_addr_selector = FieldbusPlain(this, GroupBox_ecat_selettore, 6, 20, 220, 28);
+  Panel_ecat_addr_selector_dat = FieldbusValue(this, Panel_ecat_addr_selector, 146, 3);
+  GroupBox_prfb_memoria = FieldbusGroup(this, TabSheet_ProfiBus, 4, 4, 240, 60);
   FlowPanel_profibus_addr = NewFieldPanel(GroupBox_prfb_memoria, 30);
-  GroupBox_prfb_selettore = Group(this, TabSheet_ProfiBus, 250, 4, 236, 60);
-  Panel_prfb_addr_selector = Plain(this, GroupBox_prfb_selettore, 6, 20, 220, 28);
-  Panel_prfb_addr_selector_dat = Value(this, Panel_prfb_addr_selector, 146, 3);
+  GroupBox_prfb_selettore = FieldbusGroup(this, TabSheet_ProfiBus, 250, 4, 236, 60);
+  Panel_prfb_addr_selector = FieldbusPlain(this, GroupBox_prfb_selettore, 6, 20, 220, 28);
+  Panel_prfb_addr_selector_dat = FieldbusValue(this, Panel_prfb_addr_selector, 146, 3);
 
   // Profinet / EtherNet/IP
-  GroupBox_Profinet = Group(this, TabSheet_Profinet, 4, 4, 482, 300);
-  GroupBox_prf_namedev = Group(this, GroupBox_Profinet, 6, 20, 468, 90);
-  Panel_prf_namedev = Plain(this, GroupBox_prf_namedev, 6, 20, 120, 28);
+  GroupBox_Profinet = FieldbusGroup(this, TabSheet_Profinet, 4, 4, 482, 300);
+  GroupBox_prf_namedev = FieldbusGroup(this, GroupBox_Profinet, 6, 20, 468, 90);
+  Panel_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 6, 20, 120, 28);
   Edit_prf_namedev = new TEdit(this);
   Edit_prf_namedev->Parent = GroupBox_prf_namedev;
   Edit_prf_namedev->SetBounds(130, 22, 240, 24);
   Edit_prf_namedev->MaxLength = kPrfNameSize;
   Edit_prf_namedev->OnChange = Bind(this, &TVC2Frame_field_bus::Edit_prf_namedevChange);
-  Panel_salva_prf_namedev = Plain(this, GroupBox_prf_namedev, 376, 20, 86, 30);
-  BitBtn_Salva_prf_namedev = SaveButton(this, Panel_salva_prf_namedev);
+  Panel_salva_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 376, 20, 86, 30);
+  BitBtn_Salva_prf_namedev = FieldbusSaveButton(this, Panel_salva_prf_namedev);
   BitBtn_Salva_prf_namedev->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick);
-  Panel_StationName_dat = Plain(this, GroupBox_prf_namedev, 130, 56, 240, 24);
-  GroupBox_ip_address = Group(this, GroupBox_Profinet, 6, 116, 468, 90);
-  Panel_prf_IpAddr = Plain(this, GroupBox_ip_address, 6, 20, 120, 28);
+  Panel_StationName_dat = FieldbusPlain(this, GroupBox_prf_namedev, 130, 56, 240, 24);
+  GroupBox_ip_address = FieldbusGroup(this, GroupBox_Profinet, 6, 116, 468, 90);
+  Panel_prf_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 6, 20, 120, 28);
   MaskEdit_IpAddr = new TMaskEdit(this);
   MaskEdit_IpAddr->Parent = GroupBox_ip_address;
   MaskEdit_IpAddr->SetBounds(130, 22, 160, 24);
   MaskEdit_IpAddr->OnChange = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrChange);
   MaskEdit_IpAddr->OnExit = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrExit);
   MaskEdit_IpAddr->OnKeyPress = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrKeyPress);
-  Panel_salva_prf_ip_address = Plain(this, GroupBox_ip_address, 376, 20, 86, 30);
-  BitBtn_prf_ip_address = SaveButton(this, Panel_salva_prf_ip_address);
+  Panel_salva_prf_ip_address = FieldbusPlain(this, GroupBox_ip_address, 376, 20, 86, 30);
+  BitBtn_prf_ip_address = FieldbusSaveButton(this, Panel_salva_prf_ip_address);
   BitBtn_prf_ip_address->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_prf_ip_addressClick);
-  Panel_IpAddr = Plain(this, GroupBox_ip_address, 130, 56, 240, 24);
-  Panel_Conform = Plain(this, GroupBox_Profinet, 6, 212, 468, 28);
-  Panel_Conform_dat = Plain(this, Panel_Conform, 130, 2, 300, 24);
+  Panel_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 130, 56, 240, 24);
+  Panel_Conform = FieldbusPlain(this, GroupBox_Profinet, 6, 212, 468, 28);
+  Panel_Conform_dat = FieldbusPlain(this, Panel_Conform, 130, 2, 300, 24);
   Panel_Conform_dat->Font->Color = clRed;
 }
 
@@ -307,42 +228,12 @@ void TVC2Frame_field_bus::FillBusControlCombo() {
     for (int s = 0; s < 7; ++s) itemSources_.push_back(s);
     selected = ImageU16(kSource);
   } else {
-    const uint16_t flags = ImageU16(kFlags);
-    const bool bus = Vc2Bit(flags, 3);
-    const bool ioSelect = Vc2HasFieldbusIoSelectInput();
-    switch (Board()) {
-      case 1:
-      case 4: {
-        const unsigned bit = Board() == 1 ? 4 : 6;
-        const int first = Board() == 1 ? 1 : 4;
-        const int second = Board() == 1 ? 2 : 6;
-        if (!ioSelect) itemSources_.push_back(0);
-        itemSources_.push_back(first);
-        itemSources_.push_back(second);
-        const int pick = Vc2Bit(flags, bit) ? 1 : 0;
-        selected = ioSelect ? pick : (bus ? 1 + pick : 0);
-        break;
-      }
-      case 2:
-        itemSources_.push_back(0);
-        if (Vc2DriveModel() >= 2) {
-          itemSources_.push_back(5);
-          selected = bus ? 1 : 0;
-        } else {
-          // The small drives have no Profibus: the board counts as absent.
-          DrvLink().FieldbusBoardCode.store(0);
-        }
-        break;
-      case 3:
-        itemSources_.push_back(0);
-        itemSources_.push_back(3);
-        selected = bus ? 1 : 0;
-        break;
-      default:
-        itemSources_.push_back(0);
-        DrvLink().FieldbusBoardCode.store(0);
-        break;
-    }
+    // The small drives have no Profibus: there the board counts as absent.
+    const FieldbusBusItems items =
+        FieldbusBusItemsOf(Board(), ImageU16(kFlags), Vc2HasFieldbusIoSelectInput(), Vc2DriveModel() >= 2);
+    itemSources_ = items.sources;
+    selected = items.selected;
+    if (!items.boardKnown) DrvLink().FieldbusBoardCode.store(0);
   }
   if (ViewIndex == 0) {
     // A drive may run a bus this list would not offer (its board not
@@ -355,7 +246,7 @@ void TVC2Frame_field_bus::FillBusControlCombo() {
     }
   }
   ComboBox_bus_control_type->Items->Clear();
-  for (int s : itemSources_) ComboBox_bus_control_type->Items->Add(Tx(kSources[s]));
+  for (int s : itemSources_) ComboBox_bus_control_type->Items->Add(Tx(kFieldbusSources[s]));
   if (selected < 0 || static_cast<size_t>(selected) >= itemSources_.size()) selected = 0;
   ComboBox_bus_control_type->ItemIndex = selected;
 }
@@ -404,11 +295,7 @@ void TVC2Frame_field_bus::ShowSelectorWord(uint16_t word) {
   Panel_can_bit_rate_selector_dat->Caption = std::to_wstring(kCanSelectorRates[rate]);
 }
 
-static UnicodeString ImageText(const uint8_t* p, unsigned size) {
-  UnicodeString s;
-  for (unsigned i = 0; i < size && p[i]; ++i) s += static_cast<wchar_t>(p[i]);
-  return s;
-}
+static UnicodeString ImageText(const uint8_t* p, unsigned size) { return FieldbusImageText(p, size); }
 
 void TVC2Frame_field_bus::ShowProfinetLiveIdentity() {
   // Under a bus whose dictionary has no key of the drive for the block it
@@ -420,18 +307,8 @@ void TVC2Frame_field_bus::ShowProfinetLiveIdentity() {
   }
   PnIdentity id;
   ReadPnIdentity(PnIdentityShown(), kPnIdentityBytes, id);
-  UnicodeString name;
-  for (const char* p = id.StationName; *p; ++p) name += static_cast<wchar_t>(static_cast<uint8_t>(*p));
-  Panel_StationName_dat->Caption = name;
-  // First group first.
-  const uint8_t swapped[4] = {id.Ip[3], id.Ip[2], id.Ip[1], id.Ip[0]};
-  uint32_t value;
-  std::memcpy(&value, swapped, 4);
-  char text[20] = {};
-  FormatIpAddressPadded(value, text, sizeof text);
-  UnicodeString ip;
-  for (const char* p = text; *p; ++p) ip += static_cast<wchar_t>(*p);
-  Panel_IpAddr->Caption = ip;
+  Panel_StationName_dat->Caption = FieldbusStationNameText(id);
+  Panel_IpAddr->Caption = FieldbusStationIpText(id);
 }
 
 void TVC2Frame_field_bus::LoadPage() {
@@ -452,8 +329,7 @@ void TVC2Frame_field_bus::LoadPage() {
   ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
   ShowOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, Vc2Bit(flags, 2));
   MaskEdit_IpAddr->EditMask = L"!999.999.999.999;1; ";
-  const uint8_t* ip = Image() + kIpAddr;
-  MaskEdit_IpAddr->Text = Vc2IpMaskText({ip[3], ip[2], ip[1], ip[0]});
+  MaskEdit_IpAddr->Text = FieldbusImageIpText(Image() + kIpAddr);
   ShowBusTab(ImageU16(kSource));
   ShowConformancePanel();
   if (ViewIndex != 0) {
@@ -487,8 +363,8 @@ void TVC2Frame_field_bus::LoadPage() {
 }
 
 void TVC2Frame_field_bus::TextsPage() {
-  GroupBox_bus_campo->Caption = Tx(kFieldBus);
-  Panel_bus_control_type->Caption = Tx(kType);
+  GroupBox_bus_campo->Caption = Tx(kFbTxtFieldBus);
+  Panel_bus_control_type->Caption = Tx(kFbTxtType);
   Panel_mode_addr_bit_rate->Caption = Tx(kModeAddr);
   FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, Vc2Bit(ImageU16(kFlags), 0) ? 1 : 0);
   const bool small = Vc2DriveModel() < 2;
@@ -498,38 +374,38 @@ void TVC2Frame_field_bus::TextsPage() {
     g->Caption = Tx(kSelector);
   for (TWinControl* c : std::initializer_list<TWinControl*>{FlowPanel_mdb_addr_mem, Panel_mdb_addr_selector,
                                                             FlowPanel_profibus_addr, Panel_prfb_addr_selector})
-    c->Caption = Tx(kAddress);
+    c->Caption = Tx(kFbTxtAddress);
   Panel_modbus_bit_rate->Caption = L"Bit-rate[Bits/s]";
   Panel_mdb_bit_rate_selector->Caption = L"Bit-rate[Bits/s]";
   Panel_canopen_bit_rate->Caption = L"Bit-rate[Kbits/s]";
   Panel_can_bit_rate_selector->Caption = L"Bit-rate[Kbits/s]";
   FlowPanel_canbus_node_id->Caption = L"Node ID";
   Panel_can_addr_selector->Caption = L"Node ID";
-  Panel_modbus_parity->Caption = Tx(kParity);
+  Panel_modbus_parity->Caption = Tx(kFbTxtParity);
   Panel_ModBusDat32Mode->Caption = Tx(kDat32);
   FillCombo2(ComboBox_ModBusDat32Mode, kDat32Items[0], kDat32Items[1], Vc2Bit(ImageU16(kFlags), 8) ? 1 : 0);
-  GroupBox_mdb_alarm_timeout->Caption = Tx(kTimeoutAlarm);
-  GroupBox_can_alarm_timeout->Caption = Tx(kTimeoutAlarm);
-  CheckBox_mdb_timeout_enable->Caption = Tx(kTimeoutEnable);
-  CheckBox_can_timeout_enable->Caption = Tx(kTimeoutEnable);
+  GroupBox_mdb_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
+  GroupBox_can_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
+  CheckBox_mdb_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
+  CheckBox_can_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
   Panel_ecat_addr_selector->Caption = L"Config Station alias";
-  GroupBox_device_name->Caption = Tx(kDeviceName);
+  GroupBox_device_name->Caption = Tx(kFbTxtDeviceName);
   Edit_name->MaxLength = kNameSize;
   Edit_name->Hint = L"Max: 12 Bytes";
-  GroupBox_prf_namedev->Caption = UnicodeString(Tx(kDeviceName)) + L"[ProfiNet]";
+  GroupBox_prf_namedev->Caption = UnicodeString(Tx(kFbTxtDeviceName)) + L"[ProfiNet]";
   Edit_prf_namedev->MaxLength = kPrfNameSize;
   Edit_prf_namedev->Hint = L"Max: 32 Bytes";
-  GroupBox_ip_address->Caption = UnicodeString(Tx(kIpAddress)) + L"[" + Tx(kDrive) + L"]";
-  Panel_prf_IpAddr->Caption = Tx(kIpAddress);
-  for (TBitBtn* b : {BitBtn_Salva, BitBtn_Salva_prf_namedev, BitBtn_prf_ip_address}) b->Caption = Tx(kSave);
+  GroupBox_ip_address->Caption = UnicodeString(Tx(kFbTxtIpAddress)) + L"[" + Tx(kDrive) + L"]";
+  Panel_prf_IpAddr->Caption = Tx(kFbTxtIpAddress);
+  for (TBitBtn* b : {BitBtn_Salva, BitBtn_Salva_prf_namedev, BitBtn_prf_ip_address}) b->Caption = Tx(kFbTxtSave);
   ComboBox_modbus_bit_rate->Items->Clear();
-  for (unsigned r : kModbusRates) ComboBox_modbus_bit_rate->Items->Add(std::to_wstring(r));
+  for (unsigned r : kFieldbusModbusRates) ComboBox_modbus_bit_rate->Items->Add(std::to_wstring(r));
   ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
   ComboBox_canopen_bit_rate->Items->Clear();
-  for (unsigned r : kCanRates) ComboBox_canopen_bit_rate->Items->Add(std::to_wstring(r));
+  for (unsigned r : kFieldbusCanRates) ComboBox_canopen_bit_rate->Items->Add(std::to_wstring(r));
   ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
   ComboBox_modbus_parity->Items->Clear();
-  for (const LangText4& p : kParities) ComboBox_modbus_parity->Items->Add(Tx(p));
+  for (const LangText4& p : kFbTxtParities) ComboBox_modbus_parity->Items->Add(Tx(p));
   ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
   FillBusControlCombo();
   ShowNameLabel();
@@ -609,7 +485,7 @@ void TVC2Frame_field_bus::ShowNameLabel() {
   if (DevLookup(ViewControlSource(), Image() + kName).row >= 0)
     ShowParamElemLabel(Image() + kName, kNameSize, Panel_nome, ViewIndex);
   else
-    Panel_nome->Caption = Tx(kDeviceName);
+    Panel_nome->Caption = Tx(kFbTxtDeviceName);
 }
 
 void TVC2Frame_field_bus::SetFlagBit(unsigned bit, bool on) { SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, on)); }
@@ -625,22 +501,13 @@ void TVC2Frame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
   if (ViewIndex != 0) {
     s = static_cast<uint16_t>(item);
     SetImageU16(kSource, s);
-    SetFlagBit(3, s != 0);
-    if (s == 1) SetFlagBit(4, false);
-    if (s == 2) SetFlagBit(4, true);
-    if (s == 4) SetFlagBit(6, false);
-    if (s == 6) SetFlagBit(6, true);
+    SetImageU16(kFlags, FieldbusFlagsForSource(ImageU16(kFlags), s));
     _VxCm._DrvAfeCm.ControlSource[1] = s;
   } else {
     const int source = ItemSource(item);
     if (source < 0) return;
     s = static_cast<uint16_t>(source);
-    if (s != 0) SetFlagBit(3, true);
-    else SetFlagBit(3, false);
-    if (s == 1) SetFlagBit(4, false);
-    if (s == 2) SetFlagBit(4, true);
-    if (s == 4) SetFlagBit(6, false);
-    if (s == 6) SetFlagBit(6, true);
+    SetImageU16(kFlags, FieldbusFlagsForSource(ImageU16(kFlags), s));
     // With an input set to FieldBus/IO selection the I/O item is left out
     // and bit 3 stays as it is.
     if (ioSelect && (Board() == 1 || Board() == 4)) SetFlagBit(3, Vc2Bit(entry, 3));
@@ -692,9 +559,7 @@ void TVC2Frame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
 }
 
 void TVC2Frame_field_bus::StoreText(uint32_t offset, unsigned size, const UnicodeString& text) {
-  uint8_t* p = Image() + offset;
-  std::memset(p, 0, size);
-  for (unsigned i = 0; i < size && i < text.size(); ++i) p[i] = static_cast<uint8_t>(text[i] & 0xFF);
+  FieldbusStoreText(Image() + offset, size, text);
 }
 
 void TVC2Frame_field_bus::Edit_nameChange(TObject*) {
@@ -737,15 +602,8 @@ void TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
 
 bool TVC2Frame_field_bus::CheckIp(bool store) {
   const auto n = Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText);
-  for (unsigned v : n)
-    if (v > 255) return false;
-  if (store) {
-    uint8_t* p = Image() + kIpAddr;
-    p[3] = static_cast<uint8_t>(n[0]);
-    p[2] = static_cast<uint8_t>(n[1]);
-    p[1] = static_cast<uint8_t>(n[2]);
-    p[0] = static_cast<uint8_t>(n[3]);
-  }
+  if (!FieldbusIpValid(n)) return false;
+  if (store) FieldbusStoreIp(Image() + kIpAddr, n);
   return true;
 }
 
@@ -770,7 +628,7 @@ void TVC2Frame_field_bus::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& key) {
 void TVC2Frame_field_bus::BitBtn_prf_ip_addressClick(TObject*) {
   if (!CheckIp(false)) {
     const UnicodeString text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText));
-    Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kAttention), MB_OK);
+    Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kFbTxtAttention), MB_OK);
     MaskEdit_IpAddr->Text = text;
     return;
   }

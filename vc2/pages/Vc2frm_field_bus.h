@@ -12,14 +12,9 @@
 #pragma once
 #include <array>
 
+#include "pages/FieldBusParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-
-// The four numbers of an IP mask text: four groups of three characters
-// separated by single characters; blanks inside a group are skipped.
-std::array<unsigned, 4> Vc2ParseIpMaskText(const UnicodeString& text);
-// "  10.  0.  0.  1" for {10, 0, 0, 1}.
-UnicodeString Vc2IpMaskText(const std::array<unsigned, 4>& n);
 
 class TVC2Frame_field_bus : public TVC2PageFrame {
  public:

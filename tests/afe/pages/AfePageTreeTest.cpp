@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "afe/pages/AfePageUnits.h"
+#include "afe/pages/Afefrm_field_bus.h"
 #include "core/forms/PageSwitch.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 
@@ -72,8 +73,8 @@ TEST_F(AfePageTreeTest, TheFrameFillsItsTreeAtStartAndShowsTheTopPage) {
   ASSERT_NE(Tree()->Selected, nullptr);
   EXPECT_EQ(Tree()->Selected, Tree()->Items->GetFirstNode());
   EXPECT_EQ(_AFE.CurrentPageNode[0], PageNodeOf(Tree()->Items->GetFirstNode()));
-  EXPECT_NE(AfeStubPageInstance("Afefrm_field_bus", 0), nullptr);
-  EXPECT_STREQ(AfeStubPageCaption("Afefrm_field_bus", 0), L"Bus di Campo");
+  ASSERT_NE(AfeFrame_field_bus(0), nullptr);
+  EXPECT_EQ(AfeFrame_field_bus(0)->GroupBox_bus_campo->Caption(), L"Bus di Campo");
 }
 
 TEST_F(AfePageTreeTest, EachControlSourceWithAndWithoutServiceAccess) {

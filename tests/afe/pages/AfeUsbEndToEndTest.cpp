@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "afe/pages/Afefrm_field_bus.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "afe/pages/Afefrm_taglia_power.h"
 #include "core/Settings.h"
@@ -120,6 +121,45 @@ TEST_F(AfeUsbEndToEnd, ASizeAppliedWithEnterReachesTheDrive) {
   })) << "the drive holds size "
       << int(sim_.ReadImage(AfeFields::kCurrentSize.offset, 1).at(0)) << " and "
       << SimU16(AfeFields::kOverTemperatureAlarm.offset);
+}
+
+// The field bus page end to end: the bus chosen on the live AFE goes out as
+// the flags word alone; the simulated AFE takes its ControlSource from the
+// flags and its CAN board, the frame sees the new source in its poll, reads
+// the image again and then rebuilds the tree's bus folder.
+TEST_F(AfeUsbEndToEnd, ABusChosenOnTheFieldBusPageRebuildsTheFolderOnceTheAfeReportsIt) {
+  sim_.SetFieldbusBoard(1);
+  sim_.SetImageU16(AfeFields::kFieldbusFlags.offset, 0x0002);
+  sim_.SetImageU16(AfeFields::kControlSource.offset, 0);
+  ASSERT_TRUE(StartConnected());
+  Settings.Vc2Options = 0;
+
+  Open(AfeFieldBusNode());
+  TAfeFrame_field_bus* p = AfeFrame_field_bus(0);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->ComboBox_bus_control_type->Items->GetCount(), 3);
+  EXPECT_EQ(p->ComboBox_bus_control_type->ItemIndex(), 0);
+  const PageNode* canopenFolder = AfeControlPageList(2)[0];
+  ASSERT_NE(canopenFolder, nullptr);
+  ASSERT_EQ(AfeFindTreeNode(Tree(), canopenFolder), nullptr);
+
+  UiTest::SelectComboItem(p->ComboBox_bus_control_type, 2);
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(5);
+    return SimU16(AfeFields::kFieldbusFlags.offset) == 0x001A;
+  })) << "the drive holds "
+      << std::hex << SimU16(AfeFields::kFieldbusFlags.offset);
+  // The tool never wrote the source: the AFE derived it.
+  EXPECT_EQ(SimU16(AfeFields::kControlSource.offset), 2);
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(5);
+    return _VxCm._DrvAfeCm.ControlSource[0] == 2 && AfeFindTreeNode(Tree(), canopenFolder) != nullptr;
+  })) << "ControlSource "
+      << _VxCm._DrvAfeCm.ControlSource[0];
+  // The page is still the one shown, and shows the bus the AFE runs.
+  ASSERT_NE(AfeFrame_field_bus(0), nullptr);
+  EXPECT_EQ(AfeFrame_field_bus(0)->ComboBox_bus_control_type->ItemIndex(), 2);
+  EXPECT_EQ(AfeFrame_field_bus(0)->PageControl_filed_bus->ActivePage(), AfeFrame_field_bus(0)->TabSheet_CanOpen);
 }
 
 }  // namespace

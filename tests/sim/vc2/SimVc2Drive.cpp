@@ -328,6 +328,28 @@ void TSimVc2Drive::ControlTypeWritten(const VarRef& ref, const uint8_t* value, s
   if ((modbus && ref.offset == 6404) || (source == 0 && ref.offset == 140)) status_[3] = value[0];
 }
 
+void TSimVc2Drive::FieldbusFlagsWritten(const VarRef& ref, const uint8_t* value, std::size_t size) {
+  // The AFE takes the bus it is commanded by from its flags word (92) and
+  // its fieldbus board, and reports it as its ControlSource (94): bit 3
+  // clear the terminals; else the CAN board Modbus or (bit 4) CANopen, the
+  // Ethernet board Profinet or (bit 6) EtherNet/IP, Profibus, EtherCAT.
+  if (IsVc2() || ref.live || size != 2 || ref.offset != 92) return;
+  const uint16_t flags = Le16(value);
+  uint16_t source = 0;
+  if (flags & 0x0008) {
+    switch (board_) {
+      case 1: source = (flags & 0x0010) ? 2 : 1; break;
+      case 2: source = 5; break;
+      case 3: source = 3; break;
+      case 4: source = (flags & 0x0040) ? 6 : 4; break;
+      default: source = 0; break;
+    }
+  }
+  uint8_t b[2];
+  PutLe16(b, source);
+  drive_->WriteImage(94, b, 2);
+}
+
 void TSimVc2Drive::SetStatusBit(std::size_t byteIndex, unsigned bit, bool on) {
   std::lock_guard<std::mutex> lk(m_);
   if (byteIndex >= status_.size() || bit > 7) return;
@@ -1234,6 +1256,7 @@ std::vector<uint8_t> TSimVc2Drive::WriteVarReply(HeaderLayout l, const uint8_t* 
   } else {
     BusControlWordWritten(row.ref, m + 6, size);
     ControlTypeWritten(row.ref, m + 6, size);
+    FieldbusFlagsWritten(row.ref, m + 6, size);
   }
   if (result == 0 && kind == 2 && key == 0x1010 && sub == 1 && size == 4) {
     StartStore(Le32(m + 6));

@@ -516,6 +516,7 @@ class TSimVc2Drive : public ISimPeer {
   // Bus state machine (state lock held): the answer to a written control word.
   void ControlTypeWritten(const VarRef& ref, const uint8_t* value, std::size_t size);
   void BusControlWordWritten(const VarRef& ref, const uint8_t* value, std::size_t size);
+  void FieldbusFlagsWritten(const VarRef& ref, const uint8_t* value, std::size_t size);
   bool procRunning_ = false;
   uint8_t procMode_ = 0;
   ProcScript procActive_;

@@ -1,0 +1,6 @@
+#include "afe/pages/AfePageHost.h"
+
+AfePageHostServices& AfePageHost() {
+  static AfePageHostServices services;
+  return services;
+}

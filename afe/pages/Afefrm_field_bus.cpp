@@ -1,0 +1,478 @@
+#include "afe/pages/Afefrm_field_bus.h"
+
+#include <cstring>
+
+#include "afe/pages/AfePageHost.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/Afecomxtx.h"
+#include "links/LinkMessage.h"
+#include "links/PnIdentity.h"
+#include "links/Usbdevlist.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Forms.h"
+#include "vc2/main/VC2FrmMain.h"
+
+namespace {
+
+constexpr uint32_t kFlags = AfeFields::kFieldbusFlags.offset;
+constexpr uint32_t kSource = AfeFields::kControlSource.offset;
+constexpr uint32_t kMdbParity = AfeFields::kParityBit.offset;
+constexpr uint32_t kMdbBitRate = AfeFields::kBitRate_100.offset;
+constexpr uint32_t kCanBitRate = AfeFields::kBitRate_106.offset;
+constexpr uint32_t kIpAddr = AfeFields::kIPAddress_116.offset;
+constexpr uint32_t kName = AfeFields::kName_212.offset;
+constexpr uint32_t kPrfName = AfeFields::kDeviceName_3292.offset;
+constexpr unsigned kNameSize = 12;
+constexpr unsigned kPrfNameSize = 32;
+constexpr uint32_t kReadGap = 25;
+constexpr int kInner = 470;
+
+const LangText4 kName12 = {{L"Nome", L"Name", L"Nom", L"名称"}};
+
+AfePageUnit g_unit{"Afefrm_field_bus", AfeMakeFrame<TAfeFrame_field_bus>};
+// Read in turn, one more than 25 ms after the other: the name always, the
+// station record under Profinet and EtherNet/IP.
+AfeObjectRead g_nameRead{AfeFields::kName_212, static_cast<uint16_t>(kNameSize)};
+Vc2ObjectRead g_stationRead{PnIdentityShown(kAfePageLine), PnIdentityReceived(kAfePageLine),
+                            static_cast<uint16_t>(kPnIdentityBytes), kAfePageLine};
+
+uint8_t Board() { return DrvLink().FieldbusBoardCode.load(); }
+uint16_t LiveSource() { return _VxCm._DrvAfeCm.ControlSource[0]; }
+bool StationSource(uint16_t cs) { return cs == 4 || cs == 6; }
+
+TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent) { return f->NewFieldPanel(parent, 30); }
+
+}  // namespace
+
+TAfeFrame_field_bus::TAfeFrame_field_bus(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, 498, 455) {
+  GroupBox_device_name = FieldbusGroup(this, Panel_frm, 6, 4, 484, 60);
+  GroupBox_device_name->Font->Style = TFontStyles() << fsBold;
+  Panel_nome = FieldbusPlain(this, GroupBox_device_name, 8, 22, 190, 28);
+  Edit_name = new TEdit(this);
+  Edit_name->Parent = GroupBox_device_name;
+  Edit_name->SetBounds(200, 24, 170, 24);
+  Edit_name->MaxLength = kNameSize;
+  Edit_name->ShowHint = true;
+  Edit_name->OnChange = Bind(this, &TAfeFrame_field_bus::Edit_nameChange);
+  Panel_salva_nome = FieldbusPlain(this, GroupBox_device_name, 380, 20, 96, 32);
+  BitBtn_Salva = FieldbusSaveButton(this, Panel_salva_nome);
+  BitBtn_Salva->SetBounds(2, 2, 92, 28);
+  BitBtn_Salva->OnClick = Bind(this, &TAfeFrame_field_bus::BitBtn_SalvaClick);
+
+  GroupBox_bus_campo = FieldbusGroup(this, Panel_frm, 6, 68, 484, 376);
+  GroupBox_bus_campo->Font->Style = TFontStyles() << fsBold;
+  Panel_bus_control_type = FieldbusPlain(this, GroupBox_bus_campo, 8, 22, kInner, 28);
+  ComboBox_bus_control_type = FieldbusCombo(this, Panel_bus_control_type, 110, 300);
+  ComboBox_bus_control_type->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_bus_control_typeChange);
+  PageControl_filed_bus = new TPageControl(this);
+  PageControl_filed_bus->Parent = GroupBox_bus_campo;
+  PageControl_filed_bus->SetBounds(6, 56, kInner + 2, 312);
+  TabSheet_ModBus = NewTabSheet(PageControl_filed_bus);
+  TabSheet_CanOpen = NewTabSheet(PageControl_filed_bus);
+  TabSheet_EtherCat = NewTabSheet(PageControl_filed_bus);
+  TabSheet_Profinet = NewTabSheet(PageControl_filed_bus);
+  TabSheet_ProfiBus = NewTabSheet(PageControl_filed_bus);
+  for (TTabSheet* t : {TabSheet_ModBus, TabSheet_CanOpen, TabSheet_EtherCat, TabSheet_Profinet, TabSheet_ProfiBus})
+    t->TabVisible = false;
+
+  // Modbus
+  GroupBox_Modbus = FieldbusGroup(this, TabSheet_ModBus, 4, 4, 456, 250);
+  FlowPanel_mdb_addr_mem = FieldRow(this, GroupBox_Modbus);
+  Panel_modbus_bit_rate = NewRowPanel(GroupBox_Modbus, 30);
+  ComboBox_modbus_bit_rate = FieldbusCombo(this, Panel_modbus_bit_rate, 330, 110);
+  ComboBox_modbus_bit_rate->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_modbus_bit_rateChange);
+  Panel_modbus_parity = NewRowPanel(GroupBox_Modbus, 30);
+  ComboBox_modbus_parity = FieldbusCombo(this, Panel_modbus_parity, 330, 110);
+  ComboBox_modbus_parity->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_modbus_parityChange);
+  GroupBox_mdb_alarm_timeout = FieldbusGroup(this, GroupBox_Modbus, 6, 130, 444, 100);
+  FlowPanel_mdb_timeout = FieldRow(this, GroupBox_mdb_alarm_timeout);
+  CheckBox_mdb_timeout_enable = new TCheckBox(this);
+  CheckBox_mdb_timeout_enable->Parent = GroupBox_mdb_alarm_timeout;
+  CheckBox_mdb_timeout_enable->SetBounds(10, 60, 260, 22);
+  CheckBox_mdb_timeout_enable->OnClick = Bind(this, &TAfeFrame_field_bus::CheckBox_mdb_timeout_enableClick);
+  Panel_mdb_timeout_enable_on_off = FieldbusPlain(this, GroupBox_mdb_alarm_timeout, 280, 60, 50, 22);
+
+  // CANopen
+  GroupBox_CanOpen = FieldbusGroup(this, TabSheet_CanOpen, 4, 4, 456, 220);
+  FlowPanel_canbus_node_id = FieldRow(this, GroupBox_CanOpen);
+  Panel_canopen_bit_rate = NewRowPanel(GroupBox_CanOpen, 30);
+  ComboBox_canopen_bit_rate = FieldbusCombo(this, Panel_canopen_bit_rate, 330, 110);
+  ComboBox_canopen_bit_rate->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_canopen_bit_rateChange);
+  GroupBox_can_alarm_timeout = FieldbusGroup(this, GroupBox_CanOpen, 6, 100, 444, 100);
+  FlowPanel_can_timeout = FieldRow(this, GroupBox_can_alarm_timeout);
+  CheckBox_can_timeout_enable = new TCheckBox(this);
+  CheckBox_can_timeout_enable->Parent = GroupBox_can_alarm_timeout;
+  CheckBox_can_timeout_enable->SetBounds(10, 60, 260, 22);
+  CheckBox_can_timeout_enable->OnClick = Bind(this, &TAfeFrame_field_bus::CheckBox_can_timeout_enableClick);
+  Panel_can_timeout_enable_on_off = FieldbusPlain(this, GroupBox_can_alarm_timeout, 280, 60, 50, 22);
+
+  // EtherCAT, Profibus
+  GroupBox_EtherCat = FieldbusGroup(this, TabSheet_EtherCat, 4, 4, 456, 70);
+  FlowPanel_cfg_station_alias = FieldRow(this, GroupBox_EtherCat);
+  GroupBox_ProfiBus = FieldbusGroup(this, TabSheet_ProfiBus, 4, 4, 456, 70);
+  FlowPanel_profibus_addr = FieldRow(this, GroupBox_ProfiBus);
+
+  // Profinet / EtherNet/IP
+  GroupBox_Profinet = FieldbusGroup(this, TabSheet_Profinet, 4, 4, 456, 276);
+  GroupBox_prf_namedev = FieldbusGroup(this, GroupBox_Profinet, 6, 20, 444, 120);
+  Panel_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 8, 22, 428, 28);
+  Edit_prf_namedev = new TEdit(this);
+  Edit_prf_namedev->Parent = Panel_prf_namedev;
+  Edit_prf_namedev->SetBounds(120, 2, 300, 24);
+  Edit_prf_namedev->MaxLength = kPrfNameSize;
+  Edit_prf_namedev->ShowHint = true;
+  Edit_prf_namedev->OnChange = Bind(this, &TAfeFrame_field_bus::Edit_prf_namedevChange);
+  Panel_salva_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 8, 54, 104, 32);
+  BitBtn_Salva_prf_namedev = FieldbusSaveButton(this, Panel_salva_prf_namedev);
+  BitBtn_Salva_prf_namedev->SetBounds(2, 2, 92, 28);
+  BitBtn_Salva_prf_namedev->OnClick = Bind(this, &TAfeFrame_field_bus::BitBtn_Salva_prf_namedevClick);
+  Panel_prf_name_flash_men = FieldbusPlain(this, GroupBox_prf_namedev, 8, 88, 104, 26);
+  Panel_StationName_dat = FieldbusPlain(this, GroupBox_prf_namedev, 128, 88, 300, 26);
+  Panel_StationName_dat->Font->Style = TFontStyles() << fsBold;
+  GroupBox_ip_address = FieldbusGroup(this, GroupBox_Profinet, 6, 146, 444, 120);
+  Panel_prf_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 8, 22, 428, 28);
+  MaskEdit_IpAddr = new TMaskEdit(this);
+  MaskEdit_IpAddr->Parent = Panel_prf_IpAddr;
+  MaskEdit_IpAddr->SetBounds(120, 2, 170, 24);
+  MaskEdit_IpAddr->OnChange = Bind(this, &TAfeFrame_field_bus::MaskEdit_IpAddrChange);
+  MaskEdit_IpAddr->OnExit = Bind(this, &TAfeFrame_field_bus::MaskEdit_IpAddrExit);
+  MaskEdit_IpAddr->OnKeyPress = Bind(this, &TAfeFrame_field_bus::MaskEdit_IpAddrKeyPress);
+  Panel_salva_prf_ip_address = FieldbusPlain(this, GroupBox_ip_address, 8, 54, 104, 32);
+  BitBtn_prf_ip_address = FieldbusSaveButton(this, Panel_salva_prf_ip_address);
+  BitBtn_prf_ip_address->SetBounds(2, 2, 92, 28);
+  BitBtn_prf_ip_address->OnClick = Bind(this, &TAfeFrame_field_bus::BitBtn_prf_ip_addressClick);
+  Panel_prf_ip_flash_men = FieldbusPlain(this, GroupBox_ip_address, 8, 88, 104, 26);
+  Panel_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 128, 88, 300, 26);
+  Panel_IpAddr->Font->Style = TFontStyles() << fsBold;
+}
+
+void TAfeFrame_field_bus::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_canbus_node_id, AfeFields::kNodeID, 60);
+  AddEditor<uint16_t>(FlowPanel_mdb_addr_mem, AfeFields::kAddress_96, 60);
+  AddEditor<uint16_t>(FlowPanel_mdb_timeout, AfeFields::kTimeout_102, 60);
+  AddEditor<uint16_t>(FlowPanel_can_timeout, AfeFields::kTimeout_108, 60);
+  AddEditor<uint16_t>(FlowPanel_cfg_station_alias, AfeFields::kConfigStationAlias, 70);
+  AddEditor<uint16_t>(FlowPanel_profibus_addr, AfeFields::kAddress_114, 50);
+}
+
+int TAfeFrame_field_bus::ItemSource(int item) const {
+  return item >= 0 && static_cast<size_t>(item) < itemSources_.size() ? itemSources_[static_cast<size_t>(item)] : -1;
+}
+
+void TAfeFrame_field_bus::FillBusControlCombo() {
+  int selected = 0;
+  if (ViewIndex != 0) {
+    itemSources_ = {0, 1, 2, 3, 4, 5, 6};
+    selected = ImageU16(kSource);
+  } else {
+    // The AFE has no input that picks between bus and terminals, and every
+    // Profibus board is offered.
+    const FieldbusBusItems items = FieldbusBusItemsOf(Board(), ImageU16(kFlags), false, true);
+    itemSources_ = items.sources;
+    selected = items.selected;
+    if (!items.boardKnown) DrvLink().FieldbusBoardCode.store(0);
+  }
+  ComboBox_bus_control_type->Items->Clear();
+  for (int s : itemSources_) ComboBox_bus_control_type->Items->Add(Tx(kFieldbusSources[s]));
+  if (selected < 0 || static_cast<size_t>(selected) >= itemSources_.size()) selected = 0;
+  ComboBox_bus_control_type->ItemIndex = selected;
+}
+
+void TAfeFrame_field_bus::ShowBusTab(uint16_t s) {
+  if (s > 6) return;
+  if (s == 0) {
+    PageControl_filed_bus->Visible = false;
+    return;
+  }
+  PageControl_filed_bus->Visible = true;
+  switch (s) {
+    case 1: PageControl_filed_bus->ActivePage = TabSheet_ModBus; break;
+    case 2: PageControl_filed_bus->ActivePage = TabSheet_CanOpen; break;
+    case 3: PageControl_filed_bus->ActivePage = TabSheet_EtherCat; break;
+    case 5: PageControl_filed_bus->ActivePage = TabSheet_ProfiBus; break;
+    default:
+      GroupBox_Profinet->Caption = s == 4 ? L"Profinet" : L"Ethernet-IP";
+      GroupBox_prf_namedev->Visible = s == 4;
+      GroupBox_ip_address->Top = s == 4 ? GroupBox_prf_namedev->GetTop() + GroupBox_prf_namedev->GetHeight() + 6
+                                        : GroupBox_prf_namedev->GetTop();
+      PageControl_filed_bus->ActivePage = TabSheet_Profinet;
+      break;
+  }
+}
+
+void TAfeFrame_field_bus::ShowStationData() {
+  // A record the dictionary leaves out is never read: nothing to show.
+  if (g_stationRead.Item()->route == kWatchLeftOut) {
+    Panel_StationName_dat->Caption = kVc2NoValue;
+    Panel_IpAddr->Caption = kVc2NoValue;
+    return;
+  }
+  PnIdentity id;
+  ReadPnIdentity(kAfePageLine, id);
+  Panel_StationName_dat->Caption = FieldbusStationNameText(id);
+  // Record byte 3 first, as the Profinet communication page shows it.
+  Panel_IpAddr->Caption = FieldbusStationIpText(id);
+}
+
+void TAfeFrame_field_bus::PassNameToDeviceList() {
+  char name[kNameSize];
+  FieldbusDeviceName(OwnLine().image(0) + kName, name);
+  UsbSetDeviceName(name, AfePageHost().deviceCombo ? AfePageHost().deviceCombo() : nullptr);
+}
+
+void TAfeFrame_field_bus::LoadPage() {
+  Edit_name->Text = FieldbusImageText(Image() + kName, kNameSize);
+  Edit_prf_namedev->Text = FieldbusImageText(Image() + kPrfName, kPrfNameSize);
+  FillBusControlCombo();
+  const uint16_t flags = ImageU16(kFlags);
+  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
+  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
+  ShowOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off, Vc2Bit(flags, 1));
+  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
+  ShowOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, Vc2Bit(flags, 2));
+  MaskEdit_IpAddr->EditMask = L"!999.999.999.999;1; ";
+  MaskEdit_IpAddr->Text = FieldbusImageIpText(Image() + kIpAddr);
+  ShowBusTab(ImageU16(kSource));
+  ComboBox_bus_control_type->Visible = true;
+  if (ViewIndex != 0) {
+    Timer_com->Enabled = false;
+    for (TPanel* p : {Panel_salva_nome, Panel_salva_prf_namedev, Panel_salva_prf_ip_address}) p->Visible = false;
+    Panel_StationName_dat->Caption = L"---";
+    Panel_IpAddr->Caption = kVc2NoValue;
+    return;
+  }
+  g_nameRead.Resolve();
+  g_stationRead.Resolve();
+  // From now on only a new reply differs from what is shown.
+  g_stationRead.Seed();
+  ShowStationData();
+  for (TPanel* p : {Panel_salva_nome, Panel_salva_prf_namedev, Panel_salva_prf_ip_address}) p->Visible = true;
+  Timer_com->Interval = 10;
+  Timer_com->Enabled = true;
+}
+
+void TAfeFrame_field_bus::TextsPage() {
+  GroupBox_device_name->Caption = Tx(kFbTxtDeviceName);
+  ShowParamElemCaption(Image() + kName, kNameSize, Panel_nome, Tx(kName12), nullptr, ViewIndex);
+  Edit_name->Hint = L"Max: 12 Bytes";
+  for (TBitBtn* b : {BitBtn_Salva, BitBtn_Salva_prf_namedev, BitBtn_prf_ip_address}) b->Caption = Tx(kFbTxtSave);
+  GroupBox_bus_campo->Caption = Tx(kFbTxtFieldBus);
+  Panel_bus_control_type->Caption = Tx(kFbTxtType);
+  FlowPanel_mdb_addr_mem->Caption = Tx(kFbTxtAddress);
+  FlowPanel_profibus_addr->Caption = Tx(kFbTxtAddress);
+  Panel_modbus_bit_rate->Caption = L"Bit-rate[Bits/s]";
+  Panel_canopen_bit_rate->Caption = L"Bit-rate[Kbits/s]";
+  Panel_modbus_parity->Caption = Tx(kFbTxtParity);
+  GroupBox_mdb_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
+  GroupBox_can_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
+  FlowPanel_mdb_timeout->Caption = L"Timeout [ms]";
+  FlowPanel_can_timeout->Caption = L"Timeout [ms]";
+  CheckBox_mdb_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
+  CheckBox_can_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
+  FlowPanel_canbus_node_id->Caption = L"Node ID";
+  FlowPanel_cfg_station_alias->Caption = L"Config Station alias";
+  GroupBox_prf_namedev->Caption = UnicodeString(Tx(kFbTxtDeviceName)) + L"[ProfiNet]";
+  Edit_prf_namedev->Hint = L"Max: 32 Bytes";
+  GroupBox_ip_address->Caption = UnicodeString(Tx(kFbTxtIpAddress)) + L"[Profinet]";
+  Panel_prf_IpAddr->Caption = Tx(kFbTxtIpAddress);
+  Panel_prf_name_flash_men->Caption = L"Flash-Mem";
+  Panel_prf_ip_flash_men->Caption = L"Flash-Mem";
+  ComboBox_modbus_bit_rate->Items->Clear();
+  for (unsigned r : kFieldbusModbusRates) ComboBox_modbus_bit_rate->Items->Add(std::to_wstring(r));
+  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
+  ComboBox_canopen_bit_rate->Items->Clear();
+  for (unsigned r : kFieldbusCanRates) ComboBox_canopen_bit_rate->Items->Add(std::to_wstring(r));
+  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
+  ComboBox_modbus_parity->Items->Clear();
+  for (const LangText4& p : kFbTxtParities) ComboBox_modbus_parity->Items->Add(Tx(p));
+  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
+  FillBusControlCombo();
+}
+
+void TAfeFrame_field_bus::StatePage(uint16_t rights) {
+  uint8_t* img = Image();
+  uint8_t enA = 0, enB = 0;
+  TColor colA = clBlack, colB = clBlack;
+  EditRightsToStates2(static_cast<uint8_t>(rights), enA, enB, colA, colB);
+  for (TPanel* p : {Panel_bus_control_type, Panel_modbus_bit_rate, Panel_canopen_bit_rate, Panel_modbus_parity})
+    p->Font->Color = colA;
+  for (TComboBox* c :
+       {ComboBox_bus_control_type, ComboBox_modbus_bit_rate, ComboBox_canopen_bit_rate, ComboBox_modbus_parity}) {
+    c->Font->Color = colA;
+    c->Enabled = enA != 0;
+  }
+  for (TCheckBox* c : {CheckBox_mdb_timeout_enable, CheckBox_can_timeout_enable}) {
+    c->Font->Color = colA;
+    c->Enabled = enA != 0;
+  }
+  for (const auto& e : Editors())
+    static_cast<Vc2PageEditorT<uint16_t>*>(e.get())->Memo()->SetColorEnabled(colA, enA != 0);
+  ApplyEditRightsPair(img + kName, Edit_name, Panel_nome, rights);
+  ApplyEditRightsPair(img + kPrfName, Edit_prf_namedev, Panel_prf_namedev, rights);
+  ApplyEditRightsPair(img + kIpAddr, MaskEdit_IpAddr, Panel_prf_IpAddr, rights);
+  ApplyEditRightsEdit(img + kName, BitBtn_Salva, rights);
+  ApplyEditRightsEdit(img + kPrfName, BitBtn_Salva_prf_namedev, rights);
+  ApplyEditRightsEdit(img + kIpAddr, BitBtn_prf_ip_address, rights);
+}
+
+void TAfeFrame_field_bus::SetFlagBit(unsigned bit, bool on) {
+  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, on));
+}
+
+void TAfeFrame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
+  if (!Ready()) return;
+  const uint16_t old = ImageU16(kFlags);
+  const int source = ItemSource(ComboBox_bus_control_type->ItemIndex);
+  if (source < 0) return;
+  const uint16_t s = static_cast<uint16_t>(source);
+  // The live AFE derives its control source from the flags: only the
+  // offline image takes the source itself.
+  if (ViewIndex != 0) {
+    SetImageU16(kSource, s);
+    _VxCm._DrvAfeCm.ControlSource[1] = s;
+  }
+  SetImageU16(kFlags, FieldbusFlagsForSource(old, s));
+  ShowBusTab(s);
+  if (AfePageHost().rebuildControlSubtree) AfePageHost().rebuildControlSubtree(ViewIndex);
+  if (ViewIndex == 0 && ImageU16(kFlags) != old) SendIfLive(kFlags);
+  ShowParamElemLabel(Image() + kName, kNameSize, Panel_nome, ViewIndex);
+}
+
+void TAfeFrame_field_bus::ComboWord(TComboBox* combo, uint32_t offset) {
+  if (!Ready() || combo->ItemIndex < 0) return;
+  const uint16_t v = static_cast<uint16_t>(combo->ItemIndex);
+  if (v == ImageU16(offset)) return;
+  SetImageU16(offset, v);
+  SendIfLive(offset);
+}
+
+void TAfeFrame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) { ComboWord(ComboBox_modbus_bit_rate, kMdbBitRate); }
+void TAfeFrame_field_bus::ComboBox_modbus_parityChange(TObject*) { ComboWord(ComboBox_modbus_parity, kMdbParity); }
+void TAfeFrame_field_bus::ComboBox_canopen_bit_rateChange(TObject*) {
+  ComboWord(ComboBox_canopen_bit_rate, kCanBitRate);
+}
+
+void TAfeFrame_field_bus::CheckBox_mdb_timeout_enableClick(TObject*) {
+  if (!Ready()) return;
+  SetFlagBit(1, ReadOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off));
+  SendIfLive(kFlags);
+}
+
+void TAfeFrame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
+  if (!Ready()) return;
+  SetFlagBit(2, ReadOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off));
+  SendIfLive(kFlags);
+}
+
+void TAfeFrame_field_bus::Edit_nameChange(TObject*) {
+  if (!Ready()) return;
+  FieldbusStoreText(Image() + kName, kNameSize, Edit_name->Text);
+}
+
+void TAfeFrame_field_bus::Edit_prf_namedevChange(TObject*) {
+  if (!Ready()) return;
+  FieldbusStoreText(Image() + kPrfName, kPrfNameSize, Edit_prf_namedev->Text);
+}
+
+void TAfeFrame_field_bus::BitBtn_SalvaClick(TObject*) {
+  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  AfeWriteImageRange(OwnLine().image(0) + kName, kNameSize);
+  PassNameToDeviceList();
+  Edit_name->Font->Color = kFieldbusRed;
+  RedCountdown = kFieldbusRedCycles;
+}
+
+void TAfeFrame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
+  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  uint8_t* field = OwnLine().image(0) + kPrfName;
+  AfeWriteImageRange(field, kPrfNameSize);
+  AfeSendVarWrap(field);
+  Edit_prf_namedev->Font->Color = kFieldbusRed;
+  RedCountdown = kFieldbusRedCycles;
+}
+
+bool TAfeFrame_field_bus::CheckIp(bool store) {
+  const auto n = Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText);
+  if (!FieldbusIpValid(n)) return false;
+  if (store) FieldbusStoreIp(Image() + kIpAddr, n);
+  return true;
+}
+
+void TAfeFrame_field_bus::ReformatIp() {
+  MaskEdit_IpAddr->Text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText));
+}
+
+void TAfeFrame_field_bus::MaskEdit_IpAddrChange(TObject*) {
+  if (!Ready()) return;
+  MaskEdit_IpAddr->Font->Color = CheckIp(true) ? clBlack : kFieldbusRed;
+}
+
+void TAfeFrame_field_bus::MaskEdit_IpAddrExit(TObject*) {
+  if (!Ready()) return;
+  ReformatIp();
+}
+
+void TAfeFrame_field_bus::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& key) {
+  if (key != L'\r') return;
+  key = 0;
+  if (Ready()) ReformatIp();
+}
+
+void TAfeFrame_field_bus::BitBtn_prf_ip_addressClick(TObject*) {
+  if (!CheckIp(false)) {
+    const UnicodeString text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText));
+    Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kFbTxtAttention), MB_OK);
+    MaskEdit_IpAddr->Text = text;
+    return;
+  }
+  CheckIp(true);
+  ReformatIp();
+  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  MaskEdit_IpAddr->Font->Color = kFieldbusRed;
+  RedCountdown = kFieldbusRedCycles;
+  SendIfLive(kIpAddr);
+}
+
+void TAfeFrame_field_bus::PageRefresh(const Vc2RefreshGate& gate) {
+  if (!gate.linkNormal) return;
+  // The drive's name, while the AFE takes the bus's commands.
+  if (gate.params && g_nameRead.DiffersFromImage()) {
+    g_nameRead.CopyToImage();
+    Edit_name->Text = FieldbusImageText(Image() + kName, kNameSize);
+    PassNameToDeviceList();
+  }
+  if (StationSource(LiveSource()) && g_stationRead.DiffersFromImage()) {
+    g_stationRead.CopyToImage();
+    ShowStationData();
+  }
+}
+
+void TAfeFrame_field_bus::TimerPage() {
+  // Saved texts stay red for a few read intervals.
+  const uint32_t now = GetTickCount();
+  if (static_cast<uint32_t>(now - lastRedTick_) <= kReadGap) return;
+  lastRedTick_ = now;
+  TEdit* edits[3] = {Edit_name, Edit_prf_namedev, MaskEdit_IpAddr};
+  bool red = false;
+  for (TEdit* e : edits) red = red || e->Font->Color == kFieldbusRed;
+  if (!red) return;
+  if (RedCountdown == 0) {
+    for (TEdit* e : edits)
+      if (e->Font->Color == kFieldbusRed) e->Font->Color = clBlack;
+  } else {
+    --RedCountdown;
+  }
+}
+
+void TAfeFrame_field_bus::BuildCycle(Vc2RequestCycle& cycle) {
+  cycle.Object(g_nameRead);
+  if (StationSource(LiveSource())) cycle.Object(g_stationRead);
+}
+
+namespace Afefrm_field_bus {
+Vc2ObjectRead& NameRead() { return g_nameRead; }
+Vc2ObjectRead& StationRead() { return g_stationRead; }
+}  // namespace Afefrm_field_bus
+
+AFE_PAGE_CALLBACKS(Afefrm_field_bus, g_unit)

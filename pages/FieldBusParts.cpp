@@ -1,0 +1,193 @@
+#include "pages/FieldBusParts.h"
+
+#include <cstring>
+
+#include "core/Utx.h"
+#include "links/PnIdentity.h"
+#include "pages/PageBlocks.h"
+
+const LangText4 kFieldbusSources[7] = {
+    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
+    {{L"Controllo Remoto ModBus", L"ModBus Remote Control", L"Contrôle à distance ModBus", L"ModBus 远程控制"}},
+    {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen 远程控制"}},
+    {{L"Controllo Remoto EtherCat", L"EtherCat Remote Control", L"Contrôle à distance EtherCat", L"EtherCat 远程控制"}},
+    {{L"Controllo Remoto Profinet", L"Profinet Remote Control", L"Contrôle à distance Profinet", L"Profinet 远程控制"}},
+    {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus", L"Profibus 远程控制"}},
+    {{L"Controllo Remoto Ethernet IP", L"Ethernet IP Remote Control", L"Contrôle à distance Ethernet IP",
+      L"Ethernet IP 远程控制"}}};
+const LangText4 kFbTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de terrain", L"现场总线"}};
+const LangText4 kFbTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
+const LangText4 kFbTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+const LangText4 kFbTxtParity = {{L"Bit Parità", L"Parity Bit", L"Bit de parité", L"奇偶校验位"}};
+const LangText4 kFbTxtParities[3] = {{{L"No-Parità", L"No-Parity", L"Sans parité", L"无校验"}},
+                                     {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
+                                     {{L"Pari", L"Even", L"Paire", L"偶校验"}}};
+const LangText4 kFbTxtTimeoutAlarm = {{L"Allarme Timeout", L"Timeout Alarm", L"Alarme timeout", L"超时报警"}};
+const LangText4 kFbTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer timeout", L"启用超时"}};
+const LangText4 kFbTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom d'appareil", L"设备名称"}};
+const LangText4 kFbTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP 地址"}};
+const LangText4 kFbTxtSave = {{L"Salva", L"Save", L"Enregist.", L"保存"}};
+const LangText4 kFbTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const unsigned kFieldbusModbusRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
+const unsigned kFieldbusCanRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
+
+TPanel* FieldbusPlain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  return NewPlainPanel(owner, parent, left, top, width, height);
+}
+
+TPanel* FieldbusValue(TComponent* owner, TWinControl* parent, int left, int top) {
+  TPanel* p = FieldbusPlain(owner, parent, left, top, 70, 22);
+  p->BevelOuter = bvLowered;
+  p->ParentColor = false;
+  p->Color = clWhite;
+  p->Alignment = taRightJustify;
+  p->Font->Style = TFontStyles() << fsBold;
+  return p;
+}
+
+TComboBox* FieldbusCombo(TComponent* owner, TWinControl* parent, int left, int width) {
+  auto* c = new TComboBox(owner);
+  c->Parent = parent;
+  c->Style = csDropDownList;
+  c->SetBounds(left, 2, width, 22);
+  return c;
+}
+
+TGroupBox* FieldbusGroup(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* g = new TGroupBox(owner);
+  g->Parent = parent;
+  g->SetBounds(left, top, width, height);
+  g->Font->Name = L"Arial";
+  g->Font->Height = -13;
+  return g;
+}
+
+TBitBtn* FieldbusSaveButton(TComponent* owner, TWinControl* parent) {
+  auto* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->SetBounds(0, 0, 80, 26);
+  return b;
+}
+
+std::array<unsigned, 4> Vc2ParseIpMaskText(const UnicodeString& text) {
+  std::array<unsigned, 4> out{};
+  for (size_t g = 0; g < 4; ++g) {
+    unsigned v = 0;
+    for (size_t i = g * 4; i < g * 4 + 3 && i < text.size(); ++i) {
+      const wchar_t ch = text[i];
+      if (ch >= L'0' && ch <= L'9') v = v * 10 + static_cast<unsigned>(ch - L'0');
+    }
+    out[g] = v;
+  }
+  return out;
+}
+
+UnicodeString Vc2IpMaskText(const std::array<unsigned, 4>& n) {
+  char buf[20];
+  FormatIpMaskText(static_cast<uint16_t>(n[0]), static_cast<uint16_t>(n[1]), static_cast<uint16_t>(n[2]),
+                   static_cast<uint16_t>(n[3]), buf, sizeof buf);
+  UnicodeString s;
+  for (const char* p = buf; *p; ++p) s += static_cast<wchar_t>(*p);
+  return s;
+}
+
+bool FieldbusIpValid(const std::array<unsigned, 4>& groups) {
+  for (unsigned v : groups)
+    if (v > 255) return false;
+  return true;
+}
+
+void FieldbusStoreIp(uint8_t* field, const std::array<unsigned, 4>& groups) {
+  for (unsigned i = 0; i < 4; ++i) field[3 - i] = static_cast<uint8_t>(groups[i]);
+}
+
+UnicodeString FieldbusImageIpText(const uint8_t* field) {
+  return Vc2IpMaskText({field[3], field[2], field[1], field[0]});
+}
+
+UnicodeString FieldbusStationIpText(const PnIdentity& id) {
+  // The text lays the bytes out in memory order: byte 3 goes first.
+  const uint8_t firstGroupFirst[4] = {id.Ip[3], id.Ip[2], id.Ip[1], id.Ip[0]};
+  uint32_t value;
+  std::memcpy(&value, firstGroupFirst, 4);
+  char text[20] = {};
+  FormatIpAddressPadded(value, text, sizeof text);
+  UnicodeString ip;
+  for (const char* p = text; *p; ++p) ip += static_cast<wchar_t>(*p);
+  return ip;
+}
+
+UnicodeString FieldbusStationNameText(const PnIdentity& id) {
+  UnicodeString name;
+  for (const char* p = id.StationName; *p; ++p) name += static_cast<wchar_t>(static_cast<uint8_t>(*p));
+  return name;
+}
+
+UnicodeString FieldbusImageText(const uint8_t* p, unsigned size) {
+  UnicodeString s;
+  for (unsigned i = 0; i < size && p[i]; ++i) s += static_cast<wchar_t>(p[i]);
+  return s;
+}
+
+void FieldbusStoreText(uint8_t* p, unsigned size, const UnicodeString& text) {
+  std::memset(p, 0, size);
+  for (unsigned i = 0; i < size && i < text.size(); ++i) p[i] = static_cast<uint8_t>(text[i] & 0xFF);
+}
+
+void FieldbusDeviceName(const uint8_t* field, char out[12]) {
+  std::memset(out, 0, 12);
+  for (unsigned i = 0; i < 12; ++i) {
+    const uint8_t b = field[i];
+    const bool printable = (b >= 0x20 && b < 0x7F) || b >= 0xA0;
+    if (!printable) break;
+    out[i] = static_cast<char>(b);
+  }
+}
+
+uint16_t FieldbusFlagsForSource(uint16_t flags, uint16_t source) {
+  auto with = [](uint16_t w, unsigned bit, bool on) {
+    return static_cast<uint16_t>(on ? (w | (1u << bit)) : (w & ~(1u << bit)));
+  };
+  flags = with(flags, 3, source != 0);
+  if (source == 1) flags = with(flags, 4, false);
+  if (source == 2) flags = with(flags, 4, true);
+  if (source == 4) flags = with(flags, 6, false);
+  if (source == 6) flags = with(flags, 6, true);
+  return flags;
+}
+
+FieldbusBusItems FieldbusBusItemsOf(uint8_t board, uint16_t flags, bool ioSelect, bool profibusOffered) {
+  FieldbusBusItems r;
+  const bool bus = (flags & (1u << 3)) != 0;
+  switch (board) {
+    case 1:
+    case 4: {
+      const unsigned bit = board == 1 ? 4 : 6;
+      if (!ioSelect) r.sources.push_back(0);
+      r.sources.push_back(board == 1 ? 1 : 4);
+      r.sources.push_back(board == 1 ? 2 : 6);
+      const int pick = (flags & (1u << bit)) != 0 ? 1 : 0;
+      r.selected = ioSelect ? pick : (bus ? 1 + pick : 0);
+      break;
+    }
+    case 2:
+      r.sources.push_back(0);
+      if (profibusOffered) {
+        r.sources.push_back(5);
+        r.selected = bus ? 1 : 0;
+      } else {
+        r.boardKnown = false;
+      }
+      break;
+    case 3:
+      r.sources.push_back(0);
+      r.sources.push_back(3);
+      r.selected = bus ? 1 : 0;
+      break;
+    default:
+      r.sources.push_back(0);
+      r.boardKnown = false;
+      break;
+  }
+  return r;
+}
