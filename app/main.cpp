@@ -24,6 +24,7 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/tools/Vc1CogForms.h"
 #include "vc1/tools/Vc1E2pForms.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
     g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
     // The VC1 drive-error windows of the frame's Timer_ctrl.
     Vc1InstallE2pForms();
+    // The cogging windows of the VC1 feedback page.
+    Vc1InstallCoggingForms();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

@@ -15,61 +15,25 @@
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
-DiagramxLt* CoggingChart = nullptr;
 TVC2Form_tar_cog_ck* VC2Form_tar_cog_ck = nullptr;
 TVC2Form_tar_cog* VC2Form_tar_cog = nullptr;
 TVC2Form_cog_dat* VC2Form_cog_dat = nullptr;
 
 namespace {
 
-const LangText4 kTxtCaption = {{L"Taratura cogging motore", L"Calibration motor cogging",
-                                L"Étalonnage du couple de détente moteur", L"电机齿槽转矩校准"}};
-const LangText4 kTxtGroup = {{L"Taratura cogging", L"Calibration cogging", L"Étalonnage cogging", L"齿槽转矩校准"}};
-const LangText4 kTxtTable = {{L"Tabella", L"Table", L"Tableau", L"表格"}};
-const LangText4 kTxtData = {{L"Dati", L"Data", L"Données", L"数据"}};
-const LangText4 kTxtSearchZero = {{L"Ricerca dello zero del sensore", L"Search for zero sensor",
-                                   L"Recherche du zéro du capteur", L"搜索传感器零点"}};
-const LangText4 kTxtAcquisition = {{L"Acquisizione cogging motore", L"Acquisition motor cogging",
-                                    L"Acquisition du couple de détente moteur", L"电机齿槽转矩采集"}};
-const LangText4 kTxtSearchFailed = {{L"Errore: Ricerca dello zero del sensore!", L"Error: search for zero sensor!",
-                                     L"Erreur : recherche du zéro du capteur !", L"错误：搜索传感器零点！"}};
-const LangText4 kTxtBeforeStart = {{L"prima di iniziare l'acquisizione!", L"berore start Acquisition!",
-                                    L"avant de commencer l'acquisition !", L"然后再开始采集！"}};
-const LangText4 kTxtViewCaption = {{L"Dati cogging", L"Cogging data", L"Données cogging", L"齿槽转矩数据"}};
-const LangText4 kTxtRefreshHint = {{L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图表"}};
+const LangText4& kTxtCaption = kCogTxtCaption;
+const LangText4& kTxtGroup = kCogTxtGroup;
+const LangText4& kTxtTable = kCogTxtTable;
+const LangText4& kTxtSearchZero = kCogTxtSearchZero;
+const LangText4& kTxtAcquisition = kCogTxtAcquisition;
+const LangText4& kTxtSearchFailed = kCogTxtSearchFailed;
+const LangText4& kTxtBeforeStart = kCogTxtBeforeStart;
+const LangText4& kTxtViewCaption = kCogTxtViewCaption;
+const LangText4& kTxtRefreshHint = kCogTxtRefreshHint;
 
 }  // namespace
 
 // ---------------------------------------------------------------- chart and grid
-void CoggingChartCreate(TWinControl* host) {
-  CoggingChartDestroy();
-  CoggingChart = new DiagramxLt(host, 1, kCogTableSize + 1);
-}
-
-void CoggingChartDestroy() {
-  delete CoggingChart;
-  CoggingChart = nullptr;
-}
-
-double CoggingChartFill(const uint8_t* table) {
-  double m = 0;
-  for (unsigned i = 0; i < kCogTableSize; ++i) {
-    const double v = static_cast<int8_t>(table[i]);
-    m = std::max(m, std::fabs(v));
-    if (CoggingChart) CoggingChart->AddSample(&v, 1);
-  }
-  if (CoggingChart) {
-    LtChannelScale& s = CoggingChart->ChannelScale[0];
-    s.FixedMax = 1.5 * m;
-    s.FixedMin = -1.5 * m;
-    s.Fixed = 1;
-    CoggingChart->ShowXTitle = 0;
-    CoggingChart->ShowHeader = 0;
-    CoggingChart->SamplePeriod = 1.0;
-  }
-  return m;
-}
-
 int8_t CogEntry(uint8_t view, unsigned i) {
   if (view > 1 || i >= kCogTableSize) return 0;
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -86,42 +50,7 @@ void CopyCogTable(uint8_t view, uint8_t* out) {
 }  // namespace
 
 void DrawCogGridCell(TCanvas* c, const TRect& r, int col, int row, uint8_t view) {
-  if (!c || col < 0 || row < 0) return;
-  if (row >= 1 && col >= 1) {
-    c->Brush->Color = clWhite;
-    c->FillRect(r);
-    c->Font->Name = L"Arial";
-    c->Font->Size = 10;
-    c->Font->Style = TFontStyles{};
-    c->Font->Color = clBlack;
-    TRect in = r;
-    in.Right -= 4;
-    DrawTextInRect(c, in, TEXT_ALIGN_RIGHT, CalibDec(CogEntry(view, static_cast<unsigned>(row - 1))));
-    return;
-  }
-  c->Brush->Color = clBtnFace;
-  c->FillRect(r);
-  c->Font->Name = L"Arial";
-  c->Font->Size = 9;
-  c->Font->Style = TFontStyles{fsBold};
-  if (row == 0) {
-    if (col != 1) return;
-    c->Font->Color = clBlue;
-    DrawTextInRect(c, r, TEXT_ALIGN_CENTER, Tx(kTxtData));
-  } else {
-    c->Font->Color = clNavy;
-    DrawTextInRect(c, r, TEXT_ALIGN_CENTER, CalibDec(row - 1));
-  }
-}
-
-void SetUpCogGrid(TStringGrid* g) {
-  g->ColCount = 2;
-  g->FixedCols = 1;
-  g->FixedRows = 1;
-  g->DefaultRowHeight = 23;
-  g->ColWidths[0] = 33;
-  g->ColWidths[1] = 76;
-  g->RowCount = kCogTableSize + 1;
+  DrawCogTableCell(c, r, col, row, row >= 1 ? CogEntry(view, static_cast<unsigned>(row - 1)) : 0, 4);
 }
 
 // ---------------------------------------------------------------- dialog
@@ -284,20 +213,7 @@ void TVC2Form_tar_cog::BitBtn_stopClick(TObject*) { Run.StopPressed(); }
 void TVC2Form_tar_cog::ShowTable() {
   uint8_t table[kCogTableSize];
   CopyCogTable(0, table);
-  for (unsigned i = 0; i < kCogTableSize; ++i) {
-    const double v = static_cast<int8_t>(table[i]);
-    LargestMagnitude = std::max(LargestMagnitude, std::fabs(v));
-    if (CoggingChart) CoggingChart->SetSample(&v, 1, i);
-  }
-  ChartScale = 1.2 * LargestMagnitude;
-  if (CoggingChart) {
-    // The range only grows during a run.
-    LtChannelScale& s = CoggingChart->ChannelScale[0];
-    if (ChartScale > s.FixedMax) {
-      s.FixedMax = ChartScale;
-      s.FixedMin = -ChartScale;
-    }
-  }
+  ChartScale = CoggingChartGrow(table, LargestMagnitude);
   StringGrid_cog->Invalidate();
   if (CoggingChart) CoggingChart->Redraw();
 }
@@ -503,33 +419,7 @@ void TVC2Form_cog_dat::BitBtn_unzoomClick(TObject*) {
   FillChart();
 }
 
-bool CogZoomStep(double& top, double& bottom, double f) {
-  const double half = std::fabs(top - bottom) / 2;
-  double t = top + f * half;
-  double b = bottom - f * half;
-  if (f > 0) {
-    t = std::min(t, 127.0);
-    b = std::max(b, -127.0);
-  } else {
-    const double mid = (top + bottom) / 2;
-    if (t - mid < 0.01) t = mid + 0.01;
-    if (mid - b < 0.01) b = mid - 0.01;
-  }
-  if (t == top && b == bottom) return false;
-  top = t;
-  bottom = b;
-  return true;
-}
-
-void TVC2Form_cog_dat::Zoom(double f) {
-  if (!CoggingChart) return;
-  LtChannelScale& s = CoggingChart->ChannelScale[0];
-  // Full view: the fixed bounds; after a mouse zoom or pan: the zoom bounds.
-  const bool full = CoggingChart->AutoScale != 0;
-  double& top = full ? s.FixedMax : s.ZoomMax;
-  double& bottom = full ? s.FixedMin : s.ZoomMin;
-  if (CogZoomStep(top, bottom, f)) CoggingChart->Redraw();
-}
+void TVC2Form_cog_dat::Zoom(double f) { CoggingChartZoom(f); }
 
 void TVC2Form_cog_dat::BitBtn2_zoom_inClick(TObject*) { Zoom(-0.2); }
 void TVC2Form_cog_dat::BitBtn1Click(TObject*) { Zoom(0.2); }

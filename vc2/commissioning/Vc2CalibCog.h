@@ -14,36 +14,23 @@
 // The table view shows the table of the page's view (live or offline)
 // with a vertical zoom and works without a link.
 //
-// CoggingChart is the one light chart both windows draw into (they are
-// modal, so at most one lives): created by the calibration's FormCreate or
-// the view's FormShow, destroyed by their FormClose (and destructor).
+// Both draw into the one CoggingChart of shared/CalibParts.h, with the
+// grid, zoom and texts the VC1 line's cogging windows share.
 #pragma once
 #include <cstdint>
 
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 
-class DiagramxLt;
-
 constexpr uint32_t kCogTableOffset = 264;
-constexpr uint32_t kCogTableSize = 256;
-// A zero search still running past this counter has failed.
-constexpr int32_t kCogSearchLimit = 196608;
 
-extern DiagramxLt* CoggingChart;
-// Creates the chart (1 channel, 257 slots) on the panel, replacing one left over.
-void CoggingChartCreate(TWinControl* host);
-void CoggingChartDestroy();
-// Appends the 256 entries of `table` (signed bytes) and sets the fixed
-// range to +-1.5 x the largest magnitude; returns that magnitude.
-double CoggingChartFill(const uint8_t* table);
 // Entry i of the table of image `view`.
 int8_t CogEntry(uint8_t view, unsigned i);
 
-// One cell of the two-column table grid: header "Dati" over column 1,
-// index r - 1 in column 0, entry r - 1 of `view` right-aligned.
+// One cell of the two-column table grid for `view` (shared/CalibParts.h
+// draws it): header "Dati" over column 1, index r - 1 in column 0, entry
+// r - 1 of `view` right-aligned.
 void DrawCogGridCell(TCanvas* canvas, const TRect& rect, int col, int row, uint8_t view);
-void SetUpCogGrid(TStringGrid* grid);
 
 class TVC2Form_tar_cog_ck : public TForm {
  public:
@@ -137,11 +124,6 @@ class TVC2Form_cog_dat : public TForm {
   StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
 };
 extern TVC2Form_cog_dat* VC2Form_cog_dat;
-
-// The vertical zoom of the table view on one (top, bottom) pair: f = -0.2
-// zooms in, +0.2 out (capped at +-127), a zoom in stops at mid +- 0.01.
-// False when the pair stays as it was.
-bool CogZoomStep(double& top, double& bottom, double f);
 
 // Openers: the feedback page's cogging button (after its link and alarm
 // tests: the dialog, then the window) and its table button (any view).

@@ -17,16 +17,6 @@ const ProcWindowRow& kCoggingRow = ProcWindowTable[8];
 const ProcWindowRow& kLinearEstRow = ProcWindowTable[9];
 const ProcWindowRow& kPosSensorRow = ProcWindowTable[10];
 
-const LangText4 kCalibTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kCalibTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kCalibTxtContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};
-const LangText4 kCalibTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
-const LangText4 kCalibTxtAlarmSystem = {{L"Sistema in Allarme", L"System in Alarm", L"Système en alarme", L"系统报警"}};
-const LangText4 kCalibTxtPosSensorTuning = {
-    {L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}};
-const LangText4 kCalibTxtFreeRotor = {{L"Il rotore deve essere libero di ruotare", L"Rotor must be free to rotate",
-                                       L"Le rotor doit pouvoir tourner librement", L"转子必须能够自由转动"}};
-
 // ---------------------------------------------------------------- frame
 TVC2CalibForm::TVC2CalibForm(TComponent* AOwner, const ProcWindowRow& row, const wchar_t* name, bool currentBar)
     : TVC2ProcForm(AOwner, row, name) {
@@ -169,35 +159,4 @@ uint32_t CalibImageU32(uint32_t offset) {
 uint8_t CalibStatusFlags() {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   return _VC2.Status.Flags;
-}
-
-// ---------------------------------------------------------------- texts
-void CalibMessage(TRichEdit* e, TColor colour, bool bold, TColor background, int size,
-                  const std::vector<UnicodeString>& lines) {
-  if (!e) return;
-  e->Clear();
-  e->Color = background;
-  e->SelAttributes->Color = colour;
-  e->SelAttributes->Style = bold ? TFontStyles{fsBold} : TFontStyles{};
-  e->SelAttributes->Size = size;
-  for (const UnicodeString& l : lines) e->Lines->Add(l);
-}
-
-UnicodeString CalibDec(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
-
-uint16_t AngleHundredths(uint16_t angle) { return static_cast<uint16_t>((static_cast<uint32_t>(angle) * 36000u) >> 16); }
-
-UnicodeString AngleDegreesText(uint16_t angle) {
-  return FormatFixedPattern(AngleHundredths(angle) / 100.0, L"#0.00") + L" °";
-}
-
-double AngleRadians(uint16_t angle) { return angle * 2.0 * M_PI / 65536.0; }
-
-unsigned DialBlink::Flags(uint16_t angle) {
-  const uint32_t now = GetTickCount();
-  if (now - LastTick > 300) {
-    LastTick = now;
-    Phase ^= 1;
-  }
-  return angle >= 64512 || Phase ? DIAL_NEEDLE : 0u;
 }

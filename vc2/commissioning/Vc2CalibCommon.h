@@ -1,8 +1,8 @@
 // What the calibration windows share (cogging, sin/cos, position sensor,
 // linear position estimator): their result blocks as last stored by the
 // link (2, 9, 13, 17), copied whole under the line's lock; their rows of
-// the procedure-window table; the styled message lines, the angle text
-// and the rotor dial's blinking marker.
+// the procedure-window table. The texts, message lines, angle text and
+// dial marker they share with the VC1 line are in shared/CalibParts.h.
 //
 // User-interface thread, except that the Take... readers may run anywhere.
 #pragma once
@@ -13,8 +13,7 @@
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-
-struct LangText4;
+#include "vc2/commissioning/shared/CalibParts.h"
 
 // Result-block ids of the calibrations.
 enum : uint8_t {
@@ -94,28 +93,6 @@ uint32_t CalibImageU32(uint32_t offset);
 // Flags byte of the status record.
 uint8_t CalibStatusFlags();
 
-// Clears the box, styles it and adds the lines.
-void CalibMessage(TRichEdit* edit, TColor colour, bool bold, TColor background, int size,
-                  const std::vector<UnicodeString>& lines);
-
-// Decimal text of a whole number.
-UnicodeString CalibDec(int64_t v);
-
-// Hundredths of a degree of an angle of 65536 per turn (truncated), and its
-// "#0.00 °" text.
-uint16_t AngleHundredths(uint16_t angle);
-UnicodeString AngleDegreesText(uint16_t angle);
-double AngleRadians(uint16_t angle);
-
-// The blinking marker of a search: the phase toggles at most every 300 ms;
-// the marker shows (DIAL_NEEDLE) when the angle is 64512 or more or the
-// phase is on, else nothing.
-struct DialBlink {
-  uint8_t Phase = 0;
-  uint32_t LastTick = 0;
-  unsigned Flags(uint16_t angle);
-};
-
 // The procedure frame of the calibration windows: the run state and the
 // status bar of FormCreate, and the window's CurrentBar hidden where it has
 // none.
@@ -139,23 +116,3 @@ template <class T>
 T* CalibField(uint32_t offset) {
   return reinterpret_cast<T*>(_VC2.DriveImage[0] + offset);
 }
-
-// Creates the window with the application as owner, keeps it in its
-// instance pointer while it runs modally, frees it; the modal result.
-template <class F, class... A>
-int CalibShowModal(F*& instance, A... args) {
-  instance = new F(Application, args...);
-  const int result = instance->ShowModal();
-  delete instance;
-  instance = nullptr;
-  return result;
-}
-
-// Texts shared by the calibration windows.
-extern const LangText4 kCalibTxtAttention;   // "Attenzione"
-extern const LangText4 kCalibTxtClose;       // "Chiudi"
-extern const LangText4 kCalibTxtContinue;    // "Continua"
-extern const LangText4 kCalibTxtPosition;    // "Posizione"
-extern const LangText4 kCalibTxtAlarmSystem; // "Sistema in Allarme"
-extern const LangText4 kCalibTxtPosSensorTuning;  // "Taratura Sensore Pos."
-extern const LangText4 kCalibTxtFreeRotor;   // "Il rotore deve essere libero di ruotare"

@@ -10,6 +10,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/VC2FrmMain.h"
 
 // The phasing windows' Stop sends mode 0; closing a run still sends the
@@ -38,9 +39,8 @@ const ProcWindowRow& kIpmRow = ProcWindowTable[2];
 
 namespace {
 
-const LangText4 kTxtAbort = {{L"Attenzione: Taratura Incompleta!", L"Attention: Incomplete Tuning!",
-                              L"Attention : étalonnage incomplet !", L"注意：校准未完成！"}};
-const LangText4 kTxtStop = {{L"Procedura terminata", L"Procedure completed", L"Procédure terminée", L"程序已结束"}};
+const LangText4& kTxtAbort = kCalibTxtIncomplete;
+const LangText4& kTxtStop = kCalibTxtDone;
 
 void Style(TRichEdit* e, TColor colour, bool bold, TColor background, int size) {
   e->Clear();

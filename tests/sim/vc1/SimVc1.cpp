@@ -207,6 +207,52 @@ void TSimVc1::SetResultBlock(uint8_t code, const std::vector<uint8_t>& data) {
   results_[code] = data;
 }
 
+void TSimVc1::SetCoggingRun(const CoggingRun& run) {
+  std::lock_guard<std::mutex> lk(m_);
+  cogRun_ = run;
+  cogRun_.table.resize(256);
+  cogRun_.chunk = std::clamp(cogRun_.chunk, 1u, 200u);
+}
+
+uint8_t TSimVc1::CoggingPhase() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return cogPhase_;
+}
+
+std::vector<uint8_t> TSimVc1::CoggingStep(std::vector<std::pair<unsigned, uint8_t>>& kept) {
+  uint16_t angle = 0, start = 0, count = 0;
+  int32_t counter = 0;
+  if (cogPhase_ == 1 || cogPhase_ == 2) {
+    const unsigned steps = static_cast<unsigned>((MonotonicMs() - cogStartMs_) / std::max<uint32_t>(cogRun_.stepMs, 1));
+    const bool searching = !cogRun_.searchEnds || steps < cogRun_.searchSteps;
+    if (searching) {
+      cogPhase_ = 1;
+      counter = static_cast<int32_t>(steps + 1) * cogRun_.counterStep;
+      angle = static_cast<uint16_t>(steps * 2048);
+    } else {
+      cogPhase_ = 2;
+      counter = static_cast<int32_t>(cogRun_.searchSteps) * cogRun_.counterStep;
+      const unsigned measured = std::min(256u, (steps - cogRun_.searchSteps + 1) * cogRun_.chunk);
+      start = static_cast<uint16_t>(cogReported_);
+      count = static_cast<uint16_t>(measured - cogReported_);
+      for (unsigned i = start; i < measured; ++i) kept.emplace_back(i, static_cast<uint8_t>(cogRun_.table[i]));
+      cogReported_ = measured;
+      angle = static_cast<uint16_t>(measured * 256);
+      if (measured == 256) cogPhase_ = 4;
+    }
+  } else if (cogPhase_ == 4) {
+    counter = static_cast<int32_t>(cogRun_.searchSteps) * cogRun_.counterStep;
+    start = static_cast<uint16_t>(cogReported_ & 0xFF);
+  }
+  std::vector<uint8_t> b{cogPhase_, cogState_};
+  Put16(b, angle);
+  Put32(b, static_cast<uint32_t>(counter));
+  Put16(b, start);
+  Put16(b, count);
+  for (const auto& e : kept) b.push_back(e.second);
+  return b;
+}
+
 void TSimVc1::SetListValue(uint16_t index, uint8_t sub, const std::vector<uint8_t>& value) {
   std::lock_guard<std::mutex> lk(m_);
   list_[static_cast<uint32_t>(index) << 8 | sub] = value;
@@ -490,10 +536,16 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       out.push_back(p[0]);
       const std::vector<uint8_t> st = StatusBlock();
       out.insert(out.end(), st.begin(), st.end());
-      std::lock_guard<std::mutex> lk(m_);
+      std::vector<std::pair<unsigned, uint8_t>> kept;
+      std::unique_lock<std::mutex> lk(m_);
       auto it = results_.find(p[0]);
       if (it != results_.end()) {
         out.insert(out.end(), it->second.begin(), it->second.end());
+      } else if (p[0] == 9) {
+        const std::vector<uint8_t> b = CoggingStep(kept);
+        out.insert(out.end(), b.begin(), b.end());
+        lk.unlock();
+        for (const auto& [index, value] : kept) drive_.WriteImage(876 + index, &value, 1);
       } else if (p[0] == 1) {
         Put16(out, progressTotal_);
         Put16(out, progress_);
@@ -513,6 +565,13 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         own = ownCodeReplies_;
         // Procedure 3 takes (0) or gives back (1) PC control: the status
         // word's bit 9 says the drive keeps its own control.
+        if (cmd == SET_PROC && n >= 2 && p[0] == 8) {
+          // The cogging acquisition starts over from the zero search, or stops.
+          cogPhase_ = p[1] ? 1 : 0;
+          cogState_ = p[1] ? 6 : 0;
+          cogStartMs_ = MonotonicMs();
+          cogReported_ = 0;
+        }
         if (cmd == SET_PROC && n >= 2 && p[0] == 3 && !pcControlRefused_)
           st_.statusWord = static_cast<uint16_t>(p[1] == 0 ? (st_.statusWord & ~0x0200) : (st_.statusWord | 0x0200));
         // The motor record, whole, in the drive's byte order.

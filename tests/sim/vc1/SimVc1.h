@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sim/SimDrive.h"
@@ -138,6 +139,30 @@ class TSimVc1 : public ISimPeer {
   // answered with its own code, which carries the transfer on.
   void SetOwnCodeReplies(bool on);
 
+  // --- cogging acquisition: CMD_SET_PROC 8 with 1 starts it, with 0 stops
+  // it; result block 9 reports it as [phase][procedure state][rotor angle
+  // u16][search counter i32][chunk start u16][chunk count u16][entries].
+  // The drive works on its own clock, one step every stepMs: the sensor
+  // zero search (phase 1) for searchSteps steps, its counter growing by
+  // counterStep a step (for ever when searchEnds is off), then the
+  // acquisition (phase 2), `chunk` entries of the measured table a step.
+  // Each block-9 reply carries the entries measured since the last reply
+  // (none when no new ones) and says phase 4 with the last of them. The
+  // procedure state is 6 from the start until a stop (0). The drive keeps
+  // the entries in its image at 876. Idle: phase 0, state 0, no entries. A
+  // block set with SetResultBlock(9, ...) wins.
+  struct CoggingRun {
+    std::vector<int8_t> table = std::vector<int8_t>(256, 0);
+    unsigned searchSteps = 3;
+    bool searchEnds = true;
+    int32_t counterStep = 1000;
+    unsigned chunk = 32;
+    uint32_t stepMs = 40;
+  };
+  void SetCoggingRun(const CoggingRun& run);
+  // The phase the acquisition is in (0 idle or stopped).
+  uint8_t CoggingPhase() const;
+
   // --- data downloads, as the drive counts them in result block 1 (total,
   // progress count, 4 further bytes). A block transfer opens with a chunk
   // flagged first (8) and ends with the one flagged last (2); a one-chunk
@@ -253,6 +278,14 @@ class TSimVc1 : public ISimPeer {
   unsigned transfersEnded_ = 0;
   void CountProgress(uint32_t add, bool end);  // under m_
   bool pcControlRefused_ = false;
+  CoggingRun cogRun_;
+  uint8_t cogPhase_ = 0;
+  uint8_t cogState_ = 0;
+  uint64_t cogStartMs_ = 0;
+  unsigned cogReported_ = 0;  // entries sent so far
+  // Block 9 as the acquisition stands now: its data and the entries the
+  // drive keeps at their index (under m_).
+  std::vector<uint8_t> CoggingStep(std::vector<std::pair<unsigned, uint8_t>>& kept);
   uint32_t lineBaud_ = 0;
   uint64_t lineBytes_ = 0;
   std::vector<std::thread> late_;

@@ -1,0 +1,173 @@
+// The cogging windows of the VC1 line, opened modally from the feedback
+// page's buttons through g_Vc1Commissioning (filled by
+// Vc1InstallCoggingForms at start-up):
+//   TVC1Form_tar_cog_ck  the warning before an acquisition (Continue: 1,
+//                        Close: 7);
+//   TVC1Form_tar_cog     the acquisition: starts procedure 8, asks for
+//                        result block 9 on each tick while fewer than 10
+//                        requests wait, follows the phases (1 zero search,
+//                        2 acquisition, 4 done), shows the table as the
+//                        link writes it into image 0 (grid and chart) and
+//                        the rotor angle on the dial;
+//   TVC1Form_cog_dat     the table of the view in use, grid and chart with
+//                        a vertical zoom; needs no link.
+// The grid, chart, zoom, angle text and texts are the VC2 line's
+// (vc2/commissioning/shared/CalibParts.h), on this line's image.
+//
+// Stop, a zero search past its limit (the time-out timer, one stop and
+// one message per run) and closing during a run send the stop (8, 0); a
+// run broken by an alarm or by the drive's procedure state only says so.
+// A missing block-9 reply is a lost link (the link gives a request two
+// tries): after 300 ms without it the run is reported incomplete, and as
+// the stop cannot go out then, it goes out once the link is back while the
+// window is open, so that a drive still turning is stopped.
+//
+// User-interface thread only. The link thread writes the block-9 fields of
+// _VC1.Link.Results and the table under _VC1.ImageLock and sets the
+// block-received link flag; the windows read and clear them here.
+#pragma once
+#include <cstdint>
+
+#include "core/forms/Stbar.h"
+#include "platform/ui/Vcl.h"
+
+// Procedure of the acquisition and its result block.
+constexpr uint8_t PROC_COGGING = 8;
+constexpr uint8_t kVc1CoggingBlock = 9;
+
+// Flags of the run (the results' RingFlags): bit 0 started, bit 1 the zero
+// search timed out, bit 2 that time-out was handled, bit 3 new table data
+// (set by the link).
+enum : uint8_t {
+  VC1_COG_STARTED = 0x01,
+  VC1_COG_SEARCH_FAILED = 0x02,
+  VC1_COG_TIMEOUT_HANDLED = 0x04,
+  VC1_COG_NEW_DATA = 0x08,
+};
+
+class TVC1Form_tar_cog_ck : public TForm {
+ public:
+  explicit TVC1Form_tar_cog_ck(TComponent* AOwner);
+  TGroupBox* GroupBox_attenzione;
+  TRichEdit* RichEdit_dialog;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_continua;
+  void FormShow(TObject* Sender);
+  void BitBtn_continuaClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+};
+extern TVC1Form_tar_cog_ck* VC1Form_tar_cog_ck;
+
+class TVC1Form_tar_cog : public TForm {
+ public:
+  explicit TVC1Form_tar_cog(TComponent* AOwner);
+  ~TVC1Form_tar_cog() override;
+
+  TToolBar* ToolBar_main;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_start;
+  TBitBtn* BitBtn_stop;
+  TBitBtn* BitBtn_Terminal;
+  TBitBtn* BitBtn_F1;
+  TBitBtn* BitBtn_F2;
+  TBitBtn* BitBtn_oscx;
+  TPanel* ToolButton2;
+  TGroupBox* GroupBox_taratura_pos_sensor;
+  TImage* Image_rotor;
+  TPanel* Panel_str_position;
+  TPanel* Panel_posizione;
+  TGroupBox* GroupBox_cam_table;
+  TStringGrid* StringGrid_cog;
+  TPanel* Panel_graph;
+  TPanel* Panel_debug;
+  TPanel* Panel_deb1;
+  TPanel* Panel_deb2;
+  TPanel* Panel_deb3;
+  TProgressBar* ProgressBar_tar_sensor;
+  TRichEdit* RichEdit_taratura;
+  TPanel* PanelTar_Pos_SensorStb;
+  TTimer* Timer_monitor_seriale;
+  TTimer* Timer_ctrl;
+  Stbarx* Stbar = nullptr;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void SetLanguageTexts();
+  void LoadChart();
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_ctrlTimer(TObject* Sender);
+  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+  void BitBtn_TerminalClick(TObject* Sender);
+  void BitBtn_oscxClick(TObject* Sender);
+  // The supervision of one tick.
+  void MonitorProcedure();
+
+  // The run's largest table magnitude and the chart's scale limit.
+  double LargestMagnitude = 0;
+  double ScaleLimit = 0;
+  // The dial as last drawn.
+  double DialAngle = 0;
+  unsigned DialFlags = 0;
+
+ private:
+  void DrawDial(double angle, unsigned flags);
+  StbarCell cell0_{0, 0, 0, 115, nullptr};
+  StbarCell cell1_{0, 0, 0, 115, nullptr};
+  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
+};
+extern TVC1Form_tar_cog* VC1Form_tar_cog;
+
+class TVC1Form_cog_dat : public TForm {
+ public:
+  TVC1Form_cog_dat(TComponent* AOwner, uint8_t view);
+  ~TVC1Form_cog_dat() override;
+
+  TControlBar* ControlBar_main;
+  TToolBar* ToolBar_uno;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_unzoom;
+  TBitBtn* BitBtn2_zoom_in;
+  TBitBtn* BitBtn1;
+  TPanel* Panel_graph;
+  TGroupBox* GroupBox_cam_table;
+  TStringGrid* StringGrid_cog;
+  TPanel* Panel_Stb;
+  Stbarx* Stbar = nullptr;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void SetLanguageTexts();
+  void LoadChart();
+  void ControlBar_mainResize(TObject* Sender);
+  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+  void BitBtn_unzoomClick(TObject* Sender);
+  void BitBtn2_zoom_inClick(TObject* Sender);
+  void BitBtn1Click(TObject* Sender);
+
+  uint8_t View;
+
+ private:
+  StbarCell cell0_{0, 0, 0, 115, nullptr};
+  StbarCell cell1_{0, 0, 0, 115, nullptr};
+  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
+};
+extern TVC1Form_cog_dat* VC1Form_cog_dat;
+
+// Entry i of the cogging table of image `view` (0 live, 1 offline).
+int8_t Vc1CogEntry(uint8_t view, unsigned i);
+// One grid cell of `view`'s table (the calibration window keeps 4 pixels
+// right of the value, the data window none).
+void Vc1DrawCogGridCell(TCanvas* canvas, const TRect& rect, int col, int row, uint8_t view, int rightMargin);
+
+// Openers of the feedback page (after its link and alarm tests): the
+// warning, then the acquisition while the drive reports no alarm; and the
+// table of a view.
+void Vc1OpenCoggingCalibration();
+void Vc1OpenCoggingTable(uint8_t view);
+// Fills g_Vc1Commissioning's cogging entries and has the frame redraw the
+// windows' status bars with its own.
+void Vc1InstallCoggingForms();

@@ -1,0 +1,193 @@
+#include "vc2/commissioning/shared/CalibParts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/Messaggi.h"
+#include "core/forms/Graph_draw.h"
+#include "core/forms/Graph_rotx.h"
+#include "core/forms/Utxgraph.h"
+#include "platform/sys/Tick.h"
+#include "scope/Diagramxlt/Diagramxlt.h"
+
+const LangText4 kCalibTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kCalibTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kCalibTxtContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};
+const LangText4 kCalibTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kCalibTxtAlarmSystem = {{L"Sistema in Allarme", L"System in Alarm", L"Système en alarme", L"系统报警"}};
+const LangText4 kCalibTxtPosSensorTuning = {
+    {L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}};
+const LangText4 kCalibTxtFreeRotor = {{L"Il rotore deve essere libero di ruotare", L"Rotor must be free to rotate",
+                                       L"Le rotor doit pouvoir tourner librement", L"转子必须能够自由转动"}};
+const LangText4 kCalibTxtIncomplete = {{L"Attenzione: Taratura Incompleta!", L"Attention: Incomplete Tuning!",
+                                        L"Attention : étalonnage incomplet !", L"注意：校准未完成！"}};
+const LangText4 kCalibTxtDone = {
+    {L"Procedura terminata", L"Procedure completed", L"Procédure terminée", L"程序已结束"}};
+
+const LangText4 kCogTxtCaption = {{L"Taratura cogging motore", L"Calibration motor cogging",
+                                   L"Étalonnage du couple de détente moteur", L"电机齿槽转矩校准"}};
+const LangText4 kCogTxtGroup = {{L"Taratura cogging", L"Calibration cogging", L"Étalonnage cogging", L"齿槽转矩校准"}};
+const LangText4 kCogTxtTable = {{L"Tabella", L"Table", L"Tableau", L"表格"}};
+const LangText4 kCogTxtData = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kCogTxtSearchZero = {
+    {L"Ricerca dello zero del sensore", L"Search for zero sensor", L"Recherche du zéro du capteur", L"搜索传感器零点"}};
+const LangText4 kCogTxtAcquisition = {{L"Acquisizione cogging motore", L"Acquisition motor cogging",
+                                       L"Acquisition du couple de détente moteur", L"电机齿槽转矩采集"}};
+const LangText4 kCogTxtSearchFailed = {{L"Errore: Ricerca dello zero del sensore!", L"Error: search for zero sensor!",
+                                        L"Erreur : recherche du zéro du capteur !", L"错误：搜索传感器零点！"}};
+const LangText4 kCogTxtBeforeStart = {{L"prima di iniziare l'acquisizione!", L"berore start Acquisition!",
+                                       L"avant de commencer l'acquisition !", L"然后再开始采集！"}};
+const LangText4 kCogTxtViewCaption = {{L"Dati cogging", L"Cogging data", L"Données cogging", L"齿槽转矩数据"}};
+const LangText4 kCogTxtRefreshHint = {
+    {L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图表"}};
+
+// ---------------------------------------------------------------- texts
+void CalibMessage(TRichEdit* e, TColor colour, bool bold, TColor background, int size,
+                  const std::vector<UnicodeString>& lines) {
+  if (!e) return;
+  e->Clear();
+  e->Color = background;
+  e->SelAttributes->Color = colour;
+  e->SelAttributes->Style = bold ? TFontStyles{fsBold} : TFontStyles{};
+  e->SelAttributes->Size = size;
+  for (const UnicodeString& l : lines) e->Lines->Add(l);
+}
+
+UnicodeString CalibDec(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
+
+uint16_t AngleHundredths(uint16_t angle) {
+  return static_cast<uint16_t>((static_cast<uint32_t>(angle) * 36000u) >> 16);
+}
+
+UnicodeString AngleDegreesText(uint16_t angle) {
+  return FormatFixedPattern(AngleHundredths(angle) / 100.0, L"#0.00") + L" °";
+}
+
+double AngleRadians(uint16_t angle) { return angle * 2.0 * M_PI / 65536.0; }
+
+unsigned DialBlink::Flags(uint16_t angle) {
+  const uint32_t now = GetTickCount();
+  if (now - LastTick > 300) {
+    LastTick = now;
+    Phase ^= 1;
+  }
+  return angle >= 64512 || Phase ? DIAL_NEEDLE : 0u;
+}
+
+// ---------------------------------------------------------------- chart
+DiagramxLt* CoggingChart = nullptr;
+
+void CoggingChartCreate(TWinControl* host) {
+  CoggingChartDestroy();
+  CoggingChart = new DiagramxLt(host, 1, kCogTableSize + 1);
+}
+
+void CoggingChartDestroy() {
+  delete CoggingChart;
+  CoggingChart = nullptr;
+}
+
+double CoggingChartFill(const uint8_t* table) {
+  double m = 0;
+  for (unsigned i = 0; i < kCogTableSize; ++i) {
+    const double v = static_cast<int8_t>(table[i]);
+    m = std::max(m, std::fabs(v));
+    if (CoggingChart) CoggingChart->AddSample(&v, 1);
+  }
+  if (CoggingChart) {
+    LtChannelScale& s = CoggingChart->ChannelScale[0];
+    s.FixedMax = 1.5 * m;
+    s.FixedMin = -1.5 * m;
+    s.Fixed = 1;
+    CoggingChart->ShowXTitle = 0;
+    CoggingChart->ShowHeader = 0;
+    CoggingChart->SamplePeriod = 1.0;
+  }
+  return m;
+}
+
+double CoggingChartGrow(const uint8_t* table, double& largest) {
+  for (unsigned i = 0; i < kCogTableSize; ++i) {
+    const double v = static_cast<int8_t>(table[i]);
+    largest = std::max(largest, std::fabs(v));
+    if (CoggingChart) CoggingChart->SetSample(&v, 1, i);
+  }
+  const double scale = 1.2 * largest;
+  if (CoggingChart) {
+    LtChannelScale& s = CoggingChart->ChannelScale[0];
+    if (scale > s.FixedMax) {
+      s.FixedMax = scale;
+      s.FixedMin = -scale;
+    }
+  }
+  return scale;
+}
+
+bool CogZoomStep(double& top, double& bottom, double f) {
+  const double half = std::fabs(top - bottom) / 2;
+  double t = top + f * half;
+  double b = bottom - f * half;
+  if (f > 0) {
+    t = std::min(t, 127.0);
+    b = std::max(b, -127.0);
+  } else {
+    const double mid = (top + bottom) / 2;
+    if (t - mid < 0.01) t = mid + 0.01;
+    if (mid - b < 0.01) b = mid - 0.01;
+  }
+  if (t == top && b == bottom) return false;
+  top = t;
+  bottom = b;
+  return true;
+}
+
+void CoggingChartZoom(double f) {
+  if (!CoggingChart) return;
+  LtChannelScale& s = CoggingChart->ChannelScale[0];
+  // Full view: the fixed bounds; after a mouse zoom or pan: the zoom bounds.
+  const bool full = CoggingChart->AutoScale != 0;
+  double& top = full ? s.FixedMax : s.ZoomMax;
+  double& bottom = full ? s.FixedMin : s.ZoomMin;
+  if (CogZoomStep(top, bottom, f)) CoggingChart->Redraw();
+}
+
+// ---------------------------------------------------------------- grid
+void SetUpCogGrid(TStringGrid* g) {
+  g->ColCount = 2;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = 23;
+  g->ColWidths[0] = 33;
+  g->ColWidths[1] = 76;
+  g->RowCount = kCogTableSize + 1;
+}
+
+void DrawCogTableCell(TCanvas* c, const TRect& r, int col, int row, int8_t entry, int rightMargin) {
+  if (!c || col < 0 || row < 0) return;
+  if (row >= 1 && col >= 1) {
+    c->Brush->Color = clWhite;
+    c->FillRect(r);
+    c->Font->Name = L"Arial";
+    c->Font->Size = 10;
+    c->Font->Style = TFontStyles{};
+    c->Font->Color = clBlack;
+    TRect in = r;
+    in.Right -= rightMargin;
+    DrawTextInRect(c, in, TEXT_ALIGN_RIGHT, CalibDec(entry));
+    return;
+  }
+  c->Brush->Color = clBtnFace;
+  c->FillRect(r);
+  c->Font->Name = L"Arial";
+  c->Font->Size = 9;
+  c->Font->Style = TFontStyles{fsBold};
+  if (row == 0) {
+    if (col != 1) return;
+    c->Font->Color = clBlue;
+    DrawTextInRect(c, r, TEXT_ALIGN_CENTER, Tx(kCogTxtData));
+  } else {
+    c->Font->Color = clNavy;
+    DrawTextInRect(c, r, TEXT_ALIGN_CENTER, CalibDec(row - 1));
+  }
+}

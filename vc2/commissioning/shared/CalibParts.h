@@ -1,0 +1,104 @@
+// What the calibration windows of both serial and USB lines share, free of
+// any line's records: the texts, the styled message lines, the angle text
+// and the rotor dial's blinking marker, and the cogging table's parts (the
+// one light chart both lines' cogging windows draw into, its fill, growth
+// and vertical zoom, the two-column grid and its cells). Each line reads
+// its own image and passes the entries in.
+//
+// CoggingChart: the windows that use it are modal, so at most one lives at
+// a time; created by the window's FormCreate or FormShow, destroyed by its
+// FormClose (and destructor). User-interface thread only.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/Vcl.h"
+
+class DiagramxLt;
+struct LangText4;
+
+// Texts shared by the calibration windows.
+extern const LangText4 kCalibTxtAttention;        // "Attenzione"
+extern const LangText4 kCalibTxtClose;            // "Chiudi"
+extern const LangText4 kCalibTxtContinue;         // "Continua"
+extern const LangText4 kCalibTxtPosition;         // "Posizione"
+extern const LangText4 kCalibTxtAlarmSystem;      // "Sistema in Allarme"
+extern const LangText4 kCalibTxtPosSensorTuning;  // "Taratura Sensore Pos."
+extern const LangText4 kCalibTxtFreeRotor;        // "Il rotore deve essere libero di ruotare"
+extern const LangText4 kCalibTxtIncomplete;       // "Attenzione: Taratura Incompleta!"
+extern const LangText4 kCalibTxtDone;             // "Procedura terminata"
+
+// Texts of the cogging windows.
+extern const LangText4 kCogTxtCaption;       // "Taratura cogging motore"
+extern const LangText4 kCogTxtGroup;         // "Taratura cogging"
+extern const LangText4 kCogTxtTable;         // "Tabella"
+extern const LangText4 kCogTxtData;          // "Dati"
+extern const LangText4 kCogTxtSearchZero;    // "Ricerca dello zero del sensore"
+extern const LangText4 kCogTxtAcquisition;   // "Acquisizione cogging motore"
+extern const LangText4 kCogTxtSearchFailed;  // "Errore: Ricerca dello zero del sensore!"
+extern const LangText4 kCogTxtBeforeStart;   // "prima di iniziare l'acquisizione!"
+extern const LangText4 kCogTxtViewCaption;   // "Dati cogging"
+extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
+
+// Clears the box, styles it and adds the lines.
+void CalibMessage(TRichEdit* edit, TColor colour, bool bold, TColor background, int size,
+                  const std::vector<UnicodeString>& lines);
+
+// Decimal text of a whole number.
+UnicodeString CalibDec(int64_t v);
+
+// Hundredths of a degree of an angle of 65536 per turn (truncated), and its
+// "#0.00 °" text.
+uint16_t AngleHundredths(uint16_t angle);
+UnicodeString AngleDegreesText(uint16_t angle);
+double AngleRadians(uint16_t angle);
+
+// The blinking marker of a search: the phase toggles at most every 300 ms;
+// the marker shows (DIAL_NEEDLE) when the angle is 64512 or more or the
+// phase is on, else nothing.
+struct DialBlink {
+  uint8_t Phase = 0;
+  uint32_t LastTick = 0;
+  unsigned Flags(uint16_t angle);
+};
+
+// ---------------------------------------------------------------- cogging
+constexpr uint32_t kCogTableSize = 256;
+// A zero search still running past this counter has failed.
+constexpr int32_t kCogSearchLimit = 196608;
+
+extern DiagramxLt* CoggingChart;
+// Creates the chart (1 channel, 257 slots) on the panel, replacing one left over.
+void CoggingChartCreate(TWinControl* host);
+void CoggingChartDestroy();
+// Appends the 256 entries of `table` (signed bytes) and sets the fixed
+// range to +-1.5 x the largest magnitude; returns that magnitude.
+double CoggingChartFill(const uint8_t* table);
+// A run's new table: overwrites the 256 samples, raises `largest` to the
+// largest magnitude seen and widens the fixed range to +-1.2 x it when that
+// is wider (the range only grows during a run). Returns the scale limit.
+double CoggingChartGrow(const uint8_t* table, double& largest);
+// The vertical zoom of the table view on one (top, bottom) pair: f = -0.2
+// zooms in, +0.2 out (capped at +-127), a zoom in stops at mid +- 0.01.
+// False when the pair stays as it was.
+bool CogZoomStep(double& top, double& bottom, double f);
+// One zoom step on the chart: on its fixed range in the full view (follow
+// flag set), on its zoom range after a mouse zoom; redraws on a change.
+void CoggingChartZoom(double f);
+
+// The two-column table grid: 257 rows of 23 pixels, columns 33 and 76.
+void SetUpCogGrid(TStringGrid* grid);
+// One cell: header "Dati" over column 1, index row - 1 in column 0, the
+// entry right-aligned `rightMargin` pixels from the cell's edge.
+void DrawCogTableCell(TCanvas* canvas, const TRect& rect, int col, int row, int8_t entry, int rightMargin);
+
+// Creates the window with the application as owner, keeps it in its
+// instance pointer while it runs modally, frees it; the modal result.
+template <class F, class... A>
+int CalibShowModal(F*& instance, A... args) {
+  instance = new F(Application, args...);
+  const int result = instance->ShowModal();
+  delete instance;
+  instance = nullptr;
+  return result;
+}
