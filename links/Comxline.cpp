@@ -13,6 +13,7 @@
 #include "core/VarDescriptor.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/LinkMessageGroup.h"
 #include "links/RangePoll.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
@@ -44,15 +45,18 @@ bool Ethernet() { return Settings.DeviceType == 2; }
 RangePoll g_listRange;
 RangePoll g_objectRange;
 
-// Queues the block reads of a poll (the caller holds nothing).
-void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks) {
+// Queues a poll's message (when it has one) and its block reads together
+// (the caller holds nothing).
+void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks, LinkMessage* first = nullptr) {
+  std::vector<LinkMessage*> ms{first};
   for (const auto& [offset, count] : blocks) {
     if (LinkMessage* m = ComxNewMessage(CMD_READ_BLOCK, 6)) {
       PutLe16(m->data + 2, offset);
       PutLe16(m->data + 4, count);
-      DrvEnqueue(m, 0);
+      ms.push_back(m);
     }
   }
+  DrvEnqueueTogether(ms);
 }
 
 // A block reply that belongs to a range poll ([offset][count] little-endian
@@ -303,8 +307,7 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
   }
   // Queued without the image lock held; a list the queue drops is forgotten
   // by the next status reply.
-  DrvEnqueue(m, 0);
-  QueueBlocks(blocks);
+  QueueBlocks(blocks, m);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/LinkMessageGroup.h"
 #include "links/LinkRest.h"
 #include "platform/sys/Sync.h"
 
@@ -181,18 +182,13 @@ LinkMessage* NextRequest(MsgLine line) {
   return m;
 }
 
-void Enqueue(LinkMessage* m, int merge, uint16_t position) {
-  if (!m) return;
-  SendQueue& q = LinkQueue();
-  if (!q.Lock) {
-    LinkMessageFree(m);
-    return;
-  }
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
-  if (!lock || q.Count.load() >= kSendQueueMax) {
+// Lock held: links m in (or merges it, or refuses it when the queue is
+// full). True when the queue took it as a message of its own.
+bool Append(SendQueue& q, LinkMessage* m, int merge, uint16_t position) {
+  if (q.Count.load() >= kSendQueueMax) {
     q.Refused.fetch_add(1);
     LinkMessageFree(m);
-    return;
+    return false;
   }
   m->next = nullptr;
   if (merge == 1 && m->length >= 10 && Cmd(m) == CMD_WRITE_VAR && q.Count.load() >= 2 && q.Head) {
@@ -201,7 +197,7 @@ void Enqueue(LinkMessage* m, int merge, uint16_t position) {
       if (t->length >= 10 && Cmd(t) == CMD_WRITE_VAR && std::memcmp(t->data + 2, m->data + 2, 4) == 0) {
         if (std::memcmp(t->data + 6, m->data + 6, 4) != 0) std::memcpy(t->data + 6, m->data + 6, 4);
         LinkMessageFree(m);
-        return;
+        return false;
       }
     }
   }
@@ -218,7 +214,33 @@ void Enqueue(LinkMessage* m, int merge, uint16_t position) {
     if (q.Tail == after) q.Tail = m;
   }
   q.Count.fetch_add(1);
-  LinkRestWake(LinkRestQueue::Drv);  // a resting link sends it now
+  return true;
+}
+
+// The messages in order under one hold of the lock, one wake for all.
+void EnqueueAll(LinkMessage* const* ms, std::size_t n, int merge, uint16_t position) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) {
+    for (std::size_t i = 0; i < n; ++i) LinkMessageFree(ms[i]);
+    return;
+  }
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (ms[i]) {
+        q.Refused.fetch_add(1);
+        LinkMessageFree(ms[i]);
+      }
+    return;
+  }
+  bool taken = false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (ms[i]) taken |= Append(q, ms[i], merge, position);
+  if (taken) LinkRestWake(LinkRestQueue::Drv);  // a resting link sends it now
+}
+
+void Enqueue(LinkMessage* m, int merge, uint16_t position) {
+  if (m) EnqueueAll(&m, 1, merge, position);
 }
 
 }  // namespace
@@ -243,6 +265,7 @@ void LinkQueueClose() {
 }
 
 void DrvEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
+void DrvEnqueueTogether(const std::vector<LinkMessage*>& ms) { EnqueueAll(ms.data(), ms.size(), 0, 0); }
 void DrvEnqueueAt(LinkMessage* m, int merge, uint16_t position) { Enqueue(m, merge, position); }
 void AfeEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
 

@@ -734,6 +734,47 @@ void MeasureWriteLatency(TSimVc2Drive& sim, const char* transport) {
 // Which requests the drive saw in the span just measured, a second each
 // by command code (stderr): where the exchanges of an idle program come
 // from, beside the keep-alive (code 0).
+// What the drive saw while idle, grouped into events: the messages of one
+// datagram (Ethernet) or a run less than 3 ms apart (USB, one message an
+// exchange). Each event named by its messages (command, block offset, list
+// length; the keep-alive that ends every datagram left out unless alone),
+// and the gaps between events, on stderr: whether the reads of the frame
+// and the page fall on the same frame ticks and where the keep-alives go.
+void PrintExchangeEvents(const TSimVc2Drive& sim, uint64_t fromUs, double seconds) {
+  struct Event {
+    int64_t ms = 0;
+    std::string name;
+    int sequence = -1;
+  };
+  std::vector<Event> events;
+  int64_t last = -1000;
+  for (const SimVc2Message& m : sim.Received()) {
+    if (m.ms < static_cast<int64_t>(fromUs / 1000)) continue;
+    const bool eth = m.transport != SimTransport::Usb;
+    const bool same = !events.empty() && (eth ? events.back().sequence == m.sequence : m.ms - last < 3);
+    if (!same) events.push_back({m.ms, "", eth ? m.sequence : -1});
+    last = m.ms;
+    std::string token = Fmt("%.0f", m.command);
+    if (m.command == CMD_READ_BLOCK && m.bytes.size() >= 4)
+      token += Fmt("@%.0f", static_cast<double>(m.bytes[2] | m.bytes[3] << 8));
+    if (m.command == CMD_READ_LIST) token += Fmt("#%.0f", static_cast<double>(m.bytes.size()));
+    if (eth && m.command == CMD_POLL && !events.back().name.empty()) continue;
+    events.back().name += (events.back().name.empty() ? "" : " ") + token;
+  }
+  std::map<std::string, unsigned> kinds;
+  std::map<int64_t, unsigned> gaps;  // ms from the event before, 5 ms bins
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    ++kinds[events[i].name];
+    if (i > 0) ++gaps[std::min<int64_t>((events[i].ms - events[i - 1].ms) / 5 * 5, 60)];
+  }
+  std::string text = Fmt(" %.1f a second;", events.size() / seconds);
+  for (const auto& [name, n] : kinds) text += " [" + name + "]:" + Fmt("%.1f", n / seconds);
+  text += "; gaps (ms, 5 ms bins):";
+  for (const auto& [gap, n] : gaps)
+    text += Fmt(" %.0f:", static_cast<double>(gap)) + Fmt("%.0f", static_cast<double>(n));
+  std::fprintf(stderr, "    exchange events:%s\n", text.c_str());
+}
+
 void PrintRequestMix(const TSimVc2Drive& sim, uint64_t fromUs, double seconds) {
   unsigned count[256] = {};
   std::map<std::size_t, unsigned> lists;  // read lists by length: which list it is
@@ -755,6 +796,7 @@ void PrintRequestMix(const TSimVc2Drive& sim, uint64_t fromUs, double seconds) {
     mix += Fmt(" %.0f", static_cast<double>(at >> 16)) + Fmt("+%.0f:", static_cast<double>(at & 0xFFFF)) +
            Fmt("%.1f", n / seconds);
   std::fprintf(stderr, "    requests a second by command:%s\n", mix.c_str());
+  PrintExchangeEvents(sim, fromUs, seconds);
 }
 
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageDrawn.h"
 #include "platform/ui/TimerWait.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/VclQt.h"
@@ -819,6 +821,20 @@ TImage::TImage(TComponent* AOwner)
   Picture->touched_ = [this] { RepaintIfDrawn(); };
 }
 
+namespace {
+
+// Images marked by ImageShowDrawn until their next check (kept here, not
+// in the class, so that the header every window includes stays as it is).
+thread_local std::unordered_set<const TImage*> g_drawnImages;
+
+}  // namespace
+
+void ImageShowDrawn(TImage* image) {
+  if (!image) return;
+  g_drawnImages.insert(image);
+  image->Invalidate();
+}
+
 // Timers redraw their images on every tick, mostly with the same pixels: a
 // drawing is shown only when it changed what the image holds, so an
 // unchanged image costs neither a paint of it nor of what lies beneath.
@@ -829,11 +845,16 @@ void TImage::RepaintIfDrawn() const {
   QTimer::singleShot(0, widget_, [this] {
     checkPending_ = false;
     const QImage& img = BitmapImage(*picture_->Bmp());
-    const std::size_t h = qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
-                                    static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
-    if (shownValid_ && h == shownHash_) return;
-    shownHash_ = h;
-    shownValid_ = true;
+    if (g_drawnImages.erase(this) > 0) {
+      shownValid_ = false;  // not hashed: the next unmarked drawing is shown
+    } else {
+      const std::size_t h =
+          qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
+                    static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
+      if (shownValid_ && h == shownHash_) return;
+      shownHash_ = h;
+      shownValid_ = true;
+    }
     // A picture that is opaque and covers the whole control hides what
     // lies beneath: the window system then draws neither the parents'
     // backgrounds nor the panels under it for each new picture.
@@ -855,6 +876,7 @@ void TImage::Restyle() {
 }
 
 TImage::~TImage() {
+  g_drawnImages.erase(this);
   Picture->OnChange = nullptr;
   Picture->touched_ = nullptr;
 }

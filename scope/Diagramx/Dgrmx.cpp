@@ -11,6 +11,7 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageDrawn.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ Dgrmx::Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity) : pare
   Font(Canvas, 8, false, clBlack);
 
   Samples.assign(static_cast<std::size_t>(Capacity), OscSample{});
+  scanBlocks_.assign(static_cast<std::size_t>((Capacity + kScanBlock - 1) / kScanBlock), ScanBlock{});
   pointLimit_ = std::max<std::size_t>(10010, static_cast<std::size_t>(Capacity) + 10);
   for (auto& pts : points_) pts.reserve(pointLimit_);
   Backing = std::make_unique<TBitmap>();
@@ -116,6 +118,9 @@ Dgrmx::~Dgrmx() {
 void Dgrmx::Reset() {
   if (inert_) return;
   RingStart = RingEnd = ZoomStart = ZoomEnd = ZoomOffset = 0;
+  for (ScanBlock& b : scanBlocks_) b.valid = false;
+  scanTracked_ = true;
+  trackedStart_ = trackedEnd_ = 0;
   ZoomLeftTrim = ZoomRightTrim = 0;
   PlotWidth = PlotHeight = PlotLeft = PlotBottom = 0;
   BackColor = 0xDDDDDD;
@@ -185,9 +190,13 @@ int32_t Dgrmx::WindowCount() const { return ZoomStart == 0 && ZoomEnd == 0 ? 0 :
 
 void Dgrmx::AddSample(const double* values) {
   if (inert_ || !values) return;
+  if (scanTracked_ && (RingStart != trackedStart_ || RingEnd != trackedEnd_)) scanTracked_ = false;
+  if (scanTracked_) scanBlocks_[static_cast<std::size_t>(RingEnd / kScanBlock)].valid = false;
   std::memcpy(Samples[static_cast<std::size_t>(RingEnd)].Value, values, ChannelCount * sizeof(double));
   RingEnd = RingAdd(RingEnd, 1);
   if (RingEnd == RingStart) RingStart = RingAdd(RingStart, 1);
+  trackedStart_ = RingStart;
+  trackedEnd_ = RingEnd;
 }
 
 void Dgrmx::ShowChannel(uint8_t shown, uint8_t channel) {
@@ -353,6 +362,11 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     if (BandActive) FrameBand(BandRect);
     DrawCursors(nullptr);
     DrawStrip();
+    if (!redirect_ && (RingStart != shownStart_ || RingEnd != shownEnd_)) {
+      shownStart_ = RingStart;
+      shownEnd_ = RingEnd;
+      ImageShowDrawn(Image);
+    }
   }
   target_ = nullptr;
 }
@@ -480,17 +494,7 @@ void Dgrmx::ScanWindow(int32_t from, int32_t count, double* top, double* bottom,
   int32_t i = from, left = count;
   while (left > 0 && i >= 0 && i < Capacity) {
     const int32_t run = std::min(left, Capacity - i);
-    const OscSample* s = &Samples[static_cast<std::size_t>(i)];
-    // All four slots of a sample, without a branch: the compiler keeps the
-    // four extremes in vector registers (slots past ChannelCount are
-    // scanned and not used).
-    for (int32_t k = 0; k < run; ++k)
-      for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
-        const double v = s[k].Value[ch];
-        const bool finite = std::isfinite(v);
-        hi[ch] = finite && v > hi[ch] ? v : hi[ch];
-        lo[ch] = finite && v < lo[ch] ? v : lo[ch];
-      }
+    ScanRun(i, i + run, hi, lo);
     left -= run;
     i = 0;
   }
@@ -498,6 +502,61 @@ void Dgrmx::ScanWindow(int32_t from, int32_t count, double* top, double* bottom,
     found[ch] = hi[ch] >= lo[ch];  // a finite value came
     top[ch] = found[ch] ? hi[ch] : 0;
     bottom[ch] = found[ch] ? lo[ch] : 0;
+  }
+}
+
+bool Dgrmx::ScanBlocksHold() const {
+  if (scanTracked_ && (RingStart != trackedStart_ || RingEnd != trackedEnd_)) scanTracked_ = false;
+  return scanTracked_ && scanBlocks_.size() * kScanBlock >= static_cast<std::size_t>(Capacity);
+}
+
+// Folds the slots from..to-1 into hi and lo: whole blocks from their kept
+// extremes (made when missing), the ends sample by sample. The extremes of
+// finite values are the same whichever way they are grouped, and folding
+// in order with the same comparison keeps the earlier of equal values.
+void Dgrmx::ScanRun(int32_t from, int32_t to, double* hi, double* lo) const {
+  const double inf = std::numeric_limits<double>::infinity();
+  // All four slots of a sample, without a branch: the compiler keeps the
+  // four extremes in vector registers (slots past ChannelCount are
+  // scanned and not used).
+  auto scan = [this](int32_t a, int32_t b, double* h, double* l) {
+    const OscSample* s = &Samples[static_cast<std::size_t>(a)];
+    for (int32_t k = 0; k < b - a; ++k)
+      for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
+        const double v = s[k].Value[ch];
+        const bool finite = std::isfinite(v);
+        h[ch] = finite && v > h[ch] ? v : h[ch];
+        l[ch] = finite && v < l[ch] ? v : l[ch];
+      }
+  };
+  if (!ScanBlocksHold()) {
+    scan(from, to, hi, lo);
+    return;
+  }
+  int32_t k = from;
+  while (k < to) {
+    const int32_t start = k / kScanBlock * kScanBlock;
+    const int32_t end = std::min(start + kScanBlock, Capacity);
+    if (k != start || end > to) {
+      const int32_t stop = std::min(end, to);
+      scan(k, stop, hi, lo);
+      k = stop;
+      continue;
+    }
+    ScanBlock& b = scanBlocks_[static_cast<std::size_t>(start / kScanBlock)];
+    if (!b.valid) {
+      for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
+        b.hi[ch] = -inf;
+        b.lo[ch] = inf;
+      }
+      scan(start, end, b.hi, b.lo);
+      b.valid = true;
+    }
+    for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
+      hi[ch] = b.hi[ch] > hi[ch] ? b.hi[ch] : hi[ch];
+      lo[ch] = b.lo[ch] < lo[ch] ? b.lo[ch] : lo[ch];
+    }
+    k = end;
   }
 }
 

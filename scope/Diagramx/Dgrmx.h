@@ -237,6 +237,8 @@ class Dgrmx {
   void ComputeRanges();
   void ChannelRangesAuto(int32_t n, bool zoomed = false);
   void ScanWindow(int32_t from, int32_t count, double* top, double* bottom, bool* found) const;
+  void ScanRun(int32_t from, int32_t to, double* hi, double* lo) const;
+  bool ScanBlocksHold() const;
   void ComputeValueAxis(const DgrmxArea& a, bool right);
   void ComputeTimeAxis(const DgrmxArea& a);
   void RefreshTimeCursors();
@@ -339,6 +341,24 @@ class Dgrmx {
   bool backgroundValid_ = false;
   uint32_t backgroundBuilds_ = 0;
   uint32_t framesDrawn_ = 0;
+  // Extremes of each block of kScanBlock ring slots (by index, whatever
+  // the window), kept between frames for the automatic range: a running
+  // capture adds a few samples a frame, and the range scanned the whole
+  // window again every frame. A block is forgotten when AddSample writes
+  // into it. Kept only while every sample since the last Reset came
+  // through AddSample: a writer that fills Samples itself sets the ring's
+  // bounds after it, which no longer match the ones AddSample left.
+  // The ring's bounds at the last frame of the own image: a frame with new
+  // samples is shown without the image's pixel comparison.
+  int32_t shownStart_ = 0, shownEnd_ = 0;
+  static constexpr int32_t kScanBlock = 256;
+  struct ScanBlock {
+    double hi[kDgrmxMaxChannels], lo[kDgrmxMaxChannels];
+    bool valid = false;
+  };
+  mutable std::vector<ScanBlock> scanBlocks_;
+  mutable bool scanTracked_ = false;
+  int32_t trackedStart_ = 0, trackedEnd_ = 0;
   bool backingStale_ = false;  // Backing not yet made for the last frame
   // Text measures on the own canvas, kept between frames: a running
   // capture measures the same labels with the same fonts every frame, and

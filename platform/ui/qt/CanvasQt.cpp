@@ -373,6 +373,31 @@ class LinePlotter {
       t_.PlotColumn(x0, y0, n, sy, st_.penColor);
       return;
     }
+    if (total_ == 0 && -dy > dx) {
+      // Solid and steep (a trace's step from one column to the next): y
+      // moves every step, so the same pixels come as a few vertical runs.
+      int runX = x0, runY = y0, runLength = 0;
+      for (int i = 0; i < n; ++i) {
+        if (x0 != runX) {
+          t_.PlotColumn(runX, runY, runLength, sy, st_.penColor);
+          runX = x0;
+          runY = y0;
+          runLength = 0;
+        }
+        ++runLength;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x0 += sx;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y0 += sy;
+        }
+      }
+      t_.PlotColumn(runX, runY, runLength, sy, st_.penColor);
+      return;
+    }
     for (int i = 0; i < n; ++i) {
       Dot(x0, y0);
       int e2 = 2 * err;

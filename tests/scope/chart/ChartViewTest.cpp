@@ -217,6 +217,57 @@ TEST_F(ChartView, RangesThatCannotBeDrawnFallBackToTheAutomaticOne) {
   EXPECT_EQ(v.Channels[0].Min, 3.0);
 }
 
+// A running capture draws between every few samples: the automatic range
+// always spans what the ring holds then, a spike leaves it once it is
+// overwritten, and a ring filled directly after a reset (a loaded capture)
+// gets the range of what was filled.
+TEST_F(ChartView, TheRangeFollowsTheRingBetweenFramesAndAfterAFill) {
+  auto& v = Make(2, 2000);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto expectWindowRange = [&](const char* when, int i) {
+    double hi[2] = {-1e300, -1e300}, lo[2] = {1e300, 1e300};
+    for (int32_t k = 0; k < v.WindowCount(); ++k)
+      for (int ch = 0; ch < 2; ++ch) {
+        const double x = v.Samples[static_cast<std::size_t>(v.RingAdd(v.ZoomStart, k))].Value[ch];
+        if (!std::isfinite(x)) continue;
+        hi[ch] = std::max(hi[ch], x);
+        lo[ch] = std::min(lo[ch], x);
+      }
+    for (int ch = 0; ch < 2; ++ch) {
+      const double d = hi[ch] - lo[ch];
+      ASSERT_DOUBLE_EQ(v.Channels[ch].Max, hi[ch] + 0.05 * d) << when << " " << i << " ch " << ch;
+      ASSERT_DOUBLE_EQ(v.Channels[ch].Min, lo[ch] - 0.05 * d) << when << " " << i << " ch " << ch;
+    }
+  };
+  for (int i = 0; i < 6000; ++i) {
+    double values[2] = {Wave(i), -Wave(i)};
+    if (i == 100 || i == 2500) values[0] = 50;      // spikes that scroll out
+    if (i == 700) values[1] = -40;
+    if (i % 331 == 0) values[1] = nan;
+    v.AddSample(values);
+    if ((i > 10 && i % 37 == 0) || i == 2098 || i == 2099 || i == 2100) {
+      Redraw();
+      expectWindowRange("rolling", i);
+    }
+  }
+  EXPECT_LT(v.Channels[0].Max, 10.0);  // both spikes are gone
+  // Filled the way a loaded capture is: reset, samples written, bounds set.
+  v.Reset();
+  for (int k = 0; k < 1500; ++k)
+    v.Samples[static_cast<std::size_t>(k)] = OscSample{{-2.0 - k * 0.001, 7.0 + k * 0.002, 0, 0}};
+  v.RingStart = 0;
+  v.RingEnd = 1500;
+  Redraw();
+  expectWindowRange("filled", 0);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Max, -2.0 + 0.05 * 1.499);
+  // Fed again after another reset.
+  v.Reset();
+  Fill(900, Index);
+  Redraw();
+  expectWindowRange("fed again", 0);
+  EXPECT_DOUBLE_EQ(v.Channels[0].Max, 899 + 0.05 * 899);
+}
+
 TEST_F(ChartView, SamplesThatAreNotFiniteAreLeftOut) {
   auto& v = Make(1, 100);
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();

@@ -2,7 +2,9 @@
 // styled lines, flood fill, clipping, copying).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Graphics.h"
 
@@ -88,6 +90,50 @@ TEST(ImageCanvas, LineToLeavesTheEndPixelAndMovesThePen) {
   EXPECT_EQ(s.At(12, 5), clBlack);
   EXPECT_EQ(s.At(12, 15), clWhite);
   EXPECT_EQ(s.Count(clBlack, Rect(0, 0, 20, 20)), 20);
+}
+
+// Steep one-pixel lines (a chart trace's step between columns) are drawn
+// as vertical runs: the same pixels as the step-by-step line, in every
+// direction, also cut by a clip rectangle.
+TEST(ImageCanvas, SteepLinesSetTheSamePixelsAsTheStepByStepLine) {
+  struct Case {
+    int x0, y0, x1, y1;
+  } cases[] = {{3, 2, 4, 37}, {4, 37, 3, 2}, {10, 1, 2, 38}, {2, 38, 10, 1},
+               {5, 5, 6, 8},  {5, 5, 7, 6},  {20, 3, 6, 34}, {7, 30, 30, 9}};
+  for (bool clipped : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::to_string(k.x0) + "," + std::to_string(k.y0) + " - " + std::to_string(k.x1) + "," +
+                   std::to_string(k.y1) + (clipped ? " clipped" : ""));
+      const TRect clip(4, 6, 25, 31);
+      Surface s(40, 40);
+      if (clipped) s.c->SetClipRect(clip);
+      s.c->Pen->Color = clRed;
+      s.c->MoveTo(k.x0, k.y0);
+      s.c->LineTo(k.x1, k.y1);
+      // The line drawn a pixel at a time: the end point left out.
+      std::vector<bool> want(40 * 40, false);
+      int x = k.x0, y = k.y0;
+      const int dx = std::abs(k.x1 - k.x0), dy = -std::abs(k.y1 - k.y0);
+      const int sx = k.x0 < k.x1 ? 1 : -1, sy = k.y0 < k.y1 ? 1 : -1;
+      int err = dx + dy;
+      for (int i = 0; i < std::max(dx, -dy); ++i) {
+        if (!clipped || (x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom))
+          want[static_cast<std::size_t>(y * 40 + x)] = true;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x += sx;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y += sy;
+        }
+      }
+      for (int py = 0; py < 40; ++py)
+        for (int px = 0; px < 40; ++px)
+          ASSERT_EQ(s.At(px, py) == clRed, want[static_cast<std::size_t>(py * 40 + px)]) << px << "," << py;
+    }
+  }
 }
 
 TEST(ImageCanvas, WidePenDrawsAThickLine) {

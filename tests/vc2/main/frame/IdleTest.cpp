@@ -186,3 +186,25 @@ TEST_F(Vc2IdleTest, OverEthernetTheKeepAliveComesOneFrameTickAfterTheExchangeBef
   ASSERT_TRUE(StartEthernetAndConnect(2));
   ExpectKeepAlivesOneTickApart(true);
 }
+
+// The frame's tool-bar read is a read list and three block reads (the items
+// the drive takes by image offset): over Ethernet they go in one datagram.
+// Queued one by one, a link that was waiting took the list alone, and the
+// blocks followed in a datagram of their own.
+TEST_F(Vc2IdleTest, OverEthernetAReadListAndItsBlockReadsGoInOneDatagram) {
+  ASSERT_TRUE(StartEthernetAndConnect(2));
+  UiTest::ProcessMessagesFor(300);
+  sim_.ClearLog();
+  UiTest::ProcessMessagesFor(2500);
+  const std::vector<SimVc2Message> log = sim_.Received();
+  int lists = 0;
+  for (std::size_t i = 0; i + 3 < log.size(); ++i) {
+    if (log[i].command != CMD_READ_LIST || log[i].bytes.size() != 16) continue;  // the tool-bar list of model 2
+    ++lists;
+    for (std::size_t k = i + 1; k <= i + 3; ++k) {
+      EXPECT_EQ(log[k].command, CMD_READ_BLOCK) << "message " << k - i << " after the list at " << log[i].ms << " ms";
+      EXPECT_EQ(log[k].sequence, log[i].sequence) << "message " << k - i << " after the list at " << log[i].ms << " ms";
+    }
+  }
+  EXPECT_GE(lists, 10);
+}
