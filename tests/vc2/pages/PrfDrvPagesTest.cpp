@@ -302,6 +302,29 @@ TEST_F(PrfDrvPagesTest, SensorValuesWithoutADriveKeyShowHyphensAndTheOfflineView
   EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? L"" : warnings[0]);
 }
 
+TEST_F(PrfDrvPagesTest, UnderEveryControlSourceThePagesOpenPollAndWarnOfNothing) {
+  Vc2PageUnit* const units[] = {&Vc2frm_PrfDrv_FaultBuf::Unit(), &Vc2frm_PrfDrv_PosFdBInter_stm::Unit(),
+                                &Vc2frm_PrfDrv_Sensor_Ctrl::Unit(), &Vc2frm_PrfDrv_SensorFormat::Unit()};
+  link->AnswerObjects = true;
+  for (uint16_t cs = 0; cs <= 6; ++cs) {
+    SetControlSource(cs);
+    for (Vc2PageUnit* u : units) {
+      u->PageCreate(0, host);
+      u->PageCreate(1, host);
+      ASSERT_NE(u->Instance(0), nullptr) << u->Name;
+      Run(*u, 200);
+      u->PageDestroy(0);
+      u->PageDestroy(1);
+    }
+    // Only Profinet gives the fault buffer a key the drive knows.
+    bool buffer = false;
+    for (const FakeRequest& r : link->ObjectReads()) buffer |= r.key == 944;
+    EXPECT_EQ(buffer, cs == 4) << cs;
+    link->Clear();
+  }
+  EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? L"" : warnings[0]);
+}
+
 // ---- sensor control -------------------------------------------------------------------------
 
 TEST_F(PrfDrvPagesTest, SensorControlDrawsTheWordsBitsUnderTheWordInBaseTwo) {
