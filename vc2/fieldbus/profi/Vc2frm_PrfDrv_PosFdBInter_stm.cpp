@@ -26,7 +26,7 @@ uint8_t ShownSdState(int sensor) { return *static_cast<const uint8_t*>(g_states.
 }  // namespace
 
 TVC2Frame_PrfDrv_PosFdBInter_stm::TVC2Frame_PrfDrv_PosFdBInter_stm(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 560, 560) {
+    : TVC2PageFrame(owner, view, 600, 620) {
   GroupBox_sensor_state_machine = NewTitleGroup(Panel_frm, 16);
   PageControl_sensor = new TPageControl(this);
   PageControl_sensor->Parent = GroupBox_sensor_state_machine;
@@ -38,18 +38,19 @@ TVC2Frame_PrfDrv_PosFdBInter_stm::TVC2Frame_PrfDrv_PosFdBInter_stm(TComponent* o
   TPanel** names[2] = {&Panel_G1_state_machine_dat, &Panel_G2_state_machine_dat};
   TPanel** hosts[2] = {&Panel_G1_sensor_stm, &Panel_G2_sensor_stm};
   TImage** images[2] = {&Image_G1_sensor_stm, &Image_G2_sensor_stm};
+  // On each tab the state's name and the four value rows on top, the
+  // diagram below them.
   for (int s = 0; s < 2; ++s) {
     *captions[s] = NewRowPanel(tabs[s], 28);
     *names[s] = Vc2NewValuePanel(this, *captions[s], 300);
-    *hosts[s] = NewBlankPanel(this, tabs[s], alNone, 520, 300);
-    (*hosts[s])->Top = 32;
+  }
+  Rows = std::make_unique<Vc2PrfSensorRows>(this, TabSheet_Sensor1, TabSheet_Sensor2);
+  for (int s = 0; s < 2; ++s) {
+    *hosts[s] = NewBlankPanel(this, tabs[s], alClient, 0, 0);
     *images[s] = new TImage(this);
     (*images[s])->Parent = *hosts[s];
     (*images[s])->Align = alClient;
   }
-  // The value rows below the diagrams.
-  Rows = std::make_unique<Vc2PrfSensorRows>(this, TabSheet_Sensor1, TabSheet_Sensor2);
-  for (int i = 0; i < kPrfSensorValues; ++i) Rows->Caption[i]->Top = 336 + (i % 4) * 30;
 }
 
 void TVC2Frame_PrfDrv_PosFdBInter_stm::DrawDiagram(int sensor, bool active) {
