@@ -289,6 +289,12 @@ TEST_F(PrfDrvPagesTest, SensorValuesWithoutADriveKeyShowHyphensAndTheOfflineView
     }
     for (int t = 0; t < SensorCtrl::kTables; ++t) EXPECT_FALSE(c->TableLive[t]) << t;
     Run(Vc2frm_PrfDrv_PosFdBInter_stm::Unit(), 100);
+    // States never read: grey diagrams, drawn once.
+    EXPECT_EQ(p->ShownState[0], -1) << cs;
+    EXPECT_EQ(p->Panel_G2_state_machine_dat->Caption(), L"-----") << cs;
+    const uint32_t draws = p->DiagramDraws;
+    Run(Vc2frm_PrfDrv_PosFdBInter_stm::Unit(), 50);
+    EXPECT_EQ(p->DiagramDraws, draws) << cs;
     Run(Vc2frm_PrfDrv_Sensor_Ctrl::Unit(), 100);
     EXPECT_TRUE(link->ReadLists().empty()) << cs;
     Vc2frm_PrfDrv_PosFdBInter_stm::Unit().PageDestroy(0);

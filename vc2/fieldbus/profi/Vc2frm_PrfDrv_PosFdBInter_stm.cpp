@@ -55,6 +55,8 @@ TVC2Frame_PrfDrv_PosFdBInter_stm::TVC2Frame_PrfDrv_PosFdBInter_stm(TComponent* o
 
 void TVC2Frame_PrfDrv_PosFdBInter_stm::DrawDiagram(int sensor, bool active) {
   TImage* image = sensor == 0 ? Image_G1_sensor_stm : Image_G2_sensor_stm;
+  // A state never read is not the drive's: grey.
+  active = active && ViewIndex == 0 && !g_states.LeftOut(static_cast<uint16_t>(sensor));
   const uint8_t state = active ? ShownSdState(sensor) : 0;
   DrawSensorInterfaceStateDiagram(image, state, active);
   ShownState[sensor] = active ? state : -1;
@@ -124,7 +126,7 @@ void TVC2Frame_PrfDrv_PosFdBInter_stm::PageRefresh(const Vc2RefreshGate&) {
                            *static_cast<const uint8_t*>(rb) != *static_cast<uint8_t*>(shown);
       // A diagram drawn grey comes back with the state the page holds.
       if (differs) *static_cast<uint8_t*>(shown) = *static_cast<const uint8_t*>(rb);
-      if (differs || ShownState[s] < 0) {
+      if (differs || (ShownState[s] < 0 && !g_states.LeftOut(static_cast<uint16_t>(s)))) {
         DrawDiagram(s, true);
         names[s]->Caption =
             g_states.LeftOut(static_cast<uint16_t>(s)) ? kVc2NoValue : SensorInterfaceStateName(ShownSdState(s));
