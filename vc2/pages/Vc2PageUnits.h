@@ -74,9 +74,9 @@ class TWinControl;
   STUB(Vc2frm_PrfNet_ComDat) STUB(Vc2frm_PrfNet_IM) STUB(Vc2frm_PrfNet_DU_Ident)               \
   STUB(Vc2frm_PrfNet_DO_Ident) STUB(Vc2frm_PrfNet_AccServ) BUILT(Vc2frm_PrfNet_stm)             \
   BUILT(Vc2frm_PrfNet_Ctrl) BUILT(Vc2frm_PrfNet_Ctrl_Var) BUILT(Vc2frm_PrfNet_MapActive)        \
-  BUILT(Vc2frm_PrfNet_MapCustom) BUILT(Vc2frm_PrfNet_MapExtend) STUB(Vc2frm_PrfDrv_FaultBuf)   \
-  STUB(Vc2frm_PrfDrv_factor) BUILT(Vc2frm_PrfNet_input) STUB(Vc2frm_PrfDrv_PosFdBInter_stm)    \
-  STUB(Vc2frm_PrfDrv_Sensor_Ctrl) STUB(Vc2frm_PrfDrv_SensorFormat) STUB(Vc2frm_PrfDrv_TouchProbe) \
+  BUILT(Vc2frm_PrfNet_MapCustom) BUILT(Vc2frm_PrfNet_MapExtend) BUILT(Vc2frm_PrfDrv_FaultBuf)   \
+  STUB(Vc2frm_PrfDrv_factor) BUILT(Vc2frm_PrfNet_input) BUILT(Vc2frm_PrfDrv_PosFdBInter_stm)     \
+  BUILT(Vc2frm_PrfDrv_Sensor_Ctrl) BUILT(Vc2frm_PrfDrv_SensorFormat) STUB(Vc2frm_PrfDrv_TouchProbe) \
   BUILT(Vc2frm_PrfNet_Vel_Mode) STUB(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
   STUB(Vc2frm_PrfNet_Pos_Inx_Tac) STUB(Vc2frm_PrfDrv_jog)                                      \
   STUB(Vc2frm_PrfBus_DU_Ident) BUILT(Vc2frm_PrfBus_stm) BUILT(Vc2frm_PrfBus_Ctrl)                \

@@ -51,6 +51,10 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_input.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfDrv_FaultBuf.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfDrv_PosFdBInter_stm.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfDrv_SensorFormat.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfDrv_Sensor_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
@@ -130,7 +134,11 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfNet_Vel_Mode::Unit(),
                                       &Vc2frm_PrfBus_Media::Unit(),
                                       &Vc2frm_PrfBus_input::Unit(),
-                                      &Vc2frm_PrfNet_input::Unit()};
+                                      &Vc2frm_PrfNet_input::Unit(),
+                                      &Vc2frm_PrfDrv_FaultBuf::Unit(),
+                                      &Vc2frm_PrfDrv_PosFdBInter_stm::Unit(),
+                                      &Vc2frm_PrfDrv_Sensor_Ctrl::Unit(),
+                                      &Vc2frm_PrfDrv_SensorFormat::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

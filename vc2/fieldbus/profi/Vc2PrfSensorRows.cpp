@@ -1,0 +1,136 @@
+#include "vc2/fieldbus/profi/Vc2PrfSensorRows.h"
+
+#include <cstring>
+
+#include "core/Messaggi.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+namespace {
+
+const LangText4 kTxtPositionSensor = {
+    {L"Sensore Posizione", L"Position Sensor", L"Capteur de position", L"位置传感器"}};
+
+constexpr BitNameRecord Bit(const char16_t* it, const char16_t* en, const char16_t* fr, const char16_t* zh,
+                            bool used = true) {
+  BitNameRecord r{};
+  const char16_t* names[4] = {it, en, fr, zh};
+  for (int l = 0; l < 4; ++l)
+    for (int c = 0; c < 39 && names[l][c]; ++c) r.Name[l][c] = names[l][c];
+  r.Defined = used ? 1 : 0;
+  return r;
+}
+
+}  // namespace
+
+const BitNameRecord kPrfSensorControlBits[16] = {
+    Bit(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
+    Bit(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
+    Bit(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
+    Bit(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
+    Bit(u"Comando 1", u"Command 1", u"Commande 1", u"命令 1"),
+    Bit(u"Comando 2", u"Command 2", u"Commande 2", u"命令 2"),
+    Bit(u"Comando 3", u"Command 3", u"Commande 3", u"命令 3"),
+    Bit(u"Rif-mark/Misura-pos", u"Ref-mark/Measure-pos", u"Repère réf./Mesure pos.", u"参考标记/位置测量"),
+    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    Bit(u"Modo set/shift home pos", u"Home set/shift home pos", u"Mode déf./décal. pos. origine", u"原点设置/偏移模式"),
+    Bit(u"Richiesta set/shift home pos", u"Request set/shift home pos", u"Demande déf./décal. pos. origine",
+        u"请求原点设置/偏移"),
+    Bit(u"Richiesta abs val cyc", u"Request abs val cyc", u"Demande val. abs. cyclique", u"请求循环绝对值"),
+    Bit(u"Attiva parking", u"Activate parking", u"Activer stationnement", u"激活驻留"),
+    Bit(u"Ack error sensore", u"Ack sensor error", u"Acquitter erreur capteur", u"确认传感器错误"),
+};
+
+const BitNameRecord kPrfSensorStatusBits[16] = {
+    Bit(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
+    Bit(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
+    Bit(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
+    Bit(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
+    Bit(u"Valore 1", u"Value 1", u"Valeur 1", u"值 1"),
+    Bit(u"Valore 2", u"Value 2", u"Valeur 2", u"值 2"),
+    Bit(u"Valore 3", u"Value 3", u"Valeur 3", u"值 3"),
+    Bit(u"Valore 4", u"Value 4", u"Valeur 4", u"值 4"),
+    Bit(u"Sonda 1 attiva", u"Probe 1 deflected", u"Palpeur 1 actif", u"探针 1 触发"),
+    Bit(u"Sonda 2 attiva", u"Probe 2 deflected", u"Palpeur 2 actif", u"探针 2 触发"),
+    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    Bit(u"Errore ack", u"Error ack", u"Acquittement erreur", u"错误确认"),
+    Bit(u"Set/shift home pos eseguita", u"Set/shift home pos executed", u"Déf./décal. pos. origine exécuté",
+        u"原点设置/偏移已执行"),
+    Bit(u"Abs val cyc inviato", u"Transmit abs val cyc", u"Val. abs. cyclique transmise", u"循环绝对值已发送"),
+    Bit(u"Parking attivo", u"Parking sensor active", u"Capteur en stationnement", u"驻留传感器激活"),
+    Bit(u"Error sensore", u"Sensor error", u"Erreur capteur", u"传感器错误"),
+};
+
+UnicodeString Vc2PrfSensorTabCaption(int sensor) {
+  return UnicodeString(Tx(kTxtPositionSensor)) + (sensor == 0 ? L" 1" : L" 2");
+}
+
+Vc2PrfSensorRows::Vc2PrfSensorRows(TVC2PageFrame* frame, TWinControl* sensor1, TWinControl* sensor2) : frame_(frame) {
+  for (int i = 0; i < kPrfSensorValues; ++i) {
+    TPanel* row = frame->NewRowPanel(i < 4 ? sensor1 : sensor2, 28);
+    Caption[i] = row;
+    Dec[i] = Vc2NewValuePanel(frame, row, 100);
+    Hex[i] = Vc2NewValuePanel(frame, row, 100);
+  }
+}
+
+void Vc2PrfSensorRows::Texts() {
+  static const DictLiveField kFields[kPrfSensorValues] = {
+      Vc2Fields::kG1STWSensor1ControlWord,       Vc2Fields::kG1ZSWSensor1StatusWord,
+      Vc2Fields::kG1XIST1Sensor1PosActualValue1, Vc2Fields::kG1XIST2Sensor1PosActualValue2,
+      Vc2Fields::kG2STWSensor2ControlWord,       Vc2Fields::kG2ZSWSensor2StatusWord,
+      Vc2Fields::kG2XIST1Sensor2PosActualValue1, Vc2Fields::kG2XIST2Sensor2PosActualValue2};
+  for (int i = 0; i < kPrfSensorValues; ++i) Caption[i]->Caption = Tx(DictNames(kFields[i]));
+}
+
+uint16_t Vc2PrfSensorRows::Word(Vc2WatchList& list, int i) {
+  uint16_t w = 0;
+  if (PrfSensorValueIsWord(i) && list.Shown(i)) std::memcpy(&w, list.Shown(i), 2);
+  return w;
+}
+
+void Vc2PrfSensorRows::Show(Vc2WatchList& list, int i) {
+  const void* shown = list.Shown(i);
+  if (!shown || list.LeftOut(i)) {
+    Hex[i]->Caption = kVc2NoValue;
+    Dec[i]->Caption = kVc2NoValue;
+    return;
+  }
+  if (PrfSensorValueIsWord(i)) {
+    uint16_t w;
+    std::memcpy(&w, shown, 2);
+    Hex[i]->Caption = Vc2HexWord(w);
+    Dec[i]->Caption = std::to_wstring(w);
+  } else {
+    int32_t v;
+    std::memcpy(&v, shown, 4);
+    Hex[i]->Caption = Vc2HexDword(static_cast<uint32_t>(v));
+    Dec[i]->Caption = std::to_wstring(v);
+  }
+}
+
+void Vc2PrfSensorRows::ShowAll(Vc2WatchList& list) {
+  for (int i = 0; i < kPrfSensorValues; ++i) Show(list, i);
+}
+
+void Vc2PrfSensorRows::Hyphens() {
+  for (int i = 0; i < kPrfSensorValues; ++i) {
+    Hex[i]->Caption = kVc2NoValue;
+    Dec[i]->Caption = kVc2NoValue;
+  }
+}
+
+unsigned Vc2PrfSensorRows::Refresh(Vc2WatchList& list) {
+  unsigned changed = 0;
+  for (int i = 0; i < kPrfSensorValues && i < list.Count(); ++i) {
+    void* shown = list.Shown(i);
+    const void* rb = shown ? frame_->ReadBack(shown) : nullptr;
+    const uint8_t size = list.Field(i).size;
+    if (!rb || list.LeftOut(i) || std::memcmp(rb, shown, size) == 0) continue;
+    std::memcpy(shown, rb, size);
+    Show(list, i);
+    changed |= 1u << i;
+  }
+  return changed;
+}
