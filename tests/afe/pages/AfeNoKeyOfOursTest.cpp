@@ -7,6 +7,7 @@
 #include "afe/pages/Afefrm_AfeAlarm.h"
 #include "afe/pages/Afefrm_CrtlAfe.h"
 #include "afe/pages/Afefrm_FiltriAttivi.h"
+#include "afe/pages/Afefrm_PidRegTheta.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
 #include "afe/pages/Afefrm_pidreg.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
@@ -24,7 +25,8 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_taglia_power::Unit(),    &Afefrm_soglie_tensione::Unit(),
                                   &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit(),
                                   &Afefrm_modo_allarmi::Unit(),    &Afefrm_FiltriAttivi::Unit(),
-                                  &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit()};
+                                  &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit(),
+                                  &Afefrm_PidRegTheta::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
