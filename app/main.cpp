@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "afe/files/AfeFileCommands.h"
+#include "afe/forms/AfeFormxTarFasi.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
     g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
     AfeInstallFileServices();
+    AfeInstallForms();
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
     // The VC1 firmware window and the serial link's firmware hooks.

@@ -240,6 +240,10 @@ class TAfeFrameMain : public TMainFrame {
   // (alarm bit 0 or 1; 0xFF none yet).
   uint32_t EepromClosedTick = 0;
   uint8_t EepromClosedBit = 0xFF;
+  // The drive's size code and voltage class default data is built for:
+  // 0 until the first image read takes them (image byte 1, bits 1..2 of
+  // byte 56).
+  uint8_t DefaultSizeCode = 0, DefaultVoltageClass = 0;
   // Monitor panels: the values as last written.
   uint8_t MonitorSizeCode = 0xFF, MonitorVoltageClass = 0xFF;
   uint16_t MonitorPwm = 0xFFFF;

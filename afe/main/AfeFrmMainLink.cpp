@@ -355,6 +355,8 @@ void TAfeFrameMain::FirstReadWork() {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     ViewCs(0) = byteorder::Le16(_AFE.DriveImage[0] + kOffControlSource);
     std::memcpy(_AFE.DriveImage[4], _AFE.DriveImage[0], kAfeImageLength);
+    DefaultSizeCode = _AFE.DriveImage[0][1];
+    DefaultVoltageClass = static_cast<uint8_t>((_AFE.DriveImage[0][56] >> 1) & 0x03);
   }
   SetProgramTitle();
   for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_afe, BitBtn_oscx})

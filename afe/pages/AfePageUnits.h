@@ -15,7 +15,7 @@ class TWinControl;
 
 // clang-format off
 #define AFE_PAGE_UNITS(BUILT, STUB)                                                                  \
-  BUILT(Afefrm_field_bus) BUILT(Afefrm_CrtlAfe) BUILT(Afefrm_pidreg) STUB(Afefrm_PidRegTheta)          \
+  BUILT(Afefrm_field_bus) BUILT(Afefrm_CrtlAfe) BUILT(Afefrm_pidreg) BUILT(Afefrm_PidRegTheta)          \
   BUILT(Afefrm_AfeAlarm) BUILT(Afefrm_modo_allarmi) BUILT(Afefrm_FiltriAttivi)                          \
   BUILT(Afefrm_resistenza_fren) BUILT(Afefrm_setup_avanzato) STUB(Afefrm_mem_alarm) STUB(Afefrm_output) \
   BUILT(Afefrm_taglia_power) BUILT(Afefrm_test_I2t) BUILT(Afefrm_soglie_tensione)                       \

@@ -170,6 +170,7 @@ const PageNode& AfeReservedSetupNode() { return n_Reserved; }
 const PageNode& AfeAlarmMemoryNode() { return n_MemAlarm; }
 const PageNode& AfeBrakingResistorNode() { return n_Braking; }
 const PageNode& AfePidRegulatorsNode() { return n_PidReg; }
+const PageNode& AfeGridPhaseNode() { return n_Phase; }
 const PageNode& AfeFieldBusNode() { return n_FieldBus; }
 const PageNode& AfeControlNode() { return n_Afe; }
 const PageNode& AfeGridAlarmNode() { return n_QrvAlarms; }

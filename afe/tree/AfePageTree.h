@@ -25,6 +25,7 @@ const PageNode& AfeReservedSetupNode();
 const PageNode& AfeAlarmMemoryNode();
 const PageNode& AfeBrakingResistorNode();
 const PageNode& AfePidRegulatorsNode();
+const PageNode& AfeGridPhaseNode();  // grid phase regulator
 const PageNode& AfeFieldBusNode();
 const PageNode& AfeControlNode();
 const PageNode& AfeGridAlarmNode();

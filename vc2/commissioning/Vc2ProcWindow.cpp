@@ -13,6 +13,8 @@
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/VC2FrmMain.h"
 
+const ProcLine kVc2ProcLine = {&DrvSetProc, &DrvRequestBlock, &ProcAlarmWord, &ProcTestMode, &ProcDriveCurrent};
+
 // The phasing windows' Stop sends mode 0; closing a run still sends the
 // window's own mode. Where the gate depends on more (feedback type, status
 // bit 7, every tick) the window says so itself.
@@ -138,12 +140,15 @@ void ProcRun::DrawBar(int16_t current) {
 void ProcRun::Begin(const std::vector<UnicodeString>& startLines, int size) {
   const uint32_t now = GetTickCount();
   S.LastProgressTick = now;
+  S.LastArrivalTick = now;
   S.LastShownState = 255;
   ClearBlockArrived();
   ProcMessageStart(Messages, startLines, size);
-  DrvSetProc(Row.Mode, 1);
+  Row.Line->SetProc(Row.Mode, 1);
   S.Running = 1;
 }
+
+uint32_t ProcRun::LineAlarmWord() const { return Row.Line->AlarmWord ? Row.Line->AlarmWord() : 0; }
 
 bool ProcRun::LinkWatch() {
   const uint32_t now = GetTickCount();
@@ -158,6 +163,8 @@ bool ProcRun::LinkWatch() {
       Close->Enabled = true;
       return false;
     }
+    // Bridged: no block can come meanwhile.
+    S.LastArrivalTick = now;
   } else {
     S.LastLinkTick = now;
   }
@@ -165,12 +172,12 @@ bool ProcRun::LinkWatch() {
 }
 
 void ProcRun::TickCurrentBar() {
-  const int16_t current = ProcDriveCurrent();
+  const int16_t current = Row.Line->DriveCurrent ? Row.Line->DriveCurrent() : 0;
   if (current != S.ShownCurrent) DrawBar(current);
 }
 
 void ProcRun::TickButtons() {
-  const bool blocked = ProcTestMode() || ProcAlarmWord() != 0;
+  const bool blocked = (Row.Line->TestMode && Row.Line->TestMode()) || LineAlarmWord() != 0;
   const bool start = !blocked && !S.Running;
   Start->Enabled = start;
   // Stop stays usable while the run flag, test mode or an alarm is set.
@@ -179,11 +186,12 @@ void ProcRun::TickButtons() {
 
 void ProcRun::RequestBlock() {
   const bool ask = Row.Gate == ProcGate::NoneQueued ? !DrvIsQueued(CMD_REQ_BLOCK) : DrvQueueCount() < 10;
-  if (ask) DrvRequestBlock(Row.Block);
+  if (ask) Row.Line->RequestBlock(Row.Block);
 }
 
 bool ProcRun::TakeArrival() {
   if (!TakeBlockArrived()) return false;
+  S.LastArrivalTick = GetTickCount();
   Close->Enabled = false;
   return true;
 }
@@ -208,7 +216,7 @@ void ProcRun::AdvanceProgress() {
 }
 
 bool ProcRun::CheckProcCode(uint8_t code, bool complete) {
-  const bool alarm = ProcAlarmWord() != 0;
+  const bool alarm = LineAlarmWord() != 0;
   if (code == S.LastProcCode && !alarm) return false;
   S.LastProcCode = code;
   if (alarm || (code != Row.OwnCode && !complete)) {
@@ -223,21 +231,38 @@ void ProcRun::EndTick() {
   S.LinkSeen = 1;
 }
 
-bool ProcRun::StopPressed() {
-  if (ProcAlarmWord() != 0) return false;
-  DrvSetProc(Row.StopMode, 0);
+bool ProcRun::StopPressed(int size, bool evenInAlarm) {
+  if (!evenInAlarm && LineAlarmWord() != 0) return false;
+  Row.Line->SetProc(Row.StopMode, 0);
   S.Running = 0;
   Stop->Enabled = false;
   Close->Enabled = true;
   Start->Enabled = true;
   if (Progress) Progress->Position = 0;
-  ProcMessageStop(Messages);
+  ProcMessageStop(Messages, size);
   return true;
+}
+
+bool ProcRun::SilenceWatch(uint32_t limitMs, const UnicodeString& why) {
+  if (!S.Running) return true;
+  if (GetTickCount() - S.LastArrivalTick <= limitMs) return true;
+  // The link sends one request at a time and repeats one the drive leaves
+  // unanswered: the block requests go, so the stop is the next to go out.
+  DrvDropCommand(CMD_REQ_BLOCK);
+  Row.Line->SetProc(Row.StopMode, 0);
+  S.Running = 0;
+  Stop->Enabled = false;
+  Close->Enabled = true;
+  Start->Enabled = true;
+  if (Progress) Progress->Position = 0;
+  ProcMessageAbort(Messages);
+  if (Messages) Messages->Lines->Add(why);
+  return false;
 }
 
 void ProcRun::CloseWindow() {
   if (ProcLinkReady() && S.Running) {
-    DrvSetProc(Row.Mode, 0);
+    Row.Line->SetProc(Row.Mode, 0);
     S.Running = 0;
   }
 }

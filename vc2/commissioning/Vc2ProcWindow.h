@@ -21,7 +21,10 @@
 //   }
 //
 // Everything here runs on the user-interface thread; what the link thread
-// stored is read through vc2/commissioning/DriveProcedure.h. The message
+// stored is read through vc2/commissioning/DriveProcedure.h. A row names the
+// line its window works on (ProcLine: the VC2 line unless it says
+// otherwise); both lines share the send queue, LinkFlags and BlockArrived,
+// so only the requests and the status words differ. The message
 // and progress steps are free functions so each window's Part reads as
 // written. Times come from GetTickCount (tests inject a clock).
 #pragma once
@@ -43,6 +46,17 @@ enum class ProcGate : uint8_t {
 constexpr uint8_t kNoBlock = 0;      // the window asks for no result block
 constexpr uint8_t kNoProcCode = 0xFF;  // the window follows no DriveProcCode
 
+// What a run needs of its line: the procedure and result-block requests and
+// the status values it reads (null: that value is always 0 / false).
+struct ProcLine {
+  void (*SetProc)(uint8_t mode, uint16_t value);
+  void (*RequestBlock)(uint8_t code);
+  uint32_t (*AlarmWord)();
+  bool (*TestMode)();
+  int16_t (*DriveCurrent)();
+};
+extern const ProcLine kVc2ProcLine;
+
 // One row of the window table: what differs from window to window.
 struct ProcWindowRow {
   const char* Window;  // form class
@@ -51,6 +65,7 @@ struct ProcWindowRow {
   uint8_t Block;       // result block, or kNoBlock
   ProcGate Gate;
   uint8_t OwnCode;     // DriveProcCode of the window's procedure, or kNoProcCode
+  const ProcLine* Line = &kVc2ProcLine;
 };
 constexpr unsigned kProcWindowCount = 13;
 extern const ProcWindowRow ProcWindowTable[kProcWindowCount];
@@ -71,6 +86,9 @@ struct ProcWindowState {
   uint32_t LastProgressTick = 0;
   int16_t ShownCurrent = 0;
   uint8_t LastShownState = 255;
+  // Last block arrival of the run (or its start); the clock stands still
+  // while the link flag is down, so that a bridged drop does not count.
+  uint32_t LastArrivalTick = 0;
 };
 
 // ---- message area (RichEdit_taratura)
@@ -148,10 +166,20 @@ class ProcRun {
   bool CheckProcCode(uint8_t code, bool complete);
   // Steps 6 and 7.
   void EndTick();
-  // Stop button: nothing while an alarm is set; else sends (mode, 0) and
-  // the common stop handling. True when it stopped.
-  bool StopPressed();
+  // Stop button: nothing while an alarm is set (unless evenInAlarm); else
+  // sends (mode, 0) and the common stop handling, the stop message in
+  // `size`. True when it stopped.
+  bool StopPressed(int size = 16, bool evenInAlarm = false);
+  // During a run with the link present: when no block arrived for more
+  // than `limitMs`, the drive is taken as no longer answering the block:
+  // the block requests still queued dropped, the abort message with `why`
+  // below it, (mode, 0) sent, the run ended as a Stop ends it. False when
+  // it ended the run.
+  bool SilenceWatch(uint32_t limitMs, const UnicodeString& why);
   // FormClose: the window's own stop when the link is ready and it runs.
   void CloseWindow();
   void DrawBar(int16_t current);
+
+ private:
+  uint32_t LineAlarmWord() const;
 };

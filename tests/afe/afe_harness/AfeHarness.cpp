@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "afe/files/AfeFileCommands.h"
+#include "afe/forms/AfeFormxTarFasi.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
     g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
     AfeInstallFileServices();
+    AfeInstallForms();
     DevInstallFlashWindow();
     Application->CreateForm(FormMain);
     // The line switch, as the selector does it.

@@ -7,6 +7,7 @@
 #include "afe/pages/Afefrm_AfeAlarm.h"
 #include "afe/pages/Afefrm_CrtlAfe.h"
 #include "afe/pages/Afefrm_FiltriAttivi.h"
+#include "afe/pages/Afefrm_PidRegTheta.h"
 #include "afe/pages/Afefrm_field_bus.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
 #include "afe/pages/Afefrm_pidreg.h"
@@ -26,7 +27,7 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit(),
                                   &Afefrm_modo_allarmi::Unit(),    &Afefrm_FiltriAttivi::Unit(),
                                   &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit(),
-                                  &Afefrm_field_bus::Unit()};
+                                  &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:

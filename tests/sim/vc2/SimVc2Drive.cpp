@@ -1081,8 +1081,9 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
       return;
     case CMD_REQ_BLOCK:
       if (n != 3) return bad();
+      procBlockMuted_ = false;
       ProcBeforeBlock(m[2]);
-      if (procSilent_) return;
+      if (procSilent_ || procBlockMuted_) return;
       out.push_back(RequestBlockReply(l, m[2]));
       if (out.back().size() > maxMessage) out.back().resize(maxMessage);
       return;

@@ -97,7 +97,10 @@
 // CMD_REQ_BLOCK of that block (the last step stays; test mode goes off once
 // it has been sent). (mode, 0) stops it: test mode off, the block back to
 // state 0 and procedure code 0. A test can make the drive refuse starts,
-// raise an alarm at a step, or fall silent (no reply to anything) at a step.
+// raise an alarm at a step, or fall silent (no reply to anything) at a step,
+// or stop answering only the requests for the script's block from a step on
+// while everything else is answered. The AFE runs its grid phase procedure
+// (mode 6, block 7; SimAfeGridPhase.h) built in.
 //
 // Hooks and the state lock: the reply hook runs on the drive thread without
 // the state lock, so it may call this object; callbacks given to
@@ -305,6 +308,9 @@ class TSimVc2Drive : public ISimPeer {
   void SetProcRefuse(bool on);                       // starts are answered, nothing runs
   void SetProcAlarmAt(unsigned step, uint32_t word);  // alarm word once that step is sent
   void SetProcSilentAt(unsigned step);               // no reply at all from that step on
+  // The requests for the running script's block go unanswered from that
+  // step on (0: at once); ~0u answers them again.
+  void SetProcBlockSilentAt(unsigned step);
   bool ProcRunning() const;
   unsigned ProcStep() const;                         // steps sent so far
 
@@ -525,6 +531,8 @@ class TSimVc2Drive : public ISimPeer {
   uint32_t procAlarmWord_ = 0;
   unsigned procSilentStep_ = ~0u;
   bool procSilent_ = false;
+  unsigned procBlockSilentStep_ = ~0u;
+  bool procBlockMuted_ = false;  // this block request goes unanswered
   // behaviour
   UnknownPolicy unknown_ = UnknownPolicy::StatusReply;
   bool procReplyText_ = false;

@@ -3,6 +3,7 @@
 // identifications, and the steps a CMD_SET_PROC and a CMD_REQ_BLOCK take.
 #include <cstring>
 
+#include "tests/sim/vc2/SimAfeGridPhase.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/sim/vc2/SimVc2Phasing.h"
 
@@ -51,6 +52,8 @@ Bytes DefaultTable() {
 }  // namespace
 
 TSimVc2Drive::ProcScript TSimVc2Drive::BuiltInScript(uint8_t mode) const {
+  // The AFE numbers its procedures its own way: 6 is the grid phase.
+  if (!IsVc2()) return mode == 6 ? simvc2::GridPhaseScript(2, true) : ProcScript{};
   const Bytes table = procTable_.size() == 256 ? procTable_ : DefaultTable();
   ProcScript s;
   switch (mode) {
@@ -121,7 +124,7 @@ void TSimVc2Drive::ProcCommand(uint8_t mode, uint16_t value) {
   if (value == 0) {
     if (!procRunning_ || (mode != procMode_ && mode != 0)) return;
     procRunning_ = false;
-    status_[0] = static_cast<uint8_t>(status_[0] & ~0x20);
+    if (IsVc2()) status_[0] = static_cast<uint8_t>(status_[0] & ~0x20);
     auto it = blocks_.find(procActive_.block);
     if (it != blocks_.end() && it->second.size() >= 2) {
       it->second[0] = 0;
@@ -137,7 +140,8 @@ void TSimVc2Drive::ProcCommand(uint8_t mode, uint16_t value) {
   procMode_ = mode;
   procStep_ = 0;
   procRunning_ = true;
-  status_[0] = static_cast<uint8_t>(status_[0] | 0x20);
+  // Test mode is a VC2 status bit; the AFE reports none.
+  if (IsVc2()) status_[0] = static_cast<uint8_t>(status_[0] | 0x20);
 }
 
 void TSimVc2Drive::ProcBeforeBlock(uint8_t code) {
@@ -146,12 +150,16 @@ void TSimVc2Drive::ProcBeforeBlock(uint8_t code) {
     procSilent_ = true;
     return;
   }
+  if (procStep_ >= procBlockSilentStep_) {
+    procBlockMuted_ = true;
+    return;
+  }
   const std::size_t last = procActive_.steps.size() - 1;
   const std::size_t i = procStep_ < last ? procStep_ : last;
   blocks_[code] = procActive_.steps[i];
   if (procStep_ >= procAlarmStep_) PutLe32(&status_[4], procAlarmWord_);
   if (procStep_ <= last) ++procStep_;
-  if (i == last) status_[0] = static_cast<uint8_t>(status_[0] & ~0x20);  // the drive is done
+  if (i == last && IsVc2()) status_[0] = static_cast<uint8_t>(status_[0] & ~0x20);  // the drive is done
 }
 
 void TSimVc2Drive::SetProcScript(uint8_t mode, ProcScript script) {
@@ -178,6 +186,10 @@ void TSimVc2Drive::SetProcAlarmAt(unsigned step, uint32_t word) {
 void TSimVc2Drive::SetProcSilentAt(unsigned step) {
   std::lock_guard<std::mutex> lk(m_);
   procSilentStep_ = step;
+}
+void TSimVc2Drive::SetProcBlockSilentAt(unsigned step) {
+  std::lock_guard<std::mutex> lk(m_);
+  procBlockSilentStep_ = step;
 }
 bool TSimVc2Drive::ProcRunning() const {
   std::lock_guard<std::mutex> lk(m_);

@@ -1,6 +1,7 @@
 // The AFE variant of the simulated drive over USB.
 #include <gtest/gtest.h>
 
+#include "tests/sim/vc2/SimAfeGridPhase.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/sim/vc2/selftest/ToolSide.h"
 
@@ -123,6 +124,41 @@ TEST_F(SimAfeUsb, ControlRequestAndForcedInputsOfTheAfe) {
   EXPECT_EQ(s[2 + 30] | s[2 + 31] << 8, 0x0400);
   X({0x05, CMD_SET_PROC << 2, 2, 0x01, 0x00});
   EXPECT_EQ(sim_.Status()[9] & 0x02, 0x02);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid phase procedure (6) steps block 7 from running (state 1, no
+// result) to finished (state 2 with the result flags); with the block's
+// answers switched off only block 7 goes unanswered.
+TEST_F(SimAfeUsb, GridPhaseProcedureStepsBlock7AndCanStopAnsweringIt) {
+  auto block7 = [&](uint32_t ms = kWait) { return X({0x03, CMD_REQ_BLOCK << 2, 7}, ms); };
+  // Reply: header, code, 44 status bytes, then two bytes, flags, x, y, V, state.
+  constexpr std::size_t kAt = 3 + 44;
+  X({0x05, CMD_SET_PROC << 2, 6, 0x01, 0x00});
+  EXPECT_TRUE(sim_.ProcRunning());
+  EXPECT_EQ(sim_.Status()[0] & 0x20, 0) << "no test-mode bit on the AFE";
+  std::vector<uint32_t> states;
+  uint8_t flags = 0;
+  for (int i = 0; i < 6; ++i) {
+    const Bytes r = block7();
+    ASSERT_EQ(r.size(), kAt + 19);
+    states.push_back(W32(r, kAt + 15));
+    flags = r[kAt + 2];
+  }
+  EXPECT_EQ(states, (std::vector<uint32_t>{1, 1, 1, 1, 2, 2}));
+  EXPECT_EQ(flags, 0x22) << "phase index 2, inverted";
+
+  sim_.SetProcScript(6, GridPhaseScript(1, false, 1));
+  sim_.SetProcBlockSilentAt(1);
+  X({0x05, CMD_SET_PROC << 2, 6, 0x01, 0x00});
+  EXPECT_EQ(block7().size(), kAt + 19);
+  EXPECT_TRUE(block7(300).empty());
+  EXPECT_EQ(X({0x02, 0x00}).size(), 46u) << "the poll is still answered";
+  X({0x05, CMD_SET_PROC << 2, 6, 0x00, 0x00});
+  EXPECT_FALSE(sim_.ProcRunning());
 }
 
 }  // namespace

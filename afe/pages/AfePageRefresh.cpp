@@ -1,0 +1,3 @@
+#include "afe/pages/AfePageRefresh.h"
+
+AfePageRefreshHooks g_AfePageRefresh;
