@@ -514,7 +514,7 @@ TFlowPanel* NewHost(TVC2PageFrame* f, TWinControl* parent, int left, int top, in
 }  // namespace
 
 TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config)
-    : TVC2PageFrame(owner, view, 770, 600), Config(config) {
+    : TVC2PageFrame(owner, view, 830, 600), Config(config) {
   const bool cia = config.kind == Vc2FactorToolKind::Cia402;
   // Left column: the drive's factors and polarity, the label, the buttons.
   GroupBox_mdb_factor = NewTitleGroup(Panel_frm, 14, alNone, 0);
@@ -587,7 +587,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
 
   // Right column: the mechanics and the units.
   GroupBox_application = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_application->SetBounds(382, 6, 380, 300);
+  GroupBox_application->SetBounds(382, 6, 440, 300);
   Panel_application_type = NewCaptionPanel(this, GroupBox_application, 8, 18, 200, 20);
   ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
   ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TVC2Frame_factor::ComboBox_appl_mot_rotativoChange);
@@ -595,7 +595,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   Panel_type_appl_mot_linerare->Visible = false;
   PageControl_factor_tool = new TPageControl(this);
   PageControl_factor_tool->Parent = GroupBox_application;
-  PageControl_factor_tool->SetBounds(6, 68, 368, 226);
+  PageControl_factor_tool->SetBounds(6, 68, 428, 226);
   for (int i = 0; i < 9; ++i) {
     TTabSheet* s = NewTabSheet(PageControl_factor_tool);
     s->TabVisible = false;
@@ -610,44 +610,44 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   }
   for (int i = 0; i < 7; ++i) {
     GearGroups[i] = NewTitleGroup(TabSheets[i], 12, alNone, 0);
-    GearGroups[i]->SetBounds(150, 2, 210, 88);
-    FlowPanel_gear_mot[i] = NewHost(this, GearGroups[i], 6, 18, 198);
-    FlowPanel_gear_load[i] = NewHost(this, GearGroups[i], 6, 50, 198);
+    GearGroups[i]->SetBounds(150, 2, 270, 88);
+    FlowPanel_gear_mot[i] = NewHost(this, GearGroups[i], 6, 18, 258);
+    FlowPanel_gear_load[i] = NewHost(this, GearGroups[i], 6, 50, 258);
   }
   auto data = [&](int sheet, int top0) {
     TGroupBox* g = NewTitleGroup(TabSheets[sheet], 12, alNone, 0);
-    g->SetBounds(sheet == 7 || sheet == kTabLinear ? 150 : 150, top0, 210, 104);
+    g->SetBounds(150, top0, 270, 104);
     DataGroups[sheet] = g;
     return g;
   };
   TGroupBox* g = data(1, 94);
-  FlowPanel_diametro_adl_01 = NewHost(this, g, 6, 18, 150);
-  LengthUnitPanels[0] = NewUnitPanel(this, g, 158, 21, 46);
+  FlowPanel_diametro_adl_01 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[0] = NewUnitPanel(this, g, 208, 21, 56);
   g = data(2, 94);
-  FlowPanel_diametro_ancp_02 = NewHost(this, g, 6, 18, 150);
-  LengthUnitPanels[1] = NewUnitPanel(this, g, 158, 21, 46);
+  FlowPanel_diametro_ancp_02 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[1] = NewUnitPanel(this, g, 208, 21, 56);
   g = data(3, 94);
-  FlowPanel_passo_denti_03 = NewHost(this, g, 6, 18, 150);
-  LengthUnitPanels[2] = NewUnitPanel(this, g, 158, 21, 46);
-  FlowPanel_num_denti_ancd_03 = NewHost(this, g, 6, 50, 150);
+  FlowPanel_passo_denti_03 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[2] = NewUnitPanel(this, g, 208, 21, 56);
+  FlowPanel_num_denti_ancd_03 = NewHost(this, g, 6, 50, 200);
   g = data(4, 94);
-  FlowPanel_diametro1_atcp_04 = NewHost(this, g, 6, 18, 198);
-  FlowPanel_diametro2_atcp_04 = NewHost(this, g, 6, 50, 198);
+  FlowPanel_diametro1_atcp_04 = NewHost(this, g, 6, 18, 258);
+  FlowPanel_diametro2_atcp_04 = NewHost(this, g, 6, 50, 258);
   g = data(5, 94);
-  FlowPanel_num_denti1_atcd_05 = NewHost(this, g, 6, 18, 198);
-  FlowPanel_num_denti2_atcd_05 = NewHost(this, g, 6, 50, 198);
+  FlowPanel_num_denti1_atcd_05 = NewHost(this, g, 6, 18, 258);
+  FlowPanel_num_denti2_atcd_05 = NewHost(this, g, 6, 50, 258);
   g = data(6, 94);
-  FlowPanel_passo_vite_06 = NewHost(this, g, 6, 18, 150);
-  LengthUnitPanels[3] = NewUnitPanel(this, g, 158, 21, 46);
+  FlowPanel_passo_vite_06 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[3] = NewUnitPanel(this, g, 208, 21, 56);
   g = data(7, 2);
-  FlowPanel_passo_vite_07 = NewHost(this, g, 6, 18, 150);
-  LengthUnitPanels[4] = NewUnitPanel(this, g, 158, 21, 46);
+  FlowPanel_passo_vite_07 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[4] = NewUnitPanel(this, g, 208, 21, 56);
   g = data(kTabLinear, 2);
-  Panel_passo_polare = NewCaptionPanel(this, g, 6, 20, 110, 24);
-  Panel_passo_polare_dat = NewUnitPanel(this, g, 118, 21, 86);
+  Panel_passo_polare = NewCaptionPanel(this, g, 6, 20, 160, 24);
+  Panel_passo_polare_dat = NewUnitPanel(this, g, 170, 21, 90);
 
   GroupBox_unita_mis_applicazione = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_unita_mis_applicazione->SetBounds(382, 310, 380, 76);
+  GroupBox_unita_mis_applicazione->SetBounds(382, 310, 440, 76);
   Panel_unita_di_misura_app_pos = NewCaptionPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
   ComboBox_app_unit_mis_list = NewCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
   ComboBox_app_unit_mis_list->OnChange = [this](TObject*) { AppUnitComboChange(0); };
@@ -660,16 +660,16 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   ComboBox_app_unit_mis_acc_list->OnChange = [this](TObject*) { AppUnitComboChange(2); };
 
   GroupBox_unita_di_misura = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_unita_di_misura->SetBounds(382, 390, 380, 130);
+  GroupBox_unita_di_misura->SetBounds(382, 390, 440, 130);
   TPanel** captions[3] = {&Panel_position, &Panel_velocita, &Panel_accel};
   TComboBox** combos[3] = {&ComboBox_pos_unit_mis, &ComboBox_vel_unit_mis, &ComboBox_acc_unit_mis};
   TPanel** units[3] = {&Panel_unita_pos_mis_mot, &Panel_unita_vel_mis_mot, &Panel_unita_acc_mis_mot};
   for (unsigned q = 0; q < 3; ++q) {
     const int y = 22 + static_cast<int>(q) * 34;
     *captions[q] = NewCaptionPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
-    *combos[q] = NewCombo(this, GroupBox_unita_di_misura, 106, y, 190);
+    *combos[q] = NewCombo(this, GroupBox_unita_di_misura, 106, y, 240);
     (*combos[q])->OnChange = [this, q](TObject*) { UnitComboChange(q); };
-    *units[q] = NewUnitPanel(this, GroupBox_unita_di_misura, 300, y, 74);
+    *units[q] = NewUnitPanel(this, GroupBox_unita_di_misura, 350, y, 84);
   }
 }
 

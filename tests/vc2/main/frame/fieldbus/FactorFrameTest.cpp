@@ -68,9 +68,8 @@ class FactorFrameTest : public Vc2FieldbusFrameTest {
     Shown s;
     TPanel* p[6] = {t.Panel_position_factor_num, t.Panel_position_factor_feed, t.Panel_vel_enc_factor_num,
                     t.Panel_vel_enc_factor_div,  t.Panel_accel_factor_num,     t.Panel_accel_factor_div};
-    TPanel* n[6] = {t.Panel_position_factor_num_str, t.Panel_position_factor_feed_str,
-                    t.Panel_vel_enc_factor_num_str,  t.Panel_vel_enc_factor_div_str,
-                    t.Panel_accel_factor_num_str,    t.Panel_accel_factor_div_str};
+    TPanel* n[6] = {t.Panel_position_factor_num_str, t.Panel_position_factor_feed_str, t.Panel_vel_enc_factor_num_str,
+                    t.Panel_vel_enc_factor_div_str,  t.Panel_accel_factor_num_str,     t.Panel_accel_factor_div_str};
     for (int i = 0; i < 6; ++i) {
       s.values[i] = p[i]->Caption();
       s.names[i] = n[i]->Caption();
@@ -113,7 +112,7 @@ TEST_F(FactorFrameTest, WorkedDescriptionsGiveTheirFactorsInTheTool) {
   EXPECT_EQ(s.values[3], L"15");
   EXPECT_TRUE(s.updatesEnabled);
   // The Modbus window names each field with its register.
-  const wchar_t* names[6] = {L"Pos factor - num", L"Pos factor - den", L"Vel. factor - num",
+  const wchar_t* names[6] = {L"Pos factor - num",  L"Pos factor - den",  L"Vel. factor - num",
                              L"Vel. factor - den", L"Acc. factor - num", L"Acc. factor - den"};
   for (int i = 0; i < 6; ++i) EXPECT_NE(s.names[i].find(names[i]), std::wstring::npos) << s.names[i];
 
