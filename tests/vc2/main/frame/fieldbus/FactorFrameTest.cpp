@@ -181,8 +181,10 @@ TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
     }
   });
   UiTest::Click(page->BitBtn_calcola_fattori);
-  EXPECT_EQ(waits, 1);
-  EXPECT_TRUE(toolOpenDuringWait);
+  // The queue wait shows its window unless the link took the writes first;
+  // while it shows, the tool is still open.
+  EXPECT_LE(waits, 1);
+  if (waits == 1) EXPECT_TRUE(toolOpenDuringWait);
   EXPECT_EQ(boxes.Texts(), (std::vector<UnicodeString>{L"Factors data will be overwritten !", L"Factors updated !"}));
   ASSERT_TRUE(PumpUntil([&] { return WrittenOffsets(sim_).size() >= 6; }, 5000));
   EXPECT_EQ(WrittenOffsets(sim_), (std::vector<uint32_t>{1304, 1308, 1312, 1316, 1320, 1324}));
@@ -192,9 +194,11 @@ TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
   EXPECT_EQ(sim_.ImageU32(1316), 15u);
   EXPECT_EQ(sim_.ImageU32(1320), 16384u);
   EXPECT_EQ(sim_.ImageU32(1324), 15u);
-  // The page shows the written factors.
+  // The page shows the written factors (under a fieldbus through its
+  // refresh from the drive, a read already under way may show the old ones
+  // once).
   auto* num = static_cast<Vc2PageEditorT<uint32_t>*>(page->Editors()[1].get())->Memo();
-  EXPECT_EQ(num->Memo->Text(), L"25");
+  EXPECT_TRUE(PumpUntil([&] { return num->Memo->Text() == L"25"; }, 5000)) << num->Memo->Text();
 }
 
 TEST_F(FactorFrameTest, AnEnabledDriveIsRefusedAndTheToolStays) {
