@@ -341,11 +341,15 @@ bool ComputeAccelerationFactor(double& num, double& den, uint16_t motorType, uns
 bool ComputeFactors(double result[6], uint16_t motorType, unsigned view) {
   for (unsigned q = 0; q < 3; ++q) {
     if (!ComputeQuantity(result[q], result[q + 3], motorType, view, q)) {
-      CoreMessageBox(kOverflowTexts[q][UiLang()], LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+      CoreMessageBox(FactorOverflowText(q), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
       return false;
     }
   }
   return true;
+}
+
+const wchar_t* FactorOverflowText(unsigned quantity) {
+  return quantity < 3 ? kOverflowTexts[quantity][UiLang() & 3] : L"";
 }
 
 bool SaveFactorFile(const UnicodeString& path, const FactorAppRecord& r) {

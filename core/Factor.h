@@ -57,6 +57,9 @@ bool ComputeAccelerationFactor(double& num, double& den, uint16_t motorType, uns
 // denominators. At the first quantity that does not fit it shows its
 // overflow message and returns false.
 bool ComputeFactors(double result[6], uint16_t motorType, unsigned view);
+// The overflow message of quantity 0 position, 1 velocity, 2 acceleration
+// in the UI language ("" past 2).
+const wchar_t* FactorOverflowText(unsigned quantity);
 
 // Building blocks, exposed for the tool windows and tests.
 int FactorShiftCount(double a, double b);

@@ -28,6 +28,15 @@ namespace {
 const LangText4 kTxtCaption = {{L"Risultato calcolo fattori", L"Result calculation factors",
                                 L"Résultat du calcul des facteurs", L"因子计算结果"}};
 const LangText4 kTxtGroup = {{L"CiA402 Fattori", L"CiA402 Factors", L"CiA402 Facteurs", L"CiA402 因子"}};
+const LangText4 kTxtMdbGroup = {{L"Fattori Modbus", L"Modbus Factors", L"Facteurs Modbus", L"Modbus 因子"}};
+// The six fields' names of the Modbus and PROFIdrive pages' window.
+const LangText4 kTxtMdbFields[6] = {
+    {{L"Fattore pos - num", L"Pos factor - num", L"Facteur pos - num", L"位置因子 - 分子"}},
+    {{L"Fattore pos - den", L"Pos factor - den", L"Facteur pos - dén", L"位置因子 - 分母"}},
+    {{L"Fattore vel. - num", L"Vel. factor - num", L"Facteur vit. - num", L"速度因子 - 分子"}},
+    {{L"Fattore vel. - den", L"Vel. factor - den", L"Facteur vit. - dén", L"速度因子 - 分母"}},
+    {{L"Fattore acc. - num", L"Acc. factor - num", L"Facteur acc. - num", L"加速度因子 - 分子"}},
+    {{L"Fattore acc. - den", L"Acc. factor - den", L"Facteur acc. - dén", L"加速度因子 - 分母"}}};
 const LangText4 kTxtPos = {{L"Fattore pos", L"Pos factor", L"Facteur pos", L"位置因子"}};
 const LangText4 kTxtVel = {{L"Fattore vel enc", L"Vel enc factor", L"Facteur vit enc", L"速度编码器因子"}};
 const LangText4 kTxtAcc = {{L"Fattore accel", L"Accel factor", L"Facteur accél", L"加速度因子"}};
@@ -40,6 +49,17 @@ const LangText4 kTxtDisable = {{L"Disabilitare il drive prima di inviare i fatto
                                 L"Désactiver le variateur avant d'envoyer les facteurs!", L"发送因子前请先禁用驱动器!"}};
 const LangText4 kTxtUpdated = {{L"Fattori aggiornati !", L"Factors updated !", L"Facteurs mis à jour !",
                                 L"因子已更新 !"}};
+// "Updates" with no reply from the drive: nothing was sent.
+const LangText4 kTxtNoReply = {{L"Nessuna risposta dal drive: i fattori non sono stati inviati!",
+                                L"No reply from the drive: the factors were not sent!",
+                                L"Aucune réponse du variateur : les facteurs n'ont pas été envoyés !",
+                                L"驱动器无应答：因子未发送!"}};
+// The queue wait ended without the drive taking every write.
+const LangText4 kTxtMayNotStored = {
+    {L"Il drive non ha confermato il trasferimento: i fattori potrebbero non essere memorizzati!",
+     L"The drive did not confirm the transfer: the factors may not be stored!",
+     L"Le variateur n'a pas confirmé le transfert : les facteurs ne sont peut-être pas enregistrés !",
+     L"驱动器未确认传输：因子可能未被保存!"}};
 // A result that does not fit its field is never written.
 const LangText4 kTxtInvalid = {
     {L"Fattori non validi: i valori non entrano nei campi a 32 bit. Nessun dato scritto!",
@@ -52,8 +72,6 @@ constexpr uint8_t kStatusEnabled = 0x20;  // status byte 0 bit 5: power stage en
 StbarCell g_cellCom{0, 0, 0, 115, &PaintComCell};
 StbarCell g_cellAlarm{0, 0, 0, 115, &PaintAlarmCell};
 StbarCell* g_cells[] = {&g_cellCom, &g_cellAlarm, nullptr};
-
-uint8_t View() { return _VxCm.CurrentViewIndex == 1 ? 1 : 0; }
 
 UnicodeString Shown(double v) { return std::to_wstring(Vc2FactorShownValue(v)); }
 
@@ -98,7 +116,8 @@ bool Vc2FactorsWritable() {
   for (double v : Vc2FactorResults) {
     if (!std::isfinite(v)) return false;
     const int64_t t = Vc2FactorShownValue(v);
-    if (t < 0 || t > 0xFFFFFFFFLL) return false;
+    // A factor of 0 is no scaling the drive can use.
+    if (t < 1 || t > 0xFFFFFFFFLL) return false;
   }
   return true;
 }
@@ -107,6 +126,22 @@ void Vc2CanFactorToolTexts(uint8_t view) {
   TVC2Form_can_factor_tool* f = VC2Form_can_factor_tool;
   if (!f) return;
   f->Caption = Tx(kTxtCaption);
+  f->BitBtn_aggiorna->Caption = Tx(kTxtUpdate);
+  f->BitBtn_close->Caption = Tx(kTxtClose);
+  const uint8_t* img = _VC2.DriveImage[view & 1];
+  TPanel* names[6] = {f->Panel_position_factor_num_str, f->Panel_position_factor_feed_str,
+                      f->Panel_vel_enc_factor_num_str,  f->Panel_vel_enc_factor_div_str,
+                      f->Panel_accel_factor_num_str,    f->Panel_accel_factor_div_str};
+  if (f->Config().kind != Vc2FactorToolKind::Cia402) {
+    // Modbus and PROFIdrive: one named row per field, no group captions.
+    f->GroupBox_DS402_Factor->Caption = Tx(kTxtMdbGroup);
+    for (TPanel* p : {f->Panel_position_factor, f->Panel_vel_enc_factor, f->Panel_accel_factor}) p->Caption = L"";
+    for (int i = 0; i < 6; ++i) {
+      names[i]->Width = 260;
+      names[i]->Caption = DevBusAddressTextNamed(img + kVc2FactorOffsets[i], view, Tx(kTxtMdbFields[i])).substr(0, 160);
+    }
+    return;
+  }
   f->GroupBox_DS402_Factor->Caption = Tx(kTxtGroup);
   f->Panel_position_factor_num_str->Caption = L"Num";
   f->Panel_vel_enc_factor_num_str->Caption = L"Num";
@@ -114,19 +149,17 @@ void Vc2CanFactorToolTexts(uint8_t view) {
   f->Panel_position_factor_feed_str->Caption = L"Feed";
   f->Panel_vel_enc_factor_div_str->Caption = L"Div";
   f->Panel_accel_factor_div_str->Caption = L"Div";
-  const uint8_t* img = _VC2.DriveImage[view & 1];
   f->Panel_position_factor->Caption = DevBusAddressTextNamed(img + 1304, view, Tx(kTxtPos)).substr(0, 160);
   f->Panel_vel_enc_factor->Caption = DevBusAddressTextNamed(img + 1312, view, Tx(kTxtVel)).substr(0, 160);
   f->Panel_accel_factor->Caption = DevBusAddressTextNamed(img + 1320, view, Tx(kTxtAcc)).substr(0, 160);
-  f->BitBtn_aggiorna->Caption = Tx(kTxtUpdate);
-  f->BitBtn_close->Caption = Tx(kTxtClose);
 }
 
-TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner) : TForm(AOwner) {
+TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view, Vc2FactorToolConfig config)
+    : TForm(AOwner), view_(view), config_(config) {
   Name = L"VC2Form_can_factor_tool";
   BorderStyle = bsDialog;
   Position = poDesktopCenter;
-  ClientWidth = 420;
+  ClientWidth = config_.kind == Vc2FactorToolKind::Cia402 ? 420 : 520;
   ClientHeight = 300;
   GroupBox_DS402_Factor = new TGroupBox(this);
   GroupBox_DS402_Factor->Parent = this;
@@ -170,6 +203,18 @@ TVC2Form_can_factor_tool::~TVC2Form_can_factor_tool() {
   if (VC2Form_can_factor_tool == this) VC2Form_can_factor_tool = nullptr;
 }
 
+uint8_t TVC2Form_can_factor_tool::View() const {
+  if (view_ == 0 || view_ == 1) return static_cast<uint8_t>(view_);
+  return _VxCm.CurrentViewIndex == 1 ? 1 : 0;
+}
+
+void TVC2Form_can_factor_tool::ReloadPage(uint8_t view) {
+  if (config_.reloadPage)
+    config_.reloadPage(view);
+  else
+    RefreshFactorPage(view);
+}
+
 void TVC2Form_can_factor_tool::FormShow(TObject*) {
   const uint8_t v = View();
   uint16_t motorType;
@@ -179,6 +224,9 @@ void TVC2Form_can_factor_tool::FormShow(TObject*) {
   }
   Vc2CanFactorToolTexts(v);
   double* r = Vc2FactorResults;
+  // A unit choice outside its list computes nothing: the 0 pair left here
+  // then fails instead of an earlier showing's result.
+  for (int i = 0; i < 6; ++i) r[i] = 0;
   Vc2FactorComputedOk[0] = ComputePositionFactor(r[0], r[1], motorType, v);
   Vc2FactorComputedOk[1] = ComputeVelocityFactor(r[2], r[3], motorType, v);
   Vc2FactorComputedOk[2] = ComputeAccelerationFactor(r[4], r[5], motorType, v);
@@ -189,6 +237,15 @@ void TVC2Form_can_factor_tool::FormShow(TObject*) {
   Panel_accel_factor_num->Caption = Shown(r[4]);
   Panel_accel_factor_div->Caption = Shown(r[5]);
   if (stbar_) stbar_->Redraw();
+  // A description that does not compute is never written: its message,
+  // and "Updates" stays disabled.
+  writable_ = Vc2FactorsWritable();
+  BitBtn_aggiorna->Enabled = writable_;
+  if (!writable_) {
+    unsigned q = 0;
+    while (q < 2 && Vc2FactorComputedOk[q]) ++q;
+    CoreMessageBox(FactorOverflowText(q), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+  }
 }
 
 void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
@@ -199,12 +256,13 @@ void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
       return;
     }
     WriteResults(v);
-    RefreshFactorPage(v);
+    ReloadPage(v);
     Box(kTxtUpdated, kMbOk | kMbIconWarning);
     Close();
     return;
   }
   if (!LinkFlagTest(0, LF0_LINK_UP)) {
+    Box(kTxtNoReply, kMbOk | kMbIconWarning);
     Close();
     return;
   }
@@ -230,10 +288,11 @@ void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
   // A wait that ended without the drive taking the writes has said so
   // itself; the factors are then not reported as updated.
   if (!Vc2WaitSendQueue(4)) {
+    Box(kTxtMayNotStored, kMbOk | kMbIconWarning);
     Close();
     return;
   }
-  RefreshFactorPage(0);
+  ReloadPage(0);
   Box(kTxtUpdated, kMbOk | kMbIconWarning);
   Close();
 }
@@ -246,13 +305,15 @@ void TVC2Form_can_factor_tool::Timer_monitor_serialeTimer(TObject*) {
     if (stbar_) stbar_->Redraw();
   }
   if (!VC2Form_can_factor_tool || View() != 0) return;
-  const bool on = LinkFlagTest(1, LF1_NORMAL_COM);
+  const bool on = writable_ && LinkFlagTest(1, LF1_NORMAL_COM);
   if (BitBtn_aggiorna->Enabled() != on) BitBtn_aggiorna->Enabled = on;
 }
 
-void Vc2ShowCanFactorTool() {
+void Vc2ShowCanFactorTool() { Vc2ShowFactorTool(_VxCm.CurrentViewIndex == 1 ? 1 : 0, Vc2FactorToolConfig{}); }
+
+void Vc2ShowFactorTool(uint8_t view, const Vc2FactorToolConfig& configuration) {
   if (VC2Form_can_factor_tool) return;
-  auto* f = new TVC2Form_can_factor_tool(Application);
+  auto* f = new TVC2Form_can_factor_tool(Application, view > 1 ? 1 : view, configuration);
   VC2Form_can_factor_tool = f;
   f->ShowModal();
   delete f;

@@ -1,16 +1,19 @@
-// The CiA 402 factor result window: shows the position, velocity and
-// acceleration factor pairs computed from the view's user-unit description
-// (core/Factor.h) and, on the user's word, writes them into the six factor
-// fields of the view's image (1304 .. 1324) and, for the connected drive,
-// sends them. A pair is written only when every computation is valid and
-// every value fits its unsigned 32-bit field; otherwise the window shows
-// the values and says that nothing was written.
+// The factor result window of the factor pages (CiA 402, Modbus and
+// PROFIdrive: one window, configured by the page that opens it): shows the
+// position, velocity and acceleration factor pairs computed from the view's
+// user-unit description (core/Factor.h) and, on the user's word, writes
+// them into the six factor fields of the view's image (1304 .. 1324) and,
+// for the connected drive, sends them. A description that does not compute
+// (overflow, a unit choice outside its list, a factor of 0) shows its
+// overflow message and leaves "Updates" disabled: only pairs that every
+// computation gave and that fit their unsigned 32-bit fields are written.
 //
 // User-interface thread only; images are written under _VC2.ImageLock.
 #pragma once
 #include <cstdint>
 
 #include "platform/ui/Vcl.h"
+#include "vc2/main/VC2FrmMain.h"
 
 class Stbarx;
 
@@ -26,7 +29,7 @@ extern const uint32_t kVc2FactorOffsets[6];
 // -2.9 -> -2); 0 for a value that is not a number.
 int64_t Vc2FactorShownValue(double v);
 // True when all three computations are valid and every value fits an
-// unsigned 32-bit field.
+// unsigned 32-bit field and is not 0.
 bool Vc2FactorsWritable();
 
 // Refreshes the CiA 402 factor page of a view after new factors (filled by
@@ -35,7 +38,8 @@ extern void (*g_Vc2RefreshCanFactorPage)(uint8_t view);
 
 class TVC2Form_can_factor_tool : public TForm {
  public:
-  explicit TVC2Form_can_factor_tool(TComponent* AOwner);
+  // view -1: the frame's CurrentViewIndex.
+  explicit TVC2Form_can_factor_tool(TComponent* AOwner, int view = -1, Vc2FactorToolConfig config = {});
   ~TVC2Form_can_factor_tool() override;
 
   TGroupBox* GroupBox_DS402_Factor;
@@ -65,13 +69,26 @@ class TVC2Form_can_factor_tool : public TForm {
   void BitBtn_closeClick(TObject* Sender);
   void Timer_monitor_serialeTimer(TObject* Sender);
 
+  const Vc2FactorToolConfig& Config() const { return config_; }
+  // The view the window works on.
+  uint8_t View() const;
+  // False when the last showing's results may not be written.
+  bool Writable() const { return writable_; }
+
  private:
+  void ReloadPage(uint8_t view);
   Stbarx* stbar_ = nullptr;
   unsigned ticks_ = 0;
+  int view_;
+  Vc2FactorToolConfig config_;
+  bool writable_ = true;
 };
 extern TVC2Form_can_factor_tool* VC2Form_can_factor_tool;
 
 // The window's texts for a view.
 void Vc2CanFactorToolTexts(uint8_t view);
-// Opens the window modally (the factor page's "Calcola Fattori" button).
+// Opens the window modally for a view and a factor page (the pages'
+// "Calculates fact." through Vc2FrameServices::ShowFactorTool).
+void Vc2ShowFactorTool(uint8_t view, const Vc2FactorToolConfig& configuration);
+// The same for the CiA 402 page of the frame's view.
 void Vc2ShowCanFactorTool();

@@ -12,6 +12,7 @@
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2AlarmList.h"
 #include "vc2/files/Vc2BlockForm.h"
+#include "vc2/files/Vc2CanFactorTool.h"
 #include "vc2/files/Vc2E2pForms.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/files/Vc2SendData.h"
@@ -184,6 +185,7 @@ void Vc2InstallFileServices() {
   g_Vc2FrameServices.OpenDefaultDriveData = &Vc2OpenDefaultDriveDataCommand;
   g_Vc2FrameServices.OpenDefaultMotorData = &Vc2OpenDefaultMotorDataCommand;
   g_Vc2FrameServices.ModelApplied = &ServiceModelApplied;
+  g_Vc2FrameServices.ShowFactorTool = &Vc2ShowFactorTool;
   Vc2InstallSendServices();
   Vc2InstallOfflineEditors();
   Vc2InstallAlarmWindow();

@@ -84,6 +84,15 @@ bool Vc2UnsavedData();
 void Vc2SetUnsavedData(bool on);
 
 // ---------------------------------------------------------------- services
+// The factor tool as the factor pages open it: which page it serves (its
+// texts and what it checks) and how it has the page show the written
+// factors.
+enum class Vc2FactorToolKind : uint8_t { Cia402, Modbus, Profidrive };
+struct Vc2FactorToolConfig {
+  Vc2FactorToolKind kind = Vc2FactorToolKind::Cia402;
+  void (*reloadPage)(uint8_t view) = nullptr;
+};
+
 struct Vc2FrameServices {
   // Alarm list window: created and freed with the frame; the state text of
   // its panel ("Drive OK", "ALLARME", "COM-Er", "COM-Off") and colour.
@@ -176,6 +185,9 @@ struct Vc2FrameServices {
   // Cam editor: applies EditRightsWord while it is open (it knows whether
   // it is); called by ComposeEditRights.
   void (*ApplyCamEditRights)(uint16_t rights) = nullptr;
+  // Factor tool of the factor pages ("Calculates fact."), modal for the
+  // view. Unset: the page says the function is not available yet.
+  void (*ShowFactorTool)(uint8_t view, const Vc2FactorToolConfig& configuration) = nullptr;
 };
 extern Vc2FrameServices g_Vc2FrameServices;
 

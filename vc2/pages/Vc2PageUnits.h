@@ -49,7 +49,7 @@ class TWinControl;
   STUB(Vc2frm_pistone_pos_ecat) BUILT(Vc2frm_pistone_PidLim) BUILT(Vc2frm_pistone_alarm)         \
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
-  BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) STUB(Vc2frm_mdb_factor)                   \
+  BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) BUILT(Vc2frm_mdb_factor)                  \
   STUB(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
   STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
   BUILT(Vc2frm_mdb_speed_main) BUILT(Vc2frm_mdb_speed_aux) BUILT(Vc2frm_mdb_speed_rampe)          \
@@ -61,7 +61,7 @@ class TWinControl;
   BUILT(Vc2frm_CanDS301) BUILT(Vc2frm_CanDS301_Dat_Com) BUILT(Vc2frm_CanDS301_Emerg_Store)        \
   BUILT(Vc2frm_AlarmBits) BUILT(Vc2frm_CanDS301_RPDO_Map) BUILT(Vc2frm_CanDS301_TPDO_Map)         \
   BUILT(Vc2frm_CanDS301_ECat_SyncMan_PDO) BUILT(Vc2frm_CanDS301_ECat_SMSyncro)                 \
-  BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) STUB(Vc2frm_CanDS402_Factor)            \
+  BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) BUILT(Vc2frm_CanDS402_Factor)           \
   BUILT(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
   STUB(Vc2frm_CanDS402_TouchProbe) STUB(Vc2frm_CanDS402_Position) STUB(Vc2frm_CanDS402_modulo) \
   STUB(Vc2frm_CanDS402_Pos_Inx_Tac) STUB(Vc2frm_CanDS402_Homing) STUB(Vc2frm_CanDS402_Profile_Vel) \
@@ -75,7 +75,7 @@ class TWinControl;
   STUB(Vc2frm_PrfNet_DO_Ident) STUB(Vc2frm_PrfNet_AccServ) BUILT(Vc2frm_PrfNet_stm)             \
   BUILT(Vc2frm_PrfNet_Ctrl) BUILT(Vc2frm_PrfNet_Ctrl_Var) BUILT(Vc2frm_PrfNet_MapActive)        \
   BUILT(Vc2frm_PrfNet_MapCustom) BUILT(Vc2frm_PrfNet_MapExtend) BUILT(Vc2frm_PrfDrv_FaultBuf)   \
-  STUB(Vc2frm_PrfDrv_factor) BUILT(Vc2frm_PrfNet_input) BUILT(Vc2frm_PrfDrv_PosFdBInter_stm)     \
+  BUILT(Vc2frm_PrfDrv_factor) BUILT(Vc2frm_PrfNet_input) BUILT(Vc2frm_PrfDrv_PosFdBInter_stm)     \
   BUILT(Vc2frm_PrfDrv_Sensor_Ctrl) BUILT(Vc2frm_PrfDrv_SensorFormat) STUB(Vc2frm_PrfDrv_TouchProbe) \
   BUILT(Vc2frm_PrfNet_Vel_Mode) STUB(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
   STUB(Vc2frm_PrfNet_Pos_Inx_Tac) STUB(Vc2frm_PrfDrv_jog)                                      \

@@ -4,6 +4,7 @@
 #include "FilesFixture.h"
 
 #include "core/ByteOrder.h"
+#include "core/Factor.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "vc2/files/Vc2CanFactorTool.h"
@@ -69,6 +70,7 @@ TEST_F(Vc2CanFactorTest, ResultsAreShownTruncatedTowardZero) {
 
 TEST_F(Vc2CanFactorTest, OfflineWindowWritesImageOneWithoutAskingOrSending) {
   _VxCm.CurrentViewIndex = 1;
+  FactorAppDefaults(FactorRecordOfView(1));  // a description that computes
   form->FormShow(nullptr);
   Results({1000, 3, 7, 11, 65536, 4294967295.0});
   UiTest::Click(form->BitBtn_aggiorna);
@@ -84,7 +86,7 @@ TEST_F(Vc2CanFactorTest, ResultsThatDoNotFitAreNeverWritten) {
   const struct {
     double value;
     bool computedOk;
-  } cases[] = {{4294967296.0, true}, {-2.9, true}, {12.0, false}};
+  } cases[] = {{4294967296.0, true}, {-2.9, true}, {12.0, false}, {0.0, true}};
   for (const auto& c : cases) {
     boxes.clear();
     std::memset(_VC2.DriveImage[1] + 1304, 0xEE, 24);
@@ -109,4 +111,66 @@ TEST_F(Vc2CanFactorTest, UpdateButtonFollowsNormalCommunicationOnTheLiveDrive) {
   _VxCm.CurrentViewIndex = 1;
   form->Timer_monitor_serialeTimer(nullptr);
   EXPECT_TRUE(form->BitBtn_aggiorna->Enabled());
+}
+
+TEST_F(Vc2CanFactorTest, ADescriptionThatDoesNotComputeKeepsUpdatesDisabled) {
+  // Each case spoils one quantity of a record that computes.
+  const struct {
+    void (*spoil)(FactorAppRecord&);
+    const wchar_t* message;
+  } cases[] = {
+      {[](FactorAppRecord& r) {
+         r.PositionChoice = 1;  // custom label of 0 motor revolutions
+         r.CustomMotorRevs = 0;
+       },
+       L"Overflow calculation position factors!"},
+      {[](FactorAppRecord& r) { r.VelocityChoice = 25; }, L"Overflow calculation velocity factors!"},
+      {[](FactorAppRecord& r) {
+         r.AccelerationChoice = 0;
+         r.AppType = 9;
+       },
+       L"Overflow calculation acceleration factors!"},
+  };
+  LinkFlagSet(1, LF1_NORMAL_COM);
+  for (const auto& c : cases) {
+    FactorAppRecord& r = FactorRecordOfView(0);
+    FactorAppDefaults(r);
+    form->FormShow(nullptr);
+    EXPECT_TRUE(form->BitBtn_aggiorna->Enabled());
+    c.spoil(r);
+    boxes.clear();
+    std::memset(_VC2.DriveImage[0] + 1304, 0xEE, 24);
+    form->FormShow(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, c.message);
+    EXPECT_FALSE(form->BitBtn_aggiorna->Enabled());
+    form->Timer_monitor_serialeTimer(nullptr);
+    EXPECT_FALSE(form->BitBtn_aggiorna->Enabled()) << "normal communication does not enable it";
+    UiTest::Click(form->BitBtn_aggiorna);
+    EXPECT_EQ(Fields(0)[0], 0xEEEEEEEEu);
+    EXPECT_EQ(QueuedWrites(), 0);
+  }
+  FactorAppDefaults(FactorRecordOfView(0));
+}
+
+TEST_F(Vc2CanFactorTest, TheModbusConfigurationHasItsOwnGroupAndNoCiA402Captions) {
+  TVC2Form_can_factor_tool modbus(nullptr, 0, Vc2FactorToolConfig{Vc2FactorToolKind::Modbus, nullptr});
+  TVC2Form_can_factor_tool* saved = VC2Form_can_factor_tool;
+  VC2Form_can_factor_tool = &modbus;
+  Vc2CanFactorToolTexts(0);
+  EXPECT_EQ(modbus.GroupBox_DS402_Factor->Caption(), L"Modbus Factors");
+  EXPECT_EQ(modbus.Panel_position_factor->Caption(), L"");
+  VC2Form_can_factor_tool = saved;
+}
+
+TEST_F(Vc2CanFactorTest, UpdatesWithoutAReplyFromTheDriveSaysNothingWasSent) {
+  LinkFlagClear(0, LF0_LINK_UP);
+  Results({10, 20, 30, 40, 50, 60});
+  std::memset(_VC2.DriveImage[0] + 1304, 0xEE, 24);
+  UiTest::Click(form->BitBtn_aggiorna);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, L"No reply from the drive: the factors were not sent!");
+  EXPECT_EQ(Fields(0)[0], 0xEEEEEEEEu);
+  EXPECT_EQ(QueuedWrites(), 0);
+  EXPECT_EQ(g_refreshed, -1);
 }

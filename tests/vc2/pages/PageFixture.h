@@ -69,6 +69,7 @@
 #include "vc2/machine/Vc2frm_press.h"
 #include "vc2/machine/Vc2frm_press_limit.h"
 #include "vc2/machine/Vc2frm_press_set.h"
+#include "vc2/pages/Vc2FactorPage.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -138,7 +139,10 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfDrv_FaultBuf::Unit(),
                                       &Vc2frm_PrfDrv_PosFdBInter_stm::Unit(),
                                       &Vc2frm_PrfDrv_Sensor_Ctrl::Unit(),
-                                      &Vc2frm_PrfDrv_SensorFormat::Unit()};
+                                      &Vc2frm_PrfDrv_SensorFormat::Unit(),
+                                      &Vc2frm_mdb_factor::Unit(),
+                                      &Vc2frm_CanDS402_Factor::Unit(),
+                                      &Vc2frm_PrfDrv_factor::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

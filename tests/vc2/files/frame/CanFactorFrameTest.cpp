@@ -149,7 +149,9 @@ TEST_F(Vc2CanFactorFrameTest, AFailedSendIsNotReportedAsUpdated) {
   UiTest::MessageBoxRecorder waitBoxes;  // the wait tells its failure itself
   UiTest::Click(form->BitBtn_aggiorna);
   EXPECT_EQ(valuesAtWait, (std::vector<uint32_t>{10, 20, 30, 40, 50, 60}));
-  EXPECT_EQ(texts, (std::vector<UnicodeString>{L"Factors data will be overwritten !"}));
+  EXPECT_EQ(texts,
+            (std::vector<UnicodeString>{L"Factors data will be overwritten !",
+                                        L"The drive did not confirm the transfer: the factors may not be stored!"}));
   EXPECT_EQ(waitBoxes.Texts(), (std::vector<UnicodeString>{L"Data transfer failed: the drive does not answer"}));
   EXPECT_EQ(g_refreshed, -1) << "the factor page is not refreshed as if the drive had them";
 }

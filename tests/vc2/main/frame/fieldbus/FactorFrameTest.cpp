@@ -1,0 +1,267 @@
+// The factor page and its tool as the user reaches them: the frame
+// connected over USB to the simulated drive, the services installed as the
+// program installs them, "ModBus > Fattori" opened from the tree,
+// "Calculates fact." opening the factor tool and "Updates" writing the six
+// factors into the drive.
+#include <string>
+
+#include "FieldbusFrameFixture.h"
+#include "core/Factor.h"
+#include "links/LinkMessage.h"
+#include "vc2/files/Vc2CanFactorTool.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/main/Vc2formdattxrx.h"
+#include "vc2/pages/Vc2FactorPage.h"
+
+namespace {
+
+// The image offsets the drive was written at, in order: CMD_WRITE_VAR by
+// its key (resolved as the drive resolves it) or CMD_WRITE_BLOCK by offset.
+std::vector<uint32_t> WrittenOffsets(const TSimVc2Drive& sim) {
+  std::vector<uint32_t> out;
+  for (const SimVc2Message& m : sim.Received()) {
+    if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 10) {
+      TSimVc2Drive::VarRef ref;
+      // A 32-bit value in two Modbus registers names its first register:
+      // the row is the key after it.
+      const bool pair = (m.bytes[5] & 0x40) != 0;
+      const uint16_t key = static_cast<uint16_t>((m.bytes[2] | m.bytes[3] << 8) + (pair ? 1 : 0));
+      if (sim.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && !ref.live) out.push_back(ref.offset);
+    } else if (m.command == CMD_WRITE_BLOCK && m.bytes.size() >= 7) {
+      out.push_back(static_cast<uint32_t>(m.bytes[2] << 8 | m.bytes[3]));
+    }
+  }
+  return out;
+}
+
+// What the tool showed: the six value panels and the six names.
+struct Shown {
+  std::wstring values[6];
+  std::wstring names[6];
+  bool updatesEnabled = false;
+};
+
+class FactorFrameTest : public Vc2FieldbusFrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FieldbusFrameTest::SetUp();
+    savedStall_ = Vc2TransferStallMs;
+    savedLanguage_ = Settings.UiLanguage;
+    FactorAppDefaults(FactorRecordOfView(0));
+  }
+  void TearDown() override {
+    Vc2TransferStallMs = savedStall_;
+    Settings.UiLanguage = savedLanguage_;
+    Vc2FieldbusFrameTest::TearDown();
+  }
+  // Connected under Modbus with the services as the program has them, the
+  // factor page open from its tree entry.
+  TVC2Frame_factor* OpenModbusFactors() {
+    if (!StartFieldbus(1)) return nullptr;
+    Vc2InstallFileServices();
+    if (!OpenPage({L"ModBus", L"Fattori"})) return nullptr;
+    // The tree in Italian, the messages in English.
+    Settings.UiLanguage = 1;
+    return Vc2FactorPageOf(0);
+  }
+  static Shown Read(TVC2Form_can_factor_tool& t) {
+    Shown s;
+    TPanel* p[6] = {t.Panel_position_factor_num, t.Panel_position_factor_feed, t.Panel_vel_enc_factor_num,
+                    t.Panel_vel_enc_factor_div,  t.Panel_accel_factor_num,     t.Panel_accel_factor_div};
+    TPanel* n[6] = {t.Panel_position_factor_num_str, t.Panel_position_factor_feed_str, t.Panel_vel_enc_factor_num_str,
+                    t.Panel_vel_enc_factor_div_str,  t.Panel_accel_factor_num_str,     t.Panel_accel_factor_div_str};
+    for (int i = 0; i < 6; ++i) {
+      s.values[i] = p[i]->Caption();
+      s.names[i] = n[i]->Caption();
+    }
+    s.updatesEnabled = t.BitBtn_aggiorna->Enabled();
+    return s;
+  }
+  // "Calculates fact.": what the tool shows, closed with "Close".
+  Shown Calculate(TVC2Frame_factor* page, int* toolsShown = nullptr) {
+    Shown s;
+    int n = 0;
+    UiTest::ModalAnswerer modal([&](TForm& f) {
+      if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+        ++n;
+        s = Read(*t);
+        UiTest::Click(t->BitBtn_close);
+      }
+    });
+    UiTest::Click(page->BitBtn_calcola_fattori);
+    if (toolsShown) *toolsShown = n;
+    return s;
+  }
+  static void Type(TVC2Frame_factor* page, TWinControl* host, const wchar_t* text) {
+    UiTest::TypeText(page->RecordMemo(host), text);
+  }
+  uint32_t savedStall_ = 0;
+  uint8_t savedLanguage_ = 0;
+};
+
+}  // namespace
+
+TEST_F(FactorFrameTest, WorkedDescriptionsGiveTheirFactorsInTheTool) {
+  UiTest::MessageBoxRecorder boxes;
+  TVC2Frame_factor* page = OpenModbusFactors();
+  ASSERT_NE(page, nullptr);
+  // "[11] RPM (motor shaft)": velocity 16384 / 15.
+  UiTest::SelectComboItem(page->ComboBox_vel_unit_mis, 11);
+  Shown s = Calculate(page);
+  EXPECT_EQ(s.values[2], L"16384");
+  EXPECT_EQ(s.values[3], L"15");
+  EXPECT_TRUE(s.updatesEnabled);
+  // The Modbus window names each field with its register.
+  const wchar_t* names[6] = {L"Pos factor - num",  L"Pos factor - den",  L"Vel. factor - num",
+                             L"Vel. factor - den", L"Acc. factor - num", L"Acc. factor - den"};
+  for (int i = 0; i < 6; ++i) EXPECT_NE(s.names[i].find(names[i]), std::wstring::npos) << s.names[i];
+
+  // Position in the application's unit, by application type.
+  UiTest::SelectComboItem(page->ComboBox_pos_unit_mis, 0);
+  struct Case {
+    int type;
+    const wchar_t* gearMotor;
+    const wchar_t* gearLoad;
+    TFlowPanel* length;
+    const wchar_t* lengthText;
+    TFlowPanel* teeth;
+    const wchar_t* num;
+    const wchar_t* den;
+  };
+  const Case cases[] = {
+      {3, L"1", L"1", page->FlowPanel_passo_denti_03, L"5.000", page->FlowPanel_num_denti_ancd_03, L"16384", L"25"},
+      {6, L"2", L"1", page->FlowPanel_passo_vite_06, L"10.000", nullptr, L"65536", L"5"},
+      {7, nullptr, nullptr, page->FlowPanel_passo_vite_07, L"8.000", nullptr, L"8192", L"1"},
+  };
+  for (const Case& c : cases) {
+    UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, c.type);
+    if (c.gearMotor) {
+      Type(page, page->FlowPanel_gear_mot[c.type], c.gearMotor);
+      Type(page, page->FlowPanel_gear_load[c.type], c.gearLoad);
+    }
+    Type(page, c.length, c.lengthText);
+    if (c.teeth) Type(page, c.teeth, L"20");
+    s = Calculate(page);
+    EXPECT_EQ(s.values[0], c.num) << c.type;
+    EXPECT_EQ(s.values[1], c.den) << c.type;
+  }
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(FactorFrameTest, LinearMotorMillimetresAgainstItsPolePitch) {
+  sim_.SetImageU16(218, 1);
+  sim_.SetImageU32(200, 32000);
+  TVC2Frame_factor* page = OpenModbusFactors();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Panel_passo_polare_dat->Caption(), L"32.000");
+  UiTest::SelectComboItem(page->ComboBox_pos_unit_mis, 2);
+  const Shown s = Calculate(page);
+  EXPECT_EQ(s.values[0], L"2048");
+  EXPECT_EQ(s.values[1], L"1");
+}
+
+TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
+  UiTest::MessageBoxRecorder boxes;
+  TVC2Frame_factor* page = OpenModbusFactors();
+  ASSERT_NE(page, nullptr);
+  UiTest::SelectComboItem(page->ComboBox_pos_unit_mis, 0);
+  UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 3);
+  Type(page, page->FlowPanel_passo_denti_03, L"5.000");
+  Type(page, page->FlowPanel_num_denti_ancd_03, L"20");
+  sim_.ClearLog();
+  boxes.Clear();
+  int waits = 0;
+  bool toolOpenDuringWait = false;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+      UiTest::Click(t->BitBtn_aggiorna);
+    } else if (&f == VC2Form_DatTxRx) {
+      ++waits;
+      toolOpenDuringWait = VC2Form_can_factor_tool != nullptr;
+    }
+  });
+  UiTest::Click(page->BitBtn_calcola_fattori);
+  // The queue wait shows its window unless the link took the writes first;
+  // while it shows, the tool is still open.
+  EXPECT_LE(waits, 1);
+  if (waits == 1) EXPECT_TRUE(toolOpenDuringWait);
+  EXPECT_EQ(boxes.Texts(), (std::vector<UnicodeString>{L"Factors data will be overwritten !", L"Factors updated !"}));
+  ASSERT_TRUE(PumpUntil([&] { return WrittenOffsets(sim_).size() >= 6; }, 5000));
+  EXPECT_EQ(WrittenOffsets(sim_), (std::vector<uint32_t>{1304, 1308, 1312, 1316, 1320, 1324}));
+  EXPECT_EQ(sim_.ImageU32(1304), 16384u);
+  EXPECT_EQ(sim_.ImageU32(1308), 25u);
+  EXPECT_EQ(sim_.ImageU32(1312), 16384u);
+  EXPECT_EQ(sim_.ImageU32(1316), 15u);
+  EXPECT_EQ(sim_.ImageU32(1320), 16384u);
+  EXPECT_EQ(sim_.ImageU32(1324), 15u);
+  // The page shows the written factors (under a fieldbus through its
+  // refresh from the drive, a read already under way may show the old ones
+  // once).
+  auto* num = static_cast<Vc2PageEditorT<uint32_t>*>(page->Editors()[1].get())->Memo();
+  EXPECT_TRUE(PumpUntil([&] { return num->Memo->Text() == L"25"; }, 5000)) << num->Memo->Text();
+}
+
+TEST_F(FactorFrameTest, AnEnabledDriveIsRefusedAndTheToolStays) {
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetStatusBit(0, 5, true);
+  TVC2Frame_factor* page = OpenModbusFactors();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([] {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    return (_VC2.Status.Flags & 0x20) != 0;
+  }));
+  sim_.ClearLog();
+  boxes.Clear();
+  bool stayed = false;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+      UiTest::Click(t->BitBtn_aggiorna);
+      stayed = VC2Form_can_factor_tool == t && t->Visible();
+      UiTest::Click(t->BitBtn_close);
+    }
+  });
+  UiTest::Click(page->BitBtn_calcola_fattori);
+  EXPECT_EQ(boxes.Texts(), (std::vector<UnicodeString>{L"Disable the drive before sending the factors!"}));
+  EXPECT_TRUE(stayed);
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_TRUE(WrittenOffsets(sim_).empty());
+}
+
+TEST_F(FactorFrameTest, ADriveThatStopsAnsweringDuringTheWaitIsToldAsMaybeNotStored) {
+  UiTest::MessageBoxRecorder boxes;
+  TVC2Frame_factor* page = OpenModbusFactors();
+  ASSERT_NE(page, nullptr);
+  Vc2TransferStallMs = 1500;
+  boxes.Clear();
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+      // The drive goes silent before the writes leave.
+      sim_.SetSilent(CMD_WRITE_VAR, true);
+      sim_.SetSilent(CMD_WRITE_BLOCK, true);
+      sim_.SetSilent(CMD_POLL, true);
+      sim_.SetSilent(CMD_READ_LIST, true);
+      UiTest::Click(t->BitBtn_aggiorna);
+    }
+  });
+  UiTest::Click(page->BitBtn_calcola_fattori);
+  const std::vector<UnicodeString> texts = boxes.Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), L"Factors data will be overwritten !");
+  EXPECT_EQ(texts.back(), L"The drive did not confirm the transfer: the factors may not be stored!");
+  for (const UnicodeString& t : texts) EXPECT_NE(t, L"Factors updated !");
+}
+
+TEST_F(FactorFrameTest, WithoutTheServicesTheButtonSaysTheFunctionIsNotAvailable) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(StartFieldbus(1));
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Fattori"}));
+  TVC2Frame_factor* page = Vc2FactorPageOf(0);
+  ASSERT_NE(page, nullptr);
+  Settings.UiLanguage = 1;
+  boxes.Clear();
+  UiTest::ModalAnswerer modal([](TForm& f) { f.ModalResult = mrCancel; });
+  UiTest::Click(page->BitBtn_calcola_fattori);
+  EXPECT_EQ(modal.Calls, 0);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, L"Function not available yet");
+}

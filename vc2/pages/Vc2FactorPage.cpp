@@ -1,0 +1,1110 @@
+// The factor page of the Modbus, CiA 402 and PROFIdrive trees.
+#include "vc2/pages/Vc2FactorPage.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "core/DevCaption.h"
+#include "core/DevDict.h"
+#include "core/Factor.h"
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/PixelPicture.h"
+#include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "core/Utx.h"
+#include "core/forms/FactorUnitCombo.h"
+#include "core/forms/ParamDisplay.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Vcl.h"
+
+namespace {
+
+struct Vc2FactorUnitRow {
+  LangText4 item;
+  LangText4 unit;
+};
+
+// Unit lists of a rotary and of a linear motor, by quantity. The English
+// acceleration units of items 13, 14, 17 and 18 are kept as the drive's
+// documentation gives them, though they name other units than the items
+// of the other languages.
+const Vc2FactorUnitRow kRotaryPos[11] = {
+    {{{L"[00] Custom (applicazione)", L"[00] Custom (application)", L"[00] Custom (application)",
+       L"[00] 自定义 (应用)"}},
+     {{L"Custom (App)", L"Custom (App)", L"Custom (App)", L"Custom (App)"}}},
+    {{{L"[01] Custom (etichetta)", L"[01] Custom (label)", L"[01] Custom (étiquette)", L"[01] 自定义 (标签)"}},
+     {{L"Custom (Label)", L"Custom (Label)", L"Custom (Label)", L"Custom (Label)"}}},
+    {{{L"[02] Counts 16bits(asse motore)", L"[02] Counts 16bits(motor shaft)", L"[02] Points 16bits(arbre moteur)",
+       L"[02] Counts 16位(电机轴)"}},
+     {{L"Counts", L"Counts", L"Points", L"Counts"}}},
+    {{{L"[03] Radianti(asse motore)", L"[03] Radian (motor shaft)", L"[03] Radian (arbre moteur)",
+       L"[03] 弧度 (电机轴)"}},
+     {{L"Rad", L"Rad", L"Rad", L"Rad"}}},
+    {{{L"[04] Radianti/10 (asse motore)", L"[04] Radian/10 (motor shaft)", L"[04] Radian/10 (arbre moteur)",
+       L"[04] 弧度/10 (电机轴)"}},
+     {{L"Rad/10", L"Rad/10", L"Rad/10", L"Rad/10"}}},
+    {{{L"[05] Radianti/10² (asse motore)", L"[05] Radian/10² (motor shaft)", L"[05] Radian/10² (arbre moteur)",
+       L"[05] 弧度/10² (电机轴)"}},
+     {{L"Rad/10²", L"Rad/10²", L"Rad/10²", L"Rad/10²"}}},
+    {{{L"[06] Radianti/10³ (asse motore)", L"[06] Radian/10³ (motor shaft)", L"[06] Radian/10³ (arbre moteur)",
+       L"[06] 弧度/10³ (电机轴)"}},
+     {{L"Rad/10³", L"Rad/10³", L"Rad/10³", L"Rad/10³"}}},
+    {{{L"[07] Gradi(asse motore)", L"[07] Degree (motor shaft)", L"[07] Degré (arbre moteur)", L"[07] 度 (电机轴)"}},
+     {{L"Deg", L"Deg", L"Deg", L"Deg"}}},
+    {{{L"[08] Gradi/10 (asse motore)", L"[08] Degree/10 (motor shaft)", L"[08] Degré/10 (arbre moteur)",
+       L"[08] 度/10 (电机轴)"}},
+     {{L"Deg/10", L"Deg/10", L"Deg/10", L"Deg/10"}}},
+    {{{L"[09] Gradi/10² (asse motore)", L"[09] Degree/10² (motor shaft)", L"[09] Degré/10² (arbre moteur)",
+       L"[09] 度/10² (电机轴)"}},
+     {{L"Deg/10²", L"Deg/10²", L"Deg/10²", L"Deg/10²"}}},
+    {{{L"[10] Gradi/10³ (asse motore)", L"[10] Degree/10³ (motor shaft)", L"[10] Degré/10³ (arbre moteur)",
+       L"[10] 度/10³ (电机轴)"}},
+     {{L"Deg/10³", L"Deg/10³", L"Deg/10³", L"Deg/10³"}}},
+};
+const Vc2FactorUnitRow kRotaryVel[19] = {
+    {{{L"[00] Custom/s (applicazione)", L"[00] Custom/s (application)", L"[00] Custom/s (application)",
+       L"[00] 自定义/s (应用)"}},
+     {{L"Custom (App)", L"Custom (App)", L"Custom (App)", L"Custom (App)"}}},
+    {{{L"[01] Custom/s (etichetta)", L"[01] Custom/s (label)", L"[01] Custom/s (étiquette)", L"[01] 自定义/s (标签)"}},
+     {{L"Custom (Label)", L"Custom (Label)", L"Custom (Label)", L"Custom (Label)"}}},
+    {{{L"[02] Counts/s (asse motore)", L"[02] Counts/s 16bits(motor shaft)", L"[02] Points/s 16bits(arbre moteur)",
+       L"[02] Counts/s 16位(电机轴)"}},
+     {{L"Counts/s", L"Counts/s", L"Points/s", L"Counts/s"}}},
+    {{{L"[03] Radianti/s (asse motore)", L"[03] Radian/s (motor shaft)", L"[03] Radian/s (arbre moteur)",
+       L"[03] 弧度/s (电机轴)"}},
+     {{L"Rad/s", L"Rad/s", L"Rad/s", L"Rad/s"}}},
+    {{{L"[04] Radianti/(10s) (asse motore)", L"[04] Radian/(10s) (motor shaft)", L"[04] Radian/(10s) (arbre moteur)",
+       L"[04] 弧度/(10s) (电机轴)"}},
+     {{L"Rad/(10s)", L"Rad/(10s)", L"Rad/(10s)", L"Rad/(10s)"}}},
+    {{{L"[05] Radianti/(10²s) (asse motore)", L"[05] Radian/(10²s) (motor shaft)", L"[05] Radian/(10²s) (arbre moteur)",
+       L"[05] 弧度/(10²s) (电机轴)"}},
+     {{L"Rad/(10²s)", L"Rad/(10²s)", L"Rad/(10²s)", L"Rad/(10²s)"}}},
+    {{{L"[06] Radianti/(10³s) (asse motore)", L"[06] Radian/(10³s) (motor shaft)", L"[06] Radian/(10³s) (arbre moteur)",
+       L"[06] 弧度/(10³s) (电机轴)"}},
+     {{L"Rad/(10³s)", L"Rad/(10³s)", L"Rad/(10³s)", L"Rad/(10³s)"}}},
+    {{{L"[07] Gradi/s (asse motore)", L"[07] Degree/s (motor shaft)", L"[07] Degré/s (arbre moteur)",
+       L"[07] 度/s (电机轴)"}},
+     {{L"Deg/s", L"Deg/s", L"Deg/s", L"Deg/s"}}},
+    {{{L"[08] Gradi/(10s) (asse motore)", L"[08] Degree/(10s) (motor shaft)", L"[08] Degré/(10s) (arbre moteur)",
+       L"[08] 度/(10s) (电机轴)"}},
+     {{L"Deg/(10s)", L"Deg/(10s)", L"Deg/(10s)", L"Deg/(10s)"}}},
+    {{{L"[09] Gradi/(10²s) (asse motore)", L"[09] Degree/(10²s) (motor shaft)", L"[09] Degré/(10²s) (arbre moteur)",
+       L"[09] 度/(10²s) (电机轴)"}},
+     {{L"Deg/(10²s)", L"Deg/(10²s)", L"Deg/(10²s)", L"Deg/(10²s)"}}},
+    {{{L"[10] Gradi/(10³s) (asse motore)", L"[10] Degree/(10³s) (motor shaft)", L"[10] Degré/(10³s) (arbre moteur)",
+       L"[10] 度/(10³s) (电机轴)"}},
+     {{L"Deg/(10³s)", L"Deg/(10³s)", L"Deg/(10³s)", L"Deg/(10³s)"}}},
+    {{{L"[11] RPM (asse motore)", L"[11] RPM (motor shaft)", L"[11] RPM (arbre moteur)", L"[11] RPM (电机轴)"}},
+     {{L"rpm", L"rpm", L"rpm", L"rpm"}}},
+    {{{L"[12] RPM/10 (asse motore)", L"[12] RPM/10 (motor shaft)", L"[12] RPM/10 (arbre moteur)",
+       L"[12] RPM/10 (电机轴)"}},
+     {{L"rpm/10", L"rpm/10", L"rpm/10", L"rpm/10"}}},
+    {{{L"[13] RPM/10² (asse motore)", L"[13] RPM/10² (motor shaft)", L"[13] RPM/10² (arbre moteur)",
+       L"[13] RPM/10² (电机轴)"}},
+     {{L"rpm/10²", L"rpm/10²", L"rpm/10²", L"rpm/10²"}}},
+    {{{L"[14] RPM/10³ (asse motore)", L"[14] RPM/10³ (motor shaft)", L"[14] RPM/10³ (arbre moteur)",
+       L"[14] RPM/10³ (电机轴)"}},
+     {{L"rpm/10³", L"rpm/10³", L"rpm/10³", L"rpm/10³"}}},
+    {{{L"[15] RPS (asse motore)", L"[15] RPS (motor shaft)", L"[15] RPS (arbre moteur)", L"[15] RPS (电机轴)"}},
+     {{L"rps", L"rps", L"rps", L"rps"}}},
+    {{{L"[16] RPS/10 (asse motore)", L"[16] RPS/10 (motor shaft)", L"[16] RPS/10 (arbre moteur)",
+       L"[16] RPS/10 (电机轴)"}},
+     {{L"rps/10", L"rps/10", L"rps/10", L"rps/10"}}},
+    {{{L"[17] RPS/10² (asse motore)", L"[17] RPS/10² (motor shaft)", L"[17] RPS/10² (arbre moteur)",
+       L"[17] RPS/10² (电机轴)"}},
+     {{L"rps/10²", L"rps/10²", L"rps/10²", L"rps/10²"}}},
+    {{{L"[18] RPS/10³ (asse motore)", L"[18] RPS/10³ (motor shaft)", L"[18] RPS/10³ (arbre moteur)",
+       L"[18] RPS/10³ (电机轴)"}},
+     {{L"rps/10³", L"rps/10³", L"rps/10³", L"rps/10³"}}},
+};
+const Vc2FactorUnitRow kRotaryAcc[19] = {
+    {{{L"[00] Custom/s² (applicazione)", L"[00] Custom/s² (application)", L"[00] Custom/s² (application)",
+       L"[00] 自定义/s² (应用)"}},
+     {{L"Custom (App)", L"Custom (App)", L"Custom (App)", L"Custom (App)"}}},
+    {{{L"[01] Custom/s² (etichetta)", L"[01] Custom/s² (label)", L"[01] Custom/s² (étiquette)",
+       L"[01] 自定义/s² (标签)"}},
+     {{L"Custom (Label)", L"Custom (Label)", L"Custom (Label)", L"Custom (Label)"}}},
+    {{{L"[02] Counts/s² (asse motore)", L"[02] Counts/s² 16bits(motor shaft)", L"[02] Points/s² (arbre moteur)",
+       L"[02] Counts/s² (电机轴)"}},
+     {{L"Counts/s²", L"Counts/s²", L"Points/s²", L"Counts/s²"}}},
+    {{{L"[03] Radianti/s² (asse motore)", L"[03] Radian/s² (motor shaft)", L"[03] Radian/s² (arbre moteur)",
+       L"[03] 弧度/s² (电机轴)"}},
+     {{L"Rad/s²", L"Rad/s²", L"Rad/s²", L"Rad/s²"}}},
+    {{{L"[04] Radianti/(10s²) (asse motore)", L"[04] Radian/(10 s²) (motor shaft)",
+       L"[04] Radian/(10s²) (arbre moteur)", L"[04] 弧度/(10s²) (电机轴)"}},
+     {{L"Rad/(10s²)", L"Rad/(10 s²)", L"Rad/(10s²)", L"Rad/(10s²)"}}},
+    {{{L"[05] Radianti/(10²s²) (asse motore)", L"[05] Radian/(10² s²) (motor shaft)",
+       L"[05] Radian/(10²s²) (arbre moteur)", L"[05] 弧度/(10²s²) (电机轴)"}},
+     {{L"Rad/(10²s²)", L"Rad/(10² s²)", L"Rad/(10²s²)", L"Rad/(10²s²)"}}},
+    {{{L"[06] Radianti/(10³s²) (asse motore)", L"[06] Radian/(10³ s²) (motor shaft)",
+       L"[06] Radian/(10³s²) (arbre moteur)", L"[06] 弧度/(10³s²) (电机轴)"}},
+     {{L"Rad/(10³s²)", L"Rad/(10³ s²)", L"Rad/(10³s²)", L"Rad/(10³s²)"}}},
+    {{{L"[07] Gradi/s² (asse motore)", L"[07] Degree/s² (motor shaft)", L"[07] Degré/s² (arbre moteur)",
+       L"[07] 度/s² (电机轴)"}},
+     {{L"Deg/s²", L"Deg/s²", L"Deg/s²", L"Deg/s²"}}},
+    {{{L"[08] Gradi/(10s²) (asse motore)", L"[08] Degree/(10 s²) (motor shaft)", L"[08] Degré/(10s²) (arbre moteur)",
+       L"[08] 度/(10s²) (电机轴)"}},
+     {{L"Deg/(10s²)", L"Deg/(10 s²)", L"Deg/(10s²)", L"Deg/(10s²)"}}},
+    {{{L"[09] Gradi/(10²s²) (asse motore)", L"[09] Degree/(10² s²) (motor shaft)", L"[09] Degré/(10²s²) (arbre moteur)",
+       L"[09] 度/(10²s²) (电机轴)"}},
+     {{L"Deg/(10²s²)", L"Deg/(10² s²)", L"Deg/(10²s²)", L"Deg/(10²s²)"}}},
+    {{{L"[10] Gradi/(10³s²) (asse motore)", L"[10] Degree/(10³ s²) (motor shaft)", L"[10] Degré/(10³s²) (arbre moteur)",
+       L"[10] 度/(10³s²) (电机轴)"}},
+     {{L"Deg/(10³s²)", L"Deg/(10³ s²)", L"Deg/(10³s²)", L"Deg/(10³s²)"}}},
+    {{{L"[11] RPM/s (asse motore)", L"[11] RPM/s (motor shaft)", L"[11] RPM/s (arbre moteur)", L"[11] RPM/s (电机轴)"}},
+     {{L"rpm/s", L"rpm/s", L"rpm/s", L"rpm/s"}}},
+    {{{L"[12] RPM/(10s) (asse motore)", L"[12] RPM/(10s) (motor shaft)", L"[12] RPM/(10s) (arbre moteur)",
+       L"[12] RPM/(10s) (电机轴)"}},
+     {{L"rpm/(10s)", L"rpm/(10s)", L"rpm/(10s)", L"rpm/(10s)"}}},
+    {{{L"[13] RPM/(10²s) (asse motore)", L"[13] RPM/(10s²) (motor shaft)", L"[13] RPM/(10²s) (arbre moteur)",
+       L"[13] RPM/(10²s) (电机轴)"}},
+     {{L"rpm/(10²s)", L"rpm/(10s²)", L"rpm/(10²s)", L"rpm/(10²s)"}}},
+    {{{L"[14] RPM/(10³s) (asse motore)", L"[14] RPM/(10s³) (motor shaft)", L"[14] RPM/(10³s) (arbre moteur)",
+       L"[14] RPM/(10³s) (电机轴)"}},
+     {{L"rpm/(10³s)", L"rpm/(10s³)", L"rpm/(10³s)", L"rpm/(10³s)"}}},
+    {{{L"[15] RPS/s(asse motore)", L"[15] RPS/s (motor shaft)", L"[15] RPS/s(arbre moteur)", L"[15] RPS/s(电机轴)"}},
+     {{L"rps/s", L"rps/s", L"rps/s", L"rps/s"}}},
+    {{{L"[16] RPS/(10s) (asse motore)", L"[16] RPS/(10s) (motor shaft)", L"[16] RPS/(10s) (arbre moteur)",
+       L"[16] RPS/(10s) (电机轴)"}},
+     {{L"rps/(10s)", L"rps/(10s)", L"rps/(10s)", L"rps/(10s)"}}},
+    {{{L"[17] RPS/(10²s) (asse motore)", L"[17] RPS/(10s²) (motor shaft)", L"[17] RPS/(10²s) (arbre moteur)",
+       L"[17] RPS/(10²s) (电机轴)"}},
+     {{L"rps/(10²s)", L"rps/(10s²)", L"rps/(10²s)", L"rps/(10²s)"}}},
+    {{{L"[18] RPS/(10³s) (asse motore)", L"[18] RPS/(10s³) (motor shaft)", L"[18] RPS/(10³s) (arbre moteur)",
+       L"[18] RPS/(10³s) (电机轴)"}},
+     {{L"rps/(10³s)", L"rps/(10s³)", L"rps/(10³s)", L"rps/(10³s)"}}},
+};
+const Vc2FactorUnitRow kLinearPos[8] = {
+    {{{L"[00] Counts 16bits(passo polare)", L"[00] Counts 16bits(pole pitch)", L"[00] Points 16bits(pas polaire)",
+       L"[00] Counts 16位(极距)"}},
+     {{L"Counts", L"Step", L"Step", L"Step"}}},
+    {{{L"[01] Custom (etichetta)", L"[01] Custom (label)", L"[01] Custom (étiquette)", L"[01] 自定义 (标签)"}},
+     {{L"Custom (Label)", L"Custom (Label)", L"Custom (Label)", L"Custom (Label)"}}},
+    {{{L"[02] millimetri", L"[02] millimeters", L"[02] millimètres", L"[02] 毫米"}}, {{L"mm", L"mm", L"mm", L"mm"}}},
+    {{{L"[03] millimetri/10", L"[03] millimeters/10", L"[03] millimètres/10", L"[03] 毫米/10"}},
+     {{L"mm/10", L"mm/10", L"mm/10", L"mm/10"}}},
+    {{{L"[04] millimetri/10²", L"[04] millimeters/10²", L"[04] millimètres/10²", L"[04] 毫米/10²"}},
+     {{L"mm/10²", L"mm/10²", L"mm/10²", L"mm/10²"}}},
+    {{{L"[05] micron", L"[05] micron", L"[05] micron", L"[05] 微米"}}, {{L"µm", L"µm", L"µm", L"µm"}}},
+    {{{L"[06] micron/10", L"[06] micron/10", L"[06] micron/10", L"[06] 微米/10"}},
+     {{L"µm/10", L"µm/10", L"µm/10", L"µm/10"}}},
+    {{{L"[07] micron/10²", L"[07] micron/10²", L"[07] micron/10²", L"[07] 微米/10²"}},
+     {{L"µm/10²", L"µm/10²", L"µm/10²", L"µm/10²"}}},
+};
+const Vc2FactorUnitRow kLinearVel[8] = {
+    {{{L"[00] Counts/s 16bits(passo polare)", L"[00] Counts/s 16bits(pole pitch)", L"[00] Points/s 16bits(pas polaire)",
+       L"[00] Counts/s 16位(极距)"}},
+     {{L"Counts/s", L"Counts/s", L"Points/s", L"Counts/s"}}},
+    {{{L"[01] Custom/s (etichetta)", L"[01] Custom/s (label)", L"[01] Custom/s (étiquette)", L"[01] 自定义/s (标签)"}},
+     {{L"Custom (Label)", L"Custom (Label)", L"Custom (Label)", L"Custom (Label)"}}},
+    {{{L"[02] millimetri/s", L"[02] millimeters/s", L"[02] millimètres/s", L"[02] 毫米/s"}},
+     {{L"mm/s", L"mm/s", L"mm/s", L"mm/s"}}},
+    {{{L"[03] millimetri/(10s)", L"[03] millimeters/(10s)", L"[03] millimètres/(10s)", L"[03] 毫米/(10s)"}},
+     {{L"mm/(10s)", L"mm/(10s)", L"mm/(10s)", L"mm/(10s)"}}},
+    {{{L"[04] millimetri/(10²s)", L"[04] millimeters/(10²s)", L"[04] millimètres/(10²s)", L"[04] 毫米/(10²s)"}},
+     {{L"mm/(10²s)", L"mm/(10²s)", L"mm/(10²s)", L"mm/(10²s)"}}},
+    {{{L"[05] micron/s", L"[05] micron/s", L"[05] micron/s", L"[05] 微米/s"}}, {{L"µm/s", L"µm/s", L"µm/s", L"µm/s"}}},
+    {{{L"[06] micron/(10s)", L"[06] micron/(10s)", L"[06] micron/(10s)", L"[06] 微米/(10s)"}},
+     {{L"µm/(10s)", L"µm/(10s)", L"µm/(10s)", L"µm/(10s)"}}},
+    {{{L"[07] micron/(10²s)", L"[07] micron/(10²s)", L"[07] micron/(10²s)", L"[07] 微米/(10²s)"}},
+     {{L"µm/(10²s)", L"µm/(10²s)", L"µm/(10²s)", L"µm/(10²s)"}}},
+};
+const Vc2FactorUnitRow kLinearAcc[8] = {
+    {{{L"[00] Counts/s² 16bits(passo polare)", L"[00] Counts/s² 16bits(pole pitch)",
+       L"[00] Points/s² 16bits(pas polaire)", L"[00] Counts/s² 16位(极距)"}},
+     {{L"Counts/s²", L"Counts/s²", L"Points/s²", L"Counts/s²"}}},
+    {{{L"[01] Custom/s² (etichetta)", L"[01] Custom/s² (label)", L"[01] Custom/s² (étiquette)",
+       L"[01] 自定义/s² (标签)"}},
+     {{L"Custom (Label)", L"Custom (Label)", L"Custom (Label)", L"Custom (Label)"}}},
+    {{{L"[02] millimetri/s²", L"[02] millimeters/s²", L"[02] millimètres/s²", L"[02] 毫米/s²"}},
+     {{L"mm/s²", L"mm/s²", L"mm/s²", L"mm/s²"}}},
+    {{{L"[03] millimetri/(10s²)", L"[03] millimeters/(10s²)", L"[03] millimètres/(10s²)", L"[03] 毫米/(10s²)"}},
+     {{L"mm/(10s²)", L"mm/(10s²)", L"mm/(10s²)", L"mm/(10s²)"}}},
+    {{{L"[04] millimetri/(10²s²)", L"[04] millimeters/(10²s²)", L"[04] millimètres/(10²s²)", L"[04] 毫米/(10²s²)"}},
+     {{L"mm/(10²s²)", L"mm/(10²s²)", L"mm/(10²s²)", L"mm/(10²s²)"}}},
+    {{{L"[05] micron/s²", L"[05] micron/s²", L"[05] micron/s²", L"[05] 微米/s²"}},
+     {{L"µm/s²", L"µm/s²", L"µm/s²", L"µm/s²"}}},
+    {{{L"[06] micron/(10s²)", L"[06] micron/(10s²)", L"[06] micron/(10s²)", L"[06] 微米/(10s²)"}},
+     {{L"µm/(10s²)", L"µm/(10s²)", L"µm/(10s²)", L"µm/(10s²)"}}},
+    {{{L"[07] micron/(10²s²)", L"[07] micron/(10²s²)", L"[07] micron/(10²s²)", L"[07] 微米/(10²s²)"}},
+     {{L"µm/(10²s²)", L"µm/(10²s²)", L"µm/(10²s²)", L"µm/(10²s²)"}}},
+};
+
+struct UnitList {
+  const Vc2FactorUnitRow* rows;
+  std::size_t count;
+};
+const UnitList kLists[2][3] = {{{kRotaryPos, 11}, {kRotaryVel, 19}, {kRotaryAcc, 19}},
+                               {{kLinearPos, 8}, {kLinearVel, 8}, {kLinearAcc, 8}}};
+
+const LangText4 kAppTypes[8] = {
+    {{L"0 - Asse disco (misura angolare)", L"0 - Disk axis (angular measurement)", L"0 - Axe disque (mesure angulaire)",
+      L"0 - 圆盘轴 (角度测量)"}},
+    {{L"1 - Asse disco (misura lineare)", L"1 - Disk axis (linear measurement)", L"1 - Axe disque (mesure linéaire)",
+      L"1 - 圆盘轴 (线性测量)"}},
+    {{L"2 - Asse nastro (cinghia piatta)", L"2 - Axis conveyor belt (flat belts)",
+      L"2 - Axe convoyeur (courroie plate)", L"2 - 输送带轴 (平皮带)"}},
+    {{L"3 - Asse nastro (cinghia dentata)", L"3 - Axis conveyor belt (toothed belt)",
+      L"3 - Axe convoyeur (courroie crantée)", L"3 - 输送带轴 (齿形带)"}},
+    {{L"4 - Asse trasmissione (cinghia piatta)", L"4 - Transmission axis  (flat belts)",
+      L"4 - Axe de transmission (courroie plate)", L"4 - 传动轴 (平皮带)"}},
+    {{L"5 - Asse trasmissione (cinghia dentata)", L"5 - Transmission axis  (toothed belt)",
+      L"5 - Axe de transmission (courroie crantée)", L"5 - 传动轴 (齿形带)"}},
+    {{L"6 - Asse con vite senza fine", L"6 - Axis with worm", L"6 - Axe à vis sans fin", L"6 - 蜗杆轴"}},
+    {{L"7 - Asse con motore albero cavo", L"7 - Axis motor with hollow shaft", L"7 - Axe moteur à arbre creux",
+      L"7 - 空心轴电机轴"}}};
+
+// Application velocity and acceleration units (the same in every language).
+const wchar_t* const kAppVel[16] = {
+    L"Rad/s", L"Rad/(10s)", L"Rad/(10²s)", L"Rad/(10³s)", L"Deg/s", L"Deg/(10s)", L"Deg/(10²s)", L"Deg/(10³s)",
+    L"rpm",   L"rpm/10",    L"rpm/10²",    L"rpm/10³",    L"rps",   L"rps/10",    L"rps/10²",    L"rps/10³"};
+const wchar_t* const kAppAcc[16] = {
+    L"Rad/s²", L"Rad/(10s²)", L"Rad/(10²s²)", L"Rad/(10³s²)", L"Deg/s²", L"Deg/(10s²)", L"Deg/(10²s²)", L"Deg/(10³s²)",
+    L"rpm/s",  L"rpm/(10s)",  L"rpm/(10²s)",  L"rpm/(10³s)",  L"rps/s",  L"rps/(10s)",  L"rps/(10²s)",  L"rps/(10³s)"};
+// Length units of the transmission data (field 49).
+const wchar_t* const kLengthUnits[6] = {L"cm", L"mm", L"µm", L"nm", L"inches", L"mils"};
+
+const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"因子"}};
+const LangText4 kTxtCiaFactors = {{L"CiA402 Fattori", L"CiA402 Factors", L"CiA402 Facteurs", L"CiA402 因子"}};
+const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
+const LangText4 kTxtMotor = {{L"Motore", L"Motor", L"Moteur", L"电机"}};
+const LangText4 kTxtLoad = {{L"Carico", L"Load", L"Charge", L"负载"}};
+const LangText4 kTxtRatio = {
+    {L"Rapporto albero motore", L"Ratio motor shaft", L"Rapport arbre moteur", L"电机轴传动比"}};
+const LangText4 kTxtDataTrans = {{L"Dati trasmissione", L"Data transmission", L"Données de transmission", L"传动数据"}};
+const LangText4 kTxtDiameter = {{L"Diametro", L"Diameter", L"Diamètre", L"直径"}};
+const LangText4 kTxtToothPitch = {{L"Passo denti", L"Tooth pitch", L"Pas des dents", L"齿距"}};
+const LangText4 kTxtTeeth = {{L"Numero denti", L"Number teeth", L"Nombre de dents", L"齿数"}};
+const LangText4 kTxtScrewPitch = {{L"Passo vite", L"Screw pitch", L"Pas de vis", L"螺距"}};
+const LangText4 kTxtPolePitch = {{L"Passo polare", L"Pole pitch", L"Pas polaire", L"极距"}};
+const LangText4 kTxtMotorRevs = {{L"Giri motore", L"Motor revolutions", L"Tours moteur", L"电机转数"}};
+const LangText4 kTxtPolePitches = {{L"Passi polari", L"Pole pitches", L"Pas polaires", L"极距数"}};
+const LangText4 kTxtAppUnits = {{L"Unità di misura applicazione", L"Units of measurement application",
+                                 L"Unités de mesure de l'application", L"应用测量单位"}};
+const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
+const LangText4 kTxtAccelShort = {{L"Accel.", L"Accel.", L"Accél.", L"加速"}};
+const LangText4 kTxtAcceleration = {{L"Accelerazione", L"Acceleration", L"Accélération", L"加速度"}};
+const LangText4 kTxtUnitOfMeasure = {{L"Unità di misura", L"Unit of measure", L"Unité de mesure", L"测量单位"}};
+const LangText4 kTxtApplication = {{L"Applicazione", L"Application", L"Application", L"应用"}};
+const LangText4 kTxtAppType = {{L"Tipo applicazione", L"Application type", L"Type d'application", L"应用类型"}};
+const LangText4 kTxtCustomLabel = {{L"Custom (etichetta)", L"Custom (label)", L"Custom (étiquette)", L"自定义 (标签)"}};
+const LangText4 kTxtLabel = {{L"Etichetta", L"Label", L"Étiquette", L"标签"}};
+const LangText4 kTxtCalculate = {{L"Calcola fattori", L"Calculates fact.", L"Calcule fact.", L"计算因子"}};
+const LangText4 kTxtCounts = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",
+                               L"Impulsions/tour [Normalisées]", L"脉冲/转 [归一化]"}};
+const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtLinearMotor = {{L"Motore lineare", L"PM Linear Motor", L"Moteur linéaire PM", L"永磁直线电机"}};
+const LangText4 kTxtReversePos = {{L"Inverti posizione", L"Reverse position", L"Inversion position", L"位置反向"}};
+const LangText4 kTxtReverseVel = {{L"Inverti Velocità", L"Reverse Speed", L"Inversion vitesse", L"速度反向"}};
+const LangText4 kTxtPosFactor = {{L"Fattore pos", L"Pos factor", L"Facteur pos", L"位置因子"}};
+const LangText4 kTxtVelFactor = {{L"Fattore vel enc", L"Vel enc factor", L"Facteur vit enc", L"速度编码器因子"}};
+const LangText4 kTxtAccFactor = {{L"Fattore accel", L"Accel factor", L"Facteur accél", L"加速度因子"}};
+const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données enregistrées", L"数据已保存"}};
+const wchar_t* const kSaveFilter = L"Factor files (*.ftl)|*.ftl";
+
+constexpr int kTabLinear = 8;
+
+template <class T>
+T* RecordField(FactorAppRecord& r, std::size_t offset) {
+  return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(&r) + offset);
+}
+
+UnicodeString LabelText(const FactorAppRecord& r) {
+  std::wstring s;
+  for (std::size_t i = 0; i < sizeof r.Label && r.Label[i]; ++i)
+    s += static_cast<wchar_t>(static_cast<uint8_t>(r.Label[i]));
+  return s;
+}
+
+const wchar_t* const kSuffix[3] = {L"", L"/s", L"/s²"};
+
+// Pictures of the mechanics (tab sheets 0..7 and the linear motor).
+std::vector<uint8_t> MechanicsPicture(int sheet) {
+  using pixelpicture::Pixels;
+  Pixels p(140, 110);
+  const uint32_t ink = 0x202020, motor = 0x4060A0, part = 0xB0B0B0, load = 0xC08040;
+  auto drawMotor = [&](int x, int y) {
+    p.FramedBox(x, y, x + 30, y + 24, motor);
+    p.Thick(x + 30, y + 12, x + 44, y + 12, ink);
+  };
+  switch (sheet) {
+    case 0:  // disc, angle
+      drawMotor(4, 40);
+      p.Disc(80, 52, 26, part);
+      p.Circle(80, 52, 26, ink);
+      p.Thick(80, 52, 100, 36, load);
+      break;
+    case 1:  // disc, linear measure
+      drawMotor(4, 40);
+      p.Disc(80, 52, 22, part);
+      p.Circle(80, 52, 22, ink);
+      p.Thick(58, 80, 130, 80, load);
+      p.Line(80, 52, 80, 30, ink);
+      break;
+    case 2:
+    case 3:  // conveyor belt: two pulleys and the belt
+      drawMotor(4, 70);
+      p.Circle(55, 40, 14, ink);
+      p.Circle(118, 40, 14, ink);
+      p.Line(55, 26, 118, 26, ink);
+      p.Line(55, 54, 118, 54, ink);
+      p.Box(75, 18, 95, 25, load);
+      if (sheet == 3)
+        for (int x = 58; x < 118; x += 6) p.Line(x, 26, x, 29, ink);
+      break;
+    case 4:
+    case 5:  // transmission: two pulleys of different sizes
+      drawMotor(4, 40);
+      p.Circle(56, 52, 10, ink);
+      p.Circle(112, 52, 22, ink);
+      p.Line(56, 42, 112, 30, ink);
+      p.Line(56, 62, 112, 74, ink);
+      if (sheet == 5)
+        for (int x = 62; x < 108; x += 6) p.Line(x, 41 - (x - 56) / 5, x, 44 - (x - 56) / 5, ink);
+      break;
+    case 6:  // worm screw with its nut
+      drawMotor(4, 40);
+      for (int x = 48; x < 132; x += 6) p.Line(x, 46, x + 6, 58, ink);
+      p.Line(48, 46, 132, 46, ink);
+      p.Line(48, 58, 132, 58, ink);
+      p.FramedBox(80, 38, 98, 66, load);
+      break;
+    case 7:  // hollow-shaft motor on its screw
+      for (int x = 4; x < 136; x += 6) p.Line(x, 46, x + 6, 58, ink);
+      p.Line(4, 46, 136, 46, ink);
+      p.Line(4, 58, 136, 58, ink);
+      p.FramedBox(50, 30, 90, 74, motor);
+      break;
+    default:  // linear motor: magnets and the moving coil
+      for (int x = 6; x < 134; x += 16) {
+        p.FramedBox(x, 70, x + 7, 80, 0xC04040);
+        p.FramedBox(x + 8, 70, x + 15, 80, 0x4040C0);
+      }
+      p.FramedBox(40, 40, 100, 64, motor);
+      p.Line(6, 90, 22, 90, ink);  // one pole pitch
+      break;
+  }
+  return p.Bmp();
+}
+
+Vc2WatchList g_mdbList{Vc2Img(Vc2Fields::kPosFactorNum),    Vc2Img(Vc2Fields::kPosFactorFeed),
+                       Vc2Img(Vc2Fields::kVelEncFactorNum), Vc2Img(Vc2Fields::kVelEncFactorDiv),
+                       Vc2Img(Vc2Fields::kAccelFactorNum),  Vc2Img(Vc2Fields::kAccelFactorDiv),
+                       Vc2Img(Vc2Fields::kPositionFlag1),   Vc2Img(Vc2Fields::kReverseSpeed_6406)};
+Vc2WatchList g_canList{Vc2Img(Vc2Fields::kPosFactorNum),    Vc2Img(Vc2Fields::kPosFactorFeed),
+                       Vc2Img(Vc2Fields::kVelEncFactorNum), Vc2Img(Vc2Fields::kVelEncFactorDiv),
+                       Vc2Img(Vc2Fields::kAccelFactorNum),  Vc2Img(Vc2Fields::kAccelFactorDiv),
+                       Vc2Img(Vc2Fields::kPolarity)};
+Vc2WatchList g_prfListA{Vc2Img(Vc2Fields::kPosFactorNum),      Vc2Img(Vc2Fields::kPosFactorFeed),
+                        Vc2Img(Vc2Fields::kVelEncFactorNum),   Vc2Img(Vc2Fields::kVelEncFactorDiv),
+                        Vc2Img(Vc2Fields::kAccelFactorNum),    Vc2Img(Vc2Fields::kAccelFactorDiv),
+                        Vc2Img(Vc2Fields::kReverseSpeed_7376), Vc2Img(Vc2Fields::kPositionFlag1)};
+Vc2WatchList g_prfListB{Vc2Img(Vc2Fields::kPosFactorNum),    Vc2Img(Vc2Fields::kPosFactorFeed),
+                        Vc2Img(Vc2Fields::kVelEncFactorNum), Vc2Img(Vc2Fields::kVelEncFactorDiv),
+                        Vc2Img(Vc2Fields::kAccelFactorNum),  Vc2Img(Vc2Fields::kAccelFactorDiv)};
+
+constexpr uint16_t kProfinet = 4;
+
+}  // namespace
+
+const Vc2FactorPageConfig kVc2ModbusFactorPage{Vc2FactorToolKind::Modbus,
+                                               {Vc2Fields::kPositionFlag1.offset, 2, 0},
+                                               {Vc2Fields::kReverseSpeed_6406.offset, 2, 0},
+                                               {&g_mdbList, nullptr}};
+const Vc2FactorPageConfig kVc2Cia402FactorPage{Vc2FactorToolKind::Cia402,
+                                               {Vc2Fields::kPolarity.offset, 1, 7},
+                                               {Vc2Fields::kPolarity.offset, 1, 6},
+                                               {&g_canList, nullptr}};
+const Vc2FactorPageConfig kVc2ProfidriveFactorPage{Vc2FactorToolKind::Profidrive,
+                                                   {Vc2Fields::kPositionFlag1.offset, 2, 0},
+                                                   {Vc2Fields::kReverseSpeed_7376.offset, 2, 0},
+                                                   {&g_prfListA, &g_prfListB}};
+
+namespace {
+const Vc2PageUnit::Options kOptsTextsFirst{true, false, 3};
+const Vc2PageUnit::Options kOptsCia{false, true, 3};
+Vc2PageUnit g_mdbUnit{"Vc2frm_mdb_factor", Vc2MakeFactorFrame<kVc2ModbusFactorPage>, {&g_mdbList}, kOptsTextsFirst};
+Vc2PageUnit g_canUnit{"Vc2frm_CanDS402_Factor", Vc2MakeFactorFrame<kVc2Cia402FactorPage>, {&g_canList}, kOptsCia};
+Vc2PageUnit g_prfUnit{
+    "Vc2frm_PrfDrv_factor", Vc2MakeFactorFrame<kVc2ProfidriveFactorPage>, {&g_prfListA, &g_prfListB}, kOptsTextsFirst};
+}  // namespace
+
+VC2_PAGE_CALLBACKS(Vc2frm_mdb_factor, g_mdbUnit)
+VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Factor, g_canUnit)
+VC2_PAGE_CALLBACKS(Vc2frm_PrfDrv_factor, g_prfUnit)
+
+// ---- unit texts ---------------------------------------------------------------------
+
+std::size_t Vc2FactorUnitCount(bool linear, unsigned q) { return q < 3 ? kLists[linear ? 1 : 0][q].count : 0; }
+
+const wchar_t* Vc2FactorUnitItem(bool linear, unsigned q, std::size_t index) {
+  if (index >= Vc2FactorUnitCount(linear, q)) return nullptr;
+  return Tx(kLists[linear ? 1 : 0][q].rows[index].item);
+}
+
+const wchar_t* Vc2FactorUnitShort(bool linear, unsigned q, std::size_t index) {
+  if (index >= Vc2FactorUnitCount(linear, q)) return nullptr;
+  return Tx(kLists[linear ? 1 : 0][q].rows[index].unit);
+}
+
+UnicodeString Vc2FactorUnitText(const FactorAppRecord& r, bool linear, unsigned q) {
+  if (q > 2) return kVc2NoValue;
+  const uint8_t c = linear ? (&r.LinearPositionChoice)[q] : (&r.PositionChoice)[q];
+  if (c == 1) return LabelText(r) + kSuffix[q];
+  if (!linear && c == 0) return FactorUnitText(r, q);
+  const wchar_t* s = Vc2FactorUnitShort(linear, q, c);
+  return s ? UnicodeString(s) : UnicodeString(kVc2NoValue);
+}
+
+bool Vc2StoreFactorLabel(FactorAppRecord& r, const UnicodeString& text) {
+  if (text.size() > 5) return false;
+  std::memset(r.Label, 0, sizeof r.Label);
+  for (std::size_t i = 0; i < text.size(); ++i) r.Label[i] = static_cast<char>(static_cast<uint8_t>(text[i]));
+  return true;
+}
+
+// ---- the frame ----------------------------------------------------------------------
+
+namespace {
+
+TPanel* NewCaptionPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Alignment = taLeftJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  p->Font->Style = TFontStyles();
+  p->Font->Color = clBlack;
+  p->Caption = L"";
+  return p;
+}
+
+TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, int width) {
+  TPanel* p = NewCaptionPanel(owner, parent, left, top, width, 22);
+  p->BevelOuter = bvLowered;
+  p->Color = clWhite;
+  p->Alignment = taCenter;
+  return p;
+}
+
+TComboBox* NewCombo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
+  auto* c = new TComboBox(owner);
+  c->Parent = parent;
+  c->Style = csDropDownList;
+  c->SetBounds(left, top, width, 22);
+  c->Font->Name = L"Arial";
+  c->Font->Height = -12;
+  return c;
+}
+
+TFlowPanel* NewHost(TVC2PageFrame* f, TWinControl* parent, int left, int top, int width) {
+  TFlowPanel* p = f->NewFieldPanel(parent, 28);
+  p->Align = alNone;
+  p->SetBounds(left, top, width, 28);
+  return p;
+}
+
+}  // namespace
+
+TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config)
+    : TVC2PageFrame(owner, view, 830, 600), Config(config) {
+  const bool cia = config.kind == Vc2FactorToolKind::Cia402;
+  // Left column: the drive's factors and polarity, the label, the buttons.
+  GroupBox_mdb_factor = NewTitleGroup(Panel_frm, 14, alNone, 0);
+  GroupBox_mdb_factor->SetBounds(6, 6, 370, 250);
+  int top = 20;
+  auto group = [&](TPanel*& panel) {
+    panel = NewCaptionPanel(this, GroupBox_mdb_factor, 8, top, 354, 22);
+    panel->Font->Style = TFontStyles() << fsBold;
+    panel->Visible = cia;
+    if (cia) top += 22;
+  };
+  auto host = [&](TFlowPanel*& h) {
+    h = NewHost(this, GroupBox_mdb_factor, 8, top, 354);
+    top += cia ? 30 : 36;
+  };
+  group(Panel_position_factor);
+  host(FlowPanel_pos_factor_num);
+  host(FlowPanel_pos_factor_den);
+  group(Panel_vel_enc_factor);
+  host(FlowPanel_vel_factor_num);
+  host(FlowPanel_vel_factor_den);
+  group(Panel_accel_factor);
+  host(FlowPanel_acc_factor_num);
+  host(FlowPanel_acc_factor_den);
+
+  GroupBox_polarity = NewTitleGroup(Panel_frm, 13, alNone, 0);
+  GroupBox_polarity->SetBounds(6, 262, 370, 84);
+  TPanel* row = NewCheckRow(GroupBox_polarity, 6, 356, 28, 70, CheckBox_pos_polarity, Panel_pos_polarity_on_off,
+                            Panel_par_pos_flg_dat_pos_polarity);
+  row->Top = 20;
+  row = NewCheckRow(GroupBox_polarity, 6, 356, 28, 70, CheckBox_vel_polarity, Panel_vel_polarity_on_off,
+                    Panel_par_set_flg_dat_vel_polarity);
+  row->Top = 50;
+  // One byte carries both CiA 402 bits: one panel shows it.
+  if (cia) Panel_par_set_flg_dat_vel_polarity->Visible = false;
+  CheckBox_pos_polarity->OnClick = [this](TObject*) { PolarityClick(true); };
+  CheckBox_vel_polarity->OnClick = [this](TObject*) { PolarityClick(false); };
+
+  Panel_Impulsi_giro_Normalizzati = NewCaptionPanel(this, Panel_frm, 10, 352, 240, 24);
+  Panel_encoder_risoluzione_giro_dat = NewUnitPanel(this, Panel_frm, 256, 353, 110);
+  Panel_encoder_risoluzione_giro_dat->Caption = L"65536";
+
+  GroupBox_custom_label = NewTitleGroup(Panel_frm, 13, alNone, 0);
+  GroupBox_custom_label->SetBounds(6, 382, 370, 140);
+  Panel_label = NewCaptionPanel(this, GroupBox_custom_label, 8, 22, 200, 24);
+  Edit_label_unit_mis_str = new TEdit(this);
+  Edit_label_unit_mis_str->Parent = GroupBox_custom_label;
+  Edit_label_unit_mis_str->SetBounds(270, 22, 90, 24);
+  Edit_label_unit_mis_str->MaxLength = 5;
+  Edit_label_unit_mis_str->OnChange = Bind(this, &TVC2Frame_factor::Edit_label_unit_mis_strChange);
+  Edit_label_unit_mis_str->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit_label_unit_mis_strKeyPress(s, k); };
+  FlowPanel_label_dat_input = NewHost(this, GroupBox_custom_label, 8, 54, 354);
+  Panel_label_unit_mis_rev = NewCaptionPanel(this, GroupBox_custom_label, 8, 90, 200, 28);
+  FlowPanel_label_unit_mis_rev = NewHost(this, GroupBox_custom_label, 210, 90, 152);
+
+  BitBtn_calcola_fattori = new TBitBtn(this);
+  BitBtn_calcola_fattori->Parent = Panel_frm;
+  BitBtn_calcola_fattori->SetBounds(10, 532, 150, 32);
+  BitBtn_calcola_fattori->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_calcola_fattoriClick);
+  BitBtn_open = new TBitBtn(this);
+  BitBtn_open->Parent = Panel_frm;
+  BitBtn_open->SetBounds(170, 532, 96, 32);
+  BitBtn_open->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_openClick);
+  BitBtn_save = new TBitBtn(this);
+  BitBtn_save->Parent = Panel_frm;
+  BitBtn_save->SetBounds(272, 532, 96, 32);
+  BitBtn_save->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_saveClick);
+  OpenDialog_open = new TOpenDialog(this);
+  SaveDialog_save = new TSaveDialog(this);
+
+  // Right column: the mechanics and the units.
+  GroupBox_application = NewTitleGroup(Panel_frm, 13, alNone, 0);
+  GroupBox_application->SetBounds(382, 6, 440, 300);
+  Panel_application_type = NewCaptionPanel(this, GroupBox_application, 8, 18, 200, 20);
+  ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
+  ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TVC2Frame_factor::ComboBox_appl_mot_rotativoChange);
+  Panel_type_appl_mot_linerare = NewUnitPanel(this, GroupBox_application, 8, 40, 320);
+  Panel_type_appl_mot_linerare->Visible = false;
+  PageControl_factor_tool = new TPageControl(this);
+  PageControl_factor_tool->Parent = GroupBox_application;
+  PageControl_factor_tool->SetBounds(6, 68, 428, 226);
+  for (int i = 0; i < 9; ++i) {
+    TTabSheet* s = NewTabSheet(PageControl_factor_tool);
+    s->TabVisible = false;
+    s->OnShow = Bind(this, &TVC2Frame_factor::TabSheetShow);
+    TabSheets[i] = s;
+    Pictures[i] = new TImage(this);
+    Pictures[i]->Parent = s;
+    Pictures[i]->SetBounds(4, 4, 140, 110);
+    const std::vector<uint8_t> bmp = MechanicsPicture(i);
+    Pictures[i]->Picture->LoadFromBytes(bmp.data(), bmp.size());
+    DataGroups[i] = nullptr;
+  }
+  for (int i = 0; i < 7; ++i) {
+    GearGroups[i] = NewTitleGroup(TabSheets[i], 12, alNone, 0);
+    GearGroups[i]->SetBounds(150, 2, 270, 88);
+    FlowPanel_gear_mot[i] = NewHost(this, GearGroups[i], 6, 18, 258);
+    FlowPanel_gear_load[i] = NewHost(this, GearGroups[i], 6, 50, 258);
+  }
+  auto data = [&](int sheet, int top0) {
+    TGroupBox* g = NewTitleGroup(TabSheets[sheet], 12, alNone, 0);
+    g->SetBounds(150, top0, 270, 104);
+    DataGroups[sheet] = g;
+    return g;
+  };
+  TGroupBox* g = data(1, 94);
+  FlowPanel_diametro_adl_01 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[0] = NewUnitPanel(this, g, 208, 21, 56);
+  g = data(2, 94);
+  FlowPanel_diametro_ancp_02 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[1] = NewUnitPanel(this, g, 208, 21, 56);
+  g = data(3, 94);
+  FlowPanel_passo_denti_03 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[2] = NewUnitPanel(this, g, 208, 21, 56);
+  FlowPanel_num_denti_ancd_03 = NewHost(this, g, 6, 50, 200);
+  g = data(4, 94);
+  FlowPanel_diametro1_atcp_04 = NewHost(this, g, 6, 18, 258);
+  FlowPanel_diametro2_atcp_04 = NewHost(this, g, 6, 50, 258);
+  g = data(5, 94);
+  FlowPanel_num_denti1_atcd_05 = NewHost(this, g, 6, 18, 258);
+  FlowPanel_num_denti2_atcd_05 = NewHost(this, g, 6, 50, 258);
+  g = data(6, 94);
+  FlowPanel_passo_vite_06 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[3] = NewUnitPanel(this, g, 208, 21, 56);
+  g = data(7, 2);
+  FlowPanel_passo_vite_07 = NewHost(this, g, 6, 18, 200);
+  LengthUnitPanels[4] = NewUnitPanel(this, g, 208, 21, 56);
+  g = data(kTabLinear, 2);
+  Panel_passo_polare = NewCaptionPanel(this, g, 6, 20, 160, 24);
+  Panel_passo_polare_dat = NewUnitPanel(this, g, 170, 21, 90);
+
+  GroupBox_unita_mis_applicazione = NewTitleGroup(Panel_frm, 13, alNone, 0);
+  GroupBox_unita_mis_applicazione->SetBounds(382, 310, 440, 76);
+  Panel_unita_di_misura_app_pos = NewCaptionPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
+  ComboBox_app_unit_mis_list = NewCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
+  ComboBox_app_unit_mis_list->OnChange = [this](TObject*) { AppUnitComboChange(0); };
+  Panel_type_appl_mot_rotativo_vel_acc = NewCaptionPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
+  Panel_unita_di_misura_app_vel = NewCaptionPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
+  ComboBox_app_unit_mis_vel_list = NewCombo(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 26, 118);
+  ComboBox_app_unit_mis_vel_list->OnChange = [this](TObject*) { AppUnitComboChange(1); };
+  Panel_unita_di_misura_app_acc = NewCaptionPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
+  ComboBox_app_unit_mis_acc_list = NewCombo(this, Panel_unita_di_misura_app_acc, 0, 26, 118);
+  ComboBox_app_unit_mis_acc_list->OnChange = [this](TObject*) { AppUnitComboChange(2); };
+
+  GroupBox_unita_di_misura = NewTitleGroup(Panel_frm, 13, alNone, 0);
+  GroupBox_unita_di_misura->SetBounds(382, 390, 440, 130);
+  TPanel** captions[3] = {&Panel_position, &Panel_velocita, &Panel_accel};
+  TComboBox** combos[3] = {&ComboBox_pos_unit_mis, &ComboBox_vel_unit_mis, &ComboBox_acc_unit_mis};
+  TPanel** units[3] = {&Panel_unita_pos_mis_mot, &Panel_unita_vel_mis_mot, &Panel_unita_acc_mis_mot};
+  for (unsigned q = 0; q < 3; ++q) {
+    const int y = 22 + static_cast<int>(q) * 34;
+    *captions[q] = NewCaptionPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
+    *combos[q] = NewCombo(this, GroupBox_unita_di_misura, 106, y, 240);
+    (*combos[q])->OnChange = [this, q](TObject*) { UnitComboChange(q); };
+    *units[q] = NewUnitPanel(this, GroupBox_unita_di_misura, 350, y, 84);
+  }
+}
+
+TVC2Frame_factor::~TVC2Frame_factor() = default;
+
+FactorAppRecord& TVC2Frame_factor::Record() const { return FactorRecordOfView(ViewIndex); }
+
+bool TVC2Frame_factor::LinearMotor() const { return ImageU16(Vc2Fields::kTypeMotor.offset) == 1; }
+
+uint16_t TVC2Frame_factor::LayoutControlSource() const {
+  // The offline view shows a file's data: its own control source, not the
+  // live drive's.
+  return ViewIndex == 0 ? Vc2PageControlSource(0) : ImageU16(Vc2Fields::kControlSource.offset);
+}
+
+bool TVC2Frame_factor::PolarityShown() const {
+  return Config.kind != Vc2FactorToolKind::Profidrive || LayoutControlSource() == kProfinet;
+}
+
+Vc2WatchList* TVC2Frame_factor::PolledList() {
+  if (Config.kind == Vc2FactorToolKind::Profidrive && !PolarityShown()) return Config.lists[1];
+  return Config.lists[0];
+}
+
+uint8_t TVC2Frame_factor::PollMode(Vc2WatchList& list) {
+  // The column the dictionary found the fields in: under Profinet and
+  // Profibus the PROFIdrive kinds 3 and 4, under Modbus, CANopen and
+  // EtherCAT their own; under I/O the Modbus page's fields are read as the
+  // dictionary holds them rather than under a bus kind of none.
+  return Vc2FirstItemBusKind(list);
+}
+
+void TVC2Frame_factor::CreateEditors() {
+  AddEditor<uint32_t>(FlowPanel_pos_factor_num, Vc2Fields::kPosFactorNum, 120);
+  AddEditor<uint32_t>(FlowPanel_pos_factor_den, Vc2Fields::kPosFactorFeed, 120);
+  AddEditor<uint32_t>(FlowPanel_vel_factor_num, Vc2Fields::kVelEncFactorNum, 120);
+  AddEditor<uint32_t>(FlowPanel_vel_factor_den, Vc2Fields::kVelEncFactorDiv, 120);
+  AddEditor<uint32_t>(FlowPanel_acc_factor_num, Vc2Fields::kAccelFactorNum, 120);
+  AddEditor<uint32_t>(FlowPanel_acc_factor_den, Vc2Fields::kAccelFactorDiv, 120);
+  // The record's editors: settings, never sent, free of edit rights.
+  FactorAppRecord& r = Record();
+  auto len = [&](TFlowPanel* host, std::size_t off) {
+    record32_.push_back(std::make_unique<MemoUpDwx<uint32_t>>(host, RecordField<uint32_t>(r, off), ViewIndex, 1000000.0,
+                                                              1.0, 3, 90, 0, nullptr));
+  };
+  auto count = [&](TFlowPanel* host, std::size_t off, int width) {
+    record16_.push_back(std::make_unique<MemoUpDwx<uint16_t>>(host, RecordField<uint16_t>(r, off), ViewIndex, 65535.0,
+                                                              1.0, 0, width, 0, nullptr));
+  };
+  for (int i = 0; i < 7; ++i) {
+    count(FlowPanel_gear_mot[i], offsetof(FactorAppRecord, GearMotor), 70);
+    count(FlowPanel_gear_load[i], offsetof(FactorAppRecord, GearLoad), 70);
+  }
+  len(FlowPanel_diametro_adl_01, offsetof(FactorAppRecord, DiscDiameter));
+  len(FlowPanel_diametro_ancp_02, offsetof(FactorAppRecord, BeltPulleyDiameter));
+  len(FlowPanel_passo_denti_03, offsetof(FactorAppRecord, ToothPitch));
+  count(FlowPanel_num_denti_ancd_03, offsetof(FactorAppRecord, TeethCount), 70);
+  len(FlowPanel_diametro1_atcp_04, offsetof(FactorAppRecord, PulleyD1));
+  len(FlowPanel_diametro2_atcp_04, offsetof(FactorAppRecord, PulleyD2));
+  count(FlowPanel_num_denti1_atcd_05, offsetof(FactorAppRecord, TeethN1), 70);
+  count(FlowPanel_num_denti2_atcd_05, offsetof(FactorAppRecord, TeethN2), 70);
+  len(FlowPanel_passo_vite_06, offsetof(FactorAppRecord, ScrewPitch));
+  len(FlowPanel_passo_vite_07, offsetof(FactorAppRecord, HollowScrewPitch));
+  count(FlowPanel_label_dat_input, offsetof(FactorAppRecord, CustomUserUnits), 90);
+  count(FlowPanel_label_unit_mis_rev, offsetof(FactorAppRecord, CustomMotorRevs), 90);
+}
+
+void TVC2Frame_factor::ShowRecordEditors() {
+  Vc2PageUnit* u = Unit();
+  const uint8_t ready = u ? u->PageReady : 1;
+  if (u) u->PageReady = 0;
+  for (auto& e : record32_) e->ShowValue();
+  for (auto& e : record16_) e->ShowValue();
+  if (u) u->PageReady = ready;
+}
+
+uint32_t TVC2Frame_factor::PolarityValue(const Vc2FactorPageConfig::Polarity& p) const {
+  return p.size == 1 ? *Field<uint8_t>(p.offset) : ImageU16(p.offset);
+}
+
+void TVC2Frame_factor::ShowPolarity() {
+  const uint32_t pos = PolarityValue(Config.position);
+  const uint32_t vel = PolarityValue(Config.velocity);
+  ShowOnOffState(CheckBox_pos_polarity, Panel_pos_polarity_on_off, ((pos >> Config.position.bit) & 1u) != 0);
+  ShowOnOffState(CheckBox_vel_polarity, Panel_vel_polarity_on_off, ((vel >> Config.velocity.bit) & 1u) != 0);
+  if (Config.position.size == 1) {
+    Panel_par_pos_flg_dat_pos_polarity->Caption = Vc2HexDword(pos).substr(6);
+  } else {
+    Panel_par_pos_flg_dat_pos_polarity->Caption = Vc2HexWord(static_cast<uint16_t>(pos));
+    Panel_par_set_flg_dat_vel_polarity->Caption = Vc2HexWord(static_cast<uint16_t>(vel));
+  }
+}
+
+void TVC2Frame_factor::ShowDriveFields() {
+  Vc2PageUnit* u = Unit();
+  const uint8_t ready = u ? u->PageReady : 1;
+  if (u) u->PageReady = 0;
+  for (const auto& e : Editors()) e->ShowValue();
+  ShowPolarity();
+  if (u) u->PageReady = ready;
+}
+
+void TVC2Frame_factor::MotorLayout() {
+  const FactorAppRecord& r = Record();
+  const bool linear = LinearMotor();
+  if (linear) {
+    const uint32_t pitch = *Field<uint32_t>(Vc2Fields::kPolePitch.offset);
+    wchar_t buf[32];
+    std::swprintf(buf, 32, L"%u.%03u", pitch / 1000u, pitch % 1000u);
+    Panel_passo_polare_dat->Caption = buf;
+    PageControl_factor_tool->ActivePage = TabSheets[kTabLinear];
+  } else if (r.AppType < 8) {
+    PageControl_factor_tool->ActivePage = TabSheets[r.AppType];
+  }
+  ComboBox_appl_mot_rotativo->Visible = !linear;
+  Panel_type_appl_mot_linerare->Visible = linear;
+  GroupBox_unita_mis_applicazione->Visible = !linear;
+  ComboBox_appl_mot_rotativo->ItemIndex = r.AppType < 8 ? r.AppType : -1;
+  TComboBox* combos[3] = {ComboBox_pos_unit_mis, ComboBox_vel_unit_mis, ComboBox_acc_unit_mis};
+  for (unsigned q = 0; q < 3; ++q) {
+    combos[q]->Items->Clear();
+    for (std::size_t i = 0; i < Vc2FactorUnitCount(linear, q); ++i)
+      combos[q]->Items->Add(Vc2FactorUnitItem(linear, q, i));
+    const uint8_t c = linear ? (&r.LinearPositionChoice)[q] : (&r.PositionChoice)[q];
+    combos[q]->ItemIndex = c < Vc2FactorUnitCount(linear, q) ? c : -1;
+  }
+  Panel_label_unit_mis_rev->Caption = Tx(linear ? kTxtPolePitches : kTxtMotorRevs);
+}
+
+void TVC2Frame_factor::AppUnitLayout() {
+  const FactorAppRecord& r = Record();
+  ComboBox_app_unit_mis_vel_list->ItemIndex = r.RotaryVelocityUnit < 16 ? r.RotaryVelocityUnit : -1;
+  ComboBox_app_unit_mis_acc_list->ItemIndex = r.RotaryAccelerationUnit < 16 ? r.RotaryAccelerationUnit : -1;
+  if (FactorAppUsesUnitLists(r.AppType)) {
+    const int w = GroupBox_unita_mis_applicazione->GetWidth() * 2 / 3;
+    Panel_type_appl_mot_rotativo_vel_acc->Width = w;
+    Panel_type_appl_mot_rotativo_vel_acc->Left = GroupBox_unita_mis_applicazione->GetWidth() - w - 4;
+    Panel_unita_di_misura_app_acc->Width = w / 2;
+    Panel_unita_di_misura_app_acc->Left = w / 2;
+    Panel_type_appl_mot_rotativo_vel_acc->Visible = true;
+  } else {
+    Panel_type_appl_mot_rotativo_vel_acc->Visible = false;
+  }
+  FillFactorUnitCombo(ComboBox_app_unit_mis_list, r);
+}
+
+void TVC2Frame_factor::ShowLengthUnits() {
+  const FactorAppRecord& r = Record();
+  const wchar_t* u = r.LinearUnitIndex < 6 ? kLengthUnits[r.LinearUnitIndex] : kVc2NoValue;
+  for (TPanel* p : LengthUnitPanels) p->Caption = u;
+}
+
+void TVC2Frame_factor::ShowUnitTexts() {
+  const bool linear = LinearMotor();
+  TPanel* panels[3] = {Panel_unita_pos_mis_mot, Panel_unita_vel_mis_mot, Panel_unita_acc_mis_mot};
+  for (unsigned q = 0; q < 3; ++q) panels[q]->Caption = Vc2FactorUnitText(Record(), linear, q);
+}
+
+void TVC2Frame_factor::LoadPage() {
+  GroupBox_polarity->Visible = PolarityShown();
+  ShowPolarity();
+  ShowRecordEditors();
+  MotorLayout();
+  AppUnitLayout();
+  ShowLengthUnits();
+  ShowUnitTexts();
+  Edit_label_unit_mis_str->Text = LabelText(Record());
+}
+
+void TVC2Frame_factor::TextsPage() {
+  const bool cia = Config.kind == Vc2FactorToolKind::Cia402;
+  GroupBox_mdb_factor->Caption = Tx(cia ? kTxtCiaFactors : kTxtFactors);
+  GroupBox_polarity->Caption = Tx(kTxtPolarity);
+  for (int i = 0; i < 7; ++i) {
+    GearGroups[i]->Caption = Tx(kTxtRatio);
+    FlowPanel_gear_mot[i]->Caption = Tx(kTxtMotor);
+    FlowPanel_gear_load[i]->Caption = Tx(kTxtLoad);
+  }
+  for (TGroupBox* g : DataGroups)
+    if (g) g->Caption = Tx(kTxtDataTrans);
+  FlowPanel_diametro_adl_01->Caption = Tx(kTxtDiameter);
+  FlowPanel_diametro_ancp_02->Caption = Tx(kTxtDiameter);
+  FlowPanel_passo_denti_03->Caption = Tx(kTxtToothPitch);
+  FlowPanel_num_denti_ancd_03->Caption = Tx(kTxtTeeth);
+  FlowPanel_diametro1_atcp_04->Caption = UnicodeString(Tx(kTxtDiameter)) + L" D1";
+  FlowPanel_diametro2_atcp_04->Caption = UnicodeString(Tx(kTxtDiameter)) + L" D2";
+  FlowPanel_num_denti1_atcd_05->Caption = UnicodeString(Tx(kTxtTeeth)) + L" N1";
+  FlowPanel_num_denti2_atcd_05->Caption = UnicodeString(Tx(kTxtTeeth)) + L" N2";
+  FlowPanel_passo_vite_06->Caption = Tx(kTxtScrewPitch);
+  FlowPanel_passo_vite_07->Caption = Tx(kTxtScrewPitch);
+  Panel_passo_polare->Caption = UnicodeString(Tx(kTxtPolePitch)) + L" [mm]";
+  GroupBox_unita_mis_applicazione->Caption = Tx(kTxtAppUnits);
+  Panel_unita_di_misura_app_pos->Caption = Tx(kTxtPosition);
+  Panel_unita_di_misura_app_vel->Caption = Tx(kTxtVelocity);
+  Panel_unita_di_misura_app_acc->Caption = Tx(kTxtAccelShort);
+  GroupBox_unita_di_misura->Caption = Tx(kTxtUnitOfMeasure);
+  Panel_position->Caption = Tx(kTxtPosition);
+  Panel_velocita->Caption = Tx(kTxtVelocity);
+  Panel_accel->Caption = Tx(kTxtAcceleration);
+  GroupBox_application->Caption = Tx(kTxtApplication);
+  Panel_application_type->Caption = Tx(kTxtAppType);
+  Panel_type_appl_mot_linerare->Caption = Tx(kTxtLinearMotor);
+  GroupBox_custom_label->Caption = Tx(kTxtCustomLabel);
+  Panel_label->Caption = Tx(kTxtLabel);
+  BitBtn_calcola_fattori->Caption = Tx(kTxtCalculate);
+  BitBtn_open->Caption = Tx(kTxtOpen);
+  BitBtn_save->Caption = Tx(kTxtSave);
+  OpenDialog_open->Title = Tx(kTxtOpen);
+  SaveDialog_save->Title = Tx(kTxtSave);
+  Panel_Impulsi_giro_Normalizzati->Caption = Tx(kTxtCounts);
+  ComboBox_app_unit_mis_vel_list->Items->Clear();
+  ComboBox_app_unit_mis_acc_list->Items->Clear();
+  for (int i = 0; i < 16; ++i) {
+    ComboBox_app_unit_mis_vel_list->Items->Add(kAppVel[i]);
+    ComboBox_app_unit_mis_acc_list->Items->Add(kAppAcc[i]);
+  }
+  ComboBox_appl_mot_rotativo->Width = 320;
+  ComboBox_appl_mot_rotativo->Items->Clear();
+  for (const LangText4& t : kAppTypes) ComboBox_appl_mot_rotativo->Items->Add(Tx(t));
+  MotorLayout();
+  AppUnitLayout();
+  ShowLengthUnits();
+  ShowUnitTexts();
+}
+
+void TVC2Frame_factor::AfterTexts() {
+  if (Config.kind == Vc2FactorToolKind::Cia402) {
+    // CiA 402: fixed captions on the editors, the objects on their groups.
+    FlowPanel_pos_factor_num->Caption = L"Num";
+    FlowPanel_pos_factor_den->Caption = L"Feed";
+    FlowPanel_vel_factor_num->Caption = L"Num";
+    FlowPanel_vel_factor_den->Caption = L"Div";
+    FlowPanel_acc_factor_num->Caption = L"Num";
+    FlowPanel_acc_factor_den->Caption = L"Div";
+    Panel_position_factor->Caption =
+        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kPosFactorNum.offset), ViewIndex, Tx(kTxtPosFactor))
+            .substr(0, 160);
+    Panel_vel_enc_factor->Caption =
+        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kVelEncFactorNum.offset), ViewIndex, Tx(kTxtVelFactor))
+            .substr(0, 160);
+    Panel_accel_factor->Caption =
+        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kAccelFactorNum.offset), ViewIndex, Tx(kTxtAccFactor))
+            .substr(0, 160);
+    CheckBox_pos_polarity->Caption = Tx(kTxtPosition);
+    CheckBox_vel_polarity->Caption = Tx(kTxtVelocity);
+    return;
+  }
+  ShowParamCaption(Field<uint8_t>(Config.position.offset), CheckBox_pos_polarity, Tx(kTxtReversePos), nullptr,
+                   ViewIndex);
+  ShowParamCaption(Field<uint8_t>(Config.velocity.offset), CheckBox_vel_polarity, Tx(kTxtReverseVel), nullptr,
+                   ViewIndex);
+}
+
+void TVC2Frame_factor::StatePage(uint16_t rights) {
+  if (!PolarityShown()) return;
+  ApplyEditRightsEdit(Field<uint8_t>(Config.position.offset), CheckBox_pos_polarity, rights);
+  ApplyEditRightsEdit(Field<uint8_t>(Config.velocity.offset), CheckBox_vel_polarity, rights);
+  if (Config.kind == Vc2FactorToolKind::Cia402) {
+    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kPosFactorNum.offset), Panel_position_factor, rights);
+    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kVelEncFactorNum.offset), Panel_vel_enc_factor, rights);
+    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kAccelFactorNum.offset), Panel_accel_factor, rights);
+  }
+}
+
+void TVC2Frame_factor::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  if (!gate.params || ViewIndex != 0 || !PolarityShown()) return;
+  bool changed = false;
+  if (Config.kind == Vc2FactorToolKind::Cia402) {
+    // The drive's polarity byte is taken whole.
+    const auto* rb = static_cast<const uint8_t*>(ReadBack(Field<uint8_t>(Config.position.offset)));
+    if (rb && *rb != *Field<uint8_t>(Config.position.offset)) {
+      *Field<uint8_t>(Config.position.offset) = *rb;
+      changed = true;
+    }
+  } else {
+    // Only the polarity bit of each word follows the drive.
+    for (const Vc2FactorPageConfig::Polarity* p : {&Config.velocity, &Config.position}) {
+      uint16_t rb = 0;
+      if (!ReadBackU16(p->offset, rb)) continue;
+      const uint16_t word = ImageU16(p->offset);
+      const uint16_t next = Vc2WithBit(word, p->bit, Vc2Bit(rb, p->bit));
+      if (next != word) {
+        SetImageU16(p->offset, next);
+        changed = true;
+      }
+    }
+  }
+  if (changed) ShowPolarity();
+}
+
+// ---- handlers -----------------------------------------------------------------------
+
+void TVC2Frame_factor::ComboBox_appl_mot_rotativoChange(TObject*) {
+  if (!Ready()) return;
+  const int item = ComboBox_appl_mot_rotativo->ItemIndex;
+  if (item < 0 || item > 7) return;
+  Vc2PageUnit* u = Unit();
+  if (u) u->PageReady = 0;
+  Record().AppType = static_cast<uint8_t>(item);
+  PageControl_factor_tool->ActivePage = TabSheets[item];
+  AppUnitLayout();
+  ShowLengthUnits();
+  ShowUnitTexts();
+  if (u) u->PageReady = 1;
+}
+
+void TVC2Frame_factor::UnitComboChange(unsigned q) {
+  if (!Ready() || q > 2) return;
+  TComboBox* combos[3] = {ComboBox_pos_unit_mis, ComboBox_vel_unit_mis, ComboBox_acc_unit_mis};
+  const int item = combos[q]->ItemIndex;
+  if (item < 0) return;
+  FactorAppRecord& r = Record();
+  uint8_t* choice = LinearMotor() ? &r.LinearPositionChoice : &r.PositionChoice;
+  choice[q] = static_cast<uint8_t>(item);
+  ShowUnitTexts();
+}
+
+void TVC2Frame_factor::AppUnitComboChange(unsigned which) {
+  if (!Ready()) return;
+  FactorAppRecord& r = Record();
+  TComboBox* combos[3] = {ComboBox_app_unit_mis_list, ComboBox_app_unit_mis_vel_list, ComboBox_app_unit_mis_acc_list};
+  const int item = combos[which]->ItemIndex;
+  if (item < 0) return;
+  const uint8_t v = static_cast<uint8_t>(item);
+  if (which == 0) {
+    if (FactorAppUsesUnitLists(r.AppType))
+      r.RotaryPositionUnit = v;
+    else
+      r.LinearUnitIndex = v;
+  } else if (which == 1) {
+    r.RotaryVelocityUnit = v;
+  } else {
+    r.RotaryAccelerationUnit = v;
+  }
+  ShowUnitTexts();
+  ShowLengthUnits();
+}
+
+void TVC2Frame_factor::Edit_label_unit_mis_strKeyPress(TObject* sender, wchar_t& key) {
+  FilterLetterKey(key);
+  (void)sender;
+}
+
+void TVC2Frame_factor::Edit_label_unit_mis_strChange(TObject*) {
+  if (!Ready()) return;
+  if (Vc2StoreFactorLabel(Record(), Edit_label_unit_mis_str->Text())) ShowUnitTexts();
+}
+
+void TVC2Frame_factor::PolarityClick(bool position) {
+  if (!Ready()) return;
+  TCheckBox* box = position ? CheckBox_pos_polarity : CheckBox_vel_polarity;
+  TPanel* onOff = position ? Panel_pos_polarity_on_off : Panel_vel_polarity_on_off;
+  const Vc2FactorPageConfig::Polarity& p = position ? Config.position : Config.velocity;
+  if (!box->GetEnabled()) {
+    ShowDriveFields();
+    return;
+  }
+  const bool on = ReadOnOffState(box, onOff);
+  if (p.size == 1) {
+    uint8_t* b = Field<uint8_t>(p.offset);
+    *b = static_cast<uint8_t>(on ? (*b | (1u << p.bit)) : (*b & ~(1u << p.bit)));
+  } else {
+    SetImageU16(p.offset, Vc2WithBit(ImageU16(p.offset), p.bit, on));
+  }
+  Vc2PageUnit* u = Unit();
+  if (u) u->PageReady = 0;
+  ShowPolarity();
+  if (u) u->PageReady = 1;
+  SendIfLive(p.offset);
+}
+
+void TVC2Frame_factor::BitBtn_calcola_fattoriClick(TObject*) {
+  // The CiA 402 tool computes and checks by itself; the others open only
+  // on a description that computes.
+  if (Config.kind != Vc2FactorToolKind::Cia402) {
+    double result[6] = {};
+    if (!ComputeFactors(result, ImageU16(Vc2Fields::kTypeMotor.offset), ViewIndex)) return;
+  }
+  if (!g_Vc2FrameServices.ShowFactorTool) {
+    ShowFunctionNotAvailable();
+    return;
+  }
+  Vc2FactorToolConfig c;
+  c.kind = Config.kind;
+  c.reloadPage = &Vc2ReloadFactorPage;
+  g_Vc2FrameServices.ShowFactorTool(ViewIndex, c);
+}
+
+void TVC2Frame_factor::BitBtn_openClick(TObject*) {
+  OpenDialog_open->Filter = kFactorFileFilter;
+  OpenDialog_open->Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
+  OpenDialog_open->InitialDir = _VxCm.InverterFolder;
+  if (!OpenDialog_open->Execute()) return;
+  const UnicodeString path = OpenDialog_open->FileName;
+  if (!FileExists(path)) return;
+  if (!LoadFactorFile(path, Record())) return;
+  if (Vc2PageUnit* u = Unit()) u->PageLoad(ViewIndex);
+}
+
+void TVC2Frame_factor::BitBtn_saveClick(TObject*) {
+  // The drive-data folder, made when missing; the working folder stays.
+  const UnicodeString& folder = _VxCm.InverterFolder;
+  if (!folder.empty()) ForceDirectories(folder);
+  SaveDialog_save->Filter = kSaveFilter;
+  SaveDialog_save->DefaultExt = L"ftl";
+  SaveDialog_save->Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
+  SaveDialog_save->InitialDir = folder;
+  if (!SaveDialog_save->Execute()) return;
+  // A file that could not be written is not reported as saved.
+  if (SaveFactorFile(SaveDialog_save->FileName, Record()))
+    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+  else
+    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}
+
+void TVC2Frame_factor::TabSheetShow(TObject*) { ShowRecordEditors(); }
+
+TMemo* TVC2Frame_factor::RecordMemo(const TWinControl* host) const {
+  for (const auto& e : record32_)
+    if (e->Panel == host) return e->Memo;
+  for (const auto& e : record16_)
+    if (e->Panel == host) return e->Memo;
+  return nullptr;
+}
+
+// ---- the open page ------------------------------------------------------------------
+
+TVC2Frame_factor* Vc2FactorPageOf(uint8_t view) {
+  for (Vc2PageUnit* u : {&g_mdbUnit, &g_canUnit, &g_prfUnit})
+    if (TVC2PageFrame* f = u->Instance(view)) return static_cast<TVC2Frame_factor*>(f);
+  return nullptr;
+}
+
+void Vc2ReloadFactorPage(uint8_t view) {
+  TVC2Frame_factor* f = Vc2FactorPageOf(view);
+  if (f && f->Unit()) f->Unit()->PageLoad(view);
+}
