@@ -22,6 +22,8 @@
 #include "platform/ui/Vcl.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/VC1Frm_CanDS301.h"
+#include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
@@ -63,6 +65,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_field_bus::Unit(),
     &VC1Frm_inout_control::Unit(),
     &VC1Frm_mdb_control::Unit(),
+    &VC1Frm_CanDS301::Unit(),
+    &VC1Frm_CanDS301_Dat_Com::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
