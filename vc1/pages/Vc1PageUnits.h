@@ -53,8 +53,8 @@ class TWinControl;
   STUB(VC1Frm_mdb_pos) STUB(VC1Frm_mdb_pos_par) STUB(VC1Frm_mdb_pos_jog) STUB(VC1Frm_mdb_pos_hp) \
   STUB(VC1Frm_mdb_pos_in1_tac)                                                                   \
   /* CANopen CiA 301 */                                                                          \
-  BUILT(VC1Frm_CanDS301) BUILT(VC1Frm_CanDS301_Dat_Com) STUB(VC1Frm_CanDS301_Emerg_Store)          \
-  STUB(VC1Frm_CanDS301_RPDO_Map) STUB(VC1Frm_CanDS301_TPDO_Map)                                  \
+  BUILT(VC1Frm_CanDS301) BUILT(VC1Frm_CanDS301_Dat_Com) BUILT(VC1Frm_CanDS301_Emerg_Store)          \
+  BUILT(VC1Frm_CanDS301_RPDO_Map) BUILT(VC1Frm_CanDS301_TPDO_Map)                                  \
   /* CANopen CiA 402 */                                                                          \
   STUB(VC1Frm_CanDS402_stm) STUB(VC1Frm_CanDS402_Ctrl) STUB(VC1Frm_CanDS402_Factor)              \
   STUB(VC1Frm_CanDS402_Ctrl_Var) STUB(VC1Frm_CanDS402_Pos_Crtl) STUB(VC1Frm_CanDS402_input)      \

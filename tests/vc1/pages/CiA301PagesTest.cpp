@@ -5,11 +5,14 @@
 // progress bar and the store whose progress stops.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "Vc1PageFixture.h"
 #include "links/Vc1CiA301Blocks.h"
 #include "pages/CiA301Cells.h"
+#include "vc1/main/logic/Vc1RemoteRules.h"
 
 using namespace vc1pagetest;
 
@@ -209,6 +212,120 @@ TEST_F(CiA301Pages, AStoreWhoseProgressStopsEndsWithAMessage) {
   Run(unit, 200);
   EXPECT_EQ(page->StoreRunning(), -1);
   EXPECT_EQ(page->Panel_save_msg->Caption(), L"");
+}
+
+TEST_F(CiA301Pages, EmergencyCodesAreNamedByTheirAlarmAndTheClearWritesZeroErrors) {
+  constexpr uint32_t kField = 1540;  // 1003h.1..8
+  link->SetDriveU32(kField, 0x3210);
+  link->SetDriveU32(kField + 4, 0x1234);  // no alarm of the drive
+  link->SetDriveU16(1572, 0x0200);        // two errors (byte), error register 0
+  auto& unit = VC1Frm_CanDS301_Emerg_Store::Unit();
+  unit.PageCreate(0, host);
+  TVC1Frame_CanDS301_Emerg_Store* page = VC1Frame_CanDS301_Emerg_Store(0);
+  ASSERT_NE(page, nullptr);
+  Run(unit, 300);
+  EXPECT_EQ(page->Panel_can_number_errors_dat->Caption(), L"2");
+  struct Row {
+    int row;
+    const wchar_t* code;
+    std::wstring alarm;
+    TColor colour;
+  } rows[] = {{1, L"00003210h", Vc1AlarmName(3, 1), clRed}, {2, L"00001234h", L"---", clBlack}, {3, L"0h", L"---", clBlack}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(page->Cell(1, r.row).Text, r.code) << r.row;
+    EXPECT_EQ(page->Cell(2, r.row).Text, r.alarm) << r.row;
+    EXPECT_EQ(page->Cell(2, r.row).Colour, r.colour) << r.row;
+  }
+  EXPECT_FALSE(Vc1AlarmName(3, 1).empty());
+
+  // Only the last entry changes on the drive: the grid is repainted once.
+  const uint32_t paints = page->GridPaints;
+  link->SetDriveU32(kField + 28, 0x7600);
+  Run(unit, 300);
+  EXPECT_EQ(page->GridPaints, paints + 1);
+  EXPECT_EQ(page->Cell(1, 8).Text, L"00007600h");
+
+  link->Clear();
+  _VC1.EditRightsWord = 0x09;
+  unit.PageState(0x09);
+  ASSERT_TRUE(page->BitBtn_canc_mem_alarm->Enabled());
+  UiTest::Click(page->BitBtn_canc_mem_alarm);
+  const std::vector<Vc1FakeRequest> writes = Writes();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].index, 0x1003);
+  EXPECT_EQ(writes[0].sub, 0);
+  EXPECT_EQ(writes[0].value, 0u);
+}
+
+TEST_F(CiA301Pages, TheOfflineEmergencyListIsHyphensAndItsButtonDisabled) {
+  auto& unit = VC1Frm_CanDS301_Emerg_Store::Unit();
+  unit.PageCreate(1, host);
+  TVC1Frame_CanDS301_Emerg_Store* page = VC1Frame_CanDS301_Emerg_Store(1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Panel_can_error_register_dat->Caption(), L"-----");
+  EXPECT_FALSE(page->BitBtn_canc_mem_alarm->Enabled());
+  EXPECT_EQ(page->Cell(1, 1).Text, L"-----");
+  EXPECT_EQ(page->Cell(1, 1).Colour, clGray);
+}
+
+TEST_F(CiA301Pages, PdoTabsShowTypesInhibitTimesAndEntriesOfTheirView) {
+  Settings.UiLanguage = 0;
+  auto put32 = [](uint32_t at, uint32_t v) { std::memcpy(_VC1.DriveImage[1] + at, &v, 4); };
+  auto put16 = [](uint32_t at, uint16_t v) { std::memcpy(_VC1.DriveImage[1] + at, &v, 2); };
+  _VC1.DriveImage[1][1600] = 1;    // RPDO1 type
+  _VC1.DriveImage[1][1608] = 245;  // RPDO2
+  _VC1.DriveImage[1][1616] = 255;  // RPDO3
+  put32(1596, 0x00000201);
+  put32(1628, 0x60400010);
+  _VC1.DriveImage[1][1660] = 1;
+  put16(1778, 100);  // TPDO1 inhibit time
+  put16(1794, 5);    // TPDO2
+  VC1Frm_CanDS301_RPDO_Map::Unit().PageCreate(1, host);
+  TVC1Frame_CanDS301_RPDO_Map* r = VC1Frame_CanDS301_RPDO_Map(1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Pdos[0].TypeDat->Caption(), L"1 - (Ciclica-Sync)");
+  EXPECT_EQ(r->Pdos[1].TypeDat->Caption(), L"245 - ---");
+  EXPECT_EQ(r->Pdos[2].TypeDat->Caption(), L"255 - (Async-Device)");
+  EXPECT_EQ(r->Pdos[0].CobIdDat->Caption(), L"00000201h");
+  EXPECT_EQ(r->Pdos[0].NumberDat->Caption(), L"1");
+  EXPECT_EQ(r->Cell(0, 1, 1).Text, L"60400010h");
+  EXPECT_EQ(r->Cell(0, 1, 2).Text, L"0h");
+  EXPECT_EQ(r->Pdos[3].Tab->Caption(), L"RPDO4");
+  EXPECT_EQ(r->Pdos[1].ListGroup->Caption(), L"[1601h,1..8] Lista PDO");
+  VC1Frm_CanDS301_TPDO_Map::Unit().PageCreate(1, host);
+  TVC1Frame_CanDS301_TPDO_Map* t = VC1Frame_CanDS301_TPDO_Map(1);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Pdos[0].InhibitDat->Caption(), L"10.0");
+  EXPECT_EQ(t->Pdos[1].InhibitDat->Caption(), L"0.5");
+  EXPECT_EQ(t->Pdos[3].ListGroup->Caption(), L"[1A03h,1..8] Lista PDO");
+  // The offline view never polls.
+  EXPECT_FALSE(r->Timer_com->Enabled());
+  EXPECT_FALSE(t->Timer_com->Enabled());
+  link->Pump();
+  EXPECT_TRUE(link->Requests().empty());
+}
+
+TEST_F(CiA301Pages, OnlyTheShownPdoIsPolledAndItsChangesReachTheTab) {
+  auto& unit = VC1Frm_CanDS301_TPDO_Map::Unit();
+  unit.PageCreate(0, host);
+  TVC1Frame_CanDS301_TPDO_Map* page = VC1Frame_CanDS301_TPDO_Map(0);
+  ASSERT_NE(page, nullptr);
+  auto polled = [&] {
+    std::set<uint16_t> objects;
+    for (const Vc1FakeRequest& r : link->ReadLists())
+      for (const auto& k : r.keys) objects.insert(k.first);
+    return objects;
+  };
+  Run(unit, 300);
+  EXPECT_EQ(polled(), (std::set<uint16_t>{0x1800, 0x1A00}));
+  link->Clear();
+  page->PageControl_map->ActivePageIndex = 2;
+  link->SetDriveU16(1778 + 32, 0x0019);      // TPDO3 inhibit time 2.5 ms
+  link->SetDriveU32(1836 + 72, 0x60410010);  // TPDO3 first entry
+  Run(unit, 300);
+  EXPECT_EQ(polled(), (std::set<uint16_t>{0x1802, 0x1A02}));
+  EXPECT_EQ(page->Pdos[2].InhibitDat->Caption(), L"2.5");
+  EXPECT_EQ(page->Cell(2, 1, 1).Text, L"60410010h");
 }
 
 TEST(CiA301Texts, ATextIsTakenUpToItsZeroOrWhole) {

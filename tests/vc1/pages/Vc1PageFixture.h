@@ -24,6 +24,9 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_CanDS301.h"
 #include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
+#include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
+#include "vc1/pages/VC1Frm_CanDS301_RPDO_Map.h"
+#include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
@@ -67,6 +70,9 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_control::Unit(),
     &VC1Frm_CanDS301::Unit(),
     &VC1Frm_CanDS301_Dat_Com::Unit(),
+    &VC1Frm_CanDS301_Emerg_Store::Unit(),
+    &VC1Frm_CanDS301_RPDO_Map::Unit(),
+    &VC1Frm_CanDS301_TPDO_Map::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
