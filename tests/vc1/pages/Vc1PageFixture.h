@@ -27,6 +27,8 @@
 #include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
 #include "vc1/pages/VC1Frm_CanDS301_RPDO_Map.h"
 #include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
+#include "vc1/pages/VC1Frm_CanDS402_stm.h"
+#include "vc1/pages/VC1Frm_mdb_stm.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
@@ -73,6 +75,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_CanDS301_Emerg_Store::Unit(),
     &VC1Frm_CanDS301_RPDO_Map::Unit(),
     &VC1Frm_CanDS301_TPDO_Map::Unit(),
+    &VC1Frm_CanDS402_stm::Unit(),
+    &VC1Frm_mdb_stm::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
