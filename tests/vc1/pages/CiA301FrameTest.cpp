@@ -8,6 +8,15 @@
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/pages/VC1Frm_CanDS301.h"
 #include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
+#include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
+#include "vc1/pages/VC1Frm_CanDS301_RPDO_Map.h"
+#include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
+#include "vc1/pages/VC1Frm_CanDS402_Ctrl.h"
+#include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
+#include "vc1/pages/VC1Frm_CanDS402_stm.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
+#include "vc1/pages/VC1Frm_mdb_stm.h"
 
 using namespace vc1frame;
 
@@ -77,6 +86,85 @@ TEST_P(CiA301Frame, IdentityShowsTheDrivesNameAndVendorAndSaveReachesTheDriveThr
   EXPECT_EQ(page->Cell(1, 3).Text, L"65766173h");
   EXPECT_EQ(page->StoreRunning(), -1);
   EXPECT_EQ(page->Panel_save_msg->Caption(), L"");
+  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+}
+
+TEST_P(CiA301Frame, EveryCanOpenPageOpensFromItsTreeEntryAndShowsTheDrive) {
+  sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+    img[1540] = 0;  // 1003h.1 = 3210h, drive order
+    img[1541] = 0;
+    img[1542] = 0x32;
+    img[1543] = 0x10;
+    img[1572] = 1;  // one error
+  });
+  simvc1::Vc1Status st{};
+  st.statusWord = 0x0237;  // operation enabled, remote
+  sim->SetStatus(st);
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  struct Page {
+    const wchar_t* parent;
+    const wchar_t* caption;
+    Vc2PageUnit& unit;
+  } pages[] = {{L"CanOpen CiA301", L"Allarmi", VC1Frm_CanDS301_Emerg_Store::Unit()},
+               {L"CanOpen CiA301", L"RPDO Map", VC1Frm_CanDS301_RPDO_Map::Unit()},
+               {L"CanOpen CiA301", L"TPDO Map", VC1Frm_CanDS301_TPDO_Map::Unit()},
+               {nullptr, L"CanOpen CiA402", VC1Frm_CanDS402_stm::Unit()},
+               {L"CanOpen CiA402", L"Controllo", VC1Frm_CanDS402_Ctrl::Unit()},
+               {L"CanOpen CiA402", L"Impost. Controllo", VC1Frm_CanDS402_Ctrl_Var::Unit()}};
+  for (const Page& p : pages) {
+    TTreeNode* node = Entry(f->TreeView_menu, p.parent, p.caption);
+    ASSERT_NE(node, nullptr) << p.unit.Name;
+    UiTest::SelectTreeNode(f->TreeView_menu, node);
+    ASSERT_NE(p.unit.Instance(0), nullptr) << p.unit.Name << " replaces the stub";
+    if (&p.unit == &VC1Frm_CanDS301_Emerg_Store::Unit()) {
+      TVC1Frame_CanDS301_Emerg_Store* alarms = VC1Frame_CanDS301_Emerg_Store(0);
+      EXPECT_TRUE(PumpUntil([&] { return alarms->Cell(1, 1).Text == L"00003210h"; }, 10000));
+      EXPECT_EQ(alarms->Cell(2, 1).Colour, clRed);
+      EXPECT_EQ(alarms->Panel_can_number_errors_dat->Caption(), L"1");
+    }
+    if (&p.unit == &VC1Frm_CanDS402_stm::Unit()) {
+      TVC1Frame_CanDS402_stm* stm = VC1Frame_CanDS402_stm(0);
+      EXPECT_TRUE(PumpUntil([&] { return stm->Panel_state_machine_dat->Caption() == L"Operation enabled"; }, 10000));
+      EXPECT_EQ(stm->Panel_status_word->Caption(), L"0237h");
+    }
+    if (&p.unit == &VC1Frm_CanDS402_Ctrl::Unit()) {
+      TVC1Frame_CanDS402_Ctrl* ctrl = VC1Frame_CanDS402_Ctrl(0);
+      EXPECT_TRUE(PumpUntil([&] { return ctrl->Panel_status_word_dat->Caption() == L"0237h"; }, 10000));
+    }
+  }
+  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+}
+
+TEST_P(CiA301Frame, EveryModbusPageOpensFromItsTreeEntry) {
+  sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+    img[vc1off::ControlType] = 0;  // Modbus control
+    img[vc1off::ControlType + 1] = 1;
+  });
+  simvc1::Vc1Status st{};
+  st.statusWord = 0x0213;  // bit 4 wins: fault
+  sim->SetStatus(st);
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  struct Page {
+    const wchar_t* parent;
+    const wchar_t* caption;
+    Vc2PageUnit& unit;
+  } pages[] = {{nullptr, L"ModBus", VC1Frm_mdb_stm::Unit()},
+               {L"ModBus", L"Controllo", VC1Frm_mdb_ctrl::Unit()},
+               {L"ModBus", L"Impost. Controllo", VC1Frm_mdb_ctrl_var::Unit()}};
+  for (const Page& p : pages) {
+    TTreeNode* node = Entry(f->TreeView_menu, p.parent, p.caption);
+    ASSERT_NE(node, nullptr) << p.unit.Name;
+    UiTest::SelectTreeNode(f->TreeView_menu, node);
+    ASSERT_NE(p.unit.Instance(0), nullptr) << p.unit.Name << " replaces the stub";
+    if (TVC1Frame_mdb_stm* stm = &p.unit == &VC1Frm_mdb_stm::Unit() ? VC1Frame_mdb_stm(0) : nullptr)
+      EXPECT_TRUE(PumpUntil([&] { return stm->Panel_state_machine_dat->Caption() == L"Fault"; }, 10000));
+    if (TVC1Frame_mdb_ctrl* ctrl = &p.unit == &VC1Frm_mdb_ctrl::Unit() ? VC1Frame_mdb_ctrl(0) : nullptr)
+      EXPECT_TRUE(PumpUntil([&] { return ctrl->Panel_status_word_dat->Caption() == L"0213h"; }, 10000));
+  }
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 

@@ -27,8 +27,10 @@
 #include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
 #include "vc1/pages/VC1Frm_CanDS301_RPDO_Map.h"
 #include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
+#include "vc1/pages/VC1Frm_CanDS402_Ctrl.h"
 #include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
 #include "vc1/pages/VC1Frm_CanDS402_stm.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl.h"
 #include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
 #include "vc1/pages/VC1Frm_mdb_stm.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
@@ -81,6 +83,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_stm::Unit(),
     &VC1Frm_CanDS402_Ctrl_Var::Unit(),
     &VC1Frm_mdb_ctrl_var::Unit(),
+    &VC1Frm_CanDS402_Ctrl::Unit(),
+    &VC1Frm_mdb_ctrl::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
