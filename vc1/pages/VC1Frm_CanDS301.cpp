@@ -20,14 +20,12 @@ Vc2WatchField Identity(std::size_t shown, std::size_t received) {
   return Vc2Live(static_cast<uint32_t>(shown), 4, static_cast<uint32_t>(received));
 }
 
-Vc1WatchList g_list{Identity(offsetof(Vc1BusObjects, Identity.DeviceType),
-                             offsetof(Vc1BusObjects, IdentityReadBack.DeviceType)),
-                    Identity(offsetof(Vc1BusObjects, Identity.VendorId),
-                             offsetof(Vc1BusObjects, IdentityReadBack.VendorId)),
-                    Identity(offsetof(Vc1BusObjects, Identity.ProductCode),
-                             offsetof(Vc1BusObjects, IdentityReadBack.ProductCode)),
-                    Identity(offsetof(Vc1BusObjects, Identity.RevisionNumber),
-                             offsetof(Vc1BusObjects, IdentityReadBack.RevisionNumber))};
+Vc1WatchList g_list{
+    Identity(offsetof(Vc1BusObjects, Identity.DeviceType), offsetof(Vc1BusObjects, IdentityReadBack.DeviceType)),
+    Identity(offsetof(Vc1BusObjects, Identity.VendorId), offsetof(Vc1BusObjects, IdentityReadBack.VendorId)),
+    Identity(offsetof(Vc1BusObjects, Identity.ProductCode), offsetof(Vc1BusObjects, IdentityReadBack.ProductCode)),
+    Identity(offsetof(Vc1BusObjects, Identity.RevisionNumber),
+             offsetof(Vc1BusObjects, IdentityReadBack.RevisionNumber))};
 
 Vc1PageUnit g_unit{"VC1Frm_CanDS301", Vc1MakeFrame<TVC1Frame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
 

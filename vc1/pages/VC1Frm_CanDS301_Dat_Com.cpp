@@ -40,9 +40,7 @@ Vc1PageUnit g_unit{"VC1Frm_CanDS301_Dat_Com", Vc1MakeFrame<TVC1Frame_CanDS301_Da
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 bool LinkRunning() { return _VC1.Link.LinkState.load() == 2; }
-bool SaveAllowed() {
-  return (_VC1.EditRightsWord & 0x09) == 0x09 && (_VC1.Link.StatusFlags.load() & kBusyFlag) == 0;
-}
+bool SaveAllowed() { return (_VC1.EditRightsWord & 0x09) == 0x09 && (_VC1.Link.StatusFlags.load() & kBusyFlag) == 0; }
 
 TBitBtn* NewSaveButton(TComponent* owner, TWinControl* bar) {
   auto* b = new TBitBtn(owner);

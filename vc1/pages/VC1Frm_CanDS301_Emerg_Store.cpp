@@ -24,8 +24,8 @@ UnicodeString Vc1AlarmOfCode(uint32_t code) {
 }
 
 Vc1WatchList g_list{Vc1Img(Vc1Fields::kErrorRegister), Vc1Img(Vc1Fields::kErrorCount), Vc2Img(kEntries, 4),
-                    Vc2Img(kEntries + 4, 4),        Vc2Img(kEntries + 8, 4),       Vc2Img(kEntries + 12, 4),
-                    Vc2Img(kEntries + 16, 4),       Vc2Img(kEntries + 20, 4),      Vc2Img(kEntries + 24, 4),
+                    Vc2Img(kEntries + 4, 4),           Vc2Img(kEntries + 8, 4),        Vc2Img(kEntries + 12, 4),
+                    Vc2Img(kEntries + 16, 4),          Vc2Img(kEntries + 20, 4),       Vc2Img(kEntries + 24, 4),
                     Vc2Img(kEntries + 28, 4)};
 
 Vc1PageUnit g_unit{"VC1Frm_CanDS301_Emerg_Store", Vc1MakeFrame<TVC1Frame_CanDS301_Emerg_Store>, {&g_list}};

@@ -12,8 +12,8 @@
 namespace {
 
 const LangText4 kControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
-const wchar_t* const kModes[7] = {L"[1]Position Mode", L"[2]Velocity Mode",     L"[3]Prof. Vel. Mode",
-                                  L"[4]Torque Mode",   L"[6]Homing Mode",       L"[7]Interpolated Mode",
+const wchar_t* const kModes[7] = {L"[1]Position Mode", L"[2]Velocity Mode", L"[3]Prof. Vel. Mode",
+                                  L"[4]Torque Mode",   L"[6]Homing Mode",   L"[7]Interpolated Mode",
                                   L"[-1]GearBox Mode"};
 constexpr const wchar_t* kHyphens = L"----";
 

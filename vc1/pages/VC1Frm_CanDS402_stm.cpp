@@ -10,15 +10,10 @@ namespace {
 
 const LangText4 kErrorCode = {{L"Codice errore", L"Error code", L"Code d'erreur", L"错误代码"}};
 // The same in every language.
-const wchar_t* const kStates[9] = {L"Start",
-                                   L"Not ready to switch on",
-                                   L"Switch on disabled",
-                                   L"Ready to switch on",
-                                   L"Switched on",
-                                   L"Operation enabled",
-                                   L"Quick stop active",
-                                   L"Fault reaction active",
-                                   L"Fault"};
+const wchar_t* const kStates[9] = {
+    L"Start",       L"Not ready to switch on", L"Switch on disabled", L"Ready to switch on",
+    L"Switched on", L"Operation enabled",      L"Quick stop active",  L"Fault reaction active",
+    L"Fault"};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kErrorCode)};
 Vc1PageUnit g_unit{"VC1Frm_CanDS402_stm", Vc1MakeFrame<TVC1Frame_CanDS402_stm>, {&g_watch}};

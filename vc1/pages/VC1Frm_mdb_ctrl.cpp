@@ -21,9 +21,7 @@ Vc1WatchList g_watch{Vc2Live(kAux, 2, kAux)};
 Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl", Vc1MakeFrame<TVC1Frame_mdb_ctrl>, {&g_watch}};
 
 // The link's sender runs (the port is open) and the drive is linked.
-bool Online() {
-  return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0;
-}
+bool Online() { return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 
 struct Words {
   uint16_t status, control;

@@ -9,17 +9,18 @@ namespace {
 namespace F = Vc1Fields;
 
 const LangText4 kTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制背景"}};
-const LangText4 kTimeOutGroup = {{L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication",
-                                  L"通信超时"}};
+const LangText4 kTimeOutGroup = {
+    {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
 const LangText4 kFaultGroup = {{L"Fault reaction", L"Fault reaction", L"Fault reaction", L"故障反应"}};
 const LangText4 kHaltGroup = {{L"Halt", L"Halt", L"Halt", L"暂停"}};
 const LangText4 kSpeedGroup = {{L"Verifica velocità", L"Verification speed", L"Vérification vitesse", L"速度校验"}};
 const LangText4 kTimeOutCaption = {{L"Modo timeout com.", L"com. mode timeout", L"Mode timeout com.", L"通信超时模式"}};
-const LangText4 kFaultCaption = {{L"Modo fault reaction", L"Fault reaction set", L"Mode fault reaction", L"故障反应设置"}};
+const LangText4 kFaultCaption = {
+    {L"Modo fault reaction", L"Fault reaction set", L"Mode fault reaction", L"故障反应设置"}};
 const LangText4 kHaltCaption = {{L"Opzioni halt", L"Halt option code", L"Options halt", L"暂停选项"}};
 
-const LangText4 kDisablePower = {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance",
-                                  L"[0] 禁用功率"}};
+const LangText4 kDisablePower = {
+    {L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}};
 const std::vector<LangText4> kTimeOutItems = {
     {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
     {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
@@ -60,8 +61,8 @@ TVC1Frame_mdb_ctrl_var::TVC1Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) 
   FlowPanel_vel_win_dtime = NewFieldPanel(GroupBox_verification_speed, 30);
   TimeOut = AddControl(
       std::make_unique<Vc1OptionCombo>(this, Panel_modo_com_time_out, F::kComModeTimeout, false, kTimeOutItems));
-  FaultReaction = AddControl(std::make_unique<Vc1OptionCombo>(this, Panel_modo_fault_reaction,
-                                                              F::kFaultReactionOptions, false, kFaultItems));
+  FaultReaction = AddControl(
+      std::make_unique<Vc1OptionCombo>(this, Panel_modo_fault_reaction, F::kFaultReactionOptions, false, kFaultItems));
   Halt = AddControl(std::make_unique<Vc1OptionCombo>(this, Panel_modo_halt, F::kHaltOptionCode_514, false, kHaltItems));
 }
 

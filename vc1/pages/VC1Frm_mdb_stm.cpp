@@ -6,15 +6,14 @@
 
 namespace {
 
-const LangText4 kStates[8] = {
-    {{L"Start", L"Start", L"Start", L"启动"}},
-    {{L"Potenza Off", L"Switch on disabled", L"Mise sous tension désactivée", L"禁止上电"}},
-    {{L"Potenza On", L"Switched on", L"Sous tension", L"已上电"}},
-    {{L"Modo Operativo On", L"Operation enabled", L"Fonctionnement activé", L"运行使能"}},
-    {{L"Rampa decelerazione", L"Ramp stop active", L"Rampe d'arrêt active", L"减速斜坡激活"}},
-    {{L"Rampa Halt", L"Ramp halt active", L"Rampe halt active", L"暂停斜坡激活"}},
-    {{L"Fault reaction", L"Fault reaction", L"Fault reaction", L"故障反应"}},
-    {{L"Fault", L"Fault", L"Fault", L"故障"}}};
+const LangText4 kStates[8] = {{{L"Start", L"Start", L"Start", L"启动"}},
+                              {{L"Potenza Off", L"Switch on disabled", L"Mise sous tension désactivée", L"禁止上电"}},
+                              {{L"Potenza On", L"Switched on", L"Sous tension", L"已上电"}},
+                              {{L"Modo Operativo On", L"Operation enabled", L"Fonctionnement activé", L"运行使能"}},
+                              {{L"Rampa decelerazione", L"Ramp stop active", L"Rampe d'arrêt active", L"减速斜坡激活"}},
+                              {{L"Rampa Halt", L"Ramp halt active", L"Rampe halt active", L"暂停斜坡激活"}},
+                              {{L"Fault reaction", L"Fault reaction", L"Fault reaction", L"故障反应"}},
+                              {{L"Fault", L"Fault", L"Fault", L"故障"}}};
 
 Vc1PageUnit g_unit{"VC1Frm_mdb_stm", Vc1MakeFrame<TVC1Frame_mdb_stm>};
 

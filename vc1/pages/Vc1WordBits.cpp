@@ -52,10 +52,13 @@ Set Cia402Control(std::size_t mode) {
                                  {1, u"Enable Voltage", u"Enable Voltage", u"Enable Voltage", u"使能电压"},
                                  {2, u"Quick stop", u"Quick stop", u"Quick stop", u"快速停止"},
                                  {3, u"Enable Operation", u"Enable Operation", u"Enable Operation", u"使能运行"},
-                                 Reserved(4), Reserved(5), Reserved(6),
+                                 Reserved(4),
+                                 Reserved(5),
+                                 Reserved(6),
                                  {7, u"Fault reset", u"Fault reset", u"Fault reset", u"故障复位"},
                                  {8, u"Halt", u"Halt", u"Halt", u"暂停"},
-                                 Reserved(9), Reserved(10)});
+                                 Reserved(9),
+                                 Reserved(10)});
   switch (mode) {
     case 0:
       Over(s, {{4, u"Nuovo set-point", u"New set-point", u"Nouvelle consigne", u"新设定点"},
@@ -109,7 +112,9 @@ Set Cia402Status(std::size_t mode) {
       Over(s, {{12, u"Homing raggiunta", u"Homing attained", u"Homing atteint", u"回零完成"},
                {13, u"Errore homing", u"Homing error", u"Erreur homing", u"回零错误"}});
       break;
-    case 5: Over(s, {{12, u"Ip mode active", u"Ip mode active", u"Ip mode active", u"插补模式激活"}, Reserved(13)}); break;
+    case 5:
+      Over(s, {{12, u"Ip mode active", u"Ip mode active", u"Ip mode active", u"插补模式激活"}, Reserved(13)});
+      break;
     case 6:
       Over(s, {{10, u"Halt State", u"Halt State", u"Halt State", u"暂停状态"},
                {12, u"Gear box enabled", u"Gear box enabled", u"Gear box enabled", u"电子齿轮使能"}});

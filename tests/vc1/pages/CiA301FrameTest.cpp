@@ -37,7 +37,8 @@ class CiA301Frame : public Vc1FrameTest, public ::testing::WithParamInterface<bo
   }
   static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
     for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && ((!parent && !n->Parent) || (parent && n->Parent && n->Parent->GetText() == parent)))
+      if (n->GetText() == caption &&
+          ((!parent && !n->Parent) || (parent && n->Parent && n->Parent->GetText() == parent)))
         return n;
     return nullptr;
   }
@@ -52,8 +53,8 @@ TEST_P(CiA301Frame, IdentityShowsTheDrivesNameAndVendorAndSaveReachesTheDriveThr
   UiTest::SelectTreeNode(f->TreeView_menu, root);
   TVC1Frame_CanDS301* identity = VC1Frame_CanDS301(0);
   ASSERT_NE(identity, nullptr) << "the page replaces the stub";
-  EXPECT_TRUE(PumpUntil([&] { return identity->Panel_can_device_name_dat->Caption() == L"VC1-SIM CANopen drive"; },
-                        10000));
+  EXPECT_TRUE(
+      PumpUntil([&] { return identity->Panel_can_device_name_dat->Caption() == L"VC1-SIM CANopen drive"; }, 10000));
   EXPECT_TRUE(PumpUntil([&] { return identity->Panel_can_vendor_ID_dat->Caption() == L"000002A5h"; }, 10000));
   EXPECT_EQ(identity->Panel_can_software_version_dat->Caption(), L"VC1 3.22");
 
@@ -80,9 +81,12 @@ TEST_P(CiA301Frame, IdentityShowsTheDrivesNameAndVendorAndSaveReachesTheDriveThr
     EXPECT_EQ(writes[i].second, 0x65766173u);
   }
   // The drive's progress comes back through block 6 to its end.
-  EXPECT_TRUE(PumpUntil([] { return _VC1.Bus.Store[2].Total == simvc1::TSimVc1::kStoreTotal &&
-                                    _VC1.Bus.Store[2].Done == simvc1::TSimVc1::kStoreTotal; },
-                        10000));
+  EXPECT_TRUE(PumpUntil(
+      [] {
+        return _VC1.Bus.Store[2].Total == simvc1::TSimVc1::kStoreTotal &&
+               _VC1.Bus.Store[2].Done == simvc1::TSimVc1::kStoreTotal;
+      },
+      10000));
   EXPECT_EQ(page->Cell(1, 3).Text, L"65766173h");
   EXPECT_EQ(page->StoreRunning(), -1);
   EXPECT_EQ(page->Panel_save_msg->Caption(), L"");

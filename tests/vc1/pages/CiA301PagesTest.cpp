@@ -230,7 +230,8 @@ TEST_F(CiA301Pages, EmergencyCodesAreNamedByTheirAlarmAndTheClearWritesZeroError
     const wchar_t* code;
     std::wstring alarm;
     TColor colour;
-  } rows[] = {{1, L"00003210h", Vc1AlarmName(3, 1), clRed}, {2, L"00001234h", L"---", clBlack}, {3, L"0h", L"---", clBlack}};
+  } rows[] = {
+      {1, L"00003210h", Vc1AlarmName(3, 1), clRed}, {2, L"00001234h", L"---", clBlack}, {3, L"0h", L"---", clBlack}};
   for (const Row& r : rows) {
     EXPECT_EQ(page->Cell(1, r.row).Text, r.code) << r.row;
     EXPECT_EQ(page->Cell(2, r.row).Text, r.alarm) << r.row;

@@ -39,10 +39,14 @@ TEST_F(StatePages, Cia402StatusWordsLightTheirStateAndName) {
     uint16_t status;
     int state;
     const wchar_t* name;
-  } cases[] = {{0x0000, 1, L"Not ready to switch on"}, {0x0040, 2, L"Switch on disabled"},
-               {0x0008, 8, L"Fault"},                  {0x0027, 5, L"Operation enabled"},
-               {0x0033, 4, L"Switched on"},            {0x0237, 5, L"Operation enabled"},
-               {0x021F, 7, L"Fault reaction active"},  {0x0001, 0, L"Start"}};
+  } cases[] = {{0x0000, 1, L"Not ready to switch on"},
+               {0x0040, 2, L"Switch on disabled"},
+               {0x0008, 8, L"Fault"},
+               {0x0027, 5, L"Operation enabled"},
+               {0x0033, 4, L"Switched on"},
+               {0x0237, 5, L"Operation enabled"},
+               {0x021F, 7, L"Fault reaction active"},
+               {0x0001, 0, L"Start"}};
   for (const Case& c : cases) {
     Drive(c.status, 0x000F);
     Tick(unit);
