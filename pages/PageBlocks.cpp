@@ -63,3 +63,22 @@ UnicodeString Vc2FixedText(int value, int decimals) {
   std::swprintf(buf, 32, L"%.*f", decimals, value / scale);
   return buf;
 }
+
+TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight) {
+  auto* p = new TPanel(owner);
+  p->Parent = row;
+  p->Align = alRight;
+  p->AlignWithMargins = true;
+  p->Margins->SetBounds(2, 3, 2, 3);
+  p->Width = width;
+  p->BevelOuter = bvLowered;
+  p->ParentColor = false;
+  p->Color = clWhite;
+  p->Alignment = taRightJustify;
+  p->Font->Name = L"Arial";
+  p->Font->Height = fontHeight;
+  p->Font->Style = TFontStyles() << fsBold;
+  p->Font->Color = clBlack;
+  p->Caption = L"";
+  return p;
+}

@@ -16,6 +16,9 @@ TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, 
 // The same line 22 pixels high with a plain (not bold) value: the look of the
 // live field rows.
 TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value);
+// A bold, right-aligned white value panel at the right end of a row panel,
+// as the fieldbus pages of every line show what they read.
+TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13);
 // A raw value divided by 10^decimals with that many decimals and a point
 // ("0.8500" for 8500 with 4).
 UnicodeString Vc2FixedText(int value, int decimals);

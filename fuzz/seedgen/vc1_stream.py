@@ -49,6 +49,12 @@ SEEDS = {
     "image_chunk": bytes([3, 0]) + body(3, bytes(range(251))),
     "read_list": bytes([5, 6]) + body(30, struct.pack(">I", 0x3F) + bytes(range(40))),
     "result_block": bytes([1, 0]) + body(7, bytes([9]) + STATUS + bytes([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])),
+    # Blocks 4 and 5: a name of 32 bytes without terminator, a short
+    # version, a length past 32; block 6: three store records.
+    "cia301_texts": bytes([1, 0]) + body(7, bytes([4]) + STATUS + bytes([32]) + b"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")
+    + body(7, bytes([5]) + STATUS + bytes([8]) + b"VC1 3.22") + body(7, bytes([4]) + STATUS + bytes([40]) + bytes(range(65, 105))),
+    "cia301_store": bytes([1, 0]) + body(7, bytes([6]) + STATUS + struct.pack(">IHHIHHIHH", 1, 0, 0, 0x65766173, 50, 200, 1, 0, 0))
+    + body(7, bytes([6]) + STATUS + bytes(10)),
     "alarm_log": bytes([1, 0]) + body(5, bytes(range(17))),
     "scope": bytes([9, 0]) + body(12, struct.pack("<H", 64) + bytes(30)) + body(11, bytes([0x01]) + bytes(range(60))),
     "block_write": bytes([17, 8]) + body(6, b"") + body(6, b"") + body(19, b""),

@@ -13,7 +13,8 @@
 // Checks after every arrival: receive count inside its buffer, queue
 // count and links, terminal and capture ring positions, packed stream
 // cursor, image-read window, result ring position, transfer offsets, read list
-// bookkeeping, identity texts terminated.
+// bookkeeping, identity texts terminated; the CiA 301 pages' take of result
+// blocks 4, 5 and 6 (texts of up to 32 characters, records as received).
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/UiHooks.h"
 #include "core/Utx.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "links/Vc1CiA301Blocks.h"
 #include "links/Vc1strdec.h"
 #include "links/sercom.h"
 
@@ -32,10 +34,37 @@ namespace {
 int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 
 struct Scene {
+  // The CiA 301 pages' shown copies, taken from the result blocks.
+  char name[32] = {};
+  char version[32] = {};
+  Vc1StoreRecord store[3] = {};
   std::vector<WatchItem> items;
   std::vector<std::unique_ptr<uint8_t[]>> readBacks;
   std::vector<uint8_t> transferData;
 };
+
+// A text taken as the pages take it: equal to the received one up to its
+// zero, or all 32 bytes; never more than 32 characters.
+void CheckText(char* shown, const char* received) {
+  (void)Vc1TakeCiA301Text(shown, received);
+  FUZZ_CHECK(!Vc1TakeCiA301Text(shown, received));
+  unsigned n = 0;
+  while (n < 32 && shown[n] != 0) ++n;
+  FUZZ_CHECK(n <= 32);
+  FUZZ_CHECK(std::memcmp(shown, received, n) == 0);
+}
+
+void CheckCiA301(Scene& s) {
+  const Vc1CiA301Received got = Vc1CiA301Snapshot();
+  CheckText(s.name, got.Name);
+  CheckText(s.version, got.Version);
+  (void)Vc1TakeStoreRecords(s.store, got.Store);
+  FUZZ_CHECK(!Vc1TakeStoreRecords(s.store, got.Store));
+  for (int i = 0; i < 3; ++i) {
+    FUZZ_CHECK(s.store[i].Command == got.Store[i].Command && s.store[i].Done == got.Store[i].Done &&
+               s.store[i].Total == got.Store[i].Total);
+  }
+}
 
 void Check(const Scene& s) {
   Vc1LinkState& l = _VC1.Link;
@@ -146,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (SerialWaitReply(0)) {
     }
     Check(s);
+    CheckCiA301(s);
   }
   Vc1ForgetReadList();
   SerialClose();

@@ -274,21 +274,3 @@ void Vc2SaveGauge::Refresh(uint32_t now, bool flag) {
     Message->Caption = Tx(end == Vc2SaveProgress::End::NeverStarted ? kTxtNeverStarted : kTxtNeverEnded);
 }
 
-TPanel* Vc2NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight) {
-  auto* p = new TPanel(owner);
-  p->Parent = row;
-  p->Align = alRight;
-  p->AlignWithMargins = true;
-  p->Margins->SetBounds(2, 3, 2, 3);
-  p->Width = width;
-  p->BevelOuter = bvLowered;
-  p->ParentColor = false;
-  p->Color = clWhite;
-  p->Alignment = taRightJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = fontHeight;
-  p->Font->Style = TFontStyles() << fsBold;
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  return p;
-}

@@ -30,6 +30,7 @@
 //
 // and the unit loads, names, refreshes and rights it like an editor.
 #pragma once
+#include "pages/PageBlocks.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,8 +52,11 @@ const wchar_t* Vc2TableText(const LangText4 (&table)[N], std::size_t index) {
 // ---- value <-> item maps ------------------------------------------------------------
 
 // A bold, right-aligned white value panel at the right end of a row panel,
-// as the fieldbus pages show what they read.
-TPanel* Vc2NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13);
+// as the fieldbus pages show what they read (NewValuePanel of
+// pages/PageBlocks.h, shared with the other lines).
+inline TPanel* Vc2NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13) {
+  return NewValuePanel(owner, row, width, fontHeight);
+}
 
 class Vc2ValueMap {
  public:

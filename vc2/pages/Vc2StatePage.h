@@ -1,61 +1,21 @@
-// The state-machine pages of the fieldbus profiles (CiA 402, Modbus
-// profile, Profibus, Profinet): the state diagram with the current state
-// highlighted, the state's name, and the status and control words the
-// drive reports with every poll, in hexadecimal. Nothing is edited and no
-// list is needed for the words: the status record brings them. A page of
-// a profile gives its decoder, its diagram and its state names.
-//
-// The words are drawn when the status word changes (the control word on
-// its own change), "-----" and a grey diagram once when the link stops
-// answering and in view 1; PageLoad presets the shown words with their
-// complements, so that the first refresh draws. User-interface thread.
+// The state-machine pages of the VC2 fieldbus profiles (CiA 402, Modbus
+// profile, Profibus, Profinet) on the state page every line shares
+// (pages/StatePage.h): the words of the VC2 status record, the VC2 link's
+// state. A page of a profile gives its decoder, its diagram and its state
+// names. User-interface thread.
 #pragma once
 #include <cstdint>
 
+#include "pages/StatePage.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
-class TVc2StatePageFrame : public TVC2PageFrame {
- public:
-  TGroupBox* GroupBox_state_machine;
-  TImage* Image_block_control;
-  TPanel* Panel_state_machine_str;
-  TPanel* Panel_state_machine_dat;
-  TPanel* Panel_prf_nome_control_word;
-  TPanel* Panel_control_word;
-  TPanel* Panel_prf_nome_status_word;
-  TPanel* Panel_status_word;
+// The VC2 line of the state pages.
+extern const StatePageLine kVc2StatePageLine;
 
-  // The state shown (-1 none since the last blanking) and the words last
-  // drawn.
-  int16_t ShownState = -1;
-  uint16_t ShownStatus = 0;
-  uint16_t ShownControl = 0;
-  uint8_t StateShown = 1;
-  // Diagram draws (tests).
-  uint32_t DiagramDraws = 0;
-
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-
+class TVc2StatePageFrame : public TStatePageFrame {
  protected:
-  TVc2StatePageFrame(TComponent* owner, uint8_t view, int width, int height);
-  virtual int16_t Decode(uint16_t status, uint16_t control) const = 0;
-  virtual const wchar_t* StateName(int16_t state) const = 0;
-  virtual void Draw(int16_t state, uint16_t status, bool active) = 0;
-  // Words of the page's own besides the two (CiA 402: the error code).
-  virtual void LoadExtra() {}
-  virtual void RefreshExtra() {}
-  virtual void BlankExtra() {}
-  // Called when the status or control word drawn changed (Profibus keeps
-  // both in the drive variables of its words).
-  virtual void WordsTaken(uint16_t, uint16_t) {}
-  // The control word redraws only with the status word (Profibus).
-  bool controlWithStatus_ = false;
-
- private:
-  void DrawWords(uint16_t status, uint16_t control);
-  void Blank();
+  TVc2StatePageFrame(TComponent* owner, uint8_t view, int width, int height)
+      : TStatePageFrame(owner, view, width, height, kVc2StatePageLine) {}
 };
 
 // The status record's words as the link thread last wrote them, and whether

@@ -20,6 +20,7 @@ namespace {
 void Put16(std::vector<uint8_t>& v, uint16_t x) { PutBe16(v, x); }
 void Put32(std::vector<uint8_t>& v, uint32_t x) { PutBe32(v, x); }
 uint16_t Get16(const uint8_t* p) { return Be16(p); }
+uint32_t Get32(const uint8_t* p) { return Be32(p); }
 
 // A pause this long between bytes of a request starts a new one.
 constexpr uint64_t kGapMs = 100;
@@ -497,6 +498,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
           drive_.WriteImage(d->place, value, bytes);
         else
           objects_[ObjectKey(dictionary, index, p[2])] = std::vector<uint8_t>(value, value + bytes);
+        if (dictionary == 2 && index == 0x1010) CiA301StoreWrite(p[2], Get32(p + 4));
       }
       return MakeFrame(WRITE_VAR, {p[0], p[1], p[2]});
     }
@@ -546,6 +548,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         out.insert(out.end(), b.begin(), b.end());
         lk.unlock();
         for (const auto& [index, value] : kept) drive_.WriteImage(876 + index, &value, 1);
+      } else if (CiA301Block(p[0], out)) {
       } else if (p[0] == 1) {
         Put16(out, progressTotal_);
         Put16(out, progress_);
@@ -659,6 +662,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         std::vector<uint8_t> value;
         if (auto it = list_.find(key); it != list_.end()) {
           value = it->second;
+        } else if (dictionary == 2 && CiA301Object(index, sub, value)) {
         } else if (const Vc1VarDescriptor* d = FindRow(dictionary, index, sub);
                    d && !(knownKeysOnly_ && d->src != kKeyGiven)) {
           if (Vc1PlaceIsImage(d->place)) {
@@ -681,6 +685,77 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
     }
     default: return {};
   }
+}
+
+}  // namespace simvc1
+
+// ================================================================== CiA 301
+namespace simvc1 {
+
+bool TSimVc1::CiA301Object(uint16_t index, uint8_t sub, std::vector<uint8_t>& value) const {
+  uint32_t v = 0;
+  if (index == 0x1000 && sub == 0)
+    v = id_.deviceType;
+  else if (index == 0x1005 && sub == 0)
+    v = id_.cobIdSync;
+  else if (index == 0x1018 && sub == 1)
+    v = id_.vendorId;
+  else if (index == 0x1018 && sub == 2)
+    v = id_.productCode;
+  else if (index == 0x1018 && sub == 3)
+    v = id_.revisionNumber;
+  else
+    return false;
+  value.clear();
+  Put32(value, v);
+  return true;
+}
+
+bool TSimVc1::CiA301Block(uint8_t code, std::vector<uint8_t>& out) const {
+  if (code == 4 || code == 5) {
+    // A length byte and the text, at most 32 bytes, no terminator.
+    const std::string& t = code == 4 ? id_.canDeviceName : id_.canSoftwareVersion;
+    const std::size_t n = std::min<std::size_t>(t.size(), 32);
+    out.push_back(static_cast<uint8_t>(n));
+    out.insert(out.end(), t.begin(), t.begin() + static_cast<std::ptrdiff_t>(n));
+    return true;
+  }
+  if (code != 6) return false;
+  const uint64_t now = MonotonicMs();
+  for (const StoreState& s : store_) {
+    uint16_t done = 0, total = 0;
+    if (s.start != 0) {
+      total = kStoreTotal;
+      const uint64_t ms = storeMs_ == 0 ? 1 : storeMs_;
+      done = static_cast<uint16_t>(std::min<uint64_t>(kStoreTotal, (now - s.start) * kStoreTotal / ms));
+      done = std::min(done, storeStop_);
+    }
+    Put32(out, s.value);
+    Put16(out, done);
+    Put16(out, total);
+  }
+  return true;
+}
+
+void TSimVc1::CiA301StoreWrite(uint8_t sub, uint32_t value) {
+  storeWrites_.emplace_back(sub, value);
+  if (sub < 1 || sub > 3) return;
+  StoreState& s = store_[sub - 1];
+  s.value = value;
+  // Only "save" stores; any other value is kept and does nothing.
+  if (value != 0x65766173u) return;
+  s.start = MonotonicMs();
+  busyUntil_ = std::max<uint64_t>(busyUntil_, s.start + storeMs_);
+}
+
+void TSimVc1::StopStoreAt(uint16_t done) {
+  std::lock_guard<std::mutex> lk(m_);
+  storeStop_ = done;
+}
+
+std::vector<std::pair<uint8_t, uint32_t>> TSimVc1::StoreWrites() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return storeWrites_;
 }
 
 }  // namespace simvc1

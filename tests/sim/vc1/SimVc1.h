@@ -64,6 +64,15 @@ struct Vc1Identity {
   uint8_t minor = 22;
   uint16_t flags = 0;          // bit0 boot loader
   std::string name = "VC1-SIM";
+  // The CiA 301 identity a CANopen master reads: 1000h, 1018h.1..3, 1005h,
+  // and the texts of result blocks 4 (1008h) and 5 (100Ah).
+  uint32_t deviceType = 0x00020192;
+  uint32_t vendorId = 0x000002A5;
+  uint32_t productCode = 0x00000C01;
+  uint32_t revisionNumber = 0x00030016;
+  uint32_t cobIdSync = 0x00000080;
+  std::string canDeviceName = "VC1-SIM CANopen drive";
+  std::string canSoftwareVersion = "VC1 3.22";
 };
 
 // The drive's 28-byte status block as the drive keeps it; StatusBlock lays
@@ -180,6 +189,16 @@ class TSimVc1 : public ISimPeer {
   // Completed transfers since the start (block and motor).
   unsigned TransfersEnded() const;
 
+  // --- the CiA 301 store (1010h.1..3): a write of "save" (65766173h)
+  // starts a store of the record that the drive reports in result block 6
+  // (per record: the value last written, progress done and total); the
+  // progress runs to its total over the store time with the busy bit set.
+  // StopStoreAt makes the progress stop at `done` (0xFFFF: no stop).
+  static constexpr uint16_t kStoreTotal = 200;
+  void StopStoreAt(uint16_t done);
+  // The 1010h writes the drive took: (sub-index, value).
+  std::vector<std::pair<uint8_t, uint32_t>> StoreWrites() const;
+
   // --- boot loader (CMD_FW_CONTAINER: start 0x00, record 0x11/0x01 with a
   // big-endian address and 128 bytes, end 0x02). A drive with a loader
   // announces it (identity flag bit 1); running in it, the identity flag
@@ -291,6 +310,16 @@ class TSimVc1 : public ISimPeer {
   std::vector<std::thread> late_;
   std::vector<std::vector<uint8_t>> log_;
   unsigned bad_ = 0;
+  // CiA 301 identity objects and the store (SimVc1.cpp, "CiA 301"), under m_.
+  bool CiA301Object(uint16_t index, uint8_t sub, std::vector<uint8_t>& value) const;
+  bool CiA301Block(uint8_t code, std::vector<uint8_t>& out) const;
+  void CiA301StoreWrite(uint8_t sub, uint32_t value);
+  struct StoreState {
+    uint32_t value = 1;  // store on command
+    uint64_t start = 0;
+  } store_[3];
+  uint16_t storeStop_ = 0xFFFF;
+  std::vector<std::pair<uint8_t, uint32_t>> storeWrites_;
   bool loaderAvailable_ = false;
   bool inLoader_ = false;
   uint8_t loaderStartStatus_ = 1;

@@ -149,6 +149,9 @@ Vc1FakeRequest Vc1FakeSerial::Decode(const uint8_t* f, uint16_t length) const {
       r.size = static_cast<uint8_t>(r.length);
       for (uint8_t b : r.data) r.value = r.value << 8 | b;
       break;
+    case CMD_REQ_BLOCK:
+      if (payload >= 1) r.blockCode = p[0];
+      break;
     case CMD_READ_BLOCK:
       if (payload < 3) break;
       r.offset = static_cast<uint16_t>(p[0] << 8 | p[1]);
@@ -205,6 +208,11 @@ void Vc1FakeSerial::Answer(const Vc1FakeRequest& r) {
       uint32_t bitmap = 0;
       std::vector<uint8_t> values;
       for (std::size_t i = 0; i < r.keys.size() && i < 32; ++i) {
+        if (auto o = Objects.find(r.keys[i]); o != Objects.end()) {
+          bitmap |= 1u << i;
+          values.insert(values.end(), o->second.begin(), o->second.end());
+          continue;
+        }
         const Vc1VarDescriptor* d = RowOf(r.dictionary, r.keys[i].first, r.keys[i].second);
         if (!d || d->place + d->Size() > drive_.size()) continue;
         bitmap |= 1u << i;
@@ -216,11 +224,37 @@ void Vc1FakeSerial::Answer(const Vc1FakeRequest& r) {
       Reply(CMD_READ_LIST, payload);
       break;
     }
+    case CMD_REQ_BLOCK:
+      if (auto b = ResultBlocks.find(r.blockCode); b != ResultBlocks.end()) {
+        std::vector<uint8_t> payload{r.blockCode};
+        payload.insert(payload.end(), Status.begin(), Status.end());
+        payload.resize(29, 0);
+        PutBe(payload, 1, _VC1.Link.StatusFlags.load(), 2);
+        payload.insert(payload.end(), b->second.begin(), b->second.end());
+        Reply(CMD_REQ_BLOCK, payload);
+      }
+      break;
     case CMD_READ_ALARM_LOG:
       if (AlarmLog.size() == 17) Reply(CMD_READ_ALARM_LOG, AlarmLog);
       break;
     default: break;
   }
+}
+
+void Vc1FakeSerial::SetRunning(bool on) { _VC1.Link.LinkState.store(on ? 2 : 0); }
+
+void Vc1FakeSerial::SetDriveWords(uint16_t status, uint16_t control) {
+  Status.resize(28, 0);
+  // Older firmware sends its words two bytes later.
+  const uint32_t at = _VC1.Link.FirmwareVersion.load() < 0x0309 ? 10 : 8;
+  PutBe(Status, at, status, 2);
+  PutBe(Status, at + 2, control, 2);
+}
+
+void Vc1FakeSerial::RequestStatus() {
+  if (!ResultBlocks.count(3)) ResultBlocks[3] = {0, 0};
+  Vc1RequestBlock(3);
+  Pump();
 }
 
 std::vector<Vc1FakeRequest> Vc1FakeSerial::Pump() {

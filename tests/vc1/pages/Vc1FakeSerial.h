@@ -28,6 +28,7 @@
 // Pump.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct Vc1FakeRequest {
   uint16_t offset = 0;
   uint16_t length = 0;
   std::vector<uint8_t> data;  // written bytes, drive order
+  // CMD_REQ_BLOCK
+  uint8_t blockCode = 0;
   // CMD_READ_LIST
   uint8_t dictionary = 0;  // header bits 6..7
   std::vector<std::pair<uint16_t, uint8_t>> keys;
@@ -71,6 +74,13 @@ class Vc1FakeSerial {
   void SetImageRead(bool on);      // LinkFlags[1] VC1_LF1_READ_LISTS (read lists allowed)
   void SetLinkMode(uint8_t mode);  // 1 normal
   void SetStatusFlags(uint16_t flags);
+  // The sender thread runs (LinkState 2) or not (0), as the fake plays it.
+  void SetRunning(bool on);
+  // The status and control words of the drive's status block, in the
+  // layout of the link's firmware version; they reach the status record
+  // with the next block reply (RequestStatus asks for one and pumps).
+  void SetDriveWords(uint16_t status, uint16_t control);
+  void RequestStatus();
 
   // ---- read-back copy (host order)
   void SetReadBack(uint32_t offset, const void* bytes, uint32_t n);
@@ -90,6 +100,16 @@ class Vc1FakeSerial {
   // The drive's alarm log as it answers CMD_READ_ALARM_LOG: 16 entries, then
   // the newest position (no answer while empty).
   std::vector<uint8_t> AlarmLog;
+  // Data of the drive's CMD_REQ_BLOCK replies by code (after the code and
+  // the status block, which carries the link's status flags); a code
+  // without data is not answered.
+  std::map<uint8_t, std::vector<uint8_t>> ResultBlocks;
+  // The status block of those replies (28 bytes, drive order; its flags
+  // are the link's status flags).
+  std::vector<uint8_t> Status = std::vector<uint8_t>(28, 0);
+  // Values of drive objects outside the image (drive order) by index and
+  // sub-index, answered in read lists; an object not here is left out.
+  std::map<std::pair<uint16_t, uint8_t>, std::vector<uint8_t>> Objects;
 
   // ---- requests
   // Takes every queued request as the sender would, records it decoded and

@@ -22,6 +22,17 @@
 #include "platform/ui/Vcl.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/VC1Frm_CanDS301.h"
+#include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
+#include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
+#include "vc1/pages/VC1Frm_CanDS301_RPDO_Map.h"
+#include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
+#include "vc1/pages/VC1Frm_CanDS402_Ctrl.h"
+#include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
+#include "vc1/pages/VC1Frm_CanDS402_stm.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
+#include "vc1/pages/VC1Frm_mdb_stm.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
@@ -63,6 +74,17 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_field_bus::Unit(),
     &VC1Frm_inout_control::Unit(),
     &VC1Frm_mdb_control::Unit(),
+    &VC1Frm_CanDS301::Unit(),
+    &VC1Frm_CanDS301_Dat_Com::Unit(),
+    &VC1Frm_CanDS301_Emerg_Store::Unit(),
+    &VC1Frm_CanDS301_RPDO_Map::Unit(),
+    &VC1Frm_CanDS301_TPDO_Map::Unit(),
+    &VC1Frm_CanDS402_stm::Unit(),
+    &VC1Frm_mdb_stm::Unit(),
+    &VC1Frm_CanDS402_Ctrl_Var::Unit(),
+    &VC1Frm_mdb_ctrl_var::Unit(),
+    &VC1Frm_CanDS402_Ctrl::Unit(),
+    &VC1Frm_mdb_ctrl::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {

@@ -9,17 +9,16 @@
 #include <initializer_list>
 
 #include "core/Messaggi.h"
+#include "pages/CiA301Cells.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 // ---- texts ----------------------------------------------------------------------
 
-// A 32-byte text of the drive (device name, software version): up to its
-// first zero, or all 32 characters when it has none.
-constexpr unsigned kCiA301TextBytes = 32;
-UnicodeString Vc2CiA301Text(const uint8_t* text);
-// True when two 32-byte texts differ as texts (bytes after a zero ignored).
-bool Vc2CiA301TextDiffers(const uint8_t* a, const uint8_t* b);
+// The 32-byte texts and the cells are shared with the other lines'
+// CiA 301 pages (pages/CiA301Cells.h); these are their VC2 names.
+inline UnicodeString Vc2CiA301Text(const uint8_t* text) { return CiA301Text(text); }
+inline bool Vc2CiA301TextDiffers(const uint8_t* a, const uint8_t* b) { return CiA301TextDiffers(a, b); }
 
 // "[5] Operational" for the NMT states 4, 5 and 127; "-----" for any other.
 UnicodeString Vc2NmtStateText(uint8_t state);
@@ -32,35 +31,26 @@ const wchar_t* Vc2NodeGuardText(uint8_t state);
 // dictionary lacks.
 UnicodeString Vc2PdoEntryName(uint32_t entry);
 
+// The VC2 line of the shared cells: VC2 alarm names, "-----" for a code
+// that names none, mapped objects named by the VC2 dictionary.
+extern const CiA301Line kVc2CiA301Line;
+
 // ---- grid cells -------------------------------------------------------------------
 
-// One cell of a CiA 301 grid.
-struct Vc2CiA301Cell {
-  UnicodeString Text;
-  TColor Colour = clBlack;  // text colour
-  TColor Fill = clWhite;
-  bool Bold = false;
-  TAlignment Align = taLeftJustify;
-  // A progress bar instead of the text, of BarValue against BarMaximum
-  // (a value above the maximum draws a full bar).
-  bool Bar = false;
-  uint32_t BarMaximum = 0;
-  uint32_t BarValue = 0;
-};
-// Draws a cell into its rectangle.
-void Vc2DrawCiA301Cell(TCanvas* canvas, const TRect& rect, const Vc2CiA301Cell& cell);
+using Vc2CiA301Cell = CiA301Cell;
+inline void Vc2DrawCiA301Cell(TCanvas* canvas, const TRect& rect, const Vc2CiA301Cell& cell) {
+  DrawCiA301Cell(canvas, rect, cell);
+}
 
 // Emergency history (3 columns, rows 1..8 entries 0..7); `live` when the
 // link reports a reply and the grid is view 0's.
-Vc2CiA301Cell Vc2EmergencyCell(int col, int row, const uint32_t* entries, bool live);
+inline Vc2CiA301Cell Vc2EmergencyCell(int col, int row, const uint32_t* entries, bool live) {
+  return CiA301EmergencyCell(kVc2CiA301Line, col, row, entries, live);
+}
 
 // The store-parameters record: u32 value of 1010h.1, u16 progress, u16
 // progress maximum (8 bytes, little-endian).
-struct Vc2StoreRecord {
-  uint32_t Value = 0;
-  uint16_t Progress = 0;
-  uint16_t Maximum = 0;
-};
+using Vc2StoreRecord = CiA301StoreRecord;
 Vc2StoreRecord Vc2StoreRecordOf(const uint8_t* bytes);
 // The one-row store grid (4 columns); `live` as above, `running` while the
 // link is running (else the bar gives way to "- - - - - - -").
@@ -68,7 +58,9 @@ Vc2CiA301Cell Vc2StoreCell(int col, int row, const Vc2StoreRecord& record, bool 
 
 // A PDO mapping grid (3 columns, rows 1..8 entries 0..7): entries beyond
 // `count` grey.
-Vc2CiA301Cell Vc2PdoMapCell(int col, int row, const uint32_t* entries, uint8_t count);
+inline Vc2CiA301Cell Vc2PdoMapCell(int col, int row, const uint32_t* entries, uint8_t count) {
+  return CiA301PdoMapCell(kVc2CiA301Line, col, row, entries, count);
+}
 
 // The sync-manager grids of the EtherCAT PDO assignment page (2 columns,
 // rows 1..4): the fixed communication type of each sync manager, and the
@@ -85,7 +77,10 @@ inline bool Vc2CiA301Bus(uint16_t controlSource) { return controlSource == 2 || 
 // Value panels: Vc2NewValuePanel (vc2/pages/Vc2PageWidgets.h).
 // The grid of the three list pages: fixed first row and column, owner
 // drawn, Arial 11 px.
-TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths);
+inline TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows,
+                                     std::initializer_list<int> widths) {
+  return NewCiA301Grid(owner, parent, rows, widths);
+}
 
 // The label of the number-of-entries constant of a CANopen object (its
 // sub-index 0, a value of the program rather than of the image, so the

@@ -16,9 +16,6 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-// "save" as CiA 301 asks for it: the bytes 's' 'a' 'v' 'e'.
-constexpr uint32_t kCiA301SaveSignature = 0x65766173u;
-
 class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame {
  public:
   static constexpr uint32_t kSaveDelayMs = 500;

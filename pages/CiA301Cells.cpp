@@ -1,0 +1,182 @@
+#include "pages/CiA301Cells.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/forms/Graph_draw.h"
+#include "pages/PagePattern.h"
+
+namespace {
+
+const LangText4 kNumber = {{L"N°", L"N°", L"N°", L"序号"}};
+const LangText4 kEmcyHead[2] = {{{L"Codice", L"Code", L"Code", L"代码"}}, {{L"Allarme", L"Alarm", L"Alarme", L"报警"}}};
+const LangText4 kStoreHead[3] = {{{L"Dato", L"Data", L"Donnée", L"数据"}},
+                                 {{L"Tipo", L"Type", L"Type", L"类型"}},
+                                 {{L"Stato", L"State", L"État", L"状态"}}};
+const LangText4 kPdoHead[2] = {{{L"Dati Mappati", L"Mapped Data", L"Données mappées", L"映射数据"}},
+                               {{L"Nome Parametro", L"Parameter Name", L"Nom du paramètre", L"参数名称"}}};
+constexpr const wchar_t* kNoBar = L"- - - - - - -";
+
+CiA301Cell Grey(int col, int row) {
+  if (col == 0) return CiA301RowNumberCell(row, clGray);
+  CiA301Cell c;
+  c.Text = kVc2NoValue;
+  c.Colour = clGray;
+  return c;
+}
+
+}  // namespace
+
+// ---- texts ----------------------------------------------------------------------
+
+UnicodeString CiA301Text(const uint8_t* text) {
+  UnicodeString s;
+  if (!text) return s;
+  for (unsigned i = 0; i < kCiA301TextBytes && text[i] != 0; ++i) s.push_back(static_cast<wchar_t>(text[i]));
+  return s;
+}
+
+bool CiA301TextDiffers(const uint8_t* a, const uint8_t* b) {
+  for (unsigned i = 0; i < kCiA301TextBytes; ++i) {
+    if (a[i] != b[i]) return true;
+    if (a[i] == 0) return false;
+  }
+  return false;
+}
+
+// ---- grid cells -------------------------------------------------------------------
+
+CiA301Cell CiA301HeaderCell(int col, const LangText4* rest, int restCount) {
+  CiA301Cell c;
+  c.Colour = clBlue;
+  c.Bold = true;
+  c.Align = taCenter;
+  if (col == 0) c.Text = Tx(kNumber);
+  if (col >= 1 && col <= restCount) c.Text = Tx(rest[col - 1]);
+  return c;
+}
+
+CiA301Cell CiA301RowNumberCell(int row, TColor colour) {
+  CiA301Cell c;
+  c.Text = std::to_wstring(row);
+  c.Colour = colour;
+  c.Fill = clBtnFace;
+  c.Bold = true;
+  c.Align = taCenter;
+  return c;
+}
+
+UnicodeString CiA301EntryText(uint32_t v) { return v == 0 ? UnicodeString(L"0h") : Vc2HexDword(v); }
+
+void DrawCiA301Cell(TCanvas* cv, const TRect& rect, const CiA301Cell& c) {
+  if (!cv) return;
+  cv->Brush->Color = c.Fill;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  if (c.Bar) {
+    DrawProgressBar(cv, TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), clNavy, c.BarMaximum,
+                    c.BarValue, 7);
+    return;
+  }
+  cv->Font->Name = L"Arial";
+  cv->Font->Height = -11;
+  cv->Font->Style = c.Bold ? (TFontStyles() << fsBold) : TFontStyles();
+  cv->Font->Color = c.Colour;
+  if (c.Text.empty()) return;
+  const int h = cv->TextHeight(c.Text);
+  const int w = cv->TextWidth(c.Text);
+  const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
+  int x = rect.Left + 3;
+  if (c.Align == taCenter) x = rect.Left + (rect.Right - rect.Left - w) / 2;
+  if (c.Align == taRightJustify) x = rect.Right - w - 3;
+  cv->Brush->Style = bsClear;
+  cv->TextRect(rect, x, y, c.Text);
+}
+
+CiA301Cell CiA301EmergencyCell(const CiA301Line& line, int col, int row, const uint32_t* entries, bool live) {
+  if (row == 0) return CiA301HeaderCell(col, kEmcyHead, 2);
+  if (!live || !entries || row > 8) return Grey(col, row);
+  if (col == 0) return CiA301RowNumberCell(row, clNavy);
+  const uint32_t entry = entries[row - 1];
+  CiA301Cell c;
+  if (col == 1) {
+    c.Text = CiA301EntryText(entry);
+    c.Colour = clNavy;
+    return c;
+  }
+  // The whole entry is looked up: additional information in its upper
+  // half names no alarm.
+  const UnicodeString name = entry == 0 || !line.emcyAlarmName ? UnicodeString() : line.emcyAlarmName(entry);
+  if (!name.empty()) {
+    c.Text = name;
+    c.Colour = clRed;
+  } else {
+    c.Text = line.noAlarmText ? line.noAlarmText : kVc2NoValue;
+  }
+  return c;
+}
+
+CiA301Cell CiA301StoreCell(int col, int row, const CiA301StoreRecord& r, const UnicodeString& rowText, bool live,
+                           bool running) {
+  if (row == 0) return CiA301HeaderCell(col, kStoreHead, 3);
+  if (!live) return Grey(col, row);
+  CiA301Cell c;
+  switch (col) {
+    case 0: return CiA301RowNumberCell(row, clNavy);
+    case 1: c.Text = Vc2HexDword(r.Value); break;
+    case 2:
+      c.Text = rowText;
+      c.Align = taCenter;
+      break;
+    default:
+      if (!running) {
+        c.Text = kNoBar;
+        c.Align = taCenter;
+        break;
+      }
+      c.Bar = true;
+      // An empty bar before the drive names its maximum; a progress past
+      // the maximum fills the bar.
+      c.BarMaximum = r.Maximum == 0 && r.Progress == 0 ? 100u : r.Maximum;
+      c.BarValue = std::min<uint32_t>(r.Progress, c.BarMaximum);
+      if (c.BarMaximum == 0) c.BarMaximum = c.BarValue = 1;
+      break;
+  }
+  return c;
+}
+
+CiA301Cell CiA301PdoMapCell(const CiA301Line& line, int col, int row, const uint32_t* entries, uint8_t count) {
+  if (row == 0) return CiA301HeaderCell(col, kPdoHead, line.pdoEntryName ? 2 : 1);
+  if (col == 0) return CiA301RowNumberCell(row, clNavy);
+  CiA301Cell c;
+  if (!entries || row > 8) {
+    c.Text = kVc2NoValue;
+    c.Colour = clGray;
+    return c;
+  }
+  const uint32_t entry = entries[row - 1];
+  c.Colour = row - 1 < count ? clBlack : clGray;
+  if (col == 1)
+    c.Text = CiA301EntryText(entry);
+  else if (line.pdoEntryName)
+    c.Text = line.pdoEntryName(entry);
+  return c;
+}
+
+TStringGrid* NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths) {
+  auto* g = new TStringGrid(owner);
+  g->Parent = parent;
+  g->Align = alClient;
+  g->ColCount = static_cast<int>(widths.size());
+  g->RowCount = rows;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = 18;
+  int i = 0;
+  for (int w : widths) g->ColWidths[i++] = w;
+  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+  g->DefaultDrawing = false;
+  g->Font->Name = L"Arial";
+  g->Font->Height = -11;
+  return g;
+}

@@ -1,0 +1,53 @@
+// "CanOpen CiA301": the CiA 301 identity of a VC1 drive under CANopen
+// control. Device type (1000h), vendor id, product code and revision
+// (1018h.1..3) are polled with a watch list; device name (1008h) and
+// software version (100Ah) are the drive's answers to block requests 4
+// and 5, asked for in the same round (about every 200 ms). Nothing on it
+// is edited. View 1 shows device type and vendor id and "-----" for what
+// only a drive tells; view 0 keeps the last values when the link drops.
+#pragma once
+#include "vc1/pages/Vc1PagePattern.h"
+
+class TVC1Frame_CanDS301 : public TVC1PageFrame {
+ public:
+  TVC1Frame_CanDS301(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_DS301;
+  TPanel* Panel_can_device_type_srt;
+  TPanel* Panel_can_device_type_dat;
+  TPanel* Panel_can_vendor_ID_srt;
+  TPanel* Panel_can_vendor_ID_dat;
+  TPanel* Panel_can_product_code_srt;
+  TPanel* Panel_can_product_code_dat;
+  TPanel* Panel_can_revision_number_srt;
+  TPanel* Panel_can_revision_number_dat;
+  TPanel* Panel_can_device_name_str;
+  TPanel* Panel_can_device_name_dat;
+  TPanel* Panel_can_software_version;
+  TPanel* Panel_can_software_version_dat;
+  TPanel* Panel_can_serial_number_srt;
+  TPanel* Panel_can_serial_number_dat;
+  uint32_t TextDraws = 0;  // how often a text panel was drawn (tests)
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void TimerPage() override;
+  uint32_t ReadInterval() const override { return kRoundMs; }
+  static constexpr uint32_t kRoundMs = 200;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ private:
+  TPanel* IdentityPanel(unsigned i) const;
+  // Takes the texts of blocks 4 and 5 when they changed; all: show both.
+  void TakeTexts(bool all);
+  uint32_t blockTick_ = 0;
+};
+
+namespace VC1Frm_CanDS301 {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace VC1Frm_CanDS301
+inline TVC1Frame_CanDS301* VC1Frame_CanDS301(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_CanDS301>(VC1Frm_CanDS301::Unit(), view);
+}

@@ -1,0 +1,34 @@
+// "CanOpen CiA402": the CiA 402 state machine of a VC1 drive under CANopen
+// control, with the current state highlighted, its name, the status and
+// control words of the status record and the error code 603Fh (polled).
+#pragma once
+#include "vc1/pages/Vc1StatePage.h"
+
+class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
+ public:
+  TVC1Frame_CanDS402_stm(TComponent* owner, uint8_t view);
+  TPanel* Panel_can_error_code_str;
+  TPanel* Panel_can_error_code_dat;
+
+  void TextsPage() override;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  int16_t Decode(uint16_t status, uint16_t control) const override;
+  const wchar_t* StateName(int16_t state) const override;
+  void Draw(int16_t state, uint16_t status, bool active) override;
+  void LoadExtra() override;
+  void RefreshExtra() override;
+  void BlankExtra() override;
+};
+
+// "Operation enabled" for state 5; "Start" for 0 and any state outside 0..8.
+const wchar_t* Vc1Cia402StateName(int16_t state);
+
+namespace VC1Frm_CanDS402_stm {
+Vc2PageUnit& Unit();
+}  // namespace VC1Frm_CanDS402_stm
+inline TVC1Frame_CanDS402_stm* VC1Frame_CanDS402_stm(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_CanDS402_stm>(VC1Frm_CanDS402_stm::Unit(), view);
+}
