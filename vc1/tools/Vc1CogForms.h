@@ -30,9 +30,9 @@
 
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/commissioning/DriveProcedure.h"
 
-// Procedure of the acquisition and its result block.
-constexpr uint8_t PROC_COGGING = 8;
+// The acquisition runs the drives' shared procedure PROC_COGGING; its result block:
 constexpr uint8_t kVc1CoggingBlock = 9;
 
 // Flags of the run (the results' RingFlags): bit 0 started, bit 1 the zero
