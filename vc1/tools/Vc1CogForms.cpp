@@ -132,15 +132,6 @@ void RedrawCogBars() {
   if (g_chainedRedraw) g_chainedRedraw();
 }
 
-template <class F, class... A>
-int ShowModalOnce(F*& instance, A... args) {
-  instance = new F(Application, args...);
-  const int result = instance->ShowModal();
-  delete instance;
-  instance = nullptr;
-  return result;
-}
-
 }  // namespace
 
 int8_t Vc1CogEntry(uint8_t view, unsigned i) {
@@ -155,52 +146,8 @@ void Vc1DrawCogGridCell(TCanvas* canvas, const TRect& rect, int col, int row, ui
 }
 
 // ---------------------------------------------------------------- dialog
-TVC1Form_tar_cog_ck::TVC1Form_tar_cog_ck(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC1Form_tar_cog_ck";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 334;
-  ClientHeight = 205;
-  TPanel* buttons = NewPanel(this, this, L"Panel_button", 0, 0, 334, 40);
-  buttons->Align = alBottom;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Name = L"GroupBox_attenzione";
-  GroupBox_attenzione->Align = alClient;
-  GroupBox_attenzione->Font->Color = clRed;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Name = L"RichEdit_dialog";
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Color = clInfoBk;
-  RichEdit_dialog->Alignment = taCenter;
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = buttons;
-  BitBtn_close->Name = L"BitBtn_close";
-  BitBtn_close->SetBounds(60, 6, 100, 28);
-  BitBtn_continua = new TBitBtn(this);
-  BitBtn_continua->Parent = buttons;
-  BitBtn_continua->Name = L"BitBtn_continua";
-  BitBtn_continua->SetBounds(174, 6, 100, 28);
-  BitBtn_close->OnClick = Bind(this, &TVC1Form_tar_cog_ck::BitBtn_closeClick);
-  BitBtn_continua->OnClick = Bind(this, &TVC1Form_tar_cog_ck::BitBtn_continuaClick);
-  OnShow = Bind(this, &TVC1Form_tar_cog_ck::FormShow);
-}
-
-void TVC1Form_tar_cog_ck::FormShow(TObject*) {
-  Caption = Tx(kCogTxtAcquisition);
-  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
-  RichEdit_dialog->Clear();
-  RichEdit_dialog->Lines->Add(L"      ");
-  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
-  RichEdit_dialog->Lines->Add(Tx(kCogTxtBeforeStart));
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
-}
-
-void TVC1Form_tar_cog_ck::BitBtn_continuaClick(TObject*) { ModalResult = 1; }
-void TVC1Form_tar_cog_ck::BitBtn_closeClick(TObject*) { ModalResult = 7; }
+TVC1Form_tar_cog_ck::TVC1Form_tar_cog_ck(TComponent* AOwner)
+    : TCogWarnForm(AOwner, L"VC1Form_tar_cog_ck", true, false) {}
 
 // ---------------------------------------------------------------- calibration window
 TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
@@ -261,31 +208,9 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   Panel_deb3 = NewPanel(this, Panel_debug, L"Panel_deb3", 200, 0, 100, 22);
   Panel_deb3->Caption = L"d3";
 
-  GroupBox_taratura_pos_sensor = new TGroupBox(this);
-  GroupBox_taratura_pos_sensor->Parent = this;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
-  GroupBox_taratura_pos_sensor->Align = alClient;
-  TPanel* top = NewPanel(this, GroupBox_taratura_pos_sensor, L"Panel_rotor", 0, 0, 420, 230);
-  top->Align = alTop;
-  GroupBox_cam_table = new TGroupBox(this);
-  GroupBox_cam_table->Parent = top;
-  GroupBox_cam_table->Name = L"GroupBox_cam_table";
-  GroupBox_cam_table->Align = alRight;
-  GroupBox_cam_table->Width = 140;
-  StringGrid_cog = new TStringGrid(this);
-  StringGrid_cog->Parent = GroupBox_cam_table;
-  StringGrid_cog->Name = L"StringGrid_cog";
-  StringGrid_cog->Align = alClient;
-  SetUpCogGrid(StringGrid_cog);
-  Image_rotor = new TImage(this);
-  Image_rotor->Parent = top;
-  Image_rotor->Name = L"Image_rotor";
-  Image_rotor->SetBounds(40, 4, 190, 190);
-  Panel_str_position = NewPanel(this, top, L"Panel_str_position", 20, 198, 230, 26);
-  Panel_str_position->Alignment = taLeftJustify;
-  Panel_posizione = NewPanel(this, Panel_str_position, L"Panel_posizione", 110, 2, 116, 22);
-  Panel_graph = NewPanel(this, GroupBox_taratura_pos_sensor, L"Panel_graph", 0, 230, 420, 160);
-  Panel_graph->Align = alClient;
+  BuildCogRunBody(this, this,
+                  {GroupBox_taratura_pos_sensor, Image_rotor, Panel_str_position, Panel_posizione, GroupBox_cam_table,
+                   StringGrid_cog, Panel_graph});
 
   Timer_monitor_seriale = new TTimer(this, 1, true);
   Timer_ctrl = new TTimer(this, 30, false);
@@ -538,118 +463,18 @@ void TVC1Form_tar_cog::BitBtn_oscxClick(TObject*) {
 }
 
 // ---------------------------------------------------------------- data window
-TVC1Form_cog_dat::TVC1Form_cog_dat(TComponent* AOwner, uint8_t view) : TForm(AOwner), View(view > 1 ? 0 : view) {
-  Name = L"VC1Form_cog_dat";
-  BorderStyle = bsSizeable;
-  Position = poScreenCenter;
-  ClientWidth = 617;
-  ClientHeight = 305;
-  ControlBar_main = new TControlBar(this);
-  ControlBar_main->Parent = this;
-  ControlBar_main->Name = L"ControlBar_main";
-  ControlBar_main->Align = alTop;
-  ControlBar_main->Height = 30;
-  ToolBar_uno = new TToolBar(this);
-  ToolBar_uno->Parent = ControlBar_main;
-  ToolBar_uno->Name = L"ToolBar_uno";
-  ToolBar_uno->SetBounds(0, 0, 617, 28);
-  BitBtn_close = NewButton(this, ToolBar_uno, L"BitBtn_close", 2, 90);
-  BitBtn_close->ModalResult = mrCancel;
-  BitBtn_unzoom = NewButton(this, ToolBar_uno, L"BitBtn_unzoom", 96, 30);
-  BitBtn_unzoom->Caption = L"[ ]";
-  BitBtn2_zoom_in = NewButton(this, ToolBar_uno, L"BitBtn2_zoom_in", 128, 30);
-  BitBtn2_zoom_in->Caption = L"+";
-  BitBtn2_zoom_in->Hint = L"Zoom In";
-  BitBtn1 = NewButton(this, ToolBar_uno, L"BitBtn1", 160, 30);
-  BitBtn1->Caption = L"-";
-  BitBtn1->Hint = L"Zoom Out";
-  Panel_Stb = NewPanel(this, this, L"Panel_Stb", 0, 0, 617, 22);
-  Panel_Stb->Align = alBottom;
-  GroupBox_cam_table = new TGroupBox(this);
-  GroupBox_cam_table->Parent = this;
-  GroupBox_cam_table->Name = L"GroupBox_cam_table";
-  GroupBox_cam_table->Align = alRight;
-  GroupBox_cam_table->Width = 140;
-  StringGrid_cog = new TStringGrid(this);
-  StringGrid_cog->Parent = GroupBox_cam_table;
-  StringGrid_cog->Name = L"StringGrid_cog";
-  StringGrid_cog->Align = alClient;
-  SetUpCogGrid(StringGrid_cog);
-  Panel_graph = NewPanel(this, this, L"Panel_graph", 0, 30, 470, 250);
-  Panel_graph->Align = alClient;
-
-  BitBtn_unzoom->OnClick = Bind(this, &TVC1Form_cog_dat::BitBtn_unzoomClick);
-  BitBtn2_zoom_in->OnClick = Bind(this, &TVC1Form_cog_dat::BitBtn2_zoom_inClick);
-  BitBtn1->OnClick = Bind(this, &TVC1Form_cog_dat::BitBtn1Click);
-  ControlBar_main->OnResize = Bind(this, &TVC1Form_cog_dat::ControlBar_mainResize);
-  StringGrid_cog->OnDrawCell = Bind(this, &TVC1Form_cog_dat::StringGrid_cogDrawCell);
-  OnShow = Bind(this, &TVC1Form_cog_dat::FormShow);
-  OnClose = Bind(this, &TVC1Form_cog_dat::FormClose);
-  OnCreate = Bind(this, &TVC1Form_cog_dat::FormCreate);
-  DoCreate();
-}
-
-TVC1Form_cog_dat::~TVC1Form_cog_dat() {
-  CoggingChartDestroy();
-  DeleteStbarx(Stbar);
-}
-
-void TVC1Form_cog_dat::FormCreate(TObject*) {
-  cell0_.draw = &DrawVc1WindowLinkCell;
-  cell1_.draw = &DrawVc1WindowAlarmCell;
-  Stbar = new Stbarx(Panel_Stb, cells_, true);
-}
-
-void TVC1Form_cog_dat::LoadChart() {
-  uint8_t table[kCogTableSize];
-  CopyTable(View, table);
-  CoggingChartFill(table);
-  if (CoggingChart) CoggingChart->Redraw();
-}
-
-void TVC1Form_cog_dat::SetLanguageTexts() {
-  Caption = Tx(kCogTxtViewCaption);
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  GroupBox_cam_table->Caption = Tx(kCogTxtTable);
-  BitBtn_unzoom->Hint = Tx(kCogTxtRefreshHint);
-}
-
-void TVC1Form_cog_dat::FormShow(TObject*) {
-  CoggingChartCreate(Panel_graph);
-  LoadChart();
-  StringGrid_cog->RowCount = kCogTableSize + 1;
-  StringGrid_cog->Invalidate();
-  SetLanguageTexts();
-  ControlBar_mainResize(nullptr);
-}
-
-void TVC1Form_cog_dat::ControlBar_mainResize(TObject*) { ToolBar_uno->Width = ControlBar_main->Width(); }
-
-void TVC1Form_cog_dat::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
-  Vc1DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, View, 0);
-}
-
-void TVC1Form_cog_dat::BitBtn_unzoomClick(TObject*) {
-  if (!CoggingChart) return;
-  CoggingChart->AutoScale = 1;
-  LoadChart();
-}
-
-void TVC1Form_cog_dat::BitBtn2_zoom_inClick(TObject*) { CoggingChartZoom(-0.2); }
-void TVC1Form_cog_dat::BitBtn1Click(TObject*) { CoggingChartZoom(0.2); }
-
-void TVC1Form_cog_dat::FormClose(TObject*, TCloseAction&) {
-  CoggingChartDestroy();
-  DeleteStbarx(Stbar);
-}
+TVC1Form_cog_dat::TVC1Form_cog_dat(TComponent* AOwner, uint8_t view)
+    : TCogDataForm(
+          AOwner, view,
+          {L"VC1Form_cog_dat", &CopyTable, &Vc1CogEntry, &DrawVc1WindowLinkCell, &DrawVc1WindowAlarmCell, 0, false}) {}
 
 // ---------------------------------------------------------------- openers
 void Vc1OpenCoggingCalibration() {
-  if (ShowModalOnce(VC1Form_tar_cog_ck) != 1 || AlarmWord() != 0) return;
-  ShowModalOnce(VC1Form_tar_cog);
+  if (CalibShowModal(VC1Form_tar_cog_ck) != 1 || AlarmWord() != 0) return;
+  CalibShowModal(VC1Form_tar_cog);
 }
 
-void Vc1OpenCoggingTable(uint8_t view) { ShowModalOnce(VC1Form_cog_dat, view); }
+void Vc1OpenCoggingTable(uint8_t view) { CalibShowModal(VC1Form_cog_dat, view); }
 
 void Vc1InstallCoggingForms() {
   g_Vc1Commissioning.CoggingCalibration = &Vc1OpenCoggingCalibration;

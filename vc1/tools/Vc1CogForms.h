@@ -12,7 +12,9 @@
 //   TVC1Form_cog_dat     the table of the view in use, grid and chart with
 //                        a vertical zoom; needs no link.
 // The grid, chart, zoom, angle text and texts are the VC2 line's
-// (vc2/commissioning/shared/CalibParts.h), on this line's image.
+// (vc2/commissioning/shared/CalibParts.h), on this line's image; the table
+// window and the acquisition window's body are built by
+// vc2/commissioning/shared/CogWindows.h.
 //
 // Stop, a zero search past its limit (the time-out timer, one stop and
 // one message per run) and closing during a run send the stop (8, 0); a
@@ -31,6 +33,7 @@
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/DriveProcedure.h"
+#include "vc2/commissioning/shared/CogWindows.h"
 
 // The acquisition runs the drives' shared procedure PROC_COGGING; its result block:
 constexpr uint8_t kVc1CoggingBlock = 9;
@@ -45,16 +48,9 @@ enum : uint8_t {
   VC1_COG_NEW_DATA = 0x08,
 };
 
-class TVC1Form_tar_cog_ck : public TForm {
+class TVC1Form_tar_cog_ck : public TCogWarnForm {
  public:
   explicit TVC1Form_tar_cog_ck(TComponent* AOwner);
-  TGroupBox* GroupBox_attenzione;
-  TRichEdit* RichEdit_dialog;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_continua;
-  void FormShow(TObject* Sender);
-  void BitBtn_continuaClick(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
 };
 extern TVC1Form_tar_cog_ck* VC1Form_tar_cog_ck;
 
@@ -120,40 +116,9 @@ class TVC1Form_tar_cog : public TForm {
 };
 extern TVC1Form_tar_cog* VC1Form_tar_cog;
 
-class TVC1Form_cog_dat : public TForm {
+class TVC1Form_cog_dat : public TCogDataForm {
  public:
   TVC1Form_cog_dat(TComponent* AOwner, uint8_t view);
-  ~TVC1Form_cog_dat() override;
-
-  TControlBar* ControlBar_main;
-  TToolBar* ToolBar_uno;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_unzoom;
-  TBitBtn* BitBtn2_zoom_in;
-  TBitBtn* BitBtn1;
-  TPanel* Panel_graph;
-  TGroupBox* GroupBox_cam_table;
-  TStringGrid* StringGrid_cog;
-  TPanel* Panel_Stb;
-  Stbarx* Stbar = nullptr;
-
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void SetLanguageTexts();
-  void LoadChart();
-  void ControlBar_mainResize(TObject* Sender);
-  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
-  void BitBtn_unzoomClick(TObject* Sender);
-  void BitBtn2_zoom_inClick(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
-
-  uint8_t View;
-
- private:
-  StbarCell cell0_{0, 0, 0, 115, nullptr};
-  StbarCell cell1_{0, 0, 0, 115, nullptr};
-  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
 };
 extern TVC1Form_cog_dat* VC1Form_cog_dat;
 

@@ -27,9 +27,6 @@ const LangText4& kTxtTable = kCogTxtTable;
 const LangText4& kTxtSearchZero = kCogTxtSearchZero;
 const LangText4& kTxtAcquisition = kCogTxtAcquisition;
 const LangText4& kTxtSearchFailed = kCogTxtSearchFailed;
-const LangText4& kTxtBeforeStart = kCogTxtBeforeStart;
-const LangText4& kTxtViewCaption = kCogTxtViewCaption;
-const LangText4& kTxtRefreshHint = kCogTxtRefreshHint;
 
 }  // namespace
 
@@ -54,53 +51,8 @@ void DrawCogGridCell(TCanvas* c, const TRect& r, int col, int row, uint8_t view)
 }
 
 // ---------------------------------------------------------------- dialog
-TVC2Form_tar_cog_ck::TVC2Form_tar_cog_ck(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC2Form_tar_cog_ck";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 334;
-  ClientHeight = 205;
-  TPanel* buttons = CalibPanel(this, this, L"Panel_button");
-  buttons->Align = alBottom;
-  buttons->Height = 40;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Name = L"GroupBox_attenzione";
-  GroupBox_attenzione->Align = alClient;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Name = L"RichEdit_dialog";
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Color = clInfoBk;
-  RichEdit_dialog->Alignment = taCenter;
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = buttons;
-  BitBtn_close->Name = L"BitBtn_close";
-  BitBtn_close->SetBounds(60, 6, 100, 28);
-  BitBtn_close->Default = true;
-  BitBtn_continua = new TBitBtn(this);
-  BitBtn_continua->Parent = buttons;
-  BitBtn_continua->Name = L"BitBtn_continua";
-  BitBtn_continua->SetBounds(174, 6, 100, 28);
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_tar_cog_ck::BitBtn_closeClick);
-  BitBtn_continua->OnClick = Bind(this, &TVC2Form_tar_cog_ck::BitBtn_continuaClick);
-  OnShow = Bind(this, &TVC2Form_tar_cog_ck::FormShow);
-}
-
-void TVC2Form_tar_cog_ck::FormShow(TObject*) {
-  Caption = Tx(kTxtAcquisition);
-  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
-  RichEdit_dialog->Clear();
-  RichEdit_dialog->Lines->Add(L"      ");
-  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
-  RichEdit_dialog->Lines->Add(Tx(kTxtBeforeStart));
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
-}
-
-void TVC2Form_tar_cog_ck::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }
-void TVC2Form_tar_cog_ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
+TVC2Form_tar_cog_ck::TVC2Form_tar_cog_ck(TComponent* AOwner)
+    : TCogWarnForm(AOwner, L"VC2Form_tar_cog_ck", false, true) {}
 
 // ---------------------------------------------------------------- calibration window
 TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
@@ -113,34 +65,9 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   BitBtn_close->Enabled = false;
   BitBtn_Terminal->Hint = L"Terminal Debug";
 
-  GroupBox_taratura_pos_sensor = new TGroupBox(this);
-  GroupBox_taratura_pos_sensor->Parent = Panel_body;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
-  GroupBox_taratura_pos_sensor->Align = alClient;
-  TPanel* top = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_rotor");
-  top->Align = alTop;
-  top->Height = 230;
-  GroupBox_cam_table = new TGroupBox(this);
-  GroupBox_cam_table->Parent = top;
-  GroupBox_cam_table->Name = L"GroupBox_cam_table";
-  GroupBox_cam_table->Align = alRight;
-  GroupBox_cam_table->Width = 140;
-  StringGrid_cog = new TStringGrid(this);
-  StringGrid_cog->Parent = GroupBox_cam_table;
-  StringGrid_cog->Name = L"StringGrid_cog";
-  StringGrid_cog->Align = alClient;
-  SetUpCogGrid(StringGrid_cog);
-  Image_rotor = new TImage(this);
-  Image_rotor->Parent = top;
-  Image_rotor->Name = L"Image_rotor";
-  Image_rotor->SetBounds(40, 4, 190, 190);
-  Panel_str_position = CalibPanel(this, top, L"Panel_str_position");
-  Panel_str_position->SetBounds(20, 198, 230, 26);
-  Panel_str_position->Alignment = taLeftJustify;
-  Panel_posizione = CalibPanel(this, Panel_str_position, L"Panel_posizione");
-  Panel_posizione->SetBounds(110, 2, 116, 22);
-  Panel_graph = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_graph");
-  Panel_graph->Align = alClient;
+  BuildCogRunBody(this, Panel_body,
+                  {GroupBox_taratura_pos_sensor, Image_rotor, Panel_str_position, Panel_posizione, GroupBox_cam_table,
+                   StringGrid_cog, Panel_graph});
   Panel_deb1 = CalibPanel(this, Panel_debug, L"Panel_deb1");
   Panel_deb2 = CalibPanel(this, Panel_debug, L"Panel_deb2");
   Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3");
@@ -317,117 +244,9 @@ void TVC2Form_tar_cog::BitBtn_oscxClick(TObject*) {
 }
 
 // ---------------------------------------------------------------- table view
-TVC2Form_cog_dat::TVC2Form_cog_dat(TComponent* AOwner, uint8_t view) : TForm(AOwner), View(view > 1 ? 0 : view) {
-  Name = L"VC2Form_cog_dat";
-  BorderStyle = bsSizeable;
-  Position = poScreenCenter;
-  ClientWidth = 617;
-  ClientHeight = 305;
-  ControlBar_main = new TControlBar(this);
-  ControlBar_main->Parent = this;
-  ControlBar_main->Name = L"ControlBar_main";
-  ControlBar_main->Align = alTop;
-  ControlBar_main->Height = 30;
-  ToolBar_uno = new TToolBar(this);
-  ToolBar_uno->Parent = ControlBar_main;
-  ToolBar_uno->Name = L"ToolBar_uno";
-  ToolBar_uno->SetBounds(0, 0, 617, 28);
-  auto button = [this](const wchar_t* name, int left, int width) {
-    TBitBtn* b = new TBitBtn(this);
-    b->Parent = ToolBar_uno;
-    b->Name = name;
-    b->SetBounds(left, 1, width, 26);
-    return b;
-  };
-  BitBtn_close = button(L"BitBtn_close", 2, 90);
-  BitBtn_close->ModalResult = mrCancel;
-  BitBtn_unzoom = button(L"BitBtn_unzoom", 96, 30);
-  BitBtn_unzoom->Caption = L"[ ]";
-  BitBtn2_zoom_in = button(L"BitBtn2_zoom_in", 128, 30);
-  BitBtn2_zoom_in->Caption = L"+";
-  BitBtn2_zoom_in->Hint = L"Zoom In";
-  BitBtn1 = button(L"BitBtn1", 160, 30);
-  BitBtn1->Caption = L"-";
-  BitBtn1->Hint = L"Zoom Out";
-  Panel_Stb = CalibPanel(this, this, L"Panel_Stb");
-  Panel_Stb->Align = alBottom;
-  Panel_Stb->Height = 22;
-  GroupBox_cam_table = new TGroupBox(this);
-  GroupBox_cam_table->Parent = this;
-  GroupBox_cam_table->Name = L"GroupBox_cam_table";
-  GroupBox_cam_table->Align = alRight;
-  GroupBox_cam_table->Width = 140;
-  StringGrid_cog = new TStringGrid(this);
-  StringGrid_cog->Parent = GroupBox_cam_table;
-  StringGrid_cog->Name = L"StringGrid_cog";
-  StringGrid_cog->Align = alClient;
-  SetUpCogGrid(StringGrid_cog);
-  Panel_graph = CalibPanel(this, this, L"Panel_graph");
-  Panel_graph->Align = alClient;
-
-  BitBtn_unzoom->OnClick = Bind(this, &TVC2Form_cog_dat::BitBtn_unzoomClick);
-  BitBtn2_zoom_in->OnClick = Bind(this, &TVC2Form_cog_dat::BitBtn2_zoom_inClick);
-  BitBtn1->OnClick = Bind(this, &TVC2Form_cog_dat::BitBtn1Click);
-  ControlBar_main->OnResize = Bind(this, &TVC2Form_cog_dat::ControlBar_mainResize);
-  StringGrid_cog->OnDrawCell = Bind(this, &TVC2Form_cog_dat::StringGrid_cogDrawCell);
-  OnShow = Bind(this, &TVC2Form_cog_dat::FormShow);
-  OnClose = Bind(this, &TVC2Form_cog_dat::FormClose);
-  OnCreate = Bind(this, &TVC2Form_cog_dat::FormCreate);
-  DoCreate();
-}
-
-TVC2Form_cog_dat::~TVC2Form_cog_dat() {
-  CoggingChartDestroy();
-  DeleteStbarx(Stbar);
-}
-
-void TVC2Form_cog_dat::FormCreate(TObject*) {
-  cell0_.draw = &PaintComCell;
-  cell1_.draw = &PaintAlarmCell;
-  Stbar = new Stbarx(Panel_Stb, cells_, true);
-}
-
-void TVC2Form_cog_dat::FillChart() {
-  uint8_t table[kCogTableSize];
-  CopyCogTable(View, table);
-  CoggingChartFill(table);
-  CoggingChart->ShowRightAxis = 0;
-  CoggingChart->Redraw();
-}
-
-void TVC2Form_cog_dat::FormShow(TObject*) {
-  CoggingChartCreate(Panel_graph);
-  FillChart();
-  StringGrid_cog->RowCount = kCogTableSize + 1;
-  StringGrid_cog->Invalidate();
-  Caption = Tx(kTxtViewCaption);
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  GroupBox_cam_table->Caption = Tx(kTxtTable);
-  BitBtn_unzoom->Hint = Tx(kTxtRefreshHint);
-  ControlBar_mainResize(nullptr);
-}
-
-void TVC2Form_cog_dat::ControlBar_mainResize(TObject*) { ToolBar_uno->Width = ControlBar_main->Width(); }
-
-void TVC2Form_cog_dat::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
-  DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, View);
-}
-
-void TVC2Form_cog_dat::BitBtn_unzoomClick(TObject*) {
-  if (!CoggingChart) return;
-  CoggingChart->AutoScale = 1;
-  FillChart();
-}
-
-void TVC2Form_cog_dat::Zoom(double f) { CoggingChartZoom(f); }
-
-void TVC2Form_cog_dat::BitBtn2_zoom_inClick(TObject*) { Zoom(-0.2); }
-void TVC2Form_cog_dat::BitBtn1Click(TObject*) { Zoom(0.2); }
-
-void TVC2Form_cog_dat::FormClose(TObject*, TCloseAction&) {
-  CoggingChartDestroy();
-  DeleteStbarx(Stbar);
-}
+TVC2Form_cog_dat::TVC2Form_cog_dat(TComponent* AOwner, uint8_t view)
+    : TCogDataForm(AOwner, view,
+                   {L"VC2Form_cog_dat", &CopyCogTable, &CogEntry, &PaintComCell, &PaintAlarmCell, 4, true}) {}
 
 // ---------------------------------------------------------------- openers
 void Vc2OpenCoggingCalibration() {

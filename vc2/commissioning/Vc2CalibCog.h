@@ -15,12 +15,14 @@
 // with a vertical zoom and works without a link.
 //
 // Both draw into the one CoggingChart of shared/CalibParts.h, with the
-// grid, zoom and texts the VC1 line's cogging windows share.
+// grid, zoom and texts the VC1 line's cogging windows share; the table
+// view and the calibration window's body are built by shared/CogWindows.h.
 #pragma once
 #include <cstdint>
 
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
+#include "vc2/commissioning/shared/CogWindows.h"
 
 constexpr uint32_t kCogTableOffset = 264;
 
@@ -32,16 +34,9 @@ int8_t CogEntry(uint8_t view, unsigned i);
 // r - 1 of `view` right-aligned.
 void DrawCogGridCell(TCanvas* canvas, const TRect& rect, int col, int row, uint8_t view);
 
-class TVC2Form_tar_cog_ck : public TForm {
+class TVC2Form_tar_cog_ck : public TCogWarnForm {
  public:
   explicit TVC2Form_tar_cog_ck(TComponent* AOwner);
-  TGroupBox* GroupBox_attenzione;
-  TRichEdit* RichEdit_dialog;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_continua;
-  void FormShow(TObject* Sender);
-  void BitBtn_continuaClick(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
 };
 extern TVC2Form_tar_cog_ck* VC2Form_tar_cog_ck;
 
@@ -88,40 +83,9 @@ class TVC2Form_tar_cog : public TVC2CalibForm {
 };
 extern TVC2Form_tar_cog* VC2Form_tar_cog;
 
-class TVC2Form_cog_dat : public TForm {
+class TVC2Form_cog_dat : public TCogDataForm {
  public:
-  explicit TVC2Form_cog_dat(TComponent* AOwner, uint8_t view);
-  ~TVC2Form_cog_dat() override;
-
-  TControlBar* ControlBar_main;
-  TToolBar* ToolBar_uno;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_unzoom;
-  TBitBtn* BitBtn2_zoom_in;
-  TBitBtn* BitBtn1;
-  TPanel* Panel_graph;
-  TGroupBox* GroupBox_cam_table;
-  TStringGrid* StringGrid_cog;
-  TPanel* Panel_Stb;
-
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void ControlBar_mainResize(TObject* Sender);
-  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
-  void BitBtn_unzoomClick(TObject* Sender);
-  void BitBtn2_zoom_inClick(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
-
-  uint8_t View;
-  Stbarx* Stbar = nullptr;
-
- private:
-  void FillChart();
-  void Zoom(double f);
-  StbarCell cell0_{0, 0, 0, 115, nullptr};
-  StbarCell cell1_{0, 0, 0, 115, nullptr};
-  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
+  TVC2Form_cog_dat(TComponent* AOwner, uint8_t view);
 };
 extern TVC2Form_cog_dat* VC2Form_cog_dat;
 

@@ -1,0 +1,206 @@
+#include "vc2/commissioning/shared/CogWindows.h"
+
+#include "core/Messaggi.h"
+#include "scope/Diagramxlt/Diagramxlt.h"
+#include "vc2/commissioning/shared/CalibParts.h"
+
+namespace {
+
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                 int height) {
+  TPanel* p = new TPanel(owner);
+  p->Parent = parent;
+  p->Name = name;
+  p->SetBounds(left, top, width, height);
+  return p;
+}
+
+TBitBtn* NewButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width) {
+  TBitBtn* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->Name = name;
+  b->SetBounds(left, 1, width, 26);
+  return b;
+}
+
+}  // namespace
+
+void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid) {
+  box = new TGroupBox(owner);
+  box->Parent = parent;
+  box->Name = L"GroupBox_cam_table";
+  box->Align = alRight;
+  box->Width = 140;
+  grid = new TStringGrid(owner);
+  grid->Parent = box;
+  grid->Name = L"StringGrid_cog";
+  grid->Align = alClient;
+  SetUpCogGrid(grid);
+}
+
+void BuildCogRunBody(TComponent* owner, TWinControl* parent, const CogRunBody& body) {
+  body.Group = new TGroupBox(owner);
+  body.Group->Parent = parent;
+  body.Group->Name = L"GroupBox_taratura_pos_sensor";
+  body.Group->Align = alClient;
+  TPanel* top = NewPanel(owner, body.Group, L"Panel_rotor", 0, 0, 420, 230);
+  top->Align = alTop;
+  BuildCogTableBox(owner, top, body.TableBox, body.Grid);
+  body.Rotor = new TImage(owner);
+  body.Rotor->Parent = top;
+  body.Rotor->Name = L"Image_rotor";
+  body.Rotor->SetBounds(40, 4, 190, 190);
+  body.PositionLabel = NewPanel(owner, top, L"Panel_str_position", 20, 198, 230, 26);
+  body.PositionLabel->Alignment = taLeftJustify;
+  body.Position = NewPanel(owner, body.PositionLabel, L"Panel_posizione", 110, 2, 116, 22);
+  body.Graph = NewPanel(owner, body.Group, L"Panel_graph", 0, 230, 420, 160);
+  body.Graph->Align = alClient;
+}
+
+TCogWarnForm::TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGroup, bool closeDefault) : TForm(AOwner) {
+  Name = name;
+  BorderStyle = bsDialog;
+  Position = poScreenCenter;
+  ClientWidth = 334;
+  ClientHeight = 205;
+  TPanel* buttons = NewPanel(this, this, L"Panel_button", 0, 0, 334, 40);
+  buttons->Align = alBottom;
+  GroupBox_attenzione = new TGroupBox(this);
+  GroupBox_attenzione->Parent = this;
+  GroupBox_attenzione->Name = L"GroupBox_attenzione";
+  GroupBox_attenzione->Align = alClient;
+  if (redGroup) GroupBox_attenzione->Font->Color = clRed;
+  RichEdit_dialog = new TRichEdit(this);
+  RichEdit_dialog->Parent = GroupBox_attenzione;
+  RichEdit_dialog->Name = L"RichEdit_dialog";
+  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog->ReadOnly = true;
+  RichEdit_dialog->Color = clInfoBk;
+  RichEdit_dialog->Alignment = taCenter;
+  BitBtn_close = new TBitBtn(this);
+  BitBtn_close->Parent = buttons;
+  BitBtn_close->Name = L"BitBtn_close";
+  BitBtn_close->SetBounds(60, 6, 100, 28);
+  if (closeDefault) BitBtn_close->Default = true;
+  BitBtn_continua = new TBitBtn(this);
+  BitBtn_continua->Parent = buttons;
+  BitBtn_continua->Name = L"BitBtn_continua";
+  BitBtn_continua->SetBounds(174, 6, 100, 28);
+  BitBtn_close->OnClick = Bind(this, &TCogWarnForm::BitBtn_closeClick);
+  BitBtn_continua->OnClick = Bind(this, &TCogWarnForm::BitBtn_continuaClick);
+  OnShow = Bind(this, &TCogWarnForm::FormShow);
+}
+
+void TCogWarnForm::FormShow(TObject*) {
+  Caption = Tx(kCogTxtAcquisition);
+  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
+  RichEdit_dialog->Clear();
+  RichEdit_dialog->Lines->Add(L"      ");
+  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
+  RichEdit_dialog->Lines->Add(Tx(kCogTxtBeforeStart));
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
+  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
+}
+
+void TCogWarnForm::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }
+void TCogWarnForm::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
+
+TCogDataForm::TCogDataForm(TComponent* AOwner, uint8_t view, const CogDataLine& line)
+    : TForm(AOwner), View(view > 1 ? 0 : view), line_(line) {
+  Name = line.Name;
+  BorderStyle = bsSizeable;
+  Position = poScreenCenter;
+  ClientWidth = 617;
+  ClientHeight = 305;
+  ControlBar_main = new TControlBar(this);
+  ControlBar_main->Parent = this;
+  ControlBar_main->Name = L"ControlBar_main";
+  ControlBar_main->Align = alTop;
+  ControlBar_main->Height = 30;
+  ToolBar_uno = new TToolBar(this);
+  ToolBar_uno->Parent = ControlBar_main;
+  ToolBar_uno->Name = L"ToolBar_uno";
+  ToolBar_uno->SetBounds(0, 0, 617, 28);
+  BitBtn_close = NewButton(this, ToolBar_uno, L"BitBtn_close", 2, 90);
+  BitBtn_close->ModalResult = mrCancel;
+  BitBtn_unzoom = NewButton(this, ToolBar_uno, L"BitBtn_unzoom", 96, 30);
+  BitBtn_unzoom->Caption = L"[ ]";
+  BitBtn2_zoom_in = NewButton(this, ToolBar_uno, L"BitBtn2_zoom_in", 128, 30);
+  BitBtn2_zoom_in->Caption = L"+";
+  BitBtn2_zoom_in->Hint = L"Zoom In";
+  BitBtn1 = NewButton(this, ToolBar_uno, L"BitBtn1", 160, 30);
+  BitBtn1->Caption = L"-";
+  BitBtn1->Hint = L"Zoom Out";
+  Panel_Stb = NewPanel(this, this, L"Panel_Stb", 0, 0, 617, 22);
+  Panel_Stb->Align = alBottom;
+  BuildCogTableBox(this, this, GroupBox_cam_table, StringGrid_cog);
+  Panel_graph = NewPanel(this, this, L"Panel_graph", 0, 30, 470, 250);
+  Panel_graph->Align = alClient;
+
+  BitBtn_unzoom->OnClick = Bind(this, &TCogDataForm::BitBtn_unzoomClick);
+  BitBtn2_zoom_in->OnClick = Bind(this, &TCogDataForm::BitBtn2_zoom_inClick);
+  BitBtn1->OnClick = Bind(this, &TCogDataForm::BitBtn1Click);
+  ControlBar_main->OnResize = Bind(this, &TCogDataForm::ControlBar_mainResize);
+  StringGrid_cog->OnDrawCell = Bind(this, &TCogDataForm::StringGrid_cogDrawCell);
+  OnShow = Bind(this, &TCogDataForm::FormShow);
+  OnClose = Bind(this, &TCogDataForm::FormClose);
+  OnCreate = Bind(this, &TCogDataForm::FormCreate);
+  DoCreate();
+}
+
+TCogDataForm::~TCogDataForm() {
+  CoggingChartDestroy();
+  DeleteStbarx(Stbar);
+}
+
+void TCogDataForm::FormCreate(TObject*) {
+  cell0_.draw = line_.LinkCell;
+  cell1_.draw = line_.AlarmCell;
+  Stbar = new Stbarx(Panel_Stb, cells_, true);
+}
+
+void TCogDataForm::LoadChart() {
+  uint8_t table[kCogTableSize];
+  line_.ReadTable(View, table);
+  CoggingChartFill(table);
+  if (!CoggingChart) return;
+  if (line_.HideRightAxis) CoggingChart->ShowRightAxis = 0;
+  CoggingChart->Redraw();
+}
+
+void TCogDataForm::SetLanguageTexts() {
+  Caption = Tx(kCogTxtViewCaption);
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
+  GroupBox_cam_table->Caption = Tx(kCogTxtTable);
+  BitBtn_unzoom->Hint = Tx(kCogTxtRefreshHint);
+}
+
+void TCogDataForm::FormShow(TObject*) {
+  CoggingChartCreate(Panel_graph);
+  LoadChart();
+  StringGrid_cog->RowCount = kCogTableSize + 1;
+  StringGrid_cog->Invalidate();
+  SetLanguageTexts();
+  ControlBar_mainResize(nullptr);
+}
+
+void TCogDataForm::ControlBar_mainResize(TObject*) { ToolBar_uno->Width = ControlBar_main->Width(); }
+
+void TCogDataForm::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
+  DrawCogTableCell(StringGrid_cog->Canvas(), Rect, ACol, ARow,
+                   ARow >= 1 ? line_.Entry(View, static_cast<unsigned>(ARow - 1)) : 0, line_.GridMargin);
+}
+
+void TCogDataForm::BitBtn_unzoomClick(TObject*) {
+  if (!CoggingChart) return;
+  CoggingChart->AutoScale = 1;
+  LoadChart();
+}
+
+void TCogDataForm::BitBtn2_zoom_inClick(TObject*) { CoggingChartZoom(-0.2); }
+void TCogDataForm::BitBtn1Click(TObject*) { CoggingChartZoom(0.2); }
+
+void TCogDataForm::FormClose(TObject*, TCloseAction&) {
+  CoggingChartDestroy();
+  DeleteStbarx(Stbar);
+}

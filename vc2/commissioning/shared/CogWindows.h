@@ -1,0 +1,97 @@
+// The controls both lines' cogging windows build alike: the body of the
+// acquisition window (rotor dial, angle text, table grid and chart panel)
+// and the whole table window. What differs between lines (window name,
+// status-bar painters, the image the table is read from, the grid's
+// margin, the chart's right axis) is passed in; the class names stay each
+// line's own.
+//
+// User-interface thread only.
+#pragma once
+#include <cstdint>
+
+#include "core/forms/Stbar.h"
+#include "platform/ui/Vcl.h"
+
+// The acquisition window's body on `parent`: the group box with the rotor
+// panel on top (dial, "Posizione" panel and its value, the table grid on
+// the right) and the chart panel filling the rest.
+struct CogRunBody {
+  TGroupBox*& Group;
+  TImage*& Rotor;
+  TPanel*& PositionLabel;
+  TPanel*& Position;
+  TGroupBox*& TableBox;
+  TStringGrid*& Grid;
+  TPanel*& Graph;
+};
+void BuildCogRunBody(TComponent* owner, TWinControl* parent, const CogRunBody& body);
+
+// The table group box (140 pixels, right) holding the two-column grid.
+void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid);
+
+// The warning before an acquisition: the rotor must turn freely;
+// Continue closes with mrOk, Close with mrNo. `redGroup` writes the group's
+// caption in red; `closeDefault` makes Close the default button.
+class TCogWarnForm : public TForm {
+ public:
+  TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGroup, bool closeDefault);
+  TGroupBox* GroupBox_attenzione;
+  TRichEdit* RichEdit_dialog;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_continua;
+  void FormShow(TObject* Sender);
+  void BitBtn_continuaClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+};
+
+// What a line's table window takes from its line.
+struct CogDataLine {
+  const wchar_t* Name;
+  // The 256 entries of a view's table, and one of them.
+  void (*ReadTable)(uint8_t view, uint8_t* out);
+  int8_t (*Entry)(uint8_t view, unsigned i);
+  StbarPainter LinkCell;
+  StbarPainter AlarmCell;
+  // Pixels kept right of a grid value.
+  int GridMargin;
+  bool HideRightAxis;
+};
+
+// The table of a view (0 live, 1 offline), grid and chart with a vertical
+// zoom; needs no link.
+class TCogDataForm : public TForm {
+ public:
+  TCogDataForm(TComponent* AOwner, uint8_t view, const CogDataLine& line);
+  ~TCogDataForm() override;
+
+  TControlBar* ControlBar_main;
+  TToolBar* ToolBar_uno;
+  TBitBtn* BitBtn_close;
+  TBitBtn* BitBtn_unzoom;
+  TBitBtn* BitBtn2_zoom_in;
+  TBitBtn* BitBtn1;
+  TPanel* Panel_graph;
+  TGroupBox* GroupBox_cam_table;
+  TStringGrid* StringGrid_cog;
+  TPanel* Panel_Stb;
+  Stbarx* Stbar = nullptr;
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void SetLanguageTexts();
+  void LoadChart();
+  void ControlBar_mainResize(TObject* Sender);
+  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
+  void BitBtn_unzoomClick(TObject* Sender);
+  void BitBtn2_zoom_inClick(TObject* Sender);
+  void BitBtn1Click(TObject* Sender);
+
+  uint8_t View;
+
+ private:
+  CogDataLine line_;
+  StbarCell cell0_{0, 0, 0, 115, nullptr};
+  StbarCell cell1_{0, 0, 0, 115, nullptr};
+  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
+};
