@@ -208,9 +208,7 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   Panel_deb3 = NewPanel(this, Panel_debug, L"Panel_deb3", 200, 0, 100, 22);
   Panel_deb3->Caption = L"d3";
 
-  BuildCogRunBody(this, this,
-                  {GroupBox_taratura_pos_sensor, Image_rotor, Panel_str_position, Panel_posizione, GroupBox_cam_table,
-                   StringGrid_cog, Panel_graph});
+  BuildCogRunBody(this, this);
 
   Timer_monitor_seriale = new TTimer(this, 1, true);
   Timer_ctrl = new TTimer(this, 30, false);

@@ -54,7 +54,7 @@ class TVC1Form_tar_cog_ck : public TCogWarnForm {
 };
 extern TVC1Form_tar_cog_ck* VC1Form_tar_cog_ck;
 
-class TVC1Form_tar_cog : public TForm {
+class TVC1Form_tar_cog : public TForm, public CogRunControls {
  public:
   explicit TVC1Form_tar_cog(TComponent* AOwner);
   ~TVC1Form_tar_cog() override;
@@ -68,13 +68,6 @@ class TVC1Form_tar_cog : public TForm {
   TBitBtn* BitBtn_F2;
   TBitBtn* BitBtn_oscx;
   TPanel* ToolButton2;
-  TGroupBox* GroupBox_taratura_pos_sensor;
-  TImage* Image_rotor;
-  TPanel* Panel_str_position;
-  TPanel* Panel_posizione;
-  TGroupBox* GroupBox_cam_table;
-  TStringGrid* StringGrid_cog;
-  TPanel* Panel_graph;
   TPanel* Panel_debug;
   TPanel* Panel_deb1;
   TPanel* Panel_deb2;

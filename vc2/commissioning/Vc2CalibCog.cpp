@@ -65,9 +65,7 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   BitBtn_close->Enabled = false;
   BitBtn_Terminal->Hint = L"Terminal Debug";
 
-  BuildCogRunBody(this, Panel_body,
-                  {GroupBox_taratura_pos_sensor, Image_rotor, Panel_str_position, Panel_posizione, GroupBox_cam_table,
-                   StringGrid_cog, Panel_graph});
+  BuildCogRunBody(this, Panel_body);
   Panel_deb1 = CalibPanel(this, Panel_debug, L"Panel_deb1");
   Panel_deb2 = CalibPanel(this, Panel_debug, L"Panel_deb2");
   Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3");

@@ -40,18 +40,11 @@ class TVC2Form_tar_cog_ck : public TCogWarnForm {
 };
 extern TVC2Form_tar_cog_ck* VC2Form_tar_cog_ck;
 
-class TVC2Form_tar_cog : public TVC2CalibForm {
+class TVC2Form_tar_cog : public TVC2CalibForm, public CogRunControls {
  public:
   explicit TVC2Form_tar_cog(TComponent* AOwner);
   ~TVC2Form_tar_cog() override;
 
-  TGroupBox* GroupBox_taratura_pos_sensor;
-  TImage* Image_rotor;
-  TPanel* Panel_str_position;
-  TPanel* Panel_posizione;
-  TGroupBox* GroupBox_cam_table;
-  TStringGrid* StringGrid_cog;
-  TPanel* Panel_graph;
   TPanel* Panel_deb1;
   TPanel* Panel_deb2;
   TPanel* Panel_deb3;

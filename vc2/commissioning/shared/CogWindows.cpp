@@ -38,23 +38,23 @@ void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, T
   SetUpCogGrid(grid);
 }
 
-void BuildCogRunBody(TComponent* owner, TWinControl* parent, const CogRunBody& body) {
-  body.Group = new TGroupBox(owner);
-  body.Group->Parent = parent;
-  body.Group->Name = L"GroupBox_taratura_pos_sensor";
-  body.Group->Align = alClient;
-  TPanel* top = NewPanel(owner, body.Group, L"Panel_rotor", 0, 0, 420, 230);
+void CogRunControls::BuildCogRunBody(TComponent* owner, TWinControl* parent) {
+  GroupBox_taratura_pos_sensor = new TGroupBox(owner);
+  GroupBox_taratura_pos_sensor->Parent = parent;
+  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
+  GroupBox_taratura_pos_sensor->Align = alClient;
+  TPanel* top = NewPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_rotor", 0, 0, 420, 230);
   top->Align = alTop;
-  BuildCogTableBox(owner, top, body.TableBox, body.Grid);
-  body.Rotor = new TImage(owner);
-  body.Rotor->Parent = top;
-  body.Rotor->Name = L"Image_rotor";
-  body.Rotor->SetBounds(40, 4, 190, 190);
-  body.PositionLabel = NewPanel(owner, top, L"Panel_str_position", 20, 198, 230, 26);
-  body.PositionLabel->Alignment = taLeftJustify;
-  body.Position = NewPanel(owner, body.PositionLabel, L"Panel_posizione", 110, 2, 116, 22);
-  body.Graph = NewPanel(owner, body.Group, L"Panel_graph", 0, 230, 420, 160);
-  body.Graph->Align = alClient;
+  BuildCogTableBox(owner, top, GroupBox_cam_table, StringGrid_cog);
+  Image_rotor = new TImage(owner);
+  Image_rotor->Parent = top;
+  Image_rotor->Name = L"Image_rotor";
+  Image_rotor->SetBounds(40, 4, 190, 190);
+  Panel_str_position = NewPanel(owner, top, L"Panel_str_position", 20, 198, 230, 26);
+  Panel_str_position->Alignment = taLeftJustify;
+  Panel_posizione = NewPanel(owner, Panel_str_position, L"Panel_posizione", 110, 2, 116, 22);
+  Panel_graph = NewPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_graph", 0, 230, 420, 160);
+  Panel_graph->Align = alClient;
 }
 
 TCogWarnForm::TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGroup, bool closeDefault) : TForm(AOwner) {

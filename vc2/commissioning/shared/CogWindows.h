@@ -12,19 +12,21 @@
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 
-// The acquisition window's body on `parent`: the group box with the rotor
-// panel on top (dial, "Posizione" panel and its value, the table grid on
-// the right) and the chart panel filling the rest.
-struct CogRunBody {
-  TGroupBox*& Group;
-  TImage*& Rotor;
-  TPanel*& PositionLabel;
-  TPanel*& Position;
-  TGroupBox*& TableBox;
-  TStringGrid*& Grid;
-  TPanel*& Graph;
+// The acquisition window's body, which a line's window inherits beside
+// its form: the group box with the rotor panel on top (dial, "Posizione"
+// panel and its value, the table grid on the right) and the chart panel
+// filling the rest.
+struct CogRunControls {
+  TGroupBox* GroupBox_taratura_pos_sensor = nullptr;
+  TImage* Image_rotor = nullptr;
+  TPanel* Panel_str_position = nullptr;
+  TPanel* Panel_posizione = nullptr;
+  TGroupBox* GroupBox_cam_table = nullptr;
+  TStringGrid* StringGrid_cog = nullptr;
+  TPanel* Panel_graph = nullptr;
+  // Creates the controls on `parent`, owned by `owner`.
+  void BuildCogRunBody(TComponent* owner, TWinControl* parent);
 };
-void BuildCogRunBody(TComponent* owner, TWinControl* parent, const CogRunBody& body);
 
 // The table group box (140 pixels, right) holding the two-column grid.
 void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid);
