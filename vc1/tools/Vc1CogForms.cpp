@@ -220,10 +220,7 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   StringGrid_cog->OnDrawCell = Bind(this, &TVC1Form_tar_cog::StringGrid_cogDrawCell);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC1Form_tar_cog::Timer_monitor_serialeTimer);
   Timer_ctrl->OnTimer = Bind(this, &TVC1Form_tar_cog::Timer_ctrlTimer);
-  OnShow = Bind(this, &TVC1Form_tar_cog::FormShow);
-  OnClose = Bind(this, &TVC1Form_tar_cog::FormClose);
-  OnCreate = Bind(this, &TVC1Form_tar_cog::FormCreate);
-  DoCreate();
+  CalibHookForm(this);
 }
 
 TVC1Form_tar_cog::~TVC1Form_tar_cog() {

@@ -81,10 +81,7 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   StringGrid_cog->OnDrawCell = Bind(this, &TVC2Form_tar_cog::StringGrid_cogDrawCell);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_cog::Timer_monitor_serialeTimer);
   Timer_ctrl->OnTimer = Bind(this, &TVC2Form_tar_cog::Timer_ctrlTimer);
-  OnShow = Bind(this, &TVC2Form_tar_cog::FormShow);
-  OnClose = Bind(this, &TVC2Form_tar_cog::FormClose);
-  OnCreate = Bind(this, &TVC2Form_tar_cog::FormCreate);
-  DoCreate();
+  CalibHookForm(this);
 }
 
 TVC2Form_tar_cog::~TVC2Form_tar_cog() { CoggingChartDestroy(); }

@@ -178,10 +178,7 @@ TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TFo
   BitBtn_continua->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_continuaClick);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer);
   Timer_chk->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_chkTimer);
-  OnShow = Bind(this, &TVC2Form_tar_pos_sensor_ck::FormShow);
-  OnClose = Bind(this, &TVC2Form_tar_pos_sensor_ck::FormClose);
-  OnCreate = Bind(this, &TVC2Form_tar_pos_sensor_ck::FormCreate);
-  DoCreate();
+  CalibHookForm(this);
 }
 
 TVC2Form_tar_pos_sensor_ck::~TVC2Form_tar_pos_sensor_ck() {
@@ -336,10 +333,7 @@ TVC2Form_tar_pos_sensor::TVC2Form_tar_pos_sensor(TComponent* AOwner)
   BitBtn_start->OnClick = Bind(this, &TVC2Form_tar_pos_sensor::BitBtn_startClick);
   BitBtn_stop->OnClick = Bind(this, &TVC2Form_tar_pos_sensor::BitBtn_stopClick);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor::Timer_monitor_serialeTimer);
-  OnShow = Bind(this, &TVC2Form_tar_pos_sensor::FormShow);
-  OnClose = Bind(this, &TVC2Form_tar_pos_sensor::FormClose);
-  OnCreate = Bind(this, &TVC2Form_tar_pos_sensor::FormCreate);
-  DoCreate();
+  CalibHookForm(this);
 }
 
 void TVC2Form_tar_pos_sensor::FormCreate(TObject*) { CreateRun(); }

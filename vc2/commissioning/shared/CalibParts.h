@@ -92,6 +92,16 @@ void SetUpCogGrid(TStringGrid* grid);
 // entry right-aligned `rightMargin` pixels from the cell's edge.
 void DrawCogTableCell(TCanvas* canvas, const TRect& rect, int col, int row, int8_t entry, int rightMargin);
 
+// Hooks the window's FormShow, FormClose and FormCreate to its events and
+// runs FormCreate; the last step of a calibration window's constructor.
+template <class F>
+void CalibHookForm(F* form) {
+  form->OnShow = Bind(form, &F::FormShow);
+  form->OnClose = Bind(form, &F::FormClose);
+  form->OnCreate = Bind(form, &F::FormCreate);
+  form->DoCreate();
+}
+
 // Creates the window with the application as owner, keeps it in its
 // instance pointer while it runs modally, frees it; the modal result.
 template <class F, class... A>

@@ -142,10 +142,7 @@ TCogDataForm::TCogDataForm(TComponent* AOwner, uint8_t view, const CogDataLine& 
   BitBtn1->OnClick = Bind(this, &TCogDataForm::BitBtn1Click);
   ControlBar_main->OnResize = Bind(this, &TCogDataForm::ControlBar_mainResize);
   StringGrid_cog->OnDrawCell = Bind(this, &TCogDataForm::StringGrid_cogDrawCell);
-  OnShow = Bind(this, &TCogDataForm::FormShow);
-  OnClose = Bind(this, &TCogDataForm::FormClose);
-  OnCreate = Bind(this, &TCogDataForm::FormCreate);
-  DoCreate();
+  CalibHookForm(this);
 }
 
 TCogDataForm::~TCogDataForm() {
