@@ -106,23 +106,6 @@ void CopyTable(uint8_t view, uint8_t* out) {
 
 bool Compatible() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE) != 0; }
 
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
-                 int height) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, height);
-  return p;
-}
-
-TBitBtn* NewButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width) {
-  TBitBtn* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->Name = name;
-  b->SetBounds(left, 1, width, 26);
-  return b;
-}
-
 // The frame redraws the other windows' bars on its refresh: the cogging
 // window that is open (they are modal, one at a time) joins them.
 void (*g_chainedRedraw)() = nullptr;
@@ -162,27 +145,27 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   ToolBar_main->Name = L"ToolBar_main";
   ToolBar_main->Align = alTop;
   ToolBar_main->Height = 30;
-  BitBtn_close = NewButton(this, ToolBar_main, L"BitBtn_close", 2, 80);
+  BitBtn_close = CalibToolButton(this, ToolBar_main, L"BitBtn_close", 2, 80);
   BitBtn_close->ModalResult = mrCancel;
   BitBtn_close->Enabled = false;
-  BitBtn_start = NewButton(this, ToolBar_main, L"BitBtn_start", 84, 80);
+  BitBtn_start = CalibToolButton(this, ToolBar_main, L"BitBtn_start", 84, 80);
   BitBtn_start->Caption = L" Start";
   BitBtn_start->Default = true;
-  BitBtn_stop = NewButton(this, ToolBar_main, L"BitBtn_stop", 166, 80);
+  BitBtn_stop = CalibToolButton(this, ToolBar_main, L"BitBtn_stop", 166, 80);
   BitBtn_stop->Caption = L" Stop";
   BitBtn_stop->Cancel = true;
-  ToolButton2 = NewPanel(this, ToolBar_main, L"ToolButton2", 248, 1, 8, 26);
-  BitBtn_Terminal = NewButton(this, ToolBar_main, L"BitBtn_Terminal", 258, 40);
+  ToolButton2 = CalibPanel(this, ToolBar_main, L"ToolButton2", 248, 1, 8, 26);
+  BitBtn_Terminal = CalibToolButton(this, ToolBar_main, L"BitBtn_Terminal", 258, 40);
   BitBtn_Terminal->Caption = L"T";
   BitBtn_Terminal->Hint = L"Terminal Debug";
-  BitBtn_F1 = NewButton(this, ToolBar_main, L"BitBtn_F1", 300, 40);
+  BitBtn_F1 = CalibToolButton(this, ToolBar_main, L"BitBtn_F1", 300, 40);
   BitBtn_F1->Caption = L"F1";
-  BitBtn_F2 = NewButton(this, ToolBar_main, L"BitBtn_F2", 342, 40);
+  BitBtn_F2 = CalibToolButton(this, ToolBar_main, L"BitBtn_F2", 342, 40);
   BitBtn_F2->Caption = L"F2";
-  BitBtn_oscx = NewButton(this, ToolBar_main, L"BitBtn_oscx", 384, 40);
+  BitBtn_oscx = CalibToolButton(this, ToolBar_main, L"BitBtn_oscx", 384, 40);
   BitBtn_oscx->Caption = L"Osc";
 
-  PanelTar_Pos_SensorStb = NewPanel(this, this, L"PanelTar_Pos_SensorStb", 0, 0, 429, 22);
+  PanelTar_Pos_SensorStb = CalibPanel(this, this, L"PanelTar_Pos_SensorStb", 0, 0, 429, 22);
   PanelTar_Pos_SensorStb->Align = alBottom;
   RichEdit_taratura = new TRichEdit(this);
   RichEdit_taratura->Parent = this;
@@ -199,13 +182,13 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   ProgressBar_tar_sensor->Min = 0;
   ProgressBar_tar_sensor->Max = 100;
   ProgressBar_tar_sensor->Step = 5;
-  Panel_debug = NewPanel(this, this, L"Panel_debug", 0, 0, 429, 22);
+  Panel_debug = CalibPanel(this, this, L"Panel_debug", 0, 0, 429, 22);
   Panel_debug->Align = alBottom;
-  Panel_deb1 = NewPanel(this, Panel_debug, L"Panel_deb1", 0, 0, 100, 22);
+  Panel_deb1 = CalibPanel(this, Panel_debug, L"Panel_deb1", 0, 0, 100, 22);
   Panel_deb1->Caption = L"d1";
-  Panel_deb2 = NewPanel(this, Panel_debug, L"Panel_deb2", 100, 0, 100, 22);
+  Panel_deb2 = CalibPanel(this, Panel_debug, L"Panel_deb2", 100, 0, 100, 22);
   Panel_deb2->Caption = L"d2";
-  Panel_deb3 = NewPanel(this, Panel_debug, L"Panel_deb3", 200, 0, 100, 22);
+  Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3", 200, 0, 100, 22);
   Panel_deb3->Caption = L"d3";
 
   BuildCogRunBody(this, this);

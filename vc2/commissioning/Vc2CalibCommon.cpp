@@ -31,15 +31,6 @@ void TVC2CalibForm::CreateRun() {
   CreateStatusBar();
 }
 
-TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
-                   int height) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, height);
-  return p;
-}
-
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
   TFlowPanel* p = new TFlowPanel(owner);
   p->Parent = parent;

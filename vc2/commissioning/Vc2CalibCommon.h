@@ -105,9 +105,7 @@ class TVC2CalibForm : public TVC2ProcForm {
   void CreateRun();
 };
 
-// Controls of the calibration windows, placed at (left, top).
-TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
-                   int width = 100, int height = 24);
+// Controls of the calibration windows: CalibPanel in shared/CalibParts.h.
 // An editor host 330 x 28 at (8, top).
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
 

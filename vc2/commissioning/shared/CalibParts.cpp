@@ -42,6 +42,24 @@ const LangText4 kCogTxtViewCaption = {{L"Dati cogging", L"Cogging data", L"Donn�
 const LangText4 kCogTxtRefreshHint = {
     {L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图表"}};
 
+// ---------------------------------------------------------------- controls
+TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                   int height) {
+  TPanel* p = new TPanel(owner);
+  p->Parent = parent;
+  p->Name = name;
+  p->SetBounds(left, top, width, height);
+  return p;
+}
+
+TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width) {
+  TBitBtn* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->Name = name;
+  b->SetBounds(left, 1, width, 26);
+  return b;
+}
+
 // ---------------------------------------------------------------- texts
 void CalibMessage(TRichEdit* e, TColor colour, bool bold, TColor background, int size,
                   const std::vector<UnicodeString>& lines) {

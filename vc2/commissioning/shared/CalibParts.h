@@ -40,6 +40,12 @@ extern const LangText4 kCogTxtBeforeStart;   // "prima di iniziare l'acquisizion
 extern const LangText4 kCogTxtViewCaption;   // "Dati cogging"
 extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
 
+// A panel of a calibration window placed at (left, top), and a toolbar
+// button 26 pixels high at (left, 1).
+TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
+                   int width = 100, int height = 24);
+TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width);
+
 // Clears the box, styles it and adds the lines.
 void CalibMessage(TRichEdit* edit, TColor colour, bool bold, TColor background, int size,
                   const std::vector<UnicodeString>& lines);

@@ -4,27 +4,6 @@
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
-namespace {
-
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
-                 int height) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, height);
-  return p;
-}
-
-TBitBtn* NewButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width) {
-  TBitBtn* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->Name = name;
-  b->SetBounds(left, 1, width, 26);
-  return b;
-}
-
-}  // namespace
-
 void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid) {
   box = new TGroupBox(owner);
   box->Parent = parent;
@@ -43,17 +22,17 @@ void CogRunControls::BuildCogRunBody(TComponent* owner, TWinControl* parent) {
   GroupBox_taratura_pos_sensor->Parent = parent;
   GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
   GroupBox_taratura_pos_sensor->Align = alClient;
-  TPanel* top = NewPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_rotor", 0, 0, 420, 230);
+  TPanel* top = CalibPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_rotor", 0, 0, 420, 230);
   top->Align = alTop;
   BuildCogTableBox(owner, top, GroupBox_cam_table, StringGrid_cog);
   Image_rotor = new TImage(owner);
   Image_rotor->Parent = top;
   Image_rotor->Name = L"Image_rotor";
   Image_rotor->SetBounds(40, 4, 190, 190);
-  Panel_str_position = NewPanel(owner, top, L"Panel_str_position", 20, 198, 230, 26);
+  Panel_str_position = CalibPanel(owner, top, L"Panel_str_position", 20, 198, 230, 26);
   Panel_str_position->Alignment = taLeftJustify;
-  Panel_posizione = NewPanel(owner, Panel_str_position, L"Panel_posizione", 110, 2, 116, 22);
-  Panel_graph = NewPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_graph", 0, 230, 420, 160);
+  Panel_posizione = CalibPanel(owner, Panel_str_position, L"Panel_posizione", 110, 2, 116, 22);
+  Panel_graph = CalibPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_graph", 0, 230, 420, 160);
   Panel_graph->Align = alClient;
 }
 
@@ -63,7 +42,7 @@ TCogWarnForm::TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGrou
   Position = poScreenCenter;
   ClientWidth = 334;
   ClientHeight = 205;
-  TPanel* buttons = NewPanel(this, this, L"Panel_button", 0, 0, 334, 40);
+  TPanel* buttons = CalibPanel(this, this, L"Panel_button", 0, 0, 334, 40);
   buttons->Align = alBottom;
   GroupBox_attenzione = new TGroupBox(this);
   GroupBox_attenzione->Parent = this;
@@ -121,20 +100,20 @@ TCogDataForm::TCogDataForm(TComponent* AOwner, uint8_t view, const CogDataLine& 
   ToolBar_uno->Parent = ControlBar_main;
   ToolBar_uno->Name = L"ToolBar_uno";
   ToolBar_uno->SetBounds(0, 0, 617, 28);
-  BitBtn_close = NewButton(this, ToolBar_uno, L"BitBtn_close", 2, 90);
+  BitBtn_close = CalibToolButton(this, ToolBar_uno, L"BitBtn_close", 2, 90);
   BitBtn_close->ModalResult = mrCancel;
-  BitBtn_unzoom = NewButton(this, ToolBar_uno, L"BitBtn_unzoom", 96, 30);
+  BitBtn_unzoom = CalibToolButton(this, ToolBar_uno, L"BitBtn_unzoom", 96, 30);
   BitBtn_unzoom->Caption = L"[ ]";
-  BitBtn2_zoom_in = NewButton(this, ToolBar_uno, L"BitBtn2_zoom_in", 128, 30);
+  BitBtn2_zoom_in = CalibToolButton(this, ToolBar_uno, L"BitBtn2_zoom_in", 128, 30);
   BitBtn2_zoom_in->Caption = L"+";
   BitBtn2_zoom_in->Hint = L"Zoom In";
-  BitBtn1 = NewButton(this, ToolBar_uno, L"BitBtn1", 160, 30);
+  BitBtn1 = CalibToolButton(this, ToolBar_uno, L"BitBtn1", 160, 30);
   BitBtn1->Caption = L"-";
   BitBtn1->Hint = L"Zoom Out";
-  Panel_Stb = NewPanel(this, this, L"Panel_Stb", 0, 0, 617, 22);
+  Panel_Stb = CalibPanel(this, this, L"Panel_Stb", 0, 0, 617, 22);
   Panel_Stb->Align = alBottom;
   BuildCogTableBox(this, this, GroupBox_cam_table, StringGrid_cog);
-  Panel_graph = NewPanel(this, this, L"Panel_graph", 0, 30, 470, 250);
+  Panel_graph = CalibPanel(this, this, L"Panel_graph", 0, 30, 470, 250);
   Panel_graph->Align = alClient;
 
   BitBtn_unzoom->OnClick = Bind(this, &TCogDataForm::BitBtn_unzoomClick);
