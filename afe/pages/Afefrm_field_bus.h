@@ -117,10 +117,6 @@ class TAfeFrame_field_bus : public TAfePageFrame {
   void ShowBusTab(uint16_t source);
   void ShowStationData();
   void PassNameToDeviceList();
-  void SetFlagBit(unsigned bit, bool on);
-  void ComboWord(TComboBox* combo, uint32_t offset);
-  bool CheckIp(bool store);
-  void ReformatIp();
   uint32_t lastRedTick_ = 0;
   std::vector<int> itemSources_;
 };

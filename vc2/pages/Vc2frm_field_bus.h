@@ -148,9 +148,6 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   void ShowNameLabel();
   void StoreText(uint32_t offset, unsigned size, const UnicodeString& text);
   void SetFlagBit(unsigned bit, bool on);
-  void ComboWord(TComboBox* combo, uint32_t offset);
-  bool CheckIp(bool store);
-  void ReformatIp();
   std::vector<int> itemSources_;
 };
 
