@@ -89,6 +89,57 @@ struct FieldbusBusItems {
 FieldbusBusItems FieldbusBusItemsOf(uint8_t board, uint16_t flags, bool ioSelect, bool profibusOffered);
 
 // ---- what both pages do with their controls
+// The controls both pages build and name alike.
+struct FieldbusControls {
+  TGroupBox* GroupBox_device_name = nullptr;
+  TPanel* Panel_nome = nullptr;
+  TEdit* Edit_name = nullptr;
+  TPanel* Panel_salva_nome = nullptr;
+  TBitBtn* BitBtn_Salva = nullptr;
+  TGroupBox* GroupBox_bus_campo = nullptr;
+  TPanel* Panel_bus_control_type = nullptr;
+  TComboBox* ComboBox_bus_control_type = nullptr;
+  TPageControl* PageControl_filed_bus = nullptr;
+  TTabSheet* TabSheet_ModBus = nullptr;
+  TTabSheet* TabSheet_CanOpen = nullptr;
+  TTabSheet* TabSheet_EtherCat = nullptr;
+  TTabSheet* TabSheet_Profinet = nullptr;
+  TTabSheet* TabSheet_ProfiBus = nullptr;
+  TFlowPanel* FlowPanel_mdb_addr_mem = nullptr;
+  TPanel* Panel_modbus_bit_rate = nullptr;
+  TComboBox* ComboBox_modbus_bit_rate = nullptr;
+  TPanel* Panel_modbus_parity = nullptr;
+  TComboBox* ComboBox_modbus_parity = nullptr;
+  TGroupBox* GroupBox_mdb_alarm_timeout = nullptr;
+  TFlowPanel* FlowPanel_mdb_timeout = nullptr;
+  TCheckBox* CheckBox_mdb_timeout_enable = nullptr;
+  TPanel* Panel_mdb_timeout_enable_on_off = nullptr;
+  TFlowPanel* FlowPanel_canbus_node_id = nullptr;
+  TPanel* Panel_canopen_bit_rate = nullptr;
+  TComboBox* ComboBox_canopen_bit_rate = nullptr;
+  TGroupBox* GroupBox_can_alarm_timeout = nullptr;
+  TFlowPanel* FlowPanel_can_timeout = nullptr;
+  TCheckBox* CheckBox_can_timeout_enable = nullptr;
+  TPanel* Panel_can_timeout_enable_on_off = nullptr;
+  TFlowPanel* FlowPanel_cfg_station_alias = nullptr;
+  TFlowPanel* FlowPanel_profibus_addr = nullptr;
+  TGroupBox* GroupBox_Profinet = nullptr;
+  TGroupBox* GroupBox_prf_namedev = nullptr;
+  TPanel* Panel_prf_namedev = nullptr;
+  TEdit* Edit_prf_namedev = nullptr;
+  TPanel* Panel_salva_prf_namedev = nullptr;
+  TBitBtn* BitBtn_Salva_prf_namedev = nullptr;
+  TPanel* Panel_StationName_dat = nullptr;
+  TGroupBox* GroupBox_ip_address = nullptr;
+  TPanel* Panel_prf_IpAddr = nullptr;
+  TMaskEdit* MaskEdit_IpAddr = nullptr;
+  TPanel* Panel_salva_prf_ip_address = nullptr;
+  TBitBtn* BitBtn_prf_ip_address = nullptr;
+  TPanel* Panel_IpAddr = nullptr;
+  // Refresh rounds a saved field stays red.
+  uint8_t RedCountdown = 0;
+};
+
 // Where a line keeps the words both pages show.
 struct FieldbusLine {
   uint32_t flags;
