@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "core/Utx.h"
+#include "links/LinkMessage.h"
 #include "links/PnIdentity.h"
 #include "pages/PageBlocks.h"
+#include "platform/sys/Tick.h"
+#include "platform/ui/Forms.h"
 
 const LangText4 kFieldbusSources[7] = {
     {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
@@ -190,4 +193,87 @@ FieldbusBusItems FieldbusBusItemsOf(uint8_t board, uint16_t flags, bool ioSelect
       break;
   }
   return r;
+}
+
+void FieldbusComboWord(TVC2PageFrame& page, TComboBox* combo, uint32_t offset) {
+  if (!page.Ready() || combo->ItemIndex < 0) return;
+  const uint16_t v = static_cast<uint16_t>(combo->ItemIndex);
+  if (v == page.ImageU16(offset)) return;
+  page.SetImageU16(offset, v);
+  page.SendIfLive(offset);
+}
+
+void FieldbusFlagCheckClick(TVC2PageFrame& page, uint32_t flags, unsigned bit, TCheckBox* box, TPanel* onOff) {
+  if (!page.Ready()) return;
+  page.SetImageU16(flags, Vc2WithBit(page.ImageU16(flags), bit, ReadOnOffState(box, onOff)));
+  page.SendIfLive(flags);
+}
+
+bool FieldbusCheckIp(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, bool store) {
+  const auto n = Vc2ParseIpMaskText(edit->EditText);
+  if (!FieldbusIpValid(n)) return false;
+  if (store) FieldbusStoreIp(page.Image() + ipAddr, n);
+  return true;
+}
+
+void FieldbusReformatIp(TMaskEdit* edit) { edit->Text = Vc2IpMaskText(Vc2ParseIpMaskText(edit->EditText)); }
+
+void FieldbusIpChange(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr) {
+  if (!page.Ready()) return;
+  edit->Font->Color = FieldbusCheckIp(page, edit, ipAddr, true) ? clBlack : kFieldbusRed;
+}
+
+void FieldbusIpExit(TVC2PageFrame& page, TMaskEdit* edit) {
+  if (!page.Ready()) return;
+  FieldbusReformatIp(edit);
+}
+
+void FieldbusIpKeyPress(TVC2PageFrame& page, TMaskEdit* edit, wchar_t& key) {
+  if (key != L'\r') return;
+  key = 0;
+  if (page.Ready()) FieldbusReformatIp(edit);
+}
+
+void FieldbusIpSaveClick(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, uint8_t& redCountdown) {
+  if (!FieldbusCheckIp(page, edit, ipAddr, false)) {
+    const UnicodeString text = Vc2IpMaskText(Vc2ParseIpMaskText(edit->EditText));
+    Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kFbTxtAttention), MB_OK);
+    edit->Text = text;
+    return;
+  }
+  FieldbusCheckIp(page, edit, ipAddr, true);
+  FieldbusReformatIp(edit);
+  if (page.ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
+  edit->Font->Color = kFieldbusRed;
+  redCountdown = kFieldbusRedCycles;
+  page.SendIfLive(ipAddr);
+}
+
+void FieldbusFadeRed(uint32_t& lastTick, uint32_t gap, TEdit* const (&edits)[3], uint8_t& redCountdown,
+                     bool blackenAll) {
+  const uint32_t now = GetTickCount();
+  if (static_cast<uint32_t>(now - lastTick) <= gap) return;
+  lastTick = now;
+  bool red = false;
+  for (TEdit* e : edits) red = red || e->Font->Color == kFieldbusRed;
+  if (!red) return;
+  if (redCountdown == 0) {
+    for (TEdit* e : edits)
+      if (blackenAll || e->Font->Color == kFieldbusRed) e->Font->Color = clBlack;
+  } else {
+    --redCountdown;
+  }
+}
+
+void FieldbusFillWordCombos(TVC2PageFrame& page, const FieldbusLine& at, TComboBox* mdbRate, TComboBox* canRate,
+                            TComboBox* parity) {
+  mdbRate->Items->Clear();
+  for (unsigned r : kFieldbusModbusRates) mdbRate->Items->Add(std::to_wstring(r));
+  mdbRate->ItemIndex = page.ImageU16(at.mdbBitRate);
+  canRate->Items->Clear();
+  for (unsigned r : kFieldbusCanRates) canRate->Items->Add(std::to_wstring(r));
+  canRate->ItemIndex = page.ImageU16(at.canBitRate);
+  parity->Items->Clear();
+  for (const LangText4& p : kFbTxtParities) parity->Items->Add(Tx(p));
+  parity->ItemIndex = page.ImageU16(at.mdbParity);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/Messaggi.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PagePattern.h"
 #include "platform/ui/Vcl.h"
 
 struct PnIdentity;
@@ -85,3 +87,124 @@ struct FieldbusBusItems {
 // ioSelect: an input chooses between bus and terminals, so the terminals'
 // item is left out on boards 1 and 4.
 FieldbusBusItems FieldbusBusItemsOf(uint8_t board, uint16_t flags, bool ioSelect, bool profibusOffered);
+
+// ---- what both pages do with their controls
+// The controls both pages build and name alike.
+struct FieldbusControls {
+  TGroupBox* GroupBox_device_name = nullptr;
+  TPanel* Panel_nome = nullptr;
+  TEdit* Edit_name = nullptr;
+  TPanel* Panel_salva_nome = nullptr;
+  TBitBtn* BitBtn_Salva = nullptr;
+  TGroupBox* GroupBox_bus_campo = nullptr;
+  TPanel* Panel_bus_control_type = nullptr;
+  TComboBox* ComboBox_bus_control_type = nullptr;
+  TPageControl* PageControl_filed_bus = nullptr;
+  TTabSheet* TabSheet_ModBus = nullptr;
+  TTabSheet* TabSheet_CanOpen = nullptr;
+  TTabSheet* TabSheet_EtherCat = nullptr;
+  TTabSheet* TabSheet_Profinet = nullptr;
+  TTabSheet* TabSheet_ProfiBus = nullptr;
+  TFlowPanel* FlowPanel_mdb_addr_mem = nullptr;
+  TPanel* Panel_modbus_bit_rate = nullptr;
+  TComboBox* ComboBox_modbus_bit_rate = nullptr;
+  TPanel* Panel_modbus_parity = nullptr;
+  TComboBox* ComboBox_modbus_parity = nullptr;
+  TGroupBox* GroupBox_mdb_alarm_timeout = nullptr;
+  TFlowPanel* FlowPanel_mdb_timeout = nullptr;
+  TCheckBox* CheckBox_mdb_timeout_enable = nullptr;
+  TPanel* Panel_mdb_timeout_enable_on_off = nullptr;
+  TFlowPanel* FlowPanel_canbus_node_id = nullptr;
+  TPanel* Panel_canopen_bit_rate = nullptr;
+  TComboBox* ComboBox_canopen_bit_rate = nullptr;
+  TGroupBox* GroupBox_can_alarm_timeout = nullptr;
+  TFlowPanel* FlowPanel_can_timeout = nullptr;
+  TCheckBox* CheckBox_can_timeout_enable = nullptr;
+  TPanel* Panel_can_timeout_enable_on_off = nullptr;
+  TFlowPanel* FlowPanel_cfg_station_alias = nullptr;
+  TFlowPanel* FlowPanel_profibus_addr = nullptr;
+  TGroupBox* GroupBox_Profinet = nullptr;
+  TGroupBox* GroupBox_prf_namedev = nullptr;
+  TPanel* Panel_prf_namedev = nullptr;
+  TEdit* Edit_prf_namedev = nullptr;
+  TPanel* Panel_salva_prf_namedev = nullptr;
+  TBitBtn* BitBtn_Salva_prf_namedev = nullptr;
+  TPanel* Panel_StationName_dat = nullptr;
+  TGroupBox* GroupBox_ip_address = nullptr;
+  TPanel* Panel_prf_IpAddr = nullptr;
+  TMaskEdit* MaskEdit_IpAddr = nullptr;
+  TPanel* Panel_salva_prf_ip_address = nullptr;
+  TBitBtn* BitBtn_prf_ip_address = nullptr;
+  TPanel* Panel_IpAddr = nullptr;
+  // Refresh rounds a saved field stays red.
+  uint8_t RedCountdown = 0;
+};
+
+// Where a line keeps the words both pages show.
+struct FieldbusLine {
+  uint32_t flags;
+  uint32_t mdbParity;
+  uint32_t mdbBitRate;
+  uint32_t canBitRate;
+  uint32_t ipAddr;
+};
+// A combo whose item index is the word at `offset`: stored and sent when
+// it changed.
+void FieldbusComboWord(TVC2PageFrame& page, TComboBox* combo, uint32_t offset);
+// A time-out check box: its bit of the flags word, sent.
+void FieldbusFlagCheckClick(TVC2PageFrame& page, uint32_t flags, unsigned bit, TCheckBox* box, TPanel* onOff);
+// The IP mask edit: red while a group is above 255, else stored; its text
+// laid out again on leaving and on Enter.
+bool FieldbusCheckIp(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, bool store);
+void FieldbusReformatIp(TMaskEdit* edit);
+void FieldbusIpChange(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr);
+void FieldbusIpExit(TVC2PageFrame& page, TMaskEdit* edit);
+void FieldbusIpKeyPress(TVC2PageFrame& page, TMaskEdit* edit, wchar_t& key);
+// The IP save button: a wrong address is shown and not stored; on the live
+// link the address is sent and the text stays red for a while.
+void FieldbusIpSaveClick(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, uint8_t& redCountdown);
+// Once more than `gap` ms after the last time: while a saved text is red,
+// count down and then make the red texts black (all three when
+// `blackenAll`).
+void FieldbusFadeRed(uint32_t& lastTick, uint32_t gap, TEdit* const (&edits)[3], uint8_t& redCountdown,
+                     bool blackenAll);
+// The bit-rate and parity lists, each on the image's word.
+void FieldbusFillWordCombos(TVC2PageFrame& page, const FieldbusLine& at, TComboBox* mdbRate, TComboBox* canRate,
+                            TComboBox* parity);
+
+// Texts the two pages set alike; both name these controls the same.
+template <class Page>
+void FieldbusSharedTexts(Page& p, const FieldbusLine& at) {
+  p.GroupBox_bus_campo->Caption = Tx(kFbTxtFieldBus);
+  p.Panel_bus_control_type->Caption = Tx(kFbTxtType);
+  p.FlowPanel_mdb_addr_mem->Caption = Tx(kFbTxtAddress);
+  p.FlowPanel_profibus_addr->Caption = Tx(kFbTxtAddress);
+  p.Panel_modbus_bit_rate->Caption = L"Bit-rate[Bits/s]";
+  p.Panel_canopen_bit_rate->Caption = L"Bit-rate[Kbits/s]";
+  p.FlowPanel_canbus_node_id->Caption = L"Node ID";
+  p.Panel_modbus_parity->Caption = Tx(kFbTxtParity);
+  p.GroupBox_mdb_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
+  p.GroupBox_can_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
+  p.CheckBox_mdb_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
+  p.CheckBox_can_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
+  p.GroupBox_device_name->Caption = Tx(kFbTxtDeviceName);
+  p.Edit_name->Hint = L"Max: 12 Bytes";
+  p.GroupBox_prf_namedev->Caption = UnicodeString(Tx(kFbTxtDeviceName)) + L"[ProfiNet]";
+  p.Edit_prf_namedev->Hint = L"Max: 32 Bytes";
+  p.Panel_prf_IpAddr->Caption = Tx(kFbTxtIpAddress);
+  for (TBitBtn* b : {p.BitBtn_Salva, p.BitBtn_Salva_prf_namedev, p.BitBtn_prf_ip_address}) b->Caption = Tx(kFbTxtSave);
+  FieldbusFillWordCombos(p, at, p.ComboBox_modbus_bit_rate, p.ComboBox_canopen_bit_rate, p.ComboBox_modbus_parity);
+}
+
+// The bus words' controls on the image, as both pages load them.
+template <class Page>
+void FieldbusLoadWords(Page& p, const FieldbusLine& at) {
+  const uint16_t flags = p.ImageU16(at.flags);
+  p.ComboBox_modbus_parity->ItemIndex = p.ImageU16(at.mdbParity);
+  p.ComboBox_modbus_bit_rate->ItemIndex = p.ImageU16(at.mdbBitRate);
+  ShowOnOffState(p.CheckBox_mdb_timeout_enable, p.Panel_mdb_timeout_enable_on_off, Vc2Bit(flags, 1));
+  p.ComboBox_canopen_bit_rate->ItemIndex = p.ImageU16(at.canBitRate);
+  ShowOnOffState(p.CheckBox_can_timeout_enable, p.Panel_can_timeout_enable_on_off, Vc2Bit(flags, 2));
+  p.MaskEdit_IpAddr->EditMask = L"!999.999.999.999;1; ";
+  p.MaskEdit_IpAddr->Text = FieldbusImageIpText(p.Image() + at.ipAddr);
+}

@@ -27,6 +27,7 @@ constexpr unsigned kNameSize = 12;
 constexpr unsigned kPrfNameSize = 32;
 constexpr uint32_t kReadGap = 25;
 constexpr int kInner = 470;
+constexpr FieldbusLine kLine{kFlags, kMdbParity, kMdbBitRate, kCanBitRate, kIpAddr};
 
 const LangText4 kName12 = {{L"Nome", L"Name", L"Nom", L"名称"}};
 
@@ -225,14 +226,7 @@ void TAfeFrame_field_bus::LoadPage() {
   Edit_name->Text = FieldbusImageText(Image() + kName, kNameSize);
   Edit_prf_namedev->Text = FieldbusImageText(Image() + kPrfName, kPrfNameSize);
   FillBusControlCombo();
-  const uint16_t flags = ImageU16(kFlags);
-  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
-  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
-  ShowOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off, Vc2Bit(flags, 1));
-  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
-  ShowOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, Vc2Bit(flags, 2));
-  MaskEdit_IpAddr->EditMask = L"!999.999.999.999;1; ";
-  MaskEdit_IpAddr->Text = FieldbusImageIpText(Image() + kIpAddr);
+  FieldbusLoadWords(*this, kLine);
   ShowBusTab(ImageU16(kSource));
   ComboBox_bus_control_type->Visible = true;
   if (ViewIndex != 0) {
@@ -253,40 +247,14 @@ void TAfeFrame_field_bus::LoadPage() {
 }
 
 void TAfeFrame_field_bus::TextsPage() {
-  GroupBox_device_name->Caption = Tx(kFbTxtDeviceName);
   ShowParamElemCaption(Image() + kName, kNameSize, Panel_nome, Tx(kName12), nullptr, ViewIndex);
-  Edit_name->Hint = L"Max: 12 Bytes";
-  for (TBitBtn* b : {BitBtn_Salva, BitBtn_Salva_prf_namedev, BitBtn_prf_ip_address}) b->Caption = Tx(kFbTxtSave);
-  GroupBox_bus_campo->Caption = Tx(kFbTxtFieldBus);
-  Panel_bus_control_type->Caption = Tx(kFbTxtType);
-  FlowPanel_mdb_addr_mem->Caption = Tx(kFbTxtAddress);
-  FlowPanel_profibus_addr->Caption = Tx(kFbTxtAddress);
-  Panel_modbus_bit_rate->Caption = L"Bit-rate[Bits/s]";
-  Panel_canopen_bit_rate->Caption = L"Bit-rate[Kbits/s]";
-  Panel_modbus_parity->Caption = Tx(kFbTxtParity);
-  GroupBox_mdb_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
-  GroupBox_can_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
   FlowPanel_mdb_timeout->Caption = L"Timeout [ms]";
   FlowPanel_can_timeout->Caption = L"Timeout [ms]";
-  CheckBox_mdb_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
-  CheckBox_can_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
-  FlowPanel_canbus_node_id->Caption = L"Node ID";
   FlowPanel_cfg_station_alias->Caption = L"Config Station alias";
-  GroupBox_prf_namedev->Caption = UnicodeString(Tx(kFbTxtDeviceName)) + L"[ProfiNet]";
-  Edit_prf_namedev->Hint = L"Max: 32 Bytes";
   GroupBox_ip_address->Caption = UnicodeString(Tx(kFbTxtIpAddress)) + L"[Profinet]";
-  Panel_prf_IpAddr->Caption = Tx(kFbTxtIpAddress);
   Panel_prf_name_flash_men->Caption = L"Flash-Mem";
   Panel_prf_ip_flash_men->Caption = L"Flash-Mem";
-  ComboBox_modbus_bit_rate->Items->Clear();
-  for (unsigned r : kFieldbusModbusRates) ComboBox_modbus_bit_rate->Items->Add(std::to_wstring(r));
-  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
-  ComboBox_canopen_bit_rate->Items->Clear();
-  for (unsigned r : kFieldbusCanRates) ComboBox_canopen_bit_rate->Items->Add(std::to_wstring(r));
-  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
-  ComboBox_modbus_parity->Items->Clear();
-  for (const LangText4& p : kFbTxtParities) ComboBox_modbus_parity->Items->Add(Tx(p));
-  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
+  FieldbusSharedTexts(*this, kLine);
   FillBusControlCombo();
 }
 
@@ -316,10 +284,6 @@ void TAfeFrame_field_bus::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(img + kIpAddr, BitBtn_prf_ip_address, rights);
 }
 
-void TAfeFrame_field_bus::SetFlagBit(unsigned bit, bool on) {
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, on));
-}
-
 void TAfeFrame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
   if (!Ready()) return;
   const uint16_t old = ImageU16(kFlags);
@@ -339,30 +303,22 @@ void TAfeFrame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
   ShowParamElemLabel(Image() + kName, kNameSize, Panel_nome, ViewIndex);
 }
 
-void TAfeFrame_field_bus::ComboWord(TComboBox* combo, uint32_t offset) {
-  if (!Ready() || combo->ItemIndex < 0) return;
-  const uint16_t v = static_cast<uint16_t>(combo->ItemIndex);
-  if (v == ImageU16(offset)) return;
-  SetImageU16(offset, v);
-  SendIfLive(offset);
+void TAfeFrame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) {
+  FieldbusComboWord(*this, ComboBox_modbus_bit_rate, kMdbBitRate);
 }
-
-void TAfeFrame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) { ComboWord(ComboBox_modbus_bit_rate, kMdbBitRate); }
-void TAfeFrame_field_bus::ComboBox_modbus_parityChange(TObject*) { ComboWord(ComboBox_modbus_parity, kMdbParity); }
+void TAfeFrame_field_bus::ComboBox_modbus_parityChange(TObject*) {
+  FieldbusComboWord(*this, ComboBox_modbus_parity, kMdbParity);
+}
 void TAfeFrame_field_bus::ComboBox_canopen_bit_rateChange(TObject*) {
-  ComboWord(ComboBox_canopen_bit_rate, kCanBitRate);
+  FieldbusComboWord(*this, ComboBox_canopen_bit_rate, kCanBitRate);
 }
 
 void TAfeFrame_field_bus::CheckBox_mdb_timeout_enableClick(TObject*) {
-  if (!Ready()) return;
-  SetFlagBit(1, ReadOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off));
-  SendIfLive(kFlags);
+  FieldbusFlagCheckClick(*this, kFlags, 1, CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off);
 }
 
 void TAfeFrame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
-  if (!Ready()) return;
-  SetFlagBit(2, ReadOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off));
-  SendIfLive(kFlags);
+  FieldbusFlagCheckClick(*this, kFlags, 2, CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off);
 }
 
 void TAfeFrame_field_bus::Edit_nameChange(TObject*) {
@@ -392,46 +348,16 @@ void TAfeFrame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
   RedCountdown = kFieldbusRedCycles;
 }
 
-bool TAfeFrame_field_bus::CheckIp(bool store) {
-  const auto n = Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText);
-  if (!FieldbusIpValid(n)) return false;
-  if (store) FieldbusStoreIp(Image() + kIpAddr, n);
-  return true;
-}
+void TAfeFrame_field_bus::MaskEdit_IpAddrChange(TObject*) { FieldbusIpChange(*this, MaskEdit_IpAddr, kIpAddr); }
 
-void TAfeFrame_field_bus::ReformatIp() {
-  MaskEdit_IpAddr->Text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText));
-}
-
-void TAfeFrame_field_bus::MaskEdit_IpAddrChange(TObject*) {
-  if (!Ready()) return;
-  MaskEdit_IpAddr->Font->Color = CheckIp(true) ? clBlack : kFieldbusRed;
-}
-
-void TAfeFrame_field_bus::MaskEdit_IpAddrExit(TObject*) {
-  if (!Ready()) return;
-  ReformatIp();
-}
+void TAfeFrame_field_bus::MaskEdit_IpAddrExit(TObject*) { FieldbusIpExit(*this, MaskEdit_IpAddr); }
 
 void TAfeFrame_field_bus::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& key) {
-  if (key != L'\r') return;
-  key = 0;
-  if (Ready()) ReformatIp();
+  FieldbusIpKeyPress(*this, MaskEdit_IpAddr, key);
 }
 
 void TAfeFrame_field_bus::BitBtn_prf_ip_addressClick(TObject*) {
-  if (!CheckIp(false)) {
-    const UnicodeString text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText));
-    Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kFbTxtAttention), MB_OK);
-    MaskEdit_IpAddr->Text = text;
-    return;
-  }
-  CheckIp(true);
-  ReformatIp();
-  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
-  MaskEdit_IpAddr->Font->Color = kFieldbusRed;
-  RedCountdown = kFieldbusRedCycles;
-  SendIfLive(kIpAddr);
+  FieldbusIpSaveClick(*this, MaskEdit_IpAddr, kIpAddr, RedCountdown);
 }
 
 void TAfeFrame_field_bus::PageRefresh(const Vc2RefreshGate& gate) {
@@ -450,19 +376,8 @@ void TAfeFrame_field_bus::PageRefresh(const Vc2RefreshGate& gate) {
 
 void TAfeFrame_field_bus::TimerPage() {
   // Saved texts stay red for a few read intervals.
-  const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - lastRedTick_) <= kReadGap) return;
-  lastRedTick_ = now;
   TEdit* edits[3] = {Edit_name, Edit_prf_namedev, MaskEdit_IpAddr};
-  bool red = false;
-  for (TEdit* e : edits) red = red || e->Font->Color == kFieldbusRed;
-  if (!red) return;
-  if (RedCountdown == 0) {
-    for (TEdit* e : edits)
-      if (e->Font->Color == kFieldbusRed) e->Font->Color = clBlack;
-  } else {
-    --RedCountdown;
-  }
+  FieldbusFadeRed(lastRedTick_, kReadGap, edits, RedCountdown, false);
 }
 
 void TAfeFrame_field_bus::BuildCycle(Vc2RequestCycle& cycle) {

@@ -20,68 +20,17 @@
 #include "afe/pages/AfePagePattern.h"
 #include "pages/FieldBusParts.h"
 
-class TAfeFrame_field_bus : public TAfePageFrame {
+class TAfeFrame_field_bus : public TAfePageFrame, public FieldbusControls {
  public:
   TAfeFrame_field_bus(TComponent* owner, uint8_t view);
 
-  TGroupBox* GroupBox_device_name;
-  TPanel* Panel_nome;
-  TEdit* Edit_name;
-  TPanel* Panel_salva_nome;
-  TBitBtn* BitBtn_Salva;
-  TGroupBox* GroupBox_bus_campo;
-  TPanel* Panel_bus_control_type;
-  TComboBox* ComboBox_bus_control_type;
-  TPageControl* PageControl_filed_bus;
-  TTabSheet* TabSheet_ModBus;
-  TTabSheet* TabSheet_CanOpen;
-  TTabSheet* TabSheet_EtherCat;
-  TTabSheet* TabSheet_Profinet;
-  TTabSheet* TabSheet_ProfiBus;
-  // Modbus
+  // The groups of the bus tabs and the flash-memory notes.
   TGroupBox* GroupBox_Modbus;
-  TFlowPanel* FlowPanel_mdb_addr_mem;
-  TPanel* Panel_modbus_bit_rate;
-  TComboBox* ComboBox_modbus_bit_rate;
-  TPanel* Panel_modbus_parity;
-  TComboBox* ComboBox_modbus_parity;
-  TGroupBox* GroupBox_mdb_alarm_timeout;
-  TFlowPanel* FlowPanel_mdb_timeout;
-  TCheckBox* CheckBox_mdb_timeout_enable;
-  TPanel* Panel_mdb_timeout_enable_on_off;
-  // CANopen
   TGroupBox* GroupBox_CanOpen;
-  TFlowPanel* FlowPanel_canbus_node_id;
-  TPanel* Panel_canopen_bit_rate;
-  TComboBox* ComboBox_canopen_bit_rate;
-  TGroupBox* GroupBox_can_alarm_timeout;
-  TFlowPanel* FlowPanel_can_timeout;
-  TCheckBox* CheckBox_can_timeout_enable;
-  TPanel* Panel_can_timeout_enable_on_off;
-  // EtherCAT, Profibus
   TGroupBox* GroupBox_EtherCat;
-  TFlowPanel* FlowPanel_cfg_station_alias;
   TGroupBox* GroupBox_ProfiBus;
-  TFlowPanel* FlowPanel_profibus_addr;
-  // Profinet / EtherNet/IP
-  TGroupBox* GroupBox_Profinet;
-  TGroupBox* GroupBox_prf_namedev;
-  TPanel* Panel_prf_namedev;
-  TEdit* Edit_prf_namedev;
-  TPanel* Panel_salva_prf_namedev;
-  TBitBtn* BitBtn_Salva_prf_namedev;
   TPanel* Panel_prf_name_flash_men;
-  TPanel* Panel_StationName_dat;
-  TGroupBox* GroupBox_ip_address;
-  TPanel* Panel_salva_prf_ip_address;
-  TBitBtn* BitBtn_prf_ip_address;
   TPanel* Panel_prf_ip_flash_men;
-  TPanel* Panel_prf_IpAddr;
-  TMaskEdit* MaskEdit_IpAddr;
-  TPanel* Panel_IpAddr;
-
-  // Refresh rounds a saved field stays red.
-  uint8_t RedCountdown = 0;
 
   void ComboBox_bus_control_typeChange(TObject* sender);
   void ComboBox_modbus_bit_rateChange(TObject* sender);
@@ -117,10 +66,6 @@ class TAfeFrame_field_bus : public TAfePageFrame {
   void ShowBusTab(uint16_t source);
   void ShowStationData();
   void PassNameToDeviceList();
-  void SetFlagBit(unsigned bit, bool on);
-  void ComboWord(TComboBox* combo, uint32_t offset);
-  bool CheckIp(bool store);
-  void ReformatIp();
   uint32_t lastRedTick_ = 0;
   std::vector<int> itemSources_;
 };

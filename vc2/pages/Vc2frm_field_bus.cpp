@@ -48,6 +48,7 @@ constexpr unsigned kPrfNameSize = 32;
 constexpr uint32_t kRequestGap = 25;
 constexpr uint8_t kRedCycles = kFieldbusRedCycles;
 constexpr TColor kRed = kFieldbusRed;
+constexpr FieldbusLine kLine{kFlags, kMdbParity, kMdbBitRate, kCanBitRate, kIpAddr};
 
 const LangText4 kModeAddr = {
     {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
@@ -322,14 +323,8 @@ void TVC2Frame_field_bus::LoadPage() {
   FillBusControlCombo();
   const uint16_t flags = ImageU16(kFlags);
   FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, Vc2Bit(flags, 0) ? 1 : 0);
-  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
-  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
   ComboBox_ModBusDat32Mode->ItemIndex = Vc2Bit(flags, 8) ? 1 : 0;
-  ShowOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off, Vc2Bit(flags, 1));
-  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
-  ShowOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, Vc2Bit(flags, 2));
-  MaskEdit_IpAddr->EditMask = L"!999.999.999.999;1; ";
-  MaskEdit_IpAddr->Text = FieldbusImageIpText(Image() + kIpAddr);
+  FieldbusLoadWords(*this, kLine);
   ShowBusTab(ImageU16(kSource));
   ShowConformancePanel();
   if (ViewIndex != 0) {
@@ -363,8 +358,6 @@ void TVC2Frame_field_bus::LoadPage() {
 }
 
 void TVC2Frame_field_bus::TextsPage() {
-  GroupBox_bus_campo->Caption = Tx(kFbTxtFieldBus);
-  Panel_bus_control_type->Caption = Tx(kFbTxtType);
   Panel_mode_addr_bit_rate->Caption = Tx(kModeAddr);
   FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, Vc2Bit(ImageU16(kFlags), 0) ? 1 : 0);
   const bool small = Vc2DriveModel() < 2;
@@ -372,41 +365,17 @@ void TVC2Frame_field_bus::TextsPage() {
     g->Caption = small ? Tx(kMemory) : L"";
   for (TGroupBox* g : {GroupBox_mdb_selettore, GroupBox_can_selettore, GroupBox_ecat_selettore, GroupBox_prfb_selettore})
     g->Caption = Tx(kSelector);
-  for (TWinControl* c : std::initializer_list<TWinControl*>{FlowPanel_mdb_addr_mem, Panel_mdb_addr_selector,
-                                                            FlowPanel_profibus_addr, Panel_prfb_addr_selector})
-    c->Caption = Tx(kFbTxtAddress);
-  Panel_modbus_bit_rate->Caption = L"Bit-rate[Bits/s]";
+  for (TPanel* p : {Panel_mdb_addr_selector, Panel_prfb_addr_selector}) p->Caption = Tx(kFbTxtAddress);
   Panel_mdb_bit_rate_selector->Caption = L"Bit-rate[Bits/s]";
-  Panel_canopen_bit_rate->Caption = L"Bit-rate[Kbits/s]";
   Panel_can_bit_rate_selector->Caption = L"Bit-rate[Kbits/s]";
-  FlowPanel_canbus_node_id->Caption = L"Node ID";
   Panel_can_addr_selector->Caption = L"Node ID";
-  Panel_modbus_parity->Caption = Tx(kFbTxtParity);
   Panel_ModBusDat32Mode->Caption = Tx(kDat32);
   FillCombo2(ComboBox_ModBusDat32Mode, kDat32Items[0], kDat32Items[1], Vc2Bit(ImageU16(kFlags), 8) ? 1 : 0);
-  GroupBox_mdb_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
-  GroupBox_can_alarm_timeout->Caption = Tx(kFbTxtTimeoutAlarm);
-  CheckBox_mdb_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
-  CheckBox_can_timeout_enable->Caption = Tx(kFbTxtTimeoutEnable);
   Panel_ecat_addr_selector->Caption = L"Config Station alias";
-  GroupBox_device_name->Caption = Tx(kFbTxtDeviceName);
   Edit_name->MaxLength = kNameSize;
-  Edit_name->Hint = L"Max: 12 Bytes";
-  GroupBox_prf_namedev->Caption = UnicodeString(Tx(kFbTxtDeviceName)) + L"[ProfiNet]";
   Edit_prf_namedev->MaxLength = kPrfNameSize;
-  Edit_prf_namedev->Hint = L"Max: 32 Bytes";
   GroupBox_ip_address->Caption = UnicodeString(Tx(kFbTxtIpAddress)) + L"[" + Tx(kDrive) + L"]";
-  Panel_prf_IpAddr->Caption = Tx(kFbTxtIpAddress);
-  for (TBitBtn* b : {BitBtn_Salva, BitBtn_Salva_prf_namedev, BitBtn_prf_ip_address}) b->Caption = Tx(kFbTxtSave);
-  ComboBox_modbus_bit_rate->Items->Clear();
-  for (unsigned r : kFieldbusModbusRates) ComboBox_modbus_bit_rate->Items->Add(std::to_wstring(r));
-  ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kMdbBitRate);
-  ComboBox_canopen_bit_rate->Items->Clear();
-  for (unsigned r : kFieldbusCanRates) ComboBox_canopen_bit_rate->Items->Add(std::to_wstring(r));
-  ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate);
-  ComboBox_modbus_parity->Items->Clear();
-  for (const LangText4& p : kFbTxtParities) ComboBox_modbus_parity->Items->Add(Tx(p));
-  ComboBox_modbus_parity->ItemIndex = ImageU16(kMdbParity);
+  FieldbusSharedTexts(*this, kLine);
   FillBusControlCombo();
   ShowNameLabel();
   ShowConformancePanel();
@@ -518,18 +487,14 @@ void TVC2Frame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
   ShowNameLabel();
 }
 
-void TVC2Frame_field_bus::ComboWord(TComboBox* combo, uint32_t offset) {
-  if (!Ready() || combo->ItemIndex < 0) return;
-  const uint16_t v = static_cast<uint16_t>(combo->ItemIndex);
-  if (v == ImageU16(offset)) return;
-  SetImageU16(offset, v);
-  SendIfLive(offset);
+void TVC2Frame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) {
+  FieldbusComboWord(*this, ComboBox_modbus_bit_rate, kMdbBitRate);
 }
-
-void TVC2Frame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) { ComboWord(ComboBox_modbus_bit_rate, kMdbBitRate); }
-void TVC2Frame_field_bus::ComboBox_modbus_parityChange(TObject*) { ComboWord(ComboBox_modbus_parity, kMdbParity); }
+void TVC2Frame_field_bus::ComboBox_modbus_parityChange(TObject*) {
+  FieldbusComboWord(*this, ComboBox_modbus_parity, kMdbParity);
+}
 void TVC2Frame_field_bus::ComboBox_canopen_bit_rateChange(TObject*) {
-  ComboWord(ComboBox_canopen_bit_rate, kCanBitRate);
+  FieldbusComboWord(*this, ComboBox_canopen_bit_rate, kCanBitRate);
 }
 
 void TVC2Frame_field_bus::ComboBox_mode_addr_bit_rateChange(TObject*) {
@@ -547,15 +512,11 @@ void TVC2Frame_field_bus::ComboBox_ModBusDat32ModeChange(TObject*) {
 }
 
 void TVC2Frame_field_bus::CheckBox_mdb_timeout_enableClick(TObject*) {
-  if (!Ready()) return;
-  SetFlagBit(1, ReadOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off));
-  SendIfLive(kFlags);
+  FieldbusFlagCheckClick(*this, kFlags, 1, CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off);
 }
 
 void TVC2Frame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
-  if (!Ready()) return;
-  SetFlagBit(2, ReadOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off));
-  SendIfLive(kFlags);
+  FieldbusFlagCheckClick(*this, kFlags, 2, CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off);
 }
 
 void TVC2Frame_field_bus::StoreText(uint32_t offset, unsigned size, const UnicodeString& text) {
@@ -600,44 +561,16 @@ void TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
   RedCountdown = kRedCycles;
 }
 
-bool TVC2Frame_field_bus::CheckIp(bool store) {
-  const auto n = Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText);
-  if (!FieldbusIpValid(n)) return false;
-  if (store) FieldbusStoreIp(Image() + kIpAddr, n);
-  return true;
-}
+void TVC2Frame_field_bus::MaskEdit_IpAddrChange(TObject*) { FieldbusIpChange(*this, MaskEdit_IpAddr, kIpAddr); }
 
-void TVC2Frame_field_bus::ReformatIp() { MaskEdit_IpAddr->Text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText)); }
-
-void TVC2Frame_field_bus::MaskEdit_IpAddrChange(TObject*) {
-  if (!Ready()) return;
-  MaskEdit_IpAddr->Font->Color = CheckIp(true) ? clBlack : kRed;
-}
-
-void TVC2Frame_field_bus::MaskEdit_IpAddrExit(TObject*) {
-  if (!Ready()) return;
-  ReformatIp();
-}
+void TVC2Frame_field_bus::MaskEdit_IpAddrExit(TObject*) { FieldbusIpExit(*this, MaskEdit_IpAddr); }
 
 void TVC2Frame_field_bus::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& key) {
-  if (key != L'\r') return;
-  key = 0;
-  if (Ready()) ReformatIp();
+  FieldbusIpKeyPress(*this, MaskEdit_IpAddr, key);
 }
 
 void TVC2Frame_field_bus::BitBtn_prf_ip_addressClick(TObject*) {
-  if (!CheckIp(false)) {
-    const UnicodeString text = Vc2IpMaskText(Vc2ParseIpMaskText(MaskEdit_IpAddr->EditText));
-    Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kFbTxtAttention), MB_OK);
-    MaskEdit_IpAddr->Text = text;
-    return;
-  }
-  CheckIp(true);
-  ReformatIp();
-  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
-  MaskEdit_IpAddr->Font->Color = kRed;
-  RedCountdown = kRedCycles;
-  SendIfLive(kIpAddr);
+  FieldbusIpSaveClick(*this, MaskEdit_IpAddr, kIpAddr, RedCountdown);
 }
 
 void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
@@ -684,19 +617,8 @@ void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
 
 void TVC2Frame_field_bus::TimerPage() {
   // The saved texts stay red for a few request intervals.
-  const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - LastRequestTick) <= kRequestGap) return;
-  LastRequestTick = now;
   TEdit* edits[3] = {Edit_name, Edit_prf_namedev, MaskEdit_IpAddr};
-  bool red = false;
-  for (TEdit* e : edits) red = red || e->Font->Color == kRed;
-  if (red) {
-    if (RedCountdown == 0) {
-      for (TEdit* e : edits) e->Font->Color = clBlack;
-    } else {
-      --RedCountdown;
-    }
-  }
+  FieldbusFadeRed(LastRequestTick, kRequestGap, edits, RedCountdown, true);
 }
 
 uint32_t TVC2Frame_field_bus::ReadInterval() const { return kRequestGap; }

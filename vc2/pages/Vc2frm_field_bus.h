@@ -16,86 +16,40 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_field_bus : public TVC2PageFrame {
+class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
  public:
   TVC2Frame_field_bus(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_bus_campo;
-  TPanel* Panel_bus_control_type;
-  TComboBox* ComboBox_bus_control_type;
   TPanel* Panel_bus_control_type_str;
   TPanel* Panel_mode_addr_bit_rate;
   TComboBox* ComboBox_mode_addr_bit_rate;
-  TPageControl* PageControl_filed_bus;
-  TTabSheet* TabSheet_ModBus;
-  TTabSheet* TabSheet_CanOpen;
-  TTabSheet* TabSheet_EtherCat;
-  TTabSheet* TabSheet_Profinet;
-  TTabSheet* TabSheet_ProfiBus;
   // Modbus
   TGroupBox* GroupBox_mdb_memoria;
   TGroupBox* GroupBox_mdb_selettore;
-  TFlowPanel* FlowPanel_mdb_addr_mem;
-  TPanel* Panel_modbus_bit_rate;
-  TComboBox* ComboBox_modbus_bit_rate;
-  TPanel* Panel_modbus_parity;
-  TComboBox* ComboBox_modbus_parity;
   TPanel* Panel_ModBusDat32Mode;
   TComboBox* ComboBox_ModBusDat32Mode;
   TPanel* Panel_mdb_addr_selector;
   TPanel* Panel_mdb_addr_selector_dat;
   TPanel* Panel_mdb_bit_rate_selector;
   TPanel* Panel_mdb_bit_rate_selector_dat;
-  TGroupBox* GroupBox_mdb_alarm_timeout;
-  TFlowPanel* FlowPanel_mdb_timeout;
-  TCheckBox* CheckBox_mdb_timeout_enable;
-  TPanel* Panel_mdb_timeout_enable_on_off;
   // CANopen
   TGroupBox* GroupBox_can_memoria;
   TGroupBox* GroupBox_can_selettore;
-  TFlowPanel* FlowPanel_canbus_node_id;
-  TPanel* Panel_canopen_bit_rate;
-  TComboBox* ComboBox_canopen_bit_rate;
   TPanel* Panel_can_addr_selector;
   TPanel* Panel_can_addr_selector_dat;
   TPanel* Panel_can_bit_rate_selector;
   TPanel* Panel_can_bit_rate_selector_dat;
-  TGroupBox* GroupBox_can_alarm_timeout;
-  TFlowPanel* FlowPanel_can_timeout;
-  TCheckBox* CheckBox_can_timeout_enable;
-  TPanel* Panel_can_timeout_enable_on_off;
   // EtherCAT and Profibus
   TGroupBox* GroupBox_ecat_memoria;
   TGroupBox* GroupBox_ecat_selettore;
-  TFlowPanel* FlowPanel_cfg_station_alias;
   TPanel* Panel_ecat_addr_selector;
   TPanel* Panel_ecat_addr_selector_dat;
   TGroupBox* GroupBox_prfb_memoria;
   TGroupBox* GroupBox_prfb_selettore;
-  TFlowPanel* FlowPanel_profibus_addr;
   TPanel* Panel_prfb_addr_selector;
   TPanel* Panel_prfb_addr_selector_dat;
   // Profinet / EtherNet/IP
-  TGroupBox* GroupBox_Profinet;
-  TGroupBox* GroupBox_prf_namedev;
-  TPanel* Panel_prf_namedev;
-  TEdit* Edit_prf_namedev;
-  TPanel* Panel_salva_prf_namedev;
-  TBitBtn* BitBtn_Salva_prf_namedev;
-  TPanel* Panel_StationName_dat;
-  TGroupBox* GroupBox_ip_address;
-  TPanel* Panel_prf_IpAddr;
-  TMaskEdit* MaskEdit_IpAddr;
-  TPanel* Panel_salva_prf_ip_address;
-  TBitBtn* BitBtn_prf_ip_address;
-  TPanel* Panel_IpAddr;
   TPanel* Panel_Conform;
   TPanel* Panel_Conform_dat;
-  // The drive's name
-  TGroupBox* GroupBox_device_name;
-  TPanel* Panel_nome;
-  TEdit* Edit_name;
-  TPanel* Panel_salva_nome;
-  TBitBtn* BitBtn_Salva;
 
   // The editors whose look the address mode decides.
   MemoUpDwx<uint16_t>* Memo_mdb_addr = nullptr;
@@ -105,7 +59,6 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
 
   uint16_t LiveSourceShown = 0xFFFF;
   uint32_t LastRequestTick = 0;  // the red texts' own count
-  uint8_t RedCountdown = 0;
 
   void ComboBox_bus_control_typeChange(TObject* sender);
   void ComboBox_mode_addr_bit_rateChange(TObject* sender);
@@ -148,9 +101,6 @@ class TVC2Frame_field_bus : public TVC2PageFrame {
   void ShowNameLabel();
   void StoreText(uint32_t offset, unsigned size, const UnicodeString& text);
   void SetFlagBit(unsigned bit, bool on);
-  void ComboWord(TComboBox* combo, uint32_t offset);
-  bool CheckIp(bool store);
-  void ReformatIp();
   std::vector<int> itemSources_;
 };
 
