@@ -19,6 +19,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/pages/Vc2InputPageParts.h"
 
 namespace {
 
@@ -309,6 +310,44 @@ const wchar_t* const kSaveFilter = L"Factor files (*.ftl)|*.ftl";
 
 constexpr int kTabLinear = 8;
 
+// The transmission data of tab sheets 1..7, each field once: where its
+// editor stands, what it edits in the record and its caption. A length is
+// a 32-bit value in thousandths (with the length unit beside it where
+// `unitBeside`), a count a 16-bit whole number.
+struct TransmissionField {
+  TFlowPanel* TVC2Frame_factor::*host;
+  int sheet;
+  int top;
+  int width;
+  bool length;
+  bool unitBeside;
+  std::size_t offset;
+  const LangText4* caption;
+  const wchar_t* suffix;
+};
+const TransmissionField kTransmission[] = {
+    {&TVC2Frame_factor::FlowPanel_diametro_adl_01, 1, 18, 200, true, true, offsetof(FactorAppRecord, DiscDiameter),
+     &kTxtDiameter, L""},
+    {&TVC2Frame_factor::FlowPanel_diametro_ancp_02, 2, 18, 200, true, true,
+     offsetof(FactorAppRecord, BeltPulleyDiameter), &kTxtDiameter, L""},
+    {&TVC2Frame_factor::FlowPanel_passo_denti_03, 3, 18, 200, true, true, offsetof(FactorAppRecord, ToothPitch),
+     &kTxtToothPitch, L""},
+    {&TVC2Frame_factor::FlowPanel_num_denti_ancd_03, 3, 50, 200, false, false, offsetof(FactorAppRecord, TeethCount),
+     &kTxtTeeth, L""},
+    {&TVC2Frame_factor::FlowPanel_diametro1_atcp_04, 4, 18, 258, true, false, offsetof(FactorAppRecord, PulleyD1),
+     &kTxtDiameter, L" D1"},
+    {&TVC2Frame_factor::FlowPanel_diametro2_atcp_04, 4, 50, 258, true, false, offsetof(FactorAppRecord, PulleyD2),
+     &kTxtDiameter, L" D2"},
+    {&TVC2Frame_factor::FlowPanel_num_denti1_atcd_05, 5, 18, 258, false, false, offsetof(FactorAppRecord, TeethN1),
+     &kTxtTeeth, L" N1"},
+    {&TVC2Frame_factor::FlowPanel_num_denti2_atcd_05, 5, 50, 258, false, false, offsetof(FactorAppRecord, TeethN2),
+     &kTxtTeeth, L" N2"},
+    {&TVC2Frame_factor::FlowPanel_passo_vite_06, 6, 18, 200, true, true, offsetof(FactorAppRecord, ScrewPitch),
+     &kTxtScrewPitch, L""},
+    {&TVC2Frame_factor::FlowPanel_passo_vite_07, 7, 18, 200, true, true, offsetof(FactorAppRecord, HollowScrewPitch),
+     &kTxtScrewPitch, L""},
+};
+
 template <class T>
 T* RecordField(FactorAppRecord& r, std::size_t offset) {
   return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(&r) + offset);
@@ -472,22 +511,8 @@ bool Vc2StoreFactorLabel(FactorAppRecord& r, const UnicodeString& text) {
 
 namespace {
 
-TPanel* NewCaptionPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  TPanel* p = NewCaptionPanel(owner, parent, left, top, width, 22);
+  TPanel* p = Vc2InputRowPanel(owner, parent, left, top, width, 22);
   p->BevelOuter = bvLowered;
   p->Color = clWhite;
   p->Alignment = taCenter;
@@ -495,12 +520,8 @@ TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, 
 }
 
 TComboBox* NewCombo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, top, width, 22);
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
+  TComboBox* c = Vc2InputCombo(owner, parent, left, width);
+  c->Top = top;
   return c;
 }
 
@@ -521,7 +542,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   GroupBox_mdb_factor->SetBounds(6, 6, 370, 250);
   int top = 20;
   auto group = [&](TPanel*& panel) {
-    panel = NewCaptionPanel(this, GroupBox_mdb_factor, 8, top, 354, 22);
+    panel = Vc2InputRowPanel(this, GroupBox_mdb_factor, 8, top, 354, 22);
     panel->Font->Style = TFontStyles() << fsBold;
     panel->Visible = cia;
     if (cia) top += 22;
@@ -553,13 +574,13 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   CheckBox_pos_polarity->OnClick = [this](TObject*) { PolarityClick(true); };
   CheckBox_vel_polarity->OnClick = [this](TObject*) { PolarityClick(false); };
 
-  Panel_Impulsi_giro_Normalizzati = NewCaptionPanel(this, Panel_frm, 10, 352, 240, 24);
+  Panel_Impulsi_giro_Normalizzati = Vc2InputRowPanel(this, Panel_frm, 10, 352, 240, 24);
   Panel_encoder_risoluzione_giro_dat = NewUnitPanel(this, Panel_frm, 256, 353, 110);
   Panel_encoder_risoluzione_giro_dat->Caption = L"65536";
 
   GroupBox_custom_label = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_custom_label->SetBounds(6, 382, 370, 140);
-  Panel_label = NewCaptionPanel(this, GroupBox_custom_label, 8, 22, 200, 24);
+  Panel_label = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 22, 200, 24);
   Edit_label_unit_mis_str = new TEdit(this);
   Edit_label_unit_mis_str->Parent = GroupBox_custom_label;
   Edit_label_unit_mis_str->SetBounds(270, 22, 90, 24);
@@ -567,7 +588,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   Edit_label_unit_mis_str->OnChange = Bind(this, &TVC2Frame_factor::Edit_label_unit_mis_strChange);
   Edit_label_unit_mis_str->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit_label_unit_mis_strKeyPress(s, k); };
   FlowPanel_label_dat_input = NewHost(this, GroupBox_custom_label, 8, 54, 354);
-  Panel_label_unit_mis_rev = NewCaptionPanel(this, GroupBox_custom_label, 8, 90, 200, 28);
+  Panel_label_unit_mis_rev = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 90, 200, 28);
   FlowPanel_label_unit_mis_rev = NewHost(this, GroupBox_custom_label, 210, 90, 152);
 
   BitBtn_calcola_fattori = new TBitBtn(this);
@@ -588,7 +609,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   // Right column: the mechanics and the units.
   GroupBox_application = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_application->SetBounds(382, 6, 440, 300);
-  Panel_application_type = NewCaptionPanel(this, GroupBox_application, 8, 18, 200, 20);
+  Panel_application_type = Vc2InputRowPanel(this, GroupBox_application, 8, 18, 200, 20);
   ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
   ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TVC2Frame_factor::ComboBox_appl_mot_rotativoChange);
   Panel_type_appl_mot_linerare = NewUnitPanel(this, GroupBox_application, 8, 40, 320);
@@ -620,42 +641,26 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
     DataGroups[sheet] = g;
     return g;
   };
-  TGroupBox* g = data(1, 94);
-  FlowPanel_diametro_adl_01 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[0] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(2, 94);
-  FlowPanel_diametro_ancp_02 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[1] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(3, 94);
-  FlowPanel_passo_denti_03 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[2] = NewUnitPanel(this, g, 208, 21, 56);
-  FlowPanel_num_denti_ancd_03 = NewHost(this, g, 6, 50, 200);
-  g = data(4, 94);
-  FlowPanel_diametro1_atcp_04 = NewHost(this, g, 6, 18, 258);
-  FlowPanel_diametro2_atcp_04 = NewHost(this, g, 6, 50, 258);
-  g = data(5, 94);
-  FlowPanel_num_denti1_atcd_05 = NewHost(this, g, 6, 18, 258);
-  FlowPanel_num_denti2_atcd_05 = NewHost(this, g, 6, 50, 258);
-  g = data(6, 94);
-  FlowPanel_passo_vite_06 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[3] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(7, 2);
-  FlowPanel_passo_vite_07 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[4] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(kTabLinear, 2);
-  Panel_passo_polare = NewCaptionPanel(this, g, 6, 20, 160, 24);
+  std::size_t unitPanel = 0;
+  for (const TransmissionField& f : kTransmission) {
+    TGroupBox* g = DataGroups[f.sheet] ? DataGroups[f.sheet] : data(f.sheet, f.sheet == 7 ? 2 : 94);
+    this->*f.host = NewHost(this, g, 6, f.top, f.width);
+    if (f.unitBeside) LengthUnitPanels[unitPanel++] = NewUnitPanel(this, g, 208, f.top + 3, 56);
+  }
+  TGroupBox* g = data(kTabLinear, 2);
+  Panel_passo_polare = Vc2InputRowPanel(this, g, 6, 20, 160, 24);
   Panel_passo_polare_dat = NewUnitPanel(this, g, 170, 21, 90);
 
   GroupBox_unita_mis_applicazione = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_unita_mis_applicazione->SetBounds(382, 310, 440, 76);
-  Panel_unita_di_misura_app_pos = NewCaptionPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
+  Panel_unita_di_misura_app_pos = Vc2InputRowPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
   ComboBox_app_unit_mis_list = NewCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
   ComboBox_app_unit_mis_list->OnChange = [this](TObject*) { AppUnitComboChange(0); };
-  Panel_type_appl_mot_rotativo_vel_acc = NewCaptionPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
-  Panel_unita_di_misura_app_vel = NewCaptionPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
+  Panel_type_appl_mot_rotativo_vel_acc = Vc2InputRowPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
+  Panel_unita_di_misura_app_vel = Vc2InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
   ComboBox_app_unit_mis_vel_list = NewCombo(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 26, 118);
   ComboBox_app_unit_mis_vel_list->OnChange = [this](TObject*) { AppUnitComboChange(1); };
-  Panel_unita_di_misura_app_acc = NewCaptionPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
+  Panel_unita_di_misura_app_acc = Vc2InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
   ComboBox_app_unit_mis_acc_list = NewCombo(this, Panel_unita_di_misura_app_acc, 0, 26, 118);
   ComboBox_app_unit_mis_acc_list->OnChange = [this](TObject*) { AppUnitComboChange(2); };
 
@@ -666,7 +671,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   TPanel** units[3] = {&Panel_unita_pos_mis_mot, &Panel_unita_vel_mis_mot, &Panel_unita_acc_mis_mot};
   for (unsigned q = 0; q < 3; ++q) {
     const int y = 22 + static_cast<int>(q) * 34;
-    *captions[q] = NewCaptionPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
+    *captions[q] = Vc2InputRowPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
     *combos[q] = NewCombo(this, GroupBox_unita_di_misura, 106, y, 240);
     (*combos[q])->OnChange = [this, q](TObject*) { UnitComboChange(q); };
     *units[q] = NewUnitPanel(this, GroupBox_unita_di_misura, 350, y, 84);
@@ -723,16 +728,12 @@ void TVC2Frame_factor::CreateEditors() {
     count(FlowPanel_gear_mot[i], offsetof(FactorAppRecord, GearMotor), 70);
     count(FlowPanel_gear_load[i], offsetof(FactorAppRecord, GearLoad), 70);
   }
-  len(FlowPanel_diametro_adl_01, offsetof(FactorAppRecord, DiscDiameter));
-  len(FlowPanel_diametro_ancp_02, offsetof(FactorAppRecord, BeltPulleyDiameter));
-  len(FlowPanel_passo_denti_03, offsetof(FactorAppRecord, ToothPitch));
-  count(FlowPanel_num_denti_ancd_03, offsetof(FactorAppRecord, TeethCount), 70);
-  len(FlowPanel_diametro1_atcp_04, offsetof(FactorAppRecord, PulleyD1));
-  len(FlowPanel_diametro2_atcp_04, offsetof(FactorAppRecord, PulleyD2));
-  count(FlowPanel_num_denti1_atcd_05, offsetof(FactorAppRecord, TeethN1), 70);
-  count(FlowPanel_num_denti2_atcd_05, offsetof(FactorAppRecord, TeethN2), 70);
-  len(FlowPanel_passo_vite_06, offsetof(FactorAppRecord, ScrewPitch));
-  len(FlowPanel_passo_vite_07, offsetof(FactorAppRecord, HollowScrewPitch));
+  for (const TransmissionField& f : kTransmission) {
+    if (f.length)
+      len(this->*f.host, f.offset);
+    else
+      count(this->*f.host, f.offset, 70);
+  }
   count(FlowPanel_label_dat_input, offsetof(FactorAppRecord, CustomUserUnits), 90);
   count(FlowPanel_label_unit_mis_rev, offsetof(FactorAppRecord, CustomMotorRevs), 90);
 }
@@ -850,16 +851,7 @@ void TVC2Frame_factor::TextsPage() {
   }
   for (TGroupBox* g : DataGroups)
     if (g) g->Caption = Tx(kTxtDataTrans);
-  FlowPanel_diametro_adl_01->Caption = Tx(kTxtDiameter);
-  FlowPanel_diametro_ancp_02->Caption = Tx(kTxtDiameter);
-  FlowPanel_passo_denti_03->Caption = Tx(kTxtToothPitch);
-  FlowPanel_num_denti_ancd_03->Caption = Tx(kTxtTeeth);
-  FlowPanel_diametro1_atcp_04->Caption = UnicodeString(Tx(kTxtDiameter)) + L" D1";
-  FlowPanel_diametro2_atcp_04->Caption = UnicodeString(Tx(kTxtDiameter)) + L" D2";
-  FlowPanel_num_denti1_atcd_05->Caption = UnicodeString(Tx(kTxtTeeth)) + L" N1";
-  FlowPanel_num_denti2_atcd_05->Caption = UnicodeString(Tx(kTxtTeeth)) + L" N2";
-  FlowPanel_passo_vite_06->Caption = Tx(kTxtScrewPitch);
-  FlowPanel_passo_vite_07->Caption = Tx(kTxtScrewPitch);
+  for (const TransmissionField& f : kTransmission) (this->*f.host)->Caption = UnicodeString(Tx(*f.caption)) + f.suffix;
   Panel_passo_polare->Caption = UnicodeString(Tx(kTxtPolePitch)) + L" [mm]";
   GroupBox_unita_mis_applicazione->Caption = Tx(kTxtAppUnits);
   Panel_unita_di_misura_app_pos->Caption = Tx(kTxtPosition);
