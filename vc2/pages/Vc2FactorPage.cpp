@@ -348,6 +348,29 @@ const TransmissionField kTransmission[] = {
      &kTxtScrewPitch, L""},
 };
 
+// The drive's three factors, each a numerator and a divisor (the position
+// factor's a feed), with the group caption CiA 402 gives them.
+struct FactorPair {
+  TPanel* TVC2Frame_factor::*group;
+  TFlowPanel* TVC2Frame_factor::*num;
+  TFlowPanel* TVC2Frame_factor::*den;
+  uint32_t numOffset;
+  uint32_t denOffset;
+  const LangText4* name;
+  const wchar_t* denCaption;
+};
+const FactorPair kFactorPairs[3] = {
+    {&TVC2Frame_factor::Panel_position_factor, &TVC2Frame_factor::FlowPanel_pos_factor_num,
+     &TVC2Frame_factor::FlowPanel_pos_factor_den, Vc2Fields::kPosFactorNum.offset, Vc2Fields::kPosFactorFeed.offset,
+     &kTxtPosFactor, L"Feed"},
+    {&TVC2Frame_factor::Panel_vel_enc_factor, &TVC2Frame_factor::FlowPanel_vel_factor_num,
+     &TVC2Frame_factor::FlowPanel_vel_factor_den, Vc2Fields::kVelEncFactorNum.offset,
+     Vc2Fields::kVelEncFactorDiv.offset, &kTxtVelFactor, L"Div"},
+    {&TVC2Frame_factor::Panel_accel_factor, &TVC2Frame_factor::FlowPanel_acc_factor_num,
+     &TVC2Frame_factor::FlowPanel_acc_factor_den, Vc2Fields::kAccelFactorNum.offset, Vc2Fields::kAccelFactorDiv.offset,
+     &kTxtAccFactor, L"Div"},
+};
+
 template <class T>
 T* RecordField(FactorAppRecord& r, std::size_t offset) {
   return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(&r) + offset);
@@ -551,15 +574,11 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
     h = NewHost(this, GroupBox_mdb_factor, 8, top, 354);
     top += cia ? 30 : 36;
   };
-  group(Panel_position_factor);
-  host(FlowPanel_pos_factor_num);
-  host(FlowPanel_pos_factor_den);
-  group(Panel_vel_enc_factor);
-  host(FlowPanel_vel_factor_num);
-  host(FlowPanel_vel_factor_den);
-  group(Panel_accel_factor);
-  host(FlowPanel_acc_factor_num);
-  host(FlowPanel_acc_factor_den);
+  for (const FactorPair& f : kFactorPairs) {
+    group(this->*f.group);
+    host(this->*f.num);
+    host(this->*f.den);
+  }
 
   GroupBox_polarity = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_polarity->SetBounds(6, 262, 370, 84);
@@ -708,12 +727,10 @@ uint8_t TVC2Frame_factor::PollMode(Vc2WatchList& list) {
 }
 
 void TVC2Frame_factor::CreateEditors() {
-  AddEditor<uint32_t>(FlowPanel_pos_factor_num, Vc2Fields::kPosFactorNum, 120);
-  AddEditor<uint32_t>(FlowPanel_pos_factor_den, Vc2Fields::kPosFactorFeed, 120);
-  AddEditor<uint32_t>(FlowPanel_vel_factor_num, Vc2Fields::kVelEncFactorNum, 120);
-  AddEditor<uint32_t>(FlowPanel_vel_factor_den, Vc2Fields::kVelEncFactorDiv, 120);
-  AddEditor<uint32_t>(FlowPanel_acc_factor_num, Vc2Fields::kAccelFactorNum, 120);
-  AddEditor<uint32_t>(FlowPanel_acc_factor_den, Vc2Fields::kAccelFactorDiv, 120);
+  for (const FactorPair& f : kFactorPairs) {
+    AddEditor<uint32_t>(this->*f.num, f.numOffset, 120);
+    AddEditor<uint32_t>(this->*f.den, f.denOffset, 120);
+  }
   // The record's editors: settings, never sent, free of edit rights.
   FactorAppRecord& r = Record();
   auto len = [&](TFlowPanel* host, std::size_t off) {
@@ -890,21 +907,12 @@ void TVC2Frame_factor::TextsPage() {
 void TVC2Frame_factor::AfterTexts() {
   if (Config.kind == Vc2FactorToolKind::Cia402) {
     // CiA 402: fixed captions on the editors, the objects on their groups.
-    FlowPanel_pos_factor_num->Caption = L"Num";
-    FlowPanel_pos_factor_den->Caption = L"Feed";
-    FlowPanel_vel_factor_num->Caption = L"Num";
-    FlowPanel_vel_factor_den->Caption = L"Div";
-    FlowPanel_acc_factor_num->Caption = L"Num";
-    FlowPanel_acc_factor_den->Caption = L"Div";
-    Panel_position_factor->Caption =
-        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kPosFactorNum.offset), ViewIndex, Tx(kTxtPosFactor))
-            .substr(0, 160);
-    Panel_vel_enc_factor->Caption =
-        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kVelEncFactorNum.offset), ViewIndex, Tx(kTxtVelFactor))
-            .substr(0, 160);
-    Panel_accel_factor->Caption =
-        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kAccelFactorNum.offset), ViewIndex, Tx(kTxtAccFactor))
-            .substr(0, 160);
+    for (const FactorPair& f : kFactorPairs) {
+      (this->*f.num)->Caption = L"Num";
+      (this->*f.den)->Caption = f.denCaption;
+      (this->*f.group)->Caption =
+          DevBusAddressTextNamed(Field<uint8_t>(f.numOffset), ViewIndex, Tx(*f.name)).substr(0, 160);
+    }
     CheckBox_pos_polarity->Caption = Tx(kTxtPosition);
     CheckBox_vel_polarity->Caption = Tx(kTxtVelocity);
     return;
@@ -920,9 +928,7 @@ void TVC2Frame_factor::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint8_t>(Config.position.offset), CheckBox_pos_polarity, rights);
   ApplyEditRightsEdit(Field<uint8_t>(Config.velocity.offset), CheckBox_vel_polarity, rights);
   if (Config.kind == Vc2FactorToolKind::Cia402) {
-    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kPosFactorNum.offset), Panel_position_factor, rights);
-    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kVelEncFactorNum.offset), Panel_vel_enc_factor, rights);
-    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kAccelFactorNum.offset), Panel_accel_factor, rights);
+    for (const FactorPair& f : kFactorPairs) ApplyEditRightsCtl(Field<uint8_t>(f.numOffset), this->*f.group, rights);
   }
 }
 
