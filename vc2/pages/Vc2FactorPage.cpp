@@ -19,6 +19,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/pages/Vc2InputPageParts.h"
 
 namespace {
 
@@ -309,6 +310,67 @@ const wchar_t* const kSaveFilter = L"Factor files (*.ftl)|*.ftl";
 
 constexpr int kTabLinear = 8;
 
+// The transmission data of tab sheets 1..7, each field once: where its
+// editor stands, what it edits in the record and its caption. A length is
+// a 32-bit value in thousandths (with the length unit beside it where
+// `unitBeside`), a count a 16-bit whole number.
+struct TransmissionField {
+  TFlowPanel* TVC2Frame_factor::*host;
+  int sheet;
+  int top;
+  int width;
+  bool length;
+  bool unitBeside;
+  std::size_t offset;
+  const LangText4* caption;
+  const wchar_t* suffix;
+};
+const TransmissionField kTransmission[] = {
+    {&TVC2Frame_factor::FlowPanel_diametro_adl_01, 1, 18, 200, true, true, offsetof(FactorAppRecord, DiscDiameter),
+     &kTxtDiameter, L""},
+    {&TVC2Frame_factor::FlowPanel_diametro_ancp_02, 2, 18, 200, true, true,
+     offsetof(FactorAppRecord, BeltPulleyDiameter), &kTxtDiameter, L""},
+    {&TVC2Frame_factor::FlowPanel_passo_denti_03, 3, 18, 200, true, true, offsetof(FactorAppRecord, ToothPitch),
+     &kTxtToothPitch, L""},
+    {&TVC2Frame_factor::FlowPanel_num_denti_ancd_03, 3, 50, 200, false, false, offsetof(FactorAppRecord, TeethCount),
+     &kTxtTeeth, L""},
+    {&TVC2Frame_factor::FlowPanel_diametro1_atcp_04, 4, 18, 258, true, false, offsetof(FactorAppRecord, PulleyD1),
+     &kTxtDiameter, L" D1"},
+    {&TVC2Frame_factor::FlowPanel_diametro2_atcp_04, 4, 50, 258, true, false, offsetof(FactorAppRecord, PulleyD2),
+     &kTxtDiameter, L" D2"},
+    {&TVC2Frame_factor::FlowPanel_num_denti1_atcd_05, 5, 18, 258, false, false, offsetof(FactorAppRecord, TeethN1),
+     &kTxtTeeth, L" N1"},
+    {&TVC2Frame_factor::FlowPanel_num_denti2_atcd_05, 5, 50, 258, false, false, offsetof(FactorAppRecord, TeethN2),
+     &kTxtTeeth, L" N2"},
+    {&TVC2Frame_factor::FlowPanel_passo_vite_06, 6, 18, 200, true, true, offsetof(FactorAppRecord, ScrewPitch),
+     &kTxtScrewPitch, L""},
+    {&TVC2Frame_factor::FlowPanel_passo_vite_07, 7, 18, 200, true, true, offsetof(FactorAppRecord, HollowScrewPitch),
+     &kTxtScrewPitch, L""},
+};
+
+// The drive's three factors, each a numerator and a divisor (the position
+// factor's a feed), with the group caption CiA 402 gives them.
+struct FactorPair {
+  TPanel* TVC2Frame_factor::*group;
+  TFlowPanel* TVC2Frame_factor::*num;
+  TFlowPanel* TVC2Frame_factor::*den;
+  uint32_t numOffset;
+  uint32_t denOffset;
+  const LangText4* name;
+  const wchar_t* denCaption;
+};
+const FactorPair kFactorPairs[3] = {
+    {&TVC2Frame_factor::Panel_position_factor, &TVC2Frame_factor::FlowPanel_pos_factor_num,
+     &TVC2Frame_factor::FlowPanel_pos_factor_den, Vc2Fields::kPosFactorNum.offset, Vc2Fields::kPosFactorFeed.offset,
+     &kTxtPosFactor, L"Feed"},
+    {&TVC2Frame_factor::Panel_vel_enc_factor, &TVC2Frame_factor::FlowPanel_vel_factor_num,
+     &TVC2Frame_factor::FlowPanel_vel_factor_den, Vc2Fields::kVelEncFactorNum.offset,
+     Vc2Fields::kVelEncFactorDiv.offset, &kTxtVelFactor, L"Div"},
+    {&TVC2Frame_factor::Panel_accel_factor, &TVC2Frame_factor::FlowPanel_acc_factor_num,
+     &TVC2Frame_factor::FlowPanel_acc_factor_den, Vc2Fields::kAccelFactorNum.offset, Vc2Fields::kAccelFactorDiv.offset,
+     &kTxtAccFactor, L"Div"},
+};
+
 template <class T>
 T* RecordField(FactorAppRecord& r, std::size_t offset) {
   return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(&r) + offset);
@@ -472,22 +534,8 @@ bool Vc2StoreFactorLabel(FactorAppRecord& r, const UnicodeString& text) {
 
 namespace {
 
-TPanel* NewCaptionPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  return p;
-}
-
 TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  TPanel* p = NewCaptionPanel(owner, parent, left, top, width, 22);
+  TPanel* p = Vc2InputRowPanel(owner, parent, left, top, width, 22);
   p->BevelOuter = bvLowered;
   p->Color = clWhite;
   p->Alignment = taCenter;
@@ -495,12 +543,8 @@ TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, 
 }
 
 TComboBox* NewCombo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, top, width, 22);
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
+  TComboBox* c = Vc2InputCombo(owner, parent, left, width);
+  c->Top = top;
   return c;
 }
 
@@ -521,7 +565,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   GroupBox_mdb_factor->SetBounds(6, 6, 370, 250);
   int top = 20;
   auto group = [&](TPanel*& panel) {
-    panel = NewCaptionPanel(this, GroupBox_mdb_factor, 8, top, 354, 22);
+    panel = Vc2InputRowPanel(this, GroupBox_mdb_factor, 8, top, 354, 22);
     panel->Font->Style = TFontStyles() << fsBold;
     panel->Visible = cia;
     if (cia) top += 22;
@@ -530,15 +574,11 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
     h = NewHost(this, GroupBox_mdb_factor, 8, top, 354);
     top += cia ? 30 : 36;
   };
-  group(Panel_position_factor);
-  host(FlowPanel_pos_factor_num);
-  host(FlowPanel_pos_factor_den);
-  group(Panel_vel_enc_factor);
-  host(FlowPanel_vel_factor_num);
-  host(FlowPanel_vel_factor_den);
-  group(Panel_accel_factor);
-  host(FlowPanel_acc_factor_num);
-  host(FlowPanel_acc_factor_den);
+  for (const FactorPair& f : kFactorPairs) {
+    group(this->*f.group);
+    host(this->*f.num);
+    host(this->*f.den);
+  }
 
   GroupBox_polarity = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_polarity->SetBounds(6, 262, 370, 84);
@@ -553,13 +593,13 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   CheckBox_pos_polarity->OnClick = [this](TObject*) { PolarityClick(true); };
   CheckBox_vel_polarity->OnClick = [this](TObject*) { PolarityClick(false); };
 
-  Panel_Impulsi_giro_Normalizzati = NewCaptionPanel(this, Panel_frm, 10, 352, 240, 24);
+  Panel_Impulsi_giro_Normalizzati = Vc2InputRowPanel(this, Panel_frm, 10, 352, 240, 24);
   Panel_encoder_risoluzione_giro_dat = NewUnitPanel(this, Panel_frm, 256, 353, 110);
   Panel_encoder_risoluzione_giro_dat->Caption = L"65536";
 
   GroupBox_custom_label = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_custom_label->SetBounds(6, 382, 370, 140);
-  Panel_label = NewCaptionPanel(this, GroupBox_custom_label, 8, 22, 200, 24);
+  Panel_label = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 22, 200, 24);
   Edit_label_unit_mis_str = new TEdit(this);
   Edit_label_unit_mis_str->Parent = GroupBox_custom_label;
   Edit_label_unit_mis_str->SetBounds(270, 22, 90, 24);
@@ -567,7 +607,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   Edit_label_unit_mis_str->OnChange = Bind(this, &TVC2Frame_factor::Edit_label_unit_mis_strChange);
   Edit_label_unit_mis_str->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit_label_unit_mis_strKeyPress(s, k); };
   FlowPanel_label_dat_input = NewHost(this, GroupBox_custom_label, 8, 54, 354);
-  Panel_label_unit_mis_rev = NewCaptionPanel(this, GroupBox_custom_label, 8, 90, 200, 28);
+  Panel_label_unit_mis_rev = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 90, 200, 28);
   FlowPanel_label_unit_mis_rev = NewHost(this, GroupBox_custom_label, 210, 90, 152);
 
   BitBtn_calcola_fattori = new TBitBtn(this);
@@ -588,7 +628,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   // Right column: the mechanics and the units.
   GroupBox_application = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_application->SetBounds(382, 6, 440, 300);
-  Panel_application_type = NewCaptionPanel(this, GroupBox_application, 8, 18, 200, 20);
+  Panel_application_type = Vc2InputRowPanel(this, GroupBox_application, 8, 18, 200, 20);
   ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
   ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TVC2Frame_factor::ComboBox_appl_mot_rotativoChange);
   Panel_type_appl_mot_linerare = NewUnitPanel(this, GroupBox_application, 8, 40, 320);
@@ -620,42 +660,26 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
     DataGroups[sheet] = g;
     return g;
   };
-  TGroupBox* g = data(1, 94);
-  FlowPanel_diametro_adl_01 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[0] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(2, 94);
-  FlowPanel_diametro_ancp_02 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[1] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(3, 94);
-  FlowPanel_passo_denti_03 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[2] = NewUnitPanel(this, g, 208, 21, 56);
-  FlowPanel_num_denti_ancd_03 = NewHost(this, g, 6, 50, 200);
-  g = data(4, 94);
-  FlowPanel_diametro1_atcp_04 = NewHost(this, g, 6, 18, 258);
-  FlowPanel_diametro2_atcp_04 = NewHost(this, g, 6, 50, 258);
-  g = data(5, 94);
-  FlowPanel_num_denti1_atcd_05 = NewHost(this, g, 6, 18, 258);
-  FlowPanel_num_denti2_atcd_05 = NewHost(this, g, 6, 50, 258);
-  g = data(6, 94);
-  FlowPanel_passo_vite_06 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[3] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(7, 2);
-  FlowPanel_passo_vite_07 = NewHost(this, g, 6, 18, 200);
-  LengthUnitPanels[4] = NewUnitPanel(this, g, 208, 21, 56);
-  g = data(kTabLinear, 2);
-  Panel_passo_polare = NewCaptionPanel(this, g, 6, 20, 160, 24);
+  std::size_t unitPanel = 0;
+  for (const TransmissionField& f : kTransmission) {
+    TGroupBox* g = DataGroups[f.sheet] ? DataGroups[f.sheet] : data(f.sheet, f.sheet == 7 ? 2 : 94);
+    this->*f.host = NewHost(this, g, 6, f.top, f.width);
+    if (f.unitBeside) LengthUnitPanels[unitPanel++] = NewUnitPanel(this, g, 208, f.top + 3, 56);
+  }
+  TGroupBox* g = data(kTabLinear, 2);
+  Panel_passo_polare = Vc2InputRowPanel(this, g, 6, 20, 160, 24);
   Panel_passo_polare_dat = NewUnitPanel(this, g, 170, 21, 90);
 
   GroupBox_unita_mis_applicazione = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_unita_mis_applicazione->SetBounds(382, 310, 440, 76);
-  Panel_unita_di_misura_app_pos = NewCaptionPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
+  Panel_unita_di_misura_app_pos = Vc2InputRowPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
   ComboBox_app_unit_mis_list = NewCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
   ComboBox_app_unit_mis_list->OnChange = [this](TObject*) { AppUnitComboChange(0); };
-  Panel_type_appl_mot_rotativo_vel_acc = NewCaptionPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
-  Panel_unita_di_misura_app_vel = NewCaptionPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
+  Panel_type_appl_mot_rotativo_vel_acc = Vc2InputRowPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
+  Panel_unita_di_misura_app_vel = Vc2InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
   ComboBox_app_unit_mis_vel_list = NewCombo(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 26, 118);
   ComboBox_app_unit_mis_vel_list->OnChange = [this](TObject*) { AppUnitComboChange(1); };
-  Panel_unita_di_misura_app_acc = NewCaptionPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
+  Panel_unita_di_misura_app_acc = Vc2InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
   ComboBox_app_unit_mis_acc_list = NewCombo(this, Panel_unita_di_misura_app_acc, 0, 26, 118);
   ComboBox_app_unit_mis_acc_list->OnChange = [this](TObject*) { AppUnitComboChange(2); };
 
@@ -666,7 +690,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   TPanel** units[3] = {&Panel_unita_pos_mis_mot, &Panel_unita_vel_mis_mot, &Panel_unita_acc_mis_mot};
   for (unsigned q = 0; q < 3; ++q) {
     const int y = 22 + static_cast<int>(q) * 34;
-    *captions[q] = NewCaptionPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
+    *captions[q] = Vc2InputRowPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
     *combos[q] = NewCombo(this, GroupBox_unita_di_misura, 106, y, 240);
     (*combos[q])->OnChange = [this, q](TObject*) { UnitComboChange(q); };
     *units[q] = NewUnitPanel(this, GroupBox_unita_di_misura, 350, y, 84);
@@ -703,12 +727,10 @@ uint8_t TVC2Frame_factor::PollMode(Vc2WatchList& list) {
 }
 
 void TVC2Frame_factor::CreateEditors() {
-  AddEditor<uint32_t>(FlowPanel_pos_factor_num, Vc2Fields::kPosFactorNum, 120);
-  AddEditor<uint32_t>(FlowPanel_pos_factor_den, Vc2Fields::kPosFactorFeed, 120);
-  AddEditor<uint32_t>(FlowPanel_vel_factor_num, Vc2Fields::kVelEncFactorNum, 120);
-  AddEditor<uint32_t>(FlowPanel_vel_factor_den, Vc2Fields::kVelEncFactorDiv, 120);
-  AddEditor<uint32_t>(FlowPanel_acc_factor_num, Vc2Fields::kAccelFactorNum, 120);
-  AddEditor<uint32_t>(FlowPanel_acc_factor_den, Vc2Fields::kAccelFactorDiv, 120);
+  for (const FactorPair& f : kFactorPairs) {
+    AddEditor<uint32_t>(this->*f.num, f.numOffset, 120);
+    AddEditor<uint32_t>(this->*f.den, f.denOffset, 120);
+  }
   // The record's editors: settings, never sent, free of edit rights.
   FactorAppRecord& r = Record();
   auto len = [&](TFlowPanel* host, std::size_t off) {
@@ -723,16 +745,12 @@ void TVC2Frame_factor::CreateEditors() {
     count(FlowPanel_gear_mot[i], offsetof(FactorAppRecord, GearMotor), 70);
     count(FlowPanel_gear_load[i], offsetof(FactorAppRecord, GearLoad), 70);
   }
-  len(FlowPanel_diametro_adl_01, offsetof(FactorAppRecord, DiscDiameter));
-  len(FlowPanel_diametro_ancp_02, offsetof(FactorAppRecord, BeltPulleyDiameter));
-  len(FlowPanel_passo_denti_03, offsetof(FactorAppRecord, ToothPitch));
-  count(FlowPanel_num_denti_ancd_03, offsetof(FactorAppRecord, TeethCount), 70);
-  len(FlowPanel_diametro1_atcp_04, offsetof(FactorAppRecord, PulleyD1));
-  len(FlowPanel_diametro2_atcp_04, offsetof(FactorAppRecord, PulleyD2));
-  count(FlowPanel_num_denti1_atcd_05, offsetof(FactorAppRecord, TeethN1), 70);
-  count(FlowPanel_num_denti2_atcd_05, offsetof(FactorAppRecord, TeethN2), 70);
-  len(FlowPanel_passo_vite_06, offsetof(FactorAppRecord, ScrewPitch));
-  len(FlowPanel_passo_vite_07, offsetof(FactorAppRecord, HollowScrewPitch));
+  for (const TransmissionField& f : kTransmission) {
+    if (f.length)
+      len(this->*f.host, f.offset);
+    else
+      count(this->*f.host, f.offset, 70);
+  }
   count(FlowPanel_label_dat_input, offsetof(FactorAppRecord, CustomUserUnits), 90);
   count(FlowPanel_label_unit_mis_rev, offsetof(FactorAppRecord, CustomMotorRevs), 90);
 }
@@ -850,16 +868,7 @@ void TVC2Frame_factor::TextsPage() {
   }
   for (TGroupBox* g : DataGroups)
     if (g) g->Caption = Tx(kTxtDataTrans);
-  FlowPanel_diametro_adl_01->Caption = Tx(kTxtDiameter);
-  FlowPanel_diametro_ancp_02->Caption = Tx(kTxtDiameter);
-  FlowPanel_passo_denti_03->Caption = Tx(kTxtToothPitch);
-  FlowPanel_num_denti_ancd_03->Caption = Tx(kTxtTeeth);
-  FlowPanel_diametro1_atcp_04->Caption = UnicodeString(Tx(kTxtDiameter)) + L" D1";
-  FlowPanel_diametro2_atcp_04->Caption = UnicodeString(Tx(kTxtDiameter)) + L" D2";
-  FlowPanel_num_denti1_atcd_05->Caption = UnicodeString(Tx(kTxtTeeth)) + L" N1";
-  FlowPanel_num_denti2_atcd_05->Caption = UnicodeString(Tx(kTxtTeeth)) + L" N2";
-  FlowPanel_passo_vite_06->Caption = Tx(kTxtScrewPitch);
-  FlowPanel_passo_vite_07->Caption = Tx(kTxtScrewPitch);
+  for (const TransmissionField& f : kTransmission) (this->*f.host)->Caption = UnicodeString(Tx(*f.caption)) + f.suffix;
   Panel_passo_polare->Caption = UnicodeString(Tx(kTxtPolePitch)) + L" [mm]";
   GroupBox_unita_mis_applicazione->Caption = Tx(kTxtAppUnits);
   Panel_unita_di_misura_app_pos->Caption = Tx(kTxtPosition);
@@ -898,21 +907,12 @@ void TVC2Frame_factor::TextsPage() {
 void TVC2Frame_factor::AfterTexts() {
   if (Config.kind == Vc2FactorToolKind::Cia402) {
     // CiA 402: fixed captions on the editors, the objects on their groups.
-    FlowPanel_pos_factor_num->Caption = L"Num";
-    FlowPanel_pos_factor_den->Caption = L"Feed";
-    FlowPanel_vel_factor_num->Caption = L"Num";
-    FlowPanel_vel_factor_den->Caption = L"Div";
-    FlowPanel_acc_factor_num->Caption = L"Num";
-    FlowPanel_acc_factor_den->Caption = L"Div";
-    Panel_position_factor->Caption =
-        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kPosFactorNum.offset), ViewIndex, Tx(kTxtPosFactor))
-            .substr(0, 160);
-    Panel_vel_enc_factor->Caption =
-        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kVelEncFactorNum.offset), ViewIndex, Tx(kTxtVelFactor))
-            .substr(0, 160);
-    Panel_accel_factor->Caption =
-        DevBusAddressTextNamed(Field<uint8_t>(Vc2Fields::kAccelFactorNum.offset), ViewIndex, Tx(kTxtAccFactor))
-            .substr(0, 160);
+    for (const FactorPair& f : kFactorPairs) {
+      (this->*f.num)->Caption = L"Num";
+      (this->*f.den)->Caption = f.denCaption;
+      (this->*f.group)->Caption =
+          DevBusAddressTextNamed(Field<uint8_t>(f.numOffset), ViewIndex, Tx(*f.name)).substr(0, 160);
+    }
     CheckBox_pos_polarity->Caption = Tx(kTxtPosition);
     CheckBox_vel_polarity->Caption = Tx(kTxtVelocity);
     return;
@@ -928,9 +928,7 @@ void TVC2Frame_factor::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint8_t>(Config.position.offset), CheckBox_pos_polarity, rights);
   ApplyEditRightsEdit(Field<uint8_t>(Config.velocity.offset), CheckBox_vel_polarity, rights);
   if (Config.kind == Vc2FactorToolKind::Cia402) {
-    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kPosFactorNum.offset), Panel_position_factor, rights);
-    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kVelEncFactorNum.offset), Panel_vel_enc_factor, rights);
-    ApplyEditRightsCtl(Field<uint8_t>(Vc2Fields::kAccelFactorNum.offset), Panel_accel_factor, rights);
+    for (const FactorPair& f : kFactorPairs) ApplyEditRightsCtl(Field<uint8_t>(f.numOffset), this->*f.group, rights);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/Globvar.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
@@ -55,17 +56,9 @@ UnicodeString Vc2ControlModeText(const uint8_t* image, uint16_t type) {
 }
 
 TPanel* Vc2InputRowPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
+  TPanel* p = NewPlainPanel(owner, parent, left, top, width, height);
   p->Font->Style = TFontStyles();
   p->Font->Color = clBlack;
-  p->Caption = L"";
-  p->ShowHint = true;
   return p;
 }
 
