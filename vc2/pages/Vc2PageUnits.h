@@ -50,7 +50,7 @@ class TWinControl;
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) BUILT(Vc2frm_mdb_factor)                  \
-  STUB(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) STUB(Vc2frm_mdb_pos_hp) \
+  STUB(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) BUILT(Vc2frm_mdb_pos_hp) \
   STUB(Vc2frm_mdb_jog_DgAn) STUB(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
   BUILT(Vc2frm_mdb_speed_main) BUILT(Vc2frm_mdb_speed_aux) BUILT(Vc2frm_mdb_speed_rampe)          \
   STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
@@ -64,7 +64,7 @@ class TWinControl;
   BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) BUILT(Vc2frm_CanDS402_Factor)           \
   BUILT(Vc2frm_CanDS402_Ctrl_Var) STUB(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
   STUB(Vc2frm_CanDS402_TouchProbe) STUB(Vc2frm_CanDS402_Position) STUB(Vc2frm_CanDS402_modulo) \
-  STUB(Vc2frm_CanDS402_Pos_Inx_Tac) STUB(Vc2frm_CanDS402_Homing) STUB(Vc2frm_CanDS402_Profile_Vel) \
+  STUB(Vc2frm_CanDS402_Pos_Inx_Tac) BUILT(Vc2frm_CanDS402_Homing) STUB(Vc2frm_CanDS402_Profile_Vel) \
   STUB(Vc2frm_CtrlVelTiro) STUB(Vc2frm_CanDS402_Velocity_Mode) STUB(Vc2frm_CanDS402_Interp)    \
   STUB(Vc2frm_CanDS402_Torque) STUB(Vc2frm_CanDS402_GearBox) STUB(Vc2frm_CanDS402_GearBox_aggc) \
   STUB(Vc2frm_CanDS402_GearBox_sgnc) STUB(Vc2frm_Can_jog)                                      \

@@ -1,0 +1,19 @@
+// CiA 402 homing page ("Ricerca Origine" in the CiA 402 folders of CANopen
+// and EtherCAT): the shared homing page (vc2/pages/Vc2HomingPage.h) in its
+// CiA 402 configuration, method object 6098h and the position actual value
+// shown live.
+#pragma once
+#include "vc2/pages/Vc2HomingPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_CanDS402_Homing : public TVC2HomingFrame {
+ public:
+  TVC2Frame_CanDS402_Homing(TComponent* owner, uint8_t view) : TVC2HomingFrame(owner, view, kVc2HomingCia402) {}
+};
+
+namespace Vc2frm_CanDS402_Homing {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_CanDS402_Homing* VC2Frame_CanDS402_Homing(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_CanDS402_Homing>(Vc2frm_CanDS402_Homing::Unit(), view);
+}

@@ -1,0 +1,20 @@
+// Homing page of the Modbus-family trees ("Ricerca Origine" under the
+// positioner, gearbox, cam and winder folders of I/O, Modbus, EtherNet/IP,
+// Profibus and Profinet): the shared homing page
+// (vc2/pages/Vc2HomingPage.h) in its Modbus configuration, with the
+// input/output mode row under I/O and Modbus.
+#pragma once
+#include "vc2/pages/Vc2HomingPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_mdb_pos_hp : public TVC2HomingFrame {
+ public:
+  TVC2Frame_mdb_pos_hp(TComponent* owner, uint8_t view) : TVC2HomingFrame(owner, view, kVc2HomingModbus) {}
+};
+
+namespace Vc2frm_mdb_pos_hp {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_mdb_pos_hp* VC2Frame_mdb_pos_hp(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_pos_hp>(Vc2frm_mdb_pos_hp::Unit(), view);
+}
