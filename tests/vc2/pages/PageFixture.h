@@ -32,6 +32,11 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl_Var.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Homing.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Crtl.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Inx_Tac.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Position.h"
+#include "vc2/fieldbus/canopen/Vc2frm_Can_jog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
@@ -41,6 +46,9 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_Dg.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_DgAn.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_hp.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_aux.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
@@ -54,6 +62,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_FaultBuf.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_PosFdBInter_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_SensorFormat.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfDrv_jog.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_Sensor_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
@@ -142,7 +151,16 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfDrv_SensorFormat::Unit(),
                                       &Vc2frm_mdb_factor::Unit(),
                                       &Vc2frm_CanDS402_Factor::Unit(),
-                                      &Vc2frm_PrfDrv_factor::Unit()};
+                                      &Vc2frm_PrfDrv_factor::Unit(),
+                                      &Vc2frm_CanDS402_Homing::Unit(),
+                                      &Vc2frm_mdb_pos_hp::Unit(),
+                                      &Vc2frm_mdb_jog_DgAn::Unit(),
+                                      &Vc2frm_mdb_jog_Dg::Unit(),
+                                      &Vc2frm_Can_jog::Unit(),
+                                      &Vc2frm_PrfDrv_jog::Unit(),
+                                      &Vc2frm_CanDS402_Position::Unit(),
+                                      &Vc2frm_CanDS402_Pos_Crtl::Unit(),
+                                      &Vc2frm_CanDS402_Pos_Inx_Tac::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -1,0 +1,125 @@
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Crtl.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+#include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kTitle = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage position", L"位置设置"}};
+const LangText4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}};
+const LangText4 kEnableLimits = {
+    {L"Abilita limiti posizione", L"Enable position limits", L"Activer limites position", L"启用位置限制"}};
+const LangText4 kEnableTorque = {
+    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite Pos-Couple", L"启用位置-转矩限制"}};
+const LangText4 kReset = {{L"Reset", L"Reset", L"Reset", L"复位"}};
+
+constexpr int kRow = 30;
+
+Vc2WatchList g_watch{Vc2Img(kPosErrorWin),
+                     Vc2Img(kTimeoutError),
+                     Vc2Img(kMaxLimitPos),
+                     Vc2Img(kMinLimitPos),
+                     Vc2Img(kHomeOffset),
+                     Vc2Img(kCanOpenSettingFlags2),
+                     Vc2Img(kMovingAverageReferencePos),
+                     Vc2Img(kThresholdPositionReached),
+                     Vc2Img(kTimeTargetReached),
+                     Vc2Live(kMeasPosition),
+                     Vc2Live(kPositionError),
+                     Vc2Live(kEncoder2)};
+Vc2PageUnit g_unit{"Vc2frm_CanDS402_Pos_Crtl",
+                   Vc2MakeFrame<TVC2Frame_CanDS402_Pos_Crtl>,
+                   {&g_watch},
+                   {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true, /*sizeMode=*/3}};
+
+uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
+
+TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, TPanel*& value) {
+  TPanel* row = owner->NewRowPanel(parent, kRow);
+  value = NewValuePanel(owner, row, 110);
+  return row;
+}
+
+}  // namespace
+
+TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, 470, 560) {
+  GroupBox_DS402_Pos_crtl = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_pos_error_time_out = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  FlowPanel_pos_error_win = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  FlowPanel_pos_LimitPosMin = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  FlowPanel_pos_LimitPosMax = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  Panel_enable_pos_limit_row = NewCheckRow(GroupBox_DS402_Pos_crtl, 2, 450, kRow, 50, CheckBox_enable_pos_limit,
+                                           Panel_enable_pos_limit, Panel_posflg_lim_pos);
+  Panel_enable_pos_limit_row->Top = FlowPanel_pos_LimitPosMax->Top() + kRow;
+  Panel_enable_pos_limit_row->Align = alTop;
+  Panel_pos_torque_limit_row = NewCheckRow(GroupBox_DS402_Pos_crtl, 2, 450, kRow, 50, CheckBox_pos_torque_limit,
+                                           Panel_pos_torque_limit, Panel_posflg_torque_lim);
+  Panel_pos_torque_limit_row->Top = Panel_enable_pos_limit_row->Top() + kRow;
+  Panel_pos_torque_limit_row->Align = alTop;
+  FlowPanel_pos_home_offset = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  FlowPanel_pos_num_move_average = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  GroupBox_target_reached = NewTitleGroup(GroupBox_DS402_Pos_crtl, 13, alTop, 2 * kRow + 24);
+  FlowPanel_delta_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
+  FlowPanel_time_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
+  Panel_pos_mis_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_mis_dat);
+  Panel_pos_error_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
+  Panel_Encoder2_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_Encoder2_dat);
+  Panel_Encoder2_dat->Left = Panel_Encoder2_dat->Left() - 90;
+  BitBtn_reset_encoder2 = new TBitBtn(this);
+  BitBtn_reset_encoder2->Parent = Panel_Encoder2_str;
+  BitBtn_reset_encoder2->SetBounds(Panel_Encoder2_str->Width() - 84, 2, 80, kRow - 4);
+  BitBtn_reset_encoder2->Font->Name = L"Arial";
+  BitBtn_reset_encoder2->Font->Height = -13;
+  BitBtn_reset_encoder2->OnClick = Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click);
+  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_Encoder2_dat, Vc2Live(kEncoder2), Vc2Show::Unsigned, 1, 0, true);
+}
+
+void TVC2Frame_CanDS402_Pos_Crtl::CreateEditors() {
+  AddEditor<uint16_t>(FlowPanel_pos_error_time_out, kTimeoutError, 0);
+  AddEditor<uint32_t>(FlowPanel_pos_error_win, kPosErrorWin, 0);
+  AddEditor<int32_t>(FlowPanel_pos_LimitPosMin, kMinLimitPos, 0);
+  AddEditor<int32_t>(FlowPanel_pos_LimitPosMax, kMaxLimitPos, 0);
+  AddEditor<int32_t>(FlowPanel_pos_home_offset, kHomeOffset, 0);
+  AddEditor<uint16_t>(FlowPanel_pos_num_move_average, kMovingAverageReferencePos, 50);
+  AddEditor<uint32_t>(FlowPanel_delta_pos_reached, kThresholdPositionReached, 120);
+  AddEditor<uint16_t>(FlowPanel_time_pos_reached, kTimeTargetReached, 70);
+  PosLimit = AddControl(std::make_unique<Vc2CanFlags2Bit>(this, 0, nullptr, CheckBox_enable_pos_limit,
+                                                          Panel_enable_pos_limit, Panel_posflg_lim_pos, 2));
+  TorqueLimit = AddControl(std::make_unique<Vc2CanFlags2Bit>(this, 1, nullptr, CheckBox_pos_torque_limit,
+                                                             Panel_pos_torque_limit, Panel_posflg_torque_lim, 2));
+}
+
+void TVC2Frame_CanDS402_Pos_Crtl::TextsPage() {
+  GroupBox_DS402_Pos_crtl->Caption = Tx(kTitle);
+  GroupBox_target_reached->Caption = Tx(kTargetReached);
+  const uint8_t* flags = Image() + kCanOpenSettingFlags2.offset;
+  ShowParamCaption(flags, CheckBox_enable_pos_limit, Tx(kEnableLimits), nullptr, ViewIndex);
+  ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(kEnableTorque), nullptr, ViewIndex);
+  ShowParamLabel(LiveBytes(kMeasPosition), Panel_pos_mis_str, ViewIndex);
+  ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
+  ShowParamLabel(LiveBytes(kEncoder2), Panel_Encoder2_str, ViewIndex);
+  BitBtn_reset_encoder2->Caption = Tx(kReset);
+}
+
+void TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click(TObject*) {
+  if (ViewIndex != 0) return;
+  {
+    // Shown and received copies both 0: only a later reading redraws.
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    std::memset(LiveBytes(kEncoder2), 0, 2 * kEncoder2.size);
+  }
+  Panel_Encoder2_dat->Caption = L"0";
+  Send(LiveBytes(kEncoder2));
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Pos_Crtl, g_unit)

@@ -1,0 +1,18 @@
+// Digital Modbus jog page ("Posizione Jog" of the servo-cylinder and Profinet
+// gearbox folders): the shared jog page (vc2/pages/Vc2JogPage.h) with the
+// jog speed and the jog ramps.
+#pragma once
+#include "vc2/pages/Vc2JogPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_mdb_jog_Dg : public TVC2JogFrame {
+ public:
+  TVC2Frame_mdb_jog_Dg(TComponent* owner, uint8_t view) : TVC2JogFrame(owner, view, kVc2JogDigital) {}
+};
+
+namespace Vc2frm_mdb_jog_Dg {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_mdb_jog_Dg* VC2Frame_mdb_jog_Dg(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_jog_Dg>(Vc2frm_mdb_jog_Dg::Unit(), view);
+}

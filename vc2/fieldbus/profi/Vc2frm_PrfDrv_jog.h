@@ -1,0 +1,17 @@
+// PROFIdrive jog page ("Jog" under the Profibus and Profinet positioners): the
+// shared jog page (vc2/pages/Vc2JogPage.h) with Jog1, Jog2 and the jog ramps.
+#pragma once
+#include "vc2/pages/Vc2JogPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfDrv_jog : public TVC2JogFrame {
+ public:
+  TVC2Frame_PrfDrv_jog(TComponent* owner, uint8_t view) : TVC2JogFrame(owner, view, kVc2JogProfidrive) {}
+};
+
+namespace Vc2frm_PrfDrv_jog {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_PrfDrv_jog* VC2Frame_PrfDrv_jog(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfDrv_jog>(Vc2frm_PrfDrv_jog::Unit(), view);
+}
