@@ -1,7 +1,5 @@
 #include "vc2/fieldbus/canopen/Vc2CiA402ModeParts.h"
 
-#include <algorithm>
-
 #include "core/forms/ParamDisplay.h"
 
 const LangText4 kVc2TxtVelocityTab = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
@@ -11,20 +9,6 @@ const LangText4 kVc2TxtSoftLimits = {{L"Fine corsa software", L"Software limit s
 const LangText4 kVc2TxtEnablePosLim = {{L"Abilita limiti posizione", L"Enable position limits",
                                         L"Activer limites de position", L"使能位置限制"}};
 
-namespace {
-
-// Below the parent's last top-aligned row.
-int StackTop(TWinControl* parent) {
-  int top = 0;
-  for (int i = 0; i < parent->ControlCount; ++i) {
-    TControl* c = parent->Controls[i];
-    if (c->Align == alTop) top = std::max(top, c->GetTop() + c->GetHeight());
-  }
-  return top;
-}
-
-}  // namespace
-
 TPanel* Vc2NewValueRow(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, int width) {
   TPanel* row = frame->NewRowPanel(parent, height);
   value = Vc2NewValuePanel(frame, row, width);
@@ -33,10 +17,10 @@ TPanel* Vc2NewValueRow(TVC2PageFrame* frame, TWinControl* parent, int height, TP
 
 TPanel* Vc2NewStackedCheckRow(TVC2PageFrame* frame, TWinControl* parent, int height, TCheckBox*& box,
                               TPanel*& onOff, TPanel*& flag) {
-  const int top = StackTop(parent);
-  TPanel* row = frame->NewCheckRow(parent, 2, parent->GetClientWidth() - 4, height, 60, box, onOff, flag);
-  row->SetTop(top);
-  row->Align = alTop;
+  // A stacked row holds the check row, which fills it.
+  TPanel* holder = frame->NewRowPanel(parent, height);
+  TPanel* row = frame->NewCheckRow(holder, 0, holder->GetClientWidth(), height, 60, box, onOff, flag);
+  row->Align = alClient;
   return row;
 }
 
