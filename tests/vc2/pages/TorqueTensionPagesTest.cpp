@@ -66,6 +66,10 @@ TEST_F(TorqueTensionPagesTest, TheSourceChosenInTheDriveMovesTheTabWithoutAWrite
   Run(unit, 150);
   EXPECT_EQ(p->ComboBox_rif_coppia->ItemIndex(), 1);
   EXPECT_EQ(p->PageControl_rif_coppia->ActivePageIndex(), 1);
+  // The tab the user then opens stays while the source does not change.
+  p->PageControl_rif_coppia->ActivePageIndex = 0;
+  Run(unit, 150);
+  EXPECT_EQ(p->PageControl_rif_coppia->ActivePageIndex(), 0);
   EXPECT_TRUE(Writes().empty());
 }
 

@@ -117,10 +117,12 @@ void TVC2Frame_mdb_torque::TextsPage() {
 }
 
 void TVC2Frame_mdb_torque::PageRefresh(const Vc2RefreshGate& gate) {
+  const uint16_t source = Source ? Source->Bits() : 0;
   const uint16_t an1 = An1Role ? An1Role->Bits() : 0;
   TVC2PageFrame::PageRefresh(gate);
-  // The drive's choices move the tab and the remote bands as the user's do.
-  ShowSourceTab();
+  // The drive's choices move the tab and the remote bands as the user's do;
+  // otherwise the tab the user looks at stays.
+  if (Source && Source->Bits() != source) ShowSourceTab();
   if (An1Role && An1Role->Bits() != an1) LayoutRemote();
 }
 
