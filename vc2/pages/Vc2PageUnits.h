@@ -54,7 +54,7 @@ class TWinControl;
   BUILT(Vc2frm_mdb_jog_DgAn) BUILT(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
   BUILT(Vc2frm_mdb_speed_main) BUILT(Vc2frm_mdb_speed_aux) BUILT(Vc2frm_mdb_speed_rampe)          \
   STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
-  STUB(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \
+  BUILT(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \
   STUB(Vc2frm_mdb_cam_sga) BUILT(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) BUILT(Vc2frm_mdb_control)  \
   BUILT(Vc2frm_mdb_input)                                                                      \
   /* CANopen and EtherCAT */                                                                   \
@@ -63,10 +63,10 @@ class TWinControl;
   BUILT(Vc2frm_CanDS301_ECat_SyncMan_PDO) BUILT(Vc2frm_CanDS301_ECat_SMSyncro)                 \
   BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) BUILT(Vc2frm_CanDS402_Factor)           \
   BUILT(Vc2frm_CanDS402_Ctrl_Var) BUILT(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
-  STUB(Vc2frm_CanDS402_TouchProbe) BUILT(Vc2frm_CanDS402_Position) STUB(Vc2frm_CanDS402_modulo) \
-  BUILT(Vc2frm_CanDS402_Pos_Inx_Tac) BUILT(Vc2frm_CanDS402_Homing) STUB(Vc2frm_CanDS402_Profile_Vel) \
-  STUB(Vc2frm_CtrlVelTiro) STUB(Vc2frm_CanDS402_Velocity_Mode) STUB(Vc2frm_CanDS402_Interp)    \
-  STUB(Vc2frm_CanDS402_Torque) STUB(Vc2frm_CanDS402_GearBox) STUB(Vc2frm_CanDS402_GearBox_aggc) \
+  STUB(Vc2frm_CanDS402_TouchProbe) BUILT(Vc2frm_CanDS402_Position) BUILT(Vc2frm_CanDS402_modulo) \
+  BUILT(Vc2frm_CanDS402_Pos_Inx_Tac) BUILT(Vc2frm_CanDS402_Homing) BUILT(Vc2frm_CanDS402_Profile_Vel) \
+  BUILT(Vc2frm_CtrlVelTiro) BUILT(Vc2frm_CanDS402_Velocity_Mode) BUILT(Vc2frm_CanDS402_Interp)    \
+  BUILT(Vc2frm_CanDS402_Torque) STUB(Vc2frm_CanDS402_GearBox) STUB(Vc2frm_CanDS402_GearBox_aggc) \
   STUB(Vc2frm_CanDS402_GearBox_sgnc) BUILT(Vc2frm_Can_jog)                                      \
   BUILT(Vc2frm_Ecat_bus) BUILT(Vc2frm_Ecat_DC_Sync) BUILT(Vc2frm_Ecat_WatchDog)                   \
   BUILT(Vc2frm_Ecat_SyncManager)                                                                \
@@ -82,7 +82,7 @@ class TWinControl;
   STUB(Vc2frm_PrfBus_DU_Ident) BUILT(Vc2frm_PrfBus_stm) BUILT(Vc2frm_PrfBus_Ctrl)                \
   BUILT(Vc2frm_PrfBus_Ctrl_Var) BUILT(Vc2frm_PrfBus_Media) BUILT(Vc2frm_PrfBus_input)            \
   BUILT(Vc2frm_PrfBus_Vel_Digit) BUILT(Vc2frm_PrfBus_Vel_Analog) STUB(Vc2frm_PrfBus_Pos)         \
-  STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) STUB(Vc2frm_PrfBus_Torque)      \
+  STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) BUILT(Vc2frm_PrfBus_Torque)      \
   /* EtherNet/IP */                                                                            \
   STUB(Vc2frm_EIP_Identity) BUILT(Vc2frm_EIP_Ctrl) STUB(Vc2frm_Eip_MapActive)                   \
   STUB(Vc2frm_EIP_MapCustom) STUB(Vc2frm_EIP_input) STUB(Vc2frm_EIP_Position)                  \

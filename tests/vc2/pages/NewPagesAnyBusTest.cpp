@@ -50,7 +50,15 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_PrfNet_Vel_Mode::Unit(),
                                     &Vc2frm_PrfBus_Media::Unit(),
                                     &Vc2frm_PrfBus_input::Unit(),
-                                    &Vc2frm_PrfNet_input::Unit()};
+                                    &Vc2frm_PrfNet_input::Unit(),
+                                    &Vc2frm_CanDS402_Interp::Unit(),
+                                    &Vc2frm_CanDS402_modulo::Unit(),
+                                    &Vc2frm_CanDS402_Profile_Vel::Unit(),
+                                    &Vc2frm_CanDS402_Velocity_Mode::Unit(),
+                                    &Vc2frm_CanDS402_Torque::Unit(),
+                                    &Vc2frm_mdb_torque::Unit(),
+                                    &Vc2frm_PrfBus_Torque::Unit(),
+                                    &Vc2frm_CtrlVelTiro::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

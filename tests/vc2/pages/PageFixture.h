@@ -37,6 +37,14 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Inx_Tac.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Position.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Can_jog.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Interp.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_modulo.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Profile_Vel.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Torque.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Velocity_Mode.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_torque.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Torque.h"
+#include "vc2/machine/Vc2frm_CtrlVelTiro.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
@@ -160,7 +168,15 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfDrv_jog::Unit(),
                                       &Vc2frm_CanDS402_Position::Unit(),
                                       &Vc2frm_CanDS402_Pos_Crtl::Unit(),
-                                      &Vc2frm_CanDS402_Pos_Inx_Tac::Unit()};
+                                      &Vc2frm_CanDS402_Pos_Inx_Tac::Unit(),
+                                      &Vc2frm_CanDS402_Interp::Unit(),
+                                      &Vc2frm_CanDS402_modulo::Unit(),
+                                      &Vc2frm_CanDS402_Profile_Vel::Unit(),
+                                      &Vc2frm_CanDS402_Velocity_Mode::Unit(),
+                                      &Vc2frm_CanDS402_Torque::Unit(),
+                                      &Vc2frm_mdb_torque::Unit(),
+                                      &Vc2frm_PrfBus_Torque::Unit(),
+                                      &Vc2frm_CtrlVelTiro::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

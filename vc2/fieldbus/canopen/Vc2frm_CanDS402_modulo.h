@@ -1,0 +1,35 @@
+// CiA 402 modulo page ("CanOpen CiA402 > Posizionatore > Modulo", also under
+// EtherCAT): the position range limits 607Bh the drive wraps at, the
+// modulo enable (bit 4 of "Position flag 2", shown whole in hexadecimal)
+// and the rotary direction rule in bits 6..7 of the positioning option
+// code 60F2h (its other bits kept). Under the I/O source nothing follows
+// the drive. The page polls with the bus kind its list was resolved for.
+#pragma once
+#include "vc2/fieldbus/canopen/Vc2CiA402ModeParts.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_CanDS402_modulo : public TVC2PageFrame {
+ public:
+  TVC2Frame_CanDS402_modulo(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_modulo;
+  TFlowPanel* FlowPanel_ModuloMin;
+  TFlowPanel* FlowPanel_ModuloMax;
+  TCheckBox* CheckBox_enable_modulo;
+  TPanel* Panel_enable_modulo_on_off;
+  TPanel* Panel_flg_enable_modulo;
+  TPanel* Panel_ModuloType;
+  TComboBox* ComboBox_ModuloType;
+  Vc2BitCheck* EnableModulo = nullptr;
+  Vc2BitsCombo* ModuloType = nullptr;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+};
+
+namespace Vc2frm_CanDS402_modulo {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_CanDS402_modulo
+inline TVC2Frame_CanDS402_modulo* VC2Frame_CanDS402_modulo(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_CanDS402_modulo>(Vc2frm_CanDS402_modulo::Unit(), view);
+}

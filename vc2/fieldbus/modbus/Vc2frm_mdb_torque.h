@@ -1,0 +1,51 @@
+// Torque reference page ("Coppia" under the I/O, Modbus and EtherNet/IP
+// roots): the source of the torque reference (bit 0 of 5364, its other bits
+// kept) with the analog full scale and offset on tab "Analog" and the
+// internal reference on tab "Inside", the role of analog input 1 (bit 2 of
+// "Drive flag1": analog input, or digital input 6, 8 on models 2 and 3;
+// hidden under EtherNet/IP) and the drive's torque in tenths of a percent.
+#pragma once
+#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+class TVC2Frame_mdb_torque : public TVC2PageFrame {
+ public:
+  TVC2Frame_mdb_torque(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_rif_torque;
+  TPanel* Panel_tipo_coppia;
+  TComboBox* ComboBox_rif_coppia;
+  TPanel* Panel_par_cm_trq_flg_dat_rif_torque;
+  TPageControl* PageControl_rif_coppia;
+  TTabSheet* TabSheet_Analog;
+  TTabSheet* TabSheet_Interna;
+  TFlowPanel* FlowPanel_coppia_analog_FS;
+  TFlowPanel* FlowPanel_coppia_analog_Offset;
+  TFlowPanel* FlowPanel_coppia_interna;
+  TPanel* Panel_set_type_input_6;
+  TComboBox* ComboBox_set_type_input_6;
+  TPanel* Panel_flgx_set_type_input_6;
+  TPanel* Panel_torque_actual_value_str;
+  TPanel* Panel_prf_torque_actual_value_dat;
+  Vc2BitsCombo* Source = nullptr;
+  Vc2BitsCombo* An1Role = nullptr;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void TabSheet_AnalogShow(TObject* sender);
+  void TabSheet_InternaShow(TObject* sender);
+
+ private:
+  // The two items of the analog-input-1 list for the drive model, the
+  // item of bit 2 of the view's 1360 selected.
+  void FillInput6();
+  void ShowSourceTab();
+};
+
+namespace Vc2frm_mdb_torque {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_mdb_torque
+inline TVC2Frame_mdb_torque* VC2Frame_mdb_torque(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_torque>(Vc2frm_mdb_torque::Unit(), view);
+}

@@ -1,0 +1,40 @@
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Torque.h"
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kTxtTitle = {{L"Riferimento Coppia", L"Torque Reference", L"Référence de couple", L"转矩参考"}};
+
+Vc2WatchList g_watch{Vc2Img(kDigitalTorque), Vc2Img(kMaxAnalogTorqueValue), Vc2Live(kMeasuredTorque)};
+Vc2PageUnit g_unit{"Vc2frm_PrfBus_Torque", Vc2MakeFrame<TVC2Frame_PrfBus_Torque>, {&g_watch}};
+
+constexpr int kRow = 30;
+
+}  // namespace
+
+TVC2Frame_PrfBus_Torque::TVC2Frame_PrfBus_Torque(TComponent* owner, uint8_t view)
+    : TVC2PageFrame(owner, view, 460, 180) {
+  GroupBox_rif_torque = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_torque_rif = NewFieldPanel(GroupBox_rif_torque, kRow);
+  FlowPanel_FS_torque_an = NewFieldPanel(GroupBox_rif_torque, kRow);
+  Panel_iq_mis_pc_str = NewRowPanel(GroupBox_rif_torque, kRow);
+  Panel_iq_mis_pc_dat = Vc2NewValuePanel(this, Panel_iq_mis_pc_str, 80);
+  AddLiveDisplay(Panel_iq_mis_pc_dat, Vc2Live(kMeasuredTorque), Vc2Show::Signed);
+}
+
+void TVC2Frame_PrfBus_Torque::CreateEditors() {
+  AddEditor<int16_t>(FlowPanel_torque_rif, kDigitalTorque, 70);
+  // The dictionary's row is signed, 0..250: the page takes its type.
+  AddEditor<int16_t>(FlowPanel_FS_torque_an, kMaxAnalogTorqueValue, 70);
+}
+
+void TVC2Frame_PrfBus_Torque::TextsPage() {
+  GroupBox_rif_torque->Caption = Tx(kTxtTitle);
+  ShowParamLabel(_VC2.Live.Bytes + kMeasuredTorque.offset, Panel_iq_mis_pc_str, ViewIndex);
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Torque, g_unit)

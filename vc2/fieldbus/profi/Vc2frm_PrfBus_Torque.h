@@ -1,0 +1,27 @@
+// Profibus torque reference page ("Profidrive > Coppia" under Profibus): the
+// digital torque reference and the full scale of the analog torque
+// reference, both in percent, and the drive's measured torque as an
+// integer.
+#pragma once
+#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+class TVC2Frame_PrfBus_Torque : public TVC2PageFrame {
+ public:
+  TVC2Frame_PrfBus_Torque(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_rif_torque;
+  TFlowPanel* FlowPanel_torque_rif;
+  TFlowPanel* FlowPanel_FS_torque_an;
+  TPanel* Panel_iq_mis_pc_str;
+  TPanel* Panel_iq_mis_pc_dat;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+};
+
+namespace Vc2frm_PrfBus_Torque {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_PrfBus_Torque
+inline TVC2Frame_PrfBus_Torque* VC2Frame_PrfBus_Torque(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfBus_Torque>(Vc2frm_PrfBus_Torque::Unit(), view);
+}
