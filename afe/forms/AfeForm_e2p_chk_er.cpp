@@ -28,7 +28,6 @@ namespace {
 
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
 
-constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
 constexpr uint32_t kPwmAt = 54, kI2tTimeAt = 46;
 
@@ -68,44 +67,20 @@ TAfeForm_e2p_chks::TAfeForm_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 512;
   ClientHeight = 512;
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 170;
-  Panel_cornice_testo = new TPanel(this);
-  Panel_cornice_testo->Parent = GroupBox_attenzione;
-  Panel_cornice_testo->Align = alTop;
-  Panel_cornice_testo->Height = 34;
-  Panel_cornice_testo->BevelOuter = bvLowered;
-  Panel_str_e2p_chk_er = new TPanel(this);
-  Panel_str_e2p_chk_er->Parent = Panel_cornice_testo;
-  Panel_str_e2p_chk_er->Align = alClient;
-  Panel_str_e2p_chk_er->ParentColor = false;
-  Panel_str_e2p_chk_er->Color = clInfoBk;
-  BuildE2pSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TAfeForm_e2p_chks::Label_sito_internet_datClick));
+  const E2pAttentionBox top =
+      BuildE2pAttentionBox(this, 170, Support, Bind(this, &TAfeForm_e2p_chks::Label_sito_internet_datClick));
+  GroupBox_attenzione = top.GroupBox_attenzione;
+  Panel_str_e2p_chk_er = top.Panel_str_e2p_chk_er;
 
-  GroupBox_parametri = new TGroupBox(this);
-  GroupBox_parametri->Parent = this;
-  GroupBox_parametri->Align = alClient;
-  Panel_bottoni = new TPanel(this);
-  Panel_bottoni->Parent = GroupBox_parametri;
-  Panel_bottoni->Align = alLeft;
-  Panel_bottoni->Width = 130;
-  auto button = [this](int top, TNotifyEvent click) {
-    auto* b = new TBitBtn(this);
-    b->Parent = Panel_bottoni;
-    b->SetBounds(8, top, 113, 30);
-    b->OnClick = click;
-    return b;
-  };
-  BitBtn_load_dati_drive = button(20, Bind(this, &TAfeForm_e2p_chks::BitBtn_load_dati_driveClick));
-  BitBtn_carica_default = button(60, Bind(this, &TAfeForm_e2p_chks::BitBtn_carica_defaultClick));
-  BitBtn_close = button(100, Bind(this, &TAfeForm_e2p_chks::BitBtn_closeClick));
+  const E2pParametersBox params = BuildE2pParametersBox(this);
+  GroupBox_parametri = params.GroupBox_parametri;
+  Panel_bottoni = params.Panel_bottoni;
+  GroupBox_lista_taglia_correnti = params.GroupBox_lista_taglia_correnti;
+  BitBtn_load_dati_drive =
+      E2pColumnButton(this, params, 20, Bind(this, &TAfeForm_e2p_chks::BitBtn_load_dati_driveClick));
+  BitBtn_carica_default = E2pColumnButton(this, params, 60, Bind(this, &TAfeForm_e2p_chks::BitBtn_carica_defaultClick));
+  BitBtn_close = E2pColumnButton(this, params, 100, Bind(this, &TAfeForm_e2p_chks::BitBtn_closeClick));
   BitBtn_close->Cancel = true;
-
-  GroupBox_lista_taglia_correnti = new TGroupBox(this);
-  GroupBox_lista_taglia_correnti->Parent = GroupBox_parametri;
-  GroupBox_lista_taglia_correnti->Align = alClient;
   Sizes = BuildE2pSizeArea(this, GroupBox_lista_taglia_correnti,
                            Bind(this, &TAfeForm_e2p_chks::StringGrid_taglia_correnteDrawCell));
 

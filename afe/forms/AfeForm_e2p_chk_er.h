@@ -26,7 +26,6 @@ class TAfeForm_e2p_chks : public TForm {
   ~TAfeForm_e2p_chks() override;
 
   TGroupBox* GroupBox_attenzione;
-  TPanel* Panel_cornice_testo;
   TPanel* Panel_str_e2p_chk_er;
   E2pSupportBox Support;
   TGroupBox* GroupBox_parametri;

@@ -135,17 +135,10 @@ void TAfeForm_monitor_I2t::Timer_check_i2tTimer(TObject*) {
                  AfeForm_monitor_I2t == this && Visible());
 }
 
-void AfeShowI2tMonitor() {
-  if (!AfeForm_monitor_I2t) AfeForm_monitor_I2t = new TAfeForm_monitor_I2t(Application);
-  AfeForm_monitor_I2t->Show();
-}
+void AfeShowI2tMonitor() { ShowI2tMonitorOnce(AfeForm_monitor_I2t); }
 
 void AfeRetextI2tMonitor() {
   if (AfeForm_monitor_I2t) AfeForm_monitor_I2t->SetTexts();
 }
 
-void AfeFreeI2tMonitor() {
-  TAfeForm_monitor_I2t* f = AfeForm_monitor_I2t;
-  AfeForm_monitor_I2t = nullptr;
-  delete f;
-}
+void AfeFreeI2tMonitor() { FreeI2tMonitor(AfeForm_monitor_I2t); }

@@ -106,6 +106,45 @@ UnicodeString E2pSizeCellText(int col, int row, const E2pSizeRowView* v) {
   }
 }
 
+E2pAttentionBox BuildE2pAttentionBox(TForm* owner, int height, E2pSupportBox& support, TNotifyEvent click) {
+  E2pAttentionBox b;
+  b.GroupBox_attenzione = new TGroupBox(owner);
+  b.GroupBox_attenzione->Parent = owner;
+  b.GroupBox_attenzione->Align = alTop;
+  b.GroupBox_attenzione->Height = height;
+  b.Panel_str_e2p_chk_er = new TPanel(owner);
+  b.Panel_str_e2p_chk_er->Parent = b.GroupBox_attenzione;
+  b.Panel_str_e2p_chk_er->Align = alTop;
+  b.Panel_str_e2p_chk_er->Height = 30;
+  b.Panel_str_e2p_chk_er->ParentColor = false;
+  b.Panel_str_e2p_chk_er->Color = clInfoBk;
+  BuildE2pSupportBox(support, owner, b.GroupBox_attenzione, click);
+  return b;
+}
+
+E2pParametersBox BuildE2pParametersBox(TForm* owner) {
+  E2pParametersBox b;
+  b.GroupBox_parametri = new TGroupBox(owner);
+  b.GroupBox_parametri->Parent = owner;
+  b.GroupBox_parametri->Align = alClient;
+  b.Panel_bottoni = new TPanel(owner);
+  b.Panel_bottoni->Parent = b.GroupBox_parametri;
+  b.Panel_bottoni->Align = alLeft;
+  b.Panel_bottoni->Width = 130;
+  b.GroupBox_lista_taglia_correnti = new TGroupBox(owner);
+  b.GroupBox_lista_taglia_correnti->Parent = b.GroupBox_parametri;
+  b.GroupBox_lista_taglia_correnti->Align = alClient;
+  return b;
+}
+
+TBitBtn* E2pColumnButton(TForm* owner, const E2pParametersBox& box, int top, TNotifyEvent click) {
+  auto* b = new TBitBtn(owner);
+  b->Parent = box.Panel_bottoni;
+  b->SetBounds(8, top, 113, 30);
+  b->OnClick = click;
+  return b;
+}
+
 void E2pChecksumTexts(const E2pChecksumControls& c) {
   if (c.Form) c.Form->Caption = Tx(kTxtChecksumCaption);
   if (c.Attention) c.Attention->Caption = Tx(kTxtAttention);

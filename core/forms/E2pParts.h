@@ -39,6 +39,27 @@ UnicodeString E2pSizeCellText(int col, int row, const E2pSizeRowView* view);
 
 // ---- the checksum window (alarm bit 0) of every line
 
+// The checksum window's top: the attention group (top-aligned, `height`)
+// holding the error line (30 high, tooltip colour) above the support box
+// (its link label opens `click`).
+struct E2pAttentionBox {
+  TGroupBox* GroupBox_attenzione = nullptr;
+  TPanel* Panel_str_e2p_chk_er = nullptr;
+};
+E2pAttentionBox BuildE2pAttentionBox(TForm* owner, int height, E2pSupportBox& support, TNotifyEvent click);
+
+// The checksum window's parameters group filling the rest: the button
+// column on the left (E2pColumnButton adds its buttons) and the size-list
+// group beside it.
+struct E2pParametersBox {
+  TGroupBox* GroupBox_parametri = nullptr;
+  TPanel* Panel_bottoni = nullptr;
+  TGroupBox* GroupBox_lista_taglia_correnti = nullptr;
+};
+E2pParametersBox BuildE2pParametersBox(TForm* owner);
+// A button of the column, 113 x 30 at `top`.
+TBitBtn* E2pColumnButton(TForm* owner, const E2pParametersBox& box, int top, TNotifyEvent click);
+
 // Texts the checksum windows of the lines share; a null control is left.
 struct E2pChecksumControls {
   TForm* Form = nullptr;  // caption "Errore checksum e2p"

@@ -38,3 +38,18 @@ struct I2tMonitorPanels {
 void I2tMonitorForceRedraw(const I2tMonitorLine& line, I2tMonitorPanels panels);
 // One timer step; `mayRequest`: the window is the line's instance and visible.
 void I2tMonitorStep(const I2tMonitorLine& line, I2tMonitorPanels panels, bool mayRequest);
+
+// The menu entry of a line's monitor: creates it once (owned by the
+// application) and shows it; a second call shows the same window.
+template <class F>
+void ShowI2tMonitorOnce(F*& instance) {
+  if (!instance) instance = new F(Application);
+  instance->Show();
+}
+// Frees the line's monitor (its frame goes).
+template <class F>
+void FreeI2tMonitor(F*& instance) {
+  F* f = instance;
+  instance = nullptr;
+  delete f;
+}

@@ -233,17 +233,10 @@ TVC1Form_e2p_chks::TVC1Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 512;
   ClientHeight = 452;
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 130;
-  Panel_str_e2p_chk_er = new TPanel(this);
-  Panel_str_e2p_chk_er->Parent = GroupBox_attenzione;
-  Panel_str_e2p_chk_er->Align = alTop;
-  Panel_str_e2p_chk_er->Height = 30;
-  Panel_str_e2p_chk_er->ParentColor = false;
-  Panel_str_e2p_chk_er->Color = clInfoBk;
-  BuildE2pSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC1Form_e2p_chks::Label_sito_internet_datClick));
+  const E2pAttentionBox top =
+      BuildE2pAttentionBox(this, 130, Support, Bind(this, &TVC1Form_e2p_chks::Label_sito_internet_datClick));
+  GroupBox_attenzione = top.GroupBox_attenzione;
+  Panel_str_e2p_chk_er = top.Panel_str_e2p_chk_er;
 
   GroupBox_password_parametri = new TGroupBox(this);
   GroupBox_password_parametri->Parent = this;
@@ -259,20 +252,11 @@ TVC1Form_e2p_chks::TVC1Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_verifica->Default = true;
   BitBtn_verifica->OnClick = Bind(this, &TVC1Form_e2p_chks::BitBtn_verificaClick);
 
-  GroupBox_parametri = new TGroupBox(this);
-  GroupBox_parametri->Parent = this;
-  GroupBox_parametri->Align = alClient;
-  Panel_bottoni = new TPanel(this);
-  Panel_bottoni->Parent = GroupBox_parametri;
-  Panel_bottoni->Align = alLeft;
-  Panel_bottoni->Width = 130;
-  auto button = [this](int top, TNotifyEvent click) {
-    auto* b = new TBitBtn(this);
-    b->Parent = Panel_bottoni;
-    b->SetBounds(8, top, 113, 30);
-    b->OnClick = click;
-    return b;
-  };
+  const E2pParametersBox params = BuildE2pParametersBox(this);
+  GroupBox_parametri = params.GroupBox_parametri;
+  Panel_bottoni = params.Panel_bottoni;
+  GroupBox_lista_taglia_correnti = params.GroupBox_lista_taglia_correnti;
+  auto button = [this, &params](int top, TNotifyEvent click) { return E2pColumnButton(this, params, top, click); };
   BitBtn_conferma_taglia = button(20, Bind(this, &TVC1Form_e2p_chks::BitBtn_conferma_tagliaClick));
   BitBtn_load_dati_drive = button(60, Bind(this, &TVC1Form_e2p_chks::BitBtn_load_dati_driveClick));
   BitBtn_carica_default = button(100, Bind(this, &TVC1Form_e2p_chks::BitBtn_carica_defaultClick));
@@ -282,9 +266,6 @@ TVC1Form_e2p_chks::TVC1Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_load_dati_drive->Enabled = false;
   BitBtn_carica_default->Enabled = false;
 
-  GroupBox_lista_taglia_correnti = new TGroupBox(this);
-  GroupBox_lista_taglia_correnti->Parent = GroupBox_parametri;
-  GroupBox_lista_taglia_correnti->Align = alClient;
   const E2pSizeArea sizes = BuildE2pSizeArea(this, GroupBox_lista_taglia_correnti,
                                               Bind(this, &TVC1Form_e2p_chks::StringGrid_taglia_correnteDrawCell));
   Panel_taglia_impostata = sizes.Panel_taglia_impostata;

@@ -84,13 +84,6 @@ void TVC2Form_monitor_I2t::Timer_check_i2tTimer(TObject*) {
                  VC2Form_monitor_I2t == this && Visible());
 }
 
-void Vc2ShowI2tMonitor() {
-  if (!VC2Form_monitor_I2t) VC2Form_monitor_I2t = new TVC2Form_monitor_I2t(Application);
-  VC2Form_monitor_I2t->Show();
-}
+void Vc2ShowI2tMonitor() { ShowI2tMonitorOnce(VC2Form_monitor_I2t); }
 
-void Vc2FreeI2tMonitor() {
-  TVC2Form_monitor_I2t* f = VC2Form_monitor_I2t;
-  VC2Form_monitor_I2t = nullptr;
-  delete f;
-}
+void Vc2FreeI2tMonitor() { FreeI2tMonitor(VC2Form_monitor_I2t); }

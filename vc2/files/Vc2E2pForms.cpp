@@ -195,42 +195,21 @@ TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 512;
   ClientHeight = 512;
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 170;
-  Panel_str_e2p_chk_er = new TPanel(this);
-  Panel_str_e2p_chk_er->Parent = GroupBox_attenzione;
-  Panel_str_e2p_chk_er->Align = alTop;
-  Panel_str_e2p_chk_er->Height = 30;
-  Panel_str_e2p_chk_er->ParentColor = false;
-  Panel_str_e2p_chk_er->Color = clInfoBk;
-  BuildE2pSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
+  const E2pAttentionBox top =
+      BuildE2pAttentionBox(this, 170, Support, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
+  GroupBox_attenzione = top.GroupBox_attenzione;
+  Panel_str_e2p_chk_er = top.Panel_str_e2p_chk_er;
 
-  GroupBox_parametri = new TGroupBox(this);
-  GroupBox_parametri->Parent = this;
-  GroupBox_parametri->Align = alClient;
-  Panel_bottoni = new TPanel(this);
-  Panel_bottoni->Parent = GroupBox_parametri;
-  Panel_bottoni->Align = alLeft;
-  Panel_bottoni->Width = 130;
-  BitBtn_load_dati_drive = new TBitBtn(this);
-  BitBtn_load_dati_drive->Parent = Panel_bottoni;
-  BitBtn_load_dati_drive->SetBounds(8, 20, 113, 30);
-  BitBtn_load_dati_drive->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_load_dati_driveClick);
-  BitBtn_carica_default = new TBitBtn(this);
-  BitBtn_carica_default->Parent = Panel_bottoni;
-  BitBtn_carica_default->SetBounds(8, 60, 113, 30);
-  BitBtn_carica_default->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_carica_defaultClick);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_bottoni;
-  BitBtn_close->SetBounds(8, 100, 113, 30);
+  const E2pParametersBox params = BuildE2pParametersBox(this);
+  GroupBox_parametri = params.GroupBox_parametri;
+  Panel_bottoni = params.Panel_bottoni;
+  GroupBox_lista_taglia_correnti = params.GroupBox_lista_taglia_correnti;
+  BitBtn_load_dati_drive =
+      E2pColumnButton(this, params, 20, Bind(this, &TVC2Form_e2p_chks::BitBtn_load_dati_driveClick));
+  BitBtn_carica_default = E2pColumnButton(this, params, 60, Bind(this, &TVC2Form_e2p_chks::BitBtn_carica_defaultClick));
+  BitBtn_close = E2pColumnButton(this, params, 100, Bind(this, &TVC2Form_e2p_chks::BitBtn_closeClick));
   BitBtn_close->Cancel = true;
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_closeClick);
 
-  GroupBox_lista_taglia_correnti = new TGroupBox(this);
-  GroupBox_lista_taglia_correnti->Parent = GroupBox_parametri;
-  GroupBox_lista_taglia_correnti->Align = alClient;
   const E2pSizeArea sizes = BuildE2pSizeArea(this, GroupBox_lista_taglia_correnti,
                                               Bind(this, &TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell));
   Panel_taglia_impostata = sizes.Panel_taglia_impostata;
