@@ -67,21 +67,14 @@ TAfeForm_e2p_chks::TAfeForm_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 512;
   ClientHeight = 512;
 
-  const E2pAttentionBox top =
-      BuildE2pAttentionBox(this, 170, Support, Bind(this, &TAfeForm_e2p_chks::Label_sito_internet_datClick));
-  GroupBox_attenzione = top.GroupBox_attenzione;
-  Panel_str_e2p_chk_er = top.Panel_str_e2p_chk_er;
-
-  const E2pParametersBox params = BuildE2pParametersBox(this);
-  GroupBox_parametri = params.GroupBox_parametri;
-  Panel_bottoni = params.Panel_bottoni;
-  GroupBox_lista_taglia_correnti = params.GroupBox_lista_taglia_correnti;
-  BitBtn_load_dati_drive =
-      E2pColumnButton(this, params, 20, Bind(this, &TAfeForm_e2p_chks::BitBtn_load_dati_driveClick));
-  BitBtn_carica_default = E2pColumnButton(this, params, 60, Bind(this, &TAfeForm_e2p_chks::BitBtn_carica_defaultClick));
-  BitBtn_close = E2pColumnButton(this, params, 100, Bind(this, &TAfeForm_e2p_chks::BitBtn_closeClick));
+  Attention = BuildE2pAttentionBox(this, 170, Support, Bind(this, &TAfeForm_e2p_chks::Label_sito_internet_datClick));
+  Parameters = BuildE2pParametersBox(this);
+  auto button = [this](int top, TNotifyEvent click) { return E2pColumnButton(this, Parameters, top, click); };
+  BitBtn_load_dati_drive = button(20, Bind(this, &TAfeForm_e2p_chks::BitBtn_load_dati_driveClick));
+  BitBtn_carica_default = button(60, Bind(this, &TAfeForm_e2p_chks::BitBtn_carica_defaultClick));
+  BitBtn_close = button(100, Bind(this, &TAfeForm_e2p_chks::BitBtn_closeClick));
   BitBtn_close->Cancel = true;
-  Sizes = BuildE2pSizeArea(this, GroupBox_lista_taglia_correnti,
+  Sizes = BuildE2pSizeArea(this, Parameters.GroupBox_lista_taglia_correnti,
                            Bind(this, &TAfeForm_e2p_chks::StringGrid_taglia_correnteDrawCell));
 
   Timer_com = new TTimer(this, 30, true, Bind(this, &TAfeForm_e2p_chks::Timer_comTimer));
@@ -98,7 +91,8 @@ TAfeForm_e2p_chks::~TAfeForm_e2p_chks() {
 }
 
 void TAfeForm_e2p_chks::FormShow(TObject*) {
-  E2pChecksumTexts({this, GroupBox_attenzione, GroupBox_parametri, GroupBox_lista_taglia_correnti,
+  E2pChecksumTexts({this, Attention.GroupBox_attenzione, Parameters.GroupBox_parametri,
+                    Parameters.GroupBox_lista_taglia_correnti,
                     BitBtn_load_dati_drive, BitBtn_carica_default, BitBtn_close, Sizes.Panel_taglia_impostata});
   E2pSupportTexts(Support);
   BitBtn_load_dati_drive->Enabled = true;
@@ -112,7 +106,7 @@ void TAfeForm_e2p_chks::FormShow(TObject*) {
 
 void TAfeForm_e2p_chks::Timer_comTimer(TObject*) {
   if (AfeForm_e2p_chks != this) return;
-  E2pChecksumLineStep(Panel_str_e2p_chk_er, LinkRunning(), (AlarmWord() & 0x01) != 0, AfeE2pBlinkTick,
+  E2pChecksumLineStep(Attention.Panel_str_e2p_chk_er, LinkRunning(), (AlarmWord() & 0x01) != 0, AfeE2pBlinkTick,
                       GetTickCount());
 }
 

@@ -25,16 +25,16 @@ class TAfeForm_e2p_chks : public TForm {
   explicit TAfeForm_e2p_chks(TComponent* AOwner);
   ~TAfeForm_e2p_chks() override;
 
-  TGroupBox* GroupBox_attenzione;
-  TPanel* Panel_str_e2p_chk_er;
+  // GroupBox_attenzione with the error line Panel_str_e2p_chk_er and the
+  // support box; GroupBox_parametri with the button column and the size
+  // list (GroupBox_lista_taglia_correnti holding the size area).
   E2pSupportBox Support;
-  TGroupBox* GroupBox_parametri;
-  TPanel* Panel_bottoni;
+  E2pAttentionBox Attention;
+  E2pParametersBox Parameters;
+  E2pSizeArea Sizes;
   TBitBtn* BitBtn_load_dati_drive;
   TBitBtn* BitBtn_carica_default;
   TBitBtn* BitBtn_close;
-  TGroupBox* GroupBox_lista_taglia_correnti;
-  E2pSizeArea Sizes;
   TTimer* Timer_com;
   TOpenDialog* OpenDialog_open_drive;
 

@@ -156,7 +156,8 @@ TEST_F(AfeServiceDialogsUsb, AlarmBitZeroOpensTheDialogAndTheConfirmedDefaultsRe
     EXPECT_EQ(d.Sizes.StringGrid_taglia_corrente->Row(), 4);
     EXPECT_EQ(d.Sizes.StringGrid_taglia_corrente->RowCount(), 13);
     EXPECT_FALSE(d.Sizes.Panel_taglia_corrente->Enabled());
-    EXPECT_TRUE(Pump([&] { return d.Panel_str_e2p_chk_er->Caption() == L"Errore checksum e2prom. Contattare assistenza!"; }));
+    const std::wstring alarmText = L"Errore checksum e2prom. Contattare assistenza!";
+    EXPECT_TRUE(Pump([&] { return d.Attention.Panel_str_e2p_chk_er->Caption() == alarmText; }));
     // "No" sends nothing.
     blocksBefore = WriteBlocks();
     UiTest::Click(d.BitBtn_carica_default);
@@ -170,7 +171,7 @@ TEST_F(AfeServiceDialogsUsb, AlarmBitZeroOpensTheDialogAndTheConfirmedDefaultsRe
     EXPECT_EQ(s.finished, 1);
     // The drive reports a good checksum again.
     sim_.SetAlarmWord(0);
-    EXPECT_TRUE(Pump([&] { return d.Panel_str_e2p_chk_er->Caption() == L"E2prom ok"; }));
+    EXPECT_TRUE(Pump([&] { return d.Attention.Panel_str_e2p_chk_er->Caption() == L"E2prom ok"; }));
   };
   auto modal = Run(s);
   sim_.SetAlarmWord(0x01);
