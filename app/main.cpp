@@ -5,6 +5,7 @@
 
 #include "afe/files/AfeFileCommands.h"
 #include "afe/forms/AfeFormxTarFasi.h"
+#include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
     AfeInstallFileServices();
     AfeInstallForms();
+    // The EEPROM checksum dialog, the PWM check and the I2t monitor.
+    AfeInstallServiceDialogs();
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
     // The VC1 firmware window and the serial link's firmware hooks.

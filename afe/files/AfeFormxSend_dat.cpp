@@ -122,12 +122,13 @@ void OnImageSent() {
   RedrawFrameStatusBar();
 }
 
-void OnDefaultDataSent() {
+void AfeTakeSentImage(uint32_t start, uint32_t end) {
   uint16_t source;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     source = byteorder::Le16(_AFE.DriveImage[0] + 94);
-    std::memcpy(_AFE.DriveImage[0] + kSendStart, Xfer().Staging + kSendStart, kSendEnd - kSendStart);
+    end = std::min<uint32_t>(end, kVc2ImageSize);
+    if (start < end) std::memcpy(_AFE.DriveImage[0] + start, Xfer().Staging + start, end - start);
     std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize);
   }
   AfeMainFrameFlags() = static_cast<uint8_t>(AfeMainFrameFlags() & ~kAfeMffModified);
@@ -144,6 +145,8 @@ void OnDefaultDataSent() {
   LinkFlagSet(1, LF1_IMAGE_READ);
   AfeReadAlarmLog();
 }
+
+void OnDefaultDataSent() { AfeTakeSentImage(kSendStart, kSendEnd); }
 
 void AfeSendDefaultData() {
   if (!Compatible()) return;

@@ -85,6 +85,12 @@ void OnImageSent();
 // staging copy, the page tree and shown page follow, the first-read work
 // runs again.
 void OnDefaultDataSent();
+// The completion steps of a send that replaces image bytes start..end: they
+// take the staging copy's bytes, the saved copy follows image 0, the data
+// count as unmodified, the page tree (when the control source changed) and
+// the shown page follow, and the first-read work and the alarm log run
+// again.
+void AfeTakeSentImage(uint32_t start, uint32_t end);
 // The frame's default-data button (only with compatible firmware): defaults
 // of the drive's size and voltage class, keeping the drive's energy
 // counters at image 348..363.

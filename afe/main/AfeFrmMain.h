@@ -60,9 +60,12 @@ struct AfeFrameServices {
   // Developer panel: choose the firmware file, start programming it.
   void (*ChooseFirmwareFile)() = nullptr;
   void (*StartFirmwareProgramming)() = nullptr;
-  // Grid phase procedure and PWM check windows.
+  // Grid phase procedure window.
   void (*ShowGridPhase)() = nullptr;
-  void (*ShowPwmCheck)() = nullptr;
+  // The PWM check of an AFE data send (the offline editor's send): the
+  // size code and PWM frequency of the image to be sent; false stops the
+  // send, true leaves the frequency to write in AfePwmValue().
+  bool (*CheckPwmFrequency)(uint8_t sizeCode, uint16_t dataSetPwm) = nullptr;
   // I2t monitor window.
   void (*ShowI2tMonitor)() = nullptr;
   // Its texts in the UI language, when it exists (the frame's language step).

@@ -6,6 +6,8 @@
 
 #include "core/Brand.h"
 #include "core/Messaggi.h"
+#include "core/UiHooks.h"
+#include "core/forms/Utxgraph.h"
 
 namespace {
 
@@ -14,7 +16,34 @@ const LangText4 kTxtWebSite = {{L"Sito internet", L"Internet Site", L"Site inter
 const LangText4 kTxtName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kTxtProbe = {{L"Sonda", L"Probe", L"Sonde", L"传感器"}};
 
+const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtChecksumCaption = {
+    {L"Errore checksum e2p", L"E2p checksum error", L"Erreur checksum e2p", L"E2p 校验和错误"}};
+const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
+const LangText4 kTxtSizesList = {
+    {L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des Tailles Courants", L"电流规格列表"}};
+const LangText4 kTxtLoadFile = {{L"Carica File", L"Load File", L"Charger Fichier", L"加载文件"}};
+const LangText4 kTxtLoadDefault = {{L"Carica Default", L"Load Default", L"Charger Défaut", L"加载默认值"}};
+const LangText4 kTxtSetSize = {{L"Taglia impostata", L"Set size", L"Taille réglée", L"设定规格"}};
+const LangText4 kTxtChecksumError = {
+    {L"Errore checksum e2prom. Contattare assistenza!", L"E2p checksum e2prom. Contact support!",
+     L"Erreur checksum e2prom. Contacter l'assistance!", L"E2prom 校验和错误。请联系技术支持!"}};
+const LangText4 kTxtConfirmOverwrite = {{L"Tutti i dati del drive saranno sovrascritti. Continuare?",
+                                         L"All the data of the drive will be overwritten. Continue?",
+                                         L"Toutes les données du variateur seront écrasées. Continuer?",
+                                         L"驱动器的所有数据将被覆盖。是否继续?"}};
+
 constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
+constexpr TColor kRed = static_cast<TColor>(0x0000FF);
+constexpr TColor kGreen = static_cast<TColor>(0x008000);
+constexpr TColor kNavy = static_cast<TColor>(0x800000);
+
+void SetLine(TPanel* p, const UnicodeString& text, TColor colour) {
+  p->Font->Style = TFontStyles{fsBold};
+  p->Font->Color = colour;
+  p->Caption = text;
+}
 
 UnicodeString Fixed(double v, int decimals, const wchar_t* unit) {
   wchar_t buf[48];
@@ -75,4 +104,152 @@ UnicodeString E2pSizeCellText(int col, int row, const E2pSizeRowView* v) {
     case 6: return std::to_wstring(v->Id);
     default: return L"";
   }
+}
+
+E2pAttentionBox BuildE2pAttentionBox(TForm* owner, int height, E2pSupportBox& support, TNotifyEvent click) {
+  E2pAttentionBox b;
+  b.GroupBox_attenzione = new TGroupBox(owner);
+  b.GroupBox_attenzione->Parent = owner;
+  b.GroupBox_attenzione->Align = alTop;
+  b.GroupBox_attenzione->Height = height;
+  b.Panel_str_e2p_chk_er = new TPanel(owner);
+  b.Panel_str_e2p_chk_er->Parent = b.GroupBox_attenzione;
+  b.Panel_str_e2p_chk_er->Align = alTop;
+  b.Panel_str_e2p_chk_er->Height = 30;
+  b.Panel_str_e2p_chk_er->ParentColor = false;
+  b.Panel_str_e2p_chk_er->Color = clInfoBk;
+  BuildE2pSupportBox(support, owner, b.GroupBox_attenzione, click);
+  return b;
+}
+
+E2pParametersBox BuildE2pParametersBox(TForm* owner) {
+  E2pParametersBox b;
+  b.GroupBox_parametri = new TGroupBox(owner);
+  b.GroupBox_parametri->Parent = owner;
+  b.GroupBox_parametri->Align = alClient;
+  b.Panel_bottoni = new TPanel(owner);
+  b.Panel_bottoni->Parent = b.GroupBox_parametri;
+  b.Panel_bottoni->Align = alLeft;
+  b.Panel_bottoni->Width = 130;
+  b.GroupBox_lista_taglia_correnti = new TGroupBox(owner);
+  b.GroupBox_lista_taglia_correnti->Parent = b.GroupBox_parametri;
+  b.GroupBox_lista_taglia_correnti->Align = alClient;
+  return b;
+}
+
+TBitBtn* E2pColumnButton(TForm* owner, const E2pParametersBox& box, int top, TNotifyEvent click) {
+  auto* b = new TBitBtn(owner);
+  b->Parent = box.Panel_bottoni;
+  b->SetBounds(8, top, 113, 30);
+  b->OnClick = click;
+  return b;
+}
+
+void E2pChecksumTexts(const E2pChecksumControls& c) {
+  if (c.Form) c.Form->Caption = Tx(kTxtChecksumCaption);
+  if (c.Attention) c.Attention->Caption = Tx(kTxtAttention);
+  if (c.Parameters) c.Parameters->Caption = Tx(kTxtParameters);
+  if (c.SizesList) c.SizesList->Caption = Tx(kTxtSizesList);
+  if (c.LoadFile) c.LoadFile->Caption = Tx(kTxtLoadFile);
+  if (c.LoadDefault) c.LoadDefault->Caption = Tx(kTxtLoadDefault);
+  if (c.Close) c.Close->Caption = Tx(kTxtClose);
+  if (c.SetSize) c.SetSize->Caption = Tx(kTxtSetSize);
+}
+
+E2pSizeArea BuildE2pSizeArea(TForm* owner, TWinControl* parent, TDrawCellEvent drawCell) {
+  E2pSizeArea a;
+  a.Panel_taglia_impostata = new TPanel(owner);
+  a.Panel_taglia_impostata->Parent = parent;
+  a.Panel_taglia_impostata->Align = alTop;
+  a.Panel_taglia_impostata->Height = 26;
+  a.Panel_taglia_impostata->Alignment = taLeftJustify;
+  a.Panel_num_taglia_impostata = new TPanel(owner);
+  a.Panel_num_taglia_impostata->Parent = a.Panel_taglia_impostata;
+  a.Panel_num_taglia_impostata->Align = alRight;
+  a.Panel_num_taglia_impostata->Width = 50;
+  a.Panel_nome_taglia_impostata = new TPanel(owner);
+  a.Panel_nome_taglia_impostata->Parent = a.Panel_taglia_impostata;
+  a.Panel_nome_taglia_impostata->Align = alRight;
+  a.Panel_nome_taglia_impostata->Width = 90;
+  a.Panel_taglia_corrente = new TPanel(owner);
+  a.Panel_taglia_corrente->Parent = parent;
+  a.Panel_taglia_corrente->Align = alClient;
+  TStringGrid* g = new TStringGrid(owner);
+  a.StringGrid_taglia_corrente = g;
+  g->Parent = a.Panel_taglia_corrente;
+  g->Align = alClient;
+  g->ColCount = 7;
+  g->FixedCols = 0;
+  g->FixedRows = 1;
+  g->RowCount = 2;
+  g->DefaultRowHeight = 18;
+  const int widths[7] = {25, 60, 55, 51, 45, 48, 25};
+  for (int i = 0; i < 7; ++i) g->ColWidths[i] = widths[i];
+  g->Options = g->Options() << goRowSelect;
+  g->DefaultDrawing = false;
+  g->OnDrawCell = drawCell;
+  return a;
+}
+
+void E2pShowSetSize(const E2pSizeArea& a, int position, const UnicodeString& name) {
+  if (position < 0) {
+    a.Panel_num_taglia_impostata->Caption = L"---";
+    a.Panel_nome_taglia_impostata->Caption = L"------";
+    return;
+  }
+  a.Panel_nome_taglia_impostata->Caption = name + L" ";
+  a.Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(position + 1) + L"°" + L" ] ";
+  a.StringGrid_taglia_corrente->Row = position + 1;
+}
+
+void E2pDrawSizeCell(TStringGrid* grid, int col, int row, const TRect& rect, const UnicodeString& text,
+                     bool selected) {
+  TCanvas* cv = grid->Canvas();
+  if (!cv) return;
+  cv->Brush->Style = bsSolid;
+  cv->Font->Name = L"Arial";
+  if (row == 0) {
+    cv->Brush->Color = clBtnFace;
+    cv->FillRect(rect);
+    cv->Font->Size = 10;
+    cv->Font->Style = TFontStyles{fsBold};
+    cv->Font->Color = kNavy;
+    cv->Brush->Style = bsClear;
+    DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, text);
+    return;
+  }
+  cv->Brush->Color = selected ? clHighlight : clWhite;
+  cv->FillRect(rect);
+  cv->Font->Size = 8;
+  cv->Font->Style = col == 1 ? TFontStyles{fsBold} : TFontStyles{};
+  cv->Font->Color = selected ? clWhite : (col == 0 ? kBlue : clBlack);
+  cv->Brush->Style = bsClear;
+  if (col == 0) {
+    DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, text);
+    return;
+  }
+  TRect r = rect;
+  r.Right -= 2;
+  DrawTextInRect(cv, r, TEXT_ALIGN_RIGHT, text);
+}
+
+void E2pChecksumLineStep(TPanel* line, bool running, bool alarm, uint32_t& lastBlink, uint32_t now) {
+  if (!running) {
+    if (line->Caption() != L"-----") SetLine(line, L"-----", clBlack);
+    return;
+  }
+  if (!alarm) {
+    if (line->Caption() != L"E2prom ok") SetLine(line, L"E2prom ok", kGreen);
+    return;
+  }
+  if (now - lastBlink <= 1000) return;
+  lastBlink = now;
+  if (line->Caption().empty())
+    SetLine(line, Tx(kTxtChecksumError), kRed);
+  else
+    line->Caption = L"";
+}
+
+bool E2pConfirmOverwrite() {
+  return CoreMessageBox(Tx(kTxtConfirmOverwrite), Tx(kTxtAttention), kMbYesNo | kMbIconQuestion) == kIdYes;
 }

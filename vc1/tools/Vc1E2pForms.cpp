@@ -12,7 +12,6 @@
 #include "core/ServiceAccess.h"
 #include "core/UiHooks.h"
 #include "core/forms/SupportSite.h"
-#include "core/forms/Utxgraph.h"
 #include "links/sercom.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
@@ -37,21 +36,11 @@ const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
 const LangText4 kTxtContactSupport = {
     {L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!", L"请联系技术支持!"}};
-const LangText4 kTxtChecksumCaption = {
-    {L"Errore checksum e2p", L"E2p checksum error", L"Erreur checksum e2p", L"E2p 校验和错误"}};
 const LangText4 kTxtPasswordGroup = {
     {L"Password parametri", L"Password parameters", L"Mot de passe paramètres", L"参数密码"}};
-const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
-const LangText4 kTxtSizesList = {
-    {L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des Tailles Courants", L"电流规格列表"}};
 const LangText4 kTxtVerify = {{L"Verifica", L"Verifing", L"Vérifier", L"验证"}};
 const LangText4 kTxtConfirmSize = {{L"Conferma taglia", L"Size confirmation", L"Confirmation taille", L"确认规格"}};
-const LangText4 kTxtLoadFile = {{L"Carica File", L"Load File", L"Charger Fichier", L"加载文件"}};
-const LangText4 kTxtLoadDefault = {{L"Carica Default", L"Load Default", L"Charger Défaut", L"加载默认值"}};
 const LangText4 kTxtSetSize = {{L"Taglia impostata", L"Set size", L"Taille réglée", L"设定规格"}};
-const LangText4 kTxtChecksumError = {
-    {L"Errore checksum e2prom. Contattare assistenza!", L"E2p checksum e2prom. Contact support!",
-     L"Erreur checksum e2prom. Contacter l'assistance!", L"E2prom 校验和错误。请联系技术支持!"}};
 const LangText4 kTxtPasswordRight = {
     {L"Password  Corretta !", L"Correct Password !", L"Mot de passe correct !", L"密码正确 !"}};
 const LangText4 kTxtPasswordWrong = {
@@ -61,19 +50,11 @@ const LangText4 kTxtSendDefault = {
     {L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut", L"加载默认数据"}};
 const LangText4 kTxtSendFile = {
     {L"Carica dati da file", L"Load data from file", L"Charger les données du fichier", L"从文件加载数据"}};
-// Asked before the whole drive image is replaced.
-const LangText4 kTxtConfirmOverwrite = {{L"Tutti i dati del drive saranno sovrascritti. Continuare?",
-                                         L"All the data of the drive will be overwritten. Continue?",
-                                         L"Toutes les données du variateur seront écrasées. Continuer?",
-                                         L"驱动器的所有数据将被覆盖。是否继续?"}};
 // A size code outside the table in force gives no image worth writing.
 const LangText4 kTxtSizeUnknown = {
     {L"Taglia del drive non valida!", L"Invalid drive size!", L"Taille du variateur non valide!", L"驱动器规格无效!"}};
 
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
-constexpr TColor kGreen = static_cast<TColor>(0x008000);
-constexpr TColor kNavy = static_cast<TColor>(0x800000);
-constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
 constexpr uint32_t kAlarmChecksum = 1u << 0;
 constexpr uint32_t kAlarmOffsets = 1u << 1;
 constexpr uint32_t kAlarmEprom = 1u << 20;
@@ -124,9 +105,7 @@ void Disconnect() {
   if (VC1FrameMain) VC1FrameMain->Disconnect();
 }
 
-bool ConfirmOverwrite() {
-  return CoreMessageBox(Tx(kTxtConfirmOverwrite), Tx(kTxtAttention), kMbYesNo | kMbIconQuestion) == kIdYes;
-}
+bool ConfirmOverwrite() { return E2pConfirmOverwrite(); }
 
 // The work image (view 5) into the send image (view 6, drive order), the
 // whole of it with the repair's completion, in the line's send window.
@@ -254,17 +233,10 @@ TVC1Form_e2p_chks::TVC1Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 512;
   ClientHeight = 452;
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 130;
-  Panel_str_e2p_chk_er = new TPanel(this);
-  Panel_str_e2p_chk_er->Parent = GroupBox_attenzione;
-  Panel_str_e2p_chk_er->Align = alTop;
-  Panel_str_e2p_chk_er->Height = 30;
-  Panel_str_e2p_chk_er->ParentColor = false;
-  Panel_str_e2p_chk_er->Color = clInfoBk;
-  BuildE2pSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC1Form_e2p_chks::Label_sito_internet_datClick));
+  const E2pAttentionBox top =
+      BuildE2pAttentionBox(this, 130, Support, Bind(this, &TVC1Form_e2p_chks::Label_sito_internet_datClick));
+  GroupBox_attenzione = top.GroupBox_attenzione;
+  Panel_str_e2p_chk_er = top.Panel_str_e2p_chk_er;
 
   GroupBox_password_parametri = new TGroupBox(this);
   GroupBox_password_parametri->Parent = this;
@@ -280,20 +252,11 @@ TVC1Form_e2p_chks::TVC1Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_verifica->Default = true;
   BitBtn_verifica->OnClick = Bind(this, &TVC1Form_e2p_chks::BitBtn_verificaClick);
 
-  GroupBox_parametri = new TGroupBox(this);
-  GroupBox_parametri->Parent = this;
-  GroupBox_parametri->Align = alClient;
-  Panel_bottoni = new TPanel(this);
-  Panel_bottoni->Parent = GroupBox_parametri;
-  Panel_bottoni->Align = alLeft;
-  Panel_bottoni->Width = 130;
-  auto button = [this](int top, TNotifyEvent click) {
-    auto* b = new TBitBtn(this);
-    b->Parent = Panel_bottoni;
-    b->SetBounds(8, top, 113, 30);
-    b->OnClick = click;
-    return b;
-  };
+  const E2pParametersBox params = BuildE2pParametersBox(this);
+  GroupBox_parametri = params.GroupBox_parametri;
+  Panel_bottoni = params.Panel_bottoni;
+  GroupBox_lista_taglia_correnti = params.GroupBox_lista_taglia_correnti;
+  auto button = [this, &params](int top, TNotifyEvent click) { return E2pColumnButton(this, params, top, click); };
   BitBtn_conferma_taglia = button(20, Bind(this, &TVC1Form_e2p_chks::BitBtn_conferma_tagliaClick));
   BitBtn_load_dati_drive = button(60, Bind(this, &TVC1Form_e2p_chks::BitBtn_load_dati_driveClick));
   BitBtn_carica_default = button(100, Bind(this, &TVC1Form_e2p_chks::BitBtn_carica_defaultClick));
@@ -303,38 +266,13 @@ TVC1Form_e2p_chks::TVC1Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_load_dati_drive->Enabled = false;
   BitBtn_carica_default->Enabled = false;
 
-  GroupBox_lista_taglia_correnti = new TGroupBox(this);
-  GroupBox_lista_taglia_correnti->Parent = GroupBox_parametri;
-  GroupBox_lista_taglia_correnti->Align = alClient;
-  Panel_taglia_impostata = new TPanel(this);
-  Panel_taglia_impostata->Parent = GroupBox_lista_taglia_correnti;
-  Panel_taglia_impostata->Align = alTop;
-  Panel_taglia_impostata->Height = 26;
-  Panel_taglia_impostata->Alignment = taLeftJustify;
-  Panel_num_taglia_impostata = new TPanel(this);
-  Panel_num_taglia_impostata->Parent = Panel_taglia_impostata;
-  Panel_num_taglia_impostata->Align = alRight;
-  Panel_num_taglia_impostata->Width = 50;
-  Panel_nome_taglia_impostata = new TPanel(this);
-  Panel_nome_taglia_impostata->Parent = Panel_taglia_impostata;
-  Panel_nome_taglia_impostata->Align = alRight;
-  Panel_nome_taglia_impostata->Width = 90;
-  Panel_taglia_corrente = new TPanel(this);
-  Panel_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
-  Panel_taglia_corrente->Align = alClient;
-  StringGrid_taglia_corrente = new TStringGrid(this);
-  StringGrid_taglia_corrente->Parent = Panel_taglia_corrente;
-  StringGrid_taglia_corrente->Align = alClient;
-  StringGrid_taglia_corrente->ColCount = 7;
-  StringGrid_taglia_corrente->FixedCols = 0;
-  StringGrid_taglia_corrente->FixedRows = 1;
-  StringGrid_taglia_corrente->RowCount = 2;
-  StringGrid_taglia_corrente->DefaultRowHeight = 18;
-  const int widths[7] = {25, 60, 55, 51, 45, 48, 25};
-  for (int i = 0; i < 7; ++i) StringGrid_taglia_corrente->ColWidths[i] = widths[i];
-  StringGrid_taglia_corrente->Options = StringGrid_taglia_corrente->Options() << goRowSelect;
-  StringGrid_taglia_corrente->DefaultDrawing = false;
-  StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC1Form_e2p_chks::StringGrid_taglia_correnteDrawCell);
+  const E2pSizeArea sizes = BuildE2pSizeArea(this, GroupBox_lista_taglia_correnti,
+                                              Bind(this, &TVC1Form_e2p_chks::StringGrid_taglia_correnteDrawCell));
+  Panel_taglia_impostata = sizes.Panel_taglia_impostata;
+  Panel_num_taglia_impostata = sizes.Panel_num_taglia_impostata;
+  Panel_nome_taglia_impostata = sizes.Panel_nome_taglia_impostata;
+  Panel_taglia_corrente = sizes.Panel_taglia_corrente;
+  StringGrid_taglia_corrente = sizes.StringGrid_taglia_corrente;
 
   StatusBar1 = new TStatusBar(this);
   StatusBar1->Parent = this;
@@ -355,17 +293,11 @@ TVC1Form_e2p_chks::~TVC1Form_e2p_chks() {
 }
 
 void TVC1Form_e2p_chks::SetLanguageTexts() {
-  Caption = Tx(kTxtChecksumCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  E2pChecksumTexts({this, GroupBox_attenzione, GroupBox_parametri, GroupBox_lista_taglia_correnti,
+                    BitBtn_load_dati_drive, BitBtn_carica_default, BitBtn_close, Panel_taglia_impostata});
   GroupBox_password_parametri->Caption = Tx(kTxtPasswordGroup);
-  GroupBox_parametri->Caption = Tx(kTxtParameters);
-  GroupBox_lista_taglia_correnti->Caption = Tx(kTxtSizesList);
   BitBtn_verifica->Caption = Tx(kTxtVerify);
   BitBtn_conferma_taglia->Caption = Tx(kTxtConfirmSize);
-  BitBtn_load_dati_drive->Caption = Tx(kTxtLoadFile);
-  BitBtn_carica_default->Caption = Tx(kTxtLoadDefault);
-  BitBtn_close->Caption = Tx(kTxtClose);
-  Panel_taglia_impostata->Caption = Tx(kTxtSetSize);
   E2pSupportTexts(Support);
 }
 
@@ -397,35 +329,17 @@ void TVC1Form_e2p_chks::ShowDriveSize() {
   ShownSizeCode = f.SizeCode;
   const vc1::DriveSizeTable& t = TableInForce();
   const uint16_t p = f.SizeCode < t.Count ? Vc1FindDriveSizeRow(t, f.SizeCode) : 0xFFFF;
-  if (p < t.Count) {
-    Panel_nome_taglia_impostata->Caption = SortedName(t, p) + L" ";
-    Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
-    StringGrid_taglia_corrente->Row = p + 1;
-  } else {
-    Panel_num_taglia_impostata->Caption = L"---";
-    Panel_nome_taglia_impostata->Caption = L"------";
-  }
+  E2pShowSetSize({Panel_taglia_impostata, Panel_num_taglia_impostata, Panel_nome_taglia_impostata,
+                  Panel_taglia_corrente, StringGrid_taglia_corrente},
+                 p < t.Count ? static_cast<int>(p) : -1, SortedName(t, p));
 }
 
 void TVC1Form_e2p_chks::Timer_comTimer(TObject*) {
   static uint32_t lastBlink = 0;
   if (!VC1Form_e2p_chks) return;
   ShowDriveSize();
-  if (LinkRunning()) {
-    if (AlarmWord() & kAlarmChecksum) {
-      const uint32_t t = GetTickCount();
-      if (t - lastBlink <= 1000) return;
-      lastBlink = t;
-      if (Panel_str_e2p_chk_er->Caption().empty())
-        SetLine(Panel_str_e2p_chk_er, Tx(kTxtChecksumError), kRed);
-      else
-        Panel_str_e2p_chk_er->Caption = L"";
-    } else if (Panel_str_e2p_chk_er->Caption() != L"E2prom ok") {
-      SetLine(Panel_str_e2p_chk_er, L"E2prom ok", kGreen);
-    }
-    return;
-  }
-  if (Panel_str_e2p_chk_er->Caption() != L"-----") SetLine(Panel_str_e2p_chk_er, L"-----", clBlack);
+  E2pChecksumLineStep(Panel_str_e2p_chk_er, LinkRunning(), (AlarmWord() & kAlarmChecksum) != 0, lastBlink,
+                      GetTickCount());
 }
 
 void TVC1Form_e2p_chks::Label_sito_internet_datClick(TObject*) { OpenSupportSite(); }
@@ -448,35 +362,8 @@ UnicodeString Vc1E2pSizeCell(int col, int row, uint8_t voltageClass) {
 
 void TVC1Form_e2p_chks::StringGrid_taglia_correnteDrawCell(TObject*, int ACol, int ARow, const TRect& Rect,
                                                            TGridDrawState) {
-  TCanvas* cv = StringGrid_taglia_corrente->Canvas();
-  if (!cv) return;
-  const UnicodeString text = Vc1E2pSizeCell(ACol, ARow, Facts().VoltageClass);
-  cv->Brush->Style = bsSolid;
-  cv->Font->Name = L"Arial";
-  if (ARow == 0) {
-    cv->Brush->Color = clBtnFace;
-    cv->FillRect(Rect);
-    cv->Font->Size = 10;
-    cv->Font->Style = TFontStyles{fsBold};
-    cv->Font->Color = kNavy;
-    cv->Brush->Style = bsClear;
-    DrawTextInRect(cv, Rect, TEXT_ALIGN_CENTER, text);
-    return;
-  }
-  const bool selected = StringGrid_taglia_corrente->Row() == ARow;
-  cv->Brush->Color = selected ? clHighlight : clWhite;
-  cv->FillRect(Rect);
-  cv->Font->Size = 8;
-  cv->Font->Style = ACol == 1 ? TFontStyles{fsBold} : TFontStyles{};
-  cv->Font->Color = selected ? clWhite : (ACol == 0 ? kBlue : clBlack);
-  cv->Brush->Style = bsClear;
-  if (ACol == 0) {
-    DrawTextInRect(cv, Rect, TEXT_ALIGN_CENTER, text);
-    return;
-  }
-  TRect r = Rect;
-  r.Right -= 2;
-  DrawTextInRect(cv, r, TEXT_ALIGN_RIGHT, text);
+  TStringGrid* g = StringGrid_taglia_corrente;
+  E2pDrawSizeCell(g, ACol, ARow, Rect, Vc1E2pSizeCell(ACol, ARow, Facts().VoltageClass), g->Row() == ARow);
 }
 
 void TVC1Form_e2p_chks::BitBtn_verificaClick(TObject*) {

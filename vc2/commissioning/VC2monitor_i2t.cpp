@@ -27,8 +27,8 @@ TPanel* ValuePanel(TComponent* owner, TGroupBox* box, const wchar_t* name) {
 
 }  // namespace
 
-UnicodeString I2tText(uint8_t value) { return UnicodeString(std::to_wstring(value + 25).c_str()) + L" °"; }
-UnicodeString I2tNoLinkText() { return L"----- °"; }
+const I2tMonitorLine kVc2I2tLine = {&ProcLinkReady, &TakeI2tBytes, [] { return uint32_t{DrvQueueCount()}; },
+                                    [] { DrvRequestBlock(BLOCK_I2T); }};
 
 TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_monitor_I2t";
@@ -68,10 +68,7 @@ void TVC2Form_monitor_I2t::FormShow(TObject*) {
   GroupBox_I2t_drive->Caption = Tx(kTxtDrive);
   GroupBox_I2t_motor->Caption = Tx(kTxtMotor);
   // Both panels are written on the next tick.
-  uint8_t drive, motor;
-  TakeI2tBytes(drive, motor);
-  ShownDrive = static_cast<uint8_t>(~drive);
-  ShownMotor = static_cast<uint8_t>(~motor);
+  I2tMonitorForceRedraw(kVc2I2tLine, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor});
 }
 
 void TVC2Form_monitor_I2t::FormClose(TObject*, TCloseAction&) {}
@@ -83,38 +80,10 @@ void TVC2Form_monitor_I2t::FormDestroy(TObject*) {
 void TVC2Form_monitor_I2t::BitBtn_closeClick(TObject*) { Close(); }
 
 void TVC2Form_monitor_I2t::Timer_check_i2tTimer(TObject*) {
-  uint8_t drive, motor;
-  TakeI2tBytes(drive, motor);
-  if (ProcLinkReady()) {
-    if (VC2Form_monitor_I2t == this && Visible() && DrvQueueCount() < 10) DrvRequestBlock(BLOCK_I2T);
-    if (drive != ShownDrive) {
-      ShownDrive = drive;
-      Panel_I2t_drive->Caption = I2tText(drive);
-    }
-    if (motor != ShownMotor) {
-      ShownMotor = motor;
-      Panel_I2t_motore->Caption = I2tText(motor);
-    }
-    return;
-  }
-  // Without the link: dashes, and a redraw forced for when it returns.
-  if (Panel_I2t_drive->Caption() != I2tNoLinkText()) {
-    ShownDrive = static_cast<uint8_t>(~drive);
-    Panel_I2t_drive->Caption = I2tNoLinkText();
-  }
-  if (Panel_I2t_motore->Caption() != I2tNoLinkText()) {
-    ShownMotor = static_cast<uint8_t>(~motor);
-    Panel_I2t_motore->Caption = I2tNoLinkText();
-  }
+  I2tMonitorStep(kVc2I2tLine, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor},
+                 VC2Form_monitor_I2t == this && Visible());
 }
 
-void Vc2ShowI2tMonitor() {
-  if (!VC2Form_monitor_I2t) VC2Form_monitor_I2t = new TVC2Form_monitor_I2t(Application);
-  VC2Form_monitor_I2t->Show();
-}
+void Vc2ShowI2tMonitor() { ShowI2tMonitorOnce(VC2Form_monitor_I2t); }
 
-void Vc2FreeI2tMonitor() {
-  TVC2Form_monitor_I2t* f = VC2Form_monitor_I2t;
-  VC2Form_monitor_I2t = nullptr;
-  delete f;
-}
+void Vc2FreeI2tMonitor() { FreeI2tMonitor(VC2Form_monitor_I2t); }

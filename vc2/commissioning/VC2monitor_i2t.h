@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/forms/I2tMonitorParts.h"
 #include "platform/ui/Vcl.h"
 
 class TVC2Form_monitor_I2t : public TForm {
@@ -34,9 +35,8 @@ class TVC2Form_monitor_I2t : public TForm {
 
 extern TVC2Form_monitor_I2t* VC2Form_monitor_I2t;
 
-// The panel text of an I2t byte ("65 °" for 40), and of no link.
-UnicodeString I2tText(uint8_t value);
-UnicodeString I2tNoLinkText();
+// The VC2 line of the shared monitor step: result block 3.
+extern const I2tMonitorLine kVc2I2tLine;
 
 // Main-frame services: create once and show; free.
 void Vc2ShowI2tMonitor();

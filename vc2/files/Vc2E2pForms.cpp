@@ -37,17 +37,6 @@ const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
 const LangText4 kTxtContactSupport = {{L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!",
                                        L"请联系技术支持!"}};
-const LangText4 kTxtChecksumCaption = {{L"Errore checksum e2p", L"E2p checksum error", L"Erreur checksum e2p",
-                                        L"E2p 校验和错误"}};
-const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
-const LangText4 kTxtSizesList = {{L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des Tailles Courants",
-                                  L"电流规格列表"}};
-const LangText4 kTxtLoadFile = {{L"Carica File", L"Load File", L"Charger Fichier", L"加载文件"}};
-const LangText4 kTxtLoadDefault = {{L"Carica Default", L"Load Default", L"Charger Défaut", L"加载默认值"}};
-const LangText4 kTxtSetSize = {{L"Taglia impostata", L"Set size", L"Taille réglée", L"设定规格"}};
-const LangText4 kTxtChecksumError = {{L"Errore checksum e2prom. Contattare assistenza!",
-                                      L"E2p checksum e2prom. Contact support!",
-                                      L"Erreur checksum e2prom. Contacter l'assistance!", L"E2prom 校验和错误。请联系技术支持!"}};
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
 const LangText4 kTxtSendDefault = {{L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut",
                                     L"加载默认数据"}};
@@ -55,14 +44,8 @@ const LangText4 kTxtSendFile = {{L"Carica dati da file", L"Load data from file",
                                  L"从文件加载数据"}};
 const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
                                      L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
-// Asked before the whole drive image is replaced.
-const LangText4 kTxtConfirmOverwrite = {{L"Tutti i dati del drive saranno sovrascritti. Continuare?",
-                                         L"All the data of the drive will be overwritten. Continue?",
-                                         L"Toutes les données du variateur seront écrasées. Continuer?",
-                                         L"驱动器的所有数据将被覆盖。是否继续?"}};
 
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
-constexpr TColor kGreen = static_cast<TColor>(0x008000);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
 constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
@@ -91,9 +74,7 @@ void Disconnect() {
   if (VC2FrameMain) VC2FrameMain->Disconnect();
 }
 
-bool ConfirmOverwrite() {
-  return CoreMessageBox(Tx(kTxtConfirmOverwrite), LangText(TXT_ATTENZIONE), kMbYesNo | kMbIconQuestion) == kIdYes;
-}
+bool ConfirmOverwrite() { return E2pConfirmOverwrite(); }
 
 // Descriptor for the whole image from byte 0: the generic-data block goes
 // as built, not the drive's current one.
@@ -214,71 +195,28 @@ TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 512;
   ClientHeight = 512;
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
-  GroupBox_attenzione->Height = 170;
-  Panel_str_e2p_chk_er = new TPanel(this);
-  Panel_str_e2p_chk_er->Parent = GroupBox_attenzione;
-  Panel_str_e2p_chk_er->Align = alTop;
-  Panel_str_e2p_chk_er->Height = 30;
-  Panel_str_e2p_chk_er->ParentColor = false;
-  Panel_str_e2p_chk_er->Color = clInfoBk;
-  BuildE2pSupportBox(Support, this, GroupBox_attenzione, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
+  const E2pAttentionBox top =
+      BuildE2pAttentionBox(this, 170, Support, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
+  GroupBox_attenzione = top.GroupBox_attenzione;
+  Panel_str_e2p_chk_er = top.Panel_str_e2p_chk_er;
 
-  GroupBox_parametri = new TGroupBox(this);
-  GroupBox_parametri->Parent = this;
-  GroupBox_parametri->Align = alClient;
-  Panel_bottoni = new TPanel(this);
-  Panel_bottoni->Parent = GroupBox_parametri;
-  Panel_bottoni->Align = alLeft;
-  Panel_bottoni->Width = 130;
-  BitBtn_load_dati_drive = new TBitBtn(this);
-  BitBtn_load_dati_drive->Parent = Panel_bottoni;
-  BitBtn_load_dati_drive->SetBounds(8, 20, 113, 30);
-  BitBtn_load_dati_drive->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_load_dati_driveClick);
-  BitBtn_carica_default = new TBitBtn(this);
-  BitBtn_carica_default->Parent = Panel_bottoni;
-  BitBtn_carica_default->SetBounds(8, 60, 113, 30);
-  BitBtn_carica_default->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_carica_defaultClick);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_bottoni;
-  BitBtn_close->SetBounds(8, 100, 113, 30);
+  const E2pParametersBox params = BuildE2pParametersBox(this);
+  GroupBox_parametri = params.GroupBox_parametri;
+  Panel_bottoni = params.Panel_bottoni;
+  GroupBox_lista_taglia_correnti = params.GroupBox_lista_taglia_correnti;
+  BitBtn_load_dati_drive =
+      E2pColumnButton(this, params, 20, Bind(this, &TVC2Form_e2p_chks::BitBtn_load_dati_driveClick));
+  BitBtn_carica_default = E2pColumnButton(this, params, 60, Bind(this, &TVC2Form_e2p_chks::BitBtn_carica_defaultClick));
+  BitBtn_close = E2pColumnButton(this, params, 100, Bind(this, &TVC2Form_e2p_chks::BitBtn_closeClick));
   BitBtn_close->Cancel = true;
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_e2p_chks::BitBtn_closeClick);
 
-  GroupBox_lista_taglia_correnti = new TGroupBox(this);
-  GroupBox_lista_taglia_correnti->Parent = GroupBox_parametri;
-  GroupBox_lista_taglia_correnti->Align = alClient;
-  Panel_taglia_impostata = new TPanel(this);
-  Panel_taglia_impostata->Parent = GroupBox_lista_taglia_correnti;
-  Panel_taglia_impostata->Align = alTop;
-  Panel_taglia_impostata->Height = 26;
-  Panel_num_taglia_impostata = new TPanel(this);
-  Panel_num_taglia_impostata->Parent = Panel_taglia_impostata;
-  Panel_num_taglia_impostata->Align = alRight;
-  Panel_num_taglia_impostata->Width = 50;
-  Panel_nome_taglia_impostata = new TPanel(this);
-  Panel_nome_taglia_impostata->Parent = Panel_taglia_impostata;
-  Panel_nome_taglia_impostata->Align = alRight;
-  Panel_nome_taglia_impostata->Width = 90;
-  Panel_taglia_impostata->Alignment = taLeftJustify;
-  Panel_taglia_corrente = new TPanel(this);
-  Panel_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
-  Panel_taglia_corrente->Align = alClient;
-  StringGrid_taglia_corrente = new TStringGrid(this);
-  StringGrid_taglia_corrente->Parent = Panel_taglia_corrente;
-  StringGrid_taglia_corrente->Align = alClient;
-  StringGrid_taglia_corrente->ColCount = 7;
-  StringGrid_taglia_corrente->FixedCols = 0;
-  StringGrid_taglia_corrente->FixedRows = 1;
-  StringGrid_taglia_corrente->RowCount = 2;
-  StringGrid_taglia_corrente->DefaultRowHeight = 18;
-  const int widths[7] = {25, 60, 55, 51, 45, 48, 25};
-  for (int i = 0; i < 7; ++i) StringGrid_taglia_corrente->ColWidths[i] = widths[i];
-  StringGrid_taglia_corrente->Options = StringGrid_taglia_corrente->Options() << goRowSelect;
-  StringGrid_taglia_corrente->DefaultDrawing = false;
-  StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell);
+  const E2pSizeArea sizes = BuildE2pSizeArea(this, GroupBox_lista_taglia_correnti,
+                                              Bind(this, &TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell));
+  Panel_taglia_impostata = sizes.Panel_taglia_impostata;
+  Panel_num_taglia_impostata = sizes.Panel_num_taglia_impostata;
+  Panel_nome_taglia_impostata = sizes.Panel_nome_taglia_impostata;
+  Panel_taglia_corrente = sizes.Panel_taglia_corrente;
+  StringGrid_taglia_corrente = sizes.StringGrid_taglia_corrente;
 
   Timer_com = new TTimer(this, 30, true, Bind(this, &TVC2Form_e2p_chks::Timer_comTimer));
 
@@ -298,14 +236,8 @@ TVC2Form_e2p_chks::~TVC2Form_e2p_chks() {
 }
 
 void TVC2Form_e2p_chks::FormShow(TObject*) {
-  Caption = Tx(kTxtChecksumCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
-  GroupBox_parametri->Caption = Tx(kTxtParameters);
-  GroupBox_lista_taglia_correnti->Caption = Tx(kTxtSizesList);
-  BitBtn_load_dati_drive->Caption = Tx(kTxtLoadFile);
-  BitBtn_carica_default->Caption = Tx(kTxtLoadDefault);
-  BitBtn_close->Caption = Tx(kTxtClose);
-  Panel_taglia_impostata->Caption = Tx(kTxtSetSize);
+  E2pChecksumTexts({this, GroupBox_attenzione, GroupBox_parametri, GroupBox_lista_taglia_correnti,
+                    BitBtn_load_dati_drive, BitBtn_carica_default, BitBtn_close, Panel_taglia_impostata});
   E2pSupportTexts(Support);
   Panel_taglia_corrente->Enabled = true;
   BitBtn_load_dati_drive->Enabled = true;
@@ -350,21 +282,8 @@ void TVC2Form_e2p_chks::FormShow(TObject*) {
 
 void TVC2Form_e2p_chks::Timer_comTimer(TObject*) {
   if (!VC2Form_e2p_chks) return;
-  const uint32_t t = GetTickCount();
-  if (LinkRunning()) {
-    if (AlarmWord() & 0x01) {
-      if (t - Vc2E2pChecksumBlinkTick < 1001) return;
-      Vc2E2pChecksumBlinkTick = t;
-      if (!Panel_str_e2p_chk_er->Caption().empty())
-        Panel_str_e2p_chk_er->Caption = L"";
-      else
-        SetLine(Panel_str_e2p_chk_er, Tx(kTxtChecksumError), kRed);
-    } else if (Panel_str_e2p_chk_er->Caption() != L"E2prom ok") {
-      SetLine(Panel_str_e2p_chk_er, L"E2prom ok", kGreen);
-    }
-    return;
-  }
-  if (Panel_str_e2p_chk_er->Caption() != L"-----") SetLine(Panel_str_e2p_chk_er, L"-----", clBlack);
+  E2pChecksumLineStep(Panel_str_e2p_chk_er, LinkRunning(), (AlarmWord() & 0x01) != 0, Vc2E2pChecksumBlinkTick,
+                      GetTickCount());
 }
 
 void TVC2Form_e2p_chks::Label_sito_internet_datClick(TObject*) { Vc2OpenSupportSite(); }

@@ -10,6 +10,7 @@
 
 #include "afe/files/AfeFileCommands.h"
 #include "afe/forms/AfeFormxTarFasi.h"
+#include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
     AfeInstallFileServices();
     AfeInstallForms();
+    AfeInstallServiceDialogs();
     DevInstallFlashWindow();
     Application->CreateForm(FormMain);
     // The line switch, as the selector does it.

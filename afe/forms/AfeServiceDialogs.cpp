@@ -1,0 +1,16 @@
+#include "afe/forms/AfeServiceDialogs.h"
+
+#include "afe/forms/AfeForm_e2p_chk_er.h"
+#include "afe/forms/AfeFormx_freq_pwm_chk.h"
+#include "afe/forms/Afemonitor_i2t.h"
+#include "afe/main/AfeFrmMain.h"
+
+void AfeInstallServiceDialogs() {
+  AfeFrameServices& s = g_AfeFrameServices;
+  s.ShowEepromDialog = &AfeShowEepromDialog;
+  s.CloseEepromDialog = &AfeCloseEepromDialog;
+  s.CheckPwmFrequency = &AfeCheckPwmFrequency;
+  s.ShowI2tMonitor = &AfeShowI2tMonitor;
+  s.RetextI2tMonitor = &AfeRetextI2tMonitor;
+  s.FreeI2tMonitor = &AfeFreeI2tMonitor;
+}
