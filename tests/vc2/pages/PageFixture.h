@@ -31,12 +31,15 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl_Var.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_TouchProbe.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_input.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_control.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
@@ -54,6 +57,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_FaultBuf.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_PosFdBInter_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_SensorFormat.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfDrv_TouchProbe.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_Sensor_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
@@ -142,7 +146,11 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfDrv_SensorFormat::Unit(),
                                       &Vc2frm_mdb_factor::Unit(),
                                       &Vc2frm_CanDS402_Factor::Unit(),
-                                      &Vc2frm_PrfDrv_factor::Unit()};
+                                      &Vc2frm_PrfDrv_factor::Unit(),
+                                      &Vc2frm_CanDS402_TouchProbe::Unit(),
+                                      &Vc2frm_PrfDrv_TouchProbe::Unit(),
+                                      &Vc2frm_CanDS402_input::Unit(),
+                                      &Vc2frm_EIP_input::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
