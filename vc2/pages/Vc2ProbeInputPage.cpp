@@ -180,13 +180,8 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
 }
 
 void TVC2ProbeInputFrame::CreateEditors() {
-  AddLiveDisplay(Panel_pos_cmp_mis1_dat, Vc2Live(kInitialPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_cmp_mis2_dat, Vc2Live(kFinalPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_delta_mis_dat, Vc2Live(kDeltaPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_input_vel_mis_rpm_dat, Vc2Live(kInputSpeedMeasured), Vc2Show::Scaled, 100, 2, true);
+  Vc2AddInputLiveDisplays(*this, Panel_pos_cmp_mis1_dat, Panel_pos_cmp_mis2_dat, Panel_pos_delta_mis_dat, Panel_adc_dat,
+                          Panel_input_vel_mis_rpm_dat);
   if (Spec.wideInputWord) AddLiveDisplay(Panel_digital_inputs_dat, Vc2Live(kDigitalInput_Live1088), Vc2Show::Hex, 1, 0, true);
 }
 
@@ -219,14 +214,8 @@ void TVC2ProbeInputFrame::Layout() {
   }
   GroupBox_settings_misura_pos->Top = top;
   top += GroupBox_settings_misura_pos->GetHeight() + 2;
-  GroupBox_dati_misura_pos->Top = top;
-  top += GroupBox_dati_misura_pos->GetHeight() + 2;
-  Panel_adcx->Top = top;
-  top += kRowHeight + 2;
-  Panel_input_vel_mis_rpm_str->Top = top;
-  top += kRowHeight + 2;
-  Panel_digital_inputs_str->Top = top;
-  Panel_frm->Height = GroupBox_input_digitali->GetTop() + top + kRowHeight + 16;
+  top = Vc2StackRows({GroupBox_dati_misura_pos, Panel_adcx, Panel_input_vel_mis_rpm_str, Panel_digital_inputs_str}, top);
+  Panel_frm->Height = GroupBox_input_digitali->GetTop() + top - 2 + 16;
 }
 
 void TVC2ProbeInputFrame::ShowLevelFlags() {

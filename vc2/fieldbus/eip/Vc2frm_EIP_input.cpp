@@ -149,13 +149,8 @@ void TVC2Frame_EIP_input::CreateEditors() {
   // Both rows show the whole word.
   enable->OnUserChange = [this] { ShowMeasureFlags(); };
   mode->OnUserChange = [this] { ShowMeasureFlags(); };
-  AddLiveDisplay(Panel_pos_cmp_mis1_dat, Vc2Live(kInitialPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_cmp_mis2_dat, Vc2Live(kFinalPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_delta_mis_dat, Vc2Live(kDeltaPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_input_vel_mis_rpm_dat, Vc2Live(kInputSpeedMeasured), Vc2Show::Scaled, 100, 2, true);
+  Vc2AddInputLiveDisplays(*this, Panel_pos_cmp_mis1_dat, Panel_pos_cmp_mis2_dat, Panel_pos_delta_mis_dat, Panel_adc_dat,
+                          Panel_input_vel_mis_rpm_dat);
 }
 
 uint16_t TVC2Frame_EIP_input::Function(unsigned n) const { return ImageU16(kFunctionFields[n].offset); }
@@ -174,14 +169,8 @@ void TVC2Frame_EIP_input::Layout() {
   GroupBox_input_digitali->Height = last->GetTop() + last->GetHeight() + 4;
   Vc2LayoutAdcRow(Panel_adc_str, large, kWidth, kRowHeight);
   top += GroupBox_input_digitali->GetHeight() + 4;
-  GroupBox_dati_misura_pos->Top = top;
-  top += GroupBox_dati_misura_pos->GetHeight() + 2;
-  Panel_adcx->Top = top;
-  top += kRowHeight + 2;
-  Panel_input_vel_mis_rpm_str->Top = top;
-  top += kRowHeight + 2;
-  Panel_digital_inputs_str->Top = top;
-  Panel_frm->Height = GroupBox_input->GetTop() + top + kRowHeight + 15;
+  top = Vc2StackRows({GroupBox_dati_misura_pos, Panel_adcx, Panel_input_vel_mis_rpm_str, Panel_digital_inputs_str}, top);
+  Panel_frm->Height = GroupBox_input->GetTop() + top - 2 + 15;
 }
 
 void TVC2Frame_EIP_input::ShowMeasureFlags() {
