@@ -18,6 +18,18 @@ struct BitNameRecord {
   uint8_t Defined;
 };
 
+// A row of a bit-name table from its four names (cut to 39 characters);
+// `used` false draws the row grey (reserved).
+constexpr BitNameRecord MakeBitName(const char16_t* it, const char16_t* en, const char16_t* fr, const char16_t* zh,
+                                    bool used = true) {
+  BitNameRecord r{};
+  const char16_t* names[4] = {it, en, fr, zh};
+  for (int l = 0; l < 4; ++l)
+    for (int c = 0; c < 39 && names[l][c]; ++c) r.Name[l][c] = names[l][c];
+  r.Defined = used ? 1 : 0;
+  return r;
+}
+
 // Bar with a centred percentage shown inverted over the bar and the white
 // part alike. Nothing for a zero maximum or an empty rectangle; a value
 // above the maximum counts as the maximum.

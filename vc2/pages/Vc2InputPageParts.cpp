@@ -98,6 +98,26 @@ void Vc2DrawInputFunctionItem(TComboBox* combo, int code, const TRect& rect, TOw
   cv->TextRect(nameRect, nameRect.Left + 1, y, name ? name : L"");
 }
 
+int Vc2StackRows(std::initializer_list<TControl*> rows, int top) {
+  for (TControl* r : rows) {
+    r->Top = top;
+    top += r->GetHeight() + 2;
+  }
+  return top;
+}
+
+void Vc2AddInputLiveDisplays(TVC2PageFrame& frame, TPanel* initial, TPanel* final, TPanel* delta,
+                             TPanel* const adc[3], TPanel* speed) {
+  using namespace Vc2Fields;
+  frame.AddLiveDisplay(initial, Vc2Live(kInitialPosition), Vc2Show::Signed, 1, 0, true);
+  frame.AddLiveDisplay(final, Vc2Live(kFinalPosition), Vc2Show::Signed, 1, 0, true);
+  frame.AddLiveDisplay(delta, Vc2Live(kDeltaPosition), Vc2Show::Signed, 1, 0, true);
+  frame.AddLiveDisplay(adc[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
+  frame.AddLiveDisplay(adc[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
+  frame.AddLiveDisplay(adc[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
+  frame.AddLiveDisplay(speed, Vc2Live(kInputSpeedMeasured), Vc2Show::Scaled, 100, 2, true);
+}
+
 void Vc2LayoutAdcRow(TPanel* const adc[3], bool withAdc3, int width, int height) {
   adc[2]->Visible = withAdc3;
   if (withAdc3) {

@@ -6,6 +6,7 @@
 // measurement, limit switches). User-interface thread only.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/Messaggi.h"
 #include "vc2/pages/Vc2PagePattern.h"
@@ -49,6 +50,15 @@ void Vc2DrawInputFunctionItem(TComboBox* combo, int code, const TRect& rect, TOw
 // The ADC row: three equal columns when the model has ADC3, else ADC1 the
 // left half and ADC2 the rest (ADC3 hidden).
 void Vc2LayoutAdcRow(TPanel* const adc[3], bool withAdc3, int width, int height);
+
+// Stacks controls from `top`, each 2 pixels below the one before; returns
+// the top after the last (its bottom plus 2).
+int Vc2StackRows(std::initializer_list<TControl*> rows, int top);
+
+// The live values every inputs page shows: the three measured positions
+// and the converters (signed) and the measured input speed ("0.00").
+void Vc2AddInputLiveDisplays(TVC2PageFrame& frame, TPanel* initial, TPanel* final, TPanel* delta,
+                             TPanel* const adc[3], TPanel* speed);
 
 // A level combo's two items and its item from a bit.
 void Vc2FillLevelCombo(TComboBox* combo, bool high);

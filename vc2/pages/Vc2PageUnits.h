@@ -62,8 +62,8 @@ class TWinControl;
   BUILT(Vc2frm_AlarmBits) BUILT(Vc2frm_CanDS301_RPDO_Map) BUILT(Vc2frm_CanDS301_TPDO_Map)         \
   BUILT(Vc2frm_CanDS301_ECat_SyncMan_PDO) BUILT(Vc2frm_CanDS301_ECat_SMSyncro)                 \
   BUILT(Vc2frm_CanDS402_stm) BUILT(Vc2frm_CanDS402_Ctrl) BUILT(Vc2frm_CanDS402_Factor)           \
-  BUILT(Vc2frm_CanDS402_Ctrl_Var) BUILT(Vc2frm_CanDS402_Pos_Crtl) STUB(Vc2frm_CanDS402_input)    \
-  STUB(Vc2frm_CanDS402_TouchProbe) BUILT(Vc2frm_CanDS402_Position) BUILT(Vc2frm_CanDS402_modulo) \
+  BUILT(Vc2frm_CanDS402_Ctrl_Var) BUILT(Vc2frm_CanDS402_Pos_Crtl) BUILT(Vc2frm_CanDS402_input)    \
+  BUILT(Vc2frm_CanDS402_TouchProbe) BUILT(Vc2frm_CanDS402_Position) BUILT(Vc2frm_CanDS402_modulo) \
   BUILT(Vc2frm_CanDS402_Pos_Inx_Tac) BUILT(Vc2frm_CanDS402_Homing) BUILT(Vc2frm_CanDS402_Profile_Vel) \
   BUILT(Vc2frm_CtrlVelTiro) BUILT(Vc2frm_CanDS402_Velocity_Mode) BUILT(Vc2frm_CanDS402_Interp)    \
   BUILT(Vc2frm_CanDS402_Torque) STUB(Vc2frm_CanDS402_GearBox) STUB(Vc2frm_CanDS402_GearBox_aggc) \
@@ -76,7 +76,7 @@ class TWinControl;
   BUILT(Vc2frm_PrfNet_Ctrl) BUILT(Vc2frm_PrfNet_Ctrl_Var) BUILT(Vc2frm_PrfNet_MapActive)        \
   BUILT(Vc2frm_PrfNet_MapCustom) BUILT(Vc2frm_PrfNet_MapExtend) BUILT(Vc2frm_PrfDrv_FaultBuf)   \
   BUILT(Vc2frm_PrfDrv_factor) BUILT(Vc2frm_PrfNet_input) BUILT(Vc2frm_PrfDrv_PosFdBInter_stm)     \
-  BUILT(Vc2frm_PrfDrv_Sensor_Ctrl) BUILT(Vc2frm_PrfDrv_SensorFormat) STUB(Vc2frm_PrfDrv_TouchProbe) \
+  BUILT(Vc2frm_PrfDrv_Sensor_Ctrl) BUILT(Vc2frm_PrfDrv_SensorFormat) BUILT(Vc2frm_PrfDrv_TouchProbe) \
   BUILT(Vc2frm_PrfNet_Vel_Mode) STUB(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
   STUB(Vc2frm_PrfNet_Pos_Inx_Tac) BUILT(Vc2frm_PrfDrv_jog)                                      \
   STUB(Vc2frm_PrfBus_DU_Ident) BUILT(Vc2frm_PrfBus_stm) BUILT(Vc2frm_PrfBus_Ctrl)                \
@@ -85,7 +85,7 @@ class TWinControl;
   STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) BUILT(Vc2frm_PrfBus_Torque)      \
   /* EtherNet/IP */                                                                            \
   STUB(Vc2frm_EIP_Identity) BUILT(Vc2frm_EIP_Ctrl) STUB(Vc2frm_Eip_MapActive)                   \
-  STUB(Vc2frm_EIP_MapCustom) STUB(Vc2frm_EIP_input) STUB(Vc2frm_EIP_Position)                  \
+  STUB(Vc2frm_EIP_MapCustom) BUILT(Vc2frm_EIP_input) STUB(Vc2frm_EIP_Position)                  \
   STUB(Vc2frm_EIP_Speed_main)
 // clang-format on
 

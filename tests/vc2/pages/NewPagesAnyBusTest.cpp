@@ -58,7 +58,11 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_CanDS402_Torque::Unit(),
                                     &Vc2frm_mdb_torque::Unit(),
                                     &Vc2frm_PrfBus_Torque::Unit(),
-                                    &Vc2frm_CtrlVelTiro::Unit()};
+                                    &Vc2frm_CtrlVelTiro::Unit(),
+                                    &Vc2frm_CanDS402_input::Unit(),
+                                    &Vc2frm_EIP_input::Unit(),
+                                    &Vc2frm_CanDS402_TouchProbe::Unit(),
+                                    &Vc2frm_PrfDrv_TouchProbe::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

@@ -31,6 +31,8 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl_Var.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_TouchProbe.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_input.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Homing.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Crtl.h"
@@ -50,6 +52,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_control.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
@@ -71,6 +74,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_PosFdBInter_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_SensorFormat.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_jog.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfDrv_TouchProbe.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_Sensor_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
@@ -176,7 +180,11 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_CanDS402_Torque::Unit(),
                                       &Vc2frm_mdb_torque::Unit(),
                                       &Vc2frm_PrfBus_Torque::Unit(),
-                                      &Vc2frm_CtrlVelTiro::Unit()};
+                                      &Vc2frm_CtrlVelTiro::Unit(),
+                                      &Vc2frm_CanDS402_TouchProbe::Unit(),
+                                      &Vc2frm_PrfDrv_TouchProbe::Unit(),
+                                      &Vc2frm_CanDS402_input::Unit(),
+                                      &Vc2frm_EIP_input::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

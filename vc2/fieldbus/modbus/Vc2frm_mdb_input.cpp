@@ -175,13 +175,8 @@ void TVC2Frame_mdb_input::CreateEditors() {
       Vc2ComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
   // Both controls show the whole word.
   mode->OnUserChange = [this] { Panel_inx_pos_mis_enable->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset)); };
-  AddLiveDisplay(Panel_pos_cmp_mis1_dat, Vc2Live(kInitialPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_cmp_mis2_dat, Vc2Live(kFinalPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_delta_mis_dat, Vc2Live(kDeltaPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_input_vel_mis_rpm_dat, Vc2Live(kInputSpeedMeasured), Vc2Show::Scaled, 100, 2, true);
+  Vc2AddInputLiveDisplays(*this, Panel_pos_cmp_mis1_dat, Panel_pos_cmp_mis2_dat, Panel_pos_delta_mis_dat, Panel_adc_dat,
+                          Panel_input_vel_mis_rpm_dat);
 }
 
 void TVC2Frame_mdb_input::Layout() {
@@ -199,14 +194,8 @@ void TVC2Frame_mdb_input::Layout() {
     p->Top = top;
     top += kRowHeight + 2;
   }
-  GroupBox_dati_misura_pos->Top = top;
-  top += GroupBox_dati_misura_pos->GetHeight() + 2;
-  Panel_adcx->Top = top;
-  top += kRowHeight + 2;
-  Panel_input_vel_mis_rpm_str->Top = top;
-  top += kRowHeight + 2;
-  Panel_digital_inputs_str->Top = top;
-  Panel_frm->Height = GroupBox_input->GetTop() + top + kRowHeight + 15;
+  top = Vc2StackRows({GroupBox_dati_misura_pos, Panel_adcx, Panel_input_vel_mis_rpm_str, Panel_digital_inputs_str}, top);
+  Panel_frm->Height = GroupBox_input->GetTop() + top - 2 + 15;
 }
 
 void TVC2Frame_mdb_input::ShowControlMode() {

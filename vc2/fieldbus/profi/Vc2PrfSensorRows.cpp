@@ -10,56 +10,46 @@ namespace {
 const LangText4 kTxtPositionSensor = {
     {L"Sensore Posizione", L"Position Sensor", L"Capteur de position", L"位置传感器"}};
 
-constexpr BitNameRecord Bit(const char16_t* it, const char16_t* en, const char16_t* fr, const char16_t* zh,
-                            bool used = true) {
-  BitNameRecord r{};
-  const char16_t* names[4] = {it, en, fr, zh};
-  for (int l = 0; l < 4; ++l)
-    for (int c = 0; c < 39 && names[l][c]; ++c) r.Name[l][c] = names[l][c];
-  r.Defined = used ? 1 : 0;
-  return r;
-}
-
 }  // namespace
 
 const BitNameRecord kPrfSensorControlBits[16] = {
-    Bit(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
-    Bit(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
-    Bit(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
-    Bit(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
-    Bit(u"Comando 1", u"Command 1", u"Commande 1", u"命令 1"),
-    Bit(u"Comando 2", u"Command 2", u"Commande 2", u"命令 2"),
-    Bit(u"Comando 3", u"Command 3", u"Commande 3", u"命令 3"),
-    Bit(u"Rif-mark/Misura-pos", u"Ref-mark/Measure-pos", u"Repère réf./Mesure pos.", u"参考标记/位置测量"),
-    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    Bit(u"Modo set/shift home pos", u"Home set/shift home pos", u"Mode déf./décal. pos. origine", u"原点设置/偏移模式"),
-    Bit(u"Richiesta set/shift home pos", u"Request set/shift home pos", u"Demande déf./décal. pos. origine",
+    MakeBitName(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
+    MakeBitName(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
+    MakeBitName(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
+    MakeBitName(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
+    MakeBitName(u"Comando 1", u"Command 1", u"Commande 1", u"命令 1"),
+    MakeBitName(u"Comando 2", u"Command 2", u"Commande 2", u"命令 2"),
+    MakeBitName(u"Comando 3", u"Command 3", u"Commande 3", u"命令 3"),
+    MakeBitName(u"Rif-mark/Misura-pos", u"Ref-mark/Measure-pos", u"Repère réf./Mesure pos.", u"参考标记/位置测量"),
+    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    MakeBitName(u"Modo set/shift home pos", u"Home set/shift home pos", u"Mode déf./décal. pos. origine", u"原点设置/偏移模式"),
+    MakeBitName(u"Richiesta set/shift home pos", u"Request set/shift home pos", u"Demande déf./décal. pos. origine",
         u"请求原点设置/偏移"),
-    Bit(u"Richiesta abs val cyc", u"Request abs val cyc", u"Demande val. abs. cyclique", u"请求循环绝对值"),
-    Bit(u"Attiva parking", u"Activate parking", u"Activer stationnement", u"激活驻留"),
-    Bit(u"Ack error sensore", u"Ack sensor error", u"Acquitter erreur capteur", u"确认传感器错误"),
+    MakeBitName(u"Richiesta abs val cyc", u"Request abs val cyc", u"Demande val. abs. cyclique", u"请求循环绝对值"),
+    MakeBitName(u"Attiva parking", u"Activate parking", u"Activer stationnement", u"激活驻留"),
+    MakeBitName(u"Ack error sensore", u"Ack sensor error", u"Acquitter erreur capteur", u"确认传感器错误"),
 };
 
 const BitNameRecord kPrfSensorStatusBits[16] = {
-    Bit(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
-    Bit(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
-    Bit(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
-    Bit(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
-    Bit(u"Valore 1", u"Value 1", u"Valeur 1", u"值 1"),
-    Bit(u"Valore 2", u"Value 2", u"Valeur 2", u"值 2"),
-    Bit(u"Valore 3", u"Value 3", u"Valeur 3", u"值 3"),
-    Bit(u"Valore 4", u"Value 4", u"Valeur 4", u"值 4"),
-    Bit(u"Sonda 1 attiva", u"Probe 1 deflected", u"Palpeur 1 actif", u"探针 1 触发"),
-    Bit(u"Sonda 2 attiva", u"Probe 2 deflected", u"Palpeur 2 actif", u"探针 2 触发"),
-    Bit(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    Bit(u"Errore ack", u"Error ack", u"Acquittement erreur", u"错误确认"),
-    Bit(u"Set/shift home pos eseguita", u"Set/shift home pos executed", u"Déf./décal. pos. origine exécuté",
+    MakeBitName(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
+    MakeBitName(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
+    MakeBitName(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
+    MakeBitName(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
+    MakeBitName(u"Valore 1", u"Value 1", u"Valeur 1", u"值 1"),
+    MakeBitName(u"Valore 2", u"Value 2", u"Valeur 2", u"值 2"),
+    MakeBitName(u"Valore 3", u"Value 3", u"Valeur 3", u"值 3"),
+    MakeBitName(u"Valore 4", u"Value 4", u"Valeur 4", u"值 4"),
+    MakeBitName(u"Sonda 1 attiva", u"Probe 1 deflected", u"Palpeur 1 actif", u"探针 1 触发"),
+    MakeBitName(u"Sonda 2 attiva", u"Probe 2 deflected", u"Palpeur 2 actif", u"探针 2 触发"),
+    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    MakeBitName(u"Errore ack", u"Error ack", u"Acquittement erreur", u"错误确认"),
+    MakeBitName(u"Set/shift home pos eseguita", u"Set/shift home pos executed", u"Déf./décal. pos. origine exécuté",
         u"原点设置/偏移已执行"),
-    Bit(u"Abs val cyc inviato", u"Transmit abs val cyc", u"Val. abs. cyclique transmise", u"循环绝对值已发送"),
-    Bit(u"Parking attivo", u"Parking sensor active", u"Capteur en stationnement", u"驻留传感器激活"),
-    Bit(u"Error sensore", u"Sensor error", u"Erreur capteur", u"传感器错误"),
+    MakeBitName(u"Abs val cyc inviato", u"Transmit abs val cyc", u"Val. abs. cyclique transmise", u"循环绝对值已发送"),
+    MakeBitName(u"Parking attivo", u"Parking sensor active", u"Capteur en stationnement", u"驻留传感器激活"),
+    MakeBitName(u"Error sensore", u"Sensor error", u"Erreur capteur", u"传感器错误"),
 };
 
 UnicodeString Vc2PrfSensorTabCaption(int sensor) {

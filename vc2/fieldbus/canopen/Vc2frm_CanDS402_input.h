@@ -1,0 +1,23 @@
+// CiA 402 inputs page ("CanOpen CiA402 > Ingressi" under the CANopen and
+// EtherCAT sources): the inputs page of vc2/pages/Vc2ProbeInputPage.h on
+// the CANopen fields: the function bytes 2077h..2081h (nine codes, 3 and 4
+// the touch probe inputs on the probe list), the levels and the CANopen
+// input source in 2076h and the settings byte 201Bh; the input word is
+// 60FDh.
+#pragma once
+#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2ProbeInputPage.h"
+
+class TVC2Frame_CanDS402_input : public TVC2ProbeInputFrame {
+ public:
+  TVC2Frame_CanDS402_input(TComponent* owner, uint8_t view);
+};
+
+namespace Vc2frm_CanDS402_input {
+Vc2PageUnit& Unit();
+Vc2WatchList& ShortList();  // drive models 0 and 1
+Vc2WatchList& LongList();   // drive models 2 and 3
+}  // namespace Vc2frm_CanDS402_input
+inline TVC2Frame_CanDS402_input* VC2Frame_CanDS402_input(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_CanDS402_input>(Vc2frm_CanDS402_input::Unit(), view);
+}
