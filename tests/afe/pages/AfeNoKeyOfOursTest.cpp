@@ -9,7 +9,11 @@
 #include "afe/pages/Afefrm_FiltriAttivi.h"
 #include "afe/pages/Afefrm_PidRegTheta.h"
 #include "afe/pages/Afefrm_field_bus.h"
+#include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
+#include "afe/pages/Afefrm_out_analog.h"
+#include "afe/pages/Afefrm_output.h"
+#include "afe/pages/Afefrm_parlist.h"
 #include "afe/pages/Afefrm_pidreg.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "afe/pages/Afefrm_setup_avanzato.h"
@@ -27,7 +31,9 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit(),
                                   &Afefrm_modo_allarmi::Unit(),    &Afefrm_FiltriAttivi::Unit(),
                                   &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit(),
-                                  &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit()};
+                                  &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit(),
+                                  &Afefrm_mem_alarm::Unit(),       &Afefrm_output::Unit(),
+                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
