@@ -281,3 +281,27 @@ TEST_F(AfeParListTest, TheReplyBringsChangedDataValuesAndAnUnchangedListRewrites
 }
 
 }  // namespace
+
+namespace {
+
+// Keys typed into the grid as a user types them reach the page.
+TEST_F(AfeParListTest, KeysTypedIntoTheGridReachThePage) {
+  SetPar(0, 2, 3.0f);
+  TAfeFrame_ParList* p = Create();
+  ASSERT_NE(p, nullptr);
+  link->Pump();
+  link->Clear();
+  UiTest::ClickCell(p->StringGridPar, 2, 2);
+  UiTest::PressChar(p->StringGridPar, L'-');
+  EXPECT_EQ(Par(0, 2), -3.0f);
+  EXPECT_EQ(p->StringGridPar->Cells[2][2], L"-3");
+  link->Pump();
+  EXPECT_EQ(link->Writes().size(), 1u);
+  UiTest::ClickCell(p->StringGridPar, 1, 6);
+  // Typed after the name the cell holds, cut at 23 characters.
+  UiTest::TypeText(p->StringGridPar, L"Corrente di rete misurata", false);
+  EXPECT_EQ(AfeListName(5), L"Par 6Corrente di rete m");
+  EXPECT_EQ(p->StringGridPar->Cells[1][6], L"Par 6Corrente di rete m");
+}
+
+}  // namespace
