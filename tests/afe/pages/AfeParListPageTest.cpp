@@ -226,6 +226,8 @@ TEST_F(AfeParListTest, TheDataListIsOneObjectReadKeyedByTheControlSource) {
     Afefrm_ParList::PageDestroy(0);
     AfeForgetObjectRead();
     ASSERT_NE(Create(), nullptr);
+    EXPECT_TRUE(AfeFrame_ParList(0)->Timer_com->Enabled());
+    EXPECT_EQ(AfeFrame_ParList(0)->Timer_com->Interval(), 10u);
     link->Pump();
     link->Clear();
     Tick(unit, 60);
