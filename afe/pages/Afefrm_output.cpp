@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "vc2/pages/Vc2OutputRows.h"
 #include "vc2/pages/Vc2PageTexts.h"
 
 namespace {
@@ -142,20 +143,9 @@ void TAfeFrame_output::TextsPage() {
   GroupBox_output_setting->Caption = Tx(kTxtOutputSettingGroup);
   const void* flags = Field<uint16_t>(AfeFields::kOutputFlags);
   const uint16_t w = ImageU16(FlagsOffset());
-  for (int n = 0; n < kOutputs; ++n) {
-    const std::wstring num = L" " + std::to_wstring(n);
-    TComboBox* c = ComboBox_config_out[n];
-    c->Items->Clear();
-    c->Items->Add(std::wstring(Tx(kTxtOutputOutSetting)) + num);
-    c->Items->Add(Tx(kTxtBusControl));
-    c->ItemIndex = Vc2Bit(w, n) ? 1 : 0;
-    ShowParamCaption(flags, Panel_config_out[n], (std::wstring(Tx(kTxtOutputConfigOut)) + num).c_str(), nullptr, v);
-    const void* code = Field<uint16_t>(kCode[n]);
-    if (n < 6)
-      ShowParamCaption(code, Panel_outset[n], (std::wstring(Tx(kTxtOutputSettingOut)) + std::to_wstring(n)).c_str(), nullptr, v);
-    else
-      ShowParamCaption(code, Panel_outset[n], Tx(kTxtOutputSettingOut6), nullptr, v);
-  }
+  for (int n = 0; n < kOutputs; ++n)
+    ShowOutputRowTexts(n, v, flags, Vc2Bit(w, n), Panel_config_out[n], ComboBox_config_out[n],
+                       Field<uint16_t>(kCode[n]), Panel_outset[n]);
   ShowParamCaption(OwnLine().liveBytes() + AfeFields::kOutputs.offset, Panel_digital_output_str, Tx(kTxtOutputTitle),
                    nullptr, v);
 }

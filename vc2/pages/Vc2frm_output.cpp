@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "vc2/pages/Vc2OutputRows.h"
 #include "vc2/pages/Vc2PageTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -440,18 +441,8 @@ void TVC2Frame_output::TextsPage() {
   const uint16_t w1 = ImageU16(Vc2Fields::kDriveFlag1.offset);
   const uint16_t w2 = ImageU16(Vc2Fields::kSettingFlags2.offset);
   for (int n = 0; n < kOutputs; ++n) {
-    const std::wstring num = L" " + std::to_wstring(n);
-    ShowParamCaption(flag1, Panel_config_out[n], (std::wstring(Tx(kTxtOutputConfigOut)) + num).c_str(), nullptr, v);
-    TComboBox* c = ComboBox_config_out[n];
-    c->Items->Clear();
-    c->Items->Add(std::wstring(Tx(kTxtOutputOutSetting)) + num);
-    c->Items->Add(Tx(kTxtBusControl));
-    c->ItemIndex = Vc2Bit(w1, kConfigBit0 + n) ? 1 : 0;
-    const void* code = Field<uint16_t>(kCode[n]);
-    if (n < 6)
-      ShowParamCaption(code, Panel_outset[n], (std::wstring(Tx(kTxtOutputSettingOut)) + std::to_wstring(n)).c_str(), nullptr, v);
-    else
-      ShowParamCaption(code, Panel_outset[n], Tx(kTxtOutputSettingOut6), nullptr, v);
+    ShowOutputRowTexts(n, v, flag1, Vc2Bit(w1, kConfigBit0 + n), Panel_config_out[n], ComboBox_config_out[n],
+                       Field<uint16_t>(kCode[n]), Panel_outset[n]);
     ShowParamCaption(Field<uint16_t>(kTime[n]), FlowPanel_out_time[n],
                      (std::wstring(Tx(kTimeOut)) + std::to_wstring(n)).c_str(), L"s", v);
   }
