@@ -11,7 +11,7 @@ void ShowOutputRowTexts(int n, uint8_t view, const void* flagsField, bool busBit
   ShowParamCaption(flagsField, configRow, (std::wstring(Tx(kTxtOutputConfigOut)) + num).c_str(), nullptr, view);
   configCombo->Items->Clear();
   configCombo->Items->Add(std::wstring(Tx(kTxtOutputOutSetting)) + num);
-  configCombo->Items->Add(Tx(kTxtBusControl));
+  configCombo->Items->Add(Tx(kTxtOutputBusControl));
   configCombo->ItemIndex = busBit ? 1 : 0;
   if (n < 6)
     ShowParamCaption(codeField, settingRow, (std::wstring(Tx(kTxtOutputSettingOut)) + std::to_wstring(n)).c_str(),

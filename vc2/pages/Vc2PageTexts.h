@@ -18,7 +18,7 @@ inline const LangText4 kTxtOutputSettingGroup = {
 inline const LangText4 kTxtOutputConfigOut = {
     {L"Configurazione Out", L"Configuration Out", L"Configuration Sortie", L"输出配置"}};
 inline const LangText4 kTxtOutputOutSetting = {{L"Impostazione Out", L"Out setting", L"Réglage Sortie", L"输出设置"}};
-inline const LangText4 kTxtBusControl = {{L"Controllo Bus", L"Bus Control", L"Contrôle Bus", L"总线控制"}};
+inline const LangText4 kTxtOutputBusControl = {{L"Controllo Bus", L"Bus Control", L"Contrôle Bus", L"总线控制"}};
 inline const LangText4 kTxtOutputSettingOut = {
     {L"Impostazione Out ", L"Setting out ", L"Réglage sortie ", L"输出设置 "}};
 inline const LangText4 kTxtOutputSettingOut6 = {

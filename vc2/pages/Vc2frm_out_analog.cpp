@@ -137,7 +137,7 @@ void TVC2Frame_out_analog::TextsPage() {
     r->Caption = Tx(kDriveSetting);
     r->Items->Clear();
     for (const LangText4& s : kTxtAnalogSignals) r->Items->Add(Tx(s));
-    FillCombo2(ComboBox_set_cfg_analog[k], kDriveSetting, kTxtBusControl, 0);
+    FillCombo2(ComboBox_set_cfg_analog[k], kDriveSetting, kTxtOutputBusControl, 0);
     ShowParamCaption(flag2, Panel_set_cfg_analog[k],
                      (std::wstring(Tx(kConfiguration)) + L" " + std::to_wstring(k + 1)).c_str(), nullptr, ViewIndex);
     ShowParamLabel(_VC2.Live.Bytes + kLive[k].offset, Panel_AnalogOut_str[k], ViewIndex);
