@@ -82,3 +82,9 @@ TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHe
   p->Caption = L"";
   return p;
 }
+
+UnicodeString OutputStatesText(uint16_t value) {
+  wchar_t buf[16];
+  std::swprintf(buf, 16, L"%02Xh", static_cast<unsigned>(value));
+  return buf;
+}

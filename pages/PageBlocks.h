@@ -2,6 +2,8 @@
 // (kept out of the page pattern's header, which every page includes).
 // User-interface thread only.
 #pragma once
+#include <cstdint>
+
 #include "platform/ui/Vcl.h"
 
 // A panel without bevel or caption, of the given size and alignment (rows
@@ -22,3 +24,6 @@ TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHe
 // A raw value divided by 10^decimals with that many decimals and a point
 // ("0.8500" for 8500 with 4).
 UnicodeString Vc2FixedText(int value, int decimals);
+// The output states word of the digital outputs pages: at least two
+// upper-case hexadecimal digits and "h" ("05h").
+UnicodeString OutputStatesText(uint16_t value);

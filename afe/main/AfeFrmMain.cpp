@@ -313,6 +313,11 @@ TAfeFrameMain::TAfeFrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
   // What the pages reach of the tree and of this frame.
   AfePageHost().rebuildControlSubtree = &AfeRebuildControlSubtree;
   AfePageHost().deviceCombo = [] { return AfeFrameMain ? AfeFrameMain->DeviceCombo() : nullptr; };
+  AfePageHost().markIoImages = [] {
+    if (!AfeFrameMain) return;
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    AfeFrameMain->StatusShown.Bytes[2] = static_cast<uint8_t>(~_AFE._AfeApp.Status.Bytes[2]);
+  };
   BuildComponents();
   Init();
 }

@@ -443,7 +443,7 @@ void TAfeFrameMain::RefreshFlashMode() {
 
 void TAfeFrameMain::PollMonitorLists() {
   // The outputs the fieldbus drives and the output functions follow the
-  // drive (the output page, not built yet, would keep its own).
+  // drive (the output page, when shown, keeps its own as well).
   bool outputsChanged = false;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);

@@ -13,5 +13,9 @@ struct AfePageHostServices {
   TTreeNode* (*rebuildControlSubtree)(int view) = nullptr;
   // The AFE main frame's USB device combo (null without a frame).
   UsbCombo* (*deviceCombo)() = nullptr;
+  // The main frame's I/O images drawn again on its next cycle (a page
+  // changed what an output carries): its remembered status byte 2 becomes
+  // the complement of the current one.
+  void (*markIoImages)() = nullptr;
 };
 AfePageHostServices& AfePageHost();

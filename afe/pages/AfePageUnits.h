@@ -17,7 +17,7 @@ class TWinControl;
 #define AFE_PAGE_UNITS(BUILT, STUB)                                                                  \
   BUILT(Afefrm_field_bus) BUILT(Afefrm_CrtlAfe) BUILT(Afefrm_pidreg) BUILT(Afefrm_PidRegTheta)          \
   BUILT(Afefrm_AfeAlarm) BUILT(Afefrm_modo_allarmi) BUILT(Afefrm_FiltriAttivi)                          \
-  BUILT(Afefrm_resistenza_fren) BUILT(Afefrm_setup_avanzato) STUB(Afefrm_mem_alarm) STUB(Afefrm_output) \
+  BUILT(Afefrm_resistenza_fren) BUILT(Afefrm_setup_avanzato) BUILT(Afefrm_mem_alarm) BUILT(Afefrm_output) \
   BUILT(Afefrm_taglia_power) BUILT(Afefrm_test_I2t) BUILT(Afefrm_soglie_tensione)                       \
   STUB(Afefrm_inout_input) STUB(Afefrm_input_flt) STUB(Afefrm_mdb_CwSw) STUB(Afefrm_mdb_input)       \
   STUB(Afefrm_CanDS301) STUB(Afefrm_CanDS301_Dat_Com) STUB(Afefrm_CanDS301_Emerg_Store)              \
@@ -27,7 +27,7 @@ class TWinControl;
   STUB(Afefrm_PrfNet_ComDat) STUB(Afefrm_PrfNet_IM) STUB(Afefrm_PrfNet_DU_Ident)                     \
   STUB(Afefrm_PrfNet_DO_Ident) STUB(Afefrm_PrfNet_AccServ) STUB(Afefrm_PrfNet_MapActive)             \
   STUB(Afefrm_PrfNet_MapCustom) STUB(Afefrm_PrfBus_DU_Ident) STUB(Afefrm_EIP_Identity)               \
-  STUB(Afefrm_Eip_MapActive) STUB(Afefrm_EIP_MapCustom) STUB(Afefrm_ParList) STUB(Afefrm_out_analog)
+  STUB(Afefrm_Eip_MapActive) STUB(Afefrm_EIP_MapCustom) BUILT(Afefrm_ParList) BUILT(Afefrm_out_analog)
 // clang-format on
 
 #define AFE_PAGE_DECLARE(unit)                      \

@@ -168,6 +168,7 @@ const PageNode* const* AfeControlPageList(unsigned controlSource) {
 }
 const PageNode& AfeReservedSetupNode() { return n_Reserved; }
 const PageNode& AfeAlarmMemoryNode() { return n_MemAlarm; }
+const PageNode& AfeOutputNode() { return n_Output; }
 const PageNode& AfeBrakingResistorNode() { return n_Braking; }
 const PageNode& AfePidRegulatorsNode() { return n_PidReg; }
 const PageNode& AfeGridPhaseNode() { return n_Phase; }

@@ -23,6 +23,7 @@ const PageNode* const* AfeControlPageList(unsigned controlSource);
 // Named records.
 const PageNode& AfeReservedSetupNode();
 const PageNode& AfeAlarmMemoryNode();
+const PageNode& AfeOutputNode();
 const PageNode& AfeBrakingResistorNode();
 const PageNode& AfePidRegulatorsNode();
 const PageNode& AfeGridPhaseNode();  // grid phase regulator

@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "vc2/pages/Vc2PageTexts.h"
 
 namespace {
 
@@ -25,18 +26,9 @@ constexpr unsigned kSourceBit[2] = {2, 3};
 const DictImageField kBusValue[2] = {Vc2Fields::kBusAnalogOut1, Vc2Fields::kBusAnalogOut2};
 const DictLiveField kLive[2] = {Vc2Fields::kAnalogOut1, Vc2Fields::kAnalogOut2};
 
-const LangText4 kGroup[2] = {
-    {{L"Uscita Analogica 1", L"Analog Out 1", L"Sortie analogique 1", L"模拟输出 1"}},
-    {{L"Uscita Analogica 2", L"Analog Out 2", L"Sortie analogique 2", L"模拟输出 2"}}};
 const LangText4 kDriveSetting = {{L"Impostazione drive", L"Drive setting", L"Réglage variateur", L"驱动器设置"}};
-const LangText4 kBusControl = {{L"Controllo Bus", L"Bus Control", L"Contrôle Bus", L"总线控制"}};
 const LangText4 kConfiguration = {
     {L"Configurazione analogica", L"Configuration analog", L"Configuration analogique", L"模拟量配置"}};
-const LangText4 kSignals[4] = {
-    {{L"Riferimento di Velocità", L"Speed Reference", L"Référence de vitesse", L"速度给定"}},
-    {{L"Riferimento di Corrente", L"Current Reference", L"Référence de courant", L"电流给定"}},
-    {{L"Velocità Misurata", L"Measured Speed", L"Vitesse mesurée", L"测量速度"}},
-    {{L"Corrente Misurata", L"Measured Current", L"Courant mesuré", L"测量电流"}}};
 
 Vc2WatchList g_watch{Vc2Img(Vc2Fields::kDriveFlag1),    Vc2Img(Vc2Fields::kDriveFlag2),
                      Vc2Img(Vc2Fields::kBusAnalogOut1), Vc2Img(Vc2Fields::kBusAnalogOut2),
@@ -140,12 +132,12 @@ void TVC2Frame_out_analog::LoadPage() {
 void TVC2Frame_out_analog::TextsPage() {
   const void* flag2 = Field<uint16_t>(Vc2Fields::kDriveFlag2);
   for (int k = 0; k < 2; ++k) {
-    GroupBox_out_analog[k]->Caption = Tx(kGroup[k]);
+    GroupBox_out_analog[k]->Caption = Tx(kTxtAnalogOutGroup[k]);
     TRadioGroup* r = RadioGroup_out_analog[k];
     r->Caption = Tx(kDriveSetting);
     r->Items->Clear();
-    for (const LangText4& s : kSignals) r->Items->Add(Tx(s));
-    FillCombo2(ComboBox_set_cfg_analog[k], kDriveSetting, kBusControl, 0);
+    for (const LangText4& s : kTxtAnalogSignals) r->Items->Add(Tx(s));
+    FillCombo2(ComboBox_set_cfg_analog[k], kDriveSetting, kTxtOutputBusControl, 0);
     ShowParamCaption(flag2, Panel_set_cfg_analog[k],
                      (std::wstring(Tx(kConfiguration)) + L" " + std::to_wstring(k + 1)).c_str(), nullptr, ViewIndex);
     ShowParamLabel(_VC2.Live.Bytes + kLive[k].offset, Panel_AnalogOut_str[k], ViewIndex);

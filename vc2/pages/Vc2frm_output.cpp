@@ -6,6 +6,8 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "vc2/pages/Vc2OutputRows.h"
+#include "vc2/pages/Vc2PageTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -40,16 +42,6 @@ constexpr unsigned kBitBrakeCheck = 8;
 // Default code of the outputs whose stored code is not in their list.
 constexpr uint16_t kDefaultCode[3] = {5, 0, 1};
 
-const LangText4 kTitle = {{L"Output", L"Output", L"Sortie", L"输出"}};
-const LangText4 kConfigGroup = {
-    {L"Configurazione Output", L"Configuration Output", L"Configuration Sortie", L"输出配置"}};
-const LangText4 kSettingGroup = {{L"Impostazione output", L"Setting output", L"Réglage sortie", L"输出设置"}};
-const LangText4 kConfigOut = {{L"Configurazione Out", L"Configuration Out", L"Configuration Sortie", L"输出配置"}};
-const LangText4 kOutSetting = {{L"Impostazione Out", L"Out setting", L"Réglage Sortie", L"输出设置"}};
-const LangText4 kBusControl = {{L"Controllo Bus", L"Bus Control", L"Contrôle Bus", L"总线控制"}};
-const LangText4 kSettingOut = {{L"Impostazione Out ", L"Setting out ", L"Réglage sortie ", L"输出设置 "}};
-const LangText4 kSettingOut6 = {
-    {L"Impostazione Out 6 (Relé)", L"Setting out 6 (Relay)", L"Réglage sortie 6 (relais)", L"输出 6 设置 (继电器)"}};
 const LangText4 kOut2Terminal = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                                   L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
 const LangText4 kAnalog2 = {{L"Analog2-In. Digit7", L"Analog2-In. Digit7", L"Analog2-In. Digit7", L"Analog2-In. Digit7"}};
@@ -139,12 +131,6 @@ uint16_t LiveU16(const DictLiveField& f) {
   uint16_t v;
   std::memcpy(&v, _VC2.Live.Bytes + f.offset, 2);
   return v;
-}
-
-UnicodeString OutputWordText(uint16_t v) {
-  wchar_t buf[16];
-  std::swprintf(buf, 16, L"%02Xh", static_cast<unsigned>(v));
-  return buf;
 }
 
 TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
@@ -440,33 +426,23 @@ void TVC2Frame_output::LoadPage() {
   } else {
     shownOutputs_ = LiveU16(Vc2Fields::kOutput);
     shownDelta_ = static_cast<int16_t>(LiveU16(Vc2Fields::kChangeOfPosition));
-    Panel_digital_output_dat->Caption = OutputWordText(shownOutputs_);
+    Panel_digital_output_dat->Caption = OutputStatesText(shownOutputs_);
     Panel_mot_brake_delta_pos_mis_dat->Caption = std::to_wstring(shownDelta_);
   }
 }
 
 void TVC2Frame_output::TextsPage() {
   const uint8_t v = ViewIndex;
-  GroupBox_Output->Caption = Tx(kTitle);
-  GroupBox_configurazione_output->Caption = Tx(kConfigGroup);
-  GroupBox_output_setting->Caption = Tx(kSettingGroup);
+  GroupBox_Output->Caption = Tx(kTxtOutputTitle);
+  GroupBox_configurazione_output->Caption = Tx(kTxtOutputConfigGroup);
+  GroupBox_output_setting->Caption = Tx(kTxtOutputSettingGroup);
   const void* flag1 = Field<uint16_t>(Vc2Fields::kDriveFlag1);
   const void* flags2 = Field<uint16_t>(Vc2Fields::kSettingFlags2);
   const uint16_t w1 = ImageU16(Vc2Fields::kDriveFlag1.offset);
   const uint16_t w2 = ImageU16(Vc2Fields::kSettingFlags2.offset);
   for (int n = 0; n < kOutputs; ++n) {
-    const std::wstring num = L" " + std::to_wstring(n);
-    ShowParamCaption(flag1, Panel_config_out[n], (std::wstring(Tx(kConfigOut)) + num).c_str(), nullptr, v);
-    TComboBox* c = ComboBox_config_out[n];
-    c->Items->Clear();
-    c->Items->Add(std::wstring(Tx(kOutSetting)) + num);
-    c->Items->Add(Tx(kBusControl));
-    c->ItemIndex = Vc2Bit(w1, kConfigBit0 + n) ? 1 : 0;
-    const void* code = Field<uint16_t>(kCode[n]);
-    if (n < 6)
-      ShowParamCaption(code, Panel_outset[n], (std::wstring(Tx(kSettingOut)) + std::to_wstring(n)).c_str(), nullptr, v);
-    else
-      ShowParamCaption(code, Panel_outset[n], Tx(kSettingOut6), nullptr, v);
+    ShowOutputRowTexts(n, v, flag1, Vc2Bit(w1, kConfigBit0 + n), Panel_config_out[n], ComboBox_config_out[n],
+                       Field<uint16_t>(kCode[n]), Panel_outset[n]);
     ShowParamCaption(Field<uint16_t>(kTime[n]), FlowPanel_out_time[n],
                      (std::wstring(Tx(kTimeOut)) + std::to_wstring(n)).c_str(), L"s", v);
   }
@@ -561,7 +537,7 @@ void TVC2Frame_output::PageRefresh(const Vc2RefreshGate& gate) {
     if (v != shownOutputs_) {
       shownOutputs_ = v;
       std::memcpy(out, &v, 2);
-      Panel_digital_output_dat->Caption = OutputWordText(v);
+      Panel_digital_output_dat->Caption = OutputStatesText(v);
     }
   }
   uint8_t* delta = _VC2.Live.Bytes + Vc2Fields::kChangeOfPosition.offset;

@@ -1,6 +1,7 @@
 // Every built AFE page walked under every control source through the
-// recording fake: each editor's write and each watch list's poll. No
-// CMD_WRITE_VAR and no CMD_READ_LIST entry may carry a key that the AFE
+// recording fake: each editor's write, each watch list's poll and one due
+// tick of the page's own cycle (its object reads). No CMD_WRITE_VAR, no
+// CMD_READ_LIST entry and no CMD_READ_OBJECT may carry a key that the AFE
 // dictionary marks as our own numbering (or inferred).
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@
 #include "afe/pages/Afefrm_FiltriAttivi.h"
 #include "afe/pages/Afefrm_PidRegTheta.h"
 #include "afe/pages/Afefrm_field_bus.h"
+#include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
+#include "afe/pages/Afefrm_out_analog.h"
+#include "afe/pages/Afefrm_output.h"
+#include "afe/pages/Afefrm_parlist.h"
 #include "afe/pages/Afefrm_pidreg.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "afe/pages/Afefrm_setup_avanzato.h"
@@ -27,7 +32,9 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit(),
                                   &Afefrm_modo_allarmi::Unit(),    &Afefrm_FiltriAttivi::Unit(),
                                   &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit(),
-                                  &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit()};
+                                  &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit(),
+                                  &Afefrm_mem_alarm::Unit(),       &Afefrm_output::Unit(),
+                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
@@ -55,6 +62,12 @@ class AfeNoKeyOfOurs : public AfePageTest {
         EXPECT_GT(found, 0) << "source " << cs << " write of key " << std::hex << key;
         ++writesByKey;
       }
+      if (r.command == CMD_READ_OBJECT) {
+        int found = 0;
+        EXPECT_TRUE(AllOnWire(r.mode, r.key, r.sub, found)) << "source " << cs << " object " << std::hex << r.key;
+        EXPECT_GT(found, 0) << "source " << cs << " object " << std::hex << r.key;
+        ++objectsByKey;
+      }
       if (r.command == CMD_READ_LIST) {
         for (std::size_t i = 0; i < r.keys.size(); ++i) {
           int found = 0;
@@ -68,7 +81,7 @@ class AfeNoKeyOfOurs : public AfePageTest {
     link->Clear();
   }
 
-  int writesByKey = 0, entriesByKey = 0;
+  int writesByKey = 0, entriesByKey = 0, objectsByKey = 0;
 };
 
 TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
@@ -86,6 +99,10 @@ TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
         EXPECT_EQ(AfeReadList(l->Items(), l->ResolvedCount(), DevBusKind(cs)), 1) << u->Name;
         link->Pump();
       }
+      // One due tick of the page's own cycle: its object reads too.
+      u->PageReadTick = 0;
+      AfeForgetObjectRead();
+      Tick(*u, 100);
       link->Pump();
       u->PageDestroy(0);
       CheckRequests(cs);
@@ -93,6 +110,7 @@ TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
   }
   EXPECT_GT(writesByKey, 0);
   EXPECT_GT(entriesByKey, 0);
+  EXPECT_GT(objectsByKey, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "afe/pages/Afefrm_field_bus.h"
+#include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "afe/pages/Afefrm_taglia_power.h"
 #include "core/Settings.h"
@@ -160,6 +161,51 @@ TEST_F(AfeUsbEndToEnd, ABusChosenOnTheFieldBusPageRebuildsTheFolderOnceTheAfeRep
   ASSERT_NE(AfeFrame_field_bus(0), nullptr);
   EXPECT_EQ(AfeFrame_field_bus(0)->ComboBox_bus_control_type->ItemIndex(), 2);
   EXPECT_EQ(AfeFrame_field_bus(0)->PageControl_filed_bus->ActivePage(), AfeFrame_field_bus(0)->TabSheet_CanOpen);
+}
+
+// The alarm memory page opened from its tree node shows the AFE's log,
+// newest first, follows a new entry through its 200 ms reads and, in
+// service mode, clears the record: the cleared log comes back with the next
+// read.
+TEST_F(AfeUsbEndToEnd, TheAlarmMemoryShowsTheAfesLogNewestFirstAndClearsIt) {
+  _VxCm.CommandLine = L"-Y";
+  // Index 2: entry 0 oldest, entry 2 newest.
+  sim_.WriteImage(4, {2, 0x81, 0x0C, 0x85});
+  ASSERT_TRUE(StartConnected());
+  Settings.UiLanguage = 1;
+  Open(AfeAlarmMemoryNode());
+  TAfeFrame_mem_alarm* p = AfeFrame_mem_alarm(0);
+  ASSERT_NE(p, nullptr);
+  auto row = [&](int r, int col) {
+    uint8_t block[kAlarmLogSize];
+    p->Block(block);
+    return std::wstring(AfeAlarmLogCellOf(col, r, block, p->ShowsLive()).Text);
+  };
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(20);
+    return row(1, 1) == L"Fault Voltage";
+  })) << WideToUtf8(row(1, 1));
+  EXPECT_EQ(row(1, 2), L"FA - [05]");
+  EXPECT_EQ(row(2, 1), L"Undervoltage");
+  EXPECT_EQ(row(2, 2), L"F  - [12]");
+  EXPECT_EQ(row(3, 2), L"FA - [01]");
+  EXPECT_EQ(row(4, 2), L"-----");
+
+  // A new warning at entry 3 becomes row 1.
+  sim_.WriteImage(4, {3});
+  sim_.WriteImage(8, {0x0F});
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(20);
+    return row(1, 1) == L"WR-I2t Drive";
+  }));
+  EXPECT_EQ(row(2, 1), L"Fault Voltage");
+
+  ASSERT_TRUE(p->BitBtn_canc_mem_alarm->Visible());
+  UiTest::Click(p->BitBtn_canc_mem_alarm);
+  EXPECT_TRUE(WaitUntil([&] {
+    UiTest::ProcessMessagesFor(20);
+    return row(1, 1) == L"-----" && sim_.ReadImage(5, 1) == std::vector<uint8_t>{0};
+  }));
 }
 
 }  // namespace

@@ -1101,6 +1101,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
         status_[31] = m[4];
       }
       ProcCommand(m[2], Le16(m + 3));
+      AfeAlarmLogCommand(m[2], Le16(m + 3));
       if (procReplyText_) {
         const Bytes text = SimDriveText::Plain("proc").Bytes();
         Bytes rep = MakeMessage(l, CMD_TERMINAL, 2 + text.size());

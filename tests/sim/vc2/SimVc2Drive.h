@@ -411,6 +411,9 @@ class TSimVc2Drive : public ISimPeer {
   // Scripted procedures (state lock held).
   ProcScript BuiltInScript(uint8_t mode) const;
   void ProcCommand(uint8_t mode, uint16_t value);
+  // The AFE clears its alarm memory (image bytes 4..20) on procedure 0
+  // with value 1 (SimAfeAlarmLog.cpp).
+  void AfeAlarmLogCommand(uint8_t code, uint16_t value);
   void ProcBeforeBlock(uint8_t code);
   std::size_t StatusSize() const;
   void BuildIndex();

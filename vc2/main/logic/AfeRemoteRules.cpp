@@ -3,6 +3,7 @@
 #include <string>
 
 #include "afe/model/AfeInputFunctions.h"
+#include "afe/model/AfeOutputFunctions.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 
@@ -44,16 +45,8 @@ const NameRow kFixedInputs[kAfeInputs] = {
 };
 const NameRow kFieldbusInput = NULL_OFF(L"Null/Off");
 
-const NameRow kOutputFunctions[] = {
-    {{{L"Riservato", L"Reserved", L"Réservé", L"保留"}}, false, kGreen},
-    {{{L"QRV OK", L"QRV OK", L"QRV OK", L"QRV OK"}}, true, kGreen},
-    {{{L"Max corrente", L"Max current", L"Courant max", L"最大电流"}}, true, kRed},
-    {{{L"Allarme I2t", L"I2t Alarm", L"Alarme I2t", L"I2t 报警"}}, true, kRed},
-    {{{L"Target raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}}, true, kGreen},
-};
-constexpr unsigned kOutputFunctionRows = sizeof kOutputFunctions / sizeof kOutputFunctions[0];
+constexpr unsigned kOutputFunctionRows = kAfeOutputFunctionRows;
 
-const LangText4 kPrecharge = {{L"Precarica", L"Precharge", L"Précharge", L"预充电"}};
 const LangText4 kAnalogInput = {{L"In. Analogico ", L"Analog Input ", L"Entrée analogique ", L"模拟输入 "}};
 const LangText4 kBusOut = {{L"Bus control out ", L"Bus control out ", L"Bus control out ", L"Bus control out "}};
 
@@ -229,7 +222,7 @@ IoRowView AfeInputRowView(const AfeIoSnapshot& s, unsigned n) {
 }
 
 const wchar_t* AfeOutputFunctionName(unsigned code, unsigned lang) {
-  return code < kOutputFunctionRows ? kOutputFunctions[code].Name.Text[L(lang)] : nullptr;
+  return code < kOutputFunctionRows ? AfeOutputFunctions[code].Name.Text[L(lang)] : nullptr;
 }
 
 IoRowView AfeOutputRowView(const AfeIoSnapshot& s, unsigned n) {
@@ -250,11 +243,11 @@ IoRowView AfeOutputRowView(const AfeIoSnapshot& s, unsigned n) {
       v.InnerColour = kIoBtnFace;
       return v;
     }
-    const NameRow& r = kOutputFunctions[code];
+    const AfeOutputFunctionRow& r = AfeOutputFunctions[code];
     v.Name = r.Name.Text[lang];
-    v.NameColour = r.Black ? kBlack : kGrey;
-    v.InnerColour = active ? r.On : kGrey;
+    v.NameColour = r.Flag ? kBlack : kGrey;
+    v.InnerColour = active ? r.ActiveColour : r.InactiveColour;
   }
-  if (n == 0) v.Name = kPrecharge.Text[lang];
+  if (n == 0) v.Name = kAfePrechargeName.Text[lang];
   return v;
 }

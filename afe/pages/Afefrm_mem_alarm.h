@@ -1,0 +1,32 @@
+// AFE alarm memory page: the AFE's record of its last sixteen alarms and
+// warnings, newest first, with name (AfeAlarmNames), code and type; the
+// switch of the AFE's alarm storing (bit 3 of the alarm flags at 226; the
+// other bits belong to the grid alarm and alarm modes pages) and, in
+// service mode, the clearing of the record (procedure 0, value 1). The page
+// is the alarm memory page of every line (pages/AlarmMemoryPage.h) on the
+// AFE records; an index byte above 15 names no entry, so every row shows
+// "-----", and codes without a name (33..63) show "-----" as their name.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "pages/AlarmMemoryPage.h"
+
+// Bit 3 of the alarm flags: the AFE stores its alarms.
+constexpr unsigned kAfeAlarmStoreBit = 3;
+
+// The cell (col, row) of the AFE list for a block of kAlarmLogSize bytes.
+AlarmLogCell AfeAlarmLogCellOf(int col, int row, const uint8_t* block, bool live);
+
+class TAfeFrame_mem_alarm : public TAlarmMemoryFrame {
+ public:
+  TAfeFrame_mem_alarm(TComponent* owner, uint8_t view);
+};
+
+namespace Afefrm_mem_alarm {
+Vc2PageUnit& Unit();
+// The page's copy of the block as last shown, and the online-shown byte.
+const uint8_t* ShownBlock();
+uint8_t OnlineShown();
+}  // namespace Afefrm_mem_alarm
+inline TAfeFrame_mem_alarm* AfeFrame_mem_alarm(uint8_t view = 0) {
+  return Vc2PageInstance<TAfeFrame_mem_alarm>(Afefrm_mem_alarm::Unit(), view);
+}
