@@ -54,12 +54,6 @@ TFlowPanel* Row(TVC2PageFrame& f, TWinControl* parent, int top) {
   return p;
 }
 
-void FitFrame(TVC2PageFrame* f, TControl* last) {
-  const int height = last->GetTop() + last->GetHeight() + 12;
-  f->Panel_frm->Height = height;
-  f->Height = height;
-}
-
 }  // namespace
 
 // ---- traverse -------------------------------------------------------------------------
@@ -102,7 +96,7 @@ TVC2Frame_Zettatura::TVC2Frame_Zettatura(TComponent* owner, uint8_t view) : TVC2
       Vc2FieldGroup(*this, GroupBox_zettatura, 8, paramsTop + GroupBox_parameters->GetHeight() + 4, kWidth - 32, 3,
                     SoftEdgeRows);
   GroupBox_zettatura->Height = GroupBox_bordi_soffici->GetTop() + GroupBox_bordi_soffici->GetHeight() + 8;
-  FitFrame(this, GroupBox_zettatura);
+  Vc2FitFrame(this, GroupBox_zettatura);
 
   // The offline page has no measured distance: the display shows hyphens.
   AddLiveDisplay(Panel_DistGiriMisMM_dat, Vc2Live(kDistanceMeasured), Vc2Show::Unsigned, 1, 0, true);
@@ -174,7 +168,7 @@ TVC2Frame_Zet_Setting::TVC2Frame_Zet_Setting(TComponent* owner, uint8_t view)
   GroupBox_impostazioni->SetBounds(8, 8, kWidth - 16, 180);
   GroupBox_modulazione_random = Vc2FieldGroup(*this, GroupBox_impostazioni, 8, 24, kWidth - 32, 4, Rows);
   GroupBox_impostazioni->Height = GroupBox_modulazione_random->GetTop() + GroupBox_modulazione_random->GetHeight() + 8;
-  FitFrame(this, GroupBox_impostazioni);
+  Vc2FitFrame(this, GroupBox_impostazioni);
 }
 
 void TVC2Frame_Zet_Setting::CreateEditors() {

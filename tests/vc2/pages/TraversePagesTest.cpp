@@ -4,9 +4,10 @@
 // (the shared homing page with the 16-bit method and the traverse offset).
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "PageFixture.h"
-#include "core/DevUserDict.h"
+#include "tests/vc2/TraverseMakerTable.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/machine/Vc2frm_Zet_HomePos.h"
 #include "vc2/machine/Vc2frm_Zettatura.h"
@@ -148,11 +149,7 @@ class TraverseMakerTableTest : public TraversePagesTest {
   void SetUp() override {
     TraversePagesTest::SetUp();
     std::string error;
-    uint32_t rows = 0;
-    ASSERT_TRUE(DevApplyUserTables({{"dict/traverse.dict",
-                                     "at=live+2412\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\trw=1\tspan=2"
-                                     "\tmb=0x696D\tit=x\ten=x\tfr=x\tzh=x\n"}},
-                                   error, rows))
+    ASSERT_TRUE(ApplyTraverseMakerTable(error))
         << error;
     DevSelectVc2Dictionary();
   }

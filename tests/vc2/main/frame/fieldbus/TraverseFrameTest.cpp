@@ -5,9 +5,10 @@
 // test box and "Reset" following the rights the frame composes; and the
 // "Zettatura" block of control type 8 opening the page in the block window.
 #include <cstring>
+#include <string>
 
 #include "FieldbusFrameFixture.h"
-#include "core/DevUserDict.h"
+#include "tests/vc2/TraverseMakerTable.h"
 #include "core/Globvar.h"
 #include "vc2/files/Vc2BlockForm.h"
 #include "vc2/files/Vc2DataFiles.h"
@@ -80,14 +81,10 @@ class TraverseMakerTableFrameTest : public TraverseFrameTest {
   void SetUp() override {
     TraverseFrameTest::SetUp();
     std::string error;
-    uint32_t rows = 0;
-    ASSERT_TRUE(DevApplyUserTables({{"dict/traverse.dict",
-                                     "at=live+2412\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\trw=1\tspan=2"
-                                     "\tmb=0x696D\tit=x\ten=x\tfr=x\tzh=x\n"}},
-                                   error, rows))
+    ASSERT_TRUE(ApplyTraverseMakerTable(error))
         << error;
-    sim_.AddVariable(1, 0x696C, 0, 2412, 4, true);
-    sim_.AddVariable(1, 0x696D, 0, 2412, 4, true);
+    sim_.AddVariable(1, kTraverseMeasuredRegister - 1, 0, 2412, 4, true);
+    sim_.AddVariable(1, kTraverseMeasuredRegister, 0, 2412, 4, true);
   }
   void TearDown() override {
     TraverseFrameTest::TearDown();
