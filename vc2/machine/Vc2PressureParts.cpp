@@ -83,6 +83,12 @@ void Vc2FollowCurrentLimit(TVC2PageFrame& frame, MemoUpDwx<uint16_t>* editor, co
   if (any) editor->ShowValue();
 }
 
+void Vc2FitFrame(TVC2PageFrame* f, TControl* last) {
+  const int height = last->GetTop() + last->GetHeight() + 12;
+  f->Panel_frm->Height = height;
+  f->Height = height;
+}
+
 TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
                          std::vector<TFlowPanel*>& hosts) {
   constexpr int kCaption = 20, kRow = 30;

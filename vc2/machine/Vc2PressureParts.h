@@ -63,6 +63,9 @@ bool Vc2SyncMeasuredPressure(const TVC2PageFrame& frame, TPanel* panel, bool ten
 // of them changed.
 void Vc2FollowCurrentLimit(TVC2PageFrame& frame, MemoUpDwx<uint16_t>* editor, const std::function<void()>& rebind);
 
+// Fits the frame and its Panel_frm to the bottom of `last` (a margin of 12).
+void Vc2FitFrame(TVC2PageFrame* f, TControl* last);
+
 // A group box of `rows` editor host panels one under the other (below its
 // caption) inside `parent` at (left, top); the group's height fits them.
 TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,

@@ -38,12 +38,6 @@ Vc2WatchList g_ramp{Vc2Img(kPressureFlags),     Vc2Img(kAcceleration_5442), Vc2I
                     Vc2Img(kDecelCW),           Vc2Img(kRoundingTime_5430)};
 Vc2PageUnit g_rampUnit{"Vc2frm_press_ramp", Vc2MakeFrame<TVC2Frame_press_ramp>, {&g_ramp}};
 
-void FitFrame(TVC2PageFrame* f, TControl* last) {
-  const int height = last->GetTop() + last->GetHeight() + 12;
-  f->Panel_frm->Height = height;
-  f->Height = height;
-}
-
 TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
   auto* p = new TPanel(owner);
   p->Parent = parent;
@@ -84,7 +78,7 @@ TVC2Frame_press_limit::TVC2Frame_press_limit(TComponent* owner, uint8_t view)
   GroupBox_Limiti = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 2, rows);
   FlowPanel_limite_corrente = rows[0];
   FlowPanel_limit_speed_neg = rows[1];
-  FitFrame(this, GroupBox_Limiti);
+  Vc2FitFrame(this, GroupBox_Limiti);
 }
 
 CurrentLimitField TVC2Frame_press_limit::Binding() const {
@@ -146,7 +140,7 @@ TVC2Frame_press_ramp::TVC2Frame_press_ramp(TComponent* owner, uint8_t view)
                     kGroupWidth, 2, rows);
   FlowPanel_speed_accel_mv = rows[0];
   FlowPanel_speed_decel_mv = rows[1];
-  FitFrame(this, GroupBox_rampe_speed_mv);
+  Vc2FitFrame(this, GroupBox_rampe_speed_mv);
 
   CheckBox_enable_rampe_press->OnClick = Bind(this, &TVC2Frame_press_ramp::CheckBox_enable_rampe_pressClick);
   CheckBox_enable_rampe_speed->OnClick = Bind(this, &TVC2Frame_press_ramp::CheckBox_enable_rampe_speedClick);

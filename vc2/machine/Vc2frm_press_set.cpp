@@ -27,12 +27,6 @@ Vc2PageUnit g_setUnit{"Vc2frm_press_set", Vc2MakeFrame<TVC2Frame_press_set>, {&g
 Vc2PageUnit g_pidUnit{"Vc2frm_press_pid", Vc2MakeFrame<TVC2Frame_press_pid>, {&g_pid}};
 Vc2PageUnit g_outUnit{"Vc2frm_press_out", Vc2MakeFrame<TVC2Frame_press_out>, {&g_out}};
 
-void FitFrame(TVC2PageFrame* f, TControl* last) {
-  const int height = last->GetTop() + last->GetHeight() + 12;
-  f->Panel_frm->Height = height;
-  f->Height = height;
-}
-
 }  // namespace
 
 // ---- settings -------------------------------------------------------------------------
@@ -40,7 +34,7 @@ void FitFrame(TVC2PageFrame* f, TControl* last) {
 TVC2Frame_press_set::TVC2Frame_press_set(TComponent* owner, uint8_t view)
     : TVC2PageFrame(owner, view, kFrameWidth, 180) {
   GroupBox_Impostazioni = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 4, Rows);
-  FitFrame(this, GroupBox_Impostazioni);
+  Vc2FitFrame(this, GroupBox_Impostazioni);
 }
 
 void TVC2Frame_press_set::CreateEditors() {
@@ -56,7 +50,7 @@ void TVC2Frame_press_set::TextsPage() { GroupBox_Impostazioni->Caption = Tx(kSet
 TVC2Frame_press_pid::TVC2Frame_press_pid(TComponent* owner, uint8_t view)
     : TVC2PageFrame(owner, view, kFrameWidth, 240) {
   GroupBox_Reg_PID_pressione = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 6, Rows);
-  FitFrame(this, GroupBox_Reg_PID_pressione);
+  Vc2FitFrame(this, GroupBox_Reg_PID_pressione);
 }
 
 void TVC2Frame_press_pid::CreateEditors() {
@@ -107,7 +101,7 @@ void TVC2Frame_press_out::Layout() {
   }
   GroupBox_par_pressure_reached->Top = top;
   GroupBox_press_setting->Height = top + GroupBox_par_pressure_reached->GetHeight() + 8;
-  FitFrame(this, GroupBox_press_setting);
+  Vc2FitFrame(this, GroupBox_press_setting);
 }
 
 void TVC2Frame_press_out::LoadPage() { Layout(); }

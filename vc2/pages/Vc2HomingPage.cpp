@@ -14,6 +14,8 @@
 
 const Vc2HomingConfig kVc2HomingCia402{Vc2Fields::kHomingMethod_7152, false, true, true, true};
 const Vc2HomingConfig kVc2HomingModbus{Vc2Fields::kHomingMethod_1640, true, false, false, false};
+const Vc2HomingConfig kVc2HomingTraverse{
+    Vc2Fields::kHomingMethod_1640, false, false, false, true, &Vc2Fields::kOffset_6026, false, 0};
 
 namespace {
 
@@ -81,12 +83,14 @@ TVC2HomingFrame::TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2Homin
   Panel_pos_mis_str = ValueRow(this, GroupBox_pos_hp, Panel_pos_mis_dat);
   Panel_pos_mis_str->Visible = Config.measuredPosition;
   Panel_home_sensorfb_str = ValueRow(this, GroupBox_pos_hp, Panel_home_sensorfb_dat);
+  Panel_home_sensorfb_str->Visible = Config.limitSwitchDistance;
 
   // Live values only in view 0; the offline page shows the last ones (the
   // position) or hyphens (the distance).
   if (view == 0) {
     if (Config.measuredPosition) AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed, 1, 0, true);
-    AddLiveDisplay(Panel_home_sensorfb_dat, Vc2Live(kDistanceFromLimitSwitch), Vc2Show::Unsigned, 1, 0, true);
+    if (Config.limitSwitchDistance)
+      AddLiveDisplay(Panel_home_sensorfb_dat, Vc2Live(kDistanceFromLimitSwitch), Vc2Show::Unsigned, 1, 0, true);
   }
   ApplyLayout();
 }
@@ -136,9 +140,12 @@ void TVC2HomingFrame::ApplyLayout() {
 }
 
 void TVC2HomingFrame::CreateEditors() {
-  AddEditor<int32_t>(FlowPanel_hp_pos, kHomeShift, 0);
-  AddEditor<uint32_t>(FlowPanel_pos_hp_vel_search, kSpeedSwitchSearch, 100);
-  AddEditor<uint32_t>(FlowPanel_pos_hp_vel_sensor, kSpeedZeroSearch, 100);
+  if (Config.offset16)
+    AddEditor<int16_t>(FlowPanel_hp_pos, *Config.offset16, 0);
+  else
+    AddEditor<int32_t>(FlowPanel_hp_pos, kHomeShift, 0);
+  AddEditor<uint32_t>(FlowPanel_pos_hp_vel_search, kSpeedSwitchSearch, Config.speedWidth);
+  AddEditor<uint32_t>(FlowPanel_pos_hp_vel_sensor, kSpeedZeroSearch, Config.speedWidth);
   if (Config.fullRangeAccel)
     AddEditor<uint32_t>(FlowPanel_pos_hp_accel_decel, Field<uint32_t>(kAcceleration_1636), 4294967295.0, 0, 0, 0);
   else

@@ -12,7 +12,9 @@
 //     method is a 16-bit field, and the input/output mode of the home
 //     signals (bit 6 of "Position flag 1") has a row of its own, shown only
 //     when the view's drive is commanded by terminals or Modbus; on other
-//     buses the rows below move up into its place.
+//     buses the rows below move up into its place;
+//   - traverse: the Modbus-family method, with the traverse's own 16-bit
+//     offset in place of the home shift and no limit-switch distance.
 //
 // A method the drive reports that has no item shows "0-No Homing" and stays
 // as it is in the image until the user picks an item: neither loading the
@@ -28,11 +30,17 @@ struct Vc2HomingConfig {
   bool measuredPosition = false;  // the live position actual value
   bool fullRangeAccel = false;  // acceleration 0..4294967295 instead of the dictionary's limits
   bool firstItemPollKind = false;  // read with the bus kind stored in the list's first item
+  // The signed 16-bit offset edited in place of the 32-bit home shift (null: the home shift).
+  const DictImageField* offset16 = nullptr;
+  bool limitSwitchDistance = true;  // the live distance from the limit switch
+  int speedWidth = 100;             // width of the two speed editors (0: from the limits)
 };
 
 // The CiA 402 and Modbus-family configurations.
 extern const Vc2HomingConfig kVc2HomingCia402;
 extern const Vc2HomingConfig kVc2HomingModbus;
+// The traverse axis.
+extern const Vc2HomingConfig kVc2HomingTraverse;
 
 class TVC2HomingFrame : public TVC2PageFrame {
  public:

@@ -70,7 +70,7 @@ CAPS(c_LineEncoder, L"Encoder linea", L"Line encoder", L"Codeur de ligne", L"线
 CAPS(c_WinderPid, L"PID Avvolg./Svolg.", L"Winder/Unwinder PID", L"PID enr./dér.", L"收卷/放卷PID")
 CAPS(c_HomePos, L"Ricerca Origine", L"Home Position", L"Prise d'origine", L"回原点")
 CAPS(c_RemoteAlarm, L"Allarmi remoti", L"Remote alarm", L"Alarmes à distance", L"远程报警")
-CAPS(c_Yarn, L"Zettatura", L"Yarn winding", L"Ourdissage", L"整经")
+CAPS(c_Yarn, L"Zettatura", L"Yarn winding", L"Vent de fil", L"绕纱")
 CAPS(c_Cylinder, L"ServoCilindro", L"ServoCylinder", L"Servo-vérin", L"伺服油缸")
 CAPS(c_Position, L"Posizionatore", L"Position", L"Positionneur", L"定位器")
 CAPS(c_Positioner, L"Posizionatore", L"Positioner", L"Positionneur", L"定位器")

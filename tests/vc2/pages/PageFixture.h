@@ -90,6 +90,8 @@
 #include "vc2/machine/Vc2frm_press.h"
 #include "vc2/machine/Vc2frm_press_limit.h"
 #include "vc2/machine/Vc2frm_press_set.h"
+#include "vc2/machine/Vc2frm_Zet_HomePos.h"
+#include "vc2/machine/Vc2frm_Zettatura.h"
 #include "vc2/pages/Vc2FactorPage.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
@@ -184,7 +186,10 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_CanDS402_TouchProbe::Unit(),
                                       &Vc2frm_PrfDrv_TouchProbe::Unit(),
                                       &Vc2frm_CanDS402_input::Unit(),
-                                      &Vc2frm_EIP_input::Unit()};
+                                      &Vc2frm_EIP_input::Unit(),
+                                      &Vc2frm_Zettatura::Unit(),
+                                      &Vc2frm_Zet_Setting::Unit(),
+                                      &Vc2frm_Zet_HomePos::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

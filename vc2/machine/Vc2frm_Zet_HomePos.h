@@ -1,0 +1,19 @@
+// Homing of the traverse axis ("Zettatura > Ricerca Origine"): the shared
+// homing page (vc2/pages/Vc2HomingPage.h) with the 16-bit method, the
+// traverse's own offset in place of the home shift, and no limit-switch
+// distance.
+#pragma once
+#include "vc2/pages/Vc2HomingPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_Zet_HomePos : public TVC2HomingFrame {
+ public:
+  TVC2Frame_Zet_HomePos(TComponent* owner, uint8_t view) : TVC2HomingFrame(owner, view, kVc2HomingTraverse) {}
+};
+
+namespace Vc2frm_Zet_HomePos {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_Zet_HomePos* VC2Frame_Zet_HomePos(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_Zet_HomePos>(Vc2frm_Zet_HomePos::Unit(), view);
+}
