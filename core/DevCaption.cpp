@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "core/DevDict.h"
 
@@ -64,9 +65,17 @@ bool FindForSlot(const void* address, int viewIndex, Found& f) {
 
 std::wstring Name(const VarDescriptor& d) { return d.names && d.names[Lang()] ? d.names[Lang()] : L""; }
 
+// The dictionary holds one unit text for all languages; encoder counts are
+// the one unit whose name differs by language (French "Points").
+const wchar_t* LocalUnit(const wchar_t* unit) {
+  static const wchar_t* const kCounts[4] = {L"Counts", L"Counts", L"Points", L"计数"};
+  if (std::wcscmp(unit, kCounts[0]) == 0) return kCounts[Lang()];
+  return unit;
+}
+
 std::wstring Units(const VarDescriptor& d, int viewIndex) {
-  if (d.unit2 && DevUseAlternateUnits(viewIndex)) return std::wstring(L" [") + d.unit2 + L"]";
-  if (d.unit) return std::wstring(L" [") + d.unit + L"]";
+  if (d.unit2 && DevUseAlternateUnits(viewIndex)) return std::wstring(L" [") + LocalUnit(d.unit2) + L"]";
+  if (d.unit) return std::wstring(L" [") + LocalUnit(d.unit) + L"]";
   return L"";
 }
 

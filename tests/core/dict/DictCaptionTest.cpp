@@ -62,6 +62,19 @@ TEST_F(DictCaption, NamesFollowTheUiLanguageAndImageOneLabelsLikeImageZero) {
   EXPECT_EQ(DevGetParamName(At(1, 600), 1), L"Speed Kp");
 }
 
+// The one unit whose name differs by language: encoder counts.
+TEST_F(DictCaption, EncoderCountsAreNamedInTheUiLanguage) {
+  const std::pair<uint8_t, const wchar_t*> cases[] = {
+      {0, L"[Counts]"}, {1, L"[Counts]"}, {2, L"[Points]"}, {3, L"[\u8BA1\u6570]"}};
+  for (const auto& [l, unit] : cases) {
+    lang = l;
+    const std::wstring text = Full(840, 1);
+    EXPECT_NE(text.find(unit), std::wstring::npos) << "language " << int(l);
+  }
+  lang = 2;
+  EXPECT_NE(Full(1292, 1).find(L"[Ohm]"), std::wstring::npos);
+}
+
 TEST_F(DictCaption, ShortTextIndexedNamedAndOffsetVariants) {
   SetViewBus(0, 1);
   EXPECT_EQ(DevGetBusAddressShortText(At(0, 204), 0), L"[015Bh,015Ch] ");
