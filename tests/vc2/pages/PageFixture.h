@@ -37,6 +37,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_control.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
@@ -47,6 +48,7 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_rampe.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_DU_Ident.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Media.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_input.h"
@@ -55,7 +57,10 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_PosFdBInter_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_SensorFormat.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_Sensor_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_ComDat.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_IM.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ident.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
@@ -142,7 +147,14 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfDrv_SensorFormat::Unit(),
                                       &Vc2frm_mdb_factor::Unit(),
                                       &Vc2frm_CanDS402_Factor::Unit(),
-                                      &Vc2frm_PrfDrv_factor::Unit()};
+                                      &Vc2frm_PrfDrv_factor::Unit(),
+                                      &Vc2frm_PrfBus_DU_Ident::Unit(),
+                                      &Vc2frm_PrfNet_ComDat::Unit(),
+                                      &Vc2frm_PrfNet_IM::Unit(),
+                                      &Vc2frm_PrfNet_DU_Ident::Unit(),
+                                      &Vc2frm_PrfNet_DO_Ident::Unit(),
+                                      &Vc2frm_PrfNet_AccServ::Unit(),
+                                      &Vc2frm_EIP_Identity::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

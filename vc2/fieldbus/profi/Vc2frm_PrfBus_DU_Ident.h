@@ -1,0 +1,40 @@
+// Profibus drive-unit identification page (top-level "DU Ident" of the
+// Profibus tree): PROFIdrive parameter 964 subindices 0 to 4 (manufacturer,
+// drive-unit type, firmware version "1.05", year, day and month "25-07")
+// and the profile identification number 965.0 and 965.1, all drive
+// values beside the image polled every 50 ms. Read-only.
+#pragma once
+#include "pages/IdentPages.h"
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfBus_DU_Ident : public TIdentValuesFrame {
+ public:
+  TVC2Frame_PrfBus_DU_Ident(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_Du_Ident;
+  TPanel* Panel_Manufacturer;
+  TPanel* Panel_Manufacturer_dat;
+  TPanel* Panel_Drive_unit_type;
+  TPanel* Panel_Drive_unit_type_dat;
+  TPanel* Panel_Firmware_version;
+  TPanel* Panel_Firmware_version_dat;
+  TPanel* Panel_Firmware_date_yyyy;
+  TPanel* Panel_Firmware_date_yyyy_dat;
+  TPanel* Panel_Firmware_date_ddmm;
+  TPanel* Panel_Firmware_date_ddmm_dat;
+  TGroupBox* GroupBox_ProfileIdentNumber;
+  TPanel* Panel_ProfileIdentNumber_0;
+  TPanel* Panel_ProfileIdentNumber_0_dat;
+  TPanel* Panel_ProfileIdentNumber_1;
+  TPanel* Panel_ProfileIdentNumber_1_dat;
+
+ protected:
+  void IdentTexts() override;
+};
+
+namespace Vc2frm_PrfBus_DU_Ident {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_PrfBus_DU_Ident
+inline TVC2Frame_PrfBus_DU_Ident* VC2Frame_PrfBus_DU_Ident(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfBus_DU_Ident>(Vc2frm_PrfBus_DU_Ident::Unit(), view);
+}
