@@ -1,6 +1,7 @@
 #include "pages/IdentPages.h"
 
 #include "core/DevCaption.h"
+#include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/PnIdentity.h"
 #include "links/PrfIdent.h"
@@ -56,8 +57,10 @@ const uint32_t kPnComDatAt[kPnComDatFields] = {
     kPnAtIp,           kPnAtMask,    kPnAtGateway, kPnAtVendorId, kPnAtDeviceId, kPnAtStationName, kPnAtDeviceType,
     kPnAtSerialNumber, kPnAtOrderId, kPnAtMacs,    kPnAtMacs + 6, kPnAtMacs + 12};
 
-UnicodeString PnComDatLabel(const uint8_t* place, int field, uint8_t view) {
-  std::wstring name = DevGetParamName(place, view);
+UnicodeString PnComDatLabel(const uint8_t* place, int field, uint8_t view, uint16_t controlSource) {
+  // Looked up first: a field without a row of its own is no fault here.
+  std::wstring name;
+  if (DevLookup(controlSource, place).row >= 0) name = DevGetParamName(place, view);
   if (name.empty() && field >= 0 && field < kPnComDatFields) name = Tx(kPnComDatNames[field]);
   if (name.size() > 79) name.resize(79);
   return UnicodeString(name.c_str());

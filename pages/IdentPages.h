@@ -64,5 +64,6 @@ extern const LangText4 kPnComDatNames[kPnComDatFields];
 // Their places in the block (links/PnIdentity.h).
 extern const uint32_t kPnComDatAt[kPnComDatFields];
 // A label of the block: the dictionary's name of the field at `place` in
-// the UI language (at most 79 characters), else the name above.
-UnicodeString PnComDatLabel(const uint8_t* place, int field, uint8_t view);
+// the UI language (at most 79 characters), else the name above; looked up
+// under the view's control source.
+UnicodeString PnComDatLabel(const uint8_t* place, int field, uint8_t view, uint16_t controlSource);

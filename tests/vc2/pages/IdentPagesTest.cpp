@@ -488,3 +488,28 @@ TEST_F(IdentPagesTest, EipIdentityAsksInTurnAndNoListMoreOftenThanOncePer100Ms) 
 }
 
 }  // namespace
+
+namespace {
+
+// Each identification page opened, ticked and closed under every control
+// source: the dictionary never warns of a field it lacks.
+TEST_F(IdentPagesTest, EveryIdentificationPageUnderEveryControlSourceWithoutAWarning) {
+  Vc2PageUnit* const units[] = {&Vc2frm_PrfBus_DU_Ident::Unit(), &Vc2frm_PrfNet_ComDat::Unit(),
+                                &Vc2frm_PrfNet_IM::Unit(),       &Vc2frm_PrfNet_DU_Ident::Unit(),
+                                &Vc2frm_PrfNet_DO_Ident::Unit(), &Vc2frm_PrfNet_AccServ::Unit(),
+                                &Vc2frm_EIP_Identity::Unit()};
+  for (uint16_t cs = 0; cs <= 6; ++cs) {
+    SetControlSource(cs);
+    for (Vc2PageUnit* u : units) {
+      u->PageCreate(0, host);
+      ASSERT_NE(u->Instance(0), nullptr) << u->Name;
+      Run(*u, 400);
+      u->PageDestroy(0);
+      EXPECT_TRUE(warnings.empty()) << u->Name << " under source " << cs << ": "
+                                    << (warnings.empty() ? "" : std::string(warnings[0].begin(), warnings[0].end()));
+      warnings.clear();
+    }
+  }
+}
+
+}  // namespace

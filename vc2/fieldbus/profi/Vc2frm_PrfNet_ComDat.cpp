@@ -74,7 +74,7 @@ void TVC2Frame_PrfNet_ComDat::TextsPage() {
                                            Panel_DeviceVendorType, Panel_Serialnumber, Panel_OrderId,
                                            Panel_InterfaceMac, Panel_Port1Mac,         Panel_Port2Mac};
   const uint8_t* block = PnIdentityShown(OwnLine());
-  for (int i = 0; i < kPnComDatFields; ++i) labels[i]->Caption = PnComDatLabel(block + kPnComDatAt[i], i, ViewIndex);
+  for (int i = 0; i < kPnComDatFields; ++i) labels[i]->Caption = PnComDatLabel(block + kPnComDatAt[i], i, ViewIndex, ViewControlSource());
   for (TMaskEdit* e : {MaskEditIp_Address, MaskEditSubnetMask, MaskEditGateway}) e->EditMask = kIpEditMask;
 }
 
