@@ -26,12 +26,13 @@ class TIdentValuesFrame : public TVC2PageFrame {
 
   void TextsPage() override;
 
- protected:
   // A row below the group's last one: its caption panel and, at its right,
   // the value panel showing `field` (drawn at load and on every change).
   void AddIdentRow(TWinControl* group, TPanel*& label, TPanel*& value, const Vc2WatchField& field,
                    Vc2Show show = Vc2Show::Hex, std::wstring (*text)(uint32_t) = nullptr,
                    const wchar_t* suffix = nullptr);
+
+ protected:
   // Group boxes and captions the page sets itself (before the row labels).
   virtual void IdentTexts() {}
 

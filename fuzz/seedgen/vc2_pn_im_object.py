@@ -1,11 +1,8 @@
 #!/usr/bin/env python3
-"""Seeds of the vc2_pn_im_object target: byte 0 (bit 0 an object read of
-the I&M object is out, bit 1 the first two data bytes are the reply's
-length field), then the 356-byte object as the drive sends it: I&M1 tag
-function (32) and location (22), I&M2 date (16), I&M3 descriptor (54),
-I&M4 signature (54), 178 bytes not shown."""
-import struct
-
+"""Seeds of the vc2_pn_im_object target: the 356-byte I&M object as the
+drive sends it: I&M1 tag function (32) and location (22), I&M2 date (16),
+I&M3 descriptor (54), I&M4 signature (54), 178 bytes not shown; and
+objects of another length."""
 from _seeds import write_seeds
 
 
@@ -17,13 +14,12 @@ def obj(function, location=b"Hall 3", date=b"2025-07-25 10:00", descriptor=b"axi
 
 
 SEEDS = {
-    "answered": bytes([1]) + obj(b"pump"),
-    "function_32": bytes([1]) + obj(b"F" * 32, b"L" * 22, b"D" * 16, b"d" * 54, b"s" * 54),
-    "unasked": bytes([0]) + obj(b"pump"),
-    "short": bytes([1]) + obj(b"pump")[:300],
-    "length_field_355": bytes([3]) + struct.pack("<H", 355) + obj(b"pump")[2:],
-    "longer": bytes([1]) + obj(b"pump") + b"\xff" * 8,
-    "empty": bytes([1]),
+    "object": obj(b"pump"),
+    "texts_full": obj(b"F" * 32, b"L" * 22, b"D" * 16, b"d" * 54, b"s" * 54),
+    "empty_texts": obj(b""),
+    "short": obj(b"pump")[:355],
+    "longer": obj(b"pump") + b"\xff",
+    "empty": b"",
 }
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 // The watched fields of the VC2 identification pages: each value of the
 // PROFIdrive records 964, 975, 974 and 965 kept beside the image, with its
-// read-back place behind the whole record (core/Vc2LiveValues.h).
+// read-back place behind the whole record (core/Vc2LiveValues.h); and the
+// five rows the drive-unit and drive-object records share (subindices 0
+// to 4: manufacturer, unit type, firmware version, year, day and month).
 #pragma once
 #include "core/Vc2LiveValues.h"
 #include "dict/Vc2Fields.h"
@@ -16,3 +18,22 @@ static_assert(kVc2LivePrfDuIdent + 24 == kVc2LivePrfDoIdent && kVc2LivePrfDoIden
                   kVc2LivePrfAccServ + 12 == kVc2LivePrfProfileIdent,
               "each record is followed by its read-back copy");
 }  // namespace vc2ident
+
+// The five shared rows, named alike on every page that shows them.
+struct PrfIdentCommonRows {
+  TPanel* Panel_Manufacturer;
+  TPanel* Panel_Manufacturer_dat;
+  TPanel* Panel_Drive_unit_type;
+  TPanel* Panel_Drive_unit_type_dat;
+  TPanel* Panel_Firmware_version;
+  TPanel* Panel_Firmware_version_dat;
+  TPanel* Panel_Firmware_date_yyyy;
+  TPanel* Panel_Firmware_date_yyyy_dat;
+  TPanel* Panel_Firmware_date_ddmm;
+  TPanel* Panel_Firmware_date_ddmm_dat;
+};
+
+// Adds the five rows to `group`: every value in hex, or (`texts`) the
+// version as "1.05", the year in decimal and day and month as "25-07".
+void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& rows,
+                           const Vc2WatchField (&fields)[5], bool texts);

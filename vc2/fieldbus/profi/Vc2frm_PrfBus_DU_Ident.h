@@ -5,23 +5,14 @@
 // values beside the image polled every 50 ms. Read-only.
 #pragma once
 #include "pages/IdentPages.h"
+#include "vc2/fieldbus/profi/Vc2PrfIdentFields.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfBus_DU_Ident : public TIdentValuesFrame {
+class TVC2Frame_PrfBus_DU_Ident : public TIdentValuesFrame, public PrfIdentCommonRows {
  public:
   TVC2Frame_PrfBus_DU_Ident(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Du_Ident;
-  TPanel* Panel_Manufacturer;
-  TPanel* Panel_Manufacturer_dat;
-  TPanel* Panel_Drive_unit_type;
-  TPanel* Panel_Drive_unit_type_dat;
-  TPanel* Panel_Firmware_version;
-  TPanel* Panel_Firmware_version_dat;
-  TPanel* Panel_Firmware_date_yyyy;
-  TPanel* Panel_Firmware_date_yyyy_dat;
-  TPanel* Panel_Firmware_date_ddmm;
-  TPanel* Panel_Firmware_date_ddmm_dat;
   TGroupBox* GroupBox_ProfileIdentNumber;
   TPanel* Panel_ProfileIdentNumber_0;
   TPanel* Panel_ProfileIdentNumber_0_dat;

@@ -1,6 +1,5 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ident.h"
 
-#include "vc2/fieldbus/profi/Vc2PrfIdentFields.h"
 
 namespace {
 
@@ -22,15 +21,25 @@ Vc2PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", Vc2MakeFrame<TVC2Frame_PrfNet_Acc
 
 }  // namespace
 
+void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& r,
+                           const Vc2WatchField (&f)[5], bool texts) {
+  const Vc2Show number = texts ? Vc2Show::Unsigned : Vc2Show::Hex;
+  page.AddIdentRow(group, r.Panel_Manufacturer, r.Panel_Manufacturer_dat, f[0]);
+  page.AddIdentRow(group, r.Panel_Drive_unit_type, r.Panel_Drive_unit_type_dat, f[1]);
+  page.AddIdentRow(group, r.Panel_Firmware_version, r.Panel_Firmware_version_dat, f[2], number,
+                   texts ? IdentVersionCell : nullptr);
+  page.AddIdentRow(group, r.Panel_Firmware_date_yyyy, r.Panel_Firmware_date_yyyy_dat, f[3], number);
+  page.AddIdentRow(group, r.Panel_Firmware_date_ddmm, r.Panel_Firmware_date_ddmm_dat, f[4], number,
+                   texts ? IdentDayMonthCell : nullptr);
+}
+
 TVC2Frame_PrfNet_DU_Ident::TVC2Frame_PrfNet_DU_Ident(TComponent* owner, uint8_t view)
     : TIdentValuesFrame(owner, view, 395, 253) {
   GroupBox_Du_Ident = NewTitleGroup(Panel_frm, 16, alTop, 210);
-  AddIdentRow(GroupBox_Du_Ident, Panel_Manufacturer, Panel_Manufacturer_dat, Du(kManufacturer_Live1908));
-  AddIdentRow(GroupBox_Du_Ident, Panel_Drive_unit_type, Panel_Drive_unit_type_dat, Du(kUnitType_Live1910));
-  AddIdentRow(GroupBox_Du_Ident, Panel_Firmware_version, Panel_Firmware_version_dat, Du(kFirmwareVersion_Live1912));
-  AddIdentRow(GroupBox_Du_Ident, Panel_Firmware_date_yyyy, Panel_Firmware_date_yyyy_dat, Du(kFirmwareYear_Live1914));
-  AddIdentRow(GroupBox_Du_Ident, Panel_Firmware_date_ddmm, Panel_Firmware_date_ddmm_dat,
-              Du(kFirmwareDayMonth_Live1916));
+  AddPrfIdentCommonRows(*this, GroupBox_Du_Ident, *this,
+                        {Du(kManufacturer_Live1908), Du(kUnitType_Live1910), Du(kFirmwareVersion_Live1912),
+                         Du(kFirmwareYear_Live1914), Du(kFirmwareDayMonth_Live1916)},
+                        false);
   AddIdentRow(GroupBox_Du_Ident, Panel_Do_num, Panel_Do_num_dat, Du(kDONumber));
 }
 
@@ -39,12 +48,10 @@ void TVC2Frame_PrfNet_DU_Ident::IdentTexts() { GroupBox_Du_Ident->Caption = Tx(k
 TVC2Frame_PrfNet_DO_Ident::TVC2Frame_PrfNet_DO_Ident(TComponent* owner, uint8_t view)
     : TIdentValuesFrame(owner, view, 395, 305) {
   GroupBox_DO_Ident = NewTitleGroup(Panel_frm, 16, alTop, 270);
-  AddIdentRow(GroupBox_DO_Ident, Panel_Manufacturer, Panel_Manufacturer_dat, Do(kManufacturer_Live1932));
-  AddIdentRow(GroupBox_DO_Ident, Panel_Drive_unit_type, Panel_Drive_unit_type_dat, Do(kUnitType_Live1934));
-  AddIdentRow(GroupBox_DO_Ident, Panel_Firmware_version, Panel_Firmware_version_dat, Do(kFirmwareVersion_Live1936));
-  AddIdentRow(GroupBox_DO_Ident, Panel_Firmware_date_yyyy, Panel_Firmware_date_yyyy_dat, Do(kFirmwareYear_Live1938));
-  AddIdentRow(GroupBox_DO_Ident, Panel_Firmware_date_ddmm, Panel_Firmware_date_ddmm_dat,
-              Do(kFirmwareDayMonth_Live1940));
+  AddPrfIdentCommonRows(*this, GroupBox_DO_Ident, *this,
+                        {Do(kManufacturer_Live1932), Do(kUnitType_Live1934), Do(kFirmwareVersion_Live1936),
+                         Do(kFirmwareYear_Live1938), Do(kFirmwareDayMonth_Live1940)},
+                        false);
   AddIdentRow(GroupBox_DO_Ident, Panel_DO_type_class, Panel_DO_type_class_dat, Do(kDOTypeClass));
   AddIdentRow(GroupBox_DO_Ident, Panel_DO_sub_class, Panel_DO_sub_class_dat, Do(kDOSubClass));
   AddIdentRow(GroupBox_DO_Ident, Panel_DO_ID, Panel_DO_ID_dat, Do(kDOIdentification));

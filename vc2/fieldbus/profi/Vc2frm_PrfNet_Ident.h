@@ -6,22 +6,9 @@
 // Drive values beside the image, each page's list polled every 50 ms.
 #pragma once
 #include "pages/IdentPages.h"
+#include "vc2/fieldbus/profi/Vc2PrfIdentFields.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-
-// The five rows 964/975 subindices 0 to 4 share by name.
-struct PrfIdentCommonRows {
-  TPanel* Panel_Manufacturer;
-  TPanel* Panel_Manufacturer_dat;
-  TPanel* Panel_Drive_unit_type;
-  TPanel* Panel_Drive_unit_type_dat;
-  TPanel* Panel_Firmware_version;
-  TPanel* Panel_Firmware_version_dat;
-  TPanel* Panel_Firmware_date_yyyy;
-  TPanel* Panel_Firmware_date_yyyy_dat;
-  TPanel* Panel_Firmware_date_ddmm;
-  TPanel* Panel_Firmware_date_ddmm_dat;
-};
 
 class TVC2Frame_PrfNet_DU_Ident : public TIdentValuesFrame, public PrfIdentCommonRows {
  public:
