@@ -37,3 +37,15 @@ struct PrfIdentCommonRows {
 // version as "1.05", the year in decimal and day and month as "25-07".
 void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& rows,
                            const Vc2WatchField (&fields)[5], bool texts);
+
+// The group of the profile identification number 965.0 and 965.1, two hex
+// digits each, their labels indexed "[0]" and "[1]".
+struct PrfProfileIdentRows {
+  TGroupBox* GroupBox_ProfileIdentNumber;
+  TPanel* Panel_ProfileIdentNumber_0;
+  TPanel* Panel_ProfileIdentNumber_0_dat;
+  TPanel* Panel_ProfileIdentNumber_1;
+  TPanel* Panel_ProfileIdentNumber_1_dat;
+};
+// Adds the group below the page's last one.
+void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& rows);

@@ -21,11 +21,7 @@ TVC2Frame_PrfBus_DU_Ident::TVC2Frame_PrfBus_DU_Ident(TComponent* owner, uint8_t 
                         {Du(kManufacturer_Live1908), Du(kUnitType_Live1910), Du(kFirmwareVersion_Live1912),
                          Du(kFirmwareYear_Live1914), Du(kFirmwareDayMonth_Live1916)},
                         true);
-  GroupBox_ProfileIdentNumber = NewTitleGroup(Panel_frm, 16, alTop, 90);
-  AddIdentRow(GroupBox_ProfileIdentNumber, Panel_ProfileIdentNumber_0, Panel_ProfileIdentNumber_0_dat,
-              Profile(kProfileIdentNum_Live1976), Vc2Show::Hex, nullptr, L"[0]");
-  AddIdentRow(GroupBox_ProfileIdentNumber, Panel_ProfileIdentNumber_1, Panel_ProfileIdentNumber_1_dat,
-              Profile(kProfileIdentNum_Live1977), Vc2Show::Hex, nullptr, L"[1]");
+  AddPrfProfileIdentGroup(*this, *this);
 }
 
 void TVC2Frame_PrfBus_DU_Ident::IdentTexts() {

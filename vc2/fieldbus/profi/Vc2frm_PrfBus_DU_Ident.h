@@ -9,15 +9,12 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfBus_DU_Ident : public TIdentValuesFrame, public PrfIdentCommonRows {
+class TVC2Frame_PrfBus_DU_Ident : public TIdentValuesFrame,
+                                  public PrfIdentCommonRows,
+                                  public PrfProfileIdentRows {
  public:
   TVC2Frame_PrfBus_DU_Ident(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Du_Ident;
-  TGroupBox* GroupBox_ProfileIdentNumber;
-  TPanel* Panel_ProfileIdentNumber_0;
-  TPanel* Panel_ProfileIdentNumber_0_dat;
-  TPanel* Panel_ProfileIdentNumber_1;
-  TPanel* Panel_ProfileIdentNumber_1_dat;
 
  protected:
   void IdentTexts() override;

@@ -33,6 +33,14 @@ void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdent
                    texts ? IdentDayMonthCell : nullptr);
 }
 
+void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& r) {
+  r.GroupBox_ProfileIdentNumber = page.NewTitleGroup(page.Panel_frm, 16, alTop, 90);
+  page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_0, r.Panel_ProfileIdentNumber_0_dat,
+                   Profile(Vc2Fields::kProfileIdentNum_Live1976), Vc2Show::Hex, nullptr, L"[0]");
+  page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_1, r.Panel_ProfileIdentNumber_1_dat,
+                   Profile(Vc2Fields::kProfileIdentNum_Live1977), Vc2Show::Hex, nullptr, L"[1]");
+}
+
 TVC2Frame_PrfNet_DU_Ident::TVC2Frame_PrfNet_DU_Ident(TComponent* owner, uint8_t view)
     : TIdentValuesFrame(owner, view, 395, 253) {
   GroupBox_Du_Ident = NewTitleGroup(Panel_frm, 16, alTop, 210);
@@ -68,11 +76,7 @@ TVC2Frame_PrfNet_AccServ::TVC2Frame_PrfNet_AccServ(TComponent* owner, uint8_t vi
               AccServ(kMaxNumberParameters), Vc2Show::Unsigned);
   AddIdentRow(GroupBox_AccServ, Panel_max_request_latency, Panel_max_request_latency_dat,
               AccServ(kMaxRequestLatency), Vc2Show::Unsigned);
-  GroupBox_ProfileIdentNumber = NewTitleGroup(Panel_frm, 16, alTop, 90);
-  AddIdentRow(GroupBox_ProfileIdentNumber, Panel_ProfileIdentNumber_0, Panel_ProfileIdentNumber_0_dat,
-              Profile(kProfileIdentNum_Live1976), Vc2Show::Hex, nullptr, L"[0]");
-  AddIdentRow(GroupBox_ProfileIdentNumber, Panel_ProfileIdentNumber_1, Panel_ProfileIdentNumber_1_dat,
-              Profile(kProfileIdentNum_Live1977), Vc2Show::Hex, nullptr, L"[1]");
+  AddPrfProfileIdentGroup(*this, *this);
 }
 
 void TVC2Frame_PrfNet_AccServ::IdentTexts() {

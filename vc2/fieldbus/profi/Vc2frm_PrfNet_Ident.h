@@ -36,7 +36,7 @@ class TVC2Frame_PrfNet_DO_Ident : public TIdentValuesFrame, public PrfIdentCommo
   void IdentTexts() override;
 };
 
-class TVC2Frame_PrfNet_AccServ : public TIdentValuesFrame {
+class TVC2Frame_PrfNet_AccServ : public TIdentValuesFrame, public PrfProfileIdentRows {
  public:
   TVC2Frame_PrfNet_AccServ(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_AccServ;
@@ -46,11 +46,6 @@ class TVC2Frame_PrfNet_AccServ : public TIdentValuesFrame {
   TPanel* Panel_max_parameter_number_dat;
   TPanel* Panel_max_request_latency;
   TPanel* Panel_max_request_latency_dat;
-  TGroupBox* GroupBox_ProfileIdentNumber;
-  TPanel* Panel_ProfileIdentNumber_0;
-  TPanel* Panel_ProfileIdentNumber_0_dat;
-  TPanel* Panel_ProfileIdentNumber_1;
-  TPanel* Panel_ProfileIdentNumber_1_dat;
 
  protected:
   void IdentTexts() override;
