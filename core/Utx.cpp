@@ -188,7 +188,7 @@ void ByteToHexChars(uint8_t b, char out[2]) {
   out[1] = kHex[b & 0x0F];
 }
 
-void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size) {
+void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size, char separator) {
   if (!buffer || size == 0) return;
   if (size < 18) {
     buffer[0] = 0;
@@ -196,7 +196,7 @@ void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size) {
   }
   char* p = buffer;
   for (int i = 0; i < 6; ++i) {
-    if (i) *p++ = ':';
+    if (i) *p++ = separator;
     ByteToHexChars(mac[i], p);
     p += 2;
   }

@@ -51,8 +51,9 @@ bool FormatTimestampAscii(TDateTime t, char* buffer, std::size_t size);
 int FormatBits(uint32_t value, int bitCount, char* buffer, std::size_t size);
 // Two upper-case hexadecimal digits, no terminator.
 void ByteToHexChars(uint8_t b, char out[2]);
-// "AA:BB:CC:DD:EE:FF"; an empty string below 18 bytes.
-void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size);
+// "AA:BB:CC:DD:EE:FF" (or another separator: "AA.BB.CC.DD.EE.FF"); an
+// empty string below 18 bytes.
+void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size, char separator = ':');
 // Four numbers (mod 1000) right-aligned in three places, "." between;
 // nothing below 16 bytes.
 void FormatIpMaskText(uint16_t a, uint16_t b, uint16_t c, uint16_t d, char* buffer, std::size_t size);

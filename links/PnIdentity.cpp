@@ -7,21 +7,46 @@
 #include "core/Globvar.h"
 #include "core/Vc2LiveValues.h"
 
+static_assert(kPnAtMacs + 6 * kPnMacCount + 1 == kPnIdentityBytes, "the fields fill the block but its last byte");
 static_assert(kVc2LivePnComDat + kPnIdentityBytes <= kVc2LiveExtraBytes, "the shown block lies in the extra part");
+static_assert(kPnAtMacs + 6 * kPnMacCount + 1 == kPnIdentityBytes, "the fields fill the block but its last byte");
 static_assert(kVc2LivePnComDatReceived + kPnIdentityBytes <= sizeof(Vc2LiveValues));
 static_assert(kAfeLiveNetStation + kPnIdentityBytes <= kAfeLiveNetStationReceived, "the AFE copies do not overlap");
 static_assert(kAfeLiveNetStationReceived + kPnIdentityBytes <= sizeof(AfeLiveValues));
 
+namespace {
+// A text field: its bytes up to the first zero; `out` holds size + 1.
+void TakeText(std::span<const uint8_t> field, char* out) {
+  for (std::size_t i = 0; i < field.size() && field[i] != 0; ++i) out[i] = static_cast<char>(field[i]);
+}
+}  // namespace
+
 bool ReadPnIdentity(const uint8_t* block, std::size_t length, PnIdentity& out) {
   out = PnIdentity{};
-  if (length != kPnIdentityBytes) return false;
+  if (!block || length != kPnIdentityBytes) return false;
   ByteCursor c(block, length);
   const std::span<const uint8_t> ip = c.bytes(4);
-  c.skip(12);  // mask, gateway, vendor and device id
+  const std::span<const uint8_t> mask = c.bytes(4);
+  const std::span<const uint8_t> gateway = c.bytes(4);
+  const uint16_t vendor = c.le16();
+  const uint16_t device = c.le16();
   const std::span<const uint8_t> name = c.bytes(kPnStationNameBytes);
+  const std::span<const uint8_t> type = c.bytes(kPnDeviceTypeBytes);
+  const std::span<const uint8_t> serial = c.bytes(kPnSerialNumberBytes);
+  const std::span<const uint8_t> order = c.bytes(kPnOrderIdBytes);
+  std::span<const uint8_t> macs[kPnMacCount];
+  for (auto& m : macs) m = c.bytes(6);
   if (c.failed()) return false;
   std::memcpy(out.Ip, ip.data(), 4);
-  for (std::size_t i = 0; i < name.size() && name[i] != 0; ++i) out.StationName[i] = static_cast<char>(name[i]);
+  std::memcpy(out.Mask, mask.data(), 4);
+  std::memcpy(out.Gateway, gateway.data(), 4);
+  out.VendorId = vendor;
+  out.DeviceId = device;
+  TakeText(name, out.StationName);
+  TakeText(type, out.DeviceType);
+  TakeText(serial, out.SerialNumber);
+  TakeText(order, out.OrderId);
+  for (uint32_t i = 0; i < kPnMacCount; ++i) std::memcpy(out.Mac[i], macs[i].data(), 6);
   return true;
 }
 

@@ -6,7 +6,8 @@
 // parameter, VC2 when none is named): IP address at 0 (byte 3 the first group),
 // subnet mask at 4, gateway at 8, vendor id at 12, device id at 14, station
 // name (32 bytes, zero-padded, not necessarily terminated) at 16, device
-// type, serial number, order id and three MAC addresses behind.
+// type (25), serial number (16), order id (20) and the MAC addresses of the
+// interface and its two ports behind; byte 127 is not used.
 //
 // The block is read as one object (DrvReadObject of the item below, its
 // dictionary row at the block's start); the reply handler stores the bytes
@@ -23,10 +24,38 @@
 
 constexpr uint32_t kPnIdentityBytes = 128;
 constexpr uint32_t kPnStationNameBytes = 32;
+constexpr uint32_t kPnDeviceTypeBytes = 25;
+constexpr uint32_t kPnSerialNumberBytes = 16;
+constexpr uint32_t kPnOrderIdBytes = 20;
+constexpr uint32_t kPnMacCount = 3;  // interface, port 1, port 2
 
+// Where each field lies in the block.
+enum PnIdentityAt : uint32_t {
+  kPnAtIp = 0,
+  kPnAtMask = 4,
+  kPnAtGateway = 8,
+  kPnAtVendorId = 12,
+  kPnAtDeviceId = 14,
+  kPnAtStationName = 16,
+  kPnAtDeviceType = 48,
+  kPnAtSerialNumber = 73,
+  kPnAtOrderId = 89,
+  kPnAtMacs = 109,  // three MAC addresses of 6 bytes; byte 127 unused
+};
+
+// The texts are the fields' bytes up to the first zero or the field's
+// length, whichever comes first, always terminated.
 struct PnIdentity {
   uint8_t Ip[4] = {};                               // in block order: Ip[3] is the first group
-  char StationName[kPnStationNameBytes + 1] = {};  // up to the first zero byte, always terminated
+  uint8_t Mask[4] = {};                             // the same
+  uint8_t Gateway[4] = {};                          // the same
+  uint16_t VendorId = 0;
+  uint16_t DeviceId = 0;
+  char StationName[kPnStationNameBytes + 1] = {};
+  char DeviceType[kPnDeviceTypeBytes + 1] = {};
+  char SerialNumber[kPnSerialNumberBytes + 1] = {};
+  char OrderId[kPnOrderIdBytes + 1] = {};
+  uint8_t Mac[kPnMacCount][6] = {};                 // interface, port 1, port 2, in block order
 };
 
 // False (and out cleared) for a block of another length than 128 bytes.

@@ -5,6 +5,7 @@
 #include "core/Utx.h"
 #include "links/LinkMessage.h"
 #include "links/PnIdentity.h"
+#include "links/PrfIdent.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
@@ -108,17 +109,7 @@ UnicodeString FieldbusImageIpText(const uint8_t* field) {
   return Vc2IpMaskText({field[3], field[2], field[1], field[0]});
 }
 
-UnicodeString FieldbusStationIpText(const PnIdentity& id) {
-  // The text lays the bytes out in memory order: byte 3 goes first.
-  const uint8_t firstGroupFirst[4] = {id.Ip[3], id.Ip[2], id.Ip[1], id.Ip[0]};
-  uint32_t value;
-  std::memcpy(&value, firstGroupFirst, 4);
-  char text[20] = {};
-  FormatIpAddressPadded(value, text, sizeof text);
-  UnicodeString ip;
-  for (const char* p = text; *p; ++p) ip += static_cast<wchar_t>(*p);
-  return ip;
-}
+UnicodeString FieldbusStationIpText(const PnIdentity& id) { return UnicodeString(PnAddressText(id.Ip).c_str()); }
 
 UnicodeString FieldbusStationNameText(const PnIdentity& id) {
   UnicodeString name;

@@ -174,6 +174,7 @@ void* Vc2LiveDisplay::Shown() const { return ShownPlace(*line_, Field); }
 UnicodeString Vc2LiveDisplay::Format(const void* value) const {
   uint32_t u = 0;
   std::memcpy(&u, value, Field.size);  // little-endian host
+  if (Text) return UnicodeString(Text(u).c_str());
   int64_t sv = u;
   if (Field.size == 1) sv = static_cast<int8_t>(u);
   if (Field.size == 2) sv = static_cast<int16_t>(u);

@@ -90,6 +90,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/DevWatch.h"
@@ -252,6 +253,9 @@ class Vc2LiveDisplay {
   void Hyphens();  // kVc2NoValue
   uint32_t Draws = 0;  // how often the panel was drawn (tests, benchmarks)
   bool Force = false;  // draw at the next refresh whatever the value
+  // A text of the page's own for the value (a version, a date), in place
+  // of the format above; null: the format.
+  std::wstring (*Text)(uint32_t value) = nullptr;
   const PageLine& OwnLine() const { return *line_; }
 
  private:

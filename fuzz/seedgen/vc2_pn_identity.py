@@ -12,11 +12,11 @@ OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "vc2_pn_identity")
 
 
-def block(name, ip=(10, 0, 168, 192), kind=b"VC2 drive"):
+def block(name, ip=(10, 0, 168, 192), kind=b"VC2 drive", serial=b"SN0001", order=b"ORDER-1"):
     b = bytes(ip) + bytes([0, 255, 255, 255]) + bytes([1, 0, 168, 192])
     b += struct.pack("<HH", 0x002A, 0x0301)
     b += name.ljust(32, b"\0")[:32]
-    b += kind.ljust(25, b"\0") + b"SN0001".ljust(16, b"\0") + b"ORDER-1".ljust(20, b"\0")
+    b += kind.ljust(25, b"\0") + serial.ljust(16, b"\0")[:16] + order.ljust(20, b"\0")[:20]
     b += bytes([0, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F]) * 3 + b"\0"
     assert len(b) == 128
     return b
@@ -25,6 +25,7 @@ def block(name, ip=(10, 0, 168, 192), kind=b"VC2 drive"):
 SEEDS = {
     "answered": bytes([1]) + block(b"pn-drive-1"),
     "name_32": bytes([1]) + block(b"n" * 32),
+    "texts_full": bytes([1]) + block(b"n" * 32, kind=b"t" * 25, serial=b"s" * 16, order=b"o" * 20),
     "unasked": bytes([0]) + block(b"zeb"),
     "short": bytes([1]) + block(b"zeb")[:100],
     "length_field_127": bytes([3]) + struct.pack("<H", 127) + block(b"zeb")[2:],

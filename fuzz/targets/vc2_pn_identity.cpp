@@ -10,9 +10,9 @@
 // the length field says 128 and the data hold at least that; otherwise it
 // keeps what it held; the live values behind it never change; no object
 // read stays outstanding but one answered by a reply shorter than it says;
-// ReadPnIdentity accepts exactly 128 bytes and
-// gives a station name of at most 32 characters and an address from the
-// block's first four bytes.
+// ReadPnIdentity accepts exactly 128 bytes and gives every field from its
+// place in the block, each text the prefix of its field up to its first
+// zero and never longer than the field.
 #include <cstring>
 #include <vector>
 
@@ -31,6 +31,14 @@ namespace {
 
 int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 
+// A text of the block: the prefix of its field up to the first zero, never longer.
+void CheckText(const char* text, const uint8_t* field, std::size_t size) {
+  const std::size_t n = std::strlen(text);
+  FUZZ_CHECK(n <= size);
+  FUZZ_CHECK(std::memcmp(text, field, n) == 0);
+  FUZZ_CHECK(n == size || field[n] == 0);
+}
+
 void CheckReader(const uint8_t* block, std::size_t n) {
   PnIdentity id;
   const bool ok = ReadPnIdentity(block, n, id);
@@ -38,9 +46,17 @@ void CheckReader(const uint8_t* block, std::size_t n) {
   FUZZ_CHECK(std::strlen(id.StationName) <= kPnStationNameBytes);
   if (ok) {
     FUZZ_CHECK(std::memcmp(id.Ip, block, 4) == 0);
-    FUZZ_CHECK(std::strncmp(id.StationName, reinterpret_cast<const char*>(block + 16), std::strlen(id.StationName)) == 0);
+    FUZZ_CHECK(std::memcmp(id.Mask, block + kPnAtMask, 4) == 0);
+    FUZZ_CHECK(std::memcmp(id.Gateway, block + kPnAtGateway, 4) == 0);
+    FUZZ_CHECK(id.VendorId == (block[kPnAtVendorId] | (block[kPnAtVendorId + 1] << 8)));
+    FUZZ_CHECK(id.DeviceId == (block[kPnAtDeviceId] | (block[kPnAtDeviceId + 1] << 8)));
+    CheckText(id.StationName, block + kPnAtStationName, kPnStationNameBytes);
+    CheckText(id.DeviceType, block + kPnAtDeviceType, kPnDeviceTypeBytes);
+    CheckText(id.SerialNumber, block + kPnAtSerialNumber, kPnSerialNumberBytes);
+    CheckText(id.OrderId, block + kPnAtOrderId, kPnOrderIdBytes);
+    for (uint32_t i = 0; i < kPnMacCount; ++i) FUZZ_CHECK(std::memcmp(id.Mac[i], block + kPnAtMacs + 6 * i, 6) == 0);
   } else {
-    FUZZ_CHECK(id.StationName[0] == 0);
+    FUZZ_CHECK(id.StationName[0] == 0 && id.DeviceType[0] == 0 && id.OrderId[0] == 0 && id.VendorId == 0);
   }
 }
 

@@ -120,6 +120,8 @@ TEST(Utx, MacAndIpTexts) {
   std::memset(buf, 'x', sizeof buf);
   FormatMacAddress(mac, buf, 17);
   EXPECT_STREQ(buf, "");
+  FormatMacAddress(mac, buf, 18, '.');
+  EXPECT_STREQ(buf, "00.1A.2B.C3.FF.09");
 
   FormatIpMaskText(192, 168, 1, 10, buf, 16);
   EXPECT_STREQ(buf, "192.168.  1. 10");

@@ -53,6 +53,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_control.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
@@ -66,6 +67,7 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_rampe.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_DU_Ident.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Media.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_input.h"
@@ -76,7 +78,10 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_jog.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_TouchProbe.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_Sensor_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_ComDat.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_IM.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ident.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
@@ -189,7 +194,14 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_EIP_input::Unit(),
                                       &Vc2frm_Zettatura::Unit(),
                                       &Vc2frm_Zet_Setting::Unit(),
-                                      &Vc2frm_Zet_HomePos::Unit()};
+                                      &Vc2frm_Zet_HomePos::Unit(),
+                                      &Vc2frm_PrfBus_DU_Ident::Unit(),
+                                      &Vc2frm_PrfNet_ComDat::Unit(),
+                                      &Vc2frm_PrfNet_IM::Unit(),
+                                      &Vc2frm_PrfNet_DU_Ident::Unit(),
+                                      &Vc2frm_PrfNet_DO_Ident::Unit(),
+                                      &Vc2frm_PrfNet_AccServ::Unit(),
+                                      &Vc2frm_EIP_Identity::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

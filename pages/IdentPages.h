@@ -1,0 +1,70 @@
+// What the read-only identification pages of the PROFIdrive and Profinet
+// interfaces share on every line (the VC2 pages of vc2/fieldbus/profi, the
+// AFE twins): rows of a caption panel and a value panel, each value a
+// watched live value drawn by a live display of the pattern (hexadecimal,
+// decimal or a text of links/PrfIdent.h), "-----" in the offline view and
+// while the link is not in normal communication; the caption the
+// parameter label of the value, with a suffix where the page adds one.
+// No editors, no edit rights: PageState does nothing. The line is the
+// frame's. User-interface thread.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/DictFields.h"
+#include "pages/PagePattern.h"
+
+// A value of a record of live values whose read-back copy follows the
+// whole record (`recordBytes` behind the value), not the value itself.
+inline Vc2WatchField LiveInRecord(const DictLiveField& f, uint32_t recordBytes) {
+  return Vc2Live(f.offset, f.size, f.offset + recordBytes);
+}
+
+class TIdentValuesFrame : public TVC2PageFrame {
+ public:
+  TIdentValuesFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line = kVc2PageLine);
+
+  void TextsPage() override;
+
+  // A row below the group's last one: its caption panel and, at its right,
+  // the value panel showing `field` (drawn at load and on every change).
+  void AddIdentRow(TWinControl* group, TPanel*& label, TPanel*& value, const Vc2WatchField& field,
+                   Vc2Show show = Vc2Show::Hex, std::wstring (*text)(uint32_t) = nullptr,
+                   const wchar_t* suffix = nullptr);
+
+ protected:
+  // Group boxes and captions the page sets itself (before the row labels).
+  virtual void IdentTexts() {}
+
+ private:
+  struct Row {
+    TPanel* label;
+    Vc2LiveDisplay* display;
+    const wchar_t* suffix;
+  };
+  std::vector<Row> rows_;
+};
+
+// The texts of the identification pages' group boxes.
+extern const LangText4 kIdentTxtDuIdent;       // "DU Ident"
+extern const LangText4 kIdentTxtDoIdent;       // "DO Ident"
+extern const LangText4 kIdentTxtAccServ;       // "Par Access Service"
+extern const LangText4 kIdentTxtProfileIdent;  // "Profile Ident Number"
+
+// std::wstring (*)(uint32_t) forms of the cells of links/PrfIdent.h.
+std::wstring IdentVersionCell(uint32_t value);
+std::wstring IdentDayMonthCell(uint32_t value);
+std::wstring IdentRevisionCell(uint32_t value);
+
+// The names of the Profinet communication block's fields where the
+// dictionary holds no row of their own (their order: IP address, subnet
+// mask, gateway, vendor id, device id, station name, device type, serial
+// number, order id, interface MAC, port 1 MAC, port 2 MAC).
+constexpr int kPnComDatFields = 12;
+extern const LangText4 kPnComDatNames[kPnComDatFields];
+// Their places in the block (links/PnIdentity.h).
+extern const uint32_t kPnComDatAt[kPnComDatFields];
+// A label of the block: the dictionary's name of the field at `place` in
+// the UI language (at most 79 characters), else the name above; looked up
+// under the view's control source.
+UnicodeString PnComDatLabel(const uint8_t* place, int field, uint8_t view, uint16_t controlSource);

@@ -1,0 +1,128 @@
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
+
+#include <cstring>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/PrfIdent.h"
+#include "pages/IdentPages.h"
+#include "pages/PageBlocks.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+// The identity record (48 bytes) is followed by its read-back copy.
+constexpr uint32_t kRecord = 48;
+constexpr uint16_t kNameBytes = 32;
+
+const LangText4 kIdentity = {{L"Identity", L"Identity", L"Identité", L"标识"}};
+const LangText4 kBusData = {{L"Dati Bus", L"Bus Data", L"Données bus", L"总线数据"}};
+const LangText4 kCycleTime = {{L"Tempo ciclo", L"Cycle time", L"Temps de cycle", L"周期时间"}};
+const LangText4 kTimeOut = {{L"Timeout", L"Timeout", L"Timeout", L"超时"}};
+
+Vc2WatchList g_identity{LiveInRecord(kVendorID_Live1980, kRecord), LiveInRecord(kDeviceType_Live1982, kRecord),
+                        LiveInRecord(kProductCode_Live1984, kRecord),
+                        LiveInRecord(kRevisionNumber_Live1986, kRecord)};
+Vc2WatchList g_busTimes{Vc2Live(kCycleTime_Live148), Vc2Live(kTimeout)};
+Vc2ObjectRead g_name{_VC2.Live.Bytes + kDeviceName_Live1996.offset, _VC2.Live.Bytes + kDeviceName_Live1996.offset + kRecord,
+                     kNameBytes};
+
+Vc2PageUnit g_unit{"Vc2frm_EIP_Identity", Vc2MakeFrame<TVC2Frame_EIP_Identity>, {&g_identity, &g_busTimes},
+                   {true, false, 3}};
+
+// The name's bytes up to the first zero, never past its 32.
+std::string NameOf(const uint8_t* bytes) {
+  std::string s;
+  for (uint16_t i = 0; i < kNameBytes && bytes[i]; ++i) s += static_cast<char>(bytes[i]);
+  return s;
+}
+
+TPanel* AddRow(TVC2PageFrame* f, TWinControl* group, TPanel*& value, int width) {
+  TPanel* row = f->NewRowPanel(group, 30);
+  value = NewValuePanel(f, row, width);
+  return row;
+}
+
+}  // namespace
+
+TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 435, 340) {
+  GroupBox_Identity = NewTitleGroup(Panel_frm, 16, alTop, 220);
+  Panel_vendor_ID_srt = AddRow(this, GroupBox_Identity, Panel_vendor_ID_dat, 120);
+  Panel_device_type_srt = AddRow(this, GroupBox_Identity, Panel_device_type_dat, 120);
+  Panel_product_code_srt = AddRow(this, GroupBox_Identity, Panel_product_code_dat, 120);
+  Panel_revision_number_srt = AddRow(this, GroupBox_Identity, Panel_revision_number_dat, 120);
+  Panel_serial_number_srt = AddRow(this, GroupBox_Identity, Panel_serial_number_dat, 120);
+  Panel_serial_number_srt->Visible = false;
+  Panel_device_name_str = AddRow(this, GroupBox_Identity, Panel_device_name_dat, 250);
+  GroupBox_dati_bus = NewTitleGroup(Panel_frm, 16, alTop, 90);
+  Panel_TimeCyclic_str = AddRow(this, GroupBox_dati_bus, Panel_TimeCyclic_dat, 120);
+  Panel_TimeOutSet_str = AddRow(this, GroupBox_dati_bus, Panel_TimeOutSet_dat, 120);
+
+  AddLiveDisplay(Panel_vendor_ID_dat, g_identity.Field(0), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_device_type_dat, g_identity.Field(1), Vc2Show::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_product_code_dat, g_identity.Field(2), Vc2Show::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_revision_number_dat, g_identity.Field(3), Vc2Show::Unsigned, 1, 0, true)->Text =
+      IdentRevisionCell;
+  AddLiveDisplay(Panel_TimeCyclic_dat, g_busTimes.Field(0), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_TimeOutSet_dat, g_busTimes.Field(1), Vc2Show::Unsigned, 1, 0, true);
+}
+
+void TVC2Frame_EIP_Identity::TextsPage() {
+  GroupBox_Identity->Caption = Tx(kIdentity);
+  GroupBox_dati_bus->Caption = Tx(kBusData);
+  const std::pair<TPanel*, const uint8_t*> labels[] = {
+      {Panel_vendor_ID_srt, static_cast<const uint8_t*>(g_identity.Shown(0))},
+      {Panel_device_type_srt, static_cast<const uint8_t*>(g_identity.Shown(1))},
+      {Panel_product_code_srt, static_cast<const uint8_t*>(g_identity.Shown(2))},
+      {Panel_revision_number_srt, static_cast<const uint8_t*>(g_identity.Shown(3))},
+      {Panel_device_name_str, g_name.ShownBytes()}};
+  for (const auto& l : labels) ShowParamLabel(l.second, l.first, ViewIndex);
+  Panel_TimeCyclic_str->Caption = UnicodeString(Tx(kCycleTime)) + L"[ms]";
+  Panel_TimeOutSet_str->Caption = UnicodeString(Tx(kTimeOut)) + L"[ms]";
+}
+
+void TVC2Frame_EIP_Identity::ShowName() {
+  Panel_device_name_dat->Caption = UnicodeString(IdentText(NameOf(g_name.ShownBytes()).c_str()).c_str());
+}
+
+void TVC2Frame_EIP_Identity::LoadPage() {
+  if (ViewIndex != 0) {
+    Panel_device_name_dat->Caption = kVc2NoValue;
+    return;
+  }
+  g_name.Resolve();
+  // The name as last received.
+  g_name.Take();
+  g_name.CopyToImage();
+  ShowName();
+}
+
+void TVC2Frame_EIP_Identity::PageRefresh(const Vc2RefreshGate& gate) {
+  if (!gate.linkNormal) return;
+  if (NameOf(g_name.Bytes()) == NameOf(g_name.ShownBytes())) return;
+  g_name.CopyToImage();
+  ShowName();
+}
+
+void TVC2Frame_EIP_Identity::ResolveLists() {
+  g_identity.Resolve();
+  g_busTimes.Resolve();
+}
+
+void TVC2Frame_EIP_Identity::BuildCycle(Vc2RequestCycle& cycle) {
+  cycle.List(g_identity).List(g_busTimes).Object(g_name);
+}
+
+uint8_t TVC2Frame_EIP_Identity::PollMode(Vc2WatchList& list) {
+  // The bus times are values of the auxiliary table.
+  return &list == &g_busTimes ? 0 : Vc2FirstItemBusKind(list);
+}
+
+namespace Vc2frm_EIP_Identity {
+Vc2WatchList& IdentityList() { return g_identity; }
+Vc2WatchList& BusTimes() { return g_busTimes; }
+Vc2ObjectRead& Name() { return g_name; }
+}  // namespace Vc2frm_EIP_Identity
+
+VC2_PAGE_CALLBACKS(Vc2frm_EIP_Identity, g_unit)

@@ -1,0 +1,53 @@
+// EtherNet/IP identity page (first page of the EtherNet/IP tree,
+// "Identity"): the CIP identity object the drive's interface reports
+// (vendor id, device type, product code, revision "2.10", the 32-byte
+// device name) and the bus cycle time and time-out. Read-only. Every more
+// than 100 ms one request in turn: the identity list, the bus-time list
+// (auxiliary table, mode 0), the device name as an object of 32 bytes.
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_EIP_Identity : public TVC2PageFrame {
+ public:
+  TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_Identity;
+  TPanel* Panel_vendor_ID_srt;
+  TPanel* Panel_vendor_ID_dat;
+  TPanel* Panel_device_type_srt;
+  TPanel* Panel_device_type_dat;
+  TPanel* Panel_product_code_srt;
+  TPanel* Panel_product_code_dat;
+  TPanel* Panel_revision_number_srt;
+  TPanel* Panel_revision_number_dat;
+  TPanel* Panel_serial_number_srt;  // hidden
+  TPanel* Panel_serial_number_dat;
+  TPanel* Panel_device_name_str;
+  TPanel* Panel_device_name_dat;
+  TGroupBox* GroupBox_dati_bus;
+  TPanel* Panel_TimeCyclic_str;
+  TPanel* Panel_TimeCyclic_dat;
+  TPanel* Panel_TimeOutSet_str;
+  TPanel* Panel_TimeOutSet_dat;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+  uint32_t ReadInterval() const override { return 100; }
+
+ private:
+  void ShowName();
+};
+
+namespace Vc2frm_EIP_Identity {
+Vc2PageUnit& Unit();
+Vc2WatchList& IdentityList();
+Vc2WatchList& BusTimes();
+Vc2ObjectRead& Name();
+}  // namespace Vc2frm_EIP_Identity
+inline TVC2Frame_EIP_Identity* VC2Frame_EIP_Identity(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_EIP_Identity>(Vc2frm_EIP_Identity::Unit(), view);
+}

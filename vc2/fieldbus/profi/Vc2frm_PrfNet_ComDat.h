@@ -1,0 +1,65 @@
+// Profinet communication data page (top-level "Profinet" node of the
+// Profinet tree): what the drive's Profinet interface reports about itself,
+// the 128-byte block of links/PnIdentity.h read as one object every 50 ms
+// (the reader the field-bus page uses too): vendor and device id, station
+// name, device type, serial number, order id, the MAC addresses of the
+// interface and its two ports, IP address, subnet mask and gateway.
+// Read-only. A block the dictionary has no key of the drive's for is never
+// read; its values then show "-----".
+#pragma once
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfNet_ComDat : public TVC2PageFrame {
+ public:
+  TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_Profinet;
+  TPanel* Panel_VendorID;
+  TPanel* Panel_VendorID_dat;
+  TPanel* Panel_DeviceID;
+  TPanel* Panel_DeviceID_dat;
+  TPanel* Panel_StationName;
+  TPanel* Panel_StationName_dat;
+  TPanel* Panel_DeviceVendorType;
+  TPanel* Panel_DeviceVendorType_dat;
+  TPanel* Panel_Serialnumber;
+  TPanel* Panel_Serialnumber_dat;
+  TPanel* Panel_OrderId;
+  TPanel* Panel_OrderId_dat;
+  TGroupBox* GroupBox_Mac;
+  TPanel* Panel_InterfaceMac;
+  TPanel* Panel_InterfaceMac_dat;
+  TPanel* Panel_Port1Mac;
+  TPanel* Panel_Port1Mac_dat;
+  TPanel* Panel_Port2Mac;
+  TPanel* Panel_Port2Mac_dat;
+  TGroupBox* GroupBox_Ip;
+  TPanel* Panel_IPAddress;
+  TMaskEdit* MaskEditIp_Address;
+  TPanel* Panel_SubnetMask;
+  TMaskEdit* MaskEditSubnetMask;
+  TPanel* Panel_Gateway;
+  TMaskEdit* MaskEditGateway;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  Vc2WatchList* PolledList() override { return nullptr; }
+
+ private:
+  // Every value control from the shown block; placeholders when the block
+  // is not read (the offline view, no key of the drive's).
+  void ShowBlock();
+  void ShowPlaceholders();
+  TPanel* Row(TWinControl* group, int top);
+  TMaskEdit* AddressEdit(TPanel* row);
+};
+
+namespace Vc2frm_PrfNet_ComDat {
+Vc2PageUnit& Unit();
+Vc2ObjectRead& Object();
+}  // namespace Vc2frm_PrfNet_ComDat
+inline TVC2Frame_PrfNet_ComDat* VC2Frame_PrfNet_ComDat(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfNet_ComDat>(Vc2frm_PrfNet_ComDat::Unit(), view);
+}
