@@ -66,45 +66,37 @@ std::optional<PosTestSavedState> g_pendingRestore;
 bool g_frameEnding = false;
 
 // ---- texts
-const LangText4 kTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
-const LangText4 kTxtPowerHint = {
-    {L"Abilita/disabilita potenza", L"Enable/disable power", L"Activer/désactiver la puissance", L"启用/禁用功率"}};
-const LangText4 kTxtTestHint = {
-    {L"Abilita/disabilita test", L"Enable/disable test", L"Activer/désactiver le test", L"启用/禁用测试"}};
-const LangText4 kTxtResetHint = {{L"Reset Allarmi", L"Alarms Reset", L"Réarmement alarmes", L"报警复位"}};
-const LangText4 kTxtSetHome = {{L"Set H.", L"Set H.", L"Set H.", L"设原点"}};
-const LangText4 kTxtSetHomeHint = {
-    {L"Azzera Origine", L"Reset Home Position", L"Remise à zéro de l'origine", L"原点复位"}};
+const LangText4& kTxtCaption = kPosTxtCaption;
+const LangText4& kTxtPowerHint = kPosTxtPowerHint;
+const LangText4& kTxtTestHint = kPosTxtTestHint;
+const LangText4& kTxtResetHint = kPosTxtResetHint;
+const LangText4& kTxtSetHome = kPosTxtSetHome;
+const LangText4& kTxtSetHomeHint = kPosTxtSetHomeHint;
 const LangText4 kTxtJogPlusHint = {{L"Velocità jog +", L"Jog speed +", L"Vitesse jog +", L"点动速度 +"}};
 const LangText4 kTxtJogMinusHint = {{L"Velocità jog -", L"Jog speed -", L"Vitesse jog -", L"点动速度 -"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtInsert = {{L"Inserisci", L"Insert", L"Insérer", L"插入"}};
-const LangText4 kTxtDelete = {{L"Cancella", L"Delete", L"Supprimer", L"删除"}};
-const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4& kTxtClose = kPosTxtClose;
+const LangText4& kTxtInsert = kPosTxtInsert;
+const LangText4& kTxtDelete = kPosTxtDelete;
+const LangText4& kTxtPosition = kPosTxtPosition;
 const LangText4 kTxtSpeed = {{L"Velocità", L"Speed", L"Vitesse", L"速度"}};
-const LangText4 kTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
-const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kTxtProfileS = {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}};
+const LangText4& kTxtCurrent = kPosTxtCurrent;
+const LangText4& kTxtType = kPosTxtType;
+const LangText4& kTxtProfileS = kPosTxtProfileS;
 const LangText4 kTxtProfileTrap = {{L"[1] Profilo Trap.", L"[1] Trap. Profile", L"[1] Profil trap.", L"[1] 梯形曲线"}};
-const LangText4 kTxtJerkTime = {{L"Jerk/Tempo", L"Jerk/Time", L"Jerk/Temps", L"加加速度/时间"}};
-const LangText4 kTxtJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
-const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
-const LangText4 kTxtOnTheFly = {{L"Cambia al volo", L"Change on the fly", L"Changement à la volée", L"运行中切换"}};
+const LangText4& kTxtJerkTime = kPosTxtJerkTime;
+const LangText4& kTxtJerk = kPosTxtJerk;
+const LangText4& kTxtTime = kPosTxtTime;
+const LangText4& kTxtOnTheFly = kPosTxtOnTheFly;
 const LangText4 kTxtErrorTime = {{L"Tempo Errore", L"Error Time", L"Temps d'erreur", L"误差时间"}};
-const LangText4 kTxtPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages position", L"位置设置"}};
-const LangText4 kTxtCountsPerRev = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",
-                                     L"Impulsions/tour [normalisées]", L"脉冲/转 [归一化]"}};
-const LangText4 kTxtMonitor = {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}};
+const LangText4& kTxtPosSetting = kPosTxtPosSetting;
+const LangText4& kTxtCountsPerRev = kPosTxtCountsPerRev;
+const LangText4& kTxtMonitor = kPosTxtMonitor;
 const LangText4 kTxtMargin = {{L"Margine", L"Margin", L"Marge", L"裕量"}};
-const LangText4 kTxtPosError = {{L"Errore Pos.", L"Pos. Error", L"Erreur pos.", L"位置误差"}};
-const LangText4 kTxtVel = {{L"Vel.", L"Vel.", L"Vit.", L"速度"}};
-const LangText4 kTxtAccel = {{L"Accel.", L"Accel.", L"Accél.", L"加速"}};
-const LangText4 kTxtDecel = {{L"Decel.", L"Decel.", L"Décél.", L"减速"}};
-const LangText4 kTxtNoPolePitch = {
-    {L"Passo polare del motore lineare pari a 0: il test di posizionamento non può essere eseguito!",
-     L"The linear motor's pole pitch is 0: the positioning test cannot run!",
-     L"Le pas polaire du moteur linéaire est 0 : le test de positionnement ne peut pas être exécuté !",
-     L"直线电机极距为 0：无法执行定位测试！"}};
+const LangText4& kTxtPosError = kPosTxtPosError;
+const LangText4& kTxtVel = kPosTxtVel;
+const LangText4& kTxtAccel = kPosTxtAccel;
+const LangText4& kTxtDecel = kPosTxtDecel;
+const LangText4& kTxtNoPolePitch = kPosTxtNoPolePitch;
 const LangText4 kTxtLinkLost = {
     {L"Collegamento con il drive perso durante il test di posizionamento: il drive resta configurato per il "
      L"test fino al suo riavvio.",
@@ -257,53 +249,19 @@ TPanel* NewPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, in
 
 // ---------------------------------------------------------------- rules
 
-uint16_t PosTestTargetCount(uint16_t flags) { return std::clamp<uint16_t>(flags & 7, 2, 5); }
 
-bool PosTestFactors(uint16_t motorType, uint32_t polePitch, uint32_t out[6]) {
-  if (motorType != 1) {
-    const uint32_t rotary[6] = {1, 1, 16384, 15, 16384, 15};
-    std::copy(rotary, rotary + 6, out);
-    return true;
-  }
-  if (polePitch == 0) return false;
-  const uint32_t linear[6] = {655360, polePitch, 6553600, polePitch, 6553600, polePitch};
-  std::copy(linear, linear + 6, out);
-  return true;
-}
 
-UnicodeString PosTestPositionText(int32_t value, bool linear) {
-  return linear ? Fixed(value / 100.0, 2) : UnicodeString(std::to_wstring(value));
-}
 
-UnicodeString PosTestSpeedText(int64_t value, bool linear) {
-  return linear ? Fixed(static_cast<double>(value) / 10.0, 1) : UnicodeString(std::to_wstring(value));
-}
 
 UnicodeString PosTestCellText(int col, int row, const PosTestTarget* targets, bool linear) {
-  if (row == 0) {
-    if (col == 0) return L"N°";
-    const wchar_t* const linearUnits[5] = {L"", L"[mm]", L"[[mm/s]", L"[mm/s²]", L"[mm/s²]"};
-    const wchar_t* const rotaryUnits[5] = {L"", L"", L"[rpm]", L"[rpm/s]", L"[rpm/s]"};
-    const LangText4* names[5] = {nullptr, &kTxtPosition, &kTxtVel, &kTxtAccel, &kTxtDecel};
-    if (col < 1 || col > 4) return L"";
-    UnicodeString t = Tx(*names[col]);
-    if (col == 1 && !linear) return t + L"[" + Vc2CountsUnit() + L"]";
-    return t + (linear ? linearUnits[col] : rotaryUnits[col]);
-  }
+  if (row == 0) return col <= 4 ? PosTestHeadingText(col, linear, Vc2CountsUnit()) : UnicodeString();
   if (col == 0) return std::to_wstring(row);
   if (!targets || row < 1 || row > 5 || col > 4) return L"";
   const PosTestTarget& t = targets[row - 1];
-  switch (col) {
-    case 1: return PosTestPositionText(t.Position, linear);
-    case 2: return PosTestSpeedText(t.Speed, linear);
-    case 3: return PosTestSpeedText(t.Acceleration, linear);
-    default: return PosTestSpeedText(t.Deceleration, linear);
-  }
+  const int64_t values[4] = {t.Position, t.Speed, t.Acceleration, t.Deceleration};
+  return PosTestValueText(col, values[col - 1], linear);
 }
 
-int32_t PosTestStatusPosition(int16_t high, uint16_t low) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16 | low);
-}
 
 // ---------------------------------------------------------------- construction
 
