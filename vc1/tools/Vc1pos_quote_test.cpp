@@ -151,15 +151,6 @@ StbarCell g_cells[3] = {
     {0, 0, 0, 140, &DrawVc1LinkCell}, {0, 0, 0, 198, &DrawVc1MessageCell}, {0, 0, 0, 90, &DrawVc1WindowStateCell}};
 StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
 
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption = L"") {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->BevelOuter = bvNone;
-  p->Caption = caption;
-  return p;
-}
-
 UnicodeString Hundredths(int v) {
   wchar_t b[24];
   std::swprintf(b, 24, L"%.2f", v / 100.0);
@@ -201,11 +192,11 @@ TVC1Form_pos_quote_test::TVC1Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   ClientWidth = 780;
   ClientHeight = 420;
 
-  ControlBar_main = NewPanel(this, this, 0, 0, 780, 62);
+  ControlBar_main = PosTestPanel(this, this, 0, 0, 780, 62);
   ControlBar_main->Align = alTop;
   ControlBar_main->OnResize = Bind(this, &TVC1Form_pos_quote_test::ControlBar_mainResize);
-  ToolBar_uno = NewPanel(this, ControlBar_main, 0, 0, 780, 30);
-  ToolBar_due = NewPanel(this, ControlBar_main, 0, 31, 780, 30);
+  ToolBar_uno = PosTestPanel(this, ControlBar_main, 0, 0, 780, 30);
+  ToolBar_due = PosTestPanel(this, ControlBar_main, 0, 31, 780, 30);
   int x = 2;
   auto toggle = [&](TWinControl* bar, const wchar_t* caption, int w, int group) {
     TSpeedButton* b = new TSpeedButton(this);
@@ -238,22 +229,22 @@ TVC1Form_pos_quote_test::TVC1Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   SpeedButton_power_on_off = toggle(ToolBar_uno, L"Power Off", 70, 1);
   SpeedButton_test_on_off = toggle(ToolBar_uno, L"Test Off", 70, 2);
   BitBtn_pos_test_reset = button(ToolBar_uno, L"Reset", 60);
-  Panel_type_profilo = NewPanel(this, ToolBar_uno, x, 3, 40, 24);
+  Panel_type_profilo = PosTestPanel(this, ToolBar_uno, x, 3, 40, 24);
   x += 42;
   ComboBox_type_profilo = combo(ToolBar_uno, 150);
   SpeedButton_jog_piu = toggle(ToolBar_uno, L"Jog+", 50, 3);
   SpeedButton_jog_meno = toggle(ToolBar_uno, L"Jog-", 50, 3);
   BitBtn_set_home = button(ToolBar_uno, L"Set H.", 60);
-  NewPanel(this, ToolBar_uno, x, 3, 30, 24, L" N°");
+  PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L" N°");
   x += 32;
-  Panel_numq = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L"1");
+  Panel_numq = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"1");
   x += 32;
-  Panel_numq_max = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L"2");
+  Panel_numq_max = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"2");
   x = 2;
   BitBtn_Close = button(ToolBar_due, L"Chiudi", 70);
   BitBtn_ins = button(ToolBar_due, L"Inserisci", 70);
   BitBtn_canc = button(ToolBar_due, L"Cancella", 70);
-  Panel_jerk_time = NewPanel(this, ToolBar_due, x, 3, 80, 24);
+  Panel_jerk_time = PosTestPanel(this, ToolBar_due, x, 3, 80, 24);
   x += 82;
   ComboBox_jerk_time = combo(ToolBar_due, 90);
 
@@ -269,64 +260,43 @@ TVC1Form_pos_quote_test::TVC1Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   ComboBox_type_profilo->OnChange = Bind(this, &TVC1Form_pos_quote_test::ComboBox_type_profiloChange);
   ComboBox_jerk_time->OnChange = Bind(this, &TVC1Form_pos_quote_test::ComboBox_jerk_timeChange);
 
-  PanelPosTestStb = NewPanel(this, this, 0, 398, 780, 22);
+  PanelPosTestStb = PosTestPanel(this, this, 0, 398, 780, 22);
   PanelPosTestStb->Align = alBottom;
 
   // Right: monitor and the position / jog pages.
-  TPanel* right = NewPanel(this, this, 480, 62, 300, 336);
+  TPanel* right = PosTestPanel(this, this, 480, 62, 300, 336);
   right->Align = alRight;
   GroupBoxmonitor_dati = new TGroupBox(this);
   GroupBoxmonitor_dati->Parent = right;
   GroupBoxmonitor_dati->SetBounds(4, 0, 292, 100);
   auto label = [&](int top) {
-    TPanel* p = NewPanel(this, GroupBoxmonitor_dati, 6, top, 80, 22);
+    TPanel* p = PosTestPanel(this, GroupBoxmonitor_dati, 6, top, 80, 22);
     p->Alignment = taLeftJustify;
     return p;
   };
   auto value = [&](int left, int top, int w) {
-    TPanel* p = NewPanel(this, GroupBoxmonitor_dati, left, top, w, 22, L"-----");
+    TPanel* p = PosTestPanel(this, GroupBoxmonitor_dati, left, top, w, 22, L"-----");
     p->BevelOuter = bvLowered;
     p->Alignment = taRightJustify;
     return p;
   };
   Panel_vel_mis = label(18);
   Panel_speed = value(88, 18, 130);
-  Panel_vel_unit_mis = NewPanel(this, GroupBoxmonitor_dati, 220, 18, 66, 22);
+  Panel_vel_unit_mis = PosTestPanel(this, GroupBoxmonitor_dati, 220, 18, 66, 22);
   Panel_pos_mis = label(44);
   Panel_giri = value(88, 44, 64);
   Panel_offset_giro = value(154, 44, 64);
-  Panel_pos_unit_mis = NewPanel(this, GroupBoxmonitor_dati, 220, 44, 66, 22);
+  Panel_pos_unit_mis = PosTestPanel(this, GroupBoxmonitor_dati, 220, 44, 66, 22);
   Panel_current_mis = label(70);
   Panel_corr = value(88, 70, 130);
-  NewPanel(this, GroupBoxmonitor_dati, 220, 70, 66, 22, L"A");
-  PageControl_pos_test = new TPageControl(this);
-  PageControl_pos_test->Parent = right;
-  PageControl_pos_test->SetBounds(4, 104, 292, 200);
-  TabSheet_pos = new TTabSheet(this);
-  TabSheet_pos->PageControl = PageControl_pos_test;
-  TabSheet_jog = new TTabSheet(this);
-  TabSheet_jog->PageControl = PageControl_pos_test;
-  TabSheet_jog->Caption = L"Jog";
+  PosTestPanel(this, GroupBoxmonitor_dati, 220, 70, 66, 22, L"A");
+  std::tie(PageControl_pos_test, TabSheet_pos, TabSheet_jog, FlowPanel_dpos_fly, CheckBox_enable_pos_fly,
+           Panel_enable_pos_fly, GroupBox_pos_set, FlowPanel_error_max, FlowPanel_error_time, FlowPanel_pos_jog_rif,
+           FlowPanel_pos_jog_acc, FlowPanel_pos_jog_dec) = PosTestBuildSettingsPages(this, right);
   TabSheet_pos->OnShow = Bind(this, &TVC1Form_pos_quote_test::TabSheet_posShow);
   TabSheet_jog->OnShow = Bind(this, &TVC1Form_pos_quote_test::TabSheet_jogShow);
-  FlowPanel_dpos_fly = NewPanel(this, TabSheet_pos, 4, 4, 270, 26);
-  CheckBox_enable_pos_fly = new TCheckBox(this);
-  CheckBox_enable_pos_fly->Parent = TabSheet_pos;
-  CheckBox_enable_pos_fly->SetBounds(4, 34, 180, 22);
   CheckBox_enable_pos_fly->OnClick = Bind(this, &TVC1Form_pos_quote_test::CheckBox_enable_pos_flyClick);
-  Panel_enable_pos_fly = NewPanel(this, TabSheet_pos, 188, 34, 50, 22);
-  GroupBox_pos_set = new TGroupBox(this);
-  GroupBox_pos_set->Parent = TabSheet_pos;
-  GroupBox_pos_set->SetBounds(4, 60, 276, 80);
-  FlowPanel_error_max = NewPanel(this, GroupBox_pos_set, 4, 18, 266, 26);
-  FlowPanel_error_time = NewPanel(this, GroupBox_pos_set, 4, 48, 266, 26);
-  FlowPanel_pos_jog_rif = NewPanel(this, TabSheet_jog, 4, 4, 270, 26);
-  FlowPanel_pos_jog_acc = NewPanel(this, TabSheet_jog, 4, 34, 270, 26);
-  FlowPanel_pos_jog_dec = NewPanel(this, TabSheet_jog, 4, 64, 270, 26);
-  for (TPanel* p : {FlowPanel_dpos_fly, FlowPanel_error_max, FlowPanel_error_time, FlowPanel_pos_jog_rif,
-                    FlowPanel_pos_jog_acc, FlowPanel_pos_jog_dec})
-    p->Alignment = taLeftJustify;
-  Panel_Impulsi_giro_Normalizzati = NewPanel(this, right, 4, 308, 292, 24);
+  Panel_Impulsi_giro_Normalizzati = PosTestPanel(this, right, 4, 308, 292, 24);
 
   StringGrid_pos_dati = new TStringGrid(this);
   StringGrid_pos_dati->Parent = this;
@@ -339,7 +309,7 @@ TVC1Form_pos_quote_test::TVC1Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   StringGrid_pos_dati->DefaultDrawing = false;
   StringGrid_pos_dati->OnDrawCell = Bind(this, &TVC1Form_pos_quote_test::StringGrid_pos_datiDrawCell);
   StringGrid_pos_dati->OnClick = Bind(this, &TVC1Form_pos_quote_test::StringGrid_pos_datiClick);
-  FlowPanel_dat_grid = NewPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
+  FlowPanel_dat_grid = PosTestPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
   FlowPanel_dat_grid->Visible = false;
 
   Timer_test = new TTimer(this, 10, false, Bind(this, &TVC1Form_pos_quote_test::Timer_testTimer));

@@ -1,6 +1,5 @@
 #include "vc1/tools/Vc1terminal.h"
 
-#include <cstdio>
 #include <mutex>
 
 #include "core/Globvar.h"
@@ -35,61 +34,16 @@ TerminalTextRing& Ring() { return _VC1.Link.TerminalRing; }
 
 const TerminalLine kVc1Terminal{L"VC1Form_terminal", g_cellTable, &Vc1TerminalSend, &Closed, &Ring, 1000, true, true};
 
-const LangText4 kTxtSpeed = {{L"Velocità[rpm]", L"Speed[rpm]", L"Vitesse[rpm]", L"速度[rpm]"}};
-const LangText4 kTxtCurrent = {{L"Corrente[A]", L"Current[A]", L"Courant[A]", L"电流[A]"}};
-const LangText4 kTxtVoltage = {{L"Tensione[V]", L"Voltage[V]", L"Tension[V]", L"电压[V]"}};
-const LangText4 kTxtTurns = {{L"Giri", L"Turns", L"Tours", L"圈数"}};
-const LangText4 kTxtTurnOffset = {{L"Offset Giro", L"Turn offset", L"Offset tour", L"圈内偏移"}};
-
-UnicodeString Hundredths(int v) {
-  wchar_t b[24];
-  std::swprintf(b, 24, L"%.2f", v / 100.0);
-  return b;
-}
-
-void ShowCaption(TPanel* p, const UnicodeString& text) {
-  if (p->Caption() != text) p->Caption = text;
-}
-
 }  // namespace
 
-TVC1Form_terminal::TVC1Form_terminal(TComponent* AOwner) : TDriveTerminalForm(AOwner, kVc1Terminal) {
+TVC1Form_terminal::TVC1Form_terminal(TComponent* AOwner) : TStatusTerminalForm(AOwner, kVc1Terminal) {
   ClientWidth = 507;
   ClientHeight = 473;
-  static const wchar_t* const kF[7] = {L"F1", L"F2", L"F3", L"F4", L"F5", L"F6", L"F7"};
-  ToolX += 8;  // the separator
-  for (int i = 0; i < 7; ++i) {
-    SpeedButton_F[i] = new TSpeedButton(this);
-    SpeedButton_F[i]->Parent = ToolBar_modbus_Fx_deb1;
-    SpeedButton_F[i]->Caption = kF[i];
-    SpeedButton_F[i]->SetBounds(ToolX, 2, 30, 24);
-    ToolX += 32;
-  }
-  for (int i = 0; i < 8; ++i) {
-    Panel_deb[i] = new TPanel(this);
-    Panel_deb[i]->Parent = Panel4;
-    Panel_deb[i]->Caption = L"d" + std::to_wstring(i + 1);
-    Panel_deb[i]->SetBounds(542 + 24 * i, 14, 22, 22);
-  }
-  GroupBox_vel = AddValueBox(2, Panel_vel_disp, L"Panel_vel_disp");
-  GroupBox_corr = AddValueBox(110, Panel_corr_disp, L"Panel_corr_disp");
-  GroupBox_volt = AddValueBox(218, Panel_volt_disp, L"Panel_volt_disp");
-  GroupBox_giri = AddValueBox(326, Panel_giri_disp, L"Panel_giri_disp");
-  GroupBox_offset_giro = AddValueBox(434, Panel_offset_giro_disp, L"Panel_offset_giro_disp");
   SetTexts();
 }
 
 TVC1Form_terminal::~TVC1Form_terminal() {
   if (VC1Form_terminal == this) VC1Form_terminal = nullptr;
-}
-
-void TVC1Form_terminal::SetTexts() {
-  TDriveTerminalForm::SetTexts();
-  GroupBox_vel->Caption = Tx(kTxtSpeed);
-  GroupBox_corr->Caption = Tx(kTxtCurrent);
-  GroupBox_volt->Caption = Tx(kTxtVoltage);
-  GroupBox_giri->Caption = Tx(kTxtTurns);
-  GroupBox_offset_giro->Caption = Tx(kTxtTurnOffset);
 }
 
 void TVC1Form_terminal::RefreshDisplay() {
@@ -99,11 +53,8 @@ void TVC1Form_terminal::RefreshDisplay() {
     std::lock_guard<std::mutex> lk(_VC1.ImageLock);
     s = _VC1.Status;
   }
-  ShowCaption(Panel_vel_disp, std::to_wstring(s.ValueC));
-  ShowCaption(Panel_corr_disp, Hundredths(static_cast<int16_t>(s.ValueDH[0])));
-  ShowCaption(Panel_volt_disp, std::to_wstring(static_cast<int16_t>(s.ValueDH[1])));
-  ShowCaption(Panel_giri_disp, std::to_wstring(static_cast<int16_t>(s.ValueDH[2])));
-  ShowCaption(Panel_offset_giro_disp, std::to_wstring(s.ValueDH[3]));
+  ShowStatusValues(s.ValueC, static_cast<int16_t>(s.ValueDH[0]), static_cast<int16_t>(s.ValueDH[1]),
+                   static_cast<int16_t>(s.ValueDH[2]), s.ValueDH[3]);
   AppendDriveText();
 }
 

@@ -17,18 +17,11 @@
 
 #include "vc2/main/DriveTerminal.h"
 
-class TVC1Form_terminal : public TDriveTerminalForm {
+class TVC1Form_terminal : public TStatusTerminalForm {
  public:
   explicit TVC1Form_terminal(TComponent* AOwner);
   ~TVC1Form_terminal() override;
 
-  TGroupBox *GroupBox_vel, *GroupBox_corr, *GroupBox_volt, *GroupBox_giri, *GroupBox_offset_giro;
-  TPanel *Panel_vel_disp, *Panel_corr_disp, *Panel_volt_disp, *Panel_giri_disp, *Panel_offset_giro_disp;
-  // "F1".."F7" and "d1".."d8": no action, nothing writes them.
-  TSpeedButton* SpeedButton_F[7];
-  TPanel* Panel_deb[8];
-
-  void SetTexts() override;
   // Live values, then the drive text waiting (only while shown and the
   // drive answers).
   void RefreshDisplay();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -21,6 +23,16 @@ bool ReplyReceived() { return LinkFlagTest(0, LF0_LINK_UP); }
 
 const LangText4 kTxtLost = {{L"[... testo del drive perso: buffer pieno ...]", L"[... drive text lost: buffer full ...]",
                             L"[... texte du variateur perdu : tampon plein ...]", L"[... 驱动器文本丢失：缓冲区已满 ...]"}};
+
+const LangText4 kTxtSpeed = {{L"Velocità[rpm]", L"Speed[rpm]", L"Vitesse[rpm]", L"速度[rpm]"}};
+const LangText4 kTxtCurrent = {{L"Corrente[A]", L"Current[A]", L"Courant[A]", L"电流[A]"}};
+const LangText4 kTxtVoltage = {{L"Tensione[V]", L"Voltage[V]", L"Tension[V]", L"电压[V]"}};
+const LangText4 kTxtTurns = {{L"Giri", L"Turns", L"Tours", L"圈数"}};
+const LangText4 kTxtTurnOffset = {{L"Offset Giro", L"Turn offset", L"Offset tour", L"圈内偏移"}};
+
+void ShowCaption(TPanel* p, const UnicodeString& text) {
+  if (p->Caption() != text) p->Caption = text;
+}
 
 // Pieces a refresh takes at most: the whole ring and one more.
 constexpr int kMaxPieces = TerminalTextRing::kSize / 490 + 2;
@@ -208,6 +220,50 @@ void TerminalLinkTick(TerminalTickState& s, TDriveTerminalForm* w, void (*refres
     s.Shown = 0;
     if (w && w->Stbar) w->Stbar->Redraw();
   }
+}
+
+TStatusTerminalForm::TStatusTerminalForm(TComponent* AOwner, const TerminalLine& line)
+    : TDriveTerminalForm(AOwner, line) {
+  static const wchar_t* const kF[7] = {L"F1", L"F2", L"F3", L"F4", L"F5", L"F6", L"F7"};
+  for (int i = 0; i < 7; ++i) {
+    SpeedButton_F[i] = new TSpeedButton(this);
+    SpeedButton_F[i]->Parent = ToolBar_modbus_Fx_deb1;
+    SpeedButton_F[i]->Caption = kF[i];
+    SpeedButton_F[i]->SetBounds(ToolX, 2, 30, 24);
+    ToolX += 32;
+  }
+  for (int i = 0; i < 8; ++i) {
+    Panel_deb[i] = new TPanel(this);
+    Panel_deb[i]->Parent = ToolBar_modbus_Fx_deb1;
+    Panel_deb[i]->Caption = L"d" + std::to_wstring(i + 1);
+    Panel_deb[i]->SetBounds(ToolX, 2, 30, 24);
+    ToolX += 32;
+  }
+  GroupBox_vel = AddValueBox(2, Panel_vel_disp, L"Panel_vel_disp");
+  GroupBox_corr = AddValueBox(110, Panel_corr_disp, L"Panel_corr_disp");
+  GroupBox_volt = AddValueBox(218, Panel_volt_disp, L"Panel_volt_disp");
+  GroupBox_giri = AddValueBox(326, Panel_giri_disp, L"Panel_giri_disp");
+  GroupBox_offset_giro = AddValueBox(434, Panel_offset_giro_disp, L"Panel_offset_giro_disp");
+}
+
+void TStatusTerminalForm::SetTexts() {
+  TDriveTerminalForm::SetTexts();
+  GroupBox_vel->Caption = Tx(kTxtSpeed);
+  GroupBox_corr->Caption = Tx(kTxtCurrent);
+  GroupBox_volt->Caption = Tx(kTxtVoltage);
+  GroupBox_giri->Caption = Tx(kTxtTurns);
+  GroupBox_offset_giro->Caption = Tx(kTxtTurnOffset);
+}
+
+void TStatusTerminalForm::ShowStatusValues(int32_t speed, int16_t current, int16_t voltage, int16_t turns,
+                                           uint16_t offset) {
+  wchar_t amps[24];
+  std::swprintf(amps, 24, L"%.2f", current / 100.0);
+  ShowCaption(Panel_vel_disp, std::to_wstring(speed));
+  ShowCaption(Panel_corr_disp, amps);
+  ShowCaption(Panel_volt_disp, std::to_wstring(voltage));
+  ShowCaption(Panel_giri_disp, std::to_wstring(turns));
+  ShowCaption(Panel_offset_giro_disp, std::to_wstring(offset));
 }
 
 uint16_t TerminalExchangeRate(uint32_t answered, uint32_t elapsedMs) {

@@ -81,6 +81,25 @@ class TDriveTerminalForm : public TForm {
   uint32_t lostSeen_ = 0;
 };
 
+// The terminal of the VC2 and VC1 lines: five live values of the drive's
+// status record (speed, current, voltage, turns, offset within the turn)
+// and, in the tool row, the function keys "F1".."F7" and the debug cells
+// "d1".."d8", which have no action and which nothing writes.
+class TStatusTerminalForm : public TDriveTerminalForm {
+ public:
+  TStatusTerminalForm(TComponent* AOwner, const TerminalLine& line);
+
+  TGroupBox *GroupBox_vel, *GroupBox_corr, *GroupBox_volt, *GroupBox_giri, *GroupBox_offset_giro;
+  TPanel *Panel_vel_disp, *Panel_corr_disp, *Panel_volt_disp, *Panel_giri_disp, *Panel_offset_giro_disp;
+  TSpeedButton* SpeedButton_F[7];
+  TPanel* Panel_deb[8];
+
+  void SetTexts() override;
+  // The values into their panels (each redrawn only when its text changed);
+  // the current in hundredths of an ampere, shown "0.00".
+  void ShowStatusValues(int32_t speed, int16_t current, int16_t voltage, int16_t turns, uint16_t offset);
+};
+
 // What the rate cell shows: the text after "N°:", bold or not, the lamp.
 struct TerminalRateLook {
   UnicodeString Number;

@@ -97,3 +97,40 @@ UnicodeString PosTestValueText(int col, int64_t value, bool linear) {
   if (col == 1) return PosTestPositionText(static_cast<int32_t>(value), linear);
   return PosTestSpeedText(value, linear);
 }
+
+TPanel* PosTestPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption) {
+  TPanel* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(l, t, w, h);
+  p->BevelOuter = bvNone;
+  p->Caption = caption;
+  return p;
+}
+
+std::tuple<TPageControl*, TTabSheet*, TTabSheet*, TPanel*, TCheckBox*, TPanel*, TGroupBox*, TPanel*, TPanel*, TPanel*,
+           TPanel*, TPanel*>
+PosTestBuildSettingsPages(TComponent* owner, TWinControl* parent) {
+  auto* pages = new TPageControl(owner);
+  pages->Parent = parent;
+  pages->SetBounds(4, 104, 292, 200);
+  auto* pos = new TTabSheet(owner);
+  pos->PageControl = pages;
+  auto* jog = new TTabSheet(owner);
+  jog->PageControl = pages;
+  jog->Caption = L"Jog";
+  TPanel* margin = PosTestPanel(owner, pos, 4, 4, 270, 26);
+  auto* fly = new TCheckBox(owner);
+  fly->Parent = pos;
+  fly->SetBounds(4, 34, 180, 22);
+  TPanel* flyState = PosTestPanel(owner, pos, 188, 34, 50, 22);
+  auto* setting = new TGroupBox(owner);
+  setting->Parent = pos;
+  setting->SetBounds(4, 60, 276, 80);
+  TPanel* errorMax = PosTestPanel(owner, setting, 4, 18, 266, 26);
+  TPanel* errorTime = PosTestPanel(owner, setting, 4, 48, 266, 26);
+  TPanel* jogSpeed = PosTestPanel(owner, jog, 4, 4, 270, 26);
+  TPanel* jogAcc = PosTestPanel(owner, jog, 4, 34, 270, 26);
+  TPanel* jogDec = PosTestPanel(owner, jog, 4, 64, 270, 26);
+  for (TPanel* p : {margin, errorMax, errorTime, jogSpeed, jogAcc, jogDec}) p->Alignment = taLeftJustify;
+  return {pages, pos, jog, margin, fly, flyState, setting, errorMax, errorTime, jogSpeed, jogAcc, jogDec};
+}

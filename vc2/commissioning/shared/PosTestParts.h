@@ -6,6 +6,7 @@
 // Pure functions; any thread.
 #pragma once
 #include <cstdint>
+#include <tuple>
 
 #include "platform/ui/Vcl.h"
 
@@ -33,6 +34,17 @@ UnicodeString PosTestHeadingText(int col, bool linear, const wchar_t* countsUnit
                                  PosTestFifthColumn fifth = PosTestFifthColumn::None);
 // Text of a value in data column col (1 position, 2.. the others).
 UnicodeString PosTestValueText(int col, int64_t value, bool linear);
+
+// A plain panel of the windows (no bevel), placed and captioned.
+TPanel* PosTestPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption = L"");
+// The position and jog pages both windows show below their monitor, built
+// on parent at (4, 104): the page control, the two tab sheets ("Jog"
+// captioned), the threshold panel, the on-the-fly check box and its state
+// panel, the settings group with the error panels, the three jog panels;
+// in that order.
+std::tuple<TPageControl*, TTabSheet*, TTabSheet*, TPanel*, TCheckBox*, TPanel*, TGroupBox*, TPanel*, TPanel*, TPanel*,
+           TPanel*, TPanel*>
+PosTestBuildSettingsPages(TComponent* owner, TWinControl* parent);
 
 // Texts both windows show alike.
 extern const LangText4 kPosTxtCaption;       // "Serie Quote"
