@@ -270,25 +270,9 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   ToolBar_due = PosTestPanel(this, ControlBar_main, 0, 31, 760, 30);
   int x = 2;
   auto toggle = [&](TWinControl* bar, const wchar_t* caption, int w, int group) {
-    TSpeedButton* b = new TSpeedButton(this);
-    b->Parent = bar;
-    b->SetBounds(x, 3, w, 24);
-    b->Caption = caption;
-    b->GroupIndex = group;
-    b->AllowAllUp = true;
-    b->ShowHint = true;
-    x += w + 2;
-    return b;
+    return PosTestToggle(this, bar, x, caption, w, group);
   };
-  auto button = [&](TWinControl* bar, const wchar_t* caption, int w) {
-    TBitBtn* b = new TBitBtn(this);
-    b->Parent = bar;
-    b->SetBounds(x, 3, w, 24);
-    b->Caption = caption;
-    b->ShowHint = true;
-    x += w + 2;
-    return b;
-  };
+  auto button = [&](TWinControl* bar, const wchar_t* caption, int w) { return PosTestButton(this, bar, x, caption, w); };
   SpeedButton_power_on_off = toggle(ToolBar_uno, L"Power Off", 70, 1);
   SpeedButton_test_on_off = toggle(ToolBar_uno, L"Test Off", 70, 2);
   BitBtn_pos_test_reset = button(ToolBar_uno, L"Reset", 60);

@@ -134,3 +134,25 @@ PosTestBuildSettingsPages(TComponent* owner, TWinControl* parent) {
   for (TPanel* p : {margin, errorMax, errorTime, jogSpeed, jogAcc, jogDec}) p->Alignment = taLeftJustify;
   return {pages, pos, jog, margin, fly, flyState, setting, errorMax, errorTime, jogSpeed, jogAcc, jogDec};
 }
+
+TSpeedButton* PosTestToggle(TComponent* owner, TWinControl* bar, int& x, const wchar_t* caption, int w, int group) {
+  auto* b = new TSpeedButton(owner);
+  b->Parent = bar;
+  b->SetBounds(x, 3, w, 24);
+  b->Caption = caption;
+  b->GroupIndex = group;
+  b->AllowAllUp = true;
+  b->ShowHint = true;
+  x += w + 2;
+  return b;
+}
+
+TBitBtn* PosTestButton(TComponent* owner, TWinControl* bar, int& x, const wchar_t* caption, int w) {
+  auto* b = new TBitBtn(owner);
+  b->Parent = bar;
+  b->SetBounds(x, 3, w, 24);
+  b->Caption = caption;
+  b->ShowHint = true;
+  x += w + 2;
+  return b;
+}

@@ -37,6 +37,12 @@ UnicodeString PosTestValueText(int col, int64_t value, bool linear);
 
 // A plain panel of the windows (no bevel), placed and captioned.
 TPanel* PosTestPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption = L"");
+// Tool-row controls at x on bar (3 pixels down, 24 high); x moves past
+// them and a 2-pixel gap. A toggle of a group that may be all up; a push
+// button.
+TSpeedButton* PosTestToggle(TComponent* owner, TWinControl* bar, int& x, const wchar_t* caption, int w, int group);
+TBitBtn* PosTestButton(TComponent* owner, TWinControl* bar, int& x, const wchar_t* caption, int w);
+
 // The position and jog pages both windows show below their monitor, built
 // on parent at (4, 104): the page control, the two tab sheets ("Jog"
 // captioned), the threshold panel, the on-the-fly check box and its state
