@@ -27,6 +27,7 @@
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tools/Vc1CogForms.h"
+#include "vc1/tools/Vc1ToolWindows.h"
 #include "vc1/tools/Vc1E2pForms.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
     Vc1InstallE2pForms();
     // The cogging windows of the VC1 feedback page.
     Vc1InstallCoggingForms();
+    // The VC1 terminal and positioning test, reached from the frame, the
+    // oscilloscope and the calibration windows.
+    Vc1InstallToolWindows();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

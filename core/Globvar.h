@@ -410,6 +410,10 @@ struct Vc1Record {
   // (power on) and 6, bit 3 remote-flag bit 3 (the PC commands the drive);
   // 0 while the link is lost. User-interface thread only.
   uint16_t EditRightsWord;
+  // The terminal was shown from the menu (cleared when it closes), and the
+  // answered serial exchanges per second its rate cell shows.
+  uint8_t Vc1TerminalShown;
+  uint16_t Vc1ExchangeRate;
 };
 
 constexpr uint8_t Vc2InputSettingsChangedFlag = 0x01;  // bit of Vc2Record::FrameStateFlags

@@ -21,7 +21,7 @@ scripts/install-deps.sh
 programs=(
   test_links_usb test_links_eth test_links_vc1 test_links_ethforms
   test_vc2_frame test_vc2_fieldbus_frame test_vc2_pages test_vc2_files_frame test_vc2_postest
-  test_vc2_commissioning test_vc2_firstuse test_vc1_main test_vc1_pages test_vc1_files test_afe_main test_afe_link
+  test_vc2_commissioning test_vc2_firstuse test_vc1_main test_vc1_pages test_vc1_files test_vc1_tools test_afe_main test_afe_link
   test_afe_files test_afe_forms
   test_flash test_flash_vc1 test_flash_forms test_flash_forms_vc1
   test_scope test_scope_oscx test_scope_oscxpid test_scope_vc2frame

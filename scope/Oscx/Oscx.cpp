@@ -660,6 +660,7 @@ void TForm_Oscx::FormClose(TObject*, TCloseAction& Action) {
   }
   if (g_OscToolWindows.CloseTuningWindow) g_OscToolWindows.CloseTuningWindow();
   if (g_OscToolWindows.ClosePositioningTest) g_OscToolWindows.ClosePositioningTest();
+  if (g_OscToolWindows.CloseVc1PositioningTest) g_OscToolWindows.CloseVc1PositioningTest();
   Timer_diagramx->Enabled = false;
   Timer_buffer_overflow->Enabled = false;
   ScaleEditors = {};
@@ -1778,6 +1779,7 @@ void OscxCloseWindow() {
   if (f) {
     if (g_OscToolWindows.CloseTuningWindow) g_OscToolWindows.CloseTuningWindow();
     if (g_OscToolWindows.ClosePositioningTest) g_OscToolWindows.ClosePositioningTest();
+    if (g_OscToolWindows.CloseVc1PositioningTest) g_OscToolWindows.CloseVc1PositioningTest();
   }
   Form_Oscx = nullptr;
   delete f;

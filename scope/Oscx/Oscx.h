@@ -242,6 +242,8 @@ extern void (*g_OscShowVc1Terminal)();
 struct OscToolWindowHooks {
   void (*CloseTuningWindow)() = nullptr;
   void (*ClosePositioningTest)() = nullptr;
+  // The VC1 line's window (its drive is restored as it goes).
+  void (*CloseVc1PositioningTest)() = nullptr;
   // The frame's oscilloscope button hides the positioning test (it stays
   // open, the scope's own Test button shows it again).
   void (*HidePositioningTest)() = nullptr;

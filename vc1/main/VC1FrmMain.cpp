@@ -448,6 +448,7 @@ void TVC1FrameMain::ModelFromProductCode() {
 int TVC1FrameMain::FrameCanClose() {
   closeRequested_ = true;
   if (g_Vc1FrameServices.CloseOscilloscope) g_Vc1FrameServices.CloseOscilloscope();
+  if (g_Vc1FrameServices.ClosePositioningTest) g_Vc1FrameServices.ClosePositioningTest();
   if (g_hold.armed) return 0;  // CheckPendingClose closes once the hold ends
   const int r = AskSaveData();
   if (r == 2) {
@@ -482,6 +483,8 @@ void TVC1FrameMain::FrameShutdown() {
   if (shutDown_) return;
   Timer_com->Enabled = false;
   Timer_ctrl->Enabled = false;
+  // The positioning test restores the drive while the link still runs.
+  if (g_Vc1FrameServices.ClosePositioningTest) g_Vc1FrameServices.ClosePositioningTest();
   SerialClose();
   if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
   _VC1.CurrentPageNode[0] = nullptr;

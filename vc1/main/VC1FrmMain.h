@@ -97,6 +97,9 @@ struct Vc1FrameServices {
   // Positioning test (not modal) and the encoder-zeroing check (modal).
   void (*ShowPositioningTest)() = nullptr;
   void (*HidePositioningTest)() = nullptr;
+  // Closes it (the drive restored, the close hold armed) as the program
+  // closes.
+  void (*ClosePositioningTest)() = nullptr;
   void (*ShowEncoderZeroCheck)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;
   // Closes every VC1 window that would stand in front of the

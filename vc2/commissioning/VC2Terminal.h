@@ -14,20 +14,14 @@
 
 #include "vc2/main/DriveTerminal.h"
 
-class TVC2Form_terminal : public TDriveTerminalForm {
+class TVC2Form_terminal : public TStatusTerminalForm {
  public:
   explicit TVC2Form_terminal(TComponent* AOwner);
   ~TVC2Form_terminal() override;
 
-  TGroupBox *GroupBox_vel, *GroupBox_corr, *GroupBox_volt, *GroupBox_giri, *GroupBox_offset_giro;
-  TPanel *Panel_vel_disp, *Panel_corr_disp, *Panel_volt_disp, *Panel_giri_disp, *Panel_offset_giro_disp;
-  TSpeedButton* SpeedButton_F[7];
-  TPanel* Panel_deb[8];
   // The line's refused-reply counters, so a silent drive can be told from
   // one whose replies are refused.
   TPanel* Panel_replies;
-
-  void SetTexts() override;
 };
 
 extern TVC2Form_terminal* VC2Form_terminal;

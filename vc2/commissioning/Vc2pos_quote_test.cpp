@@ -66,45 +66,37 @@ std::optional<PosTestSavedState> g_pendingRestore;
 bool g_frameEnding = false;
 
 // ---- texts
-const LangText4 kTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
-const LangText4 kTxtPowerHint = {
-    {L"Abilita/disabilita potenza", L"Enable/disable power", L"Activer/désactiver la puissance", L"启用/禁用功率"}};
-const LangText4 kTxtTestHint = {
-    {L"Abilita/disabilita test", L"Enable/disable test", L"Activer/désactiver le test", L"启用/禁用测试"}};
-const LangText4 kTxtResetHint = {{L"Reset Allarmi", L"Alarms Reset", L"Réarmement alarmes", L"报警复位"}};
-const LangText4 kTxtSetHome = {{L"Set H.", L"Set H.", L"Set H.", L"设原点"}};
-const LangText4 kTxtSetHomeHint = {
-    {L"Azzera Origine", L"Reset Home Position", L"Remise à zéro de l'origine", L"原点复位"}};
+const LangText4& kTxtCaption = kPosTxtCaption;
+const LangText4& kTxtPowerHint = kPosTxtPowerHint;
+const LangText4& kTxtTestHint = kPosTxtTestHint;
+const LangText4& kTxtResetHint = kPosTxtResetHint;
+const LangText4& kTxtSetHome = kPosTxtSetHome;
+const LangText4& kTxtSetHomeHint = kPosTxtSetHomeHint;
 const LangText4 kTxtJogPlusHint = {{L"Velocità jog +", L"Jog speed +", L"Vitesse jog +", L"点动速度 +"}};
 const LangText4 kTxtJogMinusHint = {{L"Velocità jog -", L"Jog speed -", L"Vitesse jog -", L"点动速度 -"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtInsert = {{L"Inserisci", L"Insert", L"Insérer", L"插入"}};
-const LangText4 kTxtDelete = {{L"Cancella", L"Delete", L"Supprimer", L"删除"}};
-const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4& kTxtClose = kPosTxtClose;
+const LangText4& kTxtInsert = kPosTxtInsert;
+const LangText4& kTxtDelete = kPosTxtDelete;
+const LangText4& kTxtPosition = kPosTxtPosition;
 const LangText4 kTxtSpeed = {{L"Velocità", L"Speed", L"Vitesse", L"速度"}};
-const LangText4 kTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
-const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kTxtProfileS = {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}};
+const LangText4& kTxtCurrent = kPosTxtCurrent;
+const LangText4& kTxtType = kPosTxtType;
+const LangText4& kTxtProfileS = kPosTxtProfileS;
 const LangText4 kTxtProfileTrap = {{L"[1] Profilo Trap.", L"[1] Trap. Profile", L"[1] Profil trap.", L"[1] 梯形曲线"}};
-const LangText4 kTxtJerkTime = {{L"Jerk/Tempo", L"Jerk/Time", L"Jerk/Temps", L"加加速度/时间"}};
-const LangText4 kTxtJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
-const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
-const LangText4 kTxtOnTheFly = {{L"Cambia al volo", L"Change on the fly", L"Changement à la volée", L"运行中切换"}};
+const LangText4& kTxtJerkTime = kPosTxtJerkTime;
+const LangText4& kTxtJerk = kPosTxtJerk;
+const LangText4& kTxtTime = kPosTxtTime;
+const LangText4& kTxtOnTheFly = kPosTxtOnTheFly;
 const LangText4 kTxtErrorTime = {{L"Tempo Errore", L"Error Time", L"Temps d'erreur", L"误差时间"}};
-const LangText4 kTxtPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages position", L"位置设置"}};
-const LangText4 kTxtCountsPerRev = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",
-                                     L"Impulsions/tour [normalisées]", L"脉冲/转 [归一化]"}};
-const LangText4 kTxtMonitor = {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}};
+const LangText4& kTxtPosSetting = kPosTxtPosSetting;
+const LangText4& kTxtCountsPerRev = kPosTxtCountsPerRev;
+const LangText4& kTxtMonitor = kPosTxtMonitor;
 const LangText4 kTxtMargin = {{L"Margine", L"Margin", L"Marge", L"裕量"}};
-const LangText4 kTxtPosError = {{L"Errore Pos.", L"Pos. Error", L"Erreur pos.", L"位置误差"}};
-const LangText4 kTxtVel = {{L"Vel.", L"Vel.", L"Vit.", L"速度"}};
-const LangText4 kTxtAccel = {{L"Accel.", L"Accel.", L"Accél.", L"加速"}};
-const LangText4 kTxtDecel = {{L"Decel.", L"Decel.", L"Décél.", L"减速"}};
-const LangText4 kTxtNoPolePitch = {
-    {L"Passo polare del motore lineare pari a 0: il test di posizionamento non può essere eseguito!",
-     L"The linear motor's pole pitch is 0: the positioning test cannot run!",
-     L"Le pas polaire du moteur linéaire est 0 : le test de positionnement ne peut pas être exécuté !",
-     L"直线电机极距为 0：无法执行定位测试！"}};
+const LangText4& kTxtPosError = kPosTxtPosError;
+const LangText4& kTxtVel = kPosTxtVel;
+const LangText4& kTxtAccel = kPosTxtAccel;
+const LangText4& kTxtDecel = kPosTxtDecel;
+const LangText4& kTxtNoPolePitch = kPosTxtNoPolePitch;
 const LangText4 kTxtLinkLost = {
     {L"Collegamento con il drive perso durante il test di posizionamento: il drive resta configurato per il "
      L"test fino al suo riavvio.",
@@ -244,66 +236,23 @@ StbarCell g_cells[3] = {
     {0, 0, 0, 140, &PaintLinkCell}, {0, 0, 0, 198, &PaintDriveStateCell}, {0, 0, 0, 90, &PaintRunStateCell}};
 StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
 
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption = L"") {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->BevelOuter = bvNone;
-  p->Caption = caption;
-  return p;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- rules
 
-uint16_t PosTestTargetCount(uint16_t flags) { return std::clamp<uint16_t>(flags & 7, 2, 5); }
 
-bool PosTestFactors(uint16_t motorType, uint32_t polePitch, uint32_t out[6]) {
-  if (motorType != 1) {
-    const uint32_t rotary[6] = {1, 1, 16384, 15, 16384, 15};
-    std::copy(rotary, rotary + 6, out);
-    return true;
-  }
-  if (polePitch == 0) return false;
-  const uint32_t linear[6] = {655360, polePitch, 6553600, polePitch, 6553600, polePitch};
-  std::copy(linear, linear + 6, out);
-  return true;
-}
 
-UnicodeString PosTestPositionText(int32_t value, bool linear) {
-  return linear ? Fixed(value / 100.0, 2) : UnicodeString(std::to_wstring(value));
-}
 
-UnicodeString PosTestSpeedText(int64_t value, bool linear) {
-  return linear ? Fixed(static_cast<double>(value) / 10.0, 1) : UnicodeString(std::to_wstring(value));
-}
 
 UnicodeString PosTestCellText(int col, int row, const PosTestTarget* targets, bool linear) {
-  if (row == 0) {
-    if (col == 0) return L"N°";
-    const wchar_t* const linearUnits[5] = {L"", L"[mm]", L"[[mm/s]", L"[mm/s²]", L"[mm/s²]"};
-    const wchar_t* const rotaryUnits[5] = {L"", L"", L"[rpm]", L"[rpm/s]", L"[rpm/s]"};
-    const LangText4* names[5] = {nullptr, &kTxtPosition, &kTxtVel, &kTxtAccel, &kTxtDecel};
-    if (col < 1 || col > 4) return L"";
-    UnicodeString t = Tx(*names[col]);
-    if (col == 1 && !linear) return t + L"[" + Vc2CountsUnit() + L"]";
-    return t + (linear ? linearUnits[col] : rotaryUnits[col]);
-  }
+  if (row == 0) return col <= 4 ? PosTestHeadingText(col, linear, Vc2CountsUnit()) : UnicodeString();
   if (col == 0) return std::to_wstring(row);
   if (!targets || row < 1 || row > 5 || col > 4) return L"";
   const PosTestTarget& t = targets[row - 1];
-  switch (col) {
-    case 1: return PosTestPositionText(t.Position, linear);
-    case 2: return PosTestSpeedText(t.Speed, linear);
-    case 3: return PosTestSpeedText(t.Acceleration, linear);
-    default: return PosTestSpeedText(t.Deceleration, linear);
-  }
+  const int64_t values[4] = {t.Position, t.Speed, t.Acceleration, t.Deceleration};
+  return PosTestValueText(col, values[col - 1], linear);
 }
 
-int32_t PosTestStatusPosition(int16_t high, uint16_t low) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16 | low);
-}
 
 // ---------------------------------------------------------------- construction
 
@@ -314,36 +263,20 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   ClientWidth = 760;
   ClientHeight = 420;
 
-  ControlBar_main = NewPanel(this, this, 0, 0, 760, 62);
+  ControlBar_main = PosTestPanel(this, this, 0, 0, 760, 62);
   ControlBar_main->Align = alTop;
   ControlBar_main->OnResize = Bind(this, &TVC2Form_pos_quote_test::ControlBar_mainResize);
-  ToolBar_uno = NewPanel(this, ControlBar_main, 0, 0, 760, 30);
-  ToolBar_due = NewPanel(this, ControlBar_main, 0, 31, 760, 30);
+  ToolBar_uno = PosTestPanel(this, ControlBar_main, 0, 0, 760, 30);
+  ToolBar_due = PosTestPanel(this, ControlBar_main, 0, 31, 760, 30);
   int x = 2;
   auto toggle = [&](TWinControl* bar, const wchar_t* caption, int w, int group) {
-    TSpeedButton* b = new TSpeedButton(this);
-    b->Parent = bar;
-    b->SetBounds(x, 3, w, 24);
-    b->Caption = caption;
-    b->GroupIndex = group;
-    b->AllowAllUp = true;
-    b->ShowHint = true;
-    x += w + 2;
-    return b;
+    return PosTestToggle(this, bar, x, caption, w, group);
   };
-  auto button = [&](TWinControl* bar, const wchar_t* caption, int w) {
-    TBitBtn* b = new TBitBtn(this);
-    b->Parent = bar;
-    b->SetBounds(x, 3, w, 24);
-    b->Caption = caption;
-    b->ShowHint = true;
-    x += w + 2;
-    return b;
-  };
+  auto button = [&](TWinControl* bar, const wchar_t* caption, int w) { return PosTestButton(this, bar, x, caption, w); };
   SpeedButton_power_on_off = toggle(ToolBar_uno, L"Power Off", 70, 1);
   SpeedButton_test_on_off = toggle(ToolBar_uno, L"Test Off", 70, 2);
   BitBtn_pos_test_reset = button(ToolBar_uno, L"Reset", 60);
-  Panel_type_profilo = NewPanel(this, ToolBar_uno, x, 3, 40, 24);
+  Panel_type_profilo = PosTestPanel(this, ToolBar_uno, x, 3, 40, 24);
   x += 42;
   ComboBox_type_profilo = new TComboBox(this);
   ComboBox_type_profilo->Parent = ToolBar_uno;
@@ -353,24 +286,24 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   SpeedButton_jog_piu = toggle(ToolBar_uno, L"Jog+", 50, 3);
   SpeedButton_jog_meno = toggle(ToolBar_uno, L"Jog-", 50, 3);
   BitBtn_set_home = button(ToolBar_uno, L"Set H.", 60);
-  Panel_numq_str = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L" N°");
+  Panel_numq_str = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L" N°");
   x += 32;
-  Panel_numq = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L"1");
+  Panel_numq = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"1");
   x += 32;
-  Panel_numq_max = NewPanel(this, ToolBar_uno, x, 3, 30, 24, L"2");
+  Panel_numq_max = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"2");
   x = 2;
   BitBtn_Close = button(ToolBar_due, L"Chiudi", 70);
   BitBtn_ins = button(ToolBar_due, L"Inserisci", 70);
   BitBtn_canc = button(ToolBar_due, L"Cancella", 70);
-  Panel_jerk_time = NewPanel(this, ToolBar_due, x, 3, 80, 24);
+  Panel_jerk_time = PosTestPanel(this, ToolBar_due, x, 3, 80, 24);
   x += 82;
   ComboBox_jerk_time = new TComboBox(this);
   ComboBox_jerk_time->Parent = ToolBar_due;
   ComboBox_jerk_time->Style = csDropDownList;
   ComboBox_jerk_time->SetBounds(x, 3, 90, 24);
   x += 92;
-  FlowPanel_pos_time_smooth = NewPanel(this, ToolBar_due, x, 3, 230, 24);
-  FlowPanel_pos_jerk = NewPanel(this, ToolBar_due, x, 3, 230, 24);
+  FlowPanel_pos_time_smooth = PosTestPanel(this, ToolBar_due, x, 3, 230, 24);
+  FlowPanel_pos_jerk = PosTestPanel(this, ToolBar_due, x, 3, 230, 24);
   for (TPanel* p : {FlowPanel_pos_time_smooth, FlowPanel_pos_jerk}) p->Alignment = taLeftJustify;
 
   SpeedButton_power_on_off->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_power_on_offClick);
@@ -385,57 +318,36 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   ComboBox_type_profilo->OnChange = Bind(this, &TVC2Form_pos_quote_test::ComboBox_type_profiloChange);
   ComboBox_jerk_time->OnChange = Bind(this, &TVC2Form_pos_quote_test::ComboBox_jerk_timeChange);
 
-  PanelPosTestStb = NewPanel(this, this, 0, 398, 760, 22);
+  PanelPosTestStb = PosTestPanel(this, this, 0, 398, 760, 22);
   PanelPosTestStb->Align = alBottom;
 
   // Right: monitor and the position / jog pages.
-  TPanel* right = NewPanel(this, this, 460, 62, 300, 336);
+  TPanel* right = PosTestPanel(this, this, 460, 62, 300, 336);
   right->Align = alRight;
   GroupBoxmonitor_dati = new TGroupBox(this);
   GroupBoxmonitor_dati->Parent = right;
   GroupBoxmonitor_dati->SetBounds(4, 0, 292, 100);
   auto monitorRow = [&](int top, TPanel*& name, TPanel*& value, TPanel*& unit) {
-    name = NewPanel(this, GroupBoxmonitor_dati, 6, top, 90, 22);
+    name = PosTestPanel(this, GroupBoxmonitor_dati, 6, top, 90, 22);
     name->Alignment = taLeftJustify;
-    value = NewPanel(this, GroupBoxmonitor_dati, 98, top, 120, 22, L"-----");
+    value = PosTestPanel(this, GroupBoxmonitor_dati, 98, top, 120, 22, L"-----");
     value->BevelOuter = bvLowered;
     value->Alignment = taRightJustify;
-    unit = NewPanel(this, GroupBoxmonitor_dati, 220, top, 66, 22);
+    unit = PosTestPanel(this, GroupBoxmonitor_dati, 220, top, 66, 22);
     unit->Alignment = taLeftJustify;
   };
   monitorRow(18, Panel_vel_mis, Panel_speed, Panel_vel_unit_mis);
   monitorRow(44, Panel_pos_mis_str, Panel_pos_mis, Panel_pos_unit_mis);
   monitorRow(70, Panel_current_mis, Panel_corr, Panel_corr_unit);
   Panel_corr_unit->Caption = L"A";
-  PageControl_pos_test = new TPageControl(this);
-  PageControl_pos_test->Parent = right;
-  PageControl_pos_test->SetBounds(4, 104, 292, 200);
-  TabSheet_pos = new TTabSheet(this);
-  TabSheet_pos->PageControl = PageControl_pos_test;
-  TabSheet_jog = new TTabSheet(this);
-  TabSheet_jog->PageControl = PageControl_pos_test;
-  TabSheet_jog->Caption = L"Jog";
+  std::tie(PageControl_pos_test, TabSheet_pos, TabSheet_jog, FlowPanel_dpos_fly, CheckBox_enable_pos_fly,
+           Panel_enable_pos_fly, GroupBox_pos_set, FlowPanel_error_max, FlowPanel_error_time, FlowPanel_pos_jog_rif,
+           FlowPanel_pos_jog_acc, FlowPanel_pos_jog_dec) = PosTestBuildSettingsPages(this, right);
   TabSheet_pos->OnShow = Bind(this, &TVC2Form_pos_quote_test::TabSheet_posShow);
   TabSheet_jog->OnShow = Bind(this, &TVC2Form_pos_quote_test::TabSheet_jogShow);
-  FlowPanel_dpos_fly = NewPanel(this, TabSheet_pos, 4, 4, 270, 26);
-  CheckBox_enable_pos_fly = new TCheckBox(this);
-  CheckBox_enable_pos_fly->Parent = TabSheet_pos;
-  CheckBox_enable_pos_fly->SetBounds(4, 34, 180, 22);
   CheckBox_enable_pos_fly->OnClick = Bind(this, &TVC2Form_pos_quote_test::CheckBox_enable_pos_flyClick);
-  Panel_enable_pos_fly = NewPanel(this, TabSheet_pos, 188, 34, 50, 22);
-  GroupBox_pos_set = new TGroupBox(this);
-  GroupBox_pos_set->Parent = TabSheet_pos;
-  GroupBox_pos_set->SetBounds(4, 60, 276, 80);
-  FlowPanel_error_max = NewPanel(this, GroupBox_pos_set, 4, 18, 266, 26);
-  FlowPanel_error_time = NewPanel(this, GroupBox_pos_set, 4, 48, 266, 26);
-  FlowPanel_pos_jog_rif = NewPanel(this, TabSheet_jog, 4, 4, 270, 26);
-  FlowPanel_pos_jog_acc = NewPanel(this, TabSheet_jog, 4, 34, 270, 26);
-  FlowPanel_pos_jog_dec = NewPanel(this, TabSheet_jog, 4, 64, 270, 26);
-  for (TPanel* p : {FlowPanel_dpos_fly, FlowPanel_error_max, FlowPanel_error_time, FlowPanel_pos_jog_rif,
-                    FlowPanel_pos_jog_acc, FlowPanel_pos_jog_dec})
-    p->Alignment = taLeftJustify;
-  Panel_Impulsi_giro_Normalizzati = NewPanel(this, right, 4, 308, 292, 24);
-  Panel_debug = NewPanel(this, right, 4, 334, 292, 0);
+  Panel_Impulsi_giro_Normalizzati = PosTestPanel(this, right, 4, 308, 292, 24);
+  Panel_debug = PosTestPanel(this, right, 4, 334, 292, 0);
 
   // The target grid.
   StringGrid_pos_dati = new TStringGrid(this);
@@ -449,8 +361,8 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   StringGrid_pos_dati->DefaultDrawing = false;
   StringGrid_pos_dati->OnDrawCell = Bind(this, &TVC2Form_pos_quote_test::StringGrid_pos_datiDrawCell);
   StringGrid_pos_dati->OnClick = Bind(this, &TVC2Form_pos_quote_test::StringGrid_pos_datiClick);
-  FlowPanel_pos_grid = NewPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
-  FlowPanel_dat_grid_u32 = NewPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
+  FlowPanel_pos_grid = PosTestPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
+  FlowPanel_dat_grid_u32 = PosTestPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
   FlowPanel_pos_grid->Visible = false;
   FlowPanel_dat_grid_u32->Visible = false;
 

@@ -30,6 +30,7 @@
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
+#include "vc2/commissioning/shared/PosTestParts.h"
 #include "platform/ui/Vcl.h"
 
 // What the test changes, as it was before (host copies).
@@ -48,23 +49,9 @@ struct PosTestSavedState {
   bool RemoteWasDown = false;
 };
 
-// ---- window-free rules
-// Number of targets the grid shows: bits 0..2 of the flags, held to 2..5
-// (the rows the test saves and restores).
-uint16_t PosTestTargetCount(uint16_t flags);
-// The six factors (position num/feed, speed num/div, acceleration
-// num/div) for a motor type and pole pitch (thousandths of a mm); false
-// for a linear motor without a pole pitch.
-bool PosTestFactors(uint16_t motorType, uint32_t polePitch, uint32_t out[6]);
-// Texts of the grid and the monitor: positions "0.00" of value / 100 on a
-// linear motor, speeds and accelerations "0.0" of value / 10; rotary: the
-// integer.
-UnicodeString PosTestPositionText(int32_t value, bool linear);
-UnicodeString PosTestSpeedText(int64_t value, bool linear);
+// ---- window-free rules (the shared ones: vc2/commissioning/shared/PosTestParts.h)
 // Cell text of the target grid (header row 0, number column 0).
 UnicodeString PosTestCellText(int col, int row, const PosTestTarget* targets, bool linear);
-// The 32-bit position of the status record: high word signed, low word.
-int32_t PosTestStatusPosition(int16_t high, uint16_t low);
 
 class TVC2Form_pos_quote_test : public TForm {
  public:

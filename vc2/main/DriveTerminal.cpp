@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -19,15 +21,38 @@ const LangText4 kTxtClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
 bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
 bool ReplyReceived() { return LinkFlagTest(0, LF0_LINK_UP); }
 
+const LangText4 kTxtLost = {{L"[... testo del drive perso: buffer pieno ...]", L"[... drive text lost: buffer full ...]",
+                            L"[... texte du variateur perdu : tampon plein ...]", L"[... 驱动器文本丢失：缓冲区已满 ...]"}};
+
+const LangText4 kTxtSpeed = {{L"Velocità[rpm]", L"Speed[rpm]", L"Vitesse[rpm]", L"速度[rpm]"}};
+const LangText4 kTxtCurrent = {{L"Corrente[A]", L"Current[A]", L"Courant[A]", L"电流[A]"}};
+const LangText4 kTxtVoltage = {{L"Tensione[V]", L"Voltage[V]", L"Tension[V]", L"电压[V]"}};
+const LangText4 kTxtTurns = {{L"Giri", L"Turns", L"Tours", L"圈数"}};
+const LangText4 kTxtTurnOffset = {{L"Offset Giro", L"Turn offset", L"Offset tour", L"圈内偏移"}};
+
+void ShowCaption(TPanel* p, const UnicodeString& text) {
+  if (p->Caption() != text) p->Caption = text;
+}
+
+// Pieces a refresh takes at most: the whole ring and one more.
+constexpr int kMaxPieces = TerminalTextRing::kSize / 490 + 2;
+
 void PaintRate(TImage* image, StbarCell** cells, uint16_t index, bool truncated) {
+  PaintTerminalRateCell(image, cells, index,
+                        TerminalRateLookOf(LinkRunning(), ReplyReceived(), DevRateMeter().Rate.load(), truncated));
+}
+
+}  // namespace
+
+UnicodeString TerminalLostTextMark() { return Tx(kTxtLost); }
+
+void PaintTerminalRateCell(TImage* image, StbarCell** cells, uint16_t index, const TerminalRateLook& look) {
   if (!image || !cells || !cells[index]) return;
   // The bar's own canvas: what it draws on (a test may record it).
   const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
   TCanvas* cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
   const StbarCell& c = *cells[index];
   const TRect r(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
-  const TerminalRateLook look =
-      TerminalRateLookOf(LinkRunning(), ReplyReceived(), DevRateMeter().Rate.load(), truncated);
   cv->Brush->Color = clBtnFace;
   cv->Brush->Style = bsSolid;
   cv->Pen->Color = clBlack;
@@ -40,8 +65,6 @@ void PaintRate(TImage* image, StbarCell** cells, uint16_t index, bool truncated)
   cv->Brush->Color = clBtnFace;
   cv->Font->Style = TFontStyles();
 }
-
-}  // namespace
 
 TDriveTerminalForm::TDriveTerminalForm(TComponent* AOwner, const TerminalLine& line) : TForm(AOwner), line_(line) {
   Name = line.Name;
@@ -84,6 +107,8 @@ TDriveTerminalForm::TDriveTerminalForm(TComponent* AOwner, const TerminalLine& l
   RichEdit_ser_rx->Font->Name = L"Courier New";
   RichEdit_ser_rx->OnKeyPress = Bind(this, &TDriveTerminalForm::RichEdit_ser_rxKeyPress);
 
+  // Text lost before the window existed is not the window's to mark.
+  lostSeen_ = (line.Ring ? line.Ring() : DrvLink().TerminalRing).LostBytes.load();
   OnShow = Bind(this, &TDriveTerminalForm::FormShow);
   OnClose = Bind(this, &TDriveTerminalForm::FormClose);
   OnDestroy = Bind(this, &TDriveTerminalForm::FormDestroy);
@@ -142,15 +167,44 @@ void TDriveTerminalForm::SpeedButton8Click(TObject*) { Close(); }
 
 void TDriveTerminalForm::SpeedButton9Click(TObject*) { RichEdit_ser_rx->Clear(); }
 
-void TDriveTerminalForm::AppendDriveText() {
-  const UnicodeString text = TakeDriveText(DrvLink().TerminalRing);
-  if (text.empty()) return;
+void TDriveTerminalForm::AppendPiece(const UnicodeString& text) {
   TRichEdit* e = RichEdit_ser_rx;
   // Plain text at the end, the caret after it.
   e->SelStart = static_cast<int>(e->Text().size());
   e->SelLength = 0;
   e->SelText = text;
+  // Every line over the cap goes: a piece may bring many lines at once,
+  // and one line dropped per piece would let the text grow without end.
+  if (line_.MaxLines) {
+    const int over = e->Lines->Count() - line_.MaxLines;
+    if (over > 0) {
+      e->Lines->BeginUpdate();
+      for (int i = 0; i < over; ++i) e->Lines->Delete(0);
+      e->Lines->EndUpdate();
+    }
+  }
   e->SelStart = static_cast<int>(e->Text().size());
+}
+
+void TDriveTerminalForm::AppendDriveText() {
+  TerminalTextRing& ring = line_.Ring ? line_.Ring() : DrvLink().TerminalRing;
+  for (int piece = 0; piece < kMaxPieces; ++piece) {
+    const UnicodeString text = TakeDriveText(ring);
+    if (text.empty()) {
+      // A piece of zero bytes only: the ring may hold more after it.
+      if (ring.ReadPos.load() != ring.WritePos.load() && line_.DrainAll) continue;
+      break;
+    }
+    AppendPiece(text);
+    if (!line_.DrainAll) break;
+  }
+  // What the ring had no room for came after the text drained so far.
+  const uint32_t lost = ring.LostBytes.load();
+  if (line_.MarkLostText && lost != lostSeen_) {
+    lostSeen_ = lost;
+    const bool empty = RichEdit_ser_rx->Text().empty();
+    AppendPiece(UnicodeString(empty ? L"" : L"\r\n") + TerminalLostTextMark() + L"\r\n");
+  }
 }
 
 void TerminalLinkTick(TerminalTickState& s, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm*)) {
@@ -166,6 +220,56 @@ void TerminalLinkTick(TerminalTickState& s, TDriveTerminalForm* w, void (*refres
     s.Shown = 0;
     if (w && w->Stbar) w->Stbar->Redraw();
   }
+}
+
+TStatusTerminalForm::TStatusTerminalForm(TComponent* AOwner, const TerminalLine& line)
+    : TDriveTerminalForm(AOwner, line) {
+  static const wchar_t* const kF[7] = {L"F1", L"F2", L"F3", L"F4", L"F5", L"F6", L"F7"};
+  for (int i = 0; i < 7; ++i) {
+    SpeedButton_F[i] = new TSpeedButton(this);
+    SpeedButton_F[i]->Parent = ToolBar_modbus_Fx_deb1;
+    SpeedButton_F[i]->Caption = kF[i];
+    SpeedButton_F[i]->SetBounds(ToolX, 2, 30, 24);
+    ToolX += 32;
+  }
+  for (int i = 0; i < 8; ++i) {
+    Panel_deb[i] = new TPanel(this);
+    Panel_deb[i]->Parent = ToolBar_modbus_Fx_deb1;
+    Panel_deb[i]->Caption = L"d" + std::to_wstring(i + 1);
+    Panel_deb[i]->SetBounds(ToolX, 2, 30, 24);
+    ToolX += 32;
+  }
+  GroupBox_vel = AddValueBox(2, Panel_vel_disp, L"Panel_vel_disp");
+  GroupBox_corr = AddValueBox(110, Panel_corr_disp, L"Panel_corr_disp");
+  GroupBox_volt = AddValueBox(218, Panel_volt_disp, L"Panel_volt_disp");
+  GroupBox_giri = AddValueBox(326, Panel_giri_disp, L"Panel_giri_disp");
+  GroupBox_offset_giro = AddValueBox(434, Panel_offset_giro_disp, L"Panel_offset_giro_disp");
+}
+
+void TStatusTerminalForm::SetTexts() {
+  TDriveTerminalForm::SetTexts();
+  GroupBox_vel->Caption = Tx(kTxtSpeed);
+  GroupBox_corr->Caption = Tx(kTxtCurrent);
+  GroupBox_volt->Caption = Tx(kTxtVoltage);
+  GroupBox_giri->Caption = Tx(kTxtTurns);
+  GroupBox_offset_giro->Caption = Tx(kTxtTurnOffset);
+}
+
+void TStatusTerminalForm::ShowStatusValues(int32_t speed, int16_t current, int16_t voltage, int16_t turns,
+                                           uint16_t offset) {
+  wchar_t amps[24];
+  std::swprintf(amps, 24, L"%.2f", current / 100.0);
+  ShowCaption(Panel_vel_disp, std::to_wstring(speed));
+  ShowCaption(Panel_corr_disp, amps);
+  ShowCaption(Panel_volt_disp, std::to_wstring(voltage));
+  ShowCaption(Panel_giri_disp, std::to_wstring(turns));
+  ShowCaption(Panel_offset_giro_disp, std::to_wstring(offset));
+}
+
+uint16_t TerminalExchangeRate(uint32_t answered, uint32_t elapsedMs) {
+  if (elapsedMs == 0) return 0;
+  const uint64_t rate = (static_cast<uint64_t>(answered) * 1000 + elapsedMs / 2) / elapsedMs;
+  return static_cast<uint16_t>(std::min<uint64_t>(rate, 65535));
 }
 
 TerminalRateLook TerminalRateLookOf(bool running, bool answered, float rate, bool truncated) {

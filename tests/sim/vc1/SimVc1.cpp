@@ -274,6 +274,39 @@ unsigned TSimVc1::UnknownKeyRequests() const {
   return unknownKeys_;
 }
 
+void TSimVc1::QueueText(const std::vector<uint8_t>& payload) {
+  std::lock_guard<std::mutex> lk(m_);
+  textQueue_.push_back(payload);
+}
+
+void TSimVc1::QueuePlainText(const std::string& text) {
+  std::vector<uint8_t> payload(text.begin(), text.end());
+  payload.push_back(0);
+  QueueText(payload);
+}
+
+std::size_t TSimVc1::TextsQueued() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return textQueue_.size();
+}
+
+std::vector<TSimVc1::ImageWrite> TSimVc1::ImageWrites() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return imageWrites_;
+}
+
+void TSimVc1::ClearImageWrites() {
+  std::lock_guard<std::mutex> lk(m_);
+  imageWrites_.clear();
+}
+
+std::vector<uint8_t> TSimVc1::TerminalKeys() const {
+  std::vector<uint8_t> keys;
+  for (const std::vector<uint8_t>& f : RequestsOf(TERMINAL))
+    if (f.size() == 5) keys.push_back(f[2]);
+  return keys;
+}
+
 void TSimVc1::SetTerminalReply(const std::vector<uint8_t>& payload) {
   std::lock_guard<std::mutex> lk(m_);
   terminalReply_ = payload;
@@ -470,9 +503,23 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
   const std::size_t n = f.size() - 4;
   std::vector<uint8_t> out;
   switch (cmd) {
-    case POLL: return MakeFrame(POLL, StatusBlock());
+    case POLL: {
+      std::unique_lock<std::mutex> lk(m_);
+      if (!textQueue_.empty()) {
+        std::vector<uint8_t> text = std::move(textQueue_.front());
+        textQueue_.erase(textQueue_.begin());
+        return MakeFrame(TERMINAL, text);
+      }
+      lk.unlock();
+      return MakeFrame(POLL, StatusBlock());
+    }
     case TERMINAL: {
       std::lock_guard<std::mutex> lk(m_);
+      if (!textQueue_.empty()) {
+        std::vector<uint8_t> text = std::move(textQueue_.front());
+        textQueue_.erase(textQueue_.begin());
+        return MakeFrame(TERMINAL, text);
+      }
       if (terminalReply_.empty()) return MakeFrame(TERMINAL, {0});
       return MakeFrame(TERMINAL, terminalReply_);
     }
@@ -494,9 +541,12 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         // The value is a 32-bit number; the variable keeps its low bytes.
         const std::size_t bytes = (p[3] & 0x40) ? 4 : std::min<std::size_t>((p[3] >> 3) & 7, 4);
         const uint8_t* value = p + 4 + (4 - bytes);
-        if (Vc1PlaceIsImage(d->place))
+        if (Vc1PlaceIsImage(d->place)) {
           drive_.WriteImage(d->place, value, bytes);
-        else
+          uint32_t v = 0;
+          for (std::size_t i = 0; i < bytes; ++i) v = v << 8 | value[i];
+          imageWrites_.push_back({static_cast<uint16_t>(d->place), v});
+        } else
           objects_[ObjectKey(dictionary, index, p[2])] = std::vector<uint8_t>(value, value + bytes);
         if (dictionary == 2 && index == 0x1010) CiA301StoreWrite(p[2], Get32(p + 4));
       }
@@ -515,6 +565,11 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       {
         std::lock_guard<std::mutex> lk(m_);
         const uint8_t flags = p[3];
+        if (!(flags & 8) && !transferOpen_) {
+          uint32_t v = 0;
+          for (std::size_t i = 0; i < std::min<std::size_t>(len, 4); ++i) v = v << 8 | p[4 + i];
+          imageWrites_.push_back({offset, v});
+        }
         if (flags & 8) {
           transferOpen_ = true;
           progress_ = 0;

@@ -134,6 +134,24 @@ class TSimVc1 : public ISimPeer {
   unsigned UnknownKeyRequests() const;
   // Payload of the reply to a terminal key (a text message); empty: none.
   void SetTerminalReply(const std::vector<uint8_t>& payload);
+  // Text the drive has to say: each queued message (a format text and its
+  // packed arguments) answers the next poll or terminal key in place of
+  // its usual reply, in order.
+  void QueueText(const std::vector<uint8_t>& payload);
+  // The same for a plain text (no conversions), with its terminating zero.
+  void QueuePlainText(const std::string& text);
+  std::size_t TextsQueued() const;
+  // The key bytes the drive received with CMD_TERMINAL, in order.
+  std::vector<uint8_t> TerminalKeys() const;
+  // Every write of an image variable the drive took, in order: its image
+  // offset and value (CMD_WRITE_VAR of a known variable, or a one-chunk
+  // CMD_WRITE_BLOCK outside a transfer, its bytes most significant first).
+  struct ImageWrite {
+    uint16_t offset;
+    uint32_t value;
+  };
+  std::vector<ImageWrite> ImageWrites() const;
+  void ClearImageWrites();
   void SetScopeStart(uint16_t ringSize, uint16_t scaleBase);
   // Payloads of the next CMD_SCOPE_DATA replies, in order; when none is
   // left the reply is a control byte 0 and four status bytes.
@@ -275,6 +293,8 @@ class TSimVc1 : public ISimPeer {
   bool knownKeysOnly_ = false;
   unsigned unknownKeys_ = 0;
   std::vector<uint8_t> terminalReply_;
+  std::vector<std::vector<uint8_t>> textQueue_;
+  std::vector<ImageWrite> imageWrites_;
   uint16_t scopeRing_ = 1000, scopeBase_ = 100;
   std::vector<std::vector<uint8_t>> scopeData_;
   TPackedScope* packedScope_ = nullptr;

@@ -12,6 +12,8 @@
 #include "vc1/main/Vc1Commissioning.h"
 #include "vc1/pages/VC1Frm_mot_feedback.h"
 #include "vc1/tools/Vc1CogForms.h"
+#include "vc1/tools/Vc1ToolWindows.h"
+#include "vc1/tools/Vc1terminal.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
 using namespace vc1frame;
@@ -60,6 +62,7 @@ class Vc1Cogging : public Vc1FrameTest {
   void TearDown() override {
     g_Vc1Commissioning = Vc1CommissioningServices{};
     Vc1FrameTest::TearDown();
+    Vc1FreeTerminal();
   }
   static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
     for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
@@ -345,6 +348,25 @@ TEST_F(Vc1Cogging, TheDataButtonShowsTheLiveTableWithItsZoom) {
   EXPECT_EQ(CellText(1, 78, 0, 0), L"-100");
   EXPECT_EQ(CoggingChart, nullptr);
   EXPECT_EQ(Starts(), 0u);
+}
+
+// The hidden developer button of the calibration window shows the VC1
+// terminal through the frame's services.
+TEST_F(Vc1Cogging, TheDeveloperTerminalButtonShowsTheVc1Terminal) {
+  Vc1InstallToolWindows();
+  TVC1Frame_mot_feedback* page = FeedbackPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(VC1Form_terminal, nullptr);
+  bool shown = false;
+  auto modal = Answer([&](TVC1Form_tar_cog* w) {
+    // A developer shows the button.
+    w->BitBtn_Terminal->Visible = true;
+    UiTest::Click(w->BitBtn_Terminal);
+    shown = VC1Form_terminal && VC1Form_terminal->Visible();
+    UiTest::Click(w->BitBtn_close);
+  });
+  UiTest::Click(page->BitBtn_cmp_cog_encoder_and_hall);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
