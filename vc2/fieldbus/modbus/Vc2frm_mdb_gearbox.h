@@ -1,0 +1,42 @@
+// The Modbus gearbox pages ("Asse Elettrico" with "Aggancio" and "Sgancio",
+// under "Tipo Controllo", "ModBus", "Ethernet-IP" and "Profidrive"): the
+// Modbus configuration of the gearbox family (vc2/pages/Vc2GearboxPages.h),
+// the gearbox page with the position-reached window, the disengage page
+// with the flag word of 1664 in hexadecimal.
+#pragma once
+#include "vc2/pages/Vc2GearboxPages.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_mdb_gearbox : public TVC2GearboxFrame {
+ public:
+  TVC2Frame_mdb_gearbox(TComponent* owner, uint8_t view) : TVC2GearboxFrame(owner, view, GearboxBus::Modbus) {}
+};
+class TVC2Frame_mdb_gearbox_aggc : public TVC2GearboxEngageFrame {
+ public:
+  TVC2Frame_mdb_gearbox_aggc(TComponent* owner, uint8_t view)
+      : TVC2GearboxEngageFrame(owner, view, GearboxBus::Modbus) {}
+};
+class TVC2Frame_mdb_gearbox_sgnc : public TVC2GearboxDisengageFrame {
+ public:
+  TVC2Frame_mdb_gearbox_sgnc(TComponent* owner, uint8_t view)
+      : TVC2GearboxDisengageFrame(owner, view, GearboxBus::Modbus) {}
+};
+
+namespace Vc2frm_mdb_gearbox {
+Vc2PageUnit& Unit();
+}
+namespace Vc2frm_mdb_gearbox_aggc {
+Vc2PageUnit& Unit();
+}
+namespace Vc2frm_mdb_gearbox_sgnc {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_mdb_gearbox* VC2Frame_mdb_gearbox(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_gearbox>(Vc2frm_mdb_gearbox::Unit(), view);
+}
+inline TVC2Frame_mdb_gearbox_aggc* VC2Frame_mdb_gearbox_aggc(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_gearbox_aggc>(Vc2frm_mdb_gearbox_aggc::Unit(), view);
+}
+inline TVC2Frame_mdb_gearbox_sgnc* VC2Frame_mdb_gearbox_sgnc(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_gearbox_sgnc>(Vc2frm_mdb_gearbox_sgnc::Unit(), view);
+}

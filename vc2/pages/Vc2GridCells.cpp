@@ -1,0 +1,63 @@
+#include "vc2/pages/Vc2GridCells.h"
+
+#include <string>
+
+#include "core/DevCaption.h"
+#include "core/Messaggi.h"
+
+namespace {
+const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+}  // namespace
+
+TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid) {
+  auto* p = new TFlowPanel(owner);
+  p->Parent = grid;
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->SetBounds(0, 0, 100, 26);
+  p->Visible = false;
+  p->ShowHint = true;
+  return p;
+}
+
+void Vc2PlaceInCell(TStringGrid* grid, TWinControl* host, int col, int row) {
+  const TRect cell = grid->CellRect(col, row);
+  host->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
+}
+
+void Vc2GridVisibleRows(TStringGrid* g, int& first, int& last) {
+  first = last = -1;
+  const int clientH = g->GetClientHeight();
+  for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+    const TRect rc = g->CellRect(1, r);
+    const bool shown = rc.Right > rc.Left && rc.Bottom > rc.Top;
+    if (first < 0) {
+      if (shown)
+        first = r;
+      else
+        continue;
+    }
+    const bool whole = shown && rc.Bottom <= clientH;
+    if (!whole) {
+      last = r - 1;
+      return;
+    }
+    last = r;
+  }
+}
+
+void Vc2InCellHint(TWinControl* host, TMemo* memo, const void* field, uint8_t view, const UnicodeString& rangeHint) {
+  std::wstring address = DevGetBusAddressShortText(field, view);
+  if (address.size() > 80) address.resize(80);
+  const UnicodeString text = UnicodeString(Tx(kAddress)) + L": " + address;
+  if (!memo) {
+    host->ShowHint = true;
+    host->Hint = text;
+  } else if (memo->Enabled()) {
+    memo->Hint = text + L" " + rangeHint;
+    host->ShowHint = false;
+  } else {
+    host->ShowHint = true;
+    host->Hint = text;
+  }
+}
