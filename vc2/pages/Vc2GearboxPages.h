@@ -132,3 +132,10 @@ class TVC2GearboxDisengageFrame : public TVC2PageFrame {
   void TextsPage() override;
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
 };
+
+// A member of the family for one configuration (the frame class of a unit).
+template <class Page, GearboxBus kBus>
+class TVC2GearboxFrameOf : public Page {
+ public:
+  TVC2GearboxFrameOf(TComponent* owner, uint8_t view) : Page(owner, view, kBus) {}
+};

@@ -9,6 +9,38 @@ namespace {
 const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 }  // namespace
 
+TStringGrid* Vc2NewCellGrid(TComponent* owner, TWinControl* parent, int cols, int rows, int rowHeight) {
+  auto* g = new TStringGrid(owner);
+  g->Parent = parent;
+  g->Align = alClient;
+  g->ColCount = cols;
+  g->RowCount = rows;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = rowHeight;
+  g->DefaultDrawing = false;
+  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goThumbTracking};
+  g->Font->Name = L"Arial";
+  g->Font->Size = 10;
+  return g;
+}
+
+TPanel* Vc2NewInCellCombo(TComponent* owner, TWinControl* grid, TComboBox*& combo) {
+  auto* p = new TPanel(owner);
+  p->Parent = grid;
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->Visible = false;
+  p->ShowHint = true;
+  combo = new TComboBox(owner);
+  combo->Parent = p;
+  combo->Style = csDropDownList;
+  combo->Align = alClient;
+  combo->Font->Name = L"Arial";
+  combo->Font->Size = 10;
+  return p;
+}
+
 TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid) {
   auto* p = new TFlowPanel(owner);
   p->Parent = grid;

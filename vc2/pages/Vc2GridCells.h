@@ -10,6 +10,11 @@
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
 
+// An owner-drawn grid filling its parent: one fixed column and row, the
+// given columns, rows and row height, grid lines, Arial 10.
+TStringGrid* Vc2NewCellGrid(TComponent* owner, TWinControl* parent, int cols, int rows, int rowHeight);
+// The hidden panel of the in-cell combo (a drop-down list filling it).
+TPanel* Vc2NewInCellCombo(TComponent* owner, TWinControl* grid, TComboBox*& combo);
 // A hidden, borderless host of an in-cell editor, child of the grid.
 TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid);
 // Lays the host over cell (col, row): 2 pixels in from the cell's corner,

@@ -23,19 +23,9 @@ constexpr TColor kYellowBg = static_cast<TColor>(kPosGridYellow);
 Vc2PosTableGrid::Vc2PosTableGrid(TVC2PageFrame* frame, TWinControl* parent, const int* designWidths, unsigned count,
                                  int rowHeight, bool measureTexts)
     : frame_(frame) {
-  StringGrid_pos_dati = new TStringGrid(frame);
+  StringGrid_pos_dati = Vc2NewCellGrid(frame, parent, static_cast<int>(std::min(count, 10u)),
+                                       static_cast<int>(kPosTableRecords) + 1, rowHeight);
   TStringGrid* g = StringGrid_pos_dati;
-  g->Parent = parent;
-  g->Align = alClient;
-  g->ColCount = static_cast<int>(std::min(count, 10u));
-  g->RowCount = static_cast<int>(kPosTableRecords) + 1;
-  g->FixedCols = 1;
-  g->FixedRows = 1;
-  g->DefaultRowHeight = rowHeight;
-  g->DefaultDrawing = false;
-  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goThumbTracking};
-  g->Font->Name = L"Arial";
-  g->Font->Size = 10;
   for (unsigned i = 0; i < count && i < 10; ++i) {
     DesignColWidths[i] = designWidths[i];
     g->ColWidths[static_cast<int>(i)] = designWidths[i];
@@ -53,18 +43,7 @@ Vc2PosTableGrid::Vc2PosTableGrid(TVC2PageFrame* frame, TWinControl* parent, cons
   FlowPanel_rifpw_grid = Vc2NewInCellHost(frame, g);
   FlowPanel_dat_grid_u32 = Vc2NewInCellHost(frame, g);
   FlowPanel_dat_grid_u16 = Vc2NewInCellHost(frame, g);
-  Panel_CombBox_grid = new TPanel(frame);
-  Panel_CombBox_grid->Parent = g;
-  Panel_CombBox_grid->BevelOuter = bvNone;
-  Panel_CombBox_grid->Caption = L"";
-  Panel_CombBox_grid->Visible = false;
-  Panel_CombBox_grid->ShowHint = true;
-  ComboBox_grid = new TComboBox(frame);
-  ComboBox_grid->Parent = Panel_CombBox_grid;
-  ComboBox_grid->Style = csDropDownList;
-  ComboBox_grid->Align = alClient;
-  ComboBox_grid->Font->Name = L"Arial";
-  ComboBox_grid->Font->Size = 10;
+  Panel_CombBox_grid = Vc2NewInCellCombo(frame, g, ComboBox_grid);
   ComboBox_grid->OnChange = Bind(this, &Vc2PosTableGrid::ComboBox_gridChange);
   Timer_chk = new TTimer(frame, 30, false, Bind(this, &Vc2PosTableGrid::Timer_chkTimer));
 }

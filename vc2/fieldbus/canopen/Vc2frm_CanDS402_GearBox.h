@@ -8,20 +8,9 @@
 #include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS402_GearBox : public TVC2GearboxFrame {
- public:
-  TVC2Frame_CanDS402_GearBox(TComponent* owner, uint8_t view) : TVC2GearboxFrame(owner, view, GearboxBus::Cia402) {}
-};
-class TVC2Frame_CanDS402_GearBox_aggc : public TVC2GearboxEngageFrame {
- public:
-  TVC2Frame_CanDS402_GearBox_aggc(TComponent* owner, uint8_t view)
-      : TVC2GearboxEngageFrame(owner, view, GearboxBus::Cia402) {}
-};
-class TVC2Frame_CanDS402_GearBox_sgnc : public TVC2GearboxDisengageFrame {
- public:
-  TVC2Frame_CanDS402_GearBox_sgnc(TComponent* owner, uint8_t view)
-      : TVC2GearboxDisengageFrame(owner, view, GearboxBus::Cia402) {}
-};
+using TVC2Frame_CanDS402_GearBox = TVC2GearboxFrameOf<TVC2GearboxFrame, GearboxBus::Cia402>;
+using TVC2Frame_CanDS402_GearBox_aggc = TVC2GearboxFrameOf<TVC2GearboxEngageFrame, GearboxBus::Cia402>;
+using TVC2Frame_CanDS402_GearBox_sgnc = TVC2GearboxFrameOf<TVC2GearboxDisengageFrame, GearboxBus::Cia402>;
 
 namespace Vc2frm_CanDS402_GearBox {
 Vc2PageUnit& Unit();

@@ -7,20 +7,9 @@
 #include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mdb_gearbox : public TVC2GearboxFrame {
- public:
-  TVC2Frame_mdb_gearbox(TComponent* owner, uint8_t view) : TVC2GearboxFrame(owner, view, GearboxBus::Modbus) {}
-};
-class TVC2Frame_mdb_gearbox_aggc : public TVC2GearboxEngageFrame {
- public:
-  TVC2Frame_mdb_gearbox_aggc(TComponent* owner, uint8_t view)
-      : TVC2GearboxEngageFrame(owner, view, GearboxBus::Modbus) {}
-};
-class TVC2Frame_mdb_gearbox_sgnc : public TVC2GearboxDisengageFrame {
- public:
-  TVC2Frame_mdb_gearbox_sgnc(TComponent* owner, uint8_t view)
-      : TVC2GearboxDisengageFrame(owner, view, GearboxBus::Modbus) {}
-};
+using TVC2Frame_mdb_gearbox = TVC2GearboxFrameOf<TVC2GearboxFrame, GearboxBus::Modbus>;
+using TVC2Frame_mdb_gearbox_aggc = TVC2GearboxFrameOf<TVC2GearboxEngageFrame, GearboxBus::Modbus>;
+using TVC2Frame_mdb_gearbox_sgnc = TVC2GearboxFrameOf<TVC2GearboxDisengageFrame, GearboxBus::Modbus>;
 
 namespace Vc2frm_mdb_gearbox {
 Vc2PageUnit& Unit();
