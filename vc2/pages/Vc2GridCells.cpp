@@ -4,6 +4,7 @@
 
 #include "core/DevCaption.h"
 #include "core/Messaggi.h"
+#include "core/forms/Utxgraph.h"
 
 namespace {
 const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
@@ -39,6 +40,20 @@ TPanel* Vc2NewInCellCombo(TComponent* owner, TWinControl* grid, TComboBox*& comb
   combo->Font->Name = L"Arial";
   combo->Font->Size = 10;
   return p;
+}
+
+void Vc2DrawGridTitle(TCanvas* cv, const TRect& rect, const UnicodeString& text) {
+  cv->Font->Name = L"Arial";
+  cv->Font->Size = 10;
+  cv->Brush->Color = clBtnFace;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  cv->Font->Style = TFontStyles() << fsBold;
+  cv->Font->Color = RGB(0, 0, 255);
+  cv->Brush->Style = bsClear;
+  DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, text);
+  cv->Brush->Style = bsSolid;
+  cv->Font->Color = clBlack;
 }
 
 TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid) {

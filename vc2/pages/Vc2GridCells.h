@@ -15,6 +15,8 @@
 TStringGrid* Vc2NewCellGrid(TComponent* owner, TWinControl* parent, int cols, int rows, int rowHeight);
 // The hidden panel of the in-cell combo (a drop-down list filling it).
 TPanel* Vc2NewInCellCombo(TComponent* owner, TWinControl* grid, TComboBox*& combo);
+// A title cell: button face, bold blue text centred (Arial 10).
+void Vc2DrawGridTitle(TCanvas* cv, const TRect& rect, const UnicodeString& text);
 // A hidden, borderless host of an in-cell editor, child of the grid.
 TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid);
 // Lays the host over cell (col, row): 2 pixels in from the cell's corner,

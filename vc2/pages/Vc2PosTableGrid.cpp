@@ -345,15 +345,7 @@ void Vc2PosTableGrid::DrawCellOn(TCanvas* cv, int col, int row, const TRect& rec
   cv->Font->Name = L"Arial";
   cv->Font->Size = 10;
   if (row == 0) {
-    cv->Brush->Color = clBtnFace;
-    cv->Brush->Style = bsSolid;
-    cv->FillRect(rect);
-    cv->Font->Style = TFontStyles() << fsBold;
-    cv->Font->Color = RGB(0, 0, 255);
-    cv->Brush->Style = bsClear;
-    DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, PosGridTitle(c.Variant, col, UiLang()));
-    cv->Brush->Style = bsSolid;
-    cv->Font->Color = clBlack;
+    Vc2DrawGridTitle(cv, rect, PosGridTitle(c.Variant, col, UiLang()));
     return;
   }
   ++CellsDrawn;

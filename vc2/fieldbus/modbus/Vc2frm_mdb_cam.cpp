@@ -317,14 +317,7 @@ void TVC2Frame_mdb_cam::DrawCellOn(TCanvas* cv, int col, int row, const TRect& r
   cv->Font->Name = L"Arial";
   cv->Font->Size = 10;
   if (row == 0) {
-    cv->Brush->Color = clBtnFace;
-    cv->Brush->Style = bsSolid;
-    cv->FillRect(rect);
-    cv->Font->Style = TFontStyles() << fsBold;
-    cv->Font->Color = RGB(0, 0, 255);
-    cv->Brush->Style = bsClear;
-    DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, CellText(col, 0));
-    cv->Brush->Style = bsSolid;
+    Vc2DrawGridTitle(cv, rect, CellText(col, 0));
     return;
   }
   if (col == 0) {
