@@ -192,8 +192,8 @@ TEST_F(GearboxCamTest, TheCiA402GearboxShowsPositionAndFollowingErrorAndNoPositi
   EXPECT_EQ(p->Panel_pos_error_dat->Caption, L"7");
   EXPECT_EQ(p->Panel_grbx_enc_master_dat->Caption, L"99");
   u.PageCreate(1, host);
-  for (TPanel* panel : {VC2Frame_CanDS402_GearBox(1)->Panel_pos_mis_dat, VC2Frame_CanDS402_GearBox(1)->Panel_pos_error_dat,
-                        VC2Frame_CanDS402_GearBox(1)->Panel_grbx_enc_master_dat})
+  auto* offline = VC2Frame_CanDS402_GearBox(1);
+  for (TPanel* panel : {offline->Panel_pos_mis_dat, offline->Panel_pos_error_dat, offline->Panel_grbx_enc_master_dat})
     EXPECT_EQ(panel->Caption, L"-----");
 }
 

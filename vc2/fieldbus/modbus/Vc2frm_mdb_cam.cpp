@@ -28,7 +28,8 @@ const LangText4 kCamTable = {{L"Tabella camme", L"Cam table", L"Table des cames"
 const LangText4 kEncoderMaster = {{L"Encoder master", L"Encoder master", L"Codeur maître", L"主编码器"}};
 const LangText4 kFrequencyMode = {{L"Modo frequenza", L"Frequency Mode", L"Mode fréquence", L"频率模式"}};
 const LangText4 kChannelAB = {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}};
-const LangText4 kFreqDirection = {{L"Frequenza direzione", L"Freqency direction", L"Fréquence direction", L"频率方向"}};
+const LangText4 kFreqDirection = {
+    {L"Frequenza direzione", L"Freqency direction", L"Fréquence direction", L"频率方向"}};
 const LangText4 kAcyclic = {{L"Aciclico", L"Acyclic", L"Acyclique", L"非循环"}};
 const LangText4 kCyclic = {{L"Ciclico", L"Cyclic", L"Cyclique", L"循环"}};
 const LangText4 kHeaders[kGridCols] = {
@@ -69,8 +70,8 @@ uint32_t CountOf(int k) { return kCamPoints_3260.offset + 2u * static_cast<uint3
 TVC2Frame_mdb_cam::TVC2Frame_mdb_cam(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 660, 560) {
   GroupBox_cam = NewTitleGroup(Panel_frm, 16);
   GroupBox_encoder_master = NewTitleGroup(GroupBox_cam, 14, alTop, 130);
-  Panel_freq_modo_master =
-      Vc2MotionComboRow(this, GroupBox_encoder_master, 170, 53, ComboBox_freq_modo_master, &Panel_cam_flg_freq_modo_master);
+  Panel_freq_modo_master = Vc2MotionComboRow(this, GroupBox_encoder_master, 170, 53, ComboBox_freq_modo_master,
+                                             &Panel_cam_flg_freq_modo_master);
   FlowPanel_cam_enc_num = NewFieldPanel(GroupBox_encoder_master, 34);
   FlowPanel_cam_enc_den = NewFieldPanel(GroupBox_encoder_master, 34);
   Panel_mdb_pos_mis_str = Vc2MotionValueRow(this, GroupBox_cam, 130, Panel_mdb_pos_mis_dat);
@@ -227,7 +228,8 @@ void TVC2Frame_mdb_cam::PlaceCellEditor() {
     field = Field<uint16_t>(kModeCam);
   }
   for (TWinControl* h : {static_cast<TWinControl*>(FlowPanel_dat_grid_u32),
-                         static_cast<TWinControl*>(FlowPanel_dat_grid_u16), static_cast<TWinControl*>(Panel_CombBox_grid)})
+                         static_cast<TWinControl*>(FlowPanel_dat_grid_u16),
+                         static_cast<TWinControl*>(Panel_CombBox_grid)})
     if (h != shown) h->Visible = false;
   Vc2PlaceInCell(g, shown, col, row);
   if (shown == FlowPanel_dat_grid_u32) Vc2FitInCell(*ModuleEditor, shown);

@@ -15,7 +15,8 @@ constexpr unsigned kPosErrorBit = 5;
 const LangText4 kTitle = {{L"Sync/Sfasa", L"Sync/Shift", L"Sync/Décalage", L"同步/相移"}};
 const LangText4 kSync = {{L"Sincronismo", L"Synchronism", L"Synchronisme", L"同步"}};
 const LangText4 kSlaveModule = {{L"Modulo slave", L"Slave module", L"Module esclave", L"从轴模数"}};
-const LangText4 kEnableSync = {{L"Abilita sincronismo", L"Enable Synchronism", L"Activer synchronisme", L"启用同步"}};
+const LangText4 kEnableSync = {
+    {L"Abilita sincronismo", L"Enable Synchronism", L"Activer synchronisme", L"启用同步"}};
 const LangText4 kCorrSlave = {
     {L"Correz. modulo slave", L"Correc. slave mod.", L"Correc. module esclave", L"从轴模数校正"}};
 const LangText4 kPosError = {

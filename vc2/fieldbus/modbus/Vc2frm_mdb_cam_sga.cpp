@@ -49,7 +49,8 @@ void TVC2Frame_mdb_cam_sga::BuildSide(Side& s, bool cyclic) {
   s.GroupBox_dec = NewTitleGroup(s.TabSheet_dec, 14);
   s.FlowPanel_dec = NewFieldPanel(s.GroupBox_dec, 34);
   s.GroupBox_pos = NewTitleGroup(s.TabSheet_pos, 14);
-  s.Panel_pos_ass_rel = Vc2MotionComboRow(this, s.GroupBox_pos, 110, 53, s.ComboBox_pos_ass_rel, &s.Panel_cam_flg_pos_ass_rel);
+  s.Panel_pos_ass_rel =
+      Vc2MotionComboRow(this, s.GroupBox_pos, 110, 53, s.ComboBox_pos_ass_rel, &s.Panel_cam_flg_pos_ass_rel);
   s.FlowPanel_pos = NewFieldPanel(s.GroupBox_pos, 34);
   s.FlowPanel_pos_vel = NewFieldPanel(s.GroupBox_pos, 34);
   s.FlowPanel_pos_acc = NewFieldPanel(s.GroupBox_pos, 34);
