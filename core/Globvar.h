@@ -446,6 +446,9 @@ struct Vc2Record {
   // Row groups of the position table of views 0 and 1, rebuilt by the
   // positioner pages (vc2/main/logic/PosTable.h); never saved.
   uint8_t PosTableGroups[2][129];
+  // Index 0..7 of the cam the cam editor shows first; set by the cam page
+  // (Vc2OpenCamEditor) before the editor opens. User-interface thread only.
+  uint16_t CamEditorCam;
   uint8_t Vc2TerminalShown;
   DrvAppRecord _DrvApp;
 };

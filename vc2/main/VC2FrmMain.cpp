@@ -45,6 +45,15 @@ TVC2FrameMain* VC2FrameMain = nullptr;
 Vc2FrameLineState Vc2FrameState{};
 Vc2FrameServices g_Vc2FrameServices;
 
+void Vc2OpenCamEditor(uint16_t cam) {
+  _VC2.CamEditorCam = cam < 8 ? cam : 0;
+  if (!g_Vc2FrameServices.OpenCamEditor) {
+    ShowFunctionNotAvailable();
+    return;
+  }
+  g_Vc2FrameServices.OpenCamEditor(_VC2.CamEditorCam);
+}
+
 namespace {
 
 // A window or procedure that another unit builds is reached through its

@@ -185,11 +185,19 @@ struct Vc2FrameServices {
   // Cam editor: applies EditRightsWord while it is open (it knows whether
   // it is); called by ComposeEditRights.
   void (*ApplyCamEditRights)(uint16_t rights) = nullptr;
+  // Cam editor window: opened modally on cam 0..7 (already stored in
+  // _VC2.CamEditorCam by Vc2OpenCamEditor); returns when it was closed.
+  void (*OpenCamEditor)(uint16_t cam) = nullptr;
   // Factor tool of the factor pages ("Calculates fact."), modal for the
   // view. Unset: the page says the function is not available yet.
   void (*ShowFactorTool)(uint8_t view, const Vc2FactorToolConfig& configuration) = nullptr;
 };
 extern Vc2FrameServices g_Vc2FrameServices;
+
+// The cam page's way into the cam editor: stores the cam (0..7; a larger
+// index is taken as cam 0) in _VC2.CamEditorCam and opens the editor, or
+// says the function is not available yet while no editor is installed.
+void Vc2OpenCamEditor(uint16_t cam);
 
 // ---------------------------------------------------------------- the frame
 class TVC2FrameMain : public TMainFrame {

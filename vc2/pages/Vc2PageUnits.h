@@ -53,9 +53,9 @@ class TWinControl;
   STUB(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) BUILT(Vc2frm_mdb_pos_hp) \
   BUILT(Vc2frm_mdb_jog_DgAn) BUILT(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
   BUILT(Vc2frm_mdb_speed_main) BUILT(Vc2frm_mdb_speed_aux) BUILT(Vc2frm_mdb_speed_rampe)          \
-  STUB(Vc2frm_mdb_gearbox) STUB(Vc2frm_mdb_gearbox_aggc) STUB(Vc2frm_mdb_gearbox_sgnc)         \
-  BUILT(Vc2frm_mdb_torque) STUB(Vc2frm_mdb_cam) STUB(Vc2frm_mdb_cam_set) STUB(Vc2frm_mdb_cam_agg) \
-  STUB(Vc2frm_mdb_cam_sga) BUILT(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) BUILT(Vc2frm_mdb_control)  \
+  BUILT(Vc2frm_mdb_gearbox) BUILT(Vc2frm_mdb_gearbox_aggc) BUILT(Vc2frm_mdb_gearbox_sgnc)         \
+  BUILT(Vc2frm_mdb_torque) BUILT(Vc2frm_mdb_cam) BUILT(Vc2frm_mdb_cam_set) BUILT(Vc2frm_mdb_cam_agg) \
+  BUILT(Vc2frm_mdb_cam_sga) BUILT(Vc2frm_mdb_stm) BUILT(Vc2frm_mdb_ctrl) BUILT(Vc2frm_mdb_control)  \
   BUILT(Vc2frm_mdb_input)                                                                      \
   /* CANopen and EtherCAT */                                                                   \
   BUILT(Vc2frm_CanDS301) BUILT(Vc2frm_CanDS301_Dat_Com) BUILT(Vc2frm_CanDS301_Emerg_Store)        \
@@ -66,8 +66,8 @@ class TWinControl;
   BUILT(Vc2frm_CanDS402_TouchProbe) BUILT(Vc2frm_CanDS402_Position) BUILT(Vc2frm_CanDS402_modulo) \
   BUILT(Vc2frm_CanDS402_Pos_Inx_Tac) BUILT(Vc2frm_CanDS402_Homing) BUILT(Vc2frm_CanDS402_Profile_Vel) \
   BUILT(Vc2frm_CtrlVelTiro) BUILT(Vc2frm_CanDS402_Velocity_Mode) BUILT(Vc2frm_CanDS402_Interp)    \
-  BUILT(Vc2frm_CanDS402_Torque) STUB(Vc2frm_CanDS402_GearBox) STUB(Vc2frm_CanDS402_GearBox_aggc) \
-  STUB(Vc2frm_CanDS402_GearBox_sgnc) BUILT(Vc2frm_Can_jog)                                      \
+  BUILT(Vc2frm_CanDS402_Torque) BUILT(Vc2frm_CanDS402_GearBox) BUILT(Vc2frm_CanDS402_GearBox_aggc) \
+  BUILT(Vc2frm_CanDS402_GearBox_sgnc) BUILT(Vc2frm_Can_jog)                                      \
   BUILT(Vc2frm_Ecat_bus) BUILT(Vc2frm_Ecat_DC_Sync) BUILT(Vc2frm_Ecat_WatchDog)                   \
   BUILT(Vc2frm_Ecat_SyncManager)                                                                \
   /* Profinet, Profibus, PROFIdrive */                                                         \

@@ -9,44 +9,23 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
+#include "vc2/pages/Vc2GridCells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 
-const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kYellowBg = static_cast<TColor>(kPosGridYellow);
-
-TFlowPanel* InCellHost(TComponent* owner, TWinControl* parent) {
-  auto* p = new TFlowPanel(owner);
-  p->Parent = parent;
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  p->SetBounds(0, 0, 100, 26);
-  p->Visible = false;
-  p->ShowHint = true;
-  return p;
-}
 
 }  // namespace
 
 Vc2PosTableGrid::Vc2PosTableGrid(TVC2PageFrame* frame, TWinControl* parent, const int* designWidths, unsigned count,
                                  int rowHeight, bool measureTexts)
     : frame_(frame) {
-  StringGrid_pos_dati = new TStringGrid(frame);
+  StringGrid_pos_dati = Vc2NewCellGrid(frame, parent, static_cast<int>(std::min(count, 10u)),
+                                       static_cast<int>(kPosTableRecords) + 1, rowHeight);
   TStringGrid* g = StringGrid_pos_dati;
-  g->Parent = parent;
-  g->Align = alClient;
-  g->ColCount = static_cast<int>(std::min(count, 10u));
-  g->RowCount = static_cast<int>(kPosTableRecords) + 1;
-  g->FixedCols = 1;
-  g->FixedRows = 1;
-  g->DefaultRowHeight = rowHeight;
-  g->DefaultDrawing = false;
-  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goThumbTracking};
-  g->Font->Name = L"Arial";
-  g->Font->Size = 10;
   for (unsigned i = 0; i < count && i < 10; ++i) {
     DesignColWidths[i] = designWidths[i];
     g->ColWidths[static_cast<int>(i)] = designWidths[i];
@@ -61,21 +40,10 @@ Vc2PosTableGrid::Vc2PosTableGrid(TVC2PageFrame* frame, TWinControl* parent, cons
   }
   g->OnDrawCell = Bind(this, &Vc2PosTableGrid::StringGrid_pos_datiDrawCell);
   g->OnSelectCell = Bind(this, &Vc2PosTableGrid::StringGrid_pos_datiSelectCell);
-  FlowPanel_rifpw_grid = InCellHost(frame, g);
-  FlowPanel_dat_grid_u32 = InCellHost(frame, g);
-  FlowPanel_dat_grid_u16 = InCellHost(frame, g);
-  Panel_CombBox_grid = new TPanel(frame);
-  Panel_CombBox_grid->Parent = g;
-  Panel_CombBox_grid->BevelOuter = bvNone;
-  Panel_CombBox_grid->Caption = L"";
-  Panel_CombBox_grid->Visible = false;
-  Panel_CombBox_grid->ShowHint = true;
-  ComboBox_grid = new TComboBox(frame);
-  ComboBox_grid->Parent = Panel_CombBox_grid;
-  ComboBox_grid->Style = csDropDownList;
-  ComboBox_grid->Align = alClient;
-  ComboBox_grid->Font->Name = L"Arial";
-  ComboBox_grid->Font->Size = 10;
+  FlowPanel_rifpw_grid = Vc2NewInCellHost(frame, g);
+  FlowPanel_dat_grid_u32 = Vc2NewInCellHost(frame, g);
+  FlowPanel_dat_grid_u16 = Vc2NewInCellHost(frame, g);
+  Panel_CombBox_grid = Vc2NewInCellCombo(frame, g, ComboBox_grid);
   ComboBox_grid->OnChange = Bind(this, &Vc2PosTableGrid::ComboBox_gridChange);
   Timer_chk = new TTimer(frame, 30, false, Bind(this, &Vc2PosTableGrid::Timer_chkTimer));
 }
@@ -153,25 +121,13 @@ int Vc2PosTableGrid::SetColumns() {
 }
 
 void Vc2PosTableGrid::PlaceHost(TWinControl* host, int col, int row) {
-  const TRect cell = StringGrid_pos_dati->CellRect(col, row);
-  host->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
+  Vc2PlaceInCell(StringGrid_pos_dati, host, col, row);
 }
 
 void Vc2PosTableGrid::SetHint(TWinControl* host, TMemo* memo, const void* field, const UnicodeString& rangeHint) {
   const PosGridContext c = Context ? Context() : PosGridContext{};
   if (!c.AddressHint) return;
-  std::wstring address = DevGetBusAddressShortText(field, frame_->ViewIndex);
-  if (address.size() > 80) address.resize(80);
-  const UnicodeString text = UnicodeString(Tx(kAddress)) + L": " + address;
-  if (!memo) {
-    host->Hint = text;
-  } else if (memo->Enabled()) {
-    memo->Hint = text + L" " + rangeHint;
-    host->ShowHint = false;
-  } else {
-    host->ShowHint = true;
-    host->Hint = text;
-  }
+  Vc2InCellHint(host, memo, field, frame_->ViewIndex, rangeHint);
 }
 
 void Vc2PosTableGrid::PlaceCellEditor(int col, int row) {
@@ -240,14 +196,13 @@ void Vc2PosTableGrid::PlaceCellEditor(int col, int row) {
         static_cast<TWinControl*>(FlowPanel_dat_grid_u16), static_cast<TWinControl*>(Panel_CombBox_grid)})
     if (h != shown) h->Visible = false;
   PlaceHost(shown, col, row);
-  const int h = shown->Height() - 3;
   if (memo) {
-    TUpDown* ud = memo == PositionEditor->Memo ? PositionEditor->UpDown
-                  : memo == ValueEditor->Memo  ? ValueEditor->UpDown
-                                               : DwellEditor->UpDown;
-    ud->Height = h;
-    memo->Height = h;
-    memo->Width = std::max(10, shown->Width() - ud->Width() - 6);
+    if (memo == PositionEditor->Memo)
+      Vc2FitInCell(*PositionEditor, shown);
+    else if (memo == ValueEditor->Memo)
+      Vc2FitInCell(*ValueEditor, shown);
+    else
+      Vc2FitInCell(*DwellEditor, shown);
     SetHint(shown, memo,
             memo == PositionEditor->Memo ? static_cast<const void*>(PositionEditor->Field)
             : memo == ValueEditor->Memo  ? static_cast<const void*>(ValueEditor->Field)
@@ -261,27 +216,7 @@ void Vc2PosTableGrid::PlaceCellEditor(int col, int row) {
   if (focus->Enabled() && focus->CanFocus()) focus->SetFocus();
 }
 
-void Vc2PosTableGrid::VisibleRows(int& first, int& last) const {
-  first = last = -1;
-  TStringGrid* g = StringGrid_pos_dati;
-  const int clientH = g->GetClientHeight();
-  for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
-    const TRect rc = g->CellRect(1, r);
-    const bool shown = rc.Right > rc.Left && rc.Bottom > rc.Top;
-    if (first < 0) {
-      if (shown)
-        first = r;
-      else
-        continue;
-    }
-    const bool whole = shown && rc.Bottom <= clientH;
-    if (!whole) {
-      last = r - 1;
-      return;
-    }
-    last = r;
-  }
-}
+void Vc2PosTableGrid::VisibleRows(int& first, int& last) const { Vc2GridVisibleRows(StringGrid_pos_dati, first, last); }
 
 void Vc2PosTableGrid::Check() {
   if (!GridReady) return;
@@ -410,15 +345,7 @@ void Vc2PosTableGrid::DrawCellOn(TCanvas* cv, int col, int row, const TRect& rec
   cv->Font->Name = L"Arial";
   cv->Font->Size = 10;
   if (row == 0) {
-    cv->Brush->Color = clBtnFace;
-    cv->Brush->Style = bsSolid;
-    cv->FillRect(rect);
-    cv->Font->Style = TFontStyles() << fsBold;
-    cv->Font->Color = RGB(0, 0, 255);
-    cv->Brush->Style = bsClear;
-    DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, PosGridTitle(c.Variant, col, UiLang()));
-    cv->Brush->Style = bsSolid;
-    cv->Font->Color = clBlack;
+    Vc2DrawGridTitle(cv, rect, PosGridTitle(c.Variant, col, UiLang()));
     return;
   }
   ++CellsDrawn;

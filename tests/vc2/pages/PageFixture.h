@@ -33,6 +33,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl_Var.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_TouchProbe.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_input.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_GearBox.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Homing.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Crtl.h"
@@ -54,9 +55,14 @@
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_agg.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_set.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_sga.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_control.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_gearbox.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_Dg.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_DgAn.h"
@@ -144,6 +150,16 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_mdb_speed_main::Unit(),
                                       &Vc2frm_mdb_speed_aux::Unit(),
                                       &Vc2frm_mdb_speed_rampe::Unit(),
+                                      &Vc2frm_mdb_gearbox::Unit(),
+                                      &Vc2frm_mdb_gearbox_aggc::Unit(),
+                                      &Vc2frm_mdb_gearbox_sgnc::Unit(),
+                                      &Vc2frm_CanDS402_GearBox::Unit(),
+                                      &Vc2frm_CanDS402_GearBox_aggc::Unit(),
+                                      &Vc2frm_CanDS402_GearBox_sgnc::Unit(),
+                                      &Vc2frm_mdb_cam::Unit(),
+                                      &Vc2frm_mdb_cam_set::Unit(),
+                                      &Vc2frm_mdb_cam_agg::Unit(),
+                                      &Vc2frm_mdb_cam_sga::Unit(),
                                       &Vc2frm_pistone::Unit(),
                                       &Vc2frm_pistone_alarm::Unit(),
                                       &Vc2frm_press_alarm::Unit(),

@@ -1,0 +1,265 @@
+#include "vc2/pages/Vc2GearboxPages.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/forms/ParamDisplay.h"
+
+using namespace Vc2Fields;
+
+// ---- helpers ----------------------------------------------------------------------
+
+TPanel* Vc2MotionComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+                          TPanel** flag) {
+  TPanel* row = f->NewRowPanel(parent, 34);
+  const int w = row->GetWidth();
+  const int right = flagWidth > 0 ? flagWidth + 8 : 4;
+  combo = new TComboBox(f);
+  combo->Parent = row;
+  combo->Style = csDropDownList;
+  combo->SetBounds(w - right - comboWidth, 6, comboWidth, 22);
+  combo->Font->Name = L"Arial";
+  combo->Font->Height = -12;
+  if (flag) {
+    *flag = f->NewFlagPanel(row, flagWidth);
+    (*flag)->SetBounds(w - flagWidth - 2, 7, flagWidth, 20);
+  }
+  return row;
+}
+
+TPanel* Vc2MotionValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
+  TPanel* row = f->NewRowPanel(parent, 34);
+  value = Vc2NewValuePanel(f, row, valueWidth);
+  value->Caption = L"";
+  return row;
+}
+
+TPageControl* Vc2MotionPageControl(TVC2PageFrame* f, TWinControl* parent, int height) {
+  // A row first gives the control its place among the stacked rows.
+  TPanel* row = f->NewRowPanel(parent, height);
+  auto* pc = new TPageControl(f);
+  pc->Parent = row;
+  pc->Align = alClient;
+  return pc;
+}
+
+TTabSheet* Vc2MotionSheet(TVC2PageFrame* f, TPageControl* pageControl, bool tabVisible) {
+  TTabSheet* s = f->NewTabSheet(pageControl);
+  s->TabVisible = tabVisible;
+  return s;
+}
+
+void* Vc2LiveShown(const TVC2PageFrame* f, const DictLiveField& field) {
+  const PageLine& line = f->OwnLine();
+  if (field.offset + field.size > line.liveSize) return nullptr;
+  return line.liveBytes() + field.offset;
+}
+
+void Vc2SeedLive(const TVC2PageFrame* f, const DictLiveField& field) {
+  auto* shown = static_cast<uint8_t*>(Vc2LiveShown(f, field));
+  const PageLine& line = f->OwnLine();
+  if (!shown || field.offset + 2u * field.size > line.liveSize) return;
+  std::lock_guard<std::mutex> lk(line.lock());
+  std::memmove(shown + field.size, shown, field.size);
+}
+
+void Vc2ShowLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel) {
+  const void* shown = Vc2LiveShown(f, field);
+  if (f->ViewIndex != 0 || !shown) {
+    panel->Caption = kVc2NoValue;
+    return;
+  }
+  int32_t v = 0;
+  std::memcpy(&v, shown, 4);
+  panel->Caption = std::to_wstring(v);
+}
+
+void Vc2SyncLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel) {
+  void* shown = Vc2LiveShown(f, field);
+  if (shown) SyncShowSigned(shown, f->ReadBack(shown), panel, 4);
+}
+
+// ---- texts ------------------------------------------------------------------------
+
+namespace {
+
+const LangText4 kGearboxTitle = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
+const LangText4 kEncoderItems[3] = {
+    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}},
+    {{L"Frequenza direz.", L"Freq. direction", L"Fréquence direct.", L"频率方向"}},
+    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}},
+};
+const LangText4 kShiftCia = {{L"Sfasamento", L"Phase Shift", L"Déphasage", L"相移"}};
+const LangText4 kEngaging = {{L"Aggancio", L"Engaging", L"Engagement", L"啮合"}};
+const LangText4 kEngageVel = {{L"Dati aggancio velocità", L"Velocity engagement data",
+                               L"Données d'engagement en vitesse", L"速度啮合数据"}};
+const LangText4 kEngagePos = {{L"Dati aggancio posizione", L"Position engagement data",
+                               L"Données d'engagement en position", L"位置啮合数据"}};
+const LangText4 kDisengaging = {{L"Sgancio", L"Disengaging", L"Désengagement", L"脱开"}};
+const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengagement data",
+                                  L"Données de désengagement en vitesse", L"速度脱开数据"}};
+const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
+                                  L"Données de désengagement en position", L"位置脱开数据"}};
+const LangText4 kPositionTypeText = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
+
+}  // namespace
+
+const LangText4 kVc2GearboxTypeItems[3] = {
+    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
+    {{L"[1] Velocità", L"[1] Velocity", L"[1] vitesse", L"[1] 速度"}},
+    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
+};
+const LangText4 kVc2PhaseShiftPosVel = {
+    {L"Sfasamento Pos/Vel", L"Phase Shift Pos/Vel", L"Déphasage Pos/Vit", L"相移 位置/速度"}};
+const LangText4 kVc2AbsoluteItem = {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}};
+const LangText4 kVc2RelativeItem = {{L"Relativo", L"Relative", L"Relatif", L"相对"}};
+
+// ---- gearbox page -----------------------------------------------------------------
+
+TVC2GearboxFrame::TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus)
+    : TVC2PageFrame(owner, view, 470, bus == GearboxBus::Modbus ? 440 : 480), Bus(bus) {
+  GroupBox_gearbox = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_grbx_ratio_num = NewFieldPanel(GroupBox_gearbox, 34);
+  FlowPanel_grbx_ratio_den = NewFieldPanel(GroupBox_gearbox, 34);
+  Panel_grbx_mode_enc = Vc2MotionComboRow(this, GroupBox_gearbox, 170, 0, ComboBox_grbx_mode_enc);
+  FlowPanel_grbx_enc_imp = NewFieldPanel(GroupBox_gearbox, 34);
+  if (bus == GearboxBus::Modbus) FlowPanel_pos_reach = NewFieldPanel(GroupBox_gearbox, 34);
+  GroupBox_Sfasamento = NewTitleGroup(GroupBox_gearbox, 14, alTop, 130);
+  FlowPanel_grbx_imp_sfasa = NewFieldPanel(GroupBox_Sfasamento, 34);
+  FlowPanel_grbx_sfasa_vel = NewFieldPanel(GroupBox_Sfasamento, 34);
+  FlowPanel_grbx_sfasa_acc = NewFieldPanel(GroupBox_Sfasamento, 34);
+  Panel_grbx_enc_master_str = Vc2MotionValueRow(this, GroupBox_gearbox, 120, Panel_grbx_enc_master_dat);
+  if (bus == GearboxBus::Cia402) {
+    Panel_pos_mis_str = Vc2MotionValueRow(this, GroupBox_gearbox, 120, Panel_pos_mis_dat);
+    Panel_pos_error_str = Vc2MotionValueRow(this, GroupBox_gearbox, 120, Panel_pos_error_dat);
+  }
+  EncoderType = AddControl(std::make_unique<Vc2BitsCombo>(
+      this, ComboBox_grbx_mode_enc, kEncoderType.offset, 0xFFFF,
+      Vc2ComboItems{&kEncoderItems[0], &kEncoderItems[1], &kEncoderItems[2]}, nullptr, nullptr, Panel_grbx_mode_enc));
+}
+
+void TVC2GearboxFrame::CreateEditors() {
+  AddEditor<int16_t>(FlowPanel_grbx_ratio_num, kNumeratorRatio_1666, 80);
+  AddEditor<uint16_t>(FlowPanel_grbx_ratio_den, kDenominatorRatio_1668, 80);
+  AddEditor<uint32_t>(FlowPanel_grbx_enc_imp, kEncoderImpulses_1676, 0);
+  if (FlowPanel_pos_reach) AddEditor<uint16_t>(FlowPanel_pos_reach, kPulsePositionReached, 0);
+  AddEditor<int32_t>(FlowPanel_grbx_imp_sfasa, kPhaseShift, 0);
+  AddEditor<uint16_t>(FlowPanel_grbx_sfasa_vel, kVelocity_1460, 70);
+  AddEditor<uint16_t>(FlowPanel_grbx_sfasa_acc, kRamp_1462, 70);
+}
+
+void TVC2GearboxFrame::LoadPage() {
+  if (ViewIndex == 0) {
+    Vc2SeedLive(this, kMeasImpEncoder);
+    if (Bus == GearboxBus::Cia402) {
+      Vc2SeedLive(this, kMeasPosition);
+      Vc2SeedLive(this, kPositionError);
+    }
+  }
+  Vc2ShowLiveSigned(this, kMeasImpEncoder, Panel_grbx_enc_master_dat);
+  if (Bus == GearboxBus::Cia402) {
+    Vc2ShowLiveSigned(this, kMeasPosition, Panel_pos_mis_dat);
+    Vc2ShowLiveSigned(this, kPositionError, Panel_pos_error_dat);
+  }
+}
+
+void TVC2GearboxFrame::TextsPage() {
+  GroupBox_gearbox->Caption = Tx(kGearboxTitle);
+  ShowParamLabel(Field<uint16_t>(kEncoderType), Panel_grbx_mode_enc, ViewIndex);
+  GroupBox_Sfasamento->Caption = Tx(Bus == GearboxBus::Modbus ? kVc2PhaseShiftPosVel : kShiftCia);
+  ShowParamLabel(Vc2LiveShown(this, kMeasImpEncoder), Panel_grbx_enc_master_str, ViewIndex);
+  if (Bus == GearboxBus::Cia402) {
+    ShowParamLabel(Vc2LiveShown(this, kMeasPosition), Panel_pos_mis_str, ViewIndex);
+    ShowParamLabel(Vc2LiveShown(this, kPositionError), Panel_pos_error_str, ViewIndex);
+  }
+}
+
+void TVC2GearboxFrame::PageRefresh(const Vc2RefreshGate& gate) {
+  // Editors and the combo follow only when parameters may be taken.
+  TVC2PageFrame::PageRefresh(gate);
+  // A dropped link leaves the live panels as they were.
+  if (!gate.linkNormal) return;
+  Vc2SyncLiveSigned(this, kMeasImpEncoder, Panel_grbx_enc_master_dat);
+  if (Bus == GearboxBus::Cia402) {
+    Vc2SyncLiveSigned(this, kMeasPosition, Panel_pos_mis_dat);
+    Vc2SyncLiveSigned(this, kPositionError, Panel_pos_error_dat);
+  }
+}
+
+// ---- engage page ------------------------------------------------------------------
+
+TVC2GearboxEngageFrame::TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
+    : TVC2PageFrame(owner, view, 470, 300), Bus(bus) {
+  GroupBox_aggc = NewTitleGroup(Panel_frm, 16);
+  Panel_grbx_mode_aggc = Vc2MotionComboRow(this, GroupBox_aggc, 170, 0, ComboBox_grbx_mode_aggc);
+  GroupBox_data_aggancio_vel = NewTitleGroup(GroupBox_aggc, 14, alTop, 100);
+  FlowPanel_grbx_vel_aggc_acc = NewFieldPanel(GroupBox_data_aggancio_vel, 34);
+  FlowPanel_grbx_vel_aggc_jerk = NewFieldPanel(GroupBox_data_aggancio_vel, 34);
+  GroupBox_data_aggancio_pos = NewTitleGroup(GroupBox_aggc, 14, alTop, 64);
+  FlowPanel_grbx_pos_aggc_quota = NewFieldPanel(GroupBox_data_aggancio_pos, 34);
+  EngageType = AddControl(std::make_unique<Vc2BitsCombo>(
+      this, ComboBox_grbx_mode_aggc, kEngagementType_1670.offset, 0xFFFF,
+      Vc2ComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
+      Panel_grbx_mode_aggc));
+}
+
+void TVC2GearboxEngageFrame::CreateEditors() {
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_acc, kAcceleration_1680, 0);
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_jerk, kJerk_1684, 0);
+  AddEditor<int32_t>(FlowPanel_grbx_pos_aggc_quota, kPosition_1688, 0);
+}
+
+void TVC2GearboxEngageFrame::TextsPage() {
+  GroupBox_aggc->Caption = Tx(kEngaging);
+  ShowParamLabel(Field<uint16_t>(kEngagementType_1670), Panel_grbx_mode_aggc, ViewIndex);
+  GroupBox_data_aggancio_vel->Caption = Tx(kEngageVel);
+  GroupBox_data_aggancio_pos->Caption = Tx(kEngagePos);
+}
+
+// ---- disengage page ---------------------------------------------------------------
+
+TVC2GearboxDisengageFrame::TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
+    : TVC2PageFrame(owner, view, 470, 380), Bus(bus) {
+  GroupBox_sgnc = NewTitleGroup(Panel_frm, 16);
+  Panel_grbx_mode_sgnc = Vc2MotionComboRow(this, GroupBox_sgnc, 170, 0, ComboBox_grbx_mode_sgnc);
+  GroupBox_data_sgancio_vel = NewTitleGroup(GroupBox_sgnc, 14, alTop, 100);
+  FlowPanel_grbx_vel_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_vel, 34);
+  FlowPanel_grbx_vel_sgnc_jerk = NewFieldPanel(GroupBox_data_sgancio_vel, 34);
+  GroupBox_data_sgancio_pos = NewTitleGroup(GroupBox_sgnc, 14, alTop, 170);
+  Panel_grbx_pos_sgnc_as_rel =
+      Vc2MotionComboRow(this, GroupBox_data_sgancio_pos, 110, bus == GearboxBus::Modbus ? 53 : 0,
+                        ComboBox_grbx_pos_sgnc_as_rel,
+                        bus == GearboxBus::Modbus ? &Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel : nullptr);
+  FlowPanel_grbx_pos_sgnc_quota = NewFieldPanel(GroupBox_data_sgancio_pos, 34);
+  FlowPanel_grbx_pos_sgnc_vel = NewFieldPanel(GroupBox_data_sgancio_pos, 34);
+  FlowPanel_grbx_pos_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_pos, 34);
+  DisengageType = AddControl(std::make_unique<Vc2BitsCombo>(
+      this, ComboBox_grbx_mode_sgnc, kDisengagementType.offset, 0xFFFF,
+      Vc2ComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
+      Panel_grbx_mode_sgnc));
+  // Bit 0 of the flag word only; the whole word goes to the drive.
+  PositionType = AddControl(std::make_unique<Vc2BitsCombo>(
+      this, ComboBox_grbx_pos_sgnc_as_rel, kPositionType.offset, 0x0001,
+      Vc2ComboItems{&kVc2AbsoluteItem, &kVc2RelativeItem}, nullptr, Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel,
+      Panel_grbx_pos_sgnc_as_rel));
+}
+
+void TVC2GearboxDisengageFrame::CreateEditors() {
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_acc, kDeceleration_1692, 0);
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_jerk, kJerk_1696, 0);
+  AddEditor<int32_t>(FlowPanel_grbx_pos_sgnc_quota, kPosition_1704, 0);
+  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_vel, kVelocity_1700, 0);
+  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_acc, kAccelDecel_1702, 0);
+}
+
+void TVC2GearboxDisengageFrame::TextsPage() {
+  GroupBox_sgnc->Caption = Tx(kDisengaging);
+  ShowParamLabel(Field<uint16_t>(kDisengagementType), Panel_grbx_mode_sgnc, ViewIndex);
+  if (Bus == GearboxBus::Modbus)
+    ShowParamCaption(Field<uint16_t>(kPositionType), Panel_grbx_pos_sgnc_as_rel, Tx(kPositionTypeText), nullptr,
+                     ViewIndex);
+  else
+    ShowParamLabel(Field<uint16_t>(kPositionType), Panel_grbx_pos_sgnc_as_rel, ViewIndex);
+  GroupBox_data_sgancio_vel->Caption = Tx(kDisengageVel);
+  GroupBox_data_sgancio_pos->Caption = Tx(kDisengagePos);
+}

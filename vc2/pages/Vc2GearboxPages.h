@@ -1,0 +1,141 @@
+// The electronic gearbox pages (electric axis: the drive follows a master
+// encoder through a ratio), one family for the Modbus configuration
+// (vc2/fieldbus/modbus/Vc2frm_mdb_gearbox.h, also shown under I/O,
+// EtherNet/IP and Profidrive) and the CiA 402 one
+// (vc2/fieldbus/canopen/Vc2frm_CanDS402_GearBox.h): the gearbox page
+// (ratio, master-encoder input, position-reached window, phase shift,
+// measured master count), the engage page and the disengage page over the
+// gearbox block of the DriveImage (1456..1708).
+//
+// The two configurations differ in: the position-reached window (Modbus
+// only), the CiA 402 live position and following error on the gearbox
+// page, the phase-shift group caption, and the disengage page's flag-word
+// panel (Modbus only). Editors and combos follow the drive only when the
+// refresh gate allows parameters; the live panels follow whenever the link
+// is in normal communication, keep their last value when it drops and show
+// "-----" in the offline view only.
+//
+// Also the small layout and live-value helpers the electronic-cam pages
+// share with these. User-interface thread only.
+#pragma once
+#include <cstdint>
+
+#include "core/DictFields.h"
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+// ---- helpers of the gearbox and cam pages ------------------------------------------
+
+// A stacked row (caption at its left) with a drop-down combo at its right
+// and, when flagWidth > 0, a flag panel at its right end.
+TPanel* Vc2MotionComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+                          TPanel** flag = nullptr);
+// A stacked row (caption at its left) with a read-only value panel at its
+// right end.
+TPanel* Vc2MotionValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value);
+// A page control stacked below the parent's rows, and a sheet of it whose
+// tab is shown or hidden (sheets chosen by a field's value).
+TPageControl* Vc2MotionPageControl(TVC2PageFrame* f, TWinControl* parent, int height);
+TTabSheet* Vc2MotionSheet(TVC2PageFrame* f, TPageControl* pageControl, bool tabVisible);
+// The shown copy of a live value in the frame's line.
+void* Vc2LiveShown(const TVC2PageFrame* f, const DictLiveField& field);
+// The received copy := the shown one, so that only a later reply counts as
+// a change (view-0 load).
+void Vc2SeedLive(const TVC2PageFrame* f, const DictLiveField& field);
+// A signed live value on view 0: the shown copy in decimal; view 1 "-----".
+void Vc2ShowLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel);
+// The read-back value of a live value taken into its shown copy and drawn
+// when it changed (4-byte signed).
+void Vc2SyncLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel);
+
+// ---- the family -------------------------------------------------------------------
+
+enum class GearboxBus : uint8_t { Modbus, Cia402 };
+
+// Type items of the engage and disengage combos.
+extern const LangText4 kVc2GearboxTypeItems[3];
+// "Phase Shift Pos/Vel": the phase-shift group of the Modbus gearbox and cam pages.
+extern const LangText4 kVc2PhaseShiftPosVel;
+extern const LangText4 kVc2AbsoluteItem;
+extern const LangText4 kVc2RelativeItem;
+
+class TVC2GearboxFrame : public TVC2PageFrame {
+ public:
+  TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus);
+  const GearboxBus Bus;
+  TGroupBox* GroupBox_gearbox;  // GroupBox_mdb_gearbox / GroupBox_DS402_GearBox
+  TFlowPanel* FlowPanel_grbx_ratio_num;
+  TFlowPanel* FlowPanel_grbx_ratio_den;
+  TPanel* Panel_grbx_mode_enc;
+  TComboBox* ComboBox_grbx_mode_enc;
+  TFlowPanel* FlowPanel_grbx_enc_imp;
+  TFlowPanel* FlowPanel_pos_reach = nullptr;  // Modbus only
+  TGroupBox* GroupBox_Sfasamento;
+  TFlowPanel* FlowPanel_grbx_imp_sfasa;
+  TFlowPanel* FlowPanel_grbx_sfasa_vel;
+  TFlowPanel* FlowPanel_grbx_sfasa_acc;
+  TPanel* Panel_grbx_enc_master_str;
+  TPanel* Panel_grbx_enc_master_dat;
+  TPanel* Panel_pos_mis_str = nullptr;  // CiA 402 only
+  TPanel* Panel_pos_mis_dat = nullptr;
+  TPanel* Panel_pos_error_str = nullptr;
+  TPanel* Panel_pos_error_dat = nullptr;
+  Vc2BitsCombo* EncoderType = nullptr;
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+};
+
+class TVC2GearboxEngageFrame : public TVC2PageFrame {
+ public:
+  TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
+  const GearboxBus Bus;
+  TGroupBox* GroupBox_aggc;  // GroupBox_mdb_gearbox_aggc / GroupBox_DS402_GearBox_aggc
+  TPanel* Panel_grbx_mode_aggc;
+  TComboBox* ComboBox_grbx_mode_aggc;
+  TGroupBox* GroupBox_data_aggancio_vel;
+  TFlowPanel* FlowPanel_grbx_vel_aggc_acc;
+  TFlowPanel* FlowPanel_grbx_vel_aggc_jerk;
+  TGroupBox* GroupBox_data_aggancio_pos;
+  TFlowPanel* FlowPanel_grbx_pos_aggc_quota;
+  Vc2BitsCombo* EngageType = nullptr;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+};
+
+class TVC2GearboxDisengageFrame : public TVC2PageFrame {
+ public:
+  TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
+  const GearboxBus Bus;
+  TGroupBox* GroupBox_sgnc;  // GroupBox_mdb_gearbox_sgnc / GroupBox_DS402_GearBox_sgnc
+  TPanel* Panel_grbx_mode_sgnc;
+  TComboBox* ComboBox_grbx_mode_sgnc;
+  TGroupBox* GroupBox_data_sgancio_vel;
+  TFlowPanel* FlowPanel_grbx_vel_sgnc_acc;
+  TFlowPanel* FlowPanel_grbx_vel_sgnc_jerk;
+  TGroupBox* GroupBox_data_sgancio_pos;
+  TPanel* Panel_grbx_pos_sgnc_as_rel;
+  TComboBox* ComboBox_grbx_pos_sgnc_as_rel;
+  TPanel* Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel = nullptr;  // Modbus only
+  TFlowPanel* FlowPanel_grbx_pos_sgnc_quota;
+  TFlowPanel* FlowPanel_grbx_pos_sgnc_vel;
+  TFlowPanel* FlowPanel_grbx_pos_sgnc_acc;
+  Vc2BitsCombo* DisengageType = nullptr;
+  Vc2BitsCombo* PositionType = nullptr;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+};
+
+// A member of the family for one configuration (the frame class of a unit).
+template <class Page, GearboxBus kBus>
+class TVC2GearboxFrameOf : public Page {
+ public:
+  TVC2GearboxFrameOf(TComponent* owner, uint8_t view) : Page(owner, view, kBus) {}
+};

@@ -1,0 +1,110 @@
+#include "vc2/pages/Vc2GridCells.h"
+
+#include <string>
+
+#include "core/DevCaption.h"
+#include "core/Messaggi.h"
+#include "core/forms/Utxgraph.h"
+
+namespace {
+const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+}  // namespace
+
+TStringGrid* Vc2NewCellGrid(TComponent* owner, TWinControl* parent, int cols, int rows, int rowHeight) {
+  auto* g = new TStringGrid(owner);
+  g->Parent = parent;
+  g->Align = alClient;
+  g->ColCount = cols;
+  g->RowCount = rows;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = rowHeight;
+  g->DefaultDrawing = false;
+  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goThumbTracking};
+  g->Font->Name = L"Arial";
+  g->Font->Size = 10;
+  return g;
+}
+
+TPanel* Vc2NewInCellCombo(TComponent* owner, TWinControl* grid, TComboBox*& combo) {
+  auto* p = new TPanel(owner);
+  p->Parent = grid;
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->Visible = false;
+  p->ShowHint = true;
+  combo = new TComboBox(owner);
+  combo->Parent = p;
+  combo->Style = csDropDownList;
+  combo->Align = alClient;
+  combo->Font->Name = L"Arial";
+  combo->Font->Size = 10;
+  return p;
+}
+
+void Vc2DrawGridTitle(TCanvas* cv, const TRect& rect, const UnicodeString& text) {
+  cv->Font->Name = L"Arial";
+  cv->Font->Size = 10;
+  cv->Brush->Color = clBtnFace;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  cv->Font->Style = TFontStyles() << fsBold;
+  cv->Font->Color = RGB(0, 0, 255);
+  cv->Brush->Style = bsClear;
+  DrawTextInRect(cv, rect, TEXT_ALIGN_CENTER, text);
+  cv->Brush->Style = bsSolid;
+  cv->Font->Color = clBlack;
+}
+
+TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid) {
+  auto* p = new TFlowPanel(owner);
+  p->Parent = grid;
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->SetBounds(0, 0, 100, 26);
+  p->Visible = false;
+  p->ShowHint = true;
+  return p;
+}
+
+void Vc2PlaceInCell(TStringGrid* grid, TWinControl* host, int col, int row) {
+  const TRect cell = grid->CellRect(col, row);
+  host->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
+}
+
+void Vc2GridVisibleRows(TStringGrid* g, int& first, int& last) {
+  first = last = -1;
+  const int clientH = g->GetClientHeight();
+  for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+    const TRect rc = g->CellRect(1, r);
+    const bool shown = rc.Right > rc.Left && rc.Bottom > rc.Top;
+    if (first < 0) {
+      if (shown)
+        first = r;
+      else
+        continue;
+    }
+    const bool whole = shown && rc.Bottom <= clientH;
+    if (!whole) {
+      last = r - 1;
+      return;
+    }
+    last = r;
+  }
+}
+
+void Vc2InCellHint(TWinControl* host, TMemo* memo, const void* field, uint8_t view, const UnicodeString& rangeHint) {
+  std::wstring address = DevGetBusAddressShortText(field, view);
+  if (address.size() > 80) address.resize(80);
+  const UnicodeString text = UnicodeString(Tx(kAddress)) + L": " + address;
+  if (!memo) {
+    host->ShowHint = true;
+    host->Hint = text;
+  } else if (memo->Enabled()) {
+    memo->Hint = text + L" " + rangeHint;
+    host->ShowHint = false;
+  } else {
+    host->ShowHint = true;
+    host->Hint = text;
+  }
+}
