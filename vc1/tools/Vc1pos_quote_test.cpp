@@ -68,29 +68,8 @@ const LangText4 kTxtRetakeControl = {
      L"与驱动器的连接已恢复。是否重新取得远程控制并为定位测试重新配置驱动器？"}};
 const UnicodeString kDashes = L"-----";
 
-// ---- image access (the link thread writes the image under the lock)
-template <class T>
-T Get(uint32_t off) {
-  T v;
-  std::lock_guard<std::mutex> lk(_VC1.ImageLock);
-  std::memcpy(&v, _VC1.DriveImage[0] + off, sizeof v);
-  return v;
-}
-template <class T>
-void Put(uint32_t off, T v) {
-  std::lock_guard<std::mutex> lk(_VC1.ImageLock);
-  std::memcpy(_VC1.DriveImage[0] + off, &v, sizeof v);
-}
-template <class T>
-T* Field(uint32_t off) {
-  return reinterpret_cast<T*>(_VC1.DriveImage[0] + off);
-}
-void SendNoSave(uint32_t off) { Vc1SendVarNoSave(_VC1.DriveImage[0] + off); }
-template <class T>
-void PutAndSend(uint32_t off, T v) {
-  Put(off, v);
-  SendNoSave(off);
-}
+// ---- image access
+const PosTestImage Img{_VC1.DriveImage[0], &_VC1.ImageLock, &Vc1SendVarNoSave};
 
 Vc1StatusRecord Status() {
   std::lock_guard<std::mutex> lk(_VC1.ImageLock);
@@ -139,7 +118,7 @@ void SendFn(const void* field) { Vc1SendVar(field); }
 template <class T, class S>
 void CopySettingAndSend(uint32_t off, S value) {
   if (!VC1Form_pos_quote_test) return;
-  PutAndSend<T>(off, static_cast<T>(value));
+  Img.PutAndSend<T>(off, static_cast<T>(value));
 }
 void SendPositionError(const void*) { CopySettingAndSend<uint32_t>(kOffPosError, Settings.Vc1PosMaxError); }
 void SendErrorTime(const void*) { CopySettingAndSend<uint16_t>(kOffErrorTime, Settings.Vc1PosErrorTime); }
@@ -192,67 +171,9 @@ TVC1Form_pos_quote_test::TVC1Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   ClientWidth = 780;
   ClientHeight = 420;
 
-  ControlBar_main = PosTestPanel(this, this, 0, 0, 780, 62);
-  ControlBar_main->Align = alTop;
-  ControlBar_main->OnResize = Bind(this, &TVC1Form_pos_quote_test::ControlBar_mainResize);
-  ToolBar_uno = PosTestPanel(this, ControlBar_main, 0, 0, 780, 30);
-  ToolBar_due = PosTestPanel(this, ControlBar_main, 0, 31, 780, 30);
-  int x = 2;
-  auto toggle = [&](TWinControl* bar, const wchar_t* caption, int w, int group) {
-    return PosTestToggle(this, bar, x, caption, w, group);
-  };
-  auto button = [&](TWinControl* bar, const wchar_t* caption, int w) { return PosTestButton(this, bar, x, caption, w); };
-  auto combo = [&](TWinControl* bar, int w) {
-    TComboBox* c = new TComboBox(this);
-    c->Parent = bar;
-    c->Style = csDropDownList;
-    c->SetBounds(x, 3, w, 24);
-    x += w + 2;
-    return c;
-  };
-  SpeedButton_power_on_off = toggle(ToolBar_uno, L"Power Off", 70, 1);
-  SpeedButton_test_on_off = toggle(ToolBar_uno, L"Test Off", 70, 2);
-  BitBtn_pos_test_reset = button(ToolBar_uno, L"Reset", 60);
-  Panel_type_profilo = PosTestPanel(this, ToolBar_uno, x, 3, 40, 24);
-  x += 42;
-  ComboBox_type_profilo = combo(ToolBar_uno, 150);
-  SpeedButton_jog_piu = toggle(ToolBar_uno, L"Jog+", 50, 3);
-  SpeedButton_jog_meno = toggle(ToolBar_uno, L"Jog-", 50, 3);
-  BitBtn_set_home = button(ToolBar_uno, L"Set H.", 60);
-  PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L" N°");
-  x += 32;
-  Panel_numq = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"1");
-  x += 32;
-  Panel_numq_max = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"2");
-  x = 2;
-  BitBtn_Close = button(ToolBar_due, L"Chiudi", 70);
-  BitBtn_ins = button(ToolBar_due, L"Inserisci", 70);
-  BitBtn_canc = button(ToolBar_due, L"Cancella", 70);
-  Panel_jerk_time = PosTestPanel(this, ToolBar_due, x, 3, 80, 24);
-  x += 82;
-  ComboBox_jerk_time = combo(ToolBar_due, 90);
-
-  SpeedButton_power_on_off->OnClick = Bind(this, &TVC1Form_pos_quote_test::SpeedButton_power_on_offClick);
-  SpeedButton_test_on_off->OnClick = Bind(this, &TVC1Form_pos_quote_test::SpeedButton_test_on_offClick);
-  SpeedButton_jog_piu->OnClick = Bind(this, &TVC1Form_pos_quote_test::SpeedButton_jog_piuClick);
-  SpeedButton_jog_meno->OnClick = Bind(this, &TVC1Form_pos_quote_test::SpeedButton_jog_menoClick);
-  BitBtn_pos_test_reset->OnClick = Bind(this, &TVC1Form_pos_quote_test::BitBtn_pos_test_resetClick);
-  BitBtn_set_home->OnClick = Bind(this, &TVC1Form_pos_quote_test::BitBtn_set_homeClick);
-  BitBtn_Close->OnClick = Bind(this, &TVC1Form_pos_quote_test::BitBtn_CloseClick);
-  BitBtn_ins->OnClick = Bind(this, &TVC1Form_pos_quote_test::BitBtn_insClick);
-  BitBtn_canc->OnClick = Bind(this, &TVC1Form_pos_quote_test::BitBtn_cancClick);
-  ComboBox_type_profilo->OnChange = Bind(this, &TVC1Form_pos_quote_test::ComboBox_type_profiloChange);
-  ComboBox_jerk_time->OnChange = Bind(this, &TVC1Form_pos_quote_test::ComboBox_jerk_timeChange);
-
-  PanelPosTestStb = PosTestPanel(this, this, 0, 398, 780, 22);
-  PanelPosTestStb->Align = alBottom;
-
+  PosTestBuildToolRows(this, this, *this, 780);
   // Right: monitor and the position / jog pages.
-  TPanel* right = PosTestPanel(this, this, 480, 62, 300, 336);
-  right->Align = alRight;
-  GroupBoxmonitor_dati = new TGroupBox(this);
-  GroupBoxmonitor_dati->Parent = right;
-  GroupBoxmonitor_dati->SetBounds(4, 0, 292, 100);
+  TPanel* right = PosTestBuildRightSide(this, this, *this, 780);
   auto label = [&](int top) {
     TPanel* p = PosTestPanel(this, GroupBoxmonitor_dati, 6, top, 80, 22);
     p->Alignment = taLeftJustify;
@@ -274,33 +195,16 @@ TVC1Form_pos_quote_test::TVC1Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   Panel_current_mis = label(70);
   Panel_corr = value(88, 70, 130);
   PosTestPanel(this, GroupBoxmonitor_dati, 220, 70, 66, 22, L"A");
-  std::tie(PageControl_pos_test, TabSheet_pos, TabSheet_jog, FlowPanel_dpos_fly, CheckBox_enable_pos_fly,
-           Panel_enable_pos_fly, GroupBox_pos_set, FlowPanel_error_max, FlowPanel_error_time, FlowPanel_pos_jog_rif,
-           FlowPanel_pos_jog_acc, FlowPanel_pos_jog_dec) = PosTestBuildSettingsPages(this, right);
-  TabSheet_pos->OnShow = Bind(this, &TVC1Form_pos_quote_test::TabSheet_posShow);
-  TabSheet_jog->OnShow = Bind(this, &TVC1Form_pos_quote_test::TabSheet_jogShow);
-  CheckBox_enable_pos_fly->OnClick = Bind(this, &TVC1Form_pos_quote_test::CheckBox_enable_pos_flyClick);
-  Panel_Impulsi_giro_Normalizzati = PosTestPanel(this, right, 4, 308, 292, 24);
+  PosTestBuildLowerRight(this, *this, right);
 
-  StringGrid_pos_dati = new TStringGrid(this);
-  StringGrid_pos_dati->Parent = this;
-  StringGrid_pos_dati->Align = alClient;
-  StringGrid_pos_dati->ColCount = 6;
-  StringGrid_pos_dati->RowCount = 3;
-  StringGrid_pos_dati->FixedCols = 1;
-  StringGrid_pos_dati->FixedRows = 1;
-  StringGrid_pos_dati->DefaultRowHeight = 26;
-  StringGrid_pos_dati->DefaultDrawing = false;
-  StringGrid_pos_dati->OnDrawCell = Bind(this, &TVC1Form_pos_quote_test::StringGrid_pos_datiDrawCell);
-  StringGrid_pos_dati->OnClick = Bind(this, &TVC1Form_pos_quote_test::StringGrid_pos_datiClick);
+  PosTestBuildGrid(this, this, *this, 6);
   FlowPanel_dat_grid = PosTestPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
   FlowPanel_dat_grid->Visible = false;
 
   Timer_test = new TTimer(this, 10, false, Bind(this, &TVC1Form_pos_quote_test::Timer_testTimer));
   Timer_monitor = new TTimer(this, 30, true, Bind(this, &TVC1Form_pos_quote_test::Timer_monitorTimer));
 
-  OnShow = Bind(this, &TVC1Form_pos_quote_test::FormShow);
-  OnClose = Bind(this, &TVC1Form_pos_quote_test::FormClose);
+  PosTestBindHandlers(this);
   FormCreate(this);
 }
 
@@ -308,13 +212,13 @@ TVC1Form_pos_quote_test::~TVC1Form_pos_quote_test() { FormDestroy(this); }
 
 void TVC1Form_pos_quote_test::FormCreate(TObject*) {
   // Decimals follow the motor type at creation.
-  linear_ = Get<uint16_t>(kOffMotorType) == 1;
+  linear_ = Img.Get<uint16_t>(kOffMotorType) == 1;
   const uint16_t d1 = linear_ ? 1 : 0;
   const uint16_t d2 = linear_ ? 2 : 0;
-  CellEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dat_grid, Field<int32_t>(kOffTable), 0, 2147483647.0,
+  CellEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dat_grid, Img.Field<int32_t>(kOffTable), 0, 2147483647.0,
                                                     -2147483648.0, d2, 0, 0, &SendFn);
   CellEditor->SetGrid(StringGrid_pos_dati);
-  ThresholdEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dpos_fly, Field<int32_t>(kOffThreshold), 0,
+  ThresholdEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dpos_fly, Img.Field<int32_t>(kOffThreshold), 0,
                                                          2147483647.0, 0.0, d2, 90, 0, &SendFn);
   PositionErrorEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_error_max, &Settings.Vc1PosMaxError, 0,
                                                               2147483647.0, 1.0, d2, 90, 0, &SendPositionError);
@@ -382,24 +286,24 @@ void TVC1Form_pos_quote_test::PosTestPrepareDrive() {
   ControlWordZero();
   Vc1IoInputs = 0;
   Vc1SetProc(4, 0);
-  PutAndSend<uint16_t>(kOffControlType, 1);
-  PutAndSend<uint16_t>(kOffModbusMode, 3);
+  Img.PutAndSend<uint16_t>(kOffControlType, 1);
+  Img.PutAndSend<uint16_t>(kOffModbusMode, 3);
   RebuildAndReload();
-  PutAndSend<uint16_t>(kOffHoming, 0);
+  Img.PutAndSend<uint16_t>(kOffHoming, 0);
   uint32_t f[6];
   // A linear motor without a pole pitch keeps its factors (the opener said
   // why): the drive would divide by it.
-  if (PosTestFactors(Get<uint16_t>(kOffMotorType), Get<uint32_t>(kOffPolePitch), f)) {
+  if (PosTestFactors(Img.Get<uint16_t>(kOffMotorType), Img.Get<uint32_t>(kOffPolePitch), f)) {
     const uint16_t at[6] = {kOffPosFactorNum, kOffPosFactorDen, kOffSpeedFactors, kOffSpeedFactors + 4,
                             kOffSpeedFactors + 8, kOffSpeedFactors + 12};
-    for (int i = 0; i < 6; ++i) PutAndSend<uint32_t>(at[i], f[i]);
+    for (int i = 0; i < 6; ++i) Img.PutAndSend<uint32_t>(at[i], f[i]);
   }
-  PutAndSend<uint16_t>(kOffOptions, static_cast<uint16_t>(Get<uint16_t>(kOffOptions) & ~1u));
-  PutAndSend<int32_t>(kOffJogSpeed, Settings.Vc1PosJogSpeed);
-  PutAndSend<uint32_t>(kOffJogAcc, Settings.Vc1PosAcceleration);
-  PutAndSend<uint32_t>(kOffJogDec, Settings.Vc1PosDeceleration);
-  PutAndSend<uint32_t>(kOffPosError, Settings.Vc1PosMaxError);
-  PutAndSend<uint16_t>(kOffErrorTime, Settings.Vc1PosErrorTime);
+  Img.PutAndSend<uint16_t>(kOffOptions, static_cast<uint16_t>(Img.Get<uint16_t>(kOffOptions) & ~1u));
+  Img.PutAndSend<int32_t>(kOffJogSpeed, Settings.Vc1PosJogSpeed);
+  Img.PutAndSend<uint32_t>(kOffJogAcc, Settings.Vc1PosAcceleration);
+  Img.PutAndSend<uint32_t>(kOffJogDec, Settings.Vc1PosDeceleration);
+  Img.PutAndSend<uint32_t>(kOffPosError, Settings.Vc1PosMaxError);
+  Img.PutAndSend<uint16_t>(kOffErrorTime, Settings.Vc1PosErrorTime);
   SetRemoteDown(true);
   PosTestResetAlarm();
   Vc1WaitSendQueue(4);
@@ -424,11 +328,11 @@ void TVC1Form_pos_quote_test::PosTestRestoreDriveSettings() {
     std::memcpy(img + kOffPosError, &b.PositionError, 4);
     std::memcpy(img + kOffErrorTime, &b.ErrorTime, 2);
   }
-  for (uint16_t off : kVc1PosTestRestoreOrder) SendNoSave(off);
-  PutAndSend<uint16_t>(kOffModbusMode, b.ModbusMode);
-  Put<uint16_t>(kOffControlType, b.ControlType);
+  for (uint16_t off : kVc1PosTestRestoreOrder) Img.SendNoSave(off);
+  Img.PutAndSend<uint16_t>(kOffModbusMode, b.ModbusMode);
+  Img.Put<uint16_t>(kOffControlType, b.ControlType);
   RebuildAndReload();
-  SendNoSave(kOffControlType);
+  Img.SendNoSave(kOffControlType);
   // Bounded: a drive that stops answering ends the wait with a message.
   Vc1WaitSendQueue(4);
 }
@@ -444,7 +348,7 @@ void TVC1Form_pos_quote_test::PosTestResetAlarm() {
 void TVC1Form_pos_quote_test::PosTestSetHome() {
   if (!SerialRuns()) return;
   const uint16_t statusWord = Status().ValueA;
-  PutAndSend<uint16_t>(kOffHoming, 35);
+  Img.PutAndSend<uint16_t>(kOffHoming, 35);
   if (FrameDown(&TVC1FrameMain::SpeedButton_mdb_set_home) || (statusWord & 0x80)) {
     Press(&TVC1FrameMain::SpeedButton_mdb_set_home, false);
     Sleep(20);
@@ -455,7 +359,7 @@ void TVC1Form_pos_quote_test::PosTestSetHome() {
   SpeedButton_jog_menoClick(this);
   Press(&TVC1FrameMain::SpeedButton_mdb_set_home, true);
   Sleep(100);
-  PutAndSend<uint16_t>(kOffHoming, 0);
+  Img.PutAndSend<uint16_t>(kOffHoming, 0);
   Press(&TVC1FrameMain::SpeedButton_mdb_set_home, false);
 }
 
@@ -469,7 +373,7 @@ void TVC1Form_pos_quote_test::FormShow(TObject*) {
   // Shown again after the oscilloscope hid it: the backup keeps the
   // drive's own values, not the test's.
   if (!saved_) PosTestSaveDriveSettings();
-  const uint16_t n = Get<uint16_t>(kOffFlags) & 7;
+  const uint16_t n = Img.Get<uint16_t>(kOffFlags) & 7;
   Panel_numq_max->Caption = std::to_wstring(n);
   StringGrid_pos_dati->RowCount = std::max<int>(n, 1) + 1;
   PosTestPrepareDrive();
@@ -616,45 +520,45 @@ void TVC1Form_pos_quote_test::BitBtn_set_homeClick(TObject*) {
 }
 
 void TVC1Form_pos_quote_test::SetRowCount(uint16_t n) {
-  Put<uint16_t>(kOffFlags, static_cast<uint16_t>((Get<uint16_t>(kOffFlags) & ~7u) | n));
+  Img.Put<uint16_t>(kOffFlags, static_cast<uint16_t>((Img.Get<uint16_t>(kOffFlags) & ~7u) | n));
   StringGrid_pos_dati->RowCount = n + 1;
   StringGrid_pos_dati->Invalidate();
   Panel_numq_max->Caption = std::to_wstring(n);
-  Vc1SendVar(Field<uint16_t>(kOffFlags));
+  Vc1SendVar(Img.Field<uint16_t>(kOffFlags));
 }
 
 void TVC1Form_pos_quote_test::BitBtn_insClick(TObject*) {
-  const uint16_t n = Get<uint16_t>(kOffFlags) & 7;
+  const uint16_t n = Img.Get<uint16_t>(kOffFlags) & 7;
   if (n < 5) SetRowCount(static_cast<uint16_t>(std::max<int>(n + 1, 2)));
 }
 
 void TVC1Form_pos_quote_test::BitBtn_cancClick(TObject*) {
-  const uint16_t n = Get<uint16_t>(kOffFlags) & 7;
+  const uint16_t n = Img.Get<uint16_t>(kOffFlags) & 7;
   if (n > 2) SetRowCount(static_cast<uint16_t>(n - 1));
 }
 
 void TVC1Form_pos_quote_test::ComboBox_type_profiloChange(TObject*) {
-  const uint16_t f = Get<uint16_t>(kOffFlags);
-  Put<uint16_t>(kOffFlags, static_cast<uint16_t>(ComboBox_type_profilo->ItemIndex == 1 ? (f | 0x20) : (f & ~0x20)));
+  const uint16_t f = Img.Get<uint16_t>(kOffFlags);
+  Img.Put<uint16_t>(kOffFlags, static_cast<uint16_t>(ComboBox_type_profilo->ItemIndex == 1 ? (f | 0x20) : (f & ~0x20)));
   PosTestLayoutGridColumns();
-  Vc1SendVar(Field<uint16_t>(kOffFlags));
+  Vc1SendVar(Img.Field<uint16_t>(kOffFlags));
 }
 
 void TVC1Form_pos_quote_test::ComboBox_jerk_timeChange(TObject*) {
-  const uint16_t f = Get<uint16_t>(kOffFlags);
-  Put<uint16_t>(kOffFlags, static_cast<uint16_t>(ComboBox_jerk_time->ItemIndex == 1 ? (f | 0x10) : (f & ~0x10)));
+  const uint16_t f = Img.Get<uint16_t>(kOffFlags);
+  Img.Put<uint16_t>(kOffFlags, static_cast<uint16_t>(ComboBox_jerk_time->ItemIndex == 1 ? (f | 0x10) : (f & ~0x10)));
   StringGrid_pos_dati->Invalidate();
-  Vc1SendVar(Field<uint16_t>(kOffFlags));
+  Vc1SendVar(Img.Field<uint16_t>(kOffFlags));
   PosTestPlaceCellEditor(StringGrid_pos_dati->Col(), StringGrid_pos_dati->Row());
 }
 
 void TVC1Form_pos_quote_test::CheckBox_enable_pos_flyClick(TObject*) {
   const bool on = ReadOnOffState(CheckBox_enable_pos_fly, Panel_enable_pos_fly);
-  const uint16_t f = Get<uint16_t>(kOffFlags);
+  const uint16_t f = Img.Get<uint16_t>(kOffFlags);
   const uint16_t nf = static_cast<uint16_t>(on ? (f | 0x08) : (f & ~0x08));
   if (nf == f) return;  // shown from the image: nothing to write
-  Put<uint16_t>(kOffFlags, nf);
-  Vc1SendVar(Field<uint16_t>(kOffFlags));
+  Img.Put<uint16_t>(kOffFlags, nf);
+  Vc1SendVar(Img.Field<uint16_t>(kOffFlags));
 }
 
 // ---------------------------------------------------------------- grid
@@ -713,7 +617,7 @@ void TVC1Form_pos_quote_test::DrawRowMarker(TCanvas* cv, const TRect& cell) {
 void TVC1Form_pos_quote_test::PosTestPlaceCellEditor(int c, int r) {
   TStringGrid* g = StringGrid_pos_dati;
   if (c != g->Col() || r != g->Row() || !CellEditor) return;
-  if (!Vc1PosTestCellEditable(c, r, Get<uint16_t>(kOffFlags))) {
+  if (!Vc1PosTestCellEditable(c, r, Img.Get<uint16_t>(kOffFlags))) {
     FlowPanel_dat_grid->Visible = false;
     return;
   }
@@ -724,7 +628,7 @@ void TVC1Form_pos_quote_test::PosTestPlaceCellEditor(int c, int r) {
   CellEditor->Memo->Height = panelH - 3;
   CellEditor->Memo->Width = std::max(panelW - CellEditor->UpDown->Width() - 6, 10);
   FlowPanel_dat_grid->Visible = true;
-  int32_t* field = Field<int32_t>(kOffTable + 20 * (r - 1) + 4 * (c - 1));
+  int32_t* field = Img.Field<int32_t>(kOffTable + 20 * (r - 1) + 4 * (c - 1));
   if (c == 1)
     CellEditor->Bind(field, linear_ ? 2 : 0, 2147483647.0, -2147483648.0);
   else
@@ -738,7 +642,7 @@ void TVC1Form_pos_quote_test::StringGrid_pos_datiClick(TObject*) {
 
 void TVC1Form_pos_quote_test::PosTestLayoutGridColumns() {
   TStringGrid* g = StringGrid_pos_dati;
-  const int cols = (Get<uint16_t>(kOffFlags) & 0x20) ? 5 : 6;
+  const int cols = (Img.Get<uint16_t>(kOffFlags) & 0x20) ? 5 : 6;
   g->ColCount = cols;
   const int w = std::max((g->Width() - g->ColWidths[0] - 30) / (cols - 1), 20);
   for (int c = 1; c < cols; ++c) g->ColWidths[c] = w;
@@ -747,7 +651,7 @@ void TVC1Form_pos_quote_test::PosTestLayoutGridColumns() {
 }
 
 void TVC1Form_pos_quote_test::PosTestLayoutMonitorUnits() {
-  const bool lin = Get<uint16_t>(kOffMotorType) == 1;
+  const bool lin = Img.Get<uint16_t>(kOffMotorType) == 1;
   Panel_giri->Visible = !lin;
   if (lin) {
     Panel_offset_giro->SetBounds(Panel_pos_unit_mis->Left() - 130 - 2, Panel_offset_giro->Top(), 130, 22);
@@ -762,7 +666,7 @@ void TVC1Form_pos_quote_test::PosTestRefreshAll() {
   PosTestPlaceCellEditor(1, 1);
   CellEditor->ShowValue();
   TabSheet_posShow(this);
-  const uint16_t f = Get<uint16_t>(kOffFlags);
+  const uint16_t f = Img.Get<uint16_t>(kOffFlags);
   ComboBox_type_profilo->ItemIndex = (f >> 5) & 1;
   ComboBox_jerk_time->ItemIndex = (f >> 4) & 1;
   ShowOnOffState(CheckBox_enable_pos_fly, Panel_enable_pos_fly, (f & 0x08) != 0);
@@ -837,7 +741,7 @@ void TVC1Form_pos_quote_test::PosTestSetLanguageTexts() {
 void Vc1ShowPositioningTest() {
   uint32_t factors[6];
   if (!VC1Form_pos_quote_test &&
-      !PosTestFactors(Get<uint16_t>(kOffMotorType), Get<uint32_t>(kOffPolePitch), factors)) {
+      !PosTestFactors(Img.Get<uint16_t>(kOffMotorType), Img.Get<uint32_t>(kOffPolePitch), factors)) {
     Application->MessageBox(Tx(kPosTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return;
   }

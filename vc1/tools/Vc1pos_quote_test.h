@@ -52,33 +52,16 @@ bool Vc1PosTestCellEditable(int col, int row, uint16_t flags);
 // values; rows past the five-row table show "-----".
 UnicodeString Vc1PosTestCellText(int col, int row, const int32_t* table, uint16_t flags, bool linear);
 
-class TVC1Form_pos_quote_test : public TForm {
+class TVC1Form_pos_quote_test : public TForm, public PosTestControls {
  public:
   explicit TVC1Form_pos_quote_test(TComponent* AOwner);
   ~TVC1Form_pos_quote_test() override;
 
-  // ---- components
-  TPanel *ControlBar_main, *ToolBar_uno, *ToolBar_due;
-  TSpeedButton *SpeedButton_power_on_off, *SpeedButton_test_on_off, *SpeedButton_jog_piu, *SpeedButton_jog_meno;
-  TBitBtn *BitBtn_pos_test_reset, *BitBtn_set_home, *BitBtn_Close, *BitBtn_ins, *BitBtn_canc;
-  TPanel *Panel_type_profilo, *Panel_jerk_time, *Panel_numq, *Panel_numq_max;
-  TComboBox *ComboBox_type_profilo, *ComboBox_jerk_time;
-  TStringGrid* StringGrid_pos_dati;
+  // ---- components (the shared ones: PosTestControls)
   TPanel* FlowPanel_dat_grid;
-  TGroupBox* GroupBoxmonitor_dati;
   TPanel *Panel_vel_mis, *Panel_speed, *Panel_vel_unit_mis;
   TPanel *Panel_pos_mis, *Panel_giri, *Panel_offset_giro, *Panel_pos_unit_mis;
   TPanel *Panel_current_mis, *Panel_corr;
-  TPageControl* PageControl_pos_test;
-  TTabSheet *TabSheet_pos, *TabSheet_jog;
-  TPanel* FlowPanel_dpos_fly;
-  TCheckBox* CheckBox_enable_pos_fly;
-  TPanel* Panel_enable_pos_fly;
-  TGroupBox* GroupBox_pos_set;
-  TPanel *FlowPanel_error_max, *FlowPanel_error_time;
-  TPanel *FlowPanel_pos_jog_rif, *FlowPanel_pos_jog_acc, *FlowPanel_pos_jog_dec;
-  TPanel* Panel_Impulsi_giro_Normalizzati;
-  TPanel* PanelPosTestStb;
   TTimer *Timer_test, *Timer_monitor;
 
   // ---- editors

@@ -122,30 +122,9 @@ const LangText4 kTxtRestorePending = {
 
 const UnicodeString kDashes = L"-----";
 
-// ---- image access (the link thread writes the image under the lock)
-template <class T>
-T Get(uint32_t off) {
-  T v;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(&v, _VC2.DriveImage[0] + off, sizeof v);
-  return v;
-}
-template <class T>
-void Put(uint32_t off, T v) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(_VC2.DriveImage[0] + off, &v, sizeof v);
-}
-template <class T>
-T* Field(uint32_t off) {
-  return reinterpret_cast<T*>(_VC2.DriveImage[0] + off);
-}
-void SendNoSave(uint32_t off) { DrvSendVarNoSave(_VC2.DriveImage[0] + off); }
+// ---- image access
+const PosTestImage Img{_VC2.DriveImage[0], &_VC2.ImageLock, &DrvSendVarNoSave};
 void SendRange(uint32_t off, uint16_t length) { DrvWriteImageRangeNoSave(_VC2.DriveImage[0] + off, length); }
-template <class T>
-void PutAndSend(uint32_t off, T v) {
-  Put(off, v);
-  SendNoSave(off);
-}
 
 DriveStatusRecord Status() {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -207,15 +186,15 @@ void RestoreFrom(const PosTestSavedState& s) {
     if (TVC2FrameMain* f = Frame())
       if (f->SpeedButton_bus_remote) f->SpeedButton_bus_remote->Down = false;
   }
-  PutAndSend(kOffHoming, s.HomingMethod);
-  PutAndSend(kOffPosError, s.PositionError);
-  PutAndSend(kOffErrorTime, s.ErrorTime);
+  Img.PutAndSend(kOffHoming, s.HomingMethod);
+  Img.PutAndSend(kOffPosError, s.PositionError);
+  Img.PutAndSend(kOffErrorTime, s.ErrorTime);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[0] + kOffInputs, s.Inputs, sizeof s.Inputs);
   }
   SendRange(kOffInputs, 16);
-  for (int i = 0; i < 6; ++i) PutAndSend(kOffFactors + 4 * i, s.Factors[i]);
+  for (int i = 0; i < 6; ++i) Img.PutAndSend(kOffFactors + 4 * i, s.Factors[i]);
   // Every byte restored in the host goes to the drive as well (rounding
   // time and jerk are inside the block).
   {
@@ -224,10 +203,10 @@ void RestoreFrom(const PosTestSavedState& s) {
   }
   for (uint32_t off = 0; off < kBlockLength; off += kBlockChunk)
     SendRange(kOffBlock + off, static_cast<uint16_t>(std::min<uint32_t>(kBlockChunk, kBlockLength - off)));
-  Put(kOffControlSource, s.ControlSource);
-  PutAndSend(kOffDriveFlags, s.DriveFlags);
+  Img.Put(kOffControlSource, s.ControlSource);
+  Img.PutAndSend(kOffDriveFlags, s.DriveFlags);
   _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
-  PutAndSend(kOffControlType, s.ControlType);
+  Img.PutAndSend(kOffControlType, s.ControlType);
   RelayoutFrame();
   Vc2WaitSendQueue(4);
 }
@@ -263,70 +242,13 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   ClientWidth = 760;
   ClientHeight = 420;
 
-  ControlBar_main = PosTestPanel(this, this, 0, 0, 760, 62);
-  ControlBar_main->Align = alTop;
-  ControlBar_main->OnResize = Bind(this, &TVC2Form_pos_quote_test::ControlBar_mainResize);
-  ToolBar_uno = PosTestPanel(this, ControlBar_main, 0, 0, 760, 30);
-  ToolBar_due = PosTestPanel(this, ControlBar_main, 0, 31, 760, 30);
-  int x = 2;
-  auto toggle = [&](TWinControl* bar, const wchar_t* caption, int w, int group) {
-    return PosTestToggle(this, bar, x, caption, w, group);
-  };
-  auto button = [&](TWinControl* bar, const wchar_t* caption, int w) { return PosTestButton(this, bar, x, caption, w); };
-  SpeedButton_power_on_off = toggle(ToolBar_uno, L"Power Off", 70, 1);
-  SpeedButton_test_on_off = toggle(ToolBar_uno, L"Test Off", 70, 2);
-  BitBtn_pos_test_reset = button(ToolBar_uno, L"Reset", 60);
-  Panel_type_profilo = PosTestPanel(this, ToolBar_uno, x, 3, 40, 24);
-  x += 42;
-  ComboBox_type_profilo = new TComboBox(this);
-  ComboBox_type_profilo->Parent = ToolBar_uno;
-  ComboBox_type_profilo->Style = csDropDownList;
-  ComboBox_type_profilo->SetBounds(x, 3, 150, 24);
-  x += 152;
-  SpeedButton_jog_piu = toggle(ToolBar_uno, L"Jog+", 50, 3);
-  SpeedButton_jog_meno = toggle(ToolBar_uno, L"Jog-", 50, 3);
-  BitBtn_set_home = button(ToolBar_uno, L"Set H.", 60);
-  Panel_numq_str = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L" N°");
-  x += 32;
-  Panel_numq = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"1");
-  x += 32;
-  Panel_numq_max = PosTestPanel(this, ToolBar_uno, x, 3, 30, 24, L"2");
-  x = 2;
-  BitBtn_Close = button(ToolBar_due, L"Chiudi", 70);
-  BitBtn_ins = button(ToolBar_due, L"Inserisci", 70);
-  BitBtn_canc = button(ToolBar_due, L"Cancella", 70);
-  Panel_jerk_time = PosTestPanel(this, ToolBar_due, x, 3, 80, 24);
-  x += 82;
-  ComboBox_jerk_time = new TComboBox(this);
-  ComboBox_jerk_time->Parent = ToolBar_due;
-  ComboBox_jerk_time->Style = csDropDownList;
-  ComboBox_jerk_time->SetBounds(x, 3, 90, 24);
-  x += 92;
+  const int x = PosTestBuildToolRows(this, this, *this, 760);
   FlowPanel_pos_time_smooth = PosTestPanel(this, ToolBar_due, x, 3, 230, 24);
   FlowPanel_pos_jerk = PosTestPanel(this, ToolBar_due, x, 3, 230, 24);
   for (TPanel* p : {FlowPanel_pos_time_smooth, FlowPanel_pos_jerk}) p->Alignment = taLeftJustify;
 
-  SpeedButton_power_on_off->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_power_on_offClick);
-  SpeedButton_test_on_off->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_test_on_offClick);
-  SpeedButton_jog_piu->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_jog_piuClick);
-  SpeedButton_jog_meno->OnClick = Bind(this, &TVC2Form_pos_quote_test::SpeedButton_jog_menoClick);
-  BitBtn_pos_test_reset->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_pos_test_resetClick);
-  BitBtn_set_home->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_set_homeClick);
-  BitBtn_Close->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_CloseClick);
-  BitBtn_ins->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_insClick);
-  BitBtn_canc->OnClick = Bind(this, &TVC2Form_pos_quote_test::BitBtn_cancClick);
-  ComboBox_type_profilo->OnChange = Bind(this, &TVC2Form_pos_quote_test::ComboBox_type_profiloChange);
-  ComboBox_jerk_time->OnChange = Bind(this, &TVC2Form_pos_quote_test::ComboBox_jerk_timeChange);
-
-  PanelPosTestStb = PosTestPanel(this, this, 0, 398, 760, 22);
-  PanelPosTestStb->Align = alBottom;
-
   // Right: monitor and the position / jog pages.
-  TPanel* right = PosTestPanel(this, this, 460, 62, 300, 336);
-  right->Align = alRight;
-  GroupBoxmonitor_dati = new TGroupBox(this);
-  GroupBoxmonitor_dati->Parent = right;
-  GroupBoxmonitor_dati->SetBounds(4, 0, 292, 100);
+  TPanel* right = PosTestBuildRightSide(this, this, *this, 760);
   auto monitorRow = [&](int top, TPanel*& name, TPanel*& value, TPanel*& unit) {
     name = PosTestPanel(this, GroupBoxmonitor_dati, 6, top, 90, 22);
     name->Alignment = taLeftJustify;
@@ -340,27 +262,11 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
   monitorRow(44, Panel_pos_mis_str, Panel_pos_mis, Panel_pos_unit_mis);
   monitorRow(70, Panel_current_mis, Panel_corr, Panel_corr_unit);
   Panel_corr_unit->Caption = L"A";
-  std::tie(PageControl_pos_test, TabSheet_pos, TabSheet_jog, FlowPanel_dpos_fly, CheckBox_enable_pos_fly,
-           Panel_enable_pos_fly, GroupBox_pos_set, FlowPanel_error_max, FlowPanel_error_time, FlowPanel_pos_jog_rif,
-           FlowPanel_pos_jog_acc, FlowPanel_pos_jog_dec) = PosTestBuildSettingsPages(this, right);
-  TabSheet_pos->OnShow = Bind(this, &TVC2Form_pos_quote_test::TabSheet_posShow);
-  TabSheet_jog->OnShow = Bind(this, &TVC2Form_pos_quote_test::TabSheet_jogShow);
-  CheckBox_enable_pos_fly->OnClick = Bind(this, &TVC2Form_pos_quote_test::CheckBox_enable_pos_flyClick);
-  Panel_Impulsi_giro_Normalizzati = PosTestPanel(this, right, 4, 308, 292, 24);
+  PosTestBuildLowerRight(this, *this, right);
   Panel_debug = PosTestPanel(this, right, 4, 334, 292, 0);
 
   // The target grid.
-  StringGrid_pos_dati = new TStringGrid(this);
-  StringGrid_pos_dati->Parent = this;
-  StringGrid_pos_dati->Align = alClient;
-  StringGrid_pos_dati->ColCount = 5;
-  StringGrid_pos_dati->RowCount = 3;
-  StringGrid_pos_dati->FixedCols = 1;
-  StringGrid_pos_dati->FixedRows = 1;
-  StringGrid_pos_dati->DefaultRowHeight = 26;
-  StringGrid_pos_dati->DefaultDrawing = false;
-  StringGrid_pos_dati->OnDrawCell = Bind(this, &TVC2Form_pos_quote_test::StringGrid_pos_datiDrawCell);
-  StringGrid_pos_dati->OnClick = Bind(this, &TVC2Form_pos_quote_test::StringGrid_pos_datiClick);
+  PosTestBuildGrid(this, this, *this, 5);
   FlowPanel_pos_grid = PosTestPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
   FlowPanel_dat_grid_u32 = PosTestPanel(this, StringGrid_pos_dati, 0, 0, 100, 26);
   FlowPanel_pos_grid->Visible = false;
@@ -368,8 +274,7 @@ TVC2Form_pos_quote_test::TVC2Form_pos_quote_test(TComponent* AOwner) : TForm(AOw
 
   Timer_ctrl = new TTimer(this, 20, false, Bind(this, &TVC2Form_pos_quote_test::Timer_ctrlTimer));
 
-  OnShow = Bind(this, &TVC2Form_pos_quote_test::FormShow);
-  OnClose = Bind(this, &TVC2Form_pos_quote_test::FormClose);
+  PosTestBindHandlers(this);
   FormCreate(this);
 }
 
@@ -379,28 +284,28 @@ void TVC2Form_pos_quote_test::FormCreate(TObject*) {
   TakeOver();
   const bool linear = Linear();
   PositionEditor =
-      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_grid, Field<int32_t>(kOffTargets), 0, 2147483647.0,
+      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_grid, Img.Field<int32_t>(kOffTargets), 0, 2147483647.0,
                                            -2147483648.0, linear ? 2 : 0, 0, 0, &SendNoSaveFn);
-  ValueEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_dat_grid_u32, Field<uint32_t>(kOffTargets + 4), 0,
+  ValueEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_dat_grid_u32, Img.Field<uint32_t>(kOffTargets + 4), 0,
                                                       2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
   PositionEditor->SetGrid(StringGrid_pos_dati);
   ValueEditor->SetGrid(StringGrid_pos_dati);
-  FlyMarginEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dpos_fly, Field<int32_t>(kOffFlyMargin), 0,
+  FlyMarginEditor = std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_dpos_fly, Img.Field<int32_t>(kOffFlyMargin), 0,
                                                          2147483647.0, 0.0, linear ? 2 : 0, 90, 0, &SendFn);
-  PositionErrorEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_error_max, Field<uint32_t>(kOffPosError), 0, 90,
+  PositionErrorEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_error_max, Img.Field<uint32_t>(kOffPosError), 0, 90,
                                                               0, &SendNoSaveFn);
-  ErrorTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_error_time, Field<uint16_t>(kOffErrorTime), 0, 0, 0,
+  ErrorTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_error_time, Img.Field<uint16_t>(kOffErrorTime), 0, 0, 0,
                                                           &SendNoSaveFn);
   JogSpeedEditor =
-      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_jog_rif, Field<int32_t>(kOffJogSpeed), 0, 2147483647.0,
+      std::make_unique<MemoUpDwx<int32_t>>(FlowPanel_pos_jog_rif, Img.Field<int32_t>(kOffJogSpeed), 0, 2147483647.0,
                                            -2147483648.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
-  JogAccEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_acc, Field<uint32_t>(kOffJogAcc), 0,
+  JogAccEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_acc, Img.Field<uint32_t>(kOffJogAcc), 0,
                                                        2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
-  JogDecEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_dec, Field<uint32_t>(kOffJogDec), 0,
+  JogDecEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_dec, Img.Field<uint32_t>(kOffJogDec), 0,
                                                        2147483647.0, 1.0, linear ? 1 : 0, 0, 0, &SendNoSaveFn);
   JerkEditor =
-      std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jerk, Field<uint32_t>(kOffJerk), 0, 110, 0, &SendNoSaveFn);
-  SmoothTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_time_smooth, Field<uint16_t>(kOffRounding), 0,
+      std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jerk, Img.Field<uint32_t>(kOffJerk), 0, 110, 0, &SendNoSaveFn);
+  SmoothTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_time_smooth, Img.Field<uint16_t>(kOffRounding), 0,
                                                            0, 0, &SendNoSaveFn);
   Stbar = new Stbarx(PanelPosTestStb, g_cellTable, true);
 }
@@ -429,8 +334,8 @@ void TVC2Form_pos_quote_test::FormClose(TObject*, TCloseAction& Action) { Action
 
 void TVC2Form_pos_quote_test::BitBtn_CloseClick(TObject*) { Close(); }
 
-uint16_t TVC2Form_pos_quote_test::TargetCount() const { return PosTestTargetCount(Get<uint16_t>(kOffTestFlags)); }
-bool TVC2Form_pos_quote_test::Linear() const { return Get<uint16_t>(kOffMotorType) == 1; }
+uint16_t TVC2Form_pos_quote_test::TargetCount() const { return PosTestTargetCount(Img.Get<uint16_t>(kOffTestFlags)); }
+bool TVC2Form_pos_quote_test::Linear() const { return Img.Get<uint16_t>(kOffMotorType) == 1; }
 
 // ---------------------------------------------------------------- set-up
 
@@ -461,41 +366,41 @@ void TVC2Form_pos_quote_test::TakeOver() {
   _VxCm.VirtualInputWord = 0;
   DrvSetProc(4, 0);
   DrvSetProc(3, 0);
-  PutAndSend(kOffDriveFlags, static_cast<uint16_t>(Get<uint16_t>(kOffDriveFlags) & ~0x0008));
-  Put<uint16_t>(kOffControlSource, 0);
+  Img.PutAndSend(kOffDriveFlags, static_cast<uint16_t>(Img.Get<uint16_t>(kOffDriveFlags) & ~0x0008));
+  Img.Put<uint16_t>(kOffControlSource, 0);
   _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
 }
 
 bool TVC2Form_pos_quote_test::PrepareDrive() {
   uint32_t factors[6];
-  if (!PosTestFactors(Get<uint16_t>(kOffMotorType), Get<uint32_t>(kOffPolePitch), factors)) {
+  if (!PosTestFactors(Img.Get<uint16_t>(kOffMotorType), Img.Get<uint32_t>(kOffPolePitch), factors)) {
     Application->MessageBox(Tx(kTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return false;
   }
-  PutAndSend(kOffDriveFlags, static_cast<uint16_t>(Get<uint16_t>(kOffDriveFlags) & ~0x0008));
-  PutAndSend<uint16_t>(kOffControlType, 3);
-  PutAndSend<int16_t>(kOffHoming, 0);
+  Img.PutAndSend(kOffDriveFlags, static_cast<uint16_t>(Img.Get<uint16_t>(kOffDriveFlags) & ~0x0008));
+  Img.PutAndSend<uint16_t>(kOffControlType, 3);
+  Img.PutAndSend<int16_t>(kOffHoming, 0);
   {
     static const uint16_t kFunctions[8] = {1, 3, 12, 13, 11, 4, 0, 0};
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[0] + kOffInputs, kFunctions, sizeof kFunctions);
   }
   SendRange(kOffInputs, 16);
-  SendNoSave(kOffInputs);
-  for (int i = 0; i < 6; ++i) PutAndSend(kOffFactors + 4 * i, factors[i]);
-  Put<uint16_t>(kOffPosManagement, 0);
-  Put<uint16_t>(kOffPosFlag1, static_cast<uint16_t>(Get<uint16_t>(kOffPosFlag1) & ~0x0021));
-  Put<uint16_t>(kOffPosFlag2, static_cast<uint16_t>((Get<uint16_t>(kOffPosFlag2) & ~0x0004) | 0x0008));
-  Put<uint16_t>(kOffEndMode, 1);
-  Put<uint16_t>(kOffRounding, Settings.Vc2PosRoundingTime);
-  Put<uint32_t>(kOffJerk, Settings.Vc2PosJerk);
+  Img.SendNoSave(kOffInputs);
+  for (int i = 0; i < 6; ++i) Img.PutAndSend(kOffFactors + 4 * i, factors[i]);
+  Img.Put<uint16_t>(kOffPosManagement, 0);
+  Img.Put<uint16_t>(kOffPosFlag1, static_cast<uint16_t>(Img.Get<uint16_t>(kOffPosFlag1) & ~0x0021));
+  Img.Put<uint16_t>(kOffPosFlag2, static_cast<uint16_t>((Img.Get<uint16_t>(kOffPosFlag2) & ~0x0004) | 0x0008));
+  Img.Put<uint16_t>(kOffEndMode, 1);
+  Img.Put<uint16_t>(kOffRounding, Settings.Vc2PosRoundingTime);
+  Img.Put<uint32_t>(kOffJerk, Settings.Vc2PosJerk);
   SendRange(kOffBlock, 72);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[0] + kOffTargets, Settings.Vc2PosTargets, sizeof Settings.Vc2PosTargets);
   }
   SendRange(kOffTargets, 100);
-  PutAndSend<uint16_t>(kOffControlType, 3);
+  Img.PutAndSend<uint16_t>(kOffControlType, 3);
   RelayoutFrame();
   if (TVC2FrameMain* f = Frame())
     if (f->SpeedButton_bus_remote) f->SpeedButton_bus_remote->Down = true;
@@ -529,7 +434,7 @@ void TVC2Form_pos_quote_test::PulseAlarmReset() {
 
 void TVC2Form_pos_quote_test::SetHome() {
   if (!LinkRunning()) return;
-  PutAndSend<int16_t>(kOffHoming, 35);
+  Img.PutAndSend<int16_t>(kOffHoming, 35);
   if (VirtualInputDown(4) || (Status().Bytes24[4] & 0x10)) {
     VirtualInput(4, false);
     Sleep(20);
@@ -540,7 +445,7 @@ void TVC2Form_pos_quote_test::SetHome() {
   SpeedButton_jog_menoClick(nullptr);
   VirtualInput(4, true);
   Sleep(100);
-  PutAndSend<int16_t>(kOffHoming, 0);
+  Img.PutAndSend<int16_t>(kOffHoming, 0);
   VirtualInput(4, false);
 }
 
@@ -574,10 +479,10 @@ void TVC2Form_pos_quote_test::FormShow(TObject*) {
 
 void TVC2Form_pos_quote_test::ApplyUnits() {
   const bool linear = Linear();
-  FlyMarginEditor->Bind(Field<int32_t>(kOffFlyMargin), linear ? 2 : 0, 2147483647.0, 0.0);
-  JogSpeedEditor->Bind(Field<int32_t>(kOffJogSpeed), linear ? 1 : 0, 2147483647.0, -2147483648.0);
-  JogAccEditor->Bind(Field<uint32_t>(kOffJogAcc), linear ? 1 : 0, 2147483647.0, 1.0);
-  JogDecEditor->Bind(Field<uint32_t>(kOffJogDec), linear ? 1 : 0, 2147483647.0, 1.0);
+  FlyMarginEditor->Bind(Img.Field<int32_t>(kOffFlyMargin), linear ? 2 : 0, 2147483647.0, 0.0);
+  JogSpeedEditor->Bind(Img.Field<int32_t>(kOffJogSpeed), linear ? 1 : 0, 2147483647.0, -2147483648.0);
+  JogAccEditor->Bind(Img.Field<uint32_t>(kOffJogAcc), linear ? 1 : 0, 2147483647.0, 1.0);
+  JogDecEditor->Bind(Img.Field<uint32_t>(kOffJogDec), linear ? 1 : 0, 2147483647.0, 1.0);
 }
 
 void TVC2Form_pos_quote_test::SetLanguageTexts() {
@@ -627,7 +532,7 @@ void TVC2Form_pos_quote_test::SetLanguageTexts() {
   FlowPanel_pos_jog_rif->Caption = UnicodeString(Tx(kTxtVel)) + (linear ? L" [mm/s]" : L" [rpm]");
   FlowPanel_pos_jog_acc->Caption = UnicodeString(Tx(kTxtAccel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
   FlowPanel_pos_jog_dec->Caption = UnicodeString(Tx(kTxtDecel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
-  const uint16_t flags = Get<uint16_t>(kOffTestFlags);
+  const uint16_t flags = Img.Get<uint16_t>(kOffTestFlags);
   ComboBox_type_profilo->ItemIndex = (flags >> 5) & 1;
   ComboBox_jerk_time->ItemIndex = (flags >> 4) & 1;
 }
@@ -697,12 +602,12 @@ void TVC2Form_pos_quote_test::PlaceCellEditor(int c, int r) {
   TPanel* hidden;
   TMemo* memo;
   if (c == 1) {
-    PositionEditor->Bind(Field<int32_t>(row), linear ? 2 : 0, 2147483647.0, -2147483648.0);
+    PositionEditor->Bind(Img.Field<int32_t>(row), linear ? 2 : 0, 2147483647.0, -2147483648.0);
     shown = FlowPanel_pos_grid;
     hidden = FlowPanel_dat_grid_u32;
     memo = PositionEditor->Memo;
   } else {
-    ValueEditor->Bind(Field<uint32_t>(row + 4 * (c - 1)), linear ? 1 : 0, 2147483647.0, 1.0);
+    ValueEditor->Bind(Img.Field<uint32_t>(row + 4 * (c - 1)), linear ? 1 : 0, 2147483647.0, 1.0);
     shown = FlowPanel_dat_grid_u32;
     hidden = FlowPanel_pos_grid;
     memo = ValueEditor->Memo;
@@ -754,7 +659,7 @@ void TVC2Form_pos_quote_test::FitColumns() {
 void TVC2Form_pos_quote_test::SendFlags() { DrvSendVar(_VC2.DriveImage[0] + kOffTestFlags); }
 
 void TVC2Form_pos_quote_test::SetTargetCount(uint16_t n) {
-  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>((Get<uint16_t>(kOffTestFlags) & ~7) | n));
+  Img.Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>((Img.Get<uint16_t>(kOffTestFlags) & ~7) | n));
   StringGrid_pos_dati->RowCount = n + 1;
   StringGrid_pos_dati->Invalidate();
   Panel_numq_max->Caption = std::to_wstring(n);
@@ -772,30 +677,30 @@ void TVC2Form_pos_quote_test::BitBtn_cancClick(TObject*) {
 }
 
 void TVC2Form_pos_quote_test::ComboBox_type_profiloChange(TObject*) {
-  const uint16_t f = Get<uint16_t>(kOffTestFlags);
-  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>(ComboBox_type_profilo->ItemIndex == 1 ? (f | 0x20) : (f & ~0x20)));
+  const uint16_t f = Img.Get<uint16_t>(kOffTestFlags);
+  Img.Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>(ComboBox_type_profilo->ItemIndex == 1 ? (f | 0x20) : (f & ~0x20)));
   FitColumns();
   SendFlags();
 }
 
 void TVC2Form_pos_quote_test::ComboBox_jerk_timeChange(TObject*) {
-  const uint16_t f = Get<uint16_t>(kOffTestFlags);
-  Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>(ComboBox_jerk_time->ItemIndex == 1 ? (f | 0x10) : (f & ~0x10)));
+  const uint16_t f = Img.Get<uint16_t>(kOffTestFlags);
+  Img.Put<uint16_t>(kOffTestFlags, static_cast<uint16_t>(ComboBox_jerk_time->ItemIndex == 1 ? (f | 0x10) : (f & ~0x10)));
   ShowSmoothingEditor();
   SendFlags();
 }
 
 void TVC2Form_pos_quote_test::CheckBox_enable_pos_flyClick(TObject*) {
   const bool on = ReadOnOffState(CheckBox_enable_pos_fly, Panel_enable_pos_fly);
-  const uint16_t f = Get<uint16_t>(kOffTestFlags);
+  const uint16_t f = Img.Get<uint16_t>(kOffTestFlags);
   const uint16_t nf = static_cast<uint16_t>(on ? (f | 0x08) : (f & ~0x08));
   if (nf == f) return;  // shown from the image: nothing to write
-  Put<uint16_t>(kOffTestFlags, nf);
+  Img.Put<uint16_t>(kOffTestFlags, nf);
   SendFlags();
 }
 
 void TVC2Form_pos_quote_test::ShowSmoothingEditor() {
-  const bool byTime = (Get<uint16_t>(kOffTestFlags) & 0x10) != 0;
+  const bool byTime = (Img.Get<uint16_t>(kOffTestFlags) & 0x10) != 0;
   TPanel* shown = byTime ? FlowPanel_pos_time_smooth : FlowPanel_pos_jerk;
   TPanel* hidden = byTime ? FlowPanel_pos_jerk : FlowPanel_pos_time_smooth;
   shown->Width = 230;
@@ -814,7 +719,7 @@ void TVC2Form_pos_quote_test::RefreshControls() {
   PositionEditor->ShowValue();
   ValueEditor->ShowValue();
   ShowPositionTabValues();
-  const uint16_t f = Get<uint16_t>(kOffTestFlags);
+  const uint16_t f = Img.Get<uint16_t>(kOffTestFlags);
   ComboBox_type_profilo->ItemIndex = (f >> 5) & 1;
   ComboBox_jerk_time->ItemIndex = (f >> 4) & 1;
   ShowOnOffState(CheckBox_enable_pos_fly, Panel_enable_pos_fly, (f & 0x08) != 0);
@@ -968,7 +873,7 @@ void OscOpenPositioningTest() {
   // own settings, not the last test's.
   if (!VC2Form_pos_quote_test && LinkRunning() && LinkFlagTest(0, LF0_LINK_UP)) RunPendingRestore();
   uint32_t factors[6];
-  if (!VC2Form_pos_quote_test && !PosTestFactors(Get<uint16_t>(kOffMotorType), Get<uint32_t>(kOffPolePitch), factors)) {
+  if (!VC2Form_pos_quote_test && !PosTestFactors(Img.Get<uint16_t>(kOffMotorType), Img.Get<uint32_t>(kOffPolePitch), factors)) {
     Application->MessageBox(Tx(kTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return;
   }

@@ -156,3 +156,80 @@ TBitBtn* PosTestButton(TComponent* owner, TWinControl* bar, int& x, const wchar_
   x += w + 2;
   return b;
 }
+
+int PosTestBuildToolRows(TComponent* owner, TWinControl* form, PosTestControls& c, int w) {
+  c.ControlBar_main = PosTestPanel(owner, form, 0, 0, w, 62);
+  c.ControlBar_main->Align = alTop;
+  c.ToolBar_uno = PosTestPanel(owner, c.ControlBar_main, 0, 0, w, 30);
+  c.ToolBar_due = PosTestPanel(owner, c.ControlBar_main, 0, 31, w, 30);
+  int x = 2;
+  auto toggle = [&](TWinControl* bar, const wchar_t* caption, int cw, int group) {
+    return PosTestToggle(owner, bar, x, caption, cw, group);
+  };
+  auto button = [&](TWinControl* bar, const wchar_t* caption, int cw) {
+    return PosTestButton(owner, bar, x, caption, cw);
+  };
+  auto panel = [&](TWinControl* bar, int cw, const wchar_t* caption) {
+    TPanel* p = PosTestPanel(owner, bar, x, 3, cw, 24, caption);
+    x += cw + 2;
+    return p;
+  };
+  auto combo = [&](TWinControl* bar, int cw) {
+    auto* cb = new TComboBox(owner);
+    cb->Parent = bar;
+    cb->Style = csDropDownList;
+    cb->SetBounds(x, 3, cw, 24);
+    x += cw + 2;
+    return cb;
+  };
+  c.SpeedButton_power_on_off = toggle(c.ToolBar_uno, L"Power Off", 70, 1);
+  c.SpeedButton_test_on_off = toggle(c.ToolBar_uno, L"Test Off", 70, 2);
+  c.BitBtn_pos_test_reset = button(c.ToolBar_uno, L"Reset", 60);
+  c.Panel_type_profilo = panel(c.ToolBar_uno, 40, L"");
+  c.ComboBox_type_profilo = combo(c.ToolBar_uno, 150);
+  c.SpeedButton_jog_piu = toggle(c.ToolBar_uno, L"Jog+", 50, 3);
+  c.SpeedButton_jog_meno = toggle(c.ToolBar_uno, L"Jog-", 50, 3);
+  c.BitBtn_set_home = button(c.ToolBar_uno, L"Set H.", 60);
+  c.Panel_numq_str = panel(c.ToolBar_uno, 30, L" N°");
+  c.Panel_numq = panel(c.ToolBar_uno, 30, L"1");
+  c.Panel_numq_max = panel(c.ToolBar_uno, 30, L"2");
+  x = 2;
+  c.BitBtn_Close = button(c.ToolBar_due, L"Chiudi", 70);
+  c.BitBtn_ins = button(c.ToolBar_due, L"Inserisci", 70);
+  c.BitBtn_canc = button(c.ToolBar_due, L"Cancella", 70);
+  c.Panel_jerk_time = panel(c.ToolBar_due, 80, L"");
+  c.ComboBox_jerk_time = combo(c.ToolBar_due, 90);
+  return x;
+}
+
+TPanel* PosTestBuildRightSide(TComponent* owner, TWinControl* form, PosTestControls& c, int w) {
+  c.PanelPosTestStb = PosTestPanel(owner, form, 0, 398, w, 22);
+  c.PanelPosTestStb->Align = alBottom;
+  TPanel* right = PosTestPanel(owner, form, w - 300, 62, 300, 336);
+  right->Align = alRight;
+  c.GroupBoxmonitor_dati = new TGroupBox(owner);
+  c.GroupBoxmonitor_dati->Parent = right;
+  c.GroupBoxmonitor_dati->SetBounds(4, 0, 292, 100);
+  return right;
+}
+
+void PosTestBuildLowerRight(TComponent* owner, PosTestControls& c, TPanel* right) {
+  std::tie(c.PageControl_pos_test, c.TabSheet_pos, c.TabSheet_jog, c.FlowPanel_dpos_fly, c.CheckBox_enable_pos_fly,
+           c.Panel_enable_pos_fly, c.GroupBox_pos_set, c.FlowPanel_error_max, c.FlowPanel_error_time,
+           c.FlowPanel_pos_jog_rif, c.FlowPanel_pos_jog_acc, c.FlowPanel_pos_jog_dec) =
+      PosTestBuildSettingsPages(owner, right);
+  c.Panel_Impulsi_giro_Normalizzati = PosTestPanel(owner, right, 4, 308, 292, 24);
+}
+
+void PosTestBuildGrid(TComponent* owner, TWinControl* form, PosTestControls& c, int cols) {
+  TStringGrid* g = new TStringGrid(owner);
+  c.StringGrid_pos_dati = g;
+  g->Parent = form;
+  g->Align = alClient;
+  g->ColCount = cols;
+  g->RowCount = 3;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = 26;
+  g->DefaultDrawing = false;
+}

@@ -6,6 +6,8 @@
 // Pure functions; any thread.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <tuple>
 
 #include "platform/ui/Vcl.h"
@@ -51,6 +53,96 @@ TBitBtn* PosTestButton(TComponent* owner, TWinControl* bar, int& x, const wchar_
 std::tuple<TPageControl*, TTabSheet*, TTabSheet*, TPanel*, TCheckBox*, TPanel*, TGroupBox*, TPanel*, TPanel*, TPanel*,
            TPanel*, TPanel*>
 PosTestBuildSettingsPages(TComponent* owner, TWinControl* parent);
+
+// Locked access to view 0 of a line's live image (the link thread writes
+// it under the line's lock) and the line's send without the store flag.
+struct PosTestImage {
+  uint8_t* Image;
+  std::mutex* Lock;
+  void (*SendNoSaveFn)(const void*);
+
+  template <class T>
+  T Get(uint32_t off) const {
+    T v;
+    std::lock_guard<std::mutex> lk(*Lock);
+    std::memcpy(&v, Image + off, sizeof v);
+    return v;
+  }
+  template <class T>
+  void Put(uint32_t off, T v) const {
+    std::lock_guard<std::mutex> lk(*Lock);
+    std::memcpy(Image + off, &v, sizeof v);
+  }
+  template <class T>
+  T* Field(uint32_t off) const {
+    return reinterpret_cast<T*>(Image + off);
+  }
+  void SendNoSave(uint32_t off) const { SendNoSaveFn(Image + off); }
+  template <class T>
+  void PutAndSend(uint32_t off, T v) const {
+    Put(off, v);
+    SendNoSave(off);
+  }
+};
+
+// The controls both windows have, built alike.
+struct PosTestControls {
+  TPanel *ControlBar_main = nullptr, *ToolBar_uno = nullptr, *ToolBar_due = nullptr;
+  TSpeedButton *SpeedButton_power_on_off = nullptr, *SpeedButton_test_on_off = nullptr,
+               *SpeedButton_jog_piu = nullptr, *SpeedButton_jog_meno = nullptr;
+  TBitBtn *BitBtn_pos_test_reset = nullptr, *BitBtn_set_home = nullptr, *BitBtn_Close = nullptr,
+          *BitBtn_ins = nullptr, *BitBtn_canc = nullptr;
+  TPanel *Panel_type_profilo = nullptr, *Panel_jerk_time = nullptr, *Panel_numq_str = nullptr,
+         *Panel_numq = nullptr, *Panel_numq_max = nullptr;
+  TComboBox *ComboBox_type_profilo = nullptr, *ComboBox_jerk_time = nullptr;
+  TStringGrid* StringGrid_pos_dati = nullptr;
+  TGroupBox* GroupBoxmonitor_dati = nullptr;
+  TPageControl* PageControl_pos_test = nullptr;
+  TTabSheet *TabSheet_pos = nullptr, *TabSheet_jog = nullptr;
+  TPanel* FlowPanel_dpos_fly = nullptr;
+  TCheckBox* CheckBox_enable_pos_fly = nullptr;
+  TPanel* Panel_enable_pos_fly = nullptr;
+  TGroupBox* GroupBox_pos_set = nullptr;
+  TPanel *FlowPanel_error_max = nullptr, *FlowPanel_error_time = nullptr;
+  TPanel *FlowPanel_pos_jog_rif = nullptr, *FlowPanel_pos_jog_acc = nullptr, *FlowPanel_pos_jog_dec = nullptr;
+  TPanel* Panel_Impulsi_giro_Normalizzati = nullptr;
+  TPanel* PanelPosTestStb = nullptr;
+};
+
+// The control bar (width w) with its two tool rows; returns the x after
+// the second row's combo box, where a line may add its own controls.
+int PosTestBuildToolRows(TComponent* owner, TWinControl* form, PosTestControls& c, int w);
+// The status-bar panel and the right-hand side (form width w): the panel
+// and the monitor group box, whose rows the line lays out itself.
+TPanel* PosTestBuildRightSide(TComponent* owner, TWinControl* form, PosTestControls& c, int w);
+// The position and jog pages and the counts panel on the right side.
+void PosTestBuildLowerRight(TComponent* owner, PosTestControls& c, TPanel* right);
+// The target grid filling the rest of the form, cols columns.
+void PosTestBuildGrid(TComponent* owner, TWinControl* form, PosTestControls& c, int cols);
+
+// The handlers of the shared controls, named alike in both windows.
+template <class Form>
+void PosTestBindHandlers(Form* f) {
+  f->ControlBar_main->OnResize = Bind(f, &Form::ControlBar_mainResize);
+  f->SpeedButton_power_on_off->OnClick = Bind(f, &Form::SpeedButton_power_on_offClick);
+  f->SpeedButton_test_on_off->OnClick = Bind(f, &Form::SpeedButton_test_on_offClick);
+  f->SpeedButton_jog_piu->OnClick = Bind(f, &Form::SpeedButton_jog_piuClick);
+  f->SpeedButton_jog_meno->OnClick = Bind(f, &Form::SpeedButton_jog_menoClick);
+  f->BitBtn_pos_test_reset->OnClick = Bind(f, &Form::BitBtn_pos_test_resetClick);
+  f->BitBtn_set_home->OnClick = Bind(f, &Form::BitBtn_set_homeClick);
+  f->BitBtn_Close->OnClick = Bind(f, &Form::BitBtn_CloseClick);
+  f->BitBtn_ins->OnClick = Bind(f, &Form::BitBtn_insClick);
+  f->BitBtn_canc->OnClick = Bind(f, &Form::BitBtn_cancClick);
+  f->ComboBox_type_profilo->OnChange = Bind(f, &Form::ComboBox_type_profiloChange);
+  f->ComboBox_jerk_time->OnChange = Bind(f, &Form::ComboBox_jerk_timeChange);
+  f->TabSheet_pos->OnShow = Bind(f, &Form::TabSheet_posShow);
+  f->TabSheet_jog->OnShow = Bind(f, &Form::TabSheet_jogShow);
+  f->CheckBox_enable_pos_fly->OnClick = Bind(f, &Form::CheckBox_enable_pos_flyClick);
+  f->StringGrid_pos_dati->OnDrawCell = Bind(f, &Form::StringGrid_pos_datiDrawCell);
+  f->StringGrid_pos_dati->OnClick = Bind(f, &Form::StringGrid_pos_datiClick);
+  f->OnShow = Bind(f, &Form::FormShow);
+  f->OnClose = Bind(f, &Form::FormClose);
+}
 
 // Texts both windows show alike.
 extern const LangText4 kPosTxtCaption;       // "Serie Quote"
