@@ -62,27 +62,11 @@ void SendWholeImage(const UnicodeString& title) {
 
 TAfeForm_e2p_chks::TAfeForm_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   Name = L"AfeForm_e2p_chks";
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = 512;
-  ClientHeight = 512;
-
-  Attention = BuildE2pAttentionBox(this, 170, Support, Bind(this, &TAfeForm_e2p_chks::Label_sito_internet_datClick));
-  Parameters = BuildE2pParametersBox(this);
-  auto button = [this](int top, TNotifyEvent click) { return E2pColumnButton(this, Parameters, top, click); };
-  BitBtn_load_dati_drive = button(20, Bind(this, &TAfeForm_e2p_chks::BitBtn_load_dati_driveClick));
-  BitBtn_carica_default = button(60, Bind(this, &TAfeForm_e2p_chks::BitBtn_carica_defaultClick));
-  BitBtn_close = button(100, Bind(this, &TAfeForm_e2p_chks::BitBtn_closeClick));
-  BitBtn_close->Cancel = true;
-  Sizes = BuildE2pSizeArea(this, Parameters.GroupBox_lista_taglia_correnti,
-                           Bind(this, &TAfeForm_e2p_chks::StringGrid_taglia_correnteDrawCell));
-
-  Timer_com = new TTimer(this, 30, true, Bind(this, &TAfeForm_e2p_chks::Timer_comTimer));
-  OpenDialog_open_drive = new TOpenDialog(this);
-  OpenDialog_open_drive->Filter = L"Inverter files (*.ivt)|*.ivt";
+  const E2pChecksumWindow w = BuildE2pChecksumWindow(this);
+  Attention = w.Attention;
+  Parameters = w.Parameters;
+  Sizes = w.Sizes;
   OpenDialog_open_drive->Options << ofFileMustExist;
-  OnShow = Bind(this, &TAfeForm_e2p_chks::FormShow);
-  OnClose = Bind(this, &TAfeForm_e2p_chks::FormClose);
 }
 
 TAfeForm_e2p_chks::~TAfeForm_e2p_chks() {

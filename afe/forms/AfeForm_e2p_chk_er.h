@@ -20,23 +20,17 @@
 #include "core/forms/E2pParts.h"
 #include "platform/ui/Vcl.h"
 
-class TAfeForm_e2p_chks : public TForm {
+class TAfeForm_e2p_chks : public TForm, public E2pChecksumFormParts {
  public:
   explicit TAfeForm_e2p_chks(TComponent* AOwner);
   ~TAfeForm_e2p_chks() override;
 
   // GroupBox_attenzione with the error line Panel_str_e2p_chk_er and the
-  // support box; GroupBox_parametri with the button column and the size
+  // support box (Support); GroupBox_parametri with the button column and the size
   // list (GroupBox_lista_taglia_correnti holding the size area).
-  E2pSupportBox Support;
   E2pAttentionBox Attention;
   E2pParametersBox Parameters;
   E2pSizeArea Sizes;
-  TBitBtn* BitBtn_load_dati_drive;
-  TBitBtn* BitBtn_carica_default;
-  TBitBtn* BitBtn_close;
-  TTimer* Timer_com;
-  TOpenDialog* OpenDialog_open_drive;
 
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);

@@ -94,6 +94,47 @@ void E2pShowSetSize(const E2pSizeArea& area, int position, const UnicodeString& 
 void E2pDrawSizeCell(TStringGrid* grid, int col, int row, const TRect& rect, const UnicodeString& text,
                      bool selected);
 
+// The whole checksum window of a line (512 x 512 dialog, desktop centre):
+// attention box, parameters box with the three column buttons (the close
+// button the cancel one), size area, 30 ms timer; its handlers are named
+// alike in every line's window (Form, which also has the members of
+// E2pChecksumFormParts; the boxes are returned).
+struct E2pChecksumFormParts {
+  E2pSupportBox Support;
+  TBitBtn* BitBtn_load_dati_drive = nullptr;
+  TBitBtn* BitBtn_carica_default = nullptr;
+  TBitBtn* BitBtn_close = nullptr;
+  TTimer* Timer_com = nullptr;
+  TOpenDialog* OpenDialog_open_drive = nullptr;
+};
+struct E2pChecksumWindow {
+  E2pAttentionBox Attention;
+  E2pParametersBox Parameters;
+  E2pSizeArea Sizes;
+};
+template <class Form>
+E2pChecksumWindow BuildE2pChecksumWindow(Form* f) {
+  f->BorderStyle = bsDialog;
+  f->Position = poDesktopCenter;
+  f->ClientWidth = 512;
+  f->ClientHeight = 512;
+  E2pChecksumWindow w;
+  w.Attention = BuildE2pAttentionBox(f, 170, f->Support, Bind(f, &Form::Label_sito_internet_datClick));
+  w.Parameters = BuildE2pParametersBox(f);
+  f->BitBtn_load_dati_drive = E2pColumnButton(f, w.Parameters, 20, Bind(f, &Form::BitBtn_load_dati_driveClick));
+  f->BitBtn_carica_default = E2pColumnButton(f, w.Parameters, 60, Bind(f, &Form::BitBtn_carica_defaultClick));
+  f->BitBtn_close = E2pColumnButton(f, w.Parameters, 100, Bind(f, &Form::BitBtn_closeClick));
+  f->BitBtn_close->Cancel = true;
+  w.Sizes = BuildE2pSizeArea(f, w.Parameters.GroupBox_lista_taglia_correnti,
+                             Bind(f, &Form::StringGrid_taglia_correnteDrawCell));
+  f->Timer_com = new TTimer(f, 30, true, Bind(f, &Form::Timer_comTimer));
+  f->OpenDialog_open_drive = new TOpenDialog(f);
+  f->OpenDialog_open_drive->Filter = L"Inverter files (*.ivt)|*.ivt";
+  f->OnShow = Bind(f, &Form::FormShow);
+  f->OnClose = Bind(f, &Form::FormClose);
+  return w;
+}
+
 // The error line's 30 ms step. With the line's link running and answering:
 // alarm bit 0 set toggles the line between empty and the checksum message
 // (bold red) at most once per `period` ms (more than 1000 in the windows);

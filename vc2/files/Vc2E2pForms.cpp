@@ -190,44 +190,20 @@ void TVC2Form_e2p_offset_er::Label_sito_internet_datClick(TObject*) { Vc2OpenSup
 
 TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_e2p_chks";
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = 512;
-  ClientHeight = 512;
-
-  const E2pAttentionBox top =
-      BuildE2pAttentionBox(this, 170, Support, Bind(this, &TVC2Form_e2p_chks::Label_sito_internet_datClick));
-  GroupBox_attenzione = top.GroupBox_attenzione;
-  Panel_str_e2p_chk_er = top.Panel_str_e2p_chk_er;
-
-  const E2pParametersBox params = BuildE2pParametersBox(this);
-  GroupBox_parametri = params.GroupBox_parametri;
-  Panel_bottoni = params.Panel_bottoni;
-  GroupBox_lista_taglia_correnti = params.GroupBox_lista_taglia_correnti;
-  BitBtn_load_dati_drive =
-      E2pColumnButton(this, params, 20, Bind(this, &TVC2Form_e2p_chks::BitBtn_load_dati_driveClick));
-  BitBtn_carica_default = E2pColumnButton(this, params, 60, Bind(this, &TVC2Form_e2p_chks::BitBtn_carica_defaultClick));
-  BitBtn_close = E2pColumnButton(this, params, 100, Bind(this, &TVC2Form_e2p_chks::BitBtn_closeClick));
-  BitBtn_close->Cancel = true;
-
-  const E2pSizeArea sizes = BuildE2pSizeArea(this, GroupBox_lista_taglia_correnti,
-                                              Bind(this, &TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell));
-  Panel_taglia_impostata = sizes.Panel_taglia_impostata;
-  Panel_num_taglia_impostata = sizes.Panel_num_taglia_impostata;
-  Panel_nome_taglia_impostata = sizes.Panel_nome_taglia_impostata;
-  Panel_taglia_corrente = sizes.Panel_taglia_corrente;
-  StringGrid_taglia_corrente = sizes.StringGrid_taglia_corrente;
-
-  Timer_com = new TTimer(this, 30, true, Bind(this, &TVC2Form_e2p_chks::Timer_comTimer));
-
-  OpenDialog_open_drive = new TOpenDialog(this);
-  OpenDialog_open_drive->Filter = L"Inverter files (*.ivt)|*.ivt";
+  const E2pChecksumWindow w = BuildE2pChecksumWindow(this);
+  GroupBox_attenzione = w.Attention.GroupBox_attenzione;
+  Panel_str_e2p_chk_er = w.Attention.Panel_str_e2p_chk_er;
+  GroupBox_parametri = w.Parameters.GroupBox_parametri;
+  Panel_bottoni = w.Parameters.Panel_bottoni;
+  GroupBox_lista_taglia_correnti = w.Parameters.GroupBox_lista_taglia_correnti;
+  Panel_taglia_impostata = w.Sizes.Panel_taglia_impostata;
+  Panel_num_taglia_impostata = w.Sizes.Panel_num_taglia_impostata;
+  Panel_nome_taglia_impostata = w.Sizes.Panel_nome_taglia_impostata;
+  Panel_taglia_corrente = w.Sizes.Panel_taglia_corrente;
+  StringGrid_taglia_corrente = w.Sizes.StringGrid_taglia_corrente;
   SaveDialog_dati_drive = new TSaveDialog(this);
   SaveDialog_dati_drive->DefaultExt = L"ivt";
   SaveDialog_dati_drive->Filter = L"Inverter  files (*.ivt)|*.ivt";
-
-  OnShow = Bind(this, &TVC2Form_e2p_chks::FormShow);
-  OnClose = Bind(this, &TVC2Form_e2p_chks::FormClose);
 }
 
 TVC2Form_e2p_chks::~TVC2Form_e2p_chks() {

@@ -52,27 +52,21 @@ class TVC2Form_e2p_offset_er : public TForm {
 };
 extern TVC2Form_e2p_offset_er* VC2Form_e2p_offset_er;
 
-class TVC2Form_e2p_chks : public TForm {
+class TVC2Form_e2p_chks : public TForm, public E2pChecksumFormParts {
  public:
   explicit TVC2Form_e2p_chks(TComponent* AOwner);
   ~TVC2Form_e2p_chks() override;
 
   TGroupBox* GroupBox_attenzione;
   TPanel* Panel_str_e2p_chk_er;
-  Vc2SupportBox Support;
   TGroupBox* GroupBox_parametri;
   TPanel* Panel_bottoni;
-  TBitBtn* BitBtn_load_dati_drive;
-  TBitBtn* BitBtn_carica_default;
-  TBitBtn* BitBtn_close;
   TGroupBox* GroupBox_lista_taglia_correnti;
   TPanel* Panel_taglia_impostata;
   TPanel* Panel_num_taglia_impostata;
   TPanel* Panel_nome_taglia_impostata;
   TPanel* Panel_taglia_corrente;
   TStringGrid* StringGrid_taglia_corrente;
-  TTimer* Timer_com;
-  TOpenDialog* OpenDialog_open_drive;
   TSaveDialog* SaveDialog_dati_drive;
 
   void FormShow(TObject* Sender);
