@@ -90,16 +90,12 @@ TAfeForm_monitor_I2t::TAfeForm_monitor_I2t(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_close->Caption = L"Chiudi";
   BitBtn_close->Font->Style = TFontStyles{fsBold};
   BitBtn_close->ModalResult = mrCancel;
-  BitBtn_close->OnClick = Bind(this, &TAfeForm_monitor_I2t::BitBtn_closeClick);
   Panel21 = new TPanel(this);
   Panel21->Parent = this;
   Panel21->Align = alBottom;
   Panel21->Height = 26;
   Panel21->BevelOuter = bvLowered;
-  Timer_check_i2t = new TTimer(this, 50, true, Bind(this, &TAfeForm_monitor_I2t::Timer_check_i2tTimer));
-  OnShow = Bind(this, &TAfeForm_monitor_I2t::FormShow);
-  OnClose = Bind(this, &TAfeForm_monitor_I2t::FormClose);
-  OnDestroy = Bind(this, &TAfeForm_monitor_I2t::FormDestroy);
+  I2tMonitorBindHandlers(this);
 }
 
 TAfeForm_monitor_I2t::~TAfeForm_monitor_I2t() {

@@ -16,20 +16,15 @@
 #include "core/forms/I2tMonitorParts.h"
 #include "platform/ui/Vcl.h"
 
-class TAfeForm_monitor_I2t : public TForm {
+class TAfeForm_monitor_I2t : public TForm, public I2tMonitorFormParts {
  public:
   explicit TAfeForm_monitor_I2t(TComponent* AOwner);
   ~TAfeForm_monitor_I2t() override;
 
-  TGroupBox* GroupBoxmonitor_dati;
-  TGroupBox* GroupBox_I2t_drive;
-  TPanel* Panel_I2t_drive;
   TGroupBox* GroupBox_I2t_reattanza;
   TPanel* Panel_I2t_reattanza;
   TPanel* Panel36;
-  TBitBtn* BitBtn_close;
   TPanel* Panel21;
-  TTimer* Timer_check_i2t;
 
   void SetTexts();
   void FormShow(TObject* Sender);
@@ -38,7 +33,6 @@ class TAfeForm_monitor_I2t : public TForm {
   void BitBtn_closeClick(TObject* Sender);
   void Timer_check_i2tTimer(TObject* Sender);
 
-  uint8_t ShownDrive = 0;
   uint8_t ShownReactance = 0;
 };
 extern TAfeForm_monitor_I2t* AfeForm_monitor_I2t;

@@ -39,6 +39,28 @@ void I2tMonitorForceRedraw(const I2tMonitorLine& line, I2tMonitorPanels panels);
 // One timer step; `mayRequest`: the window is the line's instance and visible.
 void I2tMonitorStep(const I2tMonitorLine& line, I2tMonitorPanels panels, bool mayRequest);
 
+// The controls both lines' monitor windows have, and what the drive's
+// panel shows.
+struct I2tMonitorFormParts {
+  TGroupBox* GroupBoxmonitor_dati = nullptr;
+  TGroupBox* GroupBox_I2t_drive = nullptr;
+  TPanel* Panel_I2t_drive = nullptr;
+  TBitBtn* BitBtn_close = nullptr;
+  TTimer* Timer_check_i2t = nullptr;
+  uint8_t ShownDrive = 0;
+};
+
+// The close button's click, the running 50 ms timer and the window's
+// show, close and destroy handlers, named alike in every line's window.
+template <class Form>
+void I2tMonitorBindHandlers(Form* f) {
+  f->BitBtn_close->OnClick = Bind(f, &Form::BitBtn_closeClick);
+  f->Timer_check_i2t = new TTimer(f, 50, true, Bind(f, &Form::Timer_check_i2tTimer));
+  f->OnShow = Bind(f, &Form::FormShow);
+  f->OnClose = Bind(f, &Form::FormClose);
+  f->OnDestroy = Bind(f, &Form::FormDestroy);
+}
+
 // The menu entry of a line's monitor: creates it once (owned by the
 // application) and shows it; a second call shows the same window.
 template <class F>

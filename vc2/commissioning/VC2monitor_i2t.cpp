@@ -52,11 +52,7 @@ TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_close = new TBitBtn(this);
   BitBtn_close->Parent = GroupBoxmonitor_dati;
   BitBtn_close->SetBounds(120, 120, 90, 28);
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_monitor_I2t::BitBtn_closeClick);
-  Timer_check_i2t = new TTimer(this, 50, true, Bind(this, &TVC2Form_monitor_I2t::Timer_check_i2tTimer));
-  OnShow = Bind(this, &TVC2Form_monitor_I2t::FormShow);
-  OnClose = Bind(this, &TVC2Form_monitor_I2t::FormClose);
-  OnDestroy = Bind(this, &TVC2Form_monitor_I2t::FormDestroy);
+  I2tMonitorBindHandlers(this);
 }
 
 TVC2Form_monitor_I2t::~TVC2Form_monitor_I2t() {

@@ -10,18 +10,13 @@
 #include "core/forms/I2tMonitorParts.h"
 #include "platform/ui/Vcl.h"
 
-class TVC2Form_monitor_I2t : public TForm {
+class TVC2Form_monitor_I2t : public TForm, public I2tMonitorFormParts {
  public:
   explicit TVC2Form_monitor_I2t(TComponent* AOwner);
   ~TVC2Form_monitor_I2t() override;
 
-  TGroupBox* GroupBoxmonitor_dati;
-  TGroupBox* GroupBox_I2t_drive;
   TGroupBox* GroupBox_I2t_motor;
-  TPanel* Panel_I2t_drive;
   TPanel* Panel_I2t_motore;
-  TBitBtn* BitBtn_close;
-  TTimer* Timer_check_i2t;
 
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -29,7 +24,6 @@ class TVC2Form_monitor_I2t : public TForm {
   void BitBtn_closeClick(TObject* Sender);
   void Timer_check_i2tTimer(TObject* Sender);
 
-  uint8_t ShownDrive = 0;
   uint8_t ShownMotor = 0;
 };
 
