@@ -71,6 +71,22 @@ const wchar_t* Vc2ProbeInputFunctionText(unsigned code, bool probeList) {
   return Tx(kReserved[code]);
 }
 
+Vc2WatchList Vc2ProbeInputList(const DictLiveField& word, const DictImageField (&functions)[5],
+                               const DictImageField& levels, const DictImageField& settings, bool largeModel) {
+  if (largeModel)
+    return Vc2WatchList{Vc2Live(word),           Vc2Img(kSettingFlags2),    Vc2Img(settings),
+                        Vc2Img(levels),          Vc2Img(functions[0]),      Vc2Img(functions[1]),
+                        Vc2Img(functions[2]),    Vc2Img(functions[3]),      Vc2Img(functions[4]),
+                        Vc2Live(kInitialPosition), Vc2Live(kFinalPosition), Vc2Live(kDeltaPosition),
+                        Vc2Live(kADC116bits),    Vc2Live(kADC212bits),      Vc2Live(kADC312bits),
+                        Vc2Live(kInputSpeedMeasured)};
+  return Vc2WatchList{Vc2Live(word),           Vc2Img(kSettingFlags2),    Vc2Img(settings),
+                      Vc2Img(levels),          Vc2Img(functions[0]),      Vc2Img(functions[1]),
+                      Vc2Img(functions[2]),    Vc2Live(kInitialPosition), Vc2Live(kFinalPosition),
+                      Vc2Live(kDeltaPosition), Vc2Live(kADC116bits),      Vc2Live(kADC212bits),
+                      Vc2Live(kInputSpeedMeasured)};
+}
+
 bool Vc2ProbeListInput(unsigned model, unsigned k) {
   if (model >= 2) return k == 6 || k == 7;
   return k == 1 || k == 5;

@@ -42,6 +42,13 @@ struct Vc2ProbeInputSpec {
   Vc2WatchList* longList;   // drive models 2 and 3
 };
 
+// The list a probe inputs page polls: the input word, the output-2 flags,
+// the settings byte, the levels, the function bytes of I.0, I.1, I.5 (and
+// I.6, I.7 on the large models), the measured positions, the converters
+// the model has and the measured input speed. The input word stays first.
+Vc2WatchList Vc2ProbeInputList(const DictLiveField& word, const DictImageField (&functions)[5],
+                               const DictImageField& levels, const DictImageField& settings, bool largeModel);
+
 class TVC2ProbeInputFrame : public TVC2PageFrame,
                             public Vc2LimitSwitchRows,
                             public Vc2Out2Row,
