@@ -4,11 +4,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"
+#include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
+#include "vc2/pages/Vc2CtrlWordPage.h"
 
 const LangText4 kVc2TxtInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
 const LangText4 kVc2TxtDigitalInputs = {{L"Ingressi Digitali", L"Digital Input", L"Entrées numériques", L"数字输入"}};
@@ -141,6 +144,132 @@ void Vc2FillOut2Combo(TComboBox* combo, uint16_t settingFlags2) {
   combo->Items->Add(kVc2Out2Items[0]);
   combo->Items->Add(kVc2Out2Items[1]);
   combo->ItemIndex = Vc2Bit(settingFlags2, 6) ? 1 : 0;
+}
+
+TPanel* Vc2NewInputValueRow(TComponent* owner, TWinControl* parent, int left, int top, int width, int valueWidth,
+                            TPanel*& value) {
+  TPanel* row = Vc2InputRowPanel(owner, parent, left, top, width, kVc2InputRowHeight);
+  value = NewValuePanel(owner, row, valueWidth, -13);
+  return row;
+}
+
+TGroupBox* Vc2NewDigitalInputsGroup(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* g = new TGroupBox(owner);
+  g->Parent = parent;
+  g->SetBounds(left, top, width, height);
+  g->Font->Name = L"Arial";
+  g->Font->Height = -13;
+  g->Font->Style = TFontStyles() << fsBold;
+  g->Font->Color = clGreen;
+  return g;
+}
+
+void Vc2Out2Row::MakeOut2Row(TVC2PageFrame& frame, TWinControl* parent, int top, int width, int comboLeft,
+                             int comboWidth) {
+  Panel_set_bsk_out2_analog2 = Vc2InputRowPanel(&frame, parent, 8, top, width, kVc2InputRowHeight);
+  ComboBox_set_bsk_out2_analog2 = Vc2InputCombo(&frame, Panel_set_bsk_out2_analog2, comboLeft, comboWidth);
+  Panel_var_flg_set_bsk_out2_analog2 = frame.NewFlagPanel(Panel_set_bsk_out2_analog2, 60);
+}
+
+void Vc2Out2Row::Out2Chosen(TVC2PageFrame& frame, const std::function<void()>& shown) {
+  if (!frame.Ready() || ComboBox_set_bsk_out2_analog2->ItemIndex < 0) return;
+  const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
+  frame.SetImageU16(flags, Vc2WithBit(frame.ImageU16(flags), kVc2Out2Bit,
+                                      (ComboBox_set_bsk_out2_analog2->ItemIndex & 1) != 0));
+  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(frame.ImageU16(flags));
+  if (shown) shown();
+  if (frame.ViewIndex != 0) return;
+  frame.SendIfLive(flags);
+  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+}
+
+bool Vc2Out2Row::ReadBackOut2(TVC2PageFrame& frame) {
+  const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
+  uint16_t v = 0;
+  if (!frame.ReadBackU16(flags, v)) return false;
+  const uint16_t mine = frame.ImageU16(flags);
+  if (Vc2Bit(v, kVc2Out2Bit) == Vc2Bit(mine, kVc2Out2Bit)) return false;
+  frame.SetImageU16(flags, Vc2WithBit(mine, kVc2Out2Bit, Vc2Bit(v, kVc2Out2Bit)));
+  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(v, kVc2Out2Bit) ? 1 : 0;
+  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(frame.ImageU16(flags));
+  return true;
+}
+
+void Vc2AdcRow::MakeAdcRow(TComponent* owner, TWinControl* parent, int width) {
+  Panel_adcx = Vc2InputRowPanel(owner, parent, 8, 0, width, kVc2InputRowHeight);
+  for (int j = 0; j < 3; ++j)
+    Panel_adc_str[j] = Vc2NewInputValueRow(owner, Panel_adcx, 0, 0, width / 3, 70, Panel_adc_dat[j]);
+}
+
+void Vc2InputLiveRows::MakeLiveRows(TComponent* owner, TWinControl* parent, int width) {
+  MakeAdcRow(owner, parent, width);
+  Panel_input_vel_mis_rpm_str = Vc2NewInputValueRow(owner, parent, 8, 0, width, 100, Panel_input_vel_mis_rpm_dat);
+  Panel_digital_inputs_str = Vc2NewInputValueRow(owner, parent, 8, 0, width, 100, Panel_digital_inputs_dat);
+}
+
+void Vc2MeasureRows::MakeMeasureRows(TVC2PageFrame& frame, TWinControl* parent, int width, int checkWidth,
+                                     bool onOff) {
+  const int h = kVc2InputRowHeight;
+  GroupBox_dati_misura_pos = new TGroupBox(&frame);
+  GroupBox_dati_misura_pos->Parent = parent;
+  GroupBox_dati_misura_pos->SetBounds(8, 0, width, 5 * h + 24);
+  GroupBox_dati_misura_pos->Font->Name = L"Arial";
+  GroupBox_dati_misura_pos->Font->Height = -13;
+  Panel_inx_pos_mis_enable_row = Vc2InputRowPanel(&frame, GroupBox_dati_misura_pos, 6, 18, width - 12, h);
+  CheckBox_inx_pos_mis_enable = new TCheckBox(&frame);
+  CheckBox_inx_pos_mis_enable->Parent = Panel_inx_pos_mis_enable_row;
+  CheckBox_inx_pos_mis_enable->SetBounds(0, 3, checkWidth, 20);
+  if (onOff) Panel_inx_pos_mis_enable_on_off = Vc2InputRowPanel(&frame, Panel_inx_pos_mis_enable_row, 290, 0, 50, h);
+  Panel_inx_pos_mis_enable = frame.NewFlagPanel(Panel_inx_pos_mis_enable_row, 60);
+  Panel_inx_pos_mis_mode = Vc2InputRowPanel(&frame, GroupBox_dati_misura_pos, 6, 18 + h, width - 12, h);
+  ComboBox_inx_pos_mis_mode = Vc2InputCombo(&frame, Panel_inx_pos_mis_mode, 290, 150);
+  Panel_inx_pos_mis_mode_dat = frame.NewFlagPanel(Panel_inx_pos_mis_mode, 60);
+  TPanel** rows[3][2] = {{&Panel_pos_cmp_mis1_str, &Panel_pos_cmp_mis1_dat},
+                         {&Panel_pos_cmp_mis2_str, &Panel_pos_cmp_mis2_dat},
+                         {&Panel_pos_delta_mis_str, &Panel_pos_delta_mis_dat}};
+  for (int r = 0; r < 3; ++r)
+    *rows[r][0] = Vc2NewInputValueRow(&frame, GroupBox_dati_misura_pos, 6, 18 + (2 + r) * h, width - 12, 120,
+                                      *rows[r][1]);
+}
+
+void Vc2LimitSwitchRows::MakeLimitRows(TVC2PageFrame& frame, TPanel* const* rows, unsigned cw, unsigned ccw,
+                                       unsigned home, int checkWidth, int levelLeft, int levelWidth) {
+  const int h = kVc2InputRowHeight;
+  auto level = [&](TPanel* row, TPanel*& host, TComboBox*& combo, TPanel*& flag) {
+    host = Vc2InputRowPanel(&frame, row, levelLeft, 0, levelWidth, h);
+    combo = Vc2InputCombo(&frame, host, 0, levelWidth - 4);
+    flag = frame.NewFlagPanel(row, 60);
+  };
+  auto limit = [&](TPanel* row, TCheckBox*& box, TPanel*& onOff, TPanel*& host, TComboBox*& combo, TPanel*& flag) {
+    box = new TCheckBox(&frame);
+    box->Parent = row;
+    box->SetBounds(40, 3, checkWidth, 20);
+    onOff = Vc2InputRowPanel(&frame, row, 40 + checkWidth + 4, 0, 40, h);
+    level(row, host, combo, flag);
+  };
+  limit(rows[cw], CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off, Panel_fine_corsa_CW_volt,
+        ComboBox_fine_corsa_CW_volt, Panel_par_inset_fine_corsa_CW);
+  limit(rows[ccw], CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off, Panel_fine_corsa_CCW_volt,
+        ComboBox_fine_corsa_CCW_volt, Panel_par_inset_fine_corsa_CCW);
+  level(rows[home], Panel_fine_corsa_home_volt, ComboBox_fine_corsa_home_volt, Panel_par_inset_fine_corsa_home);
+}
+
+std::wstring Vc2LevelHint(const uint8_t* field, const wchar_t* input, uint8_t view) {
+  std::wstring hint = std::wstring(Tx(kVc2TxtPolarity)) + input;
+  if (Vc2FieldOnBus(field, view))
+    hint += std::wstring(L" - ") + Tx(kVc2TxtAddress) + L": " + DevBusAddressTextNamed(field, view, L"");
+  return hint;
+}
+
+void Vc2ReadBackBusLevels(TVC2PageFrame& frame, TComboBox* const* levelCombos, unsigned count) {
+  const uint32_t levels = Vc2Fields::kBusInputPolarity.offset;
+  uint16_t v = 0;
+  if (!frame.ReadBackU16(levels, v) || v == frame.ImageU16(levels)) return;
+  frame.SetImageU16(levels, v);
+  for (unsigned k = 0; k < count; ++k) {
+    const int bit = Vc2Bit(v, k) ? 1 : 0;
+    if (levelCombos[k]->ItemIndex != bit) levelCombos[k]->ItemIndex = bit;
+  }
 }
 
 uint16_t Vc2StatusInputWord() {

@@ -6,7 +6,9 @@
 // measurement, limit switches). User-interface thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "core/Messaggi.h"
 #include "vc2/pages/Vc2PagePattern.h"
@@ -64,6 +66,138 @@ void Vc2AddInputLiveDisplays(TVC2PageFrame& frame, TPanel* initial, TPanel* fina
 void Vc2FillLevelCombo(TComboBox* combo, bool high);
 // The option row's two items and its item from bit 6 of the setting flags.
 void Vc2FillOut2Combo(TComboBox* combo, uint16_t settingFlags2);
+
+// Bits of the words the inputs pages share: the output-2 option of the
+// setting flags (1466) and the enable and mode of the position measurement.
+constexpr unsigned kVc2Out2Bit = 6;
+constexpr unsigned kVc2MeasureEnableBit = 7;
+constexpr unsigned kVc2MeasureModeBit = 9;
+// The height of a row of an inputs page.
+constexpr int kVc2InputRowHeight = 26;
+
+// A caption row `width` wide at (left, top) with a value panel
+// `valueWidth` wide at its right end (`value`).
+TPanel* Vc2NewInputValueRow(TComponent* owner, TWinControl* parent, int left, int top, int width, int valueWidth,
+                            TPanel*& value);
+// The bold green group that holds the rows of the digital inputs.
+TGroupBox* Vc2NewDigitalInputsGroup(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
+
+// The rows of inputs I.0.. that each choose a function: the row ("I.k"),
+// the owner-drawn function combo `functionWidth` wide, the level combo and
+// the panel that names the function; their handlers are the frame's
+// ComboBox_inputChange, ComboBox_inputDrawItem and
+// ComboBox_input_polarityChange of input k.
+template <class Frame>
+void Vc2MakeFunctionInputRows(Frame* f, TWinControl* group, unsigned count, int width, int functionWidth) {
+  const int h = kVc2InputRowHeight;
+  const int levelLeft = 40 + functionWidth + 4;
+  const int nameLeft = levelLeft + 114;
+  for (unsigned k = 0; k < count; ++k) {
+    f->Panel_In[k] = Vc2InputRowPanel(f, group, 6, 20 + static_cast<int>(k) * h, width, h);
+    f->Panel_In[k]->Caption = L"I." + std::to_wstring(k);
+    f->Panel_input_set[k] = Vc2InputRowPanel(f, f->Panel_In[k], 40, 0, functionWidth, h);
+    f->FunctionCombos[k] = Vc2InputCombo(f, f->Panel_input_set[k], 0, functionWidth - 4);
+    f->FunctionCombos[k]->Style = csOwnerDrawVariable;
+    f->FunctionCombos[k]->OnChange = [f, k](TObject*) { f->ComboBox_inputChange(k); };
+    f->FunctionCombos[k]->OnDrawItem = [f, k](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
+      f->ComboBox_inputDrawItem(k, index, rect, state);
+    };
+    f->Panel_input_polarity[k] = Vc2InputRowPanel(f, f->Panel_In[k], levelLeft, 0, 110, h);
+    f->ComboBox_input_polarity[k] = Vc2InputCombo(f, f->Panel_input_polarity[k], 0, 106);
+    f->ComboBox_input_polarity[k]->OnChange = [f, k](TObject*) { f->ComboBox_input_polarityChange(k); };
+    f->Panel_input[k] = Vc2InputRowPanel(f, f->Panel_In[k], nameLeft, 0, width - nameLeft, h);
+  }
+}
+
+// The output-2 option row of drive model 1 (bit 6 of the setting flags).
+struct Vc2Out2Row {
+  TPanel* Panel_set_bsk_out2_analog2 = nullptr;
+  TComboBox* ComboBox_set_bsk_out2_analog2 = nullptr;
+  TPanel* Panel_var_flg_set_bsk_out2_analog2 = nullptr;
+
+  // The row `width` wide at (8, top) of `parent`, its combo at comboLeft.
+  void MakeOut2Row(TVC2PageFrame& frame, TWinControl* parent, int top, int width, int comboLeft, int comboWidth);
+  // The user's choice: the bit into the image and the flag panel, then
+  // `shown` (what the page redraws), then in view 0 the write and the
+  // remote toolbars.
+  void Out2Chosen(TVC2PageFrame& frame, const std::function<void()>& shown = {});
+  // A read-back that differs in the option bit: that bit alone (the other
+  // bits belong to other pages) into the image, the combo and the flag
+  // panel. True when it did.
+  bool ReadBackOut2(TVC2PageFrame& frame);
+};
+
+// The ADC row of an inputs page: three caption panels with their values.
+struct Vc2AdcRow {
+  TPanel* Panel_adcx = nullptr;
+  TPanel* Panel_adc_str[3] = {};
+  TPanel* Panel_adc_dat[3] = {};
+  // The row `width` wide at (8, 0) of `parent`; the page places it.
+  void MakeAdcRow(TComponent* owner, TWinControl* parent, int width);
+};
+
+// The live rows at the foot of an inputs page: the converters, the
+// measured input speed and the input word, in that order.
+struct Vc2InputLiveRows : Vc2AdcRow {
+  TPanel* Panel_input_vel_mis_rpm_str = nullptr;
+  TPanel* Panel_input_vel_mis_rpm_dat = nullptr;
+  TPanel* Panel_digital_inputs_str = nullptr;
+  TPanel* Panel_digital_inputs_dat = nullptr;
+  void MakeLiveRows(TComponent* owner, TWinControl* parent, int width);
+};
+
+// The position measurement group of the bus inputs pages: the enable
+// check box (with its on/off panel when asked) and the mode combo on the
+// measuring word, then the measured positions.
+struct Vc2MeasureRows {
+  TGroupBox* GroupBox_dati_misura_pos = nullptr;
+  TPanel* Panel_inx_pos_mis_enable_row = nullptr;
+  TCheckBox* CheckBox_inx_pos_mis_enable = nullptr;
+  TPanel* Panel_inx_pos_mis_enable_on_off = nullptr;  // null where not asked
+  TPanel* Panel_inx_pos_mis_enable = nullptr;
+  TPanel* Panel_inx_pos_mis_mode = nullptr;
+  TComboBox* ComboBox_inx_pos_mis_mode = nullptr;
+  TPanel* Panel_inx_pos_mis_mode_dat = nullptr;
+  TPanel* Panel_pos_cmp_mis1_str = nullptr;
+  TPanel* Panel_pos_cmp_mis1_dat = nullptr;
+  TPanel* Panel_pos_cmp_mis2_str = nullptr;
+  TPanel* Panel_pos_cmp_mis2_dat = nullptr;
+  TPanel* Panel_pos_delta_mis_str = nullptr;
+  TPanel* Panel_pos_delta_mis_dat = nullptr;
+  void MakeMeasureRows(TVC2PageFrame& frame, TWinControl* parent, int width, int checkWidth, bool onOff);
+};
+
+// The rows of the fixed-role inputs: the clockwise and counter-clockwise
+// limit switches (enable and level) and the home switch level.
+struct Vc2LimitSwitchRows {
+  TCheckBox* CheckBox_fine_corsa_CW_enable = nullptr;
+  TPanel* Panel_fine_corsa_CW_enable_on_off = nullptr;
+  TPanel* Panel_fine_corsa_CW_volt = nullptr;
+  TComboBox* ComboBox_fine_corsa_CW_volt = nullptr;
+  TPanel* Panel_par_inset_fine_corsa_CW = nullptr;
+  TCheckBox* CheckBox_fine_corsa_CCW_enable = nullptr;
+  TPanel* Panel_fine_corsa_CCW_enable_on_off = nullptr;
+  TPanel* Panel_fine_corsa_CCW_volt = nullptr;
+  TComboBox* ComboBox_fine_corsa_CCW_volt = nullptr;
+  TPanel* Panel_par_inset_fine_corsa_CCW = nullptr;
+  TPanel* Panel_fine_corsa_home_volt = nullptr;
+  TComboBox* ComboBox_fine_corsa_home_volt = nullptr;
+  TPanel* Panel_par_inset_fine_corsa_home = nullptr;
+  // In the input rows `rows`: the limit switches on inputs cw and ccw (the
+  // check box `checkWidth` wide at 40, its on/off panel after it), the home
+  // level on input home; each level combo in a panel at levelLeft,
+  // levelWidth wide, and a flag panel at the row's end.
+  void MakeLimitRows(TVC2PageFrame& frame, TPanel* const* rows, unsigned cw, unsigned ccw, unsigned home,
+                     int checkWidth, int levelLeft, int levelWidth);
+};
+
+// The hint of a level combo: "Polarità I.1", with " - Indirizzo: ..."
+// where the view's bus gives the word an address.
+std::wstring Vc2LevelHint(const uint8_t* field, const wchar_t* input, uint8_t view);
+
+// The level word of the bus inputs (6430) read back: the image and each
+// level combo follow it.
+void Vc2ReadBackBusLevels(TVC2PageFrame& frame, TComboBox* const* levelCombos, unsigned count);
 
 // The drive's digital input word as its last poll reply reports it (status
 // record bytes 26..27, the word the main frame's input image shows), taken

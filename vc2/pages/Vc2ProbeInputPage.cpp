@@ -39,8 +39,7 @@ const LangText4 kTxtMeasureData = {
 
 constexpr uint8_t kFieldbusIo = BUS_SETTING_FIELDBUS_IO_SELECT;
 constexpr unsigned kSourceBit = 4;
-constexpr unsigned kOut2Bit = 6;
-constexpr int kRowHeight = 26;
+constexpr int kRowHeight = kVc2InputRowHeight;
 constexpr int kWidth = 520;
 // The bit of the levels word that holds each entry's level (-1: I.5's
 // level is bit 6 of the settings byte).
@@ -60,13 +59,6 @@ UnicodeString HexByte(uint8_t v) {
   return buf;
 }
 
-std::wstring LevelHint(const uint8_t* field, const wchar_t* input, uint8_t view) {
-  std::wstring hint = std::wstring(Tx(kVc2TxtPolarity)) + input;
-  if (Vc2FieldOnBus(field, view))
-    hint += std::wstring(L" - ") + Tx(kVc2TxtAddress) + L": " + DevBusAddressTextNamed(field, view, L"");
-  return hint;
-}
-
 }  // namespace
 
 const wchar_t* Vc2ProbeInputFunctionText(unsigned code, bool probeList) {
@@ -77,6 +69,22 @@ const wchar_t* Vc2ProbeInputFunctionText(unsigned code, bool probeList) {
     if (code == 9) return Tx(kProbe9);
   }
   return Tx(kReserved[code]);
+}
+
+Vc2WatchList Vc2ProbeInputList(const DictLiveField& word, const DictImageField (&functions)[5],
+                               const DictImageField& levels, const DictImageField& settings, bool largeModel) {
+  if (largeModel)
+    return Vc2WatchList{Vc2Live(word),           Vc2Img(kSettingFlags2),    Vc2Img(settings),
+                        Vc2Img(levels),          Vc2Img(functions[0]),      Vc2Img(functions[1]),
+                        Vc2Img(functions[2]),    Vc2Img(functions[3]),      Vc2Img(functions[4]),
+                        Vc2Live(kInitialPosition), Vc2Live(kFinalPosition), Vc2Live(kDeltaPosition),
+                        Vc2Live(kADC116bits),    Vc2Live(kADC212bits),      Vc2Live(kADC312bits),
+                        Vc2Live(kInputSpeedMeasured)};
+  return Vc2WatchList{Vc2Live(word),           Vc2Img(kSettingFlags2),    Vc2Img(settings),
+                      Vc2Img(levels),          Vc2Img(functions[0]),      Vc2Img(functions[1]),
+                      Vc2Img(functions[2]),    Vc2Live(kInitialPosition), Vc2Live(kFinalPosition),
+                      Vc2Live(kDeltaPosition), Vc2Live(kADC116bits),      Vc2Live(kADC212bits),
+                      Vc2Live(kInputSpeedMeasured)};
 }
 
 bool Vc2ProbeListInput(unsigned model, unsigned k) {
@@ -113,32 +121,15 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   ComboBox_in5_pos_mis_volt = ComboBox_input_polarity[2];
   ComboBox_in5_pos_mis_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_in5_pos_mis_voltChange);
   Panel_in5_pos_mis_enable = Panel_input_polarity_dat[2];
-  auto limit = [this](int k, TCheckBox*& box, TPanel*& onOff, TPanel*& host, TComboBox*& level, TPanel*& flag) {
-    box = new TCheckBox(this);
-    box->Parent = Panel_In[k];
-    box->SetBounds(40, 3, 250, 20);
-    onOff = Vc2InputRowPanel(this, Panel_In[k], 294, 0, 40, kRowHeight);
-    host = Vc2InputRowPanel(this, Panel_In[k], 344, 0, 110, kRowHeight);
-    level = Vc2InputCombo(this, host, 0, 106);
-    flag = NewFlagPanel(Panel_In[k], 60);
-  };
-  limit(2, CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off, Panel_fine_corsa_CW_volt,
-        ComboBox_fine_corsa_CW_volt, Panel_par_inset_fine_corsa_CW);
-  limit(3, CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off, Panel_fine_corsa_CCW_volt,
-        ComboBox_fine_corsa_CCW_volt, Panel_par_inset_fine_corsa_CCW);
+  MakeLimitRows(*this, Panel_In, 2, 3, 4, 250, 344, 110);
   Panel_input_4 = Vc2InputRowPanel(this, Panel_In[4], 40, 0, 300, kRowHeight);
-  Panel_fine_corsa_home_volt = Vc2InputRowPanel(this, Panel_In[4], 344, 0, 110, kRowHeight);
-  ComboBox_fine_corsa_home_volt = Vc2InputCombo(this, Panel_fine_corsa_home_volt, 0, 106);
-  Panel_par_inset_fine_corsa_home = NewFlagPanel(Panel_In[4], 60);
   CheckBox_fine_corsa_CW_enable->OnClick = Bind(this, &TVC2ProbeInputFrame::CheckBox_fine_corsa_CW_enableClick);
   CheckBox_fine_corsa_CCW_enable->OnClick = Bind(this, &TVC2ProbeInputFrame::CheckBox_fine_corsa_CCW_enableClick);
   ComboBox_fine_corsa_CW_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_fine_corsa_CW_voltChange);
   ComboBox_fine_corsa_CCW_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_fine_corsa_CCW_voltChange);
   ComboBox_fine_corsa_home_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_fine_corsa_home_voltChange);
 
-  Panel_set_bsk_out2_analog2 = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 0, kWidth, kRowHeight);
-  ComboBox_set_bsk_out2_analog2 = Vc2InputCombo(this, Panel_set_bsk_out2_analog2, 300, 150);
-  Panel_var_flg_set_bsk_out2_analog2 = NewFlagPanel(Panel_set_bsk_out2_analog2, 60);
+  MakeOut2Row(*this, GroupBox_input_digitali, 0, kWidth, 300, 150);
   ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_set_bsk_out2_analog2Change);
 
   GroupBox_settings_misura_pos = new TGroupBox(this);
@@ -159,23 +150,14 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   GroupBox_dati_misura_pos = new TGroupBox(this);
   GroupBox_dati_misura_pos->Parent = GroupBox_input_digitali;
   GroupBox_dati_misura_pos->SetBounds(8, 0, kWidth, 3 * kRowHeight + 24);
-  auto value = [this](TPanel*& str, TPanel*& dat, int top) {
-    str = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, top, kWidth - 12, kRowHeight);
-    dat = Vc2NewValuePanel(this, str, 120);
-  };
-  value(Panel_pos_cmp_mis1_str, Panel_pos_cmp_mis1_dat, 18);
-  value(Panel_pos_cmp_mis2_str, Panel_pos_cmp_mis2_dat, 18 + kRowHeight);
-  value(Panel_pos_delta_mis_str, Panel_pos_delta_mis_dat, 18 + 2 * kRowHeight);
+  Panel_pos_cmp_mis1_str =
+      Vc2NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18, kWidth - 12, 120, Panel_pos_cmp_mis1_dat);
+  Panel_pos_cmp_mis2_str = Vc2NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight,
+                                               kWidth - 12, 120, Panel_pos_cmp_mis2_dat);
+  Panel_pos_delta_mis_str = Vc2NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18 + 2 * kRowHeight,
+                                                kWidth - 12, 120, Panel_pos_delta_mis_dat);
 
-  Panel_adcx = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 0, kWidth, kRowHeight);
-  for (int j = 0; j < 3; ++j) {
-    Panel_adc_str[j] = Vc2InputRowPanel(this, Panel_adcx, 0, 0, kWidth / 3, kRowHeight);
-    Panel_adc_dat[j] = Vc2NewValuePanel(this, Panel_adc_str[j], 70);
-  }
-  Panel_input_vel_mis_rpm_str = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 0, kWidth, kRowHeight);
-  Panel_input_vel_mis_rpm_dat = Vc2NewValuePanel(this, Panel_input_vel_mis_rpm_str, 100);
-  Panel_digital_inputs_str = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 0, kWidth, kRowHeight);
-  Panel_digital_inputs_dat = Vc2NewValuePanel(this, Panel_digital_inputs_str, 100);
+  MakeLiveRows(this, GroupBox_input_digitali, kWidth);
   if (!Spec.wideInputWord) InputWord.Panel = Panel_digital_inputs_dat;
 }
 
@@ -248,22 +230,22 @@ void TVC2ProbeInputFrame::TextsPage() {
   for (unsigned e = 0; e < kEntries; ++e) {
     if (kLevelBit[e] < 0) continue;
     Vc2FillLevelCombo(ComboBox_input_polarity[e], Vc2Bit(levels, static_cast<unsigned>(kLevelBit[e])));
-    Panel_input_polarity_str[e]->Hint = LevelHint(img0 + Levels(), inputs[e], v);
+    Panel_input_polarity_str[e]->Hint = Vc2LevelHint(img0 + Levels(), inputs[e], v);
   }
   const uint8_t s = Image()[Settings()];
   const LangText4& name = DictNames(Spec.settings);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtLimitCW), CheckBox_fine_corsa_CW_enable, v);
   Vc2FillLevelCombo(ComboBox_fine_corsa_CW_volt, Vc2Bit(s, kCwLevel));
-  Panel_fine_corsa_CW_volt->Hint = LevelHint(img0 + Settings(), L" I.2", v);
+  Panel_fine_corsa_CW_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.2", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtLimitCCW), CheckBox_fine_corsa_CCW_enable, v);
   Vc2FillLevelCombo(ComboBox_fine_corsa_CCW_volt, Vc2Bit(s, kCcwLevel));
-  Panel_fine_corsa_CCW_volt->Hint = LevelHint(img0 + Settings(), L" I.3", v);
+  Panel_fine_corsa_CCW_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.3", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kTxtHomeSwitch), Panel_input_4, v);
   Vc2FillLevelCombo(ComboBox_fine_corsa_home_volt, Vc2Bit(s, kHomeLevel));
-  Panel_fine_corsa_home_volt->Hint = LevelHint(img0 + Settings(), L" I.4", v);
+  Panel_fine_corsa_home_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.4", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kTxtMeasureEnable), CheckBox_in5_pos_mis_enable, v);
   Vc2FillLevelCombo(ComboBox_in5_pos_mis_volt, Vc2Bit(s, kI5Level));
-  Panel_input_polarity_str[2]->Hint = LevelHint(img0 + Settings(), L" I.5", v);
+  Panel_input_polarity_str[2]->Hint = Vc2LevelHint(img0 + Settings(), L" I.5", v);
   GroupBox_settings_misura_pos->Caption = Tx(kTxtMeasureSettings);
   GroupBox_dati_misura_pos->Caption = Tx(kTxtMeasureData);
   Vc2CtrlLabel(LiveBytes(kInitialPosition), DictNames(kInitialPosition), Panel_pos_cmp_mis1_str, v);
@@ -289,7 +271,7 @@ void TVC2ProbeInputFrame::LoadSettings() {
       ComboBox_input_polarity[e]->ItemIndex = Vc2Bit(levels, static_cast<unsigned>(kLevelBit[e])) ? 1 : 0;
   }
   ShowLevelFlags();
-  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kSettingFlags2.offset), kOut2Bit) ? 1 : 0;
+  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit) ? 1 : 0;
   Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
   const uint8_t s = Image()[Settings()];
   ShowOnOffState(CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off, Vc2Bit(s, kCwEnable));
@@ -423,15 +405,7 @@ void TVC2ProbeInputFrame::ComboBox_in5_pos_mis_modeChange(TObject*) {
   LevelChanged(kMeasureMode, ComboBox_in5_pos_mis_mode);
 }
 
-void TVC2ProbeInputFrame::ComboBox_set_bsk_out2_analog2Change(TObject*) {
-  if (!Ready() || ComboBox_set_bsk_out2_analog2->ItemIndex < 0) return;
-  SetImageU16(kSettingFlags2.offset, Vc2WithBit(ImageU16(kSettingFlags2.offset), kOut2Bit,
-                                                (ComboBox_set_bsk_out2_analog2->ItemIndex & 1) != 0));
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
-  if (ViewIndex != 0) return;
-  SendIfLive(kSettingFlags2.offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
-}
+void TVC2ProbeInputFrame::ComboBox_set_bsk_out2_analog2Change(TObject*) { Out2Chosen(*this); }
 
 void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
   // The input word is the first item of both lists.
@@ -483,17 +457,7 @@ void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
   level(3);
   function(4);
   level(4);
-  uint16_t flags2 = 0;
-  if (ReadBackU16(kSettingFlags2.offset, flags2)) {
-    const uint16_t mine = ImageU16(kSettingFlags2.offset);
-    if (Vc2Bit(flags2, kOut2Bit) != Vc2Bit(mine, kOut2Bit)) {
-      // Only the option bit: the other bits belong to other pages.
-      SetImageU16(kSettingFlags2.offset, Vc2WithBit(mine, kOut2Bit, Vc2Bit(flags2, kOut2Bit)));
-      ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(flags2, kOut2Bit) ? 1 : 0;
-      Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
-      if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
-    }
-  }
+  if (ReadBackOut2(*this) && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   setting(kI5Level, combo(ComboBox_in5_pos_mis_volt));
   setting(kMeasureMode, combo(ComboBox_in5_pos_mis_mode));
 }

@@ -42,7 +42,17 @@ struct Vc2ProbeInputSpec {
   Vc2WatchList* longList;   // drive models 2 and 3
 };
 
-class TVC2ProbeInputFrame : public TVC2PageFrame {
+// The list a probe inputs page polls: the input word, the output-2 flags,
+// the settings byte, the levels, the function bytes of I.0, I.1, I.5 (and
+// I.6, I.7 on the large models), the measured positions, the converters
+// the model has and the measured input speed. The input word stays first.
+Vc2WatchList Vc2ProbeInputList(const DictLiveField& word, const DictImageField (&functions)[5],
+                               const DictImageField& levels, const DictImageField& settings, bool largeModel);
+
+class TVC2ProbeInputFrame : public TVC2PageFrame,
+                            public Vc2LimitSwitchRows,
+                            public Vc2Out2Row,
+                            public Vc2InputLiveRows {
  public:
   TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const Vc2ProbeInputSpec& spec);
   static constexpr unsigned kEntries = 5;
@@ -64,20 +74,7 @@ class TVC2ProbeInputFrame : public TVC2PageFrame {
   TPanel* Panel_input_polarity_str[kEntries];
   TComboBox* ComboBox_input_polarity[kEntries];
   TPanel* Panel_input_polarity_dat[kEntries];
-  TCheckBox* CheckBox_fine_corsa_CW_enable;
-  TPanel* Panel_fine_corsa_CW_enable_on_off;
-  TPanel* Panel_fine_corsa_CW_volt;
-  TComboBox* ComboBox_fine_corsa_CW_volt;
-  TPanel* Panel_par_inset_fine_corsa_CW;
-  TCheckBox* CheckBox_fine_corsa_CCW_enable;
-  TPanel* Panel_fine_corsa_CCW_enable_on_off;
-  TPanel* Panel_fine_corsa_CCW_volt;
-  TComboBox* ComboBox_fine_corsa_CCW_volt;
-  TPanel* Panel_par_inset_fine_corsa_CCW;
   TPanel* Panel_input_4;
-  TPanel* Panel_fine_corsa_home_volt;
-  TComboBox* ComboBox_fine_corsa_home_volt;
-  TPanel* Panel_par_inset_fine_corsa_home;
   TComboBox* ComboBox_in5_pos_mis_volt;  // in Panel_input_polarity_str[2]
   TPanel* Panel_in5_pos_mis_enable;      // flag panel of I.5's row
   TGroupBox* GroupBox_settings_misura_pos;
@@ -94,16 +91,6 @@ class TVC2ProbeInputFrame : public TVC2PageFrame {
   TPanel* Panel_pos_cmp_mis2_dat;
   TPanel* Panel_pos_delta_mis_str;
   TPanel* Panel_pos_delta_mis_dat;
-  TPanel* Panel_set_bsk_out2_analog2;
-  TComboBox* ComboBox_set_bsk_out2_analog2;
-  TPanel* Panel_var_flg_set_bsk_out2_analog2;
-  TPanel* Panel_adcx;
-  TPanel* Panel_adc_str[3];
-  TPanel* Panel_adc_dat[3];
-  TPanel* Panel_input_vel_mis_rpm_str;
-  TPanel* Panel_input_vel_mis_rpm_dat;
-  TPanel* Panel_digital_inputs_str;
-  TPanel* Panel_digital_inputs_dat;
   // The input word from the list, or from the status record where the
   // list leaves it out (the bus gives it no key the drive knows).
   Vc2InputWordPanel InputWord;

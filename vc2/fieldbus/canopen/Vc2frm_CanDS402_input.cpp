@@ -9,18 +9,12 @@ using namespace Vc2Fields;
 // Codes 0..8: no zero-mark input here.
 constexpr unsigned kCodes = 9;
 
-Vc2WatchList g_short{Vc2Live(kDigitalInput_Live1088), Vc2Img(kSettingFlags2),    Vc2Img(kInputSettings_7186),
-                     Vc2Img(kSettingFlags1),          Vc2Img(kSettingI0_7204),   Vc2Img(kSettingI1_7205),
-                     Vc2Img(kSettingI5_7206),         Vc2Live(kInitialPosition), Vc2Live(kFinalPosition),
-                     Vc2Live(kDeltaPosition),         Vc2Live(kADC116bits),      Vc2Live(kADC212bits),
-                     Vc2Live(kInputSpeedMeasured)};
-Vc2WatchList g_long{Vc2Live(kDigitalInput_Live1088), Vc2Img(kSettingFlags2),  Vc2Img(kInputSettings_7186),
-                    Vc2Img(kSettingFlags1),          Vc2Img(kSettingI0_7204), Vc2Img(kSettingI1_7205),
-                    Vc2Img(kSettingI5_7206),         Vc2Img(kSettingI6_7207), Vc2Img(kSettingI7_7208),
-                    Vc2Live(kInitialPosition),       Vc2Live(kFinalPosition), Vc2Live(kDeltaPosition),
-                    Vc2Live(kADC116bits),            Vc2Live(kADC212bits),    Vc2Live(kADC312bits),
-                    Vc2Live(kInputSpeedMeasured)};
-const Vc2ProbeInputSpec kSpec{{kSettingI0_7204, kSettingI1_7205, kSettingI5_7206, kSettingI6_7207, kSettingI7_7208},
+constexpr DictImageField kFunctions[5] = {kSettingI0_7204, kSettingI1_7205, kSettingI5_7206, kSettingI6_7207,
+                                          kSettingI7_7208};
+constexpr const DictLiveField& kWord = kDigitalInput_Live1088;
+Vc2WatchList g_short = Vc2ProbeInputList(kWord, kFunctions, kSettingFlags1, kInputSettings_7186, false);
+Vc2WatchList g_long = Vc2ProbeInputList(kWord, kFunctions, kSettingFlags1, kInputSettings_7186, true);
+const Vc2ProbeInputSpec kSpec{{kFunctions[0], kFunctions[1], kFunctions[2], kFunctions[3], kFunctions[4]},
                               kSettingFlags1,
                               kInputSettings_7186,
                               kCodes,

@@ -30,10 +30,6 @@ const LangText4 kFunctionNames[kEipInputFunctions] = {
     {{L"Input Sync Slave", L"Input Sync Slave", L"Entrée synchro esclave", L"从站同步输入"}},
     {{L"Velocità mis. [rpm]", L"Meas. speed [rpm]", L"Vitesse mes. [rpm]", L"测量速度 [rpm]"}}};
 
-constexpr unsigned kOut2Bit = 6;
-constexpr unsigned kMeasureEnableBit = 7;
-constexpr unsigned kMeasureModeBit = 9;
-constexpr int kRowHeight = 26;
 constexpr int kWidth = 536;
 
 const DictImageField kFunctionFields[kEipInputs] = {kInputSettings_5864, kInputSettings_5866, kInputSettings_5868,
@@ -74,76 +70,21 @@ UnicodeString Vc2EipInputItemText(unsigned code) {
 TVC2Frame_EIP_input::TVC2Frame_EIP_input(TComponent* owner, uint8_t view)
     : TVC2PageFrame(owner, view, kWidth + 24, 700) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
-  Panel_set_bsk_out2_analog2 = Vc2InputRowPanel(this, GroupBox_input, 8, 24, kWidth, kRowHeight);
-  ComboBox_set_bsk_out2_analog2 = Vc2InputCombo(this, Panel_set_bsk_out2_analog2, 300, 170);
-  Panel_var_flg_set_bsk_out2_analog2 = NewFlagPanel(Panel_set_bsk_out2_analog2, 60);
+  MakeOut2Row(*this, GroupBox_input, 24, kWidth, 300, 170);
   ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2Frame_EIP_input::ComboBox_set_bsk_out2_analog2Change);
-
-  GroupBox_input_digitali = new TGroupBox(this);
-  GroupBox_input_digitali->Parent = GroupBox_input;
-  GroupBox_input_digitali->SetBounds(8, 24, kWidth, 8 * kRowHeight + 24);
-  GroupBox_input_digitali->Font->Name = L"Arial";
-  GroupBox_input_digitali->Font->Height = -13;
-  GroupBox_input_digitali->Font->Style = TFontStyles() << fsBold;
-  GroupBox_input_digitali->Font->Color = clGreen;
-  for (unsigned n = 0; n < kEipInputs; ++n) {
-    Panel_In[n] =
-        Vc2InputRowPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(n) * kRowHeight, kWidth - 12, kRowHeight);
-    Panel_In[n]->Caption = L"I." + std::to_wstring(n);
-    Panel_input_set[n] = Vc2InputRowPanel(this, Panel_In[n], 40, 0, 230, kRowHeight);
-    FunctionCombos[n] = Vc2InputCombo(this, Panel_input_set[n], 0, 226);
-    FunctionCombos[n]->Style = csOwnerDrawVariable;
-    FunctionCombos[n]->OnChange = [this, n](TObject*) { ComboBox_inputChange(n); };
-    FunctionCombos[n]->OnDrawItem = [this, n](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
-      ComboBox_inputDrawItem(n, index, rect, state);
-    };
-    Panel_input_polarity[n] = Vc2InputRowPanel(this, Panel_In[n], 274, 0, 110, kRowHeight);
-    ComboBox_input_polarity[n] = Vc2InputCombo(this, Panel_input_polarity[n], 0, 106);
-    ComboBox_input_polarity[n]->OnChange = [this, n](TObject*) { ComboBox_input_polarityChange(n); };
-    Panel_input[n] = Vc2InputRowPanel(this, Panel_In[n], 388, 0, kWidth - 12 - 388, kRowHeight);
-  }
-
-  GroupBox_dati_misura_pos = new TGroupBox(this);
-  GroupBox_dati_misura_pos->Parent = GroupBox_input;
-  GroupBox_dati_misura_pos->SetBounds(8, 0, kWidth, 5 * kRowHeight + 24);
-  GroupBox_dati_misura_pos->Font->Name = L"Arial";
-  GroupBox_dati_misura_pos->Font->Height = -13;
-  Panel_inx_pos_mis_enable_row = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, 18, kWidth - 12, kRowHeight);
-  CheckBox_inx_pos_mis_enable = new TCheckBox(this);
-  CheckBox_inx_pos_mis_enable->Parent = Panel_inx_pos_mis_enable_row;
-  CheckBox_inx_pos_mis_enable->SetBounds(0, 3, 280, 20);
-  Panel_inx_pos_mis_enable_on_off = Vc2InputRowPanel(this, Panel_inx_pos_mis_enable_row, 290, 0, 50, kRowHeight);
-  Panel_inx_pos_mis_enable = NewFlagPanel(Panel_inx_pos_mis_enable_row, 60);
-  Panel_inx_pos_mis_mode =
-      Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight, kWidth - 12, kRowHeight);
-  ComboBox_inx_pos_mis_mode = Vc2InputCombo(this, Panel_inx_pos_mis_mode, 290, 150);
-  Panel_inx_pos_mis_mode_dat = NewFlagPanel(Panel_inx_pos_mis_mode, 60);
-  auto value = [this](TPanel*& str, TPanel*& dat, int top) {
-    str = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, top, kWidth - 12, kRowHeight);
-    dat = Vc2NewValuePanel(this, str, 120);
-  };
-  value(Panel_pos_cmp_mis1_str, Panel_pos_cmp_mis1_dat, 18 + 2 * kRowHeight);
-  value(Panel_pos_cmp_mis2_str, Panel_pos_cmp_mis2_dat, 18 + 3 * kRowHeight);
-  value(Panel_pos_delta_mis_str, Panel_pos_delta_mis_dat, 18 + 4 * kRowHeight);
-
-  Panel_adcx = Vc2InputRowPanel(this, GroupBox_input, 8, 0, kWidth, kRowHeight);
-  for (unsigned j = 0; j < 3; ++j) {
-    Panel_adc_str[j] = Vc2InputRowPanel(this, Panel_adcx, 0, 0, kWidth / 3, kRowHeight);
-    Panel_adc_dat[j] = Vc2NewValuePanel(this, Panel_adc_str[j], 70);
-  }
-  Panel_input_vel_mis_rpm_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, kWidth, kRowHeight);
-  Panel_input_vel_mis_rpm_dat = Vc2NewValuePanel(this, Panel_input_vel_mis_rpm_str, 100);
-  Panel_digital_inputs_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, kWidth, kRowHeight);
-  Panel_digital_inputs_dat = Vc2NewValuePanel(this, Panel_digital_inputs_str, 100);
+  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, 24, kWidth, 8 * kVc2InputRowHeight + 24);
+  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kEipInputs, kWidth - 12, 230);
+  MakeMeasureRows(*this, GroupBox_input, kWidth, 280, /*onOff=*/true);
+  MakeLiveRows(this, GroupBox_input, kWidth);
   InputWord.Panel = Panel_digital_inputs_dat;
 }
 
 void TVC2Frame_EIP_input::CreateEditors() {
   auto* enable = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_inx_pos_mis_enable, kMeasuringPosition.offset,
-                                                          kMeasureEnableBit, Panel_inx_pos_mis_enable, nullptr,
+                                                          kVc2MeasureEnableBit, Panel_inx_pos_mis_enable, nullptr,
                                                           Panel_inx_pos_mis_enable_on_off));
   auto* mode = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kMeasureModeBit),
+      this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kVc2MeasureModeBit),
       Vc2ComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat,
       Panel_inx_pos_mis_mode));
   // Both rows show the whole word.
@@ -163,11 +104,11 @@ void TVC2Frame_EIP_input::Layout() {
   // Model 1 chooses what its second output terminal is, above the inputs.
   Panel_set_bsk_out2_analog2->Visible = model == 1;
   int top = 24;
-  if (model == 1) top += kRowHeight + 2;
+  if (model == 1) top += kVc2InputRowHeight + 2;
   GroupBox_input_digitali->Top = top;
   const TPanel* last = Panel_In[large ? 7 : 5];
   GroupBox_input_digitali->Height = last->GetTop() + last->GetHeight() + 4;
-  Vc2LayoutAdcRow(Panel_adc_str, large, kWidth, kRowHeight);
+  Vc2LayoutAdcRow(Panel_adc_str, large, kWidth, kVc2InputRowHeight);
   top += GroupBox_input_digitali->GetHeight() + 4;
   top = Vc2StackRows({GroupBox_dati_misura_pos, Panel_adcx, Panel_input_vel_mis_rpm_str, Panel_digital_inputs_str}, top);
   Panel_frm->Height = GroupBox_input->GetTop() + top - 2 + 15;
@@ -301,14 +242,7 @@ void TVC2Frame_EIP_input::ComboBox_input_polarityChange(unsigned n) {
 }
 
 void TVC2Frame_EIP_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
-  if (!Ready() || ComboBox_set_bsk_out2_analog2->ItemIndex < 0) return;
-  SetImageU16(kSettingFlags2.offset, Vc2WithBit(ImageU16(kSettingFlags2.offset), kOut2Bit,
-                                                (ComboBox_set_bsk_out2_analog2->ItemIndex & 1) != 0));
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
-  ShowInputFunctionNames();
-  if (ViewIndex != 0) return;
-  SendIfLive(kSettingFlags2.offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  Out2Chosen(*this, [this] { ShowInputFunctionNames(); });
 }
 
 void TVC2Frame_EIP_input::PageRefresh(const Vc2RefreshGate& gate) {
@@ -329,23 +263,8 @@ void TVC2Frame_EIP_input::PageRefresh(const Vc2RefreshGate& gate) {
     FunctionCombos[n]->ItemIndex = v < kEipInputFunctions ? v : -1;
     changed = true;
   }
-  if (ReadBackU16(kSettingFlags2.offset, v)) {
-    const uint16_t mine = ImageU16(kSettingFlags2.offset);
-    if (Vc2Bit(v, kOut2Bit) != Vc2Bit(mine, kOut2Bit)) {
-      // Only the option bit: the other bits belong to other pages.
-      SetImageU16(kSettingFlags2.offset, Vc2WithBit(mine, kOut2Bit, Vc2Bit(v, kOut2Bit)));
-      ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(v, kOut2Bit) ? 1 : 0;
-      Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
-      changed = true;
-    }
-  }
-  if (ReadBackU16(kBusInputPolarity.offset, v) && v != ImageU16(kBusInputPolarity.offset)) {
-    SetImageU16(kBusInputPolarity.offset, v);
-    for (unsigned n = 0; n < kEipInputs; ++n) {
-      const int bit = Vc2Bit(v, n) ? 1 : 0;
-      if (ComboBox_input_polarity[n]->ItemIndex != bit) ComboBox_input_polarity[n]->ItemIndex = bit;
-    }
-  }
+  if (ReadBackOut2(*this)) changed = true;
+  Vc2ReadBackBusLevels(*this, ComboBox_input_polarity, kEipInputs);
   ShowMeasureFlags();
   if (changed) {
     ShowInputFunctionNames();

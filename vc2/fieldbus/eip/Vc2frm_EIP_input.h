@@ -21,7 +21,10 @@ const wchar_t* Vc2EipInputFunctionName(unsigned code);
 // The whole text of an item as drawn: "[04] - Selezione FielBus/IO".
 UnicodeString Vc2EipInputItemText(unsigned code);
 
-class TVC2Frame_EIP_input : public TVC2PageFrame {
+class TVC2Frame_EIP_input : public TVC2PageFrame,
+                            public Vc2Out2Row,
+                            public Vc2MeasureRows,
+                            public Vc2InputLiveRows {
  public:
   TVC2Frame_EIP_input(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_input;
@@ -32,30 +35,6 @@ class TVC2Frame_EIP_input : public TVC2PageFrame {
   TPanel* Panel_input_polarity[kEipInputs];
   TComboBox* ComboBox_input_polarity[kEipInputs];
   TPanel* Panel_input[kEipInputs];  // the name of the input's function
-  TPanel* Panel_set_bsk_out2_analog2;
-  TComboBox* ComboBox_set_bsk_out2_analog2;
-  TPanel* Panel_var_flg_set_bsk_out2_analog2;
-  TGroupBox* GroupBox_dati_misura_pos;
-  TPanel* Panel_inx_pos_mis_enable_row;
-  TCheckBox* CheckBox_inx_pos_mis_enable;
-  TPanel* Panel_inx_pos_mis_enable_on_off;
-  TPanel* Panel_inx_pos_mis_enable;
-  TPanel* Panel_inx_pos_mis_mode;
-  TComboBox* ComboBox_inx_pos_mis_mode;
-  TPanel* Panel_inx_pos_mis_mode_dat;
-  TPanel* Panel_pos_cmp_mis1_str;
-  TPanel* Panel_pos_cmp_mis1_dat;
-  TPanel* Panel_pos_cmp_mis2_str;
-  TPanel* Panel_pos_cmp_mis2_dat;
-  TPanel* Panel_pos_delta_mis_str;
-  TPanel* Panel_pos_delta_mis_dat;
-  TPanel* Panel_adcx;
-  TPanel* Panel_adc_str[3];
-  TPanel* Panel_adc_dat[3];
-  TPanel* Panel_input_vel_mis_rpm_str;
-  TPanel* Panel_input_vel_mis_rpm_dat;
-  TPanel* Panel_digital_inputs_str;
-  TPanel* Panel_digital_inputs_dat;
   // The input word from the list, or from the status record where the
   // list leaves it out.
   Vc2InputWordPanel InputWord;

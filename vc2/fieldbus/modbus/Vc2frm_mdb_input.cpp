@@ -29,11 +29,8 @@ const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"
 const LangText4 kTxtModbusAddress = {{L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
 
 constexpr unsigned kAnalogBits[3] = {2, 3, 11};
-constexpr unsigned kOut2Bit = 6;
-constexpr unsigned kMeasureEnableBit = 7;
-constexpr unsigned kMeasureModeBit = 9;
+constexpr int kRowHeight = kVc2InputRowHeight;
 constexpr unsigned kSelectStartLimit = 6;
-constexpr int kRowHeight = 26;
 
 const DictImageField kFunctionFields[kVc2MaxInputs] = {kInputSettings_6414, kInputSettings_6416, kInputSettings_6418,
                                                        kInputSettings_6420, kInputSettings_6422, kInputSettings_6424,
@@ -99,79 +96,26 @@ TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TVC2
   Panel_tipo_pos_mode = Vc2InputRowPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
   Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
 
-  GroupBox_input_digitali = new TGroupBox(this);
-  GroupBox_input_digitali->Parent = GroupBox_input;
-  GroupBox_input_digitali->SetBounds(8, 54, 536, 300);
-  GroupBox_input_digitali->Font->Name = L"Arial";
-  GroupBox_input_digitali->Font->Height = -13;
-  GroupBox_input_digitali->Font->Style = TFontStyles() << fsBold;
-  GroupBox_input_digitali->Font->Color = clGreen;
-  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
-    Panel_In[k] =
-        Vc2InputRowPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(k) * kRowHeight, 524, kRowHeight);
-    Panel_In[k]->Caption = L"I." + std::to_wstring(k);
-    Panel_input_set[k] = Vc2InputRowPanel(this, Panel_In[k], 40, 0, 200, kRowHeight);
-    FunctionCombos[k] = Vc2InputCombo(this, Panel_input_set[k], 0, 196);
-    FunctionCombos[k]->Style = csOwnerDrawVariable;
-    FunctionCombos[k]->OnChange = [this, k](TObject*) { ComboBox_inputChange(k); };
-    FunctionCombos[k]->OnDrawItem = [this, k](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
-      ComboBox_inputDrawItem(k, index, rect, state);
-    };
-    Panel_input_polarity[k] = Vc2InputRowPanel(this, Panel_In[k], 244, 0, 110, kRowHeight);
-    ComboBox_input_polarity[k] = Vc2InputCombo(this, Panel_input_polarity[k], 0, 106);
-    ComboBox_input_polarity[k]->OnChange = [this, k](TObject*) { ComboBox_input_polarityChange(k); };
-    Panel_input[k] = Vc2InputRowPanel(this, Panel_In[k], 358, 0, 166, kRowHeight);
-  }
-  auto row = [this](TPanel*& p, TComboBox*& c, TPanel*& flag) {
-    p = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-    c = Vc2InputCombo(this, p, 300, 170);
-    flag = NewFlagPanel(p, 60);
-  };
+  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, 54, 536, 300);
+  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kVc2MaxInputs, 524, 200);
   for (unsigned j = 0; j < 3; ++j) {
-    row(Panel_set_input_an[j], ComboBox_set_input_an[j], Panel_flgx_set_input_an[j]);
+    Panel_set_input_an[j] = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+    ComboBox_set_input_an[j] = Vc2InputCombo(this, Panel_set_input_an[j], 300, 170);
+    Panel_flgx_set_input_an[j] = NewFlagPanel(Panel_set_input_an[j], 60);
     ComboBox_set_input_an[j]->OnChange = [this, j](TObject*) { ComboBox_set_input_anChange(j); };
   }
-  row(Panel_set_bsk_out2_analog2, ComboBox_set_bsk_out2_analog2, Panel_var_flg_set_bsk_out2_analog2);
+  MakeOut2Row(*this, GroupBox_input, 0, 536, 300, 170);
   ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2Frame_mdb_input::ComboBox_set_bsk_out2_analog2Change);
-
-  GroupBox_dati_misura_pos = new TGroupBox(this);
-  GroupBox_dati_misura_pos->Parent = GroupBox_input;
-  GroupBox_dati_misura_pos->SetBounds(8, 0, 536, 5 * kRowHeight + 24);
-  GroupBox_dati_misura_pos->Font->Name = L"Arial";
-  GroupBox_dati_misura_pos->Font->Height = -13;
-  Panel_inx_pos_mis_enable_row = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, 18, 524, kRowHeight);
-  CheckBox_inx_pos_mis_enable = new TCheckBox(this);
-  CheckBox_inx_pos_mis_enable->Parent = Panel_inx_pos_mis_enable_row;
-  CheckBox_inx_pos_mis_enable->SetBounds(0, 3, 300, 20);
-  Panel_inx_pos_mis_enable = NewFlagPanel(Panel_inx_pos_mis_enable_row, 60);
-  Panel_inx_pos_mis_mode = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight, 524, kRowHeight);
-  ComboBox_inx_pos_mis_mode = Vc2InputCombo(this, Panel_inx_pos_mis_mode, 290, 150);
-  Panel_inx_pos_mis_mode_dat = NewFlagPanel(Panel_inx_pos_mis_mode, 60);
-  auto value = [this](TPanel*& str, TPanel*& dat, int top) {
-    str = Vc2InputRowPanel(this, GroupBox_dati_misura_pos, 6, top, 524, kRowHeight);
-    dat = Vc2NewValuePanel(this, str, 120);
-  };
-  value(Panel_pos_cmp_mis1_str, Panel_pos_cmp_mis1_dat, 18 + 2 * kRowHeight);
-  value(Panel_pos_cmp_mis2_str, Panel_pos_cmp_mis2_dat, 18 + 3 * kRowHeight);
-  value(Panel_pos_delta_mis_str, Panel_pos_delta_mis_dat, 18 + 4 * kRowHeight);
-
-  Panel_adcx = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-  for (unsigned j = 0; j < 3; ++j) {
-    Panel_adc_str[j] = Vc2InputRowPanel(this, Panel_adcx, static_cast<int>(j) * 178, 0, 176, kRowHeight);
-    Panel_adc_dat[j] = Vc2NewValuePanel(this, Panel_adc_str[j], 70);
-  }
-  Panel_input_vel_mis_rpm_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-  Panel_input_vel_mis_rpm_dat = Vc2NewValuePanel(this, Panel_input_vel_mis_rpm_str, 100);
-  Panel_digital_inputs_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-  Panel_digital_inputs_dat = Vc2NewValuePanel(this, Panel_digital_inputs_str, 100);
+  MakeMeasureRows(*this, GroupBox_input, 536, 300, /*onOff=*/false);
+  MakeLiveRows(this, GroupBox_input, 536);
   InputWord.Panel = Panel_digital_inputs_dat;
 }
 
 void TVC2Frame_mdb_input::CreateEditors() {
   AddControl(std::make_unique<SourceBitCheck>(this, CheckBox_inx_pos_mis_enable, kMeasuringPosition.offset,
-                                              kMeasureEnableBit, Panel_inx_pos_mis_enable));
+                                              kVc2MeasureEnableBit, Panel_inx_pos_mis_enable));
   auto* mode = AddControl(std::make_unique<SourceBitsCombo>(
-      this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kMeasureModeBit),
+      this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kVc2MeasureModeBit),
       Vc2ComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
   // Both controls show the whole word.
   mode->OnUserChange = [this] { Panel_inx_pos_mis_enable->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset)); };
@@ -212,7 +156,7 @@ void TVC2Frame_mdb_input::ShowAnalogFlags() {
 void TVC2Frame_mdb_input::LoadCombos() {
   const uint16_t flags = ImageU16(kDriveFlag1.offset);
   for (unsigned j = 0; j < 3; ++j) ComboBox_set_input_an[j]->ItemIndex = Vc2Bit(flags, kAnalogBits[j]) ? 1 : 0;
-  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kSettingFlags2.offset), kOut2Bit) ? 1 : 0;
+  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit) ? 1 : 0;
   Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
   const uint16_t levels = ImageU16(kBusInputPolarity.offset);
   for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
@@ -425,14 +369,7 @@ void TVC2Frame_mdb_input::ComboBox_set_input_anChange(unsigned j) {
 }
 
 void TVC2Frame_mdb_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
-  if (!Ready() || ComboBox_set_bsk_out2_analog2->ItemIndex < 0) return;
-  SetImageU16(kSettingFlags2.offset, Vc2WithBit(ImageU16(kSettingFlags2.offset), kOut2Bit,
-                                                (ComboBox_set_bsk_out2_analog2->ItemIndex & 1) != 0));
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
-  ShowInputFunctionNames();
-  if (ViewIndex != 0) return;
-  SendIfLive(kSettingFlags2.offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  Out2Chosen(*this, [this] { ShowInputFunctionNames(); });
 }
 
 void TVC2Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
@@ -457,24 +394,11 @@ void TVC2Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
     FunctionCombos[k]->ItemIndex = v < BusInputFunctionCount ? v : -1;
     changed = true;
   }
-  if (ReadBackU16(kSettingFlags2.offset, v)) {
-    const uint16_t mine = ImageU16(kSettingFlags2.offset);
-    if (Vc2Bit(v, kOut2Bit) != Vc2Bit(mine, kOut2Bit)) {
-      // Only the option bit: the other bits belong to other pages.
-      SetImageU16(kSettingFlags2.offset, Vc2WithBit(mine, kOut2Bit, Vc2Bit(v, kOut2Bit)));
-      ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(v, kOut2Bit) ? 1 : 0;
-      Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
-      ShowInputFunctionNames();
-      if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
-    }
+  if (ReadBackOut2(*this)) {
+    ShowInputFunctionNames();
+    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   }
-  if (ReadBackU16(kBusInputPolarity.offset, v) && v != ImageU16(kBusInputPolarity.offset)) {
-    SetImageU16(kBusInputPolarity.offset, v);
-    for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
-      const int bit = Vc2Bit(v, k) ? 1 : 0;
-      if (ComboBox_input_polarity[k]->ItemIndex != bit) ComboBox_input_polarity[k]->ItemIndex = bit;
-    }
-  }
+  Vc2ReadBackBusLevels(*this, ComboBox_input_polarity, kVc2MaxInputs);
   if (changed) {
     ShowInputFunctionNames();
     if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();

@@ -13,7 +13,10 @@
 class Vc2BitCheck;
 class Vc2BitsCombo;
 
-class TVC2Frame_mdb_input : public TVC2PageFrame {
+class TVC2Frame_mdb_input : public TVC2PageFrame,
+                            public Vc2Out2Row,
+                            public Vc2MeasureRows,
+                            public Vc2InputLiveRows {
  public:
   TVC2Frame_mdb_input(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_input;
@@ -30,30 +33,6 @@ class TVC2Frame_mdb_input : public TVC2PageFrame {
   TPanel* Panel_set_input_an[3];
   TComboBox* ComboBox_set_input_an[3];
   TPanel* Panel_flgx_set_input_an[3];
-  TPanel* Panel_set_bsk_out2_analog2;
-  TComboBox* ComboBox_set_bsk_out2_analog2;
-  TPanel* Panel_var_flg_set_bsk_out2_analog2;
-  TGroupBox* GroupBox_dati_misura_pos;
-  TPanel* Panel_inx_pos_mis_enable_row;
-  TCheckBox* CheckBox_inx_pos_mis_enable;
-  TPanel* Panel_inx_pos_mis_enable;
-  TPanel* Panel_inx_pos_mis_mode;
-  TComboBox* ComboBox_inx_pos_mis_mode;
-  TPanel* Panel_inx_pos_mis_mode_dat;
-  TPanel* Panel_pos_cmp_mis1_str;
-  TPanel* Panel_pos_cmp_mis1_dat;
-  TPanel* Panel_pos_cmp_mis2_str;
-  TPanel* Panel_pos_cmp_mis2_dat;
-  TPanel* Panel_pos_delta_mis_str;
-  TPanel* Panel_pos_delta_mis_dat;
-  TPanel* Panel_adcx;
-  TPanel* Panel_adc_str[3];
-  TPanel* Panel_adc_dat[3];
-  TPanel* Panel_input_vel_mis_rpm_str;
-  TPanel* Panel_input_vel_mis_rpm_dat;
-  TPanel* Panel_digital_inputs_str;
-  TPanel* Panel_digital_inputs_dat;
-
   // Handlers (input k for the per-input ones).
   void ComboBox_inputChange(unsigned k);
   void ComboBox_input_polarityChange(unsigned k);

@@ -19,8 +19,7 @@ const LangText4 kTxtOut2Items[2] = {
     {{L"Output2", L"Output2", L"Output2", L"Output2"}}};
 
 constexpr uint32_t kInputs = kSettingInputs_7892.offset;
-constexpr unsigned kOut2Bit = 6;
-constexpr int kRowHeight = 26;
+constexpr int kRowHeight = kVc2InputRowHeight;
 constexpr int kWidth = 520;
 
 Vc2WatchList g_list{Vc2Live(kDigitalInput_Live760), Vc2Img(kSettingInputs_7892), Vc2Img(kSettingFlags2),
@@ -28,15 +27,6 @@ Vc2WatchList g_list{Vc2Live(kDigitalInput_Live760), Vc2Img(kSettingInputs_7892),
 Vc2PageUnit g_unit{"Vc2frm_PrfBus_input", Vc2MakeFrame<TVC2Frame_PrfBus_input>, {&g_list}, {/*textsBeforeLoad=*/true}};
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
-
-// "Polarità I.1 - Indirizzo: ..." where the view's bus gives the word an
-// address; the role alone otherwise.
-std::wstring LevelHint(const uint8_t* field, const wchar_t* input, uint8_t view) {
-  std::wstring hint = std::wstring(Tx(kVc2TxtPolarity)) + input;
-  if (Vc2FieldOnBus(field, view))
-    hint += std::wstring(L" - ") + Tx(kVc2TxtAddress) + L": " + DevBusAddressTextNamed(field, view, L"");
-  return hint;
-}
 
 }  // namespace
 
@@ -55,34 +45,12 @@ TVC2Frame_PrfBus_input::TVC2Frame_PrfBus_input(TComponent* owner, uint8_t view)
   Panel_input_5 = text(5);
   Panel_input_6 = text(6);
   Panel_input_7 = text(7);
-  auto limit = [this](int k, TCheckBox*& box, TPanel*& onOff, TPanel*& host, TComboBox*& level, TPanel*& flag) {
-    box = new TCheckBox(this);
-    box->Parent = Panel_In[k];
-    box->SetBounds(40, 3, 200, 20);
-    onOff = Vc2InputRowPanel(this, Panel_In[k], 244, 0, 40, kRowHeight);
-    host = Vc2InputRowPanel(this, Panel_In[k], 290, 0, 150, kRowHeight);
-    level = Vc2InputCombo(this, host, 0, 146);
-    flag = NewFlagPanel(Panel_In[k], 60);
-  };
-  limit(1, CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off, Panel_fine_corsa_CW_volt,
-        ComboBox_fine_corsa_CW_volt, Panel_par_inset_fine_corsa_CW);
-  limit(2, CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off, Panel_fine_corsa_CCW_volt,
-        ComboBox_fine_corsa_CCW_volt, Panel_par_inset_fine_corsa_CCW);
+  MakeLimitRows(*this, Panel_In, 1, 2, 6, 200, 290, 150);
   Panel_input_6->Width = 240;
-  Panel_fine_corsa_home_volt = Vc2InputRowPanel(this, Panel_In[6], 290, 0, 150, kRowHeight);
-  ComboBox_fine_corsa_home_volt = Vc2InputCombo(this, Panel_fine_corsa_home_volt, 0, 146);
-  Panel_par_inset_fine_corsa_home = NewFlagPanel(Panel_In[6], 60);
-
-  Panel_set_bsk_out2_analog2 = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 0, kWidth, kRowHeight);
-  ComboBox_set_bsk_out2_analog2 = Vc2InputCombo(this, Panel_set_bsk_out2_analog2, 290, 150);
-  Panel_var_flg_set_bsk_out2_analog2 = NewFlagPanel(Panel_set_bsk_out2_analog2, 60);
-  Panel_adcx = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 0, kWidth, kRowHeight);
-  for (int j = 0; j < 3; ++j) {
-    Panel_adc_str[j] = Vc2InputRowPanel(this, Panel_adcx, 0, 0, kWidth / 3, kRowHeight);
-    Panel_adc_dat[j] = Vc2NewValuePanel(this, Panel_adc_str[j], 70);
-  }
-  Panel_digital_inputs_str = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 0, kWidth, kRowHeight);
-  Panel_digital_inputs_dat = Vc2NewValuePanel(this, Panel_digital_inputs_str, 100);
+  MakeOut2Row(*this, GroupBox_input_digitali, 0, kWidth, 290, 150);
+  MakeAdcRow(this, GroupBox_input_digitali, kWidth);
+  Panel_digital_inputs_str =
+      Vc2NewInputValueRow(this, GroupBox_input_digitali, 8, 0, kWidth, 100, Panel_digital_inputs_dat);
   InputWord.Panel = Panel_digital_inputs_dat;
 }
 
@@ -101,11 +69,11 @@ void TVC2Frame_PrfBus_input::CreateEditors() {
   AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_fine_corsa_home_volt, kInputs, 1u << 4, levels, nullptr,
                                             Panel_par_inset_fine_corsa_home, Panel_fine_corsa_home_volt));
   auto* out2 = AddControl(
-      std::make_unique<Vc2BitsCombo>(this, ComboBox_set_bsk_out2_analog2, kSettingFlags2.offset, 1u << kOut2Bit,
+      std::make_unique<Vc2BitsCombo>(this, ComboBox_set_bsk_out2_analog2, kSettingFlags2.offset, 1u << kVc2Out2Bit,
                                      Vc2ComboItems{&kTxtOut2Items[0], &kTxtOut2Items[1]}, nullptr,
                                      Panel_var_flg_set_bsk_out2_analog2, Panel_set_bsk_out2_analog2));
   out2->OnUserChange = [this] {
-    out2_ = Vc2Bit(ImageU16(kSettingFlags2.offset), kOut2Bit);
+    out2_ = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
     if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   };
   AddLiveDisplay(Panel_adc_dat[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
@@ -140,9 +108,9 @@ void TVC2Frame_PrfBus_input::TextsPage() {
   Vc2CtrlCaption(img + kInputs, name, Tx(kVc2TxtLimitCCW), CheckBox_fine_corsa_CCW_enable, v);
   Vc2CtrlCaption(img + kInputs, name, Tx(kVc2TxtMeasuring), Panel_input_6, v);
   Vc2CtrlCaption(img + kInputs, name, Tx(kTxtPositionOnInput), Panel_input_7, v);
-  Panel_fine_corsa_CW_volt->Hint = LevelHint(img + kInputs, L" I.1", v);
-  Panel_fine_corsa_CCW_volt->Hint = LevelHint(img + kInputs, L" I.2", v);
-  Panel_fine_corsa_home_volt->Hint = LevelHint(img + kInputs, L" I.6", v);
+  Panel_fine_corsa_CW_volt->Hint = Vc2LevelHint(img + kInputs, L" I.1", v);
+  Panel_fine_corsa_CCW_volt->Hint = Vc2LevelHint(img + kInputs, L" I.2", v);
+  Panel_fine_corsa_home_volt->Hint = Vc2LevelHint(img + kInputs, L" I.6", v);
   Vc2CtrlCaption(img + kSettingFlags2.offset, DictNames(kSettingFlags2), Tx(kVc2TxtOut2Option),
                  Panel_set_bsk_out2_analog2, v);
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
@@ -154,7 +122,7 @@ void TVC2Frame_PrfBus_input::TextsPage() {
 void TVC2Frame_PrfBus_input::LoadPage() {
   Layout();
   InputWord.Load(*this, !g_list.LeftOut(0));
-  out2_ = Vc2Bit(ImageU16(kSettingFlags2.offset), kOut2Bit);
+  out2_ = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
 }
 
 void TVC2Frame_PrfBus_input::StatePage(uint16_t rights) {
@@ -166,7 +134,7 @@ void TVC2Frame_PrfBus_input::StatePage(uint16_t rights) {
 void TVC2Frame_PrfBus_input::PageRefresh(const Vc2RefreshGate& gate) {
   InputWord.Refresh(*this, gate, !g_list.LeftOut(0));
   TVC2PageFrame::PageRefresh(gate);
-  const bool out2 = Vc2Bit(ImageU16(kSettingFlags2.offset), kOut2Bit);
+  const bool out2 = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
   if (out2 == out2_) return;
   out2_ = out2;
   if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();

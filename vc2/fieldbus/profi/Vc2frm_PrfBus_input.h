@@ -11,7 +11,10 @@
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfBus_input : public TVC2PageFrame {
+class TVC2Frame_PrfBus_input : public TVC2PageFrame,
+                               public Vc2LimitSwitchRows,
+                               public Vc2Out2Row,
+                               public Vc2AdcRow {
  public:
   TVC2Frame_PrfBus_input(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_input_digitali;
@@ -23,25 +26,6 @@ class TVC2Frame_PrfBus_input : public TVC2PageFrame {
   TPanel* Panel_input_5;
   TPanel* Panel_input_6;
   TPanel* Panel_input_7;
-  TCheckBox* CheckBox_fine_corsa_CW_enable;
-  TPanel* Panel_fine_corsa_CW_enable_on_off;
-  TPanel* Panel_fine_corsa_CW_volt;
-  TComboBox* ComboBox_fine_corsa_CW_volt;
-  TPanel* Panel_par_inset_fine_corsa_CW;
-  TCheckBox* CheckBox_fine_corsa_CCW_enable;
-  TPanel* Panel_fine_corsa_CCW_enable_on_off;
-  TPanel* Panel_fine_corsa_CCW_volt;
-  TComboBox* ComboBox_fine_corsa_CCW_volt;
-  TPanel* Panel_par_inset_fine_corsa_CCW;
-  TPanel* Panel_fine_corsa_home_volt;
-  TComboBox* ComboBox_fine_corsa_home_volt;
-  TPanel* Panel_par_inset_fine_corsa_home;
-  TPanel* Panel_set_bsk_out2_analog2;
-  TComboBox* ComboBox_set_bsk_out2_analog2;
-  TPanel* Panel_var_flg_set_bsk_out2_analog2;
-  TPanel* Panel_adcx;
-  TPanel* Panel_adc_str[3];
-  TPanel* Panel_adc_dat[3];
   TPanel* Panel_digital_inputs_str;
   TPanel* Panel_digital_inputs_dat;
   // The input word from the list, or from the status record where the

@@ -9,18 +9,12 @@ using namespace Vc2Fields;
 // Codes 0..9: 9 is the zero-mark input on the probe list.
 constexpr unsigned kCodes = 10;
 
-Vc2WatchList g_short{Vc2Live(kDigitalInput_Live760), Vc2Img(kSettingFlags2),    Vc2Img(kSettingInputs_7380),
-                     Vc2Img(kInputPolarity_7378),    Vc2Img(kSettingI0_7381),   Vc2Img(kSettingI1_7382),
-                     Vc2Img(kSettingI5_7383),        Vc2Live(kInitialPosition), Vc2Live(kFinalPosition),
-                     Vc2Live(kDeltaPosition),        Vc2Live(kADC116bits),      Vc2Live(kADC212bits),
-                     Vc2Live(kInputSpeedMeasured)};
-Vc2WatchList g_long{Vc2Live(kDigitalInput_Live760), Vc2Img(kSettingFlags2),  Vc2Img(kSettingInputs_7380),
-                    Vc2Img(kInputPolarity_7378),    Vc2Img(kSettingI0_7381), Vc2Img(kSettingI1_7382),
-                    Vc2Img(kSettingI5_7383),        Vc2Img(kSettingI6_7878), Vc2Img(kSettingI7_7879),
-                    Vc2Live(kInitialPosition),      Vc2Live(kFinalPosition), Vc2Live(kDeltaPosition),
-                    Vc2Live(kADC116bits),           Vc2Live(kADC212bits),    Vc2Live(kADC312bits),
-                    Vc2Live(kInputSpeedMeasured)};
-const Vc2ProbeInputSpec kSpec{{kSettingI0_7381, kSettingI1_7382, kSettingI5_7383, kSettingI6_7878, kSettingI7_7879},
+constexpr DictImageField kFunctions[5] = {kSettingI0_7381, kSettingI1_7382, kSettingI5_7383, kSettingI6_7878,
+                                          kSettingI7_7879};
+constexpr const DictLiveField& kWord = kDigitalInput_Live760;
+Vc2WatchList g_short = Vc2ProbeInputList(kWord, kFunctions, kInputPolarity_7378, kSettingInputs_7380, false);
+Vc2WatchList g_long = Vc2ProbeInputList(kWord, kFunctions, kInputPolarity_7378, kSettingInputs_7380, true);
+const Vc2ProbeInputSpec kSpec{{kFunctions[0], kFunctions[1], kFunctions[2], kFunctions[3], kFunctions[4]},
                               kInputPolarity_7378,
                               kSettingInputs_7380,
                               kCodes,
