@@ -92,15 +92,15 @@ bool Vc2ProbeListInput(unsigned model, unsigned k) {
   return k == 1 || k == 5;
 }
 
-TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const Vc2ProbeInputSpec& spec)
-    : TVC2PageFrame(owner, view, kWidth + 24, 730), Spec(spec) {
+TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const Vc2ProbeInputConfig& config)
+    : TVC2PageFrame(owner, view, kWidth + 24, 730), Config(config) {
   GroupBox_input_digitali = NewTitleGroup(Panel_frm, 16);
   Panel_mode_input_can = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 24, kWidth, kRowHeight);
   ComboBox_mode_input_can = Vc2InputCombo(this, Panel_mode_input_can, 300, 150);
   Panel_flg_mode_input_can = NewFlagPanel(Panel_mode_input_can, 60);
   ComboBox_mode_input_can->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_mode_input_canChange);
-  Panel_mode_input_can->Visible = Spec.sourceRow;
-  const int inputsTop = Spec.sourceRow ? 24 + kRowHeight + 2 : 24;
+  Panel_mode_input_can->Visible = Config.sourceRow;
+  const int inputsTop = Config.sourceRow ? 24 + kRowHeight + 2 : 24;
   Panel_Inx = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, inputsTop, kWidth, 8 * kRowHeight + 5);
   for (int k = 0; k < 8; ++k) {
     Panel_In[k] = Vc2InputRowPanel(this, Panel_Inx, 0, k * kRowHeight, kWidth, kRowHeight);
@@ -108,7 +108,7 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   }
   for (unsigned e = 0; e < kEntries; ++e) {
     TPanel* row = Panel_In[kInputOf[e]];
-    InputFieldPtrs[e] = Image() + Spec.functions[e].offset;
+    InputFieldPtrs[e] = Image() + Config.functions[e].offset;
     Panel_input_set[e] = Vc2InputRowPanel(this, row, 40, 0, 300, kRowHeight);
     InputSetCombos[e] = Vc2InputCombo(this, Panel_input_set[e], 120, 178);
     InputSetCombos[e]->OnChange = [this, e](TObject*) { ComboBox_input_setChange(e); };
@@ -158,13 +158,13 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
                                                 kWidth - 12, 120, Panel_pos_delta_mis_dat);
 
   MakeLiveRows(this, GroupBox_input_digitali, kWidth);
-  if (!Spec.wideInputWord) InputWord.Panel = Panel_digital_inputs_dat;
+  if (!Config.wideInputWord) InputWord.Panel = Panel_digital_inputs_dat;
 }
 
 void TVC2ProbeInputFrame::CreateEditors() {
   Vc2AddInputLiveDisplays(*this, Panel_pos_cmp_mis1_dat, Panel_pos_cmp_mis2_dat, Panel_pos_delta_mis_dat, Panel_adc_dat,
                           Panel_input_vel_mis_rpm_dat);
-  if (Spec.wideInputWord) AddLiveDisplay(Panel_digital_inputs_dat, Vc2Live(kDigitalInput_Live1088), Vc2Show::Hex, 1, 0, true);
+  if (Config.wideInputWord) AddLiveDisplay(Panel_digital_inputs_dat, Vc2Live(kDigitalInput_Live1088), Vc2Show::Hex, 1, 0, true);
 }
 
 void TVC2ProbeInputFrame::Layout() {
@@ -176,9 +176,9 @@ void TVC2ProbeInputFrame::Layout() {
     c->Items->Clear();
     if (!large && e >= 3) continue;
     const bool probe = Vc2ProbeListInput(model, kInputOf[e]);
-    for (unsigned code = 0; code < Spec.codes; ++code) c->Items->Add(Vc2ProbeInputFunctionText(code, probe));
-    c->ItemIndex = *InputFieldPtrs[e] < Spec.codes ? *InputFieldPtrs[e] : -1;
-    Vc2CtrlLabel(_VC2.DriveImage[0] + Spec.functions[e].offset, DictNames(Spec.functions[e]), Panel_input_set[e],
+    for (unsigned code = 0; code < Config.codes; ++code) c->Items->Add(Vc2ProbeInputFunctionText(code, probe));
+    c->ItemIndex = *InputFieldPtrs[e] < Config.codes ? *InputFieldPtrs[e] : -1;
+    Vc2CtrlLabel(_VC2.DriveImage[0] + Config.functions[e].offset, DictNames(Config.functions[e]), Panel_input_set[e],
                  ViewIndex);
   }
   Panel_In[6]->Visible = large;
@@ -219,8 +219,8 @@ void TVC2ProbeInputFrame::TextsPage() {
   const uint8_t* img0 = _VC2.DriveImage[0];
   GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
   Layout();
-  if (Spec.sourceRow) {
-    Vc2CtrlCaption(img0 + Levels(), DictNames(Spec.levels), kTxtCanInputMode, Panel_mode_input_can, v);
+  if (Config.sourceRow) {
+    Vc2CtrlCaption(img0 + Levels(), DictNames(Config.levels), kTxtCanInputMode, Panel_mode_input_can, v);
     ComboBox_mode_input_can->Items->Clear();
     for (const wchar_t* item : kCanInputSources) ComboBox_mode_input_can->Items->Add(item);
     ComboBox_mode_input_can->ItemIndex = Vc2Bit(ImageU16(Levels()), kSourceBit) ? 1 : 0;
@@ -233,7 +233,7 @@ void TVC2ProbeInputFrame::TextsPage() {
     Panel_input_polarity_str[e]->Hint = Vc2LevelHint(img0 + Levels(), inputs[e], v);
   }
   const uint8_t s = Image()[Settings()];
-  const LangText4& name = DictNames(Spec.settings);
+  const LangText4& name = DictNames(Config.settings);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtLimitCW), CheckBox_fine_corsa_CW_enable, v);
   Vc2FillLevelCombo(ComboBox_fine_corsa_CW_volt, Vc2Bit(s, kCwLevel));
   Panel_fine_corsa_CW_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.2", v);
@@ -256,7 +256,7 @@ void TVC2ProbeInputFrame::TextsPage() {
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
   for (int j = 0; j < 3; ++j)
     Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kVc2AdcNames[j], Panel_adc_str[j], v);
-  const DictLiveField& word = Spec.wideInputWord ? kDigitalInput_Live1088 : kDigitalInput_Live760;
+  const DictLiveField& word = Config.wideInputWord ? kDigitalInput_Live1088 : kDigitalInput_Live760;
   Vc2CtrlLabel(LiveBytes(word), DictNames(word), Panel_digital_inputs_str, v);
   Vc2CtrlLabel(LiveBytes(kInputSpeedMeasured), DictNames(kInputSpeedMeasured), Panel_input_vel_mis_rpm_str, v);
 }
@@ -266,7 +266,7 @@ void TVC2ProbeInputFrame::LoadSettings() {
   if (ComboBox_mode_input_can->Items->GetCount() > 0) ComboBox_mode_input_can->ItemIndex = Vc2Bit(levels, kSourceBit) ? 1 : 0;
   for (unsigned e = 0; e < kEntries; ++e) {
     if (InputSetCombos[e]->Items->GetCount() > 0)
-      InputSetCombos[e]->ItemIndex = *InputFieldPtrs[e] < Spec.codes ? *InputFieldPtrs[e] : -1;
+      InputSetCombos[e]->ItemIndex = *InputFieldPtrs[e] < Config.codes ? *InputFieldPtrs[e] : -1;
     if (kLevelBit[e] >= 0)
       ComboBox_input_polarity[e]->ItemIndex = Vc2Bit(levels, static_cast<unsigned>(kLevelBit[e])) ? 1 : 0;
   }
@@ -287,7 +287,7 @@ void TVC2ProbeInputFrame::LoadSettings() {
 
 void TVC2ProbeInputFrame::LoadPage() {
   Layout();
-  if (!Spec.wideInputWord) InputWord.Load(*this, InputWordByList());
+  if (!Config.wideInputWord) InputWord.Load(*this, InputWordByList());
   LoadSettings();
 }
 
@@ -295,9 +295,9 @@ bool TVC2ProbeInputFrame::InputWordByList() { return !PolledList()->LeftOut(0); 
 
 void TVC2ProbeInputFrame::StatePage(uint16_t rights) {
   uint8_t* img = Image();
-  if (Spec.sourceRow) ApplyEditRightsPair(img + Levels(), ComboBox_mode_input_can, Panel_mode_input_can, rights);
+  if (Config.sourceRow) ApplyEditRightsPair(img + Levels(), ComboBox_mode_input_can, Panel_mode_input_can, rights);
   for (unsigned e = 0; e < kEntries; ++e)
-    ApplyEditRightsPair(img + Spec.functions[e].offset, InputSetCombos[e], Panel_input_set[e], rights);
+    ApplyEditRightsPair(img + Config.functions[e].offset, InputSetCombos[e], Panel_input_set[e], rights);
   for (unsigned e = 0; e < kEntries; ++e)
     if (kLevelBit[e] >= 0)
       ApplyEditRightsPair(img + Levels(), ComboBox_input_polarity[e], Panel_input_polarity_str[e], rights);
@@ -333,12 +333,12 @@ void TVC2ProbeInputFrame::ComboBox_input_setChange(unsigned e) {
   Vc2RemoveDuplicateInputFunctions(
       InputFieldPtrs, field, [this](int other) { InputSetCombos[other]->ItemIndex = 0; }, ViewIndex);
   if (*field == kFieldbusIo) {
-    Vc2AssignFieldbusIoSelectInput(ViewIndex, k, Spec.level(ViewIndex, k) != 0);
+    Vc2AssignFieldbusIoSelectInput(ViewIndex, k, Config.level(ViewIndex, k) != 0);
   } else if (old == kFieldbusIo) {
     Vc2ClearFieldbusIoSelectInputs(ViewIndex);
   }
   if (ViewIndex != 0) return;
-  SendIfLive(Spec.functions[e].offset);
+  SendIfLive(Config.functions[e].offset);
   if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
 }
 
@@ -409,7 +409,7 @@ void TVC2ProbeInputFrame::ComboBox_set_bsk_out2_analog2Change(TObject*) { Out2Ch
 
 void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
   // The input word is the first item of both lists.
-  if (!Spec.wideInputWord) InputWord.Refresh(*this, gate, InputWordByList());
+  if (!Config.wideInputWord) InputWord.Refresh(*this, gate, InputWordByList());
   if (!gate.params || ViewIndex != 0) return;
   uint8_t* img = Image();
   // Each value the drive changed is taken alone (a flag bit without its
@@ -418,7 +418,7 @@ void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
     const auto* rb = static_cast<const uint8_t*>(ReadBack(InputFieldPtrs[e]));
     if (!rb || *rb == *InputFieldPtrs[e]) return;
     *InputFieldPtrs[e] = *rb;
-    if (InputSetCombos[e]->Items->GetCount() > 0) InputSetCombos[e]->ItemIndex = *rb < Spec.codes ? *rb : -1;
+    if (InputSetCombos[e]->Items->GetCount() > 0) InputSetCombos[e]->ItemIndex = *rb < Config.codes ? *rb : -1;
     if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   };
   uint16_t levelsRb = 0;
@@ -441,7 +441,7 @@ void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
   auto combo = [](TComboBox* c) { return [c](bool on) { c->ItemIndex = on ? 1 : 0; }; };
   auto check = [](TCheckBox* b, TPanel* p) { return [b, p](bool on) { ShowOnOffState(b, p, on); }; };
 
-  if (Spec.sourceRow) levelBit(kSourceBit, ComboBox_mode_input_can);
+  if (Config.sourceRow) levelBit(kSourceBit, ComboBox_mode_input_can);
   function(0);
   level(0);
   function(1);
@@ -463,9 +463,9 @@ void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 void TVC2ProbeInputFrame::ResolveLists() {
-  Spec.shortList->Resolve();
-  Spec.longList->Resolve();
+  Config.shortList->Resolve();
+  Config.longList->Resolve();
 }
 
-Vc2WatchList* TVC2ProbeInputFrame::PolledList() { return LargeModel() ? Spec.longList : Spec.shortList; }
+Vc2WatchList* TVC2ProbeInputFrame::PolledList() { return LargeModel() ? Config.longList : Config.shortList; }
 

@@ -1,7 +1,7 @@
 // The inputs page of the trees whose inputs may act as touch probes: the
 // CiA 402 tree ("CanOpen CiA402 > Ingressi", fields 7186, 7202, 7204..7208)
 // and the Profinet PROFIdrive tree ("Profidrive > Ingressi", fields 7378,
-// 7380, 7381..7383, 7878, 7879). One frame, told by a Vc2ProbeInputSpec
+// 7380, 7381..7383, 7878, 7879). One frame, told by a Vc2ProbeInputConfig
 // where its fields lie and which codes it lists: the function byte of each
 // configurable input I.0, I.1, I.5, I.6, I.7 (drive models 0 and 1 have only
 // the first three), their levels, the limit switches on I.2 and I.3, the
@@ -26,7 +26,7 @@ bool Vc2ProbeListInput(unsigned model, unsigned k);
 // "9)Input zero mark"); null for a code past 9.
 const wchar_t* Vc2ProbeInputFunctionText(unsigned code, bool probeList);
 
-struct Vc2ProbeInputSpec {
+struct Vc2ProbeInputConfig {
   DictImageField functions[5];  // bytes of I.0, I.1, I.5, I.6, I.7
   DictImageField levels;        // u16: bits 0..3 the levels of I.0, I.1, I.6, I.7
   DictImageField settings;      // byte: limit switches, home level, measurement
@@ -54,10 +54,10 @@ class TVC2ProbeInputFrame : public TVC2PageFrame,
                             public Vc2Out2Row,
                             public Vc2InputLiveRows {
  public:
-  TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const Vc2ProbeInputSpec& spec);
+  TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const Vc2ProbeInputConfig& config);
   static constexpr unsigned kEntries = 5;
   static constexpr unsigned kInputOf[kEntries] = {0, 1, 5, 6, 7};
-  const Vc2ProbeInputSpec& Spec;
+  const Vc2ProbeInputConfig& Config;
 
   TGroupBox* GroupBox_input_digitali;
   // The CANopen input source (CiA 402 page only; hidden otherwise).
@@ -118,8 +118,8 @@ class TVC2ProbeInputFrame : public TVC2PageFrame,
   Vc2WatchList* PolledList() override;
 
  private:
-  uint32_t Levels() const { return Spec.levels.offset; }
-  uint32_t Settings() const { return Spec.settings.offset; }
+  uint32_t Levels() const { return Config.levels.offset; }
+  uint32_t Settings() const { return Config.settings.offset; }
   bool InputWordByList();
   void Layout();
   void LoadSettings();

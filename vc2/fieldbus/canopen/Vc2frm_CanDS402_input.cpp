@@ -14,7 +14,7 @@ constexpr DictImageField kFunctions[5] = {kSettingI0_7204, kSettingI1_7205, kSet
 constexpr const DictLiveField& kWord = kDigitalInput_Live1088;
 Vc2WatchList g_short = Vc2ProbeInputList(kWord, kFunctions, kSettingFlags1, kInputSettings_7186, false);
 Vc2WatchList g_long = Vc2ProbeInputList(kWord, kFunctions, kSettingFlags1, kInputSettings_7186, true);
-const Vc2ProbeInputSpec kSpec{{kFunctions[0], kFunctions[1], kFunctions[2], kFunctions[3], kFunctions[4]},
+const Vc2ProbeInputConfig kConfig{{kFunctions[0], kFunctions[1], kFunctions[2], kFunctions[3], kFunctions[4]},
                               kSettingFlags1,
                               kInputSettings_7186,
                               kCodes,
@@ -30,7 +30,7 @@ Vc2PageUnit g_unit{
 }  // namespace
 
 TVC2Frame_CanDS402_input::TVC2Frame_CanDS402_input(TComponent* owner, uint8_t view)
-    : TVC2ProbeInputFrame(owner, view, kSpec) {}
+    : TVC2ProbeInputFrame(owner, view, kConfig) {}
 
 namespace Vc2frm_CanDS402_input {
 Vc2WatchList& ShortList() { return g_short; }

@@ -14,7 +14,7 @@ constexpr DictImageField kFunctions[5] = {kSettingI0_7381, kSettingI1_7382, kSet
 constexpr const DictLiveField& kWord = kDigitalInput_Live760;
 Vc2WatchList g_short = Vc2ProbeInputList(kWord, kFunctions, kInputPolarity_7378, kSettingInputs_7380, false);
 Vc2WatchList g_long = Vc2ProbeInputList(kWord, kFunctions, kInputPolarity_7378, kSettingInputs_7380, true);
-const Vc2ProbeInputSpec kSpec{{kFunctions[0], kFunctions[1], kFunctions[2], kFunctions[3], kFunctions[4]},
+const Vc2ProbeInputConfig kConfig{{kFunctions[0], kFunctions[1], kFunctions[2], kFunctions[3], kFunctions[4]},
                               kInputPolarity_7378,
                               kSettingInputs_7380,
                               kCodes,
@@ -30,7 +30,7 @@ Vc2PageUnit g_unit{
 }  // namespace
 
 TVC2Frame_PrfNet_input::TVC2Frame_PrfNet_input(TComponent* owner, uint8_t view)
-    : TVC2ProbeInputFrame(owner, view, kSpec) {}
+    : TVC2ProbeInputFrame(owner, view, kConfig) {}
 
 namespace Vc2frm_PrfNet_input {
 Vc2WatchList& ShortList() { return g_short; }
