@@ -119,3 +119,14 @@ class TAlarmMemoryFrame : public TVC2PageFrame {
   bool clearNotSent_ = false;
 };
 
+// The page of one line: the frame on the line's record, kWidth pixels wide.
+// (The parameters' names must differ from the frame's members, which would
+// hide them.)
+template <const AlarmMemoryLine& kLineRecord, int kWidth>
+class TAlarmMemoryFrameOf : public TAlarmMemoryFrame {
+ public:
+  TAlarmMemoryFrameOf(TComponent* owner, uint8_t view) : TAlarmMemoryFrame(owner, view, kWidth, 363, kLineRecord) {}
+  // The unit's copy of the block as last shown, and the online-shown byte.
+  static const uint8_t* ShownBlock() { return kLineRecord.state->shown; }
+  static uint8_t OnlineShown() { return kLineRecord.state->onlineShown; }
+};
