@@ -9,15 +9,16 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 
+const LangText4 kAlarmLogCancel = {{L"Canc. Allarmi", L"Canc. Allarmi", L"Effacer Alarmes", L"警告删除"}};
+const LangText4 kAlarmLogList = {{L"Lista Allarmi", L"Alarms List", L"Liste Alarmes", L"警报列表"}};
+const LangText4 kAlarmLogStore = {{L"Salva alarmi", L"Alarms save", L"Alarms enregistrer", L"警报存储"}};
+const LangText4 kAlarmLogHead[4] = {{{L"N°", L"N°", L"N°", L"序号"}},
+                                    {{L"Allarme", L"Alarm", L"Alarme", L"报警"}},
+                                    {{L"Codice", L"Code", L"Code", L"代码"}},
+                                    {{L"Tipo", L"Type", L"Type", L"类型"}}};
+
 namespace {
 
-const LangText4 kCancel = {{L"Canc. Allarmi", L"Canc. Allarmi", L"Effacer Alarmes", L"警告删除"}};
-const LangText4 kList = {{L"Lista Allarmi", L"Alarms List", L"Liste Alarmes", L"警报列表"}};
-const LangText4 kStore = {{L"Salva alarmi", L"Alarms save", L"Alarms enregistrer", L"警报存储"}};
-const LangText4 kHead[4] = {{{L"N°", L"N°", L"N°", L"序号"}},
-                            {{L"Allarme", L"Alarm", L"Alarme", L"报警"}},
-                            {{L"Codice", L"Code", L"Code", L"代码"}},
-                            {{L"Tipo", L"Type", L"Type", L"类型"}}};
 const LangText4 kAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
 const LangText4 kWarning = {{L"Warning", L"Warning", L"Warning", L"警告"}};
 const LangText4 kNotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未发送"}};
@@ -49,7 +50,7 @@ AlarmLogCell AlarmLogCellOf(const AlarmMemoryLine& line, int col, int row, const
     c.Bold = false;
     c.Fill = clBtnFace;
     c.Align = taCenter;
-    if (col >= 0 && col < 4) c.Text = Tx(kHead[col]);
+    if (col >= 0 && col < 4) c.Text = Tx(kAlarmLogHead[col]);
     return c;
   }
   c.Fill = col == 0 ? clBtnFace : clWhite;
@@ -66,7 +67,8 @@ AlarmLogCell AlarmLogCellOf(const AlarmMemoryLine& line, int col, int row, const
   // An index past the ring names no entry: the row reads as empty.
   const bool noEntry = line.blankHeadPastRing && block[0] >= kRingSize;
   const uint8_t entry = noEntry ? 0 : block[1 + AlarmLogEntryIndex(block[0], row)];
-  const unsigned code = entry & kCodeMask;
+  unsigned code = entry & kCodeMask;
+  if (line.namedCodes != 0 && code > line.namedCodes) code = 0;
   const bool alarm = (entry & kAlarmBit) != 0;
   switch (col) {
     case 0:
@@ -106,62 +108,69 @@ AlarmLogCell AlarmLogCellOf(const AlarmMemoryLine& line, int col, int row, const
   return c;
 }
 
+void DrawAlarmLogCell(TCanvas* cv, const TRect& rect, const AlarmLogCell& c, int inset) {
+  DrawListCell(cv, rect, c.Text, c.Fill, c.Colour, c.Bold, c.Align, inset, c.Box ? 14 : 0);
+  if (c.Box) {
+    cv->Pen->Color = clBlack;
+    cv->Brush->Style = bsSolid;
+    cv->Brush->Color = c.BoxFill;
+    cv->Rectangle(rect.Right - 12, rect.Top + 1, rect.Right - 1, rect.Bottom - 1);
+  }
+}
+
+namespace {
+void BoldArial13(TFont* font) {
+  font->Name = L"Arial";
+  font->Height = -13;
+  font->Style = TFontStyles() << fsBold;
+}
+}  // namespace
+
+void NewAlarmLogBar(TComponent* owner, TWinControl* parent, TControlBar*& bar, TToolBar*& tools, TBitBtn*& clear) {
+  bar = new TControlBar(owner);
+  bar->Parent = parent;
+  bar->Align = alTop;
+  bar->SetBounds(0, 0, 358, 41);
+  tools = new TToolBar(owner);
+  tools->Parent = bar;
+  tools->SetBounds(2, 2, 350, 37);
+  tools->ButtonHeight = 33;
+  clear = new TBitBtn(owner);
+  clear->Parent = tools;
+  clear->SetBounds(0, 0, 115, 33);  // "Effacer Alarmes" in bold Arial
+  BoldArial13(clear->Font);
+}
+
+void NewAlarmStoreSwitch(TComponent* owner, TWinControl* host, int left, int onOffLeft, int onOffWidth,
+                         TCheckBox*& box, TPanel*& onOff) {
+  box = new TCheckBox(owner);
+  box->Parent = host;
+  box->SetBounds(left, 8, 160, 18);
+  BoldArial13(box->Font);
+  onOff = new TPanel(owner);
+  onOff->Parent = host;
+  onOff->SetBounds(onOffLeft, 6, onOffWidth, 20);
+  onOff->BevelOuter = bvNone;
+  BoldArial13(onOff->Font);
+  onOff->Caption = L"";
+}
+
 TAlarmMemoryFrame::TAlarmMemoryFrame(TComponent* owner, uint8_t view, int width, int height,
                                      const AlarmMemoryLine& line)
     : TVC2PageFrame(owner, view, width, height, *line.page), alarmLine_(line) {
-  ControlBar_mem_alarm = new TControlBar(this);
-  ControlBar_mem_alarm->Parent = Panel_frm;
-  ControlBar_mem_alarm->Align = alTop;
-  ControlBar_mem_alarm->SetBounds(0, 0, 358, 41);
-  ToolBar_mem_alarm = new TToolBar(this);
-  ToolBar_mem_alarm->Parent = ControlBar_mem_alarm;
-  ToolBar_mem_alarm->SetBounds(2, 2, 350, 37);
-  ToolBar_mem_alarm->ButtonHeight = 33;
-  BitBtn_canc_mem_alarm = new TBitBtn(this);
-  BitBtn_canc_mem_alarm->Parent = ToolBar_mem_alarm;
-  BitBtn_canc_mem_alarm->SetBounds(0, 0, 115, 33);  // "Effacer Alarmes" in bold Arial
-  BitBtn_canc_mem_alarm->Font->Name = L"Arial";
-  BitBtn_canc_mem_alarm->Font->Height = -13;
-  BitBtn_canc_mem_alarm->Font->Style = TFontStyles() << fsBold;
+  NewAlarmLogBar(this, Panel_frm, ControlBar_mem_alarm, ToolBar_mem_alarm, BitBtn_canc_mem_alarm);
   BitBtn_canc_mem_alarm->OnClick = Bind(this, &TAlarmMemoryFrame::BitBtn_canc_mem_alarmClick);
   Panel_enable_alarm_save = new TPanel(this);
   Panel_enable_alarm_save->Parent = ToolBar_mem_alarm;
   Panel_enable_alarm_save->SetBounds(115, 0, 231, 33);
   Panel_enable_alarm_save->BevelOuter = bvNone;
   Panel_enable_alarm_save->Caption = L"";
-  CheckBox_enable_alarm_save = new TCheckBox(this);
-  CheckBox_enable_alarm_save->Parent = Panel_enable_alarm_save;
-  CheckBox_enable_alarm_save->SetBounds(6, 8, 160, 18);
-  CheckBox_enable_alarm_save->Font->Name = L"Arial";
-  CheckBox_enable_alarm_save->Font->Height = -13;
-  CheckBox_enable_alarm_save->Font->Style = TFontStyles() << fsBold;
+  NewAlarmStoreSwitch(this, Panel_enable_alarm_save, 6, 170, 30, CheckBox_enable_alarm_save,
+                      Panel_enable_alarm_save_on_off);
   CheckBox_enable_alarm_save->OnClick = Bind(this, &TAlarmMemoryFrame::CheckBox_enable_alarm_saveClick);
-  Panel_enable_alarm_save_on_off = new TPanel(this);
-  Panel_enable_alarm_save_on_off->Parent = Panel_enable_alarm_save;
-  Panel_enable_alarm_save_on_off->SetBounds(170, 6, 30, 20);
-  Panel_enable_alarm_save_on_off->BevelOuter = bvNone;
-  Panel_enable_alarm_save_on_off->Font->Name = L"Arial";
-  Panel_enable_alarm_save_on_off->Font->Height = -13;
-  Panel_enable_alarm_save_on_off->Font->Style = TFontStyles() << fsBold;
-  Panel_enable_alarm_save_on_off->Caption = L"";
 
   GroupBox_lista_alarm = NewTitleGroup(Panel_frm, 16);
-  StringGrid_alarm = new TStringGrid(this);
-  StringGrid_alarm->Parent = GroupBox_lista_alarm;
-  StringGrid_alarm->Align = alClient;
-  StringGrid_alarm->ColCount = 4;
-  StringGrid_alarm->RowCount = 17;
-  StringGrid_alarm->FixedCols = 1;
-  StringGrid_alarm->FixedRows = 1;
-  StringGrid_alarm->DefaultRowHeight = 15;
-  StringGrid_alarm->ColWidths[0] = 20;
-  StringGrid_alarm->ColWidths[1] = 181;
-  StringGrid_alarm->ColWidths[2] = 54;
-  StringGrid_alarm->ColWidths[3] = 65;
-  StringGrid_alarm->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
-  StringGrid_alarm->DefaultDrawing = false;
-  StringGrid_alarm->Font->Name = L"Arial";
-  StringGrid_alarm->Font->Height = -11;
+  StringGrid_alarm = NewListGrid(this, GroupBox_lista_alarm, 17, {20, 181, 54, 65});
   StringGrid_alarm->OnDrawCell = Bind(this, &TAlarmMemoryFrame::StringGrid_alarmDrawCell);
 
   Timer_monitor_seriale = new TTimer(this, 200, true, Bind(this, &TAlarmMemoryFrame::Timer_monitor_serialeTimer));
@@ -189,31 +198,7 @@ bool TAlarmMemoryFrame::ShowsLive() const {
 void TAlarmMemoryFrame::StringGrid_alarmDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState) {
   uint8_t block[kAlarmLogSize];
   Block(block);
-  const AlarmLogCell c = AlarmLogCellOf(alarmLine_, col, row, block, ShowsLive());
-  TCanvas* cv = StringGrid_alarm->Canvas;
-  cv->Brush->Color = c.Fill;
-  cv->Brush->Style = bsSolid;
-  cv->FillRect(rect);
-  cv->Font->Name = L"Arial";
-  cv->Font->Height = -11;
-  cv->Font->Style = c.Bold ? (TFontStyles() << fsBold) : TFontStyles();
-  cv->Font->Color = c.Colour;
-  if (!c.Text.empty()) {
-    const int h = cv->TextHeight(c.Text);
-    const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
-    const int w = cv->TextWidth(c.Text);
-    int x = rect.Left + 2;
-    if (c.Align == taCenter) x = rect.Left + (rect.Right - rect.Left - w) / 2;
-    if (c.Align == taRightJustify) x = rect.Right - w - 2 - (c.Box ? 14 : 0);
-    cv->Brush->Style = bsClear;
-    cv->TextRect(rect, x, y, c.Text);
-  }
-  if (c.Box) {
-    cv->Pen->Color = clBlack;
-    cv->Brush->Style = bsSolid;
-    cv->Brush->Color = c.BoxFill;
-    cv->Rectangle(rect.Right - 12, rect.Top + 1, rect.Right - 1, rect.Bottom - 1);
-  }
+  DrawAlarmLogCell(StringGrid_alarm->Canvas, rect, AlarmLogCellOf(alarmLine_, col, row, block, ShowsLive()), 2);
 }
 
 void TAlarmMemoryFrame::Timer_monitor_serialeTimer(TObject*) {
@@ -268,7 +253,7 @@ void TAlarmMemoryFrame::BitBtn_canc_mem_alarmClick(TObject*) {
 }
 
 void TAlarmMemoryFrame::ShowListCaption() {
-  UnicodeString caption = Tx(kList);
+  UnicodeString caption = Tx(kAlarmLogList);
   if (clearNotSent_) caption += UnicodeString(L" - ") + Tx(kNotSent);
   GroupBox_lista_alarm->Caption = caption;
 }
@@ -292,11 +277,11 @@ void TAlarmMemoryFrame::LoadPage() {
 }
 
 void TAlarmMemoryFrame::TextsPage() {
-  BitBtn_canc_mem_alarm->Caption = Tx(kCancel);
+  BitBtn_canc_mem_alarm->Caption = Tx(kAlarmLogCancel);
   ShowListCaption();
-  CheckBox_enable_alarm_save->Caption = Tx(kStore);
+  CheckBox_enable_alarm_save->Caption = Tx(kAlarmLogStore);
   // The number column holds its heading in every language ("序号" is wider
   // than "N°").
-  StringGrid_alarm->ColWidths[0] = std::max(20, ScreenTextWidth(*StringGrid_alarm->Font, Tx(kHead[0])) + 4);
+  StringGrid_alarm->ColWidths[0] = std::max(20, ScreenTextWidth(*StringGrid_alarm->Font, Tx(kAlarmLogHead[0])) + 4);
   StringGrid_alarm->Invalidate();
 }

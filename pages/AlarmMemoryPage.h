@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/ListGrid.h"
 #include "pages/PagePattern.h"
 
 constexpr uint32_t kAlarmLogOffset = 4;
@@ -40,7 +41,17 @@ struct AlarmMemoryLine {
   // "-----"; false: it is taken modulo 16.
   bool blankHeadPastRing;
   AlarmMemoryState* state;
+  // Codes above this have no name and show as an empty entry; 0: every
+  // code shows its number and type.
+  unsigned namedCodes = 0;
 };
+
+// The page's texts: the clear button, the list's caption, the store switch
+// and the column headings.
+extern const LangText4 kAlarmLogCancel;
+extern const LangText4 kAlarmLogList;
+extern const LangText4 kAlarmLogStore;
+extern const LangText4 kAlarmLogHead[4];
 
 // Ring index of grid row 1..16 (row 1 the newest) for an index taken
 // modulo 16, so that no row reads outside the ring.
@@ -60,6 +71,15 @@ struct AlarmLogCell {
 // `live` is true while the firmware is compatible and the link in normal
 // communication.
 AlarmLogCell AlarmLogCellOf(const AlarmMemoryLine& line, int col, int row, const uint8_t* block, bool live);
+// Draws a cell of the list, its text `inset` pixels from its side.
+void DrawAlarmLogCell(TCanvas* cv, const TRect& rect, const AlarmLogCell& c, int inset);
+
+// The page's bar on top of `parent`: a tool bar holding the clear button.
+void NewAlarmLogBar(TComponent* owner, TWinControl* parent, TControlBar*& bar, TToolBar*& tools, TBitBtn*& clear);
+// The store switch on `host`: the check box at `left` and its on/off panel
+// (`onOffWidth` wide) at `onOffLeft`.
+void NewAlarmStoreSwitch(TComponent* owner, TWinControl* host, int left, int onOffLeft, int onOffWidth,
+                         TCheckBox*& box, TPanel*& onOff);
 
 class TAlarmMemoryFrame : public TVC2PageFrame {
  public:
@@ -97,4 +117,16 @@ class TAlarmMemoryFrame : public TVC2PageFrame {
   void ShowListCaption();
   const AlarmMemoryLine& alarmLine_;
   bool clearNotSent_ = false;
+};
+
+// The page of one line: the frame on the line's record, kWidth pixels wide.
+// (The parameters' names must differ from the frame's members, which would
+// hide them.)
+template <const AlarmMemoryLine& kLineRecord, int kWidth>
+class TAlarmMemoryFrameOf : public TAlarmMemoryFrame {
+ public:
+  TAlarmMemoryFrameOf(TComponent* owner, uint8_t view) : TAlarmMemoryFrame(owner, view, kWidth, 363, kLineRecord) {}
+  // The unit's copy of the block as last shown, and the online-shown byte.
+  static const uint8_t* ShownBlock() { return kLineRecord.state->shown; }
+  static uint8_t OnlineShown() { return kLineRecord.state->onlineShown; }
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/forms/Graph_draw.h"
+#include "pages/ListGrid.h"
 #include "pages/PagePattern.h"
 
 namespace {
@@ -70,27 +71,15 @@ UnicodeString CiA301EntryText(uint32_t v) { return v == 0 ? UnicodeString(L"0h")
 
 void DrawCiA301Cell(TCanvas* cv, const TRect& rect, const CiA301Cell& c) {
   if (!cv) return;
+  if (!c.Bar) {
+    DrawListCell(cv, rect, c.Text, c.Fill, c.Colour, c.Bold, c.Align, 3);
+    return;
+  }
   cv->Brush->Color = c.Fill;
   cv->Brush->Style = bsSolid;
   cv->FillRect(rect);
-  if (c.Bar) {
-    DrawProgressBar(cv, TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), clNavy, c.BarMaximum,
-                    c.BarValue, 7);
-    return;
-  }
-  cv->Font->Name = L"Arial";
-  cv->Font->Height = -11;
-  cv->Font->Style = c.Bold ? (TFontStyles() << fsBold) : TFontStyles();
-  cv->Font->Color = c.Colour;
-  if (c.Text.empty()) return;
-  const int h = cv->TextHeight(c.Text);
-  const int w = cv->TextWidth(c.Text);
-  const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
-  int x = rect.Left + 3;
-  if (c.Align == taCenter) x = rect.Left + (rect.Right - rect.Left - w) / 2;
-  if (c.Align == taRightJustify) x = rect.Right - w - 3;
-  cv->Brush->Style = bsClear;
-  cv->TextRect(rect, x, y, c.Text);
+  DrawProgressBar(cv, TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), clNavy, c.BarMaximum,
+                  c.BarValue, 7);
 }
 
 CiA301Cell CiA301EmergencyCell(const CiA301Line& line, int col, int row, const uint32_t* entries, bool live) {
@@ -164,19 +153,5 @@ CiA301Cell CiA301PdoMapCell(const CiA301Line& line, int col, int row, const uint
 }
 
 TStringGrid* NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths) {
-  auto* g = new TStringGrid(owner);
-  g->Parent = parent;
-  g->Align = alClient;
-  g->ColCount = static_cast<int>(widths.size());
-  g->RowCount = rows;
-  g->FixedCols = 1;
-  g->FixedRows = 1;
-  g->DefaultRowHeight = 18;
-  int i = 0;
-  for (int w : widths) g->ColWidths[i++] = w;
-  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
-  g->DefaultDrawing = false;
-  g->Font->Name = L"Arial";
-  g->Font->Height = -11;
-  return g;
+  return NewListGrid(owner, parent, rows, widths, 18);
 }

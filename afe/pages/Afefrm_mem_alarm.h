@@ -16,16 +16,17 @@ constexpr unsigned kAfeAlarmStoreBit = 3;
 // The cell (col, row) of the AFE list for a block of kAlarmLogSize bytes.
 AlarmLogCell AfeAlarmLogCellOf(int col, int row, const uint8_t* block, bool live);
 
-class TAfeFrame_mem_alarm : public TAlarmMemoryFrame {
+extern const AlarmMemoryLine kAfeAlarmMemoryLine;
+
+class TAfeFrame_mem_alarm : public TAlarmMemoryFrameOf<kAfeAlarmMemoryLine, 365> {
  public:
-  TAfeFrame_mem_alarm(TComponent* owner, uint8_t view);
+  using TAlarmMemoryFrameOf::TAlarmMemoryFrameOf;
 };
 
 namespace Afefrm_mem_alarm {
 Vc2PageUnit& Unit();
-// The page's copy of the block as last shown, and the online-shown byte.
-const uint8_t* ShownBlock();
-uint8_t OnlineShown();
+inline const uint8_t* ShownBlock() { return TAfeFrame_mem_alarm::ShownBlock(); }
+inline uint8_t OnlineShown() { return TAfeFrame_mem_alarm::OnlineShown(); }
 }  // namespace Afefrm_mem_alarm
 inline TAfeFrame_mem_alarm* AfeFrame_mem_alarm(uint8_t view = 0) {
   return Vc2PageInstance<TAfeFrame_mem_alarm>(Afefrm_mem_alarm::Unit(), view);

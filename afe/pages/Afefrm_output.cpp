@@ -15,14 +15,7 @@
 namespace {
 
 using Fld = DictImageField;
-
-constexpr int kFrameWidth = 470;
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kRowLeft = 6;
-constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
-constexpr int kRowHeight = 28;
-constexpr int kFirstRowTop = 20;
+using namespace OutputRowsLayout;
 
 const Fld kCode[TAfeFrame_output::kOutputs] = {AfeFields::kSettingOut0, AfeFields::kSettingOut1,
                                                AfeFields::kSettingOut2, AfeFields::kSettingOut3,
@@ -46,39 +39,17 @@ uint32_t FlagsOffset() { return AfeFields::kOutputFlags.offset; }
 }  // namespace
 
 TAfeFrame_output::TAfeFrame_output(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, kFrameWidth, 560) {
-  GroupBox_Output = NewTitleGroup(Panel_frm, 16);
-
-  GroupBox_configurazione_output = NewTitleGroup(GroupBox_Output, 13, alNone);
-  GroupBox_configurazione_output->SetBounds(kGroupLeft, 24, kGroupWidth, 60);
-  for (int n = 0; n < kOutputs; ++n) {
-    Panel_config_out[n] = NewComboRow(GroupBox_configurazione_output, kRowLeft, kRowWidth, kRowHeight, 160, 47,
-                                      ComboBox_config_out[n], Panel_var_flg_config_out[n]);
-    ComboBox_config_out[n]->OnChange = [this, n](TObject*) { ComboBox_config_outChange(n); };
-  }
+  NewOutputConfigRows(*this, *this, 160, 47, [this](int n) { ComboBox_config_outChange(n); });
   // The precharge output is never handed to the bus.
   Panel_config_out[0]->Visible = false;
 
-  GroupBox_output_setting = NewTitleGroup(GroupBox_Output, 13, alNone);
-  GroupBox_output_setting->SetBounds(kGroupLeft, 0, kGroupWidth, 60);
-  for (int n = 0; n < kOutputs; ++n) {
-    TPanel* unusedFlag = nullptr;
-    Panel_outset[n] = NewComboRow(GroupBox_output_setting, kRowLeft, kRowWidth, kRowHeight, 180, 0,
-                                  ComboBox_outset[n], unusedFlag);
-    unusedFlag->Visible = false;
-    ComboBox_outset[n]->OnChange = [this, n](TObject*) { ComboBox_outsetChange(n); };
-  }
+  NewOutputSettingRows(*this, *this, 180, 72, [this](int n) { ComboBox_outsetChange(n); });
   // Output 0 shows its fixed function in a white panel instead of a combo.
   ComboBox_outset[0]->Visible = false;
   Panel_out0set_str = NewFieldTextPanel(this, Panel_outset[0], kRowWidth - 175 - 8, 3, 175, true);
-
-  Panel_digital_output_str = NewFieldTextPanel(this, GroupBox_Output, kGroupLeft + kRowLeft, 0, kRowWidth - 90, false);
-  Panel_digital_output_dat = NewFieldTextPanel(this, GroupBox_Output, kGroupLeft + kRowWidth - 72, 0, 72, true);
 }
 
-void TAfeFrame_output::ShowConfigWord() {
-  const UnicodeString hex = Vc2HexWord(ImageU16(FlagsOffset()));
-  for (TPanel* p : Panel_var_flg_config_out) p->Caption = hex;
-}
+void TAfeFrame_output::ShowConfigWord() { ShowConfigFlags(ImageU16(FlagsOffset())); }
 
 void TAfeFrame_output::Layout() {
   Panel_frm->Top = 0;

@@ -10,23 +10,14 @@
 // AFE page is its own.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "vc2/pages/Vc2OutputRows.h"
 
-class TAfeFrame_output : public TAfePageFrame {
+// ComboBox_outset[0] stays hidden: Panel_out0set_str shows output 0's function.
+class TAfeFrame_output : public TAfePageFrame, public OutputPageRows {
  public:
-  static constexpr int kOutputs = 7;
   TAfeFrame_output(TComponent* owner, uint8_t view);
 
-  TGroupBox* GroupBox_Output;
-  TGroupBox* GroupBox_configurazione_output;
-  TGroupBox* GroupBox_output_setting;
-  TPanel* Panel_config_out[kOutputs];          // Panel_config_out0 .. 6
-  TComboBox* ComboBox_config_out[kOutputs];    // ComboBox_config_out0 .. 6
-  TPanel* Panel_var_flg_config_out[kOutputs];  // Panel_var_flg_config_out0 .. 6
-  TPanel* Panel_outset[kOutputs];              // Panel_out0set .. Panel_out6set
   TPanel* Panel_out0set_str;
-  TComboBox* ComboBox_outset[kOutputs];        // [0] empty; ComboBox_out1set .. ComboBox_out6set
-  TPanel* Panel_digital_output_str;
-  TPanel* Panel_digital_output_dat;
 
   void ComboBox_outsetChange(int output);
   void ComboBox_config_outChange(int output);

@@ -1,7 +1,6 @@
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -16,15 +15,6 @@ namespace {
 
 using namespace Vc1Fields;
 
-const LangText4 kCancel = {{L"Canc. Allarmi", L"Canc. Allarmi", L"Effacer Alarmes", L"警告删除"}};
-const LangText4 kList = {{L"Lista Allarmi", L"Alarms List", L"Liste Alarmes", L"警报列表"}};
-const LangText4 kStore = {{L"Salva alarmi", L"Alarms save", L"Alarms enregistrer", L"警报存储"}};
-const LangText4 kHead[4] = {{{L"N°", L"N°", L"N°", L"序号"}},
-                            {{L"Allarme", L"Alarm", L"Alarme", L"报警"}},
-                            {{L"Codice", L"Code", L"Code", L"代码"}},
-                            {{L"Tipo", L"Type", L"Type", L"类型"}}};
-const LangText4 kAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
-const LangText4 kWarning = {{L"Warning", L"Warning", L"Warning", L"警告"}};
 // The VC1 drive's codes past those it shares with the VC2 drive.
 const LangText4 kOwnNames[kVc1AlarmLogNamedCodes - kDriveAlarmSharedNames] = {
     {{L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-直流母线半压"}},
@@ -33,8 +23,6 @@ const LangText4 kOwnNames[kVc1AlarmLogNamedCodes - kDriveAlarmSharedNames] = {
     {{L"Errore Sensore Est", L"Ext Sensor Fault", L"Défaut capteur ext", L"外部传感器故障"}},
 };
 
-constexpr uint8_t kCodeMask = 0x3F;
-constexpr uint8_t kAlarmBit = 0x80;
 constexpr uint32_t kLogSize = 1 + kVc1AlarmRingSize;
 constexpr unsigned kQueueLimit = 10;  // no log request while this many wait
 constexpr uint32_t kLogInterval = 100;
@@ -42,8 +30,12 @@ constexpr uint32_t kLogInterval = 100;
 Vc1WatchList g_watch{Vc1Img(kAlarmModeFlags)};
 Vc1PageUnit g_unit{"VC1Frm_mem_alarm", Vc1MakeFrame<TVC1Frame_mem_alarm>, {&g_watch}};
 
-uint8_t g_shown[kVc1AlarmRingSize] = {};  // entries last shown
-uint8_t g_linkDrawn = 0;                  // the grid was last drawn with the link up
+// The page keeps its own beat but the state of every line's page: the
+// entries last shown (after the newest position) and whether the grid was
+// last drawn with the link up.
+AlarmMemoryState g_state;
+uint8_t* const g_shown = g_state.shown + 1;
+uint8_t& g_linkDrawn = g_state.onlineShown;
 uint32_t g_lastLogTick = 0;
 uint32_t g_repaints = 0;
 
@@ -52,6 +44,8 @@ void CopyImage0Log(uint8_t* out17) {
   std::memcpy(out17, _VC1.DriveImage[0] + kVc1AlarmNewestOffset, kLogSize);
 }
 
+void ClearLog() { Vc1SetProc(1, 1); }
+
 bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
 
 void RepaintGrid(TVC1Frame_mem_alarm* f) {
@@ -59,13 +53,12 @@ void RepaintGrid(TVC1Frame_mem_alarm* f) {
   f->StringGrid_alarm->Invalidate();
 }
 
-}  // namespace
+// A newest position past the ring is taken modulo 16; codes 33..63 show as
+// an empty entry.
+const AlarmMemoryLine kLine{&kVc1PageLine, kAlarmModeFlags.offset, kVc1AlarmStoreBit, &Vc1AlarmLogName,
+                            &Vc1ReadAlarmLog, &ClearLog, false, &g_state, kVc1AlarmLogNamedCodes};
 
-unsigned Vc1AlarmLogPosition(uint8_t newest, int row) {
-  const int n = static_cast<int>(kVc1AlarmRingSize);
-  const int p = static_cast<int>(newest % kVc1AlarmRingSize) - (row - 1);
-  return static_cast<unsigned>((p % n + n) % n);
-}
+}  // namespace
 
 UnicodeString Vc1AlarmLogName(unsigned code) {
   if (code == 0 || code > kVc1AlarmLogNamedCodes) return kVc2NoValue;
@@ -74,106 +67,18 @@ UnicodeString Vc1AlarmLogName(unsigned code) {
 }
 
 Vc1AlarmLogCell Vc1AlarmLogCellOf(int col, int row, const uint8_t* log17, bool live) {
-  Vc1AlarmLogCell c;
-  if (row == 0) {
-    c.Bold = false;
-    c.Fill = clBtnFace;
-    c.Align = taCenter;
-    if (col >= 0 && col < 4) c.Text = Tx(kHead[col]);
-    return c;
-  }
-  c.Fill = col == 0 ? clBtnFace : clWhite;
-  if (!live) {
-    c.Colour = clGray;
-    c.Text = col == 0 ? UnicodeString(std::to_wstring(row)) : UnicodeString(kVc2NoValue);
-    if (col == 0) c.Align = taCenter;
-    return c;
-  }
-  const uint8_t entry = log17[1 + Vc1AlarmLogPosition(log17[0], row)];
-  // A code without a name (33..63) shows as an empty entry.
-  unsigned code = entry & kCodeMask;
-  if (code > kVc1AlarmLogNamedCodes) code = 0;
-  const bool alarm = (entry & kAlarmBit) != 0;
-  switch (col) {
-    case 0:
-      c.Text = std::to_wstring(row);
-      c.Align = taCenter;
-      break;
-    case 1:
-      c.Colour = clNavy;
-      c.Text = Vc1AlarmLogName(code);
-      break;
-    case 2: {
-      c.Colour = clRed;
-      c.Align = taRightJustify;
-      if (code == 0) {
-        c.Text = kVc2NoValue;
-      } else {
-        wchar_t buf[16];
-        std::swprintf(buf, 16, L"%ls [%02u]", alarm ? L"FA -" : L"F  -", code);
-        c.Text = buf;
-      }
-      break;
-    }
-    default:
-      c.Colour = clNavy;
-      c.Box = true;
-      c.Text = code == 0 ? UnicodeString(kVc2NoValue) : (alarm ? Tx(kAlarm) : Tx(kWarning));
-      c.BoxFill = code == 0 ? clWhite : (alarm ? clRed : clYellow);
-      break;
-  }
-  return c;
+  return AlarmLogCellOf(kLine, col, row, log17, live);
 }
 
 TVC1Frame_mem_alarm::TVC1Frame_mem_alarm(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 364, 363) {
-  ControlBar_mem_alarm = new TControlBar(this);
-  ControlBar_mem_alarm->Parent = Panel_frm;
-  ControlBar_mem_alarm->Align = alTop;
-  ControlBar_mem_alarm->SetBounds(0, 0, 358, 41);
-  ToolBar_mem_alarm = new TToolBar(this);
-  ToolBar_mem_alarm->Parent = ControlBar_mem_alarm;
-  ToolBar_mem_alarm->SetBounds(2, 2, 350, 37);
-  ToolBar_mem_alarm->ButtonHeight = 33;
-  BitBtn_canc_mem_alarm = new TBitBtn(this);
-  BitBtn_canc_mem_alarm->Parent = ToolBar_mem_alarm;
-  BitBtn_canc_mem_alarm->SetBounds(0, 0, 115, 33);
-  BitBtn_canc_mem_alarm->Font->Name = L"Arial";
-  BitBtn_canc_mem_alarm->Font->Height = -13;
-  BitBtn_canc_mem_alarm->Font->Style = TFontStyles() << fsBold;
+  NewAlarmLogBar(this, Panel_frm, ControlBar_mem_alarm, ToolBar_mem_alarm, BitBtn_canc_mem_alarm);
   BitBtn_canc_mem_alarm->OnClick = Bind(this, &TVC1Frame_mem_alarm::BitBtn_canc_mem_alarmClick);
-  CheckBox_enable_alarm_save = new TCheckBox(this);
-  CheckBox_enable_alarm_save->Parent = ToolBar_mem_alarm;
-  CheckBox_enable_alarm_save->SetBounds(121, 8, 160, 18);
-  CheckBox_enable_alarm_save->Font->Name = L"Arial";
-  CheckBox_enable_alarm_save->Font->Height = -13;
-  CheckBox_enable_alarm_save->Font->Style = TFontStyles() << fsBold;
+  NewAlarmStoreSwitch(this, ToolBar_mem_alarm, 121, 285, 40, CheckBox_enable_alarm_save,
+                      Panel_enable_alarm_save_on_off);
   CheckBox_enable_alarm_save->OnClick = Bind(this, &TVC1Frame_mem_alarm::CheckBox_enable_alarm_saveClick);
-  Panel_enable_alarm_save_on_off = new TPanel(this);
-  Panel_enable_alarm_save_on_off->Parent = ToolBar_mem_alarm;
-  Panel_enable_alarm_save_on_off->SetBounds(285, 6, 40, 20);
-  Panel_enable_alarm_save_on_off->BevelOuter = bvNone;
-  Panel_enable_alarm_save_on_off->Font->Name = L"Arial";
-  Panel_enable_alarm_save_on_off->Font->Height = -13;
-  Panel_enable_alarm_save_on_off->Font->Style = TFontStyles() << fsBold;
-  Panel_enable_alarm_save_on_off->Caption = L"";
 
   GroupBox_lista_alarm = NewTitleGroup(Panel_frm, 16);
-  StringGrid_alarm = new TStringGrid(this);
-  StringGrid_alarm->Parent = GroupBox_lista_alarm;
-  StringGrid_alarm->Align = alClient;
-  StringGrid_alarm->ColCount = 4;
-  StringGrid_alarm->RowCount = 17;
-  StringGrid_alarm->FixedCols = 1;
-  StringGrid_alarm->FixedRows = 1;
-  StringGrid_alarm->DefaultRowHeight = 15;
-  StringGrid_alarm->ColWidths[0] = 20;
-  StringGrid_alarm->ColWidths[1] = 168;
-  StringGrid_alarm->ColWidths[2] = 64;
-  StringGrid_alarm->ColWidths[3] = 65;
-  StringGrid_alarm->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
-  StringGrid_alarm->DefaultDrawing = false;
-  StringGrid_alarm->Font->Name = L"Arial";
-  StringGrid_alarm->Font->Height = -11;
+  StringGrid_alarm = NewListGrid(this, GroupBox_lista_alarm, 17, {20, 168, 64, 65});
   StringGrid_alarm->OnDrawCell = Bind(this, &TVC1Frame_mem_alarm::StringGrid_alarmDrawCell);
   if (view == 0) g_linkDrawn = 0;
 }
@@ -189,37 +94,13 @@ void TVC1Frame_mem_alarm::Log(uint8_t* out17) const {
 void TVC1Frame_mem_alarm::StringGrid_alarmDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState) {
   uint8_t log[kLogSize];
   Log(log);
-  const Vc1AlarmLogCell c = Vc1AlarmLogCellOf(col, row, log, Vc1PageLinkUp());
-  TCanvas* cv = StringGrid_alarm->Canvas;
-  cv->Brush->Color = c.Fill;
-  cv->Brush->Style = bsSolid;
-  cv->FillRect(rect);
-  cv->Font->Name = L"Arial";
-  cv->Font->Height = -11;
-  cv->Font->Style = c.Bold ? (TFontStyles() << fsBold) : TFontStyles();
-  cv->Font->Color = c.Colour;
-  if (!c.Text.empty()) {
-    const int h = cv->TextHeight(c.Text);
-    const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
-    const int w = cv->TextWidth(c.Text);
-    int x = rect.Left + 1;
-    if (c.Align == taCenter) x = rect.Left + (rect.Right - rect.Left - w) / 2;
-    if (c.Align == taRightJustify) x = rect.Right - w - 1;
-    cv->Brush->Style = bsClear;
-    cv->TextRect(rect, x, y, c.Text);
-  }
-  if (c.Box) {
-    cv->Pen->Color = clBlack;
-    cv->Brush->Style = bsSolid;
-    cv->Brush->Color = c.BoxFill;
-    cv->Rectangle(rect.Right - 12, rect.Top + 1, rect.Right - 1, rect.Bottom - 1);
-  }
+  DrawAlarmLogCell(StringGrid_alarm->Canvas, rect, Vc1AlarmLogCellOf(col, row, log, Vc1PageLinkUp()), 1);
 }
 
 void TVC1Frame_mem_alarm::BitBtn_canc_mem_alarmClick(TObject*) {
   // The button exists for the live drive with service rights only.
   if (ViewIndex != 0 || !ServiceRights()) return;
-  Vc1SetProc(1, 1);
+  kLine.clearLog();
 }
 
 void TVC1Frame_mem_alarm::CheckBox_enable_alarm_saveClick(TObject*) {
@@ -246,11 +127,11 @@ void TVC1Frame_mem_alarm::LoadPage() {
 }
 
 void TVC1Frame_mem_alarm::TextsPage() {
-  BitBtn_canc_mem_alarm->Caption = Tx(kCancel);
-  GroupBox_lista_alarm->Caption = Tx(kList);
-  CheckBox_enable_alarm_save->Caption = Tx(kStore);
+  BitBtn_canc_mem_alarm->Caption = Tx(kAlarmLogCancel);
+  GroupBox_lista_alarm->Caption = Tx(kAlarmLogList);
+  CheckBox_enable_alarm_save->Caption = Tx(kAlarmLogStore);
   // The number column holds its heading in every language.
-  StringGrid_alarm->ColWidths[0] = std::max(20, ScreenTextWidth(*StringGrid_alarm->Font, Tx(kHead[0])) + 4);
+  StringGrid_alarm->ColWidths[0] = std::max(20, ScreenTextWidth(*StringGrid_alarm->Font, Tx(kAlarmLogHead[0])) + 4);
   RepaintGrid(this);
 }
 

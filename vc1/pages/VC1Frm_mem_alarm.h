@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/AlarmMemoryPage.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
 // The log as the reply handler leaves it: the newest position at 3, the
@@ -21,20 +22,13 @@ constexpr unsigned kVc1AlarmLogNamedCodes = 32;
 
 // Ring position of grid row 1..16 (row 1 the newest); a newest position
 // outside 0..15 is taken modulo 16, so no row reads outside the ring.
-unsigned Vc1AlarmLogPosition(uint8_t newest, int row);
+inline unsigned Vc1AlarmLogPosition(uint8_t newest, int row) { return AlarmLogEntryIndex(newest, row); }
 // The name of a logged code 1..32 in the UI language; "-----" otherwise.
 UnicodeString Vc1AlarmLogName(unsigned code);
 
-// What one cell of the alarm list shows.
-struct Vc1AlarmLogCell {
-  UnicodeString Text;
-  TColor Colour = clBlack;
-  TColor Fill = clWhite;
-  bool Bold = true;
-  TAlignment Align = taLeftJustify;
-  bool Box = false;  // the type column's coloured box
-  TColor BoxFill = clWhite;
-};
+// What one cell of the alarm list shows (the cell of every line's alarm
+// memory page).
+using Vc1AlarmLogCell = AlarmLogCell;
 // The cell (col, row) for the 17 bytes at offsets 3..19; `live` while the
 // link is up with a compatible firmware.
 Vc1AlarmLogCell Vc1AlarmLogCellOf(int col, int row, const uint8_t* log17, bool live);

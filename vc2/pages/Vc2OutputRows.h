@@ -5,8 +5,49 @@
 // relay). User-interface thread.
 #pragma once
 #include <cstdint>
+#include <functional>
 
+#include "pages/PagePattern.h"
 #include "platform/ui/Vcl.h"
+
+// The layout both pages share.
+namespace OutputRowsLayout {
+constexpr int kFrameWidth = 470;
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
+constexpr int kRowLeft = 6;
+constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
+constexpr int kRowHeight = 28;
+constexpr int kFirstRowTop = 20;
+}  // namespace OutputRowsLayout
+
+// The controls both pages hold for the seven outputs (0..6, 6 the relay).
+struct OutputPageRows {
+  static constexpr int kOutputs = 7;
+  TGroupBox* GroupBox_Output;
+  TGroupBox* GroupBox_configurazione_output;
+  TGroupBox* GroupBox_output_setting;
+  TPanel* Panel_config_out[kOutputs];          // Panel_config_out0 .. 6
+  TComboBox* ComboBox_config_out[kOutputs];    // ComboBox_config_out0 .. 6
+  TPanel* Panel_var_flg_config_out[kOutputs];  // Panel_var_flg_config_out0 .. 6
+  TPanel* Panel_outset[kOutputs];              // Panel_out0set .. Panel_out6set
+  TComboBox* ComboBox_outset[kOutputs];        // ComboBox_out0set .. ComboBox_out6set
+  TPanel* Panel_digital_output_str;
+  TPanel* Panel_digital_output_dat;
+
+  // Every configuration row's flags panel shows the flags word.
+  void ShowConfigFlags(uint16_t word);
+};
+
+// The outputs group on the page's frame panel and in it the configuration
+// group, one row an output (combo `comboWidth` wide, flags panel `flagWidth`
+// wide); `onChange` gets the output whose combo changed.
+void NewOutputConfigRows(TVC2PageFrame& page, OutputPageRows& rows, int comboWidth, int flagWidth,
+                         const std::function<void(int)>& onChange);
+// The setting group, one row an output (combo `comboWidth` wide), and the
+// output states row (value `statesWidth` wide) below it.
+void NewOutputSettingRows(TVC2PageFrame& page, OutputPageRows& rows, int comboWidth, int statesWidth,
+                          const std::function<void(int)>& onChange);
 
 void ShowOutputRowTexts(int n, uint8_t view, const void* flagsField, bool busBit, TControl* configRow,
                         TComboBox* configCombo, const void* codeField, TControl* settingRow);

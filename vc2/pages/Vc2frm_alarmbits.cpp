@@ -5,6 +5,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
+#include "pages/ListGrid.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
 namespace {
@@ -75,21 +76,7 @@ TVC2Frame_AlarmBits::TVC2Frame_AlarmBits(TComponent* owner, uint8_t view) : TVC2
   Panel_alarm_dat->Font->Color = clBlack;
   Panel_alarm_dat->Caption = L"";
 
-  StringGrid_Alarm = new TStringGrid(this);
-  StringGrid_Alarm->Parent = GroupBox_Alarm;
-  StringGrid_Alarm->Align = alClient;
-  StringGrid_Alarm->ColCount = 3;
-  StringGrid_Alarm->RowCount = 33;
-  StringGrid_Alarm->FixedCols = 1;
-  StringGrid_Alarm->FixedRows = 1;
-  StringGrid_Alarm->DefaultRowHeight = 15;
-  StringGrid_Alarm->ColWidths[0] = 20;
-  StringGrid_Alarm->ColWidths[1] = 249;
-  StringGrid_Alarm->ColWidths[2] = 83;
-  StringGrid_Alarm->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
-  StringGrid_Alarm->DefaultDrawing = false;
-  StringGrid_Alarm->Font->Name = L"Arial";
-  StringGrid_Alarm->Font->Height = -11;
+  StringGrid_Alarm = NewListGrid(this, GroupBox_Alarm, 33, {20, 249, 83});
   StringGrid_Alarm->Font->Style = TFontStyles();
   StringGrid_Alarm->OnDrawCell = Bind(this, &TVC2Frame_AlarmBits::StringGrid_AlarmDrawCell);
 }
@@ -106,20 +93,8 @@ bool TVC2Frame_AlarmBits::ShowsStates() const {
 
 void TVC2Frame_AlarmBits::StringGrid_AlarmDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState) {
   const Vc2AlarmCell c = Vc2AlarmBitsCell(col, row, AlarmWord(), ShowsStates());
-  TCanvas* cv = StringGrid_Alarm->Canvas;
-  cv->Brush->Color = c.Fill;
-  cv->Brush->Style = bsSolid;
-  cv->FillRect(rect);
-  cv->Font->Name = L"Arial";
-  cv->Font->Height = -11;
-  cv->Font->Style = c.Bold ? (TFontStyles() << fsBold) : TFontStyles();
-  cv->Font->Color = c.Colour;
-  if (c.Text.empty()) return;
-  const int h = cv->TextHeight(c.Text);
-  const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
-  int x = rect.Left + 2;
-  if (c.Centred) x = rect.Left + (rect.Right - rect.Left - cv->TextWidth(c.Text)) / 2;
-  cv->TextRect(rect, x, y, c.Text);
+  DrawListCell(StringGrid_Alarm->Canvas, rect, c.Text, c.Fill, c.Colour, c.Bold, c.Centred ? taCenter : taLeftJustify,
+               2);
 }
 
 void TVC2Frame_AlarmBits::LoadPage() {

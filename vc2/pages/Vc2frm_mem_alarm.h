@@ -24,16 +24,17 @@ using Vc2AlarmLogCell = AlarmLogCell;
 // normal communication.
 Vc2AlarmLogCell Vc2AlarmLogCellOf(int col, int row, const uint8_t* block, bool live);
 
-class TVC2Frame_mem_alarm : public TAlarmMemoryFrame {
+extern const AlarmMemoryLine kVc2AlarmMemoryLine;
+
+class TVC2Frame_mem_alarm : public TAlarmMemoryFrameOf<kVc2AlarmMemoryLine, 364> {
  public:
-  TVC2Frame_mem_alarm(TComponent* owner, uint8_t view);
+  using TAlarmMemoryFrameOf::TAlarmMemoryFrameOf;
 };
 
 namespace Vc2frm_mem_alarm {
 Vc2PageUnit& Unit();
-// The page's copy of the block as last shown, and the online-shown byte.
-const uint8_t* ShownBlock();
-uint8_t OnlineShown();
+inline const uint8_t* ShownBlock() { return TVC2Frame_mem_alarm::ShownBlock(); }
+inline uint8_t OnlineShown() { return TVC2Frame_mem_alarm::OnlineShown(); }
 }  // namespace Vc2frm_mem_alarm
 inline TVC2Frame_mem_alarm* VC2Frame_mem_alarm(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_mem_alarm>(Vc2frm_mem_alarm::Unit(), view);

@@ -14,14 +14,7 @@
 namespace {
 
 using Fld = DictImageField;
-
-constexpr int kFrameWidth = 470;
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kRowLeft = 6;
-constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
-constexpr int kRowHeight = 28;
-constexpr int kFirstRowTop = 20;
+using namespace OutputRowsLayout;
 constexpr int kFlagWidth = 52;
 constexpr int kComboWidth = 190;
 constexpr int kTabHeight = 230;
@@ -145,32 +138,13 @@ TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
 // ---- construction ----------------------------------------------------------------------
 
 TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kFrameWidth, 700) {
-  GroupBox_Output = NewTitleGroup(Panel_frm, 16);
-
-  GroupBox_configurazione_output = NewTitleGroup(GroupBox_Output, 13, alNone);
-  GroupBox_configurazione_output->SetBounds(kGroupLeft, 24, kGroupWidth, 60);
-  for (int n = 0; n < kOutputs; ++n) {
-    Panel_config_out[n] = NewComboRow(GroupBox_configurazione_output, kRowLeft, kRowWidth, kRowHeight, kComboWidth,
-                                      kFlagWidth, ComboBox_config_out[n], Panel_var_flg_config_out[n]);
-    ComboBox_config_out[n]->OnChange = [this, n](TObject*) { ComboBox_config_outChange(n); };
-  }
+  NewOutputConfigRows(*this, *this, kComboWidth, kFlagWidth, [this](int n) { ComboBox_config_outChange(n); });
   Panel_set_bsk_out2_analog2 = NewComboRow(GroupBox_Output, kGroupLeft + kRowLeft, kRowWidth, kRowHeight, kComboWidth,
                                            kFlagWidth, ComboBox_set_bsk_out2_analog2,
                                            Panel_var_flg_set_bsk_out2_analog2);
   ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2Frame_output::ComboBox_set_bsk_out2_analog2Change);
 
-  GroupBox_output_setting = NewTitleGroup(GroupBox_Output, 13, alNone);
-  GroupBox_output_setting->SetBounds(kGroupLeft, 0, kGroupWidth, 60);
-  for (int n = 0; n < kOutputs; ++n) {
-    TPanel* unusedFlag = nullptr;
-    Panel_outset[n] = NewComboRow(GroupBox_output_setting, kRowLeft, kRowWidth, kRowHeight, kComboWidth + 40, 0,
-                                  ComboBox_outset[n], unusedFlag);
-    unusedFlag->Visible = false;
-    ComboBox_outset[n]->OnChange = [this, n](TObject*) { ComboBox_outsetChange(n); };
-  }
-
-  Panel_digital_output_str = NewFieldTextPanel(this, GroupBox_Output, kGroupLeft + kRowLeft, 0, kRowWidth - 90, false);
-  Panel_digital_output_dat = NewFieldTextPanel(this, GroupBox_Output, kGroupLeft + kRowWidth - 80, 0, 80, true);
+  NewOutputSettingRows(*this, *this, kComboWidth + 40, 80, [this](int n) { ComboBox_outsetChange(n); });
 
   PageControl_output = new TPageControl(this);
   PageControl_output->Parent = GroupBox_Output;
@@ -334,10 +308,7 @@ void TVC2Frame_output::LayoutOutputs() {
   Height = height;
 }
 
-void TVC2Frame_output::ShowConfigWord() {
-  const UnicodeString hex = Vc2HexWord(ImageU16(Vc2Fields::kDriveFlag1.offset));
-  for (TPanel* p : Panel_var_flg_config_out) p->Caption = hex;
-}
+void TVC2Frame_output::ShowConfigWord() { ShowConfigFlags(ImageU16(Vc2Fields::kDriveFlag1.offset)); }
 
 void TVC2Frame_output::ShowFunctionTab(uint16_t code) {
   const bool model0 = Vc2DriveModel() == 0;

@@ -7,27 +7,17 @@
 // check (bit 8), plus the live output word and the brake displacement.
 #pragma once
 #include "vc2/main/logic/Vc2IoNames.h"
+#include "vc2/pages/Vc2OutputRows.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_output : public TVC2PageFrame {
+class TVC2Frame_output : public TVC2PageFrame, public OutputPageRows {
  public:
-  static constexpr int kOutputs = 7;
   TVC2Frame_output(TComponent* owner, uint8_t view);
 
-  TGroupBox* GroupBox_Output;
-  TGroupBox* GroupBox_configurazione_output;
-  TGroupBox* GroupBox_output_setting;
-  TPanel* Panel_config_out[kOutputs];          // Panel_config_out0 .. 6
-  TComboBox* ComboBox_config_out[kOutputs];    // ComboBox_config_out0 .. 6
-  TPanel* Panel_var_flg_config_out[kOutputs];  // Panel_var_flg_config_out0 .. 6
   TPanel* Panel_set_bsk_out2_analog2;
   TComboBox* ComboBox_set_bsk_out2_analog2;
   TPanel* Panel_var_flg_set_bsk_out2_analog2;
-  TPanel* Panel_outset[kOutputs];              // Panel_out0set .. Panel_out6set
-  TComboBox* ComboBox_outset[kOutputs];        // ComboBox_out0set .. ComboBox_out6set
-  TPanel* Panel_digital_output_str;
-  TPanel* Panel_digital_output_dat;
   TPageControl* PageControl_output;
   TTabSheet* TabSheet_speed0;
   TTabSheet* TabSheet_motbrake;

@@ -1,0 +1,41 @@
+#include "pages/ListGrid.h"
+
+TStringGrid* NewListGrid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths,
+                         int rowHeight) {
+  auto* g = new TStringGrid(owner);
+  g->Parent = parent;
+  g->Align = alClient;
+  g->ColCount = static_cast<int>(widths.size());
+  g->RowCount = rows;
+  g->FixedCols = 1;
+  g->FixedRows = 1;
+  g->DefaultRowHeight = rowHeight;
+  int col = 0;
+  for (int w : widths) g->ColWidths[col++] = w;
+  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+  g->DefaultDrawing = false;
+  g->Font->Name = L"Arial";
+  g->Font->Height = -11;
+  return g;
+}
+
+void DrawListCell(TCanvas* cv, const TRect& rect, const UnicodeString& text, TColor fill, TColor colour, bool bold,
+                  TAlignment align, int inset, int rightReserve) {
+  cv->Brush->Color = fill;
+  cv->Brush->Style = bsSolid;
+  cv->FillRect(rect);
+  cv->Font->Name = L"Arial";
+  cv->Font->Height = -11;
+  cv->Font->Style = bold ? (TFontStyles() << fsBold) : TFontStyles();
+  cv->Font->Color = colour;
+  if (text.empty()) return;
+  const int h = cv->TextHeight(text);
+  const int y = rect.Top + (rect.Bottom - rect.Top - h) / 2;
+  const int w = cv->TextWidth(text);
+  int x = rect.Left + inset;
+  if (align == taCenter) x = rect.Left + (rect.Right - rect.Left - w) / 2;
+  if (align == taRightJustify) x = rect.Right - w - inset - rightReserve;
+  // The cell is filled already.
+  cv->Brush->Style = bsClear;
+  cv->TextRect(rect, x, y, text);
+}
