@@ -18,8 +18,4 @@ void ClearLog() { AfeSetProc(0, 1); }
 const AlarmMemoryLine kAfeAlarmMemoryLine{&kAfePageLine, AfeFields::kAlarmFlags.offset, kAfeAlarmStoreBit, &Name,
                                           &AfeReadAlarmLog, &ClearLog, true, &g_state};
 
-AlarmLogCell AfeAlarmLogCellOf(int col, int row, const uint8_t* block, bool live) {
-  return AlarmLogCellOf(kAfeAlarmMemoryLine, col, row, block, live);
-}
-
 AFE_PAGE_CALLBACKS(Afefrm_mem_alarm, g_unit)

@@ -13,9 +13,7 @@
 // Bit 3 of the alarm flags: the AFE stores its alarms.
 constexpr unsigned kAfeAlarmStoreBit = 3;
 
-// The cell (col, row) of the AFE list for a block of kAlarmLogSize bytes.
-AlarmLogCell AfeAlarmLogCellOf(int col, int row, const uint8_t* block, bool live);
-
+// The AFE line of the shared alarm list (cells: AlarmLogCellOf with it).
 extern const AlarmMemoryLine kAfeAlarmMemoryLine;
 
 class TAfeFrame_mem_alarm : public TAlarmMemoryFrameOf<kAfeAlarmMemoryLine, 365> {

@@ -17,8 +17,4 @@ void ClearLog() { DrvSetProc(1, 1); }
 const AlarmMemoryLine kVc2AlarmMemoryLine{&kVc2PageLine, Vc2Fields::kAlarmModeWord.offset, kVc2AlarmStoreBit, &Name,
                                           &DrvReadAlarmLog, &ClearLog, false, &g_state};
 
-Vc2AlarmLogCell Vc2AlarmLogCellOf(int col, int row, const uint8_t* block, bool live) {
-  return AlarmLogCellOf(kVc2AlarmMemoryLine, col, row, block, live);
-}
-
 VC2_PAGE_CALLBACKS(Vc2frm_mem_alarm, g_unit)

@@ -14,16 +14,7 @@ constexpr uint32_t kVc2AlarmLogSize = kAlarmLogSize;
 // Bit 4 of the alarm mode word: the drive stores its alarms.
 constexpr unsigned kVc2AlarmStoreBit = 4;
 
-// Ring index of grid row 1..16 (row 1 the newest). A head outside 0..15
-// is taken modulo 16, so that no row reads outside the ring.
-inline unsigned Vc2AlarmLogEntryIndex(uint8_t head, int row) { return AlarmLogEntryIndex(head, row); }
-
-using Vc2AlarmLogCell = AlarmLogCell;
-// The cell (col, row) for a block (kVc2AlarmLogSize bytes) in the UI
-// language; `live` is true while the firmware is compatible and the link in
-// normal communication.
-Vc2AlarmLogCell Vc2AlarmLogCellOf(int col, int row, const uint8_t* block, bool live);
-
+// The VC2 line of the shared alarm list (cells: AlarmLogCellOf with it).
 extern const AlarmMemoryLine kVc2AlarmMemoryLine;
 
 class TVC2Frame_mem_alarm : public TAlarmMemoryFrameOf<kVc2AlarmMemoryLine, 364> {

@@ -25,7 +25,7 @@ class AfeAlarmMemoryTest : public AfePageTest {
     Open(AfeAlarmMemoryNode());
     return AfeFrame_mem_alarm(0);
   }
-  AlarmLogCell Cell(int col, int row) const { return AfeAlarmLogCellOf(col, row, block, true); }
+  AlarmLogCell Cell(int col, int row) const { return AlarmLogCellOf(kAfeAlarmMemoryLine, col, row, block, true); }
   // The messages queued since the last Clear, as bytes.
   std::vector<std::vector<uint8_t>> Sent(uint8_t command) {
     link->Pump();

@@ -179,7 +179,7 @@ TEST_F(AfeUsbEndToEnd, TheAlarmMemoryShowsTheAfesLogNewestFirstAndClearsIt) {
   auto row = [&](int r, int col) {
     uint8_t block[kAlarmLogSize];
     p->Block(block);
-    return std::wstring(AfeAlarmLogCellOf(col, r, block, p->ShowsLive()).Text);
+    return std::wstring(AlarmLogCellOf(kAfeAlarmMemoryLine, col, r, block, p->ShowsLive()).Text);
   };
   EXPECT_TRUE(WaitUntil([&] {
     UiTest::ProcessMessagesFor(20);

@@ -30,7 +30,7 @@ class AlarmMemoryTest : public PageTest {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
   }
-  std::wstring Cell(int col, int row, bool live = true) { return Vc2AlarmLogCellOf(col, row, block, live).Text; }
+  std::wstring Cell(int col, int row, bool live = true) { return AlarmLogCellOf(kVc2AlarmMemoryLine, col, row, block, live).Text; }
   // Log reads taken from the queue since the last Clear.
   size_t LogReads() {
     link->Pump();
@@ -57,15 +57,15 @@ TEST_F(AlarmMemoryTest, RowsRunFromTheNewestEntryBackwardsRoundTheRing) {
   EXPECT_EQ(Cell(2, 4), L"F  - [05]");
   EXPECT_EQ(Cell(2, 5), L"-----");
   const unsigned expected[][3] = {{2, 1, 2}, {2, 4, 15}, {2, 16, 3}, {0, 1, 0}, {0, 2, 15}, {15, 16, 0}};
-  for (const auto& e : expected) EXPECT_EQ(Vc2AlarmLogEntryIndex(static_cast<uint8_t>(e[0]), e[1]), e[2]);
+  for (const auto& e : expected) EXPECT_EQ(AlarmLogEntryIndex(static_cast<uint8_t>(e[0]), e[1]), e[2]);
 }
 
 TEST_F(AlarmMemoryTest, AHeadPastTheRingIsTakenModuloSixteen) {
   for (int head : {16, 20, 255}) {
     for (int row = 1; row <= 16; ++row) {
-      const unsigned i = Vc2AlarmLogEntryIndex(static_cast<uint8_t>(head), row);
+      const unsigned i = AlarmLogEntryIndex(static_cast<uint8_t>(head), row);
       EXPECT_LT(i, 16u);
-      EXPECT_EQ(i, Vc2AlarmLogEntryIndex(static_cast<uint8_t>(head % 16), row));
+      EXPECT_EQ(i, AlarmLogEntryIndex(static_cast<uint8_t>(head % 16), row));
     }
   }
   block[0] = 20;  // as head 4
@@ -89,12 +89,12 @@ TEST_F(AlarmMemoryTest, AnAlarmAndAWarningShowTheirNameCodeTypeAndBox) {
     EXPECT_EQ(Cell(1, 1), k.name);
     EXPECT_EQ(Cell(2, 1), k.code);
     EXPECT_EQ(Cell(3, 1), k.type);
-    const Vc2AlarmLogCell type = Vc2AlarmLogCellOf(3, 1, block, true);
+    const AlarmLogCell type = AlarmLogCellOf(kVc2AlarmMemoryLine, 3, 1, block, true);
     EXPECT_TRUE(type.Box);
     EXPECT_EQ(type.BoxFill, k.box);
-    EXPECT_EQ(Vc2AlarmLogCellOf(2, 1, block, true).Colour, clRed);
-    EXPECT_EQ(Vc2AlarmLogCellOf(2, 1, block, true).Align, taRightJustify);
-    EXPECT_EQ(Vc2AlarmLogCellOf(1, 1, block, true).Colour, clNavy);
+    EXPECT_EQ(AlarmLogCellOf(kVc2AlarmMemoryLine, 2, 1, block, true).Colour, clRed);
+    EXPECT_EQ(AlarmLogCellOf(kVc2AlarmMemoryLine, 2, 1, block, true).Align, taRightJustify);
+    EXPECT_EQ(AlarmLogCellOf(kVc2AlarmMemoryLine, 1, 1, block, true).Colour, clNavy);
   }
   Settings.UiLanguage = 0;
   block[1] = 0x83;
@@ -120,13 +120,13 @@ TEST_F(AlarmMemoryTest, CodesPastTheNamedAlarmsShowANeutralName) {
 TEST_F(AlarmMemoryTest, OfflineEveryCellButTheRowNumberIsGreyDashes) {
   block[1] = 0x83;
   for (int col = 1; col < 4; ++col) {
-    const Vc2AlarmLogCell c = Vc2AlarmLogCellOf(col, 1, block, false);
+    const AlarmLogCell c = AlarmLogCellOf(kVc2AlarmMemoryLine, col, 1, block, false);
     EXPECT_EQ(c.Text, L"-----");
     EXPECT_EQ(c.Colour, clGray);
     EXPECT_FALSE(c.Box);
   }
   EXPECT_EQ(Cell(0, 7, false), L"7");
-  EXPECT_EQ(Vc2AlarmLogCellOf(0, 7, block, false).Colour, clGray);
+  EXPECT_EQ(AlarmLogCellOf(kVc2AlarmMemoryLine, 0, 7, block, false).Colour, clGray);
 }
 
 TEST_F(AlarmMemoryTest, LoadingReadsTheLogAndTheTimerKeepsReadingWhileTheQueueIsShort) {
