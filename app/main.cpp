@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "afe/files/AfeFileCommands.h"
+#include "afe/forms/AfeFormxLoad_data.h"
 #include "afe/forms/AfeFormxTarFasi.h"
 #include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     AfeInstallForms();
     // The EEPROM checksum dialog, the PWM check and the I2t monitor.
     AfeInstallServiceDialogs();
+    AfeInstallOfflineEditor();
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
     // The VC1 firmware window and the serial link's firmware hooks.

@@ -23,8 +23,6 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 
-AfeOfflineEditor g_AfeOfflineEditor;
-
 namespace {
 
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
@@ -44,8 +42,8 @@ void SetupSaveDialog(TSaveDialog& d) {
 void RunOfflineEditor(TSaveDialog* dialog) {
   _AFE.CurrentPageNode[1] = nullptr;
   _VxCm.CurrentViewIndex = 1;
-  if (g_AfeOfflineEditor.Show)
-    g_AfeOfflineEditor.Show(dialog);
+  if (g_AfeFrameServices.ShowOfflineEditor)
+    g_AfeFrameServices.ShowOfflineEditor(dialog);
   else
     ShowFunctionNotAvailable();
   _AFE.CurrentPageNode[1] = nullptr;
@@ -134,13 +132,23 @@ void AfeOpenDataFileCommand(const UnicodeString& given) {
   AfeEditDataFile(path);
 }
 
-void AfeOpenDefaultDataCommand() {
+void AfeSetDefaultDataOfDrive(uint8_t* image) {
+  uint8_t size, voltageClass;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     const uint8_t* live = _AFE.DriveImage[0];
-    const uint8_t size = live[1];
-    const uint8_t voltageClass = static_cast<uint8_t>((live[56] >> 1) & 0x03);
-    AfeSetDefaultDriveData(_AFE.DriveImage[1], size, voltageClass);
+    size = live[1];
+    voltageClass = static_cast<uint8_t>((live[56] >> 1) & 0x03);
+  }
+  AfeSetDefaultDriveData(image, size, voltageClass);
+}
+
+void AfeOpenDefaultDataCommand() {
+  std::vector<uint8_t> img(kVc2ImageSize);
+  AfeSetDefaultDataOfDrive(img.data());
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    std::memcpy(_AFE.DriveImage[1], img.data(), kVc2ImageSize);
   }
   _AFE.DriveFilePath.clear();
   TSaveDialog save(nullptr);

@@ -4,21 +4,16 @@
 // dropped on the frame, the sends (afe/files/AfeFormxSend_dat.h), the
 // terminal (afe/files/AfeFormxTerminal.h) and the oscilloscope windows.
 //
-// The offline editor itself is another unit's: it installs itself in
-// g_AfeOfflineEditor; without it the editor commands load their data and
-// then say that the function is not available. User-interface thread.
+// The offline editor itself is another unit's: it fills
+// g_AfeFrameServices.ShowOfflineEditor; without it the editor commands load
+// their data and then say that the function is not available.
+// User-interface thread.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/sys/Str.h"
 
-class TSaveDialog;
-
-struct AfeOfflineEditor {
-  // Runs the offline editor modally on image 1; dialog names a save.
-  void (*Show)(TSaveDialog* dialog) = nullptr;
-};
-extern AfeOfflineEditor g_AfeOfflineEditor;
 
 // Saves image 0 as an .ivt file chosen in a save dialog ("Dati Salvati !").
 void AfeSaveDataFileCommand();
@@ -28,6 +23,9 @@ void AfeOpenDataFileCommand(const UnicodeString& path);
 void AfeEditDataFile(const UnicodeString& path);
 // The offline editor on default data of the drive's size and class.
 void AfeOpenDefaultDataCommand();
+// Default data of the connected drive's size and voltage class (image 0
+// bytes 1 and 56) into image (8184 bytes, not one of the line's images).
+void AfeSetDefaultDataOfDrive(uint8_t* image);
 // The first dropped .ivt, .dmg or .cdx is handled, the rest ignored; a .cdx
 // opens the firmware window only after the 9-character service password.
 void AfeHandleDroppedFiles(const std::vector<UnicodeString>& files);

@@ -10,6 +10,7 @@
 #include "afe/model/AfeDefaultData.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/ByteOrder.h"
+#include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
@@ -122,7 +123,7 @@ void OnImageSent() {
   RedrawFrameStatusBar();
 }
 
-void AfeTakeSentImage(uint32_t start, uint32_t end) {
+void AfeTakeSentImage(uint32_t start, uint32_t end, bool compareSentSource) {
   uint16_t source;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
@@ -130,6 +131,10 @@ void AfeTakeSentImage(uint32_t start, uint32_t end) {
     end = std::min<uint32_t>(end, kVc2ImageSize);
     if (start < end) std::memcpy(_AFE.DriveImage[0] + start, Xfer().Staging + start, end - start);
     std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize);
+  }
+  if (compareSentSource) {
+    _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
+    source = _VxCm._DrvAfeCm.ControlSource[0];
   }
   AfeMainFrameFlags() = static_cast<uint8_t>(AfeMainFrameFlags() & ~kAfeMffModified);
   RedrawFrameStatusBar();

@@ -89,8 +89,10 @@ void OnDefaultDataSent();
 // take the staging copy's bytes, the saved copy follows image 0, the data
 // count as unmodified, the page tree (when the control source changed) and
 // the shown page follow, and the first-read work and the alarm log run
-// again.
-void AfeTakeSentImage(uint32_t start, uint32_t end);
+// again. The subtree is rebuilt when the control source image 0 had before
+// the copy differs from the one the tree was built for; with
+// compareSentSource, when the one it has after (kept in ControlSource[0]).
+void AfeTakeSentImage(uint32_t start, uint32_t end, bool compareSentSource = false);
 // The frame's default-data button (only with compatible firmware): defaults
 // of the drive's size and voltage class, keeping the drive's energy
 // counters at image 348..363.

@@ -33,6 +33,7 @@
 #include "vc2/main/logic/Vc2IoImage.h"
 
 class UsbCombo;
+class TSaveDialog;
 
 // ---------------------------------------------------------------- services
 struct AfeFrameServices {
@@ -47,6 +48,9 @@ struct AfeFrameServices {
   // saving the live image to a file.
   void (*OpenOfflineEditor)(const UnicodeString& path) = nullptr;
   void (*OpenDefaultData)() = nullptr;
+  // The offline editor window itself, run modally on image 1 (view 1) by
+  // the two commands above; dialog names a save.
+  void (*ShowOfflineEditor)(TSaveDialog* dialog) = nullptr;
   void (*SaveDataFile)() = nullptr;
   // Sends image 0 to the drive (the close question's Yes); true once the
   // drive has it.
@@ -79,6 +83,8 @@ struct AfeFrameServices {
   void (*TerminalTick)() = nullptr;
   // Print list of the live drive: preview 1 or print 0.
   void (*PrintDriveParameters)(uint8_t preview) = nullptr;
+  // Print list of image 1 from the offline editor (path: the file edited).
+  void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& path) = nullptr;
   // Oscilloscope window and capture-file viewer.
   void (*ShowOscilloscope)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;

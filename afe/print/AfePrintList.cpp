@@ -478,4 +478,7 @@ void AfeInstallPrintCommands() {
   g_AfeFrameServices.PrintDriveParameters = [](uint8_t preview) {
     DevPrintCommand(preview != 0, _AFE.DriveImage[0], 0, UnicodeString(), &AfePrintData);
   };
+  g_AfeFrameServices.PrintOfflineDriveParameters = [](uint8_t preview, const UnicodeString& path) {
+    DevPrintCommand(preview != 0, _AFE.DriveImage[1], 1, path, &AfePrintData);
+  };
 }

@@ -59,5 +59,6 @@ void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice);
 // page-range dialog and the print.
 void AfePrintData(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview, const UnicodeString& fileName);
 // Installs g_AfeFrameServices.PrintDriveParameters (the live image through
-// the print selection dialog).
+// the print selection dialog) and PrintOfflineDriveParameters (image 1, the
+// offline editor's).
 void AfeInstallPrintCommands();

@@ -23,6 +23,12 @@ const LangText4 StoreFailed = {{L"Dati non salvati nel drive: il drive non ha co
                                 L"Données non enregistrées dans le variateur : le variateur n'a pas confirmé "
                                 L"l'écriture.",
                                 L"数据未保存到驱动器：驱动器未确认写入。"}};
+const LangText4 VoltageClassesDiffer = {
+    {L"Taglie tensioni differenti!\nVerranno mantenute le soglie di tensione e i dati della resistenza di frenatura.",
+     L"voltages sizes different!\nWill retain the voltage thresholds and data of the braking resistor.",
+     L"Classes de tension différentes!\nLes seuils de tension et les données de la résistance de freinage seront "
+     L"conservés.",
+     L"电压等级不同!\n将保留电压阈值和制动电阻数据。"}};
 }  // namespace sendtext
 
 TPanel* AddSendTitle(TForm* owner, TPanel*& strip) {

@@ -25,6 +25,9 @@ extern const LangText4 SaveAll;         // "salva tutti dati"
 extern const LangText4 LoadDefault;     // "Carica Dati Default"
 extern const LangText4 LoadFromFile;    // "Carica dati da file"
 extern const LangText4 StoreFailed;     // the store the drive did not confirm
+// "Taglie tensioni differenti!..." before a data set of another voltage
+// class goes into the drive (OK / Cancel).
+extern const LangText4 VoltageClassesDiffer;
 }  // namespace sendtext
 
 // The title strip at the top (30 high, in strip) and the white title panel

@@ -26,6 +26,9 @@ TVC2OfflineDataForm* Vc2OfflineDataWindow = nullptr;
 
 namespace {
 
+// The window shown now, of either line (the status painters draw its cells).
+TVC2OfflineDataForm* g_shown = nullptr;
+
 const LangText4 kTxtDriveCaption = {{L"Carica Dati Drive", L"Load Drive Data", L"Charger Données Variateur",
                                      L"加载驱动器数据"}};
 const LangText4 kTxtMenu = {{L"Menù", L"Menu", L"Menu", L"菜单"}};
@@ -117,7 +120,7 @@ bool BeginCell(TImage* image, StbarCell** cells, uint16_t index, TColor back, Ce
 }
 
 void PaintModifiedCell(TImage* image, StbarCell** cells, uint16_t index) {
-  const TVC2OfflineDataForm* w = Vc2OfflineDataWindow;
+  const TVC2OfflineDataForm* w = g_shown;
   const bool on = w && w->Modified;
   CellRect c;
   if (!BeginCell(image, cells, index, on ? kLightGrey : clBtnFace, c) || !on) return;
@@ -126,18 +129,65 @@ void PaintModifiedCell(TImage* image, StbarCell** cells, uint16_t index) {
 }
 
 void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
-  const TVC2OfflineDataForm* w = Vc2OfflineDataWindow;
+  const TVC2OfflineDataForm* w = g_shown;
   CellRect c;
   if (!BeginCell(image, cells, index, clBtnFace, c) || !w) return;
   c.cv->Font->Color = clBlack;
   DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, w->FileCellText());
 }
 
+bool IsVc2(const OfflineDriveLine& line) { return &line == &Vc2OfflineDriveLine(); }
+
 }  // namespace
+
+// ---------------------------------------------------------------- the VC2 line
+
+const OfflineDriveLine& Vc2OfflineDriveLine() {
+  static const OfflineDriveLine line = {
+      []() -> std::mutex& { return _VC2.ImageLock; },
+      [](int index) -> uint8_t* { return _VC2.DriveImage[index]; },
+      []() -> UnicodeString& { return _VC2.DriveFilePath; },
+      [](int view) -> const PageNode*& { return _VC2.CurrentPageNode[view]; },
+      &WriteVc2DriveFile,
+      [](const UnicodeString& path, uint8_t* image, TSaveDialog* dialog) {
+        return Vc2LoadDriveDataFile(path, image, dialog);
+      },
+      [](uint8_t* image) {
+        Vc2SetDefaultDriveData(image, Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
+        Vc2SetDefaultDataMark(true);
+      },
+      [] { Vc2SetDefaultDataMark(false); },
+      [](TTreeView* tree) {
+        _VxCm._DrvAfeCm.ControlSource[3] = static_cast<uint16_t>(~DevBusTypeOfSlot(1));
+        Vc2SetOfflineTree(tree);
+        Vc2FillPageTree(tree, Vc2PageTables().MainRoot, nullptr, 1);
+        if (VC2FrameMain) VC2FrameMain->ApplyDriveModel(tree);
+      },
+      [](TTreeView* tree) {
+        if (Vc2PageTreeOfView(1) == tree) Vc2SetOfflineTree(nullptr);
+      },
+      [](TTreeView* tree) { Vc2RebuildControlSubtree(tree, 1); },
+      &PaintComCell,
+      &PaintAlarmCell,
+      [] {
+        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+        return (_VC2.Status.Flags & 0x20) != 0;  // power on
+      },
+      &kTxtPowerOn,
+      [](uint8_t preview, const UnicodeString& path) {
+        if (!g_Vc2FrameServices.PrintOfflineDriveParameters) return false;
+        g_Vc2FrameServices.PrintOfflineDriveParameters(preview, path);
+        return true;
+      },
+      &Vc2SendOfflineDriveData,
+  };
+  return line;
+}
 
 // ---------------------------------------------------------------- construction
 
-TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind) : TForm(AOwner), DataKind(kind) {
+TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const OfflineDriveLine& line)
+    : TForm(AOwner), DataKind(kind), Line(line) {
   const bool drive = kind == Kind::Drive;
   Position = poScreenCenter;
   ClientWidth = drive ? 618 : 836;
@@ -234,11 +284,12 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind) : TForm(
   Timer_run = new TTimer(this, drive ? 20 : 50, false, Bind(this, &TVC2OfflineDataForm::Timer_runTimer));
 
   static const uint16_t widthsDrive[4] = {114, 114, 90, 1000}, widthsMotor[4] = {114, 114, 80, 1000};
-  const StbarPainter painters[4] = {&PaintComCell, &PaintAlarmCell, &PaintModifiedCell, &PaintFileCell};
+  const StbarPainter painters[4] = {line.LinkCell, line.StateCell, &PaintModifiedCell, &PaintFileCell};
   for (int i = 0; i < 4; ++i)
     cells_[i] = new StbarCell{0, 0, 0, (drive ? widthsDrive : widthsMotor)[i], painters[i]};
   cells_[4] = nullptr;
-  Vc2OfflineDataWindow = this;
+  g_shown = this;
+  if (IsVc2(line)) Vc2OfflineDataWindow = this;
   stbar_ = new Stbarx(Panel_SBar, cells_, true);
 
   OnShow = Bind(this, &TVC2OfflineDataForm::FormShow);
@@ -253,8 +304,9 @@ TVC2OfflineDataForm::~TVC2OfflineDataForm() {
     delete c;
     c = nullptr;
   }
-  if (DataKind == Kind::Drive && Vc2PageTreeOfView(1) == TreeView_menu) Vc2SetOfflineTree(nullptr);
+  if (DataKind == Kind::Drive) Line.HideTree(TreeView_menu);
   if (Vc2OfflineDataWindow == this) Vc2OfflineDataWindow = nullptr;
+  if (g_shown == this) g_shown = nullptr;
 }
 
 TVC2Form_load_data_drive::TVC2Form_load_data_drive(TComponent* AOwner)
@@ -271,25 +323,26 @@ TVC2Form_load_motor::TVC2Form_load_motor(TComponent* AOwner) : TVC2OfflineDataFo
 uint32_t TVC2OfflineDataForm::Offset() const { return DataKind == Kind::Drive ? 0 : kVc2MotorBlockOffset; }
 uint32_t TVC2OfflineDataForm::Size() const { return DataKind == Kind::Drive ? kVc2ImageSize : kVc2MotorBlockSize; }
 UnicodeString& TVC2OfflineDataForm::FilePath() const {
-  return DataKind == Kind::Drive ? _VC2.DriveFilePath : _VC2.MotorFilePath;
+  return DataKind == Kind::Drive ? Line.FilePath() : _VC2.MotorFilePath;
 }
 UnicodeString TVC2OfflineDataForm::Folder() const {
   return DataKind == Kind::Drive ? _VxCm.InverterFolder : _VxCm.MotorFolder;
 }
 
 std::vector<uint8_t> TVC2OfflineDataForm::Data() const {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  return std::vector<uint8_t>(_VC2.DriveImage[1] + Offset(), _VC2.DriveImage[1] + Offset() + Size());
+  std::lock_guard<std::mutex> lk(Line.Lock());
+  const uint8_t* image = Line.Image(1);
+  return std::vector<uint8_t>(image + Offset(), image + Offset() + Size());
 }
 
 void TVC2OfflineDataForm::PutData(const std::vector<uint8_t>& d) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(_VC2.DriveImage[1] + Offset(), d.data(), Size());
+  std::lock_guard<std::mutex> lk(Line.Lock());
+  std::memcpy(Line.Image(1) + Offset(), d.data(), Size());
 }
 
 bool TVC2OfflineDataForm::WriteTo(const UnicodeString& path) {
   const std::vector<uint8_t> d = Data();
-  const bool ok = DataKind == Kind::Drive ? WriteVc2DriveFile(path, d.data()) : WriteVc2MotorFile(path, d.data());
+  const bool ok = DataKind == Kind::Drive ? Line.Write(path, d.data()) : WriteVc2MotorFile(path, d.data());
   if (!ok) Box(Tx(kTxtFileWriteFailed), kMbOk | kMbIconWarning);
   return ok;
 }
@@ -322,7 +375,7 @@ void TVC2OfflineDataForm::ShowToolHints() {
   UnicodeString save = drive ? Tx(kTxtHintSave) : Tx(kTxtHintMotorSave);
   if (!BitBtn_save->Enabled()) save += UnicodeString(L" (") + Tx(kTxtNothingToSave) + L")";
   UnicodeString send = Tx(kTxtSendHint);
-  if (!BitBtn_invia->Enabled()) send += UnicodeString(L" (") + Tx(LinkSeen ? kTxtPowerOn : kTxtNoDrive) + L")";
+  if (!BitBtn_invia->Enabled()) send += UnicodeString(L" (") + (LinkSeen ? Tx(*Line.SendRefusedHint) : Tx(kTxtNoDrive)) + L")";
   if (BitBtn_save->Hint() != save) BitBtn_save->Hint = save;
   if (BitBtn_invia->Hint() != send) BitBtn_invia->Hint = send;
 }
@@ -331,24 +384,21 @@ void TVC2OfflineDataForm::ShowToolHints() {
 
 void TVC2OfflineDataForm::FormShow(TObject*) {
   const bool drive = DataKind == Kind::Drive;
-  Vc2OfflineDataWindow = this;
+  g_shown = this;
+  if (IsVc2(Line)) Vc2OfflineDataWindow = this;
   Modified = false;
   if (Screen && Screen->PixelsPerInch() != 96) TreeView_menu->Font->Size = 10;
   if (stbar_) stbar_->Redraw();
-  _VC2.CurrentPageNode[_VxCm.CurrentViewIndex] = nullptr;
+  Line.CurrentPage(_VxCm.CurrentViewIndex) = nullptr;
   if (!Folder().empty() && DirectoryExists(Folder())) OpenDialog->InitialDir = Folder();
-  const Vc2PageTreeTables& t = Vc2PageTables();
   if (drive) {
-    _VxCm._DrvAfeCm.ControlSource[3] = static_cast<uint16_t>(~DevBusTypeOfSlot(1));
     GroupBox_dati_drive->Height = 313;
-    Vc2SetOfflineTree(TreeView_menu);
-    Vc2FillPageTree(TreeView_menu, t.MainRoot, nullptr, 1);
-    if (VC2FrameMain) VC2FrameMain->ApplyDriveModel(TreeView_menu);
+    Line.ShowTree(TreeView_menu);
   } else {
-    Vc2FillPageTreeSimple(TreeView_menu, t.MotorRoot, nullptr, 1);
+    Vc2FillPageTreeSimple(TreeView_menu, Vc2PageTables().MotorRoot, nullptr, 1);
   }
   if (TTreeNode* top = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = top;
-  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
+  SwitchPage(TreeView_menu, 1, Line.CurrentPage(1), ScrollBox_Menu);
   if (drive && Settings.EditorHeight > 100 && Settings.EditorWidth > 100) {
     ClientHeight = Settings.EditorHeight;
     ClientWidth = Settings.EditorWidth;
@@ -366,12 +416,12 @@ void TVC2OfflineDataForm::FormClose(TObject*, TCloseAction& Action) {
     return;
   }
   Timer_run->Enabled = false;
-  if (const PageNode* p = _VC2.CurrentPageNode[1]; p && p->PageDestroy) p->PageDestroy(1);
-  _VC2.CurrentPageNode[1] = nullptr;
+  if (const PageNode* p = Line.CurrentPage(1); p && p->PageDestroy) p->PageDestroy(1);
+  Line.CurrentPage(1) = nullptr;
   if (DataKind == Kind::Drive) {
     Settings.EditorHeight = static_cast<uint16_t>(ClientHeight());
     Settings.EditorWidth = static_cast<uint16_t>(ClientWidth());
-    Vc2SetOfflineTree(nullptr);
+    Line.HideTree(TreeView_menu);
   }
   Modified = false;
 }
@@ -386,22 +436,22 @@ void TVC2OfflineDataForm::Menu_VisualizzaClick(TObject*) {
 // ---------------------------------------------------------------- tree and page
 
 void TVC2OfflineDataForm::TreeView_menuChange(TObject*, TTreeNode*) {
-  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
+  SwitchPage(TreeView_menu, 1, Line.CurrentPage(1), ScrollBox_Menu);
 }
 
 void TVC2OfflineDataForm::TreeView_menuClick(TObject*) {
-  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
+  SwitchPage(TreeView_menu, 1, Line.CurrentPage(1), ScrollBox_Menu);
 }
 
 void TVC2OfflineDataForm::RefreshPage(bool afterLoad) {
   const uint16_t view = _VxCm.CurrentViewIndex;
-  if (!_VC2.CurrentPageNode[view]) return;
+  if (!Line.CurrentPage(view)) return;
   if (DataKind == Kind::Drive && DevBusTypeOfSlot(view) != _VxCm._DrvAfeCm.ControlSource[2 + (view ? 1 : 0)]) {
     if (TTreeNode* first = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = first;
-    Vc2RebuildControlSubtree(TreeView_menu, 1);
+    Line.RebuildSubtree(TreeView_menu);
   }
-  SwitchPage(TreeView_menu, 1, _VC2.CurrentPageNode[1], ScrollBox_Menu);
-  if (const PageNode* p = _VC2.CurrentPageNode[view]) {
+  SwitchPage(TreeView_menu, 1, Line.CurrentPage(1), ScrollBox_Menu);
+  if (const PageNode* p = Line.CurrentPage(view)) {
     if (afterLoad && p->PageTexts && p->PageLoad) p->PageTexts(view);
     if (p->PageLoad) p->PageLoad(view);
   }
@@ -417,14 +467,8 @@ void TVC2OfflineDataForm::Timer_runTimer(TObject*) {
     RedrawCell(1);
   }
   if (LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(0, LF0_LINK_UP)) {
-    bool powerOn;
-    if (DataKind == Kind::Drive) {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      powerOn = (_VC2.Status.Flags & 0x20) != 0;
-    } else {
-      powerOn = (_VxCm.EditRightsWord & 0x02) != 0;
-    }
-    if (powerOn)
+    const bool refused = DataKind == Kind::Drive ? Line.SendRefused() : (_VxCm.EditRightsWord & 0x02) != 0;
+    if (refused)
       BitBtn_invia->Enabled = false;
     else if (!BitBtn_invia->Enabled())
       BitBtn_invia->Enabled = true;
@@ -474,8 +518,7 @@ void TVC2OfflineDataForm::DefaultClick(TObject*) {
   if (Box(UnicodeString(Tx(kTxtSetDefault)) + L" ?", kMbOkCancel | kMbIconWarning) != kIdOk) return;
   std::vector<uint8_t> d = Data();
   if (DataKind == Kind::Drive) {
-    Vc2SetDefaultDriveData(d.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
-    Vc2SetDefaultDataMark(true);
+    Line.SetDefaults(d.data());
   } else {
     Vc2SetDefaultMotorData(d.data(), Vc2ConnectedVoltageClass());
   }
@@ -500,11 +543,11 @@ void TVC2OfflineDataForm::OpenClick(TObject*) {
 bool TVC2OfflineDataForm::LoadDataIntoWindow(const UnicodeString& path) {
   if (!FileExists(path)) return false;
   std::vector<uint8_t> d = Data();
-  const bool ok = DataKind == Kind::Drive ? Vc2LoadDriveDataFile(path, d.data(), SaveDialog)
+  const bool ok = DataKind == Kind::Drive ? Line.Load(path, d.data(), SaveDialog)
                                           : Vc2LoadMotorDataFile(path, d.data(), SaveDialog);
   if (!ok) return false;
   PutData(d);
-  if (DataKind == Kind::Drive) Vc2SetDefaultDataMark(false);
+  if (DataKind == Kind::Drive && Line.FileLoaded) Line.FileLoaded();
   MarkDataSaved();
   RedrawCell(3);
   RefreshPage(true);
@@ -545,22 +588,16 @@ void TVC2OfflineDataForm::Menu_Save_asClick(TObject*) {
 }
 
 void TVC2OfflineDataForm::PrintClick(TObject*) {
-  if (g_Vc2FrameServices.PrintOfflineDriveParameters)
-    g_Vc2FrameServices.PrintOfflineDriveParameters(0, FilePath());
-  else
-    ShowFunctionNotAvailable();
+  if (!Line.Print(0, FilePath())) ShowFunctionNotAvailable();
 }
 
 void TVC2OfflineDataForm::PreviewClick(TObject*) {
-  if (g_Vc2FrameServices.PrintOfflineDriveParameters)
-    g_Vc2FrameServices.PrintOfflineDriveParameters(1, FilePath());
-  else
-    ShowFunctionNotAvailable();
+  if (!Line.Print(1, FilePath())) ShowFunctionNotAvailable();
 }
 
 void TVC2OfflineDataForm::BitBtn_inviaClick(TObject*) {
   if (DataKind == Kind::Drive)
-    Vc2SendOfflineDriveData();
+    Line.Send();
   else
     Vc2SendOfflineMotorData();
 }

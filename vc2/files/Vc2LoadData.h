@@ -14,22 +14,63 @@
 // answered Yes whose name dialog is then cancelled, or whose write fails,
 // keeps the data marked unsaved and stops what asked (closing, opening,
 // defaults).
+//
+// The drive data window behaves the same on the AFE line (its
+// TAfeForm_load_data, afe/forms/AfeFormxLoad_data.h): what differs between
+// the lines - the images, the file format, the defaults, the page tree, the
+// status cells, the send rule, print and send - comes from the line's
+// OfflineDriveLine.
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
+#include "core/Messaggi.h"
+#include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 
 class Stbarx;
-struct StbarCell;
+struct PageNode;
+
+// What a product line gives its offline drive-data window. Every entry is
+// read when it is used (the line records live between GlobvarInit and
+// GlobvarDone).
+struct OfflineDriveLine {
+  std::mutex& (*Lock)();                       // the lock of the line's images
+  uint8_t* (*Image)(int index);                // image 0 (drive) / 1 (offline), 8184 bytes
+  UnicodeString& (*FilePath)();                // the file being edited
+  const PageNode*& (*CurrentPage)(int view);   // the page shown in a view
+  bool (*Write)(const UnicodeString& path, const uint8_t* image);
+  // Loads a file into image (untouched unless true); reports its failures.
+  bool (*Load)(const UnicodeString& path, uint8_t* image, TSaveDialog* dialog);
+  // Default data of the drive's size and voltage class into image.
+  void (*SetDefaults)(uint8_t* image);
+  void (*FileLoaded)();                        // after a load into image 1; may be null
+  // Registers and fills the window's tree for view 1 (so that the next
+  // subtree check always builds the control subtree); HideTree forgets it
+  // when it is still the registered one.
+  void (*ShowTree)(TTreeView* tree);
+  void (*HideTree)(TTreeView* tree);
+  void (*RebuildSubtree)(TTreeView* tree);
+  StbarPainter LinkCell, StateCell;            // status cells 0 and 1
+  bool (*SendRefused)();                       // the drive refuses parameter writes now
+  const LangText4* SendRefusedHint;            // why, in the send button's hint
+  // The line's print entry: false when it is not installed.
+  bool (*Print)(uint8_t preview, const UnicodeString& path);
+  void (*Send)();                              // the send button
+};
+// The VC2 line's.
+const OfflineDriveLine& Vc2OfflineDriveLine();
 
 class TVC2OfflineDataForm : public TForm {
  public:
   enum class Kind : uint8_t { Drive, Motor };
-  TVC2OfflineDataForm(TComponent* AOwner, Kind kind);
+  // The motor window is the VC2 line's only.
+  TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const OfflineDriveLine& line = Vc2OfflineDriveLine());
   ~TVC2OfflineDataForm() override;
 
   Kind DataKind;
+  const OfflineDriveLine& Line;
   TPanel* ToolBar4;
   TBitBtn* BitBtn_default;  // BitBtn_open_dati_drive_def / BitBtn_open_dati_motor_def
   TBitBtn* BitBtn_open;     // BitBtn_open_dati_drive / BitBtn_load_dati_motor
@@ -114,7 +155,7 @@ class TVC2Form_load_motor : public TVC2OfflineDataForm {
  public:
   explicit TVC2Form_load_motor(TComponent* AOwner);
 };
-// The window shown now (null while none is open).
+// The VC2 window shown now (null while none is open).
 extern TVC2OfflineDataForm* Vc2OfflineDataWindow;
 
 // Installs the two windows as the frame's offline editors.

@@ -47,13 +47,6 @@ const LangText4 kTxtNoResolver = {{L"Sensore feedback: convertitore resolver ass
                                    L"Feedback sensor: resolver converter absent.",
                                    L"Capteur de retour : convertisseur de résolveur absent.",
                                    L"反馈传感器：旋变转换器不存在。"}};
-const LangText4 kTxtVoltageClass = {
-    {L"Taglie tensioni differenti!\nVerranno mantenute le soglie di tensione e i dati della resistenza di frenatura.",
-     L"voltages sizes different!\nWill retain the voltage thresholds and data of the braking resistor.",
-     L"Classes de tension différentes!\nLes seuils de tension et les données de la résistance de freinage seront "
-     L"conservés.",
-     L"电压等级不同!\n将保留电压阈值和制动电阻数据。"}};
-
 constexpr TColor kGreen = static_cast<TColor>(0x008000);
 
 uint16_t g_pwmScratch = 0;
@@ -266,7 +259,7 @@ void Vc2SendOfflineDriveData() {
   }
   const bool classesDiffer = Vc2ImageVoltageClass(i0.data()) != Vc2ImageVoltageClass(i1.data());
   if (classesDiffer &&
-      CoreMessageBox(Tx(kTxtVoltageClass), LangText(TXT_ATTENZIONE), kMbOkCancel | kMbIconWarning) != kIdOk)
+      CoreMessageBox(Tx(sendtext::VoltageClassesDiffer), LangText(TXT_ATTENZIONE), kMbOkCancel | kMbIconWarning) != kIdOk)
     return;
   const uint8_t size = Vc2ConnectedSizeCode();
   const uint16_t nominal = Vc2SizeRowWord(size, 12);

@@ -37,7 +37,6 @@ class AfeFilesFrameTest : public AfeFrameTest {
     if (AfeFrameMain) AfeFrameMain->Shutdown();
     UiTest::ProcessMessages();
     g_AfeFrameServices = AfeFrameServices{};
-    g_AfeOfflineEditor = AfeOfflineEditor{};
     g_MessageBoxHook = nullptr;
     Vc2TransferStallMs = 15000;
     AfeFrameTest::TearDown();

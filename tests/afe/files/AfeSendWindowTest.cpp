@@ -262,7 +262,7 @@ TEST_F(AfeSendWindowTest, ALiveImageSavedToAFileAndSentBackRestoresTheDrive) {
   // send window as its send button does).
   sim_.SetImageU16(400, 0xAAAA);
   sim_.SetImageU16(3000, 0xBBBB);
-  g_AfeOfflineEditor.Show = [](TSaveDialog*) {
+  g_AfeFrameServices.ShowOfflineEditor = [](TSaveDialog*) {
     {
       std::lock_guard<std::mutex> lk(_AFE.ImageLock);
       std::memcpy(_AFE.Transfer.Staging, _AFE.DriveImage[1], kVc2ImageSize);

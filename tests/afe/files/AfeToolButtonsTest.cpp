@@ -43,7 +43,7 @@ TEST_F(AfeToolButtonsTest, ADropHandlesTheFirstDataCaptureOrFirmwareFileOnly) {
   std::vector<uint8_t> img(kVc2ImageSize, 0x11);
   ASSERT_TRUE(WriteAfeDriveFile(home + L"/b.IVT", img.data()));
   static int editors, flashes;
-  g_AfeOfflineEditor.Show = [](TSaveDialog*) { ++editors; };
+  g_AfeFrameServices.ShowOfflineEditor = [](TSaveDialog*) { ++editors; };
   g_MainFormServices.ShowFlashRx = [] { ++flashes; };
   struct Case {
     const char* what;
