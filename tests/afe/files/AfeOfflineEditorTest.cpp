@@ -245,6 +245,44 @@ TEST_F(AfeOfflineEditorTest, YesWithACancelledNameKeepsTheDataUnsavedAndDefaults
   EXPECT_EQ(AfeForm_load_data, nullptr);
 }
 
+// Files dropped on the editor: the first .ivt (any case) is loaded with
+// the AFE reader; Save writes the AFE file back; a write that fails says
+// so and leaves the data unsaved.
+TEST_F(AfeOfflineEditorTest, ADroppedFileLoadsAndSaveWritesItBackOrSaysWhyNot) {
+  TAfeFrameMain* f = StartAfe();
+  ASSERT_NE(f, nullptr);
+  const UnicodeString b = WriteFile(L"b.IVT", Bytes(kVc2ImageSize, 0x22));
+  const UnicodeString c = WriteFile(L"c.ivt", Bytes(kVc2ImageSize, 0x33));
+  const UnicodeString folder = _VxCm.HomeFolder + L"/a-folder.ivt";
+  ForceDirectories(folder);
+  InEditor([&] { UiTest::Click(f->BitBtn_open_dati_afe_def); },
+           [&](TAfeForm_load_data& w, int) {
+             UiTest::DropFiles(&w, {_VxCm.HomeFolder + L"/a.txt", b, c});
+             EXPECT_EQ(MessagesWith(L"Dati Caricati !"), 1u);
+             EXPECT_EQ(w.FileCellText(), L"File: b.IVT");
+             EXPECT_EQ(Image(1)[300], 0x22);
+             Poke(300, 0x44);
+             ASSERT_TRUE(WaitModified(w));
+             UiTest::Click(w.BitBtn_save);
+             EXPECT_FALSE(w.Modified);
+             EXPECT_EQ(MessagesWith(L"Dati Salvati !"), 1u);
+             Poke(301, 0x55);
+             ASSERT_TRUE(WaitModified(w));
+             names = {folder};
+             w.Menu_Save_as->Click();
+             EXPECT_EQ(MessagesWith(L"Impossibile scrivere il file!"), 1u);
+             EXPECT_TRUE(w.Modified) << "a failed write is not a save";
+             EXPECT_EQ(w.FileCellText(), L"File: b.IVT");
+             Answers() = {kIdNo};
+             w.ModalResult = mrOk;
+           });
+  const Bytes saved = Read(b);
+  ASSERT_EQ(saved.size(), kAfeDriveFileBytes);
+  EXPECT_EQ(saved[kAfeFileHeaderBytes + 300], 0x44);
+  Bytes back(kVc2ImageSize);
+  EXPECT_TRUE(AfeLoadDriveDataFile(b, back.data()));
+}
+
 TEST_F(AfeOfflineEditorTest, PrintWithoutAPrintListSaysSoAndWithItOpensTheSelection) {
   TAfeFrameMain* f = StartAfe();
   ASSERT_NE(f, nullptr);
