@@ -30,6 +30,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printer.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
+#include "tests/support/DialogNames.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ class AfeOfflineEditorTest : public AfeFilesFrameTest {
     AfeInstallOfflineEditor();
     Answers().clear();
     g_MessageBoxHook = &AnswerBox;
-    UiTest::SetDialogHook([this](TCommonDialog& d) {
-      auto* od = dynamic_cast<TOpenDialog*>(&d);
-      dialogs.push_back(od ? od->Title : L"");
-      if (names.empty()) return false;
-      if (od) od->FileName = names.front();
-      names.pop_front();
-      return true;
-    });
+    AnswerDialogsFrom(names, dialogs);
   }
   void TearDown() override {
     UiTest::SetDialogHook({});

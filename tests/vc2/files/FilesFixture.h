@@ -13,6 +13,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
+#include "tests/support/DialogNames.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/VC2FrmMain.h"
 
@@ -46,14 +47,7 @@ class Vc2FilesTest : public ::testing::Test {
     Vc2StampDataVersion();
     home = GetAppHomeFolder() + L"/files_test";
     ForceDirectories(home);
-    UiTest::SetDialogHook([this](TCommonDialog& d) {
-      auto* od = dynamic_cast<TOpenDialog*>(&d);
-      dialogTitles.push_back(od ? od->Title : L"");
-      if (names.empty()) return false;
-      if (od) od->FileName = names.front();
-      names.pop_front();
-      return true;
-    });
+    AnswerDialogsFrom(names, dialogTitles);
   }
   void TearDown() override {
     UiTest::SetDialogHook({});

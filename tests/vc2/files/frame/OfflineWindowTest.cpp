@@ -9,6 +9,7 @@
 #include "core/FileRecords.h"
 #include "core/forms/DevSet_Print.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/DialogNames.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
@@ -23,14 +24,7 @@ class Vc2OfflineWindowTest : public Vc2FrameTest {
   void SetUp() override {
     Vc2FrameTest::SetUp();
     Vc2InstallFileServices();
-    UiTest::SetDialogHook([this](TCommonDialog& d) {
-      auto* od = dynamic_cast<TOpenDialog*>(&d);
-      dialogs.push_back(od ? od->Title : L"");
-      if (names.empty()) return false;
-      if (od) od->FileName = names.front();
-      names.pop_front();
-      return true;
-    });
+    AnswerDialogsFrom(names, dialogs);
   }
   void TearDown() override {
     UiTest::SetDialogHook({});
