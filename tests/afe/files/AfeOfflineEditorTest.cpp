@@ -169,7 +169,7 @@ TEST_F(AfeOfflineEditorTest, DefaultsButtonOpensTheEditorOnImageOneAndAnEditOnIt
              EXPECT_EQ(w.FileCellText(), L"") << "defaults have no file";
              EXPECT_EQ(AfePageTreeView(1), w.TreeView_menu);
              EXPECT_FALSE(w.Modified);
-             EXPECT_FALSE(w.BitBtn_save->Enabled());
+             EXPECT_FALSE(w.BitBtn_salva_dati_drive->Enabled());
              EXPECT_EQ(w.Timer_run->Interval(), 20u);
              // The braking-resistor page from the editor's own tree, on view 1.
              TTreeNode* n = AfeFindTreeNode(w.TreeView_menu, &AfeBrakingResistorNode());
@@ -186,7 +186,7 @@ TEST_F(AfeOfflineEditorTest, DefaultsButtonOpensTheEditorOnImageOneAndAnEditOnIt
              w.Timer_runTimer(nullptr);
              EXPECT_TRUE(w.Modified);
              EXPECT_EQ(w.ModifiedCellText(), L"Modificato");
-             EXPECT_TRUE(w.BitBtn_save->Enabled());
+             EXPECT_TRUE(w.BitBtn_salva_dati_drive->Enabled());
              EXPECT_TRUE(w.Menu_Save->Enabled());
              checked = true;
              w.ModalResult = mrOk;  // the save question: No
@@ -211,14 +211,14 @@ TEST_F(AfeOfflineEditorTest, YesWithACancelledNameKeepsTheDataUnsavedAndDefaults
                EXPECT_EQ(w.FileCellText(), L"File: a.ivt");
                EXPECT_EQ(Image(1)[300], 0x11);
                // Defaults (OK to the question) forget the file ...
-               UiTest::Click(w.BitBtn_default);
+               UiTest::Click(w.BitBtn_open_dati_drive_def);
                EXPECT_EQ(MessagesWith(L"Dati Default Impostati !"), 1u);
                EXPECT_EQ(w.FileCellText(), L"");
                Poke(500, 0x33);
                EXPECT_TRUE(WaitModified(w));
                // ... so Save asks for a name; a cancelled one saves nothing.
                const std::size_t asked = dialogs.size();
-               UiTest::Click(w.BitBtn_save);
+               UiTest::Click(w.BitBtn_salva_dati_drive);
                EXPECT_EQ(dialogs.size(), asked + 1);
                EXPECT_TRUE(w.Modified);
                EXPECT_EQ(MessagesWith(L"Dati Salvati !"), 0u);
@@ -257,7 +257,7 @@ TEST_F(AfeOfflineEditorTest, ADroppedFileLoadsAndSaveWritesItBackOrSaysWhyNot) {
              EXPECT_EQ(Image(1)[300], 0x22);
              Poke(300, 0x44);
              ASSERT_TRUE(WaitModified(w));
-             UiTest::Click(w.BitBtn_save);
+             UiTest::Click(w.BitBtn_salva_dati_drive);
              EXPECT_FALSE(w.Modified);
              EXPECT_EQ(MessagesWith(L"Dati Salvati !"), 1u);
              Poke(301, 0x55);
