@@ -13,6 +13,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
+#include "tests/support/DialogNames.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1DriveSize.h"
 
@@ -55,14 +56,7 @@ class Vc1FilesTest : public ::testing::Test {
     Vc1BuildDriveSizeTables();
     home = GetAppHomeFolder() + L"/vc1_files";
     ForceDirectories(home);
-    UiTest::SetDialogHook([this](TCommonDialog& d) {
-      auto* od = dynamic_cast<TOpenDialog*>(&d);
-      titles.push_back(od ? od->Title : L"");
-      if (names.empty()) return false;
-      if (od) od->FileName = names.front();
-      names.pop_front();
-      return true;
-    });
+    AnswerDialogsFrom(names, titles);
     Vc1SetDefaultDriveData(image, 1, 0);
     for (int i = 4; i < 20; ++i) image[i] = static_cast<uint8_t>(0x40 + i);
   }
