@@ -87,6 +87,7 @@ const OfflineDriveLine& AfeOfflineDriveLine() {
         return true;
       },
       &AfeSendOfflineData,
+      true,
   };
   return line;
 }

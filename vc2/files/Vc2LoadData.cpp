@@ -106,9 +106,13 @@ struct CellRect {
   TCanvas* cv;
   TRect r;
 };
-bool BeginCell(TImage* image, StbarCell** cells, uint16_t index, TColor back, CellRect& c) {
+// Drawing goes to the canvas of the bar that owns the image, as with the
+// frames' painters.
+bool BeginCell(const TVC2OfflineDataForm* w, TImage* image, StbarCell** cells, uint16_t index, TColor back,
+               CellRect& c) {
   if (!image || !cells || !cells[index]) return false;
-  c.cv = image->GetCanvas();
+  const Stbarx* bar = w ? w->StatusBar() : nullptr;
+  c.cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
   const StbarCell& s = *cells[index];
   c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
   c.cv->Brush->Color = back;
@@ -123,15 +127,16 @@ void PaintModifiedCell(TImage* image, StbarCell** cells, uint16_t index) {
   const TVC2OfflineDataForm* w = g_shown;
   const bool on = w && w->Modified;
   CellRect c;
-  if (!BeginCell(image, cells, index, on ? kLightGrey : clBtnFace, c) || !on) return;
+  if (!BeginCell(w, image, cells, index, on ? kLightGrey : clBtnFace, c) || !on) return;
   c.cv->Font->Color = clRed;
+  if (w->Line.BoldModifiedMark) c.cv->Font->Style = TFontStyles{fsBold};
   DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, w->ModifiedCellText());
 }
 
 void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
   const TVC2OfflineDataForm* w = g_shown;
   CellRect c;
-  if (!BeginCell(image, cells, index, clBtnFace, c) || !w) return;
+  if (!BeginCell(w, image, cells, index, clBtnFace, c) || !w) return;
   c.cv->Font->Color = clBlack;
   DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, w->FileCellText());
 }
@@ -180,6 +185,7 @@ const OfflineDriveLine& Vc2OfflineDriveLine() {
         return true;
       },
       &Vc2SendOfflineDriveData,
+      false,
   };
   return line;
 }

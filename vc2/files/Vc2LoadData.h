@@ -58,6 +58,7 @@ struct OfflineDriveLine {
   // The line's print entry: false when it is not installed.
   bool (*Print)(uint8_t preview, const UnicodeString& path);
   void (*Send)();                              // the send button
+  bool BoldModifiedMark;                       // "Modificato" in bold
 };
 // The VC2 line's.
 const OfflineDriveLine& Vc2OfflineDriveLine();
@@ -124,6 +125,7 @@ class TVC2OfflineDataForm : public TForm {
   // The texts of the status bar's cells.
   UnicodeString ModifiedCellText() const;
   UnicodeString FileCellText() const;
+  Stbarx* StatusBar() const { return stbar_; }
 
   bool Modified = false;
   bool LinkSeen = false;

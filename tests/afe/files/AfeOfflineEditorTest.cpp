@@ -28,6 +28,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Printer.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
 #include "tests/support/DialogNames.h"
@@ -141,6 +142,24 @@ class AfeOfflineEditorTest : public AfeFilesFrameTest {
   UnicodeString sendCaption;
 };
 
+// What the editor's status bar draws in one cell, as text and whether bold.
+std::wstring EditorCell(TAfeForm_load_data& w, uint16_t index, bool* bold) {
+  Stbarx* bar = w.StatusBar();
+  if (!bar) return L"(no bar)";
+  TRecordingCanvas rec{1400, 40};
+  TCanvas* saved = bar->canvas;
+  bar->canvas = &rec;
+  bar->RedrawCell(index);
+  bar->canvas = saved;
+  std::wstring text;
+  for (const CanvasOp& op : rec.Ops)
+    if ((op.kind == CanvasOp::TextOut || op.kind == CanvasOp::TextRect) && !op.text.empty()) {
+      text += std::wstring(op.text);
+      *bold = op.fontStyle.count(fsBold) != 0;
+    }
+  return text;
+}
+
 MemoUpDwx<uint16_t>* Editor(TVC2PageFrame* f, std::size_t i) {
   return static_cast<Vc2PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
 }
@@ -185,7 +204,9 @@ TEST_F(AfeOfflineEditorTest, DefaultsButtonOpensTheEditorOnImageOneAndAnEditOnIt
              // The next 20 ms tick marks it.
              w.Timer_runTimer(nullptr);
              EXPECT_TRUE(w.Modified);
-             EXPECT_EQ(w.ModifiedCellText(), L"Modificato");
+             bool bold = false;
+             EXPECT_EQ(EditorCell(w, 2, &bold), L"Modificato");
+             EXPECT_TRUE(bold);
              EXPECT_TRUE(w.BitBtn_salva_dati_drive->Enabled());
              EXPECT_TRUE(w.Menu_Save->Enabled());
              checked = true;
