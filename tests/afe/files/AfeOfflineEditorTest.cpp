@@ -28,10 +28,10 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Graphics.h"
 #include "platform/ui/Printer.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
 #include "tests/support/DialogNames.h"
+#include "tests/support/StbarCellText.h"
 
 namespace {
 
@@ -142,24 +142,6 @@ class AfeOfflineEditorTest : public AfeFilesFrameTest {
   UnicodeString sendCaption;
 };
 
-// What the editor's status bar draws in one cell, as text and whether bold.
-std::wstring EditorCell(TAfeForm_load_data& w, uint16_t index, bool* bold) {
-  Stbarx* bar = w.StatusBar();
-  if (!bar) return L"(no bar)";
-  TRecordingCanvas rec{1400, 40};
-  TCanvas* saved = bar->canvas;
-  bar->canvas = &rec;
-  bar->RedrawCell(index);
-  bar->canvas = saved;
-  std::wstring text;
-  for (const CanvasOp& op : rec.Ops)
-    if ((op.kind == CanvasOp::TextOut || op.kind == CanvasOp::TextRect) && !op.text.empty()) {
-      text += std::wstring(op.text);
-      *bold = op.fontStyle.count(fsBold) != 0;
-    }
-  return text;
-}
-
 MemoUpDwx<uint16_t>* Editor(TVC2PageFrame* f, std::size_t i) {
   return static_cast<Vc2PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
 }
@@ -205,7 +187,7 @@ TEST_F(AfeOfflineEditorTest, DefaultsButtonOpensTheEditorOnImageOneAndAnEditOnIt
              w.Timer_runTimer(nullptr);
              EXPECT_TRUE(w.Modified);
              bool bold = false;
-             EXPECT_EQ(EditorCell(w, 2, &bold), L"Modificato");
+             EXPECT_EQ(StbarCellText(w.StatusBar(), 2, &bold), L"Modificato");
              EXPECT_TRUE(bold);
              EXPECT_TRUE(w.BitBtn_salva_dati_drive->Enabled());
              EXPECT_TRUE(w.Menu_Save->Enabled());

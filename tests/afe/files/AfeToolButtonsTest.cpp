@@ -20,6 +20,7 @@
 #include "platform/ui/Printer.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
+#include "tests/support/StbarCellText.h"
 
 namespace {
 
@@ -103,20 +104,7 @@ TEST_F(AfeToolButtonsTest, PrintAndPreviewOpenThePrintSelection) {
 // What the terminal's status bar draws in one cell, as text and whether
 // bold.
 std::wstring TerminalCell(uint16_t index, bool* bold = nullptr) {
-  Stbarx* bar = AfeForm_terminal ? AfeForm_terminal->Stbar : nullptr;
-  if (!bar) return L"(no bar)";
-  TRecordingCanvas rec{1200, 40};
-  TCanvas* saved = bar->canvas;
-  bar->canvas = &rec;
-  bar->RedrawCell(index);
-  bar->canvas = saved;
-  std::wstring text;
-  for (const CanvasOp& op : rec.Ops)
-    if ((op.kind == CanvasOp::TextOut || op.kind == CanvasOp::TextRect) && !op.text.empty()) {
-      text += std::wstring(op.text);
-      if (bold) *bold = op.fontStyle.count(fsBold) != 0;
-    }
-  return text;
+  return StbarCellText(AfeForm_terminal ? AfeForm_terminal->Stbar : nullptr, index, bold);
 }
 
 TEST_F(AfeToolButtonsTest, TheTerminalFromTheDeveloperPanelShowsTheDriveAndSendsKeys) {

@@ -31,6 +31,7 @@
 #include "tests/links/RestTiming.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/StbarCellText.h"
 
 namespace {
 
@@ -115,20 +116,7 @@ class AfeFrameLinkTest : public AfeFrameTest {
   }
 
   // What the frame's status bar draws in one cell, as text.
-  static std::wstring CellText(uint16_t index) {
-    Stbarx* bar = _AFE.Stbar;
-    if (!bar) return L"(no bar)";
-    TRecordingCanvas rec{1200, 40};
-    TCanvas* saved = bar->canvas;
-    bar->canvas = &rec;
-    bar->RedrawCell(index);
-    bar->canvas = saved;
-    std::wstring text;
-    for (const CanvasOp& op : rec.Ops)
-      if ((op.kind == CanvasOp::TextOut || op.kind == CanvasOp::TextRect) && !op.text.empty())
-        text += std::wstring(op.text);
-    return text;
-  }
+  static std::wstring CellText(uint16_t index) { return StbarCellText(_AFE.Stbar, index); }
 
   static std::wstring AlarmPanel() {
     return AfeForm_allarmi ? std::wstring(AfeForm_allarmi->Panel_alarm->Caption()) : L"";
