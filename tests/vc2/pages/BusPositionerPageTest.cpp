@@ -223,6 +223,37 @@ TEST_F(BusPositionerTest, BothPanelsOfAMeasuredValueFollowTheDrive) {
   EXPECT_EQ(p->Panel_pos_tab_mis_dat->Caption(), L"-4321");
 }
 
+TEST_P(BothBuses, TheDrivesIndexWordAndTableAreTakenWhileTheBusCommands) {
+  SetImg(0, kSel, 0x0002);
+  TVC2BusPosFrame* p = Open(*GetParam());
+  ASSERT_NE(p, nullptr);
+  link->SetNormalCom(true);
+  _VxCm.BusControlState = 0x20;  // the master commands the drive
+  link->SetDriveU16(kSel, 0x0407);
+  const uint32_t pos5 = PosTableFieldOffset(5, kPosRecPosition);
+  link->SetDriveU32(pos5, static_cast<uint32_t>(-55));
+  Run(GetParam()->unit(), 300);
+  EXPECT_EQ(Img(0, kSel), 0x0007) << "the entry and the mode are taken, bits 10..14 stay";
+  EXPECT_EQ(p->SelectEditor->Memo->Text(), L"7");
+  EXPECT_EQ(static_cast<int32_t>(Img(0, pos5) | Img(0, pos5 + 2) << 16), -55);
+  // The drive switches to the single layout.
+  link->SetDriveU16(kSel, 0x8407);
+  Run(GetParam()->unit(), 300);
+  EXPECT_TRUE(p->Panel_TabSheet_one->Visible());
+  EXPECT_EQ(p->ComboBox_pos_mode->ItemIndex(), 1);
+  EXPECT_TRUE(Writes().empty()) << "taking the drive's values writes nothing";
+}
+
+TEST_P(BothBuses, OnlyARowNumberOneToSixtyFourIsHighlighted) {
+  TVC2BusPosFrame* p = Open(*GetParam());
+  ASSERT_NE(p, nullptr);
+  for (auto [number, row] : {std::pair{64, 64}, std::pair{1, 1}, std::pair{0, 0}, std::pair{65, 0}}) {
+    uint16_t v = static_cast<uint16_t>(number);
+    std::memcpy(_VC2.Live.Bytes + Vc2Fields::kPosNumber.offset, &v, 2);
+    EXPECT_EQ(p->GridContext().State.ActiveRow, row) << number;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Buses, BothBuses, ::testing::Values(&kProfinet, &kEip),
                          [](const auto& info) { return std::string(info.param->name); });
 

@@ -108,4 +108,16 @@ TEST_F(BusPositionerFrameTest, EipSelectionIsTheDrivesIndexWordAndATableRowReach
   EXPECT_EQ(boxes.Count(), 0);
 }
 
+TEST_F(BusPositionerFrameTest, TheServoCylinderFoldersOpenTheSamePages) {
+  ASSERT_TRUE(StartFieldbus(4));
+  ASSERT_TRUE(OpenPage({L"Profidrive", L"ServoCilindro", L"Posizionatore"}));
+  EXPECT_NE(VC2Frame_PrfNet_Pos(0), nullptr);
+}
+
+TEST_F(BusPositionerFrameTest, TheEipServoCylinderFolderOpensThePositioner) {
+  ASSERT_TRUE(StartFieldbus(6));
+  ASSERT_TRUE(OpenPage({L"Ethernet-IP", L"ServoCilindro", L"Posizionatore"}));
+  EXPECT_NE(VC2Frame_EIP_Position(0), nullptr);
+}
+
 }  // namespace
