@@ -298,10 +298,8 @@ void TVC2BusPosFrame::CreateEditors() {
   int sum = 0;
   for (int w : kDesignWidths) sum += w;
   Grid->CreateEditors(kTableFrameWidth - sum);
-  const int header = Grid->StringGrid_pos_dati->RowHeights[0] + 1;
   GridFitRows = kGridRows;
   GridFitRest = 2;
-  (void)header;
 }
 
 void TVC2BusPosFrame::RelayoutToolbars() const {
@@ -563,17 +561,16 @@ void TVC2BusPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
     }
     // Jerk and rounding time have an editor in each layout: the one that
     // takes the drive's value leaves its twin to show it.
-    bool changed = false;
+    bool jerk = false, time = false;
     for (const auto& e : Editors()) {
       const void* rb = ReadBack(e->FieldAddress());
       if (!rb || std::memcmp(rb, e->FieldAddress(), e->FieldSize()) == 0) continue;
+      jerk = jerk || e->FieldAddress() == JerkOne->Field;
+      time = time || e->FieldAddress() == TimeOne->Field;
       e->SyncValue(rb);
-      changed = true;
     }
-    if (changed)
-      for (auto* e : {JerkOne, JerkTab}) e->ShowValue();
-    if (changed)
-      for (auto* e : {TimeOne, TimeTab}) e->ShowValue();
+    if (jerk) JerkTab->ShowValue();
+    if (time) TimeTab->ShowValue();
     if (ReadBackU16(kProfileType_1784.offset, v) && v != ImageU16(kProfileType_1784.offset)) {
       SetImageU16(kProfileType_1784.offset, v);
       ComboBox_pos_profile_type_one->ItemIndex = v == 1 ? 1 : 0;

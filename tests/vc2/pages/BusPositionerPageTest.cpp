@@ -232,7 +232,11 @@ TEST_P(BothBuses, TheDrivesIndexWordAndTableAreTakenWhileTheBusCommands) {
   link->SetDriveU16(kSel, 0x0407);
   const uint32_t pos5 = PosTableFieldOffset(5, kPosRecPosition);
   link->SetDriveU32(pos5, static_cast<uint32_t>(-55));
+  link->SetDriveU32(1744, 999);
   Run(GetParam()->unit(), 300);
+  // The jerk has an editor in each layout: both show the drive's value.
+  EXPECT_EQ(p->JerkOne->Memo->Text(), L"999");
+  EXPECT_EQ(p->JerkTab->Memo->Text(), L"999");
   EXPECT_EQ(Img(0, kSel), 0x0007) << "the entry and the mode are taken, bits 10..14 stay";
   EXPECT_EQ(p->SelectEditor->Memo->Text(), L"7");
   EXPECT_EQ(static_cast<int32_t>(Img(0, pos5) | Img(0, pos5 + 2) << 16), -55);
