@@ -552,6 +552,9 @@ void Vc2PageUnit::ShowLiveOnLoad(TVC2PageFrame* f) {
 void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
   if (gate.linkNormal) {
     const bool all = PageRedraw || !PageOnline;
+    // Several panels may show one value: each draws when the value changed
+    // in this tick, not only the first, which takes the new value over.
+    std::vector<const void*> taken;
     for (const auto& d : f->displays_) {
       void* shown = d->Shown();
       if (!shown) continue;
@@ -560,8 +563,13 @@ void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
         continue;
       }
       const void* rb = f->ReadBack(shown);
-      const bool changed = rb && std::memcmp(rb, shown, d->Field.size) != 0;
-      if (changed) std::memcpy(shown, rb, d->Field.size);
+      bool changed = rb && std::memcmp(rb, shown, d->Field.size) != 0;
+      if (changed) {
+        std::memcpy(shown, rb, d->Field.size);
+        taken.push_back(shown);
+      } else {
+        changed = std::find(taken.begin(), taken.end(), shown) != taken.end();
+      }
       if (changed || all || d->Force) {
         d->Draw();
         d->Force = false;

@@ -77,7 +77,7 @@ class TWinControl;
   BUILT(Vc2frm_PrfNet_MapCustom) BUILT(Vc2frm_PrfNet_MapExtend) BUILT(Vc2frm_PrfDrv_FaultBuf)   \
   BUILT(Vc2frm_PrfDrv_factor) BUILT(Vc2frm_PrfNet_input) BUILT(Vc2frm_PrfDrv_PosFdBInter_stm)     \
   BUILT(Vc2frm_PrfDrv_Sensor_Ctrl) BUILT(Vc2frm_PrfDrv_SensorFormat) BUILT(Vc2frm_PrfDrv_TouchProbe) \
-  BUILT(Vc2frm_PrfNet_Vel_Mode) STUB(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
+  BUILT(Vc2frm_PrfNet_Vel_Mode) BUILT(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
   STUB(Vc2frm_PrfNet_Pos_Inx_Tac) BUILT(Vc2frm_PrfDrv_jog)                                      \
   BUILT(Vc2frm_PrfBus_DU_Ident) BUILT(Vc2frm_PrfBus_stm) BUILT(Vc2frm_PrfBus_Ctrl)                \
   BUILT(Vc2frm_PrfBus_Ctrl_Var) BUILT(Vc2frm_PrfBus_Media) BUILT(Vc2frm_PrfBus_input)            \
@@ -85,7 +85,7 @@ class TWinControl;
   STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) BUILT(Vc2frm_PrfBus_Torque)      \
   /* EtherNet/IP */                                                                            \
   BUILT(Vc2frm_EIP_Identity) BUILT(Vc2frm_EIP_Ctrl) STUB(Vc2frm_Eip_MapActive)                   \
-  STUB(Vc2frm_EIP_MapCustom) BUILT(Vc2frm_EIP_input) STUB(Vc2frm_EIP_Position)                  \
+  STUB(Vc2frm_EIP_MapCustom) BUILT(Vc2frm_EIP_input) BUILT(Vc2frm_EIP_Position)                  \
   STUB(Vc2frm_EIP_Speed_main)
 // clang-format on
 

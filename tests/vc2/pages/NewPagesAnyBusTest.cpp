@@ -62,7 +62,9 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
                                     &Vc2frm_CanDS402_input::Unit(),
                                     &Vc2frm_EIP_input::Unit(),
                                     &Vc2frm_CanDS402_TouchProbe::Unit(),
-                                    &Vc2frm_PrfDrv_TouchProbe::Unit()};
+                                    &Vc2frm_PrfDrv_TouchProbe::Unit(),
+                                    &Vc2frm_PrfNet_Pos::Unit(),
+                                    &Vc2frm_EIP_Position::Unit()};
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

@@ -53,6 +53,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Position.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
@@ -91,6 +92,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Vel_Mode.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_input.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
@@ -217,7 +219,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfNet_DU_Ident::Unit(),
                                       &Vc2frm_PrfNet_DO_Ident::Unit(),
                                       &Vc2frm_PrfNet_AccServ::Unit(),
-                                      &Vc2frm_EIP_Identity::Unit()};
+                                      &Vc2frm_EIP_Identity::Unit(),
+                                      &Vc2frm_PrfNet_Pos::Unit(),
+                                      &Vc2frm_EIP_Position::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

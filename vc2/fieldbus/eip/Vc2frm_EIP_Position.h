@@ -1,0 +1,22 @@
+// EtherNet/IP positioner page ("Ethernet-IP > Posizionatore" and
+// "Ethernet-IP > ServoCilindro > Posizionatore" under EtherNet/IP
+// control): one target position with its own speed, ramps and start type
+// ("Quota singola"), or entries of the position table in the shared grid
+// selected by the index the PC writes ("Pos-Tabella"), on the frame the
+// bus positioner pages share (vc2/pages/Vc2BusPosPage.h).
+#pragma once
+#include "vc2/pages/Vc2BusPosPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_EIP_Position : public TVC2BusPosFrame {
+ public:
+  TVC2Frame_EIP_Position(TComponent* owner, uint8_t view);
+};
+
+namespace Vc2frm_EIP_Position {
+Vc2PageUnit& Unit();
+const BusPosConfig& Config();
+}  // namespace Vc2frm_EIP_Position
+inline TVC2Frame_EIP_Position* VC2Frame_EIP_Position(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_EIP_Position>(Vc2frm_EIP_Position::Unit(), view);
+}

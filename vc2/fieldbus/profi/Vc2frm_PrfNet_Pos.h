@@ -1,0 +1,23 @@
+// Profinet positioner page ("Profidrive > Posizionatore" and "Profidrive >
+// ServoCilindro > Posizionatore" under Profinet control): MDI (one target
+// with speed, acceleration, deceleration and the absolute/relative type
+// MdiMod) or traversing blocks (the position table in the shared grid,
+// selected by the block number SATZANW), on the frame the bus positioner
+// pages share (vc2/pages/Vc2BusPosPage.h). MdiMod is written only when the
+// user clicks its button, never by opening the page.
+#pragma once
+#include "vc2/pages/Vc2BusPosPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfNet_Pos : public TVC2BusPosFrame {
+ public:
+  TVC2Frame_PrfNet_Pos(TComponent* owner, uint8_t view);
+};
+
+namespace Vc2frm_PrfNet_Pos {
+Vc2PageUnit& Unit();
+const BusPosConfig& Config();
+}  // namespace Vc2frm_PrfNet_Pos
+inline TVC2Frame_PrfNet_Pos* VC2Frame_PrfNet_Pos(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfNet_Pos>(Vc2frm_PrfNet_Pos::Unit(), view);
+}
