@@ -12,7 +12,8 @@ const EcatSmSyncroLine kAfeEcatSmSyncro{
      {kSynchronizationType_2696, kCycleTime_2700, kSynchTypesSupported_2704, kMinimumCycleTime_2708,
       kCalcAndCopyTime_2712, kDelayTime_2716}},
     421,
-    317};
+    317,
+    true};
 
 Vc2WatchList g_lists[2] = {EcatSmSyncroList(kAfeEcatSmSyncro, 0), EcatSmSyncroList(kAfeEcatSmSyncro, 1)};
 

@@ -118,6 +118,8 @@ TEST_F(AfeEcatPagesTest, BusPageShowsTheAlStateByNameOnTheDiagramAndTheCodeByTex
     EXPECT_EQ(Cap(page->Panel_AlStatusCode2_dat), c.codeText) << c.code;
     EXPECT_EQ(Cap(page->Panel_AlControl_dat), L"04h");
   }
+  // A state outside the four boxes highlights none.
+  for (uint16_t state : {4, 7, 0xFF}) EXPECT_EQ(HighlightedBox(state, true), L"") << state;
   // Nothing changed: no redraw.
   const uint32_t draws = page->DiagramDraws;
   Run(Afefrm_Ecat_bus::Unit(), 120);
@@ -330,6 +332,13 @@ TEST_F(AfeEcatPagesTest, SmSyncroTimesAreUnsignedAtLoadAndInTheRefresh) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Cap(page->Panel_dat[F::kOutput][F::kCycleTime]), L"2147483648");
   EXPECT_EQ(Cap(page->Panel_dat[F::kOutput][F::kSyncModeSupported]), L"0007h");
+  // Rows 7 and 8: fixed captions, no value the drive reports.
+  for (unsigned tab : {F::kOutput, F::kInput}) {
+    ASSERT_NE(page->Panel_fixed_str[tab][1], nullptr);
+    EXPECT_EQ(Cap(page->Panel_fixed_str[tab][0]), L"Sync0 cycle time");
+    EXPECT_EQ(Cap(page->Panel_fixed_str[tab][1]), L"Cycle time small cnt");
+    EXPECT_EQ(Cap(page->Panel_fixed_dat[tab][0]), L"");
+  }
   link->SetDriveU32(AfeFields::kCycleTime_2668.offset, 0xFFFFFFF0u);
   link->SetDriveU32(AfeFields::kMinimumCycleTime_2676.offset, 1000000);
   Run(unit, 120);

@@ -14,6 +14,10 @@ struct EcatSmSyncroLine {
   const PageLine* page;
   DictImageField fields[2][6];
   int width, height;
+  // Two more rows per tab with fixed captions, "Sync0 cycle time" and
+  // "Cycle time small cnt", whose values the drive does not report (the
+  // panels stay empty).
+  bool sync0Rows = false;
 };
 extern const EcatSmSyncroLine kVc2EcatSmSyncro;
 // The list of a tab (0 output, 1 input) on a line.
@@ -32,6 +36,10 @@ class TVC2Frame_CanDS301_ECat_SMSyncro : public TVC2PageFrame {
   // [tab][row]: Panel_syncm_out_sync_mode_str .. Panel_syncm_in_delay_time_dat.
   TPanel* Panel_str[2][kRows];
   TPanel* Panel_dat[2][kRows];
+  // The two fixed rows of each tab when the line has them (else null):
+  // [tab][0] Sync0 cycle time, [tab][1] Cycle time small cnt.
+  TPanel* Panel_fixed_str[2][2] = {};
+  TPanel* Panel_fixed_dat[2][2] = {};
 
   // The text of a row's value as the page shows it, at load and refresh
   // alike: the times signed or unsigned as the line's dictionary types them.
