@@ -51,6 +51,8 @@ void AfeDcPageTick(benchmark::State& state) {
     AfeForgetReadList();
     AfeClearQueue();
   }
+  if (auto* f = AfeFrame_Ecat_DC_Sync(0))
+    state.counters["drawn"] = static_cast<double>(f->ValueDraws);
   unit.PageDestroy(0);
   delete host;
   GlobvarDone();
