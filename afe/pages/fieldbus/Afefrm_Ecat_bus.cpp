@@ -5,8 +5,15 @@
 namespace {
 
 // The ESC registers 0120h, 0130h and 0134h the AFE mirrors (100h..102h).
-const EcatBusLine kAfeEcatBus{&kAfePageLine,   AfeFields::kALControl, AfeFields::kALStatus, AfeFields::kALStatusCode,
-                              &DrawAfeEcatStateDiagram, 358, 403};
+const EcatBusLine kAfeEcatBus{&kAfePageLine,
+                              AfeFields::kALControl,
+                              AfeFields::kALStatus,
+                              AfeFields::kALStatusCode,
+                              &DrawAfeEcatStateDiagram,
+                              358,
+                              403,
+                              278,
+                              false};
 
 Vc2WatchList g_list = EcatBusList(kAfeEcatBus);
 

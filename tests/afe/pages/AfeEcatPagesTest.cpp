@@ -106,6 +106,10 @@ TEST_F(AfeEcatPagesTest, BusPageShowsTheAlStateByNameOnTheDiagramAndTheCodeByTex
   OpenPage(AfeEcatBusNode(), Afefrm_Ecat_bus::Unit());
   TAfeFrame_Ecat_bus* page = AfeFrame_Ecat_bus(0);
   ASSERT_NE(page, nullptr);
+  // The register rows stand below the diagram, in no group box of their own.
+  EXPECT_EQ(page->GroupBox_registers, nullptr);
+  EXPECT_EQ(page->Panel_AlStatus_str->Parent, page->Panel_frm);
+  EXPECT_EQ(Cap(page->Panel_AlStatusCode1_str), L"[0134h] AL Status Code");
   for (const Case& c : cases) {
     SetRegister(AfeFields::kALStatus, c.status);
     SetRegister(AfeFields::kALStatusCode, c.code);

@@ -18,9 +18,15 @@ const LangText4 kAlStatusCode = {{L"AL Status Code", L"AL Status Code", L"AL Sta
 
 }  // namespace
 
-const EcatBusLine kVc2EcatBus{&kVc2PageLine,          Vc2Fields::kALControl, Vc2Fields::kALStatus,
-                              Vc2Fields::kALStatusCode, &DrawEcatStateDiagram, 427,
-                              330};
+const EcatBusLine kVc2EcatBus{&kVc2PageLine,
+                              Vc2Fields::kALControl,
+                              Vc2Fields::kALStatus,
+                              Vc2Fields::kALStatusCode,
+                              &DrawEcatStateDiagram,
+                              427,
+                              330,
+                              170,
+                              true};
 
 Vc2WatchList EcatBusList(const EcatBusLine& l) {
   return Vc2WatchList(*l.page, {Vc2Live(l.alControl), Vc2Live(l.alStatus), Vc2Live(l.alStatusCode)});
@@ -43,7 +49,7 @@ uint16_t TVC2Frame_Ecat_bus::LiveU16(const DictLiveField& f) const {
 
 TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const EcatBusLine& line)
     : TVC2PageFrame(owner, view, line.width, line.height, *line.page), bus_(line) {
-  GroupBox_state_machine = NewTitleGroup(Panel_frm, 16, alTop, 170);
+  GroupBox_state_machine = NewTitleGroup(Panel_frm, 16, alTop, line.diagramHeight);
   Panel_state_machine_dat = Vc2NewValuePanel(this, GroupBox_state_machine, 160);
   Panel_state_machine_dat->Align = alBottom;
   Panel_state_machine_dat->Height = 26;
@@ -51,14 +57,15 @@ TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const Ec
   Image_block_control = new TImage(this);
   Image_block_control->Parent = GroupBox_state_machine;
   Image_block_control->Align = alClient;
-  GroupBox_registers = NewTitleGroup(Panel_frm, 14);
-  Panel_AlStatus_str = NewRowPanel(GroupBox_registers, 26);
+  TWinControl* rows = Panel_frm;
+  if (line.registersGroup) rows = GroupBox_registers = NewTitleGroup(Panel_frm, 14);
+  Panel_AlStatus_str = NewRowPanel(rows, 26);
   Panel_AlStatus_dat = Vc2NewValuePanel(this, Panel_AlStatus_str, 100);
-  Panel_AlControl_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlControl_str = NewRowPanel(rows, 26);
   Panel_AlControl_dat = Vc2NewValuePanel(this, Panel_AlControl_str, 100);
-  Panel_AlStatusCode1_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlStatusCode1_str = NewRowPanel(rows, 26);
   Panel_AlStatusCode1_dat = Vc2NewValuePanel(this, Panel_AlStatusCode1_str, 100);
-  Panel_AlStatusCode2_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlStatusCode2_str = NewRowPanel(rows, 26);
   Panel_AlStatusCode2_dat = Vc2NewValuePanel(this, Panel_AlStatusCode2_str, 240);
 }
 
@@ -99,7 +106,7 @@ void TVC2Frame_Ecat_bus::LoadPage() {
 
 void TVC2Frame_Ecat_bus::TextsPage() {
   GroupBox_state_machine->Caption = Tx(kStateMachine);
-  GroupBox_registers->Caption = Tx(kRegisters);
+  if (GroupBox_registers) GroupBox_registers->Caption = Tx(kRegisters);
   Panel_AlControl_str->Caption = UnicodeString(L"[0120h] ") + Tx(kAlControl);
   Panel_AlStatus_str->Caption = UnicodeString(L"[0130h] ") + Tx(kAlStatus);
   Panel_AlStatusCode1_str->Caption = UnicodeString(L"[0134h] ") + Tx(kAlStatusCode);

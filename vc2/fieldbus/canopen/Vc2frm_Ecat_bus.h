@@ -15,6 +15,8 @@ struct EcatBusLine {
   DictLiveField alControl, alStatus, alStatusCode;
   void (*drawDiagram)(TImage* image, uint16_t state, bool enabled);
   int width, height;
+  int diagramHeight;    // the state-machine group box
+  bool registersGroup;  // the register rows in a group box of their own (else below the diagram)
 };
 extern const EcatBusLine kVc2EcatBus;
 // The page's list on a line: AL Control, AL Status, AL Status Code.
@@ -26,7 +28,7 @@ class TVC2Frame_Ecat_bus : public TVC2PageFrame {
   TGroupBox* GroupBox_state_machine;
   TImage* Image_block_control;
   TPanel* Panel_state_machine_dat;
-  TGroupBox* GroupBox_registers;
+  TGroupBox* GroupBox_registers = nullptr;  // null when the line's rows stand in Panel_frm
   TPanel* Panel_AlStatus_str;
   TPanel* Panel_AlStatus_dat;
   TPanel* Panel_AlControl_str;
