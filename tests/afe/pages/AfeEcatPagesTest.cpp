@@ -403,3 +403,32 @@ TEST_F(AfeEcatPagesTest, PdoAssignmentGridsShowTheEntriesAndRepaintOnlyTheChange
 }
 
 }  // namespace
+
+namespace {
+
+// The offline view of the two image pages shows the loaded file's values,
+// labelled for that view, and never polls.
+TEST_F(AfeEcatPagesTest, ImagePagesOfflineShowTheFilesValuesAndNeverPoll) {
+  SetImg(1, AfeFields::kAssignedRPDO1.offset, 0x1603);
+  SetImg(1, AfeFields::kSynchronizationType_2664.offset, 1);
+  std::memcpy(_AFE.DriveImage[1] + AfeFields::kDelayTime_2684.offset, "\x40\x42\x0F\x00", 4);
+  auto& pdo = Afefrm_CanDS301_ECat_SyncMan_PDO::Unit();
+  auto& sync = Afefrm_CanDS301_ECat_SMSyncro::Unit();
+  for (Vc2PageUnit* u : {&pdo, &sync}) {
+    u->PageCreate(1, AfeFrameMain->ScrollBox_Menu);
+    u->PageLoad(1);
+    u->PageTexts(1);
+    ASSERT_NE(u->Instance(1), nullptr);
+    EXPECT_FALSE(u->Instance(1)->Timer_com->Enabled()) << u->Name;
+  }
+  EXPECT_EQ(AfeFrame_CanDS301_ECat_SyncMan_PDO(1)->AssignCell(false, 1, 1).Text, L"1603h");
+  using F = TAfeFrame_CanDS301_ECat_SMSyncro;
+  EXPECT_EQ(Cap(AfeFrame_CanDS301_ECat_SMSyncro(1)->Panel_dat[F::kOutput][F::kSyncMode]), L"[1] SM2 event");
+  EXPECT_EQ(Cap(AfeFrame_CanDS301_ECat_SMSyncro(1)->Panel_dat[F::kOutput][F::kDelayTime]), L"1000000");
+  link->Pump();
+  EXPECT_TRUE(link->ReadLists().empty());
+  pdo.PageDestroy(1);
+  sync.PageDestroy(1);
+}
+
+}  // namespace
