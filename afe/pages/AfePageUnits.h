@@ -22,8 +22,8 @@ class TWinControl;
   STUB(Afefrm_inout_input) STUB(Afefrm_input_flt) STUB(Afefrm_mdb_CwSw) STUB(Afefrm_mdb_input)       \
   STUB(Afefrm_CanDS301) STUB(Afefrm_CanDS301_Dat_Com) STUB(Afefrm_CanDS301_Emerg_Store)              \
   STUB(Afefrm_CanDS301_RPDO_Map) STUB(Afefrm_CanDS301_TPDO_Map) STUB(Afefrm_bus_input) STUB(Afefrm_CwSw) \
-  STUB(Afefrm_Ecat_bus) STUB(Afefrm_Ecat_DC_Sync) STUB(Afefrm_Ecat_WatchDog) STUB(Afefrm_Ecat_SyncManager) \
-  STUB(Afefrm_CanDS301_ECat_SyncMan_PDO) STUB(Afefrm_CanDS301_ECat_SMSyncro)                        \
+  BUILT(Afefrm_Ecat_bus) BUILT(Afefrm_Ecat_DC_Sync) BUILT(Afefrm_Ecat_WatchDog) BUILT(Afefrm_Ecat_SyncManager) \
+  BUILT(Afefrm_CanDS301_ECat_SyncMan_PDO) BUILT(Afefrm_CanDS301_ECat_SMSyncro)                        \
   STUB(Afefrm_PrfNet_ComDat) STUB(Afefrm_PrfNet_IM) STUB(Afefrm_PrfNet_DU_Ident)                     \
   STUB(Afefrm_PrfNet_DO_Ident) STUB(Afefrm_PrfNet_AccServ) STUB(Afefrm_PrfNet_MapActive)             \
   STUB(Afefrm_PrfNet_MapCustom) STUB(Afefrm_PrfBus_DU_Ident) STUB(Afefrm_EIP_Identity)               \

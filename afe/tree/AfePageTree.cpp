@@ -179,6 +179,12 @@ const PageNode& AfeAlarmModeNode() { return n_AlarmMode; }
 const PageNode& AfeActiveFiltersNode() { return n_ActiveFilters; }
 const PageNode& AfeParameterListNode() { return n_ParList; }
 const PageNode& AfeAnalogOutsNode() { return n_AnalogOuts; }
+const PageNode& AfeEcatBusNode() { return n_Ecat; }
+const PageNode& AfeEcatDcSyncNode() { return n_DcSync; }
+const PageNode& AfeEcatWatchdogNode() { return n_Watchdog; }
+const PageNode& AfeEcatSyncManagerNode() { return n_SyncManager; }
+const PageNode& AfeEcatSmPdoNode() { return n_SmPdo; }
+const PageNode& AfeEcatSmSyncNode() { return n_SmSync; }
 
 void AfeSetPageTreeView(int view, TTreeView* tree) {
   if (view == 0 || view == 1) g_trees[view] = tree;

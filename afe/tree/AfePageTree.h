@@ -34,6 +34,13 @@ const PageNode& AfeAlarmModeNode();
 const PageNode& AfeActiveFiltersNode();
 const PageNode& AfeParameterListNode();  // in no list
 const PageNode& AfeAnalogOutsNode();     // in no list
+// The EtherCAT list (ControlSource 3): the bus state page heads it.
+const PageNode& AfeEcatBusNode();
+const PageNode& AfeEcatDcSyncNode();
+const PageNode& AfeEcatWatchdogNode();
+const PageNode& AfeEcatSyncManagerNode();
+const PageNode& AfeEcatSmPdoNode();   // under its CiA 301 folder
+const PageNode& AfeEcatSmSyncNode();  // under its CiA 301 folder
 
 // The tree of a view: the host registers it (view 0 the main frame's
 // TreeView_menu, view 1 the offline editor's) and clears it when it goes.

@@ -21,6 +21,12 @@
 #include "afe/pages/Afefrm_soglie_tensione.h"
 #include "afe/pages/Afefrm_taglia_power.h"
 #include "afe/pages/Afefrm_test_I2t.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_ECat_SMSyncro.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_ECat_SyncMan_PDO.h"
+#include "afe/pages/fieldbus/Afefrm_Ecat_DC_Sync.h"
+#include "afe/pages/fieldbus/Afefrm_Ecat_SyncManager.h"
+#include "afe/pages/fieldbus/Afefrm_Ecat_WatchDog.h"
+#include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -34,7 +40,11 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit(),
                                   &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit(),
                                   &Afefrm_mem_alarm::Unit(),       &Afefrm_output::Unit(),
-                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit()};
+                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit(),
+                                  &Afefrm_Ecat_bus::Unit(),        &Afefrm_Ecat_DC_Sync::Unit(),
+                                  &Afefrm_Ecat_WatchDog::Unit(),   &Afefrm_Ecat_SyncManager::Unit(),
+                                  &Afefrm_CanDS301_ECat_SMSyncro::Unit(),
+                                  &Afefrm_CanDS301_ECat_SyncMan_PDO::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
@@ -96,7 +106,7 @@ TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
         l->ForgetResolution();
         l->Resolve();
         AfeForgetReadList();
-        EXPECT_EQ(AfeReadList(l->Items(), l->ResolvedCount(), DevBusKind(cs)), 1) << u->Name;
+        EXPECT_EQ(AfeReadList(l->Items(), l->ResolvedCount(), f->PollMode(*l)), 1) << u->Name;
         link->Pump();
       }
       // One due tick of the page's own cycle: its object reads too.

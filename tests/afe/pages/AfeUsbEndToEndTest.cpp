@@ -13,6 +13,7 @@
 #include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "afe/pages/Afefrm_taglia_power.h"
+#include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
 #include "core/Settings.h"
 #include "links/Debugx.h"
 #include "links/Drvusbtxrx.h"
@@ -209,3 +210,33 @@ TEST_F(AfeUsbEndToEnd, TheAlarmMemoryShowsTheAfesLogNewestFirstAndClearsIt) {
 }
 
 }  // namespace
+
+// The EtherCAT bus state page end to end: the simulated AFE commanded over
+// EtherCAT (ControlSource 3) mirrors its slave controller's AL Status; the
+// frame shows the EtherCAT list after connecting, the page is opened from
+// its node and follows the drive's AL Status from Pre-Operational to
+// Operational at the next poll.
+TEST_F(AfeUsbEndToEnd, TheEtherCatBusPageFollowsTheDrivesAlStatus) {
+  sim_.SetImageU16(94, 3);
+  ASSERT_TRUE(sim_.WriteLive(AfeFields::kALStatus.offset, {0x02}));
+  ASSERT_TRUE(sim_.WriteLive(AfeFields::kALStatusCode.offset, {0x1B, 0x00}));
+  ASSERT_TRUE(StartConnected());
+  ASSERT_TRUE(Pump([] { return _VxCm._DrvAfeCm.ControlSource[0] == 3; }));
+  AfeRebuildControlSubtree(0);
+  Open(AfeEcatBusNode());
+  TAfeFrame_Ecat_bus* p = AfeFrame_Ecat_bus(0);
+  ASSERT_NE(p, nullptr);
+  // The code's text shows that the drive's registers came in (an AL
+  // Status of 0 would read Pre-Operational too).
+  EXPECT_TRUE(Pump([&] { return std::wstring(p->Panel_AlStatusCode2_dat->Caption()) == L"Sync manager watchdog"; }))
+      << std::wstring(p->Panel_AlStatusCode2_dat->Caption());
+  EXPECT_EQ(std::wstring(p->Panel_AlStatus_dat->Caption()), L"02h");
+  EXPECT_EQ(std::wstring(p->Panel_state_machine_dat->Caption()), L"Pre-Operational");
+  EXPECT_EQ(p->DiagramState, 1);
+
+  ASSERT_TRUE(sim_.WriteLive(AfeFields::kALStatus.offset, {0x08}));
+  EXPECT_TRUE(Pump([&] { return std::wstring(p->Panel_state_machine_dat->Caption()) == L"Operational"; }));
+  EXPECT_EQ(std::wstring(p->Panel_AlStatus_dat->Caption()), L"08h");
+  EXPECT_EQ(p->DiagramState, 3);
+  EXPECT_TRUE(p->DiagramActive);
+}

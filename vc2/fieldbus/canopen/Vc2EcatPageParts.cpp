@@ -1,5 +1,7 @@
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 
+#include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
+
 void Vc2SetCaption(TPanel* panel, const UnicodeString& text) {
   if (panel->Caption() != text) panel->Caption = text;
 }
@@ -17,7 +19,7 @@ void TVc2EcatRegisterFrame::PageRefresh(const Vc2RefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   bool changed = false;
   for (const DictLiveField& f : Shown()) {
-    uint8_t* shown = Vc2LiveBytes(f);
+    uint8_t* shown = LiveBytes(f);
     const void* rb = ReadBack(shown);
     if (!rb || std::memcmp(rb, shown, f.size) == 0) continue;
     std::memcpy(shown, rb, f.size);
@@ -26,4 +28,21 @@ void TVc2EcatRegisterFrame::PageRefresh(const Vc2RefreshGate& gate) {
   if (!changed) return;
   ++ValueDraws;
   ShowValues();
+}
+
+bool TVc2EcatSyncTypeFrame::SyncTypeOnBus() const { return Vc2CiA301Bus(ViewControlSource()); }
+
+void TVc2EcatSyncTypeFrame::ResolveLists() {
+  Registers().Resolve();
+  if (SyncTypeOnBus()) SyncType().Resolve();
+}
+
+void TVc2EcatSyncTypeFrame::BuildCycle(Vc2RequestCycle& cycle) {
+  // The synchronisation type first, then the registers, in turn.
+  if (SyncTypeOnBus()) cycle.List(SyncType());
+  cycle.List(Registers());
+}
+
+uint8_t TVc2EcatSyncTypeFrame::PollMode(Vc2WatchList& list) {
+  return &list == &Registers() ? 0 : Vc2FirstItemBusKind(list);
 }

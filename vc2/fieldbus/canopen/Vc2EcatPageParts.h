@@ -1,23 +1,22 @@
-// Small helpers the EtherCAT register pages share: the slave-controller
-// registers the drive mirrors are live values of the _VC2 record.
+// Small helpers the EtherCAT register pages of the VC2 and AFE lines share:
+// the slave-controller registers the drive mirrors are values of the
+// line's live block (PageLine::liveBytes), so one page serves either line.
 #pragma once
 #include <cstdint>
 #include <cstring>
-
-#include "core/Globvar.h"
-#include "dict/Vc2Fields.h"
-
-// The shown copy of a live value.
-inline uint8_t* Vc2LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
-inline uint32_t Vc2LiveUnsigned(const DictLiveField& f) {
-  uint32_t v = 0;
-  std::memcpy(&v, Vc2LiveBytes(f), f.size <= 4 ? f.size : 4);  // little-endian host
-  return v;
-}
-
 #include <vector>
 
+#include "core/DictFields.h"
+#include "links/PageLine.h"
 #include "vc2/pages/Vc2PagePattern.h"
+
+// The shown copy of a live value of a line.
+inline uint8_t* EcatLiveBytes(const PageLine& line, const DictLiveField& f) { return line.liveBytes() + f.offset; }
+inline uint32_t EcatLiveUnsigned(const PageLine& line, const DictLiveField& f) {
+  uint32_t v = 0;
+  std::memcpy(&v, EcatLiveBytes(line, f), f.size <= 4 ? f.size : 4);  // little-endian host
+  return v;
+}
 
 // A read-only page of mirrored registers that keeps its last values while
 // the link is down: each refresh of view 0 with normal communication takes
@@ -34,12 +33,35 @@ class TVc2EcatRegisterFrame : public TVC2PageFrame {
   void PageRefresh(const Vc2RefreshGate& gate) override;
 
  protected:
+  uint8_t* LiveBytes(const DictLiveField& f) const { return EcatLiveBytes(OwnLine(), f); }
+  uint32_t LiveUnsigned(const DictLiveField& f) const { return EcatLiveUnsigned(OwnLine(), f); }
   // The live fields the panels show (each in one of the unit's lists).
   virtual std::vector<DictLiveField> Shown() const = 0;
   // Every value panel from the shown fields (view 0).
   virtual void ShowValues() = 0;
   // View 1.
   virtual void ShowOffline() = 0;
+};
+
+// A register page that also shows the drive's synchronisation type (the
+// distributed-clocks and watchdog pages): its unit holds the register list
+// (read as kind 0) and then the synchronisation-type list, an object of the
+// CANopen/CoE dictionary that only CANopen and EtherCAT give an address;
+// the two are read in turn, one every 25 ms.
+class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
+ public:
+  using TVc2EcatRegisterFrame::TVc2EcatRegisterFrame;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  uint8_t PollMode(Vc2WatchList& list) override;
+  uint32_t ReadInterval() const override { return 25; }
+
+ protected:
+  Vc2WatchList& Registers() const { return *Unit()->Lists()[0]; }
+  Vc2WatchList& SyncType() const { return *Unit()->Lists()[1]; }
+  // True when the synchronisation type has a bus address under the
+  // view's control source.
+  bool SyncTypeOnBus() const;
 };
 
 // Sets a panel's caption only when it changes.

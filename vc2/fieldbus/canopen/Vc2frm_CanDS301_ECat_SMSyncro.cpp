@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ByteOrder.h"
+#include "core/VarDescriptor.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/main/logic/EcatDecode.h"
@@ -15,27 +16,33 @@ using Frame = TVC2Frame_CanDS301_ECat_SMSyncro;
 
 const LangText4 kTitle = {{L"Sincronizzazione", L"Synchronization", L"Synchronisation", L"同步"}};
 
-// The fields of each tab, in row order (sub-indices 1, 2, 4, 5, 6, 9).
-const DictImageField kFields[2][Frame::kRows] = {
-    {kSynchronizationType_6920, kCycleTime_6924, kSynchronizationTypesSupported_6928, kMinimumCycleTime_6932,
-     kCalcAndCopyTime_6936, kDelayTime_6940},
-    {kSynchronizationType_6952, kCycleTime_6956, kSynchronizationTypesSupported_6960, kMinimumCycleTime_6964,
-     kCalcAndCopyTime_6968, kDelayTime_6972}};
+}  // namespace
 
-#define SYNC_LIST(t)                                                                                                   \
-  Vc2WatchList {                                                                                                       \
-    Vc2Img(kFields[t][0]), Vc2Img(kFields[t][1]), Vc2Img(kFields[t][2]), Vc2Img(kFields[t][3]), Vc2Img(kFields[t][4]), \
-        Vc2Img(kFields[t][5])                                                                                          \
-  }
-Vc2WatchList g_lists[2] = {SYNC_LIST(0), SYNC_LIST(1)};
-#undef SYNC_LIST
+const EcatSmSyncroLine kVc2EcatSmSyncro{
+    &kVc2PageLine,
+    {{kSynchronizationType_6920, kCycleTime_6924, kSynchronizationTypesSupported_6928, kMinimumCycleTime_6932,
+      kCalcAndCopyTime_6936, kDelayTime_6940},
+     {kSynchronizationType_6952, kCycleTime_6956, kSynchronizationTypesSupported_6960, kMinimumCycleTime_6964,
+      kCalcAndCopyTime_6968, kDelayTime_6972}},
+    427,
+    260};
+
+Vc2WatchList EcatSmSyncroList(const EcatSmSyncroLine& line, unsigned tab) {
+  const DictImageField* f = line.fields[tab & 1u];
+  return Vc2WatchList(*line.page, {Vc2Img(f[0]), Vc2Img(f[1]), Vc2Img(f[2]), Vc2Img(f[3]), Vc2Img(f[4]), Vc2Img(f[5])});
+}
+
+namespace {
+
+Vc2WatchList g_lists[2] = {EcatSmSyncroList(kVc2EcatSmSyncro, 0), EcatSmSyncroList(kVc2EcatSmSyncro, 1)};
 
 Vc2PageUnit g_unit{"Vc2frm_CanDS301_ECat_SMSyncro", Vc2MakeFrame<Frame>, {&g_lists[0], &g_lists[1]}};
 
 }  // namespace
 
-TVC2Frame_CanDS301_ECat_SMSyncro::TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 427, 260) {
+TVC2Frame_CanDS301_ECat_SMSyncro::TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view,
+                                                                   const EcatSmSyncroLine& line)
+    : TVC2PageFrame(owner, view, line.width, line.height, *line.page), sync_(line) {
   GroupBox_DS301_synchronization = NewTitleGroup(Panel_frm, 16);
   PageControl_smsyncro = new TPageControl(this);
   PageControl_smsyncro->Parent = GroupBox_DS301_synchronization;
@@ -50,11 +57,17 @@ TVC2Frame_CanDS301_ECat_SMSyncro::TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* o
       Panel_str[tab][r] = NewRowPanel(t, 26);
       Panel_dat[tab][r] = Vc2NewValuePanel(this, Panel_str[tab][r], r == kSyncMode && tab == kOutput ? 150 : 110);
     }
+    if (line.sync0Rows)
+      for (unsigned r = 0; r < 2; ++r) {
+        Panel_fixed_str[tab][r] = NewRowPanel(t, 26);
+        Panel_fixed_str[tab][r]->Caption = r == 0 ? L"Sync0 cycle time" : L"Cycle time small cnt";
+        Panel_fixed_dat[tab][r] = Vc2NewValuePanel(this, Panel_fixed_str[tab][r], 110);
+      }
   }
   PageControl_smsyncro->ActivePageIndex = 0;
 }
 
-UnicodeString TVC2Frame_CanDS301_ECat_SMSyncro::ValueText(unsigned tab, unsigned row, const uint8_t* field) {
+UnicodeString TVC2Frame_CanDS301_ECat_SMSyncro::ValueText(unsigned tab, unsigned row, const uint8_t* field) const {
   if (!field || tab > kInput || row >= kRows) return kVc2NoValue;
   switch (row) {
     case kSyncMode: {
@@ -65,16 +78,19 @@ UnicodeString TVC2Frame_CanDS301_ECat_SMSyncro::ValueText(unsigned tab, unsigned
       return Vc2HexWord(type);
     }
     case kSyncModeSupported: return Vc2HexWord(byteorder::Le16(field));
-    default:
-      // Times in ns, signed as the dictionary types them.
-      return std::to_wstring(static_cast<int32_t>(byteorder::Le32(field)));
+    default: {
+      // Times in ns, signed or unsigned as the dictionary types them.
+      const uint32_t time = byteorder::Le32(field);
+      if (sync_.fields[tab][row].type == kTypeI32) return std::to_wstring(static_cast<int32_t>(time));
+      return std::to_wstring(time);
+    }
   }
 }
 
 void TVC2Frame_CanDS301_ECat_SMSyncro::LoadPage() {
   for (unsigned tab : {kOutput, kInput})
     for (unsigned r = 0; r < kRows; ++r)
-      Panel_dat[tab][r]->Caption = ValueText(tab, r, Field<uint8_t>(kFields[tab][r]));
+      Panel_dat[tab][r]->Caption = ValueText(tab, r, Field<uint8_t>(sync_.fields[tab][r]));
 }
 
 void TVC2Frame_CanDS301_ECat_SMSyncro::TextsPage() {
@@ -82,9 +98,9 @@ void TVC2Frame_CanDS301_ECat_SMSyncro::TextsPage() {
   if (Vc2CiA301Bus(ViewControlSource()))
     for (unsigned tab : {kOutput, kInput})
       for (unsigned r = 0; r < kRows; ++r)
-        ShowParamLabel(Field<uint8_t>(kFields[tab][r]), Panel_str[tab][r], ViewIndex);
+        ShowParamLabel(Field<uint8_t>(sync_.fields[tab][r]), Panel_str[tab][r], ViewIndex);
   // The output type's text follows the language.
-  Panel_dat[kOutput][kSyncMode]->Caption = ValueText(kOutput, kSyncMode, Field<uint8_t>(kFields[kOutput][kSyncMode]));
+  Panel_dat[kOutput][kSyncMode]->Caption = ValueText(kOutput, kSyncMode, Field<uint8_t>(sync_.fields[kOutput][kSyncMode]));
 }
 
 void TVC2Frame_CanDS301_ECat_SMSyncro::PageRefresh(const Vc2RefreshGate& gate) {
@@ -92,8 +108,8 @@ void TVC2Frame_CanDS301_ECat_SMSyncro::PageRefresh(const Vc2RefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   for (unsigned tab : {kOutput, kInput})
     for (unsigned r = 0; r < kRows; ++r) {
-      uint8_t* shown = Field<uint8_t>(kFields[tab][r]);
-      const uint8_t size = kFields[tab][r].size;
+      uint8_t* shown = Field<uint8_t>(sync_.fields[tab][r]);
+      const uint8_t size = sync_.fields[tab][r].size;
       const void* rb = ReadBack(shown);
       if (!rb || std::memcmp(rb, shown, size) == 0) continue;
       std::memcpy(shown, rb, size);
@@ -104,13 +120,13 @@ void TVC2Frame_CanDS301_ECat_SMSyncro::PageRefresh(const Vc2RefreshGate& gate) {
 void TVC2Frame_CanDS301_ECat_SMSyncro::ResolveLists() {
   // The objects have a bus address under CANopen and EtherCAT only.
   if (!Vc2CiA301Bus(ViewControlSource())) return;
-  for (Vc2WatchList& l : g_lists) l.Resolve();
+  for (Vc2WatchList* l : Unit()->Lists()) l->Resolve();
 }
 
 void TVC2Frame_CanDS301_ECat_SMSyncro::BuildCycle(Vc2RequestCycle& cycle) {
   // Only the list of the shown tab; the other tab keeps its last values.
   if (!Vc2CiA301Bus(ViewControlSource())) return;
-  cycle.List(g_lists[PageControl_smsyncro->ActivePageIndex == 1 ? kInput : kOutput]);
+  cycle.List(*Unit()->Lists()[PageControl_smsyncro->ActivePageIndex == 1 ? kInput : kOutput]);
 }
 
 namespace Vc2frm_CanDS301_ECat_SMSyncro {

@@ -7,12 +7,28 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
+// The fields the page shows on its line (the VC2 line's:
+// kVc2EcatSmSyncro): per tab (output 1C32h, input 1C33h) sub-indices 1, 2,
+// 4, 5, 6 and 9.
+struct EcatSmSyncroLine {
+  const PageLine* page;
+  DictImageField fields[2][6];
+  int width, height;
+  // Two more rows per tab with fixed captions, "Sync0 cycle time" and
+  // "Cycle time small cnt", whose values the drive does not report (the
+  // panels stay empty).
+  bool sync0Rows = false;
+};
+extern const EcatSmSyncroLine kVc2EcatSmSyncro;
+// The list of a tab (0 output, 1 input) on a line.
+Vc2WatchList EcatSmSyncroList(const EcatSmSyncroLine& line, unsigned tab);
+
 class TVC2Frame_CanDS301_ECat_SMSyncro : public TVC2PageFrame {
  public:
   // Rows of each tab, in order.
   enum Row : unsigned { kSyncMode, kCycleTime, kSyncModeSupported, kMinCycleTime, kCalcCopyTime, kDelayTime, kRows };
   static constexpr unsigned kOutput = 0, kInput = 1;
-  TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view);
+  TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view, const EcatSmSyncroLine& line = kVc2EcatSmSyncro);
   TGroupBox* GroupBox_DS301_synchronization;
   TPageControl* PageControl_smsyncro;
   TTabSheet* TabSheet_output;
@@ -20,9 +36,14 @@ class TVC2Frame_CanDS301_ECat_SMSyncro : public TVC2PageFrame {
   // [tab][row]: Panel_syncm_out_sync_mode_str .. Panel_syncm_in_delay_time_dat.
   TPanel* Panel_str[2][kRows];
   TPanel* Panel_dat[2][kRows];
+  // The two fixed rows of each tab when the line has them (else null):
+  // [tab][0] Sync0 cycle time, [tab][1] Cycle time small cnt.
+  TPanel* Panel_fixed_str[2][2] = {};
+  TPanel* Panel_fixed_dat[2][2] = {};
 
-  // The text of a row's value as the page shows it.
-  static UnicodeString ValueText(unsigned tab, unsigned row, const uint8_t* field);
+  // The text of a row's value as the page shows it, at load and refresh
+  // alike: the times signed or unsigned as the line's dictionary types them.
+  UnicodeString ValueText(unsigned tab, unsigned row, const uint8_t* field) const;
 
   void LoadPage() override;
   void TextsPage() override;
@@ -30,6 +51,9 @@ class TVC2Frame_CanDS301_ECat_SMSyncro : public TVC2PageFrame {
   void ResolveLists() override;
   void BuildCycle(Vc2RequestCycle& cycle) override;
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+
+ private:
+  const EcatSmSyncroLine& sync_;
 };
 
 namespace Vc2frm_CanDS301_ECat_SMSyncro {

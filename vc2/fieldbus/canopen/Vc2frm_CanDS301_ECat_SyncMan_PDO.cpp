@@ -13,26 +13,32 @@ using Frame = TVC2Frame_CanDS301_ECat_SyncMan_PDO;
 
 const LangText4 kTitle = {{L"Sync Manager PDO", L"Sync Manager PDO", L"Sync Manager PDO", L"同步管理器 PDO"}};
 const LangText4 kCommType = {
-    {L"Tipo comun. Sync Manager", L"Sync Manager comm. type", L"Type comm. Sync Manager", L"同步管理器通信类型"}};
+    {L"Tipo com. Sync Manager", L"Sync Manager comm. type", L"Type comm. Sync Manager", L"同步管理器通信类型"}};
 const LangText4 kAssignation = {{L"Assegnazione PDO", L"PDO assignation", L"Affectation PDO", L"PDO 分配"}};
 const LangText4 kRpdoList = {
     {L"Lista RPDO assegnati", L"Assigned RPDO List", L"Liste RPDO assignés", L"已分配 RPDO 列表"}};
 const LangText4 kTpdoList = {
     {L"Lista TPDO assegnati", L"Assigned TPDO List", L"Liste TPDO assignés", L"已分配 TPDO 列表"}};
 
-const DictImageField kRpdo[4] = {kAssignedRPDO_6900, kAssignedRPDO_6902, kAssignedRPDO_6904, kAssignedRPDO_6906};
-const DictImageField kTpdo[4] = {kAssignedTPDO_6910, kAssignedTPDO_6912, kAssignedTPDO_6914, kAssignedTPDO_6916};
+}  // namespace
 
-Vc2WatchList g_list{Vc2Img(kNumberOfAssignedRPDOs),
-                    Vc2Img(kNumberOfAssignedTPDOs),
-                    Vc2Img(kRpdo[0]),
-                    Vc2Img(kRpdo[1]),
-                    Vc2Img(kRpdo[2]),
-                    Vc2Img(kRpdo[3]),
-                    Vc2Img(kTpdo[0]),
-                    Vc2Img(kTpdo[1]),
-                    Vc2Img(kTpdo[2]),
-                    Vc2Img(kTpdo[3])};
+const EcatSmPdoLine kVc2EcatSmPdo{&kVc2PageLine,
+                                  kNumberOfAssignedRPDOs,
+                                  kNumberOfAssignedTPDOs,
+                                  {kAssignedRPDO_6900, kAssignedRPDO_6902, kAssignedRPDO_6904, kAssignedRPDO_6906},
+                                  {kAssignedTPDO_6910, kAssignedTPDO_6912, kAssignedTPDO_6914, kAssignedTPDO_6916},
+                                  427,
+                                  430};
+
+Vc2WatchList EcatSmPdoList(const EcatSmPdoLine& l) {
+  return Vc2WatchList(*l.page, {Vc2Img(l.rpdoCount), Vc2Img(l.tpdoCount), Vc2Img(l.rpdo[0]), Vc2Img(l.rpdo[1]),
+                                Vc2Img(l.rpdo[2]), Vc2Img(l.rpdo[3]), Vc2Img(l.tpdo[0]), Vc2Img(l.tpdo[1]),
+                                Vc2Img(l.tpdo[2]), Vc2Img(l.tpdo[3])});
+}
+
+namespace {
+
+Vc2WatchList g_list = EcatSmPdoList(kVc2EcatSmPdo);
 
 Vc2PageUnit g_unit{"Vc2frm_CanDS301_ECat_SyncMan_PDO", Vc2MakeFrame<Frame>, {&g_list}};
 
@@ -43,8 +49,9 @@ TStringGrid* NewGrid(Frame* f, TWinControl* parent) {
 
 }  // namespace
 
-TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 427, 430) {
+TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view,
+                                                                         const EcatSmPdoLine& line)
+    : TVC2PageFrame(owner, view, line.width, line.height, *line.page), pdo_(line) {
   GroupBox_DS301_Sync_Manager_PDO = NewTitleGroup(Panel_frm, 16);
   Panel_smcomtype_number_str = NewRowPanel(GroupBox_DS301_Sync_Manager_PDO, 26);
   Panel_smcomtype_number_dat = Vc2NewValuePanel(this, Panel_smcomtype_number_str, 60);
@@ -79,7 +86,7 @@ TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TCompon
 
 Vc2CiA301Cell TVC2Frame_CanDS301_ECat_SyncMan_PDO::AssignCell(bool transmit, int col, int row) const {
   uint16_t entries[4];
-  for (unsigned i = 0; i < 4; ++i) entries[i] = ImageU16((transmit ? kTpdo : kRpdo)[i].offset);
+  for (unsigned i = 0; i < 4; ++i) entries[i] = ImageU16((transmit ? pdo_.tpdo : pdo_.rpdo)[i].offset);
   return Vc2SmAssignCell(col, row, entries, transmit);
 }
 
@@ -89,8 +96,8 @@ void TVC2Frame_CanDS301_ECat_SyncMan_PDO::RepaintAssign(bool transmit) {
 }
 
 void TVC2Frame_CanDS301_ECat_SyncMan_PDO::ShowCounts() {
-  Panel_rpdo_num_pdo_assign_dat->Caption = std::to_wstring(Image()[kNumberOfAssignedRPDOs.offset]);
-  Panel_tpdo_num_pdo_assign_dat->Caption = std::to_wstring(Image()[kNumberOfAssignedTPDOs.offset]);
+  Panel_rpdo_num_pdo_assign_dat->Caption = std::to_wstring(Image()[pdo_.rpdoCount.offset]);
+  Panel_tpdo_num_pdo_assign_dat->Caption = std::to_wstring(Image()[pdo_.tpdoCount.offset]);
 }
 
 void TVC2Frame_CanDS301_ECat_SyncMan_PDO::LoadPage() {
@@ -109,8 +116,8 @@ void TVC2Frame_CanDS301_ECat_SyncMan_PDO::TextsPage() {
   GroupBox_list_tpdo_assign->Caption = UnicodeString(L"[1C13h,1..4] ") + Tx(kTpdoList);
   if (Vc2CiA301Bus(ViewControlSource())) {
     Panel_smcomtype_number_str->Caption = Vc2CiA301EntriesLabel(0x1C00);
-    ShowParamLabel(Field<uint8_t>(kNumberOfAssignedRPDOs), Panel_rpdo_num_pdo_assign, ViewIndex);
-    ShowParamLabel(Field<uint8_t>(kNumberOfAssignedTPDOs), Panel_tpdo_num_pdo_assign, ViewIndex);
+    ShowParamLabel(Field<uint8_t>(pdo_.rpdoCount), Panel_rpdo_num_pdo_assign, ViewIndex);
+    ShowParamLabel(Field<uint8_t>(pdo_.tpdoCount), Panel_tpdo_num_pdo_assign, ViewIndex);
   }
   Panel_smcomtype_number_dat->Caption = L"4";
   ShowCounts();
@@ -125,11 +132,11 @@ void TVC2Frame_CanDS301_ECat_SyncMan_PDO::PageRefresh(const Vc2RefreshGate& gate
   if (ViewIndex != 0 || !gate.linkNormal) return;
   uint8_t* img = Image();
   for (bool transmit : {false, true}) {
-    const uint32_t count = (transmit ? kNumberOfAssignedTPDOs : kNumberOfAssignedRPDOs).offset;
+    const uint32_t count = (transmit ? pdo_.tpdoCount : pdo_.rpdoCount).offset;
     SyncShowUnsigned(img + count, ReadBack(img + count),
                      transmit ? Panel_tpdo_num_pdo_assign_dat : Panel_rpdo_num_pdo_assign_dat, 1);
     // All four entries at once, then one repaint of the grid.
-    const DictImageField* entries = transmit ? kTpdo : kRpdo;
+    const DictImageField* entries = transmit ? pdo_.tpdo : pdo_.rpdo;
     bool changed = false;
     for (unsigned i = 0; i < 4; ++i) {
       uint8_t* shown = img + entries[i].offset;
@@ -144,11 +151,11 @@ void TVC2Frame_CanDS301_ECat_SyncMan_PDO::PageRefresh(const Vc2RefreshGate& gate
 
 void TVC2Frame_CanDS301_ECat_SyncMan_PDO::ResolveLists() {
   // The objects have a bus address under CANopen and EtherCAT only.
-  if (Vc2CiA301Bus(ViewControlSource())) g_list.Resolve();
+  if (Vc2CiA301Bus(ViewControlSource())) Unit()->Lists()[0]->Resolve();
 }
 
 void TVC2Frame_CanDS301_ECat_SyncMan_PDO::BuildCycle(Vc2RequestCycle& cycle) {
-  if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_list);
+  if (Vc2CiA301Bus(ViewControlSource())) cycle.List(*Unit()->Lists()[0]);
 }
 
 namespace Vc2frm_CanDS301_ECat_SyncMan_PDO {

@@ -8,9 +8,22 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
+// The fields the page shows on its line (the VC2 line's: kVc2EcatSmPdo):
+// the numbers of assigned PDOs (1C12h/1C13h sub 0) and the entries (subs
+// 1..4).
+struct EcatSmPdoLine {
+  const PageLine* page;
+  DictImageField rpdoCount, tpdoCount;
+  DictImageField rpdo[4], tpdo[4];
+  int width, height;
+};
+extern const EcatSmPdoLine kVc2EcatSmPdo;
+// The page's list on a line: both counts, then the RPDO and TPDO entries.
+Vc2WatchList EcatSmPdoList(const EcatSmPdoLine& line);
+
 class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TVC2PageFrame {
  public:
-  TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view);
+  TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view, const EcatSmPdoLine& line = kVc2EcatSmPdo);
   TGroupBox* GroupBox_DS301_Sync_Manager_PDO;
   TPanel* Panel_smcomtype_number_str;
   TPanel* Panel_smcomtype_number_dat;
@@ -45,6 +58,7 @@ class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TVC2PageFrame {
  private:
   void ShowCounts();
   void RepaintAssign(bool transmit);
+  const EcatSmPdoLine& pdo_;
 };
 
 namespace Vc2frm_CanDS301_ECat_SyncMan_PDO {

@@ -11,26 +11,43 @@ namespace {
 const LangText4 kDcSync = {{L"DC Sync", L"DC Sync", L"DC Sync", L"DC 同步"}};
 const LangText4 kDcSyncPar = {{L"DC Sync parametri", L"DC Sync parameters", L"Paramètres DC Sync", L"DC 同步参数"}};
 const LangText4 kDcSyncCtrl = {{L"DC Sync Control", L"DC Sync Control", L"Contrôle DC Sync", L"DC 同步控制"}};
-const LangText4 kActivation = {{L"Attivazione DC", L"DC Activation", L"Activation DC", L"DC 激活"}};
+const LangText4 kActivation = {{L"DC Activation", L"DC Activation", L"Activation DC", L"DC 激活"}};
 const LangText4 kSyncOut = {
-    {L"Attivazione Sync Out Unit", L"Sync Out Unit activation", L"Activation Sync Out Unit", L"Sync Out 单元激活"}};
-const LangText4 kSync0Gen = {{L"Generazione SYNC0", L"SYNC0 generation", L"Génération SYNC0", L"SYNC0 生成"}};
-const LangText4 kCycleTime = {{L"Tempo ciclo Sync0", L"Cycle time Sync0", L"Temps de cycle Sync0", L"Sync0 周期时间"}};
+    {L"Sync Out Unit activation", L"Sync Out Unit activation", L"Activation Sync Out Unit", L"Sync Out 单元激活"}};
+const LangText4 kSync0Gen = {{L"SYNC0 generation", L"SYNC0 generation", L"Génération SYNC0", L"SYNC0 生成"}};
+const LangText4 kCycleTime = {{L"Cycle time Sync0", L"Cycle time Sync0", L"Temps de cycle Sync0", L"Sync0 周期时间"}};
 const LangText4 kTimeDiff = {
-    {L"Differenza tempo di sistema", L"System Time Difference", L"Écart temps système", L"系统时间差"}};
+    {L"System Time Difference", L"System Time Difference", L"Écart temps système", L"系统时间差"}};
 const LangText4 kSpeedStart = {
-    {L"Avvio contatore velocità", L"Speed Counter Start", L"Démarrage compteur de vitesse", L"速度计数器起始"}};
-const LangText4 kTimeDiffDepth = {{L"Profondità filtro diff. tempo", L"Sys Time Diff. Filter Depth",
+    {L"Speed Counter Start", L"Speed Counter Start", L"Démarrage compteur de vitesse", L"速度计数器起始"}};
+const LangText4 kTimeDiffDepth = {{L"Sys Time Diff. Filter Depth", L"Sys Time Diff. Filter Depth",
                                    L"Profondeur filtre écart temps", L"系统时间差滤波深度"}};
-const LangText4 kSpeedDepth = {{L"Profondità filtro contatore vel.", L"Speed Counter Filter Depth",
+const LangText4 kSpeedDepth = {{L"Speed Counter Filter Depth", L"Speed Counter Filter Depth",
                                 L"Profondeur filtre compteur vitesse", L"速度计数器滤波深度"}};
 
-using namespace Vc2Fields;
+}  // namespace
 
-Vc2WatchList g_registers{Vc2Live(kDCActivation),           Vc2Live(kCycleTimeSync0),
-                         Vc2Live(kSystemTimeDifference),   Vc2Live(kSpeedCounterStart),
-                         Vc2Live(kSysTimeDiffFilterDepth), Vc2Live(kSpeedCounterFilterDepth)};
-Vc2WatchList g_syncType{Vc2Live(kSyncTypeDisplay)};
+const EcatDcLine kVc2EcatDc{&kVc2PageLine,
+                            Vc2Fields::kDCActivation,
+                            Vc2Fields::kCycleTimeSync0,
+                            Vc2Fields::kSystemTimeDifference,
+                            Vc2Fields::kSpeedCounterStart,
+                            Vc2Fields::kSysTimeDiffFilterDepth,
+                            Vc2Fields::kSpeedCounterFilterDepth,
+                            Vc2Fields::kSyncTypeDisplay,
+                            427,
+                            360};
+
+Vc2WatchList EcatDcRegisterList(const EcatDcLine& l) {
+  return Vc2WatchList(*l.page, {Vc2Live(l.activation), Vc2Live(l.cycleTime), Vc2Live(l.timeDiff),
+                                Vc2Live(l.speedStart), Vc2Live(l.timeDiffDepth), Vc2Live(l.speedDepth)});
+}
+Vc2WatchList EcatDcSyncTypeList(const EcatDcLine& l) { return Vc2WatchList(*l.page, {Vc2Live(l.syncType)}); }
+
+namespace {
+
+Vc2WatchList g_registers = EcatDcRegisterList(kVc2EcatDc);
+Vc2WatchList g_syncType = EcatDcSyncTypeList(kVc2EcatDc);
 
 Vc2PageUnit g_unit{"Vc2frm_Ecat_DC_Sync", Vc2MakeFrame<TVC2Frame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
 
@@ -43,8 +60,8 @@ UnicodeString Hex2(uint32_t v) {
 
 }  // namespace
 
-TVC2Frame_Ecat_DC_Sync::TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view)
-    : TVc2EcatRegisterFrame(owner, view, 427, 360) {
+TVC2Frame_Ecat_DC_Sync::TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view, const EcatDcLine& line)
+    : TVc2EcatSyncTypeFrame(owner, view, line.width, line.height, *line.page), dc_(line) {
   GroupBox_DC_Sync = NewTitleGroup(Panel_frm, 16, alTop, 60);
   Panel_sync_mode_set_str = NewRowPanel(GroupBox_DC_Sync, 26);
   Panel_sync_mode_set_dat = Vc2NewValuePanel(this, Panel_sync_mode_set_str, 140);
@@ -69,22 +86,22 @@ TVC2Frame_Ecat_DC_Sync::TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view)
 }
 
 std::vector<DictLiveField> TVC2Frame_Ecat_DC_Sync::Shown() const {
-  return {kSyncTypeDisplay,   kDCActivation,           kCycleTimeSync0,         kSystemTimeDifference,
-          kSpeedCounterStart, kSysTimeDiffFilterDepth, kSpeedCounterFilterDepth};
+  return {dc_.syncType,   dc_.activation,    dc_.cycleTime, dc_.timeDiff,
+          dc_.speedStart, dc_.timeDiffDepth, dc_.speedDepth};
 }
 
 void TVC2Frame_Ecat_DC_Sync::ShowValues() {
-  const uint32_t activation = Vc2LiveUnsigned(kDCActivation);
+  const uint32_t activation = LiveUnsigned(dc_.activation);
   Vc2SetCaption(Panel_sync_mode_set_dat,
-                EcatSyncTypeText(static_cast<uint16_t>(Vc2LiveUnsigned(kSyncTypeDisplay)), UiLang()));
+                EcatSyncTypeText(static_cast<uint16_t>(LiveUnsigned(dc_.syncType)), UiLang()));
   Vc2SetCaption(Panel_Reg_DC_Activation_dat, Hex2(activation));
   Vc2SetCaption(Panel_Bit0_Sync_Out_Unit_activation_dat, EcatBitText(activation, 0));
   Vc2SetCaption(Panel_Bit1_SYNC0_generation_dat, EcatBitText(activation, 1));
-  Vc2SetCaption(Panel_cycleTimeSync0_dat, Dec(Vc2LiveUnsigned(kCycleTimeSync0)));
-  Vc2SetCaption(Panel_SystemTimeDiff_dat, Dec(SignMagnitudeToInt(Vc2LiveUnsigned(kSystemTimeDifference))));
-  Vc2SetCaption(Panel_Speed_Counter_Start_dat, Dec(Vc2LiveUnsigned(kSpeedCounterStart)));
-  Vc2SetCaption(Panel_SysTimeDiffFilterDepth_dat, Dec(Vc2LiveUnsigned(kSysTimeDiffFilterDepth)));
-  Vc2SetCaption(Panel_SpeedCounterFilterDepth_dat, Dec(Vc2LiveUnsigned(kSpeedCounterFilterDepth)));
+  Vc2SetCaption(Panel_cycleTimeSync0_dat, Dec(LiveUnsigned(dc_.cycleTime)));
+  Vc2SetCaption(Panel_SystemTimeDiff_dat, Dec(SignMagnitudeToInt(LiveUnsigned(dc_.timeDiff))));
+  Vc2SetCaption(Panel_Speed_Counter_Start_dat, Dec(LiveUnsigned(dc_.speedStart)));
+  Vc2SetCaption(Panel_SysTimeDiffFilterDepth_dat, Dec(LiveUnsigned(dc_.timeDiffDepth)));
+  Vc2SetCaption(Panel_SpeedCounterFilterDepth_dat, Dec(LiveUnsigned(dc_.speedDepth)));
 }
 
 void TVC2Frame_Ecat_DC_Sync::ShowOffline() {
@@ -109,26 +126,8 @@ void TVC2Frame_Ecat_DC_Sync::TextsPage() {
   Panel_Speed_Counter_Start_str->Caption = UnicodeString(L"[0930h][Reg] ") + Tx(kSpeedStart);
   Panel_SysTimeDiffFilterDepth_str->Caption = UnicodeString(L"[0934h][Reg] ") + Tx(kTimeDiffDepth);
   Panel_SpeedCounterFilterDepth_str->Caption = UnicodeString(L"[0935h][Reg] ") + Tx(kSpeedDepth);
-  if (Vc2CiA301Bus(ViewControlSource()))
-    ShowParamLabel(Vc2LiveBytes(kSyncTypeDisplay), Panel_sync_mode_set_str, ViewIndex);
+  if (SyncTypeOnBus()) ShowParamLabel(LiveBytes(dc_.syncType), Panel_sync_mode_set_str, ViewIndex);
   if (ViewIndex == 0) ShowValues();
-}
-
-void TVC2Frame_Ecat_DC_Sync::ResolveLists() {
-  g_registers.Resolve();
-  // The synchronisation type is an object of the CANopen/CoE dictionary:
-  // no other bus gives it an address.
-  if (Vc2CiA301Bus(ViewControlSource())) g_syncType.Resolve();
-}
-
-void TVC2Frame_Ecat_DC_Sync::BuildCycle(Vc2RequestCycle& cycle) {
-  // The synchronisation type first, then the registers, in turn.
-  if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_syncType);
-  cycle.List(g_registers);
-}
-
-uint8_t TVC2Frame_Ecat_DC_Sync::PollMode(Vc2WatchList& list) {
-  return &list == &g_registers ? 0 : Vc2FirstItemBusKind(list);
 }
 
 namespace Vc2frm_Ecat_DC_Sync {

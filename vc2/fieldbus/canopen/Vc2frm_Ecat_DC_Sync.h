@@ -7,9 +7,22 @@
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_Ecat_DC_Sync : public TVc2EcatRegisterFrame {
+// The fields the page shows on its line (the VC2 line's: kVc2EcatDc).
+struct EcatDcLine {
+  const PageLine* page;
+  DictLiveField activation, cycleTime, timeDiff, speedStart, timeDiffDepth, speedDepth;
+  DictLiveField syncType;  // "Sync type display", an object of the CANopen/CoE dictionary
+  int width, height;
+};
+extern const EcatDcLine kVc2EcatDc;
+// The page's two lists on a line, in the order the unit holds them: the
+// registers, then the synchronisation type.
+Vc2WatchList EcatDcRegisterList(const EcatDcLine& line);
+Vc2WatchList EcatDcSyncTypeList(const EcatDcLine& line);
+
+class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
  public:
-  TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view);
+  TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view, const EcatDcLine& line = kVc2EcatDc);
   TGroupBox* GroupBox_DC_Sync;
   TPanel* Panel_sync_mode_set_str;
   TPanel* Panel_sync_mode_set_dat;
@@ -33,15 +46,14 @@ class TVC2Frame_Ecat_DC_Sync : public TVc2EcatRegisterFrame {
   TPanel* Panel_SpeedCounterFilterDepth_dat;
 
   void TextsPage() override;
-  void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
-  uint32_t ReadInterval() const override { return 25; }
 
  protected:
   std::vector<DictLiveField> Shown() const override;
   void ShowValues() override;
   void ShowOffline() override;
+
+ private:
+  const EcatDcLine& dc_;
 };
 
 namespace Vc2frm_Ecat_DC_Sync {

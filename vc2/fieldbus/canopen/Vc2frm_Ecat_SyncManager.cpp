@@ -7,27 +7,34 @@
 
 namespace {
 
-using namespace Vc2Fields;
 using Frame = TVC2Frame_Ecat_SyncManager;
 
-// The six registers of each sync manager, in register order.
-const DictLiveField kRegs[4][6] = {
-    {kAddress_Live52, kLenght_Live56, kControlRegister_Live60, kStatusRegister_Live62, kActivateSyncManager_Live64,
-     kPDIControlSyncManager_Live66},
-    {kAddress_Live68, kLenght_Live72, kControlRegister_Live76, kStatusRegister_Live78, kActivateSyncManager_Live80,
-     kPDIControlSyncManager_Live82},
-    {kAddress_Live84, kLenght_Live88, kControlRegister_Live92, kStatusRegister_Live94, kActivateSyncManager_Live96,
-     kPDIControlSyncManager_Live98},
-    {kAddress_Live100, kLenght_Live104, kControlRegister_Live108, kStatusRegister_Live110, kActivateSyncManager_Live112,
-     kPDIControlSyncManager_Live114}};
+}  // namespace
 
-#define SM_LIST(n)                                                                                                \
-  Vc2WatchList {                                                                                                  \
-    Vc2Live(kRegs[n][0]), Vc2Live(kRegs[n][1]), Vc2Live(kRegs[n][2]), Vc2Live(kRegs[n][3]), Vc2Live(kRegs[n][4]), \
-        Vc2Live(kRegs[n][5])                                                                                      \
-  }
-Vc2WatchList g_lists[4] = {SM_LIST(0), SM_LIST(1), SM_LIST(2), SM_LIST(3)};
-#undef SM_LIST
+const EcatSyncManagerLine kVc2EcatSyncManager{
+    &kVc2PageLine,
+    {{Vc2Fields::kAddress_Live52, Vc2Fields::kLenght_Live56, Vc2Fields::kControlRegister_Live60,
+      Vc2Fields::kStatusRegister_Live62, Vc2Fields::kActivateSyncManager_Live64, Vc2Fields::kPDIControlSyncManager_Live66},
+     {Vc2Fields::kAddress_Live68, Vc2Fields::kLenght_Live72, Vc2Fields::kControlRegister_Live76,
+      Vc2Fields::kStatusRegister_Live78, Vc2Fields::kActivateSyncManager_Live80, Vc2Fields::kPDIControlSyncManager_Live82},
+     {Vc2Fields::kAddress_Live84, Vc2Fields::kLenght_Live88, Vc2Fields::kControlRegister_Live92,
+      Vc2Fields::kStatusRegister_Live94, Vc2Fields::kActivateSyncManager_Live96, Vc2Fields::kPDIControlSyncManager_Live98},
+     {Vc2Fields::kAddress_Live100, Vc2Fields::kLenght_Live104, Vc2Fields::kControlRegister_Live108,
+      Vc2Fields::kStatusRegister_Live110, Vc2Fields::kActivateSyncManager_Live112,
+      Vc2Fields::kPDIControlSyncManager_Live114}},
+    460,
+    520};
+
+Vc2WatchList EcatSyncManagerList(const EcatSyncManagerLine& line, unsigned n) {
+  const DictLiveField* r = line.regs[n & 3u];
+  return Vc2WatchList(*line.page,
+                      {Vc2Live(r[0]), Vc2Live(r[1]), Vc2Live(r[2]), Vc2Live(r[3]), Vc2Live(r[4]), Vc2Live(r[5])});
+}
+
+namespace {
+
+Vc2WatchList g_lists[4] = {EcatSyncManagerList(kVc2EcatSyncManager, 0), EcatSyncManagerList(kVc2EcatSyncManager, 1),
+                           EcatSyncManagerList(kVc2EcatSyncManager, 2), EcatSyncManagerList(kVc2EcatSyncManager, 3)};
 
 Vc2PageUnit g_unit{
     "Vc2frm_Ecat_SyncManager", Vc2MakeFrame<Frame>, {&g_lists[0], &g_lists[1], &g_lists[2], &g_lists[3]}};
@@ -64,23 +71,23 @@ const RowText kRowTexts[Frame::kRows] = {
        L"PDI 事件请求中断"}}},
     {4,
      L"[Bit6] ",
-     {{L"Watchdog Trigger Enable", L"Watchdog Trigger Enable", L"Watchdog Trigger Enable", L"看门狗触发使能"}}},
+     {{L"Watchdog Trigger Abilita", L"Watchdog Trigger Enable", L"Watchdog Trigger Enable", L"看门狗触发使能"}}},
     {5, L"[Reg] ", {{L"Registro Stato", L"Status Register", L"Registre d'état", L"状态寄存器"}}},
     {6,
      L"[Reg] ",
      {{L"Attivazione SyncManager", L"Activate SyncManager", L"Activation SyncManager", L"SyncManager 激活"}}},
     {6,
      L"[Bit0] ",
-     {{L"SyncManager Enable/Disable", L"SyncManager Enable/Disable", L"SyncManager Enable/Disable",
+     {{L"SyncManager Abilita/Disabilita", L"SyncManager Enable/Disable", L"SyncManager Enable/Disable",
        L"SyncManager 使能/禁止"}}},
-    {6, L"[Bit1] ", {{L"Repeat Request", L"Repeat Request", L"Repeat Request", L"重复请求"}}},
+    {6, L"[Bit1] ", {{L"Richiesta Ripetizione", L"Repeat Request", L"Repeat Request", L"重复请求"}}},
     {7,
      L"[Reg] ",
      {{L"PDI Control SyncManager", L"PDI Control SyncManager", L"Contrôle PDI SyncManager", L"SyncManager PDI 控制"}}},
     {7,
      L"[Bit0] ",
-     {{L"Deactivate SyncManager", L"Deactivate SyncManager", L"Deactivate SyncManager", L"SyncManager 停用"}}},
-    {7, L"[Bit1] ", {{L"Repeat Ack", L"Repeat Ack", L"Repeat Ack", L"重复确认"}}}};
+     {{L"Disattivazione SyncManager", L"Deactivate SyncManager", L"Deactivate SyncManager", L"SyncManager 停用"}}},
+    {7, L"[Bit1] ", {{L"Ripeti Ack", L"Repeat Ack", L"Repeat Ack", L"重复确认"}}}};
 // The group box of each row.
 constexpr unsigned kRowGroup[Frame::kRows] = {0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3};
 
@@ -93,8 +100,9 @@ UnicodeString Dec(uint32_t v) { return UnicodeString(std::to_wstring(v).c_str())
 
 }  // namespace
 
-TVC2Frame_Ecat_SyncManager::TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_t view)
-    : TVc2EcatRegisterFrame(owner, view, 460, 520) {
+TVC2Frame_Ecat_SyncManager::TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_t view,
+                                                       const EcatSyncManagerLine& line)
+    : TVc2EcatRegisterFrame(owner, view, line.width, line.height, *line.page), sm_(line) {
   GroupBox_SyncManager = NewTitleGroup(Panel_frm, 16);
   PageControl_SM = new TPageControl(this);
   PageControl_SM->Parent = GroupBox_SyncManager;
@@ -115,7 +123,7 @@ TVC2Frame_Ecat_SyncManager::TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_
 
 std::vector<DictLiveField> TVC2Frame_Ecat_SyncManager::Shown() const {
   std::vector<DictLiveField> out;
-  for (const auto& regs : kRegs) out.insert(out.end(), std::begin(regs), std::end(regs));
+  for (const auto& regs : sm_.regs) out.insert(out.end(), std::begin(regs), std::end(regs));
   return out;
 }
 
@@ -123,18 +131,18 @@ void TVC2Frame_Ecat_SyncManager::ShowValues() {
   const uint8_t lang = static_cast<uint8_t>(UiLang());
   for (unsigned n = 0; n < kSyncManagers; ++n) {
     TPanel* const* p = Panel_dat[n];
-    const uint32_t control = Vc2LiveUnsigned(kRegs[n][2]);
-    const uint32_t activate = Vc2LiveUnsigned(kRegs[n][4]);
-    const uint32_t pdi = Vc2LiveUnsigned(kRegs[n][5]);
-    Vc2SetCaption(p[kAddress], Hex(Vc2LiveUnsigned(kRegs[n][0]), 4));
-    Vc2SetCaption(p[kLength], Dec(Vc2LiveUnsigned(kRegs[n][1])));
+    const uint32_t control = LiveUnsigned(sm_.regs[n][2]);
+    const uint32_t activate = LiveUnsigned(sm_.regs[n][4]);
+    const uint32_t pdi = LiveUnsigned(sm_.regs[n][5]);
+    Vc2SetCaption(p[kAddress], Hex(LiveUnsigned(sm_.regs[n][0]), 4));
+    Vc2SetCaption(p[kLength], Dec(LiveUnsigned(sm_.regs[n][1])));
     Vc2SetCaption(p[kControl], Hex(control, 2));
     Vc2SetCaption(p[kOperationMode], SmOperationModeText(static_cast<uint8_t>(control), lang));
     Vc2SetCaption(p[kDirection], SmDirectionText(static_cast<uint8_t>(control), lang));
     Vc2SetCaption(p[kBit4], EcatBitText(control, 4));
     Vc2SetCaption(p[kBit5], EcatBitText(control, 5));
     Vc2SetCaption(p[kBit6], EcatBitText(control, 6));
-    Vc2SetCaption(p[kStatus], Hex(Vc2LiveUnsigned(kRegs[n][3]), 2));
+    Vc2SetCaption(p[kStatus], Hex(LiveUnsigned(sm_.regs[n][3]), 2));
     Vc2SetCaption(p[kActivate], Hex(activate, 2));
     Vc2SetCaption(p[kEnable], EcatBitText(activate, 0));
     Vc2SetCaption(p[kRepeatRequest], EcatBitText(activate, 1));
@@ -164,13 +172,13 @@ void TVC2Frame_Ecat_SyncManager::TextsPage() {
 }
 
 void TVC2Frame_Ecat_SyncManager::ResolveLists() {
-  for (Vc2WatchList& l : g_lists) l.Resolve();
+  for (Vc2WatchList* l : Unit()->Lists()) l->Resolve();
 }
 
 void TVC2Frame_Ecat_SyncManager::BuildCycle(Vc2RequestCycle& cycle) {
   // Only the sync manager of the shown tab; the others keep their values.
   const int tab = PageControl_SM->ActivePageIndex;
-  cycle.List(g_lists[tab >= 0 && tab < 4 ? tab : 0]);
+  cycle.List(*Unit()->Lists()[tab >= 0 && tab < 4 ? tab : 0]);
 }
 
 namespace Vc2frm_Ecat_SyncManager {

@@ -7,6 +7,18 @@
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
+// The registers the page shows on its line (the VC2 line's:
+// kVc2EcatSyncManager): per sync manager start address, length, control,
+// status, activate and PDI control.
+struct EcatSyncManagerLine {
+  const PageLine* page;
+  DictLiveField regs[4][6];
+  int width, height;
+};
+extern const EcatSyncManagerLine kVc2EcatSyncManager;
+// The list of sync manager n (0..3) on a line: its six registers.
+Vc2WatchList EcatSyncManagerList(const EcatSyncManagerLine& line, unsigned syncManager);
+
 class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
  public:
   static constexpr unsigned kSyncManagers = 4;
@@ -29,7 +41,7 @@ class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
     kDeactivate,
     kRepeatAck
   };
-  TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_t view);
+  TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_t view, const EcatSyncManagerLine& line = kVc2EcatSyncManager);
   TGroupBox* GroupBox_SyncManager;
   TPageControl* PageControl_SM;
   TTabSheet* TabSheet_SM[kSyncManagers];  // MB_Write, MB_Read, PD_Write, PD_Read
@@ -46,6 +58,9 @@ class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
   std::vector<DictLiveField> Shown() const override;
   void ShowValues() override;
   void ShowOffline() override;
+
+ private:
+  const EcatSyncManagerLine& sm_;
 };
 
 namespace Vc2frm_Ecat_SyncManager {

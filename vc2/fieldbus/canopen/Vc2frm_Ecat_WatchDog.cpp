@@ -11,25 +11,45 @@ const LangText4 kWatchdog = {{L"Watchdog", L"Watchdog", L"Watchdog", L"看门狗
 const LangText4 kProcessData = {
     {L"Watchdog dati processo", L"Watchdog process data", L"Watchdog données process", L"过程数据看门狗"}};
 const LangText4 kPdi = {{L"Watchdog PDI", L"Watchdog PDI", L"Watchdog PDI", L"PDI 看门狗"}};
-const LangText4 kDivider = {{L"Divisore watchdog", L"Watchdog divider", L"Diviseur watchdog", L"看门狗分频器"}};
-const LangText4 kTimeProcessData = {{L"Tempo watchdog dati processo", L"Watchdog time process data",
+const LangText4 kDivider = {{L"Watchdog divisore", L"Watchdog divider", L"Diviseur watchdog", L"看门狗分频器"}};
+const LangText4 kTimeProcessData = {{L"Watchdog tempo dati processo", L"Watchdog time process data",
                                      L"Temps watchdog données process", L"过程数据看门狗时间"}};
-const LangText4 kStatusProcessData = {{L"Stato watchdog dati processo", L"Watchdog status process data",
+const LangText4 kStatusProcessData = {{L"Watchdog stato dati processo", L"Watchdog status process data",
                                        L"État watchdog données process", L"过程数据看门狗状态"}};
-const LangText4 kCounterProcessData = {{L"Contatore watchdog dati processo", L"Watchdog counter process data",
+const LangText4 kCounterProcessData = {{L"Watchdog contatore dati processo", L"Watchdog counter process data",
                                         L"Compteur watchdog données process", L"过程数据看门狗计数器"}};
-const LangText4 kTimePdi = {{L"Tempo watchdog PDI", L"Watchdog time PDI", L"Temps watchdog PDI", L"PDI 看门狗时间"}};
+const LangText4 kTimePdi = {{L"Watchdog tempo PDI", L"Watchdog time PDI", L"Temps watchdog PDI", L"PDI 看门狗时间"}};
 const LangText4 kCounterPdi = {
-    {L"Contatore watchdog PDI", L"Watchdog counter PDI", L"Compteur watchdog PDI", L"PDI 看门狗计数器"}};
-const LangText4 kPdiStatus = {{L"Stato watchdog PDI", L"PDI Watchdog Status", L"État watchdog PDI", L"PDI 看门狗状态"}};
+    {L"Watchdog contatore PDI", L"Watchdog counter PDI", L"Compteur watchdog PDI", L"PDI 看门狗计数器"}};
+const LangText4 kPdiStatus = {{L"Watchdog stato PDI", L"PDI Watchdog Status", L"État watchdog PDI", L"PDI 看门狗状态"}};
 
-using namespace Vc2Fields;
+}  // namespace
 
-Vc2WatchList g_registers{Vc2Live(kWatchdogDivider),           Vc2Live(kWatchdogTimeProcessData),
-                         Vc2Live(kWatchdogStatusProcessData), Vc2Live(kWatchdogCounterProcessData),
-                         Vc2Live(kWatchdogTimePDI),           Vc2Live(kWatchdogCounterPDI),
-                         Vc2Live(kPDIWatchdogStatus)};
-Vc2WatchList g_syncType{Vc2Live(kSyncTypeDisplay)};
+const EcatWatchdogLine kVc2EcatWatchdog{&kVc2PageLine,
+                                        Vc2Fields::kWatchdogDivider,
+                                        Vc2Fields::kWatchdogTimeProcessData,
+                                        Vc2Fields::kWatchdogStatusProcessData,
+                                        Vc2Fields::kWatchdogCounterProcessData,
+                                        Vc2Fields::kWatchdogTimePDI,
+                                        Vc2Fields::kWatchdogCounterPDI,
+                                        Vc2Fields::kPDIWatchdogStatus,
+                                        Vc2Fields::kSyncTypeDisplay,
+                                        427,
+                                        360};
+
+Vc2WatchList EcatWatchdogRegisterList(const EcatWatchdogLine& l) {
+  return Vc2WatchList(*l.page, {Vc2Live(l.divider), Vc2Live(l.timeProcessData), Vc2Live(l.statusProcessData),
+                                Vc2Live(l.counterProcessData), Vc2Live(l.timePdi), Vc2Live(l.counterPdi),
+                                Vc2Live(l.dlStatus)});
+}
+Vc2WatchList EcatWatchdogSyncTypeList(const EcatWatchdogLine& l) {
+  return Vc2WatchList(*l.page, {Vc2Live(l.syncType)});
+}
+
+namespace {
+
+Vc2WatchList g_registers = EcatWatchdogRegisterList(kVc2EcatWatchdog);
+Vc2WatchList g_syncType = EcatWatchdogSyncTypeList(kVc2EcatWatchdog);
 
 Vc2PageUnit g_unit{"Vc2frm_Ecat_WatchDog", Vc2MakeFrame<TVC2Frame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
 
@@ -37,8 +57,8 @@ UnicodeString Dec(uint32_t v) { return UnicodeString(std::to_wstring(v).c_str())
 
 }  // namespace
 
-TVC2Frame_Ecat_WatchDog::TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view)
-    : TVc2EcatRegisterFrame(owner, view, 427, 360) {
+TVC2Frame_Ecat_WatchDog::TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view, const EcatWatchdogLine& line)
+    : TVc2EcatSyncTypeFrame(owner, view, line.width, line.height, *line.page), wd_(line) {
   GroupBox_WatchDog = NewTitleGroup(Panel_frm, 16, alTop, 60);
   Panel_sync_mode_set_str = NewRowPanel(GroupBox_WatchDog, 26);
   Panel_sync_mode_set_dat = Vc2NewValuePanel(this, Panel_sync_mode_set_str, 140);
@@ -63,31 +83,25 @@ TVC2Frame_Ecat_WatchDog::TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view
 }
 
 std::vector<DictLiveField> TVC2Frame_Ecat_WatchDog::Shown() const {
-  return {kSyncTypeDisplay,
-          kWatchdogDivider,
-          kWatchdogTimeProcessData,
-          kWatchdogStatusProcessData,
-          kWatchdogCounterProcessData,
-          kWatchdogTimePDI,
-          kWatchdogCounterPDI,
-          kPDIWatchdogStatus};
+  return {wd_.syncType,           wd_.divider, wd_.timeProcessData, wd_.statusProcessData,
+          wd_.counterProcessData, wd_.timePdi, wd_.counterPdi,      wd_.dlStatus};
 }
 
 void TVC2Frame_Ecat_WatchDog::ShowValues() {
-  const auto divider = static_cast<uint16_t>(Vc2LiveUnsigned(kWatchdogDivider));
-  const auto timeProcessData = static_cast<uint16_t>(Vc2LiveUnsigned(kWatchdogTimeProcessData));
-  const auto timePdi = static_cast<uint16_t>(Vc2LiveUnsigned(kWatchdogTimePDI));
+  const auto divider = static_cast<uint16_t>(LiveUnsigned(wd_.divider));
+  const auto timeProcessData = static_cast<uint16_t>(LiveUnsigned(wd_.timeProcessData));
+  const auto timePdi = static_cast<uint16_t>(LiveUnsigned(wd_.timePdi));
   Vc2SetCaption(Panel_sync_mode_set_dat,
-                EcatSyncTypeText(static_cast<uint16_t>(Vc2LiveUnsigned(kSyncTypeDisplay)), UiLang()));
+                EcatSyncTypeText(static_cast<uint16_t>(LiveUnsigned(wd_.syncType)), UiLang()));
   Vc2SetCaption(Panel_WD_Divider_dat, Dec(divider));
   Vc2SetCaption(Panel_WD_Time_Proc_Data_dat, Dec(timeProcessData));
   Vc2SetCaption(Panel_WD_Time_Proc_Data_dat_ms, EcatWatchdogMsText(divider, timeProcessData).c_str());
-  Vc2SetCaption(Panel_WD_Status_Proc_Data_dat, Dec(Vc2LiveUnsigned(kWatchdogStatusProcessData)));
-  Vc2SetCaption(Panel_WD_Cnt_Proc_Data_dat, Dec(Vc2LiveUnsigned(kWatchdogCounterProcessData)));
+  Vc2SetCaption(Panel_WD_Status_Proc_Data_dat, Dec(LiveUnsigned(wd_.statusProcessData)));
+  Vc2SetCaption(Panel_WD_Cnt_Proc_Data_dat, Dec(LiveUnsigned(wd_.counterProcessData)));
   Vc2SetCaption(Panel_WD_Time_PDI_dat, Dec(timePdi));
   Vc2SetCaption(Panel_WD_Time_PDI_dat_ms, EcatWatchdogMsText(divider, timePdi).c_str());
-  Vc2SetCaption(Panel_WD_Cnt_PDI_dat, Dec(Vc2LiveUnsigned(kWatchdogCounterPDI)));
-  Vc2SetCaption(Panel_WD_ESC_DL_Status_dat, EcatBitText(Vc2LiveUnsigned(kPDIWatchdogStatus), 1));
+  Vc2SetCaption(Panel_WD_Cnt_PDI_dat, Dec(LiveUnsigned(wd_.counterPdi)));
+  Vc2SetCaption(Panel_WD_ESC_DL_Status_dat, EcatBitText(LiveUnsigned(wd_.dlStatus), 1));
 }
 
 void TVC2Frame_Ecat_WatchDog::ShowOffline() {
@@ -110,27 +124,9 @@ void TVC2Frame_Ecat_WatchDog::TextsPage() {
   Panel_WD_Time_PDI_str->Caption = UnicodeString(L"[0x0410] ") + Tx(kTimePdi);
   Panel_WD_Cnt_PDI_str->Caption = UnicodeString(L"[0x0443] ") + Tx(kCounterPdi);
   Panel_WD_ESC_DL_Status_str->Caption = UnicodeString(L"[0x0110][Bit1] ") + Tx(kPdiStatus);
-  if (Vc2CiA301Bus(ViewControlSource()))
-    ShowParamLabel(Vc2LiveBytes(kSyncTypeDisplay), Panel_sync_mode_set_str, ViewIndex);
+  if (SyncTypeOnBus()) ShowParamLabel(LiveBytes(wd_.syncType), Panel_sync_mode_set_str, ViewIndex);
   // The synchronisation type's text follows the language.
   if (ViewIndex == 0) ShowValues();
-}
-
-void TVC2Frame_Ecat_WatchDog::ResolveLists() {
-  g_registers.Resolve();
-  // The synchronisation type is an object of the CANopen/CoE dictionary:
-  // no other bus gives it an address.
-  if (Vc2CiA301Bus(ViewControlSource())) g_syncType.Resolve();
-}
-
-void TVC2Frame_Ecat_WatchDog::BuildCycle(Vc2RequestCycle& cycle) {
-  // The synchronisation type first, then the registers, in turn.
-  if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_syncType);
-  cycle.List(g_registers);
-}
-
-uint8_t TVC2Frame_Ecat_WatchDog::PollMode(Vc2WatchList& list) {
-  return &list == &g_registers ? 0 : Vc2FirstItemBusKind(list);
 }
 
 namespace Vc2frm_Ecat_WatchDog {

@@ -6,9 +6,22 @@
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_Ecat_WatchDog : public TVc2EcatRegisterFrame {
+// The fields the page shows on its line (the VC2 line's: kVc2EcatWatchdog).
+struct EcatWatchdogLine {
+  const PageLine* page;
+  DictLiveField divider, timeProcessData, statusProcessData, counterProcessData, timePdi, counterPdi, dlStatus;
+  DictLiveField syncType;  // "Sync type display", an object of the CANopen/CoE dictionary
+  int width, height;
+};
+extern const EcatWatchdogLine kVc2EcatWatchdog;
+// The page's two lists on a line, in the order the unit holds them: the
+// registers, then the synchronisation type.
+Vc2WatchList EcatWatchdogRegisterList(const EcatWatchdogLine& line);
+Vc2WatchList EcatWatchdogSyncTypeList(const EcatWatchdogLine& line);
+
+class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
  public:
-  TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view);
+  TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view, const EcatWatchdogLine& line = kVc2EcatWatchdog);
   TGroupBox* GroupBox_WatchDog;
   TPanel* Panel_sync_mode_set_str;
   TPanel* Panel_sync_mode_set_dat;
@@ -32,15 +45,14 @@ class TVC2Frame_Ecat_WatchDog : public TVc2EcatRegisterFrame {
   TPanel* Panel_WD_ESC_DL_Status_dat;
 
   void TextsPage() override;
-  void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
-  uint32_t ReadInterval() const override { return 25; }
 
  protected:
   std::vector<DictLiveField> Shown() const override;
   void ShowValues() override;
   void ShowOffline() override;
+
+ private:
+  const EcatWatchdogLine& wd_;
 };
 
 namespace Vc2frm_Ecat_WatchDog {

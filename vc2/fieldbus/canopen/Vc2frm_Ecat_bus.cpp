@@ -16,17 +16,40 @@ const LangText4 kAlControl = {{L"AL Control", L"AL Control", L"AL Control", L"AL
 const LangText4 kAlStatus = {{L"AL Status", L"AL Status", L"AL Status", L"AL 状态"}};
 const LangText4 kAlStatusCode = {{L"AL Status Code", L"AL Status Code", L"AL Status Code", L"AL 状态码"}};
 
-Vc2WatchList g_list{Vc2Live(Vc2Fields::kALControl), Vc2Live(Vc2Fields::kALStatus), Vc2Live(Vc2Fields::kALStatusCode)};
+}  // namespace
+
+const EcatBusLine kVc2EcatBus{&kVc2PageLine,
+                              Vc2Fields::kALControl,
+                              Vc2Fields::kALStatus,
+                              Vc2Fields::kALStatusCode,
+                              &DrawEcatStateDiagram,
+                              427,
+                              330,
+                              170,
+                              true};
+
+Vc2WatchList EcatBusList(const EcatBusLine& l) {
+  return Vc2WatchList(*l.page, {Vc2Live(l.alControl), Vc2Live(l.alStatus), Vc2Live(l.alStatusCode)});
+}
+
+namespace {
+
+Vc2WatchList g_list = EcatBusList(kVc2EcatBus);
 
 Vc2PageUnit g_unit{"Vc2frm_Ecat_bus", Vc2MakeFrame<TVC2Frame_Ecat_bus>, {&g_list}};
 
-uint8_t LiveU8(const DictLiveField& f) { return static_cast<uint8_t>(Vc2LiveUnsigned(f)); }
-uint16_t LiveU16(const DictLiveField& f) { return static_cast<uint16_t>(Vc2LiveUnsigned(f)); }
-
 }  // namespace
 
-TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 330) {
-  GroupBox_state_machine = NewTitleGroup(Panel_frm, 16, alTop, 170);
+uint8_t TVC2Frame_Ecat_bus::LiveU8(const DictLiveField& f) const {
+  return static_cast<uint8_t>(EcatLiveUnsigned(OwnLine(), f));
+}
+uint16_t TVC2Frame_Ecat_bus::LiveU16(const DictLiveField& f) const {
+  return static_cast<uint16_t>(EcatLiveUnsigned(OwnLine(), f));
+}
+
+TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const EcatBusLine& line)
+    : TVC2PageFrame(owner, view, line.width, line.height, *line.page), bus_(line) {
+  GroupBox_state_machine = NewTitleGroup(Panel_frm, 16, alTop, line.diagramHeight);
   Panel_state_machine_dat = Vc2NewValuePanel(this, GroupBox_state_machine, 160);
   Panel_state_machine_dat->Align = alBottom;
   Panel_state_machine_dat->Height = 26;
@@ -34,21 +57,22 @@ TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view) : TVC2Pa
   Image_block_control = new TImage(this);
   Image_block_control->Parent = GroupBox_state_machine;
   Image_block_control->Align = alClient;
-  GroupBox_registers = NewTitleGroup(Panel_frm, 14);
-  Panel_AlStatus_str = NewRowPanel(GroupBox_registers, 26);
+  TWinControl* rows = Panel_frm;
+  if (line.registersGroup) rows = GroupBox_registers = NewTitleGroup(Panel_frm, 14);
+  Panel_AlStatus_str = NewRowPanel(rows, 26);
   Panel_AlStatus_dat = Vc2NewValuePanel(this, Panel_AlStatus_str, 100);
-  Panel_AlControl_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlControl_str = NewRowPanel(rows, 26);
   Panel_AlControl_dat = Vc2NewValuePanel(this, Panel_AlControl_str, 100);
-  Panel_AlStatusCode1_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlStatusCode1_str = NewRowPanel(rows, 26);
   Panel_AlStatusCode1_dat = Vc2NewValuePanel(this, Panel_AlStatusCode1_str, 100);
-  Panel_AlStatusCode2_str = NewRowPanel(GroupBox_registers, 26);
+  Panel_AlStatusCode2_str = NewRowPanel(rows, 26);
   Panel_AlStatusCode2_dat = Vc2NewValuePanel(this, Panel_AlStatusCode2_str, 240);
 }
 
 void TVC2Frame_Ecat_bus::CreateEditors() {
-  AddLiveDisplay(Panel_AlControl_dat, Vc2Live(Vc2Fields::kALControl), Vc2Show::Hex);
-  AddLiveDisplay(Panel_AlStatus_dat, Vc2Live(Vc2Fields::kALStatus), Vc2Show::Hex);
-  AddLiveDisplay(Panel_AlStatusCode1_dat, Vc2Live(Vc2Fields::kALStatusCode), Vc2Show::Hex);
+  AddLiveDisplay(Panel_AlControl_dat, Vc2Live(bus_.alControl), Vc2Show::Hex);
+  AddLiveDisplay(Panel_AlStatus_dat, Vc2Live(bus_.alStatus), Vc2Show::Hex);
+  AddLiveDisplay(Panel_AlStatusCode1_dat, Vc2Live(bus_.alStatusCode), Vc2Show::Hex);
 }
 
 void TVC2Frame_Ecat_bus::ShowDecoded(bool online, uint8_t alStatus, uint16_t code) {
@@ -69,7 +93,7 @@ void TVC2Frame_Ecat_bus::ShowDecoded(bool online, uint8_t alStatus, uint16_t cod
   DiagramState = online ? EcatAlStateIndex(alStatus) : 0;
   DiagramActive = online;
   ++DiagramDraws;
-  DrawEcatStateDiagram(Image_block_control, DiagramState, DiagramActive);
+  bus_.drawDiagram(Image_block_control, DiagramState, DiagramActive);
 }
 
 void TVC2Frame_Ecat_bus::LoadPage() {
@@ -77,12 +101,12 @@ void TVC2Frame_Ecat_bus::LoadPage() {
   // The displays show the shown fields in view 0 (hyphens without a drive
   // answering) and hyphens in view 1; the decoded panels follow them.
   const bool online = ViewIndex == 0 && LinkFlagTest(0, LF0_LINK_UP);
-  ShowDecoded(online, LiveU8(Vc2Fields::kALStatus), LiveU16(Vc2Fields::kALStatusCode));
+  ShowDecoded(online, LiveU8(bus_.alStatus), LiveU16(bus_.alStatusCode));
 }
 
 void TVC2Frame_Ecat_bus::TextsPage() {
   GroupBox_state_machine->Caption = Tx(kStateMachine);
-  GroupBox_registers->Caption = Tx(kRegisters);
+  if (GroupBox_registers) GroupBox_registers->Caption = Tx(kRegisters);
   Panel_AlControl_str->Caption = UnicodeString(L"[0120h] ") + Tx(kAlControl);
   Panel_AlStatus_str->Caption = UnicodeString(L"[0130h] ") + Tx(kAlStatus);
   Panel_AlStatusCode1_str->Caption = UnicodeString(L"[0134h] ") + Tx(kAlStatusCode);
@@ -99,10 +123,10 @@ void TVC2Frame_Ecat_bus::PageRefresh(const Vc2RefreshGate& gate) {
     return;
   }
   // The values the displays take in this tick: the received ones.
-  uint8_t status = LiveU8(Vc2Fields::kALStatus);
-  uint16_t code = LiveU16(Vc2Fields::kALStatusCode);
-  if (const void* rb = ReadBack(Vc2LiveBytes(Vc2Fields::kALStatus))) status = *static_cast<const uint8_t*>(rb);
-  if (const void* rb = ReadBack(Vc2LiveBytes(Vc2Fields::kALStatusCode))) {
+  uint8_t status = LiveU8(bus_.alStatus);
+  uint16_t code = LiveU16(bus_.alStatusCode);
+  if (const void* rb = ReadBack(EcatLiveBytes(OwnLine(), bus_.alStatus))) status = *static_cast<const uint8_t*>(rb);
+  if (const void* rb = ReadBack(EcatLiveBytes(OwnLine(), bus_.alStatusCode))) {
     const uint8_t* p = static_cast<const uint8_t*>(rb);
     code = static_cast<uint16_t>(p[0] | (p[1] << 8));
   }

@@ -8,13 +8,27 @@
 
 class TImage;
 
+// The registers the page shows on its line and the line's own instance of
+// the state diagram (the VC2 line's: kVc2EcatBus).
+struct EcatBusLine {
+  const PageLine* page;
+  DictLiveField alControl, alStatus, alStatusCode;
+  void (*drawDiagram)(TImage* image, uint16_t state, bool enabled);
+  int width, height;
+  int diagramHeight;    // the state-machine group box
+  bool registersGroup;  // the register rows in a group box of their own (else below the diagram)
+};
+extern const EcatBusLine kVc2EcatBus;
+// The page's list on a line: AL Control, AL Status, AL Status Code.
+Vc2WatchList EcatBusList(const EcatBusLine& line);
+
 class TVC2Frame_Ecat_bus : public TVC2PageFrame {
  public:
-  TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view);
+  TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const EcatBusLine& line = kVc2EcatBus);
   TGroupBox* GroupBox_state_machine;
   TImage* Image_block_control;
   TPanel* Panel_state_machine_dat;
-  TGroupBox* GroupBox_registers;
+  TGroupBox* GroupBox_registers = nullptr;  // null when the line's rows stand in Panel_frm
   TPanel* Panel_AlStatus_str;
   TPanel* Panel_AlStatus_dat;
   TPanel* Panel_AlControl_str;
@@ -47,6 +61,9 @@ class TVC2Frame_Ecat_bus : public TVC2PageFrame {
   };
   Decoded shown_{};
   bool drawn_ = false;
+  const EcatBusLine& bus_;
+  uint8_t LiveU8(const DictLiveField& f) const;
+  uint16_t LiveU16(const DictLiveField& f) const;
 };
 
 namespace Vc2frm_Ecat_bus {

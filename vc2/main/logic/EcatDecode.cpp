@@ -237,13 +237,13 @@ const wchar_t* const kDirections[4][4] = {
 };
 
 const wchar_t* const kCommTypes[4][4] = {
-    {L"1 Mailbox ricezione (master a slave)", L"1 Mailbox receive (master to slave)",
+    {L"1 Mailbox ricezione (master to slave)", L"1 Mailbox receive (master to slave)",
      L"1 Réception mailbox (maître vers esclave)", L"1 邮箱接收 (主站到从站)"},
-    {L"2 Mailbox invio (slave a master)", L"2 Mailbox send (slave to master)", L"2 Envoi mailbox (esclave vers maître)",
+    {L"2 Mailbox invio (slave to master)", L"2 Mailbox send (slave to master)", L"2 Envoi mailbox (esclave vers maître)",
      L"2 邮箱发送 (从站到主站)"},
-    {L"3 Uscita dati processo (master a slave)", L"3 Process data output (master to slave)",
+    {L"3 Dati Processo output (master to slave)", L"3 Process data output (master to slave)",
      L"3 Sortie données process (maître vers esclave)", L"3 过程数据输出 (主站到从站)"},
-    {L"4 Ingresso dati processo (slave a master)", L"4 Process data input (slave to master)",
+    {L"4 Dati Processo input (slave to master)", L"4 Process data input (slave to master)",
      L"4 Entrée données process (esclave vers maître)", L"4 过程数据输入 (从站到主站)"},
 };
 

@@ -162,3 +162,21 @@ TEST_F(SimAfeUsb, GridPhaseProcedureStepsBlock7AndCanStopAnsweringIt) {
 }
 
 }  // namespace
+
+// The slave-controller registers the AFE mirrors (keys 100h..127h of the
+// extra table, kind 0) answer a read list from the live block, where a
+// test sets them.
+TEST_F(SimAfeUsb, MirroredEscRegistersAnswerAKind0ReadList) {
+  ASSERT_TRUE(sim_.WriteLive(16, {0x03}));                    // 105h DC activation
+  ASSERT_TRUE(sim_.WriteLive(108, {0x05, 0x00, 0x00, 0x80}));  // 124h system time difference
+  ASSERT_TRUE(sim_.WriteLive(36, {0x26}));                    // 109h SM0 control
+  ASSERT_TRUE(sim_.WriteLive(92, {0xE8, 0x03}));              // 11Fh watchdog time PDI
+  Bytes req{0, 0, 4, 0, 0x05, 0x01, 0x00, 0x24, 0x01, 0x00, 0x09, 0x01, 0x00, 0x1F, 0x01, 0x00};
+  const uint16_t w = HeaderWord(HeaderLayout::Usb, CMD_READ_LIST, req.size());
+  req[0] = static_cast<uint8_t>(w);
+  req[1] = static_cast<uint8_t>(w >> 8);
+  const Bytes r = X(req);
+  ASSERT_EQ(r.size(), 6u + 1 + 4 + 1 + 2);
+  EXPECT_EQ(W32(r, 2), 0x0Fu);
+  EXPECT_EQ(Bytes(r.begin() + 6, r.end()), (Bytes{0x03, 0x05, 0x00, 0x00, 0x80, 0x26, 0xE8, 0x03}));
+}

@@ -1,0 +1,19 @@
+// The AFE's sync-manager synchronisation page ("Sync Man. Sincro." under
+// the CiA 301 node of the EtherCAT tree): the VC2 line's page on the AFE
+// line (its times are unsigned in the AFE dictionary).
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
+
+class TAfeFrame_CanDS301_ECat_SMSyncro : public TVC2Frame_CanDS301_ECat_SMSyncro {
+ public:
+  TAfeFrame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view);
+};
+
+namespace Afefrm_CanDS301_ECat_SMSyncro {
+Vc2PageUnit& Unit();
+Vc2WatchList& List(unsigned tab);
+}  // namespace Afefrm_CanDS301_ECat_SMSyncro
+inline TAfeFrame_CanDS301_ECat_SMSyncro* AfeFrame_CanDS301_ECat_SMSyncro(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_CanDS301_ECat_SMSyncro>(Afefrm_CanDS301_ECat_SMSyncro::Unit(), view);
+}

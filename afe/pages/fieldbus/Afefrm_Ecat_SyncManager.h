@@ -1,0 +1,18 @@
+// The AFE's sync manager register page ("SyncManager" under the "EtherCat"
+// folder): the VC2 line's page on the AFE line.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
+
+class TAfeFrame_Ecat_SyncManager : public TVC2Frame_Ecat_SyncManager {
+ public:
+  TAfeFrame_Ecat_SyncManager(TComponent* owner, uint8_t view);
+};
+
+namespace Afefrm_Ecat_SyncManager {
+Vc2PageUnit& Unit();
+Vc2WatchList& List(unsigned syncManager);
+}  // namespace Afefrm_Ecat_SyncManager
+inline TAfeFrame_Ecat_SyncManager* AfeFrame_Ecat_SyncManager(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_Ecat_SyncManager>(Afefrm_Ecat_SyncManager::Unit(), view);
+}

@@ -1,0 +1,34 @@
+#include "afe/pages/fieldbus/Afefrm_Ecat_WatchDog.h"
+
+namespace {
+
+// ESC registers 0400h, 0420h, 0440h, 0442h, 0410h, 0443h, 0110h (103h,
+// 104h, 120h, 121h, 11Fh, 122h, 123h) and the drive's "Sync type display".
+const EcatWatchdogLine kAfeEcatWatchdog{&kAfePageLine,
+                                        AfeFields::kWatchdogDivider,
+                                        AfeFields::kWatchdogTimeProcessData,
+                                        AfeFields::kWatchdogStatusProcessData,
+                                        AfeFields::kWatchdogCounterProcessData,
+                                        AfeFields::kWatchdogTimePDI,
+                                        AfeFields::kWatchdogCounterPDI,
+                                        AfeFields::kPDIWatchdogStatus,
+                                        AfeFields::kSyncTypeDisplay,
+                                        462,
+                                        440};
+
+Vc2WatchList g_registers = EcatWatchdogRegisterList(kAfeEcatWatchdog);
+Vc2WatchList g_syncType = EcatWatchdogSyncTypeList(kAfeEcatWatchdog);
+
+AfePageUnit g_unit{"Afefrm_Ecat_WatchDog", AfeMakeFrame<TAfeFrame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
+
+}  // namespace
+
+TAfeFrame_Ecat_WatchDog::TAfeFrame_Ecat_WatchDog(TComponent* owner, uint8_t view)
+    : TVC2Frame_Ecat_WatchDog(owner, view, kAfeEcatWatchdog) {}
+
+namespace Afefrm_Ecat_WatchDog {
+Vc2WatchList& Registers() { return g_registers; }
+Vc2WatchList& SyncType() { return g_syncType; }
+}  // namespace Afefrm_Ecat_WatchDog
+
+AFE_PAGE_CALLBACKS(Afefrm_Ecat_WatchDog, g_unit)
