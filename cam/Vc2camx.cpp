@@ -24,6 +24,7 @@
 #include "platform/sys/Tick.h"
 #include "core/Utx.h"
 #include "scope/core/Fz_cmp.h"
+#include "vc2/files/Vc2LoadData.h"
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -1189,9 +1190,22 @@ void TVC2Form_Camx::FollowDriveCamData() {
 
 void TVC2Form_Camx::TrackCamModified() {
   AppCamRecord& c = Cam();
-  // The offline window follows its own data; the live image is compared
-  // whatever the link does, so that unsent edits are never lost unseen.
-  if (ViewIndex != 0 || c.CamModified || CamBusOwnedNow()) return;
+  if (ViewIndex != 0) {
+    // The offline data window learns of the first edit that makes its data
+    // differ: its save controls and "Modificato" follow at once.
+    TVC2OfflineDataForm* w = Vc2OfflineDataWindow;
+    if (!w || w->DataKind != TVC2OfflineDataForm::Kind::Drive || w->Modified) return;
+    if (!CamDataDiffers(c, CamImageData(ViewIndex))) return;
+    w->Modified = true;
+    w->Menu_Save->Enabled = true;
+    w->BitBtn_save->Enabled = true;
+    if (Stbarx* bar = Stbarx::OnPanel(w->Panel_SBar)) bar->RedrawCell(2);
+    RedrawModifiedCell();
+    return;
+  }
+  // The live image is compared whatever the link does, so that unsent
+  // edits are never lost unseen.
+  if (c.CamModified || CamBusOwnedNow()) return;
   if (CamDataDiffers(c, CamImageData(0))) {
     c.CamModified = 1;
     RedrawModifiedCell();

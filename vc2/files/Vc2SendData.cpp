@@ -369,6 +369,7 @@ void Vc2InstallSendServices() {
 
 TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_send_drive";
+  LastProgressTick = GetTickCount();  // the stall clock runs from the window's start
   BorderStyle = bsDialog;
   Position = poScreenCenter;
   ClientWidth = 366;

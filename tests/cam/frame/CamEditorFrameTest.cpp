@@ -17,6 +17,8 @@
 #include "platform/ui/Printer.h"
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/files/Vc2LoadData.h"
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/Vc2formdattxrx.h"
 
@@ -380,6 +382,107 @@ TEST_F(CamEditorFrameTest, PreviewShowsItsPagesAndPrintWritesAPdf) {
   Printer()->IgnoreSystemPrinters(false);
   EXPECT_EQ(status.substr(0, 12), L"Pagina: 1 di");
   EXPECT_TRUE(FileExists(pdf));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CamEditorFrameTest, TheCurveTabFillsTheRangeByTheChosenLaw) {
+  SetDriveCams({100, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;  // the close asks: the edits were not sent
+  InEditor([&] { UiTest::Click(page->BitBtn_cam_table); }, [&](TVC2Form_Camx& e) {
+    UiTest::SelectTab(e.PageControl_cam, 2);
+    EXPECT_FALSE(e.BitBtn_set_curva->Enabled()) << "curves start disabled";
+    EXPECT_EQ(Cam().CurveStart, 0);
+    EXPECT_EQ(Cam().CurveEnd, 99);
+    UiTest::Click(e.CheckBox_cam_index_fz_enable);
+    EXPECT_TRUE(e.BitBtn_set_curva->Enabled());
+    EXPECT_FALSE(e.CurveIndexEditor[1]->Memo->Enabled()) << "the intermediate point is the parabola's";
+    UiTest::SelectComboItem(e.ComboBox_type_curve, 2);
+    EXPECT_TRUE(e.CurveIndexEditor[1]->Memo->Enabled());
+    UiTest::SelectComboItem(e.ComboBox_type_curve, 0);
+
+    UiTest::TypeText(e.CurveIndexEditor[0]->Memo, L"10\r", false);
+    UiTest::TypeText(e.CurveIndexEditor[2]->Memo, L"20\r", false);
+    EXPECT_EQ(Cam().CurveStart, 10);
+    EXPECT_EQ(Cam().CurveEnd, 20);
+    // The value editors write the point they stand for.
+    UiTest::Focus(e.CurveValueEditor[0]->Memo);
+    UiTest::TypeText(e.CurveValueEditor[0]->Memo, L"1000\r", false);
+    UiTest::Focus(e.CurveValueEditor[2]->Memo);
+    UiTest::TypeText(e.CurveValueEditor[2]->Memo, L"2000\r", false);
+    EXPECT_EQ(Cam().EditPoints[10], 1000);
+    EXPECT_EQ(Cam().EditPoints[20], 2000);
+    UiTest::Click(e.BitBtn_set_curva);
+    for (int i = 11; i < 20; ++i) {
+      EXPECT_EQ(Cam().EditPoints[i], 1000 + 100 * (i - 10)) << i;
+      EXPECT_EQ(e.StringGrid_cam->Cells[1][i + 1](), std::to_wstring(1000 + 100 * (i - 10))) << i;
+    }
+    EXPECT_EQ(Cam().EditPoints[21], 1021) << "outside the range nothing moves";
+
+    // Fewer points than the end pulls the range back inside the cam.
+    TypeCount(e, L"16");
+    EXPECT_EQ(Cam().CurveEnd, 15);
+    EXPECT_LT(Cam().CurveStart, Cam().CurveInter);
+    EXPECT_LT(Cam().CurveInter, Cam().CurveEnd);
+  });
+}
+
+class CamEditorOfflineTest : public Vc2FrameTest {
+ protected:
+  void SetUp() override {
+    Vc2FrameTest::SetUp();
+    Vc2InstallFileServices();
+    CamInstallEditor();
+    Vc2InstallCamPageServices();
+  }
+};
+
+TEST_F(CamEditorOfflineTest, OnTheOfflineDataEditsMarkTheWindowAndGoIntoItsImageAtClose) {
+  Start(1, 1);
+  UiTest::MessageBoxRecorder boxes;
+  bool editorShown = false, sendHidden = false, windowMarked = false;
+  int offlineCalls = 0;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (auto* e = dynamic_cast<TVC2Form_Camx*>(&f)) {
+      if (!editorShown) {
+        editorShown = true;
+        sendHidden = !e->BitBtn_cam_send->Visible();
+        if (_VC2._DrvApp._AppCam.PointCount < 16) UiTest::TypeText(e->CountEditor->Memo, L"16\r", false);
+        UiTest::ClickCell(e->StringGrid_cam, 1, 2);
+        e->StringGrid_cam->EditorMode = false;
+        e->StringGrid_cam->Cells[1][2] = L"4242";
+        UiTest::PressKey(e->StringGrid_cam, VK_RETURN);
+        e->StringGrid_cam->EditorMode = false;
+        windowMarked = PumpUntil([] { return Vc2OfflineDataWindow && Vc2OfflineDataWindow->Modified; }, 3000);
+      }
+      e->ModalResult = mrOk;  // no question on the offline data
+      return;
+    }
+    auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+    if (!w) return;
+    if (offlineCalls++ == 0) {
+      TTreeNode* cam = nullptr;
+      for (TTreeNode* n = w->TreeView_menu->Items->GetFirstNode(); n && !cam; n = n->GetNext())
+        if (n->Text() == L"Camma Elettronica") cam = n;
+      ASSERT_NE(cam, nullptr);
+      UiTest::SelectTreeNode(w->TreeView_menu, cam);
+      UiTest::ProcessMessages();
+      TVC2Frame_mdb_cam* page = VC2Frame_mdb_cam(1);
+      ASSERT_NE(page, nullptr);
+      UiTest::Click(page->BitBtn_cam_table);
+    }
+    boxes.Answers = {IDNO};  // do not save the data file
+    w->ModalResult = mrOk;
+  });
+  UiTest::Click(Frame()->BitBtn_open_dati_drive_def);
+  EXPECT_TRUE(editorShown);
+  EXPECT_TRUE(sendHidden);
+  EXPECT_TRUE(windowMarked);
+  EXPECT_EQ(byteorder::Le16(_VC2.DriveImage[1] + 3276 + 2), 4242);
 }
 
 }  // namespace
