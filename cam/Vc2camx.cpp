@@ -16,6 +16,7 @@
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "core/forms/ChartWindowParts.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Stbar.h"
 #include "links/Drvcomxtx.h"
@@ -108,50 +109,20 @@ const wchar_t* const kDash = L"-----";
 AppCamRecord& Cam() { return _VC2._DrvApp._AppCam; }
 UnicodeString Attention() { return LangText(TXT_ATTENZIONE); }
 
-// ---- control factories
-TPanel* NewBox(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption = L"") {
-  TPanel* p = new TPanel(o);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->Caption = caption;
-  return p;
-}
+// ---- control factories (the chart windows' own, and two of this window)
+using chartwindow::NewCheck;
+using chartwindow::NewItem;
+using chartwindow::NewPanel;
+using chartwindow::NewToggle;
 TBitBtn* NewTool(TComponent* o, TWinControl* parent, int l, int w, TNotifyEvent click) {
-  TBitBtn* b = new TBitBtn(o);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 26);
-  b->ShowHint = true;
+  TBitBtn* b = chartwindow::NewButton(o, parent, l, w, L"");
   b->OnClick = std::move(click);
   return b;
 }
-TSpeedButton* NewToggle(TWinControl* parent, int l, int w, const UnicodeString& caption, int group) {
-  TSpeedButton* b = new TSpeedButton(parent);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 24);
-  b->Caption = caption;
-  b->AllowAllUp = true;
-  b->GroupIndex = group;
-  b->ShowHint = true;
-  return b;
-}
 TShape* NewCircle(TComponent* o, TWinControl* parent, int l, int t) {
-  TShape* s = new TShape(o);
-  s->Parent = parent;
-  s->SetBounds(l, t, 14, 14);
+  TShape* s = chartwindow::NewShape(o, parent, l, t, 14, 14);
   s->Shape = stCircle;
   return s;
-}
-TMenuItem* NewMenu(TComponent* o, TMenuItem* parent, TNotifyEvent click = nullptr) {
-  TMenuItem* m = new TMenuItem(o);
-  parent->Add(m);
-  if (click) m->OnClick = std::move(click);
-  return m;
-}
-TCheckBox* NewCheckBox(TComponent* o, TWinControl* parent, int l, int t, int w) {
-  TCheckBox* c = new TCheckBox(o);
-  c->Parent = parent;
-  c->SetBounds(l, t, w, 18);
-  return c;
 }
 
 // ---- status bar cells
@@ -295,36 +266,30 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
 
   // Menus.
   MainMenu1 = new TMainMenu(this);
-  Menu_File = NewMenu(this, MainMenu1->Items);
-  Menu_Apri = NewMenu(this, Menu_File, Bind(this, &TVC2Form_Camx::BitBtn_openClick));
-  Menu_Salva = NewMenu(this, Menu_File, Bind(this, &TVC2Form_Camx::BitBtn_saveClick));
-  Menu_Importa = NewMenu(this, Menu_File, Bind(this, &TVC2Form_Camx::BitBtn_B1Click));
-  Menu_sep = NewMenu(this, Menu_File);
+  Menu_File = NewItem(this, MainMenu1->Items);
+  Menu_Apri = NewItem(this, Menu_File, Bind(this, &TVC2Form_Camx::BitBtn_openClick));
+  Menu_Salva = NewItem(this, Menu_File, Bind(this, &TVC2Form_Camx::BitBtn_saveClick));
+  Menu_Importa = NewItem(this, Menu_File, Bind(this, &TVC2Form_Camx::BitBtn_B1Click));
+  Menu_sep = NewItem(this, Menu_File);
   Menu_sep->Caption = L"-";
-  Menu_Chiudi = NewMenu(this, Menu_File, Bind(this, &TVC2Form_Camx::Menu_ChiudiClick));
-  Menu_Printx = NewMenu(this, MainMenu1->Items);
-  Menu_Stampa = NewMenu(this, Menu_Printx, Bind(this, &TVC2Form_Camx::BitBtn_printClick));
-  Menu_Anteprima = NewMenu(this, Menu_Printx, Bind(this, &TVC2Form_Camx::BitBtn_previewClick));
-  Menu_Opzioni = NewMenu(this, MainMenu1->Items);
+  Menu_Chiudi = NewItem(this, Menu_File, Bind(this, &TVC2Form_Camx::Menu_ChiudiClick));
+  Menu_Printx = NewItem(this, MainMenu1->Items);
+  Menu_Stampa = NewItem(this, Menu_Printx, Bind(this, &TVC2Form_Camx::BitBtn_printClick));
+  Menu_Anteprima = NewItem(this, Menu_Printx, Bind(this, &TVC2Form_Camx::BitBtn_previewClick));
+  Menu_Opzioni = NewItem(this, MainMenu1->Items);
   Menu_ColorePuntoSelezione1 =
-      NewMenu(this, Menu_Opzioni, Bind(this, &TVC2Form_Camx::Menu_ColorePuntoSelezione1Click));
+      NewItem(this, Menu_Opzioni, Bind(this, &TVC2Form_Camx::Menu_ColorePuntoSelezione1Click));
   Menu_ColorePuntiIntervallo1 =
-      NewMenu(this, Menu_Opzioni, Bind(this, &TVC2Form_Camx::Menu_ColorePuntiIntervallo1Click));
+      NewItem(this, Menu_Opzioni, Bind(this, &TVC2Form_Camx::Menu_ColorePuntiIntervallo1Click));
   Menu = MainMenu1;
 
   // Status bar, right column, tool bars, chart.
-  Panel_SBar = NewBox(this, this, 0, 568, 839, 22);
-  Panel_SBar->Align = alBottom;
-  Panel_SBar->BevelOuter = bvNone;
-  Panel_right = NewBox(this, this, 629, 0, 210, 568);
-  Panel_right->Align = alRight;
-  Panel_right->BevelOuter = bvNone;
-  ControlBar_main = new TControlBar(this);
-  ControlBar_main->Parent = this;
-  ControlBar_main->SetBounds(0, 0, 629, 32);
-  ControlBar_main->Align = alTop;
-  ControlBar_main->OnResize = Bind(this, &TVC2Form_Camx::ControlBar_mainResize);
-  ToolBar_main = NewBox(this, ControlBar_main, 0, 0, 629, 30);
+  const chartwindow::WindowFrame frame =
+      chartwindow::BuildWindowFrame(this, 22, 210, 32, Bind(this, &TVC2Form_Camx::ControlBar_mainResize));
+  Panel_SBar = frame.statusBar;
+  Panel_right = frame.right;
+  ControlBar_main = frame.controlBar;
+  ToolBar_main = NewPanel(this, ControlBar_main, 0, 0, 629, 30);
   BitBtn_open = NewTool(this, ToolBar_main, 2, 30, Bind(this, &TVC2Form_Camx::BitBtn_openClick));
   BitBtn_save = NewTool(this, ToolBar_main, 34, 30, Bind(this, &TVC2Form_Camx::BitBtn_saveClick));
   BitBtn_cam_load = NewTool(this, ToolBar_main, 66, 30, Bind(this, &TVC2Form_Camx::BitBtn_cam_loadClick));
@@ -344,17 +309,17 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   Shape_color_CAM0 = NewCircle(this, ToolBar_main, 288, 8);
   SpeedButton_color_CAM0 = NewToggle(ToolBar_main, 304, 22, L"...", 0);
   SpeedButton_color_CAM0->OnClick = [this](TObject*) { SpeedButton_color_CAMClick(0); };
-  Panel_nome_CAM0 = NewBox(this, ToolBar_main, 328, 3, 60, 24);
+  Panel_nome_CAM0 = NewPanel(this, ToolBar_main, 328, 3, 60, 24);
   SpeedButton_CAM1 = NewToggle(ToolBar_main, 396, 40, L"CM2 ", 32);
   SpeedButton_CAM1->OnClick = [this](TObject*) { SpeedButton_CAMClick(1); };
   Shape_color_CAM1 = NewCircle(this, ToolBar_main, 440, 8);
   SpeedButton_color_CAM1 = NewToggle(ToolBar_main, 456, 22, L"...", 0);
   SpeedButton_color_CAM1->OnClick = [this](TObject*) { SpeedButton_color_CAMClick(1); };
-  Panel_nome_CAM1 = NewBox(this, ToolBar_main, 480, 3, 60, 24);
+  Panel_nome_CAM1 = NewPanel(this, ToolBar_main, 480, 3, 60, 24);
   BitBtn_cam_send = NewTool(this, ToolBar_main, 552, 30, Bind(this, &TVC2Form_Camx::BitBtn_cam_sendClick));
   BitBtn_cam_send->Caption = L"T";
 
-  Panel_debug = NewBox(this, this, 0, 32, 629, 30);
+  Panel_debug = NewPanel(this, this, 0, 32, 629, 30);
   Panel_debug->Align = alTop;
   BitBtn_B1 = NewTool(this, Panel_debug, 2, 30, Bind(this, &TVC2Form_Camx::BitBtn_B1Click));
   BitBtn_B1->Caption = L"B1";
@@ -364,23 +329,23 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_B3->Caption = L"B3";
   BitBtn_B4 = NewTool(this, Panel_debug, 98, 30, nullptr);
   BitBtn_B4->Caption = L"B4";
-  Panel_db1 = NewBox(this, Panel_debug, 132, 3, 60, 24);
+  Panel_db1 = NewPanel(this, Panel_debug, 132, 3, 60, 24);
 
-  Panel_graph = NewBox(this, this, 0, 62, 629, 506);
+  Panel_graph = NewPanel(this, this, 0, 62, 629, 506);
   Panel_graph->Align = alClient;
   Panel_graph->BevelOuter = bvNone;
 
   // Right column: cam, available points, count, table, tabs.
-  Panel_cam_str = NewBox(this, Panel_right, 0, 0, 100, 24);
+  Panel_cam_str = NewPanel(this, Panel_right, 0, 0, 100, 24);
   ComboBox_cam = new TComboBox(this);
   ComboBox_cam->Parent = Panel_right;
   ComboBox_cam->Style = csDropDownList;
   ComboBox_cam->SetBounds(104, 1, 104, 22);
   ComboBox_cam->OnChange = Bind(this, &TVC2Form_Camx::ComboBox_camChange);
-  Panel_free_str = NewBox(this, Panel_right, 0, 26, 140, 24);
-  Panel_free_dat = NewBox(this, Panel_right, 142, 26, 66, 24);
-  Panel_count_str = NewBox(this, Panel_right, 0, 52, 140, 26);
-  FlowPanel_count = NewBox(this, Panel_right, 142, 52, 66, 26);
+  Panel_free_str = NewPanel(this, Panel_right, 0, 26, 140, 24);
+  Panel_free_dat = NewPanel(this, Panel_right, 142, 26, 66, 24);
+  Panel_count_str = NewPanel(this, Panel_right, 0, 52, 140, 26);
+  FlowPanel_count = NewPanel(this, Panel_right, 142, 52, 66, 26);
   GroupBox_table = new TGroupBox(this);
   GroupBox_table->Parent = Panel_right;
   GroupBox_table->SetBounds(0, 80, 210, 260);
@@ -417,24 +382,24 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   TabSheet_curve->OnShow = Bind(this, &TVC2Form_Camx::TabSheet_curveShow);
 
   // Cursors tab.
-  auto readout = [this](TWinControl* parent, int l, int t) { return NewBox(this, parent, l, t, 64, 20, kDash); };
+  auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 64, 20, kDash); };
   Shape_cursor = NewCircle(this, TabSheet_cursori, 4, 7);
-  CheckBox_cursor_asseY = NewCheckBox(this, TabSheet_cursori, 22, 4, 180);
+  CheckBox_cursor_asseY = NewCheck(this, TabSheet_cursori, 22, 4, 180);
   CheckBox_cursor_asseY->OnClick = Bind(this, &TVC2Form_Camx::CheckBox_cursor_asseYClick);
-  Panel_cursor_y_nome = NewBox(this, TabSheet_cursori, 4, 26, 196, 20);
+  Panel_cursor_y_nome = NewPanel(this, TabSheet_cursori, 4, 26, 196, 20);
   Panel_cursor_y1 = readout(TabSheet_cursori, 4, 48);
   Panel_cursor_y2 = readout(TabSheet_cursori, 70, 48);
   Panel_cursor_dy = readout(TabSheet_cursori, 136, 48);
-  CheckBox_cursor_asseX = NewCheckBox(this, TabSheet_cursori, 4, 80, 196);
+  CheckBox_cursor_asseX = NewCheck(this, TabSheet_cursori, 4, 80, 196);
   CheckBox_cursor_asseX->OnClick = Bind(this, &TVC2Form_Camx::CheckBox_cursor_asseXClick);
-  Panel_cursor_x_nome = NewBox(this, TabSheet_cursori, 4, 102, 196, 20);
+  Panel_cursor_x_nome = NewPanel(this, TabSheet_cursori, 4, 102, 196, 20);
   Panel_cursor_x1 = readout(TabSheet_cursori, 4, 124);
   Panel_cursor_x2 = readout(TabSheet_cursori, 70, 124);
   Panel_cursor_dx = readout(TabSheet_cursori, 136, 124);
 
   // Scale tab.
   Shape_scala = NewCircle(this, TabSheet_scala, 4, 7);
-  Panel_scala_nome = NewBox(this, TabSheet_scala, 22, 4, 178, 20);
+  Panel_scala_nome = NewPanel(this, TabSheet_scala, 22, 4, 178, 20);
   RadioButton_scala_aut = new TRadioButton(this);
   RadioButton_scala_aut->Parent = TabSheet_scala;
   RadioButton_scala_aut->SetBounds(4, 30, 96, 18);
@@ -443,13 +408,13 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   RadioButton_scala_fix->Parent = TabSheet_scala;
   RadioButton_scala_fix->SetBounds(104, 30, 96, 18);
   RadioButton_scala_fix->OnClick = Bind(this, &TVC2Form_Camx::RadioButton_scala_fixClick);
-  FlowPanel_scala_max = NewBox(this, TabSheet_scala, 4, 54, 196, 26, L"Max");
-  FlowPanel_scala_min = NewBox(this, TabSheet_scala, 4, 84, 196, 26, L"Min");
+  FlowPanel_scala_max = NewPanel(this, TabSheet_scala, 4, 54, 196, 26, L"Max");
+  FlowPanel_scala_min = NewPanel(this, TabSheet_scala, 4, 84, 196, 26, L"Min");
 
   // Curve tab.
-  CheckBox_cam_index_fz_enable = NewCheckBox(this, TabSheet_curve, 4, 4, 130);
+  CheckBox_cam_index_fz_enable = NewCheck(this, TabSheet_curve, 4, 4, 130);
   CheckBox_cam_index_fz_enable->OnClick = Bind(this, &TVC2Form_Camx::CheckBox_cam_index_fz_enableClick);
-  Panel_fz_on_off = NewBox(this, TabSheet_curve, 140, 2, 40, 22, L"Off");
+  Panel_fz_on_off = NewPanel(this, TabSheet_curve, 140, 2, 40, 22, L"Off");
   ComboBox_type_curve = new TComboBox(this);
   ComboBox_type_curve->Parent = TabSheet_curve;
   ComboBox_type_curve->Style = csDropDownList;
@@ -457,12 +422,12 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   ComboBox_type_curve->OnChange = Bind(this, &TVC2Form_Camx::ComboBox_type_curveChange);
   BitBtn_set_curva = NewTool(this, TabSheet_curve, 110, 90, Bind(this, &TVC2Form_Camx::BitBtn_set_curvaClick));
   BitBtn_set_curva->Top = 26;
-  Panel_index_str = NewBox(this, TabSheet_curve, 60, 54, 64, 20);
-  Panel_value_str = NewBox(this, TabSheet_curve, 128, 54, 74, 20);
+  Panel_index_str = NewPanel(this, TabSheet_curve, 60, 54, 64, 20);
+  Panel_value_str = NewPanel(this, TabSheet_curve, 128, 54, 74, 20);
   for (int i = 0; i < 3; ++i) {
-    Panel_curve_row[i] = NewBox(this, TabSheet_curve, 4, 76 + i * 28, 54, 26);
-    FlowPanel_curve_index[i] = NewBox(this, TabSheet_curve, 60, 76 + i * 28, 64, 26);
-    FlowPanel_curve_value[i] = NewBox(this, TabSheet_curve, 128, 76 + i * 28, 74, 26);
+    Panel_curve_row[i] = NewPanel(this, TabSheet_curve, 4, 76 + i * 28, 54, 26);
+    FlowPanel_curve_index[i] = NewPanel(this, TabSheet_curve, 60, 76 + i * 28, 64, 26);
+    FlowPanel_curve_value[i] = NewPanel(this, TabSheet_curve, 128, 76 + i * 28, 74, 26);
   }
 
   Timer_monitor = new TTimer(this, 2, false, Bind(this, &TVC2Form_Camx::Timer_monitorTimer));

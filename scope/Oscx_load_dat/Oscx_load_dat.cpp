@@ -45,17 +45,7 @@ OscChannelConfig& Cfg() { return _OscxVar.ViewerConfig; }
 OscFftConfig& Fft() { return _OscxVar.ViewerFft; }
 
 // ---- control helpers
-// A toggle of its own group, so that it stays down until clicked again.
-TSpeedButton* NewToggle(TWinControl* parent, int l, int w, const UnicodeString& caption, int group) {
-  TSpeedButton* b = new TSpeedButton(parent);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 24);
-  b->Caption = caption;
-  b->AllowAllUp = true;
-  b->GroupIndex = group;
-  b->ShowHint = true;
-  return b;
-}
+using chartwindow::NewToggle;
 void Readout(TPanel* p, bool on) {
   p->Font->Color = on ? clBlack : kGrey;
   if (!on) p->Caption = kDash;
@@ -198,17 +188,11 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   Menu = MainMenu1;
 
   // Status bar along the bottom, the right part, then the tool bars and the chart.
-  Panel_Oscx_Load_SBar = NewPanel(this, this, 0, 744, 901, 26);
-  Panel_Oscx_Load_SBar->Align = alBottom;
-  Panel_Oscx_Load_SBar->BevelOuter = bvNone;
-  Panel_right = NewPanel(this, this, 679, 0, 222, 744);
-  Panel_right->Align = alRight;
-  Panel_right->BevelOuter = bvNone;
-  ControlBar_main = new TControlBar(this);
-  ControlBar_main->Parent = this;
-  ControlBar_main->SetBounds(0, 0, 679, 60);
-  ControlBar_main->Align = alTop;
-  ControlBar_main->OnResize = Bind(this, &TForm_Oscx_load_dat::ControlBar_mainResize);
+  const chartwindow::WindowFrame frame =
+      chartwindow::BuildWindowFrame(this, 26, 222, 60, Bind(this, &TForm_Oscx_load_dat::ControlBar_mainResize));
+  Panel_Oscx_Load_SBar = frame.statusBar;
+  Panel_right = frame.right;
+  ControlBar_main = frame.controlBar;
   ToolBar_uno = NewPanel(this, ControlBar_main, 0, 0, 679, 30);
   ToolBar_due = NewPanel(this, ControlBar_main, 0, 30, 679, 30);
 
