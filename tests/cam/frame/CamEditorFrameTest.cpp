@@ -336,6 +336,57 @@ TEST_F(CamEditorFrameTest, BusOwnedTheEditorIsGreyedAndFollowsTheDrive) {
   });
 }
 
+TEST_F(CamEditorFrameTest, APointDraggedOnTheChartReachesTheGridAndTheEditBuffer) {
+  SetDriveCams({40, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  InEditor([&] { UiTest::Click(page->BitBtn_cam_table); }, [&](TVC2Form_Camx& e) {
+    const bool shown = e.SpeedButton_points_show->Down();
+    UiTest::Click(e.SpeedButton_points_show);
+    EXPECT_EQ(e.SpeedButton_points_show->Caption(), shown ? L"Off" : L"On");
+    EXPECT_EQ(e.Graph->showMarkers, shown ? 0 : 1);
+    if (shown) UiTest::Click(e.SpeedButton_points_show);
+    EXPECT_EQ(e.SpeedButton_points_show->Caption(), L"On");
+    EXPECT_EQ(Settings.CamChartFlags & 1, 1);
+    CMxGraph& g = *e.Graph;
+    g.Redraw();
+    int marker = -1;
+    for (int i = 0; i < g.MarkerCount(); ++i)
+      if (g.Marker(i).keyNo == 5) marker = i;
+    ASSERT_GE(marker, 0);
+    const CamPointMarker m = g.Marker(marker);
+    TShiftState held;
+    held << ssLeft;
+    g.OnChartMouseDown(nullptr, mbLeft, held, m.x, m.y);
+    ASSERT_EQ(g.DragMode(), 2);
+    g.OnChartMouseMove(nullptr, held, m.x, m.y - 20);
+    g.OnDragTimer(nullptr);
+    g.OnChartMouseUp(nullptr, mbLeft, TShiftState(), m.x, m.y - 20);
+    const int32_t v = g.GetKeyValue(5);
+    EXPECT_GT(v, 1005);
+    EXPECT_EQ(Cam().EditPoints[5], v);
+    EXPECT_EQ(Cam().SelectedPoint, 5);
+    EXPECT_EQ(e.StringGrid_cam->Cells[1][6](), std::to_wstring(v));
+  });
+}
+
+TEST_F(CamEditorFrameTest, InTheDrivesTestStateSendingIsOffAndEditingStaysPossible) {
+  SetDriveCams({100, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  InEditor([&] { UiTest::Click(page->BitBtn_cam_table); }, [&](TVC2Form_Camx& e) {
+    EXPECT_TRUE(e.BitBtn_cam_send->Enabled());
+    sim_.SetStatusBit(0, 5, true);  // the state in which the send window refuses too
+    EXPECT_TRUE(PumpUntil([&] { return !e.BitBtn_cam_send->Enabled(); }, 5000));
+    EXPECT_TRUE(e.StringGrid_cam->Enabled());
+    EXPECT_TRUE(e.BitBtn_cam_load->Enabled());
+    EXPECT_TRUE(e.CountEditor->Memo->Enabled());
+    sim_.SetStatusBit(0, 5, false);
+    EXPECT_TRUE(PumpUntil([&] { return e.BitBtn_cam_send->Enabled(); }, 5000));
+  });
+}
+
 TEST_F(CamEditorFrameTest, TheDeveloperSwitchShowsTheTextImport) {
   TVC2Frame_mdb_cam* page = OpenCamPage(false, L"-W");
   ASSERT_NE(page, nullptr);
