@@ -296,12 +296,14 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_print = NewTool(this, ToolBar_main, 104, 30, Bind(this, &TVC2Form_Camx::BitBtn_printClick));
   BitBtn_preview = NewTool(this, ToolBar_main, 136, 30, Bind(this, &TVC2Form_Camx::BitBtn_previewClick));
   BitBtn_unzoom = NewTool(this, ToolBar_main, 174, 30, Bind(this, &TVC2Form_Camx::BitBtn_unzoomClick));
-  BitBtn_open->Caption = L"O";
-  BitBtn_save->Caption = L"S";
-  BitBtn_cam_load->Caption = L"R";
-  BitBtn_print->Caption = L"P";
-  BitBtn_preview->Caption = L"A";
-  BitBtn_unzoom->Caption = L"G";
+  using chartwindow::DrawToolGlyph;
+  using chartwindow::ToolGlyph;
+  DrawToolGlyph(BitBtn_open->Glyph, ToolGlyph::Open);
+  DrawToolGlyph(BitBtn_save->Glyph, ToolGlyph::Save);
+  DrawToolGlyph(BitBtn_cam_load->Glyph, ToolGlyph::Reload);
+  DrawToolGlyph(BitBtn_print->Glyph, ToolGlyph::Print);
+  DrawToolGlyph(BitBtn_preview->Glyph, ToolGlyph::Preview);
+  DrawToolGlyph(BitBtn_unzoom->Glyph, ToolGlyph::Unzoom);
   SpeedButton_points_show = NewToggle(ToolBar_main, 206, 30, L"Off", 30);
   SpeedButton_points_show->OnClick = Bind(this, &TVC2Form_Camx::SpeedButton_points_showClick);
   SpeedButton_CAM0 = NewToggle(ToolBar_main, 244, 40, L"CM1 ", 31);
@@ -317,7 +319,7 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   SpeedButton_color_CAM1->OnClick = [this](TObject*) { SpeedButton_color_CAMClick(1); };
   Panel_nome_CAM1 = NewPanel(this, ToolBar_main, 480, 3, 60, 24);
   BitBtn_cam_send = NewTool(this, ToolBar_main, 552, 30, Bind(this, &TVC2Form_Camx::BitBtn_cam_sendClick));
-  BitBtn_cam_send->Caption = L"T";
+  chartwindow::DrawToolGlyph(BitBtn_cam_send->Glyph, chartwindow::ToolGlyph::Send);
 
   Panel_debug = NewPanel(this, this, 0, 32, 629, 30);
   Panel_debug->Align = alTop;
@@ -344,8 +346,8 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   ComboBox_cam->OnChange = Bind(this, &TVC2Form_Camx::ComboBox_camChange);
   Panel_free_str = NewPanel(this, Panel_right, 0, 26, 140, 24);
   Panel_free_dat = NewPanel(this, Panel_right, 142, 26, 66, 24);
-  Panel_count_str = NewPanel(this, Panel_right, 0, 52, 140, 26);
-  FlowPanel_count = NewPanel(this, Panel_right, 142, 52, 66, 26);
+  Panel_count_str = NewPanel(this, Panel_right, 0, 52, 120, 26);
+  FlowPanel_count = NewPanel(this, Panel_right, 122, 52, 86, 26);
   GroupBox_table = new TGroupBox(this);
   GroupBox_table->Parent = Panel_right;
   GroupBox_table->SetBounds(0, 80, 210, 260);

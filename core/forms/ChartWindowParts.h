@@ -20,6 +20,10 @@ TImage* NewImage(TComponent* o, TWinControl* parent, int l, int t, int w, int h)
 // again (group 0: a plain button).
 TSpeedButton* NewToggle(TWinControl* parent, int l, int w, const UnicodeString& caption, int group);
 
+// Tool-button pictures, 16 x 16 (the lower-left pixel is transparent).
+enum class ToolGlyph { Open, Save, Print, Preview, Unzoom, Reload, Send };
+void DrawToolGlyph(TBitmap* bmp, ToolGlyph glyph);
+
 struct WindowFrame {
   TPanel* statusBar = nullptr;
   TPanel* right = nullptr;
