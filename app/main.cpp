@@ -5,6 +5,7 @@
 
 #include "afe/files/AfeFileCommands.h"
 #include "afe/forms/AfeFormxLoad_data.h"
+#include "cam/Vc2camx.h"
 #include "afe/forms/AfeFormxTarFasi.h"
 #include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
@@ -34,6 +35,7 @@
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2E2pForms.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace {
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
     Vc2InstallParameterDictionary();
     Vc2InstallFileServices();
     Vc2InstallCommissioning();
+    // The cam editor, opened from the cam page, and the page's grid repaint
+    // after a cam send.
+    CamInstallEditor();
+    Vc2InstallCamPageServices();
     // The AFE frame's windows built so far: the current-offset dialog is
     // the one the VC2 line shows for the same alarm bit.
     g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;

@@ -33,53 +33,6 @@ const LangText4 kTxtAuto = {{L"Aut.", L"Aut.", L"Aut.", L"自动"}};
 const LangText4 kTxtFixed = {{L"Fissa", L"Fixed", L"Fixe", L"固定"}};
 const LangText4 kTxtNone = {{L"Nullo", L"Null", L"Nul", L"无效的"}};
 
-TPanel* NewPanel(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption) {
-  TPanel* p = new TPanel(o);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->Caption = caption;
-  return p;
-}
-TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const UnicodeString& caption) {
-  TBitBtn* b = new TBitBtn(o);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 26);
-  b->Caption = caption;
-  b->ShowHint = true;
-  return b;
-}
-TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w) {
-  TComboBox* c = new TComboBox(o);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(l, t, w, 22);
-  return c;
-}
-TCheckBox* NewCheck(TComponent* o, TWinControl* parent, int l, int t, int w) {
-  TCheckBox* c = new TCheckBox(o);
-  c->Parent = parent;
-  c->SetBounds(l, t, w, 18);
-  return c;
-}
-TShape* NewShape(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
-  TShape* s = new TShape(o);
-  s->Parent = parent;
-  s->SetBounds(l, t, w, h);
-  return s;
-}
-TMenuItem* NewItem(TComponent* o, TMenuItem* parent, TNotifyEvent click) {
-  TMenuItem* m = new TMenuItem(o);
-  parent->Add(m);
-  if (click) m->OnClick = click;
-  return m;
-}
-TImage* NewImage(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
-  TImage* i = new TImage(o);
-  i->Parent = parent;
-  i->SetBounds(l, t, w, h);
-  i->Picture->Bitmap->SetSize(w, h);
-  return i;
-}
 double Pow10(uint8_t d) { return std::pow(10.0, d); }
 
 void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {

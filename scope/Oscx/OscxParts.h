@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/Messaggi.h"
+#include "core/forms/ChartWindowParts.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Diagramx/Diagramx.h"
 
@@ -37,14 +38,14 @@ extern const LangText4 kTxtAuto;
 extern const LangText4 kTxtFixed;
 extern const LangText4 kTxtNone;
 
-// Controls on a parent, owned by o.
-TPanel* NewPanel(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption = L"");
-TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const UnicodeString& caption);
-TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w);
-TCheckBox* NewCheck(TComponent* o, TWinControl* parent, int l, int t, int w);
-TShape* NewShape(TComponent* o, TWinControl* parent, int l, int t, int w, int h);
-TMenuItem* NewItem(TComponent* o, TMenuItem* parent, TNotifyEvent click = nullptr);
-TImage* NewImage(TComponent* o, TWinControl* parent, int l, int t, int w, int h);
+// The control factories of the chart windows (core/forms/ChartWindowParts).
+using chartwindow::NewButton;
+using chartwindow::NewCheck;
+using chartwindow::NewCombo;
+using chartwindow::NewImage;
+using chartwindow::NewItem;
+using chartwindow::NewPanel;
+using chartwindow::NewShape;
 
 // 10 to the power d.
 double Pow10(uint8_t d);

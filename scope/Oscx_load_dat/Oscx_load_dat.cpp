@@ -45,76 +45,10 @@ OscChannelConfig& Cfg() { return _OscxVar.ViewerConfig; }
 OscFftConfig& Fft() { return _OscxVar.ViewerFft; }
 
 // ---- control helpers
-// A toggle of its own group, so that it stays down until clicked again.
-TSpeedButton* NewToggle(TWinControl* parent, int l, int w, const UnicodeString& caption, int group) {
-  TSpeedButton* b = new TSpeedButton(parent);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 24);
-  b->Caption = caption;
-  b->AllowAllUp = true;
-  b->GroupIndex = group;
-  b->ShowHint = true;
-  return b;
-}
+using chartwindow::NewToggle;
 void Readout(TPanel* p, bool on) {
   p->Font->Color = on ? clBlack : kGrey;
   if (!on) p->Caption = kDash;
-}
-
-// ---- tool-button pictures (16 x 16; the lower-left pixel is transparent)
-enum class ViewerGlyph { Open, Save, Print, Preview, Unzoom };
-
-void DrawViewerGlyph(TBitmap* bmp, ViewerGlyph glyph) {
-  if (!bmp) return;
-  bmp->SetSize(16, 16);
-  TCanvas* cv = bmp->Canvas();
-  cv->Brush->Style = bsSolid;
-  cv->Brush->Color = clFuchsia;
-  cv->FillRect(TRect(0, 0, 16, 16));
-  cv->Pen->Style = psSolid;
-  cv->Pen->Width = 1;
-  auto box = [cv](int l, int t, int r, int b, TColor fill, TColor line) {
-    cv->Pen->Color = line;
-    cv->Brush->Color = fill;
-    cv->Rectangle(l, t, r, b);
-  };
-  auto line = [cv](int x1, int y1, int x2, int y2, TColor c, int w) {
-    cv->Pen->Color = c;
-    cv->Pen->Width = w;
-    cv->MoveTo(x1, y1);
-    cv->LineTo(x2, y2);
-    cv->Pen->Width = 1;
-  };
-  constexpr TColor kDark = 0x404040, kFolder = 0x40C0F0, kNavyBlue = 0x800000, kGreen = 0x00A000;
-  switch (glyph) {
-    case ViewerGlyph::Open:
-      box(1, 4, 14, 14, kFolder, kDark);
-      box(1, 2, 7, 5, kFolder, kDark);
-      break;
-    case ViewerGlyph::Save:
-      box(1, 1, 15, 15, kNavyBlue, clBlack);
-      box(4, 2, 12, 7, clWhite, clBlack);
-      box(5, 10, 11, 15, 0xC0C0C0, clBlack);
-      break;
-    case ViewerGlyph::Print:
-      box(4, 1, 12, 6, clWhite, kDark);
-      box(1, 6, 15, 12, 0x909090, kDark);
-      box(4, 10, 12, 15, clWhite, kDark);
-      break;
-    case ViewerGlyph::Preview:
-      box(2, 1, 12, 15, clWhite, 0x909090);
-      cv->Pen->Color = kNavyBlue;
-      cv->Brush->Color = 0xFFF0D0;
-      cv->Ellipse(5, 5, 12, 12);
-      line(11, 11, 15, 15, kNavyBlue, 2);
-      break;
-    case ViewerGlyph::Unzoom:
-      box(1, 1, 15, 15, clWhite, kDark);
-      line(3, 12, 7, 6, kGreen, 1);
-      line(7, 6, 10, 9, kGreen, 1);
-      line(10, 9, 13, 3, kGreen, 1);
-      break;
-  }
 }
 
 // ---- status bar cells
@@ -198,17 +132,11 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   Menu = MainMenu1;
 
   // Status bar along the bottom, the right part, then the tool bars and the chart.
-  Panel_Oscx_Load_SBar = NewPanel(this, this, 0, 744, 901, 26);
-  Panel_Oscx_Load_SBar->Align = alBottom;
-  Panel_Oscx_Load_SBar->BevelOuter = bvNone;
-  Panel_right = NewPanel(this, this, 679, 0, 222, 744);
-  Panel_right->Align = alRight;
-  Panel_right->BevelOuter = bvNone;
-  ControlBar_main = new TControlBar(this);
-  ControlBar_main->Parent = this;
-  ControlBar_main->SetBounds(0, 0, 679, 60);
-  ControlBar_main->Align = alTop;
-  ControlBar_main->OnResize = Bind(this, &TForm_Oscx_load_dat::ControlBar_mainResize);
+  const chartwindow::WindowFrame frame =
+      chartwindow::BuildWindowFrame(this, 26, 222, 60, Bind(this, &TForm_Oscx_load_dat::ControlBar_mainResize));
+  Panel_Oscx_Load_SBar = frame.statusBar;
+  Panel_right = frame.right;
+  ControlBar_main = frame.controlBar;
   ToolBar_uno = NewPanel(this, ControlBar_main, 0, 0, 679, 30);
   ToolBar_due = NewPanel(this, ControlBar_main, 0, 30, 679, 30);
 
@@ -217,11 +145,11 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_print = NewButton(this, ToolBar_uno, 66, 30, L"");
   BitBtn_preview = NewButton(this, ToolBar_uno, 98, 30, L"");
   BitBtn_unzoom = NewButton(this, ToolBar_uno, 130, 30, L"");
-  DrawViewerGlyph(BitBtn_open->Glyph, ViewerGlyph::Open);
-  DrawViewerGlyph(BitBtn_save->Glyph, ViewerGlyph::Save);
-  DrawViewerGlyph(BitBtn_print->Glyph, ViewerGlyph::Print);
-  DrawViewerGlyph(BitBtn_preview->Glyph, ViewerGlyph::Preview);
-  DrawViewerGlyph(BitBtn_unzoom->Glyph, ViewerGlyph::Unzoom);
+  chartwindow::DrawToolGlyph(BitBtn_open->Glyph, chartwindow::ToolGlyph::Open);
+  chartwindow::DrawToolGlyph(BitBtn_save->Glyph, chartwindow::ToolGlyph::Save);
+  chartwindow::DrawToolGlyph(BitBtn_print->Glyph, chartwindow::ToolGlyph::Print);
+  chartwindow::DrawToolGlyph(BitBtn_preview->Glyph, chartwindow::ToolGlyph::Preview);
+  chartwindow::DrawToolGlyph(BitBtn_unzoom->Glyph, chartwindow::ToolGlyph::Unzoom);
   SpeedButton_FFTx = NewToggle(ToolBar_uno, 166, 40, L"FFT", 20);
   Shape_color_FFT0 = NewShape(this, ToolBar_uno, 210, 8, 14, 14);
   SpeedButton_FFT0 = NewToggle(ToolBar_uno, 226, 40, L"FFT1", 21);

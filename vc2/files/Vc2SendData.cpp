@@ -26,6 +26,7 @@
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2FreqPwmChk.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -361,6 +362,7 @@ void Vc2InstallSendServices() {
 
 TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_send_drive";
+  LastProgressTick = GetTickCount();  // the stall clock runs from the window's start
   BorderStyle = bsDialog;
   Position = poScreenCenter;
   ClientWidth = 366;
@@ -456,7 +458,16 @@ void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
   DrvWriteBlockChunk(t);
   DrvRequestBlock(1);
   Running = true;
+  LastProgressTick = GetTickCount();
   BitBtn_send_all->Enabled = false;
+}
+
+void TVC2Form_send_drive::StopFailed() {
+  // Said once, in the window and as a message: the data were not stored
+  // and the caller's completion is not called.
+  Running = false;
+  SetStateLine(Vc2TransferFailedText(), clRed);
+  Warn(Vc2TransferFailedText());
 }
 
 void TVC2Form_send_drive::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
@@ -472,9 +483,16 @@ void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
       BitBtn_send_all->Enabled = false;
     else if (!BitBtn_send_all->Enabled() && !Running)
       BitBtn_send_all->Enabled = true;
+    // A drive that never confirms ends the send within the transfer bound.
+    if (Running && GetTickCount() - LastProgressTick > Vc2TransferStallMs) {
+      StopFailed();
+      BitBtn_send_all->Enabled = true;
+      return;
+    }
     if (Running && ProgressReplyArrived()) {
       const uint32_t count = t.Progress.load();
       if (count != GaugeCount) {
+        LastProgressTick = GetTickCount();
         GaugeCount = count;
         Image_cgauge->Max = static_cast<int>(t.LengthCopy ? t.LengthCopy : 1);
         Image_cgauge->Position = static_cast<int>(std::min<uint32_t>(count, t.LengthCopy));
@@ -494,7 +512,7 @@ void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
   } else if (LinkSeen) {
     LinkSeen = false;
     BitBtn_send_all->Enabled = false;
-    Running = false;
+    if (Running) StopFailed();
   }
 }
 

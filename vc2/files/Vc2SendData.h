@@ -113,11 +113,15 @@ class TVC2Form_send_drive : public TForm {
 
   // Line 2 of the dialog text in a colour.
   void SetStateLine(const UnicodeString& text, TColor colour);
+  // A running send that the drive stopped confirming (no progress within
+  // Vc2TransferStallMs) or that lost the link: stopped and reported.
+  void StopFailed();
 
   bool Running = false;
   bool LinkSeen = false;
   bool Finished = false;  // a transfer ended with every byte confirmed
   uint32_t GaugeCount = 0xFFFFFFFF;
+  uint32_t LastProgressTick = 0;  // start of the send or its last progress
   unsigned Ticks = 0;
 
  private:

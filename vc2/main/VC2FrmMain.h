@@ -188,6 +188,9 @@ struct Vc2FrameServices {
   // Cam editor window: opened modally on cam 0..7 (already stored in
   // _VC2.CamEditorCam by Vc2OpenCamEditor); returns when it was closed.
   void (*OpenCamEditor)(uint16_t cam) = nullptr;
+  // The Modbus cam page's grid drawn again (new cams in the live image),
+  // when the page is shown; filled by the page's unit.
+  void (*RepaintCamPage)() = nullptr;
   // Factor tool of the factor pages ("Calculates fact."), modal for the
   // view. Unset: the page says the function is not available yet.
   void (*ShowFactorTool)(uint8_t view, const Vc2FactorToolConfig& configuration) = nullptr;

@@ -5,7 +5,9 @@
 
 #include "links/LinkMessage.h"
 #include "vc2/files/Vc2FreqPwmChk.h"
+#include "platform/sys/Tick.h"
 #include "vc2/files/Vc2SendData.h"
+#include "vc2/main/Vc2formdattxrx.h"
 
 namespace {
 
@@ -78,6 +80,26 @@ TEST_F(Vc2SendWindowTest, ALostLinkStopsTheSendWithoutCompletion) {
   EXPECT_FALSE(form->Running);
   EXPECT_FALSE(form->Finished);
   EXPECT_FALSE(form->BitBtn_send_all->Enabled());
+  EXPECT_EQ(g_completions, 0);
+  ASSERT_EQ(boxes.size(), 1u) << "the stopped send says so";
+  EXPECT_EQ(boxes[0].Text, Vc2TransferFailedText());
+}
+
+TEST_F(Vc2SendWindowTest, ASendTheDriveStopsConfirmingEndsWithinTheBoundAndSaysSo) {
+  Vc2TransferStallMs = 60;
+  const uint32_t all = kVc2ImageSize - 28;
+  Tick(100, false, false);
+  EXPECT_TRUE(form->Running) << "progress keeps the send going";
+  const uint32_t start = GetTickCount();
+  while (GetTickCount() - start < 150) Tick(100, false, false);
+  Vc2TransferStallMs = 15000;
+  EXPECT_FALSE(form->Running);
+  EXPECT_FALSE(form->Finished);
+  EXPECT_EQ(form->RichEdit_dialog->Lines->Strings[1](), Vc2TransferFailedText());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, Vc2TransferFailedText());
+  // A late confirmation completes nothing.
+  Tick(all, true, false);
   EXPECT_EQ(g_completions, 0);
 }
 

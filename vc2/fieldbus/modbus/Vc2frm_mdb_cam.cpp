@@ -404,3 +404,9 @@ namespace Vc2frm_mdb_cam {
 Vc2ObjectRead& CountsObject() { return g_counts; }
 Vc2ObjectRead& ModulesObject() { return g_modules; }
 }  // namespace Vc2frm_mdb_cam
+
+void Vc2InstallCamPageServices() {
+  g_Vc2FrameServices.RepaintCamPage = [] {
+    if (TVC2Frame_mdb_cam* page = VC2Frame_mdb_cam(0)) page->RepaintGrid();
+  };
+}

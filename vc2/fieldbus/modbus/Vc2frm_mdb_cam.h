@@ -103,6 +103,9 @@ Vc2PageUnit& Unit();
 Vc2ObjectRead& CountsObject();   // 16 bytes at 3260
 Vc2ObjectRead& ModulesObject();  // 64 bytes at 3180
 }  // namespace Vc2frm_mdb_cam
+// Fills the frame's RepaintCamPage with the grid repaint of the page of
+// view 0 (called at start-up).
+void Vc2InstallCamPageServices();
 inline TVC2Frame_mdb_cam* VC2Frame_mdb_cam(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_mdb_cam>(Vc2frm_mdb_cam::Unit(), view);
 }

@@ -1,0 +1,80 @@
+#include "cam/CamExchange.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "cam/CamData.h"
+#include "links/LinkMessage.h"
+#include "vc2/files/Vc2SendData.h"
+#include "vc2/main/VC2FrmMain.h"
+
+CamData CamImageData(unsigned image) {
+  CamData d{};
+  if (image >= 6) return d;
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(&d, _VC2.DriveImage[image] + kCamDataStart, sizeof d);
+  return d;
+}
+
+void CamPutImageData(unsigned image, const CamData& cams) {
+  if (image >= 6) return;
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  std::memcpy(_VC2.DriveImage[image] + kCamDataStart, &cams, sizeof cams);
+}
+
+bool CamDataDiffers(const AppCamRecord& cam, const CamData& image) {
+  if (std::memcmp(&image, &cam.WorkCamData, sizeof image) != 0) return true;
+  if (cam.PointCount == 0) return false;
+  const unsigned k = cam.CurrentCam < kCamCount ? cam.CurrentCam : 0;
+  if (cam.WorkCamData.PointCounts[k] != cam.PointCount) return true;
+  // The edited points against their place in the pool (never beyond it).
+  const unsigned start = cam.CurrentCamStart < kCamPoolPoints ? cam.CurrentCamStart : kCamPoolPoints;
+  const unsigned n = cam.PointCount <= kCamPoolPoints - start ? cam.PointCount : kCamPoolPoints - start;
+  if (n < cam.PointCount) return true;
+  return std::memcmp(cam.WorkCamData.PointPool + start, cam.EditPoints, n * sizeof(uint16_t)) != 0;
+}
+
+bool CamBusOwned(uint16_t viewIndex, uint16_t rights, uint8_t busControlState) {
+  return viewIndex == 0 && (rights & 0x01) && !(rights & 0x08) && (busControlState & 0x20);
+}
+
+bool CamBusOwnedNow() { return CamBusOwned(_VxCm.CurrentViewIndex, _VxCm.EditRightsWord, _VxCm.BusControlState); }
+
+bool CamLinkRunning() {
+  return DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM);
+}
+
+void CamPrepareSend(AppCamRecord& cam, void (*done)()) {
+  StoreCamEdits(cam, cam.CurrentCam);
+  Vc2SetTransferRange(kCamDataStart, kCamDataEnd, 0x01, done);
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  TransferDescriptor& t = _VC2.Transfer;
+  std::memset(t.Staging, 0, sizeof t.Staging);
+  std::memcpy(t.Staging + kCamDataStart, &cam.WorkCamData, sizeof cam.WorkCamData);
+}
+
+void CamSendConfirmed(AppCamRecord& cam) {
+  StoreCamEdits(cam, cam.CurrentCam);
+  CamPutImageData(0, cam.WorkCamData);
+  Vc2SetUnsavedData(false);
+  cam.CamModified = 0;
+  _VC2.Transfer.Done.store(0);
+}
+
+CamDriveChange CamTakeDriveData(AppCamRecord& cam) {
+  CamData drive{};
+  bool differs = false;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(&drive, _VC2.DriveImage[4] + kCamDataStart, sizeof drive);
+    differs = std::memcmp(&drive, _VC2.DriveImage[0] + kCamDataStart, sizeof drive) != 0;
+  }
+  if (!differs && std::memcmp(cam.DriveCountsSnapshot, drive.PointCounts, sizeof drive.PointCounts) == 0)
+    return CamDriveChange::None;
+  // Counts that claim more than the pool would move cams out of it.
+  if (!CamDataValid(drive)) return CamDriveChange::Refused;
+  CamPutImageData(0, drive);
+  std::memcpy(cam.DriveCountsSnapshot, drive.PointCounts, sizeof drive.PointCounts);
+  cam.WorkCamData = drive;
+  return CamDriveChange::Taken;
+}
