@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint32_t kCustomMapOffset = 7772;  // PnTelegramMap
 constexpr uint32_t kAddMapOffset = 5880;     // PnAddTelegramMap
+constexpr uint32_t kEipMapOffset = 5880;     // EipAssemblyMap
 constexpr uint8_t kStatusEnabled = 0x20;     // status flags bit 5: power stage on
 
 const LangText4 kTxtCaption = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
@@ -39,6 +40,20 @@ const LangText4 kTxtNotStored = {{L"Il drive non risponde: la mappatura potrebbe
                                   L"驱动器无应答：映射可能未被保存。"}};
 
 const VarDescriptor* RowOf(const MapEditorSetup& s, int row) { return DevRow(&s.config.dict.table(), row); }
+
+// The row's name as the setup gives it, or its own in the UI language.
+UnicodeString NameOf(const MapEditorSetup& s, int list, int row, bool candidates) {
+  if (s.name) return s.name(list, row, candidates);
+  const VarDescriptor* d = RowOf(s, row);
+  const wchar_t* n = d && d->names ? d->names[UiLang() & 3] : nullptr;
+  return n ? UnicodeString(n) : UnicodeString();
+}
+
+// Column 1 of an id: the setup's text for an id the dictionary knows, the
+// decimal value otherwise.
+UnicodeString IdCell(const MapEditorSetup& s, uint16_t id, bool known) {
+  return known && s.idText ? UnicodeString(s.idText(id)) : UnicodeString(std::to_wstring(id));
+}
 
 UnicodeString Vc2MapName(int list, int row, bool candidates) {
   const VarDescriptor* d = DevRow(&Vc2MainTableInUse(), row);
@@ -112,6 +127,24 @@ TStringGrid* Grid(TComponent* owner, TWinControl* parent, TAlign align, int widt
 
 MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view) {
   return Vc2Setup(view, kCustomMapOffset, Vc2CustomTelegramConfig());
+}
+
+void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line) {
+  setup.config = EipAssemblyMapConfig(line);
+  setup.recordOffset = kEipMapOffset;
+  setup.storeOnClose = false;
+  setup.name = nullptr;
+  setup.caption = kTxtCaption;
+  setup.idHeader = L"Cl/Ist/Att";
+  setup.idText = &EipIdText;
+  setup.firstNumber[kMapSetList] = 0;
+  setup.firstNumber[kMapActList] = 0;
+}
+
+MapEditorSetup Vc2EipMapEditorSetup(uint8_t view) {
+  MapEditorSetup s = Vc2Setup(view, kEipMapOffset, Vc2EipMapConfig());
+  UseEipAssemblyMap(s, kVc2EipMapLine);
+  return s;
 }
 
 MapEditorSetup Vc2AddMapEditorSetup(uint8_t view) {
@@ -245,25 +278,25 @@ void TTelegramMapEditor::FillGrids(int list) {
   c.AllPar->RowCount = static_cast<int>(cand.size()) + 1 < 2 ? 2 : static_cast<int>(cand.size()) + 1;
   for (TStringGrid* g : {c.AllPar, c.MapPar}) {
     g->Cells[0][0] = L"N°";
-    g->Cells[1][0] = L"PNU";
+    g->Cells[1][0] = setup_.idHeader;
     g->Cells[2][0] = Tx(kTxtName);
     g->Cells[3][0] = Tx(kTxtSize);
   }
   for (size_t i = 0; i < cand.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
     c.AllPar->Cells[0][r] = std::to_wstring(r);
-    c.AllPar->Cells[1][r] = std::to_wstring(cand[i].id);
-    c.AllPar->Cells[2][r] = setup_.name ? setup_.name(list, cand[i].row, true) : UnicodeString();
+    c.AllPar->Cells[1][r] = IdCell(setup_, cand[i].id, true);
+    c.AllPar->Cells[2][r] = NameOf(setup_, list, cand[i].row, true);
     c.AllPar->Cells[3][r] = std::to_wstring(cand[i].size);
   }
   for (int slot = 0; slot < kMapSlots; ++slot) {
     const int r = slot + 1;
     const uint16_t id = model_.Id(list, slot);
     const int row = model_.RowOf(id);
-    c.MapPar->Cells[0][r] = std::to_wstring(list == kMapSetList ? r - 1 : r);
-    c.MapPar->Cells[1][r] = std::to_wstring(id);
+    c.MapPar->Cells[0][r] = std::to_wstring(slot + setup_.firstNumber[list]);
     const VarDescriptor* d = row < 0 ? nullptr : RowOf(setup_, row);
-    c.MapPar->Cells[2][r] = d && d->names && setup_.name ? setup_.name(list, row, false) : UnicodeString(L"---");
+    c.MapPar->Cells[1][r] = IdCell(setup_, id, d != nullptr);
+    c.MapPar->Cells[2][r] = d && d->names ? NameOf(setup_, list, row, false) : UnicodeString(L"---");
     c.MapPar->Cells[3][r] = d ? std::to_wstring(VarSize(d->attr)) : UnicodeString(L"---");
   }
   c.AllPar->Invalidate();

@@ -55,6 +55,8 @@
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_MapCustom.h"
+#include "vc2/fieldbus/eip/Vc2frm_Eip_MapActive.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_agg.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_set.h"
@@ -217,7 +219,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfNet_DU_Ident::Unit(),
                                       &Vc2frm_PrfNet_DO_Ident::Unit(),
                                       &Vc2frm_PrfNet_AccServ::Unit(),
-                                      &Vc2frm_EIP_Identity::Unit()};
+                                      &Vc2frm_EIP_Identity::Unit(),
+                                      &Vc2frm_Eip_MapActive::Unit(),
+                                      &Vc2frm_EIP_MapCustom::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

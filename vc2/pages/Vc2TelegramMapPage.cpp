@@ -1,4 +1,4 @@
-#include "vc2/fieldbus/profi/Vc2TelegramMapPage.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 
 #include <string>
 
@@ -66,13 +66,19 @@ void TVc2TelegramMapFrame::ShowCounts(bool values) {
   Panel_NumMis_dat->Caption = values ? UnicodeString(std::to_wstring(byteorder::Le16(r + 98))) : kNone;
 }
 
+UnicodeString TVc2TelegramMapFrame::IdCell(uint16_t id) const { return std::to_wstring(id); }
+
+UnicodeString TVc2TelegramMapFrame::NameCell(uint16_t, int row, const VarDescriptor& d) const {
+  return d.names ? Vc2VariablePnuName(row) : UnicodeString(kNone);
+}
+
 void TVc2TelegramMapFrame::ShowLists() {
   const uint8_t* record = Record();
-  const MapDictionary& dict = kVc2ProfinetMapDictionary;
+  const MapDictionary& dict = Dictionary();
   for (int list = 0; list < 2; ++list) {
     TStringGrid* g = MapGrid(list);
     g->Cells[0][0] = L"N°";
-    g->Cells[1][0] = L"PNU";
+    g->Cells[1][0] = IdHeader();
     g->Cells[2][0] = Tx(kTxtName);
     g->Cells[3][0] = Tx(kTxtSize);
     for (int slot = 0; slot < kMapSlots; ++slot) {
@@ -88,8 +94,8 @@ void TVc2TelegramMapFrame::ShowLists() {
         g->Cells[3][r] = kNone;
         continue;
       }
-      g->Cells[1][r] = std::to_wstring(id);
-      g->Cells[2][r] = d->names ? Vc2VariablePnuName(row) : UnicodeString(kNone);
+      g->Cells[1][r] = IdCell(id);
+      g->Cells[2][r] = NameCell(id, row, *d);
       g->Cells[3][r] = std::to_wstring(VarSize(d->attr));
     }
     g->Invalidate();
