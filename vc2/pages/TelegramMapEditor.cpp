@@ -13,6 +13,7 @@
 #include "links/LinkMessage.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 
 TTelegramMapEditor* TelegramMapEditorShown = nullptr;
 
@@ -104,25 +105,6 @@ TBitBtn* Button(TComponent* owner, TWinControl* parent, int left, int top, int w
   return b;
 }
 
-TStringGrid* Grid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth) {
-  auto* g = new TStringGrid(owner);
-  g->Parent = parent;
-  g->Align = align;
-  if (align == alLeft) g->Width = width;
-  g->ColCount = 4;
-  g->RowCount = 2;
-  g->FixedCols = 1;
-  g->FixedRows = 1;
-  g->DefaultRowHeight = 18;
-  g->ColWidths[0] = 29;
-  g->ColWidths[1] = 45;
-  g->ColWidths[2] = nameWidth;
-  g->ColWidths[3] = 37;
-  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
-  g->DefaultDrawing = false;
-  return g;
-}
-
 }  // namespace
 
 MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view) {
@@ -199,7 +181,7 @@ void TTelegramMapEditor::BuildList(int list, TWinControl* parent) {
   c.Group->Parent = parent;
   c.Group->Align = alBottom;
   c.Group->Height = 310;
-  c.AllPar = Grid(this, c.Group, alLeft, 362, 230);
+  c.AllPar = NewMapGrid(this, c.Group, alLeft, 362, 230);
   TPanel* column = Panel(this, c.Group, alLeft, 40);
   c.Right = Button(this, column, 4, 120, 32, L">");
   c.Right->OnClick = [this, list](TObject*) { AddClick(list); };
@@ -224,7 +206,7 @@ void TTelegramMapEditor::BuildList(int list, TWinControl* parent) {
   c.LenDat = Panel(this, c.LenStr, alRight, 60);
   c.LenDat->BevelOuter = bvLowered;
   c.LenMax = Panel(this, c.LenStr, alRight, 80);
-  c.MapPar = Grid(this, side, alClient, 0, 230);
+  c.MapPar = NewMapGrid(this, side, alClient, 0, 230);
   c.MapPar->RowCount = kMapSlots + 1;
   c.AllPar->OnDrawCell = [this, list](TObject*, int col, int row, const TRect& r, TGridDrawState st) {
     DrawCell(list, false, col, row, r, st);

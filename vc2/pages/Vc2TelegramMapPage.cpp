@@ -14,12 +14,15 @@ const LangText4 kTxtName = {{L"Nome parametro", L"Parameter name", L"Nom paramè
 const LangText4 kTxtSize = {{L"Len", L"size", L"taille", L"长度"}};
 const wchar_t* const kNone = L"---";
 
-TStringGrid* MapGridIn(TComponent* owner, TWinControl* parent, int nameWidth) {
+}  // namespace
+
+TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth) {
   auto* g = new TStringGrid(owner);
   g->Parent = parent;
-  g->Align = alClient;
+  g->Align = align;
+  if (align == alLeft) g->Width = width;
   g->ColCount = 4;
-  g->RowCount = kMapSlots + 1;
+  g->RowCount = 2;
   g->FixedCols = 1;
   g->FixedRows = 1;
   g->DefaultRowHeight = 18;
@@ -31,8 +34,6 @@ TStringGrid* MapGridIn(TComponent* owner, TWinControl* parent, int nameWidth) {
   g->DefaultDrawing = false;
   return g;
 }
-
-}  // namespace
 
 TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height)
     : TVC2PageFrame(owner, view, 720, height) {
@@ -53,7 +54,8 @@ TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int 
     TPanel* row = NewBlankPanel(this, groups[list], alBottom, 0, 30);
     *strs[list] = NewPlainPanel(this, row, 4, 3, 300, 24);
     *dats[list] = NewTextPanel(this, *strs[list], 220, 0, 70, true);
-    *grids[list] = MapGridIn(this, groups[list], list == kMapSetList ? 215 : 193);
+    *grids[list] = NewMapGrid(this, groups[list], alClient, 0, list == kMapSetList ? 215 : 193);
+    (*grids[list])->RowCount = kMapSlots + 1;
     (*grids[list])->OnDrawCell = [this, list](TObject*, int col, int r, const TRect& rect, TGridDrawState) {
       DrawCell(list, col, r, rect);
     };

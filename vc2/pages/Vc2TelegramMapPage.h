@@ -10,6 +10,10 @@
 #include "vc2/main/logic/TelegramMap.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
+// A map grid (the pages' and the editor's): 4 columns (number, id, name,
+// size), a header row, row select, drawn by its owner; 2 rows until filled.
+TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth);
+
 class TVc2TelegramMapFrame : public TVC2PageFrame {
  public:
   TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height);

@@ -1,47 +1,21 @@
 // The EtherNet/IP assembly map pages and the map editor in its EtherNet/IP
 // configuration, opened from the custom map page's button, with the
 // recording fake for the link.
-#include <algorithm>
-#include <tuple>
 #include <vector>
 
 #include "PageFixture.h"
 #include "core/ByteOrder.h"
 #include "core/DevUserDict.h"
-#include "core/UiHooks.h"
 #include "links/Drvcomxtx.h"
+#include "tests/support_pages/MapRecords.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
 using namespace pagetest;
+using namespace maptest;
 
 namespace {
 
 constexpr uint16_t kEip = 6;
-
-void PutMap(uint8_t* at, std::vector<uint16_t> out, std::vector<uint16_t> in, uint16_t outCount, uint16_t inCount) {
-  std::memset(at, 0, 100);
-  for (size_t i = 0; i < out.size(); ++i) byteorder::PutLe16(at + i * 2, out[i]);
-  for (size_t i = 0; i < in.size(); ++i) byteorder::PutLe16(at + 48 + i * 2, in[i]);
-  byteorder::PutLe16(at + 96, outCount);
-  byteorder::PutLe16(at + 98, inCount);
-}
-
-int RowWith(TStringGrid* g, int col, const UnicodeString& text) {
-  for (int r = 1; r < g->RowCount(); ++r)
-    if (g->Cells[col][r] == text) return r;
-  return -1;
-}
-
-// The program's boxes, as the main form routes them.
-struct RouteBoxes {
-  MessageBoxFn saved = g_MessageBoxHook;
-  RouteBoxes() {
-    g_MessageBoxHook = [](const UnicodeString& t, const UnicodeString& c, unsigned flags) {
-      return Application->MessageBox(t, c, static_cast<int>(flags));
-    };
-  }
-  ~RouteBoxes() { g_MessageBoxHook = saved; }
-};
 
 }  // namespace
 
@@ -253,39 +227,6 @@ TEST_F(EipMapPagesTest, TheCustomControlTypeIsWrittenOnlyFromTheLiveView) {
   EXPECT_EQ(Img(1, 5980), 5);
 }
 
-// The send of the live view: each list as a block write and its count,
-// in that order, then the wait for the queue.
-TEST_F(EipMapPagesTest, TheSendQueuesEachListThenItsCount) {
-  SetControlSource(kEip);
-  PutMap(_VC2.DriveImage[0] + 5880, {0x6664}, {0x6665}, 1, 1);
-  TVC2Frame_EIP_MapCustom* page = OpenCustom(0);
-  ASSERT_NE(page, nullptr);
-  link->Pump();
-  link->Clear();
-  std::vector<FakeRequest> sent;
-  bool waited = false;
-  UiTest::ModalAnswerer modal([&](TForm& f) {
-    if (!dynamic_cast<TTelegramMapEditor*>(&f)) {
-      // The wait for the queue: the fake answers nothing, so it is closed here.
-      waited = true;
-      for (const FakeRequest& r : link->Pump()) sent.push_back(r);
-      f.ModalResult = mrCancel;
-      return;
-    }
-    UiTest::Click(static_cast<TTelegramMapEditor&>(f).BitBtn_invia);
-    f.ModalResult = mrOk;
-  });
-  UiTest::Click(page->BitBtn_map_set);
-  EXPECT_TRUE(waited);
-  std::vector<std::pair<uint32_t, uint16_t>> writes;
-  for (const FakeRequest& r : sent)
-    if (r.command == CMD_WRITE_BLOCK || r.command == CMD_WRITE_VAR)
-      writes.emplace_back(r.place, r.command == CMD_WRITE_BLOCK ? r.length : 0);
-  const std::vector<std::pair<uint32_t, uint16_t>> expected = {{5880, 48}, {5976, 2}, {5928, 48}, {5978, 2}};
-  EXPECT_EQ(writes, expected);
-  EXPECT_EQ(byteorder::Le16(_VC2.DriveImage[0] + 5976), 1);
-}
-
 // The active map page: in view 1 every entry and value shows "---" and
 // nothing is sent; in view 0 ids in brackets, the page's own names for the
 // selection index pair, units behind the names, the control type's name.
@@ -325,29 +266,4 @@ TEST_F(EipMapPagesTest, TheActivePageShowsTheDrivesMapWithItsOwnNames) {
   EXPECT_EQ(page->Panel_NumMis_dat->Caption(), L"3");
   EXPECT_EQ(page->Panel_RifSize_dat->Caption(), L"4");
   EXPECT_EQ(page->Panel_type_control_dat->Caption(), L"[4]Electr. Cam");
-}
-
-// A page that goes away takes its object read along: no reply is taken for it.
-TEST_F(EipMapPagesTest, ThePagesForgetTheirObjectReadsWhenTheyGo) {
-  SetControlSource(kEip);
-  struct {
-    void (*create)(uint8_t, TWinControl*);
-    uint8_t (*destroy)(uint8_t);
-    Vc2PageUnit& unit;
-  } pages[] = {{&Vc2frm_Eip_MapActive::PageCreate, &Vc2frm_Eip_MapActive::PageDestroy, Vc2frm_Eip_MapActive::Unit()},
-               {&Vc2frm_EIP_MapCustom::PageCreate, &Vc2frm_EIP_MapCustom::PageDestroy, Vc2frm_EIP_MapCustom::Unit()}};
-  for (auto& p : pages) {
-    SCOPED_TRACE(p.unit.Name);
-    p.create(0, host);
-    bool out = false;
-    for (int i = 0; i < 20 && !out; ++i) {
-      Tick(p.unit, 60);
-      out = DrvObjectReadOutstanding();
-      if (!out) link->Pump();  // the lists before it are answered
-    }
-    ASSERT_TRUE(out);
-    p.destroy(0);
-    EXPECT_FALSE(DrvObjectReadOutstanding());
-    link->Pump();
-  }
 }

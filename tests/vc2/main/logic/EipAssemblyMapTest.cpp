@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "MapTestDictionary.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
@@ -33,55 +34,20 @@ std::vector<uint16_t> Ids(const TelegramMapModel& m, int list) {
 
 // A dictionary of its own: the two pinned ids and enough 4- and 2-byte
 // candidates to fill both lists, one row whose key is of our own numbering.
-struct Row {
-  uint16_t id;
-  uint8_t size;
-  uint8_t cls;
-  uint8_t src;
-};
-std::vector<Row> OwnRows() {
-  std::vector<Row> rows{{0x6664, 2, 1, kKeyGiven}, {0x6665, 2, 2, kKeyGiven}, {0x7000, 4, 1, kKeyOurs}};
+std::vector<MapTestRow> OwnRows() {
+  std::vector<MapTestRow> rows{{0x6664, 2, 1, kKeyGiven}, {0x6665, 2, 2, kKeyGiven}, {0x7000, 4, 1, kKeyOurs}};
   for (uint16_t i = 0; i < 30; ++i) {
     rows.push_back({static_cast<uint16_t>(0x6900 + i), static_cast<uint8_t>(i % 3 == 2 ? 2 : 4), 1, kKeyGiven});
     rows.push_back({static_cast<uint16_t>(0x6A00 + i), 2, 2, kKeyGiven});
   }
   return rows;
 }
-std::vector<VarDescriptor>& Descriptors() {
-  static std::vector<VarDescriptor> v = [] {
-    std::vector<VarDescriptor> out;
-    uint32_t place = 100;
-    for (const Row& r : OwnRows()) {
-      VarDescriptor d{};
-      d.key[kColEip] = r.id;
-      d.src[kColEip] = r.src;
-      d.var = place;
-      place += 4;
-      d.attr = (static_cast<uint32_t>(r.cls) << attr::kEipMapShift) | (static_cast<uint32_t>(r.size) << attr::kSizeShift);
-      out.push_back(d);
-    }
-    return out;
-  }();
-  return v;
-}
-const VariableTable& Table() {
-  static const VariableTable t{Descriptors().data(), static_cast<uint32_t>(Descriptors().size()), false, nullptr,
-                               "eip"};
-  return t;
-}
-VarTableIndex& Index() {
-  static VarTableIndex index = [] {
-    VarTableIndex i;
-    DevBuildVariableIndexLists(Table(), i);
-    return i;
-  }();
-  return index;
-}
+using Own = MapTestDictionary<&OwnRows, kColEip>;
 MapEntryCounts g_ownCounts;
-void CountOwn() { g_ownCounts = DevCountMapEntries(Table(), Index(), kColEip); }
+void CountOwn() { g_ownCounts = DevCountMapEntries(Own::Table(), Own::Index(), kColEip); }
 const uint16_t kOwnOut[] = {0x6664, 0x6900, 0x6901};  // 10 bytes
 const uint16_t kOwnIn[] = {0x6665};
-const EipMapLine kOwnLine{{&Table, &Index, kColEip}, &g_ownCounts, &CountOwn, {kOwnOut, kOwnIn}, {3, 1}};
+const EipMapLine kOwnLine{Own::Dict(), &g_ownCounts, &CountOwn, {kOwnOut, kOwnIn}, {3, 1}};
 
 class EipAssemblyMapTest : public ::testing::Test {
  protected:
