@@ -698,7 +698,15 @@ void Vc2PageUnit::Timer_comTimer() {
   if (sendsSeen_ != PageSendCount()) {
     sendsSeen_ = PageSendCount();
     holdRefresh_ = true;
-    readsAfterSend_ = f->cycle_.Count() ? f->cycle_.Reads() : 1;
+    // A cycle not built yet (a write right after the page opened) counts
+    // the reads it will hold.
+    std::size_t reads = f->cycle_.Reads();
+    if (f->cycle_.Count() == 0) {
+      Vc2RequestCycle probe;
+      f->BuildCycle(probe);
+      reads = probe.Reads();
+    }
+    readsAfterSend_ = reads ? reads : 1;
   } else if (holdRefresh_ && readsAfterSend_ == 0 && !f->OwnLine().readListOutstanding() &&
              !f->OwnLine().objectReadOutstanding()) {
     holdRefresh_ = false;

@@ -13,6 +13,7 @@
 #include "links/LinkMessage.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 
 TTelegramMapEditor* TelegramMapEditorShown = nullptr;
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr uint32_t kCustomMapOffset = 7772;  // PnTelegramMap
 constexpr uint32_t kAddMapOffset = 5880;     // PnAddTelegramMap
+constexpr uint32_t kEipMapOffset = 5880;     // EipAssemblyMap
 constexpr uint8_t kStatusEnabled = 0x20;     // status flags bit 5: power stage on
 
 const LangText4 kTxtCaption = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
@@ -39,6 +41,20 @@ const LangText4 kTxtNotStored = {{L"Il drive non risponde: la mappatura potrebbe
                                   L"驱动器无应答：映射可能未被保存。"}};
 
 const VarDescriptor* RowOf(const MapEditorSetup& s, int row) { return DevRow(&s.config.dict.table(), row); }
+
+// The row's name as the setup gives it, or its own in the UI language.
+UnicodeString NameOf(const MapEditorSetup& s, int list, int row, bool candidates) {
+  if (s.name) return s.name(list, row, candidates);
+  const VarDescriptor* d = RowOf(s, row);
+  const wchar_t* n = d && d->names ? d->names[UiLang() & 3] : nullptr;
+  return n ? UnicodeString(n) : UnicodeString();
+}
+
+// Column 1 of an id: the setup's text for an id the dictionary knows, the
+// decimal value otherwise.
+UnicodeString IdCell(const MapEditorSetup& s, uint16_t id, bool known) {
+  return known && s.idText ? UnicodeString(s.idText(id)) : UnicodeString(std::to_wstring(id));
+}
 
 UnicodeString Vc2MapName(int list, int row, bool candidates) {
   const VarDescriptor* d = DevRow(&Vc2MainTableInUse(), row);
@@ -89,29 +105,28 @@ TBitBtn* Button(TComponent* owner, TWinControl* parent, int left, int top, int w
   return b;
 }
 
-TStringGrid* Grid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth) {
-  auto* g = new TStringGrid(owner);
-  g->Parent = parent;
-  g->Align = align;
-  if (align == alLeft) g->Width = width;
-  g->ColCount = 4;
-  g->RowCount = 2;
-  g->FixedCols = 1;
-  g->FixedRows = 1;
-  g->DefaultRowHeight = 18;
-  g->ColWidths[0] = 29;
-  g->ColWidths[1] = 45;
-  g->ColWidths[2] = nameWidth;
-  g->ColWidths[3] = 37;
-  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
-  g->DefaultDrawing = false;
-  return g;
-}
-
 }  // namespace
 
 MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view) {
   return Vc2Setup(view, kCustomMapOffset, Vc2CustomTelegramConfig());
+}
+
+void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line) {
+  setup.config = EipAssemblyMapConfig(line);
+  setup.recordOffset = kEipMapOffset;
+  setup.storeOnClose = false;
+  setup.name = nullptr;
+  setup.caption = kTxtCaption;
+  setup.idHeader = L"Cl/Ist/Att";
+  setup.idText = &EipIdText;
+  setup.firstNumber[kMapSetList] = 0;
+  setup.firstNumber[kMapActList] = 0;
+}
+
+MapEditorSetup Vc2EipMapEditorSetup(uint8_t view) {
+  MapEditorSetup s = Vc2Setup(view, kEipMapOffset, Vc2EipMapConfig());
+  UseEipAssemblyMap(s, kVc2EipMapLine);
+  return s;
 }
 
 MapEditorSetup Vc2AddMapEditorSetup(uint8_t view) {
@@ -166,7 +181,7 @@ void TTelegramMapEditor::BuildList(int list, TWinControl* parent) {
   c.Group->Parent = parent;
   c.Group->Align = alBottom;
   c.Group->Height = 310;
-  c.AllPar = Grid(this, c.Group, alLeft, 362, 230);
+  c.AllPar = NewMapGrid(this, c.Group, alLeft, 362, 230);
   TPanel* column = Panel(this, c.Group, alLeft, 40);
   c.Right = Button(this, column, 4, 120, 32, L">");
   c.Right->OnClick = [this, list](TObject*) { AddClick(list); };
@@ -191,7 +206,7 @@ void TTelegramMapEditor::BuildList(int list, TWinControl* parent) {
   c.LenDat = Panel(this, c.LenStr, alRight, 60);
   c.LenDat->BevelOuter = bvLowered;
   c.LenMax = Panel(this, c.LenStr, alRight, 80);
-  c.MapPar = Grid(this, side, alClient, 0, 230);
+  c.MapPar = NewMapGrid(this, side, alClient, 0, 230);
   c.MapPar->RowCount = kMapSlots + 1;
   c.AllPar->OnDrawCell = [this, list](TObject*, int col, int row, const TRect& r, TGridDrawState st) {
     DrawCell(list, false, col, row, r, st);
@@ -245,25 +260,25 @@ void TTelegramMapEditor::FillGrids(int list) {
   c.AllPar->RowCount = static_cast<int>(cand.size()) + 1 < 2 ? 2 : static_cast<int>(cand.size()) + 1;
   for (TStringGrid* g : {c.AllPar, c.MapPar}) {
     g->Cells[0][0] = L"N°";
-    g->Cells[1][0] = L"PNU";
+    g->Cells[1][0] = setup_.idHeader;
     g->Cells[2][0] = Tx(kTxtName);
     g->Cells[3][0] = Tx(kTxtSize);
   }
   for (size_t i = 0; i < cand.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
     c.AllPar->Cells[0][r] = std::to_wstring(r);
-    c.AllPar->Cells[1][r] = std::to_wstring(cand[i].id);
-    c.AllPar->Cells[2][r] = setup_.name ? setup_.name(list, cand[i].row, true) : UnicodeString();
+    c.AllPar->Cells[1][r] = IdCell(setup_, cand[i].id, true);
+    c.AllPar->Cells[2][r] = NameOf(setup_, list, cand[i].row, true);
     c.AllPar->Cells[3][r] = std::to_wstring(cand[i].size);
   }
   for (int slot = 0; slot < kMapSlots; ++slot) {
     const int r = slot + 1;
     const uint16_t id = model_.Id(list, slot);
     const int row = model_.RowOf(id);
-    c.MapPar->Cells[0][r] = std::to_wstring(list == kMapSetList ? r - 1 : r);
-    c.MapPar->Cells[1][r] = std::to_wstring(id);
+    c.MapPar->Cells[0][r] = std::to_wstring(slot + setup_.firstNumber[list]);
     const VarDescriptor* d = row < 0 ? nullptr : RowOf(setup_, row);
-    c.MapPar->Cells[2][r] = d && d->names && setup_.name ? setup_.name(list, row, false) : UnicodeString(L"---");
+    c.MapPar->Cells[1][r] = IdCell(setup_, id, d != nullptr);
+    c.MapPar->Cells[2][r] = d && d->names ? NameOf(setup_, list, row, false) : UnicodeString(L"---");
     c.MapPar->Cells[3][r] = d ? std::to_wstring(VarSize(d->attr)) : UnicodeString(L"---");
   }
   c.AllPar->Invalidate();

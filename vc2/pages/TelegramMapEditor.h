@@ -36,15 +36,28 @@ struct MapEditorSetup {
   // power stage off).
   bool (*sendAllowed)() = nullptr;
   // The name of a dictionary row: in the candidate grid of a list, or in a
-  // map grid ("" when the row has no name).
+  // map grid ("" when the row has no name). Null: the row's own name in
+  // the UI language.
   UnicodeString (*name)(int list, int row, bool candidates) = nullptr;
   LangText4 caption{};
+  // Column 1: its header and the text of an id the dictionary knows (null:
+  // the id in decimal; an empty slot or an unknown id always shows so).
+  const wchar_t* idHeader = L"PNU";
+  std::wstring (*idText)(uint16_t id) = nullptr;
+  // The number column 0 of a map grid gives its first slot, per list.
+  uint8_t firstNumber[2] = {0, 1};
 };
 
 // The VC2 custom Profinet telegram (image 7772) and the additional
 // telegram (5880, limits of AddTelegramType of the view) of a view.
 MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view);
 MapEditorSetup Vc2AddMapEditorSetup(uint8_t view);
+// The EtherNet/IP assembly map of a line on a setup that already names
+// the line's images, writes and wait: its model configuration, the record
+// at 5880, ids as CIP paths, both lists numbered from 0.
+void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line);
+// The VC2 custom assembly map (EipAssemblyMap, image 5880) of a view.
+MapEditorSetup Vc2EipMapEditorSetup(uint8_t view);
 
 class TTelegramMapEditor : public TForm {
  public:

@@ -84,8 +84,8 @@ class TWinControl;
   BUILT(Vc2frm_PrfBus_Vel_Digit) BUILT(Vc2frm_PrfBus_Vel_Analog) STUB(Vc2frm_PrfBus_Pos)         \
   STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) BUILT(Vc2frm_PrfBus_Torque)      \
   /* EtherNet/IP */                                                                            \
-  BUILT(Vc2frm_EIP_Identity) BUILT(Vc2frm_EIP_Ctrl) STUB(Vc2frm_Eip_MapActive)                   \
-  STUB(Vc2frm_EIP_MapCustom) BUILT(Vc2frm_EIP_input) BUILT(Vc2frm_EIP_Position)                  \
+  BUILT(Vc2frm_EIP_Identity) BUILT(Vc2frm_EIP_Ctrl) BUILT(Vc2frm_Eip_MapActive)                   \
+  BUILT(Vc2frm_EIP_MapCustom) BUILT(Vc2frm_EIP_input) BUILT(Vc2frm_EIP_Position)                  \
   STUB(Vc2frm_EIP_Speed_main)
 // clang-format on
 

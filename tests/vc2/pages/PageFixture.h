@@ -56,6 +56,8 @@
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Position.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_MapCustom.h"
+#include "vc2/fieldbus/eip/Vc2frm_Eip_MapActive.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_agg.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_set.h"
@@ -221,7 +223,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfNet_AccServ::Unit(),
                                       &Vc2frm_EIP_Identity::Unit(),
                                       &Vc2frm_PrfNet_Pos::Unit(),
-                                      &Vc2frm_EIP_Position::Unit()};
+                                      &Vc2frm_EIP_Position::Unit(),
+                                      &Vc2frm_Eip_MapActive::Unit(),
+                                      &Vc2frm_EIP_MapCustom::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -7,27 +7,11 @@
 #include "core/ByteOrder.h"
 #include "core/UiHooks.h"
 #include "links/Drvcomxtx.h"
+#include "tests/support_pages/MapRecords.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
 using namespace pagetest;
-
-namespace {
-
-void PutMap(uint8_t* at, std::vector<uint16_t> set, std::vector<uint16_t> act, uint16_t setCount, uint16_t actCount) {
-  std::memset(at, 0, 100);
-  for (size_t i = 0; i < set.size(); ++i) byteorder::PutLe16(at + i * 2, set[i]);
-  for (size_t i = 0; i < act.size(); ++i) byteorder::PutLe16(at + 48 + i * 2, act[i]);
-  byteorder::PutLe16(at + 96, setCount);
-  byteorder::PutLe16(at + 98, actCount);
-}
-
-int RowWith(TStringGrid* g, int col, const UnicodeString& text) {
-  for (int r = 1; r < g->RowCount(); ++r)
-    if (g->Cells[col][r] == text) return r;
-  return -1;
-}
-
-}  // namespace
+using namespace maptest;
 
 class TelegramMapPagesTest : public PageTest {};
 
@@ -107,23 +91,29 @@ TEST_F(TelegramMapPagesTest, ClosingTheAdditionalEditorKeepsOfflineEditsOnly) {
   EXPECT_TRUE(link->Pump().empty());
 }
 
-// A page that goes away takes its object read along: no reply is taken for it.
+// A map page that goes away takes its object read along: no reply is taken
+// for it (the Profinet pages under Profinet control, the EtherNet/IP ones
+// under EtherNet/IP control).
 TEST_F(TelegramMapPagesTest, ThePagesForgetTheirObjectReadsWhenTheyGo) {
-  SetControlSource(4);
   struct {
     void (*create)(uint8_t, TWinControl*);
     uint8_t (*destroy)(uint8_t);
     Vc2PageUnit& unit;
+    uint16_t source;
   } pages[] = {
-      {&Vc2frm_PrfNet_MapActive::PageCreate, &Vc2frm_PrfNet_MapActive::PageDestroy, Vc2frm_PrfNet_MapActive::Unit()},
-      {&Vc2frm_PrfNet_MapCustom::PageCreate, &Vc2frm_PrfNet_MapCustom::PageDestroy, Vc2frm_PrfNet_MapCustom::Unit()}};
+      {&Vc2frm_PrfNet_MapActive::PageCreate, &Vc2frm_PrfNet_MapActive::PageDestroy, Vc2frm_PrfNet_MapActive::Unit(), 4},
+      {&Vc2frm_PrfNet_MapCustom::PageCreate, &Vc2frm_PrfNet_MapCustom::PageDestroy, Vc2frm_PrfNet_MapCustom::Unit(), 4},
+      {&Vc2frm_Eip_MapActive::PageCreate, &Vc2frm_Eip_MapActive::PageDestroy, Vc2frm_Eip_MapActive::Unit(), 6},
+      {&Vc2frm_EIP_MapCustom::PageCreate, &Vc2frm_EIP_MapCustom::PageDestroy, Vc2frm_EIP_MapCustom::Unit(), 6}};
   for (auto& p : pages) {
     SCOPED_TRACE(p.unit.Name);
+    SetControlSource(p.source);
     p.create(0, host);
     bool out = false;
     for (int i = 0; i < 20 && !out; ++i) {
       Tick(p.unit, 60);
       out = DrvObjectReadOutstanding();
+      if (!out) link->Pump();  // lists before it in the cycle are answered
     }
     ASSERT_TRUE(out);
     p.destroy(0);
@@ -132,56 +122,71 @@ TEST_F(TelegramMapPagesTest, ThePagesForgetTheirObjectReadsWhenTheyGo) {
   }
 }
 
-// Under a control source whose column knows the counts (Modbus), the send
-// queues both lists as block writes and their counts as variable writes, in
-// that order, and then waits for the queue.
+// The send queues both lists as block writes and their counts, in that
+// order, and then waits for the queue: the Profinet custom telegram under a
+// control source whose column knows the counts (Modbus: variable writes),
+// the EtherNet/IP assembly map under EtherNet/IP (counts by their offsets).
 TEST_F(TelegramMapPagesTest, TheSendQueuesEachListThenItsCount) {
-  SetControlSource(1);
-  PutMap(_VC2.DriveImage[0] + 7772, {967, 802}, {968}, 2, 1);
-  Vc2frm_PrfNet_MapCustom::PageCreate(0, host);
-  TVC2Frame_PrfNet_MapCustom* page = VC2Frame_PrfNet_MapCustom(0);
-  ASSERT_NE(page, nullptr);
-  link->Pump();
-  link->Clear();
-  std::vector<FakeRequest> sent;
-  bool waited = false;
-  UiTest::ModalAnswerer modal([&](TForm& f) {
-    if (!dynamic_cast<TTelegramMapEditor*>(&f)) {
-      // The wait for the queue: the link takes what the send queued. The
-      // fake answers nothing, so the wait is closed here (the frame test
-      // has the drive answer it).
-      waited = true;
-      for (const FakeRequest& r : link->Pump()) sent.push_back(r);
-      f.ModalResult = mrCancel;
-      return;
+  using Write = std::tuple<uint8_t, uint32_t, uint16_t>;
+  struct Case {
+    uint16_t source;
+    uint32_t record;
+    TBitBtn* (*open)(TWinControl* host);
+    std::vector<Write> expected;
+  } cases[] = {
+      {1, 7772,
+       [](TWinControl* h) {
+         Vc2frm_PrfNet_MapCustom::PageCreate(0, h);
+         return VC2Frame_PrfNet_MapCustom(0) ? VC2Frame_PrfNet_MapCustom(0)->BitBtn_map_set : nullptr;
+       },
+       {{CMD_WRITE_BLOCK, 7772, 48}, {CMD_WRITE_VAR, 7868, 0}, {CMD_WRITE_BLOCK, 7820, 48}, {CMD_WRITE_VAR, 7870, 0}}},
+      {6, 5880,
+       [](TWinControl* h) {
+         Vc2frm_EIP_MapCustom::PageCreate(0, h);
+         return VC2Frame_EIP_MapCustom(0) ? VC2Frame_EIP_MapCustom(0)->BitBtn_map_set : nullptr;
+       },
+       {{CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_BLOCK, 5976, 2}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_BLOCK, 5978, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    SetControlSource(c.source);
+    // Entry 0 of each list is what both maps pin there.
+    PutMap(_VC2.DriveImage[0] + c.record, {c.source == 6 ? uint16_t{0x6664} : uint16_t{967}},
+           {c.source == 6 ? uint16_t{0x6665} : uint16_t{968}}, 1, 1);
+    TBitBtn* button = c.open(host);
+    ASSERT_NE(button, nullptr);
+    link->Pump();
+    link->Clear();
+    std::vector<FakeRequest> sent;
+    bool waited = false;
+    UiTest::ModalAnswerer modal([&](TForm& f) {
+      if (!dynamic_cast<TTelegramMapEditor*>(&f)) {
+        // The wait for the queue: the link takes what the send queued. The
+        // fake answers nothing, so the wait is closed here (the frame tests
+        // have the drive answer it).
+        waited = true;
+        for (const FakeRequest& r : link->Pump()) sent.push_back(r);
+        f.ModalResult = mrCancel;
+        return;
+      }
+      UiTest::Click(static_cast<TTelegramMapEditor&>(f).BitBtn_invia);
+      f.ModalResult = mrOk;
+    });
+    UiTest::Click(button);
+    EXPECT_TRUE(waited);
+    std::vector<Write> writes;
+    for (const FakeRequest& r : sent) {
+      if (r.command == CMD_WRITE_BLOCK) writes.emplace_back(r.command, r.offset, r.length);
+      if (r.command == CMD_WRITE_VAR) writes.emplace_back(r.command, r.place, 0);
     }
-    UiTest::Click(static_cast<TTelegramMapEditor&>(f).BitBtn_invia);
-    f.ModalResult = mrOk;
-  });
-  UiTest::Click(page->BitBtn_map_set);
-  EXPECT_TRUE(waited);
-  std::vector<std::tuple<uint8_t, uint32_t, uint16_t>> writes;
-  for (const FakeRequest& r : sent) {
-    if (r.command == CMD_WRITE_BLOCK) writes.emplace_back(r.command, r.offset, r.length);
-    if (r.command == CMD_WRITE_VAR) writes.emplace_back(r.command, r.place, 0);
+    EXPECT_EQ(writes, c.expected);
+    EXPECT_EQ(byteorder::Le16(_VC2.DriveImage[0] + c.record + 96), 1);
   }
-  const std::vector<std::tuple<uint8_t, uint32_t, uint16_t>> expected = {
-      {CMD_WRITE_BLOCK, 7772, 48}, {CMD_WRITE_VAR, 7868, 0}, {CMD_WRITE_BLOCK, 7820, 48}, {CMD_WRITE_VAR, 7870, 0}};
-  EXPECT_EQ(writes, expected);
 }
 
 // An add past the set-point limit tells the user the limit; the list stays.
 TEST_F(TelegramMapPagesTest, AnAddPastTheSetPointLimitShowsTheLimit) {
-  // The program's boxes, as the main form routes them.
-  struct Route {
-    MessageBoxFn saved = g_MessageBoxHook;
-    Route() {
-      g_MessageBoxHook = [](const UnicodeString& t, const UnicodeString& c, unsigned flags) {
-        return Application->MessageBox(t, c, static_cast<int>(flags));
-      };
-    }
-    ~Route() { g_MessageBoxHook = saved; }
-  } route;
+  RouteBoxes route;
   _VxCm.CurrentViewIndex = 1;
   Settings.AddTelegramType[1] = 0;  // 4 set-point bytes
   PutMap(_VC2.DriveImage[1] + 5880, {311}, {968}, 1, 1);

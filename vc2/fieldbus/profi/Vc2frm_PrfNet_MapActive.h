@@ -4,7 +4,7 @@
 // object (into the line record, outside the image) besides the telegram
 // number; read-only. The offline view has nothing to show.
 #pragma once
-#include "vc2/fieldbus/profi/Vc2TelegramMapPage.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {

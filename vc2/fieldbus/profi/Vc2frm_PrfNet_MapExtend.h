@@ -5,7 +5,7 @@
 // map editor. The counts stored in the map always say how many leading
 // entries fit the type; the page never sends them (the editor's send does).
 #pragma once
-#include "vc2/fieldbus/profi/Vc2TelegramMapPage.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class TVC2Frame_PrfNet_MapExtend : public TVc2TelegramMapFrame {

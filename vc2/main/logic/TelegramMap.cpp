@@ -34,6 +34,34 @@ uint16_t RecordId(const uint8_t* record, int list, int slot) {
 }  // namespace
 
 const MapDictionary kVc2ProfinetMapDictionary{&Vc2Table, &Vc2Index, kColProfinet};
+const MapDictionary kVc2EipMapDictionary{&Vc2Table, &Vc2Index, kColEip};
+const MapDictionary kAfeEipMapDictionary{&AfeMainTableInUse, &AfeIndex, kColEip};
+
+const EipMapLine kVc2EipMapLine{kVc2EipMapDictionary,
+                                &Vc2EipMapCounts,
+                                &DevCountMapEntriesB,
+                                {EipDefaultOutputMap, EipDefaultInputMap},
+                                {static_cast<uint8_t>(std::size(EipDefaultOutputMap)),
+                                 static_cast<uint8_t>(std::size(EipDefaultInputMap))}};
+
+TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line) {
+  TelegramMapConfig c;
+  c.dict = line.dict;
+  c.pinnedFirst = true;
+  c.defaultReplacesList = true;
+  for (int list = 0; list < 2; ++list) {
+    c.defaults[list] = line.defaults[list];
+    c.defaultCounts[list] = line.defaultCounts[list];
+    c.maxBytes[list] = kEipMaxBytes;
+  }
+  c.counts = line.counts;
+  c.countEntries = line.countEntries;
+  return c;
+}
+
+TelegramMapConfig Vc2EipMapConfig() { return EipAssemblyMapConfig(kVc2EipMapLine); }
+
+std::wstring EipIdText(uint16_t id) { return std::to_wstring(id >> 8) + L",1," + std::to_wstring(id & 0xFF); }
 
 TelegramMapConfig Vc2CustomTelegramConfig() {
   TelegramMapConfig c;
@@ -73,7 +101,9 @@ void TelegramMapModel::Load(const uint8_t* record) {
     for (int i = 0; i < kMapSlots; ++i) ids[i] = RecordId(record, list, i);
     const uint16_t* def = config_.defaults[list];
     if (def && config_.defaultCounts[list] > 0 && ids[0] != def[0]) {
-      // Written over the front; what stood after stays, as on the drive.
+      // Written over the front; what stood after stays, as on the drive
+      // (or, for a map that says so, is cleared).
+      if (config_.defaultReplacesList) std::fill_n(ids, kMapSlots, 0);
       std::copy_n(def, std::min<int>(config_.defaultCounts[list], kMapSlots), ids);
     }
     if (config_.emptyWhenFirstUnknown && RowOf(ids[0]) < 0) std::fill_n(ids, kMapSlots, 0);
@@ -107,13 +137,27 @@ uint16_t TelegramMapModel::Bytes(int list) const {
   return static_cast<uint16_t>(sum);
 }
 
+uint16_t TelegramMapModel::CandidateLength(int list) const {
+  const MapEntryCounts* c = config_.counts;
+  if (!c) return 0;
+  return (list & 1) == kMapSetList ? c->class1 : c->class2;
+}
+
 std::vector<MapCandidate> TelegramMapModel::Candidates(int list) const {
   std::vector<MapCandidate> out;
+  // Counted again for the dictionary in force (a maker's table may have
+  // replaced the one counted at start-up): the lists are sized by it.
+  if (config_.counts && config_.countEntries) config_.countEntries();
+  const bool bounded = config_.counts != nullptr;
+  const std::size_t length = CandidateLength(list);
+  if (bounded) out.reserve(length);
   const MapDictionary& dict = config_.dict;
   const VariableTable& table = dict.table();
   const uint32_t wanted = static_cast<uint32_t>((list & 1) + 1);
   uint32_t lastKey = 0;
   for (const VarKeyEntry& e : dict.index().keys[dict.column]) {
+    // The lists are sized by the count: never past it.
+    if (bounded && out.size() >= length) break;
     if (e.key == 0 || e.key > 0xFFFF || e.key == lastKey) continue;
     const VarDescriptor* d = DevRow(&table, e.row);
     if (!d || MapClass(*d, dict.column) != wanted || !VarKeyOnWire(*d, dict.column)) continue;

@@ -12,8 +12,10 @@
 // dictionary is read, never locked).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/DevDict.h"
 #include "core/DictContext.h"
 #include "core/VarDescriptor.h"
 
@@ -32,6 +34,9 @@ struct MapDictionary {
 };
 // The VC2 line's Profinet column.
 extern const MapDictionary kVc2ProfinetMapDictionary;
+// The EtherNet/IP column of the VC2 and of the AFE line.
+extern const MapDictionary kVc2EipMapDictionary;
+extern const MapDictionary kAfeEipMapDictionary;
 
 struct TelegramMapConfig {
   MapDictionary dict;
@@ -42,10 +47,18 @@ struct TelegramMapConfig {
   // default's opens with the default written over its front.
   const uint16_t* defaults[2] = {nullptr, nullptr};
   uint8_t defaultCounts[2] = {0, 0};
+  // The default replaces the whole list (what stood behind it is cleared)
+  // rather than only its front.
+  bool defaultReplacesList = false;
   // A list whose first id the dictionary does not know opens empty.
   bool emptyWhenFirstUnknown = false;
   // Byte limits of the two lists.
   uint16_t maxBytes[2] = {32, 32};
+  // The line's candidate counts (class 1 and 2 rows of the column, taken
+  // at start-up) and the function that takes them, run again before the
+  // candidates are listed; null: the candidate lists are not bounded.
+  MapEntryCounts* counts = nullptr;
+  void (*countEntries)() = nullptr;
 };
 
 // The custom Profinet telegram (PnTelegramMap, image 7772): slot 0 pinned,
@@ -62,6 +75,28 @@ struct MapLimits {
   uint16_t act;
 };
 MapLimits AddTelegramLimits(uint8_t type);
+
+// An EtherNet/IP assembly map of a line: its dictionary, its start-up
+// candidate counts and their counting, its default output and input lists.
+struct EipMapLine {
+  MapDictionary dict;
+  MapEntryCounts* counts;
+  void (*countEntries)();
+  const uint16_t* defaults[2];
+  uint8_t defaultCounts[2];
+};
+// The VC2 custom assembly map (EipAssemblyMap, image 5880): the VC2
+// dictionary, Vc2EipMapCounts, EipDefaultOutputMap / EipDefaultInputMap.
+extern const EipMapLine kVc2EipMapLine;
+constexpr uint16_t kEipMaxBytes = 56;
+// The assembly map of a line: slot 0 pinned to the first default id (the
+// control word, the status word), a list whose first id differs replaced
+// whole by its default, 56 bytes each.
+TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line);
+TelegramMapConfig Vc2EipMapConfig();
+// An EtherNet/IP id as its CIP path: class, instance 1, attribute, in
+// decimal ("102,1,100" for 0x6664).
+std::wstring EipIdText(uint16_t id);
 
 // One id the user may add to a list.
 struct MapCandidate {
@@ -100,8 +135,12 @@ class TelegramMapModel {
 
   // The candidates of a list in ascending id order: rows of the list's map
   // class whose key on the column goes on the wire (a number of our own
-  // names nothing on a drive).
+  // names nothing on a drive); no more than the line's start-up count of
+  // the class when the configuration names one.
   std::vector<MapCandidate> Candidates(int list) const;
+  // The line's count of the list's class as last taken; 0 when the
+  // configuration names no counts.
+  uint16_t CandidateLength(int list) const;
 
   // Adds an id after the selected slot (the pinned slot 0 counts as 1): a
   // used slot shifts the rest towards the end, an empty one moves back to

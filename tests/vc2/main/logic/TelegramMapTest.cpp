@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "MapTestDictionary.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "vc2/main/logic/TelegramMap.h"
@@ -14,54 +15,19 @@
 
 namespace {
 
-struct Row {
-  uint16_t pnu;
-  uint8_t size;
-  uint8_t cls;  // map class: 1 set-point, 2 actual value
-  uint8_t src;
-};
-const Row kRows[] = {
+std::vector<MapTestRow> Rows() {
+  return {
     {967, 2, 1, kKeyGiven}, {802, 2, 1, kKeyGiven}, {800, 2, 1, kKeyGiven}, {80, 4, 1, kKeyGiven},
     {81, 4, 1, kKeyGiven},  {82, 2, 1, kKeyGiven},  {83, 2, 1, kKeyGiven},  {804, 2, 1, kKeyGiven},
     {127, 4, 1, kKeyGiven}, {311, 4, 1, kKeyGiven}, {312, 2, 1, kKeyUser},  {313, 4, 1, kKeyGiven},
     {500, 2, 1, kKeyOurs},  {968, 2, 2, kKeyGiven}, {803, 2, 2, kKeyGiven}, {801, 2, 2, kKeyGiven},
     {88, 4, 2, kKeyGiven},  {230, 2, 2, kKeyGiven}, {231, 2, 2, kKeyGiven}, {12, 4, 2, kKeyGiven},
     {600, 4, 2, kKeyGiven}, {602, 2, 2, kKeyGiven}, {603, 2, 2, kKeyGiven}, {604, 4, 2, kKeyGiven},
-    {605, 4, 2, kKeyGiven}, {601, 2, 0, kKeyGiven},
-};
-
-std::vector<VarDescriptor>& Descriptors() {
-  static std::vector<VarDescriptor> rows = [] {
-    std::vector<VarDescriptor> v;
-    uint32_t place = 100;
-    for (const Row& r : kRows) {
-      VarDescriptor d{};
-      d.key[kColProfinet] = r.pnu;
-      d.src[kColProfinet] = r.src;
-      d.var = place;
-      place += 4;
-      d.attr =
-          (static_cast<uint32_t>(r.cls) << attr::kPnMapShift) | (static_cast<uint32_t>(r.size) << attr::kSizeShift);
-      v.push_back(d);
-    }
-    return v;
-  }();
-  return rows;
+    {605, 4, 2, kKeyGiven}, {601, 2, 0, kKeyGiven}
+  };
 }
-const VariableTable& Table() {
-  static const VariableTable t{Descriptors().data(), static_cast<uint32_t>(Descriptors().size()), false, nullptr,
-                               "test"};
-  return t;
-}
-VarTableIndex& Index() {
-  static VarTableIndex index = [] {
-    VarTableIndex i;
-    DevBuildVariableIndexLists(Table(), i);
-    return i;
-  }();
-  return index;
-}
-const MapDictionary kDict{&Table, &Index, kColProfinet};
+using Dictionary = MapTestDictionary<&Rows, kColProfinet>;
+const MapDictionary kDict = Dictionary::Dict();
 
 TelegramMapConfig Custom() {
   TelegramMapConfig c = Vc2CustomTelegramConfig();

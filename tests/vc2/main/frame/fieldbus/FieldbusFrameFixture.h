@@ -15,8 +15,12 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "../FrameFixture.h"
+#include "core/ByteOrder.h"
+#include "links/LinkMessage.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
 class Vc2FieldbusFrameTest : public Vc2FrameTest {
@@ -75,6 +79,23 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
     UiTest::SelectTreeNode(Tree(), n);
     UiTest::ProcessMessages();
     return Tree()->GetSelected() == n;
+  }
+
+  // The image writes the drive received from message `from` on: a block
+  // write's image offset and length, a variable write's key (a variable
+  // the drive knows by no key goes as a block write of its bytes).
+  using ImageWrite = std::tuple<uint8_t, uint16_t, uint16_t>;
+  std::vector<ImageWrite> ImageWritesSince(std::size_t from) const {
+    std::vector<ImageWrite> w;
+    const std::vector<SimVc2Message> all = sim_.Received();
+    for (std::size_t i = from; i < all.size(); ++i) {
+      const SimVc2Message& m = all[i];
+      if (m.command == CMD_WRITE_BLOCK && m.bytes.size() >= 6)
+        w.emplace_back(m.command, byteorder::Be16(&m.bytes[2]), byteorder::Be16(&m.bytes[4]));
+      if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 4)
+        w.emplace_back(m.command, byteorder::Le16(&m.bytes[2]), 0);
+    }
+    return w;
   }
 
   TSimVc2Drive sim_;

@@ -14,46 +14,18 @@
 #include "core/Settings.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
+#include "tests/support_pages/MapRecords.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
+using namespace maptest;
+
 namespace {
 
 constexpr uint16_t kProfinet = 4;
 constexpr std::size_t kSettingsOffset = 1;  // the settings file's check byte comes first
-
-std::vector<uint8_t> MapRecord(std::vector<uint16_t> set, std::vector<uint16_t> act) {
-  std::vector<uint8_t> r(100, 0);
-  for (size_t i = 0; i < set.size(); ++i) byteorder::PutLe16(&r[i * 2], set[i]);
-  for (size_t i = 0; i < act.size(); ++i) byteorder::PutLe16(&r[48 + i * 2], act[i]);
-  byteorder::PutLe16(&r[96], static_cast<uint16_t>(set.size()));
-  byteorder::PutLe16(&r[98], static_cast<uint16_t>(act.size()));
-  return r;
-}
-
-// The image writes the drive received from message `from` on: a block
-// write's image offset and length, a variable write's key (a variable the
-// drive knows by no key goes as a block write of its bytes).
-using Write = std::tuple<uint8_t, uint16_t, uint16_t>;
-std::vector<Write> WritesSince(const TSimVc2Drive& sim, std::size_t from) {
-  std::vector<Write> w;
-  const std::vector<SimVc2Message> all = sim.Received();
-  for (std::size_t i = from; i < all.size(); ++i) {
-    const SimVc2Message& m = all[i];
-    if (m.command == CMD_WRITE_BLOCK && m.bytes.size() >= 6)
-      w.emplace_back(m.command, byteorder::Be16(&m.bytes[2]), byteorder::Be16(&m.bytes[4]));
-    if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 4) w.emplace_back(m.command, byteorder::Le16(&m.bytes[2]), 0);
-  }
-  return w;
-}
-
-int RowWith(TStringGrid* g, int col, const UnicodeString& text) {
-  for (int r = 1; r < g->RowCount(); ++r)
-    if (g->Cells[col][r] == text) return r;
-  return -1;
-}
 
 std::vector<uint16_t> Ids(const TTelegramMapEditor& e, int list) {
   std::vector<uint16_t> v;
@@ -113,9 +85,9 @@ TEST_F(TelegramMapFrameTest, TheCustomMapEditedAndSentIsTheDrivesMap) {
   ASSERT_TRUE(seen);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 
-  const std::vector<Write> expected = {
+  const std::vector<ImageWrite> expected = {
       {CMD_WRITE_BLOCK, 7772, 48}, {CMD_WRITE_VAR, 0x202, 0}, {CMD_WRITE_BLOCK, 7820, 48}, {CMD_WRITE_VAR, 0x204, 0}};
-  EXPECT_EQ(WritesSince(sim_, mark), expected);
+  EXPECT_EQ(ImageWritesSince(mark), expected);
   const std::vector<uint8_t> drive = sim_.ReadImage(7772, 100);
   EXPECT_EQ(byteorder::Le16(&drive[2]), 311);
   EXPECT_EQ(byteorder::Le16(&drive[96]), 10);
@@ -194,9 +166,9 @@ TEST_F(TelegramMapFrameTest, TheAdditionalTelegramTypeDecidesTheCountsAndTheGrey
     f.ModalResult = mrOk;
   });
   UiTest::Click(page->BitBtn_map_set);
-  const std::vector<Write> expected = {
+  const std::vector<ImageWrite> expected = {
       {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_BLOCK, 5976, 2}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_BLOCK, 5978, 2}};
-  EXPECT_EQ(WritesSince(sim_, mark), expected);
+  EXPECT_EQ(ImageWritesSince(mark), expected);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 

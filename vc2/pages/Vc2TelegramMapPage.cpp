@@ -1,4 +1,4 @@
-#include "vc2/fieldbus/profi/Vc2TelegramMapPage.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 
 #include <string>
 
@@ -14,12 +14,15 @@ const LangText4 kTxtName = {{L"Nome parametro", L"Parameter name", L"Nom paramè
 const LangText4 kTxtSize = {{L"Len", L"size", L"taille", L"长度"}};
 const wchar_t* const kNone = L"---";
 
-TStringGrid* MapGridIn(TComponent* owner, TWinControl* parent, int nameWidth) {
+}  // namespace
+
+TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth) {
   auto* g = new TStringGrid(owner);
   g->Parent = parent;
-  g->Align = alClient;
+  g->Align = align;
+  if (align == alLeft) g->Width = width;
   g->ColCount = 4;
-  g->RowCount = kMapSlots + 1;
+  g->RowCount = 2;
   g->FixedCols = 1;
   g->FixedRows = 1;
   g->DefaultRowHeight = 18;
@@ -31,8 +34,6 @@ TStringGrid* MapGridIn(TComponent* owner, TWinControl* parent, int nameWidth) {
   g->DefaultDrawing = false;
   return g;
 }
-
-}  // namespace
 
 TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height)
     : TVC2PageFrame(owner, view, 720, height) {
@@ -53,7 +54,8 @@ TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int 
     TPanel* row = NewBlankPanel(this, groups[list], alBottom, 0, 30);
     *strs[list] = NewPlainPanel(this, row, 4, 3, 300, 24);
     *dats[list] = NewTextPanel(this, *strs[list], 220, 0, 70, true);
-    *grids[list] = MapGridIn(this, groups[list], list == kMapSetList ? 215 : 193);
+    *grids[list] = NewMapGrid(this, groups[list], alClient, 0, list == kMapSetList ? 215 : 193);
+    (*grids[list])->RowCount = kMapSlots + 1;
     (*grids[list])->OnDrawCell = [this, list](TObject*, int col, int r, const TRect& rect, TGridDrawState) {
       DrawCell(list, col, r, rect);
     };
@@ -66,13 +68,19 @@ void TVc2TelegramMapFrame::ShowCounts(bool values) {
   Panel_NumMis_dat->Caption = values ? UnicodeString(std::to_wstring(byteorder::Le16(r + 98))) : kNone;
 }
 
+UnicodeString TVc2TelegramMapFrame::IdCell(uint16_t id) const { return std::to_wstring(id); }
+
+UnicodeString TVc2TelegramMapFrame::NameCell(uint16_t, int row, const VarDescriptor& d) const {
+  return d.names ? Vc2VariablePnuName(row) : UnicodeString(kNone);
+}
+
 void TVc2TelegramMapFrame::ShowLists() {
   const uint8_t* record = Record();
-  const MapDictionary& dict = kVc2ProfinetMapDictionary;
+  const MapDictionary& dict = Dictionary();
   for (int list = 0; list < 2; ++list) {
     TStringGrid* g = MapGrid(list);
     g->Cells[0][0] = L"N°";
-    g->Cells[1][0] = L"PNU";
+    g->Cells[1][0] = IdHeader();
     g->Cells[2][0] = Tx(kTxtName);
     g->Cells[3][0] = Tx(kTxtSize);
     for (int slot = 0; slot < kMapSlots; ++slot) {
@@ -88,8 +96,8 @@ void TVc2TelegramMapFrame::ShowLists() {
         g->Cells[3][r] = kNone;
         continue;
       }
-      g->Cells[1][r] = std::to_wstring(id);
-      g->Cells[2][r] = d->names ? Vc2VariablePnuName(row) : UnicodeString(kNone);
+      g->Cells[1][r] = IdCell(id);
+      g->Cells[2][r] = NameCell(id, row, *d);
       g->Cells[3][r] = std::to_wstring(VarSize(d->attr));
     }
     g->Invalidate();

@@ -1,12 +1,18 @@
-// What the three Profinet telegram map pages share: two group boxes (the
-// set-point list left, the actual-value list right), each with its map grid
-// of 24 rows and a count panel below, drawn from a 100-byte map record the
-// page names (white cells, regular black text, entries numbered from 0, a
-// row the dictionary does not know or an empty slot shown as "---"), and a
-// tool bar above them for the page's own controls.
+// What the map pages share (the Profinet telegram maps, the EtherNet/IP
+// assembly maps): two group boxes (the set-point or output list left, the
+// actual-value or input list right), each with its map grid of 24 rows and
+// a count panel below, drawn from a 100-byte map record the page names
+// (white cells, regular black text, entries numbered from 0, a row the
+// dictionary does not know or an empty slot shown as "---"), and a tool bar
+// above them for the page's own controls. The bus column, the id and name
+// texts are the page's (Profinet PNUs unless it says otherwise).
 #pragma once
 #include "vc2/main/logic/TelegramMap.h"
 #include "vc2/pages/Vc2PagePattern.h"
+
+// A map grid (the pages' and the editor's): 4 columns (number, id, name,
+// size), a header row, row select, drawn by its owner; 2 rows until filled.
+TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth);
 
 class TVc2TelegramMapFrame : public TVC2PageFrame {
  public:
@@ -36,6 +42,13 @@ class TVc2TelegramMapFrame : public TVC2PageFrame {
   virtual bool ShowsEntries() const { return true; }
   // True: the row's text is grey (an entry the page marks as not carried).
   virtual bool Greyed(int, int) const { return false; }
+  // The dictionary and column the ids are looked up in.
+  virtual const MapDictionary& Dictionary() const { return kVc2ProfinetMapDictionary; }
+  // Column 1: its header and the text of a known id.
+  virtual const wchar_t* IdHeader() const { return L"PNU"; }
+  virtual UnicodeString IdCell(uint16_t id) const;
+  // Column 2: the name of a known id's row ("---" without a name table).
+  virtual UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const;
 
  private:
   void DrawCell(int list, int col, int row, const TRect& rect);

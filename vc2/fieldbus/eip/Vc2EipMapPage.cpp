@@ -1,0 +1,105 @@
+#include "vc2/fieldbus/eip/Vc2EipMapPage.h"
+
+#include <string>
+
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "pages/PageBlocks.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+const LangText4 kTxtSet = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
+const LangText4 kTxtAct = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
+const LangText4 kTxtSetNumber = {
+    {L"Numero riferimenti", L"References Number", L"Nombre de références", L"参考值数量"}};
+const LangText4 kTxtActNumber = {
+    {L"Numero valori misurati", L"Number actual value", L"Nombre de valeurs mesurées", L"实际值数量"}};
+const LangText4 kTxtLength = {{L"Lunghezza [Bytes]", L"Length [Bytes]", L"Longueur [octets]", L"长度 [字节]"}};
+const LangText4 kTxtOutputInstance = {
+    {L"Istanza assembly output", L"Output assembly instance", L"Instance assembly de sortie", L"输出组件实例"}};
+const LangText4 kTxtInputInstance = {
+    {L"Istanza assembly input", L"Input assembly instance", L"Instance assembly d'entrée", L"输入组件实例"}};
+const wchar_t* const kNone = L"---";
+
+uint8_t* InstanceByte(int list) {
+  const DictLiveField& f = list == kMapSetList ? Vc2Fields::kOutputAssemblyInstance : Vc2Fields::kInputAssemblyInstance;
+  return _VC2.Live.Bytes + f.offset;
+}
+
+}  // namespace
+
+Vc2WatchField EipInstanceWatch(int list) {
+  const DictLiveField& f = list == kMapSetList ? Vc2Fields::kOutputAssemblyInstance : Vc2Fields::kInputAssemblyInstance;
+  return Vc2Live(f.offset, 1, f.offset + 2);
+}
+
+TVc2EipMapFrame::TVc2EipMapFrame(TComponent* owner, uint8_t view, int height)
+    : TVc2TelegramMapFrame(owner, view, height) {
+  TGroupBox* groups[2] = {GroupBox_MapSet, GroupBox_MapMis};
+  TPanel** sizeStr[2] = {&Panel_RifSize_str, &Panel_MisSize_str};
+  TPanel** sizeDat[2] = {&Panel_RifSize_dat, &Panel_MisSize_dat};
+  TPanel** instStr[2] = {&Panel_IstanceRif_str, &Panel_IstanceMis_str};
+  TPanel** instDat[2] = {&Panel_IstanceRif_dat, &Panel_IstanceMis_dat};
+  for (int list = 0; list < 2; ++list) {
+    TPanel* rows = NewBlankPanel(this, groups[list], alBottom, 0, 56);
+    *sizeStr[list] = NewPlainPanel(this, rows, 4, 1, 300, 24);
+    *sizeDat[list] = NewTextPanel(this, *sizeStr[list], 220, 0, 70, true);
+    *instStr[list] = NewPlainPanel(this, rows, 4, 28, 300, 24);
+    *instDat[list] = NewTextPanel(this, *instStr[list], 220, 0, 70, true);
+  }
+}
+
+UnicodeString TVc2EipMapFrame::IdCell(uint16_t id) const { return EipIdText(id); }
+
+UnicodeString TVc2EipMapFrame::NameCell(uint16_t, int, const VarDescriptor& d) const {
+  const wchar_t* n = d.names ? d.names[UiLang() & 3] : nullptr;
+  return n ? UnicodeString(n) : UnicodeString(kNone);
+}
+
+void TVc2EipMapFrame::ShowLengths(bool values) {
+  if (!values) {
+    Panel_RifSize_dat->Caption = kNone;
+    Panel_MisSize_dat->Caption = kNone;
+    return;
+  }
+  const uint8_t* r = Record();
+  EipAssemblyMap map{};
+  for (int i = 0; i < kMapSlots; ++i) {
+    map.OutputIds[i] = byteorder::Le16(r + i * 2);
+    map.InputIds[i] = byteorder::Le16(r + 48 + i * 2);
+  }
+  map.OutputCount = byteorder::Le16(r + 96);
+  map.InputCount = byteorder::Le16(r + 98);
+  int16_t set = 0, act = 0;
+  Vc2SumMappedVariableSizes(map, &set, &act);
+  Panel_RifSize_dat->Caption = std::to_wstring(set);
+  Panel_MisSize_dat->Caption = std::to_wstring(act);
+}
+
+void TVc2EipMapFrame::ShowInstances(bool values) {
+  Panel_IstanceRif_dat->Caption = values ? UnicodeString(std::to_wstring(*InstanceByte(kMapSetList))) : kNone;
+  Panel_IstanceMis_dat->Caption = values ? UnicodeString(std::to_wstring(*InstanceByte(kMapActList))) : kNone;
+}
+
+void TVc2EipMapFrame::SyncInstances() {
+  for (int list = 0; list < 2; ++list) {
+    uint8_t* shown = InstanceByte(list);
+    const auto* rb = static_cast<const uint8_t*>(ReadBack(shown));
+    if (!rb || *rb == *shown) continue;
+    *shown = *rb;
+    (list == kMapSetList ? Panel_IstanceRif_dat : Panel_IstanceMis_dat)->Caption = std::to_wstring(*shown);
+  }
+}
+
+void TVc2EipMapFrame::ListTexts() {
+  GroupBox_MapSet->Caption = Tx(kTxtSet);
+  GroupBox_MapMis->Caption = Tx(kTxtAct);
+  Panel_NumSet_str->Caption = Tx(kTxtSetNumber);
+  Panel_NumMis_str->Caption = Tx(kTxtActNumber);
+  Panel_RifSize_str->Caption = Tx(kTxtLength);
+  Panel_MisSize_str->Caption = Tx(kTxtLength);
+  Panel_IstanceRif_str->Caption = Tx(kTxtOutputInstance);
+  Panel_IstanceMis_str->Caption = Tx(kTxtInputInstance);
+  ShowLists();
+}

@@ -1,0 +1,45 @@
+// What the two EtherNet/IP assembly map pages ("Ethernet-IP" > "Mappatura
+// attiva", "Mappatura custom") share: the map page of the telegram maps in
+// the EtherNet/IP column (ids as CIP paths, names in the UI language), and
+// under each list its length in bytes and its assembly instance. The
+// instances are polled with a list of the unit (EipInstanceWatch) and
+// follow their received bytes while the link runs.
+#pragma once
+#include "vc2/pages/Vc2TelegramMapPage.h"
+
+// The assembly instance of a list (output, input): the live byte with its
+// received byte two places behind.
+Vc2WatchField EipInstanceWatch(int list);
+
+class TVc2EipMapFrame : public TVc2TelegramMapFrame {
+ public:
+  TVc2EipMapFrame(TComponent* owner, uint8_t view, int height);
+  TPanel* Panel_RifSize_str;
+  TPanel* Panel_RifSize_dat;
+  TPanel* Panel_MisSize_str;
+  TPanel* Panel_MisSize_dat;
+  TPanel* Panel_IstanceRif_str;
+  TPanel* Panel_IstanceRif_dat;
+  TPanel* Panel_IstanceMis_str;
+  TPanel* Panel_IstanceMis_dat;
+
+  // Both lengths of the record shown (the first count ids of each list),
+  // or "---".
+  void ShowLengths(bool values);
+  // Both instance numbers, or "---".
+  void ShowInstances(bool values);
+  // A list is read with the kind its first item resolved to (the
+  // instances are rows of the auxiliary table).
+  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+
+ protected:
+  const MapDictionary& Dictionary() const override { return kVc2EipMapDictionary; }
+  const wchar_t* IdHeader() const override { return L"Cl/Ist/Att"; }
+  UnicodeString IdCell(uint16_t id) const override;
+  UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override;
+  // The captions both pages give the same (groups, counts, lengths,
+  // instances).
+  void ListTexts();
+  // The instances follow their received bytes (view 0, link running).
+  void SyncInstances();
+};

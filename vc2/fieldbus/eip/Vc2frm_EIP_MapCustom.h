@@ -1,0 +1,38 @@
+// The custom assembly map page ("Ethernet-IP" > "Mappatura custom"): the
+// view's EipAssemblyMap (output and input lists, counts, lengths), kept in
+// step with the drive by reading it as one object, the assembly instances,
+// the control type of the custom map (CustomControlType, 5980) and the
+// button that opens the map editor in its EtherNet/IP configuration.
+#pragma once
+#include "vc2/fieldbus/eip/Vc2EipMapPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
+ public:
+  TVC2Frame_EIP_MapCustom(TComponent* owner, uint8_t view);
+  TBitBtn* BitBtn_map_set;
+  TPanel* Panel_TypeControlCustom;
+  TComboBox* ComboBox_TypeControlCustom;
+
+  void BitBtn_map_setClick(TObject* sender);
+  void ComboBox_TypeControlCustomChange(TObject* sender);
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+
+ private:
+  void ShowControlType();
+  void ShowMap();
+};
+
+namespace Vc2frm_EIP_MapCustom {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_EIP_MapCustom
+inline TVC2Frame_EIP_MapCustom* VC2Frame_EIP_MapCustom(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_EIP_MapCustom>(Vc2frm_EIP_MapCustom::Unit(), view);
+}

@@ -1,0 +1,36 @@
+// The active assembly map page ("Ethernet-IP" > "Mappatura attiva"): the
+// output and input lists the connected drive reports it uses (read as one
+// 100-byte object into the line record, outside the image), their counts
+// and lengths, the assembly instances and the drive's control type
+// (DriveControlType). Read-only; the offline view has nothing to show.
+#pragma once
+#include "vc2/fieldbus/eip/Vc2EipMapPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
+ public:
+  TVC2Frame_Eip_MapActive(TComponent* owner, uint8_t view);
+  TPanel* Panel_type_control_str;
+  TPanel* Panel_type_control_dat;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
+  UnicodeString IdCell(uint16_t id) const override;
+  UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override;
+
+ private:
+  void ShowControlType();
+};
+
+namespace Vc2frm_Eip_MapActive {
+Vc2PageUnit& Unit();
+}  // namespace Vc2frm_Eip_MapActive
+inline TVC2Frame_Eip_MapActive* VC2Frame_Eip_MapActive(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_Eip_MapActive>(Vc2frm_Eip_MapActive::Unit(), view);
+}
