@@ -67,6 +67,13 @@ TPanel* ComboIn(TVC2PageFrame* f, TWinControl* parent, int top, TComboBox*& comb
   return row;
 }
 
+// One cell of a remote-alarm grid (0 unwinder, 1 wire guide).
+void DrawRemoteAlarmCell(const TVC2Frame_Winder_AlarmRemote& f, TStringGrid* g, int grid, int col, int row,
+                         const TRect& rect) {
+  const Vc2AlarmCell c = f.Cell(grid, col, row);
+  DrawListCell(g->Canvas, rect, c.Text, c.Fill, c.Colour, c.Bold, c.Centred ? taCenter : taLeftJustify, 2);
+}
+
 }  // namespace
 
 // ---- alarm mode -------------------------------------------------------------------------
@@ -180,16 +187,12 @@ Vc2AlarmCell TVC2Frame_Winder_AlarmRemote::Cell(int grid, int col, int row) cons
 
 void TVC2Frame_Winder_AlarmRemote::StringGrid_SvolgitoreAlarmDrawCell(TObject*, int col, int row, const TRect& rect,
                                                                      TGridDrawState) {
-  const Vc2AlarmCell c = Cell(0, col, row);
-  DrawListCell(StringGrid_SvolgitoreAlarm->Canvas, rect, c.Text, c.Fill, c.Colour, c.Bold,
-               c.Centred ? taCenter : taLeftJustify, 2);
+  DrawRemoteAlarmCell(*this, StringGrid_SvolgitoreAlarm, 0, col, row, rect);
 }
 
 void TVC2Frame_Winder_AlarmRemote::StringGrid_GuidafiloAlarmDrawCell(TObject*, int col, int row, const TRect& rect,
                                                                     TGridDrawState) {
-  const Vc2AlarmCell c = Cell(1, col, row);
-  DrawListCell(StringGrid_GuidafiloAlarm->Canvas, rect, c.Text, c.Fill, c.Colour, c.Bold,
-               c.Centred ? taCenter : taLeftJustify, 2);
+  DrawRemoteAlarmCell(*this, StringGrid_GuidafiloAlarm, 1, col, row, rect);
 }
 
 void TVC2Frame_Winder_AlarmRemote::Repaint(int grid) {

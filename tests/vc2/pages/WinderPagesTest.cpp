@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "ReadPlaces.h"
 #include "vc2/machine/Vc2frm_winder.h"
 
 using namespace pagetest;
@@ -56,13 +57,8 @@ class WinderPagesTest : public PageTest {
     for (std::size_t i = 0; i < p->Cycle().Count(); ++i) n.push_back(p->Cycle().Step(i).list->Count());
     return n;
   }
-  bool WasRead(uint32_t place) const {
-    for (const FakeRequest& r : link->ReadLists())
-      if (std::find(r.places.begin(), r.places.end(), place) != r.places.end()) return true;
-    for (const FakeRequest& r : link->RangeReads())
-      if (place >= r.offset && place < uint32_t{r.offset} + r.length) return true;
-    return false;
-  }
+  // True when the page read the place, by a list or within a range.
+  bool WasRead(uint32_t place) const { return TimesRead(*link, place) > 0; }
 };
 
 TEST_F(WinderPagesTest, EachRoleShowsItsSheet) {
@@ -210,12 +206,7 @@ TEST_F(WinderPagesTest, ARoleOutsideTheTableQueuesNothingButTheCurrentLimitListK
   EXPECT_EQ(CycleCounts(p), (std::vector<uint16_t>{0, 2}));
   EXPECT_TRUE(WasRead(kPrfLimit));
   EXPECT_FALSE(WasRead(kFlags));
-  std::size_t limitReads = 0;
-  for (const FakeRequest& r : link->ReadLists())
-    if (std::find(r.places.begin(), r.places.end(), uint32_t{kPrfLimit}) != r.places.end()) ++limitReads;
-  for (const FakeRequest& r : link->RangeReads())
-    if (kPrfLimit >= r.offset && kPrfLimit < uint32_t{r.offset} + r.length) ++limitReads;
-  EXPECT_EQ(limitReads, 2u);
+  EXPECT_EQ(TimesRead(*link, kPrfLimit), 2u);
 }
 
 }  // namespace

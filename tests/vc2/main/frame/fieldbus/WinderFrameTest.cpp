@@ -72,7 +72,8 @@ TEST_F(WinderFrameTest, TheRoleChosenOnThePageIsTheDrivesAndItsSheetFollows) {
   UiTest::SelectComboItem(page->ComboBox_Winder_Mode, 2);
   EXPECT_EQ(page->PageControl_winder->ActivePageIndex(), 2);
   EXPECT_TRUE(PumpUntil([&] { return sim_.ImageU16(5774) == 2; }, 5000));
-  // The drive's own change comes back to the page.
+  // Back under its fieldbus, the drive's own change comes to the page.
+  sim_.SetStatusBit(9, 1, true);
   sim_.SetImageU16(5774, 1);
   EXPECT_TRUE(PumpUntil([&] { return page->PageControl_winder->ActivePageIndex() == 1; }, 5000));
 }
