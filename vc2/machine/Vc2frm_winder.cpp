@@ -11,8 +11,8 @@ using namespace Vc2Fields;
 
 constexpr int kFrameWidth = 520;
 constexpr int kGroupWidth = kFrameWidth - 30;
-constexpr int kSheetWidth = kGroupWidth - 28;
-constexpr int kInner = kSheetWidth - 16;
+// Room inside a sheet of the role page control (its frame and margins).
+constexpr int kInner = kGroupWidth - 56;
 constexpr int kRow = 30;
 constexpr int kComboRow = 28;
 constexpr int kComboWidth = 200;
@@ -152,14 +152,14 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TVC2PageFr
   TabSheet_AvvRifVel = Sheet(this, PageControl_AvvRifVelPos, false);
   TabSheet_AvvRifPos = Sheet(this, PageControl_AvvRifVelPos, false);
   Panel_Winder_VelRiType = Combo(this, TabSheet_AvvRifVel, 2, ComboBox_Winder_VelRiType, Panel_flag_VelRiType);
-  Panel_Winder_VelRiType->Width = kInner - 8;
-  PageControl_Winder_VelRiType = Pages(this, TabSheet_AvvRifVel, 0, 34, kInner - 8, 96);
+  Panel_Winder_VelRiType->Width = kInner - 28;
+  PageControl_Winder_VelRiType = Pages(this, TabSheet_AvvRifVel, 0, 34, kInner - 28, 96);
   TabSheet_VelRiType_Interna = Sheet(this, PageControl_Winder_VelRiType, true);
   TabSheet_VelRiType_Analog = Sheet(this, PageControl_Winder_VelRiType, true);
-  FlowPanel_VelRifInterna = FieldRow(this, TabSheet_VelRiType_Interna, 4, 2, kInner - 24);
-  FlowPanel_VelRifAnFs = FieldRow(this, TabSheet_VelRiType_Analog, 4, 2, kInner - 24);
-  FlowPanel_VelRifAnOffset = FieldRow(this, TabSheet_VelRiType_Analog, 4, 2 + kRow, kInner - 24);
-  FlowPanel_AvvolPos = FieldRow(this, TabSheet_AvvRifPos, 4, 4, kInner - 16);
+  FlowPanel_VelRifInterna = FieldRow(this, TabSheet_VelRiType_Interna, 4, 2, kInner - 52);
+  FlowPanel_VelRifAnFs = FieldRow(this, TabSheet_VelRiType_Analog, 4, 2, kInner - 52);
+  FlowPanel_VelRifAnOffset = FieldRow(this, TabSheet_VelRiType_Analog, 4, 2 + kRow, kInner - 52);
+  FlowPanel_AvvolPos = FieldRow(this, TabSheet_AvvRifPos, 4, 4, kInner - 52);
 
   std::vector<TFlowPanel*> refs;
   GroupBox_Avvolg_rif = Vc2FieldGroup(*this, w, 4, 210, kInner, 5, refs);
@@ -205,10 +205,10 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TVC2PageFr
   PageControl_ModoGuidafilo = Pages(this, g, 4, 40 + 3 * kRow, kInner, 5 * kRow + 34);
   TabSheet_Guidafilo_Modo_Continuo = Sheet(this, PageControl_ModoGuidafilo, true);
   TabSheet_Guidafilo_Modo_Step = Sheet(this, PageControl_ModoGuidafilo, true);
-  FlowPanel_GdfRound = FieldRow(this, TabSheet_Guidafilo_Modo_Continuo, 4, 2, kInner - 16);
+  FlowPanel_GdfRound = FieldRow(this, TabSheet_Guidafilo_Modo_Continuo, 4, 2, kInner - 28);
   TFlowPanel** step[] = {&FlowPanel_PosStep, &FlowPanel_pos_speed, &FlowPanel_pos_accel, &FlowPanel_pos_decel,
                          &FlowPanel_pos_jerk};
-  for (int i = 0; i < 5; ++i) *step[i] = FieldRow(this, TabSheet_Guidafilo_Modo_Step, 4, 2 + i * kRow, kInner - 16);
+  for (int i = 0; i < 5; ++i) *step[i] = FieldRow(this, TabSheet_Guidafilo_Modo_Step, 4, 2 + i * kRow, kInner - 28);
   const int shiftTop = PageControl_ModoGuidafilo->GetTop() + PageControl_ModoGuidafilo->GetHeight() + 4;
   std::vector<TFlowPanel*> shift;
   GroupBox_Sfasamento = Vc2FieldGroup(*this, g, 4, shiftTop, kInner, 2, shift);
