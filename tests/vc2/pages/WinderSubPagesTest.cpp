@@ -322,3 +322,23 @@ TEST_F(WinderSubPagesTest, AWireGuideShowsEightLockedEditorsAndThePhaseShiftWith
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinderSubPagesTest, ASlaveFollowsTheValuesItReceivesFromItsWinder) {
+  SetLive(kRole, 2);
+  Vc2frm_Winder_CtrlRemote::Unit().PageCreate(0, host);
+  TVC2Frame_Winder_CtrlRemote* p = VC2Frame_Winder_CtrlRemote(0);
+  const int16_t phase = -250;
+  link->SetDrive(kPlaceLive + kLiveRemotePhase, &phase, 2);
+  const uint16_t stepMode = 1;
+  link->SetDrive(kPlaceLive + 406, &stepMode, 2);
+  Run(Vc2frm_Winder_CtrlRemote::Unit(), 400);
+  EXPECT_EQ(p->MemoOf(10)->Text(), L"-25.0");
+  EXPECT_EQ(p->Panel_ModoGuidafilo_dat->Caption(), L"Step mode");
+  // The image keeps the drive's own value of the field.
+  EXPECT_EQ(Img(0, kPhaseSpeed), 0);
+  EXPECT_TRUE(Writes().empty());
+}
+
+}  // namespace
