@@ -10,6 +10,11 @@
 #include "FieldbusFrameFixture.h"
 #include "tests/vc2/WinderMakerTable.h"
 #include "core/Globvar.h"
+#include "vc2/files/Vc2BlockForm.h"
+#include "vc2/files/Vc2DataFiles.h"
+#include "vc2/main/Vc2Diagram.h"
+#include "vc2/main/logic/ControlDiagrams.h"
+#include "vc2/pages/Vc2frm_inout_control.h"
 #include "vc2/machine/Vc2frm_winder.h"
 #include "vc2/machine/Vc2frm_winder_alarm.h"
 #include "vc2/machine/Vc2frm_winder_ctrlremote.h"
@@ -76,6 +81,44 @@ TEST_F(WinderFrameTest, TheRoleChosenOnThePageIsTheDrivesAndItsSheetFollows) {
   sim_.SetStatusBit(9, 1, true);
   sim_.SetImageU16(5774, 1);
   EXPECT_TRUE(PumpUntil([&] { return page->PageControl_winder->ActivePageIndex() == 1; }, 5000));
+}
+
+// The winder block and the winder-regulator block of control type 7 open
+// the main page and the PID page in the block window.
+TEST_F(WinderFrameTest, TheBlocksOfControlTypeSevenOpenTheWinderAndPidPages) {
+  sim_.SetImageU16(140, 7);
+  ASSERT_TRUE(StartFieldbus(0));
+  Vc2InstallFileServices();
+  ASSERT_TRUE(OpenPage({L"Tipo Controllo"}));
+  TVC2Frame_inout_control* control = Vc2frm_inout_control::Instance(0);
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    uint16_t v;
+    std::memcpy(&v, _VC2.DriveImage[0] + 140, 2);
+    return v == 7;
+  }));
+  struct Case {
+    const DiagramBlock* block;
+    std::function<TWinControl*()> page;
+  };
+  for (const Case& c : {Case{&cdblocks::WinderBlock, [] { return static_cast<TWinControl*>(VC2Frame_Winder(0)); }},
+                        Case{&cdblocks::WinderRegBlock,
+                             [] { return static_cast<TWinControl*>(VC2Frame_Winder_PID(0)); }}}) {
+    bool hosted = false;
+    UiTest::ModalAnswerer modal([&](TForm& f) {
+      TWinControl* page = c.page();
+      auto* window = dynamic_cast<TVC2Form_block_dat*>(&f);
+      hosted = page && window && page->Parent() == window->Panel_block_dat;
+      f.ModalResult = mrCancel;
+    });
+    UiTest::MouseMove(control->Image_block_control, DiagramState.OriginX[0] + c.block->X + 20,
+                      DiagramState.OriginY[0] + c.block->Y + 20);
+    ASSERT_EQ(DiagramState.Selected[0], c.block);
+    UiTest::DblClick(control->Image_block_control);
+    EXPECT_EQ(modal.Calls, 1);
+    EXPECT_TRUE(hosted);
+  }
 }
 
 class WinderMakerTableFrameTest : public WinderFrameTest {
