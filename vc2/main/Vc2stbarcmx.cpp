@@ -174,6 +174,10 @@ void Vc2SetMachineAlarmNames(bool winder) {
   }
 }
 
+const wchar_t* Vc2WinderAlarmName(unsigned which, unsigned lang) {
+  return which < 2 && lang < 4 ? kWinderNames[which][lang] : L"";
+}
+
 const wchar_t* RunStateName(unsigned state) { return state < 6 ? kRunStates[state] : L""; }
 
 void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {

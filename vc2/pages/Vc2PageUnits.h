@@ -42,9 +42,9 @@ class TWinControl;
   /* machine functions */                                                                      \
   BUILT(Vc2frm_press) BUILT(Vc2frm_press_set) BUILT(Vc2frm_press_limit) BUILT(Vc2frm_press_alarm)  \
   BUILT(Vc2frm_press_pid) BUILT(Vc2frm_press_ramp) BUILT(Vc2frm_press_out)                        \
-  STUB(Vc2frm_Winder) STUB(Vc2frm_Winder_CtrlRemote) STUB(Vc2frm_Winder_AvvolgSet)             \
-  STUB(Vc2frm_Winder_EncoderLinea) STUB(Vc2frm_Winder_AlarmMode) STUB(Vc2frm_Winder_PID)       \
-  STUB(Vc2frm_Winder_AlarmRemote) BUILT(Vc2frm_Zettatura) BUILT(Vc2frm_Zet_Setting)            \
+  BUILT(Vc2frm_Winder) BUILT(Vc2frm_Winder_CtrlRemote) BUILT(Vc2frm_Winder_AvvolgSet)             \
+  BUILT(Vc2frm_Winder_EncoderLinea) BUILT(Vc2frm_Winder_AlarmMode) BUILT(Vc2frm_Winder_PID)       \
+  BUILT(Vc2frm_Winder_AlarmRemote) BUILT(Vc2frm_Zettatura) BUILT(Vc2frm_Zet_Setting)            \
   BUILT(Vc2frm_Zet_HomePos) BUILT(Vc2frm_pistone) STUB(Vc2frm_pistone_pos_iomdb)                 \
   STUB(Vc2frm_pistone_pos_ecat) BUILT(Vc2frm_pistone_PidLim) BUILT(Vc2frm_pistone_alarm)         \
   /* I/O and Modbus */                                                                         \

@@ -24,7 +24,7 @@ uint8_t LinkBit() { return LinkFlagTest(0, LF0_LINK_UP) ? 1 : 0; }
 
 }  // namespace
 
-Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live) {
+Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live, const Vc2AlarmNameTable* names) {
   Vc2AlarmCell c;
   if (row == 0) {
     c.Fill = clBtnFace;
@@ -45,7 +45,7 @@ Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live) {
   }
   if (col == 1) {
     c.Colour = clNavy;
-    if (bit >= 0 && bit < 32) c.Text = DriveAlarmNames[bit][UiLang()];
+    if (bit >= 0 && bit < 32) c.Text = (names ? *names : DriveAlarmNames)[bit][UiLang()];
     return c;
   }
   c.Text = kVc2NoValue;

@@ -1,6 +1,7 @@
 // Alarm bits page: the drive's 32-bit alarm word in hexadecimal and as a
 // table of the 32 alarms with the state of each bit. Edits nothing.
 #pragma once
+#include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
@@ -12,9 +13,13 @@ struct Vc2AlarmCell {
   bool Bold = false;
   bool Centred = false;
 };
+// An alarm-name table: row = bit, then language (as DriveAlarmNames).
+using Vc2AlarmNameTable = wchar_t[32][4][kDriveAlarmNameWidth];
 // The cell (col, row) for an alarm word, in the UI language; `live` is true
-// when the link bit is set, the view is 0 and the firmware is compatible.
-Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live);
+// when the state column shows states (for this page: the link bit is set,
+// the view is 0 and the firmware is compatible). The names come from
+// `names` (a page with names of its own) or DriveAlarmNames.
+Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live, const Vc2AlarmNameTable* names = nullptr);
 
 class TVC2Frame_AlarmBits : public TVC2PageFrame {
  public:

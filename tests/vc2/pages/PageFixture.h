@@ -107,6 +107,10 @@
 #include "vc2/machine/Vc2frm_press_set.h"
 #include "vc2/machine/Vc2frm_Zet_HomePos.h"
 #include "vc2/machine/Vc2frm_Zettatura.h"
+#include "vc2/machine/Vc2frm_winder.h"
+#include "vc2/machine/Vc2frm_winder_alarm.h"
+#include "vc2/machine/Vc2frm_winder_ctrlremote.h"
+#include "vc2/machine/Vc2frm_winder_set.h"
 #include "vc2/pages/Vc2FactorPage.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
@@ -213,6 +217,13 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_CanDS402_input::Unit(),
                                       &Vc2frm_EIP_input::Unit(),
                                       &Vc2frm_Zettatura::Unit(),
+                                      &Vc2frm_Winder::Unit(),
+                                      &Vc2frm_Winder_CtrlRemote::Unit(),
+                                      &Vc2frm_Winder_AvvolgSet::Unit(),
+                                      &Vc2frm_Winder_EncoderLinea::Unit(),
+                                      &Vc2frm_Winder_AlarmMode::Unit(),
+                                      &Vc2frm_Winder_PID::Unit(),
+                                      &Vc2frm_Winder_AlarmRemote::Unit(),
                                       &Vc2frm_Zet_Setting::Unit(),
                                       &Vc2frm_Zet_HomePos::Unit(),
                                       &Vc2frm_PrfBus_DU_Ident::Unit(),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "ReadPlaces.h"
 #include "tests/vc2/TraverseMakerTable.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/machine/Vc2frm_Zet_HomePos.h"
@@ -72,13 +73,7 @@ class TraversePagesTest : public PageTest {
     return v;
   }
   // True when the page read the place, by a list or within a range.
-  bool WasRead(uint32_t place) const {
-    for (const FakeRequest& r : link->ReadLists())
-      if (std::find(r.places.begin(), r.places.end(), place) != r.places.end()) return true;
-    for (const FakeRequest& r : link->RangeReads())
-      if (place >= r.offset && place < uint32_t{r.offset} + r.length) return true;
-    return false;
-  }
+  bool WasRead(uint32_t place) const { return TimesRead(*link, place) > 0; }
 };
 
 // ---------------------------------------------------------------- traverse page
