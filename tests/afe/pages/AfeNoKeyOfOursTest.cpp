@@ -21,6 +21,13 @@
 #include "afe/pages/Afefrm_soglie_tensione.h"
 #include "afe/pages/Afefrm_taglia_power.h"
 #include "afe/pages/Afefrm_test_I2t.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_Dat_Com.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_Emerg_Store.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_PDO_Map.h"
+#include "afe/pages/fieldbus/Afefrm_PrfBus_DU_Ident.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_IM.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_Ident.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -34,7 +41,12 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit(),
                                   &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit(),
                                   &Afefrm_mem_alarm::Unit(),       &Afefrm_output::Unit(),
-                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit()};
+                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit(),
+                                  &Afefrm_CanDS301::Unit(),        &Afefrm_CanDS301_Dat_Com::Unit(),
+                                  &Afefrm_CanDS301_Emerg_Store::Unit(), &Afefrm_CanDS301_RPDO_Map::Unit(),
+                                  &Afefrm_CanDS301_TPDO_Map::Unit(), &Afefrm_PrfBus_DU_Ident::Unit(),
+                                  &Afefrm_PrfNet_DU_Ident::Unit(), &Afefrm_PrfNet_DO_Ident::Unit(),
+                                  &Afefrm_PrfNet_AccServ::Unit(),  &Afefrm_PrfNet_IM::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
