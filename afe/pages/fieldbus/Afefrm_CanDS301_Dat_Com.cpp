@@ -28,7 +28,7 @@ const LangText4 kStoreNeverEnded = {{L"La memorizzazione del drive non è termin
 
 constexpr uint32_t kRecordBytes = 8;
 constexpr uint8_t kWriteInProgress = 0x02;  // status byte 0 of the AFE: a write in progress
-constexpr uint32_t kSync = kAfeLiveCiA301CobIdSync;
+
 constexpr uint32_t kRecord = kAfeLiveCiA301Store;
 constexpr uint32_t kRecordReceived = kAfeLiveCiA301StoreReceived;
 static_assert(kStoreParameters.offset == kRecord, "1010h.1 is the store record's value");
@@ -36,6 +36,8 @@ static_assert(kStoreParameters.offset == kRecord, "1010h.1 is the store record's
 AfeWatchList g_listA{AfeCiA301Field(kCobIDSync), AfeImg(kGuardTime),      AfeImg(kLifeTimeFactor),
                      AfeImg(kCOBIDEmergency),    AfeImg(kCobIDSDOClient), AfeImg(kCobIDSDOServer)};
 AfeWatchList g_listB{AfeLive(kNMTStateMachine), AfeLive(kNodeGuardStatus)};
+
+constexpr CiA301CobIdPlaces kCobIds{kAfeLiveCiA301CobIdSync, kCOBIDEmergency.offset, kCobIDSDOClient.offset, kCobIDSDOServer.offset};
 
 AfePageUnit g_unit{"Afefrm_CanDS301_Dat_Com", AfeMakeFrame<TAfeFrame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
@@ -62,41 +64,10 @@ void ClearProgress() {
 
 TAfeFrame_CanDS301_Dat_Com::TAfeFrame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
     : TAfePageFrame(owner, view, 466, 388) {
-  GroupBox_DS301_dat_com = NewTitleGroup(Panel_frm, 16);
-  Panel_can_cob_id_sync_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_can_cob_id_sync_dat = NewValuePanel(this, Panel_can_cob_id_sync_str, 120);
-  FlowPanel_com_guard_time = NewFieldPanel(GroupBox_DS301_dat_com, 28);
-  FlowPanel_com_life_time_factor = NewFieldPanel(GroupBox_DS301_dat_com, 28);
-  Panel_can_COB_ID_emergency_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_can_COB_ID_emergency_dat = NewValuePanel(this, Panel_can_COB_ID_emergency_str, 120);
-  Panel_sdo_cob_id_client_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_sdo_cob_id_client_dat = NewValuePanel(this, Panel_sdo_cob_id_client_str, 120);
-  Panel_sdo_cob_id_Server_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_sdo_cob_id_Server_dat = NewValuePanel(this, Panel_sdo_cob_id_Server_str, 120);
-  Panel_NMT_state_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_NMT_state_dat = NewValuePanel(this, Panel_NMT_state_str, 180);
-  Panel_AlStatus_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_AlStatus_dat = NewValuePanel(this, Panel_AlStatus_str, 180);
-
-  GroupBox_store_parameters = NewTitleGroup(GroupBox_DS301_dat_com, 13, alTop, 110);
-  TPanel* bar = NewRowPanel(GroupBox_store_parameters, 32);
-  bar->Align = alBottom;
-  BitBtn_save0 = new TBitBtn(this);
-  BitBtn_save0->Parent = bar;
-  BitBtn_save0->Align = alLeft;
-  BitBtn_save0->Width = 90;
-  BitBtn_save0->Enabled = false;
-  BitBtn_save0->ShowHint = true;
+  AddCiA301ComDataRows(*this, *this, true, 120, 180, {26, 79, 91, 121});
   BitBtn_save0->Font->Color = clGreen;
   BitBtn_save0->Font->Style = TFontStyles() << fsBold;
   BitBtn_save0->OnClick = Bind(this, &TAfeFrame_CanDS301_Dat_Com::BitBtn_save0Click);
-  Panel_save_msg = new TPanel(this);
-  Panel_save_msg->Parent = bar;
-  Panel_save_msg->Align = alClient;
-  Panel_save_msg->BevelOuter = bvNone;
-  Panel_save_msg->Font->Color = clRed;
-  Panel_save_msg->Caption = L"";
-  StringGrid_par_write = NewCiA301Grid(this, GroupBox_store_parameters, 2, {26, 79, 91, 121});
   StringGrid_par_write->OnDrawCell = Bind(this, &TAfeFrame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
   Timer_pause = new TTimer(this, kSaveDelayMs, false, Bind(this, &TAfeFrame_CanDS301_Dat_Com::Timer_pauseTimer));
 }
@@ -140,12 +111,9 @@ void TAfeFrame_CanDS301_Dat_Com::LoadPage() {
   const bool canOpen = ViewControlSource() == 2;
   for (TControl* c :
        {static_cast<TControl*>(FlowPanel_com_guard_time), static_cast<TControl*>(FlowPanel_com_life_time_factor),
-        static_cast<TControl*>(Panel_NMT_state_str), static_cast<TControl*>(Panel_AlStatus_str)})
+        static_cast<TControl*>(Panel_NMT_state_srt), static_cast<TControl*>(Panel_AlStatus_srt)})
     c->Visible = canOpen;
-  Panel_can_cob_id_sync_dat->Caption = Vc2HexDword(byteorder::Le32(AfeLiveAt(kSync)));
-  Panel_can_COB_ID_emergency_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + kCOBIDEmergency.offset));
-  Panel_sdo_cob_id_client_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + kCobIDSDOClient.offset));
-  Panel_sdo_cob_id_Server_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + kCobIDSDOServer.offset));
+  ShowCiA301CobIds(*this, *this, kCobIds);
   if (ViewIndex != 0) {
     BitBtn_save0->Enabled = false;
     Panel_NMT_state_dat->Caption = kVc2NoValue;
@@ -173,13 +141,10 @@ void TAfeFrame_CanDS301_Dat_Com::TextsPage() {
   GroupBox_store_parameters->Caption = UnicodeString(L"[1010h,1] ") + Tx(kStore);
   BitBtn_save0->Caption = Tx(kSave);
   BitBtn_save0->Hint = Tx(kSave);
-  Panel_NMT_state_str->Caption = Tx(kNmtCaption);
-  Panel_AlStatus_str->Caption = Tx(kGuardCaption);
+  Panel_NMT_state_srt->Caption = Tx(kNmtCaption);
+  Panel_AlStatus_srt->Caption = Tx(kGuardCaption);
   if (AfeCiA301Bus(ViewControlSource())) {
-    ShowParamLabel(AfeLiveAt(kSync), Panel_can_cob_id_sync_str, ViewIndex);
-    ShowParamLabel(Image() + kCOBIDEmergency.offset, Panel_can_COB_ID_emergency_str, ViewIndex);
-    ShowParamLabel(Image() + kCobIDSDOClient.offset, Panel_sdo_cob_id_client_str, ViewIndex);
-    ShowParamLabel(Image() + kCobIDSDOServer.offset, Panel_sdo_cob_id_Server_str, ViewIndex);
+    LabelCiA301CobIds(*this, *this, kCobIds);
   }
   RepaintGrid();
 }
@@ -259,12 +224,7 @@ void TAfeFrame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
   // gate of the pattern.
   TVC2PageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
-  uint8_t* img = Image();
-  SyncShowHex(AfeLiveAt(kSync), ReadBack(AfeLiveAt(kSync)), Panel_can_cob_id_sync_dat, 4);
-  SyncShowHex(img + kCOBIDEmergency.offset, ReadBack(img + kCOBIDEmergency.offset), Panel_can_COB_ID_emergency_dat,
-              4);
-  SyncShowHex(img + kCobIDSDOClient.offset, ReadBack(img + kCobIDSDOClient.offset), Panel_sdo_cob_id_client_dat, 4);
-  SyncShowHex(img + kCobIDSDOServer.offset, ReadBack(img + kCobIDSDOServer.offset), Panel_sdo_cob_id_Server_dat, 4);
+  SyncCiA301CobIds(*this, *this, kCobIds);
   if (ViewControlSource() != 2) return;
   if (const auto* n = static_cast<const uint8_t*>(ReadBack(Nmt())); n && *n != *Nmt()) {
     *Nmt() = *n;

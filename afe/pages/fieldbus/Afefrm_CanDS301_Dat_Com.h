@@ -14,8 +14,9 @@
 // completes it.
 #pragma once
 #include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "pages/CiA301ComDataRows.h"
 
-class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame {
+class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRows {
  public:
   static constexpr uint32_t kSaveDelayMs = 500;
   static constexpr uint32_t kStoreStepMs = 20;
@@ -23,25 +24,6 @@ class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame {
   static constexpr uint32_t kStoreBoundMs = 60000;
 
   TAfeFrame_CanDS301_Dat_Com(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_DS301_dat_com;
-  TPanel* Panel_can_cob_id_sync_str;
-  TPanel* Panel_can_cob_id_sync_dat;
-  TFlowPanel* FlowPanel_com_guard_time;
-  TFlowPanel* FlowPanel_com_life_time_factor;
-  TPanel* Panel_can_COB_ID_emergency_str;
-  TPanel* Panel_can_COB_ID_emergency_dat;
-  TPanel* Panel_sdo_cob_id_client_str;
-  TPanel* Panel_sdo_cob_id_client_dat;
-  TPanel* Panel_sdo_cob_id_Server_str;
-  TPanel* Panel_sdo_cob_id_Server_dat;
-  TPanel* Panel_NMT_state_str;
-  TPanel* Panel_NMT_state_dat;
-  TPanel* Panel_AlStatus_str;
-  TPanel* Panel_AlStatus_dat;
-  TGroupBox* GroupBox_store_parameters;
-  TStringGrid* StringGrid_par_write;
-  TBitBtn* BitBtn_save0;
-  TPanel* Panel_save_msg;
   TTimer* Timer_pause;  // the single-shot pause before the store's write
   uint32_t GridPaints = 0;  // repaints asked for (tests)
 

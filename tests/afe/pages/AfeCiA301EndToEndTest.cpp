@@ -7,54 +7,15 @@
 // that knows only the keys a real one knows (KnownKeys.*).
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "afe/pages/fieldbus/Afefrm_CanDS301.h"
 #include "afe/pages/fieldbus/Afefrm_CanDS301_Dat_Com.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
-#include "core/Settings.h"
-#include "links/Drvusbtxrx.h"
-#include "links/LinkMessage.h"
-#include "links/usbcom.h"
-#include "tests/afe/pages/AfeFrameFixture.h"
-#include "tests/sim/vc2/SimVc2Drive.h"
-#include "tests/support/WaitUntil.h"
+#include "tests/afe/pages/AfeUsbFrameFixture.h"
 
 namespace {
 
-class AfeCiA301EndToEnd : public AfeFrameTest {
- protected:
-  void SetUp() override {
-    AfeFrameTest::SetUp();
-    UsbCycleHost() = UsbCycleHooks{};
-    UsbClearDeviceLost();
-  }
-  void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
-    AfeFrameTest::TearDown();
-  }
-  bool StartConnected() {
-    if (!sim_.StartUsb()) return false;
-    TAfeFrameMain* f = StartAfe();
-    if (!f) return false;
-    auto listed = [f] {
-      return f->ComboBox_com->Items->GetCount() == 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -";
-    };
-    if (!Pump(listed)) return false;
-    f->ComboBox_com->ItemIndex = 0;
-    UiTest::Click(f->BitBtn_connect);
-    return Pump([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
-  }
-  static bool Pump(const std::function<bool()>& cond) {
-    return WaitUntil([&] {
-      UiTest::ProcessMessagesFor(5);
-      return cond();
-    });
-  }
-  TSimVc2Drive sim_{SimLine::Afe};
-};
+using AfeCiA301EndToEnd = AfeUsbFrameTest;
 
 TEST_F(AfeCiA301EndToEnd, IdentityShowsTheDrivesValuesAndTheStoreReachesIt) {
   sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen

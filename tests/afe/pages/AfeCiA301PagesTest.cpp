@@ -252,7 +252,7 @@ TEST_F(AfeCiA301PagesTest, NmtAndGuardRowsOnCanOpenOnlyAndNeverPolled) {
   Poll(Afefrm_CanDS301_Dat_Com::Unit(), 8);
   EXPECT_EQ(p->Panel_NMT_state_dat->Caption(), L"-----");
   EXPECT_EQ(p->Panel_AlStatus_dat->Caption(), L"-----");
-  EXPECT_TRUE(p->Panel_NMT_state_str->Visible());
+  EXPECT_TRUE(p->Panel_NMT_state_srt->Visible());
   EXPECT_TRUE(p->FlowPanel_com_guard_time->Visible());
   ASSERT_FALSE(link->ReadLists().empty());
   for (const FakeRequest& r : link->ReadLists()) EXPECT_EQ(r.keys.size(), 6u);  // list A only
@@ -265,7 +265,7 @@ TEST_F(AfeCiA301PagesTest, NmtAndGuardRowsOnCanOpenOnlyAndNeverPolled) {
   OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
   p = AfeFrame_CanDS301_Dat_Com(0);
   ASSERT_NE(p, nullptr);
-  EXPECT_FALSE(p->Panel_NMT_state_str->Visible());
+  EXPECT_FALSE(p->Panel_NMT_state_srt->Visible());
   EXPECT_FALSE(p->FlowPanel_com_guard_time->Visible());
   EXPECT_TRUE(p->Editors().empty());
 }
