@@ -73,3 +73,26 @@ void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, co
   ShowParamLabel(img + at.client, r.Panel_sdo_cob_id_client_srt, page.ViewIndex);
   ShowParamLabel(img + at.server, r.Panel_sdo_cob_id_Server_srt, page.ViewIndex);
 }
+
+void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
+  const uint8_t nmt = *Live(page, at.nmtLive);
+  const uint8_t guard = *Live(page, at.guardLive);
+  r.Panel_NMT_state_dat->Caption = at.states->LeftOut(0) ? UnicodeString(kVc2NoValue) : CiA301NmtStateText(nmt);
+  // A guarding state other than 0 and 1 has no text of its own: it reads as active.
+  const bool on = guard != 0;
+  r.Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
+  r.Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
+  r.Panel_AlStatus_dat->Caption = at.states->LeftOut(1) ? kVc2NoValue : CiA301NodeGuardText(guard);
+}
+
+void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
+  bool changed = false;
+  for (uint32_t offset : {at.nmtLive, at.guardLive}) {
+    uint8_t* shown = Live(page, offset);
+    const auto* rb = static_cast<const uint8_t*>(page.ReadBack(shown));
+    if (!rb || *rb == *shown) continue;
+    *shown = *rb;
+    changed = true;
+  }
+  if (changed) ShowCiA301States(page, r, at);
+}

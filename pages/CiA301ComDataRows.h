@@ -48,5 +48,16 @@ void AddCiA301ComDataRows(TVC2PageFrame& page, CiA301ComDataRows& rows, bool gua
 void ShowCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
 // Takes each changed COB-ID of view 0 from the read-back copy and shows it.
 void SyncCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
+// The NMT and node-guarding states, each a byte of the line's live block
+// (`nmtLive`, `guardLive`) polled by `states` (items 0 and 1).
+struct CiA301StatePlaces {
+  uint32_t nmtLive, guardLive;
+  const Vc2WatchList* states;
+};
+// Shows both states: "[127] Pre-Operational" and so on, the guarding one in
+// bold blue while active; "-----" for a state the list never reads.
+void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
+// Takes a changed state from the read-back copy and shows both.
+void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
 // Labels of the four COB-ID rows under the view's bus.
 void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);

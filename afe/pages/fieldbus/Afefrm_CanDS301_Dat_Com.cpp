@@ -39,6 +39,8 @@ AfeWatchList g_listB{AfeLive(kNMTStateMachine), AfeLive(kNodeGuardStatus)};
 
 constexpr CiA301CobIdPlaces kCobIds{kAfeLiveCiA301CobIdSync, kCOBIDEmergency.offset, kCobIDSDOClient.offset, kCobIDSDOServer.offset};
 
+constexpr CiA301StatePlaces kStates{kNMTStateMachine.offset, kNodeGuardStatus.offset, &g_listB};
+
 AfePageUnit g_unit{"Afefrm_CanDS301_Dat_Com", AfeMakeFrame<TAfeFrame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
 uint8_t* Nmt() { return AfeLiveAt(kNMTStateMachine.offset); }
@@ -94,18 +96,6 @@ void TAfeFrame_CanDS301_Dat_Com::RepaintGrid() {
   StringGrid_par_write->Invalidate();
 }
 
-void TAfeFrame_CanDS301_Dat_Com::ShowNmt() {
-  Panel_NMT_state_dat->Caption = g_listB.LeftOut(0) ? UnicodeString(kVc2NoValue) : CiA301NmtStateText(*Nmt());
-}
-
-void TAfeFrame_CanDS301_Dat_Com::ShowGuard() {
-  // A state other than 0 and 1 has no text of its own: it reads as active.
-  const bool on = *Guard() != 0;
-  Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
-  Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
-  Panel_AlStatus_dat->Caption = g_listB.LeftOut(1) ? kVc2NoValue : CiA301NodeGuardText(*Guard());
-}
-
 void TAfeFrame_CanDS301_Dat_Com::LoadPage() {
   requested_ = false;
   const bool canOpen = ViewControlSource() == 2;
@@ -128,8 +118,7 @@ void TAfeFrame_CanDS301_Dat_Com::LoadPage() {
       std::memset(Guard(), 0, 2);
       // Resolved first: a state the drive is never asked for shows "-----".
       g_listB.Resolve();
-      ShowNmt();
-      ShowGuard();
+      ShowCiA301States(*this, *this, kStates);
     }
     Panel_save_msg->Caption = L"";
   }
@@ -226,14 +215,7 @@ void TAfeFrame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
   if (!gate.linkNormal) return;
   SyncCiA301CobIds(*this, *this, kCobIds);
   if (ViewControlSource() != 2) return;
-  if (const auto* n = static_cast<const uint8_t*>(ReadBack(Nmt())); n && *n != *Nmt()) {
-    *Nmt() = *n;
-    ShowNmt();
-  }
-  if (const auto* g = static_cast<const uint8_t*>(ReadBack(Guard())); g && *g != *Guard()) {
-    *Guard() = *g;
-    ShowGuard();
-  }
+  SyncCiA301States(*this, *this, kStates);
 }
 
 void TAfeFrame_CanDS301_Dat_Com::ResolveLists() {

@@ -48,8 +48,6 @@ class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRow
 
  private:
   void StoreStep(uint32_t now);
-  void ShowNmt();
-  void ShowGuard();
   void RepaintGrid();
   bool requested_ = false;
   bool pausing_ = false;

@@ -36,6 +36,8 @@ Vc2WatchList g_listB{Vc2Live(Vc2Fields::kNMTStateMachine), Vc2Live(Vc2Fields::kN
 constexpr CiA301CobIdPlaces kCobIds{Vc2Fields::kCobIDSync.offset, Vc2Fields::kCOBIDEmergency.offset,
                                     Vc2Fields::kCobIDSDOClient.offset, Vc2Fields::kCobIDSDOServer.offset};
 
+constexpr CiA301StatePlaces kStates{Vc2Fields::kNMTStateMachine.offset, Vc2Fields::kNodeGuardStatus.offset, &g_listB};
+
 Vc2PageUnit g_unit{"Vc2frm_CanDS301_Dat_Com", Vc2MakeFrame<TVC2Frame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
 uint8_t* Live(uint32_t offset) { return _VC2.Live.Bytes + offset; }
@@ -78,17 +80,6 @@ void TVC2Frame_CanDS301_Dat_Com::RepaintGrid() {
   StringGrid_par_write->Invalidate();
 }
 
-void TVC2Frame_CanDS301_Dat_Com::ShowNmt() {
-  Panel_NMT_state_dat->Caption = g_listB.LeftOut(0) ? UnicodeString(kVc2NoValue) : Vc2NmtStateText(*Live(kNmt));
-}
-
-void TVC2Frame_CanDS301_Dat_Com::ShowGuard() {
-  const bool on = *Live(kGuard) != 0;
-  Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
-  Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
-  Panel_AlStatus_dat->Caption = g_listB.LeftOut(1) ? kVc2NoValue : Vc2NodeGuardText(*Live(kGuard));
-}
-
 void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
   requested_ = waiting_ = false;
   const uint16_t cs = ViewControlSource();
@@ -111,8 +102,7 @@ void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
       std::memset(Live(kNmt), 0, 2);
       std::memset(Live(kGuard), 0, 2);
       g_listB.Resolve();
-      ShowNmt();
-      ShowGuard();
+      ShowCiA301States(*this, *this, kStates);
     }
     Panel_save_msg->Caption = L"";
   }
@@ -212,14 +202,7 @@ void TVC2Frame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
   if (!gate.linkNormal) return;
   SyncCiA301CobIds(*this, *this, kCobIds);
   if (ViewControlSource() != 2) return;
-  if (const auto* n = static_cast<const uint8_t*>(ReadBack(Live(kNmt))); n && *n != *Live(kNmt)) {
-    *Live(kNmt) = *n;
-    ShowNmt();
-  }
-  if (const auto* g = static_cast<const uint8_t*>(ReadBack(Live(kGuard))); g && *g != *Live(kGuard)) {
-    *Live(kGuard) = *g;
-    ShowGuard();
-  }
+  SyncCiA301States(*this, *this, kStates);
 }
 
 void TVC2Frame_CanDS301_Dat_Com::ResolveLists() {

@@ -45,8 +45,6 @@ class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame, public CiA301ComDataRow
 
  private:
   void StoreStep(uint32_t now);
-  void ShowNmt();
-  void ShowGuard();
   void RepaintGrid();
   bool requested_ = false;
   bool waiting_ = false;
