@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ByteOrder.h"
+#include "core/DevDict.h"
 #include "core/forms/Graph_draw.h"
 #include "pages/ListGrid.h"
 #include "pages/PagePattern.h"
@@ -17,6 +19,11 @@ const LangText4 kStoreHead[3] = {{{L"Dato", L"Data", L"Donnée", L"数据"}},
 const LangText4 kPdoHead[2] = {{{L"Dati Mappati", L"Mapped Data", L"Données mappées", L"映射数据"}},
                                {{L"Nome Parametro", L"Parameter Name", L"Nom du paramètre", L"参数名称"}}};
 constexpr const wchar_t* kNoBar = L"- - - - - - -";
+const LangText4 kStopped = {{L"Stopped", L"Stopped", L"Stopped", L"停止"}};
+const LangText4 kOperational = {{L"Operational", L"Operational", L"Operational", L"运行"}};
+const LangText4 kPreOperational = {{L"Pre-Operational", L"Pre-Operational", L"Pre-Operational", L"预运行"}};
+const LangText4 kGuardOff = {{L"Node Guard off", L"Node Guard off", L"Node Guard off", L"节点守护关闭"}};
+const LangText4 kGuardOn = {{L"Node Guard attivo", L"Node Guard active", L"Node Guard actif", L"节点守护激活"}};
 
 CiA301Cell Grey(int col, int row) {
   if (col == 0) return CiA301RowNumberCell(row, clGray);
@@ -43,6 +50,47 @@ bool CiA301TextDiffers(const uint8_t* a, const uint8_t* b) {
     if (a[i] == 0) return false;
   }
   return false;
+}
+
+const LangText4 kCiA301SaveAll = {{L"Salva Tutto", L"Save all", L"Tout enregistrer", L"全部保存"}};
+
+UnicodeString CiA301NmtStateText(uint8_t state) {
+  const LangText4* name = state == 4     ? &kStopped
+                          : state == 5   ? &kOperational
+                          : state == 127 ? &kPreOperational
+                                         : nullptr;
+  if (!name) return kVc2NoValue;
+  return L"[" + std::to_wstring(state) + L"] " + Tx(*name);
+}
+
+const wchar_t* CiA301NodeGuardText(uint8_t state) { return Tx(state == 0 ? kGuardOff : kGuardOn); }
+
+UnicodeString CiA301PdoEntryName(uint32_t entry) {
+  if (entry == 0) return UnicodeString();
+  const DictContext& ctx = DictActive();
+  if (!ctx.table || !ctx.index) return kVc2NoValue;
+  const uint16_t index = static_cast<uint16_t>(entry >> 16);
+  const uint8_t sub = static_cast<uint8_t>(entry >> 8);
+  const auto& keys = ctx.index->keys[kColCanOpen];
+  auto it = std::lower_bound(keys.begin(), keys.end(), static_cast<uint32_t>(index),
+                             [](const VarKeyEntry& x, uint32_t k) { return x.key < k; });
+  for (; it != keys.end() && it->key == index; ++it) {
+    const VarDescriptor* d = DevRow(ctx.table, it->row);
+    // Only an address the drive knows names its object.
+    if (!d || d->sub[kColCanOpen] != sub || !VarKeyIsBusAddress(*d, kColCanOpen)) continue;
+    if (!d->names || !d->names[UiLang()]) return kVc2NoValue;
+    return d->names[UiLang()];
+  }
+  return kVc2NoValue;
+}
+
+CiA301StoreRecord CiA301StoreRecordOf(const uint8_t* b) {
+  CiA301StoreRecord r;
+  if (!b) return r;
+  r.Value = byteorder::Le32(b);
+  r.Progress = byteorder::Le16(b + 4);
+  r.Maximum = byteorder::Le16(b + 6);
+  return r;
 }
 
 // ---- grid cells -------------------------------------------------------------------

@@ -22,6 +22,18 @@ UnicodeString CiA301Text(const uint8_t* text);
 // True when two 32-byte texts differ as texts (bytes after a zero ignored).
 bool CiA301TextDiffers(const uint8_t* a, const uint8_t* b);
 
+// "[5] Operational" for the NMT states 4, 5 and 127; "-----" for any other.
+UnicodeString CiA301NmtStateText(uint8_t state);
+// "Node Guard off" (0) or "Node Guard active" (any other).
+const wchar_t* CiA301NodeGuardText(uint8_t state);
+// The name, in the UI language, of the variable a PDO mapping entry names
+// (index in bits 31..16, sub-index in bits 15..8) on the CANopen column of
+// the dictionary in force; "" for an entry of 0, "-----" for an object the
+// dictionary lacks.
+UnicodeString CiA301PdoEntryName(uint32_t entry);
+// The text of the store grid's one row: "Salva Tutto" / "Save all".
+extern const LangText4 kCiA301SaveAll;
+
 // "save" as CiA 301 asks for it in 1010h: the bytes 's' 'a' 'v' 'e'.
 constexpr uint32_t kCiA301SaveSignature = 0x65766173u;
 
@@ -68,6 +80,9 @@ struct CiA301StoreRecord {
   uint16_t Progress = 0;
   uint16_t Maximum = 0;
 };
+// The record from its 8 bytes (u32 value, u16 progress, u16 maximum,
+// little-endian); zero for null.
+CiA301StoreRecord CiA301StoreRecordOf(const uint8_t* bytes);
 // A row of a store grid (4 columns: number, value, `rowText`, progress);
 // `live` as above, `running` while the link is running (else the bar gives
 // way to "- - - - - - -").

@@ -1,5 +1,7 @@
 #include "pages/IdentPages.h"
 
+#include <cwchar>
+
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
@@ -17,6 +19,12 @@ const LangText4 kIdentTxtProfileIdent = {
 std::wstring IdentVersionCell(uint32_t value) { return PrfVersionText(static_cast<uint16_t>(value)); }
 std::wstring IdentDayMonthCell(uint32_t value) { return PrfDayMonthText(static_cast<uint16_t>(value)); }
 std::wstring IdentRevisionCell(uint32_t value) { return CipRevisionText(static_cast<uint16_t>(value)); }
+
+std::wstring IdentHex3Cell(uint32_t value) {
+  wchar_t b[16];
+  std::swprintf(b, 16, L"%03Xh", value);
+  return b;
+}
 
 TIdentValuesFrame::TIdentValuesFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line)
     : TVC2PageFrame(owner, view, width, height, line) {}
@@ -64,4 +72,25 @@ UnicodeString PnComDatLabel(const uint8_t* place, int field, uint8_t view, uint1
   if (name.empty() && field >= 0 && field < kPnComDatFields) name = Tx(kPnComDatNames[field]);
   if (name.size() > 79) name.resize(79);
   return UnicodeString(name.c_str());
+}
+
+void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& r,
+                           const Vc2WatchField (&f)[5], bool texts) {
+  const Vc2Show number = texts ? Vc2Show::Unsigned : Vc2Show::Hex;
+  page.AddIdentRow(group, r.Panel_Manufacturer, r.Panel_Manufacturer_dat, f[0]);
+  page.AddIdentRow(group, r.Panel_Drive_unit_type, r.Panel_Drive_unit_type_dat, f[1]);
+  page.AddIdentRow(group, r.Panel_Firmware_version, r.Panel_Firmware_version_dat, f[2], number,
+                   texts ? IdentVersionCell : nullptr);
+  page.AddIdentRow(group, r.Panel_Firmware_date_yyyy, r.Panel_Firmware_date_yyyy_dat, f[3], number);
+  page.AddIdentRow(group, r.Panel_Firmware_date_ddmm, r.Panel_Firmware_date_ddmm_dat, f[4], number,
+                   texts ? IdentDayMonthCell : nullptr);
+}
+
+void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& r, const Vc2WatchField& byte0,
+                             const Vc2WatchField& byte1) {
+  r.GroupBox_ProfileIdentNumber = page.NewTitleGroup(page.Panel_frm, 16, alTop, 90);
+  page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_0, r.Panel_ProfileIdentNumber_0_dat,
+                   byte0, Vc2Show::Hex, nullptr, L"[0]");
+  page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_1, r.Panel_ProfileIdentNumber_1_dat,
+                   byte1, Vc2Show::Hex, nullptr, L"[1]");
 }

@@ -45,6 +45,40 @@ class TIdentValuesFrame : public TVC2PageFrame {
   std::vector<Row> rows_;
 };
 
+// The five rows the drive-unit and drive-object records share (subindices
+// 0 to 4: manufacturer, unit type, firmware version, year, day and month),
+// named alike on every page that shows them.
+struct PrfIdentCommonRows {
+  TPanel* Panel_Manufacturer;
+  TPanel* Panel_Manufacturer_dat;
+  TPanel* Panel_Drive_unit_type;
+  TPanel* Panel_Drive_unit_type_dat;
+  TPanel* Panel_Firmware_version;
+  TPanel* Panel_Firmware_version_dat;
+  TPanel* Panel_Firmware_date_yyyy;
+  TPanel* Panel_Firmware_date_yyyy_dat;
+  TPanel* Panel_Firmware_date_ddmm;
+  TPanel* Panel_Firmware_date_ddmm_dat;
+};
+
+// Adds the five rows to `group`: every value in hex, or (`texts`) the
+// version as "1.05", the year in decimal and day and month as "25-07".
+void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& rows,
+                           const Vc2WatchField (&fields)[5], bool texts);
+
+// The group of the profile identification number 965.0 and 965.1, two hex
+// digits each, their labels indexed "[0]" and "[1]".
+struct PrfProfileIdentRows {
+  TGroupBox* GroupBox_ProfileIdentNumber;
+  TPanel* Panel_ProfileIdentNumber_0;
+  TPanel* Panel_ProfileIdentNumber_0_dat;
+  TPanel* Panel_ProfileIdentNumber_1;
+  TPanel* Panel_ProfileIdentNumber_1_dat;
+};
+// Adds the group below the page's last one, showing the line's two bytes.
+void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& rows, const Vc2WatchField& byte0,
+                             const Vc2WatchField& byte1);
+
 // The texts of the identification pages' group boxes.
 extern const LangText4 kIdentTxtDuIdent;       // "DU Ident"
 extern const LangText4 kIdentTxtDoIdent;       // "DO Ident"
@@ -55,6 +89,8 @@ extern const LangText4 kIdentTxtProfileIdent;  // "Profile Ident Number"
 std::wstring IdentVersionCell(uint32_t value);
 std::wstring IdentDayMonthCell(uint32_t value);
 std::wstring IdentRevisionCell(uint32_t value);
+// A value as upper-case hex of at least three digits and "h" (2024 "7E8h").
+std::wstring IdentHex3Cell(uint32_t value);
 
 // The names of the Profinet communication block's fields where the
 // dictionary holds no row of their own (their order: IP address, subnet

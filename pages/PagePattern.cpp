@@ -543,7 +543,12 @@ void Vc2PageUnit::ShowLiveOnLoad(TVC2PageFrame* f) {
       continue;
     }
     d->Draw();
-    d->Force = d->Preset;
+    d->Force = d->Preset && !d->LoadText;
+    if (const void* shown = d->Shown(); d->LoadText && shown && d->Panel) {
+      uint32_t u = 0;
+      std::memcpy(&u, shown, d->Field.size);
+      d->Panel->Caption = UnicodeString(d->LoadText(u).c_str());
+    }
   }
   PageOnline = 1;
   PageRedraw = 0;

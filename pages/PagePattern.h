@@ -256,6 +256,10 @@ class Vc2LiveDisplay {
   // A text of the page's own for the value (a version, a date), in place
   // of the format above; null: the format.
   std::wstring (*Text)(uint32_t value) = nullptr;
+  // The text drawn by PageLoad where it differs from the one of a change
+  // (a year shown with fewer digits until the drive sends one); a display
+  // with one is not preset, so it keeps that text until the value changes.
+  std::wstring (*LoadText)(uint32_t value) = nullptr;
   const PageLine& OwnLine() const { return *line_; }
 
  private:

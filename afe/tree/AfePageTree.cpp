@@ -185,6 +185,16 @@ const PageNode& AfeEcatWatchdogNode() { return n_Watchdog; }
 const PageNode& AfeEcatSyncManagerNode() { return n_SyncManager; }
 const PageNode& AfeEcatSmPdoNode() { return n_SmPdo; }
 const PageNode& AfeEcatSmSyncNode() { return n_SmSync; }
+const PageNode& AfeCiA301Node() { return n_Cia301; }
+const PageNode& AfeCiA301ComDataNode() { return n_ComData; }
+const PageNode& AfeCiA301AlarmsNode() { return n_Alarms; }
+const PageNode& AfeRpdoMapNode() { return n_RpdoMap; }
+const PageNode& AfeTpdoMapNode() { return n_TpdoMap; }
+const PageNode& AfeProfinetImNode() { return n_IM; }
+const PageNode& AfeProfinetDuIdentNode() { return n_PnDuIdent; }
+const PageNode& AfeProfinetDoIdentNode() { return n_DoIdent; }
+const PageNode& AfeProfinetAccServNode() { return n_AccServ; }
+const PageNode& AfeProfibusDuIdentNode() { return n_PbDuIdent; }
 
 void AfeSetPageTreeView(int view, TTreeView* tree) {
   if (view == 0 || view == 1) g_trees[view] = tree;

@@ -41,6 +41,18 @@ const PageNode& AfeEcatWatchdogNode();
 const PageNode& AfeEcatSyncManagerNode();
 const PageNode& AfeEcatSmPdoNode();   // under its CiA 301 folder
 const PageNode& AfeEcatSmSyncNode();  // under its CiA 301 folder
+// The CiA 301 folder of CANopen (its EtherCAT twin names the same units),
+// its four children, the Profinet identification pages and the Profibus one.
+const PageNode& AfeCiA301Node();
+const PageNode& AfeCiA301ComDataNode();
+const PageNode& AfeCiA301AlarmsNode();
+const PageNode& AfeRpdoMapNode();
+const PageNode& AfeTpdoMapNode();
+const PageNode& AfeProfinetImNode();
+const PageNode& AfeProfinetDuIdentNode();
+const PageNode& AfeProfinetDoIdentNode();
+const PageNode& AfeProfinetAccServNode();
+const PageNode& AfeProfibusDuIdentNode();
 
 // The tree of a view: the host registers it (view 0 the main frame's
 // TreeView_menu, view 1 the offline editor's) and clears it when it goes.

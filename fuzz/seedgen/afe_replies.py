@@ -32,6 +32,21 @@ def seeds():
         + frame(reply(CMD_REQ_BLOCK, bytes([7]) + bytes(44) + bytes(range(19))), 1) \
         + frame(reply(CMD_ALARM, bytes(range(40))), 1)
     s["block_write"] = bytes([0, 0, 0]) + frame(reply(CMD_WRITE_BLOCK, b"\0"), 8)
+    # The I&M block of the Profinet page (356 bytes from image offset 2936):
+    # texts padded with zeros or filling their fields; an object read of 255
+    # bytes answered with its prefix, and one answered with the whole block
+    # (a length that differs from the one asked for changes nothing).
+    im = (b"F" * 32 + b"Hall 3".ljust(22, b"\0") + b"D" * 16 + b"X" * 54 + b"ok".ljust(54, b"\0")
+          + b"\x7f" * 178)
+    s["im_block_prefix"] = bytes([16, 0, 255]) + frame(reply(CMD_READ_OBJECT, struct.pack("<H", 255) + im[:255]), 0)
+    s["im_block_other_length"] = bytes([16, 0, 255]) + frame(
+        reply(CMD_READ_OBJECT, struct.pack("<H", len(im)) + im), 0)
+    # The CiA 301 texts (blocks 3 and 4: a length byte, the text; one longer
+    # than 32 bytes) and the store record (block 5).
+    s["cia301_blocks"] = bytes([0, 0, 0]) \
+        + frame(reply(CMD_REQ_BLOCK, bytes([3]) + bytes(44) + bytes([40]) + b"N" * 40), 1) \
+        + frame(reply(CMD_REQ_BLOCK, bytes([4]) + bytes(44) + bytes([32]) + b"V" * 32), 1) \
+        + frame(reply(CMD_REQ_BLOCK, bytes([5]) + bytes(44) + b"save" + struct.pack("<HH", 5, 10)), 1)
     return s
 
 

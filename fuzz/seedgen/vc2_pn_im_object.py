@@ -20,6 +20,8 @@ SEEDS = {
     "short": obj(b"pump")[:355],
     "longer": obj(b"pump") + b"\xff",
     "empty": b"",
+    # The AFE's block (image offset 2936) has the same layout.
+    "afe_block": obj(b"AFE line 2", b"Cabinet 4", b"2026-01-12", b"QRV", b"service"),
 }
 
 if __name__ == "__main__":

@@ -27,6 +27,13 @@
 #include "afe/pages/fieldbus/Afefrm_Ecat_SyncManager.h"
 #include "afe/pages/fieldbus/Afefrm_Ecat_WatchDog.h"
 #include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_Dat_Com.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_Emerg_Store.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_PDO_Map.h"
+#include "afe/pages/fieldbus/Afefrm_PrfBus_DU_Ident.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_IM.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_Ident.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -44,7 +51,12 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_Ecat_bus::Unit(),        &Afefrm_Ecat_DC_Sync::Unit(),
                                   &Afefrm_Ecat_WatchDog::Unit(),   &Afefrm_Ecat_SyncManager::Unit(),
                                   &Afefrm_CanDS301_ECat_SMSyncro::Unit(),
-                                  &Afefrm_CanDS301_ECat_SyncMan_PDO::Unit()};
+                                  &Afefrm_CanDS301_ECat_SyncMan_PDO::Unit(),
+                                  &Afefrm_CanDS301::Unit(),        &Afefrm_CanDS301_Dat_Com::Unit(),
+                                  &Afefrm_CanDS301_Emerg_Store::Unit(), &Afefrm_CanDS301_RPDO_Map::Unit(),
+                                  &Afefrm_CanDS301_TPDO_Map::Unit(), &Afefrm_PrfBus_DU_Ident::Unit(),
+                                  &Afefrm_PrfNet_DU_Ident::Unit(), &Afefrm_PrfNet_DO_Ident::Unit(),
+                                  &Afefrm_PrfNet_AccServ::Unit(),  &Afefrm_PrfNet_IM::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:

@@ -144,6 +144,15 @@ void TSimVc2Drive::DefaultState() {
   storing_ = false;
   blocks_.clear();
   for (const auto& [code, len] : IsVc2() ? Vc2BlockLengths() : AfeBlockLengths()) blocks_[code] = Bytes(len, 0);
+  if (!IsVc2()) {
+    // The AFE answers blocks 3 and 4 with its CiA 301 device name (1008h)
+    // and software version (100Ah): a length byte and the text.
+    for (const auto& [code, text] : {std::pair<uint8_t, std::string>{3, "QRV AFE"}, {4, "4.39"}}) {
+      Bytes b{static_cast<uint8_t>(text.size())};
+      b.insert(b.end(), text.begin(), text.end());
+      blocks_[code] = b;
+    }
+  }
 }
 
 void TSimVc2Drive::ResetImage() {
@@ -1279,17 +1288,28 @@ bool TSimVc2Drive::Storing() const {
   return storing_;
 }
 
+// The VC2 reports a store in block 6 with status bit 3 raised; the AFE in
+// block 5 with status bit 1 (a write in progress).
+uint8_t TSimVc2Drive::StoreBlock() const { return IsVc2() ? 6 : 5; }
+uint8_t TSimVc2Drive::StoreBusyBit() const { return IsVc2() ? 0x08 : 0x02; }
+
+uint32_t TSimVc2Drive::StoresStarted() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return stores_;
+}
+
 void TSimVc2Drive::StartStore(uint32_t value) {
   // Only the "save" signature stores (CiA 301 refuses any other value).
-  if (!IsVc2() || value != 0x65766173u) return;
+  if (value != 0x65766173u) return;
   saved_ = drive_->ReadImage(0, kImageSize);
   storing_ = true;
+  ++stores_;
   storeStart_ = std::chrono::steady_clock::now();
-  status_[0] = static_cast<uint8_t>(status_[0] | 0x08);
+  status_[0] = static_cast<uint8_t>(status_[0] | StoreBusyBit());
   Bytes b(8, 0);
   PutLe32(&b[0], value);
   PutLe16(&b[6], 100);
-  blocks_[6] = b;
+  blocks_[StoreBlock()] = b;
 }
 
 void TSimVc2Drive::StoreStep() {
@@ -1299,12 +1319,12 @@ void TSimVc2Drive::StoreStep() {
   const bool done = storeMs_ != 0xFFFFFFFFu && ms >= storeMs_;
   const uint16_t progress =
       done ? 100 : static_cast<uint16_t>(storeMs_ ? std::min<uint64_t>(ms * 100 / storeMs_, 99) : 99);
-  Bytes& b = blocks_[6];
+  Bytes& b = blocks_[StoreBlock()];
   b.resize(8, 0);
   PutLe16(&b[4], progress);
   if (done) {
     storing_ = false;
-    status_[0] = static_cast<uint8_t>(status_[0] & ~0x08);
+    status_[0] = static_cast<uint8_t>(status_[0] & ~StoreBusyBit());
   }
 }
 

@@ -295,6 +295,8 @@ class TSimVc2Drive : public ISimPeer {
   // ends) and whether one runs.
   void SetStoreDuration(uint32_t ms);
   bool Storing() const;
+  // Stores begun by a write of "save" to 1010h.1 (VC2 and AFE).
+  uint32_t StoresStarted() const;
 
   // ---- scripted procedures
   struct ProcScript {
@@ -449,6 +451,8 @@ class TSimVc2Drive : public ISimPeer {
   // stepped before each answer.
   void StartStore(uint32_t value);
   void StoreStep();
+  uint8_t StoreBlock() const;
+  uint8_t StoreBusyBit() const;
   bool ReadVar(const VarRef& v, uint8_t* out, std::size_t size) const;
   bool WriteVar(const VarRef& v, const uint8_t* in, std::size_t size, bool store);
 
@@ -514,6 +518,7 @@ class TSimVc2Drive : public ISimPeer {
   uint8_t lastSeq_ = 0;
   // CANopen store
   bool storing_ = false;
+  uint32_t stores_ = 0;
   uint32_t storeMs_ = 400;
   std::chrono::steady_clock::time_point storeStart_{};
   // scripted procedures

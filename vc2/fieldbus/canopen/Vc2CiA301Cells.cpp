@@ -14,13 +14,6 @@
 
 namespace {
 
-const LangText4 kStopped = {{L"Stopped", L"Stopped", L"Stopped", L"停止"}};
-const LangText4 kOperational = {{L"Operational", L"Operational", L"Operational", L"运行"}};
-const LangText4 kPreOperational = {{L"Pre-Operational", L"Pre-Operational", L"Pre-Operational", L"预运行"}};
-const LangText4 kGuardOff = {{L"Node Guard off", L"Node Guard off", L"Node Guard off", L"节点守护关闭"}};
-const LangText4 kGuardOn = {{L"Node Guard attivo", L"Node Guard active", L"Node Guard actif", L"节点守护激活"}};
-
-const LangText4 kSaveAll = {{L"Salva Tutto", L"Save all", L"Tout enregistrer", L"全部保存"}};
 const LangText4 kSmCommHead = {
     {L"Tipo Sync Manager", L"Sync Manager type", L"Type de Sync Manager", L"同步管理器类型"}};
 const LangText4 kRpdoAssignHead = {{L"RPDO assegnato", L"Assigned RPDO", L"RPDO assigné", L"已分配 RPDO"}};
@@ -34,54 +27,13 @@ UnicodeString Vc2AlarmOfCode(uint32_t code) {
 
 }  // namespace
 
-// ---- texts ----------------------------------------------------------------------
-
-UnicodeString Vc2NmtStateText(uint8_t state) {
-  const LangText4* name = state == 4     ? &kStopped
-                          : state == 5   ? &kOperational
-                          : state == 127 ? &kPreOperational
-                                         : nullptr;
-  if (!name) return kVc2NoValue;
-  return L"[" + std::to_wstring(state) + L"] " + Tx(*name);
-}
-
-const wchar_t* Vc2NodeGuardText(uint8_t state) { return Tx(state == 0 ? kGuardOff : kGuardOn); }
-
-UnicodeString Vc2PdoEntryName(uint32_t entry) {
-  if (entry == 0) return UnicodeString();
-  const DictContext& ctx = DictActive();
-  if (!ctx.table || !ctx.index) return kVc2NoValue;
-  const uint16_t index = static_cast<uint16_t>(entry >> 16);
-  const uint8_t sub = static_cast<uint8_t>(entry >> 8);
-  const auto& keys = ctx.index->keys[kColCanOpen];
-  auto it = std::lower_bound(keys.begin(), keys.end(), static_cast<uint32_t>(index),
-                             [](const VarKeyEntry& x, uint32_t k) { return x.key < k; });
-  for (; it != keys.end() && it->key == index; ++it) {
-    const VarDescriptor* d = DevRow(ctx.table, it->row);
-    // Only an address the drive knows names its object.
-    if (!d || d->sub[kColCanOpen] != sub || !VarKeyIsBusAddress(*d, kColCanOpen)) continue;
-    if (!d->names || !d->names[UiLang()]) return kVc2NoValue;
-    return d->names[UiLang()];
-  }
-  return kVc2NoValue;
-}
-
 // ---- grid cells -------------------------------------------------------------------
 
 // A code that names no alarm shows the neutral text of a missing value.
-constinit const CiA301Line kVc2CiA301Line{&Vc2AlarmOfCode, L"-----", &Vc2PdoEntryName};
-
-Vc2StoreRecord Vc2StoreRecordOf(const uint8_t* b) {
-  Vc2StoreRecord r;
-  if (!b) return r;
-  r.Value = byteorder::Le32(b);
-  r.Progress = byteorder::Le16(b + 4);
-  r.Maximum = byteorder::Le16(b + 6);
-  return r;
-}
+constinit const CiA301Line kVc2CiA301Line{&Vc2AlarmOfCode, L"-----", &CiA301PdoEntryName};
 
 Vc2CiA301Cell Vc2StoreCell(int col, int row, const Vc2StoreRecord& r, bool live, bool running) {
-  Vc2CiA301Cell c = CiA301StoreCell(col, row, r, Tx(kSaveAll), live, running);
+  Vc2CiA301Cell c = CiA301StoreCell(col, row, r, Tx(kCiA301SaveAll), live, running);
   if (row != 0 && col == 2) c.Align = taLeftJustify;
   return c;
 }

@@ -20,16 +20,11 @@
 inline UnicodeString Vc2CiA301Text(const uint8_t* text) { return CiA301Text(text); }
 inline bool Vc2CiA301TextDiffers(const uint8_t* a, const uint8_t* b) { return CiA301TextDiffers(a, b); }
 
-// "[5] Operational" for the NMT states 4, 5 and 127; "-----" for any other.
-UnicodeString Vc2NmtStateText(uint8_t state);
-// "Node Guard off" (0) or "Node Guard active" (any other).
-const wchar_t* Vc2NodeGuardText(uint8_t state);
-
-// The dictionary's name, in the UI language, of the variable a PDO mapping
-// entry names (index in bits 31..16, sub-index in bits 15..8) on the
-// CANopen column; "" for an entry of 0, "-----" for an object the
-// dictionary lacks.
-UnicodeString Vc2PdoEntryName(uint32_t entry);
+// The state texts and the name of a mapped object are the lines' shared
+// ones (pages/CiA301Cells.h).
+inline UnicodeString Vc2NmtStateText(uint8_t state) { return CiA301NmtStateText(state); }
+inline const wchar_t* Vc2NodeGuardText(uint8_t state) { return CiA301NodeGuardText(state); }
+inline UnicodeString Vc2PdoEntryName(uint32_t entry) { return CiA301PdoEntryName(entry); }
 
 // The VC2 line of the shared cells: VC2 alarm names, "-----" for a code
 // that names none, mapped objects named by the VC2 dictionary.
@@ -51,7 +46,7 @@ inline Vc2CiA301Cell Vc2EmergencyCell(int col, int row, const uint32_t* entries,
 // The store-parameters record: u32 value of 1010h.1, u16 progress, u16
 // progress maximum (8 bytes, little-endian).
 using Vc2StoreRecord = CiA301StoreRecord;
-Vc2StoreRecord Vc2StoreRecordOf(const uint8_t* bytes);
+inline Vc2StoreRecord Vc2StoreRecordOf(const uint8_t* bytes) { return CiA301StoreRecordOf(bytes); }
 // The one-row store grid (4 columns); `live` as above, `running` while the
 // link is running (else the bar gives way to "- - - - - - -").
 Vc2CiA301Cell Vc2StoreCell(int col, int row, const Vc2StoreRecord& record, bool live, bool running);

@@ -26,13 +26,17 @@ constexpr uint8_t kWriteHoldBit = 0x08;  // status byte 0: the drive is storing
 // Live values: the shown value and its received copy right behind.
 constexpr uint32_t kNmt = Vc2Fields::kNMTStateMachine.offset;
 constexpr uint32_t kGuard = Vc2Fields::kNodeGuardStatus.offset;
-constexpr uint32_t kSync = Vc2Fields::kCobIDSync.offset;
 constexpr uint32_t kRecord = Vc2Fields::kStoreParameters.offset;
 
 Vc2WatchList g_listA{Vc2Live(Vc2Fields::kCobIDSync),     Vc2Img(Vc2Fields::kGuardTime),
                      Vc2Img(Vc2Fields::kLifeTimeFactor), Vc2Img(Vc2Fields::kCOBIDEmergency),
                      Vc2Img(Vc2Fields::kCobIDSDOClient), Vc2Img(Vc2Fields::kCobIDSDOServer)};
 Vc2WatchList g_listB{Vc2Live(Vc2Fields::kNMTStateMachine), Vc2Live(Vc2Fields::kNodeGuardStatus)};
+
+constexpr CiA301CobIdPlaces kCobIds{Vc2Fields::kCobIDSync.offset, Vc2Fields::kCOBIDEmergency.offset,
+                                    Vc2Fields::kCobIDSDOClient.offset, Vc2Fields::kCobIDSDOServer.offset};
+
+constexpr CiA301StatePlaces kStates{Vc2Fields::kNMTStateMachine.offset, Vc2Fields::kNodeGuardStatus.offset, &g_listB};
 
 Vc2PageUnit g_unit{"Vc2frm_CanDS301_Dat_Com", Vc2MakeFrame<TVC2Frame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
@@ -50,39 +54,8 @@ bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 
 TVC2Frame_CanDS301_Dat_Com::TVC2Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
     : TVC2PageFrame(owner, view, 427, 400) {
-  GroupBox_DS301_dat_com = NewTitleGroup(Panel_frm, 16);
-  Panel_can_cob_id_sync_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_can_cob_id_sync_dat = Vc2NewValuePanel(this, Panel_can_cob_id_sync_srt, 110);
-  Panel_can_COB_ID_emergency_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_can_COB_ID_emergency_dat = Vc2NewValuePanel(this, Panel_can_COB_ID_emergency_srt, 110);
-  FlowPanel_com_guard_time = NewFieldPanel(GroupBox_DS301_dat_com, 28);
-  FlowPanel_com_life_time_factor = NewFieldPanel(GroupBox_DS301_dat_com, 28);
-  Panel_sdo_cob_id_client_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_sdo_cob_id_client_dat = Vc2NewValuePanel(this, Panel_sdo_cob_id_client_srt, 110);
-  Panel_sdo_cob_id_Server_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_sdo_cob_id_Server_dat = Vc2NewValuePanel(this, Panel_sdo_cob_id_Server_srt, 110);
-  Panel_NMT_state_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_NMT_state_dat = Vc2NewValuePanel(this, Panel_NMT_state_srt, 170);
-  Panel_AlStatus_srt = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_AlStatus_dat = Vc2NewValuePanel(this, Panel_AlStatus_srt, 170);
-
-  GroupBox_store_parameters = NewTitleGroup(GroupBox_DS301_dat_com, 13, alTop, 110);
-  TPanel* bar = NewRowPanel(GroupBox_store_parameters, 32);
-  bar->Align = alBottom;
-  BitBtn_save0 = new TBitBtn(this);
-  BitBtn_save0->Parent = bar;
-  BitBtn_save0->Align = alLeft;
-  BitBtn_save0->Width = 90;
-  BitBtn_save0->Enabled = false;
-  BitBtn_save0->ShowHint = true;
+  AddCiA301ComDataRows(*this, *this, false, 110, 170, {30, 100, 110, 140});
   BitBtn_save0->OnClick = Bind(this, &TVC2Frame_CanDS301_Dat_Com::BitBtn_save0Click);
-  Panel_save_msg = new TPanel(this);
-  Panel_save_msg->Parent = bar;
-  Panel_save_msg->Align = alClient;
-  Panel_save_msg->BevelOuter = bvNone;
-  Panel_save_msg->Font->Color = clRed;
-  Panel_save_msg->Caption = L"";
-  StringGrid_par_write = Vc2NewCiA301Grid(this, GroupBox_store_parameters, 2, {30, 100, 110, 140});
   StringGrid_par_write->OnDrawCell = Bind(this, &TVC2Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
 }
 
@@ -107,17 +80,6 @@ void TVC2Frame_CanDS301_Dat_Com::RepaintGrid() {
   StringGrid_par_write->Invalidate();
 }
 
-void TVC2Frame_CanDS301_Dat_Com::ShowNmt() {
-  Panel_NMT_state_dat->Caption = g_listB.LeftOut(0) ? UnicodeString(kVc2NoValue) : Vc2NmtStateText(*Live(kNmt));
-}
-
-void TVC2Frame_CanDS301_Dat_Com::ShowGuard() {
-  const bool on = *Live(kGuard) != 0;
-  Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
-  Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
-  Panel_AlStatus_dat->Caption = g_listB.LeftOut(1) ? kVc2NoValue : Vc2NodeGuardText(*Live(kGuard));
-}
-
 void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
   requested_ = waiting_ = false;
   const uint16_t cs = ViewControlSource();
@@ -126,10 +88,7 @@ void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
        {static_cast<TControl*>(FlowPanel_com_guard_time), static_cast<TControl*>(FlowPanel_com_life_time_factor),
         static_cast<TControl*>(Panel_NMT_state_srt), static_cast<TControl*>(Panel_AlStatus_srt)})
     c->Visible = canOpen;
-  Panel_can_cob_id_sync_dat->Caption = Vc2HexDword(byteorder::Le32(Live(kSync)));
-  Panel_can_COB_ID_emergency_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + Vc2Fields::kCOBIDEmergency.offset));
-  Panel_sdo_cob_id_client_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + Vc2Fields::kCobIDSDOClient.offset));
-  Panel_sdo_cob_id_Server_dat->Caption = Vc2HexDword(byteorder::Le32(Image() + Vc2Fields::kCobIDSDOServer.offset));
+  ShowCiA301CobIds(*this, *this, kCobIds);
   if (ViewIndex != 0) {
     BitBtn_save0->Enabled = false;
     Panel_NMT_state_dat->Caption = kVc2NoValue;
@@ -143,8 +102,7 @@ void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
       std::memset(Live(kNmt), 0, 2);
       std::memset(Live(kGuard), 0, 2);
       g_listB.Resolve();
-      ShowNmt();
-      ShowGuard();
+      ShowCiA301States(*this, *this, kStates);
     }
     Panel_save_msg->Caption = L"";
   }
@@ -159,10 +117,7 @@ void TVC2Frame_CanDS301_Dat_Com::TextsPage() {
   Panel_NMT_state_srt->Caption = Tx(DictNames(Vc2Fields::kNMTStateMachine));
   Panel_AlStatus_srt->Caption = Tx(DictNames(Vc2Fields::kNodeGuardStatus));
   if (Vc2CiA301Bus(ViewControlSource())) {
-    ShowParamLabel(Live(kSync), Panel_can_cob_id_sync_srt, ViewIndex);
-    ShowParamLabel(Image() + Vc2Fields::kCOBIDEmergency.offset, Panel_can_COB_ID_emergency_srt, ViewIndex);
-    ShowParamLabel(Image() + Vc2Fields::kCobIDSDOClient.offset, Panel_sdo_cob_id_client_srt, ViewIndex);
-    ShowParamLabel(Image() + Vc2Fields::kCobIDSDOServer.offset, Panel_sdo_cob_id_Server_srt, ViewIndex);
+    LabelCiA301CobIds(*this, *this, kCobIds);
   }
   RepaintGrid();
 }
@@ -245,23 +200,9 @@ void TVC2Frame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
   // not command it.
   TVC2PageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
-  uint8_t* img = _VC2.DriveImage[0];
-  SyncShowHex(Live(kSync), ReadBack(Live(kSync)), Panel_can_cob_id_sync_dat, 4);
-  SyncShowHex(img + Vc2Fields::kCOBIDEmergency.offset, ReadBack(img + Vc2Fields::kCOBIDEmergency.offset),
-              Panel_can_COB_ID_emergency_dat, 4);
-  SyncShowHex(img + Vc2Fields::kCobIDSDOClient.offset, ReadBack(img + Vc2Fields::kCobIDSDOClient.offset),
-              Panel_sdo_cob_id_client_dat, 4);
-  SyncShowHex(img + Vc2Fields::kCobIDSDOServer.offset, ReadBack(img + Vc2Fields::kCobIDSDOServer.offset),
-              Panel_sdo_cob_id_Server_dat, 4);
+  SyncCiA301CobIds(*this, *this, kCobIds);
   if (ViewControlSource() != 2) return;
-  if (const auto* n = static_cast<const uint8_t*>(ReadBack(Live(kNmt))); n && *n != *Live(kNmt)) {
-    *Live(kNmt) = *n;
-    ShowNmt();
-  }
-  if (const auto* g = static_cast<const uint8_t*>(ReadBack(Live(kGuard))); g && *g != *Live(kGuard)) {
-    *Live(kGuard) = *g;
-    ShowGuard();
-  }
+  SyncCiA301States(*this, *this, kStates);
 }
 
 void TVC2Frame_CanDS301_Dat_Com::ResolveLists() {

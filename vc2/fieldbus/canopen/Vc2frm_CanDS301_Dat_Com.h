@@ -11,36 +11,18 @@
 // reports its progress in block 6; the store ends when the flag falls, or
 // with a message when it never rises or never falls (Vc2SaveProgress).
 #pragma once
+#include "pages/CiA301ComDataRows.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame {
+class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame, public CiA301ComDataRows {
  public:
   static constexpr uint32_t kSaveDelayMs = 500;
   static constexpr uint32_t kStoreStepMs = 20;
 
   TVC2Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_DS301_dat_com;
-  TPanel* Panel_can_cob_id_sync_srt;
-  TPanel* Panel_can_cob_id_sync_dat;
-  TPanel* Panel_can_COB_ID_emergency_srt;
-  TPanel* Panel_can_COB_ID_emergency_dat;
-  TFlowPanel* FlowPanel_com_guard_time;
-  TFlowPanel* FlowPanel_com_life_time_factor;
-  TPanel* Panel_sdo_cob_id_client_srt;
-  TPanel* Panel_sdo_cob_id_client_dat;
-  TPanel* Panel_sdo_cob_id_Server_srt;
-  TPanel* Panel_sdo_cob_id_Server_dat;
-  TPanel* Panel_NMT_state_srt;
-  TPanel* Panel_NMT_state_dat;
-  TPanel* Panel_AlStatus_srt;
-  TPanel* Panel_AlStatus_dat;
-  TGroupBox* GroupBox_store_parameters;
-  TStringGrid* StringGrid_par_write;
-  TBitBtn* BitBtn_save0;
-  TPanel* Panel_save_msg;
   uint32_t GridPaints = 0;  // repaints asked for (tests)
 
   void BitBtn_save0Click(TObject* sender);
@@ -63,8 +45,6 @@ class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame {
 
  private:
   void StoreStep(uint32_t now);
-  void ShowNmt();
-  void ShowGuard();
   void RepaintGrid();
   bool requested_ = false;
   bool waiting_ = false;

@@ -21,26 +21,6 @@ Vc2PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", Vc2MakeFrame<TVC2Frame_PrfNet_Acc
 
 }  // namespace
 
-void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& r,
-                           const Vc2WatchField (&f)[5], bool texts) {
-  const Vc2Show number = texts ? Vc2Show::Unsigned : Vc2Show::Hex;
-  page.AddIdentRow(group, r.Panel_Manufacturer, r.Panel_Manufacturer_dat, f[0]);
-  page.AddIdentRow(group, r.Panel_Drive_unit_type, r.Panel_Drive_unit_type_dat, f[1]);
-  page.AddIdentRow(group, r.Panel_Firmware_version, r.Panel_Firmware_version_dat, f[2], number,
-                   texts ? IdentVersionCell : nullptr);
-  page.AddIdentRow(group, r.Panel_Firmware_date_yyyy, r.Panel_Firmware_date_yyyy_dat, f[3], number);
-  page.AddIdentRow(group, r.Panel_Firmware_date_ddmm, r.Panel_Firmware_date_ddmm_dat, f[4], number,
-                   texts ? IdentDayMonthCell : nullptr);
-}
-
-void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& r) {
-  r.GroupBox_ProfileIdentNumber = page.NewTitleGroup(page.Panel_frm, 16, alTop, 90);
-  page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_0, r.Panel_ProfileIdentNumber_0_dat,
-                   Profile(Vc2Fields::kProfileIdentNum_Live1976), Vc2Show::Hex, nullptr, L"[0]");
-  page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_1, r.Panel_ProfileIdentNumber_1_dat,
-                   Profile(Vc2Fields::kProfileIdentNum_Live1977), Vc2Show::Hex, nullptr, L"[1]");
-}
-
 TVC2Frame_PrfNet_DU_Ident::TVC2Frame_PrfNet_DU_Ident(TComponent* owner, uint8_t view)
     : TIdentValuesFrame(owner, view, 395, 253) {
   GroupBox_Du_Ident = NewTitleGroup(Panel_frm, 16, alTop, 210);

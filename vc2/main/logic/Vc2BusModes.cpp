@@ -1,5 +1,6 @@
 #include "vc2/main/logic/Vc2BusModes.h"
 
+#include "core/DriveAlarmNames.h"
 #include "core/Settings.h"
 
 namespace {
@@ -64,13 +65,8 @@ const Names4 kPrfBusNames[kPrfBusModeCount] = {
 
 // ---- Emergency codes ------------------------------------------------------------------
 
-// Alarm i sends code i; alarms 4, 5 and 10 send no emergency (0).
-constexpr uint16_t kEmcyCodes[kEmcyAlarmCount] = {
-    0x7600, 0xFF01, 0x2340, 0x3210, 0x0000, 0x0000, 0xFF0B, 0xFF08,  //
-    0x7120, 0x7110, 0x0000, 0x3220, 0x8611, 0xFF02, 0xFF03, 0xFF04,  //
-    0xFF05, 0xFF09, 0xFF06, 0x8130, 0xFF07, 0xFF0A, 0xFF0D, 0x4310,  //
-    0xFF0C, 0x8400, 0xFF0E, 0xFF0F, 0xFF11, 0xFF12, 0xFF13, 0xFF14,
-};
+// Alarm i sends code i (core/DriveAlarmNames.h).
+const uint16_t (&kEmcyCodes)[kEmcyAlarmCount] = kDriveEmcyCodes;
 
 template <typename T, unsigned N>
 uint16_t IndexOf(const T (&table)[N], T value, uint16_t fallback) {

@@ -1,0 +1,241 @@
+#include "afe/pages/fieldbus/Afefrm_CanDS301_Dat_Com.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/Afecomxtx.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
+#include "pages/PageBlocks.h"
+#include "platform/sys/Tick.h"
+
+namespace {
+
+using namespace AfeFields;
+
+const LangText4 kTitle = {{L"Dati Comunicazione", L"Comunication Data", L"Données de communication", L"通信数据"}};
+const LangText4 kStore = {{L"Salva parametri", L"Store parameters", L"Sauvegarde des paramètres", L"存储参数"}};
+const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kNmtCaption = {{L"NMT State Machine", L"NMT State Machine", L"NMT State Machine", L"NMT State Machine"}};
+const LangText4 kGuardCaption = {{L"Stato Node Guard", L"Node Guard status", L"État Node Guard", L"节点守护状态"}};
+const LangText4 kStoreNeverStarted = {{L"Il drive non ha avviato la memorizzazione", L"The drive did not start storing",
+                                       L"Le variateur n'a pas commencé la sauvegarde", L"驱动器未开始存储"}};
+const LangText4 kStoreNeverEnded = {{L"La memorizzazione del drive non è terminata", L"The drive's store did not end",
+                                     L"La sauvegarde du variateur ne s'est pas terminée", L"驱动器存储未结束"}};
+
+constexpr uint32_t kRecordBytes = 8;
+constexpr uint8_t kWriteInProgress = 0x02;  // status byte 0 of the AFE: a write in progress
+
+constexpr uint32_t kRecord = kAfeLiveCiA301Store;
+constexpr uint32_t kRecordReceived = kAfeLiveCiA301StoreReceived;
+static_assert(kStoreParameters.offset == kRecord, "1010h.1 is the store record's value");
+
+AfeWatchList g_listA{AfeCiA301Field(kCobIDSync), AfeImg(kGuardTime),      AfeImg(kLifeTimeFactor),
+                     AfeImg(kCOBIDEmergency),    AfeImg(kCobIDSDOClient), AfeImg(kCobIDSDOServer)};
+AfeWatchList g_listB{AfeLive(kNMTStateMachine), AfeLive(kNodeGuardStatus)};
+
+constexpr CiA301CobIdPlaces kCobIds{kAfeLiveCiA301CobIdSync, kCOBIDEmergency.offset, kCobIDSDOClient.offset, kCobIDSDOServer.offset};
+
+constexpr CiA301StatePlaces kStates{kNMTStateMachine.offset, kNodeGuardStatus.offset, &g_listB};
+
+AfePageUnit g_unit{"Afefrm_CanDS301_Dat_Com", AfeMakeFrame<TAfeFrame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
+
+uint8_t* Nmt() { return AfeLiveAt(kNMTStateMachine.offset); }
+uint8_t* Guard() { return AfeLiveAt(kNodeGuardStatus.offset); }
+
+bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
+
+// The drive's record from block 5 (the link thread writes it) into the
+// received copy, under the lock the handler takes.
+void TakeDriveRecord() {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  std::memcpy(AfeLiveAt(kRecordReceived), AfeLayer().CanRecord, kRecordBytes);
+}
+
+void ClearProgress() {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  std::memset(AfeLayer().CanRecord + 4, 0, 4);
+  std::memset(AfeLiveAt(kRecordReceived) + 4, 0, 4);
+  std::memset(AfeLiveAt(kRecord) + 4, 0, 4);
+}
+
+}  // namespace
+
+TAfeFrame_CanDS301_Dat_Com::TAfeFrame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
+    : TAfePageFrame(owner, view, 466, 388) {
+  AddCiA301ComDataRows(*this, *this, true, 120, 180, {26, 79, 91, 121});
+  BitBtn_save0->Font->Color = clGreen;
+  BitBtn_save0->Font->Style = TFontStyles() << fsBold;
+  BitBtn_save0->OnClick = Bind(this, &TAfeFrame_CanDS301_Dat_Com::BitBtn_save0Click);
+  StringGrid_par_write->OnDrawCell = Bind(this, &TAfeFrame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
+  Timer_pause = new TTimer(this, kSaveDelayMs, false, Bind(this, &TAfeFrame_CanDS301_Dat_Com::Timer_pauseTimer));
+}
+
+void TAfeFrame_CanDS301_Dat_Com::CreateEditors() {
+  // Node guarding has an address on the CANopen column only.
+  if (ViewControlSource() != 2) return;
+  AddEditor<uint16_t>(FlowPanel_com_guard_time, kGuardTime, 80);
+  AddEditor<uint8_t>(FlowPanel_com_life_time_factor, kLifeTimeFactor, 80);
+}
+
+CiA301Cell TAfeFrame_CanDS301_Dat_Com::Cell(int col, int row) const {
+  return CiA301StoreCell(col, row, CiA301StoreRecordOf(AfeLiveAt(kRecord)), Tx(kCiA301SaveAll),
+                         ViewIndex == 0 && LinkAnswers(), DrvLinkRunning());
+}
+
+void TAfeFrame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell(TObject*, int col, int row, const TRect& rect,
+                                                              TGridDrawState) {
+  DrawCiA301Cell(StringGrid_par_write->Canvas, rect, Cell(col, row));
+}
+
+void TAfeFrame_CanDS301_Dat_Com::RepaintGrid() {
+  ++GridPaints;
+  StringGrid_par_write->Invalidate();
+}
+
+void TAfeFrame_CanDS301_Dat_Com::LoadPage() {
+  requested_ = false;
+  const bool canOpen = ViewControlSource() == 2;
+  for (TControl* c :
+       {static_cast<TControl*>(FlowPanel_com_guard_time), static_cast<TControl*>(FlowPanel_com_life_time_factor),
+        static_cast<TControl*>(Panel_NMT_state_srt), static_cast<TControl*>(Panel_AlStatus_srt)})
+    c->Visible = canOpen;
+  ShowCiA301CobIds(*this, *this, kCobIds);
+  if (ViewIndex != 0) {
+    BitBtn_save0->Enabled = false;
+    Panel_NMT_state_dat->Caption = kVc2NoValue;
+    Panel_AlStatus_dat->Font->Color = clBlack;
+    Panel_AlStatus_dat->Font->Style = TFontStyles();
+    Panel_AlStatus_dat->Caption = kVc2NoValue;
+  } else {
+    liveShown_ = LinkAnswers();
+    if (canOpen) {
+      // Both states start unknown; only the drive's answer changes them.
+      std::memset(Nmt(), 0, 2);
+      std::memset(Guard(), 0, 2);
+      // Resolved first: a state the drive is never asked for shows "-----".
+      g_listB.Resolve();
+      ShowCiA301States(*this, *this, kStates);
+    }
+    Panel_save_msg->Caption = L"";
+  }
+  RepaintGrid();
+}
+
+void TAfeFrame_CanDS301_Dat_Com::TextsPage() {
+  GroupBox_DS301_dat_com->Caption = Tx(kTitle);
+  GroupBox_store_parameters->Caption = UnicodeString(L"[1010h,1] ") + Tx(kStore);
+  BitBtn_save0->Caption = Tx(kSave);
+  BitBtn_save0->Hint = Tx(kSave);
+  Panel_NMT_state_srt->Caption = Tx(kNmtCaption);
+  Panel_AlStatus_srt->Caption = Tx(kGuardCaption);
+  if (AfeCiA301Bus(ViewControlSource())) {
+    LabelCiA301CobIds(*this, *this, kCobIds);
+  }
+  RepaintGrid();
+}
+
+void TAfeFrame_CanDS301_Dat_Com::StatePage(uint16_t rights) {
+  BitBtn_save0->Enabled = (rights & 0x09) == 0x09 && ViewIndex == 0;
+  RepaintGrid();
+}
+
+void TAfeFrame_CanDS301_Dat_Com::BitBtn_save0Click(TObject*) {
+  if (!Ready() || ViewIndex != 0) return;
+  // A press while a store waits for its write, or runs, adds nothing.
+  if (StorePending() || running_) return;
+  requested_ = true;
+}
+
+void TAfeFrame_CanDS301_Dat_Com::Timer_pauseTimer(TObject*) {
+  Timer_pause->Enabled = false;
+  if (!pausing_) return;
+  pausing_ = false;
+  sendDue_ = true;
+  Timer_com->Enabled = true;
+}
+
+void TAfeFrame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
+  const bool writing = (DrvLink().StatusFlags.load() & kWriteInProgress) != 0;
+  const bool enable = (_VxCm.EditRightsWord & 0x09) == 0x09 && !writing;
+  if (BitBtn_save0->Enabled() != enable) BitBtn_save0->Enabled = enable;
+  if (!LinkAnswers()) return;
+  if (requested_) {
+    requested_ = false;
+    byteorder::PutLe32(AfeLiveAt(kRecord), kCiA301SaveSignature);
+    ClearProgress();
+    Panel_save_msg->Caption = L"";
+    RepaintGrid();
+    // Stop, pause, start again, then send: the pause without blocking.
+    Timer_com->Enabled = false;
+    pausing_ = true;
+    Timer_pause->Enabled = true;
+    return;
+  }
+  if (sendDue_) {
+    sendDue_ = false;
+    byteorder::PutLe32(AfeLiveAt(kRecord), kCiA301SaveSignature);
+    SendField(AfeLiveAt(kRecord));
+    running_ = true;
+    runStart_ = now;
+  }
+  TakeDriveRecord();
+  if (std::memcmp(AfeLiveAt(kRecordReceived), AfeLiveAt(kRecord), kRecordBytes) != 0) {
+    std::memcpy(AfeLiveAt(kRecord), AfeLiveAt(kRecordReceived), kRecordBytes);
+    RepaintGrid();
+  }
+  if (!running_) return;
+  const CiA301StoreRecord r = CiA301StoreRecordOf(AfeLiveAt(kRecord));
+  if (r.Maximum != 0 && r.Progress >= r.Maximum) {
+    running_ = false;
+  } else if (static_cast<uint32_t>(now - runStart_) >= kStoreBoundMs) {
+    running_ = false;
+    Panel_save_msg->Caption = Tx(r.Maximum == 0 && r.Progress == 0 ? kStoreNeverStarted : kStoreNeverEnded);
+  }
+}
+
+void TAfeFrame_CanDS301_Dat_Com::TimerPage() {
+  if (LinkAnswers() != liveShown_) {
+    liveShown_ = LinkAnswers();
+    RepaintGrid();
+  }
+  const uint32_t now = GetTickCount();
+  if (!sendDue_ && static_cast<uint32_t>(now - storeTick_) <= kStoreStepMs) return;
+  storeTick_ = now;
+  StoreStep(now);
+}
+
+void TAfeFrame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
+  // Guard time and life time factor follow the drive under the refresh
+  // gate of the pattern.
+  TVC2PageFrame::PageRefresh(gate);
+  if (!gate.linkNormal) return;
+  SyncCiA301CobIds(*this, *this, kCobIds);
+  if (ViewControlSource() != 2) return;
+  SyncCiA301States(*this, *this, kStates);
+}
+
+void TAfeFrame_CanDS301_Dat_Com::ResolveLists() {
+  if (!AfeCiA301Bus(ViewControlSource())) return;
+  g_listA.Resolve();
+  g_listB.Resolve();
+}
+
+void TAfeFrame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
+  // The two lists in turn with the store record asked for between them;
+  // the states exist on CANopen only.
+  const uint16_t cs = ViewControlSource();
+  if (!AfeCiA301Bus(cs)) return;
+  cycle.List(g_listA).Block(5);
+  if (cs == 2) cycle.List(g_listB).Block(5);
+}
+
+namespace Afefrm_CanDS301_Dat_Com {
+Vc2WatchList& ListA() { return g_listA; }
+Vc2WatchList& ListB() { return g_listB; }
+}  // namespace Afefrm_CanDS301_Dat_Com
+
+AFE_PAGE_CALLBACKS(Afefrm_CanDS301_Dat_Com, g_unit)

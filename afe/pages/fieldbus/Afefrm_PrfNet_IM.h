@@ -1,0 +1,21 @@
+// AFE Profinet I&M page ("I&M" in the Profinet list of the AFE tree): the
+// lines' I&M page (pages/PnImPage.h) on the AFE image, whose I&M block
+// (ImBlock, 356 bytes from 2936, key 214h of the extra dictionary) is read
+// as one object and taken into image 0 only under the AFE refresh gate
+// (normal communication, remote, a control source other than 0).
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "pages/PnImPage.h"
+
+class TAfeFrame_PrfNet_IM : public TPnImFrame {
+ public:
+  TAfeFrame_PrfNet_IM(TComponent* owner, uint8_t view);
+};
+
+namespace Afefrm_PrfNet_IM {
+Vc2PageUnit& Unit();
+Vc2ObjectRead& Object();
+}  // namespace Afefrm_PrfNet_IM
+inline TAfeFrame_PrfNet_IM* AfeFrame_PrfNet_IM(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_PrfNet_IM>(Afefrm_PrfNet_IM::Unit(), view);
+}

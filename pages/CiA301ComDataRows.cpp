@@ -1,0 +1,98 @@
+#include "pages/CiA301ComDataRows.h"
+
+#include "core/ByteOrder.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/CiA301Cells.h"
+#include "pages/PageBlocks.h"
+
+namespace {
+
+uint8_t* Live(const TVC2PageFrame& page, uint32_t offset) { return page.OwnLine().liveBytes() + offset; }
+
+}  // namespace
+
+void AddCiA301ComDataRows(TVC2PageFrame& page, CiA301ComDataRows& r, bool guardFirst, int valueWidth,
+                          int stateWidth, std::initializer_list<int> gridWidths) {
+  TGroupBox* g = r.GroupBox_DS301_dat_com = page.NewTitleGroup(page.Panel_frm, 16);
+  const auto row = [&](TPanel*& label, TPanel*& value, int width) {
+    label = page.NewRowPanel(g, 26);
+    value = NewValuePanel(&page, label, width);
+  };
+  const auto guarding = [&] {
+    r.FlowPanel_com_guard_time = page.NewFieldPanel(g, 28);
+    r.FlowPanel_com_life_time_factor = page.NewFieldPanel(g, 28);
+  };
+  row(r.Panel_can_cob_id_sync_srt, r.Panel_can_cob_id_sync_dat, valueWidth);
+  if (guardFirst) guarding();
+  row(r.Panel_can_COB_ID_emergency_srt, r.Panel_can_COB_ID_emergency_dat, valueWidth);
+  if (!guardFirst) guarding();
+  row(r.Panel_sdo_cob_id_client_srt, r.Panel_sdo_cob_id_client_dat, valueWidth);
+  row(r.Panel_sdo_cob_id_Server_srt, r.Panel_sdo_cob_id_Server_dat, valueWidth);
+  row(r.Panel_NMT_state_srt, r.Panel_NMT_state_dat, stateWidth);
+  row(r.Panel_AlStatus_srt, r.Panel_AlStatus_dat, stateWidth);
+
+  r.GroupBox_store_parameters = page.NewTitleGroup(g, 13, alTop, 110);
+  TPanel* bar = page.NewRowPanel(r.GroupBox_store_parameters, 32);
+  bar->Align = alBottom;
+  r.BitBtn_save0 = new TBitBtn(&page);
+  r.BitBtn_save0->Parent = bar;
+  r.BitBtn_save0->Align = alLeft;
+  r.BitBtn_save0->Width = 90;
+  r.BitBtn_save0->Enabled = false;
+  r.BitBtn_save0->ShowHint = true;
+  r.Panel_save_msg = new TPanel(&page);
+  r.Panel_save_msg->Parent = bar;
+  r.Panel_save_msg->Align = alClient;
+  r.Panel_save_msg->BevelOuter = bvNone;
+  r.Panel_save_msg->Font->Color = clRed;
+  r.Panel_save_msg->Caption = L"";
+  r.StringGrid_par_write = NewCiA301Grid(&page, r.GroupBox_store_parameters, 2, gridWidths);
+}
+
+void ShowCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
+  const uint8_t* img = page.Image();
+  r.Panel_can_cob_id_sync_dat->Caption = Vc2HexDword(byteorder::Le32(Live(page, at.syncLive)));
+  r.Panel_can_COB_ID_emergency_dat->Caption = Vc2HexDword(byteorder::Le32(img + at.emcy));
+  r.Panel_sdo_cob_id_client_dat->Caption = Vc2HexDword(byteorder::Le32(img + at.client));
+  r.Panel_sdo_cob_id_Server_dat->Caption = Vc2HexDword(byteorder::Le32(img + at.server));
+}
+
+void SyncCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
+  uint8_t* img = page.Image();
+  uint8_t* sync = Live(page, at.syncLive);
+  SyncShowHex(sync, page.ReadBack(sync), r.Panel_can_cob_id_sync_dat, 4);
+  SyncShowHex(img + at.emcy, page.ReadBack(img + at.emcy), r.Panel_can_COB_ID_emergency_dat, 4);
+  SyncShowHex(img + at.client, page.ReadBack(img + at.client), r.Panel_sdo_cob_id_client_dat, 4);
+  SyncShowHex(img + at.server, page.ReadBack(img + at.server), r.Panel_sdo_cob_id_Server_dat, 4);
+}
+
+void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
+  uint8_t* img = page.Image();
+  ShowParamLabel(Live(page, at.syncLive), r.Panel_can_cob_id_sync_srt, page.ViewIndex);
+  ShowParamLabel(img + at.emcy, r.Panel_can_COB_ID_emergency_srt, page.ViewIndex);
+  ShowParamLabel(img + at.client, r.Panel_sdo_cob_id_client_srt, page.ViewIndex);
+  ShowParamLabel(img + at.server, r.Panel_sdo_cob_id_Server_srt, page.ViewIndex);
+}
+
+void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
+  const uint8_t nmt = *Live(page, at.nmtLive);
+  const uint8_t guard = *Live(page, at.guardLive);
+  r.Panel_NMT_state_dat->Caption = at.states->LeftOut(0) ? UnicodeString(kVc2NoValue) : CiA301NmtStateText(nmt);
+  // A guarding state other than 0 and 1 has no text of its own: it reads as active.
+  const bool on = guard != 0;
+  r.Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
+  r.Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
+  r.Panel_AlStatus_dat->Caption = at.states->LeftOut(1) ? kVc2NoValue : CiA301NodeGuardText(guard);
+}
+
+void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
+  bool changed = false;
+  for (uint32_t offset : {at.nmtLive, at.guardLive}) {
+    uint8_t* shown = Live(page, offset);
+    const auto* rb = static_cast<const uint8_t*>(page.ReadBack(shown));
+    if (!rb || *rb == *shown) continue;
+    *shown = *rb;
+    changed = true;
+  }
+  if (changed) ShowCiA301States(page, r, at);
+}

@@ -1,0 +1,63 @@
+// The controls of the CiA 301 communication data page that the VC2 and
+// AFE pages share, and the four COB-IDs they show: SYNC (a value beside
+// the image with its received copy), EMCY and the SDO client and server
+// (image fields). The rows are stacked in the group box in the line's
+// order; the store group holds the one-row grid and, below it, the save
+// button with the message panel at its right. The page binds the button
+// and the grid. User-interface thread.
+#pragma once
+#include <cstdint>
+
+#include "pages/PagePattern.h"
+
+struct CiA301ComDataRows {
+  TGroupBox* GroupBox_DS301_dat_com;
+  TPanel* Panel_can_cob_id_sync_srt;
+  TPanel* Panel_can_cob_id_sync_dat;
+  TPanel* Panel_can_COB_ID_emergency_srt;
+  TPanel* Panel_can_COB_ID_emergency_dat;
+  TFlowPanel* FlowPanel_com_guard_time;
+  TFlowPanel* FlowPanel_com_life_time_factor;
+  TPanel* Panel_sdo_cob_id_client_srt;
+  TPanel* Panel_sdo_cob_id_client_dat;
+  TPanel* Panel_sdo_cob_id_Server_srt;
+  TPanel* Panel_sdo_cob_id_Server_dat;
+  TPanel* Panel_NMT_state_srt;
+  TPanel* Panel_NMT_state_dat;
+  TPanel* Panel_AlStatus_srt;
+  TPanel* Panel_AlStatus_dat;
+  TGroupBox* GroupBox_store_parameters;
+  TStringGrid* StringGrid_par_write;
+  TBitBtn* BitBtn_save0;
+  TPanel* Panel_save_msg;
+};
+
+// Where the line keeps the four COB-IDs.
+struct CiA301CobIdPlaces {
+  uint32_t syncLive;  // offset of COB-ID SYNC in the line's block of live values
+  uint32_t emcy, client, server;  // image offsets
+};
+
+// Builds the rows into the page's Panel_frm: COB-ID SYNC first, then
+// either the guarding rows before the emergency COB-ID (`guardFirst`) or
+// after it; value panels `valueWidth` wide, the two state panels
+// `stateWidth`; the store grid's columns `gridWidths`.
+void AddCiA301ComDataRows(TVC2PageFrame& page, CiA301ComDataRows& rows, bool guardFirst, int valueWidth,
+                          int stateWidth, std::initializer_list<int> gridWidths);
+// Shows the four COB-IDs of the view (SYNC from the live block).
+void ShowCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
+// Takes each changed COB-ID of view 0 from the read-back copy and shows it.
+void SyncCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
+// The NMT and node-guarding states, each a byte of the line's live block
+// (`nmtLive`, `guardLive`) polled by `states` (items 0 and 1).
+struct CiA301StatePlaces {
+  uint32_t nmtLive, guardLive;
+  const Vc2WatchList* states;
+};
+// Shows both states: "[127] Pre-Operational" and so on, the guarding one in
+// bold blue while active; "-----" for a state the list never reads.
+void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
+// Takes a changed state from the read-back copy and shows both.
+void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
+// Labels of the four COB-ID rows under the view's bus.
+void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);

@@ -1,0 +1,74 @@
+// The CiA 301 PDO mapping pages of every line ("RPDO Map" and "TPDO Map"
+// under the CiA 301 node of the CANopen and EtherCAT trees): per PDO a tab
+// with its COB-ID, transmission type, number of mapped objects and the
+// mapping entries with the dictionary's name of each object (entries
+// beyond the number grey; a number above 8 shows "-----" and no row past
+// the eighth is drawn). The maps are not edited here; the transmit page
+// edits each TPDO's inhibit time and event timer. Only the list of the PDO
+// whose tab is shown is read. One frame class serves both pages of every
+// line: the line (CiA301PdoLine) gives the image places, the lists and the
+// grid cells. User-interface thread.
+#pragma once
+#include "pages/CiA301Cells.h"
+#include "pages/PagePattern.h"
+
+// Image offsets of PDO k (0..3) of the receive or transmit side.
+struct CiA301PdoPlaces {
+  uint32_t CobId, Type, Entries, Number;
+  uint32_t Inhibit = 0, Event = 0;  // transmit side only
+};
+
+// What a line gives its PDO pages.
+struct CiA301PdoLine {
+  const PageLine* page;
+  const CiA301Line* cells;
+  CiA301PdoPlaces (*placesOf)(bool transmit, unsigned k);
+  // The four lists of a side (one per PDO, in the order the page reads).
+  Vc2WatchList* (*lists)(bool transmit);
+  // The control sources under which the objects have bus addresses.
+  bool (*bus)(uint16_t controlSource);
+};
+
+// The list of PDO k of a side: COB-ID, type, (transmit: inhibit time,
+// event timer,) number, eight entries, on the line's images.
+Vc2WatchList CiA301PdoList(const PageLine& line, const CiA301PdoPlaces& places, bool transmit);
+// The number of mapped objects as shown: "-----" above 8.
+UnicodeString CiA301PdoCountText(uint8_t count);
+
+class TCiA301PdoMapFrame : public TVC2PageFrame {
+ public:
+  static constexpr unsigned kPdos = 4;
+  TCiA301PdoMapFrame(TComponent* owner, uint8_t view, bool transmit, const CiA301PdoLine& line);
+  const bool Transmit;
+  TGroupBox* GroupBox_DS301_PDO_Map;
+  TPageControl* PageControl_pdo_map;
+  TTabSheet* TabSheet_map[kPdos];
+  TPanel* Panel_cob_id_srt[kPdos];
+  TPanel* Panel_cob_id_dat[kPdos];
+  TPanel* Panel_transmission_type_srt[kPdos];
+  TPanel* Panel_transmission_type_dat[kPdos];
+  TPanel* Panel_number_srt[kPdos];
+  TPanel* Panel_number_dat[kPdos];
+  TFlowPanel* FlowPanel_inhibit_time[kPdos] = {};  // transmit page only
+  TFlowPanel* FlowPanel_event_timer[kPdos] = {};
+  TGroupBox* GroupBox_list[kPdos];
+  TStringGrid* StringGrid_pdo[kPdos];
+  uint32_t GridPaints[kPdos] = {};  // repaints asked for (tests)
+
+  // The cell grid k draws now, from the image of the frame's view.
+  CiA301Cell Cell(unsigned k, int col, int row) const;
+  void TabSheet_mapShow(unsigned k);
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void ResolveLists() override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ private:
+  void ShowPdo(unsigned k);
+  void RepaintGrid(unsigned k);
+  const CiA301PdoLine& pdoLine_;
+  Vc2WatchList* lists_;
+};

@@ -1,0 +1,51 @@
+// The Profinet I&M page of every line (VC2 and AFE: "I&M" in the Profinet
+// tree): identification and maintenance records 1 to 4 (function,
+// location, date, descriptor, signature) out of the 356-byte I&M object of
+// the line's image, read as one object every interval (links/PrfIdent.h
+// decodes it). Read-only: memos and panels; each text is shown up to its
+// first zero or its length. The object is taken into image 0 only while
+// the parameters may follow the drive (the line's refresh gate); view 1
+// shows the fields empty and reads nothing. User-interface thread.
+#pragma once
+#include "pages/PagePattern.h"
+
+// What a line gives its I&M page.
+struct PnImPageLine {
+  const PageLine* page;
+  Vc2ObjectRead& (*object)();  // the unit's object read of the I&M block
+  const wchar_t* title;        // the group box caption
+  const wchar_t* tab;          // the caption of the one tab
+};
+
+class TPnImFrame : public TVC2PageFrame {
+ public:
+  TPnImFrame(TComponent* owner, uint8_t view, const PnImPageLine& line);
+  TGroupBox* GroupBox_Profinet;
+  TPageControl* PageControl_rif_coppia;
+  TTabSheet* TabSheet8;
+  TGroupBox* GroupBox1;  // I&M1
+  TGroupBox* GroupBox_prf_Function;
+  TMemo* Memo_prf_IM_Tag_Function;
+  TPanel* Panel_prf_Location;
+  TPanel* Panel_prf_IM_Tag_Location;
+  TGroupBox* GroupBox2;  // I&M2
+  TPanel* Panel_prf_date;
+  TPanel* Panel_prf_IM_Date;
+  TGroupBox* GroupBox4;  // I&M3
+  TGroupBox* GroupBox_prf_Descriptor;
+  TMemo* Memo_prf_IM_Descriptor;
+  TGroupBox* GroupBox6;  // I&M4
+  TGroupBox* GroupBox_prf_Signature;
+  TMemo* Memo_prf_IM_Signature;
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+  Vc2WatchList* PolledList() override { return nullptr; }
+
+ private:
+  // The five texts of the object in image 0 (empty ones for null).
+  void ShowFields(const uint8_t* object);
+  const PnImPageLine& imLine_;
+};

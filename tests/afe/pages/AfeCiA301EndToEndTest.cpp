@@ -1,0 +1,48 @@
+// The CiA 301 identity and communication pages end to end: the main form
+// switched to the AFE line, the simulated AFE under CANopen plugged into
+// the USB layer and connected with the frame's own button, the pages
+// opened from their tree nodes. The identity shows the drive's vendor id,
+// product code and device name; the store command reaches the drive and
+// its progress comes back in block 5. Also run against the simulated AFE
+// that knows only the keys a real one knows (KnownKeys.*).
+#include <gtest/gtest.h>
+
+#include "afe/pages/fieldbus/Afefrm_CanDS301.h"
+#include "afe/pages/fieldbus/Afefrm_CanDS301_Dat_Com.h"
+#include "afe/tree/AfePageTree.h"
+#include "core/AfeLiveValues.h"
+#include "tests/afe/pages/AfeUsbFrameFixture.h"
+
+namespace {
+
+using AfeCiA301EndToEnd = AfeUsbFrameTest;
+
+TEST_F(AfeCiA301EndToEnd, IdentityShowsTheDrivesValuesAndTheStoreReachesIt) {
+  sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
+  sim_.WriteLive(kAfeLiveCiA301VendorId, {0x2A, 0x01, 0x00, 0x00});
+  sim_.WriteLive(kAfeLiveCiA301ProductCode, {0x90, 0x04, 0xEC, 0xAF});
+  sim_.SetStoreDuration(200);
+  ASSERT_TRUE(StartConnected());
+  ASSERT_TRUE(Pump([this] { return AfeFindTreeNode(Tree(), &AfeCiA301Node()) != nullptr; }));
+
+  Open(AfeCiA301Node());
+  TAfeFrame_CanDS301* id = AfeFrame_CanDS301(0);
+  ASSERT_NE(id, nullptr);
+  EXPECT_TRUE(Pump([id] {
+    return id->Panel_can_vendor_ID_dat->Caption() == L"0000012Ah" &&
+           id->Panel_can_product_code_dat->Caption() == L"AFEC0490h" &&
+           id->Panel_can_device_name_dat->Caption() == L"QRV AFE";
+  })) << WideToUtf8(id->Panel_can_vendor_ID_dat->Caption()) << " "
+      << WideToUtf8(id->Panel_can_device_name_dat->Caption());
+
+  Open(AfeCiA301ComDataNode());
+  TAfeFrame_CanDS301_Dat_Com* com = AfeFrame_CanDS301_Dat_Com(0);
+  ASSERT_NE(com, nullptr);
+  ASSERT_TRUE(Pump([com] { return com->BitBtn_save0->Enabled(); }));
+  UiTest::Click(com->BitBtn_save0);
+  EXPECT_TRUE(Pump([this] { return sim_.StoresStarted() == 1; }));
+  EXPECT_TRUE(Pump([com] { return !com->StoreRunning() && !com->StorePending(); }));
+  EXPECT_EQ(com->Panel_save_msg->Caption(), L"");
+}
+
+}  // namespace
