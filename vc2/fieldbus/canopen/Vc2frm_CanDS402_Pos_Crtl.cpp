@@ -1,12 +1,10 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Crtl.h"
 
-#include <cstring>
-#include <mutex>
-
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
+#include "vc2/pages/Vc2PosSettingsPage.h"
 
 namespace {
 
@@ -112,14 +110,7 @@ void TVC2Frame_CanDS402_Pos_Crtl::TextsPage() {
 }
 
 void TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click(TObject*) {
-  if (ViewIndex != 0) return;
-  {
-    // Shown and received copies both 0: only a later reading redraws.
-    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-    std::memset(LiveBytes(kEncoder2), 0, 2 * kEncoder2.size);
-  }
-  Panel_Encoder2_dat->Caption = L"0";
-  Send(LiveBytes(kEncoder2));
+  Vc2ResetEncoder2(this, Panel_Encoder2_dat);
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Pos_Crtl, g_unit)
