@@ -417,6 +417,23 @@ TEST_F(PosPagesTest, EveryOfflinePageShowsHyphensForItsLiveValuesAndPollsNothing
   }
 }
 
+TEST_F(PosPagesTest, EveryPageOpensAndPollsUnderEverySourceWithoutADictionaryWarning) {
+  for (uint16_t cs = 0; cs <= 6; ++cs) {
+    SetControlSource(cs);
+    for (Vc2PageUnit* unit : {&loop, &par, &mdbInput, &pbPos, &pbSettings, &pbInput, &pnSettings, &pnInput}) {
+      SCOPED_TRACE(std::string(unit->Name) + " source " + std::to_string(cs));
+      for (Vc2WatchList* l : unit->Lists()) l->ForgetResolution();
+      unit->PageCreate(0, host);
+      Run(*unit, 300);
+      EXPECT_FALSE(link->ReadLists().empty() && link->RangeReads().empty());
+      unit->PageDestroy(0);
+      link->Clear();
+      for (const std::wstring& w : warnings) ADD_FAILURE() << std::string(w.begin(), w.end());
+      warnings.clear();
+    }
+  }
+}
+
 TEST_F(PosPagesTest, ANegativeMeasuredPositionShowsItsSignAndAValueWithoutAKeyShowsHyphens) {
   mdbInput.PageCreate(0, host);
   const int32_t pos = -4321;

@@ -7,6 +7,11 @@
 // the drive's 1780.
 #include "FieldbusFrameFixture.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_ctrl.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_par.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_tac.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos_Inx_Tac.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos_Crtl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos_Crtl.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos_Inx_Tac.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -16,7 +21,34 @@ namespace {
 class PosSettingsFrameTest : public Vc2FieldbusFrameTest {
  protected:
   uint8_t SimByte(uint32_t off) const { return sim_.ImageU8(off); }
+  // The node opens its built page (not the stub) in the page host.
+  void ExpectPage(std::initializer_list<std::wstring> path, Vc2PageUnit& unit) {
+    SCOPED_TRACE(unit.Name);
+    ASSERT_TRUE(OpenPage(path));
+    TVC2PageFrame* page = unit.Instance(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetParent(), Frame()->ScrollBox_Menu);
+    EXPECT_EQ(Vc2StubPageInstance(unit.Name, 0), nullptr);
+  }
 };
+
+TEST_F(PosSettingsFrameTest, EveryPageOfTheModbusAndIoTreesOpensFromItsNode) {
+  ASSERT_TRUE(StartFieldbus(1));
+  ExpectPage({L"ModBus", L"Posizionatore", L"Parametri Pos"}, Vc2frm_mdb_pos_par::Unit());
+  ExpectPage({L"ModBus", L"Posizionatore", L"Pos. - Input x"}, Vc2frm_mdb_pos_tac::Unit());
+}
+
+TEST_F(PosSettingsFrameTest, EveryPageOfTheProfibusTreeOpensFromItsNode) {
+  ASSERT_TRUE(StartFieldbus(5));
+  ExpectPage({L"Profidrive", L"Posizionatore"}, Vc2frm_PrfBus_Pos::Unit());
+  ExpectPage({L"Profidrive", L"Posizionatore", L"Pos. - Input x"}, Vc2frm_PrfBus_Pos_Inx_Tac::Unit());
+}
+
+TEST_F(PosSettingsFrameTest, EveryPageOfTheProfinetTreeOpensFromItsNode) {
+  ASSERT_TRUE(StartFieldbus(4));
+  ExpectPage({L"Profidrive", L"Posizionatore", L"Pos. Impostazioni"}, Vc2frm_PrfNet_Pos_Crtl::Unit());
+  ExpectPage({L"Profidrive", L"Pos. Impostazioni"}, Vc2frm_mdb_pos_ctrl::Unit());
+}
 
 TEST_F(PosSettingsFrameTest, ModbusPositionSettingsOpensThePositionLoopPage) {
   UiTest::MessageBoxRecorder boxes;
