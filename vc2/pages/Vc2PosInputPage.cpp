@@ -25,19 +25,48 @@ constexpr unsigned kEnableBit = 4;
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
-Vc2PosInputConfig Modbus() { return Vc2PosInputConfig{}; }
-Vc2PosInputConfig Profibus() {
+Vc2FlagBit::Spec Flag1Bit(unsigned bit) {
+  Vc2FlagBit::Spec s;
+  s.offset = kPositionFlag1.offset;
+  s.size = 2;
+  s.bit = bit;
+  s.hexDigits = 4;
+  return s;
+}
+
+Vc2PosInputConfig Modbus() {
   Vc2PosInputConfig c;
-  c.enableByte = true;
+  c.enable = Flag1Bit(kEnableBit);
+  c.position = kPosActualValue;
+  return c;
+}
+Vc2PosInputConfig Profibus() {
+  Vc2PosInputConfig c = Modbus();
+  c.enable.offset = kEnablePositioningInputX.offset;
+  c.enable.size = 1;
+  c.enable.bit = 0;
+  c.enable.wholeValue = true;
+  c.enableFlagShowsOwnField = false;
   c.followingError = true;
   c.inputSuffix = L" 7";
   c.readInterval = 100;
   return c;
 }
 Vc2PosInputConfig Profinet() {
-  Vc2PosInputConfig c;
+  Vc2PosInputConfig c = Modbus();
   c.followingError = true;
   c.readInterval = 100;
+  return c;
+}
+Vc2PosInputConfig Cia402() {
+  Vc2PosInputConfig c = Modbus();
+  c.enable.offset = kCanOpenSettingFlags2.offset;
+  c.enable.size = 1;
+  c.enable.bit = 3;
+  c.position = kMeasPosition;
+  c.followingError = true;
+  c.readInterval = 100;
+  c.firstItemPollKind = true;
   return c;
 }
 
@@ -52,6 +81,7 @@ UnicodeString WithSuffix(const wchar_t* text, const wchar_t* suffix) {
 const Vc2PosInputConfig kVc2PosInputModbus = Modbus();
 const Vc2PosInputConfig kVc2PosInputProfibus = Profibus();
 const Vc2PosInputConfig kVc2PosInputProfinet = Profinet();
+const Vc2PosInputConfig kVc2PosInputCia402 = Cia402();
 
 TVC2PosInputFrame::TVC2PosInputFrame(TComponent* owner, uint8_t view, const Vc2PosInputConfig& config)
     : TVC2PageFrame(owner, view, 469, 353), Config(config) {
@@ -73,7 +103,7 @@ TVC2PosInputFrame::TVC2PosInputFrame(TComponent* owner, uint8_t view, const Vc2P
   FlowPanel_delta_pos_tac_hide = NewFieldPanel(GroupBox_Inx_posizionamento, kRow);
   Panel_pos_mis_str = NewRowPanel(GroupBox_Inx_posizionamento, kRow);
   Panel_pos_mis_dat = NewValuePanel(this, Panel_pos_mis_str, 110);
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(config.position), Vc2Show::Signed, 1, 0, true);
   if (config.followingError) {
     Panel_pos_error_str = NewRowPanel(GroupBox_Inx_posizionamento, kRow);
     Panel_pos_error_dat = NewValuePanel(this, Panel_pos_error_str, 110);
@@ -85,28 +115,15 @@ void TVC2PosInputFrame::CreateEditors() {
   AddEditor<int32_t>(FlowPanel_pos_tac, kPositionInputX, 0);
   AddEditor<uint32_t>(FlowPanel_InputXRampDec, kDecelerationInputX, 0);
   AddEditor<uint32_t>(FlowPanel_delta_pos_tac_hide, kInhibitSpaceInput, 0);
-  Vc2FlagBit::Spec mode;
-  mode.offset = kPositionFlag1.offset;
-  mode.size = 2;
-  mode.bit = kModeBit;
-  mode.hexDigits = 4;
-  Mode = AddControl(std::make_unique<Vc2FlagBit>(this, mode, ComboBox_pos_inx_tac_set, nullptr, nullptr,
-                                                 Panel_flgx_pos_inx_tac_set, Panel_pos_inx_tac_set));
+  Mode = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1Bit(kModeBit), ComboBox_pos_inx_tac_set, nullptr,
+                                                 nullptr, Panel_flgx_pos_inx_tac_set, Panel_pos_inx_tac_set));
   Mode->OnUserChange = [this] { ApplyModeLayout(); };
   Mode->OnDriveChange = [this] { ApplyModeLayout(); };
-  Vc2FlagBit::Spec enable = mode;
-  if (Config.enableByte) {
-    enable.offset = kEnablePositioningInputX.offset;
-    enable.size = 1;
-    enable.bit = 0;
-    enable.wholeValue = true;
-  } else {
-    enable.bit = kEnableBit;
-  }
-  // The enable byte's own flag panel still shows 1780 (ApplyModeLayout).
-  Enable = AddControl(std::make_unique<Vc2FlagBit>(this, enable, nullptr, CheckBox_enable_inx_tac,
+  // An enable outside 1780 may still show 1780 in its flag panel (ApplyModeLayout).
+  Enable = AddControl(std::make_unique<Vc2FlagBit>(this, Config.enable, nullptr, CheckBox_enable_inx_tac,
                                                    Panel_enable_inx_tac_on_off,
-                                                   Config.enableByte ? nullptr : Panel_flgx_enable_inx_tac));
+                                                   Config.enableFlagShowsOwnField ? Panel_flgx_enable_inx_tac
+                                                                                  : nullptr));
   Enable->OnUserChange = [this] { ApplyModeLayout(); };
   Enable->OnDriveChange = [this] { ApplyModeLayout(); };
 }
@@ -119,7 +136,11 @@ void TVC2PosInputFrame::ApplyModeLayout() {
   TControl* shown = decel ? static_cast<TControl*>(FlowPanel_InputXRampDec) : FlowPanel_pos_tac;
   Panelsetx->Height = shown->Top() + shown->Height() + 2;
   Panel_flgx_pos_inx_tac_set->Caption = Vc2HexWord(flags);
-  Panel_flgx_enable_inx_tac->Caption = Vc2HexWord(flags);
+  if (!Config.enableFlagShowsOwnField) Panel_flgx_enable_inx_tac->Caption = Vc2HexWord(flags);
+}
+
+uint8_t TVC2PosInputFrame::PollMode(Vc2WatchList& list) {
+  return Config.firstItemPollKind ? Vc2FirstItemBusKind(list) : TVC2PageFrame::PollMode(list);
 }
 
 void TVC2PosInputFrame::LoadPage() { ApplyModeLayout(); }
@@ -129,9 +150,9 @@ void TVC2PosInputFrame::TextsPage() {
   GroupBox_Inx_posizionamento->Caption = suffix ? WithSuffix(Tx(kTitle), suffix) : UnicodeString(Tx(kTitleX));
   FillCombo2(ComboBox_pos_inx_tac_set, kModes[0], kModes[1], Mode && Mode->On() ? 1 : 0);
   ShowParamCaption(Image() + kPositionFlag1.offset, Panel_pos_inx_tac_set, Tx(kTxtMode), nullptr, ViewIndex);
-  const uint32_t enableField = Config.enableByte ? kEnablePositioningInputX.offset : kPositionFlag1.offset;
+  const uint32_t enableField = Config.enable.offset;
   const UnicodeString enableText = suffix ? WithSuffix(Tx(kEnable), suffix) : UnicodeString(Tx(kEnableX));
   ShowParamCaption(Image() + enableField, CheckBox_enable_inx_tac, enableText.c_str(), nullptr, ViewIndex);
-  ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_mis_str, ViewIndex);
+  ShowParamLabel(LiveBytes(Config.position), Panel_pos_mis_str, ViewIndex);
   if (Panel_pos_error_str) ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
 }

@@ -11,9 +11,14 @@
 //     1780; the following error live as well; reads every 100 ms, the first
 //     one 100 ms after the page opens;
 //   - Profinet: as Modbus with the following error live, every 100 ms, the
-//     first read 100 ms after the page opens.
+//     first read 100 ms after the page opens;
+//   - CiA 402: the enable is bit 3 of the shared byte 201Ah (written whole,
+//     its flag panel showing the byte with four digits), the position actual
+//     value 6064h and the following error live, every 100 ms, read with the
+//     bus kind the list's first item was resolved for.
 // Each bus's unit gives its watch list and options (Vc2frm_mdb_pos_tac,
-// Vc2frm_PrfBus_Pos_Inx_Tac, Vc2frm_PrfNet_Pos_Inx_Tac).
+// Vc2frm_PrfBus_Pos_Inx_Tac, Vc2frm_PrfNet_Pos_Inx_Tac,
+// Vc2frm_CanDS402_Pos_Inx_Tac).
 #pragma once
 #include <cstdint>
 
@@ -21,15 +26,19 @@
 #include "vc2/pages/Vc2PagePattern.h"
 
 struct Vc2PosInputConfig {
-  bool enableByte = false;      // the enable is the byte 7895 (else bit 4 of 1780)
-  bool followingError = false;  // the following error shown live too
+  Vc2FlagBit::Spec enable;           // the enable's field and bit
+  bool enableFlagShowsOwnField = true;  // else the enable's flag panel shows 1780
+  DictLiveField position{};          // the measured position shown live
+  bool followingError = false;       // the following error shown live too
   const wchar_t* inputSuffix = nullptr;  // appended to the title and the enable's text
   uint32_t readInterval = 50;
+  bool firstItemPollKind = false;    // read with the bus kind stored in the list's first item
 };
 
 extern const Vc2PosInputConfig kVc2PosInputModbus;
 extern const Vc2PosInputConfig kVc2PosInputProfibus;
 extern const Vc2PosInputConfig kVc2PosInputProfinet;
+extern const Vc2PosInputConfig kVc2PosInputCia402;
 
 class TVC2PosInputFrame : public TVC2PageFrame {
  public:
@@ -63,4 +72,5 @@ class TVC2PosInputFrame : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   uint32_t ReadInterval() const override { return Config.readInterval; }
+  uint8_t PollMode(Vc2WatchList& list) override;
 };

@@ -83,6 +83,21 @@ void Vc2ResetEncoder2(TVC2PageFrame* frame, TPanel* panel) {
   frame->Send(LiveBytes(kEncoder2));
 }
 
+TPanel* Vc2NewEncoder2Row(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
+                          TNotifyEvent onReset) {
+  TPanel* row = LiveRow(frame, parent, value);
+  row->Height = height;
+  value->Left = value->Left() - 90;
+  reset = new TBitBtn(frame);
+  reset->Parent = row;
+  reset->SetBounds(row->Width() - 84, 2, 80, height - 4);
+  reset->Font->Name = L"Arial";
+  reset->Font->Height = -13;
+  reset->OnClick = std::move(onReset);
+  frame->AddLiveDisplay(value, Vc2Live(kEncoder2), Vc2Show::Unsigned, 1, 0, true);
+  return row;
+}
+
 TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, const Vc2PosSettingsConfig& config)
     : TVC2PageFrame(owner, view, config.limits ? 477 : 395, config.targetReached ? 560 : (config.limits ? 420 : 309)),
       Config(config) {
@@ -121,17 +136,9 @@ TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, cons
     AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
     AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
   }
-  if (config.encoder2) {
-    Panel_Encoder2_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_Encoder2_dat);
-    Panel_Encoder2_dat->Left = Panel_Encoder2_dat->Left() - 90;
-    BitBtn_reset_encoder2 = new TBitBtn(this);
-    BitBtn_reset_encoder2->Parent = Panel_Encoder2_str;
-    BitBtn_reset_encoder2->SetBounds(Panel_Encoder2_str->Width() - 84, 2, 80, kRow - 4);
-    BitBtn_reset_encoder2->Font->Name = L"Arial";
-    BitBtn_reset_encoder2->Font->Height = -13;
-    BitBtn_reset_encoder2->OnClick = Bind(this, &TVC2PosSettingsFrame::BitBtn_reset_encoder2Click);
-    AddLiveDisplay(Panel_Encoder2_dat, Vc2Live(kEncoder2), Vc2Show::Unsigned, 1, 0, true);
-  }
+  if (config.encoder2)
+    Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_Pos_Crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
+                                           Bind(this, &TVC2PosSettingsFrame::BitBtn_reset_encoder2Click));
 }
 
 void TVC2PosSettingsFrame::CreateEditors() {

@@ -74,6 +74,12 @@ class TVC2PosSettingsFrame : public TVC2PageFrame {
   uint32_t ReadInterval() const override { return 50; }
 };
 
+// The second encoder's row in `parent`: its label (the returned row), the
+// count shown live in `value`, and "Reset" at its right end running
+// `onReset`.
+TPanel* Vc2NewEncoder2Row(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
+                          TNotifyEvent onReset);
+
 // "Reset" of the second encoder's count on a page of view 0: the count and
 // its received copy 0, the panel "0", the count written to the drive.
 // Nothing on another view.

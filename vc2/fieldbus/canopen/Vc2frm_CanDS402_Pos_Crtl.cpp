@@ -69,17 +69,10 @@ TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
   FlowPanel_time_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
   Panel_pos_mis_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
-  Panel_Encoder2_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_Encoder2_dat);
-  Panel_Encoder2_dat->Left = Panel_Encoder2_dat->Left() - 90;
-  BitBtn_reset_encoder2 = new TBitBtn(this);
-  BitBtn_reset_encoder2->Parent = Panel_Encoder2_str;
-  BitBtn_reset_encoder2->SetBounds(Panel_Encoder2_str->Width() - 84, 2, 80, kRow - 4);
-  BitBtn_reset_encoder2->Font->Name = L"Arial";
-  BitBtn_reset_encoder2->Font->Height = -13;
-  BitBtn_reset_encoder2->OnClick = Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click);
+  Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_DS402_Pos_crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
+                                         Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click));
   AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed, 1, 0, true);
   AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_Encoder2_dat, Vc2Live(kEncoder2), Vc2Show::Unsigned, 1, 0, true);
 }
 
 void TVC2Frame_CanDS402_Pos_Crtl::CreateEditors() {
