@@ -32,6 +32,15 @@ UnicodeString Vc2FlagBit::HexText(uint16_t value, int digits) {
   return buf;
 }
 
+Vc2FlagBit::Spec Vc2FlagBit::BitOf(const DictImageField& field, unsigned bit, int hexDigits) {
+  Spec s;
+  s.offset = field.offset;
+  s.size = static_cast<uint8_t>(field.size);
+  s.bit = bit;
+  s.hexDigits = hexDigits;
+  return s;
+}
+
 uint16_t Vc2FlagBit::Value() const {
   const uint8_t* img = frame_->Image();
   if (!img) return 0;

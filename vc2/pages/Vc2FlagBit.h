@@ -54,6 +54,8 @@ class Vc2FlagBit : public Vc2BoundControl {
 
   // "08h" or "0008h".
   static UnicodeString HexText(uint16_t value, int digits);
+  // The spec of a bit of a named field (its offset and size), followed whole.
+  static Spec BitOf(const DictImageField& field, unsigned bit, int hexDigits);
 
  private:
   void UserSet(bool on);

@@ -25,18 +25,10 @@ constexpr unsigned kEnableBit = 4;
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
-Vc2FlagBit::Spec Flag1Bit(unsigned bit) {
-  Vc2FlagBit::Spec s;
-  s.offset = kPositionFlag1.offset;
-  s.size = 2;
-  s.bit = bit;
-  s.hexDigits = 4;
-  return s;
-}
 
 Vc2PosInputConfig Modbus() {
   Vc2PosInputConfig c;
-  c.enable = Flag1Bit(kEnableBit);
+  c.enable = Vc2FlagBit::BitOf(kPositionFlag1, kEnableBit, 4);
   c.position = kPosActualValue;
   return c;
 }
@@ -115,7 +107,8 @@ void TVC2PosInputFrame::CreateEditors() {
   AddEditor<int32_t>(FlowPanel_pos_tac, kPositionInputX, 0);
   AddEditor<uint32_t>(FlowPanel_InputXRampDec, kDecelerationInputX, 0);
   AddEditor<uint32_t>(FlowPanel_delta_pos_tac_hide, kInhibitSpaceInput, 0);
-  Mode = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1Bit(kModeBit), ComboBox_pos_inx_tac_set, nullptr,
+  Mode = AddControl(std::make_unique<Vc2FlagBit>(this, Vc2FlagBit::BitOf(kPositionFlag1, kModeBit, 4),
+                                                 ComboBox_pos_inx_tac_set, nullptr,
                                                  nullptr, Panel_flgx_pos_inx_tac_set, Panel_pos_inx_tac_set));
   Mode->OnUserChange = [this] { ApplyModeLayout(); };
   Mode->OnDriveChange = [this] { ApplyModeLayout(); };

@@ -24,14 +24,6 @@ constexpr int kRow = 30;
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
-Vc2FlagBit::Spec FlagSpec(const DictImageField& f, unsigned bit, int digits) {
-  Vc2FlagBit::Spec s;
-  s.offset = f.offset;
-  s.size = static_cast<uint8_t>(f.size);
-  s.bit = bit;
-  s.hexDigits = digits;
-  return s;
-}
 
 Vc2PosSettingsConfig Modbus() {
   Vc2PosSettingsConfig c;
@@ -42,7 +34,7 @@ Vc2PosSettingsConfig Modbus() {
 Vc2PosSettingsConfig Profibus() {
   Vc2PosSettingsConfig c;
   c.limits = true;
-  c.limitFlag = FlagSpec(kPositioningFlags, 0, 2);
+  c.limitFlag = Vc2FlagBit::BitOf(kPositioningFlags, 0, 2);
   c.torqueBit = 1;
   c.positionLive = true;
   return c;
@@ -50,7 +42,7 @@ Vc2PosSettingsConfig Profibus() {
 Vc2PosSettingsConfig Profinet() {
   Vc2PosSettingsConfig c;
   c.limits = true;
-  c.limitFlag = FlagSpec(kPositionFlag1, 1, 4);
+  c.limitFlag = Vc2FlagBit::BitOf(kPositionFlag1, 1, 4);
   c.torqueBit = 2;
   c.targetReached = true;
   c.encoder2 = true;

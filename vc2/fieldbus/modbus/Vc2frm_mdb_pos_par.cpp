@@ -43,6 +43,8 @@ constexpr unsigned kTorqueBit = 2;
 constexpr unsigned kRoundingBit = 3;
 constexpr uint16_t kBusEtherNetIp = 6;
 
+Vc2FlagBit::Spec Flag1(unsigned bit, int digits) { return Vc2FlagBit::BitOf(kPositionFlag1, bit, digits); }
+
 Vc2WatchList g_watch{Vc2Img(kProfileType_1784),  Vc2Img(kPositionFlag1),   Vc2Img(kPositionFlag2),
                      Vc2Img(kJerk_1744),         Vc2Img(kRoundingTime_1786), Vc2Img(kHomeOffset),
                      Vc2Img(kMaxLimitPos),       Vc2Img(kMinLimitPos),     Vc2Img(kRecoveryPosit),
@@ -53,14 +55,6 @@ Vc2PageUnit g_unit{"Vc2frm_mdb_pos_par",
                    {&g_watch},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
-Vc2FlagBit::Spec Flag1Bit(unsigned bit) {
-  Vc2FlagBit::Spec s;
-  s.offset = kPositionFlag1.offset;
-  s.size = 2;
-  s.bit = bit;
-  s.hexDigits = 4;
-  return s;
-}
 
 }  // namespace
 
@@ -134,15 +128,15 @@ void TVC2Frame_mdb_pos_par::CreateEditors() {
   AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_pos_profile_type, kProfileType_1784.offset, 0xFFFF,
                                             Vc2ComboItems{&kProfiles[0], &kProfiles[1]}, nullptr, nullptr,
                                             Panel_pos_profile_type));
-  RoundingMode = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1Bit(kRoundingBit), ComboBox_pos_jerk_time,
+  RoundingMode = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1(kRoundingBit, 4), ComboBox_pos_jerk_time,
                                                          nullptr, nullptr, Panel_flgx_pos_jerk_time,
                                                          Panel_rounding_mode));
   RoundingMode->OnUserChange = [this] { ApplyRounding(); };
   RoundingMode->OnDriveChange = [this] { ApplyRounding(); };
-  PosLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1Bit(kLimitBit), nullptr, CheckBox_limit_pos,
+  PosLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1(kLimitBit, 4), nullptr, CheckBox_limit_pos,
                                                      Panel_enable_limit_pos_on_off,
                                                      Panel_par_pos_flg_dat_enable_limit_pos));
-  TorqueLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1Bit(kTorqueBit), nullptr, CheckBox_pos_torque_limit,
+  TorqueLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1(kTorqueBit, 4), nullptr, CheckBox_pos_torque_limit,
                                                         Panel_pos_torque_limit,
                                                         Panel_par_pos_flg_dat_enable_torque_limit));
   AddControl(std::make_unique<Vc2BitsCombo>(

@@ -9,7 +9,8 @@
 
 class TVC2Frame_PrfBus_Pos_Crtl : public TVC2PosSettingsFrame {
  public:
-  TVC2Frame_PrfBus_Pos_Crtl(TComponent* owner, uint8_t view) : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsProfibus) {}
+  TVC2Frame_PrfBus_Pos_Crtl(TComponent* owner, uint8_t view)
+      : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsProfibus) {}
 };
 
 namespace Vc2frm_PrfBus_Pos_Crtl {

@@ -8,7 +8,8 @@
 
 class TVC2Frame_PrfBus_Pos_Inx_Tac : public TVC2PosInputFrame {
  public:
-  TVC2Frame_PrfBus_Pos_Inx_Tac(TComponent* owner, uint8_t view) : TVC2PosInputFrame(owner, view, kVc2PosInputProfibus) {}
+  TVC2Frame_PrfBus_Pos_Inx_Tac(TComponent* owner, uint8_t view)
+      : TVC2PosInputFrame(owner, view, kVc2PosInputProfibus) {}
 };
 
 namespace Vc2frm_PrfBus_Pos_Inx_Tac {

@@ -10,7 +10,8 @@
 
 class TVC2Frame_PrfNet_Pos_Crtl : public TVC2PosSettingsFrame {
  public:
-  TVC2Frame_PrfNet_Pos_Crtl(TComponent* owner, uint8_t view) : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsProfinet) {}
+  TVC2Frame_PrfNet_Pos_Crtl(TComponent* owner, uint8_t view)
+      : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsProfinet) {}
 };
 
 namespace Vc2frm_PrfNet_Pos_Crtl {

@@ -7,7 +7,8 @@
 
 class TVC2Frame_PrfNet_Pos_Inx_Tac : public TVC2PosInputFrame {
  public:
-  TVC2Frame_PrfNet_Pos_Inx_Tac(TComponent* owner, uint8_t view) : TVC2PosInputFrame(owner, view, kVc2PosInputProfinet) {}
+  TVC2Frame_PrfNet_Pos_Inx_Tac(TComponent* owner, uint8_t view)
+      : TVC2PosInputFrame(owner, view, kVc2PosInputProfinet) {}
 };
 
 namespace Vc2frm_PrfNet_Pos_Inx_Tac {
