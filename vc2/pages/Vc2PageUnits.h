@@ -50,8 +50,8 @@ class TWinControl;
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) BUILT(Vc2frm_mdb_factor)                  \
-  STUB(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) STUB(Vc2frm_mdb_pos_par) BUILT(Vc2frm_mdb_pos_hp) \
-  BUILT(Vc2frm_mdb_jog_DgAn) BUILT(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) STUB(Vc2frm_mdb_pos_tac) \
+  BUILT(Vc2frm_mdb_pos_ctrl) BUILT(Vc2frm_mdb_pos) BUILT(Vc2frm_mdb_pos_par) BUILT(Vc2frm_mdb_pos_hp) \
+  BUILT(Vc2frm_mdb_jog_DgAn) BUILT(Vc2frm_mdb_jog_Dg) BUILT(Vc2frm_pos_modulo) BUILT(Vc2frm_mdb_pos_tac) \
   BUILT(Vc2frm_mdb_speed_main) BUILT(Vc2frm_mdb_speed_aux) BUILT(Vc2frm_mdb_speed_rampe)          \
   BUILT(Vc2frm_mdb_gearbox) BUILT(Vc2frm_mdb_gearbox_aggc) BUILT(Vc2frm_mdb_gearbox_sgnc)         \
   BUILT(Vc2frm_mdb_torque) BUILT(Vc2frm_mdb_cam) BUILT(Vc2frm_mdb_cam_set) BUILT(Vc2frm_mdb_cam_agg) \
@@ -77,12 +77,12 @@ class TWinControl;
   BUILT(Vc2frm_PrfNet_MapCustom) BUILT(Vc2frm_PrfNet_MapExtend) BUILT(Vc2frm_PrfDrv_FaultBuf)   \
   BUILT(Vc2frm_PrfDrv_factor) BUILT(Vc2frm_PrfNet_input) BUILT(Vc2frm_PrfDrv_PosFdBInter_stm)     \
   BUILT(Vc2frm_PrfDrv_Sensor_Ctrl) BUILT(Vc2frm_PrfDrv_SensorFormat) BUILT(Vc2frm_PrfDrv_TouchProbe) \
-  BUILT(Vc2frm_PrfNet_Vel_Mode) BUILT(Vc2frm_PrfNet_Pos) STUB(Vc2frm_PrfNet_Pos_Crtl)            \
-  STUB(Vc2frm_PrfNet_Pos_Inx_Tac) BUILT(Vc2frm_PrfDrv_jog)                                      \
+  BUILT(Vc2frm_PrfNet_Vel_Mode) BUILT(Vc2frm_PrfNet_Pos) BUILT(Vc2frm_PrfNet_Pos_Crtl)            \
+  BUILT(Vc2frm_PrfNet_Pos_Inx_Tac) BUILT(Vc2frm_PrfDrv_jog)                                      \
   BUILT(Vc2frm_PrfBus_DU_Ident) BUILT(Vc2frm_PrfBus_stm) BUILT(Vc2frm_PrfBus_Ctrl)                \
   BUILT(Vc2frm_PrfBus_Ctrl_Var) BUILT(Vc2frm_PrfBus_Media) BUILT(Vc2frm_PrfBus_input)            \
-  BUILT(Vc2frm_PrfBus_Vel_Digit) BUILT(Vc2frm_PrfBus_Vel_Analog) STUB(Vc2frm_PrfBus_Pos)         \
-  STUB(Vc2frm_PrfBus_Pos_Crtl) STUB(Vc2frm_PrfBus_Pos_Inx_Tac) BUILT(Vc2frm_PrfBus_Torque)      \
+  BUILT(Vc2frm_PrfBus_Vel_Digit) BUILT(Vc2frm_PrfBus_Vel_Analog) BUILT(Vc2frm_PrfBus_Pos)         \
+  BUILT(Vc2frm_PrfBus_Pos_Crtl) BUILT(Vc2frm_PrfBus_Pos_Inx_Tac) BUILT(Vc2frm_PrfBus_Torque)      \
   /* EtherNet/IP */                                                                            \
   BUILT(Vc2frm_EIP_Identity) BUILT(Vc2frm_EIP_Ctrl) BUILT(Vc2frm_Eip_MapActive)                   \
   BUILT(Vc2frm_EIP_MapCustom) BUILT(Vc2frm_EIP_input) BUILT(Vc2frm_EIP_Position)                  \

@@ -70,6 +70,14 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_Dg.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_DgAn.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_hp.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_par.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_ctrl.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_tac.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos_Crtl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos_Inx_Tac.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos_Crtl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos_Inx_Tac.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_aux.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
@@ -197,6 +205,14 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfDrv_factor::Unit(),
                                       &Vc2frm_CanDS402_Homing::Unit(),
                                       &Vc2frm_mdb_pos_hp::Unit(),
+                                      &Vc2frm_mdb_pos_par::Unit(),
+                                      &Vc2frm_PrfBus_Pos::Unit(),
+                                      &Vc2frm_mdb_pos_ctrl::Unit(),
+                                      &Vc2frm_mdb_pos_tac::Unit(),
+                                      &Vc2frm_PrfBus_Pos_Crtl::Unit(),
+                                      &Vc2frm_PrfBus_Pos_Inx_Tac::Unit(),
+                                      &Vc2frm_PrfNet_Pos_Crtl::Unit(),
+                                      &Vc2frm_PrfNet_Pos_Inx_Tac::Unit(),
                                       &Vc2frm_mdb_jog_DgAn::Unit(),
                                       &Vc2frm_mdb_jog_Dg::Unit(),
                                       &Vc2frm_Can_jog::Unit(),

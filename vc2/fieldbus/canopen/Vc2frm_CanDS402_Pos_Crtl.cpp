@@ -1,12 +1,10 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Crtl.h"
 
-#include <cstring>
-#include <mutex>
-
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
+#include "vc2/pages/Vc2PosSettingsPage.h"
 
 namespace {
 
@@ -71,17 +69,10 @@ TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
   FlowPanel_time_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
   Panel_pos_mis_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
-  Panel_Encoder2_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_Encoder2_dat);
-  Panel_Encoder2_dat->Left = Panel_Encoder2_dat->Left() - 90;
-  BitBtn_reset_encoder2 = new TBitBtn(this);
-  BitBtn_reset_encoder2->Parent = Panel_Encoder2_str;
-  BitBtn_reset_encoder2->SetBounds(Panel_Encoder2_str->Width() - 84, 2, 80, kRow - 4);
-  BitBtn_reset_encoder2->Font->Name = L"Arial";
-  BitBtn_reset_encoder2->Font->Height = -13;
-  BitBtn_reset_encoder2->OnClick = Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click);
+  Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_DS402_Pos_crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
+                                         Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click));
   AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed, 1, 0, true);
   AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_Encoder2_dat, Vc2Live(kEncoder2), Vc2Show::Unsigned, 1, 0, true);
 }
 
 void TVC2Frame_CanDS402_Pos_Crtl::CreateEditors() {
@@ -112,14 +103,7 @@ void TVC2Frame_CanDS402_Pos_Crtl::TextsPage() {
 }
 
 void TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click(TObject*) {
-  if (ViewIndex != 0) return;
-  {
-    // Shown and received copies both 0: only a later reading redraws.
-    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-    std::memset(LiveBytes(kEncoder2), 0, 2 * kEncoder2.size);
-  }
-  Panel_Encoder2_dat->Caption = L"0";
-  Send(LiveBytes(kEncoder2));
+  Vc2ResetEncoder2(this, Panel_Encoder2_dat);
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Pos_Crtl, g_unit)

@@ -31,13 +31,13 @@ TEST_F(Vc2FieldbusFrameTest, UnderModbusTheTreeOpensAStubByItsPathAndTheFieldBus
   // A small drive: the page asks for its selector word (under Modbus the
   // name has no address and is not read).
   ASSERT_TRUE(StartFieldbus(1, 0));
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Pos. Impostazioni"}));
-  ASSERT_NE(Vc2StubPageInstance("Vc2frm_mdb_pos_ctrl", 0), nullptr);
-  EXPECT_EQ(std::wstring(Vc2StubPageCaption("Vc2frm_mdb_pos_ctrl", 0)), L"Pos. Impostazioni");
-  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_pos_ctrl", 0)->GetParent(), Frame()->ScrollBox_Menu);
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Avv/Svol/Guida"}));
+  ASSERT_NE(Vc2StubPageInstance("Vc2frm_Winder", 0), nullptr);
+  EXPECT_EQ(std::wstring(Vc2StubPageCaption("Vc2frm_Winder", 0)), L"Avv/Svol/Guida");
+  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_Winder", 0)->GetParent(), Frame()->ScrollBox_Menu);
 
   ASSERT_TRUE(OpenPage({L"Bus di Campo"}));
-  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_mdb_pos_ctrl", 0), nullptr);
+  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_Winder", 0), nullptr);
   const std::size_t before = PageReads(sim_);
   EXPECT_TRUE(PumpUntil([&] { return PageReads(sim_) >= before + 3; }, 5000));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");

@@ -1,0 +1,20 @@
+// Position-loop page ("Pos. Impostazioni" under "Tipo Controllo", "ModBus",
+// the Profinet "Profidrive" root and EtherNet/IP): the shared position
+// settings page (vc2/pages/Vc2PosSettingsPage.h) in its Modbus
+// configuration, the following-error window and time-out and the second
+// encoder's count with "Reset".
+#pragma once
+#include "vc2/pages/Vc2PosSettingsPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_mdb_pos_ctrl : public TVC2PosSettingsFrame {
+ public:
+  TVC2Frame_mdb_pos_ctrl(TComponent* owner, uint8_t view) : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsModbus) {}
+};
+
+namespace Vc2frm_mdb_pos_ctrl {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_mdb_pos_ctrl* VC2Frame_mdb_pos_ctrl(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_mdb_pos_ctrl>(Vc2frm_mdb_pos_ctrl::Unit(), view);
+}

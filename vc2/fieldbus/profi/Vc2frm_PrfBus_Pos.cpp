@@ -1,0 +1,107 @@
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos.h"
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+#include "vc2/pages/Vc2PageWidgets.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kTitle = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
+const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆滑"}};
+const LangText4 kRoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
+const LangText4 kJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
+const LangText4 kTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+// Code 2 reads "[2]" in every language.
+const LangText4 kProfiles[3] = {
+    {{L"[0] Profilo Trap.(Continuo)", L"[0] Profile Trap.(Continue)", L"[0] Profil trap.(Continu)",
+      L"[0] 梯形曲线(连续)"}},
+    {{L"[1] Profilo \"S\"", L"[1] Profile \"S\"", L"[1] Profil \"S\"", L"[1] S 型曲线"}},
+    {{L"[2] Profilo Trap.", L"[2] Profile Trap.", L"[2] Profil trap.", L"[2] 梯形曲线"}}};
+
+constexpr int kRow = 30;
+constexpr unsigned kRoundingBit = 2;
+
+Vc2WatchList g_watch{Vc2Img(kTargetPosition),     Vc2Img(kVelocity_1732),    Vc2Img(kAcceleration_1736),
+                     Vc2Img(kDeceleration_1740),  Vc2Img(kJerk_1744),        Vc2Img(kRoundingTime_1786),
+                     Vc2Img(kProfileType_7888),   Vc2Img(kPositioningFlags), Vc2Live(kPosActualValue),
+                     Vc2Live(kPositionError)};
+Vc2PageUnit g_unit{"Vc2frm_PrfBus_Pos",
+                   Vc2MakeFrame<TVC2Frame_PrfBus_Pos>,
+                   {&g_watch},
+                   {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
+
+uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
+
+TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, int top, TPanel*& value) {
+  TPanel* row = owner->NewRowPanel(parent, kRow);
+  row->Align = alNone;
+  row->SetBounds(4, top, 440, kRow);
+  value = NewValuePanel(owner, row, 120);
+  return row;
+}
+
+}  // namespace
+
+TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 456, 420) {
+  GroupBox_posizionatore = NewTitleGroup(Panel_frm, 16);
+  auto field = [this](TWinControl* parent, int top) {
+    TFlowPanel* p = NewFieldPanel(parent, kRow);
+    p->Align = alNone;
+    p->SetBounds(4, top, 440, kRow);
+    return p;
+  };
+  TPanel* unused = nullptr;
+  Panel_pos_profile_type =
+      NewComboRow(GroupBox_posizionatore, 4, 440, kRow, 210, 1, ComboBox_pos_type_profilo, unused);
+  unused->Visible = false;
+  Panel_pos_profile_type->Top = 22;
+  FlowPanel_pos_rif = field(GroupBox_posizionatore, 22 + kRow);
+  FlowPanel_pos_speed = field(GroupBox_posizionatore, 22 + 2 * kRow);
+  FlowPanel_pos_accel = field(GroupBox_posizionatore, 22 + 3 * kRow);
+  FlowPanel_pos_decel = field(GroupBox_posizionatore, 22 + 4 * kRow);
+  GroupBox_rounding = NewTitleGroup(GroupBox_posizionatore, 13, alNone, 3 * kRow + 24);
+  GroupBox_rounding->SetBounds(4, 24 + 5 * kRow, 440, 3 * kRow + 24);
+  Panel_rounding_mode =
+      NewComboRow(GroupBox_rounding, 4, 430, kRow, 120, 50, ComboBox_pos_jerk_time, Panel_flgx_pos_jerk_time);
+  Panel_rounding_mode->Top = 18;
+  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow);
+  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow);
+  const int below = GroupBox_rounding->Top() + GroupBox_rounding->Height() + 4;
+  Panel_pos_mis_str = LiveRow(this, GroupBox_posizionatore, below, Panel_pos_mis_dat);
+  Panel_pos_error_str = LiveRow(this, GroupBox_posizionatore, below + kRow, Panel_pos_error_dat);
+  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+}
+
+void TVC2Frame_PrfBus_Pos::CreateEditors() {
+  AddEditor<int32_t>(FlowPanel_pos_rif, kTargetPosition, 120);
+  // The whole 32-bit speed with its row's limits: an editor of its low 16
+  // bits would leave stale upper bits in the field and send them.
+  AddEditor<uint32_t>(FlowPanel_pos_speed, kVelocity_1732, 120);
+  AddEditor<uint32_t>(FlowPanel_pos_accel, kAcceleration_1736, 120);
+  AddEditor<uint32_t>(FlowPanel_pos_decel, kDeceleration_1740, 120);
+  AddEditor<uint32_t>(FlowPanel_pos_jerk, kJerk_1744, 120);
+  AddEditor<uint16_t>(FlowPanel_pos_time_smooth, kRoundingTime_1786, 70);
+  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_pos_type_profilo, kProfileType_7888.offset, 0xFFFF,
+                                            Vc2ComboItems{&kProfiles[0], &kProfiles[1], &kProfiles[2]}, nullptr,
+                                            nullptr, Panel_pos_profile_type));
+  Vc2FlagBit::Spec rounding = Vc2FlagBit::BitOf(kPositioningFlags, kRoundingBit, 2);
+  rounding.follow = Vc2FlagBit::Follow::OwnBit;
+  RoundingMode = AddControl(std::make_unique<Vc2FlagBit>(this, rounding, ComboBox_pos_jerk_time, nullptr, nullptr,
+                                                         Panel_flgx_pos_jerk_time, Panel_rounding_mode));
+}
+
+void TVC2Frame_PrfBus_Pos::TextsPage() {
+  GroupBox_posizionatore->Caption = Tx(kTitle);
+  GroupBox_rounding->Caption = Tx(kRounding);
+  ShowParamLabel(Image() + kProfileType_7888.offset, Panel_pos_profile_type, ViewIndex);
+  FillCombo2(ComboBox_pos_jerk_time, kJerk, kTime, RoundingMode && RoundingMode->On() ? 1 : 0);
+  ShowParamCaption(Image() + kPositioningFlags.offset, Panel_rounding_mode, Tx(kRoundingMode), nullptr, ViewIndex);
+  ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_mis_str, ViewIndex);
+  ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
+}
+
+VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Pos, g_unit)

@@ -1,0 +1,47 @@
+// Profibus positioner page ("Posizionatore" under the Profibus
+// "Profidrive"): the profile type (7888, three profiles), the target
+// position, speed, acceleration and deceleration, the rounding by jerk or
+// by rounding time (bit 2 of the positioning flags byte 7894; both editors
+// stay editable, and only that bit follows the drive, the byte's other bits
+// being the position settings page's), and live the measured position and
+// the following error. The speed is edited whole over its 32 bits with the
+// row's limits. Reads every 50 ms.
+#pragma once
+#include "vc2/pages/Vc2FlagBit.h"
+#include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfBus_Pos : public TVC2PageFrame {
+ public:
+  TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view);
+
+  TGroupBox* GroupBox_posizionatore;
+  TPanel* Panel_pos_profile_type;
+  TComboBox* ComboBox_pos_type_profilo;
+  TFlowPanel* FlowPanel_pos_rif;
+  TFlowPanel* FlowPanel_pos_speed;
+  TFlowPanel* FlowPanel_pos_accel;
+  TFlowPanel* FlowPanel_pos_decel;
+  TGroupBox* GroupBox_rounding;
+  TPanel* Panel_rounding_mode;
+  TComboBox* ComboBox_pos_jerk_time;
+  TPanel* Panel_flgx_pos_jerk_time;
+  TFlowPanel* FlowPanel_pos_jerk;
+  TFlowPanel* FlowPanel_pos_time_smooth;
+  TPanel* Panel_pos_mis_str;
+  TPanel* Panel_pos_mis_dat;
+  TPanel* Panel_pos_error_str;
+  TPanel* Panel_pos_error_dat;
+  Vc2FlagBit* RoundingMode = nullptr;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+  uint32_t ReadInterval() const override { return 50; }
+};
+
+namespace Vc2frm_PrfBus_Pos {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_PrfBus_Pos* VC2Frame_PrfBus_Pos(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfBus_Pos>(Vc2frm_PrfBus_Pos::Unit(), view);
+}

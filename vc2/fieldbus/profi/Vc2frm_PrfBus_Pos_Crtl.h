@@ -1,0 +1,21 @@
+// Profibus position settings page ("Pos. Impostazioni" under the Profibus
+// "Posizionatore"): the shared position settings page
+// (vc2/pages/Vc2PosSettingsPage.h) in its Profibus configuration; the
+// limits and torque-limited positioning enables are bits 0 and 1 of the
+// positioning flags byte 7894, written whole. The first read waits 50 ms.
+#pragma once
+#include "vc2/pages/Vc2PosSettingsPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfBus_Pos_Crtl : public TVC2PosSettingsFrame {
+ public:
+  TVC2Frame_PrfBus_Pos_Crtl(TComponent* owner, uint8_t view)
+      : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsProfibus) {}
+};
+
+namespace Vc2frm_PrfBus_Pos_Crtl {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_PrfBus_Pos_Crtl* VC2Frame_PrfBus_Pos_Crtl(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfBus_Pos_Crtl>(Vc2frm_PrfBus_Pos_Crtl::Unit(), view);
+}

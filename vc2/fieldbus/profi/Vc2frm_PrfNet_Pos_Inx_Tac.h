@@ -1,0 +1,19 @@
+// Profinet positioning-on-input page ("Pos. - Input x" under the Profinet
+// "Profidrive" positioner): the shared page (vc2/pages/Vc2PosInputPage.h)
+// in its Profinet configuration. Reads at most every 100 ms.
+#pragma once
+#include "vc2/pages/Vc2PosInputPage.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_PrfNet_Pos_Inx_Tac : public TVC2PosInputFrame {
+ public:
+  TVC2Frame_PrfNet_Pos_Inx_Tac(TComponent* owner, uint8_t view)
+      : TVC2PosInputFrame(owner, view, kVc2PosInputProfinet) {}
+};
+
+namespace Vc2frm_PrfNet_Pos_Inx_Tac {
+Vc2PageUnit& Unit();
+}
+inline TVC2Frame_PrfNet_Pos_Inx_Tac* VC2Frame_PrfNet_Pos_Inx_Tac(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_PrfNet_Pos_Inx_Tac>(Vc2frm_PrfNet_Pos_Inx_Tac::Unit(), view);
+}

@@ -1,0 +1,175 @@
+#include "vc2/pages/Vc2PosSettingsPage.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kTitle = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage position", L"位置设置"}};
+const LangText4 kPosError = {{L"Errore Posizione", L"Position Error", L"Erreur de position", L"位置误差"}};
+const LangText4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}};
+const LangText4 kEnableLimits = {
+    {L"Abilita limiti posizione", L"Enable position limits", L"Activer limites position", L"启用位置限制"}};
+const LangText4 kEnableTorque = {
+    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite Pos-Couple", L"启用位置-转矩限制"}};
+const LangText4 kReset = {{L"Reset", L"Reset", L"Reset", L"复位"}};
+
+constexpr int kRow = 30;
+
+uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
+
+
+Vc2PosSettingsConfig Modbus() {
+  Vc2PosSettingsConfig c;
+  c.encoder2 = true;
+  c.errorWinWidth = 120;
+  return c;
+}
+Vc2PosSettingsConfig Profibus() {
+  Vc2PosSettingsConfig c;
+  c.limits = true;
+  c.limitFlag = Vc2FlagBit::BitOf(kPositioningFlags, 0, 2);
+  c.torqueBit = 1;
+  c.positionLive = true;
+  return c;
+}
+Vc2PosSettingsConfig Profinet() {
+  Vc2PosSettingsConfig c;
+  c.limits = true;
+  c.limitFlag = Vc2FlagBit::BitOf(kPositionFlag1, 1, 4);
+  c.torqueBit = 2;
+  c.targetReached = true;
+  c.encoder2 = true;
+  c.positionLive = true;
+  c.errorGroup = true;
+  c.timeoutWidth = 70;
+  return c;
+}
+
+TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, TPanel*& value) {
+  TPanel* row = owner->NewRowPanel(parent, kRow);
+  value = NewValuePanel(owner, row, 110);
+  return row;
+}
+
+}  // namespace
+
+const Vc2PosSettingsConfig kVc2PosSettingsModbus = Modbus();
+const Vc2PosSettingsConfig kVc2PosSettingsProfibus = Profibus();
+const Vc2PosSettingsConfig kVc2PosSettingsProfinet = Profinet();
+
+void Vc2ResetEncoder2(TVC2PageFrame* frame, TPanel* panel) {
+  if (frame->ViewIndex != 0) return;
+  {
+    // Shown and received copies both 0: only a later reading redraws.
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    std::memset(LiveBytes(kEncoder2), 0, 2 * kEncoder2.size);
+  }
+  panel->Caption = L"0";
+  frame->Send(LiveBytes(kEncoder2));
+}
+
+TPanel* Vc2NewEncoder2Row(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
+                          TNotifyEvent onReset) {
+  TPanel* row = LiveRow(frame, parent, value);
+  row->Height = height;
+  value->Left = value->Left() - 90;
+  reset = new TBitBtn(frame);
+  reset->Parent = row;
+  reset->SetBounds(row->Width() - 84, 2, 80, height - 4);
+  reset->Font->Name = L"Arial";
+  reset->Font->Height = -13;
+  reset->OnClick = std::move(onReset);
+  frame->AddLiveDisplay(value, Vc2Live(kEncoder2), Vc2Show::Unsigned, 1, 0, true);
+  return row;
+}
+
+TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, const Vc2PosSettingsConfig& config)
+    : TVC2PageFrame(owner, view, config.limits ? 477 : 395, config.targetReached ? 560 : (config.limits ? 420 : 309)),
+      Config(config) {
+  GroupBox_Pos_Crtl = NewTitleGroup(Panel_frm, 16);
+  TWinControl* errorParent = GroupBox_Pos_Crtl;
+  if (config.errorGroup) {
+    GroupBox_pos_error = NewTitleGroup(GroupBox_Pos_Crtl, 13, alTop, 2 * kRow + 24);
+    errorParent = GroupBox_pos_error;
+  }
+  FlowPanel_pos_error_win = NewFieldPanel(errorParent, kRow);
+  FlowPanel_pos_error_time_out = NewFieldPanel(errorParent, kRow);
+  int top = (config.errorGroup ? GroupBox_pos_error->Top() + GroupBox_pos_error->Height()
+                               : FlowPanel_pos_error_time_out->Top() + kRow);
+  if (config.limits) {
+    FlowPanel_pos_LimitPosMax = NewFieldPanel(GroupBox_Pos_Crtl, kRow);
+    FlowPanel_pos_LimitPosMin = NewFieldPanel(GroupBox_Pos_Crtl, kRow);
+    top = FlowPanel_pos_LimitPosMin->Top() + kRow;
+    TPanel* row = NewCheckRow(GroupBox_Pos_Crtl, 2, 450, kRow, 50, CheckBox_enable_limit_pos, Panel_enable_limit_pos,
+                              Panel_posflg_lim_pos);
+    row->Top = top;
+    row->Align = alTop;
+    row = NewCheckRow(GroupBox_Pos_Crtl, 2, 450, kRow, 50, CheckBox_pos_torque_limit, Panel_pos_torque_limit,
+                      Panel_posflg_torque_lim);
+    row->Top = top + kRow;
+    row->Align = alTop;
+    FlowPanel_pos_home_offset = NewFieldPanel(GroupBox_Pos_Crtl, kRow);
+  }
+  if (config.targetReached) {
+    GroupBox_target_reached = NewTitleGroup(GroupBox_Pos_Crtl, 13, alTop, 2 * kRow + 24);
+    FlowPanel_delta_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
+    FlowPanel_time_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
+  }
+  if (config.positionLive) {
+    Panel_pos_mis_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_mis_dat);
+    Panel_pos_error_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_error_dat);
+    AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+  }
+  if (config.encoder2)
+    Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_Pos_Crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
+                                           Bind(this, &TVC2PosSettingsFrame::BitBtn_reset_encoder2Click));
+}
+
+void TVC2PosSettingsFrame::CreateEditors() {
+  AddEditor<uint32_t>(FlowPanel_pos_error_win, kPosErrorWin, Config.errorWinWidth);
+  AddEditor<uint16_t>(FlowPanel_pos_error_time_out, kTimeoutError, Config.timeoutWidth);
+  if (Config.limits) {
+    AddEditor<int32_t>(FlowPanel_pos_LimitPosMax, kMaxLimitPos, 0);
+    AddEditor<int32_t>(FlowPanel_pos_LimitPosMin, kMinLimitPos, 0);
+    AddEditor<int32_t>(FlowPanel_pos_home_offset, kHomeOffset, 0);
+    PosLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Config.limitFlag, nullptr, CheckBox_enable_limit_pos,
+                                                       Panel_enable_limit_pos, Panel_posflg_lim_pos));
+    Vc2FlagBit::Spec torque = Config.limitFlag;
+    torque.bit = Config.torqueBit;
+    TorqueLimit = AddControl(std::make_unique<Vc2FlagBit>(this, torque, nullptr, CheckBox_pos_torque_limit,
+                                                          Panel_pos_torque_limit, Panel_posflg_torque_lim));
+  }
+  if (Config.targetReached) {
+    AddEditor<uint32_t>(FlowPanel_delta_pos_reached, kThresholdPositionReached, 120);
+    AddEditor<uint16_t>(FlowPanel_time_pos_reached, kTimeTargetReached, 70);
+  }
+}
+
+void TVC2PosSettingsFrame::TextsPage() {
+  GroupBox_Pos_Crtl->Caption = Tx(kTitle);
+  if (GroupBox_pos_error) GroupBox_pos_error->Caption = Tx(kPosError);
+  if (GroupBox_target_reached) GroupBox_target_reached->Caption = Tx(kTargetReached);
+  if (Config.limits) {
+    const uint8_t* flags = Image() + Config.limitFlag.offset;
+    ShowParamCaption(flags, CheckBox_enable_limit_pos, Tx(kEnableLimits), nullptr, ViewIndex);
+    ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(kEnableTorque), nullptr, ViewIndex);
+  }
+  if (Config.positionLive) {
+    ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_mis_str, ViewIndex);
+    ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
+  }
+  if (Config.encoder2) {
+    ShowParamLabel(LiveBytes(kEncoder2), Panel_Encoder2_str, ViewIndex);
+    BitBtn_reset_encoder2->Caption = Tx(kReset);
+  }
+}
+
+void TVC2PosSettingsFrame::BitBtn_reset_encoder2Click(TObject*) { Vc2ResetEncoder2(this, Panel_Encoder2_dat); }
