@@ -7,6 +7,7 @@
 #include "links/LinkMessage.h"
 #include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
+#include "vc2/machine/Vc2frm_winder.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 namespace {
@@ -26,18 +27,17 @@ std::size_t PageReads(const TSimVc2Drive& sim) {
 
 }  // namespace
 
-TEST_F(Vc2FieldbusFrameTest, UnderModbusTheTreeOpensAStubByItsPathAndTheFieldBusPagePolls) {
+TEST_F(Vc2FieldbusFrameTest, UnderModbusTheTreeOpensAPageByItsPathAndTheFieldBusPagePolls) {
   UiTest::MessageBoxRecorder boxes;
   // A small drive: the page asks for its selector word (under Modbus the
   // name has no address and is not read).
   ASSERT_TRUE(StartFieldbus(1, 0));
   ASSERT_TRUE(OpenPage({L"ModBus", L"Avv/Svol/Guida"}));
-  ASSERT_NE(Vc2StubPageInstance("Vc2frm_Winder", 0), nullptr);
-  EXPECT_EQ(std::wstring(Vc2StubPageCaption("Vc2frm_Winder", 0)), L"Avv/Svol/Guida");
-  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_Winder", 0)->GetParent(), Frame()->ScrollBox_Menu);
+  ASSERT_NE(VC2Frame_Winder(0), nullptr);
+  EXPECT_EQ(VC2Frame_Winder(0)->GetParent(), Frame()->ScrollBox_Menu);
 
   ASSERT_TRUE(OpenPage({L"Bus di Campo"}));
-  EXPECT_EQ(Vc2StubPageInstance("Vc2frm_Winder", 0), nullptr);
+  EXPECT_EQ(VC2Frame_Winder(0), nullptr);
   const std::size_t before = PageReads(sim_);
   EXPECT_TRUE(PumpUntil([&] { return PageReads(sim_) >= before + 3; }, 5000));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
