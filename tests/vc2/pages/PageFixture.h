@@ -54,6 +54,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Position.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Speed_main.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
@@ -221,7 +222,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfNet_AccServ::Unit(),
                                       &Vc2frm_EIP_Identity::Unit(),
                                       &Vc2frm_PrfNet_Pos::Unit(),
-                                      &Vc2frm_EIP_Position::Unit()};
+                                      &Vc2frm_EIP_Position::Unit(),
+                                      &Vc2frm_EIP_Speed_main::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
