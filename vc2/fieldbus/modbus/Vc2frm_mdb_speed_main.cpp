@@ -1,10 +1,8 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
 
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
@@ -89,31 +87,6 @@ Vc2PageUnit g_unit{"Vc2frm_mdb_speed_main",
                    {&g_analog, &g_internal, &g_frequency, &g_table, &g_tension},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
-// The frames alive, so that the selection editor's callbacks (plain
-// functions of the field) find the frame whose copy they got.
-std::vector<TVC2Frame_mdb_speed_main*>& Frames() {
-  static std::vector<TVC2Frame_mdb_speed_main*> frames;
-  return frames;
-}
-
-TVC2Frame_mdb_speed_main* FrameOfSelection(const void* field) {
-  for (TVC2Frame_mdb_speed_main* f : Frames())
-    if (&f->SelectionSet == field) return f;
-  return nullptr;
-}
-
-// The value, already inside 0..64, becomes bits 0..9 of 7330 of the
-// editor's own view (the offline copy keeps an edit made there); always
-// accepted.
-uint8_t SelectionChecked(void* field, double value, uint16_t, double, double) {
-  if (TVC2Frame_mdb_speed_main* f = FrameOfSelection(field)) f->TakeSelection(static_cast<uint16_t>(value));
-  return 0;
-}
-
-void SelectionSent(const void* field) {
-  if (TVC2Frame_mdb_speed_main* f = FrameOfSelection(field)) f->SendIfLive(kSelectionIndex_7330.offset);
-}
-
 bool LargeModel() { return Vc2DriveModel() >= 2; }
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
@@ -156,7 +129,6 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
 
 TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view, const Vc2SpeedMainBus& bus)
     : TVC2PageFrame(owner, view, 731, 552), Bus(bus) {
-  Frames().push_back(this);
   ControlBar_vel = Plain(this, Panel_frm, 0, 0, 700, 36);
   ControlBar_vel->Align = alTop;
   TPanel* unusedFlag = nullptr;
@@ -272,20 +244,13 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
 
 TVC2Frame_mdb_speed_main::~TVC2Frame_mdb_speed_main() {
   Grid.reset();
-  selectEditor_.reset();
-  auto& frames = Frames();
-  frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+  Selection.reset();
 }
 
 const DictLiveField& TVC2Frame_mdb_speed_main::SelectionLive() const {
   return Bus.SelectionWord ? kSelectionIndexChk : kSelectionIndex_Live688;
 }
 
-void TVC2Frame_mdb_speed_main::TakeSelection(uint16_t value) {
-  SelectionSet = static_cast<uint16_t>(std::min<unsigned>(value, 64u));
-  const uint16_t word = ImageU16(kSelectionIndex_7330.offset);
-  SetImageU16(kSelectionIndex_7330.offset, static_cast<uint16_t>((word & 0xFC00u) | SelectionSet));
-}
 
 uint16_t TVC2Frame_mdb_speed_main::Source() const { return ImageU16(kSourceOff); }
 
@@ -329,11 +294,8 @@ void TVC2Frame_mdb_speed_main::CreateEditors() {
   Grid->CreateEditors(0);
   Grid->SetColumns();
   if (Bus.SelectionWord) {
-    SelectionSet = ImageU16(kSelectionIndex_7330.offset) & 0x3FFu;
-    // No dictionary row holds the frame's copy: the page's own editor.
-    selectEditor_ = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_num_set, &SelectionSet, ViewIndex, 64.0, 0.0,
-                                                          0, 45, 0, &SelectionSent, &SelectionChecked);
-    SelectEditor = selectEditor_.get();
+    Selection = std::make_unique<Vc2SelectionWordEditor>(this, FlowPanel_pos_num_set, 45);
+    SelectEditor = Selection->Editor();
   }
 }
 
@@ -541,10 +503,7 @@ void TVC2Frame_mdb_speed_main::LoadPage() {
   SpeedGroupRule();
   TractionGroupRule();
   ShownTableRef = INT64_MIN;
-  if (SelectEditor) {
-    SelectionSet = ImageU16(kSelectionIndex_7330.offset) & 0x3FFu;
-    SelectEditor->ShowValue();
-  }
+  if (Selection) Selection->Load();
   if (ViewIndex != 0) {
     Panel_index_select_dat->Caption = kThreeDashes;
     Panel_vel_speed_tab_rif_dat->Caption = kVc2NoValue;
@@ -569,13 +528,8 @@ void TVC2Frame_mdb_speed_main::StatePage(uint16_t rights) {
   Grid->ApplyEditRights(rights);
   // The selection editor has no row of its own: it looks like the
   // internal-speed editor.
-  if (SelectEditor && Editors().size() > 3) {
-    auto* speed = static_cast<Vc2PageEditorT<int32_t>*>(Editors()[3].get())->Memo();
-    SelectEditor->Memo->Font->Color = speed->Memo->Font->Color;
-    SelectEditor->Panel->Font->Color = speed->Panel->Font->Color;
-    SelectEditor->Memo->Enabled = speed->Memo->Enabled();
-    SelectEditor->UpDown->Enabled = speed->UpDown->Enabled();
-  }
+  if (Selection && Editors().size() > 3)
+    Selection->LookLike(*static_cast<Vc2PageEditorT<int32_t>*>(Editors()[3].get())->Memo());
 }
 
 void TVC2Frame_mdb_speed_main::SetBits(uint32_t offset, uint16_t mask, unsigned shift, int item) {
@@ -670,12 +624,7 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
       if (VC2FrameMain) VC2FrameMain->ShowModbusToolbar(1);
       ApplyLayout();
     }
-    const uint32_t sel = kSelectionIndex_7330.offset;
-    if (SelectEditor && ReadBackU16(sel, v) && (v & 0x3FFu) != (ImageU16(sel) & 0x3FFu)) {
-      SetImageU16(sel, static_cast<uint16_t>((ImageU16(sel) & 0xFC00u) | (v & 0x3FFu)));
-      SelectionSet = ImageU16(sel) & 0x3FFu;
-      SelectEditor->ShowValue();
-    }
+    if (Selection && ReadBackU16(kSelectionIndex_7330.offset, v)) Selection->Follow(v);
     if (ReadBackU16(kFlags1, v) && Vc2Bit(v, 2) != Vc2Bit(ImageU16(kFlags1), 2)) {
       SetImageU16(kFlags1, Vc2WithBit(ImageU16(kFlags1), 2, Vc2Bit(v, 2)));
       ComboBox_set_input_an0->ItemIndex = Vc2Bit(v, 2);

@@ -18,6 +18,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PosTableGrid.h"
+#include "vc2/pages/Vc2SelectionWord.h"
 
 // What the buses sharing the page differ in.
 struct Vc2SpeedMainBus {
@@ -93,12 +94,12 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   TFlowPanel* FlowPanel_FS_speed_analog_tab;
   TGroupBox* GroupBox_tab_vel;
   std::unique_ptr<Vc2PosTableGrid> Grid;
-  // Selection word only: its editor (a copy of bits 0..9 of 7330) and the
-  // drive's check value.
+  // Selection word only: the editor of bits 0..9 of 7330 and the drive's
+  // check value.
   TFlowPanel* FlowPanel_pos_num_set = nullptr;
   TPanel* Panel_pos_prog_num = nullptr;
   MemoUpDwx<uint16_t>* SelectEditor = nullptr;
-  uint16_t SelectionSet = 0;
+  std::unique_ptr<Vc2SelectionWordEditor> Selection;
 
   // Frame state.
   uint8_t WindowBorderStyle = 3;
@@ -121,9 +122,6 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   void TabSheet_ctrl_tiroShow(TObject*);
 
   uint16_t Source() const;
-  // Selection word: bits 0..9 of 7330 of the view become the editor's
-  // value (0..64), bits 10..15 kept; nothing is sent here.
-  void TakeSelection(uint16_t value);
   // The grid's report: speed-table variant, the entry the drive uses.
   PosGridContext GridContext() const;
   // The entry the drive uses as this view shows it (0xFFFF: none).
@@ -156,7 +154,6 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   void ShowTraction();
   void ShowCheckValue();
   const DictLiveField& SelectionLive() const;
-  std::unique_ptr<MemoUpDwx<uint16_t>> selectEditor_;
 };
 
 namespace Vc2frm_mdb_speed_main {
