@@ -86,7 +86,7 @@ class TWinControl;
   /* EtherNet/IP */                                                                            \
   BUILT(Vc2frm_EIP_Identity) BUILT(Vc2frm_EIP_Ctrl) BUILT(Vc2frm_Eip_MapActive)                   \
   BUILT(Vc2frm_EIP_MapCustom) BUILT(Vc2frm_EIP_input) BUILT(Vc2frm_EIP_Position)                  \
-  STUB(Vc2frm_EIP_Speed_main)
+  BUILT(Vc2frm_EIP_Speed_main)
 // clang-format on
 
 #define VC2_PAGE_DECLARE(unit)                       \

@@ -54,6 +54,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Position.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Speed_main.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_MapCustom.h"
@@ -252,7 +253,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_PrfNet_Pos::Unit(),
                                       &Vc2frm_EIP_Position::Unit(),
                                       &Vc2frm_Eip_MapActive::Unit(),
-                                      &Vc2frm_EIP_MapCustom::Unit()};
+                                      &Vc2frm_EIP_MapCustom::Unit(),
+                                      &Vc2frm_EIP_Speed_main::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

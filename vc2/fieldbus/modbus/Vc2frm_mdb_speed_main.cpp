@@ -45,6 +45,10 @@ const LangText4 kVelTypes[2] = {{{L"Analogica ADC1", L"Analog ADC1", L"Analogiqu
 const LangText4 kForceTypes[2] = {{{L"Analogica ADC2", L"Analog ADC2", L"Analogique ADC2", L"模拟 ADC2"}},
                                   {{L"Parametro", L"Parameter", L"Paramètre", L"参数"}}};
 const wchar_t* const kThreeDashes = L"---";
+const LangText4 kSelection = {{L"Indice selezione", L"Selection index", L"Index de sélection", L"选择索引"}};
+const LangText4 kSelectionChk = {
+    {L"Indice selezione-chk", L"Selection index-chk", L"Index de sélection-chk", L"选择索引-chk"}};
+const wchar_t* const kBits0to5 = L" [b0..5]";
 
 constexpr uint16_t kSourceTable = 3;
 constexpr int kTableWidth = 731;
@@ -121,7 +125,10 @@ UnicodeString FloatText(float v) {
 }  // namespace
 
 TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 731, 552) {
+    : TVC2Frame_mdb_speed_main(owner, view, Vc2frm_mdb_speed_main::Bus()) {}
+
+TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view, const Vc2SpeedMainBus& bus)
+    : TVC2PageFrame(owner, view, 731, 552), Bus(bus) {
   ControlBar_vel = Plain(this, Panel_frm, 0, 0, 700, 36);
   ControlBar_vel->Align = alTop;
   TPanel* unusedFlag = nullptr;
@@ -215,6 +222,13 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   Panel_index_select_str = Plain(this, Panel_tab_values, 4, 2 + 2 * kRow, 540, kRow);
   Panel_index_select_dat = Vc2NewValuePanel(this, Panel_index_select_str, 80);
   FlowPanel_FS_speed_analog_tab = field(Panel_tab_values, 4, 2 + 3 * kRow, 540);
+  if (Bus.SelectionWord) {
+    // The selection word's editor stands where the reference would, the
+    // check value where the entry in use would.
+    Panel_vel_speed_tab_rif_str->Visible = false;
+    FlowPanel_pos_num_set = field(Panel_tab_values, 4, 2 + kRow, 540);
+    Panel_pos_prog_num = Panel_index_select_dat;
+  }
   GroupBox_tab_vel = NewTitleGroup(Panel_TabSheet_tab, 14);
   Grid = std::make_unique<Vc2PosTableGrid>(this, GroupBox_tab_vel, kGridWidths, 5, 26, false);
   Grid->Context = [this] { return GridContext(); };
@@ -228,12 +242,23 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   TabbedHeight = 460 + ControlBar_vel->Height() + 40;
 }
 
-TVC2Frame_mdb_speed_main::~TVC2Frame_mdb_speed_main() { Grid.reset(); }
+TVC2Frame_mdb_speed_main::~TVC2Frame_mdb_speed_main() {
+  Grid.reset();
+  Selection.reset();
+}
+
+const DictLiveField& TVC2Frame_mdb_speed_main::SelectionLive() const {
+  return Bus.SelectionWord ? kSelectionIndexChk : kSelectionIndex_Live688;
+}
+
 
 uint16_t TVC2Frame_mdb_speed_main::Source() const { return ImageU16(kSourceOff); }
 
 uint16_t TVC2Frame_mdb_speed_main::SelectionIndex() const {
-  return ViewIndex == 0 ? byteorder::Le16(LiveBytes(kSelectionIndex_Live688)) : 0xFFFF;
+  if (ViewIndex != 0) return 0xFFFF;
+  const uint16_t v = byteorder::Le16(LiveBytes(SelectionLive()));
+  // The check value is bits 0..9 of its word.
+  return Bus.SelectionWord ? static_cast<uint16_t>(v & 0x3FFu) : v;
 }
 
 PosGridContext TVC2Frame_mdb_speed_main::GridContext() const {
@@ -268,6 +293,10 @@ void TVC2Frame_mdb_speed_main::CreateEditors() {
   // The in-cell editors of the grid.
   Grid->CreateEditors(0);
   Grid->SetColumns();
+  if (Bus.SelectionWord) {
+    Selection = std::make_unique<Vc2SelectionWordEditor>(this, FlowPanel_pos_num_set, 45);
+    SelectEditor = Selection->Editor();
+  }
 }
 
 void TVC2Frame_mdb_speed_main::ShowEditorsOf(const void* field) {
@@ -294,6 +323,7 @@ void TVC2Frame_mdb_speed_main::ApplyLayout() {
     Panel_TabSheet_velx->Visible = false;
     Panel_TabSheet_tab->Visible = true;
     if (Editors().size() > 5) Editors()[5]->ShowValue();
+    if (SelectEditor) SelectEditor->ShowValue();
     Grid->ShowValues();
     Grid->PlaceCellEditor(Grid->StringGrid_pos_dati->Col(), Grid->StringGrid_pos_dati->Row());
     return;
@@ -417,7 +447,15 @@ void TVC2Frame_mdb_speed_main::AfterTexts() {
   ShowParamLabel(LiveBytes(kMeasuredSpeed), Panel_vel_speed_ang_mis_str, ViewIndex);
   ShowParamLabel(LiveBytes(kMeasuredSpeed), Panel_vel_speed_tab_mis_str, ViewIndex);
   Panel_vel_speed_tab_rif_str->Caption = Tx(kReference);
-  ShowParamLabel(LiveBytes(kSelectionIndex_Live688), Panel_index_select_str, ViewIndex);
+  if (!Bus.SelectionWord) {
+    ShowParamLabel(LiveBytes(kSelectionIndex_Live688), Panel_index_select_str, ViewIndex);
+    return;
+  }
+  // The bits the selection words carry.
+  const std::wstring word = DevGetBusAddressShortText(img + kSelectionIndex_7330.offset, ViewIndex).substr(0, 80);
+  const std::wstring chk = DevGetBusAddressShortText(LiveBytes(kSelectionIndexChk), ViewIndex).substr(0, 80);
+  FlowPanel_pos_num_set->Caption = UnicodeString(word) + Tx(kSelection) + kBits0to5;
+  Panel_index_select_str->Caption = UnicodeString(chk) + Tx(kSelectionChk) + kBits0to5;
 }
 
 void TVC2Frame_mdb_speed_main::ShowTraction() {
@@ -433,6 +471,7 @@ void TVC2Frame_mdb_speed_main::ShowTraction() {
 void TVC2Frame_mdb_speed_main::ShowTableReference() {
   PosTableRecord rec;
   const uint16_t index = SelectionIndex();
+  if (Bus.SelectionWord) return;  // no reference row
   // The drive may name an entry past the table: no record, no reference.
   if (ViewIndex != 0 || !PosTableRead(Image() + kPosTableOffset, index, rec)) {
     if (Panel_vel_speed_tab_rif_dat->Caption() != kVc2NoValue) Panel_vel_speed_tab_rif_dat->Caption = kVc2NoValue;
@@ -464,6 +503,7 @@ void TVC2Frame_mdb_speed_main::LoadPage() {
   SpeedGroupRule();
   TractionGroupRule();
   ShownTableRef = INT64_MIN;
+  if (Selection) Selection->Load();
   if (ViewIndex != 0) {
     Panel_index_select_dat->Caption = kThreeDashes;
     Panel_vel_speed_tab_rif_dat->Caption = kVc2NoValue;
@@ -471,8 +511,8 @@ void TVC2Frame_mdb_speed_main::LoadPage() {
     return;
   }
   // The table as the page shows it is the drive's until a half is read.
-  g_half1.Seed();
-  g_half2.Seed();
+  Bus.Half(0).Seed();
+  Bus.Half(1).Seed();
   Panel_index_select_dat->Caption = std::to_wstring(SelectionIndex());
   ShowTableReference();
   ShowTraction();
@@ -486,6 +526,10 @@ void TVC2Frame_mdb_speed_main::StatePage(uint16_t rights) {
   ApplyEditRightsPair(img + kFlags3, ComboBox_TiroTypeForza, Panel_TiroTypeForza, rights);
   ApplyEditRightsPair(img + kFlags3, ComboBox_rif_freq_modo, Panel_rif_freq_modo, rights);
   Grid->ApplyEditRights(rights);
+  // The selection editor has no row of its own: it looks like the
+  // internal-speed editor.
+  if (Selection && Editors().size() > 3)
+    Selection->LookLike(*static_cast<Vc2PageEditorT<int32_t>*>(Editors()[3].get())->Memo());
 }
 
 void TVC2Frame_mdb_speed_main::SetBits(uint32_t offset, uint16_t mask, unsigned shift, int item) {
@@ -580,6 +624,7 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
       if (VC2FrameMain) VC2FrameMain->ShowModbusToolbar(1);
       ApplyLayout();
     }
+    if (Selection && ReadBackU16(kSelectionIndex_7330.offset, v)) Selection->Follow(v);
     if (ReadBackU16(kFlags1, v) && Vc2Bit(v, 2) != Vc2Bit(ImageU16(kFlags1), 2)) {
       SetImageU16(kFlags1, Vc2WithBit(ImageU16(kFlags1), 2, Vc2Bit(v, 2)));
       ComboBox_set_input_an0->ItemIndex = Vc2Bit(v, 2);
@@ -615,16 +660,18 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
       e->SyncValue(rb);
     }
     for (const void* f : changed) ShowEditorsOf(f);
-    if (Source() == kSourceTable && (g_half1.DiffersFromImage() || g_half2.DiffersFromImage())) {
-      g_half1.CopyToImage();
-      g_half2.CopyToImage();
+    Vc2ObjectRead& half1 = Bus.Half(0);
+    Vc2ObjectRead& half2 = Bus.Half(1);
+    if (Source() == kSourceTable && (half1.DiffersFromImage() || half2.DiffersFromImage())) {
+      half1.CopyToImage();
+      half2.CopyToImage();
       ShownTableRef = INT64_MIN;
       Grid->Redraw();
       Grid->PlaceCellEditor(Grid->StringGrid_pos_dati->Col(), Grid->StringGrid_pos_dati->Row());
     }
   }
   // The entry the drive uses, its reference and the measured traction.
-  uint8_t* sel = LiveBytes(kSelectionIndex_Live688);
+  uint8_t* sel = LiveBytes(SelectionLive());
   if (const void* rb = ReadBack(sel); rb && std::memcmp(rb, sel, 2) != 0) {
     std::memcpy(sel, rb, 2);
     Panel_index_select_dat->Caption = std::to_wstring(SelectionIndex());
@@ -640,14 +687,14 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 void TVC2Frame_mdb_speed_main::ResolveLists() {
-  for (Vc2WatchList* l : {&g_analog, &g_internal, &g_frequency, &g_table, &g_tension}) l->Resolve();
-  g_half1.Resolve();
-  g_half2.Resolve();
+  for (unsigned source = 0; source <= 4; ++source) Bus.List(source).Resolve();
+  Bus.Half(0).Resolve();
+  Bus.Half(1).Resolve();
 }
 
 Vc2WatchList* TVC2Frame_mdb_speed_main::PolledList() {
   const auto source = Source();
-  return source <= 4 ? &Vc2frm_mdb_speed_main::SourceList(source) : nullptr;
+  return source <= 4 ? &Bus.List(source) : nullptr;
 }
 
 void TVC2Frame_mdb_speed_main::BuildCycle(Vc2RequestCycle& cycle) {
@@ -655,7 +702,7 @@ void TVC2Frame_mdb_speed_main::BuildCycle(Vc2RequestCycle& cycle) {
   Vc2WatchList* list = PolledList();
   if (!list) return;
   cycle.List(*list);
-  if (Source() == kSourceTable) cycle.Object(g_half1).Object(g_half2);
+  if (Source() == kSourceTable) cycle.Object(Bus.Half(0)).Object(Bus.Half(1));
 }
 
 void TVC2Frame_mdb_speed_main::PageExtent(int& height, int& width) const {
@@ -675,6 +722,10 @@ Vc2WatchList& SourceList(unsigned source) {
   }
 }
 Vc2ObjectRead& TableHalf(unsigned half) { return half ? g_half2 : g_half1; }
+const Vc2SpeedMainBus& Bus() {
+  static const Vc2SpeedMainBus bus{false, &SourceList, &TableHalf};
+  return bus;
+}
 }  // namespace Vc2frm_mdb_speed_main
 
 VC2_PAGE_CALLBACKS(Vc2frm_mdb_speed_main, g_unit)

@@ -7,7 +7,9 @@
 // grid, vc2/pages/Vc2PosTableGrid.h, 750 x 731, PageSize mode 2). Polls
 // every 25 ms the list of the source, and in table mode the list and the
 // two table halves in turn; a source the page does not know polls
-// nothing.
+// nothing. The EtherNet/IP main speed page is this page with the bus
+// parameter Vc2SpeedMainBus: its own lists, and in the table layout the
+// editor of the selection word 7330 and the drive's check value.
 #pragma once
 #include <climits>
 #include <cstdint>
@@ -16,10 +18,22 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PosTableGrid.h"
+#include "vc2/pages/Vc2SelectionWord.h"
+
+// What the buses sharing the page differ in.
+struct Vc2SpeedMainBus {
+  // The table layout edits the selection word 7330 (bits 0..9) and marks
+  // the drive's check value; otherwise it shows the entry the drive uses
+  // and its reference.
+  bool SelectionWord = false;
+  Vc2WatchList& (*List)(unsigned source);  // sources 0..4
+  Vc2ObjectRead& (*Half)(unsigned half);
+};
 
 class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
  public:
   TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view);
+  TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view, const Vc2SpeedMainBus& bus);
   ~TVC2Frame_mdb_speed_main() override;
 
   TPanel* ControlBar_vel;
@@ -80,6 +94,12 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   TFlowPanel* FlowPanel_FS_speed_analog_tab;
   TGroupBox* GroupBox_tab_vel;
   std::unique_ptr<Vc2PosTableGrid> Grid;
+  // Selection word only: the editor of bits 0..9 of 7330 and the drive's
+  // check value.
+  TFlowPanel* FlowPanel_pos_num_set = nullptr;
+  TPanel* Panel_pos_prog_num = nullptr;
+  MemoUpDwx<uint16_t>* SelectEditor = nullptr;
+  std::unique_ptr<Vc2SelectionWordEditor> Selection;
 
   // Frame state.
   uint8_t WindowBorderStyle = 3;
@@ -89,6 +109,7 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   int64_t ShownTableRef = INT64_MIN;  // last reference shown (INT64_MIN: show again)
   float AnalogScale = 0;
   bool TractionHyphens = false;  // the measured traction shows "-----" (link down)
+  const Vc2SpeedMainBus& Bus;
 
   void ComboBox_rif_main_velChange(TObject*);
   void ComboBox_rif_freq_modoChange(TObject*);
@@ -131,6 +152,8 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   void ShowEditorsOf(const void* field);
   void ShowTableReference();
   void ShowTraction();
+  void ShowCheckValue();
+  const DictLiveField& SelectionLive() const;
 };
 
 namespace Vc2frm_mdb_speed_main {
@@ -138,6 +161,7 @@ Vc2PageUnit& Unit();
 // 0 analog, 1 internal, 2 frequency, 3 table, 4 tension control.
 Vc2WatchList& SourceList(unsigned source);
 Vc2ObjectRead& TableHalf(unsigned half);
+const Vc2SpeedMainBus& Bus();
 }  // namespace Vc2frm_mdb_speed_main
 inline TVC2Frame_mdb_speed_main* VC2Frame_mdb_speed_main(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_mdb_speed_main>(Vc2frm_mdb_speed_main::Unit(), view);

@@ -1,0 +1,23 @@
+// EtherNet/IP main speed page ("Ethernet-IP > Velocità Principale"): the
+// Modbus main speed page (vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h)
+// with the EtherNet/IP bus parameter: its own lists per source, and in the
+// "Tab-Vel" layout the editor of the selection word 7330 (0..64) and the
+// drive's check value, whose row the grid marks.
+#pragma once
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
+#include "vc2/pages/Vc2PageUnits.h"
+
+class TVC2Frame_EIP_Speed_main : public TVC2Frame_mdb_speed_main {
+ public:
+  TVC2Frame_EIP_Speed_main(TComponent* owner, uint8_t view);
+};
+
+namespace Vc2frm_EIP_Speed_main {
+Vc2PageUnit& Unit();
+// 0 analog, 1 internal, 2 frequency, 3 table, 4 tension control.
+Vc2WatchList& SourceList(unsigned source);
+const Vc2SpeedMainBus& Bus();
+}  // namespace Vc2frm_EIP_Speed_main
+inline TVC2Frame_EIP_Speed_main* VC2Frame_EIP_Speed_main(uint8_t view) {
+  return Vc2PageInstance<TVC2Frame_EIP_Speed_main>(Vc2frm_EIP_Speed_main::Unit(), view);
+}
