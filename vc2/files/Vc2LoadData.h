@@ -32,6 +32,13 @@
 class Stbarx;
 struct PageNode;
 
+// Texts of the offline data windows (the VC1 motor editor's as well).
+namespace offlinetext {
+extern const LangText4 kTxtFile, kTxtNew, kTxtOpen, kTxtSave, kTxtSaveAs, kTxtClose, kTxtMotorData, kTxtSend;
+extern const LangText4 kTxtHintMotorDefault, kTxtHintMotorOpen, kTxtHintMotorSave, kTxtModified;
+extern const LangText4 kTxtAskSaveNew, kTxtAskSaveChanges, kTxtSetDefault, kTxtDefaultSet, kTxtLoaded, kTxtSaved;
+}  // namespace offlinetext
+
 // What a product line gives its offline drive-data window. Every entry is
 // read when it is used (the line records live between GlobvarInit and
 // GlobvarDone).
@@ -59,9 +66,24 @@ struct OfflineDriveLine {
   bool (*Print)(uint8_t preview, const UnicodeString& path);
   void (*Send)();                              // the send button
   bool BoldModifiedMark;                       // "Modificato" in bold
+  uint32_t ImageSize;                          // bytes of one image
+  // Linked to a drive whose firmware takes the data; null: the drive
+  // link's flags (VC2, AFE).
+  bool (*Linked)();
+  // The tree's control subtree no longer fits image 1; null: the bus type
+  // against the control source the subtree was built for.
+  bool (*SubtreeStale)();
 };
 // The VC2 line's.
 const OfflineDriveLine& Vc2OfflineDriveLine();
+
+// The offline windows' status cells (the VC1 motor editor's as well):
+// "Modificato" (mark, empty when not modified) in red on light grey, and
+// the file cell's text in black, on the bar's canvas.
+void PaintOfflineModifiedCell(TImage* image, StbarCell** cells, uint16_t index, const Stbarx* bar,
+                              const UnicodeString& mark, bool bold);
+void PaintOfflineFileCell(TImage* image, StbarCell** cells, uint16_t index, const Stbarx* bar,
+                          const UnicodeString& text);
 
 class TVC2OfflineDataForm : public TForm {
  public:
@@ -139,6 +161,8 @@ class TVC2OfflineDataForm : public TForm {
   void PutData(const std::vector<uint8_t>& d);
   bool WriteTo(const UnicodeString& path);
   void RefreshPage(bool afterLoad);
+  bool Linked() const;
+  bool SubtreeStale(uint16_t view) const;
   void RedrawCell(uint16_t i);
   // Save and Send name, while disabled, why they cannot act now.
   void ShowToolHints();
