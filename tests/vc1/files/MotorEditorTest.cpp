@@ -2,8 +2,10 @@
 // the bit-sum check of the SSI editors, the resolution and flag panels, the
 // pole combo, the modified mark and the save question with a cancelled
 // name, and the gain dialog from its menu.
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "platform/sys/Files.h"
@@ -180,4 +182,35 @@ TEST_F(Vc1MotorEditor, VisualizzaOpensTheGainDialogOverTheRecordAndItRefusesKpOu
            });
   EXPECT_TRUE(seen);
   EXPECT_EQ(VC1Form_PID_corrente, nullptr);
+}
+
+// The editor's send button: the 60 bytes go to the drive and become the
+// live motor data.
+TEST_F(Vc1MotorEditor, SendMakesTheEditedRecordTheLiveMotorData) {
+  ASSERT_NE(Open(0), nullptr);
+  ConnectOnline();
+  bool finished = false;
+  other = [&](TForm& f) {
+    auto* s = dynamic_cast<TVC1Form_send_drive*>(&f);
+    if (!s) {
+      f.ModalResult = mrCancel;
+      return;
+    }
+    UiTest::Click(s->BitBtn_send_all);
+    finished = PumpUntil([s] { return s->Finished; });
+    s->ModalResult = mrOk;
+  };
+  UiTest::MessageBoxRecorder boxes;
+  InEditor([] { UiTest::Click(VC1FrameMain->BitBtn_open_dati_motor_def); },
+           [&](TVC1Form_load_motor& w, int) {
+             ASSERT_TRUE(PumpUntil([&w] { return w.BitBtn_invia->Enabled(); }, 3000));
+             UiTest::TypeText(w.Editors16[TVC1Form_load_motor::VelNom]->Memo, L"3210");
+             UiTest::Click(w.BitBtn_invia);
+             boxes.Answers = {IDNO};
+             w.ModalResult = mrCancel;
+           });
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(Vc1MotorEditRecord.RatedSpeed, 3210);
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  EXPECT_EQ(std::memcmp(_VC1.DriveImage[0] + vc1off::MotorRecord, &Vc1MotorEditRecord, sizeof(Vc1MotorRecord)), 0);
 }
