@@ -611,26 +611,17 @@ void TVC1Form_load_motor::MarkDataSaved() {
   Timer_run->Enabled = true;
 }
 
+OfflineSaveTarget TVC1Form_load_motor::SaveTarget() {
+  return {_VC1.MotorFilePath, SaveDialog_dati_motor, [this](const UnicodeString& p) { return WriteTo(p); },
+          [this] { RedrawCell(3); }};
+}
+
 int TVC1Form_load_motor::AskSaveChanges() {
   if (!Modified) return kIdNo;
-  UnicodeString& path = _VC1.MotorFilePath;
-  const unsigned buttons = kMbYesNo | kMbIconQuestion;
-  const int answer = path.empty()
-                         ? Box(Tx(kTxtAskSaveNew), buttons)
-                         : Box(UnicodeString(Tx(kTxtAskSaveChanges)) + ExtractFileName(path) + L" ?", buttons);
-  if (answer != kIdYes) return kIdNo;
-  if (path.empty()) {
-    SaveDialog_dati_motor->Title = Tx(kTxtSave);
-    // A cancelled name leaves the record unsaved: what asked must not go on
-    // as if it were safe.
-    if (!SaveDialog_dati_motor->Execute() || !WriteTo(SaveDialog_dati_motor->FileName)) return kIdCancel;
-    path = SaveDialog_dati_motor->FileName;
-    RedrawCell(3);
-  } else if (!WriteTo(path)) {
-    return kIdCancel;
-  }
-  MarkDataSaved();
-  return kIdYes;
+  // Yes and No only; a Yes that saved nothing still stops what asked.
+  const int answer = AskSaveOfflineChanges(SaveTarget(), false);
+  if (answer == kIdYes) MarkDataSaved();
+  return answer;
 }
 
 void TVC1Form_load_motor::BitBtn_open_dati_motor_defClick(TObject*) {
@@ -659,14 +650,7 @@ void TVC1Form_load_motor::BitBtn_load_dati_motorClick(TObject*) {
 
 void TVC1Form_load_motor::BitBtn_salva_dati_motorClick(TObject*) {
   if (DirectoryExists(_VxCm.MotorFolder)) SaveDialog_dati_motor->InitialDir = _VxCm.MotorFolder;
-  UnicodeString& path = _VC1.MotorFilePath;
-  if (path.empty()) {
-    if (!SaveDialog_dati_motor->Execute() || !WriteTo(SaveDialog_dati_motor->FileName)) return;
-    path = SaveDialog_dati_motor->FileName;
-    RedrawCell(3);
-  } else if (!WriteTo(path)) {
-    return;
-  }
+  if (!SaveOfflineData(SaveTarget())) return;
   MarkDataSaved();
   Box(UnicodeString(Tx(kTxtSaved)) + L" !", kMbOk | kMbIconInformation);
 }

@@ -20,6 +20,7 @@
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/files/Vc2LoadData.h"
 
 class Stbarx;
 
@@ -152,6 +153,7 @@ class TVC1Form_load_motor : public TForm {
 
  private:
   bool WriteTo(const UnicodeString& path);
+  OfflineSaveTarget SaveTarget();
   void RedrawCell(uint16_t i);
   void SetFlagBit(uint16_t mask, bool on);
 

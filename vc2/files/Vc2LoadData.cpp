@@ -526,27 +526,35 @@ void TVC2OfflineDataForm::Timer_runTimer(TObject*) {
 
 // ---------------------------------------------------------------- save question
 
+int AskSaveOfflineChanges(const OfflineSaveTarget& t, bool withCancel) {
+  const unsigned buttons = (withCancel ? kMbYesNoCancel : kMbYesNo) | kMbIconQuestion;
+  const int answer = t.Path.empty()
+                         ? Box(Tx(kTxtAskSaveNew), buttons)
+                         : Box(UnicodeString(Tx(kTxtAskSaveChanges)) + ExtractFileName(t.Path) + L" ?", buttons);
+  if (answer != kIdYes) return answer == kIdNo ? kIdNo : kIdCancel;
+  t.Dialog->Title = Tx(kTxtSave);
+  // A cancelled name or a failed write leaves the data unsaved: what asked
+  // must not go on as if they were safe.
+  return SaveOfflineData(t) ? kIdYes : kIdCancel;
+}
+
+bool SaveOfflineData(const OfflineSaveTarget& t) {
+  if (!t.Path.empty()) return t.Write(t.Path);
+  if (!t.Dialog->Execute() || !t.Write(t.Dialog->FileName)) return false;
+  t.Path = t.Dialog->FileName;
+  if (t.NameChanged) t.NameChanged();
+  return true;
+}
+
+OfflineSaveTarget TVC2OfflineDataForm::SaveTarget() {
+  return {FilePath(), SaveDialog, [this](const UnicodeString& p) { return WriteTo(p); }, [this] { RedrawCell(3); }};
+}
+
 int TVC2OfflineDataForm::AskSaveData(bool withCancel) {
   if (!Modified) return kIdNo;
-  const unsigned buttons = (withCancel ? kMbYesNoCancel : kMbYesNo) | kMbIconQuestion;
-  UnicodeString& path = FilePath();
-  const int answer = path.empty()
-                         ? Box(Tx(kTxtAskSaveNew), buttons)
-                         : Box(UnicodeString(Tx(kTxtAskSaveChanges)) + ExtractFileName(path) + L" ?", buttons);
-  if (answer != kIdYes) return answer == kIdNo ? kIdNo : kIdCancel;
-  if (path.empty()) {
-    SaveDialog->Title = Tx(kTxtSave);
-    // A cancelled name leaves the data unsaved: what asked must not go on
-    // as if they were safe.
-    if (!SaveDialog->Execute()) return kIdCancel;
-    if (!WriteTo(SaveDialog->FileName)) return kIdCancel;
-    path = SaveDialog->FileName;
-    RedrawCell(3);
-  } else if (!WriteTo(path)) {
-    return kIdCancel;
-  }
-  MarkDataSaved();
-  return kIdYes;
+  const int answer = AskSaveOfflineChanges(SaveTarget(), withCancel);
+  if (answer == kIdYes) MarkDataSaved();
+  return answer;
 }
 
 // ---------------------------------------------------------------- commands
@@ -597,15 +605,7 @@ void TVC2OfflineDataForm::SaveClick(TObject*) {
   const UnicodeString folder = Folder();
   if (!folder.empty() && !DirectoryExists(folder)) ForceDirectories(folder);
   if (!folder.empty() && DirectoryExists(folder) && DataKind == Kind::Motor) OpenDialog->InitialDir = folder;
-  UnicodeString& path = FilePath();
-  if (path.empty()) {
-    if (!SaveDialog->Execute()) return;
-    if (!WriteTo(SaveDialog->FileName)) return;
-    path = SaveDialog->FileName;
-    RedrawCell(3);
-  } else if (!WriteTo(path)) {
-    return;
-  }
+  if (!SaveOfflineData(SaveTarget())) return;
   MarkDataSaved();
   Box(UnicodeString(Tx(kTxtSaved)) + L" !", kMbOk | kMbIconInformation);
 }

@@ -22,6 +22,7 @@
 // OfflineDriveLine.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +39,23 @@ extern const LangText4 kTxtFile, kTxtNew, kTxtOpen, kTxtSave, kTxtSaveAs, kTxtCl
 extern const LangText4 kTxtHintMotorDefault, kTxtHintMotorOpen, kTxtHintMotorSave, kTxtModified;
 extern const LangText4 kTxtAskSaveNew, kTxtAskSaveChanges, kTxtSetDefault, kTxtDefaultSet, kTxtLoaded, kTxtSaved;
 }  // namespace offlinetext
+
+// Where an offline window saves its data: the file path (set when a name is
+// chosen), the name dialog, the write (which reports its own failure) and
+// what follows a new name (may be empty).
+struct OfflineSaveTarget {
+  UnicodeString& Path;
+  TSaveDialog* Dialog;
+  std::function<bool(const UnicodeString&)> Write;
+  std::function<void()> NameChanged;
+};
+// The save question ("Vuoi Salvare ..."): kIdNo on No; kIdYes once saved;
+// kIdCancel on Cancel and when Yes saved nothing (name cancelled, write
+// failed). The caller marks its data saved on kIdYes.
+int AskSaveOfflineChanges(const OfflineSaveTarget& target, bool withCancel);
+// Saves to the known file, or under a name asked for; false when nothing
+// was saved.
+bool SaveOfflineData(const OfflineSaveTarget& target);
 
 // What a product line gives its offline drive-data window. Every entry is
 // read when it is used (the line records live between GlobvarInit and
@@ -160,6 +178,7 @@ class TVC2OfflineDataForm : public TForm {
   std::vector<uint8_t> Data() const;
   void PutData(const std::vector<uint8_t>& d);
   bool WriteTo(const UnicodeString& path);
+  OfflineSaveTarget SaveTarget();
   void RefreshPage(bool afterLoad);
   bool Linked() const;
   bool SubtreeStale(uint16_t view) const;
