@@ -25,6 +25,8 @@
 #include "scope/core/OscSignals.h"
 #include "vc1/diagram/Vc1BlockForm.h"
 #include "vc1/files/Vc1FileCommands.h"
+#include "vc1/files/Vc1load_data_drive.h"
+#include "vc1/files/Vc1monitor_i2t.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
@@ -107,6 +109,9 @@ int main(int argc, char** argv) {
     // available yet.
     OscxInstallVc1FrameServices();
     Vc1InstallFileServices();
+    // The VC1 offline drive editor, motor editor and their dialogs.
+    Vc1InstallOfflineEditors();
+    Vc1InstallI2tMonitor();
     // The block window of the VC1 control diagrams.
     g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
     // The VC1 drive-error windows of the frame's Timer_ctrl.

@@ -88,6 +88,9 @@ const OfflineDriveLine& AfeOfflineDriveLine() {
       },
       &AfeSendOfflineData,
       true,
+      kVc2ImageSize,
+      nullptr,
+      nullptr,
   };
   return line;
 }

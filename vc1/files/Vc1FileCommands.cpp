@@ -11,6 +11,7 @@
 #include "platform/ui/Vcl.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1formdattxrx.h"
+#include "vc1/files/Vc1load_data_drive.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1Image.h"
@@ -105,13 +106,11 @@ void Vc1SaveDriveFileCommand() {
 }
 
 void Vc1OpenDefaultDriveDataCommand() {
+  std::vector<uint8_t> img(kVc1ImageSize);
+  Vc1DefaultsOfConnectedDrive(img.data());
   {
-    // The size and voltage class the frame took from the drive's image
-    // (view 4 is the copy of that receipt).
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    const uint8_t size = _VC1.DriveImage[4][vc1off::DriveSize];
-    const uint8_t voltage = static_cast<uint8_t>(_VC1.DriveImage[4][vc1off::VoltageClass] & 0x03);
-    Vc1SetDefaultDriveData(_VC1.DriveImage[1], size, voltage);
+    std::memcpy(_VC1.DriveImage[1], img.data(), kVc1ImageSize);
   }
   _VC1.DriveFilePath.clear();
   RunOfflineEditor();

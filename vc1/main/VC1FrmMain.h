@@ -84,6 +84,9 @@ struct Vc1FrameServices {
   Vc1StoreResult (*SaveAllData)(uint32_t limitMs) = nullptr;
   // Print list of the live drive (preview 1, print 0).
   void (*PrintDriveParameters)(uint8_t preview) = nullptr;
+  // Print list of image 1 in the offline drive editor, headed with the
+  // file's name.
+  void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& path) = nullptr;
   // Position-sensor calibration: settings dialog, then the calibration.
   void (*PositionSensorTuning)() = nullptr;
   // I2t monitor (created on first use, not modal).

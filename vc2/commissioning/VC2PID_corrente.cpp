@@ -13,11 +13,18 @@ const LangText4 kTxtGain[3] = {{{L"Kp Corrente", L"Current Kp", L"Kp courant", L
                                {{L"Ki Corrente", L"Current Ki", L"Ki courant", L"电流 Ki"}},
                                {{L"Kd Corrente", L"Current Kd", L"Kd courant", L"电流 Kd"}}};
 constexpr uint32_t kOffset[3] = {236, 238, 240};
-constexpr double kMinimum[3] = {1, 0, 0};
 
 }  // namespace
 
-TVC2Form_PID_corrente::TVC2Form_PID_corrente(TComponent* AOwner) : TForm(AOwner) {
+const CurrentLoopGainsLine kVc2CurrentLoopGains = {
+    [](int gain) { return reinterpret_cast<uint16_t*>(_VC2.DriveImage[1] + kOffset[gain]); },
+    1,
+    {65535.0, 65535.0, 65535.0},
+    {1, 0, 0},
+};
+
+TVC2Form_PID_corrente::TVC2Form_PID_corrente(TComponent* AOwner, const CurrentLoopGainsLine& line)
+    : TForm(AOwner), Line(line) {
   Name = L"VC2Form_PID_corrente";
   BorderStyle = bsSingle;
   Position = poScreenCenter;
@@ -55,10 +62,9 @@ TVC2Form_PID_corrente::~TVC2Form_PID_corrente() {
 void TVC2Form_PID_corrente::FormShow(TObject*) {
   TFlowPanel* panels[3] = {FlowPanel_PID_corr_kp, FlowPanel_PID_corr_ki, FlowPanel_PID_corr_kd};
   for (int i = 0; i < 3; ++i) {
-    // The offline copy only: no send callback.
-    Editors[i] = std::make_unique<MemoUpDwx<uint16_t>>(
-        panels[i], reinterpret_cast<uint16_t*>(_VC2.DriveImage[1] + kOffset[i]), 1, 65535.0, kMinimum[i], 0, 80, 0,
-        nullptr);
+    // The line's record only: no send callback.
+    Editors[i] = std::make_unique<MemoUpDwx<uint16_t>>(panels[i], Line.Field(i), Line.ViewIndex, Line.Maximum[i],
+                                                       Line.Minimum[i], 0, 80, 0, nullptr);
     Panel_caption[i]->Caption = Tx(kTxtGain[i]);
   }
   Caption = Tx(kTxtCaption);

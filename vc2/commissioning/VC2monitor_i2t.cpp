@@ -30,7 +30,8 @@ TPanel* ValuePanel(TComponent* owner, TGroupBox* box, const wchar_t* name) {
 const I2tMonitorLine kVc2I2tLine = {&ProcLinkReady, &TakeI2tBytes, [] { return uint32_t{DrvQueueCount()}; },
                                     [] { DrvRequestBlock(BLOCK_I2T); }};
 
-TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner) : TForm(AOwner) {
+TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner, const I2tMonitorLine& line)
+    : TForm(AOwner), Line(line) {
   Name = L"VC2Form_monitor_I2t";
   Caption = L"VC2Monitor I2t";
   BorderStyle = bsSingle;
@@ -59,13 +60,19 @@ TVC2Form_monitor_I2t::~TVC2Form_monitor_I2t() {
   if (VC2Form_monitor_I2t == this) VC2Form_monitor_I2t = nullptr;
 }
 
-void TVC2Form_monitor_I2t::FormShow(TObject*) {
+void TVC2Form_monitor_I2t::SetTexts() {
   BitBtn_close->Caption = Tx(kTxtClose);
   GroupBox_I2t_drive->Caption = Tx(kTxtDrive);
   GroupBox_I2t_motor->Caption = Tx(kTxtMotor);
-  // Both panels are written on the next tick.
-  I2tMonitorForceRedraw(kVc2I2tLine, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor});
 }
+
+void TVC2Form_monitor_I2t::FormShow(TObject*) {
+  SetTexts();
+  // Both panels are written on the next tick.
+  I2tMonitorForceRedraw(Line, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor});
+}
+
+bool TVC2Form_monitor_I2t::IsInstance() const { return VC2Form_monitor_I2t == this; }
 
 void TVC2Form_monitor_I2t::FormClose(TObject*, TCloseAction&) {}
 
@@ -76,8 +83,7 @@ void TVC2Form_monitor_I2t::FormDestroy(TObject*) {
 void TVC2Form_monitor_I2t::BitBtn_closeClick(TObject*) { Close(); }
 
 void TVC2Form_monitor_I2t::Timer_check_i2tTimer(TObject*) {
-  I2tMonitorStep(kVc2I2tLine, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor},
-                 VC2Form_monitor_I2t == this && Visible());
+  I2tMonitorStep(Line, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor}, IsInstance() && Visible());
 }
 
 void Vc2ShowI2tMonitor() { ShowI2tMonitorOnce(VC2Form_monitor_I2t); }

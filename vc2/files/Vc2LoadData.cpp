@@ -24,41 +24,14 @@
 
 TVC2OfflineDataForm* Vc2OfflineDataWindow = nullptr;
 
-namespace {
-
-// The window shown now, of either line (the status painters draw its cells).
-TVC2OfflineDataForm* g_shown = nullptr;
-
-const LangText4 kTxtDriveCaption = {{L"Carica Dati Drive", L"Load Drive Data", L"Charger Données Variateur",
-                                     L"加载驱动器数据"}};
-const LangText4 kTxtMenu = {{L"Menù", L"Menu", L"Menu", L"菜单"}};
-const LangText4 kTxtDriveData = {{L"Dati Azionamento", L"Drive Data", L"Données Variateur", L"驱动器数据"}};
-const LangText4 kTxtMotorData = {{L"Dati Motore", L"Motor Data", L"Données Moteur", L"电机数据"}};
-const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
-const LangText4 kTxtSendHint = {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
-                                 L"发送数据到驱动器"}};
+// The texts the offline data windows share (the VC1 motor editor as well).
+namespace offlinetext {
 const LangText4 kTxtFile = {{L"File", L"File", L"Fichier", L"文件"}};
-const LangText4 kTxtDefault = {{L"Default", L"Default", L"Défaut", L"默认"}};
 const LangText4 kTxtNew = {{L"Nuovo", L"New", L"Nouveau", L"新建"}};
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
-const LangText4 kTxtNothingToSave = {{L"nessuna modifica da salvare", L"no changes to save",
-                                      L"aucune modification à enregistrer", L"没有需要保存的更改"}};
-const LangText4 kTxtNoDrive = {
-    {L"nessun drive collegato", L"no drive connected", L"aucun variateur connecté", L"未连接驱动器"}};
-const LangText4 kTxtPowerOn = {{L"spegnere la potenza del drive prima di inviare",
-                                L"switch the drive's power off before sending",
-                                L"coupez la puissance du variateur avant l'envoi", L"发送前请关闭驱动器电源"}};
-const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
-const LangText4 kTxtHintDefault = {{L"Carica i dati default", L"Load the default data",
-                                    L"Charger les données par défaut", L"加载默认数据"}};
-const LangText4 kTxtHintOpen = {{L"Carica i dati da file", L"Load data from file", L"Charger les données du fichier",
-                                 L"从文件加载数据"}};
-const LangText4 kTxtHintSave = {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
-                                 L"保存数据到文件"}};
 const LangText4 kTxtHintMotorDefault = {{L"Carica i dati motore default", L"Load the default motor",
                                          L"Charger le moteur par défaut", L"加载默认电机数据"}};
 const LangText4 kTxtHintMotorOpen = {{L"Carica i dati motore da file", L"Load the motor data from file",
@@ -77,6 +50,39 @@ const LangText4 kTxtDefaultSet = {{L"Dati Default Impostati", L"Default Data Set
                                    L"已设置默认数据"}};
 const LangText4 kTxtLoaded = {{L"Dati Caricati", L"Data Loaded", L"Données chargées", L"数据已加载"}};
 const LangText4 kTxtSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
+const LangText4 kTxtMotorData = {{L"Dati Motore", L"Motor Data", L"Données Moteur", L"电机数据"}};
+const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
+}  // namespace offlinetext
+using namespace offlinetext;
+
+
+namespace {
+
+// The window shown now, of either line (the status painters draw its cells).
+TVC2OfflineDataForm* g_shown = nullptr;
+
+const LangText4 kTxtDriveCaption = {{L"Carica Dati Drive", L"Load Drive Data", L"Charger Données Variateur",
+                                     L"加载驱动器数据"}};
+const LangText4 kTxtMenu = {{L"Menù", L"Menu", L"Menu", L"菜单"}};
+const LangText4 kTxtDriveData = {{L"Dati Azionamento", L"Drive Data", L"Données Variateur", L"驱动器数据"}};
+const LangText4 kTxtSendHint = {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
+                                 L"发送数据到驱动器"}};
+const LangText4 kTxtDefault = {{L"Default", L"Default", L"Défaut", L"默认"}};
+const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
+const LangText4 kTxtNothingToSave = {{L"nessuna modifica da salvare", L"no changes to save",
+                                      L"aucune modification à enregistrer", L"没有需要保存的更改"}};
+const LangText4 kTxtNoDrive = {
+    {L"nessun drive collegato", L"no drive connected", L"aucun variateur connecté", L"未连接驱动器"}};
+const LangText4 kTxtPowerOn = {{L"spegnere la potenza del drive prima di inviare",
+                                L"switch the drive's power off before sending",
+                                L"coupez la puissance du variateur avant l'envoi", L"发送前请关闭驱动器电源"}};
+const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
+const LangText4 kTxtHintDefault = {{L"Carica i dati default", L"Load the default data",
+                                    L"Charger les données par défaut", L"加载默认数据"}};
+const LangText4 kTxtHintOpen = {{L"Carica i dati da file", L"Load data from file", L"Charger les données du fichier",
+                                 L"从文件加载数据"}};
+const LangText4 kTxtHintSave = {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
+                                 L"保存数据到文件"}};
 const wchar_t* const kDriveFilter = L"Inverter  files (*.ivt)|*.ivt";
 const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 constexpr TColor kLightGrey = static_cast<TColor>(0xE9E9E9);
@@ -102,16 +108,32 @@ TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, Vc2Glyph glyph,
   return b;
 }
 
+void PaintModifiedCell(TImage* image, StbarCell** cells, uint16_t index) {
+  const TVC2OfflineDataForm* w = g_shown;
+  PaintOfflineModifiedCell(image, cells, index, w ? w->StatusBar() : nullptr, w ? w->ModifiedCellText() : UnicodeString(),
+                           w && w->Line.BoldModifiedMark);
+}
+
+void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
+  const TVC2OfflineDataForm* w = g_shown;
+  PaintOfflineFileCell(image, cells, index, w ? w->StatusBar() : nullptr, w ? w->FileCellText() : UnicodeString());
+}
+
+bool IsVc2(const OfflineDriveLine& line) { return &line == &Vc2OfflineDriveLine(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- status cells
+
+namespace {
 struct CellRect {
   TCanvas* cv;
   TRect r;
 };
 // Drawing goes to the canvas of the bar that owns the image, as with the
 // frames' painters.
-bool BeginCell(const TVC2OfflineDataForm* w, TImage* image, StbarCell** cells, uint16_t index, TColor back,
-               CellRect& c) {
+bool BeginCell(const Stbarx* bar, TImage* image, StbarCell** cells, uint16_t index, TColor back, CellRect& c) {
   if (!image || !cells || !cells[index]) return false;
-  const Stbarx* bar = w ? w->StatusBar() : nullptr;
   c.cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
   const StbarCell& s = *cells[index];
   c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
@@ -122,28 +144,25 @@ bool BeginCell(const TVC2OfflineDataForm* w, TImage* image, StbarCell** cells, u
   c.cv->Font->Style = TFontStyles();
   return true;
 }
-
-void PaintModifiedCell(TImage* image, StbarCell** cells, uint16_t index) {
-  const TVC2OfflineDataForm* w = g_shown;
-  const bool on = w && w->Modified;
-  CellRect c;
-  if (!BeginCell(w, image, cells, index, on ? kLightGrey : clBtnFace, c) || !on) return;
-  c.cv->Font->Color = clRed;
-  if (w->Line.BoldModifiedMark) c.cv->Font->Style = TFontStyles{fsBold};
-  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, w->ModifiedCellText());
-}
-
-void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
-  const TVC2OfflineDataForm* w = g_shown;
-  CellRect c;
-  if (!BeginCell(w, image, cells, index, clBtnFace, c) || !w) return;
-  c.cv->Font->Color = clBlack;
-  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, w->FileCellText());
-}
-
-bool IsVc2(const OfflineDriveLine& line) { return &line == &Vc2OfflineDriveLine(); }
-
 }  // namespace
+
+void PaintOfflineModifiedCell(TImage* image, StbarCell** cells, uint16_t index, const Stbarx* bar,
+                              const UnicodeString& mark, bool bold) {
+  const bool on = !mark.empty();
+  CellRect c;
+  if (!BeginCell(bar, image, cells, index, on ? kLightGrey : clBtnFace, c) || !on) return;
+  c.cv->Font->Color = clRed;
+  if (bold) c.cv->Font->Style = TFontStyles{fsBold};
+  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, mark);
+}
+
+void PaintOfflineFileCell(TImage* image, StbarCell** cells, uint16_t index, const Stbarx* bar,
+                          const UnicodeString& text) {
+  CellRect c;
+  if (!BeginCell(bar, image, cells, index, clBtnFace, c)) return;
+  c.cv->Font->Color = clBlack;
+  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, text);
+}
 
 // ---------------------------------------------------------------- the VC2 line
 
@@ -186,6 +205,9 @@ const OfflineDriveLine& Vc2OfflineDriveLine() {
       },
       &Vc2SendOfflineDriveData,
       false,
+      kVc2ImageSize,
+      nullptr,
+      nullptr,
   };
   return line;
 }
@@ -327,7 +349,7 @@ TVC2Form_load_motor::TVC2Form_load_motor(TComponent* AOwner) : TVC2OfflineDataFo
 // ---------------------------------------------------------------- data
 
 uint32_t TVC2OfflineDataForm::Offset() const { return DataKind == Kind::Drive ? 0 : kVc2MotorBlockOffset; }
-uint32_t TVC2OfflineDataForm::Size() const { return DataKind == Kind::Drive ? kVc2ImageSize : kVc2MotorBlockSize; }
+uint32_t TVC2OfflineDataForm::Size() const { return DataKind == Kind::Drive ? Line.ImageSize : kVc2MotorBlockSize; }
 UnicodeString& TVC2OfflineDataForm::FilePath() const {
   return DataKind == Kind::Drive ? Line.FilePath() : _VC2.MotorFilePath;
 }
@@ -441,6 +463,16 @@ void TVC2OfflineDataForm::Menu_VisualizzaClick(TObject*) {
 
 // ---------------------------------------------------------------- tree and page
 
+bool TVC2OfflineDataForm::Linked() const {
+  if (Line.Linked) return Line.Linked();
+  return LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(0, LF0_LINK_UP);
+}
+
+bool TVC2OfflineDataForm::SubtreeStale(uint16_t view) const {
+  if (Line.SubtreeStale) return Line.SubtreeStale();
+  return DevBusTypeOfSlot(view) != _VxCm._DrvAfeCm.ControlSource[2 + (view ? 1 : 0)];
+}
+
 void TVC2OfflineDataForm::TreeView_menuChange(TObject*, TTreeNode*) {
   SwitchPage(TreeView_menu, 1, Line.CurrentPage(1), ScrollBox_Menu);
 }
@@ -452,7 +484,7 @@ void TVC2OfflineDataForm::TreeView_menuClick(TObject*) {
 void TVC2OfflineDataForm::RefreshPage(bool afterLoad) {
   const uint16_t view = _VxCm.CurrentViewIndex;
   if (!Line.CurrentPage(view)) return;
-  if (DataKind == Kind::Drive && DevBusTypeOfSlot(view) != _VxCm._DrvAfeCm.ControlSource[2 + (view ? 1 : 0)]) {
+  if (DataKind == Kind::Drive && SubtreeStale(view)) {
     if (TTreeNode* first = TreeView_menu->Items->GetFirstNode()) TreeView_menu->Selected = first;
     Line.RebuildSubtree(TreeView_menu);
   }
@@ -472,7 +504,7 @@ void TVC2OfflineDataForm::Timer_runTimer(TObject*) {
     RedrawCell(0);
     RedrawCell(1);
   }
-  if (LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(0, LF0_LINK_UP)) {
+  if (Linked()) {
     const bool refused = DataKind == Kind::Drive ? Line.SendRefused() : (_VxCm.EditRightsWord & 0x02) != 0;
     if (refused)
       BitBtn_invia->Enabled = false;
@@ -494,27 +526,35 @@ void TVC2OfflineDataForm::Timer_runTimer(TObject*) {
 
 // ---------------------------------------------------------------- save question
 
+int AskSaveOfflineChanges(const OfflineSaveTarget& t, bool withCancel) {
+  const unsigned buttons = (withCancel ? kMbYesNoCancel : kMbYesNo) | kMbIconQuestion;
+  const int answer = t.Path.empty()
+                         ? Box(Tx(kTxtAskSaveNew), buttons)
+                         : Box(UnicodeString(Tx(kTxtAskSaveChanges)) + ExtractFileName(t.Path) + L" ?", buttons);
+  if (answer != kIdYes) return answer == kIdNo ? kIdNo : kIdCancel;
+  t.Dialog->Title = Tx(kTxtSave);
+  // A cancelled name or a failed write leaves the data unsaved: what asked
+  // must not go on as if they were safe.
+  return SaveOfflineData(t) ? kIdYes : kIdCancel;
+}
+
+bool SaveOfflineData(const OfflineSaveTarget& t) {
+  if (!t.Path.empty()) return t.Write(t.Path);
+  if (!t.Dialog->Execute() || !t.Write(t.Dialog->FileName)) return false;
+  t.Path = t.Dialog->FileName;
+  if (t.NameChanged) t.NameChanged();
+  return true;
+}
+
+OfflineSaveTarget TVC2OfflineDataForm::SaveTarget() {
+  return {FilePath(), SaveDialog, [this](const UnicodeString& p) { return WriteTo(p); }, [this] { RedrawCell(3); }};
+}
+
 int TVC2OfflineDataForm::AskSaveData(bool withCancel) {
   if (!Modified) return kIdNo;
-  const unsigned buttons = (withCancel ? kMbYesNoCancel : kMbYesNo) | kMbIconQuestion;
-  UnicodeString& path = FilePath();
-  const int answer = path.empty()
-                         ? Box(Tx(kTxtAskSaveNew), buttons)
-                         : Box(UnicodeString(Tx(kTxtAskSaveChanges)) + ExtractFileName(path) + L" ?", buttons);
-  if (answer != kIdYes) return answer == kIdNo ? kIdNo : kIdCancel;
-  if (path.empty()) {
-    SaveDialog->Title = Tx(kTxtSave);
-    // A cancelled name leaves the data unsaved: what asked must not go on
-    // as if they were safe.
-    if (!SaveDialog->Execute()) return kIdCancel;
-    if (!WriteTo(SaveDialog->FileName)) return kIdCancel;
-    path = SaveDialog->FileName;
-    RedrawCell(3);
-  } else if (!WriteTo(path)) {
-    return kIdCancel;
-  }
-  MarkDataSaved();
-  return kIdYes;
+  const int answer = AskSaveOfflineChanges(SaveTarget(), withCancel);
+  if (answer == kIdYes) MarkDataSaved();
+  return answer;
 }
 
 // ---------------------------------------------------------------- commands
@@ -565,15 +605,7 @@ void TVC2OfflineDataForm::SaveClick(TObject*) {
   const UnicodeString folder = Folder();
   if (!folder.empty() && !DirectoryExists(folder)) ForceDirectories(folder);
   if (!folder.empty() && DirectoryExists(folder) && DataKind == Kind::Motor) OpenDialog->InitialDir = folder;
-  UnicodeString& path = FilePath();
-  if (path.empty()) {
-    if (!SaveDialog->Execute()) return;
-    if (!WriteTo(SaveDialog->FileName)) return;
-    path = SaveDialog->FileName;
-    RedrawCell(3);
-  } else if (!WriteTo(path)) {
-    return;
-  }
+  if (!SaveOfflineData(SaveTarget())) return;
   MarkDataSaved();
   Box(UnicodeString(Tx(kTxtSaved)) + L" !", kMbOk | kMbIconInformation);
 }

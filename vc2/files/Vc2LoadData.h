@@ -22,6 +22,7 @@
 // OfflineDriveLine.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +32,30 @@
 
 class Stbarx;
 struct PageNode;
+
+// Texts of the offline data windows (the VC1 motor editor's as well).
+namespace offlinetext {
+extern const LangText4 kTxtFile, kTxtNew, kTxtOpen, kTxtSave, kTxtSaveAs, kTxtClose, kTxtMotorData, kTxtSend;
+extern const LangText4 kTxtHintMotorDefault, kTxtHintMotorOpen, kTxtHintMotorSave, kTxtModified;
+extern const LangText4 kTxtAskSaveNew, kTxtAskSaveChanges, kTxtSetDefault, kTxtDefaultSet, kTxtLoaded, kTxtSaved;
+}  // namespace offlinetext
+
+// Where an offline window saves its data: the file path (set when a name is
+// chosen), the name dialog, the write (which reports its own failure) and
+// what follows a new name (may be empty).
+struct OfflineSaveTarget {
+  UnicodeString& Path;
+  TSaveDialog* Dialog;
+  std::function<bool(const UnicodeString&)> Write;
+  std::function<void()> NameChanged;
+};
+// The save question ("Vuoi Salvare ..."): kIdNo on No; kIdYes once saved;
+// kIdCancel on Cancel and when Yes saved nothing (name cancelled, write
+// failed). The caller marks its data saved on kIdYes.
+int AskSaveOfflineChanges(const OfflineSaveTarget& target, bool withCancel);
+// Saves to the known file, or under a name asked for; false when nothing
+// was saved.
+bool SaveOfflineData(const OfflineSaveTarget& target);
 
 // What a product line gives its offline drive-data window. Every entry is
 // read when it is used (the line records live between GlobvarInit and
@@ -59,9 +84,24 @@ struct OfflineDriveLine {
   bool (*Print)(uint8_t preview, const UnicodeString& path);
   void (*Send)();                              // the send button
   bool BoldModifiedMark;                       // "Modificato" in bold
+  uint32_t ImageSize;                          // bytes of one image
+  // Linked to a drive whose firmware takes the data; null: the drive
+  // link's flags (VC2, AFE).
+  bool (*Linked)();
+  // The tree's control subtree no longer fits image 1; null: the bus type
+  // against the control source the subtree was built for.
+  bool (*SubtreeStale)();
 };
 // The VC2 line's.
 const OfflineDriveLine& Vc2OfflineDriveLine();
+
+// The offline windows' status cells (the VC1 motor editor's as well):
+// "Modificato" (mark, empty when not modified) in red on light grey, and
+// the file cell's text in black, on the bar's canvas.
+void PaintOfflineModifiedCell(TImage* image, StbarCell** cells, uint16_t index, const Stbarx* bar,
+                              const UnicodeString& mark, bool bold);
+void PaintOfflineFileCell(TImage* image, StbarCell** cells, uint16_t index, const Stbarx* bar,
+                          const UnicodeString& text);
 
 class TVC2OfflineDataForm : public TForm {
  public:
@@ -138,7 +178,10 @@ class TVC2OfflineDataForm : public TForm {
   std::vector<uint8_t> Data() const;
   void PutData(const std::vector<uint8_t>& d);
   bool WriteTo(const UnicodeString& path);
+  OfflineSaveTarget SaveTarget();
   void RefreshPage(bool afterLoad);
+  bool Linked() const;
+  bool SubtreeStale(uint16_t view) const;
   void RedrawCell(uint16_t i);
   // Save and Send name, while disabled, why they cannot act now.
   void ShowToolHints();

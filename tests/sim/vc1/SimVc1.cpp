@@ -198,6 +198,12 @@ void TSimVc1::SetAlarmLog(const std::vector<uint8_t>& bytes17) {
   alarmLog_.resize(17);
 }
 
+void TSimVc1::SetTemperatures(uint8_t drive, uint8_t motor) {
+  std::lock_guard<std::mutex> lk(m_);
+  temperatures_[0] = drive;
+  temperatures_[1] = motor;
+}
+
 void TSimVc1::SetSelector(uint8_t selector) {
   std::lock_guard<std::mutex> lk(m_);
   selector_ = selector;
@@ -608,6 +614,8 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         Put16(out, progressTotal_);
         Put16(out, progress_);
         out.insert(out.end(), 4, 0);
+      } else if (p[0] == 3) {
+        out.insert(out.end(), temperatures_, temperatures_ + 2);
       } else if (p[0] == 7) {
         // The rotary selector: address and bit-rate index as set on it.
         out.push_back(selector_);

@@ -112,6 +112,9 @@ class TSimVc1 : public ISimPeer {
   // The rotary selector's byte of result block 7 (bits 0..3 the address,
   // bits 4..5 the bit-rate index); 0 at start.
   void SetSelector(uint8_t selector);
+  // Result block 3: the drive's and the motor's temperature bytes (the
+  // tool shows each + 25 °); 40 and 45 at start.
+  void SetTemperatures(uint8_t drive, uint8_t motor);
   // CMD_SET_PROC 3 takes (0) or gives back (1) PC control, which clears or
   // sets bit 9 of the status word; a refusing drive keeps its bit 9.
   void SetPcControlRefused(bool on);
@@ -288,6 +291,7 @@ class TSimVc1 : public ISimPeer {
   std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
   std::map<uint8_t, std::vector<uint8_t>> results_;
   uint8_t selector_ = 0;
+  uint8_t temperatures_[2] = {40, 45};
   std::map<uint32_t, std::vector<uint8_t>> list_;
   std::map<uint32_t, std::vector<uint8_t>> objects_;  // written drive objects by dictionary, index, sub
   bool knownKeysOnly_ = false;
