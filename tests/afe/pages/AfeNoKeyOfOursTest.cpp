@@ -10,6 +10,8 @@
 #include "afe/pages/Afefrm_FiltriAttivi.h"
 #include "afe/pages/Afefrm_PidRegTheta.h"
 #include "afe/pages/Afefrm_field_bus.h"
+#include "afe/pages/Afefrm_inout_input.h"
+#include "afe/pages/Afefrm_mdb_input.h"
 #include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
 #include "afe/pages/Afefrm_out_analog.h"
@@ -34,7 +36,10 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_AfeAlarm::Unit(),        &Afefrm_CrtlAfe::Unit(),
                                   &Afefrm_field_bus::Unit(),       &Afefrm_PidRegTheta::Unit(),
                                   &Afefrm_mem_alarm::Unit(),       &Afefrm_output::Unit(),
-                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit()};
+                                  &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit(),
+                                  &Afefrm_inout_input::Unit(),
+                                  &Afefrm_mdb_input::Unit(),
+};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
