@@ -171,6 +171,8 @@ const PageNode& AfeAlarmMemoryNode() { return n_MemAlarm; }
 const PageNode& AfeOutputNode() { return n_Output; }
 const PageNode& AfeIoInputNode() { return n_IoInput; }
 const PageNode& AfeModbusInputsNode() { return n_MdbInputs; }
+const PageNode& AfeInputFilterNode() { return n_InputFilter; }
+const PageNode& AfeBusControlNode() { return n_BusControl; }
 const PageNode& AfeBrakingResistorNode() { return n_Braking; }
 const PageNode& AfePidRegulatorsNode() { return n_PidReg; }
 const PageNode& AfeGridPhaseNode() { return n_Phase; }

@@ -37,6 +37,8 @@ const PageNode& AfeParameterListNode();  // in no list
 const PageNode& AfeAnalogOutsNode();     // in no list
 const PageNode& AfeIoInputNode();        // I/O source
 const PageNode& AfeModbusInputsNode();   // Modbus source
+const PageNode& AfeInputFilterNode();    // beside the input set-up
+const PageNode& AfeBusControlNode();     // fieldbus folders
 
 // The tree of a view: the host registers it (view 0 the main frame's
 // TreeView_menu, view 1 the offline editor's) and clears it when it goes.

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "afe/pages/Afefrm_AfeAlarm.h"
+#include "afe/pages/Afefrm_CwSw.h"
 #include "afe/pages/Afefrm_CrtlAfe.h"
 #include "afe/pages/Afefrm_FiltriAttivi.h"
 #include "afe/pages/Afefrm_PidRegTheta.h"
 #include "afe/pages/Afefrm_field_bus.h"
 #include "afe/pages/Afefrm_inout_input.h"
+#include "afe/pages/Afefrm_input_flt.h"
 #include "afe/pages/Afefrm_mdb_input.h"
 #include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
@@ -39,6 +41,8 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_out_analog::Unit(),      &Afefrm_ParList::Unit(),
                                   &Afefrm_inout_input::Unit(),
                                   &Afefrm_mdb_input::Unit(),
+                                  &Afefrm_input_flt::Unit(),
+                                  &Afefrm_CwSw::Unit(),
 };
 
 class AfeNoKeyOfOurs : public AfePageTest {
