@@ -1,4 +1,5 @@
 #include "afe/pages/AfeInputPageParts.h"
+#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstring>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include "afe/pages/AfePageHost.h"
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
+#include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -14,16 +16,6 @@
 
 namespace {
 
-const LangText4 kSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
-                             {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
-                             {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
-const LangText4 kAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
-                              {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
-                              {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
-const LangText4 kDigital[3] = {
-    {{L"In. Digitale 8", L"Digital Input 8", L"Entrée numérique 8", L"数字输入 8"}},
-    {{L"In. Digitale 9", L"Digital Input 9", L"Entrée numérique 9", L"数字输入 9"}},
-    {{L"In. Digitale 10", L"Digital Input 10", L"Entrée numérique 10", L"数字输入 10"}}};
 const LangText4 kModbusAddress = {
     {L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
 
@@ -94,9 +86,9 @@ void TAfeInputPageFrame::TextsPage() {
   Panel_adc_str[2]->SetBounds(2 * third, 0, Panel_adcx->GetWidth() - 2 * third, 22);
   for (unsigned k = 0; k < 3; ++k) {
     ComboBox_set_input_an[k]->Items->Clear();
-    ComboBox_set_input_an[k]->Items->Add(Tx(kAnalog[k]));
-    ComboBox_set_input_an[k]->Items->Add(Tx(kDigital[k]));
-    ShowParamCaption(Image() + kFlagsQrv, Panel_set_input_an[k], Tx(kSetAn[k]), nullptr, ViewIndex);
+    ComboBox_set_input_an[k]->Items->Add(Tx(kVc2TxtAnalog[k]));
+    ComboBox_set_input_an[k]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[UiLang()]) + std::to_wstring(8 + k));
+    ShowParamCaption(Image() + kFlagsQrv, Panel_set_input_an[k], Tx(kVc2TxtSetAn[k]), nullptr, ViewIndex);
   }
   for (unsigned n = 0; n < kAfeInputCount; ++n) {
     FunctionCombos[n]->Items->Clear();
