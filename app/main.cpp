@@ -9,6 +9,7 @@
 #include "afe/forms/AfeFormxTarFasi.h"
 #include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
+#include "afe/pages/AfePowerCommand.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/PrcsVx.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     // The EEPROM checksum dialog, the PWM check and the I2t monitor.
     AfeInstallServiceDialogs();
     AfeInstallOfflineEditor();
+    // The power command the AFE frame runs under each bus source.
+    AfeInstallPowerSequences();
     // The VC2/AFE firmware window and the link's firmware hooks.
     DevInstallFlashWindow();
     // The VC1 firmware window and the serial link's firmware hooks.

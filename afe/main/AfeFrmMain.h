@@ -93,11 +93,7 @@ struct AfeFrameServices {
   // terminal): repaint whole.
   void (*RepaintOtherStatusBars)() = nullptr;
   // The power command of each Timer_com tick while the drive is under the
-  // program's control: under Modbus (after the power and reset inputs were
-  // found) and under the other fieldbus sources. Not a control of the
-  // user's: an empty entry does nothing.
-  void (*UpdatePowerCommand)() = nullptr;
-  void (*UpdateFieldbusPower)() = nullptr;
+  // program's control is the table of afe/pages/AfePowerCommand.h.
 };
 extern AfeFrameServices g_AfeFrameServices;
 

@@ -9,6 +9,7 @@
 
 #include "afe/main/AfeFrmMain.h"
 #include "afe/model/AfeInputFunctions.h"
+#include "afe/pages/AfePowerCommand.h"
 #include "core/ByteOrder.h"
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
@@ -58,24 +59,11 @@ void ShowControl(TControl* c, bool on) {
   if (c && c->Visible() != on) c->Visible = on;
 }
 
-// The control word := value, written when the drive has an address for it
-// under the active source. Under I/O and Modbus it has none: the write
-// would only raise the link's "no address" notice, so the word is just kept.
-void WriteControlWord(uint16_t value) {
-  uint32_t offset = 0, length = 0;
-  if (DevWriteRouteOf(AfeControlWordField(), DrvActiveControlSource(), offset, length) != DevWriteRoute::None) {
-    AfeWriteControlWord(value);
-    return;
-  }
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  byteorder::PutLe16(AfeControlWordField(), value);
-}
-
 // The take-over (0) or give-back (1) of the drive: the control request,
 // control word 0 and no forced inputs.
 void SendRemoteMode(uint8_t want) {
   AfeSetProc(2, want);
-  WriteControlWord(0);
+  AfeSetControlWord(0);
   Forced() = 0;
   AfeSetProc(3, 0);
 }
@@ -156,13 +144,7 @@ void TAfeFrameMain::UpdateRemoteControl(bool allowed) {
       SetFlag(kAfeMffPower, false);
     }
   }
-  if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
-    if (cs == 1) {
-      if (g_AfeFrameServices.UpdatePowerCommand) g_AfeFrameServices.UpdatePowerCommand();
-    } else if (cs >= 2 && cs <= 6) {
-      if (g_AfeFrameServices.UpdateFieldbusPower) g_AfeFrameServices.UpdateFieldbusPower();
-    }
-  }
+  if (LinkFlagTest(0, LF0_FW_COMPATIBLE) && cs >= 1) AfeRunPowerSequence(cs);
 }
 
 void TAfeFrameMain::ResetForcingButtons() {
@@ -176,7 +158,7 @@ void TAfeFrameMain::ResetForcingButtons() {
       w = static_cast<uint16_t>(byteorder::Le16(AfeControlWordField()) & ~0x03);
       if (!SpeedButton_bus_remote->Down()) byteorder::PutLe16(AfeControlWordField(), w);
     }
-    if (SpeedButton_bus_remote->Down()) WriteControlWord(w);
+    if (SpeedButton_bus_remote->Down()) AfeSetControlWord(w);
   }
 }
 
@@ -199,8 +181,7 @@ void TAfeFrameMain::SpeedButton_bus_powerClick(TObject*) {
       // power steps; until those are installed the button must not look
       // as if it switched the drive on.
       const uint16_t cs = ViewCs0();
-      const bool stepsThere = cs == 1 ? g_AfeFrameServices.UpdatePowerCommand != nullptr
-                                      : g_AfeFrameServices.UpdateFieldbusPower != nullptr;
+      const bool stepsThere = cs < 7 && g_AfePowerSequences.BySource[cs] != nullptr;
       if (!stepsThere) ShowFunctionNotAvailable();
     }
   } else {

@@ -26,3 +26,22 @@ extern const StateIndicatorRecord AfeModbusInputFunctions[kAfeModbusInputFunctio
 constexpr uint16_t kAfeFieldbusInputFunctionsOffered = 1;
 constexpr uint16_t kAfeFieldbusInputFunctionsRows = 3;
 extern const StateIndicatorRecord AfeFieldbusInputFunctions[kAfeFieldbusInputFunctionsRows];
+
+// The input sets whose function choices clear conflicting functions.
+enum class AfeInputSet : uint8_t { Io, Modbus };
+// The codes a choice of `code` for one input clears from the other inputs,
+// in the order they are cleared: a code conflicts with itself and with the
+// function that combines it (power + reset); 0 clears only 0. Returns how
+// many codes went into out (1..3).
+unsigned AfeInputConflictCodes(AfeInputSet set, uint16_t code, uint16_t out[3]);
+
+// Text and colour of the function of digital input 0..10 of an image, from
+// the terminal set-up (AfeIoInputFunctionName) or the Modbus input set-up
+// (AfeInputFunctionName): " " + the long name in UiLanguage in black for a
+// code 1 .. offered - 1, " -----" in grey otherwise; the name of the analog
+// input in black for input 8..10 not switched to digital use (bits 1..3 of
+// "Flags QRV"); "" in black for input 11 and above. The buffer is cleared
+// (size bytes) and takes at most size / sizeof(wchar_t) - 1 characters and
+// a closing zero. The caller holds the lock of the image. Returns buffer.
+wchar_t* AfeIoInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
+wchar_t* AfeInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);

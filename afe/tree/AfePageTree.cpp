@@ -169,6 +169,10 @@ const PageNode* const* AfeControlPageList(unsigned controlSource) {
 const PageNode& AfeReservedSetupNode() { return n_Reserved; }
 const PageNode& AfeAlarmMemoryNode() { return n_MemAlarm; }
 const PageNode& AfeOutputNode() { return n_Output; }
+const PageNode& AfeIoInputNode() { return n_IoInput; }
+const PageNode& AfeModbusInputsNode() { return n_MdbInputs; }
+const PageNode& AfeInputFilterNode() { return n_InputFilter; }
+const PageNode& AfeBusControlNode() { return n_BusControl; }
 const PageNode& AfeBrakingResistorNode() { return n_Braking; }
 const PageNode& AfePidRegulatorsNode() { return n_PidReg; }
 const PageNode& AfeGridPhaseNode() { return n_Phase; }
@@ -243,56 +247,5 @@ void AfeDeletePageNodesByFlags(TTreeView* tree, uint8_t kinds) { DeletePageNodes
 
 TTreeNode* AfeFindTreeNode(TTreeView* tree, const PageNode* page) { return FindPageNode(tree, page); }
 
+
 void AfeRetextPageTree(int view, unsigned language) { RetextPageTree(AfePageTreeView(view), language); }
-
-// ---------------------------------------------------------------- input function names
-
-namespace {
-
-constexpr unsigned kAfeInputs = 11;  // I.0 .. I.10; I.8..I.10 share the analog terminals
-constexpr const wchar_t* kNoFunction = L" -----";
-const wchar_t* const kAnalogInputNames[3][4] = {
-    {L"In. Analogico 1", L"Analog Input 1", L"Entrée Analogique 1", L"模拟输入 1"},
-    {L"In. Analogico 2", L"Analog Input 2", L"Entrée Analogique 2", L"模拟输入 2"},
-    {L"In. Analogico 3", L"Analog Input 3", L"Entrée Analogique 3", L"模拟输入 3"},
-};
-
-UnicodeString InputFunctionText(const uint8_t* image, unsigned n, uint32_t& colour, uint32_t setupAt,
-                                const StateIndicatorRecord* table, uint16_t offered) {
-  colour = kAfeInputColourBlack;
-  if (!image || n >= kAfeInputs) return UnicodeString();
-  const uint8_t useFlags = image[AfeFields::kFlagsQRV.offset];  // low byte of the little-endian word
-  const bool digital = n < 8 || ((useFlags >> (n - 7)) & 1u);
-  if (!digital) return kAnalogInputNames[n - 8][UiLang()];
-  const uint8_t code = byteorder::Le16(image + setupAt + 2 * n) & 0xFF;
-  if (code == 0 || code >= offered) {
-    colour = kAfeInputColourGrey;
-    return kNoFunction;
-  }
-  return L" " + IndicatorLongName(table[code]);
-}
-
-wchar_t* CopyOut(const UnicodeString& text, wchar_t* buffer, uint32_t size) {
-  if (!buffer) return buffer;
-  const uint32_t cap = size / sizeof(wchar_t);
-  std::memset(buffer, 0, cap * sizeof(wchar_t));
-  if (cap == 0) return buffer;
-  const std::size_t n = text.size() < cap - 1 ? text.size() : cap - 1;
-  std::wmemcpy(buffer, text.data(), n);
-  return buffer;
-}
-
-}  // namespace
-
-wchar_t* AfeIoInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer,
-                                uint32_t size) {
-  return CopyOut(InputFunctionText(image, input, colour, AfeFields::kInputIN0.offset, AfeIoInputFunctions,
-                                   kAfeIoInputFunctionsOffered),
-                 buffer, size);
-}
-
-wchar_t* AfeInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size) {
-  return CopyOut(InputFunctionText(image, input, colour, AfeFields::kModbusInputIN0.offset, AfeModbusInputFunctions,
-                                   kAfeModbusInputFunctionsOffered),
-                 buffer, size);
-}

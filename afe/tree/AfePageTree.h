@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "afe/model/AfeInputFunctions.h"
 #include "core/PageNode.h"
 
 class TTreeView;
@@ -53,6 +54,10 @@ const PageNode& AfeProfinetDuIdentNode();
 const PageNode& AfeProfinetDoIdentNode();
 const PageNode& AfeProfinetAccServNode();
 const PageNode& AfeProfibusDuIdentNode();
+const PageNode& AfeIoInputNode();        // I/O source
+const PageNode& AfeModbusInputsNode();   // Modbus source
+const PageNode& AfeInputFilterNode();    // beside the input set-up
+const PageNode& AfeBusControlNode();     // fieldbus folders
 
 // The tree of a view: the host registers it (view 0 the main frame's
 // TreeView_menu, view 1 the offline editor's) and clears it when it goes.
@@ -79,13 +84,5 @@ TTreeNode* AfeFindTreeNode(TTreeView* tree, const PageNode* page);
 // Every node of the view's tree to its caption in `language`.
 void AfeRetextPageTree(int view, unsigned language);
 
-// Text and colour of the function of digital input 0..10 of an image, from
-// the terminal set-up (AfeIoInputFunctionName) or the Modbus input set-up
-// (AfeInputFunctionName): " " + the long name in UiLanguage in black for a
-// code 1 .. offered - 1, " -----" in grey otherwise; the name of the analog
-// input in black for input 8..10 not switched to digital use (bits 1..3 of
-// "Flags QRV"); "" in black for input 11 and above. The buffer is cleared
-// (size bytes) and takes at most size / sizeof(wchar_t) - 1 characters and
-// a closing zero. The caller holds the lock of the image. Returns buffer.
-wchar_t* AfeIoInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
-wchar_t* AfeInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
+// The names of the input functions (AfeIoInputFunctionName,
+// AfeInputFunctionName) are in afe/model/AfeInputFunctions.h.

@@ -134,6 +134,12 @@ void Vc2WordTables::AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, 
   words_.push_back(std::move(w));
 }
 
+void Vc2WordTables::AddWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
+                            std::function<bool(const TVC2PageFrame&, uint16_t&)> read) {
+  // No "-----" set behind: a set outside draws every row grey.
+  words_.push_back(Word{Vc2BitTable(image, sets, count), count, hex, std::move(read)});
+}
+
 void Vc2WordTables::DrawWord(Word& w, uint16_t value, bool live) {
   // A set outside the table draws the "-----" set behind the table's own.
   const std::size_t set = set_ ? set_() : 0;

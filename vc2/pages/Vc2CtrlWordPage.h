@@ -67,6 +67,10 @@ class Vc2WordTables : public Vc2BoundControl {
   void AddStateWord(TImage* image, TPanel* hex, Vc2WordTable table, bool control);
   // A word polled by the page (a live value of a watch list).
   void AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, const DictLiveField& field);
+  // A word of another line: its name sets (count of them, a "-----" set
+  // behind them) and how its value is read.
+  void AddWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
+               std::function<bool(const TVC2PageFrame&, uint16_t&)> read);
 
   void Load() override;
   void Refresh(const Vc2RefreshGate& gate) override;

@@ -1,4 +1,5 @@
 #include "vc2/pages/Vc2InputPageParts.h"
+#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,14 @@ const LangText4 kVc2TxtLimitCCW = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fi
 const LangText4 kVc2TxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
 const LangText4 kVc2TxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 const wchar_t* const kVc2AdcNames[3] = {L"ADC1", L"ADC2", L"ADC3"};
+const LangText4 kVc2TxtSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
+                                   {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
+                                   {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
+const LangText4 kVc2TxtAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
+                                    {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
+                                    {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
+const wchar_t* const kVc2DigitalInputPrefix[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ",
+                                                  L"数字输入 "};
 
 namespace {
 

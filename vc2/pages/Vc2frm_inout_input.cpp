@@ -1,4 +1,5 @@
 #include "vc2/pages/Vc2frm_inout_input.h"
+#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,13 +24,6 @@ const LangText4 kPowerMode = {{L"Modo power On/Off", L"Mode power On/Off", L"Mod
 const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
 const LangText4 kOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                           L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
-const LangText4 kSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
-                             {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
-                             {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
-const LangText4 kAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
-                              {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
-                              {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
-const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ", L"数字输入 "};
 const LangText4 kRising = {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}};
 const LangText4 kLevel = {{L"Stato ingresso", L"Level input", L"État de l'entrée", L"输入状态"}};
 const LangText4 kActiveLow = {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}};
@@ -172,8 +166,8 @@ void TVC2Frame_inout_input::FillAnalogCombos() {
   const uint16_t flags = ImageU16(kVc2OffDriveFlag1);
   for (int i = 0; i < 3; ++i) {
     combos[i]->Items->Clear();
-    combos[i]->Items->Add(Tx(kAnalog[i]));
-    combos[i]->Items->Add(UnicodeString(kDigitalInput[lang]) + std::to_wstring(digitalNumber[i]));
+    combos[i]->Items->Add(Tx(kVc2TxtAnalog[i]));
+    combos[i]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[lang]) + std::to_wstring(digitalNumber[i]));
     combos[i]->ItemIndex = Vc2Bit(flags, kAnalogBits[i]) ? 1 : 0;
   }
   ComboBox_set_bsk_out2_analog2->Items->Clear();
@@ -191,7 +185,7 @@ void TVC2Frame_inout_input::TextsPage() {
   Panel_set_bsk_out2_analog2->Caption = Tx(kOut2);
   TPanel* an[3] = {Panel_set_input_an0, Panel_set_input_an1, Panel_set_input_an2};
   for (int i = 0; i < 3; ++i)
-    ShowParamCaption(Image() + kVc2OffDriveFlag1, an[i], Tx(kSetAn[i]), nullptr, ViewIndex);
+    ShowParamCaption(Image() + kVc2OffDriveFlag1, an[i], Tx(kVc2TxtSetAn[i]), nullptr, ViewIndex);
   ShowParamLabel(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset, Panel_input_vel_mis_rpm_str, ViewIndex);
   LayoutAnalogInputPanels();
   FillAnalogCombos();

@@ -14,14 +14,19 @@ constexpr DictImageField kFilter[TVC2Frame_input_flt::kInputs] = {
 constexpr int kRowHeight = 30;
 constexpr int kFirstRowTop = 24;
 
-const LangText4 kTitle = {
-    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"滤波器数字量输入"}};
 
 Vc2WatchList g_listA{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]), Vc2Img(kFilter[3]),
                      Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]), Vc2Img(kFilter[7])};
 Vc2WatchList g_listB{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]), Vc2Img(kFilter[3]),
                      Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]), Vc2Img(kFilter[7]),
                      Vc2Img(kFilter[8]), Vc2Img(kFilter[9]), Vc2Img(kFilter[10])};
+
+}  // namespace
+
+const LangText4 kInputFilterTitle = {
+    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"滤波器数字量输入"}};
+
+namespace {
 
 Vc2PageUnit g_unit{"Vc2frm_input_flt", Vc2MakeFrame<TVC2Frame_input_flt>, {&g_listA, &g_listB}};
 
@@ -32,16 +37,17 @@ bool LargeModel() {
 
 }  // namespace
 
-TVC2Frame_input_flt::TVC2Frame_input_flt(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 459, 383) {
-  GroupBox_input_digitali = NewTitleGroup(Panel_frm, 19);
-  for (int i = 0; i < kInputs; ++i) {
-    TPanel* row = new TPanel(this);
-    row->Parent = GroupBox_input_digitali;
+void MakeInputFilterRows(TVC2PageFrame& frame, TGroupBox*& group, TPanel* rows[kInputFilterRows],
+                         TPanel* labels[kInputFilterRows], TFlowPanel* hosts[kInputFilterRows]) {
+  group = frame.NewTitleGroup(frame.Panel_frm, 19);
+  for (int i = 0; i < kInputFilterRows; ++i) {
+    TPanel* row = new TPanel(&frame);
+    row->Parent = group;
     row->BevelOuter = bvNone;
     row->Caption = L"";
     row->SetBounds(6, kFirstRowTop + i * kRowHeight, 459 - 24, kRowHeight);
-    Panel_In[i] = row;
-    TPanel* label = new TPanel(this);
+    rows[i] = row;
+    TPanel* label = new TPanel(&frame);
     label->Parent = row;
     label->Align = alLeft;
     label->Width = 32;
@@ -51,11 +57,32 @@ TVC2Frame_input_flt::TVC2Frame_input_flt(TComponent* owner, uint8_t view) : TVC2
     label->Font->Style = TFontStyles();
     label->Font->Color = clBlue;
     label->Caption = L"I." + std::to_wstring(i);
-    Panel_InLabel[i] = label;
-    TFlowPanel* host = NewFieldPanel(row, kRowHeight, 13);
+    labels[i] = label;
+    TFlowPanel* host = frame.NewFieldPanel(row, kRowHeight, 13);
     host->Align = alClient;
-    FlowPanel_input_flt_timer[i] = host;
+    hosts[i] = host;
   }
+}
+
+int LayoutInputFilterRows(TVC2PageFrame& frame, TPanel* const rows[kInputFilterRows],
+                          const bool shown[kInputFilterRows]) {
+  int top = kFirstRowTop;
+  int last = 0;
+  for (int i = 0; i < kInputFilterRows; ++i) {
+    rows[i]->Visible = shown[i];
+    if (!shown[i]) continue;
+    rows[i]->Top = top;
+    top += kRowHeight;
+    last = i;
+  }
+  const int height = rows[last]->GetTop() + rows[last]->GetHeight() + 15;
+  frame.Panel_frm->Height = height;
+  frame.Height = height;
+  return last;
+}
+
+TVC2Frame_input_flt::TVC2Frame_input_flt(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 459, 383) {
+  MakeInputFilterRows(*this, GroupBox_input_digitali, Panel_In, Panel_InLabel, FlowPanel_input_flt_timer);
 }
 
 void TVC2Frame_input_flt::CreateEditors() {
@@ -73,24 +100,13 @@ void TVC2Frame_input_flt::LayoutRows() {
   } else {
     shown[6] = shown[7] = large;
   }
-  int top = kFirstRowTop;
-  lastRow_ = 0;
-  for (int i = 0; i < kInputs; ++i) {
-    Panel_In[i]->Visible = shown[i];
-    if (!shown[i]) continue;
-    Panel_In[i]->Top = top;
-    top += kRowHeight;
-    lastRow_ = i;
-  }
-  const int height = Panel_In[lastRow_]->GetTop() + Panel_In[lastRow_]->GetHeight() + 15;
-  Panel_frm->Height = height;
-  Height = height;
+  lastRow_ = LayoutInputFilterRows(*this, Panel_In, shown);
 }
 
 void TVC2Frame_input_flt::LoadPage() { LayoutRows(); }
 
 void TVC2Frame_input_flt::TextsPage() {
-  GroupBox_input_digitali->Caption = Tx(kTitle);
+  GroupBox_input_digitali->Caption = Tx(kInputFilterTitle);
   LayoutRows();
 }
 

@@ -14,6 +14,7 @@
 
 #include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
+#include "afe/pages/AfePowerCommand.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -76,6 +77,7 @@ class AfeRemoteControlTest : public AfeFrameTest {
     UsbCycleHost() = UsbCycleHooks{};
     UsbClearDeviceLost();
     g_AfeFrameServices = AfeFrameServices{};
+    g_AfePowerSequences = AfePowerSequenceTable{};
   }
   void TearDown() override {
     DrvClearQueue();
@@ -86,6 +88,8 @@ class AfeRemoteControlTest : public AfeFrameTest {
       DevLinkStop();
     }
     g_AfeFrameServices = AfeFrameServices{};
+    g_AfePowerSequences = AfePowerSequenceTable{};
+    _VxCm.VirtualInputWord = 0;
     _VxCm.CommandLine = L"";
     AfeFrameTest::TearDown();
   }
@@ -536,6 +540,126 @@ TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfeTakesControlAndGetsItBack) {
   UiTest::ProcessMessagesFor(1000);
   EXPECT_EQ(requests(0), takes);
   EXPECT_EQ(requests(1), gives);
+}
+
+// ---- the Modbus power command, run by Timer_com from the table the page
+// library fills at start-up
+
+class AfePowerCommandTest : public AfeRemoteControlTest {
+ protected:
+  // Under Modbus with the given Modbus input functions (2154 + 2n), the
+  // remote button down and the power command installed as the program
+  // installs it.
+  TAfeFrameMain* StartModbus(const std::vector<uint16_t>& functions, FakeTickClock& clock) {
+    AfeInstallPowerSequences();
+    TAfeFrameMain* f = StartLinked();
+    if (!f) return nullptr;
+    Source(1);
+    for (std::size_t n = 0; n < 11; ++n)
+      SetImage(2154 + 2 * static_cast<uint32_t>(n), n < functions.size() ? functions[n] : 0);
+    SetStatus(8, 0);
+    SetStatus(30, 0);
+    SetAlarms(0);
+    RemoteOn(clock);
+    return f;
+  }
+  static uint16_t HostControlWord() {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    return byteorder::Le16(AfeControlWordField());
+  }
+  static std::size_t Count(const std::vector<Sent>& v, const Sent& s) {
+    return static_cast<std::size_t>(std::count(v.begin(), v.end(), s));
+  }
+};
+
+// Power through a forced "Power On" input: sent each cycle until the AFE
+// reports it forced, then not again; a fault clears it, sends the word and
+// drops the frame's power bits.
+TEST_F(AfePowerCommandTest, APowerInputIsForcedUntilReportedAndAFaultReleasesIt) {
+  FakeTickClock clock(50000);
+  TAfeFrameMain* f = StartModbus({0, 0, 0, 1}, clock);
+  ASSERT_NE(f, nullptr);
+  UiTest::Click(f->SpeedButton_bus_power);
+  ASSERT_TRUE(AfeMainFrameFlags() & kAfeMffPower);
+  std::vector<Sent> sent;
+  Tick(sent, clock);
+  Tick(sent, clock);
+  EXPECT_EQ(Count(sent, Proc(3, 0x0008)), 2u);
+  SetStatus(30, 0x0008);  // the AFE holds input 3 forced
+  sent.clear();
+  for (int i = 0; i < 3; ++i) Tick(sent, clock);
+  EXPECT_TRUE(sent.empty());
+  SetStatus(8, kAfeStatusFault);
+  Tick(sent, clock);
+  EXPECT_EQ(sent, (std::vector<Sent>{Proc(3, 0)}));
+  EXPECT_EQ(AfeMainFrameFlags() & 0x07, 0);
+  EXPECT_EQ(_VxCm.VirtualInputWord, 0);
+}
+
+// Power through control-word bit 0 (no Modbus power input): bit 0 is set
+// each cycle until the status word shows "Power On", none after, also
+// with the queue drained between ticks; released, bit 0 is cleared.
+TEST_F(AfePowerCommandTest, ControlWordBit0IsSetUntilPowerOnAndClearedOnRelease) {
+  FakeTickClock clock(50000);
+  TAfeFrameMain* f = StartModbus({}, clock);
+  ASSERT_NE(f, nullptr);
+  int settings = 0;
+  UiTest::Click(f->SpeedButton_bus_power);
+  std::vector<Sent> sent;
+  for (int i = 0; i < 3; ++i) {
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      byteorder::PutLe16(AfeControlWordField(), 0);
+    }
+    Tick(sent, clock);
+    settings += (HostControlWord() & 1) != 0;
+  }
+  EXPECT_EQ(settings, 3);
+  SetStatus(8, kAfeStatusPowerOn);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    byteorder::PutLe16(AfeControlWordField(), 0);
+  }
+  for (int i = 0; i < 3; ++i) Tick(sent, clock);
+  EXPECT_EQ(HostControlWord() & 1, 0) << "not set again once the AFE is on";
+  // Modbus gives the control word no address: nothing goes on the wire.
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.Command == CMD_WRITE_VAR; }), 0);
+  UiTest::Click(f->SpeedButton_bus_power);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    byteorder::PutLe16(AfeControlWordField(), 1);
+  }
+  Tick(sent, clock);
+  EXPECT_EQ(HostControlWord() & 1, 0);
+}
+
+// Reset through a forced "Fault reset" input whose polarity bit is set:
+// the pulse the reset button started ends 801 ms after its tick, not at
+// 800; with the polarity bit clear a clear bit is set instead.
+TEST_F(AfePowerCommandTest, TheResetPulseEndsAfterMoreThan800Ms) {
+  FakeTickClock clock(50000);
+  TAfeFrameMain* f = StartModbus({0, 0, 0, 0, 0, 2}, clock);
+  ASSERT_NE(f, nullptr);
+  for (bool high : {true, false}) {
+    SCOPED_TRACE(high ? "active high" : "active low");
+    SetImage(332, high ? 0x0020 : 0x0000);
+    _VxCm.VirtualInputWord = high ? 0x0020 : 0x0000;
+    AfeLayer().LastResetTick.store(GetTickCount());
+    std::vector<Sent> sent;
+    clock.Advance(800);
+    f->Timer_comTimer(nullptr);
+    Drain(sent);
+    EXPECT_TRUE(sent.empty()) << "still running at 800 ms";
+    clock.Advance(1);
+    f->Timer_comTimer(nullptr);
+    Drain(sent);
+    EXPECT_EQ(sent, (std::vector<Sent>{Proc(3, high ? 0x0000 : 0x0020)}));
+    sent.clear();
+    clock.Advance(2000);
+    f->Timer_comTimer(nullptr);
+    Drain(sent);
+    EXPECT_TRUE(sent.empty()) << "ended once";
+  }
 }
 
 }  // namespace

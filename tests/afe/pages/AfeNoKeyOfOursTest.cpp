@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "afe/pages/Afefrm_AfeAlarm.h"
+#include "afe/pages/Afefrm_CwSw.h"
 #include "afe/pages/Afefrm_CrtlAfe.h"
 #include "afe/pages/Afefrm_FiltriAttivi.h"
 #include "afe/pages/Afefrm_PidRegTheta.h"
 #include "afe/pages/Afefrm_field_bus.h"
+#include "afe/pages/Afefrm_inout_input.h"
+#include "afe/pages/Afefrm_input_flt.h"
+#include "afe/pages/Afefrm_mdb_input.h"
 #include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
 #include "afe/pages/Afefrm_out_analog.h"
@@ -56,7 +60,12 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_CanDS301_Emerg_Store::Unit(), &Afefrm_CanDS301_RPDO_Map::Unit(),
                                   &Afefrm_CanDS301_TPDO_Map::Unit(), &Afefrm_PrfBus_DU_Ident::Unit(),
                                   &Afefrm_PrfNet_DU_Ident::Unit(), &Afefrm_PrfNet_DO_Ident::Unit(),
-                                  &Afefrm_PrfNet_AccServ::Unit(),  &Afefrm_PrfNet_IM::Unit()};
+                                  &Afefrm_PrfNet_AccServ::Unit(),  &Afefrm_PrfNet_IM::Unit(),
+                                  &Afefrm_inout_input::Unit(),
+                                  &Afefrm_mdb_input::Unit(),
+                                  &Afefrm_input_flt::Unit(),
+                                  &Afefrm_CwSw::Unit(),
+};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:

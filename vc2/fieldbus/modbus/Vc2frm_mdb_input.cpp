@@ -1,4 +1,5 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
+#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstdio>
 
@@ -19,13 +20,6 @@ namespace {
 using namespace Vc2Fields;
 
 const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
-const LangText4 kSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
-                             {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
-                             {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
-const LangText4 kAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
-                              {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
-                              {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
-const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ", L"数字输入 "};
 const LangText4 kTxtModbusAddress = {{L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
 
 constexpr unsigned kAnalogBits[3] = {2, 3, 11};
@@ -185,9 +179,10 @@ void TVC2Frame_mdb_input::TextsPage() {
   const unsigned digitalNumber[3] = {large ? 8u : 6u, large ? 9u : 7u, 10u};
   for (unsigned j = 0; j < 3; ++j) {
     ComboBox_set_input_an[j]->Items->Clear();
-    ComboBox_set_input_an[j]->Items->Add(Tx(kAnalog[j]));
-    ComboBox_set_input_an[j]->Items->Add(UnicodeString(kDigitalInput[lang]) + std::to_wstring(digitalNumber[j]));
-    Caption(Image() + kDriveFlag1.offset, Panel_set_input_an[j], Tx(kSetAn[j]));
+    ComboBox_set_input_an[j]->Items->Add(Tx(kVc2TxtAnalog[j]));
+    ComboBox_set_input_an[j]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[lang]) +
+                                         std::to_wstring(digitalNumber[j]));
+    Caption(Image() + kDriveFlag1.offset, Panel_set_input_an[j], Tx(kVc2TxtSetAn[j]));
   }
   Panel_ctrl_str->Caption = Tx(kControl);
   ShowControlMode();

@@ -1,0 +1,248 @@
+#include "afe/pages/AfeInputPageParts.h"
+#include "vc2/pages/Vc2InputTexts.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "afe/pages/AfePageHost.h"
+#include "core/DevCaption.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/forms/ParamDisplay.h"
+#include "links/LinkMessage.h"
+#include "vc2/main/logic/Vc2Logic.h"
+#include "vc2/pages/Vc2InputPageParts.h"
+
+namespace {
+
+const LangText4 kModbusAddress = {
+    {L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
+
+constexpr uint32_t kFlagsQrv = AfeFields::kFlagsQRV.offset;
+constexpr int kRow = kVc2InputRowHeight;
+constexpr int kWidth = 520;
+
+const DictLiveField* const kAdc[3] = {&AfeFields::kADC116bits, &AfeFields::kADC212bits, &AfeFields::kADC312bits};
+
+}  // namespace
+
+TAfeInputPageFrame::TAfeInputPageFrame(TComponent* owner, uint8_t view, const AfeInputPageKind& kind, int width,
+                                       int height)
+    : TAfePageFrame(owner, view, width, height), Kind(kind) {
+  GroupBox_input = NewTitleGroup(Panel_frm, 19);
+  Panel_set_input_anx = Vc2InputRowPanel(this, GroupBox_input, 8, 24, kWidth, 3 * kRow);
+  for (unsigned k = 0; k < 3; ++k) {
+    Panel_set_input_an[k] = Vc2InputRowPanel(this, Panel_set_input_anx, 0, static_cast<int>(k) * kRow, kWidth, kRow);
+    const int comboLeft = kind.flagPanels ? kWidth - 144 - 60 : kWidth - 148;
+    ComboBox_set_input_an[k] = Vc2InputCombo(this, Panel_set_input_an[k], comboLeft, 144);
+    ComboBox_set_input_an[k]->OnChange = [this, k](TObject*) { ComboBox_set_input_anChange(k); };
+    if (kind.flagPanels) {
+      Panel_flgx_set_input_an[k] = NewFlagPanel(Panel_set_input_an[k], 55);
+    }
+  }
+  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, 24 + 3 * kRow + 4, kWidth,
+                                                     20 + static_cast<int>(kAfeInputCount) * kRow + 6);
+  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kAfeInputCount, kWidth - 12, 197);
+  const int monitorTop = GroupBox_input_digitali->GetTop() + GroupBox_input_digitali->GetHeight() + 4;
+  Panel_adcx = Vc2InputRowPanel(this, GroupBox_input, 8, monitorTop, kWidth, 22);
+  for (unsigned j = 0; j < 3; ++j)
+    Panel_adc_str[j] = Vc2NewInputValueRow(this, Panel_adcx, 0, 0, kWidth / 3, 50, Panel_adc_dat[j]);
+  Panel_digital_inputs_str =
+      Vc2NewInputValueRow(this, GroupBox_input, 8, monitorTop + 26, kWidth, 124, Panel_digital_inputs_dat);
+}
+
+void TAfeInputPageFrame::MarkIoImages() const {
+  if (ViewIndex == 0 && AfePageHost().markIoImages) AfePageHost().markIoImages();
+}
+
+void TAfeInputPageFrame::ShowAnalogUseWord() {
+  if (!Kind.flagPanels) return;
+  wchar_t buf[8];
+  std::swprintf(buf, 8, L"%04Xh", ImageU16(kFlagsQrv));
+  for (TPanel* p : Panel_flgx_set_input_an) p->Caption = buf;
+}
+
+void TAfeInputPageFrame::LoadCombos() {
+  const uint16_t flags = ImageU16(kFlagsQrv);
+  for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = Vc2Bit(flags, k + 1) ? 1 : 0;
+  ShowAnalogUseWord();
+  const uint16_t levels = ImageU16(Kind.polarity);
+  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+    // A code the list does not offer selects nothing; it is left as it is.
+    const uint16_t code = ImageU16(CodeOffset(n));
+    FunctionCombos[n]->ItemIndex = code < Kind.offered ? code : -1;
+    ComboBox_input_polarity[n]->ItemIndex = Vc2Bit(levels, n) ? 1 : 0;
+  }
+}
+
+void TAfeInputPageFrame::TextsPage() {
+  GroupBox_input->Caption = Tx(kVc2TxtInputs);
+  GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
+  const int third = Panel_adcx->GetWidth() / 3;
+  Panel_adc_str[0]->SetBounds(0, 0, third, 22);
+  Panel_adc_str[1]->SetBounds(third, 0, third, 22);
+  Panel_adc_str[2]->Visible = true;
+  Panel_adc_str[2]->SetBounds(2 * third, 0, Panel_adcx->GetWidth() - 2 * third, 22);
+  for (unsigned k = 0; k < 3; ++k) {
+    ComboBox_set_input_an[k]->Items->Clear();
+    ComboBox_set_input_an[k]->Items->Add(Tx(kVc2TxtAnalog[k]));
+    ComboBox_set_input_an[k]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[UiLang()]) + std::to_wstring(8 + k));
+    ShowParamCaption(Image() + kFlagsQrv, Panel_set_input_an[k], Tx(kVc2TxtSetAn[k]), nullptr, ViewIndex);
+  }
+  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+    FunctionCombos[n]->Items->Clear();
+    for (uint16_t c = 0; c < Kind.offered; ++c) FunctionCombos[n]->Items->Add(L"");
+    Vc2FillLevelCombo(ComboBox_input_polarity[n], false);
+  }
+  LoadCombos();
+  uint8_t* live = OwnLine().liveBytes();
+  for (unsigned j = 0; j < 3; ++j)
+    ShowParamCaption(live + kAdc[j]->offset, Panel_adc_str[j], kVc2AdcNames[j], nullptr, ViewIndex);
+  ShowParamLabel(live + AfeFields::kDigitalInput.offset, Panel_digital_inputs_str, ViewIndex);
+  if (!Kind.modbusHints) return;
+  const std::wstring prefix = std::wstring(Tx(kModbusAddress)) + L": ";
+  const std::wstring polarity = DevBusAddressTextNamed(Image() + Kind.polarity, ViewIndex, L"");
+  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+    Panel_input_set[n]->Hint = prefix + DevBusAddressTextNamed(Image() + CodeOffset(n), ViewIndex, L"");
+    Panel_input_polarity[n]->Hint = prefix + polarity + L" (Bit " + std::to_wstring(n) + L")";
+  }
+}
+
+void TAfeInputPageFrame::LoadPage() {
+  LoadCombos();
+  ShowInputFunctionNames();
+  for (bool& s : monitorShown_) s = false;
+  if (ViewIndex != 0) {
+    for (TPanel* p : Panel_adc_dat) p->Caption = kVc2NoValue;
+    Panel_digital_inputs_dat->Caption = kVc2NoValue;
+    return;
+  }
+  Vc2RefreshGate all{};
+  all.linkNormal = true;
+  SyncInputMonitor(all);
+}
+
+void TAfeInputPageFrame::ShowMonitor(unsigned j, int32_t value) {
+  if (monitorShown_[j] && monitor_[j] == value) return;
+  monitorShown_[j] = true;
+  monitor_[j] = value;
+  if (j == 3) {
+    wchar_t buf[8];
+    std::swprintf(buf, 8, L"%04Xh", static_cast<unsigned>(value) & 0xFFFFu);
+    Panel_digital_inputs_dat->Caption = buf;
+  } else {
+    Panel_adc_dat[j]->Caption = std::to_wstring(value);
+  }
+}
+
+void TAfeInputPageFrame::SyncInputMonitor(const Vc2RefreshGate& gate) {
+  if (ViewIndex != 0 || !gate.linkNormal) return;
+  uint8_t* live = OwnLine().liveBytes();
+  const uint32_t offsets[4] = {kAdc[0]->offset, kAdc[1]->offset, kAdc[2]->offset, AfeFields::kDigitalInput.offset};
+  // Status record: the input word at 28, the converters from 32.
+  const uint32_t statusAt[4] = {32, 34, 36, 28};
+  for (unsigned j = 0; j < 4; ++j) {
+    uint8_t* shown = live + offsets[j];
+    bool keyed = false;
+    for (Vc2WatchList* l : Unit()->Lists())
+      for (uint16_t i = 0; i < l->Count(); ++i)
+        if (l->Shown(i) == shown && !l->LeftOut(i)) keyed = true;
+    uint8_t bytes[2] = {};
+    const void* rb = keyed ? ReadBack(shown) : nullptr;
+    if (rb) {
+      std::memcpy(bytes, rb, 2);
+      std::memcpy(shown, bytes, 2);
+    } else if (keyed) {
+      std::memcpy(bytes, shown, 2);
+    } else {
+      std::lock_guard<std::mutex> lk(OwnLine().lock());
+      std::memcpy(bytes, _AFE._AfeApp.Status.Bytes + statusAt[j], 2);
+    }
+    const uint16_t raw = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    ShowMonitor(j, j == 3 ? raw : static_cast<int16_t>(raw));
+  }
+}
+
+void TAfeInputPageFrame::StatePage(uint16_t rights) {
+  uint8_t* img = Image();
+  for (unsigned k = 0; k < 3; ++k)
+    ApplyEditRightsPair(img + kFlagsQrv, ComboBox_set_input_an[k], Panel_set_input_an[k], rights);
+  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+    ApplyEditRightsPair(img + CodeOffset(n), FunctionCombos[n], Panel_input_set[n], rights);
+    ApplyEditRightsPair(img + Kind.polarity, ComboBox_input_polarity[n], Panel_input_polarity[n], rights);
+  }
+}
+
+void TAfeInputPageFrame::ShowInputFunctionNames() {
+  wchar_t buf[100];
+  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+    uint32_t colour = 0;
+    {
+      std::lock_guard<std::mutex> lk(OwnLine().lock());
+      Kind.name(Image(), n, colour, buf, sizeof buf);
+    }
+    Panel_input[n]->Caption = buf;
+    Panel_input[n]->Font->Color = static_cast<TColor>(colour);
+  }
+}
+
+TColor TAfeInputPageFrame::FunctionItemColour(const TComboBox* combo, int code) const {
+  const TColor grey = static_cast<TColor>(kAfeInputColourGrey);
+  if (!combo->Enabled()) return grey;
+  const bool poweredOn = (_AFE._AfeApp.Status.Bytes[0] & 0x08) != 0;
+  const bool usable = ViewIndex == 1 || (LinkFlagTest(0, LF0_FW_COMPATIBLE) && !poweredOn);
+  const bool offered = !Kind.rowFlagTest || (Kind.table[code].ValidityMask & 1) != 0;
+  return usable && offered ? clBlack : grey;
+}
+
+void TAfeInputPageFrame::ComboBox_inputDrawItem(unsigned n, int index, const TRect& rect, TOwnerDrawState state) {
+  if (n >= kAfeInputCount || index < 0 || index >= Kind.offered) return;
+  TComboBox* combo = FunctionCombos[n];
+  Vc2DrawInputFunctionItem(combo, index, rect, state, FunctionItemColour(combo, index),
+                           IndicatorLongName(Kind.table[index]).c_str());
+}
+
+void TAfeInputPageFrame::AfeClearInputFunction(unsigned n, uint16_t c, uint16_t& written) {
+  for (unsigned i = 0; i < kAfeInputCount; ++i) {
+    if (i == n || (written & (1u << i)) || ImageU16(CodeOffset(i)) != c) continue;
+    written = static_cast<uint16_t>(written | (1u << i));
+    SetImageU16(CodeOffset(i), 0);
+    FunctionCombos[i]->ItemIndex = 0;
+    SendIfLive(CodeOffset(i));
+  }
+}
+
+void TAfeInputPageFrame::ComboBox_inputChange(unsigned n) {
+  if (!Ready() || n >= kAfeInputCount) return;
+  const int index = FunctionCombos[n]->ItemIndex;
+  if (index < 0 || index == ImageU16(CodeOffset(n))) return;
+  const uint16_t k = static_cast<uint16_t>(index);
+  uint16_t codes[3];
+  const unsigned count = AfeInputConflictCodes(Kind.set, k, codes);
+  uint16_t written = 0;
+  for (unsigned i = 0; i < count; ++i) AfeClearInputFunction(n, codes[i], written);
+  SetImageU16(CodeOffset(n), k);
+  SendIfLive(CodeOffset(n));
+  MarkIoImages();
+  ShowInputFunctionNames();
+}
+
+void TAfeInputPageFrame::ComboBox_input_polarityChange(unsigned n) {
+  if (!Ready() || n >= kAfeInputCount) return;
+  const int index = ComboBox_input_polarity[n]->ItemIndex;
+  if (index < 0) return;
+  SetImageU16(Kind.polarity, Vc2WithBit(ImageU16(Kind.polarity), n, (index & 1) != 0));
+  SendIfLive(Kind.polarity);
+}
+
+void TAfeInputPageFrame::ComboBox_set_input_anChange(unsigned k) {
+  if (!Ready() || k >= 3) return;
+  const int index = ComboBox_set_input_an[k]->ItemIndex;
+  if (index < 0) return;
+  SetImageU16(kFlagsQrv, Vc2WithBit(ImageU16(kFlagsQrv), k + 1, (index & 1) != 0));
+  ShowAnalogUseWord();
+  ShowInputFunctionNames();
+  SendIfLive(kFlagsQrv);
+  MarkIoImages();
+}

@@ -1,0 +1,93 @@
+// What the AFE input pages share: the terminal input set-up page
+// (Afefrm_inout_input) and the Modbus inputs page (Afefrm_mdb_input). Each
+// gives eleven inputs I.0..I.10 a function of its own table and an active
+// level, chooses the analog or digital use of An1..An3 ("Flags QRV" bits
+// 1..3) and shows the converters and the digital input word. A function
+// choice first clears the functions it conflicts with from the other
+// inputs (AfeInputConflictCodes), each of those written once, then writes
+// the chosen input. The pages differ in their table, their image fields,
+// their naming of a function, the flags word panels and the Modbus page's
+// refresh from the drive. User-interface thread only.
+#pragma once
+#include <cstdint>
+#include <cwchar>
+
+#include "afe/model/AfeInputFunctions.h"
+#include "afe/pages/AfePagePattern.h"
+
+constexpr unsigned kAfeInputCount = 11;
+
+// What an input page is made of.
+struct AfeInputPageKind {
+  const StateIndicatorRecord* table;
+  uint16_t offered;         // items of the function combos
+  uint32_t codeBase;        // u16 function code of input n at codeBase + 2n
+  uint32_t polarity;        // u16 active levels, bit n for input n
+  AfeInputSet set;          // conflict order of the choices
+  bool rowFlagTest;         // items drawn grey whose row flag bit 0 is clear
+  bool flagPanels;          // the "Flags QRV" word beside each analog-use row
+  bool modbusHints;         // Modbus address hints on the host panels
+  // The name and colour of input n's function in an image.
+  wchar_t* (*name)(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
+};
+
+class TAfeInputPageFrame : public TAfePageFrame {
+ public:
+  TAfeInputPageFrame(TComponent* owner, uint8_t view, const AfeInputPageKind& kind, int width, int height);
+  const AfeInputPageKind& Kind;
+
+  TGroupBox* GroupBox_input;
+  TPanel* Panel_set_input_anx;
+  TPanel* Panel_set_input_an[3];
+  TComboBox* ComboBox_set_input_an[3];
+  TPanel* Panel_flgx_set_input_an[3] = {};  // null where the page shows no word
+  TGroupBox* GroupBox_input_digitali;
+  TPanel* Panel_In[kAfeInputCount];
+  TPanel* Panel_input_set[kAfeInputCount];
+  TComboBox* FunctionCombos[kAfeInputCount];  // ComboBox_input0..10
+  TPanel* Panel_input_polarity[kAfeInputCount];
+  TComboBox* ComboBox_input_polarity[kAfeInputCount];
+  TPanel* Panel_input[kAfeInputCount];  // name of the input's function
+  TPanel* Panel_adcx;
+  TPanel* Panel_adc_str[3];
+  TPanel* Panel_adc_dat[3];
+  TPanel* Panel_digital_inputs_str;
+  TPanel* Panel_digital_inputs_dat;
+
+  // Handlers of input n.
+  void ComboBox_inputChange(unsigned n);
+  void ComboBox_input_polarityChange(unsigned n);
+  void ComboBox_inputDrawItem(unsigned n, int index, const TRect& rect, TOwnerDrawState state);
+  void ComboBox_set_input_anChange(unsigned k);  // k 0..2: An1..An3
+
+  // The colour of a not-selected item of a function combo.
+  TColor FunctionItemColour(const TComboBox* combo, int code) const;
+  // Every name panel from the view's image.
+  void ShowInputFunctionNames();
+  // Clears code c from every input but n, in input order: the image, the
+  // combo (no change handler runs) and, in view 0, the write. Inputs in
+  // `written` are skipped and those cleared are added: one choice never
+  // writes an input twice.
+  void AfeClearInputFunction(unsigned n, uint16_t c, uint16_t& written);
+  uint32_t CodeOffset(unsigned n) const { return Kind.codeBase + 2 * n; }
+
+  void TextsPage() override;
+  void LoadPage() override;
+  void StatePage(uint16_t rights) override;
+  // The monitor of view 0 while the link is in normal communication: each
+  // value from the page's read where the bus in force gives it a key the
+  // drive knows, else from the drive's status record (input word and the
+  // three converters), so that the monitor stays live under every source.
+  // A panel is drawn only when its value changed.
+  void SyncInputMonitor(const Vc2RefreshGate& gate);
+
+ protected:
+  void ShowAnalogUseWord();
+  void LoadCombos();
+  void MarkIoImages() const;
+
+ private:
+  void ShowMonitor(unsigned j, int32_t value);
+  bool monitorShown_[4] = {};
+  int32_t monitor_[4] = {};
+};

@@ -1,0 +1,104 @@
+#include "afe/pages/AfePowerCommand.h"
+
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/DevWatch.h"
+#include "core/Globvar.h"
+#include "links/Afecomxtx.h"
+#include "links/Drvcomxtx.h"
+#include "platform/sys/Tick.h"
+#include "vc2/main/logic/AfeRemoteRules.h"
+
+AfePowerSequenceTable g_AfePowerSequences;
+
+namespace {
+
+constexpr uint8_t kFramePowerBits = 0x07;  // power button and the steps that follow it
+constexpr uint32_t kInputPolarity = 332;
+
+uint16_t StatusU16(uint32_t at) {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  return byteorder::Le16(_AFE._AfeApp.Status.Bytes + at);
+}
+uint16_t ControlWord() {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  return byteorder::Le16(AfeControlWordField());
+}
+uint16_t Polarity() {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  return byteorder::Le16(_AFE.DriveImage[0] + kInputPolarity);
+}
+uint16_t& Forced() { return _VxCm.VirtualInputWord; }
+bool Bit(uint16_t w, unsigned n) { return n < 16 && ((w >> n) & 1u) != 0; }
+
+}  // namespace
+
+void AfeSetControlWord(uint16_t value) {
+  uint32_t offset = 0, length = 0;
+  if (DevWriteRouteOf(AfeControlWordField(), DrvActiveControlSource(), offset, length) != DevWriteRoute::None) {
+    AfeWriteControlWord(value);
+    return;
+  }
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  byteorder::PutLe16(AfeControlWordField(), value);
+}
+
+void AfeForceInputBit(uint8_t input, bool on) {
+  if (input >= 16) return;  // 15: no such input
+  const uint16_t mask = static_cast<uint16_t>(1u << input);
+  Forced() = static_cast<uint16_t>(on ? (Forced() | mask) : (Forced() & ~mask));
+  if (Bit(Forced(), input) != Bit(StatusU16(kAfeStForced), input)) AfeSetProc(3, Forced());
+}
+
+void AfePowerPulse() {
+  AfeLayerRecord& layer = AfeLayer();
+  const uint32_t now = GetTickCount();
+  const bool due = now - layer.LastResetTick.load() > kAfeResetPulseMs;
+  if (AfePowerInputs.ResetMode == 0) {
+    const uint16_t control = ControlWord();
+    if (!(control & 0x0002) || !due) return;
+    layer.LastResetTick.store(now);
+    AfeWriteControlWord(static_cast<uint16_t>(control & ~0x0002));
+    return;
+  }
+  const uint8_t n = AfePowerInputs.ResetInput;
+  if (n >= 16) return;
+  const bool level = Bit(Polarity(), n);
+  if (Bit(Forced(), n) != level || !due) return;
+  layer.LastResetTick.store(now);
+  const uint16_t mask = static_cast<uint16_t>(1u << n);
+  Forced() = static_cast<uint16_t>(level ? (Forced() & ~mask) : (Forced() | mask));
+  AfeSetProc(3, Forced());
+}
+
+void AfeUpdatePowerCommand() {
+  uint8_t& flags = _VxCm.BusControlState;
+  const bool power = (flags & 0x01) != 0;
+  const uint8_t mode = AfePowerInputs.PowerMode;
+  const uint8_t input = AfePowerInputs.PowerInput;
+  const uint16_t status = StatusU16(kAfeStStateWord);
+  const uint16_t control = ControlWord();
+  AfeForceInputBit(input, power);
+  if (power && (mode == 2 || !(status & kAfeStatusFault))) {
+    // Written each cycle until the AFE reports "Power On", then never again.
+    if (mode == 0 && !(status & kAfeStatusPowerOn)) AfeSetControlWord(static_cast<uint16_t>(control | 0x0001));
+    AfePowerPulse();
+    return;
+  }
+  if (mode == 0 && ((status & kAfeStatusPowerOn) || (control & 0x0001)))
+    AfeSetControlWord(static_cast<uint16_t>(control & ~0x0001));
+  if (mode != 0 && input < 16 && Bit(Forced(), input)) {
+    Forced() = static_cast<uint16_t>(Forced() & ~(1u << input));
+    AfeSetProc(3, Forced());
+  }
+  AfePowerPulse();
+  flags = static_cast<uint8_t>(flags & ~kFramePowerBits);
+}
+
+void AfeRunPowerSequence(uint16_t controlSource) {
+  if (controlSource < 7 && g_AfePowerSequences.BySource[controlSource])
+    g_AfePowerSequences.BySource[controlSource]();
+}
+
+void AfeInstallPowerSequences() { g_AfePowerSequences.BySource[1] = &AfeUpdatePowerCommand; }

@@ -1,0 +1,41 @@
+// The AFE's bus power command under Modbus: each control-timer cycle of the
+// main frame while its bus remote button is down, the frame's power flag
+// (BusControlState bit 0) becomes the AFE's power-on command, through bit 0
+// of the control word (power mode 0) or a Modbus input the host forces
+// (modes 1 and 2, AfePowerInputs), and a fault-reset pulse that the reset
+// button started ends after more than 800 ms. The forced inputs are
+// _VxCm.VirtualInputWord, sent with AfeSetProc(3, word); the pulse tick is
+// AfeLayer().LastResetTick. The power sequences per control source are a
+// table the page library fills at start-up (AfeInstallPowerSequences), run
+// by the frame's Timer_com. User-interface thread only.
+#pragma once
+#include <cstdint>
+
+// Status word bits.
+constexpr uint16_t kAfeStatusPowerOn = 0x0001;
+constexpr uint16_t kAfeStatusFault = 0x0002;
+constexpr uint16_t kAfeStatusRemote = 0x0200;
+// The pulse of a fault reset lasts more than this.
+constexpr uint32_t kAfeResetPulseMs = 800;
+
+// The host copy of the control word := value, written to the AFE only when
+// the control source in force gives the word an address (under I/O and
+// Modbus it has none: the write would only raise the link's notice).
+void AfeSetControlWord(uint16_t value);
+// Bit `input` of the forced inputs := on; the word is sent when that bit
+// differs from the AFE's reported forced inputs. Nothing for input 15.
+void AfeForceInputBit(uint8_t input, bool on);
+// Ends a running fault-reset pulse after more than 800 ms.
+void AfePowerPulse();
+// One cycle of the Modbus power command (ControlSource 1).
+void AfeUpdatePowerCommand();
+
+// One entry per ControlSource 0..6, as the VC2 line's g_Vc2PowerSequences.
+struct AfePowerSequenceTable {
+  void (*BySource[7])() = {};
+};
+extern AfePowerSequenceTable g_AfePowerSequences;
+// Runs the entry of a source (nothing for an empty entry or another value).
+void AfeRunPowerSequence(uint16_t controlSource);
+// Fills the table with the sequences built: Modbus (1).
+void AfeInstallPowerSequences();

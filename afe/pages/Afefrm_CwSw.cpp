@@ -1,0 +1,90 @@
+#include "afe/pages/Afefrm_CwSw.h"
+
+#include <mutex>
+
+#include "core/ByteOrder.h"
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+#include "vc2/pages/Vc2InputPageParts.h"
+
+#define BIT(name) MakeBitName(u##name, u##name, u##name, u##name, true)
+#define SPARE MakeBitName(u"Manufac. specific", u"Manufac. specific", u"Manufac. specific", u"Manufac. specific", false)
+
+const BitNameRecord kAfeControlWordBits[16] = {BIT("Power On"), BIT("Fault reset"), SPARE, SPARE, SPARE, SPARE,
+                                               SPARE,           SPARE,              SPARE, SPARE, SPARE, SPARE,
+                                               SPARE,           SPARE,              SPARE, SPARE};
+const BitNameRecord kAfeStatusWordBits[16] = {BIT("Power On"), BIT("Fault"), BIT("Warning"), SPARE,  SPARE, SPARE,
+                                              SPARE,           SPARE,        SPARE,          BIT("Remote"), SPARE,
+                                              SPARE,           SPARE,        SPARE,          SPARE,  SPARE};
+
+namespace {
+
+const LangText4 kControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
+const LangText4 kControlWord = {{L"Control word", L"Control word", L"Control word", L"Control word"}};
+const LangText4 kStatusWord = {{L"Status word", L"Status word", L"Status word", L"Status word"}};
+
+const BitNameRecord* const kControlSets[] = {kAfeControlWordBits};
+const BitNameRecord* const kStatusSets[] = {kAfeStatusWordBits};
+
+// The words of the last poll reply: status at +8, control at +10.
+uint16_t StateWord(uint32_t at) {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  return byteorder::Le16(_AFE._AfeApp.Status.Bytes + at);
+}
+
+AfePageUnit g_unit{"Afefrm_CwSw", AfeMakeFrame<TAfeFrame_CwSw>, {}};
+
+TImage* NewWordImage(TComponent* owner, TWinControl* parent) {
+  auto* image = new TImage(owner);
+  image->Parent = parent;
+  image->Align = alClient;
+  return image;
+}
+
+}  // namespace
+
+TAfeFrame_CwSw::TAfeFrame_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, 490, 434) {
+  Panel_frm->SetBounds(0, 0, 487, 433);
+  GroupBox_control = NewTitleGroup(Panel_frm, 16);
+  Panel_ControlWord_StatusWord = NewBlankPanel(this, GroupBox_control, alNone, 470, 340);
+  Panel_ControlWord_StatusWord->SetBounds(6, 22, 470, 340);
+  auto group = [this](int left) {
+    auto* g = new TGroupBox(this);
+    g->Parent = Panel_ControlWord_StatusWord;
+    g->SetBounds(left, 0, 233, 340);
+    return g;
+  };
+  GroupBox_control_word = group(0);
+  GroupBox_status_word = group(237);
+  Image_control_word = NewWordImage(this, GroupBox_control_word);
+  Image_status_word = NewWordImage(this, GroupBox_status_word);
+  Panel_control_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 368, 470, 100, Panel_control_word_dat);
+  Panel_status_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 396, 470, 100, Panel_status_word_dat);
+  Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
+  Words->AddWord(Image_control_word, Panel_control_word_dat, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+    v = StateWord(10);
+    return true;
+  });
+  Words->AddWord(Image_status_word, Panel_status_word_dat, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+    v = StateWord(8);
+    return true;
+  });
+}
+
+void TAfeFrame_CwSw::LoadPage() {
+  if (ViewIndex == 0) return;
+  Panel_control_word_dat->Caption = kVc2NoValue;
+  Panel_status_word_dat->Caption = kVc2NoValue;
+}
+
+void TAfeFrame_CwSw::TextsPage() {
+  GroupBox_control->Caption = Tx(kControl);
+  GroupBox_control_word->Caption = Tx(kControlWord);
+  GroupBox_status_word->Caption = Tx(kStatusWord);
+  uint8_t* live = OwnLine().liveBytes();
+  ShowParamLabel(live + AfeFields::kControlWord.offset, Panel_control_word_str, ViewIndex);
+  ShowParamLabel(live + AfeFields::kStatusWord.offset, Panel_status_word_str, ViewIndex);
+}
+
+AFE_PAGE_CALLBACKS(Afefrm_CwSw, g_unit)

@@ -1,0 +1,40 @@
+// AFE control word page of the fieldbus folders (CANopen, EtherCAT,
+// Profinet, EtherNet/IP): the AFE's control word and status word as they
+// arrive with every poll reply (status record +8 status, +10 control), each
+// as a 16-row bit table and in hexadecimal. No editors, no reads of its
+// own; the tables are the VC2 control-word pages' Vc2WordTables with the
+// AFE's bit names and words. The bus power command that belongs with it is
+// AfePowerCommand.h.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "vc2/pages/Vc2CtrlWordPage.h"
+
+// The bit names of the two words (bit 0 .. 15).
+extern const BitNameRecord kAfeControlWordBits[16];
+extern const BitNameRecord kAfeStatusWordBits[16];
+
+class TAfeFrame_CwSw : public TAfePageFrame {
+ public:
+  TAfeFrame_CwSw(TComponent* owner, uint8_t view);
+  TGroupBox* GroupBox_control;
+  TPanel* Panel_ControlWord_StatusWord;
+  TGroupBox* GroupBox_control_word;
+  TImage* Image_control_word;
+  TGroupBox* GroupBox_status_word;
+  TImage* Image_status_word;
+  TPanel* Panel_control_word_str;
+  TPanel* Panel_control_word_dat;
+  TPanel* Panel_status_word_str;
+  TPanel* Panel_status_word_dat;
+  Vc2WordTables* Words = nullptr;  // word 0 control, word 1 status
+
+  void LoadPage() override;
+  void TextsPage() override;
+};
+
+namespace Afefrm_CwSw {
+Vc2PageUnit& Unit();
+}
+inline TAfeFrame_CwSw* AfeFrame_CwSw(uint8_t view = 0) {
+  return Vc2PageInstance<TAfeFrame_CwSw>(Afefrm_CwSw::Unit(), view);
+}

@@ -1,0 +1,25 @@
+// AFE Modbus inputs: the function each input I.0..I.10 has under Modbus
+// control (AfeModbusInputFunctions, code at 2154 + 2n), its active level
+// (bit n of "Input polarity", 332) and the analog or digital use of
+// An1..An3 with the "Flags QRV" word beside each row. Unlike the terminal
+// page it follows the drive: codes, levels and uses read back while the
+// parameters may be refreshed. The main frame's Modbus power buttons are
+// drawn from the functions chosen here. Parts shared with the terminal
+// page: AfeInputPageParts.h.
+#pragma once
+#include "afe/pages/AfeInputPageParts.h"
+
+class TAfeFrame_mdb_input : public TAfeInputPageFrame {
+ public:
+  TAfeFrame_mdb_input(TComponent* owner, uint8_t view);
+  void LoadPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+};
+
+namespace Afefrm_mdb_input {
+Vc2PageUnit& Unit();
+}
+inline TAfeFrame_mdb_input* AfeFrame_mdb_input(uint8_t view = 0) {
+  return Vc2PageInstance<TAfeFrame_mdb_input>(Afefrm_mdb_input::Unit(), view);
+}
