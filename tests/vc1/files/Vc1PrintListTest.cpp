@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,6 +77,26 @@ class Vc1PrintTest : public Vc1FrameTest {
     size_t p = 0;
     for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
     return line.substr(p, line.find(L'|', p) - p);
+  }
+
+  // The main form's "Anteprima di Stampa" with selection item `item`; the
+  // list as the preview showed it. `whileOpen` runs in the selection dialog.
+  std::wstring PreviewFromMenu(int item, const std::function<void()>& whileOpen = {}) {
+    std::wstring dump;
+    UiTest::ModalAnswerer preview([&](TForm& f) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+        if (whileOpen) whileOpen();
+        UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, item);
+        UiTest::Click(sel->BitBtn_preview);
+        return;
+      }
+      if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
+        dump = Vc2PrintListDump();
+        UiTest::Click(p->BitBtn_close);
+      }
+    });
+    form_->Menu_AnteprimadiStampaClick(nullptr);
+    return dump;
   }
 
   std::vector<uint8_t> image = std::vector<uint8_t>(kVc1ImageSize, 0);
@@ -292,7 +313,7 @@ TEST_F(Vc1PrintTest, AuxSpeedElectricAxisAndPositionerBlocks) {
   EXPECT_EQ(ValueOf(lines[aux + 8]), L"On");  // the enable bit, after five parameters
   EXPECT_EQ(Grep(L"4||GearBox Mode|").size(), 1u);
   EXPECT_EQ(Grep(L"|Engagement type|[1] Velocity||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|Disengagement type|Out of range!|").size() + Grep(L"|Disengagement type|-----|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Disengagement type|----|").size(), 1u);  // beyond the list
   EXPECT_EQ(Grep(L"|Position type|[1] Relative||8000").size(), 1u);
   EXPECT_EQ(Grep(L"4||(GearBox Mode) Position disengagement data|").size(), 1u);
   EXPECT_TRUE(Grep(L"4||Position Jog|").empty());
@@ -349,9 +370,8 @@ TEST_F(Vc1PrintTest, CanOpenListPdoBlocksErrorHistoryAndIdentity) {
   EXPECT_NE(lines[tpdo + 6].find(L"|TPDO MAP 1|"), std::wstring::npos) << lines[tpdo + 6];
   EXPECT_EQ(first(L"4||DS301 TPDO2|") - tpdo, first(L"4||DS301 RPDO2|") - rpdo + 1);
 
-  const auto mem = Grep(L"|MEM 1: ");
-  ASSERT_EQ(mem.size(), 1u);
-  EXPECT_NE(mem[0].find(L"|MEM 1: " + Vc1AlarmName(3, 1) + L"|00003210h||FF"), std::wstring::npos) << mem[0];
+  // (The drive's alarm memory prints its own "MEM n" rows, empty here.)
+  EXPECT_EQ(Grep(L"|MEM 1: " + Vc1AlarmName(3, 1) + L"|00003210h||FF").size(), 1u);
   EXPECT_EQ(Grep(L"|MEM 2: -----|00001234h||0").size(), 1u);
 
   EXPECT_EQ(Grep(L"|[5] Slow stop ramp(Q.S.)||8000").size(), 1u);
@@ -378,20 +398,8 @@ TEST_F(Vc1PrintTest, CanOpenPreviewFromTheMainFormMenu) {
   ASSERT_NE(Open(), nullptr);
   ConnectOnline();
   Printer()->SetPdfOutput(TempFile("vc1-canopen.pdf").wstring());
-  std::wstring dump;
   UiTest::MessageBoxRecorder boxes;
-  UiTest::ModalAnswerer preview([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-      UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 2);  // CANopen
-      UiTest::Click(sel->BitBtn_preview);
-      return;
-    }
-    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
-      dump = Vc2PrintListDump();
-      UiTest::Click(p->BitBtn_close);
-    }
-  });
-  form_->Menu_AnteprimadiStampaClick(nullptr);
+  const std::wstring dump = PreviewFromMenu(2);  // CANopen
   for (const wchar_t* block : {L"5||Bus di Campo|", L"5||CanOpen CiA301|", L"4||DS301 TPDO4|",
                                L"5||CanOpen CiA402|", L"4||Memoria Allarmi|", L"5||Setup Riservato|"})
     EXPECT_NE(dump.find(block), std::wstring::npos) << block;
@@ -408,25 +416,15 @@ TEST_F(Vc1PrintTest, PrintCommandPrintsTheAlarmMemoryAskedForAgain) {
   log[0] = 0x80 | 9;  // a fault with code 9 at position 0, the newest
   sim->SetAlarmLog(log);
   Printer()->SetPdfOutput(TempFile("vc1-alarms.pdf").wstring());
-  std::wstring dump;
   bool answered = false;
-  UiTest::ModalAnswerer preview([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-      answered = PumpUntil(
-          [] {
-            std::lock_guard<std::mutex> g(_VC1.ImageLock);
-            return _VC1.DriveImage[0][4] == (0x80 | 9);
-          },
-          5000);
-      UiTest::Click(sel->BitBtn_preview);
-      return;
-    }
-    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
-      dump = Vc2PrintListDump();
-      UiTest::Click(p->BitBtn_close);
-    }
+  const std::wstring dump = PreviewFromMenu(0, [&] {
+    answered = PumpUntil(
+        [] {
+          std::lock_guard<std::mutex> g(_VC1.ImageLock);
+          return _VC1.DriveImage[0][4] == (0x80 | 9);
+        },
+        5000);
   });
-  form_->Menu_AnteprimadiStampaClick(nullptr);
   EXPECT_TRUE(answered) << "the alarm memory was asked for while the selection was open";
   EXPECT_NE(dump.find(L"|FA - [09]|"), std::wstring::npos);
 }
