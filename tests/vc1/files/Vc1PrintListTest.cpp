@@ -386,6 +386,8 @@ TEST_F(Vc1PrintTest, CanOpenListPdoBlocksErrorHistoryAndIdentity) {
   // A quick-stop code the VC1 does not list reads as the first; the offline
   // copy has no identity of a connected drive.
   Put16(2048, 3);
+  Put16(2050, 1);  // halt and fault reaction off the first text
+  Put16(2308, 2);
   pc.View = 1;
   Vc1BuildPrintList(pc, 2);
   EXPECT_EQ(Grep(L"|[0] Disable drive||8000").size(), 1u);
