@@ -7,6 +7,7 @@
 
 #include "afe/main/AfeFrmMain.h"
 #include "afe/main/Afestbarcmx.h"
+#include "afe/model/AfeEmcyCodes.h"
 #include "afe/model/AfeSizeTable.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
@@ -122,6 +123,8 @@ const BusCia301Layout kAfeCia301 = {
     AfeFields::kPDOMappingEntry1_2304.offset,
     AfeFields::kCobID_2448.offset,
     AfeFields::kPDOMappingEntry1_2496.offset,
+    // The AFE's own code table; the names are the drive alarm names.
+    [](uint32_t code) { return static_cast<int>(AfeEmcyCodeIndex(code)); },
 };
 const BusEtherCatLayout kAfeEtherCat = {
     AfeFields::kSyncManagerType1.offset,

@@ -9,13 +9,22 @@
 #include "core/Settings.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
+#include "links/sercom.h"
 #include "dict/Vc1Fields.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
+#include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1Dict.h"
+#include "vc1/model/Vc1Homing.h"
 #include "vc1/model/Vc1DriveSize.h"
 #include "vc1/pages/Vc1PageParts.h"
+#include "core/Utx.h"
+#include "vc2/files/Vc2PrintBusRows.h"
+#include "vc2/files/Vc2PrintBusTexts.h"
+#include "vc2/files/Vc2PrintCia402Texts.h"
 #include "vc2/files/Vc2PrintRows.h"
+#include "vc2/files/Vc2PrintTexts.h"
+#include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
 
@@ -163,7 +172,6 @@ const T4 kOutFunctions[7] = {
 };
 const T4 kTxtReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};
 
-const T4 kTxtControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
 const T4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
 const T4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
 const T4 kControlSets[4] = {
@@ -228,7 +236,6 @@ const T4* const kIoInputFunctions[3][6] = {
     {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnNotUsed, &kFnResetAlarm},
 };
 
-const T4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
 const T4 kHaltOptions[3] = {
     {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
@@ -239,11 +246,30 @@ const T4 kTimeoutModes[3] = {
     {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
     {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
 };
-const T4 kFaultReactions[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
-    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
+
+const T4 kTxtAuxSpeed = {{L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度"}};
+const T4 kTxtEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
+const T4 kTxtEncoderType = {{L"Tipo encoder", L"Encoder type", L"Type codeur", L"编码器类型"}};
+const T4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type d'engagement", L"接合类型"}};
+const T4 kTxtDisengagementType = {{L"Tipo sgancio", L"Disengagement type", L"Type de désengagement", L"分离类型"}};
+const T4 kTxtPositionParameters = {
+    {L"Parametri Posizione", L"Position Parameters", L"Paramètres Position", L"位置参数"}};
+const T4 kTxtReversePosition = {{L"Inverti posizione", L"Reverse position", L"Inverser position", L"反转位置"}};
+const T4 kTxtEnableLimitsPos = {
+    {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
+const T4 kTxtEnablePositioning = {{L"Abilita posizionamento - input 1", L"Enable positioning - input 1",
+                                   L"Activer positionnement - entrée 1", L"启用定位 - 输入 1"}};
+const T4 kTxtPositionData = {{L"Dati posizione", L"Position data", L"Données position", L"位置数据"}};
+const T4 kPositionProfiles[2] = {
+    {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}},
+    {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
 };
+const T4 kPositionTypes[2] = {
+    {{L"[0] Assoluta", L"[0] Absolute", L"[0] Absolue", L"[0] 绝对"}},
+    {{L"[1] Relativa", L"[1] Relative", L"[1] Relative", L"[1] 相对"}},
+};
+const T4 kTxtPositionJog = {{L"Posizione Jog", L"Position Jog", L"Position Jog", L"点动位置"}};
+const T4 kTxtDigitalInputs = {{L"Ingressi Digitali", L"Digital Inputs", L"Entrées Digitales", L"数字输入"}};
 
 template <size_t N>
 std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
@@ -409,6 +435,194 @@ void InputRows(const Vc2PrintRows& r) {
   r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasureMode))).c_str(), r.Tx(kMeasureModes[r.Bits(word, 9)]));
 }
 
+
+using namespace vc2print;
+
+// Where an electric-axis setting keeps its engagement and disengagement
+// blocks; the type fields are bytes in the CiA 402 objects, words in the
+// control set-up.
+struct GearboxPlaces {
+  uint32_t Engage, EngageSpeed[2], EngagePosition;
+  uint32_t Disengage, DisengageSpeed[2], PositionType, DisengagePosition[3];
+  bool ByteTypes;
+};
+
+// The six "(Electric Axis) ..." blocks.
+void GearboxBlocks(const BusRows& r, const GearboxPlaces& g) {
+  const auto type = [&](uint32_t at) { return g.ByteTypes ? r.pc.U8(at) : r.pc.U16(at); };
+  r.SubGroup(kTxtGearBox, kTxtEngaging);
+  r.L(g.Engage, kTxtEngagementType, cia402print::kEngagement, type(g.Engage));
+  r.SubGroup(kTxtGearBox, kTxtVelocityEngagement);
+  r.Params({g.EngageSpeed[0], g.EngageSpeed[1]});
+  r.SubGroup(kTxtGearBox, kTxtPositionEngagement);
+  r.P(g.EngagePosition, 0);
+  r.SubGroup(kTxtGearBox, kTxtDisengaging);
+  r.L(g.Disengage, kTxtDisengagementType, cia402print::kEngagement, type(g.Disengage));
+  r.SubGroup(kTxtGearBox, kTxtVelocityDisengagement);
+  r.Params({g.DisengageSpeed[0], g.DisengageSpeed[1]});
+  r.SubGroup(kTxtGearBox, kTxtPositionDisengagement);
+  r.L(g.PositionType, kTxtPositionType, kPositionTypes, r.Bits(g.PositionType, 0));
+  r.Params({g.DisengagePosition[0], g.DisengagePosition[1], g.DisengagePosition[2]});
+}
+
+// The homing-method name: the VC1 offers the CiA 402 methods without the
+// mechanical-stop ones the VC2 table starts with.
+std::wstring HomingName(const Vc2PrintContext& pc, uint32_t at) {
+  constexpr int kMechanicalStops = 4;
+  constexpr int kNames = 32;
+  const int index = HomingMethodToIndex(static_cast<int8_t>(pc.U8(at)));
+  if (index < 0 || index >= kNames) return pc.Tx(kTxtPrintOutOfList);
+  return Vc2HomingMethodNameLang(static_cast<unsigned>(index + kMechanicalStops), pc.Lang < 4 ? pc.Lang : 1);
+}
+
+void AuxSpeedRows(const BusRows& r) {
+  r.Group(r.Tx(kTxtAuxSpeed));
+  r.T(598, kTxtType, Vc2PrintPick(r.pc, kSpeedTypes, r.pc.U16(598)));
+  Params(r, {{560, 0}, {564, 1}, {568, 0}, {602, 1}, {604, 1}});
+  r.O(At(Vc1Fields::kModbusOutputFlags), kTxtEnable, 2);
+}
+
+void ElectricAxisRows(const BusRows& r) {
+  r.Group(r.Tx(kTxtGearBox));
+  r.Params({730, 732});
+  r.L(738, kTxtEncoderType, kFreqModes, r.pc.U16(738));
+  r.Params({740, 772, 776, 774, 780});
+  GearboxBlocks(r, {734, {744, 748}, 752, 736, {756, 760}, 728, {768, 764, 766}, false});
+}
+
+// The positioner blocks of the Modbus choice.
+void PositionerRows(const BusRows& r) {
+  r.Section(r.Tx(cia402print::kTxtPosition));
+  r.Group(r.Tx(kTxtPositionParameters));
+  r.Params({632, 636, 640, 648, 644});
+  r.O(670, kTxtReversePosition, 0);
+  r.O(670, kTxtEnableLimitsPos, 1);
+  r.O(670, kTxtEnablePosTorque, 2);
+  r.L(670, kTxtModeRounding, kRoundingModes, r.Bits(670, 3));
+  r.P(676, 0);
+  r.O(670, kTxtEnablePositioning, 4);
+  r.Group(r.Tx(kTxtPositionData));
+  r.C(668, Vc2PrintPick(r.pc, kPositionProfiles, r.pc.U16(668)));
+  r.Params({616, 660, 620, 624, 628, 672});
+  r.Group(r.Tx(cia402print::kTxtHome));
+  r.C(712, HomingName(r.pc, 712));
+  r.Params({700, 704, 708});
+  r.Group(r.Tx(kTxtPositionJog));
+  r.Params({664, 652, 656});
+}
+
+// ---- CANopen choice -----------------------------------------------------------------
+
+// Where the VC1 keeps its CiA 301 objects: the identity among the drive
+// objects (the context's live block), the rest in the image.
+const BusCia301Layout kVc1Cia301 = {
+    Vc1Fields::kDeviceType.offset,
+    Vc1Fields::kCobIdSync.offset,
+    Vc1Fields::kDeviceName.offset,
+    Vc1Fields::kSoftwareVersion.offset,
+    Vc1Fields::kVendorID.offset,
+    Vc1Fields::kProductCode.offset,
+    Vc1Fields::kRevisionNumber.offset,
+    Vc1Fields::kErrorRegister.offset,
+    1540,
+    1572,
+    1576,
+    1578,
+    Vc1Fields::kCobIdEmergency.offset,
+    1584,
+    1588,
+    1596,
+    1628,
+    1772,
+    1836,
+    [](uint32_t code) { return static_cast<int>(Vc1EmcyCodeIndex(code)); },
+    [](const Vc2PrintContext& pc, int alarm) { return Vc1AlarmName(static_cast<unsigned>(alarm), pc.Lang); },
+    16,
+    true,
+};
+
+void Cia402ControlRows(const BusRows& r) {
+  r.Group(r.Tx(kTxtBusControl));
+  static const wchar_t* const kModes[7] = {L"[1]Position Mode",    L"[2]Velocity Mode", L"[3]Prof. Vel. Mode",
+                                           L"[4]Torque Mode",      L"[6]Homing Mode",   L"[7]Interpolated Mode",
+                                           L"[-1]GearBox Mode"};
+  const int mode = Vc1OpModeToIndex(static_cast<int8_t>(r.pc.U8(2052)));
+  r.C(2052, mode >= 0 && mode < 7 ? kModes[mode] : r.Tx(kTxtPrintOutOfList));
+  r.Hex(BusRows::Live(Vc1Fields::kCanControlWord.offset), 4);
+  r.Hex(BusRows::Live(Vc1Fields::kCanStatusWord.offset), 4);
+
+  r.Group(r.Tx(kTxtControlSetting));
+  r.C(2000, Vc2PrintPick(r.pc, cia402print::kAbortConnection, r.pc.I16(2000)));
+  // The VC1 lists the quick-stop codes 0, 1, 2, 5, 6; any other code reads
+  // as the first.
+  constexpr int kQuickStopCodes[5] = {0, 1, 2, 5, 6};
+  r.C(2048, r.Tx(cia402print::kQuickStop[kQuickStopCodes[QuickStopCodeToIndex(r.pc.I16(2048))]]));
+  r.C(2050, Vc2PrintPick(r.pc, cia402print::kFaultReaction, 3, r.pc.I16(2050)));
+  r.C(2308, Vc2PrintPick(r.pc, cia402print::kFaultReaction, r.pc.I16(2308)));
+  r.Params({2252, 2040, 2044, 2310});
+}
+
+void Cia402InputRows(const BusRows& r) {
+  const uint32_t word = 2266;
+  r.Group(r.Tx(kTxtDigitalInputs));
+  r.Hex(word, 2);
+  r.Group(L"Bit-" + std::wstring(r.Tx(kTxtSettingInputs)));
+  const auto contact = [&](const std::wstring& head, unsigned bit) {
+    r.T(word, head + r.Tx(kTxtContactType), std::wstring(r.Bits(word, bit) ? L"24 V" : L"0 V"));
+  };
+  r.O(word, L"Bit 0 - IN2: " + std::wstring(r.Tx(kFnLimitCw)), 0);
+  contact(L"Bit 1 - IN2: ", 1);
+  r.O(word, L"Bit 2 - IN3: " + std::wstring(r.Tx(kFnLimitCcw)), 2);
+  contact(L"Bit 3 - IN3: ", 3);
+  contact(L"Bit 4 - IN4: ", 4);
+  r.O(word, L"Bit 5 - IN5: " + std::wstring(r.Tx(kFnMeasure)), 5);
+  contact(L"Bit 6 - IN5: ", 6);
+  r.T(word, L"Bit 7 - IN5: " + std::wstring(r.Tx(kTxtMeasureMode)), std::wstring(r.Tx(kMeasureModes[r.Bits(word, 7)])));
+  r.Group(r.Tx(kTxtInputFilter));
+  for (uint32_t at = 250; at <= 260; at += 2) r.P(at, 1);
+}
+
+void Cia402PositionRows(const BusRows& r) {
+  r.Group(r.Tx(cia402print::kTxtFactors));
+  r.Params({2240, 2244, 2144, 2148, 2156, 2160, 2168, 2172});
+  const std::wstring bitPol = L"Bit " + std::wstring(r.Tx(kTxtPolarity)) + L"-";
+  r.O(2185, bitPol + r.Tx(cia402print::kTxtPositionWord), 7);
+  r.O(2185, bitPol + r.Tx(cia402print::kTxtVelocityWord), 6);
+
+  r.Group(r.Tx(cia402print::kTxtPosition));
+  r.C(2128, Vc2PrintPick(r.pc, cia402print::kProfileType, ProfileTypeToIndex(r.pc.I16(2128))));
+  r.Params({2100, 2116, 2120, 2124, 2256, 2312, 2260});
+  r.O(2265, kTxtEnablePositioning, 3);
+
+  r.Group(r.Tx(cia402print::kTxtPosSetting));
+  r.Params({2068, 2072, 2108, 2104});
+  r.O(2265, cia402print::kTxtEnableLimits, 0);
+  r.O(2265, kTxtEnablePosTorque, 1);
+  r.L(2265, kTxtModeRounding, kRoundingModes, r.Bits(2265, 2));
+  r.P(2180, 0);
+}
+
+void Cia402ModeRows(const BusRows& r) {
+  r.Group(r.Tx(cia402print::kTxtProfileVelocity));
+  r.Params({2236, 2120, 2124, 2088, 2090, 2092, 2094});
+  r.O(2314, cia402print::kTxtEnableErrorSpeed, 0);
+  r.Params({2316, 2320});
+  r.Group(r.Tx(cia402print::kTxtVelocityMode));
+  r.Params({2004, 2024, 2028, 2032, 2036, 2016, 2020});
+  r.Group(r.Tx(cia402print::kTxtHome));
+  r.C(2184, HomingName(r.pc, 2184));
+  r.Params({2188, 2192, 2200});
+  r.Group(r.Tx(cia402print::kTxtInterpolation));
+  r.Params({2204, 2221, 2222});
+  r.Group(r.Tx(cia402print::kTxtTorqueMode));
+  r.C(2136, Vc2PrintPick(r.pc, cia402print::kTorqueProfile, OptionCodeToIndex2(r.pc.I16(2136))));
+  r.Params({2096, 2132});
+  r.Group(r.Tx(kTxtGearBox));
+  r.Params({2268, 2270, 2304});
+  r.C(2274, Vc2PrintPick(r.pc, kFreqModes, r.pc.U8(2274)));
+  r.Params({2324, 2322, 2328});
+  GearboxBlocks(r, {2272, {2276, 2280}, 2284, 2273, {2288, 2292}, 2275, {2300, 2296, 2298}, true});
+}
 }  // namespace
 
 bool Vc1PrintResolve(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row) {
@@ -434,6 +648,14 @@ bool Vc1PrintResolve(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Pr
     if (width == 1) v = d->Signed() ? static_cast<int8_t>(pc.U8(place)) : pc.U8(place);
     if (width == 2) v = d->Signed() ? static_cast<int16_t>(pc.U16(place)) : pc.U16(place);
     if (width == 4) v = d->Signed() ? static_cast<int32_t>(pc.U32(place)) : pc.U32(place);
+  } else if (Vc1PlaceIsBus(place) && pc.Live && place - kVc1PlaceBus + width <= pc.LiveSize) {
+    // The drive objects, from the copy the context carries (host order).
+    const uint8_t* p = pc.Live + (place - kVc1PlaceBus);
+    uint32_t u = 0;
+    std::memcpy(&u, p, width <= 4 ? width : 4);
+    if (width == 1) v = d->Signed() ? static_cast<int8_t>(u) : static_cast<uint8_t>(u);
+    if (width == 2) v = d->Signed() ? static_cast<int16_t>(u) : static_cast<uint16_t>(u);
+    if (width == 4) v = d->Signed() ? static_cast<int32_t>(u) : u;
   }
   row.Value = v;
   row.Decimals = 0;
@@ -612,6 +834,8 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
   Params(r, {{548, 0}, {552, 1}, {600, 3}, {556, 0}});
   r.L(speedFlags, kTxtFreqMode, kFreqModes, r.Bits(speedFlags, 0, 2));
   r.P(592, 0);
+  const BusRows rows{{pc, bus}};
+  AuxSpeedRows(rows);
   r.Group(kTxtRamps);
   Params(r, {{572, 0}, {576, 0}, {580, 0}, {584, 0}, {588, 0}});
   r.O(speedFlags, kTxtEnableRampS, 4);
@@ -619,6 +843,7 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtTorque);
   r.T(792, kTxtType, Vc2PrintPick(pc, kTorqueTypes, r.Bits(792, 0)));
   Params(r, {{794, 1}, {796, 1}, {798, 1}});
+  ElectricAxisRows(rows);
 }
 
 void Vc1PrintListIoControlSection(const Vc2PrintContext& pc) {
@@ -637,7 +862,20 @@ void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
   r.P(500, 0);
   r.C(506, Vc2PrintPick(pc, kFaultReactions, pc.U16(506)));
   Params(r, {{508, 0}, {512, 1}, {516, 0}, {520, 0}});
+  PositionerRows(BusRows{{pc, kPrintBusModbus}});
   Vc1PrintListReservedSection(pc, kPrintBusModbus);
+}
+
+void Vc1PrintListCanOpenSection(const Vc2PrintContext& pc) {
+  const BusRows r{{pc, kPrintBusCanOpen}};
+  Vc1PrintListDriveSections(pc, kPrintBusCanOpen);
+  PrintListCia301(r, kVc1Cia301);
+  r.Section(L"CanOpen CiA402");
+  Cia402ControlRows(r);
+  Cia402InputRows(r);
+  Cia402PositionRows(r);
+  Cia402ModeRows(r);
+  Vc1PrintListReservedSection(pc, kPrintBusCanOpen);
 }
 
 void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
@@ -646,6 +884,7 @@ void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   switch (choice) {
     case 0: Vc1PrintListIoControlSection(pc); break;
     case 1: Vc1PrintListModbusSection(pc); break;
+    case 2: Vc1PrintListCanOpenSection(pc); break;
     default: break;
   }
 }
@@ -653,12 +892,16 @@ void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
 void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                              const UnicodeString& fileName) {
   std::vector<uint8_t> copy(kVc1ImageSize, 0);
+  std::vector<uint8_t> objects(sizeof _VC1.Bus, 0);
   Vc2PrintContext pc;
   {
     std::lock_guard<std::mutex> lk(_VC1.ImageLock);
     if (image) std::memcpy(copy.data(), image, kVc1ImageSize);
+    std::memcpy(objects.data(), &_VC1.Bus, objects.size());
     pc = Vc1MakePrintContext(copy.data(), view);
   }
+  pc.Live = objects.data();
+  pc.LiveSize = static_cast<uint32_t>(objects.size());
   Vc1BuildPrintList(pc, choice);
   _Prw_Dat& job = _VxCm.PrwDat;
   UnicodeString name;
@@ -674,6 +917,11 @@ void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uin
 
 void Vc1InstallPrintCommands() {
   g_Vc1FrameServices.PrintDriveParameters = [](uint8_t preview) {
-    DevPrintCommand(preview != 0, _VC1.DriveImage[0], 0, UnicodeString(), &Vc1PrintDriveParameters, {0, 1});
+    // The live drive's list prints no file name; its alarm memory is asked
+    // for again so the list shows it fresh (the link sends the request only
+    // to a compatible drive). Without any printer nothing is asked.
+    _VC1.DriveFilePath.clear();
+    if (!PrintPrinterNames().empty()) Vc1ReadAlarmLog();
+    DevPrintCommand(preview != 0, _VC1.DriveImage[0], 0, UnicodeString(), &Vc1PrintDriveParameters, {0, 1, 2});
   };
 }

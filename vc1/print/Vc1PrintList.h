@@ -5,7 +5,8 @@
 // is the VC1 and the VC1 dictionaries as its lookup (Vc1PrintResolve).
 //
 // Order of the whole list: the field-bus block, then by print choice 0 I/O
-// control, 1 Modbus control; each ends with the reserved set-up.
+// control, 1 Modbus control, 2 CANopen control; each ends with the reserved
+// set-up.
 //
 // User-interface thread only.
 #pragma once
@@ -36,6 +37,10 @@ void Vc1PrintListModbusSection(const Vc2PrintContext& pc);
 void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus);
 void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus);
 void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus);
+// Print choice 2: the drive sections, the CiA 301 objects (identity from
+// the context's live block, a copy of the drive objects), the CiA 402
+// objects and the reserved set-up, every row with its CANopen address.
+void Vc1PrintListCanOpenSection(const Vc2PrintContext& pc);
 
 // ---- the command ------------------------------------------------------------
 

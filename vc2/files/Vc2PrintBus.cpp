@@ -107,18 +107,22 @@ void AlarmGroup(const BusRows& r, const BusCia301Layout& l) {
   for (unsigned k = 1; k <= 8; ++k) {
     const uint32_t at = l.StoredErrors + 4 * (k - 1);
     const uint32_t code = r.pc.U32(at);
-    const int alarm = code != 0 ? EmcyCodeToAlarmIndex(code) : -1;
-    const std::wstring name = alarm >= 0 ? Vc2PrintAlarmText(r.pc, alarm + 1) : kNone;
+    const int alarm = code == 0 ? -1 : l.EmcyAlarm ? l.EmcyAlarm(code) : EmcyCodeToAlarmIndex(code);
+    const std::wstring name = alarm < 0       ? std::wstring(kNone)
+                              : l.AlarmName ? l.AlarmName(r.pc, alarm)
+                                            : std::wstring(Vc2PrintAlarmText(r.pc, alarm + 1));
     r.T(at, L"MEM " + std::to_wstring(k) + L": " + name, BusHex(code, 8), alarm >= 0 ? kPrintRed : kPrintBlack);
   }
 }
 
-// Rows 2..11 of a PDO block: transmission type, number of mapped objects
-// and the eight mapping entries, each printed whole.
-void PdoRows(const BusRows& r, uint32_t type, uint32_t map, const wchar_t* prefix) {
+// Rows 2..11 of a PDO block: transmission type, the inhibit time when
+// given, number of mapped objects and the eight mapping entries, each
+// printed whole.
+void PdoRows(const BusRows& r, uint32_t type, uint32_t map, const wchar_t* prefix, uint32_t inhibit = 0) {
   const uint8_t t = r.pc.U8(type);
   r.C(type, std::to_wstring(t) + L" - " +
                 TransmissionTypeTexts[TransmissionTypeIndex(t) + 7 * (r.pc.Lang < 4 ? r.pc.Lang : 1)]);
+  if (inhibit != 0) r.P(inhibit, 1);
   r.P(map + 32, 0);
   for (unsigned i = 1; i <= 8; ++i) {
     const uint32_t entry = map + 4 * (i - 1);
@@ -167,8 +171,13 @@ void PrintListRpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar
   PdoRows(r, comm + 4, map, prefix);
 }
 
-void PrintListTpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix) {
+void PrintListTpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix, bool inhibitTime) {
   r.Hex(comm, 8);
+  if (inhibitTime) {
+    // The VC1 record: transmission type at +4, inhibit time at +6.
+    PdoRows(r, comm + 4, map, prefix, comm + 6);
+    return;
+  }
   // +4 holds the inhibit time, +6 the event timer; neither is printed.
   PdoRows(r, comm + 8, map, prefix);
 }
@@ -184,7 +193,7 @@ void PrintListCia301(const BusRows& r, const BusCia301Layout& l) {
   }
   for (unsigned n = 0; n < 4; ++n) {
     r.Group(L"DS301 TPDO" + std::to_wstring(n + 1));
-    PrintListTpdoMap(r, l.TpdoComm + 12 * n, l.TpdoMap + 36 * n, L"TPDO MAP ");
+    PrintListTpdoMap(r, l.TpdoComm + l.TpdoCommStride * n, l.TpdoMap + 36 * n, L"TPDO MAP ", l.TpdoInhibitTime);
   }
 }
 

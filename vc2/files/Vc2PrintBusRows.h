@@ -54,7 +54,8 @@ void PrintListModesOfOperation(const BusRows& r);
 // The receive and transmit PDO blocks: communication record and mapping
 // record of one PDO, the prefix of its mapping rows ("RPDO MAP ").
 void PrintListRpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix);
-void PrintListTpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix);
+void PrintListTpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix,
+                      bool inhibitTime = false);
 
 // Where a line keeps its CiA 301 objects: the identity in the block of live
 // values, the rest in the image; the four PDOs' records follow the first
@@ -66,6 +67,14 @@ struct BusCia301Layout {
   uint32_t ErrorRegister, StoredErrors, PreDefinedErrors;
   uint32_t GuardTime, LifeTimeFactor, CobIdEmergency, SdoClient, SdoServer;
   uint32_t RpdoComm, RpdoMap, TpdoComm, TpdoMap;
+  // The alarm (0-based, -1 none) a stored emergency code stands for and its
+  // name; null: the VC2's tables.
+  int (*EmcyAlarm)(uint32_t code) = nullptr;
+  std::wstring (*AlarmName)(const Vc2PrintContext& pc, int alarm) = nullptr;
+  // Bytes between transmit communication records; whether the inhibit time
+  // (16 bits at +6) is printed after the transmission type.
+  uint32_t TpdoCommStride = 12;
+  bool TpdoInhibitTime = false;
 };
 // "CanOpen CiA301": drive information, communication data, the error
 // history (names by emergency code), four receive and four transmit PDOs.

@@ -7,13 +7,14 @@
 #include "core/Vc2LiveValues.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
+#include "vc2/files/Vc2PrintCia402Texts.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/files/Vc2PrintTexts.h"
 
 using namespace vc2print;
 
-namespace {
+namespace cia402print {
 
 const LangText4 kAbortConnection[] = {
     {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
@@ -81,6 +82,12 @@ const LangText4 kTxtMechStop = {
     {L"Dati battuta meccanica", L"Mechanic stop data", L"Données butée mécanique", L"机械止挡数据"}};
 const LangText4 kTxtInterpolation = {{L"Interpolatore", L"Interpolation", L"Interpolation", L"插补"}};
 const LangText4 kTxtTorqueMode = {{L"Modo Coppia", L"Torque Mode", L"Mode couple", L"转矩模式"}};
+
+}  // namespace cia402print
+
+using namespace cia402print;
+
+namespace {
 
 void ChoiceOf(const BusRows& r, uint32_t place, const LangText4* list, size_t count, int64_t value) {
   r.C(place, Vc2PrintPick(r.pc, list, count, value));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +20,9 @@
 #include "platform/ui/Printer.h"
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/main/FrameFixture.h"
+#include "core/Vc1Records.h"
+#include "dict/Vc1Fields.h"
+#include "vc1/main/logic/Vc1RemoteRules.h"
 #include "vc1/print/Vc1PrintList.h"
 
 using namespace vc1frame;
@@ -72,6 +77,26 @@ class Vc1PrintTest : public Vc1FrameTest {
     size_t p = 0;
     for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
     return line.substr(p, line.find(L'|', p) - p);
+  }
+
+  // The main form's "Anteprima di Stampa" with selection item `item`; the
+  // list as the preview showed it. `whileOpen` runs in the selection dialog.
+  std::wstring PreviewFromMenu(int item, const std::function<void()>& whileOpen = {}) {
+    std::wstring dump;
+    UiTest::ModalAnswerer preview([&](TForm& f) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+        if (whileOpen) whileOpen();
+        UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, item);
+        UiTest::Click(sel->BitBtn_preview);
+        return;
+      }
+      if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
+        dump = Vc2PrintListDump();
+        UiTest::Click(p->BitBtn_close);
+      }
+    });
+    form_->Menu_AnteprimadiStampaClick(nullptr);
+    return dump;
   }
 
   std::vector<uint8_t> image = std::vector<uint8_t>(kVc1ImageSize, 0);
@@ -236,7 +261,7 @@ TEST_F(Vc1PrintTest, ModbusPreviewFromTheMainFormMenu) {
     }
   });
   form_->Menu_AnteprimadiStampaClick(nullptr);
-  EXPECT_EQ(items, 2);
+  EXPECT_EQ(items, 3);
   ASSERT_GT(counted, 0u);
   EXPECT_EQ(status, L"Pagina: 1 di " + std::to_wstring(counted));
   for (const wchar_t* block : {L"5||Bus di Campo|", L"4||ModBus|", L"5||Controllo Remoto MODBUS|",
@@ -268,4 +293,140 @@ TEST_F(Vc1PrintTest, PrintMenuWritesThePdfWithTheCountedPages) {
   ASSERT_TRUE(std::filesystem::exists(file));
   ASSERT_GT(counted, 1u);
   EXPECT_EQ(CountPdfPages(file), static_cast<int>(counted));
+}
+
+// The control section carries the aux speed and the electric axis; the
+// Modbus choice adds the positioner, homing and jog blocks.
+TEST_F(Vc1PrintTest, AuxSpeedElectricAxisAndPositionerBlocks) {
+  Put16(598, 2);
+  Put16(Vc1Fields::kModbusOutputFlags.offset, 1u << 2);
+  Put16(734, 1);
+  Put16(736, 3);  // beyond the list
+  Put16(728, 1);
+  Vc1PrintListControlSection(pc, kPrintBusIo);
+  const auto lines = Lines();
+  int aux = -1;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i].rfind(L"4||Aux Speed|", 0) == 0) aux = i;
+  ASSERT_GT(aux, 0);
+  EXPECT_EQ(ValueOf(lines[aux + 2]), L"Frequency");
+  EXPECT_EQ(ValueOf(lines[aux + 8]), L"On");  // the enable bit, after five parameters
+  EXPECT_EQ(Grep(L"4||GearBox Mode|").size(), 1u);
+  EXPECT_EQ(Grep(L"|Engagement type|[1] Velocity||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|Disengagement type|----|").size(), 1u);  // beyond the list
+  EXPECT_EQ(Grep(L"|Position type|[1] Relative||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"4||(GearBox Mode) Position disengagement data|").size(), 1u);
+  EXPECT_TRUE(Grep(L"4||Position Jog|").empty());
+
+  image[712] = 35;
+  Put16(668, 1);
+  Put16(670, 1u << 3);
+  PrintClearLines();
+  Vc1PrintListModbusSection(pc);
+  EXPECT_EQ(Grep(L"5||Position|").size(), 1u);
+  EXPECT_EQ(Grep(L"|35-Current Pos||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|[1] Profile Trap.||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|Mode rounding|Time||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"4||Position Jog|").size(), 1u);
+  EXPECT_EQ(Grep(L"4||Aux Speed|").size(), 1u);
+}
+
+// The CANopen choice over a crafted image and drive objects: PDO blocks,
+// the error history named through the VC1 emergency codes, the CiA 402
+// option texts and the identity only the connected drive has.
+TEST_F(Vc1PrintTest, CanOpenListPdoBlocksErrorHistoryAndIdentity) {
+  Vc1BusObjects objects{};
+  objects.Identity.DeviceType = 0x00020192;
+  std::strcpy(objects.Identity.DeviceName, "VC1 DRIVE");
+  objects.Identity.VendorId = 0x0000ABCD;
+  objects.CanStatusWord = 0x0637;
+  pc.Live = reinterpret_cast<const uint8_t*>(&objects);
+  pc.LiveSize = sizeof objects;
+  image[1600] = 255;                                      // RPDO1 transmission type
+  byteorder::PutLe32(image.data() + 1628, 0x60400010);    // RPDO1 first entry
+  image[1660] = 1;                                        // RPDO1 mapped objects
+  image[1776] = 1;                                        // TPDO1 transmission type
+  Put16(1778, 25);                                        // TPDO1 inhibit time
+  byteorder::PutLe32(image.data() + 1540, 0x3210);        // a VC1 emergency code
+  byteorder::PutLe32(image.data() + 1544, 0x1234);        // none of the VC1's
+  Put16(2048, 5);
+  image[2052] = 6;
+  image[2184] = 35;
+  Vc1BuildPrintList(pc, 2);
+  const auto lines = Lines();
+  const auto first = [&](const std::wstring& head) {
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+      if (lines[i].rfind(head, 0) == 0) return i;
+    return -1;
+  };
+  const int rpdo = first(L"4||DS301 RPDO1|"), tpdo = first(L"4||DS301 TPDO1|");
+  ASSERT_GT(rpdo, 0);
+  ASSERT_GT(tpdo, 0);
+  EXPECT_EQ(lines[rpdo + 1].substr(0, 13), L"2|Index/Sub.|");
+  EXPECT_EQ(ValueOf(lines[rpdo + 3]), L"255 - (Async-Device)");
+  EXPECT_NE(lines[rpdo + 5].find(L"|RPDO MAP 1|60400010h|"), std::wstring::npos) << lines[rpdo + 5];
+  EXPECT_EQ(ValueOf(lines[tpdo + 3]), L"1 - (Cyclic-Sync)");
+  EXPECT_EQ(ValueOf(lines[tpdo + 4]), L"2.5");  // the inhibit time only a transmit PDO has
+  EXPECT_NE(lines[tpdo + 6].find(L"|TPDO MAP 1|"), std::wstring::npos) << lines[tpdo + 6];
+  EXPECT_EQ(first(L"4||DS301 TPDO2|") - tpdo, first(L"4||DS301 RPDO2|") - rpdo + 1);
+
+  // (The drive's alarm memory prints its own "MEM n" rows, empty here.)
+  EXPECT_EQ(Grep(L"|MEM 1: " + Vc1AlarmName(3, 1) + L"|00003210h||FF").size(), 1u);
+  EXPECT_EQ(Grep(L"|MEM 2: -----|00001234h||0").size(), 1u);
+
+  EXPECT_EQ(Grep(L"|[5] Slow stop ramp(Q.S.)||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|[6]Homing Mode||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|35-Current Pos||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"|00020192h|").size(), 1u);
+  EXPECT_EQ(Grep(L"|VC1 DRIVE||8000").size(), 1u);
+  EXPECT_EQ(Grep(L"[6041h,0]|Status word|0637h|").size(), 1u);
+  EXPECT_EQ(Grep(L"5||CanOpen CiA402|").size(), 1u);
+  EXPECT_EQ(Grep(L"5||Reserved Setup|").size(), 1u);
+
+  // A quick-stop code the VC1 does not list reads as the first; the offline
+  // copy has no identity of a connected drive.
+  Put16(2048, 3);
+  Put16(2050, 1);  // halt and fault reaction off the first text
+  Put16(2308, 2);
+  pc.View = 1;
+  Vc1BuildPrintList(pc, 2);
+  EXPECT_EQ(Grep(L"|[0] Disable drive||8000").size(), 1u);
+  EXPECT_TRUE(Grep(L"|VC1 DRIVE|").empty());
+  EXPECT_EQ(Grep(L"|00020192h|").size(), 1u);
+  EXPECT_EQ(Grep(L"|0000ABCDh|").size(), 1u);
+}
+
+TEST_F(Vc1PrintTest, CanOpenPreviewFromTheMainFormMenu) {
+  ASSERT_NE(Open(), nullptr);
+  ConnectOnline();
+  Printer()->SetPdfOutput(TempFile("vc1-canopen.pdf").wstring());
+  UiTest::MessageBoxRecorder boxes;
+  const std::wstring dump = PreviewFromMenu(2);  // CANopen
+  for (const wchar_t* block : {L"5||Bus di Campo|", L"5||CanOpen CiA301|", L"4||DS301 TPDO4|",
+                               L"5||CanOpen CiA402|", L"4||Memoria Allarmi|", L"5||Setup Riservato|"})
+    EXPECT_NE(dump.find(block), std::wstring::npos) << block;
+  EXPECT_NE(dump.find(L"2|Index/Sub.|"), std::wstring::npos);
+  EXPECT_EQ(boxes.Count(), 0) << "every printed field has its dictionary row";
+}
+
+// The print command asks the drive for its alarm memory before the
+// selection: an entry the drive logged after the connect is printed.
+TEST_F(Vc1PrintTest, PrintCommandPrintsTheAlarmMemoryAskedForAgain) {
+  ASSERT_NE(Open(), nullptr);
+  ConnectOnline();
+  std::vector<uint8_t> log(17, 0);
+  log[0] = 0x80 | 9;  // a fault with code 9 at position 0, the newest
+  sim->SetAlarmLog(log);
+  Printer()->SetPdfOutput(TempFile("vc1-alarms.pdf").wstring());
+  bool answered = false;
+  const std::wstring dump = PreviewFromMenu(0, [&] {
+    answered = PumpUntil(
+        [] {
+          std::lock_guard<std::mutex> g(_VC1.ImageLock);
+          return _VC1.DriveImage[0][4] == (0x80 | 9);
+        },
+        5000);
+  });
+  EXPECT_TRUE(answered) << "the alarm memory was asked for while the selection was open";
+  EXPECT_NE(dump.find(L"|FA - [09]|"), std::wstring::npos);
 }
