@@ -924,4 +924,8 @@ void Vc1InstallPrintCommands() {
     if (!PrintPrinterNames().empty()) Vc1ReadAlarmLog();
     DevPrintCommand(preview != 0, _VC1.DriveImage[0], 0, UnicodeString(), &Vc1PrintDriveParameters, {0, 1, 2});
   };
+  // The offline editor prints its own image under the file's name.
+  g_Vc1FrameServices.PrintOfflineDriveParameters = [](uint8_t preview, const UnicodeString& path) {
+    DevPrintCommand(preview != 0, _VC1.DriveImage[1], 1, path, &Vc1PrintDriveParameters, {0, 1, 2});
+  };
 }

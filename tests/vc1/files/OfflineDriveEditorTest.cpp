@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/UiHooks.h"
+#include "core/forms/DevSet_Print.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/Printer.h"
 #include "tests/support/DialogNames.h"
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/files/Vc1SendData.h"
@@ -65,6 +67,9 @@ class Vc1OfflineEditor : public Vc1FrameTest {
       } else if (auto* s = dynamic_cast<TVC1Form_send_drive*>(&f)) {
         if (sendSteps) sendSteps(*s);
         s->ModalResult = mrOk;
+      } else if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+        ++printSelections;
+        UiTest::Click(sel->BitBtn_cancel);
       }
     });
     open();
@@ -83,7 +88,7 @@ class Vc1OfflineEditor : public Vc1FrameTest {
   std::deque<UnicodeString> names;
   std::vector<UnicodeString> titles;
   std::function<void(TVC1Form_send_drive&)> sendSteps;
-  int editorCalls = 0;
+  int editorCalls = 0, printSelections = 0;
 };
 
 }  // namespace
@@ -161,8 +166,12 @@ TEST_F(Vc1OfflineEditor, YesThenACancelledSaveDialogKeepsTheEditorOpenAndModifie
   EXPECT_EQ(_VC1.DriveFilePath, L"");
 }
 
-TEST_F(Vc1OfflineEditor, PrintWithoutThePrintListSaysTheFunctionIsNotAvailable) {
+TEST_F(Vc1OfflineEditor, PrintWithoutAPrintListSaysSoAndWithItOpensTheSelection) {
   ASSERT_NE(Open(0), nullptr);
+  Printer()->IgnoreSystemPrinters(true);
+  auto savedPrint = g_Vc1FrameServices.PrintOfflineDriveParameters;
+  ASSERT_NE(savedPrint, nullptr) << "installed with the file services";
+  g_Vc1FrameServices.PrintOfflineDriveParameters = nullptr;
   UiTest::MessageBoxRecorder boxes;
   InEditor([] { UiTest::Click(VC1FrameMain->BitBtn_open_dati_drive_def); },
            [&](TVC1Form_load_data_drive& w, int) {
@@ -172,8 +181,16 @@ TEST_F(Vc1OfflineEditor, PrintWithoutThePrintListSaysTheFunctionIsNotAvailable) 
                ASSERT_EQ(boxes.Count(), 1);
                EXPECT_EQ(boxes.Last().Text, L"Funzione non ancora disponibile");
              }
+             EXPECT_EQ(printSelections, 0);
+             g_Vc1FrameServices.PrintOfflineDriveParameters = savedPrint;
+             boxes.Clear();
+             UiTest::Click(w.BitBtn_preview);
+             EXPECT_EQ(printSelections, 1);
+             EXPECT_EQ(boxes.Count(), 0);
              w.ModalResult = mrOk;
            });
+  g_Vc1FrameServices.PrintOfflineDriveParameters = savedPrint;
+  Printer()->IgnoreSystemPrinters(false);
 }
 
 TEST(Vc1OfflineSendImage, TheDriveKeepsItsClassAndForAnotherClassItsVoltagesAndBraking) {
