@@ -46,7 +46,7 @@ class TWinControl;
   STUB(Vc2frm_Winder_EncoderLinea) STUB(Vc2frm_Winder_AlarmMode) STUB(Vc2frm_Winder_PID)       \
   STUB(Vc2frm_Winder_AlarmRemote) BUILT(Vc2frm_Zettatura) BUILT(Vc2frm_Zet_Setting)            \
   BUILT(Vc2frm_Zet_HomePos) BUILT(Vc2frm_pistone) BUILT(Vc2frm_pistone_pos_iomdb)                 \
-  STUB(Vc2frm_pistone_pos_ecat) BUILT(Vc2frm_pistone_PidLim) BUILT(Vc2frm_pistone_alarm)         \
+  BUILT(Vc2frm_pistone_pos_ecat) BUILT(Vc2frm_pistone_PidLim) BUILT(Vc2frm_pistone_alarm)         \
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) BUILT(Vc2frm_mdb_factor)                  \

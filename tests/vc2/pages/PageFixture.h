@@ -100,6 +100,7 @@
 #include "vc2/machine/Vc2frm_pistone.h"
 #include "vc2/machine/Vc2frm_pistone_PidLim.h"
 #include "vc2/machine/Vc2frm_pistone_alarm.h"
+#include "vc2/machine/Vc2frm_pistone_pos_ecat.h"
 #include "vc2/machine/Vc2frm_pistone_pos_iomdb.h"
 #include "vc2/machine/Vc2frm_press.h"
 #include "vc2/machine/Vc2frm_press_limit.h"
@@ -223,7 +224,8 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_EIP_Identity::Unit(),
                                       &Vc2frm_PrfNet_Pos::Unit(),
                                       &Vc2frm_EIP_Position::Unit(),
-                                      &Vc2frm_pistone_pos_iomdb::Unit()};
+                                      &Vc2frm_pistone_pos_iomdb::Unit(),
+                                      &Vc2frm_pistone_pos_ecat::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:
