@@ -10,6 +10,7 @@
 #include "core/Globvar.h"
 #include "vc2/files/Vc2BlockForm.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/machine/Vc2frm_pistone_pos_ecat.h"
 #include "vc2/machine/Vc2frm_pistone_pos_iomdb.h"
 #include "vc2/main/Vc2Diagram.h"
 #include "vc2/main/logic/ControlDiagrams.h"
@@ -106,6 +107,20 @@ TEST_F(PistonePosFrameTest, TheMachinePositionerBlockOpensThePageInTheBlockWindo
   EXPECT_EQ(columns, 9) << "mode 2 has the Output column";
   EXPECT_TRUE(edited);
   EXPECT_EQ(sim_.ImageU32(PosTableFieldOffset(4, kPosRecSpeed)), 777u);
+}
+
+TEST_F(PistonePosFrameTest, CanOpenTreePageReadsNoTableWhileTheModeByteIsTwo) {
+  sim_.SetImageU8(5746, 2);
+  sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 4444);
+  ASSERT_TRUE(StartFieldbus(2));
+  ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"ServoCilindro", L"Posizionatore"}));
+  TVC2Frame_pistone_pos_ecat* page = VC2Frame_pistone_pos_ecat(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->Panel_TabSheet_tab->Visible());
+  // The drive's table changes after the connection read it.
+  sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 5555);
+  PumpUntil([] { return false; }, 500);
+  EXPECT_NE(Image0U32(PosTableFieldOffset(3, kPosRecPosition)), 5555u) << "mode byte 2 reads no table";
 }
 
 }  // namespace
