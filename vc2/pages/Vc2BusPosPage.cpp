@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ByteOrder.h"
+#include "core/Utx.h"
 #include "core/DevCaption.h"
 #include "core/DictFields.h"
 #include "core/Globvar.h"
@@ -35,10 +36,26 @@ const LangText4 kStartSignal = {{L"Segnale start", L"Start signal", L"Signal de 
 const LangText4 kContinuous = {{L"Continuo", L"Continuos", L"Continu", L"连续"}};
 const LangText4 kAbsolute = {{L"Pos-Assoluta", L"Pos-Absolute", L"Pos-Absolue", L"绝对位置"}};
 const LangText4 kRelative = {{L"Pos-Relativa", L"Pos-Relative", L"Pos-Relative", L"相对位置"}};
+const LangText4 kCiaProfiles[3] = {
+    {{L"[-1] Rampa lineare(limit.)", L"[-1] Linear ramp(limit)", L"[-1] Rampe linéaire (limit.)", L"[-1] 线性斜坡(限制)"}},
+    {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
+    {{L"[ 3] Jerk-rampe limitate", L"[ 3] Jerk-limited ramp", L"[ 3] Rampe à jerk limité", L"[ 3] 限制 Jerk 斜坡"}}};
+const LangText4 kEndModes[4] = {
+    {{L"Stop immediato", L"Stop immediately", L"Arrêt immédiat", L"立即停止"}},
+    {{L"Decelerazione quota", L"Position deceleration", L"Décélération position", L"位置减速"}},
+    {{L"Termina quota", L"Ending position", L"Fin de position", L"结束位置"}},
+    {{L"Termina ciclo", L"Ending cycle", L"Fin de cycle", L"结束循环"}}};
 const wchar_t* const kAbsRel = L"Ass/Rel";
 const wchar_t* const kThreeDashes = L"---";
 const wchar_t* const kBits15 = L" [b15]";
 const wchar_t* const kBits0to9 = L" [b0..9]";
+// CANopen and EtherCAT: the mode and entry bytes, the rounding bit of the
+// CiA 402 setting byte.
+constexpr uint32_t kCiaMode = kPosManagement_5746.offset;
+constexpr uint32_t kCiaEntry = kSelectionIndex_5747.offset;
+constexpr uint32_t kCiaRounding = kCanOpenSettingFlags2.offset;
+constexpr unsigned kCiaRoundingBit = 2;
+constexpr uint32_t kEndMode = kModeEndPosition.offset;
 
 constexpr int kRow = 28;
 constexpr int kSingleHeight = 490;
@@ -198,6 +215,11 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   plainCombo(Panel_select_cicli, y += kRow, Panel_pos_profile_type_tab, ComboBox_pos_profile_type_tab,
              Bind(this, &TVC2BusPosFrame::ComboBox_pos_profile_typeChange));
   Panel_pos_profile_type_tab->Width = half;
+  if (config.Kind == BusPosKind::CanOpen) {
+    plainCombo(Panel_select_cicli, y += kRow, Panel_mode_end_quota, ComboBox_mode_end_quota,
+               Bind(this, &TVC2BusPosFrame::ComboBox_mode_end_quotaChange));
+    Panel_mode_end_quota->Width = half;
+  }
   y = 2;
   const int right = half + 12;
   Panel_pos_tab_mis_str = ValueRow(this, Panel_select_cicli, y, half, Panel_pos_tab_mis_dat);
@@ -231,6 +253,12 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   for (TPanel* p : {Panel_velocity_actual_value_one_dat, Panel_velocity_actual_value_tab_dat})
     AddLiveDisplay(p, Vc2Live(velocity), Vc2Show::Signed, 1, 0, true);
   AddLiveDisplay(Panel_pos_num_dat, Vc2Live(kPosNumber), Vc2Show::Signed, 1, 0, true);
+  if (config.Kind == BusPosKind::CanOpen) {
+    // The entry is a parameter of its own: no copy of the drive's choice.
+    Panel_pos_mode_fb->Visible = false;
+    FlowPanel_pos_num->Visible = false;
+    return;
+  }
   Vc2LiveDisplay* mode = AddLiveDisplay(Panel_pos_mode_fb_dat, Vc2Live(kSelectionIndexChk), Vc2Show::Unsigned, 1, 0,
                                         true);
   mode->Text = profinet ? +[](uint32_t v) -> std::wstring { return (v & 0x8000u) ? L"[1]Pos-MDI" : L"[0]Pos-Prog"; }
@@ -253,9 +281,48 @@ TVC2BusPosFrame::~TVC2BusPosFrame() {
   f.erase(std::remove(f.begin(), f.end(), this), f.end());
 }
 
-bool TVC2BusPosFrame::SingleMode() const { return Vc2Bit(ImageU16(kSelectionIndex_7330.offset), 15); }
+bool TVC2BusPosFrame::SingleMode() const {
+  if (CanOpen()) return Image() && Image()[kCiaMode] == 0;
+  return Vc2Bit(ImageU16(kSelectionIndex_7330.offset), 15);
+}
 
-uint16_t TVC2BusPosFrame::Selection() const { return ImageU16(kSelectionIndex_7330.offset) & 0x3FFu; }
+uint16_t TVC2BusPosFrame::Selection() const {
+  if (CanOpen()) return Image() ? Image()[kCiaEntry] : 0;
+  return ImageU16(kSelectionIndex_7330.offset) & 0x3FFu;
+}
+
+int TVC2BusPosFrame::ModeItem() const {
+  if (CanOpen()) {
+    const unsigned v = Image() ? Image()[kCiaMode] : 0;
+    return v <= 1 ? static_cast<int>(v) : -1;
+  }
+  return SingleMode() ? 1 : 0;
+}
+
+uint32_t TVC2BusPosFrame::ProfileOffset() const { return CanOpen() ? kProfileType_7138.offset : kProfileType_1784.offset; }
+
+int TVC2BusPosFrame::ProfileItem() const {
+  const uint16_t v = ImageU16(ProfileOffset());
+  // A CiA 402 type the combo does not offer shows as the first item.
+  if (CanOpen()) return ProfileTypeToIndex(static_cast<int16_t>(v));
+  return v == 1 ? 1 : 0;
+}
+
+uint32_t TVC2BusPosFrame::RoundingOffset() const { return CanOpen() ? kCiaRounding : kPositionFlag1.offset; }
+
+bool TVC2BusPosFrame::RoundingByTime() const {
+  if (CanOpen()) return Image() && Vc2Bit(Image()[kCiaRounding], kCiaRoundingBit);
+  return Vc2Bit(ImageU16(kPositionFlag1.offset), 3);
+}
+
+void TVC2BusPosFrame::SetRoundingByTime(bool time) {
+  if (CanOpen()) {
+    if (uint8_t* img = Image())
+      img[kCiaRounding] = static_cast<uint8_t>(Vc2WithBit(img[kCiaRounding], kCiaRoundingBit, time));
+    return;
+  }
+  SetImageU16(kPositionFlag1.offset, Vc2WithBit(ImageU16(kPositionFlag1.offset), 3, time));
+}
 
 PosGridContext TVC2BusPosFrame::GridContext() const {
   PosGridContext c;
@@ -290,11 +357,15 @@ void TVC2BusPosFrame::CreateEditors() {
   JerkTab = AddEditor<uint32_t>(FlowPanel_pos_jerk_tab, Field<uint32_t>(kJerk_1744), kS32Max, 1, 0, 110);
   TimeTab = AddEditor<uint16_t>(FlowPanel_pos_time_smooth_tab, Field<uint16_t>(kRoundingTime_1786), 65535, 1, 0, 80);
   BlockNumberSet = Selection();
-  // No dictionary row holds the frame's copy: the editor is the page's own,
-  // not one the unit names and gives rights.
-  selectEditor_ = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_num_set, &BlockNumberSet, ViewIndex, 64.0, 0.0,
-                                                        0, 60, 0, &SelectionSent, &SelectionChecked);
-  SelectEditor = selectEditor_.get();
+  if (CanOpen()) {
+    AddEditor<uint8_t>(FlowPanel_pos_num_set, Field<uint8_t>(kSelectionIndex_5747), 63, 0, 0, 70);
+  } else {
+    // No dictionary row holds the frame's copy: the editor is the page's
+    // own, not one the unit names and gives rights.
+    selectEditor_ = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_num_set, &BlockNumberSet, ViewIndex, 64.0,
+                                                          0.0, 0, 60, 0, &SelectionSent, &SelectionChecked);
+    SelectEditor = selectEditor_.get();
+  }
   int sum = 0;
   for (int w : kDesignWidths) sum += w;
   Grid->CreateEditors(kTableFrameWidth - sum);
@@ -303,6 +374,10 @@ void TVC2BusPosFrame::CreateEditors() {
 }
 
 void TVC2BusPosFrame::RelayoutToolbars() const {
+  if (CanOpen()) {
+    if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->ShowCanOpenToolbar();
+    return;
+  }
   if (ViewIndex == 0 && VC2FrameMain && _VxCm._DrvAfeCm.ControlSource[0] == Config.ControlSource)
     VC2FrameMain->LayoutRemoteToolbars();
 }
@@ -349,7 +424,7 @@ void TVC2BusPosFrame::ApplyMode() {
 }
 
 void TVC2BusPosFrame::ShowRounding() {
-  const bool time = Vc2Bit(ImageU16(kPositionFlag1.offset), 3);
+  const bool time = RoundingByTime();
   FlowPanel_pos_jerk_one->Visible = !time;
   FlowPanel_pos_jerk_tab->Visible = !time;
   FlowPanel_pos_time_smooth_one->Visible = time;
@@ -361,7 +436,8 @@ void TVC2BusPosFrame::ShowRounding() {
 }
 
 void TVC2BusPosFrame::ShowFlagWords() {
-  const UnicodeString f1 = Vc2HexWord(ImageU16(kPositionFlag1.offset));
+  const UnicodeString f1 =
+      Vc2HexWord(CanOpen() && Image() ? Image()[kCiaRounding] : ImageU16(kPositionFlag1.offset));
   Panel_flgx_pos_jerk_time_one->Caption = f1;
   Panel_flgx_pos_jerk_time_tab->Caption = f1;
   if (Panel_flgx_tipo_single_inedge_or_cont)
@@ -389,13 +465,26 @@ void TVC2BusPosFrame::TextsPage() {
   GroupBox_table->Caption = Tx(kTable);
   ComboBox_pos_mode->Items->Clear();
   for (int i = 0; i < 2; ++i) ComboBox_pos_mode->Items->Add(Tx(Config.ModeItems[i]));
-  ComboBox_pos_mode->ItemIndex = SingleMode() ? 1 : 0;
-  ShowParamCaption(img + kSelectionIndex_7330.offset, Panel_pos_mode, Tx(*Config.ModeCaption), nullptr, ViewIndex);
-  Panel_pos_mode->Caption = Panel_pos_mode->Caption() + kBits15;
-  const int profile = ImageU16(kProfileType_1784.offset) == 1 ? 1 : 0;
-  FillCombo2(ComboBox_pos_profile_type_one, kProfileS, kProfileTrap, profile);
-  FillCombo2(ComboBox_pos_profile_type_tab, kProfileS, kProfileTrap, profile);
-  const int rounding = Vc2Bit(ImageU16(kPositionFlag1.offset), 3);
+  ComboBox_pos_mode->ItemIndex = ModeItem();
+  ShowParamCaption(img + (CanOpen() ? kCiaMode : kSelectionIndex_7330.offset), Panel_pos_mode,
+                   Tx(*Config.ModeCaption), nullptr, ViewIndex);
+  if (!CanOpen()) Panel_pos_mode->Caption = Panel_pos_mode->Caption() + kBits15;
+  const int profile = ProfileItem();
+  if (CanOpen()) {
+    for (TComboBox* c : {ComboBox_pos_profile_type_one, ComboBox_pos_profile_type_tab}) {
+      c->Items->Clear();
+      for (const LangText4& t : kCiaProfiles) c->Items->Add(Tx(t));
+      c->ItemIndex = profile;
+    }
+    ComboBox_mode_end_quota->Items->Clear();
+    for (const LangText4& t : kEndModes) ComboBox_mode_end_quota->Items->Add(Tx(t));
+    const uint16_t end = ImageU16(kEndMode);
+    ComboBox_mode_end_quota->ItemIndex = end <= 3 ? end : -1;
+  } else {
+    FillCombo2(ComboBox_pos_profile_type_one, kProfileS, kProfileTrap, profile);
+    FillCombo2(ComboBox_pos_profile_type_tab, kProfileS, kProfileTrap, profile);
+  }
+  const int rounding = RoundingByTime();
   FillCombo2(ComboBox_pos_jerk_time_one, kJerk, kTime, rounding);
   FillCombo2(ComboBox_pos_jerk_time_tab, kJerk, kTime, rounding);
   if (ComboBox_tipo_single_inedge_or_cont) {
@@ -409,10 +498,10 @@ void TVC2BusPosFrame::TextsPage() {
 
 void TVC2BusPosFrame::AfterTexts() {
   const uint8_t* img = Image();
-  ShowParamLabel(img + kProfileType_1784.offset, Panel_pos_profile_type_one, ViewIndex);
-  ShowParamLabel(img + kProfileType_1784.offset, Panel_pos_profile_type_tab, ViewIndex);
+  ShowParamLabel(img + ProfileOffset(), Panel_pos_profile_type_one, ViewIndex);
+  ShowParamLabel(img + ProfileOffset(), Panel_pos_profile_type_tab, ViewIndex);
   for (TPanel* p : {Panel_rounding_mode_one, Panel_rounding_mode_tab})
-    ShowParamCaption(img + kPositionFlag1.offset, p, Tx(kRoundingMode), nullptr, ViewIndex);
+    ShowParamCaption(img + RoundingOffset(), p, Tx(kRoundingMode), nullptr, ViewIndex);
   ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_one_mis_str, ViewIndex);
   ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_tab_mis_str, ViewIndex);
   ShowParamLabel(LiveBytes(kPositionError), Panel_pos_one_error_str, ViewIndex);
@@ -421,6 +510,10 @@ void TVC2BusPosFrame::AfterTexts() {
   ShowParamLabel(LiveBytes(*Config.Velocity), Panel_velocity_actual_value_tab_str, ViewIndex);
   ShowParamLabel(LiveBytes(kPosNumber), Panel_pos_num_str, ViewIndex);
   if (Panel_mdi_mod_str) ShowParamLabel(LiveBytes(kMdiMod), Panel_mdi_mod_str, ViewIndex);
+  if (CanOpen()) {
+    ShowParamLabel(img + kEndMode, Panel_mode_end_quota, ViewIndex);
+    return;
+  }
   // The bits the selection words carry: 0..9 the entry, 15 the mode.
   const std::wstring word = DevGetBusAddressShortText(img + kSelectionIndex_7330.offset, ViewIndex).substr(0, 80);
   const std::wstring chk = DevGetBusAddressShortText(LiveBytes(kSelectionIndexChk), ViewIndex).substr(0, 80);
@@ -430,11 +523,15 @@ void TVC2BusPosFrame::AfterTexts() {
 }
 
 void TVC2BusPosFrame::LoadPage() {
-  ComboBox_pos_mode->ItemIndex = SingleMode() ? 1 : 0;
-  const int profile = ImageU16(kProfileType_1784.offset) == 1 ? 1 : 0;
+  ComboBox_pos_mode->ItemIndex = ModeItem();
+  const int profile = ProfileItem();
   ComboBox_pos_profile_type_one->ItemIndex = profile;
   ComboBox_pos_profile_type_tab->ItemIndex = profile;
-  const int rounding = Vc2Bit(ImageU16(kPositionFlag1.offset), 3);
+  if (ComboBox_mode_end_quota) {
+    const uint16_t end = ImageU16(kEndMode);
+    ComboBox_mode_end_quota->ItemIndex = end <= 3 ? end : -1;
+  }
+  const int rounding = RoundingByTime();
   ComboBox_pos_jerk_time_one->ItemIndex = rounding;
   ComboBox_pos_jerk_time_tab->ItemIndex = rounding;
   if (ComboBox_tipo_single_inedge_or_cont)
@@ -462,13 +559,14 @@ void TVC2BusPosFrame::LoadPage() {
 
 void TVC2BusPosFrame::StatePage(uint16_t rights) {
   uint8_t* img = Image();
-  ApplyEditRightsPair(img + kSelectionIndex_7330.offset, ComboBox_pos_mode, Panel_pos_mode, rights);
-  ApplyEditRightsPair(img + kProfileType_1784.offset, ComboBox_pos_profile_type_one, Panel_pos_profile_type_one,
+  ApplyEditRightsPair(img + (CanOpen() ? kCiaMode : kSelectionIndex_7330.offset), ComboBox_pos_mode, Panel_pos_mode,
                       rights);
-  ApplyEditRightsPair(img + kProfileType_1784.offset, ComboBox_pos_profile_type_tab, Panel_pos_profile_type_tab,
-                      rights);
-  ApplyEditRightsPair(img + kPositionFlag1.offset, ComboBox_pos_jerk_time_one, Panel_rounding_mode_one, rights);
-  ApplyEditRightsPair(img + kPositionFlag1.offset, ComboBox_pos_jerk_time_tab, Panel_rounding_mode_tab, rights);
+  ApplyEditRightsPair(img + ProfileOffset(), ComboBox_pos_profile_type_one, Panel_pos_profile_type_one, rights);
+  ApplyEditRightsPair(img + ProfileOffset(), ComboBox_pos_profile_type_tab, Panel_pos_profile_type_tab, rights);
+  ApplyEditRightsPair(img + RoundingOffset(), ComboBox_pos_jerk_time_one, Panel_rounding_mode_one, rights);
+  ApplyEditRightsPair(img + RoundingOffset(), ComboBox_pos_jerk_time_tab, Panel_rounding_mode_tab, rights);
+  if (ComboBox_mode_end_quota)
+    ApplyEditRightsPair(img + kEndMode, ComboBox_mode_end_quota, Panel_mode_end_quota, rights);
   if (ComboBox_tipo_single_inedge_or_cont)
     ApplyEditRightsPair(img + kPositionFlag2.offset, ComboBox_tipo_single_inedge_or_cont,
                         Panel_tipo_single_inedge_or_cont, rights);
@@ -487,6 +585,13 @@ void TVC2BusPosFrame::StatePage(uint16_t rights) {
 
 void TVC2BusPosFrame::ComboBox_pos_modeChange(TObject*) {
   if (!Ready() || ComboBox_pos_mode->ItemIndex < 0) return;
+  if (CanOpen()) {
+    Image()[kCiaMode] = static_cast<uint8_t>(ComboBox_pos_mode->ItemIndex);
+    ApplyMode();
+    RelayoutToolbars();
+    SendIfLive(kCiaMode);
+    return;
+  }
   SetImageU16(kSelectionIndex_7330.offset,
               Vc2WithBit(ImageU16(kSelectionIndex_7330.offset), 15, ComboBox_pos_mode->ItemIndex == 1));
   ApplyMode();
@@ -506,22 +611,28 @@ void TVC2BusPosFrame::ComboBox_tipo_single_inedge_or_contChange(TObject*) {
 void TVC2BusPosFrame::ComboBox_pos_jerk_timeChange(TObject* sender) {
   auto* c = sender == ComboBox_pos_jerk_time_tab ? ComboBox_pos_jerk_time_tab : ComboBox_pos_jerk_time_one;
   if (!Ready() || c->ItemIndex < 0) return;
-  SetImageU16(kPositionFlag1.offset, Vc2WithBit(ImageU16(kPositionFlag1.offset), 3, c->ItemIndex == 1));
+  SetRoundingByTime(c->ItemIndex == 1);
   (c == ComboBox_pos_jerk_time_one ? ComboBox_pos_jerk_time_tab : ComboBox_pos_jerk_time_one)->ItemIndex =
       c->ItemIndex;
   ShowFlagWords();
   ShowRounding();
-  SendIfLive(kPositionFlag1.offset);
+  SendIfLive(RoundingOffset());
 }
 
 void TVC2BusPosFrame::ComboBox_pos_profile_typeChange(TObject* sender) {
   auto* c = sender == ComboBox_pos_profile_type_tab ? ComboBox_pos_profile_type_tab : ComboBox_pos_profile_type_one;
   if (!Ready() || c->ItemIndex < 0) return;
-  SetImageU16(kProfileType_1784.offset, static_cast<uint16_t>(c->ItemIndex));
+  SetImageU16(ProfileOffset(), static_cast<uint16_t>(CanOpen() ? IndexToProfileType(c->ItemIndex) : c->ItemIndex));
   // The other layout's combo follows without a change of its own (one write).
   auto* other = c == ComboBox_pos_profile_type_one ? ComboBox_pos_profile_type_tab : ComboBox_pos_profile_type_one;
   other->ItemIndex = c->ItemIndex;
-  SendIfLive(kProfileType_1784.offset);
+  SendIfLive(ProfileOffset());
+}
+
+void TVC2BusPosFrame::ComboBox_mode_end_quotaChange(TObject*) {
+  if (!Ready() || !ComboBox_mode_end_quota || ComboBox_mode_end_quota->ItemIndex < 0) return;
+  SetImageU16(kEndMode, static_cast<uint16_t>(ComboBox_mode_end_quota->ItemIndex));
+  SendIfLive(kEndMode);
 }
 
 void TVC2BusPosFrame::SpeedButton_prf_pos_ass_relativClick(TObject*) {
@@ -540,12 +651,14 @@ void TVC2BusPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
   if (gate.params) {
     uint16_t v = 0;
     const uint32_t sel = kSelectionIndex_7330.offset;
-    if (ReadBackU16(sel, v) && (v & 0x3FFu) != Selection()) {
+    if (CanOpen()) {
+      RefreshCanOpenSettings();
+    } else if (ReadBackU16(sel, v) && (v & 0x3FFu) != Selection()) {
       SetImageU16(sel, static_cast<uint16_t>((ImageU16(sel) & 0xFC00u) | (v & 0x3FFu)));
       BlockNumberSet = Selection();
       SelectEditor->ShowValue();
     }
-    if (ReadBackU16(sel, v) && Vc2Bit(v, 15) != SingleMode()) {
+    if (!CanOpen() && ReadBackU16(sel, v) && Vc2Bit(v, 15) != SingleMode()) {
       SetImageU16(sel, Vc2WithBit(ImageU16(sel), 15, Vc2Bit(v, 15)));
       ComboBox_pos_mode->ItemIndex = SingleMode() ? 1 : 0;
       ApplyMode();
@@ -571,17 +684,25 @@ void TVC2BusPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
     }
     if (jerk) JerkTab->ShowValue();
     if (time) TimeTab->ShowValue();
-    if (ReadBackU16(kProfileType_1784.offset, v) && v != ImageU16(kProfileType_1784.offset)) {
-      SetImageU16(kProfileType_1784.offset, v);
-      ComboBox_pos_profile_type_one->ItemIndex = v == 1 ? 1 : 0;
-      ComboBox_pos_profile_type_tab->ItemIndex = v == 1 ? 1 : 0;
+    if (ReadBackU16(ProfileOffset(), v) && v != ImageU16(ProfileOffset())) {
+      SetImageU16(ProfileOffset(), v);
+      ComboBox_pos_profile_type_one->ItemIndex = ProfileItem();
+      ComboBox_pos_profile_type_tab->ItemIndex = ProfileItem();
     }
-    if (ReadBackU16(kPositionFlag1.offset, v) && Vc2Bit(v, 3) != Vc2Bit(ImageU16(kPositionFlag1.offset), 3)) {
-      SetImageU16(kPositionFlag1.offset, Vc2WithBit(ImageU16(kPositionFlag1.offset), 3, Vc2Bit(v, 3)));
-      ComboBox_pos_jerk_time_one->ItemIndex = Vc2Bit(v, 3);
-      ComboBox_pos_jerk_time_tab->ItemIndex = Vc2Bit(v, 3);
-      ShowRounding();
-      ShowFlagWords();
+    if (const auto* rb = static_cast<const uint8_t*>(ReadBack(Image() + RoundingOffset()))) {
+      const bool time = CanOpen() ? Vc2Bit(rb[0], kCiaRoundingBit) : Vc2Bit(byteorder::Le16(rb), 3);
+      if (time != RoundingByTime()) {
+        // Only the rounding bit is taken: the other bits are other pages'.
+        SetRoundingByTime(time);
+        ComboBox_pos_jerk_time_one->ItemIndex = time;
+        ComboBox_pos_jerk_time_tab->ItemIndex = time;
+        ShowRounding();
+        ShowFlagWords();
+      }
+    }
+    if (ComboBox_mode_end_quota && ReadBackU16(kEndMode, v) && v != ImageU16(kEndMode)) {
+      SetImageU16(kEndMode, v);
+      ComboBox_mode_end_quota->ItemIndex = v <= 3 ? v : -1;
     }
     if (!SingleMode() && (Config.Half1->DiffersFromImage() || Config.Half2->DiffersFromImage())) {
       Config.Half1->CopyToImage();
@@ -618,6 +739,15 @@ void TVC2BusPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
+void TVC2BusPosFrame::RefreshCanOpenSettings() {
+  const auto* rb = static_cast<const uint8_t*>(ReadBack(Image() + kCiaMode));
+  if (!rb || rb[0] == Image()[kCiaMode]) return;
+  Image()[kCiaMode] = rb[0];
+  ComboBox_pos_mode->ItemIndex = ModeItem();
+  RelayoutToolbars();
+  ApplyMode();
+}
+
 void TVC2BusPosFrame::ResolveLists() {
   Config.SingleList->Resolve();
   Config.TableList->Resolve();
@@ -630,8 +760,24 @@ Vc2WatchList* TVC2BusPosFrame::PolledList() { return SingleMode() ? Config.Singl
 uint8_t TVC2BusPosFrame::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
 
 void TVC2BusPosFrame::BuildCycle(Vc2RequestCycle& cycle) {
+  // A CANopen mode byte the page does not know polls nothing.
+  if (CanOpen() && Image() && Image()[kCiaMode] > 1) return;
   if (SingleMode())
     cycle.List(*Config.SingleList);
   else
     cycle.List(*Config.TableList).Object(*Config.Half1).Object(*Config.Half2);
+}
+
+void TVC2BusPosFrame::PageExtent(int& height, int& width) const {
+  if (CanOpen() && !SingleMode()) {
+    height = 750;
+    width = 985;
+    return;
+  }
+  TVC2PageFrame::PageExtent(height, width);
+}
+
+int TVC2BusPosFrame::PageSizeMode() const {
+  if (!CanOpen()) return -1;
+  return SingleMode() ? 3 : 2;
 }

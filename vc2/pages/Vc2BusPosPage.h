@@ -11,9 +11,17 @@
 // Polls every 25 ms: one list in the single layout, the table list and
 // the two 640-byte halves of the table in turn in the table layout.
 //
+// The servo-cylinder positioner of CANopen and EtherCAT (BusPosKind::CanOpen)
+// is the same frame on other fields: the mode byte 5746 (0 single, 1
+// table; any other value shows the table and polls nothing), the entry
+// byte 5747 in a dictionary editor (0..63), the CiA 402 profile type 7138
+// (-1, 0, 3), rounding by bit 2 of byte 7185 and the end-of-position mode
+// 1796 of the table.
+//
 // Each bus's unit (vc2/fieldbus/profi/Vc2frm_PrfNet_Pos,
-// vc2/fieldbus/eip/Vc2frm_EIP_Position) owns its lists and object reads and
-// hands them over in its configuration. User-interface thread only.
+// vc2/fieldbus/eip/Vc2frm_EIP_Position, vc2/machine/Vc2frm_pistone_pos_ecat)
+// owns its lists and object reads and hands them over in its configuration.
+// User-interface thread only.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,11 +29,11 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PosTableGrid.h"
 
-enum class BusPosKind : uint8_t { Profinet, EtherNetIp };
+enum class BusPosKind : uint8_t { Profinet, EtherNetIp, CanOpen };
 
 struct BusPosConfig {
   BusPosKind Kind;
-  uint16_t ControlSource;  // the bus's ControlSource (4, 6)
+  uint16_t ControlSource;  // the bus's ControlSource (4, 6; 2 for CANopen and EtherCAT)
   PosGridVariant Variant;
   const LangText4* ModeItems;        // two: bit 15 of 7330 clear (table), set (single)
   const LangText4* ModeCaption;      // mode combo's caption after the address
@@ -103,6 +111,8 @@ class TVC2BusPosFrame : public TVC2PageFrame {
   TPanel* Panel_pos_tab_error_dat;
   TPanel* Panel_velocity_actual_value_tab_str;
   TPanel* Panel_velocity_actual_value_tab_dat;
+  TPanel* Panel_mode_end_quota = nullptr;  // CanOpen only
+  TComboBox* ComboBox_mode_end_quota = nullptr;
   TGroupBox* GroupBox_table;
   std::unique_ptr<Vc2PosTableGrid> Grid;
 
@@ -125,6 +135,16 @@ class TVC2BusPosFrame : public TVC2PageFrame {
   // Sets bits 0..9 of 7330 of the frame's view (bits 10..15 kept); the
   // selection editor writes it on the live view as it hands its value over.
   void TakeSelection(uint16_t value);
+  bool CanOpen() const { return Config.Kind == BusPosKind::CanOpen; }
+  // The mode item of the image (CanOpen: the mode byte itself).
+  int ModeItem() const;
+  // Profile type: its field and the combo item of the image.
+  uint32_t ProfileOffset() const;
+  int ProfileItem() const;
+  // Rounding by time (else by jerk): its field and bit.
+  uint32_t RoundingOffset() const;
+  bool RoundingByTime() const;
+  void SetRoundingByTime(bool time);
 
   // Handlers.
   void ComboBox_pos_modeChange(TObject*);
@@ -132,6 +152,7 @@ class TVC2BusPosFrame : public TVC2PageFrame {
   void ComboBox_pos_jerk_timeChange(TObject* sender);
   void ComboBox_pos_profile_typeChange(TObject* sender);
   void SpeedButton_prf_pos_ass_relativClick(TObject*);
+  void ComboBox_mode_end_quotaChange(TObject*);
 
   void ApplyMode();
   void ShowRounding();
@@ -150,8 +171,13 @@ class TVC2BusPosFrame : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // CanOpen: 985 x 750, resizable, in the table layout (the others keep
+  // the unit's size mode).
+  void PageExtent(int& height, int& width) const override;
+  int PageSizeMode() const override;
 
  private:
   void RelayoutToolbars() const;
+  void RefreshCanOpenSettings();
   std::unique_ptr<MemoUpDwx<uint16_t>> selectEditor_;
 };

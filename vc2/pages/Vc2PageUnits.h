@@ -45,8 +45,8 @@ class TWinControl;
   BUILT(Vc2frm_Winder) BUILT(Vc2frm_Winder_CtrlRemote) BUILT(Vc2frm_Winder_AvvolgSet)             \
   BUILT(Vc2frm_Winder_EncoderLinea) BUILT(Vc2frm_Winder_AlarmMode) BUILT(Vc2frm_Winder_PID)       \
   BUILT(Vc2frm_Winder_AlarmRemote) BUILT(Vc2frm_Zettatura) BUILT(Vc2frm_Zet_Setting)            \
-  BUILT(Vc2frm_Zet_HomePos) BUILT(Vc2frm_pistone) STUB(Vc2frm_pistone_pos_iomdb)                 \
-  STUB(Vc2frm_pistone_pos_ecat) BUILT(Vc2frm_pistone_PidLim) BUILT(Vc2frm_pistone_alarm)         \
+  BUILT(Vc2frm_Zet_HomePos) BUILT(Vc2frm_pistone) BUILT(Vc2frm_pistone_pos_iomdb)                 \
+  BUILT(Vc2frm_pistone_pos_ecat) BUILT(Vc2frm_pistone_PidLim) BUILT(Vc2frm_pistone_alarm)         \
   /* I/O and Modbus */                                                                         \
   BUILT(Vc2frm_input_flt) BUILT(Vc2frm_Input_Analog) BUILT(Vc2frm_inout_control)                 \
   BUILT(Vc2frm_inout_input) BUILT(Vc2frm_mdb_ctrl_var) BUILT(Vc2frm_mdb_factor)                  \

@@ -111,6 +111,8 @@
 #include "vc2/machine/Vc2frm_pistone.h"
 #include "vc2/machine/Vc2frm_pistone_PidLim.h"
 #include "vc2/machine/Vc2frm_pistone_alarm.h"
+#include "vc2/machine/Vc2frm_pistone_pos_ecat.h"
+#include "vc2/machine/Vc2frm_pistone_pos_iomdb.h"
 #include "vc2/machine/Vc2frm_press.h"
 #include "vc2/machine/Vc2frm_press_limit.h"
 #include "vc2/machine/Vc2frm_press_set.h"
@@ -254,7 +256,9 @@ inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                       &Vc2frm_EIP_Position::Unit(),
                                       &Vc2frm_Eip_MapActive::Unit(),
                                       &Vc2frm_EIP_MapCustom::Unit(),
-                                      &Vc2frm_EIP_Speed_main::Unit()};
+                                      &Vc2frm_EIP_Speed_main::Unit(),
+                                      &Vc2frm_pistone_pos_iomdb::Unit(),
+                                      &Vc2frm_pistone_pos_ecat::Unit()};
 
 class PageTest : public ::testing::Test {
  protected:

@@ -1,0 +1,62 @@
+#include "vc2/machine/Vc2frm_pistone_pos_ecat.h"
+
+#include "core/DictFields.h"
+
+namespace {
+
+using namespace Vc2Fields;
+
+const LangText4 kModes[2] = {
+    {{L"Quota singola", L"Single position", L"Position unique", L"单一位置"}},
+    {{L"Pos-Tab input-selezione", L"Pos-Tab input-selection", L"Pos-Tab entrée-sélection", L"位置表 输入选择"}}};
+const LangText4 kPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion des positions", L"位置管理"}};
+const LangText4 kSelection = {{L"Indice selezione", L"Selection index", L"Index de sélection", L"选择索引"}};
+const LangText4 kUniquePosition = {{L"Quota singola", L"Unique position", L"Position unique", L"单一位置"}};
+const LangText4 kPositionTable = {{L"Tabella Quote", L"Position table", L"Table des positions", L"位置表"}};
+
+Vc2WatchList g_single{Vc2Img(kPositionFlag1),        Vc2Img(kPositionFlag2),
+                      Vc2Img(kCanOpenSettingFlags2), Vc2Img(kPosManagement_5746),
+                      Vc2Img(kSelectionIndex_5747),  Vc2Img(kProfileType_7138),
+                      Vc2Img(kTargetPosition),       Vc2Img(kVelocity_1732),
+                      Vc2Img(kAcceleration_1736),    Vc2Img(kDeceleration_1740),
+                      Vc2Img(kJerk_1744),            Vc2Img(kRoundingTime_1786),
+                      Vc2Live(kPosActualValue),      Vc2Live(kPositionError),
+                      Vc2Live(kVelocityActualValue_Live1056)};
+Vc2WatchList g_table{Vc2Img(kPositionFlag1),       Vc2Img(kCanOpenSettingFlags2), Vc2Img(kPosManagement_5746),
+                     Vc2Img(kSelectionIndex_5747), Vc2Img(kProfileType_7138),     Vc2Img(kJerk_1744),
+                     Vc2Img(kRoundingTime_1786),   Vc2Img(kModeEndPosition),      Vc2Live(kPosNumber),
+                     Vc2Live(kPosActualValue),     Vc2Live(kPositionError),       Vc2Live(kVelocityActualValue_Live1056)};
+Vc2ObjectRead g_half1{kPosition_1800, kPosTableHalfBytes};
+Vc2ObjectRead g_half2{kPosition_2440, kPosTableHalfBytes};
+
+const BusPosConfig g_config{BusPosKind::CanOpen,
+                            2,
+                            PosGridVariant::CylinderSelect,
+                            kModes,
+                            &kPosManagement,
+                            &kPosManagement,
+                            &kSelection,
+                            &kSelection,
+                            &kUniquePosition,
+                            &kPositionTable,
+                            &kVelocityActualValue_Live1056,
+                            &g_single,
+                            &g_table,
+                            &g_half1,
+                            &g_half2};
+
+Vc2PageUnit g_unit{"Vc2frm_pistone_pos_ecat",
+                   Vc2MakeFrame<TVC2Frame_pistone_pos_ecat>,
+                   {&g_single, &g_table},
+                   {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
+
+}  // namespace
+
+TVC2Frame_pistone_pos_ecat::TVC2Frame_pistone_pos_ecat(TComponent* owner, uint8_t view)
+    : TVC2BusPosFrame(owner, view, g_config) {}
+
+namespace Vc2frm_pistone_pos_ecat {
+const BusPosConfig& Config() { return g_config; }
+}  // namespace Vc2frm_pistone_pos_ecat
+
+VC2_PAGE_CALLBACKS(Vc2frm_pistone_pos_ecat, g_unit)
