@@ -376,6 +376,10 @@ const TableRow kTableRows[] = {
     {"Generic", 0, Vc1Fields::kHighCurrent, 1500, 1234},
     {"Modbus", 1, Vc1Fields::kModbusControlMode, 2, 3},
     {"CanOpen", 2, Vc1Fields::kVlTargetVelocity, static_cast<uint16_t>(-1234), static_cast<uint16_t>(-300)},
+    // The I/O control type goes by the generic entry its page names.
+    {"GenericIoControlType", 0, Vc1Fields::kIoControlMode, 2, 1},
+    // A signed 32-bit object: all four bytes in drive order both ways.
+    {"CanOpenPhaseShift", 2, Vc1Fields::kGearboxPhaseShift, static_cast<uint32_t>(-5000), 12345678},
 };
 
 Bytes BigEndian(uint32_t v, uint8_t size) {
