@@ -24,10 +24,16 @@ class TWinControl;
   STUB(Afefrm_CanDS301_RPDO_Map) STUB(Afefrm_CanDS301_TPDO_Map) STUB(Afefrm_bus_input) STUB(Afefrm_CwSw) \
   BUILT(Afefrm_Ecat_bus) BUILT(Afefrm_Ecat_DC_Sync) BUILT(Afefrm_Ecat_WatchDog) BUILT(Afefrm_Ecat_SyncManager) \
   BUILT(Afefrm_CanDS301_ECat_SyncMan_PDO) BUILT(Afefrm_CanDS301_ECat_SMSyncro)                        \
-  STUB(Afefrm_PrfNet_ComDat) STUB(Afefrm_PrfNet_IM) STUB(Afefrm_PrfNet_DU_Ident)                     \
-  STUB(Afefrm_PrfNet_DO_Ident) STUB(Afefrm_PrfNet_AccServ) STUB(Afefrm_PrfNet_MapActive)             \
-  STUB(Afefrm_PrfNet_MapCustom) STUB(Afefrm_PrfBus_DU_Ident) STUB(Afefrm_EIP_Identity)               \
-  STUB(Afefrm_Eip_MapActive) STUB(Afefrm_EIP_MapCustom) BUILT(Afefrm_ParList) BUILT(Afefrm_out_analog)
+  STUB(Afefrm_PrfNet_ComDat)                                                                         \
+  STUB(Afefrm_PrfNet_IM) STUB(Afefrm_PrfNet_DU_Ident)                                                \
+  STUB(Afefrm_PrfNet_DO_Ident) STUB(Afefrm_PrfNet_AccServ)                                           \
+  STUB(Afefrm_PrfNet_MapActive)                                                                      \
+  STUB(Afefrm_PrfNet_MapCustom)                                                                      \
+  STUB(Afefrm_PrfBus_DU_Ident)                                                                       \
+  STUB(Afefrm_EIP_Identity)                                                                          \
+  BUILT(Afefrm_Eip_MapActive)                                                                        \
+  BUILT(Afefrm_EIP_MapCustom)                                                                        \
+  BUILT(Afefrm_ParList) BUILT(Afefrm_out_analog)
 // clang-format on
 
 #define AFE_PAGE_DECLARE(unit)                      \

@@ -185,6 +185,8 @@ const PageNode& AfeEcatWatchdogNode() { return n_Watchdog; }
 const PageNode& AfeEcatSyncManagerNode() { return n_SyncManager; }
 const PageNode& AfeEcatSmPdoNode() { return n_SmPdo; }
 const PageNode& AfeEcatSmSyncNode() { return n_SmSync; }
+const PageNode& AfeEipActiveMapNode() { return n_EipActiveMap; }
+const PageNode& AfeEipCustomMapNode() { return n_EipCustomMap; }
 
 void AfeSetPageTreeView(int view, TTreeView* tree) {
   if (view == 0 || view == 1) g_trees[view] = tree;

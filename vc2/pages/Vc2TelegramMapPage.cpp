@@ -35,8 +35,8 @@ TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, in
   return g;
 }
 
-TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height)
-    : TVC2PageFrame(owner, view, 720, height) {
+TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line)
+    : TVC2PageFrame(owner, view, 720, height, line) {
   GroupBox_Map = NewTitleGroup(Panel_frm, 16);
   Panel_tools = NewBlankPanel(this, GroupBox_Map, alTop, 0, 36);
   GroupBox_MapSet = new TGroupBox(this);

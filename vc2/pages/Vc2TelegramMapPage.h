@@ -16,7 +16,7 @@ TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, in
 
 class TVc2TelegramMapFrame : public TVC2PageFrame {
  public:
-  TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height);
+  TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line = kVc2PageLine);
   TGroupBox* GroupBox_Map;  // the page's title group
   TPanel* Panel_tools;
   TGroupBox* GroupBox_MapSet;

@@ -27,6 +27,8 @@
 #include "afe/pages/fieldbus/Afefrm_Ecat_SyncManager.h"
 #include "afe/pages/fieldbus/Afefrm_Ecat_WatchDog.h"
 #include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
+#include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
+#include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -44,7 +46,9 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_Ecat_bus::Unit(),        &Afefrm_Ecat_DC_Sync::Unit(),
                                   &Afefrm_Ecat_WatchDog::Unit(),   &Afefrm_Ecat_SyncManager::Unit(),
                                   &Afefrm_CanDS301_ECat_SMSyncro::Unit(),
-                                  &Afefrm_CanDS301_ECat_SyncMan_PDO::Unit()};
+                                  &Afefrm_CanDS301_ECat_SyncMan_PDO::Unit(),
+                                  &Afefrm_Eip_MapActive::Unit(),
+                                  &Afefrm_EIP_MapCustom::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
