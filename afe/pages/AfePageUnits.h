@@ -27,8 +27,8 @@ class TWinControl;
   STUB(Afefrm_PrfNet_ComDat)                                                                         \
   STUB(Afefrm_PrfNet_IM) STUB(Afefrm_PrfNet_DU_Ident)                                                \
   STUB(Afefrm_PrfNet_DO_Ident) STUB(Afefrm_PrfNet_AccServ)                                           \
-  STUB(Afefrm_PrfNet_MapActive)                                                                      \
-  STUB(Afefrm_PrfNet_MapCustom)                                                                      \
+  BUILT(Afefrm_PrfNet_MapActive)                                                                     \
+  BUILT(Afefrm_PrfNet_MapCustom)                                                                     \
   STUB(Afefrm_PrfBus_DU_Ident)                                                                       \
   STUB(Afefrm_EIP_Identity)                                                                          \
   BUILT(Afefrm_Eip_MapActive)                                                                        \

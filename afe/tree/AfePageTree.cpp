@@ -187,6 +187,8 @@ const PageNode& AfeEcatSmPdoNode() { return n_SmPdo; }
 const PageNode& AfeEcatSmSyncNode() { return n_SmSync; }
 const PageNode& AfeEipActiveMapNode() { return n_EipActiveMap; }
 const PageNode& AfeEipCustomMapNode() { return n_EipCustomMap; }
+const PageNode& AfePnActiveMapNode() { return n_PnActiveMap; }
+const PageNode& AfePnCustomMapNode() { return n_PnCustomMap; }
 
 void AfeSetPageTreeView(int view, TTreeView* tree) {
   if (view == 0 || view == 1) g_trees[view] = tree;

@@ -44,6 +44,9 @@ const PageNode& AfeEcatSmSyncNode();  // under its CiA 301 folder
 // The EtherNet/IP list (ControlSource 6).
 const PageNode& AfeEipActiveMapNode();
 const PageNode& AfeEipCustomMapNode();
+// The Profinet list (ControlSource 4).
+const PageNode& AfePnActiveMapNode();
+const PageNode& AfePnCustomMapNode();
 
 // The tree of a view: the host registers it (view 0 the main frame's
 // TreeView_menu, view 1 the offline editor's) and clears it when it goes.

@@ -29,6 +29,8 @@
 #include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
 #include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
 #include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_MapActive.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_MapCustom.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -48,7 +50,9 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_CanDS301_ECat_SMSyncro::Unit(),
                                   &Afefrm_CanDS301_ECat_SyncMan_PDO::Unit(),
                                   &Afefrm_Eip_MapActive::Unit(),
-                                  &Afefrm_EIP_MapCustom::Unit()};
+                                  &Afefrm_EIP_MapCustom::Unit(),
+                                  &Afefrm_PrfNet_MapActive::Unit(),
+                                  &Afefrm_PrfNet_MapCustom::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
