@@ -30,7 +30,7 @@ class TWinControl;
   BUILT(Afefrm_PrfNet_MapActive)                                                                     \
   BUILT(Afefrm_PrfNet_MapCustom)                                                                     \
   STUB(Afefrm_PrfBus_DU_Ident)                                                                       \
-  STUB(Afefrm_EIP_Identity)                                                                          \
+  BUILT(Afefrm_EIP_Identity)                                                                         \
   BUILT(Afefrm_Eip_MapActive)                                                                        \
   BUILT(Afefrm_EIP_MapCustom)                                                                        \
   BUILT(Afefrm_ParList) BUILT(Afefrm_out_analog)

@@ -185,6 +185,7 @@ const PageNode& AfeEcatWatchdogNode() { return n_Watchdog; }
 const PageNode& AfeEcatSyncManagerNode() { return n_SyncManager; }
 const PageNode& AfeEcatSmPdoNode() { return n_SmPdo; }
 const PageNode& AfeEcatSmSyncNode() { return n_SmSync; }
+const PageNode& AfeEipIdentityNode() { return n_EipIdentity; }
 const PageNode& AfeEipActiveMapNode() { return n_EipActiveMap; }
 const PageNode& AfeEipCustomMapNode() { return n_EipCustomMap; }
 const PageNode& AfePnActiveMapNode() { return n_PnActiveMap; }

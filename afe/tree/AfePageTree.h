@@ -42,6 +42,7 @@ const PageNode& AfeEcatSyncManagerNode();
 const PageNode& AfeEcatSmPdoNode();   // under its CiA 301 folder
 const PageNode& AfeEcatSmSyncNode();  // under its CiA 301 folder
 // The EtherNet/IP list (ControlSource 6).
+const PageNode& AfeEipIdentityNode();
 const PageNode& AfeEipActiveMapNode();
 const PageNode& AfeEipCustomMapNode();
 // The Profinet list (ControlSource 4).

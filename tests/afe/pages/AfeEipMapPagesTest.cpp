@@ -21,6 +21,7 @@
 #include "core/DevUserDict.h"
 #include "core/Settings.h"
 #include "links/Afecomxtx.h"
+#include "tests/afe/pages/AfeMapEditorRun.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support_pages/MapRecords.h"
 
@@ -42,28 +43,6 @@ class AfeEipMapPagesTest : public AfePageTest {
     OpenPage(AfeEipCustomMapNode(), Afefrm_EIP_MapCustom::Unit());
     return AfeFrame_EIP_MapCustom(0);
   }
-  // Opens the editor from the page's button, runs `body` in it; any other
-  // modal window (the wait for the send queue) goes to `other`.
-  template <class F, class G>
-  bool InEditor(TAfeFrame_EIP_MapCustom* page, F body, G other) {
-    bool seen = false;
-    UiTest::ModalAnswerer modal([&](TForm& f) {
-      auto* e = dynamic_cast<TTelegramMapEditor*>(&f);
-      if (!e) {
-        other(f);
-        return;
-      }
-      seen = true;
-      body(*e);
-      f.ModalResult = mrOk;
-    });
-    UiTest::Click(page->BitBtn_map_set);
-    return seen;
-  }
-  template <class F>
-  bool InEditor(TAfeFrame_EIP_MapCustom* page, F body) {
-    return InEditor(page, body, [](TForm&) {});
-  }
 };
 
 // An all-zero map opens as references [6464h] (2 bytes) and actual values
@@ -75,7 +54,7 @@ TEST_F(AfeEipMapPagesTest, AnAllZeroMapOpensWithTheAfeDefaults) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GroupBox_Map->Caption(), L"Custom map");
   EXPECT_EQ(page->BitBtn_map_set->Caption(), L"Map Change");
-  ASSERT_TRUE(InEditor(page, [&](TTelegramMapEditor& e) {
+  ASSERT_TRUE(RunMapEditor(page, [&](TTelegramMapEditor& e) {
     EXPECT_EQ(e.Setup().recordOffset, kMap);
     auto& set = e.List[kMapSetList];
     auto& act = e.List[kMapActList];
@@ -113,7 +92,7 @@ TEST_F(AfeEipMapPagesTest, AllActualValuesFitAndSlotZeroStays) {
   PutMap(_AFE.DriveImage[0] + kMap, {}, {}, 0, 0);
   TAfeFrame_EIP_MapCustom* page = OpenCustom();
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(InEditor(page, [&](TTelegramMapEditor& e) {
+  ASSERT_TRUE(RunMapEditor(page, [&](TTelegramMapEditor& e) {
     auto& act = e.List[kMapActList];
     const std::vector<MapCandidate> cand = e.Candidates(kMapActList);
     for (size_t i = 0; i < cand.size(); ++i) {
@@ -151,7 +130,7 @@ TEST_F(AfeEipMapPagesTest, TheSendQueuesEachListThenItsCountAndToldWhenNotTaken)
   link->Clear();
   std::vector<FakeRequest> sent;
   bool waited = false;
-  ASSERT_TRUE(InEditor(
+  ASSERT_TRUE(RunMapEditor(
       page, [&](TTelegramMapEditor& e) { UiTest::Click(e.BitBtn_invia); },
       [&](TForm& f) {
         // The wait for the queue: the link takes what was queued, the fake
@@ -219,7 +198,7 @@ TEST_F(AfeEipMapPagesTest, ACountOfTwoHundredIsClampedOnOpening) {
   TAfeFrame_EIP_MapCustom* page = OpenCustom();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_RifSize_dat->Caption(), L"4");
-  ASSERT_TRUE(InEditor(page, [&](TTelegramMapEditor& e) {
+  ASSERT_TRUE(RunMapEditor(page, [&](TTelegramMapEditor& e) {
     EXPECT_EQ(e.Model().Count(kMapSetList), 2);
     EXPECT_EQ(e.Model().Count(kMapActList), 1);
     // Delete works on the true last slot.

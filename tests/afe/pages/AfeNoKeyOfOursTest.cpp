@@ -28,6 +28,7 @@
 #include "afe/pages/fieldbus/Afefrm_Ecat_WatchDog.h"
 #include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
 #include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
+#include "afe/pages/fieldbus/Afefrm_EIP_Identity.h"
 #include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
 #include "afe/pages/fieldbus/Afefrm_PrfNet_MapActive.h"
 #include "afe/pages/fieldbus/Afefrm_PrfNet_MapCustom.h"
@@ -52,7 +53,8 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_Eip_MapActive::Unit(),
                                   &Afefrm_EIP_MapCustom::Unit(),
                                   &Afefrm_PrfNet_MapActive::Unit(),
-                                  &Afefrm_PrfNet_MapCustom::Unit()};
+                                  &Afefrm_PrfNet_MapCustom::Unit(),
+                                  &Afefrm_EIP_Identity::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:

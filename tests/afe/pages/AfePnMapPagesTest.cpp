@@ -18,6 +18,7 @@
 #include "core/DevUserDict.h"
 #include "core/Settings.h"
 #include "links/Afecomxtx.h"
+#include "tests/afe/pages/AfeMapEditorRun.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support_pages/MapRecords.h"
 
@@ -39,26 +40,6 @@ class AfePnMapPagesTest : public AfePageTest {
     OpenPage(AfePnCustomMapNode(), Afefrm_PrfNet_MapCustom::Unit());
     return AfeFrame_PrfNet_MapCustom(0);
   }
-  template <class F, class G>
-  bool InEditor(TAfeFrame_PrfNet_MapCustom* page, F body, G other) {
-    bool seen = false;
-    UiTest::ModalAnswerer modal([&](TForm& f) {
-      auto* e = dynamic_cast<TTelegramMapEditor*>(&f);
-      if (!e) {
-        other(f);
-        return;
-      }
-      seen = true;
-      body(*e);
-      f.ModalResult = mrOk;
-    });
-    UiTest::Click(page->BitBtn_map_set);
-    return seen;
-  }
-  template <class F>
-  bool InEditor(TAfeFrame_PrfNet_MapCustom* page, F body) {
-    return InEditor(page, body, [](TForm&) {});
-  }
 };
 
 // An all-zero map opens as set points [100] and actual values [101, 109]
@@ -72,7 +53,7 @@ TEST_F(AfePnMapPagesTest, DefaultsAndTheThirtyTwoByteLimit) {
   TAfeFrame_PrfNet_MapCustom* page = OpenCustom();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GroupBox_Map->Caption(), L"Custom map");
-  ASSERT_TRUE(InEditor(page, [&](TTelegramMapEditor& e) {
+  ASSERT_TRUE(RunMapEditor(page, [&](TTelegramMapEditor& e) {
     EXPECT_EQ(e.Setup().recordOffset, kMap);
     auto& set = e.List[kMapSetList];
     auto& act = e.List[kMapActList];
@@ -119,7 +100,7 @@ TEST_F(AfePnMapPagesTest, TheSendQueuesEachListThenItsCount) {
   link->Pump();
   link->Clear();
   std::vector<FakeRequest> sent;
-  ASSERT_TRUE(InEditor(
+  ASSERT_TRUE(RunMapEditor(
       page, [&](TTelegramMapEditor& e) { UiTest::Click(e.BitBtn_invia); },
       [&](TForm& f) {
         for (const FakeRequest& r : link->Pump()) sent.push_back(r);
