@@ -199,6 +199,11 @@ const PageNode& AfeProfinetDuIdentNode() { return n_PnDuIdent; }
 const PageNode& AfeProfinetDoIdentNode() { return n_DoIdent; }
 const PageNode& AfeProfinetAccServNode() { return n_AccServ; }
 const PageNode& AfeProfibusDuIdentNode() { return n_PbDuIdent; }
+const PageNode& AfeEipIdentityNode() { return n_EipIdentity; }
+const PageNode& AfeEipActiveMapNode() { return n_EipActiveMap; }
+const PageNode& AfeEipCustomMapNode() { return n_EipCustomMap; }
+const PageNode& AfePnActiveMapNode() { return n_PnActiveMap; }
+const PageNode& AfePnCustomMapNode() { return n_PnCustomMap; }
 
 void AfeSetPageTreeView(int view, TTreeView* tree) {
   if (view == 0 || view == 1) g_trees[view] = tree;

@@ -58,6 +58,13 @@ const PageNode& AfeIoInputNode();        // I/O source
 const PageNode& AfeModbusInputsNode();   // Modbus source
 const PageNode& AfeInputFilterNode();    // beside the input set-up
 const PageNode& AfeBusControlNode();     // fieldbus folders
+// The EtherNet/IP list (ControlSource 6).
+const PageNode& AfeEipIdentityNode();
+const PageNode& AfeEipActiveMapNode();
+const PageNode& AfeEipCustomMapNode();
+// The Profinet list (ControlSource 4).
+const PageNode& AfePnActiveMapNode();
+const PageNode& AfePnCustomMapNode();
 
 // The tree of a view: the host registers it (view 0 the main frame's
 // TreeView_menu, view 1 the offline editor's) and clears it when it goes.

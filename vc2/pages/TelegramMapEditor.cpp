@@ -111,9 +111,9 @@ MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view) {
   return Vc2Setup(view, kCustomMapOffset, Vc2CustomTelegramConfig());
 }
 
-void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line) {
+void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line, uint32_t recordOffset) {
   setup.config = EipAssemblyMapConfig(line);
-  setup.recordOffset = kEipMapOffset;
+  setup.recordOffset = recordOffset;
   setup.storeOnClose = false;
   setup.name = nullptr;
   setup.caption = kTxtCaption;
@@ -125,7 +125,7 @@ void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line) {
 
 MapEditorSetup Vc2EipMapEditorSetup(uint8_t view) {
   MapEditorSetup s = Vc2Setup(view, kEipMapOffset, Vc2EipMapConfig());
-  UseEipAssemblyMap(s, kVc2EipMapLine);
+  UseEipAssemblyMap(s, kVc2EipMapLine, kEipMapOffset);
   return s;
 }
 

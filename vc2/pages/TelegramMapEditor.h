@@ -54,8 +54,9 @@ MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view);
 MapEditorSetup Vc2AddMapEditorSetup(uint8_t view);
 // The EtherNet/IP assembly map of a line on a setup that already names
 // the line's images, writes and wait: its model configuration, the record
-// at 5880, ids as CIP paths, both lists numbered from 0.
-void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line);
+// at recordOffset (5880 on the VC2, 3536 on the AFE), ids as CIP paths,
+// both lists numbered from 0.
+void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line, uint32_t recordOffset);
 // The VC2 custom assembly map (EipAssemblyMap, image 5880) of a view.
 MapEditorSetup Vc2EipMapEditorSetup(uint8_t view);
 

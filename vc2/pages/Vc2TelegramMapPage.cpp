@@ -16,6 +16,17 @@ const wchar_t* const kNone = L"---";
 
 }  // namespace
 
+UnicodeString MapListTitle(const PageLine& line, const MapDictionary& dict, const DictLiveField& f,
+                           const LangText4& name) {
+  const VariableTable& table = dict.table();
+  const int row = DevFindByAddress(line.liveBytes() + f.offset, &table, dict.index().address[kColProfinet]);
+  const VarDescriptor* d = DevRow(&table, row);
+  UnicodeString s;
+  if (d && VarKeyIsBusAddress(*d, kColProfinet))
+    s = L"[" + std::to_wstring(d->key[kColProfinet]) + L",0.." + std::to_wstring(kMapSlots - 1) + L"]";
+  return s + Tx(name);
+}
+
 TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth) {
   auto* g = new TStringGrid(owner);
   g->Parent = parent;
@@ -35,8 +46,8 @@ TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, in
   return g;
 }
 
-TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height)
-    : TVC2PageFrame(owner, view, 720, height) {
+TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line)
+    : TVC2PageFrame(owner, view, 720, height, line) {
   GroupBox_Map = NewTitleGroup(Panel_frm, 16);
   Panel_tools = NewBlankPanel(this, GroupBox_Map, alTop, 0, 36);
   GroupBox_MapSet = new TGroupBox(this);

@@ -14,9 +14,15 @@
 // size), a header row, row select, drawn by its owner; 2 rows until filled.
 TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth);
 
+// "[241,0..23]" and the list's name: the PNU the Profinet column gives the
+// live field holding the list in the line's dictionary (nothing when the
+// key is not the drive's).
+UnicodeString MapListTitle(const PageLine& line, const MapDictionary& dict, const DictLiveField& f,
+                           const LangText4& name);
+
 class TVc2TelegramMapFrame : public TVC2PageFrame {
  public:
-  TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height);
+  TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line = kVc2PageLine);
   TGroupBox* GroupBox_Map;  // the page's title group
   TPanel* Panel_tools;
   TGroupBox* GroupBox_MapSet;

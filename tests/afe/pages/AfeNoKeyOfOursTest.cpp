@@ -38,6 +38,11 @@
 #include "afe/pages/fieldbus/Afefrm_PrfBus_DU_Ident.h"
 #include "afe/pages/fieldbus/Afefrm_PrfNet_IM.h"
 #include "afe/pages/fieldbus/Afefrm_PrfNet_Ident.h"
+#include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
+#include "afe/pages/fieldbus/Afefrm_EIP_Identity.h"
+#include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_MapActive.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_MapCustom.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -65,7 +70,11 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_mdb_input::Unit(),
                                   &Afefrm_input_flt::Unit(),
                                   &Afefrm_CwSw::Unit(),
-};
+                                  &Afefrm_Eip_MapActive::Unit(),
+                                  &Afefrm_EIP_MapCustom::Unit(),
+                                  &Afefrm_PrfNet_MapActive::Unit(),
+                                  &Afefrm_PrfNet_MapCustom::Unit(),
+                                  &Afefrm_EIP_Identity::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:

@@ -22,20 +22,29 @@ const LangText4 kTxtInputInstance = {
     {L"Istanza assembly input", L"Input assembly instance", L"Instance assembly d'entrée", L"输入组件实例"}};
 const wchar_t* const kNone = L"---";
 
-uint8_t* InstanceByte(int list) {
-  const DictLiveField& f = list == kMapSetList ? Vc2Fields::kOutputAssemblyInstance : Vc2Fields::kInputAssemblyInstance;
-  return _VC2.Live.Bytes + f.offset;
+const DictLiveField& InstanceField(const EipMapPageLine& line, int list) {
+  return list == kMapSetList ? *line.outputInstance : *line.inputInstance;
 }
 
 }  // namespace
 
-Vc2WatchField EipInstanceWatch(int list) {
-  const DictLiveField& f = list == kMapSetList ? Vc2Fields::kOutputAssemblyInstance : Vc2Fields::kInputAssemblyInstance;
+constinit const EipMapPageLine kVc2EipMapPageLine{&kVc2PageLine, &kVc2EipMapDictionary, &Vc2Fields::kOutputAssemblyInstance,
+                                        &Vc2Fields::kInputAssemblyInstance,
+                                        [](const EipAssemblyMap& map, int16_t* set, int16_t* meas) {
+                                          Vc2SumMappedVariableSizes(map, set, meas);
+                                        }};
+
+Vc2WatchField EipInstanceWatch(int list, const EipMapPageLine& line) {
+  const DictLiveField& f = InstanceField(line, list);
   return Vc2Live(f.offset, 1, f.offset + 2);
 }
 
-TVc2EipMapFrame::TVc2EipMapFrame(TComponent* owner, uint8_t view, int height)
-    : TVc2TelegramMapFrame(owner, view, height) {
+uint8_t* TVc2EipMapFrame::InstanceByte(int list) const {
+  return eipLine_->line->liveBytes() + InstanceField(*eipLine_, list).offset;
+}
+
+TVc2EipMapFrame::TVc2EipMapFrame(TComponent* owner, uint8_t view, int height, const EipMapPageLine& line)
+    : TVc2TelegramMapFrame(owner, view, height, *line.line), eipLine_(&line) {
   TGroupBox* groups[2] = {GroupBox_MapSet, GroupBox_MapMis};
   TPanel** sizeStr[2] = {&Panel_RifSize_str, &Panel_MisSize_str};
   TPanel** sizeDat[2] = {&Panel_RifSize_dat, &Panel_MisSize_dat};
@@ -51,6 +60,13 @@ TVc2EipMapFrame::TVc2EipMapFrame(TComponent* owner, uint8_t view, int height)
 }
 
 UnicodeString TVc2EipMapFrame::IdCell(uint16_t id) const { return EipIdText(id); }
+
+UnicodeString TVc2EipMapFrame::ActiveIdCell(uint16_t id) { return L"[" + EipIdText(id) + L"]"; }
+
+UnicodeString TVc2EipMapFrame::WithUnit(UnicodeString name, const VarDescriptor& d) {
+  if (d.unit && *d.unit) name += UnicodeString(L"[") + d.unit + L"]";
+  return name;
+}
 
 UnicodeString TVc2EipMapFrame::NameCell(uint16_t, int, const VarDescriptor& d) const {
   const wchar_t* n = d.names ? d.names[UiLang() & 3] : nullptr;
@@ -72,7 +88,7 @@ void TVc2EipMapFrame::ShowLengths(bool values) {
   map.OutputCount = byteorder::Le16(r + 96);
   map.InputCount = byteorder::Le16(r + 98);
   int16_t set = 0, act = 0;
-  Vc2SumMappedVariableSizes(map, &set, &act);
+  eipLine_->sum(map, &set, &act);
   Panel_RifSize_dat->Caption = std::to_wstring(set);
   Panel_MisSize_dat->Caption = std::to_wstring(act);
 }

@@ -5,15 +5,29 @@
 // instances are polled with a list of the unit (EipInstanceWatch) and
 // follow their received bytes while the link runs.
 #pragma once
+#include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2TelegramMapPage.h"
+
+// What the pages take from their line: its records, the dictionary the
+// ids are looked up in (its EtherNet/IP column) and the two assembly
+// instances among its live values.
+struct EipMapPageLine {
+  const PageLine* line;
+  const MapDictionary* dict;
+  const DictLiveField* outputInstance;
+  const DictLiveField* inputInstance;
+  // The sum of the mapped sizes in the line's dictionary.
+  void (*sum)(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum);
+};
+extern const EipMapPageLine kVc2EipMapPageLine;
 
 // The assembly instance of a list (output, input): the live byte with its
 // received byte two places behind.
-Vc2WatchField EipInstanceWatch(int list);
+Vc2WatchField EipInstanceWatch(int list, const EipMapPageLine& line = kVc2EipMapPageLine);
 
 class TVc2EipMapFrame : public TVc2TelegramMapFrame {
  public:
-  TVc2EipMapFrame(TComponent* owner, uint8_t view, int height);
+  TVc2EipMapFrame(TComponent* owner, uint8_t view, int height, const EipMapPageLine& line = kVc2EipMapPageLine);
   TPanel* Panel_RifSize_str;
   TPanel* Panel_RifSize_dat;
   TPanel* Panel_MisSize_str;
@@ -33,7 +47,7 @@ class TVc2EipMapFrame : public TVc2TelegramMapFrame {
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
 
  protected:
-  const MapDictionary& Dictionary() const override { return kVc2EipMapDictionary; }
+  const MapDictionary& Dictionary() const override { return *eipLine_->dict; }
   const wchar_t* IdHeader() const override { return L"Cl/Ist/Att"; }
   UnicodeString IdCell(uint16_t id) const override;
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override;
@@ -42,4 +56,12 @@ class TVc2EipMapFrame : public TVc2TelegramMapFrame {
   void ListTexts();
   // The instances follow their received bytes (view 0, link running).
   void SyncInstances();
+  // The active pages' texts: the id in brackets ("[100,1,100]"), a name
+  // followed by the row's unit in brackets when it has one.
+  static UnicodeString ActiveIdCell(uint16_t id);
+  static UnicodeString WithUnit(UnicodeString name, const VarDescriptor& d);
+
+ private:
+  uint8_t* InstanceByte(int list) const;
+  const EipMapPageLine* eipLine_;
 };

@@ -28,6 +28,8 @@ Vc2WatchList g_busTimes{Vc2Live(kCycleTime_Live148), Vc2Live(kTimeout)};
 Vc2ObjectRead g_name{_VC2.Live.Bytes + kDeviceName_Live1996.offset, _VC2.Live.Bytes + kDeviceName_Live1996.offset + kRecord,
                      kNameBytes};
 
+const EipIdentityLine kVc2Identity{&kVc2PageLine, &g_identity, &g_busTimes, &g_name};
+
 Vc2PageUnit g_unit{"Vc2frm_EIP_Identity", Vc2MakeFrame<TVC2Frame_EIP_Identity>, {&g_identity, &g_busTimes},
                    {true, false, 3}};
 
@@ -46,7 +48,13 @@ TPanel* AddRow(TVC2PageFrame* f, TWinControl* group, TPanel*& value, int width) 
 
 }  // namespace
 
-TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 435, 340) {
+TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view)
+    : TVC2Frame_EIP_Identity(owner, view, kVc2Identity) {}
+
+TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, const EipIdentityLine& line)
+    : TVC2PageFrame(owner, view, 435, 340, *line.line), ident_(&line) {
+  Vc2WatchList& identity = *line.identity;
+  Vc2WatchList& busTimes = *line.busTimes;
   GroupBox_Identity = NewTitleGroup(Panel_frm, 16, alTop, 220);
   Panel_vendor_ID_srt = AddRow(this, GroupBox_Identity, Panel_vendor_ID_dat, 120);
   Panel_device_type_srt = AddRow(this, GroupBox_Identity, Panel_device_type_dat, 120);
@@ -59,31 +67,31 @@ TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view) 
   Panel_TimeCyclic_str = AddRow(this, GroupBox_dati_bus, Panel_TimeCyclic_dat, 120);
   Panel_TimeOutSet_str = AddRow(this, GroupBox_dati_bus, Panel_TimeOutSet_dat, 120);
 
-  AddLiveDisplay(Panel_vendor_ID_dat, g_identity.Field(0), Vc2Show::Unsigned, 1, 0, true);
-  AddLiveDisplay(Panel_device_type_dat, g_identity.Field(1), Vc2Show::Hex, 1, 0, true);
-  AddLiveDisplay(Panel_product_code_dat, g_identity.Field(2), Vc2Show::Hex, 1, 0, true);
-  AddLiveDisplay(Panel_revision_number_dat, g_identity.Field(3), Vc2Show::Unsigned, 1, 0, true)->Text =
+  AddLiveDisplay(Panel_vendor_ID_dat, identity.Field(0), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_device_type_dat, identity.Field(1), Vc2Show::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_product_code_dat, identity.Field(2), Vc2Show::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_revision_number_dat, identity.Field(3), Vc2Show::Unsigned, 1, 0, true)->Text =
       IdentRevisionCell;
-  AddLiveDisplay(Panel_TimeCyclic_dat, g_busTimes.Field(0), Vc2Show::Unsigned, 1, 0, true);
-  AddLiveDisplay(Panel_TimeOutSet_dat, g_busTimes.Field(1), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_TimeCyclic_dat, busTimes.Field(0), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_TimeOutSet_dat, busTimes.Field(1), Vc2Show::Unsigned, 1, 0, true);
 }
 
 void TVC2Frame_EIP_Identity::TextsPage() {
   GroupBox_Identity->Caption = Tx(kIdentity);
   GroupBox_dati_bus->Caption = Tx(kBusData);
   const std::pair<TPanel*, const uint8_t*> labels[] = {
-      {Panel_vendor_ID_srt, static_cast<const uint8_t*>(g_identity.Shown(0))},
-      {Panel_device_type_srt, static_cast<const uint8_t*>(g_identity.Shown(1))},
-      {Panel_product_code_srt, static_cast<const uint8_t*>(g_identity.Shown(2))},
-      {Panel_revision_number_srt, static_cast<const uint8_t*>(g_identity.Shown(3))},
-      {Panel_device_name_str, g_name.ShownBytes()}};
+      {Panel_vendor_ID_srt, static_cast<const uint8_t*>(ident_->identity->Shown(0))},
+      {Panel_device_type_srt, static_cast<const uint8_t*>(ident_->identity->Shown(1))},
+      {Panel_product_code_srt, static_cast<const uint8_t*>(ident_->identity->Shown(2))},
+      {Panel_revision_number_srt, static_cast<const uint8_t*>(ident_->identity->Shown(3))},
+      {Panel_device_name_str, ident_->name->ShownBytes()}};
   for (const auto& l : labels) ShowParamLabel(l.second, l.first, ViewIndex);
   Panel_TimeCyclic_str->Caption = UnicodeString(Tx(kCycleTime)) + L"[ms]";
   Panel_TimeOutSet_str->Caption = UnicodeString(Tx(kTimeOut)) + L"[ms]";
 }
 
 void TVC2Frame_EIP_Identity::ShowName() {
-  Panel_device_name_dat->Caption = UnicodeString(IdentText(NameOf(g_name.ShownBytes()).c_str()).c_str());
+  Panel_device_name_dat->Caption = UnicodeString(IdentText(NameOf(ident_->name->ShownBytes()).c_str()).c_str());
 }
 
 void TVC2Frame_EIP_Identity::LoadPage() {
@@ -91,32 +99,32 @@ void TVC2Frame_EIP_Identity::LoadPage() {
     Panel_device_name_dat->Caption = kVc2NoValue;
     return;
   }
-  g_name.Resolve();
+  ident_->name->Resolve();
   // The name as last received.
-  g_name.Take();
-  g_name.CopyToImage();
+  ident_->name->Take();
+  ident_->name->CopyToImage();
   ShowName();
 }
 
 void TVC2Frame_EIP_Identity::PageRefresh(const Vc2RefreshGate& gate) {
   if (!gate.linkNormal) return;
-  if (NameOf(g_name.Bytes()) == NameOf(g_name.ShownBytes())) return;
-  g_name.CopyToImage();
+  if (NameOf(ident_->name->Bytes()) == NameOf(ident_->name->ShownBytes())) return;
+  ident_->name->CopyToImage();
   ShowName();
 }
 
 void TVC2Frame_EIP_Identity::ResolveLists() {
-  g_identity.Resolve();
-  g_busTimes.Resolve();
+  ident_->identity->Resolve();
+  ident_->busTimes->Resolve();
 }
 
 void TVC2Frame_EIP_Identity::BuildCycle(Vc2RequestCycle& cycle) {
-  cycle.List(g_identity).List(g_busTimes).Object(g_name);
+  cycle.List(*ident_->identity).List(*ident_->busTimes).Object(*ident_->name);
 }
 
 uint8_t TVC2Frame_EIP_Identity::PollMode(Vc2WatchList& list) {
   // The bus times are values of the auxiliary table.
-  return &list == &g_busTimes ? 0 : Vc2FirstItemBusKind(list);
+  return &list == ident_->busTimes ? 0 : Vc2FirstItemBusKind(list);
 }
 
 namespace Vc2frm_EIP_Identity {

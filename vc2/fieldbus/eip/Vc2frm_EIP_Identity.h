@@ -8,9 +8,20 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
+// What the page reads on its line: the identity list (vendor id, device
+// type, product code, revision), the bus-time list (auxiliary table) and
+// the 32-byte name object.
+struct EipIdentityLine {
+  const PageLine* line;
+  Vc2WatchList* identity;
+  Vc2WatchList* busTimes;
+  Vc2ObjectRead* name;
+};
+
 class TVC2Frame_EIP_Identity : public TVC2PageFrame {
  public:
   TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view);
+  TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, const EipIdentityLine& line);
   TGroupBox* GroupBox_Identity;
   TPanel* Panel_vendor_ID_srt;
   TPanel* Panel_vendor_ID_dat;
@@ -40,6 +51,7 @@ class TVC2Frame_EIP_Identity : public TVC2PageFrame {
 
  private:
   void ShowName();
+  const EipIdentityLine* ident_;
 };
 
 namespace Vc2frm_EIP_Identity {

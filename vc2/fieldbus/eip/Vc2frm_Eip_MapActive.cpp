@@ -35,7 +35,7 @@ TVC2Frame_Eip_MapActive::TVC2Frame_Eip_MapActive(TComponent* owner, uint8_t view
 
 const uint8_t* TVC2Frame_Eip_MapActive::Record() const { return g_map.ShownBytes(); }
 
-UnicodeString TVC2Frame_Eip_MapActive::IdCell(uint16_t id) const { return L"[" + EipIdText(id) + L"]"; }
+UnicodeString TVC2Frame_Eip_MapActive::IdCell(uint16_t id) const { return ActiveIdCell(id); }
 
 UnicodeString TVC2Frame_Eip_MapActive::NameCell(uint16_t id, int row, const VarDescriptor& d) const {
   UnicodeString name;
@@ -45,8 +45,7 @@ UnicodeString TVC2Frame_Eip_MapActive::NameCell(uint16_t id, int row, const VarD
     name = Tx(kTxtSelectionChk);
   else
     name = TVc2EipMapFrame::NameCell(id, row, d);
-  if (d.unit && *d.unit) name += UnicodeString(L"[") + d.unit + L"]";
-  return name;
+  return WithUnit(name, d);
 }
 
 void TVC2Frame_Eip_MapActive::ShowControlType() {

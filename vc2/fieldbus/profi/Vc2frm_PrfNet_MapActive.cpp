@@ -19,16 +19,8 @@ Vc2PageUnit g_unit{"Vc2frm_PrfNet_MapActive", Vc2MakeFrame<TVC2Frame_PrfNet_MapA
 Vc2ObjectRead g_map{_VC2.Live.Bytes + Vc2Fields::kReferences_Live1708.offset,
                     _VC2.Live.Bytes + Vc2Fields::kReferences_Live1708.offset + kMapBytes, kMapBytes};
 
-// "[241,0..23]" before a list's name: its PNU as the Profinet column gives
-// it, or nothing when the key is not the drive's.
 UnicodeString ListTitle(const DictLiveField& f, const LangText4& name) {
-  const VariableTable& table = Vc2MainTableInUse();
-  const int row = DevFindByAddress(_VC2.Live.Bytes + f.offset, &table, Vc2Index().address[kColProfinet]);
-  const VarDescriptor* d = DevRow(&table, row);
-  UnicodeString s;
-  if (d && VarKeyIsBusAddress(*d, kColProfinet))
-    s = L"[" + std::to_wstring(d->key[kColProfinet]) + L",0.." + std::to_wstring(kMapSlots - 1) + L"]";
-  return s + Tx(name);
+  return MapListTitle(kVc2PageLine, kVc2ProfinetMapDictionary, f, name);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ uint16_t RecordId(const uint8_t* record, int list, int slot) {
 const MapDictionary kVc2ProfinetMapDictionary{&Vc2Table, &Vc2Index, kColProfinet};
 const MapDictionary kVc2EipMapDictionary{&Vc2Table, &Vc2Index, kColEip};
 const MapDictionary kAfeEipMapDictionary{&AfeMainTableInUse, &AfeIndex, kColEip};
+const MapDictionary kAfeProfinetMapDictionary{&AfeMainTableInUse, &AfeIndex, kColProfinet};
 
 const EipMapLine kVc2EipMapLine{kVc2EipMapDictionary,
                                 &Vc2EipMapCounts,

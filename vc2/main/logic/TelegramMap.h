@@ -37,6 +37,8 @@ extern const MapDictionary kVc2ProfinetMapDictionary;
 // The EtherNet/IP column of the VC2 and of the AFE line.
 extern const MapDictionary kVc2EipMapDictionary;
 extern const MapDictionary kAfeEipMapDictionary;
+// The Profinet column of the AFE line.
+extern const MapDictionary kAfeProfinetMapDictionary;
 
 struct TelegramMapConfig {
   MapDictionary dict;

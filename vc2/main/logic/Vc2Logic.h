@@ -16,6 +16,8 @@
 #include "core/VarDescriptor.h"
 #include "platform/sys/Str.h"
 
+struct VarTableIndex;
+
 // ---- Views and image fields ---------------------------------------------------
 
 // The DriveImage of view 0 (live drive) or 1 (offline copy); null for any
@@ -152,3 +154,7 @@ constexpr uint32_t kVc2OffEipAssemblyMap = 5880;
 // bytes of its input ids. Ids the dictionary does not hold add 0; counts
 // above 24 are taken as 24. Nothing is computed when setSum is null.
 void Vc2SumMappedVariableSizes(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum);
+// The same in another line's dictionary (the AFE's), looked up in its
+// EtherNet/IP key index.
+void Vc2SumMappedVariableSizes(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum, const VariableTable& table,
+                               const VarTableIndex& index);

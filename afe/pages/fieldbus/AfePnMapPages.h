@@ -1,0 +1,19 @@
+// What the AFE's Profinet map pages share: the map page of the telegram
+// maps on the AFE line, its ids PNUs of the AFE dictionary named in the UI
+// language, and the active telegram number above the lists.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
+
+class TAfePnMapFrame : public TVc2TelegramMapFrame {
+ public:
+  TAfePnMapFrame(TComponent* owner, uint8_t view, int height);
+  TPanel* Panel_telegram_str;
+  TPanel* Panel_telegram_dat;
+
+ protected:
+  const MapDictionary& Dictionary() const override { return kAfeProfinetMapDictionary; }
+  UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override;
+  // The telegram number's label (the view's field) and the count labels.
+  void TelegramTexts();
+};

@@ -1,0 +1,18 @@
+// The AFE's EtherNet/IP identity page ("Identity" heading the EtherNet/IP
+// list): the VC2 line's page on the AFE line and its identity record
+// (EipIdentityValues), bus times and 32-byte name object.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
+
+class TAfeFrame_EIP_Identity : public TVC2Frame_EIP_Identity {
+ public:
+  TAfeFrame_EIP_Identity(TComponent* owner, uint8_t view);
+};
+
+namespace Afefrm_EIP_Identity {
+Vc2PageUnit& Unit();
+}  // namespace Afefrm_EIP_Identity
+inline TAfeFrame_EIP_Identity* AfeFrame_EIP_Identity(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_EIP_Identity>(Afefrm_EIP_Identity::Unit(), view);
+}

@@ -1,0 +1,34 @@
+// The AFE's custom EtherNet/IP map page ("Mappatura custom" under the
+// EtherNet/IP list): the view's EipAssemblyMap (image 3536) with its counts
+// and byte lengths, kept in step with the drive by reading it as one
+// object, the assembly instances, and the button that opens the map editor
+// in its AFE EtherNet/IP configuration.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "afe/pages/fieldbus/AfeEipMapPages.h"
+
+class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
+ public:
+  TAfeFrame_EIP_MapCustom(TComponent* owner, uint8_t view);
+  TBitBtn* BitBtn_map_set;
+
+  void BitBtn_map_setClick(TObject* sender);
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+
+ private:
+  void ShowMap();
+};
+
+namespace Afefrm_EIP_MapCustom {
+Vc2PageUnit& Unit();
+}  // namespace Afefrm_EIP_MapCustom
+inline TAfeFrame_EIP_MapCustom* AfeFrame_EIP_MapCustom(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_EIP_MapCustom>(Afefrm_EIP_MapCustom::Unit(), view);
+}

@@ -1,0 +1,54 @@
+#include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
+
+#include "core/AfeLiveValues.h"
+#include "core/Globvar.h"
+
+namespace {
+
+const LangText4 kTxtTitle = {{L"Mappatura attiva", L"Active map", L"Mappage actif", L"当前映射"}};
+
+AfeWatchList g_instances{EipInstanceWatch(kMapSetList, kAfeEipMapPageLine),
+                         EipInstanceWatch(kMapActList, kAfeEipMapPageLine)};
+AfePageUnit g_unit{"Afefrm_Eip_MapActive", AfeMakeFrame<TAfeFrame_Eip_MapActive>, {&g_instances}};
+// The AFE's active map, in the line record with its received copy behind.
+Vc2ObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfeLiveActiveMapReceived, kMapRecordBytes,
+                    kAfePageLine};
+
+}  // namespace
+
+TAfeFrame_Eip_MapActive::TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view)
+    : TVc2EipMapFrame(owner, view, 471, kAfeEipMapPageLine) {}
+
+const uint8_t* TAfeFrame_Eip_MapActive::Record() const { return g_map.ShownBytes(); }
+
+void TAfeFrame_Eip_MapActive::LoadPage() {
+  const bool live = ViewIndex == 0;
+  // Only a reply after this counts as the drive's map.
+  if (live) g_map.Seed();
+  ShowLists();
+  ShowCounts(live);
+  ShowLengths(live);
+  ShowInstances(live);
+}
+
+void TAfeFrame_Eip_MapActive::TextsPage() {
+  GroupBox_Map->Caption = Tx(kTxtTitle);
+  ListTexts();
+}
+
+void TAfeFrame_Eip_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
+  // The drive reports what it uses whoever commands it: only the link
+  // matters.
+  if (!gate.linkNormal) return;
+  if (g_map.DiffersFromImage()) {
+    g_map.CopyToImage();
+    ShowLists();
+    ShowCounts(true);
+    ShowLengths(true);
+  }
+  SyncInstances();
+}
+
+void TAfeFrame_Eip_MapActive::BuildCycle(Vc2RequestCycle& cycle) { cycle.List(g_instances).Object(g_map); }
+
+AFE_PAGE_CALLBACKS(Afefrm_Eip_MapActive, g_unit)

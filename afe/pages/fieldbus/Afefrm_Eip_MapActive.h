@@ -1,0 +1,33 @@
+// The AFE's active EtherNet/IP map page ("Mappatura attiva" under the
+// EtherNet/IP list): the lists the AFE reports it uses (AfeActiveMap, read
+// as one 100-byte object into the line record), their counts and byte
+// lengths and the assembly instances. Read-only; the offline view has
+// nothing to show.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "afe/pages/fieldbus/AfeEipMapPages.h"
+
+class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
+ public:
+  TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view);
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
+  UnicodeString IdCell(uint16_t id) const override { return ActiveIdCell(id); }
+  UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override {
+    return WithUnit(TVc2EipMapFrame::NameCell(id, row, d), d);
+  }
+};
+
+namespace Afefrm_Eip_MapActive {
+Vc2PageUnit& Unit();
+}  // namespace Afefrm_Eip_MapActive
+inline TAfeFrame_Eip_MapActive* AfeFrame_Eip_MapActive(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_Eip_MapActive>(Afefrm_Eip_MapActive::Unit(), view);
+}

@@ -1,0 +1,28 @@
+// The AFE's active Profinet map page ("Mappatura attiva" under the
+// Profinet list): the set-point and actual-value PNUs the AFE reports it
+// uses (AfeActiveMap, read as one object into the line record), their
+// counts and the active telegram number. Read-only; the offline view has
+// nothing to show.
+#pragma once
+#include "afe/pages/fieldbus/AfePnMapPages.h"
+
+class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
+ public:
+  TAfeFrame_PrfNet_MapActive(TComponent* owner, uint8_t view);
+
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
+};
+
+namespace Afefrm_PrfNet_MapActive {
+Vc2PageUnit& Unit();
+}  // namespace Afefrm_PrfNet_MapActive
+inline TAfeFrame_PrfNet_MapActive* AfeFrame_PrfNet_MapActive(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_PrfNet_MapActive>(Afefrm_PrfNet_MapActive::Unit(), view);
+}

@@ -1,0 +1,30 @@
+// The AFE's custom Profinet map page ("Mappatura custom" under the
+// Profinet list): the view's PnTelegramMap (image 3324) with its counts,
+// kept in step with the drive by reading it as one object, the active
+// telegram number, and the button that opens the map editor in its AFE
+// Profinet configuration.
+#pragma once
+#include "afe/pages/fieldbus/AfePnMapPages.h"
+
+class TAfeFrame_PrfNet_MapCustom : public TAfePnMapFrame {
+ public:
+  TAfeFrame_PrfNet_MapCustom(TComponent* owner, uint8_t view);
+  TBitBtn* BitBtn_map_set;
+
+  void BitBtn_map_setClick(TObject* sender);
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(Vc2RequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+};
+
+namespace Afefrm_PrfNet_MapCustom {
+Vc2PageUnit& Unit();
+}  // namespace Afefrm_PrfNet_MapCustom
+inline TAfeFrame_PrfNet_MapCustom* AfeFrame_PrfNet_MapCustom(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_PrfNet_MapCustom>(Afefrm_PrfNet_MapCustom::Unit(), view);
+}

@@ -1,0 +1,76 @@
+// The AFE's EtherNet/IP identity page, opened from its node heading the
+// EtherNet/IP list of the AFE frame's tree (ControlSource 6): the revision
+// text, and the three reads in turn (identity list, bus times, name
+// object) in turn every more than 100 ms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "afe/pages/fieldbus/Afefrm_EIP_Identity.h"
+#include "afe/tree/AfePageTree.h"
+#include "core/DictFields.h"
+#include "core/Settings.h"
+#include "links/Afecomxtx.h"
+#include "tests/afe/pages/AfePageFixture.h"
+
+namespace {
+
+class AfeEipIdentityPageTest : public AfePageTest {
+ protected:
+  void SetUp() override {
+    AfePageTest::SetUp();
+    link->AnswerObjects = true;
+    Settings.UiLanguage = 1;
+    SetSource(6);
+    AfeRebuildControlSubtree(0);
+  }
+  void Run(uint32_t ms) {
+    for (uint32_t t = 0; t < ms; t += 10) {
+      Tick(Afefrm_EIP_Identity::Unit(), 10);
+      link->Pump();
+    }
+  }
+};
+
+TEST_F(AfeEipIdentityPageTest, TheRevisionShowsMajorDotTwoDigitMinor) {
+  OpenPage(AfeEipIdentityNode(), Afefrm_EIP_Identity::Unit());
+  TAfeFrame_EIP_Identity* page = AfeFrame_EIP_Identity(0);
+  ASSERT_NE(page, nullptr);
+  struct Case {
+    uint16_t revision;
+    const wchar_t* text;
+  } cases[] = {{0x0203, L"2.03"}, {0x0A0F, L"10.15"}};
+  for (const Case& c : cases) {
+    link->SetDriveU16(DictPlace(AfeFields::kRevisionNumber_Live970), c.revision);
+    Run(400);
+    EXPECT_EQ(page->Panel_revision_number_dat->Caption(), c.text) << c.revision;
+  }
+}
+
+// List A, list B, the name object, in turn, one every more than 100 ms.
+TEST_F(AfeEipIdentityPageTest, TheThreeReadsGoOutInTurn) {
+  OpenPage(AfeEipIdentityNode(), Afefrm_EIP_Identity::Unit());
+  ASSERT_NE(AfeFrame_EIP_Identity(0), nullptr);
+  std::string order;
+  int minGap = 1000, lastTick = -1;
+  for (int i = 0; i < 100 && order.size() < 6; ++i) {
+    Tick(Afefrm_EIP_Identity::Unit(), 10);
+    for (const FakeRequest& r : link->Pump()) {
+      if (r.command == CMD_READ_LIST)
+        order += r.keys.size() == 4 ? 'A' : 'B';
+      else if (r.command == CMD_READ_OBJECT)
+        order += 'O';
+      else
+        continue;
+      if (lastTick >= 0) minGap = std::min(minGap, i - lastTick);
+      lastTick = i;
+    }
+  }
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_NE(std::string("ABOABOAB").find(order), std::string::npos) << order;
+  EXPECT_GE(minGap, 11);  // more than 100 ms apart
+}
+
+}  // namespace
