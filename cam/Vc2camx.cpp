@@ -1079,18 +1079,20 @@ void TVC2Form_Camx::WriteCurveValue(int i) {
 
 // ============================================================ files, import, print
 
-void TVC2Form_Camx::BitBtn_openClick(TObject*) {
-  if (!OpenDialog_open->Execute()) return;
-  const UnicodeString path = OpenDialog_open->FileName;
+void TVC2Form_Camx::TakeCamDataFrom(TOpenDialog* dialog, bool (*read)(const UnicodeString& path, uint8_t* buffer)) {
+  if (!dialog->Execute()) return;
+  const UnicodeString path = dialog->FileName;
   if (path.empty() || !FileExists(path)) return;
   std::vector<uint8_t> buffer(kCamFileBytes, 0);
-  if (!LoadCamFile(path, buffer.data())) return;
+  if (!read(path, buffer.data())) return;
   AppCamRecord& c = Cam();
   std::memcpy(&c.WorkCamData, buffer.data() + kCamFileDataOffset, sizeof c.WorkCamData);
   SelectCam(c.CurrentCam);
   FileName = path;
   RedrawFileCell();
 }
+
+void TVC2Form_Camx::BitBtn_openClick(TObject*) { TakeCamDataFrom(OpenDialog_open, &LoadCamFile); }
 
 void TVC2Form_Camx::BitBtn_saveClick(TObject*) {
   if (!SaveDialog_dati_camma->Execute()) return;
@@ -1100,18 +1102,7 @@ void TVC2Form_Camx::BitBtn_saveClick(TObject*) {
   CoreMessageBox(UnicodeString(Tx(kTxtSaved)) + L" !", Attention(), kMbOk | kMbIconInformation);
 }
 
-void TVC2Form_Camx::BitBtn_B1Click(TObject*) {
-  if (!OpenDialog_open_txt->Execute()) return;
-  const UnicodeString path = OpenDialog_open_txt->FileName;
-  if (path.empty() || !FileExists(path)) return;
-  std::vector<uint8_t> buffer(kCamFileBytes, 0);
-  if (!ImportCamText(path, buffer.data())) return;
-  AppCamRecord& c = Cam();
-  std::memcpy(&c.WorkCamData, buffer.data() + kCamFileDataOffset, sizeof c.WorkCamData);
-  SelectCam(c.CurrentCam);
-  FileName = path;
-  RedrawFileCell();
-}
+void TVC2Form_Camx::BitBtn_B1Click(TObject*) { TakeCamDataFrom(OpenDialog_open_txt, &ImportCamText); }
 
 void TVC2Form_Camx::BitBtn_printClick(TObject*) {
   CamPrintCommand(Graph.get(), Cam().EditPoints, Cam().PointCount, false);

@@ -143,6 +143,9 @@ class TVC2Form_Camx : public TForm {
   void TrackCamModified();
   void RedrawModifiedCell();
   void RedrawFileCell();
+  // Takes the cam data of the file the dialog picks, read by `read` (a cam
+  // file or a text import), into the current cam.
+  void TakeCamDataFrom(TOpenDialog* dialog, bool (*read)(const UnicodeString& path, uint8_t* buffer));
   // Index editor i (0 start, 1 intermediate, 2 end) and value editor i.
   void SelectCurvePoint(int i, bool moveGrid);
   void RefreshCurveValue(int i);

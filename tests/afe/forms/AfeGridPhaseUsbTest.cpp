@@ -16,49 +16,20 @@
 #include "links/Usbdevlist.h"
 #include "links/Usbset.h"
 #include "links/usbcom.h"
-#include "tests/afe/pages/AfeFrameFixture.h"
+#include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/sim/vc2/SimAfeGridPhase.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
 
-class AfeGridPhaseUsb : public AfeFrameTest {
+class AfeGridPhaseUsb : public AfeUsbFrameTestWaiting<20000> {
  protected:
   void SetUp() override {
-    AfeFrameTest::SetUp();
-    UsbCycleHost() = UsbCycleHooks{};
-    UsbClearDeviceLost();
+    AfeUsbFrameTestWaiting::SetUp();
     AfeInstallForms();
   }
-  void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
-    g_AfeFrameServices.ShowGridPhase = nullptr;
-    AfeFrameTest::TearDown();
-  }
-
-  bool StartConnected() {
-    if (!sim_.StartUsb()) return false;
-    TAfeFrameMain* f = StartAfe();
-    if (!f) return false;
-    auto listed = [f] {
-      return f->ComboBox_com->Items->GetCount() == 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -";
-    };
-    if (!Pump(listed)) return false;
-    f->ComboBox_com->ItemIndex = 0;
-    UiTest::Click(f->BitBtn_connect);
-    return Pump([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
-  }
-
-  static bool Pump(const std::function<bool()>& cond, uint32_t ms = 20000) {
-    return WaitUntil(
-        [&] {
-          UiTest::ProcessMessagesFor(5);
-          return cond();
-        },
-        ms);
-  }
+  void TakeBackHooks() override { g_AfeFrameServices.ShowGridPhase = nullptr; }
 
   // Clicks the frame's button; `body` runs in the open window, whose own
   // timer keeps ticking while the test pumps the modal loop's events.
@@ -89,7 +60,6 @@ class AfeGridPhaseUsb : public AfeFrameTest {
     return out;
   }
 
-  TSimVc2Drive sim_{SimLine::Afe};
 };
 
 TEST_F(AfeGridPhaseUsb, ACalibrationFromTheFramesButtonReachesTheOpenPage) {

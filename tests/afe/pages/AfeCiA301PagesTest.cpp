@@ -29,12 +29,6 @@ using Bytes = std::vector<uint8_t>;
 
 class AfeCiA301PagesTest : public AfePageTest {
  protected:
-  // The control-source subtree follows the images' ControlSource as the
-  // frame rebuilds it after an image read.
-  void Bus(uint16_t cs) {
-    SetSource(cs);
-    AfeRebuildControlSubtree(0);
-  }
   // A block reply as the link thread hands it to the handler.
   static void DeliverBlock(uint8_t code, const std::vector<uint8_t>& data) {
     Bytes r(3);
@@ -59,13 +53,6 @@ class AfeCiA301PagesTest : public AfePageTest {
     byteorder::PutLe16(d.data() + 6, total);
     return d;
   }
-  // n ticks of the page, each answering what it queued.
-  void Poll(Vc2PageUnit& unit, int n, uint32_t ms = 30) {
-    for (int i = 0; i < n; ++i) {
-      Tick(unit, ms);
-      link->Pump();
-    }
-  }
   std::vector<uint8_t> Blocks() const {
     std::vector<uint8_t> out;
     for (const FakeRequest& r : link->Of(CMD_REQ_BLOCK)) out.push_back(r.code);
@@ -74,22 +61,11 @@ class AfeCiA301PagesTest : public AfePageTest {
 };
 
 TEST_F(AfeCiA301PagesTest, EachPageOpensFromItsTreeNode) {
-  const struct {
-    uint16_t cs;
-    const PageNode& node;
-    Vc2PageUnit& unit;
-  } cases[] = {{2, AfeCiA301Node(), Afefrm_CanDS301::Unit()},
-               {2, AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit()},
-               {2, AfeCiA301AlarmsNode(), Afefrm_CanDS301_Emerg_Store::Unit()},
-               {2, AfeRpdoMapNode(), Afefrm_CanDS301_RPDO_Map::Unit()},
-               {2, AfeTpdoMapNode(), Afefrm_CanDS301_TPDO_Map::Unit()}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.unit.Name);
-    Bus(c.cs);
-    Open(c.node);
-    EXPECT_NE(c.unit.Instance(0), nullptr);
-    EXPECT_EQ(AfeStubPageInstance(c.unit.Name, 0), nullptr);
-  }
+  ExpectEachOpensFromItsNode({{2, AfeCiA301Node(), Afefrm_CanDS301::Unit()},
+                              {2, AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit()},
+                              {2, AfeCiA301AlarmsNode(), Afefrm_CanDS301_Emerg_Store::Unit()},
+                              {2, AfeRpdoMapNode(), Afefrm_CanDS301_RPDO_Map::Unit()},
+                              {2, AfeTpdoMapNode(), Afefrm_CanDS301_TPDO_Map::Unit()}});
 }
 
 TEST_F(AfeCiA301PagesTest, IdentityReadsItsListAndBothTextBlocks) {

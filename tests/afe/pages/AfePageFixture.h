@@ -3,9 +3,12 @@
 // normal communication), a hand-driven clock, and helpers to reach a page
 // from its tree node.
 #pragma once
+#include <initializer_list>
 #include <memory>
 
 #include "afe/pages/AfePagePattern.h"
+#include "afe/pages/AfePageUnits.h"
+#include "afe/tree/AfePageTree.h"
 #include "core/DevDict.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
@@ -82,6 +85,40 @@ class AfePageTest : public AfeFrameTest {
   void Tick(Vc2PageUnit& unit, uint32_t ms = 10) {
     clock->Advance(ms);
     unit.Timer_comTimer();
+  }
+
+  // The control-source subtree follows the images' ControlSource as the
+  // frame rebuilds it after an image read.
+  void Bus(uint16_t cs) {
+    SetSource(cs);
+    AfeRebuildControlSubtree(0);
+  }
+
+  // n ticks of the page, each answering what it queued; a tick is
+  // pollStepMs unless the test says.
+  uint32_t pollStepMs = 30;
+  void Poll(Vc2PageUnit& unit, int n) { Poll(unit, n, pollStepMs); }
+  void Poll(Vc2PageUnit& unit, int n, uint32_t ms) {
+    for (int i = 0; i < n; ++i) {
+      Tick(unit, ms);
+      link->Pump();
+    }
+  }
+
+  // Each page opens, built, from its node under its ControlSource.
+  struct NodeCase {
+    uint16_t cs;
+    const PageNode& node;
+    Vc2PageUnit& unit;
+  };
+  void ExpectEachOpensFromItsNode(std::initializer_list<NodeCase> cases) {
+    for (const NodeCase& c : cases) {
+      SCOPED_TRACE(c.unit.Name);
+      Bus(c.cs);
+      Open(c.node);
+      EXPECT_NE(c.unit.Instance(0), nullptr);
+      EXPECT_EQ(AfeStubPageInstance(c.unit.Name, 0), nullptr);
+    }
   }
 
   static MemoUpDwx<uint16_t>* Editor(TVC2PageFrame* f, std::size_t i) {

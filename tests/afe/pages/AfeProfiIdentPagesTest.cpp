@@ -24,36 +24,16 @@ using namespace AfeFields;
 
 class AfeProfiIdentPagesTest : public AfePageTest {
  protected:
-  void Bus(uint16_t cs) {
-    SetSource(cs);
-    AfeRebuildControlSubtree(0);
-  }
-  void Poll(Vc2PageUnit& unit, int n, uint32_t ms = 60) {
-    for (int i = 0; i < n; ++i) {
-      Tick(unit, ms);
-      link->Pump();
-    }
-  }
+  AfeProfiIdentPagesTest() { pollStepMs = 60; }
   void Drive16(const DictLiveField& f, uint16_t v) { link->SetDrive(DictPlace(f), &v, 2); }
 };
 
 TEST_F(AfeProfiIdentPagesTest, EachPageOpensFromItsTreeNode) {
-  const struct {
-    uint16_t cs;
-    const PageNode& node;
-    Vc2PageUnit& unit;
-  } cases[] = {{5, AfeProfibusDuIdentNode(), Afefrm_PrfBus_DU_Ident::Unit()},
-               {4, AfeProfinetDuIdentNode(), Afefrm_PrfNet_DU_Ident::Unit()},
-               {4, AfeProfinetDoIdentNode(), Afefrm_PrfNet_DO_Ident::Unit()},
-               {4, AfeProfinetAccServNode(), Afefrm_PrfNet_AccServ::Unit()},
-               {4, AfeProfinetImNode(), Afefrm_PrfNet_IM::Unit()}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.unit.Name);
-    Bus(c.cs);
-    Open(c.node);
-    EXPECT_NE(c.unit.Instance(0), nullptr);
-    EXPECT_EQ(AfeStubPageInstance(c.unit.Name, 0), nullptr);
-  }
+  ExpectEachOpensFromItsNode({{5, AfeProfibusDuIdentNode(), Afefrm_PrfBus_DU_Ident::Unit()},
+                              {4, AfeProfinetDuIdentNode(), Afefrm_PrfNet_DU_Ident::Unit()},
+                              {4, AfeProfinetDoIdentNode(), Afefrm_PrfNet_DO_Ident::Unit()},
+                              {4, AfeProfinetAccServNode(), Afefrm_PrfNet_AccServ::Unit()},
+                              {4, AfeProfinetImNode(), Afefrm_PrfNet_IM::Unit()}});
 }
 
 TEST_F(AfeProfiIdentPagesTest, ProfibusVersionAndDayMonthTexts) {

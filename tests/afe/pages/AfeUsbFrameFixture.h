@@ -1,8 +1,11 @@
 // AFE page tests against the simulated AFE over the USB layer: the main
 // form switched to the AFE line, the simulated AFE plugged in, chosen in
 // the frame's device list and connected with its connect button until the
-// frame's first-read work has set normal communication.
+// frame's first-read work has set normal communication. The page, file and
+// window tests share it; each picks how long Pump waits by default (a long
+// procedure wants more).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,7 +17,8 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/WaitUntil.h"
 
-class AfeUsbFrameTest : public AfeFrameTest {
+template <uint32_t kWaitMs>
+class AfeUsbFrameTestWaiting : public AfeFrameTest {
  protected:
   void SetUp() override {
     AfeFrameTest::SetUp();
@@ -24,8 +28,12 @@ class AfeUsbFrameTest : public AfeFrameTest {
   void TearDown() override {
     if (AfeFrameMain) AfeFrameMain->Shutdown();
     UiTest::ProcessMessages();
+    TakeBackHooks();
     AfeFrameTest::TearDown();
   }
+
+  // What a test set up besides, undone once the frame's link work stopped.
+  virtual void TakeBackHooks() {}
 
   // The frame on the AFE line, the simulated AFE chosen in its device list
   // and connected with its connect button, until the frame's first-read
@@ -43,11 +51,13 @@ class AfeUsbFrameTest : public AfeFrameTest {
     return Pump([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
   }
 
-  static bool Pump(const std::function<bool()>& cond) {
-    return WaitUntil([&] {
-      UiTest::ProcessMessagesFor(5);
-      return cond();
-    });
+  static bool Pump(const std::function<bool()>& cond, uint32_t ms = kWaitMs) {
+    return WaitUntil(
+        [&] {
+          UiTest::ProcessMessagesFor(5);
+          return cond();
+        },
+        ms);
   }
 
   uint16_t SimU16(uint32_t offset) {
@@ -58,3 +68,4 @@ class AfeUsbFrameTest : public AfeFrameTest {
   TSimVc2Drive sim_{SimLine::Afe};
 };
 
+using AfeUsbFrameTest = AfeUsbFrameTestWaiting<10000>;

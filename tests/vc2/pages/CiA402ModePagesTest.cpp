@@ -41,10 +41,6 @@ class CiA402ModePagesTest : public PageTest {
     unit.PageCreate(view, host);
     return Vc2PageInstance<F>(unit, view);
   }
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
   static int32_t Img32(int view, uint32_t off) {
     int32_t v;
     std::memcpy(&v, _VC2.DriveImage[view] + off, 4);

@@ -52,10 +52,6 @@ class CiA402PositionPagesTest : public PageTest {
     link->SetDrive(kFlags2, &v, 1);
   }
   static uint8_t Flags2(int view) { return _VC2.DriveImage[view][kFlags2]; }
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
 };
 
 // ---------------------------------------------------------------- profile position

@@ -73,20 +73,6 @@ class GearboxCamTest : public PageTest {
     PageTest::TearDown();
   }
   MessageBoxFn savedBox_ = nullptr;
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
-  static uint32_t Img32(int view, uint32_t off) {
-    uint32_t v;
-    std::memcpy(&v, _VC2.DriveImage[view] + off, 4);
-    return v;
-  }
-  void SetLive32(uint32_t off, uint32_t v) {
-    SetImg32(0, off, v);
-    link->SetReadBackU32(off, v);
-    link->SetDriveU32(off, v);
-  }
   void SetDriveLive32(uint32_t live, int32_t v) { link->SetDrive(kPlaceLive + live, &v, 4); }
   void SetDriveLive16(uint32_t live, uint16_t v) { link->SetDrive(kPlaceLive + live, &v, 2); }
 };

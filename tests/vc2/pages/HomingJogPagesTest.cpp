@@ -60,11 +60,6 @@ class HomingJogPagesTest : public PageTest {
     SetLive32(1544, 1000);
     SetLive(kCurrentMax, 100);
   }
-  void SetLive32(uint32_t off, uint32_t v) {
-    SetImg32(0, off, v);
-    link->SetReadBackU32(off, v);
-    link->SetDriveU32(off, v);
-  }
   void SetCiaMethod(int view, int8_t m) {
     _VC2.DriveImage[view][kCiaMethod] = static_cast<uint8_t>(m);
     if (view == 0) {
@@ -73,15 +68,6 @@ class HomingJogPagesTest : public PageTest {
     }
   }
   static int8_t CiaMethod(int view) { return static_cast<int8_t>(_VC2.DriveImage[view][kCiaMethod]); }
-  static uint32_t Img32(int view, uint32_t off) {
-    uint32_t v;
-    std::memcpy(&v, _VC2.DriveImage[view] + off, 4);
-    return v;
-  }
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
 };
 
 // ---------------------------------------------------------------- homing, CiA 402

@@ -123,6 +123,7 @@
 #include "vc2/machine/Vc2frm_winder_ctrlremote.h"
 #include "vc2/machine/Vc2frm_winder_set.h"
 #include "vc2/pages/Vc2FactorPage.h"
+#include "vc2/pages/Vc2PageWidgets.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -346,6 +347,21 @@ class PageTest : public ::testing::Test {
     SetImg(0, off, v);
     link->SetReadBackU16(off, v);
     link->SetDriveU16(off, v);
+  }
+  void SetLive32(uint32_t off, uint32_t v) {
+    SetImg32(0, off, v);
+    link->SetReadBackU32(off, v);
+    link->SetDriveU32(off, v);
+  }
+  static uint32_t Img32(int view, uint32_t off) {
+    uint32_t v;
+    std::memcpy(&v, _VC2.DriveImage[view] + off, 4);
+    return v;
+  }
+  // The edit control of a page's editor `i` (the page's order of rows).
+  template <class T>
+  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
+    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
   }
 
   // One tick of the page timer after `ms` milliseconds.

@@ -69,11 +69,6 @@ class PidPosTest : public PageTest {
   }
   static void SetLive32(uint32_t off, uint32_t v) { std::memcpy(_VC2.Live.Bytes + off, &v, 4); }
   static void SetLive16(uint32_t off, uint16_t v) { std::memcpy(_VC2.Live.Bytes + off, &v, 2); }
-  static uint32_t Img32(int view, uint32_t off) {
-    uint32_t v;
-    std::memcpy(&v, _VC2.DriveImage[view] + off, 4);
-    return v;
-  }
 };
 
 }  // namespace

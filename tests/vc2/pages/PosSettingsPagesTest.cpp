@@ -62,20 +62,6 @@ class PosPagesTest : public PageTest {
     link->SetReadBack(off, &v, 1);
     link->SetDrive(off, &v, 1);
   }
-  void SetLive32(uint32_t off, uint32_t v) {
-    SetImg32(0, off, v);
-    link->SetReadBackU32(off, v);
-    link->SetDriveU32(off, v);
-  }
-  static uint32_t Img32(int view, uint32_t off) {
-    uint32_t v;
-    std::memcpy(&v, _VC2.DriveImage[view] + off, 4);
-    return v;
-  }
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
   // How many reads the page had accepted within `ms` (a list goes out as a
   // read list or, for rows without a drive key, as range reads: one poll
   // either way).

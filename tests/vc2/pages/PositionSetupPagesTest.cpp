@@ -57,10 +57,6 @@ class SetupPagesTest : public PageTest {
     _VC2.I2tTestEnable = 0;
     PageTest::TearDown();
   }
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
   std::vector<FakeRequest> Procs() {
     std::vector<FakeRequest> out;
     for (const FakeRequest& r : link->Requests())

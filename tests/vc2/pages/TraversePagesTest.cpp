@@ -58,15 +58,6 @@ class TraversePagesTest : public PageTest {
     link->SetReadBackU32(kRefDistance, 500);
     link->SetDriveU32(kRefDistance, 500);
   }
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
-  static uint32_t Img32(int view, uint32_t off) {
-    uint32_t v;
-    std::memcpy(&v, _VC2.DriveImage[view] + off, 4);
-    return v;
-  }
   static uint32_t Measured() {
     uint32_t v;
     std::memcpy(&v, _VC2.Live.Bytes + kLiveMeasured, 4);

@@ -44,10 +44,6 @@ class WinderSubPagesTest : public PageTest {
     SetLive(kWinderKp, 0);
     SetLive(kUnwinderKp, 5);
   }
-  template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
-  }
   static void SetLiveBytes(uint32_t off, const void* v, uint32_t n) {
     std::memcpy(_VC2.Live.Bytes + off, v, n);
     std::memcpy(_VC2.Live.Bytes + off + n, v, n);

@@ -16,12 +16,6 @@
 
 namespace {
 
-uint16_t Image0U16(uint32_t off) {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  uint16_t v;
-  std::memcpy(&v, _VC2.DriveImage[0] + off, 2);
-  return v;
-}
 
 // Writes the drive took of a live value at offset `live` of its block.
 int LiveWrites(const TSimVc2Drive& sim, uint32_t live) {
@@ -39,12 +33,7 @@ class BusPositionerFrameTest : public Vc2FieldbusFrameTest {
  protected:
   void SetUp() override {
     Vc2FieldbusFrameTest::SetUp();
-    for (unsigned k = 0; k < 64; ++k) {
-      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecSpeed), 1000 + k);
-      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecAccel), 50);
-      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecDecel), 50);
-    }
-    sim_.SetImageU16(1790, 2);
+    SeedPositionTable();
   }
   // Types a speed into a row of the grid and waits for it in the drive.
   bool TypeSpeed(TVC2BusPosFrame* page, int row, const wchar_t* text, uint32_t expected) {

@@ -37,31 +37,24 @@ TEST_F(EipMapFrameTest, TheCustomMapEditedAndSentIsTheDrivesMap) {
   ASSERT_NE(page, nullptr);
 
   std::size_t mark = 0;
-  bool seen = false;
-  UiTest::ModalAnswerer modal([&](TForm& f) {
-    auto* e = dynamic_cast<TTelegramMapEditor*>(&f);
-    if (!e) return;  // the send's progress window closes by itself
-    seen = true;
-    EXPECT_EQ(e->Setup().recordOffset, 5880u);
-    EXPECT_EQ(e->Model().MaxBytes(kMapSetList), 56);
-    EXPECT_EQ(e->Model().Count(kMapSetList), 13);
-    EXPECT_EQ(e->Model().Count(kMapActList), 9);
-    auto& set = e->List[kMapSetList];
-    EXPECT_EQ(set.MapPar->Cells[1][1], L"102,1,100");
-    const int row = RowWith(set.AllPar, 1, L"100,1,111");
-    ASSERT_GT(row, 0);
-    UiTest::ClickCell(set.AllPar, 1, row);
-    UiTest::ClickCell(set.MapPar, 1, 1);
-    UiTest::Click(set.Right);
-    EXPECT_EQ(e->Model().Id(kMapSetList, 1), 0x646F);
-    EXPECT_EQ(set.LenDat->Caption(), L"50");
-    mark = sim_.Received().size();
-    ASSERT_TRUE(e->BitBtn_invia->Enabled());
-    UiTest::Click(e->BitBtn_invia);
-    f.ModalResult = mrOk;
-  });
-  UiTest::Click(page->BitBtn_map_set);
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(EditAndSendMap(
+      page->BitBtn_map_set,
+      [&](TTelegramMapEditor& e) {
+        EXPECT_EQ(e.Setup().recordOffset, 5880u);
+        EXPECT_EQ(e.Model().MaxBytes(kMapSetList), 56);
+        EXPECT_EQ(e.Model().Count(kMapSetList), 13);
+        EXPECT_EQ(e.Model().Count(kMapActList), 9);
+        auto& set = e.List[kMapSetList];
+        EXPECT_EQ(set.MapPar->Cells[1][1], L"102,1,100");
+        const int row = RowWith(set.AllPar, 1, L"100,1,111");
+        ASSERT_GT(row, 0);
+        UiTest::ClickCell(set.AllPar, 1, row);
+        UiTest::ClickCell(set.MapPar, 1, 1);
+        UiTest::Click(set.Right);
+        EXPECT_EQ(e.Model().Id(kMapSetList, 1), 0x646F);
+        EXPECT_EQ(set.LenDat->Caption(), L"50");
+      },
+      mark));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 
   const std::vector<ImageWrite> expected = {

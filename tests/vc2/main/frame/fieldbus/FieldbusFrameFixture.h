@@ -13,7 +13,10 @@
 // The test program runs a second time against a drive that knows only the
 // bus keys its tables mark as given (KnownKeys.*).
 #pragma once
+#include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +25,8 @@
 #include "core/ByteOrder.h"
 #include "links/LinkMessage.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "vc2/main/logic/PosTable.h"
+#include "vc2/pages/TelegramMapEditor.h"
 
 class Vc2FieldbusFrameTest : public Vc2FrameTest {
  protected:
@@ -96,6 +101,52 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
         w.emplace_back(m.command, byteorder::Le16(&m.bytes[2]), 0);
     }
     return w;
+  }
+
+  // Opens the map editor with a map page's button, lets `edit` work in it
+  // and sends with the editor's send button; `mark` is where the drive's
+  // received messages stood just before the send. False when no editor
+  // opened.
+  bool EditAndSendMap(TControl* button, const std::function<void(TTelegramMapEditor&)>& edit, std::size_t& mark) {
+    bool seen = false;
+    UiTest::ModalAnswerer modal([&](TForm& f) {
+      auto* e = dynamic_cast<TTelegramMapEditor*>(&f);
+      if (!e) return;  // the send's progress window closes by itself
+      seen = true;
+      edit(*e);
+      if (::testing::Test::HasFatalFailure()) return;
+      mark = sim_.Received().size();
+      ASSERT_TRUE(e->BitBtn_invia->Enabled());
+      UiTest::Click(e->BitBtn_invia);
+      f.ModalResult = mrOk;
+    });
+    UiTest::Click(button);
+    return seen;
+  }
+
+  // The tool's image 0 as the link thread leaves it.
+  static uint16_t Image0U16(uint32_t off) {
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    uint16_t v;
+    std::memcpy(&v, _VC2.DriveImage[0] + off, 2);
+    return v;
+  }
+  static uint32_t Image0U32(uint32_t off) {
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    uint32_t v;
+    std::memcpy(&v, _VC2.DriveImage[0] + off, 4);
+    return v;
+  }
+
+  // The drive's positioner table with a speed of its own in every row
+  // (1000 + row), ramps of 50 and a cycle of two rows (image 1790).
+  void SeedPositionTable() {
+    for (unsigned k = 0; k < 64; ++k) {
+      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecSpeed), 1000 + k);
+      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecAccel), 50);
+      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecDecel), 50);
+    }
+    sim_.SetImageU16(1790, 2);
   }
 
   TSimVc2Drive sim_;

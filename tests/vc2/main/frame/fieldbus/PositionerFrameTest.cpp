@@ -25,23 +25,12 @@ uint32_t Image0U32(uint32_t off) {
   std::memcpy(&v, _VC2.DriveImage[0] + off, 4);
   return v;
 }
-uint16_t Image0U16(uint32_t off) {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  uint16_t v;
-  std::memcpy(&v, _VC2.DriveImage[0] + off, 2);
-  return v;
-}
 
 class PositionerFrameTest : public Vc2FieldbusFrameTest {
  protected:
   void SetUp() override {
     Vc2FieldbusFrameTest::SetUp();
-    for (unsigned k = 0; k < 64; ++k) {
-      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecSpeed), 1000 + k);
-      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecAccel), 50);
-      sim_.SetImageU32(PosTableFieldOffset(k, kPosRecDecel), 50);
-    }
-    sim_.SetImageU16(1790, 2);
+    SeedPositionTable();
   }
   // Selects a table cell as a click does and waits for the 30 ms check to
   // lay the in-cell control over it.

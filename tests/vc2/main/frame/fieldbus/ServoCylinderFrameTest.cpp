@@ -17,12 +17,6 @@
 
 namespace {
 
-uint16_t Image0U16(uint32_t off) {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  uint16_t v;
-  std::memcpy(&v, _VC2.DriveImage[0] + off, 2);
-  return v;
-}
 
 struct BusCase {
   uint16_t cs;

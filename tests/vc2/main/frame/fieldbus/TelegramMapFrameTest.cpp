@@ -50,39 +50,32 @@ TEST_F(TelegramMapFrameTest, TheCustomMapEditedAndSentIsTheDrivesMap) {
   ASSERT_NE(page, nullptr);
 
   std::size_t mark = 0;
-  bool seen = false;
-  UiTest::ModalAnswerer modal([&](TForm& f) {
-    auto* e = dynamic_cast<TTelegramMapEditor*>(&f);
-    if (!e) return;  // the send's progress window closes by itself
-    seen = true;
-    EXPECT_EQ(e->Model().Count(kMapSetList), 9);
-    EXPECT_EQ(e->Model().Count(kMapActList), 7);
-    EXPECT_EQ(e->List[kMapSetList].LenMax->Caption(), L"Max: 32");
-    EXPECT_EQ(e->List[kMapActList].LenMax->Caption(), L"Max: 32");
-    // No candidate has a key of our own numbering.
-    for (int list = 0; list < 2; ++list)
-      for (const MapCandidate& c : e->Candidates(list)) {
-        const VarDescriptor* d = DevRow(&Vc2MainTableInUse(), c.row);
-        ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(VarKeyOnWire(*d, kColProfinet)) << c.id;
-      }
-    // Slot 0 selected: the add goes to slot 1.
-    auto& set = e->List[kMapSetList];
-    const int row = RowWith(set.AllPar, 1, L"311");
-    ASSERT_GT(row, 0);
-    UiTest::ClickCell(set.AllPar, 1, row);
-    UiTest::ClickCell(set.MapPar, 1, 1);
-    UiTest::Click(set.Right);
-    EXPECT_EQ(Ids(*e, kMapSetList), (std::vector<uint16_t>{967, 311, 802, 800, 80, 81, 82, 83, 804, 127}));
-    EXPECT_EQ(set.MapPar->Row(), 2);
-    EXPECT_EQ(set.AllPar->Cells[1][row], L"311");
-    mark = sim_.Received().size();
-    ASSERT_TRUE(e->BitBtn_invia->Enabled());
-    UiTest::Click(e->BitBtn_invia);
-    f.ModalResult = mrOk;
-  });
-  UiTest::Click(page->BitBtn_map_set);
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(EditAndSendMap(
+      page->BitBtn_map_set,
+      [&](TTelegramMapEditor& e) {
+        EXPECT_EQ(e.Model().Count(kMapSetList), 9);
+        EXPECT_EQ(e.Model().Count(kMapActList), 7);
+        EXPECT_EQ(e.List[kMapSetList].LenMax->Caption(), L"Max: 32");
+        EXPECT_EQ(e.List[kMapActList].LenMax->Caption(), L"Max: 32");
+        // No candidate has a key of our own numbering.
+        for (int list = 0; list < 2; ++list)
+          for (const MapCandidate& c : e.Candidates(list)) {
+            const VarDescriptor* d = DevRow(&Vc2MainTableInUse(), c.row);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(VarKeyOnWire(*d, kColProfinet)) << c.id;
+          }
+        // Slot 0 selected: the add goes to slot 1.
+        auto& set = e.List[kMapSetList];
+        const int row = RowWith(set.AllPar, 1, L"311");
+        ASSERT_GT(row, 0);
+        UiTest::ClickCell(set.AllPar, 1, row);
+        UiTest::ClickCell(set.MapPar, 1, 1);
+        UiTest::Click(set.Right);
+        EXPECT_EQ(Ids(e, kMapSetList), (std::vector<uint16_t>{967, 311, 802, 800, 80, 81, 82, 83, 804, 127}));
+        EXPECT_EQ(set.MapPar->Row(), 2);
+        EXPECT_EQ(set.AllPar->Cells[1][row], L"311");
+      },
+      mark));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 
   const std::vector<ImageWrite> expected = {

@@ -20,12 +20,6 @@
 
 namespace {
 
-uint16_t Image0U16(uint32_t off) {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  uint16_t v;
-  std::memcpy(&v, _VC2.DriveImage[0] + off, 2);
-  return v;
-}
 std::vector<uint8_t> U32(uint32_t v) {
   std::vector<uint8_t> b(4);
   std::memcpy(b.data(), &v, 4);
