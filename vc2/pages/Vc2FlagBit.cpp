@@ -5,9 +5,9 @@
 
 #include "core/forms/ParamDisplay.h"
 
-Vc2FlagBit::Vc2FlagBit(TVC2PageFrame* frame, const Spec& spec, TComboBox* combo, TCheckBox* check, TControl* onOff,
+Vc2FlagBit::Vc2FlagBit(TVC2PageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
                        TPanel* flag, TControl* caption)
-    : Combo(combo), Check(check), frame_(frame), spec_(spec), onOff_(onOff), flag_(flag), caption_(caption) {
+    : Combo(combo), Check(check), frame_(frame), config_(config), onOff_(onOff), flag_(flag), caption_(caption) {
   if (Combo) {
     Combo->OnChange = [this](TObject*) {
       if (!frame_->Ready() || Combo->ItemIndex < 0) return;
@@ -32,8 +32,8 @@ UnicodeString Vc2FlagBit::HexText(uint16_t value, int digits) {
   return buf;
 }
 
-Vc2FlagBit::Spec Vc2FlagBit::BitOf(const DictImageField& field, unsigned bit, int hexDigits) {
-  Spec s;
+Vc2FlagBit::Config Vc2FlagBit::BitOf(const DictImageField& field, unsigned bit, int hexDigits) {
+  Config s;
   s.offset = field.offset;
   s.size = static_cast<uint8_t>(field.size);
   s.bit = bit;
@@ -44,28 +44,28 @@ Vc2FlagBit::Spec Vc2FlagBit::BitOf(const DictImageField& field, unsigned bit, in
 uint16_t Vc2FlagBit::Value() const {
   const uint8_t* img = frame_->Image();
   if (!img) return 0;
-  if (spec_.size == 1) return img[spec_.offset];
+  if (config_.size == 1) return img[config_.offset];
   uint16_t v;
-  std::memcpy(&v, img + spec_.offset, 2);
+  std::memcpy(&v, img + config_.offset, 2);
   return v;
 }
 
 bool Vc2FlagBit::On() const {
-  if (spec_.wholeValue) return Value() != 0;
-  return ((Value() >> spec_.bit) & 1u) != 0;
+  if (config_.wholeValue) return Value() != 0;
+  return ((Value() >> config_.bit) & 1u) != 0;
 }
 
 void Vc2FlagBit::Store(uint16_t value) {
   uint8_t* img = frame_->Image();
   if (!img) return;
-  if (spec_.size == 1)
-    img[spec_.offset] = static_cast<uint8_t>(value);
+  if (config_.size == 1)
+    img[config_.offset] = static_cast<uint8_t>(value);
   else
-    std::memcpy(img + spec_.offset, &value, 2);
+    std::memcpy(img + config_.offset, &value, 2);
 }
 
 void Vc2FlagBit::Load() {
-  if (flag_) flag_->Caption = HexText(Value(), spec_.hexDigits);
+  if (flag_) flag_->Caption = HexText(Value(), config_.hexDigits);
   if (Combo) Combo->ItemIndex = On() ? 1 : 0;
   if (Check) {
     if (onOff_)
@@ -80,37 +80,37 @@ void Vc2FlagBit::ReloadAll() {
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
   for (const auto& c : frame_->Controls())
-    if (auto* b = dynamic_cast<Vc2FlagBit*>(c.get()); b && b->spec_.offset == spec_.offset) b->Load();
+    if (auto* b = dynamic_cast<Vc2FlagBit*>(c.get()); b && b->config_.offset == config_.offset) b->Load();
   if (unit) unit->PageReady = ready;
 }
 
 void Vc2FlagBit::UserSet(bool on) {
   if (!frame_->Image()) return;
   uint16_t next;
-  if (spec_.wholeValue) {
+  if (config_.wholeValue) {
     next = on ? 1 : 0;
   } else {
     // The field as the image holds it now: the other bits go out as they are.
-    const uint16_t mask = static_cast<uint16_t>(1u << spec_.bit);
+    const uint16_t mask = static_cast<uint16_t>(1u << config_.bit);
     const uint16_t now = Value();
     next = static_cast<uint16_t>(on ? (now | mask) : (now & ~mask));
   }
   Store(next);
   ReloadAll();
   if (OnUserChange) OnUserChange();
-  frame_->SendIfLive(spec_.offset);
+  frame_->SendIfLive(config_.offset);
 }
 
 void Vc2FlagBit::Refresh(const Vc2RefreshGate& gate) {
   if (!gate.params || frame_->ViewIndex != 0) return;
-  const void* rb = frame_->ReadBack(frame_->Image() + spec_.offset);
+  const void* rb = frame_->ReadBack(frame_->Image() + config_.offset);
   if (!rb) return;
   uint16_t fresh = 0;
-  std::memcpy(&fresh, rb, spec_.size);
+  std::memcpy(&fresh, rb, config_.size);
   const uint16_t now = Value();
   uint16_t next = fresh;
-  if (spec_.follow == Follow::OwnBit) {
-    const uint16_t mask = static_cast<uint16_t>(1u << spec_.bit);
+  if (config_.follow == Follow::OwnBit) {
+    const uint16_t mask = static_cast<uint16_t>(1u << config_.bit);
     next = static_cast<uint16_t>((now & ~mask) | (fresh & mask));
   }
   if (next == now) return;
@@ -121,11 +121,11 @@ void Vc2FlagBit::Refresh(const Vc2RefreshGate& gate) {
 
 void Vc2FlagBit::ApplyRights(uint16_t rights) {
   if (frame_->ViewIndex != 0) return;
-  const uint8_t* field = frame_->OwnLine().image(0) + spec_.offset;
+  const uint8_t* field = frame_->OwnLine().image(0) + config_.offset;
   if (Combo) ApplyEditRightsPair(field, Combo, caption_, rights);
   if (Check) ApplyEditRightsEdit(field, Check, rights);
 }
 
 void Vc2FlagBit::Watched(std::vector<Vc2WatchField>& fields) const {
-  fields.push_back(Vc2Img(spec_.offset, spec_.size));
+  fields.push_back(Vc2Img(config_.offset, config_.size));
 }

@@ -24,7 +24,7 @@
 class Vc2FlagBit : public Vc2BoundControl {
  public:
   enum class Follow : uint8_t { WholeField, OwnBit };
-  struct Spec {
+  struct Config {
     uint32_t offset = 0;
     uint8_t size = 1;         // 1 or 2 bytes
     unsigned bit = 0;
@@ -34,14 +34,14 @@ class Vc2FlagBit : public Vc2BoundControl {
   };
   // combo: item index = bit; or check with its on/off panel. caption: the
   // combo's caption panel (rights).
-  Vc2FlagBit(TVC2PageFrame* frame, const Spec& spec, TComboBox* combo, TCheckBox* check, TControl* onOff,
+  Vc2FlagBit(TVC2PageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
              TPanel* flag, TControl* caption = nullptr);
   TComboBox* const Combo;
   TCheckBox* const Check;
   // The field of the frame's view now.
   uint16_t Value() const;
   bool On() const;
-  uint32_t Offset() const { return spec_.offset; }
+  uint32_t Offset() const { return config_.offset; }
   // Page follow-ups of a user's change (layout, rules).
   std::function<void()> OnUserChange;
   // Page follow-ups when the refresh took a new value from the drive.
@@ -54,8 +54,8 @@ class Vc2FlagBit : public Vc2BoundControl {
 
   // "08h" or "0008h".
   static UnicodeString HexText(uint16_t value, int digits);
-  // The spec of a bit of a named field (its offset and size), followed whole.
-  static Spec BitOf(const DictImageField& field, unsigned bit, int hexDigits);
+  // The config of a bit of a named field (its offset and size), followed whole.
+  static Config BitOf(const DictImageField& field, unsigned bit, int hexDigits);
 
  private:
   void UserSet(bool on);
@@ -64,7 +64,7 @@ class Vc2FlagBit : public Vc2BoundControl {
   // page's own change runs no handler).
   void ReloadAll();
   TVC2PageFrame* const frame_;
-  const Spec spec_;
+  const Config config_;
   TControl* const onOff_;
   TPanel* const flag_;
   TControl* const caption_;

@@ -26,7 +26,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 
 struct Vc2PosInputConfig {
-  Vc2FlagBit::Spec enable;           // the enable's field and bit
+  Vc2FlagBit::Config enable;           // the enable's field and bit
   bool enableFlagShowsOwnField = true;  // else the enable's flag panel shows 1780
   DictLiveField position{};          // the measured position shown live
   bool followingError = false;       // the following error shown live too

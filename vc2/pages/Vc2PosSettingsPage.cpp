@@ -142,7 +142,7 @@ void TVC2PosSettingsFrame::CreateEditors() {
     AddEditor<int32_t>(FlowPanel_pos_home_offset, kHomeOffset, 0);
     PosLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Config.limitFlag, nullptr, CheckBox_enable_limit_pos,
                                                        Panel_enable_limit_pos, Panel_posflg_lim_pos));
-    Vc2FlagBit::Spec torque = Config.limitFlag;
+    Vc2FlagBit::Config torque = Config.limitFlag;
     torque.bit = Config.torqueBit;
     TorqueLimit = AddControl(std::make_unique<Vc2FlagBit>(this, torque, nullptr, CheckBox_pos_torque_limit,
                                                           Panel_pos_torque_limit, Panel_posflg_torque_lim));

@@ -22,7 +22,7 @@
 
 struct Vc2PosSettingsConfig {
   bool limits = false;  // limits, home offset and the two enables
-  Vc2FlagBit::Spec limitFlag;   // the enables' field and bits
+  Vc2FlagBit::Config limitFlag;   // the enables' field and bits
   unsigned torqueBit = 0;
   bool targetReached = false;   // target-reached window and time
   bool encoder2 = false;        // the second encoder's count and "Reset"

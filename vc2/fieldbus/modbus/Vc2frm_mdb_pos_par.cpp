@@ -43,7 +43,7 @@ constexpr unsigned kTorqueBit = 2;
 constexpr unsigned kRoundingBit = 3;
 constexpr uint16_t kBusEtherNetIp = 6;
 
-Vc2FlagBit::Spec Flag1(unsigned bit, int digits) { return Vc2FlagBit::BitOf(kPositionFlag1, bit, digits); }
+Vc2FlagBit::Config Flag1(unsigned bit, int digits) { return Vc2FlagBit::BitOf(kPositionFlag1, bit, digits); }
 
 Vc2WatchList g_watch{Vc2Img(kProfileType_1784),  Vc2Img(kPositionFlag1),   Vc2Img(kPositionFlag2),
                      Vc2Img(kJerk_1744),         Vc2Img(kRoundingTime_1786), Vc2Img(kHomeOffset),

@@ -88,7 +88,7 @@ void TVC2Frame_PrfBus_Pos::CreateEditors() {
   AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_pos_type_profilo, kProfileType_7888.offset, 0xFFFF,
                                             Vc2ComboItems{&kProfiles[0], &kProfiles[1], &kProfiles[2]}, nullptr,
                                             nullptr, Panel_pos_profile_type));
-  Vc2FlagBit::Spec rounding = Vc2FlagBit::BitOf(kPositioningFlags, kRoundingBit, 2);
+  Vc2FlagBit::Config rounding = Vc2FlagBit::BitOf(kPositioningFlags, kRoundingBit, 2);
   rounding.follow = Vc2FlagBit::Follow::OwnBit;
   RoundingMode = AddControl(std::make_unique<Vc2FlagBit>(this, rounding, ComboBox_pos_jerk_time, nullptr, nullptr,
                                                          Panel_flgx_pos_jerk_time, Panel_rounding_mode));
