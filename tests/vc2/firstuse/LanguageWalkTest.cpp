@@ -19,6 +19,8 @@ namespace {
 const std::set<std::wstring> kKept = {
     L"Test I2t",  // French writes it as Italian does
     L"-----",     // a value not there yet, in every language
+    L"Kp",        // the regulators' gain names
+    L"Ki",
 };
 
 // Texts one window keeps in every language, by the window's name in the
