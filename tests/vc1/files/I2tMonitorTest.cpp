@@ -23,6 +23,12 @@ class Vc1I2tMonitor : public Vc1FrameTest {
     Vc1InstallOfflineEditors();
     Vc1InstallI2tMonitor();
   }
+  void TearDown() override {
+    // The form is deleted without the frame's shutdown, which frees the
+    // monitor in the program; left to the application it would outlive Qt.
+    if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
+    Vc1FrameTest::TearDown();
+  }
   static UnicodeString Drive() { return VC1Form_monitor_I2t->Panel_I2t_drive->Caption(); }
   static UnicodeString Motor() { return VC1Form_monitor_I2t->Panel_I2t_motore->Caption(); }
 };
