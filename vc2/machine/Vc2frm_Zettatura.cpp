@@ -8,6 +8,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "vc2/machine/Vc2PressureParts.h"
+#include "vc2/machine/Vc2WinderParts.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ void TVC2Frame_Zettatura::LoadPage() {
 }
 
 void TVC2Frame_Zettatura::TextsPage() {
+  GroupBox_TestGuidafilo->Caption = Tx(kWinderRoleNames[2]);
   GroupBox_zettatura->Caption = Tx(kYarn);
   GroupBox_parameters->Caption = Tx(kParameters);
   GroupBox_bordi_soffici->Caption = Tx(kSoftEdges);
