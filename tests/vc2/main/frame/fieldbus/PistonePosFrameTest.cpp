@@ -3,7 +3,8 @@
 // ServoCilindro > Posizionatore" with a row edited in the grid landing in
 // the drive's table; under I/O control with the servo-cylinder control
 // type, the machine-positioner block of "Tipo Controllo" opening the page
-// in the block window, where an edited row lands in the drive's table too.
+// in the block window, where an edited row lands in the drive's table too;
+// under CANopen the mode byte deciding whether the table is polled.
 #include <cstring>
 
 #include "FieldbusFrameFixture.h"
@@ -121,6 +122,22 @@ TEST_F(PistonePosFrameTest, CanOpenTreePageReadsNoTableWhileTheModeByteIsTwo) {
   sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 5555);
   PumpUntil([] { return false; }, 500);
   EXPECT_NE(Image0U32(PosTableFieldOffset(3, kPosRecPosition)), 5555u) << "mode byte 2 reads no table";
+}
+
+TEST_F(PistonePosFrameTest, CanOpenTreePageFollowsTheDrivesTableWhileTheModeByteIsOne) {
+  sim_.SetImageU8(5746, 1);
+  sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 4444);
+  ASSERT_TRUE(StartFieldbus(2));
+  ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"ServoCilindro", L"Posizionatore"}));
+  TVC2Frame_pistone_pos_ecat* page = VC2Frame_pistone_pos_ecat(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->Panel_TabSheet_tab->Visible());
+  sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 5555);
+  sim_.SetImageU32(PosTableFieldOffset(50, kPosRecPosition), 6666);
+  EXPECT_TRUE(PumpUntil([] { return Image0U32(PosTableFieldOffset(3, kPosRecPosition)) == 5555u; }, 5000))
+      << "mode byte 1 polls the table";
+  EXPECT_TRUE(PumpUntil([] { return Image0U32(PosTableFieldOffset(50, kPosRecPosition)) == 6666u; }, 5000))
+      << "and its second half";
 }
 
 }  // namespace
