@@ -56,6 +56,10 @@
 #include "vc1/pages/VC1Frm_soglie_tensione.h"
 #include "vc1/pages/VC1Frm_taglia_drive.h"
 #include "vc1/pages/VC1Frm_test_I2t.h"
+#include "vc1/pages/VC1Frm_CanDS402_Position.h"
+#include "vc1/pages/VC1Frm_mdb_pos.h"
+#include "vc1/pages/VC1Frm_CanDS402_Homing.h"
+#include "vc1/pages/VC1Frm_CanDS402_Interp.h"
 
 namespace vc1pagetest {
 
@@ -85,6 +89,10 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_ctrl_var::Unit(),
     &VC1Frm_CanDS402_Ctrl::Unit(),
     &VC1Frm_mdb_ctrl::Unit(),
+    &VC1Frm_CanDS402_Position::Unit(),
+    &VC1Frm_mdb_pos::Unit(),
+    &VC1Frm_CanDS402_Homing::Unit(),
+    &VC1Frm_CanDS402_Interp::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
