@@ -99,3 +99,12 @@ void Vc1FillHomingCombo(TComboBox* combo, int16_t method) {
     combo->Items->Add(Vc2HomingMethodNameLang(static_cast<unsigned>(i) + kMechanicalStops, UiLang()));
   Vc1SelectHomingItem(combo, method);
 }
+
+Vc2FlagBit* Vc1AddFlagCheck(TVC2PageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,
+                            TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flagPanel) {
+  const Vc2FlagBit::Config config = Vc1PositionFlagConfig(flag);
+  row = frame->NewCheckRow(parent, 6, parent->GetWidth() - 12, 26, config.hexDigits >= 4 ? 60 : 40, box, onOff,
+                           flagPanel);
+  row->Top = top;
+  return frame->AddControl(std::make_unique<Vc2FlagBit>(frame, config, nullptr, box, onOff, flagPanel));
+}

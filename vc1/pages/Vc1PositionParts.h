@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "pages/FlagBit.h"
 #include "vc1/pages/Vc1PagePattern.h"
+#include "vc1/pages/Vc1PositionFlags.h"
 
 // Read-only rows: a label panel (the field's parameter label) and a value
 // panel. The value is the live drive's (image 0, or the drive objects) in
@@ -54,3 +56,9 @@ void Vc1SelectHomingItem(TComboBox* combo, int16_t method);
 extern const LangText4 kVc1RoundingTitle;
 extern const LangText4 kVc1RoundingMode;
 void Vc1FillRoundingCombo(TComboBox* combo);
+
+// A check-box row on one positioning flag at `top` of `parent`: the box,
+// its on/off panel and the flag panel of the whole field. The drive's
+// field is followed whole.
+Vc2FlagBit* Vc1AddFlagCheck(TVC2PageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,
+                            TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flagPanel);
