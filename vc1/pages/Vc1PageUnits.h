@@ -45,21 +45,21 @@ class TWinControl;
   /* I/O control */                                                                              \
   BUILT(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
-  STUB(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
+  BUILT(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
   BUILT(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
   STUB(VC1Frm_mdb_gearbox_aggc) STUB(VC1Frm_mdb_gearbox_sgnc)                                    \
   /* Modbus */                                                                                   \
   BUILT(VC1Frm_mdb_stm) BUILT(VC1Frm_mdb_ctrl) BUILT(VC1Frm_mdb_control) BUILT(VC1Frm_mdb_ctrl_var)  \
-  STUB(VC1Frm_mdb_pos) STUB(VC1Frm_mdb_pos_par) STUB(VC1Frm_mdb_pos_jog) STUB(VC1Frm_mdb_pos_hp) \
-  STUB(VC1Frm_mdb_pos_in1_tac)                                                                   \
+  BUILT(VC1Frm_mdb_pos) BUILT(VC1Frm_mdb_pos_par) BUILT(VC1Frm_mdb_pos_jog) BUILT(VC1Frm_mdb_pos_hp) \
+  BUILT(VC1Frm_mdb_pos_in1_tac)                                                                   \
   /* CANopen CiA 301 */                                                                          \
   BUILT(VC1Frm_CanDS301) BUILT(VC1Frm_CanDS301_Dat_Com) BUILT(VC1Frm_CanDS301_Emerg_Store)          \
   BUILT(VC1Frm_CanDS301_RPDO_Map) BUILT(VC1Frm_CanDS301_TPDO_Map)                                  \
   /* CANopen CiA 402 */                                                                          \
   BUILT(VC1Frm_CanDS402_stm) BUILT(VC1Frm_CanDS402_Ctrl) STUB(VC1Frm_CanDS402_Factor)              \
-  BUILT(VC1Frm_CanDS402_Ctrl_Var) STUB(VC1Frm_CanDS402_Pos_Crtl) STUB(VC1Frm_CanDS402_input)      \
-  STUB(VC1Frm_CanDS402_Position) STUB(VC1Frm_CanDS402_Pos_In1_Tac) STUB(VC1Frm_CanDS402_Homing)  \
-  STUB(VC1Frm_CanDS402_Profile_Vel) STUB(VC1Frm_CanDS402_Velocity_Mode) STUB(VC1Frm_CanDS402_Interp) \
+  BUILT(VC1Frm_CanDS402_Ctrl_Var) BUILT(VC1Frm_CanDS402_Pos_Crtl) STUB(VC1Frm_CanDS402_input)      \
+  BUILT(VC1Frm_CanDS402_Position) BUILT(VC1Frm_CanDS402_Pos_In1_Tac) BUILT(VC1Frm_CanDS402_Homing)  \
+  STUB(VC1Frm_CanDS402_Profile_Vel) STUB(VC1Frm_CanDS402_Velocity_Mode) BUILT(VC1Frm_CanDS402_Interp) \
   STUB(VC1Frm_CanDS402_Torque) STUB(VC1Frm_CanDS402_GearBox) STUB(VC1Frm_CanDS402_GearBox_aggc)  \
   STUB(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
   /* service pages */                                                                            \

@@ -56,6 +56,17 @@
 #include "vc1/pages/VC1Frm_soglie_tensione.h"
 #include "vc1/pages/VC1Frm_taglia_drive.h"
 #include "vc1/pages/VC1Frm_test_I2t.h"
+#include "vc1/pages/VC1Frm_CanDS402_Position.h"
+#include "vc1/pages/VC1Frm_mdb_pos.h"
+#include "vc1/pages/VC1Frm_CanDS402_Homing.h"
+#include "vc1/pages/VC1Frm_CanDS402_Interp.h"
+#include "vc1/pages/VC1Frm_CanDS402_Pos_Crtl.h"
+#include "vc1/pages/VC1Frm_mdb_pos_ctrl.h"
+#include "vc1/pages/VC1Frm_mdb_pos_par.h"
+#include "vc1/pages/VC1Frm_CanDS402_Pos_In1_Tac.h"
+#include "vc1/pages/VC1Frm_mdb_pos_in1_tac.h"
+#include "vc1/pages/VC1Frm_mdb_pos_hp.h"
+#include "vc1/pages/VC1Frm_mdb_pos_jog.h"
 
 namespace vc1pagetest {
 
@@ -85,6 +96,17 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_ctrl_var::Unit(),
     &VC1Frm_CanDS402_Ctrl::Unit(),
     &VC1Frm_mdb_ctrl::Unit(),
+    &VC1Frm_CanDS402_Position::Unit(),
+    &VC1Frm_mdb_pos::Unit(),
+    &VC1Frm_CanDS402_Homing::Unit(),
+    &VC1Frm_CanDS402_Interp::Unit(),
+    &VC1Frm_CanDS402_Pos_Crtl::Unit(),
+    &VC1Frm_mdb_pos_ctrl::Unit(),
+    &VC1Frm_mdb_pos_par::Unit(),
+    &VC1Frm_CanDS402_Pos_In1_Tac::Unit(),
+    &VC1Frm_mdb_pos_in1_tac::Unit(),
+    &VC1Frm_mdb_pos_hp::Unit(),
+    &VC1Frm_mdb_pos_jog::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {

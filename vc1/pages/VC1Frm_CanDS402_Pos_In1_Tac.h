@@ -1,0 +1,16 @@
+// "Pos. - Input 1" below the CiA 402 positioner (vc1/pages/Vc1PosInputFrame.h).
+#pragma once
+#include "vc1/pages/Vc1PosInputFrame.h"
+
+class TVC1Frame_CanDS402_Pos_In1_Tac : public TVC1PosInputFrame {
+ public:
+  TVC1Frame_CanDS402_Pos_In1_Tac(TComponent* owner, uint8_t view);
+};
+
+namespace VC1Frm_CanDS402_Pos_In1_Tac {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace VC1Frm_CanDS402_Pos_In1_Tac
+inline TVC1Frame_CanDS402_Pos_In1_Tac* VC1Frame_CanDS402_Pos_In1_Tac(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_CanDS402_Pos_In1_Tac>(VC1Frm_CanDS402_Pos_In1_Tac::Unit(), view);
+}

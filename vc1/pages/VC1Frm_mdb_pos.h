@@ -1,0 +1,52 @@
+// "Posizionatore" of the Modbus folder: the positioner registers (target
+// position, speed, acceleration, deceleration, profile S or trapezoidal),
+// the rounding of the profile (bit 3 of MdbPositionFlags: jerk or
+// smoothing time) and the measured position of the drive objects.
+#pragma once
+#include <cstdint>
+
+#include "pages/FlagBit.h"
+#include "vc1/pages/Vc1PagePattern.h"
+#include "vc1/pages/Vc1PositionParts.h"
+
+class TVC1Frame_mdb_pos : public TVC1PageFrame {
+ public:
+  TVC1Frame_mdb_pos(TComponent* owner, uint8_t view);
+
+  TGroupBox* GroupBox_posizionatore;
+  TPanel* Panel_pos_type_profilo;
+  TComboBox* ComboBox_pos_type_profilo;
+  TFlowPanel* FlowPanel_pos_rif;
+  TFlowPanel* FlowPanel_pos_speed;
+  TFlowPanel* FlowPanel_pos_accel;
+  TFlowPanel* FlowPanel_pos_decel;
+  TGroupBox* GroupBox_rounding;
+  TPanel* Panel_rounding_mode;
+  TComboBox* ComboBox_pos_jerk_time;
+  TPanel* Panel_flgx_pos_jerk_time;
+  TFlowPanel* FlowPanel_pos_jerk;
+  TFlowPanel* FlowPanel_pos_time_smooth;
+  TPanel* Panel_mdb_pos_mis_str;
+  TPanel* Panel_mdb_pos_mis_dat;
+  Vc2FlagBit* Rounding = nullptr;
+
+  void ComboBox_pos_type_profiloChange(TObject*);
+
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const Vc2RefreshGate& gate) override;
+
+ private:
+  void ShowProfile();
+  Vc1ValueRows values_;
+};
+
+namespace VC1Frm_mdb_pos {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace VC1Frm_mdb_pos
+inline TVC1Frame_mdb_pos* VC1Frame_mdb_pos(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_mdb_pos>(VC1Frm_mdb_pos::Unit(), view);
+}

@@ -1,0 +1,27 @@
+// "Posizione Jog" below the Modbus positioner: the jog speed (a signed
+// register pair the page takes only positive) and its ramps.
+#pragma once
+#include <cstdint>
+
+#include "vc1/pages/Vc1PagePattern.h"
+
+class TVC1Frame_mdb_pos_jog : public TVC1PageFrame {
+ public:
+  TVC1Frame_mdb_pos_jog(TComponent* owner, uint8_t view);
+
+  TGroupBox* GroupBox_pos_jog;
+  TFlowPanel* FlowPanel_pos_jog_rif;
+  TFlowPanel* FlowPanel_pos_jog_acc;
+  TFlowPanel* FlowPanel_pos_jog_dec;
+
+  void CreateEditors() override;
+  void TextsPage() override;
+};
+
+namespace VC1Frm_mdb_pos_jog {
+Vc2PageUnit& Unit();
+Vc2WatchList& List();
+}  // namespace VC1Frm_mdb_pos_jog
+inline TVC1Frame_mdb_pos_jog* VC1Frame_mdb_pos_jog(uint8_t view = 0) {
+  return Vc2PageInstance<TVC1Frame_mdb_pos_jog>(VC1Frm_mdb_pos_jog::Unit(), view);
+}

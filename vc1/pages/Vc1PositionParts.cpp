@@ -1,0 +1,110 @@
+#include "vc1/pages/Vc1PositionParts.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "core/Globvar.h"
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+#include "vc1/model/Vc1Homing.h"
+#include "vc2/main/logic/Vc2Logic.h"
+
+namespace {
+
+// The VC2 table of homing names starts with the four mechanical-stop
+// methods, which the VC1 does not offer.
+constexpr unsigned kMechanicalStops = 4;
+constexpr int kHomingItems = 32;
+
+int64_t ValueOf(const void* field, uint8_t size, bool isSigned) {
+  switch (size) {
+    case 1: {
+      uint8_t v;
+      std::memcpy(&v, field, 1);
+      return isSigned ? static_cast<int8_t>(v) : v;
+    }
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, field, 2);
+      return isSigned ? static_cast<int16_t>(v) : v;
+    }
+    default: {
+      uint32_t v;
+      std::memcpy(&v, field, 4);
+      return isSigned ? static_cast<int32_t>(v) : static_cast<int64_t>(v);
+    }
+  }
+}
+
+const LangText4 kJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
+const LangText4 kTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+
+}  // namespace
+
+const LangText4 kVc1RoundingTitle = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆整"}};
+const LangText4 kVc1RoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode d'arrondi", L"圆整模式"}};
+
+void Vc1FillRoundingCombo(TComboBox* combo) {
+  combo->Items->Clear();
+  combo->Items->Add(Tx(kJerk));
+  combo->Items->Add(Tx(kTime));
+}
+
+UnicodeString Vc1ValueText(const void* field, uint8_t size, bool isSigned) {
+  return std::to_wstring(ValueOf(field, size, isSigned));
+}
+
+void Vc1ValueRows::Add(TVC2PageFrame* frame, TWinControl* parent, void* field, uint8_t size, TPanel*& label,
+                       TPanel*& value, Form form) {
+  label = frame->NewRowPanel(parent, 26);
+  value = NewValuePanel(frame, label, 110);
+  rows_.push_back({label, value, field, size, form});
+}
+
+void Vc1ValueRows::Texts(uint8_t view) const {
+  for (const Row& r : rows_) ShowParamLabel(r.field, r.label, view);
+}
+
+void Vc1ValueRows::Show() const {
+  for (const Row& r : rows_) r.value->Caption = Vc1ValueText(r.field, r.size, r.form == Form::Signed);
+}
+
+void Vc1ValueRows::Sync(const TVC2PageFrame& frame) const {
+  for (const Row& r : rows_) {
+    const void* rb = frame.ReadBack(r.field);
+    if (!rb) continue;
+    if (r.form == Form::Signed)
+      SyncShowSigned(r.field, rb, r.value, r.size);
+    else
+      SyncShowUnsigned(r.field, rb, r.value, r.size);
+  }
+}
+
+Vc2WatchField Vc1MeasuredPositionLive() {
+  return Vc2Live(static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPosition)), 4,
+                 static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPositionReadBack)));
+}
+
+void Vc1SelectHomingItem(TComboBox* combo, int16_t method) {
+  const int item = HomingMethodToIndex(method);
+  combo->ItemIndex = item >= 0 && item < kHomingItems ? item : -1;
+}
+
+void Vc1FillHomingCombo(TComboBox* combo, int16_t method) {
+  combo->Items->Clear();
+  for (int i = 0; i < kHomingItems; ++i)
+    combo->Items->Add(Vc2HomingMethodNameLang(static_cast<unsigned>(i) + kMechanicalStops, UiLang()));
+  Vc1SelectHomingItem(combo, method);
+}
+
+Vc2FlagBit* Vc1AddFlagCheck(TVC2PageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,
+                            TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flagPanel) {
+  const Vc2FlagBit::Config config = Vc1PositionFlagConfig(flag);
+  row = frame->NewCheckRow(parent, 6, parent->GetWidth() - 12, 26, config.hexDigits >= 4 ? 60 : 40, box, onOff,
+                           flagPanel);
+  row->Top = top;
+  return frame->AddControl(std::make_unique<Vc2FlagBit>(frame, config, nullptr, box, onOff, flagPanel));
+}
