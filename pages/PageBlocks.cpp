@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "pages/PagePattern.h"
+
 TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
   auto* p = new TPanel(owner);
   p->Parent = parent;
@@ -87,4 +89,29 @@ UnicodeString OutputStatesText(uint16_t value) {
   wchar_t buf[16];
   std::swprintf(buf, 16, L"%02Xh", static_cast<unsigned>(value));
   return buf;
+}
+
+TPanel* NewStackedComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+                           TPanel** flag) {
+  TPanel* row = f->NewRowPanel(parent, 34);
+  const int w = row->GetWidth();
+  const int right = flagWidth > 0 ? flagWidth + 8 : 4;
+  combo = new TComboBox(f);
+  combo->Parent = row;
+  combo->Style = csDropDownList;
+  combo->SetBounds(w - right - comboWidth, 6, comboWidth, 22);
+  combo->Font->Name = L"Arial";
+  combo->Font->Height = -12;
+  if (flag) {
+    *flag = f->NewFlagPanel(row, flagWidth);
+    (*flag)->SetBounds(w - flagWidth - 2, 7, flagWidth, 20);
+  }
+  return row;
+}
+
+TPanel* NewStackedValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
+  TPanel* row = f->NewRowPanel(parent, 34);
+  value = NewValuePanel(f, row, valueWidth);
+  value->Caption = L"";
+  return row;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/ui/Vcl.h"
 
+class TVC2PageFrame;
+
 // A panel without bevel or caption, of the given size and alignment (rows
 // and value cells a page fills itself).
 TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height);
@@ -27,3 +29,11 @@ UnicodeString Vc2FixedText(int value, int decimals);
 // The output states word of the digital outputs pages: at least two
 // upper-case hexadecimal digits and "h" ("05h").
 UnicodeString OutputStatesText(uint16_t value);
+// A row stacked below the page's last one (its caption at the left) with a
+// drop-down combo at its right and, when flagWidth > 0, a flag panel at its
+// right end (the motion pages of every line).
+TPanel* NewStackedComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+                           TPanel** flag = nullptr);
+// A stacked row (its caption at the left) with a read-only value panel at
+// its right end.
+TPanel* NewStackedValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value);

@@ -97,7 +97,9 @@ std::vector<WatchItem> Vc2WatchList::Layout() const {
     WatchItem first;
     first.field = shown;
     first.readBack = rb;
-    if (line_->registerPair && fields_[i].size == 4 && !fields_[i].live && shown && rb && line_->registerPair(shown)) {
+    // A live value (a VC1 drive object) held as two registers is split the
+    // same way, its own read-back cell taking the crossed halves.
+    if (line_->registerPair && fields_[i].size == 4 && shown && rb && line_->registerPair(shown)) {
       // Both registers, their read-back places crossed: the first (high
       // half) into the upper half of the host-order field, the second into
       // the lower half.

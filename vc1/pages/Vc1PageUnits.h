@@ -45,9 +45,9 @@ class TWinControl;
   /* I/O control */                                                                              \
   BUILT(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
-  BUILT(VC1Frm_mdb_pos_ctrl) STUB(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
-  BUILT(VC1Frm_mdb_speed_rampe) STUB(VC1Frm_mdb_torque) STUB(VC1Frm_mdb_gearbox)                  \
-  STUB(VC1Frm_mdb_gearbox_aggc) STUB(VC1Frm_mdb_gearbox_sgnc)                                    \
+  BUILT(VC1Frm_mdb_pos_ctrl) BUILT(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
+  BUILT(VC1Frm_mdb_speed_rampe) BUILT(VC1Frm_mdb_torque) BUILT(VC1Frm_mdb_gearbox)                  \
+  BUILT(VC1Frm_mdb_gearbox_aggc) BUILT(VC1Frm_mdb_gearbox_sgnc)                                    \
   /* Modbus */                                                                                   \
   BUILT(VC1Frm_mdb_stm) BUILT(VC1Frm_mdb_ctrl) BUILT(VC1Frm_mdb_control) BUILT(VC1Frm_mdb_ctrl_var)  \
   BUILT(VC1Frm_mdb_pos) BUILT(VC1Frm_mdb_pos_par) BUILT(VC1Frm_mdb_pos_jog) BUILT(VC1Frm_mdb_pos_hp) \
@@ -60,8 +60,8 @@ class TWinControl;
   BUILT(VC1Frm_CanDS402_Ctrl_Var) BUILT(VC1Frm_CanDS402_Pos_Crtl) STUB(VC1Frm_CanDS402_input)      \
   BUILT(VC1Frm_CanDS402_Position) BUILT(VC1Frm_CanDS402_Pos_In1_Tac) BUILT(VC1Frm_CanDS402_Homing)  \
   STUB(VC1Frm_CanDS402_Profile_Vel) STUB(VC1Frm_CanDS402_Velocity_Mode) BUILT(VC1Frm_CanDS402_Interp) \
-  STUB(VC1Frm_CanDS402_Torque) STUB(VC1Frm_CanDS402_GearBox) STUB(VC1Frm_CanDS402_GearBox_aggc)  \
-  STUB(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
+  BUILT(VC1Frm_CanDS402_Torque) BUILT(VC1Frm_CanDS402_GearBox) BUILT(VC1Frm_CanDS402_GearBox_aggc)  \
+  BUILT(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
   /* service pages */                                                                            \
   BUILT(VC1Frm_fan_ctrl) \
   BUILT(VC1Frm_taglia_drive) \

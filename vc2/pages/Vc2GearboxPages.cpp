@@ -11,27 +11,11 @@ using namespace Vc2Fields;
 
 TPanel* Vc2MotionComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
                           TPanel** flag) {
-  TPanel* row = f->NewRowPanel(parent, 34);
-  const int w = row->GetWidth();
-  const int right = flagWidth > 0 ? flagWidth + 8 : 4;
-  combo = new TComboBox(f);
-  combo->Parent = row;
-  combo->Style = csDropDownList;
-  combo->SetBounds(w - right - comboWidth, 6, comboWidth, 22);
-  combo->Font->Name = L"Arial";
-  combo->Font->Height = -12;
-  if (flag) {
-    *flag = f->NewFlagPanel(row, flagWidth);
-    (*flag)->SetBounds(w - flagWidth - 2, 7, flagWidth, 20);
-  }
-  return row;
+  return NewStackedComboRow(f, parent, comboWidth, flagWidth, combo, flag);
 }
 
 TPanel* Vc2MotionValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
-  TPanel* row = f->NewRowPanel(parent, 34);
-  value = Vc2NewValuePanel(f, row, valueWidth);
-  value->Caption = L"";
-  return row;
+  return NewStackedValueRow(f, parent, valueWidth, value);
 }
 
 TPageControl* Vc2MotionPageControl(TVC2PageFrame* f, TWinControl* parent, int height) {

@@ -42,6 +42,10 @@
 #include "vc1/pages/VC1Frm_limiti.h"
 #include "vc1/pages/VC1Frm_mdb_control.h"
 #include "vc1/pages/VC1Frm_mdb_speed_aux.h"
+#include "vc1/pages/VC1Frm_mdb_speed_main.h"
+#include "vc1/pages/VC1Frm_mdb_torque.h"
+#include "vc1/pages/VC1Frm_CanDS402_Torque.h"
+#include "vc1/pages/Vc1GearboxPages.h"
 #include "vc1/pages/VC1Frm_mdb_speed_rampe.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 #include "vc1/pages/VC1Frm_modo_allarmi.h"
@@ -107,6 +111,15 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_pos_in1_tac::Unit(),
     &VC1Frm_mdb_pos_hp::Unit(),
     &VC1Frm_mdb_pos_jog::Unit(),
+    &VC1Frm_mdb_speed_main::Unit(),
+    &VC1Frm_mdb_torque::Unit(),
+    &VC1Frm_CanDS402_Torque::Unit(),
+    &VC1Frm_mdb_gearbox::Unit(),
+    &VC1Frm_mdb_gearbox_aggc::Unit(),
+    &VC1Frm_mdb_gearbox_sgnc::Unit(),
+    &VC1Frm_CanDS402_GearBox::Unit(),
+    &VC1Frm_CanDS402_GearBox_aggc::Unit(),
+    &VC1Frm_CanDS402_GearBox_sgnc::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {

@@ -1,0 +1,87 @@
+#include "vc1/pages/VC1Frm_mdb_torque.h"
+
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+
+namespace {
+
+using namespace Vc1Fields;
+
+const LangText4 kTitle = {{L"Riferimento Coppia", L"Torque Reference", L"Référence de couple", L"转矩参考"}};
+const LangText4 kTabs[2] = {{{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
+                            {{L"Interna", L"Inside", L"Interne", L"内部"}}};
+const LangText4 kSources[2] = {
+    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple analogique", L"[0]模拟转矩"}},
+    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple interne", L"[1]内部转矩"}}};
+const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
+
+Vc1WatchList g_list{Vc1Img(kField_792), Vc1Img(kMaximumTorqueValue), Vc1Img(kTorqueOffset), Vc1Img(kInsideTorque)};
+Vc1PageUnit g_unit{"VC1Frm_mdb_torque", Vc1MakeFrame<TVC1Frame_mdb_torque>, {&g_list}};
+
+// The Modbus registers are read only under I/O or Modbus control.
+bool ModbusFamily() { return kVc1PageLine.bus() != 2; }
+
+}  // namespace
+
+TVC1Frame_mdb_torque::TVC1Frame_mdb_torque(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 395, 321) {
+  GroupBox_rif_torque = NewTitleGroup(Panel_frm, 16);
+  Panel_tipo_coppia = NewStackedComboRow(this, GroupBox_rif_torque, 160, 56, ComboBox_rif_coppia,
+                                         &Panel_par_cm_trq_flg_dat_rif_torque);
+  TPanel* pcRow = NewRowPanel(GroupBox_rif_torque, 130);
+  PageControl_rif_coppia = new TPageControl(this);
+  PageControl_rif_coppia->Parent = pcRow;
+  PageControl_rif_coppia->Align = alClient;
+  TabSheet_Analog = NewTabSheet(PageControl_rif_coppia);
+  TabSheet_Interna = NewTabSheet(PageControl_rif_coppia);
+  FlowPanel_coppia_analog_FS = NewFieldPanel(TabSheet_Analog, 32);
+  FlowPanel_coppia_analog_Offset = NewFieldPanel(TabSheet_Analog, 32);
+  FlowPanel_coppia_interna = NewFieldPanel(TabSheet_Interna, 32);
+  TabSheet_Analog->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_AnalogShow);
+  TabSheet_Interna->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_InternaShow);
+  // Bit 0 of the option word only; the whole word goes to the drive.
+  Source = AddControl(std::make_unique<Vc1FieldCombo>(this, ComboBox_rif_coppia, kField_792, 0x0001,
+                                                      std::vector<const LangText4*>{&kSources[0], &kSources[1]},
+                                                      Panel_tipo_coppia, Panel_par_cm_trq_flg_dat_rif_torque));
+  Source->OnUserChange = [this] {
+    PageControl_rif_coppia->ActivePageIndex = Source->Bits();
+    ShowTab(Source->Bits());
+  };
+}
+
+void TVC1Frame_mdb_torque::CreateEditors() {
+  MemoFullScale = AddEditor<uint16_t>(FlowPanel_coppia_analog_FS, kMaximumTorqueValue, 1, 0, 2500, 60);
+  AddEditor<int16_t>(FlowPanel_coppia_analog_Offset, kTorqueOffset, 1, -1000, 1000, 60);
+  AddEditor<int16_t>(FlowPanel_coppia_interna, kInsideTorque, 1, -2500, 2500, 60);
+}
+
+void TVC1Frame_mdb_torque::ShowTab(int tab) {
+  const auto& ed = Editors();
+  if (tab == 0) {
+    for (std::size_t i : {0u, 1u})
+      if (i < ed.size()) ed[i]->ShowValue();
+  } else if (ed.size() > 2) {
+    ed[2]->ShowValue();
+  }
+}
+
+void TVC1Frame_mdb_torque::TabSheet_AnalogShow(TObject*) { ShowTab(0); }
+void TVC1Frame_mdb_torque::TabSheet_InternaShow(TObject*) { ShowTab(1); }
+
+void TVC1Frame_mdb_torque::LoadPage() { PageControl_rif_coppia->ActivePageIndex = Source->Bits(); }
+
+void TVC1Frame_mdb_torque::TextsPage() {
+  GroupBox_rif_torque->Caption = Tx(kTitle);
+  TabSheet_Analog->Caption = Tx(kTabs[0]);
+  TabSheet_Interna->Caption = Tx(kTabs[1]);
+  ShowParamCaption(Field<uint16_t>(kField_792), Panel_tipo_coppia, Tx(kType), nullptr, ViewIndex);
+}
+
+void TVC1Frame_mdb_torque::ResolveLists() {
+  if (ModbusFamily()) g_list.Resolve();
+}
+
+void TVC1Frame_mdb_torque::BuildCycle(Vc2RequestCycle& cycle) {
+  if (ModbusFamily()) cycle.List(g_list);
+}
+
+VC1_PAGE_CALLBACKS(VC1Frm_mdb_torque, g_unit)

@@ -1,0 +1,316 @@
+#include "vc1/pages/Vc1GearboxPages.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+#include "core/Globvar.h"
+#include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
+
+namespace {
+
+namespace F = Vc1Fields;
+using Bus = Vc1GearboxBus;
+
+const LangText4 kGearboxTitle = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"减速机模式"}};
+const LangText4 kEngaging = {{L"Aggancio", L"Engaging", L"Engageant", L"啮合"}};
+const LangText4 kDisengaging = {{L"Sgancio", L"Disengaging", L"Désengager", L"脱离"}};
+const LangText4 kShiftHint = {{L"Sfasamento", L"Phase Shift", L"Déphasage", L"相移"}};
+const LangText4 kSendShift = {{L"Invia sfasamento", L"Send phase shift", L"Envoyer déphasage", L"发送相移"}};
+const LangText4 kEngageVel = {{L"Dati aggancio velocità", L"Velocity engagement data",
+                               L"Données d'engagement en vitesse", L"速度啮合数据"}};
+const LangText4 kEngagePos = {{L"Dati aggancio posizione", L"Position engagement data",
+                               L"Données d'engagement en position", L"位置啮合数据"}};
+const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengagement data",
+                                  L"Données de désengagement en vitesse", L"速度脱离数据"}};
+const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
+                                  L"Données de désengagement en position", L"位置脱离数据"}};
+const LangText4 kPositionTypeText = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
+const LangText4 kEncoderItems[3] = {
+    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}},
+    {{L"Frequenza direz.", L"Freq. direction", L"Fréquence direct.", L"频率方向"}},
+    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}},
+};
+const LangText4 kTypeItems[3] = {
+    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
+    {{L"[1] Velocità", L"[1] Velocity", L"[1] Vitesse", L"[1] 速度"}},
+    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
+};
+const LangText4 kPositionItems[2] = {{{L"[0] Assoluta", L"[0] Absolute", L"[0] Absolue", L"[0] 绝对"}},
+                                     {{L"[1] Relativa", L"[1] Relative", L"[1] Relative", L"[1] 相对"}}};
+
+std::vector<const LangText4*> Items(const LangText4* items, std::size_t n) {
+  std::vector<const LangText4*> v;
+  for (std::size_t i = 0; i < n; ++i) v.push_back(&items[i]);
+  return v;
+}
+
+// The master-encoder count of each control: the CiA 402 object 220Eh has
+// no read-back cell of its own in the drive objects, so its reply lands in
+// the shown cell and the page compares it with what it drew last.
+Vc2WatchField CanMaster() { return Vc1BusWatch(F::kCanMasterEncoderCount, F::kCanMasterEncoderCount.offset); }
+Vc2WatchField MdbMaster() {
+  return Vc1BusWatch(F::kMasterEncoderCount, static_cast<uint32_t>(offsetof(Vc1BusObjects, MasterEncoderPositionReadBack)));
+}
+
+Vc1WatchList g_canMain{Vc1Img(F::kGearboxRatioNumerator), Vc1Img(F::kGearboxRatioDenominator),
+                       Vc1Img(F::kEncoderType_2274),      Vc1Img(F::kGearboxEncoderImpulses),
+                       Vc1Img(F::kGearboxPhaseShift),     Vc1Img(F::kGearboxVelocity),
+                       Vc1Img(F::kGearboxRamp),           CanMaster(),
+                       Vc1Img(F::kPositionActualValue),   Vc1Img(F::kFollowingErrorActualValue)};
+// The engaging and disengaging pages poll the live values they do not show.
+Vc1WatchList g_canEngage{Vc1Img(F::kEngagementType_2272), Vc1Img(F::kEngagementAcceleration),
+                         Vc1Img(F::kEngagementJerk),      Vc1Img(F::kEngagementPosition),
+                         CanMaster(),                     Vc1Img(F::kPositionActualValue),
+                         Vc1Img(F::kFollowingErrorActualValue)};
+Vc1WatchList g_canDisengage{Vc1Img(F::kDisengagementType_2273),
+                            Vc1Img(F::kDisengagementDeceleration),
+                            Vc1Img(F::kPositionType),
+                            Vc1Img(F::kDisengagementJerk),
+                            Vc1Img(F::kDisengagementVelocity),
+                            Vc1Img(F::kDisengagementAccelerationDeceleration),
+                            Vc1Img(F::kDisengagementPosition),
+                            CanMaster(),
+                            Vc1Img(F::kPositionActualValue),
+                            Vc1Img(F::kFollowingErrorActualValue)};
+// A 32-bit value goes out as its two registers (read back in host order).
+Vc1WatchList g_mdbMain{Vc1Img(F::kNumeratorRatio), Vc1Img(F::kDenominatorRatio), Vc1Img(F::kEncoderType_738),
+                       Vc1Img(F::kEncoderImpulses), Vc1Img(F::kPhaseShift),      Vc1Img(F::kVelocity_774),
+                       Vc1Img(F::kRamp),            MdbMaster(),                 Vc1Img(F::kPulsePositionReached)};
+Vc1WatchList g_mdbEngage{Vc1Img(F::kEngagementType_734), Vc1Img(F::kAcceleration), Vc1Img(F::kJerk_748),
+                         Vc1Img(F::kPosition_752), MdbMaster()};
+Vc1WatchList g_mdbDisengage{Vc1Img(F::kField_728),    Vc1Img(F::kDisengagementType_736), Vc1Img(F::kDeceleration_756),
+                            Vc1Img(F::kJerk_760),     Vc1Img(F::kVelocity_764),          Vc1Img(F::kAccelDecel_766),
+                            Vc1Img(F::kPosition_768), MdbMaster()};
+
+// Each trio reads only under its own control (CANopen, or I/O and Modbus).
+bool Polled(Bus bus) { return (kVc1PageLine.bus() == 2) == (bus == Bus::Cia402); }
+void Resolve(Bus bus, unsigned page) {
+  if (Polled(bus)) Vc1GearboxList(bus, page).Resolve();
+}
+void Build(Bus bus, unsigned page, Vc2RequestCycle& cycle) {
+  if (Polled(bus)) cycle.List(Vc1GearboxList(bus, page));
+}
+
+uint8_t* Image0(const Vc1ImageField& f) { return kVc1PageLine.image(0) + f.offset; }
+
+}  // namespace
+
+Vc2WatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
+  static Vc2WatchList* const lists[2][3] = {{&g_mdbMain, &g_mdbEngage, &g_mdbDisengage},
+                                            {&g_canMain, &g_canEngage, &g_canDisengage}};
+  return *lists[bus == Bus::Cia402 ? 1 : 0][page < 3 ? page : 0];
+}
+
+// ---- main page --------------------------------------------------------------------
+
+TVC1GearboxFrame::TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
+    : TVC1PageFrame(owner, view, 395, bus == Bus::Modbus ? 365 : 385), Bus(bus) {
+  const bool can = bus == Bus::Cia402;
+  GroupBox_gearbox = NewTitleGroup(Panel_frm, 16);
+  FlowPanel_grbx_ratio_num = NewFieldPanel(GroupBox_gearbox, 30);
+  FlowPanel_grbx_ratio_den = NewFieldPanel(GroupBox_gearbox, 30);
+  Panel_grbx_mode_enc = NewStackedComboRow(this, GroupBox_gearbox, 170, 0, ComboBox_grbx_mode_enc);
+  FlowPanel_grbx_enc_imp = NewFieldPanel(GroupBox_gearbox, 30);
+  if (!can) FlowPanel_pos_reach = NewFieldPanel(GroupBox_gearbox, 30);
+  GroupBox_Sfasamento = NewTitleGroup(GroupBox_gearbox, 14, alTop, 116);
+  GroupBox_Sfasamento->ShowHint = true;
+  FlowPanel_grbx_imp_sfasa = NewFieldPanel(GroupBox_Sfasamento, 30);
+  // The button beside the phase shift stays hidden, as the drive takes a
+  // new phase shift when it is written.
+  Panel_invia_sfasamento = NewBlankPanel(this, FlowPanel_grbx_imp_sfasa, alNone, 30, 26);
+  Panel_invia_sfasamento->Visible = false;
+  BitBtn_invia_sfasamento = new TBitBtn(this);
+  BitBtn_invia_sfasamento->Parent = Panel_invia_sfasamento;
+  BitBtn_invia_sfasamento->Align = alClient;
+  BitBtn_invia_sfasamento->ShowHint = true;
+  BitBtn_invia_sfasamento->OnClick = Bind(this, &TVC1GearboxFrame::BitBtn_invia_sfasamentoClick);
+  FlowPanel_grbx_sfasa_vel = NewFieldPanel(GroupBox_Sfasamento, 30);
+  FlowPanel_grbx_sfasa_acc = NewFieldPanel(GroupBox_Sfasamento, 30);
+  Panel_grbx_enc_master_str = NewStackedValueRow(this, GroupBox_gearbox, 110, Panel_grbx_enc_master_dat);
+  if (can) {
+    Panel_pos_mis_str = NewStackedValueRow(this, GroupBox_gearbox, 110, Panel_pos_mis_dat);
+    Panel_pos_error_str = NewStackedValueRow(this, GroupBox_gearbox, 110, Panel_pos_error_dat);
+  }
+  EncoderType = AddControl(std::make_unique<Vc1FieldCombo>(this, ComboBox_grbx_mode_enc,
+                                                           can ? F::kEncoderType_2274 : F::kEncoderType_738, 0xFFFF,
+                                                           Items(kEncoderItems, 3), Panel_grbx_mode_enc));
+}
+
+void TVC1GearboxFrame::CreateEditors() {
+  const bool can = Bus == Bus::Cia402;
+  AddEditor<int16_t>(FlowPanel_grbx_ratio_num, can ? F::kGearboxRatioNumerator : F::kNumeratorRatio, 0, -32768, 32767,
+                     80);
+  AddEditor<uint16_t>(FlowPanel_grbx_ratio_den, can ? F::kGearboxRatioDenominator : F::kDenominatorRatio, 0, 1, 32767,
+                      80);
+  MemoPulses = AddEditor<uint32_t>(FlowPanel_grbx_enc_imp, can ? F::kGearboxEncoderImpulses : F::kEncoderImpulses, 0,
+                                   100, can ? 65536 : 268435456, 0);
+  if (FlowPanel_pos_reach) AddEditor<uint16_t>(FlowPanel_pos_reach, F::kPulsePositionReached, 0, 1, 65535, 0);
+  AddEditor<int32_t>(FlowPanel_grbx_imp_sfasa, can ? F::kGearboxPhaseShift : F::kPhaseShift, 0, -16777215, 16777215,
+                     0);
+  AddEditor<uint16_t>(FlowPanel_grbx_sfasa_vel, can ? F::kGearboxVelocity : F::kVelocity_774, 0, 1, 200, 70);
+  AddEditor<uint16_t>(FlowPanel_grbx_sfasa_acc, can ? F::kGearboxRamp : F::kRamp, 0, 1, 60000, 70);
+}
+
+void TVC1GearboxFrame::BitBtn_invia_sfasamentoClick(TObject*) {
+  if (ViewIndex == 0) Send(Image0(Bus == Bus::Cia402 ? F::kGearboxPhaseShift : F::kPhaseShift));
+}
+
+void TVC1GearboxFrame::LoadPage() {
+  // The live drive's values, in the offline view as well.
+  if (Bus == Bus::Cia402) {
+    canMasterShown_ = _VC1.Bus.Object220E;
+    Vc1ShowSigned32(&canMasterShown_, Panel_grbx_enc_master_dat);
+    Vc1ShowSigned32(Image0(F::kPositionActualValue), Panel_pos_mis_dat);
+    Vc1ShowSigned32(Image0(F::kFollowingErrorActualValue), Panel_pos_error_dat);
+  } else {
+    Vc1ShowSigned32(&_VC1.Bus.MasterEncoderPosition, Panel_grbx_enc_master_dat);
+  }
+}
+
+void TVC1GearboxFrame::TextsPage() {
+  GroupBox_gearbox->Caption = Tx(kGearboxTitle);
+  GroupBox_Sfasamento->Caption = kShiftHint.Text[0];
+  GroupBox_Sfasamento->Hint = Tx(kShiftHint);
+  BitBtn_invia_sfasamento->Hint = Tx(kSendShift);
+  ShowParamLabel(EncoderType->Field(), Panel_grbx_mode_enc, ViewIndex);
+  if (Bus == Bus::Cia402) {
+    ShowParamLabel(&_VC1.Bus.Object220E, Panel_grbx_enc_master_str, ViewIndex);
+    ShowParamLabel(Field<int32_t>(F::kPositionActualValue), Panel_pos_mis_str, ViewIndex);
+    ShowParamLabel(Field<int32_t>(F::kFollowingErrorActualValue), Panel_pos_error_str, ViewIndex);
+  } else {
+    ShowParamLabel(&_VC1.Bus.MasterEncoderPosition, Panel_grbx_enc_master_str, ViewIndex);
+  }
+}
+
+void TVC1GearboxFrame::PageRefresh(const Vc2RefreshGate& gate) {
+  TVC2PageFrame::PageRefresh(gate);
+  // The read-only rows follow whenever the image was read.
+  if (!gate.linkNormal) return;
+  if (Bus == Bus::Modbus) {
+    if (const void* rb = ReadBack(&_VC1.Bus.MasterEncoderPosition))
+      SyncShowSigned(&_VC1.Bus.MasterEncoderPosition, rb, Panel_grbx_enc_master_dat, 4);
+    return;
+  }
+  if (const void* rb = ReadBack(&_VC1.Bus.Object220E)) SyncShowSigned(&canMasterShown_, rb, Panel_grbx_enc_master_dat, 4);
+  for (auto [f, panel] : {std::pair{&F::kPositionActualValue, Panel_pos_mis_dat},
+                          std::pair{&F::kFollowingErrorActualValue, Panel_pos_error_dat}}) {
+    if (const void* rb = ReadBack(Image0(*f))) SyncShowSigned(Image0(*f), rb, panel, 4);
+  }
+}
+
+void TVC1GearboxFrame::ResolveLists() { Resolve(Bus, 0); }
+void TVC1GearboxFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 0, cycle); }
+
+// ---- engaging page ----------------------------------------------------------------
+
+TVC1GearboxEngageFrame::TVC1GearboxEngageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
+    : TVC1PageFrame(owner, view, 395, bus == Bus::Modbus ? 323 : 283), Bus(bus) {
+  GroupBox_aggc = NewTitleGroup(Panel_frm, 16);
+  Panel_grbx_mode_aggc = NewStackedComboRow(this, GroupBox_aggc, 170, 0, ComboBox_grbx_mode_aggc);
+  GroupBox_data_aggancio_vel = NewTitleGroup(GroupBox_aggc, 14, alTop, 88);
+  FlowPanel_grbx_vel_aggc_acc = NewFieldPanel(GroupBox_data_aggancio_vel, 30);
+  FlowPanel_grbx_vel_aggc_jerk = NewFieldPanel(GroupBox_data_aggancio_vel, 30);
+  GroupBox_data_aggancio_pos = NewTitleGroup(GroupBox_aggc, 14, alTop, 58);
+  FlowPanel_grbx_pos_aggc_quota = NewFieldPanel(GroupBox_data_aggancio_pos, 30);
+  EngageType = AddControl(std::make_unique<Vc1FieldCombo>(
+      this, ComboBox_grbx_mode_aggc, bus == Bus::Cia402 ? F::kEngagementType_2272 : F::kEngagementType_734, 0xFFFF,
+      Items(kTypeItems, 3), Panel_grbx_mode_aggc));
+}
+
+void TVC1GearboxEngageFrame::CreateEditors() {
+  const bool can = Bus == Bus::Cia402;
+  const double most = can ? 6000000 : 2147483647;
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_acc, can ? F::kEngagementAcceleration : F::kAcceleration, 0, 1, most, 0);
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_jerk, can ? F::kEngagementJerk : F::kJerk_748, 0, 1, most, 0);
+  // The CiA 402 engagement position is unsigned, the Modbus one signed.
+  if (can)
+    AddEditor<uint32_t>(FlowPanel_grbx_pos_aggc_quota, F::kEngagementPosition, 0, 0, 2147483647, 0);
+  else
+    AddEditor<int32_t>(FlowPanel_grbx_pos_aggc_quota, F::kPosition_752, 0, 0, 2147483647, 0);
+}
+
+void TVC1GearboxEngageFrame::TextsPage() {
+  GroupBox_aggc->Caption = Tx(kEngaging);
+  GroupBox_data_aggancio_vel->Caption = Tx(kEngageVel);
+  GroupBox_data_aggancio_pos->Caption = Tx(kEngagePos);
+  ShowParamLabel(EngageType->Field(), Panel_grbx_mode_aggc, ViewIndex);
+}
+
+void TVC1GearboxEngageFrame::ResolveLists() { Resolve(Bus, 1); }
+void TVC1GearboxEngageFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 1, cycle); }
+
+// ---- disengaging page -------------------------------------------------------------
+
+TVC1GearboxDisengageFrame::TVC1GearboxDisengageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
+    : TVC1PageFrame(owner, view, 395, bus == Bus::Modbus ? 340 : 321), Bus(bus) {
+  const bool can = bus == Bus::Cia402;
+  GroupBox_sgnc = NewTitleGroup(Panel_frm, 16);
+  Panel_grbx_mode_sgnc = NewStackedComboRow(this, GroupBox_sgnc, 170, 0, ComboBox_grbx_mode_sgnc);
+  GroupBox_data_sgancio_vel = NewTitleGroup(GroupBox_sgnc, 14, alTop, 88);
+  FlowPanel_grbx_vel_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_vel, 30);
+  FlowPanel_grbx_vel_sgnc_jerk = NewFieldPanel(GroupBox_data_sgancio_vel, 30);
+  GroupBox_data_sgancio_pos = NewTitleGroup(GroupBox_sgnc, 14, alTop, 156);
+  Panel_grbx_pos_sgnc_as_rel =
+      NewStackedComboRow(this, GroupBox_data_sgancio_pos, 120, can ? 0 : 56, ComboBox_grbx_pos_sgnc_as_rel,
+                         can ? nullptr : &Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel);
+  FlowPanel_grbx_pos_sgnc_quota = NewFieldPanel(GroupBox_data_sgancio_pos, 30);
+  FlowPanel_grbx_pos_sgnc_vel = NewFieldPanel(GroupBox_data_sgancio_pos, 30);
+  FlowPanel_grbx_pos_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_pos, 30);
+  DisengageType = AddControl(std::make_unique<Vc1FieldCombo>(
+      this, ComboBox_grbx_mode_sgnc, can ? F::kDisengagementType_2273 : F::kDisengagementType_736, 0xFFFF,
+      Items(kTypeItems, 3), Panel_grbx_mode_sgnc));
+  // Modbus: bit 0 of the option word only; the whole word goes to the drive.
+  PositionType = AddControl(std::make_unique<Vc1FieldCombo>(
+      this, ComboBox_grbx_pos_sgnc_as_rel, can ? F::kPositionType : F::kField_728, can ? 0xFFFF : 0x0001,
+      Items(kPositionItems, 2), Panel_grbx_pos_sgnc_as_rel, Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel));
+}
+
+void TVC1GearboxDisengageFrame::CreateEditors() {
+  const bool can = Bus == Bus::Cia402;
+  const double most = can ? 6000000 : 2147483647;
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_acc, can ? F::kDisengagementDeceleration : F::kDeceleration_756, 0, 1,
+                      most, 0);
+  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_jerk, can ? F::kDisengagementJerk : F::kJerk_760, 0, 1, most, 0);
+  AddEditor<int32_t>(FlowPanel_grbx_pos_sgnc_quota, can ? F::kDisengagementPosition : F::kPosition_768, 0,
+                     -2147483648.0, 2147483647, 0);
+  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_vel, can ? F::kDisengagementVelocity : F::kVelocity_764, 0, 1, 10000, 0);
+  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_acc,
+                      can ? F::kDisengagementAccelerationDeceleration : F::kAccelDecel_766, 0, 1, 60000, 0);
+}
+
+void TVC1GearboxDisengageFrame::TextsPage() {
+  GroupBox_sgnc->Caption = Tx(kDisengaging);
+  GroupBox_data_sgancio_vel->Caption = Tx(kDisengageVel);
+  GroupBox_data_sgancio_pos->Caption = Tx(kDisengagePos);
+  ShowParamLabel(DisengageType->Field(), Panel_grbx_mode_sgnc, ViewIndex);
+  if (Bus == Bus::Modbus)
+    ShowParamCaption(PositionType->Field(), Panel_grbx_pos_sgnc_as_rel, Tx(kPositionTypeText), nullptr, ViewIndex);
+  else
+    ShowParamLabel(PositionType->Field(), Panel_grbx_pos_sgnc_as_rel, ViewIndex);
+}
+
+void TVC1GearboxDisengageFrame::ResolveLists() { Resolve(Bus, 2); }
+void TVC1GearboxDisengageFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 2, cycle); }
+
+// ---- the six units ----------------------------------------------------------------
+
+namespace {
+Vc1PageUnit g_canMainUnit{"VC1Frm_CanDS402_GearBox", Vc1MakeFrame<TVC1Frame_CanDS402_GearBox>, {&g_canMain}};
+Vc1PageUnit g_canEngageUnit{"VC1Frm_CanDS402_GearBox_aggc", Vc1MakeFrame<TVC1Frame_CanDS402_GearBox_aggc>,
+                            {&g_canEngage}};
+Vc1PageUnit g_canDisengageUnit{"VC1Frm_CanDS402_GearBox_sgnc", Vc1MakeFrame<TVC1Frame_CanDS402_GearBox_sgnc>,
+                               {&g_canDisengage}};
+Vc1PageUnit g_mdbMainUnit{"VC1Frm_mdb_gearbox", Vc1MakeFrame<TVC1Frame_mdb_gearbox>, {&g_mdbMain}};
+Vc1PageUnit g_mdbEngageUnit{"VC1Frm_mdb_gearbox_aggc", Vc1MakeFrame<TVC1Frame_mdb_gearbox_aggc>, {&g_mdbEngage}};
+Vc1PageUnit g_mdbDisengageUnit{"VC1Frm_mdb_gearbox_sgnc", Vc1MakeFrame<TVC1Frame_mdb_gearbox_sgnc>,
+                               {&g_mdbDisengage}};
+}  // namespace
+
+VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_GearBox, g_canMainUnit)
+VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_GearBox_aggc, g_canEngageUnit)
+VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_GearBox_sgnc, g_canDisengageUnit)
+VC1_PAGE_CALLBACKS(VC1Frm_mdb_gearbox, g_mdbMainUnit)
+VC1_PAGE_CALLBACKS(VC1Frm_mdb_gearbox_aggc, g_mdbEngageUnit)
+VC1_PAGE_CALLBACKS(VC1Frm_mdb_gearbox_sgnc, g_mdbDisengageUnit)
