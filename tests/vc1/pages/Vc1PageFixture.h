@@ -29,9 +29,11 @@
 #include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
 #include "vc1/pages/VC1Frm_CanDS402_Ctrl.h"
 #include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
+#include "vc1/pages/VC1Frm_CanDS402_input.h"
 #include "vc1/pages/VC1Frm_CanDS402_stm.h"
 #include "vc1/pages/VC1Frm_mdb_ctrl.h"
 #include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
+#include "vc1/pages/VC1Frm_mdb_input.h"
 #include "vc1/pages/VC1Frm_mdb_stm.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
@@ -85,6 +87,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_ctrl_var::Unit(),
     &VC1Frm_CanDS402_Ctrl::Unit(),
     &VC1Frm_mdb_ctrl::Unit(),
+    &VC1Frm_CanDS402_input::Unit(),
+    &VC1Frm_mdb_input::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
