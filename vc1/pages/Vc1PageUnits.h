@@ -59,7 +59,7 @@ class TWinControl;
   BUILT(VC1Frm_CanDS402_stm) BUILT(VC1Frm_CanDS402_Ctrl) STUB(VC1Frm_CanDS402_Factor)              \
   BUILT(VC1Frm_CanDS402_Ctrl_Var) STUB(VC1Frm_CanDS402_Pos_Crtl) BUILT(VC1Frm_CanDS402_input)      \
   STUB(VC1Frm_CanDS402_Position) STUB(VC1Frm_CanDS402_Pos_In1_Tac) STUB(VC1Frm_CanDS402_Homing)  \
-  STUB(VC1Frm_CanDS402_Profile_Vel) STUB(VC1Frm_CanDS402_Velocity_Mode) STUB(VC1Frm_CanDS402_Interp) \
+  BUILT(VC1Frm_CanDS402_Profile_Vel) BUILT(VC1Frm_CanDS402_Velocity_Mode) STUB(VC1Frm_CanDS402_Interp) \
   STUB(VC1Frm_CanDS402_Torque) STUB(VC1Frm_CanDS402_GearBox) STUB(VC1Frm_CanDS402_GearBox_aggc)  \
   STUB(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
   /* service pages */                                                                            \

@@ -30,6 +30,8 @@
 #include "vc1/pages/VC1Frm_CanDS402_Ctrl.h"
 #include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
 #include "vc1/pages/VC1Frm_CanDS402_input.h"
+#include "vc1/pages/VC1Frm_CanDS402_Profile_Vel.h"
+#include "vc1/pages/VC1Frm_CanDS402_Velocity_Mode.h"
 #include "vc1/pages/VC1Frm_CanDS402_stm.h"
 #include "vc1/pages/VC1Frm_mdb_ctrl.h"
 #include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
@@ -89,6 +91,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_ctrl::Unit(),
     &VC1Frm_CanDS402_input::Unit(),
     &VC1Frm_mdb_input::Unit(),
+    &VC1Frm_CanDS402_Profile_Vel::Unit(),
+    &VC1Frm_CanDS402_Velocity_Mode::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
