@@ -47,38 +47,22 @@ TVC1InputFrame::TVC1InputFrame(TComponent* owner, uint8_t view, int height, cons
   Panel_input_0 = NewFunctionPanel(row0);
   TPanel* row1 = NewInputRow(L"I.1");
   Panel_input_1 = NewFunctionPanel(row1);
-  TPanel* row2 = NewInputRow(L"I.2");
-  Panel_input_2 = NewFunctionPanel(row2);
-  CheckBox_fine_corsa_CW_enable = NewCheck(row2);
-  Panel_fine_corsa_CW_enable_on_off = NewOnOff(row2);
-  ComboBox_fine_corsa_CW_volt = NewCombo(row2, kComboLeft);
-  Panel_par_inset_fine_corsa_CW = NewFlagPanel(row2, kFlagWidth);
-  Panel_par_inset_fine_corsa_CW->SetBounds(kFlagLeft, 5, kFlagWidth, 20);
-  TPanel* row3 = NewInputRow(L"I.3");
-  Panel_input_3 = NewFunctionPanel(row3);
-  CheckBox_fine_corsa_CCW_enable = NewCheck(row3);
-  Panel_fine_corsa_CCW_enable_on_off = NewOnOff(row3);
-  ComboBox_fine_corsa_CCW_volt = NewCombo(row3, kComboLeft);
-  Panel_par_inset_fine_corsa_CCW = NewFlagPanel(row3, kFlagWidth);
-  Panel_par_inset_fine_corsa_CCW->SetBounds(kFlagLeft, 5, kFlagWidth, 20);
+  NewSettingRow(L"I.2", Panel_input_2, CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off,
+                               ComboBox_fine_corsa_CW_volt, Panel_par_inset_fine_corsa_CW);
+  NewSettingRow(L"I.3", Panel_input_3, CheckBox_fine_corsa_CCW_enable,
+                               Panel_fine_corsa_CCW_enable_on_off, ComboBox_fine_corsa_CCW_volt,
+                               Panel_par_inset_fine_corsa_CCW);
   TPanel* row4 = NewInputRow(L"I.4");
   Panel_input_4 = NewFunctionPanel(row4);
   ComboBox_fine_corsa_home_volt = NewCombo(row4, kComboLeft);
-  Panel_par_inset_fine_corsa_home = NewFlagPanel(row4, kFlagWidth);
-  Panel_par_inset_fine_corsa_home->SetBounds(kFlagLeft, 5, kFlagWidth, 20);
-  TPanel* row5 = NewInputRow(L"I.5");
-  Panel_input_5 = NewFunctionPanel(row5);
-  CheckBox_in5_pos_mis_enable = NewCheck(row5);
-  Panel_in5_pos_mis_enable_on_off = NewOnOff(row5);
-  ComboBox_in5_pos_mis_volt = NewCombo(row5, kComboLeft);
-  Panel_in5_flag = NewFlagPanel(row5, kFlagWidth);
-  Panel_in5_flag->SetBounds(kFlagLeft, 5, kFlagWidth, 20);
+  Panel_par_inset_fine_corsa_home = NewFlag(row4);
+  NewSettingRow(L"I.5", Panel_input_5, CheckBox_in5_pos_mis_enable, Panel_in5_pos_mis_enable_on_off,
+                ComboBox_in5_pos_mis_volt, Panel_in5_flag);
   Panel_in5_pos_mis_mode_set = NewInputRow(L"");
   Panel_in5_pos_mis_mode = NewFunctionPanel(Panel_in5_pos_mis_mode_set);
   Panel_in5_pos_mis_mode->SetBounds(4, 4, kComboLeft - 8, 22);
   ComboBox_in5_pos_mis_mode = NewCombo(Panel_in5_pos_mis_mode_set, kComboLeft);
-  Panel_in5_pos_mis_mode_dat = NewFlagPanel(Panel_in5_pos_mis_mode_set, kFlagWidth);
-  Panel_in5_pos_mis_mode_dat->SetBounds(kFlagLeft, 5, kFlagWidth, 20);
+  Panel_in5_pos_mis_mode_dat = NewFlag(Panel_in5_pos_mis_mode_set);
   if (config_.modbus) {
     Panel_modo_input_power = NewFunctionPanel(row0);
     Panel_modo_input_power->SetBounds(kOnOffLeft, 2, kFlagLeft - kOnOffLeft, 26);
@@ -97,6 +81,23 @@ TPanel* TVC1InputFrame::NewInputRow(const wchar_t* caption) {
   TPanel* row = NewRowPanel(GroupBox_input_digitali, kRowHeight);
   row->Caption = caption;
   return row;
+}
+
+TPanel* TVC1InputFrame::NewSettingRow(const wchar_t* caption, TPanel*& text, TCheckBox*& box, TPanel*& onOff,
+                                      TComboBox*& combo, TPanel*& flag) {
+  TPanel* row = NewInputRow(caption);
+  text = NewFunctionPanel(row);
+  box = NewCheck(row);
+  onOff = NewOnOff(row);
+  combo = NewCombo(row, kComboLeft);
+  flag = NewFlag(row);
+  return row;
+}
+
+TPanel* TVC1InputFrame::NewFlag(TPanel* row) {
+  TPanel* flag = NewFlagPanel(row, kFlagWidth);
+  flag->SetBounds(kFlagLeft, 5, kFlagWidth, 20);
+  return flag;
 }
 
 TPanel* TVC1InputFrame::NewFunctionPanel(TPanel* row) {

@@ -96,6 +96,10 @@ class TVC1InputFrame : public TVC1PageFrame {
 
  private:
   TPanel* NewInputRow(const wchar_t* caption);
+  // A row set on the page: function text, check box, on/off panel, contact combo, hexadecimal panel.
+  TPanel* NewSettingRow(const wchar_t* caption, TPanel*& text, TCheckBox*& box, TPanel*& onOff, TComboBox*& combo,
+                        TPanel*& flag);
+  TPanel* NewFlag(TPanel* row);
   TPanel* NewFunctionPanel(TPanel* row);
   TCheckBox* NewCheck(TPanel* row);
   TPanel* NewOnOff(TPanel* row);

@@ -46,6 +46,7 @@ TEST_F(DigitalInputs, TheCiA402LimitSwitchSetsItsBitOfTheSettingsByteAndSendsIt)
   for (TPanel* p : CanFlagPanels(page)) EXPECT_EQ(p->Caption(), L"90h");
   EXPECT_FALSE(page->CheckBox_fine_corsa_CW_enable->Checked());
   EXPECT_EQ(page->ComboBox_in5_pos_mis_mode->ItemIndex(), 1);  // bit 7: one shot
+  EXPECT_TRUE(Writes().empty()) << "the page setting its controls from the image sends nothing";
 
   UiTest::Click(page->CheckBox_fine_corsa_CW_enable);
   EXPECT_EQ(_VC1.DriveImage[0][2266], 0x91);
