@@ -1,24 +1,45 @@
-// The CiA 402 digital input and velocity pages as the user reaches them:
-// the VC1 frame connected to the simulated drive under CANopen control,
-// "Ingressi Digitali", "Profile Velocity" and "Modo Velocità" opened from
-// their entries under "CanOpen CiA402". The input page shows the position
-// the drive latched; the profile page shows the measured velocity and its
-// velocity-error enable reaches the drive. Once with a drive that knows
-// every index, once with one that knows only the given ones.
+// The digital input and CANopen velocity pages as the user reaches them:
+// the main form's device selector, the VC1 frame connected to the simulated
+// drive, each page opened from its tree entry. Under Modbus control
+// "Ingressi Digitali" shows the position the drive latched (two registers
+// joined) and a limit switch enabled on the page reaches the drive's
+// settings word. Under CANopen control "Ingressi Digitali", "Modo Velocità"
+// and "Profile Velocity" show the drive's values and the velocity-error
+// enable reaches the drive. Once with a drive that knows every index, once
+// with one that knows only the given ones.
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/pages/VC1Frm_CanDS402_Profile_Vel.h"
 #include "vc1/pages/VC1Frm_CanDS402_Velocity_Mode.h"
 #include "vc1/pages/VC1Frm_CanDS402_input.h"
+#include "vc1/pages/VC1Frm_mdb_input.h"
 
 using namespace vc1frame;
 
 namespace {
 
-class CanOpenVelocityFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+class NewPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
     sim->SetKnownKeysOnly(GetParam());
+    simvc1::Vc1Status st{};
+    st.statusWord = 0x0200;  // the drive follows its bus until the user takes it over
+    sim->SetStatus(st);
+  }
+  void ModbusDrive() {
+    sim->Drive().WithImage([](std::vector<uint8_t>& img) {
+      img[vc1off::ControlType] = 0;  // Modbus control, drive order
+      img[vc1off::ControlType + 1] = 1;
+      img[Vc1Fields::kModbusControlMode.offset] = 0;  // speed
+      img[Vc1Fields::kModbusControlMode.offset + 1] = 0;
+      img[Vc1Fields::kSettingInputs.offset] = 0x02;  // one-shot measurement
+      img[Vc1Fields::kSettingInputs.offset + 1] = 0x00;
+    });
+    // The initial position the drive latched: 100000, high register first.
+    sim->SetListValue(0x041D, 0, {0x00, 0x01});
+    sim->SetListValue(0x041E, 0, {0x86, 0xA0});
+  }
+  void CanOpenDrive() {
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
       img[vc1off::ControlType] = 0;  // CANopen control, drive order
       img[vc1off::ControlType + 1] = 2;
@@ -37,9 +58,6 @@ class CanOpenVelocityFrame : public Vc1FrameTest, public ::testing::WithParamInt
       img[Vc1Fields::kManufacturerObject.offset + 1] = 0;
     });
     sim->SetListValue(0x2052, 0, {0x00, 0x01, 0x86, 0xA0});
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
   }
   static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
     for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
@@ -48,7 +66,46 @@ class CanOpenVelocityFrame : public Vc1FrameTest, public ::testing::WithParamInt
   }
 };
 
-TEST_P(CanOpenVelocityFrame, TheTreeEntriesShowTheDrivesValuesAndTheErrorEnableReachesIt) {
+TEST_P(NewPagesFrame, ModbusDigitalInputsShowTheLatchedPositionAndSetTheDrivesInputSettings) {
+  ModbusDrive();
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  TTreeNode* node = Entry(f->TreeView_menu, L"ModBus", L"Ingressi Digitali");
+  ASSERT_NE(node, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  TVC1Frame_mdb_input* page = VC1Frame_mdb_input(0);
+  ASSERT_NE(page, nullptr) << "the page replaces the stub";
+  EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_mdb_input", 0), nullptr);
+  EXPECT_EQ(page->Panel_in5_pos_mis_dat->Caption(), L"0200h");
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_pos_cmp_mis1_dat->Caption() == L"100000"; }, 10000));
+
+  // The user takes the drive over; the limit switch CW is enabled on the page.
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return page->CheckBox_fine_corsa_CW_enable->Enabled(); }, 5000));
+  UiTest::Click(page->CheckBox_fine_corsa_CW_enable);
+  EXPECT_TRUE(PumpUntil(
+      [&] { return sim->Drive().ReadImage(Vc1Fields::kSettingInputs.offset, 2) == std::vector<uint8_t>{0x02, 0x01}; },
+      10000));
+  // The page keeps it while the drive reads it back.
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_par_inset_fine_corsa_CW->Caption() == L"0201h"; }, 2000));
+  EXPECT_TRUE(page->CheckBox_fine_corsa_CW_enable->Checked());
+
+  // A new latched position shows within a poll.
+  sim->SetListValue(0x041E, 0, {0x86, 0xA1});
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_pos_cmp_mis1_dat->Caption() == L"100001"; }, 10000));
+  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+
+  UiTest::MessageBoxRecorder answers;
+  answers.Answers.push_back(7);  // "No": leave without storing
+  UiTest::Click(f->BitBtn_disconnect);
+  EXPECT_TRUE(PumpUntil([&] { return !page->CheckBox_fine_corsa_CW_enable->Enabled(); }, 5000));
+}
+
+TEST_P(NewPagesFrame, CanOpenInputAndVelocityPagesShowTheDrivesValuesAndTheErrorEnableReachesIt) {
+  CanOpenDrive();
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   ConnectOnline();
@@ -99,7 +156,7 @@ TEST_P(CanOpenVelocityFrame, TheTreeEntriesShowTheDrivesValuesAndTheErrorEnableR
   EXPECT_TRUE(PumpUntil([&] { return !pv->CheckBox_enable_error_vel->Enabled(); }, 5000));
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, CanOpenVelocityFrame, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(SimModes, NewPagesFrame, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
 
 }  // namespace
