@@ -103,7 +103,9 @@ void SwapCanOpenSection(uint8_t* section) {
 
 // ================================================================== CiA 402
 // 2316 (2050h) and 2320 (2051h) are written but travel unconverted, like
-// 204Ch at 2314, which the defaults leave alone.
+// 204Ch at 2314, which the defaults leave alone. They are left so on
+// purpose: the profile velocity page reads the three in host order as the
+// image holds them (its polls read them back converted, by their objects).
 const Vc1Cia402Field kVc1Cia402Fields[] = {
     {2000, 2, 1, true, 16},
     {2002, 2, 0, true, 16},

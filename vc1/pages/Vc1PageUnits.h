@@ -43,7 +43,7 @@ class TWinControl;
   BUILT(VC1Frm_output) \
   BUILT(VC1Frm_resistenza_fren) \
   /* I/O control */                                                                              \
-  BUILT(VC1Frm_inout_control) STUB(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
+  BUILT(VC1Frm_inout_control) BUILT(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
   BUILT(VC1Frm_mdb_pos_ctrl) BUILT(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
   BUILT(VC1Frm_mdb_speed_rampe) BUILT(VC1Frm_mdb_torque) BUILT(VC1Frm_mdb_gearbox)                  \
@@ -57,9 +57,9 @@ class TWinControl;
   BUILT(VC1Frm_CanDS301_RPDO_Map) BUILT(VC1Frm_CanDS301_TPDO_Map)                                  \
   /* CANopen CiA 402 */                                                                          \
   BUILT(VC1Frm_CanDS402_stm) BUILT(VC1Frm_CanDS402_Ctrl) STUB(VC1Frm_CanDS402_Factor)              \
-  BUILT(VC1Frm_CanDS402_Ctrl_Var) BUILT(VC1Frm_CanDS402_Pos_Crtl) STUB(VC1Frm_CanDS402_input)      \
+  BUILT(VC1Frm_CanDS402_Ctrl_Var) BUILT(VC1Frm_CanDS402_Pos_Crtl) BUILT(VC1Frm_CanDS402_input)      \
   BUILT(VC1Frm_CanDS402_Position) BUILT(VC1Frm_CanDS402_Pos_In1_Tac) BUILT(VC1Frm_CanDS402_Homing)  \
-  STUB(VC1Frm_CanDS402_Profile_Vel) STUB(VC1Frm_CanDS402_Velocity_Mode) BUILT(VC1Frm_CanDS402_Interp) \
+  BUILT(VC1Frm_CanDS402_Profile_Vel) BUILT(VC1Frm_CanDS402_Velocity_Mode) BUILT(VC1Frm_CanDS402_Interp) \
   BUILT(VC1Frm_CanDS402_Torque) BUILT(VC1Frm_CanDS402_GearBox) BUILT(VC1Frm_CanDS402_GearBox_aggc)  \
   BUILT(VC1Frm_CanDS402_GearBox_sgnc)                                                             \
   /* service pages */                                                                            \

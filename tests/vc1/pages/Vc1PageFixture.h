@@ -29,9 +29,13 @@
 #include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
 #include "vc1/pages/VC1Frm_CanDS402_Ctrl.h"
 #include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
+#include "vc1/pages/VC1Frm_CanDS402_input.h"
+#include "vc1/pages/VC1Frm_CanDS402_Profile_Vel.h"
+#include "vc1/pages/VC1Frm_CanDS402_Velocity_Mode.h"
 #include "vc1/pages/VC1Frm_CanDS402_stm.h"
 #include "vc1/pages/VC1Frm_mdb_ctrl.h"
 #include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
+#include "vc1/pages/VC1Frm_mdb_input.h"
 #include "vc1/pages/VC1Frm_mdb_stm.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
@@ -120,6 +124,10 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_CanDS402_GearBox::Unit(),
     &VC1Frm_CanDS402_GearBox_aggc::Unit(),
     &VC1Frm_CanDS402_GearBox_sgnc::Unit(),
+    &VC1Frm_CanDS402_input::Unit(),
+    &VC1Frm_mdb_input::Unit(),
+    &VC1Frm_CanDS402_Profile_Vel::Unit(),
+    &VC1Frm_CanDS402_Velocity_Mode::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {

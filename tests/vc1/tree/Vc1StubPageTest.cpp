@@ -43,11 +43,12 @@ TEST_F(Vc1TreeTest, SelectingAnyNodeShowsItsPage) {
 }
 
 TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
-  Fill(0, false);
-  Select(Find(L"Tipo Controllo", L"Ingressi Digitali"));
-  TWinControl* live = Vc1StubPageInstance("VC1Frm_mdb_input", 0);
+  Fill(2, false);
+  Select(Find(L"CanOpen CiA402", L"Interpolatore"));
+  TWinControl* live = Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 0);
   ASSERT_NE(live, nullptr);
   // The offline editor's tree opens the same page for view 1 beside it.
+  SetControlType(1, 2);
   auto* offline = new TTreeView(host_);
   offline->Parent = host_;
   auto* offlineBox = new TScrollBox(host_);
@@ -60,11 +61,11 @@ TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
     if (n->GetData() == PageNodeOf(tree_->Selected)) stub = n;
   ASSERT_NE(stub, nullptr);
   UiTest::SelectTreeNode(offline, stub);
-  TWinControl* off = Vc1StubPageInstance("VC1Frm_mdb_input", 1);
+  TWinControl* off = Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 1);
   ASSERT_NE(off, nullptr);
   EXPECT_NE(off, live);
   EXPECT_EQ(off->GetParent(), offlineBox);
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_mdb_input", 0), live);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 0), live);
 
   // Its size for the block-detail window: height, width, mode 3.
   PageSizeInfo info{0, 0, 0};
@@ -76,26 +77,26 @@ TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
   // A language change re-captions the page through its PageTexts.
   Settings.UiLanguage = 2;
   PageNodeOf(tree_->Selected)->PageTexts(0);
-  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_mdb_input", 0), L"Entrées Numériques");
-  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_mdb_input", 1), L"Ingressi Digitali");
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_CanDS402_Interp", 0), L"Interpol. Mode");
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_CanDS402_Interp", 1), L"Interpolatore");
 
   // Closing the offline page leaves the live one.
   UiTest::SelectTreeNode(offline, offline->Items->GetFirstNode());
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_mdb_input", 1), nullptr);
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_mdb_input", 0), live);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 1), nullptr);
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 0), live);
   if (const PageNode* p = _VC1.CurrentPageNode[1]) p->PageDestroy(1);
   _VC1.CurrentPageNode[1] = nullptr;
   offline->OnChange = nullptr;  // the handler's locals end here
 }
 
 TEST_F(Vc1TreeTest, AHostThatGoesTakesItsStubPageAlong) {
-  Fill(0, false);
-  Select(Find(L"Tipo Controllo", L"Ingressi Digitali"));
-  ASSERT_NE(Vc1StubPageInstance("VC1Frm_mdb_input", 0), nullptr);
+  Fill(2, false);
+  Select(Find(L"CanOpen CiA402", L"Interpolatore"));
+  ASSERT_NE(Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 0), nullptr);
   delete box_;
   box_ = nullptr;
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_mdb_input", 0), nullptr);
-  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_mdb_input", 0), L"");
+  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 0), nullptr);
+  EXPECT_STREQ(Vc1StubPageCaption("VC1Frm_CanDS402_Interp", 0), L"");
   // The page's destroy callback after its host went is harmless.
   EXPECT_EQ(PageNodeOf(tree_->Selected)->PageDestroy(0), 0);
   _VC1.CurrentPageNode[0] = nullptr;
