@@ -1,4 +1,4 @@
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -75,27 +75,42 @@ void Vc2FlagBit::Load() {
   }
 }
 
-void Vc2FlagBit::ReloadAll() {
-  Vc2PageUnit* unit = frame_->Unit();
+void Vc2FlagBit::ReloadAll() { ReloadField(frame_, config_.offset); }
+
+void Vc2FlagBit::ReloadField(TVC2PageFrame* frame, uint32_t offset) {
+  Vc2PageUnit* unit = frame->Unit();
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
-  for (const auto& c : frame_->Controls())
-    if (auto* b = dynamic_cast<Vc2FlagBit*>(c.get()); b && b->config_.offset == config_.offset) b->Load();
+  for (const auto& c : frame->Controls())
+    if (auto* b = dynamic_cast<Vc2FlagBit*>(c.get()); b && b->config_.offset == offset) b->Load();
   if (unit) unit->PageReady = ready;
+}
+
+uint16_t Vc2FlagBit::SetBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
+  uint8_t* img = frame->Image();
+  if (!img) return 0;
+  // The field as the image holds it now: the other bits go out as they are.
+  uint16_t now = 0;
+  std::memcpy(&now, img + offset, size == 1 ? 1 : 2);
+  const uint16_t mask = static_cast<uint16_t>(1u << bit);
+  const uint16_t next = static_cast<uint16_t>(on ? (now | mask) : (now & ~mask));
+  if (size == 1)
+    img[offset] = static_cast<uint8_t>(next);
+  else
+    std::memcpy(img + offset, &next, 2);
+  ReloadField(frame, offset);
+  frame->SendIfLive(offset);
+  return next;
 }
 
 void Vc2FlagBit::UserSet(bool on) {
   if (!frame_->Image()) return;
-  uint16_t next;
-  if (config_.wholeValue) {
-    next = on ? 1 : 0;
-  } else {
-    // The field as the image holds it now: the other bits go out as they are.
-    const uint16_t mask = static_cast<uint16_t>(1u << config_.bit);
-    const uint16_t now = Value();
-    next = static_cast<uint16_t>(on ? (now | mask) : (now & ~mask));
+  if (!config_.wholeValue) {
+    SetBit(frame_, config_.offset, config_.size, config_.bit, on);
+    if (OnUserChange) OnUserChange();
+    return;
   }
-  Store(next);
+  Store(on ? 1 : 0);
   ReloadAll();
   if (OnUserChange) OnUserChange();
   frame_->SendIfLive(config_.offset);

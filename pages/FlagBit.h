@@ -1,0 +1,80 @@
+// A control on one bit of a flag field of 1 or 2 bytes that the drive takes
+// only whole (the CiA 402 settings byte 201Ah, the Profibus positioning
+// flags 7894, the enable byte 7895, position flag word 1 at 1780): a combo
+// box (item index = bit) or a check box with its on/off panel, and a flag
+// panel showing the field in hexadecimal (two or four digits, as the page
+// shows it).
+//
+// A user's change takes the field as the image of the frame's view holds it
+// at that moment, never a copy kept from before, so the bits another page or
+// the drive changed meanwhile go out as they are; every control of the frame
+// on the same field then shows it again. The refresh (view 0, while the gate
+// allows parameters) follows the drive either for the whole field or for the
+// control's own bit only (Follow). A field used as a whole value (an enable
+// byte whose every non-zero value means on) is shown on when not 0 and
+// written 1 or 0.
+//
+// Every line's pages use it (the VC1 positioning flags too).
+//
+// Runs on the user-interface thread, as the page that owns it.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "pages/PagePattern.h"
+
+class Vc2FlagBit : public Vc2BoundControl {
+ public:
+  enum class Follow : uint8_t { WholeField, OwnBit };
+  struct Config {
+    uint32_t offset = 0;
+    uint8_t size = 1;         // 1 or 2 bytes
+    unsigned bit = 0;
+    int hexDigits = 2;        // of the flag panel: 2 or 4
+    Follow follow = Follow::WholeField;
+    bool wholeValue = false;  // on = field not 0; the user's change writes 1 or 0
+  };
+  // combo: item index = bit; or check with its on/off panel. caption: the
+  // combo's caption panel (rights).
+  Vc2FlagBit(TVC2PageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
+             TPanel* flag, TControl* caption = nullptr);
+  TComboBox* const Combo;
+  TCheckBox* const Check;
+  // The field of the frame's view now.
+  uint16_t Value() const;
+  bool On() const;
+  uint32_t Offset() const { return config_.offset; }
+  // Page follow-ups of a user's change (layout, rules).
+  std::function<void()> OnUserChange;
+  // Page follow-ups when the refresh took a new value from the drive.
+  std::function<void()> OnDriveChange;
+
+  void Load() override;
+  void Refresh(const Vc2RefreshGate& gate) override;
+  void ApplyRights(uint16_t rights) override;
+  void Watched(std::vector<Vc2WatchField>& fields) const override;
+
+  // "08h" or "0008h".
+  static UnicodeString HexText(uint16_t value, int digits);
+  // The config of a bit of a named field (its offset and size), followed whole.
+  static Config BitOf(const DictImageField& field, unsigned bit, int hexDigits);
+  // The one writer of a bit of a flag field of 1 or 2 bytes: the bit of the
+  // field as the image of the frame's view holds it now is set to `on`, the
+  // other bits kept; every flag control of the frame on the field shows it
+  // again; the whole field is sent when the view is the live one. Returns
+  // the field's new value (0 without an image).
+  static uint16_t SetBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on);
+
+ private:
+  void UserSet(bool on);
+  void Store(uint16_t value);
+  // Every flag control of the frame on the same field shows it again (the
+  // page's own change runs no handler).
+  void ReloadAll();
+  static void ReloadField(TVC2PageFrame* frame, uint32_t offset);
+  TVC2PageFrame* const frame_;
+  const Config config_;
+  TControl* const onOff_;
+  TPanel* const flag_;
+  TControl* const caption_;
+};
