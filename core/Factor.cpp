@@ -1,6 +1,7 @@
 #include "core/Factor.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/FileRecords.h"
@@ -263,6 +264,39 @@ const wchar_t* FactorUnitText(const FactorAppRecord& r, unsigned quantity) {
   return r.LinearUnitIndex < 6 ? kLinear[quantity][r.LinearUnitIndex] : kNoUnit;
 }
 
+const wchar_t* FactorAppVelocityUnit(unsigned index) {
+  return index < kFactorAppRateUnitCount ? kRotaryVelocity[index] : nullptr;
+}
+
+const wchar_t* FactorAppAccelerationUnit(unsigned index) {
+  return index < kFactorAppRateUnitCount ? kRotaryAcceleration[index] : nullptr;
+}
+
+const wchar_t* FactorLengthUnit(unsigned index) { return index < kFactorLengthUnitCount ? kLinear[0][index] : kNoUnit; }
+
+int64_t FactorShownValue(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 9.2e18) return INT64_MAX;
+  if (v <= -9.2e18) return INT64_MIN;
+  return static_cast<int64_t>(v);  // toward zero
+}
+
+bool FactorPairWritable(bool computed, double num, double den) {
+  if (!computed) return false;
+  for (double v : {num, den}) {
+    if (!std::isfinite(v)) return false;
+    const int64_t t = FactorShownValue(v);
+    if (t < 1 || t > 0xFFFFFFFFLL) return false;
+  }
+  return true;
+}
+
+bool FactorsWritable(const double values[6], const bool computed[3]) {
+  for (unsigned q = 0; q < 3; ++q)
+    if (!FactorPairWritable(computed[q], values[2 * q], values[2 * q + 1])) return false;
+  return true;
+}
+
 std::vector<UnicodeString> FactorUnitComboItems(const FactorAppRecord& r) {
   std::vector<UnicodeString> items;
   if (RotaryOutput(r.AppType)) {
@@ -379,8 +413,10 @@ bool LoadFactorFile(const UnicodeString& path, FactorAppRecord& r) {
   if (path.empty() || !FileExists(path)) return false;
   uint8_t buf[kFactorFileSize];
   uint32_t size = 0;
-  // A shorter file would leave part of the record undefined: refuse it too.
-  if (!CheckFactorFile(path, buf, kFactorFileSize, &size) || size != kFactorFileSize) {
+  // A shorter file would leave part of the record undefined, and a data
+  // file of another kind holds no factor record: refuse both too.
+  if (!CheckFactorFile(path, buf, kFactorFileSize, &size) || size != kFactorFileSize ||
+      buf[19] != FILE_KIND_FACTOR) {
     CoreMessageBox(LangText(TXT_DATI_CORROTTI), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
     return false;
   }

@@ -22,7 +22,8 @@ void FactorAppValidate(FactorAppRecord& r);
 bool SaveFactorFile(const UnicodeString& path, const FactorAppRecord& r);
 // True when the file was read into r. Missing file or empty path: false
 // without a message. A file that is not 108 bytes or whose XOR is not 0:
-// "Dati Corrotti oppure File non valido !" and false, r unchanged.
+// "Dati Corrotti oppure File non valido !" and false, r unchanged. A file
+// of another kind than a factor file (byte 19) is refused the same way.
 bool LoadFactorFile(const UnicodeString& path, FactorAppRecord& r);
 // True when the file is at most maxSize bytes and the XOR of its bytes is
 // 0; the file is read into buffer (cleared first). size receives its length.
@@ -33,11 +34,31 @@ int FactorAppUsesUnitLists(unsigned appType);
 // Unit text of the record's choice for quantity 0 position, 1 velocity,
 // 2 acceleration; "-----" for an index outside the lists.
 const wchar_t* FactorUnitText(const FactorAppRecord& r, unsigned quantity);
+// The application velocity and acceleration units (16 each, the same in
+// every language; null past the list) and the six length units of the
+// transmission data ("-----" past the list).
+constexpr unsigned kFactorAppRateUnitCount = 16;
+constexpr unsigned kFactorLengthUnitCount = 6;
+const wchar_t* FactorAppVelocityUnit(unsigned index);
+const wchar_t* FactorAppAccelerationUnit(unsigned index);
+const wchar_t* FactorLengthUnit(unsigned index);
 // Rotary position unit index for types 0, 4, 5, else the linear unit index.
 unsigned FactorUnitIndex(const FactorAppRecord& r);
 // Items and selection of the pages' unit combo box: the 8 rotary position
 // units or the 6 linear position units.
 std::vector<UnicodeString> FactorUnitComboItems(const FactorAppRecord& r);
+
+// A result as shown and written: truncated toward zero (2.9 -> 2,
+// -2.9 -> -2); 0 for a value that is not a number.
+int64_t FactorShownValue(double v);
+// Whether a computed pair may be written to two unsigned 32-bit fields:
+// its computation reported it valid and both values, as shown, lie in
+// 1 .. 4294967295 (a factor of 0 is no scaling a drive can use).
+bool FactorPairWritable(bool computed, double num, double den);
+// The same for all three pairs; values in field order (position
+// numerator, denominator, velocity numerator, denominator, acceleration
+// numerator, denominator), computed[] position, velocity, acceleration.
+bool FactorsWritable(const double values[6], const bool computed[3]);
 
 // The record of a view: 0 live drive pages, 1 offline data-file window.
 FactorAppRecord& FactorRecordOfView(unsigned view);

@@ -4,7 +4,7 @@
 // The rest is the file.
 //
 // After every load: a refused file leaves the record as it was; an
-// accepted one is exactly 108 bytes with a zero XOR and its record is the
+// accepted one is exactly 108 bytes of the factor kind with a zero XOR and its record is the
 // file's bytes from 28 on. CheckFactorFile never writes past its buffer,
 // clears it first and reports the size it read.
 #include <cstdint>
@@ -19,6 +19,7 @@
 namespace {
 int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 constexpr std::size_t kFileSize = 108;
+constexpr uint8_t kFactorKind = 3;  // byte 19: the data-file kind of a factor file
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(&r, 0xC3, sizeof(r));
   const FactorAppRecord before = r;
   const bool ok = LoadFactorFile(wpath, r);
-  FUZZ_CHECK(ok == (file.size() == kFileSize && x == 0));
+  FUZZ_CHECK(ok == (file.size() == kFileSize && x == 0 && file[19] == kFactorKind));
   if (ok) {
     FUZZ_CHECK(std::memcmp(&r, file.data() + 28, sizeof(r)) == 0);
     FactorAppValidate(r);

@@ -329,7 +329,10 @@ TEST_F(FactorFileTest, DamagedFilesAreRefusedWithTheMessage) {
   longer.resize(109, 0);  // still XORs to zero
   std::vector<uint8_t> shorter(good.begin(), good.end() - 1);
   shorter[0] ^= good.back();  // XOR 0, but one byte short
-  const std::vector<uint8_t> cases[] = {badXor, longer, shorter, {}};
+  auto otherKind = good;     // a drive data file's kind, XOR kept 0
+  otherKind[19] = FILE_KIND_FACTOR ^ 2;
+  otherKind[0] ^= 2;
+  const std::vector<uint8_t> cases[] = {badXor, longer, shorter, {}, otherKind};
   Settings.UiLanguage = 1;
   for (const auto& content : cases) {
     WriteFile(p, content);

@@ -73,7 +73,7 @@ StbarCell g_cellCom{0, 0, 0, 115, &PaintComCell};
 StbarCell g_cellAlarm{0, 0, 0, 115, &PaintAlarmCell};
 StbarCell* g_cells[] = {&g_cellCom, &g_cellAlarm, nullptr};
 
-UnicodeString Shown(double v) { return std::to_wstring(Vc2FactorShownValue(v)); }
+UnicodeString Shown(double v) { return std::to_wstring(FactorShownValue(v)); }
 
 int Box(const LangText4& text, unsigned flags) {
   return CoreMessageBox(Tx(text), LangText(TXT_ATTENZIONE), flags);
@@ -83,7 +83,7 @@ void WriteResults(uint8_t view) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   for (int i = 0; i < 6; ++i)
     byteorder::PutLe32(_VC2.DriveImage[view] + kVc2FactorOffsets[i],
-                       static_cast<uint32_t>(Vc2FactorShownValue(Vc2FactorResults[i])));
+                       static_cast<uint32_t>(FactorShownValue(Vc2FactorResults[i])));
 }
 
 void RefreshFactorPage(uint8_t view) {
@@ -103,24 +103,7 @@ TPanel* NewPanel(TForm* owner, TWinControl* parent, TAlign align, int size) {
 
 }  // namespace
 
-int64_t Vc2FactorShownValue(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 9.2e18) return INT64_MAX;
-  if (v <= -9.2e18) return INT64_MIN;
-  return static_cast<int64_t>(v);  // toward zero
-}
-
-bool Vc2FactorsWritable() {
-  for (bool ok : Vc2FactorComputedOk)
-    if (!ok) return false;
-  for (double v : Vc2FactorResults) {
-    if (!std::isfinite(v)) return false;
-    const int64_t t = Vc2FactorShownValue(v);
-    // A factor of 0 is no scaling the drive can use.
-    if (t < 1 || t > 0xFFFFFFFFLL) return false;
-  }
-  return true;
-}
+bool Vc2FactorsWritable() { return FactorsWritable(Vc2FactorResults, Vc2FactorComputedOk); }
 
 void Vc2CanFactorToolTexts(uint8_t view) {
   TVC2Form_can_factor_tool* f = VC2Form_can_factor_tool;

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Factor.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/VC2FrmMain.h"
 
@@ -25,11 +26,9 @@ extern bool Vc2FactorComputedOk[3];
 // Image offsets of the six factor fields, in the same order.
 extern const uint32_t kVc2FactorOffsets[6];
 
-// A result as shown and written: truncated toward zero (2.9 -> 2,
-// -2.9 -> -2); 0 for a value that is not a number.
-int64_t Vc2FactorShownValue(double v);
-// True when all three computations are valid and every value fits an
-// unsigned 32-bit field and is not 0.
+// FactorsWritable (core/Factor.h) of the last showing's results: all three
+// computations valid and every value, as shown (FactorShownValue), fits
+// an unsigned 32-bit field and is not 0.
 bool Vc2FactorsWritable();
 
 // Refreshes the CiA 402 factor page of a view after new factors (filled by

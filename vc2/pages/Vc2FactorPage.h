@@ -49,19 +49,7 @@ struct Vc2FactorPageConfig {
   Vc2WatchList* lists[2];
 };
 
-// Unit texts of the quantity q (0 position, 1 velocity, 2 acceleration) on
-// a rotary (linear false) or linear motor: the combo's item, the unit
-// panel's short text; null past the end of the list.
-std::size_t Vc2FactorUnitCount(bool linear, unsigned q);
-const wchar_t* Vc2FactorUnitItem(bool linear, unsigned q, std::size_t index);
-const wchar_t* Vc2FactorUnitShort(bool linear, unsigned q, std::size_t index);
-// The unit panel's text of quantity q for the record on a rotary or linear
-// motor (custom label with "/s" or "/s²"; the application unit for rotary
-// choice 0; "-----" for a choice outside its list).
-UnicodeString Vc2FactorUnitText(const FactorAppRecord& r, bool linear, unsigned q);
-// Stores an edited label: at most 5 characters, zero-filled to 6 bytes;
-// false (label unchanged) for a longer text.
-bool Vc2StoreFactorLabel(FactorAppRecord& r, const UnicodeString& text);
+// The unit lists and unit texts: core/FactorUnits.h.
 
 class TVC2Frame_factor : public TVC2PageFrame {
  public:

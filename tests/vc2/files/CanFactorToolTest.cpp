@@ -60,11 +60,11 @@ TEST_F(Vc2CanFactorTest, ResultsAreShownTruncatedTowardZero) {
     double v;
     int64_t shown;
   } cases[] = {{2.9, 2}, {-2.9, -2}, {4294967296.0, 4294967296LL}, {0.0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(Vc2FactorShownValue(c.v), c.shown) << c.v;
+  for (const auto& c : cases) EXPECT_EQ(FactorShownValue(c.v), c.shown) << c.v;
   form->FormShow(nullptr);
   EXPECT_EQ(form->Caption(), L"Result calculation factors");
-  EXPECT_EQ(form->Panel_position_factor_num->Caption(), std::to_wstring(Vc2FactorShownValue(Vc2FactorResults[0])));
-  EXPECT_EQ(form->Panel_accel_factor_div->Caption(), std::to_wstring(Vc2FactorShownValue(Vc2FactorResults[5])));
+  EXPECT_EQ(form->Panel_position_factor_num->Caption(), std::to_wstring(FactorShownValue(Vc2FactorResults[0])));
+  EXPECT_EQ(form->Panel_accel_factor_div->Caption(), std::to_wstring(FactorShownValue(Vc2FactorResults[5])));
   EXPECT_EQ(form->Panel_vel_enc_factor_div_str->Caption(), L"Div");
 }
 

@@ -10,6 +10,7 @@
 
 #include "PageFixture.h"
 #include "core/Factor.h"
+#include "core/FactorUnits.h"
 #include "core/UiHooks.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
@@ -153,9 +154,9 @@ TEST_F(FactorPageTest, TheLabelTakesFiveLettersAndNamesTheCustomUnits) {
   p->Edit_label_unit_mis_strKeyPress(nullptr, key);
   EXPECT_EQ(key, 0);
   FactorAppRecord r = FactorRecordOfView(0);
-  EXPECT_TRUE(Vc2StoreFactorLabel(r, L"abcde"));
+  EXPECT_TRUE(StoreFactorLabel(r, L"abcde"));
   EXPECT_EQ(std::memcmp(r.Label, "abcde\0", 6), 0);
-  EXPECT_FALSE(Vc2StoreFactorLabel(r, L"abcdef"));
+  EXPECT_FALSE(StoreFactorLabel(r, L"abcdef"));
   EXPECT_EQ(std::memcmp(r.Label, "abcde\0", 6), 0);
   EXPECT_EQ(p->Edit_label_unit_mis_str->MaxLength(), 5);
 }
