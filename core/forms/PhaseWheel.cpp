@@ -320,3 +320,26 @@ void PaintPhaseWheelImage(TImage* image, const PhaseWheelInput& in) {
   PaintPhaseWheel(image->Canvas(), image->Width(), image->Height(), in);
   image->Invalidate();
 }
+
+void DrawHallGridCell(TCanvas* c, const TRect& rect, int col, int row, uint8_t hallCode) {
+  if (!c) return;
+  c->Font->Name = L"Arial";
+  c->Font->Size = 9;
+  if (row == 0) {
+    static const wchar_t* const kHeads[3] = {L"C", L"B", L"A"};
+    c->Font->Style = TFontStyles{fsBold};
+    c->Font->Color = clBlue;
+    c->Brush->Style = bsClear;
+    if (col >= 0 && col < 3) DrawTextInRect(c, rect, TEXT_ALIGN_CENTER, kHeads[col]);
+  } else {
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = clWhite;
+    c->FillRect(rect);
+    c->Font->Style = TFontStyles{};
+    c->Font->Color = clBlack;
+    const unsigned bit = col >= 0 && col < 3 ? 2u - static_cast<unsigned>(col) : 0u;
+    DrawTextInRect(c, rect, TEXT_ALIGN_CENTER, ((hallCode >> bit) & 1) ? L"1" : L"0");
+  }
+  c->Brush->Style = bsSolid;
+  c->Font->Color = clBlack;
+}

@@ -74,4 +74,9 @@ int PhaseWheelRadius(int width, int height);
 void PaintPhaseWheel(TCanvas* canvas, int width, int height, const PhaseWheelInput& in);
 void PaintPhaseWheelImage(TImage* image, const PhaseWheelInput& in);
 
+// One cell of the windows' two-row Hall grid: row 0 the heads "C", "B",
+// "A" (Arial 9 bold blue, transparent), row 1 white with bit 2, 1 or 0 of
+// the Hall code in black; centred. The font colour returns to black.
+void DrawHallGridCell(TCanvas* canvas, const TRect& rect, int col, int row, uint8_t hallCode);
+
 constexpr TColor kPhaseWheelBackground = 0xE2FEF9;
