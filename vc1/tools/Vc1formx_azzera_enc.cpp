@@ -319,6 +319,7 @@ void TVC1PhasingForm::DrawDial(TCanvas* canvas, int width, int height, uint8_t h
   in.Offset = offset;
   in.FeedbackType = Image0Word(kFeedbackTypeField);
   in.Highlight = markerFlag;
+  in.LabelMeasureSize = 8;
   PaintPhaseWheel(canvas, width, height, in);
 }
 

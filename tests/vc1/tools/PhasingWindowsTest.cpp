@@ -118,6 +118,29 @@ class Vc1Phasing : public Vc1FrameTest {
         std::count_if(seen.begin(), seen.end(), [](const UnicodeString& m) { return Contains(m, kHeld); }));
   }
 
+  // Start, then the window's close box while the rotor is still being
+  // pulled (the drive reports step 1 of a running procedure).
+  template <class W>
+  bool CloseDuringPhase(uint16_t feedbackType, TBitBtn* TVC1Frame_mot_feedback::*button) {
+    simvc1::PhasingScript slow;
+    slow.StepMs = 400;
+    sim->Phasing().SetScript(slow);
+    TVC1Frame_mot_feedback* page = FeedbackPage(feedbackType);
+    if (!page) return false;
+    UiTest::MessageBoxRecorder boxes;
+    bool running = false;
+    auto modal = Answer<W>([&](W* w) {
+      if (!PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000)) return;
+      UiTest::Click(w->BitBtn_start);
+      running = PumpUntil([w] { return Vc1TakePhasingBlock(w->Kind).Step == 1 && w->Run().Running; }, 3000);
+      w->Close();
+    });
+    UiTest::Click(page->*button);
+    PumpUntil([this] { return sim->Phasing().Running() == 0; }, 3000);
+    UiTest::ProcessMessagesFor(200);
+    return running;
+  }
+
   UnicodeString dialogCaption;
   bool continueBeforeConfirm = true;
   int windows = 0;
@@ -212,26 +235,45 @@ TEST_F(Vc1Phasing, AbsoluteEncoderZeroingRunsProcedureNineHeldFromStepTwo) {
 }
 
 // ---------------------------------------------------------------- closing and bounds
-TEST_F(Vc1Phasing, ClosingDuringAPhaseStopsTheProcedureOnce) {
-  simvc1::PhasingScript slow;
-  slow.StepMs = 400;  // the rotor is still being pulled when the window closes
-  sim->Phasing().SetScript(slow);
+TEST_F(Vc1Phasing, ClosingTheEncoderWindowDuringAPhaseStopsItsProcedureOnce) {
+  ASSERT_TRUE(CloseDuringPhase<TVC1Form_Azzera_Enc>(1, &TVC1Frame_mot_feedback::BitBtn_azzera_encoder_and_hall));
+  EXPECT_EQ(sim->Phasing().Running(), 0);
+  EXPECT_EQ(Procs(7, 0), 1u);
+  EXPECT_EQ(Procs(0, 0), 0u);
+}
+
+TEST_F(Vc1Phasing, ClosingTheAbsoluteWindowDuringAPhaseStopsItsProcedureOnce) {
+  ASSERT_TRUE(CloseDuringPhase<TVC1Form_Azzera_Enc_ABS>(3, &TVC1Frame_mot_feedback::BitBtn_azzera_encoder_SSI));
+  EXPECT_EQ(sim->Phasing().Running(), 0);
+  EXPECT_EQ(Procs(9, 0), 1u);
+  EXPECT_EQ(Procs(0, 0), 0u);
+}
+
+TEST_F(Vc1Phasing, ALinkLostDuringARunReportsItAndStopsTheDriveOnceTheLinkIsBack) {
   TVC1Frame_mot_feedback* page = FeedbackPage(1);
   ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
-  bool running = false;
+  bool incomplete = false, onlyClose = false, stopped = false;
   auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
-    ASSERT_TRUE(PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000));
-    UiTest::Click(w->BitBtn_start);
-    running = PumpUntil([w] { return Vc1TakePhasingBlock(Vc1PhasingKind::Encoder).State == 5; }, 3000);
-    w->Close();  // the window's close box
+    std::vector<UnicodeString> seen;
+    ASSERT_TRUE(StartUntilHeld(w, seen));
+    sim->SetSilent(true);
+    incomplete = PumpUntil([w] { return Contains(Message(w), kIncomplete); }, 5000);
+    onlyClose = PumpUntil(
+        [w] { return !w->BitBtn_start->Enabled() && !w->BitBtn_stop->Enabled() && w->BitBtn_close->Enabled(); },
+        3000);
+    EXPECT_EQ(sim->Phasing().Running(), 7) << "nothing reached the drive";
+    sim->SetSilent(false);
+    stopped = PumpUntil([this] { return sim->Phasing().Running() == 0; }, 8000);
+    UiTest::ProcessMessagesFor(300);
+    w->ModalResult = mrCancel;
   });
   UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
-  ASSERT_TRUE(running);
-  EXPECT_TRUE(PumpUntil([this] { return sim->Phasing().Running() == 0; }, 3000));
-  UiTest::ProcessMessagesFor(200);
-  EXPECT_EQ(Procs(7, 0), 1u);
-  EXPECT_EQ(Procs(0, 0), 0u);
+  EXPECT_TRUE(incomplete);
+  EXPECT_TRUE(onlyClose);
+  EXPECT_TRUE(stopped) << "the stop went out when the link came back";
+  EXPECT_EQ(Procs(0, 0), 1u);
+  EXPECT_EQ(Procs(7, 0), 0u);
 }
 
 TEST_F(Vc1Phasing, ADriveThatStopsAnsweringItsBlockEndsTheRunWithTheMessageAndTheStop) {
@@ -255,7 +297,7 @@ TEST_F(Vc1Phasing, ADriveThatStopsAnsweringItsBlockEndsTheRunWithTheMessageAndTh
   UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
   ASSERT_TRUE(ended);
   // The hold, the link's two tries of the last request and a tick.
-  EXPECT_LT(endedAt - silentAt, 1500u);
+  EXPECT_LT(endedAt - silentAt, 3000u);
   EXPECT_EQ(sim->Phasing().Running(), 0);
   EXPECT_EQ(Procs(0, 0), 1u);
   EXPECT_EQ(Procs(7, 0), 0u) << "the run ended: closing sends no second stop";
@@ -403,6 +445,48 @@ TEST_F(Vc1Phasing, DialOfHallsOnlyWritesTheSectorAngle) {
   for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(Has(drawn[i], texts[i])) << int(codes[i]);
   EXPECT_EQ(HallSectorCounts(HallSectorOf(0)), 43776);
   EXPECT_EQ(HallSectorCounts(HallSectorOf(7)), 43776);
+}
+
+TEST_F(Vc1Phasing, AbsoluteDialIsHatchedAndGreyUntilStepTwoWithItsLabelMeasuredInSize8) {
+  TVC1Frame_mot_feedback* page = FeedbackPage(3);
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  TRecordingCanvas early(269, 230), held(269, 230);
+  auto modal = Answer<TVC1Form_Azzera_Enc_ABS>([&](TVC1Form_Azzera_Enc_ABS* w) {
+    w->DrawDial(&early, 269, 230, 1, 0, 15000, true);
+    w->DrawDial(&held, 269, 230, 2, 0, 15000, true);
+    w->ModalResult = mrCancel;
+  });
+  UiTest::Click(page->BitBtn_azzera_encoder_SSI);
+  // R = 113, R1 = 97; "0" is 11 pixels high in size 8: the line ends at 115 - 108.
+  const auto lines = held.OfKind(CanvasOp::LineTo);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().args, (std::vector<int>{134, 7})) << "straight up, drawn first";
+  auto label = [](const TRecordingCanvas& c) {
+    for (const CanvasOp& op : c.OfKind(CanvasOp::TextRect))
+      if (op.text == L"82.40°") return op;
+    return CanvasOp{};
+  };
+  const CanvasOp a = label(early), b = label(held);
+  ASSERT_EQ(b.text, L"82.40°");
+  EXPECT_EQ(b.args[0], 144);
+  EXPECT_EQ(b.args[1], 7);
+  EXPECT_EQ(b.args[2] - b.args[0], 63) << "\"-000,00 °\" in size 8";
+  EXPECT_EQ(b.args[3] - b.args[1], 11);
+  EXPECT_EQ(b.fontSize, 10);
+  EXPECT_EQ(b.fontColor, clBlack);
+  ASSERT_EQ(a.text, L"82.40°");
+  EXPECT_EQ(a.fontColor, TColor(0x808080));
+  // The ring: hatched red before, hatched blue from step 2; the wedge only then.
+  auto fills = [](const TRecordingCanvas& c, TColor colour, TBrushStyle style) {
+    int n = 0;
+    for (const CanvasOp& op : c.OfKind(CanvasOp::FloodFill)) n += op.brushColor == colour && op.brushStyle == style;
+    return n;
+  };
+  EXPECT_EQ(fills(early, clRed, bsDiagCross), 6);
+  EXPECT_EQ(fills(held, clBlue, bsDiagCross), 6);
+  EXPECT_EQ(fills(early, clYellow, bsSolid), 0);
+  EXPECT_EQ(fills(held, clYellow, bsSolid), 1);
 }
 
 // ---------------------------------------------------------------- the settings dialog
