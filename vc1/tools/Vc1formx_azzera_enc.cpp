@@ -124,13 +124,7 @@ TVC1PhasingForm::TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind) : TFor
 
   PanelTar_Pos_SensorStb = CalibPanel(this, this, L"PanelTar_Pos_SensorStb", 0, 0, 441, 22);
   PanelTar_Pos_SensorStb->Align = alBottom;
-  RichEdit_taratura = new TRichEdit(this);
-  RichEdit_taratura->Parent = this;
-  RichEdit_taratura->Name = L"RichEdit_taratura";
-  RichEdit_taratura->Align = alBottom;
-  RichEdit_taratura->Height = 60;
-  RichEdit_taratura->ReadOnly = true;
-  RichEdit_taratura->Alignment = taCenter;
+  RichEdit_taratura = CalibMessageEdit(this, this);
 
   GroupBox_azzera_offset_encoder = PlaceControl<TGroupBox>(this, this, L"GroupBox_azzera_offset_encoder", 0, 0, 441,
                                                            abs ? 356 : 440);
@@ -161,12 +155,11 @@ TVC1PhasingForm::TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind) : TFor
   BitBtn_Terminal = CalibToolButton(this, ToolBar_deb1, L"BitBtn_Terminal", 62, 30);
   BitBtn_Terminal->Caption = L"T";
   BitBtn_Terminal->Hint = L"Terminal Debug";
-  Panel_deb1 = CalibPanel(this, Panel_debx, L"Panel_deb1", 0, 32, 95, 22);
-  Panel_deb1->Caption = L"d1";
-  Panel_deb2 = CalibPanel(this, Panel_debx, L"Panel_deb2", 0, 54, 95, 22);
-  Panel_deb2->Caption = L"d2";
-  Panel_deb3 = CalibPanel(this, Panel_debx, L"Panel_deb3", 0, 76, 95, 22);
-  Panel_deb3->Caption = L"d3";
+  TPanel* deb[3];
+  CalibDebugPanels(this, Panel_debx, deb, 32, 95, false);
+  Panel_deb1 = deb[0];
+  Panel_deb2 = deb[1];
+  Panel_deb3 = deb[2];
   Panel_debx->Visible = false;
 
   // The column on the left, top to bottom.
@@ -208,13 +201,8 @@ TVC1PhasingForm::TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind) : TFor
   Panel_angolo_elettrico = row(L"Panel_angolo_elettrico", 28);
   Panel_angolo_elettrico_count = cell(Panel_angolo_elettrico, L"Panel_angolo_elettrico_count", 176, 70);
   Panel_angolo_elettrico_grad = cell(Panel_angolo_elettrico, L"Panel_angolo_elettrico_grad", 250, 80);
-  ProgressBar_tar_sensor = new TProgressBar(this);
-  ProgressBar_tar_sensor->Parent = GroupBox_azzera_offset_encoder;
-  ProgressBar_tar_sensor->Name = L"ProgressBar_tar_sensor";
+  ProgressBar_tar_sensor = CalibProgressBar(this, GroupBox_azzera_offset_encoder);
   ProgressBar_tar_sensor->SetBounds(4, top + 4, 336, 16);
-  ProgressBar_tar_sensor->Min = 0;
-  ProgressBar_tar_sensor->Max = 100;
-  ProgressBar_tar_sensor->Step = 5;
 
   Timer_monitor_seriale = new TTimer(this, 1, true);
 
@@ -386,11 +374,7 @@ void TVC1PhasingForm::BitBtn_stopClick(TObject*) {
   s.Running = false;
   s.Owned = false;
   s.StopOwed = false;
-  BitBtn_stop->Enabled = false;
-  BitBtn_close->Enabled = true;
-  BitBtn_start->Enabled = true;
-  ProgressBar_tar_sensor->Position = 0;
-  CalibMessage(RichEdit_taratura, clBlack, false, clInfoBk, 16, {Tx(kCalibTxtDone)});
+  CalibShowStopped(BitBtn_start, BitBtn_stop, BitBtn_close, ProgressBar_tar_sensor, RichEdit_taratura);
 }
 
 // A run that lost its drive: reported, and the stop sent now or once the
@@ -545,12 +529,7 @@ void TVC1PhasingForm::FormClose(TObject*, TCloseAction&) {
   DeleteStbarx(Stbar);
 }
 
-void TVC1PhasingForm::BitBtn_TerminalClick(TObject*) {
-  if (g_Vc1FrameServices.ShowTerminal)
-    g_Vc1FrameServices.ShowTerminal();
-  else
-    ShowFunctionNotAvailable();
-}
+void TVC1PhasingForm::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.ShowTerminal); }
 
 void Vc1OpenEncoderPhasing() { OpenModal(VC1Form_Azzera_Enc); }
 void Vc1OpenAbsEncoderPhasing() { OpenModal(VC1Form_Azzera_Enc_ABS); }

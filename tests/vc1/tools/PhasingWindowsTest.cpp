@@ -101,10 +101,20 @@ class Vc1Phasing : public Vc1FrameTest {
     });
   }
   static UnicodeString Message(TVC1PhasingForm* w) { return w->RichEdit_taratura->Lines->Text(); }
-  // Start, then pumps until the rotor is held; the messages seen on the way.
-  bool StartUntilHeld(TVC1PhasingForm* w, std::vector<UnicodeString>& seen) {
+  // Start as soon as it may be pressed.
+  static bool Start(TVC1PhasingForm* w) {
     if (!PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000)) return false;
     UiTest::Click(w->BitBtn_start);
+    return true;
+  }
+  // Pumps until only Close can be pressed.
+  static bool OnlyClose(TVC1PhasingForm* w, uint32_t ms) {
+    return PumpUntil(
+        [w] { return !w->BitBtn_start->Enabled() && !w->BitBtn_stop->Enabled() && w->BitBtn_close->Enabled(); }, ms);
+  }
+  // Start, then pumps until the rotor is held; the messages seen on the way.
+  bool StartUntilHeld(TVC1PhasingForm* w, std::vector<UnicodeString>& seen) {
+    if (!Start(w)) return false;
     return PumpUntil(
         [&] {
           const UnicodeString m = Message(w);
@@ -130,8 +140,7 @@ class Vc1Phasing : public Vc1FrameTest {
     UiTest::MessageBoxRecorder boxes;
     bool running = false;
     auto modal = Answer<W>([&](W* w) {
-      if (!PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000)) return;
-      UiTest::Click(w->BitBtn_start);
+      if (!Start(w)) return;
       running = PumpUntil([w] { return Vc1TakePhasingBlock(w->Kind).Step == 1 && w->Run().Running; }, 3000);
       w->Close();
     });
@@ -259,9 +268,7 @@ TEST_F(Vc1Phasing, ALinkLostDuringARunReportsItAndStopsTheDriveOnceTheLinkIsBack
     ASSERT_TRUE(StartUntilHeld(w, seen));
     sim->SetSilent(true);
     incomplete = PumpUntil([w] { return Contains(Message(w), kIncomplete); }, 5000);
-    onlyClose = PumpUntil(
-        [w] { return !w->BitBtn_start->Enabled() && !w->BitBtn_stop->Enabled() && w->BitBtn_close->Enabled(); },
-        3000);
+    onlyClose = OnlyClose(w, 3000);
     EXPECT_EQ(sim->Phasing().Running(), 7) << "nothing reached the drive";
     sim->SetSilent(false);
     stopped = PumpUntil([this] { return sim->Phasing().Running() == 0; }, 8000);
@@ -313,12 +320,9 @@ TEST_F(Vc1Phasing, ADriveFaultEndsTheRunIncompleteWithoutAStop) {
   UiTest::MessageBoxRecorder boxes;
   bool incomplete = false, buttonsOff = false;
   auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
-    ASSERT_TRUE(PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000));
-    UiTest::Click(w->BitBtn_start);
+    ASSERT_TRUE(Start(w));
     incomplete = PumpUntil([w] { return Contains(Message(w), kIncomplete); }, 5000);
-    buttonsOff = PumpUntil(
-        [w] { return !w->BitBtn_start->Enabled() && !w->BitBtn_stop->Enabled() && w->BitBtn_close->Enabled(); },
-        2000);
+    buttonsOff = OnlyClose(w, 2000);
     UiTest::Click(w->BitBtn_close);
   });
   UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
