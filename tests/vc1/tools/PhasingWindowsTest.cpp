@@ -5,6 +5,7 @@
 // own zeroing script (sim/vc1/SimVc1Phasing.h).
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "core/forms/PhaseWheel.h"
 #include "tests/vc1/main/FrameFixture.h"
@@ -541,6 +542,75 @@ TEST_F(Vc1Phasing, SettingsDialogKeepsTheBitSumAt31AndWritesThePoleCount) {
       << "both written to the drive";
   for (const auto& wr : sim->ImageWrites()) EXPECT_FALSE(wr.offset == 166 && wr.value == 12);
   EXPECT_EQ(Procs(9, 1), 0u);
+}
+
+TEST_F(Vc1Phasing, AnAlarmRaisedWhileTheDialogIsOpenKeepsTheWindowShut) {
+  TVC1Frame_mot_feedback* page = FeedbackPage(1);
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  bool alarmSeen = false;
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    auto* d = dynamic_cast<TVC1Form_Azzera_Enc_Ck*>(&form);
+    if (!d) {
+      ++windows;
+      form.ModalResult = mrCancel;
+      return;
+    }
+    simvc1::Vc1Status st{};
+    st.statusWord = 0x0200;
+    st.alarmWord = 0x10;
+    sim->SetStatus(st);
+    alarmSeen = PumpUntil(
+        [] {
+          std::lock_guard<std::mutex> g(_VC1.ImageLock);
+          return _VC1.Status.AlarmWord != 0;
+        },
+        3000);
+    UiTest::Click(d->BitBtn_conferma_corrente);
+    UiTest::Click(d->BitBtn_continua);
+  });
+  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  EXPECT_TRUE(alarmSeen);
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(Procs(7, 1), 0u);
+}
+
+TEST_F(Vc1Phasing, DialogAndWindowSpeakTheUiLanguage) {
+  TVC1Frame_mot_feedback* page = FeedbackPage(1);
+  ASSERT_NE(page, nullptr);
+  Settings.UiLanguage = 1;
+  UiTest::MessageBoxRecorder boxes;
+  UnicodeString dialogLines, confirm, rated, caption, wait, group;
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    if (auto* d = dynamic_cast<TVC1Form_Azzera_Enc_Ck*>(&form)) {
+      dialogCaption = d->Caption();
+      dialogLines = d->RichEdit_dialog->Lines->Text();
+      confirm = d->BitBtn_conferma_corrente->Caption();
+      rated = d->FlowPanel_corr_nom->Caption();
+      UiTest::Click(d->BitBtn_conferma_corrente);
+      UiTest::Click(d->BitBtn_continua);
+    } else if (auto* w = dynamic_cast<TVC1Form_Azzera_Enc*>(&form)) {
+      caption = w->Caption();
+      group = w->GroupBox_azzera_offset_encoder->Caption();
+      if (Start(w)) PumpUntil([&] { return Contains(Message(w), L"Wait rotor positioning"); }, 3000);
+      wait = Message(w);
+      w->Close();
+    } else {
+      form.ModalResult = mrCancel;
+    }
+  });
+  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  EXPECT_EQ(dialogCaption, L"calibration settings");
+  EXPECT_TRUE(Contains(dialogLines, L"Rotor must be free to rotate"));
+  EXPECT_TRUE(Contains(dialogLines, L"berore start Tuning!"));
+  EXPECT_EQ(confirm, L"Current confirmation");
+  EXPECT_EQ(rated, L"Motor nominal current [A]");
+  ASSERT_GE(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Incorrect setting of the current\n can damage the motor!");
+  EXPECT_EQ(caption, L"Reset encoder");
+  EXPECT_EQ(group, L"Reset encoder offset");
+  EXPECT_TRUE(Contains(wait, L"Attention"));
+  EXPECT_TRUE(Contains(wait, L"Wait rotor positioning"));
 }
 
 TEST_F(Vc1Phasing, SettingsDialogFromTheFramesF6ShowsTheEncoderResolution) {
