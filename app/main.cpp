@@ -34,6 +34,7 @@
 #include "vc1/tools/Vc1CogForms.h"
 #include "vc1/tools/Vc1ToolWindows.h"
 #include "vc1/tools/Vc1E2pForms.h"
+#include "vc1/tools/Vc1formx_azzera_enc.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2DataFiles.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
     Vc1InstallE2pForms();
     // The cogging windows of the VC1 feedback page.
     Vc1InstallCoggingForms();
+    // The zeroing windows of the VC1 feedback page and the frame's F6 dialog.
+    Vc1InstallPhasingForms();
     // The VC1 terminal and positioning test, reached from the frame, the
     // oscilloscope and the calibration windows.
     Vc1InstallToolWindows();

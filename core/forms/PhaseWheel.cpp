@@ -179,7 +179,7 @@ void HallLegend(TCanvas* c, uint8_t hall) {
 }
 
 void DrawAbsOrResolver(TCanvas* c, const TRect& r, int R, uint8_t state, uint16_t angle, uint16_t offset,
-                       bool highlight, uint8_t doneAt) {
+                       bool highlight, uint8_t doneAt, int labelMeasureSize = 10) {
   if (!c) return;
   const bool early = state < doneAt;
   const Wheel w{c, r.Left + (r.Right - r.Left) / 2, r.Top + (r.Bottom - r.Top) / 2};
@@ -189,8 +189,11 @@ void DrawAbsOrResolver(TCanvas* c, const TRect& r, int R, uint8_t state, uint16_
   // Reference line straight up, as far as the label's top.
   c->Pen->Color = clBlue;
   c->Pen->Width = 3;
-  c->Font->Size = 10;
+  // The label's box (and the line's length) may be measured in a smaller
+  // size than the label is written in.
+  c->Font->Size = labelMeasureSize;
   const int lw = c->TextWidth(L"-000,00 °"), lh = c->TextHeight(L"0");
+  c->Font->Size = 10;
   c->MoveTo(w.cx, w.cy);
   c->LineTo(w.cx, static_cast<int>(w.cy - (R16 + lh)));
   if (!early) {
@@ -286,8 +289,8 @@ void DrawEncoderPhaseWheel(TCanvas* c, const TRect& r, int R, uint8_t hallCode, 
 }
 
 void DrawAbsPhaseWheel(TCanvas* c, const TRect& r, int R, uint8_t state, uint16_t angle, uint16_t offset,
-                       bool highlight) {
-  DrawAbsOrResolver(c, r, R, state, angle, offset, highlight, kAbsWheelDoneState);
+                       bool highlight, int labelMeasureSize) {
+  DrawAbsOrResolver(c, r, R, state, angle, offset, highlight, kAbsWheelDoneState, labelMeasureSize);
 }
 
 void DrawResolverPhaseWheel(TCanvas* c, const TRect& r, int R, uint8_t state, uint16_t angle, uint16_t offset,
@@ -310,7 +313,9 @@ void PaintPhaseWheel(TCanvas* c, int width, int height, const PhaseWheelInput& i
     case PhaseWheelKind::Encoder:
       DrawEncoderPhaseWheel(c, r, R, in.HallCode, in.Angle, in.Offset, in.FeedbackType, in.Highlight);
       break;
-    case PhaseWheelKind::Absolute: DrawAbsPhaseWheel(c, r, R, in.State, in.Angle, in.Offset, in.Highlight); break;
+    case PhaseWheelKind::Absolute:
+      DrawAbsPhaseWheel(c, r, R, in.State, in.Angle, in.Offset, in.Highlight, in.LabelMeasureSize);
+      break;
     case PhaseWheelKind::Resolver: DrawResolverPhaseWheel(c, r, R, in.State, in.Angle, in.Offset, in.Highlight); break;
   }
 }
@@ -319,4 +324,27 @@ void PaintPhaseWheelImage(TImage* image, const PhaseWheelInput& in) {
   if (!image) return;
   PaintPhaseWheel(image->Canvas(), image->Width(), image->Height(), in);
   image->Invalidate();
+}
+
+void DrawHallGridCell(TCanvas* c, const TRect& rect, int col, int row, uint8_t hallCode) {
+  if (!c) return;
+  c->Font->Name = L"Arial";
+  c->Font->Size = 9;
+  if (row == 0) {
+    static const wchar_t* const kHeads[3] = {L"C", L"B", L"A"};
+    c->Font->Style = TFontStyles{fsBold};
+    c->Font->Color = clBlue;
+    c->Brush->Style = bsClear;
+    if (col >= 0 && col < 3) DrawTextInRect(c, rect, TEXT_ALIGN_CENTER, kHeads[col]);
+  } else {
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = clWhite;
+    c->FillRect(rect);
+    c->Font->Style = TFontStyles{};
+    c->Font->Color = clBlack;
+    const unsigned bit = col >= 0 && col < 3 ? 2u - static_cast<unsigned>(col) : 0u;
+    DrawTextInRect(c, rect, TEXT_ALIGN_CENTER, ((hallCode >> bit) & 1) ? L"1" : L"0");
+  }
+  c->Brush->Style = bsSolid;
+  c->Font->Color = clBlack;
 }

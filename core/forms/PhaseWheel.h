@@ -52,6 +52,9 @@ struct PhaseWheelInput {
   uint16_t Offset = 0;        // sensor offset, counts
   uint16_t FeedbackType = 1;  // encoder variant: 1 encoder mode, others Hall mode, 2 Halls only
   bool Highlight = true;
+  // Absolute variant: the font size the label's box and the reference
+  // line's length are measured in (the VC1 line's dial: 8).
+  uint8_t LabelMeasureSize = 10;
 };
 
 // The completion thresholds of the absolute and resolver pictures: below
@@ -63,7 +66,7 @@ constexpr uint8_t kResolverWheelDoneState = 3;
 void DrawEncoderPhaseWheel(TCanvas* canvas, const TRect& r, int R, uint8_t hallCode, uint16_t angle, uint16_t offset,
                            uint16_t feedbackType, bool highlight);
 void DrawAbsPhaseWheel(TCanvas* canvas, const TRect& r, int R, uint8_t state, uint16_t angle, uint16_t offset,
-                       bool highlight);
+                       bool highlight, int labelMeasureSize = 10);
 void DrawResolverPhaseWheel(TCanvas* canvas, const TRect& r, int R, uint8_t state, uint16_t angle, uint16_t offset,
                             bool highlight);
 
@@ -73,5 +76,10 @@ int PhaseWheelRadius(int width, int height);
 // `in` over a width x height picture.
 void PaintPhaseWheel(TCanvas* canvas, int width, int height, const PhaseWheelInput& in);
 void PaintPhaseWheelImage(TImage* image, const PhaseWheelInput& in);
+
+// One cell of the windows' two-row Hall grid: row 0 the heads "C", "B",
+// "A" (Arial 9 bold blue, transparent), row 1 white with bit 2, 1 or 0 of
+// the Hall code in black; centred. The font colour returns to black.
+void DrawHallGridCell(TCanvas* canvas, const TRect& rect, int col, int row, uint8_t hallCode);
 
 constexpr TColor kPhaseWheelBackground = 0xE2FEF9;

@@ -167,29 +167,17 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
 
   PanelTar_Pos_SensorStb = CalibPanel(this, this, L"PanelTar_Pos_SensorStb", 0, 0, 429, 22);
   PanelTar_Pos_SensorStb->Align = alBottom;
-  RichEdit_taratura = new TRichEdit(this);
-  RichEdit_taratura->Parent = this;
-  RichEdit_taratura->Name = L"RichEdit_taratura";
-  RichEdit_taratura->Align = alBottom;
-  RichEdit_taratura->Height = 60;
-  RichEdit_taratura->ReadOnly = true;
-  RichEdit_taratura->Alignment = taCenter;
-  ProgressBar_tar_sensor = new TProgressBar(this);
-  ProgressBar_tar_sensor->Parent = this;
-  ProgressBar_tar_sensor->Name = L"ProgressBar_tar_sensor";
+  RichEdit_taratura = CalibMessageEdit(this, this);
+  ProgressBar_tar_sensor = CalibProgressBar(this, this);
   ProgressBar_tar_sensor->Align = alBottom;
   ProgressBar_tar_sensor->Height = 16;
-  ProgressBar_tar_sensor->Min = 0;
-  ProgressBar_tar_sensor->Max = 100;
-  ProgressBar_tar_sensor->Step = 5;
   Panel_debug = CalibPanel(this, this, L"Panel_debug", 0, 0, 429, 22);
   Panel_debug->Align = alBottom;
-  Panel_deb1 = CalibPanel(this, Panel_debug, L"Panel_deb1", 0, 0, 100, 22);
-  Panel_deb1->Caption = L"d1";
-  Panel_deb2 = CalibPanel(this, Panel_debug, L"Panel_deb2", 100, 0, 100, 22);
-  Panel_deb2->Caption = L"d2";
-  Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3", 200, 0, 100, 22);
-  Panel_deb3->Caption = L"d3";
+  TPanel* deb[3];
+  CalibDebugPanels(this, Panel_debug, deb, 0, 100, true);
+  Panel_deb1 = deb[0];
+  Panel_deb2 = deb[1];
+  Panel_deb3 = deb[2];
 
   BuildCogRunBody(this, this);
 
@@ -283,11 +271,7 @@ void TVC1Form_tar_cog::BitBtn_stopClick(TObject*) {
   if (AlarmWord() != 0) return;
   Vc1SetProc(PROC_COGGING, 0);
   g_run.Running = false;
-  BitBtn_stop->Enabled = false;
-  BitBtn_close->Enabled = true;
-  BitBtn_start->Enabled = true;
-  ProgressBar_tar_sensor->Position = 0;
-  CalibMessage(RichEdit_taratura, clBlack, false, clInfoBk, 16, {Tx(kCalibTxtDone)});
+  CalibShowStopped(BitBtn_start, BitBtn_stop, BitBtn_close, ProgressBar_tar_sensor, RichEdit_taratura);
 }
 
 void TVC1Form_tar_cog::MonitorProcedure() {
@@ -424,12 +408,7 @@ void TVC1Form_tar_cog::FormClose(TObject*, TCloseAction&) {
   DeleteStbarx(Stbar);
 }
 
-void TVC1Form_tar_cog::BitBtn_TerminalClick(TObject*) {
-  if (g_Vc1FrameServices.ShowTerminal)
-    g_Vc1FrameServices.ShowTerminal();
-  else
-    ShowFunctionNotAvailable();
-}
+void TVC1Form_tar_cog::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.ShowTerminal); }
 
 void TVC1Form_tar_cog::BitBtn_oscxClick(TObject*) {
   if (!g_Vc1FrameServices.ShowOscilloscope) {

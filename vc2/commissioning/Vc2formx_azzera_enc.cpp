@@ -149,26 +149,7 @@ void TVC2Form_Azzera_Enc::ShowResult(const PhasingBlock& b) {
 
 void TVC2Form_Azzera_Enc::StringGrid_encoder_and_hall_indice_hallDrawCell(TObject*, int col, int row,
                                                                          const TRect& rect, TGridDrawState) {
-  TCanvas* c = StringGrid_encoder_and_hall_indice_hall->Canvas();
-  c->Font->Name = L"Arial";
-  c->Font->Size = 9;
-  if (row == 0) {
-    static const wchar_t* const kHeads[3] = {L"C", L"B", L"A"};
-    c->Font->Style = TFontStyles{fsBold};
-    c->Font->Color = clBlue;
-    c->Brush->Style = bsClear;
-    if (col >= 0 && col < 3) DrawTextInRect(c, rect, TEXT_ALIGN_CENTER, kHeads[col]);
-  } else {
-    c->Brush->Style = bsSolid;
-    c->Brush->Color = clWhite;
-    c->FillRect(rect);
-    c->Font->Style = TFontStyles{};
-    c->Font->Color = clBlack;
-    const unsigned bit = col >= 0 && col < 3 ? 2u - static_cast<unsigned>(col) : 0u;
-    DrawTextInRect(c, rect, TEXT_ALIGN_CENTER, ((ShownState >> bit) & 1) ? L"1" : L"0");
-  }
-  c->Brush->Style = bsSolid;
-  c->Font->Color = clBlack;
+  DrawHallGridCell(StringGrid_encoder_and_hall_indice_hall->Canvas(), rect, col, row, ShownState);
 }
 
 void Vc2OpenEncoderHallPhasing() {

@@ -14,8 +14,6 @@ TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck = nullptr;
 
 namespace {
 
-constexpr uint32_t kPulses = 204, kSingleTurn = 208, kMultiTurn = 210, kPolePairs = 212, kMotorType = 218,
-                   kRatedCurrent = 222, kFeedbackType = 242;
 
 const LangText4 kTxtCaption = {{L"Impostazioni Taratura", L"Tuning settings", L"Réglages de l'étalonnage", L"校准设置"}};
 const LangText4 kTxtSettings = {{L"Impostazioni", L"Settings", L"Réglages", L"设置"}};
@@ -63,42 +61,75 @@ const LangText4 kTxtWarnPoles = {
      L"Un mauvais réglage des pôles moteur\n entraîne un calcul erroné du zéro du capteur !\n",
      L"电流设置错误可能损坏电机！\n电机极数设置错误\n会导致传感器零点计算错误！\n"}};
 
-uint8_t* Image0() { return _VC2.DriveImage[0]; }
+// The dialog open now (its editors' callbacks carry no context).
+TVC2Form_Azzera_Sensor_Ck* g_open = nullptr;
 
-uint16_t Word(uint32_t offset) {
+uint8_t* Vc2Image0() { return _VC2.DriveImage[0]; }
+std::mutex& Vc2Lock() { return _VC2.ImageLock; }
+void Vc2MotorPageRefresh() {
+  if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
+}
+SensorSheet Vc2SheetOf(uint16_t type) {
+  switch (type) {
+    case 2: return SensorSheet::HallsOnly;
+    case 0:
+    case 1:
+    case 10: return SensorSheet::Incremental;
+    case 3:
+    case 11: return SensorSheet::Serial;
+    // Sensorless has no sensor data to check: as for the resolver.
+    case 4:
+    case 5: return SensorSheet::NoSensor;
+    // The second BiSS kind is a serial absolute encoder like the others.
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 12:
+    case 13: return SensorSheet::BiSS;
+    default: return SensorSheet::Nothing;
+  }
+}
+
+const SensorCheckTexts kVc2Texts{kTxtCaption, kTxtSettings, kTxtPoles, kTxtConfirmPoles, kTxtConfirm,
+                                 kTxtFree1,   kTxtFree2,    kTxtClose, kTxtContinue,     kTxtRated,
+                                 kTxtPulses,  kTxtResolution, kTxtSingle, kTxtMulti};
+
+
+uint16_t Word(const SensorCheckLine& line, uint32_t offset) {
   uint16_t v;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(&v, Image0() + offset, 2);
+  std::lock_guard<std::mutex> lk(line.Lock());
+  std::memcpy(&v, line.Image0() + offset, 2);
   return v;
 }
 
-uint32_t Dword(uint32_t offset) {
+uint32_t Dword(const SensorCheckLine& line, uint32_t offset) {
   uint32_t v;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(&v, Image0() + offset, 4);
+  std::lock_guard<std::mutex> lk(line.Lock());
+  std::memcpy(&v, line.Image0() + offset, 4);
   return v;
 }
 
-unsigned Linear() { return Word(kMotorType) == 1 ? 1u : 0u; }
+unsigned Linear(const SensorCheckLine& line) { return Word(line, line.MotorType) == 1 ? 1u : 0u; }
 
 template <class T>
-T* Field(uint32_t offset) {
-  return reinterpret_cast<T*>(Image0() + offset);
+T* Field(const SensorCheckLine& line, uint32_t offset) {
+  return reinterpret_cast<T*>(line.Image0() + offset);
 }
 
-// Check callbacks of the editors (the dialog is reached through its
-// instance pointer: the editors' callbacks carry no context).
+// Check callbacks of the editors.
 uint8_t CheckBitSum(void* field, double value, uint16_t, double, double) {
-  const uint32_t other = field == Image0() + kSingleTurn ? kMultiTurn : kSingleTurn;
-  if (value + Word(other) <= kMaxSerialBits) return 0;
-  if (VC2Form_Azzera_Sensor_Ck) VC2Form_Azzera_Sensor_Ck->Timer_chk->Enabled = true;
+  if (!g_open) return 0;
+  const SensorCheckLine& line = g_open->Line;
+  const uint32_t other = field == line.Image0() + line.SingleTurn ? line.MultiTurn : line.SingleTurn;
+  if (value + Word(line, other) <= kMaxSerialBits) return 0;
+  g_open->Timer_chk->Enabled = true;
   return 1;
 }
 
 uint8_t ShowResolution(void*, double value, uint16_t, double, double) {
-  if (VC2Form_Azzera_Sensor_Ck)
-    VC2Form_Azzera_Sensor_Ck->Panel_encoder_risoluzione_giro_dat_increment->Caption =
-        std::to_wstring(4ull * static_cast<uint64_t>(value));
+  if (g_open)
+    g_open->Panel_encoder_risoluzione_giro_dat_increment->Caption = std::to_wstring(4ull * static_cast<uint64_t>(value));
   return 0;
 }
 
@@ -123,8 +154,35 @@ TTabSheet* NewSheet(TComponent* owner, TPageControl* pc, const wchar_t* name) {
 
 }  // namespace
 
-TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC2Form_Azzera_Sensor_Ck";
+const SensorCheckLine& Vc2SensorCheckLine() {
+  static const SensorCheckLine line{L"VC2Form_Azzera_Sensor_Ck",
+                                    &Vc2Image0,
+                                    &Vc2Lock,
+                                    204,
+                                    208,
+                                    210,
+                                    212,
+                                    218,
+                                    222,
+                                    242,
+                                    40,
+                                    16.0,
+                                    40.0,
+                                    &DrvSendVar,
+                                    &Vc2MotorPageRefresh,
+                                    &ProcAlarmWord,
+                                    &Vc2SheetOf,
+                                    kVc2Texts};
+  return line;
+}
+
+TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner)
+    : TVC2Form_Azzera_Sensor_Ck(AOwner, Vc2SensorCheckLine()) {}
+
+TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner, const SensorCheckLine& line)
+    : TForm(AOwner), Line(line) {
+  g_open = this;
+  Name = line.Name;
   BorderStyle = bsDialog;
   Position = poScreenCenter;
   ClientWidth = 380;
@@ -198,6 +256,7 @@ TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner) : TForm
 }
 
 TVC2Form_Azzera_Sensor_Ck::~TVC2Form_Azzera_Sensor_Ck() {
+  if (g_open == this) g_open = nullptr;
   CurrentEditor.reset();
   PulsesEditor.reset();
   SingleTurnEditor.reset();
@@ -206,98 +265,91 @@ TVC2Form_Azzera_Sensor_Ck::~TVC2Form_Azzera_Sensor_Ck() {
 
 void TVC2Form_Azzera_Sensor_Ck::FormCreate(TObject*) {
   Shown = false;
-  CurrentEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_corr_nom, Field<uint16_t>(kRatedCurrent), 0,
-                                                        60000.0, 0.0, 2, 70, 0, &DrvSendVar);
-  PulsesEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_encoder_imp, Field<uint32_t>(kPulses), 0,
-                                                       16777216.0, 16.0, 0, 90, 0, &DrvSendVar, &ShowResolution);
+  const SensorCheckLine& l = Line;
+  CurrentEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_corr_nom, Field<uint16_t>(l, l.RatedCurrent), 0,
+                                                        60000.0, 0.0, 2, 70, 0, l.Send);
+  PulsesEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_encoder_imp, Field<uint32_t>(l, l.Pulses), 0,
+                                                       16777216.0, l.PulsesMinimum, 0, 90, 0, l.Send, &ShowResolution);
   SingleTurnEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_single_turn,
-                                                           Field<uint16_t>(kSingleTurn), 0, 40.0, 4.0, 0, 70, 0,
-                                                           &DrvSendVar, &CheckBitSum);
+                                                           Field<uint16_t>(l, l.SingleTurn), 0, l.SingleTurnMaximum, 4.0,
+                                                           0, 70, 0, l.Send, &CheckBitSum);
   MultiTurnEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_encoder_bit_multi_turn,
-                                                          Field<uint16_t>(kMultiTurn), 0, 31.0, 0.0, 0, 70, 0,
-                                                          &DrvSendVar, &CheckBitSum);
-  LastCurrent = Word(kRatedCurrent);
-  LastPulses = Dword(kPulses);
+                                                          Field<uint16_t>(l, l.MultiTurn), 0, 31.0, 0.0, 0, 70, 0, l.Send,
+                                                          &CheckBitSum);
+  LastCurrent = Word(l, l.RatedCurrent);
+  LastPulses = Dword(l, l.Pulses);
 }
 
-UnicodeString TVC2Form_Azzera_Sensor_Ck::SingleTurnCaption() const { return Tx(kTxtSingle[Linear()]); }
-UnicodeString TVC2Form_Azzera_Sensor_Ck::MultiTurnCaption() const { return Tx(kTxtMulti[Linear()]); }
+UnicodeString TVC2Form_Azzera_Sensor_Ck::SingleTurnCaption() const {
+  return Tx(Line.Texts.Single[Linear(Line)]);
+}
+UnicodeString TVC2Form_Azzera_Sensor_Ck::MultiTurnCaption() const { return Tx(Line.Texts.Multi[Linear(Line)]); }
 
 void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
-  Caption = Tx(kTxtCaption);
-  GroupBox_impostazioni->Caption = Tx(kTxtSettings);
-  Panel_poli_motore->Caption = Tx(kTxtPoles);
+  const SensorCheckTexts& t = Line.Texts;
+  Caption = Tx(t.Caption);
+  GroupBox_impostazioni->Caption = Tx(t.Settings);
+  Panel_poli_motore->Caption = Tx(t.Poles);
   ComboBox_poli_motore_rotativo->Items->Clear();
-  for (int i = 1; i <= 40; ++i) ComboBox_poli_motore_rotativo->Items->Add(std::to_wstring(2 * i));
-  // A pole-pair count outside 1..40 selects nothing.
-  const uint16_t pairs = Word(kPolePairs);
-  ComboBox_poli_motore_rotativo->ItemIndex = pairs >= 1 && pairs <= 40 ? pairs - 1 : -1;
-  const bool ssi = Word(kFeedbackType) == 3;
+  for (int i = 1; i <= Line.PoleItems; ++i) ComboBox_poli_motore_rotativo->Items->Add(std::to_wstring(2 * i));
+  // A pole-pair count outside the list selects nothing.
+  const uint16_t pairs = Word(Line, Line.PolePairs);
+  ComboBox_poli_motore_rotativo->ItemIndex = pairs >= 1 && pairs <= Line.PoleItems ? pairs - 1 : -1;
+  const bool ssi = Word(Line, Line.FeedbackType) == 3;
   BitBtn_conferma_corrente->Width = ssi ? 225 : 155;
-  BitBtn_conferma_corrente->Caption = Tx(ssi ? kTxtConfirmPoles : kTxtConfirm);
+  BitBtn_conferma_corrente->Caption = Tx(ssi ? t.ConfirmPoles : t.Confirm);
   BitBtn_conferma_corrente->Left = (GroupBox_impostazioni->Width() - BitBtn_conferma_corrente->Width()) / 2;
   RichEdit_dialog->Clear();
   RichEdit_dialog->Lines->Add(L"      ");
-  RichEdit_dialog->Lines->Add(Tx(kTxtFree1));
-  RichEdit_dialog->Lines->Add(Tx(kTxtFree2));
-  BitBtn_close->Caption = Tx(kTxtClose);
-  BitBtn_continua->Caption = Tx(kTxtContinue);
+  RichEdit_dialog->Lines->Add(Tx(t.Free1));
+  RichEdit_dialog->Lines->Add(Tx(t.Free2));
+  BitBtn_close->Caption = Tx(t.Close);
+  BitBtn_continua->Caption = Tx(t.Continue);
   ProcWaitingButton(BitBtn_continua, BitBtn_continua->Enabled(), BitBtn_conferma_corrente->Caption());
   GroupBox_attenzione->Caption = LangText(TXT_ATTENZIONE);
-  FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtRated)) + L" [A]";
-  const unsigned lin = Linear();
-  FlowPanel_encoder_imp->Caption = Tx(kTxtPulses[lin]);
-  Panel_encoder_risoluzione_giro_increment->Caption = Tx(kTxtResolution[lin]);
-  FlowPanel_encoder_bit_single_turn->Caption = Tx(kTxtSingle[lin]);
-  Panel_encoder_biss_bit_single_turn_str->Caption = Tx(kTxtSingle[lin]);
-  FlowPanel_encoder_bit_multi_turn->Caption = Tx(kTxtMulti[lin]);
-  Panel_encoder_biss_bit_multi_turn_str->Caption = Tx(kTxtMulti[lin]);
+  FlowPanel_corr_nom->Caption = UnicodeString(Tx(t.Rated)) + L" [A]";
+  const unsigned lin = Linear(Line);
+  FlowPanel_encoder_imp->Caption = Tx(t.Pulses[lin]);
+  Panel_encoder_risoluzione_giro_increment->Caption = Tx(t.Resolution[lin]);
+  FlowPanel_encoder_bit_single_turn->Caption = Tx(t.Single[lin]);
+  Panel_encoder_biss_bit_single_turn_str->Caption = Tx(t.Single[lin]);
+  FlowPanel_encoder_bit_multi_turn->Caption = Tx(t.Multi[lin]);
+  Panel_encoder_biss_bit_multi_turn_str->Caption = Tx(t.Multi[lin]);
 }
 
 void TVC2Form_Azzera_Sensor_Ck::FormShow(TObject*) {
   BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;
   BitBtn_continua->Top = BitBtn_close->Top();
   SetLanguageTexts();
-  Panel_encoder_risoluzione_giro_dat_increment->Caption = std::to_wstring(4ull * Dword(kPulses));
+  Panel_encoder_risoluzione_giro_dat_increment->Caption = std::to_wstring(4ull * Dword(Line, Line.Pulses));
   CurrentEditor->ShowValue();
-  switch (Word(kFeedbackType)) {
-    case 2:
+  switch (Line.SheetOf(Word(Line, Line.FeedbackType))) {
+    case SensorSheet::HallsOnly:
       PageControl_feedback_type->Visible = false;
       ClientHeight = ClientHeight() - FlowPanel_encoder_imp->Height() - Panel_encoder_risoluzione_giro_increment->Height();
       break;
-    case 0:
-    case 1:
-    case 10:
+    case SensorSheet::Incremental:
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_increment;
       PulsesEditor->ShowValue();
       break;
-    case 3:
-    case 11:
+    case SensorSheet::Serial:
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_serial_ssi;
       SingleTurnEditor->ShowValue();
       MultiTurnEditor->ShowValue();
       break;
-    // Sensorless has no sensor data to check: as for the resolver.
-    case 4:
-    case 5: {
+    case SensorSheet::NoSensor: {
       const int h = PageControl_feedback_type->Height();
       PageControl_feedback_type->Visible = false;
       GroupBox_impostazioni->Height = GroupBox_impostazioni->Height() - h;
       ClientHeight = ClientHeight() - h;
       break;
     }
-    // The second BiSS kind is a serial absolute encoder like the others.
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 12:
-    case 13:
+    case SensorSheet::BiSS:
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_serial_biss;
-      Panel_encoder_biss_bit_single_turn->Caption = std::to_wstring(Word(kSingleTurn));
-      Panel_encoder_biss_bit_multi_turn->Caption = std::to_wstring(Word(kMultiTurn));
+      Panel_encoder_biss_bit_single_turn->Caption = std::to_wstring(Word(Line, Line.SingleTurn));
+      Panel_encoder_biss_bit_multi_turn->Caption = std::to_wstring(Word(Line, Line.MultiTurn));
       break;
-    default: break;
+    case SensorSheet::Nothing: break;
   }
   Shown = true;
 }
@@ -310,20 +362,23 @@ void TVC2Form_Azzera_Sensor_Ck::FormClose(TObject*, TCloseAction&) {
   MultiTurnEditor.reset();
 }
 
+// A wrong pole count gives a wrong sensor zero: the one chosen is written
+// like the other settings, into the image and to the drive.
 void TVC2Form_Azzera_Sensor_Ck::ComboBox_poli_motore_rotativoChange(TObject*) {
   if (!Shown) return;
   const int i = ComboBox_poli_motore_rotativo->ItemIndex();
-  if (i < 0 || i >= 40) return;
+  if (i < 0 || i >= Line.PoleItems) return;
   const uint16_t pairs = static_cast<uint16_t>(i + 1);
+  uint8_t* field = Line.Image0() + Line.PolePairs;
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(Image0() + kPolePairs, &pairs, 2);
+    std::lock_guard<std::mutex> lk(Line.Lock());
+    std::memcpy(field, &pairs, 2);
   }
-  DrvSendVar(Image0() + kPolePairs);
+  Line.Send(field);
 }
 
 void TVC2Form_Azzera_Sensor_Ck::BitBtn_conferma_correnteClick(TObject*) {
-  const bool ssi = Word(kFeedbackType) == 3;
+  const bool ssi = Word(Line, Line.FeedbackType) == 3;
   Application->MessageBox(Tx(ssi ? kTxtWarnPoles : kTxtWarnCurrent), LangText(TXT_ATTENZIONE),
                           MB_OK | MB_ICONWARNING);
   ProcWaitingButton(BitBtn_continua, true, L"");
@@ -332,12 +387,12 @@ void TVC2Form_Azzera_Sensor_Ck::BitBtn_conferma_correnteClick(TObject*) {
 void TVC2Form_Azzera_Sensor_Ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
 
 void TVC2Form_Azzera_Sensor_Ck::Timer_monitor_serialeTimer(TObject*) {
-  const uint16_t current = Word(kRatedCurrent);
-  const uint32_t pulses = Dword(kPulses);
+  const uint16_t current = Word(Line, Line.RatedCurrent);
+  const uint32_t pulses = Dword(Line, Line.Pulses);
   if (current == LastCurrent && pulses == LastPulses) return;
   LastCurrent = current;
   LastPulses = pulses;
-  if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
+  if (Line.MotorPageRefresh) Line.MotorPageRefresh();
 }
 
 void TVC2Form_Azzera_Sensor_Ck::Timer_chkTimer(TObject*) {
@@ -347,10 +402,4 @@ void TVC2Form_Azzera_Sensor_Ck::Timer_chkTimer(TObject*) {
   Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
-bool Vc2SensorCheckPassed() {
-  VC2Form_Azzera_Sensor_Ck = new TVC2Form_Azzera_Sensor_Ck(Application);
-  const int result = VC2Form_Azzera_Sensor_Ck->ShowModal();
-  delete VC2Form_Azzera_Sensor_Ck;
-  VC2Form_Azzera_Sensor_Ck = nullptr;
-  return result == mrOk && ProcAlarmWord() == 0;
-}
+bool Vc2SensorCheckPassed() { return SensorCheckPassed(VC2Form_Azzera_Sensor_Ck); }

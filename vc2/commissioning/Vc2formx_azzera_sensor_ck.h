@@ -11,17 +11,66 @@
 // handling). The pole combo shows pole pairs x 2 and writes nothing while
 // the dialog is being filled.
 //
-// User-interface thread; one instance at a time (VC2Form_Azzera_Sensor_Ck).
+// The VC1 line opens the same dialog on its own image, link and wording
+// (SensorCheckLine); the VC2 line's is Vc2SensorCheckLine().
+//
+// User-interface thread; one instance at a time (VC2Form_Azzera_Sensor_Ck,
+// or the VC1 line's VC1Form_Azzera_Enc_Ck).
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
 
+struct LangText4;
+
+// Which sensor data a feedback type shows.
+enum class SensorSheet : uint8_t { Nothing, HallsOnly, Incremental, Serial, BiSS, NoSensor };
+
+// The line's wording; the pairs are rotary, then linear (motor type 1).
+struct SensorCheckTexts {
+  const LangText4& Caption;
+  const LangText4& Settings;
+  const LangText4& Poles;
+  const LangText4& ConfirmPoles;
+  const LangText4& Confirm;
+  const LangText4& Free1;
+  const LangText4& Free2;
+  const LangText4& Close;
+  const LangText4& Continue;
+  const LangText4& Rated;
+  const LangText4* Pulses;      // [2]
+  const LangText4* Resolution;  // [2]
+  const LangText4* Single;      // [2]
+  const LangText4* Multi;       // [2]
+};
+
+// The line the dialog works on: its live image and lock, the fields'
+// offsets, the ranges that differ, the send of an accepted edit, the
+// motor page to refresh, the alarm word and the layout by feedback type.
+struct SensorCheckLine {
+  const wchar_t* Name;
+  uint8_t* (*Image0)();
+  std::mutex& (*Lock)();
+  uint32_t Pulses, SingleTurn, MultiTurn, PolePairs, MotorType, RatedCurrent, FeedbackType;
+  int PoleItems;
+  double PulsesMinimum;
+  double SingleTurnMaximum;
+  void (*Send)(const void* field);
+  void (*MotorPageRefresh)();
+  uint32_t (*AlarmWord)();
+  SensorSheet (*SheetOf)(uint16_t feedbackType);
+  const SensorCheckTexts& Texts;
+};
+const SensorCheckLine& Vc2SensorCheckLine();
+
 class TVC2Form_Azzera_Sensor_Ck : public TForm {
  public:
   explicit TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner);
+  TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner, const SensorCheckLine& line);
+  const SensorCheckLine& Line;
   ~TVC2Form_Azzera_Sensor_Ck() override;
 
   TGroupBox* GroupBox_impostazioni;
@@ -50,10 +99,10 @@ class TVC2Form_Azzera_Sensor_Ck : public TForm {
   TTimer* Timer_monitor_seriale;
   TTimer* Timer_chk;
 
-  std::unique_ptr<MemoUpDwx<uint16_t>> CurrentEditor;     // 222
-  std::unique_ptr<MemoUpDwx<uint32_t>> PulsesEditor;      // 204
-  std::unique_ptr<MemoUpDwx<uint16_t>> SingleTurnEditor;  // 208
-  std::unique_ptr<MemoUpDwx<uint16_t>> MultiTurnEditor;   // 210
+  std::unique_ptr<MemoUpDwx<uint16_t>> CurrentEditor;     // VC2 222, VC1 136
+  std::unique_ptr<MemoUpDwx<uint32_t>> PulsesEditor;      // 204, 152
+  std::unique_ptr<MemoUpDwx<uint16_t>> SingleTurnEditor;  // 208, 164
+  std::unique_ptr<MemoUpDwx<uint16_t>> MultiTurnEditor;   // 210, 166
 
   bool Shown = false;  // the pole combo writes only once the dialog is shown
   uint16_t LastCurrent = 0;
@@ -78,6 +127,18 @@ extern TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck;
 
 // Single-turn + multi-turn bits accepted by the dialog.
 constexpr unsigned kMaxSerialBits = 31;
+
+// Runs the dialog (of `line`, named by `instance`) modally; true when it
+// ended with OK and the line's drive reports no alarm.
+template <class F>
+bool SensorCheckPassed(F*& instance) {
+  instance = new F(Application);
+  const int result = instance->ShowModal();
+  const bool alarm = instance->Line.AlarmWord() != 0;
+  delete instance;
+  instance = nullptr;
+  return result == mrOk && !alarm;
+}
 
 // Runs the dialog modally; true when it ended with OK and the drive is
 // still not in alarm (the phasing window may open).

@@ -158,10 +158,10 @@ std::vector<uint8_t> TSimVc1::StatusBlock() {
   uint16_t flags = inLoader_ ? static_cast<uint16_t>(st_.flags | 1) : st_.flags;
   // Storing a finished download: busy.
   if (MonotonicMs() < busyUntil_) flags = static_cast<uint16_t>(flags | 0x08);
-  Put16(b, flags);
+  Put16(b, phasing_.StatusFlags(flags, MonotonicMs()));
   b.push_back(st_.outputs);
   b.push_back(static_cast<uint8_t>(st_.mode));
-  Put32(b, st_.alarmWord);
+  Put32(b, phasing_.AlarmWord(st_.alarmWord, MonotonicMs()));
   const bool newLayout = (id_.major << 8 | id_.minor) >= 0x0309;
   if (newLayout) {
     Put16(b, st_.statusWord);
@@ -595,7 +595,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       return MakeFrame(WRITE_BLOCK, {});
     }
     case REQ_BLOCK: {
-      if (n < 1) return {};
+      if (n < 1 || !phasing_.Answers(p[0])) return {};
       out.push_back(p[0]);
       const std::vector<uint8_t> st = StatusBlock();
       out.insert(out.end(), st.begin(), st.end());
@@ -610,6 +610,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         lk.unlock();
         for (const auto& [index, value] : kept) drive_.WriteImage(876 + index, &value, 1);
       } else if (CiA301Block(p[0], out)) {
+      } else if (phasing_.Block(p[0], MonotonicMs(), out)) {
       } else if (p[0] == 1) {
         Put16(out, progressTotal_);
         Put16(out, progress_);
@@ -638,6 +639,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
           cogStartMs_ = MonotonicMs();
           cogReported_ = 0;
         }
+        if (cmd == SET_PROC && n >= 2) phasing_.OnSetProc(p[0], p[1], MonotonicMs());
         if (cmd == SET_PROC && n >= 2 && p[0] == 3 && !pcControlRefused_)
           st_.statusWord = static_cast<uint16_t>(p[1] == 0 ? (st_.statusWord & ~0x0200) : (st_.statusWord | 0x0200));
         // The motor record, whole, in the drive's byte order.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "sim/SimDrive.h"
+#include "sim/vc1/SimVc1Phasing.h"
 
 namespace simvc1 {
 
@@ -190,6 +191,8 @@ class TSimVc1 : public ISimPeer {
     uint32_t stepMs = 40;
   };
   void SetCoggingRun(const CoggingRun& run);
+  // The zeroing procedures 7 and 9 (blocks 8 and 10): sim/vc1/SimVc1Phasing.h.
+  TSimVc1Phasing& Phasing() { return phasing_; }
   // The phase the acquisition is in (0 idle or stopped).
   uint8_t CoggingPhase() const;
 
@@ -321,6 +324,7 @@ class TSimVc1 : public ISimPeer {
   unsigned transfersEnded_ = 0;
   void CountProgress(uint32_t add, bool end);  // under m_
   bool pcControlRefused_ = false;
+  TSimVc1Phasing phasing_;
   CoggingRun cogRun_;
   uint8_t cogPhase_ = 0;
   uint8_t cogState_ = 0;

@@ -60,6 +60,44 @@ TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* 
   return b;
 }
 
+TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent) {
+  TRichEdit* e = new TRichEdit(owner);
+  e->Parent = parent;
+  e->Name = L"RichEdit_taratura";
+  e->Align = alBottom;
+  e->Height = 60;
+  e->ReadOnly = true;
+  e->Alignment = taCenter;
+  return e;
+}
+
+TProgressBar* CalibProgressBar(TComponent* owner, TWinControl* parent) {
+  TProgressBar* b = new TProgressBar(owner);
+  b->Parent = parent;
+  b->Name = L"ProgressBar_tar_sensor";
+  b->Min = 0;
+  b->Max = 100;
+  b->Step = 5;
+  return b;
+}
+
+void CalibDebugPanels(TComponent* owner, TWinControl* parent, TPanel* (&panels)[3], int top, int width, bool across) {
+  static const wchar_t* const kNames[3] = {L"Panel_deb1", L"Panel_deb2", L"Panel_deb3"};
+  static const wchar_t* const kCaptions[3] = {L"d1", L"d2", L"d3"};
+  for (int i = 0; i < 3; ++i) {
+    panels[i] = CalibPanel(owner, parent, kNames[i], across ? i * width : 0, across ? top : top + i * 22, width, 22);
+    panels[i]->Caption = kCaptions[i];
+  }
+}
+
+void CalibShowStopped(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar, TRichEdit* edit) {
+  stop->Enabled = false;
+  close->Enabled = true;
+  start->Enabled = true;
+  bar->Position = 0;
+  CalibMessage(edit, clBlack, false, clInfoBk, 16, {Tx(kCalibTxtDone)});
+}
+
 // ---------------------------------------------------------------- texts
 void CalibMessage(TRichEdit* e, TColor colour, bool bold, TColor background, int size,
                   const std::vector<UnicodeString>& lines) {

@@ -45,6 +45,17 @@ extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
                    int width = 100, int height = 24);
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width);
+// The message box of a calibration window ("RichEdit_taratura"): at the
+// parent's bottom, 60 pixels high, read-only, centred.
+TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent);
+// Its progress bar ("ProgressBar_tar_sensor"): 0 to 100 in steps of 5.
+TProgressBar* CalibProgressBar(TComponent* owner, TWinControl* parent);
+// The developer's value panels "Panel_deb1".."Panel_deb3" ("d1".."d3"),
+// `width` wide, side by side (`across`) or stacked from `top`.
+void CalibDebugPanels(TComponent* owner, TWinControl* parent, TPanel* (&panels)[3], int top, int width, bool across);
+// Stop pressed: Start and Close on, Stop off, the bar at 0 and "Procedura
+// terminata" in black 16 on the info colour.
+void CalibShowStopped(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar, TRichEdit* edit);
 
 // Clears the box, styles it and adds the lines.
 void CalibMessage(TRichEdit* edit, TColor colour, bool bold, TColor background, int size,
