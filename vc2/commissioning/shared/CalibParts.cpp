@@ -60,6 +60,14 @@ TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* 
   return b;
 }
 
+TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
+  TFlowPanel* p = new TFlowPanel(owner);
+  p->Parent = parent;
+  p->Name = name;
+  p->SetBounds(8, top, 330, 28);
+  return p;
+}
+
 // ---------------------------------------------------------------- texts
 void CalibMessage(TRichEdit* e, TColor colour, bool bold, TColor background, int size,
                   const std::vector<UnicodeString>& lines) {

@@ -45,6 +45,8 @@ extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
                    int width = 100, int height = 24);
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width);
+// An editor host 330 x 28 at (8, top).
+TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
 
 // Clears the box, styles it and adds the lines.
 void CalibMessage(TRichEdit* edit, TColor colour, bool bold, TColor background, int size,
