@@ -44,19 +44,13 @@ struct Vc1PosSensorBlock {
 };
 Vc1PosSensorBlock Vc1TakePosSensorBlock();
 
-class TVC1Form_tar_pos_sensor : public TForm, public PosSensorRunControls {
+class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSensorRunControls {
  public:
   explicit TVC1Form_tar_pos_sensor(TComponent* AOwner);
   ~TVC1Form_tar_pos_sensor() override;
 
-  TToolBar* ToolBar_main;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_start;
-  TBitBtn* BitBtn_stop;
   TPanel* Panel_body;
   TProgressBar* ProgressBar_tar_resolv;
-  TRichEdit* RichEdit_taratura;
-  TPanel* PanelTar_Pos_SensorStb;
   TTimer* Timer_monitor_seriale;
   Stbarx* Stbar = nullptr;
 

@@ -89,13 +89,7 @@ void Vc1SetPosSensorPolesOnly(bool on) {
 TVC1Form_tar_pos_sensor_ck::TVC1Form_tar_pos_sensor_ck(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC1Form_tar_pos_sensor_ck";
   BuildPosSensorCkBody(this);
-  ComboBox_modo_tar->OnChange = Bind(this, &TVC1Form_tar_pos_sensor_ck::ComboBox_modo_tarChange);
-  BitBtn_conferma_corrente->OnClick = Bind(this, &TVC1Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick);
-  BitBtn_close->OnClick = Bind(this, &TVC1Form_tar_pos_sensor_ck::BitBtn_closeClick);
-  BitBtn_continua->OnClick = Bind(this, &TVC1Form_tar_pos_sensor_ck::BitBtn_continuaClick);
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC1Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer);
-  Timer_chk->OnTimer = Bind(this, &TVC1Form_tar_pos_sensor_ck::Timer_chkTimer);
-  CalibHookForm(this);
+  HookPosSensorCk(this);
 }
 
 TVC1Form_tar_pos_sensor_ck::~TVC1Form_tar_pos_sensor_ck() {
@@ -188,9 +182,7 @@ void TVC1Form_tar_pos_sensor_ck::BitBtn_closeClick(TObject*) { ModalResult = mrN
 void TVC1Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
   const uint16_t current = Image0<uint16_t>(kCurrentOffset);
   const uint32_t pulses = Image0<uint32_t>(kPulsesOffset);
-  if (current == LastCurrent && pulses == LastPulses) return;
-  LastCurrent = current;
-  LastPulses = pulses;
+  if (!PosSensorMotorChanged(current, pulses)) return;
   Vc1MotorePageShowValues(0);
 }
 
@@ -200,8 +192,5 @@ void TVC1Form_tar_pos_sensor_ck::Timer_chkTimer(TObject*) {
 }
 
 void TVC1Form_tar_pos_sensor_ck::FormClose(TObject*, TCloseAction&) {
-  EditCurrent.reset();
-  EditPulses.reset();
-  EditSingleTurn.reset();
-  EditMultiTurn.reset();
+  FreePosSensorEditors();
 }

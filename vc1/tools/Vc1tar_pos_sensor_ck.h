@@ -23,13 +23,6 @@ class TVC1Form_tar_pos_sensor_ck : public TForm, public PosSensorCkControls {
   explicit TVC1Form_tar_pos_sensor_ck(TComponent* AOwner);
   ~TVC1Form_tar_pos_sensor_ck() override;
 
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditCurrent;
-  std::unique_ptr<MemoUpDwx<uint32_t>> EditPulses;
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditSingleTurn;
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditMultiTurn;
-  uint16_t LastCurrent = 0;
-  uint32_t LastPulses = 0;
-
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);

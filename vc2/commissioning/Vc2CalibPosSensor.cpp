@@ -87,13 +87,7 @@ TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TFo
   Name = L"VC2Form_tar_pos_sensor_ck";
   BuildPosSensorCkBody(this);
 
-  ComboBox_modo_tar->OnChange = Bind(this, &TVC2Form_tar_pos_sensor_ck::ComboBox_modo_tarChange);
-  BitBtn_conferma_corrente->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick);
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_closeClick);
-  BitBtn_continua->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_continuaClick);
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer);
-  Timer_chk->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_chkTimer);
-  CalibHookForm(this);
+  HookPosSensorCk(this);
 }
 
 TVC2Form_tar_pos_sensor_ck::~TVC2Form_tar_pos_sensor_ck() {
@@ -194,9 +188,7 @@ void TVC2Form_tar_pos_sensor_ck::BitBtn_closeClick(TObject*) { ModalResult = mrN
 void TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
   const uint16_t current = CalibImageU16(222);
   const uint32_t pulses = CalibImageU32(204);
-  if (current == LastCurrent && pulses == LastPulses) return;
-  LastCurrent = current;
-  LastPulses = pulses;
+  if (!PosSensorMotorChanged(current, pulses)) return;
   if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
 }
 
@@ -206,10 +198,7 @@ void TVC2Form_tar_pos_sensor_ck::Timer_chkTimer(TObject*) {
 }
 
 void TVC2Form_tar_pos_sensor_ck::FormClose(TObject*, TCloseAction&) {
-  EditCurrent.reset();
-  EditPulses.reset();
-  EditSingleTurn.reset();
-  EditMultiTurn.reset();
+  FreePosSensorEditors();
 }
 
 // ---------------------------------------------------------------- calibration window

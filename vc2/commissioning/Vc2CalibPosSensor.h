@@ -31,13 +31,6 @@ class TVC2Form_tar_pos_sensor_ck : public TForm, public PosSensorCkControls {
   explicit TVC2Form_tar_pos_sensor_ck(TComponent* AOwner);
   ~TVC2Form_tar_pos_sensor_ck() override;
 
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditCurrent;
-  std::unique_ptr<MemoUpDwx<uint32_t>> EditPulses;
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditSingleTurn;
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditMultiTurn;
-  uint16_t LastCurrent = 0;
-  uint32_t LastPulses = 0;
-
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);

@@ -60,6 +60,40 @@ TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* 
   return b;
 }
 
+void CalibRunFrame::BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName) {
+  ToolBar_main = new TToolBar(form);
+  ToolBar_main->Parent = form;
+  ToolBar_main->Name = L"ToolBar_main";
+  ToolBar_main->Align = alTop;
+  ToolBar_main->Height = 30;
+  BitBtn_close = CalibToolButton(form, ToolBar_main, L"BitBtn_close", 2, 80);
+  BitBtn_close->ModalResult = mrCancel;
+  BitBtn_close->Enabled = false;
+  BitBtn_start = CalibToolButton(form, ToolBar_main, L"BitBtn_start", 84, 80);
+  BitBtn_start->Caption = L" Start";
+  BitBtn_start->Default = true;
+  BitBtn_stop = CalibToolButton(form, ToolBar_main, L"BitBtn_stop", 166, 80);
+  BitBtn_stop->Caption = L" Stop";
+  BitBtn_stop->Cancel = true;
+  PanelTar_Pos_SensorStb = CalibPanel(form, form, L"PanelTar_Pos_SensorStb", 0, 0, form->ClientWidth(), 22);
+  PanelTar_Pos_SensorStb->Align = alBottom;
+  RichEdit_taratura = new TRichEdit(form);
+  RichEdit_taratura->Parent = form;
+  RichEdit_taratura->Name = L"RichEdit_taratura";
+  RichEdit_taratura->Align = alBottom;
+  RichEdit_taratura->Height = 60;
+  RichEdit_taratura->ReadOnly = true;
+  RichEdit_taratura->Alignment = taCenter;
+  progress = new TProgressBar(form);
+  progress->Parent = form;
+  progress->Name = progressName;
+  progress->Align = alBottom;
+  progress->Height = 16;
+  progress->Min = 0;
+  progress->Max = 100;
+  progress->Step = 5;
+}
+
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
   TFlowPanel* p = new TFlowPanel(owner);
   p->Parent = parent;

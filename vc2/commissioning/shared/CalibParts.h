@@ -45,6 +45,20 @@ extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
                    int width = 100, int height = 24);
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width);
+// The frame of the VC1 line's calibration windows, on `form`: the tool bar
+// (30 pixels, top) with Close (modal result Cancel, starting off), Start
+// (default) and Stop (cancel); and from the bottom up the status panel
+// `PanelTar_Pos_SensorStb`, the message box `RichEdit_taratura` (60 pixels)
+// and the progress bar (16 pixels, 0..100 in steps of 5) named `progressName`.
+struct CalibRunFrame {
+  TToolBar* ToolBar_main = nullptr;
+  TBitBtn* BitBtn_close = nullptr;
+  TBitBtn* BitBtn_start = nullptr;
+  TBitBtn* BitBtn_stop = nullptr;
+  TPanel* PanelTar_Pos_SensorStb = nullptr;
+  TRichEdit* RichEdit_taratura = nullptr;
+  void BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName);
+};
 // An editor host 330 x 28 at (8, top).
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
 

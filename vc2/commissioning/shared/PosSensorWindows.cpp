@@ -110,6 +110,20 @@ void PosSensorCkControls::BuildPosSensorCkBody(TForm* form) {
   Timer_chk = new TTimer(form, 50, false);
 }
 
+bool PosSensorCkControls::PosSensorMotorChanged(uint16_t current, uint32_t pulses) {
+  if (current == LastCurrent && pulses == LastPulses) return false;
+  LastCurrent = current;
+  LastPulses = pulses;
+  return true;
+}
+
+void PosSensorCkControls::FreePosSensorEditors() {
+  EditCurrent.reset();
+  EditPulses.reset();
+  EditSingleTurn.reset();
+  EditMultiTurn.reset();
+}
+
 void PosSensorRunControls::BuildPosSensorRunBody(TComponent* owner, TWinControl* parent) {
   GroupBox_taratura_pos_sensor = new TGroupBox(owner);
   GroupBox_taratura_pos_sensor->Parent = parent;

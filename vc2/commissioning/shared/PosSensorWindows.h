@@ -7,8 +7,12 @@
 //
 // User-interface thread only.
 #pragma once
+#include <cstdint>
+#include <memory>
 
+#include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 struct LangText4;
 
@@ -58,9 +62,34 @@ struct PosSensorCkControls {
   // 50 ms, running; the one-shot of the bit-sum warning, 50 ms, off.
   TTimer* Timer_monitor_seriale = nullptr;
   TTimer* Timer_chk = nullptr;
+  // The editors (FormCreate to FormClose) of the rated current, the pulses
+  // and the two bit counts, and the current and pulses last seen.
+  std::unique_ptr<MemoUpDwx<uint16_t>> EditCurrent;
+  std::unique_ptr<MemoUpDwx<uint32_t>> EditPulses;
+  std::unique_ptr<MemoUpDwx<uint16_t>> EditSingleTurn;
+  std::unique_ptr<MemoUpDwx<uint16_t>> EditMultiTurn;
+  uint16_t LastCurrent = 0;
+  uint32_t LastPulses = 0;
   // Creates the controls on `form` (owner and parent); Continue starts off.
   void BuildPosSensorCkBody(TForm* form);
+  // True when the image's current or pulses differ from those last seen,
+  // which it then remembers.
+  bool PosSensorMotorChanged(uint16_t current, uint32_t pulses);
+  void FreePosSensorEditors();
 };
+
+// Binds a line's dialog handlers and runs its FormCreate; the last step of
+// its constructor.
+template <class F>
+void HookPosSensorCk(F* form) {
+  form->ComboBox_modo_tar->OnChange = Bind(form, &F::ComboBox_modo_tarChange);
+  form->BitBtn_conferma_corrente->OnClick = Bind(form, &F::BitBtn_conferma_correnteClick);
+  form->BitBtn_close->OnClick = Bind(form, &F::BitBtn_closeClick);
+  form->BitBtn_continua->OnClick = Bind(form, &F::BitBtn_continuaClick);
+  form->Timer_monitor_seriale->OnTimer = Bind(form, &F::Timer_monitor_serialeTimer);
+  form->Timer_chk->OnTimer = Bind(form, &F::Timer_chkTimer);
+  CalibHookForm(form);
+}
 
 struct PosSensorRunControls {
   TGroupBox* GroupBox_taratura_pos_sensor = nullptr;
