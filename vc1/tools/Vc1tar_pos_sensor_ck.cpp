@@ -55,6 +55,10 @@ T* Field(uint32_t offset) {
   return reinterpret_cast<T*>(_VC1.DriveImage[0] + offset);
 }
 
+const PosSensorCkTexts kTexts = {&kTxtSettings,       &kTxtSettingsGroup, &kTxtConfirmCurrent,
+                                 &kTxtBeforeTuning,   &kTxtNominalCurrent, kTxtPulses,
+                                 kTxtResolution,      kTxtSingleTurn,     kTxtMultiTurn};
+
 unsigned Linear() { return Image0<uint16_t>(vc1off::MotorType) == 1 ? 1u : 0u; }
 
 UnicodeString ResolutionText(uint32_t pulses) { return CalibDec(4 * static_cast<int64_t>(pulses)); }
@@ -115,30 +119,7 @@ void TVC1Form_tar_pos_sensor_ck::FormCreate(TObject*) {
 UnicodeString TVC1Form_tar_pos_sensor_ck::SingleTurnCaption() const { return Tx(kTxtSingleTurn[Linear()]); }
 UnicodeString TVC1Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kTxtMultiTurn[Linear()]); }
 
-void TVC1Form_tar_pos_sensor_ck::SetLanguageTexts() {
-  Caption = Tx(kTxtSettings);
-  GroupBox_impostazioni->Caption = Tx(kTxtSettingsGroup);
-  Panel_modo->Caption = Tx(kPosSensorTxtMode);
-  const int index = ComboBox_modo_tar->ItemIndex();
-  ComboBox_modo_tar->Items->Clear();
-  ComboBox_modo_tar->Items->Add(PosSensorModeText(false));
-  ComboBox_modo_tar->Items->Add(PosSensorModeText(true));
-  ComboBox_modo_tar->ItemIndex = index;
-  BitBtn_conferma_corrente->Caption = Tx(kTxtConfirmCurrent);
-  RichEdit_dialog->Clear();
-  RichEdit_dialog->Lines->Add(L"      ");
-  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
-  RichEdit_dialog->Lines->Add(Tx(kTxtBeforeTuning));
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
-  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
-  FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtNominalCurrent)) + L" [A]";
-  const unsigned lin = Linear();
-  FlowPanel_encoder_imp->Caption = Tx(kTxtPulses[lin]);
-  Panel_encoder_risoluzione_giro_increment->Caption = Tx(kTxtResolution[lin]);
-  FlowPanel_encoder_bit_single_turn->Caption = SingleTurnCaption();
-  FlowPanel_encoder_bit_multi_turn->Caption = MultiTurnCaption();
-}
+void TVC1Form_tar_pos_sensor_ck::SetLanguageTexts() { SetPosSensorCkTexts(this, kTexts, Linear() != 0); }
 
 void TVC1Form_tar_pos_sensor_ck::FormShow(TObject*) {
   BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;

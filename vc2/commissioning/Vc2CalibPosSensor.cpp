@@ -39,6 +39,10 @@ const LangText4 kTxtMultiTurn[2] = {{{L"Bit multi giro", L"Multi-turn bits", L"B
 
 constexpr uint8_t kPolesOnlyBit = 0x80;
 
+const PosSensorCkTexts kTexts = {&kTxtSettings,     &kTxtSettingsGroup, &kTxtConfirmCurrent,
+                                 &kTxtBeforeTuning, &kTxtRatedCurrent,  kTxtPulses,
+                                 kTxtResolution,    kTxtSingleTurn,     kTxtMultiTurn};
+
 unsigned Linear() { return CalibImageU16(218) == 1 ? 1u : 0u; }
 
 // Check callbacks of the dialog's editors (nonzero refuses).
@@ -112,27 +116,8 @@ UnicodeString TVC2Form_tar_pos_sensor_ck::SingleTurnCaption() const { return Tx(
 UnicodeString TVC2Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kTxtMultiTurn[Linear()]); }
 
 void TVC2Form_tar_pos_sensor_ck::SetLanguageTexts() {
-  Caption = Tx(kTxtSettings);
-  GroupBox_impostazioni->Caption = Tx(kTxtSettingsGroup);
-  Panel_modo->Caption = Tx(kPosSensorTxtMode);
-  ComboBox_modo_tar->Items->Clear();
-  ComboBox_modo_tar->Items->Add(Tx(kPosSensorTxtModePolesOffset));
-  ComboBox_modo_tar->Items->Add(Tx(kPosSensorTxtModePoles));
-  BitBtn_conferma_corrente->Caption = Tx(kTxtConfirmCurrent);
-  RichEdit_dialog->Clear();
-  RichEdit_dialog->Lines->Add(L"      ");
-  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
-  RichEdit_dialog->Lines->Add(Tx(kTxtBeforeTuning));
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
+  SetPosSensorCkTexts(this, kTexts, Linear() != 0);
   ProcWaitingButton(BitBtn_continua, BitBtn_continua->Enabled(), BitBtn_conferma_corrente->Caption());
-  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
-  FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtRatedCurrent)) + L" [A]";
-  const unsigned lin = Linear();
-  FlowPanel_encoder_imp->Caption = Tx(kTxtPulses[lin]);
-  Panel_encoder_risoluzione_giro_increment->Caption = Tx(kTxtResolution[lin]);
-  FlowPanel_encoder_bit_single_turn->Caption = SingleTurnCaption();
-  FlowPanel_encoder_bit_multi_turn->Caption = MultiTurnCaption();
 }
 
 void TVC2Form_tar_pos_sensor_ck::FormShow(TObject*) {

@@ -94,6 +94,24 @@ void CalibRunFrame::BuildCalibRunFrame(TForm* form, TProgressBar*& progress, con
   progress->Step = 5;
 }
 
+TGroupBox* CalibGroup(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                      int height) {
+  TGroupBox* g = new TGroupBox(owner);
+  g->Parent = parent;
+  g->Name = name;
+  g->SetBounds(left, top, width, height);
+  return g;
+}
+
+TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                     int height) {
+  TBitBtn* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->Name = name;
+  b->SetBounds(left, top, width, height);
+  return b;
+}
+
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
   TFlowPanel* p = new TFlowPanel(owner);
   p->Parent = parent;

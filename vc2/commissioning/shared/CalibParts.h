@@ -45,6 +45,11 @@ extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
                    int width = 100, int height = 24);
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width);
+// A group box and a button at (left, top, width, height).
+TGroupBox* CalibGroup(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                      int height);
+TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                     int height);
 // The frame of the VC1 line's calibration windows, on `form`: the tool bar
 // (30 pixels, top) with Close (modal result Cancel, starting off), Start
 // (default) and Stop (cancel); and from the bottom up the status panel

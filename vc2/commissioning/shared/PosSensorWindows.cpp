@@ -44,10 +44,7 @@ void PosSensorCkControls::BuildPosSensorCkBody(TForm* form) {
   form->Position = poScreenCenter;
   form->ClientWidth = 360;
   form->ClientHeight = 400;
-  GroupBox_impostazioni = new TGroupBox(form);
-  GroupBox_impostazioni->Parent = form;
-  GroupBox_impostazioni->Name = L"GroupBox_impostazioni";
-  GroupBox_impostazioni->SetBounds(4, 4, 352, 230);
+  GroupBox_impostazioni = CalibGroup(form, form, L"GroupBox_impostazioni", 4, 4, 352, 230);
   Panel_modo = CalibPanel(form, GroupBox_impostazioni, L"Panel_modo", 8, 18, 336, 30);
   Panel_modo->Alignment = taLeftJustify;
   ComboBox_modo_tar = new TComboBox(form);
@@ -81,14 +78,8 @@ void PosSensorCkControls::BuildPosSensorCkBody(TForm* form) {
   FlowPanel_encoder_bit_multi_turn =
       CalibFlow(form, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_multi_turn", 32);
   Panel_conferma = CalibPanel(form, GroupBox_impostazioni, L"Panel_conferma", 8, 160, 336, 36);
-  BitBtn_conferma_corrente = new TBitBtn(form);
-  BitBtn_conferma_corrente->Parent = Panel_conferma;
-  BitBtn_conferma_corrente->Name = L"BitBtn_conferma_corrente";
-  BitBtn_conferma_corrente->SetBounds(90, 4, 155, 28);
-  GroupBox_attenzione = new TGroupBox(form);
-  GroupBox_attenzione->Parent = form;
-  GroupBox_attenzione->Name = L"GroupBox_attenzione";
-  GroupBox_attenzione->SetBounds(4, 238, 352, 110);
+  BitBtn_conferma_corrente = CalibButton(form, Panel_conferma, L"BitBtn_conferma_corrente", 90, 4, 155, 28);
+  GroupBox_attenzione = CalibGroup(form, form, L"GroupBox_attenzione", 4, 238, 352, 110);
   RichEdit_dialog = new TRichEdit(form);
   RichEdit_dialog->Parent = GroupBox_attenzione;
   RichEdit_dialog->Name = L"RichEdit_dialog";
@@ -97,14 +88,8 @@ void PosSensorCkControls::BuildPosSensorCkBody(TForm* form) {
   RichEdit_dialog->Color = clInfoBk;
   RichEdit_dialog->Alignment = taCenter;
   Panel_button2 = CalibPanel(form, form, L"Panel_button2", 4, 352, 352, 44);
-  BitBtn_close = new TBitBtn(form);
-  BitBtn_close->Parent = Panel_button2;
-  BitBtn_close->Name = L"BitBtn_close";
-  BitBtn_close->SetBounds(60, 0, 100, 28);
-  BitBtn_continua = new TBitBtn(form);
-  BitBtn_continua->Parent = Panel_button2;
-  BitBtn_continua->Name = L"BitBtn_continua";
-  BitBtn_continua->SetBounds(190, 0, 100, 28);
+  BitBtn_close = CalibButton(form, Panel_button2, L"BitBtn_close", 60, 0, 100, 28);
+  BitBtn_continua = CalibButton(form, Panel_button2, L"BitBtn_continua", 190, 0, 100, 28);
   BitBtn_continua->Enabled = false;
   Timer_monitor_seriale = new TTimer(form, 50, true);
   Timer_chk = new TTimer(form, 50, false);
@@ -115,6 +100,31 @@ bool PosSensorCkControls::PosSensorMotorChanged(uint16_t current, uint32_t pulse
   LastCurrent = current;
   LastPulses = pulses;
   return true;
+}
+
+void PosSensorCkControls::SetPosSensorCkTexts(TForm* form, const PosSensorCkTexts& t, bool linear) {
+  const unsigned lin = linear ? 1 : 0;
+  form->Caption = Tx(*t.Caption);
+  GroupBox_impostazioni->Caption = Tx(*t.Group);
+  Panel_modo->Caption = Tx(kPosSensorTxtMode);
+  const int index = ComboBox_modo_tar->ItemIndex();
+  ComboBox_modo_tar->Items->Clear();
+  ComboBox_modo_tar->Items->Add(PosSensorModeText(false));
+  ComboBox_modo_tar->Items->Add(PosSensorModeText(true));
+  ComboBox_modo_tar->ItemIndex = index;
+  BitBtn_conferma_corrente->Caption = Tx(*t.ConfirmCurrent);
+  RichEdit_dialog->Clear();
+  RichEdit_dialog->Lines->Add(L"      ");
+  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
+  RichEdit_dialog->Lines->Add(Tx(*t.BeforeTuning));
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
+  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
+  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
+  FlowPanel_corr_nom->Caption = UnicodeString(Tx(*t.RatedCurrent)) + L" [A]";
+  FlowPanel_encoder_imp->Caption = Tx(t.Pulses[lin]);
+  Panel_encoder_risoluzione_giro_increment->Caption = Tx(t.Resolution[lin]);
+  FlowPanel_encoder_bit_single_turn->Caption = Tx(t.SingleTurn[lin]);
+  FlowPanel_encoder_bit_multi_turn->Caption = Tx(t.MultiTurn[lin]);
 }
 
 void PosSensorCkControls::FreePosSensorEditors() {

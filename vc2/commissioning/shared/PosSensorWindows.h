@@ -39,6 +39,20 @@ void PosSensorCurrentWarning();
 // The warning of a refused bit count, naming the two editors.
 void PosSensorBitSumWarning(const UnicodeString& singleTurn, const UnicodeString& multiTurn);
 
+// A line's own wording of the settings dialog; the sensor captions hold the
+// rotary wording, then the linear one (per magnet pitch).
+struct PosSensorCkTexts {
+  const LangText4* Caption;
+  const LangText4* Group;
+  const LangText4* ConfirmCurrent;
+  const LangText4* BeforeTuning;
+  const LangText4* RatedCurrent;
+  const LangText4* Pulses;      // [2]
+  const LangText4* Resolution;  // [2]
+  const LangText4* SingleTurn;  // [2]
+  const LangText4* MultiTurn;   // [2]
+};
+
 struct PosSensorCkControls {
   TGroupBox* GroupBox_impostazioni = nullptr;
   TPanel* Panel_modo = nullptr;
@@ -76,6 +90,10 @@ struct PosSensorCkControls {
   // which it then remembers.
   bool PosSensorMotorChanged(uint16_t current, uint32_t pulses);
   void FreePosSensorEditors();
+  // The texts of `form` and its controls in the UI language, the sensor
+  // captions in the linear wording when `linear`; the mode combo keeps its
+  // choice.
+  void SetPosSensorCkTexts(TForm* form, const PosSensorCkTexts& t, bool linear);
 };
 
 // Binds a line's dialog handlers and runs its FormCreate; the last step of
