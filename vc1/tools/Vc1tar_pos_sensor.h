@@ -82,8 +82,8 @@ class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSe
   double DialAngle = 0;
   unsigned DialFlags = 0;
 
-  // How long a run waits for a block-2 reply: the link's two tries and the
-  // link-loss hold.
+  // How long a run waits for a block-2 reply: the link's two tries, the
+  // link-loss hold and a margin for the requests queued ahead of it.
   static uint32_t BlockHoldMs();
 
  private:
