@@ -33,6 +33,7 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tools/Vc1CogForms.h"
 #include "vc1/tools/Vc1ToolWindows.h"
+#include "vc1/tools/Vc1tar_pos_sensor.h"
 #include "vc1/tools/Vc1E2pForms.h"
 #include "vc1/tools/Vc1formx_azzera_enc.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     // The VC1 terminal and positioning test, reached from the frame, the
     // oscilloscope and the calibration windows.
     Vc1InstallToolWindows();
+    // The VC1 position-sensor calibration of the frame's button and menu.
+    Vc1InstallPositionSensorTuning();
     g_OscOpenCaptureViewer = [](const UnicodeString& path) {
       _OscxVar.OscViewerFileName = path;
       if (g_Vc2FrameServices.OpenScopeFile)

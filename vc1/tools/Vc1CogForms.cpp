@@ -140,20 +140,7 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 429;
   ClientHeight = 556;
 
-  ToolBar_main = new TToolBar(this);
-  ToolBar_main->Parent = this;
-  ToolBar_main->Name = L"ToolBar_main";
-  ToolBar_main->Align = alTop;
-  ToolBar_main->Height = 30;
-  BitBtn_close = CalibToolButton(this, ToolBar_main, L"BitBtn_close", 2, 80);
-  BitBtn_close->ModalResult = mrCancel;
-  BitBtn_close->Enabled = false;
-  BitBtn_start = CalibToolButton(this, ToolBar_main, L"BitBtn_start", 84, 80);
-  BitBtn_start->Caption = L" Start";
-  BitBtn_start->Default = true;
-  BitBtn_stop = CalibToolButton(this, ToolBar_main, L"BitBtn_stop", 166, 80);
-  BitBtn_stop->Caption = L" Stop";
-  BitBtn_stop->Cancel = true;
+  BuildCalibRunFrame(this, ProgressBar_tar_sensor, L"ProgressBar_tar_sensor");
   ToolButton2 = CalibPanel(this, ToolBar_main, L"ToolButton2", 248, 1, 8, 26);
   BitBtn_Terminal = CalibToolButton(this, ToolBar_main, L"BitBtn_Terminal", 258, 40);
   BitBtn_Terminal->Caption = L"T";
@@ -165,12 +152,6 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_oscx = CalibToolButton(this, ToolBar_main, L"BitBtn_oscx", 384, 40);
   BitBtn_oscx->Caption = L"Osc";
 
-  PanelTar_Pos_SensorStb = CalibPanel(this, this, L"PanelTar_Pos_SensorStb", 0, 0, 429, 22);
-  PanelTar_Pos_SensorStb->Align = alBottom;
-  RichEdit_taratura = CalibMessageEdit(this, this);
-  ProgressBar_tar_sensor = CalibProgressBar(this, this);
-  ProgressBar_tar_sensor->Align = alBottom;
-  ProgressBar_tar_sensor->Height = 16;
   Panel_debug = CalibPanel(this, this, L"Panel_debug", 0, 0, 429, 22);
   Panel_debug->Align = alBottom;
   TPanel* deb[3];

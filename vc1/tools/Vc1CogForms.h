@@ -33,6 +33,7 @@
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/DriveProcedure.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/commissioning/shared/CogWindows.h"
 
 // The acquisition runs the drives' shared procedure PROC_COGGING; its result block:
@@ -54,15 +55,11 @@ class TVC1Form_tar_cog_ck : public TCogWarnForm {
 };
 extern TVC1Form_tar_cog_ck* VC1Form_tar_cog_ck;
 
-class TVC1Form_tar_cog : public TForm, public CogRunControls {
+class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunControls {
  public:
   explicit TVC1Form_tar_cog(TComponent* AOwner);
   ~TVC1Form_tar_cog() override;
 
-  TToolBar* ToolBar_main;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_start;
-  TBitBtn* BitBtn_stop;
   TBitBtn* BitBtn_Terminal;
   TBitBtn* BitBtn_F1;
   TBitBtn* BitBtn_F2;
@@ -73,8 +70,6 @@ class TVC1Form_tar_cog : public TForm, public CogRunControls {
   TPanel* Panel_deb2;
   TPanel* Panel_deb3;
   TProgressBar* ProgressBar_tar_sensor;
-  TRichEdit* RichEdit_taratura;
-  TPanel* PanelTar_Pos_SensorStb;
   TTimer* Timer_monitor_seriale;
   TTimer* Timer_ctrl;
   Stbarx* Stbar = nullptr;

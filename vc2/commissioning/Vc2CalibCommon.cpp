@@ -31,14 +31,6 @@ void TVC2CalibForm::CreateRun() {
   CreateStatusBar();
 }
 
-TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
-  TFlowPanel* p = new TFlowPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(8, top, 330, 28);
-  return p;
-}
-
 // ---------------------------------------------------------------- block 9
 CogBlock TakeCogBlock() {
   CogBlock b;

@@ -105,9 +105,8 @@ class TVC2CalibForm : public TVC2ProcForm {
   void CreateRun();
 };
 
-// Controls of the calibration windows: CalibPanel in shared/CalibParts.h.
-// An editor host 330 x 28 at (8, top).
-TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
+// Controls of the calibration windows: CalibPanel and CalibFlow in
+// shared/CalibParts.h.
 
 // A field of image 0 for an editor or a write.
 template <class T>

@@ -17,24 +17,12 @@ namespace {
 
 const LangText4 kTxtSettings = {{L"Impostazioni Taratura", L"Tuning Settings", L"Paramètres d'étalonnage", L"校准设置"}};
 const LangText4 kTxtSettingsGroup = {{L"Impostazioni", L"Settings", L"Paramètres", L"设置"}};
-const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
-const LangText4 kTxtModePolesOffset = {
-    {L"Poli Motore + Offset", L"Motor Poles + Offset", L"Pôles moteur + offset", L"电机极数 + 偏移"}};
-const LangText4 kTxtModePoles = {{L"Poli Motore", L"Motor Poles", L"Pôles moteur", L"电机极数"}};
 const LangText4 kTxtConfirmCurrent = {
     {L"Conferma corrente", L"Confirm current", L"Confirmer le courant", L"确认电流"}};
 const LangText4 kTxtBeforeTuning = {{L"prima di iniziare la Taratura!", L"before starting the Tuning!",
                                      L"avant de commencer l'étalonnage !", L"然后再开始校准！"}};
 const LangText4 kTxtRatedCurrent = {
     {L"Corrente nominale motore", L"Motor rated current", L"Courant nominal moteur", L"电机额定电流"}};
-const LangText4 kTxtCurrentWarn1 = {{L"L'errata impostazione della corrente", L"Incorrect setting of the current",
-                                     L"Un mauvais réglage du courant", L"电流设置错误"}};
-const LangText4 kTxtCurrentWarn2 = {
-    {L" può danneggiare il motore!", L" can damage the motor!", L" peut endommager le moteur !", L" 可能损坏电机！"}};
-const LangText4 kTxtSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"位数 "}};
-const LangText4 kTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
-const LangText4 kTxtNotAbove31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
-                                   L"\n ne doit pas dépasser la valeur 31 !", L"\n 之和不得超过 31！"}};
 // Rotary, then linear (per magnet pitch) wording.
 const LangText4 kTxtPulses[2] = {{{L"Impulsi/giro", L"Pulses/rev", L"Impulsions/tour", L"脉冲/转"}},
                                  {{L"Impulsi/passo polare", L"Pulses/pole pitch", L"Impulsions/pas polaire",
@@ -48,16 +36,14 @@ const LangText4 kTxtSingleTurn[2] = {{{L"Bit singolo giro", L"Single-turn bits",
 const LangText4 kTxtMultiTurn[2] = {{{L"Bit multi giro", L"Multi-turn bits", L"Bits multitour", L"多圈位数"}},
                                     {{L"Bit multi passo polare", L"Multi pole-pitch bits", L"Bits multi pas polaire",
                                       L"多极距位数"}}};
-const LangText4 kTxtTuning = {{L"Taratura", L"Tuning", L"Étalonnage", L"校准"}};
-const LangText4 kTxtPolePairs = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
-const LangText4 kTxtRestart = {{L"Riavviare la Taratura per completarla!", L"Restart Tuning to complete it!",
-                                L"Relancer l'étalonnage pour le terminer !", L"请重新启动校准以完成！"}};
 
 constexpr uint8_t kPolesOnlyBit = 0x80;
 
-unsigned Linear() { return CalibImageU16(218) == 1 ? 1u : 0u; }
+const PosSensorCkTexts kTexts = {&kTxtSettings,     &kTxtSettingsGroup, &kTxtConfirmCurrent,
+                                 &kTxtBeforeTuning, &kTxtRatedCurrent,  kTxtPulses,
+                                 kTxtResolution,    kTxtSingleTurn,     kTxtMultiTurn};
 
-UnicodeString ModeText(bool polesOnly) { return Tx(polesOnly ? kTxtModePoles : kTxtModePolesOffset); }
+unsigned Linear() { return CalibImageU16(218) == 1 ? 1u : 0u; }
 
 // Check callbacks of the dialog's editors (nonzero refuses).
 uint8_t ResolutionCheck(void*, double value, uint16_t, double, double) {
@@ -103,82 +89,9 @@ int PosSensorModeFor(uint16_t type) {
 // ---------------------------------------------------------------- settings dialog
 TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_tar_pos_sensor_ck";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 360;
-  ClientHeight = 400;
-  GroupBox_impostazioni = new TGroupBox(this);
-  GroupBox_impostazioni->Parent = this;
-  GroupBox_impostazioni->Name = L"GroupBox_impostazioni";
-  GroupBox_impostazioni->SetBounds(4, 4, 352, 230);
-  Panel_modo = CalibPanel(this, GroupBox_impostazioni, L"Panel_modo", 8, 18, 336, 30);
-  Panel_modo->Alignment = taLeftJustify;
-  ComboBox_modo_tar = new TComboBox(this);
-  ComboBox_modo_tar->Parent = Panel_modo;
-  ComboBox_modo_tar->Name = L"ComboBox_modo_tar";
-  ComboBox_modo_tar->Style = csDropDownList;
-  ComboBox_modo_tar->SetBounds(120, 4, 200, 22);
-  FlowPanel_corr_nom = CalibFlow(this, GroupBox_impostazioni, L"FlowPanel_corr_nom", 52);
-  PageControl_feedback_type = new TPageControl(this);
-  PageControl_feedback_type->Parent = GroupBox_impostazioni;
-  PageControl_feedback_type->Name = L"PageControl_feedback_type";
-  PageControl_feedback_type->SetBounds(8, 84, 336, 70);
-  auto sheet = [this](const wchar_t* name) {
-    TTabSheet* s = new TTabSheet(this);
-    s->PageControl = PageControl_feedback_type;
-    s->Name = name;
-    s->TabVisible = false;
-    return s;
-  };
-  TabSheet_mot_feedback_encoder_increment = sheet(L"TabSheet_mot_feedback_encoder_increment");
-  TabSheet_mot_feedback_encoder_serial_ssi = sheet(L"TabSheet_mot_feedback_encoder_serial_ssi");
-  FlowPanel_encoder_imp = CalibFlow(this, TabSheet_mot_feedback_encoder_increment, L"FlowPanel_encoder_imp", 2);
-  Panel_encoder_risoluzione_giro_increment = CalibPanel(this, TabSheet_mot_feedback_encoder_increment,
-                                                      L"Panel_encoder_risoluzione_giro_increment", 8, 32, 200, 26);
-  Panel_encoder_risoluzione_giro_increment->Alignment = taLeftJustify;
-  Panel_encoder_risoluzione_giro_dat_increment = CalibPanel(this, TabSheet_mot_feedback_encoder_increment,
-                                                          L"Panel_encoder_risoluzione_giro_dat_increment", 212, 32,
-                                                          110, 26);
-  FlowPanel_encoder_bit_single_turn =
-      CalibFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_single_turn", 2);
-  FlowPanel_encoder_bit_multi_turn =
-      CalibFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_multi_turn", 32);
-  Panel_conferma = CalibPanel(this, GroupBox_impostazioni, L"Panel_conferma", 8, 160, 336, 36);
-  BitBtn_conferma_corrente = new TBitBtn(this);
-  BitBtn_conferma_corrente->Parent = Panel_conferma;
-  BitBtn_conferma_corrente->Name = L"BitBtn_conferma_corrente";
-  BitBtn_conferma_corrente->SetBounds(90, 4, 155, 28);
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Name = L"GroupBox_attenzione";
-  GroupBox_attenzione->SetBounds(4, 238, 352, 110);
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Name = L"RichEdit_dialog";
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Color = clInfoBk;
-  RichEdit_dialog->Alignment = taCenter;
-  Panel_button2 = CalibPanel(this, this, L"Panel_button2", 4, 352, 352, 44);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_button2;
-  BitBtn_close->Name = L"BitBtn_close";
-  BitBtn_close->SetBounds(60, 0, 100, 28);
-  BitBtn_continua = new TBitBtn(this);
-  BitBtn_continua->Parent = Panel_button2;
-  BitBtn_continua->Name = L"BitBtn_continua";
-  BitBtn_continua->SetBounds(190, 0, 100, 28);
-  BitBtn_continua->Enabled = false;
-  Timer_monitor_seriale = new TTimer(this, 50, true);
-  Timer_chk = new TTimer(this, 50, false);
+  BuildPosSensorCkBody(this);
 
-  ComboBox_modo_tar->OnChange = Bind(this, &TVC2Form_tar_pos_sensor_ck::ComboBox_modo_tarChange);
-  BitBtn_conferma_corrente->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick);
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_closeClick);
-  BitBtn_continua->OnClick = Bind(this, &TVC2Form_tar_pos_sensor_ck::BitBtn_continuaClick);
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer);
-  Timer_chk->OnTimer = Bind(this, &TVC2Form_tar_pos_sensor_ck::Timer_chkTimer);
-  CalibHookForm(this);
+  HookPosSensorCk(this);
 }
 
 TVC2Form_tar_pos_sensor_ck::~TVC2Form_tar_pos_sensor_ck() {
@@ -203,27 +116,8 @@ UnicodeString TVC2Form_tar_pos_sensor_ck::SingleTurnCaption() const { return Tx(
 UnicodeString TVC2Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kTxtMultiTurn[Linear()]); }
 
 void TVC2Form_tar_pos_sensor_ck::SetLanguageTexts() {
-  Caption = Tx(kTxtSettings);
-  GroupBox_impostazioni->Caption = Tx(kTxtSettingsGroup);
-  Panel_modo->Caption = Tx(kTxtMode);
-  ComboBox_modo_tar->Items->Clear();
-  ComboBox_modo_tar->Items->Add(Tx(kTxtModePolesOffset));
-  ComboBox_modo_tar->Items->Add(Tx(kTxtModePoles));
-  BitBtn_conferma_corrente->Caption = Tx(kTxtConfirmCurrent);
-  RichEdit_dialog->Clear();
-  RichEdit_dialog->Lines->Add(L"      ");
-  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
-  RichEdit_dialog->Lines->Add(Tx(kTxtBeforeTuning));
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
+  SetPosSensorCkTexts(this, kTexts, Linear() != 0);
   ProcWaitingButton(BitBtn_continua, BitBtn_continua->Enabled(), BitBtn_conferma_corrente->Caption());
-  GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
-  FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtRatedCurrent)) + L" [A]";
-  const unsigned lin = Linear();
-  FlowPanel_encoder_imp->Caption = Tx(kTxtPulses[lin]);
-  Panel_encoder_risoluzione_giro_increment->Caption = Tx(kTxtResolution[lin]);
-  FlowPanel_encoder_bit_single_turn->Caption = SingleTurnCaption();
-  FlowPanel_encoder_bit_multi_turn->Caption = MultiTurnCaption();
 }
 
 void TVC2Form_tar_pos_sensor_ck::FormShow(TObject*) {
@@ -269,8 +163,7 @@ void TVC2Form_tar_pos_sensor_ck::ComboBox_modo_tarChange(TObject*) {
 }
 
 void TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick(TObject*) {
-  Application->MessageBox(UnicodeString(Tx(kTxtCurrentWarn1)) + L"\n" + Tx(kTxtCurrentWarn2),
-                          Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+  PosSensorCurrentWarning();
   ProcWaitingButton(BitBtn_continua, true, L"");
 }
 
@@ -280,24 +173,17 @@ void TVC2Form_tar_pos_sensor_ck::BitBtn_closeClick(TObject*) { ModalResult = mrN
 void TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
   const uint16_t current = CalibImageU16(222);
   const uint32_t pulses = CalibImageU32(204);
-  if (current == LastCurrent && pulses == LastPulses) return;
-  LastCurrent = current;
-  LastPulses = pulses;
+  if (!PosSensorMotorChanged(current, pulses)) return;
   if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
 }
 
 void TVC2Form_tar_pos_sensor_ck::Timer_chkTimer(TObject*) {
   Timer_chk->Enabled = false;
-  const UnicodeString text = UnicodeString(Tx(kTxtSumOf)) + L"'" + SingleTurnCaption() + L"'" + Tx(kTxtAnd) + L"'" +
-                             MultiTurnCaption() + L"'" + Tx(kTxtNotAbove31);
-  Application->MessageBox(text, Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+  PosSensorBitSumWarning(SingleTurnCaption(), MultiTurnCaption());
 }
 
 void TVC2Form_tar_pos_sensor_ck::FormClose(TObject*, TCloseAction&) {
-  EditCurrent.reset();
-  EditPulses.reset();
-  EditSingleTurn.reset();
-  EditMultiTurn.reset();
+  FreePosSensorEditors();
 }
 
 // ---------------------------------------------------------------- calibration window
@@ -306,25 +192,7 @@ TVC2Form_tar_pos_sensor::TVC2Form_tar_pos_sensor(TComponent* AOwner)
   ClientWidth = 420;
   ClientHeight = 470;
   BitBtn_close->Enabled = false;
-  GroupBox_taratura_pos_sensor = new TGroupBox(this);
-  GroupBox_taratura_pos_sensor->Parent = Panel_body;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
-  GroupBox_taratura_pos_sensor->Align = alClient;
-  Image_rotor = new TImage(this);
-  Image_rotor->Parent = GroupBox_taratura_pos_sensor;
-  Image_rotor->Name = L"Image_rotor";
-  Image_rotor->SetBounds(110, 18, 190, 190);
-  Panel_str_position = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_position", 20, 214, 370, 26);
-  Panel_str_position->Alignment = taLeftJustify;
-  Panel_posizione = CalibPanel(this, Panel_str_position, L"Panel_posizione", 200, 2, 166, 22);
-  Panel_str_coppie = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_coppie", 20, 242, 370, 26);
-  Panel_str_coppie->Alignment = taLeftJustify;
-  Panel_poli_motore = CalibPanel(this, Panel_str_coppie, L"Panel_poli_motore", 200, 2, 166, 22);
-  TPanel* offset = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_str_offset", 20, 270, 370, 26);
-  offset->Caption = L"Offset";
-  offset->Alignment = taLeftJustify;
-  Panel_offset_pos_sensor = CalibPanel(this, offset, L"Panel_offset_pos_sensor", 100, 2, 96, 22);
-  Panel_offset_pos_sensor_grad = CalibPanel(this, offset, L"Panel_offset_pos_sensor_grad", 200, 2, 166, 22);
+  BuildPosSensorRunBody(this, Panel_body);
   ProgressBar_tar_resolv = ProgressBar_tar_sensor;
   ProgressBar_tar_resolv->Name = L"ProgressBar_tar_resolv";
   PanelTar_Pos_SensorStb = Panel_status;
@@ -342,15 +210,14 @@ void TVC2Form_tar_pos_sensor::SetLanguageTexts() {
   Caption = Tx(kCalibTxtPosSensorTuning);
   GroupBox_taratura_pos_sensor->Caption = Tx(kCalibTxtPosSensorTuning);
   Panel_str_position->Caption = Tx(kCalibTxtPosition);
-  Panel_str_coppie->Caption = Tx(kTxtPolePairs);
+  Panel_str_coppie->Caption = Tx(kPosSensorTxtPolePairs);
   BitBtn_close->Caption = Tx(kCalibTxtClose);
 }
 
 void TVC2Form_tar_pos_sensor::FormShow(TObject*) {
   ShowCommon(false);
   SetLanguageTexts();
-  for (TPanel* p : {Panel_posizione, Panel_poli_motore, Panel_offset_pos_sensor_grad, Panel_offset_pos_sensor})
-    p->Caption = L"-----";
+  DashPosSensorPanels();
   Run.S.LinkSeen = 1;
   DrawDial(0, DIAL_NEEDLE);
 }
@@ -370,11 +237,10 @@ void TVC2Form_tar_pos_sensor::BitBtn_startClick(TObject*) {
   Blink.LastTick = now;
   Run.S.LastProgressTick = now;
   ClearBlockArrived();
-  for (TPanel* p : {Panel_posizione, Panel_poli_motore, Panel_offset_pos_sensor_grad, Panel_offset_pos_sensor})
-    p->Caption = L"-----";
+  DashPosSensorPanels();
   const bool polesOnly = PosSensorCalPolesOnly();
   CalibMessage(RichEdit_taratura, clGreen, false, clWindow, 15,
-               {UnicodeString(Tx(kTxtTuning)) + L" " + ModeText(polesOnly) + L"...."});
+               {PosSensorRunText(polesOnly, L"....")});
   DrvSetProc(polesOnly ? PROC_POS_SENSOR_POLES : PROC_STOP, 1);
   Run.S.Running = 1;
 }
@@ -385,7 +251,7 @@ void TVC2Form_tar_pos_sensor::BitBtn_stopClick(TObject*) {
   Run.S.Running = 0;
   BitBtn_stop->Enabled = false;
   BitBtn_close->Enabled = true;
-  CalibMessage(RichEdit_taratura, clRed, false, clInfoBk, 12, {ProcAbortText(), Tx(kTxtRestart)});
+  CalibMessage(RichEdit_taratura, clRed, false, clInfoBk, 12, {ProcAbortText(), Tx(kPosSensorTxtRestart)});
 }
 
 void TVC2Form_tar_pos_sensor::Timer_monitor_serialeTimer(TObject*) {
@@ -419,7 +285,7 @@ void TVC2Form_tar_pos_sensor::Timer_monitor_serialeTimer(TObject*) {
         DrawDial(AngleRadians(b.Angle), DIAL_NEEDLE);
         ProgressBar_tar_resolv->Position = ProgressBar_tar_resolv->Max();
         CalibMessage(RichEdit_taratura, clGreen, false, clWindow, 16,
-                     {UnicodeString(Tx(kTxtTuning)) + L" " + ModeText(polesOnly) + L" Ok!"});
+                     {PosSensorRunText(polesOnly, L" Ok!")});
         if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
         if (g_Vc2PageRefresh.MotFeedbackPageLoad) g_Vc2PageRefresh.MotFeedbackPageLoad(0);
       }

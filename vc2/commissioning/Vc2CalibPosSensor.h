@@ -17,6 +17,7 @@
 #include "core/forms/MemoUpDwx.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
+#include "vc2/commissioning/shared/PosSensorWindows.h"
 
 bool PosSensorCalPolesOnly();
 void SetPosSensorCalPolesOnly(bool on);
@@ -25,39 +26,10 @@ void SetPosSensorCalPolesOnly(bool on);
 // encoders), 0 poles and offset, 1 poles only.
 int PosSensorModeFor(uint16_t feedbackType);
 
-class TVC2Form_tar_pos_sensor_ck : public TForm {
+class TVC2Form_tar_pos_sensor_ck : public TForm, public PosSensorCkControls {
  public:
   explicit TVC2Form_tar_pos_sensor_ck(TComponent* AOwner);
   ~TVC2Form_tar_pos_sensor_ck() override;
-
-  TGroupBox* GroupBox_impostazioni;
-  TPanel* Panel_modo;
-  TComboBox* ComboBox_modo_tar;
-  TFlowPanel* FlowPanel_corr_nom;
-  TPageControl* PageControl_feedback_type;
-  TTabSheet* TabSheet_mot_feedback_encoder_increment;
-  TTabSheet* TabSheet_mot_feedback_encoder_serial_ssi;
-  TFlowPanel* FlowPanel_encoder_imp;
-  TPanel* Panel_encoder_risoluzione_giro_increment;
-  TPanel* Panel_encoder_risoluzione_giro_dat_increment;
-  TFlowPanel* FlowPanel_encoder_bit_single_turn;
-  TFlowPanel* FlowPanel_encoder_bit_multi_turn;
-  TPanel* Panel_conferma;
-  TBitBtn* BitBtn_conferma_corrente;
-  TGroupBox* GroupBox_attenzione;
-  TRichEdit* RichEdit_dialog;
-  TPanel* Panel_button2;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_continua;
-  TTimer* Timer_monitor_seriale;
-  TTimer* Timer_chk;
-
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditCurrent;
-  std::unique_ptr<MemoUpDwx<uint32_t>> EditPulses;
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditSingleTurn;
-  std::unique_ptr<MemoUpDwx<uint16_t>> EditMultiTurn;
-  uint16_t LastCurrent = 0;
-  uint32_t LastPulses = 0;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -76,18 +48,10 @@ class TVC2Form_tar_pos_sensor_ck : public TForm {
 };
 extern TVC2Form_tar_pos_sensor_ck* VC2Form_tar_pos_sensor_ck;
 
-class TVC2Form_tar_pos_sensor : public TVC2CalibForm {
+class TVC2Form_tar_pos_sensor : public TVC2CalibForm, public PosSensorRunControls {
  public:
   explicit TVC2Form_tar_pos_sensor(TComponent* AOwner);
 
-  TGroupBox* GroupBox_taratura_pos_sensor;
-  TImage* Image_rotor;
-  TPanel* Panel_str_position;
-  TPanel* Panel_posizione;
-  TPanel* Panel_str_coppie;
-  TPanel* Panel_poli_motore;
-  TPanel* Panel_offset_pos_sensor;
-  TPanel* Panel_offset_pos_sensor_grad;
   TProgressBar* ProgressBar_tar_resolv;
   TPanel* PanelTar_Pos_SensorStb;
 

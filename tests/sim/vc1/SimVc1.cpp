@@ -158,6 +158,8 @@ std::vector<uint8_t> TSimVc1::StatusBlock() {
   uint16_t flags = inLoader_ ? static_cast<uint16_t>(st_.flags | 1) : st_.flags;
   // Storing a finished download: busy.
   if (MonotonicMs() < busyUntil_) flags = static_cast<uint16_t>(flags | 0x08);
+  // The position-sensor calibration drives the motor: power on.
+  if (posSensor_.Running()) flags = static_cast<uint16_t>(flags | 0x20);
   Put16(b, phasing_.StatusFlags(flags, MonotonicMs()));
   b.push_back(st_.outputs);
   b.push_back(static_cast<uint8_t>(st_.mode));
@@ -609,6 +611,8 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         out.insert(out.end(), b.begin(), b.end());
         lk.unlock();
         for (const auto& [index, value] : kept) drive_.WriteImage(876 + index, &value, 1);
+      } else if (p[0] == 2) {
+        if (!posSensor_.Block(out)) return {};
       } else if (CiA301Block(p[0], out)) {
       } else if (phasing_.Block(p[0], MonotonicMs(), out)) {
       } else if (p[0] == 1) {
@@ -640,6 +644,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
           cogReported_ = 0;
         }
         if (cmd == SET_PROC && n >= 2) phasing_.OnSetProc(p[0], p[1], MonotonicMs());
+        if (cmd == SET_PROC && n >= 2) posSensor_.OnSetProc(p[0], p[1]);
         if (cmd == SET_PROC && n >= 2 && p[0] == 3 && !pcControlRefused_)
           st_.statusWord = static_cast<uint16_t>(p[1] == 0 ? (st_.statusWord & ~0x0200) : (st_.statusWord | 0x0200));
         // The motor record, whole, in the drive's byte order.

@@ -27,6 +27,7 @@
 
 #include "sim/SimDrive.h"
 #include "sim/vc1/SimVc1Phasing.h"
+#include "sim/vc1/SimVc1Calib.h"
 
 namespace simvc1 {
 
@@ -196,6 +197,10 @@ class TSimVc1 : public ISimPeer {
   // The phase the acquisition is in (0 idle or stopped).
   uint8_t CoggingPhase() const;
 
+  // --- position-sensor calibration (procedures 0 and 5, block 2): its
+  // script, fault and silence (sim/vc1/SimVc1Calib.h).
+  TSimVc1PosSensorCalib& PosSensorCalib() { return posSensor_; }
+
   // --- data downloads, as the drive counts them in result block 1 (total,
   // progress count, 4 further bytes). A block transfer opens with a chunk
   // flagged first (8) and ends with the one flagged last (2); a one-chunk
@@ -325,6 +330,7 @@ class TSimVc1 : public ISimPeer {
   void CountProgress(uint32_t add, bool end);  // under m_
   bool pcControlRefused_ = false;
   TSimVc1Phasing phasing_;
+  TSimVc1PosSensorCalib posSensor_;
   CoggingRun cogRun_;
   uint8_t cogPhase_ = 0;
   uint8_t cogState_ = 0;

@@ -98,6 +98,56 @@ void CalibShowStopped(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBa
   CalibMessage(edit, clBlack, false, clInfoBk, 16, {Tx(kCalibTxtDone)});
 }
 
+void CalibRunFrame::BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName) {
+  ToolBar_main = new TToolBar(form);
+  ToolBar_main->Parent = form;
+  ToolBar_main->Name = L"ToolBar_main";
+  ToolBar_main->Align = alTop;
+  ToolBar_main->Height = 30;
+  BitBtn_close = CalibToolButton(form, ToolBar_main, L"BitBtn_close", 2, 80);
+  BitBtn_close->ModalResult = mrCancel;
+  BitBtn_close->Enabled = false;
+  BitBtn_start = CalibToolButton(form, ToolBar_main, L"BitBtn_start", 84, 80);
+  BitBtn_start->Caption = L" Start";
+  BitBtn_start->Default = true;
+  BitBtn_stop = CalibToolButton(form, ToolBar_main, L"BitBtn_stop", 166, 80);
+  BitBtn_stop->Caption = L" Stop";
+  BitBtn_stop->Cancel = true;
+  PanelTar_Pos_SensorStb = CalibPanel(form, form, L"PanelTar_Pos_SensorStb", 0, 0, form->ClientWidth(), 22);
+  PanelTar_Pos_SensorStb->Align = alBottom;
+  RichEdit_taratura = CalibMessageEdit(form, form);
+  progress = CalibProgressBar(form, form);
+  progress->Name = progressName;
+  progress->Align = alBottom;
+  progress->Height = 16;
+}
+
+TGroupBox* CalibGroup(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                      int height) {
+  TGroupBox* g = new TGroupBox(owner);
+  g->Parent = parent;
+  g->Name = name;
+  g->SetBounds(left, top, width, height);
+  return g;
+}
+
+TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                     int height) {
+  TBitBtn* b = new TBitBtn(owner);
+  b->Parent = parent;
+  b->Name = name;
+  b->SetBounds(left, top, width, height);
+  return b;
+}
+
+TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
+  TFlowPanel* p = new TFlowPanel(owner);
+  p->Parent = parent;
+  p->Name = name;
+  p->SetBounds(8, top, 330, 28);
+  return p;
+}
+
 // ---------------------------------------------------------------- texts
 void CalibMessage(TRichEdit* e, TColor colour, bool bold, TColor background, int size,
                   const std::vector<UnicodeString>& lines) {

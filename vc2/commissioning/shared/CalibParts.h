@@ -56,6 +56,27 @@ void CalibDebugPanels(TComponent* owner, TWinControl* parent, TPanel* (&panels)[
 // Stop pressed: Start and Close on, Stop off, the bar at 0 and "Procedura
 // terminata" in black 16 on the info colour.
 void CalibShowStopped(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar, TRichEdit* edit);
+// A group box and a button at (left, top, width, height).
+TGroupBox* CalibGroup(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                      int height);
+TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                     int height);
+// The frame of the VC1 line's calibration windows, on `form`: the tool bar
+// (30 pixels, top) with Close (modal result Cancel, starting off), Start
+// (default) and Stop (cancel); and from the bottom up the status panel
+// `PanelTar_Pos_SensorStb`, the message box `RichEdit_taratura` (60 pixels)
+// and the progress bar (16 pixels, 0..100 in steps of 5) named `progressName`.
+struct CalibRunFrame {
+  TToolBar* ToolBar_main = nullptr;
+  TBitBtn* BitBtn_close = nullptr;
+  TBitBtn* BitBtn_start = nullptr;
+  TBitBtn* BitBtn_stop = nullptr;
+  TPanel* PanelTar_Pos_SensorStb = nullptr;
+  TRichEdit* RichEdit_taratura = nullptr;
+  void BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName);
+};
+// An editor host 330 x 28 at (8, top).
+TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
 
 // Clears the box, styles it and adds the lines.
 void CalibMessage(TRichEdit* edit, TColor colour, bool bold, TColor background, int size,
