@@ -132,3 +132,15 @@ wchar_t* AfeInputFunctionName(const uint8_t* image, unsigned input, uint32_t& co
                                    kAfeModbusInputFunctionsOffered),
                  buffer, size);
 }
+
+wchar_t* AfeFieldbusInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer,
+                                      uint32_t size) {
+  // Eight fieldbus inputs, all digital: no analog name for 8..10.
+  if (input >= 8) {
+    colour = kAfeInputColourBlack;
+    return CopyOut(UnicodeString(), buffer, size);
+  }
+  return CopyOut(InputFunctionText(image, input, colour, AfeFields::kFieldbusInputIN0Function.offset,
+                                   AfeFieldbusInputFunctions, kAfeFieldbusInputFunctionsOffered),
+                 buffer, size);
+}

@@ -45,3 +45,8 @@ unsigned AfeInputConflictCodes(AfeInputSet set, uint16_t code, uint16_t out[3]);
 // a closing zero. The caller holds the lock of the image. Returns buffer.
 wchar_t* AfeIoInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
 wchar_t* AfeInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
+// The same for fieldbus input 0..7 (code at 316 + 2n): the one function
+// offered is "Null-Off", so every input shows " -----" in grey; "" in
+// black from input 8 on.
+wchar_t* AfeFieldbusInputFunctionName(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer,
+                                      uint32_t size);

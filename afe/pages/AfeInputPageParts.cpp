@@ -41,9 +41,11 @@ TAfeInputPageFrame::TAfeInputPageFrame(TComponent* owner, uint8_t view, const Af
       Panel_flgx_set_input_an[k] = NewFlagPanel(Panel_set_input_an[k], 55);
     }
   }
-  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, 24 + 3 * kRow + 4, kWidth,
-                                                     20 + static_cast<int>(kAfeInputCount) * kRow + 6);
-  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kAfeInputCount, kWidth - 12, 197);
+  Panel_set_input_anx->Visible = kind.analogRows;
+  const int inputsTop = kind.analogRows ? 24 + 3 * kRow + 4 : 24;
+  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, inputsTop, kWidth,
+                                                     20 + static_cast<int>(kind.inputs) * kRow + 6);
+  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kind.inputs, kWidth - 12, 197);
   const int monitorTop = GroupBox_input_digitali->GetTop() + GroupBox_input_digitali->GetHeight() + 4;
   Panel_adcx = Vc2InputRowPanel(this, GroupBox_input, 8, monitorTop, kWidth, 22);
   for (unsigned j = 0; j < 3; ++j)
@@ -68,7 +70,7 @@ void TAfeInputPageFrame::LoadCombos() {
   for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = Vc2Bit(flags, k + 1) ? 1 : 0;
   ShowAnalogUseWord();
   const uint16_t levels = ImageU16(Kind.polarity);
-  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+  for (unsigned n = 0; n < Kind.inputs; ++n) {
     // A code the list does not offer selects nothing; it is left as it is.
     const uint16_t code = ImageU16(CodeOffset(n));
     FunctionCombos[n]->ItemIndex = code < Kind.offered ? code : -1;
@@ -90,7 +92,7 @@ void TAfeInputPageFrame::TextsPage() {
     ComboBox_set_input_an[k]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[UiLang()]) + std::to_wstring(8 + k));
     ShowParamCaption(Image() + kFlagsQrv, Panel_set_input_an[k], Tx(kVc2TxtSetAn[k]), nullptr, ViewIndex);
   }
-  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+  for (unsigned n = 0; n < Kind.inputs; ++n) {
     FunctionCombos[n]->Items->Clear();
     for (uint16_t c = 0; c < Kind.offered; ++c) FunctionCombos[n]->Items->Add(L"");
     Vc2FillLevelCombo(ComboBox_input_polarity[n], false);
@@ -103,7 +105,7 @@ void TAfeInputPageFrame::TextsPage() {
   if (!Kind.modbusHints) return;
   const std::wstring prefix = std::wstring(Tx(kModbusAddress)) + L": ";
   const std::wstring polarity = DevBusAddressTextNamed(Image() + Kind.polarity, ViewIndex, L"");
-  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+  for (unsigned n = 0; n < Kind.inputs; ++n) {
     Panel_input_set[n]->Hint = prefix + DevBusAddressTextNamed(Image() + CodeOffset(n), ViewIndex, L"");
     Panel_input_polarity[n]->Hint = prefix + polarity + L" (Bit " + std::to_wstring(n) + L")";
   }
@@ -166,9 +168,9 @@ void TAfeInputPageFrame::SyncInputMonitor(const Vc2RefreshGate& gate) {
 
 void TAfeInputPageFrame::StatePage(uint16_t rights) {
   uint8_t* img = Image();
-  for (unsigned k = 0; k < 3; ++k)
+  for (unsigned k = 0; k < 3 && Kind.analogRows; ++k)
     ApplyEditRightsPair(img + kFlagsQrv, ComboBox_set_input_an[k], Panel_set_input_an[k], rights);
-  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+  for (unsigned n = 0; n < Kind.inputs; ++n) {
     ApplyEditRightsPair(img + CodeOffset(n), FunctionCombos[n], Panel_input_set[n], rights);
     ApplyEditRightsPair(img + Kind.polarity, ComboBox_input_polarity[n], Panel_input_polarity[n], rights);
   }
@@ -176,7 +178,7 @@ void TAfeInputPageFrame::StatePage(uint16_t rights) {
 
 void TAfeInputPageFrame::ShowInputFunctionNames() {
   wchar_t buf[100];
-  for (unsigned n = 0; n < kAfeInputCount; ++n) {
+  for (unsigned n = 0; n < Kind.inputs; ++n) {
     uint32_t colour = 0;
     {
       std::lock_guard<std::mutex> lk(OwnLine().lock());
@@ -197,14 +199,14 @@ TColor TAfeInputPageFrame::FunctionItemColour(const TComboBox* combo, int code) 
 }
 
 void TAfeInputPageFrame::ComboBox_inputDrawItem(unsigned n, int index, const TRect& rect, TOwnerDrawState state) {
-  if (n >= kAfeInputCount || index < 0 || index >= Kind.offered) return;
+  if (n >= Kind.inputs || index < 0 || index >= Kind.offered) return;
   TComboBox* combo = FunctionCombos[n];
   Vc2DrawInputFunctionItem(combo, index, rect, state, FunctionItemColour(combo, index),
                            IndicatorLongName(Kind.table[index]).c_str());
 }
 
 void TAfeInputPageFrame::AfeClearInputFunction(unsigned n, uint16_t c, uint16_t& written) {
-  for (unsigned i = 0; i < kAfeInputCount; ++i) {
+  for (unsigned i = 0; i < Kind.inputs; ++i) {
     if (i == n || (written & (1u << i)) || ImageU16(CodeOffset(i)) != c) continue;
     written = static_cast<uint16_t>(written | (1u << i));
     SetImageU16(CodeOffset(i), 0);
@@ -214,12 +216,12 @@ void TAfeInputPageFrame::AfeClearInputFunction(unsigned n, uint16_t c, uint16_t&
 }
 
 void TAfeInputPageFrame::ComboBox_inputChange(unsigned n) {
-  if (!Ready() || n >= kAfeInputCount) return;
+  if (!Ready() || n >= Kind.inputs) return;
   const int index = FunctionCombos[n]->ItemIndex;
   if (index < 0 || index == ImageU16(CodeOffset(n))) return;
   const uint16_t k = static_cast<uint16_t>(index);
   uint16_t codes[3];
-  const unsigned count = AfeInputConflictCodes(Kind.set, k, codes);
+  const unsigned count = Kind.conflicts ? AfeInputConflictCodes(Kind.set, k, codes) : 0;
   uint16_t written = 0;
   for (unsigned i = 0; i < count; ++i) AfeClearInputFunction(n, codes[i], written);
   SetImageU16(CodeOffset(n), k);
@@ -229,7 +231,7 @@ void TAfeInputPageFrame::ComboBox_inputChange(unsigned n) {
 }
 
 void TAfeInputPageFrame::ComboBox_input_polarityChange(unsigned n) {
-  if (!Ready() || n >= kAfeInputCount) return;
+  if (!Ready() || n >= Kind.inputs) return;
   const int index = ComboBox_input_polarity[n]->ItemIndex;
   if (index < 0) return;
   SetImageU16(Kind.polarity, Vc2WithBit(ImageU16(Kind.polarity), n, (index & 1) != 0));
@@ -245,4 +247,38 @@ void TAfeInputPageFrame::ComboBox_set_input_anChange(unsigned k) {
   ShowInputFunctionNames();
   SendIfLive(kFlagsQrv);
   MarkIoImages();
+}
+
+void TAfeInputPageFrame::ShowNamesByRights() {
+  if (LinkFlagTest(0, LF0_LINK_UP) && FunctionCombos[0]->Enabled()) {
+    ShowInputFunctionNames();
+    return;
+  }
+  for (unsigned n = 0; n < Kind.inputs; ++n) Panel_input[n]->Font->Color = clGray;
+}
+
+bool TAfeInputPageFrame::FollowDriveCodes() {
+  bool changed = false;
+  uint16_t fresh;
+  for (unsigned n = 0; n < Kind.inputs; ++n) {
+    if (!ReadBackU16(CodeOffset(n), fresh) || fresh == ImageU16(CodeOffset(n))) continue;
+    SetImageU16(CodeOffset(n), fresh);
+    FunctionCombos[n]->ItemIndex = fresh < Kind.offered ? fresh : -1;
+    changed = true;
+  }
+  if (ReadBackU16(Kind.polarity, fresh) && fresh != ImageU16(Kind.polarity)) {
+    SetImageU16(Kind.polarity, fresh);
+    for (unsigned n = 0; n < Kind.inputs; ++n) {
+      const int level = Vc2Bit(fresh, n) ? 1 : 0;
+      if (ComboBox_input_polarity[n]->ItemIndex != level) ComboBox_input_polarity[n]->ItemIndex = level;
+    }
+  }
+  return changed;
+}
+
+void TAfeInputPageFrame::FitToMonitor() {
+  const int height = Panel_digital_inputs_str->GetTop() + Panel_digital_inputs_str->GetHeight() + 15 +
+                     GroupBox_input->GetTop();
+  Panel_frm->Height = height;
+  Height = height;
 }

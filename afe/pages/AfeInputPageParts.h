@@ -1,8 +1,10 @@
 // What the AFE input pages share: the terminal input set-up page
-// (Afefrm_inout_input) and the Modbus inputs page (Afefrm_mdb_input). Each
-// gives eleven inputs I.0..I.10 a function of its own table and an active
-// level, chooses the analog or digital use of An1..An3 ("Flags QRV" bits
-// 1..3) and shows the converters and the digital input word. A function
+// (Afefrm_inout_input), the Modbus inputs page (Afefrm_mdb_input) and the
+// inputs-over-bus page (Afefrm_bus_input). Each gives its inputs (eleven,
+// I.0..I.10; eight on the bus page) a function of its own table and an
+// active level, chooses the analog or digital use of An1..An3 ("Flags QRV"
+// bits 1..3; not on the bus page) and shows the converters and the digital
+// input word. A function
 // choice first clears the functions it conflicts with from the other
 // inputs (AfeInputConflictCodes), each of those written once, then writes
 // the chosen input. The pages differ in their table, their image fields,
@@ -29,6 +31,9 @@ struct AfeInputPageKind {
   bool modbusHints;         // Modbus address hints on the host panels
   // The name and colour of input n's function in an image.
   wchar_t* (*name)(const uint8_t* image, unsigned input, uint32_t& colour, wchar_t* buffer, uint32_t size);
+  unsigned inputs = kAfeInputCount;  // rows I.0 .. I.(inputs - 1)
+  bool analogRows = true;            // the An1..An3 use rows
+  bool conflicts = true;             // a choice clears the functions it conflicts with
 };
 
 class TAfeInputPageFrame : public TAfePageFrame {
@@ -42,12 +47,12 @@ class TAfeInputPageFrame : public TAfePageFrame {
   TComboBox* ComboBox_set_input_an[3];
   TPanel* Panel_flgx_set_input_an[3] = {};  // null where the page shows no word
   TGroupBox* GroupBox_input_digitali;
-  TPanel* Panel_In[kAfeInputCount];
-  TPanel* Panel_input_set[kAfeInputCount];
-  TComboBox* FunctionCombos[kAfeInputCount];  // ComboBox_input0..10
-  TPanel* Panel_input_polarity[kAfeInputCount];
-  TComboBox* ComboBox_input_polarity[kAfeInputCount];
-  TPanel* Panel_input[kAfeInputCount];  // name of the input's function
+  TPanel* Panel_In[kAfeInputCount] = {};
+  TPanel* Panel_input_set[kAfeInputCount] = {};
+  TComboBox* FunctionCombos[kAfeInputCount] = {};  // ComboBox_input0..10
+  TPanel* Panel_input_polarity[kAfeInputCount] = {};
+  TComboBox* ComboBox_input_polarity[kAfeInputCount] = {};
+  TPanel* Panel_input[kAfeInputCount] = {};  // name of the input's function
   TPanel* Panel_adcx;
   TPanel* Panel_adc_str[3];
   TPanel* Panel_adc_dat[3];
@@ -82,6 +87,16 @@ class TAfeInputPageFrame : public TAfePageFrame {
   void SyncInputMonitor(const Vc2RefreshGate& gate);
 
  protected:
+  // The name panels from the image while the function combos may be
+  // edited with the link up; greyed (texts kept) otherwise. After the
+  // rights of a page that follows the drive.
+  void ShowNamesByRights();
+  // The codes and levels read back from the drive taken into the image and
+  // the combos (a code outside the list selects nothing); true when a code
+  // changed (a level alone asks for no redraw).
+  bool FollowDriveCodes();
+  // The page's height ends 15 pixels below the monitor.
+  void FitToMonitor();
   void ShowAnalogUseWord();
   void LoadCombos();
   void MarkIoImages() const;

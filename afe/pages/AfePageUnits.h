@@ -21,7 +21,7 @@ class TWinControl;
   BUILT(Afefrm_taglia_power) BUILT(Afefrm_test_I2t) BUILT(Afefrm_soglie_tensione)                       \
   BUILT(Afefrm_inout_input) BUILT(Afefrm_input_flt) STUB(Afefrm_mdb_CwSw) BUILT(Afefrm_mdb_input)       \
   BUILT(Afefrm_CanDS301) BUILT(Afefrm_CanDS301_Dat_Com) BUILT(Afefrm_CanDS301_Emerg_Store)              \
-  BUILT(Afefrm_CanDS301_RPDO_Map) BUILT(Afefrm_CanDS301_TPDO_Map) STUB(Afefrm_bus_input) BUILT(Afefrm_CwSw) \
+  BUILT(Afefrm_CanDS301_RPDO_Map) BUILT(Afefrm_CanDS301_TPDO_Map) BUILT(Afefrm_bus_input) BUILT(Afefrm_CwSw) \
   BUILT(Afefrm_Ecat_bus) BUILT(Afefrm_Ecat_DC_Sync) BUILT(Afefrm_Ecat_WatchDog) BUILT(Afefrm_Ecat_SyncManager) \
   BUILT(Afefrm_CanDS301_ECat_SyncMan_PDO) BUILT(Afefrm_CanDS301_ECat_SMSyncro)                        \
   STUB(Afefrm_PrfNet_ComDat) BUILT(Afefrm_PrfNet_IM) BUILT(Afefrm_PrfNet_DU_Ident)                     \

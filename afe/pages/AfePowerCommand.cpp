@@ -51,15 +51,28 @@ void AfeForceInputBit(uint8_t input, bool on) {
   if (Bit(Forced(), input) != Bit(StatusU16(kAfeStForced), input)) AfeSetProc(3, Forced());
 }
 
+namespace {
+
+bool PulseDue(uint32_t now) { return now - AfeLayer().LastResetTick.load() > kAfeResetPulseMs; }
+
+// Bit 1 ("Fault reset") of the control word taken back once the pulse has
+// run more than 800 ms (unsigned difference: a wrapping tick keeps it).
+void EndControlWordPulse() {
+  const uint32_t now = GetTickCount();
+  const uint16_t control = ControlWord();
+  if (!(control & 0x0002) || !PulseDue(now)) return;
+  AfeLayer().LastResetTick.store(now);
+  AfeWriteControlWord(static_cast<uint16_t>(control & ~0x0002));
+}
+
+}  // namespace
+
 void AfePowerPulse() {
   AfeLayerRecord& layer = AfeLayer();
   const uint32_t now = GetTickCount();
-  const bool due = now - layer.LastResetTick.load() > kAfeResetPulseMs;
+  const bool due = PulseDue(now);
   if (AfePowerInputs.ResetMode == 0) {
-    const uint16_t control = ControlWord();
-    if (!(control & 0x0002) || !due) return;
-    layer.LastResetTick.store(now);
-    AfeWriteControlWord(static_cast<uint16_t>(control & ~0x0002));
+    EndControlWordPulse();
     return;
   }
   const uint8_t n = AfePowerInputs.ResetInput;
@@ -96,9 +109,28 @@ void AfeUpdatePowerCommand() {
   flags = static_cast<uint8_t>(flags & ~kFramePowerBits);
 }
 
+void AfeFieldbusPowerCommand() {
+  uint8_t& flags = _VxCm.BusControlState;
+  const uint16_t status = StatusU16(kAfeStStateWord);
+  const uint16_t control = ControlWord();
+  if (!(flags & 0x01) || (status & kAfeStatusFault)) {
+    // Off, or dropped by a fault: power has to be asked for again.
+    if ((status & kAfeStatusPowerOn) || (control & 0x0001))
+      AfeSetControlWord(static_cast<uint16_t>(control & ~0x0001));
+    flags = static_cast<uint8_t>(flags & ~0x01);
+  } else if (!(status & kAfeStatusPowerOn)) {
+    // Written each cycle until the AFE reports "Power On", then never again.
+    AfeSetControlWord(static_cast<uint16_t>(control | 0x0001));
+  }
+  EndControlWordPulse();
+}
+
 void AfeRunPowerSequence(uint16_t controlSource) {
   if (controlSource < 7 && g_AfePowerSequences.BySource[controlSource])
     g_AfePowerSequences.BySource[controlSource]();
 }
 
-void AfeInstallPowerSequences() { g_AfePowerSequences.BySource[1] = &AfeUpdatePowerCommand; }
+void AfeInstallPowerSequences() {
+  g_AfePowerSequences.BySource[1] = &AfeUpdatePowerCommand;
+  for (uint16_t source = 2; source <= 6; ++source) g_AfePowerSequences.BySource[source] = &AfeFieldbusPowerCommand;
+}

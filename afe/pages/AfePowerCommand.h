@@ -1,4 +1,4 @@
-// The AFE's bus power command under Modbus: each control-timer cycle of the
+// The AFE's bus power command under Modbus and the fieldbuses: each control-timer cycle of the
 // main frame while its bus remote button is down, the frame's power flag
 // (BusControlState bit 0) becomes the AFE's power-on command, through bit 0
 // of the control word (power mode 0) or a Modbus input the host forces
@@ -29,6 +29,12 @@ void AfeForceInputBit(uint8_t input, bool on);
 void AfePowerPulse();
 // One cycle of the Modbus power command (ControlSource 1).
 void AfeUpdatePowerCommand();
+// One cycle of the power command over a fieldbus (ControlSources 2..6):
+// control-word bit 0 set each cycle while power is asked for and the AFE
+// is not on; cleared while it is off or a fault drops the request
+// (BusControlState bit 0 cleared); the fault-reset pulse of bit 1 ends
+// after more than 800 ms.
+void AfeFieldbusPowerCommand();
 
 // One entry per ControlSource 0..6, as the VC2 line's g_Vc2PowerSequences.
 struct AfePowerSequenceTable {
@@ -37,5 +43,6 @@ struct AfePowerSequenceTable {
 extern AfePowerSequenceTable g_AfePowerSequences;
 // Runs the entry of a source (nothing for an empty entry or another value).
 void AfeRunPowerSequence(uint16_t controlSource);
-// Fills the table with the sequences built: Modbus (1).
+// Fills the table with the sequences built: Modbus (1) and the fieldbuses
+// (2..6).
 void AfeInstallPowerSequences();

@@ -33,19 +33,12 @@ TAfeFrame_mdb_input::TAfeFrame_mdb_input(TComponent* owner, uint8_t view)
 
 void TAfeFrame_mdb_input::LoadPage() {
   TAfeInputPageFrame::LoadPage();
-  const int height = Panel_digital_inputs_str->GetTop() + Panel_digital_inputs_str->GetHeight() + 15 +
-                     GroupBox_input->GetTop();
-  Panel_frm->Height = height;
-  Height = height;
+  FitToMonitor();
 }
 
 void TAfeFrame_mdb_input::StatePage(uint16_t rights) {
   TAfeInputPageFrame::StatePage(rights);
-  if (LinkFlagTest(0, LF0_LINK_UP) && FunctionCombos[0]->Enabled()) {
-    ShowInputFunctionNames();
-    return;
-  }
-  for (TPanel* p : Panel_input) p->Font->Color = clGray;
+  ShowNamesByRights();
 }
 
 void TAfeFrame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
@@ -59,16 +52,7 @@ void TAfeFrame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
     for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = Vc2Bit(fresh, k + 1) ? 1 : 0;
     changed = true;
   }
-  for (unsigned n = 0; n < kAfeInputCount; ++n) {
-    if (!ReadBackU16(CodeOffset(n), fresh) || fresh == ImageU16(CodeOffset(n))) continue;
-    SetImageU16(CodeOffset(n), fresh);
-    FunctionCombos[n]->ItemIndex = fresh < Kind.offered ? fresh : -1;
-    changed = true;
-  }
-  if (ReadBackU16(kInputPolarity.offset, fresh) && fresh != ImageU16(kInputPolarity.offset)) {
-    SetImageU16(kInputPolarity.offset, fresh);
-    for (unsigned n = 0; n < kAfeInputCount; ++n) ComboBox_input_polarity[n]->ItemIndex = Vc2Bit(fresh, n) ? 1 : 0;
-  }
+  if (FollowDriveCodes()) changed = true;
   if (!changed) return;
   ShowInputFunctionNames();
   MarkIoImages();

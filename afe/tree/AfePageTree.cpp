@@ -173,6 +173,8 @@ const PageNode& AfeIoInputNode() { return n_IoInput; }
 const PageNode& AfeModbusInputsNode() { return n_MdbInputs; }
 const PageNode& AfeInputFilterNode() { return n_InputFilter; }
 const PageNode& AfeBusControlNode() { return n_BusControl; }
+const PageNode& AfeBusInputNode() { return n_BusInput; }
+const PageNode& AfeModbusControlNode() { return n_MdbControl; }
 const PageNode& AfeBrakingResistorNode() { return n_Braking; }
 const PageNode& AfePidRegulatorsNode() { return n_PidReg; }
 const PageNode& AfeGridPhaseNode() { return n_Phase; }

@@ -58,6 +58,8 @@ const PageNode& AfeIoInputNode();        // I/O source
 const PageNode& AfeModbusInputsNode();   // Modbus source
 const PageNode& AfeInputFilterNode();    // beside the input set-up
 const PageNode& AfeBusControlNode();     // fieldbus folders
+const PageNode& AfeBusInputNode();       // fieldbus folders
+const PageNode& AfeModbusControlNode();  // Modbus source
 // The EtherNet/IP list (ControlSource 6).
 const PageNode& AfeEipIdentityNode();
 const PageNode& AfeEipActiveMapNode();

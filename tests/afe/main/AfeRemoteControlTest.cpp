@@ -662,4 +662,115 @@ TEST_F(AfePowerCommandTest, TheResetPulseEndsAfterMoreThan800Ms) {
   }
 }
 
+// ---- the power command over a fieldbus (ControlSources 2..6), from the
+// same table
+
+class AfeFieldbusPowerCommandTest : public AfePowerCommandTest {
+ protected:
+  TAfeFrameMain* StartFieldbus(uint16_t cs, FakeTickClock& clock) {
+    AfeInstallPowerSequences();
+    TAfeFrameMain* f = StartLinked();
+    if (!f) return nullptr;
+    Source(cs);
+    SetStatus(8, 0);
+    SetStatus(30, 0);
+    SetAlarms(0);
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      byteorder::PutLe16(AfeControlWordField(), 0);
+    }
+    RemoteOn(clock);
+    return f;
+  }
+  static std::size_t Writes(const std::vector<Sent>& v) {
+    return static_cast<std::size_t>(
+        std::count_if(v.begin(), v.end(), [](const Sent& s) { return s.Command == CMD_WRITE_VAR; }));
+  }
+};
+
+// Bit 0 is written each cycle until the status word shows "Power On"
+// (the queue drained between ticks as the link thread does), none after;
+// withdrawn while the AFE is still on, bit 0 is cleared each cycle until
+// the status bit falls. Profibus gives the control word no address: the
+// host copy follows, nothing goes on the wire.
+TEST_F(AfeFieldbusPowerCommandTest, Bit0IsWrittenUntilPowerOnAndClearedUntilTheAfeIsOff) {
+  FakeTickClock clock(50000);
+  TAfeFrameMain* f = StartFieldbus(2, clock);
+  ASSERT_NE(f, nullptr);
+  for (uint16_t cs : {2, 3, 4, 5, 6}) {
+    SCOPED_TRACE(cs);
+    Source(cs);
+    const bool onWire = cs != 5;
+    UiTest::Click(f->SpeedButton_bus_power);
+    ASSERT_TRUE(AfeMainFrameFlags() & kAfeMffPower);
+    std::vector<Sent> sent;
+    for (int i = 0; i < 3; ++i) Tick(sent, clock);
+    EXPECT_EQ(HostControlWord() & 1, 1);
+    EXPECT_EQ(Writes(sent), onWire ? 3u : 0u);
+    if (onWire) EXPECT_EQ(sent.back(), Write(0x0001));
+    SetStatus(8, kAfeStatusPowerOn);
+    sent.clear();
+    for (int i = 0; i < 3; ++i) Tick(sent, clock);
+    EXPECT_EQ(Writes(sent), 0u) << "nothing once the AFE is on";
+
+    UiTest::Click(f->SpeedButton_bus_power);
+    for (int i = 0; i < 2; ++i) Tick(sent, clock);
+    EXPECT_EQ(HostControlWord() & 1, 0);
+    EXPECT_EQ(Writes(sent), onWire ? 2u : 0u) << "again while the status still shows Power On";
+    SetStatus(8, 0);
+    sent.clear();
+    for (int i = 0; i < 3; ++i) Tick(sent, clock);
+    EXPECT_EQ(Writes(sent), 0u);
+  }
+}
+
+// A "Fault" while power is asked for clears bit 0 and drops the request:
+// power has to be asked for again once the fault is gone.
+TEST_F(AfeFieldbusPowerCommandTest, AFaultDropsThePowerRequest) {
+  FakeTickClock clock(50000);
+  TAfeFrameMain* f = StartFieldbus(2, clock);
+  ASSERT_NE(f, nullptr);
+  UiTest::Click(f->SpeedButton_bus_power);
+  std::vector<Sent> sent;
+  Tick(sent, clock);
+  SetStatus(8, kAfeStatusPowerOn | kAfeStatusFault);
+  sent.clear();
+  Tick(sent, clock);
+  EXPECT_EQ(sent, (std::vector<Sent>{Write(0x0000)}));
+  EXPECT_EQ(_VxCm.BusControlState & 0x01, 0);
+  SetStatus(8, 0);
+  sent.clear();
+  for (int i = 0; i < 3; ++i) Tick(sent, clock);
+  EXPECT_EQ(Writes(sent), 0u) << "not asked for again by itself";
+}
+
+// The fault-reset pulse: bit 1 is taken back at the first cycle more than
+// 800 ms after it began, also across a wrap of the tick counter; with no
+// pulse pending nothing is written.
+TEST_F(AfeFieldbusPowerCommandTest, TheResetBitEndsAfterMoreThan800MsAlsoAcrossAWrap) {
+  FakeTickClock clock(0xFFFFFE00u);
+  TAfeFrameMain* f = StartFieldbus(6, clock);
+  ASSERT_NE(f, nullptr);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    byteorder::PutLe16(AfeControlWordField(), 0x0002);
+  }
+  AfeLayer().LastResetTick.store(GetTickCount());
+  std::vector<Sent> sent;
+  clock.Advance(800);
+  f->Timer_comTimer(nullptr);
+  Drain(sent);
+  EXPECT_TRUE(sent.empty()) << "still running at 800 ms";
+  clock.Advance(1);
+  f->Timer_comTimer(nullptr);
+  Drain(sent);
+  EXPECT_EQ(sent, (std::vector<Sent>{Write(0x0000)}));
+  EXPECT_EQ(HostControlWord(), 0);
+  sent.clear();
+  clock.Advance(2000);
+  f->Timer_comTimer(nullptr);
+  Drain(sent);
+  EXPECT_TRUE(sent.empty()) << "no pulse pending";
+}
+
 }  // namespace
