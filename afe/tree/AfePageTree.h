@@ -63,6 +63,7 @@ const PageNode& AfeEipIdentityNode();
 const PageNode& AfeEipActiveMapNode();
 const PageNode& AfeEipCustomMapNode();
 // The Profinet list (ControlSource 4).
+const PageNode& AfeProfinetNode();  // its root, the communication data page
 const PageNode& AfePnActiveMapNode();
 const PageNode& AfePnCustomMapNode();
 
