@@ -89,7 +89,8 @@ struct Vc2Request {
 
 // The requests a page sends in turn, one per interval. A refused request
 // (another list or object read in flight, a block request still queued)
-// is tried again on the next tick; an accepted one advances the cycle.
+// is tried again on the next tick, or skipped where the page says so; an
+// accepted one advances the cycle.
 class Vc2RequestCycle {
  public:
   void Clear() { steps_.clear(); }

@@ -738,8 +738,9 @@ void Vc2PageUnit::Timer_comTimer() {
   const Vc2Request* step = cycle.Current([f](Vc2RequestCycle& c) { f->BuildCycle(c); });
   if (!step) return;
   const Vc2Request r = *step;
-  if (!SendStep(f, r)) {  // refused: the same request next tick
+  if (!SendStep(f, r)) {  // refused: the same request next tick, or the next one
     requested = true;
+    if (f->SkipsRefusedRequest()) cycle.Advance();
     return;
   }
   // Accepted; without normal communication nothing went out.

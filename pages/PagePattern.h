@@ -40,7 +40,9 @@
 //      (not while a write of the page waits to be read back),
 //   3. when more than ReadInterval() ms passed since PageReadTick, asks
 //      the line's read list (DrvReadList) for PolledList() in PollMode(); PageReadTick advances only
-//      when the read was accepted, so a refused read is retried next tick.
+//      when the read was accepted, so a refused read is retried next tick
+//      (a page whose SkipsRefusedRequest() is true goes on with the next
+//      request of its cycle instead).
 // Pages read the snapshot with ReadBack(field) / ReadBackU16(offset) and
 // never the read-back image itself.
 //
@@ -393,6 +395,10 @@ class TVC2PageFrame : public TFrame {
   virtual Vc2WatchList* PolledList();
   virtual uint8_t PollMode(Vc2WatchList& list);
   virtual uint32_t ReadInterval() const { return line_->readInterval; }
+  // True for a page whose cycle moves on past a refused request: the next
+  // tick sends the cycle's next request instead of the refused one again
+  // (default false: a refused request is tried again next tick).
+  virtual bool SkipsRefusedRequest() const { return false; }
   // The lists resolved when view 0 loads (default: the polled one).
   virtual void ResolveLists();
   // The requests sent in turn, built again each time the cycle starts

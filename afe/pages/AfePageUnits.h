@@ -24,7 +24,7 @@ class TWinControl;
   BUILT(Afefrm_CanDS301_RPDO_Map) BUILT(Afefrm_CanDS301_TPDO_Map) BUILT(Afefrm_bus_input) BUILT(Afefrm_CwSw) \
   BUILT(Afefrm_Ecat_bus) BUILT(Afefrm_Ecat_DC_Sync) BUILT(Afefrm_Ecat_WatchDog) BUILT(Afefrm_Ecat_SyncManager) \
   BUILT(Afefrm_CanDS301_ECat_SyncMan_PDO) BUILT(Afefrm_CanDS301_ECat_SMSyncro)                        \
-  STUB(Afefrm_PrfNet_ComDat) BUILT(Afefrm_PrfNet_IM) BUILT(Afefrm_PrfNet_DU_Ident)                     \
+  BUILT(Afefrm_PrfNet_ComDat) BUILT(Afefrm_PrfNet_IM) BUILT(Afefrm_PrfNet_DU_Ident)                     \
   BUILT(Afefrm_PrfNet_DO_Ident) BUILT(Afefrm_PrfNet_AccServ) BUILT(Afefrm_PrfNet_MapActive)             \
   BUILT(Afefrm_PrfNet_MapCustom) BUILT(Afefrm_PrfBus_DU_Ident) BUILT(Afefrm_EIP_Identity)               \
   BUILT(Afefrm_Eip_MapActive) BUILT(Afefrm_EIP_MapCustom) BUILT(Afefrm_ParList) BUILT(Afefrm_out_analog)

@@ -204,6 +204,7 @@ const PageNode& AfeProfibusDuIdentNode() { return n_PbDuIdent; }
 const PageNode& AfeEipIdentityNode() { return n_EipIdentity; }
 const PageNode& AfeEipActiveMapNode() { return n_EipActiveMap; }
 const PageNode& AfeEipCustomMapNode() { return n_EipCustomMap; }
+const PageNode& AfeProfinetNode() { return n_Profinet; }
 const PageNode& AfePnActiveMapNode() { return n_PnActiveMap; }
 const PageNode& AfePnCustomMapNode() { return n_PnCustomMap; }
 

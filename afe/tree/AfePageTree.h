@@ -65,6 +65,7 @@ const PageNode& AfeEipIdentityNode();
 const PageNode& AfeEipActiveMapNode();
 const PageNode& AfeEipCustomMapNode();
 // The Profinet list (ControlSource 4).
+const PageNode& AfeProfinetNode();  // its root, the communication data page
 const PageNode& AfePnActiveMapNode();
 const PageNode& AfePnCustomMapNode();
 

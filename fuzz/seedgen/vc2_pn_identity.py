@@ -35,6 +35,7 @@ SEEDS = {
     "afe_unasked": bytes([4]) + block(b"afe", kind=b"AFE"),
     "afe_short": bytes([5]) + block(b"afe", kind=b"AFE")[:64],
     "afe_length_field_129": bytes([7]) + struct.pack("<H", 129) + block(b"afe", kind=b"AFE")[2:],
+    "afe_texts_full": bytes([5]) + block(b"n" * 32, kind=b"t" * 25, serial=b"s" * 16, order=b"o" * 20),
 }
 
 

@@ -160,6 +160,8 @@ void TVC2Frame_demo_fieldbus::BuildCycle(Vc2RequestCycle& cycle) {
 
 uint32_t TVC2Frame_demo_fieldbus::ReadInterval() const { return g_config.interval; }
 
+bool TVC2Frame_demo_fieldbus::SkipsRefusedRequest() const { return g_config.skipRefused; }
+
 void TVC2Frame_demo_fieldbus::BitBtn_saveClick(TObject*) {
   if (!Ready() || ViewIndex != 0) return;
   uint8_t* flag = _VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset;

@@ -32,6 +32,7 @@ struct Vc2DemoConfig {
   };
   Cycle cycle = kListAndObject;
   uint32_t interval = 25;
+  bool skipRefused = false;  // SkipsRefusedRequest
 };
 Vc2DemoConfig& Vc2DemoSettings();
 
@@ -78,6 +79,7 @@ class TVC2Frame_demo_fieldbus : public TVC2PageFrame {
   void PageRefresh(const Vc2RefreshGate& gate) override;
   void BuildCycle(Vc2RequestCycle& cycle) override;
   uint32_t ReadInterval() const override;
+  bool SkipsRefusedRequest() const override;
   void BitBtn_saveClick(TObject* sender);
   // The object as the page shows it: 64 bytes in upper-case hexadecimal.
   static UnicodeString ObjectText(const uint8_t* bytes);

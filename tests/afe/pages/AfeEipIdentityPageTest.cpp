@@ -73,4 +73,42 @@ TEST_F(AfeEipIdentityPageTest, TheThreeReadsGoOutInTurn) {
   EXPECT_GE(minGap, 11);  // more than 100 ms apart
 }
 
+// List A refused (another list read outstanding): the next tick sends list
+// B, and list A comes again after the name object.
+TEST_F(AfeEipIdentityPageTest, ARefusedReadIsSkippedAndTheRotationKeepsItsOrder) {
+  OpenPage(AfeEipIdentityNode(), Afefrm_EIP_Identity::Unit());
+  TAfeFrame_EIP_Identity* page = AfeFrame_EIP_Identity(0);
+  ASSERT_NE(page, nullptr);
+  // Until the name object went out: list A is next.
+  bool object = false;
+  for (int i = 0; i < 100 && !object; ++i) {
+    Tick(Afefrm_EIP_Identity::Unit(), 10);
+    for (const FakeRequest& r : link->Pump()) object |= r.command == CMD_READ_OBJECT;
+  }
+  ASSERT_TRUE(object);
+  link->HoldForeignReadList();
+  uint32_t refusedAt = 0;
+  for (int i = 0; i < 20 && page->Cycle().Position() != 1; ++i) {
+    Tick(Afefrm_EIP_Identity::Unit(), 10);
+    EXPECT_TRUE(link->Pump().empty());
+    refusedAt = clock->Now();
+  }
+  ASSERT_EQ(page->Cycle().Position(), 1u) << "list A was not tried";
+  link->ReleaseForeignReadList();
+  std::string order;
+  uint32_t firstAt = 0;
+  for (int i = 0; i < 100 && order.size() < 4; ++i) {
+    Tick(Afefrm_EIP_Identity::Unit(), 10);
+    for (const FakeRequest& r : link->Pump()) {
+      if (r.command == CMD_READ_LIST)
+        order += r.keys.size() == 4 ? 'A' : 'B';
+      else if (r.command == CMD_READ_OBJECT)
+        order += 'O';
+      if (order.size() == 1 && !firstAt) firstAt = clock->Now();
+    }
+  }
+  EXPECT_EQ(order, "BOAB");
+  EXPECT_EQ(firstAt - refusedAt, 10u) << "list B goes out on the tick after the refusal";
+}
+
 }  // namespace

@@ -44,6 +44,7 @@
 #include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
 #include "afe/pages/fieldbus/Afefrm_PrfNet_MapActive.h"
 #include "afe/pages/fieldbus/Afefrm_PrfNet_MapCustom.h"
+#include "afe/pages/fieldbus/Afefrm_PrfNet_ComDat.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -76,7 +77,8 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_EIP_MapCustom::Unit(),
                                   &Afefrm_PrfNet_MapActive::Unit(),
                                   &Afefrm_PrfNet_MapCustom::Unit(),
-                                  &Afefrm_EIP_Identity::Unit()};
+                                  &Afefrm_EIP_Identity::Unit(),
+                                  &Afefrm_PrfNet_ComDat::Unit()};
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:

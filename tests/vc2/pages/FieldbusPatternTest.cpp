@@ -4,6 +4,7 @@
 // replies, the first-read and size options, the save-progress gauge and the
 // bounded texts.
 #include <algorithm>
+#include <string>
 
 #include "PageFixture.h"
 #include "core/DevDict.h"
@@ -144,6 +145,43 @@ TEST_F(FieldbusPatternTest, ARefusedReadKeepsTheTickAndTheNextTickRetries) {
   EXPECT_EQ(unit.PageReadTick, clock->Now());
   link->Pump();
   EXPECT_EQ(link->ReadLists().size(), 2u);
+}
+
+// A list refused (another list read outstanding): a page retries it on the
+// next tick; a page that skips refused requests sends the object instead
+// and the list again after it, so the cycle keeps its order.
+TEST_F(FieldbusPatternTest, ARefusedListIsRetriedOrSkippedAsThePageSays) {
+  struct Case {
+    bool skip;
+    const char* after;  // the requests the ticks after the refusal send
+  } cases[] = {{false, "LOLO"}, {true, "OLOL"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skip);
+    Vc2DemoSettings().skipRefused = c.skip;
+    Create();
+    // Run until the object went out: the list is next.
+    for (int i = 0; i < 20 && link->ObjectReads().empty(); ++i) {
+      Tick(unit, 30);
+      link->Pump();
+    }
+    ASSERT_FALSE(link->ObjectReads().empty());
+    link->Clear();
+    link->HoldForeignReadList();
+    Tick(unit, 30);
+    EXPECT_TRUE(link->Pump().empty());
+    link->ReleaseForeignReadList();
+    std::string order;
+    for (int i = 0; i < 40 && order.size() < 4; ++i) {
+      Tick(unit, 10);
+      for (const FakeRequest& r : link->Pump()) {
+        if (r.command == CMD_READ_LIST) order += 'L';
+        if (r.command == CMD_READ_OBJECT) order += 'O';
+      }
+    }
+    EXPECT_EQ(order, c.after);
+    unit.PageDestroy(0);
+    link->Clear();
+  }
 }
 
 TEST_F(FieldbusPatternTest, PollingGoesOnAcrossTheTickCounterWrap) {

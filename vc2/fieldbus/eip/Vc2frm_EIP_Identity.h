@@ -48,6 +48,8 @@ class TVC2Frame_EIP_Identity : public TVC2PageFrame {
   void BuildCycle(Vc2RequestCycle& cycle) override;
   uint8_t PollMode(Vc2WatchList& list) override;
   uint32_t ReadInterval() const override { return 100; }
+  // A refused read waits for its next turn: the rotation keeps its order.
+  bool SkipsRefusedRequest() const override { return true; }
 
  private:
   void ShowName();

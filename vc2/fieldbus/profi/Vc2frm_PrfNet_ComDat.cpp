@@ -14,6 +14,7 @@ const wchar_t* const kIpEditMask = L"!999.999.999.999;1; ";
 const uint8_t kZeros[6] = {};
 
 Vc2ObjectRead g_object{PnIdentityShown(), PnIdentityReceived(), static_cast<uint16_t>(kPnIdentityBytes)};
+const PnComDatLine kVc2Station{&g_object, kPnOrderIdBytes};
 Vc2PageUnit g_unit{"Vc2frm_PrfNet_ComDat", Vc2MakeFrame<TVC2Frame_PrfNet_ComDat>, {}, {true, false, 3}};
 
 UnicodeString W(const std::wstring& s) { return UnicodeString(s.c_str()); }
@@ -33,7 +34,12 @@ TMaskEdit* TVC2Frame_PrfNet_ComDat::AddressEdit(TPanel* row) {
 }
 
 TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 470, 451) {
+    : TVC2Frame_PrfNet_ComDat(owner, view, kVc2Station) {}
+
+TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line)
+    : TVC2PageFrame(owner, view, 470, 451, line.station->Line()),
+      station_(line.station),
+      orderIdChars_(line.orderIdChars) {
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16, alTop, 204);
   Panel_VendorID = Row(GroupBox_Profinet, 20);
   Panel_VendorID_dat = NewValuePanel(this, Panel_VendorID, 74);
@@ -87,7 +93,7 @@ void TVC2Frame_PrfNet_ComDat::ShowPlaceholders() {
 }
 
 void TVC2Frame_PrfNet_ComDat::ShowBlock() {
-  if (ViewIndex != 0 || g_object.Item()->route == kWatchLeftOut) {
+  if (ViewIndex != 0 || station_->Item()->route == kWatchLeftOut) {
     ShowPlaceholders();
     return;
   }
@@ -98,6 +104,7 @@ void TVC2Frame_PrfNet_ComDat::ShowBlock() {
   Panel_StationName_dat->Caption = W(IdentText(id.StationName));
   Panel_DeviceVendorType_dat->Caption = W(IdentText(id.DeviceType));
   Panel_Serialnumber_dat->Caption = W(IdentText(id.SerialNumber));
+  if (orderIdChars_ < kPnOrderIdBytes) id.OrderId[orderIdChars_] = 0;
   Panel_OrderId_dat->Caption = W(IdentText(id.OrderId));
   TPanel* const macs[kPnMacCount] = {Panel_InterfaceMac_dat, Panel_Port1Mac_dat, Panel_Port2Mac_dat};
   for (uint32_t i = 0; i < kPnMacCount; ++i) macs[i]->Caption = W(PnMacText(id.Mac[i]));
@@ -108,21 +115,21 @@ void TVC2Frame_PrfNet_ComDat::ShowBlock() {
 
 void TVC2Frame_PrfNet_ComDat::LoadPage() {
   if (ViewIndex == 0) {
-    g_object.Resolve();
+    station_->Resolve();
     // From now on only a reply differs from what is shown.
-    g_object.Seed();
+    station_->Seed();
   }
   ShowBlock();
 }
 
 void TVC2Frame_PrfNet_ComDat::PageRefresh(const Vc2RefreshGate&) {
   // Whatever the link does: only a reply to the page's read changes the copy.
-  if (!g_object.DiffersFromImage()) return;
-  g_object.CopyToImage();
+  if (!station_->DiffersFromImage()) return;
+  station_->CopyToImage();
   ShowBlock();
 }
 
-void TVC2Frame_PrfNet_ComDat::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_object); }
+void TVC2Frame_PrfNet_ComDat::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(*station_); }
 
 namespace Vc2frm_PrfNet_ComDat {
 Vc2ObjectRead& Object() { return g_object; }

@@ -5,14 +5,24 @@
 // name, device type, serial number, order id, the MAC addresses of the
 // interface and its two ports, IP address, subnet mask and gateway.
 // Read-only. A block the dictionary has no key of the drive's for is never
-// read; its values then show "-----".
+// read; its values then show "-----". The AFE line's page is this page with
+// the AFE's object read of its station record (the line comes with it).
 #pragma once
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
+// What the page reads on its line: the object read of the line's 128-byte
+// block (the line comes with it) and how many characters of the order id
+// it shows (VC2 all 20, AFE the first 16).
+struct PnComDatLine {
+  Vc2ObjectRead* station;
+  uint32_t orderIdChars;
+};
+
 class TVC2Frame_PrfNet_ComDat : public TVC2PageFrame {
  public:
   TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view);
+  TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line);
   TGroupBox* GroupBox_Profinet;
   TPanel* Panel_VendorID;
   TPanel* Panel_VendorID_dat;
@@ -54,6 +64,8 @@ class TVC2Frame_PrfNet_ComDat : public TVC2PageFrame {
   void ShowPlaceholders();
   TPanel* Row(TWinControl* group, int top);
   TMaskEdit* AddressEdit(TPanel* row);
+  Vc2ObjectRead* station_;
+  uint32_t orderIdChars_;
 };
 
 namespace Vc2frm_PrfNet_ComDat {

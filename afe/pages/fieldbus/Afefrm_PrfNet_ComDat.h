@@ -1,0 +1,21 @@
+// The AFE's Profinet communication data page ("Profinet", root of the
+// Profinet list): the VC2 line's page on the AFE's station record
+// (NetStationRecord, live 128, its received copy at 256), read as one
+// object of 128 bytes every more than 50 ms; the order id shows its first
+// 16 characters.
+#pragma once
+#include "afe/pages/AfePagePattern.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_ComDat.h"
+
+class TAfeFrame_PrfNet_ComDat : public TVC2Frame_PrfNet_ComDat {
+ public:
+  TAfeFrame_PrfNet_ComDat(TComponent* owner, uint8_t view);
+};
+
+namespace Afefrm_PrfNet_ComDat {
+Vc2PageUnit& Unit();
+Vc2ObjectRead& Object();
+}  // namespace Afefrm_PrfNet_ComDat
+inline TAfeFrame_PrfNet_ComDat* AfeFrame_PrfNet_ComDat(uint8_t view) {
+  return Vc2PageInstance<TAfeFrame_PrfNet_ComDat>(Afefrm_PrfNet_ComDat::Unit(), view);
+}
