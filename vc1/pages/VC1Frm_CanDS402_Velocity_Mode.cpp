@@ -45,7 +45,8 @@ TVC1Frame_CanDS402_Velocity_Mode::TVC1Frame_CanDS402_Velocity_Mode(TComponent* o
 }
 
 void TVC1Frame_CanDS402_Velocity_Mode::CreateEditors() {
-  MemoTargetVelocity = AddEditor<int16_t>(FlowPanel_vel_mode_target_velocity, F::kVlTargetVelocity, 0, -32768, 32767, 0);
+  MemoTargetVelocity =
+      AddEditor<int16_t>(FlowPanel_vel_mode_target_velocity, F::kVlTargetVelocity, 0, -32768, 32767, 0);
   AddEditor<uint32_t>(FlowPanel_vel_mode_Acc_delta_speed, F::kVlAccelerationDeltaSpeed, 0, 1, 4294967295.0, 120);
   AddEditor<uint16_t>(FlowPanel_vel_mode_Acc_delta_time, F::kVlAccelerationDeltaTime, 0, 0, 65535, 120);
   AddEditor<uint32_t>(FlowPanel_vel_mode_Dec_delta_speed, F::kVlDecelerationDeltaSpeed, 0, 1, 4294967295.0, 120);

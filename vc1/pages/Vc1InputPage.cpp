@@ -101,17 +101,7 @@ TPanel* TVC1InputFrame::NewFlag(TPanel* row) {
 }
 
 TPanel* TVC1InputFrame::NewFunctionPanel(TPanel* row) {
-  auto* p = new TPanel(this);
-  p->Parent = row;
-  p->SetBounds(kTextLeft, 4, kTextWidth, 22);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Font->Style = TFontStyles();
-  p->Font->Color = clBlack;
-  p->Caption = L"";
-  return p;
+  return NewPlainPanel(this, row, kTextLeft, 4, kTextWidth, 22);
 }
 
 TCheckBox* TVC1InputFrame::NewCheck(TPanel* row) {

@@ -15,7 +15,8 @@
 class TVC1VelocityFrame : public TVC1PageFrame {
  public:
   // One list per tab, in tab order.
-  TVC1VelocityFrame(TComponent* owner, uint8_t view, int width, int height, std::initializer_list<Vc2WatchList*> tabLists);
+  TVC1VelocityFrame(TComponent* owner, uint8_t view, int width, int height,
+                    std::initializer_list<Vc2WatchList*> tabLists);
 
   TGroupBox* GroupBox_DS402_Profile_Vel;
   TPageControl* PageControl_prf_vel_control;

@@ -19,11 +19,13 @@ struct RowCase {
 
 TEST(Vc1InputRules, EachControlTypeNamesItsSixInputs) {
   const RowCase cases[] = {
-      {0, 0, 9, {L"Power On/Off", L"Abilita Riferimento", L"Fine Corsa CW", L"Fine Corsa CCW", L"Inverte Rif.", L"Reset Allarmi"},
+      {0, 0, 9,
+       {L"Power On/Off", L"Abilita Riferimento", L"Fine Corsa CW", L"Fine Corsa CCW", L"Inverte Rif.", L"Reset Allarmi"},
        {true, true, true, true, true, true}},
       {0, 1, 9, {L"Power On/Off", L"Abilita Riferimento", L"Non Usato", L"Non Usato", L"Non Usato", L"Reset Allarmi"},
        {true, true, false, false, false, true}},
-      {0, 2, 9, {L"Power On/Off", L"Abilita Riferimento", L"Fine Corsa CW", L"Fine Corsa CCW", L"Non Usato", L"Reset Allarmi"},
+      {0, 2, 9,
+       {L"Power On/Off", L"Abilita Riferimento", L"Fine Corsa CW", L"Fine Corsa CCW", L"Non Usato", L"Reset Allarmi"},
        {true, true, true, true, false, true}},
       {1, 9, 0, {L"Non Usato", L"Non Usato", L"Fine Corsa CW", L"Fine Corsa CCW", L"Non Usato", L"Misura posizione"},
        {false, false, true, true, false, true}},

@@ -161,8 +161,8 @@ TEST_F(DigitalInputs, UnderIoTorqueControlOnlyThePowerInputIsSet) {
   }
   EXPECT_TRUE(page->Panel_modo_input_power->Visible());
   for (TControl* c : std::initializer_list<TControl*>{
-           page->CheckBox_fine_corsa_CW_enable, page->CheckBox_fine_corsa_CCW_enable, page->CheckBox_enable_input_reverse,
-           page->ComboBox_fine_corsa_home_volt, page->CheckBox_in5_pos_mis_enable, page->GroupBox_dati_misura_pos,
+           page->CheckBox_fine_corsa_CW_enable, page->CheckBox_fine_corsa_CCW_enable,
+           page->CheckBox_enable_input_reverse, page->ComboBox_fine_corsa_home_volt, page->CheckBox_in5_pos_mis_enable, page->GroupBox_dati_misura_pos,
            page->Panel_in5_pos_mis_mode_set})
     EXPECT_FALSE(c->Visible());
   EXPECT_EQ(page->ComboBox_modo_input_power->Items->Strings[0](), L"Fronte salita");
