@@ -105,9 +105,13 @@ Vc1PhasingBlock Vc1TakePhasingBlock(Vc1PhasingKind kind) {
 }
 
 Vc1PhasingRun& TVC1PhasingForm::Run() const { return Vc1PhasingRunOf(Kind); }
-uint8_t TVC1PhasingForm::Procedure() const { return Kind == Vc1PhasingKind::Absolute ? PROC_ABS_ENC_PHASING : PROC_ENC_PHASING; }
+uint8_t TVC1PhasingForm::Procedure() const {
+  return Kind == Vc1PhasingKind::Absolute ? PROC_ABS_ENC_PHASING : PROC_ENC_PHASING;
+}
 // The encoder window's Stop stops whatever runs (0, 0); the absolute one its own.
-uint8_t TVC1PhasingForm::StopProcedure() const { return Kind == Vc1PhasingKind::Absolute ? PROC_ABS_ENC_PHASING : PROC_STOP; }
+uint8_t TVC1PhasingForm::StopProcedure() const {
+  return Kind == Vc1PhasingKind::Absolute ? PROC_ABS_ENC_PHASING : PROC_STOP;
+}
 uint8_t TVC1PhasingForm::HeldStep() const { return Kind == Vc1PhasingKind::Absolute ? 2 : 4; }
 uint8_t TVC1PhasingForm::RunningState() const { return Kind == Vc1PhasingKind::Absolute ? 7 : 5; }
 uint8_t TVC1PhasingForm::Block() const { return Kind == Vc1PhasingKind::Absolute ? 10 : 8; }
@@ -276,6 +280,11 @@ void TVC1PhasingForm::FormShow(TObject*) {
     FlowPanel_encoder_offset_only_halls->Visible = hallsOnly;
     Panel_offset_sensor->Visible = !hallsOnly;
     const int less = hallsOnly ? Panel_offset_sensor->Height() : FlowPanel_encoder_offset_only_halls->Height();
+    // The rows below the hidden one move up into its place.
+    TControl* below[] = {hallsOnly ? nullptr : static_cast<TControl*>(Panel_offset_sensor), Panel_angolo_elettrico,
+                         ProgressBar_tar_sensor};
+    for (TControl* c : below)
+      if (c) c->Top = c->Top() - less;
     GroupBox_azzera_offset_encoder->Height = GroupBox_azzera_offset_encoder->Height() - less;
     ClientHeight = ClientHeight() - less;
     OffsetEditor = std::make_unique<MemoUpDwx<uint16_t>>(

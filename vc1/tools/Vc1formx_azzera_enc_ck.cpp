@@ -12,12 +12,14 @@ TVC1Form_Azzera_Enc_Ck* VC1Form_Azzera_Enc_Ck = nullptr;
 
 namespace {
 
-const LangText4 kCaption = {{L"Impostazioni Taratura", L"calibration settings", L"Réglages de l'étalonnage", L"校准设置"}};
+const LangText4 kCaption = {
+    {L"Impostazioni Taratura", L"calibration settings", L"Réglages de l'étalonnage", L"校准设置"}};
 const LangText4 kSettings = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
 const LangText4 kPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
 const LangText4 kConfirmPoles = {{L"Conferma corrente - Poli Motore", L"Current confirm. - Motor Poles",
                                   L"Confirm. courant - Pôles moteur", L"确认电流 - 电机极数"}};
-const LangText4 kConfirm = {{L"Conferma corrente", L"Current confirmation", L"Confirmation du courant", L"确认电流"}};
+const LangText4 kConfirm = {
+    {L"Conferma corrente", L"Current confirmation", L"Confirmation du courant", L"确认电流"}};
 const LangText4 kFree1 = {{L"Il rotore deve essere libero di ruotare", L"Rotor must be free to rotate",
                            L"Le rotor doit pouvoir tourner librement", L"转子必须能够自由转动"}};
 const LangText4 kFree2 = {{L"prima di iniziare la Taratura!", L"berore start Tuning!",

@@ -269,7 +269,8 @@ TEST_F(Vc1Phasing, ALinkLostDuringARunReportsItAndStopsTheDriveOnceTheLinkIsBack
     ASSERT_TRUE(StartUntilHeld(w, seen));
     sim->SetSilent(true);
     incomplete = PumpUntil([w] { return Contains(Message(w), kIncomplete); }, 5000);
-    onlyClose = OnlyClose(w, 3000);
+    // The frame's own handling of the lost link runs on the same thread.
+    onlyClose = OnlyClose(w, 5000);
     EXPECT_EQ(sim->Phasing().Running(), 7) << "nothing reached the drive";
     sim->SetSilent(false);
     stopped = PumpUntil([this] { return sim->Phasing().Running() == 0; }, 8000);
