@@ -37,6 +37,7 @@ void TSimVc1PosSensorCalib::Advance() {
     state = s_.faultState;
   }
   uint16_t angle = static_cast<uint16_t>(4096 * steps + 1000);
+  if (phase < 2 && s_.searchAngle >= 0) angle = static_cast<uint16_t>(s_.searchAngle);
   if (phase == 6) {
     // Finished: the offset found, and the procedure left.
     angle = s_.offset;

@@ -22,7 +22,8 @@ class TSimVc1PosSensorCalib {
     uint8_t polePairs = 4;
     uint16_t offset = 0x4000;
     uint32_t stepMs = 40;
-    int faultPhase = -1;  // -1: no fault
+    int searchAngle = -1;  // the rotor angle held before phase 2; -1: turning
+    int faultPhase = -1;   // -1: no fault
     uint8_t faultState = 5;
   };
   void Set(const Script& s);

@@ -91,6 +91,12 @@ class Vc1PosSensor : public Vc1FrameTest {
       }
     });
   }
+  // The main form's item, once the frame has it enabled again (it follows
+  // the drive's power-on bit, set while a run drives the motor).
+  void ClickTuningItem() {
+    ASSERT_TRUE(PumpUntil([this] { return form_->Menu_tar_sensor_pos->Enabled(); }, 5000));
+    UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+  }
   // Start, then wait until the run shows the rotor.
   static bool StartAndFollow(TVC1Form_tar_pos_sensor* w) {
     if (!PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000)) return false;
@@ -141,7 +147,7 @@ TEST_F(Vc1PosSensor, TheMenuItemRunsTheCalibrationAndWritesPolesAndOffsetIntoThe
     EXPECT_TRUE(w->BitBtn_close->Enabled());
     UiTest::Click(w->BitBtn_close);
   });
-  UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+  ClickTuningItem();
 
   EXPECT_EQ(shown, (std::vector<UnicodeString>{L"VC1Form_tar_pos_sensor_ck", L"VC1Form_tar_pos_sensor"}));
   EXPECT_FALSE(continueBeforeConfirm) << "Continue waits for the current confirmation";
@@ -249,7 +255,7 @@ TEST_F(Vc1PosSensor, WithFeedbackTypeTwoOrAnAlarmTheMenuItemOpensNothing) {
       f.ModalResult = mrCancel;
     });
     form_->Menu_tar_sensor_pos->Enabled = true;  // the alarm greys it; the click still goes through the gate
-    UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+    ClickTuningItem();
     EXPECT_TRUE(shown.empty());
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().Text, k.text);
@@ -284,7 +290,7 @@ TEST_F(Vc1PosSensor, StopAndClosingDuringAPhaseSendTheStopOnce) {
       UiTest::ProcessMessagesFor(100);
       UiTest::Click(w->BitBtn_close);
     });
-    UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+    ClickTuningItem();
     EXPECT_TRUE(PumpUntil([&] { return StopsSent() == before + 1; }, 3000));
     UiTest::ProcessMessagesFor(200);
     EXPECT_EQ(StopsSent(), before + 1) << "once";
@@ -312,7 +318,7 @@ TEST_F(Vc1PosSensor, AFaultStepEndsTheRunIncompleteAndWritesNothing) {
     EXPECT_FALSE(w->Running);
     UiTest::Click(w->BitBtn_close);
   });
-  UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+  ClickTuningItem();
   EXPECT_EQ(message, L"Attenzione: Taratura Incompleta!");
   EXPECT_TRUE(startAgain);
   EXPECT_EQ(Live16(150), 1);
@@ -340,7 +346,7 @@ TEST_F(Vc1PosSensor, ADriveThatStopsAnsweringTheBlockEndsTheRunWithTheMessageAnd
     PumpUntil([w] { return w->BitBtn_close->Enabled(); }, 5000);
     UiTest::Click(w->BitBtn_close);
   });
-  UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+  ClickTuningItem();
   EXPECT_TRUE(reported);
   EXPECT_LE(took, TVC1Form_tar_pos_sensor::BlockHoldMs() + 2000);
   EXPECT_EQ(StopsSent(), 1u) << "the stop, once";
@@ -367,7 +373,7 @@ TEST_F(Vc1PosSensor, ALostLinkEndsTheRunAndTheOwedStopGoesOutWhenItIsBack) {
     UiTest::ProcessMessagesFor(200);
     UiTest::Click(w->BitBtn_close);
   });
-  UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+  ClickTuningItem();
   EXPECT_TRUE(reported);
   EXPECT_TRUE(buttons);
   EXPECT_EQ(stopsWhileSilent, 0u);
@@ -376,6 +382,40 @@ TEST_F(Vc1PosSensor, ALostLinkEndsTheRunAndTheOwedStopGoesOutWhenItIsBack) {
   // again: the drive has it, and stopped.
   EXPECT_GE(StopsSent(), 1u);
   EXPECT_EQ(sim->PosSensorCalib().Running(), 0);
+}
+
+TEST_F(Vc1PosSensor, TheSearchPointerBlinksUnlessTheAngleIsNearAFullTurn) {
+  const struct {
+    int angle;
+    bool blinks;
+  } cases[] = {{1000, true}, {64511, true}, {64512, false}, {65535, false}};
+  Online();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.angle);
+    simvc1::TSimVc1PosSensorCalib::Script s;
+    s.stepMs = 100000;  // stays in phase 0
+    s.searchAngle = k.angle;
+    sim->PosSensorCalib().Set(s);
+    UiTest::MessageBoxRecorder boxes;
+    std::vector<unsigned> flags;
+    auto modal = Answer([&](TVC1Form_tar_pos_sensor* w) {
+      ASSERT_TRUE(StartAndFollow(w));
+      const uint64_t t0 = MonotonicMs();
+      PumpUntil(
+          [&] {
+            if (flags.empty() || flags.back() != w->DialFlags) flags.push_back(w->DialFlags);
+            return MonotonicMs() - t0 > 1000;
+          },
+          2000);
+      UiTest::Click(w->BitBtn_stop);
+      UiTest::ProcessMessagesFor(50);
+      UiTest::Click(w->BitBtn_close);
+    });
+    ClickTuningItem();
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 0u) > 0, k.blinks);
+    EXPECT_NE(std::count(flags.begin(), flags.end(), unsigned{DIAL_NEEDLE}), 0);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), unsigned{DIAL_NEEDLE | DIAL_SECTOR}), 0) << "no marking yet";
+  }
 }
 
 // ---------------------------------------------------------------- settings dialog
@@ -409,7 +449,7 @@ TEST_F(Vc1PosSensor, TheDialogShowsTheResolutionAndRefusesABitSumAbove31) {
     afterEleven = Live16(166);
     UiTest::Click(d->BitBtn_close);
   });
-  UiTest::ClickMenu(form_->Menu_tar_sensor_pos);
+  ClickTuningItem();
   EXPECT_EQ(shown, std::vector<UnicodeString>{L"VC1Form_tar_pos_sensor_ck"}) << "Chiudi opens no window";
   EXPECT_EQ(resolution, L"10000");
   EXPECT_EQ(sheet, L"TabSheet_mot_feedback_encoder_serial_ssi");
