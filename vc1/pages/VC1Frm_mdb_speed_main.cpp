@@ -14,9 +14,6 @@ const LangText4 kMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse
 const LangText4 kSources[3] = {{{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
                                {{L"Interna", L"Inside", L"Interne", L"内部"}},
                                {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}}};
-const LangText4 kModes[3] = {{{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}},
-                             {{L"Frequenza direz.", L"Freq. direction", L"Fréquence direct.", L"频率方向"}},
-                             {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}}};
 const LangText4 kFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode fréq.", L"频率模式"}};
 
 Vc2WatchField Measured() {
@@ -70,7 +67,7 @@ TVC1Frame_mdb_speed_main::TVC1Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   };
   FrequencyMode = AddControl(std::make_unique<Vc1FieldCombo>(
       this, ComboBox_rif_freq_modo, kModbusOutputFlags, 0x0003,
-      std::vector<const LangText4*>{&kModes[0], &kModes[1], &kModes[2]}, Panel_rif_freq_modo,
+      std::vector<const LangText4*>{&kVc1EncoderInputItems[0], &kVc1EncoderInputItems[1], &kVc1EncoderInputItems[2]}, Panel_rif_freq_modo,
       Panel_par_cm_vel_flg_dat_freq_modo));
 }
 

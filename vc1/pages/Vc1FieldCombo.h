@@ -47,6 +47,10 @@ class Vc1FieldCombo : public Vc2BoundControl {
   TPanel* const flag_;
 };
 
+// The input modes of a master encoder or a frequency input (gearbox and
+// main speed pages): "Canale A - B", "Frequenza direz.", "Impulsi CW/CCW".
+extern const LangText4 kVc1EncoderInputItems[3];
+
 // A live value of the VC1 drive objects (Vc1BusObjects) polled into the
 // read-back cell at `readBack` (an offset in the same record).
 inline Vc2WatchField Vc1BusWatch(const Vc1BusField& f, uint32_t readBack) {

@@ -27,11 +27,6 @@ const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengag
 const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
                                   L"Données de désengagement en position", L"位置脱离数据"}};
 const LangText4 kPositionTypeText = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
-const LangText4 kEncoderItems[3] = {
-    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}},
-    {{L"Frequenza direz.", L"Freq. direction", L"Fréquence direct.", L"频率方向"}},
-    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}},
-};
 const LangText4 kTypeItems[3] = {
     {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
     {{L"[1] Velocità", L"[1] Velocity", L"[1] Vitesse", L"[1] 速度"}},
@@ -135,7 +130,7 @@ TVC1GearboxFrame::TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBu
   }
   EncoderType = AddControl(std::make_unique<Vc1FieldCombo>(this, ComboBox_grbx_mode_enc,
                                                            can ? F::kEncoderType_2274 : F::kEncoderType_738, 0xFFFF,
-                                                           Items(kEncoderItems, 3), Panel_grbx_mode_enc));
+                                                           Items(kVc1EncoderInputItems, 3), Panel_grbx_mode_enc));
 }
 
 void TVC1GearboxFrame::CreateEditors() {

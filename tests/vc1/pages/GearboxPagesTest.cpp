@@ -177,4 +177,21 @@ TEST_F(GearboxPages, CiA402MainPageFollowsTheLiveRowsAndResendsThePhaseShift) {
   EXPECT_EQ(w[0].value, 4321u);
 }
 
+TEST_F(GearboxPages, RightsThatForbidEditingGreySelectorsAndEditors) {
+  _VC1.EditRightsWord = 0;
+  auto& unit = VC1Frm_mdb_gearbox_sgnc::Unit();
+  unit.PageCreate(0, host);
+  TVC1GearboxDisengageFrame* p = VC1Frame_mdb_gearbox_sgnc(0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->ComboBox_grbx_mode_sgnc->Enabled());
+  EXPECT_FALSE(p->ComboBox_grbx_pos_sgnc_as_rel->Enabled());
+  auto* quota = dynamic_cast<Vc2PageEditorT<int32_t>*>(p->Editors()[2].get());
+  ASSERT_NE(quota, nullptr);
+  EXPECT_FALSE(quota->Memo()->Memo->Enabled());
+  Editable(unit);
+  EXPECT_TRUE(p->ComboBox_grbx_mode_sgnc->Enabled());
+  EXPECT_TRUE(p->ComboBox_grbx_pos_sgnc_as_rel->Enabled());
+  EXPECT_TRUE(quota->Memo()->Memo->Enabled());
+}
+
 }  // namespace
