@@ -5,12 +5,16 @@
 // a pair that does not fit is never written. The Modbus page checks the
 // computation first and names only the first factor that overflows; its
 // reverse bits change only bit 0 of their words.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "Vc1PageFixture.h"
 #include "core/Factor.h"
 #include "core/FactorUnits.h"
 #include "vc1/factor/Vc1FactorPages.h"
+#include "platform/ui/Dialogs.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 
 using namespace vc1pagetest;
@@ -284,6 +288,36 @@ TEST_F(FactorPagesTest, UnitTextsAndLabelFollowTheRecord) {
   EXPECT_EQ(page->Panel_unita_pos_mis_mot->Caption(), L"Step");
   EXPECT_EQ(page->Panel_passo_polare_dat->Caption(), L"32.000");
   EXPECT_FALSE(page->ComboBox_appl_mot_rotativo->Visible());
+}
+
+TEST_F(FactorPagesTest, AFactorFileLoadChangesTheCalculatorOnlyNotTheDrivesFactors) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("fvs_vc1_factor_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "belt.ftl";
+  FactorAppRecord fileRecord{};
+  FactorAppDefaults(fileRecord);
+  fileRecord.AppType = 3;
+  fileRecord.TeethCount = 40;
+  std::memcpy(fileRecord.Label, "mmx", 4);
+  ASSERT_TRUE(SaveFactorFile(file.wstring(), fileRecord));
+  auto previous = UiTest::SetDialogHook([&](TCommonDialog& d) {
+    static_cast<TOpenDialog&>(d).FileName = file.wstring();
+    return true;
+  });
+  SetControlType(1);
+  TVC2Frame_factor* page = Open(VC1Frm_mdb_factor::Unit(), 0);
+  ASSERT_NE(page, nullptr);
+  link->Clear();
+  UiTest::Click(page->BitBtn_open);
+  UiTest::SetDialogHook(previous);
+  fs::remove_all(dir);
+  EXPECT_EQ(std::memcmp(&Settings.FactorApp[0], &fileRecord, sizeof fileRecord), 0);
+  EXPECT_EQ(page->ComboBox_appl_mot_rotativo->ItemIndex(), 3);
+  EXPECT_EQ(page->Edit_label_unit_mis_str->Text(), L"mmx");
+  EXPECT_EQ(Fields(0, kMdb), std::vector<uint32_t>(6, 7u));  // the drive's factors kept
+  EXPECT_TRUE(Writes().empty());
 }
 
 }  // namespace
