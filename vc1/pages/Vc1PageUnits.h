@@ -43,7 +43,7 @@ class TWinControl;
   BUILT(VC1Frm_output) \
   BUILT(VC1Frm_resistenza_fren) \
   /* I/O control */                                                                              \
-  BUILT(VC1Frm_inout_control) BUILT(VC1Frm_mdb_input) STUB(VC1Frm_mdb_factor) \
+  BUILT(VC1Frm_inout_control) BUILT(VC1Frm_mdb_input) BUILT(VC1Frm_mdb_factor) \
   BUILT(VC1Frm_input_flt) \
   BUILT(VC1Frm_mdb_pos_ctrl) BUILT(VC1Frm_mdb_speed_main) BUILT(VC1Frm_mdb_speed_aux)              \
   BUILT(VC1Frm_mdb_speed_rampe) BUILT(VC1Frm_mdb_torque) BUILT(VC1Frm_mdb_gearbox)                  \
@@ -56,7 +56,7 @@ class TWinControl;
   BUILT(VC1Frm_CanDS301) BUILT(VC1Frm_CanDS301_Dat_Com) BUILT(VC1Frm_CanDS301_Emerg_Store)          \
   BUILT(VC1Frm_CanDS301_RPDO_Map) BUILT(VC1Frm_CanDS301_TPDO_Map)                                  \
   /* CANopen CiA 402 */                                                                          \
-  BUILT(VC1Frm_CanDS402_stm) BUILT(VC1Frm_CanDS402_Ctrl) STUB(VC1Frm_CanDS402_Factor)              \
+  BUILT(VC1Frm_CanDS402_stm) BUILT(VC1Frm_CanDS402_Ctrl) BUILT(VC1Frm_CanDS402_Factor)              \
   BUILT(VC1Frm_CanDS402_Ctrl_Var) BUILT(VC1Frm_CanDS402_Pos_Crtl) BUILT(VC1Frm_CanDS402_input)      \
   BUILT(VC1Frm_CanDS402_Position) BUILT(VC1Frm_CanDS402_Pos_In1_Tac) BUILT(VC1Frm_CanDS402_Homing)  \
   BUILT(VC1Frm_CanDS402_Profile_Vel) BUILT(VC1Frm_CanDS402_Velocity_Mode) BUILT(VC1Frm_CanDS402_Interp) \

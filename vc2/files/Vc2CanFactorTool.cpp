@@ -79,12 +79,20 @@ int Box(const LangText4& text, unsigned flags) {
   return CoreMessageBox(Tx(text), LangText(TXT_ATTENZIONE), flags);
 }
 
-void WriteResults(uint8_t view) {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+void WriteResults(const Vc2FactorToolLine& line, uint8_t view) {
+  std::lock_guard<std::mutex> lk(*line.lock);
   for (int i = 0; i < 6; ++i)
-    byteorder::PutLe32(_VC2.DriveImage[view] + kVc2FactorOffsets[i],
-                       static_cast<uint32_t>(FactorShownValue(Vc2FactorResults[i])));
+    byteorder::PutLe32(line.image(view) + line.targets[i], static_cast<uint32_t>(FactorShownValue(Vc2FactorResults[i])));
 }
+
+uint8_t* Vc2Image(uint8_t view) { return _VC2.DriveImage[view & 1]; }
+bool Vc2LinkUp() { return LinkFlagTest(0, LF0_LINK_UP); }
+bool Vc2SendReady() { return LinkFlagTest(1, LF1_NORMAL_COM); }
+bool Vc2DriveEnabled() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return (_VC2.Status.Flags & kStatusEnabled) != 0;
+}
+bool Vc2Wait(uint16_t n) { return Vc2WaitSendQueue(n); }
 
 void RefreshFactorPage(uint8_t view) {
   if (g_Vc2RefreshCanFactorPage) g_Vc2RefreshCanFactorPage(view);
@@ -103,6 +111,9 @@ TPanel* NewPanel(TForm* owner, TWinControl* parent, TAlign align, int size) {
 
 }  // namespace
 
+const Vc2FactorToolLine kVc2FactorToolLine{&_VC2.ImageLock, &Vc2Image, kVc2FactorOffsets, 218, &Vc2LinkUp, &Vc2SendReady, &Vc2DriveEnabled, &DrvSendVar, &Vc2Wait,
+                                           true, nullptr};
+
 bool Vc2FactorsWritable() { return FactorsWritable(Vc2FactorResults, Vc2FactorComputedOk); }
 
 void Vc2CanFactorToolTexts(uint8_t view) {
@@ -111,7 +122,8 @@ void Vc2CanFactorToolTexts(uint8_t view) {
   f->Caption = Tx(kTxtCaption);
   f->BitBtn_aggiorna->Caption = Tx(kTxtUpdate);
   f->BitBtn_close->Caption = Tx(kTxtClose);
-  const uint8_t* img = _VC2.DriveImage[view & 1];
+  const Vc2FactorToolLine& line = f->Line();
+  const uint8_t* img = line.image(view & 1);
   TPanel* names[6] = {f->Panel_position_factor_num_str, f->Panel_position_factor_feed_str,
                       f->Panel_vel_enc_factor_num_str,  f->Panel_vel_enc_factor_div_str,
                       f->Panel_accel_factor_num_str,    f->Panel_accel_factor_div_str};
@@ -121,7 +133,7 @@ void Vc2CanFactorToolTexts(uint8_t view) {
     for (TPanel* p : {f->Panel_position_factor, f->Panel_vel_enc_factor, f->Panel_accel_factor}) p->Caption = L"";
     for (int i = 0; i < 6; ++i) {
       names[i]->Width = 260;
-      names[i]->Caption = DevBusAddressTextNamed(img + kVc2FactorOffsets[i], view, Tx(kTxtMdbFields[i])).substr(0, 160);
+      names[i]->Caption = DevBusAddressTextNamed(img + line.targets[i], view, Tx(kTxtMdbFields[i])).substr(0, 160);
     }
     return;
   }
@@ -132,9 +144,9 @@ void Vc2CanFactorToolTexts(uint8_t view) {
   f->Panel_position_factor_feed_str->Caption = L"Feed";
   f->Panel_vel_enc_factor_div_str->Caption = L"Div";
   f->Panel_accel_factor_div_str->Caption = L"Div";
-  f->Panel_position_factor->Caption = DevBusAddressTextNamed(img + 1304, view, Tx(kTxtPos)).substr(0, 160);
-  f->Panel_vel_enc_factor->Caption = DevBusAddressTextNamed(img + 1312, view, Tx(kTxtVel)).substr(0, 160);
-  f->Panel_accel_factor->Caption = DevBusAddressTextNamed(img + 1320, view, Tx(kTxtAcc)).substr(0, 160);
+  f->Panel_position_factor->Caption = DevBusAddressTextNamed(img + line.targets[0], view, Tx(kTxtPos)).substr(0, 160);
+  f->Panel_vel_enc_factor->Caption = DevBusAddressTextNamed(img + line.targets[2], view, Tx(kTxtVel)).substr(0, 160);
+  f->Panel_accel_factor->Caption = DevBusAddressTextNamed(img + line.targets[4], view, Tx(kTxtAcc)).substr(0, 160);
 }
 
 TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view, Vc2FactorToolConfig config)
@@ -176,7 +188,7 @@ TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view,
   BitBtn_close->Cancel = true;
   BitBtn_close->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_closeClick);
   Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TVC2Form_can_factor_tool::Timer_monitor_serialeTimer));
-  stbar_ = new Stbarx(StatusBar_Com, g_cells, false);
+  if (Line().statusBar) stbar_ = new Stbarx(StatusBar_Com, g_cells, false);
   OnShow = Bind(this, &TVC2Form_can_factor_tool::FormShow);
 }
 
@@ -200,10 +212,11 @@ void TVC2Form_can_factor_tool::ReloadPage(uint8_t view) {
 
 void TVC2Form_can_factor_tool::FormShow(TObject*) {
   const uint8_t v = View();
+  const Vc2FactorToolLine& line = Line();
   uint16_t motorType;
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    motorType = byteorder::Le16(_VC2.DriveImage[v] + 218);
+    std::lock_guard<std::mutex> lk(*line.lock);
+    motorType = byteorder::Le16(line.image(v) + line.motorType);
   }
   Vc2CanFactorToolTexts(v);
   double* r = Vc2FactorResults;
@@ -219,6 +232,19 @@ void TVC2Form_can_factor_tool::FormShow(TObject*) {
   Panel_vel_enc_factor_div->Caption = Shown(r[3]);
   Panel_accel_factor_num->Caption = Shown(r[4]);
   Panel_accel_factor_div->Caption = Shown(r[5]);
+  // A pair that may not be written is shown in red.
+  TPanel* values[6] = {Panel_position_factor_num, Panel_position_factor_feed, Panel_vel_enc_factor_num,
+                       Panel_vel_enc_factor_div,  Panel_accel_factor_num,     Panel_accel_factor_div};
+  for (int q = 0; q < 3; ++q) {
+    const bool fits = FactorPairWritable(Vc2FactorComputedOk[q], r[2 * q], r[2 * q + 1]);
+    for (int k = 0; k < 2; ++k) values[2 * q + k]->Font->Color = fits ? clWindowText : clRed;
+  }
+  if (line.results) {
+    for (int q = 0; q < 3; ++q) {
+      line.results[q] = r[2 * q];
+      line.results[q + 3] = r[2 * q + 1];
+    }
+  }
   if (stbar_) stbar_->Redraw();
   // A description that does not compute is never written: its message,
   // and "Updates" stays disabled.
@@ -233,28 +259,24 @@ void TVC2Form_can_factor_tool::FormShow(TObject*) {
 
 void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
   const uint8_t v = View();
+  const Vc2FactorToolLine& line = Line();
   if (v != 0) {
     if (!Vc2FactorsWritable()) {
       Box(kTxtInvalid, kMbOk | kMbIconWarning);
       return;
     }
-    WriteResults(v);
+    WriteResults(line, v);
     ReloadPage(v);
     Box(kTxtUpdated, kMbOk | kMbIconWarning);
     Close();
     return;
   }
-  if (!LinkFlagTest(0, LF0_LINK_UP)) {
+  if (!line.linkUp()) {
     Box(kTxtNoReply, kMbOk | kMbIconWarning);
     Close();
     return;
   }
-  uint8_t status;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    status = _VC2.Status.Flags;
-  }
-  if (status & kStatusEnabled) {
+  if (line.driveEnabled()) {
     Box(kTxtDisable, kMbOk | kMbIconWarning);
     return;
   }
@@ -262,15 +284,15 @@ void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
     Box(kTxtInvalid, kMbOk | kMbIconWarning);
     return;
   }
-  if (Box(kTxtOverwrite, kMbOkCancel | kMbIconWarning) != kIdOk || !LinkFlagTest(0, LF0_LINK_UP)) {
+  if (Box(kTxtOverwrite, kMbOkCancel | kMbIconWarning) != kIdOk || !line.linkUp()) {
     Close();
     return;
   }
-  WriteResults(0);
-  for (uint32_t off : kVc2FactorOffsets) DrvSendVar(_VC2.DriveImage[0] + off);
+  WriteResults(line, 0);
+  for (int i = 0; i < 6; ++i) line.send(line.image(0) + line.targets[i]);
   // A wait that ended without the drive taking the writes has said so
   // itself; the factors are then not reported as updated.
-  if (!Vc2WaitSendQueue(4)) {
+  if (!line.waitSendQueue(4)) {
     Box(kTxtMayNotStored, kMbOk | kMbIconWarning);
     Close();
     return;
@@ -288,7 +310,7 @@ void TVC2Form_can_factor_tool::Timer_monitor_serialeTimer(TObject*) {
     if (stbar_) stbar_->Redraw();
   }
   if (!VC2Form_can_factor_tool || View() != 0) return;
-  const bool on = writable_ && LinkFlagTest(1, LF1_NORMAL_COM);
+  const bool on = writable_ && Line().sendReady();
   if (BitBtn_aggiorna->Enabled() != on) BitBtn_aggiorna->Enabled = on;
 }
 

@@ -11,6 +11,7 @@
 // User-interface thread only; images are written under _VC2.ImageLock.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 #include "core/Factor.h"
 #include "platform/ui/Vcl.h"
@@ -30,6 +31,25 @@ extern const uint32_t kVc2FactorOffsets[6];
 // computations valid and every value, as shown (FactorShownValue), fits
 // an unsigned 32-bit field and is not 0.
 bool Vc2FactorsWritable();
+
+// What the window needs of a product line: its images and their lock, the
+// six target fields (field order), the motor type, the link and drive
+// state, the write and the wait for the send queue.
+struct Vc2FactorToolLine {
+  std::mutex* lock;
+  uint8_t* (*image)(uint8_t view);
+  const uint32_t* targets;      // six
+  uint32_t motorType;           // u16 image field
+  bool (*linkUp)();             // the drive answers
+  bool (*sendReady)();          // "Updates" enabled for the live view
+  bool (*driveEnabled)();       // the power stage is on: no factors now
+  void (*send)(const void* field);
+  bool (*waitSendQueue)(uint16_t n);  // false: lost link or no drain in time
+  bool statusBar;               // the VC2 link and alarm cells in the status bar
+  double* results;              // the line's record of the results (numerators, then denominators), or null
+};
+// The VC2 line's.
+extern const Vc2FactorToolLine kVc2FactorToolLine;
 
 // Refreshes the CiA 402 factor page of a view after new factors (filled by
 // that page's unit; unset: nothing to refresh).
@@ -69,6 +89,7 @@ class TVC2Form_can_factor_tool : public TForm {
   void Timer_monitor_serialeTimer(TObject* Sender);
 
   const Vc2FactorToolConfig& Config() const { return config_; }
+  const Vc2FactorToolLine& Line() const { return config_.line ? *config_.line : kVc2FactorToolLine; }
   // The view the window works on.
   uint8_t View() const;
   // False when the last showing's results may not be written.

@@ -88,9 +88,13 @@ void Vc2SetUnsavedData(bool on);
 // texts and what it checks) and how it has the page show the written
 // factors.
 enum class Vc2FactorToolKind : uint8_t { Cia402, Modbus, Profidrive };
+struct Vc2FactorToolLine;
 struct Vc2FactorToolConfig {
   Vc2FactorToolKind kind = Vc2FactorToolKind::Cia402;
   void (*reloadPage)(uint8_t view) = nullptr;
+  // The line the window computes for and writes to (null: VC2,
+  // vc2/files/Vc2CanFactorTool.h).
+  const Vc2FactorToolLine* line = nullptr;
 };
 
 struct Vc2FrameServices {

@@ -110,21 +110,16 @@ struct FactorPair {
   TPanel* TVC2Frame_factor::*group;
   TFlowPanel* TVC2Frame_factor::*num;
   TFlowPanel* TVC2Frame_factor::*den;
-  uint32_t numOffset;
-  uint32_t denOffset;
   const LangText4* name;
   const wchar_t* denCaption;
 };
 const FactorPair kFactorPairs[3] = {
     {&TVC2Frame_factor::Panel_position_factor, &TVC2Frame_factor::FlowPanel_pos_factor_num,
-     &TVC2Frame_factor::FlowPanel_pos_factor_den, Vc2Fields::kPosFactorNum.offset, Vc2Fields::kPosFactorFeed.offset,
-     &kTxtPosFactor, L"Feed"},
+     &TVC2Frame_factor::FlowPanel_pos_factor_den, &kTxtPosFactor, L"Feed"},
     {&TVC2Frame_factor::Panel_vel_enc_factor, &TVC2Frame_factor::FlowPanel_vel_factor_num,
-     &TVC2Frame_factor::FlowPanel_vel_factor_den, Vc2Fields::kVelEncFactorNum.offset,
-     Vc2Fields::kVelEncFactorDiv.offset, &kTxtVelFactor, L"Div"},
+     &TVC2Frame_factor::FlowPanel_vel_factor_den, &kTxtVelFactor, L"Div"},
     {&TVC2Frame_factor::Panel_accel_factor, &TVC2Frame_factor::FlowPanel_acc_factor_num,
-     &TVC2Frame_factor::FlowPanel_acc_factor_den, Vc2Fields::kAccelFactorNum.offset, Vc2Fields::kAccelFactorDiv.offset,
-     &kTxtAccFactor, L"Div"},
+     &TVC2Frame_factor::FlowPanel_acc_factor_den, &kTxtAccFactor, L"Div"},
 };
 
 template <class T>
@@ -221,6 +216,15 @@ constexpr uint16_t kProfinet = 4;
 
 }  // namespace
 
+const Vc2FactorPageFields kVc2FactorPageFields{&kVc2PageLine,
+                                               {Vc2Fields::kPosFactorNum.offset, Vc2Fields::kPosFactorFeed.offset,
+                                                Vc2Fields::kVelEncFactorNum.offset, Vc2Fields::kVelEncFactorDiv.offset,
+                                                Vc2Fields::kAccelFactorNum.offset, Vc2Fields::kAccelFactorDiv.offset},
+                                               Vc2Fields::kTypeMotor.offset,
+                                               Vc2Fields::kPolePitch.offset,
+                                               false,
+                                               nullptr};
+
 const Vc2FactorPageConfig kVc2ModbusFactorPage{Vc2FactorToolKind::Modbus,
                                                {Vc2Fields::kPositionFlag1.offset, 2, 0},
                                                {Vc2Fields::kReverseSpeed_6406.offset, 2, 0},
@@ -275,7 +279,7 @@ TFlowPanel* NewHost(TVC2PageFrame* f, TWinControl* parent, int left, int top, in
 }  // namespace
 
 TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config)
-    : TVC2PageFrame(owner, view, 830, 600), Config(config) {
+    : TVC2PageFrame(owner, view, 830, 600, *config.fields->line), Config(config) {
   const bool cia = config.kind == Vc2FactorToolKind::Cia402;
   // Left column: the drive's factors and polarity, the label, the buttons.
   GroupBox_mdb_factor = NewTitleGroup(Panel_frm, 14, alNone, 0);
@@ -418,7 +422,7 @@ TVC2Frame_factor::~TVC2Frame_factor() = default;
 
 FactorAppRecord& TVC2Frame_factor::Record() const { return FactorRecordOfView(ViewIndex); }
 
-bool TVC2Frame_factor::LinearMotor() const { return ImageU16(Vc2Fields::kTypeMotor.offset) == 1; }
+bool TVC2Frame_factor::LinearMotor() const { return ImageU16(Config.fields->motorType) == 1; }
 
 uint16_t TVC2Frame_factor::LayoutControlSource() const {
   // The offline view shows a file's data: its own control source, not the
@@ -436,6 +440,8 @@ Vc2WatchList* TVC2Frame_factor::PolledList() {
 }
 
 uint8_t TVC2Frame_factor::PollMode(Vc2WatchList& list) {
+  // Another line's page reads as its line's pattern does.
+  if (Config.fields != &kVc2FactorPageFields) return TVC2PageFrame::PollMode(list);
   // The column the dictionary found the fields in: under Profinet and
   // Profibus the PROFIdrive kinds 3 and 4, under Modbus, CANopen and
   // EtherCAT their own; under I/O the Modbus page's fields are read as the
@@ -444,9 +450,18 @@ uint8_t TVC2Frame_factor::PollMode(Vc2WatchList& list) {
 }
 
 void TVC2Frame_factor::CreateEditors() {
-  for (const FactorPair& f : kFactorPairs) {
-    AddEditor<uint32_t>(this->*f.num, f.numOffset, 120);
-    AddEditor<uint32_t>(this->*f.den, f.denOffset, 120);
+  const Vc2FactorPageFields& fields = *Config.fields;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const FactorPair& f = kFactorPairs[i];
+    const uint32_t num = fields.factors[2 * i], den = fields.factors[2 * i + 1];
+    if (fields.pageLimits) {
+      // A numerator of 0 stops the axis; a denominator of 0 is no factor.
+      AddEditor<uint32_t>(this->*f.num, Field<uint32_t>(num), 4294967295.0, 0.0, 0, 120);
+      AddEditor<uint32_t>(this->*f.den, Field<uint32_t>(den), 4294967295.0, 1.0, 0, 120);
+    } else {
+      AddEditor<uint32_t>(this->*f.num, num, 120);
+      AddEditor<uint32_t>(this->*f.den, den, 120);
+    }
   }
   // The record's editors: settings, never sent, free of edit rights.
   FactorAppRecord& r = Record();
@@ -511,7 +526,7 @@ void TVC2Frame_factor::MotorLayout() {
   const FactorAppRecord& r = Record();
   const bool linear = LinearMotor();
   if (linear) {
-    const uint32_t pitch = *Field<uint32_t>(Vc2Fields::kPolePitch.offset);
+    const uint32_t pitch = *Field<uint32_t>(Config.fields->polePitch);
     wchar_t buf[32];
     std::swprintf(buf, 32, L"%u.%03u", pitch / 1000u, pitch % 1000u);
     Panel_passo_polare_dat->Caption = buf;
@@ -624,11 +639,12 @@ void TVC2Frame_factor::TextsPage() {
 void TVC2Frame_factor::AfterTexts() {
   if (Config.kind == Vc2FactorToolKind::Cia402) {
     // CiA 402: fixed captions on the editors, the objects on their groups.
-    for (const FactorPair& f : kFactorPairs) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      const FactorPair& f = kFactorPairs[i];
       (this->*f.num)->Caption = L"Num";
       (this->*f.den)->Caption = f.denCaption;
       (this->*f.group)->Caption =
-          DevBusAddressTextNamed(Field<uint8_t>(f.numOffset), ViewIndex, Tx(*f.name)).substr(0, 160);
+          DevBusAddressTextNamed(Field<uint8_t>(Config.fields->factors[2 * i]), ViewIndex, Tx(*f.name)).substr(0, 160);
     }
     CheckBox_pos_polarity->Caption = Tx(kTxtPosition);
     CheckBox_vel_polarity->Caption = Tx(kTxtVelocity);
@@ -645,7 +661,8 @@ void TVC2Frame_factor::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint8_t>(Config.position.offset), CheckBox_pos_polarity, rights);
   ApplyEditRightsEdit(Field<uint8_t>(Config.velocity.offset), CheckBox_vel_polarity, rights);
   if (Config.kind == Vc2FactorToolKind::Cia402) {
-    for (const FactorPair& f : kFactorPairs) ApplyEditRightsCtl(Field<uint8_t>(f.numOffset), this->*f.group, rights);
+    for (std::size_t i = 0; i < 3; ++i)
+      ApplyEditRightsCtl(Field<uint8_t>(Config.fields->factors[2 * i]), this->*kFactorPairs[i].group, rights);
   }
 }
 
@@ -744,6 +761,15 @@ void TVC2Frame_factor::PolarityClick(bool position) {
     return;
   }
   const bool on = ReadOnOffState(box, onOff);
+  if (p.write) {
+    // The field's shared writer sets the bit, keeps the others and sends.
+    p.write(this, on);
+    Vc2PageUnit* u = Unit();
+    if (u) u->PageReady = 0;
+    ShowPolarity();
+    if (u) u->PageReady = 1;
+    return;
+  }
   if (p.size == 1) {
     uint8_t* b = Field<uint8_t>(p.offset);
     *b = static_cast<uint8_t>(on ? (*b | (1u << p.bit)) : (*b & ~(1u << p.bit)));
@@ -762,7 +788,11 @@ void TVC2Frame_factor::BitBtn_calcola_fattoriClick(TObject*) {
   // on a description that computes.
   if (Config.kind != Vc2FactorToolKind::Cia402) {
     double result[6] = {};
-    if (!ComputeFactors(result, ImageU16(Vc2Fields::kTypeMotor.offset), ViewIndex)) return;
+    if (!ComputeFactors(result, ImageU16(Config.fields->motorType), ViewIndex)) return;
+  }
+  if (Config.fields->showTool) {
+    Config.fields->showTool(ViewIndex, Config.kind);
+    return;
   }
   if (!g_Vc2FrameServices.ShowFactorTool) {
     ShowFunctionNotAvailable();

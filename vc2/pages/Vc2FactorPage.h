@@ -34,19 +34,42 @@
 class TOpenDialog;
 class TSaveDialog;
 
+class TVC2PageFrame;
+
+// The line a factor page works on and its fields there.
+struct Vc2FactorPageFields {
+  const PageLine* line;
+  // The six factor fields: position numerator and feed (denominator),
+  // velocity numerator and divisor, acceleration numerator and divisor.
+  uint32_t factors[6];
+  uint32_t motorType;  // u16: 1 linear motor
+  uint32_t polePitch;  // u32, µm
+  // The factor editors' limits: false from the dictionary, true given by
+  // the page (numerators 0, denominators 1, up to 4294967295).
+  bool pageLimits;
+  // Opens the result window for a view (null: the VC2 frame's services).
+  void (*showTool)(uint8_t view, Vc2FactorToolKind kind);
+};
+// The VC2 line's.
+extern const Vc2FactorPageFields kVc2FactorPageFields;
+
 struct Vc2FactorPageConfig {
   Vc2FactorToolKind kind;
-  // The polarity check boxes: field, its size (1 or 2), bit.
+  // The polarity check boxes: field, its size (1 or 2), bit, and the
+  // writer of the bit when a shared one owns the field (null: the page
+  // sets the bit in its view's image and sends the field from view 0).
   struct Polarity {
     uint32_t offset;
     uint8_t size;
     unsigned bit;
+    uint16_t (*write)(TVC2PageFrame* frame, bool on) = nullptr;
   };
   Polarity position;
   Polarity velocity;
   // The page's lists: [0] read under a control source that shows the
   // polarity, [1] (PROFIdrive only) the six factors alone.
   Vc2WatchList* lists[2];
+  const Vc2FactorPageFields* fields = &kVc2FactorPageFields;
 };
 
 // The unit lists and unit texts: core/FactorUnits.h.

@@ -22,6 +22,7 @@
 #include "platform/ui/Vcl.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/factor/Vc1FactorPages.h"
 #include "vc1/pages/VC1Frm_CanDS301.h"
 #include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
 #include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
@@ -128,6 +129,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_input::Unit(),
     &VC1Frm_CanDS402_Profile_Vel::Unit(),
     &VC1Frm_CanDS402_Velocity_Mode::Unit(),
+    &VC1Frm_CanDS402_Factor::Unit(),
+    &VC1Frm_mdb_factor::Unit(),
 };
 
 class Vc1PageTest : public ::testing::Test {
