@@ -97,7 +97,10 @@ std::vector<WatchItem> Vc2WatchList::Layout() const {
     WatchItem first;
     first.field = shown;
     first.readBack = rb;
-    if (line_->registerPair && fields_[i].size == 4 && !fields_[i].live && shown && rb && line_->registerPair(shown)) {
+    // A live value held as two registers (the VC1 measured position under
+    // Modbus) too: read as its first register alone it would arrive as a
+    // 16-bit number.
+    if (line_->registerPair && fields_[i].size == 4 && shown && rb && line_->registerPair(shown)) {
       // Both registers, their read-back places crossed: the first (high
       // half) into the upper half of the host-order field, the second into
       // the lower half.
