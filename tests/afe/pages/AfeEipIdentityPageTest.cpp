@@ -26,6 +26,12 @@ class AfeEipIdentityPageTest : public AfePageTest {
     SetSource(6);
     AfeRebuildControlSubtree(0);
   }
+  // The read a request is: 'A' list A, 'B' list B, 'O' the name object,
+  // 0 another request.
+  static char ReadOf(const FakeRequest& r) {
+    if (r.command == CMD_READ_LIST) return r.keys.size() == 4 ? 'A' : 'B';
+    return r.command == CMD_READ_OBJECT ? 'O' : 0;
+  }
   void Run(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 10) {
       Tick(Afefrm_EIP_Identity::Unit(), 10);
@@ -58,12 +64,9 @@ TEST_F(AfeEipIdentityPageTest, TheThreeReadsGoOutInTurn) {
   for (int i = 0; i < 100 && order.size() < 6; ++i) {
     Tick(Afefrm_EIP_Identity::Unit(), 10);
     for (const FakeRequest& r : link->Pump()) {
-      if (r.command == CMD_READ_LIST)
-        order += r.keys.size() == 4 ? 'A' : 'B';
-      else if (r.command == CMD_READ_OBJECT)
-        order += 'O';
-      else
-        continue;
+      const char read = ReadOf(r);
+      if (!read) continue;
+      order += read;
       if (lastTick >= 0) minGap = std::min(minGap, i - lastTick);
       lastTick = i;
     }
@@ -100,10 +103,7 @@ TEST_F(AfeEipIdentityPageTest, ARefusedReadIsSkippedAndTheRotationKeepsItsOrder)
   for (int i = 0; i < 100 && order.size() < 4; ++i) {
     Tick(Afefrm_EIP_Identity::Unit(), 10);
     for (const FakeRequest& r : link->Pump()) {
-      if (r.command == CMD_READ_LIST)
-        order += r.keys.size() == 4 ? 'A' : 'B';
-      else if (r.command == CMD_READ_OBJECT)
-        order += 'O';
+      if (const char read = ReadOf(r)) order += read;
       if (order.size() == 1 && !firstAt) firstAt = clock->Now();
     }
   }
