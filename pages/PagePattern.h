@@ -393,6 +393,8 @@ class TVC2PageFrame : public TFrame {
   virtual Vc2WatchList* PolledList();
   virtual uint8_t PollMode(Vc2WatchList& list);
   virtual uint32_t ReadInterval() const { return line_->readInterval; }
+  // The period of Timer_com while view 0 is shown (ms).
+  virtual uint32_t TickInterval() const { return 10; }
   // The lists resolved when view 0 loads (default: the polled one).
   virtual void ResolveLists();
   // The requests sent in turn, built again each time the cycle starts

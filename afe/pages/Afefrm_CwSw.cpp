@@ -17,6 +17,8 @@ const BitNameRecord kAfeControlWordBits[16] = {BIT("Power On"), BIT("Fault reset
 const BitNameRecord kAfeStatusWordBits[16] = {BIT("Power On"), BIT("Fault"), BIT("Warning"), SPARE,  SPARE, SPARE,
                                               SPARE,           SPARE,        SPARE,          BIT("Remote"), SPARE,
                                               SPARE,           SPARE,        SPARE,          SPARE,  SPARE};
+const BitNameRecord kAfeStatusWordAuxBits[16] = {SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE,
+                                                 SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE};
 
 namespace {
 

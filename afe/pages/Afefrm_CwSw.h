@@ -12,6 +12,8 @@
 // The bit names of the two words (bit 0 .. 15).
 extern const BitNameRecord kAfeControlWordBits[16];
 extern const BitNameRecord kAfeStatusWordBits[16];
+// The auxiliary status word of the Modbus page: no bit defined.
+extern const BitNameRecord kAfeStatusWordAuxBits[16];
 
 class TAfeFrame_CwSw : public TAfePageFrame {
  public:
