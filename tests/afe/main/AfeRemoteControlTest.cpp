@@ -773,4 +773,54 @@ TEST_F(AfeFieldbusPowerCommandTest, TheResetBitEndsAfterMoreThan800MsAlsoAcrossA
   EXPECT_TRUE(sent.empty()) << "no pulse pending";
 }
 
+// End to end under Modbus: the simulated AFE with I.3 as its "Power On"
+// input. With the frame's remote button down the power button forces I.3
+// until the AFE reports it, and the AFE powers on; released, the remote
+// button gives the drive back with no input forced, and "Power On" falls.
+TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfePowersOnFromItsForcedPowerInputUnderModbus) {
+  sim_.SetStatusBit(9, 1, true);
+  sim_.SetRemoteAccept(true);
+  sim_.SetImageU16(94, 1);             // Modbus control
+  sim_.SetImageU16(2154 + 2 * 3, 1);   // I.3 "Power On"
+  ASSERT_TRUE(sim_.StartUsb());
+  AfeInstallPowerSequences();
+  _VxCm.CommandLine = L"-Y";
+  TAfeFrameMain* f = StartAfe();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(PumpUntil(
+      [f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; }, 5000));
+  f->ComboBox_com->ItemIndex = 0;
+  UiTest::Click(f->BitBtn_connect);
+  connected_ = true;
+  ASSERT_TRUE(PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }));
+  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 1; }));
+  // The AFE's status word is status bytes 8..9.
+  auto simOn = [this] { return (sim_.Status()[8] & kAfeStatusPowerOn) != 0; };
+  auto forcing = [this](uint16_t value) {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim_.Received())
+      n += m.command == CMD_SET_PROC && m.bytes.size() >= 5 && m.bytes[2] == 3 &&
+           (m.bytes[3] | m.bytes[4] << 8) == value;
+    return n;
+  };
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
+  EXPECT_FALSE(simOn());
+  UiTest::Click(f->SpeedButton_bus_power);
+  ASSERT_TRUE(PumpUntil(simOn));
+  // The frame sees it too, and asks nothing more once the AFE reports I.3.
+  EXPECT_TRUE(PumpUntil([] {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    return (byteorder::Le16(_AFE._AfeApp.Status.Bytes + 8) & kAfeStatusPowerOn) != 0;
+  }));
+  UiTest::ProcessMessagesFor(200);
+  const std::size_t forced = forcing(0x0008);
+  EXPECT_GE(forced, 1u);
+  UiTest::ProcessMessagesFor(500);
+  EXPECT_EQ(forcing(0x0008), forced) << "I.3 is not forced again once the AFE holds it";
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return !simOn(); }));
+  EXPECT_EQ(sim_.Status()[30], 0);
+}
+
 }  // namespace
