@@ -14,6 +14,11 @@ extern const BitNameRecord kAfeControlWordBits[16];
 extern const BitNameRecord kAfeStatusWordBits[16];
 // The auxiliary status word of the Modbus page: no bit defined.
 extern const BitNameRecord kAfeStatusWordAuxBits[16];
+// A word of the last poll reply (status record: +8 status, +10 control),
+// taken under the AFE image lock.
+uint16_t AfeStateWord(uint32_t at);
+// A bit-table image filling its parent.
+TImage* AfeNewWordImage(TComponent* owner, TWinControl* parent);
 
 class TAfeFrame_CwSw : public TAfePageFrame {
  public:

@@ -31,12 +31,7 @@ const BitNameRecord* const kAuxSets[] = {kAfeStatusWordAuxBits};
 
 uint8_t* Live(const DictLiveField& f) { return _AFE.Live.Bytes + f.offset; }
 
-// The state words of the last poll reply (status +8, control +10) and the
-// flags byte 3.
-uint16_t StateWord(uint32_t at) {
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  return byteorder::Le16(_AFE._AfeApp.Status.Bytes + at);
-}
+// Byte 3 of the status record's flags.
 uint8_t StatusFlags3() {
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   return _AFE._AfeApp.Status.Bytes[3];
@@ -61,13 +56,6 @@ bool Polled(const TVC2PageFrame& f, const void* shown) {
 
 AfePageUnit g_unit{"Afefrm_mdb_CwSw", AfeMakeFrame<TAfeFrame_mdb_CwSw>, {&g_watch}};
 
-TImage* NewWordImage(TComponent* owner, TWinControl* parent) {
-  auto* image = new TImage(owner);
-  image->Parent = parent;
-  image->Align = alClient;
-  return image;
-}
-
 }  // namespace
 
 TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, 425, 468) {
@@ -78,7 +66,7 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   GroupBox_control_word = new TGroupBox(this);
   GroupBox_control_word->Parent = Panel47;
   GroupBox_control_word->SetBounds(0, 0, 203, 330);
-  Image_control_word = NewWordImage(this, GroupBox_control_word);
+  Image_control_word = AfeNewWordImage(this, GroupBox_control_word);
   GroupBox_status_word = new TGroupBox(this);
   GroupBox_status_word->Parent = Panel47;
   GroupBox_status_word->SetBounds(207, 0, 203, 330);
@@ -86,9 +74,9 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   PageControl_rif_main_vel->Parent = GroupBox_status_word;
   PageControl_rif_main_vel->Align = alClient;
   TabSheet_status_word = NewTabSheet(PageControl_rif_main_vel);
-  Image_status_word = NewWordImage(this, TabSheet_status_word);
+  Image_status_word = AfeNewWordImage(this, TabSheet_status_word);
   TabSheet_status_word_aux = NewTabSheet(PageControl_rif_main_vel);
-  Image_status_word_aux = NewWordImage(this, TabSheet_status_word_aux);
+  Image_status_word_aux = AfeNewWordImage(this, TabSheet_status_word_aux);
   PageControl_rif_main_vel->ActivePageIndex = 0;
   Panel_control_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 356, 410, 100, Panel_control_word_dat);
   Panel_status_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 382, 410, 100, Panel_status_word_dat);
@@ -100,7 +88,7 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   Panel_FieldBusSave_srt->Alignment = taLeftJustify;
   Panel_Image_cgauge = NewBlankPanel(this, Panel_FieldBusSave_srt, alRight, 110, 26);
   Panel_Image_cgauge->BevelOuter = bvLowered;
-  Image_cgauge = NewWordImage(this, Panel_Image_cgauge);
+  Image_cgauge = AfeNewWordImage(this, Panel_Image_cgauge);
   BitBtn_FieldBusSave = new TBitBtn(this);
   BitBtn_FieldBusSave->Parent = Panel_FieldBusSave_srt;
   BitBtn_FieldBusSave->Align = alRight;
@@ -114,11 +102,11 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
 
   Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
   Words->AddWord(Image_control_word, Panel_control_word_dat, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = StateWord(10);
+    v = AfeStateWord(10);
     return true;
   });
   Words->AddWord(Image_status_word, Panel_status_word_dat, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = StateWord(8);
+    v = AfeStateWord(8);
     // Remembered in the shown slot of "Status word".
     std::memcpy(Live(kStatusWord), &v, 2);
     return true;

@@ -570,6 +570,21 @@ class AfePowerCommandTest : public AfeRemoteControlTest {
   static std::size_t Count(const std::vector<Sent>& v, const Sent& s) {
     return static_cast<std::size_t>(std::count(v.begin(), v.end(), s));
   }
+  // A reset pulse that starts now: what the cycles 800 ms and 801 ms later
+  // sent, then what a cycle 2 s after those sent.
+  struct PulseCycles {
+    std::vector<Sent> at800, at801, later;
+  };
+  PulseCycles PulseEnd(TAfeFrameMain* f, FakeTickClock& clock) {
+    PulseCycles c;
+    AfeLayer().LastResetTick.store(GetTickCount());
+    for (auto [ms, out] : {std::pair{800u, &c.at800}, std::pair{1u, &c.at801}, std::pair{2000u, &c.later}}) {
+      clock.Advance(ms);
+      f->Timer_comTimer(nullptr);
+      Drain(*out);
+    }
+    return c;
+  }
 };
 
 // Power through a forced "Power On" input: sent each cycle until the AFE
@@ -644,21 +659,10 @@ TEST_F(AfePowerCommandTest, TheResetPulseEndsAfterMoreThan800Ms) {
     SCOPED_TRACE(high ? "active high" : "active low");
     SetImage(332, high ? 0x0020 : 0x0000);
     _VxCm.VirtualInputWord = high ? 0x0020 : 0x0000;
-    AfeLayer().LastResetTick.store(GetTickCount());
-    std::vector<Sent> sent;
-    clock.Advance(800);
-    f->Timer_comTimer(nullptr);
-    Drain(sent);
-    EXPECT_TRUE(sent.empty()) << "still running at 800 ms";
-    clock.Advance(1);
-    f->Timer_comTimer(nullptr);
-    Drain(sent);
-    EXPECT_EQ(sent, (std::vector<Sent>{Proc(3, high ? 0x0000 : 0x0020)}));
-    sent.clear();
-    clock.Advance(2000);
-    f->Timer_comTimer(nullptr);
-    Drain(sent);
-    EXPECT_TRUE(sent.empty()) << "ended once";
+    const PulseCycles c = PulseEnd(f, clock);
+    EXPECT_TRUE(c.at800.empty()) << "still running at 800 ms";
+    EXPECT_EQ(c.at801, (std::vector<Sent>{Proc(3, high ? 0x0000 : 0x0020)}));
+    EXPECT_TRUE(c.later.empty()) << "ended once";
   }
 }
 
@@ -755,22 +759,11 @@ TEST_F(AfeFieldbusPowerCommandTest, TheResetBitEndsAfterMoreThan800MsAlsoAcrossA
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     byteorder::PutLe16(AfeControlWordField(), 0x0002);
   }
-  AfeLayer().LastResetTick.store(GetTickCount());
-  std::vector<Sent> sent;
-  clock.Advance(800);
-  f->Timer_comTimer(nullptr);
-  Drain(sent);
-  EXPECT_TRUE(sent.empty()) << "still running at 800 ms";
-  clock.Advance(1);
-  f->Timer_comTimer(nullptr);
-  Drain(sent);
-  EXPECT_EQ(sent, (std::vector<Sent>{Write(0x0000)}));
+  const PulseCycles c = PulseEnd(f, clock);
+  EXPECT_TRUE(c.at800.empty()) << "still running at 800 ms";
+  EXPECT_EQ(c.at801, (std::vector<Sent>{Write(0x0000)}));
   EXPECT_EQ(HostControlWord(), 0);
-  sent.clear();
-  clock.Advance(2000);
-  f->Timer_comTimer(nullptr);
-  Drain(sent);
-  EXPECT_TRUE(sent.empty()) << "no pulse pending";
+  EXPECT_TRUE(c.later.empty()) << "no pulse pending";
 }
 
 // End to end under Modbus: the simulated AFE with I.3 as its "Power On"
