@@ -1,5 +1,6 @@
 #include "afe/pages/Afefrm_CwSw.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "core/ByteOrder.h"
@@ -39,6 +40,18 @@ uint16_t AfeStateWord(uint32_t at) {
   return byteorder::Le16(_AFE._AfeApp.Status.Bytes + at);
 }
 
+void AfeAddStateWords(Vc2WordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex) {
+  words.AddWord(control, controlHex, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+    v = AfeStateWord(10);
+    return true;
+  });
+  words.AddWord(status, statusHex, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+    v = AfeStateWord(8);
+    std::memcpy(_AFE.Live.Bytes + AfeFields::kStatusWord.offset, &v, 2);
+    return true;
+  });
+}
+
 TImage* AfeNewWordImage(TComponent* owner, TWinControl* parent) {
   auto* image = new TImage(owner);
   image->Parent = parent;
@@ -64,14 +77,7 @@ TAfeFrame_CwSw::TAfeFrame_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(
   Panel_control_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 368, 470, 100, Panel_control_word_dat);
   Panel_status_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 396, 470, 100, Panel_status_word_dat);
   Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
-  Words->AddWord(Image_control_word, Panel_control_word_dat, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = AfeStateWord(10);
-    return true;
-  });
-  Words->AddWord(Image_status_word, Panel_status_word_dat, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = AfeStateWord(8);
-    return true;
-  });
+  AfeAddStateWords(*Words, Image_control_word, Panel_control_word_dat, Image_status_word, Panel_status_word_dat);
 }
 
 void TAfeFrame_CwSw::LoadPage() {

@@ -25,8 +25,6 @@ const LangText4 kTxtStatusWord = {{L"Status word", L"Status word", L"Status word
 const LangText4 kTxtStatusWordAux = {{L"Status word aux", L"Status word aux", L"Status word aux", L"Status word aux"}};
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 
-const BitNameRecord* const kControlSets[] = {kAfeControlWordBits};
-const BitNameRecord* const kStatusSets[] = {kAfeStatusWordBits};
 const BitNameRecord* const kAuxSets[] = {kAfeStatusWordAuxBits};
 
 uint8_t* Live(const DictLiveField& f) { return _AFE.Live.Bytes + f.offset; }
@@ -101,16 +99,7 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   Gauge = std::make_unique<Vc2SaveGauge>(Image_cgauge, Panel_save_msg, kAfeSaveBlock);
 
   Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
-  Words->AddWord(Image_control_word, Panel_control_word_dat, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = AfeStateWord(10);
-    return true;
-  });
-  Words->AddWord(Image_status_word, Panel_status_word_dat, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = AfeStateWord(8);
-    // Remembered in the shown slot of "Status word".
-    std::memcpy(Live(kStatusWord), &v, 2);
-    return true;
-  });
+  AfeAddStateWords(*Words, Image_control_word, Panel_control_word_dat, Image_status_word, Panel_status_word_dat);
   Words->AddWord(Image_status_word_aux, Panel_status_word_aux_dat, kAuxSets, 1,
                  [](const TVC2PageFrame& f, uint16_t& v) {
                    const void* rb = f.ReadBack(Live(kStatusWordAux));

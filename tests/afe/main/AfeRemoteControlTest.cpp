@@ -146,6 +146,24 @@ class AfeRemoteControlTest : public AfeFrameTest {
     Tick(sent, clock);
   }
 
+  // The simulated AFE on USB, the frame started with the developer switch
+  // and connected to it from its port list; null when a step failed.
+  TAfeFrameMain* ConnectSim() {
+    if (!sim_.StartUsb()) return nullptr;
+    _VxCm.CommandLine = L"-Y";
+    TAfeFrameMain* f = StartAfe();
+    if (!f) return nullptr;
+    if (!PumpUntil([f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; },
+                   5000))
+      return nullptr;
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    connected_ = true;
+    if (!PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }))
+      return nullptr;
+    return f;
+  }
+
   TSimVc2Drive sim_{SimLine::Afe};
   bool connected_ = false;
 };
@@ -503,16 +521,8 @@ TEST_F(AfeRemoteControlTest, TheLanguageMenuRetextsTheFrameAndTheOpenAlarmWindow
 TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfeTakesControlAndGetsItBack) {
   sim_.SetStatusBit(9, 1, true);  // under its own control source
   sim_.SetRemoteAccept(true);
-  ASSERT_TRUE(sim_.StartUsb());
-  _VxCm.CommandLine = L"-Y";
-  TAfeFrameMain* f = StartAfe();
+  TAfeFrameMain* f = ConnectSim();
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(PumpUntil(
-      [f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; }, 5000));
-  f->ComboBox_com->ItemIndex = 0;
-  UiTest::Click(f->BitBtn_connect);
-  connected_ = true;
-  ASSERT_TRUE(PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }));
   auto simRemote = [this] { return (sim_.Status()[9] & 0x02) == 0; };
   auto requests = [this](uint16_t value) {
     std::size_t n = 0;
@@ -775,17 +785,9 @@ TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfePowersOnFromItsForcedPowerIn
   sim_.SetRemoteAccept(true);
   sim_.SetImageU16(94, 1);             // Modbus control
   sim_.SetImageU16(2154 + 2 * 3, 1);   // I.3 "Power On"
-  ASSERT_TRUE(sim_.StartUsb());
   AfeInstallPowerSequences();
-  _VxCm.CommandLine = L"-Y";
-  TAfeFrameMain* f = StartAfe();
+  TAfeFrameMain* f = ConnectSim();
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(PumpUntil(
-      [f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; }, 5000));
-  f->ComboBox_com->ItemIndex = 0;
-  UiTest::Click(f->BitBtn_connect);
-  connected_ = true;
-  ASSERT_TRUE(PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }));
   ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 1; }));
   // The AFE's status word is status bytes 8..9.
   auto simOn = [this] { return (sim_.Status()[8] & kAfeStatusPowerOn) != 0; };
