@@ -521,7 +521,7 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
       polls = probe.Count() != 0;
     }
     if (polls) {
-      f->Timer_com->Interval = 10;
+      f->Timer_com->Interval = f->TickInterval();
       f->Timer_com->Enabled = true;
     }
   } else {

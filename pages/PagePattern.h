@@ -399,6 +399,8 @@ class TVC2PageFrame : public TFrame {
   // tick sends the cycle's next request instead of the refused one again
   // (default false: a refused request is tried again next tick).
   virtual bool SkipsRefusedRequest() const { return false; }
+  // The period of Timer_com while view 0 is shown (ms).
+  virtual uint32_t TickInterval() const { return 10; }
   // The lists resolved when view 0 loads (default: the polled one).
   virtual void ResolveLists();
   // The requests sent in turn, built again each time the cycle starts

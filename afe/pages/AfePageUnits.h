@@ -19,7 +19,7 @@ class TWinControl;
   BUILT(Afefrm_AfeAlarm) BUILT(Afefrm_modo_allarmi) BUILT(Afefrm_FiltriAttivi)                          \
   BUILT(Afefrm_resistenza_fren) BUILT(Afefrm_setup_avanzato) BUILT(Afefrm_mem_alarm) BUILT(Afefrm_output) \
   BUILT(Afefrm_taglia_power) BUILT(Afefrm_test_I2t) BUILT(Afefrm_soglie_tensione)                       \
-  BUILT(Afefrm_inout_input) BUILT(Afefrm_input_flt) STUB(Afefrm_mdb_CwSw) BUILT(Afefrm_mdb_input)       \
+  BUILT(Afefrm_inout_input) BUILT(Afefrm_input_flt) BUILT(Afefrm_mdb_CwSw) BUILT(Afefrm_mdb_input)       \
   BUILT(Afefrm_CanDS301) BUILT(Afefrm_CanDS301_Dat_Com) BUILT(Afefrm_CanDS301_Emerg_Store)              \
   BUILT(Afefrm_CanDS301_RPDO_Map) BUILT(Afefrm_CanDS301_TPDO_Map) BUILT(Afefrm_bus_input) BUILT(Afefrm_CwSw) \
   BUILT(Afefrm_Ecat_bus) BUILT(Afefrm_Ecat_DC_Sync) BUILT(Afefrm_Ecat_WatchDog) BUILT(Afefrm_Ecat_SyncManager) \

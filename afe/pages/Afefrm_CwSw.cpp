@@ -1,5 +1,6 @@
 #include "afe/pages/Afefrm_CwSw.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "core/ByteOrder.h"
@@ -17,6 +18,8 @@ const BitNameRecord kAfeControlWordBits[16] = {BIT("Power On"), BIT("Fault reset
 const BitNameRecord kAfeStatusWordBits[16] = {BIT("Power On"), BIT("Fault"), BIT("Warning"), SPARE,  SPARE, SPARE,
                                               SPARE,           SPARE,        SPARE,          BIT("Remote"), SPARE,
                                               SPARE,           SPARE,        SPARE,          SPARE,  SPARE};
+const BitNameRecord kAfeStatusWordAuxBits[16] = {SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE,
+                                                 SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE};
 
 namespace {
 
@@ -27,22 +30,34 @@ const LangText4 kStatusWord = {{L"Status word", L"Status word", L"Status word", 
 const BitNameRecord* const kControlSets[] = {kAfeControlWordBits};
 const BitNameRecord* const kStatusSets[] = {kAfeStatusWordBits};
 
-// The words of the last poll reply: status at +8, control at +10.
-uint16_t StateWord(uint32_t at) {
+
+AfePageUnit g_unit{"Afefrm_CwSw", AfeMakeFrame<TAfeFrame_CwSw>, {}};
+
+}  // namespace
+
+uint16_t AfeStateWord(uint32_t at) {
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   return byteorder::Le16(_AFE._AfeApp.Status.Bytes + at);
 }
 
-AfePageUnit g_unit{"Afefrm_CwSw", AfeMakeFrame<TAfeFrame_CwSw>, {}};
+void AfeAddStateWords(Vc2WordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex) {
+  words.AddWord(control, controlHex, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+    v = AfeStateWord(10);
+    return true;
+  });
+  words.AddWord(status, statusHex, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+    v = AfeStateWord(8);
+    std::memcpy(_AFE.Live.Bytes + AfeFields::kStatusWord.offset, &v, 2);
+    return true;
+  });
+}
 
-TImage* NewWordImage(TComponent* owner, TWinControl* parent) {
+TImage* AfeNewWordImage(TComponent* owner, TWinControl* parent) {
   auto* image = new TImage(owner);
   image->Parent = parent;
   image->Align = alClient;
   return image;
 }
-
-}  // namespace
 
 TAfeFrame_CwSw::TAfeFrame_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, 490, 434) {
   Panel_frm->SetBounds(0, 0, 487, 433);
@@ -57,19 +72,12 @@ TAfeFrame_CwSw::TAfeFrame_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(
   };
   GroupBox_control_word = group(0);
   GroupBox_status_word = group(237);
-  Image_control_word = NewWordImage(this, GroupBox_control_word);
-  Image_status_word = NewWordImage(this, GroupBox_status_word);
+  Image_control_word = AfeNewWordImage(this, GroupBox_control_word);
+  Image_status_word = AfeNewWordImage(this, GroupBox_status_word);
   Panel_control_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 368, 470, 100, Panel_control_word_dat);
   Panel_status_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 396, 470, 100, Panel_status_word_dat);
   Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
-  Words->AddWord(Image_control_word, Panel_control_word_dat, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = StateWord(10);
-    return true;
-  });
-  Words->AddWord(Image_status_word, Panel_status_word_dat, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
-    v = StateWord(8);
-    return true;
-  });
+  AfeAddStateWords(*Words, Image_control_word, Panel_control_word_dat, Image_status_word, Panel_status_word_dat);
 }
 
 void TAfeFrame_CwSw::LoadPage() {

@@ -12,6 +12,17 @@
 // The bit names of the two words (bit 0 .. 15).
 extern const BitNameRecord kAfeControlWordBits[16];
 extern const BitNameRecord kAfeStatusWordBits[16];
+// The auxiliary status word of the Modbus page: no bit defined.
+extern const BitNameRecord kAfeStatusWordAuxBits[16];
+// A word of the last poll reply (status record: +8 status, +10 control),
+// taken under the AFE image lock.
+uint16_t AfeStateWord(uint32_t at);
+// A bit-table image filling its parent.
+TImage* AfeNewWordImage(TComponent* owner, TWinControl* parent);
+// The control word and the status word of the poll reply as words 0 and 1
+// of a page's tables, with the AFE's bit names; the status word drawn is
+// remembered in the shown slot of "Status word".
+void AfeAddStateWords(Vc2WordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex);
 
 class TAfeFrame_CwSw : public TAfePageFrame {
  public:

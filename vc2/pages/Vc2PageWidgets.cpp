@@ -229,6 +229,11 @@ bool Vc2SaveProgress::Reply(uint16_t total, uint16_t done) {
   return true;
 }
 
+const Vc2SaveBlockSource kVc2SaveBlockSource{&DrvRequestBlock, [](uint8_t out[4]) {
+                                                 std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+                                                 std::memcpy(out, _VC2._DrvApp.ResultBlock1, 4);
+                                               }};
+
 const LangText4 Vc2SaveGauge::kTxtNeverStarted = {
     {L"Il drive non ha avviato il salvataggio", L"The drive did not start saving",
      L"Le variateur n'a pas commencé l'enregistrement", L"驱动器未开始保存"}};
@@ -259,14 +264,11 @@ void Vc2SaveGauge::Refresh(uint32_t now, bool flag) {
     if (Message) Message->Caption = L"";
     Draw();
   }
-  if (ask) DrvRequestBlock(1);
+  if (ask) source_.request(1);
   if (LinkFlagTest(1, LF1_BLOCK1)) {
     LinkFlagClear(1, LF1_BLOCK1);
     uint8_t b[4];
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(b, _VC2._DrvApp.ResultBlock1, 4);
-    }
+    source_.result(b);
     if (Progress.Reply(byteorder::Le16(b), byteorder::Le16(b + 2))) Draw();
   }
   const Vc2SaveProgress::End end = Progress.Ended();

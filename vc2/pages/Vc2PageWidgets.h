@@ -208,12 +208,21 @@ class Vc2SaveProgress {
   End ended_ = End::None;
 };
 
+// Where a line's gauge asks for block 1 and reads its reply (maximum,
+// position: two little-endian 16-bit values), under the line's lock.
+struct Vc2SaveBlockSource {
+  void (*request)(uint8_t code);
+  void (*result)(uint8_t out[4]);
+};
+extern const Vc2SaveBlockSource kVc2SaveBlockSource;  // DrvRequestBlock, _VC2._DrvApp.ResultBlock1
+
 // The gauge on a page: draws into its image with DrawGaugeImage, asks for
 // block 1 through the link, shows the message of a save that went wrong in
 // its message panel.
 class Vc2SaveGauge {
  public:
-  Vc2SaveGauge(TImage* image, TPanel* message) : Image(image), Message(message) {}
+  Vc2SaveGauge(TImage* image, TPanel* message, const Vc2SaveBlockSource& source = kVc2SaveBlockSource)
+      : Image(image), Message(message), source_(source) {}
   TImage* Image;
   TPanel* Message;
   Vc2SaveProgress Progress;
@@ -228,4 +237,5 @@ class Vc2SaveGauge {
 
  private:
   void Draw();
+  const Vc2SaveBlockSource& source_;
 };

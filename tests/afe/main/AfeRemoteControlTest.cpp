@@ -146,6 +146,24 @@ class AfeRemoteControlTest : public AfeFrameTest {
     Tick(sent, clock);
   }
 
+  // The simulated AFE on USB, the frame started with the developer switch
+  // and connected to it from its port list; null when a step failed.
+  TAfeFrameMain* ConnectSim() {
+    if (!sim_.StartUsb()) return nullptr;
+    _VxCm.CommandLine = L"-Y";
+    TAfeFrameMain* f = StartAfe();
+    if (!f) return nullptr;
+    if (!PumpUntil([f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; },
+                   5000))
+      return nullptr;
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    connected_ = true;
+    if (!PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }))
+      return nullptr;
+    return f;
+  }
+
   TSimVc2Drive sim_{SimLine::Afe};
   bool connected_ = false;
 };
@@ -503,16 +521,8 @@ TEST_F(AfeRemoteControlTest, TheLanguageMenuRetextsTheFrameAndTheOpenAlarmWindow
 TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfeTakesControlAndGetsItBack) {
   sim_.SetStatusBit(9, 1, true);  // under its own control source
   sim_.SetRemoteAccept(true);
-  ASSERT_TRUE(sim_.StartUsb());
-  _VxCm.CommandLine = L"-Y";
-  TAfeFrameMain* f = StartAfe();
+  TAfeFrameMain* f = ConnectSim();
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(PumpUntil(
-      [f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; }, 5000));
-  f->ComboBox_com->ItemIndex = 0;
-  UiTest::Click(f->BitBtn_connect);
-  connected_ = true;
-  ASSERT_TRUE(PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }));
   auto simRemote = [this] { return (sim_.Status()[9] & 0x02) == 0; };
   auto requests = [this](uint16_t value) {
     std::size_t n = 0;
@@ -569,6 +579,21 @@ class AfePowerCommandTest : public AfeRemoteControlTest {
   }
   static std::size_t Count(const std::vector<Sent>& v, const Sent& s) {
     return static_cast<std::size_t>(std::count(v.begin(), v.end(), s));
+  }
+  // A reset pulse that starts now: what the cycles 800 ms and 801 ms later
+  // sent, then what a cycle 2 s after those sent.
+  struct PulseCycles {
+    std::vector<Sent> at800, at801, later;
+  };
+  PulseCycles PulseEnd(TAfeFrameMain* f, FakeTickClock& clock) {
+    PulseCycles c;
+    AfeLayer().LastResetTick.store(GetTickCount());
+    for (auto [ms, out] : {std::pair{800u, &c.at800}, std::pair{1u, &c.at801}, std::pair{2000u, &c.later}}) {
+      clock.Advance(ms);
+      f->Timer_comTimer(nullptr);
+      Drain(*out);
+    }
+    return c;
   }
 };
 
@@ -644,21 +669,10 @@ TEST_F(AfePowerCommandTest, TheResetPulseEndsAfterMoreThan800Ms) {
     SCOPED_TRACE(high ? "active high" : "active low");
     SetImage(332, high ? 0x0020 : 0x0000);
     _VxCm.VirtualInputWord = high ? 0x0020 : 0x0000;
-    AfeLayer().LastResetTick.store(GetTickCount());
-    std::vector<Sent> sent;
-    clock.Advance(800);
-    f->Timer_comTimer(nullptr);
-    Drain(sent);
-    EXPECT_TRUE(sent.empty()) << "still running at 800 ms";
-    clock.Advance(1);
-    f->Timer_comTimer(nullptr);
-    Drain(sent);
-    EXPECT_EQ(sent, (std::vector<Sent>{Proc(3, high ? 0x0000 : 0x0020)}));
-    sent.clear();
-    clock.Advance(2000);
-    f->Timer_comTimer(nullptr);
-    Drain(sent);
-    EXPECT_TRUE(sent.empty()) << "ended once";
+    const PulseCycles c = PulseEnd(f, clock);
+    EXPECT_TRUE(c.at800.empty()) << "still running at 800 ms";
+    EXPECT_EQ(c.at801, (std::vector<Sent>{Proc(3, high ? 0x0000 : 0x0020)}));
+    EXPECT_TRUE(c.later.empty()) << "ended once";
   }
 }
 
@@ -755,22 +769,53 @@ TEST_F(AfeFieldbusPowerCommandTest, TheResetBitEndsAfterMoreThan800MsAlsoAcrossA
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     byteorder::PutLe16(AfeControlWordField(), 0x0002);
   }
-  AfeLayer().LastResetTick.store(GetTickCount());
-  std::vector<Sent> sent;
-  clock.Advance(800);
-  f->Timer_comTimer(nullptr);
-  Drain(sent);
-  EXPECT_TRUE(sent.empty()) << "still running at 800 ms";
-  clock.Advance(1);
-  f->Timer_comTimer(nullptr);
-  Drain(sent);
-  EXPECT_EQ(sent, (std::vector<Sent>{Write(0x0000)}));
+  const PulseCycles c = PulseEnd(f, clock);
+  EXPECT_TRUE(c.at800.empty()) << "still running at 800 ms";
+  EXPECT_EQ(c.at801, (std::vector<Sent>{Write(0x0000)}));
   EXPECT_EQ(HostControlWord(), 0);
-  sent.clear();
-  clock.Advance(2000);
-  f->Timer_comTimer(nullptr);
-  Drain(sent);
-  EXPECT_TRUE(sent.empty()) << "no pulse pending";
+  EXPECT_TRUE(c.later.empty()) << "no pulse pending";
+}
+
+// End to end under Modbus: the simulated AFE with I.3 as its "Power On"
+// input. With the frame's remote button down the power button forces I.3
+// until the AFE reports it, and the AFE powers on; released, the remote
+// button gives the drive back with no input forced, and "Power On" falls.
+TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfePowersOnFromItsForcedPowerInputUnderModbus) {
+  sim_.SetStatusBit(9, 1, true);
+  sim_.SetRemoteAccept(true);
+  sim_.SetImageU16(94, 1);             // Modbus control
+  sim_.SetImageU16(2154 + 2 * 3, 1);   // I.3 "Power On"
+  AfeInstallPowerSequences();
+  TAfeFrameMain* f = ConnectSim();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 1; }));
+  // The AFE's status word is status bytes 8..9.
+  auto simOn = [this] { return (sim_.Status()[8] & kAfeStatusPowerOn) != 0; };
+  auto forcing = [this](uint16_t value) {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim_.Received())
+      n += m.command == CMD_SET_PROC && m.bytes.size() >= 5 && m.bytes[2] == 3 &&
+           (m.bytes[3] | m.bytes[4] << 8) == value;
+    return n;
+  };
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
+  EXPECT_FALSE(simOn());
+  UiTest::Click(f->SpeedButton_bus_power);
+  ASSERT_TRUE(PumpUntil(simOn));
+  // The frame sees it too, and asks nothing more once the AFE reports I.3.
+  EXPECT_TRUE(PumpUntil([] {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    return (byteorder::Le16(_AFE._AfeApp.Status.Bytes + 8) & kAfeStatusPowerOn) != 0;
+  }));
+  UiTest::ProcessMessagesFor(200);
+  const std::size_t forced = forcing(0x0008);
+  EXPECT_GE(forced, 1u);
+  UiTest::ProcessMessagesFor(500);
+  EXPECT_EQ(forcing(0x0008), forced) << "I.3 is not forced again once the AFE holds it";
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return !simOn(); }));
+  EXPECT_EQ(sim_.Status()[30], 0);
 }
 
 }  // namespace

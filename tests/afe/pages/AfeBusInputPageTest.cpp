@@ -30,6 +30,16 @@ class AfeBusInputPageTest : public AfePageTest {
   static void SetCodes(int view, const std::vector<uint16_t>& codes) {
     for (std::size_t n = 0; n < codes.size(); ++n) SetImg(view, kCode0 + 2 * static_cast<uint32_t>(n), codes[n]);
   }
+  // Image 0, the read-back copy and the drive agree (the page follows the
+  // drive from its first read).
+  void Agree(uint32_t offset, uint16_t value) {
+    SetImg(0, offset, value);
+    link->SetReadBackU16(offset, value);
+    link->SetDriveU16(offset, value);
+  }
+  void AgreeCodes(const std::vector<uint16_t>& codes) {
+    for (std::size_t n = 0; n < codes.size(); ++n) Agree(kCode0 + 2 * static_cast<uint32_t>(n), codes[n]);
+  }
   TAfeFrame_bus_input* OpenUnder(uint16_t source) {
     Bus(source);
     OpenPage(AfeBusInputNode(), Afefrm_bus_input::Unit());
@@ -60,7 +70,7 @@ TEST_F(AfeBusInputPageTest, EachFieldbusFolderOpensThePageWithEightInputs) {
 // "Null-Off" on an input whose code lies outside the list (a file or the
 // drive) writes that input alone: no other input holding 0 is touched.
 TEST_F(AfeBusInputPageTest, AChoiceWritesItsOwnInputOnlyAndCodesOutsideSelectNothing) {
-  SetCodes(0, {0, 0, 0, 2, 0, 0, 0, 0});
+  AgreeCodes({0, 0, 0, 2, 0, 0, 0, 0});
   TAfeFrame_bus_input* p = OpenUnder(2);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->FunctionCombos[3]->ItemIndex(), -1);
@@ -76,7 +86,7 @@ TEST_F(AfeBusInputPageTest, AChoiceWritesItsOwnInputOnlyAndCodesOutsideSelectNot
 }
 
 TEST_F(AfeBusInputPageTest, LevelOfI3WritesTheWholeWordOnceAndAsksNoRedraw) {
-  SetImg(0, kLevels, 0x0401);
+  Agree(kLevels, 0x0401);
   TAfeFrame_bus_input* p = OpenUnder(3);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->ComboBox_input_polarity[0]->ItemIndex(), 1);
@@ -102,10 +112,8 @@ TEST_F(AfeBusInputPageTest, HintsNameTheModbusAddressAndTheBitInEnglish) {
 // A code or level changed in the drive is taken while the AFE is in
 // remote; while the program commands it (bit 4) the image stays.
 TEST_F(AfeBusInputPageTest, FollowsTheDriveOnlyWhileTheProgramMayTakeParameters) {
-  SetCodes(0, {0, 0, 0, 0, 0, 0, 0, 0});
-  for (int n = 0; n < 8; ++n) link->SetDriveU16(kCode0 + 2 * n, 0);
-  link->SetDriveU16(kLevels, 0);
-  SetImg(0, kLevels, 0);
+  AgreeCodes({0, 0, 0, 0, 0, 0, 0, 0});
+  Agree(kLevels, 0);
   TAfeFrame_bus_input* p = OpenUnder(2);
   ASSERT_NE(p, nullptr);
   Poll(Afefrm_bus_input::Unit(), 6);

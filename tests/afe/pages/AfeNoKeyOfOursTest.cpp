@@ -15,6 +15,7 @@
 #include "afe/pages/Afefrm_input_flt.h"
 #include "afe/pages/Afefrm_mdb_input.h"
 #include "afe/pages/Afefrm_bus_input.h"
+#include "afe/pages/Afefrm_mdb_CwSw.h"
 #include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_modo_allarmi.h"
 #include "afe/pages/Afefrm_out_analog.h"
@@ -73,6 +74,7 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
                                   &Afefrm_input_flt::Unit(),
                                   &Afefrm_CwSw::Unit(),
                                   &Afefrm_bus_input::Unit(),
+                                  &Afefrm_mdb_CwSw::Unit(),
                                   &Afefrm_Eip_MapActive::Unit(),
                                   &Afefrm_EIP_MapCustom::Unit(),
                                   &Afefrm_PrfNet_MapActive::Unit(),

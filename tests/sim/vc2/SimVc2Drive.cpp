@@ -1108,6 +1108,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
       if (m[2] == 3 && line_ == SimLine::Afe) {
         status_[30] = m[3];
         status_[31] = m[4];
+        AfeInputCommands(Le16(m + 3));
       }
       ProcCommand(m[2], Le16(m + 3));
       AfeAlarmLogCommand(m[2], Le16(m + 3));

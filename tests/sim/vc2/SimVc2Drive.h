@@ -221,7 +221,8 @@ class TSimVc2Drive : public ISimPeer {
   // that accepts it clears status-word bit 9 (byte 9 bit 1) on value 0 and
   // sets it on value 1; by default the drive never changes hands and the
   // bit stays as set. The AFE reports the word of CMD_SET_PROC mode 3 as
-  // its forced inputs (status bytes 30..31).
+  // its forced inputs (status bytes 30..31); under Modbus a forced input
+  // with a power function switches it on (SimAfeInputs.cpp).
   void SetRemoteAccept(bool on);
   // The state machine of the drive's fieldbus profile (SimVc2BusStates.h,
   // chosen by the ControlSource at image 90): on, the status word (bytes
@@ -416,6 +417,9 @@ class TSimVc2Drive : public ISimPeer {
   // The AFE clears its alarm memory (image bytes 4..20) on procedure 0
   // with value 1 (SimAfeAlarmLog.cpp).
   void AfeAlarmLogCommand(uint8_t code, uint16_t value);
+  // The AFE's inputs forced by procedure 3 power it on under Modbus
+  // (SimAfeInputs.cpp; state lock held).
+  void AfeInputCommands(uint16_t forced);
   void ProcBeforeBlock(uint8_t code);
   std::size_t StatusSize() const;
   void BuildIndex();
