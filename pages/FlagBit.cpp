@@ -86,7 +86,7 @@ void Vc2FlagBit::ReloadField(TVC2PageFrame* frame, uint32_t offset) {
   if (unit) unit->PageReady = ready;
 }
 
-uint16_t Vc2FlagBit::SetBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
+uint16_t Vc2FlagBit::StoreBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
   uint8_t* img = frame->Image();
   if (!img) return 0;
   // The field as the image holds it now: the other bits go out as they are.
@@ -99,19 +99,24 @@ uint16_t Vc2FlagBit::SetBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size,
   else
     std::memcpy(img + offset, &next, 2);
   ReloadField(frame, offset);
+  return next;
+}
+
+uint16_t Vc2FlagBit::SetBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
+  if (!frame->Image()) return 0;
+  const uint16_t next = StoreBit(frame, offset, size, bit, on);
   frame->SendIfLive(offset);
   return next;
 }
 
 void Vc2FlagBit::UserSet(bool on) {
   if (!frame_->Image()) return;
-  if (!config_.wholeValue) {
-    SetBit(frame_, config_.offset, config_.size, config_.bit, on);
-    if (OnUserChange) OnUserChange();
-    return;
+  if (config_.wholeValue) {
+    Store(on ? 1 : 0);
+    ReloadAll();
+  } else {
+    StoreBit(frame_, config_.offset, config_.size, config_.bit, on);
   }
-  Store(on ? 1 : 0);
-  ReloadAll();
   if (OnUserChange) OnUserChange();
   frame_->SendIfLive(config_.offset);
 }

@@ -72,6 +72,9 @@ class Vc2FlagBit : public Vc2BoundControl {
   // page's own change runs no handler).
   void ReloadAll();
   static void ReloadField(TVC2PageFrame* frame, uint32_t offset);
+  // SetBit without the send (the user's change runs its page follow-ups
+  // before the field goes out).
+  static uint16_t StoreBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on);
   TVC2PageFrame* const frame_;
   const Config config_;
   TControl* const onOff_;
