@@ -1,8 +1,10 @@
-// The CiA 402 factor page as the user reaches it: the VC1 frame connected
-// to the simulated drive under CANopen control, "Fattori" opened from
-// "CanOpen CiA402", "Calcola fattori" and "Aggiorna" in its result window:
-// the factors of a belt axis in millimetres reach the drive's 6093h, 6094h
-// and 6097h fields, in that order.
+// The factor pages as the user reaches them: the VC1 frame connected to the
+// simulated drive, "Fattori" opened from its tree entry, "Calcola fattori"
+// and "Aggiorna" in its result window: the factors of a belt axis in
+// millimetres reach the drive's fields in the window's order.
+//   - CANopen control, "CanOpen CiA402": the objects 6093h, 6094h, 6097h.
+//   - Modbus control, "ModBus", and I/O control, "Tipo Controllo": the
+//     Modbus factor registers (position, velocity, acceleration pairs).
 #include "core/Factor.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/factor/Vc1FactorPages.h"
@@ -12,13 +14,13 @@ using namespace vc1frame;
 
 namespace {
 
-class FactorFrame : public Vc1FrameTest {
+class FactorFrameBase : public Vc1FrameTest {
  protected:
-  void SetUp() override {
-    Vc1FrameTest::SetUp();
-    sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      img[vc1off::ControlType] = 0;  // CANopen control, drive order
-      img[vc1off::ControlType + 1] = 2;
+  // Before the frame opens.
+  void ControlType(uint8_t type) {
+    sim->Drive().WithImage([type](std::vector<uint8_t>& img) {
+      img[vc1off::ControlType] = 0;  // drive order
+      img[vc1off::ControlType + 1] = type;
     });
     simvc1::Vc1Status st{};
     st.statusWord = 0x0200;
@@ -38,50 +40,100 @@ class FactorFrame : public Vc1FrameTest {
       if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
     return nullptr;
   }
+  // The three pairs the window computes for the live view, in its order.
+  static void ExpectedFactors(double (&r)[6]) {
+    const uint16_t motorType = Vc1ImageU16(_VC1.DriveImage[0], Vc1Fields::kMotorType.offset);
+    ASSERT_TRUE(ComputePositionFactor(r[0], r[1], motorType, 0));
+    ASSERT_TRUE(ComputeVelocityFactor(r[2], r[3], motorType, 0));
+    ASSERT_TRUE(ComputeAccelerationFactor(r[4], r[5], motorType, 0));
+  }
+  // The frame connected, the page `unit` opened from "Fattori" in `folder`,
+  // "Calcola fattori" on it, "Aggiorna" in the window, OK to the
+  // confirmation; the drive takes the six writes of `fields`, in order.
+  void FactorsReachTheDrive(const wchar_t* folder, const char* unit, TVC2Frame_factor* (*pageOf)(uint8_t),
+                            const uint16_t (&fields)[6]) {
+    TVC1FrameMain* f = Open();
+    ASSERT_NE(f, nullptr);
+    BeltAxisInMillimetres();
+    ConnectOnline();
+    TTreeNode* node = Entry(f->TreeView_menu, folder, L"Fattori");
+    ASSERT_NE(node, nullptr);
+    UiTest::SelectTreeNode(f->TreeView_menu, node);
+    TVC2Frame_factor* page = pageOf(0);
+    ASSERT_NE(page, nullptr) << "the page replaces the stub";
+    EXPECT_EQ(Vc1StubPageInstance(unit, 0), nullptr);
+    EXPECT_EQ(page->Panel_unita_pos_mis_mot->Caption(), L"mm");
+
+    double r[6] = {};
+    ExpectedFactors(r);
+    sim->ClearImageWrites();
+    UiTest::MessageBoxRecorder answers;
+    answers.Answers.push_back(kIdOk);  // "Factors data will be overwritten !"
+    bool shown = false;
+    UiTest::ModalAnswerer modal([&](TForm& form) {
+      // The queue's wait window closes by itself.
+      auto* w = dynamic_cast<TVC2Form_can_factor_tool*>(&form);
+      if (!w) return;
+      shown = true;
+      ASSERT_TRUE(PumpUntil([&] { return w->BitBtn_aggiorna->Enabled(); }, 5000));
+      UiTest::Click(w->BitBtn_aggiorna);
+    });
+    UiTest::Click(page->BitBtn_calcola_fattori);
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(PumpUntil([&] { return sim->ImageWrites().size() >= 6; }, 10000));
+    const auto writes = sim->ImageWrites();
+    ASSERT_EQ(writes.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(writes[i].offset, fields[i]) << i;
+      EXPECT_EQ(writes[i].value, static_cast<uint32_t>(FactorShownValue(r[i]))) << i;
+    }
+    EXPECT_EQ(answers.Last().Text, L"Fattori aggiornati !");
+    EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+  }
+};
+
+class FactorFrame : public FactorFrameBase {
+ protected:
+  void SetUp() override {
+    FactorFrameBase::SetUp();
+    ControlType(2);  // CANopen
+  }
 };
 
 TEST_F(FactorFrame, ComputedFactorsOfALinearAxisReachTheDriveInFieldOrder) {
-  TVC1FrameMain* f = Open();
-  ASSERT_NE(f, nullptr);
-  BeltAxisInMillimetres();
-  ConnectOnline();
-  TTreeNode* node = Entry(f->TreeView_menu, L"CanOpen CiA402", L"Fattori");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
-  TVC2Frame_factor* page = VC1Frame_CanDS402_Factor(0);
-  ASSERT_NE(page, nullptr) << "the page replaces the stub";
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_CanDS402_Factor", 0), nullptr);
-  EXPECT_EQ(page->Panel_unita_pos_mis_mot->Caption(), L"mm");
-
-  double r[6] = {};
-  const uint16_t motorType = Vc1ImageU16(_VC1.DriveImage[0], Vc1Fields::kMotorType.offset);
-  ASSERT_TRUE(ComputePositionFactor(r[0], r[1], motorType, 0));
-  ASSERT_TRUE(ComputeVelocityFactor(r[2], r[3], motorType, 0));
-  ASSERT_TRUE(ComputeAccelerationFactor(r[4], r[5], motorType, 0));
-
-  sim->ClearImageWrites();
-  UiTest::MessageBoxRecorder answers;
-  answers.Answers.push_back(kIdOk);  // "Factors data will be overwritten !"
-  bool shown = false;
-  UiTest::ModalAnswerer modal([&](TForm& form) {
-    // The queue's wait window closes by itself.
-    auto* w = dynamic_cast<TVC2Form_can_factor_tool*>(&form);
-    if (!w) return;
-    shown = true;
-    ASSERT_TRUE(PumpUntil([&] { return w->BitBtn_aggiorna->Enabled(); }, 5000));
-    UiTest::Click(w->BitBtn_aggiorna);
-  });
-  UiTest::Click(page->BitBtn_calcola_fattori);
-  EXPECT_TRUE(shown);
   const uint16_t fields[6] = {2144, 2148, 2156, 2160, 2168, 2172};
-  ASSERT_TRUE(PumpUntil([&] { return sim->ImageWrites().size() >= 6; }, 10000));
-  const auto writes = sim->ImageWrites();
-  ASSERT_EQ(writes.size(), 6u);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(writes[i].offset, fields[i]) << i;
-    EXPECT_EQ(writes[i].value, static_cast<uint32_t>(FactorShownValue(r[i]))) << i;
-  }
-  EXPECT_EQ(answers.Last().Text, L"Fattori aggiornati !");
+  FactorsReachTheDrive(L"CanOpen CiA402", "VC1Frm_CanDS402_Factor", &VC1Frame_CanDS402_Factor, fields);
 }
+
+// The Modbus factor page hangs in the "ModBus" folder under Modbus control
+// and in "Tipo Controllo" under I/O control: one unit, one window, the same
+// registers on the wire.
+struct ModbusPath {
+  const char* name;
+  uint8_t controlType;
+  const wchar_t* folder;
+};
+const ModbusPath kModbusPaths[] = {
+    {"ModBus", 1, L"ModBus"},
+    {"IoControl", 0, L"Tipo Controllo"},
+};
+void PrintTo(const ModbusPath& p, std::ostream* os) { *os << p.name; }
+
+class ModbusFactorFrame : public FactorFrameBase, public ::testing::WithParamInterface<ModbusPath> {
+ protected:
+  void SetUp() override {
+    FactorFrameBase::SetUp();
+    ControlType(GetParam().controlType);
+  }
+};
+
+TEST_P(ModbusFactorFrame, ComputedFactorsOfALinearAxisReachTheModbusRegistersInOrder) {
+  // Position numerator, denominator, velocity, acceleration likewise.
+  const uint16_t fields[6] = {632, 636, 476, 480, 484, 488};
+  FactorsReachTheDrive(GetParam().folder, "VC1Frm_mdb_factor", &VC1Frame_mdb_factor, fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ModbusFactorFrame, ::testing::ValuesIn(kModbusPaths),
+                         [](const ::testing::TestParamInfo<ModbusPath>& i) { return std::string(i.param.name); });
 
 }  // namespace
