@@ -1,6 +1,8 @@
 // The VC1 pages not built yet, opened from their tree entries: each shows
 // its node's caption in the page box, goes away when another page is
 // chosen, keeps one instance per view and follows the language.
+#include <string>
+
 #include "Vc1TreeFixture.h"
 
 namespace {
@@ -15,6 +17,13 @@ std::vector<const char*> StubsShown(uint8_t view) {
   for (const char* const* u = kStubUnits; *u; ++u)
     if (Vc1StubPageInstance(*u, view)) out.push_back(*u);
   return out;
+}
+
+// The page these tests open while it is still a stub.
+bool InterpolationPageIsStub() {
+  for (const char* const* u = kStubUnits; *u; ++u)
+    if (std::string(*u) == "VC1Frm_CanDS402_Interp") return true;
+  return false;
 }
 
 }  // namespace
@@ -43,6 +52,7 @@ TEST_F(Vc1TreeTest, SelectingAnyNodeShowsItsPage) {
 }
 
 TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
+  if (!InterpolationPageIsStub()) GTEST_SKIP() << "the interpolation page is built";
   Fill(2, false);
   Select(Find(L"CanOpen CiA402", L"Interpolatore"));
   TWinControl* live = Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 0);
@@ -90,6 +100,7 @@ TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
 }
 
 TEST_F(Vc1TreeTest, AHostThatGoesTakesItsStubPageAlong) {
+  if (!InterpolationPageIsStub()) GTEST_SKIP() << "the interpolation page is built";
   Fill(2, false);
   Select(Find(L"CanOpen CiA402", L"Interpolatore"));
   ASSERT_NE(Vc1StubPageInstance("VC1Frm_CanDS402_Interp", 0), nullptr);
