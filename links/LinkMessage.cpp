@@ -40,23 +40,24 @@ uint8_t DrvMsgType(const uint8_t* data) { return MsgType(data, Settings.DeviceTy
 uint16_t DrvMsgLength(const uint8_t* data) { return MsgLength(data, Settings.DeviceType); }
 
 // ---------------------------------------------------------------- messages
+// The record and its bytes in one block: a message is made and freed for
+// every request the frame and the pages queue (several each frame tick),
+// one allocation instead of two.
 LinkMessage* LinkMessageNew(uint16_t length) {
   if (length < 2 || length > 2047) return nullptr;
-  auto* m = new (std::nothrow) LinkMessage{};
-  if (!m) return nullptr;
-  m->data = new (std::nothrow) uint8_t[length]();
-  if (!m->data) {
-    delete m;
-    return nullptr;
-  }
+  void* block = ::operator new(sizeof(LinkMessage) + length, std::nothrow);
+  if (!block) return nullptr;
+  auto* m = new (block) LinkMessage{};
+  m->data = reinterpret_cast<uint8_t*>(m + 1);
+  std::memset(m->data, 0, length);
   m->length = length;
   return m;
 }
 
 void LinkMessageFree(LinkMessage* m) {
   if (!m) return;
-  delete[] m->data;
-  delete m;
+  m->~LinkMessage();
+  ::operator delete(m);
 }
 
 // ---------------------------------------------------------------- the queue

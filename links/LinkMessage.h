@@ -83,7 +83,7 @@ enum : uint8_t {
 struct LinkMessage {
   LinkMessage* next;
   uint16_t length;       // bytes in data; equals the header's length field
-  uint8_t* data;         // header word, then the payload
+  uint8_t* data;         // header word, then the payload (in the record's own block)
   uint8_t noReply;       // the drive does not answer this message
   uint8_t flags;         // MSG_*
 };

@@ -37,8 +37,11 @@ void LinkRestWake(LinkRestQueue q) {
 }
 
 void LinkRestArm(LinkRestQueue q) {
-  // Reset before arming: a message queued in between is seen by the
-  // caller's check that follows the arm.
+  // Still armed: no wake came since the last arm, so the event is clear and
+  // there is nothing to forget (no system call on most exchanges of an
+  // idle link). Otherwise reset before arming: a message queued in between
+  // is seen by the caller's check that follows the arm.
+  if (Armed(q).load()) return;
   Wake(q).Reset();
   Armed(q).store(true);
 }

@@ -630,15 +630,21 @@ void Vc2PageUnit::PageSize(uint8_t view, PageSizeInfo* info) {
 }
 
 void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
+  // The vectors keep their room from tick to tick: a page tick (every
+  // 10 ms) allocates nothing once the page has run a while. The walk's own
+  // room is shared by the pages of the thread: a tick runs to its end
+  // before another page's tick (a snapshot calls no page back).
+  thread_local std::vector<Vc2WatchList*> lists;
+  thread_local std::vector<Vc2WatchField> extra;
   snapshot_.clear();
-  std::vector<Vc2WatchList*> lists = lists_;
+  lists.assign(lists_.begin(), lists_.end());
   for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
     const Vc2Request& r = f->cycle_.Step(i);
     if (r.kind == Vc2Request::kList && r.list && std::find(lists.begin(), lists.end(), r.list) == lists.end())
       lists.push_back(r.list);
     if (r.kind == Vc2Request::kObject && r.object) r.object->Take();
   }
-  std::vector<Vc2WatchField> extra;
+  extra.clear();
   for (const auto& c : f->controls_) c->Watched(extra);
   const PageLine& line = f->OwnLine();
   std::lock_guard<std::mutex> lk(line.lock());

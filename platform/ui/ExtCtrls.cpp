@@ -660,7 +660,13 @@ class TimerWheel {
       TTimer* timer;
       uint64_t serial, due;
     };
-    std::vector<Due> due;
+    // The timers due in this pass: on the stack for the few a thread has,
+    // so that a wake-up allocates nothing; beyond that on the heap. Local
+    // to the pass: a modal loop in a handler runs passes of its own.
+    constexpr std::size_t kFew = 8;
+    Due few[kFew];
+    std::vector<Due> more;
+    std::size_t count = 0;
     for (Entry& e : timers_) {
       if (!Waiting(e) || e.due > now + kEarlyUs) continue;
       // Next tick on the same grid; ticks missed meanwhile are dropped.
@@ -668,12 +674,18 @@ class TimerWheel {
       const uint64_t taken = now + kEarlyUs;
       e.due += period;
       if (e.due <= taken) e.due += (taken - e.due) / period * period + period;
-      due.push_back({e.timer, e.serial, e.due});
+      const Due d{e.timer, e.serial, e.due};
+      if (count < kFew)
+        few[count] = d;
+      else
+        more.push_back(d);
+      ++count;
     }
     // Armed before the handlers run: a modal loop opened by one of them
     // keeps the others ticking.
     Arm();
-    for (const Due& d : due) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Due& d = i < kFew ? few[i] : more[i - kFew];
       // Skipped when an earlier handler deleted, stopped or restarted it,
       // or a modal loop inside one already gave it its tick.
       Entry* e = Find(d.timer, d.serial);

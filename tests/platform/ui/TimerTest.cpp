@@ -113,6 +113,42 @@ TEST_F(Timers, ATimerStoppedOrDeletedByAnotherHandlerOfTheSamePassDoesNotFire) {
   EXPECT_EQ(stoppedTicks, 0);
 }
 
+TEST_F(Timers, ManyTimersOfOnePassAllTickAndADeletedOneBeyondTheFirstFewDoesNot) {
+  // More timers in one pass than a pass keeps on the stack: each of them
+  // ticks once a pass in the order started, and one deleted by an earlier
+  // handler of the pass does not fire, wherever the pass kept it.
+  constexpr int kTimers = 12;
+  constexpr int kDeleted = 10;
+  std::vector<int> order;
+  TTimer* victim = nullptr;
+  for (int i = 0; i < kTimers; ++i) {
+    auto* t = new TTimer(form_, 10, true, [&order, &victim, i](TObject*) {
+      order.push_back(i);
+      if (i == 0 && victim) {
+        delete victim;
+        victim = nullptr;
+      }
+    });
+    if (i == kDeleted) victim = t;
+  }
+  UiTest::ProcessMessagesFor(100);
+  ASSERT_GE(order.size(), 2u * (kTimers - 1));
+  EXPECT_EQ(std::count(order.begin(), order.end(), kDeleted), 0);
+  // Each of the others ticked once a pass (all passes but maybe one
+  // within the span): started together, none is a pass ahead or behind.
+  int least = 1 << 30, most = 0;
+  for (int i = 0; i < kTimers; ++i) {
+    if (i == kDeleted) continue;
+    const int n = static_cast<int>(std::count(order.begin(), order.end(), i));
+    least = std::min(least, n);
+    most = std::max(most, n);
+  }
+  EXPECT_GE(least, 2);
+  EXPECT_LE(most - least, 1);
+  // Within a pass the order started: timer 0 opens each.
+  EXPECT_EQ(order.front(), 0);
+}
+
 // A timer whose handler says its next tick may wait.
 TTimer* Waiting(TComponent* owner, unsigned interval, std::vector<double>& at, const bool& mayWait) {
   auto* t = new TTimer(owner, interval, true);
