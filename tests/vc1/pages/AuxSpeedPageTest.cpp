@@ -26,15 +26,11 @@ class AuxSpeedPage : public Vc1PageTest {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
   }
-  void Editable() {
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
-  }
 };
 
 TEST_F(AuxSpeedPage, TheTypeBringsItsTabToFrontAndOnlyANewTypeIsSent) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_aux* p = Page();
   EXPECT_EQ(p->PageControl_rif_aux_vel->GetTabIndex(), 0);
   link->Clear();
@@ -55,7 +51,7 @@ TEST_F(AuxSpeedPage, TheTypeBringsItsTabToFrontAndOnlyANewTypeIsSent) {
 
 TEST_F(AuxSpeedPage, TheEnableWritesOnlyItsBit) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_aux* p = Page();
   link->Clear();
   UiTest::Click(p->CheckBox_enable_aux_speed);

@@ -28,15 +28,11 @@ class SpeedMainPage : public Vc1PageTest {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
   }
-  void Editable() {
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
-  }
 };
 
 TEST_F(SpeedMainPage, ChoosingFrequencyStoresTwoShowsItsTabAndPollsItsList) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_main* p = Page();
   EXPECT_EQ(p->PageControl_rif_main_vel->GetTabIndex(), 0);
   ASSERT_EQ(p->ComboBox_rif_main_vel->Items->Count(), 3);
@@ -82,7 +78,7 @@ TEST_F(SpeedMainPage, ASourceFromTheDriveMovesTheComboOnlyAndSendsNothing) {
 TEST_F(SpeedMainPage, TheFrequencyModeKeepsTheOtherBitsOfItsWord) {
   SetLive(kOffSource, 2);
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_main* p = Page();
   EXPECT_EQ(p->ComboBox_rif_freq_modo->ItemIndex, 0);
   EXPECT_EQ(p->Panel_par_cm_vel_flg_dat_freq_modo->Caption(), L"0018h");
@@ -108,7 +104,7 @@ TEST_F(SpeedMainPage, TheFrequencyModeKeepsTheOtherBitsOfItsWord) {
 
 TEST_F(SpeedMainPage, FilterOffsetAndPulsesKeepTheirDecimalsAndLimits) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_main* p = Page();
   EXPECT_EQ(p->MemoFilter->Memo->Text(), L"0.010");
   UiTest::TypeText(p->MemoFilter->Memo, L"0.5");

@@ -206,6 +206,12 @@ class Vc1PageTest : public ::testing::Test {
     link->SetDriveU16(off, v);
   }
 
+  // Taken over by the user: the page's edits are enabled.
+  static void Editable(Vc1PageUnit& unit) {
+    _VC1.EditRightsWord = 0x09;
+    unit.PageState(_VC1.EditRightsWord);
+  }
+
   // One tick of the page timer after `ms` milliseconds.
   void Tick(Vc1PageUnit& unit, uint32_t ms = 10) {
     clock->Advance(ms);
