@@ -13,20 +13,14 @@ namespace {
 
 enum : uint32_t { kOffFlags = 594, kOffSource = 596, kOffFilter = 600, kOffOffset = 552, kOffPulses = 592 };
 
-class SpeedMainPage : public Vc1PageTest {
+class SpeedMainPage : public Vc1OnePageTest<TVC1Frame_mdb_speed_main, &VC1Frm_mdb_speed_main::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_mdb_speed_main::Unit();
-  TVC1Frame_mdb_speed_main* Page(uint8_t view = 0) { return VC1Frame_mdb_speed_main(view); }
   void SetUp() override {
     Vc1PageTest::SetUp();
     SetLive(kOffSource, 0);
     SetLive(kOffFlags, 0x0018);
     SetLive(kOffPulses, 1024);
     SetLive(kOffFilter, 10);
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
 };
 

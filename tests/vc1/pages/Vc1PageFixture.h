@@ -236,4 +236,17 @@ class Vc1PageTest : public ::testing::Test {
   decltype(g_MessageBoxHook) savedHook_ = nullptr;
 };
 
+// The fixture of one page unit: `unit`, its instance `Page(view)` and
+// `Create(view)`, the page created in the host as the frame creates it.
+template <class Frame, Vc1PageUnit& (*UnitOf)()>
+class Vc1OnePageTest : public Vc1PageTest {
+ protected:
+  Vc1PageUnit& unit = UnitOf();
+  Frame* Page(uint8_t view = 0) { return Vc2PageInstance<Frame>(unit, view); }
+  void Create(uint8_t view = 0) {
+    unit.PageCreate(view, host);
+    ASSERT_NE(Page(view), nullptr);
+  }
+};
+
 }  // namespace vc1pagetest
