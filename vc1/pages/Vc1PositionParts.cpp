@@ -88,6 +88,11 @@ Vc2WatchField Vc1MeasuredPositionLive() {
                  static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPositionReadBack)));
 }
 
+const wchar_t* Vc1HomingItemName(int item, unsigned lang) {
+  if (item < 0 || item >= kHomingItems) return nullptr;
+  return Vc2HomingMethodNameLang(static_cast<unsigned>(item) + kMechanicalStops, lang);
+}
+
 void Vc1SelectHomingItem(TComboBox* combo, int16_t method) {
   const int item = HomingMethodToIndex(method);
   combo->ItemIndex = item >= 0 && item < kHomingItems ? item : -1;
@@ -96,7 +101,7 @@ void Vc1SelectHomingItem(TComboBox* combo, int16_t method) {
 void Vc1FillHomingCombo(TComboBox* combo, int16_t method) {
   combo->Items->Clear();
   for (int i = 0; i < kHomingItems; ++i)
-    combo->Items->Add(Vc2HomingMethodNameLang(static_cast<unsigned>(i) + kMechanicalStops, UiLang()));
+    combo->Items->Add(Vc1HomingItemName(i, UiLang()));
   Vc1SelectHomingItem(combo, method);
 }
 

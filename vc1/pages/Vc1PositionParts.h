@@ -49,6 +49,8 @@ Vc2WatchField Vc1MeasuredPositionLive();
 // method out of the list).
 void Vc1FillHomingCombo(TComboBox* combo, int16_t method);
 void Vc1SelectHomingItem(TComboBox* combo, int16_t method);
+// The name of homing-combo item `item` in language `lang`; null outside the list.
+const wchar_t* Vc1HomingItemName(int item, unsigned lang);
 
 // The rounding of a motion profile: its group's title, the caption of its
 // mode, and the mode combo (item 0 jerk, item 1 time) filled in the UI

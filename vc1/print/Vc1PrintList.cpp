@@ -18,6 +18,7 @@
 #include "vc1/model/Vc1Homing.h"
 #include "vc1/model/Vc1DriveSize.h"
 #include "vc1/pages/Vc1PageParts.h"
+#include "vc1/pages/Vc1PositionParts.h"
 #include "core/Utx.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
@@ -465,14 +466,11 @@ void GearboxBlocks(const BusRows& r, const GearboxPlaces& g) {
   r.Params({g.DisengagePosition[0], g.DisengagePosition[1], g.DisengagePosition[2]});
 }
 
-// The homing-method name: the VC1 offers the CiA 402 methods without the
-// mechanical-stop ones the VC2 table starts with.
+// The homing-method name, as the homing pages' combo lists it.
 std::wstring HomingName(const Vc2PrintContext& pc, uint32_t at) {
-  constexpr int kMechanicalStops = 4;
-  constexpr int kNames = 32;
-  const int index = HomingMethodToIndex(static_cast<int8_t>(pc.U8(at)));
-  if (index < 0 || index >= kNames) return pc.Tx(kTxtPrintOutOfList);
-  return Vc2HomingMethodNameLang(static_cast<unsigned>(index + kMechanicalStops), pc.Lang < 4 ? pc.Lang : 1);
+  const wchar_t* name =
+      Vc1HomingItemName(HomingMethodToIndex(static_cast<int8_t>(pc.U8(at))), pc.Lang < 4 ? pc.Lang : 1);
+  return name ? name : pc.Tx(kTxtPrintOutOfList);
 }
 
 void AuxSpeedRows(const BusRows& r) {

@@ -141,6 +141,35 @@ class Vc1FrameTest : public ::testing::Test {
     Connect();
     ASSERT_TRUE(PumpUntil(ImageValid)) << "the image was read and taken";
   }
+  // A tree entry by its caption and its parent's (null: a root entry).
+  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+      if (n->GetText() != caption) continue;
+      if (!parent && !n->Parent) return n;
+      if (parent && n->Parent && n->Parent->GetText() == parent) return n;
+    }
+    return nullptr;
+  }
+  // Selects the entry as the user does; false when the tree has no such entry.
+  static bool OpenEntry(TVC1FrameMain* f, const wchar_t* parent, const wchar_t* caption) {
+    TTreeNode* node = Entry(f->TreeView_menu, parent, caption);
+    if (!node) return false;
+    UiTest::SelectTreeNode(f->TreeView_menu, node);
+    return true;
+  }
+  // The frame online, the entry opened from its tree; null when either fails.
+  TVC1FrameMain* OpenOnlineAt(const wchar_t* parent, const wchar_t* caption) {
+    TVC1FrameMain* f = Open();
+    if (!f) return nullptr;
+    ConnectOnline();
+    return OpenEntry(f, parent, caption) ? f : nullptr;
+  }
+  // The drive follows its bus until the user takes it over.
+  void DriveFollowsItsBus() {
+    simvc1::Vc1Status st{};
+    st.statusWord = 0x0200;
+    sim->SetStatus(st);
+  }
   bool ViewIs(int view, const std::vector<uint8_t>& bytes) const {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     return std::memcmp(_VC1.DriveImage[view], bytes.data(), kVc1ImageSize) == 0;

@@ -72,17 +72,11 @@ TEST(Vc1AlarmLogCell, AlarmWarningEmptyAndUnnamedCodes) {
   GlobvarDone();
 }
 
-class AlarmMemoryPage : public Vc1PageTest {
+class AlarmMemoryPage : public Vc1OnePageTest<TVC1Frame_mem_alarm, &VC1Frm_mem_alarm::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_mem_alarm::Unit();
-  TVC1Frame_mem_alarm* Page(uint8_t view = 0) { return VC1Frame_mem_alarm(view); }
   void SetUp() override {
     Vc1PageTest::SetUp();
     SetLive(kOffAlarmMode, 0x0001);
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   std::size_t LogRequests() const { return link->Of(CMD_READ_ALARM_LOG).size(); }
 };

@@ -22,8 +22,7 @@ class AlarmModePage : public Vc1PageTest {
   void Create(uint8_t view = 0) {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
+    Editable(unit);
   }
 };
 

@@ -28,14 +28,7 @@ class AlarmRampsFrame : public Vc1FrameTest, public ::testing::WithParamInterfac
       for (uint32_t at : {572u, 576u, 580u, 584u}) PutBe32(img, at, 1000);
       PutBe32(img, 588, 100);
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
-  }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
+    DriveFollowsItsBus();
   }
 };
 
@@ -43,9 +36,7 @@ TEST_P(AlarmRampsFrame, TheRampPictureFollowsARampTheDriveChanges) {
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* node = Entry(f->TreeView_menu, L"Velocità Principale", L"Rampe");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, L"Velocità Principale", L"Rampe"));
   TVC1Frame_mdb_speed_rampe* page = VC1Frame_mdb_speed_rampe(0);
   ASSERT_NE(page, nullptr) << "the page replaces the stub";
   EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
@@ -69,9 +60,7 @@ TEST_P(AlarmRampsFrame, TheAlarmListShowsTheDrivesLog) {
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* node = Entry(f->TreeView_menu, L"Setup Avanzato", L"Memoria Allarmi");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, L"Setup Avanzato", L"Memoria Allarmi"));
   TVC1Frame_mem_alarm* page = VC1Frame_mem_alarm(0);
   ASSERT_NE(page, nullptr);
   uint8_t shown[17] = {};

@@ -12,29 +12,19 @@ namespace {
 
 enum : uint32_t { kOffInternal = 568, kOffFlags = 594, kOffType = 598, kOffTorqueFs = 602 };
 
-class AuxSpeedPage : public Vc1PageTest {
+class AuxSpeedPage : public Vc1OnePageTest<TVC1Frame_mdb_speed_aux, &VC1Frm_mdb_speed_aux::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_mdb_speed_aux::Unit();
-  TVC1Frame_mdb_speed_aux* Page(uint8_t view = 0) { return VC1Frame_mdb_speed_aux(view); }
   void SetUp() override {
     Vc1PageTest::SetUp();
     SetLive(kOffType, 0);
     SetLive(kOffFlags, 0x0018);  // both ramp bits set
     SetLive(kOffTorqueFs, 1500);
   }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  void Editable() {
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
-  }
 };
 
 TEST_F(AuxSpeedPage, TheTypeBringsItsTabToFrontAndOnlyANewTypeIsSent) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_aux* p = Page();
   EXPECT_EQ(p->PageControl_rif_aux_vel->GetTabIndex(), 0);
   link->Clear();
@@ -55,7 +45,7 @@ TEST_F(AuxSpeedPage, TheTypeBringsItsTabToFrontAndOnlyANewTypeIsSent) {
 
 TEST_F(AuxSpeedPage, TheEnableWritesOnlyItsBit) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_aux* p = Page();
   link->Clear();
   UiTest::Click(p->CheckBox_enable_aux_speed);

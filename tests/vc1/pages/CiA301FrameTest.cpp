@@ -31,16 +31,7 @@ class CiA301Frame : public Vc1FrameTest, public ::testing::WithParamInterface<bo
       img[vc1off::ControlType] = 0;  // CANopen control, drive order
       img[vc1off::ControlType + 1] = 2;
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
-  }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption &&
-          ((!parent && !n->Parent) || (parent && n->Parent && n->Parent->GetText() == parent)))
-        return n;
-    return nullptr;
+    DriveFollowsItsBus();
   }
 };
 
@@ -48,9 +39,7 @@ TEST_P(CiA301Frame, IdentityShowsTheDrivesNameAndVendorAndSaveReachesTheDriveThr
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* root = Entry(f->TreeView_menu, nullptr, L"CanOpen CiA301");
-  ASSERT_NE(root, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, root);
+  ASSERT_TRUE(OpenEntry(f, nullptr, L"CanOpen CiA301"));
   TVC1Frame_CanDS301* identity = VC1Frame_CanDS301(0);
   ASSERT_NE(identity, nullptr) << "the page replaces the stub";
   EXPECT_TRUE(
@@ -58,9 +47,7 @@ TEST_P(CiA301Frame, IdentityShowsTheDrivesNameAndVendorAndSaveReachesTheDriveThr
   EXPECT_TRUE(PumpUntil([&] { return identity->Panel_can_vendor_ID_dat->Caption() == L"000002A5h"; }, 10000));
   EXPECT_EQ(identity->Panel_can_software_version_dat->Caption(), L"VC1 3.22");
 
-  TTreeNode* data = Entry(f->TreeView_menu, L"CanOpen CiA301", L"Dati Comunicazione");
-  ASSERT_NE(data, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, data);
+  ASSERT_TRUE(OpenEntry(f, L"CanOpen CiA301", L"Dati Comunicazione"));
   TVC1Frame_CanDS301_Dat_Com* page = VC1Frame_CanDS301_Dat_Com(0);
   ASSERT_NE(page, nullptr);
   // Followed by the drive only: the store is the commanding tool's.

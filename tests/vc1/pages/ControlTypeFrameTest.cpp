@@ -31,21 +31,9 @@ class ControlTypeFrame : public Vc1FrameTest {
       PutBe16(img, vc1off::ControlType, 0);  // I/O control
       PutBe16(img, kVc1OffIoControlMode, 0);
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
     g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
     Vc1DiagramState = {};
-  }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
-  }
-  static TTreeNode* RootEntry(TTreeView* tree, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && !n->Parent) return n;
-    return nullptr;
   }
   // The diagram's pixels, sampled on a grid.
   static std::vector<TColor> Pixels(TImage* image) {
@@ -65,9 +53,7 @@ TEST_F(ControlTypeFrame, IoPageRedrawsForTheDrivesTypeSendsAChoiceAndOpensABlock
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* node = RootEntry(f->TreeView_menu, L"Tipo Controllo");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, nullptr, L"Tipo Controllo"));
   TVC1Frame_inout_control* page = VC1Frame_inout_control(0);
   ASSERT_NE(page, nullptr) << "the page replaces the stub";
   EXPECT_EQ(page->Panel_type_control->Caption, L"Controllo In Out");
@@ -137,9 +123,7 @@ TEST_F(ControlTypeFrame, ModbusPageSendsAChoiceAndFollowsTheDrivesTypeAndSelecto
   // The user takes the drive over: its Modbus settings may be edited.
   ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
   UiTest::Click(f->SpeedButton_bus_remote);
-  TTreeNode* node = Entry(f->TreeView_menu, L"ModBus", L"Tipo Controllo");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, L"ModBus", L"Tipo Controllo"));
   TVC1Frame_mdb_control* page = VC1Frame_mdb_control(0);
   ASSERT_NE(page, nullptr) << "the page replaces the stub";
   EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);

@@ -22,9 +22,7 @@ class FactorFrameBase : public Vc1FrameTest {
       img[vc1off::ControlType] = 0;  // drive order
       img[vc1off::ControlType + 1] = type;
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
   }
   // After the settings were loaded.
   static void BeltAxisInMillimetres() {
@@ -34,11 +32,6 @@ class FactorFrameBase : public Vc1FrameTest {
     r.BeltPulleyDiameter = 50000;  // 50 mm
     r.LinearUnitIndex = 1;  // mm
     r.PositionChoice = r.VelocityChoice = r.AccelerationChoice = 0;
-  }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
   }
   // The three pairs the window computes for the live view, in its order.
   static void ExpectedFactors(double (&r)[6]) {
@@ -56,9 +49,7 @@ class FactorFrameBase : public Vc1FrameTest {
     ASSERT_NE(f, nullptr);
     BeltAxisInMillimetres();
     ConnectOnline();
-    TTreeNode* node = Entry(f->TreeView_menu, folder, L"Fattori");
-    ASSERT_NE(node, nullptr);
-    UiTest::SelectTreeNode(f->TreeView_menu, node);
+    ASSERT_TRUE(OpenEntry(f, folder, L"Fattori"));
     TVC2Frame_factor* page = pageOf(0);
     ASSERT_NE(page, nullptr) << "the page replaces the stub";
     EXPECT_EQ(Vc1StubPageInstance(unit, 0), nullptr);

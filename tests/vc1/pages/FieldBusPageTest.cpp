@@ -45,8 +45,7 @@ class FieldBusPage : public Vc1PageTest {
   void Create(uint8_t view = 0) {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
+    Editable(unit);
   }
   static void SetSelector(uint8_t b) {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);

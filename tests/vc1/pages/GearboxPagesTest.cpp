@@ -27,10 +27,6 @@ enum : uint32_t {
 
 class GearboxPages : public Vc1PageTest {
  protected:
-  void Editable(Vc1PageUnit& unit) {
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
-  }
   static uint8_t Byte(int view, uint32_t off) { return _VC1.DriveImage[view][off]; }
   static void SetImg32(int view, uint32_t off, uint32_t v) { std::memcpy(_VC1.DriveImage[view] + off, &v, 4); }
 };

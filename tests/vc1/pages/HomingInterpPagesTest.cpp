@@ -20,17 +20,11 @@ void SetDriveByte(Vc1FakeSerial& link, uint32_t off, uint8_t value) {
 
 enum : uint32_t { kOffMethod = 2184, kOffUnits = 2221, kOffIndex = 2222, kOffPos = 2064 };
 
-class CiaHoming : public Vc1PageTest {
+class CiaHoming : public Vc1OnePageTest<TVC1Frame_CanDS402_Homing, &VC1Frm_CanDS402_Homing::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_CanDS402_Homing::Unit();
-  TVC1Frame_CanDS402_Homing* Page(uint8_t view = 0) { return VC1Frame_CanDS402_Homing(view); }
   void SetUp() override {
     Vc1PageTest::SetUp();
     SetControlType(2);
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
 };
 

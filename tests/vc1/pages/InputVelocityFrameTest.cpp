@@ -59,11 +59,6 @@ class NewPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterface<
     });
     sim->SetListValue(0x2052, 0, {0x00, 0x01, 0x86, 0xA0});
   }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
-  }
 };
 
 TEST_P(NewPagesFrame, ModbusDigitalInputsShowTheLatchedPositionAndSetTheDrivesInputSettings) {
@@ -71,9 +66,7 @@ TEST_P(NewPagesFrame, ModbusDigitalInputsShowTheLatchedPositionAndSetTheDrivesIn
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* node = Entry(f->TreeView_menu, L"ModBus", L"Ingressi Digitali");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, L"ModBus", L"Ingressi Digitali"));
   TVC1Frame_mdb_input* page = VC1Frame_mdb_input(0);
   ASSERT_NE(page, nullptr) << "the page replaces the stub";
   EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
@@ -110,24 +103,18 @@ TEST_P(NewPagesFrame, CanOpenInputAndVelocityPagesShowTheDrivesValuesAndTheError
   ASSERT_NE(f, nullptr);
   ConnectOnline();
 
-  TTreeNode* inputs = Entry(f->TreeView_menu, L"CanOpen CiA402", L"Ingressi Digitali");
-  ASSERT_NE(inputs, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, inputs);
+  ASSERT_TRUE(OpenEntry(f, L"CanOpen CiA402", L"Ingressi Digitali"));
   TVC1Frame_CanDS402_input* in = VC1Frame_CanDS402_input(0);
   ASSERT_NE(in, nullptr) << "the page replaces the stub";
   EXPECT_EQ(in->Panel_par_inset_fine_corsa_CW->Caption(), L"90h");
   EXPECT_TRUE(PumpUntil([&] { return in->Panel_pos_cmp_mis1_dat->Caption() == L"100000"; }, 10000));
 
-  TTreeNode* mode = Entry(f->TreeView_menu, L"CanOpen CiA402", L"Modo Velocità");
-  ASSERT_NE(mode, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, mode);
+  ASSERT_TRUE(OpenEntry(f, L"CanOpen CiA402", L"Modo Velocità"));
   TVC1Frame_CanDS402_Velocity_Mode* vm = VC1Frame_CanDS402_Velocity_Mode(0);
   ASSERT_NE(vm, nullptr);
   EXPECT_EQ(vm->MemoFactorDenominator->Memo->Text(), L"7");
 
-  TTreeNode* profile = Entry(f->TreeView_menu, L"CanOpen CiA402", L"Profile Velocity");
-  ASSERT_NE(profile, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, profile);
+  ASSERT_TRUE(OpenEntry(f, L"CanOpen CiA402", L"Profile Velocity"));
   TVC1Frame_CanDS402_Profile_Vel* pv = VC1Frame_CanDS402_Profile_Vel(0);
   ASSERT_NE(pv, nullptr);
   EXPECT_EQ(pv->Panel_vel_velocity_actual_value_dat->Caption(), L"1500");

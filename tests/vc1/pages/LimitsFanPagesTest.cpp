@@ -11,19 +11,13 @@ namespace {
 // theirs from the dictionary, so a row that moves fails here).
 enum : uint32_t { kOffFanMax = 50, kOffFanHysteresis = 52, kOffSpeedLimit = 194, kOffCurrentLimit = 196 };
 
-class LimitsPage : public Vc1PageTest {
+class LimitsPage : public Vc1OnePageTest<TVC1Frame_limiti, &VC1Frm_limiti::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_limiti::Unit();
-  TVC1Frame_limiti* Page(uint8_t view = 0) { return VC1Frame_limiti(view); }
 
   void SetUp() override {
     Vc1PageTest::SetUp();
     SetLive(kOffSpeedLimit, 3000);
     SetLive(kOffCurrentLimit, 2000);
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   // The poll requests taken so far: the drive knows the two limits by no
   // index of its own, so the link reads them by their image bytes.

@@ -24,15 +24,7 @@ class LimitsFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bo
       img[196] = 0x07;  // current limit 200.0 %
       img[197] = 0xD0;
     });
-    // The drive follows its bus until the user takes it over.
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
-  }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
+    DriveFollowsItsBus();
   }
 };
 
@@ -40,9 +32,7 @@ TEST_P(LimitsFrame, TheTreeEntryShowsThePageThatFollowsAndEditsTheDrive) {
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* node = Entry(f->TreeView_menu, L"Setup Avanzato", L"Limiti");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, L"Setup Avanzato", L"Limiti"));
   TVC1Frame_limiti* page = VC1Frame_limiti(0);
   ASSERT_NE(page, nullptr) << "the page replaces the stub";
   EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);

@@ -33,21 +33,7 @@ class MotionPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterfa
       img[2136] = 0x00;  // linear ramp
       img[2137] = 0x00;
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
-  }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
-  }
-  // Opens the entry; false when the tree has no such entry.
-  static bool OpenEntry(TVC1FrameMain* f, const wchar_t* parent, const wchar_t* caption) {
-    TTreeNode* node = Entry(f->TreeView_menu, parent, caption);
-    if (!node) return false;
-    UiTest::SelectTreeNode(f->TreeView_menu, node);
-    return true;
+    DriveFollowsItsBus();
   }
 };
 

@@ -42,14 +42,6 @@ class MotorFeedbackFrame : public Vc1FrameTest, public ::testing::WithParamInter
     // Electrical angle 90 degrees.
     sim->SetListValue(0x0312, 0, {0x40, 0x00});
   }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
-      if (n->GetText() != caption) continue;
-      if (!parent && !n->Parent) return n;
-      if (parent && n->Parent && n->Parent->GetText() == parent) return n;
-    }
-    return nullptr;
-  }
 };
 
 TEST_P(MotorFeedbackFrame, TheTreeEntriesShowThePagesAndTheFeedbackPageFollowsTheDrive) {
@@ -59,18 +51,14 @@ TEST_P(MotorFeedbackFrame, TheTreeEntriesShowThePagesAndTheFeedbackPageFollowsTh
   ConnectOnline();
 
   // "Dati Motore": the motor data of the drive.
-  TTreeNode* motor = Entry(f->TreeView_menu, nullptr, L"Dati Motore");
-  ASSERT_NE(motor, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, motor);
+  ASSERT_TRUE(OpenEntry(f, nullptr, L"Dati Motore"));
   TVC1Frame_motore* motorPage = VC1Frame_motore(0);
   ASSERT_NE(motorPage, nullptr) << "the page replaces the stub";
   EXPECT_EQ(motorPage->GetParent(), f->ScrollBox_Menu);
   EXPECT_EQ(motorPage->ComboBox_poli_motore_rotativo->Text(), L"8");
 
   // Its child "Feedback": the Hall code and angle the drive reports.
-  TTreeNode* feedback = Entry(f->TreeView_menu, L"Dati Motore", L"Feedback");
-  ASSERT_NE(feedback, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, feedback);
+  ASSERT_TRUE(OpenEntry(f, L"Dati Motore", L"Feedback"));
   TVC1Frame_mot_feedback* page = VC1Frame_mot_feedback(0);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(VC1Frame_motore(0), nullptr) << "the motor page went";
@@ -101,9 +89,7 @@ TEST_P(MotorFeedbackFrame, TheTreeEntriesShowThePagesAndTheFeedbackPageFollowsTh
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 
   // "Setup Avanzato" -> "Output".
-  TTreeNode* output = Entry(f->TreeView_menu, L"Setup Avanzato", L"Output");
-  ASSERT_NE(output, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, output);
+  ASSERT_TRUE(OpenEntry(f, L"Setup Avanzato", L"Output"));
   TVC1Frame_output* outputPage = VC1Frame_output(0);
   ASSERT_NE(outputPage, nullptr);
   EXPECT_EQ(outputPage->GetParent(), f->ScrollBox_Menu);

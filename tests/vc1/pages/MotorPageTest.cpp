@@ -19,10 +19,8 @@ enum : uint32_t {
   kOffPolePairs = 150,
 };
 
-class MotorPage : public Vc1PageTest {
+class MotorPage : public Vc1OnePageTest<TVC1Frame_motore, &VC1Frm_motore::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_motore::Unit();
-  TVC1Frame_motore* Page(uint8_t view = 0) { return VC1Frame_motore(view); }
 
   void SetUp() override {
     Vc1PageTest::SetUp();
@@ -37,10 +35,6 @@ class MotorPage : public Vc1PageTest {
     uint32_t v;
     std::memcpy(&v, _VC1.DriveImage[view] + kOffPolePitch, 4);
     return v;
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
 };
 

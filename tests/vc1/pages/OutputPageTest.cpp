@@ -13,10 +13,8 @@ namespace {
 
 enum : uint32_t { kOffOut0 = 262, kOffOut1 = 216, kOffOut2 = 218, kOffDivider = 264, kOffBrakeOn = 204 };
 
-class OutputPage : public Vc1PageTest {
+class OutputPage : public Vc1OnePageTest<TVC1Frame_output, &VC1Frm_output::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_output::Unit();
-  TVC1Frame_output* Page(uint8_t view = 0) { return VC1Frame_output(view); }
 
   void SetUp() override {
     Vc1PageTest::SetUp();
@@ -29,10 +27,6 @@ class OutputPage : public Vc1PageTest {
   }
   static void SetModelBits(uint8_t bits) {
     Settings.Vc1Options = static_cast<uint8_t>((Settings.Vc1Options & ~OPT_MODEL_MASK) | bits);
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
 };
 

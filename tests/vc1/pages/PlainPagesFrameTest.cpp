@@ -36,21 +36,10 @@ class PlainPagesFrame : public Vc1FrameTest {
       img[198] = 0x00;  // notch frequency 100 Hz
       img[199] = 100;
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
     simvc1::Vc1Identity id{};
     id.deviceCode = deviceCode;
     sim->SetIdentity(id);
-  }
-  // A tree entry by its caption and its parent's (null: a root entry).
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
-      if (n->GetText() != caption) continue;
-      if (!parent && !n->Parent) return n;
-      if (parent && n->Parent && n->Parent->GetText() == parent) return n;
-    }
-    return nullptr;
   }
 };
 
@@ -78,9 +67,7 @@ TEST_F(PlainPagesFrame, EveryPageOpensFromItsTreeEntry) {
   };
   for (const auto& e : entries) {
     SCOPED_TRACE(WideToUtf8(e.caption));
-    TTreeNode* node = Entry(f->TreeView_menu, e.parent, e.caption);
-    ASSERT_NE(node, nullptr);
-    UiTest::SelectTreeNode(f->TreeView_menu, node);
+    ASSERT_TRUE(OpenEntry(f, e.parent, e.caption));
     TVC2PageFrame* page = e.unit().Instance(0);
     ASSERT_NE(page, nullptr) << "the page replaces the stub";
     EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
@@ -127,9 +114,7 @@ TEST_F(PlainPagesFrame, ANewConnectionSwitchesTheI2tTestOff) {
       },
       5000));
   EXPECT_EQ(Vc1I2tTestEnabled, 0);
-  TTreeNode* node = Entry(f->TreeView_menu, L"Setup Riservato", L"Test I2t");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, L"Setup Riservato", L"Test I2t"));
   ASSERT_NE(VC1Frame_test_I2t(), nullptr);
   EXPECT_FALSE(VC1Frame_test_I2t()->CheckBox_test_I2t->Checked());
   // Switched on by the user: the drive is told at once.
@@ -157,9 +142,7 @@ TEST_P(PlainPagesEndToEnd, ANotchFrequencyTypedOnThePageIsInTheDrive) {
   TVC1FrameMain* f = Open(0, L"-W");
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* node = Entry(f->TreeView_menu, L"Setup Avanzato", L"Filtro Notch");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, L"Setup Avanzato", L"Filtro Notch"));
   TVC1Frame_filtro_notch* page = VC1Frame_filtro_notch();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->MemoFrequency->Memo->Text(), L"100");
@@ -177,9 +160,7 @@ TEST_P(PlainPagesEndToEnd, TheDriveSizePageShowsTheDrivesSizeCode) {
   TVC1FrameMain* f = Open(0, L"-W");
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  TTreeNode* node = Entry(f->TreeView_menu, nullptr, L"Setup Riservato");
-  ASSERT_NE(node, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, node);
+  ASSERT_TRUE(OpenEntry(f, nullptr, L"Setup Riservato"));
   TVC1Frame_taglia_drive* page = VC1Frame_taglia_drive();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_nome_taglia_corrente->Caption(), L"10,0-20,0 ");

@@ -20,10 +20,6 @@ MemoUpDwx<T>* Memo(TVC2PageFrame* p, std::size_t i) {
 
 class PosSettingsPages : public Vc1PageTest {
  protected:
-  void Editable(Vc1PageUnit& unit) {
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
-  }
   // Clicks `box` and returns the one value written to `place`.
   uint32_t ClickAndSent(TCheckBox* box, uint32_t place) {
     link->Clear();

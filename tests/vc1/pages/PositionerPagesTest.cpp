@@ -27,17 +27,11 @@ MemoUpDwx<T>* Memo(TVC2PageFrame* p, std::size_t i) {
   return e ? e->Memo() : nullptr;
 }
 
-class CiaPositioner : public Vc1PageTest {
+class CiaPositioner : public Vc1OnePageTest<TVC1Frame_CanDS402_Position, &VC1Frm_CanDS402_Position::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_CanDS402_Position::Unit();
-  TVC1Frame_CanDS402_Position* Page(uint8_t view = 0) { return VC1Frame_CanDS402_Position(view); }
   void SetUp() override {
     Vc1PageTest::SetUp();
     SetControlType(2);
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   void SetLive32(uint32_t off, uint32_t v) {
     std::memcpy(_VC1.DriveImage[0] + off, &v, 4);
@@ -141,15 +135,7 @@ TEST_F(CiaPositioner, TheOfflineDataTabShowsTheLiveValuesAsLoaded) {
   EXPECT_EQ(off->Panel_pos_deman_value_dat->Caption(), L"-77");
 }
 
-class MdbPositioner : public Vc1PageTest {
- protected:
-  Vc1PageUnit& unit = VC1Frm_mdb_pos::Unit();
-  TVC1Frame_mdb_pos* Page(uint8_t view = 0) { return VC1Frame_mdb_pos(view); }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-};
+class MdbPositioner : public Vc1OnePageTest<TVC1Frame_mdb_pos, &VC1Frm_mdb_pos::Unit> {};
 
 TEST_F(MdbPositioner, TheProfileItemIsTheStoredValue) {
   SetLive(kOffMdbType, 1);

@@ -20,10 +20,8 @@ enum : uint32_t {
   kOffFlags = 594
 };
 
-class RampsPage : public Vc1PageTest {
+class RampsPage : public Vc1OnePageTest<TVC1Frame_mdb_speed_rampe, &VC1Frm_mdb_speed_rampe::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_mdb_speed_rampe::Unit();
-  TVC1Frame_mdb_speed_rampe* Page(uint8_t view = 0) { return VC1Frame_mdb_speed_rampe(view); }
 
   static void SetImg32(int view, uint32_t off, uint32_t v) {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
@@ -39,10 +37,6 @@ class RampsPage : public Vc1PageTest {
     for (uint32_t off : {kOffAccelCw, kOffDecelCw, kOffAccelCcw, kOffDecelCcw}) SetLive32(off, 1000);
     SetLive32(kOffJerk, 100);
     SetLive(kOffFlags, 0x0008);
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   // Lines of the picture drawn now on a recording canvas of the page's size.
   static std::vector<CanvasOp> Draw(TVC1Frame_mdb_speed_rampe* p, TRecordingCanvas& cv) {

@@ -13,10 +13,8 @@ namespace {
 
 enum : uint32_t { kOffFlags = 594, kOffSource = 596, kOffFilter = 600, kOffOffset = 552, kOffPulses = 592 };
 
-class SpeedMainPage : public Vc1PageTest {
+class SpeedMainPage : public Vc1OnePageTest<TVC1Frame_mdb_speed_main, &VC1Frm_mdb_speed_main::Unit> {
  protected:
-  Vc1PageUnit& unit = VC1Frm_mdb_speed_main::Unit();
-  TVC1Frame_mdb_speed_main* Page(uint8_t view = 0) { return VC1Frame_mdb_speed_main(view); }
   void SetUp() override {
     Vc1PageTest::SetUp();
     SetLive(kOffSource, 0);
@@ -24,19 +22,11 @@ class SpeedMainPage : public Vc1PageTest {
     SetLive(kOffPulses, 1024);
     SetLive(kOffFilter, 10);
   }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  void Editable() {
-    _VC1.EditRightsWord = 0x09;
-    unit.PageState(_VC1.EditRightsWord);
-  }
 };
 
 TEST_F(SpeedMainPage, ChoosingFrequencyStoresTwoShowsItsTabAndPollsItsList) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_main* p = Page();
   EXPECT_EQ(p->PageControl_rif_main_vel->GetTabIndex(), 0);
   ASSERT_EQ(p->ComboBox_rif_main_vel->Items->Count(), 3);
@@ -82,7 +72,7 @@ TEST_F(SpeedMainPage, ASourceFromTheDriveMovesTheComboOnlyAndSendsNothing) {
 TEST_F(SpeedMainPage, TheFrequencyModeKeepsTheOtherBitsOfItsWord) {
   SetLive(kOffSource, 2);
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_main* p = Page();
   EXPECT_EQ(p->ComboBox_rif_freq_modo->ItemIndex, 0);
   EXPECT_EQ(p->Panel_par_cm_vel_flg_dat_freq_modo->Caption(), L"0018h");
@@ -108,7 +98,7 @@ TEST_F(SpeedMainPage, TheFrequencyModeKeepsTheOtherBitsOfItsWord) {
 
 TEST_F(SpeedMainPage, FilterOffsetAndPulsesKeepTheirDecimalsAndLimits) {
   Create();
-  Editable();
+  Editable(unit);
   TVC1Frame_mdb_speed_main* p = Page();
   EXPECT_EQ(p->MemoFilter->Memo->Text(), L"0.010");
   UiTest::TypeText(p->MemoFilter->Memo, L"0.5");

@@ -206,6 +206,12 @@ class Vc1PageTest : public ::testing::Test {
     link->SetDriveU16(off, v);
   }
 
+  // Taken over by the user: the page's edits are enabled.
+  static void Editable(Vc1PageUnit& unit) {
+    _VC1.EditRightsWord = 0x09;
+    unit.PageState(_VC1.EditRightsWord);
+  }
+
   // One tick of the page timer after `ms` milliseconds.
   void Tick(Vc1PageUnit& unit, uint32_t ms = 10) {
     clock->Advance(ms);
@@ -228,6 +234,19 @@ class Vc1PageTest : public ::testing::Test {
  private:
   SettingsRecord savedSettings_{};
   decltype(g_MessageBoxHook) savedHook_ = nullptr;
+};
+
+// The fixture of one page unit: `unit`, its instance `Page(view)` and
+// `Create(view)`, the page created in the host as the frame creates it.
+template <class Frame, Vc1PageUnit& (*UnitOf)()>
+class Vc1OnePageTest : public Vc1PageTest {
+ protected:
+  Vc1PageUnit& unit = UnitOf();
+  Frame* Page(uint8_t view = 0) { return Vc2PageInstance<Frame>(unit, view); }
+  void Create(uint8_t view = 0) {
+    unit.PageCreate(view, host);
+    ASSERT_NE(Page(view), nullptr);
+  }
 };
 
 }  // namespace vc1pagetest

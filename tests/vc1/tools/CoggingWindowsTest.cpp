@@ -55,29 +55,16 @@ class Vc1Cogging : public Vc1FrameTest {
       put16(162, 1);                  // encoder with Halls: the drive answers block 9
       std::fill(img.begin() + kTable, img.begin() + kTable + 256, 0);
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
   }
   void TearDown() override {
     g_Vc1Commissioning = Vc1CommissioningServices{};
     Vc1FrameTest::TearDown();
     Vc1FreeTerminal();
   }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
-  }
   // The frame online, its feedback page shown from the tree.
   TVC1Frame_mot_feedback* FeedbackPage() {
-    TVC1FrameMain* f = Open();
-    if (!f) return nullptr;
-    ConnectOnline();
-    TTreeNode* n = Entry(f->TreeView_menu, L"Dati Motore", L"Feedback");
-    if (!n) return nullptr;
-    UiTest::SelectTreeNode(f->TreeView_menu, n);
-    return VC1Frame_mot_feedback(0);
+    return OpenOnlineAt(L"Dati Motore", L"Feedback") ? VC1Frame_mot_feedback(0) : nullptr;
   }
   unsigned Stops() const {
     unsigned n = 0;

@@ -62,21 +62,10 @@ class Vc1Phasing : public Vc1FrameTest {
     SetDriveWord(at, static_cast<uint16_t>(v >> 16));
     SetDriveWord(at + 2, static_cast<uint16_t>(v));
   }
-  static TTreeNode* Entry(TTreeView* tree, const wchar_t* parent, const wchar_t* caption) {
-    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
-      if (n->GetText() == caption && n->Parent && n->Parent->GetText() == parent) return n;
-    return nullptr;
-  }
   // The frame online with the feedback type, its feedback page shown from the tree.
   TVC1Frame_mot_feedback* FeedbackPage(uint16_t feedbackType) {
     SetDriveWord(162, feedbackType);
-    TVC1FrameMain* f = Open();
-    if (!f) return nullptr;
-    ConnectOnline();
-    TTreeNode* n = Entry(f->TreeView_menu, L"Dati Motore", L"Feedback");
-    if (!n) return nullptr;
-    UiTest::SelectTreeNode(f->TreeView_menu, n);
-    return VC1Frame_mot_feedback(0);
+    return OpenOnlineAt(L"Dati Motore", L"Feedback") ? VC1Frame_mot_feedback(0) : nullptr;
   }
   unsigned Procs(uint8_t procedure, uint8_t value) const {
     unsigned n = 0;

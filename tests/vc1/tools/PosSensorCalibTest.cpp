@@ -22,9 +22,7 @@ class Vc1PosSensor : public Vc1FrameTest {
     // What app/main.cpp installs.
     Vc1InstallPositionSensorTuning();
     SetDriveFields(1, {});
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
   }
   void TearDown() override {
     Vc1FrameTest::TearDown();

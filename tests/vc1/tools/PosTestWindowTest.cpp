@@ -92,9 +92,7 @@ class Vc1PosTest : public Vc1FrameTest {
       put16(712, 7);
       for (int k = 0; k < 25; ++k) put32(304 + 4 * k, static_cast<uint32_t>(1000 + k));
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
   }
   TVC1FrameMain* Online() {
     TVC1FrameMain* f = Open();
