@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Vc1TreeFixture.h"
+#include "vc1/pages/VC1Frm_CanDS402_Homing.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
 
@@ -126,11 +127,11 @@ TEST_F(Vc1TreeTest, RebuildOnlyOnChangeAndNeverLeavesADeletedPageShown) {
 
   // A page inside the subtree: the top page replaces it before its node goes.
   Select(Find(L"CanOpen CiA402", L"Ricerca Origine"));
-  ASSERT_NE(Vc1StubPageInstance("VC1Frm_CanDS402_Homing", 0), nullptr);
+  ASSERT_NE(VC1Frame_CanDS402_Homing(0), nullptr);
   SetControlType(0, 0);
   ASSERT_NE(Vc1RebuildControlSubtree(0), nullptr);
   EXPECT_EQ(Dump(), Join({kTop, kIo, kReserved}));
-  EXPECT_EQ(Vc1StubPageInstance("VC1Frm_CanDS402_Homing", 0), nullptr);
+  EXPECT_EQ(VC1Frame_CanDS402_Homing(0), nullptr);
   EXPECT_EQ(_VC1.CurrentPageNode[0], &Vc1FieldBusNode());
   EXPECT_EQ(tree_->Selected, tree_->Items->GetFirstNode());
 
