@@ -25,11 +25,11 @@ const LangText4 kReverse = {
 // Columns of an input row.
 constexpr int kRowHeight = 30;
 constexpr int kTextLeft = 40;
-constexpr int kTextWidth = 175;
-constexpr int kOnOffLeft = 218;
-constexpr int kComboLeft = 258;
+constexpr int kTextWidth = 182;
+constexpr int kOnOffLeft = 225;
+constexpr int kComboLeft = 265;
 constexpr int kComboWidth = 106;
-constexpr int kFlagLeft = 368;
+constexpr int kFlagLeft = 375;
 constexpr int kFlagWidth = 52;
 
 // The names of the settings the page sets (the CANopen-positioner row of

@@ -21,6 +21,7 @@ const std::set<std::wstring> kKept = {
     L"-----",     // a value not there yet, in every language
     L"Kp",        // the regulators' gain names
     L"Ki",
+    L"Sfasamento",  // the VC1 gearbox's phase-shift group: Italian caption, hint in the language
 };
 
 // Texts one window keeps in every language, by the window's name in the
