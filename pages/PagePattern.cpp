@@ -746,7 +746,7 @@ void Vc2PageUnit::Timer_comTimer() {
   const Vc2Request r = *step;
   if (!SendStep(f, r)) {  // refused: the same request next tick, or the next one
     requested = true;
-    if (f->SkipsRefusedRequest()) cycle.Advance();
+    if (f->SkipsRefused(r)) cycle.Advance();
     return;
   }
   // Accepted; without normal communication nothing went out.

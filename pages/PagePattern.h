@@ -399,6 +399,12 @@ class TVC2PageFrame : public TFrame {
   // tick sends the cycle's next request instead of the refused one again
   // (default false: a refused request is tried again next tick).
   virtual bool SkipsRefusedRequest() const { return false; }
+  // The same for one refused request, for a page whose cycle skips some
+  // kinds of request and retries others (default: SkipsRefusedRequest()).
+  virtual bool SkipsRefused(const Vc2Request& refused) const {
+    (void)refused;
+    return SkipsRefusedRequest();
+  }
   // The period of Timer_com while view 0 is shown (ms).
   virtual uint32_t TickInterval() const { return 10; }
   // The lists resolved when view 0 loads (default: the polled one).

@@ -342,6 +342,16 @@ void FakeMessageLayer::ReleaseForeignReadList() {
   if (DrvLink().ReadList.Items == &foreign_) DrvLink().ReadList = ReadListState{};
 }
 
+void FakeMessageLayer::HoldForeignObjectRead() {
+  std::lock_guard<std::mutex> lk(Lock());
+  DrvLink().ObjectRead = ObjectReadState{&foreign_, 1, 0};
+}
+
+void FakeMessageLayer::ReleaseForeignObjectRead() {
+  std::lock_guard<std::mutex> lk(Lock());
+  if (DrvLink().ObjectRead.Item == &foreign_) DrvLink().ObjectRead = ObjectReadState{};
+}
+
 std::vector<FakeRequest> FakeMessageLayer::Writes() const {
   std::vector<FakeRequest> v;
   for (const FakeRequest& r : requests_)

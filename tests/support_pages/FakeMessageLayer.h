@@ -128,6 +128,10 @@ class FakeMessageLayer {
   // frame's, say): DrvReadList refuses until ReleaseForeignReadList.
   void HoldForeignReadList();
   void ReleaseForeignReadList();
+  // The same for an object read: DrvReadObject refuses until
+  // ReleaseForeignObjectRead.
+  void HoldForeignObjectRead();
+  void ReleaseForeignObjectRead();
 
   const std::vector<FakeRequest>& Requests() const { return requests_; }
   // The parameter writes: CMD_WRITE_VAR and CMD_WRITE_BLOCK (by offset).

@@ -103,6 +103,9 @@ class TVC2Frame_pistone_pos_iomdb : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // In the table modes a refused request waits for the next round (the
+  // single-mode list, alone in its cycle, is simply asked again).
+  bool SkipsRefusedRequest() const override { return true; }
   void PageExtent(int& height, int& width) const override;
   int PageSizeMode() const override { return SizeMode; }
 

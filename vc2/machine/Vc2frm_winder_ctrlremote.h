@@ -87,6 +87,8 @@ class TVC2Frame_Winder_CtrlRemote : public TVC2PageFrame {
   void PageRefresh(const Vc2RefreshGate& gate) override;
   void ResolveLists() override;
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // A refused list passes the turn to the other one.
+  bool SkipsRefusedRequest() const override { return true; }
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
 
  private:

@@ -171,6 +171,9 @@ class TVC2BusPosFrame : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // In table mode a refused request waits for the next round (the single
+  // list, alone in its cycle, is simply asked again).
+  bool SkipsRefusedRequest() const override { return true; }
   // CanOpen: 985 x 750, resizable, in the table layout (the others keep
   // the unit's size mode).
   void PageExtent(int& height, int& width) const override;

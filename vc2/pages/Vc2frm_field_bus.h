@@ -90,6 +90,8 @@ class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
   Vc2WatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override;
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // A refused read waits for the next round; the next request goes out.
+  bool SkipsRefusedRequest() const override { return true; }
 
  private:
   void FillBusControlCombo();

@@ -10,6 +10,9 @@ class TAfePnMapFrame : public TVc2TelegramMapFrame {
   TAfePnMapFrame(TComponent* owner, uint8_t view, int height);
   TPanel* Panel_telegram_str;
   TPanel* Panel_telegram_dat;
+  // A refused map object waits for the next round (the telegram number
+  // goes on); a refused list is asked again.
+  bool SkipsRefused(const Vc2Request& refused) const override { return refused.kind == Vc2Request::kObject; }
 
  protected:
   const MapDictionary& Dictionary() const override { return kAfeProfinetMapDictionary; }

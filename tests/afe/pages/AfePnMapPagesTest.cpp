@@ -143,4 +143,53 @@ TEST_F(AfePnMapPagesTest, TheActivePageTitlesAndTheReportedMap) {
   EXPECT_EQ(page->Panel_NumSet_dat->Caption(), L"2");
 }
 
+// A refused map object (another object read outstanding) is skipped: the
+// telegram number goes out on the next tick and the map object in its next
+// turn. A refused list is asked again on the next tick.
+TEST_F(AfePnMapPagesTest, ARefusedObjectIsSkippedAndARefusedListRetried) {
+  struct Case {
+    const PageNode& node;
+    Vc2PageUnit& unit;
+  } cases[] = {{AfePnActiveMapNode(), Afefrm_PrfNet_MapActive::Unit()},
+               {AfePnCustomMapNode(), Afefrm_PrfNet_MapCustom::Unit()}};
+  link->AnswerObjects = true;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.unit.Name);
+    OpenPage(c.node, c.unit);
+    TVC2PageFrame* page = c.unit.Instance(0);
+    ASSERT_NE(page, nullptr);
+    link->HoldForeignObjectRead();
+    for (int i = 0; i < 30 && page->Cycle().Position() == 0; ++i) {
+      Tick(c.unit, 10);
+      EXPECT_TRUE(link->Pump().empty());
+    }
+    ASSERT_EQ(page->Cycle().Step(0).kind, Vc2Request::kObject);
+    ASSERT_EQ(page->Cycle().Position(), 1u) << "the refused object was not skipped";
+    link->ReleaseForeignObjectRead();
+    Tick(c.unit, 10);
+    std::vector<FakeRequest> sent = link->Pump();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, CMD_READ_LIST);
+    std::vector<uint8_t> later;
+    for (int i = 0; i < 10 && later.empty(); ++i) {
+      Tick(c.unit, 10);
+      for (const FakeRequest& r : link->Pump()) later.push_back(r.command);
+    }
+    EXPECT_EQ(later, std::vector<uint8_t>{CMD_READ_OBJECT});
+    link->HoldForeignReadList();
+    for (int i = 0; i < 10; ++i) {
+      Tick(c.unit, 10);
+      EXPECT_TRUE(link->Pump().empty());
+    }
+    EXPECT_EQ(page->Cycle().Position(), 1u) << "a refused list is not skipped";
+    link->ReleaseForeignReadList();
+    Tick(c.unit, 10);
+    sent = link->Pump();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, CMD_READ_LIST);
+    c.unit.PageDestroy(0);
+    link->Clear();
+  }
+}
+
 }  // namespace

@@ -91,6 +91,9 @@ class TVC2Frame_mdb_cam : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // The list and the two objects keep their turn: a refused one waits for
+  // the next round.
+  bool SkipsRefusedRequest() const override { return true; }
 
  private:
   bool Online() const;

@@ -124,6 +124,9 @@ class TVC2Frame_mdb_pos : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // In the table modes a refused request waits for the next round, so the
+  // list and both halves are asked in turn on a busy link.
+  bool SkipsRefusedRequest() const override { return true; }
   void PageExtent(int& height, int& width) const override;
   int PageSizeMode() const override { return SizeMode; }
 

@@ -141,6 +141,8 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // In the table cycle a refused request waits for the next round.
+  bool SkipsRefusedRequest() const override { return true; }
   void PageExtent(int& height, int& width) const override;
   int PageSizeMode() const override { return WindowBorderStyle; }
 

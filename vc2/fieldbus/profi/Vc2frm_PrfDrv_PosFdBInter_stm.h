@@ -52,6 +52,8 @@ class TVC2Frame_PrfDrv_PosFdBInter_stm : public TVC2PageFrame {
   uint32_t ReadInterval() const override { return 25; }
   void ResolveLists() override;
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // A refused list passes the turn to the other one.
+  bool SkipsRefusedRequest() const override { return true; }
 
  private:
   void DrawDiagram(int sensor, bool active);

@@ -19,6 +19,9 @@ class TVC2Frame_PrfNet_MapCustom : public TVc2TelegramMapFrame {
   void StatePage(uint16_t rights) override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
   void BuildCycle(Vc2RequestCycle& cycle) override;
+  // A refused map object waits for the next round (the telegram number
+  // goes on); a refused list is asked again.
+  bool SkipsRefused(const Vc2Request& refused) const override { return refused.kind == Vc2Request::kObject; }
 
  protected:
   const uint8_t* Record() const override;
