@@ -83,17 +83,24 @@ class AfeGridPhaseTest : public AfePageTest {
   }
 
   // (code, value) of the CMD_SET_PROC requests and the number of block 7
-  // requests taken since the last call.
+  // requests taken since the last call; `others_` counts what the rest of
+  // the program queued meanwhile (the frame's page polls on its own timer).
   std::vector<Proc> Procs() {
     std::vector<Proc> out;
     blocks_ = 0;
+    others_ = 0;
     for (const FakeRequest& r : link->Pump()) {
-      if (r.command == CMD_SET_PROC) out.emplace_back(r.code, r.procValue);
-      if (r.command == CMD_REQ_BLOCK && r.code == kAfeBlockGridPhase) ++blocks_;
+      if (r.command == CMD_SET_PROC)
+        out.emplace_back(r.code, r.procValue);
+      else if (r.command == CMD_REQ_BLOCK && r.code == kAfeBlockGridPhase)
+        ++blocks_;
+      else
+        ++others_;
     }
     return out;
   }
   unsigned blocks_ = 0;
+  unsigned others_ = 0;
 
   static UnicodeString Text(TAfeFormTarFasi& w) {
     std::wstring t = w.RichEdit_taratura->Text().c_str();
@@ -259,8 +266,11 @@ TEST_F(AfeGridPhaseTest, RequestsWaitWhileTenMessagesAreQueued) {
       Tick(w);
     }
     EXPECT_EQ(link->QueuedCount(), 10u);
-    Procs();
-    EXPECT_EQ(blocks_, 9u);
+    EXPECT_EQ(Procs().size(), 1u);
+    // The window fills the queue up to ten with its block requests, beside
+    // whatever the frame's page queued on its own timer meanwhile.
+    EXPECT_GE(blocks_, 8u);
+    EXPECT_EQ(blocks_ + others_, 9u);
   });
 }
 
