@@ -1,5 +1,6 @@
 // Cogging acquisition and cogging table windows of the VC1 line.
 #include "vc1/tools/Vc1CogForms.h"
+#include "vc1/tools/Vc1ToolBars.h"
 
 #include <cmath>
 #include <cstring>
@@ -108,11 +109,9 @@ bool Compatible() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE) 
 
 // The frame redraws the other windows' bars on its refresh: the cogging
 // window that is open (they are modal, one at a time) joins them.
-void (*g_chainedRedraw)() = nullptr;
 void RedrawCogBars() {
   if (VC1Form_tar_cog && VC1Form_tar_cog->Stbar) VC1Form_tar_cog->Stbar->Redraw();
   if (VC1Form_cog_dat && VC1Form_cog_dat->Stbar) VC1Form_cog_dat->Stbar->Redraw();
-  if (g_chainedRedraw) g_chainedRedraw();
 }
 
 }  // namespace
@@ -417,8 +416,5 @@ void Vc1OpenCoggingTable(uint8_t view) { CalibShowModal(VC1Form_cog_dat, view); 
 void Vc1InstallCoggingForms() {
   g_Vc1Commissioning.CoggingCalibration = &Vc1OpenCoggingCalibration;
   g_Vc1Commissioning.CoggingTable = &Vc1OpenCoggingTable;
-  if (g_Vc1FrameServices.RedrawWindowStatusBars != &RedrawCogBars) {
-    g_chainedRedraw = g_Vc1FrameServices.RedrawWindowStatusBars;
-    g_Vc1FrameServices.RedrawWindowStatusBars = &RedrawCogBars;
-  }
+  Vc1JoinStatusBarRedraw(&RedrawCogBars);
 }

@@ -1,4 +1,5 @@
 #include "vc1/tools/Vc1ToolWindows.h"
+#include "vc1/tools/Vc1ToolBars.h"
 
 #include "scope/Oscx/Oscx.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -7,13 +8,10 @@
 
 namespace {
 
-// The frame redraws every open window's bar through one entry; the entry
-// installed before this one (the cogging windows') is kept in the chain.
-void (*g_chainedRedraw)() = nullptr;
+// The terminal's and the positioning test's bars, redrawn with the frame's.
 void RedrawToolBars() {
   if (VC1Form_terminal && VC1Form_terminal->Stbar) VC1Form_terminal->Stbar->Redraw();
   if (VC1Form_pos_quote_test && VC1Form_pos_quote_test->Stbar) VC1Form_pos_quote_test->Stbar->Redraw();
-  if (g_chainedRedraw) g_chainedRedraw();
 }
 
 }  // namespace
@@ -27,8 +25,5 @@ void Vc1InstallToolWindows() {
   g_Vc1FrameServices.HidePositioningTest = &Vc1HidePositioningTest;
   g_Vc1FrameServices.ClosePositioningTest = &Vc1ClosePosQuoteTest;
   g_OscToolWindows.CloseVc1PositioningTest = &Vc1ClosePosQuoteTest;
-  if (g_Vc1FrameServices.RedrawWindowStatusBars != &RedrawToolBars) {
-    g_chainedRedraw = g_Vc1FrameServices.RedrawWindowStatusBars;
-    g_Vc1FrameServices.RedrawWindowStatusBars = &RedrawToolBars;
-  }
+  Vc1JoinStatusBarRedraw(&RedrawToolBars);
 }

@@ -1,5 +1,6 @@
 // Encoder and absolute-encoder zeroing windows of the VC1 line.
 #include "vc1/tools/Vc1formx_azzera_enc.h"
+#include "vc1/tools/Vc1ToolBars.h"
 
 #include <cstring>
 #include <mutex>
@@ -79,11 +80,9 @@ void IncompleteText(TRichEdit* e) { CalibMessage(e, clRed, true, clInfoBk, 14, {
 
 // The frame redraws the other windows' bars on its refresh: the zeroing
 // window that is open (they are modal, one at a time) joins them.
-void (*g_chainedRedraw)() = nullptr;
 void RedrawPhasingBars() {
   if (VC1Form_Azzera_Enc && VC1Form_Azzera_Enc->Stbar) VC1Form_Azzera_Enc->Stbar->Redraw();
   if (VC1Form_Azzera_Enc_ABS && VC1Form_Azzera_Enc_ABS->Stbar) VC1Form_Azzera_Enc_ABS->Stbar->Redraw();
-  if (g_chainedRedraw) g_chainedRedraw();
 }
 
 template <class F>
@@ -547,8 +546,5 @@ void Vc1InstallPhasingForms() {
   g_Vc1Commissioning.EncoderPhasing = &Vc1OpenEncoderPhasing;
   g_Vc1Commissioning.AbsEncoderPhasing = &Vc1OpenAbsEncoderPhasing;
   g_Vc1FrameServices.ShowEncoderZeroCheck = &Vc1ShowEncoderZeroCheck;
-  if (g_Vc1FrameServices.RedrawWindowStatusBars != &RedrawPhasingBars) {
-    g_chainedRedraw = g_Vc1FrameServices.RedrawWindowStatusBars;
-    g_Vc1FrameServices.RedrawWindowStatusBars = &RedrawPhasingBars;
-  }
+  Vc1JoinStatusBarRedraw(&RedrawPhasingBars);
 }

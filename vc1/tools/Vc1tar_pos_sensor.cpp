@@ -1,5 +1,6 @@
 // Position-sensor calibration window of the VC1 line.
 #include "vc1/tools/Vc1tar_pos_sensor.h"
+#include "vc1/tools/Vc1ToolBars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,10 +55,8 @@ void PutImage16(uint32_t offset, uint16_t v) {
 
 // The frame redraws the other windows' bars on its refresh; this window
 // joins them while it is open.
-void (*g_chainedRedraw)() = nullptr;
 void RedrawPosSensorBar() {
   if (VC1Form_tar_pos_sensor && VC1Form_tar_pos_sensor->Stbar) VC1Form_tar_pos_sensor->Stbar->Redraw();
-  if (g_chainedRedraw) g_chainedRedraw();
 }
 
 }  // namespace
@@ -320,8 +319,5 @@ void Vc1OpenPositionSensorTuning() {
 
 void Vc1InstallPositionSensorTuning() {
   g_Vc1FrameServices.PositionSensorTuning = &Vc1OpenPositionSensorTuning;
-  if (g_Vc1FrameServices.RedrawWindowStatusBars != &RedrawPosSensorBar) {
-    g_chainedRedraw = g_Vc1FrameServices.RedrawWindowStatusBars;
-    g_Vc1FrameServices.RedrawWindowStatusBars = &RedrawPosSensorBar;
-  }
+  Vc1JoinStatusBarRedraw(&RedrawPosSensorBar);
 }
