@@ -204,45 +204,6 @@ TEST_F(AfeEcatPagesTest, DcAndWatchdogPagesReadTheirTwoListsInTurnEveryMoreThan2
                          {0x103, 0x104, 0x120, 0x121, 0x11F, 0x122, 0x123});
 }
 
-// A refused list (another list read outstanding) passes the turn: the
-// next tick sends the other list, and the refused one follows in its turn.
-TEST_F(AfeEcatPagesTest, DcAndWatchdogPagesPassTheTurnOnARefusedList) {
-  struct Case {
-    Vc2PageUnit& unit;
-    const PageNode& node;
-    std::vector<uint16_t> registers;
-  } cases[] = {
-      {Afefrm_Ecat_DC_Sync::Unit(), AfeEcatDcSyncNode(), {0x105, 0x106, 0x124, 0x125, 0x126, 0x127}},
-      {Afefrm_Ecat_WatchDog::Unit(), AfeEcatWatchdogNode(), {0x103, 0x104, 0x120, 0x121, 0x11F, 0x122, 0x123}},
-  };
-  const std::vector<uint16_t> syncType{0x2057};
-  for (Case& c : cases) {
-    SCOPED_TRACE(c.unit.Name);
-    OpenPage(c.node, c.unit);
-    TVC2PageFrame* page = c.unit.Instance(0);
-    ASSERT_NE(page, nullptr);
-    link->HoldForeignReadList();
-    for (int i = 0; i < 30 && page->Cycle().Position() == 0; ++i) {
-      Tick(c.unit, 10);
-      EXPECT_TRUE(link->Pump().empty());
-    }
-    ASSERT_EQ(page->Cycle().Position(), 1u) << "the synchronisation type was not refused and skipped";
-    link->ReleaseForeignReadList();
-    link->Clear();
-    Run(c.unit, 10);
-    auto sent = ListKeys();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], c.registers);
-    link->Clear();
-    Run(c.unit, 30);
-    sent = ListKeys();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], syncType);
-    c.unit.PageDestroy(0);
-    link->Clear();
-  }
-}
-
 // ---- watchdog page ----------------------------------------------------------------------
 
 TEST_F(AfeEcatPagesTest, WatchdogPageShowsTimesInMillisecondsAndThePdiStatusBit) {

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "PageFixture.h"
-#include "vc2/fieldbus/canopen/Vc2frm_Ecat_DC_Sync.h"
-#include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
@@ -35,8 +33,6 @@ struct Case {
 TEST_F(RefusedRequestSkipTest, ARefusedFirstRequestIsSkippedAndTheNextGoesOutOnTheNextTick) {
   const Case cases[] = {
       {"cam", Vc2frm_mdb_cam::Unit, [] { SetControlSource(1); }, 3, "OOL"},
-      {"distributed clocks, EtherCAT", Vc2frm_Ecat_DC_Sync::Unit, [] { SetControlSource(3); }, 2, "LL"},
-      {"watchdog, EtherCAT", Vc2frm_Ecat_WatchDog::Unit, [] { SetControlSource(3); }, 2, "LL"},
       {"Modbus positioner, table mode", Vc2frm_mdb_pos::Unit,
        [] {
          SetControlSource(1);

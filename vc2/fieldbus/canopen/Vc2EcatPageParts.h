@@ -53,8 +53,8 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
   using TVc2EcatRegisterFrame::TVc2EcatRegisterFrame;
   void ResolveLists() override;
   void BuildCycle(Vc2RequestCycle& cycle) override;
-  // A refused list passes the turn to the other one.
-  bool SkipsRefusedRequest() const override { return true; }
+  // A refused list is asked again (the default): passing the turn on a
+  // refusal starved the register list while the other read was still out.
   uint8_t PollMode(Vc2WatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
 
