@@ -5,7 +5,12 @@
 //                           without a drive, then connected to the simulated
 //                           drive over USB and over Ethernet on every built
 //                           page; floor: a bare event loop running the
-//                           frame's timers with nothing to draw.
+//                           frame's timers with nothing to draw. Each
+//                           share is the middle of three windows. A
+//                           connected row also stands beside the floor at
+//                           its own pace (the floor plus as many bare
+//                           exchanges as the drive saw) and gives its
+//                           wake-ups over the floor's.
 //   connect + image read    wall time from Connect to normal communication;
 //                           floor: the exchanges it took times the round
 //                           trip of a bare UDP echo on loopback.
@@ -56,8 +61,12 @@
 //
 // Usage: bench_process [seconds per measurement, default 20]. To look at
 // one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
-// alone (vc1: the VC1 serial line), FVS_BENCH_PAGES=<text> only the pages
-// whose caption holds text.
+// alone (vc1: the VC1 serial line; keys: the two maker's-keys runs),
+// FVS_BENCH_PAGES=<text> only the pages whose caption holds text.
+//
+// Last, both links again with a drive maker's tables in use (every key
+// given, so nothing is read by image offset): the frame and four pages,
+// what the idle traffic is when the drive knows every variable by its key.
 #include <cxxabi.h>
 #include <dirent.h>
 #include <linux/perf_event.h>
@@ -76,6 +85,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -85,6 +95,7 @@
 #include <vector>
 
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
 #include "core/DictContext.h"
 #include "core/Globvar.h"
 #include "core/PrcsVx.h"
@@ -271,9 +282,14 @@ long UiThreadWakeups() {
   return 0;
 }
 
+constexpr int kCpuWindows = 3;
+// The share over the whole span of the last CpuShareWhileRunning (stderr).
+double g_lastWholeSpanShare = 0;
+
 // Runs the event loop for `seconds` and returns the program's CPU time as a
-// share of one core (simulated drive excluded). Half a second first, so
-// that what was just shown has been drawn: idle is what comes after.
+// share of one core (simulated drive excluded), the middle of three equal
+// windows. Half a second first, so that what was just shown has been drawn:
+// idle is what comes after. The other figures cover the whole span.
 double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart = {}) {
   UiTest::ProcessMessagesFor(500);
   if (atStart) atStart();  // counters of the measured span
@@ -286,9 +302,23 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   UiTest::PaintCounter paints;
   ThreadInstructions instructions;
   const uint64_t t0 = MonotonicMs();
-  while (MonotonicMs() - t0 < static_cast<uint64_t>(seconds * 1000)) UiTest::ProcessMessagesFor(50);
+  // Three windows, the middle one's share taken: on a shared or virtual
+  // machine a burst of the host's load lands in one window and is left out,
+  // where over the whole span it would move the figure by several times.
+  double shares[kCpuWindows];
+  for (int w = 0; w < kCpuWindows; ++w) {
+    const double c0 = ProcessCpuSeconds();
+    const unsigned long long s0 = SimTicks();
+    const uint64_t w0 = MonotonicMs();
+    const uint64_t end = t0 + static_cast<uint64_t>(seconds * 1000 * (w + 1) / kCpuWindows);
+    while (MonotonicMs() < end) UiTest::ProcessMessagesFor(50);
+    const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
+    shares[w] = (ProcessCpuSeconds() - c0 - (SimTicks() - s0) / hz) / span;
+  }
+  std::sort(shares, shares + kCpuWindows);
   const double wall = (MonotonicMs() - t0) / 1000.0;
   const double cpu = ProcessCpuSeconds() - cpu0 - (SimTicks() - sim0) / hz;
+  g_lastWholeSpanShare = cpu < 0 ? 0 : cpu / wall;
   g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
   g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
   g_lastOtherWakeups = 0;
@@ -304,7 +334,8 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   g_lastLayouts = paints.Layouts() / wall;
   const double n = instructions.Count();
   g_lastUiMinstr = n < 0 ? -1 : n / wall / 1e6;
-  return cpu < 0 ? 0 : cpu / wall;
+  const double median = shares[kCpuWindows / 2];
+  return median < 0 ? 0 : median;
 }
 
 bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
@@ -437,6 +468,8 @@ struct Row {
   std::string what, value, floor, ratio;
   std::string linkFloor, linkRatio;  // connected rows only
   std::string rate;                  // connected rows: exchanges a second
+  std::string pace;                  // connected rows: the floor at the row's own pace, the ratio and the
+                                     // wake-ups beside the floor's
   std::string ui;                    // CPU rows: the user-interface thread's wake-ups and paints a second;
                                      // connected rows also its timers' handlers' CPU time a second
 };
@@ -463,17 +496,36 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
   g_rows.push_back(r);
   const std::string instructions = g_lastUiMinstr >= 0 ? Fmt(", %.2f M instructions/s", g_lastUiMinstr) : "";
   std::fprintf(stderr,
-               "  %s: %.2f %% (user-interface thread %.2f %%%s, %.0f wake-ups/s, %.1f paints/s, %.1f layouts/s)\n",
-               what.c_str(), share * 100, g_lastUiShare * 100, instructions.c_str(), g_lastUiWakeups, g_lastPaints,
-               g_lastLayouts);
+               "  %s: %.2f %% (whole span %.2f %%; user-interface thread %.2f %%%s, %.0f wake-ups/s, %.1f paints/s, "
+               "%.1f layouts/s)\n",
+               what.c_str(), share * 100, g_lastWholeSpanShare * 100, g_lastUiShare * 100, instructions.c_str(),
+               g_lastUiWakeups, g_lastPaints, g_lastLayouts);
+}
+
+// Wake-ups a second of the bare event loop with the frame's timers (all
+// threads), set by the floor's row.
+double g_floorWakeups = 0;
+
+// A connected row beside the floor at its own pace: the floor plus as many
+// bare exchanges as the drive saw a second. What is left above it is the
+// program's own work around each exchange. Also the row's wake-ups (all
+// threads) over the floor's: on a machine where a wake-up is costly that
+// ratio sets the CPU ratio, whatever the work in each.
+void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSecond, double share) {
+  if (exchange < 0 || exchangesPerSecond <= 0) return;
+  const double atPace = floor + exchange * exchangesPerSecond / 1000.0;
+  r.pace = Fmt("%.2f %%", atPace * 100) + Fmt(" %.2f x", share / atPace);
+  if (g_floorWakeups > 0) r.pace += Fmt(" %.1f x wake", (g_lastUiWakeups + g_lastOtherWakeups) / g_floorWakeups);
 }
 
 void PrintTable() {
-  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %34s\n", "figure", "value", "floor", "ratio", "floor+exchange",
-              "ratio", "exchanges/s", "wake-ups UI/other/paints/timer work");
+  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %34s %28s\n", "figure", "value", "floor", "ratio",
+              "floor+exchange", "ratio", "exchanges/s", "wake-ups UI/other/paints/timer work",
+              "floor at its pace, ratio");
   for (const Row& r : g_rows)
-    std::printf("%-52s %11s %9s %9s %16s %9s %18s %34s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
-                r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str());
+    std::printf("%-52s %11s %9s %9s %16s %9s %18s %34s %28s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
+                r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str(),
+                r.pace.c_str());
 }
 
 // ------------------------------------------------------------- the program
@@ -799,8 +851,12 @@ void PrintRequestMix(const TSimVc2Drive& sim, uint64_t fromUs, double seconds) {
   PrintExchangeEvents(sim, fromUs, seconds);
 }
 
+// With `makersKeys` only the frame with its first page and the pages of
+// kMakersKeysPages are measured, and no connect, write or oscilloscope row.
+constexpr const char* kMakersKeysPages[] = {"Motor Data", "Speed Regulator", "Position loop", "Alarm Memory"};
+
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
-                      double rttUs) {
+                      double rttUs, bool makersKeys = false) {
   TSimVc2Drive sim;
   sim.SetStatusBit(9, 1, true);
   bool started = deviceType == 1 ? sim.StartUsb() : sim.StartEthernet();
@@ -835,9 +891,10 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   }
   const double connectMs = (MonotonicUs() - t0) / 1000.0;
   const std::size_t exchanges = sim.Received().size();
-  g_rows.push_back({std::string("connect + image read, ") + transport, Fmt("%.1f ms", connectMs),
-                    Fmt("%.1f ms", exchanges * rttUs / 1000.0),
-                    Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0)), "", ""});
+  if (!makersKeys)
+    g_rows.push_back({std::string("connect + image read, ") + transport, Fmt("%.1f ms", connectMs),
+                      Fmt("%.1f ms", exchanges * rttUs / 1000.0),
+                      Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0)), "", ""});
   std::fprintf(stderr, "  %s: connected in %.1f ms, %zu requests\n", transport, connectMs, exchanges);
 
   if (deviceType == 1) sim.Drive().DelayReplies(kUsbFrameMs);
@@ -850,27 +907,32 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   auto seen = [&] { return deviceType == 1 ? sim.ReceivedTotal() : sim.ReceivedCount(CMD_POLL); };
   // Over USB also the bare keep-alives among them (the rest is the frame's
   // and the page's own reads).
-  auto rate = [&](unsigned x0, unsigned p0, uint64_t w0) {
+  auto rate = [&](unsigned x0, unsigned p0, uint64_t w0, double share) {
     const double s = static_cast<double>(MonotonicUs() - w0) / 1e6;
     PrintRequestMix(sim, w0, s);
-    if (deviceType != 1) return Fmt("%.0f", (seen() - x0) / s);
-    return Fmt("%.0f", (seen() - x0) / s) + Fmt(" (%.0f poll)", (sim.ReceivedCount(CMD_POLL) - p0) / s);
+    const double perSecond = (seen() - x0) / s;
+    AddPaceFloor(g_rows.back(), floor, exchange, perSecond, share);
+    if (deviceType != 1) return Fmt("%.0f", perSecond);
+    return Fmt("%.0f", perSecond) + Fmt(" (%.0f poll)", (sim.ReceivedCount(CMD_POLL) - p0) / s);
   };
   unsigned x0 = seen();
   unsigned p0 = sim.ReceivedCount(CMD_POLL);
   uint64_t w0 = MonotonicUs();
-  AddCpuRow(std::string("CPU connected ") + transport + ", drive woken by each request", CpuShareWhileRunning(seconds),
-            floor, exchange);
-  g_rows.back().rate = rate(x0, p0, w0);
+  const double woken = CpuShareWhileRunning(seconds);
+  AddCpuRow(std::string("CPU connected ") + transport + ", drive woken by each request", woken, floor, exchange);
+  g_rows.back().rate = rate(x0, p0, w0, woken);
   PrintTickCosts(form, std::string(transport) + ", no page");
   g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
   sim.Drive().ListenBySpinning(true);
-  MeasureWriteLatency(sim, transport);
+  if (!makersKeys) MeasureWriteLatency(sim, transport);
   for (const PageNode* page : BuiltPages()) {
     TTreeNode* n = NodeOfPage(page);
     if (!n) continue;  // gone with a rebuilt part of the tree
     const std::string caption = WideToUtf8(n->Text());
     if (pages && caption.find(pages) == std::string::npos) continue;
+    if (makersKeys && std::none_of(std::begin(kMakersKeysPages), std::end(kMakersKeysPages),
+                                   [&](const char* c) { return caption == c; }))
+      continue;
     const uint64_t s0 = MonotonicUs();
     UiTest::SelectTreeNode(f->TreeView_menu, n);
     UiTest::ProcessMessages();
@@ -880,14 +942,60 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     x0 = seen();
     p0 = sim.ReceivedCount(CMD_POLL);
     w0 = MonotonicUs();
-    AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, CpuShareWhileRunning(seconds), floor,
-              exchange);
-    g_rows.back().rate = rate(x0, p0, w0);
+    const double share = CpuShareWhileRunning(seconds);
+    AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, share, floor, exchange);
+    g_rows.back().rate = rate(x0, p0, w0, share);
     PrintTickCosts(form, std::string(transport) + ": " + caption);
     g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
   }
-  if (!std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
+  if (!makersKeys && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
+}
+
+// The same against a drive whose maker's tables are in the data folder:
+// every row's key counts as given, so the variables whose keys are our own
+// (read by image offset above, a block read each) join the read lists. The
+// built-in rows serve as the maker's, with their keys marked given.
+void MeasureWithMakersKeys(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
+                           double rttUs) {
+  std::vector<UserDictFile> files;
+  for (const char* dir : {"vc2_main", "vc2_extra"}) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(FVS_DATA_DIR) / "dict" / dir, ec))
+      if (e.path().extension() == ".dict") names.push_back(e.path());
+    std::sort(names.begin(), names.end());
+    for (const auto& path : names) {
+      std::ifstream in(path);
+      std::string text, line;
+      while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        // A maker's row has no source (its keys are given) and no code name.
+        std::string row, field, source;
+        std::istringstream fields(line);
+        while (std::getline(fields, field, '\t')) {
+          if (field.rfind("src=", 0) == 0) {
+            source = field;
+            continue;
+          }
+          if (field.rfind("id=", 0) == 0) continue;
+          row += (row.empty() ? "" : "\t") + field;
+        }
+        if (source.find("ours") != std::string::npos || source.find("inferred") != std::string::npos)
+          text += row + "\n";
+      }
+      files.push_back({"dict/" + path.filename().string(), text});
+    }
+  }
+  std::string error;
+  uint32_t rows = 0;
+  if (files.empty() || !DevApplyUserTables(files, error, rows)) {
+    std::fprintf(stderr, "  %s: the maker's tables were refused: %s\n", transport, error.c_str());
+    return;
+  }
+  std::fprintf(stderr, "  %s: %u rows with the maker's keys\n", transport, rows);
+  MeasureConnected(deviceType, transport, seconds, floor, exchange, rttUs, true);
+  DevResetUserTables();
 }
 
 // The VC1 frame connected over the serial line to the simulated VC1 drive
@@ -984,6 +1092,7 @@ int main(int argc, char** argv) {
     new TTimer(form, 30, true, [](TObject*) {});
     form->Show();
     floor = CpuShareWhileRunning(seconds);
+    g_floorWakeups = g_lastUiWakeups + g_lastOtherWakeups;
     delete form;
     AddCpuRow("CPU floor: bare event loop with the timers", floor, floor);
   }
@@ -1013,6 +1122,10 @@ int main(int argc, char** argv) {
   if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor);
+  if (!only || std::strcmp(only, "usb") == 0 || std::strcmp(only, "keys") == 0)
+    MeasureWithMakersKeys(1, "USB, maker's keys", seconds, floor, exchange, rtt);
+  if (!only || std::strcmp(only, "eth") == 0 || std::strcmp(only, "keys") == 0)
+    MeasureWithMakersKeys(2, "Ethernet, maker's keys", seconds, floor, exchange, rtt);
 
   g_rows.push_back({"resident memory (VmRSS)", StatusField("VmRSS:"), "", "", "", ""});
   g_rows.push_back({"peak resident memory (VmHWM)", StatusField("VmHWM:"), "", "", "", ""});
