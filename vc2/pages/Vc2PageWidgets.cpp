@@ -33,17 +33,33 @@ bool Vc2ValueMap::ValueOf(int item, uint16_t& value) const {
 
 // ---- bits of a word -----------------------------------------------------------------
 
-Vc2BitsControl::Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag)
+Vc2BitsControl::Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size)
     : frame_(frame),
       offset_(offset),
-      mask_(mask),
-      shift_(mask ? static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask))) : 0),
+      size_(size == 1 ? 1 : 2),
+      mask_(size == 1 ? static_cast<uint16_t>(mask & 0xFF) : mask),
+      shift_(mask_ ? static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask_))) : 0),
       flag_(flag) {}
 
-uint16_t Vc2BitsControl::Bits() const { return static_cast<uint16_t>((frame_->ImageU16(offset_) & mask_) >> shift_); }
+uint16_t Vc2BitsControl::Word() const {
+  if (size_ == 2) return frame_->ImageU16(offset_);
+  const uint8_t* img = frame_->Image();
+  return img && offset_ < frame_->OwnLine().imageSize ? img[offset_] : 0;
+}
+
+void Vc2BitsControl::SetWord(uint16_t word) {
+  if (size_ == 2) {
+    frame_->SetImageU16(offset_, word);
+    return;
+  }
+  uint8_t* img = frame_->Image();
+  if (img && offset_ < frame_->OwnLine().imageSize) img[offset_] = static_cast<uint8_t>(word);
+}
+
+uint16_t Vc2BitsControl::Bits() const { return static_cast<uint16_t>((Word() & mask_) >> shift_); }
 
 void Vc2BitsControl::ShowFlag() {
-  if (flag_) flag_->Caption = Vc2HexWord(frame_->ImageU16(offset_));
+  if (flag_) flag_->Caption = Vc2HexWord(Word());
 }
 
 void Vc2BitsControl::Reload() {
@@ -62,9 +78,9 @@ void Vc2BitsControl::UserChanged(uint16_t bits) {
     NotSent();
     return;
   }
-  const uint16_t word = frame_->ImageU16(offset_);
+  const uint16_t word = Word();
   const uint16_t next = static_cast<uint16_t>((word & ~mask_) | ((bits << shift_) & mask_));
-  frame_->SetImageU16(offset_, next);
+  SetWord(next);
   ShowWordFlags();
   if (OnUserChange) OnUserChange();
   // The whole field goes out, its other bits as the image holds them.
@@ -75,12 +91,19 @@ void Vc2BitsControl::UserChanged(uint16_t bits) {
 void Vc2BitsControl::Refresh(const Vc2RefreshGate& gate) {
   if (!gate.params || frame_->ViewIndex != 0) return;
   uint16_t rb = 0;
-  if (!frame_->ReadBackU16(offset_, rb)) return;
-  const uint16_t word = frame_->ImageU16(offset_);
+  if (size_ == 2) {
+    if (!frame_->ReadBackU16(offset_, rb)) return;
+  } else {
+    if (offset_ >= frame_->OwnLine().imageSize) return;
+    const void* cell = frame_->ReadBack(frame_->OwnLine().image(0) + offset_);
+    if (!cell) return;
+    rb = *static_cast<const uint8_t*>(cell);
+  }
+  const uint16_t word = Word();
   // Only the bits this control edits follow the drive.
   const uint16_t next = static_cast<uint16_t>((word & ~mask_) | (rb & mask_));
   if (next == word) return;
-  frame_->SetImageU16(offset_, next);
+  SetWord(next);
   Load();
   ShowWordFlags();
 }
@@ -92,11 +115,15 @@ void Vc2BitsControl::ShowWordFlags() {
   ShowFlag();
 }
 
-void Vc2BitsControl::Watched(std::vector<Vc2WatchField>& fields) const { fields.push_back(Vc2Img(offset_, 2)); }
+void Vc2BitsControl::Watched(std::vector<Vc2WatchField>& fields) const { fields.push_back(Vc2Img(offset_, size_)); }
 
 Vc2BitsCombo::Vc2BitsCombo(TVC2PageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
-                           const Vc2ValueMap* map, TPanel* flag, TControl* caption)
-    : Vc2BitsControl(frame, offset, mask, flag), Combo(combo), items_(std::move(items)), map_(map), caption_(caption) {
+                           const Vc2ValueMap* map, TPanel* flag, TControl* caption, uint8_t size)
+    : Vc2BitsControl(frame, offset, mask, flag, size),
+      Combo(combo),
+      items_(std::move(items)),
+      map_(map),
+      caption_(caption) {
   Combo->OnChange = [this](TObject*) {
     const int item = Combo->ItemIndex;
     uint16_t v = 0;

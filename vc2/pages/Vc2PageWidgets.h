@@ -76,11 +76,14 @@ class Vc2ValueMap {
 
 using Vc2ComboItems = std::vector<const LangText4*>;
 
-// The shared part of the two bit controls.
+// The shared part of the two bit controls. The field is a 16-bit word, or
+// one byte (size 1: the mask's high byte is dropped).
 class Vc2BitsControl : public Vc2BoundControl {
  public:
-  Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag);
-  // The control's bits of the frame's word, shifted down.
+  Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size = 2);
+  // The whole field of the frame's view, and the control's bits of it,
+  // shifted down.
+  uint16_t Word() const;
   uint16_t Bits() const;
   uint32_t Offset() const { return offset_; }
   uint16_t Mask() const { return mask_; }
@@ -104,8 +107,10 @@ class Vc2BitsControl : public Vc2BoundControl {
   virtual void NotSent() { Reload(); }
   // Load() without running the change handlers.
   void Reload();
+  void SetWord(uint16_t word);
   TVC2PageFrame* const frame_;
   const uint32_t offset_;
+  const uint8_t size_;
   const uint16_t mask_;
   const unsigned shift_;
   TPanel* const flag_;
@@ -114,9 +119,11 @@ class Vc2BitsControl : public Vc2BoundControl {
 class Vc2BitsCombo : public Vc2BitsControl {
  public:
   // items: the combo's texts (refilled by PageTexts); map: item <-> bits
-  // value (null: the item index is the value); flag: panel showing the word.
+  // value (null: the item index is the value; a value past the items shows
+  // none and stays in the field); flag: panel showing the word.
   Vc2BitsCombo(TVC2PageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
-               const Vc2ValueMap* map = nullptr, TPanel* flag = nullptr, TControl* caption = nullptr);
+               const Vc2ValueMap* map = nullptr, TPanel* flag = nullptr, TControl* caption = nullptr,
+               uint8_t size = 2);
   TComboBox* const Combo;
   void Load() override;
   void Texts() override;
