@@ -246,7 +246,6 @@ const LangText4 kAppTypes[8] = {
     {{L"7 - Asse con motore albero cavo", L"7 - Axis motor with hollow shaft", L"7 - Axe moteur à arbre creux",
       L"7 - 空心轴电机轴"}}};
 
-
 const wchar_t* const kSuffix[3] = {L"", L"/s", L"/s²"};
 
 }  // namespace

@@ -14,7 +14,6 @@ TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck = nullptr;
 
 namespace {
 
-
 const LangText4 kTxtCaption = {{L"Impostazioni Taratura", L"Tuning settings", L"Réglages de l'étalonnage", L"校准设置"}};
 const LangText4 kTxtSettings = {{L"Impostazioni", L"Settings", L"Réglages", L"设置"}};
 const LangText4 kTxtPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};

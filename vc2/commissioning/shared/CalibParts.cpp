@@ -131,6 +131,15 @@ TGroupBox* CalibGroup(TComponent* owner, TWinControl* parent, const wchar_t* nam
   return g;
 }
 
+TImage* CalibImage(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                   int height) {
+  auto* image = new TImage(owner);
+  image->Parent = parent;
+  image->Name = name;
+  image->SetBounds(left, top, width, height);
+  return image;
+}
+
 TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                      int height) {
   TBitBtn* b = new TBitBtn(owner);

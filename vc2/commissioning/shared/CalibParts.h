@@ -61,6 +61,9 @@ TGroupBox* CalibGroup(TComponent* owner, TWinControl* parent, const wchar_t* nam
                       int height);
 TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                      int height);
+// The rotor picture of the calibration windows at (left, top, width, height).
+TImage* CalibImage(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
+                   int height);
 // The frame of the VC1 line's calibration windows, on `form`: the tool bar
 // (30 pixels, top) with Close (modal result Cancel, starting off), Start
 // (default) and Stop (cancel); and from the bottom up the status panel

@@ -18,17 +18,12 @@ void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, T
 }
 
 void CogRunControls::BuildCogRunBody(TComponent* owner, TWinControl* parent) {
-  GroupBox_taratura_pos_sensor = new TGroupBox(owner);
-  GroupBox_taratura_pos_sensor->Parent = parent;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
+  GroupBox_taratura_pos_sensor = CalibGroup(owner, parent, L"GroupBox_taratura_pos_sensor", 0, 0, 0, 0);
   GroupBox_taratura_pos_sensor->Align = alClient;
   TPanel* top = CalibPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_rotor", 0, 0, 420, 230);
   top->Align = alTop;
   BuildCogTableBox(owner, top, GroupBox_cam_table, StringGrid_cog);
-  Image_rotor = new TImage(owner);
-  Image_rotor->Parent = top;
-  Image_rotor->Name = L"Image_rotor";
-  Image_rotor->SetBounds(40, 4, 190, 190);
+  Image_rotor = CalibImage(owner, top, L"Image_rotor", 40, 4, 190, 190);
   Panel_str_position = CalibPanel(owner, top, L"Panel_str_position", 20, 198, 230, 26);
   Panel_str_position->Alignment = taLeftJustify;
   Panel_posizione = CalibPanel(owner, Panel_str_position, L"Panel_posizione", 110, 2, 116, 22);

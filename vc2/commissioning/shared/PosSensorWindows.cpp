@@ -135,14 +135,9 @@ void PosSensorCkControls::FreePosSensorEditors() {
 }
 
 void PosSensorRunControls::BuildPosSensorRunBody(TComponent* owner, TWinControl* parent) {
-  GroupBox_taratura_pos_sensor = new TGroupBox(owner);
-  GroupBox_taratura_pos_sensor->Parent = parent;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
+  GroupBox_taratura_pos_sensor = CalibGroup(owner, parent, L"GroupBox_taratura_pos_sensor", 0, 0, 0, 0);
   GroupBox_taratura_pos_sensor->Align = alClient;
-  Image_rotor = new TImage(owner);
-  Image_rotor->Parent = GroupBox_taratura_pos_sensor;
-  Image_rotor->Name = L"Image_rotor";
-  Image_rotor->SetBounds(110, 18, 190, 190);
+  Image_rotor = CalibImage(owner, GroupBox_taratura_pos_sensor, L"Image_rotor", 110, 18, 190, 190);
   Panel_str_position = CalibPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_str_position", 20, 214, 370, 26);
   Panel_str_position->Alignment = taLeftJustify;
   Panel_posizione = CalibPanel(owner, Panel_str_position, L"Panel_posizione", 200, 2, 166, 22);
