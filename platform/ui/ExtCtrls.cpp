@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageDrawn.h"
@@ -835,16 +835,30 @@ TImage::TImage(TComponent* AOwner)
 
 namespace {
 
-// Images marked by ImageShowDrawn until their next check (kept here, not
-// in the class, so that the header every window includes stays as it is).
-thread_local std::unordered_set<const TImage*> g_drawnImages;
+// Images marked by ImageShowDrawn until their next check, with the part
+// of the picture that changed (kept here, not in the class, so that the
+// header every window includes stays as it is).
+thread_local std::unordered_map<const TImage*, QRect> g_drawnImages;
+
+// Canvas takes of the images someone asked about (ImageCanvasTakes).
+thread_local std::unordered_map<const TImage*, uint32_t> g_canvasTakes;
+
+void MarkDrawn(TImage* image, const QRect& changed) {
+  if (!image) return;
+  auto [it, added] = g_drawnImages.try_emplace(image, changed);
+  if (!added) it->second |= changed;
+  image->Invalidate();
+}
 
 }  // namespace
 
-void ImageShowDrawn(TImage* image) {
-  if (!image) return;
-  g_drawnImages.insert(image);
-  image->Invalidate();
+void ImageShowDrawn(TImage* image) { MarkDrawn(image, QRect(0, 0, 1 << 20, 1 << 20)); }
+
+uint32_t ImageCanvasTakes(const TImage* image) { return image ? g_canvasTakes[image] : 0; }
+
+void ImageShowDrawn(TImage* image, const TRect& changed) {
+  const QRect r(changed.Left, changed.Top, changed.Right - changed.Left, changed.Bottom - changed.Top);
+  if (!r.isEmpty()) MarkDrawn(image, r);
 }
 
 // Timers redraw their images on every tick, mostly with the same pixels: a
@@ -857,7 +871,10 @@ void TImage::RepaintIfDrawn() const {
   QTimer::singleShot(0, widget_, [this] {
     checkPending_ = false;
     const QImage& img = BitmapImage(*picture_->Bmp());
-    if (g_drawnImages.erase(this) > 0) {
+    QRect changed;  // empty: the whole control
+    if (auto mark = g_drawnImages.find(this); mark != g_drawnImages.end()) {
+      changed = mark->second;
+      g_drawnImages.erase(mark);
       shownValid_ = false;  // not hashed: the next unmarked drawing is shown
     } else {
       const std::size_t h =
@@ -875,7 +892,12 @@ void TImage::RepaintIfDrawn() const {
                         (stretch_ || (img.width() >= widget_->width() && img.height() >= widget_->height()));
     if (widget_->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
       widget_->setAttribute(Qt::WA_OpaquePaintEvent, covers);
-    widget_->update();
+    // A part of the picture maps onto the same part of the control only
+    // when the picture is shown unscaled at the control's corner.
+    if (!changed.isEmpty() && !stretch_ && !center_ && !proportional_)
+      widget_->update(changed & widget_->rect());
+    else
+      widget_->update();
   });
 }
 
@@ -889,6 +911,7 @@ void TImage::Restyle() {
 
 TImage::~TImage() {
   g_drawnImages.erase(this);
+  g_canvasTakes.erase(this);
   Picture->OnChange = nullptr;
   Picture->touched_ = nullptr;
 }
@@ -901,6 +924,8 @@ TCanvas* TImage::GetCanvas() const {
     cv->Brush->Color = clWhite;
     cv->FillRect(TRect(0, 0, bmp->GetWidth(), bmp->GetHeight()));
   }
+  if (!g_canvasTakes.empty())
+    if (auto it = g_canvasTakes.find(this); it != g_canvasTakes.end()) ++it->second;
   RepaintIfDrawn();
   return bmp->Canvas();
 }

@@ -60,7 +60,8 @@ Dgrmx::Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity) : pare
   Image->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     ImageMouseUp(s, b, sh, x, y);
   };
-  Canvas = Image->Canvas;
+  ImageCanvasTakes(Image);  // counted from here on
+  Canvas = OwnCanvas();
 
   RedrawTimer = std::make_unique<TTimer>(nullptr);
   RedrawTimer->Enabled = false;
@@ -129,10 +130,15 @@ void Dgrmx::Reset() {
   BandActive = 0;
   ThumbDragging = 0;
   BandRect = BandPrevRect = TRect();
+  plotOnlyNext_ = false;
   SetGeometry();
 }
 
-TCanvas* Dgrmx::OwnCanvas() const { return redirect_ ? redirect_ : Image->Canvas; }
+TCanvas* Dgrmx::OwnCanvas() const {
+  if (redirect_) return redirect_;
+  ++ownTakes_;
+  return Image->Canvas;
+}
 int Dgrmx::OwnWidth() const { return redirect_ ? redirectW_ : Image->Picture->Width; }
 int Dgrmx::OwnHeight() const { return redirect_ ? redirectH_ : Image->Picture->Height; }
 
@@ -155,6 +161,7 @@ void Dgrmx::RedirectDrawing(TCanvas* canvas, int width, int height) {
   redirectW_ = width;
   redirectH_ = height;
   backgroundValid_ = false;
+  plotOnlyNext_ = false;
   measureCanvas_ = nullptr;  // a new canvas may sit where the last one was
   Backing->SetSize(width, height);
   SetGeometry();
@@ -167,6 +174,7 @@ void Dgrmx::Resize() {
     Backing->SetSize(Image->Width, Image->Height);
   }
   backgroundValid_ = false;
+  plotOnlyNext_ = false;
   measureCanvas_ = nullptr;
   SetGeometry();
   Redraw();
@@ -267,6 +275,10 @@ bool Dgrmx::MeasuresFor(TCanvas* c) const {
 
 void Dgrmx::DrawChart(DgrmxArea& area) {
   if (inert_ || !area.Canvas) return;
+  // Someone else took the image's canvas since the last frame: what lies
+  // around the plot may no longer be the background.
+  const uint32_t othersTakes = redirect_ ? 0 : ImageCanvasTakes(Image) - ownTakes_;
+  if (othersTakes != othersTakes_) plotOnlyNext_ = false;
   TCanvas* c = area.Canvas;
   target_ = c;
   const bool own = c == OwnCanvas();
@@ -285,6 +297,8 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     if (own) {
       drawn_ = false;
       backingStale_ = false;
+      plotOnlyNext_ = false;
+      AddChanged(TRect(L, T, L + W, T + H));
       Backing->Canvas()->CopyRect(TRect(0, 0, OwnWidth(), OwnHeight()), c, TRect(0, 0, OwnWidth(), OwnHeight()));
     }
     target_ = nullptr;
@@ -310,11 +324,19 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
       reuse = ShadeBand() == std::make_pair(backgroundKey_.Shade1, backgroundKey_.Shade2);
     }
   }
+  const TRect plot(L + PlotLeft, T + PlotBottom - PlotHeight, L + PlotLeft + PlotWidth, T + PlotBottom);
   if (reuse) {
-    // The chart's own rows; the strip below them is DrawStrip's.
-    c->CopyRect(TRect(L, T, L + W, T + H), background_->Canvas(), TRect(L, T, L + W, T + H));
+    // Around the plot the image still holds the background when the last
+    // frame drew nothing there (no cursor, marker or zoom band) and nothing
+    // drew there since: only the plot is drawn again. Otherwise the
+    // chart's own rows; the strip below them is DrawStrip's.
+    const bool plotOnly = plotOnlyNext_ && plot == plotOnlyRect_ && !ShowTimeCursors && !ShowLevelCursors &&
+                          !ShowTriggerMarkers && !BandActive;
+    const TRect copied = plotOnly ? plot : TRect(L, T, L + W, T + H);
+    c->CopyRect(copied, background_->Canvas(), copied);
     DrawTraces(area);
     DrawMarksOverPlot(area);
+    AddChanged(copied);
   } else {
     c->Brush->Style = bsSolid;
     c->Brush->Color = BackColor;
@@ -346,6 +368,7 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
       TimeAxis = DgrmxAxis();
       backgroundValid_ = false;
     }
+    AddChanged(TRect(L, T, L + W, T + H));
   }
   if (own) {
     drawn_ = PlotWidth > 0;
@@ -361,14 +384,31 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     }
     if (BandActive) FrameBand(BandRect);
     DrawCursors(nullptr);
-    DrawStrip();
+    if (DrawStrip()) AddChanged(StripRect);
+    // What this frame drew outside the plot decides whether the next one
+    // may draw the plot alone.
+    plotOnlyNext_ = cacheable && backgroundValid_ && PlotWidth > 0 && !ShowTimeCursors && !ShowLevelCursors &&
+                    !ShowTriggerMarkers && !BandActive;
+    plotOnlyRect_ = plot;
+    othersTakes_ = redirect_ ? 0 : ImageCanvasTakes(Image) - ownTakes_;
     if (!redirect_ && (RingStart != shownStart_ || RingEnd != shownEnd_)) {
       shownStart_ = RingStart;
       shownEnd_ = RingEnd;
-      ImageShowDrawn(Image);
+      ImageShowDrawn(Image, changed_);
+      changed_ = TRect();
     }
   }
   target_ = nullptr;
+}
+
+void Dgrmx::AddChanged(const TRect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  if (changed_.Width() <= 0 || changed_.Height() <= 0) {
+    changed_ = r;
+    return;
+  }
+  changed_ = TRect(std::min(changed_.Left, r.Left), std::min(changed_.Top, r.Top), std::max(changed_.Right, r.Right),
+                   std::max(changed_.Bottom, r.Bottom));
 }
 
 std::pair<int, int> Dgrmx::ShadeBand() const {
@@ -472,7 +512,7 @@ void Dgrmx::MakeBacking() {
   DgrmxArea a = PlotArea;
   a.Canvas = Backing->Canvas();
   TCanvas* previous = target_;
-  target_ = Image->Canvas;  // same pixels per inch as the image
+  target_ = OwnCanvas();  // same pixels per inch as the image
   DrawTraces(a);
   DrawMarksOverPlot(a);
   target_ = previous;

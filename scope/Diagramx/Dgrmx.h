@@ -36,7 +36,12 @@
 // whole. Backing (the chart without cursors) is made from the cache when a
 // cursor or the zoom band first needs it. The scroll strip below the plot
 // is kept on the own image while it shows the same and nothing drew over
-// it.
+// it. While no cursor, trigger marker or zoom band is drawn, the image
+// around the plot keeps what the last frame left there, so a frame over
+// the same background draws the plot alone and shows only the part of the
+// image it changed (a running capture moves its traces, not its axes).
+// Anyone else who takes the image's canvas meanwhile may have drawn around
+// the plot: the next frame is drawn whole.
 //
 // User-interface thread only (the owner's timers and the view's own two
 // 5 ms timers); nothing is locked.
@@ -315,7 +320,8 @@ class Dgrmx {
   void WriteLevelReadouts(uint8_t ch);
   void WriteRmsReadouts();
   void DrawTriggerMarkers();
-  void DrawStrip();
+  // True when it drew the strip again.
+  bool DrawStrip();
   void PaintStrip(int32_t total, const UnicodeString& from, const UnicodeString& to);
   bool SameStripPixels() const;
   void DrawThumb();
@@ -360,6 +366,18 @@ class Dgrmx {
   mutable bool scanTracked_ = false;
   int32_t trackedStart_ = 0, trackedEnd_ = 0;
   bool backingStale_ = false;  // Backing not yet made for the last frame
+  // The next frame over the same background may draw the plot alone: the
+  // last one drew nothing around it, and nothing else drew there since.
+  bool plotOnlyNext_ = false;
+  TRect plotOnlyRect_;
+  // The image canvas taken by the view itself, and by others as counted at
+  // the last frame.
+  mutable uint32_t ownTakes_ = 0;
+  uint32_t othersTakes_ = 0;
+  // The part of the image the own frames changed since it was last marked
+  // to be shown.
+  TRect changed_;
+  void AddChanged(const TRect& r);
   // Text measures on the own canvas, kept between frames: a running
   // capture measures the same labels with the same fonts every frame, and
   // shaping them costs more than the rest of its axes.

@@ -122,6 +122,7 @@ void Dgrmx::RestoreBandEdges(const TRect& r) {
 }
 
 void Dgrmx::FrameBand(const TRect& r) {
+  plotOnlyNext_ = false;
   Canvas->Brush->Color = clWhite;
   Canvas->FrameRect(TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1));
   Canvas->Brush->Color = BackColor;
@@ -323,6 +324,7 @@ void Dgrmx::YHandleMove(DgrmxArea* h, TMouseButton, TShiftState, int x, int y) {
 
 void Dgrmx::DrawCursors(DgrmxArea* moved) {
   if (!drawn_) return;
+  if (ShowTimeCursors || ShowLevelCursors || ShowTriggerMarkers) plotOnlyNext_ = false;
   if (moved) {
     auto it = std::find(HandleOrder.begin(), HandleOrder.begin() + 3, moved);
     if (it != HandleOrder.begin() + 3) std::rotate(it, it + 1, HandleOrder.end());
@@ -501,7 +503,7 @@ void Dgrmx::DrawThumb() {
 // The strip is drawn again only when what it shows changed (the thumb,
 // the span texts, the size or colour) or its pixels were drawn over: a
 // running capture with a full window keeps the same strip every frame.
-void Dgrmx::DrawStrip() {
+bool Dgrmx::DrawStrip() {
   TCanvas* c = Canvas;
   const int32_t total = StripTotal();
   if (total <= 0) {
@@ -540,17 +542,17 @@ void Dgrmx::DrawStrip() {
   key.PenMode = c->Pen->Mode;
   key.BrushStyle = c->Brush->Style;
   key.Clip = c->GetClipRect();
-  const bool own = !redirect_ && c == Image->Canvas;
+  const bool own = !redirect_ && c == OwnCanvas();
   const TRect cache(0, 0, StripRect.Width(), StripRect.Height());
   if (own && strip_ && key == stripKey_ && strip_->Width == cache.Right && strip_->Height == cache.Bottom &&
       SameStripPixels()) {
     c->Pen->Assign(stripPen_);
     c->Brush->Assign(stripBrush_);
     c->Font->Assign(stripFont_);
-    return;
+    return false;
   }
   PaintStrip(total, key.From, key.To);
-  if (!own) return;
+  if (!own) return true;
   if (!strip_) strip_ = std::make_unique<TBitmap>();
   strip_->SetSize(cache.Right, cache.Bottom);
   strip_->Canvas()->CopyRect(cache, c, StripRect);
@@ -558,6 +560,7 @@ void Dgrmx::DrawStrip() {
   stripPen_.Assign(*c->Pen);
   stripBrush_.Assign(*c->Brush);
   stripFont_.Assign(*c->Font);
+  return true;
 }
 
 bool Dgrmx::SameStripPixels() const { return SameImageColours(Canvas, StripRect, strip_->Canvas(), 0, 0); }

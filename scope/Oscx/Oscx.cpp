@@ -260,6 +260,9 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   Image_buf_cmp->Align = alRight;
   Image_trigger_state = NewImage(this, Panel141, 0, 1, 160, 24);
   Image_trigger_state->Align = alRight;
+  // Each is drawn whole over its own white picture: a change of one shows
+  // that image alone, not the panel and window beneath it too.
+  for (TImage* image : {Image_stato_cmp, Image_buf_cmp, Image_trigger_state}) image->Opaque = true;
   PanelOscxStb = NewPanel(this, Panel141, 0, 0, 600, 26);
   PanelOscxStb->Align = alClient;
   PanelOscxStb->BevelOuter = bvNone;
@@ -1630,21 +1633,41 @@ void TForm_Oscx::MonitorIndicators() {
   if (shown != ReplyLengthShown) {
     ReplyLengthShown = shown;
     TCanvas* bc = Image_buf_cmp->Canvas;
-    bc->Brush->Color = clWhite;
-    bc->Pen->Color = clBlack;
-    bc->Rectangle(2, 3, w - 2, h - 3);
-    bc->Brush->Color = overflow ? clRed : clLime;
-    bc->FillRect(TRect(3, 4, 3 + fill, h - 4));
-    bc->Brush->Style = bsClear;
-    bc->Font->Size = 8;
-    bc->Font->Color = clBlack;
-    const UnicodeString pct = std::to_wstring(percent) + L"%";
-    bc->TextOut((w - bc->TextWidth(pct)) / 2, 5, pct);
-    bc->Brush->Style = bsSolid;
-    Image_buf_cmp->Invalidate();
+    const TRect all(0, 0, w, h);
+    const BarPicture* kept = nullptr;
+    for (const BarPicture& p : BarPictures)
+      if (p.shown == shown && p.picture && p.picture->Width == w && p.picture->Height == h) kept = &p;
+    if (kept) {
+      bc->CopyRect(all, kept->picture->Canvas(), all);
+      Image_buf_cmp->Invalidate();
+    } else {
+      DrawReplyLengthBar(fill, percent, overflow);
+      BarPicture& slot = BarPictures[NextBarPicture++ % BarPictures.size()];
+      if (!slot.picture) slot.picture = std::make_unique<TBitmap>();
+      slot.picture->SetSize(w, h);
+      slot.picture->Canvas()->CopyRect(all, bc, all);
+      slot.shown = shown;
+    }
   }
   if (OscDriveOverflow() && !Timer_buffer_overflow->Enabled && !(g_OscCapture.BlinkFlags & 2))
     Timer_buffer_overflow->Enabled = true;
+}
+
+void TForm_Oscx::DrawReplyLengthBar(int fill, int percent, bool overflow) {
+  const int w = Image_buf_cmp->Width, h = Image_buf_cmp->Height;
+  TCanvas* bc = Image_buf_cmp->Canvas;
+  bc->Brush->Color = clWhite;
+  bc->Pen->Color = clBlack;
+  bc->Rectangle(2, 3, w - 2, h - 3);
+  bc->Brush->Color = overflow ? clRed : clLime;
+  bc->FillRect(TRect(3, 4, 3 + fill, h - 4));
+  bc->Brush->Style = bsClear;
+  bc->Font->Size = 8;
+  bc->Font->Color = clBlack;
+  const UnicodeString pct = std::to_wstring(percent) + L"%";
+  bc->TextOut((w - bc->TextWidth(pct)) / 2, 5, pct);
+  bc->Brush->Style = bsSolid;
+  Image_buf_cmp->Invalidate();
 }
 
 void TForm_Oscx::Timer_buffer_overflowTimer(TObject*) {

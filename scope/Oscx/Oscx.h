@@ -170,6 +170,7 @@ class TForm_Oscx : public TForm {
   void DrawCaptureState(bool force);
   void MonitorButtons();
   void MonitorIndicators();
+  void DrawReplyLengthBar(int fill, int percent, bool overflow);
   void ShowCursorReadouts();
   void ShowFftReadouts();
   void ApplySamplePeriod();
@@ -195,6 +196,15 @@ class TForm_Oscx : public TForm {
   // Indicator state.
   uint8_t RunImageState = 255;
   int32_t ReplyLengthShown = -1;  // what the reply-length bar shows (fill, percentage, colour); -1: draw it
+  // The bar's last pictures by what they show: a running capture moves the
+  // average among a few values on nearly every tick, and drawing the
+  // percentage text each time cost more than the rest of the tick.
+  struct BarPicture {
+    int32_t shown = -1;
+    std::unique_ptr<TBitmap> picture;
+  };
+  std::array<BarPicture, 8> BarPictures;
+  uint8_t NextBarPicture = 0;
   uint32_t LastBlinkTick = 0;
   bool DragLevel = false, DragTime = false;
   TRect LevelHandle{}, TimeMarker{};
