@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -15,6 +16,7 @@ struct PaintCounter::Impl : QObject {
   struct Seen {
     QPointer<QWidget> widget;
     int paints = 0;
+    QRect area;
   };
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
@@ -26,6 +28,7 @@ struct PaintCounter::Impl : QObject {
       Seen& s = perWidget[o];
       if (!s.widget) s.widget = qobject_cast<QWidget*>(o);
       ++s.paints;
+      s.area |= static_cast<QPaintEvent*>(e)->rect();
     } else if (e->type() == QEvent::LayoutRequest) {
       ++layouts;
     }
@@ -54,6 +57,14 @@ int PaintCounter::PaintsOf(const TControl* c) const {
     if (s.widget && (s.widget == top || top->isAncestorOf(s.widget))) n += s.paints;
   }
   return n;
+}
+
+TRect PaintCounter::PaintedAreaOf(const TControl* c) const {
+  QWidget* w = c ? c->Widget() : nullptr;
+  for (const auto& [o, s] : impl_->perWidget)
+    if (w && s.widget == w && !s.area.isEmpty())
+      return TRect(s.area.left(), s.area.top(), s.area.right() + 1, s.area.bottom() + 1);
+  return TRect();
 }
 
 void PaintCounter::Clear() {

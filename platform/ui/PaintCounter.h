@@ -5,6 +5,8 @@
 // with it whether an idle window draws again. No Qt headers.
 #pragma once
 
+#include "platform/ui/Graphics.h"
+
 class TControl;
 
 namespace UiTest {
@@ -19,6 +21,9 @@ class PaintCounter {
   int Layouts() const;
   // Paints of c's window and of every window inside it.
   int PaintsOf(const TControl* c) const;
+  // The part of c's own window its paints drew (the bounding rectangle of
+  // their areas, in its coordinates); empty when it drew none.
+  TRect PaintedAreaOf(const TControl* c) const;
   void Clear();
 
  private:

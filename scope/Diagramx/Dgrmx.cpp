@@ -80,6 +80,7 @@ Dgrmx::Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity) : pare
 
   Samples.assign(static_cast<std::size_t>(Capacity), OscSample{});
   scanBlocks_.assign(static_cast<std::size_t>((Capacity + kScanBlock - 1) / kScanBlock), ScanBlock{});
+  columnBlocks_.assign(static_cast<std::size_t>((Capacity + kColumnBlock - 1) / kColumnBlock), ColumnBlock{});
   pointLimit_ = std::max<std::size_t>(10010, static_cast<std::size_t>(Capacity) + 10);
   for (auto& pts : points_) pts.reserve(pointLimit_);
   Backing = std::make_unique<TBitmap>();
@@ -120,6 +121,7 @@ void Dgrmx::Reset() {
   if (inert_) return;
   RingStart = RingEnd = ZoomStart = ZoomEnd = ZoomOffset = 0;
   for (ScanBlock& b : scanBlocks_) b.valid = false;
+  for (ColumnBlock& b : columnBlocks_) b.valid = false;
   scanTracked_ = true;
   trackedStart_ = trackedEnd_ = 0;
   ZoomLeftTrim = ZoomRightTrim = 0;
@@ -199,7 +201,10 @@ int32_t Dgrmx::WindowCount() const { return ZoomStart == 0 && ZoomEnd == 0 ? 0 :
 void Dgrmx::AddSample(const double* values) {
   if (inert_ || !values) return;
   if (scanTracked_ && (RingStart != trackedStart_ || RingEnd != trackedEnd_)) scanTracked_ = false;
-  if (scanTracked_) scanBlocks_[static_cast<std::size_t>(RingEnd / kScanBlock)].valid = false;
+  if (scanTracked_) {
+    scanBlocks_[static_cast<std::size_t>(RingEnd / kScanBlock)].valid = false;
+    columnBlocks_[static_cast<std::size_t>(RingEnd / kColumnBlock)].valid = false;
+  }
   std::memcpy(Samples[static_cast<std::size_t>(RingEnd)].Value, values, ChannelCount * sizeof(double));
   RingEnd = RingAdd(RingEnd, 1);
   if (RingEnd == RingStart) RingStart = RingAdd(RingStart, 1);
@@ -394,7 +399,7 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     if (!redirect_ && (RingStart != shownStart_ || RingEnd != shownEnd_)) {
       shownStart_ = RingStart;
       shownEnd_ = RingEnd;
-      ImageShowDrawn(Image, changed_);
+        ImageShowDrawn(Image, changed_);
       changed_ = TRect();
     }
   }
@@ -597,6 +602,66 @@ void Dgrmx::ScanRun(int32_t from, int32_t to, double* hi, double* lo) const {
       lo[ch] = b.lo[ch] < lo[ch] ? b.lo[ch] : lo[ch];
     }
     k = end;
+  }
+}
+
+// Folds count ring slots from `from` (wrapping) into hi and lo (finite
+// values only) and gap (a value that is not finite came). Whole blocks of
+// kColumnBlock slots from their kept extremes (made when missing), the ends
+// sample by sample: a trace column spans a few dozen samples of a full
+// window, and the block extremes of the frame before mostly still hold.
+void Dgrmx::ColumnExtremes(int32_t from, int32_t count, double* hi, double* lo, bool* gap) const {
+  // All four slots of a sample, without a branch (as ScanRun).
+  auto scan = [this](int32_t a, int32_t b, double* h, double* l, bool* g) {
+    const OscSample* s = &Samples[static_cast<std::size_t>(a)];
+    for (int32_t k = 0; k < b - a; ++k)
+      for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
+        const double v = s[k].Value[ch];
+        const bool finite = std::isfinite(v);
+        g[ch] = g[ch] || !finite;
+        h[ch] = finite && v > h[ch] ? v : h[ch];
+        l[ch] = finite && v < l[ch] ? v : l[ch];
+      }
+  };
+  const bool blocks = ScanBlocksHold() && columnBlocks_.size() * kColumnBlock >= static_cast<std::size_t>(Capacity);
+  const double inf = std::numeric_limits<double>::infinity();
+  int32_t i = from, left = count;
+  while (left > 0 && i >= 0 && i < Capacity) {
+    const int32_t to = i + std::min(left, Capacity - i);
+    left -= to - i;
+    if (!blocks) {
+      scan(i, to, hi, lo, gap);
+      i = 0;
+      continue;
+    }
+    int32_t k = i;
+    while (k < to) {
+      const int32_t start = k / kColumnBlock * kColumnBlock;
+      const int32_t end = std::min(start + kColumnBlock, Capacity);
+      if (k != start || end > to) {
+        const int32_t stop = std::min(end, to);
+        scan(k, stop, hi, lo, gap);
+        k = stop;
+        continue;
+      }
+      ColumnBlock& b = columnBlocks_[static_cast<std::size_t>(start / kColumnBlock)];
+      if (!b.valid) {
+        for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
+          b.hi[ch] = -inf;
+          b.lo[ch] = inf;
+          b.gap[ch] = false;
+        }
+        scan(start, end, b.hi, b.lo, b.gap);
+        b.valid = true;
+      }
+      for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
+        hi[ch] = b.hi[ch] > hi[ch] ? b.hi[ch] : hi[ch];
+        lo[ch] = b.lo[ch] < lo[ch] ? b.lo[ch] : lo[ch];
+        gap[ch] = gap[ch] || b.gap[ch];
+      }
+      k = end;
+    }
+    i = 0;
   }
 }
 
@@ -928,17 +993,9 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
         bottom[ch] = inf;
         gap[ch] = false;
       }
-      // As ScanWindow: all four slots, without a branch.
-      for (int64_t s = k; s < e; ++s) {
-        const OscSample& sample = sampleAt(s);
-        for (int ch = 0; ch < kDgrmxMaxChannels; ++ch) {
-          const double v = sample.Value[ch];
-          const bool finite = std::isfinite(v);
-          gap[ch] = gap[ch] || !finite;
-          top[ch] = finite && v > top[ch] ? v : top[ch];
-          bottom[ch] = finite && v < bottom[ch] ? v : bottom[ch];
-        }
-      }
+      int64_t at = first + k;
+      if (at >= Capacity) at -= Capacity;
+      ColumnExtremes(static_cast<int32_t>(at), static_cast<int32_t>(e - k), top, bottom, gap);
       bool bySample = false;
       for (uint8_t ch = 0; ch < channels; ++ch) {
         gap[ch] = gap[ch] || !columnWise[ch];

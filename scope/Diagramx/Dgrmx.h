@@ -243,6 +243,7 @@ class Dgrmx {
   void ChannelRangesAuto(int32_t n, bool zoomed = false);
   void ScanWindow(int32_t from, int32_t count, double* top, double* bottom, bool* found) const;
   void ScanRun(int32_t from, int32_t to, double* hi, double* lo) const;
+  void ColumnExtremes(int32_t from, int32_t count, double* hi, double* lo, bool* gap) const;
   bool ScanBlocksHold() const;
   void ComputeValueAxis(const DgrmxArea& a, bool right);
   void ComputeTimeAxis(const DgrmxArea& a);
@@ -364,6 +365,17 @@ class Dgrmx {
   };
   mutable std::vector<ScanBlock> scanBlocks_;
   mutable bool scanTracked_ = false;
+  // The same for the trace columns, in finer blocks (a column of a full
+  // window spans a few dozen samples), with whether a value that is not
+  // finite lies in the block (the column is then walked a sample at a
+  // time). Kept and forgotten as the scan blocks are.
+  static constexpr int32_t kColumnBlock = 16;
+  struct ColumnBlock {
+    double hi[kDgrmxMaxChannels], lo[kDgrmxMaxChannels];
+    bool gap[kDgrmxMaxChannels];
+    bool valid = false;
+  };
+  mutable std::vector<ColumnBlock> columnBlocks_;
   int32_t trackedStart_ = 0, trackedEnd_ = 0;
   bool backingStale_ = false;  // Backing not yet made for the last frame
   // The next frame over the same background may draw the plot alone: the

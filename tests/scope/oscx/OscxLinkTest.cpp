@@ -2,12 +2,15 @@
 // fills the chart through the UI tick, and a link that drops and returns
 // while the capture is marked running restarts the capture from an empty
 // ring and chart; a capture saved as .dmg and opened in the capture viewer
-// shows the same samples.
+// shows the same samples; a running capture draws and shows only what
+// changed.
 #include <memory>
 
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/PaintCounter.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
@@ -203,4 +206,66 @@ TEST_F(OscxLink, ARunningCaptureDrawsAtMostOneFrameATickAndNoneWithoutNewSamples
     OscxCloseWindow();
     UiTest::ProcessMessagesFor(20);
   }
+}
+
+// A running capture whose time axis stands shows each new frame with one
+// paint: of the chart's plot alone, not of the axes and legends around it,
+// nor of the panels and the window beneath the chart or the status images.
+// What another hand drew on the chart's picture around the plot is drawn
+// over and shown by the next frame.
+TEST_F(OscxLink, EachFrameOfARunningCaptureIsShownWithOnePaintOfThePlotAlone) {
+  // A saw tooth of 100 samples: every window of 301 samples spans the same
+  // range, so the value axes stand too.
+  sim_.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
+    v[0] = static_cast<int32_t>(pos % 100);
+    v[1] = v[2] = v[3] = 0;
+  });
+  _OscxVar.LiveConfig.DisplayedBuffer = 300;
+  OscxShowWindow();
+  ASSERT_NE(Form_Oscx, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return Form_Oscx->BitBtn_cmp_start->Enabled(); }));
+  Form_Oscx->ComboBox_time_cmp->UserSelect(0);  // the fastest time base
+  Form_Oscx->BitBtn_cmp_startClick(nullptr);
+  ASSERT_TRUE(PumpUntil([] { return Shown() > 400; }));  // more than the view: its time axis stands
+  Form_Oscx->Timer_diagramx->Enabled = false;           // ticks by hand from here
+  Dgrmx& v = *Form_Oscx->Chart->TimeView;
+  UiTest::PaintCounter counter;
+  // One tick with new samples: true when it drew a frame (then shown).
+  auto frame = [&] {
+    for (int k = 0; k < 20; ++k) {
+      UiTest::ProcessMessagesFor(40);  // the link fills the ring meanwhile
+      counter.Clear();
+      const uint32_t frames = v.FramesDrawn();
+      Form_Oscx->Timer_diagramxTimer(nullptr);
+      UiTest::ProcessMessagesFor(20);
+      if (v.FramesDrawn() != frames) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(frame());  // the frame after the start draws what the last drawing left
+  const TRect plot(v.PlotLeft, v.PlotBottom - v.PlotHeight, v.PlotLeft + v.PlotWidth, v.PlotBottom);
+  ASSERT_GT(plot.Width(), 0);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(counter.PaintsOf(v.Image), 1);
+    EXPECT_EQ(counter.PaintedAreaOf(v.Image), plot);
+    int status = 0;
+    for (TImage* image : {Form_Oscx->Image_stato_cmp, Form_Oscx->Image_buf_cmp, Form_Oscx->Image_trigger_state})
+      status += counter.PaintsOf(image);
+    EXPECT_EQ(counter.PaintsOf(Form_Oscx), 1 + status);
+  }
+  TCanvas* c = v.Image->Canvas;  // another hand draws beside the plot
+  const TColor back = c->GetPixel(4, 4);
+  c->Brush->Color = clRed;
+  c->FillRect(TRect(0, 0, 10, 10));
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(c->GetPixel(4, 4), back);
+  const TRect area = counter.PaintedAreaOf(v.Image);
+  EXPECT_TRUE(area.Left == 0 && area.Top == 0 && area.Right >= plot.Right && area.Bottom >= plot.Bottom)
+      << area.Left << "," << area.Top << "," << area.Right << "," << area.Bottom;
+  // And the frames after it draw the plot alone again.
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(counter.PaintedAreaOf(v.Image), plot);
+  Form_Oscx->BitBtn_cmp_stopClick(nullptr);
 }
