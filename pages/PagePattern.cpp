@@ -682,31 +682,28 @@ void Vc2PageUnit::Timer_comTimer() {
     explicit Guard(bool& x) : b(x) { b = true; }
     ~Guard() { b = false; }
   } guard(inTick_);
-  // A tick that leaves nothing to wait for lets the next one wait for the
-  // frame's wake-ups (one interval at most): no request of the page was
-  // sent or refused now, its last one is not in flight, no write waits to
-  // be read back and the next tick would not send a read. Replies,
-  // retries and reads keep the 10 ms pace; an idle page then costs few
-  // wake-ups of its own.
-  bool requested = false;
+  // A tick that leaves nothing to do at the next one lets that one wait for
+  // the frame's wake-ups (one interval at most): no request of the page was
+  // refused now, no write waits to be read back and the next tick would
+  // not send a read. A read that went out is answered while the tick
+  // waits: its reply is shown at the frame's next wake-up, not at a
+  // wake-up of its own. Retries and reads keep the 10 ms pace; an idle
+  // page then costs few wake-ups of its own.
+  bool refused = false;
   struct MayWait {
     Vc2PageUnit& unit;
-    const bool& requested;
+    const bool& refused;
     ~MayWait() {
       TVC2PageFrame* g = unit.Instance(0);
       if (!g) return;
-      const PageLine& line = g->OwnLine();
       const uint32_t now = GetTickCount();
       const uint32_t tick = g->Timer_com->Interval;
       const uint32_t sinceRead = now - unit.PageReadTick;
-      // What is outstanding on the line may be the frame's: the page's own
-      // reply is waited for only shortly after its read.
-      const bool inFlight = sinceRead <= 2 * tick && (line.readListOutstanding() || line.objectReadOutstanding());
       // Without normal communication a read sends nothing: its tick may wait too.
       const bool readsNext = sinceRead + tick > g->ReadInterval() && LinkFlagTest(1, LF1_NORMAL_COM);
-      TimerMayWait(g->Timer_com, !requested && !inFlight && !unit.holdRefresh_ && !readsNext);
+      TimerMayWait(g->Timer_com, !refused && !unit.holdRefresh_ && !readsNext);
     }
-  } mayWait{*this, requested};
+  } mayWait{*this, refused};
   f->TimerPage();
   if (sendsSeen_ != PageSendCount()) {
     sendsSeen_ = PageSendCount();
@@ -745,12 +742,10 @@ void Vc2PageUnit::Timer_comTimer() {
   if (!step) return;
   const Vc2Request r = *step;
   if (!SendStep(f, r)) {  // refused: the same request next tick, or the next one
-    requested = true;
+    refused = true;
     if (f->SkipsRefused(r)) cycle.Advance();
     return;
   }
-  // Accepted; without normal communication nothing went out.
-  requested = r.kind == Vc2Request::kBlock || f->OwnLine().readListOutstanding() || f->OwnLine().objectReadOutstanding();
   PageReadTick = now;
   if (holdRefresh_ && r.kind != Vc2Request::kBlock && readsAfterSend_) --readsAfterSend_;
   cycle.Advance();

@@ -244,18 +244,18 @@ TEST_F(PatternTest, WithoutNormalCommunicationTheTickAdvancesAndNothingGoesOut) 
   EXPECT_TRUE(link->Pump().empty());
 }
 
-TEST_F(PatternTest, OnlyATickWithNothingToWaitForLetsTheNextOneWait) {
+TEST_F(PatternTest, OnlyATickWithNothingToDoAtTheNextLetsTheNextOneWait) {
   // A tick that may wait comes with the frame's wake-ups; one that may not
-  // keeps the 10 ms pace: after a read (its reply is shown at the next
-  // tick), before the tick that reads, for a refused read and while a
-  // write waits to be read back.
+  // keeps the 10 ms pace: before the tick that reads, for a refused read
+  // and while a write waits to be read back. A read in flight is no reason:
+  // its reply is shown at the next tick, whichever wake-up brings it.
   unit.PageCreate(0, host);
   TTimer* timer = Page(0)->Timer_com;
   auto waits = [&] { return TimerWaits(timer); };
   Tick(unit);  // the read goes out
   const uint32_t readAt = unit.PageReadTick;
   EXPECT_EQ(readAt, clock->Now());
-  EXPECT_FALSE(waits());
+  EXPECT_TRUE(waits());
   link->Pump();  // answered
   Tick(unit);    // and shown
   EXPECT_TRUE(waits());
@@ -265,7 +265,7 @@ TEST_F(PatternTest, OnlyATickWithNothingToWaitForLetsTheNextOneWait) {
   EXPECT_FALSE(waits());
   Tick(unit);
   EXPECT_EQ(unit.PageReadTick, readAt + 60);
-  EXPECT_FALSE(waits());
+  EXPECT_TRUE(waits());
   link->Pump();
   Tick(unit);
   EXPECT_TRUE(waits());
@@ -278,6 +278,7 @@ TEST_F(PatternTest, OnlyATickWithNothingToWaitForLetsTheNextOneWait) {
   link->ReleaseForeignReadList();
   Tick(unit);
   EXPECT_EQ(unit.PageReadTick, clock->Now());
+  EXPECT_TRUE(waits());
   link->Pump();
   Tick(unit);
   EXPECT_TRUE(waits());
