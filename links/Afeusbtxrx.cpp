@@ -43,6 +43,7 @@ void AfeUsbCycle() {
     AfeUsbExchange();
     return;
   }
+  UsbFinishDeferredPoll();
   UsbCycleHooks& h = UsbCycleHost();
   void (*cycle)() = UsbBootModeImage() ? h.rxBootCycle : (h.afeFlashCycle ? h.afeFlashCycle : &AfeFlashCycle);
   if (cycle)

@@ -40,7 +40,99 @@ void DrvScopeDataRequest() { DrvScopeData(); }
 uint64_t g_exchangeStart = 0;  // MonotonicMs at the start of the last exchange
 bool g_restAllowed = false;    // it was accepted and brought no drive text
 
+// A bare keep-alive written just before a rest is answered during it: its
+// reply is read when the rest ends, so that the thread wakes once a
+// keep-alive instead of once for the reply and once more for the end of
+// the rest. Link thread only, but for the reset at a link start.
+struct DeferredPoll {
+  bool pending = false;
+  const UsbLineOps* ops = nullptr;  // the line that wrote it
+  uint64_t writtenMs = 0;
+};
+DeferredPoll g_deferred;
+
+// Reads, checks and hands on the reply to the message just written (or to
+// the keep-alive written before a rest), and counts the exchange or its
+// failure. The poll message stays queued; any other is dropped once
+// answered.
+void FinishExchange(const UsbLineOps& o, uint8_t requestCode, bool isPoll, bool noReply, uint32_t timeout) {
+  UsbLinkContext& u = UsbLink();
+  LinkRecords& l = DrvLink();
+  const uint8_t dt = Settings.DeviceType;
+  bool accepted = false;
+  uint32_t received = 0;
+  uint8_t replyCode = 0;
+  int error = 0;
+  ReplyCounters& counters = o.afe ? _AFE.Replies : _VC2.Replies;
+  if (noReply) {
+    UsbCyclePause(500);
+    accepted = true;
+  } else if (UsbPipeRead(received, error, timeout) == UsbXferResult::Done) {
+    const UsbReplyFrame frame =
+        UsbCheckReplyFrame(u.ReceiveBuffer, received, dt, requestCode, o.handlerCount, o.matches, o.afe, replyCode);
+    UsbCountReplyFrame(frame, counters);
+    accepted = frame == UsbReplyFrame::Accepted;
+  }
+
+  // 9.
+  g_restAllowed = accepted && (noReply || !DrvReplyUnsolicited(replyCode, o.afe) || replyCode == CMD_POLL);
+  if (accepted) {
+    LinkFlagSet(0, LF0_LINK_UP);
+    u.LastReceivedLength.store(received);
+    if (!noReply) {
+      o.handlers[replyCode](u.ReceiveBuffer, received);
+      // The status polls after the identity decode with the drive's model.
+      if (!o.afe && replyCode == CMD_CONNECT) DrvNoteIdentityModel();
+      std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
+    }
+    if (!isPoll) o.dropHead();
+    DevRateMeter().ExchangeCount.fetch_add(1);
+  } else {
+    UsbAbortPipe(u.BulkOutPipe);
+    const uint16_t failures = static_cast<uint16_t>(l.UsbFailCount.load() + 1);
+    l.UsbFailCount.store(failures);
+    if (failures > (o.afe ? 3 : 4)) {
+      ClearLinkOnLoss();
+      l.UsbFailCount.store(0);
+      o.forgetReads();
+      UsbCloseDevice();
+      // The firmware transfers (LinkMode 0) expect the drive to come and go.
+      if (l.LinkMode.load() == 1) UsbNoteClosedAfterFailures();
+      o.clearQueue();
+      DevRateMeter().ExchangeCount.store(0);
+      u.LastReceivedLength.store(0);
+      if (o.afe) _OscxVar.ReadEnable.store(0);
+    }
+  }
+}
+
+// The reply to a keep-alive written before a rest, when one is owed: read
+// now (it has mostly arrived), waiting at most what is left of its time-out.
+void FinishDeferredPoll() {
+  if (!g_deferred.pending) return;
+  g_deferred.pending = false;
+  const uint64_t waited = MonotonicMs() - g_deferred.writtenMs;
+  const uint32_t left = waited >= kReplyTimeoutMs ? 1 : static_cast<uint32_t>(kReplyTimeoutMs - waited);
+  FinishExchange(*g_deferred.ops, CMD_POLL, true, false, left);
+}
+
 }  // namespace
+
+void UsbForgetDeferredPoll() { g_deferred.pending = false; }
+
+void UsbDropDeferredPoll() {
+  if (!g_deferred.pending) return;
+  g_deferred.pending = false;
+  UsbAbortPipe(UsbLink().BulkOutPipe);
+}
+
+void UsbFinishDeferredPoll() {
+  if (g_deferred.pending && UsbDeviceIsOpen()) {
+    FinishDeferredPoll();
+  } else {
+    g_deferred.pending = false;
+  }
+}
 
 UsbCycleHooks& UsbCycleHost() {
   static UsbCycleHooks hooks;
@@ -155,6 +247,7 @@ void UsbLineExchange(const UsbLineOps& o) {
 
   // 1. A closed device: wait for it to be listed again, then reopen it.
   if (!UsbDeviceIsOpen()) {
+    g_deferred.pending = false;  // its reply went with the device
     UsbCyclePause(10);
     ClearLinkOnLoss();
     u.LastReceivedLength.store(0);
@@ -184,8 +277,19 @@ void UsbLineExchange(const UsbLineOps& o) {
 
   // Only the keep-alive would go: wait for the next frame tick or a message.
   // Armed only when it may rest: a busy link is not woken by every message.
-  if (g_restAllowed) LinkRestArm(LinkRestQueue::Drv);
-  if (g_restAllowed && DrvLinkIdle(o.afe, true)) LinkRest(LinkRestQueue::Drv, u.StopEvent, g_exchangeStart);
+  const bool mayRest = g_restAllowed;
+  if (mayRest) LinkRestArm(LinkRestQueue::Drv);
+  if (mayRest && DrvLinkIdle(o.afe, true)) LinkRest(LinkRestQueue::Drv, u.StopEvent, g_exchangeStart);
+  // The keep-alive written before the rest is answered by now.
+  if (g_deferred.pending) {
+    FinishDeferredPoll();
+    if (!UsbDeviceIsOpen()) {  // the failure limit closed it
+      LinkRateUpdate(u.LastReceivedLength.load());
+      return;
+    }
+  }
+  // The last reply brought no drive text: the next keep-alive may rest.
+  const bool mayDefer = g_restAllowed;
   g_exchangeStart = MonotonicMs();
   g_restAllowed = false;
 
@@ -220,54 +324,17 @@ void UsbLineExchange(const UsbLineOps& o) {
   // 7., 8.
   const bool loaderOverLink = !o.afe && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) != 0;
   const uint32_t timeout = loaderOverLink && l.LinkMode.load() == 0 ? kLoaderReplyTimeoutMs : kReplyTimeoutMs;
-  bool accepted = false;
-  uint32_t received = 0;
-  uint8_t replyCode = 0;
-  ReplyCounters& counters = o.afe ? _AFE.Replies : _VC2.Replies;
-  if (noReply) {
-    if (loaderOverLink) {
-      o.clearQueue();
-      UsbCyclePause(1000);
-      return;
-    }
-    UsbCyclePause(500);
-    accepted = true;
-  } else if (UsbPipeRead(received, error, timeout) == UsbXferResult::Done) {
-    const UsbReplyFrame frame =
-        UsbCheckReplyFrame(u.ReceiveBuffer, received, dt, requestCode, o.handlerCount, o.matches, o.afe, replyCode);
-    UsbCountReplyFrame(frame, counters);
-    accepted = frame == UsbReplyFrame::Accepted;
+  if (noReply && loaderOverLink) {
+    o.clearQueue();
+    UsbCyclePause(1000);
+    return;
   }
-
-  // 9.
-  g_restAllowed = accepted && (noReply || !DrvReplyUnsolicited(replyCode, o.afe) || replyCode == CMD_POLL);
-  if (accepted) {
-    LinkFlagSet(0, LF0_LINK_UP);
-    u.LastReceivedLength.store(received);
-    if (!noReply) {
-      o.handlers[replyCode](u.ReceiveBuffer, received);
-      // The status polls after the identity decode with the drive's model.
-      if (!o.afe && replyCode == CMD_CONNECT) DrvNoteIdentityModel();
-      std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
-    }
-    if (!isPoll) o.dropHead();
-    DevRateMeter().ExchangeCount.fetch_add(1);
+  if (isPoll && mayDefer && DrvLinkIdle(o.afe, true)) {
+    // A bare keep-alive before a rest: answered during it, read after it.
+    g_deferred = DeferredPoll{true, &o, g_exchangeStart};
+    g_restAllowed = true;
   } else {
-    UsbAbortPipe(u.BulkOutPipe);
-    const uint16_t failures = static_cast<uint16_t>(l.UsbFailCount.load() + 1);
-    l.UsbFailCount.store(failures);
-    if (failures > (o.afe ? 3 : 4)) {
-      ClearLinkOnLoss();
-      l.UsbFailCount.store(0);
-      o.forgetReads();
-      UsbCloseDevice();
-      // The firmware transfers (LinkMode 0) expect the drive to come and go.
-      if (l.LinkMode.load() == 1) UsbNoteClosedAfterFailures();
-      o.clearQueue();
-      DevRateMeter().ExchangeCount.store(0);
-      u.LastReceivedLength.store(0);
-      if (o.afe) _OscxVar.ReadEnable.store(0);
-    }
+    FinishExchange(o, requestCode, isPoll, noReply, timeout);
   }
 
   // 10.
@@ -300,11 +367,13 @@ void DrvUsbCycle() {
     if (!DrvIsQueued(CMD_FW_CONTAINER)) DrvFwStep();
     DrvUsbExchange();
   } else if (UsbBootModeImage()) {
+    UsbFinishDeferredPoll();
     if (UsbCycleHost().rxBootCycle)
       UsbCycleHost().rxBootCycle();
     else
       UsbCyclePause(1);
   } else {
+    UsbFinishDeferredPoll();
     DrvBootCycle();
   }
 }

@@ -86,6 +86,17 @@ UsbReplyFrame UsbCheckReplyFrame(const uint8_t* reply, uint32_t received, uint8_
                                  uint8_t& replyCode);
 void UsbCountReplyFrame(UsbReplyFrame frame, ReplyCounters& counters);
 
+// A bare keep-alive written when the link may rest (links/LinkRest.h) is
+// answered while it rests: its reply is read when the rest ends, before
+// anything else goes out (one wake-up a keep-alive, not two). The other
+// cycles of the link thread (the firmware transfers) first take that
+// reply with UsbFinishDeferredPoll; the link thread drops it when it ends
+// (UsbDropDeferredPoll: read and thrown away), a link start forgets it
+// (UsbForgetDeferredPoll, before the link thread cycles).
+void UsbFinishDeferredPoll();
+void UsbDropDeferredPoll();
+void UsbForgetDeferredPoll();
+
 // The engine both lines' exchanges run on.
 struct UsbLineOps {
   bool afe;                                  // AFE rules: 400 ms always, 4 failures, no loader branch

@@ -6,7 +6,10 @@
 // a millisecond. Writes, transfers, read lists, capture polling and text
 // the drive is still sending keep the full pace. About fifty keep-alives a
 // second instead of a thousand: a link that is only kept alive costs the
-// machine (and a shared bus or network) next to nothing.
+// machine (and a shared bus or network) next to nothing. The keep-alive
+// that goes before a rest is answered during it: its reply is read when
+// the rest ends (USB, Ethernet), so that an idle link wakes once a
+// keep-alive.
 //
 // Threads: every enqueue (any thread) wakes its queue; only the link thread
 // of that queue arms, checks and rests, and arms only when it may rest. The

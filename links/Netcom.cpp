@@ -28,6 +28,23 @@ uint64_t g_lastSent = 0;     // socket thread only: requests of the last datagra
 // The rest before a bare keep-alive (links/LinkRest.h); socket thread only.
 uint64_t g_exchangeStart = 0;  // MonotonicMs at the start of the last exchange
 bool g_restAllowed = false;    // it was answered whole and brought no drive text
+
+// The datagram in flight: its sequence number, the requests it and the one
+// before carried (replies of that one may straggle in), when it went and
+// how long its answer is waited for.
+struct Sent {
+  uint8_t seq = 0;
+  uint64_t inFlight = 0;
+  uint64_t atMs = 0;
+  uint32_t timeout = 0;
+};
+
+// A datagram that carried only the keep-alive, sent when the link may
+// rest: its answer is read when the rest ends, so that the thread wakes
+// once a keep-alive datagram and not once more for the answer. Socket
+// thread only; forgotten when a link starts.
+bool g_answerOwed = false;
+Sent g_owed;
 // Where the connected drive was discovered (network order): besides the
 // address it was pointed at since, the one address its claim reply may
 // come from (a drive that did not take a new address answers from there).
@@ -305,6 +322,7 @@ NetConnectResult NetConnect(int driveIndex) {
   DrvForgetObjectRead();
   e.SendSequence.store(0);
   e.RecvSequence.store(0);
+  g_answerOwed = false;  // an earlier link's keep-alive is not answered on this one
   uint32_t dest;
   if (fixed) {
     dest = IpFromHostOrder(Settings.EthDriveIp);
@@ -453,70 +471,17 @@ void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
 }
 
 // ---------------------------------------------------------------- exchange
-int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* buf, uint32_t size) {
+namespace {
+
+// Waits for the answer to the datagram `sent` and hands its replies on.
+// The queued messages it carried wait for their answers: the exchange is
+// complete only when each has one; unanswered ones stay queued and go
+// again, answered ones are dropped even when the exchange times out.
+// `sleepFirst`: the shortest cycle is spent before the first look at the
+// socket, not after the answer (a drive next door has answered by then).
+void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, bool sleepFirst) {
   LinkRecords& l = Link();
   EthLinkState& e = EthState();
-  if (l.LinkState.load() != 2 || !s || !s->IsOpen() || !buf || size < kHeaderSize + 6) {
-    Sleep(1);
-    return 2;
-  }
-  if (DisconnectRequested()) return DisconnectStep(s, buf, size);
-  if (l.IdentityFlags.load() & IDF_BUSY) {
-    Sleep(1);
-    return 2;
-  }
-  if (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM)) {
-    NetClaimDrive(s, event, buf, size);
-    return 2;
-  }
-
-  DrvLinkStart();
-  const uint8_t requested = l.RequestedLinkMode.load();
-  if (l.LinkMode.load() != requested) {
-    if (l.LinkMode.load() == 1 && requested == 0) DrvClearQueue();
-    l.LinkMode.store(requested);
-    l.ModeChanged.store(1);
-  }
-  if (l.LinkMode.load() == 0 && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) && !DrvIsQueued(CMD_FW_CONTAINER))
-    DrvFwStep();
-
-  // Only the keep-alive would go: wait for the next frame tick or a message.
-  // Armed only when it may rest: a busy link is not woken by every message.
-  if (g_restAllowed) LinkRestArm(LinkRestQueue::Drv);
-  if (g_restAllowed && DrvLinkIdle(false, false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
-    if (DisconnectRequested()) return DisconnectStep(s, buf, size);
-    if (l.LinkState.load() != 2) return 2;
-  }
-  g_exchangeStart = MonotonicMs();
-  g_restAllowed = false;
-
-  uint16_t length = 0;
-  if (!DrvPackDatagram(buf, size, length)) {
-    // The queue was busy: a bare datagram keeps the exchange going.
-    buf[0] = buf[1] = 0;
-    MsgPutHeader(buf + kHeaderSize, 2, CMD_POLL, kEthLayout);
-    length = kHeaderSize + 2;
-    DatagramSetLength(buf, length);
-  }
-  buf[2] = 0;
-
-  const bool up = LinkFlagTest(0, LF0_LINK_UP);
-  const uint8_t seq = up ? static_cast<uint8_t>((e.SendSequence.load() + 1) & 15) : 0;
-  const uint32_t timeout = up ? g_config.LinkUpTimeoutMs.load() : g_config.LinkDownTimeoutMs.load();
-  e.SendSequence.store(seq);
-  e.ReplyTimeout.store(static_cast<uint16_t>(timeout));
-  DatagramSetSequence(buf, seq, false);
-  // Replies split over several datagrams may straggle into the next
-  // exchange: the requests of the datagram before stay answerable.
-  const uint64_t sentNow = NetRequestsOf(buf, length);
-  const uint64_t inFlight = sentNow | g_lastSent;
-  g_lastSent = sentNow;
-  // A failed send is not treated apart: the wait times out.
-  s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
-
-  // The queued messages that wait for their answers: the exchange is
-  // complete only when each has one. Unanswered ones stay queued and go
-  // again; answered ones are dropped even when the exchange times out.
   uint8_t pending[16];
   std::size_t pendingCount = 0;
   DrvSentCommands(pending, sizeof pending, pendingCount);
@@ -524,27 +489,23 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   thread_local std::vector<uint8_t> replies;  // reused: no allocation per exchange
   replies.clear();
 
-  const uint64_t sent = MonotonicMs();
-  // The shortest cycle is spent before the first look at the socket, not
-  // after the answer: a drive next door has answered by then, so the
-  // thread wakes once per exchange instead of twice (a wake is what an
-  // exchange costs most).
-  Sleep(static_cast<uint32_t>(kMinCycleMs));
+  if (sleepFirst) Sleep(static_cast<uint32_t>(kMinCycleMs));
   bool look = true;  // the first pass reads what is there without a wait
   for (;;) {
-    const uint64_t elapsed = MonotonicMs() - sent;
-    if (elapsed >= timeout) {
+    const uint64_t elapsed = MonotonicMs() - sent.atMs;
+    if (elapsed >= sent.timeout) {
       DrvDropAnswered(answered, pendingCount);
       OnTimeout();
       break;
     }
     const bool looking = look;
     look = false;
-    const IoResult r = looking ? IoResult::Done : s->WaitReadable(static_cast<uint32_t>(timeout - elapsed), event);
+    const IoResult r =
+        looking ? IoResult::Done : s->WaitReadable(static_cast<uint32_t>(sent.timeout - elapsed), event);
     if (r == IoResult::Done) {
       uint8_t highest = e.RecvSequence.load();
       bool damaged = false;
-      const uint32_t got = NetReceiveReplies(*s, highest, inFlight, &damaged, &replies);
+      const uint32_t got = NetReceiveReplies(*s, highest, sent.inFlight, &damaged, &replies);
       if (looking && got == 0 && !damaged) continue;  // nothing yet: that was no wait
       LinkRateUpdate(got);
       if (got == 0 && damaged) {
@@ -559,7 +520,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
       DevRateMeter().ExchangeCount.fetch_add(1);
       LinkFlagSet(0, LF0_LINK_UP);
       const bool complete = NetMatchAnswers(pending, pendingCount, replies, answered);
-      if (highest == seq && complete) {
+      if (highest == sent.seq && complete) {
         DrvDropAnswered(answered, pendingCount);
         e.TimeoutCount.store(0);
         g_restAllowed = std::none_of(replies.begin(), replies.end(),
@@ -586,6 +547,103 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     OnTimeout();
     break;
   }
+}
+
+}  // namespace
+
+int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* buf, uint32_t size) {
+  LinkRecords& l = Link();
+  EthLinkState& e = EthState();
+  if (l.LinkState.load() != 2 || !s || !s->IsOpen() || !buf || size < kHeaderSize + 6) {
+    Sleep(1);
+    return 2;
+  }
+  if (DisconnectRequested()) {
+    g_answerOwed = false;
+    return DisconnectStep(s, buf, size);
+  }
+  if (l.IdentityFlags.load() & IDF_BUSY) {
+    Sleep(1);
+    return 2;
+  }
+  if (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM)) {
+    g_answerOwed = false;  // a lost link's answer is no longer awaited
+    NetClaimDrive(s, event, buf, size);
+    return 2;
+  }
+
+  DrvLinkStart();
+  const uint8_t requested = l.RequestedLinkMode.load();
+  if (l.LinkMode.load() != requested) {
+    if (l.LinkMode.load() == 1 && requested == 0) DrvClearQueue();
+    l.LinkMode.store(requested);
+    l.ModeChanged.store(1);
+  }
+  if (l.LinkMode.load() == 0 && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) && !DrvIsQueued(CMD_FW_CONTAINER))
+    DrvFwStep();
+
+  // Only the keep-alive would go: wait for the next frame tick or a message.
+  // Armed only when it may rest: a busy link is not woken by every message.
+  const bool mayRest = g_restAllowed;
+  if (mayRest) LinkRestArm(LinkRestQueue::Drv);
+  if (mayRest && DrvLinkIdle(false, false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
+    if (DisconnectRequested()) {
+      g_answerOwed = false;
+      return DisconnectStep(s, buf, size);
+    }
+    if (l.LinkState.load() != 2) return 2;
+  }
+  // The keep-alive datagram sent before the rest is answered by now.
+  if (g_answerOwed) {
+    g_answerOwed = false;
+    AwaitAnswer(s, event, g_owed, false);
+    if (DisconnectRequested()) return DisconnectStep(s, buf, size);
+    // Its time-outs may have taken the link down: the next cycle claims.
+    if (l.LinkState.load() != 2 || (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM))) return 2;
+  }
+  // The last answer brought no drive text: the next keep-alive may rest.
+  const bool mayDefer = g_restAllowed;
+  g_exchangeStart = MonotonicMs();
+  g_restAllowed = false;
+
+  uint16_t length = 0;
+  if (!DrvPackDatagram(buf, size, length)) {
+    // The queue was busy: a bare datagram keeps the exchange going.
+    buf[0] = buf[1] = 0;
+    MsgPutHeader(buf + kHeaderSize, 2, CMD_POLL, kEthLayout);
+    length = kHeaderSize + 2;
+    DatagramSetLength(buf, length);
+  }
+  buf[2] = 0;
+
+  const bool up = LinkFlagTest(0, LF0_LINK_UP);
+  Sent sent;
+  sent.seq = up ? static_cast<uint8_t>((e.SendSequence.load() + 1) & 15) : 0;
+  sent.timeout = up ? g_config.LinkUpTimeoutMs.load() : g_config.LinkDownTimeoutMs.load();
+  e.SendSequence.store(sent.seq);
+  e.ReplyTimeout.store(static_cast<uint16_t>(sent.timeout));
+  DatagramSetSequence(buf, sent.seq, false);
+  // Replies split over several datagrams may straggle into the next
+  // exchange: the requests of the datagram before stay answerable.
+  const uint64_t sentNow = NetRequestsOf(buf, length);
+  sent.inFlight = sentNow | g_lastSent;
+  g_lastSent = sentNow;
+  // A failed send is not treated apart: the wait times out.
+  s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
+  sent.atMs = MonotonicMs();
+
+  // Only the keep-alive went, on a link that may rest: answered during
+  // the rest, read after it.
+  uint8_t carried[16];
+  std::size_t carriedCount = 0;
+  DrvSentCommands(carried, sizeof carried, carriedCount);
+  if (up && mayDefer && carriedCount == 0 && DrvLinkIdle(false, false)) {
+    g_owed = sent;
+    g_answerOwed = true;
+    g_restAllowed = true;
+    return 2;
+  }
+  AwaitAnswer(s, event, sent, true);
   if (DisconnectRequested()) return DisconnectStep(s, buf, size);
   return 2;
 }

@@ -146,7 +146,10 @@ bool NetIsUnicast(uint32_t address);
 // it was pointed at since, NetRetargetDrive), and an accepting reply must
 // name that same unicast address, its own, for the data.
 void NetClaimDrive(TUdpSocket* socket, TEvent* event, uint8_t* buffer, uint32_t bufferSize);
-// The SckTrd callback.
+// The SckTrd callback. A datagram that carries only the keep-alive, sent
+// when the link may rest (links/LinkRest.h), is answered while it rests:
+// the answer is read when the rest ends, before the next datagram goes
+// (one wake-up a keep-alive datagram, not two).
 int NetExchangeCycle(TUdpSocket* socket, TEvent* event, uint32_t localAddress, uint16_t localPort,
                      uint8_t* buffer, uint32_t bufferSize);
 // Reads every datagram waiting on the socket, keeps those of the claimed

@@ -42,6 +42,18 @@ constexpr uint16_t kRxLimit = 3990;
 constexpr uint32_t kConnectWaitMs = 100;
 constexpr uint32_t kWriteTimeoutMs = 100;
 
+// A bare poll written before a rest is answered during it: its reply is
+// taken when the rest ends, before anything else is written, so that an
+// idle link wakes once a poll. Transmit thread only; forgotten when the
+// port opens.
+struct OwedPoll {
+  bool pending = false;
+  uint64_t writtenMs = 0;
+  uint16_t textAt = 0;  // the terminal ring when it went
+  uint32_t textLost = 0;
+};
+OwedPoll g_owed;
+
 // The two link threads; all their state lives in _VC1.Link.
 class TRD_SER_TX : public TThread {
  public:
@@ -328,6 +340,7 @@ int SerialOpen(uint32_t baud) {
   l.RxCount = 0;
   l.LastRxTick = GetTickCount();
   l.RxResetRequest.store(0);
+  g_owed.pending = false;  // no poll of an earlier opening is answered on this one
   l.LinkState.store(2);
   l.RxRun.store(2);
   auto* tx = new TRD_SER_TX;
@@ -743,10 +756,9 @@ void DrainLateReplies(uint32_t ms) {
 // later reply by one (image chunks stored at the next offset). So once a
 // retried exchange is answered, the receive side drops whatever arrives
 // within one more reply time-out, and a stale reply signal is consumed.
-bool WriteAndWait(SerialRequest* r, uint32_t ms, bool retry) {
+// The wait for the reply to the frame just written.
+bool AwaitReply(uint32_t ms) {
   Vc1LinkState& l = L();
-  l.RetryPending.store(retry ? 1 : 0);
-  SerialWriteFrame(r);
   const bool ok = SerialWaitReply(ms);
   l.RetryPending.store(0);
   if (!ok) {
@@ -764,6 +776,20 @@ bool WriteAndWait(SerialRequest* r, uint32_t ms, bool retry) {
   }
   return ok;
 }
+
+bool WriteAndWait(SerialRequest* r, uint32_t ms, bool retry) {
+  L().RetryPending.store(retry ? 1 : 0);
+  SerialWriteFrame(r);
+  return AwaitReply(ms);
+}
+
+// Takes the owed poll's reply, waiting at most what is left of its time-out.
+bool TakeOwedReply() {
+  g_owed.pending = false;
+  const uint32_t timeout = L().ReplyTimeout.load();
+  const uint64_t waited = MonotonicMs() - g_owed.writtenMs;
+  return AwaitReply(waited >= timeout ? 1 : static_cast<uint32_t>(timeout - waited));
+}
 }  // namespace
 
 void SerialTxDispatch() {
@@ -775,6 +801,9 @@ void SerialTxDispatch() {
     l.LinkMode.store(requested);
     l.ModeChanged.store(1);
   }
+  // The transfers and the check write their own frames: a poll owed from
+  // the normal cycle is answered first.
+  if (l.LinkMode.load() != 1 && g_owed.pending) TakeOwedReply();
   switch (l.LinkMode.load()) {
     case 0:
       if (Vc1Hooks().FlashTxStep)
@@ -800,8 +829,40 @@ uint64_t g_txStart = 0;        // MonotonicMs at the start of the last exchange
 bool g_restAllowed = false;    // it was answered and brought no drive text
 }  // namespace
 
+namespace {
+// Writes r until it is answered, `tries` times at most; the second try of
+// an unanswered poll loses the link.
+void Exchange(SerialRequest* r, uint8_t tries) {
+  Vc1LinkState& l = L();
+  const bool isPoll = r == l.PollFrame;
+  bool answered = false;
+  const uint16_t textAt = l.TerminalRing.WritePos.load();
+  const uint32_t textLost = l.TerminalRing.LostBytes.load();
+  while (tries > 0 && l.LinkState.load() == 2) {
+    if (WriteAndWait(r, l.ReplyTimeout.load(), tries < 2)) {
+      answered = true;
+      tries = 0;
+      l.Successes.fetch_add(1);
+    } else {
+      l.Successes.store(0);
+      --tries;
+      PurgePort();
+      if (tries == 0) {
+        LinkLost();
+      } else if (!isPoll && Orphaned(r)) {
+        break;  // taken out of the queue meanwhile: not sent again
+      }
+    }
+    l.Tries.store(tries);
+  }
+  g_restAllowed = answered && l.TerminalRing.WritePos.load() == textAt && l.TerminalRing.LostBytes.load() == textLost;
+  if (!isPoll) FinishRequest(r, answered);
+}
+}  // namespace
+
 void SerialTxCycle() {
   Vc1LinkState& l = L();
+  if (g_owed.pending && !Test0(VC1_LF0_LINKED)) TakeOwedReply();
   if (!Test0(VC1_LF0_LINKED)) {
     Clear0(VC1_LF0_CONNECT_ANSWERED);
     if (!WriteAndWait(l.ConnectFrame, kConnectWaitMs, l.ConnectMissed.load() != 0)) {
@@ -827,12 +888,31 @@ void SerialTxCycle() {
     return;
   }
 
-  uint8_t tries = 2;
-  l.Tries.store(tries);
+  l.Tries.store(2);
   // Only the poll would go: wait for the next frame tick or a request.
   // Armed only when it may rest: a busy link is not woken by every message.
-  if (g_restAllowed) LinkRestArm(LinkRestQueue::Vc1);
-  if (g_restAllowed && Vc1LinkIdle()) LinkRest(LinkRestQueue::Vc1, nullptr, g_txStart);
+  const bool mayRest = g_restAllowed;
+  if (mayRest) LinkRestArm(LinkRestQueue::Vc1);
+  if (mayRest && Vc1LinkIdle()) LinkRest(LinkRestQueue::Vc1, nullptr, g_txStart);
+  // The poll written before the rest is answered by now.
+  if (g_owed.pending) {
+    const OwedPoll owed = g_owed;
+    if (TakeOwedReply()) {
+      l.Successes.fetch_add(1);
+      g_restAllowed =
+          l.TerminalRing.WritePos.load() == owed.textAt && l.TerminalRing.LostBytes.load() == owed.textLost;
+    } else {
+      // Unanswered: its second try goes now, as for any poll.
+      l.Successes.store(0);
+      PurgePort();
+      l.Tries.store(1);
+      g_txStart = MonotonicMs();
+      Exchange(l.PollFrame, 1);
+      return;
+    }
+  }
+  // The last reply brought no drive text: the next poll may rest.
+  const bool mayDefer = g_restAllowed;
   g_txStart = MonotonicMs();
   g_restAllowed = false;
   SerialRequest* r = SerialNextRequest();
@@ -840,29 +920,15 @@ void SerialTxCycle() {
     Sleep(1);
     return;
   }
-  const bool isPoll = r == l.PollFrame;
-  bool answered = false;
-  const uint16_t textAt = l.TerminalRing.WritePos.load();
-  const uint32_t textLost = l.TerminalRing.LostBytes.load();
-  while (tries > 0 && l.LinkState.load() == 2) {
-    if (WriteAndWait(r, l.ReplyTimeout.load(), tries < 2)) {
-      answered = true;
-      tries = 0;
-      l.Successes.fetch_add(1);
-    } else {
-      l.Successes.store(0);
-      --tries;
-      PurgePort();
-      if (tries == 0) {
-        LinkLost();
-      } else if (!isPoll && Orphaned(r)) {
-        break;  // taken out of the queue meanwhile: not sent again
-      }
-    }
-    l.Tries.store(tries);
+  if (r == l.PollFrame && mayDefer && Vc1LinkIdle()) {
+    // A bare poll before a rest: answered during it, taken after it.
+    g_owed = OwedPoll{true, g_txStart, l.TerminalRing.WritePos.load(), l.TerminalRing.LostBytes.load()};
+    l.RetryPending.store(0);
+    SerialWriteFrame(r);
+    g_restAllowed = true;
+    return;
   }
-  g_restAllowed = answered && l.TerminalRing.WritePos.load() == textAt && l.TerminalRing.LostBytes.load() == textLost;
-  if (!isPoll) FinishRequest(r, answered);
+  Exchange(r, 2);
 }
 
 void SerialConnectTail() {

@@ -108,6 +108,7 @@ void UsbLinkRun() {
   }
   g_loss.store(kLossNone);
   DrvStartDecodeModel();
+  UsbForgetDeferredPoll();  // a reply owed to an earlier run is not read as this one's
   DrvLink().LinkState.store(2);
   if (!u.ThreadStarted) {
     u.ThreadStarted = true;
@@ -304,6 +305,7 @@ void TRD_WinUSB_COM::Execute() {
   }
   if (u.StopEvent) u.StopEvent->Reset();
   LinkFlagClear(0, LF0_LINK_UP);
+  UsbDropDeferredPoll();  // what the device still holds for us is no answer of a later run
   UsbClosePipeFiles();
   UsbCloseDevice();
   DevClearQueue();

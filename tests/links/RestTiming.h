@@ -85,3 +85,19 @@ void ExpectWritesQueuedInRestsLeaveAtOnce(const ArrivalLog& keepAlives, const Ar
   }
   ExpectSentAtOnce(delays);
 }
+
+// Queues a request at once, 5 ms and 15 ms into rests (a rest begins when a
+// keep-alive reaches the drive: the keep-alive's reply is then still to be
+// read) and waits until it is answered: `queue(k)` queues the k-th,
+// `answered(k)` says its own reply came. A link that took the keep-alive's
+// reply for the request's would count a failure or answer late.
+template <class Queue, class Answered>
+void ExpectRequestsQueuedInRestsAnswered(const ArrivalLog& keepAlives, Queue queue, Answered answered) {
+  for (int k = 0; k < 15; ++k) {
+    const std::size_t p = keepAlives.Count();
+    ASSERT_TRUE(WaitUntil([&] { return keepAlives.Count() > p; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(k % 3 == 0 ? 0 : k % 3 == 1 ? 5 : 15));
+    queue(k);
+    ASSERT_TRUE(WaitUntil([&] { return answered(k); })) << "request " << k;
+  }
+}

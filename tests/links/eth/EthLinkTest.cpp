@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "EthFixture.h"
+#include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
@@ -517,6 +518,52 @@ TEST_F(EthRest, AWriteQueuedDuringARestLeavesAtOnce) {
       },
       [] { DrvSendVar(&_VC2.DriveImage[0][kVarOffset]); });
   EXPECT_TRUE(WaitUntil([&] { return sim_.ImageU16(kVarOffset) == 20; }));
+}
+
+// A datagram that carries only the keep-alive goes before the rest and its
+// answer is read when the rest ends: the link thread wakes once a datagram,
+// not once more for the answer.
+TEST_F(EthRest, AnIdleLinkWakesOnceAKeepAliveDatagram) {
+  ConnectAndRead();
+  std::size_t from = datagrams_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= from + 5; }));
+  from = datagrams_.Count();
+  const long wakes = LinkThreadWakes();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= from + 50; }));
+  const double perDatagram =
+      static_cast<double>(LinkThreadWakes() - wakes) / static_cast<double>(datagrams_.Count() - from);
+  EXPECT_LT(perDatagram, 1.5);
+  EXPECT_EQ(E().TimeoutCount.load(), 0);
+}
+
+// A request queued while a keep-alive datagram's answer is still to be
+// read gets its own answer: read lists queued at once, 5 and 15 ms into
+// rests are answered each time, with no time-out.
+TEST_F(EthRest, ARequestQueuedWhileAKeepAliveIsOwedGetsItsOwnAnswer) {
+  ConnectAndRead();
+  static WatchItem item;
+  item = WatchItem{};
+  item.busKey = kVarOffset;
+  item.field = &_VC2.DriveImage[0][kVarOffset];
+  item.readBack = &_VC2.DriveImage[4][kVarOffset];
+  item.kind = 1;
+  item.attr = 2u << 9;
+  ExpectRequestsQueuedInRestsAnswered(
+      datagrams_,
+      [&](int k) {
+        sim_.SetImageU16(kVarOffset, static_cast<uint16_t>(100 + k));
+        ASSERT_TRUE(WaitUntil([] { return DrvReadList(&item, 1, 1) == 1; }));
+      },
+      [](int k) {
+        uint16_t v;
+        {
+          std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+          std::memcpy(&v, _VC2.DriveImage[4] + kVarOffset, 2);
+        }
+        return v == 100 + k && !DrvReadListOutstanding();
+      });
+  EXPECT_EQ(E().TimeoutCount.load(), 0);
+  EXPECT_EQ(_VC2.Replies.Unexpected.load(), 0u);
 }
 
 TEST_F(EthRest, ADriveThatFallsSilentWhileTheLinkRestsGoesDownAtTheFifthTimeout) {

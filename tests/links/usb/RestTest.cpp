@@ -1,9 +1,12 @@
 // The USB link's rest while it carries nothing but the keep-alive: one
-// keep-alive a frame tick, a queued write leaves at once, and a drive that
-// stops answering is still detected at the fifth failure.
+// keep-alive a frame tick, answered during the rest (one wake-up each), a
+// queued write leaves at once, a request queued meanwhile gets its own
+// reply, and a drive that stops answering is still detected at the fifth
+// failure.
 #include <cstring>
 
 #include "UsbFixture.h"
+#include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
 
 namespace {
@@ -100,4 +103,51 @@ TEST_F(UsbRest, TextTheDriveIsStillSendingKeepsTheFullPace) {
   // Then the link rests again.
   ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= to + 21; }));
   EXPECT_GE(Median(polls_.Intervals(to)), 15.0);
+}
+
+// The keep-alive goes before the rest and its reply, a USB frame later, is
+// read when the rest ends: the link thread wakes once a keep-alive, not
+// once for the reply and again for the end of the rest.
+TEST_F(UsbRest, AnIdleLinkWakesOnceAKeepAlive) {
+  ASSERT_TRUE(ConnectForWindows());
+  sim_.Drive().DelayReplies(1);  // a full-speed device answers in the next frame
+  std::size_t from = polls_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= from + 5; }));
+  from = polls_.Count();
+  const long wakes = LinkThreadWakes();
+  ASSERT_TRUE(WaitUntil([&] { return polls_.Count() >= from + 50; }));
+  const double perKeepAlive = static_cast<double>(LinkThreadWakes() - wakes) / static_cast<double>(polls_.Count() - from);
+  EXPECT_LT(perKeepAlive, 1.5);
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+}
+
+// A request queued while a keep-alive's reply is still to be read gets its
+// own reply: a read list (answered only by its own code) queued at once,
+// 5 and 15 ms into rests is answered each time, and no exchange fails.
+TEST_F(UsbRest, ARequestQueuedWhileAKeepAliveIsOwedGetsItsOwnReply) {
+  ASSERT_TRUE(ConnectForWindows());
+  sim_.Drive().DelayReplies(1);
+  static WatchItem item;
+  item = WatchItem{};
+  item.busKey = kVarOffset;
+  item.field = &_VC2.DriveImage[0][kVarOffset];
+  item.readBack = &_VC2.DriveImage[4][kVarOffset];
+  item.kind = 1;
+  item.attr = 2u << 9;
+  ExpectRequestsQueuedInRestsAnswered(
+      polls_,
+      [&](int k) {
+        sim_.SetImageU16(kVarOffset, static_cast<uint16_t>(100 + k));
+        ASSERT_TRUE(WaitUntil([] { return DrvReadList(&item, 1, 1) == 1; }));
+      },
+      [](int k) {
+        uint16_t v;
+        {
+          std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+          std::memcpy(&v, _VC2.DriveImage[4] + kVarOffset, 2);
+        }
+        return v == 100 + k && !DrvReadListOutstanding();
+      });
+  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+  EXPECT_EQ(_VC2.Replies.Unexpected.load(), 0u);
 }

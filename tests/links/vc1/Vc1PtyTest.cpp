@@ -448,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(StatusOrOwnCode, Vc1ReplyMode, ::testing::Values(false,
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "OwnCode" : "Status"; });
 
 // While only the poll would go, one poll a frame tick; a write queued
-// meanwhile leaves at once; two unanswered tries still end the link.
+// meanwhile leaves at once and gets its own reply; two unanswered tries
+// still end the link.
 class Vc1Rest : public Vc1Pty {
  protected:
   void SetUp() override {
@@ -484,6 +485,28 @@ TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
   ExpectWritesQueuedInRestsLeaveAtOnce(
       polls, writes, [](int k) { _VC1.DriveImage[0][100] = static_cast<uint8_t>(k); },
       [] { Vc1SendVarNoSave(&_VC1.DriveImage[0][100]); });
+}
+
+// The poll before a rest is answered during it and its reply taken when
+// the rest ends: a write queued at once, 5 or 15 ms into a rest is answered
+// by its own reply, never by the poll's.
+TEST_F(Vc1Rest, AWriteQueuedWhileAPollIsOwedGetsItsOwnReply) {
+  ConnectAndReadImage();
+  const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
+  const std::size_t before = sim->CountOf(simvc1::WRITE_VAR);
+  ExpectRequestsQueuedInRestsAnswered(
+      polls,
+      [](int k) {
+        _VC1.DriveImage[0][100] = static_cast<uint8_t>(k + 1);
+        Vc1SendVarNoSave(&_VC1.DriveImage[0][100]);
+      },
+      [&](int k) {
+        return sim->CountOf(simvc1::WRITE_VAR) == before + static_cast<std::size_t>(k) + 1 &&
+               _VC1.Link.QueueCount.load() == 0;
+      });
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
+  EXPECT_EQ(_VC1.Link.FramesDiscarded.load(), discarded);
+  EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
 }
 
 TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
