@@ -1,6 +1,7 @@
 #include "links/LinkMessage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -42,22 +43,57 @@ uint16_t DrvMsgLength(const uint8_t* data) { return MsgLength(data, Settings.Dev
 // ---------------------------------------------------------------- messages
 // The record and its bytes in one block: a message is made and freed for
 // every request the frame and the pages queue (several each frame tick),
-// one allocation instead of two.
+// one allocation instead of two. A freed block is kept for the next message
+// of its size class, one block a class: a firmware transfer makes and
+// frees a message every exchange (each record of the image), and so do the
+// frame's and the pages' reads; the next one then takes the block the last
+// one left instead of the allocator's. Any thread.
+namespace {
+
+constexpr uint16_t kClassCapacity[] = {32, 272, 2047};  // requests, firmware records, the rest
+constexpr std::size_t kClasses = sizeof kClassCapacity / sizeof kClassCapacity[0];
+std::atomic<LinkMessage*> g_spare[kClasses];
+
+std::size_t ClassOf(uint16_t length) {
+  std::size_t c = 0;
+  while (kClassCapacity[c] < length) ++c;
+  return c;
+}
+
+void FreeBlock(LinkMessage* m) {
+  m->~LinkMessage();
+  ::operator delete(m);
+}
+
+}  // namespace
+
 LinkMessage* LinkMessageNew(uint16_t length) {
   if (length < 2 || length > 2047) return nullptr;
-  void* block = ::operator new(sizeof(LinkMessage) + length, std::nothrow);
-  if (!block) return nullptr;
+  const std::size_t c = ClassOf(length);
+  void* block = g_spare[c].exchange(nullptr);
+  if (block) {
+    static_cast<LinkMessage*>(block)->~LinkMessage();
+  } else {
+    block = ::operator new(sizeof(LinkMessage) + kClassCapacity[c], std::nothrow);
+    if (!block) return nullptr;
+  }
   auto* m = new (block) LinkMessage{};
   m->data = reinterpret_cast<uint8_t*>(m + 1);
   std::memset(m->data, 0, length);
   m->length = length;
+  m->capacity = kClassCapacity[c];
   return m;
 }
 
 void LinkMessageFree(LinkMessage* m) {
   if (!m) return;
-  m->~LinkMessage();
-  ::operator delete(m);
+  LinkMessage* empty = nullptr;
+  if (!g_spare[ClassOf(m->capacity)].compare_exchange_strong(empty, m)) FreeBlock(m);
+}
+
+void LinkMessageFreeSpares() {
+  for (std::atomic<LinkMessage*>& s : g_spare)
+    if (LinkMessage* m = s.exchange(nullptr)) FreeBlock(m);
 }
 
 // ---------------------------------------------------------------- the queue
@@ -263,6 +299,7 @@ void LinkQueueClose() {
   DrvFreePollMessage();
   delete q.Lock;
   q.Lock = nullptr;
+  LinkMessageFreeSpares();
 }
 
 void DrvEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }

@@ -86,11 +86,16 @@ struct LinkMessage {
   uint8_t* data;         // header word, then the payload (in the record's own block)
   uint8_t noReply;       // the drive does not answer this message
   uint8_t flags;         // MSG_*
+  uint16_t capacity;     // bytes the block holds for data (at least length)
 };
 
-// A message of `length` zero bytes (length 2..2047), or null.
+// A message of `length` zero bytes (length 2..2047), or null. A freed
+// block is kept for the next message of its size (one a size class), so a
+// message made and freed every exchange costs no allocation; any thread.
 LinkMessage* LinkMessageNew(uint16_t length);
 void LinkMessageFree(LinkMessage* m);
+// Frees the kept blocks (LinkQueueClose does).
+void LinkMessageFreeSpares();
 inline uint8_t LinkMessageCommand(const LinkMessage* m, uint8_t deviceType) {
   return MsgType(m->data, deviceType);
 }

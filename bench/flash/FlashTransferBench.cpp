@@ -1,19 +1,33 @@
 // Firmware transfers against the simulated devices, with their goals:
 //
 // LoaderTransfer: a whole boot-loader transfer (34 blocks, 256 records, the
-//   end) to the simulated VC2 drive over in-process USB. Counter
-//   "vs_poll_rate" is the transfer's exchange rate over the rate of plain
-//   status polls to the same drive (goal: at least 0.9, i.e. the next
-//   record goes out in the cycle after the accepting status, no idle
-//   waits); "exchanges_per_message" should stay near 1.
+//   end) to the simulated VC2 drive over in-process USB, in rounds that
+//   alternate with as many plain status polls to the same drive. Counter
+//   "vs_poll_rate" is the transfer's exchange rate over the polls' (the
+//   middle of seven rounds: one busy moment of a shared machine moves one
+//   round, not the figure). Goal: at least 0.9, i.e. the next record goes
+//   out in the cycle after the accepting status, no idle waits, and an
+//   exchange of the transfer costs the link no more than a poll's.
+//   "exchanges_per_message" should stay near 1. "link_us_poll" and
+//   "link_us_transfer": the link thread's CPU time an exchange (the
+//   in-process device's work in the link thread included); "drive_us_poll"
+//   and "drive_us_transfer": the simulated drive's, which the rate includes
+//   and the program does not spend.
 // BootModeProgram: the programming step of the microcontroller boot mode,
 //   32 frames of 1 KiB to the simulated boot device. Counter
 //   "vs_ideal" is the throughput over 1 KiB per (20 ms + the frame's own
 //   exchange time) (goal: within 10 %, i.e. at least 0.9).
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -50,8 +64,39 @@ void SetRecords(uint32_t n, uint32_t base) {
   f.ImageLoaded = 1;
 }
 
+// CPU time in microseconds of this thread, and of the simulated drive's
+// threads (named "fvs-sim"; the scheduler's own count, to the nanosecond).
+double ThreadCpuUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+double DriveCpuUs() {
+  double sum = 0;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return 0;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string dir = std::string("/proc/self/task/") + e->d_name;
+    std::ifstream comm(dir + "/comm");
+    std::string name;
+    if (!std::getline(comm, name) || name.rfind("fvs-sim", 0) != 0) continue;
+    std::ifstream stat(dir + "/schedstat");
+    double ns = 0;
+    if (stat >> ns) sum += ns / 1e3;
+  }
+  closedir(d);
+  return sum;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 void LoaderTransfer(benchmark::State& state) {
   constexpr uint32_t kRecords = 256;
+  constexpr int kRounds = 7;
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
   Settings.DeviceType = 1;
@@ -67,49 +112,63 @@ void LoaderTransfer(benchmark::State& state) {
   UsbDeviceRecord r;
   UsbSelectDevice(r, &combo);
   LinkRecords& l = DrvLink();
-  double ratio = 0, perMessage = 0;
+  std::vector<double> ratios, perMessage, linkPoll, linkTransfer, drivePoll, driveTransfer;
   for (auto _ : state) {
-    // The rate of plain polls.
-    UsbOpenDevice();
-    l.LinkState.store(2);
-    l.LinkMode.store(1);
-    l.RequestedLinkMode.store(1);
-    l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
-    const auto p0 = Clock::now();
-    for (int i = 0; i < 500; ++i) DrvUsbExchange();
-    const double pollRate = 500 / Seconds(p0, Clock::now());
+    for (int round = 0; round < kRounds; ++round) {
+      // As many plain polls as the transfer has exchanges.
+      UsbOpenDevice();
+      sim.SetBootLoader(false);
+      l.LinkState.store(2);
+      l.LinkMode.store(1);
+      l.RequestedLinkMode.store(1);
+      l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
+      constexpr int kPolls = 34 + kRecords + 1;
+      const double pc0 = ThreadCpuUs(), pd0 = DriveCpuUs();
+      const auto p0 = Clock::now();
+      for (int i = 0; i < kPolls; ++i) DrvUsbExchange();
+      const double pollSecs = Seconds(p0, Clock::now());
+      linkPoll.push_back((ThreadCpuUs() - pc0) / kPolls);
+      drivePoll.push_back((DriveCpuUs() - pd0) / kPolls);
 
-    // The transfer.
-    sim.SetBootLoader(true);
-    SetRecords(kRecords, 0xFFF80000u);
-    DevFlashImage().FlashStatusFlags.store(0);
-    DevFlashImage().ContainerTransferPhase.store(0);
-    _VxCm._DrvAfeCm._Comx._ComCtrl.RequestFlags.store(0);
-    l.LinkFlags[0].store(0);
-    l.LinkMode.store(0);
-    l.RequestedLinkMode.store(0);
-    // One cycle is one exchange (the meter restarts when the drive restarts).
-    unsigned cycles = 0;
-    const auto t0 = Clock::now();
-    while (!(DevFlashImage().FlashStatusFlags.load() & 0x10) && cycles < 5000) {
-      DrvUsbCycle();
-      ++cycles;
+      // The transfer.
+      sim.SetBootLoader(true);
+      SetRecords(kRecords, 0xFFF80000u);
+      DevFlashImage().FlashStatusFlags.store(0);
+      DevFlashImage().ContainerTransferPhase.store(0);
+      _VxCm._DrvAfeCm._Comx._ComCtrl.RequestFlags.store(0);
+      l.LinkFlags[0].store(0);
+      l.LinkMode.store(0);
+      l.RequestedLinkMode.store(0);
+      // One cycle is one exchange (the meter restarts when the drive restarts).
+      unsigned cycles = 0;
+      const double tc0 = ThreadCpuUs(), td0 = DriveCpuUs();
+      const auto t0 = Clock::now();
+      while (!(DevFlashImage().FlashStatusFlags.load() & 0x10) && cycles < 5000) {
+        DrvUsbCycle();
+        ++cycles;
+      }
+      const double secs = Seconds(t0, Clock::now());
+      linkTransfer.push_back((ThreadCpuUs() - tc0) / cycles);
+      driveTransfer.push_back((DriveCpuUs() - td0) / cycles);
+      ratios.push_back((cycles / secs) / (kPolls / pollSecs));
+      perMessage.push_back(cycles / (34.0 + kRecords + 1));
+      if (!UsbDeviceIsOpen()) UsbOpenDevice();
     }
-    const double secs = Seconds(t0, Clock::now());
-    const double exchanges = cycles;
-    ratio = (exchanges / secs) / pollRate;
-    perMessage = exchanges / (34.0 + kRecords + 1);
-    if (!UsbDeviceIsOpen()) UsbOpenDevice();
   }
-  state.counters["vs_poll_rate"] = ratio;
-  state.counters["exchanges_per_message"] = perMessage;
+
+  state.counters["vs_poll_rate"] = Median(ratios);
+  state.counters["exchanges_per_message"] = Median(perMessage);
+  state.counters["link_us_poll"] = Median(linkPoll);
+  state.counters["link_us_transfer"] = Median(linkTransfer);
+  state.counters["drive_us_poll"] = Median(drivePoll);
+  state.counters["drive_us_transfer"] = Median(driveTransfer);
   l.LinkState.store(0);
   DevUsbDisconnect();
   DevLinkStop();
   UsbCycleHost() = UsbCycleHooks{};
   GlobvarDone();
 }
-BENCHMARK(LoaderTransfer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoaderTransfer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BootModeProgram(benchmark::State& state) {
   constexpr uint32_t kFrames = 32;
