@@ -50,6 +50,13 @@
 //   page switch             selecting each built page in the tree until it
 //                           has been drawn; floor: selecting a folder node.
 //   start to first window   process start to the main form shown, with -W.
+//   goal                    the last column: the row's goal where one is
+//                           set (connected idle: at most 1.5 x the floor at
+//                           its own pace over the pages' median, 2 x at
+//                           worst, summed up per link after its pages; the
+//                           oscilloscope: the user-interface thread at most
+//                           10 % of a core and a frame at most 1.5 x the
+//                           bare redraw, one paint a frame).
 //   resident memory         VmRSS and VmHWM at the end.
 //
 // The simulated drive runs in this process (its USB device is in-process):
@@ -472,6 +479,7 @@ struct Row {
                                      // wake-ups beside the floor's
   std::string ui;                    // CPU rows: the user-interface thread's wake-ups and paints a second;
                                      // connected rows also its timers' handlers' CPU time a second
+  std::string goal;                  // the row's goal, where one is set
 };
 std::vector<Row> g_rows;
 
@@ -511,21 +519,42 @@ double g_floorWakeups = 0;
 // program's own work around each exchange. Also the row's wake-ups (all
 // threads) over the floor's: on a machine where a wake-up is costly that
 // ratio sets the CPU ratio, whatever the work in each.
-void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSecond, double share) {
+// The ratios to the floor at its own pace of the connected idle rows of
+// each link, for the summary rows (median and worst).
+std::map<std::string, std::vector<double>> g_paceRatios;
+
+void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSecond, double share,
+                  const std::string& link = "") {
   if (exchange < 0 || exchangesPerSecond <= 0) return;
   const double atPace = floor + exchange * exchangesPerSecond / 1000.0;
   r.pace = Fmt("%.2f %%", atPace * 100) + Fmt(" %.2f x", share / atPace);
   if (g_floorWakeups > 0) r.pace += Fmt(" %.1f x wake", (g_lastUiWakeups + g_lastOtherWakeups) / g_floorWakeups);
+  if (!link.empty()) {
+    g_paceRatios[link].push_back(share / atPace);
+    r.goal = "pace <= 1.5 x median, 2 x worst";
+  }
+}
+
+// Median and worst of a link's connected idle rows against the floor at
+// their own pace.
+void AddPaceSummary(const std::string& link) {
+  std::vector<double> v = g_paceRatios[link];
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end());
+  g_rows.push_back({"connected idle " + link + ": median over the floor at its pace", Fmt("%.2f x", v[v.size() / 2]),
+                    "", "", "", "", "", "", "", "<= 1.5 x"});
+  g_rows.push_back({"connected idle " + link + ": worst over the floor at its pace", Fmt("%.2f x", v.back()), "", "",
+                    "", "", "", "", "", "<= 2 x"});
 }
 
 void PrintTable() {
-  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %34s %28s\n", "figure", "value", "floor", "ratio",
+  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %34s %28s  %s\n", "figure", "value", "floor", "ratio",
               "floor+exchange", "ratio", "exchanges/s", "wake-ups UI/other/paints/timer work",
-              "floor at its pace, ratio");
+              "floor at its pace, ratio", "goal");
   for (const Row& r : g_rows)
-    std::printf("%-52s %11s %9s %9s %16s %9s %18s %34s %28s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
+    std::printf("%-52s %11s %9s %9s %16s %9s %18s %34s %28s  %s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
                 r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str(),
-                r.pace.c_str());
+                r.pace.c_str(), r.goal.c_str());
 }
 
 // ------------------------------------------------------------- the program
@@ -682,6 +711,8 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
     AddCpuRow(std::string("CPU oscilloscope 4 ch, fastest time base, ") + transport, share, floor);
     g_rows.push_back({"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", ui * 100), "", "", "", ""});
     g_rows.push_back({"  of it the link threads", Fmt("%.2f %%", (share - ui) * 100), "", "", "", ""});
+    g_rows.push_back({"  paint events a chart frame", Fmt("%.2f", g_lastPaints * seconds / std::max<double>(1, view.FramesDrawn() - frames0)),
+                      "", "", "", "", "", "", "", "1 (the chart), + a changed indicator's own"});
     // Goal: no more frames than the screen shows, and the background drawn
     // again only when the scale moves.
     g_rows.push_back(
@@ -705,11 +736,14 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
       });
       const double fullUi = g_lastUiShare;
       AddCpuRow(std::string("CPU oscilloscope as above, time view full, ") + transport, full, floor);
-      g_rows.push_back(
-          {"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", fullUi * 100), "", "", "", ""});
+      g_rows.push_back({"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", fullUi * 100), "", "", "",
+                        "", "", "", "", "<= 10 %"});
       g_rows.push_back({"  of it the link threads", Fmt("%.2f %%", (full - fullUi) * 100), "", "", "", ""});
-      g_rows.push_back(
-          {"  chart frames a second", Fmt("%.1f", (view.FramesDrawn() - frames1) / seconds), "", "", "", ""});
+      g_rows.push_back({"  chart frames a second", Fmt("%.1f", (view.FramesDrawn() - frames1) / seconds), "", "", "",
+                        "", "", "", "", "<= the screen's 60"});
+      g_rows.push_back({"  paint events a chart frame",
+                        Fmt("%.2f", g_lastPaints * seconds / std::max<double>(1, view.FramesDrawn() - frames1)), "",
+                        "", "", "", "", "", "", "1 (the chart), + a changed indicator's own"});
       // Floor of a frame: the chart's bare redraw (the same view, its
       // samples as they stand, no window events, no link).
       const uint32_t framesFull = view.FramesDrawn() - frames1;
@@ -720,10 +754,11 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
       if (framesFull > 0) {
         const double frameMs = fullUi * seconds * 1000 / framesFull;
         g_rows.push_back({"  user-interface thread a frame (CPU) / bare redraw", Fmt("%.2f ms", frameMs),
-                          Fmt("%.2f ms", bareMs), Fmt("%.2f x", frameMs / bareMs), "", ""});
+                          Fmt("%.2f ms", bareMs), Fmt("%.2f x", frameMs / bareMs), "", "", "", "", "", "<= 1.5 x"});
       }
       g_rows.push_back({"  of them with the background drawn again",
-                        Fmt("%.1f", (view.BackgroundBuilds() - builds1) / seconds), "", "", "", ""});
+                        Fmt("%.1f", (view.BackgroundBuilds() - builds1) / seconds), "", "", "", "", "", "", "",
+                        "0 while the scales stand"});
     }
   }
   UiTest::Click(Form_Oscx->BitBtn_cmp_stop);
@@ -911,7 +946,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     const double s = static_cast<double>(MonotonicUs() - w0) / 1e6;
     PrintRequestMix(sim, w0, s);
     const double perSecond = (seen() - x0) / s;
-    AddPaceFloor(g_rows.back(), floor, exchange, perSecond, share);
+    AddPaceFloor(g_rows.back(), floor, exchange, perSecond, share, transport);
     if (deviceType != 1) return Fmt("%.0f", perSecond);
     return Fmt("%.0f", perSecond) + Fmt(" (%.0f poll)", (sim.ReceivedCount(CMD_POLL) - p0) / s);
   };
@@ -925,6 +960,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
   sim.Drive().ListenBySpinning(true);
   if (!makersKeys) MeasureWriteLatency(sim, transport);
+  g_paceRatios[transport].clear();  // the summary is of the pages
   for (const PageNode* page : BuiltPages()) {
     TTreeNode* n = NodeOfPage(page);
     if (!n) continue;  // gone with a rebuilt part of the tree
@@ -948,6 +984,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     PrintTickCosts(form, std::string(transport) + ": " + caption);
     g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
   }
+  AddPaceSummary(transport);
   if (!makersKeys && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
 }
@@ -1002,7 +1039,7 @@ void MeasureWithMakersKeys(uint8_t deviceType, const char* transport, double sec
 // (a pseudo-terminal, replies after the line time at 57600 baud) and idle
 // on the page it shows first: the program's share, and the frames the
 // drive saw a second (each one exchange), by command code on stderr.
-void MeasureVc1(double seconds, double floor) {
+void MeasureVc1(double seconds, double floor, double exchange) {
   simvc1::TSimVc1 sim;
   if (!sim.Start("ttyVC1PB")) {
     std::fprintf(stderr, "  VC1: the simulated drive did not start\n");
@@ -1024,13 +1061,11 @@ void MeasureVc1(double seconds, double floor) {
   } else {
     std::size_t n0 = 0;
     uint64_t w0 = 0;
-    AddCpuRow("CPU connected VC1 serial, 57600 baud",
-              CpuShareWhileRunning(seconds,
-                                   [&] {
-                                     n0 = sim.Requests().size();
-                                     w0 = MonotonicUs();
-                                   }),
-              floor);
+    const double share = CpuShareWhileRunning(seconds, [&] {
+      n0 = sim.Requests().size();
+      w0 = MonotonicUs();
+    });
+    AddCpuRow("CPU connected VC1 serial, 57600 baud", share, floor);
     const double s = static_cast<double>(MonotonicUs() - w0) / 1e6;
     const std::vector<std::vector<uint8_t>> all = sim.Requests();
     unsigned count[256] = {};
@@ -1041,6 +1076,9 @@ void MeasureVc1(double seconds, double floor) {
       if (count[c]) mix += Fmt(" %.0f:", c) + Fmt("%.1f", count[c] / s);
     std::fprintf(stderr, "    requests a second by command:%s\n", mix.c_str());
     g_rows.back().rate = Fmt("%.0f", (all.size() - n0) / s);
+    // Beside the floor at its own pace: as many bare exchanges as frames.
+    AddPaceFloor(g_rows.back(), floor, exchange, (all.size() - n0) / s, share, "VC1 serial");
+    AddPaceSummary("VC1 serial");
   }
   if (f->BitBtn_disconnect->Enabled()) UiTest::Click(f->BitBtn_disconnect);
   UiTest::ProcessMessagesFor(300);
@@ -1121,7 +1159,7 @@ int main(int argc, char** argv) {
   const char* only = std::getenv("FVS_BENCH_ONLY");
   if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
-  if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor);
+  if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor, exchange);
   if (!only || std::strcmp(only, "usb") == 0 || std::strcmp(only, "keys") == 0)
     MeasureWithMakersKeys(1, "USB, maker's keys", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "eth") == 0 || std::strcmp(only, "keys") == 0)
