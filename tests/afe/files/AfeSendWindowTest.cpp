@@ -240,6 +240,31 @@ TEST_F(AfeSendWindowTest, DefaultDataKeepTheDrivesEnergyCountersAndWriteOnlyThei
   EXPECT_EQ(std::memcmp(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize), 0);
 }
 
+// Default data are built for the size and class the frame took at its
+// image read, not for what image 0 holds when the button is pressed (the
+// drive size page may have changed it since).
+TEST_F(AfeSendWindowTest, DefaultDataAreBuiltForTheSizeAndClassOfTheLastImageRead) {
+  sim_.SetImageU8(1, 3);
+  sim_.SetImageU8(56, 0x02);  // class 1
+  ASSERT_TRUE(StartConnected());
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    _AFE.DriveImage[0][1] = 7;
+    _AFE.DriveImage[0][56] = 0x04;  // class 2
+  }
+  std::vector<uint8_t> defaults(kVc2ImageSize), ofImage0(kVc2ImageSize);
+  AfeSetDefaultDriveData(defaults.data(), 3, 1);
+  AfeSetDefaultDriveData(ofImage0.data(), 7, 2);
+  ASSERT_NE(std::memcmp(defaults.data() + 28, ofImage0.data() + 28, 3632), 0);
+  SendRun run;
+  auto answer = AnswerSend(run, [](TAfeFormSend_dat& w) { return Finished(w); });
+  UiTest::Click(AfeFrameMain->BitBtn_carica_default);
+  ASSERT_EQ(run.shown, 1);
+  const std::vector<uint8_t> drive = sim_.ReadImage(0, kVc2ImageSize);
+  EXPECT_EQ(std::memcmp(drive.data() + 28, defaults.data() + 28, 348 - 28), 0);
+  EXPECT_EQ(std::memcmp(drive.data() + 364, defaults.data() + 364, 3660 - 364), 0);
+}
+
 TEST_F(AfeSendWindowTest, ALiveImageSavedToAFileAndSentBackRestoresTheDrive) {
   sim_.SetImageU16(400, 0x1234);
   sim_.SetImageU16(3000, 0x5678);

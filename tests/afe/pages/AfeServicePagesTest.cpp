@@ -1,5 +1,6 @@
 // The AFE service pages, each opened by clicking its node in the AFE frame
-// that the main form's line switch started with the "-Y" developer switch:
+// that the main form's line switch started with the "-Y" developer switch,
+// or without it after the set-up password (the reserved folder added):
 // the drive size page (marked size, Enter applies the size and its
 // over-temperature threshold, the unknown-size warning), the voltage
 // thresholds (limits by voltage class, the DC half delta polled only for
@@ -8,11 +9,17 @@
 // (size, class, version and model texts following the link).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "afe/pages/Afefrm_setup_avanzato.h"
 #include "afe/pages/Afefrm_soglie_tensione.h"
 #include "afe/pages/Afefrm_taglia_power.h"
 #include "afe/pages/Afefrm_test_I2t.h"
+#include "core/ServiceAccess.h"
 #include "core/Utx.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/Password.h"
 #include "core/forms/PageSwitch.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/WaitUntil.h"
@@ -57,6 +64,85 @@ class AfeServicePagesTest : public AfePageTest {
 
   std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
 };
+
+// ---------------------------------------------------------------- the set-up password
+
+// The program started without a developer switch: the reserved folder
+// comes with the set-up password typed into the dialog of the main form's
+// "Password" item, and its pages open from their nodes.
+class AfeServicePasswordTest : public AfeServicePagesTest {
+ protected:
+  const wchar_t* CommandLine() const override { return L""; }
+
+  void SetUp() override {
+    {
+      // Without a switch the main form shows its logo first.
+      UiTest::ModalAnswerer logo([](TForm& f) { f.ModalResult = mrOk; });
+      AfeServicePagesTest::SetUp();
+    }
+    if (HasFatalFailure()) return;
+    const uint8_t salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const UnicodeString path = home_ + L"/" + kServiceAccessFileName;
+    std::ofstream(WideToUtf8(path), std::ios::trunc) << ServiceKeyLine(SERVICE_KEY_SETUP, L"SRV1234", salt) << "\n";
+    ASSERT_TRUE(LoadServiceAccess(path));
+  }
+
+  // The dialog of the "Password" item: the text typed, OK pressed (a
+  // refused text leaves it open: cancelled then).
+  void EnterPassword(const wchar_t* text) {
+    UiTest::ModalAnswerer modal([&](TForm& form) {
+      auto* p = dynamic_cast<TForm_Password*>(&form);
+      if (!p) return;
+      UiTest::TypeText(p->Password, text);
+      UiTest::Click(p->BitBtn1);
+      if (p->ModalResult() != mrOk) p->ModalResult = mrCancel;
+    });
+    UiTest::ClickMenu(FormMain->Menu_Password);
+    UiTest::ProcessMessages();
+  }
+};
+
+TEST_F(AfeServicePasswordTest, TheSetupPasswordAddsTheReservedFolderWhosePagesOpen) {
+  ASSERT_EQ(_VxCm.ServiceModeFlags, 0);
+  ASSERT_EQ(AfeFindTreeNode(Tree(), &AfeReservedSetupNode()), nullptr);
+  std::vector<std::string> expected = Dump();
+
+  EnterPassword(L"wrong");
+  EXPECT_EQ(_VxCm.ServiceModeFlags, 0);
+  EXPECT_EQ(Dump(), expected);
+
+  EnterPassword(L"SRV1234");
+  EXPECT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01);
+  expected.insert(expected.end(), {"Setup Riservato", ".Test I2t", ".Soglie Tensioni"});
+  EXPECT_EQ(Dump(), expected);
+  TTreeNode* folder = AfeFindTreeNode(Tree(), &AfeReservedSetupNode());
+  ASSERT_NE(folder, nullptr);
+  EXPECT_TRUE(folder->Expanded());
+
+  const struct {
+    const wchar_t* caption;
+    Vc2PageUnit& unit;
+  } pages[] = {{L"Setup Riservato", Afefrm_taglia_power::Unit()},
+               {L"Test I2t", Afefrm_test_I2t::Unit()},
+               {L"Soglie Tensioni", Afefrm_soglie_tensione::Unit()}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(WideToUtf8(page.caption));
+    OpenNode(page.caption, page.unit);
+    EXPECT_NE(page.unit.Instance(0), nullptr);
+    EXPECT_EQ(AfeStubPageInstance(page.unit.Name, 0), nullptr);
+  }
+
+  // Typed again: the rights stand, the folder is not added twice.
+  EnterPassword(L"SRV1234");
+  EXPECT_EQ(Dump(), expected);
+  // A bus chosen afterwards puts its folder before the reserved one.
+  Bus(1);
+  const std::vector<std::string> withBus = Dump();
+  ASSERT_GE(withBus.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(withBus.end() - 3, withBus.end()),
+            (std::vector<std::string>{"Setup Riservato", ".Test I2t", ".Soglie Tensioni"}));
+  EXPECT_NE(std::find(withBus.begin(), withBus.end(), "Controllo"), withBus.end());
+}
 
 // ---------------------------------------------------------------- drive size
 

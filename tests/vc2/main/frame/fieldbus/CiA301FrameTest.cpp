@@ -5,6 +5,7 @@
 #include "FieldbusFrameFixture.h"
 #include "core/ByteOrder.h"
 #include "links/LinkMessage.h"
+#include "tests/support/GridBarPixels.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 
@@ -85,6 +86,9 @@ TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFall
   EXPECT_FALSE(sim_.Storing());
   EXPECT_TRUE(PumpUntil([&] { return page->Cell(3, 1).BarValue == 100; }, 5000)) << page->Cell(3, 1).BarValue;
   EXPECT_EQ(page->Cell(3, 1).BarMaximum, 100u);
+  // The full bar as the grid paints it: black, "100%" in 9-point text.
+  EXPECT_TRUE(GridCellShowsBar(page->StringGrid_par_write, 3, 1, clBlack, 100, 100, 9));
+  EXPECT_FALSE(GridCellShowsBar(page->StringGrid_par_write, 3, 1, clNavy, 100, 100, 9));
   EXPECT_EQ(page->Panel_save_msg->Caption(), L"");
   EXPECT_EQ(StoreWrites(sim_), 1u);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
