@@ -130,13 +130,25 @@ TEST_F(AfeSendWindowTest, TheSendButtonWritesTheRangeInChunksAndFinishesOnlyOnce
 }
 
 TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureTextAndNoCompletion) {
+  // A byte outside the sent range that image 0 holds changed: only the
+  // completion copies it into the saved copy. (The link gives the drive up
+  // at last, whenever the machine lets it, and reads the image again: that
+  // puts the drive's byte into both copies, never image 0's.)
+  constexpr uint32_t kMarker = 5000;
+  constexpr uint8_t kDriveByte = 0x11, kEdited = 0x22;
+  sim_.SetImageU8(kMarker, kDriveByte);
   ASSERT_TRUE(StartConnected());
   TAfeFrameMain* f = AfeFrameMain;
   AfeMainFrameFlags() |= kAfeMffModified;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    _AFE.DriveImage[0][500] = static_cast<uint8_t>(_AFE.DriveImage[2][500] ^ 0xFF);
+    ASSERT_EQ(_AFE.DriveImage[2][kMarker], kDriveByte);
+    _AFE.DriveImage[0][kMarker] = kEdited;
   }
+  const auto savedCopyTookTheEdit = [&] {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    return _AFE.DriveImage[2][kMarker] == kEdited;
+  };
   // The drive reports the whole count stored from the first poll on, but
   // the answer to the last chunk never arrives: the link never marks every
   // chunk sent, so the send must not count as done.
@@ -151,7 +163,7 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   auto answer = AnswerSend(run, [&](TAfeFormSend_dat& w) {
     sawFinish = sawFinish || Finished(w);
     storedSeen = std::max(storedSeen, _AFE.Transfer.Progress.load());
-    completedWhileOpen = completedWhileOpen || !AfeDataModified();
+    completedWhileOpen = completedWhileOpen || !AfeDataModified() || savedCopyTookTheEdit();
     return false;
   });
   const uint64_t start = MonotonicMs();
@@ -159,11 +171,7 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   const uint64_t took = MonotonicMs() - start;
   // Read before the frame's own timers react to the link's state.
   const bool modified = AfeDataModified();
-  bool savedCopyFollowed;
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    savedCopyFollowed = _AFE.DriveImage[2][500] == _AFE.DriveImage[0][500];
-  }
+  const bool savedCopyFollowed = savedCopyTookTheEdit();
   sim_.SetReplyHook(nullptr);
   EXPECT_EQ(run.shown, 1);
   // Ended by the stall bound or by the link giving the drive up, whichever
