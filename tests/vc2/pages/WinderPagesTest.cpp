@@ -10,6 +10,7 @@
 #include "ReadPlaces.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
+#include "tests/vc2/WinderMakerTable.h"
 #include "vc2/machine/Vc2frm_winder.h"
 
 using namespace pagetest;
@@ -101,18 +102,8 @@ class WinderLivePagesTest : public WinderPagesTest {
  protected:
   void SetUp() override {
     WinderPagesTest::SetUp();
-    const std::string names = "\tit=x\ten=x\tfr=x\tzh=x";
     std::string error;
-    uint32_t rows = 0;
-    ASSERT_TRUE(DevApplyUserTables(
-        {{"dict/winder.dict",
-          "at=live+2436\tsize=2\ttype=I16\tmin=-32768\tmax=32767\tdec=3\tmb=0x6984\tco=0x5F11:0" + names +
-              "\nat=live+2440\tsize=2\ttype=UI16\tmin=0\tmax=65535\tdec=1\tmb=0x6988\tco=0x5F12:0" + names +
-              "\nat=live+2444\tsize=2\ttype=UI16\tmin=0\tmax=65535\tdec=1\tmb=0x698C\tco=0x5F13:0" + names +
-              "\nat=live+2448\tsize=2\ttype=I16\tmin=-32768\tmax=32767\tdec=2\tmb=0x6990\tco=0x5F14:0" + names +
-              "\n"}},
-        error, rows))
-        << error;
+    ASSERT_TRUE(ApplyWinderMonitorMakerTable(error)) << error;
     DevSelectVc2Dictionary();
   }
   void TearDown() override {
