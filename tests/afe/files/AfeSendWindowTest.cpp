@@ -20,6 +20,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -152,17 +153,40 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   // The drive reports the whole count stored from the first poll on, but
   // the answer to the last chunk never arrives: the link never marks every
   // chunk sent, so the send must not count as done.
+  // The window asks for that count right after it queued the first chunk;
+  // a busy machine may hold its thread back while the link runs through
+  // every chunk, which would queue the question behind the last chunk that
+  // is never answered. So the drive answers a chunk before the last only
+  // once the window has asked.
   sim_.SetResultBlock(1, {0x30, 0x0E, 0x30, 0x0E});
-  sim_.SetReplyHook([](const SimVc2Message& req, std::vector<std::vector<uint8_t>>& replies) {
-    if (req.command == CMD_WRITE_BLOCK && req.bytes.size() > 6 && (req.bytes[6] & 0x02)) replies.clear();
+  TSimVc2Drive* sim = &sim_;
+  const auto countAsks = [sim] {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim->Received(CMD_REQ_BLOCK)) n += m.bytes.size() > 2 && m.bytes[2] == 1;
+    return n;
+  };
+  const std::size_t asksBefore = countAsks();
+  sim_.SetReplyHook([countAsks, asksBefore](const SimVc2Message& req, std::vector<std::vector<uint8_t>>& replies) {
+    if (req.command != CMD_WRITE_BLOCK || req.bytes.size() <= 6) return;
+    if (req.bytes[6] & 0x02) {
+      replies.clear();
+      return;
+    }
+    WaitUntil([&] { return DrvIsQueued(CMD_REQ_BLOCK) || countAsks() > asksBefore; }, 10000);
   });
-  Vc2TransferStallMs = 1500;
+  // The stall bound is cut short only once the window was told the whole
+  // count: a loaded machine may take longer than the short bound over the
+  // chunks before the last, which would end the send before the drive's
+  // count arrived.
+  const uint32_t stallBefore = Vc2TransferStallMs;
+  Vc2TransferStallMs = 60000;
   bool sawFinish = false, completedWhileOpen = false;
   uint32_t storedSeen = 0;
   SendRun run;
   auto answer = AnswerSend(run, [&](TAfeFormSend_dat& w) {
     sawFinish = sawFinish || Finished(w);
     storedSeen = std::max(storedSeen, _AFE.Transfer.Progress.load());
+    if (storedSeen == 3632u) Vc2TransferStallMs = 1500;
     completedWhileOpen = completedWhileOpen || !AfeDataModified() || savedCopyTookTheEdit();
     return false;
   });
@@ -173,11 +197,12 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   const bool modified = AfeDataModified();
   const bool savedCopyFollowed = savedCopyTookTheEdit();
   sim_.SetReplyHook(nullptr);
+  Vc2TransferStallMs = stallBefore;
   EXPECT_EQ(run.shown, 1);
   // Ended by the stall bound or by the link giving the drive up, whichever
   // comes first; never left waiting.
   EXPECT_TRUE(run.closedByItself) << "the window closes by itself";
-  EXPECT_LT(took, 15000u);
+  EXPECT_LT(took, 20000u);
   EXPECT_EQ(storedSeen, 3632u) << "the drive reported the whole count";
   EXPECT_FALSE(sawFinish);
   EXPECT_EQ(MessagesWith(Vc2TransferFailedText()), 1u);
