@@ -270,6 +270,51 @@ TEST_F(AfeDriveSizePageTest, TheTemperatureColumnFollowsTheVoltageClass) {
   }
 }
 
+// Every size as the list shows it: name, probe, peak and rated current,
+// the over-temperature threshold of the class, PWM frequency, I2t time
+// and the size code; row r is code r - 1 (the rated currents rise with the
+// code).
+TEST_F(AfeDriveSizePageTest, EachRowShowsItsSizesValuesForTheVoltageClass) {
+  const struct Row {
+    const wchar_t *name, *probe, *peak, *nom, *t0, *t1, *pwm;
+  } rows[12] = {
+      {L"1.5-3.0A", L"4.89 A", L"4.24 A", L"2.12 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"3.0-6.0A", L"9.85 A", L"8.49 A", L"4.24 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"5.0-10A", L"16.42 A", L"14.14 A", L"7.07 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"6.0-12A", L"18.33 A", L"16.97 A", L"8.49 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"10-20A", L"36.67 A", L"28.28 A", L"14.14 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"20-40A", L"61.11 A", L"56.57 A", L"28.28 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"35-70A", L"108.90 A", L"98.99 A", L"49.50 A", L"70.0°", L"75.0°", L"5.0 kHz"},
+      {L"45-90A", L"145.59 A", L"127.28 A", L"63.64 A", L"70.0°", L"75.0°", L"5.0 kHz"},
+      {L"75-150A", L"230.16 A", L"212.13 A", L"106.07 A", L"70.0°", L"75.0°", L"5.0 kHz"},
+      {L"100-200A", L"389.85 A", L"353.55 A", L"141.42 A", L"85.0°", L"85.0°", L"5.0 kHz"},
+      {L"150-300A", L"599.75 A", L"530.33 A", L"212.13 A", L"85.0°", L"85.0°", L"4.0 kHz"},
+      {L"200-400A", L"789.55 A", L"707.10 A", L"282.84 A", L"85.0°", L"85.0°", L"2.5 kHz"},
+  };
+  for (const uint16_t voltage : {uint16_t{0x0000}, uint16_t{0x0002}}) {
+    SetByte(0, kOffSize, 0);
+    SetImg(0, kOffVoltage, voltage);
+    OpenSize();
+    TAfeFrame_taglia_power* p = Page();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->StringGrid_taglia_corrente->RowCount(), 13);
+    for (int r = 1; r <= 12; ++r) {
+      SCOPED_TRACE(testing::Message() << "row " << r << " voltage " << voltage);
+      const Row& w = rows[r - 1];
+      EXPECT_EQ(p->GridCell(0, r).Text, std::to_wstring(r));
+      EXPECT_EQ(p->GridCell(1, r).Text, w.name);
+      EXPECT_EQ(p->GridCell(2, r).Text, w.probe);
+      EXPECT_EQ(p->GridCell(3, r).Text, w.peak);
+      EXPECT_EQ(p->GridCell(4, r).Text, w.nom);
+      EXPECT_EQ(p->GridCell(5, r).Text, voltage == 0 ? w.t0 : w.t1);
+      EXPECT_EQ(p->GridCell(6, r).Text, w.pwm);
+      EXPECT_EQ(p->GridCell(7, r).Text, L"1.0 s");
+      EXPECT_EQ(p->GridCell(8, r).Text, std::to_wstring(r - 1));
+    }
+    Leave();
+  }
+}
+
 TEST_F(AfeDriveSizePageTest, TheVoltageFaultSwitchWritesBitZeroOf56) {
   SetByte(0, kOffSize, 3);
   SetImg(0, kOffVoltage, 0x0002);
