@@ -747,14 +747,29 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
       // Floor of a frame: the chart's bare redraw (the same view, its
       // samples as they stand, no window events, no link).
       const uint32_t framesFull = view.FramesDrawn() - frames1;
+      const double fullMinstr = g_lastUiMinstr;
+      ThreadInstructions bareInstructions;
+      const double i0 = bareInstructions.Count();
       const double c0 = CpuSeconds(RUSAGE_THREAD);
       constexpr int kBare = 100;
       for (int k = 0; k < kBare; ++k) Form_Oscx->Chart->TimeView->Redraw();
       const double bareMs = (CpuSeconds(RUSAGE_THREAD) - c0) * 1000 / kBare;
+      const double bareMinstr = i0 < 0 ? -1 : (bareInstructions.Count() - i0) / kBare / 1e6;
       if (framesFull > 0) {
         const double frameMs = fullUi * seconds * 1000 / framesFull;
         g_rows.push_back({"  user-interface thread a frame (CPU) / bare redraw", Fmt("%.2f ms", frameMs),
                           Fmt("%.2f ms", bareMs), Fmt("%.2f x", frameMs / bareMs), "", "", "", "", "", "<= 1.5 x"});
+        // The same in instructions, which the machine's load does not
+        // change: a frame's own work beside the redraw's, where the CPU
+        // time also holds what a busy machine's cold caches and
+        // preemptions add to a frame after each sleep (the bare loop
+        // keeps them warm).
+        if (fullMinstr >= 0 && bareMinstr > 0) {
+          const double frameMinstr = fullMinstr * seconds / framesFull;
+          g_rows.push_back({"  user-interface thread a frame (instructions) / bare redraw",
+                            Fmt("%.2f M", frameMinstr), Fmt("%.2f M", bareMinstr),
+                            Fmt("%.2f x", frameMinstr / bareMinstr), "", ""});
+        }
       }
       g_rows.push_back({"  of them with the background drawn again",
                         Fmt("%.1f", (view.BackgroundBuilds() - builds1) / seconds), "", "", "", "", "", "", "",
