@@ -22,6 +22,7 @@
 #include "platform/ui/UiTest.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/GridBarPixels.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
@@ -225,6 +226,28 @@ TEST_F(AfeCiA301PagesTest, Block5IsAskedForEveryStoreStepWhileTheQueueIsShort) {
   AfeRequestBlock(9);
   for (int t = 0; t < 10; ++t) Tick(u);
   for (const FakeRequest& r : link->Pump()) EXPECT_FALSE(r.command == CMD_REQ_BLOCK && r.code == 5);
+}
+
+// The store progress as the page's grid paints it: a black bar with its
+// percentage in 9-point text, empty at "0%" before the drive names a total.
+TEST_F(AfeCiA301PagesTest, TheStoreProgressIsABlackBarWithNinePointText) {
+  Bus(2);
+  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
+  auto* p = AfeFrame_CanDS301_Dat_Com(0);
+  ASSERT_NE(p, nullptr);
+  Vc2PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
+  const struct {
+    uint16_t done, total;
+    uint32_t maximum, value;  // of the bar
+  } cases[] = {{0, 0, 100, 0}, {5, 10, 10, 5}, {10, 10, 10, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
+    DeliverBlock(5, Record(0, c.done, c.total));
+    Poll(u, 1);
+    EXPECT_TRUE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clBlack, c.maximum, c.value, 9));
+    EXPECT_FALSE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clBlack, c.maximum, c.value, 7));
+    if (c.value) EXPECT_FALSE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clNavy, c.maximum, c.value, 9));
+  }
 }
 
 TEST_F(AfeCiA301PagesTest, AStoreThatBlock5NeverCompletesEndsWithAMessage) {
