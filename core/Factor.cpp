@@ -107,7 +107,7 @@ bool FromApplication(const FactorAppRecord& r, unsigned quantity, Pair& out) {
 bool ForLinearMotor(const FactorAppRecord& r, unsigned choice, double v, Pair& out) {
   switch (choice) {
     case 0: out = {1, 1}; break;
-    case 1: out = {65536.0 * r.CustomUserUnits, static_cast<double>(r.CustomMotorRevs)}; break;
+    case 1: out = {65536.0 * r.CustomMotorRevs, static_cast<double>(r.CustomLabelUnits)}; break;
     case 2: out = {65536000.0, v}; break;
     case 3: out = {6553600.0, v}; break;
     case 4: out = {655360.0, v}; break;
@@ -138,7 +138,7 @@ bool ComputeQuantity(double& num, double& den, uint16_t motorType, unsigned view
     if (choice == 0) {
       have = FromApplication(r, quantity, p);
     } else if (choice == 1) {
-      p = {65536.0 * r.CustomUserUnits, static_cast<double>(r.CustomMotorRevs)};
+      p = {65536.0 * r.CustomMotorRevs, static_cast<double>(r.CustomLabelUnits)};
       have = true;
     } else if (choice == 2) {
       p = {1, 1};
@@ -189,8 +189,8 @@ void FactorAppDefaults(FactorAppRecord& r) {
   r.TeethCount = 10;
   r.TeethN1 = 10;
   r.TeethN2 = 20;
+  r.CustomLabelUnits = 1;
   r.CustomMotorRevs = 1;
-  r.CustomUserUnits = 1;
   r.PositionChoice = 2;
   r.VelocityChoice = 11;
   r.AccelerationChoice = 11;
@@ -229,8 +229,8 @@ void FactorAppValidate(FactorAppRecord& r) {
   nonzero(r.TeethCount, d.TeethCount);
   nonzero(r.TeethN1, d.TeethN1);
   nonzero(r.TeethN2, d.TeethN2);
+  nonzero(r.CustomLabelUnits, d.CustomLabelUnits);
   nonzero(r.CustomMotorRevs, d.CustomMotorRevs);
-  nonzero(r.CustomUserUnits, d.CustomUserUnits);
   atMost(r.PositionChoice, 11, d.PositionChoice);
   atMost(r.VelocityChoice, 19, d.VelocityChoice);
   atMost(r.AccelerationChoice, 19, d.AccelerationChoice);

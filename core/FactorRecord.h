@@ -2,6 +2,7 @@
 // position, velocity and acceleration factors are computed. Stored twice in
 // the settings file and alone in factor files, so its layout is fixed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -18,8 +19,10 @@ struct FactorAppRecord {
   uint16_t TeethCount;         // type 3
   uint16_t TeethN1;            // type 5
   uint16_t TeethN2;            // type 5
+  // Custom label: this many label units are CustomMotorRevs motor
+  // revolutions (pole pitches on a linear motor).
+  uint16_t CustomLabelUnits;
   uint16_t CustomMotorRevs;
-  uint16_t CustomUserUnits;
   uint8_t PositionChoice;
   uint8_t VelocityChoice;
   uint8_t AccelerationChoice;
@@ -35,4 +38,6 @@ struct FactorAppRecord {
   uint8_t Unused59[21];
 };
 static_assert(sizeof(FactorAppRecord) == 80);
+static_assert(offsetof(FactorAppRecord, CustomLabelUnits) == 38);
+static_assert(offsetof(FactorAppRecord, CustomMotorRevs) == 40);
 #pragma pack(pop)

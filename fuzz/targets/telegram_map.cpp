@@ -7,8 +7,9 @@
 // then operations of 4 bytes each (op, list, slot, candidate index).
 //
 // Checks after the load and after every operation: each list is packed
-// (used slots first), its count is the number of used slots (so never above
-// 24 whatever the record said), the length is the sum of the known ids'
+// (used slots first), its count is the number of used slots (the additional
+// telegram's: of the leading known ids within the type's limit), so never
+// above 24 whatever the record said, the length is the sum of the known ids'
 // sizes; an add that succeeded kept the list within its limit and put an id
 // that was not yet there; a pinned slot 0 holds the default's first id; a
 // list whose default replaces it whole opened as exactly the default; the
@@ -32,7 +33,9 @@ void CheckModel(const TelegramMapModel& m) {
   const TelegramMapConfig& config = m.Config();
   for (int list = 0; list < 2; ++list) {
     int used = 0;
+    int fit = 0;
     bool seenEmpty = false;
+    bool overLimit = false;
     unsigned bytes = 0;
     for (int i = 0; i < kMapSlots; ++i) {
       const uint16_t id = m.Id(list, i);
@@ -43,8 +46,13 @@ void CheckModel(const TelegramMapModel& m) {
       FUZZ_CHECK(!seenEmpty);
       ++used;
       bytes += m.BytesOf(id);
+      if (m.BytesOf(id) == 0 || overLimit) continue;
+      if (bytes > m.MaxBytes(list))
+        overLimit = true;
+      else
+        ++fit;
     }
-    FUZZ_CHECK(m.Count(list) == used);
+    FUZZ_CHECK(m.Count(list) == (m.Config().countsFit ? fit : used));
     FUZZ_CHECK(m.Bytes(list) == bytes);
   }
   if (config.pinnedFirst)
@@ -144,7 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int selected = slot;
         if (m.Add(list, id, slot) == MapAddResult::Added) {
           FUZZ_CHECK(!there);
-          FUZZ_CHECK(m.Count(list) == before + 1);
+          // An id the dictionary does not know adds nothing a count of what
+          // fits counts.
+          const bool counted = !m.Config().countsFit || m.BytesOf(id) != 0;
+          FUZZ_CHECK(m.Count(list) == before + (counted ? 1 : 0));
           FUZZ_CHECK(m.Bytes(list) <= m.MaxBytes(list));
           FUZZ_CHECK(m.Id(list, slot) == id);
         } else {
@@ -158,7 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 3: {
         const int before = m.Count(list);
         const int removed = m.Remove(list, slot) ? 1 : 0;
-        FUZZ_CHECK(m.Count(list) == before - removed);
+        // A count of what fits follows the entries left (CheckModel).
+        if (!m.Config().countsFit) FUZZ_CHECK(m.Count(list) == before - removed);
         break;
       }
       default: m.LoadDefault(list); break;

@@ -136,10 +136,10 @@ TEST_F(FactorTest, LinearMotorUsesThePolePitchOfTheView) {
   EXPECT_EQ(num, 65536);
   EXPECT_EQ(den, 5);
 
-  // Custom ratio choice.
+  // Custom label: 4 label units are 3 pole pitches.
   Rec(0).LinearVelocityChoice = 1;
-  Rec(0).CustomUserUnits = 3;
-  Rec(0).CustomMotorRevs = 4;
+  Rec(0).CustomLabelUnits = 4;
+  Rec(0).CustomMotorRevs = 3;
   ASSERT_TRUE(ComputeVelocityFactor(num, den, 1, 0));
   EXPECT_EQ(num, 49152);
   EXPECT_EQ(den, 1);
@@ -159,7 +159,7 @@ TEST_F(FactorTest, ZeroDimensionsFailInsteadOfLooping) {
       {"both teeth", [](FactorAppRecord& r) { r.AppType = 5; r.TeethN1 = 0; r.TeethN2 = 0; }},
       {"gear", [](FactorAppRecord& r) { r.AppType = 6; r.GearMotor = 0; r.GearLoad = 0; }},
       {"hollow screw", [](FactorAppRecord& r) { r.AppType = 7; r.HollowScrewPitch = 0; }},
-      {"custom", [](FactorAppRecord& r) { r.PositionChoice = 1; r.CustomMotorRevs = 0; r.CustomUserUnits = 0; }},
+      {"custom", [](FactorAppRecord& r) { r.PositionChoice = 1; r.CustomLabelUnits = 0; r.CustomMotorRevs = 0; }},
   };
   for (const auto& c : cases) {
     FactorAppDefaults(Rec());
@@ -391,12 +391,12 @@ TEST_F(FactorFileTest, EmptyFileReadsAsNoBytes) {
 }  // namespace
 
 TEST_F(FactorTest, CustomUnitsGiveWholeReducedFactors) {
-  // 65535 units per 7 revolutions: the division leaves fractions that the
-  // reduction must round away before it looks for common primes.
+  // 7 label units per 65535 revolutions: the division leaves fractions
+  // that the reduction must round away before it looks for common primes.
   FactorAppDefaults(Rec());
   Rec().PositionChoice = 1;
-  Rec().CustomMotorRevs = 7;
-  Rec().CustomUserUnits = 65535;
+  Rec().CustomLabelUnits = 7;
+  Rec().CustomMotorRevs = 65535;
   double num = 0, den = 0;
   ASSERT_TRUE(ComputePositionFactor(num, den, 0, 0));
   EXPECT_EQ(num, std::floor(num));

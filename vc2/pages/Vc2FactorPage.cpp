@@ -483,7 +483,7 @@ void TVC2Frame_factor::CreateEditors() {
     else
       count(this->*f.host, f.offset, 70);
   }
-  count(FlowPanel_label_dat_input, offsetof(FactorAppRecord, CustomUserUnits), 90);
+  count(FlowPanel_label_dat_input, offsetof(FactorAppRecord, CustomLabelUnits), 90);
   count(FlowPanel_label_unit_mis_rev, offsetof(FactorAppRecord, CustomMotorRevs), 90);
 }
 

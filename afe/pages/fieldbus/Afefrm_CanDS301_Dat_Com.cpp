@@ -187,6 +187,8 @@ void TAfeFrame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
     std::memcpy(AfeLiveAt(kRecord), AfeLiveAt(kRecordReceived), kRecordBytes);
     RepaintGrid();
   }
+  // The record again at the step's pace, only while the queue is short.
+  if (DrvQueueCount() < 2) AfeRequestBlock(5);
   if (!running_) return;
   const CiA301StoreRecord r = CiA301StoreRecordOf(AfeLiveAt(kRecord));
   if (r.Maximum != 0 && r.Progress >= r.Maximum) {
@@ -225,12 +227,12 @@ void TAfeFrame_CanDS301_Dat_Com::ResolveLists() {
 }
 
 void TAfeFrame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
-  // The two lists in turn with the store record asked for between them;
-  // the states exist on CANopen only.
+  // The two lists in turn (the store step asks for the store record at its
+  // own pace); the states exist on CANopen only.
   const uint16_t cs = ViewControlSource();
   if (!AfeCiA301Bus(cs)) return;
-  cycle.List(g_listA).Block(5);
-  if (cs == 2) cycle.List(g_listB).Block(5);
+  cycle.List(g_listA);
+  if (cs == 2) cycle.List(g_listB);
 }
 
 namespace Afefrm_CanDS301_Dat_Com {

@@ -18,6 +18,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/ByteOrder.h"
 #include "links/Afecomxrx.h"
+#include "links/Afecomxtx.h"
 #include "platform/ui/UiTest.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/Bytes.h"
@@ -194,6 +195,37 @@ TEST_F(AfeCiA301PagesTest, StoreWritesSaveAfterThePauseAndFollowsBlock5) {
   EXPECT_EQ(p->Cell(1, 1).Text, L"00000001h");
   EXPECT_FALSE(p->StoreRunning());
   EXPECT_EQ(p->Panel_save_msg->Caption(), L"");
+}
+
+// The store record (block 5) is asked for at the store step's pace, more
+// than 20 ms apart (every third 10 ms tick), while the two lists keep
+// theirs (more than 50 ms apart); with two messages waiting it is not.
+TEST_F(AfeCiA301PagesTest, Block5IsAskedForEveryStoreStepWhileTheQueueIsShort) {
+  Bus(2);
+  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
+  ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
+  Vc2PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
+  std::vector<uint32_t> blocks, lists;
+  for (int t = 0; t < 60; ++t) {
+    Tick(u);
+    for (const FakeRequest& r : link->Pump()) {
+      if (r.command == CMD_REQ_BLOCK && r.code == 5) blocks.push_back(clock->Now());
+      if (r.command == CMD_READ_LIST) lists.push_back(clock->Now());
+    }
+  }
+  ASSERT_GE(blocks.size(), 18u);
+  for (std::size_t i = 1; i < blocks.size(); ++i) {
+    EXPECT_GT(blocks[i] - blocks[i - 1], 20u) << i;
+    EXPECT_LE(blocks[i] - blocks[i - 1], 30u) << i;
+  }
+  ASSERT_GE(lists.size(), 5u);
+  for (std::size_t i = 1; i < lists.size(); ++i) EXPECT_GT(lists[i] - lists[i - 1], 50u) << i;
+
+  link->Clear();
+  AfeRequestBlock(9);
+  AfeRequestBlock(9);
+  for (int t = 0; t < 10; ++t) Tick(u);
+  for (const FakeRequest& r : link->Pump()) EXPECT_FALSE(r.command == CMD_REQ_BLOCK && r.code == 5);
 }
 
 // The store progress as the page's grid paints it: a black bar with its

@@ -5,7 +5,16 @@
 //   - CANopen control, "CanOpen CiA402": the objects 6093h, 6094h, 6097h.
 //   - Modbus control, "ModBus", and I/O control, "Tipo Controllo": the
 //     Modbus factor registers (position, velocity, acceleration pairs).
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "core/Factor.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/factor/Vc1FactorPages.h"
 #include "vc1/pages/Vc1PageUnits.h"
@@ -126,5 +135,105 @@ TEST_P(ModbusFactorFrame, ComputedFactorsOfALinearAxisReachTheModbusRegistersInO
 
 INSTANTIATE_TEST_SUITE_P(Paths, ModbusFactorFrame, ::testing::ValuesIn(kModbusPaths),
                          [](const ::testing::TestParamInfo<ModbusPath>& i) { return std::string(i.param.name); });
+
+// Pairs worked by hand, on both pages reached from their tree entries:
+// position "[01] Custom (label)" with 10 label units = 1 motor revolution
+// gives 65536 / 10 = 32768 / 5; velocity in the application's unit, type 0
+// in "Rad/s", 32768 / pi scaled by 2^15 and rounded, 33554432 / 3217; type
+// 4 (pulleys 1.000 and 2.000) in "rpm", 2000 x 16384 / (1000 x 15) =
+// 32768 / 15. A factor file keeps them.
+struct PairsPath {
+  const char* name;
+  uint8_t controlType;
+  const wchar_t* folder;
+  TVC2Frame_factor* (*page)(uint8_t);
+};
+const PairsPath kPairsPaths[] = {
+    {"CiA402", 2, L"CanOpen CiA402", &VC1Frame_CanDS402_Factor},
+    {"ModBus", 1, L"ModBus", &VC1Frame_mdb_factor},
+};
+void PrintTo(const PairsPath& p, std::ostream* os) { *os << p.name; }
+
+class FactorPairsFrame : public FactorFrameBase, public ::testing::WithParamInterface<PairsPath> {
+ protected:
+  void SetUp() override {
+    FactorFrameBase::SetUp();
+    ControlType(GetParam().controlType);
+  }
+  // "Calcola fattori": the position and velocity pairs the window shows,
+  // closed without writing.
+  static std::vector<std::wstring> Calculate(TVC2Frame_factor* page) {
+    std::vector<std::wstring> v;
+    UiTest::ModalAnswerer modal([&](TForm& form) {
+      auto* w = dynamic_cast<TVC2Form_can_factor_tool*>(&form);
+      if (!w) return;
+      for (TPanel* p : {w->Panel_position_factor_num, w->Panel_position_factor_feed, w->Panel_vel_enc_factor_num,
+                        w->Panel_vel_enc_factor_div})
+        v.push_back(p->Caption());
+      UiTest::Click(w->BitBtn_close);
+    });
+    UiTest::Click(page->BitBtn_calcola_fattori);
+    return v;
+  }
+  static uint16_t RecordU16(unsigned offset) {
+    uint16_t v = 0;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&Settings.FactorApp[0]) + offset, 2);
+    return v;
+  }
+};
+
+TEST_P(FactorPairsFrame, HandWorkedPairsHoldAndSurviveAFactorFile) {
+  namespace fs = std::filesystem;
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  FactorAppDefaults(Settings.FactorApp[0]);
+  ConnectOnline();
+  ASSERT_TRUE(OpenEntry(f, GetParam().folder, L"Fattori"));
+  TVC2Frame_factor* page = GetParam().page(0);
+  ASSERT_NE(page, nullptr);
+  auto type = [&](TWinControl* host, const wchar_t* text) { UiTest::TypeText(page->RecordMemo(host), text); };
+
+  UiTest::SelectComboItem(page->ComboBox_pos_unit_mis, 1);
+  type(page->FlowPanel_label_dat_input, L"10");
+  type(page->FlowPanel_label_unit_mis_rev, L"1");
+  EXPECT_EQ(RecordU16(38), 10);  // label units
+  EXPECT_EQ(RecordU16(40), 1);   // motor revolutions
+  UiTest::SelectComboItem(page->ComboBox_vel_unit_mis, 0);
+  UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 0);
+  UiTest::SelectComboItem(page->ComboBox_app_unit_mis_vel_list, 0);
+  EXPECT_EQ(Calculate(page), (std::vector<std::wstring>{L"32768", L"5", L"33554432", L"3217"}));
+  UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 4);
+  UiTest::SelectComboItem(page->ComboBox_app_unit_mis_vel_list, 8);
+  const std::vector<std::wstring> expected{L"32768", L"5", L"32768", L"15"};
+  EXPECT_EQ(Calculate(page), expected);
+
+  const fs::path dir = fs::temp_directory_path() / ("fvs_vc1_ftl_pairs_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "pairs.ftl";
+  auto previous = UiTest::SetDialogHook([&](TCommonDialog& d) {
+    static_cast<TOpenDialog&>(d).FileName = file.wstring();
+    return true;
+  });
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::Click(page->BitBtn_save);
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 108u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 66, bytes.begin() + 70), (std::vector<uint8_t>{10, 0, 1, 0}));
+  type(page->FlowPanel_label_dat_input, L"3");
+  type(page->FlowPanel_label_unit_mis_rev, L"7");
+  UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 0);
+  UiTest::Click(page->BitBtn_open);
+  UiTest::SetDialogHook(previous);
+  fs::remove_all(dir);
+  EXPECT_EQ(RecordU16(38), 10);
+  EXPECT_EQ(RecordU16(40), 1);
+  EXPECT_EQ(Calculate(page), expected);
+  EXPECT_EQ(boxes.Count(), 1);  // "Dati Salvati !" only
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FactorPairsFrame, ::testing::ValuesIn(kPairsPaths),
+                         [](const ::testing::TestParamInfo<PairsPath>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -50,6 +50,10 @@ class FactorPagesTest : public Vc1PageTest {
       for (uint32_t off : kCan) Put32(v, off, 7);
       for (uint32_t off : kMdb) Put32(v, off, 7);
     }
+    // The drive holds the same factors: a page refresh that takes the
+    // drive's values (a timer tick while a window is open) keeps them.
+    for (uint32_t off : kCan) link->SetReadBackU32(off, 7);
+    for (uint32_t off : kMdb) link->SetReadBackU32(off, 7);
     _VC1.Status.Flags = 0;
   }
   void TearDown() override {
@@ -188,10 +192,10 @@ TEST_F(FactorPagesTest, WithoutTheImageReadTheLiveWindowKeepsAggiornaDisabled) {
 
 TEST_F(FactorPagesTest, AnOverflowingPairIsShownRedAndNeverWritten) {
   SetControlType(2);
-  // 65535 label units per motor revolution: 65536 * 65535 counts do not fit.
+  // One label unit of 65535 motor revolutions: 65536 * 65535 counts do not fit.
   Settings.FactorApp[1].PositionChoice = 1;
-  Settings.FactorApp[1].CustomUserUnits = 65535;
-  Settings.FactorApp[1].CustomMotorRevs = 1;
+  Settings.FactorApp[1].CustomLabelUnits = 1;
+  Settings.FactorApp[1].CustomMotorRevs = 65535;
   TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 1);
   TColor posColour = clWindowText, velColour = clRed;
   Calculate(page, [&](TVC2Form_can_factor_tool& w) {
@@ -211,8 +215,8 @@ TEST_F(FactorPagesTest, ModbusPageNamesOnlyTheFirstOverflowAndOpensNoWindow) {
   SetControlType(1);
   FactorAppRecord& r = Settings.FactorApp[0];
   r.PositionChoice = r.VelocityChoice = r.AccelerationChoice = 1;
-  r.CustomUserUnits = 65535;
-  r.CustomMotorRevs = 1;
+  r.CustomLabelUnits = 1;
+  r.CustomMotorRevs = 65535;
   TVC2Frame_factor* page = Open(VC1Frm_mdb_factor::Unit(), 0);
   link->Clear();
   Calculate(page);

@@ -292,6 +292,37 @@ TEST_F(CiA301PagesTest, UnderEtherCatNodeGuardingAndTheStatesAreHiddenAndTheirLi
   EXPECT_EQ(page->Panel_NMT_state_dat->Caption(), L"-----");
 }
 
+// The store record is asked for at the store step's pace, more than 20 ms
+// apart (every third 10 ms tick), while the lists keep theirs (more than
+// 50 ms apart); with two messages waiting it is not asked for.
+TEST_F(CiA301PagesTest, TheStoreRecordIsAskedForEveryStoreStepWhileTheQueueIsShort) {
+  auto& unit = Vc2frm_CanDS301_Dat_Com::Unit();
+  unit.PageCreate(0, host);
+  ASSERT_NE(VC2Frame_CanDS301_Dat_Com(0), nullptr);
+  link->Pump();
+  std::vector<uint32_t> blocks, lists;
+  for (int t = 0; t < 60; ++t) {
+    Tick(unit);
+    for (const FakeRequest& r : link->Pump()) {
+      if (r.command == CMD_REQ_BLOCK && r.code == 6) blocks.push_back(clock->Now());
+      if (r.command == CMD_READ_LIST) lists.push_back(clock->Now());
+    }
+  }
+  ASSERT_GE(blocks.size(), 18u);
+  for (std::size_t i = 1; i < blocks.size(); ++i) {
+    EXPECT_GT(blocks[i] - blocks[i - 1], 20u) << i;
+    EXPECT_LE(blocks[i] - blocks[i - 1], 30u) << i;
+  }
+  ASSERT_GE(lists.size(), 5u);
+  for (std::size_t i = 1; i < lists.size(); ++i) EXPECT_GT(lists[i] - lists[i - 1], 50u) << i;
+
+  link->Clear();
+  DrvRequestBlock(9);
+  DrvRequestBlock(9);
+  for (int t = 0; t < 10; ++t) Tick(unit);
+  for (const FakeRequest& r : link->Pump()) EXPECT_FALSE(r.command == CMD_REQ_BLOCK && r.code == 6);
+}
+
 // ---- identity and view 1 --------------------------------------------------------------------
 
 TEST_F(CiA301PagesTest, IdentityOfAnEtherCatFileShowsTheVendorIdAndHyphens) {

@@ -268,24 +268,30 @@ TEST_F(FactorPageTest, OfflinePageLaysOutByTheLoadedFilesControlSource) {
 TEST_F(FactorPageTest, CalculateOpensTheToolOnlyForADescriptionThatComputes) {
   TVC2Frame_factor* p = Open(Vc2frm_mdb_factor::Unit());
   ASSERT_NE(p, nullptr);
-  // Custom label units with 65535 motor revolutions per label unit: the
-  // position pair does not fit.
+  // One label unit of 65535 motor revolutions: 65536 x 65535 counts do not
+  // fit.
   FactorAppRecord& r = FactorRecordOfView(0);
   UiTest::SelectComboItem(p->ComboBox_pos_unit_mis, 1);
   UiTest::TypeText(p->RecordMemo(p->FlowPanel_label_dat_input), L"1");
   UiTest::TypeText(p->RecordMemo(p->FlowPanel_label_unit_mis_rev), L"65535");
+  ASSERT_EQ(r.CustomLabelUnits, 1);
   ASSERT_EQ(r.CustomMotorRevs, 65535);
-  r.CustomUserUnits = 1;
   boxes->Clear();
-  // A numerator of 65536 x 65535 fits after reduction; a label unit of 0
-  // motor revolutions (a file's record) does not.
-  r.CustomMotorRevs = 0;
   UiTest::Click(p->BitBtn_calcola_fattori);
   ASSERT_EQ(boxes->Count(), 1);
   EXPECT_EQ(boxes->Last().Text, L"Overflow calculation position factors!");
   EXPECT_EQ(toolCalls, 0);
+  // Nor does a count of 0 label units (a file's record).
+  UiTest::TypeText(p->RecordMemo(p->FlowPanel_label_unit_mis_rev), L"1");
+  r.CustomLabelUnits = 0;
+  boxes->Clear();
+  UiTest::Click(p->BitBtn_calcola_fattori);
+  ASSERT_EQ(boxes->Count(), 1);
+  EXPECT_EQ(toolCalls, 0);
 
-  r.CustomMotorRevs = 1;
+  // 65535 label units of one revolution fit.
+  UiTest::TypeText(p->RecordMemo(p->FlowPanel_label_dat_input), L"65535");
+  ASSERT_EQ(r.CustomLabelUnits, 65535);
   boxes->Clear();
   UiTest::Click(p->BitBtn_calcola_fattori);
   EXPECT_EQ(boxes->Count(), 0);

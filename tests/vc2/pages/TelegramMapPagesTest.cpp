@@ -91,6 +91,37 @@ TEST_F(TelegramMapPagesTest, ClosingTheAdditionalEditorKeepsOfflineEditsOnly) {
   EXPECT_TRUE(link->Pump().empty());
 }
 
+// Offline, type 0 with 967, 802 and 311: the page stores the count 2 (the
+// file said 3), and the editor closed without an edit, or sent, leaves 2 in
+// image 1.
+TEST_F(TelegramMapPagesTest, OfflineTheAdditionalEditorKeepsTheCountsTheTypeCarries) {
+  _VxCm.CurrentViewIndex = 1;
+  Settings.AddTelegramType[1] = 0;
+  const uint8_t* map = _VC2.DriveImage[1] + 5880;
+  for (bool send : {false, true}) {
+    SCOPED_TRACE(send ? "sent" : "closed");
+    PutMap(_VC2.DriveImage[1] + 5880, {967, 802, 311}, {968}, 3, 1);
+    Vc2frm_PrfNet_MapExtend::PageCreate(1, host);
+    TVC2Frame_PrfNet_MapExtend* page = VC2Frame_PrfNet_MapExtend(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(byteorder::Le16(map + 96), 2);
+    UiTest::ModalAnswerer modal([&](TForm& f) {
+      auto* e = dynamic_cast<TTelegramMapEditor*>(&f);
+      if (!e) return;
+      EXPECT_EQ(e->Model().Count(kMapSetList), 2);
+      if (send) UiTest::Click(e->BitBtn_invia);
+      UiTest::Click(e->BitBtn_close);
+    });
+    UiTest::Click(page->BitBtn_map_set);
+    EXPECT_EQ(byteorder::Le16(map + 96), 2);
+    EXPECT_EQ(byteorder::Le16(map + 98), 1);
+    EXPECT_EQ(byteorder::Le16(map + 4), 311);
+    EXPECT_TRUE(page->Greyed(kMapSetList, 2));
+    Vc2frm_PrfNet_MapExtend::PageDestroy(1);
+  }
+  EXPECT_TRUE(link->Pump().empty());
+}
+
 // A map page that goes away takes its object read along: no reply is taken
 // for it (the Profinet pages under Profinet control, the EtherNet/IP ones
 // under EtherNet/IP control).

@@ -172,6 +172,9 @@ void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
     std::memcpy(Live(kRecord), drive, kRecordBytes);
     RepaintGrid();
   }
+  // The record again at the step's pace, only while the queue is short, so
+  // that the store's progress never crowds out the other requests.
+  if (DrvQueueCount() < 2) DrvRequestBlock(6);
   if (!running_) return;
   progress_.Step(now, storing, true);
   rose_ = rose_ || storing;
@@ -212,12 +215,12 @@ void TVC2Frame_CanDS301_Dat_Com::ResolveLists() {
 }
 
 void TVC2Frame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
-  // The two lists in turn, each 50 ms apart, with the store record asked
-  // for between them; the states exist on CANopen only.
+  // The two lists in turn, each 50 ms apart (the store step asks for the
+  // store record at its own pace); the states exist on CANopen only.
   const uint16_t cs = ViewControlSource();
   if (!Vc2CiA301Bus(cs)) return;
-  cycle.List(g_listA).Block(6);
-  if (cs == 2) cycle.List(g_listB).Block(6);
+  cycle.List(g_listA);
+  if (cs == 2) cycle.List(g_listB);
 }
 
 namespace Vc2frm_CanDS301_Dat_Com {

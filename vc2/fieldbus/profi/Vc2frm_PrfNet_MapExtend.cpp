@@ -71,8 +71,11 @@ void TVC2Frame_PrfNet_MapExtend::LoadPage() {
   StoreFitCounts();
   ShowType(Settings.AddTelegramType[ViewIndex]);
   if (ViewIndex == 0) {
+    g_watch.Resolve();
     g_watch.SeedReadBack();
-    Panel_type_control_dat->Caption = TypeText(*ActiveType());
+    // A type the list never reads (no key the drive knows under this bus)
+    // is no type the drive reported.
+    Panel_type_control_dat->Caption = g_watch.LeftOut(0) ? UnicodeString(kVc2NoValue) : TypeText(*ActiveType());
   } else {
     Panel_type_control_dat->Caption = L"---";
   }

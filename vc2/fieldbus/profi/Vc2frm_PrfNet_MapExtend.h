@@ -1,9 +1,10 @@
 // The additional telegram page (Profinet, tree "Profidrive"): the view's
 // additional telegram map, the additional telegram type chosen for the view
-// (kept in the settings, AddTelegramType) and the type the drive reports,
-// the entries the type cannot carry greyed, and the button that opens the
-// map editor. The counts stored in the map always say how many leading
-// entries fit the type; the page never sends them (the editor's send does).
+// (kept in the settings, AddTelegramType) and the type the drive reports
+// ("-----" where the list cannot read it), the entries the type cannot
+// carry greyed, and the button that opens the map editor. The counts stored in the map always say how many leading
+// entries fit the type (the editor counts alike); the page never sends
+// them (the editor's send does).
 #pragma once
 #include "vc2/pages/Vc2TelegramMapPage.h"
 #include "vc2/pages/Vc2PageUnits.h"

@@ -116,6 +116,9 @@ TelegramMapConfig Vc2AddTelegramConfig(uint8_t type) {
   TelegramMapConfig c;
   c.dict = kVc2ProfinetMapDictionary;
   c.emptyWhenFirstUnknown = true;
+  // The page keeps the stored counts at what the type carries; the editor
+  // counts alike, so that a send without an edit leaves them so.
+  c.countsFit = true;
   const MapLimits l = AddTelegramLimits(type);
   c.maxBytes[kMapSetList] = l.set;
   c.maxBytes[kMapActList] = l.act;
@@ -161,9 +164,13 @@ void TelegramMapModel::Store(uint8_t* record) const {
   byteorder::PutLe16(record + 4 * kMapSlots + 2, counts_[kMapActList]);
 }
 
+int TelegramMapModel::UsedSlots(int list) const {
+  return static_cast<int>(std::count_if(ids_[list], ids_[list] + kMapSlots, [](uint16_t id) { return id != 0; }));
+}
+
 void TelegramMapModel::Recount(int list) {
-  counts_[list] =
-      static_cast<uint16_t>(std::count_if(ids_[list], ids_[list] + kMapSlots, [](uint16_t id) { return id != 0; }));
+  counts_[list] = config_.countsFit ? MapFitCount(ids_[list], MaxBytes(list), config_.dict)
+                                    : static_cast<uint16_t>(UsedSlots(list));
 }
 
 int TelegramMapModel::RowOf(uint16_t id) const { return Lookup(id, config_.dict); }
@@ -211,7 +218,8 @@ MapAddResult TelegramMapModel::Add(int list, uint16_t id, int& slot) {
   list &= 1;
   uint16_t* ids = ids_[list];
   if (id == 0 || slot < 0 || slot >= kMapSlots) return MapAddResult::NoSelection;
-  if (counts_[list] >= kMapSlots) return MapAddResult::Full;
+  // Slots, not the count: a count of what fits may be short of them.
+  if (UsedSlots(list) >= kMapSlots) return MapAddResult::Full;
   if (std::find(ids, ids + kMapSlots, id) != ids + kMapSlots) return MapAddResult::Mapped;
   if (Bytes(list) + BytesOf(id) > MaxBytes(list)) return MapAddResult::Overflow;
   const int first = FirstMovable();
@@ -231,15 +239,20 @@ MapAddResult TelegramMapModel::Add(int list, uint16_t id, int& slot) {
 int TelegramMapModel::MoveUp(int list, int slot) {
   uint16_t* ids = ids_[list & 1];
   if (slot < 0 || slot >= kMapSlots) return -1;
-  if (slot - 1 >= FirstMovable() && ids[slot] != 0) std::swap(ids[slot - 1], ids[slot]);
+  if (slot - 1 >= FirstMovable() && ids[slot] != 0) {
+    std::swap(ids[slot - 1], ids[slot]);
+    Recount(list & 1);  // what fits may change with the order
+  }
   return slot >= 1 ? slot - 1 : -1;
 }
 
 int TelegramMapModel::MoveDown(int list, int slot) {
   uint16_t* ids = ids_[list & 1];
   if (slot < 0 || slot >= kMapSlots) return -1;
-  if (slot >= FirstMovable() && slot + 1 < kMapSlots && ids[slot] != 0 && ids[slot + 1] != 0)
+  if (slot >= FirstMovable() && slot + 1 < kMapSlots && ids[slot] != 0 && ids[slot + 1] != 0) {
     std::swap(ids[slot], ids[slot + 1]);
+    Recount(list & 1);
+  }
   return slot + 1 < kMapSlots ? slot + 1 : -1;
 }
 
@@ -266,18 +279,24 @@ void TelegramMapModel::LoadDefault(int list) {
   Recount(list);
 }
 
+uint16_t MapFitCount(const uint16_t* ids, unsigned maxBytes, const MapDictionary& dict) {
+  uint16_t n = 0;
+  unsigned total = 0;
+  for (int i = 0; i < kMapSlots && total <= maxBytes; ++i) {
+    const uint8_t size = SizeOf(ids[i], dict);
+    if (size == 0) continue;
+    total += size;
+    if (total <= maxBytes) ++n;
+  }
+  return n;
+}
+
 MapFitCounts AddTelegramFitCounts(const uint8_t* record, uint8_t type, const MapDictionary& dict) {
   const MapLimits limits = AddTelegramLimits(type);
   auto fit = [&](int list, unsigned max) {
-    uint16_t n = 0;
-    unsigned total = 0;
-    for (int i = 0; i < kMapSlots && total <= max; ++i) {
-      const uint8_t size = SizeOf(RecordId(record, list, i), dict);
-      if (size == 0) continue;
-      total += size;
-      if (total <= max) ++n;
-    }
-    return n;
+    uint16_t ids[kMapSlots];
+    for (int i = 0; i < kMapSlots; ++i) ids[i] = RecordId(record, list, i);
+    return MapFitCount(ids, max, dict);
   };
   MapFitCounts c{fit(kMapSetList, limits.set), fit(kMapActList, limits.act), false};
   c.differ = c.set != byteorder::Le16(record + 4 * kMapSlots) || c.act != byteorder::Le16(record + 4 * kMapSlots + 2);

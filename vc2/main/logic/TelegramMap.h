@@ -7,9 +7,10 @@
 // id opens) is its TelegramMapConfig.
 //
 // Records from the drive or a file enter only through Load, which clamps and
-// recomputes what it cannot trust: counts are the number of used slots, never
-// what the record says. Window-free; user-interface thread only (the
-// dictionary is read, never locked).
+// recomputes what it cannot trust: counts are the number of used slots (on
+// a telegram of a fixed type, the number of leading entries the type
+// carries), never what the record says. Window-free; user-interface thread
+// only (the dictionary is read, never locked).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -54,6 +55,10 @@ struct TelegramMapConfig {
   bool defaultReplacesList = false;
   // A list whose first id the dictionary does not know opens empty.
   bool emptyWhenFirstUnknown = false;
+  // A count says how many leading entries the list's byte limit carries
+  // (MapFitCount), not how many slots are used: the counts of a telegram
+  // of a fixed type, which the drive sends that far.
+  bool countsFit = false;
   // Byte limits of the two lists.
   uint16_t maxBytes[2] = {32, 32};
   // The line's candidate counts (class 1 and 2 rows of the column, taken
@@ -67,7 +72,7 @@ struct TelegramMapConfig {
 // the default lists PnSetPointDefault / PnActualDefault, 32 bytes each.
 TelegramMapConfig Vc2CustomTelegramConfig();
 // The additional Profinet telegram (PnAddTelegramMap, image 5880) of a type:
-// no pinned slot, no defaults, the type's limits.
+// no pinned slot, no defaults, the type's limits, counts of what fits.
 TelegramMapConfig Vc2AddTelegramConfig(uint8_t type);
 
 // Byte limits of an additional telegram type: 0 (970) 4/4, 1 (971) 4/8,
@@ -131,7 +136,8 @@ class TelegramMapModel {
   explicit TelegramMapModel(const TelegramMapConfig& config);
 
   // Takes a record (100 bytes): the opening rules of the configuration,
-  // then counts = used slots.
+  // then the counts (used slots, or what fits where the configuration
+  // says so).
   void Load(const uint8_t* record);
   // Writes the record (100 bytes).
   void Store(uint8_t* record) const;
@@ -175,16 +181,20 @@ class TelegramMapModel {
 
  private:
   int FirstMovable() const { return config_.pinnedFirst ? 1 : 0; }
+  int UsedSlots(int list) const;
   void Recount(int list);
   TelegramMapConfig config_;
   uint16_t ids_[2][kMapSlots] = {};
   uint16_t counts_[2] = {0, 0};
 };
 
-// How many leading entries of each list of an additional-telegram record
-// fit the type's limits: the walk adds the size of each known id and stops
-// after the first that does not fit (empty slots and unknown ids are
-// skipped). differ: either count differs from the record's.
+// How many leading entries of a list of 24 ids fit `maxBytes`: the walk
+// adds the size of each known id and stops after the first that does not
+// fit (empty slots and unknown ids are skipped).
+uint16_t MapFitCount(const uint16_t* ids, unsigned maxBytes, const MapDictionary& dict);
+
+// MapFitCount of each list of an additional-telegram record under the
+// type's limits. differ: either count differs from the record's.
 struct MapFitCounts {
   uint16_t set;
   uint16_t act;

@@ -83,14 +83,68 @@ TEST(TelegramMapTest, AnEmptyCustomMapOpensWithTheDefaultLists) {
 // Counts from the drive or a file are never taken: 30 over 24 used slots is
 // 24, 0 over three used slots is 3, and a list with holes is packed.
 TEST(TelegramMapTest, LoadRecountsClampsAndPacks) {
-  TelegramMapModel m(Additional(3));
+  TelegramMapModel m(Custom());
   std::vector<uint16_t> full(24, 0);
-  for (int i = 0; i < 24; ++i) full[i] = (i % 2) ? 80 : 802;  // 4 and 2 bytes
+  full[0] = 967;
+  for (int i = 1; i < 24; ++i) full[i] = (i % 2) ? 80 : 802;  // 4 and 2 bytes
   m.Load(MakeRecord(full, {968, 0, 801, 0, 12}, 30, 0).data());
   EXPECT_EQ(m.Count(kMapSetList), 24);
-  EXPECT_EQ(m.Bytes(kMapSetList), 12 * 4 + 12 * 2);
+  EXPECT_EQ(m.Bytes(kMapSetList), 2 + 12 * 4 + 11 * 2);
   EXPECT_EQ(Ids(m, kMapActList), (std::vector<uint16_t>{968, 801, 12}));
   EXPECT_EQ(m.Count(kMapActList), 3);
+}
+
+// The additional telegram's counts say how many leading entries its type
+// carries, from the load on and after every edit, whatever the record or
+// the used slots say: a send without an edit keeps what the page stored.
+TEST(TelegramMapTest, AdditionalCountsAreTheEntriesTheTypeCarries) {
+  struct Case {
+    const char* what;
+    uint8_t type;
+    std::vector<uint16_t> set;
+    uint16_t recordCount;
+    char op;  // - none, r remove, u up, d down
+    int slot;
+    uint16_t count;
+  } cases[] = {
+      {"type 0: 967, 802 and 311 carry two", 0, {967, 802, 311}, 2, '-', 0, 2},
+      {"whatever the record said", 0, {967, 802, 311}, 3, '-', 0, 2},
+      {"type 3 carries all three", 3, {967, 802, 311}, 0, '-', 0, 3},
+      {"an unknown id counts nothing", 0, {967, 9999, 802}, 3, '-', 0, 2},
+      {"removing one that fits lets none more in", 0, {967, 802, 311}, 2, 'r', 1, 1},
+      {"removing the one that did not fit", 0, {967, 802, 311}, 2, 'r', 2, 2},
+      {"4 bytes in front leave the rest out", 0, {967, 802, 311}, 2, 'u', 2, 1},
+      {"moved behind, the 2-byte ids fit again", 0, {967, 311, 802}, 1, 'd', 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TelegramMapModel m(Additional(c.type));
+    m.Load(MakeRecord(c.set, {968}, c.recordCount, 1).data());
+    if (c.op == 'r') ASSERT_TRUE(m.Remove(kMapSetList, c.slot));
+    if (c.op == 'u') m.MoveUp(kMapSetList, c.slot);
+    if (c.op == 'd') m.MoveDown(kMapSetList, c.slot);
+    EXPECT_EQ(m.Count(kMapSetList), c.count);
+    Record out{};
+    m.Store(out.data());
+    EXPECT_EQ(byteorder::Le16(&out[96]), c.count);
+    EXPECT_FALSE(AddTelegramFitCounts(out.data(), c.type, kDict).differ);
+  }
+  // Type 0: 967, 802 and 311 hold 8 bytes against a limit of 4.
+  TelegramMapModel m(Additional(0));
+  m.Load(MakeRecord({967, 802, 311}, {968}, 2, 1).data());
+  EXPECT_EQ(m.Bytes(kMapSetList), 8);
+  EXPECT_EQ(m.MaxBytes(kMapSetList), 4);
+
+  // All 24 slots used, one id known: the count is 1, yet the list is full
+  // (an add would push the last entry out).
+  std::vector<uint16_t> full{802};
+  for (int i = 1; i < 24; ++i) full.push_back(static_cast<uint16_t>(1000 + i));
+  TelegramMapModel f(Additional(3));
+  f.Load(MakeRecord(full, {968}).data());
+  ASSERT_EQ(f.Count(kMapSetList), 1);
+  int slot = 1;
+  EXPECT_EQ(f.Add(kMapSetList, 311, slot), MapAddResult::Full);
+  EXPECT_EQ(f.Id(kMapSetList, 23), 1023);
 }
 
 TEST(TelegramMapTest, AddFollowsTheSelectionTheLimitAndTheList) {

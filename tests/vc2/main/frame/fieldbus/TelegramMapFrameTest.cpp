@@ -165,6 +165,45 @@ TEST_F(TelegramMapFrameTest, TheAdditionalTelegramTypeDecidesTheCountsAndTheGrey
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 
+// Type 0 with 967, 802 and 311 (and 968, 801, 88): the page stores the
+// counts 2 and 2, whatever the drive's record said; the editor opened and
+// sent without an edit shows the 8 bytes the set-point list holds against
+// "Max: 4" and the drive receives the counts 2 and 2. The type the drive
+// reports is read under no key the drive knows: "-----".
+TEST_F(TelegramMapFrameTest, ASendWithoutAnEditKeepsTheCountsTheTypeCarries) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(sim_.WriteImage(5880, MapRecord({967, 802, 311}, {968, 801, 88}, 3, 3)));
+  ASSERT_TRUE(StartFieldbus(kProfinet));
+  Settings.AddTelegramType[0] = 0;
+  ASSERT_TRUE(OpenPage({L"Profidrive", L"Tel. supplementare"}));
+  TVC2Frame_PrfNet_MapExtend* page = VC2Frame_PrfNet_MapExtend(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Panel_type_control_dat->Caption(), L"-----");
+  EXPECT_EQ(page->Panel_NumSet_dat->Caption(), L"2");
+  EXPECT_EQ(page->Panel_NumMis_dat->Caption(), L"2");
+
+  std::size_t mark = 0;
+  ASSERT_TRUE(EditAndSendMap(
+      page->BitBtn_map_set,
+      [&](TTelegramMapEditor& e) {
+        EXPECT_EQ(e.List[kMapSetList].LenDat->Caption(), L"8");
+        EXPECT_EQ(e.List[kMapSetList].LenMax->Caption(), L"Max: 4");
+        EXPECT_EQ(e.Model().Count(kMapSetList), 2);
+        EXPECT_EQ(e.Model().Count(kMapActList), 2);
+      },
+      mark));
+  const std::vector<ImageWrite> expected = {
+      {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_BLOCK, 5976, 2}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_BLOCK, 5978, 2}};
+  EXPECT_EQ(ImageWritesSince(mark), expected);
+  const std::vector<uint8_t> drive = sim_.ReadImage(5880, 100);
+  EXPECT_EQ(byteorder::Le16(&drive[4]), 311);
+  EXPECT_EQ(byteorder::Le16(&drive[96]), 2);
+  EXPECT_EQ(byteorder::Le16(&drive[98]), 2);
+  EXPECT_EQ(page->Panel_NumSet_dat->Caption(), L"2");
+  EXPECT_EQ(page->Panel_type_control_dat->Caption(), L"-----");
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
 // The active map page shows the lists and counts the drive answers to its
 // object read, and follows a change.
 TEST_F(TelegramMapFrameTest, TheActiveMapPageShowsWhatTheDriveReturns) {
