@@ -74,10 +74,7 @@ class AfeRemoteControlTest : public AfeFrameTest {
  protected:
   void SetUp() override {
     AfeFrameTest::SetUp();
-    UsbCycleHost() = UsbCycleHooks{};
     UsbClearDeviceLost();
-    g_AfeFrameServices = AfeFrameServices{};
-    g_AfePowerSequences = AfePowerSequenceTable{};
   }
   void TearDown() override {
     DrvClearQueue();
@@ -87,8 +84,6 @@ class AfeRemoteControlTest : public AfeFrameTest {
       DevUsbDisconnect();
       DevLinkStop();
     }
-    g_AfeFrameServices = AfeFrameServices{};
-    g_AfePowerSequences = AfePowerSequenceTable{};
     _VxCm.VirtualInputWord = 0;
     _VxCm.CommandLine = L"";
     AfeFrameTest::TearDown();

@@ -58,20 +58,12 @@ class Vc1PosTest : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    OscInstallHooks();
-    OscxInstallVc1FrameServices();
-    Vc1InstallToolWindows();
   }
   void TearDown() override {
     if (VC1Form_pos_quote_test) VC1Form_pos_quote_test->Close();
     UiTest::ProcessMessages();
     OscxCloseWindow();
-    g_OscToolWindows = OscToolWindowHooks{};
-    g_OscShowVc1Terminal = nullptr;
-    g_OscOpenVc1PositioningTest = nullptr;
     Vc1FrameTest::TearDown();
-    // Deleting the main form does not shut the frame down: its terminal goes here.
-    Vc1FreeTerminal();
   }
   // The drive's image before the connection (big-endian, as it keeps it).
   void Drive(uint16_t motorType, uint32_t polePitch, uint16_t flags, uint16_t controlType = 0) {
