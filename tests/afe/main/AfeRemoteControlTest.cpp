@@ -556,7 +556,6 @@ class AfePowerCommandTest : public AfeRemoteControlTest {
   // remote button down and the power command installed as the program
   // installs it.
   TAfeFrameMain* StartModbus(const std::vector<uint16_t>& functions, FakeTickClock& clock) {
-    AfeInstallPowerSequences();
     TAfeFrameMain* f = StartLinked();
     if (!f) return nullptr;
     Source(1);
@@ -677,7 +676,6 @@ TEST_F(AfePowerCommandTest, TheResetPulseEndsAfterMoreThan800Ms) {
 class AfeFieldbusPowerCommandTest : public AfePowerCommandTest {
  protected:
   TAfeFrameMain* StartFieldbus(uint16_t cs, FakeTickClock& clock) {
-    AfeInstallPowerSequences();
     TAfeFrameMain* f = StartLinked();
     if (!f) return nullptr;
     Source(cs);
@@ -780,7 +778,6 @@ TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfePowersOnFromItsForcedPowerIn
   sim_.SetRemoteAccept(true);
   sim_.SetImageU16(94, 1);             // Modbus control
   sim_.SetImageU16(2154 + 2 * 3, 1);   // I.3 "Power On"
-  AfeInstallPowerSequences();
   TAfeFrameMain* f = ConnectSim();
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 1; }));

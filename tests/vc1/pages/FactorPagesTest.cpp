@@ -155,10 +155,8 @@ TEST_F(FactorPagesTest, LiveWindowRefusesWhileTheDriveIsEnabled) {
   Calculate(page);
   ASSERT_EQ(boxes->Count(), 1);
   EXPECT_EQ(boxes->Last().Text, L"Disable the drive before sending the factors!");
-  // Before the pump: a page refresh queued while the window was open would
-  // bring the fake drive's values into the image.
-  EXPECT_EQ(Fields(0, kCan), std::vector<uint32_t>(6, 7u));
   EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(Fields(0, kCan), std::vector<uint32_t>(6, 7u));
 }
 
 TEST_F(FactorPagesTest, ALinkLostDuringTheWaitSaysTheFactorsMayNotBeStored) {

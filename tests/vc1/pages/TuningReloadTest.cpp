@@ -16,6 +16,7 @@ class TuningReload : public Vc1PageTest {
   void SetUp() override {
     Vc1PageTest::SetUp();
     OscSettingsDefaults();
+    OscPidInstall();
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     // The fake plays the link threads: the sender runs.
     _VC1.Link.LinkState.store(2);
@@ -23,6 +24,9 @@ class TuningReload : public Vc1PageTest {
   void TearDown() override {
     OscPidCloseWindow();
     _VC1.CurrentPageNode[0] = nullptr;
+    g_OscOpenTuningWindow = nullptr;
+    g_OscToolWindows = OscToolWindowHooks{};
+    DevHooks() = DevLineHooks{};
     Vc1PageTest::TearDown();
   }
 };

@@ -1,6 +1,5 @@
-// Shared set-up of the VC1 page tests: the program's start-up wiring (the
-// VC1 dictionaries over the global images among it; the dictionaries'
-// messages reach the recorder), the recording fake of the serial
+// Shared set-up of the VC1 page tests: the VC1 dictionaries over the global
+// images (as the program installs them), the recording fake of the serial
 // link (linked, compatible, image read), a hand-driven clock, English
 // texts, a shown form with a scroll box as the page host, recorded message
 // boxes. Every built VC1 page unit is listed in kUnits; each starts without
@@ -21,7 +20,6 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
-#include "tests/support_wiring/ProgramServices.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/factor/Vc1FactorPages.h"
@@ -151,10 +149,15 @@ class Vc1PageTest : public ::testing::Test {
     Settings.DeviceType = 0;
     Settings.Vc1Options = OPT_AUTOSAVE;
     memo::SetDecimalSeparator(L'.');
-    wiring_ = std::make_unique<testwiring::ProgramServices>();
+    Vc1InstallDictionaries();
     link = std::make_unique<Vc1FakeSerial>();
     clock = std::make_unique<FakeTickClock>(100000);
     boxes = std::make_unique<UiTest::MessageBoxRecorder>();
+    // The dictionaries' messages reach the recorder as the program shows them.
+    savedHook_ = g_MessageBoxHook;
+    g_MessageBoxHook = [](const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
+      return Application->MessageBox(text, caption, static_cast<int>(flags));
+    };
     _VxCm.CurrentViewIndex = 0;
     // Linked with a compatible firmware, power off, the drive commanding
     // itself (the fieldbus), Modbus control: edits and the refresh meet.
@@ -179,12 +182,12 @@ class Vc1PageTest : public ::testing::Test {
     }
     delete form;
     UiTest::ProcessMessages();
+    g_MessageBoxHook = savedHook_;
     boxes.reset();
     clock.reset();
     link.reset();
     memo::SetDecimalSeparator(0);
     Settings = savedSettings_;
-    wiring_.reset();
     GlobvarDone();
   }
 
@@ -230,7 +233,7 @@ class Vc1PageTest : public ::testing::Test {
 
  private:
   SettingsRecord savedSettings_{};
-  std::unique_ptr<testwiring::ProgramServices> wiring_;
+  decltype(g_MessageBoxHook) savedHook_ = nullptr;
 };
 
 // The fixture of one page unit: `unit`, its instance `Page(view)` and
