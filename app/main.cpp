@@ -1,47 +1,15 @@
-// Program entry: the command line, the global records, the message box of
-// the units without windows (the dictionary's "INDEX NOT EXIST" warning
-// among them), the product-line frames, the main form and the message loop.
+// Program entry: the command line, the global records, the program's
+// start-up wiring (app/wiring: the service records, the product-line frames,
+// the message box of the units without windows), the main form and the
+// message loop.
 #include <exception>
 
-#include "afe/files/AfeFileCommands.h"
-#include "afe/forms/AfeFormxLoad_data.h"
-#include "cam/Vc2camx.h"
-#include "afe/forms/AfeFormxTarFasi.h"
-#include "afe/forms/AfeServiceDialogs.h"
-#include "afe/main/AfeFrmMain.h"
-#include "afe/pages/AfePowerCommand.h"
+#include "app/wiring/ProgramWiring.h"
 #include "core/Globvar.h"
-#include "core/Messaggi.h"
 #include "core/PrcsVx.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
-#include "flash/forms/DevFormxFlashRX63T.h"
-#include "flash/forms/VC1FlashSH7047.h"
 #include "platform/ui/Vcl.h"
-#include "scope/Oscx/Oscx.h"
-#include "scope/OscxPid/Oscx_pid_set.h"
-#include "scope/OscxVc2/OscxVc2Frame.h"
-#include "scope/Oscx_load_dat/Oscx_load_dat.h"
-#include "scope/core/OscHooks.h"
-#include "scope/core/OscSignals.h"
-#include "vc1/diagram/Vc1BlockForm.h"
-#include "vc1/files/Vc1FileCommands.h"
-#include "vc1/files/Vc1load_data_drive.h"
-#include "vc1/files/Vc1monitor_i2t.h"
-#include "vc1/main/VC1FrmMain.h"
-#include "vc1/model/Vc1Dict.h"
-#include "vc1/model/Vc1Image.h"
-#include "vc1/tools/Vc1CogForms.h"
-#include "vc1/tools/Vc1ToolWindows.h"
-#include "vc1/tools/Vc1tar_pos_sensor.h"
-#include "vc1/tools/Vc1E2pForms.h"
-#include "vc1/tools/Vc1formx_azzera_enc.h"
-#include "vc2/commissioning/Vc2InstallCommissioning.h"
-#include "vc2/files/Form_DrvDizObj.h"
-#include "vc2/files/Vc2DataFiles.h"
-#include "vc2/files/Vc2E2pForms.h"
-#include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
-#include "vc2/main/VC2FrmMain.h"
 
 namespace {
 
@@ -56,10 +24,6 @@ UnicodeString JoinCommandLine(int argc, char** argv) {
   return text;
 }
 
-int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-  return Application->MessageBox(text, caption, static_cast<int>(flags));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,79 +34,8 @@ int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
     Application->MainFormOnTaskBar = true;
     Application->Title = L"FVS Configurator";
-    g_MessageBoxHook = &AppMessageBox;
-    // The oscilloscope's catalogues are sorted by the main form before the
-    // settings load; its defaults and link services are in place by then.
-    OscInstallHooks();
-    g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
-    RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
-    RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
-    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
-    // The VC2 frame's windows from the data-file units.
-    Vc2InstallParameterDictionary();
-    Vc2InstallFileServices();
-    Vc2InstallCommissioning();
-    // The cam editor, opened from the cam page, and the page's grid repaint
-    // after a cam send.
-    CamInstallEditor();
-    Vc2InstallCamPageServices();
-    // The AFE frame's windows built so far: the current-offset dialog is
-    // the one the VC2 line shows for the same alarm bit.
-    g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
-    g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
-    AfeInstallFileServices();
-    AfeInstallForms();
-    // The EEPROM checksum dialog, the PWM check and the I2t monitor.
-    AfeInstallServiceDialogs();
-    AfeInstallOfflineEditor();
-    // The power command the AFE frame runs under each bus source.
-    AfeInstallPowerSequences();
-    // The VC2/AFE firmware window and the link's firmware hooks.
-    DevInstallFlashWindow();
-    // The VC1 firmware window and the serial link's firmware hooks.
-    Vc1InstallFlashWindow();
-    // The VC1 image normaliser on the serial link, identity records, size tables.
-    Vc1InstallDriveImage();
-    // The VC1 dictionaries: write descriptors and routes of the serial link,
-    // address texts and edit style of the pages, the control-word sender.
-    Vc1InstallDictionaries();
-    // The oscilloscope window; captures open in the VC2 frame's viewer.
-    OscxInstallVc2FrameServices();
-    // Its regulator-tuning window.
-    OscPidInstall();
-    // The VC1 frame's windows that exist; the others say they are not
-    // available yet.
-    OscxInstallVc1FrameServices();
-    Vc1InstallFileServices();
-    // The VC1 offline drive editor, motor editor and their dialogs.
-    Vc1InstallOfflineEditors();
-    Vc1InstallI2tMonitor();
-    // The block window of the VC1 control diagrams.
-    g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
-    // The VC1 drive-error windows of the frame's Timer_ctrl.
-    Vc1InstallE2pForms();
-    // The cogging windows of the VC1 feedback page.
-    Vc1InstallCoggingForms();
-    // The zeroing windows of the VC1 feedback page and the frame's F6 dialog.
-    Vc1InstallPhasingForms();
-    // The VC1 terminal and positioning test, reached from the frame, the
-    // oscilloscope and the calibration windows.
-    Vc1InstallToolWindows();
-    // The VC1 position-sensor calibration of the frame's button and menu.
-    Vc1InstallPositionSensorTuning();
-    g_OscOpenCaptureViewer = [](const UnicodeString& path) {
-      _OscxVar.OscViewerFileName = path;
-      if (g_Vc2FrameServices.OpenScopeFile)
-        g_Vc2FrameServices.OpenScopeFile(path);
-      else
-        ShowFunctionNotAvailable();
-    };
-    g_OscShowTerminal = [] {
-      if (g_Vc2FrameServices.ShowTerminal)
-        g_Vc2FrameServices.ShowTerminal();
-      else
-        ShowFunctionNotAvailable();
-    };
+    // Every service record the frames and windows reach.
+    InstallProgramServices();
     Application->CreateForm(FormMain);
     Application->MainFormOnTaskBar = false;
     rc = Application->Run();

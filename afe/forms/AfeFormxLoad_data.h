@@ -54,6 +54,6 @@ void AfeSendOfflineData();
 // and page follow, the first-read work and the alarm log run again.
 void AfeOfflineSendDone();
 
-// Fills g_AfeFrameServices.ShowOfflineEditor. The program (app/main.cpp)
+// Fills g_AfeFrameServices.ShowOfflineEditor. The program (app/wiring)
 // and the tests call this one installation.
 void AfeInstallOfflineEditor();

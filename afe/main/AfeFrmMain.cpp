@@ -25,6 +25,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/forms/FormxMain.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Password.h"
@@ -1054,7 +1055,7 @@ void TAfeFrameMain::UpdateTemperatureHint() {
 // ---------------------------------------------------------------- service dialogs
 
 void TAfeFrameMain::Timer_ctrlTimer(TObject*) {
-  if (shutDown_) return;
+  if (shutDown_ || MainFrameSwitchPending(LINE_AFE)) return;
   if (DeveloperMode == 1) ShowFirmwareMismatch();
   if (shutDown_ || !Timer_ctrl->Enabled()) return;
   ShowEepromAlarmDialogs();

@@ -19,6 +19,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/FormxMain.h"
 #include "core/forms/PageSwitch.h"
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
@@ -248,7 +249,7 @@ void TAfeFrameMain::EnableLinkControls(bool idle) {
 // ---------------------------------------------------------------- Timer_com
 
 void TAfeFrameMain::Timer_comTimer(TObject*) {
-  if (shutDown_) return;
+  if (shutDown_ || MainFrameSwitchPending(LINE_AFE)) return;
   // Set only when the buttons moved: each set lays the bar out again.
   const int w = BitBtn_salva_dati_afe->Left() + BitBtn_salva_dati_afe->Width() + 1;
   if (w != g_toolbarWidthSet) {

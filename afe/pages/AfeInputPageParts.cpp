@@ -192,7 +192,13 @@ void TAfeInputPageFrame::ShowInputFunctionNames() {
 TColor TAfeInputPageFrame::FunctionItemColour(const TComboBox* combo, int code) const {
   const TColor grey = static_cast<TColor>(kAfeInputColourGrey);
   if (!combo->Enabled()) return grey;
-  const bool poweredOn = (_AFE._AfeApp.Status.Bytes[0] & 0x08) != 0;
+  uint8_t state;
+  {
+    // The USB link thread writes the status under this lock.
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    state = _AFE._AfeApp.Status.Bytes[0];
+  }
+  const bool poweredOn = (state & 0x08) != 0;
   const bool usable = ViewIndex == 1 || (LinkFlagTest(0, LF0_FW_COMPATIBLE) && !poweredOn);
   const bool offered = !Kind.rowFlagTest || (Kind.table[code].ValidityMask & 1) != 0;
   return usable && offered ? clBlack : grey;

@@ -185,6 +185,8 @@ TMenuItem* MakeItem(TFormMain* form, TMenuItem* parent, const wchar_t* name, TNo
 
 }  // namespace
 
+bool MainFrameSwitchPending(MainFrameLine line) { return LineOfDeviceType(Settings.DeviceType) != line; }
+
 MainFrameLine LineOfDeviceType(unsigned deviceType) {
   switch (deviceType) {
     case 0:
@@ -202,6 +204,8 @@ MainFrameLine LineOfDeviceType(unsigned deviceType) {
 void RegisterMainFrame(MainFrameLine line, MainFrameFactory factory) {
   if (line < LINE_COUNT) g_factories[line] = factory;
 }
+
+MainFrameFactory RegisteredMainFrame(MainFrameLine line) { return line < LINE_COUNT ? g_factories[line] : nullptr; }
 
 void TMainFrame::MenuFlashWrite() { ShowFlashForm(L""); }
 

@@ -5,7 +5,7 @@
 // AFE) deriving from TMainFrame; the main form creates, starts, asks and
 // destroys them only through this interface, so the core does not link the
 // line libraries. A line makes its frame known once at start-up, before the
-// main form is created (app/main.cpp):
+// main form is created (app/wiring):
 //   RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);   // TMainFrame* (TComponent* owner)
 // The factory creates the frame with the given owner (FormMain) and sets
 // the line's own instance pointer; the frame's destructor clears it.
@@ -28,11 +28,17 @@ class TMainFrame;
 enum MainFrameLine : unsigned { LINE_VC1 = 0, LINE_VC2 = 1, LINE_AFE = 2, LINE_COUNT = 3 };
 // The line of a DeviceType: 0 VC1, 1 and 2 VC2, 3 AFE; LINE_COUNT otherwise.
 MainFrameLine LineOfDeviceType(unsigned deviceType);
+// True while Settings.DeviceType names another line than `line`: its frame
+// waits for the main form's pending switch and its timers stay still (the
+// dictionaries and images already answer for the other line).
+bool MainFrameSwitchPending(MainFrameLine line);
 
 using MainFrameFactory = TMainFrame* (*)(TComponent* owner);
 // Makes a line's frame known (a null factory forgets it); a line without
 // a factory gets no frame.
 void RegisterMainFrame(MainFrameLine line, MainFrameFactory factory);
+// The factory a line has (null when none or for LINE_COUNT and beyond).
+MainFrameFactory RegisteredMainFrame(MainFrameLine line);
 
 // What the main form calls on a line's main frame. Everything but the
 // first four has a default that does nothing.

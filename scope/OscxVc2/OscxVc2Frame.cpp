@@ -39,6 +39,16 @@ void OscxInstallVc2FrameServices() {
 void OscxInstallVc1FrameServices() {
   g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
   g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
+  // The frame's "open oscilloscope file" button: the capture viewer, empty
+  // (the user opens a capture in it).
+  g_Vc1FrameServices.ShowScopeFile = [] {
+    _OscxVar.OscViewerFileName = L"";
+    OscxOpenCaptureViewer(L"");
+  };
+  // The catalogue of the drive model and the scales after an image, as on
+  // the VC2 line.
+  g_Vc1FrameServices.OscDriveModel = &OscxSelectDriveModel;
+  g_Vc1FrameServices.OscDriveDataRead = &OscxDriveDataRead;
   // The window's positioning-test and terminal buttons open the VC1
   // frame's windows on its line, once they are there.
   g_OscOpenVc1PositioningTest = [] {

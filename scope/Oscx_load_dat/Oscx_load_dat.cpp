@@ -164,11 +164,13 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
 
   for (int ch = 0; ch < 4; ++ch) {
     Panel_CH[ch] = NewPanel(this, ToolBar_due, 2 + ch * 168, 0, 166, 30);
-    SpeedButton_CH[ch] = NewToggle(Panel_CH[ch], 2, 40, L"CH" + std::to_wstring(ch + 1) + L" ", 10 + ch);
+    SpeedButton_CH[ch] = NewToggle(Panel_CH[ch], 2, 38, L"CH" + std::to_wstring(ch + 1) + L" ", 10 + ch);
     SpeedButton_CH[ch]->OnClick = [this, ch](TObject*) { SpeedButton_CHClick(ch); };
-    Panel_nome_CH[ch] = NewPanel(this, Panel_CH[ch], 44, 3, 80, 24);
-    Shape_color_CH[ch] = NewShape(this, Panel_CH[ch], 126, 8, 14, 14);
-    SpeedButton_color_CH[ch] = NewToggle(Panel_CH[ch], 142, 22, L"...", 0);
+    // The name panel holds the longest signal names of the catalogues
+    // ("Iq current meas.").
+    Panel_nome_CH[ch] = NewPanel(this, Panel_CH[ch], 42, 3, 84, 24);
+    Shape_color_CH[ch] = NewShape(this, Panel_CH[ch], 128, 8, 14, 14);
+    SpeedButton_color_CH[ch] = NewToggle(Panel_CH[ch], 144, 22, L"...", 0);
     SpeedButton_color_CH[ch]->OnClick = [this, ch](TObject*) { SpeedButton_color_CHClick(ch); };
   }
 

@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "flash/Vc1FlashLink.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/files/Vc1SendData.h"
@@ -157,6 +158,7 @@ void Vc1InstallFileServices() {
   s.SendDefaultData = &Vc1SendDefaultDataWindow;
   s.SendDriveData = &Vc1SendDriveDataWindow;
   s.SaveAllData = &Vc1ShowSaveAllData;
+  s.ShowCommunicationCheck = [] { Vc1ShowCommCheck(static_cast<int32_t>(kVc1CheckMaxMs), Vc1CommCheckCaption()); };
   Vc1InstallPrintCommands();
   g_Vc1PageWaitSendQueue = &Vc1WaitSendQueue;
 }

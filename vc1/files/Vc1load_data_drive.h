@@ -53,5 +53,5 @@ void Vc1OnFileDataSent();
 
 // Fills g_Vc1FrameServices.ShowOfflineDriveEditor and ShowMotorEditor (the
 // motor data editor, vc1/files/Vc1load_motor.h). The program
-// (app/main.cpp) and the tests call this one installation.
+// (app/wiring) and the tests call this one installation.
 void Vc1InstallOfflineEditors();

@@ -284,9 +284,13 @@ TVC1FrameMain::~TVC1FrameMain() {
     SerialClose();
   }
   if (Vc1PageTreeView(0) == TreeView_menu) Vc1SetPageTreeView(0, nullptr);
-  // The alarm window lives as long as the frame, also when the frame goes
-  // without its shut-down.
+  // The alarm window, the terminal and the I2t monitor live as long as the
+  // frame, also when the frame goes without its shut-down.
   Vc1FreeAlarmList();
+  if (!shutDown_) {
+    if (g_Vc1FrameServices.FreeTerminal) g_Vc1FrameServices.FreeTerminal();
+    if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
+  }
   Vc1Hooks().PortListChanged = nullptr;
   Vc1FlashFrame().connect = nullptr;
   Vc1FlashFrame().disconnect = nullptr;
@@ -344,6 +348,10 @@ void TVC1FrameMain::FrameStart() {
   _VC1.CurrentPageNode[0] = _VC1.CurrentPageNode[1] = nullptr;
   Vc1SetModelIdentity(Vc1DriveModel());
   Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(Settings.Vc1Options & OPT_MODEL_MASK));
+  // The oscilloscope works on the line's own channels and on the catalogue
+  // of its model, whichever line was shown before.
+  _OscxVar.LiveConfig = Settings.OscLineConfig[0];
+  ApplyOscilloscopeModel();
   Vc1SetPageTreeView(0, TreeView_menu);
   Vc1FillPageTree(TreeView_menu, Vc1RootPageList(), nullptr, 0);
   SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
@@ -427,8 +435,15 @@ void TVC1FrameMain::ApplyModel(TTreeView* tree) {
   const unsigned model = Vc1DriveModel();
   Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(model == 1 ? 0x08 : 0));
   Vc1SetModelIdentity(model);
+  ApplyOscilloscopeModel();
   Vc1ReloadCurrentPage();
   ShowProgramTitle();
+}
+
+void TVC1FrameMain::ApplyOscilloscopeModel() {
+  // The signal catalogue of the model, also in an open oscilloscope window.
+  if (g_Vc1FrameServices.OscDriveModel)
+    g_Vc1FrameServices.OscDriveModel(0, static_cast<uint8_t>(Settings.Vc1Options & OPT_MODEL_MASK));
 }
 
 void TVC1FrameMain::ModelFromProductCode() {
@@ -486,6 +501,8 @@ void TVC1FrameMain::FrameShutdown() {
   // The positioning test restores the drive while the link still runs.
   if (g_Vc1FrameServices.ClosePositioningTest) g_Vc1FrameServices.ClosePositioningTest();
   SerialClose();
+  // The line's oscilloscope channels are kept with the settings saved below.
+  Settings.OscLineConfig[0] = _OscxVar.LiveConfig;
   if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
   _VC1.CurrentPageNode[0] = nullptr;
   Vc1FreeAlarmList();

@@ -3,7 +3,8 @@
 // buttons), the page tree and page host, the status bar and the two 30 ms
 // timers that carry all live behaviour:
 //   Timer_com   follows the serial link (link-up, loss, image receipt,
-//               alarm blink, unsaved changes, the close hold);
+//               alarm blink, unsaved changes, the close hold) and opens
+//               the firmware check's communication-check window;
 //   Timer_ctrl  opens the modal windows the drive's state asks for (the
 //               drive-error windows, the incompatible-firmware dialog, the
 //               firmware window of a drive in its boot loader).
@@ -16,7 +17,7 @@
 // then parented and started (FrameStart = Setup). User-interface thread only.
 //
 // Windows of other units that the frame opens are reached through
-// g_Vc1FrameServices, which those units (or app/main.cpp) fill at start-up;
+// g_Vc1FrameServices, which those units (or app/wiring) fill at start-up;
 // an unset entry makes its command say the function is not available yet.
 #pragma once
 #include <cstdint>
@@ -52,10 +53,6 @@ struct Vc1FrameServices {
   void (*ShowEepromErrorWindow)() = nullptr;
   void (*CloseOffsetErrorWindow)() = nullptr;
   void (*CloseEepromErrorWindow)() = nullptr;
-  // Told each status line the frame writes into the alarm window's panel
-  // ("Drive OK", "ALLARME", "COM-Er", "COM-Off") with its colour; the
-  // window itself is the frame's own (Vc1AlarmList.h).
-  void (*AlarmPanel)(const UnicodeString& text, TColor colour) = nullptr;
   // Drive terminal: created and freed with the frame; its tick.
   void (*CreateTerminal)() = nullptr;
   void (*FreeTerminal)() = nullptr;
@@ -94,9 +91,15 @@ struct Vc1FrameServices {
   void (*FreeI2tMonitor)() = nullptr;
   // Its texts after a language change.
   void (*I2tMonitorTexts)() = nullptr;
-  // Oscilloscope window; the window of a stored capture (modal).
+  // Oscilloscope window; the window of a stored capture (modal, empty).
   void (*ShowOscilloscope)() = nullptr;
   void (*ShowScopeFile)() = nullptr;
+  // Oscilloscope: the frame's drive model was set (line, DriveModelBits):
+  // the signal catalogue of the model becomes current; the drive's whole
+  // image was read: the signal scales follow it. The VC2 frame's entries
+  // of the same name run the same code.
+  void (*OscDriveModel)(uint8_t deviceType, uint8_t modelBits) = nullptr;
+  void (*OscDriveDataRead)() = nullptr;
   // Positioning test (not modal) and the encoder-zeroing check (modal).
   void (*ShowPositioningTest)() = nullptr;
   void (*HidePositioningTest)() = nullptr;
@@ -106,8 +109,12 @@ struct Vc1FrameServices {
   void (*ShowEncoderZeroCheck)() = nullptr;
   void (*CloseOscilloscope)() = nullptr;
   // Closes every VC1 window that would stand in front of the
-  // incompatible-firmware dialog; true when any of them was open.
+  // incompatible-firmware dialog and frees the regulator-tuning window;
+  // true when any of them was open (the dialog waits for a later tick).
   bool (*CloseWindowsInTheWay)() = nullptr;
+  // The communication-check window of the firmware check, modal until the
+  // check found the drive or gave up (nothing when it is open already).
+  void (*ShowCommunicationCheck)() = nullptr;
   // Redraws the status bars of the open VC1 windows.
   void (*RedrawWindowStatusBars)() = nullptr;
   // The block window: the page of a control-diagram block, modal, for the
@@ -270,6 +277,8 @@ class TVC1FrameMain : public TMainFrameShell {
   int CanClose() { return FrameCanClose(); }
   void SetLanguageTexts(unsigned lang) { FrameLanguage(lang); }
   void ApplyModel(TTreeView* tree);
+  // The oscilloscope's signal catalogue for the selected model.
+  void ApplyOscilloscopeModel();
   void ModelFromProductCode();
   // 0 cancel, 2 go on.
   int AskSaveData();

@@ -4,7 +4,7 @@
 //
 // The pages sit below the main frame's library and the windows in units of
 // their own, so neither links the other: the windows' units (or
-// app/main.cpp) fill the record at start-up, and fill nothing they have not
+// app/wiring) fill the record at start-up, and fill nothing they have not
 // built. An opener left unset tells the user the function is not available
 // yet, never does nothing. The record is header-only so that the page
 // library, which cannot link the frame's, reaches it. User-interface

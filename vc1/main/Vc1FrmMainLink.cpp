@@ -166,11 +166,19 @@ TVC1FrameMain::Snapshot TVC1FrameMain::TakeSnapshot() const {
 }
 
 void TVC1FrameMain::Timer_comTimer(TObject*) {
+  if (MainFrameSwitchPending(LINE_VC1)) return;
   Timer_com->Enabled = false;
   Tick();
   if (g_Vc1FrameServices.TerminalTick) g_Vc1FrameServices.TerminalTick();
   SerialRefreshComPorts();
   if (!ThreadRuns() || !(Flags0() & VC1_LF0_LINKED)) CloseDriveErrorWindows();
+  // The firmware check looks for the drive: its waiting window, modal
+  // (this timer stays off meanwhile) and once at a time.
+  uint32_t waited = 0;
+  if (Vc1FlashCheckWaiting(waited) && g_Vc1FrameServices.ShowCommunicationCheck) {
+    g_Vc1FrameServices.ShowCommunicationCheck();
+    if (VC1FrameMain != this) return;
+  }
   if (shutDown_) return;
   Timer_com->Enabled = true;
   // Last: ending the close hold may close the program and free this frame.
@@ -202,8 +210,8 @@ void TVC1FrameMain::RedrawCell(uint16_t cell) {
 void TVC1FrameMain::SetAlarmPanel(const UnicodeString& text, TColor colour) {
   AlarmPanelText = text;
   AlarmPanelColour = colour;
+  // The alarm window is the frame's own (Vc1AlarmList.h).
   Vc1AlarmListPanel(text, colour);
-  if (g_Vc1FrameServices.AlarmPanel) g_Vc1FrameServices.AlarmPanel(text, colour);
 }
 
 void TVC1FrameMain::CloseDriveErrorWindows() {
@@ -333,6 +341,8 @@ void TVC1FrameMain::ImageReceived(const Snapshot& s) {
   Set1(VC1_LF1_READ_LISTS);
   editState_ = static_cast<uint8_t>(0x01 | ((s.status.Flags & VC1_ST_TEST_MODE) ? 0x02 : 0));
   UpdateDataButtons(editState_);
+  // The oscilloscope's speed and position scales follow the drive's data.
+  if (g_Vc1FrameServices.OscDriveDataRead) g_Vc1FrameServices.OscDriveDataRead();
   RedrawBar();
   RedrawOtherBars();
 }
@@ -428,6 +438,7 @@ void TVC1FrameMain::RefreshFlashMode(const Snapshot& s) {
 
 // ================================================================== Timer_ctrl
 void TVC1FrameMain::Timer_ctrlTimer(TObject*) {
+  if (MainFrameSwitchPending(LINE_VC1)) return;
   CheckDriveErrors();
   if (VC1FrameMain != this || shutDown_) return;
   CheckBootLoader();

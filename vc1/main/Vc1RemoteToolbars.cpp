@@ -398,10 +398,11 @@ void TVC1FrameMain::UpdateRemoteButtons(bool compatible) {
 bool Vc1CloseToolWindows() {
   Vc1HideAlarmList();
   if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
-  bool open = false;
+  // The windows' own service ends the modal ones before it frees the
+  // oscilloscope a modal one may have been opened from.
+  if (g_Vc1FrameServices.CloseWindowsInTheWay) return g_Vc1FrameServices.CloseWindowsInTheWay();
   if (g_Vc1FrameServices.CloseOscilloscope) g_Vc1FrameServices.CloseOscilloscope();
-  if (g_Vc1FrameServices.CloseWindowsInTheWay) open = g_Vc1FrameServices.CloseWindowsInTheWay();
-  return open;
+  return false;
 }
 
 void Vc1PrepareImageSend() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/DevCaption.h"
 #include "core/DevUserDict.h"
@@ -21,9 +22,20 @@ void Warn(const wchar_t* text) { CoreMessageBox(text, LangText(TXT_ATTENZIONE), 
 // The dictionaries in use: a user's merge when one was accepted.
 const Vc1DictTable* TableOf(uint8_t number) { return number < 3 ? &Vc1DictionaryInUse(number) : nullptr; }
 
+// The link's receive thread writes the live image under its lock; the
+// offline image is the user-interface thread's own.
 uint16_t ControlTypeOfView(int view) {
-  if (view != 0 && view != 1) return 0xFFFF;
-  return Vc1ControlType(_VC1.DriveImage[view]);
+  if (view == 1) return Vc1ControlType(_VC1.DriveImage[1]);
+  if (view != 0) return 0xFFFF;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  return Vc1ControlType(_VC1.DriveImage[0]);
+}
+
+bool LinearMotorOfView(int view) {
+  if (view == 1) return Vc1MotorType(_VC1.DriveImage[1]) == 1;
+  if (view != 0) return false;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  return Vc1MotorType(_VC1.DriveImage[0]) == 1;
 }
 
 bool KeyOnWire(const Vc1VarDescriptor& d) { return d.src == kKeyGiven || d.src == kKeyUser; }
@@ -198,7 +210,12 @@ bool Vc1BuildVarDescriptor(const void* address, VarWriteDescriptor& desc) {
   desc.bytes[1] = static_cast<uint8_t>(d->index >> 8);
   desc.bytes[2] = d->sub;
   desc.bytes[3] = static_cast<uint8_t>((number & 7) | (size & 7) << 3 | (pair ? 0x40 : 0));
-  std::memcpy(desc.bytes + 4, value, bytes);
+  if (Vc1PlaceIsImage(d->place)) {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    std::memcpy(desc.bytes + 4, value, bytes);
+  } else {
+    std::memcpy(desc.bytes + 4, value, bytes);
+  }
   return true;
 }
 
@@ -251,7 +268,7 @@ std::wstring Vc1BusAddressText(const void* address, int view) {
   if (!d) return L"";
   std::wstring t = Prefix(*d, ControlTypeOfView(view), true);
   if (d->names) t += d->names[UiLang()];
-  const bool linear = (view == 0 || view == 1) && Vc1MotorType(_VC1.DriveImage[view]) == 1;
+  const bool linear = LinearMotorOfView(view);
   const wchar_t* unit = linear && d->unit2 ? d->unit2 : d->unit;
   if (unit) t += std::wstring(L" [") + unit + L"]";
   return t;

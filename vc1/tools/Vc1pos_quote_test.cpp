@@ -19,6 +19,7 @@
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
+#include "vc2/main/logic/Vc2BusControl.h"
 
 TVC1Form_pos_quote_test* VC1Form_pos_quote_test = nullptr;
 
@@ -154,7 +155,7 @@ bool Vc1PosTestCellEditable(int col, int row, uint16_t flags) {
 
 UnicodeString Vc1PosTestCellText(int col, int row, const int32_t* table, uint16_t flags, bool linear) {
   if (row == 0)
-    return PosTestHeadingText(col, linear, L"Counts",
+    return PosTestHeadingText(col, linear, Vc2CountsUnit(),
                               (flags & 0x10) ? PosTestFifthColumn::Time : PosTestFifthColumn::Jerk);
   if (col == 0) return std::to_wstring(row);
   if (col > 5) return L"";
@@ -642,11 +643,10 @@ void TVC1Form_pos_quote_test::StringGrid_pos_datiClick(TObject*) {
 
 void TVC1Form_pos_quote_test::PosTestLayoutGridColumns() {
   TStringGrid* g = StringGrid_pos_dati;
-  const int cols = (Img.Get<uint16_t>(kOffFlags) & 0x20) ? 5 : 6;
-  g->ColCount = cols;
-  const int w = std::max((g->Width() - g->ColWidths[0] - 30) / (cols - 1), 20);
-  for (int c = 1; c < cols; ++c) g->ColWidths[c] = w;
-  g->Invalidate();
+  const uint16_t flags = Img.Get<uint16_t>(kOffFlags);
+  g->ColCount = (flags & 0x20) ? 5 : 6;
+  // Every heading shows whole, as in the VC2 line's window.
+  PosTestFitColumns(this, g, [this, flags](int c) { return Vc1PosTestCellText(c, 0, nullptr, flags, linear_); });
   PosTestPlaceCellEditor(1, 1);
 }
 
@@ -725,13 +725,13 @@ void TVC1Form_pos_quote_test::PosTestSetLanguageTexts() {
   GroupBox_pos_set->Caption = Tx(kPosTxtPosSetting);
   Panel_Impulsi_giro_Normalizzati->Caption = Tx(kPosTxtCountsPerRev);
   Panel_Impulsi_giro_Normalizzati->Visible = !linear_;
-  const UnicodeString posUnit = linear_ ? UnicodeString(L" [mm]") : UnicodeString(L" [Counts]");
+  const UnicodeString posUnit = linear_ ? UnicodeString(L" [mm]") : UnicodeString(L" [") + Vc2CountsUnit() + L"]";
   FlowPanel_dpos_fly->Caption = UnicodeString(Tx(kTxtThreshold)) + posUnit;
   FlowPanel_error_max->Caption = UnicodeString(Tx(kPosTxtPosError)) + posUnit;
   FlowPanel_pos_jog_rif->Caption = UnicodeString(Tx(kTxtSpeed)) + (linear_ ? L" [mm/s]" : L" [rpm]");
   FlowPanel_pos_jog_acc->Caption = UnicodeString(Tx(kPosTxtAccel)) + (linear_ ? L" [mm/s²]" : L" [rpm/s]");
   FlowPanel_pos_jog_dec->Caption = UnicodeString(Tx(kPosTxtDecel)) + (linear_ ? L" [mm/s²]" : L" [rpm/s]");
-  Panel_pos_unit_mis->Caption = linear_ ? L"mm" : L"Counts";
+  Panel_pos_unit_mis->Caption = linear_ ? UnicodeString(L"mm") : UnicodeString(Vc2CountsUnit());
   Panel_vel_unit_mis->Caption = linear_ ? L"mm/s" : L"rpm";
   GroupBoxmonitor_dati->Caption = Tx(kPosTxtMonitor);
 }

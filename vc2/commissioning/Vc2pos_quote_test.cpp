@@ -628,31 +628,8 @@ void TVC2Form_pos_quote_test::StringGrid_pos_datiClick(TObject*) {
 }
 
 void TVC2Form_pos_quote_test::FitColumns() {
-  TStringGrid* g = StringGrid_pos_dati;
-  // Every heading shows whole ("Posizione[Counts]" is wider than a quarter
-  // of the default window): each column takes its heading's width and an
-  // even share of what is left; when the headings need more room than the
-  // grid has, the window grows, within the screen.
-  TFont heading;
-  heading.Name = L"Arial";
-  heading.Size = 9;
-  heading.Style = TFontStyles() << fsBold;
-  const int cols = g->ColCount() - 1;
-  std::vector<int> need(static_cast<size_t>(std::max(cols, 0)), 20);
-  int total = 0;
-  for (int c = 1; c <= cols; ++c) {
-    int& n = need[static_cast<size_t>(c - 1)];
-    n = std::max(n, ScreenTextWidth(heading, PosTestCellText(c, 0, nullptr, Linear())) + 6);
-    total += n;
-  }
-  int room = g->Width() - g->ColWidths[0] - 30;
-  if (room < total && Screen) {
-    Width = std::min(Width() + total - room, std::max(Width(), Screen->Width()));
-    room = g->Width() - g->ColWidths[0] - 30;
-  }
-  const int share = cols > 0 ? std::max(0, room - total) / cols : 0;
-  for (int c = 1; c <= cols; ++c) g->ColWidths[c] = need[static_cast<size_t>(c - 1)] + share;
-  g->Invalidate();
+  // Every heading shows whole.
+  PosTestFitColumns(this, StringGrid_pos_dati, [this](int c) { return PosTestCellText(c, 0, nullptr, Linear()); });
   PlaceCellEditor(1, 1);
 }
 

@@ -13,6 +13,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/forms/FormxMain.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
@@ -237,7 +238,7 @@ void Vc2RepaintAllStatusBars() {
 // ---------------------------------------------------------------- timers
 
 void TVC2FrameMain::Timer_comTimer(TObject*) {
-  if (shutDown_) return;
+  if (shutDown_ || MainFrameSwitchPending(LINE_VC2)) return;
   ComTick();
   if (g_Vc2FrameServices.TerminalTick) g_Vc2FrameServices.TerminalTick();
   // Developer mode: follow the firmware file and show its state.
@@ -287,7 +288,7 @@ void TVC2FrameMain::ComTick() {
 }
 
 void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
-  if (shutDown_) return;
+  if (shutDown_ || MainFrameSwitchPending(LINE_VC2)) return;
   // A firmware file that does not fit the drive (developer mode only).
   FirmwareMismatchReport fit;
   if (Vc2FrameState.DebugUsb && !FlashRxShowing() && g_MainFormServices.TakeFirmwareMismatch &&

@@ -8,26 +8,14 @@
 #include <cstring>
 #include <memory>
 
-#include "afe/files/AfeFileCommands.h"
-#include "afe/forms/AfeFormxTarFasi.h"
-#include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
+#include "app/wiring/ProgramWiring.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
-#include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/ui/Vcl.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
-#include "vc2/files/Vc2E2pForms.h"
-
-namespace {
-
-int HarnessMessageBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-  return Application->MessageBox(text, caption, static_cast<int>(flags));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   uint32_t alarm = 0;
@@ -57,14 +45,8 @@ int main(int argc, char** argv) {
     }
     Application->Initialize(argc, argv);
     Application->Title = L"AFE harness";
-    g_MessageBoxHook = &HarnessMessageBox;
-    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
-    g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
-    g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
-    AfeInstallFileServices();
-    AfeInstallForms();
-    AfeInstallServiceDialogs();
-    DevInstallFlashWindow();
+    // The program's own start-up wiring.
+    InstallProgramServices();
     Application->CreateForm(FormMain);
     // The line switch, as the selector does it.
     Settings.DeviceType = 3;

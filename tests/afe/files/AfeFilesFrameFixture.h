@@ -1,7 +1,7 @@
 // The main form switched to the AFE line by its own line switch, the AFE
-// windows installed as the program installs them (AfeInstallFileServices),
-// and the simulated AFE plugged into the USB layer and connected with the
-// frame's connect button.
+// windows as the program's start-up wiring installs them, and the simulated
+// AFE plugged into the USB layer and connected with the frame's connect
+// button. The units without windows speak into the test's message log.
 #pragma once
 #include <functional>
 #include <string>
@@ -26,16 +26,10 @@ class AfeFilesFrameTest : public AfeUsbFrameTestWaiting<15000> {
  protected:
   void SetUp() override {
     AfeUsbFrameTestWaiting::SetUp();
-    g_AfeFrameServices = AfeFrameServices{};
-    AfeInstallFileServices();
     InstallCoreMessageLog();
     CoreMessages().clear();
   }
-  void TakeBackHooks() override {
-    g_AfeFrameServices = AfeFrameServices{};
-    g_MessageBoxHook = nullptr;
-    Vc2TransferStallMs = 15000;
-  }
+  void TakeBackHooks() override { Vc2TransferStallMs = 15000; }
 
   // The send window's text area, as one string.
   static std::wstring DialogText(TAfeFormSend_dat* w) { return std::wstring(w->RichEdit_dialog->Text()); }

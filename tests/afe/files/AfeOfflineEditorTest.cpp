@@ -1,7 +1,7 @@
 // The AFE offline data editor opened the program's way (the AFE frame's
 // "defaults" and file-open tool buttons, the frame reached through the
-// main form's line switch, the windows installed as app/main.cpp installs
-// them): its own page tree over image 1, the modification mark of the
+// main form's line switch, the windows as the program's start-up wiring
+// installs them): its own page tree over image 1, the modification mark of the
 // 20 ms check after an edit on a view-1 page, the save question whose
 // cancelled name keeps the data unsaved, defaults that forget the file,
 // print without a print list, and the send into the simulated AFE with the
@@ -59,8 +59,6 @@ class AfeOfflineEditorTest : public AfeFilesFrameTest {
  protected:
   void SetUp() override {
     AfeFilesFrameTest::SetUp();
-    AfeInstallServiceDialogs();
-    AfeInstallOfflineEditor();
     Answers().clear();
     g_MessageBoxHook = &AnswerBox;
     AnswerDialogsFrom(names, dialogs);

@@ -25,11 +25,6 @@ namespace {
 
 class AfeGridPhaseUsb : public AfeUsbFrameTestWaiting<20000> {
  protected:
-  void SetUp() override {
-    AfeUsbFrameTestWaiting::SetUp();
-    AfeInstallForms();
-  }
-  void TakeBackHooks() override { g_AfeFrameServices.ShowGridPhase = nullptr; }
 
   // Clicks the frame's button; `body` runs in the open window, whose own
   // timer keeps ticking while the test pumps the modal loop's events.

@@ -24,7 +24,6 @@ class AfeGridPhaseTest : public AfePageTest {
  protected:
   void SetUp() override {
     AfePageTest::SetUp();
-    AfeInstallForms();
     // Link up, drive stopped: the frame opens its data buttons.
     AfeFrameMain->UpdateDataButtons(0x09);
     UiTest::ProcessMessages();

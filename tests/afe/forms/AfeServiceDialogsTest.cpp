@@ -28,7 +28,6 @@ class AfeI2tMonitorTest : public AfePageTest {
  protected:
   void SetUp() override {
     AfePageTest::SetUp();
-    AfeInstallServiceDialogs();
     link->SetFwCompatible(true);
     ASSERT_TRUE(FormMain->Menu_Monitor->Visible());
     UiTest::ClickMenu(FormMain->Menu_MonitorI2t);
@@ -39,7 +38,6 @@ class AfeI2tMonitorTest : public AfePageTest {
     link->Clear();
   }
   void TearDown() override {
-    g_AfeFrameServices = AfeFrameServices{};
     AfeFreeI2tMonitor();
     AfePageTest::TearDown();
   }
@@ -117,14 +115,6 @@ TEST_F(AfeI2tMonitorTest, QueuesBlockTwoOnlyWhileVisibleAndFewerThanTenQueued) {
 class AfePwmCheckTest : public AfePageTest {
  protected:
   const wchar_t* CommandLine() const override { return L""; }
-  void SetUp() override {
-    AfePageTest::SetUp();
-    AfeInstallServiceDialogs();
-  }
-  void TearDown() override {
-    g_AfeFrameServices = AfeFrameServices{};
-    AfePageTest::TearDown();
-  }
 };
 
 TEST_F(AfePwmCheckTest, AtOrBelowTheNominalFrequencyTheDataGoWithTheirOwn) {

@@ -58,7 +58,6 @@ class AfeServiceDialogsUsb : public AfeFilesFrameTest {
  protected:
   void SetUp() override {
     AfeFilesFrameTest::SetUp();
-    AfeInstallServiceDialogs();
     g_MessageBoxHook = &AnswerBox;
     Answers().clear();
     Asked().clear();

@@ -51,10 +51,8 @@ class AfeControlTimerTest : public AfeFrameTest {
  protected:
   void SetUp() override {
     AfeFrameTest::SetUp();
-    UsbCycleHost() = UsbCycleHooks{};
     UsbClearDeviceLost();
     InstallCoreMessageLog();
-    g_AfeFrameServices = AfeFrameServices{};
     Offset() = DialogLog{};
     Checksum() = DialogLog{};
     _VxCm.CommandLine = L"";
@@ -66,8 +64,6 @@ class AfeControlTimerTest : public AfeFrameTest {
       DevUsbDisconnect();
       DevLinkStop();
     }
-    g_AfeFrameServices = AfeFrameServices{};
-    g_MessageBoxHook = nullptr;
     AfeFrameTest::TearDown();
   }
 
@@ -98,6 +94,7 @@ class AfeControlTimerTest : public AfeFrameTest {
 };
 
 TEST_F(AfeControlTimerTest, EepromBitWithoutItsDialogSaysNotAvailable) {
+  g_AfeFrameServices.ShowEepromDialog = nullptr;  // a dialog not built
   sim_.SetAlarmWord(0x01);
   ASSERT_TRUE(StartConnected());
   EXPECT_TRUE(WaitUntil([] {

@@ -26,7 +26,6 @@ class AfeFrameStartTest : public AfeFrameTest {
   void SetUp() override {
     AfeFrameTest::SetUp();
     InstallCoreMessageLog();
-    g_AfeFrameServices = AfeFrameServices{};
   }
   void TearDown() override {
     if (AfeFrameMain) AfeFrameMain->Shutdown();
@@ -35,8 +34,6 @@ class AfeFrameStartTest : public AfeFrameTest {
     DrvLink().LinkFlags[0].store(0);
     DrvLink().LinkFlags[1].store(0);
     AfeMainFrameFlags() = 0;
-    g_AfeFrameServices = AfeFrameServices{};
-    g_MessageBoxHook = nullptr;
     AfeFrameTest::TearDown();
   }
   static std::size_t NotAvailableCount() {
@@ -182,9 +179,13 @@ TEST_F(AfeFrameStartTest, CloseAsksOnlyForModifiedDataOfAnAnsweringDriveWithoutA
   }
 }
 
+// The frame starts with the program's wiring; its record is emptied for
+// the walk only.
 TEST_F(AfeFrameStartTest, CommandsOfWindowsNotBuiltSayNotAvailableAndInstalledOnesRun) {
   TAfeFrameMain* f = StartAfe();
   ASSERT_NE(f, nullptr);
+  const AfeFrameServices program = g_AfeFrameServices;
+  g_AfeFrameServices = AfeFrameServices{};
   TBitBtn* const buttons[] = {f->BitBtn_print,         f->BitBtn_preview,        f->BitBtn_carica_default,
                               f->BitBtn_invia,         f->BitBtn_tar_fasi,       f->BitBtn_open_dati_afe_def,
                               f->BitBtn_load_dati_afe, f->BitBtn_salva_dati_afe, f->BitBtn_oscx,
@@ -214,6 +215,7 @@ TEST_F(AfeFrameStartTest, CommandsOfWindowsNotBuiltSayNotAvailableAndInstalledOn
   f->BitBtn_print->Click();
   EXPECT_EQ(preview, 0);
   EXPECT_EQ(NotAvailableCount(), 0u);
+  g_AfeFrameServices = program;
 }
 
 TEST_F(AfeFrameStartTest, SaveStateCellShowsAutoSaveOrTheModification) {

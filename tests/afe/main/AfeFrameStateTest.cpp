@@ -40,14 +40,11 @@ class AfeFrameStateTest : public AfeFrameTest {
  protected:
   void SetUp() override {
     AfeFrameTest::SetUp();
-    UsbCycleHost() = UsbCycleHooks{};
     UsbClearDeviceLost();
-    g_AfeFrameServices = AfeFrameServices{};
   }
   void TearDown() override {
     if (AfeFrameMain) AfeFrameMain->Shutdown();
     UiTest::ProcessMessages();
-    g_AfeFrameServices = AfeFrameServices{};
     AfeFrameTest::TearDown();
   }
   // Connected with the frame's button, in normal communication.

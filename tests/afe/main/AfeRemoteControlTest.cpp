@@ -75,10 +75,7 @@ class AfeRemoteControlTest : public AfeFrameTest {
  protected:
   void SetUp() override {
     AfeFrameTest::SetUp();
-    UsbCycleHost() = UsbCycleHooks{};
     UsbClearDeviceLost();
-    g_AfeFrameServices = AfeFrameServices{};
-    g_AfePowerSequences = AfePowerSequenceTable{};
   }
   void TearDown() override {
     DrvClearQueue();
@@ -88,8 +85,6 @@ class AfeRemoteControlTest : public AfeFrameTest {
       DevUsbDisconnect();
       DevLinkStop();
     }
-    g_AfeFrameServices = AfeFrameServices{};
-    g_AfePowerSequences = AfePowerSequenceTable{};
     _VxCm.VirtualInputWord = 0;
     _VxCm.CommandLine = L"";
     AfeFrameTest::TearDown();
@@ -562,7 +557,6 @@ class AfePowerCommandTest : public AfeRemoteControlTest {
   // remote button down and the power command installed as the program
   // installs it.
   TAfeFrameMain* StartModbus(const std::vector<uint16_t>& functions, FakeTickClock& clock) {
-    AfeInstallPowerSequences();
     TAfeFrameMain* f = StartLinked();
     if (!f) return nullptr;
     Source(1);
@@ -710,7 +704,6 @@ TEST_F(AfePowerCommandTest, TheResetPulseEndsAfterMoreThan800Ms) {
 class AfeFieldbusPowerCommandTest : public AfePowerCommandTest {
  protected:
   TAfeFrameMain* StartFieldbus(uint16_t cs, FakeTickClock& clock) {
-    AfeInstallPowerSequences();
     TAfeFrameMain* f = StartLinked();
     if (!f) return nullptr;
     Source(cs);
@@ -813,7 +806,6 @@ TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfePowersOnFromItsForcedPowerIn
   sim_.SetRemoteAccept(true);
   sim_.SetImageU16(94, 1);             // Modbus control
   sim_.SetImageU16(2154 + 2 * 3, 1);   // I.3 "Power On"
-  AfeInstallPowerSequences();
   TAfeFrameMain* f = ConnectSim();
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 1; }));

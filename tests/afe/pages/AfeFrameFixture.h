@@ -1,6 +1,7 @@
 // The main form switched to the AFE line as the program does (the line
-// switch with DeviceType 3), with recording frames standing in for the
-// VC1 and VC2 lines; helpers to read the AFE frame's page tree.
+// switch with DeviceType 3) after the program's start-up wiring, with
+// recording frames standing in for the VC1 and VC2 lines; helpers to read
+// the AFE frame's page tree.
 #pragma once
 #include <cstring>
 #include <string>

@@ -22,7 +22,6 @@ class AfeUsbFrameTestWaiting : public AfeFrameTest {
  protected:
   void SetUp() override {
     AfeFrameTest::SetUp();
-    UsbCycleHost() = UsbCycleHooks{};
     UsbClearDeviceLost();
   }
   void TearDown() override {

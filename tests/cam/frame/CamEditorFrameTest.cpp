@@ -28,11 +28,6 @@ constexpr uint32_t kCams = 3260;
 
 class CamEditorFrameTest : public Vc2FieldbusFrameTest {
  protected:
-  void SetUp() override {
-    Vc2FieldbusFrameTest::SetUp();
-    CamInstallEditor();
-    Vc2InstallCamPageServices();
-  }
   void TearDown() override {
     Vc2TransferStallMs = 15000;
     Vc2FieldbusFrameTest::TearDown();
@@ -516,15 +511,7 @@ TEST_F(CamEditorFrameTest, TheCurveTabFillsTheRangeByTheChosenLaw) {
   });
 }
 
-class CamEditorOfflineTest : public Vc2FrameTest {
- protected:
-  void SetUp() override {
-    Vc2FrameTest::SetUp();
-    Vc2InstallFileServices();
-    CamInstallEditor();
-    Vc2InstallCamPageServices();
-  }
-};
+class CamEditorOfflineTest : public Vc2FrameTest {};
 
 TEST_F(CamEditorOfflineTest, OnTheOfflineDataEditsMarkTheWindowAndGoIntoItsImageAtClose) {
   Start(1, 1);

@@ -27,7 +27,6 @@ class DeveloperSwitchTest : public Vc2FrameTest {
  protected:
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    DevInstallFlashWindow();
     mot_ = home_ + L"/app.mot";
     cdx_ = home_ + L"/app.cdx";
     DeleteFileW(cdx_);
@@ -50,8 +49,6 @@ class DeveloperSwitchTest : public Vc2FrameTest {
   }
   void TearDown() override {
     UiTest::SetDialogHook({});
-    g_MainFormServices = MainFormServices{};
-    DevFlashFrame() = DevFlashFrameHost{};
     DeleteFileW(FirmwareKeyFilePath());
     DeleteFileW(mot_);
     DeleteFileW(cdx_);

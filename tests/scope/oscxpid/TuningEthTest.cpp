@@ -4,6 +4,7 @@
 #include "platform/ui/UiTest.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
+#include "tests/support_wiring/ProgramServices.h"
 #include "tests/links/eth/EthFixture.h"
 #include "tests/scope/oscxpid/TuningClose.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -12,12 +13,13 @@ namespace {
 
 class TuningEth : public EthTest {
  protected:
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
   void SetUp() override {
     EthTest::SetUp();
     UiTest::EnsureApplication();
     boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
     OscSettingsDefaults();
-    OscPidInstall();
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     ASSERT_TRUE(sim_.StartEthernet());
     EthPointLinkAtLoopbackDrive(sim_.DiscoveryPort(), sim_.DataPort(),
                                 sim_.Drive().BroadcastListening(sim_.DiscoveryPort()));
@@ -31,9 +33,7 @@ class TuningEth : public EthTest {
   }
   void TearDown() override {
     OscPidCloseWindow();
-    g_OscOpenTuningWindow = nullptr;
-    g_OscToolWindows = OscToolWindowHooks{};
-    DevHooks() = DevLineHooks{};
+    wiring_.reset();
     boxes_.reset();
     EthTest::TearDown();
   }

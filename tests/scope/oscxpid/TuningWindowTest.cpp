@@ -9,6 +9,7 @@
 #include "links/Debugx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
+#include "tests/support_wiring/ProgramServices.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
 #include "tests/links/usb/UsbFixture.h"
@@ -26,10 +27,11 @@ using Bytes = std::vector<uint8_t>;
 
 class TuningTest : public PageTest {
  protected:
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
   void SetUp() override {
     PageTest::SetUp();
     OscSettingsDefaults();
-    OscPidInstall();
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     Settings.UiLanguage = 0;
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     _OscxVar.LiveConfig.Channel[0].SignalIndex = 7;  // the user's own set-up
@@ -40,9 +42,7 @@ class TuningTest : public PageTest {
     EXPECT_EQ(Form_Oscx_PID, nullptr);
     Vc2frm_pid_cor::Unit().PageDestroy(0);
     _VC2.CurrentPageNode[0] = nullptr;
-    g_OscOpenTuningWindow = nullptr;
-    g_OscToolWindows = OscToolWindowHooks{};
-    DevHooks() = DevLineHooks{};
+    wiring_.reset();
     PageTest::TearDown();
   }
   TForm_Oscx_PID* Open() {
@@ -263,12 +263,13 @@ TEST_F(TuningTest, ClosingWithoutAnActiveGeneratorOnlyHides) {
 
 class TuningUsb : public UsbTest {
  protected:
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
   void SetUp() override {
     UsbTest::SetUp();
     UiTest::EnsureApplication();
     boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
     OscSettingsDefaults();
-    OscPidInstall();
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     Start(1);
     ASSERT_TRUE(sim_.StartUsb());
     UsbListPrepare(&combo_);
@@ -276,9 +277,7 @@ class TuningUsb : public UsbTest {
   }
   void TearDown() override {
     OscPidCloseWindow();
-    g_OscOpenTuningWindow = nullptr;
-    g_OscToolWindows = OscToolWindowHooks{};
-    DevHooks() = DevLineHooks{};
+    wiring_.reset();
     boxes_.reset();
     UsbTest::TearDown();
   }
@@ -300,11 +299,12 @@ namespace {
 
 class TuningFromScope : public scopetest::ScopeTest {
  protected:
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
   void SetUp() override {
     ScopeTest::SetUp();
     UiTest::EnsureApplication();
     OscSettingsDefaults();
-    OscPidInstall();
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     OscDefaultFftConfig(&_OscxVar.LiveFft);
     LinkRecords& l = DrvLink();
@@ -315,9 +315,7 @@ class TuningFromScope : public scopetest::ScopeTest {
   void TearDown() override {
     OscxCloseWindow();
     EXPECT_EQ(Form_Oscx_PID, nullptr) << "the oscilloscope frees the tuning window";
-    g_OscOpenTuningWindow = nullptr;
-    g_OscToolWindows = OscToolWindowHooks{};
-    DevHooks() = DevLineHooks{};
+    wiring_.reset();
     ScopeTest::TearDown();
   }
 };

@@ -27,12 +27,6 @@ class Vc2FrameScope : public Vc2FrameTest {
  protected:
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    // As the program's start does.
-    OscInstallHooks();
-    g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
-    OscxInstallVc2FrameServices();
-    Vc2InstallCommissioning();
-    Vc2InstallParameterDictionary();
     OscSortCatalogues();  // once per run; kept as sorted here
     for (int n = 1; n <= 4; ++n) saved_[n - 1].assign(OscCatalogue(n), OscCatalogue(n) + OscCatalogueCount(n));
     sim_.SetStatusBit(9, 1, true);
@@ -40,16 +34,11 @@ class Vc2FrameScope : public Vc2FrameTest {
   void TearDown() override {
     OscxCloseWindow();
     FreePosQuoteTestForm();
-    g_OscOpenPositioningTest = nullptr;
-    g_OscToolWindows = OscToolWindowHooks{};
     _OscxVar.CaptureRunning.store(0);
     for (int n = 1; n <= 4; ++n)
       if (!saved_[n - 1].empty()) std::copy(saved_[n - 1].begin(), saved_[n - 1].end(), OscCatalogue(n));
     OscSelectCatalogue(1);
     Vc2FrameTest::TearDown();
-    g_MainFormServices.SortOscCatalogues = nullptr;
-    g_Vc2FrameServices.ShowParameterDictionary = nullptr;
-    g_OscDefaultsHooks = OscDefaultsHooks{};
   }
 
   bool Connect(uint8_t settingsModel) {

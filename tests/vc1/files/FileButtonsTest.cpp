@@ -36,7 +36,6 @@ class Vc1FileButtons : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    Vc1InstallFileServices();
     g_seen = EditorSeen{};
     folder = GetAppHomeFolder() + L"/vc1_buttons";
     ForceDirectories(folder);
@@ -72,7 +71,8 @@ TEST_F(Vc1FileButtons, OpenDriveDataLoadsImage1AndOpensTheEditorEntry) {
   const UnicodeString good = folder + L"/good.ivt";
   ASSERT_TRUE(WriteVc1DriveFile(good, img.data()));
 
-  // The editor not built yet: the data are loaded, the entry says so.
+  // The editor not built: the data are loaded, the entry says so.
+  g_Vc1FrameServices.ShowOfflineDriveEditor = nullptr;
   {
     UiTest::MessageBoxRecorder boxes;
     names = {good};
@@ -169,6 +169,7 @@ TEST_F(Vc1FileButtons, DefaultButtonsOpenTheEditorsOnDefaultData) {
   // The motor editor: default record, its saved copy the same.
   std::memset(&Vc1MotorEditRecord, 0xEE, sizeof Vc1MotorEditRecord);
   _VC1.MotorFilePath = L"old.mot";
+  g_Vc1FrameServices.ShowMotorEditor = nullptr;  // the fallback of an editor not built
   UiTest::MessageBoxRecorder boxes;
   UiTest::Click(VC1FrameMain->BitBtn_open_dati_motor_def);
   ASSERT_EQ(boxes.Count(), 1);

@@ -16,13 +16,6 @@ namespace {
 
 class Vc1I2tMonitor : public Vc1FrameTest {
  protected:
-  void SetUp() override {
-    Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallFileServices();
-    Vc1InstallOfflineEditors();
-    Vc1InstallI2tMonitor();
-  }
   void TearDown() override {
     // The form is deleted without the frame's shutdown, which frees the
     // monitor in the program; left to the application it would outlive Qt.

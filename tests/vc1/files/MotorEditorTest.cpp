@@ -25,9 +25,6 @@ class Vc1MotorEditor : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallFileServices();
-    Vc1InstallOfflineEditors();
     AnswerDialogsFrom(names, titles);
   }
   void TearDown() override {

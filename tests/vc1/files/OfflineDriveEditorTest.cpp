@@ -29,9 +29,6 @@ class Vc1OfflineEditor : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallFileServices();
-    Vc1InstallOfflineEditors();
     folder = GetAppHomeFolder() + L"/vc1_offline";
     ForceDirectories(folder);
     AnswerDialogsFrom(names, titles);

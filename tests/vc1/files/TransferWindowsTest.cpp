@@ -22,11 +22,6 @@ const wchar_t* const kFailed = L"Trasferimento dati non riuscito: il drive non r
 
 class Vc1Transfer : public Vc1FrameTest {
  protected:
-  void SetUp() override {
-    Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallFileServices();
-  }
   void TearDown() override {
     Vc2TransferStallMs = 15000;
     Vc1FrameTest::TearDown();

@@ -33,7 +33,6 @@ class Vc1PrintTest : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    Vc1InstallFileServices();
     memo::SetDecimalSeparator(L'.');
     PrintClearLines();
     pc.Line = PrintDriveLine::Vc1;

@@ -103,6 +103,7 @@ TEST(Vc1Texts, ModeTextsByControlType) {
   EXPECT_EQ(Vc1ModeText(2, 5, 1), L"");
   EXPECT_EQ(Vc1ModeText(3, 0, 1), L"");
   EXPECT_EQ(Vc1BusTypeText(1), L"MODBUS");
+  EXPECT_EQ(Vc1BusTypeText(2), L"CanOpen");
   EXPECT_EQ(Vc1BusTypeText(3), L"");
   EXPECT_EQ(Vc1VoltageClassText(1, 1), L"460 V");
   EXPECT_EQ(Vc1VoltageClassText(0, 1), L"60 V");

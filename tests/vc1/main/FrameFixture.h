@@ -1,7 +1,8 @@
-// The VC1 main frame as the program creates it: the real main form, the
-// frame entered through the device selector's item 0 (from the AFE line's
-// frame), the simulated VC1 drive on a pseudo-terminal listed as the port
-// "ttyVC1SIM", settings in the test's private home.
+// The VC1 main frame as the program creates it: the program's start-up
+// wiring, the real main form, the frame entered through the device
+// selector's item 0 (from the AFE line's frame), the simulated VC1 drive on
+// a pseudo-terminal listed as the port "ttyVC1SIM", settings in the test's
+// private home.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "sim/vc1/SimVc1.h"
+#include "tests/support_wiring/ProgramServices.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
@@ -31,11 +33,6 @@
 namespace vc1frame {
 
 inline constexpr const char* kPort = "ttyVC1SIM";
-
-// The message box of the units without windows, as app/main.cpp installs it.
-inline int FrameTestBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-  return Application->MessageBox(text, caption, static_cast<int>(flags));
-}
 
 // Pumps the window system until cond holds; false after ms.
 inline bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
@@ -63,18 +60,9 @@ class Vc1FrameTest : public ::testing::Test {
   void SetUp() override {
     UiTest::EnsureApplication();
     GlobvarInit();
-    g_MessageBoxHook = &FrameTestBox;
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     DeleteFileW(GetAppHomeFolder() + L"/set_dat.dat");
-    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
-    RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
     RegisterMainFrame(LINE_VC2, &NewPlainFrame);
-    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
-    g_Vc1FrameServices = Vc1FrameServices{};
-    savedFlash_ = Vc1FlashFrame();
-    // What app/main.cpp installs for the VC1 line.
-    Vc1InstallFlashWindow();
-    Vc1InstallDriveImage();
-    Vc1InstallDictionaries();
     sim = std::make_unique<simvc1::TSimVc1>();
     ASSERT_TRUE(sim->Start(kPort));
     sim->Drive().WithImage([this](std::vector<uint8_t>& img) {
@@ -95,12 +83,7 @@ class Vc1FrameTest : public ::testing::Test {
     SerialClose();
     sim.reset();
     SerialClearTestPorts();
-    g_Vc1FrameServices = Vc1FrameServices{};
-    Vc1FlashFrame() = savedFlash_;
-    g_MainFormServices = MainFormServices{};
-    Vc1Hooks() = Vc1LinkHooks{};
-    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
-    g_MessageBoxHook = nullptr;
+    wiring_.reset();
     GlobvarDone();
   }
 
@@ -179,7 +162,7 @@ class Vc1FrameTest : public ::testing::Test {
   std::vector<uint8_t> driveImage;
   std::vector<uint8_t> hostImage;
   TFormMain* form_ = nullptr;
-  Vc1FlashFrameHost savedFlash_;
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 }  // namespace vc1frame

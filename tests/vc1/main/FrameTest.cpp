@@ -69,6 +69,7 @@ TEST_F(Vc1Frame, FirmwareItemOpensTheVc1WindowOnTheFramesPortCombo) {
 struct MenuCase {
   const char* name;
   TMenuItem* TFormMain::*item;
+  std::function<void()> clear;  // the entry left empty
   std::function<void(int&)> install;
 };
 
@@ -76,21 +77,21 @@ int g_calls = 0;
 
 std::vector<MenuCase> MenuCases() {
   return {
-      {"load drive", &TFormMain::Menu_Carica_Drive,
+      {"load drive", &TFormMain::Menu_Carica_Drive, [] { g_Vc1FrameServices.OpenDriveFile = nullptr; },
        [](int&) { g_Vc1FrameServices.OpenDriveFile = [](const UnicodeString&) { ++g_calls; }; }},
-      {"save drive", &TFormMain::Menu_Salva_Drive, [](int&) { g_Vc1FrameServices.SaveDriveFile = [] { ++g_calls; }; }},
-      {"load motor", &TFormMain::Menu_Carica_Motore,
+      {"save drive", &TFormMain::Menu_Salva_Drive, [] { g_Vc1FrameServices.SaveDriveFile = nullptr; }, [](int&) { g_Vc1FrameServices.SaveDriveFile = [] { ++g_calls; }; }},
+      {"load motor", &TFormMain::Menu_Carica_Motore, [] { g_Vc1FrameServices.OpenMotorFile = nullptr; },
        [](int&) { g_Vc1FrameServices.OpenMotorFile = [](const UnicodeString&) { ++g_calls; }; }},
-      {"save motor", &TFormMain::Menu_Salva_Motore, [](int&) { g_Vc1FrameServices.SaveMotorFile = [] { ++g_calls; }; }},
-      {"defaults", &TFormMain::Menu_CaricaDefault,
+      {"save motor", &TFormMain::Menu_Salva_Motore, [] { g_Vc1FrameServices.SaveMotorFile = nullptr; }, [](int&) { g_Vc1FrameServices.SaveMotorFile = [] { ++g_calls; }; }},
+      {"defaults", &TFormMain::Menu_CaricaDefault, [] { g_Vc1FrameServices.SendDefaultData = nullptr; },
        [](int&) { g_Vc1FrameServices.SendDefaultData = [] { ++g_calls; }; }},
-      {"sensor", &TFormMain::Menu_tar_sensor_pos,
+      {"sensor", &TFormMain::Menu_tar_sensor_pos, [] { g_Vc1FrameServices.PositionSensorTuning = nullptr; },
        [](int&) { g_Vc1FrameServices.PositionSensorTuning = [] { ++g_calls; }; }},
-      {"preview", &TFormMain::Menu_AnteprimadiStampa,
+      {"preview", &TFormMain::Menu_AnteprimadiStampa, [] { g_Vc1FrameServices.PrintDriveParameters = nullptr; },
        [](int&) { g_Vc1FrameServices.PrintDriveParameters = [](uint8_t p) { g_calls += p == 1; }; }},
-      {"print", &TFormMain::Menu_Stampa,
+      {"print", &TFormMain::Menu_Stampa, [] { g_Vc1FrameServices.PrintDriveParameters = nullptr; },
        [](int&) { g_Vc1FrameServices.PrintDriveParameters = [](uint8_t p) { g_calls += p == 0; }; }},
-      {"i2t", &TFormMain::Menu_MonitorI2t, [](int&) { g_Vc1FrameServices.ShowI2tMonitor = [] { ++g_calls; }; }},
+      {"i2t", &TFormMain::Menu_MonitorI2t, [] { g_Vc1FrameServices.ShowI2tMonitor = nullptr; }, [](int&) { g_Vc1FrameServices.ShowI2tMonitor = [] { ++g_calls; }; }},
   };
 }
 
@@ -102,7 +103,7 @@ TEST_F(Vc1Frame, EveryMenuCommandOpensItsWindowOrSaysItIsNotAvailable) {
     SCOPED_TRACE(c.name);
     TMenuItem* item = form_->*c.item;
     EXPECT_TRUE(item->Enabled());
-    g_Vc1FrameServices = Vc1FrameServices{};
+    c.clear();
     {
       UiTest::MessageBoxRecorder boxes;
       UiTest::ClickMenu(item);
@@ -176,7 +177,7 @@ TEST_F(Vc1Frame, ClosingWithChangesAsksAndStaysOpenUnlessTheDataAreSafe) {
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    g_Vc1FrameServices = Vc1FrameServices{};
+    g_Vc1FrameServices.SaveAllData = nullptr;
     if (c.store >= 0) {
       g_storeResult = static_cast<Vc1StoreResult>(c.store);
       g_Vc1FrameServices.SaveAllData = [](uint32_t limit) {

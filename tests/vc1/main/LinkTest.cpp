@@ -2,6 +2,7 @@
 // connect, image receipt, the model of the drive, link loss, disconnect,
 // and the firmware a drive reports.
 #include "FrameFixture.h"
+#include "vc1/main/Vc1AlarmList.h"
 
 using namespace vc1frame;
 
@@ -9,20 +10,23 @@ namespace {
 
 class Vc1Link : public Vc1FrameTest {
  protected:
-  // Records what the frame sends to the alarm window's panel.
-  void RecordPanel() {
-    panel().clear();
-    g_Vc1FrameServices.AlarmPanel = [](const UnicodeString& text, TColor) { panel().push_back(text); };
+  // Pumps until cond holds, keeping each text the alarm window's panel
+  // shows (one entry per change; a blink phase lasts 500 ms).
+  bool PumpRecordingPanel(const std::function<bool()>& cond, uint32_t ms = 15000) {
+    return PumpUntil(
+        [&] {
+          const UnicodeString t = VC1Form_allarmi ? VC1Form_allarmi->Panel_alarm->Caption() : UnicodeString();
+          if (panel_.empty() || panel_.back() != t) panel_.push_back(t);
+          return cond();
+        },
+        ms);
   }
-  static std::vector<UnicodeString>& panel() {
-    static std::vector<UnicodeString> p;
-    return p;
-  }
-  static int PanelCount(const UnicodeString& text) {
+  int PanelCount(const UnicodeString& text) const {
     int n = 0;
-    for (const auto& t : panel()) n += t == text;
+    for (const auto& t : panel_) n += t == text;
     return n;
   }
+  std::vector<UnicodeString> panel_;
 };
 
 bool StartsWith(const UnicodeString& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -128,12 +132,11 @@ TEST_F(Vc1Link, TheSecondFamilysProductCodeSwitchesToModelOne) {
 
 TEST_F(Vc1Link, AnAlarmBlinksAndDriveOkReturnsWhenItClears) {
   ASSERT_NE(Open(0), nullptr);
-  RecordPanel();
   ConnectOnline();
   simvc1::Vc1Status st;
   st.alarmWord = 0x00000004;
   sim->SetStatus(st);
-  ASSERT_TRUE(PumpUntil([] { return PanelCount(L"ALLARME") >= 2 && PanelCount(L"") >= 1; }));
+  ASSERT_TRUE(PumpRecordingPanel([this] { return PanelCount(L"ALLARME") >= 2 && PanelCount(L"") >= 1; }));
   EXPECT_TRUE(PumpUntil([] { return Vc1MessageCellText() == L" AL - Sovracorrente [3]"; }));
   st.alarmWord = 0;
   sim->SetStatus(st);
@@ -143,19 +146,20 @@ TEST_F(Vc1Link, AnAlarmBlinksAndDriveOkReturnsWhenItClears) {
 TEST_F(Vc1Link, ASilentDriveBlinksComErAndDisconnectShowsComOffOnce) {
   TVC1FrameMain* f = Open(0);
   ASSERT_NE(f, nullptr);
-  RecordPanel();
   ConnectOnline();
   sim->SetSilent(true);
-  ASSERT_TRUE(PumpUntil([] { return PanelCount(L"COM-Er") >= 2 && PanelCount(L"") >= 1; }));
+  ASSERT_TRUE(PumpRecordingPanel([this] { return PanelCount(L"COM-Er") >= 2 && PanelCount(L"") >= 1; }));
   EXPECT_TRUE(
       PumpUntil([] { return StartsWith(Vc1LinkCellText(), L"COM-Er") || StartsWith(Vc1LinkCellText(), L" ["); }));
   EXPECT_EQ(Vc1DriveStateIndicator, 0);
   EXPECT_FALSE(f->BitBtn_oscx->Enabled());
 
   UiTest::Click(f->BitBtn_disconnect);
-  ASSERT_TRUE(PumpUntil([] { return PanelCount(L"COM-Off") == 1; }, 3000));
+  ASSERT_TRUE(PumpRecordingPanel([this] { return PanelCount(L"COM-Off") == 1; }, 3000));
+  // Painted once per disconnection: later ticks leave the panel alone.
+  VC1Form_allarmi->Panel_alarm->Caption = L"-";
   UiTest::ProcessMessagesFor(300);
-  EXPECT_EQ(PanelCount(L"COM-Off"), 1) << "painted once per disconnection";
+  EXPECT_EQ(VC1Form_allarmi->Panel_alarm->Caption(), L"-") << "painted once per disconnection";
   EXPECT_EQ(f->AlarmPanelText, L"COM-Off");
   EXPECT_EQ(Vc1LinkCellText(), L"COM-Off");
   EXPECT_TRUE(f->BitBtn_connect->Enabled());

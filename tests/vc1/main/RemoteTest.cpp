@@ -122,6 +122,9 @@ class Vc1Remote : public Vc1FrameTest {
 TEST_F(Vc1Remote, TheMessageCellBlinksTheFirstAlarmWithItsNameAndKind) {
   st_.busVoltage = 325;
   ASSERT_NE(Open(0), nullptr);
+  // Alarm 21 opens the current-offset window (E2pWindowsTest); here the
+  // cell alone.
+  g_Vc1FrameServices.ShowOffsetErrorWindow = nullptr;
   UiTest::ClickMenu(form_->Menu_Inglese);
   ConnectOnline();
   TRecordingCanvas& rec = Record();
@@ -378,6 +381,8 @@ TEST_F(Vc1Remote, IoModeOneShowsTheUnusedInputsInGrey) {
 TEST_F(Vc1Remote, TheStateButtonShowsTheActiveAlarmsWithTheirCodes) {
   TVC1FrameMain* f = Open(0);
   ASSERT_NE(f, nullptr);
+  // Alarm 1 opens the EEPROM window (E2pWindowsTest); here the list alone.
+  g_Vc1FrameServices.ShowEepromErrorWindow = nullptr;
   ConnectOnline();
   DriveStatus(0x0200, 0, (1u << 0) | (1u << 14) | (1u << 26));
   ASSERT_NE(VC1Form_allarmi, nullptr) << "created hidden with the frame";
@@ -532,6 +537,7 @@ TEST_F(Vc1Remote, SaveAllScopeAndSameLineChoices) {
   ConnectOnline();
   {
     // The send button without its transfer window.
+    g_Vc1FrameServices.SendDriveData = nullptr;
     UiTest::MessageBoxRecorder boxes;
     std::memset(_VC1.DriveImage[6], 0, kVc1ImageSize);
     ASSERT_TRUE(f->BitBtn_invia->Enabled());

@@ -1,8 +1,8 @@
 // The control diagram and its block window as the user reaches them: the
 // VC1 frame connected to the simulated drive, the control page's diagram
 // drawn through the pages' redraw entry, a double click on the motor block
-// opening the block window through the frame's service (filled as
-// app/main.cpp fills it) with the motor page at the page's own size, and a
+// opening the block window through the frame's service (filled by the
+// program's start-up wiring) with the motor page at the page's own size, and a
 // selector row clicked on the live diagram reaching the drive's image. The
 // control pages themselves register the same image and scroll box.
 #include "tests/vc1/main/FrameFixture.h"
@@ -35,7 +35,6 @@ class BlockWindowFrame : public Vc1FrameTest {
     simvc1::Vc1Status st{};
     st.statusWord = 0x0200;
     sim->SetStatus(st);
-    g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
     Vc1DiagramState = {};
   }
   void TearDown() override {

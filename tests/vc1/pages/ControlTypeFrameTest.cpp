@@ -32,7 +32,6 @@ class ControlTypeFrame : public Vc1FrameTest {
       PutBe16(img, kVc1OffIoControlMode, 0);
     });
     DriveFollowsItsBus();
-    g_Vc1FrameServices.ShowBlockDialog = &Vc1OpenBlockPage;
     Vc1DiagramState = {};
   }
   // The diagram's pixels, sampled on a grid.

@@ -42,8 +42,6 @@ class Vc1Cogging : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallCoggingForms();
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
       auto put16 = [&](std::size_t at, uint16_t v) {
         img[at] = static_cast<uint8_t>(v >> 8);
@@ -57,11 +55,7 @@ class Vc1Cogging : public Vc1FrameTest {
     });
     DriveFollowsItsBus();
   }
-  void TearDown() override {
-    g_Vc1Commissioning = Vc1CommissioningServices{};
-    Vc1FrameTest::TearDown();
-    Vc1FreeTerminal();
-  }
+  void TearDown() override { Vc1FrameTest::TearDown(); }
   // The frame online, its feedback page shown from the tree.
   TVC1Frame_mot_feedback* FeedbackPage() {
     return OpenOnlineAt(L"Dati Motore", L"Feedback") ? VC1Frame_mot_feedback(0) : nullptr;
@@ -340,7 +334,6 @@ TEST_F(Vc1Cogging, TheDataButtonShowsTheLiveTableWithItsZoom) {
 // The hidden developer button of the calibration window shows the VC1
 // terminal through the frame's services.
 TEST_F(Vc1Cogging, TheDeveloperTerminalButtonShowsTheVc1Terminal) {
-  Vc1InstallToolWindows();
   TVC1Frame_mot_feedback* page = FeedbackPage();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(VC1Form_terminal, nullptr);

@@ -31,11 +31,6 @@ std::vector<Chunk> Chunks(const std::vector<std::vector<uint8_t>>& frames) {
 
 class Vc1E2p : public Vc1FrameTest {
  protected:
-  void SetUp() override {
-    Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallE2pForms();
-  }
   void TearDown() override {
     Vc2TransferStallMs = 15000;
     Vc1FrameTest::TearDown();

@@ -31,8 +31,6 @@ class Vc1Phasing : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallPhasingForms();
     simvc1::PhasingScript script;
     script.StepMs = 30;
     sim->Phasing().SetScript(script);
@@ -46,11 +44,6 @@ class Vc1Phasing : public Vc1FrameTest {
     st.statusWord = 0x0200;
     st.flags = 0x5000;  // Hall code 5
     sim->SetStatus(st);
-  }
-  void TearDown() override {
-    g_Vc1Commissioning = Vc1CommissioningServices{};
-    g_Vc1FrameServices.ShowEncoderZeroCheck = nullptr;
-    Vc1FrameTest::TearDown();
   }
   void SetDriveWord(std::size_t at, uint16_t v) {
     sim->Drive().WithImage([&](std::vector<uint8_t>& img) {

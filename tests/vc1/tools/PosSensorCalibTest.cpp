@@ -19,8 +19,6 @@ class Vc1PosSensor : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    Vc1InstallPositionSensorTuning();
     SetDriveFields(1, {});
     DriveFollowsItsBus();
   }

@@ -58,20 +58,12 @@ class Vc1PosTest : public Vc1FrameTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
-    OscInstallHooks();
-    OscxInstallVc1FrameServices();
-    Vc1InstallToolWindows();
   }
   void TearDown() override {
     if (VC1Form_pos_quote_test) VC1Form_pos_quote_test->Close();
     UiTest::ProcessMessages();
     OscxCloseWindow();
-    g_OscToolWindows = OscToolWindowHooks{};
-    g_OscShowVc1Terminal = nullptr;
-    g_OscOpenVc1PositioningTest = nullptr;
     Vc1FrameTest::TearDown();
-    // Deleting the main form does not shut the frame down: its terminal goes here.
-    Vc1FreeTerminal();
   }
   // The drive's image before the connection (big-endian, as it keeps it).
   void Drive(uint16_t motorType, uint32_t polePitch, uint16_t flags, uint16_t controlType = 0) {
@@ -177,6 +169,50 @@ TEST_F(Vc1PosTest, ALinearMotorGetsFactorsOfItsPolePitch) {
   EXPECT_EQ(Last(writes, 480), 32000u);
   EXPECT_EQ(Last(writes, 484), 6553600u);
   EXPECT_EQ(Last(writes, 488), 32000u);
+}
+
+// The unit of encoder positions is the line's counts unit in the UI
+// language (French "Points"), in the grid's position heading, the unit
+// panel and the threshold captions; every heading shows whole.
+TEST_F(Vc1PosTest, TheCountsUnitFollowsTheLanguageAndEveryHeadingShowsWhole) {
+  Drive(0, 0, 3);
+  TVC1FrameMain* f = Online();
+  ASSERT_NE(f, nullptr);
+  const struct Case {
+    TMenuItem* TFormMain::*language;
+    const wchar_t* unit;
+    const wchar_t* heading;
+  } cases[] = {
+      {&TFormMain::Menu_Italiano, L"Counts", L"Posizione[Counts]"},
+      {&TFormMain::Menu_Inglese, L"Counts", nullptr},
+      {&TFormMain::Menu_Francese, L"Points", nullptr},
+      {&TFormMain::Menu_Cinese, L"\u8ba1\u6570", nullptr},
+  };
+  TFont bold;
+  bold.Name = L"Arial";
+  bold.Size = 9;
+  bold.Style = TFontStyles() << fsBold;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.unit));
+    UiTest::ClickMenu(form_->*c.language);
+    TVC1Form_pos_quote_test* w = OpenFromFrame(f);
+    ASSERT_NE(w, nullptr);
+    const UnicodeString bracketed = UnicodeString(L"[") + c.unit + L"]";
+    EXPECT_EQ(w->Panel_pos_unit_mis->Caption(), c.unit);
+    EXPECT_NE(w->FlowPanel_dpos_fly->Caption().find(bracketed), UnicodeString::npos) << WideToUtf8(w->FlowPanel_dpos_fly->Caption());
+    EXPECT_NE(w->FlowPanel_error_max->Caption().find(bracketed), UnicodeString::npos);
+    const UnicodeString position = Vc1PosTestCellText(1, 0, nullptr, 3, false);
+    EXPECT_NE(position.find(bracketed), UnicodeString::npos) << WideToUtf8(position);
+    if (c.heading) EXPECT_EQ(position, c.heading);
+    TStringGrid* g = w->StringGrid_pos_dati;
+    for (int col = 1; col < g->ColCount(); ++col) {
+      const UnicodeString h = Vc1PosTestCellText(col, 0, nullptr, 3, false);
+      EXPECT_GE(g->ColWidths[col], ScreenTextWidth(bold, h)) << WideToUtf8(h);
+    }
+    w->Close();
+    UiTest::ProcessMessages();
+    ASSERT_TRUE(Drained());
+  }
 }
 
 TEST_F(Vc1PosTest, ALinearMotorWithoutPolePitchIsRefused) {

@@ -21,21 +21,9 @@ namespace {
 
 class Vc1Terminal : public Vc1FrameTest {
  protected:
-  void SetUp() override {
-    Vc1FrameTest::SetUp();
-    // What app/main.cpp installs.
-    OscInstallHooks();
-    OscxInstallVc1FrameServices();
-    Vc1InstallToolWindows();
-  }
   void TearDown() override {
     OscxCloseWindow();
-    g_OscToolWindows = OscToolWindowHooks{};
-    g_OscShowVc1Terminal = nullptr;
-    g_OscOpenVc1PositioningTest = nullptr;
     Vc1FrameTest::TearDown();
-    // Deleting the main form does not shut the frame down: its terminal goes here.
-    Vc1FreeTerminal();
   }
   // Online, the oscilloscope opened by the frame's button, then its
   // terminal button.

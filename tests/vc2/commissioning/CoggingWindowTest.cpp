@@ -280,7 +280,6 @@ TEST_F(ProcTest, TheDialogGuardsTheCalibrationWindow) {
       f.ModalResult = mrCancel;
     }
   });
-  Vc2InstallCommissioning();
   Vc2OpenCommissioning(g_Vc2Commissioning.CoggingCalibration);
   EXPECT_EQ(shown.size(), 1u) << "the installer sets the opener; Close opens nothing";
   step = 1;

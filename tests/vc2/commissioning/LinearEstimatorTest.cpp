@@ -284,7 +284,6 @@ TEST_F(LinearTest, TheModeComboSwitchesTheLayoutAndIsKept) {
 }
 
 TEST_F(ProcTest, ThePositionRegulatorOpenerShowsTheLinearWindow) {
-  Vc2InstallCommissioning();
   std::vector<UnicodeString> shown;
   UiTest::ModalAnswerer modal([&](TForm& f) {
     shown.push_back(f.Name());

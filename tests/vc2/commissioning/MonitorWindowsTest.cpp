@@ -13,15 +13,12 @@ class I2tMonitorTest : public ProcTest {
  protected:
   void SetUp() override {
     ProcTest::SetUp();
-    Vc2InstallCommissioning();
     g_Vc2FrameServices.ShowI2tMonitor();
     m = VC2Form_monitor_I2t;
     m->Timer_check_i2t->Enabled = false;  // ticks by hand
   }
   void TearDown() override {
     g_Vc2FrameServices.FreeI2tMonitor();
-    g_Vc2Commissioning = Vc2CommissioningServices{};
-    g_Vc2FrameServices = Vc2FrameServices{};
     ProcTest::TearDown();
   }
   void Tick() { m->Timer_check_i2tTimer(nullptr); }

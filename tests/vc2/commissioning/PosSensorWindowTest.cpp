@@ -140,6 +140,9 @@ class PosSensorDialogTest : public ProcTest {
   }
   void Open(uint16_t feedback) {
     SetImg16(0, 242, feedback);
+    // The dictionary the VC2 frame puts in force: the current's editor
+    // takes its limits from it.
+    DevSelectVc2Dictionary();
     d = new TVC2Form_tar_pos_sensor_ck(nullptr);
     VC2Form_tar_pos_sensor_ck = d;
     d->Timer_monitor_seriale->Enabled = false;
@@ -215,7 +218,6 @@ TEST_F(PosSensorDialogTest, ABitSumAboveThirtyOneIsRefusedWithALateMessage) {
 }
 
 TEST_F(ProcTest, TheMainFramesButtonOpensTheDialogThenTheWindow) {
-  Vc2InstallCommissioning();
   ASSERT_NE(g_Vc2FrameServices.PositionSensorTuning, nullptr);
   std::vector<UnicodeString> shown;
   bool confirm = false;
@@ -238,7 +240,6 @@ TEST_F(ProcTest, TheMainFramesButtonOpensTheDialogThenTheWindow) {
   g_Vc2FrameServices.PositionSensorTuning();
   EXPECT_EQ(shown.back(), L"VC2Form_tar_pos_sensor");
   EXPECT_EQ(VC2Form_tar_pos_sensor, nullptr);
-  g_Vc2FrameServices.PositionSensorTuning = nullptr;
 }
 
 }  // namespace

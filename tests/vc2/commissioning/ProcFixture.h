@@ -1,6 +1,7 @@
-// Shared set-up of the procedure-window tests: globals, English texts, the
-// recording fake of the message layer (link up, firmware compatible), a
-// hand-driven clock, recorded message boxes. Result blocks reach the
+// Shared set-up of the procedure-window tests: globals, the program's
+// start-up wiring, English texts, the recording fake of the message layer
+// (link up, firmware compatible), a hand-driven clock, recorded message
+// boxes. Result blocks reach the
 // records through the real CMD_REQ_BLOCK reply handler, as the link thread
 // would deliver them.
 #pragma once
@@ -23,6 +24,7 @@
 #include "platform/ui/Vcl.h"
 #include "tests/support/Bytes.h"
 #include "tests/support_pages/FakeMessageLayer.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 namespace proctest {
 
@@ -37,6 +39,7 @@ class ProcTest : public ::testing::Test {
   void SetUp() override {
     GlobvarInit();
     UiTest::EnsureApplication();
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     savedSettings_ = Settings;
     Settings.UiLanguage = 1;
     Settings.DeviceType = 1;
@@ -57,6 +60,7 @@ class ProcTest : public ::testing::Test {
     link.reset();
     memo::SetDecimalSeparator(0);
     Settings = savedSettings_;
+    wiring_.reset();
     GlobvarDone();
   }
 
@@ -151,6 +155,7 @@ class ProcTest : public ::testing::Test {
 
  private:
   SettingsRecord savedSettings_{};
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 }  // namespace proctest

@@ -169,9 +169,6 @@ TEST_F(ResolverSettingsTest, ResetSendsMode11) {
 
 // The position-regulator page's button opens the window for the page's view.
 TEST_F(ResolverSettingsTest, TheOpenerShowsTheWindowForThePagesView) {
-  const Vc2CommissioningServices saved = g_Vc2Commissioning;
-  const Vc2FrameServices savedFrame = g_Vc2FrameServices;
-  Vc2InstallCommissioning();
   ASSERT_NE(g_Vc2Commissioning.ResolverSettings, nullptr);
   UnicodeString shown;
   UiTest::ModalAnswerer modal([&](TForm& f) {
@@ -182,8 +179,6 @@ TEST_F(ResolverSettingsTest, TheOpenerShowsTheWindowForThePagesView) {
   Vc2OpenCommissioning(g_Vc2Commissioning.ResolverSettings, 1);
   EXPECT_EQ(shown, L"-----/1");
   EXPECT_EQ(VC2Form_resolv_ext_set, nullptr);
-  g_Vc2Commissioning = saved;
-  g_Vc2FrameServices = savedFrame;
 }
 
 }  // namespace

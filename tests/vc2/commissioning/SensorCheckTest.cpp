@@ -162,9 +162,6 @@ TEST_F(SensorCheckTest, ChangedMotorDataRefreshTheMotorPage) {
 // The openers of the feedback page: the dialog first; the phasing window
 // only after Continue with no alarm.
 TEST_F(SensorCheckTest, PhasingOpensOnlyAfterContinueWithoutAlarm) {
-  const Vc2CommissioningServices saved = g_Vc2Commissioning;
-  const Vc2FrameServices savedFrame = g_Vc2FrameServices;
-  Vc2InstallCommissioning();
   std::vector<UnicodeString> shown;
   int answer = mrNo;
   UiTest::ModalAnswerer modal([&](TForm& f) {
@@ -206,8 +203,6 @@ TEST_F(SensorCheckTest, PhasingOpensOnlyAfterContinueWithoutAlarm) {
     SetAlarm(0);
   }
   EXPECT_TRUE(WritePlaces().empty());
-  g_Vc2Commissioning = saved;
-  g_Vc2FrameServices = savedFrame;
 }
 
 }  // namespace

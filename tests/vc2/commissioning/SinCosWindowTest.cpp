@@ -112,7 +112,6 @@ TEST_F(SinCosTest, StopSendsModeThirteenZeroWithTheSmallerStopText) {
 }
 
 TEST_F(SinCosTest, TheInstalledOpenerShowsTheWindow) {
-  Vc2InstallCommissioning();
   std::vector<UnicodeString> shown;
   UiTest::ModalAnswerer modal([&](TForm& f) {
     shown.push_back(f.Name());

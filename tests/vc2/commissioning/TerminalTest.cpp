@@ -17,7 +17,6 @@ class TerminalTest : public ProcTest {
  protected:
   void SetUp() override {
     ProcTest::SetUp();
-    Vc2InstallCommissioning();
     g_Vc2FrameServices.CreateTerminal();
     w = VC2Form_terminal;
     ASSERT_NE(w, nullptr);
@@ -25,8 +24,6 @@ class TerminalTest : public ProcTest {
   void TearDown() override {
     g_Vc2FrameServices.FreeTerminal();
     EXPECT_EQ(VC2Form_terminal, nullptr);
-    g_Vc2Commissioning = Vc2CommissioningServices{};
-    g_Vc2FrameServices = Vc2FrameServices{};
     ProcTest::TearDown();
   }
   // What the link thread does with CMD_TERMINAL replies.

@@ -133,7 +133,7 @@ TEST_F(FitWalkTest, TheConnectedVc1LineFitsInEveryLanguage) {
       WalkVc1Connected(
           lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
       EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                                  L"firmware", L"about", L"password", L"send"}));
+                                                  L"positioning-test", L"firmware", L"about", L"password", L"send"}));
       EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
       EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
     }

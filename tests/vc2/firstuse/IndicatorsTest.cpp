@@ -24,12 +24,7 @@ class IndicatorsTest : public Vc2FrameTest {
  protected:
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    Vc2InstallCommissioning();
     sim_.SetStatusBit(9, 1, true);
-  }
-  void TearDown() override {
-    Vc2FrameTest::TearDown();
-    g_Vc2Commissioning = Vc2CommissioningServices{};
   }
   // The program started on the Ethernet line and connected to the drive
   // it discovered.

@@ -249,9 +249,10 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
 // The VC1 line connected to the simulated VC1 drive over its serial line,
 // reached through the line switch, under I/O and Modbus control: its
 // pages with the drive's values, the alarm window, the oscilloscope with
-// its tuning window, the firmware window with the drive's data, the about
-// box, the password dialog; and the incompatible-firmware dialog of an
-// older drive.
+// its tuning window and positioning test, the firmware window with the
+// drive's data, the about box, the password dialog; and the
+// incompatible-firmware dialog of an older drive. The French screens keep
+// no English word either.
 TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
   UiTest::MessageBoxRecorder boxes;
   walk::Screenful screens[4];
@@ -269,7 +270,7 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
         }
       });
       EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                                  L"firmware", L"about", L"password", L"send"}));
+                                                  L"positioning-test", L"firmware", L"about", L"password", L"send"}));
       EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
     }
   }
@@ -286,6 +287,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
     const auto leaks = Leaks(screens[lang], italian);
     EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
   }
+  const auto english = EnglishInFrench(screens[2]);
+  EXPECT_TRUE(english.empty()) << english.size() << " English texts in French:\n" << walk::Describe(english);
 }
 
 // The rule itself: an Italian-only text on the English screen is found,

@@ -13,6 +13,7 @@
 #include "flash/DevFlashState.h"
 #include "flash/FirmwareKeys.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
+#include "vc1/tools/Vc1terminal.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ TEST_F(LineWindowsTest, TheAfeFirmwareWindowConnectsTheAfeItProgramsAndDisconnec
 }
 
 // The oscilloscope on the VC1 line connected to the simulated VC1 drive:
-// its positioning-test and terminal buttons ask for the VC1 line's windows,
-// which are not there yet, and say so; the VC2 windows stay closed.
+// its positioning-test and terminal buttons open the VC1 line's windows;
+// the VC2 windows stay closed.
 TEST_F(LineWindowsTest, TheOscilloscopeOnTheVc1LineOpensNoWindowOfTheVc2Link) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectVc1());
@@ -126,14 +127,14 @@ TEST_F(LineWindowsTest, TheOscilloscopeOnTheVc1LineOpensNoWindowOfTheVc2Link) {
   UiTest::ProcessMessages();
   ASSERT_TRUE(Form_Oscx && Form_Oscx->Visible());
   ASSERT_TRUE(PumpUntil([] { return Form_Oscx->BitBtn_pos_test->Enabled(); }, 5000));
-  for (TBitBtn* button : {Form_Oscx->BitBtn_pos_test, Form_Oscx->BitBtn_Terminal}) {
-    SCOPED_TRACE(std::string(WideToUtf8(button->Caption())));
-    boxes.Clear();
-    UiTest::Click(button);
-    UiTest::ProcessMessages();
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().Text, L"Function not available yet");
-  }
+  UiTest::Click(Form_Oscx->BitBtn_pos_test);
+  UiTest::ProcessMessages();
+  EXPECT_TRUE(VC1Form_pos_quote_test && VC1Form_pos_quote_test->Visible());
+  UiTest::Click(Form_Oscx->BitBtn_Terminal);
+  UiTest::ProcessMessages();
+  EXPECT_TRUE(VC1Form_terminal && VC1Form_terminal->Visible());
+  EXPECT_EQ(boxes.Count(), 0) << std::string(WideToUtf8(boxes.Count() ? boxes.Last().Text : UnicodeString()));
   EXPECT_EQ(VC2Form_pos_quote_test, nullptr);
   EXPECT_TRUE(!VC2Form_terminal || !VC2Form_terminal->Visible());
+  Vc1ClosePosQuoteTest();
 }

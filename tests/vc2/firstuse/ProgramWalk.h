@@ -35,6 +35,7 @@
 #include "vc1/main/Vc1FormComOff.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/tools/Vc1pos_quote_test.h"
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2Terminal.h"
 #include "afe/files/AfeFileCommands.h"
@@ -57,18 +58,6 @@ class ProgramWalkTest : public Vc2FrameTest {
 
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    // As the program's start does.
-    OscInstallHooks();
-    OscxInstallVc2FrameServices();
-    Vc2InstallFileServices();
-    Vc2InstallParameterDictionary();
-    Vc2InstallCommissioning();
-    DevInstallFlashWindow();
-    savedVc1Flash_ = Vc1FlashFrame();
-    Vc1InstallFlashWindow();
-    OscPidInstall();
-    AfeInstallFileServices();
-    Vc1InstallFileServices();
     // File dialogs are cancelled: the windows show what they show without
     // a file.
     UiTest::SetDialogHook([](TCommonDialog&) { return false; });
@@ -84,15 +73,9 @@ class ProgramWalkTest : public Vc2FrameTest {
       SerialClose();
       vc1Sim_.reset();
       SerialClearTestPorts();
-      Vc1Hooks() = Vc1LinkHooks{};
     }
-    g_Vc1FrameServices = Vc1FrameServices{};
     Vc2FrameTest::TearDown();
     sim_.reset();
-    g_MainFormServices = MainFormServices{};
-    Vc1FlashFrame() = savedVc1Flash_;
-    g_Vc2Commissioning = Vc2CommissioningServices{};
-    g_OscDefaultsHooks = OscDefaultsHooks{};
   }
 
   // The windows the last walk reached (pages not listed).
@@ -518,8 +501,6 @@ class ProgramWalkTest : public Vc2FrameTest {
   // about box, the password dialog and the line's firmware window from
   // their menu items.
   bool SwitchLine(uint8_t deviceType) {
-    RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
-    RegisterMainFrame(LINE_AFE, &NewAfeFrameMain);
     // The developer switch shows the firmware item and the frames' tool rows.
     Start(1, 2, L"-Y");
     Settings.DeviceType = deviceType;
@@ -670,9 +651,6 @@ class ProgramWalkTest : public Vc2FrameTest {
       vc1Sim_.reset();
       SerialClearTestPorts();
     }
-    Vc1InstallDriveImage();
-    Vc1InstallDictionaries();
-    OscxInstallVc1FrameServices();
     vc1Sim_ = std::make_unique<simvc1::TSimVc1>();
     vc1Sim_->SetIdentity(id);
     vc1Sim_->Drive().WithImage([&](std::vector<uint8_t>& img) {
@@ -739,6 +717,13 @@ class ProgramWalkTest : public Vc2FrameTest {
       if (Form_Oscx_PID && Form_Oscx_PID->Visible()) visit(Form_Oscx_PID, Form_Oscx_PID, L"tuning");
       OscPidCloseWindow();
       UiTest::ProcessMessages();
+      // The positioning test from the oscilloscope's test button.
+      UiTest::Click(Form_Oscx->BitBtn_pos_test);
+      UiTest::ProcessMessages();
+      if (VC1Form_pos_quote_test && VC1Form_pos_quote_test->Visible())
+        visit(VC1Form_pos_quote_test, VC1Form_pos_quote_test, L"positioning-test");
+      Vc1ClosePosQuoteTest();
+      UiTest::ProcessMessages();
     }
     OscxCloseWindow();
     UiTest::ProcessMessages();
@@ -793,7 +778,6 @@ class ProgramWalkTest : public Vc2FrameTest {
   }
 
   std::unique_ptr<simvc1::TSimVc1> vc1Sim_;
-  Vc1FlashFrameHost savedVc1Flash_;
   std::size_t linePages_ = 0;  // pages the last line walk opened
 
   static void FindOpeners(TWinControl* w, const std::set<std::wstring>& names, std::vector<TBitBtn*>& out) {

@@ -111,7 +111,6 @@ TEST_F(QuietConnectTest, PrintPreviewShowsNoBoxUnderEveryControlSource) {
     DevResetWarningMaskForTest();
     UiTest::MessageBoxRecorder boxes;
     ASSERT_TRUE(Connect(source, false));
-    Vc2InstallFileServices();
     int previews = 0;
     {
       UiTest::ModalAnswerer print([&](TForm& f) {

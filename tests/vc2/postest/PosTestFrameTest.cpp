@@ -18,7 +18,6 @@ class PosTestFrame : public Vc2FrameTest {
  protected:
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    Vc2InstallCommissioning();
     sim_.SetStatusBit(9, 1, true);  // not under remote control
     sim_.SetImageU16(218, 0);
   }

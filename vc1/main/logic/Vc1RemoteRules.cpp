@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/DriveAlarmNames.h"
+#include "vc2/main/logic/Vc2BusControl.h"
 
 namespace {
 
@@ -116,12 +117,8 @@ const Vc1IoFunction* Vc1OutputFunction(unsigned output, unsigned model, uint16_t
 }
 
 std::wstring Vc1BusTypeText(uint16_t controlType) {
-  switch (controlType) {
-    case 0: return L"Input/OutPut";
-    case 1: return L"MODBUS";
-    case 2: return L"CanOpen";
-    default: return L"";
-  }
+  // The VC2 line's names, the I/O one in the UI language.
+  return controlType <= 2 ? Vc2BusShortName(controlType) : L"";
 }
 
 std::wstring Vc1ModeText(uint16_t controlType, int8_t mode, unsigned lang) {

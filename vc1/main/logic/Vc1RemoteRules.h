@@ -6,8 +6,9 @@
 // the bit each toggle button sets in its word, and the request that takes
 // or gives back PC control (asked once per wish, not on every tick).
 //
-// Pure functions and constant tables; the one piece of state, the PC
-// control latch, is the caller's. User-interface thread.
+// Pure functions and constant tables (the control-type text reads the UI
+// language); the one piece of state, the PC control latch, is the
+// caller's. User-interface thread.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -44,7 +45,8 @@ extern const LangText4 kVc1AnalogInputAux;
 
 // ---- texts of the monitor panel ----------------------------------------------------------
 
-// "Input/OutPut", "MODBUS", "CanOpen"; empty for other types.
+// "Input/OutPut" (in the UI language), "MODBUS", "CanOpen"; empty for
+// other types.
 std::wstring Vc1BusTypeText(uint16_t controlType);
 // The operating-mode text of a control type in a language ("[0]Velocità",
 // "[3]Posizionatore", "[-1]GearBox" ...); empty outside the modes listed.

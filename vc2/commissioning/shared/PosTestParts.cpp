@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/Messaggi.h"
 
@@ -232,4 +233,28 @@ void PosTestBuildGrid(TComponent* owner, TWinControl* form, PosTestControls& c, 
   g->FixedRows = 1;
   g->DefaultRowHeight = 26;
   g->DefaultDrawing = false;
+}
+
+void PosTestFitColumns(TForm* window, TStringGrid* g, const std::function<UnicodeString(int col)>& heading) {
+  // "Posizione[Counts]" is wider than a quarter of the default window.
+  TFont font;
+  font.Name = L"Arial";
+  font.Size = 9;
+  font.Style = TFontStyles() << fsBold;
+  const int cols = g->ColCount() - 1;
+  std::vector<int> need(static_cast<size_t>(std::max(cols, 0)), 20);
+  int total = 0;
+  for (int c = 1; c <= cols; ++c) {
+    int& n = need[static_cast<size_t>(c - 1)];
+    n = std::max(n, ScreenTextWidth(font, heading(c)) + 6);
+    total += n;
+  }
+  int room = g->Width() - g->ColWidths[0] - 30;
+  if (room < total && Screen) {
+    window->Width = std::min(window->Width() + total - room, std::max(window->Width(), Screen->Width()));
+    room = g->Width() - g->ColWidths[0] - 30;
+  }
+  const int share = cols > 0 ? std::max(0, room - total) / cols : 0;
+  for (int c = 1; c <= cols; ++c) g->ColWidths[c] = need[static_cast<size_t>(c - 1)] + share;
+  g->Invalidate();
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <tuple>
 
@@ -36,6 +37,12 @@ UnicodeString PosTestHeadingText(int col, bool linear, const wchar_t* countsUnit
                                  PosTestFifthColumn fifth = PosTestFifthColumn::None);
 // Text of a value in data column col (1 position, 2.. the others).
 UnicodeString PosTestValueText(int col, int64_t value, bool linear);
+
+// The target grid's data columns (1 .. ColCount - 1) widened so that every
+// heading (heading(col), bold Arial 9) shows whole, each with an even share
+// of what is left; when the headings need more room than the grid has, the
+// window grows, within the screen. Both lines' windows.
+void PosTestFitColumns(TForm* window, TStringGrid* grid, const std::function<UnicodeString(int col)>& heading);
 
 // A plain panel of the windows (no bevel), placed and captioned.
 TPanel* PosTestPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption = L"");

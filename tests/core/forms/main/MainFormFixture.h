@@ -1,5 +1,6 @@
 // A main form for each test, created as the program creates it (OnCreate,
-// then shown), on frames that record what the main form asks of them.
+// then shown) after the program's start-up wiring, on frames that record
+// what the main form asks of them (they replace the lines' frames).
 // Settings and the service-access file live in the test's private home.
 #pragma once
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 // What the fake frames were asked, in order ("start", "shutdown", ...),
 // and how they answer the close query.
@@ -74,6 +77,7 @@ class MainFormTest : public ::testing::Test {
   void SetUp() override {
     UiTest::EnsureApplication();
     GlobvarInit();
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     home_ = GetAppHomeFolder();
     DeleteFileW(SettingsPath());
     DeleteFileW(home_ + L"/" + kServiceAccessFileName);
@@ -88,7 +92,7 @@ class MainFormTest : public ::testing::Test {
     if (form_ && TComponent::IsAlive(form_)) delete form_;
     form_ = nullptr;
     UiTest::ProcessMessages();
-    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
+    wiring_.reset();
     ServiceAccessDefaults();
     GlobvarDone();
   }
@@ -119,6 +123,7 @@ class MainFormTest : public ::testing::Test {
 
   TFormMain* form_ = nullptr;
   UnicodeString home_;
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 // Every item of a menu tree, depth first.

@@ -30,7 +30,6 @@ TEST_F(Vc2BlockFrameTest, ThePageAreaShowsThePageAgainAfterTheBlockWindowClosed)
   Start(1, 2);
   Frame()->Timer_com->Enabled = false;
   Frame()->Timer_ctrl->Enabled = false;
-  Vc2InstallFileServices();
   ASSERT_EQ(g_Vc2FrameServices.ShowBlockDialog, &Vc2OpenBlockPage);
   const PageNode* before = _VC2.CurrentPageNode[0];
   _VC2.CurrentPageNode[0] = &kPage;

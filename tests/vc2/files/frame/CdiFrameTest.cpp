@@ -38,7 +38,6 @@ class Vc2CdiFrameTest : public Vc2FrameTest {
   bool Connect() {
     if (!sim_.StartUsb()) return false;
     Start(1, 2);
-    Vc2InstallParameterDictionary();
     SetServicePassword(SERVICE_KEY_SETUP, L"cdi-test");  // the program read its keys at start
     if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
     Frame()->ComboBox_com->ItemIndex = 0;

@@ -48,7 +48,6 @@ class Vc2E2pFrameTest : public Vc2FrameTest {
     Start(1, 2);
     Frame()->Timer_com->Enabled = false;
     Frame()->Timer_ctrl->Enabled = false;
-    Vc2InstallFileServices();
     Normal();
   }
   Seen seen_;

@@ -27,13 +27,12 @@ class Vc2FileCommandsTest : public Vc2FrameTest {
  protected:
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    Vc2InstallFileServices();
     // These tests watch the entry itself: no editor window behind it.
-    g_Vc2OfflineEditors = Vc2OfflineEditors{};
+    g_Vc2OfflineEditors.ShowDriveEditor = nullptr;
+    g_Vc2OfflineEditors.ShowMotorEditor = nullptr;
     g_seen = &seen;
   }
   void TearDown() override {
-    g_Vc2OfflineEditors = Vc2OfflineEditors{};
     g_seen = nullptr;
     Vc2FrameTest::TearDown();
   }

@@ -23,7 +23,6 @@ class Vc2OfflineWindowTest : public Vc2FrameTest {
  protected:
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    Vc2InstallFileServices();
     AnswerDialogsFrom(names, dialogs);
   }
   void TearDown() override {
@@ -230,14 +229,12 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowViewMenuOpensTheCurrentLoopWindowOnTheOf
     w.ModalResult = mrOk;
   });
   EXPECT_EQ(opened, 1);
-  g_Vc2Commissioning = Vc2CommissioningServices{};
 }
 
 // In the motor window the identification button of an induction motor
 // opens its window at once on the file's values: no question, no drive.
 TEST_F(Vc2OfflineWindowTest, MotorWindowOpensTheIdentificationOnTheFilesValuesWithoutADrive) {
   Start(1, 1);
-  g_Vc2Commissioning.InductionMotorIdent = &Vc2OpenInductionIdentWindow;
   std::vector<uint8_t> block(kVc2MotorBlockSize, 0);
   byteorder::PutLe16(&block[218 - kVc2MotorBlockOffset], 4);    // induction motor, FOC
   byteorder::PutLe32(&block[656 - kVc2MotorBlockOffset], 450);  // magnetising current 4.50 A, set by hand
@@ -271,5 +268,4 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowOpensTheIdentificationOnTheFilesValuesWi
   EXPECT_EQ(identWindows, 1);
   EXPECT_EQ(shown, L"4.50");
   EXPECT_FALSE(startVisible);
-  g_Vc2Commissioning = Vc2CommissioningServices{};
 }

@@ -49,7 +49,6 @@ class Vc2PrintListFrameTest : public Vc2FrameTest {
     Vc2FrameTest::SetUp();
     Printer()->IgnoreSystemPrinters(true);
     Printer()->ClearPdfOutput();
-    Vc2InstallFileServices();
   }
   void TearDown() override {
     if (Printer()->Printing()) Printer()->Abort();

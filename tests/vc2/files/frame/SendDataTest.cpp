@@ -61,7 +61,6 @@ class Vc2SendDataTest : public Vc2FrameTest {
     Vc2FrameTest::SetUp();
     sim_.SetStatusBit(9, 1, true);
     chunks_.Install(sim_);
-    Vc2InstallFileServices();
   }
   void TearDown() override {
     Vc2StoreStallMs = 15000;

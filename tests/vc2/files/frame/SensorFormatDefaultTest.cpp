@@ -13,12 +13,9 @@ class SensorFormatDefaultTest : public Vc2FrameTest {
  protected:
   void SetUp() override {
     Vc2FrameTest::SetUp();
-    Vc2InstallFileServices();
-    g_Vc2OfflineEditors = Vc2OfflineEditors{};
-  }
-  void TearDown() override {
-    g_Vc2OfflineEditors = Vc2OfflineEditors{};
-    Vc2FrameTest::TearDown();
+    // No editor window behind the default-data entries.
+    g_Vc2OfflineEditors.ShowDriveEditor = nullptr;
+    g_Vc2OfflineEditors.ShowMotorEditor = nullptr;
   }
 };
 

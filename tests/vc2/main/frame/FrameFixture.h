@@ -1,5 +1,6 @@
-// The VC2 main frame as the program creates it: the real main form, the
-// frame factory with the page tables, settings in the test's private home.
+// The VC2 main frame as the program creates it: the program's start-up
+// wiring, the real main form, the frame factory with the page tables,
+// settings in the test's private home.
 // Every adapter the Ethernet link sees is a loopback address and every
 // broadcast goes to 127.255.255.255.
 #pragma once
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,10 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/support_wiring/ProgramServices.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
 #include "vc2/tree/Vc2PageTree.h"
-
-inline int FrameTestBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-  return Application->MessageBox(text, caption, static_cast<int>(flags));
-}
 
 inline NetAdapter FrameLoopAdapter(uint32_t address) {
   NetAdapter a;
@@ -63,12 +62,9 @@ class Vc2FrameTest : public ::testing::Test {
   void SetUp() override {
     UiTest::EnsureApplication();
     GlobvarInit();
-    g_MessageBoxHook = &FrameTestBox;
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     home_ = GetAppHomeFolder();
     DeleteFileW(home_ + L"/set_dat.dat");
-    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
-    RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
-    g_Vc2FrameServices = Vc2FrameServices{};
     NetConfigDefaults();
     NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
     NetConfig().DiscoveryPort.store(1);
@@ -85,9 +81,7 @@ class Vc2FrameTest : public ::testing::Test {
     PrcsVx::WaitIdle(10000);
     NetSetAdapterSource({});
     NetConfigDefaults();
-    g_Vc2FrameServices = Vc2FrameServices{};
-    for (unsigned l = 0; l < LINE_COUNT; ++l) RegisterMainFrame(static_cast<MainFrameLine>(l), nullptr);
-    g_MessageBoxHook = nullptr;
+    wiring_.reset();
     GlobvarDone();
   }
 
@@ -148,4 +142,5 @@ class Vc2FrameTest : public ::testing::Test {
 
   TFormMain* form_ = nullptr;
   UnicodeString home_;
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };

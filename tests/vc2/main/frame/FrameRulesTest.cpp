@@ -313,6 +313,7 @@ TEST_F(Vc2FrameTest, TerminalWithoutItsWindowShowsTheRefusedReplyCounters) {
   Frame()->Timer_com->Enabled = false;
   Settings.UiLanguage = 1;
   _VC2.Replies.Short.store(5);
+  g_Vc2FrameServices.ShowTerminal = nullptr;  // a terminal not built
   UiTest::MessageBoxRecorder boxes;
   Frame()->MenuTerminal();
   ASSERT_EQ(boxes.Count(), 1);

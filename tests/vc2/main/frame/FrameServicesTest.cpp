@@ -27,15 +27,20 @@ const Button kButtons[] = {
 };
 }  // namespace
 
+// The frame starts with the program's wiring; the buttons' record is
+// emptied for the walk only.
 TEST_F(Vc2FrameTest, AButtonWhoseWindowIsNotBuiltSaysSo) {
   Start(1, 2);
   Settings.UiLanguage = 1;
+  const Vc2FrameServices program = g_Vc2FrameServices;
+  g_Vc2FrameServices = Vc2FrameServices{};
   for (const Button& b : kButtons) {
     UiTest::MessageBoxRecorder boxes;
     (Frame()->*b.click)(nullptr);
     ASSERT_EQ(boxes.Count(), 1) << b.name;
     EXPECT_EQ(boxes.Last().Text, L"Function not available yet") << b.name;
   }
+  g_Vc2FrameServices = program;
 }
 
 TEST_F(Vc2FrameTest, AFilledServiceRunsInsteadOfTheMessage) {
@@ -78,9 +83,14 @@ TEST_F(Vc2FrameTest, PreviewAndPrintWorkWithTheSystemPrinterListEmpty) {
 // the services unset, each says so (one message box) rather than doing
 // nothing. The walk covers the whole menu, less the commands that work
 // here (languages, models, auto-save, password, about, exit, terminal).
+// The frame starts with the program's wiring; the menu's two records are
+// emptied for the walk only.
 TEST_F(Vc2FrameTest, AMenuItemWhoseWindowIsNotBuiltSaysSo) {
   Start(1, 2);
   Settings.UiLanguage = 1;
+  const Vc2FrameServices frameServices = g_Vc2FrameServices;
+  const MainFormServices formServices = g_MainFormServices;
+  g_Vc2FrameServices = Vc2FrameServices{};
   g_MainFormServices = MainFormServices{};
   Printer()->IgnoreSystemPrinters(true);  // print and preview reach their service
   TFormMain* f = form_;
@@ -122,6 +132,8 @@ TEST_F(Vc2FrameTest, AMenuItemWhoseWindowIsNotBuiltSaysSo) {
   }
   EXPECT_GE(walked, 6);
   Printer()->IgnoreSystemPrinters(false);
+  g_Vc2FrameServices = frameServices;
+  g_MainFormServices = formServices;
 }
 
 // With the developer switch the frame shows the firmware file's strip at

@@ -94,7 +94,6 @@ TEST_F(CtrlTypeOptionsFrameTest, ModbusControlTypeFollowsTheDriveThenWritesAChoi
 
 TEST_F(CtrlTypeOptionsFrameTest, ADoubleClickOnADiagramBlockOpensItsPageInTheBlockWindow) {
   UiTest::MessageBoxRecorder boxes;
-  Vc2InstallFileServices();  // as the program installs its windows
   sim_.SetImageU16(6404, 0);
   ASSERT_TRUE(StartFieldbus(1));
   ASSERT_TRUE(OpenPage({L"ModBus", L"Tipo Controllo"}));

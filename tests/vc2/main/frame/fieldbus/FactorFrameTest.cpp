@@ -65,7 +65,6 @@ class FactorFrameTest : public Vc2FieldbusFrameTest {
   // factor page open from its tree entry.
   TVC2Frame_factor* OpenModbusFactors() {
     if (!StartFieldbus(1)) return nullptr;
-    Vc2InstallFileServices();
     if (!OpenPage({L"ModBus", L"Fattori"})) return nullptr;
     // The tree in Italian, the messages in English.
     Settings.UiLanguage = 1;
@@ -265,6 +264,7 @@ TEST_F(FactorFrameTest, WithoutTheServicesTheButtonSaysTheFunctionIsNotAvailable
   TVC2Frame_factor* page = Vc2FactorPageOf(0);
   ASSERT_NE(page, nullptr);
   Settings.UiLanguage = 1;
+  g_Vc2FrameServices.ShowFactorTool = nullptr;  // a tool not built
   boxes.Clear();
   UiTest::ModalAnswerer modal([](TForm& f) { f.ModalResult = mrCancel; });
   UiTest::Click(page->BitBtn_calcola_fattori);

@@ -80,7 +80,6 @@ TEST_F(PistonePosFrameTest, TheMachinePositionerBlockOpensThePageInTheBlockWindo
   sim_.SetImageU16(140, 6);  // I/O control type: servo cylinder
   sim_.SetImageU16(5732, 2);
   ASSERT_TRUE(StartFieldbus(0));
-  Vc2InstallFileServices();
   ASSERT_TRUE(OpenPage({L"Tipo Controllo"}));
   TVC2Frame_inout_control* control = Vc2frm_inout_control::Instance(0);
   ASSERT_NE(control, nullptr);

@@ -100,7 +100,6 @@ TEST_F(PositionerFrameTest, ThePositionerBlockOfTheIoControlTypeOpensThePageInTh
   sim_.SetImageU16(140, 3);  // I/O control type: positioner
   sim_.SetImageU16(1788, 3);
   ASSERT_TRUE(StartFieldbus(0));
-  Vc2InstallFileServices();
   ASSERT_TRUE(OpenPage({L"Tipo Controllo"}));
   TVC2Frame_inout_control* control = Vc2frm_inout_control::Instance(0);
   ASSERT_NE(control, nullptr);

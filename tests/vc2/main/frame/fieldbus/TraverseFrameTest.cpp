@@ -113,7 +113,6 @@ TEST_F(TraverseMakerTableFrameTest, TestBoxAndResetFollowTheRightsTheFrameCompos
 TEST_F(TraverseFrameTest, TheYarnBlockOfControlTypeEightOpensTheTraversePageInTheBlockWindow) {
   sim_.SetImageU16(140, 8);
   ASSERT_TRUE(StartFieldbus(0));
-  Vc2InstallFileServices();
   ASSERT_TRUE(OpenPage({L"Tipo Controllo"}));
   TVC2Frame_inout_control* control = Vc2frm_inout_control::Instance(0);
   ASSERT_NE(control, nullptr);

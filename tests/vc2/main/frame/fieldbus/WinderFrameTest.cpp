@@ -88,7 +88,6 @@ TEST_F(WinderFrameTest, TheRoleChosenOnThePageIsTheDrivesAndItsSheetFollows) {
 TEST_F(WinderFrameTest, TheBlocksOfControlTypeSevenOpenTheWinderAndPidPages) {
   sim_.SetImageU16(140, 7);
   ASSERT_TRUE(StartFieldbus(0));
-  Vc2InstallFileServices();
   ASSERT_TRUE(OpenPage({L"Tipo Controllo"}));
   TVC2Frame_inout_control* control = Vc2frm_inout_control::Instance(0);
   ASSERT_NE(control, nullptr);

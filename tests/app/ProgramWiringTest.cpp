@@ -1,0 +1,186 @@
+// The program's start-up wiring leaves no service entry empty: every entry
+// of every service record is filled once InstallProgramServices has run,
+// apart from the hooks a frame, page or window sets while it exists, named
+// below with their reasons. The records are read as rows of pointer-sized
+// slots, so an entry added later is checked without a change here.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "app/wiring/ProgramWiring.h"
+#include "core/Globvar.h"
+#include "platform/ui/UiTest.h"
+#include "tests/support_wiring/ProgramServices.h"
+#include "tests/support_wiring/ServiceRecords.h"
+
+namespace {
+
+// Converts to any pointer (function pointers included) and to nothing else:
+// a record that takes as many of these as it has slots holds only pointers.
+struct AnyPointer {
+  template <class T>
+    requires std::is_pointer_v<T>
+  operator T() const;
+};
+
+template <class Record, class... Given>
+constexpr std::size_t PointerFields() {
+  if constexpr (requires { Record{Given{}..., AnyPointer{}}; })
+    return PointerFields<Record, Given..., AnyPointer>();
+  else
+    return sizeof...(Given);
+}
+
+template <class Record>
+constexpr bool PlainPointerRecord() {
+  return std::is_standard_layout_v<Record> && std::is_trivially_copyable_v<Record> &&
+         sizeof(Record) % sizeof(void*) == 0 && PointerFields<Record>() == sizeof(Record) / sizeof(void*);
+}
+
+// Offsets of the empty slots of a record.
+template <class Record>
+std::vector<std::size_t> EmptySlots(const Record& record) {
+  static_assert(PlainPointerRecord<Record>(), "a service record holds plain function pointers only");
+  std::vector<std::size_t> empty;
+  for (std::size_t at = 0; at < sizeof(Record); at += sizeof(void*)) {
+    void* slot = nullptr;
+    std::memcpy(&slot, reinterpret_cast<const unsigned char*>(&record) + at, sizeof slot);
+    if (!slot) empty.push_back(at);
+  }
+  return empty;
+}
+
+struct Exempt {
+  const char* record;
+  std::size_t offset;
+  const char* entry;
+  const char* reason;
+};
+
+#define EXEMPT(record, type, entry, reason) {record, offsetof(type, entry), #entry, reason}
+
+// Entries a frame, page or window fills while it exists and clears when it
+// goes, or that stay empty by design.
+const Exempt kExempt[] = {
+    EXEMPT("g_Vc2FrameServices", Vc2FrameServices, RepaintOtherStatusBars,
+           "a chain the windows with a status bar join while they are open; empty while none is"),
+    EXEMPT("g_Vc2FrameServices", Vc2FrameServices, ShowModbusToolbar,
+           "the VC2 frame fills it as it builds the toolbar, which is its own"),
+    EXEMPT("g_AfeFrameServices", AfeFrameServices, RepaintOtherStatusBars,
+           "a chain the windows with a status bar join while they are open; empty while none is"),
+    EXEMPT("Vc1FlashFrame()", Vc1FlashFrameHost, portCombo,
+           "the VC1 frame sets it while it exists; without it the firmware window has no frame combo to follow"),
+    EXEMPT("g_Vc2PageRefresh", Vc2PageRefreshHooks, MotorePageLoad, "the motor page sets it while it exists"),
+    EXEMPT("g_Vc2PageRefresh", Vc2PageRefreshHooks, MotorIdentEditors, "the motor page sets it while it exists"),
+    EXEMPT("g_Vc2PageRefresh", Vc2PageRefreshHooks, MotFeedbackPageLoad,
+           "the motor feedback page sets it while it exists"),
+    EXEMPT("g_Vc2PageRefresh", Vc2PageRefreshHooks, PhasingEditor, "the motor feedback page sets it while it exists"),
+    EXEMPT("g_Vc2PageRefresh", Vc2PageRefreshHooks, PidPosPageLoad,
+           "the position regulator page sets it while it exists"),
+    EXEMPT("g_Vc2PageRefresh", Vc2PageRefreshHooks, PidPosSensorValue,
+           "the position regulator page sets it while it exists"),
+    EXEMPT("g_AfePageRefresh", AfePageRefreshHooks, GridPhasePageLoad,
+           "the grid phase regulator page sets it while it exists"),
+    EXEMPT("g_Vc1PageFrame", Vc1PageFrameHooks, MotorTypeChanged, "the VC1 frame sets it while it exists"),
+    EXEMPT("g_Vc1PageFrame", Vc1PageFrameHooks, OutputFunctionsChanged, "the VC1 frame sets it while it exists"),
+    EXEMPT("g_Vc1PageFrame", Vc1PageFrameHooks, BusControlTypeChanged, "the VC1 frame sets it while it exists"),
+    {"g_Vc2PowerSequences", 0, "BySource[0]", "under I/O control the drive's power comes from its terminals"},
+    {"g_AfePowerSequences", 0, "BySource[0]", "under I/O control the drive's power comes from its terminals"},
+    EXEMPT("DevHooks()", DevLineHooks, vc2FirstAlarm, "the VC2 frame sets it while it exists"),
+    EXEMPT("DevHooks()", DevLineHooks, afeFirstAlarm,
+           "the AFE rule is the facade's own (AfeFirstAlarmCode of the alarm word)"),
+    EXEMPT("DevHooks()", DevLineHooks, netLinkStart, "the VC2 frame fills it: the Ethernet link is its own"),
+    EXEMPT("DevHooks()", DevLineHooks, netLinkStop, "the VC2 frame fills it: the Ethernet link is its own"),
+    EXEMPT("UsbCycleHost()", UsbCycleHooks, pause, "a test's pause; the link waits on its stop event without one"),
+    EXEMPT("UsbCycleHost()", UsbCycleHooks, afeFlashCycle,
+           "a replacement of the AFE boot-loader cycle; the link's own runs without one"),
+};
+
+class ProgramWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiTest::EnsureApplication();
+    GlobvarInit();
+  }
+  void TearDown() override { GlobvarDone(); }
+};
+
+TEST_F(ProgramWiring, EveryEntryOfEveryServiceRecordIsFilled) {
+  testwiring::ProgramServices wiring;
+  std::map<std::string, std::set<std::size_t>> exempt;
+  for (const Exempt& e : kExempt) exempt[e.record].insert(e.offset);
+  std::size_t records = 0;
+  std::set<std::pair<std::string, std::size_t>> emptyExempt;
+  testwiring::ForEachPointerRecord([&](const char* name, const auto& record) {
+    ++records;
+    const std::size_t slots = sizeof record / sizeof(void*);
+    for (std::size_t at : EmptySlots(record)) {
+      if (exempt[name].count(at)) {
+        emptyExempt.insert({name, at});
+        continue;
+      }
+      ADD_FAILURE() << name << ": the entry at offset " << at << " (entry " << at / sizeof(void*) + 1 << " of "
+                    << slots << ") is empty";
+    }
+  });
+  // An exemption the wiring makes needless goes, so the list hides nothing.
+  for (const Exempt& e : kExempt)
+    EXPECT_TRUE(emptyExempt.count({e.record, e.offset})) << e.record << "." << e.entry << " is filled: not exempt";
+  EXPECT_EQ(records, 20u);
+  testwiring::ForEachServicePointer([](const char* name, const auto& pointer) {
+    EXPECT_NE(pointer, nullptr) << name << " is empty";
+  });
+  for (unsigned l = 0; l < LINE_COUNT; ++l)
+    EXPECT_NE(RegisteredMainFrame(static_cast<MainFrameLine>(l)), nullptr) << "no main frame for line " << l;
+  // The records of std::function entries, by name.
+  Vc1LinkHooks& v = Vc1Hooks();
+  const std::pair<const char*, bool> vc1Link[] = {
+      {"BuildVarDescriptor", static_cast<bool>(v.BuildVarDescriptor)},
+      {"WriteRoute", static_cast<bool>(v.WriteRoute)},
+      {"PrepareImage", static_cast<bool>(v.PrepareImage)},
+      {"UnpackSamples", static_cast<bool>(v.UnpackSamples)},
+      {"ChannelSignalCode", static_cast<bool>(v.ChannelSignalCode)},
+      {"ScopeStartScales", static_cast<bool>(v.ScopeStartScales)},
+      {"FlashTxStep", static_cast<bool>(v.FlashTxStep)},
+      {"CheckTxCycle", static_cast<bool>(v.CheckTxCycle)},
+      {"BootRxStep", static_cast<bool>(v.BootRxStep)},
+      {"ContainerReply", static_cast<bool>(v.ContainerReply)},
+      // PortListChanged: the VC1 frame sets it while it exists (its port combo).
+  };
+  for (const auto& [entry, filled] : vc1Link) EXPECT_TRUE(filled) << "Vc1Hooks()." << entry << " is empty";
+  const Vc1DictHooks& d = DevVc1Hooks();
+  EXPECT_TRUE(d.busAddressText && d.busAddressShortText && d.busAddressTextNamed && d.editStyle)
+      << "an entry of DevVc1Hooks() is empty";
+}
+
+// The exemptions name entries that exist, each once.
+TEST_F(ProgramWiring, EachExemptEntryIsNamedOnce) {
+  std::set<std::pair<std::string, std::size_t>> seen;
+  for (const Exempt& e : kExempt) {
+    EXPECT_TRUE(seen.insert({e.record, e.offset}).second) << e.record << "." << e.entry << " twice";
+    EXPECT_NE(std::string(e.reason), "") << e.entry;
+  }
+}
+
+// A fixture's replacement goes with the test: the records come back as
+// they were before the wiring ran.
+TEST_F(ProgramWiring, TheTestsWiringPutsTheRecordsBackAfterwards) {
+  {
+    testwiring::ProgramServices wiring;
+    ASSERT_NE(g_Vc1FrameServices.ShowScopeFile, nullptr);
+    g_Vc1FrameServices.ShowScopeFile = [] {};
+    RegisterMainFrame(LINE_VC2, nullptr);
+  }
+  EXPECT_EQ(g_Vc1FrameServices.ShowScopeFile, nullptr);
+  EXPECT_EQ(g_Vc2FrameServices.OpenScopeFile, nullptr);
+  EXPECT_EQ(g_MessageBoxHook, nullptr);
+  EXPECT_EQ(Vc1Hooks().PrepareImage, nullptr);
+}
+
+}  // namespace
