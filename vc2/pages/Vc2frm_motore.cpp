@@ -1014,7 +1014,7 @@ void TVC2Frame_motore::ShowLiveValues(const Vc2RefreshGate& gate) {
   uint8_t* speed = _VC2.Live.Bytes + Fld::kMaxDefluxingSpeed.offset;
   if (g_sync.LeftOut(18)) {
     // A value the drive is not asked for has nothing to show.
-    if (Panel_VelMaxdeflux_dat->Caption() != kVc2NoValue) Panel_VelMaxdeflux_dat->Caption = kVc2NoValue;
+    if (!Vc2ShowsNoKey(Panel_VelMaxdeflux_dat)) Vc2ShowNoKey(Panel_VelMaxdeflux_dat);
   } else if (const void* rb = ReadBack(speed)) {
     if (std::memcmp(speed, rb, 2) != 0 || Panel_VelMaxdeflux_dat->Caption() == kVc2NoValue) {
       std::memcpy(speed, rb, 2);
@@ -1025,7 +1025,7 @@ void TVC2Frame_motore::ShowLiveValues(const Vc2RefreshGate& gate) {
   }
   uint8_t* volt = _VC2.Live.Bytes + Fld::kFilteredMotorVoltage.offset;
   if (g_sync.LeftOut(19)) {
-    if (Panel_MotDcVoltflt_dat->Caption() != kVc2NoValue) Panel_MotDcVoltflt_dat->Caption = kVc2NoValue;
+    if (!Vc2ShowsNoKey(Panel_MotDcVoltflt_dat)) Vc2ShowNoKey(Panel_MotDcVoltflt_dat);
   } else if (const void* rb = ReadBack(volt)) {
     if (std::memcmp(volt, rb, 2) != 0) {
       std::memcpy(volt, rb, 2);
