@@ -841,8 +841,8 @@ void TVC2Frame_motore::LoadPage() {
       std::memcpy(speed + 2, speed, 2);
       std::memcpy(volt + 2, volt, 2);
     }
-    Panel_VelMaxdeflux_dat->Caption = g_sync.LeftOut(18) ? UnicodeString(kVc2NoValue) : std::to_wstring(s);
-    Panel_MotDcVoltflt_dat->Caption = Fmt(L"0.0", u / 10.0);
+    Vc2ShowValueOrNoKey(Panel_VelMaxdeflux_dat, g_sync.LeftOut(18), std::to_wstring(s));
+    Vc2ShowValueOrNoKey(Panel_MotDcVoltflt_dat, g_sync.LeftOut(19), Fmt(L"0.0", u / 10.0));
     BitBtn_mot_brushless_tar->Visible = true;
   }
   Timer_chk->Enabled = true;

@@ -371,6 +371,11 @@ TEST(DictTables, Vc2RowsCarryTheDocumentedTelegramAndAssemblyKeys) {
       // The documented 2-byte acceleration and deceleration match no field
       // (1736 and 1740 are 4 bytes): no row carries them yet.
       {82, 2, kPlaceNone}, {83, 2, kPlaceNone},
+      // The parameter list's special names of PNUs 664, 675, 679, 685, 701
+      // and 702 (winder and wire guide) are tied to no field by the
+      // documentation, only by a like caption: a guessed PNU would write
+      // another parameter of the drive, so none is given.
+      {675, 4, kPlaceNone}, {701, 4, kPlaceNone}, {702, 2, kPlaceNone}, {685, 2, kPlaceNone}, {679, 2, kPlaceNone},
       // actual-value list: the selection index check, the PROFIdrive
       // position of its own, the filtered speed and current, the alarm bits
       {968, 2, kPlaceLive + 1170}, {803, 2, kPlaceLive + 768}, {801, 2, kPlaceLive + 1178},

@@ -17,6 +17,7 @@
 #include "core/Globvar.h"
 #include "links/PageLine.h"
 #include "tests/vc2/TraverseMakerTable.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_torque.h"
@@ -78,6 +79,10 @@ const LiveCase kLiveCases[] = {
     {"ProfibusTurnOffset", 5, {L"Profidrive", L"Media mobile"},
      [] { return Vc2PageInstance<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 0)->Panel_dat[8]; }, 2540, 2,
      0xFFFF, L"65535", "at=live+2540\tsize=2\ttype=UI16\tmin=0\tmax=65535\trw=0\tpb=1540:0", 4, 1540},
+    // The CiA 301 communication page draws its NMT state itself.
+    {"CanOpenNmtState", 2, {L"CanOpen CiA301", L"Dati Comunicazione"},
+     [] { return VC2Frame_CanDS301_Dat_Com(0)->Panel_NMT_state_dat; }, 160, 1, 5, L"[5] Operational",
+     "at=live+160\tsize=1\ttype=UI8\tmin=0\tmax=255\trw=0\tmb=0x1050", 0, 0x1050},
 };
 
 class NoKeyLiveValueTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<LiveCase> {
