@@ -218,9 +218,12 @@ constexpr uint32_t kVc2LiveCustomerCommandWord = 2548;
 // Oscilloscope settings block (108 bytes) that the parameter dictionary
 // window shows and edits; it has no received copy.
 constexpr uint32_t kVc2LiveOscSettings = 2552;
+// The measured position the PROFIdrive pages show: a variable of its own
+// beside the Modbus and EtherNet/IP one at kVc2LiveMeasuredPosition.
+constexpr uint32_t kVc2LivePrfMeasuredPosition = 2660;
 
 // Size of the whole block.
-constexpr uint32_t kVc2LiveBytes = 2660;
+constexpr uint32_t kVc2LiveBytes = 2668;
 
 // Received slot of a single value of size n at offset o: o + n; of a record: its
 // start + its size (see data/dict/vc2_live.md).

@@ -151,6 +151,12 @@ const ComxLine& AfeLine() {
 // ---------------------------------------------------------------- AFE frame
 void AfeWriteControlWord(uint16_t value) {
   uint8_t* f = AfeControlWordField();
+  // A word the drive has no key for on this bus is not sent: it says so,
+  // and the word keeps the value last sent.
+  if (!ComxWriteReaches(f, DrvActiveControlSource())) {
+    ComxShowNoAddressNotice();
+    return;
+  }
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     PutLe16(f, value);
@@ -188,6 +194,11 @@ void AfeResetAlarm() {
     // The two writes are a pulse: the second must not replace the first
     // in the queue, so they are queued without value merging.
     uint8_t* f = AfeControlWordField();
+    // No pulse, and no time noted, where the word cannot reach the drive.
+    if (!ComxWriteReaches(f, source)) {
+      ComxShowNoAddressNotice();
+      return;
+    }
     const uint16_t w = AfeControlWord();
     for (uint16_t v : {static_cast<uint16_t>(w & ~0x02), static_cast<uint16_t>(w | 0x02)}) {
       {

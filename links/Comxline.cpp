@@ -32,10 +32,13 @@ const LangText4 kTxtSizeOutOfRange = {
 // A write the drive could not take: its value lies outside the image and
 // the bus in use has no key of the drive's for it.
 const LangText4 kTxtNoDriveAddress = {
-    {L"Questo valore non ha un indirizzo noto al drive sul bus in uso: non viene inviato.",
-     L"This value has no address known to the drive on the bus in use: it is not sent.",
-     L"Cette valeur n'a pas d'adresse connue du variateur sur le bus utilisé : elle n'est pas envoyée.",
-     L"该值在当前总线上没有驱动器已知的地址：不发送。"}};
+    {L"Questo valore non ha un indirizzo noto al drive sul bus in uso: non viene inviato. "
+     L"Una tabella del costruttore del drive (dict/*.dict, vedi README) lo fornisce.",
+     L"This value has no address known to the drive on the bus in use: it is not sent. "
+     L"A drive maker's table (dict/*.dict, see README) supplies it.",
+     L"Cette valeur n'a pas d'adresse connue du variateur sur le bus utilisé : elle n'est pas envoyée. "
+     L"Une table du fabricant du variateur (dict/*.dict, voir README) la fournit.",
+     L"该值在当前总线上没有驱动器已知的地址：不发送。驱动器制造商的表（dict/*.dict，见 README）可提供该地址。"}};
 std::atomic<bool> g_noAddressShown{false};
 
 constexpr uint32_t kImageSize = kVc2ImageSize;
@@ -76,6 +79,22 @@ void ComxResetNoAddressNotice() { g_noAddressShown.store(false); }
 void ComxShowNoAddressNotice() {
   if (!g_noAddressShown.exchange(true))
     CoreMessageBox(Tx(kTxtNoDriveAddress), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}
+
+// The hint of a value shown as "-----" because the bus in use has no key of
+// the drive's for it (the same cause as the notice above).
+const LangText4 kComxNoDriveKeyHint = {
+    {L"L'indirizzo di questo valore nel drive non è noto sul bus in uso: il valore non viene letto. "
+     L"Una tabella del costruttore del drive (dict/*.dict, vedi README) lo fornisce.",
+     L"The drive's address of this value is not known on the bus in use: the value is not read. "
+     L"A drive maker's table (dict/*.dict, see README) supplies it.",
+     L"L'adresse de cette valeur dans le variateur n'est pas connue sur le bus utilisé : la valeur n'est pas lue. "
+     L"Une table du fabricant du variateur (dict/*.dict, voir README) la fournit.",
+     L"该值在驱动器中的地址在当前总线上未知：不读取该值。驱动器制造商的表（dict/*.dict，见 README）可提供该地址。"}};
+
+bool ComxWriteReaches(const void* field, uint16_t controlSource) {
+  uint32_t offset = 0, length = 0;
+  return !DrvHost().writeRoute || DrvHost().writeRoute(field, controlSource, offset, length) != DevWriteRoute::None;
 }
 
 bool ComxTakeRangeReply(const uint8_t* reply, uint32_t length) {

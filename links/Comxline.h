@@ -17,6 +17,7 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
+#include "core/Messaggi.h"
 
 struct LinkMessage;
 
@@ -66,10 +67,18 @@ void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store
 // it, the saved copy updated as a CMD_WRITE_VAR would).
 void ComxWriteVarByOffset(const ComxLine& line, uint32_t offset, uint32_t length, bool store);
 // A write that cannot go out at all (a value outside the image whose key
-// the drive does not know) says so once per run, on every line (the VC1
-// serial link too); tests start over here.
+// the drive does not know) says so once, on every line (the VC1 serial
+// link too), until the notice starts over: each page that opens starts it
+// over (PageStartNotices), so that it is said once per page; tests start
+// over here too.
 void ComxShowNoAddressNotice();
 void ComxResetNoAddressNotice();
+// The hint of a value that is never read for the same cause (the shared
+// live display shows it with "-----").
+extern const LangText4 kComxNoDriveKeyHint;
+// Whether a write of the field (VC2 or AFE, through DrvHost().writeRoute)
+// can go out under the bus type, by its key or by its image bytes.
+bool ComxWriteReaches(const void* field, uint16_t controlSource);
 void ComxWriteBlockChunk(const ComxLine& line, TransferDescriptor& t);
 void ComxWriteImageRange(const ComxLine& line, const void* field, uint16_t length, bool store);
 // The image-read count the current DeviceType allows (count clamped).

@@ -4,6 +4,7 @@
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
 #include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 
@@ -45,6 +46,8 @@ PageRefreshGate DevPageGate() {
 
 uint16_t DevPageRights() { return _VxCm.EditRightsWord; }
 
+bool DevPageReaches(const void* field) { return ComxWriteReaches(field, DrvActiveControlSource()); }
+
 }  // namespace
 
 uint32_t PageSendCount() { return g_pageSends; }
@@ -75,7 +78,8 @@ constinit const PageLine kVc2PageLine{"VC2",
                                       &DevActiveBus,
                                       nullptr,
                                       &DevPageGate,
-                                      &DevPageRights};
+                                      &DevPageRights,
+                                      &DevPageReaches};
 constinit const PageLine kAfePageLine{"AFE",
                                       [](unsigned i) -> uint8_t* { return _AFE.DriveImage[i]; },
                                       []() -> std::mutex& { return _AFE.ImageLock; },
@@ -96,4 +100,11 @@ constinit const PageLine kAfePageLine{"AFE",
                                       &DevActiveBus,
                                       nullptr,
                                       &DevPageGate,
-                                      &DevPageRights};
+                                      &DevPageRights,
+                                      &DevPageReaches};
+
+void PageSayNotSent() { ComxShowNoAddressNotice(); }
+
+void PageStartNotices() { ComxResetNoAddressNotice(); }
+
+const LangText4& PageNoKeyHint() { return kComxNoDriveKeyHint; }

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "core/DevWatch.h"
+#include "core/Messaggi.h"
 
 // What the refresh of a page's tick may do.
 struct PageRefreshGate {
@@ -57,6 +58,10 @@ struct PageLine {
   // What a page's refresh may take now, and the line's edit rights.
   PageRefreshGate (*gate)() = nullptr;
   uint16_t (*rights)() = nullptr;
+  // Whether a write of the field can reach the drive under the bus in
+  // force (by its key or by its image bytes): false for a value outside
+  // the image whose key on that bus the drive does not know. Null: always.
+  bool (*reaches)(const void* field) = nullptr;
 };
 // VC2 images under _VC2.ImageLock, DrvReadList, DrvReadObject, DrvSendVar.
 extern const PageLine kVc2PageLine;
@@ -67,3 +72,12 @@ extern const PageLine kAfePageLine;
 // a line's send calls CountPageSend before it queues.
 uint32_t PageSendCount();
 void CountPageSend();
+
+// A value or a write that has no key the drive knows on the bus in force:
+// the write path's notice ("not sent", said once until the notices start
+// over), the notices started over (each page that opens does it, so that
+// the notice is said once per page), and the hint the live displays show
+// with their "-----".
+void PageSayNotSent();
+void PageStartNotices();
+const LangText4& PageNoKeyHint();

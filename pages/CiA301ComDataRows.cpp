@@ -77,12 +77,14 @@ void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, co
 void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
   const uint8_t nmt = *Live(page, at.nmtLive);
   const uint8_t guard = *Live(page, at.guardLive);
-  r.Panel_NMT_state_dat->Caption = at.states->LeftOut(0) ? UnicodeString(kVc2NoValue) : CiA301NmtStateText(nmt);
+  // A state the bus in force has no key of the drive's for is never read:
+  // "-----" with the hint that says why.
+  Vc2ShowValueOrNoKey(r.Panel_NMT_state_dat, at.states->LeftOut(0), CiA301NmtStateText(nmt));
   // A guarding state other than 0 and 1 has no text of its own: it reads as active.
   const bool on = guard != 0;
   r.Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
   r.Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
-  r.Panel_AlStatus_dat->Caption = at.states->LeftOut(1) ? kVc2NoValue : CiA301NodeGuardText(guard);
+  Vc2ShowValueOrNoKey(r.Panel_AlStatus_dat, at.states->LeftOut(1), CiA301NodeGuardText(guard));
 }
 
 void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {

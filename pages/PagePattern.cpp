@@ -17,6 +17,39 @@
 
 const wchar_t* const kVc2NoValue = L"-----";
 
+void Vc2ShowNoKey(TControl* c) {
+  if (!c) return;
+  c->Caption = kVc2NoValue;
+  const UnicodeString hint = Tx(PageNoKeyHint());
+  if (c->Hint() != hint) c->Hint = hint;
+  if (!c->ShowHint()) c->ShowHint = true;
+  if (c->ParentShowHint()) c->ParentShowHint = false;
+}
+
+bool Vc2ShowsNoKey(const TControl* c) {
+  if (!c || c->GetHint().empty()) return false;
+  for (const wchar_t* t : PageNoKeyHint().Text)
+    if (c->GetHint() == t) return true;
+  return false;
+}
+
+void Vc2ClearNoKey(TControl* c) {
+  if (!Vc2ShowsNoKey(c)) return;
+  c->ShowHint = false;
+  c->ParentShowHint = true;
+  c->Hint = L"";
+}
+
+void Vc2ShowValueOrNoKey(TControl* c, bool noKey, const UnicodeString& text) {
+  if (!c) return;
+  if (noKey) {
+    Vc2ShowNoKey(c);
+    return;
+  }
+  Vc2ClearNoKey(c);
+  c->Caption = text;
+}
+
 namespace {
 
 bool FieldFits(const PageLine& line, const Vc2WatchField& f, bool receivedSlot) {
@@ -197,13 +230,18 @@ UnicodeString Vc2LiveDisplay::Format(const void* value) const {
 void Vc2LiveDisplay::Draw() {
   const void* shown = Shown();
   if (!Panel || !shown) return;
+  Vc2ClearNoKey(Panel);
   Panel->Caption = Format(shown);
   ++Draws;
 }
 
 void Vc2LiveDisplay::Hyphens() {
-  if (Panel) Panel->Caption = kVc2NoValue;
+  if (!Panel) return;
+  Vc2ClearNoKey(Panel);
+  Panel->Caption = kVc2NoValue;
 }
+
+void Vc2LiveDisplay::NoKey() { Vc2ShowNoKey(Panel); }
 
 // ---- the frame ----------------------------------------------------------------------
 
@@ -245,6 +283,12 @@ void TVC2PageFrame::SetImageU16(uint32_t offset, uint16_t value) {
 
 void TVC2PageFrame::SendIfLive(uint32_t offset) const {
   if (ViewIndex == 0 && offset < line_->imageSize) line_->send(line_->image(0) + offset);
+}
+
+bool TVC2PageFrame::Reaches(const void* field) const {
+  if (!line_->reaches || line_->reaches(field)) return true;
+  PageSayNotSent();
+  return false;
 }
 
 void TVC2PageFrame::Timer_comTimer(TObject*) {
@@ -459,6 +503,8 @@ void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
     f->Timer_com->OnTimer = Bind(f, &TVC2PageFrame::Timer_comTimer);
     f->CreateEditors();
     if (view == 0) {
+      // A write of this page that cannot reach the drive says so once.
+      PageStartNotices();
       // Writes made before this page existed are not its own.
       sendsSeen_ = PageSendCount();
       holdRefresh_ = false;
@@ -541,7 +587,7 @@ bool Vc2PageUnit::LeftOut(const void* shown) const {
 void Vc2PageUnit::ShowLiveOnLoad(TVC2PageFrame* f) {
   for (const auto& d : f->displays_) {
     if (LeftOut(d->Shown())) {
-      d->Hyphens();
+      d->NoKey();
       continue;
     }
     d->Draw();
@@ -566,7 +612,8 @@ void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
       void* shown = d->Shown();
       if (!shown) continue;
       if (LeftOut(shown)) {
-        if (d->Panel->Caption() != kVc2NoValue) d->Hyphens();
+        // Drawn again when the language changed the hint's text.
+        if (d->Panel->Caption() != kVc2NoValue || d->Panel->Hint() != Tx(PageNoKeyHint())) d->NoKey();
         continue;
       }
       const void* rb = f->ReadBack(shown);

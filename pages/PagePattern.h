@@ -122,6 +122,16 @@ UnicodeString Vc2HexWord(uint16_t value);
 UnicodeString Vc2HexDword(uint32_t value);
 // The neutral text of a value that does not exist in a view.
 extern const wchar_t* const kVc2NoValue;  // "-----"
+// A value that is never read because the bus in force has no key of the
+// drive's for it: kVc2NoValue on its control, with the hint that says why
+// (links/PageLine.h, PageNoKeyHint). Every page shows such a value so, the
+// live displays of the pattern and the pages that draw their own values
+// alike; Vc2ClearNoKey takes the hint away again when a value is shown.
+void Vc2ShowNoKey(TControl* c);
+void Vc2ClearNoKey(TControl* c);
+bool Vc2ShowsNoKey(const TControl* c);
+// The text of a value on c, or the display above when the value has no key.
+void Vc2ShowValueOrNoKey(TControl* c, bool noKey, const UnicodeString& text);
 
 // Bit helpers for flag words of an image.
 inline bool Vc2Bit(uint16_t word, unsigned bit) { return ((word >> bit) & 1u) != 0; }
@@ -253,6 +263,7 @@ class Vc2LiveDisplay {
   UnicodeString Format(const void* value) const;
   void Draw();     // from the shown field
   void Hyphens();  // kVc2NoValue
+  void NoKey();    // kVc2NoValue with the hint of a value the drive has no known key for (Vc2ShowNoKey)
   uint32_t Draws = 0;  // how often the panel was drawn (tests, benchmarks)
   bool Force = false;  // draw at the next refresh whatever the value
   // A text of the page's own for the value (a version, a date), in place
@@ -370,6 +381,12 @@ class TVC2PageFrame : public TFrame {
   // The line's write of a field (image 0 or the live block), counted as a
   // write of the pages.
   void Send(const void* field) const { line_->send(field); }
+  // Whether a write of the field can reach the drive under the bus in
+  // force. When it cannot (a value outside the image whose key the drive
+  // does not know), the write path's notice says so (once per page) and
+  // the answer is false: a handler that sets a value of its own (a reset)
+  // asks first, so that it never shows a value as sent that was not.
+  bool Reaches(const void* field) const;
 
   // ---- what a page overrides
   // First PageCreate of the view, after the constructor: the editors.

@@ -205,8 +205,8 @@ void TAfeFrame_field_bus::ShowBusTab(uint16_t s) {
 void TAfeFrame_field_bus::ShowStationData() {
   // A record the dictionary leaves out is never read: nothing to show.
   if (g_stationRead.Item()->route == kWatchLeftOut) {
-    Panel_StationName_dat->Caption = kVc2NoValue;
-    Panel_IpAddr->Caption = kVc2NoValue;
+    Vc2ShowNoKey(Panel_StationName_dat);
+    Vc2ShowNoKey(Panel_IpAddr);
     return;
   }
   PnIdentity id;

@@ -169,10 +169,12 @@ void TAfeFrame_mdb_CwSw::PageRefresh(const Vc2RefreshGate& gate) {
   TAfePageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   // What the bus does not read is not shown as a value.
-  if (!Polled(*this, Live(kStatusWordAux)) && Panel_status_word_aux_dat->Caption() != kVc2NoValue)
-    Panel_status_word_aux_dat->Caption = kVc2NoValue;
+  if (!Polled(*this, Live(kStatusWordAux)) &&
+      (Panel_status_word_aux_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_status_word_aux_dat)))
+    Vc2ShowNoKey(Panel_status_word_aux_dat);
   if (!Polled(*this, Live(kSaveData))) {
-    if (Panel_FieldBusSave_dat->Caption() != kVc2NoValue) Panel_FieldBusSave_dat->Caption = kVc2NoValue;
+    if (Panel_FieldBusSave_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_FieldBusSave_dat))
+      Vc2ShowNoKey(Panel_FieldBusSave_dat);
     return;
   }
   if (!saveShown_ || save != save_) {

@@ -153,7 +153,8 @@ void TAfeFrame_output::PageRefresh(const Vc2RefreshGate& gate) {
   uint8_t* shown = OwnLine().liveBytes() + AfeFields::kOutputs.offset;
   if (g_watch.LeftOut(0)) {
     // The bus in force has no key for the states: they are never read.
-    if (Panel_digital_output_dat->Caption() != kVc2NoValue) Panel_digital_output_dat->Caption = kVc2NoValue;
+    if (Panel_digital_output_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_digital_output_dat))
+      Vc2ShowNoKey(Panel_digital_output_dat);
     return;
   }
   if (const void* rb = ReadBack(shown)) {

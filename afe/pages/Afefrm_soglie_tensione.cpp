@@ -86,8 +86,12 @@ bool TAfeFrame_soglie_tensione::PollsHalfDelta() const { return ViewIndex == 0 &
 void TAfeFrame_soglie_tensione::ShowHalfDelta() {
   // A value the link leaves out of the poll (no key the AFE knows on the
   // bus in use) is never read: its panel says so rather than show 0.
-  if (!PollsHalfDelta() || g_watch.LeftOut(0)) {
+  if (!PollsHalfDelta()) {
     Panel_Delta_DC_mezzi_dat->Caption = kVc2NoValue;
+    return;
+  }
+  if (g_watch.LeftOut(0)) {
+    Vc2ShowNoKey(Panel_Delta_DC_mezzi_dat);
     return;
   }
   std::memcpy(&shownDelta_, ShownDelta(), 2);
@@ -123,7 +127,11 @@ void TAfeFrame_soglie_tensione::AfterTexts() {
 
 void TAfeFrame_soglie_tensione::PageRefresh(const Vc2RefreshGate& gate) {
   // Only the live value: the thresholds are read with the whole image.
-  if (!gate.linkNormal || !PollsHalfDelta() || g_watch.LeftOut(0)) return;
+  if (!gate.linkNormal || !PollsHalfDelta()) return;
+  if (g_watch.LeftOut(0)) {
+    if (!Vc2ShowsNoKey(Panel_Delta_DC_mezzi_dat)) Vc2ShowNoKey(Panel_Delta_DC_mezzi_dat);
+    return;
+  }
   const void* rb = ReadBack(ShownDelta());
   if (!rb) return;
   int16_t v;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -115,6 +117,18 @@ bool HintShown(const TControl* c) {
     c = c->GetParent();
   }
   return false;
+}
+
+UnicodeString HoverHint(TControl* c) {
+  if (!c || !c->Widget()) return UnicodeString();
+  QWidget* w = c->Widget();
+  QToolTip::hideText();
+  const QPoint local(w->width() / 2, w->height() / 2);
+  QHelpEvent e(QEvent::ToolTip, local, w->mapToGlobal(local));
+  QApplication::sendEvent(w, &e);
+  const UnicodeString shown = QToolTip::isVisible() ? WStr(QToolTip::text()) : UnicodeString();
+  QToolTip::hideText();
+  return shown;
 }
 
 bool GrabToPng(TControl* c, const UnicodeString& path) {

@@ -160,6 +160,8 @@ void TVC1Frame_CanDS301_Dat_Com::StatePage(uint16_t rights) {
 
 void TVC1Frame_CanDS301_Dat_Com::Save(int record) {
   if (!Ready() || ViewIndex != 0 || record < 0 || record > 2) return;
+  // A store the drive cannot be asked for is not shown as running.
+  if (!Reaches(&_VC1.Bus.Store[record].Command)) return;
   _VC1.Bus.Store[record].Command = kCiA301SaveSignature;
   Send(&_VC1.Bus.Store[record].Command);
   running_ = record;

@@ -931,6 +931,8 @@ void TVC1Frame_mot_feedback::ComboBox_zero_crossChange(TObject*) {
 
 void TVC1Frame_mot_feedback::BitBtn_reset_encoder_autofasaClick(TObject*) {
   if (!Ready() || ViewIndex != 0 || _VxCm.CurrentViewIndex != 0) return;
+  // A value the drive cannot be sent under this control type keeps the drive's.
+  if (!Reaches(&_VC1.Bus.EncoderAutoPhasing)) return;
   _VC1.Bus.EncoderAutoPhasing = 0;
   Send(&_VC1.Bus.EncoderAutoPhasing);
 }

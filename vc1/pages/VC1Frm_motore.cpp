@@ -194,6 +194,8 @@ void TVC1Frame_motore::ComboBox_poli_motore_rotativoChange(TObject*) {
 
 void TVC1Frame_motore::BitBtn_reset_encoder_autofasaClick(TObject*) {
   if (!Ready() || ViewIndex != 0) return;
+  // A value the drive cannot be sent under this control type keeps the drive's.
+  if (!Reaches(&_VC1.Bus.EncoderAutoPhasing)) return;
   _VC1.Bus.EncoderAutoPhasing = 0;
   Send(&_VC1.Bus.EncoderAutoPhasing);
 }

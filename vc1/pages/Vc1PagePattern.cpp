@@ -39,6 +39,12 @@ bool Vc1PageRegisterPair(const void* field) {
 
 int Vc1PageReadList(const WatchItem* items, uint16_t count, uint8_t) { return Vc1ReadList(items, count) ? 1 : 0; }
 
+// The route the serial link's write takes (Vc1WriteVar).
+bool Vc1PageReaches(const void* field) {
+  uint32_t offset = 0, length = 0;
+  return !Vc1Hooks().WriteRoute || Vc1Hooks().WriteRoute(field, offset, length) != DevWriteRoute::None;
+}
+
 }  // namespace
 
 PageRefreshGate Vc1CurrentRefreshGate() {
@@ -75,4 +81,5 @@ constinit const PageLine kVc1PageLine{"VC1",
                                       &ControlTypeNow,
                                       &Vc1PageRegisterPair,
                                       &Vc1CurrentRefreshGate,
-                                      []() -> uint16_t { return _VC1.EditRightsWord; }};
+                                      []() -> uint16_t { return _VC1.EditRightsWord; },
+                                      &Vc1PageReaches};

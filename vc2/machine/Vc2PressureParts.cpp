@@ -48,7 +48,7 @@ UnicodeString Vc2LivePressureText(const TVC2PageFrame& frame, const DictLiveFiel
 bool Vc2SyncLivePressure(const TVC2PageFrame& frame, const DictLiveField& f, TPanel* panel, bool tenths) {
   if (frame.ViewIndex != 0) return false;
   if (Vc2LiveLeftOut(frame, f)) {
-    if (panel->Caption() != kVc2NoValue) panel->Caption = kVc2NoValue;
+    if (panel->Caption() != kVc2NoValue || !Vc2ShowsNoKey(panel)) Vc2ShowNoKey(panel);
     return false;
   }
   int16_t* shown = Vc2LivePressureShown(f);

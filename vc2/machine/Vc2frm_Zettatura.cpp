@@ -154,6 +154,9 @@ void TVC2Frame_Zettatura::CheckBox_ZetTestDistanzaMisClick(TObject*) {
 
 void TVC2Frame_Zettatura::BitBtn_resetClick(TObject*) {
   if (ViewIndex != 0) return;
+  // Under a bus without a key of the drive's for the distance nothing is
+  // sent and nothing changes here.
+  if (!Reaches(MeasuredDistance())) return;
   {
     std::lock_guard<std::mutex> lock(_VC2.ImageLock);
     std::memset(MeasuredDistance(), 0, kDistanceMeasured.size);

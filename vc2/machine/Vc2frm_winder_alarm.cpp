@@ -203,6 +203,13 @@ void TVC2Frame_Winder_AlarmRemote::Repaint(int grid) {
 void TVC2Frame_Winder_AlarmRemote::ShowWord(int grid) {
   TPanel* dat = grid == 0 ? Panel_SvolgitoreAlarm_dat : Panel_GuidafiloAlarm_dat;
   shownLive_[grid] = ShowsStates(grid);
+  // A word the bus gives no key of the drive's for says why it shows none.
+  const bool noKey = ViewIndex == 0 && g_remoteWatch.LeftOut(grid == 0 ? kUnwinderItem : kWireGuideItem);
+  if (noKey) {
+    Vc2ShowNoKey(dat);
+    return;
+  }
+  Vc2ClearNoKey(dat);
   dat->Caption = shownLive_[grid] ? Vc2HexDword(*Word(grid)) : UnicodeString(kVc2NoValue);
 }
 
@@ -268,7 +275,9 @@ void TVC2Frame_Winder_AlarmRemote::PageRefresh(const Vc2RefreshGate& gate) {
   for (int grid : {0, 1}) {
     // Whether the grid shows states may change without its word (the
     // words' resolution under the bus, the firmware check).
-    if (ShowsStates(grid) != shownLive_[grid]) {
+    TPanel* dat = grid == 0 ? Panel_SvolgitoreAlarm_dat : Panel_GuidafiloAlarm_dat;
+    const bool noKey = g_remoteWatch.LeftOut(grid == 0 ? kUnwinderItem : kWireGuideItem);
+    if (ShowsStates(grid) != shownLive_[grid] || noKey != Vc2ShowsNoKey(dat)) {
       ShowWord(grid);
       Repaint(grid);
     }

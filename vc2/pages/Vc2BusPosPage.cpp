@@ -247,7 +247,7 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
 
   const DictLiveField& velocity = *config.Velocity;
   for (TPanel* p : {Panel_pos_one_mis_dat, Panel_pos_tab_mis_dat})
-    AddLiveDisplay(p, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(p, Vc2Live(*Config.Position), Vc2Show::Signed, 1, 0, true);
   for (TPanel* p : {Panel_pos_one_error_dat, Panel_pos_tab_error_dat})
     AddLiveDisplay(p, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
   for (TPanel* p : {Panel_velocity_actual_value_one_dat, Panel_velocity_actual_value_tab_dat})
@@ -502,8 +502,8 @@ void TVC2BusPosFrame::AfterTexts() {
   ShowParamLabel(img + ProfileOffset(), Panel_pos_profile_type_tab, ViewIndex);
   for (TPanel* p : {Panel_rounding_mode_one, Panel_rounding_mode_tab})
     ShowParamCaption(img + RoundingOffset(), p, Tx(kRoundingMode), nullptr, ViewIndex);
-  ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_one_mis_str, ViewIndex);
-  ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_tab_mis_str, ViewIndex);
+  ShowParamLabel(LiveBytes(*Config.Position), Panel_pos_one_mis_str, ViewIndex);
+  ShowParamLabel(LiveBytes(*Config.Position), Panel_pos_tab_mis_str, ViewIndex);
   ShowParamLabel(LiveBytes(kPositionError), Panel_pos_one_error_str, ViewIndex);
   ShowParamLabel(LiveBytes(kPositionError), Panel_pos_tab_error_str, ViewIndex);
   ShowParamLabel(LiveBytes(*Config.Velocity), Panel_velocity_actual_value_one_str, ViewIndex);

@@ -42,6 +42,7 @@ struct BusPosConfig {
   const LangText4* SelectChkCaption; // the drive's selection
   const LangText4* SingleTitle;
   const LangText4* TableTitle;
+  const DictLiveField* Position;     // the measured position the bus shows
   const DictLiveField* Velocity;     // the measured velocity the bus shows
   Vc2WatchList* SingleList;
   Vc2WatchList* TableList;

@@ -347,6 +347,14 @@ bool TVC2CtrlWordFrame::ValuePolled(const Vc2CtrlValue& value) const {
   return false;
 }
 
+bool TVC2CtrlWordFrame::ValueLeftOut(const Vc2CtrlValue& value) const {
+  const void* shown = value.display.Shown();
+  for (Vc2WatchList* l : PolledLists())
+    for (uint16_t i = 0; i < l->Count(); ++i)
+      if (l->Shown(i) == shown) return l->LeftOut(i);
+  return false;
+}
+
 void TVC2CtrlWordFrame::BuildCycle(Vc2RequestCycle& cycle) {
   for (Vc2WatchList* l : PolledLists()) cycle.List(*l);
 }
@@ -371,6 +379,8 @@ void TVC2CtrlWordFrame::LoadPage() {
   for (const auto& v : values_) {
     if (ValuePolled(*v)) {
       v->display.Draw();
+    } else if (ValueLeftOut(*v)) {
+      v->display.NoKey();
     } else {
       v->display.Hyphens();
     }
@@ -418,7 +428,11 @@ void TVC2CtrlWordFrame::RefreshValues(const Vc2RefreshGate& gate) {
   for (const auto& v : values_) {
     Vc2LiveDisplay& d = v->display;
     if (!ValuePolled(*v)) {
-      if (d.Panel->Caption() != kVc2NoValue) d.Hyphens();
+      if (ValueLeftOut(*v)) {
+        if (d.Panel->Caption() != kVc2NoValue || !Vc2ShowsNoKey(d.Panel)) d.NoKey();
+      } else if (d.Panel->Caption() != kVc2NoValue) {
+        d.Hyphens();
+      }
       continue;
     }
     void* shown = d.Shown();

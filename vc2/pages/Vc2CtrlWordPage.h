@@ -168,6 +168,8 @@ class TVC2CtrlWordFrame : public TVC2PageFrame {
   std::vector<Vc2WatchList*> PolledLists() const;
   // True when a polled list reads the value (its key is the drive's).
   bool ValuePolled(const Vc2CtrlValue& value) const;
+  // Polled but never read: the bus in force has no key of the drive's for it.
+  bool ValueLeftOut(const Vc2CtrlValue& value) const;
 
   void LoadPage() override;
   void TextsPage() override;

@@ -34,6 +34,7 @@ Vc2PosInputConfig Modbus() {
 }
 Vc2PosInputConfig Profibus() {
   Vc2PosInputConfig c = Modbus();
+  c.position = kPrfMeasuredPosition;
   c.enable.offset = kEnablePositioningInputX.offset;
   c.enable.size = 1;
   c.enable.bit = 0;
@@ -46,6 +47,7 @@ Vc2PosInputConfig Profibus() {
 }
 Vc2PosInputConfig Profinet() {
   Vc2PosInputConfig c = Modbus();
+  c.position = kPrfMeasuredPosition;
   c.followingError = true;
   c.readInterval = 100;
   return c;

@@ -66,6 +66,9 @@ const Vc2PosSettingsConfig kVc2PosSettingsProfinet = Profinet();
 
 void Vc2ResetEncoder2(TVC2PageFrame* frame, TPanel* panel) {
   if (frame->ViewIndex != 0) return;
+  // Under a bus without a key of the drive's for the count nothing is sent,
+  // and the panel keeps the drive's value rather than a 0 never sent.
+  if (!frame->Reaches(LiveBytes(kEncoder2))) return;
   {
     // Shown and received copies both 0: only a later reading redraws.
     std::lock_guard<std::mutex> lock(_VC2.ImageLock);
@@ -125,7 +128,7 @@ TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, cons
   if (config.positionLive) {
     Panel_pos_mis_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_mis_dat);
     Panel_pos_error_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_error_dat);
-    AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPrfMeasuredPosition), Vc2Show::Signed, 1, 0, true);
     AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
   }
   if (config.encoder2)
@@ -163,7 +166,7 @@ void TVC2PosSettingsFrame::TextsPage() {
     ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(kEnableTorque), nullptr, ViewIndex);
   }
   if (Config.positionLive) {
-    ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_mis_str, ViewIndex);
+    ShowParamLabel(LiveBytes(kPrfMeasuredPosition), Panel_pos_mis_str, ViewIndex);
     ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
   }
   if (Config.encoder2) {

@@ -203,10 +203,10 @@ bool TVC2TouchProbeFrame::LeftOut(uint16_t item) const {
 void TVC2TouchProbeFrame::ShowLeftOut() {
   if (LeftOut(kStatusItem)) {
     if (StatusTableLive || StatusTableValue != 0) DrawStatus(0, false);
-    Panel_touch_probe_status_dat->Caption = kVc2NoValue;
+    Vc2ShowNoKey(Panel_touch_probe_status_dat);
   }
   for (int k = 0; k < 4; ++k)
-    if (LeftOut(static_cast<uint16_t>(kStatusItem + 1 + k))) Panel_touch_probe_pos_dat[k]->Caption = kVc2NoValue;
+    if (LeftOut(static_cast<uint16_t>(kStatusItem + 1 + k))) Vc2ShowNoKey(Panel_touch_probe_pos_dat[k]);
 }
 
 void TVC2TouchProbeFrame::LoadPage() {
@@ -238,7 +238,10 @@ void TVC2TouchProbeFrame::PageRefresh(const Vc2RefreshGate& gate) {
     StatusLive = 0;
     std::memset(LiveBytes(kTouchProbeStatus), 0, sizeof(uint16_t));
     DrawStatus(0, false);
-    Panel_touch_probe_status_dat->Caption = LeftOut(kStatusItem) ? kVc2NoValue : Vc2HexWord(0);
+    if (LeftOut(kStatusItem))
+      Vc2ShowNoKey(Panel_touch_probe_status_dat);
+    else
+      Panel_touch_probe_status_dat->Caption = Vc2HexWord(0);
     return;
   }
   StatusLive = 1;
@@ -263,7 +266,7 @@ void TVC2TouchProbeFrame::PageRefresh(const Vc2RefreshGate& gate) {
   }
   for (int k = 0; k < 4; ++k)
     if (LeftOut(static_cast<uint16_t>(kStatusItem + 1 + k))) {
-      Panel_touch_probe_pos_dat[k]->Caption = kVc2NoValue;
+      Vc2ShowNoKey(Panel_touch_probe_pos_dat[k]);
     } else if (const void* pos = ReadBack(LiveBytes(kPositions[k])))
       SyncShowSigned(LiveBytes(kPositions[k]), pos, Panel_touch_probe_pos_dat[k], 4);
 }

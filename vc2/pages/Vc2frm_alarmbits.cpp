@@ -119,8 +119,8 @@ void TVC2Frame_AlarmBits::PageRefresh(const Vc2RefreshGate&) {
   // Not bound to the parameter gate: the table follows the link as well.
   if (g_watch.LeftOut(0)) {
     // The bus in use has no address of the drive's for the word.
-    if (Panel_alarm_dat->Caption() != kVc2NoValue) {
-      Panel_alarm_dat->Caption = kVc2NoValue;
+    if (Panel_alarm_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_alarm_dat)) {
+      Vc2ShowNoKey(Panel_alarm_dat);
       StringGrid_Alarm->Invalidate();
     }
     return;

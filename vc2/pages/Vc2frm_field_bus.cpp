@@ -302,8 +302,8 @@ void TVC2Frame_field_bus::ShowProfinetLiveIdentity() {
   // Under a bus whose dictionary has no key of the drive for the block it
   // is never read: nothing to show.
   if (g_identityObject.Item()->route == kWatchLeftOut) {
-    Panel_StationName_dat->Caption = kVc2NoValue;
-    Panel_IpAddr->Caption = kVc2NoValue;
+    Vc2ShowNoKey(Panel_StationName_dat);
+    Vc2ShowNoKey(Panel_IpAddr);
     return;
   }
   PnIdentity id;

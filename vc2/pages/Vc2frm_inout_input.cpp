@@ -451,7 +451,11 @@ void TVC2Frame_inout_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
 
 void TVC2Frame_inout_input::PageRefresh(const Vc2RefreshGate& gate) {
   // Codes, levels and flags stay as loaded; only the measured speed follows.
-  if (!gate.linkNormal || g_speed.LeftOut(0)) return;
+  if (!gate.linkNormal) return;
+  if (g_speed.LeftOut(0)) {
+    if (!Vc2ShowsNoKey(Panel_input_vel_mis_rpm_dat)) Vc2ShowNoKey(Panel_input_vel_mis_rpm_dat);
+    return;
+  }
   const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset);
   if (!rb) return;
   uint32_t v;

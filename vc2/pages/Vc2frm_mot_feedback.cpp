@@ -1673,6 +1673,8 @@ void TVC2Frame_mot_feedback::ComboBox_resolv_amplitudeChange(TObject*) {
 
 void TVC2Frame_mot_feedback::BitBtn_reset_encoder_autofasaClick(TObject*) {
   if (!Ready() || ViewIndex != 0) return;
+  // A value the drive cannot be sent keeps the drive's.
+  if (!Reaches(Live(F_::kEncoderAutophasing))) return;
   std::memset(Live(F_::kEncoderAutophasing), 0, 2);
   SendField(Live(F_::kEncoderAutophasing));
 }
@@ -2117,11 +2119,11 @@ void TVC2Frame_mot_feedback::SyncLiveValues() {
 // ---- live displays -------------------------------------------------------------------------
 
 void TVC2Frame_mot_feedback::ShowSerialFrequency() {
-  const UnicodeString t = LiveLeftOut(F_::kSerialFrequencyEncoder)
-                              ? UnicodeString(kVc2NoValue)
-                              : UnicodeString(Vc2MotFbSerialFrequencyText(LiveU32(F_::kSerialFrequencyEncoder), Sep()));
-  Panel_ssi_encod_serial_freq_dat->Caption = t;
-  Panel_biss_encod_serial_freq_dat->Caption = t;
+  const bool noKey = LiveLeftOut(F_::kSerialFrequencyEncoder);
+  const UnicodeString t =
+      noKey ? UnicodeString() : UnicodeString(Vc2MotFbSerialFrequencyText(LiveU32(F_::kSerialFrequencyEncoder), Sep()));
+  Vc2ShowValueOrNoKey(Panel_ssi_encod_serial_freq_dat, noKey, t);
+  Vc2ShowValueOrNoKey(Panel_biss_encod_serial_freq_dat, noKey, t);
 }
 
 void TVC2Frame_mot_feedback::ShowMotorPosition() {
@@ -2129,20 +2131,21 @@ void TVC2Frame_mot_feedback::ShowMotorPosition() {
   const uint16_t dec = LiveU16(F_::kPosMeasuredDecimalsMotor);
   MotorPosition = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(whole)) << 32) |
                                        (static_cast<uint64_t>(dec) << 16));
-  Panel_pos_mis_norm_dat->Caption = LiveLeftOut(F_::kPosMeasuredMotor) ? UnicodeString(kVc2NoValue)
-                                                                        : Vc2MotFbPositionText(whole, dec, Sep());
+  const bool noKey = LiveLeftOut(F_::kPosMeasuredMotor);
+  Vc2ShowValueOrNoKey(Panel_pos_mis_norm_dat, noKey,
+                      noKey ? UnicodeString() : UnicodeString(Vc2MotFbPositionText(whole, dec, Sep())));
 }
 
 void TVC2Frame_mot_feedback::ShowResolverPhase(bool wholeDegrees) {
   if (LiveLeftOut(F_::kResolverPhase)) {
-    Panel_res_posx_dat->Caption = kVc2NoValue;
-    Panel_res_posx_dat_deg->Caption = kVc2NoValue;
+    Vc2ShowNoKey(Panel_res_posx_dat);
+    Vc2ShowNoKey(Panel_res_posx_dat_deg);
     return;
   }
   const uint16_t phase = LiveU16(F_::kResolverPhase);
-  Panel_res_posx_dat->Caption = std::to_wstring(phase);
-  Panel_res_posx_dat_deg->Caption =
-      wholeDegrees ? Vc2MotFbDegreesWholeText(phase, L" °") : Vc2MotFbDegreesText(phase, Sep(), L"°");
+  Vc2ShowValueOrNoKey(Panel_res_posx_dat, false, std::to_wstring(phase));
+  Vc2ShowValueOrNoKey(Panel_res_posx_dat_deg, false,
+                      wholeDegrees ? Vc2MotFbDegreesWholeText(phase, L" °") : Vc2MotFbDegreesText(phase, Sep(), L"°"));
 }
 
 void TVC2Frame_mot_feedback::ShowSensorName() {
@@ -2165,7 +2168,7 @@ void TVC2Frame_mot_feedback::ShowSsiPosition() {
     ReadBackLive(F_::kEncoderPosition, &rb);
     if (LiveLeftOut(F_::kEncoderPosition)) {
       std::memcpy(Live(F_::kEncoderPosition), &rb, 4);
-      Panel_pos_encoder_mis_SSI_dat->Caption = kVc2NoValue;
+      Vc2ShowNoKey(Panel_pos_encoder_mis_SSI_dat);
       return;
     }
     SyncShowSigned(Live(F_::kEncoderPosition), &rb, Panel_pos_encoder_mis_SSI_dat, 4);
@@ -2189,7 +2192,7 @@ void TVC2Frame_mot_feedback::ShowCount64IfChanged(uint32_t low, uint32_t high, T
   std::memcpy(Live(F_::kSensorPosition_Live2316), &high, 4);
   lastSingleTurn_ = S();
   if (LiveLeftOut(F_::kSensorPosition_Live2308)) {
-    control->Caption = kVc2NoValue;
+    Vc2ShowNoKey(control);
     return;
   }
   FormatCount64(SensorPosition(), control);
@@ -2215,9 +2218,9 @@ void TVC2Frame_mot_feedback::ShowHallState() {
     PaintRotorImage(Image_hall_only, h, 0, 0, 2, true);
     Panel_encoder_and_hall_indice_hall_dat->Caption = std::to_wstring(h);
     Panel_hall_only_dat->Caption = std::to_wstring(h);
-    Panel_angolo_elettrico_dat->Caption = LiveLeftOut(F_::kElectricalAngle)
-                                              ? UnicodeString(kVc2NoValue)
-                                              : UnicodeString(Vc2MotFbDegreesText(angle, Sep(), L" °"));
+    const bool noKey = LiveLeftOut(F_::kElectricalAngle);
+    Vc2ShowValueOrNoKey(Panel_angolo_elettrico_dat, noKey,
+                        noKey ? UnicodeString() : UnicodeString(Vc2MotFbDegreesText(angle, Sep(), L" °")));
   } else {
     PaintRotorImage(Image_encoder_and_hall, 0, 0, 0, 0, false);
     PaintRotorImage(Image_hall_only, 0, 0, 0, 0, false);

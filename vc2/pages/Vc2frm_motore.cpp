@@ -841,8 +841,8 @@ void TVC2Frame_motore::LoadPage() {
       std::memcpy(speed + 2, speed, 2);
       std::memcpy(volt + 2, volt, 2);
     }
-    Panel_VelMaxdeflux_dat->Caption = g_sync.LeftOut(18) ? UnicodeString(kVc2NoValue) : std::to_wstring(s);
-    Panel_MotDcVoltflt_dat->Caption = Fmt(L"0.0", u / 10.0);
+    Vc2ShowValueOrNoKey(Panel_VelMaxdeflux_dat, g_sync.LeftOut(18), std::to_wstring(s));
+    Vc2ShowValueOrNoKey(Panel_MotDcVoltflt_dat, g_sync.LeftOut(19), Fmt(L"0.0", u / 10.0));
     BitBtn_mot_brushless_tar->Visible = true;
   }
   Timer_chk->Enabled = true;
@@ -1014,7 +1014,7 @@ void TVC2Frame_motore::ShowLiveValues(const Vc2RefreshGate& gate) {
   uint8_t* speed = _VC2.Live.Bytes + Fld::kMaxDefluxingSpeed.offset;
   if (g_sync.LeftOut(18)) {
     // A value the drive is not asked for has nothing to show.
-    if (Panel_VelMaxdeflux_dat->Caption() != kVc2NoValue) Panel_VelMaxdeflux_dat->Caption = kVc2NoValue;
+    if (!Vc2ShowsNoKey(Panel_VelMaxdeflux_dat)) Vc2ShowNoKey(Panel_VelMaxdeflux_dat);
   } else if (const void* rb = ReadBack(speed)) {
     if (std::memcmp(speed, rb, 2) != 0 || Panel_VelMaxdeflux_dat->Caption() == kVc2NoValue) {
       std::memcpy(speed, rb, 2);
@@ -1025,7 +1025,7 @@ void TVC2Frame_motore::ShowLiveValues(const Vc2RefreshGate& gate) {
   }
   uint8_t* volt = _VC2.Live.Bytes + Fld::kFilteredMotorVoltage.offset;
   if (g_sync.LeftOut(19)) {
-    if (Panel_MotDcVoltflt_dat->Caption() != kVc2NoValue) Panel_MotDcVoltflt_dat->Caption = kVc2NoValue;
+    if (!Vc2ShowsNoKey(Panel_MotDcVoltflt_dat)) Vc2ShowNoKey(Panel_MotDcVoltflt_dat);
   } else if (const void* rb = ReadBack(volt)) {
     if (std::memcmp(volt, rb, 2) != 0) {
       std::memcpy(volt, rb, 2);

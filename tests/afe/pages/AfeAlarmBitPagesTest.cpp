@@ -245,6 +245,7 @@ TEST_F(AfeAlarmBitPagesTest, GridAlarmShowsThresholdsModeBitsAndLiveValues) {
   EXPECT_EQ(p->Panel_VdGridFlt_dat->Caption(), L"401.2");
   // The differences have no key on any bus: never read, never a stale 0.
   EXPECT_EQ(p->Panel_dV_vu_wv_dat->Caption(), L"-----");
+  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_dV_vu_wv_dat));
   ASSERT_TRUE(WaitUntil([&] { return p->FlowPanel_AFE_Volt_max_set->Caption() == L"220.0V"; }, 2000,
                         [] { UiTest::ProcessMessages(); }));
   EXPECT_EQ(p->FlowPanel_AFE_Volt_min_set->Caption(), L"180.0V");

@@ -283,6 +283,8 @@ TEST_F(AfeCiA301PagesTest, NmtAndGuardRowsOnCanOpenOnlyAndNeverPolled) {
   Poll(Afefrm_CanDS301_Dat_Com::Unit(), 8);
   EXPECT_EQ(p->Panel_NMT_state_dat->Caption(), L"-----");
   EXPECT_EQ(p->Panel_AlStatus_dat->Caption(), L"-----");
+  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_NMT_state_dat));
+  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_AlStatus_dat));
   EXPECT_TRUE(p->Panel_NMT_state_srt->Visible());
   EXPECT_TRUE(p->FlowPanel_com_guard_time->Visible());
   ASSERT_FALSE(link->ReadLists().empty());

@@ -15,6 +15,7 @@
 #include "core/DevDict.h"
 #include "core/DictFields.h"
 #include "dict/AfeFields.h"
+#include "dict/Vc2Fields.h"
 
 namespace {
 
@@ -344,6 +345,67 @@ TEST(DictTables, AfeRowsCarryTheAfesLimitsAndKeys) {
     ASSERT_NE(row, nullptr) << e.field.offset;
     EXPECT_EQ(row->key[kColEip], 0x658Du) << e.field.offset;
     EXPECT_EQ(row->sub[kColEip], e.sub) << e.field.offset;
+  }
+}
+
+// The keys the drive's documentation gives for the Profinet default
+// telegram (the PNUs of both lists with their sizes) and for the
+// EtherNet/IP assembly map (the auxiliary table's 0x224..0x227): each names
+// one row of the size the documentation gives, at the place of the field it
+// describes, as a given key, so that it goes on the wire and a drive
+// knowing only the documented keys answers it.
+TEST(DictTables, Vc2RowsCarryTheDocumentedTelegramAndAssemblyKeys) {
+  auto byKey = [](const VariableTable& t, int col, uint32_t key) -> const VarDescriptor* {
+    for (uint32_t r = 0; r < t.count; ++r)
+      if (t.rows[r].key[col] == key && t.rows[r].sub[col] == 0) return &t.rows[r];
+    return nullptr;
+  };
+  struct Pnu {
+    uint32_t pnu;
+    uint32_t size;
+    uint32_t place;  // kPlaceNone: the documented variable has no field
+  } pnus[] = {
+      // set-point list
+      {967, 2, kPlaceLive + 1166}, {802, 2, 7330}, {800, 2, kPlaceLive + 1174}, {80, 4, 1728}, {81, 4, 1732},
+      {804, 2, kPlaceLive + 1182}, {127, 4, 1552},
+      // The documented 2-byte acceleration and deceleration match no field
+      // (1736 and 1740 are 4 bytes): no row carries them yet.
+      {82, 2, kPlaceNone}, {83, 2, kPlaceNone},
+      // The parameter list's special names of PNUs 664, 675, 679, 685, 701
+      // and 702 (winder and wire guide) are tied to no field by the
+      // documentation, only by a like caption: a guessed PNU would write
+      // another parameter of the drive, so none is given.
+      {675, 4, kPlaceNone}, {701, 4, kPlaceNone}, {702, 2, kPlaceNone}, {685, 2, kPlaceNone}, {679, 2, kPlaceNone},
+      // actual-value list: the selection index check, the PROFIdrive
+      // position of its own, the filtered speed and current, the alarm bits
+      {968, 2, kPlaceLive + 1170}, {803, 2, kPlaceLive + 768}, {801, 2, kPlaceLive + 1178},
+      {88, 4, DictPlace(Vc2Fields::kPrfMeasuredPosition)}, {230, 2, kPlaceLive + 2524}, {231, 2, kPlaceLive + 2528},
+      {12, 4, kPlaceLive + 752}};
+  for (const Pnu& p : pnus) {
+    const VarDescriptor* d = byKey(Vc2VariableTable, kColProfinet, p.pnu);
+    if (p.place == kPlaceNone) {
+      EXPECT_EQ(d, nullptr) << "PNU " << p.pnu;
+      continue;
+    }
+    ASSERT_NE(d, nullptr) << "PNU " << p.pnu;
+    EXPECT_EQ(d->var, p.place) << "PNU " << p.pnu;
+    EXPECT_EQ(VarSize(d->attr), p.size) << "PNU " << p.pnu;
+    EXPECT_EQ(d->src[kColProfinet], kKeyGiven) << "PNU " << p.pnu;
+  }
+  // The PROFIdrive position is also Profibus parameter 88.
+  const VarDescriptor* pb88 = byKey(Vc2VariableTable, kColProfibus, 88);
+  ASSERT_NE(pb88, nullptr);
+  EXPECT_EQ(pb88->var, DictPlace(Vc2Fields::kPrfMeasuredPosition));
+
+  struct Aux {
+    uint32_t key;
+    uint32_t place;
+  } aux[] = {{0x224, 5976}, {0x225, 5880}, {0x226, 5978}, {0x227, 5928}};
+  for (const Aux& a : aux) {
+    const VarDescriptor* d = byKey(Vc2ExtraTable, kColModbus, a.key);
+    ASSERT_NE(d, nullptr) << std::hex << a.key;
+    EXPECT_EQ(d->var, a.place) << std::hex << a.key;
+    EXPECT_EQ(d->src[kColModbus], kKeyGiven) << std::hex << a.key;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/DevWatch.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/Vc2LiveValues.h"
 #include "platform/sys/Str.h"
 
 namespace fs = std::filesystem;
@@ -187,10 +188,11 @@ TEST_F(DictUserTables, RefusalsNameFileLineAndReason) {
   const std::string good = "at=7230\tsize=2\ttype=UI16\tmin=0\tmax=9\tco=0x2FFF:0" + kNames;
   struct Case {
     std::string text;
-    const char* error;
+    std::string error;
   } cases[] = {
       {"at=58\tsize=2\ttype=UI16\tmin=0\tmax=9\tco=0x2000:0" + kNames, "dict/b.dict:1: an extra-table row has a key in column 0 (mb) only"},
-      {"at=live+2659\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=5" + kNames, "dict/b.dict:1: live+2659 lies outside"},
+      {"at=live+" + std::to_string(kVc2LiveBytes - 1) + "\tsize=2\ttype=UI16\tmin=0\tmax=9\tmb=5" + kNames,
+       "dict/b.dict:1: live+" + std::to_string(kVc2LiveBytes - 1) + " lies outside"},
       {"at=const\tsize=1\ttype=UI8\tmin=3\tmax=3\tkind=array\tmb=5" + kNames, "names its CANopen object"},
       {"at=300\tsize=2\ttype=UI16\tmin=0\tmax=9" + kNames, "dict/b.dict:1: the row has no bus key"},
       {"line=vc3\t" + good, "field 'line' must be vc2 or afe"},

@@ -249,8 +249,15 @@ TEST_F(AfeLink, AlarmResetFollowsTheControlSource) {
     _VxCm.VirtualInputWord = 0x0101;
     AfeWriteControlWord(0x0041);  // bit 1 clear before the pulse
     DrvClearQueue();
+    const uint16_t wordBefore = byteorder::Le16(AfeControlWordField());
+    AfeLayer().LastResetTick.store(12345);
     AfeResetAlarm();
     ASSERT_EQ(QueuedCommands(), c.commands);
+    if (c.source == 1 && c.mode == 0) {
+      // Nothing went out: the word shows no pulse and no pulse time is noted.
+      EXPECT_EQ(byteorder::Le16(AfeControlWordField()), wordBefore);
+      EXPECT_EQ(AfeLayer().LastResetTick.load(), 12345u);
+    }
     const auto q = Queued();
     if (c.commands.empty()) continue;
     if (c.commands[0] == CMD_SET_PROC) {

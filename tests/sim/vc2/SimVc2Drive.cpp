@@ -520,8 +520,9 @@ bool TSimVc2Drive::Resolve(uint8_t kind, uint16_t key, uint8_t sub, bool pair, V
     }
   }
   // Main-table columns first; a key that is not there may name an entry of
-  // the extra table (the image header, bus words, live values).
-  if (kind >= 1) return find(0, static_cast<uint8_t>(kind - 1), key) || find(1, 0, key);
+  // the extra table (the image header, bus words, live values), also one a
+  // test added to it.
+  if (kind >= 1) return find(0, static_cast<uint8_t>(kind - 1), key) || find(1, 0, key) || find(2, 0, key);
   return find(1, 0, key) || find(0, 0, key);
 }
 

@@ -205,7 +205,7 @@ class TSimVc2Drive : public ISimPeer {
   // What writes with the store flag put into permanent memory (starts as
   // the default image).
   std::vector<uint8_t> SavedImage() const;
-  // The block of live values outside the image (2660 bytes VC2, 1328 AFE).
+  // The block of live values outside the image (2668 bytes VC2, 1328 AFE).
   std::vector<uint8_t> Live() const;
   bool WriteLive(std::size_t offset, const std::vector<uint8_t>& bytes);
 

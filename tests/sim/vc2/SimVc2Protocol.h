@@ -46,7 +46,7 @@ constexpr std::size_t kConnectReplySize = 59;  // header, identity, fieldbus boa
 constexpr std::size_t kUsbInfoSize = 76;
 // The whole block of live values (core/Vc2LiveValues.h); the first 532
 // bytes are the extra-table part.
-constexpr std::size_t kVc2LiveSize = 2660;
+constexpr std::size_t kVc2LiveSize = 2668;
 static_assert(kVc2LiveSize == kVc2LiveBytes);
 constexpr std::size_t kAfeLiveSize = 1328;  // the first 456 bytes are the extra-table part
 constexpr std::size_t kAlarmLogOffset = 4;  // alarm memory: image bytes 4..20

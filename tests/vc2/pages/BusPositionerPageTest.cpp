@@ -209,16 +209,21 @@ TEST_P(BothBuses, TheInputSettingsFlagRepaintsTheGrid) {
   EXPECT_GT(paints.PaintsOf(p->Grid->StringGrid_pos_dati), 0);
 }
 
-// EtherNet/IP has a key for the measured position (Profinet has none: its
-// panels show "-----").
-TEST_F(BusPositionerTest, BothPanelsOfAMeasuredValueFollowTheDrive) {
+// Each bus shows the measured position it has a key for: EtherNet/IP the
+// one at live 672, Profinet the PROFIdrive one of its own (PNU 88); the
+// other bus's variable does not reach the panels.
+TEST_P(BothBuses, BothPanelsOfTheBussMeasuredPositionFollowTheDrive) {
   SetImg(0, kSel, 0x8000);
-  TVC2BusPosFrame* p = Open(kEip);
+  TVC2BusPosFrame* p = Open(*GetParam());
   ASSERT_NE(p, nullptr);
   link->SetNormalCom(true);
-  int32_t pos = -4321;
-  link->SetDrive(FakeMessageLayer::PlaceOf(_VC2.Live.Bytes + Vc2Fields::kPosActualValue.offset), &pos, 4);
-  Run(Vc2frm_EIP_Position::Unit(), 200);
+  const bool eip = GetParam() == &kEip;
+  const int32_t own = -4321, other = 777;
+  const DictLiveField& mine = eip ? Vc2Fields::kPosActualValue : Vc2Fields::kPrfMeasuredPosition;
+  const DictLiveField& theirs = eip ? Vc2Fields::kPrfMeasuredPosition : Vc2Fields::kPosActualValue;
+  link->SetDrive(FakeMessageLayer::PlaceOf(_VC2.Live.Bytes + mine.offset), &own, 4);
+  link->SetDrive(FakeMessageLayer::PlaceOf(_VC2.Live.Bytes + theirs.offset), &other, 4);
+  Run(GetParam()->unit(), 200);
   EXPECT_EQ(p->Panel_pos_one_mis_dat->Caption(), L"-4321");
   EXPECT_EQ(p->Panel_pos_tab_mis_dat->Caption(), L"-4321");
 }

@@ -288,8 +288,12 @@ TEST_F(CiA301PagesTest, UnderEtherCatNodeGuardingAndTheStatesAreHiddenAndTheirLi
   SetControlSource(2);
   unit.PageLoad(0);
   EXPECT_TRUE(page->FlowPanel_com_guard_time->Visible());
-  // Nothing the drive told: the NMT state is unknown.
+  // The drive has no key of its own for the states: never read, "-----"
+  // with the hint that says why.
   EXPECT_EQ(page->Panel_NMT_state_dat->Caption(), L"-----");
+  EXPECT_TRUE(Vc2ShowsNoKey(page->Panel_NMT_state_dat));
+  EXPECT_EQ(page->Panel_AlStatus_dat->Caption(), L"-----");
+  EXPECT_TRUE(Vc2ShowsNoKey(page->Panel_AlStatus_dat));
 }
 
 // The store record is asked for at the store step's pace, more than 20 ms

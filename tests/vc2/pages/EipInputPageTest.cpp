@@ -140,20 +140,16 @@ TEST_F(EipInputPageTest, ACodePastTheListSelectsNothingAndShowsHyphens) {
   EXPECT_EQ(page->Panel_input[1]->Caption(), L"-----");
 }
 
-TEST_F(EipInputPageTest, InputSpeedIsShownInHundredthsAndNeverStaleWhereTheBusCannotReadIt) {
+TEST_F(EipInputPageTest, InputSpeedIsNeverStaleWhereTheBusCannotReadIt) {
   auto* page = Open();
-  const Vc2LiveDisplay* speed = nullptr;
-  for (const auto& d : page->LiveDisplays())
-    if (d->Panel == page->Panel_input_vel_mis_rpm_dat) speed = d.get();
-  ASSERT_NE(speed, nullptr);
-  const uint32_t value = 123456;
-  EXPECT_EQ(speed->Format(&value), L"1234.56");
   // The measured speed has no EtherNet/IP address: it is not read, and the
-  // page says so rather than showing an old value.
+  // page says so rather than showing an old value. (With a maker's key it
+  // shows in hundredths: NoDriveKeyFrameTest.)
   const uint32_t old = 4200;
   std::memcpy(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset, &old, 4);
   Run(Vc2frm_EIP_input::Unit(), 300);
   EXPECT_EQ(page->Panel_input_vel_mis_rpm_dat->Caption(), L"-----");
+  EXPECT_TRUE(Vc2ShowsNoKey(page->Panel_input_vel_mis_rpm_dat));
 }
 
 TEST_F(EipInputPageTest, MeasurementBitsWriteTheWholeWord) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "PageFixture.h"
+#include "tests/support_pages/MapRecords.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 using namespace pagetest;
@@ -29,6 +30,7 @@ enum : uint32_t {
   kPrfEnable = 7895,  // one byte
   kLiveEncoder2 = 824,
   kLivePosition = 672,
+  kLivePrfPosition = 2660,  // PNU 88
   kLiveError = 1048,
 };
 
@@ -82,7 +84,9 @@ class PosPagesTest : public PageTest {
 TEST_F(PosPagesTest, ResetZeroesTheCountAndItsCopyShowsZeroAndSendsItOnViewZeroOnly) {
   // Under CANopen the drive knows the count by its key (2), so the count is
   // read and its write goes out; under Modbus (1) it has no register on the
-  // wire: the page shows "-----" and the link leaves the write out.
+  // wire: the page shows "-----", and "Reset" says it cannot send, sends
+  // nothing and shows no 0 that never reached the drive.
+  maptest::RouteBoxes routed;
   for (uint16_t cs : {2, 1}) {
     for (Vc2PageUnit* unit : {&loop, &pnSettings}) {
       SCOPED_TRACE(std::string(unit->Name) + " source " + std::to_string(cs));
@@ -95,20 +99,25 @@ TEST_F(PosPagesTest, ResetZeroesTheCountAndItsCopyShowsZeroAndSendsItOnViewZeroO
       EXPECT_EQ(p->Panel_Encoder2_dat->Caption, cs == 2 ? L"1234" : kVc2NoValue);
       link->Clear();
       link->ApplyWrites = false;
+      const int boxesBefore = boxes->Count();
+      uint32_t before;
+      std::memcpy(&before, _VC2.Live.Bytes + kLiveEncoder2, 4);
       UiTest::Click(p->BitBtn_reset_encoder2);
-      EXPECT_EQ(p->Panel_Encoder2_dat->Caption, L"0");
+      EXPECT_EQ(p->Panel_Encoder2_dat->Caption, cs == 2 ? L"0" : kVc2NoValue);
       uint16_t shown, copy;
       std::memcpy(&shown, _VC2.Live.Bytes + kLiveEncoder2, 2);
       std::memcpy(&copy, _VC2.Live.Bytes + kLiveEncoder2 + 2, 2);
-      EXPECT_EQ(shown, 0);
-      EXPECT_EQ(copy, 0);
+      EXPECT_EQ(shown, cs == 2 ? 0 : static_cast<uint16_t>(before & 0xFFFF));
+      EXPECT_EQ(copy, cs == 2 ? 0 : static_cast<uint16_t>(before >> 16));
       const auto w = Writes();
       if (cs == 2) {
         ASSERT_EQ(w.size(), 1u);
         EXPECT_EQ(w[0].place, kPlaceLive + kLiveEncoder2);
         EXPECT_EQ(w[0].value & 0xFFFF, 0u);
+        EXPECT_EQ(boxes->Count(), boxesBefore);
       } else {
         EXPECT_TRUE(w.empty());
+        EXPECT_EQ(boxes->Count(), boxesBefore + 1);
       }
       link->ApplyWrites = true;
 
@@ -426,15 +435,21 @@ TEST_F(PosPagesTest, ANegativeMeasuredPositionShowsItsSignAndAValueWithoutAKeySh
   link->SetDrive(kPlaceLive + kLivePosition, &pos, 4);
   Run(mdbInput, 200);
   EXPECT_EQ(VC2Frame_mdb_pos_tac(0)->Panel_pos_mis_dat->Caption, L"-4321");
-  // Under Profibus the drive gives neither live value a key of its column:
-  // both are left out and show "-----" rather than a value never read.
+  // Under Profibus the PROFIdrive position of its own (PNU 88) is read; the
+  // following error has no key of the Profibus column: it is left out and
+  // shows "-----" with the hint that says why, rather than a value never
+  // read.
   SetControlSource(5);
   pbSettings.PageCreate(0, host);
   const int32_t err = -7;
+  const int32_t prfPos = -1234;
   link->SetDrive(kPlaceLive + kLiveError, &err, 4);
+  link->SetDrive(kPlaceLive + kLivePrfPosition, &prfPos, 4);
   Run(pbSettings, 200);
   EXPECT_EQ(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_error_dat->Caption, kVc2NoValue);
-  EXPECT_EQ(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_mis_dat->Caption, kVc2NoValue);
+  EXPECT_TRUE(Vc2ShowsNoKey(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_error_dat));
+  EXPECT_EQ(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_mis_dat->Caption, L"-1234");
+  EXPECT_FALSE(Vc2ShowsNoKey(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_mis_dat));
 }
 
 }  // namespace

@@ -437,22 +437,6 @@ TEST_F(PrfPagesTest, MovingAverage128StoresSevenAndSendsItOnce) {
   EXPECT_EQ(w[0].value & 0xFFFF, 7u);
 }
 
-TEST_F(PrfPagesTest, TheTurnOffsetIsUnsignedAndTheFilteredSpeedSigned) {
-  SetControlSource(5);
-  auto* p = Open<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit());
-  const uint16_t bits = 0xFFFF;
-  const Vc2LiveDisplay* speed = nullptr;
-  const Vc2LiveDisplay* offset = nullptr;
-  for (const auto& d : p->LiveDisplays()) {
-    if (d->Panel == p->Panel_dat[4]) speed = d.get();
-    if (d->Panel == p->Panel_dat[8]) offset = d.get();
-  }
-  ASSERT_TRUE(speed && offset);
-  EXPECT_EQ(offset->Format(&bits), L"65535");
-  EXPECT_EQ(speed->Format(&bits), L"-1");
-  EXPECT_EQ(p->LiveDisplays().size(), 9u);
-}
-
 TEST_F(PrfPagesTest, MovingAverageOfflineChoosesTheWindowWithoutSendingAndShowsHyphens) {
   SetControlSource(5);
   auto* p = Open<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 1);

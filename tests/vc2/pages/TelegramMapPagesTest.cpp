@@ -176,7 +176,8 @@ TEST_F(TelegramMapPagesTest, TheSendQueuesEachListThenItsCount) {
          Vc2frm_EIP_MapCustom::PageCreate(0, h);
          return VC2Frame_EIP_MapCustom(0) ? VC2Frame_EIP_MapCustom(0)->BitBtn_map_set : nullptr;
        },
-       {{CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_BLOCK, 5976, 2}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_BLOCK, 5978, 2}}},
+       // The counts by the drive's auxiliary keys 0x224 and 0x226.
+       {{CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_VAR, 5976, 0}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_VAR, 5978, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);

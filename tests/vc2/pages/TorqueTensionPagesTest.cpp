@@ -1,9 +1,11 @@
 // The Modbus and Profibus torque reference pages and the tension control
 // page: one bit of a shared word replaced and the word sent whole, the tab
 // of the chosen source, the analog-input-1 list by model and bus, the
-// measured torque in tenths (Modbus) and as an integer (Profibus), the
 // radius filter followed within one poll only while the refresh gate
-// allows it, and every page of the issue offline: hyphens, no poll.
+// allows it, and every page of the issue offline: hyphens, no poll. (The
+// measured torque and radius, which the built-in tables give no key of the
+// drive's on these pages' buses, are shown from the tree against the
+// simulated drive: NoDriveKeyFrameTest.)
 #include "PageFixture.h"
 
 using namespace pagetest;
@@ -16,7 +18,6 @@ enum : uint32_t {
   kMaxAnalogTorque = 7366,
   kDriveFlag2 = 1504,
   kLpFilter = 1596,
-  kTractionRay = 724,  // live block
 };
 
 class TorqueTensionPagesTest : public PageTest {
@@ -25,11 +26,6 @@ class TorqueTensionPagesTest : public PageTest {
   F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
     unit.PageCreate(view, host);
     return Vc2PageInstance<F>(unit, view);
-  }
-  static const Vc2LiveDisplay* DisplayOf(TVC2PageFrame* page, TPanel* panel) {
-    for (const auto& d : page->LiveDisplays())
-      if (d->Panel == panel) return d.get();
-    return nullptr;
   }
 };
 
@@ -112,22 +108,6 @@ TEST_F(TorqueTensionPagesTest, TheAnalogInputOneRoleChangesOnlyBitTwoOfDriveFlag
   EXPECT_EQ(w[0].place, uint32_t{kDriveFlag1});
 }
 
-// The drive's torque in tenths of a percent: one decimal on the Modbus page,
-// the integer on the Profibus page.
-TEST_F(TorqueTensionPagesTest, AMeasuredTorqueOfMinus123ShowsAsTenthsOnModbusAndWholeOnProfibus) {
-  const int16_t torque = -123;
-  SetControlSource(1);
-  auto* m = Open<TVC2Frame_mdb_torque>(Vc2frm_mdb_torque::Unit());
-  const Vc2LiveDisplay* md = DisplayOf(m, m->Panel_prf_torque_actual_value_dat);
-  ASSERT_NE(md, nullptr);
-  EXPECT_EQ(md->Format(&torque), L"-12.3");
-  SetControlSource(5);
-  auto* b = Open<TVC2Frame_PrfBus_Torque>(Vc2frm_PrfBus_Torque::Unit());
-  const Vc2LiveDisplay* bd = DisplayOf(b, b->Panel_iq_mis_pc_dat);
-  ASSERT_NE(bd, nullptr);
-  EXPECT_EQ(bd->Format(&torque), L"-123");
-}
-
 // ---- Profibus torque reference -----------------------------------------------------------
 
 TEST_F(TorqueTensionPagesTest, TheProfibusAnalogFullScaleTakesTheSignedRowsLimits) {
@@ -186,25 +166,6 @@ TEST_F(TorqueTensionPagesTest, TheRadiusFilterFollowsTheDriveWithinOnePollOnlyWh
     Run(unit, 70);  // one interval and its answer
     EXPECT_EQ(Img(0, kLpFilter), c.follows ? 250 : 100) << int{c.busControlState};
     EXPECT_TRUE(Writes().empty());
-    unit.PageDestroy(0);
-  }
-}
-
-// The measured radius has a register of the drive's only under Modbus: it
-// follows the drive there whatever the gate, and on the other buses it is
-// not read and shows "-----".
-TEST_F(TorqueTensionPagesTest, TheMeasuredRadiusIsShownWhereTheDriveHasAKeyForIt) {
-  _VxCm.BusControlState = 0x30;
-  for (uint16_t source : {1, 2}) {
-    SetControlSource(source);
-    link->SetDrive(kPlaceLive + kTractionRay, "\x00\x00", 2);
-    Vc2PageUnit& unit = Vc2frm_CtrlVelTiro::Unit();
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
-    auto* p = Open<TVC2Frame_CtrlVelTiro>(unit);
-    Run(unit, 100);
-    link->SetDrive(kPlaceLive + kTractionRay, "\x2C\x01", 2);  // 300 mm
-    Run(unit, 70);
-    EXPECT_EQ(p->Panel_raggio_mis->Caption(), source == 1 ? L"300" : L"-----") << source;
     unit.PageDestroy(0);
   }
 }

@@ -53,10 +53,6 @@ Vc2WatchList g_list{Vc2Img(kDecelOperat_6384),
 // The first read one interval (100 ms) after the page opens.
 Vc2PageUnit g_unit{"Vc2frm_mdb_ctrl_var", Vc2MakeFrame<Frame>, {&g_list}, {false, true, 3}};
 
-// The fields have a bus address on the I/O and Modbus column only (the
-// dictionary gives them no EtherNet/IP attribute yet).
-bool Addressed(uint16_t controlSource) { return controlSource <= 1; }
-
 Vc2ComboItems Items(const LangText4 (&t)[3]) { return {&t[0], &t[1], &t[2]}; }
 
 }  // namespace
@@ -84,8 +80,10 @@ TVC2Frame_mdb_ctrl_var::TVC2Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) 
   FlowPanel_EmergJerk = NewFieldPanel(GroupBox_profilo_rampe, 28);
 }
 
+// The page's fields are image fields: under a bus that gives them no key of
+// the drive's (EtherNet/IP) they are read and written by their image
+// offset, as every such field is.
 void TVC2Frame_mdb_ctrl_var::CreateEditors() {
-  if (!Addressed(ViewControlSource())) return;
   AddEditor<uint32_t>(FlowPanel_decel_op, kDecelOperat_6384, 110);
   AddEditor<uint32_t>(FlowPanel_decel_halt, kDecelHalt, 110);
   AddEditor<uint32_t>(FlowPanel_dec_com_time_out, kDeceleration_6392, 110);
@@ -139,20 +137,11 @@ void TVC2Frame_mdb_ctrl_var::TextsPage() {
   GroupBox_fault_reaction->Caption = Tx(kFaultReaction);
   GroupBox_halt->Caption = Tx(kHalt);
   GroupBox_verification_speed->Caption = Tx(kVerification);
-  if (!Addressed(ViewControlSource())) return;
   ShowParamCaption(Field<uint8_t>(kComModeTimeout_6410), Panel_modo_com_time_out, Tx(kTimeoutMode), nullptr, ViewIndex);
   ShowParamCaption(Field<uint8_t>(kFaultReactionOptions_6402), Panel_modo_fault_reaction, Tx(kFaultReactionSet),
                    nullptr, ViewIndex);
   ShowParamCaption(Field<uint8_t>(kHaltOptionCode_6412), Panel_modo_halt, Tx(kHaltOption), nullptr, ViewIndex);
   ShowParamCaption(Field<uint8_t>(kSettingFlags2), Panel_EmergenzaTipoRampe, Tx(kVc2TypeRamps), nullptr, ViewIndex);
-}
-
-void TVC2Frame_mdb_ctrl_var::ResolveLists() {
-  if (Addressed(ViewControlSource())) g_list.Resolve();
-}
-
-void TVC2Frame_mdb_ctrl_var::BuildCycle(Vc2RequestCycle& cycle) {
-  if (Addressed(ViewControlSource())) cycle.List(g_list);
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_mdb_ctrl_var, g_unit)

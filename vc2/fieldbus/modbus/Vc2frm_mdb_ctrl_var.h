@@ -46,8 +46,6 @@ class TVC2Frame_mdb_ctrl_var : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
   uint32_t ReadInterval() const override { return 100; }
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
 

@@ -27,7 +27,7 @@ struct ValueRow {
   Vc2Show show;
 };
 const ValueRow kRows[TVC2Frame_PrfBus_Media::kValues] = {{&kVelocityActualValue_Live182, Vc2Show::Signed},
-                                                         {&kPosActualValue, Vc2Show::Signed},
+                                                         {&kPrfMeasuredPosition, Vc2Show::Signed},
                                                          {&kMeasuredTorque, Vc2Show::Signed},
                                                          {&kADC116bits, Vc2Show::Signed},
                                                          {&kMeasuredSpeedFiltered, Vc2Show::Signed},
@@ -38,7 +38,7 @@ const ValueRow kRows[TVC2Frame_PrfBus_Media::kValues] = {{&kVelocityActualValue_
 
 Vc2WatchList g_list{Vc2Img(kMovingAverage),
                     Vc2Live(kVelocityActualValue_Live182),
-                    Vc2Live(kPosActualValue),
+                    Vc2Live(kPrfMeasuredPosition),
                     Vc2Live(kMeasuredTorque),
                     Vc2Live(kADC116bits),
                     Vc2Live(kMeasuredSpeedFiltered),

@@ -26,7 +26,7 @@ constexpr unsigned kRoundingBit = 2;
 
 Vc2WatchList g_watch{Vc2Img(kTargetPosition),     Vc2Img(kVelocity_1732),    Vc2Img(kAcceleration_1736),
                      Vc2Img(kDeceleration_1740),  Vc2Img(kJerk_1744),        Vc2Img(kRoundingTime_1786),
-                     Vc2Img(kProfileType_7888),   Vc2Img(kPositioningFlags), Vc2Live(kPosActualValue),
+                     Vc2Img(kProfileType_7888),   Vc2Img(kPositioningFlags), Vc2Live(kPrfMeasuredPosition),
                      Vc2Live(kPositionError)};
 Vc2PageUnit g_unit{"Vc2frm_PrfBus_Pos",
                    Vc2MakeFrame<TVC2Frame_PrfBus_Pos>,
@@ -72,7 +72,7 @@ TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TV
   const int below = GroupBox_rounding->Top() + GroupBox_rounding->Height() + 4;
   Panel_pos_mis_str = LiveRow(this, GroupBox_posizionatore, below, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_posizionatore, below + kRow, Panel_pos_error_dat);
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPrfMeasuredPosition), Vc2Show::Signed, 1, 0, true);
   AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
 }
 
@@ -100,7 +100,7 @@ void TVC2Frame_PrfBus_Pos::TextsPage() {
   ShowParamLabel(Image() + kProfileType_7888.offset, Panel_pos_profile_type, ViewIndex);
   FillCombo2(ComboBox_pos_jerk_time, kJerk, kTime, RoundingMode && RoundingMode->On() ? 1 : 0);
   ShowParamCaption(Image() + kPositioningFlags.offset, Panel_rounding_mode, Tx(kRoundingMode), nullptr, ViewIndex);
-  ShowParamLabel(LiveBytes(kPosActualValue), Panel_pos_mis_str, ViewIndex);
+  ShowParamLabel(LiveBytes(kPrfMeasuredPosition), Panel_pos_mis_str, ViewIndex);
   ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
 }
 

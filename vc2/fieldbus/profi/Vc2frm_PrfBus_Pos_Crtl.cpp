@@ -6,7 +6,7 @@ using namespace Vc2Fields;
 
 Vc2WatchList g_watch{Vc2Img(kPosErrorWin),  Vc2Img(kTimeoutError),     Vc2Img(kMaxLimitPos),
                      Vc2Img(kMinLimitPos),  Vc2Img(kHomeOffset),       Vc2Img(kPositioningFlags),
-                     Vc2Live(kPosActualValue), Vc2Live(kPositionError)};
+                     Vc2Live(kPrfMeasuredPosition), Vc2Live(kPositionError)};
 Vc2PageUnit g_unit{"Vc2frm_PrfBus_Pos_Crtl",
                    Vc2MakeFrame<TVC2Frame_PrfBus_Pos_Crtl>,
                    {&g_watch},

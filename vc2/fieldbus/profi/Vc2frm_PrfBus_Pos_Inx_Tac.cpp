@@ -6,7 +6,7 @@ using namespace Vc2Fields;
 
 Vc2WatchList g_watch{Vc2Img(kPositionInputX),    Vc2Img(kPositionFlag1),
                      Vc2Img(kEnablePositioningInputX), Vc2Img(kInhibitSpaceInput),
-                     Vc2Img(kDecelerationInputX), Vc2Live(kPosActualValue),
+                     Vc2Img(kDecelerationInputX), Vc2Live(kPrfMeasuredPosition),
                      Vc2Live(kPositionError)};
 Vc2PageUnit g_unit{"Vc2frm_PrfBus_Pos_Inx_Tac",
                    Vc2MakeFrame<TVC2Frame_PrfBus_Pos_Inx_Tac>,

@@ -17,10 +17,10 @@ Vc2WatchList g_mdi{Vc2Img(kPositionFlag1),       Vc2Img(kOperatingMode),     Vc2
                    Vc2Live(kSelectionIndexChk),  Vc2Live(kMdiMod),           Vc2Img(kProfileType_1784),
                    Vc2Img(kTargetPosition),      Vc2Img(kVelocity_1732),     Vc2Img(kAcceleration_1736),
                    Vc2Img(kDeceleration_1740),   Vc2Img(kJerk_1744),         Vc2Img(kRoundingTime_1786),
-                   Vc2Live(kPosActualValue),     Vc2Live(kPositionError),    Vc2Live(kVelocityActualValue_Live1056)};
+                   Vc2Live(kPrfMeasuredPosition),     Vc2Live(kPositionError),    Vc2Live(kVelocityActualValue_Live1056)};
 Vc2WatchList g_prog{Vc2Img(kPositionFlag1),      Vc2Img(kOperatingMode),  Vc2Img(kSelectionIndex_7330),
                     Vc2Live(kSelectionIndexChk), Vc2Img(kProfileType_1784), Vc2Img(kJerk_1744),
-                    Vc2Img(kRoundingTime_1786),  Vc2Live(kPosActualValue), Vc2Live(kPositionError),
+                    Vc2Img(kRoundingTime_1786),  Vc2Live(kPrfMeasuredPosition), Vc2Live(kPositionError),
                     Vc2Live(kVelocityActualValue_Live1056), Vc2Live(kPosNumber)};
 Vc2ObjectRead g_half1{kPosition_1800, kPosTableHalfBytes};
 Vc2ObjectRead g_half2{kPosition_2440, kPosTableHalfBytes};
@@ -35,6 +35,7 @@ const BusPosConfig g_config{BusPosKind::Profinet,
                             &kAktsatz,
                             &kMdi,
                             &kProg,
+                            &kPrfMeasuredPosition,
                             &kVelocityActualValue_Live1056,
                             &g_mdi,
                             &g_prog,

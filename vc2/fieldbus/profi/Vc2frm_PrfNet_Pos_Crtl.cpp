@@ -8,7 +8,7 @@ Vc2WatchList g_watch{Vc2Img(kPosErrorWin),   Vc2Img(kTimeoutError),
                      Vc2Img(kMaxLimitPos),   Vc2Img(kMinLimitPos),
                      Vc2Img(kHomeOffset),    Vc2Img(kPositionFlag1),
                      Vc2Img(kThresholdPositionReached), Vc2Img(kTimeTargetReached),
-                     Vc2Live(kPosActualValue), Vc2Live(kPositionError),
+                     Vc2Live(kPrfMeasuredPosition), Vc2Live(kPositionError),
                      Vc2Live(kEncoder2)};
 Vc2PageUnit g_unit{"Vc2frm_PrfNet_Pos_Crtl",
                    Vc2MakeFrame<TVC2Frame_PrfNet_Pos_Crtl>,

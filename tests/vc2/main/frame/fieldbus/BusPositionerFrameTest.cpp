@@ -6,6 +6,7 @@
 // Posizionatore" under EtherNet/IP puts the selected entry into the drive's
 // 7330 and a table row into the drive's table.
 #include <cstring>
+#include <vector>
 
 #include "FieldbusFrameFixture.h"
 #include "core/DictFields.h"
@@ -95,6 +96,43 @@ TEST_F(BusPositionerFrameTest, EipSelectionIsTheDrivesIndexWordAndATableRowReach
   ASSERT_TRUE(TypeSpeed(page, 5, L"777\r", 777));
   for (const auto& t : boxes.Texts()) ADD_FAILURE() << std::wstring(t);
   EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Under Profinet the drive reports the block it runs and whether MDI is on
+// by PNU 803 and its position by PNU 88 (a variable of its own, not the
+// Modbus and EtherNet/IP position): the page shows both as the drive
+// answers them, also a drive that knows only the documented keys.
+TEST_F(BusPositionerFrameTest, ProfinetShowsTheActiveBlockOfPnu803AndThePositionOfPnu88) {
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetImageU16(7330, 0x8000);  // MDI: the single layout
+  ASSERT_TRUE(StartFieldbus(4));
+  ASSERT_TRUE(OpenPage({L"Profidrive", L"Posizionatore"}));
+  TVC2Frame_PrfNet_Pos* page = VC2Frame_PrfNet_Pos(0);
+  ASSERT_NE(page, nullptr);
+  const int32_t position = -123456;
+  std::vector<uint8_t> pos(4);
+  std::memcpy(pos.data(), &position, 4);
+  ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kPrfMeasuredPosition.offset, pos));
+  ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kPosActualValue.offset, {0x39, 0x30, 0, 0}));  // 12345, not Profinet's
+  ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kSelectionIndexChk.offset, {0x2A, 0x80}));      // MDI, block 42
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_pos_prog_num->Caption() == L"42"; }, 5000))
+      << page->Panel_pos_prog_num->Caption();
+  EXPECT_EQ(page->Panel_pos_mode_fb_dat->Caption(), L"[1]Pos-MDI");
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_pos_one_mis_dat->Caption() == L"-123456"; }, 5000))
+      << page->Panel_pos_one_mis_dat->Caption();
+  EXPECT_EQ(page->Panel_pos_tab_mis_dat->Caption(), L"-123456");
+  // Both were asked for by their PNUs (entries of 3 bytes from byte 4:
+  // key, sub-index).
+  bool pnu88 = false, pnu803 = false;
+  for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST))
+    for (std::size_t i = 4; i + 3 <= m.bytes.size(); i += 3) {
+      const uint16_t key = static_cast<uint16_t>(m.bytes[i] | m.bytes[i + 1] << 8);
+      pnu88 = pnu88 || key == 88;
+      pnu803 = pnu803 || key == 803;
+    }
+  EXPECT_TRUE(pnu88);
+  EXPECT_TRUE(pnu803);
+  for (const auto& t : boxes.Texts()) ADD_FAILURE() << std::wstring(t);
 }
 
 TEST_F(BusPositionerFrameTest, TheServoCylinderFoldersOpenTheSamePages) {

@@ -57,8 +57,10 @@ TEST_F(EipMapFrameTest, TheCustomMapEditedAndSentIsTheDrivesMap) {
       mark));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 
+  // The lists as blocks, the counts by the drive's auxiliary keys 0x224
+  // and 0x226.
   const std::vector<ImageWrite> expected = {
-      {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_BLOCK, 5976, 2}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_BLOCK, 5978, 2}};
+      {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_VAR, 0x224, 0}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_VAR, 0x226, 0}};
   EXPECT_EQ(ImageWritesSince(mark), expected);
   const std::vector<uint8_t> drive = sim_.ReadImage(5880, 100);
   EXPECT_EQ(byteorder::Le16(&drive[2]), 0x646F);

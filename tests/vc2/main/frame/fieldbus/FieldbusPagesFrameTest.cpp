@@ -86,4 +86,42 @@ TEST_F(Vc2FieldbusFrameTest, TheModbusOptionsPageShowsTheDrivesOptionsFromItsTre
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 
+// "Ethernet-IP > Impost. Controllo": the options' fields have no
+// EtherNet/IP key of the drive's, so the page reads and writes them by
+// their image offsets: its eight editors, the drive's values on them, and
+// one choice written as the one field it changes.
+TEST_F(Vc2FieldbusFrameTest, TheOptionsPageUnderEtherNetIpReadsAndWritesItsFieldsByImageOffset) {
+  UiTest::MessageBoxRecorder boxes;
+  sim_.SetImageU16(6412, 2);       // halt option code
+  sim_.SetImageU32(6384, 12345);   // operational deceleration
+  sim_.SetImageU16(1466, 0x0401);  // setting flags 2, ramp type bit 10 set
+  ASSERT_TRUE(StartFieldbus(6));
+  boxes.Clear();
+  ASSERT_TRUE(OpenPage({L"Ethernet-IP", L"Impost. Controllo"}));
+  TVC2Frame_mdb_ctrl_var* page = VC2Frame_mdb_ctrl_var(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->Editors().size(), 8u);
+  EXPECT_EQ(page->ComboBox_modo_halt->Items->GetCount(), 3);
+  EXPECT_TRUE(PumpUntil([&] { return page->ComboBox_modo_halt->ItemIndex == 2; }, 5000));
+  EXPECT_EQ(page->ComboBox_EmergenzaTipoRampe->ItemIndex, 1);
+  EXPECT_EQ(page->Panel_flg2_EmergenzaTipoRampe->Caption(), L"0401h");
+  auto* decel = static_cast<Vc2PageEditorT<uint32_t>*>(page->Editors().at(0).get())->Memo();
+  EXPECT_EQ(decel->Memo->Text(), L"12345");
+
+  // The drive's value changes: the page's poll (by image offset) brings it.
+  sim_.SetImageU32(6384, 54321);
+  EXPECT_TRUE(PumpUntil([&] { return decel->Memo->Text() == L"54321"; }, 5000)) << decel->Memo->Text();
+
+  // The tool takes the drive over; a choice writes its field and nothing else.
+  sim_.SetStatusBit(9, 1, false);
+  ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_modo_halt->Enabled(); }, 5000));
+  const std::size_t mark = sim_.Received().size();
+  UiTest::SelectComboItem(page->ComboBox_modo_halt, 1);
+  EXPECT_TRUE(PumpUntil([&] { return sim_.ImageU16(6412) == 1; }, 5000)) << sim_.ImageU16(6412);
+  UiTest::ProcessMessagesFor(200);
+  const std::vector<ImageWrite> expected = {{CMD_WRITE_BLOCK, 6412, 2}};
+  EXPECT_EQ(ImageWritesSince(mark), expected);
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
 }  // namespace

@@ -159,8 +159,9 @@ TEST_F(TelegramMapFrameTest, TheAdditionalTelegramTypeDecidesTheCountsAndTheGrey
     f.ModalResult = mrOk;
   });
   UiTest::Click(page->BitBtn_map_set);
+  // The counts by the drive's auxiliary keys 0x224 and 0x226.
   const std::vector<ImageWrite> expected = {
-      {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_BLOCK, 5976, 2}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_BLOCK, 5978, 2}};
+      {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_VAR, 0x224, 0}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_VAR, 0x226, 0}};
   EXPECT_EQ(ImageWritesSince(mark), expected);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
