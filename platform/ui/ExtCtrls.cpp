@@ -4,10 +4,12 @@
 #include <QHash>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/ui/Forms.h"
@@ -838,12 +840,20 @@ namespace {
 // Images marked by ImageShowDrawn until their next check (kept here, not
 // in the class, so that the header every window includes stays as it is).
 thread_local std::unordered_set<const TImage*> g_drawnImages;
+// Images whose owner named the rectangles its drawing changed, with them.
+thread_local std::unordered_map<const TImage*, QRegion> g_drawnRects;
 
 }  // namespace
 
 void ImageShowDrawn(TImage* image) {
   if (!image) return;
   g_drawnImages.insert(image);
+  image->Invalidate();
+}
+
+void ImageShowRect(TImage* image, const TRect& r) {
+  if (!image || r.Right <= r.Left || r.Bottom <= r.Top) return;
+  g_drawnRects[image] += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   image->Invalidate();
 }
 
@@ -857,8 +867,22 @@ void TImage::RepaintIfDrawn() const {
   QTimer::singleShot(0, widget_, [this] {
     checkPending_ = false;
     const QImage& img = BitmapImage(*picture_->Bmp());
-    if (g_drawnImages.erase(this) > 0) {
+    QRegion rects;
+    if (auto it = g_drawnRects.find(this); it != g_drawnRects.end()) {
+      rects = it->second;
+      g_drawnRects.erase(it);
+    }
+    // The owner named what it drew: only that is shown again (the picture
+    // lies at the control's origin, one pixel to a pixel).
+    const bool part = !rects.isEmpty() && !stretch_ && !center_ && !proportional_;
+    const bool whole = g_drawnImages.erase(this) > 0;
+    if (whole) {
       shownValid_ = false;  // not hashed: the next unmarked drawing is shown
+    } else if (part) {
+      // The hash follows, so that a later unmarked drawing is still compared.
+      if (shownValid_)
+        shownHash_ = qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
+                               static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
     } else {
       const std::size_t h =
           qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
@@ -875,6 +899,10 @@ void TImage::RepaintIfDrawn() const {
                         (stretch_ || (img.width() >= widget_->width() && img.height() >= widget_->height()));
     if (widget_->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
       widget_->setAttribute(Qt::WA_OpaquePaintEvent, covers);
+    if (part && !whole) {
+      widget_->update(rects);
+      return;
+    }
     widget_->update();
   });
 }
@@ -889,6 +917,7 @@ void TImage::Restyle() {
 
 TImage::~TImage() {
   g_drawnImages.erase(this);
+  g_drawnRects.erase(this);
   Picture->OnChange = nullptr;
   Picture->touched_ = nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -15,6 +17,7 @@ struct PaintCounter::Impl : QObject {
   struct Seen {
     QPointer<QWidget> widget;
     int paints = 0;
+    QRegion region;
   };
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
@@ -26,6 +29,7 @@ struct PaintCounter::Impl : QObject {
       Seen& s = perWidget[o];
       if (!s.widget) s.widget = qobject_cast<QWidget*>(o);
       ++s.paints;
+      s.region += static_cast<QPaintEvent*>(e)->region();
     } else if (e->type() == QEvent::LayoutRequest) {
       ++layouts;
     }
@@ -54,6 +58,17 @@ int PaintCounter::PaintsOf(const TControl* c) const {
     if (s.widget && (s.widget == top || top->isAncestorOf(s.widget))) n += s.paints;
   }
   return n;
+}
+
+std::vector<TRect> PaintCounter::PaintedRectsOf(const TControl* c) const {
+  std::vector<TRect> rects;
+  QWidget* w = c ? c->Widget() : nullptr;
+  if (!w) return rects;
+  for (const auto& [o, s] : impl_->perWidget) {
+    if (s.widget != w) continue;
+    for (const QRect& r : s.region) rects.push_back(TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+  }
+  return rects;
 }
 
 void PaintCounter::Clear() {

@@ -4,6 +4,9 @@
 // system's own event, nothing the program sets: tests and benchmarks see
 // with it whether an idle window draws again. No Qt headers.
 #pragma once
+#include <vector>
+
+#include "platform/ui/Graphics.h"
 
 class TControl;
 
@@ -19,6 +22,9 @@ class PaintCounter {
   int Layouts() const;
   // Paints of c's window and of every window inside it.
   int PaintsOf(const TControl* c) const;
+  // What was painted of c's own window (not of the windows inside it), as
+  // rectangles in c's coordinates: the union of its paint events' regions.
+  std::vector<TRect> PaintedRectsOf(const TControl* c) const;
   void Clear();
 
  private:

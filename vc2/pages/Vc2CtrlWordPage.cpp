@@ -218,6 +218,8 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
   Image_control_word = new TImage(this);
   Image_control_word->Parent = GroupBox_control_word;
   Image_control_word->SetBounds(6, 40, tableW - 12, tableH);
+  // The tables fill their images: what lies beneath is not drawn with them.
+  Image_control_word->Opaque = true;
 
   GroupBox_status_word = new TGroupBox(this);
   GroupBox_status_word->Parent = GroupBox_control;
@@ -234,6 +236,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     auto* i = new TImage(this);
     i->Parent = parent;
     i->SetBounds(2, 2, width, height);
+    i->Opaque = true;
     return i;
   };
   TabSheet_status_word = sheet();
@@ -322,8 +325,12 @@ bool TVC2CtrlWordFrame::OnBus(Vc2WatchList& list) const {
   return list.Count() != 0;
 }
 
-std::vector<Vc2WatchList*> TVC2CtrlWordFrame::PolledLists() const {
-  std::vector<Vc2WatchList*> polled;
+const std::vector<Vc2WatchList*>& TVC2CtrlWordFrame::PolledLists() const {
+  const uint16_t bus = ActiveBus();
+  if (polledBus_ == bus) return polled_;
+  std::vector<Vc2WatchList*>& polled = polled_;
+  polled.clear();
+  polledBus_ = bus;
   auto held = [&polled](const void* field) {
     for (Vc2WatchList* p : polled)
       for (uint16_t i = 0; i < p->Count(); ++i)
@@ -336,7 +343,7 @@ std::vector<Vc2WatchList*> TVC2CtrlWordFrame::PolledLists() const {
     for (uint16_t i = 0; i < l->Count() && !fresh; ++i) fresh = !held(l->Shown(i));
     if (fresh) polled.push_back(l);
   }
-  return polled;
+  return polled_;
 }
 
 bool TVC2CtrlWordFrame::ValuePolled(const Vc2CtrlValue& value) const {
@@ -357,6 +364,7 @@ uint8_t TVC2CtrlWordFrame::PollMode(Vc2WatchList& list) {
 }
 
 void TVC2CtrlWordFrame::LoadPage() {
+  polledBus_ = -1;  // the dictionary may have changed since the page was last loaded
   Panel_PwrQ_str->Visible = (_VxCm.ServiceModeFlags & 1) != 0;
   if (BitBtn_FieldBusSave) BitBtn_FieldBusSave->Enabled = ViewIndex == 0;
   if (Image_cgauge) Image_cgauge->Visible = ViewIndex == 0;
