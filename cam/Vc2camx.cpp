@@ -162,7 +162,7 @@ void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
 StbarCell g_comCell{0, 0, 0, 130, &PaintComCell};
 StbarCell g_alarmCell{0, 0, 0, 140, &PaintAlarmCell};
 StbarCell g_modifiedCell{0, 0, 0, 100, &PaintModifiedCell};
-StbarCell g_fileCell{0, 0, 0, 1000, &PaintFileCell};
+StbarCell g_fileCell{0, 0, 0, 1000, &PaintFileCell, true};  // the rest of the bar
 StbarCell* g_cells[] = {&g_comCell, &g_alarmCell, &g_modifiedCell, &g_fileCell, nullptr};
 
 // ---- editor hooks (the window is the single instance)

@@ -415,11 +415,9 @@ void TVC2BusPosFrame::ApplyMode() {
     if (SelectEditor) SelectEditor->ShowValue();
     Grid->ShowValues();
   }
+  // The page keeps the size of what it shows in either layout: the page
+  // host scrolls a table wider or taller than the window.
   SetBounds(Left(), Top(), Panel_frm->Width() + 2, Panel_frm->Height() + 2);
-  if (!SingleMode()) {
-    Panel_frm->Align = alClient;
-    Align = alClient;
-  }
   ShowRounding();
 }
 

@@ -232,6 +232,8 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     t->PageControl = PageControl_status_word;
     return t;
   };
+  // Below the tabs a sheet is some 40 pixels shorter than its page
+  // control in every language; the table needs 241.
   auto image = [this](TWinControl* parent, int width, int height) {
     auto* i = new TImage(this);
     i->Parent = parent;
@@ -240,10 +242,10 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     return i;
   };
   TabSheet_status_word = sheet();
-  Image_status_word = image(TabSheet_status_word, tableW - 16, tableH);
+  Image_status_word = image(TabSheet_status_word, tableW - 16, tableH - 12);
   if (layout.aux) {
     TabSheet_status_word_aux = sheet();
-    Image_status_word_aux = image(TabSheet_status_word_aux, tableW - 16, tableH);
+    Image_status_word_aux = image(TabSheet_status_word_aux, tableW - 16, tableH - 12);
   } else {
     TabSheet_status_word->TabVisible = false;
   }
@@ -271,7 +273,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     Panel_Image_cgauge = new TPanel(this);
     Panel_Image_cgauge->Parent = Panel_FieldBusSave_srt;
     Panel_Image_cgauge->Align = alRight;
-    Panel_Image_cgauge->Width = 110;
+    Panel_Image_cgauge->Width = 90;
     Panel_Image_cgauge->BevelOuter = bvLowered;
     Panel_Image_cgauge->Caption = L"";
     Image_cgauge = new TImage(this);
@@ -280,7 +282,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     BitBtn_FieldBusSave = new TBitBtn(this);
     BitBtn_FieldBusSave->Parent = Panel_FieldBusSave_srt;
     BitBtn_FieldBusSave->Align = alRight;
-    BitBtn_FieldBusSave->Width = 70;
+    BitBtn_FieldBusSave->Width = 64;
     BitBtn_FieldBusSave->OnClick = Bind(this, &TVC2CtrlWordFrame::BitBtn_FieldBusSaveClick);
     Panel_save_msg = new TPanel(this);
     Panel_save_msg->Parent = GroupBox_control;

@@ -110,7 +110,7 @@ struct Vc2CtrlValue {
 class TVC2CtrlWordFrame : public TVC2PageFrame {
  public:
   struct Layout {
-    int width = 460;
+    int width = 520;  // room for a long caption beside its combo or the save row's tools
     int extras = 0;     // height of the page's own controls above the words
     bool aux = false;   // a third word: the auxiliary status word (a tab beside the status word)
     bool dcBus = false;

@@ -12,7 +12,7 @@ TVC2PrfCtrlFrame::TVC2PrfCtrlFrame(TComponent* owner, uint8_t view, bool profine
     : TVC2CtrlWordFrame(owner, view, layout), Profinet(profinet) {
   TPanel* unused = nullptr;
   Panel_modes_of_operation =
-      NewComboRow(Panel_extras, 0, Panel_extras->GetWidth(), 28, 230, 0, ComboBox_modes_of_operation, unused);
+      NewComboRow(Panel_extras, 0, Panel_extras->GetWidth(), 28, 190, 0, ComboBox_modes_of_operation, unused);
   unused->Visible = false;
   ComboBox_modes_of_operation->OnChange = Bind(this, &TVC2PrfCtrlFrame::ComboBox_modes_of_operationChange);
 }
