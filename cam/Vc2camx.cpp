@@ -352,6 +352,7 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   Panel_free_dat = NewPanel(this, Panel_right, 142, 26, 66, 24);
   Panel_count_str = NewPanel(this, Panel_right, 0, 52, 120, 26);
   FlowPanel_count = NewPanel(this, Panel_right, 122, 52, 86, 26);
+  FlowPanel_count->ShowCaption = false;  // its caption names the editor in messages; the row's caption shows
   GroupBox_table = new TGroupBox(this);
   GroupBox_table->Parent = Panel_right;
   GroupBox_table->SetBounds(0, 80, 210, 260);

@@ -77,7 +77,7 @@ TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int wid
 TPanel* ValueRow(TComponent* owner, TWinControl* parent, int top, int width, TPanel*& value) {
   TPanel* row = Plain(owner, parent, 4, top, width, kRow);
   row->Alignment = taLeftJustify;
-  value = Vc2NewValuePanel(owner, row, 130);
+  value = Vc2NewValuePanel(owner, row, 112);  // room for the longest caption beside it
   return row;
 }
 
@@ -205,7 +205,9 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   GroupBox_tabella_quote = NewTitleGroup(Panel_TabSheet_tab, 14);
   Panel_select_cicli = Plain(this, GroupBox_tabella_quote, 0, 0, kTableFrameWidth, 6 * kRow + 8);
   Panel_select_cicli->Align = alTop;
-  const int half = kTableFrameWidth / 2 - 8;
+  // Two columns inside the table's width (the grid's columns, narrower
+  // than the design frame).
+  const int half = kTableFrameWidth / 2 - 14;
   y = 2;
   FlowPanel_pos_num_set = NewFieldPanel(Panel_select_cicli, kRow);
   FlowPanel_pos_num_set->Align = alNone;

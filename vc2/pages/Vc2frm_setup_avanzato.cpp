@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFrameWidth = 470;
+constexpr int kFrameWidth = 530;  // room for the longest caption (with its bus address) beside its combo
 constexpr int kLine = 30;
 constexpr unsigned kShiftEncoderOut = 4;     // bits 4..5 of Setting flags 2
 constexpr unsigned kBitReverseEncoder = 10;  // of Motor flag1
