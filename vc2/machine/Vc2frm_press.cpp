@@ -10,7 +10,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-constexpr int kFrameWidth = 480;
+constexpr int kFrameWidth = 500;  // room for the longest caption beside its combo
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
 constexpr int kBlockWidth = kGroupWidth - 16;

@@ -155,7 +155,7 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TVC2PageFr
   TabSheet_AvvRifPos = Sheet(this, PageControl_AvvRifVelPos, false);
   // A narrower combo (two short items) leaves its caption room in every language.
   Panel_Winder_VelRiType =
-      Combo(this, TabSheet_AvvRifVel, 2, ComboBox_Winder_VelRiType, Panel_flag_VelRiType, kInner - 52, 140);
+      Combo(this, TabSheet_AvvRifVel, 2, ComboBox_Winder_VelRiType, Panel_flag_VelRiType, kInner - 52, 126);
   Panel_Winder_VelRiType->Width = kInner - 28;
   PageControl_Winder_VelRiType = Pages(this, TabSheet_AvvRifVel, 0, 34, kInner - 28, 96);
   TabSheet_VelRiType_Interna = Sheet(this, PageControl_Winder_VelRiType, true);

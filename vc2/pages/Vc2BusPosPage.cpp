@@ -231,7 +231,7 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   Panel_velocity_actual_value_tab_str =
       ValueRow(this, Panel_select_cicli, y += kRow, half, Panel_velocity_actual_value_tab_dat);
   Panel_velocity_actual_value_tab_str->Left = right;
-  Panel_rounding_mode_tab = NewComboRow(Panel_select_cicli, right, half, kRow - 2, 120, 60, ComboBox_pos_jerk_time_tab,
+  Panel_rounding_mode_tab = NewComboRow(Panel_select_cicli, right, half, kRow - 2, 110, 60, ComboBox_pos_jerk_time_tab,
                                         Panel_flgx_pos_jerk_time_tab);
   Panel_rounding_mode_tab->Top = y += kRow;
   ComboBox_pos_jerk_time_tab->OnChange = Bind(this, &TVC2BusPosFrame::ComboBox_pos_jerk_timeChange);

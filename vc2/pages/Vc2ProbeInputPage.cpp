@@ -40,10 +40,10 @@ const LangText4 kTxtMeasureData = {
 constexpr uint8_t kFieldbusIo = BUS_SETTING_FIELDBUS_IO_SELECT;
 constexpr unsigned kSourceBit = 4;
 constexpr int kRowHeight = kVc2InputRowHeight;
-constexpr int kWidth = 560;  // room for the longest setting caption beside its combo
+constexpr int kWidth = 590;  // room for the longest setting caption (with its bus address) beside its combo
 // The function combo and the level combo of an input row.
-constexpr int kSetWidth = 340;
-constexpr int kLevelLeft = 384;
+constexpr int kSetWidth = 366;
+constexpr int kLevelLeft = 410;
 // The bit of the levels word that holds each entry's level (-1: I.5's
 // level is bit 6 of the settings byte).
 constexpr int kLevelBit[5] = {0, 1, -1, 2, 3};
