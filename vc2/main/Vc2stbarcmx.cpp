@@ -421,7 +421,7 @@ StbarCell** Vc2MainStatusCells() {
   static StbarCell cells[8] = {
       {0, 0, 0, 170, &PaintLinkCell},    {0, 0, 0, 210, &PaintDriveStateCell}, {0, 0, 0, 85, &PaintRunStateCell},
       {0, 0, 0, 100, &PaintDcBusCell},   {0, 0, 0, 100, &PaintFirmwareCell},   {0, 0, 0, 60, &PaintHardwareCell},
-      {0, 0, 0, 20, &PaintAutoSaveCell}, {0, 0, 0, 330, &PaintNoticeCell, true},  // the notice: the rest of the bar
+      {0, 0, 0, 20, &PaintAutoSaveCell}, {0, 0, 0, 330, &PaintNoticeCell},
   };
   static StbarCell* table[] = {&cells[0], &cells[1], &cells[2], &cells[3], &cells[4],
                                &cells[5], &cells[6], &cells[7], nullptr};

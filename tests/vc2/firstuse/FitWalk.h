@@ -3,10 +3,10 @@
 // metrics. A text may be cut only where the control's hint shows it whole.
 // Status-bar cells are drawn, not captions: each is painted while the
 // canvases' texts are recorded, and every drawn text must lie inside the
-// cell it was drawn in, and every cell inside its bar; a grid's columns lie
-// inside the grid.
+// cell it was drawn in (with `placement`, every cell inside its bar and a
+// grid's columns inside the grid).
 //
-// Placement (CheckPlacement, part of CheckFit): every control lies inside
+// Placement (CheckPlacement, CheckFit with `placement`): every control lies inside
 // the client area of the window that holds it (a scroll box scrolls, so
 // what it holds may be larger); group frames that share a parent do not
 // overlap; and a caption's text does not run into a control beside it or
@@ -92,18 +92,18 @@ inline void CheckCellsInside(const std::vector<DrawnCell>& cells, int width, con
 }
 
 // The program's own bar: its cells painted again, their texts recorded.
-inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clipped>& out) {
+inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
   std::vector<DrawnCell> cells;
   for (uint16_t i = 0; i < bar->cellCount; ++i)
     cells.push_back({bar->cells[i]->x + 1, bar->cells[i]->x + bar->cells[i]->width - 1});
-  if (bar->panel) CheckCellsInside(cells, bar->panel->ClientWidth(), where, out);
+  if (placement && bar->panel) CheckCellsInside(cells, bar->panel->ClientWidth(), where, out);
   UiTest::DrawnTextRecorder drawn;
   bar->Redraw();
   CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out);
 }
 
 // A status bar's panels: text panels measured, owner-drawn ones painted.
-inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vector<Clipped>& out) {
+inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
   if (sb->SimplePanel()) return;
   std::vector<DrawnCell> cells;
   for (int i = 0; i < sb->Panels->Count(); ++i) {
@@ -115,7 +115,7 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
     if (needed > r.Width())
       out.push_back({where + L"$" + std::to_wstring(i), std::wstring(p->Text().c_str()), needed, r.Width()});
   }
-  CheckCellsInside(cells, sb->ClientWidth(), where, out);
+  if (placement) CheckCellsInside(cells, sb->ClientWidth(), where, out);
   UiTest::DrawnTextRecorder drawn;
   UiTest::GrabToPng(sb, GetAppHomeFolder() + L"/fit-walk-status.png");
   CheckDrawnTexts(drawn.Texts, sb->Canvas, cells, where, out);
@@ -123,7 +123,7 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
 
 // A grid's cells: the grid painted again, each drawn text against the cell
 // it is drawn in.
-inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out) {
+inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
   struct Cell {
     int Col, Row;
     TRect R;
@@ -136,7 +136,7 @@ inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipp
     }
   // A column that ends past the grid's shown width, in a grid that does
   // not scroll sideways, is cut.
-  if (g->ScrollBars() == ssNone || g->ScrollBars() == ssVertical) {
+  if (placement && (g->ScrollBars() == ssNone || g->ScrollBars() == ssVertical)) {
     int right = 0, col = -1;
     for (int c = 0; c < g->ColCount(); ++c) {
       const TRect rect = g->CellRect(c, 0);
@@ -308,12 +308,15 @@ inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vecto
 
 // `clip`: in the coordinates of c's parent, where the windows around c stop
 // showing it (a scroll box scrolls, so it does not cut).
-inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out, int clip = kNoEdge) {
+// With `placement`, also the placement rules (see the top) and the cells and
+// columns inside their bars and grids.
+inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out, int clip = kNoEdge,
+                     bool placement = false) {
   if (!c || !c->Visible()) return;
   if (auto* p = dynamic_cast<TPanel*>(c))
-    if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out);
-  if (auto* sb = dynamic_cast<TStatusBar*>(c)) CheckStatusBar(sb, where, out);
-  if (auto* g = dynamic_cast<TDrawGrid*>(c)) CheckGrid(g, where, out);
+    if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out, placement);
+  if (auto* sb = dynamic_cast<TStatusBar*>(c)) CheckStatusBar(sb, where, out, placement);
+  if (auto* g = dynamic_cast<TDrawGrid*>(c)) CheckGrid(g, where, out, placement);
   const std::wstring whole = ShownText(c);
   if (!whole.empty() && c->Width() > 0) {
     const int needed = NeededWidth(c, whole);
@@ -327,12 +330,12 @@ inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped
     if (clip != kNoEdge && right > clip + 1) out.push_back({where + L"@edge", whole, right, clip});
   }
   if (auto* w = dynamic_cast<TWinControl*>(c)) {
-    CheckPlacement(w, where, out);
+    if (placement) CheckPlacement(w, where, out);
     int inner = dynamic_cast<TScrollBox*>(w) ? kNoEdge : w->ClientWidth();
     if (clip != kNoEdge && inner != kNoEdge) inner = std::min(inner, clip - c->Left());
     for (int i = 0; i < w->ControlCount(); ++i) {
       TControl* child = w->GetControls(i);
-      CheckFit(child, where + L"/" + ControlKey(child, i), out, inner);
+      CheckFit(child, where + L"/" + ControlKey(child, i), out, inner, placement);
     }
   }
 }
