@@ -162,7 +162,7 @@ void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
 StbarCell g_comCell{0, 0, 0, 130, &PaintComCell};
 StbarCell g_alarmCell{0, 0, 0, 140, &PaintAlarmCell};
 StbarCell g_modifiedCell{0, 0, 0, 100, &PaintModifiedCell};
-StbarCell g_fileCell{0, 0, 0, 1000, &PaintFileCell};
+StbarCell g_fileCell{0, 0, 0, 1000, &PaintFileCell, true};  // the rest of the bar
 StbarCell* g_cells[] = {&g_comCell, &g_alarmCell, &g_modifiedCell, &g_fileCell, nullptr};
 
 // ---- editor hooks (the window is the single instance)
@@ -352,6 +352,7 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   Panel_free_dat = NewPanel(this, Panel_right, 142, 26, 66, 24);
   Panel_count_str = NewPanel(this, Panel_right, 0, 52, 120, 26);
   FlowPanel_count = NewPanel(this, Panel_right, 122, 52, 86, 26);
+  FlowPanel_count->ShowCaption = false;  // its caption names the editor in messages; the row's caption shows
   GroupBox_table = new TGroupBox(this);
   GroupBox_table->Parent = Panel_right;
   GroupBox_table->SetBounds(0, 80, 210, 260);

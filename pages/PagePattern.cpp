@@ -443,7 +443,10 @@ TPanel* TVC2PageFrame::NewCheckRow(TWinControl* parent, int left, int width, int
 TPanel* TVC2PageFrame::NewFlagPanel(TWinControl* parent, int width) {
   auto* p = new TPanel(this);
   p->Parent = parent;
-  p->SetBounds(0, 0, width, 20);
+  // At the right end of its row, where a page that does not place it
+  // wants it (a panel left at the row's start would cover its caption).
+  p->SetBounds(std::max(0, parent->ClientWidth() - width - 2), std::max(0, (parent->ClientHeight() - 20) / 2), width,
+               20);
   p->BevelOuter = bvLowered;
   p->Color = clWhite;
   p->ParentColor = false;

@@ -495,7 +495,7 @@ class TVC2PageFrame : public TFrame {
   // panel ("On" / "Off") and, at its right end, a flag panel.
   TPanel* NewCheckRow(TWinControl* parent, int left, int width, int height, int flagWidth, TCheckBox*& box,
                       TPanel*& onOff, TPanel*& flag);
-  // Small white panel showing a flag word in hexadecimal.
+  // Small white panel showing a flag word in hexadecimal, at its parent's right end.
   TPanel* NewFlagPanel(TWinControl* parent, int width);
   // A sheet of a page control.
   TTabSheet* NewTabSheet(TPageControl* pageControl);

@@ -49,7 +49,7 @@ UnicodeString TextOf(const char* s) { return UnicodeString(IdentText(s).c_str())
 }  // namespace
 
 TPnImFrame::TPnImFrame(TComponent* owner, uint8_t view, const PnImPageLine& line)
-    : TVC2PageFrame(owner, view, 470, 451, *line.page), imLine_(line) {
+    : TVC2PageFrame(owner, view, 470, 470, *line.page), imLine_(line) {  // the I&M4 record inside the sheet
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16);
   GroupBox_Profinet->Caption = line.title;
   PageControl_rif_coppia = new TPageControl(this);

@@ -47,6 +47,12 @@
 //                           loop: what drawing a frame costs without the
 //                           window, the feed and the event loop).
 //                           FVS_BENCH_NO_SCOPE=1 leaves it out.
+//   control-word pages      the drive under each bus (Modbus, Profinet,
+//                           Profibus, CiA 402, EtherNet/IP) over USB: the
+//                           bus's control-word page idle beside the two
+//                           pages after it; then the control-word pages'
+//                           median idle share beside the median of every
+//                           other page of the USB run (goal: 1.2 x at most).
 //   page switch             selecting each built page in the tree until it
 //                           has been drawn; floor: selecting a folder node.
 //   start to first window   process start to the main form shown, with -W.
@@ -905,10 +911,35 @@ void PrintRequestMix(const TSimVc2Drive& sim, uint64_t fromUs, double seconds) {
 // kMakersKeysPages are measured, and no connect, write or oscilloscope row.
 constexpr const char* kMakersKeysPages[] = {"Motor Data", "Speed Regulator", "Position loop", "Alarm Memory"};
 
+// The idle pages' shares over USB under the drive's own control source:
+// the control-word pages' and the other pages', for the row that sets them
+// side by side.
+struct PageShare {
+  bool controlWord;
+  double share;
+};
+std::vector<PageShare> g_pageShares;
+
+// The control-word pages (bit tables of the bus's state words).
+bool IsControlWordPage(const PageNode* page) {
+  for (PageLoadFn f : {&Vc2frm_mdb_ctrl::PageLoad, &Vc2frm_PrfNet_Ctrl::PageLoad, &Vc2frm_PrfBus_Ctrl::PageLoad,
+                       &Vc2frm_CanDS402_Ctrl::PageLoad, &Vc2frm_EIP_Ctrl::PageLoad})
+    if (page->PageLoad == f) return true;
+  return false;
+}
+
+// A bus run: the drive under a control source (image 90), and only its
+// control-word page with the two pages after it in the bus's folder.
+struct BusRun {
+  uint16_t source;
+  const char* name;
+};
+
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
-                      double rttUs, bool makersKeys = false) {
+                      double rttUs, bool makersKeys = false, const BusRun* bus = nullptr) {
   TSimVc2Drive sim;
   sim.SetStatusBit(9, 1, true);
+  if (bus) sim.SetImageU16(90, bus->source);
   bool started = deviceType == 1 ? sim.StartUsb() : sim.StartEthernet();
   if (!started) {
     std::fprintf(stderr, "  %s: the simulated drive did not start\n", transport);
@@ -941,7 +972,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   }
   const double connectMs = (MonotonicUs() - t0) / 1000.0;
   const std::size_t exchanges = sim.Received().size();
-  if (!makersKeys)
+  if (!makersKeys && !bus)
     g_rows.push_back({std::string("connect + image read, ") + transport, Fmt("%.1f ms", connectMs),
                       Fmt("%.1f ms", exchanges * rttUs / 1000.0),
                       Fmt("%.2f x", connectMs / std::max(0.001, exchanges * rttUs / 1000.0)), "", ""});
@@ -968,18 +999,31 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   unsigned x0 = seen();
   unsigned p0 = sim.ReceivedCount(CMD_POLL);
   uint64_t w0 = MonotonicUs();
-  const double woken = CpuShareWhileRunning(seconds);
-  AddCpuRow(std::string("CPU connected ") + transport + ", drive woken by each request", woken, floor, exchange);
-  g_rows.back().rate = rate(x0, p0, w0, woken);
-  PrintTickCosts(form, std::string(transport) + ", no page");
-  g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
+  if (!bus) {
+    const double woken = CpuShareWhileRunning(seconds);
+    AddCpuRow(std::string("CPU connected ") + transport + ", drive woken by each request", woken, floor, exchange);
+    g_rows.back().rate = rate(x0, p0, w0, woken);
+    PrintTickCosts(form, std::string(transport) + ", no page");
+    g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
+  }
   sim.Drive().ListenBySpinning(true);
-  if (!makersKeys) MeasureWriteLatency(sim, transport);
-  g_paceRatios[transport].clear();  // the summary is of the pages
+  if (!makersKeys && !bus) MeasureWriteLatency(sim, transport);
+  if (!bus) g_paceRatios[transport].clear();  // the summary is of the pages
+  // A bus run: the bus's control-word page and the two pages after it.
+  std::vector<const PageNode*> busPages;
+  if (bus) {
+    for (const PageNode* page : BuiltPages()) {
+      if (!busPages.empty() && busPages.size() < 3) busPages.push_back(page);
+      if (busPages.empty() && IsControlWordPage(page)) busPages.push_back(page);
+    }
+    if (busPages.empty()) std::fprintf(stderr, "  %s, %s: no control-word page in the tree\n", transport, bus->name);
+  }
   for (const PageNode* page : BuiltPages()) {
     TTreeNode* n = NodeOfPage(page);
     if (!n) continue;  // gone with a rebuilt part of the tree
-    const std::string caption = WideToUtf8(n->Text());
+    std::string caption = WideToUtf8(n->Text());
+    if (bus && std::find(busPages.begin(), busPages.end(), page) == busPages.end()) continue;
+    if (bus) caption = std::string(bus->name) + ": " + caption;
     if (pages && caption.find(pages) == std::string::npos) continue;
     if (makersKeys && std::none_of(std::begin(kMakersKeysPages), std::end(kMakersKeysPages),
                                    [&](const char* c) { return caption == c; }))
@@ -988,7 +1032,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     UiTest::SelectTreeNode(f->TreeView_menu, n);
     UiTest::ProcessMessages();
     const double switchMs = (MonotonicUs() - s0) / 1000.0;
-    if (deviceType == 1)
+    if (deviceType == 1 && !bus)
       g_rows.push_back({"page switch: " + caption, Fmt("%.1f ms", switchMs), "", "", "", ""});
     x0 = seen();
     p0 = sim.ReceivedCount(CMD_POLL);
@@ -998,9 +1042,10 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     g_rows.back().rate = rate(x0, p0, w0, share);
     PrintTickCosts(form, std::string(transport) + ": " + caption);
     g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
+    if (deviceType == 1 && !makersKeys) g_pageShares.push_back({IsControlWordPage(page), share});
   }
-  AddPaceSummary(transport);
-  if (!makersKeys && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
+  if (!bus) AddPaceSummary(transport);
+  if (!makersKeys && !bus && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
 }
 
@@ -1103,6 +1148,21 @@ void MeasureVc1(double seconds, double floor, double exchange) {
   SerialClearTestPorts();
 }
 
+// The control-word pages' idle share beside the other pages' (medians of
+// the USB rows of this run).
+void AddControlWordRatioRow() {
+  std::vector<double> words, others;
+  for (const PageShare& p : g_pageShares) (p.controlWord ? words : others).push_back(p.share);
+  if (words.empty() || others.empty()) return;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double w = median(words), o = median(others);
+  g_rows.push_back({"CPU control-word pages / other pages, idle, USB (medians)", Fmt("%.2f %%", w * 100),
+                    Fmt("%.2f %%", o * 100), o > 0 ? Fmt("%.2f x", w / o) : "-", "", ""});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1172,7 +1232,15 @@ int main(int argc, char** argv) {
   const double exchange = BareExchangeShare(seconds);
   AddCpuRow("CPU bare exchange a millisecond (loopback)", exchange, floor);
   const char* only = std::getenv("FVS_BENCH_ONLY");
-  if (!only || std::strcmp(only, "usb") == 0) MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
+  if (!only || std::strcmp(only, "usb") == 0) {
+    MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
+    // The control-word pages live in the fieldbus folders: the drive under
+    // each bus, its control page beside two other pages of the folder.
+    for (const BusRun& bus : {BusRun{1, "Modbus"}, BusRun{4, "Profinet"}, BusRun{5, "Profibus"},
+                              BusRun{2, "CiA 402"}, BusRun{6, "EtherNet/IP"}})
+      MeasureConnected(1, "USB", seconds, floor, exchange, rtt, false, &bus);
+    AddControlWordRatioRow();
+  }
   if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor, exchange);
   if (!only || std::strcmp(only, "usb") == 0 || std::strcmp(only, "keys") == 0)

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ImageDrawn.h"
 
 void DrawProgressBar(TCanvas* canvas, const TRect& r, TColor colour, uint32_t maximum, uint32_t value, int fontSize) {
   if (!canvas) return;
@@ -154,50 +157,88 @@ void DrawScaledValueBar(TCanvas* canvas, int width, int height, int32_t value, i
                static_cast<double>(maximum) / divisor, 1.4, 0.9, format, unit);
 }
 
+namespace {
+
+// Where the parts of a bit table lie on a canvas of the table's font.
+struct BitTableGeometry {
+  int hh;  // header height
+  int rh;  // row height
+  int c1;  // bit number column width
+  int c2;  // bit value column width
+  TRect Header(int width) const { return TRect(0, 0, width, hh); }
+  TRect Row(int i, int width) const { return TRect(0, hh + 1 + i * rh, width, hh + 1 + (i + 1) * rh); }
+};
+
+BitTableGeometry BitTableLayout(TCanvas* c, int rowExtra, int col1Extra, int col2Extra) {
+  c->Font->Style = TFontStyles{};
+  const int th = c->TextHeight(L"0");
+  return {th + 4, th + rowExtra, c->TextWidth(L"00") + col1Extra, c->TextWidth(L"00") + col2Extra};
+}
+
+void DrawBitTableHeader(TCanvas* c, const BitTableGeometry& g, int width, uint16_t value) {
+  char bits[24];
+  FormatBits(value, 16, bits, sizeof bits);
+  UnicodeString header;
+  for (const char* p = bits; *p; ++p) header.push_back(static_cast<wchar_t>(*p));
+  c->Font->Style = TFontStyles{};
+  c->Font->Color = clBlack;
+  DrawButtonFace(c, g.Header(width), 0xE3FDF9, 2, true, true, TEXT_ALIGN_CENTER, header);
+}
+
+// How one row looks: everything its drawing depends on.
+struct BitRowLook {
+  bool set, bold;
+  TColor text, fill;
+  char16_t name[40];
+  bool operator==(const BitRowLook& o) const {
+    return set == o.set && bold == o.bold && text == o.text && fill == o.fill &&
+           std::memcmp(name, o.name, sizeof name) == 0;
+  }
+};
+
+BitRowLook RowLook(int i, uint16_t value, const BitNameRecord* names, bool enabled, bool namesEnabled, unsigned lang) {
+  BitRowLook r{};
+  r.set = (value >> i) & 1;
+  r.text = clBlack;
+  r.fill = clWhite;
+  if (!enabled) {
+    r.text = clGray;
+  } else if (r.set) {
+    r.bold = true;
+    r.text = clBlue;
+    r.fill = 0xFBFAEA;
+  }
+  if (!names || !names[i].Defined || !namesEnabled) r.text = clGray;
+  if (names) std::memcpy(r.name, names[i].Name[lang < 4 ? lang : 1], sizeof r.name);
+  return r;
+}
+
+void DrawBitRow(TCanvas* c, const BitTableGeometry& g, int width, int i, const BitRowLook& r) {
+  const TRect row = g.Row(i, width);
+  c->Font->Style = TFontStyles{fsBold};
+  c->Font->Color = clBlack;
+  DrawButtonFace(c, TRect(0, row.Top, g.c1, row.Bottom), clBtnFace, 1, true, false, TEXT_ALIGN_CENTER,
+                 std::to_wstring(i));
+  c->Font->Style = r.bold ? TFontStyles{fsBold} : TFontStyles{};
+  c->Font->Color = r.text;
+  DrawButtonFace(c, TRect(g.c1, row.Top, g.c1 + g.c2, row.Bottom), r.fill, 1, false, false, TEXT_ALIGN_CENTER,
+                 r.set ? L"1" : L"0");
+  c->Font->Style = TFontStyles{};
+  DrawButtonFace(c, TRect(g.c1 + g.c2, row.Top, width, row.Bottom), clBtnFace, 1, true, false, TEXT_ALIGN_LEFT,
+                 Utf16FieldToWide(r.name, 40));
+}
+
+}  // namespace
+
 void DrawBitTableWith(TCanvas* c, int width, int height, uint16_t value, const BitNameRecord* names, bool enabled,
                       bool namesEnabled, int rowExtra, int col1Extra, int col2Extra) {
   if (!c) return;
   c->Brush->Color = clBtnFace;
   c->FillRect(TRect(0, 0, width, height));
-  c->Font->Style = TFontStyles{};
-  const int th = c->TextHeight(L"0");
-  const int hh = th + 4;
-  char bits[24];
-  FormatBits(value, 16, bits, sizeof bits);
-  UnicodeString header;
-  for (const char* p = bits; *p; ++p) header.push_back(static_cast<wchar_t>(*p));
-  c->Font->Color = clBlack;
-  DrawButtonFace(c, TRect(0, 0, width, hh), 0xE3FDF9, 2, true, true, TEXT_ALIGN_CENTER, header);
-
-  const int rh = th + rowExtra;
-  const int c1 = c->TextWidth(L"00") + col1Extra;
-  const int c2 = c->TextWidth(L"00") + col2Extra;
+  const BitTableGeometry g = BitTableLayout(c, rowExtra, col1Extra, col2Extra);
+  DrawBitTableHeader(c, g, width, value);
   const unsigned lang = UiLang();
-  for (int i = 0; i < 16; ++i) {
-    const int y0 = hh + 1 + i * rh, y1 = hh + 1 + (i + 1) * rh;
-    c->Font->Style = TFontStyles{fsBold};
-    c->Font->Color = clBlack;
-    DrawButtonFace(c, TRect(0, y0, c1, y1), clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, std::to_wstring(i));
-
-    const bool set = (value >> i) & 1;
-    TColor text = clBlack, fill = clWhite;
-    TFontStyles style{};
-    if (!enabled) {
-      text = clGray;
-    } else if (set) {
-      style = TFontStyles{fsBold};
-      text = clBlue;
-      fill = 0xFBFAEA;
-    }
-    if (!names || !names[i].Defined || !namesEnabled) text = clGray;
-    c->Font->Style = style;
-    c->Font->Color = text;
-    DrawButtonFace(c, TRect(c1, y0, c1 + c2, y1), fill, 1, false, false, TEXT_ALIGN_CENTER, set ? L"1" : L"0");
-
-    c->Font->Style = TFontStyles{};
-    const UnicodeString name = names ? Utf16FieldToWide(names[i].Name[lang], 40) : UnicodeString();
-    DrawButtonFace(c, TRect(c1 + c2, y0, width, y1), clBtnFace, 1, true, false, TEXT_ALIGN_LEFT, name);
-  }
+  for (int i = 0; i < 16; ++i) DrawBitRow(c, g, width, i, RowLook(i, value, names, enabled, namesEnabled, lang));
 }
 
 void DrawBitTable(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names, bool enabled,
@@ -221,6 +262,68 @@ void DrawBitTable(TImage* image, uint16_t value, const BitNameRecord* names, boo
   if (!image) return;
   DrawBitTable(image->Canvas(), image->Width(), image->Height(), value, names, enabled, namesEnabled);
   image->Invalidate();
+}
+
+struct BitTableImage::Rows {
+  BitRowLook row[16];
+};
+
+BitTableImage::BitTableImage(TImage* image) : image_(image) {}
+BitTableImage::~BitTableImage() = default;
+BitTableImage::BitTableImage(BitTableImage&&) noexcept = default;
+BitTableImage& BitTableImage::operator=(BitTableImage&&) noexcept = default;
+
+void BitTableImage::Forget() { shown_.reset(); }
+
+TRect BitTableImage::RowRect(int bit) const {
+  const int h = row0_.Bottom - row0_.Top;
+  return TRect(row0_.Left, row0_.Top + bit * h, row0_.Right, row0_.Bottom + bit * h);
+}
+
+void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enabled, bool namesEnabled) {
+  if (!image_) return;
+  const int width = image_->Width(), height = image_->Height();
+  const unsigned lang = UiLang();
+  auto next = std::make_unique<Rows>();
+  for (int i = 0; i < 16; ++i) next->row[i] = RowLook(i, value, names, enabled, namesEnabled, lang);
+  if (!shown_ || width != width_ || height != height_) {
+    TCanvas* c = image_->Canvas();
+    DrawBitTable(c, width, height, value, names, enabled, namesEnabled);
+    const BitTableGeometry g = BitTableLayout(c, 2, 6, 4);
+    header_ = g.Header(width);
+    row0_ = g.Row(0, width);
+    ImageShowDrawn(image_);
+    shown_ = std::move(next);
+    width_ = width;
+    height_ = height;
+    value_ = value;
+    ++WholeDraws;
+    RowsDrawn += 16;
+    return;
+  }
+  // Only what looks different now; the canvas is not touched when nothing does.
+  TCanvas* c = nullptr;
+  BitTableGeometry g{};
+  auto canvas = [&] {
+    if (!c) {
+      c = image_->Canvas();
+      g = BitTableLayout(c, 2, 6, 4);
+    }
+  };
+  if (value != value_) {
+    canvas();
+    DrawBitTableHeader(c, g, width, value);
+    ImageShowRect(image_, g.Header(width));
+    value_ = value;
+  }
+  for (int i = 0; i < 16; ++i) {
+    if (next->row[i] == shown_->row[i]) continue;
+    canvas();
+    DrawBitRow(c, g, width, i, next->row[i]);
+    ImageShowRect(image_, g.Row(i, width));
+    shown_->row[i] = next->row[i];
+    ++RowsDrawn;
+  }
 }
 
 void DrawBitTableLarge(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled) {

@@ -4,6 +4,7 @@
 // (gauge, scaled bar, bit tables) fill a whole image of the given size.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "platform/sys/Str.h"
 #include "platform/ui/Graphics.h"
@@ -83,6 +84,39 @@ void DrawBitTableLarge(TCanvas* canvas, int width, int height, uint16_t value, c
                        bool enabled);
 void DrawBitTable(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled, bool namesEnabled);
 void DrawBitTableLarge(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled);
+
+// A bit table (DrawBitTable) kept in an image that draws again only what
+// changed since its own last drawing: the header when the value changed, a
+// row when its bit, name or colours changed; only those rectangles are
+// shown again, and an unchanged table costs neither a drawing nor a paint.
+// Everything is drawn the first time and when the image's size changed.
+// The image is drawn by this object alone. User-interface thread.
+class BitTableImage {
+ public:
+  explicit BitTableImage(TImage* image = nullptr);
+  ~BitTableImage();
+  BitTableImage(BitTableImage&&) noexcept;
+  BitTableImage& operator=(BitTableImage&&) noexcept;
+  TImage* Image() const { return image_; }
+  void Draw(uint16_t value, const BitNameRecord* names, bool enabled, bool namesEnabled);
+  // The next drawing draws everything (the picture was drawn over).
+  void Forget();
+  // Where the header and a bit's row lie in the image (as last drawn;
+  // empty before the first drawing).
+  TRect HeaderRect() const { return header_; }
+  TRect RowRect(int bit) const;
+  uint32_t RowsDrawn = 0;   // rows drawn, 16 for a whole table (tests, benchmarks)
+  uint32_t WholeDraws = 0;  // whole tables drawn
+
+ private:
+  struct Rows;
+  TImage* image_;
+  std::unique_ptr<Rows> shown_;
+  int width_ = 0, height_ = 0;
+  uint16_t value_ = 0;
+  TRect header_{}, row0_{};  // the header and row 0; row i lies i row heights below row 0
+};
+
 // Layout variant used by both (row extra height, column extras).
 void DrawBitTableWith(TCanvas* canvas, int width, int height, uint16_t value, const BitNameRecord* names,
                       bool enabled, bool namesEnabled, int rowExtra, int col1Extra, int col2Extra);

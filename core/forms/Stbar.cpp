@@ -139,6 +139,8 @@ void Stbarx::LayoutCells() {
     (*c)->x = static_cast<uint16_t>(x);
     (*c)->y = 1;
     (*c)->height = static_cast<uint16_t>(h);
+    // Up to the size grip's corner, which it leaves free.
+    if ((*c)->fill) (*c)->width = static_cast<uint16_t>(std::max(0, PanelWidth() - x - (sizeGrip ? 16 : 2)));
     x += (*c)->width + 2;
     ++cellCount;
   }
@@ -210,8 +212,16 @@ void Stbarx::PanelResize(TObject*) {
   Check();
   if (!HaveBitmap()) return;
   TBitmap* bmp = image->Picture->GetBitmap();
-  if (bmp->GetWidth() == PanelWidth() && bmp->GetHeight() == panel->GetHeight()) return;
+  const bool filling = cellCount > 0 && cells[cellCount - 1]->fill;
+  if (bmp->GetWidth() == PanelWidth() && bmp->GetHeight() == panel->GetHeight() && !filling) return;
   SizeBitmapToPanel();
+  if (filling) {
+    // The filling cell follows the bar's width: laid out and drawn again.
+    LayoutCells();
+    Redraw();
+    lastWidth = PanelWidth();
+    return;
+  }
   RedrawResized();
 }
 

@@ -29,8 +29,11 @@ struct StbarCell {
   uint16_t x;          // left edge in the bitmap (layout)
   uint16_t y;          // top edge, 1 (layout)
   uint16_t height;     // the image's height (layout)
-  uint16_t width;      // fixed by the owner
+  uint16_t width;      // fixed by the owner; of a filling cell, set by the layout
   StbarPainter draw;   // null: frame only
+  // The last cell takes what the bar has left (a file name, a notice):
+  // it ends at the bar's right edge, never past it, at any window size.
+  bool fill = false;
 };
 
 class Stbarx {
@@ -47,6 +50,7 @@ class Stbarx {
   // The painter of one cell (not its frame); the size grip again when the
   // cell ends within 15 pixels of the right edge.
   void RedrawCell(uint16_t index);
+  // Places the cells; a filling cell takes the rest of the bar.
   void LayoutCells();
   void DrawSizeGrip();
   void PanelResize(TObject* Sender);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -840,6 +841,10 @@ namespace {
 // header every window includes stays as it is).
 thread_local std::unordered_map<const TImage*, QRect> g_drawnImages;
 
+// Images whose owner named the rectangles its drawing changed, with them
+// (ImageShowRect: the picture is still compared afterwards).
+thread_local std::unordered_map<const TImage*, QRegion> g_drawnRects;
+
 // Canvas takes of the images someone asked about (ImageCanvasTakes).
 thread_local std::unordered_map<const TImage*, uint32_t> g_canvasTakes;
 
@@ -861,6 +866,12 @@ void ImageShowDrawn(TImage* image, const TRect& changed) {
   if (!r.isEmpty()) MarkDrawn(image, r);
 }
 
+void ImageShowRect(TImage* image, const TRect& r) {
+  if (!image || r.Right <= r.Left || r.Bottom <= r.Top) return;
+  g_drawnRects[image] += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  image->Invalidate();
+}
+
 // Timers redraw their images on every tick, mostly with the same pixels: a
 // drawing is shown only when it changed what the image holds, so an
 // unchanged image costs neither a paint of it nor of what lies beneath.
@@ -871,11 +882,28 @@ void TImage::RepaintIfDrawn() const {
   QTimer::singleShot(0, widget_, [this] {
     checkPending_ = false;
     const QImage& img = BitmapImage(*picture_->Bmp());
+    QRegion rects;
+    if (auto it = g_drawnRects.find(this); it != g_drawnRects.end()) {
+      rects = it->second;
+      g_drawnRects.erase(it);
+    }
+    // The owner named what it drew: only that is shown again (the picture
+    // lies at the control's origin, one pixel to a pixel).
+    const bool part = !rects.isEmpty() && !stretch_ && !center_ && !proportional_;
     QRect changed;  // empty: the whole control
+    bool whole = false;
     if (auto mark = g_drawnImages.find(this); mark != g_drawnImages.end()) {
       changed = mark->second;
       g_drawnImages.erase(mark);
+      whole = true;
+    }
+    if (whole) {
       shownValid_ = false;  // not hashed: the next unmarked drawing is shown
+    } else if (part) {
+      // The hash follows, so that a later unmarked drawing is still compared.
+      if (shownValid_)
+        shownHash_ = qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
+                               static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
     } else {
       const std::size_t h =
           qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
@@ -892,10 +920,14 @@ void TImage::RepaintIfDrawn() const {
                         (stretch_ || (img.width() >= widget_->width() && img.height() >= widget_->height()));
     if (widget_->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
       widget_->setAttribute(Qt::WA_OpaquePaintEvent, covers);
+    if (part && !whole) {
+      widget_->update(rects);
+      return;
+    }
     // A part of the picture maps onto the same part of the control only
     // when the picture is shown unscaled at the control's corner.
     if (!changed.isEmpty() && !stretch_ && !center_ && !proportional_)
-      widget_->update(changed & widget_->rect());
+      widget_->update(QRegion(changed & widget_->rect()) + (part ? rects : QRegion()));
     else
       widget_->update();
   });
@@ -912,6 +944,7 @@ void TImage::Restyle() {
 TImage::~TImage() {
   g_drawnImages.erase(this);
   g_canvasTakes.erase(this);
+  g_drawnRects.erase(this);
   Picture->OnChange = nullptr;
   Picture->touched_ = nullptr;
 }

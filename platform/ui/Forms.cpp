@@ -255,6 +255,12 @@ void TForm::LayoutChrome() {
   int w = widget_->width();
   if (menuBar_) menuBar_->setGeometry(0, 0, w, mh);
   client_->setGeometry(0, mh, GetClientWidth(), GetClientHeight());
+  // A menu bar whose height changed (its captions set after it was made)
+  // changes the client area without a resize: the aligned controls follow,
+  // or a bar at the bottom is cut by the menu's growth.
+  const QVariant laid = widget_->property("fvsLaidMenuHeight");
+  widget_->setProperty("fvsLaidMenuHeight", mh);
+  if (laid.isValid() && laid.toInt() != mh) Realign();
 }
 
 void TForm::ApplyWindowFlags() {

@@ -162,7 +162,12 @@ void TCanvas::Draw(int, int, TBitmap*) {}
 void TCanvas::StretchDraw(const TRect&, TBitmap*) {}
 void TCanvas::CopyRect(const TRect&, TCanvas*, const TRect&) {}
 void TCanvas::SetClipRect(const TRect& r) {
-  if (r.Width() <= 0 || r.Height() <= 0)
+  // A clip that holds the whole canvas is none: a drawing that saves the
+  // clip and puts it back must not pin the canvas's size of that moment,
+  // or a picture grown later is drawn only over its old area.
+  const bool whole = Width() > 0 && Height() > 0 && r.Left <= 0 && r.Top <= 0 && r.Right >= Width() &&
+                     r.Bottom >= Height();
+  if (r.Width() <= 0 || r.Height() <= 0 || whole)
     clip_ = TRect();
   else
     clip_ = r;

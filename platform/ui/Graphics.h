@@ -206,7 +206,7 @@ class TCanvas {
   virtual void Draw(int x, int y, TBitmap* bmp);
   virtual void StretchDraw(const TRect& r, TBitmap* bmp);
   virtual void CopyRect(const TRect& dest, TCanvas* src, const TRect& source);
-  // Rectangular clip; an empty rect removes the clip.
+  // Rectangular clip; an empty rect or one holding the whole canvas removes it.
   virtual void SetClipRect(const TRect& r);
   virtual TRect GetClipRect() const;
   // Canvas size in pixels (0,0 when unknown).

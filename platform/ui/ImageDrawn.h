@@ -8,6 +8,11 @@
 // an owner that drew a new frame into part of its picture (the traces of a
 // chart over axes that stayed) says so, and the window system copies only
 // that part to the screen. Marks made before the image is shown add up.
+//
+// An owner that drew only some rectangles of the picture (a row of a table)
+// may instead name them with ImageShowRect: only they are shown again, the
+// rest of the control is not painted, and later unmarked drawings are still
+// compared.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +29,7 @@ void ImageShowDrawn(TImage* image, const TRect& changed);
 // from frame to frame compares it with its own takes to learn whether
 // anyone else may have drawn on the picture meanwhile.
 uint32_t ImageCanvasTakes(const TImage* image);
+
+// r in picture coordinates; an image shown stretched, centred or scaled
+// is shown whole.
+void ImageShowRect(TImage* image, const TRect& r);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -17,6 +18,7 @@ struct PaintCounter::Impl : QObject {
     QPointer<QWidget> widget;
     int paints = 0;
     QRect area;
+    QRegion region;
   };
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
@@ -29,6 +31,7 @@ struct PaintCounter::Impl : QObject {
       if (!s.widget) s.widget = qobject_cast<QWidget*>(o);
       ++s.paints;
       s.area |= static_cast<QPaintEvent*>(e)->rect();
+      s.region += static_cast<QPaintEvent*>(e)->region();
     } else if (e->type() == QEvent::LayoutRequest) {
       ++layouts;
     }
@@ -65,6 +68,17 @@ TRect PaintCounter::PaintedAreaOf(const TControl* c) const {
     if (w && s.widget == w && !s.area.isEmpty())
       return TRect(s.area.left(), s.area.top(), s.area.right() + 1, s.area.bottom() + 1);
   return TRect();
+}
+
+std::vector<TRect> PaintCounter::PaintedRectsOf(const TControl* c) const {
+  std::vector<TRect> rects;
+  QWidget* w = c ? c->Widget() : nullptr;
+  if (!w) return rects;
+  for (const auto& [o, s] : impl_->perWidget) {
+    if (s.widget != w) continue;
+    for (const QRect& r : s.region) rects.push_back(TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+  }
+  return rects;
 }
 
 void PaintCounter::Clear() {

@@ -4,6 +4,7 @@
 // system's own event, nothing the program sets: tests and benchmarks see
 // with it whether an idle window draws again. No Qt headers.
 #pragma once
+#include <vector>
 
 #include "platform/ui/Graphics.h"
 
@@ -24,6 +25,9 @@ class PaintCounter {
   // The part of c's own window its paints drew (the bounding rectangle of
   // their areas, in its coordinates); empty when it drew none.
   TRect PaintedAreaOf(const TControl* c) const;
+  // What was painted of c's own window (not of the windows inside it), as
+  // rectangles in c's coordinates: the union of its paint events' regions.
+  std::vector<TRect> PaintedRectsOf(const TControl* c) const;
   void Clear();
 
  private:

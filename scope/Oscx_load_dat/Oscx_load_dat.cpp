@@ -80,7 +80,8 @@ void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
   CellText(cv, x, c.y + 2, UnicodeString(Tx(kTxtFile)) + L":", clBlack);
   CellText(cv, x, c.y + 2, ExtractFileName(_OscxVar.OscViewerFileName), kNavy);
 }
-StbarCell g_periodCell{0, 0, 0, 80, &PaintPeriodCell}, g_fileCell{0, 0, 0, 1000, &PaintFileCell};
+// The file name takes the rest of the bar.
+StbarCell g_periodCell{0, 0, 0, 80, &PaintPeriodCell}, g_fileCell{0, 0, 0, 1000, &PaintFileCell, true};
 StbarCell* g_cells[] = {&g_periodCell, &g_fileCell, nullptr};
 
 // ---- scale editors (one family; the window is the single instance)

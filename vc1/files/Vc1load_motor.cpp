@@ -322,6 +322,7 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
   static const uint16_t widths[4] = {114, 114, 80, 1000};
   const StbarPainter painters[4] = {&DrawVc1WindowLinkCell, &DrawVc1WindowAlarmCell, &PaintModified, &PaintFile};
   for (int i = 0; i < 4; ++i) cells_[i] = new StbarCell{0, 0, 0, widths[i], painters[i]};
+  cells_[3]->fill = true;  // the file name takes the rest of the bar
   VC1Form_load_motor = this;
   g_cellsOf = this;
   stbar_ = new Stbarx(Panel_Load_dat_MOTSBar, cells_, true);

@@ -67,14 +67,16 @@ TVC1Frame_CanDS402_Ctrl::TVC1Frame_CanDS402_Ctrl(TComponent* owner, uint8_t view
   TPanel* tables = NewBlankPanel(this, GroupBox_control, alClient, 0, 0);
   GroupBox_control_word = NewWordGroup(this, tables, Image_control_word);
   GroupBox_status_word = NewWordGroup(this, tables, Image_status_word);
+  controlTable_ = BitTableImage(Image_control_word);
+  statusTable_ = BitTableImage(Image_status_word);
 }
 
 void TVC1Frame_CanDS402_Ctrl::DrawTables(uint16_t control, uint16_t status, bool live) {
   const std::size_t m = static_cast<std::size_t>(Vc1OpModeToIndex(*Mode()));
   ControlNames = Vc1WordBitNames(Vc1WordTable::CiA402Control, m);
   StatusNames = Vc1WordBitNames(Vc1WordTable::CiA402Status, m);
-  DrawBitTable(Image_control_word, control, ControlNames, true, live);
-  DrawBitTable(Image_status_word, status, StatusNames, true, live);
+  controlTable_.Draw(control, ControlNames, true, live);
+  statusTable_.Draw(status, StatusNames, true, live);
   TableDraws += 2;
 }
 

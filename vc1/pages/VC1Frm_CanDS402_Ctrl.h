@@ -41,6 +41,8 @@ class TVC1Frame_CanDS402_Ctrl : public TVC1PageFrame {
   int8_t* Mode() const { return Field<int8_t>(Vc1Fields::kModesOfOperation); }
   void DrawTables(uint16_t control, uint16_t status, bool live);
   void FillCombo();
+  // Each table draws again only the rows that changed.
+  BitTableImage controlTable_, statusTable_;
   bool redraw_ = true;
   bool wasOnline_ = false;
   uint16_t shownControl_ = 0;

@@ -72,13 +72,16 @@ TVC1Frame_mdb_ctrl::TVC1Frame_mdb_ctrl(TComponent* owner, uint8_t view) : TVC1Pa
   Image_status_word = NewImage(this, TabSheet_status_word);
   Image_status_word_aux = NewImage(this, TabSheet_status_word_aux);
   PageControl_rif_main_vel->ActivePageIndex = 0;
+  controlTable_ = BitTableImage(Image_control_word);
+  statusTable_ = BitTableImage(Image_status_word);
+  auxTable_ = BitTableImage(Image_status_word_aux);
 }
 
 void TVC1Frame_mdb_ctrl::DrawAll(std::size_t selector, uint16_t control, uint16_t status, uint16_t aux, bool live) {
   SelectorShown = selector;
-  DrawBitTable(Image_control_word, control, Vc1WordBitNames(Vc1WordTable::MdbControl, selector), true, live);
-  DrawBitTable(Image_status_word, status, Vc1WordBitNames(Vc1WordTable::MdbStatus, selector), true, live);
-  DrawBitTable(Image_status_word_aux, aux, Vc1WordBitNames(Vc1WordTable::MdbAux, selector), true, live);
+  controlTable_.Draw(control, Vc1WordBitNames(Vc1WordTable::MdbControl, selector), true, live);
+  statusTable_.Draw(status, Vc1WordBitNames(Vc1WordTable::MdbStatus, selector), true, live);
+  auxTable_.Draw(aux, Vc1WordBitNames(Vc1WordTable::MdbAux, selector), true, live);
   TableDraws += 3;
 }
 

@@ -38,6 +38,8 @@ class TVC1Frame_mdb_ctrl : public TVC1PageFrame {
 
  private:
   void DrawAll(std::size_t selector, uint16_t control, uint16_t status, uint16_t aux, bool live);
+  // Each table draws again only the rows that changed.
+  BitTableImage controlTable_, statusTable_, auxTable_;
   bool redraw_ = true;
   bool wasOnline_ = false;
   std::size_t selector_ = 0;

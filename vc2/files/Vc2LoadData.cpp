@@ -315,6 +315,7 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const Of
   const StbarPainter painters[4] = {line.LinkCell, line.StateCell, &PaintModifiedCell, &PaintFileCell};
   for (int i = 0; i < 4; ++i)
     cells_[i] = new StbarCell{0, 0, 0, (drive ? widthsDrive : widthsMotor)[i], painters[i]};
+  cells_[3]->fill = true;  // the file name takes the rest of the bar
   cells_[4] = nullptr;
   g_shown = this;
   if (IsVc2(line)) Vc2OfflineDataWindow = this;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-constexpr int kFrameWidth = 470;
+constexpr int kFrameWidth = 500;  // room for the longest caption beside its combo
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
 constexpr int kRowLeft = 6;
@@ -38,7 +38,7 @@ const LangText4 kCapPrecision = {
     {L"Precisione pressione", L"Pressure accuracy", L"Précision de la pression", L"压力精度"}};
 const LangText4 kCapPump = {{L"Tipo pompa", L"Pump type", L"Type de pompe", L"泵类型"}};
 const LangText4 kCapSwitches = {{L"Stato switches power on", L"Status of switches at power on",
-                                 L"État des commutateurs à la mise sous tension", L"上电时开关状态"}};
+                                 L"Commutateurs à l'allumage", L"上电时开关状态"}};
 const LangText4 kCapSensor = {
     {L"Tipo sensore pressione", L"Pressure sensor type", L"Type de capteur de pression", L"压力传感器类型"}};
 

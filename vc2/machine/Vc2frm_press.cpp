@@ -1,5 +1,7 @@
 #include "vc2/machine/Vc2frm_press.h"
 
+#include <algorithm>
+
 #include "core/forms/ParamDisplay.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -8,7 +10,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-constexpr int kFrameWidth = 480;
+constexpr int kFrameWidth = 500;  // room for the longest caption beside its combo
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
 constexpr int kBlockWidth = kGroupWidth - 16;
@@ -82,7 +84,9 @@ class SpeedModeCombo : public Vc2BitsCombo {
 TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent) {
   TFlowPanel* p = f->NewFieldPanel(parent, kFieldHeight);
   p->Align = alNone;
-  p->SetBounds(8, 0, kRowWidth, kFieldHeight);
+  // Inside the parent's frame on both sides (the reference groups are a
+  // row's width wide).
+  p->SetBounds(8, 0, std::min(kRowWidth, parent->ClientWidth() - 16), kFieldHeight);
   return p;
 }
 

@@ -95,8 +95,9 @@ TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int left, int top, i
 }
 
 // A row on a sheet nested in a role sheet is narrower, like the field rows there.
-TPanel* Combo(TVC2PageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag, int width = kInner) {
-  TPanel* row = f->NewComboRow(parent, 4, width, kComboRow, kComboWidth, kFlagWidth, combo, flag);
+TPanel* Combo(TVC2PageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag, int width = kInner,
+              int comboWidth = kComboWidth) {
+  TPanel* row = f->NewComboRow(parent, 4, width, kComboRow, comboWidth, kFlagWidth, combo, flag);
   row->Top = top;
   return row;
 }
@@ -152,7 +153,9 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TVC2PageFr
   PageControl_AvvRifVelPos = Pages(this, w, 4, 66, kInner, 140);
   TabSheet_AvvRifVel = Sheet(this, PageControl_AvvRifVelPos, false);
   TabSheet_AvvRifPos = Sheet(this, PageControl_AvvRifVelPos, false);
-  Panel_Winder_VelRiType = Combo(this, TabSheet_AvvRifVel, 2, ComboBox_Winder_VelRiType, Panel_flag_VelRiType, kInner - 52);
+  // A narrower combo (two short items) leaves its caption room in every language.
+  Panel_Winder_VelRiType =
+      Combo(this, TabSheet_AvvRifVel, 2, ComboBox_Winder_VelRiType, Panel_flag_VelRiType, kInner - 52, 126);
   Panel_Winder_VelRiType->Width = kInner - 28;
   PageControl_Winder_VelRiType = Pages(this, TabSheet_AvvRifVel, 0, 34, kInner - 28, 96);
   TabSheet_VelRiType_Interna = Sheet(this, PageControl_Winder_VelRiType, true);

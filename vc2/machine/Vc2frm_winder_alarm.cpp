@@ -14,7 +14,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-constexpr int kWidth = 470;
+constexpr int kWidth = 530;  // room for the longest caption beside its combo
 constexpr int kInner = kWidth - 48;
 constexpr int kComboRow = 28;
 
@@ -61,8 +61,9 @@ uint32_t* Word(int grid) {
                                      (grid == 0 ? kUnwinderAlarmsBits.offset : kWireGuideAlarmsBits.offset));
 }
 
-TPanel* ComboIn(TVC2PageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag) {
-  TPanel* row = f->NewComboRow(parent, 8, kInner, kComboRow, 170, 56, combo, flag);
+TPanel* ComboIn(TVC2PageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag,
+                int width = kInner) {
+  TPanel* row = f->NewComboRow(parent, 8, width, kComboRow, 170, 56, combo, flag);
   row->Top = top;
   return row;
 }
@@ -99,9 +100,9 @@ TVC2Frame_Winder_AlarmMode::TVC2Frame_Winder_AlarmMode(TComponent* owner, uint8_
       *this, GroupBox_alarm_mode, 8, GroupBox_vel_error_setting->GetTop() + GroupBox_vel_error_setting->GetHeight() + 6,
       kInner + 8, 3, ramps);
   ramps[0]->Visible = false;
+  // The row made at its width, so that its combo and flag lie inside it.
   Panel_FaultReaction = ComboIn(this, GroupBox_rampe_fault, ramps[0]->GetTop(), ComboBox_FaultReaction,
-                                Panel_flg_FaultReaction);
-  Panel_FaultReaction->Width = kInner - 8;
+                                Panel_flg_FaultReaction, kInner - 8);
   FlowPanel_EmergDecel = ramps[1];
   FlowPanel_EmergTimeRound = ramps[2];
   GroupBox_alarm_mode->Height = GroupBox_rampe_fault->GetTop() + GroupBox_rampe_fault->GetHeight() + 8;

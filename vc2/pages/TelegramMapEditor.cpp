@@ -281,6 +281,8 @@ void TTelegramMapEditor::FillGrids(int list) {
     c.MapPar->Cells[2][r] = d && d->names ? NameOf(setup_, list, row, false) : UnicodeString(L"---");
     c.MapPar->Cells[3][r] = d ? std::to_wstring(VarSize(d->attr)) : UnicodeString(L"---");
   }
+  FitMapIdColumn(c.AllPar);
+  FitMapIdColumn(c.MapPar);
   c.AllPar->Invalidate();
   c.MapPar->Invalidate();
 }

@@ -77,7 +77,7 @@ TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int wid
 TPanel* ValueRow(TComponent* owner, TWinControl* parent, int top, int width, TPanel*& value) {
   TPanel* row = Plain(owner, parent, 4, top, width, kRow);
   row->Alignment = taLeftJustify;
-  value = Vc2NewValuePanel(owner, row, 130);
+  value = Vc2NewValuePanel(owner, row, 112);  // room for the longest caption beside it
   return row;
 }
 
@@ -205,7 +205,9 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   GroupBox_tabella_quote = NewTitleGroup(Panel_TabSheet_tab, 14);
   Panel_select_cicli = Plain(this, GroupBox_tabella_quote, 0, 0, kTableFrameWidth, 6 * kRow + 8);
   Panel_select_cicli->Align = alTop;
-  const int half = kTableFrameWidth / 2 - 8;
+  // Two columns inside the table's width (the grid's columns, narrower
+  // than the design frame).
+  const int half = kTableFrameWidth / 2 - 14;
   y = 2;
   FlowPanel_pos_num_set = NewFieldPanel(Panel_select_cicli, kRow);
   FlowPanel_pos_num_set->Align = alNone;
@@ -229,7 +231,7 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   Panel_velocity_actual_value_tab_str =
       ValueRow(this, Panel_select_cicli, y += kRow, half, Panel_velocity_actual_value_tab_dat);
   Panel_velocity_actual_value_tab_str->Left = right;
-  Panel_rounding_mode_tab = NewComboRow(Panel_select_cicli, right, half, kRow - 2, 120, 60, ComboBox_pos_jerk_time_tab,
+  Panel_rounding_mode_tab = NewComboRow(Panel_select_cicli, right, half, kRow - 2, 110, 60, ComboBox_pos_jerk_time_tab,
                                         Panel_flgx_pos_jerk_time_tab);
   Panel_rounding_mode_tab->Top = y += kRow;
   ComboBox_pos_jerk_time_tab->OnChange = Bind(this, &TVC2BusPosFrame::ComboBox_pos_jerk_timeChange);
@@ -415,11 +417,9 @@ void TVC2BusPosFrame::ApplyMode() {
     if (SelectEditor) SelectEditor->ShowValue();
     Grid->ShowValues();
   }
+  // The page keeps the size of what it shows in either layout: the page
+  // host scrolls a table wider or taller than the window.
   SetBounds(Left(), Top(), Panel_frm->Width() + 2, Panel_frm->Height() + 2);
-  if (!SingleMode()) {
-    Panel_frm->Align = alClient;
-    Align = alClient;
-  }
   ShowRounding();
 }
 

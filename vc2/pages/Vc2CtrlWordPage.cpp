@@ -218,6 +218,8 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
   Image_control_word = new TImage(this);
   Image_control_word->Parent = GroupBox_control_word;
   Image_control_word->SetBounds(6, 40, tableW - 12, tableH);
+  // The tables fill their images: what lies beneath is not drawn with them.
+  Image_control_word->Opaque = true;
 
   GroupBox_status_word = new TGroupBox(this);
   GroupBox_status_word->Parent = GroupBox_control;
@@ -230,17 +232,20 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     t->PageControl = PageControl_status_word;
     return t;
   };
+  // Below the tabs a sheet is some 40 pixels shorter than its page
+  // control in every language; the table needs 241.
   auto image = [this](TWinControl* parent, int width, int height) {
     auto* i = new TImage(this);
     i->Parent = parent;
     i->SetBounds(2, 2, width, height);
+    i->Opaque = true;
     return i;
   };
   TabSheet_status_word = sheet();
-  Image_status_word = image(TabSheet_status_word, tableW - 16, tableH);
+  Image_status_word = image(TabSheet_status_word, tableW - 16, tableH - 12);
   if (layout.aux) {
     TabSheet_status_word_aux = sheet();
-    Image_status_word_aux = image(TabSheet_status_word_aux, tableW - 16, tableH);
+    Image_status_word_aux = image(TabSheet_status_word_aux, tableW - 16, tableH - 12);
   } else {
     TabSheet_status_word->TabVisible = false;
   }
@@ -268,7 +273,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     Panel_Image_cgauge = new TPanel(this);
     Panel_Image_cgauge->Parent = Panel_FieldBusSave_srt;
     Panel_Image_cgauge->Align = alRight;
-    Panel_Image_cgauge->Width = 110;
+    Panel_Image_cgauge->Width = 90;
     Panel_Image_cgauge->BevelOuter = bvLowered;
     Panel_Image_cgauge->Caption = L"";
     Image_cgauge = new TImage(this);
@@ -277,7 +282,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     BitBtn_FieldBusSave = new TBitBtn(this);
     BitBtn_FieldBusSave->Parent = Panel_FieldBusSave_srt;
     BitBtn_FieldBusSave->Align = alRight;
-    BitBtn_FieldBusSave->Width = 70;
+    BitBtn_FieldBusSave->Width = 64;
     BitBtn_FieldBusSave->OnClick = Bind(this, &TVC2CtrlWordFrame::BitBtn_FieldBusSaveClick);
     Panel_save_msg = new TPanel(this);
     Panel_save_msg->Parent = GroupBox_control;
@@ -322,8 +327,12 @@ bool TVC2CtrlWordFrame::OnBus(Vc2WatchList& list) const {
   return list.Count() != 0;
 }
 
-std::vector<Vc2WatchList*> TVC2CtrlWordFrame::PolledLists() const {
-  std::vector<Vc2WatchList*> polled;
+const std::vector<Vc2WatchList*>& TVC2CtrlWordFrame::PolledLists() const {
+  const uint16_t bus = ActiveBus();
+  if (polledBus_ == bus) return polled_;
+  std::vector<Vc2WatchList*>& polled = polled_;
+  polled.clear();
+  polledBus_ = bus;
   auto held = [&polled](const void* field) {
     for (Vc2WatchList* p : polled)
       for (uint16_t i = 0; i < p->Count(); ++i)
@@ -336,7 +345,7 @@ std::vector<Vc2WatchList*> TVC2CtrlWordFrame::PolledLists() const {
     for (uint16_t i = 0; i < l->Count() && !fresh; ++i) fresh = !held(l->Shown(i));
     if (fresh) polled.push_back(l);
   }
-  return polled;
+  return polled_;
 }
 
 bool TVC2CtrlWordFrame::ValuePolled(const Vc2CtrlValue& value) const {
@@ -365,6 +374,7 @@ uint8_t TVC2CtrlWordFrame::PollMode(Vc2WatchList& list) {
 }
 
 void TVC2CtrlWordFrame::LoadPage() {
+  polledBus_ = -1;  // the dictionary may have changed since the page was last loaded
   Panel_PwrQ_str->Visible = (_VxCm.ServiceModeFlags & 1) != 0;
   if (BitBtn_FieldBusSave) BitBtn_FieldBusSave->Enabled = ViewIndex == 0;
   if (Image_cgauge) Image_cgauge->Visible = ViewIndex == 0;

@@ -110,7 +110,7 @@ struct Vc2CtrlValue {
 class TVC2CtrlWordFrame : public TVC2PageFrame {
  public:
   struct Layout {
-    int width = 460;
+    int width = 520;  // room for a long caption beside its combo or the save row's tools
     int extras = 0;     // height of the page's own controls above the words
     bool aux = false;   // a third word: the auxiliary status word (a tab beside the status word)
     bool dcBus = false;
@@ -161,11 +161,15 @@ class TVC2CtrlWordFrame : public TVC2PageFrame {
   // The candidate lists in order: one is polled when the bus in use holds
   // every field of it and an earlier polled list does not already hold them
   // all (a page may name its whole list first and parts of it after).
-  void SetLists(std::initializer_list<Vc2WatchList*> lists) { lists_ = lists; }
+  void SetLists(std::initializer_list<Vc2WatchList*> lists) {
+    lists_ = lists;
+    polledBus_ = -1;
+  }
   // True when the bus in use holds every field of the list.
   bool OnBus(Vc2WatchList& list) const;
-  // The lists polled under the bus in use.
-  std::vector<Vc2WatchList*> PolledLists() const;
+  // The lists polled under the bus in use (worked out again when the bus
+  // changed, not on every tick).
+  const std::vector<Vc2WatchList*>& PolledLists() const;
   // True when a polled list reads the value (its key is the drive's).
   bool ValuePolled(const Vc2CtrlValue& value) const;
   // Polled but never read: the bus in force has no key of the drive's for it.
@@ -189,5 +193,7 @@ class TVC2CtrlWordFrame : public TVC2PageFrame {
   void RefreshValues(const Vc2RefreshGate& gate);
   std::vector<std::unique_ptr<Vc2CtrlValue>> values_;
   std::vector<Vc2WatchList*> lists_;
+  mutable std::vector<Vc2WatchList*> polled_;
+  mutable int polledBus_ = -1;  // the bus polled_ was worked out for (-1: none yet)
   bool valuesOnline_ = true;
 };

@@ -279,20 +279,23 @@ TFlowPanel* NewHost(TVC2PageFrame* f, TWinControl* parent, int left, int top, in
 }  // namespace
 
 TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config)
-    : TVC2PageFrame(owner, view, 830, 600, *config.fields->line), Config(config) {
+    : TVC2PageFrame(owner, view, 854, 600, *config.fields->line), Config(config) {
   const bool cia = config.kind == Vc2FactorToolKind::Cia402;
   // Left column: the drive's factors and polarity, the label, the buttons.
+  // The left column is wide enough for the longest factor caption beside
+  // its editor; each block goes under the one before it.
+  constexpr int kLeft = 394;
   GroupBox_mdb_factor = NewTitleGroup(Panel_frm, 14, alNone, 0);
-  GroupBox_mdb_factor->SetBounds(6, 6, 370, 250);
+  GroupBox_mdb_factor->SetBounds(6, 6, kLeft, 250);
   int top = 20;
   auto group = [&](TPanel*& panel) {
-    panel = Vc2InputRowPanel(this, GroupBox_mdb_factor, 8, top, 354, 22);
+    panel = Vc2InputRowPanel(this, GroupBox_mdb_factor, 8, top, kLeft - 16, 22);
     panel->Font->Style = TFontStyles() << fsBold;
     panel->Visible = cia;
     if (cia) top += 22;
   };
   auto host = [&](TFlowPanel*& h) {
-    h = NewHost(this, GroupBox_mdb_factor, 8, top, 354);
+    h = NewHost(this, GroupBox_mdb_factor, 8, top, kLeft - 16);
     top += cia ? 30 : 36;
   };
   for (const FactorPair& f : kFactorPairs) {
@@ -300,13 +303,16 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
     host(this->*f.num);
     host(this->*f.den);
   }
+  GroupBox_mdb_factor->Height = top + 4;
+  int below = GroupBox_mdb_factor->Top() + GroupBox_mdb_factor->Height() + 6;
 
   GroupBox_polarity = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_polarity->SetBounds(6, 262, 370, 84);
-  TPanel* row = NewCheckRow(GroupBox_polarity, 6, 356, 28, 70, CheckBox_pos_polarity, Panel_pos_polarity_on_off,
+  GroupBox_polarity->SetBounds(6, below, kLeft, 84);
+  below += 84 + 6;
+  TPanel* row = NewCheckRow(GroupBox_polarity, 6, kLeft - 14, 28, 70, CheckBox_pos_polarity, Panel_pos_polarity_on_off,
                             Panel_par_pos_flg_dat_pos_polarity);
   row->Top = 20;
-  row = NewCheckRow(GroupBox_polarity, 6, 356, 28, 70, CheckBox_vel_polarity, Panel_vel_polarity_on_off,
+  row = NewCheckRow(GroupBox_polarity, 6, kLeft - 14, 28, 70, CheckBox_vel_polarity, Panel_vel_polarity_on_off,
                     Panel_par_set_flg_dat_vel_polarity);
   row->Top = 50;
   // One byte carries both CiA 402 bits: one panel shows it.
@@ -314,12 +320,14 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   CheckBox_pos_polarity->OnClick = [this](TObject*) { PolarityClick(true); };
   CheckBox_vel_polarity->OnClick = [this](TObject*) { PolarityClick(false); };
 
-  Panel_Impulsi_giro_Normalizzati = Vc2InputRowPanel(this, Panel_frm, 10, 352, 240, 24);
-  Panel_encoder_risoluzione_giro_dat = NewUnitPanel(this, Panel_frm, 256, 353, 110);
+  Panel_Impulsi_giro_Normalizzati = Vc2InputRowPanel(this, Panel_frm, 10, below, 240, 24);
+  Panel_encoder_risoluzione_giro_dat = NewUnitPanel(this, Panel_frm, 256, below + 1, 110);
   Panel_encoder_risoluzione_giro_dat->Caption = L"65536";
+  below += 30;
 
   GroupBox_custom_label = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_custom_label->SetBounds(6, 382, 370, 140);
+  GroupBox_custom_label->SetBounds(6, below, kLeft, 140);
+  below += 140 + 10;
   Panel_label = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 22, 200, 24);
   Edit_label_unit_mis_str = new TEdit(this);
   Edit_label_unit_mis_str->Parent = GroupBox_custom_label;
@@ -333,22 +341,22 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
 
   BitBtn_calcola_fattori = new TBitBtn(this);
   BitBtn_calcola_fattori->Parent = Panel_frm;
-  BitBtn_calcola_fattori->SetBounds(10, 532, 150, 32);
+  BitBtn_calcola_fattori->SetBounds(10, below, 150, 32);
   BitBtn_calcola_fattori->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_calcola_fattoriClick);
   BitBtn_open = new TBitBtn(this);
   BitBtn_open->Parent = Panel_frm;
-  BitBtn_open->SetBounds(170, 532, 96, 32);
+  BitBtn_open->SetBounds(170, below, 96, 32);
   BitBtn_open->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_openClick);
   BitBtn_save = new TBitBtn(this);
   BitBtn_save->Parent = Panel_frm;
-  BitBtn_save->SetBounds(272, 532, 96, 32);
+  BitBtn_save->SetBounds(272, below, 96, 32);
   BitBtn_save->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_saveClick);
   OpenDialog_open = new TOpenDialog(this);
   SaveDialog_save = new TSaveDialog(this);
 
   // Right column: the mechanics and the units.
   GroupBox_application = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_application->SetBounds(382, 6, 440, 300);
+  GroupBox_application->SetBounds(kLeft + 12, 6, 440, 300);
   Panel_application_type = Vc2InputRowPanel(this, GroupBox_application, 8, 18, 200, 20);
   ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
   ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TVC2Frame_factor::ComboBox_appl_mot_rotativoChange);
@@ -392,7 +400,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   Panel_passo_polare_dat = NewUnitPanel(this, g, 170, 21, 90);
 
   GroupBox_unita_mis_applicazione = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_unita_mis_applicazione->SetBounds(382, 310, 440, 76);
+  GroupBox_unita_mis_applicazione->SetBounds(kLeft + 12, 310, 440, 76);
   Panel_unita_di_misura_app_pos = Vc2InputRowPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
   ComboBox_app_unit_mis_list = NewCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
   ComboBox_app_unit_mis_list->OnChange = [this](TObject*) { AppUnitComboChange(0); };
@@ -401,11 +409,13 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   ComboBox_app_unit_mis_vel_list = NewCombo(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 26, 118);
   ComboBox_app_unit_mis_vel_list->OnChange = [this](TObject*) { AppUnitComboChange(1); };
   Panel_unita_di_misura_app_acc = Vc2InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
+  // Its caption above its combo, as the velocity's.
+  Panel_unita_di_misura_app_acc->VerticalAlignment = taAlignTop;
   ComboBox_app_unit_mis_acc_list = NewCombo(this, Panel_unita_di_misura_app_acc, 0, 26, 118);
   ComboBox_app_unit_mis_acc_list->OnChange = [this](TObject*) { AppUnitComboChange(2); };
 
   GroupBox_unita_di_misura = NewTitleGroup(Panel_frm, 13, alNone, 0);
-  GroupBox_unita_di_misura->SetBounds(382, 390, 440, 130);
+  GroupBox_unita_di_misura->SetBounds(kLeft + 12, 390, 440, 130);
   TPanel** captions[3] = {&Panel_position, &Panel_velocita, &Panel_accel};
   TComboBox** combos[3] = {&ComboBox_pos_unit_mis, &ComboBox_vel_unit_mis, &ComboBox_acc_unit_mis};
   TPanel** units[3] = {&Panel_unita_pos_mis_mot, &Panel_unita_vel_mis_mot, &Panel_unita_acc_mis_mot};

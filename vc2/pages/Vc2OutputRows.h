@@ -12,7 +12,7 @@
 
 // The layout both pages share.
 namespace OutputRowsLayout {
-constexpr int kFrameWidth = 470;
+constexpr int kFrameWidth = 510;  // room for the time captions (with their address) beside their editors
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
 constexpr int kRowLeft = 6;

@@ -201,8 +201,10 @@ void Vc2BitCheck::ApplyRights(uint16_t rights) {
 
 // ---- bit tables ---------------------------------------------------------------------
 
-void Vc2BitTable::Draw(uint16_t value, std::size_t set, bool live) const {
-  if (Image) DrawBitTable(Image, value, Names(set), live, true);
+void Vc2BitTable::Draw(uint16_t value, std::size_t set, bool live) {
+  if (!Image) return;
+  if (table_.Image() != Image) table_ = BitTableImage(Image);
+  table_.Draw(value, Names(set), live, true);
 }
 
 // ---- save progress ------------------------------------------------------------------

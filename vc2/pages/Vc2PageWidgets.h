@@ -168,12 +168,16 @@ class Vc2BitTable {
   TImage* Image;
   // The names of a set; null (every row grey) outside the table.
   const BitNameRecord* Names(std::size_t set) const { return set < count_ && sets_ ? sets_[set] : nullptr; }
-  // live: the value is the drive's (else drawn inactive).
-  void Draw(uint16_t value, std::size_t set, bool live) const;
+  // live: the value is the drive's (else drawn inactive). Only the rows
+  // that look different from the last drawing are drawn and shown again.
+  void Draw(uint16_t value, std::size_t set, bool live);
+  // What was drawn and where (rows drawn so far, 16 for a whole table).
+  const BitTableImage& Table() const { return table_; }
 
  private:
   const BitNameRecord* const* sets_;
   std::size_t count_;
+  BitTableImage table_;
 };
 
 // ---- save progress ------------------------------------------------------------------

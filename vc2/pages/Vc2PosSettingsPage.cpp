@@ -82,7 +82,9 @@ TPanel* Vc2NewEncoder2Row(TVC2PageFrame* frame, TWinControl* parent, int height,
                           TNotifyEvent onReset) {
   TPanel* row = LiveRow(frame, parent, value);
   row->Height = height;
-  value->Left = value->Left() - 90;
+  // The value stands at the right end of the row: its margin keeps it left
+  // of the reset button (a right-aligned panel ignores its Left).
+  value->Margins->SetBounds(2, 3, 90, 3);
   reset = new TBitBtn(frame);
   reset->Parent = row;
   reset->SetBounds(row->Width() - 84, 2, 80, height - 4);

@@ -40,7 +40,10 @@ const LangText4 kTxtMeasureData = {
 constexpr uint8_t kFieldbusIo = BUS_SETTING_FIELDBUS_IO_SELECT;
 constexpr unsigned kSourceBit = 4;
 constexpr int kRowHeight = kVc2InputRowHeight;
-constexpr int kWidth = 520;
+constexpr int kWidth = 590;  // room for the longest setting caption (with its bus address) beside its combo
+// The function combo and the level combo of an input row.
+constexpr int kSetWidth = 366;
+constexpr int kLevelLeft = 410;
 // The bit of the levels word that holds each entry's level (-1: I.5's
 // level is bit 6 of the settings byte).
 constexpr int kLevelBit[5] = {0, 1, -1, 2, 3};
@@ -109,10 +112,10 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   for (unsigned e = 0; e < kEntries; ++e) {
     TPanel* row = Panel_In[kInputOf[e]];
     InputFieldPtrs[e] = Image() + Config.functions[e].offset;
-    Panel_input_set[e] = Vc2InputRowPanel(this, row, 40, 0, 300, kRowHeight);
-    InputSetCombos[e] = Vc2InputCombo(this, Panel_input_set[e], 120, 178);
+    Panel_input_set[e] = Vc2InputRowPanel(this, row, 40, 0, kSetWidth, kRowHeight);
+    InputSetCombos[e] = Vc2InputCombo(this, Panel_input_set[e], kSetWidth - 180, 178);
     InputSetCombos[e]->OnChange = [this, e](TObject*) { ComboBox_input_setChange(e); };
-    Panel_input_polarity_str[e] = Vc2InputRowPanel(this, row, 344, 0, 110, kRowHeight);
+    Panel_input_polarity_str[e] = Vc2InputRowPanel(this, row, kLevelLeft, 0, 110, kRowHeight);
     ComboBox_input_polarity[e] = Vc2InputCombo(this, Panel_input_polarity_str[e], 0, 106);
     Panel_input_polarity_dat[e] = NewFlagPanel(row, 60);
     if (kLevelBit[e] >= 0)
@@ -121,8 +124,8 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   ComboBox_in5_pos_mis_volt = ComboBox_input_polarity[2];
   ComboBox_in5_pos_mis_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_in5_pos_mis_voltChange);
   Panel_in5_pos_mis_enable = Panel_input_polarity_dat[2];
-  MakeLimitRows(*this, Panel_In, 2, 3, 4, 250, 344, 110);
-  Panel_input_4 = Vc2InputRowPanel(this, Panel_In[4], 40, 0, 300, kRowHeight);
+  MakeLimitRows(*this, Panel_In, 2, 3, 4, 250, kLevelLeft, 110);
+  Panel_input_4 = Vc2InputRowPanel(this, Panel_In[4], 40, 0, kSetWidth, kRowHeight);
   CheckBox_fine_corsa_CW_enable->OnClick = Bind(this, &TVC2ProbeInputFrame::CheckBox_fine_corsa_CW_enableClick);
   CheckBox_fine_corsa_CCW_enable->OnClick = Bind(this, &TVC2ProbeInputFrame::CheckBox_fine_corsa_CCW_enableClick);
   ComboBox_fine_corsa_CW_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_fine_corsa_CW_voltChange);

@@ -1,5 +1,6 @@
 #include "vc2/pages/Vc2TelegramMapPage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/ByteOrder.h"
@@ -44,6 +45,25 @@ TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, in
   g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
   g->DefaultDrawing = false;
   return g;
+}
+
+void FitMapIdColumn(TStringGrid* g) {
+  constexpr int kNarrowest = 45;
+  TCanvas* cv = g->Canvas;
+  cv->Font->Name = L"Arial";
+  cv->Font->Height = -13;
+  int widest = 0;
+  for (int r = 0; r < g->RowCount(); ++r) {
+    // The header is drawn bold.
+    cv->Font->Style = r == 0 ? (TFontStyles() << fsBold) : TFontStyles();
+    widest = std::max(widest, cv->TextWidth(g->Cells[1][r]) + 8);
+  }
+  cv->Font->Style = TFontStyles();
+  const int id = std::max(kNarrowest, widest);
+  const int name = g->ColWidths[2] - (id - g->ColWidths[1]);
+  if (id == g->ColWidths[1] || name < 60) return;
+  g->ColWidths[1] = id;
+  g->ColWidths[2] = name;
 }
 
 TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line)
@@ -111,6 +131,7 @@ void TVc2TelegramMapFrame::ShowLists() {
       g->Cells[2][r] = NameCell(id, row, *d);
       g->Cells[3][r] = std::to_wstring(VarSize(d->attr));
     }
+    FitMapIdColumn(g);
     g->Invalidate();
   }
 }

@@ -13,6 +13,10 @@
 // A map grid (the pages' and the editor's): 4 columns (number, id, name,
 // size), a header row, row select, drawn by its owner; 2 rows until filled.
 TStringGrid* NewMapGrid(TComponent* owner, TWinControl* parent, TAlign align, int width, int nameWidth);
+// Widens the id column to its widest text (EtherNet/IP ids "class,instance,
+// attribute" are wider than a PNU) and takes the difference from the name
+// column, so the grid keeps its width. Called once the cells are filled.
+void FitMapIdColumn(TStringGrid* g);
 
 // "[241,0..23]" and the list's name: the PNU the Profinet column gives the
 // live field holding the list in the line's dictionary (nothing when the

@@ -130,6 +130,8 @@ TVC2TouchProbeFrame::TVC2TouchProbeFrame(TComponent* owner, uint8_t view, const 
     top += GroupBox_touch_probe_position[g]->GetHeight() + 4;
   }
   Panel_frm->Height = GroupBox_touch_probe->GetTop() + top + 16;
+  // The page as tall as what it holds: the page host scrolls it.
+  Height = Panel_frm->Height();
 }
 
 void TVC2TouchProbeFrame::CreateEditors() {

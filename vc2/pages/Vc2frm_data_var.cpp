@@ -178,7 +178,8 @@ void TVC2Frame_data_var::Layout() {
   for (int c = 0; c < 5; ++c) dataWidth += StringGrid_data_var->ColWidths[c] + 3;
   const int asciiWidth = 8 * ca->TextWidth(L"FF") + 52;
   StringGrid_data_var->Width = dataWidth;
-  StringGrid_data_ascii->ColWidths[0] = asciiWidth - 10;
+  // Inside the grid's client area (its frame and the group's take 16).
+  StringGrid_data_ascii->ColWidths[0] = asciiWidth - 18;
   Panel_frm->Width = dataWidth + asciiWidth;
   Width = dataWidth + asciiWidth;
 }

@@ -214,7 +214,8 @@ void TVC2Frame_field_bus::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_mdb_timeout, kMdbTimeout, 0);
   Memo_can_node = AddEditor<uint16_t>(FlowPanel_canbus_node_id, kCanNode, 0);
   AddEditor<uint16_t>(FlowPanel_can_timeout, kCanTimeout, 0);
-  Memo_station_alias = AddEditor<uint16_t>(FlowPanel_cfg_station_alias, kStationAlias, 70);
+  // Five digits at most: the narrower editor leaves its caption room in every language.
+  Memo_station_alias = AddEditor<uint16_t>(FlowPanel_cfg_station_alias, kStationAlias, 46);
   Memo_profibus_addr = AddEditor<uint16_t>(FlowPanel_profibus_addr, kProfibusAddr, 50);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using F = TVC2Frame_limiti;
 
-constexpr int kFrameWidth = 470;
+constexpr int kFrameWidth = 520;  // room for the longest caption beside its combo
 constexpr int kGroupLeft = 8;
 constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
 constexpr int kRowLeft = 6;
@@ -18,7 +18,7 @@ constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
 constexpr int kComboRowHeight = 28;
 constexpr int kFirstRowTop = 20;
 constexpr int kFlagWidth = 52;
-constexpr int kComboWidth = 140;
+constexpr int kComboWidth = 160;
 
 const LangText4 kGrpLimits = {{L"Limiti", L"Limit", L"Limites", L"限制"}};
 const LangText4 kOneDecimal = {{L"Un decimale", L"A decimal", L"Une décimale", L"一位小数"}};
@@ -151,7 +151,7 @@ TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TVC2PageFr
     label = new TLabel(this);
     label->Parent = panel;
     label->AutoSize = false;
-    label->SetBounds(28, 1, 74, 16);
+    label->SetBounds(38, 1, 64, 16);  // clear of the row's caption in every language
     label->Alignment = taRightJustify;
     label->Font->Name = L"Arial";
     label->Font->Height = -12;

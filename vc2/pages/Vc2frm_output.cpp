@@ -203,7 +203,8 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFr
   for (int n = 0; n < kOutputs; ++n) {
     TFlowPanel* p = NewFieldPanel(n % 2 == 0 ? static_cast<TWinControl*>(Panel_out_col1) : TabSheet_out_time, 30);
     p->Align = alNone;
-    p->SetBounds(n % 2 == 0 ? 2 : kGroupWidth / 2 + 2, 4 + (n / 2) * 32, kGroupWidth / 2 - 8, 30);
+    // Each half of the sheet, inside its frame.
+    p->SetBounds(n % 2 == 0 ? 2 : kGroupWidth / 2 + 2, 4 + (n / 2) * 32, kGroupWidth / 2 - 12, 30);
     FlowPanel_out_time[n] = p;
   }
 

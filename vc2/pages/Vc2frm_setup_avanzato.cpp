@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFrameWidth = 470;
+constexpr int kFrameWidth = 530;  // room for the longest caption (with its bus address) beside its combo
 constexpr int kLine = 30;
 constexpr unsigned kShiftEncoderOut = 4;     // bits 4..5 of Setting flags 2
 constexpr unsigned kBitReverseEncoder = 10;  // of Motor flag1
@@ -96,7 +96,7 @@ TVC2Frame_setup_avanzato::TVC2Frame_setup_avanzato(TComponent* owner, uint8_t vi
   CheckBox_reverse_enc_simulato->Parent = Panel_reverse_enc_simulato;
   CheckBox_reverse_enc_simulato->SetBounds(4, 6, 280, 18);
   CheckBox_reverse_enc_simulato->OnClick = Bind(this, &TVC2Frame_setup_avanzato::CheckBox_reverse_enc_simulatoClick);
-  Panel_reverse_enc_simulato_on_off = Line(this, Panel_reverse_enc_simulato, 300, 3, 40, false);
+  Panel_reverse_enc_simulato_on_off = NewTextPanel(this, Panel_reverse_enc_simulato, 300, 3, 40, false, kLine - 6);
   Panel_reverse_enc_simulato_on_off->Font->Style = TFontStyles() << fsBold;
   Panel_par_mot_flg_reverse_enc_simulato = NewFlagPanel(Panel_reverse_enc_simulato, 52);
   Panel_par_mot_flg_reverse_enc_simulato->SetBounds(kFrameWidth - 44 - 54, 5, 52, 20);
@@ -106,7 +106,7 @@ TVC2Frame_setup_avanzato::TVC2Frame_setup_avanzato(TComponent* owner, uint8_t vi
   CheckBox_DeadTimeCompensa->Parent = Panel_DeadTimeCompensa;
   CheckBox_DeadTimeCompensa->SetBounds(4, 6, 280, 18);
   CheckBox_DeadTimeCompensa->OnClick = Bind(this, &TVC2Frame_setup_avanzato::CheckBox_DeadTimeCompensaClick);
-  Panel_DeadTimeCompensa_on_off = Line(this, Panel_DeadTimeCompensa, 300, 3, 40, false);
+  Panel_DeadTimeCompensa_on_off = NewTextPanel(this, Panel_DeadTimeCompensa, 300, 3, 40, false, kLine - 6);
   Panel_DeadTimeCompensa_on_off->Font->Style = TFontStyles() << fsBold;
 }
 

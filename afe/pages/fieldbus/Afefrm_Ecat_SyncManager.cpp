@@ -16,7 +16,7 @@ const EcatSyncManagerLine kAfeEcatSyncManager{
      {kAddress_Live76, kLenght_Live80, kControlRegister_Live84, kStatusRegister_Live86, kActivateSyncManager_Live88,
       kPDIControlSyncManager_Live90}},
     460,
-    509};
+    513};
 
 Vc2WatchList g_lists[4] = {EcatSyncManagerList(kAfeEcatSyncManager, 0), EcatSyncManagerList(kAfeEcatSyncManager, 1),
                            EcatSyncManagerList(kAfeEcatSyncManager, 2), EcatSyncManagerList(kAfeEcatSyncManager, 3)};

@@ -14,6 +14,7 @@
 #include "core/forms/print_preview.h"
 #include "cam/CamPrint.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PaintCounter.h"
 #include "platform/ui/Printer.h"
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
@@ -397,6 +398,39 @@ TEST_F(CamEditorFrameTest, APointDraggedOnTheChartReachesTheGridAndTheEditBuffer
     EXPECT_EQ(Cam().EditPoints[5], v);
     EXPECT_EQ(Cam().SelectedPoint, 5);
     EXPECT_EQ(e.StringGrid_cam->Cells[1][6](), std::to_wstring(v));
+  });
+}
+
+// The window made larger and smaller again: each time the chart's picture
+// takes the chart's new size and the whole of it is shown, not only the
+// part the old size covered.
+TEST_F(CamEditorFrameTest, AfterAResizeTheChartShowsItsWholeNewArea) {
+  SetDriveCams({40, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  InEditor([&] { UiTest::Click(page->BitBtn_cam_table); }, [&](TVC2Form_Camx& e) {
+    UiTest::ProcessMessages();
+    TImage* chart = e.Graph->ChartImage();
+    for (const int grow : {160, -100}) {
+      SCOPED_TRACE(grow);
+      UiTest::PaintCounter counter;
+      e.Width = e.Width() + grow;
+      e.Height = e.Height() + grow / 2;
+      UiTest::ProcessMessagesFor(200);
+      ASSERT_GT(chart->Width(), 0);
+      EXPECT_EQ(chart->Picture->GetWidth(), chart->Width());
+      EXPECT_EQ(chart->Picture->GetHeight(), chart->Height());
+      // The painted part of the chart covers it whole.
+      int right = 0, bottom = 0;
+      for (const TRect& r : counter.PaintedRectsOf(chart)) {
+        if (r.Left <= 0 && r.Top <= 0) right = std::max(right, r.Right), bottom = std::max(bottom, r.Bottom);
+      }
+      EXPECT_GE(right, chart->Width());
+      EXPECT_GE(bottom, chart->Height());
+      // The chart's background reaches its new corner.
+      EXPECT_EQ(chart->Canvas->GetPixel(chart->Width() - 2, chart->Height() - 2), e.Graph->scale.background);
+    }
   });
 }
 

@@ -330,11 +330,14 @@ void TSimVc2Drive::BusControlWordWritten(const VarRef& ref, const uint8_t* value
 
 void TSimVc2Drive::ControlTypeWritten(const VarRef& ref, const uint8_t* value, std::size_t size) {
   // The drive reports the control type it runs in status byte 3: under I/O
-  // control the one at 140, under Modbus and EtherNet/IP the one at 6404.
+  // control the one at 140, under Modbus and EtherNet/IP the one at 6404,
+  // under Profinet and Profibus its PROFIdrive operating mode (7328).
   if (!IsVc2() || ref.live || size != 2) return;
   const uint16_t source = ImageU16(90);
   const bool modbus = source == 1 || source == 6;
-  if ((modbus && ref.offset == 6404) || (source == 0 && ref.offset == 140)) status_[3] = value[0];
+  const bool profidrive = source == 4 || source == 5;
+  if ((modbus && ref.offset == 6404) || (source == 0 && ref.offset == 140) || (profidrive && ref.offset == 7328))
+    status_[3] = value[0];
 }
 
 void TSimVc2Drive::FieldbusFlagsWritten(const VarRef& ref, const uint8_t* value, std::size_t size) {

@@ -3,7 +3,14 @@
 // metrics. A text may be cut only where the control's hint shows it whole.
 // Status-bar cells are drawn, not captions: each is painted while the
 // canvases' texts are recorded, and every drawn text must lie inside the
-// cell it was drawn in.
+// cell it was drawn in (with `placement`, every cell inside its bar and a
+// grid's columns inside the grid).
+//
+// Placement (CheckPlacement, CheckFit with `placement`): every control lies inside
+// the client area of the window that holds it (a scroll box scrolls, so
+// what it holds may be larger); group frames that share a parent do not
+// overlap; and a caption's text does not run into a control beside it or
+// placed inside it.
 #pragma once
 #include <algorithm>
 #include <set>
@@ -76,18 +83,27 @@ inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const T
   }
 }
 
+// A cell that ends past the bar's shown width is cut by its edge.
+inline void CheckCellsInside(const std::vector<DrawnCell>& cells, int width, const std::wstring& where,
+                             std::vector<Clipped>& out) {
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].Right > width + 1)
+      out.push_back({where + L"$" + std::to_wstring(i) + L"@edge", L"(cell)", cells[i].Right, width});
+}
+
 // The program's own bar: its cells painted again, their texts recorded.
-inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clipped>& out) {
+inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
   std::vector<DrawnCell> cells;
   for (uint16_t i = 0; i < bar->cellCount; ++i)
     cells.push_back({bar->cells[i]->x + 1, bar->cells[i]->x + bar->cells[i]->width - 1});
+  if (placement && bar->panel) CheckCellsInside(cells, bar->panel->ClientWidth(), where, out);
   UiTest::DrawnTextRecorder drawn;
   bar->Redraw();
   CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out);
 }
 
 // A status bar's panels: text panels measured, owner-drawn ones painted.
-inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vector<Clipped>& out) {
+inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
   if (sb->SimplePanel()) return;
   std::vector<DrawnCell> cells;
   for (int i = 0; i < sb->Panels->Count(); ++i) {
@@ -99,6 +115,7 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
     if (needed > r.Width())
       out.push_back({where + L"$" + std::to_wstring(i), std::wstring(p->Text().c_str()), needed, r.Width()});
   }
+  if (placement) CheckCellsInside(cells, sb->ClientWidth(), where, out);
   UiTest::DrawnTextRecorder drawn;
   UiTest::GrabToPng(sb, GetAppHomeFolder() + L"/fit-walk-status.png");
   CheckDrawnTexts(drawn.Texts, sb->Canvas, cells, where, out);
@@ -106,7 +123,7 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
 
 // A grid's cells: the grid painted again, each drawn text against the cell
 // it is drawn in.
-inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out) {
+inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
   struct Cell {
     int Col, Row;
     TRect R;
@@ -117,6 +134,17 @@ inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipp
       const TRect rect = g->CellRect(c, r);
       if (rect.Width() > 0 && rect.Height() > 0) cells.push_back({c, r, rect});
     }
+  // A column that ends past the grid's shown width, in a grid that does
+  // not scroll sideways, is cut.
+  if (placement && (g->ScrollBars() == ssNone || g->ScrollBars() == ssVertical)) {
+    int right = 0, col = -1;
+    for (int c = 0; c < g->ColCount(); ++c) {
+      const TRect rect = g->CellRect(c, 0);
+      if (rect.Right > right) right = rect.Right, col = c;
+    }
+    if (right > g->ClientWidth() + 1)
+      out.push_back({where + L"(" + std::to_wstring(col) + L",0)@edge", L"(column)", right, g->ClientWidth()});
+  }
   UiTest::DrawnTextRecorder drawn;
   UiTest::GrabToPng(g, GetAppHomeFolder() + L"/fit-walk-grid.png");
   auto cellAt = [&](int x, int y) -> const Cell* {
@@ -166,14 +194,129 @@ inline int NeededWidth(TControl* c, const std::wstring& whole) {
 
 constexpr int kNoEdge = 1 << 30;
 
+// The control's class, name and caption, to tell which it is.
+inline std::wstring Describe(TControl* c) {
+  std::wstring text = ShownText(c);
+  if (text.size() > 30) text = text.substr(0, 30);
+  return ClassOf(c) + (c->Name().empty() ? L"" : L" " + std::wstring(c->Name().c_str())) +
+         (text.empty() ? L"" : L" '" + text + L"'");
+}
+
+// Where the control's shown text lies, in its parent's coordinates (empty
+// for a control that shows none or draws it itself).
+inline TRect TextRect(TControl* c) {
+  const std::wstring text = ShownText(c);
+  if (text.empty() || dynamic_cast<TComboBox*>(c) || dynamic_cast<TButton*>(c) || dynamic_cast<TSpeedButton*>(c))
+    return TRect();
+  int width = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = text.find(L'\n', start);
+    std::wstring line;
+    for (wchar_t ch : text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start))
+      if (ch != L'&' && ch != L'\r') line.push_back(ch);
+    width = std::max(width, ScreenTextWidth(*c->Font, line));
+    if (end == std::wstring::npos) break;
+    start = end + 1;
+  }
+  const int left = c->Left(), top = c->Top(), right = c->Left() + c->Width(), bottom = c->Top() + c->Height();
+  auto aligned = [&](TAlignment a, int margin) {
+    switch (a) {
+      case taRightJustify: return TRect(right - margin - width, top, right - margin, bottom);
+      case taCenter: return TRect((left + right - width) / 2, top, (left + right + width) / 2, bottom);
+      default: return TRect(left + margin, top, left + margin + width, bottom);
+    }
+  };
+  if (auto* l = dynamic_cast<TLabel*>(c)) return l->WordWrap() ? TRect() : aligned(l->Alignment(), 0);
+  if (auto* p = dynamic_cast<TCustomPanel*>(c)) {
+    if (!p->ShowCaption()) return TRect();
+    // One line of text at the panel's top, middle or bottom.
+    TRect r = aligned(p->Alignment(), 2);
+    const int h = std::min(c->Height(), ScreenTextHeight(*c->Font, L"Ag"));
+    switch (p->VerticalAlignment()) {
+      case taAlignTop: r.Bottom = top + h + 2; break;
+      case taAlignBottom: r.Top = bottom - h - 2; break;
+      default: r.Top = (top + bottom - h) / 2, r.Bottom = r.Top + h; break;
+    }
+    return r;
+  }
+  if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c))
+    return TRect(left + 18, top, left + 18 + width, bottom);
+  if (dynamic_cast<TGroupBox*>(c)) return TRect(left + 8, top, left + 8 + width, top + 12);
+  return TRect();
+}
+
+inline bool Overlap(const TRect& a, const TRect& b, int margin = 1) {
+  return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > margin &&
+         std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top) > margin;
+}
+
+inline TRect BoundsOf(TControl* c) { return TRect(c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()); }
+
+// Controls drawn only as decoration: nothing of theirs is covered.
+inline bool Decoration(TControl* c) { return dynamic_cast<TBevel*>(c) || dynamic_cast<TShape*>(c); }
+
+// The placement rules of one window's children (see the top).
+inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vector<Clipped>& out) {
+  std::vector<TControl*> shown;
+  for (int i = 0; i < w->ControlCount(); ++i)
+    if (w->GetControls(i)->Visible() && w->GetControls(i)->Width() > 0 && w->GetControls(i)->Height() > 0)
+      shown.push_back(w->GetControls(i));
+  auto name = [&](TControl* c) {
+    for (int i = 0; i < w->ControlCount(); ++i)
+      if (w->GetControls(i) == c) return where + L"/" + ControlKey(c, i);
+    return where;
+  };
+  // Inside the host (a scroll box scrolls; a tab sheet is the page
+  // control's own; a drawn bar's picture is wider than its panel, its
+  // cells are measured instead).
+  const auto* panel = dynamic_cast<TPanel*>(w);
+  if (!dynamic_cast<TScrollBox*>(w) && !dynamic_cast<TPageControl*>(w) && !(panel && Stbarx::OnPanel(panel))) {
+    const int cw = w->ClientWidth(), ch = w->ClientHeight();
+    for (TControl* c : shown) {
+      const TRect r = BoundsOf(c);
+      const std::wstring what = Describe(c) + L" in " + Describe(w);
+      if (r.Right > cw + 1 || r.Left < -1)
+        out.push_back({name(c) + L"@outside", L"(right) " + what, r.Left < -1 ? r.Left : r.Right, cw});
+      if (r.Bottom > ch + 1 || r.Top < -1)
+        out.push_back({name(c) + L"@outside", L"(bottom) " + what, r.Top < -1 ? r.Top : r.Bottom, ch});
+    }
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    TControl* c = shown[i];
+    // Group frames of one parent apart (each pair named once, by the first).
+    if (dynamic_cast<TGroupBox*>(c))
+      for (std::size_t k = i + 1; k < shown.size(); ++k)
+        if (dynamic_cast<TGroupBox*>(shown[k]) && Overlap(BoundsOf(c), BoundsOf(shown[k])))
+          out.push_back({name(c) + L"@overlap", Describe(c) + L" / " + Describe(shown[k]), 0, 0});
+    // A caption's text clear of the controls beside it...
+    const TRect text = TextRect(c);
+    if (text.Right <= text.Left) continue;
+    for (TControl* o : shown)
+      if (o != c && !Decoration(o) && Overlap(text, BoundsOf(o), 2))
+        out.push_back({name(c) + L"@into", Describe(c) + L" / " + Describe(o), text.Right, o->Left()});
+    // ... and of the controls placed inside its own window.
+    if (auto* own = dynamic_cast<TWinControl*>(c)) {
+      const TRect inside(text.Left - c->Left(), text.Top - c->Top(), text.Right - c->Left(), text.Bottom - c->Top());
+      for (int i = 0; i < own->ControlCount(); ++i) {
+        TControl* o = own->GetControls(i);
+        if (o->Visible() && o->Width() > 0 && !Decoration(o) && Overlap(inside, BoundsOf(o), 2))
+          out.push_back({name(c) + L"@under", Describe(c) + L" / " + Describe(o), inside.Right, o->Left()});
+      }
+    }
+  }
+}
+
 // `clip`: in the coordinates of c's parent, where the windows around c stop
 // showing it (a scroll box scrolls, so it does not cut).
-inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out, int clip = kNoEdge) {
+// With `placement`, also the placement rules (see the top) and the cells and
+// columns inside their bars and grids.
+inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out, int clip = kNoEdge,
+                     bool placement = false) {
   if (!c || !c->Visible()) return;
   if (auto* p = dynamic_cast<TPanel*>(c))
-    if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out);
-  if (auto* sb = dynamic_cast<TStatusBar*>(c)) CheckStatusBar(sb, where, out);
-  if (auto* g = dynamic_cast<TDrawGrid*>(c)) CheckGrid(g, where, out);
+    if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out, placement);
+  if (auto* sb = dynamic_cast<TStatusBar*>(c)) CheckStatusBar(sb, where, out, placement);
+  if (auto* g = dynamic_cast<TDrawGrid*>(c)) CheckGrid(g, where, out, placement);
   const std::wstring whole = ShownText(c);
   if (!whole.empty() && c->Width() > 0) {
     const int needed = NeededWidth(c, whole);
@@ -187,11 +330,12 @@ inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped
     if (clip != kNoEdge && right > clip + 1) out.push_back({where + L"@edge", whole, right, clip});
   }
   if (auto* w = dynamic_cast<TWinControl*>(c)) {
+    if (placement) CheckPlacement(w, where, out);
     int inner = dynamic_cast<TScrollBox*>(w) ? kNoEdge : w->ClientWidth();
     if (clip != kNoEdge && inner != kNoEdge) inner = std::min(inner, clip - c->Left());
     for (int i = 0; i < w->ControlCount(); ++i) {
       TControl* child = w->GetControls(i);
-      CheckFit(child, where + L"/" + ControlKey(child, i), out, inner);
+      CheckFit(child, where + L"/" + ControlKey(child, i), out, inner, placement);
     }
   }
 }

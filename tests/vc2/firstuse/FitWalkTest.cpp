@@ -255,6 +255,7 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
   sb->OnDrawPanel = [](TStatusBar* b, TStatusPanel*, const TRect& r) {
     b->Canvas->TextOut(r.Left + 1, r.Top, L"Entrée analogique 1");
   };
+  form.ClientWidth = 500;
   form.Show();
   UiTest::ProcessMessages();
   std::vector<walk::Clipped> clipped;
@@ -330,25 +331,116 @@ TEST_F(RemoteBandsFit, EveryBandCaptionFitsInEveryLanguage) {
   }
 }
 
-// Under Modbus control the pages name bus addresses beside their editors:
-// every page of the program connected to a drive under Modbus, measured in
-// every language.
-TEST_F(RemoteBandsFit, EveryPageFitsUnderModbusControl) {
+// Under a field bus the pages name bus addresses beside their editors, and
+// each bus has pages of its own: every page of the program connected to a
+// drive under each control source, at the main window's default size,
+// measured in every language, with the main window around it and the
+// windows the pages' buttons open (the telegram map editors of Profinet
+// and EtherNet/IP, the cam editor).
+TEST_F(RemoteBandsFit, EveryPageFitsUnderEveryControlSource) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(ConnectUnder(1, 0));
-  TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese, form_->Menu_Cinese};
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    UiTest::ClickMenu(languages[lang]);
-    UiTest::ProcessMessages();
-    std::vector<walk::Clipped> clipped;
-    std::vector<TTreeNode*> nodes;
-    for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      UiTest::SelectTreeNode(Tree(), nodes[i]);
-      UiTest::ProcessMessages();
-      walk::CheckFit(Frame()->ScrollBox_Menu, L"page" + std::to_wstring(i), clipped);
+  std::set<std::wstring> windows;
+  for (uint16_t source = 0; source <= 6; ++source) {
+    SCOPED_TRACE(source);
+    ASSERT_TRUE(ConnectUnder(source, 0));
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      std::vector<walk::Clipped> clipped;
+      // Placement is checked on the pages and the windows they open.
+      const Visitor visit = StartWalk(lang, [&](TWinControl* root, TForm*, const std::wstring& where) {
+        walk::CheckFit(root, where, clipped, walk::kNoEdge, where != L"main");
+      });
+      WalkPages(visit, true);
+      windows.insert(reached_.begin(), reached_.end());
+      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
     }
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }
+  EXPECT_EQ(windows, (std::set<std::wstring>{L"main", L"map-editor", L"cam-editor"}));
+}
+
+// The placement rules: a control outside its host, two group frames that
+// overlap, a caption that runs into its neighbour or under a control
+// inside it, a status cell past its bar's edge and a column past its
+// grid's are found; the same controls laid out apart are not.
+TEST(FitWalkRule, MisplacedControlsAreFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 600, 400);
+  form.ClientWidth = 600;
+  form.ClientHeight = 400;
+  auto add = [&](auto* c, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
+    c->Parent = parent;
+    c->Name = name;
+    c->SetBounds(l, t, w, h);
+    return c;
+  };
+  auto* host = add(new TPanel(&form), &form, L"host", 0, 0, 300, 200);
+  host->Caption = L"";
+  auto* wide = add(new TPanel(&form), host, L"wide", 10, 10, 320, 20);  // past the host's right edge
+  wide->Caption = L"";
+  auto* low = add(new TPanel(&form), host, L"low", 10, 190, 100, 20);  // past its bottom
+  low->Caption = L"";
+  auto* frameA = add(new TGroupBox(&form), &form, L"frameA", 310, 0, 140, 100);
+  auto* frameB = add(new TGroupBox(&form), &form, L"frameB", 420, 50, 140, 100);  // overlaps frameA
+  (void)frameA;
+  (void)frameB;
+  auto* label = add(new TLabel(&form), &form, L"label", 0, 220, 200, 16);
+  label->AutoSize = false;
+  label->SetBounds(0, 220, 200, 16);
+  label->Caption = L"Disable operation option code";
+  auto* combo = add(new TComboBox(&form), &form, L"combo", 100, 216, 120, 22);  // over the label's text
+  (void)combo;
+  auto* row = add(new TPanel(&form), &form, L"row", 0, 250, 300, 26);
+  row->Alignment = taLeftJustify;
+  row->Caption = L"[605Ch,0] Disable operation option code";
+  auto* inner = add(new TComboBox(&form), row, L"inner", 140, 2, 150, 22);  // inside the row, over its caption
+  (void)inner;
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
+  std::set<std::wstring> found;
+  for (const walk::Clipped& c : clipped) found.insert(c.where);
+  EXPECT_EQ(found, (std::set<std::wstring>{L"form/host/wide@outside", L"form/host/low@outside",
+                                           L"form/frameA@overlap", L"form/label@into", L"form/row@under"}))
+      << walk::Describe(clipped);
+  // Apart, nothing is found.
+  wide->Width = 280;
+  low->Top = 170;
+  frameB->Left = 455;
+  combo->Left = 240;
+  combo->Width = 100;
+  row->Width = 500;
+  inner->Left = 340;
+  UiTest::ProcessMessages();
+  clipped.clear();
+  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
+  EXPECT_TRUE(clipped.empty()) << walk::Describe(clipped);
+}
+
+TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  auto* sb = new TStatusBar(&form);
+  sb->Parent = &form;
+  sb->Name = L"sb";
+  for (int w : {150, 150, 150, 50}) sb->Panels->Add()->Width = w;  // the third and fourth lie past the bar
+  auto* grid = new TStringGrid(&form);
+  grid->Parent = &form;
+  grid->Name = L"grid";
+  grid->SetBounds(0, 0, 200, 100);
+  grid->ScrollBars = ssNone;
+  grid->ColCount = 3;
+  grid->RowCount = 2;
+  for (int c = 0; c < 3; ++c) grid->ColWidths[c] = 80;  // the third column ends past the grid
+  form.ClientWidth = 400;
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
+  std::set<std::wstring> found;
+  for (const walk::Clipped& c : clipped) found.insert(c.where);
+  EXPECT_EQ(found, (std::set<std::wstring>{L"form/sb$2@edge", L"form/sb$3@edge", L"form/grid(2,0)@edge"}))
+      << walk::Describe(clipped);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "afe/main/AfeFormxAllarmi.h"
+#include "cam/Vc2camx.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/ByteOrder.h"
 #include "core/forms/DevSet_Print.h"
@@ -29,7 +30,12 @@
 #include "scope/core/OscHooks.h"
 #include "tests/sim/vc1/SimVc1.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/vc2/firstuse/ScreenWalk.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_MapCustom.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/Vc1AlarmList.h"
 #include "vc1/main/Vc1FormComOff.h"
@@ -94,19 +100,70 @@ class ProgramWalkTest : public Vc2FrameTest {
                                      form_->Menu_Cinese};
     UiTest::ClickMenu(languages[lang]);
     UiTest::ProcessMessages();
+    DefaultSize();
     visit(form_, form_, L"main");
     return visit;
   }
 
-  void Walk(unsigned lang, const Visitor& visitor) {
-    const Visitor visit = StartWalk(lang, visitor);
+  // The main window at the size it opens with (a page larger than its host
+  // grows the window as far as the screen lets it: the walk measures what
+  // the default size shows).
+  void DefaultSize() {
+    form_->Width = 800;
+    form_->Height = 560;
+    UiTest::ProcessMessages();
+  }
+
+  // A page in the walk: its place in the tree and its frame's class.
+  static std::wstring PageName(TWinControl* host, std::size_t i) {
+    std::wstring name = L"page" + std::to_wstring(i);
+    for (int k = 0; k < host->ControlCount(); ++k)
+      if (host->GetControls(k)->Visible()) return name + L":" + walk::ClassOf(host->GetControls(k));
+    return name;
+  }
+
+  // Every page of the frame's tree from its entry, at the default size;
+  // with `windows`, also the windows the pages' buttons open (the telegram
+  // map editors, the cam editor), each seen and closed.
+  void WalkPages(const Visitor& visit, bool windows = false) {
     std::vector<TTreeNode*> nodes;
     for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) nodes.push_back(n);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
       UiTest::SelectTreeNode(Tree(), nodes[i]);
       UiTest::ProcessMessages();
-      visit(Frame()->ScrollBox_Menu, nullptr, L"page" + std::to_wstring(i));
+      DefaultSize();
+      visit(Frame()->ScrollBox_Menu, nullptr, PageName(Frame()->ScrollBox_Menu, i));
+      if (windows) WalkPageWindows(visit);
     }
+  }
+
+  void WalkPageWindows(const Visitor& visit) {
+    std::vector<std::pair<TBitBtn*, const wchar_t*>> buttons;
+    TScrollBox* host = Frame()->ScrollBox_Menu;
+    for (int k = 0; k < host->ControlCount(); ++k) {
+      TControl* page = host->GetControls(k);
+      if (auto* p = dynamic_cast<TVC2Frame_EIP_MapCustom*>(page)) buttons.push_back({p->BitBtn_map_set, L"map-editor"});
+      if (auto* p = dynamic_cast<TVC2Frame_PrfNet_MapCustom*>(page))
+        buttons.push_back({p->BitBtn_map_set, L"map-editor"});
+      if (auto* p = dynamic_cast<TVC2Frame_PrfNet_MapExtend*>(page))
+        buttons.push_back({p->BitBtn_map_set, L"map-editor"});
+      if (auto* p = dynamic_cast<TVC2Frame_mdb_cam*>(page)) buttons.push_back({p->BitBtn_cam_table, L"cam-editor"});
+    }
+    for (const auto& [b, name] : buttons) {
+      if (!b->Enabled()) continue;
+      UiTest::ModalAnswerer modal([&](TForm& f) {
+        UiTest::ProcessMessages();
+        visit(&f, &f, name);
+        f.ModalResult = mrCancel;
+      });
+      UiTest::Click(b);
+      UiTest::ProcessMessages();
+    }
+  }
+
+  void Walk(unsigned lang, const Visitor& visitor) {
+    const Visitor visit = StartWalk(lang, visitor);
+    WalkPages(visit);
     UiTest::Click(Frame()->BitBtn_Terminal);  // the developer tool bar's terminal button
     UiTest::ProcessMessages();
     if (VC2Form_terminal) {
@@ -513,6 +570,7 @@ class ProgramWalkTest : public Vc2FrameTest {
                                      form_->Menu_Cinese};
     UiTest::ClickMenu(languages[lang]);
     UiTest::ProcessMessages();
+    DefaultSize();
     reached_.insert(L"main");
     visitor(form_, form_, L"main");
     WalkLinePages(visitor);
@@ -557,7 +615,8 @@ class ProgramWalkTest : public Vc2FrameTest {
       for (std::size_t i = 0; i < nodes.size(); ++i) {
         UiTest::SelectTreeNode(tree, nodes[i]);
         UiTest::ProcessMessages();
-        visitor(host, nullptr, L"page" + std::to_wstring(i));
+        DefaultSize();
+        visitor(host, nullptr, PageName(host, i));
       }
       linePages_ = nodes.size();
     }
@@ -591,6 +650,7 @@ class ProgramWalkTest : public Vc2FrameTest {
                                      form_->Menu_Cinese};
     UiTest::ClickMenu(languages[lang]);
     UiTest::ProcessMessages();
+    DefaultSize();
     visit(form_, form_, L"main");
     WalkLinePages(visit);
     UiTest::Click(AfeFrameMain->BitBtn_stato);
@@ -688,6 +748,7 @@ class ProgramWalkTest : public Vc2FrameTest {
                                      form_->Menu_Cinese};
     UiTest::ClickMenu(languages[lang]);
     UiTest::ProcessMessages();
+    DefaultSize();
     visit(form_, form_, L"main");
     WalkLinePages(visit);
     // The remote-control bars with the drive under the program's control,

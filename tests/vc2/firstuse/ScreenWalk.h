@@ -3,9 +3,13 @@
 // with a path that names where it was found. Typed values (edits, memos)
 // are not texts of the program and are left out.
 #pragma once
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/forms/Stbar.h"
@@ -22,6 +26,16 @@ struct ShownText {
   TControl* control = nullptr;  // null for items of lists and menus
   bool hint = false;
 };
+
+// The control's class (demangled).
+inline std::wstring ClassOf(TControl* c) {
+  if (!c) return L"";
+  int status = 0;
+  char* n = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
+  std::wstring out = Utf8ToWide(n && status == 0 ? n : typeid(*c).name());
+  std::free(n);
+  return out;
+}
 
 inline std::wstring ControlKey(TControl* c, int index) {
   std::wstring name = c->Name().c_str();

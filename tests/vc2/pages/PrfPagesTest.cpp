@@ -87,13 +87,15 @@ TEST(PrfWordBits, NamesByModeAndTheNeutralSetOfAModeWithoutNames) {
   }
   EXPECT_EQ(Vc2WordSetCount(Vc2WordTable::PrfBusStatus2), 6u);
   EXPECT_EQ(Vc2WordSetCount(Vc2WordTable::PrfNetStatus2), 8u);
-  // Modes to sets: -5 and unknown modes have no names on Profibus.
+  // Modes to sets: -5 has no names on Profibus; a mode the map does not
+  // list takes the first mode's names, as the map gives it index 0.
   EXPECT_EQ(Vc2PrfBusWordSet(2), 1u);
   EXPECT_EQ(Vc2PrfBusWordSet(-4), 5u);
   EXPECT_EQ(Vc2PrfBusWordSet(-5), 6u);
-  EXPECT_EQ(Vc2PrfBusWordSet(7), 6u);
+  EXPECT_EQ(Vc2PrfBusWordSet(7), 0u);
+  EXPECT_EQ(Vc2PrfBusWordSet(0), 0u);
   EXPECT_EQ(Vc2PrfNetWordSet(-8), 7u);
-  EXPECT_EQ(Vc2PrfNetWordSet(-1), 8u);
+  EXPECT_EQ(Vc2PrfNetWordSet(-1), 0u);
 }
 
 // ---- control pages ---------------------------------------------------------------------------

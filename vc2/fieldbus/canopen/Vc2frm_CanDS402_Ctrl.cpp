@@ -48,7 +48,7 @@ TVC2Frame_CanDS402_Ctrl::TVC2Frame_CanDS402_Ctrl(TComponent* owner, uint8_t view
     : TVC2CtrlWordFrame(owner, view, PageLayout()) {
   const int w = Panel_extras->GetWidth();
   TPanel* unused = nullptr;
-  Panel_modes_of_operation = NewComboRow(Panel_extras, 0, w, 28, 230, 0, ComboBox_modes_of_operation, unused);
+  Panel_modes_of_operation = NewComboRow(Panel_extras, 0, w, 28, 200, 0, ComboBox_modes_of_operation, unused);
   unused->Visible = false;
   ComboBox_modes_of_operation->OnChange = Bind(this, &TVC2Frame_CanDS402_Ctrl::ComboBox_modes_of_operationChange);
   Panel_modes_of_operation_display_str = NewRowPanel(Panel_extras, 28);

@@ -65,7 +65,7 @@ Vc2PageUnit g_unit{"Vc2frm_CanDS402_Ctrl_Var", Vc2MakeFrame<Frame>, {&g_list}, {
 }  // namespace
 
 TVC2Frame_CanDS402_Ctrl_Var::TVC2Frame_CanDS402_Ctrl_Var(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 460, 520) {
+    : TVC2PageFrame(owner, view, 500, 520) {  // room for the longest option caption beside its combo
   GroupBox_DS402_ctrl_var = NewTitleGroup(Panel_frm, 16);
   ComboBox_abort_connection_option_code =
       Vc2NewOptionRow(this, GroupBox_DS402_ctrl_var, 220, Panel_abort_connection_option_code);

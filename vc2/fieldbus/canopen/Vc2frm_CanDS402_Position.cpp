@@ -63,7 +63,8 @@ TVC2Frame_CanDS402_Position::TVC2Frame_CanDS402_Position(TComponent* owner, uint
   GroupBox_DS402_Position = NewTitleGroup(Panel_frm, 16);
   PageControl_pos_control = new TPageControl(this);
   PageControl_pos_control->Parent = GroupBox_DS402_Position;
-  PageControl_pos_control->SetBounds(4, 22, 460, 9 * kRow + 60);
+  // Room below the tabs for the rows and the rounding group in every language.
+  PageControl_pos_control->SetBounds(4, 22, 460, 9 * kRow + 70);
   TabSheet_pos_dat = NewTabSheet(PageControl_pos_control);
   TabSheet_pos_view = NewTabSheet(PageControl_pos_control);
   TPanel* unused = nullptr;
@@ -75,10 +76,10 @@ TVC2Frame_CanDS402_Position::TVC2Frame_CanDS402_Position(TComponent* owner, uint
   Panel_RelativeOption = NewComboRow(TabSheet_pos_dat, 2, 440, kRow, 210, 1, ComboBox_RelativeOption, unused);
   unused->Visible = false;
   Panel_RelativeOption->Top = 2 + kRow;
-  auto field = [this](TWinControl* parent, int top) {
+  auto field = [this](TWinControl* parent, int top, int width = 440) {
     TFlowPanel* p = NewFieldPanel(parent, kRow);
     p->Align = alNone;
-    p->SetBounds(2, top, 440, kRow);
+    p->SetBounds(2, top, width, kRow);
     return p;
   };
   FlowPanel_pos_rif = field(TabSheet_pos_dat, 2 + 2 * kRow);
@@ -90,8 +91,9 @@ TVC2Frame_CanDS402_Position::TVC2Frame_CanDS402_Position(TComponent* owner, uint
   Panel_rounding_mode =
       NewComboRow(GroupBox_rounding, 4, 430, kRow, 120, 50, ComboBox_pos_jerk_time, Panel_flgx_pos_jerk_time);
   Panel_rounding_mode->Top = 18;
-  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow);
-  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow);
+  // Inside the rounding group's frame.
+  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow, 434);
+  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow, 434);
   TabSheet_pos_dat->OnShow = Bind(this, &TVC2Frame_CanDS402_Position::TabSheet_pos_datShow);
 
   Panel_pos_deman_value_str = LiveRow(this, TabSheet_pos_view, 4, Panel_pos_deman_value_dat);

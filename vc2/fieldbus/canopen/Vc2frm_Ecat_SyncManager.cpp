@@ -23,7 +23,7 @@ const EcatSyncManagerLine kVc2EcatSyncManager{
       Vc2Fields::kStatusRegister_Live110, Vc2Fields::kActivateSyncManager_Live112,
       Vc2Fields::kPDIControlSyncManager_Live114}},
     460,
-    520};
+    530};
 
 Vc2WatchList EcatSyncManagerList(const EcatSyncManagerLine& line, unsigned n) {
   const DictLiveField* r = line.regs[n & 3u];
@@ -111,7 +111,8 @@ TVC2Frame_Ecat_SyncManager::TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_
     TTabSheet* t = new TTabSheet(this);
     t->PageControl = PageControl_SM;
     TabSheet_SM[n] = t;
-    const int heights[4] = {60, 200, 86, 86};
+    // Each group holds its rows (24 pixels each) below its title.
+    const int heights[4] = {68, 190, 92, 92};
     for (unsigned g = 0; g < 4; ++g) GroupBox_SM[n][g] = NewTitleGroup(t, 13, g == 3 ? alClient : alTop, heights[g]);
     for (unsigned r = 0; r < kRows; ++r) {
       Panel_str[n][r] = NewRowPanel(GroupBox_SM[n][kRowGroup[r]], 24);

@@ -109,6 +109,15 @@ void TVC2Frame_EIP_input::Layout() {
   const TPanel* last = Panel_In[large ? 7 : 5];
   GroupBox_input_digitali->Height = last->GetTop() + last->GetHeight() + 4;
   Vc2LayoutAdcRow(Panel_adc_str, large, kWidth, kVc2InputRowHeight);
+  // A converter's caption carries its class, instance and attribute: three
+  // side by side leave no room for them, so the third goes below the first.
+  if (large) {
+    const int half = kWidth / 2;
+    Panel_adc_str[0]->SetBounds(0, 0, half - 2, kVc2InputRowHeight);
+    Panel_adc_str[1]->SetBounds(half, 0, kWidth - half, kVc2InputRowHeight);
+    Panel_adc_str[2]->SetBounds(0, kVc2InputRowHeight, half - 2, kVc2InputRowHeight);
+  }
+  Panel_adcx->Height = (large ? 2 : 1) * kVc2InputRowHeight;
   top += GroupBox_input_digitali->GetHeight() + 4;
   top = Vc2StackRows({GroupBox_dati_misura_pos, Panel_adcx, Panel_input_vel_mis_rpm_str, Panel_digital_inputs_str}, top);
   Panel_frm->Height = GroupBox_input->GetTop() + top - 2 + 15;

@@ -111,8 +111,9 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view) : TVC2Page
 
   Panel_common = Plain(this, Panel_frm, 0, 0, 550, 4 * kRow + 4);
   Panel_common->Align = alTop;
-  auto row = [this](TWinControl* parent, int top, TPanel*& p, TComboBox*& c, TPanel*& flag, TNotifyEvent change) {
-    p = NewComboRow(parent, 4, 540, kRow - 2, 200, 60, c, flag);
+  auto row = [this](TWinControl* parent, int top, TPanel*& p, TComboBox*& c, TPanel*& flag, TNotifyEvent change,
+                    int width = 540) {
+    p = NewComboRow(parent, 4, width, kRow - 2, 200, 60, c, flag);
     p->Top = top;
     c->OnChange = std::move(change);
   };
@@ -136,15 +137,17 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view) : TVC2Page
   GroupBox_singola_quota->Caption = L"Singola quota";
   FlowPanel_pos_rif = NewFieldPanel(GroupBox_singola_quota, kRow);
   FlowPanel_pos_rif->SetBounds(4, 18, 528, kRow);
+  // Rows inside the 536 pixels of the single-position sheet.
   row(GroupBox_singola_quota, 18 + kRow, Panel_pos_single_assol_relativ, ComboBox_pos_single_assol_relativ,
-      Panel_flgx_pos_single_assol_relativ, Bind(this, &TVC2Frame_mdb_pos::ComboBox_pos_single_assol_relativChange));
+      Panel_flgx_pos_single_assol_relativ, Bind(this, &TVC2Frame_mdb_pos::ComboBox_pos_single_assol_relativChange),
+      528);
   TabSheet_quota_analog = Plain(this, GroupBox_posizionatore, 6, 20, 536, 3 * kRow + 8);
   FlowPanel_pos_analog_max = NewFieldPanel(TabSheet_quota_analog, kRow);
   FlowPanel_pos_analog_max->SetBounds(0, 2, 536, kRow);
   FlowPanel_pos_analog_min = NewFieldPanel(TabSheet_quota_analog, kRow);
   FlowPanel_pos_analog_min->SetBounds(0, 2 + kRow, 536, kRow);
   row(TabSheet_quota_analog, 2 + 2 * kRow, Panel_input_pos_analog, ComboBox_input_pos_analog,
-      Panel_flg_input_pos_analog, Bind(this, &TVC2Frame_mdb_pos::ComboBox_input_pos_analogChange));
+      Panel_flg_input_pos_analog, Bind(this, &TVC2Frame_mdb_pos::ComboBox_input_pos_analogChange), 528);
   GroupBox_quota_speed = new TGroupBox(this);
   GroupBox_quota_speed->Parent = GroupBox_posizionatore;
   GroupBox_quota_speed->SetBounds(6, 120, 536, 4 * kRow + 24);
@@ -347,7 +350,8 @@ void TVC2Frame_mdb_pos::ApplyMode() {
 }
 
 void TVC2Frame_mdb_pos::TextsPage() {
-  TabbedWidth = Panel_TabSheet_one->Width();
+  // The page holds its whole frame panel (the sheet inside is narrower).
+  TabbedWidth = Panel_frm->Width();
   TabbedHeight = 560;
   GroupBox_posizionatore->Caption = Tx(kPositioner);
   GroupBox_quota_speed->Caption = Tx(kSpeedPosition);

@@ -319,7 +319,11 @@ void TVC2Frame_mdb_speed_main::ApplyLayout() {
     WindowBorderStyle = 2;
     PageWidth = kTableWidth;
     PageHeight = kTableHeight;
-    Align = alClient;
+    // The page keeps the table's size: the page host scrolls it.
+    Align = alNone;
+    SetBounds(Left(), Top(), kTableWidth, kTableHeight);
+    // The frame panel holds what each layout shows, no more and no less.
+    Panel_frm->SetBounds(0, 0, kTableWidth, kTableHeight);
     Panel_TabSheet_velx->Visible = false;
     Panel_TabSheet_tab->Visible = true;
     if (Editors().size() > 5) Editors()[5]->ShowValue();
@@ -333,6 +337,7 @@ void TVC2Frame_mdb_speed_main::ApplyLayout() {
   PageHeight = TabbedHeight;
   Align = alNone;
   SetBounds(Left(), Top(), TabbedWidth, TabbedHeight);
+  Panel_frm->SetBounds(0, 0, TabbedWidth, TabbedHeight);
   PageControl_vel->ActivePageIndex = TabOf(source);
   Panel_TabSheet_tab->Visible = false;
   Grid->HideInCell();

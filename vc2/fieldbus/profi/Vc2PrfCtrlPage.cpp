@@ -12,7 +12,7 @@ TVC2PrfCtrlFrame::TVC2PrfCtrlFrame(TComponent* owner, uint8_t view, bool profine
     : TVC2CtrlWordFrame(owner, view, layout), Profinet(profinet) {
   TPanel* unused = nullptr;
   Panel_modes_of_operation =
-      NewComboRow(Panel_extras, 0, Panel_extras->GetWidth(), 28, 230, 0, ComboBox_modes_of_operation, unused);
+      NewComboRow(Panel_extras, 0, Panel_extras->GetWidth(), 28, 190, 0, ComboBox_modes_of_operation, unused);
   unused->Visible = false;
   ComboBox_modes_of_operation->OnChange = Bind(this, &TVC2PrfCtrlFrame::ComboBox_modes_of_operationChange);
 }
@@ -30,9 +30,9 @@ int16_t TVC2PrfCtrlFrame::Mode() const { return static_cast<int16_t>(ImageU16(kM
 std::size_t TVC2PrfCtrlFrame::WordSet() const { return Profinet ? Vc2PrfNetWordSet(Mode()) : Vc2PrfBusWordSet(Mode()); }
 
 int TVC2PrfCtrlFrame::ModeItem(int16_t mode) const {
-  const uint16_t i = Profinet ? PrfNetModeToIndex(mode) : PrfBusModeToIndex(mode);
-  const int16_t back = Profinet ? PrfNetIndexToMode(i) : PrfBusIndexToMode(i);
-  return back == mode ? static_cast<int>(i) : -1;
+  // The list's item is the tables' set: the first for a mode the map does not list.
+  const std::size_t set = Profinet ? Vc2PrfNetWordSet(mode) : Vc2PrfBusWordSet(mode);
+  return set < (Profinet ? kPrfNetModeCount : kPrfBusModeCount) ? static_cast<int>(set) : -1;
 }
 
 void TVC2PrfCtrlFrame::CreateEditors() {

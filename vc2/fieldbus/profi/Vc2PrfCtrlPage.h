@@ -1,9 +1,10 @@
 // The PROFIdrive control pages ("Profidrive > Controllo" under Profibus and
 // Profinet): the operating mode (image 7328) in the bus's mode list, and
 // STW1, ZSW1 and status word 2 as bit tables named by that mode; a mode
-// without names (-5 on Profibus, any mode not listed) draws the "-----"
-// set. The shared control-word frame (vc2/pages/Vc2CtrlWordPage.h) in its
-// PROFIdrive configuration; each page adds what its bus has. A user's
+// the bus's map does not list takes its first item and names, as the
+// drive's maps do, and -5 on Profibus (past the six named modes) draws
+// the "-----" set. The shared control-word frame
+// (vc2/pages/Vc2CtrlWordPage.h) in its PROFIdrive configuration; each page adds what its bus has. A user's
 // change of the mode in view 0 writes the field and, when the mode
 // changed, refreshes the remote-control band; in view 1 the tables follow
 // the list at once with the value 0. User-interface thread only.
@@ -25,7 +26,7 @@ class TVC2PrfCtrlFrame : public TVC2CtrlWordFrame {
   int16_t Mode() const;
   // The tables' set of that mode (the "-----" set for a mode without names).
   std::size_t WordSet() const;
-  // The mode list's item of a mode (-1 for a mode the list does not hold).
+  // The mode list's item of a mode (-1 for -5 on Profibus).
   int ModeItem(int16_t mode) const;
 
   void CreateEditors() override;

@@ -47,10 +47,10 @@ TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, int top, TPanel*& val
 
 TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 456, 420) {
   GroupBox_posizionatore = NewTitleGroup(Panel_frm, 16);
-  auto field = [this](TWinControl* parent, int top) {
+  auto field = [this](TWinControl* parent, int top, int width = 440) {
     TFlowPanel* p = NewFieldPanel(parent, kRow);
     p->Align = alNone;
-    p->SetBounds(4, top, 440, kRow);
+    p->SetBounds(4, top, width, kRow);
     return p;
   };
   TPanel* unused = nullptr;
@@ -67,8 +67,9 @@ TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TV
   Panel_rounding_mode =
       NewComboRow(GroupBox_rounding, 4, 430, kRow, 120, 50, ComboBox_pos_jerk_time, Panel_flgx_pos_jerk_time);
   Panel_rounding_mode->Top = 18;
-  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow);
-  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow);
+  // Inside the rounding group's frame.
+  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow, 432);
+  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow, 432);
   const int below = GroupBox_rounding->Top() + GroupBox_rounding->Height() + 4;
   Panel_pos_mis_str = LiveRow(this, GroupBox_posizionatore, below, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_posizionatore, below + kRow, Panel_pos_error_dat);

@@ -21,7 +21,8 @@ const LangText4 kTxtFaultNumber = {{L"Numero fault", L"Fault number", L"Numéro 
 const LangText4 kTxtFaultCode = {{L"Codice fault", L"Fault code", L"Code de défaut", L"故障代码"}};
 
 constexpr TColor kBand = RGB(253, 254, 203);
-constexpr int kColumnWidths[kPrfFaultColumns] = {31, 20, 126, 122, 79};
+// The headers, with their parameter number, fit in every language.
+constexpr int kColumnWidths[kPrfFaultColumns] = {31, 20, 146, 130, 79};
 
 uint8_t* Shown() { return _VC2.Live.Bytes + kVc2LivePrfFaultBuffer; }
 uint8_t* Received() { return _VC2.Live.Bytes + kVc2LivePrfFaultBuffer + kPrfFaultBufferBytes; }
@@ -40,7 +41,7 @@ UnicodeString ParamNumber(const void* field) {
 }  // namespace
 
 TVC2Frame_PrfDrv_FaultBuf::TVC2Frame_PrfDrv_FaultBuf(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 440, 460) {
+    : TVC2PageFrame(owner, view, 470, 460) {
   GroupBox_AlarmAse = NewTitleGroup(Panel_frm, 16);
   Panel_fault_counter = NewRowPanel(GroupBox_AlarmAse, 28);
   Panel_fault_counter->Align = alTop;

@@ -35,7 +35,7 @@ TVC2Frame_PrfNet_Ctrl::TVC2Frame_PrfNet_Ctrl(TComponent* owner, uint8_t view)
   const int w = Panel_extras->GetWidth();
   Panel_telegram_str = NewValueRow(28, Panel_telegram_dat);
   Panel_mode_state_power_on =
-      NewComboRow(Panel_extras, 0, w, 28, 160, 50, ComboBox_mode_state_power_on, Panel_flg_mode_state_power_on);
+      NewComboRow(Panel_extras, 0, w, 28, 130, 50, ComboBox_mode_state_power_on, Panel_flg_mode_state_power_on);
   Panel_mode_state_power_on->SetTop(58);
   Panel_NumSgnOfLife_str = NewValueRow(88, Panel_NumSgnOfLife_dat);
 }

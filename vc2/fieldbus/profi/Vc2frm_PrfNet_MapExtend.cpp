@@ -34,19 +34,22 @@ UnicodeString TypeText(uint8_t type) { return type < 4 ? UnicodeString(kTypeText
 }  // namespace
 
 TVC2Frame_PrfNet_MapExtend::TVC2Frame_PrfNet_MapExtend(TComponent* owner, uint8_t view)
-    : TVc2TelegramMapFrame(owner, view, 460) {
+    : TVc2TelegramMapFrame(owner, view, 490) {
+  // Two rows of tools: the chosen type with its combo, then the drive's
+  // type, each caption clear of its combo or value in every language.
+  Panel_tools->Height = 66;
   BitBtn_map_set = new TBitBtn(this);
   BitBtn_map_set->Parent = Panel_tools;
   BitBtn_map_set->SetBounds(6, 4, 120, 28);
   BitBtn_map_set->OnClick = Bind(this, &TVC2Frame_PrfNet_MapExtend::BitBtn_map_setClick);
-  Panel_type_tel_supp_set = NewPlainPanel(this, Panel_tools, 132, 4, 330, 28);
+  Panel_type_tel_supp_set = NewPlainPanel(this, Panel_tools, 132, 4, 370, 28);
   ComboBox_type_tel_supp_set = new TComboBox(this);
   ComboBox_type_tel_supp_set->Parent = Panel_type_tel_supp_set;
   ComboBox_type_tel_supp_set->Style = csDropDownList;
-  ComboBox_type_tel_supp_set->SetBounds(170, 2, 155, 22);
+  ComboBox_type_tel_supp_set->SetBounds(214, 2, 150, 22);
   ComboBox_type_tel_supp_set->OnChange = Bind(this, &TVC2Frame_PrfNet_MapExtend::ComboBox_type_tel_supp_setChange);
-  Panel_type_tel_supp_str = NewPlainPanel(this, Panel_tools, 466, 4, 246, 28);
-  Panel_type_control_dat = NewTextPanel(this, Panel_type_tel_supp_str, 110, 2, 132, true);
+  Panel_type_tel_supp_str = NewPlainPanel(this, Panel_tools, 132, 34, 370, 28);
+  Panel_type_control_dat = NewTextPanel(this, Panel_type_tel_supp_str, 214, 2, 150, true);
 }
 
 const uint8_t* TVC2Frame_PrfNet_MapExtend::Record() const { return Field<uint8_t>(Vc2Fields::kReferences_5880); }

@@ -67,7 +67,7 @@ const wchar_t* Vc2PrfNetSpeedUnit(uint16_t motorType) { return motorType == 1 ? 
 const wchar_t* Vc2PrfNetAccelUnit(uint16_t motorType) { return motorType == 1 ? L"(m/min)/s" : L"rpm/s"; }
 
 TVC2Frame_PrfNet_Vel_Mode::TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 587, 587) {
+    : TVC2PageFrame(owner, view, 587, 602) {
   GroupBox_Vel_mode = NewTitleGroup(Panel_frm, 16);
   auto valueRow = [this](TWinControl* parent, TPanel*& value) {
     TPanel* row = NewRowPanel(parent, kRow);

@@ -613,14 +613,12 @@ bool Vc2WordBitDefined(Vc2WordTable table, std::size_t set, unsigned bit) {
 }
 
 std::size_t Vc2PrfBusWordSet(int16_t mode) {
-  const uint16_t i = PrfBusModeToIndex(mode);
-  return PrfBusIndexToMode(i) == mode ? i : kPrfBusModeCount;
+  // -5 comes after the six modes that have names and list items.
+  constexpr int16_t kUnnamed = -5;
+  return mode == kUnnamed ? kPrfBusModeCount : PrfBusModeToIndex(mode);
 }
 
-std::size_t Vc2PrfNetWordSet(int16_t mode) {
-  const uint16_t i = PrfNetModeToIndex(mode);
-  return PrfNetIndexToMode(i) == mode ? i : kPrfNetModeCount;
-}
+std::size_t Vc2PrfNetWordSet(int16_t mode) { return PrfNetModeToIndex(mode); }
 
 // ---- operating class ---------------------------------------------------------------------
 

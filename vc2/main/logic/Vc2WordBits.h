@@ -30,10 +30,11 @@ enum class Vc2WordTable : uint8_t {
   PrfNetStatus2,   // status word 2 by Profinet mode index
 };
 
-// The set of the PROFIdrive tables for an operating mode (image 7328): the
-// mode's index in the Profibus or Profinet list, or the table's set count
-// (its "-----" set) for a mode that has no names there (-5 on Profibus, any
-// mode not listed).
+// The set of the PROFIdrive tables for an operating mode (image 7328, or
+// the mode the drive reports): the mode's index as the bus's mode map gives
+// it, so a mode the map does not list takes the first mode's names (index
+// 0), as the drive's own maps do. Mode -5 on Profibus maps past the six
+// named sets: the table's set count, its "-----" set.
 std::size_t Vc2PrfBusWordSet(int16_t mode);
 std::size_t Vc2PrfNetWordSet(int16_t mode);
 

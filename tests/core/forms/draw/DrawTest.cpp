@@ -16,6 +16,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImageRects.h"
 #include "platform/ui/UiTest.h"
 
 namespace {
@@ -343,6 +344,57 @@ TEST_F(BitTableTest, DisabledOrLinkDownShowsGreyNames) {
   auto l = large.OfKind(CanvasOp::TextRect);
   EXPECT_EQ(l[2].fontColor, clGray);  // link down
   EXPECT_TRUE(l[2].fontStyle.count(fsBold));
+}
+
+// A table kept in an image draws only the rows that look different, and the
+// picture it leaves is the one a whole drawing of the same state gives.
+TEST_F(BitTableTest, AKeptTableDrawsOnlyTheRowsThatChangedAndEndsAsAWholeDrawing) {
+  UiTest::EnsureApplication();
+  BitNameRecord other[16];
+  std::memcpy(other, names, sizeof other);
+  const std::u16string renamed = u"Other name";
+  std::memset(other[5].Name[1], 0, sizeof other[5].Name[1]);
+  std::memcpy(other[5].Name[1], renamed.c_str(), renamed.size() * 2);
+  struct Step {
+    uint16_t value;
+    const BitNameRecord* names;
+    bool enabled, namesEnabled;
+    uint32_t rows;  // rows drawn by this step
+  };
+  const Step steps[] = {
+      {0x0001, names, true, true, 16},     // first drawing: everything
+      {0x0001, names, true, true, 0},      // nothing changed
+      {0x0009, names, true, true, 1},      // bit 3
+      {0x0008, names, true, true, 1},      // bit 0
+      {0x0008, other, true, true, 1},      // another set: only the row whose name differs
+      {0x0008, other, true, false, 15},    // names grey: every defined row (row 3 was grey already)
+      {0x0008, other, false, false, 1},    // inactive: only the set bit's row changes colour
+      {0x0008, nullptr, false, false, 16}, // no names at all
+  };
+  TForm form(nullptr);
+  auto* kept = new TImage(&form);
+  kept->Parent = &form;
+  kept->SetBounds(0, 0, 220, 260);
+  auto* whole = new TImage(&form);
+  whole->Parent = &form;
+  whole->SetBounds(0, 0, 220, 260);
+  BitTableImage table(kept);
+  for (const Step& s : steps) {
+    const uint32_t before = table.RowsDrawn;
+    table.Draw(s.value, s.names, s.enabled, s.namesEnabled);
+    EXPECT_EQ(table.RowsDrawn - before, s.rows) << s.value << " " << s.enabled << s.namesEnabled;
+    DrawBitTable(whole, s.value, s.names, s.enabled, s.namesEnabled);
+    EXPECT_TRUE(SameImageColours(kept->Canvas, TRect(0, 0, 220, 260), whole->Canvas, 0, 0))
+        << s.value << " " << s.enabled << s.namesEnabled;
+  }
+  EXPECT_EQ(table.WholeDraws, 1u);
+  // A row lies one row height below the one before it, under the header.
+  EXPECT_EQ(table.RowRect(0).Top, table.HeaderRect().Bottom + 1);
+  EXPECT_EQ(table.RowRect(7).Top - table.RowRect(6).Top, table.RowRect(0).Bottom - table.RowRect(0).Top);
+  // A new size draws everything again.
+  kept->SetBounds(0, 0, 240, 260);
+  table.Draw(0x0008, nullptr, false, false);
+  EXPECT_EQ(table.WholeDraws, 2u);
 }
 
 // ---------------------------------------------------------------- rotation

@@ -261,6 +261,22 @@ TEST(ImageCanvas, ClipRectLimitsDrawing) {
   EXPECT_EQ(s.Count(clRed, Rect(0, 0, 20, 20)), 400);
 }
 
+// A drawing that saves the clip and puts it back leaves no clip behind: a
+// picture grown afterwards is drawn over all of it.
+TEST(ImageCanvas, AClipPutBackWholeDoesNotKeepTheOldSize) {
+  TBitmap bmp;
+  bmp.SetSize(20, 20);
+  TCanvas* c = bmp.Canvas();
+  const TRect previous = c->GetClipRect();
+  c->SetClipRect(Rect(5, 5, 10, 10));
+  c->SetClipRect(previous);
+  bmp.SetSize(40, 30);
+  EXPECT_EQ(c->GetClipRect(), Rect(0, 0, 40, 30));
+  c->Brush->Color = clRed;
+  c->FillRect(Rect(0, 0, 40, 30));
+  EXPECT_EQ(c->GetPixel(35, 25), clRed);
+}
+
 TEST(ImageCanvas, VerticalPolylineRunsLeaveTheEndAndKeepTheClip) {
   Surface s(20, 20);
   s.c->Pen->Color = clRed;

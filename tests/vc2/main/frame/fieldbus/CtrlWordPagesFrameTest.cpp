@@ -2,12 +2,19 @@
 // connected over USB to the simulated drive: the Modbus page shows the
 // status word the drive holds and its save reaches the drive as one write;
 // the EtherNet/IP page's control type changes the drive's field and the
-// remote band once; the CiA 402 page follows a mode the drive changes.
+// remote band once; the CiA 402 page follows a mode the drive changes; the
+// PROFIdrive pages name their bits by the mode the drive reports; idle,
+// every one of them draws nothing, and a bit the drive changes draws its
+// row again and nothing else.
 #include "FieldbusFrameFixture.h"
 #include "links/LinkMessage.h"
+#include "platform/sys/Str.h"
+#include "platform/ui/PaintCounter.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 
 namespace {
 
@@ -90,5 +97,105 @@ TEST_F(CtrlWordFrameTest, CiA402PageFollowsAModeTheDriveChangesItself) {
   EXPECT_EQ(Utf16FieldToWide(names[4].Name[0], 40), L"Abilita modo ip");
   EXPECT_EQ(boxes.Count(), boxesBefore) << (boxes.Count() ? boxes.Last().Text : L"");
 }
+
+// ---- idle, and one bit changing ----------------------------------------------------------
+
+struct IdleCase {
+  uint16_t source;
+  const wchar_t* root;
+  Vc2PageUnit& (*unit)();
+};
+
+class CtrlWordIdleTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<IdleCase> {};
+
+bool Inside(const TRect& r, const TRect& in) {
+  return r.Left >= in.Left && r.Top >= in.Top && r.Right <= in.Right && r.Bottom <= in.Bottom;
+}
+
+TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyItsRow) {
+  const IdleCase c = GetParam();
+  sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h (bit 9: the drive follows its bus), control 0003h
+  ASSERT_TRUE(StartFieldbus(c.source)) << c.source;
+  ASSERT_TRUE(OpenPage({c.root, L"Controllo"})) << c.root;
+  auto* page = Vc2PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000))
+      << page->Panel_status_word_dat->Caption();
+  // The first refresh and the page's first reads came back and were drawn.
+  UiTest::ProcessMessagesFor(500);
+  {
+    UiTest::PaintCounter counter;
+    // Many ticks of the page (10 ms), of the frame (20 ms) and page reads (50 ms).
+    UiTest::ProcessMessagesFor(600);
+    EXPECT_EQ(counter.Paints(), 0) << c.root;
+    EXPECT_EQ(counter.Layouts(), 0) << c.root;
+  }
+  const Vc2BitTable& status = page->Words->Words()[1].bits;
+  const uint32_t rowsBefore = status.Table().RowsDrawn;
+  UiTest::PaintCounter counter;
+  sim_.SetStatusBytes(8, {0x00, 0x12});  // bit 12 set
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"1200h"; }, 5000));
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_EQ(status.Table().RowsDrawn, rowsBefore + 1);
+  // Of the table, its header (the value in binary) and bit 12's row; of
+  // the rest of the window, the value's panel.
+  const std::vector<TRect> painted = counter.PaintedRectsOf(page->Image_status_word);
+  EXPECT_FALSE(painted.empty());
+  for (const TRect& r : painted)
+    EXPECT_TRUE(Inside(r, status.Table().HeaderRect()) || Inside(r, status.Table().RowRect(12)))
+        << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
+  EXPECT_EQ(counter.Paints(),
+            counter.PaintsOf(page->Image_status_word) + counter.PaintsOf(page->Panel_status_word_dat));
+  EXPECT_EQ(counter.Layouts(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordIdleTest,
+                         ::testing::Values(IdleCase{1, L"ModBus", &Vc2frm_mdb_ctrl::Unit},
+                                           IdleCase{4, L"Profidrive", &Vc2frm_PrfNet_Ctrl::Unit},
+                                           IdleCase{5, L"Profidrive", &Vc2frm_PrfBus_Ctrl::Unit},
+                                           IdleCase{2, L"CanOpen CiA402", &Vc2frm_CanDS402_Ctrl::Unit},
+                                           IdleCase{6, L"Ethernet-IP", &Vc2frm_EIP_Ctrl::Unit}));
+
+// ---- PROFIdrive bit names by the drive's mode ----------------------------------------------
+
+struct ModeCase {
+  uint16_t source;
+  int16_t mode;  // what the drive runs in (7328; under Profibus also in status byte 3)
+  int item;      // the mode list's item
+  unsigned controlBit, statusBit;
+  const wchar_t* control;  // STW1's name of controlBit
+  const wchar_t* status;   // ZSW1's name of statusBit
+};
+
+class PrfModeNamesTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(PrfModeNamesTest, TheTablesNameEveryBitByTheModeTheDriveReports) {
+  const ModeCase c = GetParam();
+  sim_.SetImageU16(7328, static_cast<uint16_t>(c.mode));
+  if (c.source == 5) sim_.SetStatusBytes(3, {static_cast<uint8_t>(c.mode)});
+  ASSERT_TRUE(StartFieldbus(c.source));
+  ASSERT_TRUE(OpenPage({L"Profidrive", L"Controllo"}));
+  auto* page = Vc2PageInstance<TVC2PrfCtrlFrame>(c.source == 4 ? Vc2frm_PrfNet_Ctrl::Unit() : Vc2frm_PrfBus_Ctrl::Unit(), 0);
+  ASSERT_NE(page, nullptr);
+  auto name = [&](std::size_t word, unsigned bit) {
+    const BitNameRecord* n = page->Words->NamesShown(word);
+    return n ? Utf16FieldToWide(n[bit].Name[1], 40) : std::wstring();
+  };
+  EXPECT_TRUE(PumpUntil([&] { return name(0, c.controlBit) == c.control; }, 5000)) << name(0, c.controlBit);
+  EXPECT_EQ(name(1, c.statusBit), c.status);
+  EXPECT_EQ(page->ComboBox_modes_of_operation->ItemIndex(), c.item);
+  for (std::size_t word = 0; word < 3; ++word)
+    for (unsigned bit = 0; bit < 16; ++bit) EXPECT_NE(name(word, bit), L"-----") << word << " " << bit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PrfModeNamesTest,
+    ::testing::Values(ModeCase{5, 2, 1, 4, 8, L"Not Reject Position", L"Pos Following error"},
+                      ModeCase{5, -4, 5, 5, 14, L"Set mode Press-Vel", L"Mode Press-Velocity"},
+                      // A mode the map does not list: the first mode's names.
+                      ModeCase{5, 0, 0, 4, 8, L"Enable Ramp Generator", L"Speed Target_Reached"},
+                      ModeCase{4, -6, 5, 4, 12, L"Enable axis", L"Gear box enabled"},
+                      ModeCase{4, 3, 2, 5, 10, L"Device-specific", L"Speed Target_Reached"},
+                      ModeCase{4, 0, 0, 1, 8, L"No Coast Stop", L"Speed Tolerance_Range"}));
 
 }  // namespace
