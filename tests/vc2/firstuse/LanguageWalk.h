@@ -27,6 +27,14 @@ inline bool IsValueText(const std::wstring& text) {
   return true;
 }
 
+// The text with every digit as '#': two screens that show one live value
+// (a counter, a reading) at different moments differ only in digits.
+inline std::wstring DigitsMasked(std::wstring text) {
+  for (wchar_t& c : text)
+    if (c >= L'0' && c <= L'9') c = L'#';
+  return text;
+}
+
 inline std::set<std::wstring> ItalianTable(const Screenful& italian, const Screenful& english) {
   std::set<std::wstring> t;
   for (unsigned base = 0; base + 1 < kLangTextCount; base += 4) {
@@ -38,7 +46,9 @@ inline std::set<std::wstring> ItalianTable(const Screenful& italian, const Scree
   for (const ShownText& s : english) en[s.where] = s.text;
   for (const ShownText& s : italian) {
     auto e = en.find(s.where);
-    if (e != en.end() && e->second != s.text && !IsValueText(s.text)) t.insert(s.text);
+    if (e != en.end() && e->second != s.text && !IsValueText(s.text) &&
+        DigitsMasked(e->second) != DigitsMasked(s.text))
+      t.insert(s.text);
   }
   return t;
 }
