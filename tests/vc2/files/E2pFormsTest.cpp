@@ -89,23 +89,23 @@ TEST_F(Vc2E2pTest, ChecksumDialogLineFollowsTheErrorBitAndTheLink) {
   VC2Form_e2p_chks = f;
   f->FormShow(nullptr);
   f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"-----");
+  EXPECT_EQ(f->Attention.Panel_str_e2p_chk_er->Caption(), L"-----");
   Link(true);
   Alarms(0x1);
   // The first tick clears the line, the next change comes 1001 ms later.
   f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"");
+  EXPECT_EQ(f->Attention.Panel_str_e2p_chk_er->Caption(), L"");
   clock.Advance(1000);
   f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"");
+  EXPECT_EQ(f->Attention.Panel_str_e2p_chk_er->Caption(), L"");
   clock.Advance(1);
   f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"Errore checksum e2prom. Contattare assistenza!");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Font->Color(), static_cast<TColor>(0x0000FF));
+  EXPECT_EQ(f->Attention.Panel_str_e2p_chk_er->Caption(), L"Errore checksum e2prom. Contattare assistenza!");
+  EXPECT_EQ(f->Attention.Panel_str_e2p_chk_er->Font->Color(), static_cast<TColor>(0x0000FF));
   Alarms(0);
   f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"E2prom ok");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Font->Color(), static_cast<TColor>(0x008000));
+  EXPECT_EQ(f->Attention.Panel_str_e2p_chk_er->Caption(), L"E2prom ok");
+  EXPECT_EQ(f->Attention.Panel_str_e2p_chk_er->Font->Color(), static_cast<TColor>(0x008000));
   delete f;
 }
 
@@ -129,15 +129,15 @@ TEST_F(Vc2E2pTest, SizePanelsShowTheDrivesSizeOrDashes) {
   f->FormShow(nullptr);
   const DriveSizeTableDescriptor& t = Vc2DriveSizeTableOfModel(2);
   const uint16_t p = Vc2FindDriveSizeRow(t, 0);
-  EXPECT_EQ(f->Panel_num_taglia_impostata->Caption(), L" [ " + std::to_wstring(p + 1) + L"° ] ");
-  EXPECT_EQ(f->StringGrid_taglia_corrente->RowCount(), static_cast<int>(t.Rows) + 1);
-  EXPECT_EQ(f->StringGrid_taglia_corrente->Row(), p + 1);
+  EXPECT_EQ(f->Sizes.Panel_num_taglia_impostata->Caption(), L" [ " + std::to_wstring(p + 1) + L"° ] ");
+  EXPECT_EQ(f->Sizes.StringGrid_taglia_corrente->RowCount(), static_cast<int>(t.Rows) + 1);
+  EXPECT_EQ(f->Sizes.StringGrid_taglia_corrente->Row(), p + 1);
   EXPECT_TRUE(Vc2E2pSizeCell(1, p + 1, 0, 0).Highlighted);
   EXPECT_EQ(Vc2E2pSizeCell(6, p + 1, 0, 0).Text, L"0");
   Vc2FrameState.DriveSizeCode = static_cast<uint8_t>(t.Rows);
   f->FormShow(nullptr);
-  EXPECT_EQ(f->Panel_num_taglia_impostata->Caption(), L"---");
-  EXPECT_EQ(f->Panel_nome_taglia_impostata->Caption(), L"------");
+  EXPECT_EQ(f->Sizes.Panel_num_taglia_impostata->Caption(), L"---");
+  EXPECT_EQ(f->Sizes.Panel_nome_taglia_impostata->Caption(), L"------");
   // A size code beyond the table highlights nothing.
   for (uint32_t r = 1; r <= t.Rows; ++r) EXPECT_FALSE(Vc2E2pSizeCell(1, r, 200, 0).Highlighted);
   delete f;
