@@ -17,6 +17,7 @@
 #include "core/forms/Fz_print.h"
 #include "dict/AfeFields.h"
 #include "links/LinkMessage.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/main/logic/AfeRemoteRules.h"
@@ -204,7 +205,6 @@ void ProfinetBlock(const Vc2PrintRows& r) {
 void AlarmMemoryRows(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
-  const unsigned head = pc.U8(At(AfeFields::kAlarmMemoryIndex));
   const uint32_t ring = At(AfeFields::kAlarmMemory);
   std::wstring key;
   Vc2PrintEntry e;
@@ -212,23 +212,7 @@ void AlarmMemoryRows(const Vc2PrintRows& r) {
     const int column = e.Extra ? kColModbus : DevBusColumn(nullptr, r.bus);
     if (VarKeyIsBusAddress(*e.Desc, column)) key = Vc2PrintHex(e.Desc->key[column], 4);
   }
-  for (unsigned i = 0; i < 16; ++i) {
-    const unsigned slot = head >= i ? head - i : head + 16 - i;
-    const unsigned entry = slot < 16 ? pc.U8(ring + slot) : 0;
-    const unsigned code = entry & 0x3F;
-    const bool fault = (entry & 0x80) != 0;
-    std::wstring description = L"MEM " + std::to_wstring(i + 1) + L": ";
-    std::wstring value = kNone;
-    if (code == 0) {
-      description += kNone;
-    } else {
-      description += std::wstring(fault ? L"AL - " : L"WR - ") + AfePrintAlarmName(pc, code);
-      value = std::wstring(fault ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
-    }
-    const std::wstring code_text = key.empty() ? L"----" : L"[" + key + L"h ," + std::to_wstring(i + 1) + L"]";
-    PrintListAddLine(code_text.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
-                     PRINT_KIND_ROW);
-  }
+  PrintAlarmMemoryRows(pc, ring, pc.U8(At(AfeFields::kAlarmMemoryIndex)), key, &AfePrintAlarmName);
 }
 
 void InputFilterRows(const Vc2PrintRows& r) {
@@ -239,11 +223,6 @@ void InputFilterRows(const Vc2PrintRows& r) {
 // "Data - <control mode name>".
 void DataTitle(const Vc2PrintContext& pc, unsigned source) {
   Vc2PrintSectionTitle(Vc2PrintDataTitle(pc, source).c_str());
-}
-
-void FileNamePartInto(const UnicodeString& path, UnicodeString& out) {
-  const size_t slash = path.find_last_of(L"/\\");
-  out = slash == UnicodeString::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -454,27 +433,12 @@ void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   }
 }
 
+const PrintListLine kAfePrintListLine = {
+    &_AFE.ImageLock, kVc2ImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext, &AfeBuildPrintList,
+};
+
 void AfePrintData(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview, const UnicodeString& fileName) {
-  // Copies taken under the lock: the link thread keeps writing the live image.
-  std::vector<uint8_t> copy(kVc2ImageSize, 0);
-  std::vector<uint8_t> live(sizeof _AFE.Live, 0);
-  Vc2PrintContext pc;
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    if (image) std::memcpy(copy.data(), image, kVc2ImageSize);
-    std::memcpy(live.data(), &_AFE.Live, live.size());
-    pc = AfeMakePrintContext(copy.data(), view);
-  }
-  pc.Live = live.data();
-  pc.LiveSize = static_cast<uint32_t>(live.size());
-  AfeBuildPrintList(pc, choice);
-  _Prw_Dat& job = _VxCm.PrwDat;
-  UnicodeString name;
-  if (!fileName.empty()) FileNamePartInto(fileName, name);
-  PrintJobPrepare(job, name);
-  job.PreviewRequested = preview;
-  PrintCountPages(job);
-  PrintPreviewOrDocument(job);
+  PrintLineParameters(kAfePrintListLine, image, view, choice, preview, fileName);
 }
 
 void AfeInstallPrintCommands() {

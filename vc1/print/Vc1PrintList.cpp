@@ -20,6 +20,7 @@
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/pages/Vc1PositionParts.h"
 #include "core/Utx.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintCia402Texts.h"
@@ -304,10 +305,11 @@ void Params(const Vc2PrintRows& r, std::initializer_list<std::pair<uint32_t, uns
   for (const auto& [place, decimals] : rows) r.P(place, decimals);
 }
 
+std::wstring AlarmName(const Vc2PrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); }
+
 void AlarmMemoryRows(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
-  const unsigned newest = pc.U8(kAlarmNewest) & 15u;
   std::wstring key;
   PrintRowFound ring;
   if (pc.U16(At(Vc1Fields::kControlType)) != 0 && Vc1PrintResolve(pc, kAlarmRing, r.bus, ring) &&
@@ -315,23 +317,8 @@ void AlarmMemoryRows(const Vc2PrintRows& r) {
     const size_t close = ring.Address.find_first_of(L"h");
     key = ring.Address.substr(1, close - 1);
   }
-  for (unsigned i = 0; i < 16; ++i) {
-    const unsigned entry = pc.U8(kAlarmRing + ((newest + 16 - i) & 15u));
-    const unsigned code = entry & 0x3F;
-    const bool fault = (entry & 0x80) != 0;
-    std::wstring description = L"MEM " + std::to_wstring(i + 1) + L": ";
-    std::wstring value = kNone;
-    if (code == 0) {
-      description += kNone;
-    } else {
-      // Codes past the name table have no name.
-      description += std::wstring(fault ? L"AL - " : L"WR - ") + Vc1AlarmName(code - 1, pc.Lang);
-      value = std::wstring(fault ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
-    }
-    const std::wstring codeText = key.empty() ? L"----" : L"[" + key + L"h ," + std::to_wstring(i + 1) + L"]";
-    PrintListAddLine(codeText.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
-                     PRINT_KIND_ROW);
-  }
+  // Codes past the name table have no name.
+  PrintAlarmMemoryRows(pc, kAlarmRing, pc.U8(kAlarmNewest) & 15u, key, &AlarmName);
 }
 
 void FeedbackRows(const Vc2PrintRows& r) {
@@ -887,30 +874,13 @@ void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   }
 }
 
+const PrintListLine kVc1PrintListLine = {
+    &_VC1.ImageLock, kVc1ImageSize, &_VC1.Bus, sizeof _VC1.Bus, &Vc1MakePrintContext, &Vc1BuildPrintList,
+};
+
 void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                              const UnicodeString& fileName) {
-  std::vector<uint8_t> copy(kVc1ImageSize, 0);
-  std::vector<uint8_t> objects(sizeof _VC1.Bus, 0);
-  Vc2PrintContext pc;
-  {
-    std::lock_guard<std::mutex> lk(_VC1.ImageLock);
-    if (image) std::memcpy(copy.data(), image, kVc1ImageSize);
-    std::memcpy(objects.data(), &_VC1.Bus, objects.size());
-    pc = Vc1MakePrintContext(copy.data(), view);
-  }
-  pc.Live = objects.data();
-  pc.LiveSize = static_cast<uint32_t>(objects.size());
-  Vc1BuildPrintList(pc, choice);
-  _Prw_Dat& job = _VxCm.PrwDat;
-  UnicodeString name;
-  if (!fileName.empty()) {
-    const size_t slash = fileName.find_last_of(L"/\\");
-    name = slash == UnicodeString::npos ? fileName : fileName.substr(slash + 1);
-  }
-  PrintJobPrepare(job, name);
-  job.PreviewRequested = preview;
-  PrintCountPages(job);
-  PrintPreviewOrDocument(job);
+  PrintLineParameters(kVc1PrintListLine, image, view, choice, preview, fileName);
 }
 
 void Vc1InstallPrintCommands() {

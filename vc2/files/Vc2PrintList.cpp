@@ -10,6 +10,7 @@
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "platform/sys/Files.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2PrintTexts.h"
@@ -100,11 +101,6 @@ void ControlModeSection(const Vc2PrintContext& pc, uint16_t bus, const LangText4
   Vc2PrintListReservedSetupSection(pc, bus);
 }
 
-std::wstring FileNamePart(const UnicodeString& path) {
-  const size_t slash = path.find_last_of(L"/\\");
-  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 void Vc2PrintListHeaderSection(const Vc2PrintContext& pc) {
@@ -172,27 +168,13 @@ void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   }
 }
 
+const PrintListLine kVc2PrintListLine = {
+    &_VC2.ImageLock, kVc2ImageSize, _VC2.Live.Bytes, sizeof _VC2.Live.Bytes, &Vc2MakePrintContext, &Vc2BuildPrintList,
+};
+
 void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                              const UnicodeString& fileName) {
-  // A copy taken under the lock: the link thread keeps writing the live image.
-  std::vector<uint8_t> copy(kVc2ImageSize, 0);
-  // The live values too: the link thread writes them as it does the image.
-  std::vector<uint8_t> live(sizeof _VC2.Live.Bytes, 0);
-  Vc2PrintContext pc;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if (image) std::memcpy(copy.data(), image, kVc2ImageSize);
-    std::memcpy(live.data(), _VC2.Live.Bytes, live.size());
-    pc = Vc2MakePrintContext(copy.data(), view);
-  }
-  pc.Live = live.data();
-  pc.LiveSize = static_cast<uint32_t>(live.size());
-  Vc2BuildPrintList(pc, choice);
-  _Prw_Dat& job = _VxCm.PrwDat;
-  PrintJobPrepare(job, fileName.empty() ? UnicodeString() : FileNamePart(fileName));
-  job.PreviewRequested = preview;
-  PrintCountPages(job);
-  PrintPreviewOrDocument(job);
+  PrintLineParameters(kVc2PrintListLine, image, view, choice, preview, fileName);
 }
 
 void Vc2InstallPrintCommands() {

@@ -1,0 +1,44 @@
+// What the parameter lists of the three lines (VC2, AFE, VC1) share beyond
+// the row makers of Vc2PrintFormat.h: the print job of a list and the alarm
+// memory rows. A line supplies its differences in a PrintListLine (its lock,
+// image size, live block, context and sections) and, for the alarm memory,
+// where its ring and head are, the code column's key and its alarm names.
+// Each line's own rows stay with the line (afe/print, vc1/print, the
+// Vc2Print* files).
+//
+// User-interface thread only; the job copies the image and the live block
+// under the line's image lock.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "platform/sys/Str.h"
+#include "vc2/files/Vc2PrintFormat.h"
+
+struct PrintListLine {
+  std::mutex* ImageLock;
+  uint32_t ImageSize;
+  const void* Live;  // the live block printed with the image (copied under the lock)
+  uint32_t LiveSize;
+  // The context of an image and view (called under the lock: it reads the
+  // drive's identity) and the list's sections for a print choice.
+  Vc2PrintContext (*MakeContext)(const uint8_t* image, uint16_t view);
+  void (*Build)(const Vc2PrintContext& pc, uint16_t choice);
+};
+
+// The print command's job: the list of `image` (copied, with the live
+// block, under the lock) as view `view` and choice `choice`, headed with the
+// file name of `fileName` (none when empty), then the preview or the
+// printer as `preview` asks.
+void PrintLineParameters(const PrintListLine& line, uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
+                         const UnicodeString& fileName);
+// The part of a path after its last '/' or '\'.
+std::wstring PrintFileNamePart(const UnicodeString& path);
+
+// The 16 alarm memory rows, newest first: entry i at ring + ((head - i)
+// mod 16) (a head beyond the ring names no entry), "MEM n: AL - name" /
+// "WR - name" with "FA - [nn]" / "F  - [nn]", "-----" for an empty entry;
+// the code column "[<key>h ,n]", or "----" without a key.
+void PrintAlarmMemoryRows(const Vc2PrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
+                          std::wstring (*name)(const Vc2PrintContext& pc, unsigned code));
