@@ -28,12 +28,6 @@ namespace {
 using F = DictImageField;
 
 const LangText4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
-const LangText4 kParities[3] = {
-    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
-    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
-    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
-};
-const LangText4 kTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
 const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
 const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
 
@@ -92,8 +86,6 @@ const LangText4 kTxtI2tTest = {{L"Test I2t", L"I2t Test", L"Test I2t", L"I2t 测
 const LangText4 kTxtDcBusThresholds = {
     {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils tension DCBUS", L"直流母线电压阈值"}};
 
-constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
-constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
 constexpr const wchar_t* kNone = L"-----";
 
 const LangText4 kTxtBusControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
@@ -143,10 +135,6 @@ constexpr unsigned kOutputs = 7;
 
 uint32_t At(const F& f, unsigned element = 0) { return f.offset + element * f.size; }
 
-template <size_t N>
-std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
-  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
-}
 
 // 8-bit text of at most `count` bytes from `offset`, up to its first zero.
 std::wstring ByteText(const Vc2PrintContext& pc, uint32_t offset, uint32_t count) {
@@ -164,26 +152,12 @@ std::wstring Numbered(const Vc2PrintContext& pc, const LangText4& word, unsigned
   return std::wstring(pc.Tx(word)) + L" IN" + std::to_wstring(n);
 }
 
-void ModbusBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
-  r.Group(L"ModBus");
-  P(r, AfeFields::kAddress_96);
-  PrintListAddParamTextUnit(pc, At(AfeFields::kBitRate_100), r.bus, L"Bit-rate", L"Bits/s", kPrintBlack,
-                            RateText(pc, kModbusBitRates, pc.U16(At(AfeFields::kBitRate_100))).c_str());
-  r.C(At(AfeFields::kParityBit), Vc2PrintPick(pc, kParities, pc.U16(At(AfeFields::kParityBit))));
-  P(r, AfeFields::kTimeout_102);
-  r.O(At(AfeFields::kFieldbusFlags), kTxtTimeoutEnable, 1);
-}
-
-void CanOpenBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
-  r.Group(L"CanOpen");
-  P(r, AfeFields::kNodeID);
-  PrintListAddParamTextUnit(pc, At(AfeFields::kBitRate_106), r.bus, L"Bit-rate", L"Kbits/s", kPrintBlack,
-                            RateText(pc, kCanBitRates, pc.U16(At(AfeFields::kBitRate_106))).c_str());
-  P(r, AfeFields::kTimeout_108);
-  r.O(At(AfeFields::kFieldbusFlags), kTxtTimeoutEnable, 2);
-}
+const PrintBusPlaces kAfeBusPlaces = {
+    At(AfeFields::kFieldbusFlags), At(AfeFields::kAddress_96), At(AfeFields::kBitRate_100),
+    At(AfeFields::kParityBit),     At(AfeFields::kTimeout_102), At(AfeFields::kNodeID),
+    At(AfeFields::kBitRate_106),   At(AfeFields::kTimeout_108), kPrintDictDecimals,
+    false,
+};
 
 void EtherCatBlock(const Vc2PrintRows& r) {
   r.Group(L"EtherCat");
@@ -267,8 +241,8 @@ void AfePrintListFieldbusHeader(const Vc2PrintContext& pc) {
     }
   }
   switch (block) {
-    case 1: ModbusBlock(r); break;
-    case 2: CanOpenBlock(r); break;
+    case 1: PrintModbusBlock(r, kAfeBusPlaces); break;
+    case 2: PrintCanOpenBlock(r, kAfeBusPlaces); break;
     case 3: EtherCatBlock(r); break;
     case 4: ProfinetBlock(r); break;
     default: break;

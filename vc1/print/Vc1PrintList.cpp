@@ -54,20 +54,6 @@ const T4 kControlTypes[3] = {
     {{L"Controllo Remoto MODBUS", L"MODBUS Remote Control", L"Contrôle à distance MODBUS", L"MODBUS远程控制"}},
     {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
 };
-const T4 kTxtModeAddress = {
-    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
-const T4 kAddressSources[2] = {
-    {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}},
-    {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}},
-};
-const T4 kParities[3] = {
-    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
-    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
-    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
-};
-const T4 kTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
-constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
-constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
 
 const T4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
 const T4 kTxtSizesData = {{L"Dati taglia", L"Currents sizes data", L"Données tailles courants", L"电流规格数据"}};
@@ -273,10 +259,6 @@ const T4 kPositionTypes[2] = {
 const T4 kTxtPositionJog = {{L"Posizione Jog", L"Position Jog", L"Position Jog", L"点动位置"}};
 const T4 kTxtDigitalInputs = {{L"Ingressi Digitali", L"Digital Inputs", L"Entrées Digitales", L"数字输入"}};
 
-template <size_t N>
-std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
-  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
-}
 
 uint32_t At(const Vc1ImageField& f) { return f.offset; }
 
@@ -670,20 +652,12 @@ void Vc1PrintListHeaderSection(const Vc2PrintContext& pc) {
   const uint32_t type = At(Vc1Fields::kControlType);
   const uint32_t flags = kBusFlags;
   r.C(type, Vc2PrintPick(pc, kControlTypes, pc.U16(type)));
-  r.L(flags, kTxtModeAddress, kAddressSources, r.Bits(flags, 0));
-  r.Group(L"ModBus");
-  r.P(At(Vc1Fields::kSerialAddress), 0);
-  PrintListAddParamTextUnit(pc, kModbusBitRate, r.bus, L"Bit-rate", L"Bits/s", kPrintBlack,
-                            RateText(pc, kModbusBitRates, pc.U16(kModbusBitRate)).c_str());
-  r.C(kModbusParity, Vc2PrintPick(pc, kParities, pc.U16(kModbusParity)));
-  r.P(kModbusTimeout, 0);
-  r.O(flags, kTxtTimeoutEnable, 1);
-  r.Group(L"CanOpen");
-  r.P(kCanNodeId, 0);
-  PrintListAddParamTextUnit(pc, kCanBitRate, r.bus, L"Bit-rate", L"Kbits/s", kPrintBlack,
-                            RateText(pc, kCanBitRates, pc.U16(kCanBitRate)).c_str());
-  r.P(kCanTimeout, 0);
-  r.O(flags, kTxtTimeoutEnable, 2);
+  const PrintBusPlaces places = {flags,          At(Vc1Fields::kSerialAddress), kModbusBitRate, kModbusParity,
+                                  kModbusTimeout, kCanNodeId,                    kCanBitRate,    kCanTimeout,
+                                  0,              false};
+  PrintAddressModeRow(r, places);
+  PrintModbusBlock(r, places);
+  PrintCanOpenBlock(r, places);
 }
 
 void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus) {

@@ -1,6 +1,6 @@
 // What the parameter lists of the three lines (VC2, AFE, VC1) share beyond
-// the row makers of Vc2PrintFormat.h: the print job of a list and the alarm
-// memory rows. A line supplies its differences in a PrintListLine (its lock,
+// the row makers of Vc2PrintFormat.h: the print job of a list, the alarm
+// memory rows and the field-bus header's ModBus and CanOpen blocks. A line supplies its differences in a PrintListLine (its lock,
 // image size, live block, context and sections) and, for the alarm memory,
 // where its ring and head are, the code column's key and its alarm names.
 // Each line's own rows stay with the line (afe/print, vc1/print, the
@@ -15,6 +15,7 @@
 
 #include "platform/sys/Str.h"
 #include "vc2/files/Vc2PrintFormat.h"
+#include "vc2/files/Vc2PrintRows.h"
 
 struct PrintListLine {
   std::mutex* ImageLock;
@@ -42,3 +43,21 @@ std::wstring PrintFileNamePart(const UnicodeString& path);
 // the code column "[<key>h ,n]", or "----" without a key.
 void PrintAlarmMemoryRows(const Vc2PrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
                           std::wstring (*name)(const Vc2PrintContext& pc, unsigned code));
+
+// Where a line keeps its serial and CAN settings, for the field-bus header.
+struct PrintBusPlaces {
+  uint32_t Flags;  // bit 0 address source, bit 1 ModBus timeout on, bit 2 CanOpen timeout on
+  uint32_t ModbusAddress, ModbusBitRate, ModbusParity, ModbusTimeout;
+  uint32_t CanNode, CanBitRate, CanTimeout;
+  unsigned Decimals;       // of the address, node and timeout rows (kPrintDictDecimals: the dictionary's)
+  bool BitRateTranslated;  // "Bit-rate" in the list's language, else as it stands in every language
+};
+// "ModBus": address, bit-rate (9600 .. 115200 Bits/s by code), parity,
+// timeout and its enable.
+void PrintModbusBlock(const Vc2PrintRows& r, const PrintBusPlaces& places);
+// "CanOpen": node, bit-rate (10 .. 1000 Kbits/s by code), timeout and its
+// enable.
+void PrintCanOpenBlock(const Vc2PrintRows& r, const PrintBusPlaces& places);
+// "Mode address/bit-rate": from the selector or from memory (bit 0 of the
+// flags).
+void PrintAddressModeRow(const Vc2PrintRows& r, const PrintBusPlaces& places);
