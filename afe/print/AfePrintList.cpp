@@ -394,22 +394,17 @@ void AfePrintListProfinetSection(const Vc2PrintContext& pc) {
   PrintListTelegramMap(r, false, At(AfeFields::kActualValue_3372), At(AfeFields::kNumberActualValue_3422));
 }
 
-void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
-  PrintClearLines();
-  AfePrintListFieldbusHeader(pc);
-  switch (choice) {
-    case 0: AfePrintListIoControlSection(pc); break;
-    case 1: AfePrintListModbusSection(pc); break;
-    case 2: AfePrintListCanOpenSection(pc); break;
-    case 3: AfePrintListEtherCatSection(pc); break;
-    case 4: AfePrintListProfinetSection(pc); break;
-    default: break;
-  }
-}
-
+const PrintSection kAfePrintSections[] = {&AfePrintListIoControlSection, &AfePrintListModbusSection,
+                                         &AfePrintListCanOpenSection, &AfePrintListEtherCatSection,
+                                         &AfePrintListProfinetSection};
 const PrintListLine kAfePrintListLine = {
-    &_AFE.ImageLock, kVc2ImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext, &AfeBuildPrintList,
+    &_AFE.ImageLock, kVc2ImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext,
+    &AfePrintListFieldbusHeader, kAfePrintSections, 5,
 };
+
+void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+  BuildPrintLineList(kAfePrintListLine, pc, choice);
+}
 
 void AfePrintData(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview, const UnicodeString& fileName) {
   PrintLineParameters(kAfePrintListLine, image, view, choice, preview, fileName);

@@ -837,20 +837,16 @@ void Vc1PrintListCanOpenSection(const Vc2PrintContext& pc) {
   Vc1PrintListReservedSection(pc, kPrintBusCanOpen);
 }
 
-void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
-  PrintClearLines();
-  Vc1PrintListHeaderSection(pc);
-  switch (choice) {
-    case 0: Vc1PrintListIoControlSection(pc); break;
-    case 1: Vc1PrintListModbusSection(pc); break;
-    case 2: Vc1PrintListCanOpenSection(pc); break;
-    default: break;
-  }
-}
-
+const PrintSection kVc1PrintSections[] = {&Vc1PrintListIoControlSection, &Vc1PrintListModbusSection,
+                                         &Vc1PrintListCanOpenSection};
 const PrintListLine kVc1PrintListLine = {
-    &_VC1.ImageLock, kVc1ImageSize, &_VC1.Bus, sizeof _VC1.Bus, &Vc1MakePrintContext, &Vc1BuildPrintList,
+    &_VC1.ImageLock, kVc1ImageSize, &_VC1.Bus, sizeof _VC1.Bus, &Vc1MakePrintContext,
+    &Vc1PrintListHeaderSection, kVc1PrintSections, 3,
 };
+
+void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+  BuildPrintLineList(kVc1PrintListLine, pc, choice);
+}
 
 void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                              const UnicodeString& fileName) {

@@ -66,6 +66,12 @@ std::wstring PrintFileNamePart(const UnicodeString& path) {
   return slash == UnicodeString::npos ? path : path.substr(slash + 1);
 }
 
+void BuildPrintLineList(const PrintListLine& line, const Vc2PrintContext& pc, uint16_t choice) {
+  PrintClearLines();
+  line.Header(pc);
+  if (choice < line.SectionCount && line.Sections[choice]) line.Sections[choice](pc);
+}
+
 void PrintLineParameters(const PrintListLine& line, uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                          const UnicodeString& fileName) {
   // Copies taken under the lock: the link thread keeps writing the live
@@ -81,7 +87,7 @@ void PrintLineParameters(const PrintListLine& line, uint8_t* image, uint16_t vie
   }
   pc.Live = live.data();
   pc.LiveSize = static_cast<uint32_t>(live.size());
-  line.Build(pc, choice);
+  BuildPrintLineList(line, pc, choice);
   _Prw_Dat& job = _VxCm.PrwDat;
   PrintJobPrepare(job, fileName.empty() ? UnicodeString() : PrintFileNamePart(fileName));
   job.PreviewRequested = preview;

@@ -17,16 +17,24 @@
 #include "vc2/files/Vc2PrintFormat.h"
 #include "vc2/files/Vc2PrintRows.h"
 
+using PrintSection = void (*)(const Vc2PrintContext& pc);
 struct PrintListLine {
   std::mutex* ImageLock;
   uint32_t ImageSize;
   const void* Live;  // the live block printed with the image (copied under the lock)
   uint32_t LiveSize;
   // The context of an image and view (called under the lock: it reads the
-  // drive's identity) and the list's sections for a print choice.
+  // drive's identity).
   Vc2PrintContext (*MakeContext)(const uint8_t* image, uint16_t view);
-  void (*Build)(const Vc2PrintContext& pc, uint16_t choice);
+  // The list: the header, then the section of the print choice (choices
+  // past the table print the header alone).
+  PrintSection Header;
+  const PrintSection* Sections;
+  unsigned SectionCount;
 };
+
+// The list of a line for a context and print choice, in a list emptied first.
+void BuildPrintLineList(const PrintListLine& line, const Vc2PrintContext& pc, uint16_t choice);
 
 // The print command's job: the list of `image` (copied, with the live
 // block, under the lock) as view `view` and choice `choice`, headed with the

@@ -117,22 +117,17 @@ uint16_t Vc2PrintListWordTable(const uint16_t* values, uint16_t count) {
   return count;
 }
 
-void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
-  PrintClearLines();
-  Vc2PrintListHeaderSection(pc);
-  switch (choice) {
-    case 0: Vc2PrintListIoControlSection(pc); break;
-    case 1: Vc2PrintListModbusSection(pc); break;
-    case 2: Vc2PrintListCanOpenSection(pc); break;
-    case 3: Vc2PrintListEtherCatSection(pc); break;
-    case 4: Vc2PrintListProfidriveSection(pc); break;
-    default: break;
-  }
-}
-
+const PrintSection kVc2PrintSections[] = {&Vc2PrintListIoControlSection, &Vc2PrintListModbusSection,
+                                         &Vc2PrintListCanOpenSection, &Vc2PrintListEtherCatSection,
+                                         &Vc2PrintListProfidriveSection};
 const PrintListLine kVc2PrintListLine = {
-    &_VC2.ImageLock, kVc2ImageSize, _VC2.Live.Bytes, sizeof _VC2.Live.Bytes, &Vc2MakePrintContext, &Vc2BuildPrintList,
+    &_VC2.ImageLock, kVc2ImageSize, _VC2.Live.Bytes, sizeof _VC2.Live.Bytes, &Vc2MakePrintContext,
+    &Vc2PrintListHeaderSection, kVc2PrintSections, 5,
 };
+
+void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+  BuildPrintLineList(kVc2PrintListLine, pc, choice);
+}
 
 void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                              const UnicodeString& fileName) {

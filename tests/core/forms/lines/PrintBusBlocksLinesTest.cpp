@@ -100,3 +100,38 @@ TEST(PrintBusBlocksLinesTest, BitRatesByCodeWithEachLinesDescription) {
   PrintClearLines();
   GlobvarDone();
 }
+
+TEST(PrintBusBlocksLinesTest, AChoicePastTheLinesSectionsPrintsTheHeaderAlone) {
+  UiTest::EnsureApplication();
+  GlobvarInit();
+  struct Case {
+    const char* what;
+    uint32_t imageSize;
+    Vc2PrintContext (*makeContext)(const uint8_t* image, uint16_t view);
+    void (*header)(const Vc2PrintContext& pc);
+    void (*build)(const Vc2PrintContext& pc, uint16_t choice);
+    uint16_t firstPast;  // the first choice without a section
+  };
+  const Case cases[] = {
+      {"VC2", kVc2ImageSize, &Vc2MakePrintContext, &Vc2PrintListHeaderSection, &Vc2BuildPrintList, 5},
+      {"AFE", kVc2ImageSize, &AfeMakePrintContext, &AfePrintListFieldbusHeader, &AfeBuildPrintList, 5},
+      {"VC1", kVc1ImageSize, &Vc1MakePrintContext, &Vc1PrintListHeaderSection, &Vc1BuildPrintList, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> image(c.imageSize, 0);
+    const Vc2PrintContext pc = c.makeContext(image.data(), 1);
+    PrintClearLines();
+    c.header(pc);
+    const std::vector<std::wstring> header = Lines();
+    ASSERT_FALSE(header.empty());
+    for (uint16_t choice : {c.firstPast, static_cast<uint16_t>(0xFFFF)}) {
+      c.build(pc, choice);  // empties the list first
+      EXPECT_EQ(Lines(), header) << choice;
+    }
+    c.build(pc, static_cast<uint16_t>(c.firstPast - 1));
+    EXPECT_GT(Lines().size(), header.size()) << "the last choice prints its section";
+  }
+  PrintClearLines();
+  GlobvarDone();
+}
