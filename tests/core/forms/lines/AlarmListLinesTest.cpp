@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "afe/main/AfeFormxAllarmi.h"
-#include "core/Globvar.h"
-#include "core/Settings.h"
-#include "platform/ui/UiTest.h"
+#include "tests/core/forms/lines/LinesFixture.h"
 #include "vc1/main/Vc1AlarmList.h"
 #include "vc2/files/Vc2AlarmList.h"
 
@@ -17,17 +15,7 @@ namespace {
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 constexpr TColor kYellow = static_cast<TColor>(0x00FFFF);
 
-class AlarmListLinesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    UiTest::EnsureApplication();
-    GlobvarInit();
-  }
-  void TearDown() override {
-    Settings.UiLanguage = 0;
-    GlobvarDone();
-  }
-};
+using AlarmListLinesTest = lines::LinesTest;
 
 struct Row {
   const wchar_t* name;

@@ -6,22 +6,11 @@
 #include <mutex>
 
 #include "afe/forms/AfeForm_e2p_chk_er.h"
-#include "core/Globvar.h"
-#include "core/Settings.h"
-#include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "platform/ui/UiTest.h"
+#include "tests/core/forms/lines/LinesFixture.h"
 #include "vc2/files/Vc2E2pForms.h"
 
 namespace {
-
-void Link(bool running) {
-  DrvLink().LinkState.store(running ? 2 : 0);
-  if (running)
-    LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-  else
-    LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-}
 
 struct ChecksumLineCase {
   const char* what;
@@ -48,17 +37,12 @@ const ChecksumLineCase kCases[] = {
      &AfeE2pBlinkTick},
 };
 
-class E2pChecksumLinesTest : public ::testing::Test {
+class E2pChecksumLinesTest : public lines::LinesTest {
  protected:
-  void SetUp() override {
-    UiTest::EnsureApplication();
-    GlobvarInit();
-    Settings.UiLanguage = 0;
-  }
   void TearDown() override {
-    Link(false);
+    lines::DrvLinkRunning(false);
     for (const ChecksumLineCase& c : kCases) c.alarms(0);
-    GlobvarDone();
+    lines::LinesTest::TearDown();
   }
 };
 
@@ -79,7 +63,7 @@ TEST_F(E2pChecksumLinesTest, TheErrorLineFollowsTheErrorBitAndTheLink) {
     TPanel* line = f->Attention.Panel_str_e2p_chk_er;
     f->Timer_comTimer(nullptr);
     EXPECT_EQ(line->Caption(), L"-----");
-    Link(true);
+    lines::DrvLinkRunning(true);
     c.alarms(0x1);
     // The first tick clears the line, the next change comes 1001 ms later.
     f->Timer_comTimer(nullptr);
@@ -95,7 +79,7 @@ TEST_F(E2pChecksumLinesTest, TheErrorLineFollowsTheErrorBitAndTheLink) {
     f->Timer_comTimer(nullptr);
     EXPECT_EQ(line->Caption(), L"E2prom ok");
     EXPECT_EQ(line->Font->Color(), static_cast<TColor>(0x008000));
-    Link(false);
+    lines::DrvLinkRunning(false);
     c.close();
   }
   EXPECT_EQ(VC2Form_e2p_chks, nullptr);

@@ -6,12 +6,9 @@
 
 #include <mutex>
 
-#include "core/Globvar.h"
 #include "core/LinkRecords.h"
-#include "core/Settings.h"
-#include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "platform/ui/UiTest.h"
+#include "tests/core/forms/lines/LinesFixture.h"
 #include "vc1/tools/Vc1E2pForms.h"
 #include "vc2/files/Vc2E2pForms.h"
 
@@ -31,13 +28,6 @@ struct OffsetLineCase {
   bool siteLink;
 };
 
-void Vc2Link(bool running) {
-  DrvLink().LinkState.store(running ? 2 : 0);
-  if (running)
-    LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-  else
-    LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-}
 void Vc2Alarms(uint32_t w) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   _VC2.Status.AlarmWord = w;
@@ -58,7 +48,7 @@ const OffsetLineCase kCases[] = {
     {"VC2",
      [] () -> TE2pOffsetForm* { return VC2Form_e2p_offset_er = new TVC2Form_e2p_offset_er(nullptr); },
      [] { delete VC2Form_e2p_offset_er; },
-     &Vc2Link, &Vc2Alarms, 0x2, L"Errore: Offset correnti. Contattare assistenza!", 506, 281, 196, true},
+     &lines::DrvLinkRunning, &Vc2Alarms, 0x2, L"Errore: Offset correnti. Contattare assistenza!", 506, 281, 196, true},
     {"VC1 offsets",
      [] () -> TE2pOffsetForm* { return VC1Form_e2p_offset_er = new TVC1Form_e2p_offset_er(nullptr); },
      [] { delete VC1Form_e2p_offset_er; },
@@ -70,19 +60,14 @@ const OffsetLineCase kCases[] = {
      184, false},
 };
 
-class E2pOffsetLinesTest : public ::testing::Test {
+class E2pOffsetLinesTest : public lines::LinesTest {
  protected:
-  void SetUp() override {
-    UiTest::EnsureApplication();
-    GlobvarInit();
-    Settings.UiLanguage = 0;
-  }
   void TearDown() override {
-    Vc2Link(false);
+    lines::DrvLinkRunning(false);
     Vc1Link(false);
     Vc2Alarms(0);
     Vc1Alarms(0);
-    GlobvarDone();
+    lines::LinesTest::TearDown();
   }
 };
 

@@ -3,25 +3,18 @@
 // and without a key, and each line's alarm names.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "afe/print/AfePrintList.h"
 #include "core/forms/Fz_print.h"
 #include "platform/ui/UiTest.h"
+#include "tests/core/forms/lines/LinesFixture.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
 #include "vc2/files/PrintLineParts.h"
 
 namespace {
 
-std::vector<std::wstring> Lines() {
-  std::vector<std::wstring> out;
-  std::wstringstream s(Vc2PrintListDump());
-  std::wstring l;
-  while (std::getline(s, l)) out.push_back(l);
-  return out;
-}
 
 struct AlarmMemoryCase {
   const char* what;
@@ -38,10 +31,11 @@ const AlarmMemoryCase kCases[] = {
      L"Pos Sensor Fault", L"-----"},
 };
 
+using PrintAlarmMemoryLinesTest = lines::LinesTest;
+
 }  // namespace
 
-TEST(PrintAlarmMemoryLinesTest, TheRingNewestFirstWithEachLinesNames) {
-  UiTest::EnsureApplication();
+TEST_F(PrintAlarmMemoryLinesTest, TheRingNewestFirstWithEachLinesNames) {
   for (const AlarmMemoryCase& c : kCases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> image(64, 0);
@@ -56,7 +50,7 @@ TEST(PrintAlarmMemoryLinesTest, TheRingNewestFirstWithEachLinesNames) {
     image[ring + 4] = 0x80 | 40;
     PrintClearLines();
     PrintAlarmMemoryRows(pc, ring, 3, L"", c.name);
-    std::vector<std::wstring> mem = Lines();
+    std::vector<std::wstring> mem = lines::PrintLines();
     ASSERT_EQ(mem.size(), 16u);
     EXPECT_EQ(mem[0], std::wstring(L"0|----|MEM 1: AL - ") + c.name7 + L"|FA - [07]||FF");
     EXPECT_EQ(mem[1], L"0|----|MEM 2: -----|-----||FF");
@@ -70,7 +64,7 @@ TEST(PrintAlarmMemoryLinesTest, TheRingNewestFirstWithEachLinesNames) {
     // A head beyond the ring names no entry; a key fills the code column.
     PrintClearLines();
     PrintAlarmMemoryRows(pc, ring, 20, L"0003", c.name);
-    mem = Lines();
+    mem = lines::PrintLines();
     ASSERT_EQ(mem.size(), 16u);
     EXPECT_EQ(mem[0], L"0|[0003h ,1]|MEM 1: -----|-----||FF");
     EXPECT_NE(mem[5].find(L"|F  - [16]|"), std::wstring::npos) << mem[5];  // slot 15

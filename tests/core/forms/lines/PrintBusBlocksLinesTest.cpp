@@ -4,7 +4,6 @@
 // lists' "Bit-rate" as it stands) and the rows' order.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "dict/AfeFields.h"
 #include "dict/Vc1Fields.h"
 #include "platform/ui/UiTest.h"
+#include "tests/core/forms/lines/LinesFixture.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/print/Vc1PrintList.h"
@@ -24,19 +24,6 @@
 
 namespace {
 
-std::vector<std::wstring> Lines() {
-  std::vector<std::wstring> out;
-  std::wstringstream s(Vc2PrintListDump());
-  std::wstring l;
-  while (std::getline(s, l)) out.push_back(l);
-  return out;
-}
-std::vector<std::wstring> Grep(const std::wstring& part) {
-  std::vector<std::wstring> out;
-  for (auto& l : Lines())
-    if (l.find(part) != std::wstring::npos) out.push_back(l);
-  return out;
-}
 
 struct BusLineCase {
   const char* what;
@@ -49,11 +36,11 @@ struct BusLineCase {
   void (*selectDictionary)();  // the dictionary the line's list reads
 };
 
+using PrintBusBlocksLinesTest = lines::LinesTest;
+
 }  // namespace
 
-TEST(PrintBusBlocksLinesTest, BitRatesByCodeWithEachLinesDescription) {
-  UiTest::EnsureApplication();
-  GlobvarInit();
+TEST_F(PrintBusBlocksLinesTest, BitRatesByCodeWithEachLinesDescription) {
   const BusLineCase cases[] = {
       {"VC2", kVc2ImageSize, &Vc2MakePrintContext, &Vc2PrintListHeaderSection, 90, 96, 102, L"Débit",
        &DevSelectVc2Dictionary},
@@ -81,29 +68,27 @@ TEST(PrintBusBlocksLinesTest, BitRatesByCodeWithEachLinesDescription) {
     byteorder::PutLe16(image.data() + c.modbusRate, 5);
     byteorder::PutLe16(image.data() + c.canRate, 9);  // past the CAN table
     print(1, 2);
-    std::vector<std::wstring> rates = Grep(L"|Bits/s|");
+    std::vector<std::wstring> rates = lines::GrepPrintLines(L"|Bits/s|");
     ASSERT_EQ(rates.size(), 1u);
     EXPECT_NE(rates[0].find(std::wstring(L"|") + c.frenchBitRate + L"|115200|Bits/s|"), std::wstring::npos) << rates[0];
     // CanOpen: code 9 is past the table; code 8 is 1000 Kbits/s.
     print(2, 1);
-    rates = Grep(L"|Kbits/s|");
+    rates = lines::GrepPrintLines(L"|Kbits/s|");
     ASSERT_EQ(rates.size(), 1u);
     EXPECT_NE(rates[0].find(L"|Bit-rate|----|Kbits/s|"), std::wstring::npos) << rates[0];
     byteorder::PutLe16(image.data() + c.canRate, 8);
     print(2, 1);
-    rates = Grep(L"|Kbits/s|");
+    rates = lines::GrepPrintLines(L"|Kbits/s|");
     ASSERT_EQ(rates.size(), 1u);
     EXPECT_NE(rates[0].find(L"|Bit-rate|1000|Kbits/s|"), std::wstring::npos) << rates[0];
     // Each block printed ends with the enable of its timeout.
-    EXPECT_EQ(Grep(L"|Timeout Enable|").size(), Grep(L"|Bits/s|").size() + Grep(L"|Kbits/s|").size());
+    const size_t blocks = lines::GrepPrintLines(L"|Bits/s|").size() + lines::GrepPrintLines(L"|Kbits/s|").size();
+    EXPECT_EQ(lines::GrepPrintLines(L"|Timeout Enable|").size(), blocks);
   }
   PrintClearLines();
-  GlobvarDone();
 }
 
-TEST(PrintBusBlocksLinesTest, AChoicePastTheLinesSectionsPrintsTheHeaderAlone) {
-  UiTest::EnsureApplication();
-  GlobvarInit();
+TEST_F(PrintBusBlocksLinesTest, AChoicePastTheLinesSectionsPrintsTheHeaderAlone) {
   struct Case {
     const char* what;
     uint32_t imageSize;
@@ -123,15 +108,14 @@ TEST(PrintBusBlocksLinesTest, AChoicePastTheLinesSectionsPrintsTheHeaderAlone) {
     const Vc2PrintContext pc = c.makeContext(image.data(), 1);
     PrintClearLines();
     c.header(pc);
-    const std::vector<std::wstring> header = Lines();
+    const std::vector<std::wstring> header = lines::PrintLines();
     ASSERT_FALSE(header.empty());
     for (uint16_t choice : {c.firstPast, static_cast<uint16_t>(0xFFFF)}) {
       c.build(pc, choice);  // empties the list first
-      EXPECT_EQ(Lines(), header) << choice;
+      EXPECT_EQ(lines::PrintLines(), header) << choice;
     }
     c.build(pc, static_cast<uint16_t>(c.firstPast - 1));
-    EXPECT_GT(Lines().size(), header.size()) << "the last choice prints its section";
+    EXPECT_GT(lines::PrintLines().size(), header.size()) << "the last choice prints its section";
   }
   PrintClearLines();
-  GlobvarDone();
 }
