@@ -16,10 +16,8 @@
 #include "core/LinkRecords.h"
 #include "core/Messaggi.h"
 #include "core/forms/SendWindowParts.h"
-#include "core/forms/SupportSite.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
-#include "platform/sys/Tick.h"
 
 TAfeForm_e2p_chks* AfeForm_e2p_chks = nullptr;
 uint32_t AfeE2pBlinkTick = 0;
@@ -60,41 +58,33 @@ void SendWholeImage(const UnicodeString& title) {
 
 }  // namespace
 
-TAfeForm_e2p_chks::TAfeForm_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"AfeForm_e2p_chks";
-  const E2pChecksumWindow w = BuildE2pChecksumWindow(this);
-  Attention = w.Attention;
-  Parameters = w.Parameters;
-  Sizes = w.Sizes;
+const E2pChecksumLine kAfeChecksumLine = {
+    L"AfeForm_e2p_chks",
+    [](const TE2pChecksumForm* self) { return AfeForm_e2p_chks == self; },
+    &Answers,
+    &LinkRunning,
+    &AlarmWord,
+    [] {
+      if (AfeFrameMain) AfeFrameMain->Disconnect();
+    },
+    &AfeE2pBlinkTick,
+};
+
+TAfeForm_e2p_chks::TAfeForm_e2p_chks(TComponent* AOwner) : TE2pChecksumForm(AOwner, kAfeChecksumLine) {
   OpenDialog_open_drive->Options << ofFileMustExist;
 }
 
 TAfeForm_e2p_chks::~TAfeForm_e2p_chks() {
-  Timer_com->Enabled = false;
   if (AfeForm_e2p_chks == this) AfeForm_e2p_chks = nullptr;
 }
 
-void TAfeForm_e2p_chks::FormShow(TObject*) {
-  E2pChecksumTexts({this, Attention.GroupBox_attenzione, Parameters.GroupBox_parametri,
-                    Parameters.GroupBox_lista_taglia_correnti,
-                    BitBtn_load_dati_drive, BitBtn_carica_default, BitBtn_close, Sizes.Panel_taglia_impostata});
-  E2pSupportTexts(Support);
-  BitBtn_load_dati_drive->Enabled = true;
-  BitBtn_carica_default->Enabled = true;
+void TAfeForm_e2p_chks::ShowSizes() {
   Sizes.Panel_taglia_corrente->Enabled = false;
   Sizes.StringGrid_taglia_corrente->RowCount = static_cast<int>(kAfeSizeRows) + 1;
   const uint8_t code = LiveSize().Code;
   const int32_t p = AfeSizeRowPosition(code);
   E2pShowSetSize(Sizes, p, AfeSizeNameOf(code));
 }
-
-void TAfeForm_e2p_chks::Timer_comTimer(TObject*) {
-  if (AfeForm_e2p_chks != this) return;
-  E2pChecksumLineStep(Attention.Panel_str_e2p_chk_er, LinkRunning(), (AlarmWord() & 0x01) != 0, AfeE2pBlinkTick,
-                      GetTickCount());
-}
-
-void TAfeForm_e2p_chks::Label_sito_internet_datClick(TObject*) { OpenSupportSite(); }
 
 UnicodeString AfeE2pSizeCell(int col, int row, uint8_t voltageClass) {
   if (row == 0) return E2pSizeCellText(col, row, nullptr);
@@ -115,15 +105,6 @@ void TAfeForm_e2p_chks::StringGrid_taglia_correnteDrawCell(TObject*, int ACol, i
                                                             TGridDrawState) {
   TStringGrid* g = Sizes.StringGrid_taglia_corrente;
   E2pDrawSizeCell(g, ACol, ARow, Rect, AfeE2pSizeCell(ACol, ARow, LiveSize().VoltageClass), g->Row() == ARow);
-}
-
-void TAfeForm_e2p_chks::BitBtn_closeClick(TObject*) { Close(); }
-
-void TAfeForm_e2p_chks::FormClose(TObject*, TCloseAction&) {
-  Timer_com->Enabled = false;
-  // Leaving without a repair while the drive still reports the error drops
-  // the link, so that the dialog does not come back at once.
-  if (Answers() && (AlarmWord() & 0x01) && AfeFrameMain) AfeFrameMain->Disconnect();
 }
 
 void TAfeForm_e2p_chks::BitBtn_carica_defaultClick(TObject*) {
@@ -168,14 +149,7 @@ void AfeE2pSendDone() { AfeTakeSentImage(0, kVc2ImageSize); }
 
 // ---------------------------------------------------------------- openers
 
-void AfeShowEepromDialog() {
-  if (AfeForm_e2p_chks) return;
-  auto* f = new TAfeForm_e2p_chks(Application);
-  AfeForm_e2p_chks = f;
-  f->ShowModal();
-  delete f;
-  AfeForm_e2p_chks = nullptr;
-}
+void AfeShowEepromDialog() { ShowE2pModal(AfeForm_e2p_chks); }
 
 void AfeCloseEepromDialog() {
   if (AfeForm_e2p_chks) AfeForm_e2p_chks->Close();

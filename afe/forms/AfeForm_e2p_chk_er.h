@@ -10,37 +10,28 @@
 // drive still reports the alarm disconnects the link; the frame closes it
 // when the link is no longer running (CloseServiceDialogs).
 //
-// The parts every line's checksum window shares (support box, size area
-// and grid cells, error line, texts, confirmation) are in
-// core/forms/E2pParts.h. User-interface thread only; the status record and
+// The window every line's checksum window shares (texts, error line,
+// support link, the leave that drops the link) is TE2pChecksumForm of
+// core/forms/E2pForms.h; its parts are in core/forms/E2pParts.h. User-interface thread only; the status record and
 // images are read under _AFE.ImageLock, the link flags are atomics.
 #pragma once
 #include <cstdint>
 
-#include "core/forms/E2pParts.h"
+#include "core/forms/E2pForms.h"
 #include "platform/ui/Vcl.h"
 
-class TAfeForm_e2p_chks : public TForm, public E2pChecksumFormParts {
+class TAfeForm_e2p_chks : public TE2pChecksumForm {
  public:
   explicit TAfeForm_e2p_chks(TComponent* AOwner);
   ~TAfeForm_e2p_chks() override;
 
-  // GroupBox_attenzione with the error line Panel_str_e2p_chk_er and the
-  // support box (Support); GroupBox_parametri with the button column and the size
-  // list (GroupBox_lista_taglia_correnti holding the size area).
-  E2pAttentionBox Attention;
-  E2pParametersBox Parameters;
-  E2pSizeArea Sizes;
-
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void Timer_comTimer(TObject* Sender);
-  void Label_sito_internet_datClick(TObject* Sender);
   void StringGrid_taglia_correnteDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect,
-                                          TGridDrawState State);
-  void BitBtn_closeClick(TObject* Sender);
-  void BitBtn_carica_defaultClick(TObject* Sender);
-  void BitBtn_load_dati_driveClick(TObject* Sender);
+                                          TGridDrawState State) override;
+  void BitBtn_carica_defaultClick(TObject* Sender) override;
+  void BitBtn_load_dati_driveClick(TObject* Sender) override;
+
+ protected:
+  void ShowSizes() override;
 };
 extern TAfeForm_e2p_chks* AfeForm_e2p_chks;
 

@@ -17,6 +17,7 @@
 #include "core/forms/Fz_print.h"
 #include "dict/AfeFields.h"
 #include "links/LinkMessage.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/main/logic/AfeRemoteRules.h"
@@ -27,12 +28,6 @@ namespace {
 using F = DictImageField;
 
 const LangText4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
-const LangText4 kParities[3] = {
-    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
-    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
-    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
-};
-const LangText4 kTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
 const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
 const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
 
@@ -91,8 +86,6 @@ const LangText4 kTxtI2tTest = {{L"Test I2t", L"I2t Test", L"Test I2t", L"I2t 测
 const LangText4 kTxtDcBusThresholds = {
     {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils tension DCBUS", L"直流母线电压阈值"}};
 
-constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
-constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
 constexpr const wchar_t* kNone = L"-----";
 
 const LangText4 kTxtBusControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
@@ -142,10 +135,6 @@ constexpr unsigned kOutputs = 7;
 
 uint32_t At(const F& f, unsigned element = 0) { return f.offset + element * f.size; }
 
-template <size_t N>
-std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
-  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
-}
 
 // 8-bit text of at most `count` bytes from `offset`, up to its first zero.
 std::wstring ByteText(const Vc2PrintContext& pc, uint32_t offset, uint32_t count) {
@@ -163,26 +152,12 @@ std::wstring Numbered(const Vc2PrintContext& pc, const LangText4& word, unsigned
   return std::wstring(pc.Tx(word)) + L" IN" + std::to_wstring(n);
 }
 
-void ModbusBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
-  r.Group(L"ModBus");
-  P(r, AfeFields::kAddress_96);
-  PrintListAddParamTextUnit(pc, At(AfeFields::kBitRate_100), r.bus, L"Bit-rate", L"Bits/s", kPrintBlack,
-                            RateText(pc, kModbusBitRates, pc.U16(At(AfeFields::kBitRate_100))).c_str());
-  r.C(At(AfeFields::kParityBit), Vc2PrintPick(pc, kParities, pc.U16(At(AfeFields::kParityBit))));
-  P(r, AfeFields::kTimeout_102);
-  r.O(At(AfeFields::kFieldbusFlags), kTxtTimeoutEnable, 1);
-}
-
-void CanOpenBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
-  r.Group(L"CanOpen");
-  P(r, AfeFields::kNodeID);
-  PrintListAddParamTextUnit(pc, At(AfeFields::kBitRate_106), r.bus, L"Bit-rate", L"Kbits/s", kPrintBlack,
-                            RateText(pc, kCanBitRates, pc.U16(At(AfeFields::kBitRate_106))).c_str());
-  P(r, AfeFields::kTimeout_108);
-  r.O(At(AfeFields::kFieldbusFlags), kTxtTimeoutEnable, 2);
-}
+const PrintBusPlaces kAfeBusPlaces = {
+    At(AfeFields::kFieldbusFlags), At(AfeFields::kAddress_96), At(AfeFields::kBitRate_100),
+    At(AfeFields::kParityBit),     At(AfeFields::kTimeout_102), At(AfeFields::kNodeID),
+    At(AfeFields::kBitRate_106),   At(AfeFields::kTimeout_108), kPrintDictDecimals,
+    false,
+};
 
 void EtherCatBlock(const Vc2PrintRows& r) {
   r.Group(L"EtherCat");
@@ -204,7 +179,6 @@ void ProfinetBlock(const Vc2PrintRows& r) {
 void AlarmMemoryRows(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
-  const unsigned head = pc.U8(At(AfeFields::kAlarmMemoryIndex));
   const uint32_t ring = At(AfeFields::kAlarmMemory);
   std::wstring key;
   Vc2PrintEntry e;
@@ -212,23 +186,7 @@ void AlarmMemoryRows(const Vc2PrintRows& r) {
     const int column = e.Extra ? kColModbus : DevBusColumn(nullptr, r.bus);
     if (VarKeyIsBusAddress(*e.Desc, column)) key = Vc2PrintHex(e.Desc->key[column], 4);
   }
-  for (unsigned i = 0; i < 16; ++i) {
-    const unsigned slot = head >= i ? head - i : head + 16 - i;
-    const unsigned entry = slot < 16 ? pc.U8(ring + slot) : 0;
-    const unsigned code = entry & 0x3F;
-    const bool fault = (entry & 0x80) != 0;
-    std::wstring description = L"MEM " + std::to_wstring(i + 1) + L": ";
-    std::wstring value = kNone;
-    if (code == 0) {
-      description += kNone;
-    } else {
-      description += std::wstring(fault ? L"AL - " : L"WR - ") + AfePrintAlarmName(pc, code);
-      value = std::wstring(fault ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
-    }
-    const std::wstring code_text = key.empty() ? L"----" : L"[" + key + L"h ," + std::to_wstring(i + 1) + L"]";
-    PrintListAddLine(code_text.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
-                     PRINT_KIND_ROW);
-  }
+  PrintAlarmMemoryRows(pc, ring, pc.U8(At(AfeFields::kAlarmMemoryIndex)), key, &AfePrintAlarmName);
 }
 
 void InputFilterRows(const Vc2PrintRows& r) {
@@ -239,11 +197,6 @@ void InputFilterRows(const Vc2PrintRows& r) {
 // "Data - <control mode name>".
 void DataTitle(const Vc2PrintContext& pc, unsigned source) {
   Vc2PrintSectionTitle(Vc2PrintDataTitle(pc, source).c_str());
-}
-
-void FileNamePartInto(const UnicodeString& path, UnicodeString& out) {
-  const size_t slash = path.find_last_of(L"/\\");
-  out = slash == UnicodeString::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -288,8 +241,8 @@ void AfePrintListFieldbusHeader(const Vc2PrintContext& pc) {
     }
   }
   switch (block) {
-    case 1: ModbusBlock(r); break;
-    case 2: CanOpenBlock(r); break;
+    case 1: PrintModbusBlock(r, kAfeBusPlaces); break;
+    case 2: PrintCanOpenBlock(r, kAfeBusPlaces); break;
     case 3: EtherCatBlock(r); break;
     case 4: ProfinetBlock(r); break;
     default: break;
@@ -441,40 +394,20 @@ void AfePrintListProfinetSection(const Vc2PrintContext& pc) {
   PrintListTelegramMap(r, false, At(AfeFields::kActualValue_3372), At(AfeFields::kNumberActualValue_3422));
 }
 
+const PrintSection kAfePrintSections[] = {&AfePrintListIoControlSection, &AfePrintListModbusSection,
+                                         &AfePrintListCanOpenSection, &AfePrintListEtherCatSection,
+                                         &AfePrintListProfinetSection};
+const PrintListLine kAfePrintListLine = {
+    &_AFE.ImageLock, kVc2ImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext,
+    &AfePrintListFieldbusHeader, kAfePrintSections, 5,
+};
+
 void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
-  PrintClearLines();
-  AfePrintListFieldbusHeader(pc);
-  switch (choice) {
-    case 0: AfePrintListIoControlSection(pc); break;
-    case 1: AfePrintListModbusSection(pc); break;
-    case 2: AfePrintListCanOpenSection(pc); break;
-    case 3: AfePrintListEtherCatSection(pc); break;
-    case 4: AfePrintListProfinetSection(pc); break;
-    default: break;
-  }
+  BuildPrintLineList(kAfePrintListLine, pc, choice);
 }
 
 void AfePrintData(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview, const UnicodeString& fileName) {
-  // Copies taken under the lock: the link thread keeps writing the live image.
-  std::vector<uint8_t> copy(kVc2ImageSize, 0);
-  std::vector<uint8_t> live(sizeof _AFE.Live, 0);
-  Vc2PrintContext pc;
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    if (image) std::memcpy(copy.data(), image, kVc2ImageSize);
-    std::memcpy(live.data(), &_AFE.Live, live.size());
-    pc = AfeMakePrintContext(copy.data(), view);
-  }
-  pc.Live = live.data();
-  pc.LiveSize = static_cast<uint32_t>(live.size());
-  AfeBuildPrintList(pc, choice);
-  _Prw_Dat& job = _VxCm.PrwDat;
-  UnicodeString name;
-  if (!fileName.empty()) FileNamePartInto(fileName, name);
-  PrintJobPrepare(job, name);
-  job.PreviewRequested = preview;
-  PrintCountPages(job);
-  PrintPreviewOrDocument(job);
+  PrintLineParameters(kAfePrintListLine, image, view, choice, preview, fileName);
 }
 
 void AfeInstallPrintCommands() {

@@ -5,6 +5,7 @@
 #include "core/Brand.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/E2pForms.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/Utxgraph.h"
@@ -33,7 +34,6 @@ const LangText4 kTxtDriveVersion = {
     {L"Ver. firmware drive", L"Ver. firmware drive", L"Ver. firmware variateur", L"驱动器固件版本"}};
 
 constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
-constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 
@@ -152,12 +152,7 @@ TVC1Form_com_off::TVC1Form_com_off(TComponent* AOwner, uint8_t driveVersion, con
   RichEdit_indirizzo_ditta->ReadOnly = true;
   RichEdit_indirizzo_ditta->Enabled = false;
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alClient;
-  GroupBox_attenzione->Font->Name = L"Arial";
-  GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
-  GroupBox_attenzione->Font->Color = kRed;
+  GroupBox_attenzione = NewE2pAttentionGroup(this);
   RichEdit_dialog = new TRichEdit(this);
   RichEdit_dialog->Parent = GroupBox_attenzione;
   RichEdit_dialog->Align = alClient;

@@ -20,6 +20,7 @@
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/pages/Vc1PositionParts.h"
 #include "core/Utx.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintCia402Texts.h"
@@ -53,20 +54,6 @@ const T4 kControlTypes[3] = {
     {{L"Controllo Remoto MODBUS", L"MODBUS Remote Control", L"Contrôle à distance MODBUS", L"MODBUS远程控制"}},
     {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
 };
-const T4 kTxtModeAddress = {
-    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
-const T4 kAddressSources[2] = {
-    {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}},
-    {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}},
-};
-const T4 kParities[3] = {
-    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
-    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
-    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
-};
-const T4 kTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
-constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
-constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
 
 const T4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
 const T4 kTxtSizesData = {{L"Dati taglia", L"Currents sizes data", L"Données tailles courants", L"电流规格数据"}};
@@ -272,10 +259,6 @@ const T4 kPositionTypes[2] = {
 const T4 kTxtPositionJog = {{L"Posizione Jog", L"Position Jog", L"Position Jog", L"点动位置"}};
 const T4 kTxtDigitalInputs = {{L"Ingressi Digitali", L"Digital Inputs", L"Entrées Digitales", L"数字输入"}};
 
-template <size_t N>
-std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
-  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
-}
 
 uint32_t At(const Vc1ImageField& f) { return f.offset; }
 
@@ -304,10 +287,11 @@ void Params(const Vc2PrintRows& r, std::initializer_list<std::pair<uint32_t, uns
   for (const auto& [place, decimals] : rows) r.P(place, decimals);
 }
 
+std::wstring AlarmName(const Vc2PrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); }
+
 void AlarmMemoryRows(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
-  const unsigned newest = pc.U8(kAlarmNewest) & 15u;
   std::wstring key;
   PrintRowFound ring;
   if (pc.U16(At(Vc1Fields::kControlType)) != 0 && Vc1PrintResolve(pc, kAlarmRing, r.bus, ring) &&
@@ -315,23 +299,8 @@ void AlarmMemoryRows(const Vc2PrintRows& r) {
     const size_t close = ring.Address.find_first_of(L"h");
     key = ring.Address.substr(1, close - 1);
   }
-  for (unsigned i = 0; i < 16; ++i) {
-    const unsigned entry = pc.U8(kAlarmRing + ((newest + 16 - i) & 15u));
-    const unsigned code = entry & 0x3F;
-    const bool fault = (entry & 0x80) != 0;
-    std::wstring description = L"MEM " + std::to_wstring(i + 1) + L": ";
-    std::wstring value = kNone;
-    if (code == 0) {
-      description += kNone;
-    } else {
-      // Codes past the name table have no name.
-      description += std::wstring(fault ? L"AL - " : L"WR - ") + Vc1AlarmName(code - 1, pc.Lang);
-      value = std::wstring(fault ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
-    }
-    const std::wstring codeText = key.empty() ? L"----" : L"[" + key + L"h ," + std::to_wstring(i + 1) + L"]";
-    PrintListAddLine(codeText.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
-                     PRINT_KIND_ROW);
-  }
+  // Codes past the name table have no name.
+  PrintAlarmMemoryRows(pc, kAlarmRing, pc.U8(kAlarmNewest) & 15u, key, &AlarmName);
 }
 
 void FeedbackRows(const Vc2PrintRows& r) {
@@ -683,20 +652,12 @@ void Vc1PrintListHeaderSection(const Vc2PrintContext& pc) {
   const uint32_t type = At(Vc1Fields::kControlType);
   const uint32_t flags = kBusFlags;
   r.C(type, Vc2PrintPick(pc, kControlTypes, pc.U16(type)));
-  r.L(flags, kTxtModeAddress, kAddressSources, r.Bits(flags, 0));
-  r.Group(L"ModBus");
-  r.P(At(Vc1Fields::kSerialAddress), 0);
-  PrintListAddParamTextUnit(pc, kModbusBitRate, r.bus, L"Bit-rate", L"Bits/s", kPrintBlack,
-                            RateText(pc, kModbusBitRates, pc.U16(kModbusBitRate)).c_str());
-  r.C(kModbusParity, Vc2PrintPick(pc, kParities, pc.U16(kModbusParity)));
-  r.P(kModbusTimeout, 0);
-  r.O(flags, kTxtTimeoutEnable, 1);
-  r.Group(L"CanOpen");
-  r.P(kCanNodeId, 0);
-  PrintListAddParamTextUnit(pc, kCanBitRate, r.bus, L"Bit-rate", L"Kbits/s", kPrintBlack,
-                            RateText(pc, kCanBitRates, pc.U16(kCanBitRate)).c_str());
-  r.P(kCanTimeout, 0);
-  r.O(flags, kTxtTimeoutEnable, 2);
+  const PrintBusPlaces places = {flags,          At(Vc1Fields::kSerialAddress), kModbusBitRate, kModbusParity,
+                                  kModbusTimeout, kCanNodeId,                    kCanBitRate,    kCanTimeout,
+                                  0,              false};
+  PrintAddressModeRow(r, places);
+  PrintModbusBlock(r, places);
+  PrintCanOpenBlock(r, places);
 }
 
 void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus) {
@@ -876,41 +837,20 @@ void Vc1PrintListCanOpenSection(const Vc2PrintContext& pc) {
   Vc1PrintListReservedSection(pc, kPrintBusCanOpen);
 }
 
+const PrintSection kVc1PrintSections[] = {&Vc1PrintListIoControlSection, &Vc1PrintListModbusSection,
+                                         &Vc1PrintListCanOpenSection};
+const PrintListLine kVc1PrintListLine = {
+    &_VC1.ImageLock, kVc1ImageSize, &_VC1.Bus, sizeof _VC1.Bus, &Vc1MakePrintContext,
+    &Vc1PrintListHeaderSection, kVc1PrintSections, 3,
+};
+
 void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
-  PrintClearLines();
-  Vc1PrintListHeaderSection(pc);
-  switch (choice) {
-    case 0: Vc1PrintListIoControlSection(pc); break;
-    case 1: Vc1PrintListModbusSection(pc); break;
-    case 2: Vc1PrintListCanOpenSection(pc); break;
-    default: break;
-  }
+  BuildPrintLineList(kVc1PrintListLine, pc, choice);
 }
 
 void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                              const UnicodeString& fileName) {
-  std::vector<uint8_t> copy(kVc1ImageSize, 0);
-  std::vector<uint8_t> objects(sizeof _VC1.Bus, 0);
-  Vc2PrintContext pc;
-  {
-    std::lock_guard<std::mutex> lk(_VC1.ImageLock);
-    if (image) std::memcpy(copy.data(), image, kVc1ImageSize);
-    std::memcpy(objects.data(), &_VC1.Bus, objects.size());
-    pc = Vc1MakePrintContext(copy.data(), view);
-  }
-  pc.Live = objects.data();
-  pc.LiveSize = static_cast<uint32_t>(objects.size());
-  Vc1BuildPrintList(pc, choice);
-  _Prw_Dat& job = _VxCm.PrwDat;
-  UnicodeString name;
-  if (!fileName.empty()) {
-    const size_t slash = fileName.find_last_of(L"/\\");
-    name = slash == UnicodeString::npos ? fileName : fileName.substr(slash + 1);
-  }
-  PrintJobPrepare(job, name);
-  job.PreviewRequested = preview;
-  PrintCountPages(job);
-  PrintPreviewOrDocument(job);
+  PrintLineParameters(kVc1PrintListLine, image, view, choice, preview, fileName);
 }
 
 void Vc1InstallPrintCommands() {

@@ -29,9 +29,7 @@ UnicodeString Vc1OffsetErrorText;
 
 namespace {
 
-const LangText4 kTxtAlarmCaption = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
 const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
 const LangText4 kTxtContactSupport = {
@@ -54,7 +52,6 @@ const LangText4 kTxtSendFile = {
 const LangText4 kTxtSizeUnknown = {
     {L"Taglia del drive non valida!", L"Invalid drive size!", L"Taille du variateur non valide!", L"驱动器规格无效!"}};
 
-constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 constexpr uint32_t kAlarmChecksum = 1u << 0;
 constexpr uint32_t kAlarmOffsets = 1u << 1;
 constexpr uint32_t kAlarmEprom = 1u << 20;
@@ -95,12 +92,6 @@ UnicodeString SortedName(const vc1::DriveSizeTable& t, uint16_t position) {
   return UnicodeString(name, name + std::strlen(name));
 }
 
-void SetLine(TPanel* p, const UnicodeString& text, TColor colour) {
-  p->Font->Style = TFontStyles{fsBold};
-  p->Font->Color = colour;
-  p->Caption = text;
-}
-
 void Disconnect() {
   if (VC1FrameMain) VC1FrameMain->Disconnect();
 }
@@ -131,97 +122,32 @@ UnicodeString Vc1OffsetErrorMessage(uint32_t alarmWord) {
 
 // ---------------------------------------------------------------- offset error
 
-TVC1Form_e2p_offset_er::TVC1Form_e2p_offset_er(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC1Form_e2p_offset_er";
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = 482;
-  ClientHeight = 267;
+namespace {
+// The blink's last tick, kept across showings.
+uint32_t g_offsetBlinkTick = 0;
+}  // namespace
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alClient;
-  GroupBox_attenzione->Font->Name = L"Arial";
-  GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
-  GroupBox_attenzione->Font->Color = kRed;
-  Panel_cornice_testo = new TPanel(this);
-  Panel_cornice_testo->Parent = GroupBox_attenzione;
-  Panel_cornice_testo->Align = alTop;
-  Panel_cornice_testo->Height = 56;
-  Panel_cornice_testo->BevelOuter = bvLowered;
-  for (TPanel** p : {&Panel_str_e2p_chk_er_line1, &Panel_str_e2p_chk_er_line2}) {
-    *p = new TPanel(this);
-    (*p)->Parent = Panel_cornice_testo;
-    (*p)->Align = alTop;
-    (*p)->Height = 25;
-    (*p)->ParentColor = false;
-    (*p)->Color = clInfoBk;
-  }
-  // The offset window's link label has no action.
-  BuildE2pSupportBox(Support, this, GroupBox_attenzione, nullptr);
+const E2pOffsetLine kVc1OffsetLine = {
+    L"VC1Form_e2p_offset_er",
+    /*ClientWidth=*/482,
+    /*ClientHeight=*/267,
+    /*CloseLeft=*/184,
+    /*SiteLink=*/false,
+    [] {
+      Vc1OffsetErrorText = Vc1OffsetErrorMessage(AlarmWord());
+      return Vc1OffsetErrorText;
+    },
+    [] { return VC1Form_e2p_offset_er != nullptr; },
+    &LinkRunning,
+    &Answers,
+    &Disconnect,
+    &g_offsetBlinkTick,
+};
 
-  GroupBox_block_dat = new TGroupBox(this);
-  GroupBox_block_dat->Parent = this;
-  GroupBox_block_dat->Align = alBottom;
-  GroupBox_block_dat->Height = 50;
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = GroupBox_block_dat;
-  BitBtn_close->SetBounds(184, 14, 113, 30);
-  BitBtn_close->ModalResult = mrCancel;
-  BitBtn_close->Cancel = true;
-  BitBtn_close->OnClick = Bind(this, &TVC1Form_e2p_offset_er::BitBtn_closeClick);
-  StatusBar1 = new TStatusBar(this);
-  StatusBar1->Parent = this;
-  StatusBar1->Align = alBottom;
-  Timer_com = new TTimer(this, 30, true, Bind(this, &TVC1Form_e2p_offset_er::Timer_comTimer));
-  OnShow = Bind(this, &TVC1Form_e2p_offset_er::FormShow);
-  OnClose = Bind(this, &TVC1Form_e2p_offset_er::FormClose);
-}
+TVC1Form_e2p_offset_er::TVC1Form_e2p_offset_er(TComponent* AOwner) : TE2pOffsetForm(AOwner, kVc1OffsetLine) {}
 
 TVC1Form_e2p_offset_er::~TVC1Form_e2p_offset_er() {
-  Timer_com->Enabled = false;
   if (VC1Form_e2p_offset_er == this) VC1Form_e2p_offset_er = nullptr;
-}
-
-void TVC1Form_e2p_offset_er::SetLanguageTexts() {
-  Caption = Tx(kTxtAlarmCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
-  BitBtn_close->Caption = Tx(kTxtClose);
-  E2pSupportTexts(Support);
-}
-
-void TVC1Form_e2p_offset_er::FormShow(TObject*) {
-  SetLanguageTexts();
-  Vc1OffsetErrorText = Vc1OffsetErrorMessage(AlarmWord());
-  SetLine(Panel_str_e2p_chk_er_line2, Vc1OffsetErrorText, kRed);
-}
-
-void TVC1Form_e2p_offset_er::Timer_comTimer(TObject*) {
-  static uint32_t lastBlink = 0;
-  if (!VC1Form_e2p_offset_er) return;
-  if (LinkRunning()) {
-    const UnicodeString line2 = Panel_str_e2p_chk_er_line2->Caption();
-    if (line2 == L"-----" || line2.empty()) SetLine(Panel_str_e2p_chk_er_line2, Vc1OffsetErrorText, kRed);
-    const uint32_t t = GetTickCount();
-    if (t - lastBlink <= 1000) return;
-    lastBlink = t;
-    if (Panel_str_e2p_chk_er_line1->Caption().empty())
-      SetLine(Panel_str_e2p_chk_er_line1, Tx(kTxtAlarmCaption), kRed);
-    else
-      Panel_str_e2p_chk_er_line1->Caption = L"";
-    return;
-  }
-  if (Panel_str_e2p_chk_er_line1->Caption() != L"-----") {
-    SetLine(Panel_str_e2p_chk_er_line1, L"-----", clBlack);
-    SetLine(Panel_str_e2p_chk_er_line2, L"-----", clBlack);
-  }
-}
-
-void TVC1Form_e2p_offset_er::BitBtn_closeClick(TObject*) { Close(); }
-
-void TVC1Form_e2p_offset_er::FormClose(TObject*, TCloseAction&) {
-  Timer_com->Enabled = false;
-  if (Answers()) Disconnect();
 }
 
 // ---------------------------------------------------------------- checksum error
@@ -465,23 +391,9 @@ void Vc1OnRestoreSent() {
 
 // ---------------------------------------------------------------- openers
 
-void Vc1ShowOffsetErrorWindow() {
-  if (VC1Form_e2p_offset_er) return;
-  auto* f = new TVC1Form_e2p_offset_er(Application);
-  VC1Form_e2p_offset_er = f;
-  f->ShowModal();
-  delete f;
-  VC1Form_e2p_offset_er = nullptr;
-}
+void Vc1ShowOffsetErrorWindow() { ShowE2pModal(VC1Form_e2p_offset_er); }
 
-void Vc1ShowEepromErrorWindow() {
-  if (VC1Form_e2p_chks) return;
-  auto* f = new TVC1Form_e2p_chks(Application);
-  VC1Form_e2p_chks = f;
-  f->ShowModal();
-  delete f;
-  VC1Form_e2p_chks = nullptr;
-}
+void Vc1ShowEepromErrorWindow() { ShowE2pModal(VC1Form_e2p_chks); }
 
 void Vc1CloseOffsetErrorWindow() {
   if (VC1Form_e2p_offset_er) VC1Form_e2p_offset_er->Close();

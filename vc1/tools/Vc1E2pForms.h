@@ -19,29 +19,15 @@
 #pragma once
 #include <cstdint>
 
-#include "core/forms/E2pParts.h"
+#include "core/forms/E2pForms.h"
 #include "platform/ui/Vcl.h"
 
-class TVC1Form_e2p_offset_er : public TForm {
+// The current-offset window on the shared one (core/forms/E2pForms.h):
+// its link label has no action, its blink is kept across showings.
+class TVC1Form_e2p_offset_er : public TE2pOffsetForm {
  public:
   explicit TVC1Form_e2p_offset_er(TComponent* AOwner);
   ~TVC1Form_e2p_offset_er() override;
-
-  TGroupBox* GroupBox_attenzione;
-  TPanel* Panel_cornice_testo;
-  TPanel* Panel_str_e2p_chk_er_line1;  // "ALLARME", blinking
-  TPanel* Panel_str_e2p_chk_er_line2;  // the message
-  E2pSupportBox Support;
-  TGroupBox* GroupBox_block_dat;
-  TBitBtn* BitBtn_close;
-  TStatusBar* StatusBar1;
-  TTimer* Timer_com;
-
-  void SetLanguageTexts();
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void Timer_comTimer(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
 };
 extern TVC1Form_e2p_offset_er* VC1Form_e2p_offset_er;
 

@@ -18,7 +18,6 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
-#include "platform/sys/Tick.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2FreqPwmChk.h"
 #include "vc2/files/Vc2SendData.h"
@@ -30,9 +29,6 @@ uint32_t Vc2E2pChecksumBlinkTick = 0;
 
 namespace {
 
-const LangText4 kTxtAlarmCaption = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
 const LangText4 kTxtContactSupport = {{L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!",
@@ -45,7 +41,6 @@ const LangText4 kTxtSendFile = {{L"Carica dati da file", L"Load data from file",
 const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
                                      L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
 
-constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
 constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
@@ -64,12 +59,6 @@ uint8_t LiveImageSizeCode() {
 
 const DriveSizeTableDescriptor& SizeTable() { return Vc2DriveSizeTableOfModel(Vc2DriveModel() & 3); }
 
-void SetLine(TPanel* p, const UnicodeString& text, TColor colour) {
-  p->Font->Style = TFontStyles{fsBold};
-  p->Font->Color = colour;
-  p->Caption = text;
-}
-
 void Disconnect() {
   if (VC2FrameMain) VC2FrameMain->Disconnect();
 }
@@ -87,139 +76,52 @@ void SendWholeImage(const UnicodeString& title) {
 
 // ---------------------------------------------------------------- offset error
 
-TVC2Form_e2p_offset_er::TVC2Form_e2p_offset_er(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC2Form_e2p_offset_er";
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = 506;
-  ClientHeight = 281;
+const E2pOffsetLine kVc2OffsetLine = {
+    L"VC2Form_e2p_offset_er",
+    /*ClientWidth=*/506,
+    /*ClientHeight=*/281,
+    /*CloseLeft=*/196,
+    /*SiteLink=*/true,
+    [] { return UnicodeString(Tx(kTxtError)) + L": " + Tx(kTxtOffsetCurrents) + L". " + Tx(kTxtContactSupport); },
+    [] { return VC2Form_e2p_offset_er != nullptr; },
+    &LinkRunning,
+    [] { return LinkFlagTest(0, LF0_LINK_UP) && VC2FrameMain != nullptr; },
+    &Disconnect,
+    /*SharedBlinkTick=*/nullptr,
+};
 
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alClient;
-  GroupBox_attenzione->Font->Name = L"Arial";
-  GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
-  GroupBox_attenzione->Font->Color = kRed;
-
-  Panel_cornice_testo = new TPanel(this);
-  Panel_cornice_testo->Parent = GroupBox_attenzione;
-  Panel_cornice_testo->Align = alTop;
-  Panel_cornice_testo->Height = 56;
-  Panel_cornice_testo->BevelOuter = bvLowered;
-  Panel_str_e2p_chk_er_line1 = new TPanel(this);
-  Panel_str_e2p_chk_er_line1->Parent = Panel_cornice_testo;
-  Panel_str_e2p_chk_er_line1->Align = alTop;
-  Panel_str_e2p_chk_er_line1->Height = 25;
-  Panel_str_e2p_chk_er_line1->ParentColor = false;
-  Panel_str_e2p_chk_er_line1->Color = clInfoBk;
-  Panel_str_e2p_chk_er_line2 = new TPanel(this);
-  Panel_str_e2p_chk_er_line2->Parent = Panel_cornice_testo;
-  Panel_str_e2p_chk_er_line2->Align = alTop;
-  Panel_str_e2p_chk_er_line2->Height = 25;
-  Panel_str_e2p_chk_er_line2->ParentColor = false;
-  Panel_str_e2p_chk_er_line2->Color = clInfoBk;
-
-  BuildE2pSupportBox(Support, this, GroupBox_attenzione,
-                     Bind(this, &TVC2Form_e2p_offset_er::Label_sito_internet_datClick));
-
-  GroupBox_block_dat = new TGroupBox(this);
-  GroupBox_block_dat->Parent = this;
-  GroupBox_block_dat->Align = alBottom;
-  GroupBox_block_dat->Height = 50;
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = GroupBox_block_dat;
-  BitBtn_close->SetBounds(196, 14, 113, 30);
-  BitBtn_close->ModalResult = mrCancel;
-  BitBtn_close->Cancel = true;
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_e2p_offset_er::BitBtn_closeClick);
-
-  StatusBar1 = new TStatusBar(this);
-  StatusBar1->Parent = this;
-  StatusBar1->Align = alBottom;
-
-  Timer_com = new TTimer(this, 30, true, Bind(this, &TVC2Form_e2p_offset_er::Timer_comTimer));
-
-  OnShow = Bind(this, &TVC2Form_e2p_offset_er::FormShow);
-  OnClose = Bind(this, &TVC2Form_e2p_offset_er::FormClose);
-}
+TVC2Form_e2p_offset_er::TVC2Form_e2p_offset_er(TComponent* AOwner) : TE2pOffsetForm(AOwner, kVc2OffsetLine) {}
 
 TVC2Form_e2p_offset_er::~TVC2Form_e2p_offset_er() {
-  Timer_com->Enabled = false;
   if (VC2Form_e2p_offset_er == this) VC2Form_e2p_offset_er = nullptr;
 }
 
-void TVC2Form_e2p_offset_er::FormShow(TObject*) {
-  Caption = Tx(kTxtAlarmCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
-  BitBtn_close->Caption = Tx(kTxtClose);
-  E2pSupportTexts(Support);
-  Message = UnicodeString(Tx(kTxtError)) + L": " + Tx(kTxtOffsetCurrents) + L". " + Tx(kTxtContactSupport);
-  SetLine(Panel_str_e2p_chk_er_line2, Message, kRed);
-}
-
-void TVC2Form_e2p_offset_er::Timer_comTimer(TObject*) {
-  if (!VC2Form_e2p_offset_er) return;
-  const uint32_t t = GetTickCount();
-  if (LinkRunning()) {
-    const UnicodeString line2 = Panel_str_e2p_chk_er_line2->Caption();
-    if (line2 == L"-----" || line2.empty()) SetLine(Panel_str_e2p_chk_er_line2, Message, kRed);
-    if (t - LastBlinkTick <= 1000) return;
-    LastBlinkTick = t;
-    if (Panel_str_e2p_chk_er_line1->Caption().empty())
-      SetLine(Panel_str_e2p_chk_er_line1, Caption(), kRed);
-    else
-      Panel_str_e2p_chk_er_line1->Caption = L"";
-    return;
-  }
-  if (Panel_str_e2p_chk_er_line1->Caption() != L"-----") {
-    SetLine(Panel_str_e2p_chk_er_line1, L"-----", clBlack);
-    SetLine(Panel_str_e2p_chk_er_line2, L"-----", clBlack);
-  }
-}
-
-void TVC2Form_e2p_offset_er::BitBtn_closeClick(TObject*) { Close(); }
-
-void TVC2Form_e2p_offset_er::FormClose(TObject*, TCloseAction&) {
-  Timer_com->Enabled = false;
-  if (LinkFlagTest(0, LF0_LINK_UP) && VC2FrameMain) Disconnect();
-}
-
-void TVC2Form_e2p_offset_er::Label_sito_internet_datClick(TObject*) { Vc2OpenSupportSite(); }
-
 // ---------------------------------------------------------------- checksum error
 
-TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC2Form_e2p_chks";
-  const E2pChecksumWindow w = BuildE2pChecksumWindow(this);
-  GroupBox_attenzione = w.Attention.GroupBox_attenzione;
-  Panel_str_e2p_chk_er = w.Attention.Panel_str_e2p_chk_er;
-  GroupBox_parametri = w.Parameters.GroupBox_parametri;
-  Panel_bottoni = w.Parameters.Panel_bottoni;
-  GroupBox_lista_taglia_correnti = w.Parameters.GroupBox_lista_taglia_correnti;
-  Panel_taglia_impostata = w.Sizes.Panel_taglia_impostata;
-  Panel_num_taglia_impostata = w.Sizes.Panel_num_taglia_impostata;
-  Panel_nome_taglia_impostata = w.Sizes.Panel_nome_taglia_impostata;
-  Panel_taglia_corrente = w.Sizes.Panel_taglia_corrente;
-  StringGrid_taglia_corrente = w.Sizes.StringGrid_taglia_corrente;
+const E2pChecksumLine kVc2ChecksumLine = {
+    L"VC2Form_e2p_chks",
+    [](const TE2pChecksumForm*) { return VC2Form_e2p_chks != nullptr; },
+    [] { return LinkFlagTest(0, LF0_LINK_UP); },
+    &LinkRunning,
+    &AlarmWord,
+    &Disconnect,
+    &Vc2E2pChecksumBlinkTick,
+};
+
+TVC2Form_e2p_chks::TVC2Form_e2p_chks(TComponent* AOwner) : TE2pChecksumForm(AOwner, kVc2ChecksumLine) {
   SaveDialog_dati_drive = new TSaveDialog(this);
   SaveDialog_dati_drive->DefaultExt = L"ivt";
   SaveDialog_dati_drive->Filter = L"Inverter  files (*.ivt)|*.ivt";
 }
 
 TVC2Form_e2p_chks::~TVC2Form_e2p_chks() {
-  Timer_com->Enabled = false;
   if (VC2Form_e2p_chks == this) VC2Form_e2p_chks = nullptr;
 }
 
-void TVC2Form_e2p_chks::FormShow(TObject*) {
-  E2pChecksumTexts({this, GroupBox_attenzione, GroupBox_parametri, GroupBox_lista_taglia_correnti,
-                    BitBtn_load_dati_drive, BitBtn_carica_default, BitBtn_close, Panel_taglia_impostata});
-  E2pSupportTexts(Support);
-  Panel_taglia_corrente->Enabled = true;
-  BitBtn_load_dati_drive->Enabled = true;
-  BitBtn_carica_default->Enabled = true;
+void TVC2Form_e2p_chks::ShowSizes() {
+  Sizes.Panel_taglia_corrente->Enabled = true;
   const DriveSizeTableDescriptor& t = SizeTable();
-  StringGrid_taglia_corrente->RowCount = static_cast<int>(t.Rows) + 1;
+  Sizes.StringGrid_taglia_corrente->RowCount = static_cast<int>(t.Rows) + 1;
   // Each column holds its widest cell ("426.00 A" with its 2-pixel margin
   // is wider than the I(Nom) column's default).
   {
@@ -230,7 +132,7 @@ void TVC2Form_e2p_chks::FormShow(TObject*) {
     value.Size = 8;
     name.Size = 8;
     name.Style = TFontStyles{fsBold};
-    TStringGrid* g = StringGrid_taglia_corrente;
+    TStringGrid* g = Sizes.StringGrid_taglia_corrente;
     for (int col = 0; col < g->ColCount(); ++col) {
       int w = g->ColWidths[col];
       for (int row = 0; row < g->RowCount(); ++row) {
@@ -246,23 +148,15 @@ void TVC2Form_e2p_chks::FormShow(TObject*) {
   if (p < t.Rows && t.Sorted) {
     char name[13] = {};
     std::memcpy(name, t.Sorted[p].Row.Name, 12);
-    Panel_nome_taglia_impostata->Caption = UnicodeString(name, name + std::strlen(name)) + L" ";
-    Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
-    StringGrid_taglia_corrente->Row = p + 1;
-    StringGrid_taglia_corrente->LeftCol = 0;
+    Sizes.Panel_nome_taglia_impostata->Caption = UnicodeString(name, name + std::strlen(name)) + L" ";
+    Sizes.Panel_num_taglia_impostata->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
+    Sizes.StringGrid_taglia_corrente->Row = p + 1;
+    Sizes.StringGrid_taglia_corrente->LeftCol = 0;
   } else {
-    Panel_num_taglia_impostata->Caption = L"---";
-    Panel_nome_taglia_impostata->Caption = L"------";
+    Sizes.Panel_num_taglia_impostata->Caption = L"---";
+    Sizes.Panel_nome_taglia_impostata->Caption = L"------";
   }
 }
-
-void TVC2Form_e2p_chks::Timer_comTimer(TObject*) {
-  if (!VC2Form_e2p_chks) return;
-  E2pChecksumLineStep(Panel_str_e2p_chk_er, LinkRunning(), (AlarmWord() & 0x01) != 0, Vc2E2pChecksumBlinkTick,
-                      GetTickCount());
-}
-
-void TVC2Form_e2p_chks::Label_sito_internet_datClick(TObject*) { Vc2OpenSupportSite(); }
 
 Vc2SizeGridCell Vc2E2pSizeCell(int col, int row, uint8_t liveSizeCode, uint8_t voltageClass) {
   Vc2SizeGridCell c;
@@ -288,7 +182,7 @@ Vc2SizeGridCell Vc2E2pSizeCell(int col, int row, uint8_t liveSizeCode, uint8_t v
 
 void TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell(TObject*, int ACol, int ARow, const TRect& Rect,
                                                             TGridDrawState) {
-  TCanvas* cv = StringGrid_taglia_corrente->Canvas();
+  TCanvas* cv = Sizes.StringGrid_taglia_corrente->Canvas();
   if (!cv) return;
   const Vc2SizeGridCell c = Vc2E2pSizeCell(ACol, ARow, LiveImageSizeCode(), Vc2ConnectedVoltageClass());
   cv->Brush->Style = bsSolid;
@@ -312,15 +206,6 @@ void TVC2Form_e2p_chks::StringGrid_taglia_correnteDrawCell(TObject*, int ACol, i
   TRect r = Rect;
   r.Right -= 2;
   DrawTextInRect(cv, r, TEXT_ALIGN_RIGHT, c.Text);
-}
-
-void TVC2Form_e2p_chks::BitBtn_closeClick(TObject*) { Close(); }
-
-void TVC2Form_e2p_chks::FormClose(TObject*, TCloseAction&) {
-  Timer_com->Enabled = false;
-  // Leaving without a repair while the drive still reports the error drops
-  // the link.
-  if (LinkFlagTest(0, LF0_LINK_UP) && (AlarmWord() & 0x01)) Disconnect();
 }
 
 void TVC2Form_e2p_chks::BitBtn_carica_defaultClick(TObject*) {
@@ -383,23 +268,9 @@ void Vc2E2pRecoveryDone() {
 
 // ---------------------------------------------------------------- openers
 
-void Vc2ShowEepromOffsetForm() {
-  if (VC2Form_e2p_offset_er) return;
-  auto* f = new TVC2Form_e2p_offset_er(Application);
-  VC2Form_e2p_offset_er = f;
-  f->ShowModal();
-  delete f;
-  VC2Form_e2p_offset_er = nullptr;
-}
+void Vc2ShowEepromOffsetForm() { ShowE2pModal(VC2Form_e2p_offset_er); }
 
-void Vc2ShowEepromChecksumForm() {
-  if (VC2Form_e2p_chks) return;
-  auto* f = new TVC2Form_e2p_chks(Application);
-  VC2Form_e2p_chks = f;
-  f->ShowModal();
-  delete f;
-  VC2Form_e2p_chks = nullptr;
-}
+void Vc2ShowEepromChecksumForm() { ShowE2pModal(VC2Form_e2p_chks); }
 
 void CloseEepromChecksumForm() {
   if (VC2Form_e2p_chks && !LinkRunning()) VC2Form_e2p_chks->Close();

@@ -11,11 +11,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/forms/E2pParts.h"
+#include "core/forms/E2pForms.h"
 #include "core/forms/SupportSite.h"
 #include "platform/ui/Vcl.h"
-
-class Stbarx;
 
 // The support web address and its opening are the one pair every line
 // uses (core/forms/SupportSite.h); these names stay for the VC2 callers.
@@ -26,58 +24,30 @@ inline void Vc2OpenSupportSite() { OpenSupportSite(); }
 // windows): contact line, "Internet Site:" and the link label.
 using Vc2SupportBox = E2pSupportBox;
 
-class TVC2Form_e2p_offset_er : public TForm {
+// The current-offset window on the shared one (core/forms/E2pForms.h).
+class TVC2Form_e2p_offset_er : public TE2pOffsetForm {
  public:
   explicit TVC2Form_e2p_offset_er(TComponent* AOwner);
   ~TVC2Form_e2p_offset_er() override;
-
-  TGroupBox* GroupBox_attenzione;
-  TPanel* Panel_cornice_testo;
-  TPanel* Panel_str_e2p_chk_er_line1;  // the alarm word, blinking
-  TPanel* Panel_str_e2p_chk_er_line2;  // the message
-  Vc2SupportBox Support;
-  TGroupBox* GroupBox_block_dat;
-  TBitBtn* BitBtn_close;
-  TStatusBar* StatusBar1;
-  TTimer* Timer_com;
-
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void Timer_comTimer(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
-  void Label_sito_internet_datClick(TObject* Sender);
-
-  uint32_t LastBlinkTick = 0;
-  UnicodeString Message;
 };
 extern TVC2Form_e2p_offset_er* VC2Form_e2p_offset_er;
 
-class TVC2Form_e2p_chks : public TForm, public E2pChecksumFormParts {
+// The checksum window on the shared one; the size panels, the grid and the
+// two whole-image writes are the VC2 line's.
+class TVC2Form_e2p_chks : public TE2pChecksumForm {
  public:
   explicit TVC2Form_e2p_chks(TComponent* AOwner);
   ~TVC2Form_e2p_chks() override;
 
-  TGroupBox* GroupBox_attenzione;
-  TPanel* Panel_str_e2p_chk_er;
-  TGroupBox* GroupBox_parametri;
-  TPanel* Panel_bottoni;
-  TGroupBox* GroupBox_lista_taglia_correnti;
-  TPanel* Panel_taglia_impostata;
-  TPanel* Panel_num_taglia_impostata;
-  TPanel* Panel_nome_taglia_impostata;
-  TPanel* Panel_taglia_corrente;
-  TStringGrid* StringGrid_taglia_corrente;
   TSaveDialog* SaveDialog_dati_drive;
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void Timer_comTimer(TObject* Sender);
-  void Label_sito_internet_datClick(TObject* Sender);
   void StringGrid_taglia_correnteDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect,
-                                          TGridDrawState State);
-  void BitBtn_closeClick(TObject* Sender);
-  void BitBtn_carica_defaultClick(TObject* Sender);
-  void BitBtn_load_dati_driveClick(TObject* Sender);
+                                          TGridDrawState State) override;
+  void BitBtn_carica_defaultClick(TObject* Sender) override;
+  void BitBtn_load_dati_driveClick(TObject* Sender) override;
+
+ protected:
+  void ShowSizes() override;
 };
 extern TVC2Form_e2p_chks* VC2Form_e2p_chks;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/forms/Fz_print.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/main/logic/Vc2IoNames.h"
@@ -352,34 +353,16 @@ void PositionLoopGroups(const Vc2PrintRows& r) {
 
 // The ring of 16 entries at offsets 5..20, newest first from the head at
 // offset 4. A head beyond the ring names no entry: its rows print "-----".
+std::wstring AlarmName(const Vc2PrintContext& pc, unsigned code) { return Vc2PrintAlarmText(pc, code); }
+
 void AlarmMemoryGroup(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
-  const unsigned head = pc.U8(4);
-  std::wstring memNumber;
+  std::wstring key;
   Vc2PrintEntry ring;
-  const bool onBus = pc.U16(90) != 0 && Vc2PrintLookup(pc, 5, kPrintBusIo, ring);
-  for (unsigned n = 1; n <= 16; ++n) {
-    const unsigned i = n - 1;
-    const unsigned slot = head >= i ? head - i : head + 16 - i;
-    const unsigned entry = slot < 16 ? pc.U8(5 + slot) : 0;
-    const unsigned code = entry & 0x3F;
-    const bool alarm = (entry & 0x80) != 0;
-    std::wstring description = L"MEM " + std::to_wstring(n) + L": ";
-    std::wstring value;
-    if (code == 0) {
-      description += L"-----";
-      value = L"-----";
-    } else {
-      description += std::wstring(alarm ? L"AL - " : L"WR - ") + Vc2PrintAlarmText(pc, code);
-      value = std::wstring(alarm ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
-    }
-    std::wstring address = L"----";
-    if (onBus && VarKeyIsBusAddress(*ring.Desc, kColModbus))
-      address = L"[" + Vc2PrintHex(ring.Desc->key[kColModbus], 4) + L"h ," + std::to_wstring(n) + L"]";
-    PrintListAddLine(address.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
-                     PRINT_KIND_ROW);
-  }
+  if (pc.U16(90) != 0 && Vc2PrintLookup(pc, 5, kPrintBusIo, ring) && VarKeyIsBusAddress(*ring.Desc, kColModbus))
+    key = Vc2PrintHex(ring.Desc->key[kColModbus], 4);
+  PrintAlarmMemoryRows(pc, 5, pc.U8(4), key, &AlarmName);
 }
 
 void AlarmModeGroup(const Vc2PrintRows& r) {

@@ -10,6 +10,7 @@
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "platform/sys/Files.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2PrintTexts.h"
@@ -21,55 +22,17 @@ using namespace vc2print;
 namespace {
 
 const LangText4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
-const LangText4 kTxtModeAddress = {
-    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
-const LangText4 kAddressSources[2] = {
-    {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}},
-    {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}},
-};
-const LangText4 kParities[3] = {
-    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
-    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
-    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
-};
-const LangText4 kTxtBitRate = {{L"Bit-rate", L"Bit-rate", L"Débit", L"波特率"}};
-const LangText4 kTxtTimeoutEnable = {
-    {L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
 const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
 const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
 const LangText4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
 const LangText4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
 
-constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
-constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
+// Flags at 88, ModBus at 92..98, CanOpen at 100..104.
+const PrintBusPlaces kVc2BusPlaces = {88, 92, 96, 94, 98, 100, 102, 104, 0, true};
 
-template <size_t N>
-std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
-  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
-}
-
-void ModeRow(const Vc2PrintRows& r) { r.L(88, kTxtModeAddress, kAddressSources, r.Bits(88, 0)); }
-
-void ModbusBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
-  r.Group(L"ModBus");
-  r.P(92, 0);
-  PrintListAddParamTextUnit(pc, 96, r.bus, r.Tx(kTxtBitRate), L"Bits/s", kPrintBlack,
-                            RateText(pc, kModbusBitRates, pc.U16(96)).c_str());
-  r.C(94, Vc2PrintPick(pc, kParities, pc.U16(94)));
-  r.P(98, 0);
-  r.O(88, kTxtTimeoutEnable, 1);
-}
-
-void CanOpenBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
-  r.Group(L"CanOpen");
-  r.P(100, 0);
-  PrintListAddParamTextUnit(pc, 102, r.bus, r.Tx(kTxtBitRate), L"Kbits/s", kPrintBlack,
-                            RateText(pc, kCanBitRates, pc.U16(102)).c_str());
-  r.P(104, 0);
-  r.O(88, kTxtTimeoutEnable, 2);
-}
+void ModeRow(const Vc2PrintRows& r) { PrintAddressModeRow(r, kVc2BusPlaces); }
+void ModbusBlock(const Vc2PrintRows& r) { PrintModbusBlock(r, kVc2BusPlaces); }
+void CanOpenBlock(const Vc2PrintRows& r) { PrintCanOpenBlock(r, kVc2BusPlaces); }
 
 void EtherCatBlock(const Vc2PrintRows& r) {
   r.Group(L"EtherCat");
@@ -98,11 +61,6 @@ void ControlModeSection(const Vc2PrintContext& pc, uint16_t bus, const LangText4
   r.T(controlType, kTxtControlSet, Vc2PrintControlTypeName(pc, pc.U16(controlType)));
   PrintListPositionSections(pc, bus);
   Vc2PrintListReservedSetupSection(pc, bus);
-}
-
-std::wstring FileNamePart(const UnicodeString& path) {
-  const size_t slash = path.find_last_of(L"/\\");
-  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -159,40 +117,21 @@ uint16_t Vc2PrintListWordTable(const uint16_t* values, uint16_t count) {
   return count;
 }
 
+const PrintSection kVc2PrintSections[] = {&Vc2PrintListIoControlSection, &Vc2PrintListModbusSection,
+                                         &Vc2PrintListCanOpenSection, &Vc2PrintListEtherCatSection,
+                                         &Vc2PrintListProfidriveSection};
+const PrintListLine kVc2PrintListLine = {
+    &_VC2.ImageLock, kVc2ImageSize, _VC2.Live.Bytes, sizeof _VC2.Live.Bytes, &Vc2MakePrintContext,
+    &Vc2PrintListHeaderSection, kVc2PrintSections, 5,
+};
+
 void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
-  PrintClearLines();
-  Vc2PrintListHeaderSection(pc);
-  switch (choice) {
-    case 0: Vc2PrintListIoControlSection(pc); break;
-    case 1: Vc2PrintListModbusSection(pc); break;
-    case 2: Vc2PrintListCanOpenSection(pc); break;
-    case 3: Vc2PrintListEtherCatSection(pc); break;
-    case 4: Vc2PrintListProfidriveSection(pc); break;
-    default: break;
-  }
+  BuildPrintLineList(kVc2PrintListLine, pc, choice);
 }
 
 void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
                              const UnicodeString& fileName) {
-  // A copy taken under the lock: the link thread keeps writing the live image.
-  std::vector<uint8_t> copy(kVc2ImageSize, 0);
-  // The live values too: the link thread writes them as it does the image.
-  std::vector<uint8_t> live(sizeof _VC2.Live.Bytes, 0);
-  Vc2PrintContext pc;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if (image) std::memcpy(copy.data(), image, kVc2ImageSize);
-    std::memcpy(live.data(), _VC2.Live.Bytes, live.size());
-    pc = Vc2MakePrintContext(copy.data(), view);
-  }
-  pc.Live = live.data();
-  pc.LiveSize = static_cast<uint32_t>(live.size());
-  Vc2BuildPrintList(pc, choice);
-  _Prw_Dat& job = _VxCm.PrwDat;
-  PrintJobPrepare(job, fileName.empty() ? UnicodeString() : FileNamePart(fileName));
-  job.PreviewRequested = preview;
-  PrintCountPages(job);
-  PrintPreviewOrDocument(job);
+  PrintLineParameters(kVc2PrintListLine, image, view, choice, preview, fileName);
 }
 
 void Vc2InstallPrintCommands() {

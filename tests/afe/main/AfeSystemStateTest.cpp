@@ -48,7 +48,7 @@ class AfeSystemStateTest : public AfeFrameTest {
     UiTest::ProcessMessagesFor(150);
     return AfeForm_allarmi;
   }
-  static std::wstring Text(int col, int row) { return std::wstring(AfeAlarmCell(AfeAlarmList, col, row).Text); }
+  static std::wstring Text(int col, int row) { return std::wstring(AlarmCell(kAfeAlarmListLine, AfeAlarmList, col, row).Text); }
 };
 
 TEST_F(AfeSystemStateTest, CreatedHiddenWithTheFrameAndShownByTheStateButton) {
@@ -79,11 +79,11 @@ TEST_F(AfeSystemStateTest, AFaultAndAWarningListWithNameCodeAndType) {
   EXPECT_EQ(Text(1, 1), L"E2prom");
   EXPECT_EQ(Text(2, 1), L"FA - [01]");
   EXPECT_EQ(Text(3, 1), L"Allarme");
-  EXPECT_EQ(AfeAlarmCell(AfeAlarmList, 3, 1).LampColour, kRed);
+  EXPECT_EQ(AlarmCell(kAfeAlarmListLine, AfeAlarmList, 3, 1).LampColour, kRed);
   EXPECT_EQ(Text(1, 2), L"WR-I2t Drive");
   EXPECT_EQ(Text(2, 2), L"F  - [15]");
   EXPECT_EQ(Text(3, 2), L"Warning");
-  EXPECT_EQ(AfeAlarmCell(AfeAlarmList, 3, 2).LampColour, kYellow);
+  EXPECT_EQ(AlarmCell(kAfeAlarmListLine, AfeAlarmList, 3, 2).LampColour, kYellow);
   EXPECT_EQ(Text(1, 0), L"Allarme");
   EXPECT_EQ(Text(2, 0), L"Codice");
 

@@ -401,10 +401,10 @@ TEST_F(Vc1Remote, TheStateButtonShowsTheActiveAlarmsWithTheirCodes) {
                       {L"WR-I2t Drive", L"F  - [15]", L"Warning", clYellow},
                       {L"AL-I2t Drive", L"FA - [27]", L"Allarme", clRed}};
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(Vc1AlarmCell(Vc1AlarmList, 0, r + 1).Text, std::to_wstring(r + 1));
-    EXPECT_EQ(Vc1AlarmCell(Vc1AlarmList, 1, r + 1).Text, rows[r].name);
-    EXPECT_EQ(Vc1AlarmCell(Vc1AlarmList, 2, r + 1).Text, rows[r].code);
-    const Vc1AlarmGridCell kind = Vc1AlarmCell(Vc1AlarmList, 3, r + 1);
+    EXPECT_EQ(AlarmCell(kVc1AlarmListLine, Vc1AlarmList, 0, r + 1).Text, std::to_wstring(r + 1));
+    EXPECT_EQ(AlarmCell(kVc1AlarmListLine, Vc1AlarmList, 1, r + 1).Text, rows[r].name);
+    EXPECT_EQ(AlarmCell(kVc1AlarmListLine, Vc1AlarmList, 2, r + 1).Text, rows[r].code);
+    const AlarmGridCell kind = AlarmCell(kVc1AlarmListLine, Vc1AlarmList, 3, r + 1);
     EXPECT_EQ(kind.Text, rows[r].kind);
     EXPECT_EQ(kind.LampColour, rows[r].lamp);
   }
@@ -417,7 +417,7 @@ TEST_F(Vc1Remote, TheStateButtonShowsTheActiveAlarmsWithTheirCodes) {
   // Bit 27 is a fault and is listed; bits above are not.
   DriveStatus(0x0200, 0, (1u << 27) | (1u << 30));
   ASSERT_TRUE(PumpUntil([] { return Vc1AlarmList.Count == 1; }, 5000));
-  EXPECT_EQ(Vc1AlarmCell(Vc1AlarmList, 2, 1).Text, L"FA - [28]");
+  EXPECT_EQ(AlarmCell(kVc1AlarmListLine, Vc1AlarmList, 2, 1).Text, L"FA - [28]");
   // No alarm: one empty row.
   DriveStatus(0x0200, 0, 0);
   ASSERT_TRUE(PumpUntil([] { return Vc1AlarmList.Count == 0; }, 5000));

@@ -1,5 +1,5 @@
-// The system-state window: which error bits it lists, how each row reads,
-// when the list is rebuilt, and the window's texts.
+// The VC2 system-state window: when the list is rebuilt, and the window's
+// texts (the rows of every line: tests/core/forms/lines).
 #include "FilesFixture.h"
 
 #include "links/LinkMessage.h"
@@ -12,7 +12,7 @@ class Vc2AlarmListTest : public Vc2FilesTest {
   void SetUp() override {
     Vc2FilesTest::SetUp();
     Settings.UiLanguage = 1;
-    Vc2ClearAlarmList(Vc2AlarmList);
+    ClearAlarmList(Vc2AlarmList);
     g_Vc2FrameServices = Vc2FrameServices{};
     Vc2InstallAlarmWindow();
     g_Vc2FrameServices.CreateAlarmWindow();
@@ -27,38 +27,10 @@ class Vc2AlarmListTest : public Vc2FilesTest {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     _VC2.Status.AlarmWord = w;
   }
-  static UnicodeString Cell(int col, int row) { return Vc2AlarmCell(Vc2AlarmList, col, row).Text; }
+  static UnicodeString Cell(int col, int row) { return AlarmCell(kVc2AlarmListLine, Vc2AlarmList, col, row).Text; }
 };
 
 }  // namespace
-
-TEST_F(Vc2AlarmListTest, RowsNameEachActiveBitAsAlarmOrWarning) {
-  ASSERT_TRUE(Vc2BuildAlarmList(Vc2AlarmList, 0x00000005, 0x00000001));
-  ASSERT_EQ(Vc2AlarmList.Count, 2);
-  EXPECT_EQ(Cell(0, 1), L"1");
-  EXPECT_EQ(Cell(1, 1), L"E2prom");
-  EXPECT_EQ(Cell(2, 1), L"FA - [01]");
-  EXPECT_EQ(Cell(3, 1), L"Alarm");
-  EXPECT_EQ(Vc2AlarmCell(Vc2AlarmList, 3, 1).LampColour, static_cast<TColor>(0x0000FF));
-  EXPECT_EQ(Cell(1, 2), L"Overcurrent");
-  EXPECT_EQ(Cell(2, 2), L"F  - [03]");
-  EXPECT_EQ(Cell(3, 2), L"Warning");
-  EXPECT_EQ(Vc2AlarmCell(Vc2AlarmList, 3, 2).LampColour, static_cast<TColor>(0x00FFFF));
-  EXPECT_TRUE(Vc2AlarmCell(Vc2AlarmList, 3, 2).Lamp);
-  // Header and rows past the list.
-  EXPECT_EQ(Cell(1, 0), L"Alarm");
-  EXPECT_EQ(Cell(2, 0), L"Code");
-  EXPECT_EQ(Cell(3, 0), L"Type");
-  EXPECT_EQ(Cell(1, 3), L"");
-}
-
-TEST_F(Vc2AlarmListTest, CodesCountBitsFromOneWithTwoDigits) {
-  const struct {
-    uint8_t entry;
-    const wchar_t* code;
-  } cases[] = {{0x0B, L"F  - [12]"}, {0x89, L"FA - [10]"}, {0x80, L"FA - [01]"}, {0x9F, L"FA - [32]"}};
-  for (const auto& c : cases) EXPECT_EQ(Vc2AlarmCodeText(c.entry), c.code);
-}
 
 TEST_F(Vc2AlarmListTest, WindowRebuildsOnlyWhenTheWordChanges) {
   TVC2Form_allarmi* f = VC2Form_allarmi;

@@ -1,13 +1,12 @@
-// The two EEPROM error dialogs: their blinking status lines as the link
-// comes and goes, the support link, the size panels, and the recovery sends
-// of the checksum dialog (confirmation first, the whole image from byte 0,
-// the drive's own size code).
+// The two EEPROM error dialogs of the VC2 line: the support link, the size
+// panels, and the recovery sends of the checksum dialog (confirmation
+// first, the whole image from byte 0, the drive's own size code). Their
+// blinking status lines are the shared windows' (tests/core/forms/lines).
 #include "FilesFixture.h"
 
 #include "core/Brand.h"
 #include "core/ByteOrder.h"
 #include "links/LinkMessage.h"
-#include "platform/sys/Tick.h"
 #include "vc2/files/Vc2E2pForms.h"
 #include "vc2/files/Vc2FreqPwmChk.h"
 #include "vc2/files/Vc2SendData.h"
@@ -45,70 +44,6 @@ struct SendWindowSeen {
 
 }  // namespace
 
-TEST_F(Vc2E2pTest, OffsetDialogBlinksTheAlarmWordOnceASecondWhileTheLinkRuns) {
-  FakeTickClock clock(50000);
-  Link(true);
-  auto* f = new TVC2Form_e2p_offset_er(nullptr);
-  VC2Form_e2p_offset_er = f;
-  f->FormShow(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line2->Caption(), L"Errore: Offset correnti. Contattare assistenza!");
-  EXPECT_EQ(f->Caption(), L"ALLARME");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line1->Caption(), L"");
-  // The first tick shows the alarm word.
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line1->Caption(), L"ALLARME");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line1->Font->Color(), static_cast<TColor>(0x0000FF));
-  // 30 ms ticks: the next change at the first tick at least 1001 ms later.
-  uint32_t elapsed = 0;
-  while (f->Panel_str_e2p_chk_er_line1->Caption() == L"ALLARME" && elapsed < 3000) {
-    clock.Advance(30);
-    elapsed += 30;
-    f->Timer_comTimer(nullptr);
-  }
-  EXPECT_EQ(elapsed, 1020u);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line1->Caption(), L"");
-  // Link lost: "-----" in both lines, black; back: the message at once.
-  Link(false);
-  clock.Advance(30);
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line1->Caption(), L"-----");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line2->Caption(), L"-----");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line2->Font->Color(), clBlack);
-  Link(true);
-  clock.Advance(30);
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er_line2->Caption(), L"Errore: Offset correnti. Contattare assistenza!");
-  delete f;
-  EXPECT_EQ(VC2Form_e2p_offset_er, nullptr);
-}
-
-TEST_F(Vc2E2pTest, ChecksumDialogLineFollowsTheErrorBitAndTheLink) {
-  FakeTickClock clock(90000);
-  Vc2E2pChecksumBlinkTick = 0;
-  auto* f = new TVC2Form_e2p_chks(nullptr);
-  VC2Form_e2p_chks = f;
-  f->FormShow(nullptr);
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"-----");
-  Link(true);
-  Alarms(0x1);
-  // The first tick clears the line, the next change comes 1001 ms later.
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"");
-  clock.Advance(1000);
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"");
-  clock.Advance(1);
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"Errore checksum e2prom. Contattare assistenza!");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Font->Color(), static_cast<TColor>(0x0000FF));
-  Alarms(0);
-  f->Timer_comTimer(nullptr);
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Caption(), L"E2prom ok");
-  EXPECT_EQ(f->Panel_str_e2p_chk_er->Font->Color(), static_cast<TColor>(0x008000));
-  delete f;
-}
-
 TEST_F(Vc2E2pTest, SupportLinkOpensTheBrandAddressOnly) {
   UiTest::ShellOpenRecorder shell;
   auto* f = new TVC2Form_e2p_offset_er(nullptr);
@@ -129,15 +64,15 @@ TEST_F(Vc2E2pTest, SizePanelsShowTheDrivesSizeOrDashes) {
   f->FormShow(nullptr);
   const DriveSizeTableDescriptor& t = Vc2DriveSizeTableOfModel(2);
   const uint16_t p = Vc2FindDriveSizeRow(t, 0);
-  EXPECT_EQ(f->Panel_num_taglia_impostata->Caption(), L" [ " + std::to_wstring(p + 1) + L"° ] ");
-  EXPECT_EQ(f->StringGrid_taglia_corrente->RowCount(), static_cast<int>(t.Rows) + 1);
-  EXPECT_EQ(f->StringGrid_taglia_corrente->Row(), p + 1);
+  EXPECT_EQ(f->Sizes.Panel_num_taglia_impostata->Caption(), L" [ " + std::to_wstring(p + 1) + L"° ] ");
+  EXPECT_EQ(f->Sizes.StringGrid_taglia_corrente->RowCount(), static_cast<int>(t.Rows) + 1);
+  EXPECT_EQ(f->Sizes.StringGrid_taglia_corrente->Row(), p + 1);
   EXPECT_TRUE(Vc2E2pSizeCell(1, p + 1, 0, 0).Highlighted);
   EXPECT_EQ(Vc2E2pSizeCell(6, p + 1, 0, 0).Text, L"0");
   Vc2FrameState.DriveSizeCode = static_cast<uint8_t>(t.Rows);
   f->FormShow(nullptr);
-  EXPECT_EQ(f->Panel_num_taglia_impostata->Caption(), L"---");
-  EXPECT_EQ(f->Panel_nome_taglia_impostata->Caption(), L"------");
+  EXPECT_EQ(f->Sizes.Panel_num_taglia_impostata->Caption(), L"---");
+  EXPECT_EQ(f->Sizes.Panel_nome_taglia_impostata->Caption(), L"------");
   // A size code beyond the table highlights nothing.
   for (uint32_t r = 1; r <= t.Rows; ++r) EXPECT_FALSE(Vc2E2pSizeCell(1, r, 200, 0).Highlighted);
   delete f;

@@ -1,0 +1,117 @@
+#include "vc2/files/PrintLineParts.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/Globvar.h"
+#include "core/forms/DevSet_Print.h"
+#include "core/forms/Fz_print.h"
+
+namespace {
+
+const LangText4 kTxtBitRate = {{L"Bit-rate", L"Bit-rate", L"Débit", L"波特率"}};
+const LangText4 kTxtModeAddress = {
+    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
+const LangText4 kAddressSources[2] = {
+    {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}},
+    {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}},
+};
+const LangText4 kParities[3] = {
+    {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},
+    {{L"Dispari", L"Odd", L"Impaire", L"奇校验"}},
+    {{L"Pari", L"Even", L"Paire", L"偶校验"}},
+};
+const LangText4 kTxtTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer Timeout", L"启用超时"}};
+
+constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 115200};
+constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
+
+template <size_t N>
+std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
+  return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
+}
+
+template <size_t N>
+void BitRateRow(const Vc2PrintRows& r, const PrintBusPlaces& p, uint32_t place, const wchar_t* unit,
+                const unsigned (&rates)[N]) {
+  PrintListAddParamTextUnit(r.pc, place, r.bus, p.BitRateTranslated ? r.Tx(kTxtBitRate) : L"Bit-rate", unit,
+                            kPrintBlack, RateText(r.pc, rates, r.pc.U16(place)).c_str());
+}
+
+}  // namespace
+
+void PrintModbusBlock(const Vc2PrintRows& r, const PrintBusPlaces& p) {
+  r.Group(L"ModBus");
+  r.P(p.ModbusAddress, p.Decimals);
+  BitRateRow(r, p, p.ModbusBitRate, L"Bits/s", kModbusBitRates);
+  r.C(p.ModbusParity, Vc2PrintPick(r.pc, kParities, r.pc.U16(p.ModbusParity)));
+  r.P(p.ModbusTimeout, p.Decimals);
+  r.O(p.Flags, kTxtTimeoutEnable, 1);
+}
+
+void PrintCanOpenBlock(const Vc2PrintRows& r, const PrintBusPlaces& p) {
+  r.Group(L"CanOpen");
+  r.P(p.CanNode, p.Decimals);
+  BitRateRow(r, p, p.CanBitRate, L"Kbits/s", kCanBitRates);
+  r.P(p.CanTimeout, p.Decimals);
+  r.O(p.Flags, kTxtTimeoutEnable, 2);
+}
+
+void PrintAddressModeRow(const Vc2PrintRows& r, const PrintBusPlaces& p) {
+  r.L(p.Flags, kTxtModeAddress, kAddressSources, r.Bits(p.Flags, 0));
+}
+
+std::wstring PrintFileNamePart(const UnicodeString& path) {
+  const size_t slash = path.find_last_of(L"/\\");
+  return slash == UnicodeString::npos ? path : path.substr(slash + 1);
+}
+
+void BuildPrintLineList(const PrintListLine& line, const Vc2PrintContext& pc, uint16_t choice) {
+  PrintClearLines();
+  line.Header(pc);
+  if (choice < line.SectionCount && line.Sections[choice]) line.Sections[choice](pc);
+}
+
+void PrintLineParameters(const PrintListLine& line, uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
+                         const UnicodeString& fileName) {
+  // Copies taken under the lock: the link thread keeps writing the live
+  // image and the live values.
+  std::vector<uint8_t> copy(line.ImageSize, 0);
+  std::vector<uint8_t> live(line.LiveSize, 0);
+  Vc2PrintContext pc;
+  {
+    std::lock_guard<std::mutex> lk(*line.ImageLock);
+    if (image) std::memcpy(copy.data(), image, line.ImageSize);
+    std::memcpy(live.data(), line.Live, live.size());
+    pc = line.MakeContext(copy.data(), view);
+  }
+  pc.Live = live.data();
+  pc.LiveSize = static_cast<uint32_t>(live.size());
+  BuildPrintLineList(line, pc, choice);
+  _Prw_Dat& job = _VxCm.PrwDat;
+  PrintJobPrepare(job, fileName.empty() ? UnicodeString() : PrintFileNamePart(fileName));
+  job.PreviewRequested = preview;
+  PrintCountPages(job);
+  PrintPreviewOrDocument(job);
+}
+
+void PrintAlarmMemoryRows(const Vc2PrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
+                          std::wstring (*name)(const Vc2PrintContext& pc, unsigned code)) {
+  for (unsigned i = 0; i < 16; ++i) {
+    const unsigned slot = head >= i ? head - i : head + 16 - i;
+    const unsigned entry = slot < 16 ? pc.U8(ring + slot) : 0;
+    const unsigned code = entry & 0x3F;
+    const bool fault = (entry & 0x80) != 0;
+    std::wstring description = L"MEM " + std::to_wstring(i + 1) + L": ";
+    std::wstring value = L"-----";
+    if (code == 0) {
+      description += L"-----";
+    } else {
+      description += std::wstring(fault ? L"AL - " : L"WR - ") + name(pc, code);
+      value = std::wstring(fault ? L"FA -" : L"F  -") + (code < 10 ? L" [0" : L" [") + std::to_wstring(code) + L"]";
+    }
+    const std::wstring codeText = key.empty() ? L"----" : L"[" + key + L"h ," + std::to_wstring(i + 1) + L"]";
+    PrintListAddLine(codeText.c_str(), description.c_str(), value.c_str(), nullptr, 1, kPrintRed, 0, 0, 0,
+                     PRINT_KIND_ROW);
+  }
+}

@@ -1,0 +1,71 @@
+// What the parameter lists of the three lines (VC2, AFE, VC1) share beyond
+// the row makers of Vc2PrintFormat.h: the print job of a list, the alarm
+// memory rows and the field-bus header's ModBus and CanOpen blocks. A line supplies its differences in a PrintListLine (its lock,
+// image size, live block, context and sections) and, for the alarm memory,
+// where its ring and head are, the code column's key and its alarm names.
+// Each line's own rows stay with the line (afe/print, vc1/print, the
+// Vc2Print* files).
+//
+// User-interface thread only; the job copies the image and the live block
+// under the line's image lock.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "platform/sys/Str.h"
+#include "vc2/files/Vc2PrintFormat.h"
+#include "vc2/files/Vc2PrintRows.h"
+
+using PrintSection = void (*)(const Vc2PrintContext& pc);
+struct PrintListLine {
+  std::mutex* ImageLock;
+  uint32_t ImageSize;
+  const void* Live;  // the live block printed with the image (copied under the lock)
+  uint32_t LiveSize;
+  // The context of an image and view (called under the lock: it reads the
+  // drive's identity).
+  Vc2PrintContext (*MakeContext)(const uint8_t* image, uint16_t view);
+  // The list: the header, then the section of the print choice (choices
+  // past the table print the header alone).
+  PrintSection Header;
+  const PrintSection* Sections;
+  unsigned SectionCount;
+};
+
+// The list of a line for a context and print choice, in a list emptied first.
+void BuildPrintLineList(const PrintListLine& line, const Vc2PrintContext& pc, uint16_t choice);
+
+// The print command's job: the list of `image` (copied, with the live
+// block, under the lock) as view `view` and choice `choice`, headed with the
+// file name of `fileName` (none when empty), then the preview or the
+// printer as `preview` asks.
+void PrintLineParameters(const PrintListLine& line, uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
+                         const UnicodeString& fileName);
+// The part of a path after its last '/' or '\'.
+std::wstring PrintFileNamePart(const UnicodeString& path);
+
+// The 16 alarm memory rows, newest first: entry i at ring + ((head - i)
+// mod 16) (a head beyond the ring names no entry), "MEM n: AL - name" /
+// "WR - name" with "FA - [nn]" / "F  - [nn]", "-----" for an empty entry;
+// the code column "[<key>h ,n]", or "----" without a key.
+void PrintAlarmMemoryRows(const Vc2PrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
+                          std::wstring (*name)(const Vc2PrintContext& pc, unsigned code));
+
+// Where a line keeps its serial and CAN settings, for the field-bus header.
+struct PrintBusPlaces {
+  uint32_t Flags;  // bit 0 address source, bit 1 ModBus timeout on, bit 2 CanOpen timeout on
+  uint32_t ModbusAddress, ModbusBitRate, ModbusParity, ModbusTimeout;
+  uint32_t CanNode, CanBitRate, CanTimeout;
+  unsigned Decimals;       // of the address, node and timeout rows (kPrintDictDecimals: the dictionary's)
+  bool BitRateTranslated;  // "Bit-rate" in the list's language, else as it stands in every language
+};
+// "ModBus": address, bit-rate (9600 .. 115200 Bits/s by code), parity,
+// timeout and its enable.
+void PrintModbusBlock(const Vc2PrintRows& r, const PrintBusPlaces& places);
+// "CanOpen": node, bit-rate (10 .. 1000 Kbits/s by code), timeout and its
+// enable.
+void PrintCanOpenBlock(const Vc2PrintRows& r, const PrintBusPlaces& places);
+// "Mode address/bit-rate": from the selector or from memory (bit 0 of the
+// flags).
+void PrintAddressModeRow(const Vc2PrintRows& r, const PrintBusPlaces& places);
