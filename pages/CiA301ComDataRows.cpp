@@ -1,5 +1,7 @@
 #include "pages/CiA301ComDataRows.h"
 
+#include <cstring>
+
 #include "core/ByteOrder.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/CiA301Cells.h"
@@ -97,4 +99,59 @@ void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, con
     changed = true;
   }
   if (changed) ShowCiA301States(page, r, at);
+}
+
+void LoadCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& r, const CiA301ComDataLine& line) {
+  const bool canOpen = page.ViewControlSource() == 2;
+  for (TControl* c :
+       {static_cast<TControl*>(r.FlowPanel_com_guard_time), static_cast<TControl*>(r.FlowPanel_com_life_time_factor),
+        static_cast<TControl*>(r.Panel_NMT_state_srt), static_cast<TControl*>(r.Panel_AlStatus_srt)})
+    c->Visible = canOpen;
+  ShowCiA301CobIds(page, r, line.cobIds);
+  if (page.ViewIndex != 0) {
+    r.BitBtn_save0->Enabled = false;
+    r.Panel_NMT_state_dat->Caption = kVc2NoValue;
+    r.Panel_AlStatus_dat->Font->Color = clBlack;
+    r.Panel_AlStatus_dat->Font->Style = TFontStyles();
+    r.Panel_AlStatus_dat->Caption = kVc2NoValue;
+    return;
+  }
+  if (canOpen) {
+    std::memset(Live(page, line.states.nmtLive), 0, 2);
+    std::memset(Live(page, line.states.guardLive), 0, 2);
+    // Resolved first: a state the drive is never asked for shows "-----".
+    line.listB->Resolve();
+    ShowCiA301States(page, r, line.states);
+  }
+  r.Panel_save_msg->Caption = L"";
+}
+
+void TextCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& r, const CiA301ComDataLine& line) {
+  static const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+  r.GroupBox_DS301_dat_com->Caption = Tx(*line.title);
+  r.GroupBox_store_parameters->Caption = UnicodeString(L"[1010h,1] ") + Tx(*line.store);
+  r.BitBtn_save0->Caption = Tx(kSave);
+  r.BitBtn_save0->Hint = Tx(kSave);
+  if (CiA301ComDataBus(page.ViewControlSource())) LabelCiA301CobIds(page, r, line.cobIds);
+}
+
+void RefreshCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301ComDataLine& line,
+                          const Vc2RefreshGate& gate) {
+  if (!gate.linkNormal) return;
+  SyncCiA301CobIds(page, r, line.cobIds);
+  if (page.ViewControlSource() != 2) return;
+  SyncCiA301States(page, r, line.states);
+}
+
+void ResolveCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line) {
+  if (!CiA301ComDataBus(page.ViewControlSource())) return;
+  line.listA->Resolve();
+  line.listB->Resolve();
+}
+
+void CycleCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line, Vc2RequestCycle& cycle) {
+  const uint16_t cs = page.ViewControlSource();
+  if (!CiA301ComDataBus(cs)) return;
+  cycle.List(*line.listA);
+  if (cs == 2) cycle.List(*line.listB);
 }

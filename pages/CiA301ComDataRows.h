@@ -4,7 +4,11 @@
 // (image fields). The rows are stacked in the group box in the line's
 // order; the store group holds the one-row grid and, below it, the save
 // button with the message panel at its right. The page binds the button
-// and the grid. User-interface thread.
+// and the grid. What the two pages then do alike (load, texts, refresh,
+// lists and their cycle) takes the line's differences in a
+// CiA301ComDataLine: its texts, where its values live, its two lists; the
+// store itself (block and status bit, pause, end) stays each line's own.
+// User-interface thread.
 #pragma once
 #include <cstdint>
 
@@ -61,3 +65,30 @@ void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, 
 void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
 // Labels of the four COB-ID rows under the view's bus.
 void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
+
+// The line's side of the page: texts that differ in wording, the places of
+// its values and its two lists (COB-IDs with guarding; the two states).
+struct CiA301ComDataLine {
+  const LangText4* title;
+  const LangText4* store;
+  CiA301CobIdPlaces cobIds;
+  CiA301StatePlaces states;
+  Vc2WatchList* listA;
+  Vc2WatchList* listB;
+};
+// The page's objects exist under CANopen (2) and EtherCAT (3) control.
+inline bool CiA301ComDataBus(uint16_t controlSource) { return controlSource == 2 || controlSource == 3; }
+// Load: guarding and the states shown on CANopen only; the COB-IDs; view 1
+// shows "-----" for the states and no save; view 0 starts both states
+// unknown (only the drive's answer changes them) and clears the message.
+void LoadCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& rows, const CiA301ComDataLine& line);
+// The group and store captions, the save button's caption and hint, the
+// COB-ID labels under a bus that has them.
+void TextCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& rows, const CiA301ComDataLine& line);
+// After the pattern's refresh: COB-IDs, and on CANopen the states, follow
+// the drive while the link reads normally.
+void RefreshCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301ComDataLine& line,
+                          const Vc2RefreshGate& gate);
+void ResolveCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line);
+// The two lists in turn; the states exist on CANopen only.
+void CycleCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line, Vc2RequestCycle& cycle);

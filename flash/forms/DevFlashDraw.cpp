@@ -283,14 +283,21 @@ TRect FlashCellInner(StbarCell** cells, uint16_t index) {
   return TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2);
 }
 
-void DrawFlashTimeCell(TImage* image, StbarCell** cells, uint16_t index, const UnicodeString& label, uint32_t seconds,
-                       TColor secondsColour) {
-  if (!image || !cells || !cells[index]) return;
+TCanvas* ClearFlashCell(TImage* image, StbarCell** cells, uint16_t index, TRect& inner) {
+  if (!image || !cells || !cells[index]) return nullptr;
   TCanvas* c = image->Canvas();
-  const TRect r = FlashCellInner(cells, index);
+  inner = FlashCellInner(cells, index);
   c->Brush->Style = bsSolid;
   c->Brush->Color = clBtnFace;
-  c->FillRect(r);
+  c->FillRect(inner);
+  return c;
+}
+
+void DrawFlashTimeCell(TImage* image, StbarCell** cells, uint16_t index, const UnicodeString& label, uint32_t seconds,
+                       TColor secondsColour) {
+  TRect r;
+  TCanvas* c = ClearFlashCell(image, cells, index, r);
+  if (!c) return;
   c->Brush->Style = bsClear;
   c->Font->Style = TFontStyles();
   c->Font->Color = clBlack;

@@ -81,6 +81,9 @@ UnicodeString FlashHexAddress(uint32_t v);  // "0x" and eight upper-case digits
 UnicodeString FlashFileName(const UnicodeString& path);
 // The drawable inside of a status-bar cell.
 TRect FlashCellInner(StbarCell** cells, uint16_t index);
+// That inside filled with the button face, ready to draw on; null (and
+// nothing drawn) when the cell does not exist.
+TCanvas* ClearFlashCell(TImage* image, StbarCell** cells, uint16_t index, TRect& inner);
 // "Time Writing:" (label) in black, the seconds bold in the colour, "s".
 void DrawFlashTimeCell(TImage* image, StbarCell** cells, uint16_t index, const UnicodeString& label, uint32_t seconds,
                        TColor secondsColour);

@@ -27,53 +27,9 @@ TDevForm_FlashRX* DevForm_FlashRX = nullptr;
 
 namespace {
 
-const LangText4 kTexts[DFT_COUNT] = {
-    {{L"Flash Firmware", L"Flash Firmware", L"Flash du firmware", L"固件烧写"}},
-    {{L"Esci", L"Exit", L"Quitter", L"退出"}},
-    {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开连接"}},
-    {{L"Carica firmware", L"Load firmware", L"Charger le firmware", L"加载固件"}},
-    {{L"Connetti e scarica il firmware", L"Connect and download firmware", L"Connecter et télécharger le firmware",
-      L"连接并下载固件"}},
-    {{L"Dispositivi USB", L"USB devices", L"Périphériques USB", L"USB 设备"}},
-    {{L"Impostazione dati dispositivo", L"Settings data device", L"Réglage des données de l'appareil",
-      L"设备数据设置"}},
-    {{L"Dati dispositivo", L"Device data", L"Données de l'appareil", L"设备数据"}},
-    {{L"Dispositivo", L"Device", L"Appareil", L"设备"}},
-    {{L"Taglia corrente", L"Current size", L"Calibre de courant", L"电流规格"}},
-    {{L"Taglia tensione", L"Voltage size", L"Calibre de tension", L"电压规格"}},
-    {{L"Ver-Hardware", L"Ver-Hardware", L"Ver-Matériel", L"硬件版本"}},
-    {{L"File dati:", L"Data file:", L"Fichier de données :", L"数据文件："}},
-    {{L"Indirizzo iniziale:", L"Start address:", L"Adresse de début :", L"起始地址："}},
-    {{L"Indirizzo finale:", L"End address:", L"Adresse de fin :", L"结束地址："}},
-    {{L"Dimensione firmware:", L"Size firmware:", L"Taille du firmware :", L"固件大小："}},
-    {{L"Scaricamento firmware su flash!", L"Firmware download on flash!", L"Téléchargement du firmware en flash !",
-      L"正在将固件下载到闪存！"}},
-    {{L"Non spegnere o scollegare il dispositivo!", L"Not turn off or disconnect the device!",
-      L"Ne pas éteindre ni déconnecter l'appareil !", L"请勿关闭或断开设备！"}},
-    {{L"Scrittura terminata con successo!", L"Writing finishes successfully!", L"Écriture terminée avec succès !",
-      L"写入成功完成！"}},
-    {{L"Errore scrittura flash!", L"Error flash writing!", L"Erreur d'écriture de la flash !", L"闪存写入错误！"}},
-    {{L"Time out inizio scrittura flash !\nBootLoader assente!", L"Time out init flash-write !\nAbsence BootLoader!",
-      L"Délai dépassé au début de l'écriture flash !\nBootLoader absent !", L"闪存写入启动超时！\n缺少引导程序！"}},
-    {{L"Errore", L"Error", L"Erreur", L"错误"}},
-    {{L"Attendere la fine della scrittura flash prima di uscire!",
-      L"Wait for the end of the flash write before leaving!", L"Attendez la fin de l'écriture flash avant de quitter !",
-      L"请等待闪存写入结束后再退出！"}},
-    {{L"Setup Com", L"Setup Com", L"Config. Com", L"通信设置"}},
-    {{L"Scrittura Flash", L"Flash Writing", L"Écriture Flash", L"闪存写入"}},
-    {{L"Tempo scrittura:", L"Time Writing:", L"Durée d'écriture :", L"写入时间："}},
-    {{L"Il drive resta nel suo boot loader: ripetere lo scaricamento.",
-      L"The drive keeps its boot loader: run the download again.",
-      L"Le variateur reste dans son boot loader : relancez le téléchargement.",
-      L"驱动器保持在引导程序中：请重新下载。"}},
-    {{L"Il dispositivo di boot non risponde: scaricamento interrotto!",
-      L"The boot device does not answer: download stopped!",
-      L"Le périphérique de boot ne répond pas : téléchargement interrompu !", L"引导设备无响应：下载已停止！"}},
-    {{L"Dati Flash", L"Flash data", L"Données flash", L"闪存数据"}},
-};
 
 const wchar_t* const kMotError = L"ERRORE DevUsb_start_prog_flash: (VC2FLASH_DAT_FILE_MOT)!";
-const wchar_t* const kDashes = L"-----";
+const wchar_t* const kDashes = kFlashDashes;
 constexpr uint32_t kBlinkMs = 1000;
 // How long the drive may be silent inside a transfer (it restarts into its
 // loader, or the VC2 device is reopened) before the run counts as broken.
@@ -137,8 +93,6 @@ void FileLineView() {
 
 }  // namespace
 
-const wchar_t* DevFlashText(unsigned id) { return id < DFT_COUNT ? Tx(kTexts[id]) : L""; }
-
 DevFlashFrameHost& DevFlashFrame() {
   static DevFlashFrameHost h;
   return h;
@@ -155,11 +109,7 @@ TDevForm_FlashRX::TDevForm_FlashRX(TComponent* AOwner) : TForm(AOwner) {
   OnCloseQuery = Bind(this, &TDevForm_FlashRX::FormCloseQuery);
   OnResize = Bind(this, &TDevForm_FlashRX::FormResize);
   OnDropFiles = Bind(this, &TDevForm_FlashRX::FormDropFiles);
-  // Creation: the hidden buttons and debug panel, the status bar, the
-  // window shrunk by the stamping group.
-  for (TControl* c : {static_cast<TControl*>(BitBtn_F1), static_cast<TControl*>(BitBtn_F2),
-                      static_cast<TControl*>(BitBtn_F3), static_cast<TControl*>(Panel_debug)})
-    c->Visible = false;
+  // Creation: the status bar, the window shrunk by the stamping group.
   Stbar = new Stbarx(PanelFlashStb, g_cellTable, false);
   fullHeight_ = ClientHeight;
   GroupBox_device_data_set->Visible = false;
@@ -176,73 +126,31 @@ TDevForm_FlashRX::~TDevForm_FlashRX() {
 }
 
 void TDevForm_FlashRX::BuildComponents() {
-  // The tool bar's buttons carry signs ("X", ">>", "..."): their hints say
-  // what they do.
-  ShowHint = true;
-  Panel_toolbar = FlashMake<TPanel>(this, this, L"Panel_toolbar", 0, 0, 570, 36);
-  Panel_toolbar->BevelOuter = bvNone;
-  BitBtn_exit = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_exit", 4, 5, 70, 26);
-  BitBtn_exit->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_exitClick);
-  BitBtn_disconnect = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_disconnect", 80, 5, 30, 26);
-  BitBtn_disconnect->Caption = L"X";
-  BitBtn_disconnect->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_disconnectClick);
-  BitBtn_prog = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_prog", 114, 5, 30, 26);
-  BitBtn_prog->Caption = L">>";
-  BitBtn_prog->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_progClick);
-  BitBtn_load = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_load", 148, 5, 30, 26);
-  BitBtn_load->Caption = L"...";
-  BitBtn_load->OnClick = Bind(this, &TDevForm_FlashRX::BitBtn_loadClick);
-  ComboBox_com = FlashMake<TComboBox>(Panel_toolbar, this, L"ComboBox_com", 186, 7, 230, 21);
-  ComboBox_com->Style = csDropDownList;
+  const FlashToolBar bar = BuildFlashToolBar(this, {L"Panel_toolbar", L"ComboBox_com", 230, 424, L"Panel_debug", 40});
+  Panel_toolbar = bar.Bar;
+  ComboBox_com = bar.Combo;
+  Panel_debug = bar.Debug;
   ComboBox_com->OnChange = Bind(this, &TDevForm_FlashRX::ComboBox_comChange);
-  BitBtn_F1 = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_F1", 424, 5, 30, 26);
-  BitBtn_F2 = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_F2", 458, 5, 30, 26);
-  BitBtn_F3 = FlashMake<TBitBtn>(Panel_toolbar, this, L"BitBtn_F3", 492, 5, 30, 26);
-  Panel_debug = FlashMake<TPanel>(Panel_toolbar, this, L"Panel_debug", 526, 5, 40, 26);
 
   Image_file_flash = FlashMake<TImage>(this, this, L"Image_file_flash", 4, 40, 562, 22);
 
-  GroupBox_device_data_set = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data_set", 4, 66, 562, 52);
-  ComboBox_index_dev = FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_dev", 8, 20, 130, 21);
-  ComboBox_index_taglia_cor =
-      FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_taglia_cor", 146, 20, 150, 21);
-  ComboBox_index_taglia_volt =
-      FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_index_taglia_volt", 304, 20, 120, 21);
-  ComboBox_ver_hardware = FlashMake<TComboBox>(GroupBox_device_data_set, this, L"ComboBox_ver_hardware", 432, 20, 120, 21);
-  for (TComboBox* c :
-       {ComboBox_index_dev, ComboBox_index_taglia_cor, ComboBox_index_taglia_volt, ComboBox_ver_hardware}) {
-    c->Style = csDropDownList;
+  GroupBox_device_data_set = BuildFlashSettingsGroup(this, 66,
+                                                     {{L"index_dev", &ComboBox_index_dev, nullptr, 130},
+                                                      {L"index_taglia_cor", &ComboBox_index_taglia_cor, nullptr, 150},
+                                                      {L"index_taglia_volt", &ComboBox_index_taglia_volt, nullptr, 120},
+                                                      {L"ver_hardware", &ComboBox_ver_hardware, nullptr, 120}});
+  for (TComboBox* c : {ComboBox_index_taglia_cor, ComboBox_index_taglia_volt, ComboBox_ver_hardware})
     c->OnChange = Bind(this, &TDevForm_FlashRX::ComboBox_stampChange);
-  }
   ComboBox_index_dev->OnChange = Bind(this, &TDevForm_FlashRX::ComboBox_index_devChange);
 
-  GroupBox_device_data = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data", 4, 122, 562, 64);
-  Label_device = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_device", 8, 16, 130, 14);
-  Label_taglia_corrente = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_taglia_corrente", 146, 16, 150, 14);
-  Label_taglia_tensione = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_taglia_tensione", 304, 16, 120, 14);
-  Label_ver_hardware = FlashMake<TLabel>(GroupBox_device_data, this, L"Label_ver_hardware", 432, 16, 120, 14);
-  Panel_device = FlashValuePanel(GroupBox_device_data, this, L"Panel_device", 8, 34, 130);
-  Panel_taglia_corrente = FlashValuePanel(GroupBox_device_data, this, L"Panel_taglia_corrente", 146, 34, 150);
-  Panel_taglia_tensione = FlashValuePanel(GroupBox_device_data, this, L"Panel_taglia_tensione", 304, 34, 120);
-  Panel_ver_hardware = FlashValuePanel(GroupBox_device_data, this, L"Panel_ver_hardware", 432, 34, 120);
+  GroupBox_device_data = BuildFlashDeviceGroup(
+      this, 122, {{L"device", &Label_device, &Panel_device, 130},
+      {L"taglia_corrente", &Label_taglia_corrente, &Panel_taglia_corrente, 150},
+      {L"taglia_tensione", &Label_taglia_tensione, &Panel_taglia_tensione, 120},
+      {L"ver_hardware", &Label_ver_hardware, &Panel_ver_hardware, 120}});
 
-  GroupBox_dati_flash = FlashMake<TGroupBox>(this, this, L"GroupBox_dati_flash", 4, 190, 290, 206);
-  TGroupBox* g = GroupBox_dati_flash;
-  Label_dat_file_dati = FlashMake<TLabel>(g, this, L"Label_dat_file_dati", 8, 20, 110, 14);
-  StaticText_dat_file_dati = FlashMake<TStaticText>(g, this, L"StaticText_dat_file_dati", 120, 20, 164, 16);
-  StaticText_dat_firmware = FlashMake<TStaticText>(g, this, L"StaticText_dat_firmware", 8, 40, 276, 16);
-  Label_dat_address_start = FlashMake<TLabel>(g, this, L"Label_dat_address_start", 8, 60, 110, 14);
-  StaticText_dat_address_start = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_start", 120, 60, 164, 16);
-  Label_dat_address_end = FlashMake<TLabel>(g, this, L"Label_dat_address_end", 8, 80, 110, 14);
-  StaticText_dat_address_end = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_end", 120, 80, 164, 16);
-  Label_dat_size_firmware = FlashMake<TLabel>(g, this, L"Label_dat_size_firmware", 8, 100, 110, 14);
-  StaticText_dat_size_firmware = FlashMake<TStaticText>(g, this, L"StaticText_dat_size_firmware", 120, 100, 164, 16);
-  Panel_riga_1 = FlashMake<TPanel>(g, this, L"Panel_riga_1", 8, 126, 276, 34);
-  Panel_riga_2 = FlashMake<TPanel>(g, this, L"Panel_riga_2", 8, 164, 276, 34);
-  for (TPanel* p : {Panel_riga_1, Panel_riga_2}) {
-    p->BevelOuter = bvLowered;
-    p->Font->Style = {fsBold};
-  }
+  GroupBox_dati_flash =
+      BuildFlashDataGroup(this, {L"GroupBox_dati_flash", 190, 206, 20, &StaticText_dat_firmware, 126, 34});
 
   Image_buf_bar = FlashMake<TImage>(this, this, L"Image_buf_bar", 4, 400, 290, 24);
   Image_flash = FlashMake<TImage>(this, this, L"Image_flash", 300, 190, 266, 234);
@@ -257,27 +165,13 @@ void TDevForm_FlashRX::BuildComponents() {
 }
 
 void TDevForm_FlashRX::SetTexts() {
-  Caption = DevFlashText(DFT_CAPTION);
-  BitBtn_exit->Caption = DevFlashText(DFT_EXIT);
-  BitBtn_disconnect->Hint = DevFlashText(DFT_DISCONNECT);
-  BitBtn_load->Hint = DevFlashText(DFT_LOAD);
-  BitBtn_prog->Hint = DevFlashText(DFT_PROG);
+  SetFlashTexts(this, GroupBox_dati_flash);
   ComboBox_com->Hint = DevFlashText(DFT_USB_DEVICES);
-  GroupBox_device_data_set->Caption = DevFlashText(DFT_SETTINGS_GROUP);
-  GroupBox_device_data->Caption = DevFlashText(DFT_DEVICE_GROUP);
-  Label_device->Caption = DevFlashText(DFT_DEVICE);
-  Label_taglia_corrente->Caption = DevFlashText(DFT_CURRENT_SIZE);
-  Label_taglia_tensione->Caption = DevFlashText(DFT_VOLTAGE_SIZE);
   Label_ver_hardware->Caption = DevFlashText(DFT_HW_VER);
   ComboBox_index_dev->Hint = DevFlashText(DFT_DEVICE);
   ComboBox_index_taglia_cor->Hint = DevFlashText(DFT_CURRENT_SIZE);
   ComboBox_index_taglia_volt->Hint = DevFlashText(DFT_VOLTAGE_SIZE);
   ComboBox_ver_hardware->Hint = DevFlashText(DFT_HW_VER);
-  Label_dat_file_dati->Caption = DevFlashText(DFT_DATA_FILE);
-  Label_dat_address_start->Caption = DevFlashText(DFT_START);
-  Label_dat_address_end->Caption = DevFlashText(DFT_END);
-  Label_dat_size_firmware->Caption = DevFlashText(DFT_SIZE);
-  GroupBox_dati_flash->Caption = DevFlashText(DFT_FLASH_DATA);
 }
 
 // ---------------------------------------------------------------- showing
@@ -319,10 +213,7 @@ void TDevForm_FlashRX::FormShow(TObject*) {
 }
 
 void TDevForm_FlashRX::SetLines(const UnicodeString& one, const UnicodeString& two, TColor colour) {
-  Panel_riga_1->Caption = one;
-  Panel_riga_2->Caption = two;
-  Panel_riga_1->Font->Color = colour;
-  Panel_riga_2->Font->Color = colour;
+  SetFlashLines(Panel_riga_1, Panel_riga_2, one, colour, two, colour);
 }
 
 void TDevForm_FlashRX::DrawFileLine() { DevDrawFirmwareFileState(Image_file_flash); }
@@ -334,27 +225,15 @@ void TDevForm_FlashRX::DrawProgress() {
 }
 
 void TDevForm_FlashRX::ShowFirmwareData(int loaded) {
-  TStaticText* all[] = {StaticText_dat_file_dati, StaticText_dat_firmware, StaticText_dat_address_start,
-                        StaticText_dat_address_end, StaticText_dat_size_firmware};
-  if (!loaded) {
-    for (TStaticText* t : all) {
-      t->Caption = kDashes;
-      t->Font->Color = clBlack;
-      t->Font->Style = TFontStyles();
-    }
-  } else {
+  FlashFileFacts facts;
+  if (loaded) {
     const _UsbFlshDat& f = Img();
-    StaticText_dat_file_dati->Caption = FlashFileName(DevFirmwarePath());
-    StaticText_dat_file_dati->Font->Color = clNavy;
-    StaticText_dat_file_dati->Font->Style = {fsBold};
     const DevDriveData file = DevImageIdentity();
-    StaticText_dat_firmware->Caption = UnicodeString(DeviceCodeToModelName(file.DeviceCode)) + L" (HW-Ver: " +
-                                       std::to_wstring(file.HardwareVersion) + L")";
-    StaticText_dat_address_start->Caption = FlashHexAddress(f.ImageStart);
-    StaticText_dat_address_end->Caption = FlashHexAddress(f.ImageEnd);
-    StaticText_dat_size_firmware->Caption = std::to_wstring(f.ImageSize / 1024) + L" Kb";
-    StaticText_dat_size_firmware->Font->Color = clBlue;
+    facts = {DevFirmwarePath(), f.ImageStart, f.ImageEnd, f.ImageSize,
+             UnicodeString(DeviceCodeToModelName(file.DeviceCode)) + L" (HW-Ver: " +
+                 std::to_wstring(file.HardwareVersion) + L")"};
   }
+  ShowFlashFileData(FlashDataTextsOf(this, StaticText_dat_firmware), loaded ? &facts : nullptr);
   DevDrawFlashZoneMap(Image_flash, Img());
 }
 
@@ -610,20 +489,14 @@ void TDevForm_FlashRX::ComboBox_comChange(TObject*) {
 }
 
 void TDevForm_FlashRX::FormCloseQuery(TObject*, bool& CanClose) {
-  if (Answering() && LinkMode() == 0) {
-    Application->MessageBox(DevFlashText(DFT_WAIT_END), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONINFORMATION);
-    CanClose = false;
-    return;
-  }
-  Timer_aggiorna->Enabled = false;
-  Timer_message->Enabled = false;
+  CanClose = FlashWindowMayClose(Answering() && LinkMode() == 0, Timer_aggiorna, Timer_message);
+  if (!CanClose) return;
   if (!DeveloperMode) {
     Img().FlashImageFlags.fetch_and(static_cast<uint8_t>(~0x01));
     UsbDevices().BootModeSelected.store(0);
   }
   DeleteStbarx(Stbar);
   DrvLink().RequestedLinkMode.store(1);
-  CanClose = true;
 }
 
 // ---------------------------------------------------------------- free functions
@@ -689,12 +562,9 @@ void DevUsb_start_prog_flash() {
 
 // ---------------------------------------------------------------- status cells
 void DevPaintPhaseCell(TImage* image, StbarCell** cells, uint16_t index) {
-  if (!image || !cells || !cells[index]) return;
-  TCanvas* c = image->Canvas();
-  const TRect r = FlashCellInner(cells, index);
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = clBtnFace;
-  c->FillRect(r);
+  TRect r;
+  TCanvas* c = ClearFlashCell(image, cells, index, r);
+  if (!c) return;
   if (!LinkRunning()) return;
   c->Brush->Style = bsClear;
   c->Font->Style = TFontStyles();

@@ -7,6 +7,9 @@
 // only requests a link mode and polls the flag bytes, counters and
 // progress of _UsbFlshDat on its 10 ms timer.
 //
+// What it shares with the VC1 window (tool bar, groups, texts, close
+// guard) is in flash/forms/FlashWindowParts.h.
+//
 // The window reaches the product line's main frame through
 // DevFlashFrameHost (connect in a mode, disconnect, release forced inputs,
 // the device combo); an unset entry makes the control that needs it say
@@ -16,6 +19,7 @@
 
 #include "core/forms/Stbar.h"
 #include "flash/DevFlashState.h"
+#include "flash/forms/FlashWindowParts.h"
 #include "platform/ui/Vcl.h"
 
 class UsbCombo;
@@ -161,38 +165,3 @@ void DevCountProgrammingTime();
 // Fills g_MainFormServices.ShowFlashRx, the link's hooks and the VC2
 // frame's services of this window (called once by main()).
 void DevInstallFlashWindow();
-
-// The window's texts (four languages).
-const wchar_t* DevFlashText(unsigned id);
-enum DevFlashTextId : unsigned {
-  DFT_CAPTION,
-  DFT_EXIT,
-  DFT_DISCONNECT,
-  DFT_LOAD,
-  DFT_PROG,
-  DFT_USB_DEVICES,
-  DFT_SETTINGS_GROUP,
-  DFT_DEVICE_GROUP,
-  DFT_DEVICE,
-  DFT_CURRENT_SIZE,
-  DFT_VOLTAGE_SIZE,
-  DFT_HW_VER,
-  DFT_DATA_FILE,
-  DFT_START,
-  DFT_END,
-  DFT_SIZE,
-  DFT_DOWNLOAD,
-  DFT_DONT_TURN_OFF,
-  DFT_SUCCESS,
-  DFT_ERROR,
-  DFT_TIMEOUT,
-  DFT_ERROR_CAPTION,
-  DFT_WAIT_END,
-  DFT_SETUP_COM,
-  DFT_FLASH_WRITING,
-  DFT_TIME_WRITING,
-  DFT_KEEPS_LOADER,
-  DFT_BOOT_GIVEN_UP,
-  DFT_FLASH_DATA,
-  DFT_COUNT
-};

@@ -19,7 +19,7 @@
 #include "flash/Vc1FlashFile.h"
 #include "flash/Vc1FlashLink.h"
 #include "flash/forms/DevFlashDraw.h"
-#include "flash/forms/DevFormxFlashRX63T.h"
+#include "flash/forms/FlashWindowParts.h"
 #include "links/sercom.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
@@ -89,7 +89,7 @@ const Vc1Text kTexts[V1F_COUNT] = {
     {-1, {{L"Comunication verify", L"Comunication verify", L"Comunication verify", L"Comunication verify"}}},
 };
 
-const wchar_t* const kDashes = L"-----";
+const wchar_t* const kDashes = kFlashDashes;
 constexpr uint32_t kBlinkMs = 1000;
 constexpr uint32_t kAutoOpenAfterConnectMs = 1000;
 
@@ -145,12 +145,9 @@ void DefaultDisconnect() {
 }
 
 void DefaultPaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
-  if (!image || !cells || !cells[index]) return;
-  TCanvas* c = image->Canvas();
-  const TRect r = FlashCellInner(cells, index);
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = clBtnFace;
-  c->FillRect(r);
+  TRect r;
+  TCanvas* c = ClearFlashCell(image, cells, index, r);
+  if (!c) return;
   c->Brush->Style = bsClear;
   c->Font->Style = {fsBold};
   const bool run = ThreadsRun();
@@ -220,9 +217,6 @@ TVC1Form_FlashSH::TVC1Form_FlashSH(TComponent* AOwner) : TForm(AOwner) {
   BuildComponents();
   OnShow = Bind(this, &TVC1Form_FlashSH::FormShow);
   OnCloseQuery = Bind(this, &TVC1Form_FlashSH::FormCloseQuery);
-  for (TControl* c : {static_cast<TControl*>(BitBtn_F1), static_cast<TControl*>(BitBtn_F2),
-                      static_cast<TControl*>(BitBtn_F3), static_cast<TControl*>(Panel_debx)})
-    c->Visible = false;
   ShowOnOffState(CheckBox_flash_verify, Panel_flash_verify, (Settings.Vc1Options & OPT_VC1_VERIFY) != 0);
   Stbar = new Stbarx(PanelFlashStb, g_cellTable, false);
   fullHeight_ = ClientHeight;
@@ -237,75 +231,37 @@ TVC1Form_FlashSH::~TVC1Form_FlashSH() {
 }
 
 void TVC1Form_FlashSH::BuildComponents() {
-  ControlBar_main = FlashMake<TPanel>(this, this, L"ControlBar_main", 0, 0, 570, 36);
-  ControlBar_main->BevelOuter = bvNone;
-  BitBtn_exit = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_exit", 4, 5, 70, 26);
-  BitBtn_exit->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_exitClick);
+  const FlashToolBar bar =
+      BuildFlashToolBar(this, {L"ControlBar_main", L"ComboBox_porta_com", 150, 440, L"Panel_debx", 24});
+  ControlBar_main = bar.Bar;
+  ComboBox_porta_com = bar.Combo;
+  Panel_debx = bar.Debug;
+  ComboBox_porta_com->OnChange = Bind(this, &TVC1Form_FlashSH::ComboBox_porta_comChange);
   BitBtn_connect = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_connect", 80, 5, 30, 26);
   BitBtn_connect->Visible = false;
-  BitBtn_disconnect = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_disconnect", 80, 5, 30, 26);
-  BitBtn_disconnect->Caption = L"X";
-  BitBtn_disconnect->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_disconnectClick);
-  BitBtn_prog = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_prog", 114, 5, 30, 26);
-  BitBtn_prog->Caption = L">>";
-  BitBtn_prog->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_progClick);
-  BitBtn_load = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_load", 148, 5, 30, 26);
-  BitBtn_load->Caption = L"...";
-  BitBtn_load->OnClick = Bind(this, &TVC1Form_FlashSH::BitBtn_loadClick);
-  ComboBox_porta_com = FlashMake<TComboBox>(ControlBar_main, this, L"ComboBox_porta_com", 186, 7, 150, 21);
-  ComboBox_porta_com->Style = csDropDownList;
-  ComboBox_porta_com->OnChange = Bind(this, &TVC1Form_FlashSH::ComboBox_porta_comChange);
   Panel5 = FlashMake<TPanel>(ControlBar_main, this, L"Panel5", 344, 5, 90, 26);
   Panel5->Visible = false;
   CheckBox_flash_verify = FlashMake<TCheckBox>(Panel5, this, L"CheckBox_flash_verify", 2, 4, 66, 18);
   CheckBox_flash_verify->OnClick = Bind(this, &TVC1Form_FlashSH::CheckBox_flash_verifyClick);
   Panel_flash_verify = FlashMake<TPanel>(Panel5, this, L"Panel_flash_verify", 70, 6, 14, 14);
-  BitBtn_F1 = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_F1", 440, 5, 30, 26);
-  BitBtn_F2 = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_F2", 474, 5, 30, 26);
-  BitBtn_F3 = FlashMake<TBitBtn>(ControlBar_main, this, L"BitBtn_F3", 508, 5, 30, 26);
-  Panel_debx = FlashMake<TPanel>(ControlBar_main, this, L"Panel_debx", 542, 5, 24, 26);
 
-  GroupBox_device_data_set = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data_set", 4, 40, 562, 60);
-  TGroupBox* s = GroupBox_device_data_set;
-  Label_index_dev = FlashMake<TLabel>(s, this, L"Label_index_dev", 8, 16, 130, 14);
-  Label_index_taglia_cor = FlashMake<TLabel>(s, this, L"Label_index_taglia_cor", 146, 16, 200, 14);
-  Label_index_taglia_volt = FlashMake<TLabel>(s, this, L"Label_index_taglia_volt", 354, 16, 150, 14);
-  ComboBox_index_dev = FlashMake<TComboBox>(s, this, L"ComboBox_index_dev", 8, 32, 130, 21);
-  ComboBox_index_taglia_cor = FlashMake<TComboBox>(s, this, L"ComboBox_index_taglia_cor", 146, 32, 200, 21);
-  ComboBox_index_taglia_volt = FlashMake<TComboBox>(s, this, L"ComboBox_index_taglia_volt", 354, 32, 150, 21);
-  for (TComboBox* c : {ComboBox_index_dev, ComboBox_index_taglia_cor, ComboBox_index_taglia_volt})
-    c->Style = csDropDownList;
+  GroupBox_device_data_set =
+      BuildFlashSettingsGroup(this, 40,
+                              {{L"index_dev", &ComboBox_index_dev, &Label_index_dev, 130},
+                               {L"index_taglia_cor", &ComboBox_index_taglia_cor, &Label_index_taglia_cor, 200},
+                               {L"index_taglia_volt", &ComboBox_index_taglia_volt, &Label_index_taglia_volt, 150}});
   ComboBox_index_dev->OnChange = Bind(this, &TVC1Form_FlashSH::ComboBox_index_devChange);
   ComboBox_index_taglia_cor->OnChange = Bind(this, &TVC1Form_FlashSH::ComboBox_index_taglia_corChange);
   ComboBox_index_taglia_volt->OnChange = Bind(this, &TVC1Form_FlashSH::ComboBox_index_taglia_voltChange);
 
   // Everything below the group moves with it (the client area is shortened
   // from the top of the group while it is hidden, see FollowDeviceGroup).
-  GroupBox_device_data = FlashMake<TGroupBox>(this, this, L"GroupBox_device_data", 4, 104, 562, 64);
-  TGroupBox* d = GroupBox_device_data;
-  Label_device = FlashMake<TLabel>(d, this, L"Label_device", 8, 16, 130, 14);
-  Label_taglia_corrente = FlashMake<TLabel>(d, this, L"Label_taglia_corrente", 146, 16, 200, 14);
-  Label_taglia_tensione = FlashMake<TLabel>(d, this, L"Label_taglia_tensione", 354, 16, 150, 14);
-  Panel_device = FlashValuePanel(d, this, L"Panel_device", 8, 34, 130);
-  Panel_taglia_corrente = FlashValuePanel(d, this, L"Panel_taglia_corrente", 146, 34, 200);
-  Panel_taglia_tensione = FlashValuePanel(d, this, L"Panel_taglia_tensione", 354, 34, 150);
+  GroupBox_device_data = BuildFlashDeviceGroup(
+      this, 104, {{L"device", &Label_device, &Panel_device, 130},
+      {L"taglia_corrente", &Label_taglia_corrente, &Panel_taglia_corrente, 200},
+      {L"taglia_tensione", &Label_taglia_tensione, &Panel_taglia_tensione, 150}});
 
-  GroupBox_data_flash = FlashMake<TGroupBox>(this, this, L"GroupBox_data_flash", 4, 172, 290, 190);
-  TGroupBox* g = GroupBox_data_flash;
-  Label_dat_file_dati = FlashMake<TLabel>(g, this, L"Label_dat_file_dati", 8, 20, 110, 14);
-  StaticText_dat_file_dati = FlashMake<TStaticText>(g, this, L"StaticText_dat_file_dati", 120, 20, 164, 16);
-  Label_dat_address_start = FlashMake<TLabel>(g, this, L"Label_dat_address_start", 8, 42, 110, 14);
-  StaticText_dat_address_start = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_start", 120, 42, 164, 16);
-  Label_dat_address_end = FlashMake<TLabel>(g, this, L"Label_dat_address_end", 8, 64, 110, 14);
-  StaticText_dat_address_end = FlashMake<TStaticText>(g, this, L"StaticText_dat_address_end", 120, 64, 164, 16);
-  Label_dat_size_firmware = FlashMake<TLabel>(g, this, L"Label_dat_size_firmware", 8, 86, 110, 14);
-  StaticText_dat_size_firmware = FlashMake<TStaticText>(g, this, L"StaticText_dat_size_firmware", 120, 86, 164, 16);
-  Panel_riga_1 = FlashMake<TPanel>(g, this, L"Panel_riga_1", 8, 112, 276, 32);
-  Panel_riga_2 = FlashMake<TPanel>(g, this, L"Panel_riga_2", 8, 150, 276, 32);
-  for (TPanel* p : {Panel_riga_1, Panel_riga_2}) {
-    p->BevelOuter = bvLowered;
-    p->Font->Style = {fsBold};
-  }
+  GroupBox_data_flash = BuildFlashDataGroup(this, {L"GroupBox_data_flash", 172, 190, 22, nullptr, 112, 32});
 
   Panel_buf_bar = FlashMake<TPanel>(this, this, L"Panel_buf_bar", 4, 366, 290, 26);
   Panel_buf_bar->BevelOuter = bvNone;
@@ -332,23 +288,13 @@ void TVC1Form_FlashSH::BuildComponents() {
 }
 
 void TVC1Form_FlashSH::SetTexts() {
-  Caption = Vc1FlashText(V1F_CAPTION);
-  BitBtn_exit->Caption = Vc1FlashText(V1F_EXIT);
-  BitBtn_disconnect->Hint = Vc1FlashText(V1F_DISCONNECT);
-  BitBtn_prog->Hint = Vc1FlashText(V1F_PROG);
-  BitBtn_load->Hint = Vc1FlashText(V1F_LOAD);
+  SetFlashTexts(this, GroupBox_data_flash);
   ComboBox_porta_com->Hint = Vc1FlashText(V1F_PORT);
   CheckBox_flash_verify->Caption = Vc1FlashText(V1F_VERIFY);
   Label_file_flash->Caption = Vc1FlashText(V1F_FILE);
-  GroupBox_device_data_set->Caption = Vc1FlashText(V1F_SETTINGS_GROUP);
-  GroupBox_device_data->Caption = Vc1FlashText(V1F_DEVICE_GROUP);
-  Label_index_dev->Caption = Label_device->Caption = Vc1FlashText(V1F_DEVICE);
-  Label_index_taglia_cor->Caption = Label_taglia_corrente->Caption = Vc1FlashText(V1F_CURRENT_SIZE);
-  Label_index_taglia_volt->Caption = Label_taglia_tensione->Caption = Vc1FlashText(V1F_VOLTAGE_SIZE);
-  Label_dat_file_dati->Caption = Vc1FlashText(V1F_DATA_FILE);
-  Label_dat_address_start->Caption = Vc1FlashText(V1F_START);
-  Label_dat_address_end->Caption = Vc1FlashText(V1F_END);
-  Label_dat_size_firmware->Caption = Vc1FlashText(V1F_SIZE);
+  Label_index_dev->Caption = Vc1FlashText(V1F_DEVICE);
+  Label_index_taglia_cor->Caption = Vc1FlashText(V1F_CURRENT_SIZE);
+  Label_index_taglia_volt->Caption = Vc1FlashText(V1F_VOLTAGE_SIZE);
 }
 
 // ================================================================== showing
@@ -400,33 +346,15 @@ void TVC1Form_FlashSH::FormShow(TObject*) {
 }
 
 void TVC1Form_FlashSH::SetLines(const UnicodeString& one, TColor c1, const UnicodeString& two, TColor c2) {
-  Panel_riga_1->Caption = one;
-  Panel_riga_1->Font->Color = c1;
-  Panel_riga_2->Caption = two;
-  Panel_riga_2->Font->Color = c2;
+  SetFlashLines(Panel_riga_1, Panel_riga_2, one, c1, two, c2);
 }
 
 void TVC1Form_FlashSH::DrawFileLine() { Vc1DrawFirmwareFileState(Image_file_flash); }
 void TVC1Form_FlashSH::DrawZone() { Vc1DrawFlashZone(Image_flash, kVc1FlashSize); }
 
 void TVC1Form_FlashSH::ShowFirmwareData(int loaded) {
-  TStaticText* all[] = {StaticText_dat_file_dati, StaticText_dat_address_start, StaticText_dat_address_end,
-                        StaticText_dat_size_firmware};
-  if (!loaded) {
-    for (TStaticText* t : all) {
-      t->Caption = kDashes;
-      t->Font->Color = clBlack;
-      t->Font->Style = TFontStyles();
-    }
-  } else {
-    StaticText_dat_file_dati->Caption = FlashFileName(Vc1FirmwarePath());
-    StaticText_dat_file_dati->Font->Color = clNavy;
-    StaticText_dat_file_dati->Font->Style = {fsBold};
-    StaticText_dat_address_start->Caption = FlashHexAddress(F().ImageStart);
-    StaticText_dat_address_end->Caption = FlashHexAddress(F().ImageEnd);
-    StaticText_dat_size_firmware->Caption = std::to_wstring(F().ImageSize / 1024) + L" Kb";
-    StaticText_dat_size_firmware->Font->Color = clBlue;
-  }
+  const FlashFileFacts facts{Vc1FirmwarePath(), F().ImageStart, F().ImageEnd, F().ImageSize, L""};
+  ShowFlashFileData(FlashDataTextsOf(this, nullptr), loaded ? &facts : nullptr);
   DrawZone();
 }
 
@@ -734,16 +662,10 @@ void TVC1Form_FlashSH::Panel_file_flashResize(TObject*) {
 
 // ================================================================== closing
 void TVC1Form_FlashSH::FormCloseQuery(TObject*, bool& CanClose) {
-  if (Linked() && Mode() == 0) {
-    Application->MessageBox(Vc1FlashText(V1F_WAIT_END), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONINFORMATION);
-    CanClose = false;
-    return;
-  }
-  Timer_aggiorna->Enabled = false;
-  Timer_message->Enabled = false;
+  CanClose = FlashWindowMayClose(Linked() && Mode() == 0, Timer_aggiorna, Timer_message);
+  if (!CanClose) return;
   DeleteStbarx(Stbar);
   L().RequestedMode.store(1);
-  CanClose = true;
 }
 
 // ================================================================== operations
@@ -867,12 +789,9 @@ Vc1PhaseView Vc1FlashPhaseView() {
 }
 
 void Vc1FlashPhaseCell(TImage* image, StbarCell** cells, uint16_t index) {
-  if (!image || !cells || !cells[index]) return;
-  TCanvas* c = image->Canvas();
-  const TRect r = FlashCellInner(cells, index);
-  c->Brush->Style = bsSolid;
-  c->Brush->Color = clBtnFace;
-  c->FillRect(r);
+  TRect r;
+  TCanvas* c = ClearFlashCell(image, cells, index, r);
+  if (!c) return;
   const Vc1PhaseView v = Vc1FlashPhaseView();
   if (v.Drawn) {
     c->Brush->Color = v.Patch;

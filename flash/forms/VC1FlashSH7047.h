@@ -14,6 +14,9 @@
 // the window follows its progress, phase, results and errors on a 10 ms and
 // a 50 ms timer.
 //
+// What it shares with the VC2/AFE window (tool bar, groups, texts, close
+// guard) is in flash/forms/FlashWindowParts.h.
+//
 // The window reaches the VC1 main frame through Vc1FlashFrame() (connect in
 // a mode, disconnect, the port combo, the link cell's painter). Until the
 // full frame fills it, the defaults open and close the serial link

@@ -18,7 +18,6 @@ using namespace AfeFields;
 
 const LangText4 kTitle = {{L"Dati Comunicazione", L"Comunication Data", L"Données de communication", L"通信数据"}};
 const LangText4 kStore = {{L"Salva parametri", L"Store parameters", L"Sauvegarde des paramètres", L"存储参数"}};
-const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const LangText4 kNmtCaption = {{L"NMT State Machine", L"NMT State Machine", L"NMT State Machine", L"NMT State Machine"}};
 const LangText4 kGuardCaption = {{L"Stato Node Guard", L"Node Guard status", L"État Node Guard", L"节点守护状态"}};
 const LangText4 kStoreNeverStarted = {{L"Il drive non ha avviato la memorizzazione", L"The drive did not start storing",
@@ -40,11 +39,9 @@ AfeWatchList g_listB{AfeLive(kNMTStateMachine), AfeLive(kNodeGuardStatus)};
 constexpr CiA301CobIdPlaces kCobIds{kAfeLiveCiA301CobIdSync, kCOBIDEmergency.offset, kCobIDSDOClient.offset, kCobIDSDOServer.offset};
 
 constexpr CiA301StatePlaces kStates{kNMTStateMachine.offset, kNodeGuardStatus.offset, &g_listB};
+const CiA301ComDataLine kLine{&kTitle, &kStore, kCobIds, kStates, &g_listA, &g_listB};
 
 AfePageUnit g_unit{"Afefrm_CanDS301_Dat_Com", AfeMakeFrame<TAfeFrame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
-
-uint8_t* Nmt() { return AfeLiveAt(kNMTStateMachine.offset); }
-uint8_t* Guard() { return AfeLiveAt(kNodeGuardStatus.offset); }
 
 bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 
@@ -98,43 +95,15 @@ void TAfeFrame_CanDS301_Dat_Com::RepaintGrid() {
 
 void TAfeFrame_CanDS301_Dat_Com::LoadPage() {
   requested_ = false;
-  const bool canOpen = ViewControlSource() == 2;
-  for (TControl* c :
-       {static_cast<TControl*>(FlowPanel_com_guard_time), static_cast<TControl*>(FlowPanel_com_life_time_factor),
-        static_cast<TControl*>(Panel_NMT_state_srt), static_cast<TControl*>(Panel_AlStatus_srt)})
-    c->Visible = canOpen;
-  ShowCiA301CobIds(*this, *this, kCobIds);
-  if (ViewIndex != 0) {
-    BitBtn_save0->Enabled = false;
-    Panel_NMT_state_dat->Caption = kVc2NoValue;
-    Panel_AlStatus_dat->Font->Color = clBlack;
-    Panel_AlStatus_dat->Font->Style = TFontStyles();
-    Panel_AlStatus_dat->Caption = kVc2NoValue;
-  } else {
-    liveShown_ = LinkAnswers();
-    if (canOpen) {
-      // Both states start unknown; only the drive's answer changes them.
-      std::memset(Nmt(), 0, 2);
-      std::memset(Guard(), 0, 2);
-      // Resolved first: a state the drive is never asked for shows "-----".
-      g_listB.Resolve();
-      ShowCiA301States(*this, *this, kStates);
-    }
-    Panel_save_msg->Caption = L"";
-  }
+  if (ViewIndex == 0) liveShown_ = LinkAnswers();
+  LoadCiA301ComData(*this, *this, kLine);
   RepaintGrid();
 }
 
 void TAfeFrame_CanDS301_Dat_Com::TextsPage() {
-  GroupBox_DS301_dat_com->Caption = Tx(kTitle);
-  GroupBox_store_parameters->Caption = UnicodeString(L"[1010h,1] ") + Tx(kStore);
-  BitBtn_save0->Caption = Tx(kSave);
-  BitBtn_save0->Hint = Tx(kSave);
+  TextCiA301ComData(*this, *this, kLine);
   Panel_NMT_state_srt->Caption = Tx(kNmtCaption);
   Panel_AlStatus_srt->Caption = Tx(kGuardCaption);
-  if (AfeCiA301Bus(ViewControlSource())) {
-    LabelCiA301CobIds(*this, *this, kCobIds);
-  }
   RepaintGrid();
 }
 
@@ -214,25 +183,14 @@ void TAfeFrame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
   // Guard time and life time factor follow the drive under the refresh
   // gate of the pattern.
   TVC2PageFrame::PageRefresh(gate);
-  if (!gate.linkNormal) return;
-  SyncCiA301CobIds(*this, *this, kCobIds);
-  if (ViewControlSource() != 2) return;
-  SyncCiA301States(*this, *this, kStates);
+  RefreshCiA301ComData(*this, *this, kLine, gate);
 }
 
-void TAfeFrame_CanDS301_Dat_Com::ResolveLists() {
-  if (!AfeCiA301Bus(ViewControlSource())) return;
-  g_listA.Resolve();
-  g_listB.Resolve();
-}
+void TAfeFrame_CanDS301_Dat_Com::ResolveLists() { ResolveCiA301ComData(*this, kLine); }
 
 void TAfeFrame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
-  // The two lists in turn (the store step asks for the store record at its
-  // own pace); the states exist on CANopen only.
-  const uint16_t cs = ViewControlSource();
-  if (!AfeCiA301Bus(cs)) return;
-  cycle.List(g_listA);
-  if (cs == 2) cycle.List(g_listB);
+  // The store step asks for the store record at its own pace.
+  CycleCiA301ComData(*this, kLine, cycle);
 }
 
 namespace Afefrm_CanDS301_Dat_Com {

@@ -14,7 +14,6 @@ namespace {
 
 const LangText4 kTitle = {{L"Dati Comunicazione", L"Comunication Data", L"Communicat. de données", L"通信数据"}};
 const LangText4 kStore = {{L"Store parameters", L"Store parameters", L"Sauvegarde des paramètres", L"存储参数"}};
-const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const LangText4 kStoreNeverStarted = {{L"Il drive non ha avviato la memorizzazione", L"The drive did not start storing",
                                        L"Le variateur n'a pas commencé la sauvegarde", L"驱动器未开始存储"}};
 const LangText4 kStoreNeverEnded = {{L"La memorizzazione del drive non è terminata", L"The drive's store did not end",
@@ -24,8 +23,6 @@ constexpr uint32_t kRecordBytes = 8;
 constexpr uint8_t kWriteHoldBit = 0x08;  // status byte 0: the drive is storing
 
 // Live values: the shown value and its received copy right behind.
-constexpr uint32_t kNmt = Vc2Fields::kNMTStateMachine.offset;
-constexpr uint32_t kGuard = Vc2Fields::kNodeGuardStatus.offset;
 constexpr uint32_t kRecord = Vc2Fields::kStoreParameters.offset;
 
 Vc2WatchList g_listA{Vc2Live(Vc2Fields::kCobIDSync),     Vc2Img(Vc2Fields::kGuardTime),
@@ -37,6 +34,7 @@ constexpr CiA301CobIdPlaces kCobIds{Vc2Fields::kCobIDSync.offset, Vc2Fields::kCO
                                     Vc2Fields::kCobIDSDOClient.offset, Vc2Fields::kCobIDSDOServer.offset};
 
 constexpr CiA301StatePlaces kStates{Vc2Fields::kNMTStateMachine.offset, Vc2Fields::kNodeGuardStatus.offset, &g_listB};
+const CiA301ComDataLine kLine{&kTitle, &kStore, kCobIds, kStates, &g_listA, &g_listB};
 
 Vc2PageUnit g_unit{"Vc2frm_CanDS301_Dat_Com", Vc2MakeFrame<TVC2Frame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
@@ -82,43 +80,15 @@ void TVC2Frame_CanDS301_Dat_Com::RepaintGrid() {
 
 void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
   requested_ = waiting_ = false;
-  const uint16_t cs = ViewControlSource();
-  const bool canOpen = cs == 2;
-  for (TControl* c :
-       {static_cast<TControl*>(FlowPanel_com_guard_time), static_cast<TControl*>(FlowPanel_com_life_time_factor),
-        static_cast<TControl*>(Panel_NMT_state_srt), static_cast<TControl*>(Panel_AlStatus_srt)})
-    c->Visible = canOpen;
-  ShowCiA301CobIds(*this, *this, kCobIds);
-  if (ViewIndex != 0) {
-    BitBtn_save0->Enabled = false;
-    Panel_NMT_state_dat->Caption = kVc2NoValue;
-    Panel_AlStatus_dat->Font->Color = clBlack;
-    Panel_AlStatus_dat->Font->Style = TFontStyles();
-    Panel_AlStatus_dat->Caption = kVc2NoValue;
-  } else {
-    liveShown_ = LinkAnswers();
-    if (canOpen) {
-      // Both states start unknown; only the drive's answer changes them.
-      std::memset(Live(kNmt), 0, 2);
-      std::memset(Live(kGuard), 0, 2);
-      g_listB.Resolve();
-      ShowCiA301States(*this, *this, kStates);
-    }
-    Panel_save_msg->Caption = L"";
-  }
+  if (ViewIndex == 0) liveShown_ = LinkAnswers();
+  LoadCiA301ComData(*this, *this, kLine);
   RepaintGrid();
 }
 
 void TVC2Frame_CanDS301_Dat_Com::TextsPage() {
-  GroupBox_DS301_dat_com->Caption = Tx(kTitle);
-  GroupBox_store_parameters->Caption = UnicodeString(L"[1010h,1] ") + Tx(kStore);
-  BitBtn_save0->Caption = Tx(kSave);
-  BitBtn_save0->Hint = Tx(kSave);
+  TextCiA301ComData(*this, *this, kLine);
   Panel_NMT_state_srt->Caption = Tx(DictNames(Vc2Fields::kNMTStateMachine));
   Panel_AlStatus_srt->Caption = Tx(DictNames(Vc2Fields::kNodeGuardStatus));
-  if (Vc2CiA301Bus(ViewControlSource())) {
-    LabelCiA301CobIds(*this, *this, kCobIds);
-  }
   RepaintGrid();
 }
 
@@ -199,28 +169,17 @@ void TVC2Frame_CanDS301_Dat_Com::TimerPage() {
 }
 
 void TVC2Frame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
-  // Guard time and life time factor follow the drive while the tool does
-  // not command it.
+  // Guard time and life time factor follow the drive under the refresh
+  // gate of the pattern.
   TVC2PageFrame::PageRefresh(gate);
-  if (!gate.linkNormal) return;
-  SyncCiA301CobIds(*this, *this, kCobIds);
-  if (ViewControlSource() != 2) return;
-  SyncCiA301States(*this, *this, kStates);
+  RefreshCiA301ComData(*this, *this, kLine, gate);
 }
 
-void TVC2Frame_CanDS301_Dat_Com::ResolveLists() {
-  if (!Vc2CiA301Bus(ViewControlSource())) return;
-  g_listA.Resolve();
-  g_listB.Resolve();
-}
+void TVC2Frame_CanDS301_Dat_Com::ResolveLists() { ResolveCiA301ComData(*this, kLine); }
 
 void TVC2Frame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
-  // The two lists in turn, each 50 ms apart (the store step asks for the
-  // store record at its own pace); the states exist on CANopen only.
-  const uint16_t cs = ViewControlSource();
-  if (!Vc2CiA301Bus(cs)) return;
-  cycle.List(g_listA);
-  if (cs == 2) cycle.List(g_listB);
+  // The store step asks for the store record at its own pace.
+  CycleCiA301ComData(*this, kLine, cycle);
 }
 
 namespace Vc2frm_CanDS301_Dat_Com {
