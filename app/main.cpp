@@ -1,7 +1,9 @@
 // Program entry: the command line, the global records, the message box of
 // the units without windows (the dictionary's "INDEX NOT EXIST" warning
 // among them), the product-line frames, the main form and the message loop.
+#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "afe/files/AfeFileCommands.h"
 #include "afe/forms/AfeFormxLoad_data.h"
@@ -10,6 +12,7 @@
 #include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
 #include "afe/pages/AfePowerCommand.h"
+#include "core/CommandLineHelp.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/PrcsVx.h"
@@ -17,6 +20,7 @@
 #include "core/forms/FormxMain.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "flash/forms/VC1FlashSH7047.h"
+#include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
@@ -63,6 +67,12 @@ int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsig
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The help goes before anything starts: no window, no settings written.
+  if (IsHelpRequest(argc, argv)) {
+    const std::string text = CommandLineHelpText(HelpLanguage(), WideToUtf8(GetAppHomeFolder()));
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   GlobvarInit();
   _VxCm.CommandLine = JoinCommandLine(argc, argv);
   int rc = 0;
