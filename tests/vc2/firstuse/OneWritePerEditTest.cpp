@@ -27,20 +27,32 @@ struct EditCase {
 };
 
 const EditCase kCases[] = {
-    {"VC2 speed regulator", Line::Vc2, L"Speed Kp", 1364, 1234, 0, L"0", L"Value must be between : [1  and  65535] !"},
+    {"VC2 position loop", Line::Vc2, L"Position Kp", 1370, 1234, 5000, L"4500",
+     L"Value must be between : [0  and  4000] !"},
     {"VC1 speed regulator", Line::Vc1, L"Speed Kp", 186, 300, 5000, L"4000",
      L"Value must be between : [1  and  3000] !"},
-    {"AFE grid alarms", Line::Afe, L"Set grid voltage", 250, 400, 1200, L"1200",
+    {"AFE grid alarms", Line::Afe, L"Set grid voltage", 250, 400, 1200, L"1100",
      L"Value must be between : [50  and  1000] !"},
 };
 
 class OneWritePerEditTest : public ProgramWalkTest {
  protected:
-  bool Connect(Line line) {
+  // The line connected to its simulated drive, whose image holds `value`
+  // at `offset` from the start when `set` (as the frame reads it at connect).
+  bool Connect(Line line, std::size_t offset = 0, uint16_t value = 0, bool set = false) {
     switch (line) {
-      case Line::Vc2: return ConnectUsb();
-      case Line::Vc1: return ConnectVc1();
-      case Line::Afe: return ConnectAfe();
+      case Line::Vc2:
+        return ConnectUsb([&](TSimVc2Drive& d) {
+          if (set) d.SetImageU16(offset, value);
+        });
+      case Line::Vc1:
+        return ConnectVc1(0, {}, [&](uint8_t* hostImage) {
+          if (set) byteorder::PutLe16(hostImage + offset, value);
+        });
+      case Line::Afe:
+        return ConnectAfe([&](TSimVc2Drive& d) {
+          if (set) d.SetImageU16(offset, value);
+        });
     }
     return false;
   }
@@ -113,14 +125,6 @@ class OneWritePerEditTest : public ProgramWalkTest {
     const std::vector<uint8_t> b = vc1Sim_->Drive().ReadImage(offset, 2);
     return static_cast<uint16_t>(b[0] << 8 | b[1]);  // the VC1 drive's own order
   }
-  void SetDriveValue(Line line, std::size_t offset, uint16_t v) {
-    if (line != Line::Vc1) {
-      sim_->SetImageU16(offset, v);
-      return;
-    }
-    const uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
-    vc1Sim_->Drive().WriteImage(offset, b, 2);
-  }
 };
 
 }  // namespace
@@ -128,10 +132,10 @@ class OneWritePerEditTest : public ProgramWalkTest {
 TEST_F(OneWritePerEditTest, AnEditCommittedWithEnterAndThenLeftIsWrittenOnce) {
   for (const EditCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    UiTest::MessageBoxRecorder boxes;
     ASSERT_TRUE(Connect(c.line));
     UiTest::ClickMenu(form_->Menu_Inglese);
     UiTest::ProcessMessages();
+    UiTest::MessageBoxRecorder boxes;
     TMemo* memo = OpenEditor(c.line, c.caption);
     ASSERT_NE(memo, nullptr) << "no page shows the editor";
     ASSERT_NE(DriveValue(c.line, c.offset), c.typed);
@@ -156,16 +160,16 @@ TEST_F(OneWritePerEditTest, AnEditCommittedWithEnterAndThenLeftIsWrittenOnce) {
 TEST_F(OneWritePerEditTest, OnlyATypedValueOutsideTheLimitsGetsTheirMessage) {
   for (const EditCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    UiTest::MessageBoxRecorder boxes;
-    ASSERT_TRUE(Connect(c.line));
+    // The drive holds a value outside the editor's limits; the page shows it.
+    ASSERT_TRUE(Connect(c.line, c.offset, c.outside, true));
     UiTest::ClickMenu(form_->Menu_Inglese);
     UiTest::ProcessMessages();
+    UiTest::MessageBoxRecorder boxes;
     TMemo* memo = OpenEditor(c.line, c.caption);
     ASSERT_NE(memo, nullptr) << "no page shows the editor";
-    // The drive holds a value outside the editor's limits; the page shows it.
-    SetDriveValue(c.line, c.offset, c.outside);
     const std::wstring shown = std::to_wstring(c.outside);
     ASSERT_TRUE(PumpUntil([&] { return std::wstring(memo->Text().c_str()) == shown; }, 10000));
+    UiTest::ProcessMessagesFor(300);
     ClearWrites(c.line);
 
     UiTest::Focus(memo);

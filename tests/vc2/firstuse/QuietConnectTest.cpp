@@ -7,6 +7,7 @@
 
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Stbar.h"
+#include "platform/ui/ScreenText.h"
 #include "core/forms/print_preview.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
