@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test through CTest, then
 # runs the link tests (drive replies parsed from the wire) and the replays
 # of the fuzz inputs once more under AddressSanitizer. FVS_SKIP_ASAN=1
-# skips that second pass.
+# skips that second pass. After each summary it names the tests that
+# passed only on their second try (none on a quiet machine).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -21,6 +22,16 @@ run_ctest() {
   set -e
   # Passed lines are many; show failures, output of failed tests and the summary.
   grep -v -E '(^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|^ +Start +[0-9]+: )' "$dir/ctest.log" || true
+  # A test that passed only on its second run is flaky: name each one, so
+  # that it is seen and mended rather than hidden by the second try.
+  local again
+  again=$(scripts/second-try.sh "$dir/ctest.log")
+  if [ -n "$again" ]; then
+    echo "== tests that passed only on their second try ($dir):"
+    printf '   %s\n' $again
+  else
+    echo "== tests that passed only on their second try ($dir): none"
+  fi
   return $rc
 }
 

@@ -18,6 +18,15 @@ bool InCam(const AppCamRecord& cam, int32_t a, int32_t b) {
   return a >= 0 && b < static_cast<int32_t>(cam.PointCount) && b < static_cast<int32_t>(kCamPoolPoints);
 }
 
+// The value of point i as the law starts from it: the chart's key, which
+// mirrors the edit buffer; a point the chart does not hold (a count typed
+// but not yet applied) comes from the edit buffer itself, never as the 0
+// of a missing key.
+double EndValue(const AppCamRecord& cam, const CamSampleStore& chart, int32_t i) {
+  const uint32_t k = static_cast<uint32_t>(i);
+  return k < chart.KeyCount() ? chart.GetKeyValue(k) : cam.EditPoints[k];
+}
+
 void Put(AppCamRecord& cam, CamSampleStore& chart, int32_t i, double y, const CamPointHook& hook) {
   const uint16_t v = ToPoint(y);
   cam.EditPoints[i] = v;
@@ -36,8 +45,8 @@ bool CurveLinear(AppCamRecord& cam, CamSampleStore& chart, int32_t a, int32_t b,
   if (a == b) return false;
   if (b < a) std::swap(a, b);
   if (!InCam(cam, a, b)) return false;
-  const double ya = chart.GetKeyValue(static_cast<uint32_t>(a));
-  const double yb = chart.GetKeyValue(static_cast<uint32_t>(b));
+  const double ya = EndValue(cam, chart, a);
+  const double yb = EndValue(cam, chart, b);
   // A real step: an integer one would drift below the end value.
   const double step = (yb - ya) / (b - a);
   double y = ya;
@@ -53,8 +62,8 @@ bool CurveCosine(AppCamRecord& cam, CamSampleStore& chart, int32_t a, int32_t b,
   if (a == b) return false;
   if (b < a) std::swap(a, b);
   if (!InCam(cam, a, b)) return false;
-  const double ya = chart.GetKeyValue(static_cast<uint32_t>(a));
-  const double yb = chart.GetKeyValue(static_cast<uint32_t>(b));
+  const double ya = EndValue(cam, chart, a);
+  const double yb = EndValue(cam, chart, b);
   const double angleStep = std::numbers::pi / (b - a);
   const double half = (yb - ya) / 2;
   double angle = 0;
@@ -72,9 +81,9 @@ bool CurveParabola(AppCamRecord& cam, CamSampleStore& chart, int32_t a, int32_t 
   if (b < a) std::swap(a, b);
   if (!InCam(cam, a, b) || m <= a || m >= b) return false;
   const double x0 = a, x1 = m, x2 = b;
-  const double y0 = chart.GetKeyValue(static_cast<uint32_t>(a));
-  const double y1 = chart.GetKeyValue(static_cast<uint32_t>(m));
-  const double y2 = chart.GetKeyValue(static_cast<uint32_t>(b));
+  const double y0 = EndValue(cam, chart, a);
+  const double y1 = EndValue(cam, chart, m);
+  const double y2 = EndValue(cam, chart, b);
   const double t = x2 * x2 - x0 * x0 - (x2 - x0) * (x0 + x1);
   const double A = (y2 - y0 - (x2 - x0) * (y1 - y0) / (x1 - x0)) / t;
   const double B = (y1 - y0) / (x1 - x0) - (x0 + x1) * A;

@@ -1,8 +1,9 @@
 // Curve laws of the cam editor: a line, a half cosine or a parabola through
 // an intermediate point fills the points strictly between a start and an
-// end index of the edited cam, from the end values the chart holds. Values
-// are computed in double precision, truncated toward zero and kept within
-// 0..65535. The window shows the results; this is where they are made.
+// end index of the edited cam, from the end values the chart holds (the
+// edit buffer's for a point the chart does not hold). Values are computed
+// in double precision, truncated toward zero and kept within 0..65535. The
+// window shows the results; this is where they are made.
 #pragma once
 #include <cstdint>
 #include <functional>

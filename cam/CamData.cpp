@@ -57,8 +57,13 @@ bool StoreCamEdits(AppCamRecord& cam, unsigned k) {
   // The edited cam must start where the data say it does and leave the
   // later cams their room.
   if (start != CamFirstPoint(w, k) || start + cam.PointCount + rest > kCamPoolPoints) return false;
-  std::memcpy(cam.EditPoints + cam.PointCount, w.PointPool + start + stored, rest * sizeof(uint16_t));
-  std::memcpy(w.PointPool + start, cam.EditPoints, (cam.PointCount + rest) * sizeof(uint16_t));
+  // The later cams move through a copy: the edit buffer beyond the count
+  // keeps what it held, so a cam grown after a save or a send gets zero
+  // rows (or its own earlier points), never the next cam's.
+  uint16_t later[kCamPoolPoints];
+  std::memcpy(later, w.PointPool + start + stored, rest * sizeof(uint16_t));
+  std::memcpy(w.PointPool + start, cam.EditPoints, cam.PointCount * sizeof(uint16_t));
+  std::memcpy(w.PointPool + start + cam.PointCount, later, rest * sizeof(uint16_t));
   w.PointCounts[k] = cam.PointCount;
   return true;
 }

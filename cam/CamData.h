@@ -26,7 +26,7 @@ bool ClampCamData(CamData& cams);
 void SelectCamPoints(AppCamRecord& cam, unsigned k);
 
 // Writes the edited cam k back into cam.WorkCamData, moving the later cams
-// up or down so the pool stays contiguous. Refused (false, nothing
-// changed) when k is not a cam, the data do not fit the pool or the edited
-// count leaves no room for the later cams.
+// up or down so the pool stays contiguous; the edit buffer is left as it
+// was. Refused (false, nothing changed) when k is not a cam, the data do
+// not fit the pool or the edited count leaves no room for the later cams.
 bool StoreCamEdits(AppCamRecord& cam, unsigned k);

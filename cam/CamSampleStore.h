@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/CamRecords.h"
 #include "platform/sys/Str.h"
 
 struct CamSample {
@@ -21,12 +22,14 @@ class CamSampleStore {
  public:
   static constexpr uint32_t kSamplesPerKey = 20;
   static constexpr double kStep = 1.0 / kSamplesPerKey;
-  // The cam editor's capacity: 1000 keys.
-  static constexpr uint32_t kCamCapacity = 20002;
+  // The cam editor's capacity: every point of the longest cam the pool
+  // allows (1024 keys: 20461 samples, with room for the overflow check).
+  static constexpr uint32_t kCamCapacity = kCamPoolPoints * kSamplesPerKey + 2;
   // Records hold two curves; a chart asked for more draws only these.
   static constexpr unsigned kStoredCurves = 2;
-  // Point markers and hit regions of the drawing: one per key that fits.
-  static constexpr uint32_t kMaxMarkers = 1000;
+  // Point markers and hit regions of the drawing: one per key of the
+  // longest cam.
+  static constexpr uint32_t kMaxMarkers = kCamPoolPoints;
   // Ticks per axis the drawing computes at most.
   static constexpr unsigned kMaxTicks = 50;
 

@@ -37,7 +37,6 @@ namespace {
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kLightGrey = static_cast<TColor>(0xE9E9E9);
-constexpr int kChartSamples = 20002;
 
 const LangText4 kTxtCam = {{L"Camma", L"Cam", L"Came", L"凸轮"}};
 const LangText4 kTxtFree = {{L"Punti disponibili", L"Points available", L"Points disponibles", L"可用点数"}};
@@ -108,6 +107,11 @@ const wchar_t* const kDash = L"-----";
 
 AppCamRecord& Cam() { return _VC2._DrvApp._AppCam; }
 UnicodeString Attention() { return LangText(TXT_ATTENZIONE); }
+
+// The table holds a row for point index. A count typed and left without
+// Enter makes the cam longer than its table until the next rebuild; points
+// beyond the table live in the edit buffer only.
+bool GridHasPoint(const TStringGrid* grid, int64_t index) { return index >= 0 && index + 1 < grid->RowCount(); }
 
 // ---- control factories (the chart windows' own, and two of this window)
 using chartwindow::NewCheck;
@@ -450,7 +454,7 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   OnClose = Bind(this, &TVC2Form_Camx::FormClose);
 
   // The chart, its callbacks, the drive's reads, the status bar, the editors.
-  Graph = std::make_unique<CMxGraph>(Panel_graph, 2, kChartSamples);
+  Graph = std::make_unique<CMxGraph>(Panel_graph, 2, CamSampleStore::kCamCapacity);
   Graph->onPointSelected = [this](uint32_t index) { OnChartPointSelected(index); };
   Graph->onPointChanged = [this](uint16_t value, uint32_t index) { OnChartPointChanged(value, index); };
   if (ViewIndex == 0) {
@@ -758,7 +762,7 @@ void TVC2Form_Camx::ShowCurveValueAt(uint32_t index) {
 
 void TVC2Form_Camx::CommitGridCell(unsigned index) {
   AppCamRecord& c = Cam();
-  if (index >= c.PointCount || index >= kCamPoolPoints) return;
+  if (index >= c.PointCount || index >= kCamPoolPoints || !GridHasPoint(StringGrid_cam, index)) return;
   const int row = static_cast<int>(index) + 1;
   UnicodeString text = StringGrid_cam->Cells[1][row];
   if (text.empty()) text = L"0";
@@ -1028,7 +1032,9 @@ void TVC2Form_Camx::TabSheet_curveShow(TObject*) {
 void TVC2Form_Camx::BitBtn_set_curvaClick(TObject*) {
   AppCamRecord& c = Cam();
   CamSampleStore& store = const_cast<CamSampleStore&>(Graph->Store());
-  auto hook = [this](int32_t i, uint16_t v) { StringGrid_cam->Cells[1][i + 1] = std::to_wstring(v); };
+  auto hook = [this](int32_t i, uint16_t v) {
+    if (GridHasPoint(StringGrid_cam, i)) StringGrid_cam->Cells[1][i + 1] = std::to_wstring(v);
+  };
   bool ran = false;
   switch (ComboBox_type_curve->ItemIndex) {
     case 0: ran = CurveLinear(c, store, c.CurveStart, c.CurveEnd, hook); break;
@@ -1052,7 +1058,7 @@ void TVC2Form_Camx::SelectCurvePoint(int i, bool moveGrid) {
   if (x < 0 || x >= c.PointCount) return;
   c.SelectedPoint = static_cast<uint16_t>(x);
   Graph->SelectKey(static_cast<uint32_t>(x));
-  if (moveGrid) {
+  if (moveGrid && GridHasPoint(StringGrid_cam, x)) {
     GridSelectActive = false;
     StringGrid_cam->Row = x + 1;
     GridSelectActive = true;
@@ -1074,7 +1080,7 @@ void TVC2Form_Camx::WriteCurveValue(int i) {
   const uint16_t v = *CurveValueField(i);
   c.EditPoints[index] = v;
   Graph->EditKey(v, index);
-  StringGrid_cam->Cells[1][index + 1] = std::to_wstring(v);
+  if (GridHasPoint(StringGrid_cam, index)) StringGrid_cam->Cells[1][index + 1] = std::to_wstring(v);
 }
 
 // ============================================================ files, import, print
@@ -1098,7 +1104,10 @@ void TVC2Form_Camx::BitBtn_saveClick(TObject*) {
   if (!SaveDialog_dati_camma->Execute()) return;
   AppCamRecord& c = Cam();
   StoreCamEdits(c, c.CurrentCam);
-  if (!WriteCamFile(SaveDialog_dati_camma->FileName, c.WorkCamData)) return;
+  if (!WriteCamFile(SaveDialog_dati_camma->FileName, c.WorkCamData)) {
+    CoreMessageBox(Tx(kTxtFileWriteFailed), Attention(), kMbOk | kMbIconWarning);
+    return;
+  }
   CoreMessageBox(UnicodeString(Tx(kTxtSaved)) + L" !", Attention(), kMbOk | kMbIconInformation);
 }
 

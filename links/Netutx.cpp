@@ -204,6 +204,10 @@ const LangText4 DeviceHeld = {{L"Dispositivo già connesso con un altro utente",
                                L"Appareil déjà connecté à un autre utilisateur", L"设备已被其他用户连接"}};
 const LangText4 SearchHint = {{L"Cerca i drive sulla rete locale", L"Search the local network for drives",
                                L"Rechercher les variateurs sur le réseau local", L"在局域网中搜索驱动器"}};
+const LangText4 NoAdapter = {{L"Nessuna scheda di rete trovata.\nCollegare il PC alla rete del drive e riprovare.",
+                              L"No network adapter found.\nConnect the PC to the drive's network and try again.",
+                              L"Aucune carte réseau trouvée.\nConnectez le PC au réseau du variateur et réessayez.",
+                              L"未找到网络适配器。\n请将电脑连接到驱动器所在的网络后重试。"}};
 }  // namespace ethtxt
 
 UnicodeString EthNoDriveAnsweredText(const UnicodeString& adapter, uint32_t waitMs) {

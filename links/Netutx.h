@@ -98,6 +98,7 @@ extern const LangText4 EthernetPage;      // "Ethernet"
 extern const LangText4 IpDrivePage;       // "Impostazione IP drive"
 extern const LangText4 DeviceHeld;        // the drive serves another PC
 extern const LangText4 SearchHint;        // hint of the page's "List" button
+extern const LangText4 NoAdapter;         // a search asked for with no adapter listed
 }  // namespace ethtxt
 
 // The message that ends a drive search in which no drive answered: names

@@ -19,6 +19,9 @@ const LangText4 kStoreHead[3] = {{{L"Dato", L"Data", L"Donnée", L"数据"}},
 const LangText4 kPdoHead[2] = {{{L"Dati Mappati", L"Mapped Data", L"Données mappées", L"映射数据"}},
                                {{L"Nome Parametro", L"Parameter Name", L"Nom du paramètre", L"参数名称"}}};
 constexpr const wchar_t* kNoBar = L"- - - - - - -";
+// The store progress bar of every line.
+constexpr TColor kBarColour = clBlack;
+constexpr int kBarFontSize = 9;
 const LangText4 kStopped = {{L"Stopped", L"Stopped", L"Stopped", L"停止"}};
 const LangText4 kOperational = {{L"Operational", L"Operational", L"Operational", L"运行"}};
 const LangText4 kPreOperational = {{L"Pre-Operational", L"Pre-Operational", L"Pre-Operational", L"预运行"}};
@@ -126,8 +129,8 @@ void DrawCiA301Cell(TCanvas* cv, const TRect& rect, const CiA301Cell& c) {
   cv->Brush->Color = c.Fill;
   cv->Brush->Style = bsSolid;
   cv->FillRect(rect);
-  DrawProgressBar(cv, TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), clNavy, c.BarMaximum,
-                  c.BarValue, 7);
+  DrawProgressBar(cv, TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), kBarColour,
+                  c.BarMaximum, c.BarValue, kBarFontSize);
 }
 
 CiA301Cell CiA301EmergencyCell(const CiA301Line& line, int col, int row, const uint32_t* entries, bool live) {

@@ -66,7 +66,8 @@ struct CiA301Cell {
   uint32_t BarMaximum = 0;
   uint32_t BarValue = 0;
 };
-// Draws a cell into its rectangle.
+// Draws a cell into its rectangle (a bar one pixel inside it, filled black,
+// its percentage in 9-point text).
 void DrawCiA301Cell(TCanvas* canvas, const TRect& rect, const CiA301Cell& cell);
 
 // Emergency history (3 columns, rows 1..8 entries 0..7); `live` when the

@@ -133,14 +133,8 @@ void AfeOpenDataFileCommand(const UnicodeString& given) {
 }
 
 void AfeSetDefaultDataOfDrive(uint8_t* image) {
-  uint8_t size, voltageClass;
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    const uint8_t* live = _AFE.DriveImage[0];
-    size = live[1];
-    voltageClass = static_cast<uint8_t>((live[56] >> 1) & 0x03);
-  }
-  AfeSetDefaultDriveData(image, size, voltageClass);
+  const AfeDefaultDataSize d = AfeDefaultDataSizeOfDrive();
+  AfeSetDefaultDriveData(image, d.SizeCode, d.VoltageClass);
 }
 
 void AfeOpenDefaultDataCommand() {

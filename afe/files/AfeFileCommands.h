@@ -23,8 +23,9 @@ void AfeOpenDataFileCommand(const UnicodeString& path);
 void AfeEditDataFile(const UnicodeString& path);
 // The offline editor on default data of the drive's size and class.
 void AfeOpenDefaultDataCommand();
-// Default data of the connected drive's size and voltage class (image 0
-// bytes 1 and 56) into image (8184 bytes, not one of the line's images).
+// Default data of the drive's size and voltage class as the frame took them
+// at its last image read (AfeDefaultDataSizeOfDrive) into image (8184
+// bytes, not one of the line's images).
 void AfeSetDefaultDataOfDrive(uint8_t* image);
 // The first dropped .ivt, .dmg or .cdx is handled, the rest ignored; a .cdx
 // opens the firmware window only after the 9-character service password.

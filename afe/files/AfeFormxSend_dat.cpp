@@ -156,14 +156,12 @@ void OnDefaultDataSent() { AfeTakeSentImage(kSendStart, kSendEnd); }
 void AfeSendDefaultData() {
   if (!Compatible()) return;
   TransferDescriptor& t = Xfer();
+  const AfeDefaultDataSize d = AfeDefaultDataSizeOfDrive();
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    const uint8_t* live = _AFE.DriveImage[0];
-    const uint8_t size = live[1];
-    const uint8_t voltageClass = static_cast<uint8_t>((live[56] >> 1) & 0x03);
     std::memset(t.Staging, 0, sizeof t.Staging);
-    AfeSetDefaultDriveData(t.Staging, size, voltageClass);
-    std::memcpy(t.Staging + kEnergyAt, live + kEnergyAt, kEnergyBytes);
+    AfeSetDefaultDriveData(t.Staging, d.SizeCode, d.VoltageClass);
+    std::memcpy(t.Staging + kEnergyAt, _AFE.DriveImage[0] + kEnergyAt, kEnergyBytes);
   }
   AfePrepareTransferRange(&OnDefaultDataSent);
   AfeShowSendWindow(Tx(sendtext::LoadDefault));

@@ -733,7 +733,15 @@ int TAfeFrameMain::CanClose() {
   return r;
 }
 
+AfeDefaultDataSize AfeDefaultDataSizeOfDrive() {
+  if (const TAfeFrameMain* f = AfeFrameMain) return {f->DefaultSizeCode, f->DefaultVoltageClass};
+  return {};
+}
+
 void TAfeFrameMain::FrameReloadPage() { AfeReloadCurrentPage(); }
+
+// After the set-up password the reserved pages join the live tree at once.
+void TAfeFrameMain::FrameRevealServiceFolder() { AfeRevealServiceFolder(TreeView_menu, 0); }
 
 void TAfeFrameMain::ApplyLanguage(unsigned lang) {
   if (lang > 3) lang = 1;

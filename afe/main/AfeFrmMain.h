@@ -265,6 +265,7 @@ class TAfeFrameMain : public TMainFrame {
   int FrameCanClose() override { return CanClose(); }
   void FrameLanguage(unsigned lang) override { ApplyLanguage(lang); }
   void FrameReloadPage() override;
+  void FrameRevealServiceFolder() override;
   void MenuLoadDrive(TObject* Sender) override { BitBtn_load_dati_afeClick(Sender); }
   void MenuSaveDrive(TObject* Sender) override { BitBtn_salva_dati_afeClick(Sender); }
   void MenuLoadDefaults(TObject* Sender) override { BitBtn_carica_defaultClick(Sender); }
@@ -422,6 +423,17 @@ extern TAfeFrameMain* AfeFrameMain;
 
 // Factory for RegisterMainFrame(LINE_AFE, ...): creates the frame into AfeFrameMain.
 TMainFrame* NewAfeFrameMain(TComponent* owner);
+
+// The size code and voltage class that default data are built for: those
+// the frame took at its last image read (DefaultSizeCode,
+// DefaultVoltageClass), never the live image's as it stands now (the drive
+// size page may have changed it since); 0 and 0 before a read or without the
+// frame.
+struct AfeDefaultDataSize {
+  uint8_t SizeCode = 0;
+  uint8_t VoltageClass = 0;
+};
+AfeDefaultDataSize AfeDefaultDataSizeOfDrive();
 
 // PageLoad of the page shown for CurrentViewIndex, if it has one.
 void AfeReloadCurrentPage();

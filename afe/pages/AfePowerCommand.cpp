@@ -31,6 +31,9 @@ uint16_t Polarity() {
 }
 uint16_t& Forced() { return _VxCm.VirtualInputWord; }
 bool Bit(uint16_t w, unsigned n) { return n < 16 && ((w >> n) & 1u) != 0; }
+// Input 15 stands for "no input" (no input has the function); no higher
+// number names an input either.
+bool IsInput(unsigned n) { return n < kAfeNoInput; }
 
 }  // namespace
 
@@ -45,7 +48,7 @@ void AfeSetControlWord(uint16_t value) {
 }
 
 void AfeForceInputBit(uint8_t input, bool on) {
-  if (input >= 16) return;  // 15: no such input
+  if (!IsInput(input)) return;
   const uint16_t mask = static_cast<uint16_t>(1u << input);
   Forced() = static_cast<uint16_t>(on ? (Forced() | mask) : (Forced() & ~mask));
   if (Bit(Forced(), input) != Bit(StatusU16(kAfeStForced), input)) AfeSetProc(3, Forced());
@@ -76,7 +79,7 @@ void AfePowerPulse() {
     return;
   }
   const uint8_t n = AfePowerInputs.ResetInput;
-  if (n >= 16) return;
+  if (!IsInput(n)) return;
   const bool level = Bit(Polarity(), n);
   if (Bit(Forced(), n) != level || !due) return;
   layer.LastResetTick.store(now);
@@ -101,7 +104,7 @@ void AfeUpdatePowerCommand() {
   }
   if (mode == 0 && ((status & kAfeStatusPowerOn) || (control & 0x0001)))
     AfeSetControlWord(static_cast<uint16_t>(control & ~0x0001));
-  if (mode != 0 && input < 16 && Bit(Forced(), input)) {
+  if (mode != 0 && IsInput(input) && Bit(Forced(), input)) {
     Forced() = static_cast<uint16_t>(Forced() & ~(1u << input));
     AfeSetProc(3, Forced());
   }

@@ -251,6 +251,20 @@ TTreeNode* AfeRebuildControlSubtree(int view) {
   return last;
 }
 
+TTreeNode* AfeRevealServiceFolder(TTreeView* tree, int view) {
+  if (!tree || !(_VxCm.ServiceModeFlags & 0x01)) return nullptr;
+  tree->Items->BeginUpdate();
+  TTreeNode* folder = AfeFindTreeNode(tree, &n_Reserved);
+  if (!folder) {
+    int16_t depth = 0;
+    AfeBuildPageTree(tree, l_ReservedOnly, nullptr, depth, view);
+    folder = AfeFindTreeNode(tree, &n_Reserved);
+    if (folder) folder->Expand(false);
+  }
+  tree->Items->EndUpdate();
+  return folder;
+}
+
 void AfeDeletePageNodesByFlags(TTreeView* tree, uint8_t kinds) { DeletePageNodesByFlags(tree, kinds); }
 
 TTreeNode* AfeFindTreeNode(TTreeView* tree, const PageNode* page) { return FindPageNode(tree, page); }

@@ -87,6 +87,10 @@ void AfeFillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode
 // last top-level node inserted (the anchor for a value outside 0..6), or
 // null when nothing changed.
 TTreeNode* AfeRebuildControlSubtree(int view);
+// After the set-up password: "Setup Riservato" with its pages at the end of
+// the tree, expanded, unless the tree holds it already. Returns the folder's
+// node; null without service access (ServiceModeFlags bit 0).
+TTreeNode* AfeRevealServiceFolder(TTreeView* tree, int view);
 // Deletes the nodes of kind 1 (kinds bit 1) and kind 2 (kinds bit 2).
 void AfeDeletePageNodesByFlags(TTreeView* tree, uint8_t kinds);
 // The first node (tree order) whose data is `page`, or null.

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Seeds of the telegram_map target: byte 0 (bit 0 the additional telegram,
-bits 1..2 its type), a 100-byte map record (24 set-point ids, 24 actual
+"""Seeds of the telegram_map target: byte 0 (bits 3..4 the configuration:
+0 the VC2 Profinet maps with bit 0 the additional telegram and bits 1..2
+its type, 1 the VC2 EtherNet/IP assembly map, 2 the AFE's, 3 the AFE
+Profinet map), a 100-byte map record (24 set-point ids, 24 actual
 ids, both counts, little-endian), then edit operations of 4 bytes: op
 (0 add, 1 up, 2 down, 3 remove, 4 default), list, slot (signed), the
 candidate's index."""
@@ -20,6 +22,9 @@ def record(set_ids, act_ids, set_count=None, act_count=None):
     return struct.pack("<24H24HHH", *s, *a, sc, ac)
 
 
+VC2_EIP, AFE_EIP, AFE_PN = 1 << 3, 2 << 3, 3 << 3
+
+
 def ops(*items):
     return b"".join(bytes([op, lst, slot & 0xFF, pick]) for op, lst, slot, pick in items)
 
@@ -34,6 +39,25 @@ SEEDS = {
     "additional_type3": bytes([7]) + record([802, 800], [968, 801]) + ops((0, 0, 1, 4), (2, 0, 0, 0), (0, 1, -1, 0)),
     "additional_unknown_first": bytes([5]) + record([9999, 802], [0, 968], 2, 2),
     "short": bytes([1]) + record([967], [968])[:40],
+    # VC2 EtherNet/IP: the default output list is control word 0x6664 first.
+    "vc2_eip_zero": bytes([VC2_EIP]) + record([], []),
+    "vc2_eip_default_edits": bytes([VC2_EIP]) + record([0x6664, 0x6665], [0x6665], 2, 1)
+    + ops((0, 0, 0, 1), (0, 1, 0, 2), (1, 0, 2, 0), (3, 0, 1, 0), (0, 0, 5, 7), (4, 1, 0, 0)),
+    "vc2_eip_foreign_first": bytes([VC2_EIP]) + record([0x1234, 0x6665, 0x6666], [0x6664] * 24, 3, 40)
+    + ops((2, 0, 0, 0), (3, 1, 0, 0), (0, 1, 23, 200)),
+    # AFE EtherNet/IP: references 0x6464, actual values 0x6465, 0x646D.
+    "afe_eip_default": bytes([AFE_EIP]) + record([0x6464], [0x6465, 0x646D])
+    + ops((0, 0, 0, 0), (0, 0, 1, 1), (0, 1, 2, 3), (1, 1, 2, 0), (2, 0, 1, 0), (3, 1, 1, 0)),
+    "afe_eip_zero_fill": bytes([AFE_EIP]) + record([], [])
+    + ops(*[(0, i & 1, 23, i) for i in range(40)]),
+    "afe_eip_unknown_ids": bytes([AFE_EIP]) + record([0x6464, 0xFFFF, 0x0001], [0x6465, 0x9999], 9, 9),
+    # AFE Profinet: set points 100, actual values 101, 109.
+    "afe_pn_default": bytes([AFE_PN]) + record([100], [101, 109])
+    + ops((0, 0, 0, 0), (0, 1, 2, 1), (2, 1, 1, 0), (3, 1, 2, 0), (4, 0, 0, 0)),
+    "afe_pn_foreign_first": bytes([AFE_PN]) + record([967, 100, 102], [109, 101], 3, 2)
+    + ops((0, 0, -1, 5), (1, 0, 1, 0)),
+    "afe_pn_full": bytes([AFE_PN]) + record([100] + list(range(102, 125)), [101] * 24, 24, 24)
+    + ops(*[(0, 0, 5, i) for i in range(10)]),
 }
 
 

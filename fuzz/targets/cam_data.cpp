@@ -5,7 +5,7 @@
 // Invariants: the free points never exceed the pool and are 0 whenever the
 // counts claim it all or more; a selected cam lies inside the pool; a
 // store either keeps the pool contiguous with the new count or changes
-// nothing; clamped data are valid.
+// nothing, and never changes the edit buffer; clamped data are valid.
 #include <cstdint>
 #include <cstring>
 
@@ -34,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(cam.CurrentCamStart + cam.PointCount <= kCamPoolPoints);
     cam.PointCount = count;
     const CamData before = cam.WorkCamData;
-    if (StoreCamEdits(cam, k)) {
+    uint16_t edits[kCamPoolPoints];
+    std::memcpy(edits, cam.EditPoints, sizeof edits);
+    const bool stored = StoreCamEdits(cam, k);
+    FUZZ_CHECK(std::memcmp(edits, cam.EditPoints, sizeof edits) == 0);
+    if (stored) {
       FUZZ_CHECK(cam.WorkCamData.PointCounts[k] == count);
       FUZZ_CHECK(CamDataValid(cam.WorkCamData));
     } else {

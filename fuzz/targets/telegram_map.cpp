@@ -1,30 +1,35 @@
 // The telegram map model: a 100-byte map record as a drive or a file gives
-// it, loaded under the custom or the additional telegram's configuration,
+// it, loaded under one of the map configurations of the VC2 and AFE lines,
 // then edited by the operations the input names. Input: byte 0 the
-// configuration (bit 0 additional, bits 1..2 its type), 100 record bytes,
+// configuration (bits 3..4: 0 the VC2 Profinet maps, with bit 0 the
+// additional telegram and bits 1..2 its type; 1 the VC2 EtherNet/IP
+// assembly map; 2 the AFE's; 3 the AFE Profinet map), 100 record bytes,
 // then operations of 4 bytes each (op, list, slot, candidate index).
 //
 // Checks after the load and after every operation: each list is packed
 // (used slots first), its count is the number of used slots (so never above
 // 24 whatever the record said), the length is the sum of the known ids'
 // sizes; an add that succeeded kept the list within its limit and put an id
-// that was not yet there; the custom map's slot 0 holds the default's first
-// id; the stored record reads back as the same map (a list the opening
+// that was not yet there; a pinned slot 0 holds the default's first id; a
+// list whose default replaces it whole opened as exactly the default; the
+// candidates are known ids of the list's size, no more than the line's
+// count; the stored record reads back as the same map (a list the opening
 // rules empty excepted); the fit counts of the additional telegram never
 // exceed the 24 slots.
 #include <cstring>
 #include <vector>
 
+#include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "vc2/main/logic/TelegramMap.h"
-#include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {
 
-void CheckModel(const TelegramMapModel& m, bool pinned) {
+void CheckModel(const TelegramMapModel& m) {
+  const TelegramMapConfig& config = m.Config();
   for (int list = 0; list < 2; ++list) {
     int used = 0;
     bool seenEmpty = false;
@@ -42,10 +47,8 @@ void CheckModel(const TelegramMapModel& m, bool pinned) {
     FUZZ_CHECK(m.Count(list) == used);
     FUZZ_CHECK(m.Bytes(list) == bytes);
   }
-  if (pinned) {
-    FUZZ_CHECK(m.Id(kMapSetList, 0) == PnSetPointDefault[0]);
-    FUZZ_CHECK(m.Id(kMapActList, 0) == PnActualDefault[0]);
-  }
+  if (config.pinnedFirst)
+    for (int list = 0; list < 2; ++list) FUZZ_CHECK(m.Id(list, 0) == config.defaults[list][0]);
   uint8_t record[kMapRecordBytes];
   m.Store(record);
   TelegramMapModel again(m.Config());
@@ -53,8 +56,49 @@ void CheckModel(const TelegramMapModel& m, bool pinned) {
   for (int list = 0; list < 2; ++list) {
     // A stored list whose first id the dictionary does not know opens empty
     // where the configuration says so; any other comes back as it was.
-    const bool emptied = m.Config().emptyWhenFirstUnknown && m.RowOf(m.Id(list, 0)) < 0;
+    const bool emptied = config.emptyWhenFirstUnknown && m.RowOf(m.Id(list, 0)) < 0;
     for (int i = 0; i < kMapSlots; ++i) FUZZ_CHECK(again.Id(list, i) == (emptied ? 0 : m.Id(list, i)));
+  }
+}
+
+// A list loaded under a configuration whose default replaces the whole
+// list: as recorded when its first id is the default's, else the default
+// and nothing behind it.
+void CheckOpening(const TelegramMapModel& m, const uint8_t* record) {
+  const TelegramMapConfig& config = m.Config();
+  if (!config.defaultReplacesList) return;
+  for (int list = 0; list < 2; ++list) {
+    const uint16_t* def = config.defaults[list];
+    const int n = config.defaultCounts[list];
+    if (byteorder::Le16(record + list * 2 * kMapSlots) == def[0]) continue;
+    for (int i = 0; i < kMapSlots; ++i) FUZZ_CHECK(m.Id(list, i) == (i < n ? def[i] : 0));
+  }
+}
+
+void CheckCandidates(const TelegramMapModel& m) {
+  for (int list = 0; list < 2; ++list) {
+    const std::vector<MapCandidate> c = m.Candidates(list);
+    if (m.Config().counts) FUZZ_CHECK(c.size() <= m.CandidateLength(list));
+    uint16_t last = 0;
+    for (const MapCandidate& k : c) {
+      FUZZ_CHECK(k.id > last);  // ascending, each once
+      last = k.id;
+      FUZZ_CHECK(m.RowOf(k.id) == k.row && k.row >= 0);
+      FUZZ_CHECK(k.size == m.BytesOf(k.id) && k.size > 0);
+      bool there = false;
+      for (int i = 0; i < kMapSlots; ++i) there = there || m.Id(list, i) == k.id;
+      FUZZ_CHECK(k.mapped == there);
+    }
+  }
+}
+
+TelegramMapConfig ConfigOf(uint8_t mode) {
+  switch ((mode >> 3) & 3) {
+    case 1: return Vc2EipMapConfig();
+    case 2: return AfeEipMapConfig();
+    case 3: return AfeProfinetMapConfig();
+    default:
+      return (mode & 1) ? Vc2AddTelegramConfig(static_cast<uint8_t>((mode >> 1) & 3)) : Vc2CustomTelegramConfig();
   }
 }
 
@@ -64,6 +108,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzHome();
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
+  // Both lines' indexes are built; the maps read each through its own.
+  DevSelectAfeDictionary();
   DevSelectVc2Dictionary();
   return 0;
 }
@@ -73,15 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = in.Byte();
   uint8_t record[kMapRecordBytes] = {};
   for (uint8_t& b : record) b = in.Byte();
-  const bool additional = (mode & 1) != 0;
   const uint8_t type = static_cast<uint8_t>((mode >> 1) & 3);
 
   const MapFitCounts fit = AddTelegramFitCounts(record, type, kVc2ProfinetMapDictionary);
   FUZZ_CHECK(fit.set <= kMapSlots && fit.act <= kMapSlots);
 
-  TelegramMapModel m(additional ? Vc2AddTelegramConfig(type) : Vc2CustomTelegramConfig());
+  TelegramMapModel m(ConfigOf(mode));
   m.Load(record);
-  CheckModel(m, !additional);
+  CheckModel(m);
+  CheckOpening(m, record);
+  CheckCandidates(m);
   for (int ops = 0; in.Left() >= 4 && ops < 64; ++ops) {
     const uint8_t op = in.Byte();
     const int list = in.Byte() & 1;
@@ -116,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       default: m.LoadDefault(list); break;
     }
-    CheckModel(m, !additional);
+    CheckModel(m);
   }
+  CheckCandidates(m);
   return 0;
 }

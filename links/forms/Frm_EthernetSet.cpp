@@ -239,8 +239,11 @@ void TFrame_EthernetSet::ComboBox_ConnectionChange(TObject*) {
 void TFrame_EthernetSet::BitBtn_Info_DescriptClick(TObject*) {
   if (Hold) return;
   searchSince_ = MonotonicMs();
-  // An adapter without an address cannot search: that ends the search now.
-  if (!NetStartDiscovery(1)) ReportSearch();
+  if (NetStartDiscovery(1)) return;
+  // Without an adapter (none listed, so none chosen) nothing can be sent:
+  // say so now instead of reporting a search that never went out.
+  searchSince_ = 0;
+  Application->MessageBox(Tx(ethtxt::NoAdapter), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
 void TFrame_EthernetSet::ReportSearch() {

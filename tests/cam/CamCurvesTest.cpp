@@ -1,4 +1,5 @@
 // The three curve laws on an edited cam and the range the editors keep.
+#include <functional>
 #include <vector>
 
 #include "cam/CamCurves.h"
@@ -110,6 +111,39 @@ TEST_F(CamCurvesTest, ParabolaIsClampedToTheValueRange) {
   EXPECT_EQ(v[2], v[4]);
   EXPECT_GE(v[3], 399);
   EXPECT_EQ(v[1], 100 + 300 * 5 / 9);  // 266.6 truncated
+}
+
+TEST_F(CamCurvesTest, PointsTheChartDoesNotHoldComeFromTheEditedCam) {
+  // A level cam of 40 points of which the chart holds the first 30 (a
+  // longer count typed, not yet applied): each law keeps it level.
+  using Law = std::function<bool(AppCamRecord&, CamSampleStore&, const CamPointHook&)>;
+  struct Case {
+    const char* law;
+    int a, b;
+    Law run;
+  };
+  const Case cases[] = {
+      {"line", 25, 35, [](AppCamRecord& c, CamSampleStore& s, const CamPointHook& h) {
+         return CurveLinear(c, s, 25, 35, h);
+       }},
+      {"cosine", 20, 39, [](AppCamRecord& c, CamSampleStore& s, const CamPointHook& h) {
+         return CurveCosine(c, s, 20, 39, h);
+       }},
+      {"parabola", 28, 38, [](AppCamRecord& c, CamSampleStore& s, const CamPointHook& h) {
+         return CurveParabola(c, s, 28, 33, 38, h);
+       }},
+  };
+  for (const Case& c : cases) {
+    Load(std::vector<uint16_t>(30, 30000));
+    AppCamRecord& a = Cam();
+    a.PointCount = 40;
+    for (int i = 30; i < 40; ++i) a.EditPoints[i] = 30000;
+    std::vector<int32_t> told;
+    ASSERT_TRUE(c.run(a, chart_, [&](int32_t i, uint16_t) { told.push_back(i); })) << c.law;
+    for (int i = c.a; i <= c.b; ++i) EXPECT_EQ(a.EditPoints[i], 30000) << c.law << " " << i;
+    EXPECT_EQ(told.size(), static_cast<size_t>(c.b - c.a - 1)) << c.law;
+    EXPECT_EQ(chart_.KeyCount(), 30u) << "the chart keeps its length";
+  }
 }
 
 TEST_F(CamCurvesTest, NoLawRunsOnARangeOutsideTheCamOrWithoutAnInside) {

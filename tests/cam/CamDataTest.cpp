@@ -57,6 +57,9 @@ TEST_F(CamTest, GrowingACamMovesTheLaterCamsUpAndTakesFreePoints) {
   // Cams 3..8 (57 points) now start 10 positions later.
   for (unsigned i = 0; i < 57; ++i) EXPECT_EQ(w.PointPool[48 + i], before.PointPool[38 + i]) << i;
   EXPECT_EQ(CamFirstPoint(w, 2), 48);
+  // The later cams moved without passing through the edit buffer: growing
+  // the cam again finds zeros, not cam 3.
+  for (unsigned i = 24; i < kCamPoolPoints; ++i) ASSERT_EQ(a.EditPoints[i], 0) << i;
 }
 
 TEST_F(CamTest, ShrinkingACamMovesTheLaterCamsDownAndLeavesTheVacatedEntries) {
@@ -71,6 +74,9 @@ TEST_F(CamTest, ShrinkingACamMovesTheLaterCamsDownAndLeavesTheVacatedEntries) {
   EXPECT_EQ(CamFreePoints(w), 934);
   for (unsigned i = 0; i < 57; ++i) EXPECT_EQ(w.PointPool[33 + i], before.PointPool[38 + i]) << i;
   for (unsigned i = 90; i < 95; ++i) EXPECT_EQ(w.PointPool[i], before.PointPool[i]) << i;
+  // Beyond the count the edit buffer keeps the cam's own cut points.
+  for (unsigned i = 9; i < 14; ++i) EXPECT_EQ(a.EditPoints[i], before.PointPool[24 + i]) << i;
+  EXPECT_EQ(a.EditPoints[14], 0);
 }
 
 TEST_F(CamTest, TheLastCamStoresWithoutMovingAnything) {

@@ -95,22 +95,24 @@ TEST_F(CamStoreTest, MovingAKeyRecomputesJustWhatAFullInterpolationWould) {
   EXPECT_FALSE(store_.MoveKey(1, 9));
 }
 
-TEST_F(CamStoreTest, AThousandKeysFitAndTheNextOverflowsOnce) {
-  std::vector<int32_t> keys(1000, 7);
+TEST_F(CamStoreTest, EveryPointOfTheWholePoolFitsAndTheNextOverflowsOnce) {
+  std::vector<int32_t> keys(1024, 7);
   Load(store_, keys);
-  EXPECT_EQ(store_.SampleCount(), 19981u);
+  EXPECT_EQ(store_.SampleCount(), 20461u);
+  EXPECT_EQ(store_.KeyCount(), 1024u);
+  EXPECT_FALSE(store_.Overflowed());
   EXPECT_TRUE(CoreMessages().empty());
 
   store_.Clear();
-  for (int32_t i = 0; i < 1000; ++i) ASSERT_TRUE(store_.AppendKey(i, i, false));
-  EXPECT_FALSE(store_.AppendKey(1000, 1000, false));
+  for (int32_t i = 0; i < 1024; ++i) ASSERT_TRUE(store_.AppendKey(i, i, false));
+  EXPECT_FALSE(store_.AppendKey(1024, 1024, false));
   ASSERT_EQ(CoreMessages().size(), 1u);
   EXPECT_EQ(CoreMessages()[0].Text, L"Error Num Point OverFlow");
   EXPECT_EQ(CoreMessages()[0].Caption, L"Warning");
   // The overflowing key stays as the last one; later keys are refused
   // rather than wrapped onto the first.
-  EXPECT_EQ(store_.GetKeyValue(1000), 1000);
-  EXPECT_FALSE(store_.AppendKey(1, 1001, false));
+  EXPECT_EQ(store_.GetKeyValue(1024), 1024);
+  EXPECT_FALSE(store_.AppendKey(1, 1025, false));
   EXPECT_EQ(store_.GetKeyValue(0), 0);
   EXPECT_EQ(CoreMessages().size(), 1u);
   store_.Clear();

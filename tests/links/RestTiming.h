@@ -1,13 +1,17 @@
 // Arrival times of requests at a simulated drive, for the tests of the
 // links' rest: stamps are taken where the drive sees the request, and
 // intervals and delays are judged by their median (a loaded machine
-// delays a few, never most).
+// delays a few, never most). The drive's thread notes the arrivals through
+// a hook it may call after the test body has returned, so the hook holds
+// the logs (ArrivalLogs by shared pointer), never the fixture.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -45,6 +49,13 @@ class ArrivalLog {
  private:
   mutable std::mutex m_;
   std::vector<double> at_;
+};
+
+// What a drive's hook notes, shared between the hook and the test: keep-
+// alives (polls), writes, and a switch that silences the drive.
+struct ArrivalLogs {
+  ArrivalLog polls, writes;
+  std::atomic<bool> mute{false};
 };
 
 inline double Quantile(std::vector<double> v, double q) {

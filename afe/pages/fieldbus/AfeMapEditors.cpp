@@ -15,12 +15,6 @@ namespace {
 
 constexpr uint8_t kAfePowerOn = 0x08;  // status flags bit 3
 
-const uint16_t kEipReferencesDefault[] = {0x6464};          // control word
-const uint16_t kEipActualValuesDefault[] = {0x6465, 0x646D};  // status word, measured voltage
-const uint16_t kPnSetPointsDefault[] = {100};                  // control word
-const uint16_t kPnActualValuesDefault[] = {101, 109};          // status word, measured voltage
-constexpr uint16_t kPnMaxBytes = 32;
-
 const LangText4 kTxtCaption = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
 
 MapEditorSetup AfeSetup(uint8_t view) {
@@ -35,13 +29,6 @@ MapEditorSetup AfeSetup(uint8_t view) {
 
 }  // namespace
 
-const EipMapLine kAfeEipMapLine{kAfeEipMapDictionary,
-                                &AfeEipMapCounts,
-                                &DevCountMapEntriesAfeB,
-                                {kEipReferencesDefault, kEipActualValuesDefault},
-                                {static_cast<uint8_t>(std::size(kEipReferencesDefault)),
-                                 static_cast<uint8_t>(std::size(kEipActualValuesDefault))}};
-
 bool AfeMapSendAllowed() {
   if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return false;
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
@@ -52,24 +39,6 @@ MapEditorSetup AfeEipMapEditorSetup(uint8_t view) {
   MapEditorSetup s = AfeSetup(view);
   UseEipAssemblyMap(s, kAfeEipMapLine, AfeFields::kReferences_3536.offset);
   return s;
-}
-
-TelegramMapConfig AfeProfinetMapConfig() {
-  TelegramMapConfig c;
-  c.dict = kAfeProfinetMapDictionary;
-  c.pinnedFirst = true;
-  // A map whose first entry is not the default's opens as the default
-  // only: what stood behind it cannot be trusted to match its count.
-  c.defaultReplacesList = true;
-  c.defaults[kMapSetList] = kPnSetPointsDefault;
-  c.defaultCounts[kMapSetList] = static_cast<uint8_t>(std::size(kPnSetPointsDefault));
-  c.defaults[kMapActList] = kPnActualValuesDefault;
-  c.defaultCounts[kMapActList] = static_cast<uint8_t>(std::size(kPnActualValuesDefault));
-  c.maxBytes[kMapSetList] = kPnMaxBytes;
-  c.maxBytes[kMapActList] = kPnMaxBytes;
-  c.counts = &AfePnMapCounts;
-  c.countEntries = &DevCountMapEntriesAfeA;
-  return c;
 }
 
 MapEditorSetup AfePnMapEditorSetup(uint8_t view) {

@@ -158,8 +158,15 @@ TEST_F(AfeOfflineEditorTest, DefaultsButtonOpensTheEditorOnImageOneAndAnEditOnIt
     _AFE.DriveImage[0][366] = 77;
   }
   _AFE.DriveFilePath = _VxCm.HomeFolder + L"/earlier.ivt";
+  // No image was read: the defaults are those of size 0 and class 0,
+  // whatever image 0 holds now.
   Bytes defaults(kVc2ImageSize);
-  AfeSetDefaultDriveData(defaults.data(), 2, 1);
+  AfeSetDefaultDriveData(defaults.data(), 0, 0);
+  {
+    Bytes ofImage0(kVc2ImageSize);
+    AfeSetDefaultDriveData(ofImage0.data(), 2, 1);
+    ASSERT_NE(ofImage0, defaults);
+  }
   bool checked = false;
   InEditor([&] { UiTest::Click(f->BitBtn_open_dati_afe_def); },
            [&](TAfeForm_load_data& w, int) {

@@ -20,6 +20,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -130,28 +131,63 @@ TEST_F(AfeSendWindowTest, TheSendButtonWritesTheRangeInChunksAndFinishesOnlyOnce
 }
 
 TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureTextAndNoCompletion) {
+  // A byte outside the sent range that image 0 holds changed: only the
+  // completion copies it into the saved copy. (The link gives the drive up
+  // at last, whenever the machine lets it, and reads the image again: that
+  // puts the drive's byte into both copies, never image 0's.)
+  constexpr uint32_t kMarker = 5000;
+  constexpr uint8_t kDriveByte = 0x11, kEdited = 0x22;
+  sim_.SetImageU8(kMarker, kDriveByte);
   ASSERT_TRUE(StartConnected());
   TAfeFrameMain* f = AfeFrameMain;
   AfeMainFrameFlags() |= kAfeMffModified;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    _AFE.DriveImage[0][500] = static_cast<uint8_t>(_AFE.DriveImage[2][500] ^ 0xFF);
+    ASSERT_EQ(_AFE.DriveImage[2][kMarker], kDriveByte);
+    _AFE.DriveImage[0][kMarker] = kEdited;
   }
+  const auto savedCopyTookTheEdit = [&] {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    return _AFE.DriveImage[2][kMarker] == kEdited;
+  };
   // The drive reports the whole count stored from the first poll on, but
   // the answer to the last chunk never arrives: the link never marks every
   // chunk sent, so the send must not count as done.
+  // The window asks for that count right after it queued the first chunk;
+  // a busy machine may hold its thread back while the link runs through
+  // every chunk, which would queue the question behind the last chunk that
+  // is never answered. So the drive answers a chunk before the last only
+  // once the window has asked.
   sim_.SetResultBlock(1, {0x30, 0x0E, 0x30, 0x0E});
-  sim_.SetReplyHook([](const SimVc2Message& req, std::vector<std::vector<uint8_t>>& replies) {
-    if (req.command == CMD_WRITE_BLOCK && req.bytes.size() > 6 && (req.bytes[6] & 0x02)) replies.clear();
+  TSimVc2Drive* sim = &sim_;
+  const auto countAsks = [sim] {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim->Received(CMD_REQ_BLOCK)) n += m.bytes.size() > 2 && m.bytes[2] == 1;
+    return n;
+  };
+  const std::size_t asksBefore = countAsks();
+  sim_.SetReplyHook([countAsks, asksBefore](const SimVc2Message& req, std::vector<std::vector<uint8_t>>& replies) {
+    if (req.command != CMD_WRITE_BLOCK || req.bytes.size() <= 6) return;
+    if (req.bytes[6] & 0x02) {
+      replies.clear();
+      return;
+    }
+    WaitUntil([&] { return DrvIsQueued(CMD_REQ_BLOCK) || countAsks() > asksBefore; }, 10000);
   });
-  Vc2TransferStallMs = 1500;
+  // The stall bound is cut short only once the window was told the whole
+  // count: a loaded machine may take longer than the short bound over the
+  // chunks before the last, which would end the send before the drive's
+  // count arrived.
+  const uint32_t stallBefore = Vc2TransferStallMs;
+  Vc2TransferStallMs = 60000;
   bool sawFinish = false, completedWhileOpen = false;
   uint32_t storedSeen = 0;
   SendRun run;
   auto answer = AnswerSend(run, [&](TAfeFormSend_dat& w) {
     sawFinish = sawFinish || Finished(w);
     storedSeen = std::max(storedSeen, _AFE.Transfer.Progress.load());
-    completedWhileOpen = completedWhileOpen || !AfeDataModified();
+    if (storedSeen == 3632u) Vc2TransferStallMs = 1500;
+    completedWhileOpen = completedWhileOpen || !AfeDataModified() || savedCopyTookTheEdit();
     return false;
   });
   const uint64_t start = MonotonicMs();
@@ -159,17 +195,14 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   const uint64_t took = MonotonicMs() - start;
   // Read before the frame's own timers react to the link's state.
   const bool modified = AfeDataModified();
-  bool savedCopyFollowed;
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    savedCopyFollowed = _AFE.DriveImage[2][500] == _AFE.DriveImage[0][500];
-  }
+  const bool savedCopyFollowed = savedCopyTookTheEdit();
   sim_.SetReplyHook(nullptr);
+  Vc2TransferStallMs = stallBefore;
   EXPECT_EQ(run.shown, 1);
   // Ended by the stall bound or by the link giving the drive up, whichever
   // comes first; never left waiting.
   EXPECT_TRUE(run.closedByItself) << "the window closes by itself";
-  EXPECT_LT(took, 15000u);
+  EXPECT_LT(took, 20000u);
   EXPECT_EQ(storedSeen, 3632u) << "the drive reported the whole count";
   EXPECT_FALSE(sawFinish);
   EXPECT_EQ(MessagesWith(Vc2TransferFailedText()), 1u);
@@ -238,6 +271,31 @@ TEST_F(AfeSendWindowTest, DefaultDataKeepTheDrivesEnergyCountersAndWriteOnlyThei
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   EXPECT_EQ(std::memcmp(_AFE.DriveImage[0] + 28, defaults.data() + 28, 3632), 0);
   EXPECT_EQ(std::memcmp(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize), 0);
+}
+
+// Default data are built for the size and class the frame took at its
+// image read, not for what image 0 holds when the button is pressed (the
+// drive size page may have changed it since).
+TEST_F(AfeSendWindowTest, DefaultDataAreBuiltForTheSizeAndClassOfTheLastImageRead) {
+  sim_.SetImageU8(1, 3);
+  sim_.SetImageU8(56, 0x02);  // class 1
+  ASSERT_TRUE(StartConnected());
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    _AFE.DriveImage[0][1] = 7;
+    _AFE.DriveImage[0][56] = 0x04;  // class 2
+  }
+  std::vector<uint8_t> defaults(kVc2ImageSize), ofImage0(kVc2ImageSize);
+  AfeSetDefaultDriveData(defaults.data(), 3, 1);
+  AfeSetDefaultDriveData(ofImage0.data(), 7, 2);
+  ASSERT_NE(std::memcmp(defaults.data() + 28, ofImage0.data() + 28, 3632), 0);
+  SendRun run;
+  auto answer = AnswerSend(run, [](TAfeFormSend_dat& w) { return Finished(w); });
+  UiTest::Click(AfeFrameMain->BitBtn_carica_default);
+  ASSERT_EQ(run.shown, 1);
+  const std::vector<uint8_t> drive = sim_.ReadImage(0, kVc2ImageSize);
+  EXPECT_EQ(std::memcmp(drive.data() + 28, defaults.data() + 28, 348 - 28), 0);
+  EXPECT_EQ(std::memcmp(drive.data() + 364, defaults.data() + 364, 3660 - 364), 0);
 }
 
 TEST_F(AfeSendWindowTest, ALiveImageSavedToAFileAndSentBackRestoresTheDrive) {

@@ -28,6 +28,7 @@
 #include "tests/afe/pages/AfeFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/CoreMessageLog.h"
+#include "vc2/main/logic/AfeRemoteRules.h"
 
 namespace {
 
@@ -647,8 +648,9 @@ TEST_F(AfePowerCommandTest, ControlWordBit0IsSetUntilPowerOnAndClearedOnRelease)
   }
   for (int i = 0; i < 3; ++i) Tick(sent, clock);
   EXPECT_EQ(HostControlWord() & 1, 0) << "not set again once the AFE is on";
-  // Modbus gives the control word no address: nothing goes on the wire.
-  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.Command == CMD_WRITE_VAR; }), 0);
+  // Modbus gives the control word no address, and no input is forced: nothing
+  // goes on the wire.
+  EXPECT_TRUE(sent.empty()) << sent.size() << " requests, the first " << sent.front();
   UiTest::Click(f->SpeedButton_bus_power);
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
@@ -656,6 +658,32 @@ TEST_F(AfePowerCommandTest, ControlWordBit0IsSetUntilPowerOnAndClearedOnRelease)
   }
   Tick(sent, clock);
   EXPECT_EQ(HostControlWord() & 1, 0);
+}
+
+// With the default inputs (none has a power or reset function) the power
+// and reset inputs are "no input": fifty cycles with the power command on,
+// the AFE reporting no input forced, then fifty with it off, queue nothing,
+// neither a procedure nor a write, and force nothing. (The button itself
+// sends the forced inputs with bit 0 cleared when it goes up.)
+TEST_F(AfePowerCommandTest, WithTheDefaultInputsNoCycleForcesAnInputOrSendsAProcedure) {
+  FakeTickClock clock(50000);
+  TAfeFrameMain* f = StartModbus({}, clock);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(AfePowerInputs.PowerInput, kAfeNoInput);
+  ASSERT_EQ(AfePowerInputs.ResetInput, kAfeNoInput);
+  for (bool power : {true, false}) {
+    SCOPED_TRACE(power ? "power on" : "power off");
+    UiTest::Click(f->SpeedButton_bus_power);
+    ASSERT_EQ((AfeMainFrameFlags() & kAfeMffPower) != 0, power);
+    std::vector<Sent> byTheButton;
+    Drain(byTheButton);
+    EXPECT_EQ(byTheButton, power ? std::vector<Sent>{} : std::vector<Sent>{Proc(3, 0)});
+    std::vector<Sent> sent;
+    for (int i = 0; i < 50; ++i) Tick(sent, clock);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.Command == CMD_SET_PROC; }), 0);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.Command == CMD_WRITE_VAR; }), 0);
+    EXPECT_EQ(_VxCm.VirtualInputWord, 0);
+  }
 }
 
 // Reset through a forced "Fault reset" input whose polarity bit is set:

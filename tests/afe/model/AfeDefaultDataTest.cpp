@@ -289,8 +289,26 @@ TEST_F(AfeDefaultDataTest, SizeTableRowsAndTheirSortedCopy) {
     int32_t probe, nom, peak;
     uint16_t pwm, i2t, t0, t1;
   } rows[] = {{0, "1.5-3.0A", 489, 212, 424, 100, 10, 700, 750},
+              {1, "3.0-6.0A", 985, 424, 849, 100, 10, 700, 750},
+              {2, "5.0-10A", 1642, 707, 1414, 100, 10, 700, 750},
+              {3, "6.0-12A", 1833, 849, 1697, 100, 10, 700, 750},
+              {4, "10-20A", 3667, 1414, 2828, 100, 10, 700, 750},
+              {5, "20-40A", 6111, 2828, 5657, 100, 10, 700, 750},
+              {6, "35-70A", 10890, 4950, 9899, 50, 10, 700, 750},
+              {7, "45-90A", 14559, 6364, 12728, 50, 10, 700, 750},
+              {8, "75-150A", 23016, 10607, 21213, 50, 10, 700, 750},
+              {9, "100-200A", 38985, 14142, 35355, 50, 10, 850, 850},
+              {10, "150-300A", 59975, 21213, 53033, 40, 10, 850, 850},
               {11, "200-400A", 78955, 28284, 70710, 25, 10, 850, 850}};
   for (const Row& r : rows) {
+    // The defaults of each size take its PWM frequency, I2t time and the
+    // threshold of the class.
+    for (uint8_t cls : {uint8_t{0}, uint8_t{1}}) {
+      AfeSetDefaultDriveData(img.data(), static_cast<uint8_t>(r.code), cls);
+      EXPECT_EQ(U(kOverTemperatureAlarm.offset, 2), cls == 0 ? r.t0 : r.t1) << r.code << "/" << int(cls);
+      EXPECT_EQ(U(kFrequencyPWM.offset, 2), r.pwm) << r.code << "/" << int(cls);
+      EXPECT_EQ(U(kI2tTime_46.offset, 2), r.i2t) << r.code << "/" << int(cls);
+    }
     const AfeSizeRow* row = AfeFindSizeRow(r.code);
     ASSERT_NE(row, nullptr) << r.code;
     EXPECT_EQ(std::string(row->Name), r.name);

@@ -184,6 +184,30 @@ TEST_F(AfeAlarmBitPagesTest, ThresholdTexts) {
   EXPECT_EQ(AfeGridThresholdText(0, 1100), L"0.0V");
 }
 
+// The grid alarm page's live grid voltage and frequency, both signed tenths
+// with one decimal, each in its own panel, at the decimal's bounds.
+TEST_F(AfeAlarmBitPagesTest, GridAlarmLiveValuesAreSignedTenths) {
+  SetSource(4);  // Profinet: the live values have keys there
+  OpenPage(AfeGridAlarmNode(), Afefrm_AfeAlarm::Unit());
+  TAfeFrame_AfeAlarm* p = AfeFrame_AfeAlarm(0);
+  ASSERT_NE(p, nullptr);
+  const struct Case {
+    int16_t vd, freq;
+    const wchar_t *vdText, *freqText;
+  } cases[] = {
+      {0, 1, L"0.0", L"0.1"},          {9, 10, L"0.9", L"1.0"},           {11, 499, L"1.1", L"49.9"},
+      {-1, 500, L"-0.1", L"50.0"},     {-10, 601, L"-1.0", L"60.1"},      {32767, -11, L"3276.7", L"-1.1"},
+      {-32768, -32768, L"-3276.8", L"-3276.8"},
+  };
+  for (const Case& c : cases) {
+    link->SetDrive(kPlaceLive + AfeFields::kVdGridVoltage.offset, &c.vd, 2);
+    link->SetDrive(kPlaceLive + AfeFields::kGridFrequency_Live568.offset, &c.freq, 2);
+    Poll(Afefrm_AfeAlarm::Unit());
+    EXPECT_EQ(p->Panel_VdGridFlt_dat->Caption(), c.vdText) << c.vd;
+    EXPECT_EQ(p->Panel_FreqGridFlt_dat->Caption(), c.freqText) << c.freq;
+  }
+}
+
 TEST_F(AfeAlarmBitPagesTest, GridAlarmShowsThresholdsModeBitsAndLiveValues) {
   SetSource(4);  // Profinet: the live values have keys there
   Agree(250, 400);

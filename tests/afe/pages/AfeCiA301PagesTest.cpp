@@ -21,6 +21,7 @@
 #include "platform/ui/UiTest.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/GridBarPixels.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
@@ -193,6 +194,28 @@ TEST_F(AfeCiA301PagesTest, StoreWritesSaveAfterThePauseAndFollowsBlock5) {
   EXPECT_EQ(p->Cell(1, 1).Text, L"00000001h");
   EXPECT_FALSE(p->StoreRunning());
   EXPECT_EQ(p->Panel_save_msg->Caption(), L"");
+}
+
+// The store progress as the page's grid paints it: a black bar with its
+// percentage in 9-point text, empty at "0%" before the drive names a total.
+TEST_F(AfeCiA301PagesTest, TheStoreProgressIsABlackBarWithNinePointText) {
+  Bus(2);
+  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
+  auto* p = AfeFrame_CanDS301_Dat_Com(0);
+  ASSERT_NE(p, nullptr);
+  Vc2PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
+  const struct {
+    uint16_t done, total;
+    uint32_t maximum, value;  // of the bar
+  } cases[] = {{0, 0, 100, 0}, {5, 10, 10, 5}, {10, 10, 10, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
+    DeliverBlock(5, Record(0, c.done, c.total));
+    Poll(u, 1);
+    EXPECT_TRUE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clBlack, c.maximum, c.value, 9));
+    EXPECT_FALSE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clBlack, c.maximum, c.value, 7));
+    if (c.value) EXPECT_FALSE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clNavy, c.maximum, c.value, 9));
+  }
 }
 
 TEST_F(AfeCiA301PagesTest, AStoreThatBlock5NeverCompletesEndsWithAMessage) {

@@ -3,6 +3,8 @@
 // what a command the link cannot take shows; live values.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "afe/pages/Afefrm_CrtlAfe.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
@@ -72,6 +74,36 @@ TEST_F(AfeControlPageTest, EnergyCountersFollowTheDriveAndShowSigned) {
   }
   EXPECT_EQ(p->Panel_PwrP_dat->Caption(), L"50.0");
   EXPECT_EQ(p->EnergyDraws, draws);
+}
+
+// The measured active and reactive power: signed 32-bit tenths with one
+// decimal, each in its own panel, at the decimal's bounds and past 16 bits.
+TEST_F(AfeControlPageTest, ActiveAndReactivePowerAreSignedTenths) {
+  SetSource(4);
+  OpenPage(AfeControlNode(), unit);
+  TAfeFrame_CrtlAfe* p = AfeFrame_CrtlAfe(0);
+  ASSERT_NE(p, nullptr);
+  const struct Case {
+    int32_t active, reactive;
+    const wchar_t *activeText, *reactiveText;
+  } cases[] = {
+      {0, 1, L"0.0", L"0.1"},
+      {9, 10, L"0.9", L"1.0"},
+      {11, -1, L"1.1", L"-0.1"},
+      {-10, -11, L"-1.0", L"-1.1"},
+      {65536, -65536, L"6553.6", L"-6553.6"},
+      {INT32_MAX, INT32_MIN, L"214748364.7", L"-214748364.8"},
+  };
+  for (const Case& c : cases) {
+    link->SetDrive(kPlaceLive + AfeFields::kMeasuredActivePower.offset, &c.active, 4);
+    link->SetDrive(kPlaceLive + AfeFields::kMeasuredReactivePower.offset, &c.reactive, 4);
+    for (int i = 0; i < 12; ++i) {
+      Tick(unit, 20);
+      link->Pump();
+    }
+    EXPECT_EQ(p->Panel_PwrP_dat->Caption(), c.activeText) << c.active;
+    EXPECT_EQ(p->Panel_PwrQ_dat->Caption(), c.reactiveText) << c.reactive;
+  }
 }
 
 TEST_F(AfeControlPageTest, ClearAsksFirstSaveDoesNot) {

@@ -1,5 +1,6 @@
 // The AFE service pages, each opened by clicking its node in the AFE frame
-// that the main form's line switch started with the "-Y" developer switch:
+// that the main form's line switch started with the "-Y" developer switch,
+// or without it after the set-up password (the reserved folder added):
 // the drive size page (marked size, Enter applies the size and its
 // over-temperature threshold, the unknown-size warning), the voltage
 // thresholds (limits by voltage class, the DC half delta polled only for
@@ -8,11 +9,17 @@
 // (size, class, version and model texts following the link).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "afe/pages/Afefrm_setup_avanzato.h"
 #include "afe/pages/Afefrm_soglie_tensione.h"
 #include "afe/pages/Afefrm_taglia_power.h"
 #include "afe/pages/Afefrm_test_I2t.h"
+#include "core/ServiceAccess.h"
 #include "core/Utx.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/Password.h"
 #include "core/forms/PageSwitch.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/WaitUntil.h"
@@ -57,6 +64,85 @@ class AfeServicePagesTest : public AfePageTest {
 
   std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
 };
+
+// ---------------------------------------------------------------- the set-up password
+
+// The program started without a developer switch: the reserved folder
+// comes with the set-up password typed into the dialog of the main form's
+// "Password" item, and its pages open from their nodes.
+class AfeServicePasswordTest : public AfeServicePagesTest {
+ protected:
+  const wchar_t* CommandLine() const override { return L""; }
+
+  void SetUp() override {
+    {
+      // Without a switch the main form shows its logo first.
+      UiTest::ModalAnswerer logo([](TForm& f) { f.ModalResult = mrOk; });
+      AfeServicePagesTest::SetUp();
+    }
+    if (HasFatalFailure()) return;
+    const uint8_t salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const UnicodeString path = home_ + L"/" + kServiceAccessFileName;
+    std::ofstream(WideToUtf8(path), std::ios::trunc) << ServiceKeyLine(SERVICE_KEY_SETUP, L"SRV1234", salt) << "\n";
+    ASSERT_TRUE(LoadServiceAccess(path));
+  }
+
+  // The dialog of the "Password" item: the text typed, OK pressed (a
+  // refused text leaves it open: cancelled then).
+  void EnterPassword(const wchar_t* text) {
+    UiTest::ModalAnswerer modal([&](TForm& form) {
+      auto* p = dynamic_cast<TForm_Password*>(&form);
+      if (!p) return;
+      UiTest::TypeText(p->Password, text);
+      UiTest::Click(p->BitBtn1);
+      if (p->ModalResult() != mrOk) p->ModalResult = mrCancel;
+    });
+    UiTest::ClickMenu(FormMain->Menu_Password);
+    UiTest::ProcessMessages();
+  }
+};
+
+TEST_F(AfeServicePasswordTest, TheSetupPasswordAddsTheReservedFolderWhosePagesOpen) {
+  ASSERT_EQ(_VxCm.ServiceModeFlags, 0);
+  ASSERT_EQ(AfeFindTreeNode(Tree(), &AfeReservedSetupNode()), nullptr);
+  std::vector<std::string> expected = Dump();
+
+  EnterPassword(L"wrong");
+  EXPECT_EQ(_VxCm.ServiceModeFlags, 0);
+  EXPECT_EQ(Dump(), expected);
+
+  EnterPassword(L"SRV1234");
+  EXPECT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01);
+  expected.insert(expected.end(), {"Setup Riservato", ".Test I2t", ".Soglie Tensioni"});
+  EXPECT_EQ(Dump(), expected);
+  TTreeNode* folder = AfeFindTreeNode(Tree(), &AfeReservedSetupNode());
+  ASSERT_NE(folder, nullptr);
+  EXPECT_TRUE(folder->Expanded());
+
+  const struct {
+    const wchar_t* caption;
+    Vc2PageUnit& unit;
+  } pages[] = {{L"Setup Riservato", Afefrm_taglia_power::Unit()},
+               {L"Test I2t", Afefrm_test_I2t::Unit()},
+               {L"Soglie Tensioni", Afefrm_soglie_tensione::Unit()}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(WideToUtf8(page.caption));
+    OpenNode(page.caption, page.unit);
+    EXPECT_NE(page.unit.Instance(0), nullptr);
+    EXPECT_EQ(AfeStubPageInstance(page.unit.Name, 0), nullptr);
+  }
+
+  // Typed again: the rights stand, the folder is not added twice.
+  EnterPassword(L"SRV1234");
+  EXPECT_EQ(Dump(), expected);
+  // A bus chosen afterwards puts its folder before the reserved one.
+  Bus(1);
+  const std::vector<std::string> withBus = Dump();
+  ASSERT_GE(withBus.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(withBus.end() - 3, withBus.end()),
+            (std::vector<std::string>{"Setup Riservato", ".Test I2t", ".Soglie Tensioni"}));
+  EXPECT_NE(std::find(withBus.begin(), withBus.end(), "Controllo"), withBus.end());
+}
 
 // ---------------------------------------------------------------- drive size
 
@@ -180,6 +266,51 @@ TEST_F(AfeDriveSizePageTest, TheTemperatureColumnFollowsTheVoltageClass) {
     EXPECT_EQ(Page()->GridCell(5, 10).Text, c.row10) << c.voltage;
     EXPECT_EQ(Page()->GridCell(6, 1).Text, L"10.0 kHz");
     EXPECT_EQ(Page()->GridCell(0, 0).Text, L"N°");
+    Leave();
+  }
+}
+
+// Every size as the list shows it: name, probe, peak and rated current,
+// the over-temperature threshold of the class, PWM frequency, I2t time
+// and the size code; row r is code r - 1 (the rated currents rise with the
+// code).
+TEST_F(AfeDriveSizePageTest, EachRowShowsItsSizesValuesForTheVoltageClass) {
+  const struct Row {
+    const wchar_t *name, *probe, *peak, *nom, *t0, *t1, *pwm;
+  } rows[12] = {
+      {L"1.5-3.0A", L"4.89 A", L"4.24 A", L"2.12 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"3.0-6.0A", L"9.85 A", L"8.49 A", L"4.24 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"5.0-10A", L"16.42 A", L"14.14 A", L"7.07 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"6.0-12A", L"18.33 A", L"16.97 A", L"8.49 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"10-20A", L"36.67 A", L"28.28 A", L"14.14 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"20-40A", L"61.11 A", L"56.57 A", L"28.28 A", L"70.0°", L"75.0°", L"10.0 kHz"},
+      {L"35-70A", L"108.90 A", L"98.99 A", L"49.50 A", L"70.0°", L"75.0°", L"5.0 kHz"},
+      {L"45-90A", L"145.59 A", L"127.28 A", L"63.64 A", L"70.0°", L"75.0°", L"5.0 kHz"},
+      {L"75-150A", L"230.16 A", L"212.13 A", L"106.07 A", L"70.0°", L"75.0°", L"5.0 kHz"},
+      {L"100-200A", L"389.85 A", L"353.55 A", L"141.42 A", L"85.0°", L"85.0°", L"5.0 kHz"},
+      {L"150-300A", L"599.75 A", L"530.33 A", L"212.13 A", L"85.0°", L"85.0°", L"4.0 kHz"},
+      {L"200-400A", L"789.55 A", L"707.10 A", L"282.84 A", L"85.0°", L"85.0°", L"2.5 kHz"},
+  };
+  for (const uint16_t voltage : {uint16_t{0x0000}, uint16_t{0x0002}}) {
+    SetByte(0, kOffSize, 0);
+    SetImg(0, kOffVoltage, voltage);
+    OpenSize();
+    TAfeFrame_taglia_power* p = Page();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->StringGrid_taglia_corrente->RowCount(), 13);
+    for (int r = 1; r <= 12; ++r) {
+      SCOPED_TRACE(testing::Message() << "row " << r << " voltage " << voltage);
+      const Row& w = rows[r - 1];
+      EXPECT_EQ(p->GridCell(0, r).Text, std::to_wstring(r));
+      EXPECT_EQ(p->GridCell(1, r).Text, w.name);
+      EXPECT_EQ(p->GridCell(2, r).Text, w.probe);
+      EXPECT_EQ(p->GridCell(3, r).Text, w.peak);
+      EXPECT_EQ(p->GridCell(4, r).Text, w.nom);
+      EXPECT_EQ(p->GridCell(5, r).Text, voltage == 0 ? w.t0 : w.t1);
+      EXPECT_EQ(p->GridCell(6, r).Text, w.pwm);
+      EXPECT_EQ(p->GridCell(7, r).Text, L"1.0 s");
+      EXPECT_EQ(p->GridCell(8, r).Text, std::to_wstring(r - 1));
+    }
     Leave();
   }
 }

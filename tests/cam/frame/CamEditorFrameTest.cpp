@@ -40,12 +40,16 @@ class CamEditorFrameTest : public Vc2FieldbusFrameTest {
 
   static AppCamRecord& Cam() { return _VC2._DrvApp._AppCam; }
 
-  // Counts of the drive's eight cams and pool values 1000 + i.
-  void SetDriveCams(std::initializer_list<uint16_t> counts) {
+  // Counts of the drive's eight cams and pool values 1000 + i (or fill at
+  // every point).
+  void SetDriveCams(std::initializer_list<uint16_t> counts, int fill = -1) {
     unsigned k = 0;
     for (uint16_t c : counts) sim_.SetImageU16(kCams + 2 * k++, c);
-    for (unsigned i = 0; i < kCamPoolPoints; ++i) sim_.SetImageU16(kCams + 16 + 2 * i, static_cast<uint16_t>(1000 + i));
+    for (unsigned i = 0; i < kCamPoolPoints; ++i)
+      sim_.SetImageU16(kCams + 16 + 2 * i, static_cast<uint16_t>(fill >= 0 ? fill : 1000 + i));
   }
+  // Point i of the drive's pool.
+  uint16_t DrivePoint(unsigned i) { return static_cast<uint16_t>(sim_.ImageU16(kCams + 16 + 2 * i)); }
 
   // Connected over Modbus (the tool commands the drive unless busOwned),
   // the cam page open with the drive's cams in image 0.
@@ -92,6 +96,36 @@ class CamEditorFrameTest : public Vc2FieldbusFrameTest {
   static void TypeCount(TVC2Form_Camx& e, const UnicodeString& n) {
     UiTest::TypeText(e.CountEditor->Memo, n + L"\r", false);
   }
+  // The curve tab with curves on, law item chosen, the range typed (the
+  // intermediate index only when inter >= 0), then "Imposta".
+  static void RunLaw(TVC2Form_Camx& e, int item, int start, int end, int inter = -1) {
+    UiTest::SelectTab(e.PageControl_cam, 2);
+    if (!e.CheckBox_cam_index_fz_enable->Checked()) UiTest::Click(e.CheckBox_cam_index_fz_enable);
+    UiTest::SelectComboItem(e.ComboBox_type_curve, item);
+    UiTest::TypeText(e.CurveIndexEditor[0]->Memo, std::to_wstring(start) + L"\r", false);
+    UiTest::TypeText(e.CurveIndexEditor[2]->Memo, std::to_wstring(end) + L"\r", false);
+    if (inter >= 0) UiTest::TypeText(e.CurveIndexEditor[1]->Memo, std::to_wstring(inter) + L"\r", false);
+    UiTest::Click(e.BitBtn_set_curva);
+  }
+  // The send window: "Send All", then wait for the drive's confirmation.
+  static bool SendAll(TVC2Form_send_drive& s) {
+    UiTest::Click(s.BitBtn_send_all);
+    return PumpUntil([&] { return s.Finished; }, 10000);
+  }
+};
+
+// Answers the editor's file dialogs with one path while it lives.
+class FileDialogAnswer {
+ public:
+  explicit FileDialogAnswer(const UnicodeString& path)
+      : previous_(UiTest::SetDialogHook([path](TCommonDialog& d) {
+          if (auto* o = dynamic_cast<TOpenDialog*>(&d)) o->FileName = path;
+          return true;
+        })) {}
+  ~FileDialogAnswer() { UiTest::SetDialogHook(previous_); }
+
+ private:
+  UiTest::DialogHook previous_;
 };
 
 TEST_F(CamEditorFrameTest, CamTableOpensCamOneAndADoubleClickOnCamPointsOpensThatCam) {
@@ -534,6 +568,233 @@ TEST_F(CamEditorOfflineTest, OnTheOfflineDataEditsMarkTheWindowAndGoIntoItsImage
   EXPECT_TRUE(sendHidden);
   EXPECT_TRUE(windowMarked);
   EXPECT_EQ(byteorder::Le16(_VC2.DriveImage[1] + 3276 + 2), 4242);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CamEditorFrameTest, ASaveToAPlaceThatCannotBeWrittenSaysSoAndNeverSaysSaved) {
+  SetDriveCams({100, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  const UnicodeString plain = GetAppHomeFolder() + L"/plain.bin";
+  const uint8_t one = 0x5A;
+  ASSERT_TRUE(WriteFileBlock(plain, &one, 1, 0, fmCreate));
+  const UnicodeString folder = GetAppHomeFolder() + L"/folder.cam";
+  ASSERT_TRUE(ForceDirectories(folder));
+  struct Case {
+    UnicodeString path;
+    uint8_t language;
+    const wchar_t* text;
+    const wchar_t* caption;
+  };
+  const Case cases[] = {
+      {plain + L"/x.cam", 0, L"Impossibile scrivere il file!", L"Attenzione"},  // a folder that is a file
+      {folder, 1, L"The file could not be written!", L"Attention"},            // a folder of that name
+  };
+  for (const Case& c : cases) {
+    Settings.UiLanguage = c.language;
+    UiTest::MessageBoxRecorder boxes;
+    FileDialogAnswer answer(c.path);
+    InEditor([&] { UiTest::Click(page->BitBtn_cam_table); }, [&](TVC2Form_Camx& e) {
+      UiTest::Click(e.BitBtn_save);
+      ASSERT_EQ(boxes.Count(), 1) << c.text;
+      EXPECT_EQ(boxes.Last().Text, c.text);
+      EXPECT_EQ(boxes.Last().Caption, c.caption);
+      EXPECT_EQ(boxes.Last().Flags & 0xF0, MB_ICONWARNING);
+    });
+    EXPECT_EQ(boxes.Count(), 1) << "no saved message, no close question";
+  }
+  Settings.UiLanguage = 0;
+  std::vector<uint8_t> left;
+  ASSERT_TRUE(ReadWholeFile(plain, left));
+  EXPECT_EQ(left, std::vector<uint8_t>{one}) << "the file in the way is untouched";
+}
+
+TEST_F(CamEditorFrameTest, LawsBeyondTheThousandthPointKeepALevelCamLevelAndTheDriveGetsIt) {
+  SetDriveCams({1024, 0, 0, 0, 0, 0, 0, 0}, 30000);
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  bool sent = false;
+  InEditor(
+      [&] { UiTest::Click(page->BitBtn_cam_table); },
+      [&](TVC2Form_Camx& e) {
+        ASSERT_EQ(Cam().PointCount, 1024);
+        struct Law {
+          int item, start, end, inter;
+        };
+        const Law laws[] = {{1, 985, 1015, -1}, {2, 980, 1020, 1000}, {0, 990, 1010, -1}};
+        for (const Law& l : laws) {
+          RunLaw(e, l.item, l.start, l.end, l.inter);
+          ASSERT_EQ(Cam().CurveStart, l.start);
+          ASSERT_EQ(Cam().CurveEnd, l.end);
+          for (int i = l.start; i <= l.end; ++i) {
+            EXPECT_EQ(Cam().EditPoints[i], 30000) << "law " << l.item << " point " << i;
+            EXPECT_EQ(e.Graph->GetKeyValue(static_cast<uint32_t>(i)), 30000) << "law " << l.item << " point " << i;
+            EXPECT_EQ(e.StringGrid_cam->Cells[1][i + 1](), L"30000") << "law " << l.item << " point " << i;
+          }
+        }
+        UiTest::Click(e.BitBtn_cam_send);
+      },
+      [&](TVC2Form_send_drive& s) { sent = SendAll(s); });
+  ASSERT_TRUE(sent);
+  for (unsigned i = 980; i <= 1020; ++i) EXPECT_EQ(DrivePoint(i), 30000) << i;
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+TEST_F(CamEditorFrameTest, ALawOnPointsOfACountNotYetAppliedStartsFromThoseVeryPoints) {
+  SetDriveCams({100, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  InEditor([&] { UiTest::Click(page->BitBtn_cam_table); }, [&](TVC2Form_Camx& e) {
+    // Point 110 of a longer cam earlier in this selection keeps its value
+    // in the edit buffer after the cam is cut back to 100.
+    TypeCount(e, L"120");
+    TypeCell(e, 111, L"5000");
+    TypeCount(e, L"100");
+    // 120 typed and left: the table and the chart stay at 100 points.
+    UiTest::TypeText(e.CountEditor->Memo, L"120", true);
+    ASSERT_EQ(Cam().PointCount, 120);
+    ASSERT_EQ(e.StringGrid_cam->RowCount(), 101);
+    RunLaw(e, 0, 90, 110);
+    ASSERT_EQ(Cam().CurveEnd, 110);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+    // From 1090 at 90 to 5000 at 110: a step of 195.5, truncated.
+    const struct {
+      int point;
+      uint16_t value;
+    } expected[] = {{90, 1090}, {91, 1285}, {99, 2849}, {100, 3045}, {109, 4804}, {110, 5000}};
+    for (const auto& x : expected) EXPECT_EQ(Cam().EditPoints[x.point], x.value) << x.point;
+    EXPECT_EQ(e.StringGrid_cam->Cells[1][100](), L"2849");
+    EXPECT_EQ(e.Graph->GetKeyValue(99), 2849);
+    TypeCount(e, L"120");
+    EXPECT_EQ(e.StringGrid_cam->Cells[1][101](), L"3045");
+    EXPECT_EQ(e.StringGrid_cam->Cells[1][110](), L"4804");
+    EXPECT_EQ(e.Graph->GetKeyValue(109), 4804);
+    boxes.Answers.push_back(IDYES);  // quit with unsent edits
+  });
+}
+
+TEST_F(CamEditorFrameTest, GrowingACamAfterASaveOrASendAddsZeroRows) {
+  SetDriveCams({100, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  FileDialogAnswer answer(GetAppHomeFolder() + L"/grown.cam");
+  UiTest::MessageBoxRecorder boxes;
+  for (const bool send : {false, true}) {
+    bool sent = false;
+    InEditor(
+        [&] { UiTest::Click(page->BitBtn_cam_table); },
+        [&](TVC2Form_Camx& e) {
+          UiTest::Click(send ? e.BitBtn_cam_send : e.BitBtn_save);
+          if (send) ASSERT_TRUE(sent);
+          TypeCount(e, L"120");
+          ASSERT_EQ(e.StringGrid_cam->RowCount(), 121) << send;
+          for (int i = 100; i < 120; ++i) {
+            EXPECT_EQ(e.StringGrid_cam->Cells[1][i + 1](), L"0") << send << " point " << i;
+            EXPECT_EQ(Cam().EditPoints[i], 0) << send << " point " << i;
+            EXPECT_EQ(e.Graph->GetKeyValue(static_cast<uint32_t>(i)), 0) << send << " point " << i;
+          }
+          EXPECT_EQ(e.StringGrid_cam->Cells[1][100](), L"1099");
+          // Switching cams stores the grown cam: cam 2 keeps its points.
+          UiTest::SelectComboItem(e.ComboBox_cam, 1);
+          EXPECT_EQ(e.StringGrid_cam->Cells[1][1](), L"1100") << send;
+          boxes.Answers.push_back(IDYES);  // quit with unsent edits
+        },
+        [&](TVC2Form_send_drive& s) { sent = SendAll(s); });
+  }
+}
+
+TEST_F(CamEditorFrameTest, ACamOfTheWholePoolSavedAndOpenedAgainLoadsDrawsAndEditsWithoutAWarning) {
+  SetDriveCams({1024, 0, 0, 0, 0, 0, 0, 0});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  const UnicodeString file = GetAppHomeFolder() + L"/whole.cam";
+  FileDialogAnswer answer(file);
+  UiTest::MessageBoxRecorder boxes;
+  InEditor([&] { UiTest::Click(page->BitBtn_cam_table); }, [&](TVC2Form_Camx& e) {
+    TypeCell(e, 1024, L"7");
+    UiTest::Click(e.BitBtn_save);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().Text, L"Dati Salvati !");
+    boxes.Answers.push_back(IDYES);
+    UiTest::Click(e.BitBtn_cam_load);  // back to the drive's cams
+    ASSERT_EQ(Cam().EditPoints[1023], 2023);
+
+    UiTest::Click(e.BitBtn_open);
+    EXPECT_EQ(boxes.Count(), 2) << boxes.Last().Text;
+    ASSERT_EQ(Cam().PointCount, 1024);
+    EXPECT_EQ(Cam().EditPoints[1023], 7);
+    EXPECT_EQ(e.StringGrid_cam->RowCount(), 1025);
+    EXPECT_EQ(e.StringGrid_cam->Cells[1][1024](), L"7");
+    const CamSampleStore& store = e.Graph->Store();
+    EXPECT_FALSE(store.Overflowed());
+    EXPECT_EQ(store.KeyCount(), 1024u);
+    EXPECT_EQ(store.SampleCount(), 1023u * 20 + 1);
+    for (uint32_t i : {0u, 999u, 1000u, 1022u}) EXPECT_EQ(e.Graph->GetKeyValue(i), static_cast<int32_t>(1000 + i)) << i;
+    EXPECT_EQ(e.Graph->GetKeyValue(1023), 7);
+    // Every point has its marker on the whole-cam view, the last one too.
+    e.Graph->ShowAll();
+    ASSERT_EQ(e.Graph->MarkerCount(), 1024);
+    EXPECT_EQ(e.Graph->Marker(1023).keyNo, 1023);
+    EXPECT_EQ(e.Graph->Marker(1023).keyValue, 7);
+
+    TypeCell(e, 1020, L"4242");
+    EXPECT_EQ(Cam().EditPoints[1019], 4242);
+    EXPECT_EQ(e.Graph->GetKeyValue(1019), 4242);
+    boxes.Answers.push_back(IDYES);  // quit with unsent edits
+  });
+  const auto texts = boxes.Texts();
+  for (const UnicodeString& t : texts) EXPECT_EQ(t.find(L"OverFlow"), UnicodeString::npos) << t;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CamEditorFrameTest, ACamOfTheWholePoolPrintsEveryPoint) {
+  SetDriveCams({1024, 0, 0, 0, 0, 0, 0, 0});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  Printer()->IgnoreSystemPrinters(true);
+  const UnicodeString pdf = GetAppHomeFolder() + L"/whole.pdf";
+  DeleteFileW(pdf);
+  PrintPdfFileChooser() = [&] { return pdf; };
+  UiTest::MessageBoxRecorder boxes;
+  bool printed = false;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    if (auto* setup = dynamic_cast<TVC2Form_Camx_Set_Print*>(&f)) {
+      UiTest::Click(setup->RadioButton_grafico_completo);
+      UiTest::Click(setup->BitBtn_print);
+      return;
+    }
+    if (auto* r = dynamic_cast<TForm_printer_data*>(&f)) {
+      UiTest::Click(r->BitBtn_print);
+      return;
+    }
+    if (auto* e = dynamic_cast<TVC2Form_Camx*>(&f)) {
+      if (!printed) {
+        printed = true;
+        UiTest::ClickMenu(e->Menu_Stampa);
+      }
+      e->ModalResult = mrOk;
+    }
+  });
+  UiTest::Click(page->BitBtn_cam_table);
+  PrintPdfFileChooser() = nullptr;
+  Printer()->IgnoreSystemPrinters(false);
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+  const std::vector<UnicodeString> texts = UiTest::PdfText(pdf);
+  bool first = false, last = false;
+  for (const UnicodeString& t : texts) {
+    first = first || t == L"1000";
+    last = last || t == L"2023";  // point 1023, the pool's last
+  }
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(last);
 }
 
 }  // namespace

@@ -482,16 +482,20 @@ class EthRest : public EthLinkTest {
   void SetUp() override {
     EthLinkTest::SetUp();
     // Every data datagram ends with the keep-alive message.
-    sim_.SetReplyHook([this](const SimVc2Message& r, std::vector<Bytes>&) {
-      if (r.command == CMD_POLL) datagrams_.Note();
-      if (r.command == CMD_WRITE_VAR) writes_.Note();
+    sim_.SetReplyHook([logs = logs_](const SimVc2Message& r, std::vector<Bytes>&) {
+      if (r.command == CMD_POLL) logs->polls.Note();
+      if (r.command == CMD_WRITE_VAR) logs->writes.Note();
     });
   }
   void TearDown() override {
     EthLinkTest::TearDown();
     sim_.SetReplyHook(nullptr);
   }
-  ArrivalLog datagrams_, writes_;
+  // The hook holds the logs: the drive's thread may still call it after
+  // the fixture's members are gone.
+  std::shared_ptr<ArrivalLogs> logs_ = std::make_shared<ArrivalLogs>();
+  ArrivalLog& datagrams_ = logs_->polls;
+  ArrivalLog& writes_ = logs_->writes;
 };
 
 }  // namespace

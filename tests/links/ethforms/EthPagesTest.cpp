@@ -334,15 +334,62 @@ void ExpectANoDriveMessageNaming(const std::wstring& adapter, TForm* form, UiTes
   Settings.UiLanguage = 0;
 }
 
+// "List" with no adapter listed: the message says so at once, in each
+// language, and no search goes out (a simulated drive listening where a
+// search would go hears nothing).
+void ExpectANoAdapterMessage(TForm* form, UiTest::MessageBoxRecorder& boxes) {
+  static const wchar_t* const kNoAdapter[4] = {
+      L"Nessuna scheda di rete trovata.\nCollegare il PC alla rete del drive e riprovare.",
+      L"No network adapter found.\nConnect the PC to the drive's network and try again.",
+      L"Aucune carte réseau trouvée.\nConnectez le PC au réseau du variateur et réessayez.",
+      L"未找到网络适配器。\n请将电脑连接到驱动器所在的网络后重试。"};
+  static const wchar_t* const kCaption[4] = {L"Attenzione", L"Attention", L"Attention", L"注意"};
+  ASSERT_TRUE(NetAdapterList().empty());
+  TSimVc2Drive sim;
+  ASSERT_TRUE(sim.StartEthernet());
+  NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
+                                                                                         : IpLoopback());
+  NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+  Vc2frm_EthernetSet::PageCreate(0, form);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ComboBox_list->Items->Count(), 1);
+  EXPECT_EQ(f->ComboBox_list->Items->Strings[0], L"-----");
+  for (uint8_t lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    Settings.UiLanguage = lang;
+    Vc2frm_EthernetSet::PageTexts(0);
+    UiTest::ProcessMessagesFor(20);
+    boxes.Clear();
+    UiTest::Click(f->BitBtn_Info_Descript);
+    ASSERT_EQ(boxes.Count(), 1) << "said at once";
+    EXPECT_EQ(boxes.Last().Text, kNoAdapter[lang]);
+    EXPECT_EQ(boxes.Last().Caption, kCaption[lang]);
+    UiTest::ProcessMessagesFor(700);
+    EXPECT_EQ(boxes.Count(), 1) << "nothing else follows";
+  }
+  Settings.UiLanguage = 0;
+  EXPECT_TRUE(sim.ReceivedDatagrams().empty()) << "a search went out";
+  Vc2frm_EthernetSet::PageDestroy(0);
+}
+
 // Only loopback is searched: the fixture's adapter list holds 127.0.0.2.
 TEST_F(EthPagesTest, ASearchWithNoDriveEndsWithAMessageNamingTheAdapter) {
   ExpectANoDriveMessageNaming(L"lo [127.0.0.2]", form_, *boxes_);
 }
 
+TEST_F(EthPagesTest, ASearchWithNoAdapterSaysSoAndSendsNothing) {
+  NetSetAdapterSource([] { return std::vector<NetAdapter>{}; });
+  NetRefreshAdapters();
+  ExpectANoAdapterMessage(form_, *boxes_);
+}
+
 // The same search over the system's own adapter listing, as the program
-// reads it. Run by ctest in a private network namespace holding only
-// loopback (tests/links/ethforms/in_loopback_namespace.sh); anywhere an
-// adapter reaches beyond 127.0.0.0/8 it skips, so nothing leaves loopback.
+// reads it. Run by ctest in private network namespaces holding only
+// loopback (tests/links/ethforms/in_loopback_namespace.sh), once with
+// 127.0.0.2 beside 127.0.0.1 (one adapter listed: no drive answers it) and
+// once bare (none listed: no adapter); anywhere an adapter reaches beyond
+// 127.0.0.0/8 it skips, so nothing leaves loopback.
 TEST_F(EthPagesTest, ASearchWithNoDriveOverTheSystemsAdaptersEndsWithItsMessage) {
   for (const NetAdapter& a : NetEnumAdapters()) {
     if (!a.loopback || IpToHostOrder(a.address) >> 24 != 127)
@@ -352,7 +399,10 @@ TEST_F(EthPagesTest, ASearchWithNoDriveOverTheSystemsAdaptersEndsWithItsMessage)
   NetSetAdapterSource({});
   NetRefreshAdapters();
   const std::vector<AdapterRecord> listed = NetAdapterList();
-  if (listed.empty()) GTEST_SKIP() << "no loopback address besides 127.0.0.1 to search from";
+  if (listed.empty()) {
+    ExpectANoAdapterMessage(form_, *boxes_);
+    return;
+  }
   const std::string adapter =
       std::string(listed[0].AdapterName, strnlen(listed[0].AdapterName, sizeof listed[0].AdapterName)) + " [" +
       IpFormat(listed[0].Entry.Address) + "]";

@@ -446,6 +446,34 @@ TEST_F(AfeSim, RepliesAreTakenByTheAfeTable) {
   }
 }
 
+// Result block 1 as the AFE sends it: the record keeps its four bytes, and
+// the second word (bytes 2..3, what the drive has stored) is the
+// transfer's progress, whatever the first word holds.
+TEST_F(AfeSim, ResultBlockOneGivesItsSecondWordAsTheTransferProgress) {
+  ASSERT_TRUE(OpenForManualCycles());
+  const struct Case {
+    uint16_t first, second;
+  } cases[] = {{0x0E30, 0x0001}, {0x0001, 0x0E30}, {0xFFFF, 0x0000}, {0x0000, 0xFFFF}, {0x1234, 0x1235}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+    Bytes block(4);
+    PutLe16(block.data(), c.first);
+    PutLe16(block.data() + 2, c.second);
+    sim_.SetResultBlock(1, block);
+    LinkFlagClear(1, LF1_BLOCK1);
+    _AFE.Transfer.Progress.store(0x5A5A);
+    DrvClearQueue();
+    AfeRequestBlock(1);
+    AfeUsbExchange();
+    EXPECT_EQ(_AFE.Transfer.Progress.load(), c.second);
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      EXPECT_EQ(Bytes(AfeLayer().ResultBlock1, AfeLayer().ResultBlock1 + 4), block);
+    }
+    EXPECT_TRUE(LinkFlagTest(1, LF1_BLOCK1));
+  }
+}
+
 TEST_F(AfeLink, TheDeviceListNamesTheAfeFromItsImageName) {
   // Listed from its boot loader, the drive is renamed from its image once
   // it runs its firmware; the AFE image keeps the name at 212, not where

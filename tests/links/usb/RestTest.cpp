@@ -31,9 +31,9 @@ class UsbRest : public UsbTest {
     Start(1);
     ASSERT_TRUE(sim_.StartUsb());
     sim_.AddVariable(1, kVarOffset, 0, kVarOffset, 2);
-    sim_.SetReplyHook([this](const SimVc2Message& r, std::vector<Bytes>&) {
-      if (r.command == CMD_POLL) polls_.Note();
-      if (r.command == CMD_WRITE_VAR) writes_.Note();
+    sim_.SetReplyHook([logs = logs_](const SimVc2Message& r, std::vector<Bytes>&) {
+      if (r.command == CMD_POLL) logs->polls.Note();
+      if (r.command == CMD_WRITE_VAR) logs->writes.Note();
     });
     UsbListPrepare(&combo_);
     ASSERT_EQ(Items().size(), 1u);
@@ -43,7 +43,11 @@ class UsbRest : public UsbTest {
     sim_.SetReplyHook(nullptr);
   }
   TSimVc2Drive sim_;
-  ArrivalLog polls_, writes_;
+  // The hook holds the logs: the drive's thread may still call it after
+  // the fixture's members are gone.
+  std::shared_ptr<ArrivalLogs> logs_ = std::make_shared<ArrivalLogs>();
+  ArrivalLog& polls_ = logs_->polls;
+  ArrivalLog& writes_ = logs_->writes;
 };
 
 }  // namespace

@@ -453,10 +453,10 @@ class Vc1Rest : public Vc1Pty {
  protected:
   void SetUp() override {
     Vc1Pty::SetUp();
-    sim->SetSilence([this](const Bytes& f) {
-      if (f.size() >= 2 && f[1] == simvc1::POLL) polls.Note();
-      if (f.size() >= 2 && f[1] == simvc1::WRITE_VAR) writes.Note();
-      return mute.load();
+    sim->SetSilence([logs = logs_](const Bytes& f) {
+      if (f.size() >= 2 && f[1] == simvc1::POLL) logs->polls.Note();
+      if (f.size() >= 2 && f[1] == simvc1::WRITE_VAR) logs->writes.Note();
+      return logs->mute.load();
     });
     // The dictionary as the main frame installs it: one byte, key 100.
     Vc1Hooks().BuildVarDescriptor = [](const void*, VarWriteDescriptor& d) {
@@ -466,8 +466,12 @@ class Vc1Rest : public Vc1Pty {
       return true;
     };
   }
-  std::atomic<bool> mute{false};
-  ArrivalLog polls, writes;
+  // The filter holds its state: the drive's thread may still call it
+  // after the fixture's members are gone.
+  std::shared_ptr<ArrivalLogs> logs_ = std::make_shared<ArrivalLogs>();
+  ArrivalLog& polls = logs_->polls;
+  ArrivalLog& writes = logs_->writes;
+  std::atomic<bool>& mute = logs_->mute;
 };
 
 TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {

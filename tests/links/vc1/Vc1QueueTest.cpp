@@ -32,6 +32,22 @@ TEST_F(Vc1Queue, ReadBlockLimitsTheCountAndWritesItBack) {
   const auto q = SerialQueueSnapshot();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(WithCheck(q[0]), (Bytes{0x07, 0x03, 0x00, 0x00, 0xFB, 0xD0, 0x07}));
+  // At most 251 bytes a request (a reply frame's room); a count of 0 asks
+  // for nothing.
+  const struct {
+    uint16_t asked, sent;
+  } cases[] = {{252, 251}, {251, 251}, {250, 250}, {1, 1}, {0, 0}, {0xFFFF, 251}};
+  for (const auto& c : cases) {
+    SerialClearQueue();
+    uint16_t n = c.asked;
+    Vc1ReadBlock(0x0102, n);
+    EXPECT_EQ(n, c.sent) << c.asked;
+    const auto r = SerialQueueSnapshot();
+    ASSERT_EQ(r.size(), c.sent ? 1u : 0u) << c.asked;
+    if (c.sent) {
+      EXPECT_EQ(Bytes(r[0].begin() + 1, r[0].begin() + 5), (Bytes{0x03, 0x01, 0x02, uint8_t(c.sent)}));
+    }
+  }
 }
 
 struct BuilderCase {

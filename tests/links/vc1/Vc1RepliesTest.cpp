@@ -1,6 +1,7 @@
 // The receive side of the VC1 link: frame collection (gap rule, check,
 // command range) and the reply handlers, fed without a port.
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "Vc1TestSupport.h"
@@ -482,6 +483,103 @@ TEST_F(Vc1Replies, DataWriteChunksOf240FollowTheTargetAddress) {
     Receive(Frame(CMD_WRITE_DATA, {}), tick += 200);
   }
   EXPECT_EQ(heads, (std::vector<Bytes>{{0x40, 0x00, 240, 1 + 4}, {0x40, 0xF0, 240, 1}, {0x41, 0xE0, 20, 2}}));
+}
+
+// A chunk as it went out: offset (or target address), length, flags.
+struct SentChunk {
+  int at, length, flags;
+  bool operator==(const SentChunk&) const = default;
+};
+void PrintTo(const SentChunk& c, std::ostream* os) { *os << "{" << c.at << ", " << c.length << ", " << c.flags << "}"; }
+
+class Vc1Chunks : public Vc1Replies {
+ protected:
+  // Runs a transfer whose first chunk is queued: takes each queued chunk,
+  // checks its bytes against the data and answers it with `ack`.
+  std::vector<SentChunk> RunChunks(const uint8_t* data, int dataBase, uint8_t ack) {
+    std::vector<SentChunk> out;
+    uint32_t tick = 1000;
+    for (int guard = 0; guard < 40 && !_VC1.Link.Transfer.Done.load(); ++guard) {
+      const auto q = QueuedBodies();
+      if (q.size() != 1u) {
+        ADD_FAILURE() << q.size() << " chunks queued";
+        break;
+      }
+      const int at = q[0][2] << 8 | q[0][3];
+      out.push_back({at, q[0][4], q[0][5]});
+      const int from = static_cast<int>(_VC1.Link.Transfer.CurrentOffset.load());
+      EXPECT_EQ(Bytes(q[0].begin() + 6, q[0].end()), Bytes(data + from, data + from + q[0][4])) << at - dataBase;
+      SerialClearQueue();
+      Receive(Frame(ack, {}), tick += 200);
+    }
+    return out;
+  }
+};
+
+// A block write goes out in chunks of 245 bytes while more than 245 are
+// left; what is left then, 245 bytes included, is the last chunk (flags 2,
+// the others 1), and mode 3 adds 8 to the first chunk's flags.
+TEST_F(Vc1Chunks, ABlockWriteSends245ByteChunksAndTheRestUpTo245AsTheLast) {
+  OpenGate();
+  static uint8_t data[2412];
+  for (int i = 0; i < 2412; ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+  const struct Case {
+    uint16_t start, length;
+    uint8_t mode;
+    std::vector<SentChunk> chunks;
+  } cases[] = {
+      {0, 1, 0, {{0, 1, 2}}},
+      {0, 244, 0, {{0, 244, 2}}},
+      {0, 245, 0, {{0, 245, 2}}},
+      {0, 246, 0, {{0, 245, 1}, {245, 1, 2}}},
+      {100, 489, 0, {{100, 245, 1}, {345, 244, 2}}},
+      {100, 490, 0, {{100, 245, 1}, {345, 245, 2}}},
+      {100, 491, 0, {{100, 245, 1}, {345, 245, 1}, {590, 1, 2}}},
+      {28, 245, 3, {{28, 245, 2 + 8}}},
+      {28, 246, 3, {{28, 245, 1 + 8}, {273, 1, 2}}},
+      {2167, 245, 0, {{2167, 245, 2}}},  // the last 245 bytes of the image
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << "+" << c.length << " mode " << int(c.mode));
+    SerialClearQueue();
+    ASSERT_TRUE(Vc1StartBlockWrite(data, sizeof data, c.start, c.length, c.mode));
+    EXPECT_EQ(RunChunks(data, 0, CMD_WRITE_BLOCK), c.chunks);
+    EXPECT_TRUE(_VC1.Link.Transfer.Done.load());
+    EXPECT_EQ(_VC1.Link.Transfer.CurrentOffset.load(), c.start + c.length);
+  }
+}
+
+// A data write goes out in chunks of 240 while more than 240 are left, the
+// rest (240 included) as the last; the target address follows each chunk.
+TEST_F(Vc1Chunks, ADataWriteSends240ByteChunksAndTheRestUpTo240AsTheLast) {
+  OpenGate();
+  static uint8_t data[1000];
+  for (int i = 0; i < 1000; ++i) data[i] = static_cast<uint8_t>(i * 5 + 1);
+  const struct Case {
+    uint16_t total;
+    bool flag;
+    std::vector<SentChunk> chunks;
+  } cases[] = {
+      {239, false, {{0x4000, 239, 2}}},
+      {240, false, {{0x4000, 240, 2}}},
+      {241, false, {{0x4000, 240, 1}, {0x40F0, 1, 2}}},
+      {480, true, {{0x4000, 240, 1 + 4}, {0x40F0, 240, 2}}},
+      {481, true, {{0x4000, 240, 1 + 4}, {0x40F0, 240, 1}, {0x41E0, 1, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    SerialClearQueue();
+    Vc1TransferDescriptor& d = _VC1.Link.Transfer;
+    d.Data = data;
+    d.DataSize = sizeof data;
+    d.TotalLength.store(c.total);
+    d.CurrentOffset.store(0);
+    d.TargetAddress.store(0x4000);
+    d.Done.store(0);
+    Vc1WriteDataChunk(d, c.flag);
+    EXPECT_EQ(RunChunks(data, 0x4000, CMD_WRITE_DATA), c.chunks);
+    EXPECT_EQ(d.CurrentOffset.load(), c.total);
+  }
 }
 
 TEST_F(Vc1Replies, ReplyLengthFilterSettlesOnTheReplyLength) {

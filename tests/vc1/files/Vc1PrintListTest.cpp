@@ -197,6 +197,76 @@ TEST_F(Vc1PrintTest, OutputFunctionsAndModelOneBlocks) {
   EXPECT_EQ(ValueOf(lines[fan + 2]), L"45.5");
 }
 
+// The motor block prints the pole count (twice the stored pole pairs; a
+// linear motor always "2", then its pole pitch), the feedback block the
+// resolution (four times the pulses) for the two encoder types only, each
+// labelled per revolution or per magnet pitch by the motor type.
+TEST_F(Vc1PrintTest, MotorAndFeedbackRowsDoubleThePolePairsAndQuadrupleThePulses) {
+  const struct Case {
+    uint16_t motor, feedback, pairs;
+    uint32_t pulses;
+    const wchar_t* poles;
+    const wchar_t* resolution;  // null: no resolution row
+    bool pitchLabels;
+  } cases[] = {
+      {0, 0, 1, 100, L"2", L"400", false},
+      {0, 0, 4, 1024, L"8", L"4096", false},
+      {0, 1, 25, 16777216, L"50", L"67108864", false},
+      {2, 0, 0xFFFF, 0x80000000u, L"131070", L"8589934592", false},  // unsigned both
+      {1, 0, 4, 2500, L"2", L"10000", true},
+      {1, 1, 7, 1, L"2", L"4", true},
+      {0, 2, 3, 1000, L"6", nullptr, false},
+      {0, 3, 3, 1000, L"6", nullptr, false},
+      {0, 4, 3, 1000, L"6", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "motor " << c.motor << " feedback " << c.feedback << " pairs " << c.pairs);
+    Put16(Vc1Fields::kMotorType.offset, c.motor);
+    Put16(Vc1Fields::kFeedbackType.offset, c.feedback);
+    Put16(Vc1Fields::kMotorPolePairs.offset, c.pairs);
+    byteorder::PutLe32(image.data() + Vc1Fields::kEncoderPulses.offset, c.pulses);
+    for (const uint16_t bus : {kPrintBusIo, kPrintBusModbus}) {
+      PrintClearLines();
+      Vc1PrintListDriveSections(pc, bus);
+      const auto poles = Grep(L"|Motor poles|");
+      ASSERT_EQ(poles.size(), 1u) << bus;
+      EXPECT_EQ(ValueOf(poles[0]), c.poles) << bus;
+      EXPECT_EQ(Grep(L"|Pole pitch|").size(), c.motor == 1 ? 1u : 0u) << bus;
+      const auto perRev = Grep(L"|Resolution/revolution|");
+      const auto perPitch = Grep(L"|Resolution/magnet pitch|");
+      const auto& rows = c.pitchLabels ? perPitch : perRev;
+      EXPECT_TRUE((c.pitchLabels ? perRev : perPitch).empty()) << bus;
+      if (!c.resolution) {
+        EXPECT_TRUE(rows.empty()) << bus;
+        continue;
+      }
+      ASSERT_EQ(rows.size(), 1u) << bus;
+      EXPECT_EQ(ValueOf(rows[0]), c.resolution) << bus;
+      EXPECT_EQ(rows[0].substr(0, 7), L"0|----|");
+      const auto pulses = Grep(c.pitchLabels ? L"|Pulses/magnet pitch|" : L"|Pulses/revolution|");
+      ASSERT_EQ(pulses.size(), 1u) << bus;
+      EXPECT_EQ(ValueOf(pulses[0]), std::to_wstring(c.pulses)) << bus;
+    }
+  }
+}
+
+// The encoder output's divisor prints 2 to the power of the stored value
+// plus one.
+TEST_F(Vc1PrintTest, TheEncoderDivisorPrintsTwoToTheStoredValuePlusOne) {
+  const struct Case {
+    uint16_t stored;
+    const wchar_t* shown;
+  } cases[] = {{0, L"2"}, {1, L"4"}, {2, L"8"}, {15, L"65536"}, {61, L"4611686018427387904"}};
+  for (const Case& c : cases) {
+    Put16(Vc1Fields::kEncoderOutputDivider.offset, c.stored);
+    PrintClearLines();
+    Vc1PrintListDriveSections(pc, kPrintBusIo);
+    const auto rows = Grep(L"|Divisor count encoder|");
+    ASSERT_EQ(rows.size(), 1u) << c.stored;
+    EXPECT_EQ(ValueOf(rows[0]), c.shown) << c.stored;
+  }
+}
+
 // The input rows follow the control set: I/O speed control names every
 // input and its switches, Modbus positioning the bit rows with IN4's contact.
 TEST_F(Vc1PrintTest, InputRowsByControlSet) {

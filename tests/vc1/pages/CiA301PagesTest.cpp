@@ -12,6 +12,7 @@
 #include "Vc1PageFixture.h"
 #include "links/Vc1CiA301Blocks.h"
 #include "pages/CiA301Cells.h"
+#include "tests/support/GridBarPixels.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
 
 using namespace vc1pagetest;
@@ -163,15 +164,19 @@ TEST_F(CiA301Pages, Block6IsAskedForOnlyWhileTheQueueIsShortAndItsProgressIsDraw
   EXPECT_EQ(_VC1.Bus.Store[1].Done, 50);
   EXPECT_EQ(_VC1.Bus.Store[1].Total, 200);
 
-  // Record 2 at 50 of 200: a quarter of the bar and "25%".
+  // Record 2 at 50 of 200: a quarter of the bar and "25%", filled black,
+  // in 9-point text, as the grid paints it.
   const CiA301Cell cell = page->Cell(3, 2);
   ASSERT_TRUE(cell.Bar);
   TRecordingCanvas canvas;
   DrawCiA301Cell(&canvas, TRect(0, 0, 102, 20), cell);
   int right = 0;
   for (const auto& op : canvas.OfKind(CanvasOp::Rectangle))
-    if (op.brushColor == clNavy) right = op.args[2];
+    if (op.brushColor == clBlack) right = op.args[2];
   EXPECT_EQ(right, 26);
+  EXPECT_TRUE(GridCellShowsBar(page->StringGrid_par_write, 3, 2, clBlack, 200, 50, 9));
+  EXPECT_FALSE(GridCellShowsBar(page->StringGrid_par_write, 3, 2, clBlack, 200, 50, 7));
+  EXPECT_FALSE(GridCellShowsBar(page->StringGrid_par_write, 3, 2, clNavy, 200, 50, 9));
   EXPECT_EQ(page->Cell(1, 2).Text, L"65766173h");
   EXPECT_EQ(page->Cell(2, 3).Text, L"Save CiA402");
   // Both words 0: an empty white bar.

@@ -259,7 +259,7 @@ TEST_F(CiA301PagesTest, StoreProgressFillsItsShareOfTheBarAndAFullBarAboveTheMax
     const auto rects = canvas.OfKind(CanvasOp::Rectangle);
     int right = 0;
     for (const auto& op : rects)
-      if (op.brushColor == clNavy) right = op.args[2];
+      if (op.brushColor == clBlack) right = op.args[2];
     EXPECT_EQ(right, c.bar) << c.progress << "/" << c.maximum;
   }
   // Link not running: the text instead of the bar; no drive: hyphens.

@@ -150,14 +150,29 @@ TEST_F(MainSpeedPageTest, AnEntryFollowingAnalogInputOneScalesByModel) {
     unsigned model;
     int16_t analog;
     const wchar_t* shown;
+    uint32_t maxSpeed = 3000;
   };
   const Case cases[] = {
-      {2, 1000, L"91"},    // 1000 x 3000 / 32768 = 91.55
-      {3, -1000, L"-91"},  // truncated toward zero
-      {0, 1000, L"1464"},  // 1000 x 3000 / 2048 = 1464.8
+      {2, 1000, L"91"},      // 1000 x 3000 / 32768 = 91.55
+      {3, -1000, L"-91"},    // truncated toward zero
+      {0, 1000, L"1464"},    // 1000 x 3000 / 2048 = 1464.8
+      {1, 1000, L"1464"},    // model 1 as model 0
+      {1, -1000, L"-1464"},  // -1464.8
+      {2, 1, L"0", 32767},   // just below one
+      {2, 1, L"1", 32768},
+      {3, -1, L"0", 32767},  // toward zero, not down
+      {3, -1, L"-1", 32768},
+      {0, -1, L"0", 2047},
+      {1, -1, L"-1", 2048},
+      {1, 2, L"2", 2049},  // 2.00098
+      // The scale is a 32-bit float: 2147483647 / 2048 becomes 1048576.
+      {0, 32767, L"34358689792", 2147483647},
+      {2, -32768, L"-2147483648", 2147483647},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << " input " << c.analog << " max " << c.maxSpeed);
     SetModel(c.model);
+    SetImg32(0, kMaxSpeed, c.maxSpeed);
     SetImg(0, kSource, 3);
     SetImg(0, PosTableFieldOffset(5, kPosRecSetting), 0x0002);  // from analog 1
     DriveSelects(5);

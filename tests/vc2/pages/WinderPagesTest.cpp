@@ -8,6 +8,9 @@
 
 #include "PageFixture.h"
 #include "ReadPlaces.h"
+#include "core/DevDict.h"
+#include "core/DevUserDict.h"
+#include "tests/vc2/WinderMakerTable.h"
 #include "vc2/machine/Vc2frm_winder.h"
 
 using namespace pagetest;
@@ -91,6 +94,59 @@ TEST_F(WinderPagesTest, TheUnwinderShowsRadiiLineSpeedAndDancerVoltageAndTheOffl
   // The live values: their labels come from the dictionary.
   EXPECT_NE(std::wstring(p->Panel_DancerVoltMis_str->Caption().c_str()).find(L"Volt Dancer"), std::wstring::npos);
   EXPECT_NE(std::wstring(p->Panel_AvvolgitoreRaggio_str->Caption().c_str()).find(L"Winder radius"), std::wstring::npos);
+}
+
+// The winder's live values have no address the drive documents: only a
+// maker's table that names them lets the page read them.
+class WinderLivePagesTest : public WinderPagesTest {
+ protected:
+  void SetUp() override {
+    WinderPagesTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(ApplyWinderMonitorMakerTable(error)) << error;
+    DevSelectVc2Dictionary();
+  }
+  void TearDown() override {
+    WinderPagesTest::TearDown();
+    DevResetUserTables();
+    DevSelectVc2Dictionary();
+  }
+};
+
+// The live values as the drive reports them: the radii unsigned in tenths
+// of a millimetre, the line speed signed in thousandths of m/s, the
+// dancer voltage signed in hundredths of a volt, each in its own panel.
+TEST_F(WinderLivePagesTest, TheLiveValuesShowTheDrivesNumbersScaledWithTheirSign) {
+  SetLive(kRole, 1);
+  TVC2Frame_Winder* p = Open();
+  ASSERT_NE(p, nullptr);
+  // a: winder radius and line speed; b: unwinder radius and dancer voltage.
+  const struct Case {
+    uint16_t a, b;
+    const wchar_t *winder, *unwinder, *line, *dancer;
+  } cases[] = {
+      {0, 1, L"0.0", L"0.1", L"0.000", L"0.01"},
+      {9, 10, L"0.9", L"1.0", L"0.009", L"0.10"},
+      {11, 99, L"1.1", L"9.9", L"0.011", L"0.99"},
+      {999, 100, L"99.9", L"10.0", L"0.999", L"1.00"},
+      {1000, 101, L"100.0", L"10.1", L"1.000", L"1.01"},
+      {1001, 0xFFFF, L"100.1", L"6553.5", L"1.001", L"-0.01"},
+      {0xFFFF, 0x8000, L"6553.5", L"3276.8", L"-0.001", L"-327.68"},
+      {0x8000, 0x7FFF, L"3276.8", L"3276.7", L"-32.768", L"327.67"},
+      {0xFC18, 0xFF9C, L"6453.6", L"6543.6", L"-1.000", L"-1.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << "/" << c.b);
+    link->SetDrive(kPlaceLive + Vc2Fields::kWinderRadius.offset, &c.a, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kWinderLineSpeed.offset, &c.a, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kUnwinderRadius.offset, &c.b, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kVoltDancer.offset, &c.b, 2);
+    Run(main, 300);
+    EXPECT_EQ(p->Panel_AvvolgitoreRaggio_dat->Caption(), c.winder);
+    EXPECT_EQ(p->Panel_SvolgitoreRaggio_dat->Caption(), c.unwinder);
+    EXPECT_EQ(p->Panel_vel_enc_linea_mms_dat->Caption(), c.line);
+    EXPECT_EQ(p->Panel_DancerVoltMis_dat->Caption(), c.dancer);
+  }
 }
 
 TEST_F(WinderPagesTest, ApplicationTypeOneShowsWholeNumbersWithoutUnitsAndKeepsTheRawValues) {

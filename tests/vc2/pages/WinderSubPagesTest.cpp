@@ -1,10 +1,12 @@
 // The pages under "Avv/Svol/Guida": alarm mode and remote alarms, winder
 // settings, line encoder, PID and the remote-control page.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "PageFixture.h"
+#include "core/DevDict.h"
 #include "tests/vc2/WinderMakerTable.h"
 #include "vc2/machine/Vc2frm_winder_alarm.h"
 #include "vc2/machine/Vc2frm_winder_ctrlremote.h"
@@ -300,6 +302,86 @@ TEST_F(WinderSubPagesTest, AnUnwinderShowsThreeGreyedEditorsWithTheWindersValues
   TVC2Frame_Winder_CtrlRemote* off = VC2Frame_Winder_CtrlRemote(1);
   EXPECT_EQ(off->Panel_CtrlRemSvolg_on_off->Caption(), L"---");
   EXPECT_EQ(off->Panel_DancerVoltMis_dat->Caption(), L"-----");
+}
+
+// The winder pages' live values as the drive reports them, read through a
+// maker's table that names them.
+class WinderMonitorLiveTest : public WinderSubPagesTest {
+ protected:
+  void SetUp() override {
+    WinderSubPagesTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(ApplyWinderMonitorMakerTable(error)) << error;
+    DevSelectVc2Dictionary();
+  }
+  void TearDown() override {
+    WinderSubPagesTest::TearDown();
+    DevResetUserTables();
+    DevSelectVc2Dictionary();
+  }
+};
+
+TEST_F(WinderMonitorLiveTest, TheRemotePagesLiveValuesShowTheDrivesNumbersScaledWithTheirSign) {
+  SetLive(kAppType, 2);
+  Vc2frm_Winder_CtrlRemote::Unit().PageCreate(0, host);
+  TVC2Frame_Winder_CtrlRemote* p = VC2Frame_Winder_CtrlRemote(0);
+  ASSERT_NE(p, nullptr);
+  const struct Case {
+    int16_t dancer, unwinderSpeed;
+    int32_t position;
+    int16_t current, guideSpeed;
+    const wchar_t *dancerText, *unwinderText, *positionText, *currentText, *guideText;
+  } cases[] = {
+      {0, 1, 2, 3, 4, L"0.00", L"1", L"2", L"0.03", L"4"},
+      {99, -1, -2, 100, -4, L"0.99", L"-1", L"-2", L"1.00", L"-4"},
+      {101, 32767, 2147483647, -1, -32768, L"1.01", L"32767", L"2147483647", L"-0.01", L"-32768"},
+      {-32768, -32768, INT32_MIN, 32767, 32767, L"-327.68", L"-32768", L"-2147483648", L"327.67", L"32767"},
+      {-100, 1000, 65536, -101, -1000, L"-1.00", L"1000", L"65536", L"-1.01", L"-1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.positionText);
+    link->SetDrive(kPlaceLive + Vc2Fields::kVoltDancer.offset, &c.dancer, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kMeasuredUnwinderVelocity.offset, &c.unwinderSpeed, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kMeasuredPosWireGuide.offset, &c.position, 4);
+    link->SetDrive(kPlaceLive + Vc2Fields::kMeasuredWireGuideCurrent.offset, &c.current, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kMeasuredWireGuideVelocity.offset, &c.guideSpeed, 2);
+    Run(Vc2frm_Winder_CtrlRemote::Unit(), 300);
+    EXPECT_EQ(p->Panel_DancerVoltMis_dat->Caption(), c.dancerText);
+    EXPECT_EQ(p->Panel_SvolgitoreVelMis_dat->Caption(), c.unwinderText);
+    EXPECT_EQ(p->Panel_GuidafiloPosMis_dat->Caption(), c.positionText);
+    EXPECT_EQ(p->Panel_GuidafiloCorMis_dat->Caption(), c.currentText);
+    EXPECT_EQ(p->Panel_GuidafiloVelMis_dat->Caption(), c.guideText);
+  }
+}
+
+// The line encoder page: the radii unsigned tenths, the motor's velocity a
+// signed whole number, the line speed signed thousandths.
+TEST_F(WinderMonitorLiveTest, TheLineEncoderPagesLiveValuesShowTheDrivesNumbersScaledWithTheirSign) {
+  Vc2frm_Winder_EncoderLinea::Unit().PageCreate(0, host);
+  TVC2Frame_Winder_EncoderLinea* p = VC2Frame_Winder_EncoderLinea(0);
+  ASSERT_NE(p, nullptr);
+  const struct Case {
+    uint16_t winder, unwinder;
+    int16_t motor, line;
+    const wchar_t *winderText, *unwinderText, *motorText, *lineText;
+  } cases[] = {
+      {0, 9, 0, 1, L"0.0", L"0.9", L"0", L"0.001"},
+      {10, 11, -1, -1, L"1.0", L"1.1", L"-1", L"-0.001"},
+      {0xFFFF, 0x8000, 32767, 999, L"6553.5", L"3276.8", L"32767", L"0.999"},
+      {1000, 1, -32768, -32768, L"100.0", L"0.1", L"-32768", L"-32.768"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.motorText);
+    link->SetDrive(kPlaceLive + Vc2Fields::kWinderRadius.offset, &c.winder, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kUnwinderRadius.offset, &c.unwinder, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kWinderMotorVelocity.offset, &c.motor, 2);
+    link->SetDrive(kPlaceLive + Vc2Fields::kWinderLineSpeed.offset, &c.line, 2);
+    Run(Vc2frm_Winder_EncoderLinea::Unit(), 300);
+    EXPECT_EQ(p->Panel_AvvolgitoreRaggio_dat->Caption(), c.winderText);
+    EXPECT_EQ(p->Panel_SvolgitoreRaggio_dat->Caption(), c.unwinderText);
+    EXPECT_EQ(p->Panel_vel_enc_linea_rpm_dat->Caption(), c.motorText);
+    EXPECT_EQ(p->Panel_vel_enc_linea_mms_dat->Caption(), c.lineText);
+  }
 }
 
 TEST_F(WinderSubPagesTest, AWireGuideShowsEightLockedEditorsAndThePhaseShiftWithOneDecimal) {

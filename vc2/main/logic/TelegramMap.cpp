@@ -62,6 +62,43 @@ TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line) {
 
 TelegramMapConfig Vc2EipMapConfig() { return EipAssemblyMapConfig(kVc2EipMapLine); }
 
+namespace {
+
+const uint16_t kAfeEipReferencesDefault[] = {0x6464};          // control word
+const uint16_t kAfeEipActualValuesDefault[] = {0x6465, 0x646D};  // status word, measured voltage
+const uint16_t kAfePnSetPointsDefault[] = {100};                  // control word
+const uint16_t kAfePnActualValuesDefault[] = {101, 109};          // status word, measured voltage
+constexpr uint16_t kAfePnMaxBytes = 32;
+
+}  // namespace
+
+const EipMapLine kAfeEipMapLine{kAfeEipMapDictionary,
+                                &AfeEipMapCounts,
+                                &DevCountMapEntriesAfeB,
+                                {kAfeEipReferencesDefault, kAfeEipActualValuesDefault},
+                                {static_cast<uint8_t>(std::size(kAfeEipReferencesDefault)),
+                                 static_cast<uint8_t>(std::size(kAfeEipActualValuesDefault))}};
+
+TelegramMapConfig AfeEipMapConfig() { return EipAssemblyMapConfig(kAfeEipMapLine); }
+
+TelegramMapConfig AfeProfinetMapConfig() {
+  TelegramMapConfig c;
+  c.dict = kAfeProfinetMapDictionary;
+  c.pinnedFirst = true;
+  // A map whose first entry is not the default's opens as the default
+  // only: what stood behind it cannot be trusted to match its count.
+  c.defaultReplacesList = true;
+  c.defaults[kMapSetList] = kAfePnSetPointsDefault;
+  c.defaultCounts[kMapSetList] = static_cast<uint8_t>(std::size(kAfePnSetPointsDefault));
+  c.defaults[kMapActList] = kAfePnActualValuesDefault;
+  c.defaultCounts[kMapActList] = static_cast<uint8_t>(std::size(kAfePnActualValuesDefault));
+  c.maxBytes[kMapSetList] = kAfePnMaxBytes;
+  c.maxBytes[kMapActList] = kAfePnMaxBytes;
+  c.counts = &AfePnMapCounts;
+  c.countEntries = &DevCountMapEntriesAfeA;
+  return c;
+}
+
 std::wstring EipIdText(uint16_t id) { return std::to_wstring(id >> 8) + L",1," + std::to_wstring(id & 0xFF); }
 
 TelegramMapConfig Vc2CustomTelegramConfig() {

@@ -96,6 +96,16 @@ constexpr uint16_t kEipMaxBytes = 56;
 // whole by its default, 56 bytes each.
 TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line);
 TelegramMapConfig Vc2EipMapConfig();
+// The AFE EtherNet/IP assembly map (EipAssemblyMap, image 3536): the AFE
+// dictionary, AfeEipMapCounts, references [6464h], actual values
+// [6465h, 646Dh].
+extern const EipMapLine kAfeEipMapLine;
+TelegramMapConfig AfeEipMapConfig();
+// The AFE Profinet telegram map (PnTelegramMap, image 3324): PNUs of the
+// AFE dictionary, AfePnMapCounts, slot 0 pinned, a list whose first id
+// differs replaced whole by its default (set points [100], actual values
+// [101, 109]), 32 bytes each.
+TelegramMapConfig AfeProfinetMapConfig();
 // An EtherNet/IP id as its CIP path: class, instance 1, attribute, in
 // decimal ("102,1,100" for 0x6664).
 std::wstring EipIdText(uint16_t id);

@@ -5,6 +5,7 @@
 #include "FieldbusFrameFixture.h"
 #include "core/ByteOrder.h"
 #include "links/LinkMessage.h"
+#include "tests/support/GridBarPixels.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 
@@ -66,7 +67,10 @@ TEST_F(CiA301FrameTest, UnderEtherCatTheCommunicationPageHidesNodeGuarding) {
 
 TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFalls) {
   UiTest::MessageBoxRecorder boxes;
-  sim_.SetStoreDuration(600);
+  // The drive stores until the test has seen the page notice it: a store of
+  // a fixed length could end unseen on a loaded machine, which the page
+  // rightly reports as a store that never started.
+  sim_.SetStoreDuration(0xFFFFFFFFu);
   // Status word bit 9 clear: the tool may change what the bus controls
   // (edit rights bit 3), which the store asks for.
   sim_.SetStatusBit(9, 1, false);
@@ -78,13 +82,24 @@ TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFall
   ASSERT_TRUE(PumpUntil([&] { return page->BitBtn_save0->GetEnabled(); }, 5000)) << _VxCm.EditRightsWord;
   UiTest::Click(page->BitBtn_save0);
   UiTest::Click(page->BitBtn_save0);
-  ASSERT_TRUE(PumpUntil([&] { return StoreWrites(sim_) == 1; }, 5000));
-  // The drive's progress reaches the grid and the store ends with the flag
-  // (a flag the page never saw rise would end it with a message).
-  ASSERT_TRUE(PumpUntil([&] { return !page->StorePending() && !page->StoreRunning(); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return StoreWrites(sim_) == 1; }, 20000));
+  // The page sees the drive's flag: its button stays off while the drive
+  // stores, and the store runs on.
+  ASSERT_TRUE(PumpUntil(
+      [&] { return (DrvLink().StatusFlags.load() & 0x08) != 0 && !page->BitBtn_save0->GetEnabled(); }, 20000));
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_TRUE(page->StoreRunning());
+  EXPECT_FALSE(page->BitBtn_save0->GetEnabled());
+  // The drive ends its store: the drive's progress reaches the grid and the
+  // store ends with the flag.
+  sim_.SetStoreDuration(0);
+  ASSERT_TRUE(PumpUntil([&] { return !page->StorePending() && !page->StoreRunning(); }, 20000));
   EXPECT_FALSE(sim_.Storing());
-  EXPECT_TRUE(PumpUntil([&] { return page->Cell(3, 1).BarValue == 100; }, 5000)) << page->Cell(3, 1).BarValue;
+  EXPECT_TRUE(PumpUntil([&] { return page->Cell(3, 1).BarValue == 100; }, 20000)) << page->Cell(3, 1).BarValue;
   EXPECT_EQ(page->Cell(3, 1).BarMaximum, 100u);
+  // The full bar as the grid paints it: black, "100%" in 9-point text.
+  EXPECT_TRUE(GridCellShowsBar(page->StringGrid_par_write, 3, 1, clBlack, 100, 100, 9));
+  EXPECT_FALSE(GridCellShowsBar(page->StringGrid_par_write, 3, 1, clNavy, 100, 100, 9));
   EXPECT_EQ(page->Panel_save_msg->Caption(), L"");
   EXPECT_EQ(StoreWrites(sim_), 1u);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");

@@ -64,10 +64,14 @@ TEST_F(EcatFrameTest, TheWatchdogPageShowsTheDriversDividerAndTimeConverted) {
   ASSERT_TRUE(OpenPage({L"EtherCat", L"Watchdog"}));
   TVC2Frame_Ecat_WatchDog* page = VC2Frame_Ecat_WatchDog(0);
   ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(PumpUntil([&] { return page->Panel_WD_Time_Proc_Data_dat_ms->Caption() == L"100 ms"; }, 5000))
+  // Each value waits for the reply that brings it (a loaded machine may
+  // take long over the first read of a list).
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_WD_Time_Proc_Data_dat_ms->Caption() == L"100 ms"; }, 20000))
       << page->Panel_WD_Time_Proc_Data_dat_ms->Caption();
-  EXPECT_EQ(page->Panel_WD_Divider_dat->Caption(), L"2498");
-  EXPECT_EQ(page->Panel_WD_Time_Proc_Data_dat->Caption(), L"1000");
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_WD_Divider_dat->Caption() == L"2498"; }, 20000))
+      << page->Panel_WD_Divider_dat->Caption();
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_WD_Time_Proc_Data_dat->Caption() == L"1000"; }, 20000))
+      << page->Panel_WD_Time_Proc_Data_dat->Caption();
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 
