@@ -422,6 +422,7 @@ class MemoUpDwx {
     // nothing, sends nothing and says nothing (its value may lie outside
     // the limits when the drive holds it so).
     if (TextEdited()) {
+      const FieldBytes before = Bytes();
       const std::optional<double> taken = TakeValue();
       if (!taken) {
         // Digits and signs that make no number: the field keeps its value.
@@ -431,7 +432,7 @@ class MemoUpDwx {
           memo::ShowMessageBox(memo::ZeroRefusedMessage());
         else if (OutsideLimits(*taken))
           memo::ShowMessageBox(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
-      } else if (Store(*taken)) {
+      } else if (Store(*taken, before)) {
         Send();
       }
     }
@@ -518,8 +519,9 @@ class MemoUpDwx {
     }
     if (v > Maximum) v = Maximum;
     if (!(v >= Minimum)) v = Minimum;
+    const FieldBytes before = Bytes();
     if (CheckFn && CheckFn(Field, v, ViewIndex, Maximum, Minimum)) v = ReadField();
-    const bool changed = Store(v);
+    const bool changed = Store(v, before);
     Show(Format(ReadField()));
     // A step at a limit changes nothing and sends nothing.
     if (changed) Send();
@@ -533,6 +535,7 @@ class MemoUpDwx {
   // the text as shown takes nothing and says nothing.
   bool CommitText(const UnicodeString& label) {
     if (!TextEdited()) return false;
+    const FieldBytes before = Bytes();
     const std::optional<double> taken = TakeValue();
     if (!taken) {
       memo::ShowMessageBox(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
@@ -545,7 +548,7 @@ class MemoUpDwx {
         memo::ShowMessageBox(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
       return false;
     }
-    const bool changed = Store(*taken);
+    const bool changed = Store(*taken, before);
     Show(Format(ReadField()));
     memo::Flash(Memo, 10);
     return changed;
@@ -588,13 +591,22 @@ class MemoUpDwx {
     return static_cast<double>(value);
   }
   void StoreField(T value) { std::memcpy(Field, &value, sizeof value); }
-  // WriteField, true when the field's bytes changed.
-  bool Store(double v) {
+  // The field's bytes when a commit starts: a check callback may already
+  // store the value (a page that keeps a copy), so the change is measured
+  // from before the check, not from before the store.
+  struct FieldBytes {
+    unsigned char b[sizeof(T)] = {};
+  };
+  FieldBytes Bytes() const {
+    FieldBytes f;
+    if (Field) std::memcpy(f.b, Field, sizeof f.b);
+    return f;
+  }
+  // WriteField, true when the field's bytes differ from `before`.
+  bool Store(double v, const FieldBytes& before) {
     if (!Field) return false;
-    unsigned char before[sizeof(T)];
-    std::memcpy(before, Field, sizeof before);
     WriteField(v);
-    return std::memcmp(before, Field, sizeof before) != 0;
+    return std::memcmp(before.b, Field, sizeof before.b) != 0;
   }
 
   // Stores a raw value: integers truncated toward zero and kept to the

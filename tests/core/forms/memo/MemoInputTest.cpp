@@ -497,6 +497,32 @@ TEST_F(MemoInput, CheckCallbackRefusesSilentlyAndRunsOnlyWithinTheLimits) {
   EXPECT_EQ(field, 52);
 }
 
+// A page that keeps its own copy stores the value in its check callback:
+// the change still counts from before the check, so Enter, leaving and a
+// step each send it once, and the value as shown sends nothing.
+uint8_t StoreItself(void* field, double value, uint16_t, double, double) {
+  *static_cast<uint16_t*>(field) = static_cast<uint16_t>(value);
+  return 0;
+}
+
+TEST_F(MemoInput, ACheckCallbackThatStoresTheValueStillHasItSentOnce) {
+  field = 100;
+  MemoUpDwx<uint16_t> e(panel, &field, 0, 200.0, 20.0, 0, 0, 0, RecordSend, StoreItself);
+  UiTest::TypeText(e.Memo, L"64", false);
+  UiTest::PressKey(e.Memo, VK_RETURN);
+  UiTest::Leave(e.Memo);
+  EXPECT_EQ(field, 64);
+  EXPECT_EQ(Sent().size(), 1u);
+  UiTest::TypeText(e.Memo, L"65");
+  EXPECT_EQ(field, 65);
+  EXPECT_EQ(Sent().size(), 2u);
+  UiTest::ClickUpDown(e.UpDown, true);
+  EXPECT_EQ(field, 66);
+  EXPECT_EQ(Sent().size(), 3u);
+  UiTest::TypeText(e.Memo, L"66");
+  EXPECT_EQ(Sent().size(), 3u);
+}
+
 TEST_F(MemoInput, HooksRunAfterTheirEvents) {
   static std::vector<int>* log = nullptr;
   std::vector<int> calls;
