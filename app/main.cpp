@@ -1,14 +1,18 @@
-// Program entry: the command line, the global records, the program's
-// start-up wiring (app/wiring: the service records, the product-line frames,
-// the message box of the units without windows), the main form and the
-// message loop.
+// Program entry: the help option, the command line, the global records,
+// the program's start-up wiring (app/wiring: the service records, the
+// product-line frames, the message box of the units without windows), the
+// main form and the message loop.
+#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "app/wiring/ProgramWiring.h"
+#include "core/CommandLineHelp.h"
 #include "core/Globvar.h"
 #include "core/PrcsVx.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
+#include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 
 namespace {
@@ -27,6 +31,12 @@ UnicodeString JoinCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The help goes before anything starts: no window, no settings written.
+  if (IsHelpRequest(argc, argv)) {
+    const std::string text = CommandLineHelpText(HelpLanguage(), WideToUtf8(GetAppHomeFolder()));
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   GlobvarInit();
   _VxCm.CommandLine = JoinCommandLine(argc, argv);
   int rc = 0;

@@ -84,7 +84,8 @@ bool SaveServiceAccess(const UnicodeString& path) {
     text += ToHex(g_keys[k].Hash, sizeof(g_keys[k].Hash));
     text += '\n';
   }
-  return WriteFileBlock(path, text.data(), static_cast<int32_t>(text.size()), 0, fmCreate);
+  // Owner-only, like every file of passwords or keys.
+  return WriteOwnerOnlyFile(path, text.data(), text.size());
 }
 
 bool LoadServiceAccess(const UnicodeString& path) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,6 +177,15 @@ bool ResetAfeListNames() {
   AfeListNamesBlock names;
   std::memcpy(&names, _VxCm.AfeListNames, sizeof(names));
   return SaveAfeListNames(_VxCm.AfeListFilePath, names);
+}
+
+bool PeekSettingsLanguage(uint8_t& lang) {
+  std::vector<uint8_t> buf;
+  if (!ReadExact(GetAppHomeFolder() + L"/set_dat.dat", buf, kSettingsFileSize) ||
+      XorBytes(buf.data(), buf.size()) != 0)
+    return false;
+  lang = buf[1 + offsetof(SettingsRecord, UiLanguage)];
+  return true;
 }
 
 void LoadSettings() {

@@ -206,6 +206,9 @@ constexpr uint16_t fmOpenReadWrite = 2;    // existing file, read and write
 // home folder current and loads both files; any problem with a file gives
 // its defaults, which are written at once.
 void LoadSettings();
+// The language byte of set_dat.dat in the home folder when the file is
+// valid (size and check byte), without loading or writing anything.
+bool PeekSettingsLanguage(uint8_t& lang);
 // Sets the whole record to its defaults and writes set_dat.dat.
 // Returns false when the file could not be written.
 bool SettingsDefaults();

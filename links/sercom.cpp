@@ -18,6 +18,7 @@
 #include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
 #include "platform/io/SerialPort.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Thread.h"
 #include "platform/sys/Tick.h"
@@ -230,19 +231,24 @@ uint32_t Vc1ReplyTimeoutFor(uint32_t baud) {
 
 void Vc1ReplyTimeout(uint32_t baud) { L().ReplyTimeout.store(Vc1ReplyTimeoutFor(baud)); }
 
+const wchar_t* const kSerialNoPortItem = L"- - - - -";
+const wchar_t* const kSerialPortPathFile = L"serial_port.cfg";
+
 std::vector<std::wstring> SerialPortComboItems(const std::vector<std::string>& ports, const std::wstring& current,
                                                int& selected) {
   std::vector<std::wstring> items;
   selected = 0;
-  if (ports.empty()) {
-    items.push_back(L"- - - - -");
-    return items;
-  }
   for (std::size_t i = 0; i < ports.size(); ++i) {
-    std::wstring w(ports[i].begin(), ports[i].end());
+    std::wstring w = Utf8ToWide(ports[i]);
     if (w == current) selected = static_cast<int>(i);
     items.push_back(std::move(w));
   }
+  if (!current.empty() && current[0] == L'/' && std::find(items.begin(), items.end(), current) == items.end() &&
+      SerialIsUsablePath(WideToUtf8(current))) {
+    selected = static_cast<int>(items.size());
+    items.push_back(current);
+  }
+  if (items.empty()) items.push_back(kSerialNoPortItem);
   return items;
 }
 
@@ -264,19 +270,68 @@ void SerialRefreshComPorts() {
 const std::vector<std::string>& SerialPortSet() { return g_portSet; }
 unsigned SerialPortScanCount() { return g_portScans; }
 
+namespace {
+
+constexpr std::size_t kPortField = sizeof(Settings.SerialPortName) / sizeof(Settings.SerialPortName[0]);
+// Longer than any device path a user would type.
+constexpr std::size_t kMaxPortPath = 1024;
+
+UnicodeString PortPathFile() {
+  const UnicodeString home = _VxCm.HomeFolder.empty() ? GetAppHomeFolder() : _VxCm.HomeFolder;
+  return home + L"/" + kSerialPortPathFile;
+}
+
+// An absolute path of printable characters (what the path file may hold;
+// the port opens it only when SerialIsUsablePath accepts it).
+bool IsPortPath(const std::string& p) {
+  return p.size() > 1 && p.size() <= kMaxPortPath && p[0] == '/' &&
+         std::all_of(p.begin(), p.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; });
+}
+
+// The remembered path: the file's first line, when it has a path's form.
+std::string RememberedPortPath() {
+  const UnicodeString file = PortPathFile();
+  const int64_t size = FileSize(file);
+  if (size <= 0 || size > static_cast<int64_t>(kMaxPortPath) + 1) return {};
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(file, bytes)) return {};
+  std::string path(bytes.begin(), bytes.end());
+  const std::size_t end = path.find('\n');
+  if (end != std::string::npos) path.resize(end);
+  return IsPortPath(path) ? path : std::string();
+}
+
+}  // namespace
+
 std::string SerialSettingsPortName() {
   // The settings field holds at most 10 characters and a terminator.
-  constexpr std::size_t kField = sizeof(Settings.SerialPortName) / sizeof(Settings.SerialPortName[0]);
   std::string name;
   std::size_t i = 0;
-  for (; i < kField && Settings.SerialPortName[i] != 0; ++i) {
+  for (; i < kPortField && Settings.SerialPortName[i] != 0; ++i) {
     const char16_t c = Settings.SerialPortName[i];
     if (c > 0x7E) return {};
     name.push_back(static_cast<char>(c));
   }
-  if (name.empty() || name.size() > 10) return {};
+  if (name.empty()) return RememberedPortPath();
+  if (name.size() > 10) return {};
   if (!SerialIsPlainName(name)) return {};
   return name;
+}
+
+bool SerialStorePortChoice(const std::wstring& text) {
+  const std::string name = WideToUtf8(text);
+  if (name.size() <= 10 && SerialIsPlainName(name)) {
+    std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
+    for (std::size_t i = 0; i < name.size(); ++i) Settings.SerialPortName[i] = static_cast<char16_t>(name[i]);
+    const UnicodeString file = PortPathFile();
+    if (FileExists(file)) DeleteFileW(file);
+    return true;
+  }
+  if (!IsPortPath(name) || !SerialIsUsablePath(name)) return false;
+  const std::string line = name + "\n";
+  if (!WriteFileBlock(PortPathFile(), line.data(), static_cast<int32_t>(line.size()), 0, fmCreate)) return false;
+  std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
+  return true;
 }
 
 void SerialResetGlobals() {

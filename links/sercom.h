@@ -93,10 +93,14 @@ Vc1LinkHooks& Vc1Hooks();
 uint32_t Vc1ReplyTimeoutFor(uint32_t baud);
 void Vc1ReplyTimeout(uint32_t baud);
 
-// Items of the port combo for a list and the index of the settings' port
+// Items of the port combo for a list and the index of the chosen port
 // ("- - - - -" alone when the list is empty; index 0 when nothing matches).
+// A chosen device path the list does not hold (a pseudo-terminal typed by
+// the user) is listed last while it is a usable serial terminal.
 std::vector<std::wstring> SerialPortComboItems(const std::vector<std::string>& ports, const std::wstring& current,
                                                int& selected);
+// The combo's item standing for "no port".
+extern const wchar_t* const kSerialNoPortItem;
 // Enumerates now, stores the list, calls PortListChanged when it differs.
 void SerialRefreshPortList();
 // At most one enumeration per 1001 ms (the main frame's 30 ms timer).
@@ -105,9 +109,21 @@ const std::vector<std::string>& SerialPortSet();
 // Enumerations made so far (diagnostics).
 unsigned SerialPortScanCount();
 
-// The settings' port name when it is usable: at most 10 characters, a
-// plain name. Empty otherwise.
+// The port the user chose. The settings field holds a short name of at
+// most 10 characters (a plain name, no path). A device path (a by-id name
+// of a USB-serial adapter, a typed pseudo-terminal) does not fit the field:
+// it is remembered in the file kSerialPortPathFile of the home folder, and
+// the field is left empty. So: the settings' plain name when there is one,
+// else the remembered path when it has a path's form (opened only when
+// SerialIsUsablePath accepts it, see TSerialPort::Open); else empty.
 std::string SerialSettingsPortName();
+extern const wchar_t* const kSerialPortPathFile;
+// Remembers the user's choice: a plain short name of at most 10 characters
+// goes to the settings field (and a remembered path is forgotten); a path
+// that SerialIsUsablePath accepts empties the field and goes to the path
+// file. False, changing nothing, for any other text, and when the
+// path file cannot be written. The caller saves the settings.
+bool SerialStorePortChoice(const std::wstring& text);
 
 void SerialResetGlobals();
 void SerialCreateSyncObjects();

@@ -90,7 +90,7 @@ void TAfeFrameMain::UpdateRemoteControl(bool allowed) {
     // taking the drive over.
     SpeedButton_bus_remote->Enabled = false;
     SpeedButton_bus_remote->Down = false;
-    remote_.Want = 0xFF;
+    remote_ = RemoteTakeoverState{};
   } else {
     if ((_VxCm.ServiceModeFlags & 0x04) && !SpeedButton_bus_remote->Enabled()) SpeedButton_bus_remote->Enabled = true;
     const bool down = SpeedButton_bus_remote->Down();

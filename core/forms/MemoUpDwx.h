@@ -8,12 +8,17 @@
 // with decimals holds the displayed value itself; the decimals only set the
 // display format and the arrow step.
 //
-// A value reaches the field when the user leaves the memo, presses Enter in
-// it or steps with an arrow (click or Up/Down key). Values outside the
+// A value reaches the field when the user leaves the memo after typing in
+// it, presses Enter after typing or steps with an arrow (click or Up/Down
+// key). Only a text the user typed is taken and checked: leaving or Enter
+// on the text the editor showed takes nothing and says nothing, even when
+// the field's value lies outside the limits. Typed values outside the
 // limits are refused with a message naming both limits (a step clamps
 // instead); accepted values are stored (integer fields truncated toward
-// zero) and, for view 0 (the live drive) only, the field's address goes to
-// the send callback, which queues the write to the drive.
+// zero) and, for view 0 (the live drive) only, when the store changed the
+// field, its address goes to the send callback, which queues the write to
+// the drive: one write per change, never a second one of the same value
+// (Enter and then leaving sends once).
 //
 // The instantiations used: uint16_t, uint8_t, int16_t, int32_t, uint32_t
 // and float (int8_t works the same). "long" of the drive tool is 32 bits:
@@ -216,6 +221,9 @@ class MemoUpDwx {
   uint8_t Decimals = 0;             // 0..7
   wchar_t DecimalSeparator = L'.';
   UnicodeString DisplayFormat = L"0";
+  // The text the editor itself put in the memo last; a memo text that
+  // differs from it is what the user typed.
+  UnicodeString ShownText;
 
   // ---- operations ----
 
@@ -293,10 +301,14 @@ class MemoUpDwx {
     Memo->MaxLength = static_cast<int>(maxText.size() > minText.size() ? maxText.size() : minText.size());
     Memo->Hint = memo::RangeHint(minText, maxText);
     Memo->ShowHint = true;
-    Memo->Text = Format(v);
+    Show(Format(v));
   }
 
-  void ShowValue() { Memo->Text = Format(ReadField()); }
+  void ShowValue() { Show(Format(ReadField())); }
+
+  // True when the memo holds a text the user typed (not the one the editor
+  // showed).
+  bool TextEdited() const { return Memo->Text() != ShownText; }
 
   // Shows a value read back from the drive: when both fields are given and
   // differ over `size` bytes (1, 2 or 4), the read-back bytes go into the
@@ -406,28 +418,29 @@ class MemoUpDwx {
   }
 
   void MemoExit(TObject*) {
-    const double current = ReadField();
-    double value = current;
-    const std::optional<double> taken = TakeValue();
-    if (!taken) {
-      // Digits and signs that make no number: the field keeps its value.
-      memo::ShowMessageBox(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
-    } else if (CheckRange(*taken)) {
-      if (IsRefusedZero(*taken))
-        memo::ShowMessageBox(memo::ZeroRefusedMessage());
-      else if (OutsideLimits(*taken))
+    // Only a typed text is taken: leaving the value as shown changes
+    // nothing, sends nothing and says nothing (its value may lie outside
+    // the limits when the drive holds it so).
+    if (TextEdited()) {
+      const FieldBytes before = Bytes();
+      const std::optional<double> taken = TakeValue();
+      if (!taken) {
+        // Digits and signs that make no number: the field keeps its value.
         memo::ShowMessageBox(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
-    } else {
-      value = *taken;
-      WriteField(value);
+      } else if (CheckRange(*taken)) {
+        if (IsRefusedZero(*taken))
+          memo::ShowMessageBox(memo::ZeroRefusedMessage());
+        else if (OutsideLimits(*taken))
+          memo::ShowMessageBox(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
+      } else if (Store(*taken, before)) {
+        Send();
+      }
     }
-    // Leaving an editor of view 0 always hands its field over, even unchanged.
-    Send();
     if (HookExit) HookExit();
     if (!TComponent::IsAlive(Memo)) return;
     // The memo shows what the field now holds (an integer field holds the
     // truncated value).
-    Memo->Text = Format(ReadField());
+    Show(Format(ReadField()));
     memo::Flash(Memo, 25);
     Memo->Font->Color = clBlack;
     Memo->Font->Style = TFontStyles{};
@@ -448,8 +461,7 @@ class MemoUpDwx {
       case 8:    // Backspace
         return;
       case 13:
-        CommitText(Panel->Caption());
-        Send();
+        if (CommitText(Panel->Caption())) Send();
         if (HookReturn) HookReturn();
         return;
       case L'.':
@@ -507,32 +519,39 @@ class MemoUpDwx {
     }
     if (v > Maximum) v = Maximum;
     if (!(v >= Minimum)) v = Minimum;
+    const FieldBytes before = Bytes();
     if (CheckFn && CheckFn(Field, v, ViewIndex, Maximum, Minimum)) v = ReadField();
-    WriteField(v);
-    Memo->Text = Format(ReadField());
-    Send();
+    const bool changed = Store(v, before);
+    Show(Format(ReadField()));
+    // A step at a limit changes nothing and sends nothing.
+    if (changed) Send();
     if (HookStep) HookStep();
     if (TComponent::IsAlive(Memo)) memo::Flash(Memo, 1);
     Ready = 1;
   }
 
-  // Takes the memo's value on Enter; a refused value stays in the memo.
-  void CommitText(const UnicodeString& label) {
+  // Takes the memo's typed value on Enter; a refused value stays in the
+  // memo. True when the field changed (the caller then sends it). Enter on
+  // the text as shown takes nothing and says nothing.
+  bool CommitText(const UnicodeString& label) {
+    if (!TextEdited()) return false;
+    const FieldBytes before = Bytes();
     const std::optional<double> taken = TakeValue();
     if (!taken) {
       memo::ShowMessageBox(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
-      return;
+      return false;
     }
     if (CheckRange(*taken)) {
       if (IsRefusedZero(*taken))
         memo::ShowMessageBox(memo::ZeroRefusedMessage());
       else if (OutsideLimits(*taken))
         memo::ShowMessageBox(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
-      return;
+      return false;
     }
-    WriteField(*taken);
-    Memo->Text = Format(ReadField());
+    const bool changed = Store(*taken, before);
+    Show(Format(ReadField()));
     memo::Flash(Memo, 10);
+    return changed;
   }
 
   // The memo text as a raw value; the field's value when the text fails
@@ -572,6 +591,23 @@ class MemoUpDwx {
     return static_cast<double>(value);
   }
   void StoreField(T value) { std::memcpy(Field, &value, sizeof value); }
+  // The field's bytes when a commit starts: a check callback may already
+  // store the value (a page that keeps a copy), so the change is measured
+  // from before the check, not from before the store.
+  struct FieldBytes {
+    unsigned char b[sizeof(T)] = {};
+  };
+  FieldBytes Bytes() const {
+    FieldBytes f;
+    if (Field) std::memcpy(f.b, Field, sizeof f.b);
+    return f;
+  }
+  // WriteField, true when the field's bytes differ from `before`.
+  bool Store(double v, const FieldBytes& before) {
+    if (!Field) return false;
+    WriteField(v);
+    return std::memcmp(before.b, Field, sizeof before.b) != 0;
+  }
 
   // Stores a raw value: integers truncated toward zero and kept to the
   // field's width (the low bits, so -5 in a 16-bit unsigned field is the
@@ -593,6 +629,11 @@ class MemoUpDwx {
   bool ShowsDecimals() const { return DisplayScale != 1 || (ValueKind == kFloatKind && Decimals >= 1); }
 
  private:
+  void Show(const UnicodeString& text) {
+    ShownText = text;
+    Memo->Text = text;
+  }
+
   UnicodeString Format(double raw) const {
     return memo::FormatFloat(DisplayFormat, raw / DisplayScale, DecimalSeparator);
   }

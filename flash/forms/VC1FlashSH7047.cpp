@@ -308,9 +308,7 @@ void TVC1Form_FlashSH::FormShow(TObject*) {
   } else {
     // Without the frame's combo: the ports the link knows, the settings' one selected.
     int selected = 0;
-    UnicodeString current;
-    for (std::size_t i = 0; i < 11 && Settings.SerialPortName[i]; ++i)
-      current.push_back(static_cast<wchar_t>(Settings.SerialPortName[i]));
+    const std::wstring current = Utf8ToWide(SerialSettingsPortName());
     ComboBox_porta_com->Items->Clear();
     for (const auto& item : SerialPortComboItems(SerialPortSet(), current, selected))
       ComboBox_porta_com->Items->Add(item);
@@ -467,14 +465,13 @@ void TVC1Form_FlashSH::BitBtn_progClick(TObject*) {
 void TVC1Form_FlashSH::BitBtn_disconnectClick(TObject*) { Disconnect(); }
 
 void TVC1Form_FlashSH::ComboBox_porta_comChange(TObject*) {
-  const auto& ports = SerialPortSet();
+  // The items are the frame's: the ports listed and a path typed there.
   const int i = ComboBox_porta_com->ItemIndex;
-  if (ports.empty() || i < 0 || static_cast<std::size_t>(i) >= ports.size()) return;
+  if (i < 0 || i >= ComboBox_porta_com->Items->Count()) return;
+  const UnicodeString item = ComboBox_porta_com->Items->Get(i);
+  if (item == kSerialNoPortItem || !SerialStorePortChoice(item)) return;
   if (Vc1FlashFrame().portCombo)
     if (TComboBox* frame = Vc1FlashFrame().portCombo()) frame->ItemIndex = i;
-  std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
-  const std::string& name = ports[static_cast<std::size_t>(i)];
-  for (std::size_t k = 0; k < name.size() && k < 10; ++k) Settings.SerialPortName[k] = static_cast<char16_t>(name[k]);
   SaveSettings();
 }
 

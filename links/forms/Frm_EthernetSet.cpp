@@ -428,8 +428,17 @@ void TFrame_EthernetSet::StatusBarComDrawPanel(TStatusBar* bar, TStatusPanel* pa
       for (int i = 0; i < 6; ++i) any = any || shown[i] != 0;
       char mac[20] = {};
       FormatMacAddress(shown, mac, sizeof mac);
-      put(L"MAC: ", any ? Utf8ToWide(mac) : UnicodeString(L"--.--.--.--.--.--"), any ? clBlue : clRed);
-      StatusSquare(c, r, any ? RGB(0, 255, 0) : clRed);
+      if (any) {
+        put(L"MAC: ", Utf8ToWide(mac), clBlue);
+        StatusSquare(c, r, RGB(0, 255, 0));
+        break;
+      }
+      // No MAC known is a fault only without an adapter to talk through: a
+      // running link, or an adapter with an address but no hardware address
+      // (loopback, a tunnel), works without one.
+      const bool fault = DrvLink().LinkState.load() != 2 && a.Address == 0;
+      put(L"MAC: ", L"--.--.--.--.--.--", fault ? clRed : kGrey);
+      StatusSquare(c, r, fault ? clRed : kGrey);
       break;
     }
     case 1: {

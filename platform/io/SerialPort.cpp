@@ -5,12 +5,16 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -117,6 +121,37 @@ std::vector<std::string> EnumRealPorts(const std::string& devDir, const std::str
   return out;
 }
 
+// Unix98 pseudo-terminal slaves (/dev/pts/N).
+bool IsPtySlaveMajor(unsigned major) { return major >= 136 && major <= 143; }
+
+// The kernel lists every terminal line in its tty class; /sys/dev/char
+// names the device of a major:minor pair.
+bool InTtyClass(unsigned major, unsigned minor) {
+  const std::string link = "/sys/dev/char/" + std::to_string(major) + ":" + std::to_string(minor);
+  char target[PATH_MAX];
+  const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+  if (n <= 0) return false;
+  target[n] = 0;
+  return std::strstr(target, "/tty/") != nullptr;
+}
+
+// The stable names of USB-serial adapters (full paths), in name order.
+std::vector<std::string> EnumById(const std::string& devDir) {
+  const std::string dir = devDir + "/serial/by-id";
+  std::vector<std::string> out;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = dir + "/" + name;
+    if (SerialIsTerminalDevice(path)) out.push_back(path);
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The list and, for a listed name, the device path to open.
 std::vector<std::pair<std::string, std::string>> EnumWithPaths() {
   std::string devDir, sysDir;
@@ -134,6 +169,7 @@ std::vector<std::pair<std::string, std::string>> EnumWithPaths() {
       const bool shadowed = std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == n; });
       if (!shadowed) out.emplace_back(n, devDir + "/" + n);
     }
+    for (auto& p : EnumById(devDir)) out.emplace_back(p, p);
   }
   return out;
 }
@@ -151,6 +187,35 @@ bool SerialIsPlainName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   });
+}
+
+bool SerialIsTerminalDevice(const std::string& path, std::string* resolved) {
+  if (path.size() < 2 || path[0] != '/' || path.size() >= PATH_MAX || path.find('\0') != std::string::npos)
+    return false;
+  char real[PATH_MAX];
+  if (!realpath(path.c_str(), real)) return false;
+  if (std::strncmp(real, "/dev/", 5) != 0) return false;
+  struct stat st {};
+  if (stat(real, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned maj = major(st.st_rdev);
+  const unsigned min = minor(st.st_rdev);
+  if (!IsPtySlaveMajor(maj)) {
+    // /dev/tty, the console and the pty multiplexer (major 5) and the
+    // virtual terminals (major 4 below 64) are terminals, not serial lines.
+    if (maj == 5 || (maj == 4 && min < 64)) return false;
+    if (!IoRealDevicesEnabled() || !InTtyClass(maj, min)) return false;
+  }
+  if (resolved) *resolved = real;
+  return true;
+}
+
+bool SerialIsUsablePath(const std::string& path, std::string* resolved) {
+  if (path.empty() || path[0] != '/') return false;
+  if (path.compare(0, 5, "/dev/") != 0) {
+    const auto listed = EnumWithPaths();
+    if (std::none_of(listed.begin(), listed.end(), [&](const auto& p) { return p.first == path; })) return false;
+  }
+  return SerialIsTerminalDevice(path, resolved);
 }
 
 bool SerialAddTestPort(const std::string& shortName, const std::string& devicePath) {
@@ -225,19 +290,25 @@ IoResult TSerialPort::Fail() {
   return IoResult::Error;
 }
 
-bool TSerialPort::Open(const std::string& shortName) {
+bool TSerialPort::Open(const std::string& name) {
   Close();
-  if (!SerialIsPlainName(shortName)) {
+  const bool byPath = !name.empty() && name[0] == '/';
+  if (!byPath && !SerialIsPlainName(name)) {
     lastError_ = EINVAL;
     return false;
   }
   std::string path;
-  for (const auto& p : EnumWithPaths()) {
-    if (p.first == shortName) {
-      path = p.second;
-      break;
+  if (!byPath) {
+    for (const auto& p : EnumWithPaths()) {
+      if (p.first == name) {
+        path = p.second;
+        break;
+      }
     }
   }
+  // Only a serial terminal is opened by its path, and the very device the
+  // check resolved.
+  if (byPath && !SerialIsUsablePath(name, &path)) path.clear();
   if (path.empty()) {
     lastError_ = ENOENT;
     return false;
@@ -245,6 +316,12 @@ bool TSerialPort::Open(const std::string& shortName) {
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     lastError_ = errno;
+    return false;
+  }
+  struct stat st {};
+  if (byPath && (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))) {
+    lastError_ = ENODEV;
+    close(fd);
     return false;
   }
   // Another program (or a second window) must not share the line.
@@ -272,7 +349,7 @@ bool TSerialPort::Open(const std::string& shortName) {
     return false;
   }
   fd_ = fd;
-  name_ = shortName;
+  name_ = name;
   baud_ = 57600;
   readTimeout_ = writeTimeout_ = 1000;
   lastError_ = 0;

@@ -11,11 +11,17 @@
 //   a pseudo-terminal's slave appear under a short name of the test's
 //   choosing. Registering the same short name again re-points it (a
 //   simulated drive that reconnects gets a new pty).
+//   After the short names come the stable names of USB-serial adapters,
+//   as full paths: every /dev/serial/by-id entry that leads to a serial
+//   terminal (SerialIsTerminalDevice), in name order.
 //
 // Opening
-//   TSerialPort::Open(shortName) accepts only a name that the current
+//   TSerialPort::Open(name) accepts a short name that the current
 //   enumeration lists, so a name read from the settings can never reach
-//   another file: no '/', no "..", nothing outside the list. The port is
+//   another file: no '/', no "..", nothing outside the list. It also
+//   accepts a device path a user typed or chose (a by-id entry, a
+//   pseudo-terminal), but only one that SerialIsTerminalDevice accepts,
+//   and it opens the device that check resolved. The port is
 //   opened non-blocking, exclusively (TIOCEXCL), as a non-controlling
 //   terminal, in raw mode, 8N1, 57600 baud, no flow control, DTR on, RTS
 //   off. Every later setting can be changed while the port is open.
@@ -71,6 +77,19 @@ void SerialSetEnumRoots(const std::string& devDir, const std::string& sysTtyDir)
 // True when name has the form of a port name (no path, no dots).
 bool SerialIsPlainName(const std::string& name);
 
+// True when `path` is a serial terminal a user may choose by its path: an
+// absolute path that, with every link followed, names a character device
+// under /dev/ that is a terminal line (a pseudo-terminal's slave, or a
+// serial port the kernel's tty class lists), never the console, a virtual
+// terminal, /dev/tty or the pty multiplexer, and no other file. Real
+// serial lines (all but pseudo-terminals) only while IoRealDevicesEnabled().
+// `resolved` receives the device path to open. Nothing is opened.
+bool SerialIsTerminalDevice(const std::string& path, std::string* resolved = nullptr);
+// A device path TSerialPort::Open accepts: one the enumeration lists, or a
+// path under /dev/ (as a user types it); either way a serial terminal by
+// SerialIsTerminalDevice, whose `resolved` it passes on.
+bool SerialIsUsablePath(const std::string& path, std::string* resolved = nullptr);
+
 // True when the rate is one the port can be set to (the termios rates from
 // 50 to 4000000, and other rates through the kernel's arbitrary-rate call).
 bool SerialIsStandardBaud(uint32_t baud);
@@ -90,7 +109,8 @@ class TSerialPort {
   TSerialPort(const TSerialPort&) = delete;
   TSerialPort& operator=(const TSerialPort&) = delete;
 
-  bool Open(const std::string& shortName);
+  // A listed short name or a device path (see Opening above).
+  bool Open(const std::string& name);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }

@@ -1,5 +1,6 @@
 // Home folder, current folder and simple file helpers. Paths use '/'.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,5 +26,11 @@ UnicodeString ExtractFileName(const UnicodeString& path);
 UnicodeString ExtractFileDir(const UnicodeString& path);
 UnicodeString ExtractFileExt(const UnicodeString& path);
 UnicodeString ChangeFileExt(const UnicodeString& path, const UnicodeString& ext);
+// Writes a file readable and writable by its owner only (mode 0600), for
+// passwords and keys: the bytes go to a new file beside it, which then
+// replaces the old one, so an old file with a wider mode is replaced by an
+// owner-only one and a failed write leaves the old file as it was. Creates
+// the folder when missing; false on any failure.
+bool WriteOwnerOnlyFile(const UnicodeString& path, const void* data, std::size_t count);
 // File modification time in seconds since the epoch, 0 when missing.
 int64_t FileAgeSeconds(const UnicodeString& path);

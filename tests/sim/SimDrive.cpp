@@ -359,6 +359,7 @@ bool TSimDrive::OpenSerial() {
   tcsetattr(s, TCSANOW, &t);
   ptyMaster_ = m;
   ptySlave_ = s;
+  serialPath_ = slavePath;
   return SerialAddTestPort(serialName_, slavePath);
 }
 
@@ -367,6 +368,7 @@ void TSimDrive::CloseSerial() {
   if (ptyMaster_ >= 0) close(ptyMaster_);
   if (ptySlave_ >= 0) close(ptySlave_);
   ptyMaster_ = ptySlave_ = -1;
+  serialPath_.clear();
 }
 
 bool TSimDrive::AddSerial(const std::string& shortName) {
@@ -382,6 +384,12 @@ bool TSimDrive::AddSerial(const std::string& shortName) {
 }
 
 std::string TSimDrive::SerialName() const { return serialName_; }
+
+std::string TSimDrive::SerialDevicePath() {
+  std::string path;
+  Run([&] { path = serialPath_; });
+  return path;
+}
 
 uint16_t TSimDrive::AddUdp(uint16_t port, uint32_t address, bool alsoBroadcast) {
   if (!IpIsLoopback(address)) return 0;  // tests stay on loopback

@@ -129,6 +129,9 @@ class TSimDrive {
   // Serial: a pseudo-terminal listed by the serial layer as shortName.
   bool AddSerial(const std::string& shortName = "ttySIM0");
   std::string SerialName() const;
+  // The pseudo-terminal's slave as a device path (/dev/pts/N), what a user
+  // would type to open it; empty while the line is not open.
+  std::string SerialDevicePath();
   // UDP on a loopback address; port 0 picks a free one (prefer it: tests
   // run in parallel processes, and a fixed port may be taken). Returns the
   // port, 0 on failure (a port already in use is not shared). With alsoBroadcast the drive also hears datagrams sent
@@ -216,6 +219,7 @@ class TSimDrive {
   int ptyMaster_ = -1;
   int ptySlave_ = -1;
   std::string serialName_;
+  std::string serialPath_;
   bool serialWanted_ = false;
   std::vector<std::unique_ptr<UdpEndpoint>> udp_;
   std::unique_ptr<UsbDevice> usb_;

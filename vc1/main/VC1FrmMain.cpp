@@ -207,7 +207,8 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   ComboBox_porta_com = new TComboBox(this);
   ComboBox_porta_com->Parent = Panel_top;
   ComboBox_porta_com->SetBounds(202, 5, 110, 22);
-  ComboBox_porta_com->Style = csDropDownList;
+  // A device path may be typed too (a USB-serial adapter, a pseudo-terminal).
+  ComboBox_porta_com->Style = csDropDown;
   ComboBox_porta_com->OnChange = Bind(this, &TVC1FrameMain::ComboBox_porta_comChange);
   int x = 316;
   auto next = [&x](int w) {

@@ -49,21 +49,7 @@ constexpr uint32_t kAlarmEeprom = 1u << 0;
 constexpr uint32_t kAlarmOffset = (1u << 1) | (1u << 20);
 
 
-void StorePortName(const UnicodeString& text) {
-  std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
-  const std::wstring w = text;
-  for (std::size_t i = 0; i < w.size() && i + 1 < sizeof Settings.SerialPortName / sizeof(char16_t); ++i)
-    Settings.SerialPortName[i] = static_cast<char16_t>(w[i]);
-}
-
-std::wstring SettingsPortText() {
-  std::wstring w;
-  for (char16_t c : Settings.SerialPortName) {
-    if (!c) break;
-    w += static_cast<wchar_t>(c);
-  }
-  return w;
-}
+std::wstring SettingsPortText() { return Utf8ToWide(SerialSettingsPortName()); }
 
 void RedrawOtherBars() {
   Vc1RedrawComOffStbar();
@@ -83,27 +69,39 @@ void DisconnectFrame() {
 
 // ================================================================== ports
 void TVC1FrameMain::FillPortCombo(const std::vector<std::string>& ports) {
+  // A path the user is typing stays when the list changes under it.
+  const UnicodeString typed = ComboBox_porta_com->Text();
+  const bool keepTyped = !typed.empty() && ComboBox_porta_com->Items->IndexOf(typed) < 0;
   int selected = 0;
   const auto items = SerialPortComboItems(ports, SettingsPortText(), selected);
   shownPorts_ = ports;
   ComboBox_porta_com->Items->Clear();
   for (const auto& i : items) ComboBox_porta_com->Items->Add(i);
   ComboBox_porta_com->ItemIndex = selected;
+  if (keepTyped) ComboBox_porta_com->Text = typed;
 }
 
 void TVC1FrameMain::ComboBox_porta_comChange(TObject*) {
-  if (SerialPortSet().empty()) return;
-  StorePortName(ComboBox_porta_com->Text());
-  SaveSettingsReported();
+  // A port chosen from the list is remembered at once; a path being typed
+  // is taken when the user connects.
+  const UnicodeString text = ComboBox_porta_com->Text();
+  if (text == kSerialNoPortItem || ComboBox_porta_com->Items->IndexOf(text) < 0) return;
+  if (SerialStorePortChoice(text)) SaveSettingsReported();
 }
 
 // ================================================================== connect
 bool TVC1FrameMain::Connect(uint8_t mode) {
-  if (SerialPortSet().empty()) {
+  // The port chosen from the list or typed (a device path); with neither
+  // there is no port to open.
+  const UnicodeString text = ComboBox_porta_com->Text();
+  if (text.empty() || text == kSerialNoPortItem) {
     Application->MessageBox(Tx(kTxtNoPort), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  StorePortName(ComboBox_porta_com->Text());
+  if (!SerialStorePortChoice(text)) {
+    Application->MessageBox(Tx(kTxtPortSetting), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   SaveSettingsReported();
   _VC1.Vc1RemoteFlags = static_cast<uint8_t>(_VC1.Vc1RemoteFlags & ~kVc1ImageChanged);
   L().LineFlags.fetch_and(static_cast<uint8_t>(~VC1_LINE_IDENTITY));

@@ -1170,7 +1170,8 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
         if (down) {
           SpeedButton_bus_remote->Down = false;
           ShowRemoteNotice(kRemoteNoticeTakeOver);
-        } else {
+        } else if (remote_.TakeOverAsked) {
+          // Only a take-over the user asked for is worth this notice.
           ShowRemoteNotice(kRemoteNoticeRelease);
         }
         break;
@@ -1179,7 +1180,7 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
     remote = SpeedButton_bus_remote->Down();
   } else {
     SpeedButton_bus_remote->Enabled = false;
-    remote_.Want = 0xFF;
+    remote_ = RemoteTakeoverState{};
   }
   uint8_t& flags = _VxCm.BusControlState;
   if (!remote) {

@@ -2040,9 +2040,8 @@ void TVC2Frame_mot_feedback::SyncSerialParameters(bool params) {
     const void* rb = ssi ? ReadBack(ssi->FieldAddress()) : nullptr;
     if (!rb || std::memcmp(rb, ssi->FieldAddress(), 2) == 0) continue;
     ssi->SyncValue(rb);
-    auto* a = MemoOf<uint16_t>(ssi);
-    auto* b = MemoOf<uint16_t>(Slot(p[1]));
-    if (a && b) b->Memo->Text = a->Memo->Text();
+    // The BiSS twin edits the same field: it shows the value too.
+    if (Vc2PageEditor* twin = Slot(p[1])) twin->ShowValue();
   }
   uint16_t rbB;
   if (ReadBackU16(F_::kMotorFlag2.offset, rbB) && ((rbB ^ B()) & (1u << 11)) != 0) {

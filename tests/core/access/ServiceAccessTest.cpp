@@ -2,6 +2,7 @@
 // included) and the service-access file: defaults written when missing,
 // hashes compared on the whole text, bad entries keeping their default.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -93,6 +94,25 @@ TEST_F(ServiceAccessTest, MissingFileIsWrittenWithHashesOnly) {
   ASSERT_TRUE(ServicePasswordMatches(SERVICE_KEY_SETUP, L"TEMP"));
   ASSERT_TRUE(LoadServiceAccess(path_));
   EXPECT_FALSE(ServicePasswordMatches(SERVICE_KEY_SETUP, L"TEMP"));
+}
+
+// A file of service keys the program writes over one with a wider mode (a
+// site's, or one an older run left 0644) becomes its owner's only, with the
+// new keys in it; a site's own mode on a file it only reads stays.
+TEST_F(ServiceAccessTest, RewritingTheFileMakesItOwnerOnly) {
+  WriteFile("# a site's file\n" + ServiceKeyLine(SERVICE_KEY_SETUP, L"SITE123", kSalt) + "\n");
+  const std::string p = WideToUtf8(path_);
+  ASSERT_EQ(chmod(p.c_str(), 0644), 0);
+  ASSERT_TRUE(LoadServiceAccess(path_));
+  struct stat st {};
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u) << "read only: the site's mode stays";
+  ASSERT_TRUE(SaveServiceAccess(path_));
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ServiceAccessDefaults();
+  ASSERT_TRUE(LoadServiceAccess(path_));
+  EXPECT_TRUE(ServicePasswordMatches(SERVICE_KEY_SETUP, L"SITE123"));
 }
 
 TEST_F(ServiceAccessTest, PasswordsMatchTheirOwnKeyOnTheWholeText) {

@@ -226,6 +226,85 @@ TEST_F(SerialPortTest, OpensOnlyListedPlainNames) {
   EXPECT_FALSE(port.Open("ttySIM0"));
 }
 
+// A port by its device path: a pseudo-terminal (what a user types for one)
+// opens; any other file, a terminal that is no serial line, a path outside
+// /dev that the list does not hold, and, in a test process, a real serial
+// port are refused before anything is opened.
+TEST_F(SerialPortTest, ATypedPathOpensOnlyASerialTerminalUnderDev) {
+  namespace fs = std::filesystem;
+  const char* home = std::getenv("FVS_HOME");
+  const fs::path dir = fs::path(home ? home : "/tmp") / "typed-paths";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "plain") << "x";
+  fs::create_symlink(pty_.Slave(), dir / "to-pty");
+  TSerialPort port;
+  struct Case {
+    std::string path;
+    bool opens;
+  } cases[] = {
+      {pty_.Slave(), true},
+      {"/dev/pts/../pts/" + fs::path(pty_.Slave()).filename().string(), true},
+      {"/dev/null", false},                        // a character device, no terminal
+      {"/dev/zero", false},
+      {"/dev/tty", false},                         // terminals, but no serial line
+      {"/dev/ptmx", false},
+      {"/dev/console", false},
+      {"/dev/tty1", false},
+      {"/dev/ttyS0", false},                       // a real port: hidden from tests
+      {"/dev/ttyUSB0", false},
+      {"/dev/", false},
+      {"/dev/../" + (dir / "plain").string(), false},  // leads out of /dev
+      {(dir / "plain").string(), false},
+      {(dir / "to-pty").string(), false},          // outside /dev and not listed
+      {"/dev/pts/999999", false},                  // no such device
+      {"dev/pts/0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(SerialIsUsablePath(c.path), c.opens);
+    EXPECT_EQ(port.Open(c.path), c.opens);
+    if (c.opens) {
+      // The line works: bytes reach the far end.
+      std::size_t w = 0;
+      EXPECT_EQ(port.Write("id", 2, w, 1000), IoResult::Done);
+      EXPECT_EQ(pty_.Read(2), "id");
+      port.Close();
+    }
+    EXPECT_FALSE(port.IsOpen());
+  }
+  fs::remove_all(dir);
+}
+
+// USB-serial adapters also appear by their stable /dev/serial/by-id names,
+// as full paths after the short names, in name order; an entry that leads
+// to no serial terminal is left out. A listed entry opens.
+TEST_F(SerialPortTest, ByIdEntriesAreListedAsPathsAndOpen) {
+  namespace fs = std::filesystem;
+  const char* home = std::getenv("FVS_HOME");
+  const fs::path root = fs::path(home ? home : "/tmp") / "serial-by-id";
+  fs::remove_all(root);
+  fs::create_directories(root / "dev" / "serial" / "by-id");
+  fs::create_directories(root / "sys");
+  const fs::path byId = root / "dev" / "serial" / "by-id";
+  fs::create_symlink(pty_.Slave(), byId / "usb-Maker_Adapter_B-if00-port0");
+  fs::create_symlink(pty_.Slave(), byId / "usb-Maker_Adapter_A-if00-port0");
+  fs::create_symlink("/dev/null", byId / "usb-Not_A_Terminal-if00");
+  fs::create_symlink(root / "missing", byId / "usb-Gone-if00");
+  SerialSetEnumRoots((root / "dev").string(), (root / "sys").string());
+  const std::vector<std::string> expected{"ttySIM0", (byId / "usb-Maker_Adapter_A-if00-port0").string(),
+                                          (byId / "usb-Maker_Adapter_B-if00-port0").string()};
+  EXPECT_EQ(SerialEnumPorts(), expected);
+  TSerialPort port;
+  EXPECT_TRUE(port.Open(expected[1]));
+  port.Close();
+  EXPECT_FALSE(port.Open((byId / "usb-Not_A_Terminal-if00").string()));
+  SerialSetEnumRoots("", "");
+  // Without the folder in the list, its entry is a path outside /dev.
+  EXPECT_FALSE(port.Open(expected[1]));
+  fs::remove_all(root);
+}
+
 TEST(SerialEnumTest, ListsPortsWithRealUartsInNaturalOrder) {
   namespace fs = std::filesystem;
   const char* tmp = std::getenv("FVS_HOME");

@@ -198,6 +198,64 @@ TEST_F(Vc1Link, APortThatAppearsLaterJoinsTheCombo) {
   EXPECT_TRUE(PumpUntil([&] { return f->ComboBox_porta_com->Items->Strings[0]() == L"ttyVC1SIM"; }, 5000));
 }
 
+// A port the list does not hold, typed as its device path (a pseudo-
+// terminal here, as a USB-serial adapter's path would be): the link runs on
+// it, and the choice, too long for the settings' port field, is remembered
+// beside the settings, so the next start shows it chosen. A typed text that
+// is no serial terminal under /dev is refused with the port message and
+// nothing is remembered.
+TEST_F(Vc1Link, ATypedDevicePathIsOpenedAndRemembered) {
+  const std::string path = sim->Drive().SerialDevicePath();
+  ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+  SerialRemoveTestPort(kPort);  // only the path leads to the drive now
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  const UnicodeString remembered = GetAppHomeFolder() + L"/" + kSerialPortPathFile;
+  DeleteFileW(remembered);
+
+  UiTest::MessageBoxRecorder boxes;
+  for (const char* refused : {"/dev/null", "/dev/tty", "/etc/passwd", "/dev/../etc/passwd", "ttyNOPE/1"}) {
+    SCOPED_TRACE(refused);
+    boxes.Clear();
+    UiTest::TypeText(f->ComboBox_porta_com, Utf8ToWide(refused), false);
+    UiTest::Click(f->BitBtn_connect);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().Text, L"ERRORE Impostazione Seriale");
+    EXPECT_TRUE(f->BitBtn_connect->Enabled());
+    EXPECT_FALSE(FileExists(remembered));
+  }
+  boxes.Clear();
+  UiTest::TypeText(f->ComboBox_porta_com, Utf8ToWide(path), false);
+  UiTest::Click(f->BitBtn_connect);
+  ASSERT_TRUE(PumpUntil(ImageValid, 10000));
+  EXPECT_EQ(boxes.Count(), 0);
+  EXPECT_TRUE(ViewIs(0, hostImage));
+  // The settings' field keeps short names only; the path lies beside it.
+  EXPECT_EQ(Settings.SerialPortName[0], 0);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadWholeFile(remembered, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), path + "\n");
+
+  UiTest::Click(f->BitBtn_disconnect);
+  delete form_;
+  form_ = nullptr;
+  UiTest::ProcessMessages();
+  SerialClose();
+  f = Open(0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(WideToUtf8(f->ComboBox_porta_com->Text()), path);
+  UiTest::Click(f->BitBtn_connect);
+  EXPECT_TRUE(PumpUntil(ImageValid, 10000));
+
+  // Choosing a listed port again forgets the path.
+  SerialAddTestPort("ttyVC1SIM", path);
+  UiTest::Click(f->BitBtn_disconnect);
+  ASSERT_TRUE(PumpUntil([&] { return f->ComboBox_porta_com->Items->IndexOf(L"ttyVC1SIM") >= 0; }, 5000));
+  UiTest::SelectComboItem(f->ComboBox_porta_com, f->ComboBox_porta_com->Items->IndexOf(L"ttyVC1SIM"));
+  EXPECT_EQ(SerialSettingsPortName(), "ttyVC1SIM");
+  EXPECT_FALSE(FileExists(remembered));
+}
+
 TEST_F(Vc1Link, ADriveInItsBootLoaderGetsTheFirmwareWindowNotTheImageRead) {
   sim->SetLoader(true, true);
   ASSERT_NE(Open(0), nullptr);

@@ -50,10 +50,8 @@ class FactorPagesTest : public Vc1PageTest {
       for (uint32_t off : kCan) Put32(v, off, 7);
       for (uint32_t off : kMdb) Put32(v, off, 7);
     }
-    // The drive holds the same factors: a page refresh that takes the
-    // drive's values (a timer tick while a window is open) keeps them.
-    for (uint32_t off : kCan) link->SetReadBackU32(off, 7);
-    for (uint32_t off : kMdb) link->SetReadBackU32(off, 7);
+    // The drive holds what its image shows.
+    link->LoadDriveFromImage0();
     _VC1.Status.Flags = 0;
   }
   void TearDown() override {

@@ -138,8 +138,8 @@ TEST_F(LimitsPage, TypedLimitsAreCheckedStoredAndWrittenOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::wstring(c.typed));
     const uint32_t off = c.current ? kOffCurrentLimit : kOffSpeedLimit;
-    SetImg(0, kOffCurrentLimit, 2000);
-    SetImg(0, kOffSpeedLimit, 3000);
+    SetLive(kOffCurrentLimit, 2000);
+    SetLive(kOffSpeedLimit, 3000);
     unit.PageLoad(0);
     link->Clear();
     boxes->Clear();
@@ -155,8 +155,8 @@ TEST_F(LimitsPage, TypedLimitsAreCheckedStoredAndWrittenOnce) {
       EXPECT_EQ(boxes->Count(), 0);
     } else {
       EXPECT_EQ(boxes->Count(), 1) << "the refusal names the limits";
-      // Leaving the editor hands the field over unchanged: the drive keeps it.
-      for (const Vc1FakeRequest& r : w) EXPECT_EQ(r.value, c.stored);
+      // Nothing is written: the drive keeps its value.
+      EXPECT_TRUE(w.empty());
     }
     EXPECT_EQ(link->DriveU16(off), c.stored);
   }
@@ -222,17 +222,16 @@ TEST_F(FanPage, TheTwoTemperaturesWriteTheirFields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::wstring(c.typed));
     const uint32_t off = c.threshold ? kOffFanMax : kOffFanHysteresis;
-    SetImg(0, kOffFanMax, 650);
-    SetImg(0, kOffFanHysteresis, 50);
+    SetLive(kOffFanMax, 650);
+    SetLive(kOffFanHysteresis, 50);
     unit.PageLoad(0);
     link->Clear();
     UiTest::TypeText(c.threshold ? Page()->MemoTempMax->Memo : Page()->MemoTempIst->Memo, c.typed);
     EXPECT_EQ(Img(0, off), c.stored);
     const auto w = Writes();
-    // One write of the field; a refused value leaves the field as it was,
-    // and leaving the editor hands it over unchanged.
-    ASSERT_LE(w.size(), 1u);
-    if (c.accepted) ASSERT_EQ(w.size(), 1u);
+    // One write of the field; a refused value leaves the field as it was
+    // and writes nothing.
+    ASSERT_EQ(w.size(), c.accepted ? 1u : 0u);
     for (const Vc1FakeRequest& r : w) {
       EXPECT_EQ(r.place, off);
       EXPECT_EQ(r.value, c.stored);

@@ -189,8 +189,8 @@ TEST_F(FeedbackPage, TheSsiBitCountsMayNotSumToMoreThan31) {
   link->Clear();
   UiTest::TypeText(Page()->MemoSingleTurn->Memo, L"20");
   EXPECT_EQ(Img(0, kOffSingleTurn), 8);
-  // Leaving the editor hands the field over unchanged.
-  for (const Vc1FakeRequest& r : Writes()) EXPECT_EQ(r.value, 8u);
+  // The refused count writes nothing.
+  EXPECT_TRUE(Writes().empty());
   EXPECT_EQ(boxes->Count(), 0) << "the message follows 50 ms later";
   EXPECT_TRUE(Page()->Timer_chk->Enabled());
   EXPECT_EQ(Page()->Timer_chk->Interval(), 50u);

@@ -43,13 +43,15 @@ TEST_F(RegulatorPages, EveryEditorTakesItsRangeAndRefusesOneBeyondEitherEnd) {
     } typed[] = {{c.min, true}, {c.max, true}, {c.min - 1, false}, {c.max + 1, false}};
     for (const auto& t : typed) {
       if (t.value < 0) continue;
-      SetImg(0, c.off, start);
+      SetLive(c.off, start);
       u.PageLoad(0);
       link->Clear();
       boxes->Clear();
       UiTest::TypeText(EditorOf(u, c.editor)->Memo, std::to_wstring(t.value));
       EXPECT_EQ(Img(0, c.off), t.accepted ? t.value : start) << t.value;
-      link->Pump();
+      // One write of an accepted change; a refused value, or the one the
+      // field holds, writes nothing.
+      EXPECT_EQ(Writes().size(), t.accepted && t.value != start ? 1u : 0u) << t.value;
       EXPECT_EQ(link->DriveU16(c.off), t.accepted ? t.value : start) << t.value;
       EXPECT_EQ(boxes->Count(), t.accepted ? 0 : 1) << t.value;
     }

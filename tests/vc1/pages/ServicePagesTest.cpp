@@ -63,7 +63,7 @@ TEST_F(ServicePages, OverAndUnderVoltageRangesFollowModelAndClass) {
                  {p->MemoUnderVoltage, kOffUnderVoltage, c.underMax, true},
                  {p->MemoUnderVoltage, kOffUnderVoltage, c.underMax + 1, false}};
     for (const auto& t : typed) {
-      SetImg(0, t.off, 50);
+      SetLive(t.off, 50);
       u.PageLoad(0);
       boxes->Clear();
       UiTest::TypeText(t.memo->Memo, std::to_wstring(t.value));

@@ -6,6 +6,8 @@
 // says so.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/Utx.h"
 #include "links/forms/Frm_EthernetSet.h"
 #include "platform/ui/ScreenText.h"
@@ -87,6 +89,33 @@ TEST_F(IndicatorsTest, TheEthernetPageShowsTheDrivesMacOnceConnected) {
   const auto shown = Painted(Frame_EthernetSet[0]->StatusBarCom);
   EXPECT_TRUE(Shows(shown, Utf8ToWide(mac), clBlue));
   EXPECT_FALSE(Shows(shown, L"--.--.--.--.--.--", clRed));
+}
+
+// An adapter without a hardware address (loopback, a tunnel) and a drive
+// that names none: while the link runs no MAC is known, which is no fault,
+// so the dashes are grey; without any adapter to talk through they are red.
+TEST_F(IndicatorsTest, TheMacCellIsRedOnlyForAFault) {
+  NetSetAdapterSource([] {
+    NetAdapter a = FrameLoopAdapter(IpMake(127, 0, 0, 3));
+    std::memset(a.mac, 0, sizeof a.mac);
+    return std::vector<NetAdapter>{a};
+  });
+  sim_.SetMac({0, 0, 0, 0, 0, 0});
+  ConnectEthernet();
+  UiTest::SelectTreeNode(Tree(), FindCaption(L"Ethernet"));
+  ASSERT_NE(Frame_EthernetSet[0], nullptr);
+  auto shown = Painted(Frame_EthernetSet[0]->StatusBarCom);
+  EXPECT_TRUE(Shows(shown, L"--.--.--.--.--.--", clGray));
+  EXPECT_FALSE(Shows(shown, L"--.--.--.--.--.--", clRed));
+
+  // No adapter at all: nothing can be reached, the dashes are red.
+  NetSetAdapterSource([] { return std::vector<NetAdapter>{}; });
+  Start(2, 2, L"-Y");
+  UiTest::SelectTreeNode(Tree(), FindCaption(L"Ethernet"));
+  ASSERT_NE(Frame_EthernetSet[0], nullptr);
+  ASSERT_TRUE(PumpUntil([] { return NetSelectedAdapter().Address == 0; }, 5000));
+  shown = Painted(Frame_EthernetSet[0]->StatusBarCom);
+  EXPECT_TRUE(Shows(shown, L"--.--.--.--.--.--", clRed));
 }
 
 // A drive under Modbus control whose board the drive does not report: the

@@ -625,8 +625,9 @@ class ProgramWalkTest : public Vc2FrameTest {
   // The AFE line connected to the simulated AFE over USB: the program
   // switched to the line by its line switch, the device chosen in the
   // frame's list and connected with its button.
-  bool ConnectAfe() {
+  bool ConnectAfe(const DriveSetUp& setUp = {}) {
     sim_ = std::make_unique<TSimVc2Drive>(SimLine::Afe);
+    if (setUp) setUp(*sim_);
     if (!sim_->StartUsb() || !SwitchLine(3) || !AfeFrameMain) return false;
     TComboBox* devices = AfeFrameMain->ComboBox_com;
     if (!PumpUntil([&] { return devices->Items->GetCount() > 0 && devices->Items->Get(0) != L"- - - - -"; }, 5000))
@@ -697,12 +698,14 @@ class ProgramWalkTest : public Vc2FrameTest {
   // its own byte order, its data version that of its firmware, under the
   // control type `controlType` (0 I/O, 1 Modbus, 2 CANopen) and with the
   // identity `id`.
-  bool ConnectVc1(uint16_t controlType = 0, const simvc1::Vc1Identity& id = {}) {
-    return StartVc1(controlType, id) &&
+  // `setUp` may change the drive's image first (in host order).
+  using Vc1ImageSetUp = std::function<void(uint8_t* hostImage)>;
+  bool ConnectVc1(uint16_t controlType = 0, const simvc1::Vc1Identity& id = {}, const Vc1ImageSetUp& setUp = {}) {
+    return StartVc1(controlType, id, setUp) &&
            PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; });
   }
   // As ConnectVc1, up to the connect button.
-  bool StartVc1(uint16_t controlType, const simvc1::Vc1Identity& id) {
+  bool StartVc1(uint16_t controlType, const simvc1::Vc1Identity& id, const Vc1ImageSetUp& setUp = {}) {
     if (form_ && TComponent::IsAlive(form_)) delete form_;
     form_ = nullptr;
     UiTest::ProcessMessages();
@@ -718,6 +721,7 @@ class ProgramWalkTest : public Vc2FrameTest {
       img[vc1off::DataVersionMajor] = id.major;
       img[vc1off::DataVersionMinor] = id.minor;
       byteorder::PutLe16(img.data() + vc1off::ControlType, controlType);
+      if (setUp) setUp(img.data());
       PrepareDriveImageForSend(img.data());
     });
     if (!vc1Sim_->Start(kVc1Port) || !SwitchLine(0) || !VC1FrameMain) return false;

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "core/forms/DevSet_Print.h"
+#include "core/forms/Stbar.h"
+#include "platform/ui/ScreenText.h"
 #include "core/forms/print_preview.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/files/Vc2DataFiles.h"
+#include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/pages/Vc2frm_input_flt.h"
 
 namespace {
@@ -24,7 +27,7 @@ class QuietConnectTest : public Vc2FrameTest {
   // The drive under `source` (image word 90), reached as a user reaches it:
   // the device list, then the connect button. True once the frame has
   // read the drive and the drive is under the tool's command.
-  bool Connect(uint16_t source, bool ethernet) {
+  bool Connect(uint16_t source, bool ethernet, const UnicodeString& commandLine = L"") {
     // The program of the last connection goes first, then its drive.
     if (form_ && TComponent::IsAlive(form_)) delete form_;
     form_ = nullptr;
@@ -40,7 +43,7 @@ class QuietConnectTest : public Vc2FrameTest {
     } else if (!sim_->StartUsb()) {
       return false;
     }
-    Start(ethernet ? 2 : 1, 2);
+    Start(ethernet ? 2 : 1, 2, commandLine);
     TVC2FrameMain* f = Frame();
     // Over Ethernet the list names a discovered drive as "01-...".
     if (!f || !PumpUntil([&] {
@@ -131,4 +134,45 @@ TEST_F(QuietConnectTest, PrintPreviewShowsNoBoxUnderEveryControlSource) {
     EXPECT_EQ(previews, 1) << "the preview was shown";
     EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
   }
+}
+
+// The simulated drive shows itself under remote control at connect (status
+// word bit 9 clear) and never changes hands. The frame asks it, five times,
+// to follow its own control source again, but nobody asked for a take-over:
+// the status bar says nothing of it. Once the user takes the drive over and
+// gives it back, a drive that keeps it is named, in red.
+TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) {
+  ASSERT_TRUE(Connect(0, false, L"-Y"));  // the developer switch enables the remote button
+  Settings.UiLanguage = 1;
+  const UnicodeString notice = Vc2RemoteNoticeText(kRemoteNoticeRelease);
+  ASSERT_EQ(notice, L"The drive did not give remote control back");
+  auto givenBack = [&] {
+    std::size_t n = 0;
+    for (const SimProcCall& c : sim_->Procedures()) n += c.code == 3 && c.value == 1;
+    return n;
+  };
+  auto noticeShown = [&] {
+    UiTest::DrawnTextRecorder drawn;
+    _VC2.Stbar->Redraw();
+    for (const auto& t : drawn.Texts)
+      if (t.Text == notice && t.Colour == clRed) return true;
+    return false;
+  };
+  ASSERT_NE(_VC2.Stbar, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return givenBack() >= 5; }, 10000));
+  UiTest::ProcessMessagesFor(1200);  // past the last answer time
+  EXPECT_EQ(givenBack(), 5u);
+  EXPECT_EQ(Vc2FrameState.RemoteNotice, 0);
+  EXPECT_FALSE(noticeShown());
+
+  TVC2FrameMain* f = Frame();
+  ASSERT_TRUE(f->SpeedButton_bus_remote->Enabled());
+  UiTest::Click(f->SpeedButton_bus_remote);  // taken over: the drive already agrees
+  ASSERT_TRUE(f->SpeedButton_bus_remote->Down());
+  UiTest::ProcessMessagesFor(300);
+  UiTest::Click(f->SpeedButton_bus_remote);  // given back: the drive keeps it
+  ASSERT_FALSE(f->SpeedButton_bus_remote->Down());
+  EXPECT_TRUE(PumpUntil([&] { return Vc2FrameState.RemoteNotice == kRemoteNoticeRelease; }, 10000));
+  EXPECT_EQ(givenBack(), 10u);
+  EXPECT_TRUE(noticeShown());
 }

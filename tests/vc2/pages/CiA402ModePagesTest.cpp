@@ -209,8 +209,8 @@ TEST_F(CiA402ModePagesTest, TheDimensionFactorRefusesZeroAndTheMostNegativeValue
     EXPECT_EQ(Img32(0, kDimFactorDen), 7) << refused;
     EXPECT_GT(boxes->Count(), before) << refused;
   }
-  // Leaving the editor hands the field over unchanged: the drive keeps 7.
-  for (const FakeRequest& w : Writes()) EXPECT_EQ(w.value, 7u);
+  // Refused values write nothing: the drive keeps 7.
+  EXPECT_TRUE(Writes().empty());
   link->Clear();  // Writes() took the queue
   UiTest::TypeText(p->MemoDimFactorDen->Memo, L"2147483647-");
   EXPECT_EQ(Img32(0, kDimFactorDen), -2147483647);

@@ -239,12 +239,11 @@ TEST_F(GearboxCamTest, AMasterModuleAboveItsLimitIsRefusedAndOneWithinIsWritten)
   EXPECT_EQ(Img32(0, 3196), 0u);
   UiTest::TypeText(p->ModuleEditor->Memo, L"1048575");
   EXPECT_EQ(Img32(0, 3196), 1048575u);
-  // Leaving the editor hands the field over, the refused entry left unchanged.
+  // The refused entry wrote nothing; the accepted one was written once.
   const auto w = Writes();
-  ASSERT_FALSE(w.empty());
-  for (const FakeRequest& r : w) EXPECT_NE(r.value, 1048576u);
-  EXPECT_EQ(w.back().place, 3196u);
-  EXPECT_EQ(w.back().value, 1048575u);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].place, 3196u);
+  EXPECT_EQ(w[0].value, 1048575u);
   EXPECT_EQ(p->CellText(2, 3), L"1048575");
 }
 

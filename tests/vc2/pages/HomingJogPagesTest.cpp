@@ -296,6 +296,7 @@ TEST_F(HomingJogPagesTest, ANegativeJogSpeedGoesOutAsSigned32BitsAndAZeroRampIsR
   for (const Case c : {Case{&dgan, 3}, Case{&dg, 1}, Case{&prfJog, 2}}) {
     link->Clear();
     SetLive32(kJogAccel, 100);
+    SetLive32(kJogSpeed, 0);  // each page changes the speed, so each writes it
     c.unit->PageCreate(0, host);
     TVC2PageFrame* p = c.unit->Instance(0);
     UiTest::TypeText(Editor<int32_t>(p, 0)->Memo, L"1500-");  // the minus goes to the front

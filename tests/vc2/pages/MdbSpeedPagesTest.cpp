@@ -108,8 +108,7 @@ TEST_F(MainSpeedPageTest, TabVelSwitchesToTheTableLayoutAndAnotherSourceRestores
   EXPECT_EQ(back.Height, tabbed.Height);
   EXPECT_EQ(p->PageControl_vel->GetTabIndex(), 3);
   EXPECT_FALSE(p->Panel_TabSheet_tab->Visible());
-  // (Leaving the table's in-cell editor hands its field over as every
-  // editor does; only the source's writes are counted here.)
+  // (Only the source's writes are counted here.)
   std::vector<uint32_t> sources;
   for (const FakeRequest& w : Writes())
     if (w.place == kSource) sources.push_back(w.value);

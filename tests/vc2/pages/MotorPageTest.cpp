@@ -454,11 +454,11 @@ TEST_F(MotorTest, TheGridEditorKeepsTheFrequenciesIncreasing) {
   EXPECT_GE(boxes->Count(), 1);
   UiTest::TypeText(p->GridEditor->Memo, L"45.5");
   EXPECT_EQ(Img(0, kOffF1 + 4), 455);
-  // Leaving the editor hands its field over each time, refused or not.
-  const auto w = Writes();
-  ASSERT_FALSE(w.empty());
-  EXPECT_EQ(w.back().place, kOffF1 + 4u);
-  EXPECT_EQ(w.back().value, 455u);
+  // The refused value wrote nothing; the accepted one was written once.
+  std::vector<uint32_t> written;
+  for (const FakeRequest& r : Writes())
+    if (r.place == kOffF1 + 4u) written.push_back(r.value);
+  EXPECT_EQ(written, (std::vector<uint32_t>{455}));
   // The voltage column allows the whole range.
   p->PlaceVhzEditor(2, 5);
   EXPECT_EQ(p->GridEditor->Minimum, 0);

@@ -2,6 +2,7 @@
 
 RemoteTakeoverStep RemoteTakeoverTick(RemoteTakeoverState& s, const RemoteTakeoverLine& line, bool down, bool agrees,
                                       bool queued, uint32_t now) {
+  if (down) s.TakeOverAsked = true;
   if (agrees) {
     s.Want = 0xFF;  // the drive follows the button
     return RemoteTakeoverStep::None;

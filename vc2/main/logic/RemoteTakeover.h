@@ -27,6 +27,11 @@ struct RemoteTakeoverState {
   uint8_t Tries = 0;     // requests sent for it
   uint32_t SentTick = 0; // tick of the last one
   bool GivenUp = false;
+  // The user asked for a take-over (the button was down) since the record
+  // was last reset (the frame resets it while not linked). A give-back the
+  // drive does not follow is worth a notice only then: a drive that shows
+  // itself under remote control at connect was never taken over by us.
+  bool TakeOverAsked = false;
 };
 
 enum class RemoteTakeoverStep : uint8_t {
@@ -38,5 +43,6 @@ enum class RemoteTakeoverStep : uint8_t {
 // One tick. down: the remote button; agrees: the status word already shows
 // the state the button asks for; queued: a procedure message still waits in
 // the send queue. A changed button starts a new request with fresh tries.
+// A tick with the button down notes TakeOverAsked.
 RemoteTakeoverStep RemoteTakeoverTick(RemoteTakeoverState& s, const RemoteTakeoverLine& line, bool down, bool agrees,
                                       bool queued, uint32_t now);

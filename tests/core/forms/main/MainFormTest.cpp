@@ -3,6 +3,11 @@
 // and auto-save items and the menu commands forwarded to the frame.
 #include "MainFormFixture.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/Brand.h"
 #include "core/forms/Form_ImgLogo.h"
 #include "core/forms/Stbar.h"
@@ -38,6 +43,30 @@ TEST_F(MainFormTest, StartsInTheStoredLanguageOnTheStoredLine) {
     delete f;
     form_ = nullptr;
   }
+}
+
+// The program's first start in a new data folder writes the service
+// passwords' file readable by its owner only, whatever the user's umask.
+TEST_F(MainFormTest, ANewDataFolderGetsAnOwnerOnlyServiceFile) {
+  const char* base = std::getenv("FVS_HOME");
+  ASSERT_NE(base, nullptr);
+  const std::string previous = base;
+  const std::string fresh = previous + "/new-data-folder";
+  std::filesystem::remove_all(fresh);
+  setenv("FVS_HOME", fresh.c_str(), 1);
+  const mode_t umaskBefore = umask(0);  // the widest a user may have
+  Start();
+  umask(umaskBefore);
+  const std::string file = fresh + "/" + WideToUtf8(kServiceAccessFileName);
+  struct stat st {};
+  const int found = stat(file.c_str(), &st);
+  delete form_;
+  form_ = nullptr;
+  setenv("FVS_HOME", previous.c_str(), 1);
+  std::filesystem::remove_all(fresh);
+  ASSERT_EQ(found, 0) << file;
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(MainFormTest, StoredAfeLineStartsOnVc2OverUsb) {

@@ -1,8 +1,11 @@
-// The numeric editor while the user works with it: the value is taken on
-// leaving the memo, on Enter and on an arrow step; refused values give the
-// four-language limits message; accepted ones are stored and handed to the
-// send callback, for view 0 only.
+// The numeric editor while the user works with it: a typed value is taken
+// on leaving the memo and on Enter, a value steps with the arrows; refused
+// typed values give the four-language limits message; accepted ones are
+// stored and, when the store changed the field, handed to the send callback
+// once, for view 0 only.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "MemoFixture.h"
 
@@ -28,7 +31,7 @@ class MemoInput : public MemoFixture {
 
 // ---------------------------------------------------------------- leaving
 
-TEST_F(MemoInput, ValueOutsideTheLimitsIsRefusedOnExitAndStillSent) {
+TEST_F(MemoInput, TypedValueOutsideTheLimitsIsRefusedOnExitAndNothingIsSent) {
   MakeEditor();
   UiTest::TypeText(ed->Memo, L"25.0");
   ASSERT_EQ(boxes->Count(), 1);
@@ -37,8 +40,7 @@ TEST_F(MemoInput, ValueOutsideTheLimitsIsRefusedOnExitAndStillSent) {
   EXPECT_EQ(boxes->Last().Flags, 0x30);
   EXPECT_EQ(field, 150);
   EXPECT_EQ(Text(), L"15.0");
-  ASSERT_EQ(Sent().size(), 1u);
-  EXPECT_EQ(Sent()[0], &field);
+  EXPECT_TRUE(Sent().empty()) << "the field did not change";
   // The unfocused look returns.
   EXPECT_EQ(ed->Memo->Font->Color(), clBlack);
   EXPECT_TRUE(ed->Memo->Font->Style().empty());
@@ -100,7 +102,7 @@ TEST_F(MemoInput, TextsWithoutDigitsKeepTheFieldWithoutAMessage) {
     EXPECT_EQ(Text(), L"15.0") << t;
   }
   EXPECT_EQ(boxes->Count(), 0);
-  EXPECT_EQ(Sent().size(), 3u);
+  EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(MemoInput, TextFailingTheCharacterCheckIsIgnored) {
@@ -126,7 +128,7 @@ TEST_F(MemoInput, SignAndSeparatorWithoutDigitsKeepTheFieldAndShowTheLimits) {
   ASSERT_EQ(boxes->Count(), 1);
   EXPECT_EQ(boxes->Last().Text, L"Value must be between : [-20.0  and  20.0] !");
   EXPECT_EQ(Exceptions(), 0);
-  EXPECT_EQ(Sent().size(), 1u);
+  EXPECT_TRUE(Sent().empty());
   // Enter with a Backspace character in the text: the same message after
   // the label, the text stays, nothing escapes.
   panel->Caption = L"P1";
@@ -150,6 +152,120 @@ TEST_F(MemoInput, EnterStoresSendsOnceAndKeepsTheFocus) {
   EXPECT_TRUE(ed->Memo->Focused());
   EXPECT_EQ(ed->Memo->Font->Color(), clBlue);  // the focused look stays
   EXPECT_EQ(boxes->Count(), 0);
+  // Enter again and leaving: the value went once, it does not go again.
+  UiTest::PressKey(ed->Memo, VK_RETURN);
+  UiTest::Leave(ed->Memo);
+  EXPECT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(field, 125);
+  // Typing the value the field holds sends nothing either.
+  UiTest::TypeText(ed->Memo, L"12.50");
+  EXPECT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(Text(), L"12.5");
+}
+
+// Each way of committing a typed change sends it once, whatever follows;
+// what changes nothing sends nothing.
+TEST_F(MemoInput, EachCommitSendsAChangeOnceAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::function<void(MemoUpDwx<uint16_t>&)> act;
+    uint16_t stored;
+    std::size_t sends;
+  };
+  const Case cases[] = {
+      {"typed and left", [](auto& e) { UiTest::TypeText(e.Memo, L"12.5"); }, 125, 1},
+      {"typed, Enter, left",
+       [](auto& e) {
+         UiTest::TypeText(e.Memo, L"12.5", false);
+         UiTest::PressKey(e.Memo, VK_RETURN);
+         UiTest::Leave(e.Memo);
+       },
+       125, 1},
+      {"typed, Enter, Enter, left",
+       [](auto& e) {
+         UiTest::TypeText(e.Memo, L"12.5", false);
+         UiTest::PressKey(e.Memo, VK_RETURN);
+         UiTest::PressKey(e.Memo, VK_RETURN);
+         UiTest::Leave(e.Memo);
+       },
+       125, 1},
+      {"two values, each with Enter",
+       [](auto& e) {
+         UiTest::TypeText(e.Memo, L"12.5", false);
+         UiTest::PressKey(e.Memo, VK_RETURN);
+         UiTest::TypeText(e.Memo, L"13.5", false);
+         UiTest::PressKey(e.Memo, VK_RETURN);
+         UiTest::Leave(e.Memo);
+       },
+       135, 2},
+      {"a step, then left",
+       [](auto& e) {
+         UiTest::ClickUpDown(e.UpDown, true);
+         UiTest::Leave(e.Memo);
+       },
+       151, 1},
+      {"entered and left untouched",
+       [](auto& e) {
+         UiTest::Focus(e.Memo);
+         UiTest::Leave(e.Memo);
+       },
+       150, 0},
+      {"Enter untouched, then left",
+       [](auto& e) {
+         UiTest::Focus(e.Memo);
+         UiTest::PressKey(e.Memo, VK_RETURN);
+         UiTest::Leave(e.Memo);
+       },
+       150, 0},
+      {"the shown value typed again", [](auto& e) { UiTest::TypeText(e.Memo, L"15.0"); }, 150, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field = 150;
+    MakeEditor();
+    Sent().clear();
+    c.act(*ed);
+    EXPECT_EQ(field, c.stored);
+    EXPECT_EQ(Sent().size(), c.sends);
+    for (const void* f : Sent()) EXPECT_EQ(f, &field);
+  }
+  EXPECT_EQ(boxes->Count(), 0);
+}
+
+// The drive may hold a value outside the editor's limits: looking at it
+// (entering, Enter, leaving) says nothing and writes nothing; what the user
+// types is checked as always, and a step brings it within the limits.
+TEST_F(MemoInput, AnUntouchedValueOutsideTheLimitsIsLeftAloneWithoutAMessage) {
+  field = 500;  // 50.0, limits 2.0 .. 20.0
+  MakeEditor();
+  panel->Caption = L"P1";
+  ASSERT_EQ(Text(), L"50.0");
+  UiTest::Focus(ed->Memo);
+  UiTest::PressKey(ed->Memo, VK_RETURN);
+  UiTest::Leave(ed->Memo);
+  EXPECT_EQ(boxes->Count(), 0);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(field, 500);
+  EXPECT_EQ(Text(), L"50.0");
+  // The text as shown, typed again, is no new value; another typed value
+  // outside the limits is refused with them, on Enter and on leaving.
+  UiTest::TypeText(ed->Memo, L"50.0", false);
+  UiTest::PressKey(ed->Memo, VK_RETURN);
+  EXPECT_EQ(boxes->Count(), 0);
+  UiTest::TypeText(ed->Memo, L"60.0", false);
+  UiTest::PressKey(ed->Memo, VK_RETURN);
+  ASSERT_EQ(boxes->Count(), 1);
+  EXPECT_EQ(boxes->Last().Text, L"P1 must be between : [2.0  and  20.0] !");
+  UiTest::Leave(ed->Memo);
+  ASSERT_EQ(boxes->Count(), 2);
+  EXPECT_EQ(boxes->Last().Text, L"Value must be between : [2.0  and  20.0] !");
+  EXPECT_EQ(field, 500);
+  EXPECT_TRUE(Sent().empty());
+  // A step clamps into the limits and sends the new value.
+  UiTest::ClickUpDown(ed->UpDown, false);
+  EXPECT_EQ(field, 200);
+  EXPECT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(boxes->Count(), 2);
 }
 
 TEST_F(MemoInput, EnterWithARefusedValueNamesTheParameterAndKeepsTheText) {
@@ -161,7 +277,7 @@ TEST_F(MemoInput, EnterWithARefusedValueNamesTheParameterAndKeepsTheText) {
   EXPECT_EQ(boxes->Last().Text, L"P1 must be between : [2.0  and  20.0] !");
   EXPECT_EQ(Text(), L"25.0");
   EXPECT_EQ(field, 150);
-  EXPECT_EQ(Sent().size(), 1u);  // handed over whatever was decided
+  EXPECT_TRUE(Sent().empty()) << "nothing changed";
   // Leaving runs the check again and restores the field's value.
   UiTest::Leave(ed->Memo);
   EXPECT_EQ(boxes->Count(), 2);
@@ -261,15 +377,15 @@ TEST_F(MemoInput, OtherKeysAreSwallowedAndClipboardKeysPass) {
 
 // ---------------------------------------------------------------- arrows
 
-TEST_F(MemoInput, ArrowStepsClampAtTheLimitsAndAlwaysSend) {
+TEST_F(MemoInput, ArrowStepsClampAtTheLimitsAndSendWhatChanged) {
   field = 199;
   MakeEditor();
   UiTest::ClickUpDown(ed->UpDown, true);
   EXPECT_EQ(field, 200);
   EXPECT_EQ(Text(), L"20.0");
-  UiTest::ClickUpDown(ed->UpDown, true);  // at the maximum
+  UiTest::ClickUpDown(ed->UpDown, true);  // at the maximum: no change, no write
   EXPECT_EQ(field, 200);
-  EXPECT_EQ(Sent().size(), 2u);
+  EXPECT_EQ(Sent().size(), 1u);
   EXPECT_EQ(ed->UpDown->Position(), 0);  // its own position never moves
   EXPECT_TRUE(ed->Memo->Focused());
   EXPECT_EQ(ed->Memo->Font->Color(), clBlue);
@@ -379,6 +495,32 @@ TEST_F(MemoInput, CheckCallbackRefusesSilentlyAndRunsOnlyWithinTheLimits) {
   // A step the check refuses keeps the field's value.
   UiTest::ClickUpDown(e.UpDown, true);
   EXPECT_EQ(field, 52);
+}
+
+// A page that keeps its own copy stores the value in its check callback:
+// the change still counts from before the check, so Enter, leaving and a
+// step each send it once, and the value as shown sends nothing.
+uint8_t StoreItself(void* field, double value, uint16_t, double, double) {
+  *static_cast<uint16_t*>(field) = static_cast<uint16_t>(value);
+  return 0;
+}
+
+TEST_F(MemoInput, ACheckCallbackThatStoresTheValueStillHasItSentOnce) {
+  field = 100;
+  MemoUpDwx<uint16_t> e(panel, &field, 0, 200.0, 20.0, 0, 0, 0, RecordSend, StoreItself);
+  UiTest::TypeText(e.Memo, L"64", false);
+  UiTest::PressKey(e.Memo, VK_RETURN);
+  UiTest::Leave(e.Memo);
+  EXPECT_EQ(field, 64);
+  EXPECT_EQ(Sent().size(), 1u);
+  UiTest::TypeText(e.Memo, L"65");
+  EXPECT_EQ(field, 65);
+  EXPECT_EQ(Sent().size(), 2u);
+  UiTest::ClickUpDown(e.UpDown, true);
+  EXPECT_EQ(field, 66);
+  EXPECT_EQ(Sent().size(), 3u);
+  UiTest::TypeText(e.Memo, L"66");
+  EXPECT_EQ(Sent().size(), 3u);
 }
 
 TEST_F(MemoInput, HooksRunAfterTheirEvents) {
