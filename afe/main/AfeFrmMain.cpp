@@ -155,12 +155,7 @@ T* NewNamed(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name) {
 }
 
 TBitBtn* NewButton(TAfeFrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
-  auto* b = NewNamed<TBitBtn>(owner, parent, name);
-  b->SetBounds(0, 0, 28, 26);
-  b->Caption = L"";
-  b->ShowHint = true;
-  Vc2DrawGlyph(b->Glyph, glyph);
-  return b;
+  return Vc2NewGlyphButton(owner, parent, glyph, name);
 }
 
 TBitBtn* NewTextButton(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, const wchar_t* caption) {

@@ -121,6 +121,9 @@ bool GrabToPng(TControl* c, const UnicodeString& path);
 // Whether the window system shows c's hint (its own ShowHint, or its
 // parent's while it follows the parent's).
 bool HintShown(const TControl* c);
+// The tip the window system shows while the pointer rests on c's centre
+// (what lies on top there answers); empty when none shows.
+UnicodeString HoverHint(TControl* c);
 // The texts a PDF file written by the printer's PDF target shows, page by
 // page: one string per text object, its glyphs read back through the
 // font's ToUnicode map. Empty for a file it cannot read.
