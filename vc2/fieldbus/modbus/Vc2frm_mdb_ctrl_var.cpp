@@ -19,6 +19,8 @@ const LangText4 kVerification = {{L"Verifica velocità", L"Verification speed", 
 const LangText4 kTimeoutMode = {{L"Modo timeout com.", L"com. mode timeout", L"Mode timeout com.", L"通信超时模式"}};
 const LangText4 kFaultReactionSet = {
     {L"Impost. reazione guasto", L"Fault reaction set", L"Réglage réaction défaut", L"故障反应设置"}};
+const LangText4 kNotOnBus = {{L"Impostazioni non disponibili su questo bus", L"Settings not available on this bus",
+                               L"Réglages non disponibles sur ce bus", L"此总线上无法使用这些设置"}};
 const LangText4 kHaltOption = {{L"Codice opzione halt", L"Halt option code", L"Code option halt", L"暂停选项代码"}};
 
 const LangText4 kHaltItems[3] = {
@@ -82,6 +84,10 @@ TVC2Frame_mdb_ctrl_var::TVC2Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) 
   ComboBox_EmergenzaTipoRampe =
       Vc2NewOptionRow(this, GroupBox_profilo_rampe, 160, Panel_EmergenzaTipoRampe, &Panel_flg2_EmergenzaTipoRampe);
   FlowPanel_EmergJerk = NewFieldPanel(GroupBox_profilo_rampe, 28);
+  Label_not_on_bus = new TLabel(this);
+  Label_not_on_bus->Parent = g;
+  Label_not_on_bus->SetBounds(12, 24, 420, 20);
+  Label_not_on_bus->Visible = false;
 }
 
 void TVC2Frame_mdb_ctrl_var::CreateEditors() {
@@ -122,6 +128,14 @@ void TVC2Frame_mdb_ctrl_var::Layout() {
   FlowPanel_decel_op->Visible = bus;
   GroupBox_timeout_comunicazione->Visible = bus;
   GroupBox_verification_speed->Visible = bus;
+  // A bus without addresses for these fields: no empty editors, a note.
+  const bool addressed = Addressed(ViewControlSource());
+  Label_not_on_bus->Visible = !addressed;
+  if (!addressed)
+    for (TControl* c : std::initializer_list<TControl*>{FlowPanel_decel_op, GroupBox_halt, GroupBox_timeout_comunicazione,
+                                                        GroupBox_fault_reaction, GroupBox_verification_speed,
+                                                        GroupBox_profilo_rampe})
+      c->Visible = false;
   // Each shown part right below the one before.
   int top = 20;
   for (TControl* c : ShownParts()) {
@@ -139,6 +153,7 @@ void TVC2Frame_mdb_ctrl_var::TextsPage() {
   GroupBox_fault_reaction->Caption = Tx(kFaultReaction);
   GroupBox_halt->Caption = Tx(kHalt);
   GroupBox_verification_speed->Caption = Tx(kVerification);
+  Label_not_on_bus->Caption = Tx(kNotOnBus);
   if (!Addressed(ViewControlSource())) return;
   ShowParamCaption(Field<uint8_t>(kComModeTimeout_6410), Panel_modo_com_time_out, Tx(kTimeoutMode), nullptr, ViewIndex);
   ShowParamCaption(Field<uint8_t>(kFaultReactionOptions_6402), Panel_modo_fault_reaction, Tx(kFaultReactionSet),

@@ -34,6 +34,8 @@ class TVC2Frame_mdb_ctrl_var : public TVC2PageFrame {
   TComboBox* ComboBox_EmergenzaTipoRampe;
   TPanel* Panel_flg2_EmergenzaTipoRampe;
   TFlowPanel* FlowPanel_EmergJerk;
+  // Said in place of the settings on a bus that does not address them.
+  TLabel* Label_not_on_bus;
   MemoUpDwx<uint16_t>* MemoTorqueLimit = nullptr;
   Vc2BitsCombo* Halt = nullptr;
   Vc2BitsCombo* TimeOut = nullptr;
