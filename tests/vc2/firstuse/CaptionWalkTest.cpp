@@ -46,10 +46,7 @@ class CaptionWalkTest : public ProgramWalkTest {
   }
 };
 
-// Left to finish: the IP page's second firmware value, the in-cell editor
-// of the position tables, one read-out of the Inputs page under
-// EtherNet/IP.
-TEST_F(CaptionWalkTest, DISABLED_EveryVc2PageNamesItsValuesUnderEveryControlSourceAndLanguage) {
+TEST_F(CaptionWalkTest, EveryVc2PageNamesItsValuesUnderEveryControlSourceAndLanguage) {
   UiTest::MessageBoxRecorder boxes;
   std::vector<walk::Unnamed> unnamed;
   for (uint16_t source = 0; source <= 6; ++source) {
@@ -79,9 +76,7 @@ TEST_F(CaptionWalkTest, EveryVc1PageAndToolButtonIsNamedUnderEveryControlTypeAnd
   EXPECT_TRUE(unnamed.empty()) << walk::Describe(unnamed);
 }
 
-// Left to finish: the AFE I/O simulation buttons show neither a caption
-// nor a hint.
-TEST_F(CaptionWalkTest, DISABLED_EveryAfePageNamesItsValuesInEveryLanguage) {
+TEST_F(CaptionWalkTest, EveryAfePageNamesItsValuesInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
   std::vector<walk::Unnamed> unnamed;
