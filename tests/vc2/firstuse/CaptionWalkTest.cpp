@@ -90,3 +90,65 @@ TEST_F(CaptionWalkTest, EveryAfePageNamesItsValuesInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rule itself on a small page: a read-out is named by the label that
+// ends where it starts, by the caption above its column, by the check box
+// leading its row, never by a label further along its line.
+TEST(CaptionWalkRule, AValueIsNamedOnlyByItsOwnLabel) {
+  UiTest::EnsureApplication();
+  auto* form = new TForm(nullptr);
+  form->SetBounds(0, 0, 600, 300);
+  auto panel = [&](TWinControl* parent, int left, int top, int width, const wchar_t* caption, bool value) {
+    auto* p = new TPanel(form);
+    p->Parent = parent;
+    p->SetBounds(left, top, width, 22);
+    p->BevelOuter = value ? bvLowered : bvNone;
+    p->Caption = caption;
+    return p;
+  };
+  struct Case {
+    const wchar_t* what;
+    int labelRight;  // where the label at the value's left ends (0: none)
+    bool header;     // a caption over the value's column
+    bool checkRow;   // the value in a row a check box leads
+    bool named;
+  };
+  const Case cases[] = {
+      {L"adjacent label", 196, false, false, true},
+      {L"label far to its left", 120, false, false, false},
+      {L"column header above", 0, true, false, true},
+      {L"row led by a check box", 0, false, true, true},
+      {L"nothing", 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    auto* page = new TPanel(form);
+    page->Parent = form;
+    page->SetBounds(0, 0, 600, 300);
+    page->BevelOuter = bvNone;
+    TWinControl* row = page;
+    if (c.checkRow) {
+      row = panel(page, 0, 100, 400, L"", false);
+      auto* box = new TCheckBox(form);
+      box->Parent = row;
+      box->SetBounds(4, 2, 150, 18);
+      box->Caption = L"Enable";
+    }
+    if (c.labelRight) panel(page, 10, 100, c.labelRight - 10, L"Speed", false);
+    if (c.header) panel(page, 200, 74, 80, L"Actual", false);
+    const int top = c.checkRow ? 0 : 100;
+    panel(row, 200, top, 80, L"-----", true);
+    if (c.header) panel(page, 200, 124, 80, L"-----", true);
+    form->Show();
+    UiTest::ProcessMessages();
+    std::vector<walk::Unnamed> unnamed;
+    walk::CheckNamed(page, c.what, unnamed);
+    EXPECT_EQ(unnamed.empty(), c.named) << std::string(WideToUtf8(c.what)) << "\n" << walk::Describe(unnamed);
+    delete page;
+  }
+  delete form;
+  UiTest::ProcessMessages();
+}
+
+}  // namespace
