@@ -3,9 +3,9 @@
 // (or of the check box or button that leads its row), the label that ends
 // where it starts on its line, the label right above it or above the
 // column of like values it heads (nothing else between), or, laid over a
-// grid's cell, its column's title. An address alone ("[0120h] ", "----"), a group box's
-// title over several controls, a label further along the line or what a
-// field holds names none of them.
+// grid's cell, its column's title. An address alone ("[0120h] ", "----"),
+// a group box's title over several controls, a label further along the
+// line or what a field holds names none of them.
 #pragma once
 #include <algorithm>
 #include <cwctype>
