@@ -34,6 +34,10 @@ TVC2Form_Camx* VC2Form_Camx = nullptr;
 
 namespace {
 
+const LangText4 kCamFiles = {{L"camma files", L"cam files", L"fichiers de came", L"凸轮文件"}};
+// The save dialog's filter, its file kind named in the user's language.
+UnicodeString CamFilesFilter() { return UnicodeString(Tx(kCamFiles)) + L" (*.cam)|*.cam"; }
+
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kLightGrey = static_cast<TColor>(0xE9E9E9);
@@ -445,7 +449,7 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   OpenDialog_open_txt->Filter = L"(*.txt)|*.txt";
   OpenDialog_open_txt->Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
   SaveDialog_dati_camma = new TSaveDialog(this);
-  SaveDialog_dati_camma->Filter = L"camma files (*.cam)|*.cam";
+  SaveDialog_dati_camma->Filter = CamFilesFilter();
   SaveDialog_dati_camma->DefaultExt = L"cam";
   SaveDialog_dati_camma->Options = TOpenOptions{ofOverwritePrompt, ofNoChangeDir, ofPathMustExist};
   ColorDialog_cam = new TColorDialog(this);
@@ -1102,6 +1106,7 @@ void TVC2Form_Camx::TakeCamDataFrom(TOpenDialog* dialog, bool (*read)(const Unic
 void TVC2Form_Camx::BitBtn_openClick(TObject*) { TakeCamDataFrom(OpenDialog_open, &LoadCamFile); }
 
 void TVC2Form_Camx::BitBtn_saveClick(TObject*) {
+  SaveDialog_dati_camma->Filter = CamFilesFilter();  // the language may have changed since
   if (!SaveDialog_dati_camma->Execute()) return;
   AppCamRecord& c = Cam();
   StoreCamEdits(c, c.CurrentCam);

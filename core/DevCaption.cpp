@@ -49,6 +49,13 @@ struct Found {
 bool FindForSlot(const void* address, int viewIndex, Found& f) {
   f.bus = DevBusTypeOfSlot(viewIndex);
   f.table = DevLookupForSlot(address, viewIndex, f.row);
+  if (!f.table) {
+    // A field with no key on this bus is still named by its row, found
+    // through a bus that has one; it has no address to show here.
+    const DictLookupResult held = DevLookupHeld(DictActive(), f.bus, address);
+    f.table = held.table;
+    f.row = held.row;
+  }
   f.d = DevRow(f.table, f.row);
   if (!f.d) return false;
   const int col = DevBusColumn(f.table, f.bus);
@@ -79,8 +86,9 @@ std::wstring Units(const VarDescriptor& d, int viewIndex) {
   return L"";
 }
 
-// The bracketed address, or "----" for a key of our own numbering; what
-// follows the bracket (type text, space, the caller's text) stays.
+// The bracketed address, or "----" for a key of our own numbering: what
+// the address-only range text shows; the captions leave such a prefix out
+// (DevCaptionPrefix).
 std::wstring B(const Found& f, const std::wstring& bracket) { return f.shown ? bracket : kNoBusAddressText; }
 
 std::wstring FullPrefix(const Found& f) {
@@ -187,13 +195,13 @@ void DevCopyToBuffer(const std::wstring& text, wchar_t* buf, uint32_t sizeBytes,
 std::wstring DevGetBusAddressText(const void* address, int viewIndex) {
   Found f;
   if (!FindForSlot(address, viewIndex, f)) return L"";
-  return FullPrefix(f) + Name(*f.d) + Units(*f.d, viewIndex);
+  return DevCaptionPrefix(f.shown, FullPrefix(f)) + Name(*f.d) + Units(*f.d, viewIndex);
 }
 
 std::wstring DevGetBusAddressShortText(const void* address, int viewIndex) {
   Found f;
   if (!FindForSlot(address, viewIndex, f)) return L"";
-  return ShortPrefix(f);
+  return DevCaptionPrefix(f.shown, ShortPrefix(f));
 }
 
 std::wstring DevGetKnownBusAddressShortText(const void* address, int viewIndex) {
@@ -207,19 +215,19 @@ std::wstring DevGetKnownBusAddressShortText(const void* address, int viewIndex) 
 std::wstring DevGetBusAddressTextIndexed(const void* address, int viewIndex, uint32_t n) {
   Found f;
   if (!FindForSlot(address, viewIndex, f)) return L"";
-  return IndexedPrefix(f, n);
+  return DevCaptionPrefix(f.shown, IndexedPrefix(f, n));
 }
 
 std::wstring DevGetBusAddressTextIndexedAlt(const void* address, int viewIndex, uint32_t n) {
   Found f;
   if (!FindForSlot(address, viewIndex, f)) return L"";
-  return IndexedPrefix(f, n) + Name(*f.d);
+  return DevCaptionPrefix(f.shown, IndexedPrefix(f, n)) + Name(*f.d);
 }
 
 std::wstring DevGetBusAddressTextNamed(const void* address, int viewIndex, const std::wstring& text) {
   Found f;
   if (!FindForSlot(address, viewIndex, f)) return L"";
-  return NamedText(f, text);
+  return DevCaptionPrefix(f.shown, NamedText(f, L"")) + text;
 }
 
 std::wstring DevGetBusAddressTextOffset(const void* address, int viewIndex, uint32_t m) {
@@ -229,10 +237,8 @@ std::wstring DevGetBusAddressTextOffset(const void* address, int viewIndex, uint
 }
 
 std::wstring DevGetParamName(const void* address, int viewIndex) {
-  int row;
-  const VariableTable* t = DevLookupForSlot(address, viewIndex, row);
-  const VarDescriptor* d = DevRow(t, row);
-  return d ? Name(*d) : L"";
+  Found f;
+  return FindForSlot(address, viewIndex, f) ? Name(*f.d) : L"";
 }
 
 void DevGetBusAddressText(const void* address, int viewIndex, wchar_t* buf, uint32_t sizeBytes) {

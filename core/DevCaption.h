@@ -6,8 +6,9 @@
 // writing into a caller's buffer whose size is given in bytes (capacity
 // size / sizeof(wchar_t) characters; cut to capacity - 1 characters so the
 // buffer always ends with a zero; the Named and Offset variants copy
-// nothing when the text does not fit). An address the dictionary does not
-// hold gives an empty text and warning 1.
+// nothing when the text does not fit). A field with no key on the bus in
+// use is named by the row another bus finds, without an address; an
+// address the dictionary does not hold gives an empty text and warning 1.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,14 @@ constexpr uint32_t kDevColourBlack = 0x000000;
 constexpr uint32_t kDevColourNavy = 0x800000;
 constexpr uint32_t kDevColourInactiveCaption = 0xFF000003;
 constexpr uint32_t kDevColourWindowText = 0xFF000008;
+
+// What a caption shows in front of a field's name or the caller's text: the
+// field's address on the bus in use when the drive knows one, otherwise
+// nothing, so that the caption reads as the name alone (never "[----] name").
+// Every line composes its captions through this rule.
+inline std::wstring DevCaptionPrefix(bool addressKnown, std::wstring prefix) {
+  return addressKnown ? prefix : std::wstring();
+}
 
 // ---- VC2 and AFE texts (active dictionary) -----------------------------------
 

@@ -9,7 +9,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 
-const LangText4 kAlarmLogCancel = {{L"Canc. Allarmi", L"Canc. Allarmi", L"Effacer Alarmes", L"警告删除"}};
+const LangText4 kAlarmLogCancel = {{L"Canc. Allarmi", L"Clear Alarms", L"Effacer Alarmes", L"警告删除"}};
 const LangText4 kAlarmLogList = {{L"Lista Allarmi", L"Alarms List", L"Liste Alarmes", L"警报列表"}};
 const LangText4 kAlarmLogStore = {{L"Salva alarmi", L"Alarms save", L"Alarms enregistrer", L"警报存储"}};
 const LangText4 kAlarmLogHead[4] = {{{L"N°", L"N°", L"N°", L"序号"}},

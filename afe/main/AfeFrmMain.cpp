@@ -156,12 +156,7 @@ T* NewNamed(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name) {
 }
 
 TBitBtn* NewButton(TAfeFrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
-  auto* b = NewNamed<TBitBtn>(owner, parent, name);
-  b->SetBounds(0, 0, 28, 26);
-  b->Caption = L"";
-  b->ShowHint = true;
-  Vc2DrawGlyph(b->Glyph, glyph);
-  return b;
+  return Vc2NewGlyphButton(owner, parent, glyph, name);
 }
 
 TBitBtn* NewTextButton(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, const wchar_t* caption) {
@@ -432,7 +427,11 @@ void TAfeFrameMain::BuildToolRow() {
   BitBtn_salva_dati_afe->Enabled = false;
   BitBtn_salva_dati_afe->OnClick = Bind(this, &TAfeFrameMain::BitBtn_salva_dati_afeClick);
 
+  // The remote bar and the power bands share the row below ToolBar_uno,
+  // side by side (stacked as top-aligned bars the bands fell below the
+  // bar's two rows, out of sight).
   ToolBar_remoto_ctrl = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_remoto_ctrl");
+  ToolBar_remoto_ctrl->Align = alNone;
   ToolBar_remoto_ctrl->Wrapable = false;
   ToolBar_remoto_ctrl->ButtonHeight = 28;
   ToolBar_remoto_ctrl->SetBounds(0, 30, 200, 30);
@@ -454,6 +453,8 @@ void TAfeFrameMain::BuildToolRow() {
   Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
 
   ToolBar_bus_power_operational = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_bus_power_operational");
+  ToolBar_bus_power_operational->Align = alNone;
+  ToolBar_bus_power_operational->Wrapable = false;
   ToolBar_bus_power_operational->SetBounds(210, 30, 80, 30);
   ToolBar_bus_power_operational->Visible = false;
   SpeedButton_bus_power = NewNamed<TSpeedButton>(this, ToolBar_bus_power_operational, L"SpeedButton_bus_power");
@@ -468,6 +469,8 @@ void TAfeFrameMain::BuildToolRow() {
   BitBtn_bus_reset_alarm->OnClick = Bind(this, &TAfeFrameMain::BitBtn_bus_reset_alarmClick);
 
   ToolBar_io_power_operational = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_io_power_operational");
+  ToolBar_io_power_operational->Align = alNone;
+  ToolBar_io_power_operational->Wrapable = false;
   ToolBar_io_power_operational->SetBounds(300, 30, 400, 30);
   ToolBar_io_power_operational->Visible = false;
   for (int i = 0; i < 11; ++i) {

@@ -237,10 +237,10 @@ void TAfeFrameMain::ShowIoToolbar() {
     if (b->Left() != x) b->Left = x;
     x += b->Width();
   }
-  TSpeedButton* last = SpeedButton_io_I[10];
-  ToolBar_io_power_operational->SetBounds(ToolBar_remoto_ctrl->Left() + SpeedButton_bus_remote->Width(),
-                                          ToolBar_remoto_ctrl->Top(), last->Left() + last->Width() + 2,
-                                          ToolBar_io_power_operational->Height());
+  // Right of the remote bar (it holds the drive tools before the remote
+  // button), never over them, as wide as its buttons side by side.
+  ToolBar_io_power_operational->SetBounds(ToolBar_remoto_ctrl->Left() + ToolBar_remoto_ctrl->Width(),
+                                          ToolBar_remoto_ctrl->Top(), x + 2, ToolBar_io_power_operational->Height());
 }
 
 void TAfeFrameMain::RefreshIoForcingToolbar() {
@@ -288,7 +288,7 @@ void TAfeFrameMain::LayoutRemoteToolbars() {
   ShowControl(ToolBar_bus_power_operational, true);
   TControl* last = BitBtn_bus_reset_alarm->Visible() ? static_cast<TControl*>(BitBtn_bus_reset_alarm)
                                                      : static_cast<TControl*>(SpeedButton_bus_power);
-  ToolBar_bus_power_operational->SetBounds(ToolBar_remoto_ctrl->Left() + SpeedButton_bus_remote->Width(),
+  ToolBar_bus_power_operational->SetBounds(ToolBar_remoto_ctrl->Left() + ToolBar_remoto_ctrl->Width(),
                                            ToolBar_remoto_ctrl->Top(), last->Left() + last->Width() + 5,
                                            ToolBar_bus_power_operational->Height());
 }

@@ -89,7 +89,10 @@ TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePa
   FlowPanel_AFE_Volt_min_set = value(GroupBox_AFE_Volt_al, 2);
   FlowPanel_AFE_Volt_max = field(GroupBox_AFE_Volt_al, 3);
   FlowPanel_AFE_Volt_max_set = value(GroupBox_AFE_Volt_al, 3);
-  Panel_VdGridFlt_str = NewTextPanel(this, GroupBox_AFE_Volt_al, kRowLeft + 4, 22 + 4 * kRowHeight, 360, false);
+  // A live value's caption reaches up to its value.
+  const int liveLabelWidth = kRowWidth - kValueWidth - 8;
+  Panel_VdGridFlt_str =
+      NewTextPanel(this, GroupBox_AFE_Volt_al, kRowLeft + 4, 22 + 4 * kRowHeight, liveLabelWidth, false);
   Panel_VdGridFlt_dat = value(GroupBox_AFE_Volt_al, 4);
   FlowPanel_AFE_timer_FRT = field(GroupBox_AFE_Volt_al, 5);
   top += GroupBox_AFE_Volt_al->GetHeight() + 2;
@@ -114,7 +117,8 @@ TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePa
   FlowPanel_AFE_GridFreq = field(GroupBox_AFE_Freq_al, 1);
   FlowPanel_AFE_freq_min = field(GroupBox_AFE_Freq_al, 2);
   FlowPanel_AFE_freq_max = field(GroupBox_AFE_Freq_al, 3);
-  Panel_FreqGridFlt_str = NewTextPanel(this, GroupBox_AFE_Freq_al, kRowLeft + 4, 22 + 4 * kRowHeight, 360, false);
+  Panel_FreqGridFlt_str =
+      NewTextPanel(this, GroupBox_AFE_Freq_al, kRowLeft + 4, 22 + 4 * kRowHeight, liveLabelWidth, false);
   Panel_FreqGridFlt_dat = value(GroupBox_AFE_Freq_al, 4);
 
   AddLiveDisplay(Panel_VdGridFlt_dat, AfeLive(AfeFields::kVdGridVoltage), Vc2Show::Scaled, 10, 1, true);

@@ -17,7 +17,7 @@ const wchar_t* const PrintChoiceTexts[4][6] = {
      L"Stampa dati modo controllo Profinet", L"Stampa dati modo controllo Profibus"},
     {L"Print data mode control input/output", L"Print data mode control Modbus", L"Print data mode control Canopen",
      L"Print data mode control Ethercat", L"Print data mode control Profinet", L"Print data mode control Profibus"},
-    {L"Imprimer données en mode de commande input/output", L"Imprimer données en mode de commande Modbus",
+    {L"Imprimer données en mode de commande entrées/sorties", L"Imprimer données en mode de commande Modbus",
      L"Imprimer données en mode de commande Canopen", L"Imprimer données en mode de commande Ethercat",
      L"Imprimer données en mode de commande Profinet", L"Imprimer données en mode de commande Profibus"},
     {L"打印输入/输出控制模式数据", L"打印Modbus控制模式数据", L"打印Canopen控制模式数据",

@@ -42,11 +42,15 @@ TFrame_IP_Drv_Set::TFrame_IP_Drv_Set(TComponent* AOwner, uint8_t view) : TEthIpF
   ComboBox_EthernetIPSet->OnChange = Bind(this, &TFrame_IP_Drv_Set::ComboBox_EthernetIPSetChange);
   BitBtn_save_ip_address->OnClick = Bind(this, &TFrame_IP_Drv_Set::BitBtn_save_ip_addressClick);
 
-  Panel_eth_firmware = CaptionPanel(Panel_frm, 8, 212, 150, 24);
-  Panel_eth_firmware_stato = CaptionPanel(Panel_frm, 162, 212, 230, 24);
-  Panel_ver_firmware = CaptionPanel(Panel_frm, 396, 212, 116, 24);
-  Panel_eth_hardware = CaptionPanel(Panel_frm, 8, 240, 150, 24);
-  Panel_eth_hardware_stato = CaptionPanel(Panel_frm, 162, 240, 230, 24);
+  // Each row holds its values, so that its caption names its state and
+  // the firmware's version alike.
+  Panel_eth_firmware = CaptionPanel(Panel_frm, 8, 212, 504, 24);
+  Panel_eth_firmware->Alignment = taLeftJustify;
+  Panel_eth_firmware_stato = CaptionPanel(Panel_eth_firmware, 154, 0, 230, 24);
+  Panel_ver_firmware = CaptionPanel(Panel_eth_firmware, 388, 0, 116, 24);
+  Panel_eth_hardware = CaptionPanel(Panel_frm, 8, 240, 504, 24);
+  Panel_eth_hardware->Alignment = taLeftJustify;
+  Panel_eth_hardware_stato = CaptionPanel(Panel_eth_hardware, 154, 0, 230, 24);
 
   Timer_com = new TTimer(this, 10, false, Bind(this, &TFrame_IP_Drv_Set::Timer_comTimer));
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TFrame_IP_Drv_Set::Timer_ctrlTimer));

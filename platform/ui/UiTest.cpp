@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QHelpEvent>
 #include <QPointer>
+#include <QToolTip>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -122,13 +124,17 @@ bool HintShown(const TControl* c) {
 UnicodeString HoverHint(TControl* c) {
   if (!c || !c->Widget()) return UnicodeString();
   QWidget* w = c->Widget();
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, w->rect().center());
+  // What lies under the pointer there gets the event, as for a real hover;
+  // a widget without a tip passes it on to its parent.
+  QWidget* target = top->childAt(at);
+  if (!target) target = top;
+  QHelpEvent e(QEvent::ToolTip, target->mapFrom(top, at), top->mapToGlobal(at));
+  const bool shown = QApplication::sendEvent(target, &e) && e.isAccepted();
+  const UnicodeString text = shown ? QToolTip::text().toStdWString() : UnicodeString();
   QToolTip::hideText();
-  const QPoint local(w->width() / 2, w->height() / 2);
-  QHelpEvent e(QEvent::ToolTip, local, w->mapToGlobal(local));
-  QApplication::sendEvent(w, &e);
-  const UnicodeString shown = QToolTip::isVisible() ? WStr(QToolTip::text()) : UnicodeString();
-  QToolTip::hideText();
-  return shown;
+  return text;
 }
 
 bool GrabToPng(TControl* c, const UnicodeString& path) {

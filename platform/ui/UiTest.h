@@ -121,9 +121,8 @@ bool GrabToPng(TControl* c, const UnicodeString& path);
 // Whether the window system shows c's hint (its own ShowHint, or its
 // parent's while it follows the parent's).
 bool HintShown(const TControl* c);
-// Rests the mouse on c as a user does: the window system's tooltip event
-// goes to c's widget, and the answer is the text of the tooltip it shows
-// (empty when none shows). The tooltip is hidden again before returning.
+// The tip the window system shows while the pointer rests on c's centre
+// (what lies on top there answers); empty when none shows.
 UnicodeString HoverHint(TControl* c);
 // The texts a PDF file written by the printer's PDF target shows, page by
 // page: one string per text object, its glyphs read back through the

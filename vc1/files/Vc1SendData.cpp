@@ -212,6 +212,8 @@ Vc1StoreResult Vc1ShowSaveAllData(uint32_t limitMs) {
   VC1Form_send_dat = f;
   f->LimitMs = limitMs;
   f->Panel_dat_send->Caption = UnicodeString(Tx(sendtext::SaveAll)) + L"!";
+  // The window is named by what it does, in the user's language.
+  f->Caption = Tx(sendtext::SaveAll);
   f->ShowModal();
   Vc1StoreResult r = Vc1StoreResult::Cancelled;
   if (f->Done)
@@ -230,6 +232,7 @@ void Vc1ShowSendDriveWindow(const UnicodeString& headline) {
   auto* f = new TVC1Form_send_drive(Application, false);
   VC1Form_send_drive = f;
   f->Panel_dat_send->Caption = headline;
+  f->Caption = headline;
   ShowRewriteWarning(f->RichEdit_dialog, Tx(sendtext::AllRewritten));
   f->ShowModal();
   delete f;
@@ -259,6 +262,7 @@ void Vc1ShowSendMotorWindow() {
   auto* f = new TVC1Form_send_drive(Application, true);
   VC1Form_send_motor = f;
   f->Panel_dat_send->Caption = Tx(sendtext::LoadFromFile);
+  f->Caption = Tx(sendtext::LoadFromFile);
   ShowRewriteWarning(f->RichEdit_dialog, Tx(sendtext::MotorRewritten));
   f->ShowModal();
   delete f;

@@ -1,5 +1,7 @@
 #include "vc1/main/VC1FrmMain.h"
 
+#include "vc2/main/Vc2frmglyph.h"
+
 #include <cstring>
 #include <mutex>
 
@@ -23,6 +25,7 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/tree/Vc1PageTree.h"
+#include "vc2/main/Vc2frmglyph.h"
 
 TVC1FrameMain* VC1FrameMain = nullptr;
 Vc1FrameServices g_Vc1FrameServices;
@@ -68,10 +71,10 @@ const LangText4 kTxtLoadMotor = {{L"Carica i dati motore da file", L"Load the mo
                                   L"Charger les données moteur depuis un fichier", L"从文件加载电机数据"}};
 const LangText4 kTxtSaveMotor = {{L"Salva i dati motore su file", L"Save the motor data on file",
                                   L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
-const LangText4 kTxtDriveDefaults = {{L"Apri i dati drive di default", L"Open the default drive data",
-                                      L"Ouvrir les données variateur par défaut", L"打开默认驱动器数据"}};
-const LangText4 kTxtMotorDefaults = {{L"Apri i dati motore di default", L"Open the default motor data",
-                                      L"Ouvrir les données moteur par défaut", L"打开默认电机数据"}};
+const LangText4 kTxtDriveDefaults = {{L"Carica i dati default", L"Load the default data",
+                                      L"Charger les données par défaut", L"加载默认数据"}};
+const LangText4 kTxtMotorDefaults = {{L"Carica i dati motore default", L"Load the default motor",
+                                      L"Charger le moteur par défaut", L"加载默认电机"}};
 const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kTxtOscilloscope = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
 const LangText4 kTxtScopeFile = {
@@ -218,33 +221,63 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   };
   BitBtn_connect = MakeButton(this, Panel_top, next(70), 70, Bind(this, &TVC1FrameMain::BitBtn_connectClick));
   BitBtn_disconnect = MakeButton(this, Panel_top, next(70), 70, Bind(this, &TVC1FrameMain::BitBtn_disconnectClick));
+  BitBtn_connect->Name = L"BitBtn_connect";
+  BitBtn_disconnect->Name = L"BitBtn_disconnect";
   BitBtn_disconnect->Enabled = false;
-  BitBtn_preview = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuPrintPreview(s); });
-  BitBtn_print = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuPrint(s); });
+  // The file and print buttons: the glyph buttons every line's frame has,
+  // in groups (print; drive data; motor data).
+  auto tool = [&](Vc2Glyph glyph, const wchar_t* name, TNotifyEvent onClick) {
+    TBitBtn* b = Vc2NewGlyphButton(this, Panel_top, glyph, name);
+    b->SetBounds(next(28), 3, 28, 26);
+    b->OnClick = std::move(onClick);
+    return b;
+  };
+  x += 6;
+  BitBtn_preview = tool(Vc2Glyph::Preview, L"BitBtn_preview", [this](TObject* s) { MenuPrintPreview(s); });
+  BitBtn_print = tool(Vc2Glyph::Print, L"BitBtn_print", [this](TObject* s) { MenuPrint(s); });
   BitBtn_preview->Enabled = false;
   BitBtn_print->Enabled = false;
-  BitBtn_carica_default =
-      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_carica_defaultClick));
-  BitBtn_invia = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_inviaClick));
-  BitBtn_tar_sensor_pos =
-      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_tar_sensor_posClick));
-  BitBtn_load_dati_drive = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuLoadDrive(s); });
-  BitBtn_salva_dati_drive = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuSaveDrive(s); });
-  BitBtn_load_dati_motor = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuLoadMotor(s); });
-  BitBtn_salva_dati_motor = MakeButton(this, Panel_top, next(26), 26, [this](TObject* s) { MenuSaveMotor(s); });
-  BitBtn_open_dati_drive_def =
-      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_open_dati_drive_defClick));
-  BitBtn_open_dati_motor_def =
-      MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_open_dati_motor_defClick));
+  x += 6;
+  BitBtn_open_dati_drive_def = tool(Vc2Glyph::DriveDefault, L"BitBtn_open_dati_drive_def",
+                                    Bind(this, &TVC1FrameMain::BitBtn_open_dati_drive_defClick));
+  BitBtn_load_dati_drive = tool(Vc2Glyph::DriveLoad, L"BitBtn_load_dati_drive", [this](TObject* s) { MenuLoadDrive(s); });
+  BitBtn_salva_dati_drive = tool(Vc2Glyph::DriveSave, L"BitBtn_salva_dati_drive", [this](TObject* s) { MenuSaveDrive(s); });
+  x += 6;
+  BitBtn_open_dati_motor_def = tool(Vc2Glyph::MotorDefault, L"BitBtn_open_dati_motor_def",
+                                    Bind(this, &TVC1FrameMain::BitBtn_open_dati_motor_defClick));
+  BitBtn_load_dati_motor = tool(Vc2Glyph::MotorLoad, L"BitBtn_load_dati_motor", [this](TObject* s) { MenuLoadMotor(s); });
+  BitBtn_salva_dati_motor = tool(Vc2Glyph::MotorSave, L"BitBtn_salva_dati_motor", [this](TObject* s) { MenuSaveMotor(s); });
   BitBtn_salva_dati_drive->Enabled = false;
   BitBtn_salva_dati_motor->Enabled = false;
-  BitBtn_stato = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_statoClick));
-  BitBtn_oscx = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_oscxClick));
-  BitBtn_oscx->Enabled = false;
-  BitBtn_oscx_open = MakeButton(this, Panel_top, next(26), 26, Bind(this, &TVC1FrameMain::BitBtn_oscx_openClick));
-  for (TBitBtn* b : {BitBtn_carica_default, BitBtn_invia, BitBtn_tar_sensor_pos}) b->Enabled = false;
 
   BuildRemoteToolbars();
+  // The drive tools lead the second row, as on the other lines' frames:
+  // state, oscilloscope, oscilloscope file; send defaults, send all,
+  // sensor tuning. The remote-control bars follow them.
+  ToolBar_tools = new TToolBar(this);
+  ToolBar_tools->Name = L"ToolBar_tools";
+  ToolBar_tools->Parent = Panel_toolbars;
+  ToolBar_tools->Align = alNone;
+  ToolBar_tools->Wrapable = false;
+  ToolBar_tools->ButtonHeight = 28;
+  auto drive = [&](Vc2Glyph glyph, const wchar_t* name, void (TVC1FrameMain::*click)(TObject*)) {
+    TBitBtn* b = Vc2NewGlyphButton(this, ToolBar_tools, glyph, name);
+    b->OnClick = Bind(this, click);
+    return b;
+  };
+  BitBtn_stato = drive(Vc2Glyph::State, L"BitBtn_stato", &TVC1FrameMain::BitBtn_statoClick);
+  BitBtn_oscx = drive(Vc2Glyph::Scope, L"BitBtn_oscx", &TVC1FrameMain::BitBtn_oscxClick);
+  BitBtn_oscx->Enabled = false;
+  BitBtn_oscx_open = drive(Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open", &TVC1FrameMain::BitBtn_oscx_openClick);
+  Vc2NewToolSeparator(this, ToolBar_tools);
+  BitBtn_carica_default = drive(Vc2Glyph::SendDefault, L"BitBtn_carica_default", &TVC1FrameMain::BitBtn_carica_defaultClick);
+  BitBtn_invia = drive(Vc2Glyph::SendAll, L"BitBtn_invia", &TVC1FrameMain::BitBtn_inviaClick);
+  BitBtn_tar_sensor_pos = drive(Vc2Glyph::SensorTuning, L"BitBtn_tar_sensor_pos", &TVC1FrameMain::BitBtn_tar_sensor_posClick);
+  for (TBitBtn* b : {BitBtn_carica_default, BitBtn_invia, BitBtn_tar_sensor_pos}) b->Enabled = false;
+  Vc2NewToolSeparator(this, ToolBar_tools);
+  ToolBar_tools->SetBounds(0, 2, 6 * 28 + 2 * 8 + 2, 28);
+  ToolBar_remoto_ctrl->Left = ToolBar_tools->Left() + ToolBar_tools->Width();
+  LayoutRemoteToolbars();
   BuildMonitorPanel();
   TreeView_menu->OnChange = Bind(this, &TVC1FrameMain::TreeView_menuChange);
   Timer_com = new TTimer(this, 30, false, Bind(this, &TVC1FrameMain::Timer_comTimer));

@@ -210,6 +210,8 @@ class TVC1FrameMain : public TMainFrameShell {
   TBitBtn* BitBtn_stato;
   TBitBtn* BitBtn_oscx;
   TBitBtn* BitBtn_oscx_open;
+  // The drive tools at the head of the remote-control row.
+  TToolBar* ToolBar_tools;
   TTimer* Timer_com;
 
   // Remote-control toolbars (Vc1RemoteToolbars.cpp) on their own row.

@@ -53,21 +53,23 @@ std::wstring Hex4(uint32_t v) {
 }
 
 // "[0305h,0306h] ", "[1018h,2] ", "[1018h] " (short CANopen form), or
-// nothing under I/O. An index of our own numbering names nothing on a real
-// drive: it is shown as "----".
-std::wstring Prefix(const Vc1VarDescriptor& d, uint16_t controlType, bool withSub) {
-  const bool address = d.src != kKeyOurs;
+// nothing under I/O.
+std::wstring AddressPrefix(const Vc1VarDescriptor& d, uint16_t controlType, bool withSub) {
   if (controlType == 1) {
-    if (!address) return std::wstring(L"[") + kNoBusAddressText + L"] ";
     if (d.PairRole() == 1) return L"[" + Hex4(d.index) + L"h," + Hex4(d.index + 1u) + L"h] ";
     return L"[" + Hex4(d.index) + L"h] ";
   }
   if (controlType == 2) {
-    if (!address) return std::wstring(L"[") + kNoBusAddressText + L"] ";
     if (!withSub) return L"[" + Hex4(d.index) + L"h] ";
     return L"[" + Hex4(d.index) + L"h," + std::to_wstring(d.sub) + L"] ";
   }
   return L"";
+}
+
+// An index of our own numbering names nothing on a real drive: the caption
+// leaves it out.
+std::wstring Prefix(const Vc1VarDescriptor& d, uint16_t controlType, bool withSub) {
+  return DevCaptionPrefix(d.src != kKeyOurs, AddressPrefix(d, controlType, withSub));
 }
 
 LangText4 NamesOf(const Vc1VarDescriptor* d) {

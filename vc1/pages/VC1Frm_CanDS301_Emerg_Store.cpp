@@ -14,7 +14,7 @@ namespace {
 
 const LangText4 kTitle = {{L"CiA301 Allarmi", L"CiA301 Alarms", L"CiA301 Alarmes", L"CiA301 报警"}};
 const LangText4 kList = {{L"Lista Allarmi", L"Pre-defined Error Field", L"Liste des alarmes", L"报警列表"}};
-const LangText4 kClear = {{L"Canc. Allarmi", L"Canc. Allarmi", L"Canc. Allarmi", L"Canc. Allarmi"}};
+const LangText4 kClear = {{L"Canc. Allarmi", L"Clear Alarms", L"Effacer Alarmes", L"警告删除"}};
 
 constexpr uint32_t kEntries = vc1can::ErrorField;  // 1003h.1..8, u32 each
 

@@ -180,12 +180,7 @@ T* NewNamed(TVC2FrameMain* owner, TWinControl* parent, const wchar_t* name) {
 }
 
 TBitBtn* NewButton(TVC2FrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
-  auto* b = NewNamed<TBitBtn>(owner, parent, name);
-  b->SetBounds(0, 0, 28, 26);
-  b->Caption = L"";
-  b->ShowHint = true;
-  Vc2DrawGlyph(b->Glyph, glyph);
-  return b;
+  return Vc2NewGlyphButton(owner, parent, glyph, name);
 }
 
 TToolButton* NewSeparator(TVC2FrameMain* owner, TToolBar* bar) {

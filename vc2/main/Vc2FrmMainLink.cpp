@@ -62,44 +62,47 @@ const LangText4 kTxtPositionTurns = {
     {L"Posizione (Giri/Offset)", L"Position (Rev/Offset)", L"Position (Tours/Offset)", L"位置 (圈/偏移)"}};
 const LangText4 kTxtExternal = {{L"[Est.]", L"[Ext.]", L"[Ext.]", L"[外部]"}};
 
-// Control-type captions: [bracket number, Italian, English].
+// Control-type captions: bracket number, then Italian, English, French,
+// Chinese.
 struct ModeText {
   int Number;
-  const wchar_t* It;
-  const wchar_t* En;
+  const wchar_t* Text[4];
 };
 const ModeText kModesCia402[] = {
-    {1, L"[1]Position", L"[1]Position"},
-    {2, L"[2]Velocity", L"[2]Velocity"},
-    {3, L"[3]Prof. Vel.", L"[3]Prof. Vel."},
-    {4, L"[4]Torque", L"[4]Torque"},
-    {6, L"[6]Homing", L"[6]Homing"},
-    {7, L"[7]Interpolated", L"[7]Interpolated"},
-    {8, L"[8]Cyc. Sync Pos.", L"[8]Cyc. Sync Pos."},
-    {9, L"[9]Cyc. Sync Vel.", L"[9]Cyc. Sync Vel."},
-    {10, L"[10]Cyc. Sync Tor.", L"[10]Cyc. Sync Tor."},
-    {-1, L"[-1]GearBox", L"[-1]GearBox"},
-    {-2, L"[-2]ServoPressa", L"[-2]ServoPress"},
-    {-3, L"[-3]ServoCylinder", L"[-3]ServoCylinder"},
-    {-4, L"[-4]Avv/Svol/Guida", L"[-4]Win/Unw/W.guid"},
-    {-5, L"[-5]Zettatura", L"[-5]Yarn winding"},
+    {1, {L"[1]Position", L"[1]Position", L"[1]Position", L"[1]位置"}},
+    {2, {L"[2]Velocity", L"[2]Velocity", L"[2]Vitesse", L"[2]速度"}},
+    {3, {L"[3]Prof. Vel.", L"[3]Prof. Vel.", L"[3]Prof. vit.", L"[3]速度曲线"}},
+    {4, {L"[4]Torque", L"[4]Torque", L"[4]Couple", L"[4]转矩"}},
+    {6, {L"[6]Homing", L"[6]Homing", L"[6]Prise d'origine", L"[6]回原点"}},
+    {7, {L"[7]Interpolated", L"[7]Interpolated", L"[7]Interpolé", L"[7]插补"}},
+    {8, {L"[8]Cyc. Sync Pos.", L"[8]Cyc. Sync Pos.", L"[8]Pos. sync. cyc.", L"[8]周期同步位置"}},
+    {9, {L"[9]Cyc. Sync Vel.", L"[9]Cyc. Sync Vel.", L"[9]Vit. sync. cyc.", L"[9]周期同步速度"}},
+    {10, {L"[10]Cyc. Sync Tor.", L"[10]Cyc. Sync Tor.", L"[10]Couple sync. cyc.", L"[10]周期同步转矩"}},
+    {-1, {L"[-1]GearBox", L"[-1]GearBox", L"[-1]Arbre électrique", L"[-1]电子齿轮"}},
+    {-2, {L"[-2]ServoPressa", L"[-2]ServoPress", L"[-2]Servo-presse", L"[-2]伺服压机"}},
+    {-3, {L"[-3]ServoCylinder", L"[-3]ServoCylinder", L"[-3]Servo-vérin", L"[-3]伺服油缸"}},
+    {-4, {L"[-4]Avv/Svol/Guida", L"[-4]Win/Unw/W.guid", L"[-4]Enr/Dér/Guide", L"[-4]收卷/放卷/导丝"}},
+    {-5, {L"[-5]Zettatura", L"[-5]Yarn winding", L"[-5]Ourdissage", L"[-5]整经"}},
 };
 const ModeText kModesProfinet[] = {
-    {1, L"[1]Velocità modo 1", L"[1]Velocity mode 1"},
-    {2, L"[2]Posizionatore", L"[2]Positioner"},
-    {3, L"[3]Velocità modo 3", L"[3]Velocity mode 3"},
-    {-4, L"[-4]ServoPressa", L"[-4]ServoPress"},
-    {-5, L"[-5]ServoCylinder", L"[-5]ServoCylinder"},
-    {-6, L"[-6]Asse Elettrico", L"[-6]GearBox Mode"},
-    {-7, L"[-7]Avv/Svol/Guida", L"[-7]Win/Unw/W.guid"},
-    {-8, L"[-8]Zettatura", L"[-8]Yarn winding"},
+    {1, {L"[1]Velocità modo 1", L"[1]Velocity mode 1", L"[1]Mode vitesse 1", L"[1]速度模式 1"}},
+    {2, {L"[2]Posizionatore", L"[2]Positioner", L"[2]Positionneur", L"[2]定位器"}},
+    {3, {L"[3]Velocità modo 3", L"[3]Velocity mode 3", L"[3]Mode vitesse 3", L"[3]速度模式 3"}},
+    {-4, {L"[-4]ServoPressa", L"[-4]ServoPress", L"[-4]Servo-presse", L"[-4]伺服压机"}},
+    {-5, {L"[-5]ServoCylinder", L"[-5]ServoCylinder", L"[-5]Servo-vérin", L"[-5]伺服油缸"}},
+    {-6, {L"[-6]Asse Elettrico", L"[-6]GearBox Mode", L"[-6]Arbre électrique", L"[-6]电子齿轮"}},
+    {-7, {L"[-7]Avv/Svol/Guida", L"[-7]Win/Unw/W.guid", L"[-7]Enr/Dér/Guide", L"[-7]收卷/放卷/导丝"}},
+    {-8, {L"[-8]Zettatura", L"[-8]Yarn winding", L"[-8]Ourdissage", L"[-8]整经"}},
 };
 // The short texts of the Profibus mode list, by the list's index
 // (PrfBusModeToIndex: a mode outside the list is item 0).
 const ModeText kModesProfibus[kPrfBusModeCount] = {
-    {1, L"[ 1]Velocità dig.", L"[ 1]Digital speed"}, {2, L"[ 2]Posizionatore", L"[ 2]Positioner"},
-    {-1, L"[-1]Velocità an.", L"[-1]Analog speed"},  {-2, L"[-2]Coppia dig.", L"[-2]Digital torque"},
-    {-3, L"[-3]Coppia an.", L"[-3]Analog torque"},   {-4, L"[-4]ServoServoPressa", L"[-4]ServoPress"},
+    {1, {L"[ 1]Velocità dig.", L"[ 1]Digital speed", L"[ 1]Vitesse num.", L"[ 1]数字速度"}},
+    {2, {L"[ 2]Posizionatore", L"[ 2]Positioner", L"[ 2]Positionneur", L"[ 2]定位器"}},
+    {-1, {L"[-1]Velocità an.", L"[-1]Analog speed", L"[-1]Vitesse ana.", L"[-1]模拟速度"}},
+    {-2, {L"[-2]Coppia dig.", L"[-2]Digital torque", L"[-2]Couple num.", L"[-2]数字转矩"}},
+    {-3, {L"[-3]Coppia an.", L"[-3]Analog torque", L"[-3]Couple ana.", L"[-3]模拟转矩"}},
+    {-4, {L"[-4]ServoServoPressa", L"[-4]ServoPress", L"[-4]Servo-presse", L"[-4]伺服压机"}},
 };
 
 const ModeText* ProfibusMode(int mode) {
@@ -107,8 +110,7 @@ const ModeText* ProfibusMode(int mode) {
   return i < kPrfBusModeCount ? &kModesProfibus[i] : nullptr;
 }
 
-// Italian for Italian, English for the other languages.
-const wchar_t* ModeCaption(const ModeText& m) { return UiLang() == 0 ? m.It : m.En; }
+const wchar_t* ModeCaption(const ModeText& m) { return m.Text[UiLang() < 4 ? UiLang() : 1]; }
 
 template <std::size_t N>
 const ModeText* FindMode(const ModeText (&table)[N], int mode) {

@@ -311,9 +311,9 @@ const ButtonLanguageText kModeTexts[] = {
 
 const LangText4 kResetHint = {{L"Reset Allarmi", L"Alarms Reset", L"Réarmement des alarmes", L"报警复位"}};
 const LangText4 kQuickStopHint = {{L"Quick stop", L"Quick stop", L"Arrêt rapide", L"快速停止"}};
-const LangText4 kQuickStopCaption = {{L"Quick S.", L"Quick S.", L"Arrêt R.", L"快速 S."}};
+const LangText4 kQuickStopCaption = {{L"Quick S.", L"Quick S.", L"Arrêt R.", L"快速停"}};
 const LangText4 kNoCoastHint = {{L"No Coast Stop", L"No Coast Stop", L"Pas d'arrêt en roue libre", L"没有滑行停止"}};
-const LangText4 kNoCoastCaption = {{L"No Coast S.", L"No Coast S.", L"Pas roue l.", L"没有海岸停靠"}};
+const LangText4 kNoCoastCaption = {{L"No Coast S.", L"No Coast S.", L"Pas roue l.", L"非自由停"}};
 const LangText4 kRampOff = {{L"Ramp off", L"Ramp off", L"Rampe arrêt", L"缓降"}};
 
 // ---------------------------------------------------------------- helpers

@@ -292,3 +292,23 @@ void Vc2FillTreeImages(TImageList* list) {
     list->AddMasked(bmp.get(), kKey);
   }
 }
+
+TBitBtn* Vc2NewGlyphButton(TComponent* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
+  auto* b = new TBitBtn(owner);
+  b->Name = name;
+  b->Parent = parent;
+  b->SetBounds(0, 0, 28, 26);
+  b->Caption = L"";
+  b->ShowHint = true;
+  Vc2DrawGlyph(b->Glyph, glyph);
+  return b;
+}
+
+TToolButton* Vc2NewToolSeparator(TComponent* owner, TToolBar* bar, const wchar_t* name) {
+  auto* s = new TToolButton(owner);
+  if (name) s->Name = name;
+  s->Style = tbsSeparator;
+  s->Width = 8;
+  s->Parent = bar;
+  return s;
+}

@@ -1,9 +1,15 @@
-// Pictures of the VC2 main frame drawn at run time: the tool-button glyphs
-// and the images of the page tree (16 x 16, white transparent).
+// Pictures of the main frames drawn at run time: the tool-button glyphs
+// and the images of the page tree (16 x 16, white transparent), and the
+// glyph tool button every line's frame puts on its tool bars. UI thread only.
 #pragma once
 
+class TBitBtn;
 class TBitmap;
+class TComponent;
 class TImageList;
+class TToolBar;
+class TToolButton;
+class TWinControl;
 
 enum class Vc2Glyph {
   Connect, Disconnect, Preview, Print, DriveDefault, DriveLoad, DriveSave, MotorDefault, MotorLoad, MotorSave,
@@ -15,3 +21,10 @@ enum class Vc2Glyph {
 void Vc2DrawGlyph(TBitmap* bmp, Vc2Glyph glyph);
 // Fills the list with the tree images 0..64.
 void Vc2FillTreeImages(TImageList* list);
+
+// A frame's tool button: 28 x 26, the glyph without a caption, named
+// `name`, its hint shown on hover (the frame sets the hint's text with its
+// language).
+TBitBtn* Vc2NewGlyphButton(TComponent* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name);
+// A gap of 8 pixels between groups of a tool bar.
+TToolButton* Vc2NewToolSeparator(TComponent* owner, TToolBar* bar, const wchar_t* name = nullptr);

@@ -50,6 +50,7 @@ const LangText4 kTxtApplication = {{L"Applicazione", L"Application", L"Applicati
 const LangText4 kTxtAppType = {{L"Tipo applicazione", L"Application type", L"Type d'application", L"应用类型"}};
 const LangText4 kTxtCustomLabel = {{L"Custom (etichetta)", L"Custom (label)", L"Custom (étiquette)", L"自定义 (标签)"}};
 const LangText4 kTxtLabel = {{L"Etichetta", L"Label", L"Étiquette", L"标签"}};
+const LangText4 kTxtLabelUnits = {{L"Unità etichetta", L"Label units", L"Unités de l'étiquette", L"标签单位"}};
 const LangText4 kTxtCalculate = {{L"Calcola fattori", L"Calculates fact.", L"Calcule fact.", L"计算因子"}};
 const LangText4 kTxtCounts = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",
                                L"Impulsions/tour [Normalisées]", L"脉冲/转 [归一化]"}};
@@ -328,7 +329,8 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   GroupBox_custom_label = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_custom_label->SetBounds(6, below, kLeft, 140);
   below += 140 + 10;
-  Panel_label = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 22, 200, 24);
+  // Each caption ends where its field starts.
+  Panel_label = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 22, 260, 24);
   Edit_label_unit_mis_str = new TEdit(this);
   Edit_label_unit_mis_str->Parent = GroupBox_custom_label;
   Edit_label_unit_mis_str->SetBounds(270, 22, 90, 24);
@@ -336,8 +338,8 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   Edit_label_unit_mis_str->OnChange = Bind(this, &TVC2Frame_factor::Edit_label_unit_mis_strChange);
   Edit_label_unit_mis_str->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit_label_unit_mis_strKeyPress(s, k); };
   FlowPanel_label_dat_input = NewHost(this, GroupBox_custom_label, 8, 54, 354);
-  Panel_label_unit_mis_rev = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 90, 200, 28);
-  FlowPanel_label_unit_mis_rev = NewHost(this, GroupBox_custom_label, 210, 90, 152);
+  Panel_label_unit_mis_rev = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 90, 240, 28);
+  FlowPanel_label_unit_mis_rev = NewHost(this, GroupBox_custom_label, 250, 90, 112);
 
   BitBtn_calcola_fattori = new TBitBtn(this);
   BitBtn_calcola_fattori->Parent = Panel_frm;
@@ -625,6 +627,7 @@ void TVC2Frame_factor::TextsPage() {
   Panel_type_appl_mot_linerare->Caption = Tx(kTxtLinearMotor);
   GroupBox_custom_label->Caption = Tx(kTxtCustomLabel);
   Panel_label->Caption = Tx(kTxtLabel);
+  FlowPanel_label_dat_input->Caption = Tx(kTxtLabelUnits);
   BitBtn_calcola_fattori->Caption = Tx(kTxtCalculate);
   BitBtn_open->Caption = Tx(kTxtOpen);
   BitBtn_save->Caption = Tx(kTxtSave);

@@ -96,6 +96,13 @@ void Vc2GridVisibleRows(TStringGrid* g, int& first, int& last) {
 void Vc2InCellHint(TWinControl* host, TMemo* memo, const void* field, uint8_t view, const UnicodeString& rangeHint) {
   std::wstring address = DevGetBusAddressShortText(field, view);
   if (address.size() > 80) address.resize(80);
+  if (address.empty()) {
+    // No address the drive knows on this bus: the range alone.
+    host->ShowHint = false;
+    host->Hint = L"";
+    if (memo) memo->Hint = rangeHint;
+    return;
+  }
   const UnicodeString text = UnicodeString(Tx(kAddress)) + L": " + address;
   if (!memo) {
     host->ShowHint = true;

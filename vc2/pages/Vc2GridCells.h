@@ -36,5 +36,6 @@ void Vc2FitInCell(MemoUpDwx<T>& editor, TWinControl* host) {
 }
 // "Address: " and the field's short bus address: on an enabled memo with
 // its range hint, on the host while the memo is disabled, and always on a
-// host without a memo (a combo's panel).
+// host without a memo (a combo's panel). A field without an address the
+// drive knows on the bus in use keeps the range hint alone.
 void Vc2InCellHint(TWinControl* host, TMemo* memo, const void* field, uint8_t view, const UnicodeString& rangeHint);

@@ -229,10 +229,15 @@ void Vc2MeasureRows::MakeMeasureRows(TVC2PageFrame& frame, TWinControl* parent, 
   CheckBox_inx_pos_mis_enable->Parent = Panel_inx_pos_mis_enable_row;
   CheckBox_inx_pos_mis_enable->SetBounds(0, 3, checkWidth, 20);
   if (onOff) Panel_inx_pos_mis_enable_on_off = Vc2InputRowPanel(&frame, Panel_inx_pos_mis_enable_row, 290, 0, 50, h);
+  // The word's flag panels at their rows' ends, clear of the check box and
+  // the caption.
+  const int flagLeft = width - 12 - 60 - 2;
   Panel_inx_pos_mis_enable = frame.NewFlagPanel(Panel_inx_pos_mis_enable_row, 60);
+  Panel_inx_pos_mis_enable->SetBounds(flagLeft, (h - 20) / 2, 60, 20);
   Panel_inx_pos_mis_mode = Vc2InputRowPanel(&frame, GroupBox_dati_misura_pos, 6, 18 + h, width - 12, h);
   ComboBox_inx_pos_mis_mode = Vc2InputCombo(&frame, Panel_inx_pos_mis_mode, 290, 150);
   Panel_inx_pos_mis_mode_dat = frame.NewFlagPanel(Panel_inx_pos_mis_mode, 60);
+  Panel_inx_pos_mis_mode_dat->SetBounds(flagLeft, (h - 20) / 2, 60, 20);
   TPanel** rows[3][2] = {{&Panel_pos_cmp_mis1_str, &Panel_pos_cmp_mis1_dat},
                          {&Panel_pos_cmp_mis2_str, &Panel_pos_cmp_mis2_dat},
                          {&Panel_pos_delta_mis_str, &Panel_pos_delta_mis_dat}};

@@ -13,7 +13,7 @@ using namespace AfeFields;
 
 const LangText4 kTitle = {{L"CiA301 Allarmi", L"CiA301 Alarms", L"CiA301 Alarmes", L"CiA301 报警"}};
 const LangText4 kList = {{L"Lista Allarmi", L"Pre-defined Error Field", L"Champ d'erreur prédéfini", L"预定义错误域"}};
-const LangText4 kClear = {{L"Canc. Allarmi", L"Canc. Allarmi", L"Canc. Allarmi", L"Canc. Allarmi"}};
+const LangText4 kClear = {{L"Canc. Allarmi", L"Clear Alarms", L"Effacer Alarmes", L"警告删除"}};
 
 constexpr uint32_t kHistory = kStoredError1.offset;  // 8 x u32, 1003h.1..8
 constexpr uint32_t kHistoryBytes = 32;

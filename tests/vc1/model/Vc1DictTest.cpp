@@ -184,7 +184,7 @@ TEST_F(Vc1Dict, AddressTextsFollowTheViewsControlAndMotorType) {
       {1, 1, Image(0, 134), L"[0152h] Nominal Speed [mm/s]"},
       {1, 1, Image(0, 28), L"[0020h] High current [A]"},
       {0, 0, Image(0, 134), L"Nominal Speed [rpm]"},  // no prefix under I/O
-      {1, 0, Image(0, 194), L"[----] Speed limit [rpm]"},  // a register of our own numbering
+      {1, 0, Image(0, 194), L"Speed limit [rpm]"},  // a register of our own numbering: the name alone
   };
   for (const Case& c : cases) {
     SetType(c.type);

@@ -228,12 +228,12 @@ TEST_F(AlarmModesTest, OfflineEditsChangeImageOneOnly) {
   EXPECT_TRUE(Writes().empty());
 }
 
-TEST_F(AlarmModesTest, CaptionsCarryTheBusAddressOfTheWord) {
+// The word's register is of our own numbering: the drive knows no address
+// for it on the bus, so the captions name the alarm alone (no "----").
+TEST_F(AlarmModesTest, CaptionsNameTheAlarmAloneWhereTheWordHasNoBusAddress) {
   SetControlSource(1);
   Create();
-  const UnicodeString cap = Page()->Panel_modo_al_overvolt->Caption();
-  EXPECT_NE(cap.find(L"Over voltage"), UnicodeString::npos) << cap;
-  EXPECT_NE(cap, L"Over voltage") << "an address in front";
+  EXPECT_EQ(Page()->Panel_modo_al_overvolt->Caption(), L"Over voltage");
   EXPECT_EQ(Page()->GroupBox_modo_alarm->Caption(), L"Alarm Mode");
   EXPECT_TRUE(warnings.empty());
 }

@@ -48,7 +48,7 @@ const NameRow kFieldbusInput = NULL_OFF(L"Null/Off");
 constexpr unsigned kOutputFunctionRows = kAfeOutputFunctionRows;
 
 const LangText4 kAnalogInput = {{L"In. Analogico ", L"Analog Input ", L"Entrée analogique ", L"模拟输入 "}};
-const LangText4 kBusOut = {{L"Bus control out ", L"Bus control out ", L"Bus control out ", L"Bus control out "}};
+const LangText4 kBusOut = {{L"Bus control out ", L"Bus control out ", L"Sortie bus ", L"总线控制输出 "}};
 
 unsigned L(unsigned lang) { return lang > 3 ? 1 : lang; }
 uint16_t Le16At(const uint8_t* p, uint32_t at) { return byteorder::Le16(p + at); }

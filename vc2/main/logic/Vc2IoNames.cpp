@@ -111,7 +111,7 @@ const IoNameRow kOutputs2[] = {OUT_TORQUE, OUT_I2T, OUT_SPEED0, OUT_TARGET, OUT_
                                OUT_SECURE, UNUSED(u"Riservato", u"Reserved", u"Réservé", u"保留"),
                                OUT_POS, OUT_HOME, OUT_SWITCH_P, OUT_SWITCH_M};
 
-#define BUS_OUT(n) USED(u"Bus control out " n, u"Bus control out " n, u"Bus control out " n, u"总线控制输出 " n)
+#define BUS_OUT(n) USED(u"Bus control out " n, u"Bus control out " n, u"Sortie bus " n, u"总线控制输出 " n)
 const IoNameRow kBusOutputs[] = {BUS_OUT(u"0"), BUS_OUT(u"1"), BUS_OUT(u"2"), BUS_OUT(u"3"),
                                  BUS_OUT(u"4"), BUS_OUT(u"5"), BUS_OUT(u"6")};
 
