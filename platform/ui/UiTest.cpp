@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QHelpEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolTip>
 #include <QTextEdit>
 #include <QTimer>
@@ -124,6 +125,9 @@ bool HintShown(const TControl* c) {
 UnicodeString HoverHint(TControl* c) {
   if (!c || !c->Widget()) return UnicodeString();
   QWidget* w = c->Widget();
+  // A user scrolls to a control before resting the pointer on it.
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
   QWidget* top = w->window();
   const QPoint at = w->mapTo(top, w->rect().center());
   // What lies under the pointer there gets the event, as for a real hover;

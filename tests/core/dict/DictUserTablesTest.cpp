@@ -97,8 +97,9 @@ TEST_F(DictUserTables, AUserKeyReplacesOursAndGoesOnTheWire) {
   EXPECT_EQ(Vc2MainTableInUse().count, Vc2VariableTable.count);
 }
 
-// A register of our own numbering is no address of the drive: every caption
-// shows "----" in its place, until the user's table gives the register.
+// A register of our own numbering is no address of the drive: a caption
+// shows the name alone (the address-only text "----"), until the user's
+// table gives the register.
 TEST_F(DictUserTables, CaptionsShowAKeyOfOursAsNoAddressUntilAUserTableGivesIt) {
   SetBothViewsBus(1);
   struct Case {
@@ -106,8 +107,8 @@ TEST_F(DictUserTables, CaptionsShowAKeyOfOursAsNoAddressUntilAUserTableGivesIt) 
     std::wstring full, shortText, named;
   };
   const Case ours[] = {
-      {222, L"---- Nominal current [A]", L"---- ", L"---- X"},
-      {196, L"---- Application Offset [Counts]", L"---- ", L"---- X"},  // a register pair of ours
+      {222, L"Nominal current [A]", L"", L"X"},
+      {196, L"Application Offset [Counts]", L"", L"X"},  // a register pair of ours
   };
   for (const Case& c : ours) {
     EXPECT_EQ(DevGetBusAddressText(At(0, c.offset), 0), c.full) << c.offset;
@@ -115,7 +116,7 @@ TEST_F(DictUserTables, CaptionsShowAKeyOfOursAsNoAddressUntilAUserTableGivesIt) 
     EXPECT_EQ(DevGetBusAddressShortText(At(0, c.offset), 0), c.shortText) << c.offset;
     EXPECT_EQ(DevGetBusAddressTextNamed(At(0, c.offset), 0, L"X"), c.named) << c.offset;
     EXPECT_EQ(DevGetBusAddressTextOffset(At(0, c.offset), 0, 1), L"----") << c.offset;
-    EXPECT_EQ(DevGetBusAddressTextIndexedAlt(At(0, c.offset), 0, 4).rfind(L"---- ", 0), 0u) << c.offset;
+    EXPECT_EQ(DevGetBusAddressTextIndexedAlt(At(0, c.offset), 0, 4).find(L"----"), std::wstring::npos) << c.offset;
   }
   // A given register beside them keeps its number.
   EXPECT_EQ(DevGetBusAddressText(At(0, 1292), 0), L"[0120h] Braking resistor [Ohm]");
@@ -126,7 +127,7 @@ TEST_F(DictUserTables, CaptionsShowAKeyOfOursAsNoAddressUntilAUserTableGivesIt) 
   ASSERT_TRUE(g_boxes.empty());
   EXPECT_EQ(DevGetBusAddressText(At(0, 222), 0), L"[40DEh] Nominal current [A]");
   EXPECT_EQ(DevGetBusAddressShortText(At(0, 222), 0), L"[40DEh] ");
-  EXPECT_EQ(DevGetBusAddressText(At(0, 196), 0), L"---- Application Offset [Counts]");
+  EXPECT_EQ(DevGetBusAddressText(At(0, 196), 0), L"Application Offset [Counts]");
 }
 
 TEST_F(DictUserTables, AMalformedRowIsRefusedAndOurTablesStay) {

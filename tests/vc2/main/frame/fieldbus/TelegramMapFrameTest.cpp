@@ -193,8 +193,9 @@ TEST_F(TelegramMapFrameTest, ASendWithoutAnEditKeepsTheCountsTheTypeCarries) {
         EXPECT_EQ(e.Model().Count(kMapActList), 2);
       },
       mark));
+  // The counts by the drive's auxiliary keys 0x224 and 0x226.
   const std::vector<ImageWrite> expected = {
-      {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_BLOCK, 5976, 2}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_BLOCK, 5978, 2}};
+      {CMD_WRITE_BLOCK, 5880, 48}, {CMD_WRITE_VAR, 0x224, 0}, {CMD_WRITE_BLOCK, 5928, 48}, {CMD_WRITE_VAR, 0x226, 0}};
   EXPECT_EQ(ImageWritesSince(mark), expected);
   const std::vector<uint8_t> drive = sim_.ReadImage(5880, 100);
   EXPECT_EQ(byteorder::Le16(&drive[4]), 311);
