@@ -237,7 +237,7 @@ TEST(OscTimeBase, TablesAndPeriods) {
       const double scale = unit == L"us" ? 1e-6 : unit == L"ms" ? 1e-3 : 1.0;
       const double v = std::stod(Utf16FieldToWide(t.Entries[i].Value, 10)) * scale;
       EXPECT_NEAR(v, OscSamplePeriod(dt, i), 1e-12) << int(dt) << " " << i;
-      if (i) EXPECT_GT(t.Entries[i].Multiplier, t.Entries[i - 1].Multiplier);
+      if (i) { EXPECT_GT(t.Entries[i].Multiplier, t.Entries[i - 1].Multiplier); }
     }
   }
 }

@@ -162,7 +162,7 @@ TEST_F(AfeFrameStartTest, CloseAsksOnlyForModifiedDataOfAnAnsweringDriveWithoutA
     if (c.answer) boxes.Answers.push_back(c.answer);
     EXPECT_EQ(f->CanClose(), c.result);
     ASSERT_EQ(boxes.Calls.size(), c.answer ? 1u : 0u);
-    if (c.answer) EXPECT_EQ(std::wstring(boxes.Last().Text), L"Salvare i dati?");
+    if (c.answer) { EXPECT_EQ(std::wstring(boxes.Last().Text), L"Salvare i dati?"); }
     EXPECT_EQ(sends, c.sends);
     // Cancel keeps the frame working.
     EXPECT_EQ(f->Timer_com->Enabled(), c.result == 0);

@@ -102,7 +102,7 @@ TEST_F(AfeFrameStateTest, AlarmTextBlinksRedInHalfSecondStepsThenQrvOkGreen) {
   ASSERT_LT(first + 2, seen.size());
   for (std::size_t i = first; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].first, (i - first) % 2 == 0 ? L"ALLARME" : L"") << i;
-    if (i > first) EXPECT_GT(seen[i].second - seen[i - 1].second, 480u) << i;  // steps more than 500 ms apart
+    if (i > first) { EXPECT_GT(seen[i].second - seen[i - 1].second, 480u) << i; }  // steps more than 500 ms apart
   }
   EXPECT_EQ(AfeForm_allarmi->Panel_alarm->Font->Color(), static_cast<TColor>(0x0000FF));
   // The alarm goes: "QRV OK" in green.

@@ -742,7 +742,7 @@ TEST_F(AfeFieldbusPowerCommandTest, Bit0IsWrittenUntilPowerOnAndClearedUntilTheA
     for (int i = 0; i < 3; ++i) Tick(sent, clock);
     EXPECT_EQ(HostControlWord() & 1, 1);
     EXPECT_EQ(Writes(sent), onWire ? 3u : 0u);
-    if (onWire) EXPECT_EQ(sent.back(), Write(0x0001));
+    if (onWire) { EXPECT_EQ(sent.back(), Write(0x0001)); }
     SetStatus(8, kAfeStatusPowerOn);
     sent.clear();
     for (int i = 0; i < 3; ++i) Tick(sent, clock);

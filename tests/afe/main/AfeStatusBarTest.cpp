@@ -191,7 +191,7 @@ TEST_F(AfeStatusBarTest, LinkAndAlarmCellsFollowTheLinkAndTheAlarmWord) {
     }
     EXPECT_EQ(link.lamp, c.link.lamp);
     EXPECT_EQ(alarm.text, c.alarm.text);
-    if (!c.alarm.text.empty()) EXPECT_EQ(alarm.colour, c.alarm.colour);
+    if (!c.alarm.text.empty()) { EXPECT_EQ(alarm.colour, c.alarm.colour); }
     EXPECT_EQ(alarm.lamp, c.alarm.lamp);
   }
 }

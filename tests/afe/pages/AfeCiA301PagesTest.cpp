@@ -246,7 +246,7 @@ TEST_F(AfeCiA301PagesTest, TheStoreProgressIsABlackBarWithNinePointText) {
     Poll(u, 1);
     EXPECT_TRUE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clBlack, c.maximum, c.value, 9));
     EXPECT_FALSE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clBlack, c.maximum, c.value, 7));
-    if (c.value) EXPECT_FALSE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clNavy, c.maximum, c.value, 9));
+    if (c.value) { EXPECT_FALSE(GridCellShowsBar(p->StringGrid_par_write, 3, 1, clNavy, c.maximum, c.value, 9)); }
   }
 }
 

@@ -238,7 +238,7 @@ TEST_F(AfeParListTest, TheDataListIsOneObjectReadKeyedByTheControlSource) {
     EXPECT_EQ(reads[0].sub, c.sub);
     EXPECT_EQ(reads[0].mode, c.kind);
     EXPECT_EQ(reads[0].length, 80);
-    if (c.source == 2) EXPECT_EQ(reads[0].bytes, (std::vector<uint8_t>{0x09, 0x7C, 0x80, 0x00, 0x01, 0xF5, 0x01, 0x50, 0x00}));
+    if (c.source == 2) { EXPECT_EQ(reads[0].bytes, (std::vector<uint8_t>{0x09, 0x7C, 0x80, 0x00, 0x01, 0xF5, 0x01, 0x50, 0x00})); }
   }
 }
 

@@ -711,7 +711,7 @@ TEST_F(CamEditorFrameTest, GrowingACamAfterASaveOrASendAddsZeroRows) {
         [&] { UiTest::Click(page->BitBtn_cam_table); },
         [&](TVC2Form_Camx& e) {
           UiTest::Click(send ? e.BitBtn_cam_send : e.BitBtn_save);
-          if (send) ASSERT_TRUE(sent);
+          if (send) { ASSERT_TRUE(sent); }
           TypeCount(e, L"120");
           ASSERT_EQ(e.StringGrid_cam->RowCount(), 121) << send;
           for (int i = 100; i < 120; ++i) {

@@ -206,7 +206,7 @@ TEST_F(Vc1Frame, ClosingWithChangesAsksAndStaysOpenUnlessTheDataAreSafe) {
     } else {
       EXPECT_EQ(boxes.Count(), 1);
     }
-    if (c.store >= 0) EXPECT_EQ(g_storeLimit, kVc1StoreLimitMs);
+    if (c.store >= 0) { EXPECT_EQ(g_storeLimit, kVc1StoreLimitMs); }
     if (form_ && TComponent::IsAlive(form_)) delete form_;
     form_ = nullptr;
     UiTest::ProcessMessages();

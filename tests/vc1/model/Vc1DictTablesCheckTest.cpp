@@ -77,8 +77,8 @@ TEST(Vc1DictTablesCheck, RowsKeepTheRulesOfTheirDictionary) {
           EXPECT_EQ(n.src, d.src) << at;
         }
       }
-      if (d.PairRole() == 2) EXPECT_TRUE(i > 0 && t.rows[i - 1].PairRole() == 1) << at;
-      if (d.PairRole() != 0) EXPECT_EQ(t.number, 1) << at;  // register pairs are Modbus registers
+      if (d.PairRole() == 2) { EXPECT_TRUE(i > 0 && t.rows[i - 1].PairRole() == 1) << at; }
+      if (d.PairRole() != 0) { EXPECT_EQ(t.number, 1) << at; }  // register pairs are Modbus registers
       // Type and size agree; a pair's registers are halves of a 32-bit value.
       const uint8_t kind = d.type & 31;
       const uint8_t typeSize = SizeOfType(kind);
@@ -103,13 +103,14 @@ TEST(Vc1DictTablesCheck, RowsKeepTheRulesOfTheirDictionary) {
       }
       // One row per index and sub-index; sub-indices only on CANopen objects.
       EXPECT_TRUE(keys.insert(static_cast<uint32_t>(d.index) << 8 | d.sub).second) << at;
-      if (t.number != 2) EXPECT_EQ(d.sub, 0) << at;
+      if (t.number != 2) { EXPECT_EQ(d.sub, 0) << at; }
       // A source for every index.
       EXPECT_TRUE(d.src == kKeyGiven || d.src == kKeyInferred || d.src == kKeyOurs) << at;
       // Names in all four languages, or none (a text, a pair's second register).
-      if (d.names)
+      if (d.names) {
         for (int l = 0; l < 4; ++l) EXPECT_TRUE(d.names[l] && d.names[l][0]) << at << " language " << l;
-      if (d.unit2) EXPECT_NE(d.unit, nullptr) << at;
+      }
+      if (d.unit2) { EXPECT_NE(d.unit, nullptr) << at; }
     }
     std::printf("%-22s %3u rows (at most %3u): given %u, inferred %u, ours %u\n", t.name, t.count, dict.max,
                 sources[kKeyGiven], sources[kKeyInferred], sources[kKeyOurs]);

@@ -106,7 +106,7 @@ TEST_F(Vc1Dict, AViewOneFieldResolvesLikeItsViewZeroTwinAndRegionsDoNotAlias) {
   ASSERT_NE(controlWord, nullptr);
   const Vc1VarDescriptor* imageRow = Vc1FindVarDescriptor(1, Image(0, bus)).Row();
   EXPECT_NE(imageRow, controlWord);
-  if (imageRow) EXPECT_EQ(imageRow->place, bus);
+  if (imageRow) { EXPECT_EQ(imageRow->place, bus); }
   EXPECT_EQ(Vc1FindVarDescriptor(1, Image(2, 134)).Row(), nullptr);
   EXPECT_EQ(Vc1PlaceOfAddress(&_VC1.Bus.Vc1ModbusControlWord), kVc1PlaceBus + bus);
 }

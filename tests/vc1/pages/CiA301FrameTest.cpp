@@ -151,10 +151,12 @@ TEST_P(CiA301Frame, EveryModbusPageOpensFromItsTreeEntry) {
     ASSERT_NE(node, nullptr) << p.unit.Name;
     UiTest::SelectTreeNode(f->TreeView_menu, node);
     ASSERT_NE(p.unit.Instance(0), nullptr) << p.unit.Name << " replaces the stub";
-    if (TVC1Frame_mdb_stm* stm = &p.unit == &VC1Frm_mdb_stm::Unit() ? VC1Frame_mdb_stm(0) : nullptr)
+    if (TVC1Frame_mdb_stm* stm = &p.unit == &VC1Frm_mdb_stm::Unit() ? VC1Frame_mdb_stm(0) : nullptr) {
       EXPECT_TRUE(PumpUntil([&] { return stm->Panel_state_machine_dat->Caption() == L"Fault"; }, 10000));
-    if (TVC1Frame_mdb_ctrl* ctrl = &p.unit == &VC1Frm_mdb_ctrl::Unit() ? VC1Frame_mdb_ctrl(0) : nullptr)
+    }
+    if (TVC1Frame_mdb_ctrl* ctrl = &p.unit == &VC1Frm_mdb_ctrl::Unit() ? VC1Frame_mdb_ctrl(0) : nullptr) {
       EXPECT_TRUE(PumpUntil([&] { return ctrl->Panel_status_word_dat->Caption() == L"0213h"; }, 10000));
+    }
   }
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }

@@ -216,7 +216,7 @@ TEST_F(Vc1PosSensor, AcceptingTheOfferSendsTheFieldsTheModeFound) {
     UiTest::ProcessMessagesFor(100);
     const auto w = sim->ImageWrites();
     EXPECT_EQ(std::any_of(w.begin(), w.end(), [](const auto& e) { return e.offset == 128; }), !k.polesOnly);
-    if (!k.polesOnly) EXPECT_TRUE(written(128, 18000));
+    if (!k.polesOnly) { EXPECT_TRUE(written(128, 18000)); }
     delete form_;
     form_ = nullptr;
     UiTest::ProcessMessages();
@@ -240,11 +240,12 @@ TEST_F(Vc1PosSensor, WithFeedbackTypeTwoOrAnAlarmTheMenuItemOpensNothing) {
     st.alarmWord = k.alarm;
     sim->SetStatus(st);
     Online();
-    if (k.alarm)
+    if (k.alarm) {
       ASSERT_TRUE(PumpUntil([] {
         std::lock_guard<std::mutex> g(_VC1.ImageLock);
         return _VC1.Status.AlarmWord != 0;
       }));
+    }
     UiTest::MessageBoxRecorder boxes;
     UiTest::ModalAnswerer modal([&](TForm& f) {
       shown.push_back(f.Name());
@@ -291,8 +292,9 @@ TEST_F(Vc1PosSensor, StopAndClosingDuringAPhaseSendTheStopOnce) {
     UiTest::ProcessMessagesFor(200);
     EXPECT_EQ(StopsSent(), before + 1) << "once";
     EXPECT_EQ(sim->PosSensorCalib().Running(), 0) << "the drive stopped";
-    if (!byClose)
+    if (!byClose) {
       EXPECT_EQ(message, L"Attenzione: Taratura Incompleta!\r\nRiavviare la Taratura per completarla!");
+    }
     EXPECT_EQ(Live16(150), 1) << "nothing written";
   }
 }

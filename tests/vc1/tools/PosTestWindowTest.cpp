@@ -203,7 +203,7 @@ TEST_F(Vc1PosTest, TheCountsUnitFollowsTheLanguageAndEveryHeadingShowsWhole) {
     EXPECT_NE(w->FlowPanel_error_max->Caption().find(bracketed), UnicodeString::npos);
     const UnicodeString position = Vc1PosTestCellText(1, 0, nullptr, 3, false);
     EXPECT_NE(position.find(bracketed), UnicodeString::npos) << WideToUtf8(position);
-    if (c.heading) EXPECT_EQ(position, c.heading);
+    if (c.heading) { EXPECT_EQ(position, c.heading); }
     TStringGrid* g = w->StringGrid_pos_dati;
     for (int col = 1; col < g->ColCount(); ++col) {
       const UnicodeString h = Vc1PosTestCellText(col, 0, nullptr, 3, false);

@@ -117,7 +117,7 @@ TEST_F(FirstUseControlsTest, TheFirmwareWindowsSignButtonsCarryHintsInEveryLangu
     ASSERT_EQ(hints[lang].size(), 3u) << "the window was reached";
     for (std::size_t b = 0; b < 3; ++b) {
       EXPECT_FALSE(hints[lang][b].empty());
-      if (lang) EXPECT_NE(hints[lang][b], hints[0][b]) << "in the language chosen";
+      if (lang) { EXPECT_NE(hints[lang][b], hints[0][b]) << "in the language chosen"; }
     }
   }
 }

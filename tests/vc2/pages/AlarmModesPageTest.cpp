@@ -78,7 +78,7 @@ TEST_F(AlarmModesTest, EachControlEditsItsBitAndSendsTheWholeWord) {
     EXPECT_EQ(Word(), 0x8010) << "bit " << c.bit;
     ASSERT_EQ(Writes().size(), 1u);
     // Back to alarm for the secure-disable rows.
-    if (c.bit == 12) EXPECT_TRUE(Page()->Panel_modo_al_secure_disable->Visible());
+    if (c.bit == 12) { EXPECT_TRUE(Page()->Panel_modo_al_secure_disable->Visible()); }
   }
 }
 

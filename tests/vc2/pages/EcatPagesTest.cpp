@@ -186,7 +186,7 @@ TEST_F(EcatPagesTest, WatchdogReadsTheSyncTypeAndTheRegistersInTurn) {
       EXPECT_EQ(lists[i].mode, 0);
     else
       EXPECT_EQ(lists[i].keys, (std::vector<std::pair<uint16_t, uint8_t>>{{0x2057, 0}})) << i;
-    if (i > 0) EXPECT_NE(isRegisters, lists[i - 1].keys == registers) << i;
+    if (i > 0) { EXPECT_NE(isRegisters, lists[i - 1].keys == registers) << i; }
   }
 }
 

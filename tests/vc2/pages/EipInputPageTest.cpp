@@ -91,8 +91,9 @@ TEST_F(EipInputPageTest, LayoutByModelShowsTheOutput2OptionAboveTheInputsOnModel
     EXPECT_EQ(page->Panel_set_bsk_out2_analog2->Visible(), model == 1);
     EXPECT_EQ(page->Panel_In[7]->Visible(), model == 2);
     EXPECT_EQ(page->Panel_adc_str[2]->Visible(), model == 2);
-    if (model == 1)
+    if (model == 1) {
       EXPECT_LT(page->Panel_set_bsk_out2_analog2->GetTop(), page->GroupBox_input_digitali->GetTop());
+    }
     Vc2frm_EIP_input::Unit().PageDestroy(0);
   }
 }

@@ -275,7 +275,7 @@ TEST_F(FieldbusPatternTest, ACycleSendsListThenTwoTablesMoreThan25MsApartAndASho
       EXPECT_EQ(sent[i].place, order[i % 3].place) << i;
       EXPECT_EQ(sent[i].length, 640) << i;
     }
-    if (i) EXPECT_GT(sent[i].at - sent[i - 1].at, 25u) << i;
+    if (i) { EXPECT_GT(sent[i].at - sent[i - 1].at, 25u) << i; }
   }
   EXPECT_EQ(std::memcmp(Vc2DemoTable(0).Bytes(), table.data(), 640), 0);
 

@@ -478,12 +478,12 @@ TEST_F(IdentPagesTest, EipIdentityAsksInTurnAndNoListMoreOftenThanOncePer100Ms) 
     // Identity list (4 entries, mode 5), bus times (2 entries, mode 0), the name.
     const std::size_t step = i % 3;
     EXPECT_EQ(sent[i].command, step == 2 ? CMD_READ_OBJECT : CMD_READ_LIST) << i;
-    if (step == 0) EXPECT_EQ(sent[i].entries, 4u) << i;
-    if (step == 0) EXPECT_EQ(sent[i].mode, 5) << i;
-    if (step == 1) EXPECT_EQ(sent[i].entries, 2u) << i;
-    if (step == 1) EXPECT_EQ(sent[i].mode, 0) << i;
-    if (i) EXPECT_GT(sent[i].at - sent[i - 1].at, 100u) << i;
-    if (i >= 3) EXPECT_GT(sent[i].at - sent[i - 3].at, 300u) << i;
+    if (step == 0) { EXPECT_EQ(sent[i].entries, 4u) << i; }
+    if (step == 0) { EXPECT_EQ(sent[i].mode, 5) << i; }
+    if (step == 1) { EXPECT_EQ(sent[i].entries, 2u) << i; }
+    if (step == 1) { EXPECT_EQ(sent[i].mode, 0) << i; }
+    if (i) { EXPECT_GT(sent[i].at - sent[i - 1].at, 100u) << i; }
+    if (i >= 3) { EXPECT_GT(sent[i].at - sent[i - 3].at, 300u) << i; }
   }
 }
 

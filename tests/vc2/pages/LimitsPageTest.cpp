@@ -150,8 +150,9 @@ TEST_P(LimitsBindingTest, TheCurrentLimitEditorEditsTheFieldOfItsControlSource) 
   EXPECT_EQ(p->FlowPanel_limite_vel->Visible(), !c.maxSpeedRow);
   EXPECT_TRUE(p->FlowPanel_limite_corrente->Visible());
   // Rows stand one under the other.
-  if (c.canCurrentRow && c.precisionRow)
+  if (c.canCurrentRow && c.precisionRow) {
     EXPECT_EQ(p->Panel_limit_cor_precision->Top(), p->Panel_CanLimitCorSet->Top() + p->Panel_CanLimitCorSet->Height());
+  }
   EXPECT_GT(p->GroupBox_lim_vel->Top(), p->GroupBox_lim_cor->Top() + p->GroupBox_lim_cor->Height() - 1);
 }
 

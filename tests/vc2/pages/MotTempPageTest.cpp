@@ -80,7 +80,7 @@ TEST_F(MotTempPageTest, RowsFollowTheSensorTypeAndWhereTheMotorSensorSits) {
     SetImg(0, kOffType2, c.type2);
     Create();
     EXPECT_EQ(Rows(0), c.fb1) << c.model << " fb " << c.feedback << " types " << c.type1 << c.type2;
-    if (c.model >= 2) EXPECT_EQ(Rows(1), c.fb2) << c.model << " fb " << c.feedback;
+    if (c.model >= 2) { EXPECT_EQ(Rows(1), c.fb2) << c.model << " fb " << c.feedback; }
     EXPECT_EQ(Page()->GroupBox_MotTemp[1]->Visible(), c.model >= 2);
     unit.PageDestroy(0);
   }

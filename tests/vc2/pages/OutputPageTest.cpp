@@ -76,7 +76,7 @@ TEST_F(OutputPageTest, FunctionItemsFollowTheModel) {
     EXPECT_EQ(Item(p->ComboBox_outset[1], 7), c.out1Item7) << c.model;
     // The relay always takes the list with the reserved row.
     EXPECT_EQ(Item(p->ComboBox_outset[6], 7), L"[7] Reserved");
-    if (c.model == 0) EXPECT_EQ(Item(p->ComboBox_outset[0], 10), L"[10] Out-Switch -");
+    if (c.model == 0) { EXPECT_EQ(Item(p->ComboBox_outset[0], 10), L"[10] Out-Switch -"); }
     // The shared terminal row exists on model 1 only.
     EXPECT_EQ(p->Panel_set_bsk_out2_analog2->Visible(), c.model == 1);
     unit.PageDestroy(0);

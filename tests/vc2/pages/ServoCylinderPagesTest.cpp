@@ -246,7 +246,7 @@ TEST_F(ServoCylinderTest, EachPageReadsItsFieldsAfterMoreThan50Ms) {
     for (uint32_t k : p.keyed)
       EXPECT_NE(std::find(c.fields.begin(), c.fields.end(), k), c.fields.end()) << c.unit->Name << " reads " << k;
     // The PID/limits page reads with the live source's column.
-    if (p.lists && c.unit == &Vc2frm_pistone_PidLim::Unit()) EXPECT_EQ(p.mode, DevBusKind(c.cs)) << c.cs;
+    if (p.lists && c.unit == &Vc2frm_pistone_PidLim::Unit()) { EXPECT_EQ(p.mode, DevBusKind(c.cs)) << c.cs; }
     c.unit->PageDestroy(0);
   }
   EXPECT_TRUE(warnings.empty());

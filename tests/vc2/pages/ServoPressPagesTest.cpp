@@ -187,9 +187,10 @@ TEST_F(ServoPressTest, TheOutputsShowThePressureReachedGroupAloneOnModelsZeroAnd
     EXPECT_EQ(p->GroupBox_out_analog0->Visible(), model >= 2) << model;
     EXPECT_EQ(p->GroupBox_out_analog1->Visible(), model >= 2) << model;
     EXPECT_TRUE(p->GroupBox_par_pressure_reached->Visible());
-    if (model >= 2)
+    if (model >= 2) {
       EXPECT_EQ(p->GroupBox_par_pressure_reached->Top(),
                 p->GroupBox_out_analog1->Top() + p->GroupBox_out_analog1->Height());
+    }
     auto* t = static_cast<Vc2PageEditorT<uint16_t>*>(p->Editors()[3].get())->Memo();
     EXPECT_EQ(t->Memo->Text(), L"1.500");
     Vc2frm_press_out::Unit().PageDestroy(0);

@@ -201,7 +201,7 @@ TEST_F(TraversePagesTest, TheTestBoxAndResetNeedBothRightsBitsZeroAndThree) {
     const bool box = c.enabled && IsParamEditable(_VC2.DriveImage[0] + kOptions, c.rights);
     EXPECT_EQ(p->CheckBox_ZetTestDistanzaMis->Enabled(), box) << c.rights;
     EXPECT_EQ(p->BitBtn_reset->Enabled(), c.enabled) << c.rights;
-    if (!c.enabled) EXPECT_EQ(p->CheckBox_ZetTestDistanzaMis->Font->Color, kDevColourInactiveCaption) << c.rights;
+    if (!c.enabled) { EXPECT_EQ(p->CheckBox_ZetTestDistanzaMis->Font->Color, kDevColourInactiveCaption) << c.rights; }
   }
   _VxCm.EditRightsWord = 0x09;
   main.PageState(0x09);

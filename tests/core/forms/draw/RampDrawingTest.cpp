@@ -146,7 +146,7 @@ TEST(RampPicture, TheMarkedSegmentIsDrawnWideInBlue) {
     for (int i = 0; i < 7; ++i) {
       const bool wide = (i == c.wideFrom || i == c.wideTo);
       EXPECT_EQ(lines[i].penWidth, wide ? 2 : 1) << i;
-      if (wide) EXPECT_EQ(lines[i].penColor, RGB(0, 0, 255));
+      if (wide) { EXPECT_EQ(lines[i].penColor, RGB(0, 0, 255)); }
     }
   }
   // The jerk curves of an S ramp.

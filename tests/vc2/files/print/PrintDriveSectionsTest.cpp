@@ -174,7 +174,7 @@ TEST_F(PrintListTest, ReservedSetupShowsSizesAndSoftware) {
   EXPECT_EQ(lines[5], L"0|----|Software Drive|----||8000");
   // Every other row shows "----".
   for (size_t i = 6; i < lines.size(); ++i)
-    if (lines[i][0] == L'0') EXPECT_EQ(lines[i].substr(0, 7), L"0|----|") << i;
+    if (lines[i][0] == L'0') { EXPECT_EQ(lines[i].substr(0, 7), L"0|----|") << i; }
 
   PrintClearLines();
   pc.DriveAnswered = true;

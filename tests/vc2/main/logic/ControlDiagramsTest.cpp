@@ -359,10 +359,12 @@ TEST(PositionFeedbackDiagram, LabelColoursSwitchArrowsAndForwardColourFollowTheI
     for (const DiagramOp& op : f.ops) {
       if (op.kind == DiagramOp::RotatedArrow) rotated.push_back(op);
       if (op.kind == DiagramOp::Arrow && op.to == &SpeedControlLabel) arrowIntoSpeedControl = true;
-      if (op.kind != DiagramOp::Block && op.kind != DiagramOp::ClearCanvas && op.fill != kCdFeedbackOrange)
+      if (op.kind != DiagramOp::Block && op.kind != DiagramOp::ClearCanvas && op.fill != kCdFeedbackOrange) {
         EXPECT_EQ(op.fill, c.forward);
-      if (op.kind != DiagramOp::Block && op.kind != DiagramOp::ClearCanvas && op.kind != DiagramOp::RotatedArrow)
+      }
+      if (op.kind != DiagramOp::Block && op.kind != DiagramOp::ClearCanvas && op.kind != DiagramOp::RotatedArrow) {
         EXPECT_EQ(op.width, 8);
+      }
     }
     ASSERT_EQ(rotated.size(), 2u);
     EXPECT_EQ(rotated[0].from, &FeedForwardJunction);

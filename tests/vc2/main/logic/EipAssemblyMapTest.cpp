@@ -140,7 +140,7 @@ TEST_F(EipAssemblyMapTest, FiftySixBytesAreTakenAndNoMore) {
     int slot = 0;  // slot 0 selected: the add goes to slot 1
     EXPECT_EQ(m.Add(kMapSetList, s.id, slot), s.result);
     EXPECT_EQ(m.Bytes(kMapSetList), s.total);
-    if (s.result == MapAddResult::Added) EXPECT_EQ(slot, 1);
+    if (s.result == MapAddResult::Added) { EXPECT_EQ(slot, 1); }
     EXPECT_EQ(m.Id(kMapSetList, 0), 0x6664);
   }
   // The input list: 2-byte ids; 24 entries (48 bytes) fill it before 56.

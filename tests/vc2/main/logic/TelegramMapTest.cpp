@@ -120,7 +120,7 @@ TEST(TelegramMapTest, AdditionalCountsAreTheEntriesTheTypeCarries) {
     SCOPED_TRACE(c.what);
     TelegramMapModel m(Additional(c.type));
     m.Load(MakeRecord(c.set, {968}, c.recordCount, 1).data());
-    if (c.op == 'r') ASSERT_TRUE(m.Remove(kMapSetList, c.slot));
+    if (c.op == 'r') { ASSERT_TRUE(m.Remove(kMapSetList, c.slot)); }
     if (c.op == 'u') m.MoveUp(kMapSetList, c.slot);
     if (c.op == 'd') m.MoveDown(kMapSetList, c.slot);
     EXPECT_EQ(m.Count(kMapSetList), c.count);

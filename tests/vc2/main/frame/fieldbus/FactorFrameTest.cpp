@@ -190,7 +190,7 @@ TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
   // The queue wait shows its window unless the link took the writes first;
   // while it shows, the tool is still open.
   EXPECT_LE(waits, 1);
-  if (waits == 1) EXPECT_TRUE(toolOpenDuringWait);
+  if (waits == 1) { EXPECT_TRUE(toolOpenDuringWait); }
   EXPECT_EQ(boxes.Texts(), (std::vector<UnicodeString>{L"Factors data will be overwritten !", L"Factors updated !"}));
   ASSERT_TRUE(PumpUntil([&] { return WrittenOffsets(sim_).size() >= 6; }, 5000));
   EXPECT_EQ(WrittenOffsets(sim_), (std::vector<uint32_t>{1304, 1308, 1312, 1316, 1320, 1324}));
