@@ -17,7 +17,6 @@ struct PaintCounter::Impl : QObject {
   struct Seen {
     QPointer<QWidget> widget;
     int paints = 0;
-    QRect area;
     QRegion region;
   };
   std::map<QObject*, Seen> perWidget;
@@ -30,7 +29,6 @@ struct PaintCounter::Impl : QObject {
       Seen& s = perWidget[o];
       if (!s.widget) s.widget = qobject_cast<QWidget*>(o);
       ++s.paints;
-      s.area |= static_cast<QPaintEvent*>(e)->rect();
       s.region += static_cast<QPaintEvent*>(e)->region();
     } else if (e->type() == QEvent::LayoutRequest) {
       ++layouts;
@@ -65,8 +63,10 @@ int PaintCounter::PaintsOf(const TControl* c) const {
 TRect PaintCounter::PaintedAreaOf(const TControl* c) const {
   QWidget* w = c ? c->Widget() : nullptr;
   for (const auto& [o, s] : impl_->perWidget)
-    if (w && s.widget == w && !s.area.isEmpty())
-      return TRect(s.area.left(), s.area.top(), s.area.right() + 1, s.area.bottom() + 1);
+    if (w && s.widget == w && !s.region.isEmpty()) {
+      const QRect area = s.region.boundingRect();
+      return TRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+    }
   return TRect();
 }
 
