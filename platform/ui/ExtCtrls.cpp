@@ -1,5 +1,6 @@
 #include "platform/ui/ExtCtrls.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageDrawn.h"
@@ -872,6 +875,37 @@ void ImageShowRect(TImage* image, const TRect& r) {
   image->Invalidate();
 }
 
+namespace {
+
+// The images' checks waiting for the next turn of the loop, in the order
+// asked, all run by one posted call: a call posted for each image drawn in
+// a tick (a chart and its indicators) woke the loop once more for each.
+// An image that goes away before its check leaves a null in its place.
+struct PendingCheck {
+  const TImage* image;
+  std::function<void()> check;
+};
+thread_local std::vector<PendingCheck> g_pendingChecks;
+thread_local std::vector<PendingCheck>* g_runningChecks = nullptr;
+
+void RunPendingChecks() {
+  std::vector<PendingCheck> checks;
+  checks.swap(g_pendingChecks);
+  g_runningChecks = &checks;
+  for (std::size_t i = 0; i < checks.size(); ++i)
+    if (checks[i].image) checks[i].check();
+  g_runningChecks = nullptr;
+}
+
+void ForgetPendingChecks(const TImage* image) {
+  for (std::vector<PendingCheck>* list : {&g_pendingChecks, g_runningChecks})
+    if (list)
+      for (PendingCheck& c : *list)
+        if (c.image == image) c.image = nullptr;
+}
+
+}  // namespace
+
 // Timers redraw their images on every tick, mostly with the same pixels: a
 // drawing is shown only when it changed what the image holds, so an
 // unchanged image costs neither a paint of it nor of what lies beneath.
@@ -879,8 +913,10 @@ void ImageShowRect(TImage* image, const TRect& r) {
 void TImage::RepaintIfDrawn() const {
   if (!widget_ || checkPending_) return;
   checkPending_ = true;
-  QTimer::singleShot(0, widget_, [this] {
+  if (g_pendingChecks.empty()) QTimer::singleShot(0, QCoreApplication::instance(), &RunPendingChecks);
+  g_pendingChecks.push_back({this, [this] {
     checkPending_ = false;
+    if (!widget_) return;
     const QImage& img = BitmapImage(*picture_->Bmp());
     QRegion rects;
     if (auto it = g_drawnRects.find(this); it != g_drawnRects.end()) {
@@ -930,7 +966,7 @@ void TImage::RepaintIfDrawn() const {
       widget_->update(QRegion(changed & widget_->rect()) + (part ? rects : QRegion()));
     else
       widget_->update();
-  });
+  }});
 }
 
 void TImage::Invalidate() { RepaintIfDrawn(); }
@@ -942,6 +978,7 @@ void TImage::Restyle() {
 }
 
 TImage::~TImage() {
+  ForgetPendingChecks(this);
   g_drawnImages.erase(this);
   g_canvasTakes.erase(this);
   g_drawnRects.erase(this);

@@ -1601,22 +1601,27 @@ void TForm_Oscx::MonitorIndicators() {
   }
   // Run state.
   const bool ready = DevLinkReady(), running = _OscxVar.CaptureRunning.load() != 0;
-  TCanvas* cv = Image_stato_cmp->Canvas;
+  // The image's canvas is taken only for a drawing: each take has the image
+  // compared again at the next turn of the loop, fifty times a second.
+  auto canvas = [this] {
+    TCanvas* cv = Image_stato_cmp->Canvas;
+    cv->Font->Size = 8;
+    cv->Font->Style = TFontStyles() << fsBold;
+    return cv;
+  };
   const TRect box(4, 3, Image_stato_cmp->Width - 4, Image_stato_cmp->Height - 3);
-  cv->Font->Size = 8;
-  cv->Font->Style = TFontStyles() << fsBold;
   if (ready && running) {
     if (RunImageState != 2 || now == LastBlinkTick) {
-      StateBox(cv, box, (g_OscCapture.BlinkFlags & 1) ? clGreen : clBtnFace, clWhite,
+      StateBox(canvas(), box, (g_OscCapture.BlinkFlags & 1) ? clGreen : clBtnFace, clWhite,
                (g_OscCapture.BlinkFlags & 1) ? Tx(kTxtOn) : L"");
       Image_stato_cmp->Invalidate();
     }
     RunImageState = 2;
   } else if (ready) {
-    if (RunImageState != 1) StateBox(cv, box, kSilver, clBlack, Tx(kTxtOff)), Image_stato_cmp->Invalidate();
+    if (RunImageState != 1) StateBox(canvas(), box, kSilver, clBlack, Tx(kTxtOff)), Image_stato_cmp->Invalidate();
     RunImageState = 1;
   } else {
-    if (RunImageState != 0) StateBox(cv, box, kSilver, clBlack, L"--"), Image_stato_cmp->Invalidate();
+    if (RunImageState != 0) StateBox(canvas(), box, kSilver, clBlack, L"--"), Image_stato_cmp->Invalidate();
     RunImageState = 0;
   }
   // Reply-length bar. The average moves on nearly every tick of a running
