@@ -30,6 +30,14 @@ std::atomic<bool>& Armed(LinkRestQueue q) {
   return q == LinkRestQueue::Vc1 ? vc1 : drv;
 }
 
+// The wake event is known to be clear: the last rest took the wake that
+// ended it, and no wake sets it again before the next arm. Link thread only.
+bool& KnownClear(LinkRestQueue q) {
+  static bool drv = false;
+  static bool vc1 = false;
+  return q == LinkRestQueue::Vc1 ? vc1 : drv;
+}
+
 }  // namespace
 
 void LinkRestWake(LinkRestQueue q) {
@@ -39,10 +47,12 @@ void LinkRestWake(LinkRestQueue q) {
 void LinkRestArm(LinkRestQueue q) {
   // Still armed: no wake came since the last arm, so the event is clear and
   // there is nothing to forget (no system call on most exchanges of an
-  // idle link). Otherwise reset before arming: a message queued in between
-  // is seen by the caller's check that follows the arm.
+  // idle link). Otherwise reset before arming, unless the rest took the
+  // wake itself: a message queued in between is seen by the caller's check
+  // that follows the arm.
   if (Armed(q).load()) return;
-  Wake(q).Reset();
+  if (!KnownClear(q)) Wake(q).Reset();
+  KnownClear(q) = false;
   Armed(q).store(true);
 }
 
@@ -50,11 +60,9 @@ bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs) {
   const uint64_t now = MonotonicMs();
   if (lastStartMs == 0 || now - lastStartMs >= kLinkRestMs) return false;
   const uint32_t left = static_cast<uint32_t>(kLinkRestMs - (now - lastStartMs));
-  if (stop) {
-    WaitForEvents({&Wake(q), stop}, left);
-  } else {
-    Wake(q).Wait(left);
-  }
+  // The wake is auto-reset: a rest it ended has taken it.
+  const bool woken = stop ? WaitForEvents({&Wake(q), stop}, left) == 0 : Wake(q).Wait(left);
+  KnownClear(q) = woken;
   return true;
 }
 

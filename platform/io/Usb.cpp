@@ -687,9 +687,12 @@ IoResult TUsbDevice::SimBulkRead(uint8_t endpoint, void* buf, std::size_t size, 
         lastError_ = LIBUSB_ERROR_NO_DEVICE;
         return IoResult::Error;
       }
-      waiter.Event().Reset();
       auto it = std::find_if(sim_->inQueue.begin(), sim_->inQueue.end(),
                              [&](const auto& p) { return p.first == endpoint; });
+      // Forgotten only before a wait (under the lock, so no packet queued
+      // meanwhile is missed): a read that finds its packet leaves the
+      // event as it is, one system call less an exchange.
+      if (it == sim_->inQueue.end()) waiter.Event().Reset();
       if (it != sim_->inQueue.end()) {
         std::vector<uint8_t>& pkt = it->second;
         const std::size_t n = std::min(size, pkt.size());

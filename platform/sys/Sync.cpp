@@ -116,11 +116,15 @@ int WaitForEvents(TEvent* const* events, int count, uint32_t ms) {
     if (r > 0) {
       for (int i = 0; i < count; ++i) {
         if (fds[i].revents & POLLIN) {
-          if (events[i]->TryConsume()) return i;
+          // A manual-reset event is not taken: poll has just seen it set,
+          // and a second look would cost a system call each wait.
+          if (events[i]->ManualReset() || events[i]->TryConsume()) return i;
         }
       }
       // Another waiter took an auto-reset event first: wait again.
     }
-    if (r == 0 && timeout == 0) return WAIT_TIMEOUT_RESULT;
+    // A wait that ran its full time ends without a last look at no cost:
+    // links end most of their rests this way.
+    if (r == 0 && (timeout == 0 || (ms != INFINITE_WAIT && MonotonicMs() - start >= ms))) return WAIT_TIMEOUT_RESULT;
   }
 }
