@@ -11,8 +11,12 @@
 #include "core/ByteOrder.h"
 #include "platform/sys/Str.h"
 #include "tests/afe/pages/AfePageFixture.h"
+#include "tests/support_pages/WordBitNames.h"
 
 namespace {
+
+using pagetest::Bit;
+using pagetest::Defined;
 
 class AfeCwSwPageTest : public AfePageTest {
  protected:
@@ -30,14 +34,6 @@ class AfeCwSwPageTest : public AfePageTest {
     AfeRebuildControlSubtree(0);
     OpenPage(AfeBusControlNode(), Afefrm_CwSw::Unit());
     return AfeFrame_CwSw(0);
-  }
-  static std::wstring Bit(const Vc2WordTables& w, std::size_t word, unsigned bit) {
-    const BitNameRecord* n = w.NamesShown(word);
-    return n ? Utf16FieldToWide(n[bit].Name[1], 40) : L"";
-  }
-  static bool Defined(const Vc2WordTables& w, std::size_t word, unsigned bit) {
-    const BitNameRecord* n = w.NamesShown(word);
-    return n && n[bit].Defined;
   }
 };
 

@@ -48,6 +48,7 @@
 #include "afe/pages/fieldbus/Afefrm_PrfNet_ComDat.h"
 #include "core/VarDescriptor.h"
 #include "tests/afe/pages/AfePageFixture.h"
+#include "tests/support_pages/KeyOfOursCheck.h"
 
 namespace {
 
@@ -84,50 +85,12 @@ Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidre
 
 class AfeNoKeyOfOurs : public AfePageTest {
  protected:
-  static bool AllOnWire(uint8_t kind, uint16_t key, uint8_t sub, int& found) {
-    const DictContext& ctx = DictActive();
-    const VariableTable* t = kind == 0 ? ctx.extraTable : ctx.table;
-    const int col = kind == 0 ? kColModbus : kind - 1;
-    found = 0;
-    bool ok = true;
-    for (uint32_t r = 0; t && r < t->count; ++r) {
-      const VarDescriptor& d = t->rows[r];
-      if (d.key[col] != key || d.sub[col] != sub) continue;
-      ++found;
-      ok &= VarKeyOnWire(d, col);
-    }
-    return ok;
-  }
-
   void CheckRequests(uint16_t cs) {
-    for (const FakeRequest& r : link->Requests()) {
-      if (r.command == CMD_WRITE_VAR) {
-        const uint16_t key = r.pair ? static_cast<uint16_t>(r.key + 1) : r.key;
-        int found = 0;
-        EXPECT_TRUE(AllOnWire(r.kind, key, r.sub, found)) << "source " << cs << " write of key " << std::hex << key;
-        EXPECT_GT(found, 0) << "source " << cs << " write of key " << std::hex << key;
-        ++writesByKey;
-      }
-      if (r.command == CMD_READ_OBJECT) {
-        int found = 0;
-        EXPECT_TRUE(AllOnWire(r.mode, r.key, r.sub, found)) << "source " << cs << " object " << std::hex << r.key;
-        EXPECT_GT(found, 0) << "source " << cs << " object " << std::hex << r.key;
-        ++objectsByKey;
-      }
-      if (r.command == CMD_READ_LIST) {
-        for (std::size_t i = 0; i < r.keys.size(); ++i) {
-          int found = 0;
-          EXPECT_TRUE(AllOnWire(r.mode, r.keys[i].first, r.keys[i].second, found))
-              << "source " << cs << " poll of key " << std::hex << r.keys[i].first;
-          EXPECT_GT(found, 0) << "source " << cs << " poll of key " << std::hex << r.keys[i].first;
-          ++entriesByKey;
-        }
-      }
-    }
+    pagetest::CheckNoKeyOfOurs(link->Requests(), cs, false, counts);
     link->Clear();
   }
 
-  int writesByKey = 0, entriesByKey = 0, objectsByKey = 0;
+  pagetest::KeyRequestCounts counts;
 };
 
 TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
@@ -154,9 +117,9 @@ TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
       CheckRequests(cs);
     }
   }
-  EXPECT_GT(writesByKey, 0);
-  EXPECT_GT(entriesByKey, 0);
-  EXPECT_GT(objectsByKey, 0);
+  EXPECT_GT(counts.writesByKey, 0);
+  EXPECT_GT(counts.entriesByKey, 0);
+  EXPECT_GT(counts.objectsByKey, 0);
 }
 
 }  // namespace

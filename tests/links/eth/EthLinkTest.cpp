@@ -10,11 +10,10 @@
 #include "EthFixture.h"
 #include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
+#include "tests/links/Vc2TestVariable.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
 namespace {
-
-constexpr uint16_t kVarOffset = 3000;  // a test variable (key = offset)
 
 class EthLinkTest : public EthTest {
  protected:
@@ -76,22 +75,9 @@ class EthLinkTest : public EthTest {
     ASSERT_TRUE(WaitUntil([&] { return sim_.ImageU16(kVarOffset) == written; })) << "write not applied";
 
     sim_.SetImageU16(kVarOffset, changedByDrive);
-    static WatchItem item;
-    item = WatchItem{};
-    item.busKey = kVarOffset;
-    item.field = &_VC2.DriveImage[0][kVarOffset];
-    item.readBack = &_VC2.DriveImage[4][kVarOffset];
-    item.kind = 1;
-    item.attr = 2u << 9;
-    ASSERT_TRUE(WaitUntil([] { return DrvReadList(&item, 1, 1) == 1; }));
-    ASSERT_TRUE(WaitUntil([&] {
-      uint16_t v;
-      {
-        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-        std::memcpy(&v, _VC2.DriveImage[4] + kVarOffset, 2);
-      }
-      return v == changedByDrive && !DrvReadListOutstanding();
-    })) << "read list not answered";
+    ASSERT_NO_FATAL_FAILURE(QueueReadOf(TestVariableWatch()));
+    ASSERT_TRUE(WaitUntil([&] { return TestVariableReadBack() == changedByDrive && !DrvReadListOutstanding(); }))
+        << "read list not answered";
   }
 
   TSimVc2Drive sim_;
@@ -545,27 +531,7 @@ TEST_F(EthRest, AnIdleLinkWakesOnceAKeepAliveDatagram) {
 // rests are answered each time, with no time-out.
 TEST_F(EthRest, ARequestQueuedWhileAKeepAliveIsOwedGetsItsOwnAnswer) {
   ConnectAndRead();
-  static WatchItem item;
-  item = WatchItem{};
-  item.busKey = kVarOffset;
-  item.field = &_VC2.DriveImage[0][kVarOffset];
-  item.readBack = &_VC2.DriveImage[4][kVarOffset];
-  item.kind = 1;
-  item.attr = 2u << 9;
-  ExpectRequestsQueuedInRestsAnswered(
-      datagrams_,
-      [&](int k) {
-        sim_.SetImageU16(kVarOffset, static_cast<uint16_t>(100 + k));
-        ASSERT_TRUE(WaitUntil([] { return DrvReadList(&item, 1, 1) == 1; }));
-      },
-      [](int k) {
-        uint16_t v;
-        {
-          std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-          std::memcpy(&v, _VC2.DriveImage[4] + kVarOffset, 2);
-        }
-        return v == 100 + k && !DrvReadListOutstanding();
-      });
+  ExpectTestVariableReadsQueuedInRestsAnswered(datagrams_, sim_);
   EXPECT_EQ(E().TimeoutCount.load(), 0);
   EXPECT_EQ(_VC2.Replies.Unexpected.load(), 0u);
 }

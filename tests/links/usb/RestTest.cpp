@@ -8,10 +8,9 @@
 #include "UsbFixture.h"
 #include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
+#include "tests/links/Vc2TestVariable.h"
 
 namespace {
-
-constexpr uint16_t kVarOffset = 3000;  // a test variable (key = offset)
 
 // The bus key of a field is its offset in image 0, Modbus column, two bytes.
 bool OffsetDescriptor(const void* address, VarWriteDescriptor& d, uint16_t) {
@@ -131,27 +130,7 @@ TEST_F(UsbRest, AnIdleLinkWakesOnceAKeepAlive) {
 TEST_F(UsbRest, ARequestQueuedWhileAKeepAliveIsOwedGetsItsOwnReply) {
   ASSERT_TRUE(ConnectForWindows());
   sim_.Drive().DelayReplies(1);
-  static WatchItem item;
-  item = WatchItem{};
-  item.busKey = kVarOffset;
-  item.field = &_VC2.DriveImage[0][kVarOffset];
-  item.readBack = &_VC2.DriveImage[4][kVarOffset];
-  item.kind = 1;
-  item.attr = 2u << 9;
-  ExpectRequestsQueuedInRestsAnswered(
-      polls_,
-      [&](int k) {
-        sim_.SetImageU16(kVarOffset, static_cast<uint16_t>(100 + k));
-        ASSERT_TRUE(WaitUntil([] { return DrvReadList(&item, 1, 1) == 1; }));
-      },
-      [](int k) {
-        uint16_t v;
-        {
-          std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-          std::memcpy(&v, _VC2.DriveImage[4] + kVarOffset, 2);
-        }
-        return v == 100 + k && !DrvReadListOutstanding();
-      });
+  ExpectTestVariableReadsQueuedInRestsAnswered(polls_, sim_);
   EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
   EXPECT_EQ(_VC2.Replies.Unexpected.load(), 0u);
 }

@@ -11,20 +11,26 @@ using B = TVC2Frame_AlarmBits;
 // the block gives them (the page takes its own from the dictionary).
 enum : uint32_t { kLiveAlarmWord = 752, kLiveAlarmWordReceived = 756 };
 
-class AlarmBitsTest : public PageTest {
+class AlarmBitsTest : public OnePageTest<B, Vc2frm_AlarmBits::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_AlarmBits::Unit();
   // EtherNet/IP: the bus under which the drive gives the word's address
   // (102,1,103); its Modbus register is of our own numbering.
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     SetControlSource(6);
   }
-  B* Page(uint8_t view = 0) { return VC2Frame_AlarmBits(view); }
   static void SetWord(uint32_t w) { std::memcpy(_VC2.Live.Bytes + kLiveAlarmWord, &w, 4); }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
+  void Create(uint8_t view = 0) { CreateAsTheImagesStand(view); }
+  // Two ticks read nothing; the page shows no value and no states, and no
+  // warning came.
+  void ExpectNothingReadAndNoValue() {
+    Tick(unit);
+    Tick(unit, 60);
+    EXPECT_TRUE(link->Pump().empty());
+    EXPECT_FALSE(DrvReadListOutstanding());
+    EXPECT_EQ(Page()->Panel_alarm_dat->Caption(), L"-----");
+    EXPECT_FALSE(Page()->ShowsStates());
+    EXPECT_TRUE(warnings.empty());
   }
 };
 
@@ -89,13 +95,7 @@ TEST_F(AlarmBitsTest, UnderModbusTheWordIsNotReadAndShowsNoValue) {
   SetControlSource(1);
   SetWord(260);
   Create();
-  Tick(unit);
-  Tick(unit, 60);
-  EXPECT_TRUE(link->Pump().empty());
-  EXPECT_FALSE(DrvReadListOutstanding());
-  EXPECT_EQ(Page()->Panel_alarm_dat->Caption(), L"-----");
-  EXPECT_FALSE(Page()->ShowsStates());
-  EXPECT_TRUE(warnings.empty());
+  ExpectNothingReadAndNoValue();
 }
 
 // Under CANopen the word (a live value) has no key at all: the dictionary
@@ -106,13 +106,7 @@ TEST_F(AlarmBitsTest, UnderABusWithoutAnAddressForTheWordNothingIsRead) {
   SetWord(4);
   Create();
   EXPECT_TRUE(Vc2frm_AlarmBits::List().LeftOut(0));
-  Tick(unit);
-  Tick(unit, 60);
-  EXPECT_TRUE(link->Pump().empty());
-  EXPECT_FALSE(DrvReadListOutstanding());
-  EXPECT_EQ(Page()->Panel_alarm_dat->Caption(), L"-----");
-  EXPECT_FALSE(Page()->ShowsStates());
-  EXPECT_TRUE(warnings.empty());
+  ExpectNothingReadAndNoValue();
 }
 
 TEST_F(AlarmBitsTest, ANewWordFromTheDriveShowsAtTheNextTickWhateverTheControl) {

@@ -10,26 +10,19 @@ namespace {
 using M = TVC2Frame_mem_alarm;
 constexpr uint32_t kAlarmMode = 1362;
 
-class AlarmMemoryTest : public PageTest {
+class AlarmMemoryTest : public OnePageTest<M, Vc2frm_mem_alarm::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_mem_alarm::Unit();
   uint8_t block[kVc2AlarmLogSize] = {};
 
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     _VxCm.ServiceModeFlags = 0;
   }
   void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
     _VxCm.ServiceModeFlags = 0;
-    PageTest::TearDown();
+    OnePageTest::TearDown();
   }
-  M* Page(uint8_t view = 0) { return VC2Frame_mem_alarm(view); }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
+  void Create(uint8_t view = 0) { CreateAsTheImagesStand(view); }
   std::wstring Cell(int col, int row, bool live = true) { return AlarmLogCellOf(kVc2AlarmMemoryLine, col, row, block, live).Text; }
   // Log reads taken from the queue since the last Clear.
   size_t LogReads() {

@@ -12,21 +12,12 @@ using A = TVC2Frame_modo_allarmi;
 // own from the dictionary, so a row that moves fails here).
 enum : uint32_t { kOffSizeOptions = 56, kOffAlarmModeWord = 1362, kOffI2tTime = 1464 };
 
-class AlarmModesTest : public PageTest {
+class AlarmModesTest : public OnePageTest<A, Vc2frm_modo_allarmi::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_modo_allarmi::Unit();
-  A* Page(uint8_t view = 0) { return VC2Frame_modo_allarmi(view); }
-
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     SetImg(0, kOffSizeOptions, 0x0001);  // the drive has the voltage-fault alarm
     SetImg(1, kOffSizeOptions, 0x0001);
-  }
-  void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   uint16_t Word(int view = 0) { return Img(view, kOffAlarmModeWord); }
 

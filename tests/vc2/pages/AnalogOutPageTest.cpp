@@ -12,27 +12,7 @@ namespace {
 using A = TVC2Frame_out_analog;
 enum : uint32_t { kOffFlag1 = 1360, kOffFlag2 = 1504, kOffBus1 = 1610, kLiveOut1 = 2380, kLiveOut2 = 2384 };
 
-class AnalogOutPageTest : public PageTest {
- protected:
-  Vc2PageUnit& unit = Vc2frm_out_analog::Unit();
-  A* Page(uint8_t view = 0) { return VC2Frame_out_analog(view); }
-  void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
-  }
-  void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-};
+using AnalogOutPageTest = OnePageTest<A, Vc2frm_out_analog::Unit>;
 
 TEST_F(AnalogOutPageTest, ASignalChoiceSetsItsTwoBitsAndSendsTheWholeWord) {
   SetImg(0, kOffFlag1, 0x1FF5);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "PageFixture.h"
+#include "InputsPageFixture.h"
 #include "core/DictFields.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 
@@ -15,25 +15,8 @@ namespace {
 
 constexpr uint32_t kMdbCode[11] = {6414, 6416, 6418, 6420, 6422, 6424, 6426, 6428, 6432, 6434, 6436};
 
-// The image offsets of the writes, in order.
-std::vector<uint32_t> Places(const std::vector<FakeRequest>& writes) {
-  std::vector<uint32_t> out;
-  for (const FakeRequest& w : writes) out.push_back(w.place);
-  return out;
-}
-
-class MdbInputPageTest : public PageTest {
+class MdbInputPageTest : public InputsPageTest<TVC2Frame_mdb_input, Vc2frm_mdb_input::Unit, 1> {
  protected:
-  void SetUp() override {
-    PageTest::SetUp();
-    SetControlSource(1);
-  }
-  TVC2Frame_mdb_input* Open(uint8_t view = 0) {
-    auto& unit = Vc2frm_mdb_input::Unit();
-    unit.PageCreate(view, host);
-    unit.PageState(0x09);
-    return VC2Frame_mdb_input(view);
-  }
   void Choose(TVC2Frame_mdb_input* page, unsigned k, int code) {
     page->FunctionCombos[k]->ItemIndex = code;
     page->ComboBox_inputChange(k);
@@ -267,19 +250,7 @@ TEST_F(MdbInputPageTest, ShowFunctionNamesRedrawsAfterTheControlTypeChanges) {
 constexpr uint32_t kPbInputs = 7892;
 constexpr uint32_t kFlags2 = 1466;
 
-class PrfBusInputPageTest : public PageTest {
- protected:
-  void SetUp() override {
-    PageTest::SetUp();
-    SetControlSource(5);
-  }
-  TVC2Frame_PrfBus_input* Open(uint8_t view = 0) {
-    auto& unit = Vc2frm_PrfBus_input::Unit();
-    unit.PageCreate(view, host);
-    unit.PageState(0x09);
-    return VC2Frame_PrfBus_input(view);
-  }
-};
+using PrfBusInputPageTest = InputsPageTest<TVC2Frame_PrfBus_input, Vc2frm_PrfBus_input::Unit, 5>;
 
 TEST_F(PrfBusInputPageTest, EachRoleWritesItsOwnBitOfTheSettingWord) {
   // Bit 5 belongs to the control options page and stays as the drive has it.
@@ -389,24 +360,8 @@ constexpr uint32_t kPnFunction[5] = {7381, 7382, 7383, 7878, 7879};  // I.0, I.1
 constexpr uint32_t kPnLevels = 7378;
 constexpr uint32_t kPnSettings = 7380;  // one byte
 
-class PrfNetInputPageTest : public PageTest {
+class PrfNetInputPageTest : public InputsPageTest<TVC2Frame_PrfNet_input, Vc2frm_PrfNet_input::Unit, 4> {
  protected:
-  void SetUp() override {
-    PageTest::SetUp();
-    SetControlSource(4);
-  }
-  TVC2Frame_PrfNet_input* Open(uint8_t view = 0) {
-    auto& unit = Vc2frm_PrfNet_input::Unit();
-    unit.PageCreate(view, host);
-    unit.PageState(0x09);
-    return VC2Frame_PrfNet_input(view);
-  }
-  // A byte in image 0, its read-back copy and the drive.
-  void SetLiveByte(uint32_t off, uint8_t v) {
-    _VC2.DriveImage[0][off] = v;
-    link->SetReadBack(off, &v, 1);
-    link->SetDrive(off, &v, 1);
-  }
   void Choose(TVC2Frame_PrfNet_input* page, unsigned entry, int code) {
     page->InputSetCombos[entry]->ItemIndex = code;
     page->ComboBox_input_setChange(entry);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PageFixture.h"
+#include "PosTableFixture.h"
 #include "core/ByteOrder.h"
 #include "core/DictFields.h"
 #include "platform/ui/PaintCounter.h"
@@ -34,16 +34,10 @@ const Bus kEip{"EtherNetIp", 6, &Vc2frm_EIP_Position::Unit};
 uint32_t SettingAt(unsigned k) { return PosTableFieldOffset(k, kPosRecSetting); }
 uint32_t LivePlace(const DictLiveField& f) { return FakeMessageLayer::PlaceOf(_VC2.Live.Bytes + f.offset); }
 
-class BusPositionerTest : public PageTest {
+class BusPositionerTest : public PosTablePageTest {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
-    link->AnswerObjects = true;
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecSpeed), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    PosTablePageTest::SetUp();
     for (uint32_t off : {1732u, 1736u, 1740u, 1744u}) SetImg32(0, off, 5);
     SetImg(0, 1786, 5);
     SetImg(0, 1790, 2);
@@ -51,26 +45,10 @@ class BusPositionerTest : public PageTest {
   }
   TVC2BusPosFrame* Open(const Bus& bus, uint8_t view = 0) {
     SetControlSource(bus.controlSource);
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    _VxCm.CurrentViewIndex = view;
-    bus.unit().PageCreate(view, host);
-    _VxCm.CurrentViewIndex = 0;
+    OpenView(bus.unit(), view);
     return static_cast<TVC2BusPosFrame*>(bus.unit().Instance(view));
   }
-  std::vector<FakeRequest> WritesTo(uint32_t place) {
-    std::vector<FakeRequest> out;
-    for (const FakeRequest& w : Writes())
-      if (w.place == place) out.push_back(w);
-    return out;
-  }
-  static TColor Fill(TVC2BusPosFrame* p, int col, int row) {
-    TRecordingCanvas cv(200, 40);
-    p->Grid->DrawCellOn(&cv, col, row, TRect(0, 0, 100, 28));
-    for (const CanvasOp& o : cv.Ops)
-      if (o.kind == CanvasOp::FillRect) return o.brushColor;
-    return clNone;
-  }
+  static TColor Fill(TVC2BusPosFrame* p, int col, int row) { return PosTablePageTest::Fill(CellOps(*p->Grid, col, row)); }
 };
 
 class BothBuses : public BusPositionerTest, public ::testing::WithParamInterface<const Bus*> {};

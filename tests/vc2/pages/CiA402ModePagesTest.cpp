@@ -36,11 +36,6 @@ class CiA402ModePagesTest : public PageTest {
     PageTest::SetUp();
     SetControlSource(2);
   }
-  template <class F>
-  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    return Vc2PageInstance<F>(unit, view);
-  }
   static int32_t Img32(int view, uint32_t off) {
     int32_t v;
     std::memcpy(&v, _VC2.DriveImage[view] + off, 4);

@@ -2,7 +2,7 @@
 // that list them, the reserved codes left alone, code 6 coupled to the
 // general input of the same number, the CANopen input source, the rows and
 // the list of each drive model, the measured speed and the offline view.
-#include "PageFixture.h"
+#include "InputsPageFixture.h"
 #include "core/DictFields.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 
@@ -16,29 +16,8 @@ constexpr uint32_t kLevels = 7202;
 constexpr uint32_t kSettings = 7186;
 constexpr uint32_t kDigitalLevels = 158;
 
-std::vector<uint32_t> Places(const std::vector<FakeRequest>& writes) {
-  std::vector<uint32_t> out;
-  for (const FakeRequest& w : writes) out.push_back(w.place);
-  return out;
-}
-
-class Cia402InputPageTest : public PageTest {
+class Cia402InputPageTest : public InputsPageTest<TVC2Frame_CanDS402_input, Vc2frm_CanDS402_input::Unit, 2> {
  protected:
-  void SetUp() override {
-    PageTest::SetUp();
-    SetControlSource(2);
-  }
-  TVC2Frame_CanDS402_input* Open(uint8_t view = 0) {
-    auto& unit = Vc2frm_CanDS402_input::Unit();
-    unit.PageCreate(view, host);
-    unit.PageState(0x09);
-    return VC2Frame_CanDS402_input(view);
-  }
-  void SetLiveByte(uint32_t off, uint8_t v) {
-    _VC2.DriveImage[0][off] = v;
-    link->SetReadBack(off, &v, 1);
-    link->SetDrive(off, &v, 1);
-  }
   void Choose(TVC2Frame_CanDS402_input* page, unsigned entry, int code) {
     UiTest::SelectComboItem(page->InputSetCombos[entry], code);
   }

@@ -21,34 +21,7 @@ constexpr uint32_t kSave = Vc2Fields::kSaveDriveData.offset;
 constexpr uint32_t kType = Vc2Fields::kModBusControl.offset;
 constexpr uint32_t kSpeedType = Vc2Fields::kType_1592.offset;
 
-class CtrlWordPagesTest : public PageTest {
- protected:
-  // What the drive reports with every poll reply: mode of operation or
-  // control type (byte 3), status word (+8) and control word (+10).
-  void SetStatus(uint8_t byte3, uint16_t status, uint16_t control) {
-    DriveStatusRecord s{};
-    s.Byte3 = byte3;
-    s.Byte8 = static_cast<uint8_t>(status);
-    s.Byte9 = static_cast<uint8_t>(status >> 8);
-    s.Byte10 = static_cast<uint8_t>(control);
-    s.Byte11 = static_cast<uint8_t>(control >> 8);
-    link->SetStatus(s);
-  }
-  void SetDriveLive(uint32_t off, const void* v, uint32_t n) { link->SetDrive(kPlaceLive + off, v, n); }
-  template <class F>
-  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    return Vc2PageInstance<F>(unit, view);
-  }
-  static std::wstring Bit(const Vc2WordTables& w, std::size_t word, unsigned bit) {
-    const BitNameRecord* n = w.NamesShown(word);
-    return n ? Utf16FieldToWide(n[bit].Name[1], 40) : L"";
-  }
-  static bool Defined(const Vc2WordTables& w, std::size_t word, unsigned bit) {
-    const BitNameRecord* n = w.NamesShown(word);
-    return n && n[bit].Defined;
-  }
-};
+using CtrlWordPagesTest = PageTest;
 
 // ---- CiA 402 ------------------------------------------------------------------------------
 

@@ -12,25 +12,16 @@ namespace {
 
 using P = TVC2Frame_inout_input;
 
-class DigitalInputPageTest : public PageTest {
+class DigitalInputPageTest : public OnePageTest<P, Vc2frm_inout_input::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_inout_input::Unit();
-
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     SetModel(2);
     // A CANopen/Modbus board (bus type 1).
     DevHost().fieldbusBoardCode = [] { return uint8_t{1}; };
   }
-  void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
-    PageTest::TearDown();
-  }
-  P* Page(uint8_t view = 0) { return VC2Frame_inout_input(view); }
   void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
+    CreateAsTheImagesStand(view);
     link->Pump();
     link->Clear();
   }

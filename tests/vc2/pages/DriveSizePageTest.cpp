@@ -12,20 +12,10 @@ namespace {
 using D = TVC2Frame_taglia_drive;
 enum : uint32_t { kOffSize = 1, kOffPwm = 54, kOffSizeOptions = 56, kOffFeedback = 242 };
 
-class DriveSizePageTest : public PageTest {
+class DriveSizePageTest : public OnePageTest<D, Vc2frm_taglia_drive::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_taglia_drive::Unit();
-  D* Page(uint8_t view = 0) { return VC2Frame_taglia_drive(view); }
-  void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
-    PageTest::TearDown();
-  }
   static void SetSize(int view, uint8_t code) { _VC2.DriveImage[view][kOffSize] = code; }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
+  void Create(uint8_t view = 0) { CreateAsTheImagesStand(view); }
 };
 
 TEST_F(DriveSizePageTest, TheDrivesSizeIsFoundInTheSortedList) {

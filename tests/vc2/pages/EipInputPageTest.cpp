@@ -2,7 +2,7 @@
 // one input per function ("Null-Off" excepted), code 4 coupled to the
 // FieldBus/IO selection, a code past the list, the layout by model, the
 // measured speed and the offline view.
-#include "PageFixture.h"
+#include "InputsPageFixture.h"
 #include "core/DictFields.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 
@@ -13,24 +13,8 @@ namespace {
 constexpr uint32_t kCode[8] = {5864, 5866, 5868, 5870, 5872, 5874, 5876, 5878};
 constexpr uint32_t kLevels = 6430;
 
-std::vector<uint32_t> Places(const std::vector<FakeRequest>& writes) {
-  std::vector<uint32_t> out;
-  for (const FakeRequest& w : writes) out.push_back(w.place);
-  return out;
-}
-
-class EipInputPageTest : public PageTest {
+class EipInputPageTest : public InputsPageTest<TVC2Frame_EIP_input, Vc2frm_EIP_input::Unit, 6> {
  protected:
-  void SetUp() override {
-    PageTest::SetUp();
-    SetControlSource(6);
-  }
-  TVC2Frame_EIP_input* Open(uint8_t view = 0) {
-    auto& unit = Vc2frm_EIP_input::Unit();
-    unit.PageCreate(view, host);
-    unit.PageState(0x09);
-    return VC2Frame_EIP_input(view);
-  }
   void Choose(TVC2Frame_EIP_input* page, unsigned n, int code) { UiTest::SelectComboItem(page->FunctionCombos[n], code); }
 };
 

@@ -21,13 +21,6 @@ constexpr uint16_t kEip = 6;
 
 class EipMapPagesTest : public PageTest {
  protected:
-  void TearDown() override {
-    if (makersKeys_) {
-      DevResetUserTables();
-      DevSelectVc2Dictionary();
-    }
-    PageTest::TearDown();
-  }
   // A maker's table with three more output-mappable variables: 4, 4 and
   // 2 bytes (ids 113,1,1 .. 113,1,3).
   void AddMakersOutputs() {
@@ -35,11 +28,7 @@ class EipMapPagesTest : public PageTest {
         "at=5332\tsize=4\ttype=I32\tmin=0\tmax=1000\teip=0x7101\teipmap=1\tit=A\ten=A\tfr=A\tzh=A\n"
         "at=5336\tsize=4\ttype=I32\tmin=0\tmax=1000\teip=0x7102\teipmap=1\tit=B\ten=B\tfr=B\tzh=B\n"
         "at=5340\tsize=2\ttype=UI16\tmin=0\tmax=1000\teip=0x7103\teipmap=1\tit=C\ten=C\tfr=C\tzh=C\n";
-    std::string error;
-    uint32_t count = 0;
-    ASSERT_TRUE(DevApplyUserTables({{"dict/eip.dict", text}}, error, count)) << error;
-    DevSelectVc2Dictionary();
-    makersKeys_ = true;
+    GiveMakersTable("dict/eip.dict", text);
   }
   TVC2Frame_EIP_MapCustom* OpenCustom(uint8_t view) {
     _VxCm.CurrentViewIndex = view;
@@ -60,9 +49,6 @@ class EipMapPagesTest : public PageTest {
     UiTest::Click(page->BitBtn_map_set);
     return seen;
   }
-
- private:
-  bool makersKeys_ = false;
 };
 
 // An all-zero map opens with the default lists in the EtherNet/IP columns;

@@ -6,62 +6,24 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "core/DevDict.h"
-#include "core/Globvar.h"
-#include "core/Settings.h"
-#include "links/Netcom.h"
-#include "links/Scknetclx.h"
-#include "links/netifx.h"
-#include "platform/sys/Files.h"
-#include "platform/ui/UiTest.h"
-#include "platform/ui/Vcl.h"
-#include "tests/links/eth/EthFixture.h"
+#include "LimitsOffsets.h"
+#include "SimPageFixture.h"
 #include "core/DevUserDict.h"
-#include "tests/sim/vc2/SimVc2Drive.h"
+#include "platform/sys/Files.h"
 #include "tests/sim/vc2/SimVc2Profinet.h"
 #include "vc2/pages/Vc2frm_field_bus.h"
 #include "vc2/pages/Vc2frm_limiti.h"
 
+using namespace pagetest;
+
 namespace {
 
 using L = TVC2Frame_limiti;
-// Image offsets as the drive's documentation gives them (the page takes its
-// own from the dictionary, so a row that moves fails here).
-enum : uint32_t {
-  kOffDriveSize = 1,
-  kOffMaxCurrentLimit = 58,
-  kOffNominalCurrent = 222,
-  kOffSpeedLimit = 1374,
-  kOffCurrentLimit = 1376,
-  kOffSettingFlags2 = 1466,
-  kOffCiaMaxCurrent = 7212,
-  kOffCiaMaxSpeed = 7248,
-  kOffPrfCurrentLimit = 7890,
-};
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public pagetest::SimPageTest {
  protected:
-  TSimVc2Drive sim;
-  TForm* form = nullptr;
-  TScrollBox* host = nullptr;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
-  std::vector<std::wstring> warnings;
-
   void SetUp() override {
-    GlobvarInit();
-    UiTest::EnsureApplication();
-    savedSettings_ = Settings;
-    Settings.DeviceType = 2;
-    Settings.UiLanguage = 1;
-    Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);
-    memo::SetDecimalSeparator(L'.');
-    savedHost_ = DevHost();
-    DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
-    DevResetWarningMaskForTest();
-    DevSelectVc2Dictionary();
-    DrvHost() = DrvLinkHost{};  // the dictionary's write descriptors
-    boxes = std::make_unique<UiTest::MessageBoxRecorder>();
-
+    SetUpGlobals(2);
     ASSERT_TRUE(sim.StartEthernet());
     sim.SetImageU16(90, 1);  // Modbus controls the drive
     sim.SetImageU8(1, 4);    // drive size row 4 of model 2
@@ -70,71 +32,25 @@ class EndToEndTest : public ::testing::Test {
     sim.SetImageU16(kOffSpeedLimit, 3000);
     sim.SetImageU16(kOffCurrentLimit, 1500);
     sim.SetImageU16(kOffSettingFlags2, 0);
-
-    EthPointLinkAtLoopbackDrive(sim.DiscoveryPort(), sim.DataPort(),
-                                sim.Drive().BroadcastListening(sim.DiscoveryPort()));
-
-    form = new TForm(nullptr);
-    form->SetBounds(0, 0, 480 + form->FrameWidth(), 360 + form->FrameHeight());
-    host = new TScrollBox(form);
-    host->Parent = form;
-    host->Align = alClient;
-    form->Show();
+    PointLinkAtSim();
+    ShowHost(480, 360);
   }
 
   void TearDown() override {
     Vc2frm_limiti::PageDestroy(0);
-    delete form;
-    UiTest::ProcessMessages();
-    NetDisconnect();
-    NetLinkStop();
-    EXPECT_TRUE(NetWaitDiscoveries(10000));
-    NetSetAdapterSource({});
-    NetFreeAdapters();
-    LinkQueueClose();
-    NetHooks() = NetUiHooks{};
-    NetConfigDefaults();
-    boxes.reset();
-    DevHost() = savedHost_;
-    DevResetWarningMaskForTest();
-    memo::SetDecimalSeparator(0);
-    Settings = savedSettings_;
-    GlobvarDone();
+    CloseHost();
+    StopEthernet();
+    TearDownGlobals();
   }
 
   // Discovery, claim, identity and the whole image; then what the main
   // frame's first set-up does for the pages.
   void Connect(uint8_t busControlState, uint16_t rights) {
-    ASSERT_TRUE(NetStartDiscovery(0));
-    ASSERT_TRUE(WaitUntil([] { return NetTakeDiscoveryFinished(); }));
-    ASSERT_EQ(NetDiscoveredDrives().size(), 1u);
-    ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
-    ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); })) << "image not read";
-    _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
-    }
-    _VxCm.CurrentViewIndex = 0;
-    _VxCm.BusControlState = busControlState;
-    _VxCm.EditRightsWord = rights;
-    LinkFlagSet(1, LF1_NORMAL_COM);
-  }
-
-  // Runs the window's message loop (the page's timers) until `cond` holds.
-  static bool PumpUntil(const std::function<bool()>& cond, int ms = 10000) {
-    for (int t = 0; t < ms; t += 20) {
-      if (cond()) return true;
-      UiTest::ProcessMessagesFor(20);
-    }
-    return cond();
+    ASSERT_NO_FATAL_FAILURE(ConnectEthernet());
+    FinishConnect(busControlState, rights);
   }
 
   L* Page() { return VC2Frame_limiti(0); }
-
- private:
-  SettingsRecord savedSettings_{};
-  DictHost savedHost_;
 };
 
 TEST_F(EndToEndTest, TheUsersLimitReachesTheDrive) {

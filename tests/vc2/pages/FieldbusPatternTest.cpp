@@ -256,27 +256,9 @@ TEST_F(FieldbusPatternTest, ACycleSendsListThenTwoTablesMoreThan25MsApartAndASho
   for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i * 7 + 1);
   link->SetDrive(1800, table.data(), 640);
   Create();
-  struct Sent {
-    uint8_t command;
-    uint32_t place;
-    uint16_t length;
-    uint32_t at;
-  };
-  std::vector<Sent> sent;
-  for (int t = 0; t < 30; ++t) {
-    Tick(unit);
-    for (const FakeRequest& r : link->Pump()) sent.push_back({r.command, r.place, r.length, clock->Now()});
-  }
+  const std::vector<Sent> sent = TickAndRecord(unit, 30);
   ASSERT_GE(sent.size(), 6u);
-  const Sent order[3] = {{CMD_READ_LIST, 0, 0, 0}, {CMD_READ_OBJECT, 1800, 640, 0}, {CMD_READ_OBJECT, 2440, 640, 0}};
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(sent[i].command, order[i % 3].command) << i;
-    if (order[i % 3].command == CMD_READ_OBJECT) {
-      EXPECT_EQ(sent[i].place, order[i % 3].place) << i;
-      EXPECT_EQ(sent[i].length, 640) << i;
-    }
-    if (i) { EXPECT_GT(sent[i].at - sent[i - 1].at, 25u) << i; }
-  }
+  ExpectListThenBothHalves(sent);
   EXPECT_EQ(std::memcmp(Vc2DemoTable(0).Bytes(), table.data(), 640), 0);
 
   // A reply one byte short: nothing of it is taken.

@@ -34,26 +34,7 @@ using Eip = TVC2Frame_EIP_Identity;
 
 class IdentPagesTest : public PageTest {
  protected:
-  void TearDown() override {
-    if (makersKeys_) {
-      DevResetUserTables();
-      DevSelectVc2Dictionary();
-    }
-    PageTest::TearDown();
-  }
-  template <class F>
-  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    return Vc2PageInstance<F>(unit, view);
-  }
-  void SetDriveLive(const DictLiveField& f, uint32_t v) { link->SetDrive(DictPlace(f), &v, f.size); }
-  void GiveMakersRows(const std::string& rows) {
-    std::string error;
-    uint32_t count = 0;
-    ASSERT_TRUE(DevApplyUserTables({{"dict/ident.dict", rows}}, error, count)) << error;
-    DevSelectVc2Dictionary();
-    makersKeys_ = true;
-  }
+  void GiveMakersRows(const std::string& rows) { GiveMakersTable("dict/ident.dict", rows); }
   // The (key, sub-index) entries of the read lists the page queued.
   std::vector<std::vector<std::pair<uint16_t, uint8_t>>> Lists() {
     std::vector<std::vector<std::pair<uint16_t, uint8_t>>> out;
@@ -65,9 +46,6 @@ class IdentPagesTest : public PageTest {
     for (int i = from; i <= to; ++i) k.push_back({pnu, static_cast<uint8_t>(i)});
     return k;
   }
-
- private:
-  bool makersKeys_ = false;
 };
 
 // ---- Profibus drive-unit identification --------------------------------------------------

@@ -4,23 +4,13 @@
 // comes back to the page, although most of these variables have Modbus
 // registers of our own numbering (they go by image offset).
 #include <cstdlib>
-#include <mutex>
 
-#include "core/DevDict.h"
-#include "core/Globvar.h"
-#include "core/Settings.h"
+#include "SimPageFixture.h"
 #include "links/Debugx.h"
-#include "links/Netcom.h"
-#include "links/Scknetclx.h"
 #include "links/Usbdevlist.h"
 #include "links/Usbset.h"
 #include "links/forms/Frm_IP_Drv_Set.h"
-#include "links/netifx.h"
 #include "platform/sys/Files.h"
-#include "platform/ui/UiTest.h"
-#include "platform/ui/Vcl.h"
-#include "tests/links/eth/EthFixture.h"
-#include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"
 #include "vc2/pages/Vc2frm_input_analog.h"
@@ -32,33 +22,16 @@ namespace {
 
 enum class Transport { Usb, Ethernet };
 
-class KnownKeysEndToEnd : public ::testing::TestWithParam<Transport> {
+class KnownKeysEndToEnd : public pagetest::SimPageTest, public ::testing::WithParamInterface<Transport> {
  protected:
-  TSimVc2Drive sim;
-  TForm* form = nullptr;
-  TScrollBox* host = nullptr;
   UsbComboModel combo;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
-  std::vector<std::wstring> warnings;
 
   bool Usb() const { return GetParam() == Transport::Usb; }
 
   void SetUp() override {
-    GlobvarInit();
-    UiTest::EnsureApplication();
-    savedSettings_ = Settings;
-    Settings.DeviceType = Usb() ? 1 : 2;
-    Settings.UiLanguage = 1;
-    Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);
-    memo::SetDecimalSeparator(L'.');
+    SetUpGlobals(Usb() ? 1 : 2);
     _VxCm.HomeFolder = GetAppHomeFolder();
     ForceDirectories(_VxCm.HomeFolder);
-    savedHost_ = DevHost();
-    DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
-    DevResetWarningMaskForTest();
-    DevSelectVc2Dictionary();
-    DrvHost() = DrvLinkHost{};
-    boxes = std::make_unique<UiTest::MessageBoxRecorder>();
 
     sim.SetKnownKeysOnly(true);
     sim.SetImageU16(90, 1);  // Modbus controls the drive
@@ -73,15 +46,9 @@ class KnownKeysEndToEnd : public ::testing::TestWithParam<Transport> {
       ASSERT_EQ(combo.Items().size(), 1u);
     } else {
       ASSERT_TRUE(sim.StartEthernet());
-      EthPointLinkAtLoopbackDrive(sim.DiscoveryPort(), sim.DataPort(),
-                                  sim.Drive().BroadcastListening(sim.DiscoveryPort()));
+      PointLinkAtSim();
     }
-    form = new TForm(nullptr);
-    form->SetBounds(0, 0, 560 + form->FrameWidth(), 640 + form->FrameHeight());
-    host = new TScrollBox(form);
-    host->Parent = form;
-    host->Align = alClient;
-    form->Show();
+    ShowHost(560, 640);
   }
 
   void TearDown() override {
@@ -92,28 +59,14 @@ class KnownKeysEndToEnd : public ::testing::TestWithParam<Transport> {
     Vc2frm_input_flt::PageDestroy(0);
     Vc2frm_AlarmBits::PageDestroy(0);
     Vc2frm_IP_Drv_Set::PageDestroy(0);
-    delete form;
-    UiTest::ProcessMessages();
+    CloseHost();
     if (Usb()) {
       DevUsbDisconnect();
       DevLinkStop();
     } else {
-      NetDisconnect();
-      NetLinkStop();
-      EXPECT_TRUE(NetWaitDiscoveries(10000));
-      NetSetAdapterSource({});
-      NetFreeAdapters();
-      LinkQueueClose();
-      NetHooks() = NetUiHooks{};
-      NetConfigDefaults();
+      StopEthernet();
     }
-    boxes.reset();
-    DevHost() = savedHost_;
-    DrvHost() = DrvLinkHost{};
-    DevResetWarningMaskForTest();
-    memo::SetDecimalSeparator(0);
-    Settings = savedSettings_;
-    GlobvarDone();
+    TearDownGlobals();
   }
 
   // The link up, the whole image read, and what the main frame's first
@@ -124,29 +77,9 @@ class KnownKeysEndToEnd : public ::testing::TestWithParam<Transport> {
       combo.SetItemIndex(0);
       ASSERT_TRUE(DevUsbConnect(&combo));
     } else {
-      ASSERT_TRUE(NetStartDiscovery(0));
-      ASSERT_TRUE(WaitUntil([] { return NetTakeDiscoveryFinished(); }));
-      ASSERT_EQ(NetDiscoveredDrives().size(), 1u);
-      ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
+      ASSERT_NO_FATAL_FAILURE(ConnectEthernet());
     }
-    ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); })) << "image not read";
-    _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
-    }
-    _VxCm.CurrentViewIndex = 0;
-    _VxCm.BusControlState = 0x20;
-    _VxCm.EditRightsWord = 0x09;
-    LinkFlagSet(1, LF1_NORMAL_COM);
-  }
-
-  static bool PumpUntil(const std::function<bool()>& cond, int ms = 10000) {
-    for (int t = 0; t < ms; t += 20) {
-      if (cond()) return true;
-      UiTest::ProcessMessagesFor(20);
-    }
-    return cond();
+    FinishConnect(0x20, 0x09);
   }
 
   // The editor of a page bound to a field of image 0.
@@ -171,10 +104,6 @@ class KnownKeysEndToEnd : public ::testing::TestWithParam<Transport> {
     sim.SetImageU16(offset, drives);
     EXPECT_TRUE(PumpUntil([&] { return m->Memo->Text() == shown; })) << "read-back not shown: " << m->Memo->Text();
   }
-
- private:
-  SettingsRecord savedSettings_{};
-  DictHost savedHost_;
 };
 
 TEST_P(KnownKeysEndToEnd, AnEditOnEachPageReachesTheDriveAndItsValueComesBack) {

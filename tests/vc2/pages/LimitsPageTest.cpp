@@ -1,6 +1,7 @@
 // The limits page: the current-limit editor bound by control source and
 // flag bits, the precision change with its rescale and writes, the amperes
 // beside the editor, the CiA 402 rows, the polled lists and the refresh.
+#include "LimitsOffsets.h"
 #include "PageFixture.h"
 
 using namespace pagetest;
@@ -8,37 +9,15 @@ using namespace pagetest;
 namespace {
 
 using L = TVC2Frame_limiti;
-// Image offsets as the drive's documentation gives them (the page takes its
-// own from the dictionary, so a row that moves fails here).
-enum : uint32_t {
-  kOffDriveSize = 1,
-  kOffMaxCurrentLimit = 58,
-  kOffNominalCurrent = 222,
-  kOffSpeedLimit = 1374,
-  kOffCurrentLimit = 1376,
-  kOffSettingFlags2 = 1466,
-  kOffCiaMaxCurrent = 7212,
-  kOffCiaMaxSpeed = 7248,
-  kOffPrfCurrentLimit = 7890,
-};
 
-class LimitsTest : public PageTest {
+class LimitsTest : public OnePageTest<L, Vc2frm_limiti::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_limiti::Unit();
-  L* Page(uint8_t view = 0) { return VC2Frame_limiti(view); }
-
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     SetImg(0, kOffNominalCurrent, 1000);  // 10.00 A
     SetImg(1, kOffNominalCurrent, 1000);
     SetImg(0, kOffSpeedLimit, 3000);
     SetImg(1, kOffSpeedLimit, 3000);
-  }
-  void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   static void SetFlags(int view, uint16_t flags) { SetImg(view, kOffSettingFlags2, flags); }
 };

@@ -33,17 +33,13 @@ enum : uint32_t {
 int g_opened = 0;
 void CountOpen() { ++g_opened; }
 
-class MotFeedbackTest : public PageTest {
+class MotFeedbackTest : public OnePageTest<MF, Vc2frm_mot_feedback::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_mot_feedback::Unit();
-  MF* Page(uint8_t view = 0) { return VC2Frame_mot_feedback(view); }
   Vc2CommissioningServices savedOpeners_;
 
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     savedOpeners_ = g_Vc2Commissioning;
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
     for (int v = 0; v < 2; ++v) {
       SetImg(v, kOffPulses, 1024);
       SetImg(v, kOffSingle, 13);
@@ -53,17 +49,12 @@ class MotFeedbackTest : public PageTest {
     DrvLink().IdentityFlags.store(0x04);  // resolver converter fitted
   }
   void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
     g_Vc2Commissioning = savedOpeners_;
     DrvLink().IdentityFlags.store(0);
-    PageTest::TearDown();
+    OnePageTest::TearDown();
   }
   void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
+    OnePageTest::Create(view);
     link->Pump();
     link->Clear();
   }

@@ -23,26 +23,11 @@ enum : uint32_t {
   kLiveTemp2 = 2396,
 };
 
-class MotTempPageTest : public PageTest {
+class MotTempPageTest : public OnePageTest<M, Vc2frm_MotTemp::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_MotTemp::Unit();
-  M* Page(uint8_t view = 0) { return VC2Frame_MotTemp(view); }
   void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    OnePageTest::SetUp();
     SetImg(0, kOffFeedback, 1);
-  }
-  void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   // Visible rows of a group, top to bottom: 'T' temperature alarm, 'R'
   // resistance alarm, 't' temperature, 'r' resistance.

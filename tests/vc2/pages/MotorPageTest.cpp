@@ -50,15 +50,10 @@ void OpenIpm(uint8_t view) {
   g_openedView = view;
 }
 
-class MotorTest : public PageTest {
+class MotorTest : public OnePageTest<M, Vc2frm_motore::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_motore::Unit();
-  M* Page(uint8_t view = 0) { return VC2Frame_motore(view); }
-
   void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    OnePageTest::SetUp();
     savedServices_ = g_Vc2Commissioning;
     g_openedInduction = g_openedIpm = 0;
     g_openedView = 0xFF;
@@ -69,10 +64,8 @@ class MotorTest : public PageTest {
     }
   }
   void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
     g_Vc2Commissioning = savedServices_;
-    PageTest::TearDown();
+    OnePageTest::TearDown();
   }
 
   // 400 V, 50.0 Hz, 1440 rpm, 10.00 A, 0.800, 1.00 Ohm.
@@ -89,12 +82,6 @@ class MotorTest : public PageTest {
       SetImg(view, kOffF1 + 2 * i, f[i]);
       SetImg(view, kOffV1 + 2 * i, v[i]);
     }
-  }
-  void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
   }
   void CreateType(uint16_t type, uint8_t view = 0) {
     SetImg(view, kOffMotorType, type);

@@ -20,51 +20,8 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
     PageTest::TearDown();
   }
   std::vector<Vc2PageUnit*> Units() const {
-    std::vector<Vc2PageUnit*> units{&Vc2frm_field_bus::Unit(),
-                                    &Vc2frm_mem_alarm::Unit(),
-                                    &Vc2frm_CanDS301::Unit(),
-                                    &Vc2frm_CanDS301_Dat_Com::Unit(),
-                                    &Vc2frm_CanDS301_Emerg_Store::Unit(),
-                                    &Vc2frm_CanDS301_RPDO_Map::Unit(),
-                                    &Vc2frm_CanDS301_TPDO_Map::Unit(),
-                                    &Vc2frm_CanDS402_Ctrl::Unit(),
-                                    &Vc2frm_mdb_ctrl::Unit(),
-                                    &Vc2frm_EIP_Ctrl::Unit(),
-                                    &Vc2frm_Ecat_bus::Unit(),
-                                    &Vc2frm_Ecat_WatchDog::Unit(),
-                                    &Vc2frm_Ecat_DC_Sync::Unit(),
-                                    &Vc2frm_Ecat_SyncManager::Unit(),
-                                    &Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(),
-                                    &Vc2frm_CanDS301_ECat_SMSyncro::Unit(),
-                                    &Vc2frm_CanDS402_Ctrl_Var::Unit(),
-                                    &Vc2frm_mdb_ctrl_var::Unit(),
-                                    &Vc2frm_mdb_input::Unit(),
-                                    &Vc2frm_mdb_control::Unit(),
-                                    &Vc2frm_mdb_pos::Unit(),
-                                    &Vc2frm_PrfBus_Ctrl::Unit(),
-                                    &Vc2frm_PrfNet_Ctrl::Unit(),
-                                    &Vc2frm_PrfBus_Ctrl_Var::Unit(),
-                                    &Vc2frm_PrfNet_Ctrl_Var::Unit(),
-                                    &Vc2frm_PrfBus_Vel_Analog::Unit(),
-                                    &Vc2frm_PrfBus_Vel_Digit::Unit(),
-                                    &Vc2frm_PrfNet_Vel_Mode::Unit(),
-                                    &Vc2frm_PrfBus_Media::Unit(),
-                                    &Vc2frm_PrfBus_input::Unit(),
-                                    &Vc2frm_PrfNet_input::Unit(),
-                                    &Vc2frm_CanDS402_Interp::Unit(),
-                                    &Vc2frm_CanDS402_modulo::Unit(),
-                                    &Vc2frm_CanDS402_Profile_Vel::Unit(),
-                                    &Vc2frm_CanDS402_Velocity_Mode::Unit(),
-                                    &Vc2frm_CanDS402_Torque::Unit(),
-                                    &Vc2frm_mdb_torque::Unit(),
-                                    &Vc2frm_PrfBus_Torque::Unit(),
-                                    &Vc2frm_CtrlVelTiro::Unit(),
-                                    &Vc2frm_CanDS402_input::Unit(),
-                                    &Vc2frm_EIP_input::Unit(),
-                                    &Vc2frm_CanDS402_TouchProbe::Unit(),
-                                    &Vc2frm_PrfDrv_TouchProbe::Unit(),
-                                    &Vc2frm_PrfNet_Pos::Unit(),
-                                    &Vc2frm_EIP_Position::Unit()};
+    std::vector<Vc2PageUnit*> units{&Vc2frm_field_bus::Unit(), &Vc2frm_mem_alarm::Unit()};
+    units.insert(units.end(), std::begin(kAnyBusUnits), std::end(kAnyBusUnits));
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
   }

@@ -4,6 +4,7 @@
 // that the dictionary marks as our own numbering (or inferred): a real
 // drive would take it for some other variable.
 #include "PageFixture.h"
+#include "tests/support_pages/KeyOfOursCheck.h"
 #include "links/forms/Frm_IP_Drv_Set.h"
 
 using namespace pagetest;
@@ -12,56 +13,12 @@ namespace {
 
 class NoKeyOfOurs : public PageTest {
  protected:
-  // The rows of the active dictionary that a request's (column kind, key,
-  // sub-index) names; false when one of them is not known to the drive.
-  static bool AllOnWire(uint8_t kind, uint16_t key, uint8_t sub, int& found) {
-    const DictContext& ctx = DictActive();
-    const VariableTable* t = kind == 0 ? ctx.extraTable : ctx.table;
-    const int col = kind == 0 ? kColModbus : kind - 1;
-    found = 0;
-    bool ok = true;
-    for (uint32_t r = 0; t && r < t->count; ++r) {
-      const VarDescriptor& d = t->rows[r];
-      if (d.key[col] != key || d.sub[col] != sub) continue;
-      ++found;
-      ok &= VarKeyOnWire(d, col);
-    }
-    return ok;
-  }
-
   void CheckRequests(uint16_t cs) {
-    for (const FakeRequest& r : link->Requests()) {
-      if (r.command == CMD_WRITE_VAR) {
-        const uint16_t key = r.pair ? static_cast<uint16_t>(r.key + 1) : r.key;
-        int found = 0;
-        EXPECT_TRUE(AllOnWire(r.kind, key, r.sub, found)) << "source " << cs << " write of key " << std::hex << key;
-        EXPECT_GT(found, 0) << "source " << cs << " write of key " << std::hex << key;
-        ++writesByKey;
-      }
-      if (r.command == CMD_READ_LIST) {
-        for (std::size_t i = 0; i < r.keys.size(); ++i) {
-          int found = 0;
-          const bool ok = AllOnWire(r.mode, r.keys[i].first, r.keys[i].second, found);
-          // In Modbus lists the entry after a pair is its first register.
-          const bool pairTail = r.mode == 1 && i > 0 && r.keys[i].first + 1 == r.keys[i - 1].first;
-          EXPECT_TRUE(ok) << "source " << cs << " poll of key " << std::hex << r.keys[i].first;
-          if (!pairTail) { EXPECT_GT(found, 0) << "source " << cs << " poll of key " << std::hex << r.keys[i].first; }
-          ++entriesByKey;
-        }
-      }
-      if (r.command == CMD_READ_OBJECT) {
-        int found = 0;
-        EXPECT_TRUE(AllOnWire(r.mode, r.key, r.sub, found)) << "source " << cs << " object " << std::hex << r.key;
-        EXPECT_GT(found, 0) << "source " << cs << " object " << std::hex << r.key;
-        ++entriesByKey;
-      }
-      if (r.command == CMD_WRITE_BLOCK) ++writesByOffset;
-      if (r.command == CMD_READ_BLOCK) ++readsByOffset;
-    }
+    CheckNoKeyOfOurs(link->Requests(), cs, true, counts);
     link->Clear();
   }
 
-  int writesByKey = 0, entriesByKey = 0, writesByOffset = 0, readsByOffset = 0;
+  KeyRequestCounts counts;
 };
 
 TEST_F(NoKeyOfOurs, NoPageWritesOrPollsAKeyOfOurOwnNumbering) {
@@ -108,10 +65,10 @@ TEST_F(NoKeyOfOurs, NoPageWritesOrPollsAKeyOfOurOwnNumbering) {
     CheckRequests(cs);
   }
   // The walk did reach the wire both ways.
-  EXPECT_GT(writesByKey, 0);
-  EXPECT_GT(entriesByKey, 0);
-  EXPECT_GT(writesByOffset, 0);
-  EXPECT_GT(readsByOffset, 0);
+  EXPECT_GT(counts.writesByKey, 0);
+  EXPECT_GT(counts.entriesByKey + counts.objectsByKey, 0);
+  EXPECT_GT(counts.writesByOffset, 0);
+  EXPECT_GT(counts.readsByOffset, 0);
 }
 
 }  // namespace

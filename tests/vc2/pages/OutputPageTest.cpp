@@ -22,15 +22,10 @@ enum : uint32_t {
   kLiveDelta = 2376,
 };
 
-class OutputPageTest : public PageTest {
+class OutputPageTest : public OnePageTest<O, Vc2frm_output::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_output::Unit();
-  O* Page(uint8_t view = 0) { return VC2Frame_output(view); }
-
   void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    OnePageTest::SetUp();
     // Valid codes on every model unless a test says otherwise.
     for (int view = 0; view < 2; ++view) {
       SetImg(view, kOffOut0, 5);
@@ -38,11 +33,7 @@ class OutputPageTest : public PageTest {
       SetImg(view, kOffOut2, 1);
     }
   }
-  void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
-    PageTest::TearDown();
-  }
+  // The unit's own PageCreate: it also opens the first tabs.
   void Create(uint8_t view = 0) {
     link->CopyImage0ToReadBack();
     link->LoadDriveFromImage0();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/DevDict.h"
+#include "core/DevUserDict.h"
+#include "core/DictFields.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/Vcl.h"
 #include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
 #include "tests/support_pages/FakeMessageLayer.h"
+#include "tests/support_pages/WordBitNames.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
@@ -133,133 +136,143 @@
 
 namespace pagetest {
 
-inline Vc2PageUnit* const kUnits[] = {&Vc2frm_fan_ctrl::Unit(),
-                                      &Vc2frm_Input_Analog::Unit(),
-                                      &Vc2frm_input_flt::Unit(),
-                                      &Vc2frm_limiti::Unit(),
-                                      &Vc2frm_modo_allarmi::Unit(),
-                                      &Vc2frm_AlarmBits::Unit(),
-                                      &Vc2frm_demo_fieldbus::Unit(),
-                                      &Vc2frm_demo_fieldbus_table::Unit(),
-                                      &Vc2frm_CanDS301::Unit(),
-                                      &Vc2frm_CanDS301_Dat_Com::Unit(),
-                                      &Vc2frm_CanDS301_Emerg_Store::Unit(),
-                                      &Vc2frm_CanDS301_RPDO_Map::Unit(),
-                                      &Vc2frm_CanDS301_TPDO_Map::Unit(),
-                                      &Vc2frm_CanDS402_Ctrl::Unit(),
-                                      &Vc2frm_mdb_ctrl::Unit(),
-                                      &Vc2frm_EIP_Ctrl::Unit(),
-                                      &Vc2frm_CanDS402_stm::Unit(),
-                                      &Vc2frm_mdb_stm::Unit(),
-                                      &Vc2frm_PrfBus_stm::Unit(),
-                                      &Vc2frm_PrfNet_stm::Unit(),
-                                      &Vc2frm_PrfNet_MapActive::Unit(),
-                                      &Vc2frm_PrfNet_MapCustom::Unit(),
-                                      &Vc2frm_PrfNet_MapExtend::Unit(),
-                                      &Vc2frm_Ecat_bus::Unit(),
-                                      &Vc2frm_Ecat_WatchDog::Unit(),
-                                      &Vc2frm_Ecat_DC_Sync::Unit(),
-                                      &Vc2frm_Ecat_SyncManager::Unit(),
-                                      &Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(),
-                                      &Vc2frm_CanDS301_ECat_SMSyncro::Unit(),
-                                      &Vc2frm_CanDS402_Ctrl_Var::Unit(),
-                                      &Vc2frm_mdb_ctrl_var::Unit(),
-                                      &Vc2frm_mdb_input::Unit(),
-                                      &Vc2frm_mdb_control::Unit(),
-                                      &Vc2frm_mdb_pos::Unit(),
-                                      &Vc2frm_mdb_speed_main::Unit(),
-                                      &Vc2frm_mdb_speed_aux::Unit(),
-                                      &Vc2frm_mdb_speed_rampe::Unit(),
-                                      &Vc2frm_mdb_gearbox::Unit(),
-                                      &Vc2frm_mdb_gearbox_aggc::Unit(),
-                                      &Vc2frm_mdb_gearbox_sgnc::Unit(),
-                                      &Vc2frm_CanDS402_GearBox::Unit(),
-                                      &Vc2frm_CanDS402_GearBox_aggc::Unit(),
-                                      &Vc2frm_CanDS402_GearBox_sgnc::Unit(),
-                                      &Vc2frm_mdb_cam::Unit(),
-                                      &Vc2frm_mdb_cam_set::Unit(),
-                                      &Vc2frm_mdb_cam_agg::Unit(),
-                                      &Vc2frm_mdb_cam_sga::Unit(),
-                                      &Vc2frm_pistone::Unit(),
-                                      &Vc2frm_pistone_alarm::Unit(),
-                                      &Vc2frm_press_alarm::Unit(),
-                                      &Vc2frm_pistone_PidLim::Unit(),
-                                      &Vc2frm_press::Unit(),
-                                      &Vc2frm_press_set::Unit(),
-                                      &Vc2frm_press_limit::Unit(),
-                                      &Vc2frm_press_pid::Unit(),
-                                      &Vc2frm_press_ramp::Unit(),
-                                      &Vc2frm_press_out::Unit(),
-                                      &Vc2frm_PrfBus_Ctrl::Unit(),
-                                      &Vc2frm_PrfNet_Ctrl::Unit(),
-                                      &Vc2frm_PrfBus_Ctrl_Var::Unit(),
-                                      &Vc2frm_PrfNet_Ctrl_Var::Unit(),
-                                      &Vc2frm_PrfBus_Vel_Analog::Unit(),
-                                      &Vc2frm_PrfBus_Vel_Digit::Unit(),
-                                      &Vc2frm_PrfNet_Vel_Mode::Unit(),
-                                      &Vc2frm_PrfBus_Media::Unit(),
-                                      &Vc2frm_PrfBus_input::Unit(),
-                                      &Vc2frm_PrfNet_input::Unit(),
-                                      &Vc2frm_PrfDrv_FaultBuf::Unit(),
-                                      &Vc2frm_PrfDrv_PosFdBInter_stm::Unit(),
-                                      &Vc2frm_PrfDrv_Sensor_Ctrl::Unit(),
-                                      &Vc2frm_PrfDrv_SensorFormat::Unit(),
-                                      &Vc2frm_mdb_factor::Unit(),
-                                      &Vc2frm_CanDS402_Factor::Unit(),
-                                      &Vc2frm_PrfDrv_factor::Unit(),
-                                      &Vc2frm_CanDS402_Homing::Unit(),
-                                      &Vc2frm_mdb_pos_hp::Unit(),
-                                      &Vc2frm_mdb_pos_par::Unit(),
-                                      &Vc2frm_PrfBus_Pos::Unit(),
-                                      &Vc2frm_mdb_pos_ctrl::Unit(),
-                                      &Vc2frm_mdb_pos_tac::Unit(),
-                                      &Vc2frm_PrfBus_Pos_Crtl::Unit(),
-                                      &Vc2frm_PrfBus_Pos_Inx_Tac::Unit(),
-                                      &Vc2frm_PrfNet_Pos_Crtl::Unit(),
-                                      &Vc2frm_PrfNet_Pos_Inx_Tac::Unit(),
-                                      &Vc2frm_mdb_jog_DgAn::Unit(),
-                                      &Vc2frm_mdb_jog_Dg::Unit(),
-                                      &Vc2frm_Can_jog::Unit(),
-                                      &Vc2frm_PrfDrv_jog::Unit(),
-                                      &Vc2frm_CanDS402_Position::Unit(),
-                                      &Vc2frm_CanDS402_Pos_Crtl::Unit(),
-                                      &Vc2frm_CanDS402_Pos_Inx_Tac::Unit(),
-                                      &Vc2frm_CanDS402_Interp::Unit(),
-                                      &Vc2frm_CanDS402_modulo::Unit(),
-                                      &Vc2frm_CanDS402_Profile_Vel::Unit(),
-                                      &Vc2frm_CanDS402_Velocity_Mode::Unit(),
-                                      &Vc2frm_CanDS402_Torque::Unit(),
-                                      &Vc2frm_mdb_torque::Unit(),
-                                      &Vc2frm_PrfBus_Torque::Unit(),
-                                      &Vc2frm_CtrlVelTiro::Unit(),
-                                      &Vc2frm_CanDS402_TouchProbe::Unit(),
-                                      &Vc2frm_PrfDrv_TouchProbe::Unit(),
-                                      &Vc2frm_CanDS402_input::Unit(),
-                                      &Vc2frm_EIP_input::Unit(),
-                                      &Vc2frm_Zettatura::Unit(),
-                                      &Vc2frm_Winder::Unit(),
-                                      &Vc2frm_Winder_CtrlRemote::Unit(),
-                                      &Vc2frm_Winder_AvvolgSet::Unit(),
-                                      &Vc2frm_Winder_EncoderLinea::Unit(),
-                                      &Vc2frm_Winder_AlarmMode::Unit(),
-                                      &Vc2frm_Winder_PID::Unit(),
-                                      &Vc2frm_Winder_AlarmRemote::Unit(),
-                                      &Vc2frm_Zet_Setting::Unit(),
-                                      &Vc2frm_Zet_HomePos::Unit(),
-                                      &Vc2frm_PrfBus_DU_Ident::Unit(),
-                                      &Vc2frm_PrfNet_ComDat::Unit(),
-                                      &Vc2frm_PrfNet_IM::Unit(),
-                                      &Vc2frm_PrfNet_DU_Ident::Unit(),
-                                      &Vc2frm_PrfNet_DO_Ident::Unit(),
-                                      &Vc2frm_PrfNet_AccServ::Unit(),
-                                      &Vc2frm_EIP_Identity::Unit(),
-                                      &Vc2frm_PrfNet_Pos::Unit(),
-                                      &Vc2frm_EIP_Position::Unit(),
-                                      &Vc2frm_Eip_MapActive::Unit(),
-                                      &Vc2frm_EIP_MapCustom::Unit(),
-                                      &Vc2frm_EIP_Speed_main::Unit(),
-                                      &Vc2frm_pistone_pos_iomdb::Unit(),
-                                      &Vc2frm_pistone_pos_ecat::Unit()};
+// The pages that open under every control source without a warning or a
+// message box (NewPagesAnyBusTest).
+inline Vc2PageUnit* const kAnyBusUnits[] = {&Vc2frm_CanDS301::Unit(),
+                                            &Vc2frm_CanDS301_Dat_Com::Unit(),
+                                            &Vc2frm_CanDS301_Emerg_Store::Unit(),
+                                            &Vc2frm_CanDS301_RPDO_Map::Unit(),
+                                            &Vc2frm_CanDS301_TPDO_Map::Unit(),
+                                            &Vc2frm_CanDS402_Ctrl::Unit(),
+                                            &Vc2frm_mdb_ctrl::Unit(),
+                                            &Vc2frm_EIP_Ctrl::Unit(),
+                                            &Vc2frm_Ecat_bus::Unit(),
+                                            &Vc2frm_Ecat_WatchDog::Unit(),
+                                            &Vc2frm_Ecat_DC_Sync::Unit(),
+                                            &Vc2frm_Ecat_SyncManager::Unit(),
+                                            &Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(),
+                                            &Vc2frm_CanDS301_ECat_SMSyncro::Unit(),
+                                            &Vc2frm_CanDS402_Ctrl_Var::Unit(),
+                                            &Vc2frm_mdb_ctrl_var::Unit(),
+                                            &Vc2frm_mdb_input::Unit(),
+                                            &Vc2frm_mdb_control::Unit(),
+                                            &Vc2frm_mdb_pos::Unit(),
+                                            &Vc2frm_PrfBus_Ctrl::Unit(),
+                                            &Vc2frm_PrfNet_Ctrl::Unit(),
+                                            &Vc2frm_PrfBus_Ctrl_Var::Unit(),
+                                            &Vc2frm_PrfNet_Ctrl_Var::Unit(),
+                                            &Vc2frm_PrfBus_Vel_Analog::Unit(),
+                                            &Vc2frm_PrfBus_Vel_Digit::Unit(),
+                                            &Vc2frm_PrfNet_Vel_Mode::Unit(),
+                                            &Vc2frm_PrfBus_Media::Unit(),
+                                            &Vc2frm_PrfBus_input::Unit(),
+                                            &Vc2frm_PrfNet_input::Unit(),
+                                            &Vc2frm_CanDS402_Interp::Unit(),
+                                            &Vc2frm_CanDS402_modulo::Unit(),
+                                            &Vc2frm_CanDS402_Profile_Vel::Unit(),
+                                            &Vc2frm_CanDS402_Velocity_Mode::Unit(),
+                                            &Vc2frm_CanDS402_Torque::Unit(),
+                                            &Vc2frm_mdb_torque::Unit(),
+                                            &Vc2frm_PrfBus_Torque::Unit(),
+                                            &Vc2frm_CtrlVelTiro::Unit(),
+                                            &Vc2frm_CanDS402_input::Unit(),
+                                            &Vc2frm_EIP_input::Unit(),
+                                            &Vc2frm_CanDS402_TouchProbe::Unit(),
+                                            &Vc2frm_PrfDrv_TouchProbe::Unit(),
+                                            &Vc2frm_PrfNet_Pos::Unit(),
+                                            &Vc2frm_EIP_Position::Unit()};
+
+// Every page unit the fixture resets: those above and these.
+inline Vc2PageUnit* const kOtherUnits[] = {&Vc2frm_fan_ctrl::Unit(),
+                                           &Vc2frm_Input_Analog::Unit(),
+                                           &Vc2frm_input_flt::Unit(),
+                                           &Vc2frm_limiti::Unit(),
+                                           &Vc2frm_modo_allarmi::Unit(),
+                                           &Vc2frm_AlarmBits::Unit(),
+                                           &Vc2frm_demo_fieldbus::Unit(),
+                                           &Vc2frm_demo_fieldbus_table::Unit(),
+                                           &Vc2frm_CanDS402_stm::Unit(),
+                                           &Vc2frm_mdb_stm::Unit(),
+                                           &Vc2frm_PrfBus_stm::Unit(),
+                                           &Vc2frm_PrfNet_stm::Unit(),
+                                           &Vc2frm_PrfNet_MapActive::Unit(),
+                                           &Vc2frm_PrfNet_MapCustom::Unit(),
+                                           &Vc2frm_PrfNet_MapExtend::Unit(),
+                                           &Vc2frm_mdb_speed_main::Unit(),
+                                           &Vc2frm_mdb_speed_aux::Unit(),
+                                           &Vc2frm_mdb_speed_rampe::Unit(),
+                                           &Vc2frm_mdb_gearbox::Unit(),
+                                           &Vc2frm_mdb_gearbox_aggc::Unit(),
+                                           &Vc2frm_mdb_gearbox_sgnc::Unit(),
+                                           &Vc2frm_CanDS402_GearBox::Unit(),
+                                           &Vc2frm_CanDS402_GearBox_aggc::Unit(),
+                                           &Vc2frm_CanDS402_GearBox_sgnc::Unit(),
+                                           &Vc2frm_mdb_cam::Unit(),
+                                           &Vc2frm_mdb_cam_set::Unit(),
+                                           &Vc2frm_mdb_cam_agg::Unit(),
+                                           &Vc2frm_mdb_cam_sga::Unit(),
+                                           &Vc2frm_pistone::Unit(),
+                                           &Vc2frm_pistone_alarm::Unit(),
+                                           &Vc2frm_press_alarm::Unit(),
+                                           &Vc2frm_pistone_PidLim::Unit(),
+                                           &Vc2frm_press::Unit(),
+                                           &Vc2frm_press_set::Unit(),
+                                           &Vc2frm_press_limit::Unit(),
+                                           &Vc2frm_press_pid::Unit(),
+                                           &Vc2frm_press_ramp::Unit(),
+                                           &Vc2frm_press_out::Unit(),
+                                           &Vc2frm_PrfDrv_FaultBuf::Unit(),
+                                           &Vc2frm_PrfDrv_PosFdBInter_stm::Unit(),
+                                           &Vc2frm_PrfDrv_Sensor_Ctrl::Unit(),
+                                           &Vc2frm_PrfDrv_SensorFormat::Unit(),
+                                           &Vc2frm_mdb_factor::Unit(),
+                                           &Vc2frm_CanDS402_Factor::Unit(),
+                                           &Vc2frm_PrfDrv_factor::Unit(),
+                                           &Vc2frm_CanDS402_Homing::Unit(),
+                                           &Vc2frm_mdb_pos_hp::Unit(),
+                                           &Vc2frm_mdb_pos_par::Unit(),
+                                           &Vc2frm_PrfBus_Pos::Unit(),
+                                           &Vc2frm_mdb_pos_ctrl::Unit(),
+                                           &Vc2frm_mdb_pos_tac::Unit(),
+                                           &Vc2frm_PrfBus_Pos_Crtl::Unit(),
+                                           &Vc2frm_PrfBus_Pos_Inx_Tac::Unit(),
+                                           &Vc2frm_PrfNet_Pos_Crtl::Unit(),
+                                           &Vc2frm_PrfNet_Pos_Inx_Tac::Unit(),
+                                           &Vc2frm_mdb_jog_DgAn::Unit(),
+                                           &Vc2frm_mdb_jog_Dg::Unit(),
+                                           &Vc2frm_Can_jog::Unit(),
+                                           &Vc2frm_PrfDrv_jog::Unit(),
+                                           &Vc2frm_CanDS402_Position::Unit(),
+                                           &Vc2frm_CanDS402_Pos_Crtl::Unit(),
+                                           &Vc2frm_CanDS402_Pos_Inx_Tac::Unit(),
+                                           &Vc2frm_Zettatura::Unit(),
+                                           &Vc2frm_Winder::Unit(),
+                                           &Vc2frm_Winder_CtrlRemote::Unit(),
+                                           &Vc2frm_Winder_AvvolgSet::Unit(),
+                                           &Vc2frm_Winder_EncoderLinea::Unit(),
+                                           &Vc2frm_Winder_AlarmMode::Unit(),
+                                           &Vc2frm_Winder_PID::Unit(),
+                                           &Vc2frm_Winder_AlarmRemote::Unit(),
+                                           &Vc2frm_Zet_Setting::Unit(),
+                                           &Vc2frm_Zet_HomePos::Unit(),
+                                           &Vc2frm_PrfBus_DU_Ident::Unit(),
+                                           &Vc2frm_PrfNet_ComDat::Unit(),
+                                           &Vc2frm_PrfNet_IM::Unit(),
+                                           &Vc2frm_PrfNet_DU_Ident::Unit(),
+                                           &Vc2frm_PrfNet_DO_Ident::Unit(),
+                                           &Vc2frm_PrfNet_AccServ::Unit(),
+                                           &Vc2frm_EIP_Identity::Unit(),
+                                           &Vc2frm_Eip_MapActive::Unit(),
+                                           &Vc2frm_EIP_MapCustom::Unit(),
+                                           &Vc2frm_EIP_Speed_main::Unit(),
+                                           &Vc2frm_pistone_pos_iomdb::Unit(),
+                                           &Vc2frm_pistone_pos_ecat::Unit()};
+
+inline const std::vector<Vc2PageUnit*> kUnits = [] {
+  std::vector<Vc2PageUnit*> all(std::begin(kAnyBusUnits), std::end(kAnyBusUnits));
+  all.insert(all.end(), std::begin(kOtherUnits), std::end(kOtherUnits));
+  return all;
+}();
 
 class PageTest : public ::testing::Test {
  protected:
@@ -309,6 +322,10 @@ class PageTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (makersTables_) {
+      DevResetUserTables();
+      DevSelectVc2Dictionary();
+    }
     for (Vc2PageUnit* u : kUnits) {
       u->PageDestroy(0);
       u->PageDestroy(1);
@@ -377,15 +394,112 @@ class PageTest : public ::testing::Test {
     }
   }
 
+  // A request the page queued, with the hand clock's time the link took it.
+  struct Sent {
+    uint8_t command;
+    uint32_t place;
+    uint16_t length;
+    uint32_t at;
+  };
+  // `ticks` ticks of `unit`, the link taking the queue after each.
+  std::vector<Sent> TickAndRecord(Vc2PageUnit& unit, int ticks) {
+    std::vector<Sent> sent;
+    for (int t = 0; t < ticks; ++t) {
+      Tick(unit);
+      for (const FakeRequest& r : link->Pump()) sent.push_back({r.command, r.place, r.length, clock->Now()});
+    }
+    return sent;
+  }
+  // The cycle of a table read in two 640-byte halves (at 1800 and 2440):
+  // the list, then each half, each step more than 25 ms after the last;
+  // checked over the first six steps.
+  static void ExpectListThenBothHalves(const std::vector<Sent>& steps) {
+    const Sent order[3] = {{CMD_READ_LIST, 0, 0, 0}, {CMD_READ_OBJECT, 1800, 640, 0}, {CMD_READ_OBJECT, 2440, 640, 0}};
+    for (std::size_t i = 0; i < 6 && i < steps.size(); ++i) {
+      EXPECT_EQ(steps[i].command, order[i % 3].command) << i;
+      if (order[i % 3].command == CMD_READ_OBJECT) {
+        EXPECT_EQ(steps[i].place, order[i % 3].place) << i;
+        EXPECT_EQ(steps[i].length, 640) << i;
+      }
+      if (i) { EXPECT_GT(steps[i].at - steps[i - 1].at, 25u) << i; }
+    }
+  }
+
   // Writes recorded so far (the queue is taken first).
   std::vector<FakeRequest> Writes() {
     link->Pump();
     return link->Writes();
   }
 
+  // Opens `view` of `unit` as the frame does, with the drive and its
+  // read-back copy holding image 0.
+  void Create(Vc2PageUnit& unit, uint8_t view = 0) {
+    link->CopyImage0ToReadBack();
+    link->LoadDriveFromImage0();
+    unit.PageCreate(view, host);
+    ASSERT_NE(unit.Instance(view), nullptr);
+  }
+  // Opens `view` of `unit` as the images stand; its page.
+  template <class F>
+  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
+    unit.PageCreate(view, host);
+    return Vc2PageInstance<F>(unit, view);
+  }
+  // What the drive reports with every poll reply: mode of operation or
+  // control type (byte 3), status word (+8) and control word (+10).
+  void SetStatus(uint8_t byte3, uint16_t status, uint16_t control) {
+    DriveStatusRecord s{};
+    s.Byte3 = byte3;
+    s.Byte8 = static_cast<uint8_t>(status);
+    s.Byte9 = static_cast<uint8_t>(status >> 8);
+    s.Byte10 = static_cast<uint8_t>(control);
+    s.Byte11 = static_cast<uint8_t>(control >> 8);
+    link->SetStatus(s);
+  }
+  // A live value as the drive holds it.
+  void SetDriveLive(uint32_t off, const void* v, uint32_t n) { link->SetDrive(kPlaceLive + off, v, n); }
+  void SetDriveLive(const DictLiveField& f, uint32_t v) { link->SetDrive(DictPlace(f), &v, f.size); }
+  // A drive maker's table `file` of `rows`; the built-in tables come back at
+  // tear-down.
+  void GiveMakersTable(const char* file, const std::string& rows) {
+    std::string error;
+    uint32_t count = 0;
+    ASSERT_TRUE(DevApplyUserTables({{file, rows}}, error, count)) << error;
+    DevSelectVc2Dictionary();
+    makersTables_ = true;
+  }
+
  private:
+  bool makersTables_ = false;
   SettingsRecord savedSettings_{};
   DictHost savedHost_;
+};
+
+// The tests of one page unit (`UnitOf` gives it, `Frame` is its page): the
+// unit's read tick and watch lists start afresh, both views go at tear-down,
+// and Create(view) opens a view as PageTest::Create does.
+template <class Frame, Vc2PageUnit& (*UnitOf)()>
+class OnePageTest : public PageTest {
+ protected:
+  Vc2PageUnit& unit = UnitOf();
+  Frame* Page(uint8_t view = 0) { return Vc2PageInstance<Frame>(unit, view); }
+
+  void SetUp() override {
+    PageTest::SetUp();
+    unit.PageReadTick = 0;
+    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+  }
+  void TearDown() override {
+    unit.PageDestroy(0);
+    unit.PageDestroy(1);
+    PageTest::TearDown();
+  }
+  void Create(uint8_t view = 0) { PageTest::Create(unit, view); }
+  // Opens a view without touching the drive or the read-back copy.
+  void CreateAsTheImagesStand(uint8_t view = 0) {
+    unit.PageCreate(view, host);
+    ASSERT_NE(Page(view), nullptr);
+  }
 };
 
 }  // namespace pagetest

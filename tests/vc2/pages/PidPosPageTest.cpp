@@ -34,15 +34,10 @@ enum : uint32_t {
   kLiveHiperface = 2336,
 };
 
-class PidPosTest : public PageTest {
+class PidPosTest : public OnePageTest<TVC2Frame_pid_pos, Vc2frm_pid_pos::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_pid_pos::Unit();
-  TVC2Frame_pid_pos* Page(uint8_t view = 0) { return VC2Frame_pid_pos(view); }
-
   void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    OnePageTest::SetUp();
     for (int v = 0; v < 2; ++v) {
       SetImg(v, kOffSensorType, 0);
       SetImg(v, kOffFeedbackType, 0);
@@ -53,17 +48,12 @@ class PidPosTest : public PageTest {
     std::memset(_VC2.Live.Bytes + kLiveSensorLo, 0, 48);
   }
   void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
     Vc2frm_mot_feedback::Unit().PageDestroy(0);
     std::memset(_VC2.Live.Bytes + kLiveSensorLo, 0, 48);
-    PageTest::TearDown();
+    OnePageTest::TearDown();
   }
   void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
+    OnePageTest::Create(view);
     link->Pump();
     link->Clear();
   }

@@ -5,7 +5,7 @@
 // mode, the entry byte 5747 and the shared grid without an output column.
 #include <cstring>
 
-#include "PageFixture.h"
+#include "PosTableFixture.h"
 #include "core/ByteOrder.h"
 #include "vc2/machine/Vc2frm_pistone_pos_ecat.h"
 
@@ -19,36 +19,22 @@ constexpr uint32_t kProfile = 7138;
 constexpr uint32_t kRounding = 7185;
 constexpr uint32_t kEndMode = 1796;
 
-class PistonePosEcatTest : public PageTest {
+class PistonePosEcatTest : public PosTablePageTest {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
-    link->AnswerObjects = true;
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecSpeed), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    PosTablePageTest::SetUp();
     for (uint32_t off : {1732u, 1736u, 1740u, 1744u}) SetImg32(0, off, 5);
     SetImg(0, 1786, 5);
   }
   void TearDown() override {
     Vc2frm_pistone_pos_ecat::PageDestroy(0);
-    PageTest::TearDown();
+    PosTablePageTest::TearDown();
   }
   TVC2Frame_pistone_pos_ecat* Open(uint8_t mode) {
     SetControlSource(2);
     _VC2.DriveImage[0][kMode] = mode;
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    Vc2frm_pistone_pos_ecat::PageCreate(0, host);
+    OpenView(Vc2frm_pistone_pos_ecat::Unit(), 0);
     return VC2Frame_pistone_pos_ecat(0);
-  }
-  std::vector<FakeRequest> WritesTo(uint32_t place) {
-    std::vector<FakeRequest> out;
-    for (const FakeRequest& w : Writes())
-      if (w.place == place) out.push_back(w);
-    return out;
   }
   void Run(int ticks) {
     for (int t = 0; t < ticks; ++t) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PageFixture.h"
+#include "PosTableFixture.h"
 #include "core/ByteOrder.h"
 #include "platform/ui/PaintCounter.h"
 #include "vc2/machine/Vc2frm_pistone_pos_iomdb.h"
@@ -20,16 +20,10 @@ constexpr uint32_t kMode = 5732;
 
 uint32_t SettingAt(unsigned k) { return PosTableFieldOffset(k, kPosRecSetting); }
 
-class PistonePosPageTest : public PageTest {
+class PistonePosPageTest : public PosTablePageTest {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
-    link->AnswerObjects = true;
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecSpeed), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    PosTablePageTest::SetUp();
     SetImg32(0, 1732, 1);
     SetImg32(0, 1736, 1);
     SetImg32(0, 1740, 1);
@@ -37,31 +31,16 @@ class PistonePosPageTest : public PageTest {
   void TearDown() override {
     Vc2frm_pistone_pos_iomdb::PageDestroy(0);
     Vc2frm_pistone_pos_iomdb::PageDestroy(1);
-    PageTest::TearDown();
+    PosTablePageTest::TearDown();
   }
   void Create(uint8_t view = 0) {
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    _VxCm.CurrentViewIndex = view;
-    Vc2frm_pistone_pos_iomdb::PageCreate(view, host);
+    OpenView(Vc2frm_pistone_pos_iomdb::Unit(), view);
     ASSERT_NE(Page(view), nullptr);
-    _VxCm.CurrentViewIndex = 0;
   }
   TVC2Frame_pistone_pos_iomdb* Page(uint8_t view = 0) { return VC2Frame_pistone_pos_iomdb(view); }
   Vc2PosTableGrid& Grid(uint8_t view = 0) { return *Page(view)->Grid; }
-  void Select(int col, int row) {
-    TStringGrid* g = Grid().StringGrid_pos_dati;
-    g->TopRow = row > 10 ? row - 5 : 1;
-    UiTest::ClickCell(g, col, row);
-    UiTest::ProcessMessagesFor(80);
-  }
-  TColor TextColour(int col, int row) {
-    TRecordingCanvas cv(200, 40);
-    Grid().DrawCellOn(&cv, col, row, TRect(0, 0, 100, 28));
-    for (const CanvasOp& o : cv.Ops)
-      if ((o.kind == CanvasOp::TextRect || o.kind == CanvasOp::TextOut) && !o.text.empty()) return o.fontColor;
-    return clNone;
-  }
+  void Select(int col, int row) { SelectCell(Grid(), col, row); }
+  TColor TextColour(int col, int row) { return PosTablePageTest::TextColour(CellOps(Grid(), col, row)); }
 };
 
 TEST_F(PistonePosPageTest, ModesChooseTheColumnsAndThePageSize) {

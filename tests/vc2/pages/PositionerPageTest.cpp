@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "PageFixture.h"
+#include "PosTableFixture.h"
 #include "core/ByteOrder.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
 
@@ -21,17 +21,11 @@ constexpr uint32_t kCycleLength = 1790;
 
 uint32_t SettingAt(unsigned k) { return PosTableFieldOffset(k, kPosRecSetting); }
 
-class PositionerPageTest : public PageTest {
+// The table's records all stop: one group per row.
+class PositionerPageTest : public PosTablePageTest {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
-    link->AnswerObjects = true;
-    // A table every record of which stops: one group per row.
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecSpeed), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    PosTablePageTest::SetUp();
     SetImg(0, kCycleLength, 2);
     SetImg(0, 1792, 1);
     SetImg32(0, 1732, 1);
@@ -42,49 +36,17 @@ class PositionerPageTest : public PageTest {
   void TearDown() override {
     Vc2frm_mdb_pos::PageDestroy(0);
     Vc2frm_mdb_pos::PageDestroy(1);
-    PageTest::TearDown();
+    PosTablePageTest::TearDown();
   }
   void Create(uint8_t view = 0) {
     // The drive holds what the page shows.
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    _VxCm.CurrentViewIndex = view;
-    Vc2frm_mdb_pos::PageCreate(view, host);
+    OpenView(Vc2frm_mdb_pos::Unit(), view);
     ASSERT_NE(Page(view), nullptr);
-    _VxCm.CurrentViewIndex = 0;
   }
   TVC2Frame_mdb_pos* Page(uint8_t view = 0) { return VC2Frame_mdb_pos(view); }
   Vc2PosTableGrid& Grid(uint8_t view = 0) { return *Page(view)->Grid; }
-  // Selects a cell as a click does and lets the 30 ms check place the
-  // in-cell control.
-  void Select(int col, int row, uint8_t view = 0) {
-    TStringGrid* g = Grid(view).StringGrid_pos_dati;
-    g->TopRow = row > 10 ? row - 5 : 1;
-    UiTest::ClickCell(g, col, row);
-    UiTest::ProcessMessagesFor(80);
-  }
-  // The ops of one cell drawn on a recording canvas.
-  std::vector<CanvasOp> Draw(int col, int row, uint8_t view = 0) {
-    TRecordingCanvas cv(200, 40);
-    Grid(view).DrawCellOn(&cv, col, row, TRect(0, 0, 100, 28));
-    return cv.Ops;
-  }
-  static std::vector<UnicodeString> Texts(const std::vector<CanvasOp>& ops) {
-    std::vector<UnicodeString> out;
-    for (const CanvasOp& o : ops)
-      if ((o.kind == CanvasOp::TextRect || o.kind == CanvasOp::TextOut) && !o.text.empty()) out.push_back(o.text);
-    return out;
-  }
-  static TColor Fill(const std::vector<CanvasOp>& ops) {
-    for (const CanvasOp& o : ops)
-      if (o.kind == CanvasOp::FillRect) return o.brushColor;
-    return clNone;
-  }
-  static TColor TextColour(const std::vector<CanvasOp>& ops) {
-    for (const CanvasOp& o : ops)
-      if ((o.kind == CanvasOp::TextRect || o.kind == CanvasOp::TextOut) && !o.text.empty()) return o.fontColor;
-    return clNone;
-  }
+  void Select(int col, int row, uint8_t view = 0) { SelectCell(Grid(view), col, row); }
+  std::vector<CanvasOp> Draw(int col, int row, uint8_t view = 0) { return CellOps(Grid(view), col, row); }
   void SetEnds(std::initializer_list<unsigned> ends) {
     unsigned k = 0;
     for (unsigned e : ends) SetImg(0, SettingAt(k++), static_cast<uint16_t>(e << 2));
@@ -183,17 +145,7 @@ TEST_F(PositionerPageTest, TableModesReadTheListThenBothHalvesAndDropAWrongLengt
   std::vector<uint8_t> table(kPosTableBytes);
   for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i * 7 + 1);
   link->SetDrive(1800, table.data(), kPosTableBytes);
-  struct Sent {
-    uint8_t command;
-    uint32_t place;
-    uint16_t length;
-    uint32_t at;
-  };
-  std::vector<Sent> sent;
-  for (int t = 0; t < 40; ++t) {
-    Tick(Vc2frm_mdb_pos::Unit());
-    for (const FakeRequest& r : link->Pump()) sent.push_back({r.command, r.place, r.length, clock->Now()});
-  }
+  const std::vector<Sent> sent = TickAndRecord(Vc2frm_mdb_pos::Unit(), 40);
   // One step per interval: the list (which the link may send as a read
   // list and reads by offset in the same tick), then each half.
   std::vector<Sent> steps;
@@ -206,17 +158,7 @@ TEST_F(PositionerPageTest, TableModesReadTheListThenBothHalvesAndDropAWrongLengt
     steps.push_back(object ? x : Sent{CMD_READ_LIST, 0, 0, x.at});
   }
   ASSERT_GE(steps.size(), 6u);
-  const Sent order[3] = {{CMD_READ_LIST, 0, 0, 0}, {CMD_READ_OBJECT, 1800, 640, 0}, {CMD_READ_OBJECT, 2440, 640, 0}};
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(steps[i].command, order[i % 3].command) << i;
-    if (order[i % 3].command == CMD_READ_OBJECT) {
-      EXPECT_EQ(steps[i].place, order[i % 3].place) << i;
-      EXPECT_EQ(steps[i].length, 640) << i;
-    }
-    if (i) {
-      EXPECT_GT(steps[i].at - steps[i - 1].at, 25u) << i;
-    }
-  }
+  ExpectListThenBothHalves(steps);
   EXPECT_EQ(std::memcmp(_VC2.DriveImage[0] + 1800, table.data(), kPosTableBytes), 0) << "the table follows the drive";
 
   std::vector<uint8_t> other(kPosTableBytes, 0x11);

@@ -46,19 +46,6 @@ class PrfDrvPagesTest : public PageTest {
     PageTest::SetUp();
     std::memset(_VC2.Live.Bytes + kVc2LivePrfFaultBuffer, 0, 2 * kPrfFaultBufferBytes);
   }
-  void TearDown() override {
-    if (makersKeys_) {
-      DevResetUserTables();
-      DevSelectVc2Dictionary();
-    }
-    PageTest::TearDown();
-  }
-  template <class F>
-  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    return Vc2PageInstance<F>(unit, view);
-  }
-  void SetDriveLive(const DictLiveField& f, uint32_t v) { link->SetDrive(DictPlace(f), &v, f.size); }
   // Runs the page's timer for `ms`, pumping the link after each tick; the
   // hand clock's time of each request the page queued, by command.
   std::vector<uint32_t> RunTimed(Vc2PageUnit& unit, uint32_t ms, uint8_t command) {
@@ -105,15 +92,8 @@ class PrfDrvPagesTest : public PageTest {
                     r.mb);
       text += line;
     }
-    std::string error;
-    uint32_t count = 0;
-    ASSERT_TRUE(DevApplyUserTables({{"dict/sensor.dict", text}}, error, count)) << error;
-    DevSelectVc2Dictionary();
-    makersKeys_ = true;
+    GiveMakersTable("dict/sensor.dict", text);
   }
-
- private:
-  bool makersKeys_ = false;
 };
 
 // ---- fault buffer -------------------------------------------------------------------------

@@ -24,25 +24,6 @@ constexpr uint32_t kSave = Vc2Fields::kSaveDriveData.offset;
 
 class PrfPagesTest : public PageTest {
  protected:
-  void SetStatus(uint8_t byte3, uint16_t status, uint16_t control) {
-    DriveStatusRecord s{};
-    s.Byte3 = byte3;
-    s.Byte8 = static_cast<uint8_t>(status);
-    s.Byte9 = static_cast<uint8_t>(status >> 8);
-    s.Byte10 = static_cast<uint8_t>(control);
-    s.Byte11 = static_cast<uint8_t>(control >> 8);
-    link->SetStatus(s);
-  }
-  void SetDriveLive(uint32_t off, const void* v, uint32_t n) { link->SetDrive(kPlaceLive + off, v, n); }
-  template <class F>
-  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    return Vc2PageInstance<F>(unit, view);
-  }
-  static std::wstring Bit(const Vc2WordTables& w, std::size_t word, unsigned bit) {
-    const BitNameRecord* n = w.NamesShown(word);
-    return n ? Utf16FieldToWide(n[bit].Name[1], 40) : L"";
-  }
   template <class T>
   static MemoUpDwx<T>* Memo(const TVC2PageFrame& p, std::size_t i) {
     return static_cast<Vc2PageEditorT<T>*>(p.Editors()[i].get())->Memo();

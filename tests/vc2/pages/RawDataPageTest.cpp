@@ -12,26 +12,17 @@ namespace {
 using D = TVC2Frame_data_var;
 constexpr uint32_t kBlock = 1424;
 
-class RawDataTest : public PageTest {
+class RawDataTest : public OnePageTest<D, Vc2frm_data_var::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_data_var::Unit();
-
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     _VxCm.ServiceModeFlags = 1;
-    unit.PageReadTick = 0;
   }
   void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
     _VxCm.ServiceModeFlags = 0;
-    PageTest::TearDown();
+    OnePageTest::TearDown();
   }
-  D* Page(uint8_t view = 0) { return VC2Frame_data_var(view); }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
+  void Create(uint8_t view = 0) { CreateAsTheImagesStand(view); }
   // Types `text` into cell (row, col) and presses Enter.
   void TypeAndEnter(int row, int col, const wchar_t* text, uint8_t view = 0) {
     D* p = Page(view);

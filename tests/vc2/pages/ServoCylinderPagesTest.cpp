@@ -38,12 +38,6 @@ const uint32_t kPlacePressure = kPlaceLive + kLivePressure;
 
 class ServoCylinderTest : public PageTest {
  protected:
-  void Create(Vc2PageUnit& unit, uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(unit.Instance(view), nullptr);
-  }
   void DrivePressure(int16_t v) {
     link->SetReadBackLive(kLivePressure + 2, &v, 2);
     link->SetDrive(kPlacePressure, &v, 2);

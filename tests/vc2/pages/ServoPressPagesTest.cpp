@@ -55,12 +55,6 @@ TEST(PressRowsTest, EachModeSourceAndModelShowsItsRows) {
 
 class ServoPressTest : public PageTest {
  protected:
-  void Create(Vc2PageUnit& unit, uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(unit.Instance(view), nullptr);
-  }
   // The places a page reads in a cycle, by key and by range.
   bool Reads(Vc2PageUnit& unit, uint32_t place) {
     link->Pump();

@@ -10,24 +10,9 @@ namespace {
 
 enum : uint32_t { kOffSizeOptions = 56, kOffFieldbusFlags = 88, kLiveTps1 = 164 };
 
-class SettingPageTest : public PageTest {
+class SettingPageTest : public OnePageTest<TVC2Frame_Setting_psw, Vc2frm_Setting_psw::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_Setting_psw::Unit();
-  TVC2Frame_Setting_psw* Page(uint8_t view = 0) { return VC2Frame_Setting_psw(view); }
-  void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
-  }
-  void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
+  void Create(uint8_t view = 0) { CreateAsTheImagesStand(view); }
 };
 
 TEST(Tps1Version, BytesOneToThreeWithTheFirstSplitInTwo) {

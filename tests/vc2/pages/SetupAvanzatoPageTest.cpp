@@ -15,14 +15,10 @@ enum : uint32_t { kOffSize = 1, kOffSizeOptions = 56, kOffMotorFlag1 = 216, kOff
 int g_deadTimeOpened = 0;
 void OpenDeadTime() { ++g_deadTimeOpened; }
 
-class SetupAvanzatoTest : public PageTest {
+class SetupAvanzatoTest : public OnePageTest<S, Vc2frm_setup_avanzato::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_setup_avanzato::Unit();
-  S* Page(uint8_t view = 0) { return VC2Frame_setup_avanzato(view); }
   void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    OnePageTest::SetUp();
     DriveIdentity& id = _VxCm._DrvAfeCm._Comx.Identity;
     id.FwMajor = 4;
     id.FwMinor = 5;
@@ -33,16 +29,8 @@ class SetupAvanzatoTest : public PageTest {
     savedDeadTime_ = g_Vc2Commissioning.DeadTime;
   }
   void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
     g_Vc2Commissioning.DeadTime = savedDeadTime_;
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    link->CopyImage0ToReadBack();
-    link->LoadDriveFromImage0();
-    unit.PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
+    OnePageTest::TearDown();
   }
 
  private:

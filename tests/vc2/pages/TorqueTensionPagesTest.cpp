@@ -20,14 +20,7 @@ enum : uint32_t {
   kLpFilter = 1596,
 };
 
-class TorqueTensionPagesTest : public PageTest {
- protected:
-  template <class F>
-  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    return Vc2PageInstance<F>(unit, view);
-  }
-};
+using TorqueTensionPagesTest = PageTest;
 
 // ---- Modbus torque reference -------------------------------------------------------------
 

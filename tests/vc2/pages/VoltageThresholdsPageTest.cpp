@@ -11,20 +11,9 @@ namespace {
 using S = TVC2Frame_soglie_tensione;
 enum : uint32_t { kOffSizeOptions = 56, kLiveHalfDelta = 172 };
 
-class VoltageThresholdsTest : public PageTest {
+class VoltageThresholdsTest : public OnePageTest<S, Vc2frm_soglie_tensione::Unit> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_soglie_tensione::Unit();
-  S* Page(uint8_t view = 0) { return VC2Frame_soglie_tensione(view); }
-  void SetUp() override {
-    PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
-  }
-  void TearDown() override {
-    unit.PageDestroy(0);
-    unit.PageDestroy(1);
-    PageTest::TearDown();
-  }
+  // The unit's own PageCreate: it also sets the timer by what the page polls.
   void Create(uint8_t view = 0) {
     Vc2frm_soglie_tensione::PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "PageFixture.h"
+#include "WinderFixture.h"
 #include "ReadPlaces.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
@@ -19,29 +19,22 @@ namespace {
 
 // Image offsets as the drive's documentation gives them.
 enum : uint32_t {
-  kFlags = 5772,
-  kRole = 5774,
   kMaxSpeed = 5776,
   kOffset = 5778,
   kVelocity = 5780,
   kAccel = 5782,
-  kAppType = 5814,
   kSettingFlags2 = 1466,
   kLimit = 1376,
   kCanLimit = 7212,
   kPrfLimit = 7890,
 };
 
-class WinderPagesTest : public PageTest {
+class WinderPagesTest : public WinderTest {
  protected:
   Vc2PageUnit& main = Vc2frm_Winder::Unit();
 
   void SetUp() override {
-    PageTest::SetUp();
-    link->SetFwCompatible(true);
-    SetLive(kFlags, 0);
-    SetLive(kRole, 0);
-    SetLive(kAppType, 0);
+    WinderTest::SetUp();
     SetLive(kMaxSpeed, 2000);
     SetLive(kOffset, 25);
     SetLive(kVelocity, 1234);

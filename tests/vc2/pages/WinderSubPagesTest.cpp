@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "PageFixture.h"
+#include "WinderFixture.h"
 #include "core/DevDict.h"
 #include "tests/vc2/WinderMakerTable.h"
 #include "vc2/machine/Vc2frm_winder_alarm.h"
@@ -16,10 +16,8 @@ using namespace pagetest;
 
 namespace {
 
+// Image offsets as the drive's documentation gives them.
 enum : uint32_t {
-  kFlags = 5772,
-  kRole = 5774,
-  kAppType = 5814,
   kWinderKp = 5742,
   kUnwinderKp = 5418,
   kDancerRef = 5786,
@@ -32,14 +30,10 @@ enum : uint32_t {
   kLiveRemotePhase = 432,
 };
 
-class WinderSubPagesTest : public PageTest {
+class WinderSubPagesTest : public WinderTest {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
-    link->SetFwCompatible(true);
-    SetLive(kFlags, 0);
-    SetLive(kRole, 0);
-    SetLive(kAppType, 0);
+    WinderTest::SetUp();
     for (uint32_t off : {5820u, 5822u, 5824u, 5826u, 5794u, 5796u, 5830u, 5838u, 5840u, 5842u, 5790u, 5792u, 5798u,
                          1588u})
       SetLive(off, 100);

@@ -1,0 +1,73 @@
+// Shared set-up of the tests of the pages that show the 64-record position
+// table (the Modbus, Profinet and EtherNet/IP positioners, the servo
+// cylinder's I/O-Modbus and CANopen-EtherCAT pages): a fake link that
+// answers object reads, a table every record of which stops (speed 100 + k,
+// ramps 10), opening a view as the frame does, and the ops of one grid cell
+// drawn on a recording canvas.
+#pragma once
+#include <vector>
+
+#include "PageFixture.h"
+#include "vc2/pages/Vc2PosTableGrid.h"
+
+namespace pagetest {
+
+class PosTablePageTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    link->AnswerObjects = true;
+    for (unsigned k = 0; k < 64; ++k) {
+      SetImg32(0, PosTableFieldOffset(k, kPosRecSpeed), 100 + k);
+      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
+      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
+    }
+  }
+  // Opens `view` of `unit` with the drive and its read-back copy holding
+  // image 0, the view current while the page is made.
+  void OpenView(Vc2PageUnit& unit, uint8_t view) {
+    link->LoadDriveFromImage0();
+    link->CopyImage0ToReadBack();
+    _VxCm.CurrentViewIndex = view;
+    unit.PageCreate(view, host);
+    _VxCm.CurrentViewIndex = 0;
+  }
+  std::vector<FakeRequest> WritesTo(uint32_t place) {
+    std::vector<FakeRequest> out;
+    for (const FakeRequest& w : Writes())
+      if (w.place == place) out.push_back(w);
+    return out;
+  }
+  // Selects a cell as a click does and lets the 30 ms check place the
+  // in-cell control.
+  static void SelectCell(Vc2PosTableGrid& grid, int col, int row) {
+    TStringGrid* g = grid.StringGrid_pos_dati;
+    g->TopRow = row > 10 ? row - 5 : 1;
+    UiTest::ClickCell(g, col, row);
+    UiTest::ProcessMessagesFor(80);
+  }
+  // The ops of one cell drawn on a recording canvas.
+  static std::vector<CanvasOp> CellOps(Vc2PosTableGrid& grid, int col, int row) {
+    TRecordingCanvas cv(200, 40);
+    grid.DrawCellOn(&cv, col, row, TRect(0, 0, 100, 28));
+    return cv.Ops;
+  }
+  static std::vector<UnicodeString> Texts(const std::vector<CanvasOp>& ops) {
+    std::vector<UnicodeString> out;
+    for (const CanvasOp& o : ops)
+      if ((o.kind == CanvasOp::TextRect || o.kind == CanvasOp::TextOut) && !o.text.empty()) out.push_back(o.text);
+    return out;
+  }
+  static TColor Fill(const std::vector<CanvasOp>& ops) {
+    for (const CanvasOp& o : ops)
+      if (o.kind == CanvasOp::FillRect) return o.brushColor;
+    return clNone;
+  }
+  static TColor TextColour(const std::vector<CanvasOp>& ops) {
+    for (const CanvasOp& o : ops)
+      if ((o.kind == CanvasOp::TextRect || o.kind == CanvasOp::TextOut) && !o.text.empty()) return o.fontColor;
+    return clNone;
+  }
+};
+
+}  // namespace pagetest
