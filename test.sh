@@ -41,7 +41,10 @@ run_ctest build "$@" || rc=$?
 if [ "${FVS_SKIP_ASAN:-0}" != "1" ]; then
   echo "== link tests under AddressSanitizer"
   if [ ! -f build-asan/build.ninja ]; then
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON > /dev/null
+    # Line tables (-g1) are all a sanitizer report needs to name file and
+    # line; full debug info only made this tree slower to compile and link.
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 > /dev/null
   fi
   cmake --build build-asan --parallel "${FVS_JOBS:-$(nproc)}" \
     --target test_links_msg test_links_eth test_links_usb test_links_vc1 test_scope test_scope_files fuzz_replay_all

@@ -12,19 +12,32 @@ PACKAGES=(
   iproute2 util-linux
 )
 
+# The linker the build prefers (see CMakeLists.txt): it links the large test
+# programs several times faster and packs their relocations. Optional: where
+# the package is not offered, the build links with the system's linker.
+OPTIONAL=(lld-16)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
+done
+optional=()
+for p in "${OPTIONAL[@]}"; do
+  installed "$p" || optional+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ]; then
   exit 0
 fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
+  # An optional package alone is not worth asking for a password.
+  if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+  fi
   if command -v sudo >/dev/null 2>&1; then
     SUDO="sudo"
   else
@@ -33,7 +46,15 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 
-echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
+for p in "${optional[@]}"; do
+  if apt-cache show "$p" >/dev/null 2>&1; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "install-deps: installing ${missing[*]}"
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

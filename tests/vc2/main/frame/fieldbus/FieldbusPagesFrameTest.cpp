@@ -95,7 +95,8 @@ TEST_F(Vc2FieldbusFrameTest, TheOptionsPageUnderEtherNetIpReadsAndWritesItsField
   sim_.SetImageU16(6412, 2);       // halt option code
   sim_.SetImageU32(6384, 12345);   // operational deceleration
   sim_.SetImageU16(1466, 0x0401);  // setting flags 2, ramp type bit 10 set
-  ASSERT_TRUE(StartFieldbus(6));
+  sim_.SetRemoteAccept(true);      // the drive hands control over when asked
+  ASSERT_TRUE(StartFieldbus(6, 2, L"-Y"));
   boxes.Clear();
   ASSERT_TRUE(OpenPage({L"Ethernet-IP", L"Impost. Controllo"}));
   TVC2Frame_mdb_ctrl_var* page = VC2Frame_mdb_ctrl_var(0);
@@ -112,9 +113,22 @@ TEST_F(Vc2FieldbusFrameTest, TheOptionsPageUnderEtherNetIpReadsAndWritesItsField
   sim_.SetImageU32(6384, 54321);
   EXPECT_TRUE(PumpUntil([&] { return decel->Memo->Text() == L"54321"; }, 5000)) << decel->Memo->Text();
 
-  // The tool takes the drive over; a choice writes its field and nothing else.
-  sim_.SetStatusBit(9, 1, false);
+  // The user takes the drive over with the remote button; a choice writes
+  // its field and nothing else. The take-over sends the control word 0
+  // once: the mark follows its arrival, which may come after the page is
+  // already editable. (Clearing the drive's remote bit behind the frame's
+  // back had the frame ask five times, half a second apart, to give the
+  // drive back; a loaded machine saw one of those after the mark.)
+  const std::size_t beforeTakeOver = sim_.Received().size();
+  ASSERT_TRUE(PumpUntil([&] { return Frame()->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(Frame()->SpeedButton_bus_remote);
   ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_modo_halt->Enabled(); }, 5000));
+  const auto controlWordWritten = [&] {
+    for (const ImageWrite& w : ImageWritesSince(beforeTakeOver))
+      if (w == ImageWrite{CMD_WRITE_VAR, 0x6664, 0}) return true;
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil(controlWordWritten, 5000));
   const std::size_t mark = sim_.Received().size();
   UiTest::SelectComboItem(page->ComboBox_modo_halt, 1);
   EXPECT_TRUE(PumpUntil([&] { return sim_.ImageU16(6412) == 1; }, 5000)) << sim_.ImageU16(6412);
