@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+# Warnings are errors here, so the build stays free of them.
+scripts/build.sh -DFVS_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 
 run_ctest() {
@@ -41,7 +42,7 @@ run_ctest build "$@" || rc=$?
 if [ "${FVS_SKIP_ASAN:-0}" != "1" ]; then
   echo "== link tests under AddressSanitizer"
   if [ ! -f build-asan/build.ninja ]; then
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON > /dev/null
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON -DFVS_WERROR=ON > /dev/null
   fi
   cmake --build build-asan --parallel "${FVS_JOBS:-$(nproc)}" \
     --target test_links_msg test_links_eth test_links_usb test_links_vc1 test_scope test_scope_files fuzz_replay_all
