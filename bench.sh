@@ -14,7 +14,7 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "instal
   $SUDO apt-get install -y -qq --no-install-recommends libbenchmark-dev >/dev/null
 fi
 if [ ! -f build-bench/build.ninja ]; then
-  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFVS_BENCH=ON -DFVS_BUILD_TESTS=OFF > /dev/null
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFVS_BENCH=ON -DFVS_BUILD_TESTS=OFF -DFVS_WERROR=ON > /dev/null
 fi
 cmake --build build-bench --parallel "${FVS_JOBS:-$(nproc)}" --target fvs_benchmarks
 for b in build-bench/bench/bench_*; do

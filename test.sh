@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+# Warnings are errors here, so the build stays free of them.
+scripts/build.sh -DFVS_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 
 run_ctest() {
@@ -43,7 +44,7 @@ if [ "${FVS_SKIP_ASAN:-0}" != "1" ]; then
   if [ ! -f build-asan/build.ninja ]; then
     # Line tables (-g1) are all a sanitizer report needs to name file and
     # line; full debug info only made this tree slower to compile and link.
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON \
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_ASAN=ON -DFVS_WERROR=ON \
       -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 > /dev/null
   fi
   cmake --build build-asan --parallel "${FVS_JOBS:-$(nproc)}" \

@@ -287,7 +287,10 @@ std::string DevGetTypeName(const VariableTable* table, int row, uint16_t busType
   const uint8_t type = d ? d->type : 0;
   std::string s = "(";
   s += DevTypeCodeName(type);
-  if (busType != 6) s += "=" + std::to_string(type);
+  if (busType != 6) {
+    s += "=";
+    s += std::to_string(type);
+  }
   s += ")";
   return s;
 }

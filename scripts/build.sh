@@ -5,5 +5,8 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${FVS_BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${FVS_BUILD_TYPE:-RelWithDebInfo} "$@"
+elif [ $# -gt 0 ]; then
+  # Options given to a tree configured before still take effect.
+  cmake -S . -B "$BUILD_DIR" "$@" > /dev/null
 fi
 cmake --build "$BUILD_DIR" --parallel "${FVS_JOBS:-$(nproc)}"

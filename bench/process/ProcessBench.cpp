@@ -479,13 +479,13 @@ double BareExchangeShare(double seconds) {
 
 struct Row {
   std::string what, value, floor, ratio;
-  std::string linkFloor, linkRatio;  // connected rows only
-  std::string rate;                  // connected rows: exchanges a second
-  std::string pace;                  // connected rows: the floor at the row's own pace, the ratio and the
+  std::string linkFloor{}, linkRatio{};  // connected rows only
+  std::string rate{};                  // connected rows: exchanges a second
+  std::string pace{};                  // connected rows: the floor at the row's own pace, the ratio and the
                                      // wake-ups beside the floor's
-  std::string ui;                    // CPU rows: the user-interface thread's wake-ups and paints a second;
+  std::string ui{};                    // CPU rows: the user-interface thread's wake-ups and paints a second;
                                      // connected rows also its timers' handlers' CPU time a second
-  std::string goal;                  // the row's goal, where one is set
+  std::string goal{};                  // the row's goal, where one is set
 };
 std::vector<Row> g_rows;
 

@@ -187,7 +187,7 @@ void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus
   const unsigned sub = d.sub[column];
   std::wstring text;
   // A key of our own numbering (or none on this bus) is no address of the drive.
-  switch (VarKeyIsBusAddress(d, column) ? bus : kPrintBusIo) {
+  switch (VarKeyIsBusAddress(d, column) ? bus : uint16_t{kPrintBusIo}) {
     case kPrintBusModbus:
       if (VarSpan(d.attr) == 2 && line == PrintDriveLine::Afe)
         text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(sub, 4) + L"h]";

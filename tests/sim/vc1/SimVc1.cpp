@@ -43,10 +43,12 @@ uint32_t ObjectKey(uint8_t dictionary, uint16_t index, uint8_t sub) {
 }  // namespace
 
 std::vector<uint8_t> MakeFrame(uint8_t command, const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> f;
-  f.push_back(static_cast<uint8_t>(payload.size() + 4));
-  f.push_back(command);
-  f.insert(f.end(), payload.begin(), payload.end());
+  // Sized at once: growing a two-byte vector by insert trips a false
+  // bounds warning of the optimiser.
+  std::vector<uint8_t> f(payload.size() + 2);
+  f[0] = static_cast<uint8_t>(payload.size() + 4);
+  f[1] = command;
+  std::copy(payload.begin(), payload.end(), f.begin() + 2);
   const uint16_t crc = Crc16Modbus(f.data(), f.size());
   f.push_back(static_cast<uint8_t>(crc & 0xFF));
   f.push_back(static_cast<uint8_t>(crc >> 8));

@@ -75,9 +75,15 @@ TSimVc2Drive::ProcScript TSimVc2Drive::BuiltInScript(uint8_t mode) const {
       s.block = im ? 15 : 16;
       uint8_t step = 1;
       TableChunks(s.steps, table, [&](unsigned) {
-        Bytes b = {step++, code, 0, 0};
-        PutF32(b, 0.8f);
-        b.insert(b.end(), 8, 0);
+        // Step, code, two zero bytes, 0.8 and eight zero bytes, sized at
+        // once (growing it in steps trips a false bounds warning).
+        Bytes b(16, 0);
+        b[0] = step++;
+        b[1] = code;
+        const float f = 0.8f;
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        PutLe32(&b[4], u);
         return b;
       });
       auto value = [&](uint8_t phase, float v, uint8_t flags = 0) {

@@ -110,7 +110,7 @@ IoRowView FunctionRow(const IoImageSnapshot& s, unsigned n, bool modbus) {
   if (valid) {
     v.Name = IndicatorLongName(table[c]);
     v.NameColour = kBlack;
-    const uint16_t selectStart = modbus ? BUS_FUNC_SELECT_START : FUNC_SELECT_START;
+    const uint16_t selectStart = modbus ? BUS_FUNC_SELECT_START : uint16_t{FUNC_SELECT_START};
     if (c == selectStart || (!modbus && c == FUNC_CAM_SELECT)) {
       // The selector bits go to the inputs in order: r counts the rows
       // before this one that carry the same function.
