@@ -94,7 +94,7 @@ TEST(Fft, ShortTimeViewKeepsTheEarlierPointsBehindIt) {
   f->ComputeFft(N, [](uint32_t i) { return Wave(i, 1); });
   EXPECT_FALSE(f->ComputeFft(0, [](uint32_t i) { return Wave(i, 1); }));
   EXPECT_NEAR(f->MagnitudeA()[N / 2], 1.0, 1e-12);  // an empty view changes nothing
-  f->ComputeFft(1000, [](uint32_t i) { return OscSample{{0, 0, 0, 0}}; });
+  f->ComputeFft(1000, [](uint32_t) { return OscSample{{0, 0, 0, 0}}; });
   for (uint32_t i = 0; i < 1000; ++i) ASSERT_EQ(f->InputA()[i].real(), 0.0);
   for (uint32_t i = 1000; i < N; ++i) ASSERT_EQ(f->InputA()[i].real(), 1.0) << i;
   EXPECT_NEAR(f->MagnitudeA()[N / 2], (N - 1000.0) / N, 1e-12);  // 0.9695

@@ -58,7 +58,7 @@ TEST(PnIdentityReader, ABlockOfAnotherLengthGivesNothing) {
   for (std::size_t n : {std::size_t{0}, std::size_t{127}, std::size_t{129}}) {
     b.resize(std::max<std::size_t>(n, 1), 'Q');
     PnIdentity id;
-    std::memset(&id, 0x55, sizeof id);
+    std::memset(static_cast<void*>(&id), 0x55, sizeof id);  // garbage the reader must clear
     EXPECT_FALSE(ReadPnIdentity(b.data(), n, id)) << n;
     EXPECT_EQ(id.VendorId, 0) << n;
     EXPECT_EQ(id.StationName[0], 0) << n;
@@ -95,7 +95,7 @@ TEST(PnImReader, AnObjectOfAnotherLengthGivesNothing) {
   for (std::size_t n : {std::size_t{355}, std::size_t{357}, std::size_t{128}}) {
     b.resize(n, 'Q');
     PnImRecord r;
-    std::memset(&r, 'Z', sizeof r);
+    std::memset(static_cast<void*>(&r), 'Z', sizeof r);  // garbage the reader must clear
     EXPECT_FALSE(ReadPnImObject(b.data(), n, r)) << n;
     EXPECT_EQ(r.Function[0], 0) << n;
     EXPECT_EQ(r.Signature[0], 0) << n;

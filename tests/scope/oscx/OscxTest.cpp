@@ -49,12 +49,6 @@ class OscxWindow : public ScopeTest {
   static int RightOf(TControl* c) { return c->Left + c->Width + 2; }
 };
 
-std::vector<UnicodeString> MessageTexts() {
-  std::vector<UnicodeString> t;
-  for (const auto& m : CoreMessages()) t.push_back(m.Text);
-  return t;
-}
-
 }  // namespace
 
 TEST_F(OscxWindow, AfeHidesTuningAndTestAndMovesPrintLeft) {

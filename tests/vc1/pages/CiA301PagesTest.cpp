@@ -24,8 +24,10 @@ std::vector<uint8_t> Be32Bytes(uint32_t v) {
           static_cast<uint8_t>(v)};
 }
 std::vector<uint8_t> TextBlock(const std::string& text) {
-  std::vector<uint8_t> b{static_cast<uint8_t>(text.size())};
-  b.insert(b.end(), text.begin(), text.end());
+  // Sized at once: growing a one-byte vector trips a false bounds warning.
+  std::vector<uint8_t> b(text.size() + 1);
+  b[0] = static_cast<uint8_t>(text.size());
+  std::copy(text.begin(), text.end(), b.begin() + 1);
   return b;
 }
 // Block 6: three records of value, done and total, drive order.
