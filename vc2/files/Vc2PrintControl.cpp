@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2PrintTexts.h"
@@ -11,6 +12,7 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
+using namespace printline;
 using namespace vc2print;
 
 namespace {
@@ -19,17 +21,11 @@ namespace {
 
 // ---- control setting and inputs ----
 
-const LangText4 kPowerOffModes[3] = {
+const LangText4 kPowerOffCodes[3] = {
     {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
     {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}},
 };
-const LangText4 kHaltModes[3] = {
-    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
-    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
-    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
-};
-const LangText4 kTxtInputColon = {{L"Input: ", L"Input: ", L"Entrée: ", L"输入: "}};
 const LangText4 kTxtSetInputAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入An1"}};
 const LangText4 kTxtSetInputAn2 = {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入An2"}};
 const LangText4 kAn1Uses[2] = {
@@ -45,15 +41,10 @@ const LangText4 kPowerModes[2] = {
     {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
     {{L"Singolo", L"One Shot", L"Impulsion", L"单次"}},
 };
-const LangText4 kTxtMeasuringPosition = {
-    {L"Misura posizione", L"Measuring position", L"Mesure position", L"位置测量"}};
-const LangText4 kTxtMeasuringMode = {
-    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure position", L"位置测量模式"}};
 const LangText4 kMeasuringModes[2] = {
     {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
     {{L"Stato ingresso", L"Level input", L"Niveau entrée", L"输入电平"}},
 };
-const LangText4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
 const LangText4 kPolarities[2] = {
     {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
     {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}},
@@ -61,30 +52,13 @@ const LangText4 kPolarities[2] = {
 
 // ---- factors, speeds, ramps, torque ----
 
-const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"系数"}};
-const LangText4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser Vitesse", L"速度反向"}};
+const LangText4 kTxtControlFactors = {{L"Fattori", L"Factors", L"Facteurs", L"系数"}};
+const LangText4 kTxtControlReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser Vitesse", L"速度反向"}};
 const LangText4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage Position", L"位置设置"}};
-const LangText4 kTxtMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse Principale", L"主速度"}};
-const LangText4 kTxtAuxSpeed = {{L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度"}};
-const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kSpeedSources[3] = {
-    {{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
-    {{L"Interna", L"Inside", L"Interne", L"内部"}},
-    {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}},
-};
-const LangText4 kTxtEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
-const LangText4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
 const LangText4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用S斜坡"}};
-const LangText4 kTxtEnableRamp = {{L"Abilita rampe", L"Enable ramp", L"Activer rampe", L"启用斜坡"}};
-const LangText4 kTxtTorque = {{L"Coppia", L"Torque", L"Couple", L"转矩"}};
-const LangText4 kTorqueSources[2] = {
-    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple Analogique", L"[0]模拟转矩"}},
-    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple Interne", L"[1]内部转矩"}},
-};
 
 // ---- electric axis ----
 
-const LangText4 kTxtEncoderType = {{L"Tipo encoder", L"Encoder type", L"Type codeur", L"编码器类型"}};
 const LangText4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type accrochage", L"啮合类型"}};
 const LangText4 kTxtDisengagementType = {
     {L"Tipo sgancio", L"Disengagement type", L"Type décrochage", L"脱开类型"}};
@@ -97,7 +71,6 @@ const LangText4 kEngagementTypes[3] = {
 // ---- positioner ----
 
 const LangText4 kTxtPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位"}};
-const LangText4 kTxtPositionData = {{L"Dati posizione", L"Position data", L"Données position", L"位置数据"}};
 const LangText4 kTxtPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion cotes", L"位置管理"}};
 const LangText4 kPosManagements[5] = {
     {{L"Quota singola", L"Single position", L"Cote unique", L"单一位置"}},
@@ -149,8 +122,6 @@ const LangText4 kProfileTypes[2] = {
     {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] 曲线 \"S\""}},
     {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
 };
-const LangText4 kTxtEnableLimitsPos = {
-    {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
 const LangText4 kTxtRecovery = {{L"Recupero Quota", L"Recovery Posit.", L"Récupération Cote", L"位置恢复"}};
 const LangText4 kRecoveries[5] = {
     {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}},
@@ -244,7 +215,7 @@ void ControlSettingGroup(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtControlSetting);
   r.P(6384, 0);
-  r.C(6412, Vc2PrintPick(pc, kPowerOffModes, pc.I16(6412)));
+  r.C(6412, Vc2PrintPick(pc, kPowerOffCodes, pc.I16(6412)));
   r.P(6388, 0);
   r.C(6410, Vc2PrintPick(pc, kHaltModes, pc.I16(6410)));
   r.P(6392, 0);
@@ -295,9 +266,9 @@ void InputGroups(const Vc2PrintRows& r) {
 
 void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
-  r.Group(kTxtFactors);
+  r.Group(kTxtControlFactors);
   for (uint32_t off : {1304u, 1308u, 1312u, 1316u, 1320u, 1324u}) r.P(off, 0);
-  r.O(6406, kTxtReverseSpeed, 0);
+  r.O(6406, kTxtControlReverseSpeed, 0);
   r.Group(kTxtPositionSetting);
   r.P(1344, 0);
   r.P(1352, 0);
