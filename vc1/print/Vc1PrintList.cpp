@@ -187,10 +187,6 @@ void SizeRows(const Vc2PrintRows& r) {
   PrintListAddLine(L"----", L"Software Drive", software.c_str(), nullptr, 1, kPrintGreen, 0, 0, 0, PRINT_KIND_ROW);
 }
 
-void Params(const Vc2PrintRows& r, std::initializer_list<std::pair<uint32_t, unsigned>> rows) {
-  for (const auto& [place, decimals] : rows) r.P(place, decimals);
-}
-
 std::wstring AlarmName(const Vc2PrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); }
 
 void AlarmMemoryRows(const Vc2PrintRows& r) {
@@ -242,12 +238,12 @@ void FeedbackRows(const Vc2PrintRows& r) {
     case 4: {
       const auto block = [&](const T4& name) { r.Group(L"[" + std::wstring(r.Tx(kTxtFeedback)) + L"] " + r.Tx(name)); };
       block(kTxtCovarianceNoise);
-      Params(r, {{224, 2}, {226, 2}, {228, 4}, {230, 2}});
+      r.Params({{224, 2}, {226, 2}, {228, 4}, {230, 2}});
       block(kTxtParametersStart);
-      Params(r, {{234, 1}, {236, 3}, {240, 0}, {242, 0}, {244, 0}, {248, 3}});
+      r.Params({{234, 1}, {236, 3}, {240, 0}, {242, 0}, {244, 0}, {248, 3}});
       block(kTxtSetting);
       r.L(At(Vc1Fields::kObserverOptions), kTxtZeroCrossing, kZeroCrossing, r.Bits(At(Vc1Fields::kObserverOptions), 0));
-      Params(r, {{246, 0}, {238, 1}});
+      r.Params({{246, 0}, {238, 1}});
       break;
     }
     default: break;
@@ -348,7 +344,7 @@ std::wstring HomingName(const Vc2PrintContext& pc, uint32_t at) {
 void AuxSpeedRows(const BusRows& r) {
   r.Group(r.Tx(kTxtAuxSpeed));
   r.T(598, kTxtType, Vc2PrintPick(r.pc, kSpeedSources, r.pc.U16(598)));
-  Params(r, {{560, 0}, {564, 1}, {568, 0}, {602, 1}, {604, 1}});
+  r.Params({{560, 0}, {564, 1}, {568, 0}, {602, 1}, {604, 1}});
   r.O(At(Vc1Fields::kModbusOutputFlags), kTxtEnable, 2);
 }
 
@@ -569,28 +565,28 @@ void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus) {
   Vc2PrintSectionTitle(r.Tx(kTxtReservedSetup));
   r.Group(kTxtSizesData);
   SizeRows(r);
-  Params(io, {{At(Vc1Fields::kDriveI2tTime), 1},
+  io.Params({{At(Vc1Fields::kDriveI2tTime), 1},
               {At(Vc1Fields::kI2tFrequencyLimit), 2},
               {At(Vc1Fields::kOverTemperature), 1}});
   io.Group(kTxtI2tTest);
-  Params(io, {{At(Vc1Fields::kHighCurrent), 2},
+  io.Params({{At(Vc1Fields::kHighCurrent), 2},
               {At(Vc1Fields::kHighCurrentTime), 0},
               {At(Vc1Fields::kLowCurrent), 2},
               {At(Vc1Fields::kLowCurrentTime), 0}});
   io.Group(kTxtDcBusThresholds);
-  Params(io, {{At(Vc1Fields::kMaxOverVoltage), 0},
+  io.Params({{At(Vc1Fields::kMaxOverVoltage), 0},
               {At(Vc1Fields::kOverVoltageHyst), 0},
               {At(Vc1Fields::kMaxUnderVoltage), 0},
               {At(Vc1Fields::kUnderVoltageHyst), 0}});
   if (pc.Model != 1) return;
   io.Group(kTxtBrakingResistor);
-  Params(io, {{At(Vc1Fields::kBrakingResistor), 0},
+  io.Params({{At(Vc1Fields::kBrakingResistor), 0},
               {At(Vc1Fields::kBrakingNominalPower), 0},
               {At(Vc1Fields::kBrakingOverloadTime), 0},
               {At(Vc1Fields::kMaxBrakeVoltage), 0},
               {At(Vc1Fields::kBrakeVoltageHyst), 0}});
   io.Group(kTxtRadiatorFan);
-  Params(io, {{At(Vc1Fields::kFanTempMax), 1}, {At(Vc1Fields::kFanTempHysteresis), 1}});
+  io.Params({{At(Vc1Fields::kFanTempMax), 1}, {At(Vc1Fields::kFanTempHysteresis), 1}});
 }
 
 void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
@@ -599,7 +595,7 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtMotorData);
   r.C(At(Vc1Fields::kMotorType), Vc2PrintPick(pc, kMotorTypes, pc.U16(At(Vc1Fields::kMotorType))));
   r.PD(At(Vc1Fields::kNominalSpeed), 0, r.Tx(kTxtNominalSpeed), linear ? L"mm/s" : L"rpm");
-  Params(r, {{At(Vc1Fields::kNominalCurrent), 2},
+  r.Params({{At(Vc1Fields::kNominalCurrent), 2},
              {At(Vc1Fields::kPeakCurrent), 2},
              {At(Vc1Fields::kNominalVoltage), 0},
              {At(Vc1Fields::kPhaseResistance), 2},
@@ -615,9 +611,9 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   SizeRows(r);
 
   r.Group(kTxtSpeedRegulator);
-  Params(r, {{At(Vc1Fields::kSpeedKp), 0}, {At(Vc1Fields::kSpeedKi), 0}, {At(Vc1Fields::kSpeedKd), 0}});
+  r.Params({{At(Vc1Fields::kSpeedKp), 0}, {At(Vc1Fields::kSpeedKi), 0}, {At(Vc1Fields::kSpeedKd), 0}});
   r.Group(kTxtCurrentRegulator);
-  Params(r, {{At(Vc1Fields::kCurrentKp), 0}, {At(Vc1Fields::kCurrentKi), 0}, {At(Vc1Fields::kCurrentKd), 0}});
+  r.Params({{At(Vc1Fields::kCurrentKp), 0}, {At(Vc1Fields::kCurrentKi), 0}, {At(Vc1Fields::kCurrentKd), 0}});
   r.Group(kTxtPositionRegulator);
   r.P(At(Vc1Fields::kPositionKp), 0);
 
@@ -635,10 +631,10 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
         kStoredAuto, r.Bits(kAlarmModes, 3));
 
   r.Group(kTxtLimit);
-  Params(r, {{At(Vc1Fields::kCurrentLimit), 1}, {At(Vc1Fields::kSpeedLimit), 0}});
+  r.Params({{At(Vc1Fields::kCurrentLimit), 1}, {At(Vc1Fields::kSpeedLimit), 0}});
   r.Group(kTxtFilters);
   const uint32_t regulator = At(Vc1Fields::kRegulatorFlags);
-  Params(r, {{At(Vc1Fields::kNotchFrequency), 0}, {At(Vc1Fields::kRNotch), 4}});
+  r.Params({{At(Vc1Fields::kNotchFrequency), 0}, {At(Vc1Fields::kRNotch), 4}});
   r.O(regulator, kTxtEnableNotch, 0);
   r.P(At(Vc1Fields::kTimeFilterIq), 0);
   r.O(regulator, kTxtEnableFilterIq, 1);
@@ -651,15 +647,13 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
                         kOutFunctions[4], kTxtReserved,     kOutFunctions[6]};
     OutputRow(r, At(Vc1Fields::kOut2Function), 2, out2, 7);
   }
-  Params(
-      r,
-      {{At(Vc1Fields::kSpeed0Window), 0}, {At(Vc1Fields::kSpeed0Delay), 0}, {At(Vc1Fields::kFrequencyOutputSpeed), 0}});
+  r.Params({At(Vc1Fields::kSpeed0Window), At(Vc1Fields::kSpeed0Delay), At(Vc1Fields::kFrequencyOutputSpeed)});
   const uint32_t divider = At(Vc1Fields::kEncoderOutputDivider);
   const unsigned power = pc.U16(divider) + 1u;
   r.T(divider, kTxtDivisorCount, power < 63 ? std::to_wstring(uint64_t{1} << power) : std::wstring(kNone), kPrintBlack);
 
   r.Group(kTxtMotorBrake);
-  Params(r, {{At(Vc1Fields::kBrakeOnTime), 0},
+  r.Params({{At(Vc1Fields::kBrakeOnTime), 0},
              {At(Vc1Fields::kBrakeOffTime), 0},
              {At(Vc1Fields::kBrakeDeceleration), 0},
              {At(Vc1Fields::kBrakeOnSpeed), 0}});
@@ -682,29 +676,29 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtInputFilter);
   for (uint32_t at = 250; at <= 260; at += 2) r.P(at, 1);
   r.Group(kTxtFactors);
-  Params(r, {{At(Vc1Fields::kVelFactorNum), 0},
+  r.Params({{At(Vc1Fields::kVelFactorNum), 0},
              {At(Vc1Fields::kVelFactorDen), 0},
              {At(Vc1Fields::kAccFactorNum), 0},
              {At(Vc1Fields::kAccFactorDen), 0}});
   r.O(At(Vc1Fields::kModbusFlags), kTxtReverseSpeed, 0);
   r.Group(kTxtPositionSetting);
-  Params(r, {{At(Vc1Fields::kMaxPosError), 0}, {At(Vc1Fields::kTimeError), 0}});
+  r.Params({{At(Vc1Fields::kMaxPosError), 0}, {At(Vc1Fields::kTimeError), 0}});
 
   const uint32_t speedFlags = At(Vc1Fields::kModbusOutputFlags);
   r.Group(kTxtMainSpeed);
   r.T(596, kTxtType, Vc2PrintPick(pc, kSpeedSources, pc.U16(596)));
-  Params(r, {{548, 0}, {552, 1}, {600, 3}, {556, 0}});
+  r.Params({{548, 0}, {552, 1}, {600, 3}, {556, 0}});
   r.L(speedFlags, kTxtPrintFreqMode, kFreqModes, r.Bits(speedFlags, 0, 2));
   r.P(592, 0);
   const BusRows rows{{pc, bus}};
   AuxSpeedRows(rows);
   r.Group(kTxtRamps);
-  Params(r, {{572, 0}, {576, 0}, {580, 0}, {584, 0}, {588, 0}});
+  r.Params({{572, 0}, {576, 0}, {580, 0}, {584, 0}, {588, 0}});
   r.O(speedFlags, kTxtEnableRampS, 4);
   r.O(speedFlags, kTxtEnableRamp, 3);
   r.Group(kTxtTorque);
   r.T(792, kTxtType, Vc2PrintPick(pc, kTorqueSources, r.Bits(792, 0)));
-  Params(r, {{794, 1}, {796, 1}, {798, 1}});
+  r.Params({{794, 1}, {796, 1}, {798, 1}});
   ElectricAxisRows(rows);
 }
 
@@ -723,7 +717,7 @@ void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
   r.C(498, Vc2PrintPick(pc, kHaltModes, pc.U16(498)));
   r.P(500, 0);
   r.C(506, Vc2PrintPick(pc, kFaultReactions, pc.U16(506)));
-  Params(r, {{508, 0}, {512, 1}, {516, 0}, {520, 0}});
+  r.Params({{508, 0}, {512, 1}, {516, 0}, {520, 0}});
   PositionerRows(BusRows{{pc, kPrintBusModbus}});
   Vc1PrintListReservedSection(pc, kPrintBusModbus);
 }

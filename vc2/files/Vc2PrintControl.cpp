@@ -220,10 +220,7 @@ void ControlSettingGroup(const Vc2PrintRows& r) {
   r.C(6410, Vc2PrintPick(pc, kHaltModes, pc.I16(6410)));
   r.P(6392, 0);
   r.C(6402, Vc2PrintPick(pc, kFaultReactions, pc.I16(6402)));
-  r.P(6396, 0);
-  r.P(6400, 1);
-  r.P(1348, 0);
-  r.P(1354, 0);
+  r.Params({{6396, 0}, {6400, 1}, {1348, 0}, {1354, 0}});
 }
 
 void InputGroups(const Vc2PrintRows& r) {
@@ -267,7 +264,7 @@ void InputGroups(const Vc2PrintRows& r) {
 void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtControlFactors);
-  for (uint32_t off : {1304u, 1308u, 1312u, 1316u, 1320u, 1324u}) r.P(off, 0);
+  r.Params({1304, 1308, 1312, 1316, 1320, 1324});
   r.O(6406, kTxtControlReverseSpeed, 0);
   r.Group(kTxtPositionSetting);
   r.P(1344, 0);
@@ -275,38 +272,27 @@ void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
 
   r.Group(kTxtMainSpeed);
   r.L(1592, kTxtType, kSpeedSources, pc.U16(1592));
-  r.P(1544, 0);
-  r.P(1548, 1);
-  r.P(1596, 3);
-  r.P(1552, 0);
+  r.Params({{1544, 0}, {1548, 1}, {1596, 3}, {1552, 0}});
   r.L(1590, kTxtPrintFreqMode, kPrintFreqModes, r.Bits(1590, 0, 2));
   r.P(1588, 0);
 
   r.Group(kTxtAuxSpeed);
   r.L(1594, kTxtType, kSpeedSources, pc.U16(1594));
-  r.P(1556, 0);
-  r.P(1560, 1);
-  r.P(1564, 0);
-  r.P(1598, 1);
-  r.P(1600, 1);
+  r.Params({{1556, 0}, {1560, 1}, {1564, 0}, {1598, 1}, {1600, 1}});
   r.O(1590, kTxtEnable, 2);
 
   r.Group(kTxtRamps);
-  for (uint32_t off : {1568u, 1572u, 1576u, 1580u, 1584u}) r.P(off, 0);
+  r.Params({1568, 1572, 1576, 1580, 1584});
   r.O(1590, kTxtEnableRampS, 4);
   r.O(1590, kTxtEnableRamp, 3);
 
   r.Group(kTxtTorque);
   r.L(5364, kTxtType, kTorqueSources, r.Bits(5364, 0));
-  r.P(5366, 1);
-  r.P(5368, 1);
-  r.P(5370, 1);
+  r.Params({5366, 5368, 5370}, 1);
 }
 
 void JogRows(const Vc2PrintRows& r) {
-  r.P(1328, 0);
-  r.P(1336, 0);
-  r.P(1340, 0);
+  r.Params({1328, 1336, 1340});
 }
 
 void ElectricAxisGroups(const Vc2PrintRows& r) {
@@ -316,7 +302,7 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
   r.P(1666, 0);
   r.P(1668, 0);
   r.L(1674, kTxtEncoderType, kPrintFreqModes, pc.U16(1674));
-  for (uint32_t off : {1676u, 1708u, 1456u, 1460u, 1462u}) r.P(off, 0);
+  r.Params({1676, 1708, 1456, 1460, 1462});
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngaging)));
   r.L(1670, kTxtEngagementType, kEngagementTypes, pc.U16(1670));
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtVelocityEngagement)));
@@ -331,9 +317,7 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
   r.P(1696, 0);
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtPositionDisengagement)));
   r.L(1664, kTxtPositionType, kAbsRel, r.Bits(1664, 0));
-  r.P(1704, 0);
-  r.P(1700, 0);
-  r.P(1702, 0);
+  r.Params({1704, 1700, 1702});
   r.Group(L"(" + std::wstring(word) + L") Jog");
   JogRows(r);
 }
@@ -344,7 +328,7 @@ void HomingAndJogGroups(const Vc2PrintRows& r, const wchar_t* word) {
   const std::wstring home = r.Tx(kTxtHomePosition);
   r.Group(Vc2PrintSubTitle(word, home));
   r.C(1640, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(pc.I16(1640)), pc.Lang < 4 ? pc.Lang : 1));
-  for (uint32_t off : {1628u, 1632u, 1636u, 1624u}) r.P(off, 0);
+  r.Params({1628, 1632, 1636, 1624});
   r.Group(Vc2PrintSubTitle(word, Join(home, kTxtMechanicStop, pc)));
   r.P(1642, 1);
   r.P(1644, 0);
@@ -383,7 +367,7 @@ void PositionDataGroup(const Vc2PrintRows& r) {
       r.L(1780, kTxtPositionType, kAbsRel, r.Bits(1780, 5));
     }
     r.L(1782, kTxtVelocityMode, kVelocityModes, r.Bits(1782, 2));
-    for (uint32_t off : {1772u, 1732u, 1736u, 1740u}) r.P(off, 0);
+    r.Params({1772, 1732, 1736, 1740});
   } else if (m <= 3) {
     r.P(1772, 0);
     if (m == 3) {
@@ -402,7 +386,7 @@ void PosParametersGroup(const Vc2PrintRows& r) {
   r.Group(kTxtPosParameters);
   r.L(1784, kTxtProfileType, kProfileTypes, pc.U16(1784));
   r.L(1780, kTxtModeRounding, kRoundingModes, r.Bits(1780, 3));
-  for (uint32_t off : {1744u, 1786u, 1760u, 1756u}) r.P(off, 0);
+  r.Params({1744, 1786, 1760, 1756});
   r.O(1780, kTxtEnableLimitsPos, 1);
   r.O(1780, kTxtEnablePosTorque, 2);
   r.P(1752, 0);
@@ -419,9 +403,7 @@ void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementPhase)));
   r.P(3116, 0);
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementRamp)));
-  r.P(3120, 0);
-  r.P(3124, 0);
-  r.P(3128, 0);
+  r.Params({3120, 3124, 3128});
   struct Branch {
     const LangText4* Kind;
     uint32_t TypeField;

@@ -184,12 +184,7 @@ void MotorGroup(const Vc2PrintRows& r) {
   r.Group(kTxtMotorData);
   r.C(218, Vc2PrintPick(pc, kMotorTypes, pc.U16(218)));
   r.PD(220, 0, r.Tx(kTxtNominalSpeed), pc.LinearMotor() ? L"mm/s" : L"rpm");
-  r.P(222, 2);
-  r.P(224, 2);
-  r.P(228, 0);
-  r.P(230, 2);
-  r.P(232, 2);
-  r.P(234, 0);
+  r.Params({{222, 2}, {224, 2}, {228, 0}, {230, 2}, {232, 2}, {234, 0}});
   r.C(212, pc.LinearMotor() ? std::wstring(L"2") : std::to_wstring(2u * pc.U16(212)), kPrintBlack);
   if (pc.LinearMotor()) r.P(200, 3);
 }
@@ -229,16 +224,7 @@ void FeedbackGroup(const Vc2PrintRows& r) {
       r.O(216, kTxtCogging, 2);
       break;
     case 4:
-      r.P(520, 2);
-      r.P(522, 2);
-      r.P(524, 4);
-      r.P(526, 2);
-      r.P(530, 1);
-      r.P(532, 3);
-      r.P(536, 0);
-      r.P(538, 0);
-      r.P(540, 0);
-      r.P(544, 3);
+      r.Params({{520, 2}, {522, 2}, {524, 4}, {526, 2}, {530, 1}, {532, 3}, {536, 0}, {538, 0}, {540, 0}, {544, 3}});
       r.L(528, kTxtZeroCrossing, kZeroCrossing, r.Bits(528, 0));
       r.P(534, 1);
       r.P(542, 0);
@@ -249,9 +235,7 @@ void FeedbackGroup(const Vc2PrintRows& r) {
       r.L(216, kTxtResolverPrecision, kResolverPrecision, r.Bits(216, 6, 2));
       r.L(216, kTxtEncoderPrecision, kEncoderPrecision, r.Bits(216, 8, 2));
       r.O(216, kTxtReverseEncoderOut, 10);
-      r.P(64, 1);
-      r.P(60, 2);
-      r.P(62, 0);
+      r.Params({{64, 1}, {60, 2}, {62, 0}});
       r.O(216, kTxtCogging, 2);
       break;
     default: break;
@@ -350,10 +334,7 @@ void OutputGroups(const Vc2PrintRows& r) {
   r.T(1418, kTxtDivisorCount, divider, kPrintBlack);
 
   r.Group(kTxtMotorBrake);
-  r.P(1384, 0);
-  r.P(1386, 0);
-  r.P(1388, 0);
-  r.P(1390, 0);
+  r.Params({1384, 1386, 1388, 1390});
 
   r.Group(kTxtTimeOutput);
   for (unsigned i = 0; i < count; ++i)
@@ -373,7 +354,7 @@ void ResistorAndFanGroups(const Vc2PrintContext& pc) {
   if (pc.Model != 1 && pc.Model != 2) return;
   const Vc2PrintRows io{pc, kPrintBusIo};
   Vc2PrintGroupNoHeading(pc.Tx(kTxtBrakingResistor));
-  for (uint32_t off : {1292u, 1294u, 1296u, 1298u, 1300u}) io.P(off, 0);
+  io.Params({1292, 1294, 1296, 1298, 1300});
   Vc2PrintGroupNoHeading(pc.Tx(kTxtRadiatorFan));
   io.P(50, 1);
   io.P(52, 1);
@@ -388,13 +369,9 @@ void PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtAdvancedSetup);
   SizeRows(pc, bus);
   r.Group(kTxtSpeedRegulator);
-  r.P(1364, 0);
-  r.P(1366, 0);
-  r.P(1368, 0);
+  r.Params({1364, 1366, 1368});
   r.Group(kTxtCurrentRegulator);
-  r.P(236, 0);
-  r.P(238, 0);
-  r.P(240, 0);
+  r.Params({236, 238, 240});
   r.Group(kTxtPositionRegulator);
   r.P(1370, 0);
   PositionLoopGroups(r);
@@ -419,15 +396,9 @@ void Vc2PrintListReservedSetupSection(const Vc2PrintContext& pc, uint16_t bus) {
   Vc2PrintSectionTitle(pc.Tx(kTxtReservedSetup));
   Vc2PrintGroupNoHeading(pc.Tx(kTxtSizesData));
   SizeRows(pc, bus);
-  io.P(54, 1);
-  io.P(46, 1);
-  io.P(36, 2);
-  io.P(48, 1);
+  io.Params({{54, 1}, {46, 1}, {36, 2}, {48, 1}});
   io.Group(kTxtI2tTest);
-  io.P(28, 2);
-  io.P(32, 0);
-  io.P(30, 2);
-  io.P(34, 0);
+  io.Params({{28, 2}, {32, 0}, {30, 2}, {34, 0}});
   io.Group(kTxtDcBusThresholds);
-  for (uint32_t off : {38u, 40u, 42u, 44u}) io.P(off, 0);
+  io.Params({38, 40, 42, 44});
 }
