@@ -18,18 +18,20 @@
 #include "dict/AfeFields.h"
 #include "links/LinkMessage.h"
 #include "vc2/files/PrintLineParts.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
+#include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
+#include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/logic/AfeRemoteRules.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
+
+using namespace printline;
+using namespace vc2print;
 
 namespace {
 
 using F = DictImageField;
-
-const LangText4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
-const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
-const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
 
 const LangText4 kTxtInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
 const LangText4 kTxtSetInput[3] = {
@@ -45,55 +47,14 @@ const LangText4 kAnalogUse[3][2] = {
     {{{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}},
      {{L"In. Digitale 10", L"Digital Input 10", L"Entrée Numérique 10", L"数字输入 10"}}},
 };
-const LangText4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
-const LangText4 kTxtInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};
-const LangText4 kPolarities[2] = {
-    {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}},
-    {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
-};
-const LangText4 kTxtInputFilter = {
-    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"数字输入滤波"}};
 
 const LangText4 kTxtPidRegulators = {{L"Regolatori PID", L"PID Regulators", L"Régulateurs PID", L"PID 调节器"}};
-const LangText4 kTxtOutput = {{L"Output", L"Output", L"Output", L"Output"}};
-const LangText4 kTxtSettingOut = {{L"Impostazione Out", L"Setting out", L"Réglage Out", L"输出设置"}};
-const LangText4 kTxtRelay = {{L"(Relé)", L"(Relay)", L"(Relais)", L"(继电器)"}};
-const LangText4 kTxtAlarmMemory = {{L"Memoria Allarmi", L"Alarm Memory", L"Mémoire Alarmes", L"报警记录"}};
-const LangText4 kTxtAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
-const LangText4 kTxtOverVoltage = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
-const LangText4 kTxtUnderVoltage = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
 const LangText4 kTxtI2tModeAlarm = {{L"Modo allarme I2t", L"I2t mode alarm", L"Mode alarme I2t", L"I2t 报警模式"}};
-const LangText4 kTxtEnableI2t = {
-    {L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
-const LangText4 kStoredAuto[2] = {
-    {{L"memrorizzato", L"stored", L"mémorisé", L"存储"}},
-    {{L"auto reset", L"auto reset", L"auto reset", L"自动复位"}},
-};
-const LangText4 kI2tModes[2] = {
-    {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
-    {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"自动复位循环"}},
-};
 
-const LangText4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
-const LangText4 kTxtSizesData = {
-    {L"Dati taglia", L"Currents sizes data", L"Données tailles courants", L"电流规格数据"}};
 const LangText4 kTxtCurrentSize = {{L"Taglia corrente", L"Current size", L"Taille courant", L"电流规格"}};
-const LangText4 kTxtVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
 const LangText4 kTxtSoftwareVersion = {{L"Versione software", L"Software version", L"Version logiciel", L"软件版本"}};
-const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
-const LangText4 kTxtI2tTest = {{L"Test I2t", L"I2t Test", L"Test I2t", L"I2t 测试"}};
-const LangText4 kTxtDcBusThresholds = {
-    {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils tension DCBUS", L"直流母线电压阈值"}};
 
 constexpr const wchar_t* kNone = L"-----";
-
-const LangText4 kTxtBusControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
-const LangText4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
-const LangText4 kControlSettings[2] = {
-    {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
-    {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
-};
 
 // Where the AFE keeps its CiA 301 and EtherCAT objects.
 const BusCia301Layout kAfeCia301 = {
@@ -134,7 +95,6 @@ constexpr unsigned kInputs = 11;
 constexpr unsigned kOutputs = 7;
 
 uint32_t At(const F& f, unsigned element = 0) { return f.offset + element * f.size; }
-
 
 // 8-bit text of at most `count` bytes from `offset`, up to its first zero.
 std::wstring ByteText(const Vc2PrintContext& pc, uint32_t offset, uint32_t count) {
@@ -307,7 +267,7 @@ void AfePrintListInputs(const Vc2PrintContext& pc, uint16_t bus) {
     const uint32_t polarity = At(AfeFields::kInputsPolarity);
     r.Group(input + r.Tx(kTxtPolarity));
     for (unsigned i = 0; i < kInputs; ++i)
-      r.T(polarity, Numbered(pc, kTxtPolarity, i).c_str(), pc.Tx(kPolarities[r.Bits(polarity, i)]));
+      r.T(polarity, Numbered(pc, kTxtPolarity, i).c_str(), pc.Tx(kBusPolarity[r.Bits(polarity, i)]));
   }
   InputFilterRows(r);
 }
@@ -389,7 +349,7 @@ void AfePrintListProfinetSection(const Vc2PrintContext& pc) {
   r.Hex(BusRows::Live(kAfeLiveStatusWord), 4);
   r.Group(r.Tx(kTxtControlSetting));
   const uint32_t setting = At(AfeFields::kControlSetting);
-  r.C(setting, Vc2PrintPick(pc, kControlSettings, pc.U16(setting)));
+  r.C(setting, Vc2PrintPick(pc, kPowerOffModes, pc.U16(setting)));
   PrintListTelegramMap(r, true, At(AfeFields::kReferences_3324), At(AfeFields::kReferencesNumber_3420));
   PrintListTelegramMap(r, false, At(AfeFields::kActualValue_3372), At(AfeFields::kNumberActualValue_3422));
 }

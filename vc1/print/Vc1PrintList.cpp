@@ -21,12 +21,15 @@
 #include "vc1/pages/Vc1PositionParts.h"
 #include "core/Utx.h"
 #include "vc2/files/PrintLineParts.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintCia402Texts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/logic/Vc2Logic.h"
+
+using namespace printline;
 
 namespace {
 
@@ -48,33 +51,18 @@ constexpr uint32_t kI2tAlarmTime = Vc1Fields::kI2tAlarmTime.offset;
 
 constexpr const wchar_t* kNone = L"-----";
 
-const T4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
 const T4 kControlTypes[3] = {
     {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
     {{L"Controllo Remoto MODBUS", L"MODBUS Remote Control", L"Contrôle à distance MODBUS", L"MODBUS远程控制"}},
     {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
 };
 
-const T4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
-const T4 kTxtSizesData = {{L"Dati taglia", L"Currents sizes data", L"Données tailles courants", L"电流规格数据"}};
-const T4 kTxtDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille Variateur", L"驱动器规格"}};
-const T4 kTxtVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
-const T4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
-const T4 kTxtI2tTest = {{L"Test I2t", L"I2t Test", L"Test I2t", L"I2t 测试"}};
-const T4 kTxtDcBusThresholds = {
-    {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils tension DCBUS", L"直流母线电压阈值"}};
-const T4 kTxtBrakingResistor = {{L"Resistenza frenatura", L"Braking resistor", L"Résistance de freinage", L"制动电阻"}};
-const T4 kTxtRadiatorFan = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur radiateur", L"散热器风扇"}};
-
-const T4 kTxtMotorData = {{L"Dati Motore", L"Motor Data", L"Données Moteur", L"电机数据"}};
 const T4 kMotorTypes[3] = {
     {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Synchrone AP, rotatif", L"0 - 永磁旋转电机"}},
     {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Synchrone AP, linéaire", L"1 - 永磁直线电机"}},
     {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Courant continu, rotatif",
       L"2 - 有刷直流旋转电机"}},
 };
-const T4 kTxtNominalSpeed = {{L"Velocità Nominale", L"Nominal Speed", L"Vitesse Nominale", L"额定速度"}};
-const T4 kTxtFeedback = {{L"Feedback", L"Feedback", L"Feedback", L"反馈"}};
 const T4 kTxtReverseFeedback = {{L"Inverti feedback", L"Reverse feedback", L"Inverser feedback", L"反转反馈"}};
 const T4 kFeedbackTypes[5] = {
     {{L"0 - Encoder Incr. senza Halls", L"0 - Incr. Encoder without Halls", L"0 - Codeur Incr. sans Halls",
@@ -85,25 +73,12 @@ const T4 kFeedbackTypes[5] = {
     {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
     {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sensorless", L"4 - 无传感器"}},
 };
-const T4 kTxtPulsesRev = {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}};
-const T4 kTxtPulsesPitch = {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}};
-const T4 kTxtResolutionRev = {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
-const T4 kTxtResolutionPitch = {
-    {L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}};
-const T4 kTxtEncoderInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
 const T4 kEncoderInputs[2] = {
     {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL"}},
     {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull",
       L"1 - Open collector/Push Pull"}},
 };
 const T4 kTxtCogging = {{L"Compensazione cogging", L"Cogging compensation", L"Compensation cogging", L"齿槽转矩补偿"}};
-const T4 kTxtPhasingMode = {
-    {L"Modo encoder fasatura", L"Mode encoder phasing", L"Mode phasage codeur", L"编码器定相模式"}};
-const T4 kPhasingModes[3] = {
-    {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
-    {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
-    {{L"Dopo ogni reset", L"After each reset", L"Après chaque reset", L"每次复位后"}},
-};
 const T4 kTxtBitSingleTurn = {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}};
 const T4 kTxtBitSinglePitch = {
     {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单极距位数"}};
@@ -112,39 +87,8 @@ const T4 kTxtBitMultiPitch = {
     {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits pas polaire multiple", L"多极距位数"}};
 const T4 kTxtCovarianceNoise = {{L"Covarianza-rumore", L"Covariance-noise", L"Covariance-bruit", L"协方差-噪声"}};
 const T4 kTxtParametersStart = {{L"Parametri start", L"Parameters start", L"Paramètres démarrage", L"启动参数"}};
-const T4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const T4 kTxtZeroCrossing = {{L"Passaggio per zero", L"Zero crossing", L"Passage par zéro", L"过零"}};
-const T4 kZeroCrossing[2] = {
-    {{L"[0] Stop/Start", L"[0] Stop/Start", L"[0] Stop/Start", L"[0] 停止/启动"}},
-    {{L"[1] Continuo", L"[1] Continuous", L"[1] Continu", L"[1] 连续"}},
-};
-const T4 kTxtAdvancedSetup = {{L"Setup Avanzato", L"Advanced Setup", L"Réglage Avancé", L"高级设置"}};
-const T4 kTxtSpeedRegulator = {{L"Regolatore Velocità", L"Speed Regulator", L"Régulateur Vitesse", L"速度调节器"}};
-const T4 kTxtCurrentRegulator = {{L"Regolatore Corrente", L"Current Regulator", L"Régulateur Courant", L"电流调节器"}};
 const T4 kTxtPositionRegulator = {{L"Reg. Posizione", L"Position Regulator", L"Régul. Position", L"位置调节器"}};
-const T4 kTxtAlarmMemory = {{L"Memoria Allarmi", L"Alarm Memory", L"Mémoire Alarmes", L"报警记录"}};
-const T4 kTxtAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
-const T4 kTxtOverVoltage = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
-const T4 kTxtUnderVoltage = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
-const T4 kTxtEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
-const T4 kStoredAuto[2] = {
-    {{L"memrorizzato", L"stored", L"mémorisé", L"存储"}},
-    {{L"auto reset", L"auto reset", L"auto reset", L"自动复位"}},
-};
-const T4 kI2tModes[2] = {
-    {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
-    {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"自动复位循环"}},
-};
-const T4 kTxtLimits = {{L"Limiti", L"Limit", L"Limites", L"限制"}};
-const T4 kTxtFilters = {{L"Filtri", L"Filters", L"Filtres", L"滤波器"}};
-const T4 kTxtEnableNotch = {{L"Abilita Notch", L"Enable Notch", L"Activer Notch", L"启用陷波"}};
 const T4 kTxtEnableFilterIq = {{L"Abilita Filtro Iq", L"Enable Filter Iq", L"Activer Filtre Iq", L"启用 Iq 滤波"}};
-const T4 kTxtOutput = {{L"Output", L"Output", L"Output", L"Output"}};
-const T4 kTxtSettingOut = {{L"Impostazione Out", L"Setting out", L"Réglage Out", L"输出设置"}};
-const T4 kTxtOutOfRange = {{L"Fuori range!", L"Out of range!", L"Hors plage!", L"超出范围!"}};
-const T4 kTxtDivisorCount = {
-    {L"Divisore count encoder", L"Divisor count encoder", L"Diviseur comptage codeur", L"编码器计数分频"}};
-const T4 kTxtMotorBrake = {{L"Freno Motore", L"Motor Brake", L"Frein Moteur", L"电机制动器"}};
 const T4 kOut0Functions[2] = {
     {{L"Drive OK", L"Drive OK", L"Drive OK", L"Drive OK"}},
     {{L"Pos-Freq out", L"Pos-Freq out", L"Pos-Freq out", L"Pos-Freq out"}},
@@ -160,68 +104,41 @@ const T4 kOutFunctions[7] = {
 };
 const T4 kTxtReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};
 
-const T4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
-const T4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
 const T4 kControlSets[4] = {
     {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
     {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
     {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子轴"}},
     {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位器"}},
 };
-const T4 kTxtInputFilter = {
-    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées numériques", L"数字输入滤波"}};
-const T4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"因子"}};
-const T4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser vitesse", L"反转速度"}};
 const T4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages Pos.", L"位置设置"}};
-const T4 kTxtMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse Principale", L"主速度"}};
-const T4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const T4 kSpeedTypes[3] = {
-    {{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
-    {{L"Interna", L"Inside", L"Interne", L"内部"}},
-    {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}},
-};
-const T4 kTxtFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode Fréq.", L"频率模式"}};
 const T4 kFreqModes[3] = {
     {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
     {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率方向"}},
     {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
 };
-const T4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
 const T4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用 S 斜坡"}};
-const T4 kTxtEnableRamp = {{L"Abilita rampe", L"Enable ramp", L"Activer rampe", L"启用斜坡"}};
-const T4 kTxtTorque = {{L"Coppia", L"Torque", L"Couple", L"转矩"}};
-const T4 kTorqueTypes[2] = {
-    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple Analogique", L"[0]模拟转矩"}},
-    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple Interne", L"[1]内部转矩"}},
-};
 
-const T4 kTxtInputPrefix = {{L"Input: ", L"Input: ", L"Entrée: ", L"输入: "}};
 const T4 kTxtSettingInputs = {{L"Impostazione Ingressi", L"Setting Inputs", L"Réglage Entrées", L"输入设置"}};
 const T4 kTxtContactType = {{L"Tipo Contatto", L"Type Contact", L"Type Contact", L"触点类型"}};
 const T4 kEdges[2] = {
     {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
     {{L"Stato ingresso", L"Level input", L"État entrée", L"电平输入"}},
 };
-const T4 kTxtMeasureMode = {
-    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure position", L"位置测量模式"}};
 const T4 kMeasureModes[2] = {
     {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
     {{L"Singolo", L"One Shot", L"Unique", L"单次"}},
 };
 const T4 kFnPower = {{L"Power On/Off", L"Power On/Off", L"Power On/Off", L"Power On/Off"}};
 const T4 kFnEnableRef = {{L"Abilita Riferimento", L"Enable Reference", L"Activer Référence", L"启用参考"}};
-const T4 kFnLimitCw = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}};
-const T4 kFnLimitCcw = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"CCW 限位开关"}};
 const T4 kFnReverseRef = {{L"Inverte Rif.", L"Reverse Ref.", L"Inverse Réf.", L"反转参考"}};
 const T4 kFnResetAlarm = {{L"Reset Allarmi", L"Reset Alarm", L"Reset Alarmes", L"报警复位"}};
 const T4 kFnNotUsed = {{L"Non Usato", L"Not Used", L"Non Utilisé", L"未使用"}};
-const T4 kFnMeasure = {{L"Misura posizione", L"Measuring position", L"Mesure position", L"位置测量"}};
 // Input functions under I/O control by control set (0 speed, 1 torque,
 // 2 electric axis) and input IN0..IN5.
 const T4* const kIoInputFunctions[3][6] = {
-    {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnReverseRef, &kFnResetAlarm},
+    {&kFnPower, &kFnEnableRef, &kTxtBusLimitCw, &kTxtBusLimitCcw, &kFnReverseRef, &kFnResetAlarm},
     {&kFnPower, &kFnEnableRef, &kFnNotUsed, &kFnNotUsed, &kFnNotUsed, &kFnResetAlarm},
-    {&kFnPower, &kFnEnableRef, &kFnLimitCw, &kFnLimitCcw, &kFnNotUsed, &kFnResetAlarm},
+    {&kFnPower, &kFnEnableRef, &kTxtBusLimitCw, &kTxtBusLimitCcw, &kFnNotUsed, &kFnResetAlarm},
 };
 
 const T4 kHaltOptions[3] = {
@@ -229,25 +146,13 @@ const T4 kHaltOptions[3] = {
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
     {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡上电"}},
 };
-const T4 kTimeoutModes[3] = {
-    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
-    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
-    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
-};
 
-const T4 kTxtAuxSpeed = {{L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度"}};
-const T4 kTxtEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
-const T4 kTxtEncoderType = {{L"Tipo encoder", L"Encoder type", L"Type codeur", L"编码器类型"}};
 const T4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type d'engagement", L"接合类型"}};
 const T4 kTxtDisengagementType = {{L"Tipo sgancio", L"Disengagement type", L"Type de désengagement", L"分离类型"}};
 const T4 kTxtPositionParameters = {
     {L"Parametri Posizione", L"Position Parameters", L"Paramètres Position", L"位置参数"}};
-const T4 kTxtReversePosition = {{L"Inverti posizione", L"Reverse position", L"Inverser position", L"反转位置"}};
-const T4 kTxtEnableLimitsPos = {
-    {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
 const T4 kTxtEnablePositioning = {{L"Abilita posizionamento - input 1", L"Enable positioning - input 1",
                                    L"Activer positionnement - entrée 1", L"启用定位 - 输入 1"}};
-const T4 kTxtPositionData = {{L"Dati posizione", L"Position data", L"Données position", L"位置数据"}};
 const T4 kPositionProfiles[2] = {
     {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}},
     {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
@@ -258,7 +163,6 @@ const T4 kPositionTypes[2] = {
 };
 const T4 kTxtPositionJog = {{L"Posizione Jog", L"Position Jog", L"Position Jog", L"点动位置"}};
 const T4 kTxtDigitalInputs = {{L"Ingressi Digitali", L"Digital Inputs", L"Entrées Digitales", L"数字输入"}};
-
 
 uint32_t At(const Vc1ImageField& f) { return f.offset; }
 
@@ -281,10 +185,6 @@ void SizeRows(const Vc2PrintRows& r) {
     software = std::wstring(pc.Tx(kTxtVersion)) + L" " + v;
   }
   PrintListAddLine(L"----", L"Software Drive", software.c_str(), nullptr, 1, kPrintGreen, 0, 0, 0, PRINT_KIND_ROW);
-}
-
-void Params(const Vc2PrintRows& r, std::initializer_list<std::pair<uint32_t, unsigned>> rows) {
-  for (const auto& [place, decimals] : rows) r.P(place, decimals);
 }
 
 std::wstring AlarmName(const Vc2PrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); }
@@ -338,12 +238,12 @@ void FeedbackRows(const Vc2PrintRows& r) {
     case 4: {
       const auto block = [&](const T4& name) { r.Group(L"[" + std::wstring(r.Tx(kTxtFeedback)) + L"] " + r.Tx(name)); };
       block(kTxtCovarianceNoise);
-      Params(r, {{224, 2}, {226, 2}, {228, 4}, {230, 2}});
+      r.Params({{224, 2}, {226, 2}, {228, 4}, {230, 2}});
       block(kTxtParametersStart);
-      Params(r, {{234, 1}, {236, 3}, {240, 0}, {242, 0}, {244, 0}, {248, 3}});
+      r.Params({{234, 1}, {236, 3}, {240, 0}, {242, 0}, {244, 0}, {248, 3}});
       block(kTxtSetting);
       r.L(At(Vc1Fields::kObserverOptions), kTxtZeroCrossing, kZeroCrossing, r.Bits(At(Vc1Fields::kObserverOptions), 0));
-      Params(r, {{246, 0}, {238, 1}});
+      r.Params({{246, 0}, {238, 1}});
       break;
     }
     default: break;
@@ -366,7 +266,7 @@ void InputRows(const Vc2PrintRows& r) {
   const uint32_t word = At(Vc1Fields::kSettingInputs);
   const bool modbus = r.bus == kPrintBusModbus;
   const uint16_t set = modbus ? pc.U16(At(Vc1Fields::kModbusControlMode)) : pc.U16(kIoControlSet);
-  r.Group(std::wstring(r.Tx(kTxtInputPrefix)) + Vc2PrintPick(pc, kControlSets, modbus ? 4 : 3, set));
+  r.Group(std::wstring(r.Tx(kTxtInputColon)) + Vc2PrintPick(pc, kControlSets, modbus ? 4 : 3, set));
   PrintListAddParamHex(pc, word, 2, r.bus);
   const auto contact = [&](const std::wstring& head, unsigned bit) {
     r.T(word, (head + r.Tx(kTxtContactType)).c_str(), r.Bits(word, bit) ? L"24 V" : L"0 V");
@@ -394,17 +294,16 @@ void InputRows(const Vc2PrintRows& r) {
   }
   r.Group(L"Bit-" + std::wstring(r.Tx(kTxtSettingInputs)));
   if (set == 0 || set == 2 || set == 3) {
-    r.O(word, (L"Bit 0 - IN2: " + std::wstring(r.Tx(kFnLimitCw))).c_str(), 0);
+    r.O(word, (L"Bit 0 - IN2: " + std::wstring(r.Tx(kTxtBusLimitCw))).c_str(), 0);
     contact(L"Bit 1 - IN2: ", 1);
-    r.O(word, (L"Bit 2 - IN3: " + std::wstring(r.Tx(kFnLimitCcw))).c_str(), 2);
+    r.O(word, (L"Bit 2 - IN3: " + std::wstring(r.Tx(kTxtBusLimitCcw))).c_str(), 2);
     contact(L"Bit 3 - IN3: ", 3);
     if (set == 3) contact(L"Bit 4 - IN4: ", 4);
   }
-  r.O(word, (L"Bit 7 - IN5: " + std::wstring(r.Tx(kFnMeasure))).c_str(), 7);
+  r.O(word, (L"Bit 7 - IN5: " + std::wstring(r.Tx(kTxtMeasuringPosition))).c_str(), 7);
   contact(L"Bit 8 - IN5: ", 8);
-  r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasureMode))).c_str(), r.Tx(kMeasureModes[r.Bits(word, 9)]));
+  r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasuringMode))).c_str(), r.Tx(kMeasureModes[r.Bits(word, 9)]));
 }
-
 
 using namespace vc2print;
 
@@ -444,8 +343,8 @@ std::wstring HomingName(const Vc2PrintContext& pc, uint32_t at) {
 
 void AuxSpeedRows(const BusRows& r) {
   r.Group(r.Tx(kTxtAuxSpeed));
-  r.T(598, kTxtType, Vc2PrintPick(r.pc, kSpeedTypes, r.pc.U16(598)));
-  Params(r, {{560, 0}, {564, 1}, {568, 0}, {602, 1}, {604, 1}});
+  r.T(598, kTxtType, Vc2PrintPick(r.pc, kSpeedSources, r.pc.U16(598)));
+  r.Params({{560, 0}, {564, 1}, {568, 0}, {602, 1}, {604, 1}});
   r.O(At(Vc1Fields::kModbusOutputFlags), kTxtEnable, 2);
 }
 
@@ -537,14 +436,14 @@ void Cia402InputRows(const BusRows& r) {
   const auto contact = [&](const std::wstring& head, unsigned bit) {
     r.T(word, head + r.Tx(kTxtContactType), std::wstring(r.Bits(word, bit) ? L"24 V" : L"0 V"));
   };
-  r.O(word, L"Bit 0 - IN2: " + std::wstring(r.Tx(kFnLimitCw)), 0);
+  r.O(word, L"Bit 0 - IN2: " + std::wstring(r.Tx(kTxtBusLimitCw)), 0);
   contact(L"Bit 1 - IN2: ", 1);
-  r.O(word, L"Bit 2 - IN3: " + std::wstring(r.Tx(kFnLimitCcw)), 2);
+  r.O(word, L"Bit 2 - IN3: " + std::wstring(r.Tx(kTxtBusLimitCcw)), 2);
   contact(L"Bit 3 - IN3: ", 3);
   contact(L"Bit 4 - IN4: ", 4);
-  r.O(word, L"Bit 5 - IN5: " + std::wstring(r.Tx(kFnMeasure)), 5);
+  r.O(word, L"Bit 5 - IN5: " + std::wstring(r.Tx(kTxtMeasuringPosition)), 5);
   contact(L"Bit 6 - IN5: ", 6);
-  r.T(word, L"Bit 7 - IN5: " + std::wstring(r.Tx(kTxtMeasureMode)), std::wstring(r.Tx(kMeasureModes[r.Bits(word, 7)])));
+  r.T(word, L"Bit 7 - IN5: " + std::wstring(r.Tx(kTxtMeasuringMode)), std::wstring(r.Tx(kMeasureModes[r.Bits(word, 7)])));
   r.Group(r.Tx(kTxtInputFilter));
   for (uint32_t at = 250; at <= 260; at += 2) r.P(at, 1);
 }
@@ -666,28 +565,28 @@ void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus) {
   Vc2PrintSectionTitle(r.Tx(kTxtReservedSetup));
   r.Group(kTxtSizesData);
   SizeRows(r);
-  Params(io, {{At(Vc1Fields::kDriveI2tTime), 1},
+  io.Params({{At(Vc1Fields::kDriveI2tTime), 1},
               {At(Vc1Fields::kI2tFrequencyLimit), 2},
               {At(Vc1Fields::kOverTemperature), 1}});
   io.Group(kTxtI2tTest);
-  Params(io, {{At(Vc1Fields::kHighCurrent), 2},
+  io.Params({{At(Vc1Fields::kHighCurrent), 2},
               {At(Vc1Fields::kHighCurrentTime), 0},
               {At(Vc1Fields::kLowCurrent), 2},
               {At(Vc1Fields::kLowCurrentTime), 0}});
   io.Group(kTxtDcBusThresholds);
-  Params(io, {{At(Vc1Fields::kMaxOverVoltage), 0},
+  io.Params({{At(Vc1Fields::kMaxOverVoltage), 0},
               {At(Vc1Fields::kOverVoltageHyst), 0},
               {At(Vc1Fields::kMaxUnderVoltage), 0},
               {At(Vc1Fields::kUnderVoltageHyst), 0}});
   if (pc.Model != 1) return;
   io.Group(kTxtBrakingResistor);
-  Params(io, {{At(Vc1Fields::kBrakingResistor), 0},
+  io.Params({{At(Vc1Fields::kBrakingResistor), 0},
               {At(Vc1Fields::kBrakingNominalPower), 0},
               {At(Vc1Fields::kBrakingOverloadTime), 0},
               {At(Vc1Fields::kMaxBrakeVoltage), 0},
               {At(Vc1Fields::kBrakeVoltageHyst), 0}});
   io.Group(kTxtRadiatorFan);
-  Params(io, {{At(Vc1Fields::kFanTempMax), 1}, {At(Vc1Fields::kFanTempHysteresis), 1}});
+  io.Params({{At(Vc1Fields::kFanTempMax), 1}, {At(Vc1Fields::kFanTempHysteresis), 1}});
 }
 
 void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
@@ -696,7 +595,7 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtMotorData);
   r.C(At(Vc1Fields::kMotorType), Vc2PrintPick(pc, kMotorTypes, pc.U16(At(Vc1Fields::kMotorType))));
   r.PD(At(Vc1Fields::kNominalSpeed), 0, r.Tx(kTxtNominalSpeed), linear ? L"mm/s" : L"rpm");
-  Params(r, {{At(Vc1Fields::kNominalCurrent), 2},
+  r.Params({{At(Vc1Fields::kNominalCurrent), 2},
              {At(Vc1Fields::kPeakCurrent), 2},
              {At(Vc1Fields::kNominalVoltage), 0},
              {At(Vc1Fields::kPhaseResistance), 2},
@@ -712,9 +611,9 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   SizeRows(r);
 
   r.Group(kTxtSpeedRegulator);
-  Params(r, {{At(Vc1Fields::kSpeedKp), 0}, {At(Vc1Fields::kSpeedKi), 0}, {At(Vc1Fields::kSpeedKd), 0}});
+  r.Params({{At(Vc1Fields::kSpeedKp), 0}, {At(Vc1Fields::kSpeedKi), 0}, {At(Vc1Fields::kSpeedKd), 0}});
   r.Group(kTxtCurrentRegulator);
-  Params(r, {{At(Vc1Fields::kCurrentKp), 0}, {At(Vc1Fields::kCurrentKi), 0}, {At(Vc1Fields::kCurrentKd), 0}});
+  r.Params({{At(Vc1Fields::kCurrentKp), 0}, {At(Vc1Fields::kCurrentKi), 0}, {At(Vc1Fields::kCurrentKd), 0}});
   r.Group(kTxtPositionRegulator);
   r.P(At(Vc1Fields::kPositionKp), 0);
 
@@ -731,11 +630,11 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
     r.L(kAlarmModes, LangText4{{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"Secure Disable"}},
         kStoredAuto, r.Bits(kAlarmModes, 3));
 
-  r.Group(kTxtLimits);
-  Params(r, {{At(Vc1Fields::kCurrentLimit), 1}, {At(Vc1Fields::kSpeedLimit), 0}});
+  r.Group(kTxtLimit);
+  r.Params({{At(Vc1Fields::kCurrentLimit), 1}, {At(Vc1Fields::kSpeedLimit), 0}});
   r.Group(kTxtFilters);
   const uint32_t regulator = At(Vc1Fields::kRegulatorFlags);
-  Params(r, {{At(Vc1Fields::kNotchFrequency), 0}, {At(Vc1Fields::kRNotch), 4}});
+  r.Params({{At(Vc1Fields::kNotchFrequency), 0}, {At(Vc1Fields::kRNotch), 4}});
   r.O(regulator, kTxtEnableNotch, 0);
   r.P(At(Vc1Fields::kTimeFilterIq), 0);
   r.O(regulator, kTxtEnableFilterIq, 1);
@@ -748,15 +647,13 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
                         kOutFunctions[4], kTxtReserved,     kOutFunctions[6]};
     OutputRow(r, At(Vc1Fields::kOut2Function), 2, out2, 7);
   }
-  Params(
-      r,
-      {{At(Vc1Fields::kSpeed0Window), 0}, {At(Vc1Fields::kSpeed0Delay), 0}, {At(Vc1Fields::kFrequencyOutputSpeed), 0}});
+  r.Params({At(Vc1Fields::kSpeed0Window), At(Vc1Fields::kSpeed0Delay), At(Vc1Fields::kFrequencyOutputSpeed)});
   const uint32_t divider = At(Vc1Fields::kEncoderOutputDivider);
   const unsigned power = pc.U16(divider) + 1u;
   r.T(divider, kTxtDivisorCount, power < 63 ? std::to_wstring(uint64_t{1} << power) : std::wstring(kNone), kPrintBlack);
 
   r.Group(kTxtMotorBrake);
-  Params(r, {{At(Vc1Fields::kBrakeOnTime), 0},
+  r.Params({{At(Vc1Fields::kBrakeOnTime), 0},
              {At(Vc1Fields::kBrakeOffTime), 0},
              {At(Vc1Fields::kBrakeDeceleration), 0},
              {At(Vc1Fields::kBrakeOnSpeed), 0}});
@@ -779,29 +676,29 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtInputFilter);
   for (uint32_t at = 250; at <= 260; at += 2) r.P(at, 1);
   r.Group(kTxtFactors);
-  Params(r, {{At(Vc1Fields::kVelFactorNum), 0},
+  r.Params({{At(Vc1Fields::kVelFactorNum), 0},
              {At(Vc1Fields::kVelFactorDen), 0},
              {At(Vc1Fields::kAccFactorNum), 0},
              {At(Vc1Fields::kAccFactorDen), 0}});
   r.O(At(Vc1Fields::kModbusFlags), kTxtReverseSpeed, 0);
   r.Group(kTxtPositionSetting);
-  Params(r, {{At(Vc1Fields::kMaxPosError), 0}, {At(Vc1Fields::kTimeError), 0}});
+  r.Params({{At(Vc1Fields::kMaxPosError), 0}, {At(Vc1Fields::kTimeError), 0}});
 
   const uint32_t speedFlags = At(Vc1Fields::kModbusOutputFlags);
   r.Group(kTxtMainSpeed);
-  r.T(596, kTxtType, Vc2PrintPick(pc, kSpeedTypes, pc.U16(596)));
-  Params(r, {{548, 0}, {552, 1}, {600, 3}, {556, 0}});
-  r.L(speedFlags, kTxtFreqMode, kFreqModes, r.Bits(speedFlags, 0, 2));
+  r.T(596, kTxtType, Vc2PrintPick(pc, kSpeedSources, pc.U16(596)));
+  r.Params({{548, 0}, {552, 1}, {600, 3}, {556, 0}});
+  r.L(speedFlags, kTxtPrintFreqMode, kFreqModes, r.Bits(speedFlags, 0, 2));
   r.P(592, 0);
   const BusRows rows{{pc, bus}};
   AuxSpeedRows(rows);
   r.Group(kTxtRamps);
-  Params(r, {{572, 0}, {576, 0}, {580, 0}, {584, 0}, {588, 0}});
+  r.Params({{572, 0}, {576, 0}, {580, 0}, {584, 0}, {588, 0}});
   r.O(speedFlags, kTxtEnableRampS, 4);
   r.O(speedFlags, kTxtEnableRamp, 3);
   r.Group(kTxtTorque);
-  r.T(792, kTxtType, Vc2PrintPick(pc, kTorqueTypes, r.Bits(792, 0)));
-  Params(r, {{794, 1}, {796, 1}, {798, 1}});
+  r.T(792, kTxtType, Vc2PrintPick(pc, kTorqueSources, r.Bits(792, 0)));
+  r.Params({{794, 1}, {796, 1}, {798, 1}});
   ElectricAxisRows(rows);
 }
 
@@ -817,10 +714,10 @@ void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
   r.P(468, 0);
   r.C(514, Vc2PrintPick(pc, kHaltOptions, pc.U16(514)));
   r.P(472, 0);
-  r.C(498, Vc2PrintPick(pc, kTimeoutModes, pc.U16(498)));
+  r.C(498, Vc2PrintPick(pc, kHaltModes, pc.U16(498)));
   r.P(500, 0);
   r.C(506, Vc2PrintPick(pc, kFaultReactions, pc.U16(506)));
-  Params(r, {{508, 0}, {512, 1}, {516, 0}, {520, 0}});
+  r.Params({{508, 0}, {512, 1}, {516, 0}, {520, 0}});
   PositionerRows(BusRows{{pc, kPrintBusModbus}});
   Vc1PrintListReservedSection(pc, kPrintBusModbus);
 }

@@ -156,6 +156,58 @@ UnicodeString LimitText(const VarDescriptor& d, uint32_t raw) {
   return VarSigned(d.attr) ? std::to_wstring(static_cast<int32_t>(raw)) : std::to_wstring(raw);
 }
 
+// The heading row's cell of both grids.
+DizCell HeadingCell(const UnicodeString& text) {
+  DizCell c;
+  c.Parts.push_back({text, clBlue, false});
+  c.Align = taCenter;
+  c.Fill = clBtnFace;
+  return c;
+}
+
+// The row-number cell of both grids.
+DizCell RowNumberCell(int row) {
+  DizCell c;
+  c.Parts.push_back({std::to_wstring(row), clNavy, false});
+  c.Align = taCenter;
+  c.Fill = clBtnFace;
+  return c;
+}
+
+void PutText(DizCell& c, const UnicodeString& text, TColor colour, TAlignment align) {
+  c.Parts.push_back({text, colour, false});
+  c.Align = align;
+}
+
+// The write condition in its own colour (the text colour when selected).
+void PutWriteCondition(DizCell& c, uint32_t condition, bool selected, TColor text) {
+  PutText(c, CdiWriteText(condition), selected ? text : static_cast<TColor>(CdiWriteColour(condition)), taCenter);
+}
+
+// A panel of the window's frame; size is its height (top, bottom) or width
+// (left, right).
+TPanel* NewFramePanel(TComponent* owner, TWinControl* parent, TAlign align, int size = 0) {
+  TPanel* p = new TPanel(owner);
+  p->Parent = parent;
+  p->Align = align;
+  if (align == alTop || align == alBottom) p->Height = size;
+  if (align == alLeft || align == alRight) p->Width = size;
+  p->Caption = L"";
+  return p;
+}
+
+// A list grid drawn by the window, one line selected at a time.
+void SetUpListGrid(TStringGrid* g, TWinControl* parent, int columns, const int* widths) {
+  g->Parent = parent;
+  g->Align = alClient;
+  g->ColCount = columns;
+  g->RowCount = 2;
+  g->DefaultRowHeight = 18;
+  for (int i = 0; i < columns; ++i) g->ColWidths[i] = widths[i];
+  g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
+  g->DefaultDrawing = false;
+}
+
 }  // namespace
 
 UnicodeString DizCell::Text() const {
@@ -234,28 +286,10 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   ClientHeight = 583;
   Font->Name = L"Tahoma";
 
-  PanelDrvTxtDizObj = new TPanel(this);
-  PanelDrvTxtDizObj->Parent = this;
-  PanelDrvTxtDizObj->Align = alBottom;
-  PanelDrvTxtDizObj->Height = 23;
-  PanelDrvTxtDizObj->Caption = L"";
-
-  Panel_right = new TPanel(this);
-  Panel_right->Parent = this;
-  Panel_right->Align = alRight;
-  Panel_right->Width = 529;
-  Panel_right->Caption = L"";
-
-  Panel_left = new TPanel(this);
-  Panel_left->Parent = this;
-  Panel_left->Align = alClient;
-  Panel_left->Caption = L"";
-
-  Panel_tools_left = new TPanel(this);
-  Panel_tools_left->Parent = Panel_left;
-  Panel_tools_left->Align = alTop;
-  Panel_tools_left->Height = 30;
-  Panel_tools_left->Caption = L"";
+  PanelDrvTxtDizObj = NewFramePanel(this, this, alBottom, 23);
+  Panel_right = NewFramePanel(this, this, alRight, 529);
+  Panel_left = NewFramePanel(this, this, alClient);
+  Panel_tools_left = NewFramePanel(this, Panel_left, alTop, 30);
 
   BitBtn_close = new TBitBtn(this);
   BitBtn_close->Parent = Panel_tools_left;
@@ -277,11 +311,7 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   BitBtnNext->SetBounds(350, 3, 75, 24);
   BitBtnNext->OnClick = Bind(this, &TForm_DrvDizObj::BitBtnNextClick);
 
-  Panel_osc = new TPanel(this);
-  Panel_osc->Parent = Panel_left;
-  Panel_osc->Align = alBottom;
-  Panel_osc->Height = 170;
-  Panel_osc->Caption = L"";
+  Panel_osc = NewFramePanel(this, Panel_left, alBottom, 170);
 
   StringGrid_Osc = new TStringGrid(this);
   StringGrid_Osc->Parent = Panel_osc;
@@ -296,22 +326,11 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   StringGrid_Osc->OnSetEditText = Bind(this, &TForm_DrvDizObj::StringGrid_OscSetEditText);
 
   StringGrid_DrvDizObj = new TStringGrid(this);
-  StringGrid_DrvDizObj->Parent = Panel_left;
-  StringGrid_DrvDizObj->Align = alClient;
-  StringGrid_DrvDizObj->ColCount = kDictColumns;
-  StringGrid_DrvDizObj->RowCount = 2;
-  StringGrid_DrvDizObj->DefaultRowHeight = 18;
-  for (int i = 0; i < kDictColumns; ++i) StringGrid_DrvDizObj->ColWidths[i] = kDictWidths[i];
-  StringGrid_DrvDizObj->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
-  StringGrid_DrvDizObj->DefaultDrawing = false;
+  SetUpListGrid(StringGrid_DrvDizObj, Panel_left, kDictColumns, kDictWidths);
   StringGrid_DrvDizObj->Font->Name = L"Arial";
   StringGrid_DrvDizObj->OnDrawCell = Bind(this, &TForm_DrvDizObj::StringGrid_DrvDizObjDrawCell);
 
-  Panel_tools_right = new TPanel(this);
-  Panel_tools_right->Parent = Panel_right;
-  Panel_tools_right->Align = alTop;
-  Panel_tools_right->Height = 30;
-  Panel_tools_right->Caption = L"";
+  Panel_tools_right = NewFramePanel(this, Panel_right, alTop, 30);
 
   BitBtn3 = new TBitBtn(this);
   BitBtn3->Parent = Panel_tools_right;
@@ -349,14 +368,7 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   Splitter_dat->Align = alBottom;
 
   StringGrid_Dat = new TStringGrid(this);
-  StringGrid_Dat->Parent = Panel_right;
-  StringGrid_Dat->Align = alClient;
-  StringGrid_Dat->ColCount = kFileColumns;
-  StringGrid_Dat->RowCount = 2;
-  StringGrid_Dat->DefaultRowHeight = 18;
-  for (int i = 0; i < kFileColumns; ++i) StringGrid_Dat->ColWidths[i] = kFileWidths[i];
-  StringGrid_Dat->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
-  StringGrid_Dat->DefaultDrawing = false;
+  SetUpListGrid(StringGrid_Dat, Panel_right, kFileColumns, kFileWidths);
   StringGrid_Dat->OnDrawCell = Bind(this, &TForm_DrvDizObj::StringGrid_DatDrawCell);
   StringGrid_Dat->OnClick = Bind(this, &TForm_DrvDizObj::StringGrid_DatClick);
   StringGrid_Dat->OnDblClick = Bind(this, &TForm_DrvDizObj::StringGrid_DatDblClick);
@@ -513,7 +525,6 @@ void TForm_DrvDizObj::BitBtnNextClick(TObject*) {
 }
 
 DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
-  DizCell c;
   if (row == 0) {
     static const wchar_t* const kHead[kDictColumns] = {L"N°", L"Index", L"H/L", nullptr, nullptr,
                                                        L"Max", L"Min", nullptr, L"Write"};
@@ -522,17 +533,10 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
     else if (col == 4) t = Tx(kTxtType);
     else if (col == 7) t = Tx(kTxtUnit);
     else if (col >= 0 && col < kDictColumns && kHead[col]) t = kHead[col];
-    c.Parts.push_back({t, clBlue, false});
-    c.Align = taCenter;
-    c.Fill = clBtnFace;
-    return c;
+    return HeadingCell(t);
   }
-  if (col == 0) {
-    c.Parts.push_back({std::to_wstring(row), clNavy, false});
-    c.Align = taCenter;
-    c.Fill = clBtnFace;
-    return c;
-  }
+  if (col == 0) return RowNumberCell(row);
+  DizCell c;
   const VarDescriptor* d = DictRow(row);
   const uint32_t address = DictAddress(row);
   const TColor text = selected ? clWhite : clBlack;
@@ -540,8 +544,7 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
   if (!d) return c;
   switch (col) {
     case 1:
-      c.Parts.push_back({DictAddressShown(row) ? Hex4(address) : UnicodeString(kNoBusAddressText), text, false});
-      c.Align = taRightJustify;
+      PutText(c, DictAddressShown(row) ? Hex4(address) : UnicodeString(kNoBusAddressText), text, taRightJustify);
       if (!selected) {
         c.PairKind = CdiRegisterKind(*d);
         if (c.PairKind) c.Fill = kPairFill;
@@ -559,27 +562,20 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
       AddNameParts(c, d, address, selected, text);
       break;
     case 4:
-      c.Parts.push_back({VarSigned(d->attr) ? L"I16" : L"U16", text, false});
-      c.Align = taCenter;
+      PutText(c, VarSigned(d->attr) ? L"I16" : L"U16", text, taCenter);
       break;
     case 5:
-      c.Parts.push_back({LimitText(*d, d->max), text, false});
-      c.Align = taRightJustify;
+      PutText(c, LimitText(*d, d->max), text, taRightJustify);
       break;
     case 6:
-      c.Parts.push_back({LimitText(*d, d->min), text, false});
-      c.Align = taRightJustify;
+      PutText(c, LimitText(*d, d->min), text, taRightJustify);
       break;
     case 7:
-      c.Parts.push_back({CdiUnitText(d->unit, VarDecimals(d->attr)), text, false});
-      c.Align = taCenter;
+      PutText(c, CdiUnitText(d->unit, VarDecimals(d->attr)), text, taCenter);
       break;
-    case 8: {
-      const uint32_t w = CdiWriteCondition(*d);
-      c.Parts.push_back({CdiWriteText(w), selected ? text : static_cast<TColor>(CdiWriteColour(w)), false});
-      c.Align = taCenter;
+    case 8:
+      PutWriteCondition(c, CdiWriteCondition(*d), selected, text);
       break;
-    }
     default:
       break;
   }
@@ -587,7 +583,6 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
 }
 
 DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
-  DizCell c;
   if (row == 0) {
     UnicodeString t = L"-";
     switch (col) {
@@ -600,17 +595,10 @@ DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
       case 6: t = Tx(kTxtState); break;
       default: break;
     }
-    c.Parts.push_back({t, clBlue, false});
-    c.Align = taCenter;
-    c.Fill = clBtnFace;
-    return c;
+    return HeadingCell(t);
   }
-  if (col == 0) {
-    c.Parts.push_back({std::to_wstring(row), clNavy, false});
-    c.Align = taCenter;
-    c.Fill = clBtnFace;
-    return c;
-  }
+  if (col == 0) return RowNumberCell(row);
+  DizCell c;
   const TColor text = selected ? clWhite : clBlack;
   c.Fill = selected ? clHighlight : clWhite;
   // Every loaded line is drawn, also the only line of a one-line file.
@@ -618,8 +606,7 @@ DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
   const CdiEntry& e = Entries[row - 1];
   switch (col) {
     case 1:
-      c.Parts.push_back({Hex4(e.index), text, false});
-      c.Align = taRightJustify;
+      PutText(c, Hex4(e.index), text, taRightJustify);
       break;
     case 2:
       if (e.var) AddPairParts(c, *e.var, selected, text);
@@ -628,15 +615,11 @@ DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
       AddNameParts(c, e.var, e.index, selected, text);
       break;
     case 4:
-      c.Parts.push_back({std::to_wstring(e.value), text, false});
-      c.Align = taRightJustify;
+      PutText(c, std::to_wstring(e.value), text, taRightJustify);
       break;
-    case 5: {
-      const uint32_t w = e.var ? CdiWriteCondition(*e.var) : 0;
-      c.Parts.push_back({CdiWriteText(w), selected ? text : static_cast<TColor>(CdiWriteColour(w)), false});
-      c.Align = taCenter;
+    case 5:
+      PutWriteCondition(c, e.var ? CdiWriteCondition(*e.var) : 0, selected, text);
       break;
-    }
     case 6:
       if (e.flags) c.Parts.push_back({Tx(kTxtError), selected ? text : clRed, true});
       else c.Parts.push_back({L"Ok", selected ? text : clGreen, false});

@@ -79,169 +79,170 @@ bool Vc2ReadMotorFile(const UnicodeString& path, uint8_t* buffer, uint32_t capac
   return ReadDataFileChecked(path, buffer, capacity, version, size);
 }
 
-bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog* dialog) {
-  if (path.empty() || !FileExists(path)) return false;
-  std::vector<uint8_t> buf(kVc2DriveFileBytes);
-  uint8_t version[2] = {0, 0};
-  uint32_t size = 0;
-  // A file without a whole header cannot name its identity.
-  if (!Vc2ReadDriveFile(path, buf.data(), kVc2DriveFileBytes, version, &size) || size < kVc2HeaderSize) {
-    WarnCorrupt();
+namespace {
+
+// What a drive file and a motor file differ in; the loading steps below
+// are one for both.
+enum class DataFit { Ok, Incompatible, Corrupt };
+
+struct Vc2DataFileKind {
+  uint32_t FileBytes;  // a whole file of the current layout
+  uint32_t DataBytes;  // the image or block it fills
+  bool (*Same)(const uint8_t* file, const IdentityRecord& id);
+  // Data of the older configuration program: whether they can be taken
+  // over, and how.
+  DataFit (*OlderProgramFit)(uint8_t major, uint32_t size);
+  void (*OlderProgramConvert)(uint8_t major, uint8_t* out, const uint8_t* file, uint32_t size);
+  // Data of an older layout of ours.
+  DataFit (*LayoutFit)(uint8_t major, uint32_t size);
+  void (*LayoutConvert)(uint8_t major, uint8_t* out, const uint8_t* file, uint32_t size);
+  void (*Repair)(uint8_t* out);
+  bool (*Write)(const UnicodeString& path, const uint8_t* out);
+  UnicodeString Vc2Record::*Path;  // names the file the data belong to
+  // A last touch on the data taken (not on a converted file written); may be null.
+  void (*Finish)(uint8_t* out);
+};
+
+// False, after the message, for data that cannot be taken over.
+bool Fits(DataFit fit) {
+  if (fit == DataFit::Incompatible) Warn(Tx(kTxtIncompatibleData));
+  if (fit == DataFit::Corrupt) WarnCorrupt();
+  return fit == DataFit::Ok;
+}
+
+// Asks, names the new file, converts, repairs and writes it; false when the
+// user declines or the write fails (after its message).
+bool ConvertToNewFile(const Vc2DataFileKind& k, const UnicodeString& question, TSaveDialog* dialog,
+                      void (*convert)(uint8_t, uint8_t*, const uint8_t*, uint32_t), uint8_t major, uint8_t* out,
+                      const uint8_t* file, uint32_t size) {
+  if (!AskYes(question)) return false;
+  const UnicodeString name = AskNewName(dialog);
+  if (name.empty()) return false;
+  convert(major, out, file, size);
+  k.Repair(out);
+  if (!k.Write(name, out)) {
+    Warn(Tx(kTxtFileWriteFailed));
     return false;
   }
-  const IdentityRecord& c = Vc2CurrentIdentity();
-  const uint8_t mf = version[0], minor = version[1];
-  const uint8_t mp = kVc2DataVersionMajor;
-  const uint32_t dataSize = size - kVc2HeaderSize;
-  std::vector<uint8_t> out(kVc2ImageSize);
-  const Route route = Decide(buf.data(), c, mp);
-  switch (route) {
-    case Route::Newer:
-    case Route::Mismatch:
-      RefuseRoute(route, buf[1], c.FamilyCode);
-      return false;
-    case Route::OlderProgram: {
-      // Versions 0 and 1 (other than the 1102-byte layout) hold nothing the
-      // conversion could take over: refused rather than turned silently
-      // into defaults. A file too short for its version's record is
-      // corrupt.
-      if (!Vc2UlvaneDriveVersionConvertible(mf, size)) {
-        Warn(Tx(kTxtIncompatibleData));
-        return false;
-      }
-      if (size < Vc2UlvaneDriveFileMinSize(mf, size)) {
-        WarnCorrupt();
-        return false;
-      }
-      if (!AskYes(OlderProgramQuestion(mf, minor))) return false;
-      const UnicodeString name = AskNewName(dialog);
-      if (name.empty()) return false;
-      if (mf == 1 && size == kUlvaneV1FileSize)
-        Vc2ConvertUlvaneV1DriveData(mf, out.data(), buf.data(), size);
-      else
-        Vc2ConvertUlvaneDriveData(mf, out.data(), buf.data(), size);
-      Vc2RepairDriveData(out.data());
-      if (!WriteVc2DriveFile(name, out.data())) {
-        Warn(Tx(kTxtFileWriteFailed));
-        return false;
-      }
-      _VC2.DriveFilePath = name;
-      break;
-    }
-    case Route::Same:
-      // Every byte of the image must come from the file.
-      if (size != kVc2DriveFileBytes) {
-        WarnCorrupt();
-        return false;
-      }
-      std::memcpy(out.data(), buf.data() + kVc2HeaderSize, kVc2ImageSize);
-      Vc2RepairDriveData(out.data());
-      _VC2.DriveFilePath = path;
-      break;
-    case Route::Convert: {
-      // Only the layouts with a converter can be converted, and only from a
-      // file that holds every field the converter takes over.
-      if (!Vc2DriveLayoutConvertible(mf)) {
-        Warn(Tx(kTxtIncompatibleData));
-        return false;
-      }
-      if (dataSize < Vc2OldDriveDataMinSize(mf)) {
-        WarnCorrupt();
-        return false;
-      }
-      if (!AskYes(Vc2ConversionQuestion(mf, minor))) return false;
-      const UnicodeString name = AskNewName(dialog);
-      if (name.empty()) return false;
-      Vc2ConvertDriveDataLayout(mf, out.data(), buf.data() + kVc2HeaderSize, dataSize);
-      Vc2RepairDriveData(out.data());
-      if (!WriteVc2DriveFile(name, out.data())) {
-        Warn(Tx(kTxtFileWriteFailed));
-        return false;
-      }
-      _VC2.DriveFilePath = name;
-      break;
-    }
-    case Route::Corrupt:
-      WarnCorrupt();
-      return false;
-  }
-  if (out[2] == 0) {
-    out[2] = kVc2DataVersionMajor;
-    out[3] = kVc2DataVersionMinor;
-  }
-  std::memcpy(image, out.data(), kVc2ImageSize);
+  _VC2.*k.Path = name;
   return true;
 }
 
-bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog* dialog) {
+bool LoadDataFile(const Vc2DataFileKind& k, const UnicodeString& path, uint8_t* dest, TSaveDialog* dialog) {
   if (path.empty() || !FileExists(path)) return false;
-  std::vector<uint8_t> buf(kVc2MotorFileBytes);
+  std::vector<uint8_t> buf(k.FileBytes);
   uint8_t version[2] = {0, 0};
   uint32_t size = 0;
-  if (!Vc2ReadMotorFile(path, buf.data(), kVc2MotorFileBytes, version, &size) || size < kVc2HeaderSize) {
+  // A file without a whole header cannot name its identity.
+  if (!ReadDataFileChecked(path, buf.data(), k.FileBytes, version, &size) || size < kVc2HeaderSize) {
     WarnCorrupt();
     return false;
   }
   const IdentityRecord& c = Vc2CurrentIdentity();
   const uint8_t mf = version[0], minor = version[1];
-  std::vector<uint8_t> out(kVc2MotorBlockSize);
-  const Route route = Decide(buf.data(), c, kVc2DataVersionMajor, &SameFamilyAndName);
+  std::vector<uint8_t> out(k.DataBytes);
+  const Route route = Decide(buf.data(), c, kVc2DataVersionMajor, k.Same);
   switch (route) {
     case Route::Newer:
     case Route::Mismatch:
       RefuseRoute(route, buf[1], c.FamilyCode);
       return false;
-    case Route::OlderProgram: {
-      if (size < 26 + kUlvaneMotorRecordSize) {
-        WarnCorrupt();
+    case Route::OlderProgram:
+      if (!Fits(k.OlderProgramFit(mf, size)) ||
+          !ConvertToNewFile(k, OlderProgramQuestion(mf, minor), dialog, k.OlderProgramConvert, mf, out.data(),
+                            buf.data(), size))
         return false;
-      }
-      if (!AskYes(OlderProgramQuestion(mf, minor))) return false;
-      const UnicodeString name = AskNewName(dialog);
-      if (name.empty()) return false;
-      Vc2ConvertUlvaneMotorData(out.data(), buf.data() + 26, kUlvaneMotorRecordSize);
-      Vc2RepairMotorData(out.data());
-      if (!WriteVc2MotorFile(name, out.data())) {
-        Warn(Tx(kTxtFileWriteFailed));
-        return false;
-      }
-      _VC2.MotorFilePath = name;
       break;
-    }
     case Route::Same:
-      if (size != kVc2MotorFileBytes) {
+      // Every byte of the data must come from the file.
+      if (size != k.FileBytes) {
         WarnCorrupt();
         return false;
       }
-      std::memcpy(out.data(), buf.data() + kVc2HeaderSize, kVc2MotorBlockSize);
-      Vc2RepairMotorData(out.data());
-      _VC2.MotorFilePath = path;
+      std::memcpy(out.data(), buf.data() + kVc2HeaderSize, k.DataBytes);
+      k.Repair(out.data());
+      _VC2.*k.Path = path;
       break;
-    case Route::Convert: {
-      if (!Vc2MotorLayoutConvertible(mf)) {
-        Warn(Tx(kTxtIncompatibleData));
+    case Route::Convert:
+      // Only the layouts with a converter can be converted, and only from a
+      // file that holds every field the converter takes over.
+      if (!Fits(k.LayoutFit(mf, size)) ||
+          !ConvertToNewFile(k, Vc2ConversionQuestion(mf, minor), dialog, k.LayoutConvert, mf, out.data(),
+                            buf.data(), size))
         return false;
-      }
-      if (size < Vc2OldMotorFileMinSize(mf)) {
-        WarnCorrupt();
-        return false;
-      }
-      if (!AskYes(Vc2ConversionQuestion(mf, minor))) return false;
-      const UnicodeString name = AskNewName(dialog);
-      if (name.empty()) return false;
-      Vc2ConvertMotorDataLayout(mf, out.data(), buf.data(), size);
-      Vc2RepairMotorData(out.data());
-      if (!WriteVc2MotorFile(name, out.data())) {
-        Warn(Tx(kTxtFileWriteFailed));
-        return false;
-      }
-      _VC2.MotorFilePath = name;
       break;
-    }
     case Route::Corrupt:
       WarnCorrupt();
       return false;
   }
-  std::memcpy(block, out.data(), kVc2MotorBlockSize);
+  if (k.Finish) k.Finish(out.data());
+  std::memcpy(dest, out.data(), k.DataBytes);
   return true;
+}
+
+const Vc2DataFileKind kDriveFile = {
+    kVc2DriveFileBytes,
+    kVc2ImageSize,
+    &SameIdentity16,
+    // Versions 0 and 1 (other than the 1102-byte layout) hold nothing the
+    // conversion could take over: refused rather than turned silently into
+    // defaults. A file too short for its version's record is corrupt.
+    [](uint8_t major, uint32_t size) {
+      if (!Vc2UlvaneDriveVersionConvertible(major, size)) return DataFit::Incompatible;
+      return size < Vc2UlvaneDriveFileMinSize(major, size) ? DataFit::Corrupt : DataFit::Ok;
+    },
+    [](uint8_t major, uint8_t* out, const uint8_t* file, uint32_t size) {
+      if (major == 1 && size == kUlvaneV1FileSize)
+        Vc2ConvertUlvaneV1DriveData(major, out, file, size);
+      else
+        Vc2ConvertUlvaneDriveData(major, out, file, size);
+    },
+    [](uint8_t major, uint32_t size) {
+      if (!Vc2DriveLayoutConvertible(major)) return DataFit::Incompatible;
+      return size - kVc2HeaderSize < Vc2OldDriveDataMinSize(major) ? DataFit::Corrupt : DataFit::Ok;
+    },
+    [](uint8_t major, uint8_t* out, const uint8_t* file, uint32_t size) {
+      Vc2ConvertDriveDataLayout(major, out, file + kVc2HeaderSize, size - kVc2HeaderSize);
+    },
+    &Vc2RepairDriveData,
+    &WriteVc2DriveFile,
+    &Vc2Record::DriveFilePath,
+    // Data that name no version take the program's.
+    [](uint8_t* out) {
+      if (out[2] == 0) {
+        out[2] = kVc2DataVersionMajor;
+        out[3] = kVc2DataVersionMinor;
+      }
+    },
+};
+
+const Vc2DataFileKind kMotorFile = {
+    kVc2MotorFileBytes,
+    kVc2MotorBlockSize,
+    &SameFamilyAndName,
+    [](uint8_t, uint32_t size) { return size < 26 + kUlvaneMotorRecordSize ? DataFit::Corrupt : DataFit::Ok; },
+    [](uint8_t, uint8_t* out, const uint8_t* file, uint32_t) {
+      Vc2ConvertUlvaneMotorData(out, file + 26, kUlvaneMotorRecordSize);
+    },
+    [](uint8_t major, uint32_t size) {
+      if (!Vc2MotorLayoutConvertible(major)) return DataFit::Incompatible;
+      return size < Vc2OldMotorFileMinSize(major) ? DataFit::Corrupt : DataFit::Ok;
+    },
+    [](uint8_t major, uint8_t* out, const uint8_t* file, uint32_t size) {
+      Vc2ConvertMotorDataLayout(major, out, file, size);
+    },
+    &Vc2RepairMotorData,
+    &WriteVc2MotorFile,
+    &Vc2Record::MotorFilePath,
+    nullptr,
+};
+
+}  // namespace
+
+bool Vc2LoadDriveDataFile(const UnicodeString& path, uint8_t* image, TSaveDialog* dialog) {
+  return LoadDataFile(kDriveFile, path, image, dialog);
+}
+
+bool Vc2LoadMotorDataFile(const UnicodeString& path, uint8_t* block, TSaveDialog* dialog) {
+  return LoadDataFile(kMotorFile, path, block, dialog);
 }

@@ -31,10 +31,6 @@ struct BusRows : Vc2PrintRows {
   }
   // Dictionary name, hexadecimal value of `digits` digits.
   void Hex(uint32_t place, unsigned digits) const { PrintListAddParamHex(pc, place, digits, bus); }
-  // Decimal rows of several fields.
-  void Params(std::initializer_list<uint32_t> places, unsigned decimals = 0) const {
-    for (uint32_t p : places) P(p, decimals);
-  }
   void Section(const std::wstring& title) const { Vc2PrintSectionTitle(title.c_str()); }
   // "(" + group + ") " + sub, as a group title.
   void SubGroup(const LangText4& group, const LangText4& sub) const { Group(Vc2PrintSubTitle(Tx(group), Tx(sub))); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2PrintTexts.h"
@@ -11,6 +12,7 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
+using namespace printline;
 using namespace vc2print;
 
 namespace {
@@ -19,17 +21,11 @@ namespace {
 
 // ---- control setting and inputs ----
 
-const LangText4 kPowerOffModes[3] = {
+const LangText4 kPowerOffCodes[3] = {
     {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
     {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}},
 };
-const LangText4 kHaltModes[3] = {
-    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
-    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
-    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
-};
-const LangText4 kTxtInputColon = {{L"Input: ", L"Input: ", L"Entrée: ", L"输入: "}};
 const LangText4 kTxtSetInputAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入An1"}};
 const LangText4 kTxtSetInputAn2 = {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入An2"}};
 const LangText4 kAn1Uses[2] = {
@@ -45,15 +41,10 @@ const LangText4 kPowerModes[2] = {
     {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
     {{L"Singolo", L"One Shot", L"Impulsion", L"单次"}},
 };
-const LangText4 kTxtMeasuringPosition = {
-    {L"Misura posizione", L"Measuring position", L"Mesure position", L"位置测量"}};
-const LangText4 kTxtMeasuringMode = {
-    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure position", L"位置测量模式"}};
 const LangText4 kMeasuringModes[2] = {
     {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
     {{L"Stato ingresso", L"Level input", L"Niveau entrée", L"输入电平"}},
 };
-const LangText4 kTxtSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
 const LangText4 kPolarities[2] = {
     {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
     {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}},
@@ -61,30 +52,13 @@ const LangText4 kPolarities[2] = {
 
 // ---- factors, speeds, ramps, torque ----
 
-const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"系数"}};
-const LangText4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser Vitesse", L"速度反向"}};
+const LangText4 kTxtControlFactors = {{L"Fattori", L"Factors", L"Facteurs", L"系数"}};
+const LangText4 kTxtControlReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser Vitesse", L"速度反向"}};
 const LangText4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage Position", L"位置设置"}};
-const LangText4 kTxtMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse Principale", L"主速度"}};
-const LangText4 kTxtAuxSpeed = {{L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度"}};
-const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kSpeedSources[3] = {
-    {{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
-    {{L"Interna", L"Inside", L"Interne", L"内部"}},
-    {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}},
-};
-const LangText4 kTxtEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
-const LangText4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
 const LangText4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用S斜坡"}};
-const LangText4 kTxtEnableRamp = {{L"Abilita rampe", L"Enable ramp", L"Activer rampe", L"启用斜坡"}};
-const LangText4 kTxtTorque = {{L"Coppia", L"Torque", L"Couple", L"转矩"}};
-const LangText4 kTorqueSources[2] = {
-    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple Analogique", L"[0]模拟转矩"}},
-    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple Interne", L"[1]内部转矩"}},
-};
 
 // ---- electric axis ----
 
-const LangText4 kTxtEncoderType = {{L"Tipo encoder", L"Encoder type", L"Type codeur", L"编码器类型"}};
 const LangText4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type accrochage", L"啮合类型"}};
 const LangText4 kTxtDisengagementType = {
     {L"Tipo sgancio", L"Disengagement type", L"Type décrochage", L"脱开类型"}};
@@ -97,7 +71,6 @@ const LangText4 kEngagementTypes[3] = {
 // ---- positioner ----
 
 const LangText4 kTxtPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位"}};
-const LangText4 kTxtPositionData = {{L"Dati posizione", L"Position data", L"Données position", L"位置数据"}};
 const LangText4 kTxtPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion cotes", L"位置管理"}};
 const LangText4 kPosManagements[5] = {
     {{L"Quota singola", L"Single position", L"Cote unique", L"单一位置"}},
@@ -149,8 +122,6 @@ const LangText4 kProfileTypes[2] = {
     {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] 曲线 \"S\""}},
     {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
 };
-const LangText4 kTxtEnableLimitsPos = {
-    {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
 const LangText4 kTxtRecovery = {{L"Recupero Quota", L"Recovery Posit.", L"Récupération Cote", L"位置恢复"}};
 const LangText4 kRecoveries[5] = {
     {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}},
@@ -244,15 +215,12 @@ void ControlSettingGroup(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtControlSetting);
   r.P(6384, 0);
-  r.C(6412, Vc2PrintPick(pc, kPowerOffModes, pc.I16(6412)));
+  r.C(6412, Vc2PrintPick(pc, kPowerOffCodes, pc.I16(6412)));
   r.P(6388, 0);
   r.C(6410, Vc2PrintPick(pc, kHaltModes, pc.I16(6410)));
   r.P(6392, 0);
   r.C(6402, Vc2PrintPick(pc, kFaultReactions, pc.I16(6402)));
-  r.P(6396, 0);
-  r.P(6400, 1);
-  r.P(1348, 0);
-  r.P(1354, 0);
+  r.Params({{6396, 0}, {6400, 1}, {1348, 0}, {1354, 0}});
 }
 
 void InputGroups(const Vc2PrintRows& r) {
@@ -295,47 +263,36 @@ void InputGroups(const Vc2PrintRows& r) {
 
 void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
-  r.Group(kTxtFactors);
-  for (uint32_t off : {1304u, 1308u, 1312u, 1316u, 1320u, 1324u}) r.P(off, 0);
-  r.O(6406, kTxtReverseSpeed, 0);
+  r.Group(kTxtControlFactors);
+  r.Params({1304, 1308, 1312, 1316, 1320, 1324});
+  r.O(6406, kTxtControlReverseSpeed, 0);
   r.Group(kTxtPositionSetting);
   r.P(1344, 0);
   r.P(1352, 0);
 
   r.Group(kTxtMainSpeed);
   r.L(1592, kTxtType, kSpeedSources, pc.U16(1592));
-  r.P(1544, 0);
-  r.P(1548, 1);
-  r.P(1596, 3);
-  r.P(1552, 0);
+  r.Params({{1544, 0}, {1548, 1}, {1596, 3}, {1552, 0}});
   r.L(1590, kTxtPrintFreqMode, kPrintFreqModes, r.Bits(1590, 0, 2));
   r.P(1588, 0);
 
   r.Group(kTxtAuxSpeed);
   r.L(1594, kTxtType, kSpeedSources, pc.U16(1594));
-  r.P(1556, 0);
-  r.P(1560, 1);
-  r.P(1564, 0);
-  r.P(1598, 1);
-  r.P(1600, 1);
+  r.Params({{1556, 0}, {1560, 1}, {1564, 0}, {1598, 1}, {1600, 1}});
   r.O(1590, kTxtEnable, 2);
 
   r.Group(kTxtRamps);
-  for (uint32_t off : {1568u, 1572u, 1576u, 1580u, 1584u}) r.P(off, 0);
+  r.Params({1568, 1572, 1576, 1580, 1584});
   r.O(1590, kTxtEnableRampS, 4);
   r.O(1590, kTxtEnableRamp, 3);
 
   r.Group(kTxtTorque);
   r.L(5364, kTxtType, kTorqueSources, r.Bits(5364, 0));
-  r.P(5366, 1);
-  r.P(5368, 1);
-  r.P(5370, 1);
+  r.Params({5366, 5368, 5370}, 1);
 }
 
 void JogRows(const Vc2PrintRows& r) {
-  r.P(1328, 0);
-  r.P(1336, 0);
-  r.P(1340, 0);
+  r.Params({1328, 1336, 1340});
 }
 
 void ElectricAxisGroups(const Vc2PrintRows& r) {
@@ -345,7 +302,7 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
   r.P(1666, 0);
   r.P(1668, 0);
   r.L(1674, kTxtEncoderType, kPrintFreqModes, pc.U16(1674));
-  for (uint32_t off : {1676u, 1708u, 1456u, 1460u, 1462u}) r.P(off, 0);
+  r.Params({1676, 1708, 1456, 1460, 1462});
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngaging)));
   r.L(1670, kTxtEngagementType, kEngagementTypes, pc.U16(1670));
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtVelocityEngagement)));
@@ -360,9 +317,7 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
   r.P(1696, 0);
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtPositionDisengagement)));
   r.L(1664, kTxtPositionType, kAbsRel, r.Bits(1664, 0));
-  r.P(1704, 0);
-  r.P(1700, 0);
-  r.P(1702, 0);
+  r.Params({1704, 1700, 1702});
   r.Group(L"(" + std::wstring(word) + L") Jog");
   JogRows(r);
 }
@@ -373,7 +328,7 @@ void HomingAndJogGroups(const Vc2PrintRows& r, const wchar_t* word) {
   const std::wstring home = r.Tx(kTxtHomePosition);
   r.Group(Vc2PrintSubTitle(word, home));
   r.C(1640, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(pc.I16(1640)), pc.Lang < 4 ? pc.Lang : 1));
-  for (uint32_t off : {1628u, 1632u, 1636u, 1624u}) r.P(off, 0);
+  r.Params({1628, 1632, 1636, 1624});
   r.Group(Vc2PrintSubTitle(word, Join(home, kTxtMechanicStop, pc)));
   r.P(1642, 1);
   r.P(1644, 0);
@@ -412,7 +367,7 @@ void PositionDataGroup(const Vc2PrintRows& r) {
       r.L(1780, kTxtPositionType, kAbsRel, r.Bits(1780, 5));
     }
     r.L(1782, kTxtVelocityMode, kVelocityModes, r.Bits(1782, 2));
-    for (uint32_t off : {1772u, 1732u, 1736u, 1740u}) r.P(off, 0);
+    r.Params({1772, 1732, 1736, 1740});
   } else if (m <= 3) {
     r.P(1772, 0);
     if (m == 3) {
@@ -431,7 +386,7 @@ void PosParametersGroup(const Vc2PrintRows& r) {
   r.Group(kTxtPosParameters);
   r.L(1784, kTxtProfileType, kProfileTypes, pc.U16(1784));
   r.L(1780, kTxtModeRounding, kRoundingModes, r.Bits(1780, 3));
-  for (uint32_t off : {1744u, 1786u, 1760u, 1756u}) r.P(off, 0);
+  r.Params({1744, 1786, 1760, 1756});
   r.O(1780, kTxtEnableLimitsPos, 1);
   r.O(1780, kTxtEnablePosTorque, 2);
   r.P(1752, 0);
@@ -448,9 +403,7 @@ void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementPhase)));
   r.P(3116, 0);
   r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementRamp)));
-  r.P(3120, 0);
-  r.P(3124, 0);
-  r.P(3128, 0);
+  r.Params({3120, 3124, 3128});
   struct Branch {
     const LangText4* Kind;
     uint32_t TypeField;

@@ -6,10 +6,13 @@
 
 #include "core/forms/Fz_print.h"
 #include "vc2/files/PrintLineParts.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/main/logic/Vc2IoNames.h"
 #include "vc2/main/logic/Vc2Logic.h"
+
+using namespace printline;
 
 namespace {
 
@@ -17,7 +20,6 @@ namespace {
 
 // ---- motor ----
 
-const LangText4 kTxtMotorData = {{L"Dati Motore", L"Motor Data", L"Données Moteur", L"电机数据"}};
 const LangText4 kMotorTypes[5] = {
     {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur rotatif AP", L"0 - 永磁旋转电机"}},
     {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur linéaire AP", L"1 - 永磁直线电机"}},
@@ -26,38 +28,18 @@ const LangText4 kMotorTypes[5] = {
     {{L"3 - Asincrono V-Hz", L"3 - Induction V-Hz", L"3 - Asynchrone V-Hz", L"3 - 异步电机 V-Hz"}},
     {{L"4 - Asincrono Foc", L"4 - Induction Foc", L"4 - Asynchrone Foc", L"4 - 异步电机 Foc"}},
 };
-const LangText4 kTxtNominalSpeed = {{L"Velocità Nominale", L"Nominal Speed", L"Vitesse Nominale", L"额定速度"}};
 
 // ---- feedback ----
 
-const LangText4 kTxtFeedback = {{L"Feedback", L"Feedback", L"Feedback", L"反馈"}};
 const LangText4 kTxtReverseFeedback = {{L"Inverti feedback", L"Reverse feedback", L"Inverser feedback", L"反馈反向"}};
-const LangText4 kTxtPulsesRev = {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}};
-const LangText4 kTxtPulsesPitch = {
-    {L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}};
-const LangText4 kTxtResolutionRev = {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
-const LangText4 kTxtResolutionPitch = {
-    {L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}};
 const LangText4 kTxtCogging = {
     {L"Compensazione cogging", L"Cogging compensation", L"Compensation cogging", L"齿槽补偿"}};
-const LangText4 kTxtPhasingMode = {
-    {L"Modo encoder fasatura", L"Mode encoder phasing", L"Mode phasage codeur", L"编码器定相模式"}};
-const LangText4 kPhasingModes[3] = {
-    {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
-    {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
-    {{L"Dopo ogni reset", L"After each reset", L"Après chaque reset", L"每次复位后"}},
-};
 const LangText4 kTxtBitSingleTurn = {{L"Bit singolo giro", L"Bit single-turn", L"Bit mono-tour", L"单圈位数"}};
 const LangText4 kTxtBitSinglePitch = {
     {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bit pas polaire simple", L"单极距位数"}};
 const LangText4 kTxtBitMultiTurn = {{L"Bit multi giro", L"Bit multi-turn", L"Bit multi-tour", L"多圈位数"}};
 const LangText4 kTxtBitMultiPitch = {
     {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bit multi pas polaire", L"多极距位数"}};
-const LangText4 kTxtZeroCrossing = {{L"Passaggio per zero", L"Zero crossing", L"Passage par zéro", L"过零"}};
-const LangText4 kZeroCrossing[2] = {
-    {{L"[0] Stop/Start", L"[0] Stop/Start", L"[0] Stop/Start", L"[0] 停止/启动"}},
-    {{L"[1] Continuo", L"[1] Continuous", L"[1] Continu", L"[1] 连续"}},
-};
 const LangText4 kTxtResolverPrecision = {
     {L"Risoluzione resolver", L"Resolver precision", L"Précision résolveur", L"旋变精度"}};
 const LangText4 kResolverPrecision[4] = {SAME4("10 Bit"), SAME4("12 Bit"), SAME4("14 Bit"), SAME4("16 Bit")};
@@ -150,17 +132,11 @@ std::wstring PosFeedbackName(const Vc2PrintContext& pc, int64_t code) {
 
 // ---- regulators and position loop ----
 
-const LangText4 kTxtAdvancedSetup = {{L"Setup Avanzato", L"Advanced Setup", L"Réglage Avancé", L"高级设置"}};
-const LangText4 kTxtSpeedRegulator = {
-    {L"Regolatore Velocità", L"Speed Regulator", L"Régulateur Vitesse", L"速度调节器"}};
-const LangText4 kTxtCurrentRegulator = {
-    {L"Regolatore Corrente", L"Current Regulator", L"Régulateur Courant", L"电流调节器"}};
 const LangText4 kTxtPositionRegulator = {{L"Reg. Posizione", L"Position Regulator", L"Rég. Position", L"位置调节器"}};
 const LangText4 kTxtFeedbackLoop = {{L"Retroazione anello posizione", L"Feedback position loop",
                                      L"Retour boucle position", L"位置环反馈"}};
 const LangText4 kTxtPositionFeedback = {
     {L"Retroazione posizione", L"Position feedback", L"Retour position", L"位置反馈"}};
-const LangText4 kTxtEncoderInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
 const LangText4 kEncoderInputs[2] = {
     {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - 线驱动/TTL"}},
     {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
@@ -175,52 +151,27 @@ const LangText4 kTxtGearRatio = {{L"Rapporto riduzione sensore pos. esterno", L"
 
 // ---- alarms ----
 
-const LangText4 kTxtAlarmMemory = {{L"Memoria Allarmi", L"Alarm Memory", L"Mémoire Alarmes", L"报警记录"}};
-const LangText4 kTxtAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
-const LangText4 kTxtOverVoltage = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
-const LangText4 kTxtUnderVoltage = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
 const LangText4 kTxtI2tDrive = {{L"I2t Drive", L"I2t Drive", L"I2t Variateur", L"I2t 驱动器"}};
-const LangText4 kTxtEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用I2t报警"}};
+const LangText4 kTxtEnableI2tAlarm = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用I2t报警"}};
 const LangText4 kTxtSecureDisable = SAME4("Secure Disable");
-const LangText4 kStoredAuto[2] = {
+const LangText4 kAlarmStoredAuto[2] = {
     {{L"memrorizzato", L"stored", L"mémorisé", L"保存"}},
     {{L"auto reset", L"auto reset", L"auto reset", L"自动复位"}},
 };
-const LangText4 kI2tModes[2] = {
+const LangText4 kI2tAlarmModes[2] = {
     {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
     {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"循环自动复位"}},
 };
 
 // ---- limits, filters, outputs, brake, generic data ----
 
-const LangText4 kTxtLimit = {{L"Limiti", L"Limit", L"Limites", L"限制"}};
-const LangText4 kTxtFilters = {{L"Filtri", L"Filters", L"Filtres", L"滤波器"}};
-const LangText4 kTxtEnableNotch = {{L"Abilita Notch", L"Enable Notch", L"Activer Notch", L"启用陷波"}};
 const LangText4 kTxtEnableFilterIq = {{L"Abilita Filtro Iq", L"Enable Filter Iq", L"Activer Filtre Iq", L"启用Iq滤波"}};
-const LangText4 kTxtOutput = {{L"Output", L"Output", L"Sortie", L"输出"}};
-const LangText4 kTxtSettingOut = {{L"Impostazione Out", L"Setting out", L"Réglage Out", L"输出设置"}};
-const LangText4 kTxtRelay = {{L"(Relé)", L"(Relay)", L"(Relais)", L"(继电器)"}};
-const LangText4 kTxtOutOfRange = {{L"Fuori range!", L"Out of range!", L"Hors plage!", L"超出范围!"}};
-const LangText4 kTxtDivisorCount = {
-    {L"Divisore count encoder", L"Divisor count encoder", L"Diviseur comptage codeur", L"编码器计数分频"}};
-const LangText4 kTxtMotorBrake = {{L"Freno Motore", L"Motor Brake", L"Frein Moteur", L"电机制动器"}};
+const LangText4 kTxtOutputGroup = {{L"Output", L"Output", L"Sortie", L"输出"}};
 const LangText4 kTxtTimeOutput = {{L"Tempo out", L"Time output", L"Temps sortie", L"输出时间"}};
 const LangText4 kTxtGenericData = {{L"Dati generici", L"Generic data", L"Données génériques", L"通用数据"}};
 const LangText4 kTxtGenericDatum = {{L"Dato generico", L"Generic data", L"Donnée générique", L"通用数据"}};
-const LangText4 kTxtBrakingResistor = {
-    {L"Resistenza frenatura", L"Braking resistor", L"Résistance de freinage", L"制动电阻"}};
-const LangText4 kTxtRadiatorFan = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur radiateur", L"散热器风扇"}};
 
 // ---- reserved set-up ----
-
-const LangText4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
-const LangText4 kTxtSizesData = {{L"Dati taglia", L"Currents sizes data", L"Données tailles courants", L"电流规格数据"}};
-const LangText4 kTxtDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille Variateur", L"驱动器规格"}};
-const LangText4 kTxtVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
-const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
-const LangText4 kTxtI2tTest = {{L"Test I2t", L"I2t Test", L"Test I2t", L"I2t 测试"}};
-const LangText4 kTxtDcBusThresholds = {{L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold",
-                                        L"Seuils tension DCBUS", L"直流母线电压阈值"}};
 
 #undef SAME4
 
@@ -233,12 +184,7 @@ void MotorGroup(const Vc2PrintRows& r) {
   r.Group(kTxtMotorData);
   r.C(218, Vc2PrintPick(pc, kMotorTypes, pc.U16(218)));
   r.PD(220, 0, r.Tx(kTxtNominalSpeed), pc.LinearMotor() ? L"mm/s" : L"rpm");
-  r.P(222, 2);
-  r.P(224, 2);
-  r.P(228, 0);
-  r.P(230, 2);
-  r.P(232, 2);
-  r.P(234, 0);
+  r.Params({{222, 2}, {224, 2}, {228, 0}, {230, 2}, {232, 2}, {234, 0}});
   r.C(212, pc.LinearMotor() ? std::wstring(L"2") : std::to_wstring(2u * pc.U16(212)), kPrintBlack);
   if (pc.LinearMotor()) r.P(200, 3);
 }
@@ -278,16 +224,7 @@ void FeedbackGroup(const Vc2PrintRows& r) {
       r.O(216, kTxtCogging, 2);
       break;
     case 4:
-      r.P(520, 2);
-      r.P(522, 2);
-      r.P(524, 4);
-      r.P(526, 2);
-      r.P(530, 1);
-      r.P(532, 3);
-      r.P(536, 0);
-      r.P(538, 0);
-      r.P(540, 0);
-      r.P(544, 3);
+      r.Params({{520, 2}, {522, 2}, {524, 4}, {526, 2}, {530, 1}, {532, 3}, {536, 0}, {538, 0}, {540, 0}, {544, 3}});
       r.L(528, kTxtZeroCrossing, kZeroCrossing, r.Bits(528, 0));
       r.P(534, 1);
       r.P(542, 0);
@@ -298,9 +235,7 @@ void FeedbackGroup(const Vc2PrintRows& r) {
       r.L(216, kTxtResolverPrecision, kResolverPrecision, r.Bits(216, 6, 2));
       r.L(216, kTxtEncoderPrecision, kEncoderPrecision, r.Bits(216, 8, 2));
       r.O(216, kTxtReverseEncoderOut, 10);
-      r.P(64, 1);
-      r.P(60, 2);
-      r.P(62, 0);
+      r.Params({{64, 1}, {60, 2}, {62, 0}});
       r.O(216, kTxtCogging, 2);
       break;
     default: break;
@@ -367,18 +302,18 @@ void AlarmMemoryGroup(const Vc2PrintRows& r) {
 
 void AlarmModeGroup(const Vc2PrintRows& r) {
   r.Group(kTxtAlarmMode);
-  r.L(1362, kTxtOverVoltage, kStoredAuto, r.Bits(1362, 0));
-  r.L(1362, kTxtUnderVoltage, kStoredAuto, r.Bits(1362, 1));
-  r.L(1362, kTxtI2tDrive, kI2tModes, r.Bits(1362, 2));
-  r.O(1362, kTxtEnableI2t, 5);
+  r.L(1362, kTxtOverVoltage, kAlarmStoredAuto, r.Bits(1362, 0));
+  r.L(1362, kTxtUnderVoltage, kAlarmStoredAuto, r.Bits(1362, 1));
+  r.L(1362, kTxtI2tDrive, kI2tAlarmModes, r.Bits(1362, 2));
+  r.O(1362, kTxtEnableI2tAlarm, 5);
   r.P(1464, 2);
-  if (r.pc.Model == 1 || r.pc.Model == 2) r.L(1362, kTxtSecureDisable, kStoredAuto, r.Bits(1362, 3));
+  if (r.pc.Model == 1 || r.pc.Model == 2) r.L(1362, kTxtSecureDisable, kAlarmStoredAuto, r.Bits(1362, 3));
 }
 
 void OutputGroups(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   const unsigned count = OutputCount(pc.Model);
-  r.Group(kTxtOutput);
+  r.Group(kTxtOutputGroup);
   // The names the digital outputs page offers for the model.
   const OutputFunctionList& functions = Vc2OutputFunctionList(pc.Model);
   for (unsigned i = 0; i < count; ++i) {
@@ -399,10 +334,7 @@ void OutputGroups(const Vc2PrintRows& r) {
   r.T(1418, kTxtDivisorCount, divider, kPrintBlack);
 
   r.Group(kTxtMotorBrake);
-  r.P(1384, 0);
-  r.P(1386, 0);
-  r.P(1388, 0);
-  r.P(1390, 0);
+  r.Params({1384, 1386, 1388, 1390});
 
   r.Group(kTxtTimeOutput);
   for (unsigned i = 0; i < count; ++i)
@@ -422,7 +354,7 @@ void ResistorAndFanGroups(const Vc2PrintContext& pc) {
   if (pc.Model != 1 && pc.Model != 2) return;
   const Vc2PrintRows io{pc, kPrintBusIo};
   Vc2PrintGroupNoHeading(pc.Tx(kTxtBrakingResistor));
-  for (uint32_t off : {1292u, 1294u, 1296u, 1298u, 1300u}) io.P(off, 0);
+  io.Params({1292, 1294, 1296, 1298, 1300});
   Vc2PrintGroupNoHeading(pc.Tx(kTxtRadiatorFan));
   io.P(50, 1);
   io.P(52, 1);
@@ -437,13 +369,9 @@ void PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtAdvancedSetup);
   SizeRows(pc, bus);
   r.Group(kTxtSpeedRegulator);
-  r.P(1364, 0);
-  r.P(1366, 0);
-  r.P(1368, 0);
+  r.Params({1364, 1366, 1368});
   r.Group(kTxtCurrentRegulator);
-  r.P(236, 0);
-  r.P(238, 0);
-  r.P(240, 0);
+  r.Params({236, 238, 240});
   r.Group(kTxtPositionRegulator);
   r.P(1370, 0);
   PositionLoopGroups(r);
@@ -468,15 +396,9 @@ void Vc2PrintListReservedSetupSection(const Vc2PrintContext& pc, uint16_t bus) {
   Vc2PrintSectionTitle(pc.Tx(kTxtReservedSetup));
   Vc2PrintGroupNoHeading(pc.Tx(kTxtSizesData));
   SizeRows(pc, bus);
-  io.P(54, 1);
-  io.P(46, 1);
-  io.P(36, 2);
-  io.P(48, 1);
+  io.Params({{54, 1}, {46, 1}, {36, 2}, {48, 1}});
   io.Group(kTxtI2tTest);
-  io.P(28, 2);
-  io.P(32, 0);
-  io.P(30, 2);
-  io.P(34, 0);
+  io.Params({{28, 2}, {32, 0}, {30, 2}, {34, 0}});
   io.Group(kTxtDcBusThresholds);
-  for (uint32_t off : {38u, 40u, 42u, 44u}) io.P(off, 0);
+  io.Params({38, 40, 42, 44});
 }

@@ -11,21 +11,17 @@
 #include "core/forms/Fz_print.h"
 #include "platform/sys/Files.h"
 #include "vc2/files/PrintLineParts.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+using namespace printline;
 using namespace vc2print;
 
 namespace {
-
-const LangText4 kTxtFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
-const LangText4 kTxtDeviceName = {{L"Nome dispositivo", L"Device name", L"Nom appareil", L"设备名称"}};
-const LangText4 kTxtIpAddress = {{L"Indirizzo IP", L"IP address", L"Adresse IP", L"IP地址"}};
-const LangText4 kTxtModbusControl = {{L"Controllo ModBus", L"ModBus Control", L"Contrôle ModBus", L"ModBus控制"}};
-const LangText4 kTxtControlSet = {{L"Tipo Controllo", L"Control Set", L"Type Contrôle", L"控制类型"}};
 
 // Flags at 88, ModBus at 92..98, CanOpen at 100..104.
 const PrintBusPlaces kVc2BusPlaces = {88, 92, 96, 94, 98, 100, 102, 104, 0, true};

@@ -7,6 +7,7 @@
 
 #include "core/DevDict.h"
 #include "core/Vc2LiveValues.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintSections.h"
@@ -14,6 +15,7 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/files/Vc2PrintTexts.h"
 
+using namespace printline;
 using namespace vc2print;
 
 namespace {
@@ -27,15 +29,8 @@ const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"R�
 const LangText4 kTxtCustomMap = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
 const LangText4 kTxtReferences = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
 const LangText4 kTxtActualValue = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
-const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"因子"}};
-const LangText4 kTxtReversePosition = {{L"Inverti posizione", L"Reverse position", L"Inverser position", L"反转位置"}};
-const LangText4 kTxtReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser vitesse", L"反转速度"}};
 
 // PLC control mode and communication time-out mode.
-const LangText4 kPowerOffModes[2] = {
-    {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
-    {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
-};
 
 void OperatingModeRow(const BusRows& r) { r.C(7328, PrfNetModeNameLang(PrfNetModeToIndex(r.pc.I16(7328)), r.pc.Lang)); }
 

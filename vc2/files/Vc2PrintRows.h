@@ -4,7 +4,9 @@
 // Internal to the print-list files of vc2/files/.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "vc2/files/Vc2PrintFormat.h"
 
@@ -14,6 +16,14 @@ struct Vc2PrintRows {
 
   // Dictionary name and unit, decimal value.
   void P(uint32_t place, unsigned decimals) const { PrintListAddParam(pc, place, decimals, bus); }
+  // Decimal rows of several fields in order: all with the same decimals, or
+  // each with its own.
+  void Params(std::initializer_list<uint32_t> places, unsigned decimals = 0) const {
+    for (uint32_t place : places) P(place, decimals);
+  }
+  void Params(std::initializer_list<std::pair<uint32_t, unsigned>> rows) const {
+    for (const auto& [place, decimals] : rows) P(place, decimals);
+  }
   // The given description and unit, decimal value.
   void PD(uint32_t place, unsigned decimals, const wchar_t* description, const wchar_t* unit = nullptr) const {
     PrintListAddParamDesc(pc, place, decimals, bus, description, unit);

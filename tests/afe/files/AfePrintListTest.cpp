@@ -22,6 +22,7 @@
 #include "platform/ui/Printer.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
 #include "tests/vc2/files/print/PrintFixture.h"
+#include "tests/vc2/files/print/PrintFrameParts.h"
 
 namespace {
 
@@ -283,35 +284,8 @@ TEST_F(AfePrintListTest, EtherCatAndProfinetSectionsFindEveryRow) {
 
 namespace {
 
-std::filesystem::path TempFile(const char* name) {
-  const char* h = std::getenv("FVS_HOME");
-  return (h && *h ? std::filesystem::path(h) : std::filesystem::temp_directory_path()) / name;
-}
-
-int CountPdfPages(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  const std::string pdf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  int n = 0;
-  const std::string key = "/Type /Page";
-  for (auto pos = pdf.find(key); pos != std::string::npos; pos = pdf.find(key, pos + 1))
-    if (pos + key.size() >= pdf.size() || pdf[pos + key.size()] != 's') ++n;
-  return n;
-}
-
-class AfePrintFrameTest : public AfeFilesFrameTest {
+class AfePrintFrameTest : public PdfPrintFrameTest<AfeFilesFrameTest> {
  protected:
-  void SetUp() override {
-    AfeFilesFrameTest::SetUp();
-    Printer()->IgnoreSystemPrinters(true);
-    Printer()->ClearPdfOutput();
-  }
-  void TearDown() override {
-    if (Printer()->Printing()) Printer()->Abort();
-    Printer()->ClearPdfOutput();
-    Printer()->IgnoreSystemPrinters(false);
-    PrintClearLines();
-    AfeFilesFrameTest::TearDown();
-  }
   // Connected, and the tool's image holds the drive's.
   bool Connect() {
     if (!StartConnected()) return false;
@@ -329,26 +303,14 @@ TEST_F(AfePrintFrameTest, PrintMenuWritesThePdfWithTheCountedPages) {
   sim_.SetImageU8(4, 0);
   sim_.SetImageU8(5, 0x80 | 7);
   ASSERT_TRUE(Connect());
-  const auto file = TempFile("afe-list.pdf");
+  const auto file = PrintTestFile("afe-list.pdf");
   std::filesystem::remove(file);
   Printer()->SetPdfOutput(file.wstring());
-  uint32_t counted = 0;
-  std::wstring dump;
   UiTest::MessageBoxRecorder boxes;
-  UiTest::ModalAnswerer answer([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-      UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 0);  // I/O
-      UiTest::Click(sel->BitBtn_print);
-      return;
-    }
-    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
-      counted = _VxCm.PrwDat.PageCount;
-      dump = Vc2PrintListDump();
-      UiTest::Click(range->RadioButton_pages_all);
-      UiTest::Click(range->BitBtn_print);
-    }
-  });
+  const PrintWholeListAnswers answers(0);  // I/O
   form_->Menu_StampaClick(nullptr);
+  const uint32_t counted = answers.counted;
+  const std::wstring& dump = answers.dump;
   ASSERT_TRUE(std::filesystem::exists(file));
   ASSERT_GT(counted, 1u);
   EXPECT_EQ(CountPdfPages(file), static_cast<int>(counted));
@@ -360,24 +322,12 @@ TEST_F(AfePrintFrameTest, PrintMenuWritesThePdfWithTheCountedPages) {
 TEST_F(AfePrintFrameTest, PreviewMenuWithoutASystemPrinterShowsTheCountedPages) {
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Printer()->GetPrinters().empty());
-  Printer()->SetPdfOutput(TempFile("afe-preview.pdf").wstring());
-  uint32_t counted = 0;
-  std::wstring status, dump;
-  UiTest::ModalAnswerer preview([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-      UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 1);  // Modbus when the board offers it
-      UiTest::Click(sel->BitBtn_preview);
-      return;
-    }
-    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
-      Pump([&] { return !p->StatusBar_status->Panels->Items[0]->Text().empty(); }, 5000);
-      status = p->StatusBar_status->Panels->Items[0]->Text();
-      counted = _VxCm.PrwDat.PageCount;
-      dump = Vc2PrintListDump();
-      UiTest::Click(p->BitBtn_close);
-    }
-  });
+  Printer()->SetPdfOutput(PrintTestFile("afe-preview.pdf").wstring());
+  const PreviewListAnswers preview(1);  // Modbus when the board offers it
   form_->Menu_AnteprimadiStampaClick(nullptr);
+  const uint32_t counted = preview.counted;
+  const std::wstring& status = preview.status;
+  const std::wstring& dump = preview.dump;
   ASSERT_GT(counted, 0u);
   EXPECT_EQ(status, L"Pagina: 1 di " + std::to_wstring(counted));
   EXPECT_NE(dump.find(L"5||Setup Riservato|"), std::wstring::npos);

@@ -23,16 +23,17 @@
 #include "core/Vc1Records.h"
 #include "dict/Vc1Fields.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
+#include "tests/vc2/files/print/PrintFrameParts.h"
 #include "vc1/print/Vc1PrintList.h"
 
 using namespace vc1frame;
 
 namespace {
 
-class Vc1PrintTest : public Vc1FrameTest {
+class Vc1PrintTest : public PdfPrintFrameTest<Vc1FrameTest> {
  protected:
   void SetUp() override {
-    Vc1FrameTest::SetUp();
+    PdfPrintFrameTest::SetUp();
     memo::SetDecimalSeparator(L'.');
     PrintClearLines();
     pc.Line = PrintDriveLine::Vc1;
@@ -40,16 +41,10 @@ class Vc1PrintTest : public Vc1FrameTest {
     pc.ImageSize = kVc1ImageSize;
     pc.Resolve = &Vc1PrintResolve;
     pc.Lang = 1;
-    Printer()->IgnoreSystemPrinters(true);
-    Printer()->ClearPdfOutput();
   }
   void TearDown() override {
-    if (Printer()->Printing()) Printer()->Abort();
-    Printer()->ClearPdfOutput();
-    Printer()->IgnoreSystemPrinters(false);
-    PrintClearLines();
     memo::SetDecimalSeparator(0);
-    Vc1FrameTest::TearDown();
+    PdfPrintFrameTest::TearDown();
   }
   void Put16(uint32_t at, uint16_t v) { byteorder::PutLe16(image.data() + at, v); }
 
@@ -81,41 +76,14 @@ class Vc1PrintTest : public Vc1FrameTest {
   // The main form's "Anteprima di Stampa" with selection item `item`; the
   // list as the preview showed it. `whileOpen` runs in the selection dialog.
   std::wstring PreviewFromMenu(int item, const std::function<void()>& whileOpen = {}) {
-    std::wstring dump;
-    UiTest::ModalAnswerer preview([&](TForm& f) {
-      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-        if (whileOpen) whileOpen();
-        UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, item);
-        UiTest::Click(sel->BitBtn_preview);
-        return;
-      }
-      if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
-        dump = Vc2PrintListDump();
-        UiTest::Click(p->BitBtn_close);
-      }
-    });
+    const PreviewListAnswers preview(item, whileOpen);
     form_->Menu_AnteprimadiStampaClick(nullptr);
-    return dump;
+    return preview.dump;
   }
 
   std::vector<uint8_t> image = std::vector<uint8_t>(kVc1ImageSize, 0);
   Vc2PrintContext pc;
 };
-
-std::filesystem::path TempFile(const char* name) {
-  const char* h = std::getenv("FVS_HOME");
-  return (h && *h ? std::filesystem::path(h) : std::filesystem::temp_directory_path()) / name;
-}
-
-int CountPdfPages(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  const std::string pdf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  int n = 0;
-  const std::string key = "/Type /Page";
-  for (auto pos = pdf.find(key); pos != std::string::npos; pos = pdf.find(key, pos + 1))
-    if (pos + key.size() >= pdf.size() || pdf[pos + key.size()] != 's') ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -309,27 +277,14 @@ TEST_F(Vc1PrintTest, ModbusPreviewFromTheMainFormMenu) {
   ASSERT_NE(Open(), nullptr);
   ConnectOnline();
   ASSERT_TRUE(Printer()->GetPrinters().empty());
-  Printer()->SetPdfOutput(TempFile("vc1-preview.pdf").wstring());
-  uint32_t counted = 0;
-  std::wstring status, dump;
-  int items = 0;
+  Printer()->SetPdfOutput(PrintTestFile("vc1-preview.pdf").wstring());
   UiTest::MessageBoxRecorder boxes;
-  UiTest::ModalAnswerer preview([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-      items = sel->RadioGroup_print_list_select->Items->Count();
-      UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 1);  // Modbus
-      UiTest::Click(sel->BitBtn_preview);
-      return;
-    }
-    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
-      PumpUntil([&] { return !p->StatusBar_status->Panels->Items[0]->Text().empty(); }, 5000);
-      status = p->StatusBar_status->Panels->Items[0]->Text();
-      counted = _VxCm.PrwDat.PageCount;
-      dump = Vc2PrintListDump();
-      UiTest::Click(p->BitBtn_close);
-    }
-  });
+  const PreviewListAnswers preview(1);  // Modbus
   form_->Menu_AnteprimadiStampaClick(nullptr);
+  const int items = preview.items;
+  const uint32_t counted = preview.counted;
+  const std::wstring& status = preview.status;
+  const std::wstring& dump = preview.dump;
   EXPECT_EQ(items, 3);
   ASSERT_GT(counted, 0u);
   EXPECT_EQ(status, L"Pagina: 1 di " + std::to_wstring(counted));
@@ -343,22 +298,12 @@ TEST_F(Vc1PrintTest, ModbusPreviewFromTheMainFormMenu) {
 TEST_F(Vc1PrintTest, PrintMenuWritesThePdfWithTheCountedPages) {
   ASSERT_NE(Open(), nullptr);
   ConnectOnline();
-  const auto file = TempFile("vc1-list.pdf");
+  const auto file = PrintTestFile("vc1-list.pdf");
   std::filesystem::remove(file);
   Printer()->SetPdfOutput(file.wstring());
-  uint32_t counted = 0;
-  UiTest::ModalAnswerer answer([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-      UiTest::Click(sel->BitBtn_print);  // I/O
-      return;
-    }
-    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
-      counted = _VxCm.PrwDat.PageCount;
-      UiTest::Click(range->RadioButton_pages_all);
-      UiTest::Click(range->BitBtn_print);
-    }
-  });
+  const PrintWholeListAnswers answers(-1);  // I/O, the dialog's own choice
   form_->Menu_StampaClick(nullptr);
+  const uint32_t counted = answers.counted;
   ASSERT_TRUE(std::filesystem::exists(file));
   ASSERT_GT(counted, 1u);
   EXPECT_EQ(CountPdfPages(file), static_cast<int>(counted));
@@ -468,7 +413,7 @@ TEST_F(Vc1PrintTest, CanOpenListPdoBlocksErrorHistoryAndIdentity) {
 TEST_F(Vc1PrintTest, CanOpenPreviewFromTheMainFormMenu) {
   ASSERT_NE(Open(), nullptr);
   ConnectOnline();
-  Printer()->SetPdfOutput(TempFile("vc1-canopen.pdf").wstring());
+  Printer()->SetPdfOutput(PrintTestFile("vc1-canopen.pdf").wstring());
   UiTest::MessageBoxRecorder boxes;
   const std::wstring dump = PreviewFromMenu(2);  // CANopen
   for (const wchar_t* block : {L"5||Bus di Campo|", L"5||CanOpen CiA301|", L"4||DS301 TPDO4|",
@@ -486,7 +431,7 @@ TEST_F(Vc1PrintTest, PrintCommandPrintsTheAlarmMemoryAskedForAgain) {
   std::vector<uint8_t> log(17, 0);
   log[0] = 0x80 | 9;  // a fault with code 9 at position 0, the newest
   sim->SetAlarmLog(log);
-  Printer()->SetPdfOutput(TempFile("vc1-alarms.pdf").wstring());
+  Printer()->SetPdfOutput(PrintTestFile("vc1-alarms.pdf").wstring());
   bool answered = false;
   const std::wstring dump = PreviewFromMenu(0, [&] {
     answered = PumpUntil(

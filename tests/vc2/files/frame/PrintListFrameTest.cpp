@@ -24,39 +24,13 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2PrintFormat.h"
+#include "tests/vc2/files/print/PrintFrameParts.h"
 #include "vc2/main/frame/FrameFixture.h"
 
 namespace {
 
-std::filesystem::path TempFile(const char* name) {
-  const char* h = std::getenv("FVS_HOME");
-  return (h && *h ? std::filesystem::path(h) : std::filesystem::temp_directory_path()) / name;
-}
-
-int CountPdfPages(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  const std::string pdf((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  int n = 0;
-  const std::string key = "/Type /Page";
-  for (auto pos = pdf.find(key); pos != std::string::npos; pos = pdf.find(key, pos + 1))
-    if (pos + key.size() >= pdf.size() || pdf[pos + key.size()] != 's') ++n;
-  return n;
-}
-
-class Vc2PrintListFrameTest : public Vc2FrameTest {
+class Vc2PrintListFrameTest : public PdfPrintFrameTest<Vc2FrameTest> {
  protected:
-  void SetUp() override {
-    Vc2FrameTest::SetUp();
-    Printer()->IgnoreSystemPrinters(true);
-    Printer()->ClearPdfOutput();
-  }
-  void TearDown() override {
-    if (Printer()->Printing()) Printer()->Abort();
-    Printer()->ClearPdfOutput();
-    Printer()->IgnoreSystemPrinters(false);
-    PrintClearLines();
-    Vc2FrameTest::TearDown();
-  }
   bool Connect() {
     if (!sim_.StartUsb()) return false;
     Start(1, 2);
@@ -77,20 +51,12 @@ class Vc2PrintListFrameTest : public Vc2FrameTest {
   bool PrintToPdf(int choice, const std::filesystem::path& file, std::wstring& dump, std::wstring& printer) {
     std::filesystem::remove(file);
     Printer()->SetPdfOutput(file.wstring());
-    UiTest::ModalAnswerer answer([&](TForm& f) {
-      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-        UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, choice);
-        UiTest::Click(sel->BitBtn_print);
-        return;
-      }
-      if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
-        dump = Vc2PrintListDump();
-        printer = range->Panel_printer->Caption();
-        UiTest::Click(range->RadioButton_pages_all);
-        UiTest::Click(range->BitBtn_print);
-      }
-    });
-    UiTest::Click(Frame()->BitBtn_print);
+    {
+      const PrintWholeListAnswers answers(choice);
+      UiTest::Click(Frame()->BitBtn_print);
+      dump = answers.dump;
+      printer = answers.printer;
+    }
     return std::filesystem::exists(file);
   }
   TSimVc2Drive sim_;
@@ -150,7 +116,7 @@ TEST_F(Vc2PrintListFrameTest, ModbusPrintShowsOnlyTheDrivesRegisters) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     return byteorder::Le16(_VC2.DriveImage[0] + 3260) == 0xFFFF;
   }));
-  const auto file = TempFile("vc2-modbus.pdf");
+  const auto file = PrintTestFile("vc2-modbus.pdf");
   std::wstring dump, printer;
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(PrintToPdf(1, file, dump, printer));
@@ -207,8 +173,8 @@ TEST_F(Vc2PrintListFrameTest, CanOpenPrintKeepsEveryDriveGroupRowWithoutAMessage
   ASSERT_TRUE(Connect());
   std::wstring modbus, canopen, printer;
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(PrintToPdf(1, TempFile("vc2-mb.pdf"), modbus, printer));
-  ASSERT_TRUE(PrintToPdf(2, TempFile("vc2-co.pdf"), canopen, printer));
+  ASSERT_TRUE(PrintToPdf(1, PrintTestFile("vc2-mb.pdf"), modbus, printer));
+  ASSERT_TRUE(PrintToPdf(2, PrintTestFile("vc2-co.pdf"), canopen, printer));
   EXPECT_EQ(boxes.Count(), 0);
   EXPECT_EQ(DevWarningMask() & (1u << 2), 0u);
   const int rows = DriveGroupRows(modbus);
@@ -240,7 +206,7 @@ TEST_F(Vc2PrintListFrameTest, PageRangeDialogNamesThePdfTarget) {
 
 TEST_F(Vc2PrintListFrameTest, PrintAndPreviewOfTheLiveDriveShowTheCountedPages) {
   ASSERT_TRUE(Connect());
-  const auto file = TempFile("vc2-list.pdf");
+  const auto file = PrintTestFile("vc2-list.pdf");
   std::filesystem::remove(file);
   Printer()->SetPdfOutput(file.wstring());
 
@@ -265,21 +231,9 @@ TEST_F(Vc2PrintListFrameTest, PrintAndPreviewOfTheLiveDriveShowTheCountedPages) 
   EXPECT_EQ(firstRow, L"Sorgente di controllo");  // the control-source row, in Italian
   EXPECT_EQ(CountPdfPages(file), static_cast<int>(counted));
 
-  std::wstring status;
-  UiTest::ModalAnswerer preview([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
-      UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 0);
-      UiTest::Click(sel->BitBtn_preview);
-      return;
-    }
-    if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
-      PumpUntil([&] { return !p->StatusBar_status->Panels->Items[0]->Text().empty(); }, 5000);
-      status = p->StatusBar_status->Panels->Items[0]->Text();
-      UiTest::Click(p->BitBtn_close);
-    }
-  });
+  const PreviewListAnswers preview(0);
   UiTest::Click(Frame()->BitBtn_preview);
-  EXPECT_EQ(status, L"Pagina: 1 di " + std::to_wstring(counted));
+  EXPECT_EQ(preview.status, L"Pagina: 1 di " + std::to_wstring(counted));
 }
 
 TEST_F(Vc2PrintListFrameTest, OfflinePreviewPrintsImageOneWithTheFileNameAndNoAlarmMemory) {
@@ -292,7 +246,7 @@ TEST_F(Vc2PrintListFrameTest, OfflinePreviewPrintsImageOneWithTheFileNameAndNoAl
     _VC2.DriveImage[0][4] = 3;                          // the live ring is not printed
   }
   _VxCm.CurrentViewIndex = 1;
-  Printer()->SetPdfOutput(TempFile("vc2-offline.pdf").wstring());
+  Printer()->SetPdfOutput(PrintTestFile("vc2-offline.pdf").wstring());
   std::wstring fileName, dump;
   UiTest::ModalAnswerer answer([&](TForm& f) {
     if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
