@@ -1,5 +1,5 @@
-// The rows of the CiA 301 identity page ("CanOpen CiA301") the VC2 and
-// VC1 lines show alike: in the "DS 301" group, device type (1000h),
+// The rows of the CiA 301 identity page ("CanOpen CiA301") that lines
+// show alike: in the "DS 301" group, device type (1000h),
 // vendor id, product code, revision (1018h.1..3), device name (1008h),
 // software version (100Ah) and the serial number, whose row stays hidden
 // (no object gives it). What is read and how stays the line's page.

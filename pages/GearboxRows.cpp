@@ -22,7 +22,8 @@ void AddGearboxMainRows(TVC2PageFrame& page, GearboxMainRows& r, const GearboxLa
   r.FlowPanel_grbx_imp_sfasa = page.NewFieldPanel(r.GroupBox_Sfasamento, row);
   r.FlowPanel_grbx_sfasa_vel = page.NewFieldPanel(r.GroupBox_Sfasamento, row);
   r.FlowPanel_grbx_sfasa_acc = page.NewFieldPanel(r.GroupBox_Sfasamento, row);
-  r.Panel_grbx_enc_master_str = NewStackedValueRow(&page, r.GroupBox_gearbox, l.valueWidth, r.Panel_grbx_enc_master_dat);
+  r.Panel_grbx_enc_master_str =
+      NewStackedValueRow(&page, r.GroupBox_gearbox, l.valueWidth, r.Panel_grbx_enc_master_dat);
   if (bus == GearboxBus::Cia402) {
     r.Panel_pos_mis_str = NewStackedValueRow(&page, r.GroupBox_gearbox, l.valueWidth, r.Panel_pos_mis_dat);
     r.Panel_pos_error_str = NewStackedValueRow(&page, r.GroupBox_gearbox, l.valueWidth, r.Panel_pos_error_dat);
@@ -49,9 +50,9 @@ void AddGearboxDisengageRows(TVC2PageFrame& page, GearboxDisengageRows& r, const
   r.FlowPanel_grbx_vel_sgnc_acc = page.NewFieldPanel(r.GroupBox_data_sgancio_vel, row);
   r.FlowPanel_grbx_vel_sgnc_jerk = page.NewFieldPanel(r.GroupBox_data_sgancio_vel, row);
   r.GroupBox_data_sgancio_pos = page.NewTitleGroup(r.GroupBox_sgnc, 14, alTop, l.disengagePositionHeight);
-  r.Panel_grbx_pos_sgnc_as_rel =
-      NewStackedComboRow(&page, r.GroupBox_data_sgancio_pos, l.positionComboWidth, modbus ? l.positionFlagWidth : 0,
-                         r.ComboBox_grbx_pos_sgnc_as_rel, modbus ? &r.Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel : nullptr);
+  r.Panel_grbx_pos_sgnc_as_rel = NewStackedComboRow(&page, r.GroupBox_data_sgancio_pos, l.positionComboWidth,
+                                                    modbus ? l.positionFlagWidth : 0, r.ComboBox_grbx_pos_sgnc_as_rel,
+                                                    modbus ? &r.Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel : nullptr);
   r.FlowPanel_grbx_pos_sgnc_quota = page.NewFieldPanel(r.GroupBox_data_sgancio_pos, row);
   r.FlowPanel_grbx_pos_sgnc_vel = page.NewFieldPanel(r.GroupBox_data_sgancio_pos, row);
   r.FlowPanel_grbx_pos_sgnc_acc = page.NewFieldPanel(r.GroupBox_data_sgancio_pos, row);

@@ -19,7 +19,8 @@ const IqFilterLine kIq = {
 TVC1Frame_FPB_iq::TVC1Frame_FPB_iq(TComponent* owner, uint8_t view) : TIqFilterFrame(owner, view, kVc1PageLine, kIq) {}
 
 void TVC1Frame_FPB_iq::CreateEditors() {
-  MemoTime = AddEditor<uint16_t>(FlowPanel_time_FPB_iq, Field<uint16_t>(Vc1Fields::kTimeFilterIq.offset), 3000, 1, 2, 0);
+  MemoTime =
+      AddEditor<uint16_t>(FlowPanel_time_FPB_iq, Field<uint16_t>(Vc1Fields::kTimeFilterIq.offset), 3000, 1, 2, 0);
 }
 
 VC1_PAGE_CALLBACKS(VC1Frm_FPB_iq, g_unit)
