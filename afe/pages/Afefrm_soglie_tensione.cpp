@@ -10,14 +10,8 @@
 namespace {
 
 constexpr int kFrameWidth = 459;
-constexpr int kLine = 30;
 
-const LangText4 kDcBus = {
-    {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils de tension DCBUS", L"直流母线电压阈值"}};
-const LangText4 kBraking = {{L"Soglie tensioni resistenza frenatura", L"Threshold voltages braking resistor",
-                             L"Seuils de tension résistance de freinage", L"制动电阻电压阈值"}};
 const LangText4 kHalfDelta = {{L"Delta DC mezzi", L"DC half delta", L"Delta demi-bus CC", L"直流半母线差值"}};
-const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
 const LangText4 kMaxBraking = {
     {L"Max tensione frenatura", L"Max braking voltage", L"Tension de freinage max", L"最大制动电压"}};
 const LangText4 kBrakingHysteresis = {{L"Isteresi tensione frenatura", L"Braking voltage hysteresis",
@@ -40,26 +34,8 @@ uint8_t* ShownDelta() { return _AFE.Live.Bytes + AfeFields::kDCHalfDelta.offset;
 TAfeFrame_soglie_tensione::TAfeFrame_soglie_tensione(TComponent* owner, uint8_t view)
     : TAfePageFrame(owner, view, kFrameWidth - 1, 411) {
   SetBounds(0, 0, kFrameWidth, 414);
-  GroupBox_soglie_tensioni_DCBUS = NewTitleGroup(Panel_frm, 16, alTop, 24 + 5 * kLine + 8);
-  Panel_tens_rete = NewTextPanel(this, GroupBox_soglie_tensioni_DCBUS, 8, 2, 300, false);
-  Panel_tens_rete->Align = alTop;
-  Panel_tens_rete->Height = kLine;
-  Panel_tensione_drive = NewTextPanel(this, Panel_tens_rete, kFrameWidth - 100, 2, 75, true);
-  FlowPanel_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_ist_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_ist_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-
-  GroupBox_soglie_tensioni_res_fren = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
-  FlowPanel_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
-  FlowPanel_ist_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
-
-  GroupBox_Delta_DC_mezzi = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
-  FlowPanel_max_delta_DC_mezzi = NewFieldPanel(GroupBox_Delta_DC_mezzi, kLine);
-  Panel_Delta_DC_mezzi_str = NewTextPanel(this, GroupBox_Delta_DC_mezzi, 8, 2, 300, false);
-  Panel_Delta_DC_mezzi_str->Align = alTop;
-  Panel_Delta_DC_mezzi_str->Height = kLine;
-  Panel_Delta_DC_mezzi_dat = NewTextPanel(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 100, 2, 60, true);
+  AddVoltageThresholdRows(*this, *this, kFrameWidth - 100, 75);
+  AddVoltageHalfDeltaRows(*this, *this, kFrameWidth - 100, 60);
   Panel_frm->Height = GroupBox_soglie_tensioni_DCBUS->GetHeight() + GroupBox_soglie_tensioni_res_fren->GetHeight() +
                       GroupBox_Delta_DC_mezzi->GetHeight() + 8;
 }
@@ -111,11 +87,8 @@ void TAfeFrame_soglie_tensione::LoadPage() {
 }
 
 void TAfeFrame_soglie_tensione::TextsPage() {
-  GroupBox_soglie_tensioni_DCBUS->Caption = Tx(kDcBus);
-  GroupBox_soglie_tensioni_res_fren->Caption = Tx(kBraking);
-  GroupBox_Delta_DC_mezzi->Caption = Tx(kHalfDelta);
-  Panel_tens_rete->Caption = Tx(kVoltageDrive);
-  Panel_Delta_DC_mezzi_str->Caption = std::wstring(Tx(kHalfDelta)) + L" [V]";
+  TextVoltageThresholds(*this);
+  TextVoltageHalfDelta(*this, kHalfDelta);
 }
 
 void TAfeFrame_soglie_tensione::AfterTexts() {

@@ -7,25 +7,12 @@
 // motor-voltage limit, so the AFE page is its own.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/VoltageThresholdRows.h"
 
-class TAfeFrame_soglie_tensione : public TAfePageFrame {
+class TAfeFrame_soglie_tensione : public TAfePageFrame, public VoltageThresholdRows, public VoltageHalfDeltaRows {
  public:
   TAfeFrame_soglie_tensione(TComponent* owner, uint8_t view);
 
-  TGroupBox* GroupBox_soglie_tensioni_DCBUS;
-  TPanel* Panel_tens_rete;
-  TPanel* Panel_tensione_drive;
-  TFlowPanel* FlowPanel_tens_max_over_voltage;
-  TFlowPanel* FlowPanel_ist_tens_max_over_voltage;
-  TFlowPanel* FlowPanel_tens_min_under_voltage;
-  TFlowPanel* FlowPanel_ist_tens_min_under_voltage;
-  TGroupBox* GroupBox_soglie_tensioni_res_fren;
-  TFlowPanel* FlowPanel_tens_max;
-  TFlowPanel* FlowPanel_ist_tens_max;
-  TGroupBox* GroupBox_Delta_DC_mezzi;
-  TFlowPanel* FlowPanel_max_delta_DC_mezzi;
-  TPanel* Panel_Delta_DC_mezzi_str;
-  TPanel* Panel_Delta_DC_mezzi_dat;
 
   MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
   MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;

@@ -13,8 +13,6 @@
 
 namespace {
 
-const LangText4 kSerial = {{L"Numero di serie", L"Serial number", L"Numéro de série", L"序列号"}};
-
 // A drive object of the identity and its read-back cell.
 Vc2WatchField Identity(std::size_t shown, std::size_t received) {
   return Vc2Live(static_cast<uint32_t>(shown), 4, static_cast<uint32_t>(received));
@@ -37,28 +35,7 @@ Vc1IdentityObjects& Shown() { return _VC1.Bus.Identity; }
 }  // namespace
 
 TVC1Frame_CanDS301::TVC1Frame_CanDS301(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 427, 250) {
-  GroupBox_DS301 = NewTitleGroup(Panel_frm, 16);
-  GroupBox_DS301->Caption = L"DS 301";
-  TPanel** rows[][2] = {{&Panel_can_device_type_srt, &Panel_can_device_type_dat},
-                        {&Panel_can_vendor_ID_srt, &Panel_can_vendor_ID_dat},
-                        {&Panel_can_product_code_srt, &Panel_can_product_code_dat},
-                        {&Panel_can_revision_number_srt, &Panel_can_revision_number_dat},
-                        {&Panel_can_device_name_str, &Panel_can_device_name_dat},
-                        {&Panel_can_software_version, &Panel_can_software_version_dat},
-                        {&Panel_can_serial_number_srt, &Panel_can_serial_number_dat}};
-  for (auto& r : rows) {
-    *r[0] = NewRowPanel(GroupBox_DS301, 26);
-    *r[1] = NewValuePanel(this, *r[0], 230);
-  }
-  // No object gives the serial number: its row stays hidden.
-  Panel_can_serial_number_srt->Visible = false;
-  Panel_can_serial_number_srt->Caption = Tx(kSerial);
-}
-
-TPanel* TVC1Frame_CanDS301::IdentityPanel(unsigned i) const {
-  TPanel* const panels[] = {Panel_can_device_type_dat, Panel_can_vendor_ID_dat, Panel_can_product_code_dat,
-                            Panel_can_revision_number_dat};
-  return i < 4 ? panels[i] : nullptr;
+  AddCiA301IdentityRows(*this, *this, 230);
 }
 
 void TVC1Frame_CanDS301::TakeTexts(bool all) {
@@ -106,7 +83,7 @@ void TVC1Frame_CanDS301::PageRefresh(const Vc2RefreshGate& gate) {
   if (!gate.linkNormal) return;
   for (uint16_t i = 0; i < g_list.Count(); ++i) {
     void* shown = g_list.Shown(i);
-    SyncShowHex(shown, ReadBack(shown), IdentityPanel(i), 4);
+    SyncShowHex(shown, ReadBack(shown), CiA301IdentityPanel(*this, i), 4);
   }
   TakeTexts(false);
 }

@@ -6,26 +6,12 @@
 // is edited. View 1 shows device type and vendor id and "-----" for what
 // only a drive tells; view 0 keeps the last values when the link drops.
 #pragma once
+#include "pages/CiA301IdentityRows.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
-class TVC1Frame_CanDS301 : public TVC1PageFrame {
+class TVC1Frame_CanDS301 : public TVC1PageFrame, public CiA301IdentityRows {
  public:
   TVC1Frame_CanDS301(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_DS301;
-  TPanel* Panel_can_device_type_srt;
-  TPanel* Panel_can_device_type_dat;
-  TPanel* Panel_can_vendor_ID_srt;
-  TPanel* Panel_can_vendor_ID_dat;
-  TPanel* Panel_can_product_code_srt;
-  TPanel* Panel_can_product_code_dat;
-  TPanel* Panel_can_revision_number_srt;
-  TPanel* Panel_can_revision_number_dat;
-  TPanel* Panel_can_device_name_str;
-  TPanel* Panel_can_device_name_dat;
-  TPanel* Panel_can_software_version;
-  TPanel* Panel_can_software_version_dat;
-  TPanel* Panel_can_serial_number_srt;
-  TPanel* Panel_can_serial_number_dat;
   uint32_t TextDraws = 0;  // how often a text panel was drawn (tests)
 
   void LoadPage() override;
@@ -38,7 +24,6 @@ class TVC1Frame_CanDS301 : public TVC1PageFrame {
   void BuildCycle(Vc2RequestCycle& cycle) override;
 
  private:
-  TPanel* IdentityPanel(unsigned i) const;
   // Takes the texts of blocks 4 and 5 when they changed; all: show both.
   void TakeTexts(bool all);
   uint32_t blockTick_ = 0;

@@ -1,132 +1,31 @@
 #include "vc1/pages/VC1Frm_filtro_notch.h"
 
-#include "core/Globvar.h"
-#include "core/forms/ParamDisplay.h"
-#include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1PageParts.h"
 
 namespace {
-
-const LangText4 kTitle = {{L"Filtro Notch", L"Notch Filter", L"Filtre Notch", L"陷波滤波器"}};
-const LangText4 kEnable = {{L"Abilita Notch", L"Enable Notch", L"Activer Notch", L"始能陷波"}};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kNotchFrequency), Vc1Img(Vc1Fields::kRNotch),
                      Vc1Img(Vc1Fields::kRegulatorFlags)};
 Vc1PageUnit g_unit{"VC1Frm_filtro_notch", Vc1MakeFrame<TVC1Frame_filtro_notch>, {&g_watch}};
 
-constexpr unsigned kBit = 0;
-const uint32_t kFlags = Vc1Fields::kRegulatorFlags.offset;
-const uint32_t kR = Vc1Fields::kRNotch.offset;
+// Nothing but PageState enables the bar.
+const NotchFilterLine kNotch = {
+    .flags = Vc1Fields::kRegulatorFlags.offset,
+    .r = Vc1Fields::kRNotch.offset,
+    .enableFirst = true,
+    .barEnabledAtStart = false,
+    .redrawDiagram = Vc1DrawPageDiagram,
+    .redrawFromDrive = false,
+};
 
 }  // namespace
 
-TVC1Frame_filtro_notch::TVC1Frame_filtro_notch(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 389, 289) {
-  GroupBox_filtro_notch = NewTitleGroup(Panel_frm, 16);
-  Panelx1 = NewBlankPanel(this, GroupBox_filtro_notch, alTop, 300, 30);
-  CheckBox_enable_filtro_notch = new TCheckBox(this);
-  CheckBox_enable_filtro_notch->Parent = Panelx1;
-  CheckBox_enable_filtro_notch->SetBounds(6, 6, 230, 18);
-  CheckBox_enable_filtro_notch->Font->Name = L"Arial";
-  CheckBox_enable_filtro_notch->Font->Height = -13;
-  CheckBox_enable_filtro_notch->OnClick = Bind(this, &TVC1Frame_filtro_notch::CheckBox_enable_filtro_notchClick);
-  Panel_dato_filtro_notch = NewBlankPanel(this, Panelx1, alNone, 35, 20);
-  Panel_dato_filtro_notch->SetBounds(250, 5, 35, 20);
-  Panel_dato_filtro_notch->Font->Name = L"Arial";
-  Panel_dato_filtro_notch->Font->Height = -13;
-  Panel_dato_filtro_notch->Font->Style = TFontStyles() << fsBold;
-  Panel_par_cm_var_flg_dat = NewFlagPanel(Panelx1, 53);
-  Panel_par_cm_var_flg_dat->SetBounds(292, 5, 53, 20);
-  FlowPanel_freq_notch = NewFieldPanel(GroupBox_filtro_notch, 34);
-  GroupBox_r_notch = NewTitleGroup(GroupBox_filtro_notch, 16, alTop, 90);
-  GroupBox_r_notch->Font->Color = clBlack;
-  Panel3 = NewBlankPanel(this, GroupBox_r_notch, alTop, 300, 28);
-  Panel6 = NewBlankPanel(this, Panel3, alRight, 30, 28);
-  Panel_r_notch = NewBlankPanel(this, Panel3, alRight, 74, 28);
-  Panel_r_notch->Alignment = taRightJustify;
-  Panel_r_notch->Font->Name = L"Arial";
-  Panel_r_notch->Font->Height = -15;
-  Panel_r_notch->Font->Style = TFontStyles() << fsBold;
-  Panel_r_notch->Font->Color = clBlue;
-  Panel5 = NewBlankPanel(this, GroupBox_r_notch, alClient, 300, 30);
-  ScrollBar_r_notch = new TScrollBar(this);
-  ScrollBar_r_notch->Parent = Panel5;
-  ScrollBar_r_notch->SetBounds(8, 4, 280, 20);
-  ScrollBar_r_notch->Align = alTop;
-  ScrollBar_r_notch->LargeChange = 10;
-  ScrollBar_r_notch->SetParams(kRMin, kRMin, kRMax);
-  ScrollBar_r_notch->Enabled = false;
-  ScrollBar_r_notch->OnChange = Bind(this, &TVC1Frame_filtro_notch::ScrollBar_r_notchChange);
-}
+TVC1Frame_filtro_notch::TVC1Frame_filtro_notch(TComponent* owner, uint8_t view)
+    : TNotchFilterFrame(owner, view, kVc1PageLine, kNotch) {}
 
 void TVC1Frame_filtro_notch::CreateEditors() {
-  MemoFrequency = AddEditor<uint16_t>(FlowPanel_freq_notch, Vc1Fields::kNotchFrequency, 0, 2, 400, 0);
-}
-
-void TVC1Frame_filtro_notch::ShowR(uint16_t value) { Panel_r_notch->Caption = Vc2FixedText(value, 4); }
-
-void TVC1Frame_filtro_notch::LoadPage() {
-  // The bar clamps a value outside its range; the image keeps it until the
-  // user moves the bar.
-  ScrollBar_r_notch->Max = kRMax;
-  ScrollBar_r_notch->Min = kRMin;
-  ScrollBar_r_notch->Position = ImageU16(kR);
-  ShowR(static_cast<uint16_t>(ScrollBar_r_notch->Position));
-  const uint16_t flags = ImageU16(kFlags);
-  ShowOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, Vc2Bit(flags, kBit));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(flags);
-}
-
-void TVC1Frame_filtro_notch::TextsPage() {
-  GroupBox_filtro_notch->Caption = Tx(kTitle);
-  ShowParamLabel(Field<uint16_t>(Vc1Fields::kRNotch), GroupBox_r_notch, ViewIndex);
-  ShowParamCaption(Field<uint16_t>(Vc1Fields::kRegulatorFlags), CheckBox_enable_filtro_notch, Tx(kEnable), nullptr,
-                   ViewIndex);
-}
-
-void TVC1Frame_filtro_notch::StatePage(uint16_t rights) {
-  ApplyEditRightsEdit(Field<uint16_t>(Vc1Fields::kRegulatorFlags), CheckBox_enable_filtro_notch, rights);
-  scrollEnabled_ = ApplyEditRightsEnable(Field<uint16_t>(Vc1Fields::kRNotch), ScrollBar_r_notch, rights);
-}
-
-void TVC1Frame_filtro_notch::TimerPage() {
-  if (ScrollBar_r_notch->Enabled != scrollEnabled_) ScrollBar_r_notch->Enabled = scrollEnabled_;
-}
-
-void TVC1Frame_filtro_notch::CheckBox_enable_filtro_notchClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_filtro_notch->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, on));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
-  Vc1DrawPageDiagram();
-  SendIfLive(kFlags);
-}
-
-void TVC1Frame_filtro_notch::ScrollBar_r_notchChange(TObject*) {
-  if (!Ready()) return;
-  SetImageU16(kR, static_cast<uint16_t>(ScrollBar_r_notch->Position));
-  ShowR(static_cast<uint16_t>(ScrollBar_r_notch->Position));
-  SendIfLive(kR);
-}
-
-void TVC1Frame_filtro_notch::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC1PageFrame::PageRefresh(gate);
-  if (!gate.params) return;
-  // Controls set here run no handler (the page is not ready meanwhile), so
-  // a value from the drive is shown and kept, not sent back.
-  uint16_t fresh;
-  if (ReadBackU16(kFlags, fresh)) {
-    const uint16_t flags = ImageU16(kFlags);
-    if (Vc2Bit(fresh, kBit) != Vc2Bit(flags, kBit)) {
-      SetImageU16(kFlags, Vc2WithBit(flags, kBit, Vc2Bit(fresh, kBit)));
-      ShowOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, Vc2Bit(fresh, kBit));
-      Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
-    }
-  }
-  if (ReadBackU16(kR, fresh) && fresh != ImageU16(kR)) {
-    SetImageU16(kR, fresh);
-    ScrollBar_r_notch->Position = fresh;
-    ShowR(fresh);
-  }
+  MemoFrequency = AddEditor<uint16_t>(FlowPanel_freq_notch, Field<uint16_t>(Vc1Fields::kNotchFrequency.offset), 400, 2,
+                                      0, 0);
 }
 
 VC1_PAGE_CALLBACKS(VC1Frm_filtro_notch, g_unit)

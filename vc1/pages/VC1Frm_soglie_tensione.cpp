@@ -8,13 +8,7 @@
 namespace {
 
 constexpr int kFrameWidth = 470;
-constexpr int kLine = 30;
 
-const LangText4 kDcBus = {
-    {L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils de tension DCBUS", L"直流母线电压阈值"}};
-const LangText4 kBraking = {{L"Soglie tensioni resistenza frenatura", L"Threshold voltages braking resistor",
-                             L"Seuils de tension résistance de freinage", L"制动电阻电压阈值"}};
-const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
 const LangText4 kMaxBraking = {
     {L"Max tensione frenatura", L"Max braking voltage", L"Tension max de freinage", L"最大制动电压"}};
 const LangText4 kBrakingHyst = {{L"Isteresi tensione frenatura", L"Braking voltage hysteresis",
@@ -31,20 +25,9 @@ Vc1VoltageLimits Vc1VoltageThresholdLimits(uint8_t modelBits, unsigned voltageCl
 }
 
 TVC1Frame_soglie_tensione::TVC1Frame_soglie_tensione(TComponent* owner, uint8_t view)
-    : TVC1PageFrame(owner, view, kFrameWidth, 24 + 5 * kLine + 8 + 24 + 2 * kLine + 16) {
-  GroupBox_soglie_tensioni_DCBUS = NewTitleGroup(Panel_frm, 16, alTop, 24 + 5 * kLine + 8);
-  Panel_tens_rete = NewTextPanel(this, GroupBox_soglie_tensioni_DCBUS, 8, 2, 300, false);
-  Panel_tens_rete->Align = alTop;
-  Panel_tens_rete->Height = kLine;
-  Panel_tensione_drive = NewTextPanel(this, Panel_tens_rete, 200, 2, 90, true);
-  FlowPanel_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_ist_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_ist_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  GroupBox_soglie_tensioni_res_fren = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
-  GroupBox_soglie_tensioni_res_fren->Top = 24 + 5 * kLine + 8;
-  FlowPanel_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
-  FlowPanel_ist_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
+    : TVC1PageFrame(owner, view, kFrameWidth, kVoltageDcBusHeight + kVoltageBrakingHeight + 8) {
+  AddVoltageThresholdRows(*this, *this, 200, 90);
+  GroupBox_soglie_tensioni_res_fren->Top = kVoltageDcBusHeight;
 }
 
 void TVC1Frame_soglie_tensione::CreateEditors() {
@@ -73,9 +56,7 @@ void TVC1Frame_soglie_tensione::LoadPage() {
 }
 
 void TVC1Frame_soglie_tensione::TextsPage() {
-  GroupBox_soglie_tensioni_DCBUS->Caption = Tx(kDcBus);
-  GroupBox_soglie_tensioni_res_fren->Caption = Tx(kBraking);
-  Panel_tens_rete->Caption = Tx(kVoltageDrive);
+  TextVoltageThresholds(*this);
 }
 
 // The braking editors carry plain captions instead of parameter labels.

@@ -4,6 +4,7 @@
 // follow the model bits and the voltage class (image byte 64) at each load.
 // No poll: the values are read with the whole image.
 #pragma once
+#include "pages/VoltageThresholdRows.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
 // Raw volt limits of the four DC-bus editors for the model bits and the
@@ -14,19 +15,9 @@ struct Vc1VoltageLimits {
 };
 Vc1VoltageLimits Vc1VoltageThresholdLimits(uint8_t modelBits, unsigned voltageClass);
 
-class TVC1Frame_soglie_tensione : public TVC1PageFrame {
+class TVC1Frame_soglie_tensione : public TVC1PageFrame, public VoltageThresholdRows {
  public:
   TVC1Frame_soglie_tensione(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_soglie_tensioni_DCBUS;
-  TPanel* Panel_tens_rete;
-  TPanel* Panel_tensione_drive;
-  TFlowPanel* FlowPanel_tens_max_over_voltage;
-  TFlowPanel* FlowPanel_ist_tens_max_over_voltage;
-  TFlowPanel* FlowPanel_tens_min_under_voltage;
-  TFlowPanel* FlowPanel_ist_tens_min_under_voltage;
-  TGroupBox* GroupBox_soglie_tensioni_res_fren;
-  TFlowPanel* FlowPanel_tens_max;
-  TFlowPanel* FlowPanel_ist_tens_max;
   MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
   MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
   MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;

@@ -10,38 +10,9 @@ TVC1ControlTypeFrame::TVC1ControlTypeFrame(TComponent* owner, uint8_t view, unsi
   // scroll box's resize centres the diagram again.
   Align = alClient;
   Panel_frm->Align = alClient;
-  ControlBar1 = new TControlBar(this);
-  ControlBar1->Parent = Panel_frm;
-  ControlBar1->SetBounds(0, 0, 640, 47);
-  ControlBar1->Align = alTop;
-  ToolBar3 = new TToolBar(this);
-  ToolBar3->Parent = ControlBar1;
   // Narrow enough for the frame's page host at its first size (336 wide):
   // the combo must not be cut off at the right.
-  ToolBar3->SetBounds(2, 2, 334, 41);
-  ToolBar3->Align = alNone;
-  ToolBar3->ButtonHeight = 35;
-  Panel_type_control = new TPanel(this);
-  Panel_type_control->Parent = ToolBar3;
-  Panel_type_control->SetBounds(0, 0, 330, 35);
-  Panel_type_control->Alignment = taLeftJustify;
-  Panel_type_control->BevelOuter = bvNone;
-  Panel_type_control->Font->Name = L"Arial";
-  Panel_type_control->Font->Height = -16;
-  Panel_type_control->Font->Style = TFontStyles() << fsBold;
-  Panel_type_control->Caption = L"";
-  ComboBox_type_control = new TComboBox(this);
-  ComboBox_type_control->Parent = Panel_type_control;
-  ComboBox_type_control->Style = csDropDownList;
-  ComboBox_type_control->SetBounds(160, 5, 170, 25);
-  ComboBox_type_control->Align = alRight;
-  ScrollBox_Block = new TScrollBox(this);
-  ScrollBox_Block->Parent = Panel_frm;
-  ScrollBox_Block->Align = alClient;
-  ScrollBox_Block->BorderStyle = bsNone;
-  Image_block_control = new TImage(this);
-  Image_block_control->Parent = ScrollBox_Block;
-  Image_block_control->Align = alClient;
+  BuildControlTypeBar(this, Panel_frm, *this, 334, 170);
   ComboBox_type_control->OnChange = Bind(this, &TVC1ControlTypeFrame::ComboBox_type_controlChange);
   ScrollBox_Block->OnResize = Bind(this, &TVC1ControlTypeFrame::ScrollBox_BlockResize);
   Image_block_control->OnClick = Bind(this, &TVC1ControlTypeFrame::Image_block_controlClick);

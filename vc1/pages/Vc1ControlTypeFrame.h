@@ -11,23 +11,18 @@
 // drawing while PageCreate runs, so that PageCreate draws the diagram once
 // (in PageLoad). User-interface thread only.
 #pragma once
+#include "pages/ControlTypeBar.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
 struct Vc1BlockDiagramDesc;
 
-class TVC1ControlTypeFrame : public TVC1PageFrame {
+class TVC1ControlTypeFrame : public TVC1PageFrame, public ControlTypeBar {
  public:
   // busType: 0 I/O control, 1 Modbus control (offset 110); modeOffset the
   // image field of the control mode that selects the diagram.
   TVC1ControlTypeFrame(TComponent* owner, uint8_t view, unsigned busType, const Vc1ImageField& mode);
   ~TVC1ControlTypeFrame() override;
 
-  TControlBar* ControlBar1;
-  TToolBar* ToolBar3;
-  TPanel* Panel_type_control;
-  TComboBox* ComboBox_type_control;
-  TScrollBox* ScrollBox_Block;
-  TImage* Image_block_control;
   bool DiagramReady = false;
 
   uint16_t ControlMode() const { return ImageU16(mode_.offset); }

@@ -16,17 +16,11 @@ using Bus = Vc1GearboxBus;
 const LangText4 kGearboxTitle = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"减速机模式"}};
 const LangText4 kEngaging = {{L"Aggancio", L"Engaging", L"Engageant", L"啮合"}};
 const LangText4 kDisengaging = {{L"Sgancio", L"Disengaging", L"Désengager", L"脱离"}};
-const LangText4 kShiftHint = {{L"Sfasamento", L"Phase Shift", L"Déphasage", L"相移"}};
 const LangText4 kSendShift = {{L"Invia sfasamento", L"Send phase shift", L"Envoyer déphasage", L"发送相移"}};
-const LangText4 kEngageVel = {{L"Dati aggancio velocità", L"Velocity engagement data",
-                               L"Données d'engagement en vitesse", L"速度啮合数据"}};
-const LangText4 kEngagePos = {{L"Dati aggancio posizione", L"Position engagement data",
-                               L"Données d'engagement en position", L"位置啮合数据"}};
 const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengagement data",
                                   L"Données de désengagement en vitesse", L"速度脱离数据"}};
 const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
                                   L"Données de désengagement en position", L"位置脱离数据"}};
-const LangText4 kPositionTypeText = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
 const LangText4 kTypeItems[3] = {
     {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
     {{L"[1] Velocità", L"[1] Velocity", L"[1] Vitesse", L"[1] 速度"}},
@@ -92,6 +86,22 @@ uint8_t* Image0(const Vc1ImageField& f) { return kVc1PageLine.image(0) + f.offse
 
 }  // namespace
 
+const GearboxLayout kVc1GearboxLayout = {
+    .width = 395,
+    .mainHeight = {365, 385},
+    .engageHeight = {323, 283},
+    .disengageHeight = {340, 321},
+    .rowHeight = 30,
+    .shiftGroupHeight = 116,
+    .valueWidth = 110,
+    .velocityGroupHeight = 88,
+    .engagePositionHeight = 58,
+    .disengagePositionHeight = 156,
+    .positionComboWidth = 120,
+    .positionFlagWidth = 56,
+};
+const GearboxTexts kVc1GearboxTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
+
 Vc2WatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
   static Vc2WatchList* const lists[2][3] = {{&g_mdbMain, &g_mdbEngage, &g_mdbDisengage},
                                             {&g_canMain, &g_canEngage, &g_canDisengage}};
@@ -101,17 +111,11 @@ Vc2WatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
 // ---- main page --------------------------------------------------------------------
 
 TVC1GearboxFrame::TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
-    : TVC1PageFrame(owner, view, 395, bus == Bus::Modbus ? 365 : 385), Bus(bus) {
+    : TVC1PageFrame(owner, view, kVc1GearboxLayout.width, kVc1GearboxLayout.mainHeight[GearboxBusIndex(bus)]),
+      Bus(bus) {
   const bool can = bus == Bus::Cia402;
-  GroupBox_gearbox = NewTitleGroup(Panel_frm, 16);
-  FlowPanel_grbx_ratio_num = NewFieldPanel(GroupBox_gearbox, 30);
-  FlowPanel_grbx_ratio_den = NewFieldPanel(GroupBox_gearbox, 30);
-  Panel_grbx_mode_enc = NewStackedComboRow(this, GroupBox_gearbox, 170, 0, ComboBox_grbx_mode_enc);
-  FlowPanel_grbx_enc_imp = NewFieldPanel(GroupBox_gearbox, 30);
-  if (!can) FlowPanel_pos_reach = NewFieldPanel(GroupBox_gearbox, 30);
-  GroupBox_Sfasamento = NewTitleGroup(GroupBox_gearbox, 14, alTop, 116);
+  AddGearboxMainRows(*this, *this, kVc1GearboxLayout, bus);
   GroupBox_Sfasamento->ShowHint = true;
-  FlowPanel_grbx_imp_sfasa = NewFieldPanel(GroupBox_Sfasamento, 30);
   // The button beside the phase shift stays hidden, as the drive takes a
   // new phase shift when it is written.
   Panel_invia_sfasamento = NewBlankPanel(this, FlowPanel_grbx_imp_sfasa, alNone, 30, 26);
@@ -121,13 +125,6 @@ TVC1GearboxFrame::TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBu
   BitBtn_invia_sfasamento->Align = alClient;
   BitBtn_invia_sfasamento->ShowHint = true;
   BitBtn_invia_sfasamento->OnClick = Bind(this, &TVC1GearboxFrame::BitBtn_invia_sfasamentoClick);
-  FlowPanel_grbx_sfasa_vel = NewFieldPanel(GroupBox_Sfasamento, 30);
-  FlowPanel_grbx_sfasa_acc = NewFieldPanel(GroupBox_Sfasamento, 30);
-  Panel_grbx_enc_master_str = NewStackedValueRow(this, GroupBox_gearbox, 110, Panel_grbx_enc_master_dat);
-  if (can) {
-    Panel_pos_mis_str = NewStackedValueRow(this, GroupBox_gearbox, 110, Panel_pos_mis_dat);
-    Panel_pos_error_str = NewStackedValueRow(this, GroupBox_gearbox, 110, Panel_pos_error_dat);
-  }
   EncoderType = AddControl(std::make_unique<Vc1FieldCombo>(this, ComboBox_grbx_mode_enc,
                                                            can ? F::kEncoderType_2274 : F::kEncoderType_738, 0xFFFF,
                                                            Items(kVc1EncoderInputItems, 3), Panel_grbx_mode_enc));
@@ -166,8 +163,8 @@ void TVC1GearboxFrame::LoadPage() {
 
 void TVC1GearboxFrame::TextsPage() {
   GroupBox_gearbox->Caption = Tx(kGearboxTitle);
-  GroupBox_Sfasamento->Caption = kShiftHint.Text[0];
-  GroupBox_Sfasamento->Hint = Tx(kShiftHint);
+  GroupBox_Sfasamento->Caption = kGearboxPhaseShift.Text[0];
+  GroupBox_Sfasamento->Hint = Tx(kGearboxPhaseShift);
   BitBtn_invia_sfasamento->Hint = Tx(kSendShift);
   ShowParamLabel(EncoderType->Field(), Panel_grbx_mode_enc, ViewIndex);
   if (Bus == Bus::Cia402) {
@@ -201,14 +198,9 @@ void TVC1GearboxFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 0, cycle)
 // ---- engaging page ----------------------------------------------------------------
 
 TVC1GearboxEngageFrame::TVC1GearboxEngageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
-    : TVC1PageFrame(owner, view, 395, bus == Bus::Modbus ? 323 : 283), Bus(bus) {
-  GroupBox_aggc = NewTitleGroup(Panel_frm, 16);
-  Panel_grbx_mode_aggc = NewStackedComboRow(this, GroupBox_aggc, 170, 0, ComboBox_grbx_mode_aggc);
-  GroupBox_data_aggancio_vel = NewTitleGroup(GroupBox_aggc, 14, alTop, 88);
-  FlowPanel_grbx_vel_aggc_acc = NewFieldPanel(GroupBox_data_aggancio_vel, 30);
-  FlowPanel_grbx_vel_aggc_jerk = NewFieldPanel(GroupBox_data_aggancio_vel, 30);
-  GroupBox_data_aggancio_pos = NewTitleGroup(GroupBox_aggc, 14, alTop, 58);
-  FlowPanel_grbx_pos_aggc_quota = NewFieldPanel(GroupBox_data_aggancio_pos, 30);
+    : TVC1PageFrame(owner, view, kVc1GearboxLayout.width, kVc1GearboxLayout.engageHeight[GearboxBusIndex(bus)]),
+      Bus(bus) {
+  AddGearboxEngageRows(*this, *this, kVc1GearboxLayout);
   EngageType = AddControl(std::make_unique<Vc1FieldCombo>(
       this, ComboBox_grbx_mode_aggc, bus == Bus::Cia402 ? F::kEngagementType_2272 : F::kEngagementType_734, 0xFFFF,
       Items(kTypeItems, 3), Panel_grbx_mode_aggc));
@@ -226,12 +218,7 @@ void TVC1GearboxEngageFrame::CreateEditors() {
     AddEditor<int32_t>(FlowPanel_grbx_pos_aggc_quota, F::kPosition_752, 0, 0, 2147483647, 0);
 }
 
-void TVC1GearboxEngageFrame::TextsPage() {
-  GroupBox_aggc->Caption = Tx(kEngaging);
-  GroupBox_data_aggancio_vel->Caption = Tx(kEngageVel);
-  GroupBox_data_aggancio_pos->Caption = Tx(kEngagePos);
-  ShowParamLabel(EngageType->Field(), Panel_grbx_mode_aggc, ViewIndex);
-}
+void TVC1GearboxEngageFrame::TextsPage() { TextGearboxEngage(*this, *this, kVc1GearboxTexts, EngageType->Field()); }
 
 void TVC1GearboxEngageFrame::ResolveLists() { Resolve(Bus, 1); }
 void TVC1GearboxEngageFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 1, cycle); }
@@ -239,20 +226,10 @@ void TVC1GearboxEngageFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 1, 
 // ---- disengaging page -------------------------------------------------------------
 
 TVC1GearboxDisengageFrame::TVC1GearboxDisengageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
-    : TVC1PageFrame(owner, view, 395, bus == Bus::Modbus ? 340 : 321), Bus(bus) {
+    : TVC1PageFrame(owner, view, kVc1GearboxLayout.width, kVc1GearboxLayout.disengageHeight[GearboxBusIndex(bus)]),
+      Bus(bus) {
   const bool can = bus == Bus::Cia402;
-  GroupBox_sgnc = NewTitleGroup(Panel_frm, 16);
-  Panel_grbx_mode_sgnc = NewStackedComboRow(this, GroupBox_sgnc, 170, 0, ComboBox_grbx_mode_sgnc);
-  GroupBox_data_sgancio_vel = NewTitleGroup(GroupBox_sgnc, 14, alTop, 88);
-  FlowPanel_grbx_vel_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_vel, 30);
-  FlowPanel_grbx_vel_sgnc_jerk = NewFieldPanel(GroupBox_data_sgancio_vel, 30);
-  GroupBox_data_sgancio_pos = NewTitleGroup(GroupBox_sgnc, 14, alTop, 156);
-  Panel_grbx_pos_sgnc_as_rel =
-      NewStackedComboRow(this, GroupBox_data_sgancio_pos, 120, can ? 0 : 56, ComboBox_grbx_pos_sgnc_as_rel,
-                         can ? nullptr : &Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel);
-  FlowPanel_grbx_pos_sgnc_quota = NewFieldPanel(GroupBox_data_sgancio_pos, 30);
-  FlowPanel_grbx_pos_sgnc_vel = NewFieldPanel(GroupBox_data_sgancio_pos, 30);
-  FlowPanel_grbx_pos_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_pos, 30);
+  AddGearboxDisengageRows(*this, *this, kVc1GearboxLayout, bus);
   DisengageType = AddControl(std::make_unique<Vc1FieldCombo>(
       this, ComboBox_grbx_mode_sgnc, can ? F::kDisengagementType_2273 : F::kDisengagementType_736, 0xFFFF,
       Items(kTypeItems, 3), Panel_grbx_mode_sgnc));
@@ -276,14 +253,7 @@ void TVC1GearboxDisengageFrame::CreateEditors() {
 }
 
 void TVC1GearboxDisengageFrame::TextsPage() {
-  GroupBox_sgnc->Caption = Tx(kDisengaging);
-  GroupBox_data_sgancio_vel->Caption = Tx(kDisengageVel);
-  GroupBox_data_sgancio_pos->Caption = Tx(kDisengagePos);
-  ShowParamLabel(DisengageType->Field(), Panel_grbx_mode_sgnc, ViewIndex);
-  if (Bus == Bus::Modbus)
-    ShowParamCaption(PositionType->Field(), Panel_grbx_pos_sgnc_as_rel, Tx(kPositionTypeText), nullptr, ViewIndex);
-  else
-    ShowParamLabel(PositionType->Field(), Panel_grbx_pos_sgnc_as_rel, ViewIndex);
+  TextGearboxDisengage(*this, *this, kVc1GearboxTexts, Bus, DisengageType->Field(), PositionType->Field());
 }
 
 void TVC1GearboxDisengageFrame::ResolveLists() { Resolve(Bus, 2); }

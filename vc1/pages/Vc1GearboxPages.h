@@ -6,6 +6,8 @@
 // input and pulses, phase shift, measured master count), the engaging page
 // and the disengaging page.
 //
+// The rows, their layout and the captions both lines word alike are the
+// shared pages/GearboxRows; the VC1 sizes and texts are its records here.
 // The two trios differ in: the field widths (the CiA 402 selectors are one
 // byte, the Modbus ones a word), some limits, the position-reached window
 // (Modbus only), the CiA 402 position actual value and following error on
@@ -17,34 +19,22 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/GearboxRows.h"
 #include "vc1/pages/Vc1FieldCombo.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
-enum class Vc1GearboxBus : uint8_t { Modbus, Cia402 };
+using Vc1GearboxBus = GearboxBus;
 
-class TVC1GearboxFrame : public TVC1PageFrame {
+// The VC1 sizes and the captions it words its own way.
+extern const GearboxLayout kVc1GearboxLayout;
+extern const GearboxTexts kVc1GearboxTexts;
+
+class TVC1GearboxFrame : public TVC1PageFrame, public GearboxMainRows {
  public:
   TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus);
   const Vc1GearboxBus Bus;
-  TGroupBox* GroupBox_gearbox;  // GroupBox_mdb_gearbox / GroupBox_DS402_GearBox
-  TFlowPanel* FlowPanel_grbx_ratio_num;
-  TFlowPanel* FlowPanel_grbx_ratio_den;
-  TPanel* Panel_grbx_mode_enc;
-  TComboBox* ComboBox_grbx_mode_enc;
-  TFlowPanel* FlowPanel_grbx_enc_imp;
-  TFlowPanel* FlowPanel_pos_reach = nullptr;  // Modbus only
-  TGroupBox* GroupBox_Sfasamento;
-  TFlowPanel* FlowPanel_grbx_imp_sfasa;
-  TPanel* Panel_invia_sfasamento;
+  TPanel* Panel_invia_sfasamento;  // in FlowPanel_grbx_imp_sfasa
   TBitBtn* BitBtn_invia_sfasamento;
-  TFlowPanel* FlowPanel_grbx_sfasa_vel;
-  TFlowPanel* FlowPanel_grbx_sfasa_acc;
-  TPanel* Panel_grbx_enc_master_str;
-  TPanel* Panel_grbx_enc_master_dat;
-  TPanel* Panel_pos_mis_str = nullptr;  // CiA 402 only
-  TPanel* Panel_pos_mis_dat = nullptr;
-  TPanel* Panel_pos_error_str = nullptr;
-  TPanel* Panel_pos_error_dat = nullptr;
   Vc1FieldCombo* EncoderType = nullptr;
   MemoUpDwx<uint32_t>* MemoPulses = nullptr;
 
@@ -62,18 +52,10 @@ class TVC1GearboxFrame : public TVC1PageFrame {
   int32_t canMasterShown_ = 0;  // the CiA 402 master count as last drawn
 };
 
-class TVC1GearboxEngageFrame : public TVC1PageFrame {
+class TVC1GearboxEngageFrame : public TVC1PageFrame, public GearboxEngageRows {
  public:
   TVC1GearboxEngageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus);
   const Vc1GearboxBus Bus;
-  TGroupBox* GroupBox_aggc;  // GroupBox_mdb_gearbox_aggc / GroupBox_DS402_GearBox_aggc
-  TPanel* Panel_grbx_mode_aggc;
-  TComboBox* ComboBox_grbx_mode_aggc;
-  TGroupBox* GroupBox_data_aggancio_vel;
-  TFlowPanel* FlowPanel_grbx_vel_aggc_acc;
-  TFlowPanel* FlowPanel_grbx_vel_aggc_jerk;
-  TGroupBox* GroupBox_data_aggancio_pos;
-  TFlowPanel* FlowPanel_grbx_pos_aggc_quota;
   Vc1FieldCombo* EngageType = nullptr;
 
   void CreateEditors() override;
@@ -82,23 +64,10 @@ class TVC1GearboxEngageFrame : public TVC1PageFrame {
   void BuildCycle(Vc2RequestCycle& cycle) override;
 };
 
-class TVC1GearboxDisengageFrame : public TVC1PageFrame {
+class TVC1GearboxDisengageFrame : public TVC1PageFrame, public GearboxDisengageRows {
  public:
   TVC1GearboxDisengageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus);
   const Vc1GearboxBus Bus;
-  TGroupBox* GroupBox_sgnc;  // GroupBox_mdb_gearbox_sgnc / GroupBox_DS402_GearBox_sgnc
-  TPanel* Panel_grbx_mode_sgnc;
-  TComboBox* ComboBox_grbx_mode_sgnc;
-  TGroupBox* GroupBox_data_sgancio_vel;
-  TFlowPanel* FlowPanel_grbx_vel_sgnc_acc;
-  TFlowPanel* FlowPanel_grbx_vel_sgnc_jerk;
-  TGroupBox* GroupBox_data_sgancio_pos;
-  TPanel* Panel_grbx_pos_sgnc_as_rel;
-  TComboBox* ComboBox_grbx_pos_sgnc_as_rel;
-  TPanel* Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel = nullptr;  // Modbus only
-  TFlowPanel* FlowPanel_grbx_pos_sgnc_quota;
-  TFlowPanel* FlowPanel_grbx_pos_sgnc_vel;
-  TFlowPanel* FlowPanel_grbx_pos_sgnc_acc;
   Vc1FieldCombo* DisengageType = nullptr;
   Vc1FieldCombo* PositionType = nullptr;
 

@@ -16,36 +16,7 @@ const wchar_t* const kNoType = L"-----";
 }  // namespace
 
 void Vc2ControlTypeParts::BuildTypeParts(TComponent* owner, TWinControl* parent) {
-  ControlBar1 = new TControlBar(owner);
-  ControlBar1->Parent = parent;
-  ControlBar1->SetBounds(0, 0, 640, 47);
-  ControlBar1->Align = alTop;
-  ToolBar_type_control = new TToolBar(owner);
-  ToolBar_type_control->Parent = ControlBar1;
-  ToolBar_type_control->SetBounds(2, 2, 420, 41);
-  ToolBar_type_control->Align = alNone;
-  ToolBar_type_control->ButtonHeight = 35;
-  Panel_type_control = new TPanel(owner);
-  Panel_type_control->Parent = ToolBar_type_control;
-  Panel_type_control->SetBounds(0, 0, 416, 35);
-  Panel_type_control->Alignment = taLeftJustify;
-  Panel_type_control->BevelOuter = bvNone;
-  Panel_type_control->Font->Name = L"Arial";
-  Panel_type_control->Font->Height = -16;
-  Panel_type_control->Font->Style = TFontStyles() << fsBold;
-  Panel_type_control->Caption = L"";
-  ComboBox_type_control = new TComboBox(owner);
-  ComboBox_type_control->Parent = Panel_type_control;
-  ComboBox_type_control->Style = csDropDownList;
-  ComboBox_type_control->SetBounds(216, 5, 200, 25);
-  ComboBox_type_control->Align = alRight;
-  ScrollBox_Block = new TScrollBox(owner);
-  ScrollBox_Block->Parent = parent;
-  ScrollBox_Block->Align = alClient;
-  ScrollBox_Block->BorderStyle = bsNone;
-  Image_block_control = new TImage(owner);
-  Image_block_control->Parent = ScrollBox_Block;
-  Image_block_control->Align = alClient;
+  BuildControlTypeBar(owner, parent, *this, 420, 200);
 }
 
 uint8_t* Vc2ControlTypeParts::TypeField() const {

@@ -18,9 +18,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "pages/ControlTypeBar.h"
 #include "platform/ui/Vcl.h"
 
-class Vc2ControlTypeParts {
+class Vc2ControlTypeParts : public ControlTypeBar {
  public:
   Vc2ControlTypeParts(uint16_t hostKind, uint8_t view) : TypeHostKind(hostKind), TypeView(view) {}
   Vc2ControlTypeParts(const Vc2ControlTypeParts&) = delete;
@@ -28,12 +29,6 @@ class Vc2ControlTypeParts {
 
   const uint16_t TypeHostKind;
   const uint8_t TypeView;
-  TControlBar* ControlBar1 = nullptr;
-  TToolBar* ToolBar_type_control = nullptr;
-  TPanel* Panel_type_control = nullptr;
-  TComboBox* ComboBox_type_control = nullptr;
-  TScrollBox* ScrollBox_Block = nullptr;
-  TImage* Image_block_control = nullptr;
   bool DiagramReady = false;
 
   // The frame's gate of the combo handler (false while the page fills its

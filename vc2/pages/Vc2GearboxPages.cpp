@@ -73,20 +73,30 @@ const LangText4 kEncoderItems[3] = {
     {{L"Frequenza direz.", L"Freq. direction", L"Fréquence direct.", L"频率方向"}},
     {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}},
 };
-const LangText4 kShiftCia = {{L"Sfasamento", L"Phase Shift", L"Déphasage", L"相移"}};
 const LangText4 kEngaging = {{L"Aggancio", L"Engaging", L"Engagement", L"啮合"}};
-const LangText4 kEngageVel = {{L"Dati aggancio velocità", L"Velocity engagement data",
-                               L"Données d'engagement en vitesse", L"速度啮合数据"}};
-const LangText4 kEngagePos = {{L"Dati aggancio posizione", L"Position engagement data",
-                               L"Données d'engagement en position", L"位置啮合数据"}};
 const LangText4 kDisengaging = {{L"Sgancio", L"Disengaging", L"Désengagement", L"脱开"}};
 const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengagement data",
                                   L"Données de désengagement en vitesse", L"速度脱开数据"}};
 const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
                                   L"Données de désengagement en position", L"位置脱开数据"}};
-const LangText4 kPositionTypeText = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
 
 }  // namespace
+
+const GearboxLayout kVc2GearboxLayout = {
+    .width = 470,
+    .mainHeight = {440, 480},
+    .engageHeight = {300, 300},
+    .disengageHeight = {380, 380},
+    .rowHeight = 34,
+    .shiftGroupHeight = 130,
+    .valueWidth = 120,
+    .velocityGroupHeight = 100,
+    .engagePositionHeight = 64,
+    .disengagePositionHeight = 170,
+    .positionComboWidth = 110,
+    .positionFlagWidth = 53,
+};
+const GearboxTexts kVc2GearboxTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
 
 const LangText4 kVc2GearboxTypeItems[3] = {
     {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
@@ -101,22 +111,9 @@ const LangText4 kVc2RelativeItem = {{L"Relativo", L"Relative", L"Relatif", L"相
 // ---- gearbox page -----------------------------------------------------------------
 
 TVC2GearboxFrame::TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TVC2PageFrame(owner, view, 470, bus == GearboxBus::Modbus ? 440 : 480), Bus(bus) {
-  GroupBox_gearbox = NewTitleGroup(Panel_frm, 16);
-  FlowPanel_grbx_ratio_num = NewFieldPanel(GroupBox_gearbox, 34);
-  FlowPanel_grbx_ratio_den = NewFieldPanel(GroupBox_gearbox, 34);
-  Panel_grbx_mode_enc = Vc2MotionComboRow(this, GroupBox_gearbox, 170, 0, ComboBox_grbx_mode_enc);
-  FlowPanel_grbx_enc_imp = NewFieldPanel(GroupBox_gearbox, 34);
-  if (bus == GearboxBus::Modbus) FlowPanel_pos_reach = NewFieldPanel(GroupBox_gearbox, 34);
-  GroupBox_Sfasamento = NewTitleGroup(GroupBox_gearbox, 14, alTop, 130);
-  FlowPanel_grbx_imp_sfasa = NewFieldPanel(GroupBox_Sfasamento, 34);
-  FlowPanel_grbx_sfasa_vel = NewFieldPanel(GroupBox_Sfasamento, 34);
-  FlowPanel_grbx_sfasa_acc = NewFieldPanel(GroupBox_Sfasamento, 34);
-  Panel_grbx_enc_master_str = Vc2MotionValueRow(this, GroupBox_gearbox, 120, Panel_grbx_enc_master_dat);
-  if (bus == GearboxBus::Cia402) {
-    Panel_pos_mis_str = Vc2MotionValueRow(this, GroupBox_gearbox, 120, Panel_pos_mis_dat);
-    Panel_pos_error_str = Vc2MotionValueRow(this, GroupBox_gearbox, 120, Panel_pos_error_dat);
-  }
+    : TVC2PageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.mainHeight[GearboxBusIndex(bus)]),
+      Bus(bus) {
+  AddGearboxMainRows(*this, *this, kVc2GearboxLayout, bus);
   EncoderType = AddControl(std::make_unique<Vc2BitsCombo>(
       this, ComboBox_grbx_mode_enc, kEncoderType.offset, 0xFFFF,
       Vc2ComboItems{&kEncoderItems[0], &kEncoderItems[1], &kEncoderItems[2]}, nullptr, nullptr, Panel_grbx_mode_enc));
@@ -150,7 +147,7 @@ void TVC2GearboxFrame::LoadPage() {
 void TVC2GearboxFrame::TextsPage() {
   GroupBox_gearbox->Caption = Tx(kGearboxTitle);
   ShowParamLabel(Field<uint16_t>(kEncoderType), Panel_grbx_mode_enc, ViewIndex);
-  GroupBox_Sfasamento->Caption = Tx(Bus == GearboxBus::Modbus ? kVc2PhaseShiftPosVel : kShiftCia);
+  GroupBox_Sfasamento->Caption = Tx(Bus == GearboxBus::Modbus ? kVc2PhaseShiftPosVel : kGearboxPhaseShift);
   ShowParamLabel(Vc2LiveShown(this, kMeasImpEncoder), Panel_grbx_enc_master_str, ViewIndex);
   if (Bus == GearboxBus::Cia402) {
     ShowParamLabel(Vc2LiveShown(this, kMeasPosition), Panel_pos_mis_str, ViewIndex);
@@ -173,14 +170,9 @@ void TVC2GearboxFrame::PageRefresh(const Vc2RefreshGate& gate) {
 // ---- engage page ------------------------------------------------------------------
 
 TVC2GearboxEngageFrame::TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TVC2PageFrame(owner, view, 470, 300), Bus(bus) {
-  GroupBox_aggc = NewTitleGroup(Panel_frm, 16);
-  Panel_grbx_mode_aggc = Vc2MotionComboRow(this, GroupBox_aggc, 170, 0, ComboBox_grbx_mode_aggc);
-  GroupBox_data_aggancio_vel = NewTitleGroup(GroupBox_aggc, 14, alTop, 100);
-  FlowPanel_grbx_vel_aggc_acc = NewFieldPanel(GroupBox_data_aggancio_vel, 34);
-  FlowPanel_grbx_vel_aggc_jerk = NewFieldPanel(GroupBox_data_aggancio_vel, 34);
-  GroupBox_data_aggancio_pos = NewTitleGroup(GroupBox_aggc, 14, alTop, 64);
-  FlowPanel_grbx_pos_aggc_quota = NewFieldPanel(GroupBox_data_aggancio_pos, 34);
+    : TVC2PageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.engageHeight[GearboxBusIndex(bus)]),
+      Bus(bus) {
+  AddGearboxEngageRows(*this, *this, kVc2GearboxLayout);
   EngageType = AddControl(std::make_unique<Vc2BitsCombo>(
       this, ComboBox_grbx_mode_aggc, kEngagementType_1670.offset, 0xFFFF,
       Vc2ComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
@@ -194,29 +186,15 @@ void TVC2GearboxEngageFrame::CreateEditors() {
 }
 
 void TVC2GearboxEngageFrame::TextsPage() {
-  GroupBox_aggc->Caption = Tx(kEngaging);
-  ShowParamLabel(Field<uint16_t>(kEngagementType_1670), Panel_grbx_mode_aggc, ViewIndex);
-  GroupBox_data_aggancio_vel->Caption = Tx(kEngageVel);
-  GroupBox_data_aggancio_pos->Caption = Tx(kEngagePos);
+  TextGearboxEngage(*this, *this, kVc2GearboxTexts, Field<uint16_t>(kEngagementType_1670));
 }
 
 // ---- disengage page ---------------------------------------------------------------
 
 TVC2GearboxDisengageFrame::TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TVC2PageFrame(owner, view, 470, 380), Bus(bus) {
-  GroupBox_sgnc = NewTitleGroup(Panel_frm, 16);
-  Panel_grbx_mode_sgnc = Vc2MotionComboRow(this, GroupBox_sgnc, 170, 0, ComboBox_grbx_mode_sgnc);
-  GroupBox_data_sgancio_vel = NewTitleGroup(GroupBox_sgnc, 14, alTop, 100);
-  FlowPanel_grbx_vel_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_vel, 34);
-  FlowPanel_grbx_vel_sgnc_jerk = NewFieldPanel(GroupBox_data_sgancio_vel, 34);
-  GroupBox_data_sgancio_pos = NewTitleGroup(GroupBox_sgnc, 14, alTop, 170);
-  Panel_grbx_pos_sgnc_as_rel =
-      Vc2MotionComboRow(this, GroupBox_data_sgancio_pos, 110, bus == GearboxBus::Modbus ? 53 : 0,
-                        ComboBox_grbx_pos_sgnc_as_rel,
-                        bus == GearboxBus::Modbus ? &Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel : nullptr);
-  FlowPanel_grbx_pos_sgnc_quota = NewFieldPanel(GroupBox_data_sgancio_pos, 34);
-  FlowPanel_grbx_pos_sgnc_vel = NewFieldPanel(GroupBox_data_sgancio_pos, 34);
-  FlowPanel_grbx_pos_sgnc_acc = NewFieldPanel(GroupBox_data_sgancio_pos, 34);
+    : TVC2PageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.disengageHeight[GearboxBusIndex(bus)]),
+      Bus(bus) {
+  AddGearboxDisengageRows(*this, *this, kVc2GearboxLayout, bus);
   DisengageType = AddControl(std::make_unique<Vc2BitsCombo>(
       this, ComboBox_grbx_mode_sgnc, kDisengagementType.offset, 0xFFFF,
       Vc2ComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
@@ -237,13 +215,6 @@ void TVC2GearboxDisengageFrame::CreateEditors() {
 }
 
 void TVC2GearboxDisengageFrame::TextsPage() {
-  GroupBox_sgnc->Caption = Tx(kDisengaging);
-  ShowParamLabel(Field<uint16_t>(kDisengagementType), Panel_grbx_mode_sgnc, ViewIndex);
-  if (Bus == GearboxBus::Modbus)
-    ShowParamCaption(Field<uint16_t>(kPositionType), Panel_grbx_pos_sgnc_as_rel, Tx(kPositionTypeText), nullptr,
-                     ViewIndex);
-  else
-    ShowParamLabel(Field<uint16_t>(kPositionType), Panel_grbx_pos_sgnc_as_rel, ViewIndex);
-  GroupBox_data_sgancio_vel->Caption = Tx(kDisengageVel);
-  GroupBox_data_sgancio_pos->Caption = Tx(kDisengagePos);
+  TextGearboxDisengage(*this, *this, kVc2GearboxTexts, Bus, Field<uint16_t>(kDisengagementType),
+                       Field<uint16_t>(kPositionType));
 }

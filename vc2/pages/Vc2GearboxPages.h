@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "core/DictFields.h"
+#include "pages/GearboxRows.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
@@ -50,7 +51,9 @@ void Vc2SyncLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TCont
 
 // ---- the family -------------------------------------------------------------------
 
-enum class GearboxBus : uint8_t { Modbus, Cia402 };
+// The VC2 sizes and the captions it words its own way (rows: pages/GearboxRows).
+extern const GearboxLayout kVc2GearboxLayout;
+extern const GearboxTexts kVc2GearboxTexts;
 
 // Type items of the engage and disengage combos.
 extern const LangText4 kVc2GearboxTypeItems[3];
@@ -59,27 +62,10 @@ extern const LangText4 kVc2PhaseShiftPosVel;
 extern const LangText4 kVc2AbsoluteItem;
 extern const LangText4 kVc2RelativeItem;
 
-class TVC2GearboxFrame : public TVC2PageFrame {
+class TVC2GearboxFrame : public TVC2PageFrame, public GearboxMainRows {
  public:
   TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus);
   const GearboxBus Bus;
-  TGroupBox* GroupBox_gearbox;  // GroupBox_mdb_gearbox / GroupBox_DS402_GearBox
-  TFlowPanel* FlowPanel_grbx_ratio_num;
-  TFlowPanel* FlowPanel_grbx_ratio_den;
-  TPanel* Panel_grbx_mode_enc;
-  TComboBox* ComboBox_grbx_mode_enc;
-  TFlowPanel* FlowPanel_grbx_enc_imp;
-  TFlowPanel* FlowPanel_pos_reach = nullptr;  // Modbus only
-  TGroupBox* GroupBox_Sfasamento;
-  TFlowPanel* FlowPanel_grbx_imp_sfasa;
-  TFlowPanel* FlowPanel_grbx_sfasa_vel;
-  TFlowPanel* FlowPanel_grbx_sfasa_acc;
-  TPanel* Panel_grbx_enc_master_str;
-  TPanel* Panel_grbx_enc_master_dat;
-  TPanel* Panel_pos_mis_str = nullptr;  // CiA 402 only
-  TPanel* Panel_pos_mis_dat = nullptr;
-  TPanel* Panel_pos_error_str = nullptr;
-  TPanel* Panel_pos_error_dat = nullptr;
   Vc2BitsCombo* EncoderType = nullptr;
 
   void CreateEditors() override;
@@ -89,18 +75,10 @@ class TVC2GearboxFrame : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
 };
 
-class TVC2GearboxEngageFrame : public TVC2PageFrame {
+class TVC2GearboxEngageFrame : public TVC2PageFrame, public GearboxEngageRows {
  public:
   TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
   const GearboxBus Bus;
-  TGroupBox* GroupBox_aggc;  // GroupBox_mdb_gearbox_aggc / GroupBox_DS402_GearBox_aggc
-  TPanel* Panel_grbx_mode_aggc;
-  TComboBox* ComboBox_grbx_mode_aggc;
-  TGroupBox* GroupBox_data_aggancio_vel;
-  TFlowPanel* FlowPanel_grbx_vel_aggc_acc;
-  TFlowPanel* FlowPanel_grbx_vel_aggc_jerk;
-  TGroupBox* GroupBox_data_aggancio_pos;
-  TFlowPanel* FlowPanel_grbx_pos_aggc_quota;
   Vc2BitsCombo* EngageType = nullptr;
 
   void CreateEditors() override;
@@ -108,23 +86,10 @@ class TVC2GearboxEngageFrame : public TVC2PageFrame {
   uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
 };
 
-class TVC2GearboxDisengageFrame : public TVC2PageFrame {
+class TVC2GearboxDisengageFrame : public TVC2PageFrame, public GearboxDisengageRows {
  public:
   TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
   const GearboxBus Bus;
-  TGroupBox* GroupBox_sgnc;  // GroupBox_mdb_gearbox_sgnc / GroupBox_DS402_GearBox_sgnc
-  TPanel* Panel_grbx_mode_sgnc;
-  TComboBox* ComboBox_grbx_mode_sgnc;
-  TGroupBox* GroupBox_data_sgancio_vel;
-  TFlowPanel* FlowPanel_grbx_vel_sgnc_acc;
-  TFlowPanel* FlowPanel_grbx_vel_sgnc_jerk;
-  TGroupBox* GroupBox_data_sgancio_pos;
-  TPanel* Panel_grbx_pos_sgnc_as_rel;
-  TComboBox* ComboBox_grbx_pos_sgnc_as_rel;
-  TPanel* Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel = nullptr;  // Modbus only
-  TFlowPanel* FlowPanel_grbx_pos_sgnc_quota;
-  TFlowPanel* FlowPanel_grbx_pos_sgnc_vel;
-  TFlowPanel* FlowPanel_grbx_pos_sgnc_acc;
   Vc2BitsCombo* DisengageType = nullptr;
   Vc2BitsCombo* PositionType = nullptr;
 

@@ -11,14 +11,9 @@
 namespace {
 
 constexpr int kFrameWidth = 470;
-constexpr int kLine = 30;
+constexpr int kLine = kVoltageThresholdLine;
 
-const LangText4 kDcBus = {{L"Soglie tensioni DCBUS", L"DCBUS Voltage Threshold", L"Seuils de tension DCBUS",
-                           L"直流母线电压阈值"}};
-const LangText4 kBraking = {{L"Soglie tensioni resistenza frenatura", L"Threshold voltages braking resistor",
-                             L"Seuils de tension résistance de freinage", L"制动电阻电压阈值"}};
 const LangText4 kHalfDelta = {{L"Delta DC mezzi", L"DC half delta", L"Delta demi-bus DC", L"半直流母线差值"}};
-const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
 const LangText4 kLimitMotor = {
     {L"Limita tensione motore", L"Limit motor voltage", L"Limiter tension moteur", L"限制电机电压"}};
 
@@ -36,26 +31,8 @@ void KeepTimer(uint8_t view) {
 
 TVC2Frame_soglie_tensione::TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view)
     : TVC2PageFrame(owner, view, kFrameWidth, 420) {
-  GroupBox_soglie_tensioni_DCBUS = NewTitleGroup(Panel_frm, 16, alTop, 24 + 5 * kLine + 8);
-  Panel_tens_rete = NewTextPanel(this, GroupBox_soglie_tensioni_DCBUS, 8, 2, 300, false);
-  Panel_tens_rete->Align = alTop;
-  Panel_tens_rete->Height = kLine;
-  Panel_tensione_drive = NewTextPanel(this, Panel_tens_rete, 200, 2, 90, true);
-  FlowPanel_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_ist_tens_max_over_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-  FlowPanel_ist_tens_min_under_voltage = NewFieldPanel(GroupBox_soglie_tensioni_DCBUS, kLine);
-
-  GroupBox_soglie_tensioni_res_fren = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
-  FlowPanel_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
-  FlowPanel_ist_tens_max = NewFieldPanel(GroupBox_soglie_tensioni_res_fren, kLine);
-
-  GroupBox_Delta_DC_mezzi = NewTitleGroup(Panel_frm, 14, alTop, 24 + 2 * kLine + 8);
-  FlowPanel_max_delta_DC_mezzi = NewFieldPanel(GroupBox_Delta_DC_mezzi, kLine);
-  Panel_Delta_DC_mezzi_str = NewTextPanel(this, GroupBox_Delta_DC_mezzi, 8, 2, 300, false);
-  Panel_Delta_DC_mezzi_str->Align = alTop;
-  Panel_Delta_DC_mezzi_str->Height = kLine;
-  Panel_Delta_DC_mezzi_dat = NewTextPanel(this, Panel_Delta_DC_mezzi_str, kFrameWidth - 130, 2, 80, true);
+  AddVoltageThresholdRows(*this, *this, 200, 90);
+  AddVoltageHalfDeltaRows(*this, *this, kFrameWidth - 130, 80);
 
   Panel_LimitMotVolt = NewTextPanel(this, Panel_frm, 8, 2, kFrameWidth - 30, false);
   Panel_LimitMotVolt->Align = alTop;
@@ -142,11 +119,8 @@ void TVC2Frame_soglie_tensione::LoadPage() {
 }
 
 void TVC2Frame_soglie_tensione::TextsPage() {
-  GroupBox_soglie_tensioni_DCBUS->Caption = Tx(kDcBus);
-  GroupBox_soglie_tensioni_res_fren->Caption = Tx(kBraking);
-  GroupBox_Delta_DC_mezzi->Caption = Tx(kHalfDelta);
-  Panel_tens_rete->Caption = Tx(kVoltageDrive);
-  Panel_Delta_DC_mezzi_str->Caption = std::wstring(Tx(kHalfDelta)) + L" [V]";
+  TextVoltageThresholds(*this);
+  TextVoltageHalfDelta(*this, kHalfDelta);
   CheckBox_LimitMotVolt->Caption = Tx(kLimitMotor);
 }
 

@@ -5,27 +5,14 @@
 // The editor limits follow the drive model and the voltage size at each
 // load.
 #pragma once
+#include "pages/VoltageThresholdRows.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_soglie_tensione : public TVC2PageFrame {
+class TVC2Frame_soglie_tensione : public TVC2PageFrame, public VoltageThresholdRows, public VoltageHalfDeltaRows {
  public:
   TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view);
 
-  TGroupBox* GroupBox_soglie_tensioni_DCBUS;
-  TPanel* Panel_tens_rete;
-  TPanel* Panel_tensione_drive;
-  TFlowPanel* FlowPanel_tens_max_over_voltage;
-  TFlowPanel* FlowPanel_ist_tens_max_over_voltage;
-  TFlowPanel* FlowPanel_tens_min_under_voltage;
-  TFlowPanel* FlowPanel_ist_tens_min_under_voltage;
-  TGroupBox* GroupBox_soglie_tensioni_res_fren;
-  TFlowPanel* FlowPanel_tens_max;
-  TFlowPanel* FlowPanel_ist_tens_max;
-  TGroupBox* GroupBox_Delta_DC_mezzi;
-  TFlowPanel* FlowPanel_max_delta_DC_mezzi;
-  TPanel* Panel_Delta_DC_mezzi_str;
-  TPanel* Panel_Delta_DC_mezzi_dat;
   TPanel* Panel_LimitMotVolt;
   TCheckBox* CheckBox_LimitMotVolt;
   TPanel* Panel_LimitMotVolt_on_off;

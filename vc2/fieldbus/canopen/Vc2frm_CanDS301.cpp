@@ -12,8 +12,6 @@
 
 namespace {
 
-const LangText4 kSerial = {{L"Numero di serie", L"Serial number", L"Numéro de série", L"序列号"}};
-
 // The identity objects outside the image: each shown value with its
 // received copy 16 bytes behind (the 1018h record's copy follows it whole).
 constexpr uint32_t kDeviceType = Vc2Fields::kDeviceType_Live836.offset;
@@ -35,28 +33,7 @@ UnicodeString LiveHex(uint32_t offset) { return Vc2HexDword(byteorder::Le32(_VC2
 }  // namespace
 
 TVC2Frame_CanDS301::TVC2Frame_CanDS301(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 250) {
-  GroupBox_DS301 = NewTitleGroup(Panel_frm, 16);
-  GroupBox_DS301->Caption = L"DS 301";
-  TPanel** rows[][2] = {{&Panel_can_device_type_srt, &Panel_can_device_type_dat},
-                        {&Panel_can_vendor_ID_srt, &Panel_can_vendor_ID_dat},
-                        {&Panel_can_product_code_srt, &Panel_can_product_code_dat},
-                        {&Panel_can_revision_number_srt, &Panel_can_revision_number_dat},
-                        {&Panel_can_device_name_str, &Panel_can_device_name_dat},
-                        {&Panel_can_software_version, &Panel_can_software_version_dat},
-                        {&Panel_can_serial_number_srt, &Panel_can_serial_number_dat}};
-  for (auto& r : rows) {
-    *r[0] = NewRowPanel(GroupBox_DS301, 26);
-    *r[1] = Vc2NewValuePanel(this, *r[0], 200);
-  }
-  // No object gives the serial number: its row stays hidden.
-  Panel_can_serial_number_srt->Visible = false;
-  Panel_can_serial_number_srt->Caption = Tx(kSerial);
-}
-
-TPanel* TVC2Frame_CanDS301::IdentityPanel(unsigned i) const {
-  TPanel* const panels[] = {Panel_can_device_type_dat, Panel_can_vendor_ID_dat, Panel_can_product_code_dat,
-                            Panel_can_revision_number_dat};
-  return i < 4 ? panels[i] : nullptr;
+  AddCiA301IdentityRows(*this, *this, 200);
 }
 
 void TVC2Frame_CanDS301::TakeTexts(bool all) {
@@ -110,7 +87,7 @@ void TVC2Frame_CanDS301::PageRefresh(const Vc2RefreshGate& gate) {
   if (!gate.linkNormal) return;
   for (uint16_t i = 0; i < g_list.Count(); ++i) {
     auto* shown = static_cast<uint8_t*>(g_list.Shown(i));
-    SyncShowHex(shown, ReadBack(shown), IdentityPanel(i), 4);
+    SyncShowHex(shown, ReadBack(shown), CiA301IdentityPanel(*this, i), 4);
   }
   TakeTexts(false);
 }

@@ -6,28 +6,14 @@
 // maker's id of the file's bus) and "-----" for what only a drive tells;
 // view 0 keeps the last values when the link drops.
 #pragma once
+#include "pages/CiA301IdentityRows.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS301 : public TVC2PageFrame {
+class TVC2Frame_CanDS301 : public TVC2PageFrame, public CiA301IdentityRows {
  public:
   TVC2Frame_CanDS301(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_DS301;
-  TPanel* Panel_can_device_type_srt;
-  TPanel* Panel_can_device_type_dat;
-  TPanel* Panel_can_vendor_ID_srt;
-  TPanel* Panel_can_vendor_ID_dat;
-  TPanel* Panel_can_product_code_srt;
-  TPanel* Panel_can_product_code_dat;
-  TPanel* Panel_can_revision_number_srt;
-  TPanel* Panel_can_revision_number_dat;
-  TPanel* Panel_can_device_name_str;
-  TPanel* Panel_can_device_name_dat;
-  TPanel* Panel_can_software_version;
-  TPanel* Panel_can_software_version_dat;
-  TPanel* Panel_can_serial_number_srt;
-  TPanel* Panel_can_serial_number_dat;
 
   void LoadPage() override;
   void TextsPage() override;
@@ -36,8 +22,6 @@ class TVC2Frame_CanDS301 : public TVC2PageFrame {
   void BuildCycle(Vc2RequestCycle& cycle) override;
 
  private:
-  // The value panel of item i of the list.
-  TPanel* IdentityPanel(unsigned i) const;
   // Takes the texts of blocks 4 and 5 when they changed; all: show both.
   void TakeTexts(bool all);
 };

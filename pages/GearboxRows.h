@@ -1,0 +1,110 @@
+// The rows of the electronic gearbox pages (the drive follows a master
+// encoder through a ratio) that every line's trio shares: the main page
+// (ratio, master-encoder input and pulses, position-reached window on
+// Modbus, phase shift, measured master count and, on CiA 402, the position
+// and following error), the engaging page and the disengaging page. A line
+// gives its sizes in a GearboxLayout and its captions that differ in
+// wording in a GearboxTexts; its fields, combos, editors, lists and live
+// values stay in the line's pages. User-interface thread only.
+#pragma once
+#include <cstdint>
+
+#include "pages/PagePattern.h"
+
+// Which control's objects a trio edits: the Modbus section (also I/O
+// control) or the gearbox objects of the CiA 402 section.
+enum class GearboxBus : uint8_t { Modbus, Cia402 };
+
+struct GearboxMainRows {
+  TGroupBox* GroupBox_gearbox;  // GroupBox_mdb_gearbox / GroupBox_DS402_GearBox
+  TFlowPanel* FlowPanel_grbx_ratio_num;
+  TFlowPanel* FlowPanel_grbx_ratio_den;
+  TPanel* Panel_grbx_mode_enc;
+  TComboBox* ComboBox_grbx_mode_enc;
+  TFlowPanel* FlowPanel_grbx_enc_imp;
+  TFlowPanel* FlowPanel_pos_reach = nullptr;  // Modbus only
+  TGroupBox* GroupBox_Sfasamento;
+  TFlowPanel* FlowPanel_grbx_imp_sfasa;
+  TFlowPanel* FlowPanel_grbx_sfasa_vel;
+  TFlowPanel* FlowPanel_grbx_sfasa_acc;
+  TPanel* Panel_grbx_enc_master_str;
+  TPanel* Panel_grbx_enc_master_dat;
+  TPanel* Panel_pos_mis_str = nullptr;  // CiA 402 only
+  TPanel* Panel_pos_mis_dat = nullptr;
+  TPanel* Panel_pos_error_str = nullptr;
+  TPanel* Panel_pos_error_dat = nullptr;
+};
+
+struct GearboxEngageRows {
+  TGroupBox* GroupBox_aggc;  // GroupBox_mdb_gearbox_aggc / GroupBox_DS402_GearBox_aggc
+  TPanel* Panel_grbx_mode_aggc;
+  TComboBox* ComboBox_grbx_mode_aggc;
+  TGroupBox* GroupBox_data_aggancio_vel;
+  TFlowPanel* FlowPanel_grbx_vel_aggc_acc;
+  TFlowPanel* FlowPanel_grbx_vel_aggc_jerk;
+  TGroupBox* GroupBox_data_aggancio_pos;
+  TFlowPanel* FlowPanel_grbx_pos_aggc_quota;
+};
+
+struct GearboxDisengageRows {
+  TGroupBox* GroupBox_sgnc;  // GroupBox_mdb_gearbox_sgnc / GroupBox_DS402_GearBox_sgnc
+  TPanel* Panel_grbx_mode_sgnc;
+  TComboBox* ComboBox_grbx_mode_sgnc;
+  TGroupBox* GroupBox_data_sgancio_vel;
+  TFlowPanel* FlowPanel_grbx_vel_sgnc_acc;
+  TFlowPanel* FlowPanel_grbx_vel_sgnc_jerk;
+  TGroupBox* GroupBox_data_sgancio_pos;
+  TPanel* Panel_grbx_pos_sgnc_as_rel;
+  TComboBox* ComboBox_grbx_pos_sgnc_as_rel;
+  TPanel* Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel = nullptr;  // Modbus only
+  TFlowPanel* FlowPanel_grbx_pos_sgnc_quota;
+  TFlowPanel* FlowPanel_grbx_pos_sgnc_vel;
+  TFlowPanel* FlowPanel_grbx_pos_sgnc_acc;
+};
+
+// A line's sizes of the three pages; the page heights by bus (Modbus, CiA 402).
+struct GearboxLayout {
+  int width;
+  int mainHeight[2], engageHeight[2], disengageHeight[2];
+  int rowHeight;               // each editor row
+  int shiftGroupHeight;        // the phase-shift group of the main page
+  int valueWidth;              // the read-only values of the main page
+  int velocityGroupHeight;     // the velocity groups of engaging and disengaging
+  int engagePositionHeight;    // the position group of the engaging page
+  int disengagePositionHeight; // the position group of the disengaging page
+  int positionComboWidth;      // the disengaging page's position type
+  int positionFlagWidth;       // its option word beside it (Modbus only)
+};
+
+inline int GearboxBusIndex(GearboxBus bus) { return bus == GearboxBus::Cia402 ? 1 : 0; }
+
+// A line's captions that differ in wording between the lines.
+struct GearboxTexts {
+  const LangText4* title;
+  const LangText4* engaging;
+  const LangText4* disengaging;
+  const LangText4* disengageVelocity;
+  const LangText4* disengagePosition;
+};
+
+// The captions every line gives alike.
+extern const LangText4 kGearboxPhaseShift;
+extern const LangText4 kGearboxEngageVelocity;
+extern const LangText4 kGearboxEngagePosition;
+extern const LangText4 kGearboxPositionType;
+
+// Builds each page's rows into the page's Panel_frm (top down, the order
+// the page shows them).
+void AddGearboxMainRows(TVC2PageFrame& page, GearboxMainRows& rows, const GearboxLayout& layout, GearboxBus bus);
+void AddGearboxEngageRows(TVC2PageFrame& page, GearboxEngageRows& rows, const GearboxLayout& layout);
+void AddGearboxDisengageRows(TVC2PageFrame& page, GearboxDisengageRows& rows, const GearboxLayout& layout,
+                             GearboxBus bus);
+
+// The engaging page's captions and its type's label (`typeField` the
+// engagement type of the view's image).
+void TextGearboxEngage(const TVC2PageFrame& page, GearboxEngageRows& rows, const GearboxTexts& texts,
+                       const void* typeField);
+// The disengaging page's captions, its type's label and the position
+// type's: on Modbus a caption of its own beside the option word.
+void TextGearboxDisengage(const TVC2PageFrame& page, GearboxDisengageRows& rows, const GearboxTexts& texts,
+                          GearboxBus bus, const void* typeField, const void* positionField);
