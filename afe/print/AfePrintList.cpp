@@ -20,7 +20,7 @@
 #include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintRows.h"
-#include "vc2/main/logic/AfeRemoteRules.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 
 namespace {
