@@ -26,11 +26,14 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/MainFrameParts.h"
+#include "core/forms/StbarCells.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Password.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
+#include "links/FrameLinkSteps.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
@@ -51,17 +54,10 @@ constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 
-// A window or procedure that another unit builds is reached through its
-// service; until that unit is there the user is told so, never left with a
-// control that does nothing.
-template <class Fn, class... Args>
-void CallService(const Fn& fn, Args&&... args) {
-  if (fn) {
-    fn(std::forward<Args>(args)...);
-  } else {
-    ShowFunctionNotAvailable();
-  }
-}
+using frameparts::CallService;
+using frameparts::FrameText;
+using frameparts::NewNamed;
+using frameparts::NewPanel;
 
 StbarCell g_cells[7] = {
     {0, 0, 0, 150, &AfeDrawLinkCell},     {0, 0, 0, 198, &AfeDrawStateCell},    {0, 0, 0, 85, &AfeStbarStateCell},
@@ -72,68 +68,49 @@ StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], &g_cells[3],
                             &g_cells[4], &g_cells[5], &g_cells[6], nullptr};
 
 // ---------------------------------------------------------------- texts
-const LangText4 kTxtSaveData = {{L"Salvare i dati?", L"Save the data?", L"Enregistrer les données?", L"保存数据?"}};
-const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
-const LangText4 kTxtSpecificFw = {{L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
+using frameparts::kTxtSaveData;
+using frameparts::kTxtVersion;
 const LangText4 kTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 const LangText4 kTxtFirmwareMismatch = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
                                          L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
 const LangText4 kTxtDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
 const LangText4 kTxtQrvArchive = {{L"Archivio QRV", L"QRV archive", L"Archive QRV", L"QRV 档案"}};
-const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
-
-struct FrameText {
-  bool Hint;
-  LangText4 Text;
-};
 
 // Captions and hints of the frame, in the order of the controls listed in
 // ApplyLanguage.
 const FrameText kFrameTexts[] = {
-    {true, {{L"Connetti", L"Connect", L"Connecter", L"连接"}}},                                 // BitBtn_connect
-    {true, {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开"}}},                         // BitBtn_disconnect
-    {true, {{L"Dispositivi USB", L"USB devices", L"Périphériques USB", L"USB设备"}}},           // ComboBox_com
-    {true, {{L"Stampa", L"Print", L"Imprimer", L"打印"}}},                                      // BitBtn_print
-    {true, {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}}}, // BitBtn_preview
-    {true,
-     {{L"Invia dati default", L"Send default data", L"Envoyer les données par défaut",
-       L"发送默认数据"}}},  // BitBtn_carica_default
-    {true,
-     {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
-       L"发送数据到驱动器"}}},  // BitBtn_invia
+    {true, frameparts::kTxtConnect},  // BitBtn_connect
+    {true, frameparts::kTxtDisconnect},  // BitBtn_disconnect
+    {true, frameparts::kTxtUsbDevices},  // ComboBox_com
+    {true, frameparts::kTxtPrint},  // BitBtn_print
+    {true, frameparts::kTxtPreview},  // BitBtn_preview
+    {true, frameparts::kTxtSendDefaults},  // BitBtn_carica_default
+    {true, frameparts::kTxtSendData},  // BitBtn_invia
     {true,
      {{L"Verifica la fase della rete d'ingresso", L"Check phase of input net voltage",
        L"Vérifie la phase du réseau d'entrée", L"检查输入电网电压相位"}}},  // BitBtn_tar_fasi
-    {true,
-     {{L"Carica i dati default", L"Load the default data", L"Charger les données par défaut",
-       L"加载默认数据"}}},  // BitBtn_open_dati_afe_def
-    {true,
-     {{L"Carica i dati da file", L"Load data from file", L"Charger les données d'un fichier",
-       L"从文件加载数据"}}},  // BitBtn_load_dati_afe
-    {true,
-     {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
-       L"将数据保存到文件"}}},  // BitBtn_salva_dati_afe
-    {true, {{L"Stato", L"State", L"État", L"状态"}}},                                        // BitBtn_stato
-    {true, {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}}},                      // BitBtn_oscx
-    {true,
-     {{L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope",
-       L"打开示波器文件"}}},  // BitBtn_oscx_open
-    {true, {{L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}}},  // SpeedButton_bus_remote
+    {true, frameparts::kTxtLoadDefaultData},  // BitBtn_open_dati_afe_def
+    {true, frameparts::kTxtLoadDataFile},  // BitBtn_load_dati_afe
+    {true, frameparts::kTxtSaveDataFile},  // BitBtn_salva_dati_afe
+    {true, frameparts::kTxtState},  // BitBtn_stato
+    {true, frameparts::kTxtScope},  // BitBtn_oscx
+    {true, frameparts::kTxtScopeFile},  // BitBtn_oscx_open
+    {true, frameparts::kTxtLocalControl},  // SpeedButton_bus_remote
     {true, {{L"Terminale", L"Terminal", L"Terminal", L"终端"}}},                        // BitBtn_Terminal
-    {false, {{L"Menù", L"Menu", L"Menu", L"菜单"}}},                                    // GroupBox_menu
+    {false, frameparts::kTxtMenu},  // GroupBox_menu
     {false, {{L"Dati QRV", L"QRV Data", L"Données QRV", L"QRV 数据"}}},                 // GroupBox_dati_afe
-    {false, {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}}},  // GroupBoxmonitor_dati
+    {false, frameparts::kTxtDataMonitor},  // GroupBoxmonitor_dati
     {false, {{L"Tens.", L"Voltage", L"Tension", L"电压"}}},           // Panel_str_Volt_RifMis
-    {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},                    // Panel_str_power_P
-    {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},                    // Panel_str_power_Q
-    {false, {{L"Corrente", L"Current", L"Courant", L"电流"}}},                           // Panel_str_current
+    {false, frameparts::kTxtPowerP},  // Panel_str_power_P
+    {false, frameparts::kTxtPowerQ},  // Panel_str_power_Q
+    {false, frameparts::kTxtCurrent},  // Panel_str_current
     {false, {{L"Cor. Id,Iq", L"Cur. Id,Iq", L"Cour. Id,Iq", L"电流 Id,Iq"}}},  // Panel_str_current_Id_Iq
-    {false, {{L"Taglia", L"Drive", L"Calibre", L"规格"}}},  // Panel_taglia_drive_str
-    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},  // Panel_str_radtemp
-    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},  // Panel_bus_str
-    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},  // GroupBox_Input
-    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},  // GroupBox_Output
-    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},  // StaticText1
+    {false, frameparts::kTxtDriveSize},  // Panel_taglia_drive_str
+    {false, frameparts::kTxtTemperature},  // Panel_str_radtemp
+    {false, frameparts::kTxtBus},  // Panel_bus_str
+    {false, frameparts::kTxtInputs},  // GroupBox_Input
+    {false, frameparts::kTxtOutputs},  // GroupBox_Output
+    {false, frameparts::kTxtDataFile},  // StaticText1
     {true,
      {{L"Tensione DC di riferimento", L"DC Reference voltage", L"Tension DC de référence",
        L"直流参考电压"}}},  // Panel_Volt_Rif
@@ -146,15 +123,6 @@ const FrameText kFrameTexts[] = {
     {true, {{L"Reset Allarmi", L"Alarms Reset", L"Réinitialiser alarmes", L"报警复位"}}},  // BitBtn_bus_reset_alarm
 };
 
-// A named control of the frame on `parent`.
-template <class T>
-T* NewNamed(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name) {
-  auto* c = new T(owner);
-  c->Name = name;
-  c->Parent = parent;
-  return c;
-}
-
 TBitBtn* NewButton(TAfeFrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
   return Vc2NewGlyphButton(owner, parent, glyph, name);
 }
@@ -164,22 +132,6 @@ TBitBtn* NewTextButton(TAfeFrameMain* owner, TWinControl* parent, const wchar_t*
   b->SetBounds(0, 0, 40, 24);
   b->Caption = caption;
   return b;
-}
-
-TToolButton* NewSeparator(TAfeFrameMain* owner, TToolBar* bar, const wchar_t* name) {
-  auto* s = new TToolButton(owner);
-  s->Name = name;
-  s->Style = tbsSeparator;
-  s->Width = 8;
-  s->Parent = bar;
-  return s;
-}
-
-TPanel* NewPanel(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  auto* p = NewNamed<TPanel>(owner, parent, name);
-  p->SetBounds(l, t, w, h);
-  p->Caption = L"";
-  return p;
 }
 
 // A value panel: sunken, right-aligned, bold blue.
@@ -263,15 +215,10 @@ void AfeApplyPageState() {
 }
 
 void AfeDrawSaveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
-  if (!image || !cells || !cells[index]) return;
-  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
-  TCanvas* cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
-  const StbarCell& s = *cells[index];
-  const TRect r(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
-  cv->Brush->Color = clBtnFace;
-  cv->Brush->Style = bsSolid;
-  cv->Pen->Color = clBtnFace;
-  cv->FillRect(r);
+  StbarCellCanvas cell;
+  if (!StbarBeginCell(image, cells, index, cell)) return;
+  TCanvas* cv = cell.cv;
+  const TRect r = cell.r;
   const bool online = LinkRunning() && Answered() && NormalMode();
   if (!online) {
     cv->Font->Style = TFontStyles();
@@ -325,14 +272,7 @@ TAfeFrameMain::~TAfeFrameMain() {
 }
 
 void TAfeFrameMain::BuildComponents() {
-  Align = alClient;
-  SetBounds(0, 0, 1000, 660);
-  Font->Name = L"MS Sans Serif";
-  Font->Size = 8;
-
-  PanelMainStb = NewPanel(this, this, L"PanelMainStb", 0, 640, 1000, 20);
-  PanelMainStb->Align = alBottom;
-  PanelMainStb->BevelOuter = bvNone;
+  PanelMainStb = frameparts::SetupFrameAndStatusPanel(this);
   Panel_filedat_flashx = NewPanel(this, this, L"Panel_filedat_flashx", 0, 620, 1000, 20);
   Panel_filedat_flashx->Align = alBottom;
   Panel_filedat_flashx->BevelOuter = bvNone;
@@ -355,18 +295,13 @@ void TAfeFrameMain::BuildComponents() {
   GroupBox_menu = NewNamed<TGroupBox>(this, this, L"GroupBox_menu");
   GroupBox_menu->SetBounds(210, 60, 230, 560);
   GroupBox_menu->Align = alLeft;
-  TreeView_menu = NewNamed<TTreeView>(this, GroupBox_menu, L"TreeView_menu");
-  TreeView_menu->Align = alClient;
-  TreeView_menu->ReadOnly = true;
-  TreeView_menu->HideSelection = false;
+  TreeView_menu = frameparts::NewPageTree(this, GroupBox_menu);
   TreeView_menu->OnChange = Bind(this, &TAfeFrameMain::TreeView_menuChange);
   TreeView_menu->OnClick = Bind(this, &TAfeFrameMain::TreeView_menuClick);
 
-  GroupBox_dati_afe = NewNamed<TGroupBox>(this, this, L"GroupBox_dati_afe");
-  GroupBox_dati_afe->Align = alClient;
-  ScrollBox_Menu = NewNamed<TScrollBox>(this, GroupBox_dati_afe, L"ScrollBox_Menu");
-  ScrollBox_Menu->Align = alClient;
-  ScrollBox_Menu->BorderStyle = bsNone;
+  const frameparts::PageHost host = frameparts::NewPageHost(this, this, L"GroupBox_dati_afe");
+  GroupBox_dati_afe = host.Box;
+  ScrollBox_Menu = host.Scroll;
 
   Timer_com = new TTimer(this, 20, false, Bind(this, &TAfeFrameMain::Timer_comTimer));
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TAfeFrameMain::Timer_ctrlTimer));
@@ -375,21 +310,13 @@ void TAfeFrameMain::BuildComponents() {
 }
 
 void TAfeFrameMain::BuildToolRow() {
-  ControlBar1 = NewPanel(this, this, L"ControlBar1", 0, 0, 1000, 60);
-  ControlBar1->Align = alTop;
-  ControlBar1->BevelOuter = bvNone;
-
-  ToolBar_uno = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_uno");
-  ToolBar_uno->Wrapable = false;
-  ToolBar_uno->ButtonHeight = 28;
-  ToolBar_uno->SetBounds(0, 0, 900, 30);
-  Panel_DevType = NewPanel(this, ToolBar_uno, L"Panel_DevType", 0, 0, 176, 26);
-  Panel_DevType->BevelOuter = bvNone;
-  ComboBox_DevType = NewNamed<TComboBox>(this, Panel_DevType, L"ComboBox_DevType");
-  ComboBox_DevType->SetBounds(2, 2, 172, 22);
-  ComboBox_DevType->Style = csOwnerDrawVariable;
-  ComboBox_DevType->OnChange = Bind(this, &TAfeFrameMain::ComboBox_DevTypeChange);
-  ToolButton2 = NewSeparator(this, ToolBar_uno, L"ToolButton2");
+  const frameparts::ToolRow row =
+      frameparts::NewToolRow(this, this, L"ControlBar1", Bind(this, &TAfeFrameMain::ComboBox_DevTypeChange));
+  ControlBar1 = row.Host;
+  ToolBar_uno = row.ToolBar;
+  Panel_DevType = row.Panel;
+  ComboBox_DevType = row.Combo;
+  ToolButton2 = Vc2NewToolSeparator(this, ToolBar_uno, L"ToolButton2");
   BitBtn_connect = NewButton(this, ToolBar_uno, Vc2Glyph::Connect, L"BitBtn_connect");
   BitBtn_connect->OnClick = Bind(this, &TAfeFrameMain::BitBtn_connectClick);
   BitBtn_disconnect = NewButton(this, ToolBar_uno, Vc2Glyph::Disconnect, L"BitBtn_disconnect");
@@ -405,14 +332,14 @@ void TAfeFrameMain::BuildToolRow() {
   ComboBox_com->Style = csDropDownList;
   ComboBox_com->ShowHint = true;
   ComboBox_com->OnChange = Bind(this, &TAfeFrameMain::ComboBox_comChange);
-  ToolButton3 = NewSeparator(this, ToolBar_uno, L"ToolButton3");
+  ToolButton3 = Vc2NewToolSeparator(this, ToolBar_uno, L"ToolButton3");
   BitBtn_print = NewButton(this, ToolBar_uno, Vc2Glyph::Print, L"BitBtn_print");
   BitBtn_print->Enabled = false;
   BitBtn_print->OnClick = Bind(this, &TAfeFrameMain::BitBtn_printClick);
   BitBtn_preview = NewButton(this, ToolBar_uno, Vc2Glyph::Preview, L"BitBtn_preview");
   BitBtn_preview->Enabled = false;
   BitBtn_preview->OnClick = Bind(this, &TAfeFrameMain::BitBtn_previewClick);
-  ToolButton5 = NewSeparator(this, ToolBar_uno, L"ToolButton5");
+  ToolButton5 = Vc2NewToolSeparator(this, ToolBar_uno, L"ToolButton5");
   BitBtn_carica_default = NewButton(this, ToolBar_uno, Vc2Glyph::SendDefault, L"BitBtn_carica_default");
   BitBtn_carica_default->OnClick = Bind(this, &TAfeFrameMain::BitBtn_carica_defaultClick);
   BitBtn_invia = NewButton(this, ToolBar_uno, Vc2Glyph::SendAll, L"BitBtn_invia");
@@ -442,7 +369,7 @@ void TAfeFrameMain::BuildToolRow() {
   BitBtn_oscx->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscxClick);
   BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open");
   BitBtn_oscx_open->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscx_openClick);
-  ToolButton8 = NewSeparator(this, ToolBar_remoto_ctrl, L"ToolButton8");
+  ToolButton8 = Vc2NewToolSeparator(this, ToolBar_remoto_ctrl, L"ToolButton8");
   SpeedButton_bus_remote = NewNamed<TSpeedButton>(this, ToolBar_remoto_ctrl, L"SpeedButton_bus_remote");
   SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
   SpeedButton_bus_remote->ShowHint = true;
@@ -791,15 +718,7 @@ void TAfeFrameMain::ApplyLanguage(unsigned lang) {
                                 SpeedButton_bus_power,
                                 BitBtn_bus_reset_alarm};
   static_assert(sizeof controls / sizeof controls[0] == sizeof kFrameTexts / sizeof kFrameTexts[0]);
-  for (std::size_t i = 0; i < sizeof kFrameTexts / sizeof kFrameTexts[0]; ++i) {
-    const wchar_t* t = kFrameTexts[i].Text.Text[lang];
-    if (kFrameTexts[i].Hint) {
-      controls[i]->Hint = t;
-      controls[i]->ShowHint = true;
-    } else {
-      controls[i]->Caption = t;
-    }
-  }
+  frameparts::ApplyFrameTexts(controls, kFrameTexts, sizeof kFrameTexts / sizeof kFrameTexts[0], lang, true);
   SetProgramTitle();
   RefreshIoImages();
   ShowBusControlType();
@@ -906,14 +825,8 @@ void TAfeFrameMain::BlinkAlarmText() {
   const uint32_t alarms = At<uint32_t>(StatusCopy().Bytes, 4);
   if (alarms != 0) {
     LinkFlagSet(1, kAfeLf1AlarmShown);
-    const uint32_t now = GetTickCount();
-    if (now - AlarmBlinkTick <= 500) return;
-    AlarmBlinkTick = now;
-    const bool on = !LinkFlagTest(1, kAfeLf1AlarmPhase);
-    if (on)
-      LinkFlagSet(1, kAfeLf1AlarmPhase);
-    else
-      LinkFlagClear(1, kAfeLf1AlarmPhase);
+    if (!LinkFlagBlinkStep(GetTickCount(), AlarmBlinkTick, 1, kAfeLf1AlarmPhase)) return;
+    const bool on = LinkFlagTest(1, kAfeLf1AlarmPhase);
     RedrawOtherStatusBars();
     RepaintStatusCell(1);
     ShowAlarmPanel(on ? UnicodeString(Tx(kAlarm)) : UnicodeString(), kRed);
@@ -1035,11 +948,7 @@ void TAfeFrameMain::SetProgramTitle() {
       std::lock_guard<std::mutex> lk(_AFE.ImageLock);
       code = reinterpret_cast<const uint8_t*>(&DrvLink().Identity)[51];
     }
-    if (code != 0) {
-      const unsigned count = sizeof kSpecialFirmware / sizeof kSpecialFirmware[0];
-      caption += L" [ " + std::to_wstring(code) + L" - " +
-                 (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) + L"]";
-    }
+    caption += frameparts::FirmwareVariantSuffix(code);
   }
   if (FormMain) {
     FormMain->Caption = caption;

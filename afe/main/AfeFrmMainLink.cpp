@@ -24,6 +24,7 @@
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
 #include "links/Debugx.h"
+#include "links/FrameLinkSteps.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
 #include "links/forms/ComboUsbAdapter.h"
@@ -105,6 +106,13 @@ WatchItem* MonitorListOf(uint16_t cs) {
     case 4: return l.c;
     default: return nullptr;
   }
+}
+
+// The "COM-Er" text's new phase on the status bars and the alarm panel.
+void ShowComErPhase(TAfeFrameMain& f) {
+  f.RepaintStatusCell(0);
+  f.RedrawOtherStatusBars();
+  f.ShowAlarmPanel(LinkFlagTest(0, kAfeLf0ComErPhase) ? UnicodeString(Tx(kLinkTxtComEr)) : UnicodeString(), clRed);
 }
 
 // Set again when a frame sets up its device list (a new frame lays out anew).
@@ -216,18 +224,8 @@ void TAfeFrameMain::DoDisconnect() {
 }
 
 void TAfeFrameMain::AfeStopUsbThread() {
-  LinkRecords& l = DrvLink();
-  l.LinkMode.store(1);
-  l.RequestedLinkMode.store(1);
-  // Waits for the thread to end: the flags below are then ours alone.
-  UsbLinkHalt();
-  l.LinkState.store(0);
-  l.LinkRate.store(0.0f);
-  DevRateMeter().SmoothedRate.store(0.0f);
-  LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
-  LinkFlagClear(1, LF1_NORMAL_COM);
+  DevUsbStopLink();
   AfeMainFrameFlags() = static_cast<uint8_t>(AfeMainFrameFlags() & ~kAfeMffModified);
-  l.ModeChanged.store(1);
 }
 
 void TAfeFrameMain::ShowDisconnected() {
@@ -323,13 +321,7 @@ void TAfeFrameMain::RefreshOnline() {
         LinkFlagClear(1, kAfeLf1AlarmShown);
         RepaintStatusBar();
       }
-      if (now - ComErBlinkTick > 500) {
-        ComErBlinkTick = now;
-        l.LinkFlags[0].fetch_xor(kAfeLf0ComErPhase);
-        RepaintStatusCell(0);
-        RedrawOtherStatusBars();
-        ShowAlarmPanel(LinkFlagTest(0, kAfeLf0ComErPhase) ? UnicodeString(Tx(kLinkTxtComEr)) : UnicodeString(), clRed);
-      }
+      if (LinkFlagBlinkStep(now, ComErBlinkTick, 0, kAfeLf0ComErPhase)) ShowComErPhase(*this);
     }
   } else if (LinkFlagTest(0, kAfeLf0ConnOpen)) {
     // The link has stopped: the link-down work, once.
@@ -411,13 +403,7 @@ void TAfeFrameMain::RefreshFlashMode() {
   if (l.LinkState.load() == 2) {
     if (!LinkFlagTest(0, LF0_LINK_UP)) {
       LinkFlagClear(0, kAfeLf0ReplyShown);
-      if (now - ComErBlinkTick > 500) {
-        ComErBlinkTick = now;
-        l.LinkFlags[0].fetch_xor(kAfeLf0ComErPhase);
-        RepaintStatusCell(0);
-        RedrawOtherStatusBars();
-        ShowAlarmPanel(LinkFlagTest(0, kAfeLf0ComErPhase) ? UnicodeString(Tx(kLinkTxtComEr)) : UnicodeString(), clRed);
-      }
+      if (LinkFlagBlinkStep(now, ComErBlinkTick, 0, kAfeLf0ComErPhase)) ShowComErPhase(*this);
     } else {
       if (!LinkFlagTest(0, kAfeLf0ReplyShown)) {
         ShowAlarmPanel(Tx(kTxtQrvOk), kQrvGreen);

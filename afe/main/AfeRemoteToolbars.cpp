@@ -1,7 +1,7 @@
 // The AFE main frame's remote control: the take-over of the drive on each
 // Timer_com tick, the power, reset and input-forcing buttons of the remote
 // row and their layout, and the input and output pictures of the left
-// column. The window-free rules are in vc2/main/logic/AfeRemoteRules.h,
+// column. The window-free rules are in afe/main/logic/AfeRemoteRules.h,
 // the take-over pace (shared with the VC2 frame) in RemoteTakeover.h.
 #include <algorithm>
 #include <cstring>
@@ -21,7 +21,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/IoImagePaint.h"
-#include "vc2/main/logic/AfeRemoteRules.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
+#include "core/forms/StbarCells.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/Vcl.h"
@@ -36,37 +37,9 @@ const LangText4 kDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动
 const wchar_t* const kRunStates[6] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat.", L"Prog"};
 
 
-struct Cell {
-  TCanvas* cv;
-  TRect r;  // inner rectangle
-};
-
-bool Begin(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
-  if (!image || !cells || !cells[index]) return false;
-  // A bar draws on its own canvas (the image's bitmap canvas, which a test
-  // may replace by a recording one).
-  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
-  c.cv = bar && bar->image == image && bar->canvas ? bar->canvas : image->GetCanvas();
-  const StbarCell& s = *cells[index];
-  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
-  c.cv->Brush->Color = clBtnFace;
-  c.cv->Brush->Style = bsSolid;
-  c.cv->Pen->Color = clBtnFace;
-  c.cv->FillRect(c.r);
-  c.cv->Font->Color = clBlack;
-  c.cv->Font->Style = TFontStyles();
-  return true;
-}
-
-void Bold(Cell& c, bool on) { c.cv->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles(); }
-
-// The indicator square at the right end of the inner rectangle.
-void Lamp(Cell& c, TColor colour) {
-  c.cv->Pen->Color = clBlack;
-  c.cv->Brush->Color = colour;
-  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
-  c.cv->Brush->Color = clBtnFace;
-}
+// The cells' canvas, inner rectangle, bold text and lamp are the lines'
+// shared painting steps (core/forms/StbarCells.h).
+using Cell = StbarCellCanvas;
 
 constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
 constexpr TColor kNavy = static_cast<TColor>(0x800000);
@@ -130,91 +103,91 @@ const wchar_t* AfeRunStateName(unsigned state) { return state < 6 ? kRunStates[s
 
 void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   if (Running() && NormalMode()) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kComOk));
-      Lamp(c, kLime);
+      StbarCellLamp(c, kLime);
     } else {
       const bool error = LinkFlagTest(0, kComErPhase);
       c.cv->Font->Color = kRed;
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, error ? UnicodeString(Tx(kComEr)) : UnicodeString());
-      Lamp(c, error ? kRed : clBtnFace);
+      StbarCellLamp(c, error ? kRed : clBtnFace);
     }
     return;
   }
   DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kComOff));
-  Lamp(c, clBtnFace);
+  StbarCellLamp(c, clBtnFace);
 }
 
 void AfeStbarStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const TRect t(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom);
   if (!NormalMode()) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[5]);
-    Lamp(c, kYellow);
+    StbarCellLamp(c, kYellow);
     return;
   }
   // The frame produces 0 and 2..4; anything else shows as no normal link.
   const unsigned state = AfeRunState <= 4 ? AfeRunState : 0;
   static const TColor kLamps[5] = {clBtnFace, kRed, kLime, kOrange, kYellow};
-  Bold(c, state != 0);
+  StbarCellBold(c, state != 0);
   DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);
-  Lamp(c, kLamps[state]);
+  StbarCellLamp(c, kLamps[state]);
 }
 
 void AfeStbarAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   if (Running() && LinkFlagTest(0, LF0_FW_COMPATIBLE) && NormalMode()) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     if (AfeAlarmWord() != 0) {
       if (LinkFlagTest(1, kAlarmPhase)) {
         const TColor colour = (AfeActiveAlarmCode() & 0x80) ? kRed : kYellow;
         c.cv->Font->Color = colour;
         DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kAlarm));
-        Lamp(c, colour);
+        StbarCellLamp(c, colour);
       } else {
-        Lamp(c, clBtnFace);
+        StbarCellLamp(c, clBtnFace);
       }
     } else {
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDriveOk));
-      Lamp(c, kLime);
+      StbarCellLamp(c, kLime);
     }
     return;
   }
   c.cv->TextOut(c.r.Left, c.r.Top + 2, L"");
-  Lamp(c, clBtnFace);
+  StbarCellLamp(c, clBtnFace);
 }
 
 void AfeDrawLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   if (Running() && Answered()) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kUsbOn));
-    Lamp(c, kLime);
+    StbarCellLamp(c, kLime);
   } else if (Running()) {
     const bool phase = LinkFlagTest(0, kComErPhase);
-    Bold(c, true);
+    StbarCellBold(c, true);
     c.cv->Font->Color = kRed;
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, phase ? UnicodeString(Tx(kUsbEr)) : UnicodeString());
-    Lamp(c, phase ? kRed : clBtnFace);
+    StbarCellLamp(c, phase ? kRed : clBtnFace);
   } else {
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kUsbOff));
-    Lamp(c, clBtnFace);
+    StbarCellLamp(c, clBtnFace);
   }
 }
 
 void AfeDrawStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   if (DrvLink().LinkMode.load() == 1) {
     if (Online() && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
-      Bold(c, true);
+      StbarCellBold(c, true);
       if (AfeAlarmWord() != 0) {
         if (LinkFlagTest(1, kAlarmPhase)) {
           const uint8_t code = AfeActiveAlarmCode();
@@ -224,23 +197,23 @@ void AfeDrawStateCell(TImage* image, StbarCell** cells, uint16_t index) {
           DrawTextInRect(
               c.cv, c.r, TEXT_ALIGN_LEFT,
               UnicodeString(fault ? L" AL - " : L" WR - ") + AfeAlarmName(n) + L" [" + std::to_wstring(n + 1) + L"]");
-          Lamp(c, fault ? kRed : kYellow);
+          StbarCellLamp(c, fault ? kRed : kYellow);
         } else {
-          Lamp(c, clBtnFace);
+          StbarCellLamp(c, clBtnFace);
         }
       } else {
         const bool boot = BootLoaderFlag();
         c.cv->Font->Color = boot ? kBlue : clBlack;
         DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, boot ? Tx(kBootLoader) : Tx(kQrvOk));
-        Lamp(c, kLime);
+        StbarCellLamp(c, kLime);
       }
     } else if (Answered() && BootLoaderFlag()) {
-      Bold(c, true);
+      StbarCellBold(c, true);
       c.cv->Font->Color = kBlue;
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kBootLoader));
-      Lamp(c, kLime);
+      StbarCellLamp(c, kLime);
     } else {
-      Lamp(c, clBtnFace);
+      StbarCellLamp(c, clBtnFace);
     }
     return;
   }
@@ -256,16 +229,16 @@ void AfeDrawStateCell(TImage* image, StbarCell** cells, uint16_t index) {
 
 void AfeDrawDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDcBus));
   const int start = c.r.Left + c.cv->TextWidth(Tx(kDcBus)) + 1;
   const int unit = c.cv->TextWidth(L"V") + 4;
   const TRect value(start, c.r.Top, c.r.Right - unit, c.r.Bottom);
   if (Online() && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     c.cv->Font->Color = kBlue;
     DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, std::to_wstring(MeasuredDcBus()));
-    Bold(c, false);
+    StbarCellBold(c, false);
     c.cv->Font->Color = clBlack;
     DrawTextInRect(c.cv, TRect(c.r.Right - unit, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_CENTER, L"V");
   } else {
@@ -277,7 +250,7 @@ namespace {
 
 void DrawVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmware) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
   DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, label);
   const TRect v(c.r.Left + c.cv->TextWidth(label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
@@ -287,7 +260,7 @@ void DrawVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmware
       std::lock_guard<std::mutex> lk(_AFE.ImageLock);
       id = DrvLink().Identity;
     }
-    Bold(c, true);
+    StbarCellBold(c, true);
     c.cv->Font->Color = kNavy;
     DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER,
                    firmware ? std::to_wstring(id.FwMajor) + L"." + TwoDigits(id.FwMinor) + L"." + TwoDigits(id.FwBuild)

@@ -8,7 +8,7 @@
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
-#include "vc2/main/logic/AfeRemoteRules.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 
 AfePowerSequenceTable g_AfePowerSequences;
 

@@ -23,7 +23,7 @@
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintTexts.h"
-#include "vc2/main/logic/AfeRemoteRules.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 
 using namespace printline;

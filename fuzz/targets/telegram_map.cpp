@@ -25,6 +25,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "afe/main/logic/AfeTelegramMap.h"
 #include "vc2/main/logic/TelegramMap.h"
 
 namespace {

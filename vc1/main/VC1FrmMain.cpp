@@ -10,6 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Utxgraph.h"
 #include "flash/forms/VC1FlashSH7047.h"
@@ -36,8 +37,8 @@ namespace {
 Vc1LinkState& L() { return _VC1.Link; }
 
 // ---------------------------------------------------------------- texts
-const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
-const LangText4 kTxtSaveData = {{L"Salvare i dati?", L"Save the data?", L"Enregistrer les données?", L"保存数据?"}};
+using frameparts::kTxtVersion;
+using frameparts::kTxtSaveData;
 const LangText4 kTxtNotStored = {{L"Dati non salvati nel drive: il programma resta aperto.",
                                   L"Data not stored in the drive: the program stays open.",
                                   L"Données non enregistrées dans le variateur : le programme reste ouvert.",
@@ -53,16 +54,13 @@ const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per ques
 const LangText4 kTxtComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
 const LangText4 kTxtComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
 const LangText4 kTxtComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
-const LangText4 kTxtConnect = {{L"Connetti", L"Connect", L"Connecter", L"连接"}};
-const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开"}};
-const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
-const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
-const LangText4 kTxtDefaults = {
-    {L"Invia dati default", L"Send default data", L"Envoyer les données par défaut", L"发送默认数据"}};
-const LangText4 kTxtSend = {
-    {L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur", L"发送数据到驱动器"}};
-const LangText4 kTxtSensor = {
-    {L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}};
+using frameparts::kTxtConnect;
+using frameparts::kTxtDisconnect;
+using frameparts::kTxtPrint;
+using frameparts::kTxtPreview;
+const LangText4& kTxtDefaults = frameparts::kTxtSendDefaults;
+const LangText4& kTxtSend = frameparts::kTxtSendData;
+const LangText4& kTxtSensor = frameparts::kTxtSensorTuning;
 const LangText4 kTxtLoadDrive = {
     {L"Carica i dati da file", L"Load data from file", L"Charger les données depuis un fichier", L"从文件加载数据"}};
 const LangText4 kTxtSaveDrive = {
@@ -71,14 +69,12 @@ const LangText4 kTxtLoadMotor = {{L"Carica i dati motore da file", L"Load the mo
                                   L"Charger les données moteur depuis un fichier", L"从文件加载电机数据"}};
 const LangText4 kTxtSaveMotor = {{L"Salva i dati motore su file", L"Save the motor data on file",
                                   L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
-const LangText4 kTxtDriveDefaults = {{L"Carica i dati default", L"Load the default data",
-                                      L"Charger les données par défaut", L"加载默认数据"}};
+const LangText4& kTxtDriveDefaults = frameparts::kTxtLoadDefaultData;
 const LangText4 kTxtMotorDefaults = {{L"Carica i dati motore default", L"Load the default motor",
                                       L"Charger le moteur par défaut", L"加载默认电机"}};
-const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
-const LangText4 kTxtOscilloscope = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
-const LangText4 kTxtScopeFile = {
-    {L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope", L"打开示波器文件"}};
+using frameparts::kTxtState;
+const LangText4& kTxtOscilloscope = frameparts::kTxtScope;
+using frameparts::kTxtScopeFile;
 
 constexpr uint32_t kCloseHoldMs = 2000;
 

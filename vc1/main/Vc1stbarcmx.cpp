@@ -7,6 +7,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/Graph_draw.h"
+#include "core/forms/StbarCells.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -63,48 +64,17 @@ State Take() {
   return s;
 }
 
-struct Cell {
-  TCanvas* cv;
-  TRect r;
-};
-
-TCanvas* CanvasOf(TImage* image) {
-  // A bar draws on its own canvas (the image's bitmap canvas, which a test
-  // may replace by a recording one).
-  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
-  if (bar && bar->image == image && bar->canvas) return bar->canvas;
-  return image->GetCanvas();
-}
+using Cell = StbarCellCanvas;
 
 // The main frame's cells: shrunk one pixel left, top and right, three at
 // the bottom.
 bool BeginMain(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
-  if (!image || !cells || !cells[index]) return false;
-  c.cv = CanvasOf(image);
-  const StbarCell& s = *cells[index];
-  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 3);
-  c.cv->Brush->Style = bsSolid;
-  c.cv->Brush->Color = clBtnFace;
-  c.cv->Pen->Color = clBtnFace;
-  c.cv->FillRect(c.r);
-  c.cv->Font->Style = TFontStyles();
-  c.cv->Font->Color = clBlack;
-  return true;
+  return StbarBeginCell(image, cells, index, c, 3);
 }
 
 // The tool windows' cells: right one pixel in, bottom two.
 bool BeginWindow(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
-  if (!image || !cells || !cells[index]) return false;
-  c.cv = CanvasOf(image);
-  const StbarCell& s = *cells[index];
-  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
-  c.cv->Brush->Style = bsSolid;
-  c.cv->Brush->Color = clBtnFace;
-  c.cv->Pen->Color = clBtnFace;
-  c.cv->FillRect(c.r);
-  c.cv->Font->Style = TFontStyles();
-  c.cv->Font->Color = clBlack;
-  return true;
+  return StbarBeginCell(image, cells, index, c, 2);
 }
 
 void Text(Cell& c, const TRect& r, int align, TColor colour, const UnicodeString& text) {
@@ -116,18 +86,10 @@ void Text(Cell& c, const TRect& r, int align, TColor colour, const UnicodeString
 
 // The main frame's lamp: 11 pixels wide at the right end, one pixel inside
 // the top and bottom.
-void MainLamp(Cell& c, TColor colour) {
-  c.cv->Pen->Color = clBlack;
-  c.cv->Brush->Color = colour;
-  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
-  c.cv->Brush->Color = clBtnFace;
-}
+void MainLamp(Cell& c, TColor colour) { StbarCellLamp(c, colour); }
 
 void WindowLamp(Cell& c, TColor pen, TColor colour) {
-  c.cv->Pen->Color = pen;
-  c.cv->Brush->Color = colour;
-  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
-  c.cv->Brush->Color = clBtnFace;
+  StbarCellLamp(c, colour, pen);
 }
 
 TRect Left(const Cell& c, int from = 0) { return TRect(c.r.Left + 2 + from, c.r.Top, c.r.Right - 14, c.r.Bottom); }

@@ -19,6 +19,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Password.h"
 #include "core/forms/Utxgraph.h"
@@ -56,22 +57,15 @@ void Vc2OpenCamEditor(uint16_t cam) {
 
 namespace {
 
-// A window or procedure that another unit builds is reached through its
-// service; until that unit is there the user is told so, never left with a
-// control that does nothing.
-template <class Fn, class... Args>
-void CallService(const Fn& fn, Args&&... args) {
-  if (fn) {
-    fn(std::forward<Args>(args)...);
-  } else {
-    ShowFunctionNotAvailable();
-  }
-}
+using frameparts::CallService;
+using frameparts::FrameText;
+using frameparts::NewNamed;
+using frameparts::NewPanel;
 
 // ---------------------------------------------------------------- texts
 const LangText4 kTxtTerminalNotReady = {{L"Terminale non ancora disponibile", L"Terminal not available yet",
                                          L"Terminal pas encore disponible", L"终端尚不可用"}};
-const LangText4 kTxtSaveData = {{L"Salvare i dati?", L"Save the data?", L"Enregistrer les données?", L"保存数据?"}};
+using frameparts::kTxtSaveData;
 const LangText4 kTxtAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
 const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per questo sensore di feedback!",
                                       L"Calibration function is not possible for this sensor feedback!",
@@ -84,31 +78,18 @@ const LangText4 kTxtRemoteIo = {
     {L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}};
 const LangText4 kTxtNoPrinter = {
     {L"Nessuna Stampante Rilevata !", L"No Printer Detected !", L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
-const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
-const LangText4 kTxtSpecificFw = {{L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
-const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
-
-struct FrameText {
-  bool Hint;
-  LangText4 Text;
-};
+using frameparts::kTxtVersion;
 
 // Captions and hints of the frame in the four languages, in the order of
 // the controls listed in SetLanguageTexts.
 const FrameText kFrameTexts[] = {
-    {false, {{L"Taglia", L"Drive", L"Calibre", L"规格"}}},  // Panel_taglia_drive_str
-    {false, {{L"Bus", L"Bus", L"Bus", L"总线"}}},  // Panel_bus_str
-    {false, {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}}},  // GroupBox_Input
-    {false, {{L"Uscite", L"Outputs", L"Sorties", L"输出"}}},  // GroupBox_Output
-    {true,
-     {{L"Carica i dati default", L"Load the default data", L"Charger les données par défaut",
-       L"加载默认数据"}}},  // BitBtn_open_dati_drive_def
-    {true,
-     {{L"Carica i dati da file", L"Load data from file", L"Charger les données d'un fichier",
-       L"从文件加载数据"}}},  // BitBtn_load_dati_drive
-    {true,
-     {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
-       L"将数据保存到文件"}}},  // BitBtn_salva_dati_drive
+    {false, frameparts::kTxtDriveSize},  // Panel_taglia_drive_str
+    {false, frameparts::kTxtBus},  // Panel_bus_str
+    {false, frameparts::kTxtInputs},  // GroupBox_Input
+    {false, frameparts::kTxtOutputs},  // GroupBox_Output
+    {true, frameparts::kTxtLoadDefaultData},  // BitBtn_open_dati_drive_def
+    {true, frameparts::kTxtLoadDataFile},  // BitBtn_load_dati_drive
+    {true, frameparts::kTxtSaveDataFile},  // BitBtn_salva_dati_drive
     {true,
      {{L"Carica i dati motore default", L"Load the default motor", L"Charger le moteur par défaut",
        L"加载默认电机数据"}}},  // BitBtn_open_dati_motor_def
@@ -118,36 +99,28 @@ const FrameText kFrameTexts[] = {
     {true,
      {{L"Salva i dati motore su file", L"Save the motor data on file",
        L"Enregistrer les données moteur dans un fichier", L"将电机数据保存到文件"}}},  // BitBtn_salva_dati_motor
-    {true, {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}}},  // BitBtn_oscx
-    {true,
-     {{L"Apri File Oscilloscopio", L"Open File Oscilloscope", L"Ouvrir un fichier d'oscilloscope",
-       L"打开示波器文件"}}},  // BitBtn_oscx_open
-    {true, {{L"Stato", L"State", L"État", L"状态"}}},  // BitBtn_stato
-    {true, {{L"Connetti", L"Connect", L"Connecter", L"连接"}}},  // BitBtn_connect
-    {true, {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开"}}},  // BitBtn_disconnect
-    {true, {{L"Dispositivi USB", L"USB devices", L"Périphériques USB", L"USB设备"}}},  // ComboBox_com
-    {true, {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}}},  // BitBtn_preview
-    {true, {{L"Stampa", L"Print", L"Imprimer", L"打印"}}},  // BitBtn_print
-    {true,
-     {{L"Invia dati default", L"Send default data", L"Envoyer les données par défaut",
-       L"发送默认数据"}}},  // BitBtn_carica_default
-    {true,
-     {{L"Invia dati drive", L"Send data to the drive", L"Envoyer les données au variateur",
-       L"发送数据到驱动器"}}},  // BitBtn_invia
-    {true,
-     {{L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.",
-       L"位置传感器校准"}}},  // BitBtn_tar_sensor_pos
-    {false, {{L"Monitor Dati", L"Data Monitor", L"Moniteur de données", L"数据监视"}}},  // GroupBoxmonitor_dati
+    {true, frameparts::kTxtScope},  // BitBtn_oscx
+    {true, frameparts::kTxtScopeFile},  // BitBtn_oscx_open
+    {true, frameparts::kTxtState},  // BitBtn_stato
+    {true, frameparts::kTxtConnect},  // BitBtn_connect
+    {true, frameparts::kTxtDisconnect},  // BitBtn_disconnect
+    {true, frameparts::kTxtUsbDevices},  // ComboBox_com
+    {true, frameparts::kTxtPreview},  // BitBtn_preview
+    {true, frameparts::kTxtPrint},  // BitBtn_print
+    {true, frameparts::kTxtSendDefaults},  // BitBtn_carica_default
+    {true, frameparts::kTxtSendData},  // BitBtn_invia
+    {true, frameparts::kTxtSensorTuning},  // BitBtn_tar_sensor_pos
+    {false, frameparts::kTxtDataMonitor},  // GroupBoxmonitor_dati
     {false, {{L"Modo", L"Mode", L"Mode", L"模式"}}},  // Panel_crtl_type_str
-    {false, {{L"Corrente", L"Current", L"Courant", L"电流"}}},  // Panel_str_current
-    {false, {{L"Temp.", L"Temp.", L"Temp.", L"温度"}}},  // Panel_str_radtemp
+    {false, frameparts::kTxtCurrent},  // Panel_str_current
+    {false, frameparts::kTxtTemperature},  // Panel_str_radtemp
     {false, {{L"Vel.[Mot]", L"Speed[Mot]", L"Vit.[Mot]", L"速度[电机]"}}},  // Panel_str_speed
-    {false, {{L"Menù", L"Menu", L"Menu", L"菜单"}}},  // GroupBox_menu
+    {false, frameparts::kTxtMenu},  // GroupBox_menu
     {false, {{L"Dati Azionamento", L"Drive Data", L"Données du variateur", L"驱动器数据"}}},  // GroupBox_dati_drive
-    {true, {{L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}}},  // SpeedButton_bus_remote
-    {false, {{L"Potenza P", L"Power P", L"Puissance P", L"功率 P"}}},  // Panel_str_power_P
-    {false, {{L"Potenza Q", L"Power Q", L"Puissance Q", L"功率 Q"}}},  // Panel_str_power_Q
-    {false, {{L"File Dati:", L"Data file:", L"Fichier :", L"数据文件:"}}},  // Label_file_flash
+    {true, frameparts::kTxtLocalControl},  // SpeedButton_bus_remote
+    {false, frameparts::kTxtPowerP},  // Panel_str_power_P
+    {false, frameparts::kTxtPowerQ},  // Panel_str_power_Q
+    {false, frameparts::kTxtDataFile},  // Label_file_flash
 };
 
 // ---- hooks of the link layer that reach the frame
@@ -170,32 +143,8 @@ bool DriveComboEnabled() { return !VC2FrameMain || VC2FrameMain->ComboBox_com->E
 
 void RepaintHook() { Vc2RepaintAllStatusBars(); }
 
-// A named control of the frame on `parent`.
-template <class T>
-T* NewNamed(TVC2FrameMain* owner, TWinControl* parent, const wchar_t* name) {
-  auto* c = new T(owner);
-  c->Name = name;
-  c->Parent = parent;
-  return c;
-}
-
 TBitBtn* NewButton(TVC2FrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
   return Vc2NewGlyphButton(owner, parent, glyph, name);
-}
-
-TToolButton* NewSeparator(TVC2FrameMain* owner, TToolBar* bar) {
-  auto* s = new TToolButton(owner);
-  s->Style = tbsSeparator;
-  s->Width = 8;
-  s->Parent = bar;
-  return s;
-}
-
-TPanel* NewPanel(TVC2FrameMain* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  auto* p = NewNamed<TPanel>(owner, parent, name);
-  p->SetBounds(l, t, w, h);
-  p->Caption = L"";
-  return p;
 }
 
 }  // namespace
@@ -233,14 +182,7 @@ TVC2FrameMain::~TVC2FrameMain() {
 }
 
 void TVC2FrameMain::BuildComponents() {
-  Align = alClient;
-  SetBounds(0, 0, 1000, 660);
-  Font->Name = L"MS Sans Serif";
-  Font->Size = 8;
-
-  PanelMainStb = NewPanel(this, this, L"PanelMainStb", 0, 640, 1000, 20);
-  PanelMainStb->Align = alBottom;
-  PanelMainStb->BevelOuter = bvNone;
+  PanelMainStb = frameparts::SetupFrameAndStatusPanel(this);
   Panel_file_flash = NewPanel(this, this, L"Panel_file_flash", 0, 620, 1000, 20);
   Panel_file_flash->Align = alBottom;
   Panel_file_flash->BevelOuter = bvNone;
@@ -265,10 +207,7 @@ void TVC2FrameMain::BuildComponents() {
   GroupBox_menu->Align = alClient;
   ImageList_tree = new TImageList(this);
   Vc2FillTreeImages(ImageList_tree);
-  TreeView_menu = NewNamed<TTreeView>(this, GroupBox_menu, L"TreeView_menu");
-  TreeView_menu->Align = alClient;
-  TreeView_menu->ReadOnly = true;
-  TreeView_menu->HideSelection = false;
+  TreeView_menu = frameparts::NewPageTree(this, GroupBox_menu);
   TreeView_menu->Images = ImageList_tree;
   TreeView_menu->OnChange = Bind(this, &TVC2FrameMain::TreeView_menuChange);
   TreeView_menu->OnClick = Bind(this, &TVC2FrameMain::TreeView_menuClick);
@@ -286,11 +225,9 @@ void TVC2FrameMain::BuildComponents() {
   Image_Output = NewNamed<TImage>(this, GroupBox_Output, L"Image_Output");
   Image_Output->SetBounds(6, 18, 182, 106);
 
-  GroupBox_dati_drive = NewNamed<TGroupBox>(this, this, L"GroupBox_dati_drive");
-  GroupBox_dati_drive->Align = alClient;
-  ScrollBox_Menu = NewNamed<TScrollBox>(this, GroupBox_dati_drive, L"ScrollBox_Menu");
-  ScrollBox_Menu->Align = alClient;
-  ScrollBox_Menu->BorderStyle = bsNone;
+  const frameparts::PageHost host = frameparts::NewPageHost(this, this, L"GroupBox_dati_drive");
+  GroupBox_dati_drive = host.Box;
+  ScrollBox_Menu = host.Scroll;
 
   Timer_com = new TTimer(this, 20, false, Bind(this, &TVC2FrameMain::Timer_comTimer));
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC2FrameMain::Timer_ctrlTimer));
@@ -299,45 +236,36 @@ void TVC2FrameMain::BuildComponents() {
 }
 
 void TVC2FrameMain::BuildToolbars() {
-  Panel_toolbars = NewPanel(this, this, L"Panel_toolbars", 0, 0, 1000, 60);
-  Panel_toolbars->Align = alTop;
-  Panel_toolbars->BevelOuter = bvNone;
-
-  ToolBar_uno = NewNamed<TToolBar>(this, Panel_toolbars, L"ToolBar_uno");
-  ToolBar_uno->Wrapable = false;
-  ToolBar_uno->ButtonHeight = 28;
-  ToolBar_uno->SetBounds(0, 0, 900, 30);
-
-  Panel_DevType = NewPanel(this, ToolBar_uno, L"Panel_DevType", 0, 0, 176, 26);
-  Panel_DevType->BevelOuter = bvNone;
-  ComboBox_DevType = NewNamed<TComboBox>(this, Panel_DevType, L"ComboBox_DevType");
-  ComboBox_DevType->SetBounds(2, 2, 172, 22);
-  ComboBox_DevType->Style = csOwnerDrawVariable;
-  ComboBox_DevType->OnChange = Bind(this, &TVC2FrameMain::ComboBox_DevTypeChange);
+  const frameparts::ToolRow row =
+      frameparts::NewToolRow(this, this, L"Panel_toolbars", Bind(this, &TVC2FrameMain::ComboBox_DevTypeChange));
+  Panel_toolbars = row.Host;
+  ToolBar_uno = row.ToolBar;
+  Panel_DevType = row.Panel;
+  ComboBox_DevType = row.Combo;
   ComboBox_com = NewNamed<TComboBox>(this, ToolBar_uno, L"ComboBox_com");
   ComboBox_com->SetBounds(0, 0, 190, 22);
   ComboBox_com->Style = csDropDownList;
   ComboBox_com->ShowHint = true;
   ComboBox_com->OnChange = Bind(this, &TVC2FrameMain::ComboBox_comChange);
-  NewSeparator(this, ToolBar_uno);
+  Vc2NewToolSeparator(this, ToolBar_uno);
   BitBtn_connect = NewButton(this, ToolBar_uno, Vc2Glyph::Connect, L"BitBtn_connect");
   BitBtn_connect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_connectClick);
   BitBtn_disconnect = NewButton(this, ToolBar_uno, Vc2Glyph::Disconnect, L"BitBtn_disconnect");
   BitBtn_disconnect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_disconnectClick);
   BitBtn_disconnect->Enabled = false;
-  NewSeparator(this, ToolBar_uno);
+  Vc2NewToolSeparator(this, ToolBar_uno);
   BitBtn_preview = NewButton(this, ToolBar_uno, Vc2Glyph::Preview, L"BitBtn_preview");
   BitBtn_preview->OnClick = Bind(this, &TVC2FrameMain::BitBtn_previewClick);
   BitBtn_print = NewButton(this, ToolBar_uno, Vc2Glyph::Print, L"BitBtn_print");
   BitBtn_print->OnClick = Bind(this, &TVC2FrameMain::BitBtn_printClick);
-  NewSeparator(this, ToolBar_uno);
+  Vc2NewToolSeparator(this, ToolBar_uno);
   BitBtn_open_dati_drive_def = NewButton(this, ToolBar_uno, Vc2Glyph::DriveDefault, L"BitBtn_open_dati_drive_def");
   BitBtn_open_dati_drive_def->OnClick = Bind(this, &TVC2FrameMain::BitBtn_open_dati_drive_defClick);
   BitBtn_load_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveLoad, L"BitBtn_load_dati_drive");
   BitBtn_load_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_load_dati_driveClick);
   BitBtn_salva_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveSave, L"BitBtn_salva_dati_drive");
   BitBtn_salva_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_salva_dati_driveClick);
-  NewSeparator(this, ToolBar_uno);
+  Vc2NewToolSeparator(this, ToolBar_uno);
   BitBtn_open_dati_motor_def = NewButton(this, ToolBar_uno, Vc2Glyph::MotorDefault, L"BitBtn_open_dati_motor_def");
   BitBtn_open_dati_motor_def->OnClick = Bind(this, &TVC2FrameMain::BitBtn_open_dati_motor_defClick);
   BitBtn_load_dati_motor = NewButton(this, ToolBar_uno, Vc2Glyph::MotorLoad, L"BitBtn_load_dati_motor");
@@ -359,14 +287,14 @@ void TVC2FrameMain::BuildToolbars() {
   BitBtn_oscx->Enabled = false;
   BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open");
   BitBtn_oscx_open->OnClick = Bind(this, &TVC2FrameMain::BitBtn_oscx_openClick);
-  NewSeparator(this, ToolBar_remoto_ctrl);
+  Vc2NewToolSeparator(this, ToolBar_remoto_ctrl);
   BitBtn_carica_default = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SendDefault, L"BitBtn_carica_default");
   BitBtn_carica_default->OnClick = Bind(this, &TVC2FrameMain::BitBtn_carica_defaultClick);
   BitBtn_invia = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SendAll, L"BitBtn_invia");
   BitBtn_invia->OnClick = Bind(this, &TVC2FrameMain::BitBtn_inviaClick);
   BitBtn_tar_sensor_pos = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SensorTuning, L"BitBtn_tar_sensor_pos");
   BitBtn_tar_sensor_pos->OnClick = Bind(this, &TVC2FrameMain::BitBtn_tar_sensor_posClick);
-  NewSeparator(this, ToolBar_remoto_ctrl);
+  Vc2NewToolSeparator(this, ToolBar_remoto_ctrl);
   SpeedButton_bus_remote = NewNamed<TSpeedButton>(this, ToolBar_remoto_ctrl, L"SpeedButton_bus_remote");
   SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
   SpeedButton_bus_remote->GroupIndex = 20;
@@ -769,11 +697,7 @@ void TVC2FrameMain::ShowProgramTitle() {
       std::lock_guard<std::mutex> lk(_VC2.ImageLock);
       code = static_cast<uint8_t>(reinterpret_cast<const uint8_t*>(&DrvLink().Identity)[51]);
     }
-    if (code != 0) {
-      const unsigned count = sizeof kSpecialFirmware / sizeof kSpecialFirmware[0];
-      caption += L" [ " + std::to_wstring(code) + L" - " +
-                 (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) + L"]";
-    }
+    caption += frameparts::FirmwareVariantSuffix(code);
   }
   if (FormMain) {
     FormMain->Caption = caption;
@@ -818,12 +742,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
                                 Panel_str_power_Q,
                                 static_cast<TControl*>(FindComponent(L"Label_file_flash"))};
   static_assert(sizeof controls / sizeof controls[0] == sizeof kFrameTexts / sizeof kFrameTexts[0]);
-  for (std::size_t i = 0; i < sizeof controls / sizeof controls[0]; ++i) {
-    if (kFrameTexts[i].Hint)
-      controls[i]->Hint = kFrameTexts[i].Text.Text[lang];
-    else
-      controls[i]->Caption = kFrameTexts[i].Text.Text[lang];
-  }
+  frameparts::ApplyFrameTexts(controls, kFrameTexts, sizeof kFrameTexts / sizeof kFrameTexts[0], lang, false);
   ShowProgramTitle();
   ShowControlType();
   // Both trees follow, the offline editor's too while it is open.

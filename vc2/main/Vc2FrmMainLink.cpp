@@ -18,6 +18,7 @@
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
+#include "links/FrameLinkSteps.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
@@ -435,6 +436,25 @@ void TVC2FrameMain::SetComboGrey(bool grey) {
 
 namespace {
 
+// "COM-Er" and nothing in turn, steps more than 500 ms apart, while the
+// link runs and the drive does not answer.
+void BlinkComEr(TVC2FrameMain& f, uint32_t now) {
+  if (!LinkFlagBlinkStep(now, Vc2FrameState.ComErBlinkTick, 0, LF0_COM_ER_PHASE)) return;
+  Vc2RepaintAllStatusBars();
+  f.ShowAlarmPanel(LinkFlagTest(0, LF0_COM_ER_PHASE) ? Tx(kTxtComEr) : L"", clRed);
+}
+
+// A started link (USB or Ethernet) on the frame: the mode change announced,
+// connect off, disconnect on, the remote button up, the line menu closed.
+void ShowLinkStarted(TVC2FrameMain& f) {
+  DrvLink().ModeChanged.store(1);
+  LinkFlagSet(0, LF0_LINK_STARTED);
+  f.BitBtn_connect->Enabled = false;
+  f.BitBtn_disconnect->Enabled = true;
+  f.SpeedButton_bus_remote->Down = false;
+  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = false;
+}
+
 // What a connect resets on the frame's side before the link thread runs.
 void ResetFrameLinkState() {
   {
@@ -473,12 +493,7 @@ bool TVC2FrameMain::ConnectUsb(uint8_t mode) {
     Application->MessageBox(Tx(kTxtAccessDenied), LangText(TXT_ATTENZIONE), MB_OK);
     return false;
   }
-  DrvLink().ModeChanged.store(1);
-  LinkFlagSet(0, LF0_LINK_STARTED);
-  BitBtn_connect->Enabled = false;
-  BitBtn_disconnect->Enabled = true;
-  SpeedButton_bus_remote->Down = false;
-  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = false;
+  ShowLinkStarted(*this);
   SetComboGrey(true);
   return true;
 }
@@ -492,12 +507,7 @@ bool TVC2FrameMain::ConnectEthernet() {
   ethConnectTick_ = GetTickCount();
   ethAwaitingAnswer_ = 1;
   LinkRateReset();
-  DrvLink().ModeChanged.store(1);
-  LinkFlagSet(0, LF0_LINK_STARTED);
-  BitBtn_connect->Enabled = false;
-  BitBtn_disconnect->Enabled = true;
-  SpeedButton_bus_remote->Down = false;
-  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = false;
+  ShowLinkStarted(*this);
   SetComboGrey(true);
   return true;
 }
@@ -520,17 +530,8 @@ void TVC2FrameMain::DisconnectUsb() {
 }
 
 void TVC2FrameMain::StopUsbLink() {
-  LinkRecords& l = DrvLink();
-  l.LinkMode.store(1);
-  l.RequestedLinkMode.store(1);
-  UsbLinkHalt();
-  l.LinkState.store(0);
-  l.LinkRate.store(0.0f);
-  DevRateMeter().SmoothedRate.store(0.0f);
-  LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
-  LinkFlagClear(1, LF1_NORMAL_COM);
+  DevUsbStopLink();
   Vc2SetUnsavedData(false);
-  l.ModeChanged.store(1);
 }
 
 void TVC2FrameMain::ResetConnectControls() {
@@ -611,9 +612,7 @@ void TVC2FrameMain::RefreshOnline() {
       const uint32_t alarms = StatusCopy().AlarmWord;
       if (alarms != 0) {
         LinkFlagSet(1, LF1_ALARM_SHOWN);
-        if (now - Vc2FrameState.AlarmBlinkTick > 500) {
-          Vc2FrameState.AlarmBlinkTick = now;
-          l.LinkFlags[1].fetch_xor(LF1_ALARM_PHASE);
+        if (LinkFlagBlinkStep(now, Vc2FrameState.AlarmBlinkTick, 1, LF1_ALARM_PHASE)) {
           Vc2RepaintAllStatusBars();
           ShowAlarmPanel(LinkFlagTest(1, LF1_ALARM_PHASE) ? Tx(kTxtAlarm) : L"", clRed);
         }
@@ -637,12 +636,7 @@ void TVC2FrameMain::RefreshOnline() {
       LinkFlagClear(1, LF1_ALARM_SHOWN);
       Vc2RepaintAllStatusBars();
     }
-    if (now - Vc2FrameState.ComErBlinkTick > 500) {
-      Vc2FrameState.ComErBlinkTick = now;
-      l.LinkFlags[0].fetch_xor(LF0_COM_ER_PHASE);
-      Vc2RepaintAllStatusBars();
-      ShowAlarmPanel(LinkFlagTest(0, LF0_COM_ER_PHASE) ? Tx(kTxtComEr) : L"", clRed);
-    }
+    BlinkComEr(*this, now);
   }
   if (!running && LinkFlagTest(0, LF0_LINK_STARTED)) {
     // The link has stopped.
@@ -734,12 +728,7 @@ void TVC2FrameMain::RefreshBootMode() {
     }
   } else if (running) {
     LinkFlagClear(0, LF0_DRIVE_OK_SHOWN);
-    if (now - Vc2FrameState.ComErBlinkTick > 500) {
-      Vc2FrameState.ComErBlinkTick = now;
-      l.LinkFlags[0].fetch_xor(LF0_COM_ER_PHASE);
-      Vc2RepaintAllStatusBars();
-      ShowAlarmPanel(LinkFlagTest(0, LF0_COM_ER_PHASE) ? Tx(kTxtComEr) : L"", clRed);
-    }
+    BlinkComEr(*this, now);
   } else if (LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
     LinkFlagClear(0, LF0_DRIVE_OK_SHOWN);
     Vc2RepaintAllStatusBars();

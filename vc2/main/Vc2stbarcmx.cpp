@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/Graph_draw.h"
+#include "core/forms/StbarCells.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
@@ -91,35 +92,9 @@ Snapshot Take() {
   return s;
 }
 
-struct Cell {
-  TCanvas* cv;
-  TRect r;  // content rectangle
-};
-
-bool Begin(TImage* image, StbarCell** cells, uint16_t index, Cell& c) {
-  if (!image || !cells || !cells[index]) return false;
-  // The main frame's bar draws on its canvas (the image's bitmap canvas,
-  // which a test may replace by a recording one).
-  c.cv = (_VC2.Stbar && _VC2.Stbar->image == image && _VC2.Stbar->canvas) ? _VC2.Stbar->canvas : image->GetCanvas();
-  const StbarCell& s = *cells[index];
-  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - 2);
-  c.cv->Brush->Color = clBtnFace;
-  c.cv->Brush->Style = bsSolid;
-  c.cv->Pen->Color = clBtnFace;
-  c.cv->FillRect(c.r);
-  c.cv->Font->Color = clBlack;
-  c.cv->Font->Style = TFontStyles();
-  return true;
-}
-
-void Bold(Cell& c, bool on) { c.cv->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles(); }
-
-void Lamp(Cell& c, TColor colour) {
-  c.cv->Pen->Color = clBlack;
-  c.cv->Brush->Color = colour;
-  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
-  c.cv->Brush->Color = clBtnFace;
-}
+// The cells' canvas, inner rectangle, bold text and lamp are the lines'
+// shared painting steps (core/forms/StbarCells.h).
+using Cell = StbarCellCanvas;
 
 int TextWidth(TCanvas* cv, const UnicodeString& s) { return cv->TextWidth(s); }
 
@@ -182,16 +157,16 @@ const wchar_t* RunStateName(unsigned state) { return state < 6 ? kRunStates[stat
 
 void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   const bool ethernet = Settings.DeviceType == 2;
   const int iconW = ethernet ? 19 : 15;
   DrawLinkIcon(c.cv, c.r.Left + 3, (c.r.Top + c.r.Bottom) / 2, ethernet);
   TRect t(c.r.Left + 3 + iconW + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);
-  Bold(c, s.running);
+  StbarCellBold(c, s.running);
   TColor lamp = clBtnFace;
   if (ethernet) {
-    if (s.running && !s.answered) Bold(c, false);
+    if (s.running && !s.answered) StbarCellBold(c, false);
     c.cv->Font->Color = clBlack;
     DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, L"IP:");
     const int w = TextWidth(c.cv, L"IP:") + 2;
@@ -212,17 +187,17 @@ void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   }
   if (s.running && s.answered) lamp = clLime;
   else if (s.running && s.comErPhase) lamp = clRed;
-  Lamp(c, lamp);
+  StbarCellLamp(c, lamp);
 }
 
 void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   TRect t(c.r.Left, c.r.Top, c.r.Right - 14, c.r.Bottom);
   if (s.normalMode) {
     if (s.running && s.answered && s.compatible) {
-      Bold(c, true);
+      StbarCellBold(c, true);
       if (s.errorWord != 0) {
         const uint8_t first = Vc2FirstActiveAlarm();
         const bool alarm = (first & 0x80) != 0;
@@ -232,22 +207,22 @@ void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
           DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT,
                          UnicodeString(alarm ? L" AL - " : L" WR - ") + DriveAlarmName(n) + L" [" + Number(n + 1) +
                              L"]");
-          Lamp(c, alarm ? clRed : clYellow);
+          StbarCellLamp(c, alarm ? clRed : clYellow);
         } else {
-          Lamp(c, clBtnFace);
+          StbarCellLamp(c, clBtnFace);
         }
       } else {
         c.cv->Font->Color = s.bootLoader ? clBlue : clBlack;
         DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, s.bootLoader ? Tx(kBootLoader) : Tx(kDriveOk));
-        Lamp(c, clLime);
+        StbarCellLamp(c, clLime);
       }
     } else if (s.answered && s.bootLoader) {
-      Bold(c, true);
+      StbarCellBold(c, true);
       c.cv->Font->Color = clBlue;
       DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kBootLoader));
-      Lamp(c, clLime);
+      StbarCellLamp(c, clLime);
     } else {
-      Lamp(c, clBtnFace);
+      StbarCellLamp(c, clBtnFace);
     }
     return;
   }
@@ -263,33 +238,33 @@ void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
 
 void PaintRunStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   TRect t(c.r.Left + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);
   if (DrvLink().LinkMode.load() != 1) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[5]);
-    Lamp(c, clYellow);
+    StbarCellLamp(c, clYellow);
     return;
   }
   const unsigned state = Vc2FrameState.RunState < 5 ? Vc2FrameState.RunState : 0;
   static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kOrange, clYellow};
-  Bold(c, state != 0);
+  StbarCellBold(c, state != 0);
   DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);
-  Lamp(c, kLamps[state]);
+  StbarCellLamp(c, kLamps[state]);
 }
 
 void PaintDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDcBus));
   const int start = c.r.Left + TextWidth(c.cv, Tx(kDcBus)) + 1;
   const int w = TextWidth(c.cv, L"V") + 4;
   if (s.running && s.answered && s.compatible && s.normalMode) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     c.cv->Font->Color = clBlue;
     DrawTextInRect(c.cv, TRect(start, c.r.Top, c.r.Right - w, c.r.Bottom), TEXT_ALIGN_RIGHT, Number(s.dcBus));
-    Bold(c, false);
+    StbarCellBold(c, false);
     c.cv->Font->Color = clBlack;
     DrawTextInRect(c.cv, TRect(c.r.Right - w - 2, c.r.Top, c.r.Right - 2, c.r.Bottom), TEXT_ALIGN_CENTER, L"V");
   } else {
@@ -301,13 +276,13 @@ namespace {
 
 void PaintVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmware) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
   DrawTextInRect(c.cv, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, label);
   const TRect v(c.r.Left + 2 + TextWidth(c.cv, label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
   if (s.running && s.answered && s.normalMode) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     c.cv->Font->Color = clNavy;
     const UnicodeString text = firmware ? Number(s.id.FwMajor) + L"." + TwoDigits(s.id.FwMinor) + L"." +
                                               TwoDigits(s.id.FwBuild)
@@ -327,14 +302,14 @@ void PaintHardwareCell(TImage* image, StbarCell** cells, uint16_t index) { Paint
 
 void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   if (!(s.running && s.answered && s.normalMode)) {
     c.cv->Font->Color = kGrey;
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"-");
     return;
   }
-  Bold(c, true);
+  StbarCellBold(c, true);
   if (Settings.Vc2Options & OPT_AUTOSAVE) {
     c.cv->Font->Color = clNavy;
     DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"A");
@@ -342,7 +317,7 @@ void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index) {
     c.cv->Font->Color = clRed;
     DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"S");
   } else {
-    Bold(c, false);
+    StbarCellBold(c, false);
     c.cv->Font->Color = kGrey;
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"S");
   }
@@ -350,47 +325,47 @@ void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index) {
 
 void PaintComCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   TRect t(c.r.Left, c.r.Top, c.r.Right - 14, c.r.Bottom);
   if (s.running && s.normalMode) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     if (s.compatible) {
       DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kComOk));
-      Lamp(c, clLime);
+      StbarCellLamp(c, clLime);
     } else {
       c.cv->Font->Color = clRed;
       if (s.comErPhase) DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kComEr));
-      Lamp(c, s.comErPhase ? clRed : clBtnFace);
+      StbarCellLamp(c, s.comErPhase ? clRed : clBtnFace);
     }
     return;
   }
   DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kComOff));
-  Lamp(c, clBtnFace);
+  StbarCellLamp(c, clBtnFace);
 }
 
 void PaintAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   TRect t(c.r.Left, c.r.Top, c.r.Right - 14, c.r.Bottom);
   if (s.running && s.compatible && s.normalMode) {
-    Bold(c, true);
+    StbarCellBold(c, true);
     if (s.errorWord != 0) {
       if (s.alarmPhase) {
         c.cv->Font->Color = clRed;
         DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kAlarm));
-        Lamp(c, (Vc2FirstActiveAlarm() & 0x80) ? clRed : clYellow);
+        StbarCellLamp(c, (Vc2FirstActiveAlarm() & 0x80) ? clRed : clYellow);
       } else {
-        Lamp(c, clBtnFace);
+        StbarCellLamp(c, clBtnFace);
       }
     } else {
       DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, Tx(kDriveOk));
-      Lamp(c, clLime);
+      StbarCellLamp(c, clLime);
     }
     return;
   }
-  Lamp(c, clBtnFace);
+  StbarCellLamp(c, clBtnFace);
 }
 
 UnicodeString Vc2RemoteNoticeText(uint8_t notice) {
@@ -409,10 +384,10 @@ UnicodeString Vc2RemoteNoticeText(uint8_t notice) {
 
 void PaintNoticeCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
-  if (!Begin(image, cells, index, c)) return;
+  if (!StbarBeginCell(image, cells, index, c)) return;
   const UnicodeString text = Vc2RemoteNoticeText(Vc2FrameState.RemoteNotice);
   if (text.empty()) return;
-  Bold(c, true);
+  StbarCellBold(c, true);
   c.cv->Font->Color = clRed;
   DrawTextInRect(c.cv, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, text);
 }

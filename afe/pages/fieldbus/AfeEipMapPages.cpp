@@ -1,5 +1,6 @@
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
 
+#include "afe/main/logic/AfeTelegramMap.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "dict/AfeFields.h"

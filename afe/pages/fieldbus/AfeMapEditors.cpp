@@ -9,7 +9,7 @@
 #include "dict/AfeFields.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
-#include "vc2/main/logic/AfeRemoteRules.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 
 namespace {
 

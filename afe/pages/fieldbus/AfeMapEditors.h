@@ -5,10 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "afe/main/logic/AfeTelegramMap.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
 // (The AFE map configurations, kAfeEipMapLine and AfeProfinetMapConfig,
-// are window-free: vc2/main/logic/TelegramMap.h.)
+// are window-free: afe/main/logic/AfeTelegramMap.h.)
 // The editor of the AFE's custom EtherNet/IP map of a view (0 the drive,
 // 1 the offline copy).
 MapEditorSetup AfeEipMapEditorSetup(uint8_t view);

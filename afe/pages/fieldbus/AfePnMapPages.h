@@ -2,6 +2,7 @@
 // maps on the AFE line, its ids PNUs of the AFE dictionary named in the UI
 // language, and the active telegram number above the lists.
 #pragma once
+#include "afe/main/logic/AfeTelegramMap.h"
 #include "afe/pages/AfePagePattern.h"
 #include "vc2/pages/Vc2TelegramMapPage.h"
 

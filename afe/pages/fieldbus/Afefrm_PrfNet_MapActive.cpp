@@ -1,5 +1,6 @@
 #include "afe/pages/fieldbus/Afefrm_PrfNet_MapActive.h"
 
+#include "afe/main/logic/AfeTelegramMap.h"
 #include "core/AfeLiveValues.h"
 #include "core/DictFields.h"
 #include "core/Globvar.h"

@@ -278,6 +278,35 @@ TEST_F(AfeFrameStartTest, TitleAndTextsFollowTheLanguage) {
   FormMain->Menu_Italiano->Click();
 }
 
+// A drive with a firmware variant (identity byte 51) adds it to the title,
+// as on the VC2 line: a known variant by its name, any other as specific
+// firmware; variant 0 adds nothing.
+TEST_F(AfeFrameStartTest, TitleNamesTheDrivesFirmwareVariant) {
+  TAfeFrameMain* f = StartAfe();
+  ASSERT_NE(f, nullptr);
+  const std::wstring base = std::wstring(BrandText(BRAND_PROGRAM_TITLE)) + L"[QRV] Versione: 4.39.02";
+  struct Case {
+    uint8_t code;
+    std::wstring suffix;
+  };
+  const Case cases[] = {{0, L""}, {1, L" [ 1 - GearBox with return to back position]"}, {2, L" [ 2 - Firmware specifico]"}};
+  LinkFlagSet(0, LF0_LINK_UP);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      reinterpret_cast<uint8_t*>(&DrvLink().Identity)[51] = c.code;
+    }
+    f->SetProgramTitle();
+    EXPECT_EQ(std::wstring(FormMain->Caption()), base + c.suffix);
+  }
+  LinkFlagClear(0, LF0_LINK_UP);
+  {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    reinterpret_cast<uint8_t*>(&DrvLink().Identity)[51] = 0;
+  }
+}
+
 TEST(AfeMonitorTextTest, SizeTextNamesTheRowOrDashesOutsideTheTable) {
   const AfeSizeRow* row = AfeFindSizeRow(0);
   ASSERT_NE(row, nullptr);

@@ -35,8 +35,6 @@ uint16_t RecordId(const uint8_t* record, int list, int slot) {
 
 const MapDictionary kVc2ProfinetMapDictionary{&Vc2Table, &Vc2Index, kColProfinet};
 const MapDictionary kVc2EipMapDictionary{&Vc2Table, &Vc2Index, kColEip};
-const MapDictionary kAfeEipMapDictionary{&AfeMainTableInUse, &AfeIndex, kColEip};
-const MapDictionary kAfeProfinetMapDictionary{&AfeMainTableInUse, &AfeIndex, kColProfinet};
 
 const EipMapLine kVc2EipMapLine{kVc2EipMapDictionary,
                                 &Vc2EipMapCounts,
@@ -45,59 +43,26 @@ const EipMapLine kVc2EipMapLine{kVc2EipMapDictionary,
                                 {static_cast<uint8_t>(std::size(EipDefaultOutputMap)),
                                  static_cast<uint8_t>(std::size(EipDefaultInputMap))}};
 
-TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line) {
+TelegramMapConfig PinnedMapConfig(const EipMapLine& line, uint16_t maxBytes) {
   TelegramMapConfig c;
   c.dict = line.dict;
   c.pinnedFirst = true;
+  // A map whose first entry is not the default's opens as the default
+  // only: what stood behind it cannot be trusted to match its count.
   c.defaultReplacesList = true;
   for (int list = 0; list < 2; ++list) {
     c.defaults[list] = line.defaults[list];
     c.defaultCounts[list] = line.defaultCounts[list];
-    c.maxBytes[list] = kEipMaxBytes;
+    c.maxBytes[list] = maxBytes;
   }
   c.counts = line.counts;
   c.countEntries = line.countEntries;
   return c;
 }
 
+TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line) { return PinnedMapConfig(line, kEipMaxBytes); }
+
 TelegramMapConfig Vc2EipMapConfig() { return EipAssemblyMapConfig(kVc2EipMapLine); }
-
-namespace {
-
-const uint16_t kAfeEipReferencesDefault[] = {0x6464};          // control word
-const uint16_t kAfeEipActualValuesDefault[] = {0x6465, 0x646D};  // status word, measured voltage
-const uint16_t kAfePnSetPointsDefault[] = {100};                  // control word
-const uint16_t kAfePnActualValuesDefault[] = {101, 109};          // status word, measured voltage
-constexpr uint16_t kAfePnMaxBytes = 32;
-
-}  // namespace
-
-const EipMapLine kAfeEipMapLine{kAfeEipMapDictionary,
-                                &AfeEipMapCounts,
-                                &DevCountMapEntriesAfeB,
-                                {kAfeEipReferencesDefault, kAfeEipActualValuesDefault},
-                                {static_cast<uint8_t>(std::size(kAfeEipReferencesDefault)),
-                                 static_cast<uint8_t>(std::size(kAfeEipActualValuesDefault))}};
-
-TelegramMapConfig AfeEipMapConfig() { return EipAssemblyMapConfig(kAfeEipMapLine); }
-
-TelegramMapConfig AfeProfinetMapConfig() {
-  TelegramMapConfig c;
-  c.dict = kAfeProfinetMapDictionary;
-  c.pinnedFirst = true;
-  // A map whose first entry is not the default's opens as the default
-  // only: what stood behind it cannot be trusted to match its count.
-  c.defaultReplacesList = true;
-  c.defaults[kMapSetList] = kAfePnSetPointsDefault;
-  c.defaultCounts[kMapSetList] = static_cast<uint8_t>(std::size(kAfePnSetPointsDefault));
-  c.defaults[kMapActList] = kAfePnActualValuesDefault;
-  c.defaultCounts[kMapActList] = static_cast<uint8_t>(std::size(kAfePnActualValuesDefault));
-  c.maxBytes[kMapSetList] = kAfePnMaxBytes;
-  c.maxBytes[kMapActList] = kAfePnMaxBytes;
-  c.counts = &AfePnMapCounts;
-  c.countEntries = &DevCountMapEntriesAfeA;
-  return c;
-}
 
 std::wstring EipIdText(uint16_t id) { return std::to_wstring(id >> 8) + L",1," + std::to_wstring(id & 0xFF); }
 

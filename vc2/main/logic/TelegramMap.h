@@ -35,11 +35,9 @@ struct MapDictionary {
 };
 // The VC2 line's Profinet column.
 extern const MapDictionary kVc2ProfinetMapDictionary;
-// The EtherNet/IP column of the VC2 and of the AFE line.
+// The EtherNet/IP column of the VC2 line. (The AFE line's columns and maps
+// are in afe/main/logic/AfeTelegramMap.h.)
 extern const MapDictionary kVc2EipMapDictionary;
-extern const MapDictionary kAfeEipMapDictionary;
-// The Profinet column of the AFE line.
-extern const MapDictionary kAfeProfinetMapDictionary;
 
 struct TelegramMapConfig {
   MapDictionary dict;
@@ -83,8 +81,10 @@ struct MapLimits {
 };
 MapLimits AddTelegramLimits(uint8_t type);
 
-// An EtherNet/IP assembly map of a line: its dictionary, its start-up
-// candidate counts and their counting, its default output and input lists.
+// A map of a line whose first slot is pinned to its default (an
+// EtherNet/IP assembly map, the AFE Profinet telegram): its dictionary, its
+// start-up candidate counts and their counting, its default output (set
+// point) and input (actual value) lists.
 struct EipMapLine {
   MapDictionary dict;
   MapEntryCounts* counts;
@@ -100,17 +100,9 @@ constexpr uint16_t kEipMaxBytes = 56;
 // control word, the status word), a list whose first id differs replaced
 // whole by its default, 56 bytes each.
 TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line);
+// The same rules with lists of maxBytes each.
+TelegramMapConfig PinnedMapConfig(const EipMapLine& line, uint16_t maxBytes);
 TelegramMapConfig Vc2EipMapConfig();
-// The AFE EtherNet/IP assembly map (EipAssemblyMap, image 3536): the AFE
-// dictionary, AfeEipMapCounts, references [6464h], actual values
-// [6465h, 646Dh].
-extern const EipMapLine kAfeEipMapLine;
-TelegramMapConfig AfeEipMapConfig();
-// The AFE Profinet telegram map (PnTelegramMap, image 3324): PNUs of the
-// AFE dictionary, AfePnMapCounts, slot 0 pinned, a list whose first id
-// differs replaced whole by its default (set points [100], actual values
-// [101, 109]), 32 bytes each.
-TelegramMapConfig AfeProfinetMapConfig();
 // An EtherNet/IP id as its CIP path: class, instance 1, attribute, in
 // decimal ("102,1,100" for 0x6664).
 std::wstring EipIdText(uint16_t id);

@@ -1,7 +1,7 @@
 // The map model in its EtherNet/IP assembly configuration: on the VC2
 // dictionary (the default lists, an unknown id, the opening rules), on a
-// small dictionary of its own (the 56-byte limit, a full list), and on the
-// AFE dictionary (the line's own candidate counts).
+// small dictionary of its own (the 56-byte limit, a full list). Each line's
+// own maps and candidate counts: tests/afe/main/logic/LineTelegramMapTest.cpp.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -168,31 +168,4 @@ TEST_F(EipAssemblyMapTest, CandidatesAreBoundedByTheLinesCounts) {
   EXPECT_EQ(out.size(), 31u);
   for (const MapCandidate& c : out) EXPECT_NE(c.id, 0x7000);
   EXPECT_EQ(m.Candidates(kMapActList).size(), 31u);
-}
-
-// The same model configured for the AFE line: its dictionary, its counts.
-TEST_F(EipAssemblyMapTest, ConfiguredForTheAfeLineItCountsWithTheAfeCounts) {
-  DevSelectAfeDictionary();
-  const MapEntryCounts vc2Before = Vc2EipMapCounts;
-  AfeEipMapCounts = {};
-  const EipMapLine afe{kAfeEipMapDictionary, &AfeEipMapCounts, &DevCountMapEntriesAfeB,
-                       {EipDefaultOutputMap, EipDefaultInputMap}, {13, 9}};
-  TelegramMapModel m(EipAssemblyMapConfig(afe));
-  const std::vector<MapCandidate> in = m.Candidates(kMapActList);
-  const MapEntryCounts want = DevCountMapEntries(AfeMainTableInUse(), AfeIndex(), kColEip);
-  EXPECT_GT(want.class2, 0);
-  EXPECT_EQ(AfeEipMapCounts.class1, want.class1);
-  EXPECT_EQ(AfeEipMapCounts.class2, want.class2);
-  EXPECT_EQ(m.CandidateLength(kMapActList), want.class2);
-  EXPECT_EQ(Vc2EipMapCounts.class1, vc2Before.class1);
-  EXPECT_EQ(Vc2EipMapCounts.class2, vc2Before.class2);
-  ASSERT_FALSE(in.empty());
-  EXPECT_LE(in.size(), want.class2);
-  for (const MapCandidate& c : in) {
-    const VarDescriptor* d = DevRow(&AfeMainTableInUse(), c.row);
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->key[kColEip], c.id);
-    EXPECT_TRUE(VarKeyOnWire(*d, kColEip));
-  }
-  DevSelectVc2Dictionary();
 }

@@ -11,7 +11,7 @@
 #include "afe/model/AfeInputFunctions.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
-#include "vc2/main/logic/AfeRemoteRules.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 
 namespace {
 

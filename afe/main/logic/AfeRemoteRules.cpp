@@ -1,4 +1,4 @@
-#include "vc2/main/logic/AfeRemoteRules.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 
 #include <string>
 

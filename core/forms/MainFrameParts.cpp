@@ -1,0 +1,93 @@
+#include "core/forms/MainFrameParts.h"
+
+#include <string>
+
+#include "core/forms/FormxMain.h"
+#include "platform/ui/ComCtrls.h"
+
+namespace frameparts {
+
+namespace {
+
+const LangText4 kTxtSpecificFw = {{L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
+const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
+
+}  // namespace
+
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
+  auto* p = NewNamed<TPanel>(owner, parent, name);
+  p->SetBounds(l, t, w, h);
+  p->Caption = L"";
+  return p;
+}
+
+TPanel* SetupFrameAndStatusPanel(TMainFrame* frame) {
+  frame->Align = alClient;
+  frame->SetBounds(0, 0, 1000, 660);
+  frame->Font->Name = L"MS Sans Serif";
+  frame->Font->Size = 8;
+  TPanel* status = NewPanel(frame, frame, L"PanelMainStb", 0, 640, 1000, 20);
+  status->Align = alBottom;
+  status->BevelOuter = bvNone;
+  return status;
+}
+
+ToolRow NewToolRow(TComponent* owner, TWinControl* frame, const wchar_t* hostName, TNotifyEvent onChange) {
+  ToolRow r{};
+  r.Host = NewPanel(owner, frame, hostName, 0, 0, 1000, 60);
+  r.Host->Align = alTop;
+  r.Host->BevelOuter = bvNone;
+  r.ToolBar = NewNamed<TToolBar>(owner, r.Host, L"ToolBar_uno");
+  r.ToolBar->Wrapable = false;
+  r.ToolBar->ButtonHeight = 28;
+  r.ToolBar->SetBounds(0, 0, 900, 30);
+  r.Panel = NewPanel(owner, r.ToolBar, L"Panel_DevType", 0, 0, 176, 26);
+  r.Panel->BevelOuter = bvNone;
+  r.Combo = NewNamed<TComboBox>(owner, r.Panel, L"ComboBox_DevType");
+  r.Combo->SetBounds(2, 2, 172, 22);
+  r.Combo->Style = csOwnerDrawVariable;
+  r.Combo->OnChange = std::move(onChange);
+  return r;
+}
+
+TTreeView* NewPageTree(TComponent* owner, TGroupBox* box) {
+  auto* tree = NewNamed<TTreeView>(owner, box, L"TreeView_menu");
+  tree->Align = alClient;
+  tree->ReadOnly = true;
+  tree->HideSelection = false;
+  return tree;
+}
+
+PageHost NewPageHost(TComponent* owner, TWinControl* frame, const wchar_t* boxName) {
+  PageHost h{};
+  h.Box = NewNamed<TGroupBox>(owner, frame, boxName);
+  h.Box->Align = alClient;
+  h.Scroll = NewNamed<TScrollBox>(owner, h.Box, L"ScrollBox_Menu");
+  h.Scroll->Align = alClient;
+  h.Scroll->BorderStyle = bsNone;
+  return h;
+}
+
+void ApplyFrameTexts(TControl* const* controls, const FrameText* texts, std::size_t count, unsigned lang,
+                     bool showHint) {
+  if (lang > 3) lang = 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!controls[i]) continue;
+    const wchar_t* t = texts[i].Text.Text[lang];
+    if (texts[i].Hint) {
+      controls[i]->Hint = t;
+      if (showHint) controls[i]->ShowHint = true;
+    } else {
+      controls[i]->Caption = t;
+    }
+  }
+}
+
+UnicodeString FirmwareVariantSuffix(uint8_t code) {
+  if (code == 0) return L"";
+  const unsigned count = sizeof kSpecialFirmware / sizeof kSpecialFirmware[0];
+  return L" [ " + std::to_wstring(code) + L" - " +
+         (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) + L"]";
+}
+
+}  // namespace frameparts

@@ -1,0 +1,32 @@
+#include "core/forms/StbarCells.h"
+
+#include "platform/ui/ExtCtrls.h"
+
+TCanvas* StbarCanvasOf(TImage* image) {
+  const Stbarx* bar = Stbarx::OnPanel(dynamic_cast<TPanel*>(image->GetParent()));
+  if (bar && bar->image == image && bar->canvas) return bar->canvas;
+  return image->GetCanvas();
+}
+
+bool StbarBeginCell(TImage* image, StbarCell** cells, uint16_t index, StbarCellCanvas& c, int bottomInset) {
+  if (!image || !cells || !cells[index]) return false;
+  c.cv = StbarCanvasOf(image);
+  const StbarCell& s = *cells[index];
+  c.r = TRect(s.x + 1, s.y + 1, s.x + s.width - 1, s.y + s.height - bottomInset);
+  c.cv->Brush->Color = clBtnFace;
+  c.cv->Brush->Style = bsSolid;
+  c.cv->Pen->Color = clBtnFace;
+  c.cv->FillRect(c.r);
+  c.cv->Font->Color = clBlack;
+  c.cv->Font->Style = TFontStyles();
+  return true;
+}
+
+void StbarCellBold(StbarCellCanvas& c, bool on) { c.cv->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles(); }
+
+void StbarCellLamp(StbarCellCanvas& c, TColor colour, TColor pen) {
+  c.cv->Pen->Color = pen;
+  c.cv->Brush->Color = colour;
+  c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
+  c.cv->Brush->Color = clBtnFace;
+}
