@@ -50,13 +50,6 @@ AfeStatusRecord StatusCopy() {
   return _AFE._AfeApp.Status;
 }
 
-uint32_t AlarmWordOf(const AfeStatusRecord& s) { return byteorder::Le32(s.Bytes + 4); }
-
-uint16_t ImageU16(int image, uint32_t offset) {
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  return byteorder::Le16(_AFE.DriveImage[image] + offset);
-}
-
 // Image 0 against its read-back copy (image 4); with _AFE.ImageLock held.
 bool DiffersRB(uint32_t offset, std::size_t n) {
   return std::memcmp(_AFE.DriveImage[0] + offset, _AFE.DriveImage[4] + offset, n) != 0;
