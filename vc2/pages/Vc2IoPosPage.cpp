@@ -97,18 +97,19 @@ void TVC2IoPosFrame::RelayoutToolbars() const {
     VC2FrameMain->LayoutRemoteToolbars();
 }
 
-void TVC2IoPosFrame::FillInputChoices() {
+void Vc2FillAnalogRoleCombo(TComboBox* combo, unsigned input, uint16_t driveFlag1) {
+  static const wchar_t* const kDigital[2][2] = {{L"6", L"7"}, {L"8", L"9"}};  // [large model][input]
   const bool large = Vc2DriveModel() >= 2;
-  const unsigned lang = UiLang() & 3;
+  combo->Items->Clear();
+  combo->Items->Add(Tx(input == 0 ? kAnalog1 : kAnalog2));
+  combo->Items->Add(UnicodeString(kDigitalInput[UiLang() & 3u]) + kDigital[large][input & 1]);
+  combo->ItemIndex = Vc2Bit(driveFlag1, 2 + input);
+}
+
+void TVC2IoPosFrame::FillInputChoices() {
   const uint16_t d = ImageU16(kOffDriveFlag1);
-  ComboBox_set_input_an0->Items->Clear();
-  ComboBox_set_input_an0->Items->Add(Tx(kAnalog1));
-  ComboBox_set_input_an0->Items->Add(UnicodeString(kDigitalInput[lang]) + (large ? L"8" : L"6"));
-  ComboBox_set_input_an0->ItemIndex = Vc2Bit(d, 2);
-  ComboBox_set_input_an1->Items->Clear();
-  ComboBox_set_input_an1->Items->Add(Tx(kAnalog2));
-  ComboBox_set_input_an1->Items->Add(UnicodeString(kDigitalInput[lang]) + (large ? L"9" : L"7"));
-  ComboBox_set_input_an1->ItemIndex = Vc2Bit(d, 3);
+  Vc2FillAnalogRoleCombo(ComboBox_set_input_an0, 0, d);
+  Vc2FillAnalogRoleCombo(ComboBox_set_input_an1, 1, d);
   ShowParamCaption(Image() + kOffDriveFlag1, Panel_set_input_an0, Tx(kSetAn1), nullptr, ViewIndex);
   ShowParamCaption(Image() + kOffDriveFlag1, Panel_set_input_an1, Tx(kSetAn2), nullptr, ViewIndex);
 }

@@ -26,6 +26,12 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PosTableGrid.h"
 
+// The role combo of analog input `input` (0 or 1) of the drive: the analog
+// input itself, or the digital input it stands for (8 and 9 on the large
+// models, 6 and 7 on the others), chosen by bit 2 + input of drive flag 1
+// (`driveFlag1`). Also the Modbus main-speed page's.
+void Vc2FillAnalogRoleCombo(TComboBox* combo, unsigned input, uint16_t driveFlag1);
+
 struct IoPosLine {
   uint32_t ModeOffset;      // the mode word (1788 Modbus, 5732 servo cylinder)
   const LangText4* Modes;   // the mode combo's items
