@@ -10,6 +10,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
+#include "vc2/pages/Vc2IoPosPage.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageWidgets.h"
@@ -35,8 +36,6 @@ const LangText4 kOffset = {{L"Offset", L"Offset", L"Offset", L"偏移"}};
 const LangText4 kMaxAdcRadius = {{L"Raggio max-adc", L"Max-adc radius", L"Rayon max-adc", L"最大 ADC 半径"}};
 const LangText4 kRadiusFilter = {{L"Filtro raggio", L"Radius filter", L"Filtre rayon", L"半径滤波"}};
 const LangText4 kReference = {{L"Riferimento", L"Reference", L"Référence", L"参考"}};
-const LangText4 kAnalog1 = {{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}};
-const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ", L"数字输入 "};
 const LangText4 kFreqModes[3] = {{{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
                                  {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率方向"}},
                                  {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}}};
@@ -411,11 +410,7 @@ void TVC2Frame_mdb_speed_main::ShowFlagPanels() {
 void TVC2Frame_mdb_speed_main::FillCombos() {
   const uint16_t source = Source();
   FillItems(ComboBox_rif_main_vel, kSources, 5, source <= 4 ? source : -1);
-  const uint16_t f1 = ImageU16(kFlags1);
-  ComboBox_set_input_an0->Items->Clear();
-  ComboBox_set_input_an0->Items->Add(Tx(kAnalog1));
-  ComboBox_set_input_an0->Items->Add(UnicodeString(kDigitalInput[UiLang() & 3u]) + (LargeModel() ? L"8" : L"6"));
-  ComboBox_set_input_an0->ItemIndex = Vc2Bit(f1, 2);
+  Vc2FillAnalogRoleCombo(ComboBox_set_input_an0, 0, ImageU16(kFlags1));
 }
 
 void TVC2Frame_mdb_speed_main::TextsPage() {

@@ -10,20 +10,26 @@ namespace {
 const LangText4 kTxtPositionSensor = {
     {L"Sensore Posizione", L"Position Sensor", L"Capteur de position", L"位置传感器"}};
 
-}  // namespace
-
-const BitNameRecord kPrfSensorControlBits[16] = {
+// Bits 0..3 of both words: the function the sensor runs.
+constexpr BitNameRecord kFunction[4] = {
     MakeBitName(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
     MakeBitName(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
     MakeBitName(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
     MakeBitName(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
+};
+constexpr BitNameRecord kReserved = MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false);
+
+}  // namespace
+
+const BitNameRecord kPrfSensorControlBits[16] = {
+    kFunction[0], kFunction[1], kFunction[2], kFunction[3],
     MakeBitName(u"Comando 1", u"Command 1", u"Commande 1", u"命令 1"),
     MakeBitName(u"Comando 2", u"Command 2", u"Commande 2", u"命令 2"),
     MakeBitName(u"Comando 3", u"Command 3", u"Commande 3", u"命令 3"),
     MakeBitName(u"Rif-mark/Misura-pos", u"Ref-mark/Measure-pos", u"Repère réf./Mesure pos.", u"参考标记/位置测量"),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    kReserved,
+    kReserved,
+    kReserved,
     MakeBitName(u"Modo set/shift home pos", u"Home set/shift home pos", u"Mode déf./décal. pos. origine", u"原点设置/偏移模式"),
     MakeBitName(u"Richiesta set/shift home pos", u"Request set/shift home pos", u"Demande déf./décal. pos. origine",
         u"请求原点设置/偏移"),
@@ -33,17 +39,14 @@ const BitNameRecord kPrfSensorControlBits[16] = {
 };
 
 const BitNameRecord kPrfSensorStatusBits[16] = {
-    MakeBitName(u"Funzione 1", u"Function 1", u"Fonction 1", u"功能 1"),
-    MakeBitName(u"Funzione 2", u"Function 2", u"Fonction 2", u"功能 2"),
-    MakeBitName(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
-    MakeBitName(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
+    kFunction[0], kFunction[1], kFunction[2], kFunction[3],
     MakeBitName(u"Valore 1", u"Value 1", u"Valeur 1", u"值 1"),
     MakeBitName(u"Valore 2", u"Value 2", u"Valeur 2", u"值 2"),
     MakeBitName(u"Valore 3", u"Value 3", u"Valeur 3", u"值 3"),
     MakeBitName(u"Valore 4", u"Value 4", u"Valeur 4", u"值 4"),
     MakeBitName(u"Sonda 1 attiva", u"Probe 1 deflected", u"Palpeur 1 actif", u"探针 1 触发"),
     MakeBitName(u"Sonda 2 attiva", u"Probe 2 deflected", u"Palpeur 2 actif", u"探针 2 触发"),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    kReserved,
     MakeBitName(u"Errore ack", u"Error ack", u"Acquittement erreur", u"错误确认"),
     MakeBitName(u"Set/shift home pos eseguita", u"Set/shift home pos executed", u"Déf./décal. pos. origine exécuté",
         u"原点设置/偏移已执行"),
@@ -83,8 +86,7 @@ uint16_t Vc2PrfSensorRows::Word(Vc2WatchList& list, int i) {
 void Vc2PrfSensorRows::Show(Vc2WatchList& list, int i) {
   const void* shown = list.Shown(i);
   if (!shown || list.LeftOut(i)) {
-    Hex[i]->Caption = kVc2NoValue;
-    Dec[i]->Caption = kVc2NoValue;
+    ShowNoValue(i);
     return;
   }
   if (PrfSensorValueIsWord(i)) {
@@ -104,11 +106,13 @@ void Vc2PrfSensorRows::ShowAll(Vc2WatchList& list) {
   for (int i = 0; i < kPrfSensorValues; ++i) Show(list, i);
 }
 
+void Vc2PrfSensorRows::ShowNoValue(int i) {
+  Hex[i]->Caption = kVc2NoValue;
+  Dec[i]->Caption = kVc2NoValue;
+}
+
 void Vc2PrfSensorRows::Hyphens() {
-  for (int i = 0; i < kPrfSensorValues; ++i) {
-    Hex[i]->Caption = kVc2NoValue;
-    Dec[i]->Caption = kVc2NoValue;
-  }
+  for (int i = 0; i < kPrfSensorValues; ++i) ShowNoValue(i);
 }
 
 unsigned Vc2PrfSensorRows::Refresh(Vc2WatchList& list) {

@@ -54,5 +54,6 @@ class Vc2PrfSensorRows {
   static uint16_t Word(Vc2WatchList& list, int i);
 
  private:
+  void ShowNoValue(int i);
   TVC2PageFrame* frame_;
 };

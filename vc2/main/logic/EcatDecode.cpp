@@ -15,206 +15,65 @@ const wchar_t* const kAlStates[4][4] = {
     {L"Operational", L"Operational", L"Operational", L"运行"},
 };
 
-// Row n is the text of AL status code n.
-const wchar_t* const kAlCodes[kAlStatusCodeCount] = {
-    L"No error Any Current state",                                     // 00h
-    L"Unspecified error",                                              // 01h
-    L"No memory",                                                      // 02h
-    L"Null-code Status",
-    L"Null-code Status",
-    L"Null-code Status",     // 03h..05h
-    L"Null-code Status",
-    L"Null-code Status",
-    L"Null-code Status",     // 06h..08h
-    L"Null-code Status",
-    L"Null-code Status",
-    L"Null-code Status",     // 09h..0Bh
-    L"Null-code Status",
-    L"Null-code Status",
-    L"Null-code Status",     // 0Ch..0Eh
-    L"Null-code Status",
-    L"Null-code Status",                          // 0Fh, 10h
-    L"Invalid requested state change",                                 // 11h
-    L"Unknown requested state",                                        // 12h
-    L"Bootstrap not supported",                                        // 13h
-    L"No valid firmware",                                              // 14h
-    L"Invalid mailbox configuration",                                  // 15h
-    L"Invalid mailbox configuration",                                  // 16h
-    L"Invalid sync manager configuration",                             // 17h
-    L"No valid inputs available",                                      // 18h
-    L"No valid outputs",                                               // 19h
-    L"Synchronization error",                                          // 1Ah
-    L"Sync manager watchdog",                                          // 1Bh
-    L"Invalid Sync Manager Types",                                     // 1Ch
-    L"Invalid Output Configuration",                                   // 1Dh
-    L"Invalid Input Configuration",                                    // 1Eh
-    L"Invalid Watchdog Configuration",                                 // 1Fh
-    L"Slave needs cold start",                                         // 20h
-    L"Slave needs INIT",                                               // 21h
-    L"Slave needs PREOP",                                              // 22h
-    L"Slave needs SAFEOP",                                             // 23h
-    L"Invalid input mapping",                                          // 24h
-    L"Invalid output mapping",                                         // 25h
-    L"Inconsistent settings",                                          // 26h
-    L"Free-Run not supported",                                         // 27h
-    L"Synchronization not supported",                                  // 28h
-    L"Free-Run needs 3 buffer mode",                                   // 29h
-    L"Background watchdog",                                            // 2Ah
-    L"No valid inputs and outputs",                                    // 2Bh
-    L"Fatal Sync error",                                               // 2Ch
-    L"No Sync error",                                                  // 2Dh
-    L"No-code Status",
-    L"No-code Status",                              // 2Eh, 2Fh
-    L"Invalid DC SYNCH Configuration",                                 // 30h
-    L"Invalid DC Latch Configuration",                                 // 31h
-    L"PLL Error",                                                      // 32h
-    L"Invalid DC IO Error",                                            // 33h
-    L"Invalid DC Timeout Error",                                       // 34h
-    L"DC invalid Sync Cycle Time",                                     // 35h
-    L"DC Sync0 Cycle Time",                                            // 36h
-    L"DC Sync1 Cycle Time",                                            // 37h
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 38h..3Ah
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 3Bh..3Dh
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 3Eh..40h
-    L"MBX_AOE",
-    L"MBX_EOE",
-    L"MBX_COE",
-    L"MBX_FOE",
-    L"MBX_SOE",        // 41h..45h
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 46h..48h
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 49h..4Bh
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 4Ch..4Eh
-    L"MBX_VOE",                                                        // 4Fh
-    L"EEPROM no access",                                               // 50h
-    L"EEPROM error",                                                   // 51h
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 52h..54h
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 55h..57h
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 58h..5Ah
-    L"No-code Status",
-    L"No-code Status",
-    L"No-code Status",           // 5Bh..5Dh
-    L"No-code Status",
-    L"No-code Status",                              // 5Eh, 5Fh
-    L"Slave restarted locally",                                        // 60h
+// The AL status codes that have a text of their own, in code order; a code
+// between them reads "Null-code Status" up to 10h and "No-code Status" above.
+struct AlCodeText {
+  uint16_t code;
+  const wchar_t* text;
+  const wchar_t* textZh;
 };
-
-const wchar_t* const kAlCodesZh[kAlStatusCodeCount] = {
-    L"无错误 任意当前状态",                                            // 00h
-    L"未指定错误",                                                     // 01h
-    L"内存不足",                                                       // 02h
-    L"空代码状态",
-    L"空代码状态",
-    L"空代码状态",                       // 03h..05h
-    L"空代码状态",
-    L"空代码状态",
-    L"空代码状态",                       // 06h..08h
-    L"空代码状态",
-    L"空代码状态",
-    L"空代码状态",                       // 09h..0Bh
-    L"空代码状态",
-    L"空代码状态",
-    L"空代码状态",                       // 0Ch..0Eh
-    L"空代码状态",
-    L"空代码状态",                                      // 0Fh, 10h
-    L"无效的状态切换请求",                                             // 11h
-    L"未知的请求状态",                                                 // 12h
-    L"不支持引导状态",                                                 // 13h
-    L"无有效固件",                                                     // 14h
-    L"无效的邮箱配置",                                                 // 15h
-    L"无效的邮箱配置",                                                 // 16h
-    L"无效的同步管理器配置",                                           // 17h
-    L"无有效输入",                                                     // 18h
-    L"无有效输出",                                                     // 19h
-    L"同步错误",                                                       // 1Ah
-    L"同步管理器看门狗",                                               // 1Bh
-    L"无效的同步管理器类型",                                           // 1Ch
-    L"无效的输出配置",                                                 // 1Dh
-    L"无效的输入配置",                                                 // 1Eh
-    L"无效的看门狗配置",                                               // 1Fh
-    L"从站需要冷启动",                                                 // 20h
-    L"从站需要 INIT",                                                  // 21h
-    L"从站需要 PREOP",                                                 // 22h
-    L"从站需要 SAFEOP",                                                // 23h
-    L"无效的输入映射",                                                 // 24h
-    L"无效的输出映射",                                                 // 25h
-    L"设置不一致",                                                     // 26h
-    L"不支持自由运行",                                                 // 27h
-    L"不支持同步",                                                     // 28h
-    L"自由运行需要三缓冲模式",                                         // 29h
-    L"后台看门狗",                                                     // 2Ah
-    L"无有效输入和输出",                                               // 2Bh
-    L"致命同步错误",                                                   // 2Ch
-    L"无同步错误",                                                     // 2Dh
-    L"无代码状态",
-    L"无代码状态",                                      // 2Eh, 2Fh
-    L"无效的 DC 同步配置",                                             // 30h
-    L"无效的 DC 锁存配置",                                             // 31h
-    L"PLL 错误",                                                       // 32h
-    L"无效的 DC IO 错误",                                              // 33h
-    L"无效的 DC 超时错误",                                             // 34h
-    L"DC 同步周期时间无效",                                            // 35h
-    L"DC Sync0 周期时间",                                              // 36h
-    L"DC Sync1 周期时间",                                              // 37h
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 38h..3Ah
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 3Bh..3Dh
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 3Eh..40h
-    L"MBX_AOE",
-    L"MBX_EOE",
-    L"MBX_COE",
-    L"MBX_FOE",
-    L"MBX_SOE",        // 41h..45h
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 46h..48h
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 49h..4Bh
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 4Ch..4Eh
-    L"MBX_VOE",                                                        // 4Fh
-    L"EEPROM 无法访问",                                                // 50h
-    L"EEPROM 错误",                                                    // 51h
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 52h..54h
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 55h..57h
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 58h..5Ah
-    L"无代码状态",
-    L"无代码状态",
-    L"无代码状态",                       // 5Bh..5Dh
-    L"无代码状态",
-    L"无代码状态",                                      // 5Eh, 5Fh
-    L"从站已本地重启",                                                 // 60h
+const AlCodeText kAlCodes[] = {
+    {0x00, L"No error Any Current state", L"无错误 任意当前状态"},
+    {0x01, L"Unspecified error", L"未指定错误"},
+    {0x02, L"No memory", L"内存不足"},
+    {0x11, L"Invalid requested state change", L"无效的状态切换请求"},
+    {0x12, L"Unknown requested state", L"未知的请求状态"},
+    {0x13, L"Bootstrap not supported", L"不支持引导状态"},
+    {0x14, L"No valid firmware", L"无有效固件"},
+    {0x15, L"Invalid mailbox configuration", L"无效的邮箱配置"},
+    {0x16, L"Invalid mailbox configuration", L"无效的邮箱配置"},
+    {0x17, L"Invalid sync manager configuration", L"无效的同步管理器配置"},
+    {0x18, L"No valid inputs available", L"无有效输入"},
+    {0x19, L"No valid outputs", L"无有效输出"},
+    {0x1A, L"Synchronization error", L"同步错误"},
+    {0x1B, L"Sync manager watchdog", L"同步管理器看门狗"},
+    {0x1C, L"Invalid Sync Manager Types", L"无效的同步管理器类型"},
+    {0x1D, L"Invalid Output Configuration", L"无效的输出配置"},
+    {0x1E, L"Invalid Input Configuration", L"无效的输入配置"},
+    {0x1F, L"Invalid Watchdog Configuration", L"无效的看门狗配置"},
+    {0x20, L"Slave needs cold start", L"从站需要冷启动"},
+    {0x21, L"Slave needs INIT", L"从站需要 INIT"},
+    {0x22, L"Slave needs PREOP", L"从站需要 PREOP"},
+    {0x23, L"Slave needs SAFEOP", L"从站需要 SAFEOP"},
+    {0x24, L"Invalid input mapping", L"无效的输入映射"},
+    {0x25, L"Invalid output mapping", L"无效的输出映射"},
+    {0x26, L"Inconsistent settings", L"设置不一致"},
+    {0x27, L"Free-Run not supported", L"不支持自由运行"},
+    {0x28, L"Synchronization not supported", L"不支持同步"},
+    {0x29, L"Free-Run needs 3 buffer mode", L"自由运行需要三缓冲模式"},
+    {0x2A, L"Background watchdog", L"后台看门狗"},
+    {0x2B, L"No valid inputs and outputs", L"无有效输入和输出"},
+    {0x2C, L"Fatal Sync error", L"致命同步错误"},
+    {0x2D, L"No Sync error", L"无同步错误"},
+    {0x30, L"Invalid DC SYNCH Configuration", L"无效的 DC 同步配置"},
+    {0x31, L"Invalid DC Latch Configuration", L"无效的 DC 锁存配置"},
+    {0x32, L"PLL Error", L"PLL 错误"},
+    {0x33, L"Invalid DC IO Error", L"无效的 DC IO 错误"},
+    {0x34, L"Invalid DC Timeout Error", L"无效的 DC 超时错误"},
+    {0x35, L"DC invalid Sync Cycle Time", L"DC 同步周期时间无效"},
+    {0x36, L"DC Sync0 Cycle Time", L"DC Sync0 周期时间"},
+    {0x37, L"DC Sync1 Cycle Time", L"DC Sync1 周期时间"},
+    {0x41, L"MBX_AOE", L"MBX_AOE"},
+    {0x42, L"MBX_EOE", L"MBX_EOE"},
+    {0x43, L"MBX_COE", L"MBX_COE"},
+    {0x44, L"MBX_FOE", L"MBX_FOE"},
+    {0x45, L"MBX_SOE", L"MBX_SOE"},
+    {0x4F, L"MBX_VOE", L"MBX_VOE"},
+    {0x50, L"EEPROM no access", L"EEPROM 无法访问"},
+    {0x51, L"EEPROM error", L"EEPROM 错误"},
+    {0x60, L"Slave restarted locally", L"从站已本地重启"},
 };
+constexpr uint16_t kLastNullCode = 0x10;
 
 const wchar_t* const kSyncTypes[kEcatSyncTypeCount][4] = {
     {L"[0] Free Run", L"[0] Free Run", L"[0] Free Run", L"[0] 自由运行"},
@@ -260,7 +119,10 @@ const wchar_t* EcatAlStateText(uint8_t alStatus, uint8_t language) {
 
 const wchar_t* AlStatusCodeText(uint16_t code, uint8_t language) {
   if (code >= kAlStatusCodeCount) return kEcatNoText;
-  return language == 3 ? kAlCodesZh[code] : kAlCodes[code];
+  for (const AlCodeText& c : kAlCodes)
+    if (c.code == code) return language == 3 ? c.textZh : c.text;
+  if (code <= kLastNullCode) return language == 3 ? L"空代码状态" : L"Null-code Status";
+  return language == 3 ? L"无代码状态" : L"No-code Status";
 }
 
 const wchar_t* EcatSyncTypeText(uint16_t value, uint8_t language) {

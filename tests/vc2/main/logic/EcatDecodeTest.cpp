@@ -47,6 +47,21 @@ TEST(EcatDecodeTest, AlStatusCodeTextsAreEnglishExceptInChinese) {
   EXPECT_EQ(std::wstring(AlStatusCodeText(0x61, 3)), L"-----");
 }
 
+TEST(EcatDecodeTest, CodesWithoutATextOfTheirOwnReadNullCodeUpTo10hAndNoCodeAbove) {
+  const struct {
+    uint16_t code;
+    const wchar_t* english;
+    const wchar_t* chinese;
+  } cases[] = {{0x03, L"Null-code Status", L"空代码状态"},  {0x10, L"Null-code Status", L"空代码状态"},
+               {0x2E, L"No-code Status", L"无代码状态"},    {0x40, L"No-code Status", L"无代码状态"},
+               {0x4E, L"No-code Status", L"无代码状态"},    {0x5F, L"No-code Status", L"无代码状态"},
+               {0x4F, L"MBX_VOE", L"MBX_VOE"},                {0x02, L"No memory", L"内存不足"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::wstring(AlStatusCodeText(c.code, 1)), c.english) << std::hex << c.code;
+    EXPECT_EQ(std::wstring(AlStatusCodeText(c.code, 3)), c.chinese) << std::hex << c.code;
+  }
+}
+
 TEST(EcatDecodeTest, SyncTypesOutsideTheTableShowHyphens) {
   EXPECT_EQ(std::wstring(EcatSyncTypeText(0, 1)), L"[0] Free Run");
   EXPECT_EQ(std::wstring(EcatSyncTypeText(1, 1)), L"[1] SM2 event");
