@@ -49,7 +49,7 @@ TEST_F(DriveSizePageTest, TheDrivesSizeIsFoundInTheSortedList) {
 
 TEST_F(DriveSizePageTest, EqualCurrentsKeepTableOrder) {
   SetModel(1);
-  for (const auto [code, row] : {std::pair<uint8_t, int>{4, 5}, {5, 6}}) {
+  for (const auto& [code, row] : {std::pair<uint8_t, int>{4, 5}, {5, 6}}) {
     SetSize(0, code);
     Create();
     EXPECT_EQ(Page()->StringGrid_taglia_corrente->Row(), row) << int(code);
@@ -87,7 +87,7 @@ TEST_F(DriveSizePageTest, AnUnknownSizeShowsDashesAndOneMessage) {
 }
 
 TEST_F(DriveSizePageTest, ThePwmLimitFollowsTheFeedbackType) {
-  for (const auto [type, limit] : {std::pair<uint16_t, double>{3, 160}, {6, 140}, {12, 130}, {7, 120}, {1, 200}}) {
+  for (const auto& [type, limit] : {std::pair<uint16_t, double>{3, 160}, {6, 140}, {12, 130}, {7, 120}, {1, 200}}) {
     SetImg(0, kOffFeedback, type);
     SetImg(0, kOffPwm, 160);
     Create();

@@ -77,7 +77,7 @@ TEST_F(MotTempPageTest, CaptionsNameTheMotorSensor) {
   EXPECT_EQ(Page()->GroupBox_MotTemp[0]->Caption(), L"Thermistor (Motor)");
   unit.PageDestroy(0);
   SetModel(2);
-  for (const auto [feedback, flag, fb2Motor] :
+  for (const auto& [feedback, flag, fb2Motor] :
        {std::tuple<uint16_t, uint16_t, bool>{5, 0, true}, {9, 0, true}, {4, 0x2000, true}, {4, 0, false}, {1, 0, false}}) {
     SetImg(0, kOffFeedback, feedback);
     SetImg(0, kOffMotorFlag1, flag);
