@@ -146,3 +146,18 @@ bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset) {
   f.SetImageU16(offset, fresh);
   return true;
 }
+
+TGroupBox* Vc2CylinderCheckGroup(TVC2PageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
+                                 TPanel*& onOff, TPanel*& flag, TFlowPanel*& first, TFlowPanel*& second) {
+  using namespace vc2cyl;
+  TGroupBox* group = f.NewTitleGroup(parent, 14, alNone);
+  group->SetBounds(kGroupLeft, top, kGroupWidth, 24 + 26 + 2 * kFieldHeight + 6);
+  row = Vc2FlagCheckRow(f, group, kInnerWidth, 260, box, onOff, flag);
+  first = f.NewFieldPanel(group, kFieldHeight);
+  first->Align = alNone;
+  first->SetBounds(8, 46, kInnerWidth, kFieldHeight);
+  second = f.NewFieldPanel(group, kFieldHeight);
+  second->Align = alNone;
+  second->SetBounds(8, 46 + kFieldHeight, kInnerWidth, kFieldHeight);
+  return group;
+}

@@ -92,3 +92,17 @@ void Vc2FlagBitClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TPanel
 // The read-back word at `offset` taken into the image when it differs from
 // it (true then).
 bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset);
+
+// The layout the servo-cylinder pages share.
+namespace vc2cyl {
+inline constexpr int kFrameWidth = 470;
+inline constexpr int kGroupLeft = 8;
+inline constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
+inline constexpr int kInnerWidth = kGroupWidth - 16;
+inline constexpr int kFieldHeight = 30;
+}  // namespace vc2cyl
+
+// A servo-cylinder page's switched group inside `parent` at `top`: its
+// flag check row (Vc2FlagCheckRow, box 260 wide) over two editor rows.
+TGroupBox* Vc2CylinderCheckGroup(TVC2PageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
+                                 TPanel*& onOff, TPanel*& flag, TFlowPanel*& first, TFlowPanel*& second);

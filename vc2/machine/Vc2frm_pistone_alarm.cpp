@@ -10,11 +10,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-constexpr int kFrameWidth = 470;
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kInnerWidth = kGroupWidth - 16;
-constexpr int kFieldHeight = 30;
+using namespace vc2cyl;
 
 const LangText4 kAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
 const LangText4 kOverAlarm = {
@@ -44,23 +40,14 @@ TVC2Frame_pressure_alarm::TVC2Frame_pressure_alarm(TComponent* owner, uint8_t vi
                                                    const Vc2PressureAlarmMember& member)
     : TVC2PageFrame(owner, view, kFrameWidth, 300), Member(member) {
   GroupBox_alarm_mode = NewTitleGroup(Panel_frm, 16);
-  auto block = [this](TGroupBox*& group, int top, TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flag,
-                      TFlowPanel*& value, TFlowPanel*& time) {
-    group = NewTitleGroup(GroupBox_alarm_mode, 14, alNone);
-    group->SetBounds(kGroupLeft, top, kGroupWidth, 24 + 26 + 2 * kFieldHeight + 6);
-    row = Vc2FlagCheckRow(*this, group, kInnerWidth, 260, box, onOff, flag);
-    value = NewFieldPanel(group, kFieldHeight);
-    value->Align = alNone;
-    value->SetBounds(8, 46, kInnerWidth, kFieldHeight);
-    time = NewFieldPanel(group, kFieldHeight);
-    time->Align = alNone;
-    time->SetBounds(8, 46 + kFieldHeight, kInnerWidth, kFieldHeight);
-  };
-  block(GroupBox_press_aver_al, 24, Panel_over, CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
-        Panel_flg_enable_al_over_press, FlowPanel_press_high_al, FlowPanel_press_high_al_time);
-  block(GroupBox_press_under_al, 24 + 118, Panel_under, CheckBox_alarm_enable_under_press,
-        Panel_alarm_enable_under_press_on_off, Panel_flg_enable_al_under_press, FlowPanel_press_low_al,
-        FlowPanel_press_low_al_time);
+  GroupBox_press_aver_al = Vc2CylinderCheckGroup(*this, GroupBox_alarm_mode, 24, Panel_over,
+                                                 CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
+                                                 Panel_flg_enable_al_over_press, FlowPanel_press_high_al,
+                                                 FlowPanel_press_high_al_time);
+  GroupBox_press_under_al = Vc2CylinderCheckGroup(
+      *this, GroupBox_alarm_mode, 24 + 118, Panel_under, CheckBox_alarm_enable_under_press,
+      Panel_alarm_enable_under_press_on_off, Panel_flg_enable_al_under_press, FlowPanel_press_low_al,
+      FlowPanel_press_low_al_time);
   Panel_press_mis_str = NewRowPanel(GroupBox_alarm_mode, 28);
   Panel_press_mis_str->Align = alNone;
   Panel_press_mis_str->SetBounds(kGroupLeft + 8, 24 + 2 * 118, kInnerWidth, 28);
