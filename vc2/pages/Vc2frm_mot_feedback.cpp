@@ -1870,6 +1870,22 @@ bool TVC2Frame_mot_feedback::ReadBackLive(const DictLiveField& f, void* out) con
   return true;
 }
 
+bool TVC2Frame_mot_feedback::TakeLive(std::initializer_list<DictLiveField> fields) {
+  uint8_t fresh[4][4] = {};
+  bool changed = false;
+  int i = 0;
+  for (const DictLiveField& f : fields) {
+    if (i == 4 || f.size > 4) return false;
+    ReadBackLive(f, fresh[i]);
+    changed = changed || std::memcmp(fresh[i], Live(f), f.size) != 0;
+    ++i;
+  }
+  if (!changed) return false;
+  i = 0;
+  for (const DictLiveField& f : fields) std::memcpy(Live(f), fresh[i++], f.size);
+  return true;
+}
+
 // ---- refresh ------------------------------------------------------------------------------
 
 void TVC2Frame_mot_feedback::PageRefresh(const Vc2RefreshGate& gate) {
@@ -2035,31 +2051,10 @@ void TVC2Frame_mot_feedback::SyncSerialParameters(bool params) {
 
 void TVC2Frame_mot_feedback::SyncLiveValues() {
   // Sensor state and Hiperface alarms.
-  uint16_t state;
-  uint32_t hiper;
-  ReadBackLive(F_::kResolverState, &state);
-  ReadBackLive(F_::kHiperfaceAlarmsBits, &hiper);
-  if (state != LiveU16(F_::kResolverState) || hiper != LiveU32(F_::kHiperfaceAlarmsBits)) {
-    std::memcpy(Live(F_::kResolverState), &state, 2);
-    std::memcpy(Live(F_::kHiperfaceAlarmsBits), &hiper, 4);
-    RepaintStateGrids();
-  }
+  if (TakeLive({F_::kResolverState, F_::kHiperfaceAlarmsBits})) RepaintStateGrids();
   // Motor position.
-  uint32_t pos;
-  uint16_t dec;
-  ReadBackLive(F_::kPosMeasuredMotor, &pos);
-  ReadBackLive(F_::kPosMeasuredDecimalsMotor, &dec);
-  if (pos != LiveU32(F_::kPosMeasuredMotor) || dec != LiveU16(F_::kPosMeasuredDecimalsMotor)) {
-    std::memcpy(Live(F_::kPosMeasuredMotor), &pos, 4);
-    std::memcpy(Live(F_::kPosMeasuredDecimalsMotor), &dec, 2);
-    ShowMotorPosition();
-  }
-  uint16_t phase;
-  ReadBackLive(F_::kResolverPhase, &phase);
-  if (phase != LiveU16(F_::kResolverPhase)) {
-    std::memcpy(Live(F_::kResolverPhase), &phase, 2);
-    ShowResolverPhase(false);
-  }
+  if (TakeLive({F_::kPosMeasuredMotor, F_::kPosMeasuredDecimalsMotor})) ShowMotorPosition();
+  if (TakeLive({F_::kResolverPhase})) ShowResolverPhase(false);
   const uint8_t auto_ = (StatusCopy().Flags >> 7) & 1u;
   if (auto_ != g_autoPhaseCache) {
     Panel_encoder_autofasa_dat->Caption = std::to_wstring(auto_);
@@ -2084,18 +2079,8 @@ void TVC2Frame_mot_feedback::SyncLiveValues() {
     FormatCount64(Offset840(), Panel_OffsetMultiGiro64_dat);
     FormatCount64(Offset840(), Panel_OffsetMultiGiro64SSI_dat);
   }
-  uint32_t freq;
-  ReadBackLive(F_::kSerialFrequencyEncoder, &freq);
-  if (freq != LiveU32(F_::kSerialFrequencyEncoder)) {
-    std::memcpy(Live(F_::kSerialFrequencyEncoder), &freq, 4);
-    ShowSerialFrequency();
-  }
-  uint16_t maker;
-  ReadBackLive(F_::kConstructorEncoderBissMot, &maker);
-  if (maker != LiveU16(F_::kConstructorEncoderBissMot)) {
-    std::memcpy(Live(F_::kConstructorEncoderBissMot), &maker, 2);
-    ShowSensorName();
-  }
+  if (TakeLive({F_::kSerialFrequencyEncoder})) ShowSerialFrequency();
+  if (TakeLive({F_::kConstructorEncoderBissMot})) ShowSensorName();
 }
 
 // ---- live displays -------------------------------------------------------------------------
