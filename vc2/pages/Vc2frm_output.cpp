@@ -91,6 +91,21 @@ uint16_t LiveU16(const DictLiveField& f) {
   return v;
 }
 
+// A live 16-bit value's read-back taken into its slot and `shown` when it
+// differs from the value shown (true then).
+template <class Word>
+bool TakeLiveWord(const TVC2PageFrame& f, const DictLiveField& field, Word& shown) {
+  uint8_t* slot = _VC2.Live.Bytes + field.offset;
+  const void* rb = f.ReadBack(slot);
+  if (!rb) return false;
+  Word v;
+  std::memcpy(&v, rb, 2);
+  if (v == shown) return false;
+  shown = v;
+  std::memcpy(slot, &v, 2);
+  return true;
+}
+
 TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
   TFlowPanel* p = f->NewFieldPanel(parent, 30);
   p->Align = alNone;
@@ -467,26 +482,10 @@ void TVC2Frame_output::PageRefresh(const Vc2RefreshGate& gate) {
     }
   }
   if (!gate.linkNormal) return;
-  uint8_t* out = _VC2.Live.Bytes + Vc2Fields::kOutput.offset;
-  if (const void* rb = ReadBack(out)) {
-    uint16_t v;
-    std::memcpy(&v, rb, 2);
-    if (v != shownOutputs_) {
-      shownOutputs_ = v;
-      std::memcpy(out, &v, 2);
-      Panel_digital_output_dat->Caption = OutputStatesText(v);
-    }
-  }
-  uint8_t* delta = _VC2.Live.Bytes + Vc2Fields::kChangeOfPosition.offset;
-  if (const void* rb = ReadBack(delta)) {
-    int16_t v;
-    std::memcpy(&v, rb, 2);
-    if (v != shownDelta_) {
-      shownDelta_ = v;
-      std::memcpy(delta, &v, 2);
-      Panel_mot_brake_delta_pos_mis_dat->Caption = std::to_wstring(v);
-    }
-  }
+  if (TakeLiveWord(*this, Vc2Fields::kOutput, shownOutputs_))
+    Panel_digital_output_dat->Caption = OutputStatesText(shownOutputs_);
+  if (TakeLiveWord(*this, Vc2Fields::kChangeOfPosition, shownDelta_))
+    Panel_mot_brake_delta_pos_mis_dat->Caption = std::to_wstring(shownDelta_);
 }
 
 Vc2WatchList* TVC2Frame_output::PolledList() { return LargeModel() ? &g_listB : &g_listA; }
