@@ -115,6 +115,8 @@ Vc2WatchList::Vc2WatchList(std::initializer_list<Vc2WatchField> fields) : fields
 Vc2WatchList::Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields)
     : line_(&line), fields_(fields) {}
 
+Vc2WatchList::Vc2WatchList(std::vector<Vc2WatchField> fields) : fields_(std::move(fields)) {}
+
 void* Vc2WatchList::Shown(uint16_t i) const { return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr; }
 
 void* Vc2WatchList::ReadBackSlot(uint16_t i) const {

@@ -166,6 +166,9 @@ class Vc2WatchList {
  public:
   Vc2WatchList(std::initializer_list<Vc2WatchField> fields);
   Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields);
+  // A list a page assembles from parts (lists of one page that differ only
+  // in how many of a row of fields they hold).
+  explicit Vc2WatchList(std::vector<Vc2WatchField> fields);
   const PageLine& Line() const { return *line_; }
   uint16_t Count() const { return static_cast<uint16_t>(fields_.size()); }
   const Vc2WatchField& Field(uint16_t i) const { return fields_[i]; }

@@ -13,6 +13,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
+#include "core/forms/StbarChain.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -49,28 +50,15 @@ constexpr const wchar_t* kNoPhase = L"---";
 
 // A status bar of this window is redrawn with the frame's other windows
 // while it lives (one at a time: the window is modal).
-TAfeFormTarFasi* g_barForm = nullptr;
-void (*g_chainedRepaint)() = nullptr;
-
-void RepaintBar() {
-  if (g_barForm && g_barForm->Stbar) g_barForm->Stbar->Redraw();
-  if (g_chainedRepaint) g_chainedRepaint();
-}
+void RepaintBar();
+StbarChain g_barChain{&g_AfeFrameServices.RepaintOtherStatusBars, &RepaintBar};
+void RepaintBar() { StbarChainRepaint(g_barChain); }
 
 uint8_t SizeCodeNow() { return AfeFrameMain ? AfeFrameMain->DefaultSizeCode : 0; }
 
 uint16_t NominalCurrent() {
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   return byteorder::Le16(_AFE.DriveImage[0] + kNominalCurrentAt);
-}
-
-TBitBtn* ToolButton(TForm* f, TPanel* bar, const wchar_t* name, const wchar_t* caption, int left) {
-  TBitBtn* b = new TBitBtn(f);
-  b->Parent = bar;
-  b->Name = name;
-  b->Caption = caption;
-  b->SetBounds(left, 3, 90, 28);
-  return b;
 }
 
 }  // namespace
@@ -133,14 +121,14 @@ TAfeFormTarFasi::TAfeFormTarFasi(TComponent* AOwner)
   ToolBar_uno->Name = L"ToolBar_uno";
   ToolBar_uno->Align = alTop;
   ToolBar_uno->Height = 34;
-  BitBtn_close = ToolButton(this, ToolBar_uno, L"BitBtn_close", L"Chiudi", 4);
+  BitBtn_close = ProcToolButton(this, ToolBar_uno, L"BitBtn_close", L"Chiudi", 4);
   BitBtn_close->ModalResult = mrCancel;
   BitBtn_close->Enabled = false;
-  BitBtn_start = ToolButton(this, ToolBar_uno, L"BitBtn_start", L"Start", 98);
+  BitBtn_start = ProcToolButton(this, ToolBar_uno, L"BitBtn_start", L"Start", 98);
   BitBtn_start->Default = true;
-  BitBtn_stop = ToolButton(this, ToolBar_uno, L"BitBtn_stop", L"Stop", 192);
+  BitBtn_stop = ProcToolButton(this, ToolBar_uno, L"BitBtn_stop", L"Stop", 192);
   BitBtn_stop->Cancel = true;
-  BitBtn_Terminal = ToolButton(this, ToolBar_uno, L"BitBtn_Terminal", L"Terminal", 300);
+  BitBtn_Terminal = ProcToolButton(this, ToolBar_uno, L"BitBtn_Terminal", L"Terminal", 300);
 
   PanelTar_Pos_SensorStb = new TPanel(this);
   PanelTar_Pos_SensorStb->Parent = this;
@@ -172,13 +160,8 @@ TAfeFormTarFasi::TAfeFormTarFasi(TComponent* AOwner)
   Image_bar_voltage = gauge(L"Image_bar_voltage", 260);
   Image_bar_current = gauge(L"Image_bar_current", 334);
 
-  ProgressBar_tar_sensor = new TProgressBar(this);
-  ProgressBar_tar_sensor->Parent = GroupBox_taratura_pos_sensor;
-  ProgressBar_tar_sensor->Name = L"ProgressBar_tar_sensor";
+  ProgressBar_tar_sensor = CalibProgressBar(this, GroupBox_taratura_pos_sensor);
   ProgressBar_tar_sensor->SetBounds(12, 192, 385, 18);
-  ProgressBar_tar_sensor->Min = 0;
-  ProgressBar_tar_sensor->Max = 100;
-  ProgressBar_tar_sensor->Step = 5;
 
   Panel_cornice_testo = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_cornice_testo", 12, 218, 385, 110);
   RichEdit_taratura = new TRichEdit(this);
@@ -191,11 +174,7 @@ TAfeFormTarFasi::TAfeFormTarFasi(TComponent* AOwner)
   Timer_monitor_com->Interval = 100;
   Timer_monitor_com->Enabled = true;
 
-  Run.Start = BitBtn_start;
-  Run.Stop = BitBtn_stop;
-  Run.Close = BitBtn_close;
-  Run.Progress = ProgressBar_tar_sensor;
-  Run.Messages = RichEdit_taratura;
+  Run.Attach(BitBtn_start, BitBtn_stop, BitBtn_close, ProgressBar_tar_sensor, RichEdit_taratura, nullptr);
 
   BitBtn_start->OnClick = Bind(this, &TAfeFormTarFasi::BitBtn_startClick);
   BitBtn_stop->OnClick = Bind(this, &TAfeFormTarFasi::BitBtn_stopClick);
@@ -211,20 +190,11 @@ TAfeFormTarFasi::~TAfeFormTarFasi() { DeleteStatusBar(); }
 void TAfeFormTarFasi::CreateStatusBar() {
   DeleteStatusBar();
   Stbar = new Stbarx(PanelTar_Pos_SensorStb, cells_, false);
-  if (!g_barForm) {
-    g_barForm = this;
-    g_chainedRepaint = g_AfeFrameServices.RepaintOtherStatusBars;
-    g_AfeFrameServices.RepaintOtherStatusBars = &RepaintBar;
-  }
+  StbarChainJoin(g_barChain, this, &Stbar);
 }
 
 void TAfeFormTarFasi::DeleteStatusBar() {
-  if (g_barForm == this) {
-    if (g_AfeFrameServices.RepaintOtherStatusBars == &RepaintBar)
-      g_AfeFrameServices.RepaintOtherStatusBars = g_chainedRepaint;
-    g_barForm = nullptr;
-    g_chainedRepaint = nullptr;
-  }
+  StbarChainLeave(g_barChain, this);
   DeleteStbarx(Stbar);
 }
 

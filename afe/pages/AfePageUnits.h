@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/PageNode.h"
+#include "pages/PageUnitDecl.h"
 
 class TWinControl;
 
@@ -30,21 +31,10 @@ class TWinControl;
   BUILT(Afefrm_Eip_MapActive) BUILT(Afefrm_EIP_MapCustom) BUILT(Afefrm_ParList) BUILT(Afefrm_out_analog)
 // clang-format on
 
-#define AFE_PAGE_DECLARE(unit)                      \
-  namespace unit {                                  \
-  void PageCreate(uint8_t view, TWinControl* host); \
-  uint8_t PageDestroy(uint8_t view);                \
-  void PageLoad(uint8_t view);                      \
-  void PageTexts(uint8_t view);                     \
-  void PageState(uint16_t rights);                  \
-  void PageSize(uint8_t view, PageSizeInfo* info);  \
-  }
-
-AFE_PAGE_UNITS(AFE_PAGE_DECLARE, AFE_PAGE_DECLARE)
+AFE_PAGE_UNITS(PAGE_UNIT_DECLARE, PAGE_UNIT_DECLARE)
 
 // The six callbacks of a unit in PageNode slot order.
-#define AFE_PAGE_FNS(unit) \
-  &unit::PageCreate, &unit::PageDestroy, &unit::PageLoad, &unit::PageTexts, &unit::PageState, &unit::PageSize
+#define AFE_PAGE_FNS(unit) PAGE_UNIT_FNS(unit)
 
 // Stub pages: the instance a stub shows in a view (null when none) and the
 // caption it shows ("" without an instance), for tests.

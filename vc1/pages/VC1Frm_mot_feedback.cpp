@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
 #include "vc1/main/Vc1Commissioning.h"
+#include "vc1/pages/Vc1PageWidgets.h"
 
 namespace {
 
@@ -188,17 +189,6 @@ unsigned Linear(const uint8_t* image) { return U16(image, F_::kMotorType.offset)
 // ---- building blocks
 TPanel* Row(TVC2PageFrame* f, TWinControl* parent, int height = 28) { return f->NewRowPanel(parent, height); }
 
-TComboBox* Combo(TComponent* owner, TWinControl* row, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = row;
-  c->Style = csDropDownList;
-  c->Align = alRight;
-  c->Width = width;
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
-  return c;
-}
-
 TPanel* Flag(TVC2PageFrame* f, TWinControl* row) {
   TPanel* p = f->NewFlagPanel(row, 56);
   p->Align = alRight;
@@ -292,7 +282,7 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   Panel_motor_type = Row(this, GroupBox_feedback_selection);
   Panel_motor_type_dat = Value(this, Panel_motor_type, 230);
   Panel_feedback_type = Row(this, GroupBox_feedback_selection);
-  ComboBox_feedback_type = Combo(this, Panel_feedback_type, 230);
+  ComboBox_feedback_type = Vc1RightCombo(this, Panel_feedback_type, 230);
   Panel_feedback_reverse = Row(this, GroupBox_feedback_selection);
   CheckBox_feedback_reverse = Check(this, Panel_feedback_reverse, Panel_feedback_reverse_on_off);
   Panel_par_mot_flg_dat_feedback_reverse = Flag(this, Panel_feedback_reverse);
@@ -323,10 +313,10 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   Panel_encoder_risoluzione_giro_dat_increment_only = Value(this, Panel_encoder_risoluzione_giro_increment_only, 90);
   Panel_enc_type_input_no_hall = Row(this, s0);
   Panel_par_mot_flg_enc_type_input_no_hall = Flag(this, Panel_enc_type_input_no_hall);
-  ComboBox_enc_type_input_no_hall = Combo(this, Panel_enc_type_input_no_hall, 200);
+  ComboBox_enc_type_input_no_hall = Vc1RightCombo(this, Panel_enc_type_input_no_hall, 200);
   Panel_modo_fasa_mot_enc = Row(this, s0);
   Panel_par_mot_flg_modo_fasa_mot_enc = Flag(this, Panel_modo_fasa_mot_enc);
-  ComboBox_modo_fasa_mot_enc = Combo(this, Panel_modo_fasa_mot_enc, 160);
+  ComboBox_modo_fasa_mot_enc = Vc1RightCombo(this, Panel_modo_fasa_mot_enc, 160);
   Panel_encoder_autofasa = Row(this, s0);
   BitBtn_reset_encoder_autofasa = Button(this, Panel_encoder_autofasa, L"R");
   BitBtn_reset_encoder_autofasa->Align = alRight;
@@ -348,7 +338,7 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   FlowPanel_encoder_offset_increment_and_halls = NewFieldPanel(s1, 30);
   Panel_enc_type_input_hall = Row(this, s1);
   Panel_par_mot_flg_enc_type_input_hall = Flag(this, Panel_enc_type_input_hall);
-  ComboBox_enc_type_input_hall = Combo(this, Panel_enc_type_input_hall, 200);
+  ComboBox_enc_type_input_hall = Vc1RightCombo(this, Panel_enc_type_input_hall, 200);
   Panel_encoder_and_hall_indice_hall = Row(this, s1);
   Panel_encoder_and_hall_indice_hall_dat = Value(this, Panel_encoder_and_hall_indice_hall, 60);
   StringGrid_encoder_and_hall_indice_hall = HallGrid(this, s1);
@@ -408,7 +398,7 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   FlowPanel_w_fault = NewFieldPanel(GroupBox_impostazioni, 30);
   Panel_zero_cross = Row(this, GroupBox_impostazioni);
   Panel_par_cm_klm_zero_cross = Flag(this, Panel_zero_cross);
-  ComboBox_zero_cross = Combo(this, Panel_zero_cross, 140);
+  ComboBox_zero_cross = Vc1RightCombo(this, Panel_zero_cross, 140);
 
   Timer_chk = new TTimer(this, 50, false);
 

@@ -6,6 +6,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "platform/ui/Buttons.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
+#include "vc1/pages/Vc1PageWidgets.h"
 
 namespace {
 
@@ -37,26 +38,15 @@ Vc1PageUnit g_unit{"VC1Frm_motore", Vc1MakeFrame<TVC1Frame_motore>, {&g_other, &
 
 uint16_t ControlType() { return kVc1PageLine.bus(); }
 
-TComboBox* NewCombo(TComponent* owner, TWinControl* row, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = row;
-  c->Style = csDropDownList;
-  c->Align = alRight;
-  c->Width = width;
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
-  return c;
-}
-
 }  // namespace
 
 TVC1Frame_motore::TVC1Frame_motore(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 470, 480) {
   GroupBox_dati_motore = NewTitleGroup(Panel_frm, 16);
   Panel_motor_type = NewRowPanel(GroupBox_dati_motore, 30);
-  ComboBox_motor_type = NewCombo(this, Panel_motor_type, 230);
+  ComboBox_motor_type = Vc1RightCombo(this, Panel_motor_type, 230);
   ComboBox_motor_type->OnChange = Bind(this, &TVC1Frame_motore::ComboBox_motor_typeChange);
   Panel_poli_motore = NewRowPanel(GroupBox_dati_motore, 30);
-  ComboBox_poli_motore_rotativo = NewCombo(this, Panel_poli_motore, 70);
+  ComboBox_poli_motore_rotativo = Vc1RightCombo(this, Panel_poli_motore, 70);
   ComboBox_poli_motore_rotativo->OnChange = Bind(this, &TVC1Frame_motore::ComboBox_poli_motore_rotativoChange);
   Panel_poli_motore_linear = new TPanel(this);
   Panel_poli_motore_linear->Parent = Panel_poli_motore;

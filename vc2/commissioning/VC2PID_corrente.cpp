@@ -1,4 +1,5 @@
 #include "vc2/commissioning/VC2PID_corrente.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -77,8 +78,5 @@ void TVC2Form_PID_corrente::FormClose(TObject*, TCloseAction&) {
 }
 
 void Vc2OpenCurrentLoopWindow(uint8_t) {
-  VC2Form_PID_corrente = new TVC2Form_PID_corrente(Application);
-  VC2Form_PID_corrente->ShowModal();
-  delete VC2Form_PID_corrente;
-  VC2Form_PID_corrente = nullptr;
+  CalibShowModal(VC2Form_PID_corrente);
 }

@@ -5,6 +5,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
+#include "core/forms/StbarChain.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
@@ -13,24 +14,11 @@ namespace {
 // The main frame redraws the other windows' status bars on its cyclic
 // refresh: the procedure window that is open joins them (one at a time,
 // they are modal) and hands the hook back when it closes.
-TVC2ProcForm* g_barForm = nullptr;
-void (*g_chainedRepaint)() = nullptr;
-
-void RepaintProcBar() {
-  if (g_barForm && g_barForm->Stbar) g_barForm->Stbar->Redraw();
-  if (g_chainedRepaint) g_chainedRepaint();
-}
+void RepaintProcBar();
+StbarChain g_barChain{&g_Vc2FrameServices.RepaintOtherStatusBars, &RepaintProcBar};
+void RepaintProcBar() { StbarChainRepaint(g_barChain); }
 
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-
-TBitBtn* ToolButton(TForm* f, TPanel* bar, const wchar_t* name, const wchar_t* caption, int left) {
-  TBitBtn* b = new TBitBtn(f);
-  b->Parent = bar;
-  b->Name = name;
-  b->Caption = caption;
-  b->SetBounds(left, 3, 90, 28);
-  return b;
-}
 
 }  // namespace
 
@@ -63,14 +51,14 @@ TVC2ProcForm::TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const w
   Panel_tools->Parent = this;
   Panel_tools->Align = alTop;
   Panel_tools->Height = 34;
-  BitBtn_close = ToolButton(this, Panel_tools, L"BitBtn_close", L"Chiudi", 4);
+  BitBtn_close = ProcToolButton(this, Panel_tools, L"BitBtn_close", L"Chiudi", 4);
   BitBtn_close->ModalResult = mrCancel;
-  BitBtn_start = ToolButton(this, Panel_tools, L"BitBtn_start", L"Start", 98);
-  BitBtn_stop = ToolButton(this, Panel_tools, L"BitBtn_stop", L"Stop", 192);
-  BitBtn_Terminal = ToolButton(this, Panel_tools, L"BitBtn_Terminal", L"Terminal", 300);
-  BitBtn_F1 = ToolButton(this, Panel_tools, L"BitBtn_F1", L"F1", 394);
-  BitBtn_F2 = ToolButton(this, Panel_tools, L"BitBtn_F2", L"F2", 488);
-  BitBtn_oscx = ToolButton(this, Panel_tools, L"BitBtn_oscx", L"Oscx", 582);
+  BitBtn_start = ProcToolButton(this, Panel_tools, L"BitBtn_start", L"Start", 98);
+  BitBtn_stop = ProcToolButton(this, Panel_tools, L"BitBtn_stop", L"Stop", 192);
+  BitBtn_Terminal = ProcToolButton(this, Panel_tools, L"BitBtn_Terminal", L"Terminal", 300);
+  BitBtn_F1 = ProcToolButton(this, Panel_tools, L"BitBtn_F1", L"F1", 394);
+  BitBtn_F2 = ProcToolButton(this, Panel_tools, L"BitBtn_F2", L"F2", 488);
+  BitBtn_oscx = ProcToolButton(this, Panel_tools, L"BitBtn_oscx", L"Oscx", 582);
   Panel_debug = new TPanel(this);
   Panel_debug->Parent = Panel_tools;
   Panel_debug->SetBounds(676, 3, 80, 28);
@@ -112,12 +100,7 @@ TVC2ProcForm::TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const w
   Timer_monitor_seriale->Interval = 10;
   Timer_monitor_seriale->Enabled = true;
 
-  Run.Start = BitBtn_start;
-  Run.Stop = BitBtn_stop;
-  Run.Close = BitBtn_close;
-  Run.Progress = ProgressBar_tar_sensor;
-  Run.Messages = RichEdit_taratura;
-  Run.CurrentBar = Image_bar_current;
+  Run.Attach(BitBtn_start, BitBtn_stop, BitBtn_close, ProgressBar_tar_sensor, RichEdit_taratura, Image_bar_current);
 }
 
 TVC2ProcForm::~TVC2ProcForm() { DeleteStatusBar(); }
@@ -135,20 +118,11 @@ void TVC2ProcForm::CreateStatusBar() {
   cell1_.draw = &PaintAlarmCell;
   DeleteStatusBar();
   Stbar = new Stbarx(Panel_status, cells_, true);
-  if (!g_barForm) {
-    g_barForm = this;
-    g_chainedRepaint = g_Vc2FrameServices.RepaintOtherStatusBars;
-    g_Vc2FrameServices.RepaintOtherStatusBars = &RepaintProcBar;
-  }
+  StbarChainJoin(g_barChain, this, &Stbar);
 }
 
 void TVC2ProcForm::DeleteStatusBar() {
-  if (g_barForm == this) {
-    if (g_Vc2FrameServices.RepaintOtherStatusBars == &RepaintProcBar)
-      g_Vc2FrameServices.RepaintOtherStatusBars = g_chainedRepaint;
-    g_barForm = nullptr;
-    g_chainedRepaint = nullptr;
-  }
+  StbarChainLeave(g_barChain, this);
   DeleteStbarx(Stbar);
 }
 

@@ -10,6 +10,7 @@
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 class TVC2ProcForm : public TForm {
  public:
@@ -47,6 +48,25 @@ class TVC2ProcForm : public TForm {
   // working copy of the image's curve (`image` points at its place), a
   // fresh run state and the status bar.
   void BeginRun(WorkTable table, const uint8_t* image);
+  // Binds the handlers every procedure window has (Start, Stop, the monitor
+  // timer; then show, close, create) to the window's own members and runs
+  // FormCreate: the last step of its constructor.
+  template <class Window>
+  void HookProcForm(Window* w) {
+    BitBtn_start->OnClick = Bind(w, &Window::BitBtn_startClick);
+    BitBtn_stop->OnClick = Bind(w, &Window::BitBtn_stopClick);
+    Timer_monitor_seriale->OnTimer = Bind(w, &Window::Timer_monitor_serialeTimer);
+    CalibHookForm(w);
+  }
+  // Runs the window's tick with the monitor timer stopped, so that a
+  // message box the tick shows does not let the timer enter it again.
+  template <class TickFn>
+  void TickPaused(TickFn tick) {
+    const bool enabled = Timer_monitor_seriale->Enabled();
+    Timer_monitor_seriale->Enabled = false;
+    tick();
+    Timer_monitor_seriale->Enabled = enabled;
+  }
   // The Stbarx, redrawn with the main frame's other windows while it lives.
   void CreateStatusBar();
   void DeleteStatusBar();

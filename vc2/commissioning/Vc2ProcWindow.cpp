@@ -132,6 +132,16 @@ ProcRun::ProcRun(const ProcWindowRow& row, TBitBtn* start, TBitBtn* stop, TBitBt
     : Row(row), Start(start), Stop(stop), Close(close), Progress(progress), Messages(messages),
       CurrentBar(currentBar) {}
 
+void ProcRun::Attach(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* progress, TRichEdit* messages,
+                     TImage* currentBar) {
+  Start = start;
+  Stop = stop;
+  Close = close;
+  Progress = progress;
+  Messages = messages;
+  CurrentBar = currentBar;
+}
+
 void ProcRun::DrawBar(int16_t current) {
   S.ShownCurrent = current;
   if (CurrentBar) DrawCurrentBar(CurrentBar, current);

@@ -142,6 +142,11 @@ class ProcRun {
   TRichEdit* Messages;
   TImage* CurrentBar;  // null: the window has none
 
+  // The window's controls, once its constructor has built them (the run
+  // is made before them, with none).
+  void Attach(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* progress, TRichEdit* messages,
+              TImage* currentBar);
+
   // Start: the caller has checked the alarm word and done its own reset;
   // notes the tick, clears BlockArrived and the message box, writes the
   // start message, sends (mode, 1) and sets the running flag.

@@ -1,4 +1,5 @@
 #include "vc2/commissioning/Vc2formx_azzera_enc.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 #include <cstring>
 #include <mutex>
@@ -154,8 +155,5 @@ void TVC2Form_Azzera_Enc::StringGrid_encoder_and_hall_indice_hallDrawCell(TObjec
 
 void Vc2OpenEncoderHallPhasing() {
   if (!Vc2SensorCheckPassed()) return;
-  VC2Form_Azzera_Enc = new TVC2Form_Azzera_Enc(Application);
-  VC2Form_Azzera_Enc->ShowModal();
-  delete VC2Form_Azzera_Enc;
-  VC2Form_Azzera_Enc = nullptr;
+  CalibShowModal(VC2Form_Azzera_Enc);
 }

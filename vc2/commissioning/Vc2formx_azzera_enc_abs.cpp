@@ -1,4 +1,5 @@
 #include "vc2/commissioning/Vc2formx_azzera_enc_abs.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 #include <cstring>
 #include <mutex>
@@ -83,8 +84,5 @@ void TVC2Form_Azzera_Enc_ABS::ShowResult(const PhasingBlock& b) {
 
 void Vc2OpenAbsEncoderPhasing() {
   if (!Vc2SensorCheckPassed()) return;
-  VC2Form_Azzera_Enc_ABS = new TVC2Form_Azzera_Enc_ABS(Application);
-  VC2Form_Azzera_Enc_ABS->ShowModal();
-  delete VC2Form_Azzera_Enc_ABS;
-  VC2Form_Azzera_Enc_ABS = nullptr;
+  CalibShowModal(VC2Form_Azzera_Enc_ABS);
 }

@@ -1,4 +1,5 @@
 #include "vc2/commissioning/Vc2formx_azzera_resolv.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 #include <cstring>
 #include <mutex>
@@ -89,8 +90,5 @@ void TVC2Form_Azzera_Resolv::ShowResult(const PhasingBlock& b) {
 
 void Vc2OpenResolverPhasing() {
   if (!Vc2SensorCheckPassed()) return;
-  VC2Form_Azzera_Resolv = new TVC2Form_Azzera_Resolv(Application);
-  VC2Form_Azzera_Resolv->ShowModal();
-  delete VC2Form_Azzera_Resolv;
-  VC2Form_Azzera_Resolv = nullptr;
+  CalibShowModal(VC2Form_Azzera_Resolv);
 }

@@ -18,13 +18,31 @@ const PiecewiseSegment DeadTimeSegments[3] = {
     {16, 16, 4, 15, 48, 128, 384},
 };
 
+const LangText4 kIdentTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kIdentTxtAcquisition = {
+    {L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
+const LangText4 kIdentTxtDeadTime = {{L"Tempi morti", L"Dead time", L"Temps morts", L"死区时间"}};
+const LangText4 kIdentTxtRs = {{L"Resistenza fase", L"Phase resistance", L"Résistance de phase", L"相电阻"}};
+const LangText4 kIdentTxtFreeToRotate = {{L"Il motore deve essere libero di ruotare!",
+                                          L"The motor must be free to rotate!",
+                                          L"Le moteur doit pouvoir tourner librement !", L"电机必须能够自由旋转！"}};
+
+UnicodeString IdentPhaseLine(const LangText4& name) {
+  return UnicodeString(Tx(kIdentTxtAcquisition)) + L": (" + Tx(name) + L")";
+}
+
+void RedrawStoredDeadTime(WorkTable table, DiagramxLt* chart) {
+  LoadWorkTable(table, _VC2.DriveImage[0] + kDeadTimeImageOffset);
+  uint8_t curve[256];
+  CopyWorkTable(table, curve);
+  PlotDeadTimeCurve(chart, curve, 1.2, true);
+}
+
 namespace {
 
 const LangText4 kTxtCaption = {{L"Compensazione tempi morti", L"Dead time compensation",
                                 L"Compensation des temps morts", L"死区时间补偿"}};
 const LangText4 kTxtResistances = {{L"Resistenze fasi", L"Phase resistances", L"Résistances des phases", L"相电阻"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtAcquisition = {{L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
 const LangText4 kTxtDone = {{L"Acquisizione \"tempi morti\"", L"Acquisition \"dead time\"",
                              L"Acquisition « temps morts »", L"采集“死区时间”"}};
 
@@ -98,13 +116,7 @@ TVC2FormDeadTimeCmp::TVC2FormDeadTimeCmp(TComponent* AOwner)
   PanelTar_DeadTimeStb = Panel_status;
   PanelTar_DeadTimeStb->Name = L"PanelTar_DeadTimeStb";
 
-  BitBtn_start->OnClick = Bind(this, &TVC2FormDeadTimeCmp::BitBtn_startClick);
-  BitBtn_stop->OnClick = Bind(this, &TVC2FormDeadTimeCmp::BitBtn_stopClick);
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2FormDeadTimeCmp::Timer_monitor_serialeTimer);
-  OnShow = Bind(this, &TVC2FormDeadTimeCmp::FormShow);
-  OnClose = Bind(this, &TVC2FormDeadTimeCmp::FormClose);
-  OnCreate = Bind(this, &TVC2FormDeadTimeCmp::FormCreate);
-  DoCreate();
+  HookProcForm(this);
 }
 
 TVC2FormDeadTimeCmp::~TVC2FormDeadTimeCmp() { chart_.reset(); }
@@ -150,7 +162,7 @@ void TVC2FormDeadTimeCmp::BitBtn_startClick(TObject*) {
   ResetDeadTimeBlock();
   CurveMaximum = 0;
   CurveRange = 0;
-  Run.Begin({Tx(kTxtAttention), Tx(kTxtAcquisition)});
+  Run.Begin({Tx(kIdentTxtAttention), Tx(kIdentTxtAcquisition)});
 }
 
 void TVC2FormDeadTimeCmp::BitBtn_stopClick(TObject*) {
@@ -185,7 +197,7 @@ void TVC2FormDeadTimeCmp::Timer_monitor_serialeTimer(TObject*) {
       CurveRange = chart_->ChannelScale[0].FixedMax;
       if (!Run.CheckProcCode(b.ProcCode, b.State == 3) && b.State < 3 && b.State != Run.S.LastShownState) {
         Run.S.LastShownState = b.State;
-        ProcMessageStart(RichEdit_taratura, {Tx(kTxtAttention), Tx(kTxtAcquisition)});
+        ProcMessageStart(RichEdit_taratura, {Tx(kIdentTxtAttention), Tx(kIdentTxtAcquisition)});
       }
     }
   }
@@ -198,8 +210,5 @@ void TVC2FormDeadTimeCmp::FormClose(TObject*, TCloseAction&) {
 }
 
 void Vc2OpenDeadTimeWindow() {
-  VC2FormDeadTimeCmp = new TVC2FormDeadTimeCmp(Application);
-  VC2FormDeadTimeCmp->ShowModal();
-  delete VC2FormDeadTimeCmp;
-  VC2FormDeadTimeCmp = nullptr;
+  CalibShowModal(VC2FormDeadTimeCmp);
 }

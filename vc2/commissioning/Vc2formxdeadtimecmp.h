@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Messaggi.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -33,6 +34,37 @@ double PlotDeadTimeCurve(DiagramxLt* chart, const uint8_t table[256], double fac
 // A chart of the dead-time curve on `host` (no titles), drawn from the
 // window's working copy with PlotDeadTimeCurve; *maximum gets its m.
 std::unique_ptr<DiagramxLt> NewDeadTimeChart(TPanel* host, WorkTable table, double factor, double* maximum = nullptr);
+
+// What this window and the motor identification windows (which start with
+// the dead-time phase) share: their message texts, the line naming the
+// phase in progress, and Stop's redraw of the image's stored table.
+extern const LangText4 kIdentTxtAttention;
+extern const LangText4 kIdentTxtAcquisition;
+extern const LangText4 kIdentTxtDeadTime;
+extern const LangText4 kIdentTxtRs;
+extern const LangText4 kIdentTxtFreeToRotate;
+// "Data acquisition: (name)".
+UnicodeString IdentPhaseLine(const LangText4& name);
+// The window's working copy taken again from image 0 and drawn over the
+// chart (what arrived before Stop is discarded).
+void RedrawStoredDeadTime(WorkTable table, DiagramxLt* chart);
+// The block step of an identification window's tick while it runs: the
+// next block is asked for; an arrived one (`take`) is stored by `complete`
+// when its result flag says the run is done, else the progress advances;
+// `show` shows its phase unless the procedure code ended the run.
+template <class Take, class Complete, class Show>
+void StepIdentRun(ProcRun& run, Take take, Complete complete, Show show) {
+  if (!run.S.Running) return;
+  run.RequestBlock();
+  if (!run.TakeArrival()) return;
+  const auto b = take();
+  const bool done = (b.ProcResultFlags & 0x01) != 0;
+  if (done)
+    complete(b);
+  else
+    run.AdvanceProgress();
+  if (!run.CheckProcCode(b.ProcCode, done)) show(b);
+}
 
 class TVC2FormDeadTimeCmp : public TVC2ProcForm {
  public:

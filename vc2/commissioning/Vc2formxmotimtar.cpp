@@ -21,9 +21,6 @@ constexpr double kSqrt2 = 1.4142135;
 
 const LangText4 kTxtCaption = {{L"Taratura motore asincrono", L"Asynchronous motor calibration",
                                 L"Étalonnage du moteur asynchrone", L"异步电机校准"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtAcquisition = {{L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
-const LangText4 kTxtDeadTime = {{L"Tempi morti", L"Dead time", L"Temps morts", L"死区时间"}};
 const LangText4 kTxtImCurrent = {{L"Corrente magnetizzante", L"Magnetizing current", L"Courant magnétisant",
                                   L"励磁电流"}};
 const LangText4 kTxtLeakage = {{L"Induttanza di dispersione", L"Leakage inductance", L"Inductance de fuite",
@@ -32,7 +29,6 @@ const LangText4 kTxtLm = {{L"Induttanza magnetizzante", L"Magnetizing inductance
                            L"励磁电感"}};
 const LangText4 kTxtTr = {{L"Constante di tempo rotore", L"Rotor time constant", L"Constante de temps du rotor",
                            L"转子时间常数"}};
-const LangText4 kTxtRs = {{L"Resistenza fase", L"Phase resistance", L"Résistance de phase", L"相电阻"}};
 const LangText4 kTxtInductance = {{L"Induttanza", L"Inductance", L"Inductance", L"电感"}};
 const LangText4 kTxtConstant = {{L"Constante", L"Constant", L"Constante", L"常数"}};
 const LangText4 kTxtModeLabel = {{L"Calcolo corrente magnetizzante", L"Magnetizing current calculation",
@@ -44,8 +40,6 @@ const LangText4 kTxtPoints = {{L"Lm punti", L"Points Lm", L"Points Lm", L"Lm 点
 const LangText4 kTxtInterpolated = {{L"Lm interpolata", L"Interpolated Lm", L"Lm interpolée", L"Lm 插值"}};
 const LangText4 kTxtWithSettings = {{L"Con le impostazioni:", L"With settings:", L"Avec les réglages :",
                                      L"使用以下设置："}};
-const LangText4 kTxtFreeToRotate = {{L"Il motore deve essere libero di ruotare!", L"The motor must be free to rotate!",
-                                     L"Le moteur doit pouvoir tourner librement !", L"电机必须能够自由旋转！"}};
 const LangText4 kTxtImError = {{L"Errore stima corrente magnetizzante!", L"Magnetizing current estimate error!",
                                 L"Erreur d'estimation du courant magnétisant !", L"励磁电流估算错误！"}};
 const LangText4 kTxtImErrorHint = {{L"Verificare impostazione Tensione nominale e Corrente nominale",
@@ -53,24 +47,12 @@ const LangText4 kTxtImErrorHint = {{L"Verificare impostazione Tensione nominale 
                                     L"Vérifier le réglage de la tension nominale et du courant nominal",
                                     L"请检查额定电压和额定电流设置"}};
 
-TPanel* Cell(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, 22);
-  return p;
-}
-
 TPanel* GraphPanel(TComponent* owner, TTabSheet* sheet, const wchar_t* name) {
   TPanel* p = new TPanel(owner);
   p->Parent = sheet;
   p->Name = name;
   p->Align = alClient;
   return p;
-}
-
-UnicodeString PhaseLine(const LangText4& name) {
-  return UnicodeString(Tx(kTxtAcquisition)) + L": (" + Tx(name) + L")";
 }
 
 UnicodeString FixedOrDashes(float v, const wchar_t* pattern = L"0.00000") {
@@ -117,25 +99,25 @@ TVC2FormMotImTar::TVC2FormMotImTar(TComponent* AOwner) : TVC2ProcForm(AOwner, kI
   results->Parent = GroupBox_taratura_mot_async;
   results->Align = alTop;
   results->Height = 150;
-  Panel_ImMotModeCorMagnetiz = Cell(this, results, L"Panel_ImMotModeCorMagnetiz", 4, 4, 220);
+  Panel_ImMotModeCorMagnetiz = CalibPanel(this, results, L"Panel_ImMotModeCorMagnetiz", 4, 4, 220, 22);
   ComboBox_ImMotModeCorMagnetiz = new TComboBox(this);
   ComboBox_ImMotModeCorMagnetiz->Parent = results;
   ComboBox_ImMotModeCorMagnetiz->SetBounds(228, 4, 300, 22);
   ComboBox_ImMotModeCorMagnetiz->Style = csDropDownList;
   ComboBox_ImMotModeCorMagnetiz->OnChange = Bind(this, &TVC2FormMotImTar::ComboBox_ImMotModeCorMagnetizChange);
-  Panel_CorLm_str = Cell(this, results, L"Panel_CorLm_str", 4, 30, 220);
+  Panel_CorLm_str = CalibPanel(this, results, L"Panel_CorLm_str", 4, 30, 220, 22);
   FlowPanel_CorLmPar = new TFlowPanel(this);
   FlowPanel_CorLmPar->Parent = results;
   FlowPanel_CorLmPar->SetBounds(228, 30, 120, 24);
-  Panel_CorImPar = Cell(this, results, L"Panel_CorImPar", 352, 30, 100);
-  Panel_Rs_str = Cell(this, results, L"Panel_Rs_str", 4, 56, 220);
-  Panel_Rs_dat = Cell(this, results, L"Panel_Rs_dat", 228, 56, 120);
-  Panel_sgmLs_str = Cell(this, results, L"Panel_sgmLs_str", 4, 80, 220);
-  Panel_sgmLs_dat = Cell(this, results, L"Panel_sgmLs_dat", 228, 80, 120);
-  Panel_Lm_str = Cell(this, results, L"Panel_Lm_str", 4, 104, 220);
-  Panel_Lm_dat = Cell(this, results, L"Panel_Lm_dat", 228, 104, 120);
-  Panel_Tr_str = Cell(this, results, L"Panel_Tr_str", 4, 128, 220);
-  Panel_Tr_dat = Cell(this, results, L"Panel_Tr_dat", 228, 128, 120);
+  Panel_CorImPar = CalibPanel(this, results, L"Panel_CorImPar", 352, 30, 100, 22);
+  Panel_Rs_str = CalibPanel(this, results, L"Panel_Rs_str", 4, 56, 220, 22);
+  Panel_Rs_dat = CalibPanel(this, results, L"Panel_Rs_dat", 228, 56, 120, 22);
+  Panel_sgmLs_str = CalibPanel(this, results, L"Panel_sgmLs_str", 4, 80, 220, 22);
+  Panel_sgmLs_dat = CalibPanel(this, results, L"Panel_sgmLs_dat", 228, 80, 120, 22);
+  Panel_Lm_str = CalibPanel(this, results, L"Panel_Lm_str", 4, 104, 220, 22);
+  Panel_Lm_dat = CalibPanel(this, results, L"Panel_Lm_dat", 228, 104, 120, 22);
+  Panel_Tr_str = CalibPanel(this, results, L"Panel_Tr_str", 4, 128, 220, 22);
+  Panel_Tr_dat = CalibPanel(this, results, L"Panel_Tr_dat", 228, 128, 120, 22);
   for (int n = 0; n < 4; ++n) {
     SpeedButton_CH[n] = new TSpeedButton(this);
     SpeedButton_CH[n]->Parent = results;
@@ -147,7 +129,7 @@ TVC2FormMotImTar::TVC2FormMotImTar(TComponent* AOwner) : TVC2ProcForm(AOwner, kI
     Shape_color_CH[n] = new TShape(this);
     Shape_color_CH[n]->Parent = results;
     Shape_color_CH[n]->SetBounds(496, 58 + 22 * n, 16, 16);
-    Panel_nome_CH[n] = Cell(this, results, L"", 516, 56 + 22 * n, 140);
+    Panel_nome_CH[n] = CalibPanel(this, results, L"", 516, 56 + 22 * n, 140, 22);
   }
 
   PageControl_MotImTar = new TPageControl(this);
@@ -165,13 +147,7 @@ TVC2FormMotImTar::TVC2FormMotImTar(TComponent* AOwner) : TVC2ProcForm(AOwner, kI
   PanelMotImTarStb = Panel_status;
   PanelMotImTarStb->Name = L"PanelMotImTarStb";
 
-  BitBtn_start->OnClick = Bind(this, &TVC2FormMotImTar::BitBtn_startClick);
-  BitBtn_stop->OnClick = Bind(this, &TVC2FormMotImTar::BitBtn_stopClick);
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2FormMotImTar::Timer_monitor_serialeTimer);
-  OnShow = Bind(this, &TVC2FormMotImTar::FormShow);
-  OnClose = Bind(this, &TVC2FormMotImTar::FormClose);
-  OnCreate = Bind(this, &TVC2FormMotImTar::FormCreate);
-  DoCreate();
+  HookProcForm(this);
 }
 
 TVC2FormMotImTar::~TVC2FormMotImTar() {
@@ -237,11 +213,11 @@ void TVC2FormMotImTar::FormShow(TObject*) {
   ShowCommon(true);
   Caption = Tx(kTxtCaption);
   GroupBox_taratura_mot_async->Caption = Tx(kTxtCaption);
-  TabSheet_DeadTime->Caption = Tx(kTxtDeadTime);
+  TabSheet_DeadTime->Caption = Tx(kIdentTxtDeadTime);
   TabSheet_Lm->Caption = UnicodeString(Tx(kTxtInductance)) + L" Lm";
   TabSheet_Tr->Caption = UnicodeString(Tx(kTxtConstant)) + L" Tr";
   Panel_ImMotModeCorMagnetiz->Caption = Tx(kTxtModeLabel);
-  Panel_Rs_str->Caption = UnicodeString(Tx(kTxtRs)) + L" [Ohm]";
+  Panel_Rs_str->Caption = UnicodeString(Tx(kIdentTxtRs)) + L" [Ohm]";
   Panel_sgmLs_str->Caption = UnicodeString(Tx(kTxtLeakage)) + L" [H]";
   Panel_Lm_str->Caption = UnicodeString(Tx(kTxtLm)) + L" [H]";
   Panel_Tr_str->Caption = UnicodeString(Tx(kTxtTr)) + L" [ms]";
@@ -309,7 +285,7 @@ void TVC2FormMotImTar::SpeedButton_CHClick(TObject* Sender) {
 void TVC2FormMotImTar::BitBtn_startClick(TObject*) {
   if (EstimateMode()) {
     const UnicodeString q = UnicodeString(Tx(kTxtWithSettings)) + L"\n - " + Tx(kTxtMode1) + L"\n" +
-                            Tx(kTxtFreeToRotate);
+                            Tx(kIdentTxtFreeToRotate);
     if (Application->MessageBox(q, LangText(TXT_ATTENZIONE), MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
   }
   if (ProcAlarmWord() != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
@@ -322,15 +298,12 @@ void TVC2FormMotImTar::BitBtn_startClick(TObject*) {
   Panel_Lm_dat->Caption = L"-----";
   Panel_Tr_dat->Caption = L"-----";
   tr_->Reset();
-  Run.Begin({Tx(kTxtAttention), PhaseLine(kTxtDeadTime)});
+  Run.Begin({Tx(kIdentTxtAttention), IdentPhaseLine(kIdentTxtDeadTime)});
 }
 
 void TVC2FormMotImTar::BitBtn_stopClick(TObject*) {
   if (!Run.StopPressed()) return;
-  LoadWorkTable(WorkTable::Induction, _VC2.DriveImage[0] + kDeadTimeImageOffset);
-  uint8_t table[256];
-  CopyWorkTable(WorkTable::Induction, table);
-  PlotDeadTimeCurve(deadTime_.get(), table, 1.2, true);
+  RedrawStoredDeadTime(WorkTable::Induction, deadTime_.get());
 }
 
 void TVC2FormMotImTar::CompleteRun(const InductionBlock& b) {
@@ -355,16 +328,16 @@ void TVC2FormMotImTar::CompleteRun(const InductionBlock& b) {
   work_ = curve;
   if (view_ == 0) lastField656_[0] = Field656();
   if (g_Vc2PageRefresh.MotorIdentEditors) g_Vc2PageRefresh.MotorIdentEditors(0);
-  Run.Complete(Tx(kTxtAcquisition));
+  Run.Complete(Tx(kIdentTxtAcquisition));
 }
 
 void TVC2FormMotImTar::ShowPhase(const InductionBlock& b) {
-  static const LangText4* const kNames[6] = {&kTxtDeadTime, &kTxtImCurrent, &kTxtLeakage, &kTxtLm, &kTxtLm, &kTxtTr};
+  static const LangText4* const kNames[6] = {&kIdentTxtDeadTime, &kTxtImCurrent, &kTxtLeakage, &kTxtLm, &kTxtLm, &kTxtTr};
   const bool estimate = EstimateMode();
   if (b.Phase > 5) return;
   if (b.Phase != lastPhase_) {
     lastPhase_ = b.Phase;
-    if (b.Phase != 1 || estimate) ProcMessageStart(RichEdit_taratura, {Tx(kTxtAttention), PhaseLine(*kNames[b.Phase])});
+    if (b.Phase != 1 || estimate) ProcMessageStart(RichEdit_taratura, {Tx(kIdentTxtAttention), IdentPhaseLine(*kNames[b.Phase])});
   }
   switch (b.Phase) {
     case 0: {
@@ -406,16 +379,9 @@ void TVC2FormMotImTar::TickRun() {
   const bool test = ProcTestMode();
   ComboBox_ImMotModeCorMagnetiz->Enabled = !test;
   Panel_ImMotModeCorMagnetiz->Font->Color = test ? TColor(0x808080) : clBlack;
-  if (Run.S.Running) {
-    Run.RequestBlock();
-    if (Run.TakeArrival()) {
-      const InductionBlock b = TakeInductionBlock();
-      const bool complete = (b.ProcResultFlags & 0x01) != 0;
-      if (complete)
-        CompleteRun(b);
-      else
-        Run.AdvanceProgress();
-      if (!Run.CheckProcCode(b.ProcCode, complete)) {
+  StepIdentRun(
+      Run, [] { return TakeInductionBlock(); }, [this](const InductionBlock& b) { CompleteRun(b); },
+      [this](const InductionBlock& b) {
         ShowPhase(b);
         if (imShown_ && b.Phase != 1 && EstimateMode()) {
           imShown_ = false;
@@ -427,9 +393,7 @@ void TVC2FormMotImTar::TickRun() {
                                     LangText(TXT_ATTENZIONE), MB_OK | MB_ICONERROR);
           }
         }
-      }
-    }
-  }
+      });
   Run.EndTick();
 }
 
@@ -455,10 +419,7 @@ void TVC2FormMotImTar::FollowManualIm() {
 
 void TVC2FormMotImTar::Timer_monitor_serialeTimer(TObject*) {
   if (!VC2FormMotImTar || !lm_) return;
-  const bool enabled = Timer_monitor_seriale->Enabled();
-  Timer_monitor_seriale->Enabled = false;
-  Tick();
-  Timer_monitor_seriale->Enabled = enabled;
+  TickPaused([this] { Tick(); });
 }
 
 void TVC2FormMotImTar::FormClose(TObject*, TCloseAction&) {
@@ -470,8 +431,5 @@ void TVC2FormMotImTar::FormClose(TObject*, TCloseAction&) {
 }
 
 void Vc2OpenInductionIdentWindow(uint8_t) {
-  VC2FormMotImTar = new TVC2FormMotImTar(Application);
-  VC2FormMotImTar->ShowModal();
-  delete VC2FormMotImTar;
-  VC2FormMotImTar = nullptr;
+  CalibShowModal(VC2FormMotImTar);
 }

@@ -18,33 +18,15 @@ namespace {
 
 const LangText4 kTxtCaption = {{L"Taratura motore brushless", L"Brushless motor calibration",
                                 L"Étalonnage du moteur brushless", L"无刷电机校准"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtAcquisition = {{L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
-const LangText4 kTxtDeadTime = {{L"Tempi morti", L"Dead time", L"Temps morts", L"死区时间"}};
 const LangText4 kTxtLd = {{L"Induttanza Ld", L"Inductance Ld", L"Inductance Ld", L"电感 Ld"}};
 const LangText4 kTxtLq = {{L"Induttanza Lq", L"Inductance Lq", L"Inductance Lq", L"电感 Lq"}};
 const LangText4 kTxtLs = {{L"Induttanza Sincrona", L"Synchrony Inductance", L"Inductance synchrone", L"同步电感"}};
 const LangText4 kTxtFlux = {{L"Flusso Magnete", L"Magnet Flow", L"Flux de l'aimant", L"磁链"}};
-const LangText4 kTxtRs = {{L"Resistenza fase", L"Phase resistance", L"Résistance de phase", L"相电阻"}};
-const LangText4 kTxtFreeToRotate = {{L"Il motore deve essere libero di ruotare!", L"The motor must be free to rotate!",
-                                     L"Le moteur doit pouvoir tourner librement !", L"电机必须能够自由旋转！"}};
 const LangText4 kTxtOutOfRange = {
     {L"Risultati fuori dal campo dei parametri: resistenza, induttanza e flusso non sono stati scritti!",
      L"Results outside the parameters' range: resistance, inductance and flux were not written!",
      L"Résultats hors de la plage des paramètres : résistance, inductance et flux n'ont pas été écrits !",
      L"结果超出参数范围：电阻、电感和磁链未写入！"}};
-
-TPanel* Cell(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, 22);
-  return p;
-}
-
-UnicodeString PhaseLine(const LangText4& name) {
-  return UnicodeString(Tx(kTxtAcquisition)) + L": (" + Tx(name) + L")";
-}
 
 }  // namespace
 
@@ -61,27 +43,21 @@ TVC2FormMotIpmTar::TVC2FormMotIpmTar(TComponent* AOwner) : TVC2ProcForm(AOwner, 
   Panel_datm1 = new TPanel(this);
   Panel_datm1->Parent = Panel_datx2;
   Panel_datm1->Align = alLeft;
-  Panel_Rs_str = Cell(this, Panel_datm1, L"Panel_Rs_str", 4, 4, 220);
-  Panel_Rs_dat = Cell(this, Panel_datm1, L"Panel_Rs_dat", 228, 4, 120);
-  Panel_Ld_str = Cell(this, Panel_datm1, L"Panel_Ld_str", 4, 28, 220);
-  Panel_Ld_dat = Cell(this, Panel_datm1, L"Panel_Ld_dat", 228, 28, 120);
-  Panel_Lq_str = Cell(this, Panel_datm1, L"Panel_Lq_str", 4, 52, 220);
-  Panel_Lq_dat = Cell(this, Panel_datm1, L"Panel_Lq_dat", 228, 52, 120);
-  Panel_FluxM_str = Cell(this, Panel_datm1, L"Panel_FluxM_str", 4, 76, 220);
-  Panel_FluxM_dat = Cell(this, Panel_datm1, L"Panel_FluxM_dat", 228, 76, 120);
+  Panel_Rs_str = CalibPanel(this, Panel_datm1, L"Panel_Rs_str", 4, 4, 220, 22);
+  Panel_Rs_dat = CalibPanel(this, Panel_datm1, L"Panel_Rs_dat", 228, 4, 120, 22);
+  Panel_Ld_str = CalibPanel(this, Panel_datm1, L"Panel_Ld_str", 4, 28, 220, 22);
+  Panel_Ld_dat = CalibPanel(this, Panel_datm1, L"Panel_Ld_dat", 228, 28, 120, 22);
+  Panel_Lq_str = CalibPanel(this, Panel_datm1, L"Panel_Lq_str", 4, 52, 220, 22);
+  Panel_Lq_dat = CalibPanel(this, Panel_datm1, L"Panel_Lq_dat", 228, 52, 120, 22);
+  Panel_FluxM_str = CalibPanel(this, Panel_datm1, L"Panel_FluxM_str", 4, 76, 220, 22);
+  Panel_FluxM_dat = CalibPanel(this, Panel_datm1, L"Panel_FluxM_dat", 228, 76, 120, 22);
   Panel_graph_deadtime = new TPanel(this);
   Panel_graph_deadtime->Parent = GroupBox_taratura_mot_async;
   Panel_graph_deadtime->Align = alClient;
   PanelMotImTarStb = Panel_status;
   PanelMotImTarStb->Name = L"PanelMotImTarStb";
 
-  BitBtn_start->OnClick = Bind(this, &TVC2FormMotIpmTar::BitBtn_startClick);
-  BitBtn_stop->OnClick = Bind(this, &TVC2FormMotIpmTar::BitBtn_stopClick);
-  Timer_monitor_seriale->OnTimer = Bind(this, &TVC2FormMotIpmTar::Timer_monitor_serialeTimer);
-  OnShow = Bind(this, &TVC2FormMotIpmTar::FormShow);
-  OnClose = Bind(this, &TVC2FormMotIpmTar::FormClose);
-  OnCreate = Bind(this, &TVC2FormMotIpmTar::FormCreate);
-  DoCreate();
+  HookProcForm(this);
 }
 
 TVC2FormMotIpmTar::~TVC2FormMotIpmTar() { chart_.reset(); }
@@ -103,7 +79,7 @@ void TVC2FormMotIpmTar::FormShow(TObject*) {
   Panel_datm1->Width = Panel_datx2->Width() / 2;
   Caption = Tx(kTxtCaption);
   GroupBox_taratura_mot_async->Caption = Tx(kTxtCaption);
-  Panel_Rs_str->Caption = UnicodeString(Tx(kTxtRs)) + L" [Ohm]";
+  Panel_Rs_str->Caption = UnicodeString(Tx(kIdentTxtRs)) + L" [Ohm]";
   Panel_FluxM_str->Caption = UnicodeString(Tx(kTxtFlux)) + L" [Wb]";
   if (SeparateLdLq()) {
     Panel_Ld_str->Caption = UnicodeString(Tx(kTxtLd)) + L" [mH]";
@@ -118,7 +94,7 @@ void TVC2FormMotIpmTar::FormShow(TObject*) {
 }
 
 void TVC2FormMotIpmTar::BitBtn_startClick(TObject*) {
-  if (Application->MessageBox(Tx(kTxtFreeToRotate), LangText(TXT_ATTENZIONE), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+  if (Application->MessageBox(Tx(kIdentTxtFreeToRotate), LangText(TXT_ATTENZIONE), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
     return;
   if (ProcAlarmWord() != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
   ResetIdentBlock(BLOCK_IPM_IDENT);
@@ -127,15 +103,12 @@ void TVC2FormMotIpmTar::BitBtn_startClick(TObject*) {
   Panel_Ld_dat->Caption = L"-----";
   Panel_Lq_dat->Caption = L"-----";
   Panel_FluxM_dat->Caption = L"-----";
-  Run.Begin({Tx(kTxtAttention), PhaseLine(kTxtDeadTime)});
+  Run.Begin({Tx(kIdentTxtAttention), IdentPhaseLine(kIdentTxtDeadTime)});
 }
 
 void TVC2FormMotIpmTar::BitBtn_stopClick(TObject*) {
   if (!Run.StopPressed()) return;
-  LoadWorkTable(WorkTable::Ipm, _VC2.DriveImage[0] + kDeadTimeImageOffset);
-  uint8_t table[256];
-  CopyWorkTable(WorkTable::Ipm, table);
-  PlotDeadTimeCurve(chart_.get(), table, 1.2, true);
+  RedrawStoredDeadTime(WorkTable::Ipm, chart_.get());
 }
 
 void TVC2FormMotIpmTar::CompleteRun(const IpmBlock& b) {
@@ -168,7 +141,7 @@ void TVC2FormMotIpmTar::CompleteRun(const IpmBlock& b) {
     }
   }
   if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
-  Run.Complete(Tx(kTxtAcquisition));
+  Run.Complete(Tx(kIdentTxtAcquisition));
   if (outOfRange) Application->MessageBox(IpmOutOfRangeText(), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
@@ -177,8 +150,8 @@ void TVC2FormMotIpmTar::ShowPhase(const IpmBlock& b) {
   if (b.Phase > 3) return;
   if (b.Phase != lastPhase_) {
     lastPhase_ = b.Phase;
-    const LangText4* names[4] = {&kTxtDeadTime, sep ? &kTxtLd : &kTxtLs, sep ? &kTxtLq : &kTxtLs, &kTxtFlux};
-    ProcMessageStart(RichEdit_taratura, {Tx(kTxtAttention), PhaseLine(*names[b.Phase])});
+    const LangText4* names[4] = {&kIdentTxtDeadTime, sep ? &kTxtLd : &kTxtLs, sep ? &kTxtLq : &kTxtLs, &kTxtFlux};
+    ProcMessageStart(RichEdit_taratura, {Tx(kIdentTxtAttention), IdentPhaseLine(*names[b.Phase])});
   }
   switch (b.Phase) {
     case 0:
@@ -200,27 +173,15 @@ void TVC2FormMotIpmTar::Tick() {
   if (!Run.LinkWatch()) return;
   Run.TickCurrentBar();
   Run.TickButtons();
-  if (Run.S.Running) {
-    Run.RequestBlock();
-    if (Run.TakeArrival()) {
-      const IpmBlock b = TakeIpmBlock();
-      const bool complete = (b.ProcResultFlags & 0x01) != 0;
-      if (complete)
-        CompleteRun(b);
-      else
-        Run.AdvanceProgress();
-      if (!Run.CheckProcCode(b.ProcCode, complete)) ShowPhase(b);
-    }
-  }
+  StepIdentRun(
+      Run, [] { return TakeIpmBlock(); }, [this](const IpmBlock& b) { CompleteRun(b); },
+      [this](const IpmBlock& b) { ShowPhase(b); });
   Run.EndTick();
 }
 
 void TVC2FormMotIpmTar::Timer_monitor_serialeTimer(TObject*) {
   if (!VC2FormMotIpmTar || !chart_) return;
-  const bool enabled = Timer_monitor_seriale->Enabled();
-  Timer_monitor_seriale->Enabled = false;
-  Tick();
-  Timer_monitor_seriale->Enabled = enabled;
+  TickPaused([this] { Tick(); });
 }
 
 void TVC2FormMotIpmTar::FormClose(TObject*, TCloseAction&) {
@@ -229,8 +190,5 @@ void TVC2FormMotIpmTar::FormClose(TObject*, TCloseAction&) {
 }
 
 void Vc2OpenIpmIdentWindow(uint8_t) {
-  VC2FormMotIpmTar = new TVC2FormMotIpmTar(Application);
-  VC2FormMotIpmTar->ShowModal();
-  delete VC2FormMotIpmTar;
-  VC2FormMotIpmTar = nullptr;
+  CalibShowModal(VC2FormMotIpmTar);
 }

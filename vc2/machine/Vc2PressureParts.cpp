@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/MemoUpDwx.h"
+#include "core/forms/ParamDisplay.h"
 #include "vc2/main/logic/CurrentLimitBinding.h"
 
 UnicodeString Vc2PressureText(int16_t value, bool tenths) {
@@ -102,4 +103,61 @@ TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, in
     hosts.push_back(p);
   }
   return g;
+}
+
+TPanel* Vc2PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  return p;
+}
+
+TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
+                        TPanel*& onOff, TPanel*& flag) {
+  TPanel* row = Vc2PlainPanel(&f, group, 8, 20, width, 24);
+  box = new TCheckBox(&f);
+  box->Parent = row;
+  box->SetBounds(0, 2, boxWidth, 18);
+  box->Font->Name = L"Arial";
+  box->Font->Height = -13;
+  onOff = Vc2PlainPanel(&f, row, boxWidth + 10, 1, 50, 20);
+  onOff->Font->Style = TFontStyles() << fsBold;
+  flag = f.NewFlagPanel(row, 60);
+  flag->SetBounds(width - 62, 1, 60, 20);
+  return row;
+}
+
+void Vc2FlagBitClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TPanel* onOff, unsigned bit,
+                       const std::function<void()>& show) {
+  if (!f.Ready() || !box->Enabled) return;
+  const bool on = ReadOnOffState(box, onOff);
+  f.SetImageU16(offset, Vc2WithBit(f.ImageU16(offset), bit, on));
+  show();
+  f.SendIfLive(offset);
+}
+
+bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset) {
+  uint16_t fresh;
+  if (!f.ReadBackU16(offset, fresh) || fresh == f.ImageU16(offset)) return false;
+  f.SetImageU16(offset, fresh);
+  return true;
+}
+
+TGroupBox* Vc2CylinderCheckGroup(TVC2PageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
+                                 TPanel*& onOff, TPanel*& flag, TFlowPanel*& first, TFlowPanel*& second) {
+  using namespace vc2cyl;
+  TGroupBox* group = f.NewTitleGroup(parent, 14, alNone);
+  group->SetBounds(kGroupLeft, top, kGroupWidth, 24 + 26 + 2 * kFieldHeight + 6);
+  row = Vc2FlagCheckRow(f, group, kInnerWidth, 260, box, onOff, flag);
+  first = f.NewFieldPanel(group, kFieldHeight);
+  first->Align = alNone;
+  first->SetBounds(8, 46, kInnerWidth, kFieldHeight);
+  second = f.NewFieldPanel(group, kFieldHeight);
+  second->Align = alNone;
+  second->SetBounds(8, 46 + kFieldHeight, kInnerWidth, kFieldHeight);
+  return group;
 }

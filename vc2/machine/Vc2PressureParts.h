@@ -1,6 +1,8 @@
 // What the servo-cylinder and servo-press pages share: the display rule of
 // a pressure kept in bar or in tenths of bar, and the measured pressure (a
-// live value) that several of them show and poll. User-interface thread.
+// live value) that several of them show and poll; and what the machine
+// pages share for their flag words (check rows, a bit's click, a fresh
+// read-back). User-interface thread.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -70,3 +72,37 @@ void Vc2FitFrame(TVC2PageFrame* f, TControl* last);
 // caption) inside `parent` at (left, top); the group's height fits them.
 TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
                          std::vector<TFlowPanel*>& hosts);
+
+// A panel without bevel or caption in the pages' 13-pixel Arial.
+TPanel* Vc2PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
+
+// A flag check row at (8, 20) of `group`, `width` wide: the check box
+// (`boxWidth` wide), its on/off text right of it and the flag word at the
+// right end. Returns the row.
+TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
+                        TPanel*& onOff, TPanel*& flag);
+
+// The click of a check box that sets one bit of the flag word at `offset`:
+// nothing while the page loads or the box is disabled; else the bit
+// follows the box, `show` redraws what shows the word, and the word goes
+// to the drive on the live view.
+void Vc2FlagBitClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TPanel* onOff, unsigned bit,
+                       const std::function<void()>& show);
+
+// The read-back word at `offset` taken into the image when it differs from
+// it (true then).
+bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset);
+
+// The layout the servo-cylinder pages share.
+namespace vc2cyl {
+inline constexpr int kFrameWidth = 470;
+inline constexpr int kGroupLeft = 8;
+inline constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
+inline constexpr int kInnerWidth = kGroupWidth - 16;
+inline constexpr int kFieldHeight = 30;
+}  // namespace vc2cyl
+
+// A servo-cylinder page's switched group inside `parent` at `top`: its
+// flag check row (Vc2FlagCheckRow, box 260 wide) over two editor rows.
+TGroupBox* Vc2CylinderCheckGroup(TVC2PageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
+                                 TPanel*& onOff, TPanel*& flag, TFlowPanel*& first, TFlowPanel*& second);

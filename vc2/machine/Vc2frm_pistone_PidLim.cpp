@@ -6,11 +6,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-constexpr int kFrameWidth = 470;
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kInnerWidth = kGroupWidth - 16;
-constexpr int kFieldHeight = 30;
+using namespace vc2cyl;
 
 const LangText4 kPidLimits = {{L"Pid-Limiti", L"Pid-Limits", L"PID-Limites", L"PID-限制"}};
 const LangText4 kRegulator = {
@@ -38,31 +34,9 @@ TVC2Frame_pistone_PidLim::TVC2Frame_pistone_PidLim(TComponent* owner, uint8_t vi
   FlowPanel_limite_corrente->Align = alNone;
   FlowPanel_limite_corrente->SetBounds(kGroupLeft + 8, 24, kInnerWidth, kFieldHeight);
 
-  GroupBox_Reg_PID_pistone = NewTitleGroup(GroupBox_PidLim, 14, alNone);
-  GroupBox_Reg_PID_pistone->SetBounds(kGroupLeft, 24 + kFieldHeight + 8, kGroupWidth, 24 + 26 + 2 * kFieldHeight + 6);
-  Panel_enable_pid = new TPanel(this);
-  Panel_enable_pid->Parent = GroupBox_Reg_PID_pistone;
-  Panel_enable_pid->SetBounds(8, 20, kInnerWidth, 24);
-  Panel_enable_pid->BevelOuter = bvNone;
-  Panel_enable_pid->Caption = L"";
-  CheckBox_enable_pid_pressione = new TCheckBox(this);
-  CheckBox_enable_pid_pressione->Parent = Panel_enable_pid;
-  CheckBox_enable_pid_pressione->SetBounds(0, 2, 260, 18);
-  CheckBox_enable_pid_pressione->Font->Name = L"Arial";
-  CheckBox_enable_pid_pressione->Font->Height = -13;
-  Panel_enable_pid_pressione_on_off = new TPanel(this);
-  Panel_enable_pid_pressione_on_off->Parent = Panel_enable_pid;
-  Panel_enable_pid_pressione_on_off->SetBounds(270, 1, 50, 20);
-  Panel_enable_pid_pressione_on_off->BevelOuter = bvNone;
-  Panel_enable_pid_pressione_on_off->Font->Style = TFontStyles() << fsBold;
-  Panel_flg_enable_pid_pressione = NewFlagPanel(Panel_enable_pid, 60);
-  Panel_flg_enable_pid_pressione->SetBounds(kInnerWidth - 62, 1, 60, 20);
-  FlowPanel_press_kp = NewFieldPanel(GroupBox_Reg_PID_pistone, kFieldHeight);
-  FlowPanel_press_kp->Align = alNone;
-  FlowPanel_press_kp->SetBounds(8, 46, kInnerWidth, kFieldHeight);
-  FlowPanel_press_ki = NewFieldPanel(GroupBox_Reg_PID_pistone, kFieldHeight);
-  FlowPanel_press_ki->Align = alNone;
-  FlowPanel_press_ki->SetBounds(8, 46 + kFieldHeight, kInnerWidth, kFieldHeight);
+  GroupBox_Reg_PID_pistone = Vc2CylinderCheckGroup(*this, GroupBox_PidLim, 24 + kFieldHeight + 8, Panel_enable_pid,
+                                                   CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off,
+                                                   Panel_flg_enable_pid_pressione, FlowPanel_press_kp, FlowPanel_press_ki);
 
   CheckBox_enable_pid_pressione->OnClick = Bind(this, &TVC2Frame_pistone_PidLim::CheckBox_enable_pid_pressioneClick);
 }
@@ -109,11 +83,8 @@ void TVC2Frame_pistone_PidLim::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_pistone_PidLim::CheckBox_enable_pid_pressioneClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_pid_pressione->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kCylRegulatorBit, on));
-  Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags));
-  SendIfLive(kFlags);
+  Vc2FlagBitClicked(*this, kFlags, CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off, kCylRegulatorBit,
+                    [this] { Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags)); });
 }
 
 Vc2WatchList* TVC2Frame_pistone_PidLim::PolledList() { return IsCan(Vc2PageControlSource(0)) ? &g_can : &g_std; }

@@ -10,11 +10,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-constexpr int kFrameWidth = 470;
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kInnerWidth = kGroupWidth - 16;
-constexpr int kFieldHeight = 30;
+using namespace vc2cyl;
 
 const LangText4 kAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
 const LangText4 kOverAlarm = {
@@ -33,17 +29,6 @@ Vc2WatchList g_pressWatch{Vc2Img(kPressureFlags),   Vc2Img(kMaximumPressure_5406
 Vc2PageUnit g_cylUnit{"Vc2frm_pistone_alarm", Vc2MakeFrame<TVC2Frame_pistone_alarm>, {&g_cylWatch}};
 Vc2PageUnit g_pressUnit{"Vc2frm_press_alarm", Vc2MakeFrame<TVC2Frame_press_alarm>, {&g_pressWatch}};
 
-TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  return p;
-}
-
 }  // namespace
 
 const Vc2PressureAlarmMember kCylinderAlarmMember{kServoCylinderFlags.offset, kCylOverPressureBit, kCylUnderPressureBit,
@@ -55,32 +40,14 @@ TVC2Frame_pressure_alarm::TVC2Frame_pressure_alarm(TComponent* owner, uint8_t vi
                                                    const Vc2PressureAlarmMember& member)
     : TVC2PageFrame(owner, view, kFrameWidth, 300), Member(member) {
   GroupBox_alarm_mode = NewTitleGroup(Panel_frm, 16);
-  auto block = [this](TGroupBox*& group, int top, TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flag,
-                      TFlowPanel*& value, TFlowPanel*& time) {
-    group = NewTitleGroup(GroupBox_alarm_mode, 14, alNone);
-    group->SetBounds(kGroupLeft, top, kGroupWidth, 24 + 26 + 2 * kFieldHeight + 6);
-    row = Plain(this, group, 8, 20, kInnerWidth, 24);
-    box = new TCheckBox(this);
-    box->Parent = row;
-    box->SetBounds(0, 2, 260, 18);
-    box->Font->Name = L"Arial";
-    box->Font->Height = -13;
-    onOff = Plain(this, row, 270, 1, 50, 20);
-    onOff->Font->Style = TFontStyles() << fsBold;
-    flag = NewFlagPanel(row, 60);
-    flag->SetBounds(kInnerWidth - 62, 1, 60, 20);
-    value = NewFieldPanel(group, kFieldHeight);
-    value->Align = alNone;
-    value->SetBounds(8, 46, kInnerWidth, kFieldHeight);
-    time = NewFieldPanel(group, kFieldHeight);
-    time->Align = alNone;
-    time->SetBounds(8, 46 + kFieldHeight, kInnerWidth, kFieldHeight);
-  };
-  block(GroupBox_press_aver_al, 24, Panel_over, CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
-        Panel_flg_enable_al_over_press, FlowPanel_press_high_al, FlowPanel_press_high_al_time);
-  block(GroupBox_press_under_al, 24 + 118, Panel_under, CheckBox_alarm_enable_under_press,
-        Panel_alarm_enable_under_press_on_off, Panel_flg_enable_al_under_press, FlowPanel_press_low_al,
-        FlowPanel_press_low_al_time);
+  GroupBox_press_aver_al = Vc2CylinderCheckGroup(*this, GroupBox_alarm_mode, 24, Panel_over,
+                                                 CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
+                                                 Panel_flg_enable_al_over_press, FlowPanel_press_high_al,
+                                                 FlowPanel_press_high_al_time);
+  GroupBox_press_under_al = Vc2CylinderCheckGroup(
+      *this, GroupBox_alarm_mode, 24 + 118, Panel_under, CheckBox_alarm_enable_under_press,
+      Panel_alarm_enable_under_press_on_off, Panel_flg_enable_al_under_press, FlowPanel_press_low_al,
+      FlowPanel_press_low_al_time);
   Panel_press_mis_str = NewRowPanel(GroupBox_alarm_mode, 28);
   Panel_press_mis_str->Align = alNone;
   Panel_press_mis_str->SetBounds(kGroupLeft + 8, 24 + 2 * 118, kInnerWidth, 28);
@@ -145,11 +112,7 @@ void TVC2Frame_pressure_alarm::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_pressure_alarm::Clicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
-  if (!Ready() || !box->Enabled) return;
-  const bool on = ReadOnOffState(box, onOff);
-  SetImageU16(Member.flags, Vc2WithBit(Flags(), bit, on));
-  ShowFlags();
-  SendIfLive(Member.flags);
+  Vc2FlagBitClicked(*this, Member.flags, box, onOff, bit, [this] { ShowFlags(); });
 }
 
 void TVC2Frame_pressure_alarm::CheckBox_alarm_enable_over_pressClick(TObject*) {
@@ -163,11 +126,7 @@ void TVC2Frame_pressure_alarm::CheckBox_alarm_enable_under_pressClick(TObject*) 
 void TVC2Frame_pressure_alarm::PageRefresh(const Vc2RefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   TVC2PageFrame::PageRefresh(gate);  // the thresholds, under the follow rule
-  uint16_t fresh;
-  if (gate.params && ReadBackU16(Member.flags, fresh) && fresh != Flags()) {
-    SetImageU16(Member.flags, fresh);
-    ShowChecks();
-  }
+  if (gate.params && Vc2TakeFreshWord(*this, Member.flags)) ShowChecks();
   Vc2SyncMeasuredPressure(*this, Panel_press_mis_dat, Vc2Bit(Flags(), Member.precisionBit));
 }
 

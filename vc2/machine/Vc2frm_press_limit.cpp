@@ -38,32 +38,11 @@ Vc2WatchList g_ramp{Vc2Img(kPressureFlags),     Vc2Img(kAcceleration_5442), Vc2I
                     Vc2Img(kDecelCW),           Vc2Img(kRoundingTime_5430)};
 Vc2PageUnit g_rampUnit{"Vc2frm_press_ramp", Vc2MakeFrame<TVC2Frame_press_ramp>, {&g_ramp}};
 
-TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  return p;
-}
-
 // A check row (check box, on/off text, flag word) at the top of a group,
 // its editor rows moved below it.
 void CheckRow(TVC2PageFrame* f, TGroupBox* group, const std::vector<TFlowPanel*>& rows, TCheckBox*& box, TPanel*& onOff,
               TPanel*& flag) {
-  const int width = group->GetWidth() - 16;
-  TPanel* row = Plain(f, group, 8, 20, width, 24);
-  box = new TCheckBox(f);
-  box->Parent = row;
-  box->SetBounds(0, 2, 240, 18);
-  box->Font->Name = L"Arial";
-  box->Font->Height = -13;
-  onOff = Plain(f, row, 250, 1, 50, 20);
-  onOff->Font->Style = TFontStyles() << fsBold;
-  flag = f->NewFlagPanel(row, 60);
-  flag->SetBounds(width - 62, 1, 60, 20);
+  Vc2FlagCheckRow(*f, group, group->GetWidth() - 16, 240, box, onOff, flag);
   for (TFlowPanel* r : rows) r->Top = r->GetTop() + 24;
   group->Height = group->GetHeight() + 24;
 }
@@ -192,11 +171,7 @@ void TVC2Frame_press_ramp::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_press_ramp::Clicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
-  if (!Ready() || !box->Enabled) return;
-  const bool on = ReadOnOffState(box, onOff);
-  SetImageU16(kPressureFlags.offset, Vc2WithBit(Flags(), bit, on));
-  ShowFlags();
-  SendIfLive(kPressureFlags.offset);
+  Vc2FlagBitClicked(*this, kPressureFlags.offset, box, onOff, bit, [this] { ShowFlags(); });
 }
 
 void TVC2Frame_press_ramp::CheckBox_enable_rampe_pressClick(TObject*) {
@@ -217,11 +192,7 @@ uint8_t TVC2Frame_press_ramp::PollMode(Vc2WatchList& list) {
 void TVC2Frame_press_ramp::PageRefresh(const Vc2RefreshGate& gate) {
   if (ViewIndex != 0 || !gate.params) return;
   TVC2PageFrame::PageRefresh(gate);
-  uint16_t fresh;
-  if (ReadBackU16(kPressureFlags.offset, fresh) && fresh != Flags()) {
-    SetImageU16(kPressureFlags.offset, fresh);
-    ShowChecks();
-  }
+  if (Vc2TakeFreshWord(*this, kPressureFlags.offset)) ShowChecks();
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_press_limit, g_limitUnit)

@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -386,12 +387,11 @@ void TVC2Frame_Winder_CtrlRemote::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_Winder_CtrlRemote::SwitchClicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
-  if (!Ready() || !box->Enabled || Role() != 0) return;
-  const bool on = ReadOnOffState(box, onOff);
-  SetImageU16(kFlagsAt, Vc2WithBit(Flags(), bit, on));
-  ShowFlags();
-  WinderRemoteLayout();
-  SendIfLive(kFlagsAt);
+  if (Role() != 0) return;
+  Vc2FlagBitClicked(*this, kFlagsAt, box, onOff, bit, [this] {
+    ShowFlags();
+    WinderRemoteLayout();
+  });
 }
 
 void TVC2Frame_Winder_CtrlRemote::CheckBox_CtrlRemSvolgClick(TObject*) {

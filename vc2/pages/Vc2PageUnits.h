@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "core/PageNode.h"
+#include "pages/PageUnitDecl.h"
 
 class TWinControl;
 
@@ -89,21 +90,10 @@ class TWinControl;
   BUILT(Vc2frm_EIP_Speed_main)
 // clang-format on
 
-#define VC2_PAGE_DECLARE(unit)                       \
-  namespace unit {                                   \
-  void PageCreate(uint8_t view, TWinControl* host); \
-  uint8_t PageDestroy(uint8_t view);                 \
-  void PageLoad(uint8_t view);                       \
-  void PageTexts(uint8_t view);                      \
-  void PageState(uint16_t rights);                   \
-  void PageSize(uint8_t view, PageSizeInfo* info);   \
-  }
-
-VC2_PAGE_UNITS(VC2_PAGE_DECLARE, VC2_PAGE_DECLARE)
+VC2_PAGE_UNITS(PAGE_UNIT_DECLARE, PAGE_UNIT_DECLARE)
 
 // The six callbacks of a unit in PageNode slot order.
-#define VC2_PAGE_FNS(unit) \
-  &unit::PageCreate, &unit::PageDestroy, &unit::PageLoad, &unit::PageTexts, &unit::PageState, &unit::PageSize
+#define VC2_PAGE_FNS(unit) PAGE_UNIT_FNS(unit)
 
 // Stub pages: the instance a stub shows in a view (null when none), for
 // tests and for the block-detail window.

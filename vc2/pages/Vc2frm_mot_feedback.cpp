@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
+#include <vector>
 
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
@@ -149,18 +151,21 @@ constexpr uint8_t kIdentityResolverConverter = 0x04;
 
 // ---- watch lists ---------------------------------------------------------------------
 
-Vc2WatchList g_incremental{Vc2Img(F_::kMotorFlag1),        Vc2Img(F_::kMeasuredSpeedFilterTime),
-                           Vc2Img(F_::kTypeMotor),         Vc2Img(F_::kFeedbackType),
-                           Vc2Img(F_::kEncoderImpulses_204), Vc2Live(F_::kPosMeasuredMotor),
-                           Vc2Live(F_::kPosMeasuredDecimalsMotor)};
-Vc2WatchList g_encoderHalls{Vc2Img(F_::kMotorFlag1),          Vc2Img(F_::kMeasuredSpeedFilterTime),
-                            Vc2Img(F_::kTypeMotor),           Vc2Img(F_::kFeedbackType),
-                            Vc2Img(F_::kEncoderImpulses_204), Vc2Img(F_::kOffset_214),
-                            Vc2Live(F_::kElectricalAngle),    Vc2Live(F_::kResolverState),
-                            Vc2Live(F_::kPosMeasuredMotor),   Vc2Live(F_::kPosMeasuredDecimalsMotor)};
-Vc2WatchList g_hallsOnly{Vc2Img(F_::kMotorFlag1),      Vc2Img(F_::kMeasuredSpeedFilterTime),
-                         Vc2Img(F_::kTypeMotor),       Vc2Img(F_::kFeedbackType),
-                         Vc2Live(F_::kPosMeasuredMotor), Vc2Live(F_::kPosMeasuredDecimalsMotor)};
+// A sensor's list: the motor's kind and feedback fields, the sensor's own
+// fields, then the measured position.
+std::vector<Vc2WatchField> SensorWatch(std::initializer_list<Vc2WatchField> own) {
+  std::vector<Vc2WatchField> f{Vc2Img(F_::kMotorFlag1), Vc2Img(F_::kMeasuredSpeedFilterTime), Vc2Img(F_::kTypeMotor),
+                               Vc2Img(F_::kFeedbackType)};
+  f.insert(f.end(), own);
+  f.push_back(Vc2Live(F_::kPosMeasuredMotor));
+  f.push_back(Vc2Live(F_::kPosMeasuredDecimalsMotor));
+  return f;
+}
+
+Vc2WatchList g_incremental(SensorWatch({Vc2Img(F_::kEncoderImpulses_204)}));
+Vc2WatchList g_encoderHalls(SensorWatch({Vc2Img(F_::kEncoderImpulses_204), Vc2Img(F_::kOffset_214),
+                                          Vc2Live(F_::kElectricalAngle), Vc2Live(F_::kResolverState)}));
+Vc2WatchList g_hallsOnly(SensorWatch({}));
 Vc2WatchList g_serial{Vc2Img(F_::kMotorFlag1),
                       Vc2Img(F_::kMeasuredSpeedFilterTime),
                       Vc2Img(F_::kTypeMotor),
@@ -192,21 +197,12 @@ Vc2WatchList g_observer{Vc2Img(F_::kMotorFlag1),           Vc2Img(F_::kMotorFlag
                         Vc2Img(F_::kCurrentCovariance_644), Vc2Img(F_::kFluxCovariance),
                         Vc2Img(F_::kSpeedCovariance_648),  Vc2Img(F_::kCurrentNoise_650),
                         Vc2Live(F_::kPosMeasuredMotor),    Vc2Live(F_::kPosMeasuredDecimalsMotor)};
-Vc2WatchList g_start{Vc2Img(F_::kMotorFlag1),      Vc2Img(F_::kMeasuredSpeedFilterTime), Vc2Img(F_::kTypeMotor),
-                     Vc2Img(F_::kFeedbackType),    Vc2Img(F_::kStartingCurrent),         Vc2Img(F_::kCurrentRamp),
-                     Vc2Img(F_::kInitialSpeedMax), Vc2Img(F_::kSpeedHysteresis),         Vc2Img(F_::kSpeedRamp),
-                     Vc2Img(F_::kInitialDelay),    Vc2Live(F_::kPosMeasuredMotor),
-                     Vc2Live(F_::kPosMeasuredDecimalsMotor)};
-Vc2WatchList g_settings{Vc2Img(F_::kMotorFlag1),          Vc2Img(F_::kMeasuredSpeedFilterTime),
-                        Vc2Img(F_::kTypeMotor),           Vc2Img(F_::kFeedbackType),
-                        Vc2Img(F_::kZeroCrossing),        Vc2Img(F_::kFaultMeasuredSpeed),
-                        Vc2Img(F_::kStationingCurrent),   Vc2Live(F_::kPosMeasuredMotor),
-                        Vc2Live(F_::kPosMeasuredDecimalsMotor)};
-Vc2WatchList g_resolver{Vc2Img(F_::kMotorFlag1),        Vc2Img(F_::kMeasuredSpeedFilterTime),
-                        Vc2Img(F_::kTypeMotor),         Vc2Img(F_::kFeedbackType),
-                        Vc2Img(F_::kOffset_214),        Vc2Img(F_::kResolverPoles),
-                        Vc2Live(F_::kResolverPhase),    Vc2Live(F_::kResolverState),
-                        Vc2Live(F_::kPosMeasuredMotor), Vc2Live(F_::kPosMeasuredDecimalsMotor)};
+Vc2WatchList g_start(SensorWatch({Vc2Img(F_::kStartingCurrent), Vc2Img(F_::kCurrentRamp), Vc2Img(F_::kInitialSpeedMax),
+                                  Vc2Img(F_::kSpeedHysteresis), Vc2Img(F_::kSpeedRamp), Vc2Img(F_::kInitialDelay)}));
+Vc2WatchList g_settings(
+    SensorWatch({Vc2Img(F_::kZeroCrossing), Vc2Img(F_::kFaultMeasuredSpeed), Vc2Img(F_::kStationingCurrent)}));
+Vc2WatchList g_resolver(SensorWatch({Vc2Img(F_::kOffset_214), Vc2Img(F_::kResolverPoles), Vc2Live(F_::kResolverPhase),
+                                     Vc2Live(F_::kResolverState)}));
 
 // In the order of Vc2MotFbList.
 Vc2WatchList* const kLists[kMotFbListCount] = {&g_incremental, &g_encoderHalls, &g_hallsOnly, &g_serial,
@@ -492,6 +488,42 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
     return im;
   };
 
+  auto pages = [this](TWinControl* parent) {
+    auto* pc = new TPageControl(this);
+    pc->Parent = parent;
+    pc->Align = alClient;
+    return pc;
+  };
+  auto tab = [this](TPageControl* pc) {
+    auto* t = new TTabSheet(this);
+    t->PageControl = pc;
+    return t;
+  };
+  // Editor host rows, one under the other in the order given.
+  auto fields = [this](TWinControl* parent, std::initializer_list<TFlowPanel**> rows) {
+    for (TFlowPanel** row : rows) *row = NewFieldPanel(parent, 28);
+  };
+  // The single-turn and multi-turn bit counts of a serial sensor side by side.
+  auto bitCounts = [this](TWinControl* row, TFlowPanel*& single, TFlowPanel*& multi) {
+    single = NewFieldPanel(row, 28);
+    single->Align = alLeft;
+    single->Width = 250;
+    multi = NewFieldPanel(row, 28);
+    multi->Align = alClient;
+    multi->AlignWithMargins = true;
+    multi->Margins->SetBounds(12, 0, 0, 0);
+  };
+  // The "I/F" switch of a 64-bit offset (integer or floating display).
+  auto intOrFloat = [this](TWinControl* parent, int group) {
+    auto* b = new TSpeedButton(this);
+    b->Parent = parent;
+    b->GroupIndex = group;
+    b->AllowAllUp = true;
+    b->Caption = L"I/F";
+    b->ShowHint = true;
+    return b;
+  };
+
   // Common part.
   valueRow(GroupBox_feedback_selection, Panel_motor_type_dat, 260);
   Panel_motor_type = static_cast<TPanel*>(Panel_motor_type_dat->GetParent());
@@ -502,9 +534,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   valueRow(GroupBox_feedback_selection, Panel_pos_mis_norm_dat, 120);
   Panel_pos_mis_norm_str = static_cast<TPanel*>(Panel_pos_mis_norm_dat->GetParent());
 
-  PageControl_feedback_type = new TPageControl(this);
-  PageControl_feedback_type->Parent = GroupBox_feedback;
-  PageControl_feedback_type->Align = alClient;
+  PageControl_feedback_type = pages(GroupBox_feedback);
 
   // Incremental encoder.
   TabSheet_mot_feedback_encoder_increment_only = Sheet(this, PageControl_feedback_type);
@@ -582,13 +612,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   FlowPanel_SSI_encoder_imp_sin_cos = NewFieldPanel(s, 28);
   Panel_set_enc_ssi_dat = NewRowPanel(s, 150);
   Panel_encoder_SSI_bitx = NewRowPanel(Panel_set_enc_ssi_dat, 28);
-  FlowPanel_SSI_encoder_bit_single_turn = NewFieldPanel(Panel_encoder_SSI_bitx, 28);
-  FlowPanel_SSI_encoder_bit_single_turn->Align = alLeft;
-  FlowPanel_SSI_encoder_bit_single_turn->Width = 250;
-  FlowPanel_SSI_encoder_bit_multi_turn = NewFieldPanel(Panel_encoder_SSI_bitx, 28);
-  FlowPanel_SSI_encoder_bit_multi_turn->Align = alClient;
-  FlowPanel_SSI_encoder_bit_multi_turn->AlignWithMargins = true;
-  FlowPanel_SSI_encoder_bit_multi_turn->Margins->SetBounds(12, 0, 0, 0);
+  bitCounts(Panel_encoder_SSI_bitx, FlowPanel_SSI_encoder_bit_single_turn, FlowPanel_SSI_encoder_bit_multi_turn);
   FlowPanel_encoder_offset_serial_ssi = NewFieldPanel(Panel_set_enc_ssi_dat, 28);
   Panel_ssi_encod_serial_freq_str = valueRow(Panel_set_enc_ssi_dat, Panel_ssi_encod_serial_freq_dat, 120);
   Panel_ssi_fixed_offset_multiturn = comboRow(Panel_set_enc_ssi_dat, ComboBox_ssi_fixed_offset_multiturn,
@@ -598,13 +622,8 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   FlowPanel_offset_multigiro64SSI = NewFieldPanel(GroupBox_offset_applicazione_SSI, 28);
   Panel_OffsetMultiGiro64SSI_dat = ValuePanel(this, FlowPanel_offset_multigiro64SSI, 150);
   Panel_OffsetMultiGiro64SSI_dat->Height = 22;
-  SpeedButton_OffsetIntOrFloat_SSI = new TSpeedButton(this);
-  SpeedButton_OffsetIntOrFloat_SSI->Parent = FlowPanel_offset_multigiro64SSI;
-  SpeedButton_OffsetIntOrFloat_SSI->GroupIndex = 2;
-  SpeedButton_OffsetIntOrFloat_SSI->AllowAllUp = true;
-  SpeedButton_OffsetIntOrFloat_SSI->Caption = L"I/F";
+  SpeedButton_OffsetIntOrFloat_SSI = intOrFloat(FlowPanel_offset_multigiro64SSI, 2);
   SpeedButton_OffsetIntOrFloat_SSI->SetBounds(0, 2, 28, 24);
-  SpeedButton_OffsetIntOrFloat_SSI->ShowHint = true;
   BitBtn_offset_home_SSI_Renishaw =
       Button(this, L"BitBtn_offset_home_SSI_Renishaw", FlowPanel_offset_multigiro32SSI, 50);
   BitBtn_reset_offset_SSI_Renishaw =
@@ -620,51 +639,31 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   Panel_sensorless_sonda_term_mot = comboRow(s, ComboBox_sensorless_sonda_term_mot,
                                              &Panel_flg_sensorless_sonda_term_mot, 200);
   Panel_Sensorless_BR = NewRowPanel(s, 300);
-  PageControl_Sensorless_BR = new TPageControl(this);
-  PageControl_Sensorless_BR->Parent = Panel_Sensorless_BR;
-  PageControl_Sensorless_BR->Align = alClient;
-  TabSheet_covar_noise = new TTabSheet(this);
-  TabSheet_covar_noise->PageControl = PageControl_Sensorless_BR;
-  FlowPanel_BR_cov_cor = NewFieldPanel(TabSheet_covar_noise, 28);
-  FlowPanel_BR_cov_vel = NewFieldPanel(TabSheet_covar_noise, 28);
-  FlowPanel_BR_cov_thx = NewFieldPanel(TabSheet_covar_noise, 28);
-  FlowPanel_BR_noise = NewFieldPanel(TabSheet_covar_noise, 28);
-  TabSheet_parametri_start = new TTabSheet(this);
-  TabSheet_parametri_start->PageControl = PageControl_Sensorless_BR;
+  PageControl_Sensorless_BR = pages(Panel_Sensorless_BR);
+  TabSheet_covar_noise = tab(PageControl_Sensorless_BR);
+  fields(TabSheet_covar_noise,
+         {&FlowPanel_BR_cov_cor, &FlowPanel_BR_cov_vel, &FlowPanel_BR_cov_thx, &FlowPanel_BR_noise});
+  TabSheet_parametri_start = tab(PageControl_Sensorless_BR);
   GroupBox_cor_start = NewTitleGroup(TabSheet_parametri_start, 12, alTop, 80);
-  FlowPanel_cor_start = NewFieldPanel(GroupBox_cor_start, 28);
-  FlowPanel_cor_ramp = NewFieldPanel(GroupBox_cor_start, 28);
+  fields(GroupBox_cor_start, {&FlowPanel_cor_start, &FlowPanel_cor_ramp});
   GroupBox_vel_start = NewTitleGroup(TabSheet_parametri_start, 12, alTop, 140);
-  FlowPanel_w_start = NewFieldPanel(GroupBox_vel_start, 28);
-  FlowPanel_w_ist = NewFieldPanel(GroupBox_vel_start, 28);
-  FlowPanel_w_ramp = NewFieldPanel(GroupBox_vel_start, 28);
-  FlowPanel_delay_start = NewFieldPanel(GroupBox_vel_start, 28);
-  TabSheet_impostazioni = new TTabSheet(this);
-  TabSheet_impostazioni->PageControl = PageControl_Sensorless_BR;
+  fields(GroupBox_vel_start, {&FlowPanel_w_start, &FlowPanel_w_ist, &FlowPanel_w_ramp, &FlowPanel_delay_start});
+  TabSheet_impostazioni = tab(PageControl_Sensorless_BR);
   GroupBox_impostazioni = NewTitleGroup(TabSheet_impostazioni, 12, alTop, 110);
   Panel_zero_cross = comboRow(GroupBox_impostazioni, ComboBox_zero_cross, &Panel_par_cm_klm_zero_cross, 160);
-  FlowPanel_cor_stop = NewFieldPanel(GroupBox_impostazioni, 28);
-  FlowPanel_w_fault = NewFieldPanel(GroupBox_impostazioni, 28);
+  fields(GroupBox_impostazioni, {&FlowPanel_cor_stop, &FlowPanel_w_fault});
   FlowPanel_w_fault->Visible = false;
   Panel_Sensorless_IM = NewRowPanel(s, 300);
   Panel_ImMotSensorlessType = comboRow(Panel_Sensorless_IM, ComboBox_ImMotSensorlessType,
                                        &Panel_flgImMotSensorlessType, 180);
-  PageControl_Sensorless_IM = new TPageControl(this);
-  PageControl_Sensorless_IM->Parent = Panel_Sensorless_IM;
-  PageControl_Sensorless_IM->Align = alClient;
-  TabSheet_IM_Luenberger = new TTabSheet(this);
-  TabSheet_IM_Luenberger->PageControl = PageControl_Sensorless_IM;
-  FlowPanel_kp_vel_lbr = NewFieldPanel(TabSheet_IM_Luenberger, 28);
-  FlowPanel_ki_vel_lbr = NewFieldPanel(TabSheet_IM_Luenberger, 28);
-  TabSheet_IM_Kalman = new TTabSheet(this);
-  TabSheet_IM_Kalman->PageControl = PageControl_Sensorless_IM;
-  FlowPanel_IM_cov_cor = NewFieldPanel(TabSheet_IM_Kalman, 28);
-  FlowPanel_IM_cov_flux = NewFieldPanel(TabSheet_IM_Kalman, 28);
-  FlowPanel_IM_cov_vel = NewFieldPanel(TabSheet_IM_Kalman, 28);
-  FlowPanel_IM_noise = NewFieldPanel(TabSheet_IM_Kalman, 28);
-  TabSheet_IM_MixVoltCor = new TTabSheet(this);
-  TabSheet_IM_MixVoltCor->PageControl = PageControl_Sensorless_IM;
-  FlowPanel_g_mix_sless = NewFieldPanel(TabSheet_IM_MixVoltCor, 28);
+  PageControl_Sensorless_IM = pages(Panel_Sensorless_IM);
+  TabSheet_IM_Luenberger = tab(PageControl_Sensorless_IM);
+  fields(TabSheet_IM_Luenberger, {&FlowPanel_kp_vel_lbr, &FlowPanel_ki_vel_lbr});
+  TabSheet_IM_Kalman = tab(PageControl_Sensorless_IM);
+  fields(TabSheet_IM_Kalman,
+         {&FlowPanel_IM_cov_cor, &FlowPanel_IM_cov_flux, &FlowPanel_IM_cov_vel, &FlowPanel_IM_noise});
+  TabSheet_IM_MixVoltCor = tab(PageControl_Sensorless_IM);
+  fields(TabSheet_IM_MixVoltCor, {&FlowPanel_g_mix_sless});
 
   // Resolver.
   TabSheet_mot_feedback_resolver = Sheet(this, PageControl_feedback_type);
@@ -718,24 +717,13 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   FlowPanel_BissAlign = NewFieldPanel(Panel_set_enc_biss_dat, 28);
   FlowPanel_Biss_encoder_imp_sin_cos = NewFieldPanel(Panel_set_enc_biss_dat, 28);
   Panel_encoder_Biss_bitx = NewRowPanel(Panel_set_enc_biss_dat, 28);
-  FlowPanel_Biss_encoder_bit_single_turn = NewFieldPanel(Panel_encoder_Biss_bitx, 28);
-  FlowPanel_Biss_encoder_bit_single_turn->Align = alLeft;
-  FlowPanel_Biss_encoder_bit_single_turn->Width = 250;
-  FlowPanel_Biss_encoder_bit_multi_turn = NewFieldPanel(Panel_encoder_Biss_bitx, 28);
-  FlowPanel_Biss_encoder_bit_multi_turn->Align = alClient;
-  FlowPanel_Biss_encoder_bit_multi_turn->AlignWithMargins = true;
-  FlowPanel_Biss_encoder_bit_multi_turn->Margins->SetBounds(12, 0, 0, 0);
+  bitCounts(Panel_encoder_Biss_bitx, FlowPanel_Biss_encoder_bit_single_turn, FlowPanel_Biss_encoder_bit_multi_turn);
   Panel_encod_serial_freq = valueRow(Panel_set_enc_biss_dat, Panel_biss_encod_serial_freq_dat, 120);
   Panel_biss_encod_serial_freq_str = Panel_encod_serial_freq;
   FlowPanel_encoder_offset_serial_biss = NewFieldPanel(Panel_set_enc_biss_dat, 28);
   GroupBox_offset_applicazione = NewTitleGroup(s, 12, alTop, 90);
   Panel_OffsetMultiGiro64_str = valueRow(GroupBox_offset_applicazione, Panel_OffsetMultiGiro64_dat, 150);
-  SpeedButton_OffsetIntOrFloat = new TSpeedButton(this);
-  SpeedButton_OffsetIntOrFloat->Parent = Panel_OffsetMultiGiro64_str;
-  SpeedButton_OffsetIntOrFloat->GroupIndex = 1;
-  SpeedButton_OffsetIntOrFloat->AllowAllUp = true;
-  SpeedButton_OffsetIntOrFloat->Caption = L"I/F";
-  SpeedButton_OffsetIntOrFloat->ShowHint = true;
+  SpeedButton_OffsetIntOrFloat = intOrFloat(Panel_OffsetMultiGiro64_str, 1);
   SpeedButton_OffsetIntOrFloat->Align = alRight;
   SpeedButton_OffsetIntOrFloat->Width = 28;
   BitBtn_offset_home = Button(this, L"BitBtn_offset_home", Panel_OffsetMultiGiro64_str, 50);
@@ -954,29 +942,24 @@ void TVC2Frame_mot_feedback::TextsPage() {
   for (TCheckBox* c : {CheckBox_cogging_compensa_encoder_only, CheckBox_cogging_compensa_encoder_and_hall,
                        CheckBox_cogging_compensa_SSI, CheckBox_cogging_compensa_resolv, CheckBox_cogging_compensa_biss})
     cap(c, kCogging, w);
-  for (TBitBtn* b : {BitBtn_azzera_encoder_and_hall, BitBtn_azzera_encoder_only_hall, BitBtn_azzera_encoder_SSI,
-                     BitBtn_azzera_encoder_biss, BitBtn_azzera_resolv})
-    b->Hint = Tx(kResetEncoder);
-  for (TBitBtn* b : {BitBtn_cmp_cog_encoder_and_hall, BitBtn_cmp_cog_encoder_only, BitBtn_cmp_cog_SSI,
-                     BitBtn_cmp_cog_encoder_biss, BitBtn10})
-    b->Hint = Tx(kCogAcq);
-  for (TBitBtn* b : {BitBtn_cog_dat_encoder_and_hall, BitBtn_cog_dat_encoder_only, BitBtn_cog_dat_SSI,
-                     BitBtn_cog_dat_encoder_biss, BitBtn_cog_dat_resolv})
-    b->Hint = Tx(kCogData);
-  for (TBitBtn* b : {BitBtn_encoder_only_tar_sin_cos, BitBtn_encoder_ssi_tar_sin_cos, BitBtn_encoder_biss_tar_sin_cos})
-    b->Hint = Tx(kSinCosCal);
   // Short faces in place of the tool glyphs; the hints say what they do.
-  for (TBitBtn* b : {BitBtn_azzera_encoder_and_hall, BitBtn_azzera_encoder_only_hall, BitBtn_azzera_encoder_SSI,
-                     BitBtn_azzera_encoder_biss, BitBtn_azzera_resolv})
-    b->Caption = L"0°";
-  for (TBitBtn* b : {BitBtn_cmp_cog_encoder_and_hall, BitBtn_cmp_cog_encoder_only, BitBtn_cmp_cog_SSI,
-                     BitBtn_cmp_cog_encoder_biss, BitBtn10})
-    b->Caption = L"Cog";
-  for (TBitBtn* b : {BitBtn_cog_dat_encoder_and_hall, BitBtn_cog_dat_encoder_only, BitBtn_cog_dat_SSI,
-                     BitBtn_cog_dat_encoder_biss, BitBtn_cog_dat_resolv})
-    b->Caption = L"Dat";
-  for (TBitBtn* b : {BitBtn_encoder_only_tar_sin_cos, BitBtn_encoder_ssi_tar_sin_cos, BitBtn_encoder_biss_tar_sin_cos})
-    b->Caption = L"S/C";
+  auto tools = [](std::initializer_list<TBitBtn*> buttons, const LangText4& hint, const wchar_t* face) {
+    for (TBitBtn* b : buttons) {
+      b->Hint = Tx(hint);
+      b->Caption = face;
+    }
+  };
+  tools({BitBtn_azzera_encoder_and_hall, BitBtn_azzera_encoder_only_hall, BitBtn_azzera_encoder_SSI,
+         BitBtn_azzera_encoder_biss, BitBtn_azzera_resolv},
+        kResetEncoder, L"0°");
+  tools({BitBtn_cmp_cog_encoder_and_hall, BitBtn_cmp_cog_encoder_only, BitBtn_cmp_cog_SSI, BitBtn_cmp_cog_encoder_biss,
+         BitBtn10},
+        kCogAcq, L"Cog");
+  tools({BitBtn_cog_dat_encoder_and_hall, BitBtn_cog_dat_encoder_only, BitBtn_cog_dat_SSI, BitBtn_cog_dat_encoder_biss,
+         BitBtn_cog_dat_resolv},
+        kCogData, L"Dat");
+  tools({BitBtn_encoder_only_tar_sin_cos, BitBtn_encoder_ssi_tar_sin_cos, BitBtn_encoder_biss_tar_sin_cos}, kSinCosCal,
+        L"S/C");
   BitBtn_reset_encoder_autofasa->Caption = L"0";
   for (TGroupBox* g : {GroupBox_enc_only_sin_cos_compensation_data, GroupBox_enc_ssi_sin_cos_compensation_data,
                        GroupBox_enc_biss_sin_cos_compensation_data})
@@ -1887,6 +1870,22 @@ bool TVC2Frame_mot_feedback::ReadBackLive(const DictLiveField& f, void* out) con
   return true;
 }
 
+bool TVC2Frame_mot_feedback::TakeLive(std::initializer_list<DictLiveField> fields) {
+  uint8_t fresh[4][4] = {};
+  bool changed = false;
+  int i = 0;
+  for (const DictLiveField& f : fields) {
+    if (i == 4 || f.size > 4) return false;
+    ReadBackLive(f, fresh[i]);
+    changed = changed || std::memcmp(fresh[i], Live(f), f.size) != 0;
+    ++i;
+  }
+  if (!changed) return false;
+  i = 0;
+  for (const DictLiveField& f : fields) std::memcpy(Live(f), fresh[i++], f.size);
+  return true;
+}
+
 // ---- refresh ------------------------------------------------------------------------------
 
 void TVC2Frame_mot_feedback::PageRefresh(const Vc2RefreshGate& gate) {
@@ -2052,31 +2051,10 @@ void TVC2Frame_mot_feedback::SyncSerialParameters(bool params) {
 
 void TVC2Frame_mot_feedback::SyncLiveValues() {
   // Sensor state and Hiperface alarms.
-  uint16_t state;
-  uint32_t hiper;
-  ReadBackLive(F_::kResolverState, &state);
-  ReadBackLive(F_::kHiperfaceAlarmsBits, &hiper);
-  if (state != LiveU16(F_::kResolverState) || hiper != LiveU32(F_::kHiperfaceAlarmsBits)) {
-    std::memcpy(Live(F_::kResolverState), &state, 2);
-    std::memcpy(Live(F_::kHiperfaceAlarmsBits), &hiper, 4);
-    RepaintStateGrids();
-  }
+  if (TakeLive({F_::kResolverState, F_::kHiperfaceAlarmsBits})) RepaintStateGrids();
   // Motor position.
-  uint32_t pos;
-  uint16_t dec;
-  ReadBackLive(F_::kPosMeasuredMotor, &pos);
-  ReadBackLive(F_::kPosMeasuredDecimalsMotor, &dec);
-  if (pos != LiveU32(F_::kPosMeasuredMotor) || dec != LiveU16(F_::kPosMeasuredDecimalsMotor)) {
-    std::memcpy(Live(F_::kPosMeasuredMotor), &pos, 4);
-    std::memcpy(Live(F_::kPosMeasuredDecimalsMotor), &dec, 2);
-    ShowMotorPosition();
-  }
-  uint16_t phase;
-  ReadBackLive(F_::kResolverPhase, &phase);
-  if (phase != LiveU16(F_::kResolverPhase)) {
-    std::memcpy(Live(F_::kResolverPhase), &phase, 2);
-    ShowResolverPhase(false);
-  }
+  if (TakeLive({F_::kPosMeasuredMotor, F_::kPosMeasuredDecimalsMotor})) ShowMotorPosition();
+  if (TakeLive({F_::kResolverPhase})) ShowResolverPhase(false);
   const uint8_t auto_ = (StatusCopy().Flags >> 7) & 1u;
   if (auto_ != g_autoPhaseCache) {
     Panel_encoder_autofasa_dat->Caption = std::to_wstring(auto_);
@@ -2101,18 +2079,8 @@ void TVC2Frame_mot_feedback::SyncLiveValues() {
     FormatCount64(Offset840(), Panel_OffsetMultiGiro64_dat);
     FormatCount64(Offset840(), Panel_OffsetMultiGiro64SSI_dat);
   }
-  uint32_t freq;
-  ReadBackLive(F_::kSerialFrequencyEncoder, &freq);
-  if (freq != LiveU32(F_::kSerialFrequencyEncoder)) {
-    std::memcpy(Live(F_::kSerialFrequencyEncoder), &freq, 4);
-    ShowSerialFrequency();
-  }
-  uint16_t maker;
-  ReadBackLive(F_::kConstructorEncoderBissMot, &maker);
-  if (maker != LiveU16(F_::kConstructorEncoderBissMot)) {
-    std::memcpy(Live(F_::kConstructorEncoderBissMot), &maker, 2);
-    ShowSensorName();
-  }
+  if (TakeLive({F_::kSerialFrequencyEncoder})) ShowSerialFrequency();
+  if (TakeLive({F_::kConstructorEncoderBissMot})) ShowSensorName();
 }
 
 // ---- live displays -------------------------------------------------------------------------

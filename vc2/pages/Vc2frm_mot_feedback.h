@@ -13,6 +13,7 @@
 // the same lock. The window-free rules are in
 // vc2/main/logic/Vc2MotFeedbackRules.h.
 #pragma once
+#include <initializer_list>
 #include <cstdint>
 
 #include "vc2/main/logic/Vc2MotFeedbackRules.h"
@@ -408,6 +409,9 @@ class TVC2Frame_mot_feedback : public TVC2PageFrame {
   void ShowResolverPhase(bool wholeDegrees);
   bool LiveLeftOut(const DictLiveField& f) const;
   bool ReadBackLive(const DictLiveField& f, void* out) const;
+  // The read-back values of live fields (4 bytes at most each) taken into
+  // their shown slots when any of them changed: true then.
+  bool TakeLive(std::initializer_list<DictLiveField> fields);
   Vc2MotFbGridState GridState() const;
   void DrawStateCell(TStringGrid* grid, int col, int row, const TRect& rect, TGridDrawState state,
                      const Vc2MotFbCell& cell);

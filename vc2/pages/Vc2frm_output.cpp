@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
@@ -57,61 +58,25 @@ const LangText4 kOutOfRange = {{L"parametro fuori range!\n Impostato valore di d
                                 L"paramètre hors plage!\n Valeur par défaut définie", L"参数超出范围!\n 已设为默认值"}};
 const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 
-Vc2WatchList g_listA{Vc2Live(Vc2Fields::kOutput),
-                     Vc2Img(Vc2Fields::kDriveFlag1),
-                     Vc2Img(Vc2Fields::kSettingFlags2),
-                     Vc2Img(kCode[0]),
-                     Vc2Img(kCode[1]),
-                     Vc2Img(kCode[2]),
-                     Vc2Img(kCode[3]),
-                     Vc2Img(Vc2Fields::kSpeedThreshold_1356),
-                     Vc2Img(Vc2Fields::kTime_1358),
-                     Vc2Img(Vc2Fields::kTimeBrakeEnable),
-                     Vc2Img(Vc2Fields::kTimeBrakeDisable),
-                     Vc2Img(Vc2Fields::kDeceleration_1388),
-                     Vc2Img(Vc2Fields::kSpeedBrakeEnable),
-                     Vc2Img(Vc2Fields::kCurrentOffset),
-                     Vc2Img(Vc2Fields::kDivisorCountEncoder),
-                     Vc2Img(kTime[0]),
-                     Vc2Img(kTime[1]),
-                     Vc2Img(kTime[2]),
-                     Vc2Img(kTime[3]),
-                     Vc2Img(kTime[4]),
-                     Vc2Img(kTime[5]),
-                     Vc2Img(kTime[6]),
-                     Vc2Img(Vc2Fields::kRelativePosition),
-                     Vc2Img(Vc2Fields::kWarningThreshold),
-                     Vc2Img(Vc2Fields::kCurrentLimit_1518),
-                     Vc2Live(Vc2Fields::kChangeOfPosition)};
-Vc2WatchList g_listB{Vc2Live(Vc2Fields::kOutput),
-                     Vc2Img(Vc2Fields::kDriveFlag1),
-                     Vc2Img(Vc2Fields::kSettingFlags2),
-                     Vc2Img(kCode[0]),
-                     Vc2Img(kCode[1]),
-                     Vc2Img(kCode[2]),
-                     Vc2Img(kCode[3]),
-                     Vc2Img(kCode[4]),
-                     Vc2Img(kCode[5]),
-                     Vc2Img(kCode[6]),
-                     Vc2Img(Vc2Fields::kSpeedThreshold_1356),
-                     Vc2Img(Vc2Fields::kTime_1358),
-                     Vc2Img(Vc2Fields::kTimeBrakeEnable),
-                     Vc2Img(Vc2Fields::kTimeBrakeDisable),
-                     Vc2Img(Vc2Fields::kDeceleration_1388),
-                     Vc2Img(Vc2Fields::kSpeedBrakeEnable),
-                     Vc2Img(Vc2Fields::kCurrentOffset),
-                     Vc2Img(Vc2Fields::kDivisorCountEncoder),
-                     Vc2Img(kTime[0]),
-                     Vc2Img(kTime[1]),
-                     Vc2Img(kTime[2]),
-                     Vc2Img(kTime[3]),
-                     Vc2Img(kTime[4]),
-                     Vc2Img(kTime[5]),
-                     Vc2Img(kTime[6]),
-                     Vc2Img(Vc2Fields::kRelativePosition),
-                     Vc2Img(Vc2Fields::kWarningThreshold),
-                     Vc2Img(Vc2Fields::kCurrentLimit_1518),
-                     Vc2Live(Vc2Fields::kChangeOfPosition)};
+// The page's polled fields with the setting codes of the first `outputs`
+// outputs (list A four, list B all seven).
+std::vector<Vc2WatchField> OutputWatch(int outputs) {
+  std::vector<Vc2WatchField> f{Vc2Live(Vc2Fields::kOutput), Vc2Img(Vc2Fields::kDriveFlag1),
+                               Vc2Img(Vc2Fields::kSettingFlags2)};
+  for (int n = 0; n < outputs; ++n) f.push_back(Vc2Img(kCode[n]));
+  for (const Fld& g : {Vc2Fields::kSpeedThreshold_1356, Vc2Fields::kTime_1358, Vc2Fields::kTimeBrakeEnable,
+                       Vc2Fields::kTimeBrakeDisable, Vc2Fields::kDeceleration_1388, Vc2Fields::kSpeedBrakeEnable,
+                       Vc2Fields::kCurrentOffset, Vc2Fields::kDivisorCountEncoder})
+    f.push_back(Vc2Img(g));
+  for (const Fld& t : kTime) f.push_back(Vc2Img(t));
+  for (const Fld& g : {Vc2Fields::kRelativePosition, Vc2Fields::kWarningThreshold, Vc2Fields::kCurrentLimit_1518})
+    f.push_back(Vc2Img(g));
+  f.push_back(Vc2Live(Vc2Fields::kChangeOfPosition));
+  return f;
+}
+
+Vc2WatchList g_listA(OutputWatch(4));
+Vc2WatchList g_listB(OutputWatch(TVC2Frame_output::kOutputs));
 
 Vc2PageUnit g_unit{"Vc2frm_output", Vc2MakeFrame<TVC2Frame_output>, {&g_listA, &g_listB}, {true}};
 
@@ -124,6 +89,21 @@ uint16_t LiveU16(const DictLiveField& f) {
   uint16_t v;
   std::memcpy(&v, _VC2.Live.Bytes + f.offset, 2);
   return v;
+}
+
+// A live 16-bit value's read-back taken into its slot and `shown` when it
+// differs from the value shown (true then).
+template <class Word>
+bool TakeLiveWord(const TVC2PageFrame& f, const DictLiveField& field, Word& shown) {
+  uint8_t* slot = _VC2.Live.Bytes + field.offset;
+  const void* rb = f.ReadBack(slot);
+  if (!rb) return false;
+  Word v;
+  std::memcpy(&v, rb, 2);
+  if (v == shown) return false;
+  shown = v;
+  std::memcpy(slot, &v, 2);
+  return true;
 }
 
 TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
@@ -502,26 +482,10 @@ void TVC2Frame_output::PageRefresh(const Vc2RefreshGate& gate) {
     }
   }
   if (!gate.linkNormal) return;
-  uint8_t* out = _VC2.Live.Bytes + Vc2Fields::kOutput.offset;
-  if (const void* rb = ReadBack(out)) {
-    uint16_t v;
-    std::memcpy(&v, rb, 2);
-    if (v != shownOutputs_) {
-      shownOutputs_ = v;
-      std::memcpy(out, &v, 2);
-      Panel_digital_output_dat->Caption = OutputStatesText(v);
-    }
-  }
-  uint8_t* delta = _VC2.Live.Bytes + Vc2Fields::kChangeOfPosition.offset;
-  if (const void* rb = ReadBack(delta)) {
-    int16_t v;
-    std::memcpy(&v, rb, 2);
-    if (v != shownDelta_) {
-      shownDelta_ = v;
-      std::memcpy(delta, &v, 2);
-      Panel_mot_brake_delta_pos_mis_dat->Caption = std::to_wstring(v);
-    }
-  }
+  if (TakeLiveWord(*this, Vc2Fields::kOutput, shownOutputs_))
+    Panel_digital_output_dat->Caption = OutputStatesText(shownOutputs_);
+  if (TakeLiveWord(*this, Vc2Fields::kChangeOfPosition, shownDelta_))
+    Panel_mot_brake_delta_pos_mis_dat->Caption = std::to_wstring(shownDelta_);
 }
 
 Vc2WatchList* TVC2Frame_output::PolledList() { return LargeModel() ? &g_listB : &g_listA; }

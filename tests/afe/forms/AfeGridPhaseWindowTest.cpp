@@ -117,6 +117,22 @@ class AfeGridPhaseTest : public AfePageTest {
   }
 };
 
+TEST_F(AfeGridPhaseTest, TheStatusBarJoinsTheFramesRepaintWhileTheWindowLives) {
+  static int others = 0;
+  others = 0;
+  const auto saved = g_AfeFrameServices.RepaintOtherStatusBars;
+  g_AfeFrameServices.RepaintOtherStatusBars = [] { ++others; };
+  const auto previous = g_AfeFrameServices.RepaintOtherStatusBars;
+  WithWindow([&](TAfeFormTarFasi& w) {
+    ASSERT_NE(g_AfeFrameServices.RepaintOtherStatusBars, previous);
+    ASSERT_NE(w.Stbar, nullptr);
+    g_AfeFrameServices.RepaintOtherStatusBars();
+    EXPECT_EQ(others, 1) << "the other windows' bars are still repainted";
+  });
+  EXPECT_EQ(g_AfeFrameServices.RepaintOtherStatusBars, previous);
+  g_AfeFrameServices.RepaintOtherStatusBars = saved;
+}
+
 TEST_F(AfeGridPhaseTest, ARunShowsTheResultAndWritesItsBitsIntoByte224) {
   _AFE.DriveImage[0][224] = 0x8F;  // bits 0..3 and 7 set: they stay
   _AFE.DriveImage[0][225] = 0x5A;

@@ -10,6 +10,7 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
+#include "vc2/commissioning/ControlPlace.h"
 
 const LangText4 kCalibTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 kCalibTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
@@ -45,18 +46,16 @@ const LangText4 kCogTxtRefreshHint = {
 // ---------------------------------------------------------------- controls
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                    int height) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, top, width, height);
-  return p;
+  return PlaceControl<TPanel>(owner, parent, name, left, top, width, height);
 }
 
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width) {
-  TBitBtn* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->Name = name;
-  b->SetBounds(left, 1, width, 26);
+  return PlaceControl<TBitBtn>(owner, parent, name, left, 1, width, 26);
+}
+
+TBitBtn* ProcToolButton(TComponent* owner, TWinControl* bar, const wchar_t* name, const wchar_t* caption, int left) {
+  TBitBtn* b = PlaceControl<TBitBtn>(owner, bar, name, left, 3, 90, 28);
+  b->Caption = caption;
   return b;
 }
 
@@ -124,37 +123,21 @@ void CalibRunFrame::BuildCalibRunFrame(TForm* form, TProgressBar*& progress, con
 
 TGroupBox* CalibGroup(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                       int height) {
-  TGroupBox* g = new TGroupBox(owner);
-  g->Parent = parent;
-  g->Name = name;
-  g->SetBounds(left, top, width, height);
-  return g;
+  return PlaceControl<TGroupBox>(owner, parent, name, left, top, width, height);
 }
 
 TImage* CalibImage(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                    int height) {
-  auto* image = new TImage(owner);
-  image->Parent = parent;
-  image->Name = name;
-  image->SetBounds(left, top, width, height);
-  return image;
+  return PlaceControl<TImage>(owner, parent, name, left, top, width, height);
 }
 
 TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                      int height) {
-  TBitBtn* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->Name = name;
-  b->SetBounds(left, top, width, height);
-  return b;
+  return PlaceControl<TBitBtn>(owner, parent, name, left, top, width, height);
 }
 
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
-  TFlowPanel* p = new TFlowPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(8, top, 330, 28);
-  return p;
+  return PlaceControl<TFlowPanel>(owner, parent, name, 8, top, 330, 28);
 }
 
 // ---------------------------------------------------------------- texts

@@ -45,6 +45,8 @@ extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
                    int width = 100, int height = 24);
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width);
+// A tool-bar button of the procedure windows: 90 x 28 at (left, 3), captioned.
+TBitBtn* ProcToolButton(TComponent* owner, TWinControl* bar, const wchar_t* name, const wchar_t* caption, int left);
 // The message box of a calibration window ("RichEdit_taratura"): at the
 // parent's bottom, 60 pixels high, read-only, centred.
 TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent);

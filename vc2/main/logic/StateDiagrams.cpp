@@ -233,24 +233,29 @@ constexpr int kThird = 0, kHalf = 1, kTwoThirds = 2;
 int Right(const DiagramStateBox& b) { return b.X + b.Width; }
 int Bottom(const DiagramStateBox& b) { return b.Y + b.Height; }
 
+// The column steps every diagram is built of: `to` placed under `from` at
+// the left edge, joined by one arrow down the middle (StepDown) or by an
+// arrow down on the left third and one back up on the right (TwoWayDown).
+void StepDown(Layout& L, DiagramStateBox& from, DiagramStateBox& to, int gap) {
+  L.Place(to, 0, Bottom(from) + gap);
+  L.Arrow(from, to, kBottom, kHalf);
+}
+void TwoWayDown(Layout& L, DiagramStateBox& from, DiagramStateBox& to, int gap) {
+  L.Place(to, 0, Bottom(from) + gap);
+  L.Arrow(from, to, kBottom, kThird);
+  L.Arrow(to, from, kTop, kTwoThirds);
+}
+
 void LayoutCia402(Layout& L) {
   DiagramStateBox* b = gCia;
   const int gap = 15;
   L.Place(b[0], 0, 0);
-  L.Place(b[1], 0, Bottom(b[0]) + gap);
-  L.Arrow(b[0], b[1], kBottom, kHalf);
-  L.Place(b[2], 0, Bottom(b[1]) + gap);
-  L.Arrow(b[1], b[2], kBottom, kHalf);
-  L.Place(b[3], 0, Bottom(b[2]) + gap);
-  L.Arrow(b[2], b[3], kBottom, kThird);
-  L.Arrow(b[3], b[2], kTop, kTwoThirds);
-  L.Place(b[4], 0, Bottom(b[3]) + gap);
-  L.Arrow(b[3], b[4], kBottom, kThird);
-  L.Arrow(b[4], b[3], kTop, kTwoThirds);
+  StepDown(L, b[0], b[1], gap);
+  StepDown(L, b[1], b[2], gap);
+  TwoWayDown(L, b[2], b[3], gap);
+  TwoWayDown(L, b[3], b[4], gap);
   L.Loop(b[4], b[2], kRight, kHalf, kTwoThirds, 35);
-  L.Place(b[5], 0, Bottom(b[4]) + gap);
-  L.Arrow(b[4], b[5], kBottom, kThird);
-  L.Arrow(b[5], b[4], kTop, kTwoThirds);
+  TwoWayDown(L, b[4], b[5], gap);
   L.Loop(b[5], b[2], kLeft, kTwoThirds, kHalf, 35);
   L.Loop(b[5], b[3], kLeft, kThird, kHalf, 20);
   L.Place(b[6], Right(b[5]) + 30, b[5].Y);
@@ -266,16 +271,10 @@ void LayoutCia402(Layout& L) {
 void LayoutEcat(Layout& L, DiagramStateBox* b) {
   const int gap = 20;
   L.Place(b[0], 0, 0);
-  L.Place(b[1], 0, Bottom(b[0]) + gap);
-  L.Arrow(b[0], b[1], kBottom, kThird);
-  L.Arrow(b[1], b[0], kTop, kTwoThirds);
-  L.Place(b[2], 0, Bottom(b[1]) + gap);
-  L.Arrow(b[1], b[2], kBottom, kThird);
-  L.Arrow(b[2], b[1], kTop, kTwoThirds);
+  TwoWayDown(L, b[0], b[1], gap);
+  TwoWayDown(L, b[1], b[2], gap);
   L.Loop(b[2], b[0], kRight, kHalf, kHalf, 30);
-  L.Place(b[3], 0, Bottom(b[2]) + gap);
-  L.Arrow(b[2], b[3], kBottom, kThird);
-  L.Arrow(b[3], b[2], kTop, kTwoThirds);
+  TwoWayDown(L, b[2], b[3], gap);
   L.Loop(b[3], b[0], kLeft, kTwoThirds, kHalf, 40);
   L.Loop(b[3], b[1], kLeft, kThird, kHalf, 20);
 }
@@ -283,11 +282,8 @@ void LayoutEcat(Layout& L, DiagramStateBox* b) {
 void LayoutModbus(Layout& L) {
   DiagramStateBox* b = gMb;
   L.Place(b[0], 0, 0);
-  L.Place(b[1], 0, Bottom(b[0]) + 35);
-  L.Arrow(b[0], b[1], kBottom, kHalf);
-  L.Place(b[2], 0, Bottom(b[1]) + 35);
-  L.Arrow(b[1], b[2], kBottom, kThird);
-  L.Arrow(b[2], b[1], kTop, kTwoThirds);
+  StepDown(L, b[0], b[1], 35);
+  TwoWayDown(L, b[1], b[2], 35);
   L.Place(b[4], 2 * b[2].Width / 3 - b[4].Width / 2, Bottom(b[2]) + 15);
   L.Arrow(b[4], b[2], kTop, kHalf);
   L.Place(b[3], 0, Bottom(b[4]) + 15);
@@ -308,14 +304,9 @@ void LayoutProfinet(Layout& L) {
   DiagramStateBox* b = gPd;
   const int gap = 15;
   L.Place(b[0], 0, 0);
-  L.Place(b[1], 0, Bottom(b[0]) + gap);
-  L.Arrow(b[0], b[1], kBottom, kHalf);
-  L.Place(b[2], 0, Bottom(b[1]) + gap);
-  L.Arrow(b[1], b[2], kBottom, kThird);
-  L.Arrow(b[2], b[1], kTop, kTwoThirds);
-  L.Place(b[3], 0, Bottom(b[2]) + gap);
-  L.Arrow(b[2], b[3], kBottom, kThird);
-  L.Arrow(b[3], b[2], kTop, kTwoThirds);
+  StepDown(L, b[0], b[1], gap);
+  TwoWayDown(L, b[1], b[2], gap);
+  TwoWayDown(L, b[2], b[3], gap);
   L.Loop(b[3], b[1], kLeft, kHalf, kTwoThirds, 20);
   L.Place(b[6], Right(b[3]) + 10, b[3].Y);
   L.Elbow(b[4], b[6], kRight, kThird, kThird);
@@ -325,9 +316,7 @@ void LayoutProfinet(Layout& L) {
   L.Elbow(b[4], b[5], kRight, kTwoThirds, kHalf);
   L.Elbow(b[5], b[1], kTop, kHalf, kTwoThirds);
   L.Arrow(b[6], b[5], kRight, kHalf);
-  L.Place(b[4], 0, Bottom(b[3]) + gap);
-  L.Arrow(b[3], b[4], kBottom, kThird);
-  L.Arrow(b[4], b[3], kTop, kTwoThirds);
+  TwoWayDown(L, b[3], b[4], gap);
   L.Loop(b[4], b[1], kLeft, kHalf, kThird, 35);
   L.Place(b[9], Right(b[0]) + 40, b[0].Y);
   L.Elbow(b[9], b[1], kBottom, kHalf, kThird);
@@ -337,14 +326,9 @@ void LayoutProfibus(Layout& L) {
   DiagramStateBox* b = gPd;
   const int gap = 15;
   L.Place(b[0], 0, 0);
-  L.Place(b[1], 0, Bottom(b[0]) + gap);
-  L.Arrow(b[0], b[1], kBottom, kHalf);
-  L.Place(b[2], 0, Bottom(b[1]) + gap);
-  L.Arrow(b[1], b[2], kBottom, kThird);
-  L.Arrow(b[2], b[1], kTop, kTwoThirds);
-  L.Place(b[3], 0, Bottom(b[2]) + gap);
-  L.Arrow(b[2], b[3], kBottom, kThird);
-  L.Arrow(b[3], b[2], kTop, kTwoThirds);
+  StepDown(L, b[0], b[1], gap);
+  TwoWayDown(L, b[1], b[2], gap);
+  TwoWayDown(L, b[2], b[3], gap);
   L.Place(b[8], Right(b[3]) + 10, b[3].Y);
   L.Elbow(b[4], b[8], kRight, kThird, kHalf);
   L.Elbow(b[8], b[2], kTop, kHalf, kHalf);

@@ -128,11 +128,83 @@ constexpr auto kGlyphO = MakeBmp<38, 17, 4>([](Canvas& c) {
 });
 
 #define G(x) x.data(), static_cast<uint32_t>(x.size())
-#define ROW(mask, it, en, fr, zh, sit, sen, sfr, szh, width, colour, glyph) \
+// ROW(mask, long names, short names, width, colour, glyph); the names may come
+// as one NAMES_ macro below.
+#define ROW(...) ROW_OF(__VA_ARGS__)
+#define ROW_OF(mask, it, en, fr, zh, sit, sen, sfr, szh, width, colour, glyph) \
   StateIndicatorRecord { mask, {it, en, fr, zh}, {sit, sen, sfr, szh}, width, colour, kInputColourGrey, G(glyph) }
 #define NULL_ROW(width) \
   ROW(0x1FFFF, u"Null-Off", u"Null-Off", u"Null-Off", u"Null-Off", u"---", u"---", u"---", u"---", width, \
       kInputColourGrey, kGlyphA)
+
+// The names of the functions both tables list alike: long names (Italian,
+// English, French, Chinese), then the short names.
+#define NAMES_CW \
+  u"Fine Corsa CW", u"Limit Switch CW", u"Fin de course CW", u"限位开关 CW", \
+  u"CW", u"CW", u"CW", u"CW"
+#define NAMES_CCW \
+  u"Fine Corsa CCW", u"Limit Switch CCW", u"Fin de course CCW", u"限位开关 CCW", \
+  u"CCW", u"CCW", u"CCW", u"CCW"
+#define NAMES_HOME_SWITCH \
+  u"Sensore Home", u"Home Switch", u"Capteur Home", u"原点开关", \
+  u"Home", u"Home", u"Home", u"原点"
+#define NAMES_JOG_FWD \
+  u"Jog+", u"Jog+", u"Jog+", u"点动+", \
+  u"Jog+", u"Jog+", u"Jog+", u"点动+"
+#define NAMES_JOG_BWD \
+  u"Jog-", u"Jog-", u"Jog-", u"点动-", \
+  u"Jog-", u"Jog-", u"Jog-", u"点动-"
+#define NAMES_HALT \
+  u"Halt", u"Halt", u"Halt", u"暂停", \
+  u"Halt", u"Halt", u"Halt", u"暂停"
+#define NAMES_RESET_INDEX \
+  u"Reset Index", u"Reset Index", u"Reset Index", u"复位索引", \
+  u"Res-Index", u"Res-Index", u"Res-Index", u"复位索引"
+#define NAMES_POS_ON_INPUT \
+  u"Posiz. su Input x", u"Position on Input x", u"Posit. sur Entrée x", u"输入x定位", \
+  u"Pos-Input", u"Pos-Input", u"Pos-Entrée", u"输入定位"
+#define NAMES_CAM_SYNC \
+  u"Input Sync Camma", u"Input Sync Cam", u"Entrée Sync Came", u"凸轮同步输入", \
+  u"Cam-Sync", u"Cam-Sync", u"Came-Sync", u"凸轮同步"
+#define NAMES_SLAVE_SYNC \
+  u"Input Sync Slave", u"Input Sync Slave", u"Entrée Sync Esclave", u"从轴同步输入", \
+  u"Slave-Sync", u"Slave-Sync", u"Escl.-Sync", u"从轴同步"
+#define NAMES_PHASE_POS \
+  u"Sfasamento Pos.", u"Pos. Phase Shift", u"Déphasage Pos.", u"位置相移", \
+  u"Sfasamento", u"Phase Shift", u"Déphasage", u"相移"
+#define NAMES_PHASE_VEL_UP \
+  u"Sfasamento Vel+", u"Velocity Shift+", u"Déphasage Vit+", u"速度相移+", \
+  u"Vel+", u"Vel+", u"Vit+", u"速度+"
+#define NAMES_PHASE_VEL_DOWN \
+  u"Sfasamento Vel-", u"Velocity Shift-", u"Déphasage Vit-", u"速度相移-", \
+  u"Vel-", u"Vel-", u"Vit-", u"速度-"
+#define NAMES_SEL_START \
+  u"Selez./Start", u"Selec./Start", u"Sélect./Start", u"选择/启动", \
+  u"Sel/St", u"Sel/St", u"Sél/St", u"选择/启动"
+#define NAMES_BRAKE_CHECK \
+  u"Verifica freno motore", u"Check motor brake", u"Contrôle frein moteur", u"电机抱闸检查", \
+  u"Freno Mot", u"Brake Mot", u"Frein Mot", u"抱闸"
+#define NAMES_BUS_IO \
+  u"Selezione FielBus/IO", u"FielBus/IO selection", u"Sélection FielBus/IO", u"FielBus/IO 选择", \
+  u"FielBus/IO", u"FielBus/IO", u"FielBus/IO", u"FielBus/IO"
+#define NAMES_PRESS_ON \
+  u"Crtl-Press ON", u"Crtl-Press ON", u"Crtl-Press ON", u"压力控制 ON", \
+  u"Press-ON", u"Press-ON", u"Press-ON", u"压力 ON"
+#define NAMES_JOG_ANALOG \
+  u"Jog-Analogico", u"Jog-Analog", u"Jog-Analogique", u"模拟点动", \
+  u"Jog-An", u"Jog-An", u"Jog-An", u"模拟点动"
+#define NAMES_WIRE_GUIDE \
+  u"Start Guidafilo", u"Start Wire-guide", u"Start Guide-fil", u"启动导丝器", \
+  u"Guidafilo", u"Wire-guide", u"Guide-fil", u"导丝器"
+#define NAMES_PRESS_SPEED \
+  u"Set modo Press/Vel", u"Set mode Press/Vel", u"Mode Press/Vit", u"压力/速度模式设定", \
+  u"Press/Vel", u"Press/Vel", u"Press/Vit", u"压力/速度"
+#define NAMES_JOG_FWD_WIRE \
+  u"Jog+[Guidafilo]", u"Jog+[Wire-guide]", u"Jog+[Guide-fil]", u"点动+[导丝器]", \
+  u"Jog+[Guidaf.]", u"Jog+[Wire-g.]", u"Jog+[Guide-f.]", u"点动+[导丝]"
+#define NAMES_JOG_BWD_WIRE \
+  u"Jog-[Guidafilo]", u"Jog-[Wire-guide]", u"Jog-[Guide-fil]", u"点动-[导丝器]", \
+  u"Jog-[Guidaf.]", u"Jog-[Wire-g.]", u"Jog-[Guide-f.]", u"点动-[导丝]"
 
 constexpr uint32_t kOrange = kInputColourOrange;
 constexpr uint32_t kYellow = kInputColourYellow;
@@ -151,12 +223,9 @@ const StateIndicatorRecord InputFunctionTable[kInputFunctionRows] = {
         u"Abil. Rif.", u"Enable Ref.", u"Valid. Réf.", u"使能给定", 105, kYellow, kGlyphD),
     ROW(0x1FFFF, u"Reset Allarmi", u"Reset Alarm", u"Reset Alarmes", u"报警复位",
         u"Reset", u"Reset", u"Reset", u"复位", 80, kGreen, kGlyphE),
-    ROW(0x1FFFD, u"Fine Corsa CW", u"Limit Switch CW", u"Fin de course CW", u"限位开关 CW",
-        u"CW", u"CW", u"CW", u"CW", 75, kGreen, kGlyphA),
-    ROW(0x1FFFD, u"Fine Corsa CCW", u"Limit Switch CCW", u"Fin de course CCW", u"限位开关 CCW",
-        u"CCW", u"CCW", u"CCW", u"CCW", 75, kGreen, kGlyphA),
-    ROW(0x1F3FD, u"Sensore Home", u"Home Switch", u"Capteur Home", u"原点开关",
-        u"Home", u"Home", u"Home", u"原点", 85, kGreen, kGlyphA),
+    ROW(0x1FFFD, NAMES_CW, 75, kGreen, kGlyphA),
+    ROW(0x1FFFD, NAMES_CCW, 75, kGreen, kGlyphA),
+    ROW(0x1F3FD, NAMES_HOME_SWITCH, 85, kGreen, kGlyphA),
     ROW(0x1FFFF, u"Limite Corrente 1", u"Current Limit 1", u"Limite Courant 1", u"电流限制 1",
         u"Lim-Corr 1", u"Limit-Cur 1", u"Lim-Cour 1", u"限流 1", 105, kGreen, kGlyphA),
     ROW(0x1FFFF, u"Limite Corrente 2", u"Current Limit 2", u"Limite Courant 2", u"电流限制 2",
@@ -165,45 +234,29 @@ const StateIndicatorRecord InputFunctionTable[kInputFunctionRows] = {
         u"Inv.-Vel.", u"Rev.-Vel.", u"Inv.-Vit.", u"反向", 105, kGreen, kGlyphA),
     ROW(0x1F1FC, u"Ricerca Home", u"Home Position", u"Recherche Home", u"回原点",
         u"Ric. Home", u"Home Pos.", u"Rech. Home", u"回原点", 115, kGreen, kGlyphF),
-    ROW(0x0F1FC, u"Jog+", u"Jog+", u"Jog+", u"点动+", u"Jog+", u"Jog+", u"Jog+", u"点动+", 80, kGreen, kGlyphG),
-    ROW(0x0F1FC, u"Jog-", u"Jog-", u"Jog-", u"点动-", u"Jog-", u"Jog-", u"Jog-", u"点动-", 80, kGreen, kGlyphH),
-    ROW(0x062A0, u"Selez./Start", u"Selec./Start", u"Sélect./Start", u"选择/启动",
-        u"Sel/St", u"Sel/St", u"Sél/St", u"选择/启动", 100, kGreen, kGlyphI),
-    ROW(0x00040, u"Reset Index", u"Reset Index", u"Reset Index", u"复位索引",
-        u"Res-Index", u"Res-Index", u"Res-Index", u"复位索引", 105, kGreen, kGlyphA),
-    ROW(0x000F8, u"Posiz. su Input x", u"Position on Input x", u"Posit. sur Entrée x", u"输入x定位",
-        u"Pos-Input", u"Pos-Input", u"Pos-Entrée", u"输入定位", 105, kGreen, kGlyphA),
+    ROW(0x0F1FC, NAMES_JOG_FWD, 80, kGreen, kGlyphG),
+    ROW(0x0F1FC, NAMES_JOG_BWD, 80, kGreen, kGlyphH),
+    ROW(0x062A0, NAMES_SEL_START, 100, kGreen, kGlyphI),
+    ROW(0x00040, NAMES_RESET_INDEX, 105, kGreen, kGlyphA),
+    ROW(0x000F8, NAMES_POS_ON_INPUT, 105, kGreen, kGlyphA),
     ROW(0x00100, u"Selezione Cam", u"Selection Cam", u"Sélection Came", u"凸轮选择",
         u"Selez.", u"Select.", u"Sélect.", u"选择", 105, kGreen, kGlyphI),
-    ROW(0x00100, u"Input Sync Camma", u"Input Sync Cam", u"Entrée Sync Came", u"凸轮同步输入",
-        u"Cam-Sync", u"Cam-Sync", u"Came-Sync", u"凸轮同步", 105, kGreen, kGlyphA),
-    ROW(0x00100, u"Input Sync Slave", u"Input Sync Slave", u"Entrée Sync Esclave", u"从轴同步输入",
-        u"Slave-Sync", u"Slave-Sync", u"Escl.-Sync", u"从轴同步", 105, kGreen, kGlyphA),
-    ROW(0x00004, u"Sfasamento Pos.", u"Pos. Phase Shift", u"Déphasage Pos.", u"位置相移",
-        u"Sfasamento", u"Phase Shift", u"Déphasage", u"相移", 105, kGreen, kGlyphA),
-    ROW(0x08104, u"Sfasamento Vel+", u"Velocity Shift+", u"Déphasage Vit+", u"速度相移+",
-        u"Vel+", u"Vel+", u"Vit+", u"速度+", 110, kGreen, kGlyphA),
-    ROW(0x08104, u"Sfasamento Vel-", u"Velocity Shift-", u"Déphasage Vit-", u"速度相移-",
-        u"Vel-", u"Vel-", u"Vit-", u"速度-", 110, kGreen, kGlyphA),
-    ROW(0x0F7FF, u"Halt", u"Halt", u"Halt", u"暂停", u"Halt", u"Halt", u"Halt", u"暂停", 70, kGreen, kGlyphJ),
-    ROW(0x0F7FF, u"Verifica freno motore", u"Check motor brake", u"Contrôle frein moteur", u"电机抱闸检查",
-        u"Freno Mot", u"Brake Mot", u"Frein Mot", u"抱闸", 110, kGreen, kGlyphA),
-    ROW(0x1FFFF, u"Selezione FielBus/IO", u"FielBus/IO selection", u"Sélection FielBus/IO", u"FielBus/IO 选择",
-        u"FielBus/IO", u"FielBus/IO", u"FielBus/IO", u"FielBus/IO", 110, kGreen, kGlyphA),
-    ROW(0x00800, u"Crtl-Press ON", u"Crtl-Press ON", u"Crtl-Press ON", u"压力控制 ON",
-        u"Press-ON", u"Press-ON", u"Press-ON", u"压力 ON", 100, kGreen, kGlyphA),
-    ROW(0x001FC, u"Jog-Analogico", u"Jog-Analog", u"Jog-Analogique", u"模拟点动",
-        u"Jog-An", u"Jog-An", u"Jog-An", u"模拟点动", 100, kGreen, kGlyphK),
-    ROW(0x08000, u"Start Guidafilo", u"Start Wire-guide", u"Start Guide-fil", u"启动导丝器",
-        u"Guidafilo", u"Wire-guide", u"Guide-fil", u"导丝器", 100, kGreen, kGlyphA),
+    ROW(0x00100, NAMES_CAM_SYNC, 105, kGreen, kGlyphA),
+    ROW(0x00100, NAMES_SLAVE_SYNC, 105, kGreen, kGlyphA),
+    ROW(0x00004, NAMES_PHASE_POS, 105, kGreen, kGlyphA),
+    ROW(0x08104, NAMES_PHASE_VEL_UP, 110, kGreen, kGlyphA),
+    ROW(0x08104, NAMES_PHASE_VEL_DOWN, 110, kGreen, kGlyphA),
+    ROW(0x0F7FF, NAMES_HALT, 70, kGreen, kGlyphJ),
+    ROW(0x0F7FF, NAMES_BRAKE_CHECK, 110, kGreen, kGlyphA),
+    ROW(0x1FFFF, NAMES_BUS_IO, 110, kGreen, kGlyphA),
+    ROW(0x00800, NAMES_PRESS_ON, 100, kGreen, kGlyphA),
+    ROW(0x001FC, NAMES_JOG_ANALOG, 100, kGreen, kGlyphK),
+    ROW(0x08000, NAMES_WIRE_GUIDE, 100, kGreen, kGlyphA),
     ROW(0x1FFFF, u"Input velocità mis.", u"Input meas. speed", u"Entrée vitesse mes.", u"速度测量输入",
         u"In-Vel mis.", u"In-Speed m.", u"Ent-Vit m.", u"测速输入", 100, kGreen, kGlyphA),
-    ROW(0x00C00, u"Set modo Press/Vel", u"Set mode Press/Vel", u"Mode Press/Vit", u"压力/速度模式设定",
-        u"Press/Vel", u"Press/Vel", u"Press/Vit", u"压力/速度", 100, kGreen, kGlyphA),
-    ROW(0x08000, u"Jog+[Guidafilo]", u"Jog+[Wire-guide]", u"Jog+[Guide-fil]", u"点动+[导丝器]",
-        u"Jog+[Guidaf.]", u"Jog+[Wire-g.]", u"Jog+[Guide-f.]", u"点动+[导丝]", 100, kGreen, kGlyphA),
-    ROW(0x08000, u"Jog-[Guidafilo]", u"Jog-[Wire-guide]", u"Jog-[Guide-fil]", u"点动-[导丝器]",
-        u"Jog-[Guidaf.]", u"Jog-[Wire-g.]", u"Jog-[Guide-f.]", u"点动-[导丝]", 100, kGreen, kGlyphA),
+    ROW(0x00C00, NAMES_PRESS_SPEED, 100, kGreen, kGlyphA),
+    ROW(0x08000, NAMES_JOG_FWD_WIRE, 100, kGreen, kGlyphA),
+    ROW(0x08000, NAMES_JOG_BWD_WIRE, 100, kGreen, kGlyphA),
     // Slots beyond the rows in use.
     NULL_ROW(60), NULL_ROW(60), NULL_ROW(60), NULL_ROW(60), NULL_ROW(60), NULL_ROW(60), NULL_ROW(60),
 };
@@ -228,61 +281,42 @@ const StateIndicatorRecord BusInputFunctionTable[kBusInputFunctionRows] = {
         u"Power-Oper.", u"Power-Oper.", u"Puiss.-Opér.", u"上电/运行", 120, kOrange, kGlyphB),
     ROW(0x1FFFF, u"Power/Operat./Reset", u"Power/Operat./Reset", u"Puiss./Opérat./Reset", u"上电/运行/复位",
         u"Pw/Op/Res", u"Pw/Op/Res", u"Pu/Op/Res", u"上电/运行/复位", 115, kOrange, kGlyphC),
-    ROW(0x1FFFF, u"Halt", u"Halt", u"Halt", u"暂停", u"Halt", u"Halt", u"Halt", u"暂停", 70, kGreen, kGlyphJ),
-    ROW(0x1FFFD, u"Fine Corsa CW", u"Limit Switch CW", u"Fin de course CW", u"限位开关 CW",
-        u"CW", u"CW", u"CW", u"CW", 70, kGreen, kGlyphA),
-    ROW(0x1FFFD, u"Fine Corsa CCW", u"Limit Switch CCW", u"Fin de course CCW", u"限位开关 CCW",
-        u"CCW", u"CCW", u"CCW", u"CCW", 70, kGreen, kGlyphA),
-    ROW(0x1F3FD, u"Sensore Home", u"Home Switch", u"Capteur Home", u"原点开关",
-        u"Home", u"Home", u"Home", u"原点", 80, kGreen, kGlyphA),
+    ROW(0x1FFFF, NAMES_HALT, 70, kGreen, kGlyphJ),
+    ROW(0x1FFFD, NAMES_CW, 70, kGreen, kGlyphA),
+    ROW(0x1FFFD, NAMES_CCW, 70, kGreen, kGlyphA),
+    ROW(0x1F3FD, NAMES_HOME_SWITCH, 80, kGreen, kGlyphA),
     ROW(0x1BD7C, u"Start Riferimento", u"Start Reference", u"Start Référence", u"启动给定",
         u"Start Rif.", u"Start Ref.", u"Start Réf.", u"启动给定", 100, kGreen, kGlyphM),
     ROW(0x01008, u"Posizione Ass./Rel.", u"Position Abs./Rel.", u"Position Abs./Rel.", u"绝对/相对位置",
         u"Ass./Rel.", u"Abs./Rel.", u"Abs./Rel.", u"绝对/相对", 100, kGreen, kGlyphA),
     ROW(0x1F1FC, u"Ricerca Home", u"Home Position", u"Recherche Home", u"回原点",
         u"Ric. Home", u"Home P.", u"Rech. Home", u"回原点", 90, kGreen, kGlyphF),
-    ROW(0x0F1FC, u"Jog+", u"Jog+", u"Jog+", u"点动+", u"Jog+", u"Jog+", u"Jog+", u"点动+", 75, kGreen, kGlyphG),
-    ROW(0x0F1FC, u"Jog-", u"Jog-", u"Jog-", u"点动-", u"Jog-", u"Jog-", u"Jog-", u"点动-", 75, kGreen, kGlyphH),
+    ROW(0x0F1FC, NAMES_JOG_FWD, 75, kGreen, kGlyphG),
+    ROW(0x0F1FC, NAMES_JOG_BWD, 75, kGreen, kGlyphH),
     SEL_ROW(0), SEL_ROW(1), SEL_ROW(2), SEL_ROW(3), SEL_ROW(4), SEL_ROW(5),
-    ROW(0x00040, u"Reset Index", u"Reset Index", u"Reset Index", u"复位索引",
-        u"Res-Index", u"Res-Index", u"Res-Index", u"复位索引", 100, kGreen, kGlyphN),
-    ROW(0x000F8, u"Posiz. su Input x", u"Position on Input x", u"Posit. sur Entrée x", u"输入x定位",
-        u"Pos-Input", u"Pos-Input", u"Pos-Entrée", u"输入定位", 105, kGreen, kGlyphA),
+    ROW(0x00040, NAMES_RESET_INDEX, 100, kGreen, kGlyphN),
+    ROW(0x000F8, NAMES_POS_ON_INPUT, 105, kGreen, kGlyphA),
     ROW(0x0FFFF, u"Misura Pos. In x", u"Meas. Position In x", u"Mesure Pos. Ent. x", u"输入x位置测量",
         u"Mis.-Pos.", u"Pos-Meas.", u"Pos-Mes.", u"位置测量", 105, kGreen, kGlyphA),
     CAM_ROW(0), CAM_ROW(1), CAM_ROW(2),
-    ROW(0x00100, u"Input Sync Camma", u"Input Sync Cam", u"Entrée Sync Came", u"凸轮同步输入",
-        u"Cam-Sync", u"Cam-Sync", u"Came-Sync", u"凸轮同步", 105, kGreen, kGlyphA),
-    ROW(0x00100, u"Input Sync Slave", u"Input Sync Slave", u"Entrée Sync Esclave", u"从轴同步输入",
-        u"Slave-Sync", u"Slave-Sync", u"Escl.-Sync", u"从轴同步", 105, kGreen, kGlyphA),
-    ROW(0x00004, u"Sfasamento Pos.", u"Pos. Phase Shift", u"Déphasage Pos.", u"位置相移",
-        u"Sfasamento", u"Phase Shift", u"Déphasage", u"相移", 105, kGreen, kGlyphM),
-    ROW(0x08104, u"Sfasamento Vel+", u"Velocity Shift+", u"Déphasage Vit+", u"速度相移+",
-        u"Vel+", u"Vel+", u"Vit+", u"速度+", 100, kGreen, kGlyphA),
-    ROW(0x08104, u"Sfasamento Vel-", u"Velocity Shift-", u"Déphasage Vit-", u"速度相移-",
-        u"Vel-", u"Vel-", u"Vit-", u"速度-", 100, kGreen, kGlyphA),
-    ROW(0x04080, u"Selez./Start", u"Selec./Start", u"Sélect./Start", u"选择/启动",
-        u"Sel/St", u"Sel/St", u"Sél/St", u"选择/启动", 100, kGreen, kGlyphI),
-    ROW(0x1FFFF, u"Verifica freno motore", u"Check motor brake", u"Contrôle frein moteur", u"电机抱闸检查",
-        u"Freno Mot", u"Brake Mot", u"Frein Mot", u"抱闸", 110, kGreen, kGlyphA),
-    ROW(0x1FFFF, u"Selezione FielBus/IO", u"FielBus/IO selection", u"Sélection FielBus/IO", u"FielBus/IO 选择",
-        u"FielBus/IO", u"FielBus/IO", u"FielBus/IO", u"FielBus/IO", 110, kGreen, kGlyphA),
+    ROW(0x00100, NAMES_CAM_SYNC, 105, kGreen, kGlyphA),
+    ROW(0x00100, NAMES_SLAVE_SYNC, 105, kGreen, kGlyphA),
+    ROW(0x00004, NAMES_PHASE_POS, 105, kGreen, kGlyphM),
+    ROW(0x08104, NAMES_PHASE_VEL_UP, 100, kGreen, kGlyphA),
+    ROW(0x08104, NAMES_PHASE_VEL_DOWN, 100, kGreen, kGlyphA),
+    ROW(0x04080, NAMES_SEL_START, 100, kGreen, kGlyphI),
+    ROW(0x1FFFF, NAMES_BRAKE_CHECK, 110, kGreen, kGlyphA),
+    ROW(0x1FFFF, NAMES_BUS_IO, 110, kGreen, kGlyphA),
     ROW(0x00001, u"Inverte velocità", u"Reverse speed", u"Inversion vitesse", u"速度反向",
         u"Inv. Vel.", u"Vel Reverse", u"Inv. Vit.", u"反向", 110, kGreen, kGlyphO),
-    ROW(0x00800, u"Crtl-Press ON", u"Crtl-Press ON", u"Crtl-Press ON", u"压力控制 ON",
-        u"Press-ON", u"Press-ON", u"Press-ON", u"压力 ON", 100, kGreen, kGlyphA),
-    ROW(0x001FC, u"Jog-Analogico", u"Jog-Analog", u"Jog-Analogique", u"模拟点动",
-        u"Jog-An", u"Jog-An", u"Jog-An", u"模拟点动", 100, kGreen, kGlyphK),
-    ROW(0x08000, u"Start Guidafilo", u"Start Wire-guide", u"Start Guide-fil", u"启动导丝器",
-        u"Guidafilo", u"Wire-guide", u"Guide-fil", u"导丝器", 100, kGreen, kGlyphA),
+    ROW(0x00800, NAMES_PRESS_ON, 100, kGreen, kGlyphA),
+    ROW(0x001FC, NAMES_JOG_ANALOG, 100, kGreen, kGlyphK),
+    ROW(0x08000, NAMES_WIRE_GUIDE, 100, kGreen, kGlyphA),
     ROW(0x1FFFF, u"Input velocità mis.", u"Input Meas. speed", u"Entrée vitesse mes.", u"速度测量输入",
         u"In-Vel mis.", u"In-Speed m.", u"Ent-Vit m.", u"测速输入", 100, kGreen, kGlyphA),
-    ROW(0x00C00, u"Set modo Press/Vel", u"Set mode Press/Vel", u"Mode Press/Vit", u"压力/速度模式设定",
-        u"Press/Vel", u"Press/Vel", u"Press/Vit", u"压力/速度", 100, kGreen, kGlyphA),
-    ROW(0x08000, u"Jog+[Guidafilo]", u"Jog+[Wire-guide]", u"Jog+[Guide-fil]", u"点动+[导丝器]",
-        u"Jog+[Guidaf.]", u"Jog+[Wire-g.]", u"Jog+[Guide-f.]", u"点动+[导丝]", 100, kGreen, kGlyphA),
-    ROW(0x08000, u"Jog-[Guidafilo]", u"Jog-[Wire-guide]", u"Jog-[Guide-fil]", u"点动-[导丝器]",
-        u"Jog-[Guidaf.]", u"Jog-[Wire-g.]", u"Jog-[Guide-f.]", u"点动-[导丝]", 100, kGreen, kGlyphA),
+    ROW(0x00C00, NAMES_PRESS_SPEED, 100, kGreen, kGlyphA),
+    ROW(0x08000, NAMES_JOG_FWD_WIRE, 100, kGreen, kGlyphA),
+    ROW(0x08000, NAMES_JOG_BWD_WIRE, 100, kGreen, kGlyphA),
     // Slots beyond the rows in use.
     NULL_ROW(65), NULL_ROW(65), NULL_ROW(65), NULL_ROW(65), NULL_ROW(65),
     NULL_ROW(65), NULL_ROW(65), NULL_ROW(65), NULL_ROW(65), NULL_ROW(65),
