@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = FuzzWriteFile("firmware_keys.cfg", data, size);
   FUZZ_CHECK(::chmod(path.c_str(), 0600) == 0);
   FirmwareKeys keys;
-  std::memset(&keys, 0xA5, sizeof keys);  // what an earlier load left
+  std::memset(static_cast<void*>(&keys), 0xA5, sizeof keys);  // what an earlier load left
   const KeyFileStatus status = LoadFirmwareKeys(Utf8ToWide(path), keys);
   std::vector<std::vector<uint8_t>> expected;
   const bool ok = Expected(data, size, expected);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t n = static_cast<uint32_t>(size < kRxBootBufferSize ? size : kRxBootBufferSize);
   std::vector<uint8_t> reply(data, data + n);
   RxBootInquiry out;
-  std::memset(&out, 0x5A, sizeof out);  // what an earlier reply left
+  std::memset(static_cast<void*>(&out), 0x5A, sizeof out);  // what an earlier reply left
   const bool ok = RxBootParseInquiry(reply.data(), n, out);
   if (!ok) {
     const RxBootInquiry empty{};

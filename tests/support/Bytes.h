@@ -26,9 +26,11 @@ inline uint32_t Be32(const std::vector<uint8_t>& b, std::size_t at) { return Be3
 namespace testbytes {
 template <std::size_t N, void (*Put)(uint8_t*, uint32_t)>
 void Append(std::vector<uint8_t>& b, uint32_t v) {
-  uint8_t t[N];
-  Put(t, v);
-  b.insert(b.end(), t, t + N);
+  // Grown first and written in place: inserting into an empty vector trips
+  // a false overflow warning of the optimiser.
+  const std::size_t at = b.size();
+  b.resize(at + N);
+  Put(b.data() + at, v);
 }
 }  // namespace testbytes
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-uint32_t Image0U32(uint32_t off) {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  uint32_t v;
-  std::memcpy(&v, _VC2.DriveImage[0] + off, 4);
-  return v;
-}
-
 class MdbSpeedFrameTest : public Vc2FieldbusFrameTest {};
 
 TEST_F(MdbSpeedFrameTest, TheMainSpeedNodeAndItsChildrenOpenTheBuiltPages) {

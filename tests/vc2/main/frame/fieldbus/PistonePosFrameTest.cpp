@@ -19,19 +19,6 @@
 
 namespace {
 
-uint32_t Image0U32(uint32_t off) {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  uint32_t v;
-  std::memcpy(&v, _VC2.DriveImage[0] + off, 4);
-  return v;
-}
-uint16_t Image0U16(uint32_t off) {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  uint16_t v;
-  std::memcpy(&v, _VC2.DriveImage[0] + off, 2);
-  return v;
-}
-
 class PistonePosFrameTest : public Vc2FieldbusFrameTest {
  protected:
   void SetUp() override {

@@ -154,12 +154,12 @@ TEST_F(PowerSequenceFrameTest, Profibus) { Run(kCases[5]); }
 // The state pages shown while the sequence runs follow the drive.
 TEST_F(PowerSequenceFrameTest, CanOpenWithItsStatePageShown) {
   Run(
-      kCases[2], {L"CanOpen CiA402"}, [] -> TVc2StatePageFrame* { return VC2Frame_CanDS402_stm(0); },
+      kCases[2], {L"CanOpen CiA402"}, []() -> TVc2StatePageFrame* { return VC2Frame_CanDS402_stm(0); },
       L"Operation enabled");
 }
 TEST_F(PowerSequenceFrameTest, ProfibusWithItsStatePageShown) {
   Run(
-      kCases[5], {L"Profidrive"}, [] -> TVc2StatePageFrame* { return VC2Frame_PrfBus_stm(0); }, L"Operation");
+      kCases[5], {L"Profidrive"}, []() -> TVc2StatePageFrame* { return VC2Frame_PrfBus_stm(0); }, L"Operation");
 }
 
 }  // namespace
