@@ -8,6 +8,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Stbar.h"
+#include "core/forms/StbarChain.h"
 #include "platform/sys/Files.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
@@ -112,8 +113,11 @@ StbarCell** DizStatusCells() {
   return table;
 }
 
-// The repaint service that was in place before the window joined it.
-void (*g_chainedRepaint)() = nullptr;
+// The main frame redraws the bars of the other windows on its cyclic
+// refresh; this window's bar joins them while the window lives.
+void RepaintDizBar();
+StbarChain g_barChain{&g_Vc2FrameServices.RepaintOtherStatusBars, &RepaintDizBar};
+void RepaintDizBar() { StbarChainRepaint(g_barChain); }
 
 const std::vector<VarKeyEntry>& DictKeys() {
   static const std::vector<VarKeyEntry> none;
@@ -385,25 +389,15 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
 
 TForm_DrvDizObj::~TForm_DrvDizObj() {
   Timer_chk->Enabled = false;
-  if (statusBar_) {
-    g_Vc2FrameServices.RepaintOtherStatusBars = previousRepaint_;
-    g_chainedRepaint = nullptr;
-    DeleteStbarx(statusBar_);
-  }
+  StbarChainLeave(g_barChain, this);
+  if (statusBar_) DeleteStbarx(statusBar_);
   if (Form_DrvDizObj == this) Form_DrvDizObj = nullptr;
 }
 
 void TForm_DrvDizObj::FormCreate(TObject*) {
   if (statusBar_) return;
   statusBar_ = new Stbarx(PanelDrvTxtDizObj, DizStatusCells(), true);
-  // The main frame redraws the bars of the other windows on its cyclic
-  // refresh; this one joins them while the window lives.
-  previousRepaint_ = g_Vc2FrameServices.RepaintOtherStatusBars;
-  g_chainedRepaint = previousRepaint_;
-  g_Vc2FrameServices.RepaintOtherStatusBars = [] {
-    if (Form_DrvDizObj && Form_DrvDizObj->statusBar_) Form_DrvDizObj->statusBar_->Redraw();
-    if (g_chainedRepaint) g_chainedRepaint();
-  };
+  StbarChainJoin(g_barChain, this, &statusBar_);
 }
 
 void TForm_DrvDizObj::SetTexts() {
@@ -436,11 +430,8 @@ void TForm_DrvDizObj::FormShow(TObject*) {
 void TForm_DrvDizObj::FormClose(TObject*, TCloseAction&) {
   Timer_chk->Enabled = false;
   Entries.clear();
-  if (statusBar_) {
-    g_Vc2FrameServices.RepaintOtherStatusBars = previousRepaint_;
-    g_chainedRepaint = nullptr;
-    DeleteStbarx(statusBar_);
-  }
+  StbarChainLeave(g_barChain, this);
+  if (statusBar_) DeleteStbarx(statusBar_);
 }
 
 // ---------------------------------------------------------------- dictionary

@@ -116,7 +116,6 @@ class TForm_DrvDizObj : public TForm {
   void SelectDictRow(int row);
   UnicodeString SearchText() const;
   Stbarx* statusBar_ = nullptr;
-  void (*previousRepaint_)() = nullptr;
 };
 
 extern TForm_DrvDizObj* Form_DrvDizObj;
