@@ -27,6 +27,17 @@ TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top,
   return p;
 }
 
+TPanel* NewCentredPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  auto* p = new TPanel(owner);
+  p->Parent = parent;
+  p->SetBounds(left, top, width, height);
+  p->BevelOuter = bvNone;
+  p->Caption = L"";
+  p->Font->Name = L"Arial";
+  p->Font->Height = -13;
+  return p;
+}
+
 namespace {
 
 TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, bool value,

@@ -14,6 +14,8 @@ TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int 
 // A plain left-justified caption panel of the given bounds (Arial 13 px, no
 // bevel, hint shown when set).
 TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
+// The same with the text centred and no hint (check rows and their flags).
+TPanel* NewCentredPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
 // A text line at (left, top), 24 pixels high unless told: a plain black
 // label, or (value) a lowered white cell with a bold blue right-justified text.
 TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value, int height = 24);

@@ -4,6 +4,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 
 namespace {
 
@@ -19,17 +20,6 @@ TTabSheet* Sheet(TComponent* owner, TPageControl* pc, const wchar_t* caption) {
   s->PageControl = pc;
   s->Caption = caption;
   return s;
-}
-
-TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  return p;
 }
 
 TCheckBox* Check(TComponent* owner, TWinControl* parent, int top) {
@@ -64,19 +54,19 @@ TSpeedRampsFrame::TSpeedRampsFrame(TComponent* owner, uint8_t view, const PageLi
   FlowPanel_jerk = NewFieldPanel(TabSheet_rampe_S, 30);
   FlowPanel_jerk->SetBounds(2, 2, 364, 30);
 
-  TPanel* checks = Plain(this, GroupBox_rampe, 6, 118, 375, 50);
+  TPanel* checks = NewCentredPanel(this, GroupBox_rampe, 6, 118, 375, 50);
   CheckBox_enable_rampe = Check(this, checks, 4);
-  Panel_enable_rampe_on_off = Plain(this, checks, 250, 3, 40, 20);
+  Panel_enable_rampe_on_off = NewCentredPanel(this, checks, 250, 3, 40, 20);
   Panel_enable_rampe_on_off->Font->Style = TFontStyles() << fsBold;
   Panel_par_cm_vel_flg_dat_enable_rampe = NewFlagPanel(checks, 60);
   Panel_par_cm_vel_flg_dat_enable_rampe->SetBounds(300, 3, 60, 20);
   CheckBox_enable_rampe_S = Check(this, checks, 28);
-  Panel_enable_rampe_S_on_off = Plain(this, checks, 250, 27, 40, 20);
+  Panel_enable_rampe_S_on_off = NewCentredPanel(this, checks, 250, 27, 40, 20);
   Panel_enable_rampe_S_on_off->Font->Style = TFontStyles() << fsBold;
   Panel_par_cm_vel_flg_dat_enable_rampe_S = NewFlagPanel(checks, 60);
   Panel_par_cm_vel_flg_dat_enable_rampe_S->SetBounds(300, 27, 60, 20);
 
-  Panel_ramp = Plain(this, GroupBox_rampe, 6, 170, 375, 211);
+  Panel_ramp = NewCentredPanel(this, GroupBox_rampe, 6, 170, 375, 211);
   Image_ramp = new TImage(this);
   Image_ramp->Parent = Panel_ramp;
   Image_ramp->Align = alClient;

@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/logic/CurrentLimitBinding.h"
 
 UnicodeString Vc2PressureText(int16_t value, bool tenths) {
@@ -105,26 +106,15 @@ TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, in
   return g;
 }
 
-TPanel* Vc2PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  return p;
-}
-
 TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
                         TPanel*& onOff, TPanel*& flag) {
-  TPanel* row = Vc2PlainPanel(&f, group, 8, 20, width, 24);
+  TPanel* row = NewCentredPanel(&f, group, 8, 20, width, 24);
   box = new TCheckBox(&f);
   box->Parent = row;
   box->SetBounds(0, 2, boxWidth, 18);
   box->Font->Name = L"Arial";
   box->Font->Height = -13;
-  onOff = Vc2PlainPanel(&f, row, boxWidth + 10, 1, 50, 20);
+  onOff = NewCentredPanel(&f, row, boxWidth + 10, 1, 50, 20);
   onOff->Font->Style = TFontStyles() << fsBold;
   flag = f.NewFlagPanel(row, 60);
   flag->SetBounds(width - 62, 1, 60, 20);

@@ -73,9 +73,6 @@ void Vc2FitFrame(TVC2PageFrame* f, TControl* last);
 TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
                          std::vector<TFlowPanel*>& hosts);
 
-// A panel without bevel or caption in the pages' 13-pixel Arial.
-TPanel* Vc2PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
-
 // A flag check row at (8, 20) of `group`, `width` wide: the check box
 // (`boxWidth` wide), its on/off text right of it and the flag word at the
 // right end. Returns the row.
