@@ -74,6 +74,19 @@ inline void EthPointLinkAtLoopbackDrive(uint16_t discoveryPort, uint16_t dataPor
   NetRefreshAdapters();
 }
 
+// Stops the Ethernet link and its searches and puts back what a test set:
+// adapters, queue, hooks, settings.
+inline void EthStopLink() {
+  NetDisconnect();
+  NetLinkStop();
+  EXPECT_TRUE(NetWaitDiscoveries(10000));
+  NetSetAdapterSource({});
+  NetFreeAdapters();
+  LinkQueueClose();
+  NetHooks() = NetUiHooks{};
+  NetConfigDefaults();
+}
+
 class EthTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,14 +110,7 @@ class EthTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    NetDisconnect();
-    NetLinkStop();
-    EXPECT_TRUE(NetWaitDiscoveries(10000));
-    NetSetAdapterSource({});
-    NetFreeAdapters();
-    LinkQueueClose();
-    NetHooks() = NetUiHooks{};
-    NetConfigDefaults();
+    EthStopLink();
     DrvHost() = DrvLinkHost{};
     g_MessageBoxHook = nullptr;
     GlobvarDone();

@@ -82,16 +82,7 @@ class SimPageTest : public ::testing::Test {
     EthPointLinkAtLoopbackDrive(sim.DiscoveryPort(), sim.DataPort(),
                                 sim.Drive().BroadcastListening(sim.DiscoveryPort()));
   }
-  static void StopEthernet() {
-    NetDisconnect();
-    NetLinkStop();
-    EXPECT_TRUE(NetWaitDiscoveries(10000));
-    NetSetAdapterSource({});
-    NetFreeAdapters();
-    LinkQueueClose();
-    NetHooks() = NetUiHooks{};
-    NetConfigDefaults();
-  }
+  static void StopEthernet() { EthStopLink(); }
   // Discovery of the one drive and its claim.
   static void ConnectEthernet() {
     ASSERT_TRUE(NetStartDiscovery(0));
