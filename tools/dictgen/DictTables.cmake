@@ -1,59 +1,54 @@
-# fvs_dict_tables(<target>): generates the four parameter-dictionary tables
-# from data/dict/<folder>/*.dict with dictgen and compiles them into
-# <target>. Adding a .dict file re-runs the configure step (glob with
+# One generated table: the dictgen command (with the options after
+# <folder>, such as --vc1) for <folder>'s .dict sources
+# (the folder's file list kept in <symbol>.sources, so that removing a
+# source also regenerates the table), its output appended to <out_list>.
+function(fvs_dict_table_command out_list symbol kind_or_number maxrows folder)
+  set(root ${PROJECT_SOURCE_DIR}/data/dict)
+  file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.sources)
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dict
+    COMMAND dictgen ${ARGN} ${out} ${symbol} ${kind_or_number} ${maxrows} ${root} ${folder}
+    DEPENDS dictgen ${sources} ${list_file}
+    COMMENT "Generating dictionary table ${symbol}"
+    VERBATIM)
+  set(${out_list} ${${out_list}} ${out} PARENT_SCOPE)
+endfunction()
+
+# fvs_dict_tables(<target>): generates the parameter-dictionary tables (four
+# VC2/AFE, three VC1) from data/dict/<folder>/*.dict with dictgen and
+# compiles them into <target>. Adding a .dict file re-runs the configure step (glob with
 # CONFIGURE_DEPENDS); editing one re-runs the generator.
 function(fvs_dict_tables target)
+  # symbol, main|extra, max rows, folder
   set(tables
       "Vc2VariableTable main 2930 vc2_main"
       "Vc2ExtraTable extra 141 vc2_extra"
       "AfeVariableTable main 432 afe_main"
       "AfeExtraTable extra 114 afe_extra")
-  set(root ${PROJECT_SOURCE_DIR}/data/dict)
-  set(generated)
-  foreach(table_args IN LISTS tables)
-    separate_arguments(parts UNIX_COMMAND "${table_args}")
-    list(GET parts 0 symbol)
-    list(GET parts 1 kind)
-    list(GET parts 2 maxrows)
-    list(GET parts 3 folder)
-    file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
-    # The file list itself, rewritten only when it changes, so that removing
-    # a source also regenerates the table.
-    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.sources)
-    file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
-    set(out ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.cpp)
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dict
-      COMMAND dictgen ${out} ${symbol} ${kind} ${maxrows} ${root} ${folder}
-      DEPENDS dictgen ${sources} ${list_file}
-      COMMENT "Generating dictionary table ${symbol}"
-      VERBATIM)
-    list(APPEND generated ${out})
-  endforeach()
-  # The VC1 line's three dictionaries (their own row form).
+  # The VC1 line's three dictionaries (their own row form): symbol,
+  # dictionary number, max rows, folder.
   set(vc1_tables
       "Vc1GenericDictionary 0 30 vc1_generic"
       "Vc1ModbusDictionary 1 286 vc1_modbus"
       "Vc1CanOpenDictionary 2 326 vc1_canopen")
-  foreach(table_args IN LISTS vc1_tables)
-    separate_arguments(parts UNIX_COMMAND "${table_args}")
-    list(GET parts 0 symbol)
-    list(GET parts 1 number)
-    list(GET parts 2 maxrows)
-    list(GET parts 3 folder)
-    file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
-    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.sources)
-    file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
-    set(out ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.cpp)
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dict
-      COMMAND dictgen --vc1 ${out} ${symbol} ${number} ${maxrows} ${root} ${folder}
-      DEPENDS dictgen ${sources} ${list_file}
-      COMMENT "Generating dictionary table ${symbol}"
-      VERBATIM)
-    list(APPEND generated ${out})
+  set(generated)
+  foreach(form IN ITEMS tables vc1_tables)
+    foreach(table_args IN LISTS ${form})
+      separate_arguments(parts UNIX_COMMAND "${table_args}")
+      list(GET parts 0 symbol)
+      list(GET parts 1 kind_or_number)
+      list(GET parts 2 maxrows)
+      list(GET parts 3 folder)
+      if(form STREQUAL "vc1_tables")
+        fvs_dict_table_command(generated ${symbol} ${kind_or_number} ${maxrows} ${folder} --vc1)
+      else()
+        fvs_dict_table_command(generated ${symbol} ${kind_or_number} ${maxrows} ${folder})
+      endif()
+    endforeach()
   endforeach()
   target_sources(${target} PRIVATE ${generated})
 endfunction()
