@@ -1,5 +1,7 @@
 """Shared by the seed scripts: writes a script's SEEDS (name -> bytes) into
-the folder given on the command line, or fuzz/seeds/<target>/."""
+the folder given on the command line, or fuzz/seeds/<target>/; the check
+word of the firmware containers, the drive data file's frame and the
+CRC-16/MODBUS of the serial frames and capture files."""
 import os
 import sys
 
@@ -11,3 +13,36 @@ def write_seeds(target, seeds):
     for name, data in seeds.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+
+
+def xor_word(data):
+    """The firmware containers' check word: XOR of the little-endian 16-bit words."""
+    x = 0
+    for i in range(0, len(data) - 1, 2):
+        x ^= data[i] | (data[i + 1] << 8)
+    return x
+
+
+def data_file(family, name, major, minor, body, kind=0):
+    """A drive data file: check byte (XOR of the rest), identity copy (family,
+    15-byte name, version major and minor, kind at 19), zero bytes to 28, then
+    the body."""
+    b = bytearray(28) + bytearray(body)
+    b[1] = family
+    b[2:2 + len(name)] = name
+    b[17], b[18], b[19] = major, minor, kind
+    x = 0
+    for v in b[1:]:
+        x ^= v
+    b[0] = x
+    return bytes(b)
+
+
+def crc16_modbus(data):
+    """CRC-16/MODBUS (start 0xFFFF, reflected polynomial 0xA001)."""
+    crc = 0xFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc

@@ -6,16 +6,10 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _seeds import crc16_modbus  # noqa: E402  (capture_scf takes it from here)
+
 COLOURS = (0x008000, 0xFF0000, 0x000080, 0x0000FF)
-
-
-def crc16_modbus(data):
-    crc = 0xFFFF
-    for b in data:
-        crc ^= b
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
 
 
 def seal_crc(f):

@@ -3,6 +3,8 @@
 import os
 import sys
 
+from _seeds import write_seeds
+
 NAME = "flash_srecord"
 
 
@@ -36,11 +38,7 @@ def seeds():
 
 
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seeds", NAME)
-    os.makedirs(out, exist_ok=True)
-    for name, text in seeds():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(text.encode("ascii"))
+    write_seeds(NAME, {name: text.encode("ascii") for name, text in seeds()})
     return 0
 
 

@@ -7,15 +7,10 @@ its test key; byte 0 even: the rest is read as stored.
 import os
 import sys
 
+from _seeds import write_seeds, xor_word
+
 NAME = "vc1_cdx"
 RECORD = 132
-
-
-def xor_word(data):
-    x = 0
-    for i in range(0, len(data) - 1, 2):
-        x ^= data[i] | (data[i + 1] << 8)
-    return x
 
 
 def container(n, device=787557, base=0x1000, tail=b""):
@@ -41,11 +36,7 @@ def seeds():
 
 
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seeds", NAME)
-    os.makedirs(out, exist_ok=True)
-    for name, data in seeds():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(data)
+    write_seeds(NAME, dict(seeds()))
     return 0
 
 

@@ -11,21 +11,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _comx import write  # noqa: E402
+from _seeds import data_file  # noqa: E402
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "vc1_data_files")
-
-
-def data_file(family, name, major, minor, body, kind=0):
-    b = bytearray(28) + bytearray(body)
-    b[1] = family
-    b[2:2 + len(name)] = name
-    b[17], b[18], b[19] = major, minor, kind
-    x = 0
-    for v in b[1:]:
-        x ^= v
-    b[0] = x
-    return bytes(b)
 
 
 def image(major=3, minor=22):

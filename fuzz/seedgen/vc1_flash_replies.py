@@ -3,6 +3,8 @@
 bytes, then the drive's answer (boot mode) read also as container replies."""
 import os
 
+from _seeds import write_seeds
+
 NAME = "vc1_flash_replies"
 
 
@@ -33,11 +35,7 @@ def seeds():
 
 
 def main():
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "seeds", NAME)
-    os.makedirs(out, exist_ok=True)
-    for name, data in seeds():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(data)
+    write_seeds(NAME, dict(seeds()))
 
 
 if __name__ == "__main__":

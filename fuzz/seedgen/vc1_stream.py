@@ -7,22 +7,16 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _seeds import crc16_modbus  # noqa: E402
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "vc1_stream")
 
 
-def crc16(data):
-    crc = 0xFFFF
-    for b in data:
-        crc ^= b
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
-
-
 def frame(cmd, payload):
     body = bytes([len(payload) + 4, cmd]) + payload
-    return body + struct.pack("<H", crc16(body))
+    return body + struct.pack("<H", crc16_modbus(body))
 
 
 def raw(data, control=0):

@@ -9,22 +9,13 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from _seeds import data_file  # noqa: E402
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "vc2_data_files")
 
 FAMILIES = {0: (4, b"KELVO EVO"), 1: (6, b"BRASKY EVO"), 2: (7, b"ZEB")}
-
-
-def data_file(family, name, major, minor, kind, body):
-    b = bytearray(28) + bytearray(body)
-    b[1] = family
-    b[2:2 + len(name)] = name
-    b[17], b[18], b[19] = major, minor, kind
-    x = 0
-    for v in b[1:]:
-        x ^= v
-    b[0] = x
-    return bytes(b)
 
 
 def image():
@@ -48,24 +39,24 @@ def ctl(model, motor=False, no=False, cap=0):
 
 
 SEEDS = {
-    "kelvo_same": ctl(0, cap=7) + data_file(4, b"KELVO EVO", 4, 39, 1, image()),
-    "brasky_on_kelvo": ctl(0) + data_file(6, b"BRASKY EVO", 4, 39, 1, image()),
-    "newer": ctl(1) + data_file(6, b"BRASKY EVO", 5, 0, 1, image()),
-    "v2_cs2": ctl(1) + data_file(6, b"BRASKY EVO", 2, 10, 1, old_layout(2)),
-    "v3_cs1_no": ctl(1, no=True) + data_file(6, b"BRASKY EVO", 3, 5, 1, old_layout(1)),
-    "old_kelvo": ctl(0) + data_file(2, b"KELVO", 3, 0, 0, old_layout(0)),
-    "older_program": ctl(2) + data_file(1, b"KVN", 1, 0, 1, bytes(1074)),
-    "motor_same": ctl(1, motor=True) + data_file(6, b"BRASKY EVO", 4, 39, 2, bytes(1084)),
-    "motor_v3": ctl(1, motor=True) + data_file(6, b"BRASKY EVO", 3, 1, 2, bytes(60)),
-    "motor_is_ivt": ctl(1, motor=True) + data_file(6, b"BRASKY EVO", 4, 39, 1, image()),
-    "short": bytes([3]) + data_file(4, b"KELVO EVO", 4, 39, 1, bytes(40)),
+    "kelvo_same": ctl(0, cap=7) + data_file(4, b"KELVO EVO", 4, 39, image(), kind=1),
+    "brasky_on_kelvo": ctl(0) + data_file(6, b"BRASKY EVO", 4, 39, image(), kind=1),
+    "newer": ctl(1) + data_file(6, b"BRASKY EVO", 5, 0, image(), kind=1),
+    "v2_cs2": ctl(1) + data_file(6, b"BRASKY EVO", 2, 10, old_layout(2), kind=1),
+    "v3_cs1_no": ctl(1, no=True) + data_file(6, b"BRASKY EVO", 3, 5, old_layout(1), kind=1),
+    "old_kelvo": ctl(0) + data_file(2, b"KELVO", 3, 0, old_layout(0), kind=0),
+    "older_program": ctl(2) + data_file(1, b"KVN", 1, 0, bytes(1074), kind=1),
+    "motor_same": ctl(1, motor=True) + data_file(6, b"BRASKY EVO", 4, 39, bytes(1084), kind=2),
+    "motor_v3": ctl(1, motor=True) + data_file(6, b"BRASKY EVO", 3, 1, bytes(60), kind=2),
+    "motor_is_ivt": ctl(1, motor=True) + data_file(6, b"BRASKY EVO", 4, 39, image(), kind=1),
+    "short": bytes([3]) + data_file(4, b"KELVO EVO", 4, 39, bytes(40), kind=1),
     "empty": bytes([0]),
     # AFE drive files (family 8, "AFE", kind 5): every input is offered to
     # the AFE loader as well.
-    "afe_same": ctl(0) + data_file(8, b"AFE", 4, 39, 5, image()),
-    "afe_no_version": ctl(0) + data_file(8, b"AFE", 4, 39, 5, bytes(8184)),
-    "afe_old_version": ctl(1) + data_file(8, b"AFE", 2, 3, 1, image()),
-    "afe_one_more": bytes([1]) + data_file(8, b"AFE", 4, 39, 5, image()) + bytes(2),
+    "afe_same": ctl(0) + data_file(8, b"AFE", 4, 39, image(), kind=5),
+    "afe_no_version": ctl(0) + data_file(8, b"AFE", 4, 39, bytes(8184), kind=5),
+    "afe_old_version": ctl(1) + data_file(8, b"AFE", 2, 3, image(), kind=1),
+    "afe_one_more": bytes([1]) + data_file(8, b"AFE", 4, 39, image(), kind=5) + bytes(2),
 }
 
 
