@@ -69,23 +69,14 @@ TDateTime FlashFileDate(const UnicodeString& path) {
 int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) {
   out.Records.clear();
   out.Start = out.End = 0;
-  out.RefusedLine = 0;
   std::unordered_map<uint32_t, uint32_t> pages;
   uint32_t curPage = 0;
   uint32_t curIndex = kNoRecord;
   bool seen = false;
   uint32_t end = 0;
-  SRecordLines lines(data, size);
-  const char* text;
-  std::size_t length;
-  SRecordLine line;
-  while (lines.Next(text, length)) {
-    ++out.RefusedLine;  // the number of the line in hand
-    const int r = SRecordTestLine(text, length, line);
-    if (r != SREC_OK) return r;
-    if (!line.IsData || line.Length == 0) continue;
+  const int r = SRecordWalkDataLines(data, size, out.RefusedLine, [&](const SRecordLine& line) {
     const uint64_t last = uint64_t{line.Address} + line.Length - 1;
-    if (last > 0xFFFFFFFFu) return SREC_ADDRESS;   // would wrap round to 0
+    if (last > 0xFFFFFFFFu) return int{SREC_ADDRESS};  // would wrap round to 0
     uint32_t a = line.Address;
     unsigned done = 0;
     while (done < line.Length) {
@@ -95,7 +86,7 @@ int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) 
         if (it != pages.end()) {
           curIndex = it->second;
         } else {
-          if (out.Records.size() >= kCdxMaxRecords) return SREC_TOO_BIG;
+          if (out.Records.size() >= kCdxMaxRecords) return int{SREC_TOO_BIG};
           curIndex = static_cast<uint32_t>(out.Records.size());
           FlashRecord& rec = out.Records.emplace_back();
           rec.Address = page;
@@ -112,8 +103,9 @@ int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) 
     }
     if (!seen || last > end) end = static_cast<uint32_t>(last);
     seen = true;
-  }
-  if (size > 0 && !lines.Any()) return SREC_MARK;
+    return int{SREC_OK};
+  });
+  if (r != SREC_OK) return r;
   if (!seen) {
     // Nothing but header and end lines: one empty record at 0.
     out.Records.emplace_back();
@@ -138,24 +130,11 @@ void DevCheckBootProgramHeader(_UsbFlshDat& image) {
 }
 
 int DevReadSRecordFile(const UnicodeString& path, _UsbFlshDat& image) {
-  if (!FileExists(path)) return 0;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return 0;
-  auto scratch = std::make_unique<SRecordImage>();
-  const int r = bytes.empty() ? -1 : ParseSRecordImage(bytes.data(), bytes.size(), *scratch);
-  image.FileDateRead = FlashFileDate(path);
-  if (r != SREC_OK) {
-    image.ImageLoaded = 0;
-    if (r > 0) SRecordShowMessage(r, scratch->RefusedLine);
+  // The parser gives at least one record (an empty one for a file of no data).
+  if (!SRecordReadFile<_UsbFlshDat, SRecordImage>(path, image, ParseSRecordImage,
+                                                  [](const SRecordImage&) { return true; }))
     return 0;
-  }
-  const uint32_t count = static_cast<uint32_t>(scratch->Records.size());
-  std::memcpy(image.Records, scratch->Records.data(), count * sizeof(FlashRecord));
-  std::memset(image.Records + count, 0, (_UsbFlshDat::kRecords - count) * sizeof(FlashRecord));
-  image.RecordCount = count;
-  image.ImageStart = scratch->Start;
-  image.ImageEnd = scratch->End;
-  image.ImageSize = 256 * (count - 1);
+  image.ImageSize = 256 * (image.RecordCount - 1);
   DevCheckBootProgramHeader(image);
   image.ImageLoaded = 1;
   if (DeveloperMode) DevConvertSRecordImage(path, image);

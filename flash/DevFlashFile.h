@@ -22,6 +22,7 @@
 #include "core/Globvar.h"
 #include "flash/Cdx.h"
 #include "flash/FirmwareKeys.h"
+#include "flash/SRecord.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
@@ -92,6 +93,36 @@ void DevConvertSRecordImage(const UnicodeString& path, _UsbFlshDat& image);
 
 // Days since 30 December 1899 of a file's modification time; 0 when missing.
 TDateTime FlashFileDate(const UnicodeString& path);
+
+// Reads an S-record file of either family into `target`'s file date,
+// records, count and image bounds. `parse` reads the bytes into a scratch
+// image (ParseSRecordImage, ParseVc1SRecordImage), so a refused file leaves
+// the records held before untouched; a refused line shows its message, and
+// `usable` may refuse a parsed image without one. A refused file clears the
+// loaded flag; after a read the caller sets the image size, its own checks
+// and the loaded flag. True when read.
+template <class Target, class Scratch, class Parse, class Usable>
+bool SRecordReadFile(const UnicodeString& path, Target& target, Parse parse, Usable usable) {
+  using Record = typename decltype(Scratch::Records)::value_type;
+  if (!FileExists(path)) return false;
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  auto scratch = std::make_unique<Scratch>();
+  const int r = bytes.empty() ? -1 : parse(bytes.data(), bytes.size(), *scratch);
+  target.FileDateRead = FlashFileDate(path);
+  if (r != SREC_OK || !usable(*scratch)) {
+    target.ImageLoaded = 0;
+    if (r > 0) SRecordShowMessage(r, scratch->RefusedLine);
+    return false;
+  }
+  const uint32_t n = static_cast<uint32_t>(scratch->Records.size());
+  std::memcpy(target.Records, scratch->Records.data(), n * sizeof(Record));
+  std::memset(target.Records + n, 0, (Target::kRecords - n) * sizeof(Record));
+  target.RecordCount = n;
+  target.ImageStart = scratch->Start;
+  target.ImageEnd = scratch->End;
+  return true;
+}
 
 // Reads a container file of either family into `target` (its file date,
 // loaded flag, header, records, count and image bounds). `parse` reads the

@@ -63,6 +63,29 @@ class SRecordLines {
   std::size_t pos_ = 0;
 };
 
+// Runs every line of a file's text through the tests and hands each data
+// line that carries bytes to `onData` (SREC_OK to go on, or a message
+// number that ends the walk). `refusedLine` counts the lines read, so after
+// a refusal it is the refused line (from 1). SREC_OK, the first refusal, or
+// SREC_MARK for a text with no line at all.
+template <class OnData>
+int SRecordWalkDataLines(const uint8_t* data, std::size_t size, unsigned& refusedLine, OnData onData) {
+  refusedLine = 0;
+  SRecordLines lines(data, size);
+  const char* text;
+  std::size_t length;
+  SRecordLine line;
+  while (lines.Next(text, length)) {
+    ++refusedLine;
+    const int r = SRecordTestLine(text, length, line);
+    if (r != SREC_OK) return r;
+    if (!line.IsData || line.Length == 0) continue;
+    if (const int d = onData(static_cast<const SRecordLine&>(line)); d != SREC_OK) return d;
+  }
+  if (size > 0 && !lines.Any()) return SREC_MARK;
+  return SREC_OK;
+}
+
 // The message of a line test (1..8) in the UI language, and its caption.
 // A damaged digit (8) is the corrupted-file message with the line number
 // (counted from 1) on a second line.

@@ -52,22 +52,15 @@ Vc1FlashRecord* RecordAt(uint32_t address) {
 int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage& out) {
   out.Records.clear();
   out.Start = out.End = 0;
-  out.RefusedLine = 0;
   bool seen = false;
   uint32_t previous = 0;
   uint32_t end = 0;
-  SRecordLines lines(data, size);
-  const char* text;
-  std::size_t length;
-  SRecordLine line;
-  while (lines.Next(text, length)) {
-    ++out.RefusedLine;  // the number of the line in hand
-    const int r = SRecordTestLine(text, length, line);
-    if (r != SREC_OK) return r;
-    if (!line.IsData || line.Length == 0 || line.Address >= kVc1FlashLimit) continue;
+  const int r = SRecordWalkDataLines(data, size, out.RefusedLine, [&](const SRecordLine& line) {
+    if (line.Address >= kVc1FlashLimit) return int{SREC_OK};
     // Firmware files are written in ascending order; a line going back
     // would overwrite or reorder what was placed already.
-    if (seen && (line.Address < previous || (line.Address & ~0x7Fu) < out.Records.back().Address)) return SREC_ADDRESS;
+    if (seen && (line.Address < previous || (line.Address & ~0x7Fu) < out.Records.back().Address))
+      return int{SREC_ADDRESS};
     if (!seen) out.Start = line.Address;
     previous = line.Address;
     uint32_t a = line.Address;
@@ -75,7 +68,7 @@ int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage&
     while (done < line.Length) {
       const uint32_t slot = a & ~0x7Fu;
       if (out.Records.empty() || out.Records.back().Address != slot) {
-        if (out.Records.size() >= kCdxMaxRecords) return SREC_TOO_BIG;
+        if (out.Records.size() >= kCdxMaxRecords) return int{SREC_TOO_BIG};
         Vc1FlashRecord& rec = out.Records.emplace_back();
         rec.Address = slot;
         std::memset(rec.Data, 0xFF, sizeof(rec.Data));
@@ -86,11 +79,12 @@ int ParseVc1SRecordImage(const uint8_t* data, std::size_t size, Vc1SRecordImage&
       done += n;
       a += n;
     }
-    const uint32_t last = line.Address + line.Length - 1;   // below 0x40000 + 255
+    const uint32_t last = line.Address + line.Length - 1;  // below 0x40000 + 255
     if (!seen || last > end) end = last;
     seen = true;
-  }
-  if (size > 0 && !lines.Any()) return SREC_MARK;
+    return int{SREC_OK};
+  });
+  if (r != SREC_OK) return r;
   out.End = seen ? end : 0;
   return SREC_OK;
 }
@@ -106,25 +100,10 @@ void Vc1IsBootProgramImage() {
 
 int Vc1ReadSRecordFile(const UnicodeString& path) {
   Vc1FlashDataRecord& f = Image();
-  if (!FileExists(path)) return 0;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return 0;
-  auto scratch = std::make_unique<Vc1SRecordImage>();
-  const int r = bytes.empty() ? -1 : ParseVc1SRecordImage(bytes.data(), bytes.size(), *scratch);
-  f.FileDateRead = FlashFileDate(path);
-  if (r != SREC_OK || scratch->Records.empty() || scratch->End <= scratch->Start) {
-    // A refused line has its message; an image of one byte or none has none.
-    f.ImageLoaded = 0;
-    if (r > 0) SRecordShowMessage(r, scratch->RefusedLine);
-    return 0;
-  }
-  const uint32_t n = static_cast<uint32_t>(scratch->Records.size());
-  std::memcpy(f.Records, scratch->Records.data(), n * sizeof(Vc1FlashRecord));
-  std::memset(f.Records + n, 0, (Vc1FlashDataRecord::kRecords - n) * sizeof(Vc1FlashRecord));
-  f.RecordCount = n;
-  f.ImageStart = scratch->Start;
-  f.ImageEnd = scratch->End;
-  f.ImageSize = scratch->End - scratch->Start;
+  // An image of one byte or none is refused without a message.
+  const auto usable = [](const Vc1SRecordImage& s) { return !s.Records.empty() && s.End > s.Start; };
+  if (!SRecordReadFile<Vc1FlashDataRecord, Vc1SRecordImage>(path, f, ParseVc1SRecordImage, usable)) return 0;
+  f.ImageSize = f.ImageEnd - f.ImageStart;
   SetFlag(VC1_IMAGE_CDX, false);
   Vc1IsBootProgramImage();
   f.ImageLoaded = 1;
