@@ -1,6 +1,7 @@
 #include "links/Vc1strdec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -249,6 +250,26 @@ bool Vc1OnContainer(const uint8_t* frame, uint16_t length) {
 }
 
 // ================================================================== result blocks
+namespace {
+
+// A procedure's result block is in: its status, and the flag the windows wait on.
+void ProcedureResultIn(Vc1LinkState& l, uint8_t status) {
+  l.ProcedureStatus.store(status);
+  l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
+}
+
+// Blocks 8 and 10: a byte, the procedure status and two numbers.
+void StoreByteStatusPair(Vc1LinkState& l, std::span<const uint8_t> d, uint8_t& byte, uint8_t& status,
+                         uint16_t (&values)[2]) {
+  byte = d[0];
+  status = d[1];
+  values[0] = Be16(d.data() + 2);
+  values[1] = Be16(d.data() + 4);
+  ProcedureResultIn(l, d[1]);
+}
+
+}  // namespace
+
 bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
   // Code, the 28-byte status block and the block of the code, all read
   // before anything is stored: a frame shorter than its block is refused
@@ -300,8 +321,7 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
     }
     case 2:
       r.Block2Value = static_cast<int32_t>(Be32(d.data()));
-      l.ProcedureStatus.store(d[4]);
-      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
+      ProcedureResultIn(l, d[4]);
       break;
     case 3:
       r.Block3[0] = d[0];
@@ -322,14 +342,7 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
       }
       break;
     case 7: r.Block7 = d[0]; break;
-    case 8:
-      r.Block8Byte = d[0];
-      r.Block8Status = d[1];
-      r.Block8Values[0] = Be16(d.data() + 2);
-      r.Block8Values[1] = Be16(d.data() + 4);
-      l.ProcedureStatus.store(d[1]);
-      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
-      break;
+    case 8: StoreByteStatusPair(l, d, r.Block8Byte, r.Block8Status, r.Block8Values); break;
     case 9: {
       r.Block9Byte = d[0];
       r.Block9Status = d[1];
@@ -347,18 +360,10 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
       r.RingIndex = index;
       if (count != 0) r.RingFlags = static_cast<uint8_t>(r.RingFlags | 0x08);
       r.RingEnd = static_cast<uint16_t>(index + count);
-      l.ProcedureStatus.store(d[1]);
-      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
+      ProcedureResultIn(l, d[1]);
       break;
     }
-    case 10:
-      r.Block10Byte = d[0];
-      r.Block10Status = d[1];
-      r.Block10Values[0] = Be16(d.data() + 2);
-      r.Block10Values[1] = Be16(d.data() + 4);
-      l.ProcedureStatus.store(d[1]);
-      l.LinkFlags[1].fetch_or(VC1_LF1_RESULT_BLOCK);
-      break;
+    case 10: StoreByteStatusPair(l, d, r.Block10Byte, r.Block10Status, r.Block10Values); break;
     default: break;
   }
   return true;
@@ -612,45 +617,22 @@ bool Vc1OnTerminalText(const uint8_t* frame, uint16_t length) {
 int Vc1NoAction() { return 0; }
 
 // ================================================================== table
-const Vc1ReplyHandler Vc1ReplyTable[40] = {
-    Vc1OnStatus,         // 0 CMD_POLL
-    Vc1OnTerminalText,   // 1 CMD_TERMINAL
-    Vc1OnContainer,      // 2 CMD_FW_CONTAINER
-    Vc1OnImageChunk,     // 3 CMD_READ_BLOCK
-    Vc1OnWriteVarAck,    // 4 CMD_WRITE_VAR
-    Vc1OnAlarmLog,       // 5 CMD_READ_ALARM_LOG
-    Vc1OnWriteBlockAck,  // 6 CMD_WRITE_BLOCK
-    Vc1OnResultBlock,    // 7 CMD_REQ_BLOCK
-    nullptr,             // 8
-    nullptr,             // 9
-    Vc1OnIdentity,       // 10 CMD_CONNECT
-    Vc1OnScopeData,      // 11 CMD_SCOPE_DATA
-    Vc1OnScopeStart,     // 12 CMD_SCOPE_START
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,  // 13 .. 17
-    Vc1OnWriteDataAck,   // 18 CMD_WRITE_DATA
-    Vc1OnWriteBlockAck,  // 19
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,  // 20 .. 29
-    Vc1OnReadList,       // 30 CMD_READ_LIST
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,  // 31 .. 39
-};
+// Handlers by command; a command no reply answers has none.
+constinit const std::array<Vc1ReplyHandler, 40> Vc1ReplyTable = [] {
+  std::array<Vc1ReplyHandler, 40> t{};
+  t[0] = Vc1OnStatus;          // CMD_POLL
+  t[1] = Vc1OnTerminalText;    // CMD_TERMINAL
+  t[2] = Vc1OnContainer;       // CMD_FW_CONTAINER
+  t[3] = Vc1OnImageChunk;      // CMD_READ_BLOCK
+  t[4] = Vc1OnWriteVarAck;     // CMD_WRITE_VAR
+  t[5] = Vc1OnAlarmLog;        // CMD_READ_ALARM_LOG
+  t[6] = Vc1OnWriteBlockAck;   // CMD_WRITE_BLOCK
+  t[7] = Vc1OnResultBlock;     // CMD_REQ_BLOCK
+  t[10] = Vc1OnIdentity;       // CMD_CONNECT
+  t[11] = Vc1OnScopeData;      // CMD_SCOPE_DATA
+  t[12] = Vc1OnScopeStart;     // CMD_SCOPE_START
+  t[18] = Vc1OnWriteDataAck;   // CMD_WRITE_DATA
+  t[19] = Vc1OnWriteBlockAck;
+  t[30] = Vc1OnReadList;       // CMD_READ_LIST
+  return t;
+}();

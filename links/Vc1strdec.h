@@ -11,13 +11,14 @@
 // is counted in _VC1.Replies.Short, the reply is not signalled, and the
 // sender runs into its time-out and tries again.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/LinkRecords.h"
 
 using Vc1ReplyHandler = bool (*)(const uint8_t* frame, uint16_t length);
-extern const Vc1ReplyHandler Vc1ReplyTable[40];
+extern const std::array<Vc1ReplyHandler, 40> Vc1ReplyTable;
 
 bool Vc1OnStatus(const uint8_t* frame, uint16_t length);
 bool Vc1OnTerminalText(const uint8_t* frame, uint16_t length);
