@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/ByteOrder.h"
@@ -32,6 +33,23 @@ void Bit16(uint8_t* img, uint32_t off, unsigned k, bool on) {
 }
 int32_t SignExt(uint16_t v) { return static_cast<int16_t>(v); }
 uint32_t HiLo(uint16_t hi, uint16_t lo) { return static_cast<uint32_t>(hi) << 16 | lo; }
+
+// One value moved from the older bytes into the image, in the order given
+// (a later move to the same place wins): a 16-bit word, a 16-bit word
+// widened to 32 bits, or a 32-bit value.
+enum MoveKind : uint8_t { kW16, kW32FromW16, kW32 };
+struct Move {
+  uint32_t to;
+  uint16_t from;
+  MoveKind kind;
+};
+void Moves(uint8_t* img, const Src& s, std::initializer_list<Move> moves) {
+  for (const Move& m : moves) {
+    if (m.kind == kW16) W16(img, m.to, s.w(m.from));
+    if (m.kind == kW32FromW16) W32(img, m.to, s.w(m.from));
+    if (m.kind == kW32) W32(img, m.to, s.d(m.from));
+  }
+}
 
 // Input functions I.0..I.10.
 constexpr uint32_t kInput[11] = {142, 144, 146, 148, 150, 152, 154, 156, 172, 174, 176};
@@ -107,20 +125,13 @@ void MapMainBlock(uint8_t* img, const Src& R) {
   W16(img, 1488, R.w(26));
   Bit16(img, 216, 8, R.bit(40, 0));
   Bit16(img, 216, 9, R.bit(40, 1));
-  W16(img, 1374, R.w(36));
-  W16(img, 1364, R.w(28));
-  W16(img, 1366, R.w(30));
-  W16(img, 1368, R.w(32));
-  W16(img, 1370, R.w(34));
+  Moves(img, R, {{1374, 36, kW16}, {1364, 28, kW16}, {1366, 30, kW16}, {1368, 32, kW16}, {1370, 34, kW16}});
   W32(img, 1344, static_cast<uint32_t>(static_cast<int32_t>(R.w(52) * 18.204444444444444)));
   W16(img, 1376, R.w(38));
   Bit16(img, 1466, 7, true);
   W16(img, 1420, static_cast<uint16_t>(R.w(38) * 10u));
   W16(img, 1422, static_cast<uint16_t>(R.w(338) * 10u));
-  W32(img, 1776, R.w(340));
-  W16(img, 1378, R.w(42));
-  W16(img, 1380, R.w(44));
-  W16(img, 1382, R.w(46));
+  Moves(img, R, {{1776, 340, kW32FromW16}, {1378, 42, kW16}, {1380, 44, kW16}, {1382, 46, kW16}});
   // Flags of bytes 56, 57, 59 and 61.
   Bit16(img, 216, 1, R.bit(57, 7));
   if (R.bit(57, 6)) W16(img, 1398, 4);
@@ -187,25 +198,14 @@ void MapMainBlock(uint8_t* img, const Src& R) {
   W32(img, 1556, R.w(84));
   W32(img, 1560, static_cast<uint32_t>(SignExt(R.w(86))));
   W32(img, 1564, static_cast<uint32_t>(SignExt(R.w(88))));
-  W16(img, 1598, R.w(90));
-  W16(img, 1600, R.w(92));
-  W32(img, 1568, R.w(94));
-  W32(img, 1572, R.w(96));
-  W32(img, 1576, R.w(98));
-  W32(img, 1580, R.w(100));
-  W32(img, 1584, R.w(102));
-  W16(img, 5366, R.w(104));
-  W16(img, 5368, R.w(106));
-  W16(img, 5370, R.w(108));
+  Moves(img, R, {{1598, 90, kW16}, {1600, 92, kW16}, {1568, 94, kW32FromW16}, {1572, 96, kW32FromW16},
+                 {1576, 98, kW32FromW16}, {1580, 100, kW32FromW16}, {1584, 102, kW32FromW16}, {5366, 104, kW16},
+                 {5368, 106, kW16}, {5370, 108, kW16}});
   W32(img, 1744, static_cast<uint32_t>(R.w(110)) * ramp);
   W16(img, 1784, R.w(114) != 0 ? 1 : 0);
   W32(img, 1512, R.w(116));
   if (R.w(120) <= 3) W16(img, 1794, R.w(120) + 1u);
-  W16(img, 1790, R.w(334));
-  W32(img, 1676, R.w(342));
-  W16(img, 1460, R.w(352));
-  W16(img, 1462, R.w(350));
-  W16(img, 1708, R.w(336));
+  Moves(img, R, {{1790, 334, kW16}, {1676, 342, kW32FromW16}, {1460, 352, kW16}, {1462, 350, kW16}, {1708, 336, kW16}});
 }
 
 void MapCamBlock(uint8_t* img, const Src& S, uint16_t t, uint16_t b) {
@@ -217,18 +217,10 @@ void MapCamBlock(uint8_t* img, const Src& S, uint16_t t, uint16_t b) {
   const unsigned count = std::min<unsigned>(S.w(88), kUlvaneCamValues);
   W16(img, 3260, count);
   for (unsigned i = 0; i < count; ++i) W16(img, 3276 + 2 * i, S.w(90 + 2 * i));
-  W32(img, 3108, S.d(8));
-  W32(img, 3116, S.d(12));
-  W32(img, 3120, S.d(16));
-  W32(img, 3124, S.d(20));
-  W32(img, 3128, S.d(24));
+  Moves(img, S, {{3108, 8, kW32}, {3116, 12, kW32}, {3120, 16, kW32}, {3124, 20, kW32}, {3128, 24, kW32}});
   static const unsigned from[5] = {7, 5, 4, 3, 1};
   for (unsigned k = 0; k < 5; ++k) Bit16(img, 3164, k, S.bit(29, from[k]));
-  W16(img, 3168, S.w(30));
-  W16(img, 3170, S.w(32));
-  W16(img, 3172, S.w(34));
-  W16(img, 3174, S.w(38));
-  W16(img, 3176, S.w(40));
+  Moves(img, S, {{3168, 30, kW16}, {3170, 32, kW16}, {3172, 34, kW16}, {3174, 38, kW16}, {3176, 40, kW16}});
   W32(img, 3132, HiLo(S.w(42), S.w(44)));
   W32(img, 3144, HiLo(S.w(54), S.w(56)));
   W32(img, 3136, S.w(46));
@@ -242,13 +234,8 @@ void MapCamBlock(uint8_t* img, const Src& S, uint16_t t, uint16_t b) {
   if ((b == 0 || b == 1) && t == 4) {
     W16(img, 1640, S.w(70));
     W32(img, 1624, HiLo(S.w(72), S.w(74)));
-    W32(img, 1636, S.w(76));
-    W32(img, 1628, S.w(78));
-    W32(img, 1632, S.w(80));
-    W32(img, 1328, S.w(82));
-    W32(img, 1332, S.w(82));
-    W32(img, 1336, S.w(84));
-    W32(img, 1340, S.w(84));
+    Moves(img, S, {{1636, 76, kW32FromW16}, {1628, 78, kW32FromW16}, {1632, 80, kW32FromW16}, {1328, 82, kW32FromW16},
+                   {1332, 82, kW32FromW16}, {1336, 84, kW32FromW16}, {1340, 84, kW32FromW16}});
     In(img, 7, S.bit(29, 3) ? 18 : 0);
     Bit16(img, 158, 7, S.bit(29, 2));
     In(img, 10, S.bit(29, 1) ? 19 : 0);
@@ -256,10 +243,7 @@ void MapCamBlock(uint8_t* img, const Src& S, uint16_t t, uint16_t b) {
 }
 
 void MapStopBlock(uint8_t* img, const Src& T, uint16_t t, bool v1) {
-  W16(img, 1384, T.w(0));
-  W16(img, 1386, T.w(2));
-  W16(img, 1388, T.w(4));
-  W16(img, 1390, T.w(6));
+  Moves(img, T, {{1384, 0, kW16}, {1386, 2, kW16}, {1388, 4, kW16}, {1390, 6, kW16}});
   W16(img, 6400, static_cast<uint16_t>(T.w(10) * 10u));
   W32(img, 6396, T.w(12));
   W32(img, 1348, T.w(16));
@@ -278,10 +262,7 @@ void MapPowerBlock(uint8_t* img, const Src& V) {
   W16(img, 40, V.w(22) >> h);
   W16(img, 42, V.w(24) >> h);
   W16(img, 44, V.w(26) >> h);
-  W16(img, 1292, V.w(10));
-  W16(img, 1294, V.w(12));
-  W16(img, 1296, V.w(14));
-  W16(img, 46, V.w(28));
+  Moves(img, V, {{1292, 10, kW16}, {1294, 12, kW16}, {1296, 14, kW16}, {46, 28, kW16}});
   Bit16(img, 56, 0, !V.bit(34, 2));
   W16(img, 54, V.bit(34, 3) ? 50 : 100);
 }
@@ -302,10 +283,7 @@ void MapBusBlock(uint8_t* img, const Src& U) {
     default:
       break;
   }
-  W16(img, 100, U.w(8));
-  W16(img, 102, U.w(10));
-  W16(img, 104, U.w(12));
-  W16(img, 92, U.w(0));
+  Moves(img, U, {{100, 8, kW16}, {102, 10, kW16}, {104, 12, kW16}, {92, 0, kW16}});
   if (U.w(2) <= 2) {
     static const uint16_t parity[3] = {0, 2, 1};
     W16(img, 94, parity[U.w(2)]);
