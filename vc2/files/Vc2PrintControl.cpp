@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vc2/files/PrintLineTexts.h"
+#include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2PrintTexts.h"
@@ -16,8 +17,6 @@ using namespace printline;
 using namespace vc2print;
 
 namespace {
-
-#define SAME4(t) {{L##t, L##t, L##t, L##t}}
 
 // ---- control setting and inputs ----
 
@@ -37,10 +36,6 @@ const LangText4 kAn2Uses[2] = {
     {{L"In. Digitale 7", L"Digital Input 7", L"Entrée Digitale 7", L"数字输入7"}},
 };
 const LangText4 kTxtPowerMode = {{L"Modo power On/Off", L"Mode power On/Off", L"Mode power On/Off", L"上电/断电模式"}};
-const LangText4 kPowerModes[2] = {
-    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
-    {{L"Singolo", L"One Shot", L"Impulsion", L"单次"}},
-};
 const LangText4 kMeasuringModes[2] = {
     {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
     {{L"Stato ingresso", L"Level input", L"Niveau entrée", L"输入电平"}},
@@ -186,8 +181,6 @@ const LangText4 kCamItems[5] = {
 };
 const LangText4 kTxtCamPoint = {{L"Punto camma", L"Cam point", L"Point came", L"凸轮点"}};
 
-#undef SAME4
-
 // Cam point pool: u16 values from offset 3276 up to the image's cam block
 // end (1024 points).
 constexpr uint32_t kCamPoolOffset = 3276;
@@ -230,7 +223,7 @@ void InputGroups(const Vc2PrintRows& r) {
   r.Group(input + Vc2PrintControlTypeName(pc, pc.U16(modbus ? 6404 : 140)));
   AnalogInputRows(r);
   if (!modbus) {
-    r.L(6408, kTxtPowerMode, kPowerModes, r.Bits(6408, 5));
+    r.L(6408, kTxtPowerMode, kBusMeasureMode, r.Bits(6408, 5));  // the same two words
     r.P(1420, 1);
     r.P(1422, 1);
   } else {
