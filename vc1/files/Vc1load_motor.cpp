@@ -261,40 +261,55 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
   TabSheet_feedback[3]->Name = L"TabSheet_mot_feedback_encoder_serial_ssi";
   const TNotifyEvent cogging = Bind(this, &TVC1Form_load_motor::CheckBox_coggingClick);
   const TNotifyEvent encType = Bind(this, &TVC1Form_load_motor::ComboBox_enc_typeChange);
-  {
-    TWinControl* p = TabSheet_feedback[0];
+  // The two incremental-encoder tabs (without and with Halls) build alike:
+  // pulses, resolution and its value, the encoder offset (with Halls only),
+  // the encoder input (caption, combo, its flag cell a row lower) and the
+  // cogging switch with its state and flag cells; the SSI tab has the last.
+  const auto coggingRow = [this, cogging](TWinControl* p, int yy, TCheckBox*& box, TPanel*& state, TPanel*& flag) {
+    box = Put<TCheckBox>(this, p, 4, yy, 170, 22);
+    box->OnClick = cogging;
+    state = Put<TPanel>(this, p, 180, yy, 50, 22);
+    flag = Put<TPanel>(this, p, 250, yy, 60, 22);
+  };
+  struct EncoderTab {
+    TFlowPanel*& pulses;
+    TPanel*& resolution;
+    TPanel*& resolutionValue;
+    TFlowPanel** offset;
+    TPanel*& input;
+    TComboBox*& inputCombo;
+    TPanel*& inputFlag;
+    TCheckBox*& cogging;
+    TPanel*& coggingState;
+    TPanel*& coggingFlag;
+  };
+  const EncoderTab encoderTabs[2] = {
+      {FlowPanel_encoder_imp_increment_only, Panel_encoder_risoluzione_giro_increment_only,
+       Panel_encoder_risoluzione_giro_dat_increment_only, nullptr, Panel_enc_type_input_no_hall,
+       ComboBox_enc_type_input_no_hall, Panel_par_mot_flg_enc_type_input_no_hall,
+       CheckBox_cogging_compensa_encoder_only, Panel_cogging_compensa_encoder_only_on_off,
+       Panel_par_mot_flg_dat_cogging_compensa_encoder_only},
+      {FlowPanel_encoder_imp_increment_and_halls, Panel_encoder_risoluzione_giro_increment_and_halls,
+       Panel_encoder_risoluzione_giro_dat_increment_and_halls, &FlowPanel_encoder_offset_increment_and_halls,
+       Panel_enc_type_input_hall, ComboBox_enc_type_input_hall, Panel_par_mot_flg_enc_type_input_hall,
+       CheckBox_cogging_compensa_encoder_and_hall, Panel_cogging_compensa_encoder_and_hall_on_off,
+       Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall},
+  };
+  for (int k = 0; k < 2; ++k) {
+    const EncoderTab& e = encoderTabs[k];
+    TWinControl* p = TabSheet_feedback[k];
     int yy = 4;
-    FlowPanel_encoder_imp_increment_only = flow(p, 4, yy);
-    Panel_encoder_risoluzione_giro_increment_only = Put<TPanel>(this, p, 4, yy, 200, 24);
-    Panel_encoder_risoluzione_giro_dat_increment_only = Put<TPanel>(this, p, 210, yy, 100, 24);
+    e.pulses = flow(p, 4, yy);
+    e.resolution = Put<TPanel>(this, p, 4, yy, 200, 24);
+    e.resolutionValue = Put<TPanel>(this, p, 210, yy, 100, 24);
     yy += 30;
-    Panel_enc_type_input_no_hall = Put<TPanel>(this, p, 4, yy, 315, 26);
-    ComboBox_enc_type_input_no_hall = Combo(this, Panel_enc_type_input_no_hall, 110, 2, 200, encType);
+    if (e.offset) *e.offset = flow(p, 4, yy);
+    e.input = Put<TPanel>(this, p, 4, yy, 315, 26);
+    e.inputCombo = Combo(this, e.input, 110, 2, 200, encType);
     yy += 30;
-    Panel_par_mot_flg_enc_type_input_no_hall = Put<TPanel>(this, p, 250, yy, 60, 22);
+    e.inputFlag = Put<TPanel>(this, p, 250, yy, 60, 22);
     yy += 30;
-    CheckBox_cogging_compensa_encoder_only = Put<TCheckBox>(this, p, 4, yy, 170, 22);
-    CheckBox_cogging_compensa_encoder_only->OnClick = cogging;
-    Panel_cogging_compensa_encoder_only_on_off = Put<TPanel>(this, p, 180, yy, 50, 22);
-    Panel_par_mot_flg_dat_cogging_compensa_encoder_only = Put<TPanel>(this, p, 250, yy, 60, 22);
-  }
-  {
-    TWinControl* p = TabSheet_feedback[1];
-    int yy = 4;
-    FlowPanel_encoder_imp_increment_and_halls = flow(p, 4, yy);
-    Panel_encoder_risoluzione_giro_increment_and_halls = Put<TPanel>(this, p, 4, yy, 200, 24);
-    Panel_encoder_risoluzione_giro_dat_increment_and_halls = Put<TPanel>(this, p, 210, yy, 100, 24);
-    yy += 30;
-    FlowPanel_encoder_offset_increment_and_halls = flow(p, 4, yy);
-    Panel_enc_type_input_hall = Put<TPanel>(this, p, 4, yy, 315, 26);
-    ComboBox_enc_type_input_hall = Combo(this, Panel_enc_type_input_hall, 110, 2, 200, encType);
-    yy += 30;
-    Panel_par_mot_flg_enc_type_input_hall = Put<TPanel>(this, p, 250, yy, 60, 22);
-    yy += 30;
-    CheckBox_cogging_compensa_encoder_and_hall = Put<TCheckBox>(this, p, 4, yy, 170, 22);
-    CheckBox_cogging_compensa_encoder_and_hall->OnClick = cogging;
-    Panel_cogging_compensa_encoder_and_hall_on_off = Put<TPanel>(this, p, 180, yy, 50, 22);
-    Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall = Put<TPanel>(this, p, 250, yy, 60, 22);
+    coggingRow(p, yy, e.cogging, e.coggingState, e.coggingFlag);
   }
   {
     TWinControl* p = TabSheet_feedback[3];
@@ -303,10 +318,8 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
     FlowPanel_encoder_bit_multi_turn = flow(p, 4, yy);
     FlowPanel_encoder_bit_single_turn = flow(p, 4, yy);
     FlowPanel_offset_multigiro = flow(p, 4, yy);
-    CheckBox_cogging_compensa_SSI = Put<TCheckBox>(this, p, 4, yy, 170, 22);
-    CheckBox_cogging_compensa_SSI->OnClick = cogging;
-    Panel_cogging_compensa_SSI_on_off = Put<TPanel>(this, p, 180, yy, 50, 22);
-    Panel_par_mot_flg_dat_cogging_compensa_SSI = Put<TPanel>(this, p, 250, yy, 60, 22);
+    coggingRow(p, yy, CheckBox_cogging_compensa_SSI, Panel_cogging_compensa_SSI_on_off,
+               Panel_par_mot_flg_dat_cogging_compensa_SSI);
   }
 
   SaveDialog_dati_motor = new TSaveDialog(this);
