@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
+#include <vector>
 
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
@@ -143,34 +144,40 @@ struct Lists {
     one[0] = Item(90);
     // I/O and Modbus: flags, feedback, position management and types,
     // output settings, input settings.
-    const uint32_t ioHead[] = {1360, 1782, 242, 1788, 1592, 1510, 3098, 3096, 1392, 1394, 1396, 1398};
-    int k = 0;
-    for (uint32_t o : ioHead) io01[k++] = Item(o);
-    for (uint32_t o = 6414; o <= 6428; o += 2) io01[k++] = Item(o);
-    k = 0;
-    for (uint32_t o : ioHead)
-      if (o != 242) io23[k++] = Item(o);
-    for (uint32_t o = 6414; o <= 6428; o += 2) io23[k++] = Item(o);
-    for (uint32_t o : {1476u, 1478u, 1480u, 6432u, 6434u, 6436u}) io23[k++] = Item(o);
+    const Offsets ioHead = {1360, 1782, 242, 1788, 1592, 1510, 3098, 3096, 1392, 1394, 1396, 1398};
+    const Offsets ioInputs = EverySecond(6414, 6428);
+    const Offsets bigInputs = {1476, 1478, 1480};
+    Fill(io01, {ioHead, ioInputs});
+    Offsets ioHead23 = ioHead;
+    std::erase(ioHead23, 242u);
+    Fill(io23, {ioHead23, ioInputs, bigInputs, {6432, 6434, 6436}});
     // CANopen and EtherCAT.
-    const uint32_t canHead[] = {1360, 7154, 242, 1510, 3098, 3096, 7204, 7205, 7206, 1392, 1394, 1396, 1398};
-    k = 0;
-    for (uint32_t o : canHead) can01[k++] = Item(o);
-    k = 0;
-    for (uint32_t o : canHead) can23[k++] = Item(o);
-    for (uint32_t o : {7207u, 7208u, 1476u, 1478u, 1480u}) can23[k++] = Item(o);
+    const Offsets canHead = {1360, 7154, 242, 1510, 3098, 3096, 7204, 7205, 7206, 1392, 1394, 1396, 1398};
+    Fill(can01, {canHead});
+    Fill(can23, {canHead, {7207, 7208}, bigInputs});
     // Profinet.
-    const uint32_t pnHead[] = {1360, 7872, 242, 1510, 7334, 3098, 3096, 7381, 7382, 7383, 1392, 1394, 1396, 1398};
-    k = 0;
-    for (uint32_t o : pnHead) pn01[k++] = Item(o);
-    k = 0;
-    for (uint32_t o : pnHead) pn23[k++] = Item(o);
-    for (uint32_t o : {7878u, 7879u, 1476u, 1478u, 1480u}) pn23[k++] = Item(o);
+    const Offsets pnHead = {1360, 7872, 242, 1510, 7334, 3098, 3096, 7381, 7382, 7383, 1392, 1394, 1396, 1398};
+    Fill(pn01, {pnHead});
+    Fill(pn23, {pnHead, {7878, 7879}, bigInputs});
     // EtherNet/IP.
-    const uint32_t eipHead[] = {1360, 1782, 242, 1592, 1510, 3098, 3096, 1392, 1394, 1396, 1398, 1476, 1478, 1480};
-    k = 0;
-    for (uint32_t o : eipHead) eip[k++] = Item(o);
-    for (uint32_t o = 5864; o <= 5878; o += 2) eip[k++] = Item(o);
+    Fill(eip, {{1360, 1782, 242, 1592, 1510, 3098, 3096, 1392, 1394, 1396, 1398}, bigInputs, EverySecond(5864, 5878)});
+  }
+
+ private:
+  using Offsets = std::vector<uint32_t>;
+  static Offsets EverySecond(uint32_t first, uint32_t last) {
+    Offsets o;
+    for (uint32_t at = first; at <= last; at += 2) o.push_back(at);
+    return o;
+  }
+  // The list's items at the parts' offsets, one part after the other; the
+  // parts give exactly the list's length.
+  template <std::size_t N>
+  static void Fill(WatchItem (&list)[N], std::initializer_list<Offsets> parts) {
+    std::size_t k = 0;
+    for (const Offsets& part : parts)
+      for (uint32_t at : part)
+        if (k < N) list[k++] = Item(at);
   }
 };
 
