@@ -67,6 +67,10 @@ class Vc1PrintTest : public PdfPrintFrameTest<Vc1FrameTest> {
       if (l.find(part) != std::wstring::npos) out.push_back(l);
     return out;
   }
+  // Each part stands in exactly one printed line.
+  static void ExpectOnce(std::initializer_list<const wchar_t*> parts) {
+    for (const wchar_t* part : parts) EXPECT_EQ(Grep(part).size(), 1u) << part;
+  }
   static std::wstring ValueOf(const std::wstring& line) {
     size_t p = 0;
     for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
@@ -79,6 +83,24 @@ class Vc1PrintTest : public PdfPrintFrameTest<Vc1FrameTest> {
     const PreviewListAnswers preview(item, whileOpen);
     form_->Menu_AnteprimadiStampaClick(nullptr);
     return preview.dump;
+  }
+
+  // The preview of one bus's whole list from the main form's menu holds the
+  // given blocks and the bus's code header, and every printed field has its
+  // dictionary row (no message box). Gives what the preview showed.
+  struct PreviewSeen {
+    int items = 0;
+    uint32_t counted = 0;
+    std::wstring status;
+  };
+  PreviewSeen ExpectBusPreview(int item, std::initializer_list<const wchar_t*> blocks, const wchar_t* codeHeader) {
+    UiTest::MessageBoxRecorder boxes;
+    const PreviewListAnswers preview(item);
+    form_->Menu_AnteprimadiStampaClick(nullptr);
+    for (const wchar_t* block : blocks) EXPECT_NE(preview.dump.find(block), std::wstring::npos) << block;
+    EXPECT_NE(preview.dump.find(codeHeader), std::wstring::npos);
+    EXPECT_EQ(boxes.Count(), 0) << "every printed field has its dictionary row";
+    return {preview.items, preview.counted, preview.status};
   }
 
   std::vector<uint8_t> image = std::vector<uint8_t>(kVc1ImageSize, 0);
@@ -240,13 +262,9 @@ TEST_F(Vc1PrintTest, InputRowsByControlSet) {
   Put16(118, 0);
   Put16(Vc1Fields::kSettingInputs.offset, 0x0223);  // bits 0, 1, 5 and 9
   Vc1PrintListControlSection(pc, kPrintBusIo);
-  EXPECT_EQ(Grep(L"4||Input: [0]Speed|").size(), 1u);
-  EXPECT_EQ(Grep(L"|Setting Inputs|223h|").size(), 1u);
-  EXPECT_EQ(Grep(L"|IN0: Power On/Off|Level input||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|IN2: Limit Switch CW|On||FF").size(), 1u);
-  EXPECT_EQ(Grep(L"|IN2: Type Contact|24 V||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|IN4: Reverse Ref.|Off||808080").size(), 1u);
-  EXPECT_EQ(Grep(L"|IN5: Reset Alarm|-----|").size(), 1u);
+  ExpectOnce({L"4||Input: [0]Speed|", L"|Setting Inputs|223h|", L"|IN0: Power On/Off|Level input||8000",
+              L"|IN2: Limit Switch CW|On||FF", L"|IN2: Type Contact|24 V||8000", L"|IN4: Reverse Ref.|Off||808080",
+              L"|IN5: Reset Alarm|-----|"});
 
   Put16(118, 1);  // torque: no switches
   PrintClearLines();
@@ -257,19 +275,15 @@ TEST_F(Vc1PrintTest, InputRowsByControlSet) {
   Put16(Vc1Fields::kModbusControlMode.offset, 3);
   PrintClearLines();
   Vc1PrintListControlSection(pc, kPrintBusModbus);
-  EXPECT_EQ(Grep(L"4||Input: [3]Position|").size(), 1u);
-  EXPECT_EQ(Grep(L"|Bit 4 - IN4: Type Contact|0 V|").size(), 1u);
-  EXPECT_EQ(Grep(L"|Bit 9 - IN5: Measuring position mode|One Shot|").size(), 1u);
-  EXPECT_EQ(Grep(L"|Bit 8 - IN5: Type Contact|0 V|").size(), 1u);
+  ExpectOnce({L"4||Input: [3]Position|", L"|Bit 4 - IN4: Type Contact|0 V|",
+              L"|Bit 9 - IN5: Measuring position mode|One Shot|", L"|Bit 8 - IN5: Type Contact|0 V|"});
 
   // The Modbus choice adds the control setting with its option texts.
   Put16(514, 2);
   Put16(506, 7);
   PrintClearLines();
   Vc1PrintListModbusSection(pc);
-  EXPECT_EQ(Grep(L"4||Control Setting|").size(), 1u);
-  EXPECT_EQ(Grep(L"|[2] Ramp power on||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|[0] No action||8000").size(), 1u);
+  ExpectOnce({L"4||Control Setting|", L"|[2] Ramp power on||8000", L"|[0] No action||8000"});
   EXPECT_EQ(ValueOf(Grep(L"0|[0415h]|")[0]), L"----");  // a fault reaction beyond the list
 }
 
@@ -278,21 +292,13 @@ TEST_F(Vc1PrintTest, ModbusPreviewFromTheMainFormMenu) {
   ConnectOnline();
   ASSERT_TRUE(Printer()->GetPrinters().empty());
   Printer()->SetPdfOutput(PrintTestFile("vc1-preview.pdf").wstring());
-  UiTest::MessageBoxRecorder boxes;
-  const PreviewListAnswers preview(1);  // Modbus
-  form_->Menu_AnteprimadiStampaClick(nullptr);
-  const int items = preview.items;
-  const uint32_t counted = preview.counted;
-  const std::wstring& status = preview.status;
-  const std::wstring& dump = preview.dump;
-  EXPECT_EQ(items, 3);
-  ASSERT_GT(counted, 0u);
-  EXPECT_EQ(status, L"Pagina: 1 di " + std::to_wstring(counted));
-  for (const wchar_t* block : {L"5||Bus di Campo|", L"4||ModBus|", L"5||Controllo Remoto MODBUS|",
-                               L"4||Controllo ModBus|", L"5||Setup Riservato|", L"4||Memoria Allarmi|"})
-    EXPECT_NE(dump.find(block), std::wstring::npos) << block;
-  EXPECT_NE(dump.find(L"2|Indirizzo|"), std::wstring::npos);
-  EXPECT_EQ(boxes.Count(), 0) << "every printed field has its dictionary row";
+  const PreviewSeen seen = ExpectBusPreview(1,  // Modbus
+                                            {L"5||Bus di Campo|", L"4||ModBus|", L"5||Controllo Remoto MODBUS|",
+                                             L"4||Controllo ModBus|", L"5||Setup Riservato|", L"4||Memoria Allarmi|"},
+                                            L"2|Indirizzo|");
+  EXPECT_EQ(seen.items, 3);
+  ASSERT_GT(seen.counted, 0u);
+  EXPECT_EQ(seen.status, L"Pagina: 1 di " + std::to_wstring(seen.counted));
 }
 
 TEST_F(Vc1PrintTest, PrintMenuWritesThePdfWithTheCountedPages) {
@@ -337,12 +343,8 @@ TEST_F(Vc1PrintTest, AuxSpeedElectricAxisAndPositionerBlocks) {
   Put16(670, 1u << 3);
   PrintClearLines();
   Vc1PrintListModbusSection(pc);
-  EXPECT_EQ(Grep(L"5||Position|").size(), 1u);
-  EXPECT_EQ(Grep(L"|35-Current Pos||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|[1] Profile Trap.||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|Mode rounding|Time||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"4||Position Jog|").size(), 1u);
-  EXPECT_EQ(Grep(L"4||Aux Speed|").size(), 1u);
+  ExpectOnce({L"5||Position|", L"|35-Current Pos||8000", L"|[1] Profile Trap.||8000", L"|Mode rounding|Time||8000",
+              L"4||Position Jog|", L"4||Aux Speed|"});
 }
 
 // The CANopen choice over a crafted image and drive objects: PDO blocks,
@@ -388,14 +390,8 @@ TEST_F(Vc1PrintTest, CanOpenListPdoBlocksErrorHistoryAndIdentity) {
   EXPECT_EQ(Grep(L"|MEM 1: " + Vc1AlarmName(3, 1) + L"|00003210h||FF").size(), 1u);
   EXPECT_EQ(Grep(L"|MEM 2: -----|00001234h||0").size(), 1u);
 
-  EXPECT_EQ(Grep(L"|[5] Slow stop ramp(Q.S.)||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|[6]Homing Mode||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|35-Current Pos||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"|00020192h|").size(), 1u);
-  EXPECT_EQ(Grep(L"|VC1 DRIVE||8000").size(), 1u);
-  EXPECT_EQ(Grep(L"[6041h,0]|Status word|0637h|").size(), 1u);
-  EXPECT_EQ(Grep(L"5||CanOpen CiA402|").size(), 1u);
-  EXPECT_EQ(Grep(L"5||Reserved Setup|").size(), 1u);
+  ExpectOnce({L"|[5] Slow stop ramp(Q.S.)||8000", L"|[6]Homing Mode||8000", L"|35-Current Pos||8000", L"|00020192h|",
+              L"|VC1 DRIVE||8000", L"[6041h,0]|Status word|0637h|", L"5||CanOpen CiA402|", L"5||Reserved Setup|"});
 
   // A quick-stop code the VC1 does not list reads as the first; the offline
   // copy has no identity of a connected drive.
@@ -414,13 +410,10 @@ TEST_F(Vc1PrintTest, CanOpenPreviewFromTheMainFormMenu) {
   ASSERT_NE(Open(), nullptr);
   ConnectOnline();
   Printer()->SetPdfOutput(PrintTestFile("vc1-canopen.pdf").wstring());
-  UiTest::MessageBoxRecorder boxes;
-  const std::wstring dump = PreviewFromMenu(2);  // CANopen
-  for (const wchar_t* block : {L"5||Bus di Campo|", L"5||CanOpen CiA301|", L"4||DS301 TPDO4|",
-                               L"5||CanOpen CiA402|", L"4||Memoria Allarmi|", L"5||Setup Riservato|"})
-    EXPECT_NE(dump.find(block), std::wstring::npos) << block;
-  EXPECT_NE(dump.find(L"2|Index/Sub.|"), std::wstring::npos);
-  EXPECT_EQ(boxes.Count(), 0) << "every printed field has its dictionary row";
+  ExpectBusPreview(2,  // CANopen
+                   {L"5||Bus di Campo|", L"5||CanOpen CiA301|", L"4||DS301 TPDO4|", L"5||CanOpen CiA402|",
+                    L"4||Memoria Allarmi|", L"5||Setup Riservato|"},
+                   L"2|Index/Sub.|");
 }
 
 // The print command asks the drive for its alarm memory before the
