@@ -11,6 +11,31 @@
 
 namespace pixelpicture {
 
+// The pixels of a straight line from (x0,y0) to (x1,y1), both ends
+// included, handed to `set(x, y)` one by one (Bresenham). Also usable at
+// compile time (the glyph tables build their pictures with it).
+template <class SetPixel>
+constexpr void TraceLine(int x0, int y0, int x1, int y1, SetPixel set) {
+  const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int dy = y1 > y0 ? y0 - y1 : y1 - y0;
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    set(x0, y0);
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
 // Pixels as 0xRRGGBB, row 0 at the top.
 class Pixels {
  public:
@@ -20,22 +45,7 @@ class Pixels {
     if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<size_t>(y) * w_ + x] = c;
   }
   void Line(int x0, int y0, int x1, int y1, uint32_t c) {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-      Set(x0, y0, c);
-      if (x0 == x1 && y0 == y1) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-      }
-    }
+    TraceLine(x0, y0, x1, y1, [&](int x, int y) { Set(x, y, c); });
   }
   void Thick(int x0, int y0, int x1, int y1, uint32_t c) {
     Line(x0, y0, x1, y1, c);

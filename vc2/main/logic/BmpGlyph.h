@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/PixelPicture.h"
+
 namespace bmpglyph {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -36,24 +38,7 @@ struct Canvas {
   constexpr uint32_t Get(int x, int y) const { return Px[y * kMaxW + x]; }
 
   constexpr void Line(int x0, int y0, int x1, int y1, uint32_t c) {
-    const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
-    const int dy = y1 > y0 ? y0 - y1 : y1 - y0;
-    const int sx = x0 < x1 ? 1 : -1;
-    const int sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-      Set(x0, y0, c);
-      if (x0 == x1 && y0 == y1) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-      }
-    }
+    pixelpicture::TraceLine(x0, y0, x1, y1, [this, c](int x, int y) { Set(x, y, c); });
   }
   constexpr void Frame(int x0, int y0, int x1, int y1, uint32_t c) {
     Line(x0, y0, x1, y0, c);
