@@ -300,13 +300,24 @@ void LayoutModbus(Layout& L) {
   L.Arrow(b[7], b[1], kLeft, kHalf);
 }
 
-void LayoutProfinet(Layout& L) {
-  DiagramStateBox* b = gPd;
-  const int gap = 15;
+// The PROFIdrive state machine as Profinet and Profibus draw it alike: the
+// column from the start box down to box 3, and box 9 beside the start box
+// with its elbow into box 1.
+void ProfidriveColumn(Layout& L, DiagramStateBox* b, int gap) {
   L.Place(b[0], 0, 0);
   StepDown(L, b[0], b[1], gap);
   TwoWayDown(L, b[1], b[2], gap);
   TwoWayDown(L, b[2], b[3], gap);
+}
+void ProfidriveSideBox(Layout& L, DiagramStateBox* b) {
+  L.Place(b[9], Right(b[0]) + 40, b[0].Y);
+  L.Elbow(b[9], b[1], kBottom, kHalf, kThird);
+}
+
+void LayoutProfinet(Layout& L) {
+  DiagramStateBox* b = gPd;
+  const int gap = 15;
+  ProfidriveColumn(L, b, gap);
   L.Loop(b[3], b[1], kLeft, kHalf, kTwoThirds, 20);
   L.Place(b[6], Right(b[3]) + 10, b[3].Y);
   L.Elbow(b[4], b[6], kRight, kThird, kThird);
@@ -318,17 +329,13 @@ void LayoutProfinet(Layout& L) {
   L.Arrow(b[6], b[5], kRight, kHalf);
   TwoWayDown(L, b[3], b[4], gap);
   L.Loop(b[4], b[1], kLeft, kHalf, kThird, 35);
-  L.Place(b[9], Right(b[0]) + 40, b[0].Y);
-  L.Elbow(b[9], b[1], kBottom, kHalf, kThird);
+  ProfidriveSideBox(L, b);
 }
 
 void LayoutProfibus(Layout& L) {
   DiagramStateBox* b = gPd;
   const int gap = 15;
-  L.Place(b[0], 0, 0);
-  StepDown(L, b[0], b[1], gap);
-  TwoWayDown(L, b[1], b[2], gap);
-  TwoWayDown(L, b[2], b[3], gap);
+  ProfidriveColumn(L, b, gap);
   L.Place(b[8], Right(b[3]) + 10, b[3].Y);
   L.Elbow(b[4], b[8], kRight, kThird, kHalf);
   L.Elbow(b[8], b[2], kTop, kHalf, kHalf);
@@ -342,8 +349,7 @@ void LayoutProfibus(Layout& L) {
   L.Arrow(b[4], b[6], kTop, kTwoThirds);
   L.Loop(b[4], b[1], kLeft, kTwoThirds, kHalf, 35);
   L.Loop(b[4], b[2], kLeft, kThird, kHalf, 20);
-  L.Place(b[9], Right(b[0]) + 40, b[0].Y);
-  L.Elbow(b[9], b[1], kBottom, kHalf, kThird);
+  ProfidriveSideBox(L, b);
 }
 
 // Point at k/n along a box's width or height.
