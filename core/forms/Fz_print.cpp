@@ -106,6 +106,28 @@ bool g_countStoppedEarly = false;
 
 int Trunc(float v) { return static_cast<int>(v); }
 
+// The print list and the page index are singly linked lists with a head,
+// a tail and a count: a node goes in at the tail; clearing deletes them all.
+template <class List, class Node>
+void AppendNode(List& l, Node* n) {
+  if (l.Tail)
+    l.Tail->Next = n;
+  else
+    l.Head = n;
+  l.Tail = n;
+  ++l.Count;
+}
+
+template <class List>
+void DeleteNodes(List& l) {
+  for (auto* n = l.Head; n;) {
+    auto* next = n->Next;
+    delete n;
+    n = next;
+  }
+  l = List{};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- list
@@ -124,13 +146,7 @@ PrintLine* PrintListAddLine(const wchar_t* code, const wchar_t* description, con
   line->End = end;
   line->Columns = columns;
   line->Kind = kind;
-  PrintList& l = PrintContext.List;
-  if (l.Tail)
-    l.Tail->Next = line;
-  else
-    l.Head = line;
-  l.Tail = line;
-  ++l.Count;
+  AppendNode(PrintContext.List, line);
   return line;
 }
 
@@ -138,36 +154,17 @@ void PrintClearLines() {
   // The page index points into the list: it goes with it.
   PrintPageIndexClear();
   PrintContext.CountEndLine = nullptr;
-  PrintList& l = PrintContext.List;
-  for (PrintLine* p = l.Head; p;) {
-    PrintLine* next = p->Next;
-    delete p;
-    p = next;
-  }
-  l = PrintList{};
+  DeleteNodes(PrintContext.List);
 }
 
 // ---------------------------------------------------------------- page index
 
 void PrintPageIndexAdd(PrintLine* line, uint32_t page) {
-  auto* e = new PrintPageEntry{nullptr, line, page};
-  PrintPageIndex& x = PrintContext.Pages;
-  if (x.Tail)
-    x.Tail->Next = e;
-  else
-    x.Head = e;
-  x.Tail = e;
-  ++x.Count;
+  AppendNode(PrintContext.Pages, new PrintPageEntry{nullptr, line, page});
 }
 
 void PrintPageIndexClear() {
-  PrintPageIndex& x = PrintContext.Pages;
-  for (PrintPageEntry* e = x.Head; e;) {
-    PrintPageEntry* next = e->Next;
-    delete e;
-    e = next;
-  }
-  x = PrintPageIndex{};
+  DeleteNodes(PrintContext.Pages);
 }
 
 PrintLine* PrintPageFind(uint32_t page) {
