@@ -46,29 +46,34 @@ TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeN
   return BuildPageTree(tree, list, start, depth, view, rules);
 }
 
-void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
-  if (!tree) return;
+namespace {
+
+// Empties the tree and builds it from `root`, with the control subtree when
+// asked (a new tree holds none yet, whatever was built before), then
+// selects the first node.
+void RefillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view, bool controlSubtree) {
   tree->AutoExpand = false;
   tree->Items->BeginUpdate();
   tree->Items->Clear();
   int16_t depth = 0;
   Vc2BuildPageTree(tree, root, start, depth, view);
+  if (controlSubtree) {
+    _VxCm._DrvAfeCm.ControlSource[2 + (view == 0 ? 0 : 1)] = 0xFFFF;
+    Vc2RebuildControlSubtree(tree, view);
+  }
   if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
   tree->Items->EndUpdate();
 }
 
+}  // namespace
+
+void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
+  if (tree) RefillPageTree(tree, root, start, view, false);
+}
+
 void Vc2FillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
   if (!tree) return;
-  tree->AutoExpand = false;
-  tree->Items->BeginUpdate();
-  tree->Items->Clear();
-  int16_t depth = 0;
-  Vc2BuildPageTree(tree, root, start, depth, view);
-  // A new tree holds no control subtree yet, whatever was built before.
-  _VxCm._DrvAfeCm.ControlSource[2 + (view == 0 ? 0 : 1)] = 0xFFFF;
-  Vc2RebuildControlSubtree(tree, view);
-  if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
-  tree->Items->EndUpdate();
+  RefillPageTree(tree, root, start, view, true);
   if (view == 0 && VC2FrameMain) VC2FrameMain->OnModelChanged(tree);
 }
 
