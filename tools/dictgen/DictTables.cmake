@@ -1,21 +1,26 @@
-# One generated table: the dictgen command (with the options after
-# <folder>, such as --vc1) for <folder>'s .dict sources
-# (the folder's file list kept in <symbol>.sources, so that removing a
-# source also regenerates the table), its output appended to <out_list>.
-function(fvs_dict_table_command out_list symbol kind_or_number maxrows folder)
+# One dictgen run: the file it writes (OUTPUT), the folders whose .dict
+# sources it reads (FOLDERS; their list kept in <LIST>.sources, so that
+# removing a source also reruns it), its arguments (ARGS), further inputs
+# (DEPENDS) and its message (COMMENT). The output is appended to <out_list>.
+function(fvs_dictgen out_list)
+  cmake_parse_arguments(G "" "OUTPUT;LIST;COMMENT" "FOLDERS;ARGS;DEPENDS" ${ARGN})
   set(root ${PROJECT_SOURCE_DIR}/data/dict)
-  file(GLOB sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
-  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.sources)
+  set(sources)
+  foreach(folder IN LISTS G_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${G_LIST}.sources)
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.cpp)
+  get_filename_component(out_dir ${G_OUTPUT} DIRECTORY)
   add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/dict
-    COMMAND dictgen ${ARGN} ${out} ${symbol} ${kind_or_number} ${maxrows} ${root} ${folder}
-    DEPENDS dictgen ${sources} ${list_file}
-    COMMENT "Generating dictionary table ${symbol}"
+    OUTPUT ${G_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND dictgen ${G_ARGS}
+    DEPENDS dictgen ${sources} ${list_file} ${G_DEPENDS}
+    COMMENT "${G_COMMENT}"
     VERBATIM)
-  set(${out_list} ${${out_list}} ${out} PARENT_SCOPE)
+  set(${out_list} ${${out_list}} ${G_OUTPUT} PARENT_SCOPE)
 endfunction()
 
 # fvs_dict_tables(<target>): generates the parameter-dictionary tables (four
@@ -43,11 +48,14 @@ function(fvs_dict_tables target)
       list(GET parts 1 kind_or_number)
       list(GET parts 2 maxrows)
       list(GET parts 3 folder)
+      set(option)
       if(form STREQUAL "vc1_tables")
-        fvs_dict_table_command(generated ${symbol} ${kind_or_number} ${maxrows} ${folder} --vc1)
-      else()
-        fvs_dict_table_command(generated ${symbol} ${kind_or_number} ${maxrows} ${folder})
+        set(option --vc1)
       endif()
+      set(out ${CMAKE_CURRENT_BINARY_DIR}/dict/${symbol}.cpp)
+      fvs_dictgen(generated OUTPUT ${out} LIST ${symbol} FOLDERS ${folder}
+                  ARGS ${option} ${out} ${symbol} ${kind_or_number} ${maxrows} ${PROJECT_SOURCE_DIR}/data/dict ${folder}
+                  COMMENT "Generating dictionary table ${symbol}")
     endforeach()
   endforeach()
   target_sources(${target} PRIVATE ${generated})
@@ -71,39 +79,19 @@ function(fvs_dict_fields target)
     list(GET parts 2 main_id)
     list(GET parts 3 extra_folder)
     list(GET parts 4 extra_id)
-    file(GLOB sources CONFIGURE_DEPENDS ${root}/${main_folder}/*.dict ${root}/${extra_folder}/*.dict)
-    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/${ns}.sources)
-    file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
     set(out ${gen}/dict/${ns}.h)
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/dict
-      COMMAND dictgen --fields ${out} ${ns} ${root} ${main_folder} ${main_id} ${extra_folder} ${extra_id}
-      DEPENDS dictgen ${sources} ${list_file}
-      COMMENT "Generating the named fields ${ns}"
-      VERBATIM)
-    list(APPEND generated ${out})
+    fvs_dictgen(generated OUTPUT ${out} LIST ${ns} FOLDERS ${main_folder} ${extra_folder}
+                ARGS --fields ${out} ${ns} ${root} ${main_folder} ${main_id} ${extra_folder} ${extra_id}
+                COMMENT "Generating the named fields ${ns}")
   endforeach()
   # The VC1 line: one field per place of its three dictionaries, checked
   # against the named offsets of the image layout.
   set(vc1_folders vc1_generic vc1_modbus vc1_canopen)
   set(layout ${PROJECT_SOURCE_DIR}/vc1/model/Vc1Image.h)
-  set(sources)
-  foreach(folder IN LISTS vc1_folders)
-    file(GLOB folder_sources CONFIGURE_DEPENDS ${root}/${folder}/*.dict)
-    list(APPEND sources ${folder_sources})
-  endforeach()
-  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/dict/Vc1Fields.sources)
-  file(CONFIGURE OUTPUT ${list_file} CONTENT "${sources}\n")
   set(out ${gen}/dict/Vc1Fields.h)
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/dict
-    COMMAND dictgen --vc1-fields ${out} Vc1Fields ${root} ${layout} ${vc1_folders}
-    DEPENDS dictgen ${sources} ${list_file} ${layout}
-    COMMENT "Generating the named fields Vc1Fields"
-    VERBATIM)
-  list(APPEND generated ${out})
+  fvs_dictgen(generated OUTPUT ${out} LIST Vc1Fields FOLDERS ${vc1_folders}
+              ARGS --vc1-fields ${out} Vc1Fields ${root} ${layout} ${vc1_folders} DEPENDS ${layout}
+              COMMENT "Generating the named fields Vc1Fields")
   # A target of its own, so that every library using the headers can wait
   # for them.
   add_custom_target(fvs_dict_fields_headers DEPENDS ${generated})
