@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -30,6 +31,20 @@ void ArrowPen(TCanvas* c, TColor fill, TPenStyle style) {
   c->Brush->Color = fill;
 }
 
+// An arrow drawn as one filled outline.
+void FillArrowOutline(TCanvas* c, TColor fill, TPenStyle style, const std::vector<TPoint>& outline) {
+  ArrowPen(c, fill, style);
+  c->Polygon(outline);
+}
+
+// A block's bevelled frame: its pen and the bevel's light and shadow sides.
+void DrawBlockFrame(TCanvas* canvas, const TRect& r, TColor pen, TColor light, TColor shadow) {
+  canvas->Pen->Width = 1;
+  canvas->Pen->Style = psSolid;
+  canvas->Pen->Color = pen;
+  DrawBevel(canvas, r, 3, light, light, shadow, kDiagLightGrey);
+}
+
 uint8_t View() { return _VxCm.CurrentViewIndex == 1 ? 1 : 0; }
 
 bool FirmwareCompatible() { return (DrvLink().LinkFlags[0].load() & LF0_FW_COMPATIBLE) != 0; }
@@ -51,8 +66,7 @@ void SetCursor(TCursor c) {
 
 void DrawStraightArrow(TCanvas* canvas, uint16_t width, const int16_t x[2], const int16_t y[2], TColor fill,
                        TPenStyle style) {
-  ArrowPen(canvas, fill, style);
-  canvas->Polygon(StraightArrowPolygon(width, x, y));
+  FillArrowOutline(canvas, fill, style, StraightArrowPolygon(width, x, y));
 }
 
 void DrawElbowArrow(TCanvas* canvas, uint16_t width, int16_t x[3], int16_t y[3], TColor fill, TPenStyle style) {
@@ -66,29 +80,21 @@ void DrawElbowArrow(TCanvas* canvas, uint16_t width, int16_t x[3], int16_t y[3],
 
 void DrawDoubleBendArrow(TCanvas* canvas, uint16_t width, const int16_t x[4], const int16_t y[4], TColor fill,
                          TPenStyle style) {
-  ArrowPen(canvas, fill, style);
-  canvas->Polygon(DoubleBendArrowPolygon(width, x, y));
+  FillArrowOutline(canvas, fill, style, DoubleBendArrowPolygon(width, x, y));
 }
 
 void DrawElbowBand(TCanvas* canvas, uint16_t width, int16_t x[3], int16_t y[3], TColor fill, TPenStyle style) {
-  ArrowPen(canvas, fill, style);
-  canvas->Polygon(ElbowBandPolygon(width, x, y));
+  FillArrowOutline(canvas, fill, style, ElbowBandPolygon(width, x, y));
 }
 
 // ---- Frames and charts -----------------------------------------------------------
 
 void DrawBlockFrameNormal(TCanvas* canvas, const TRect& r) {
-  canvas->Pen->Width = 1;
-  canvas->Pen->Style = psSolid;
-  canvas->Pen->Color = clBlack;
-  DrawBevel(canvas, r, 3, clWhite, clWhite, clGray, kDiagLightGrey);
+  DrawBlockFrame(canvas, r, clBlack, clWhite, clGray);
 }
 
 void DrawBlockFrameHighlighted(TCanvas* canvas, const TRect& r) {
-  canvas->Pen->Width = 1;
-  canvas->Pen->Style = psSolid;
-  canvas->Pen->Color = clBlue;
-  DrawBevel(canvas, r, 3, clYellow, clYellow, clSilver, kDiagLightGrey);
+  DrawBlockFrame(canvas, r, clBlue, clYellow, clSilver);
 }
 
 void HighlightBlock(TCanvas* canvas, const DiagramBlock* b, uint16_t originX, uint16_t originY) {
@@ -189,14 +195,23 @@ TRect TitleBand(TCanvas* c, const TRect& in, int height, const UnicodeString& ti
   return t;
 }
 
-void DrawChartBlock(TCanvas* c, DiagramBlock* b, const TRect& r) {
+namespace {
+
+// A block on white in its normal frame; gives the rectangle inside the frame.
+TRect WhiteFramedBlock(TCanvas* c, const TRect& r) {
   c->Pen->Color = clBlack;
   c->Pen->Style = psSolid;
   c->Pen->Width = 1;
   c->Brush->Color = clWhite;
   c->Rectangle(r);
   DrawBlockFrameNormal(c, r);
-  const TRect in(r.Left + 3, r.Top + 3, r.Right - 2, r.Bottom - 2);
+  return TRect(r.Left + 3, r.Top + 3, r.Right - 2, r.Bottom - 2);
+}
+
+}  // namespace
+
+void DrawChartBlock(TCanvas* c, DiagramBlock* b, const TRect& r) {
+  const TRect in = WhiteFramedBlock(c, r);
   c->Pen->Color = clBlack;
   c->Brush->Color = kDiagStripOlive;
   c->Rectangle(in.Left, in.Top, in.Left + 6, in.Bottom);
@@ -218,13 +233,7 @@ void DrawChartBlock(TCanvas* c, DiagramBlock* b, const TRect& r) {
 }
 
 void DrawGainOrGearHead(TCanvas* c, DiagramBlock* b, const TRect& r, TRect& in) {
-  c->Pen->Color = clBlack;
-  c->Pen->Style = psSolid;
-  c->Pen->Width = 1;
-  c->Brush->Color = clWhite;
-  c->Rectangle(r);
-  DrawBlockFrameNormal(c, r);
-  in = TRect(r.Left + 3, r.Top + 3, r.Right - 2, r.Bottom - 2);
+  in = WhiteFramedBlock(c, r);
   BlockFont(c, b, 1, true, kDiagNavy);
   c->Pen->Color = clBlack;
   TitleBand(c, in, 16, Lang(b->Text1) ? Lang(b->Text1) : L"");
