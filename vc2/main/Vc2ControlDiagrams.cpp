@@ -15,6 +15,9 @@ namespace {
 
 DiagramBlock* g_lists[kControlTypeCount][17];
 
+// The layout function (BlockLayoutFn) of control type `Type`: speed,
+// torque, gearbox, positioner, cam, servo press, servo cylinder, winder,
+// yarn (0 to 8).
 template <uint16_t Type>
 void LayoutOf(TCanvas* canvas, DiagramBlock** list, uint16_t capacity, uint8_t* image, uint8_t view, uint16_t ox,
               uint16_t oy, bool draw) {
@@ -41,49 +44,10 @@ struct StaticInit {
 
 }  // namespace
 
-void LayoutSpeedDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x, uint16_t y,
-                        bool d) {
-  LayoutOf<0>(c, l, n, i, v, x, y, d);
-}
-void LayoutTorqueDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x, uint16_t y,
-                         bool d) {
-  LayoutOf<1>(c, l, n, i, v, x, y, d);
-}
-void LayoutGearboxDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x, uint16_t y,
-                          bool d) {
-  LayoutOf<2>(c, l, n, i, v, x, y, d);
-}
-void LayoutPositionerDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x,
-                             uint16_t y, bool d) {
-  LayoutOf<3>(c, l, n, i, v, x, y, d);
-}
-void LayoutCamDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x, uint16_t y,
-                      bool d) {
-  LayoutOf<4>(c, l, n, i, v, x, y, d);
-}
-void LayoutServoPressDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x,
-                             uint16_t y, bool d) {
-  LayoutOf<5>(c, l, n, i, v, x, y, d);
-}
-void LayoutServoCylinderDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x,
-                                uint16_t y, bool d) {
-  LayoutOf<6>(c, l, n, i, v, x, y, d);
-}
-void LayoutWinderDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x, uint16_t y,
-                         bool d) {
-  LayoutOf<7>(c, l, n, i, v, x, y, d);
-}
-void LayoutYarnDiagram(TCanvas* c, DiagramBlock** l, uint16_t n, uint8_t* i, uint8_t v, uint16_t x, uint16_t y,
-                       bool d) {
-  LayoutOf<8>(c, l, n, i, v, x, y, d);
-}
-
 BlockDiagramDesc BlockDiagramTable[kControlTypeCount] = {
-    {g_lists[0], LayoutSpeedDiagram, 0},      {g_lists[1], LayoutTorqueDiagram, 0},
-    {g_lists[2], LayoutGearboxDiagram, 0},    {g_lists[3], LayoutPositionerDiagram, 0},
-    {g_lists[4], LayoutCamDiagram, 0},        {g_lists[5], LayoutServoPressDiagram, 0},
-    {g_lists[6], LayoutServoCylinderDiagram, 0}, {g_lists[7], LayoutWinderDiagram, 0},
-    {g_lists[8], LayoutYarnDiagram, 0},
+    {g_lists[0], &LayoutOf<0>, 0}, {g_lists[1], &LayoutOf<1>, 0}, {g_lists[2], &LayoutOf<2>, 0},
+    {g_lists[3], &LayoutOf<3>, 0}, {g_lists[4], &LayoutOf<4>, 0}, {g_lists[5], &LayoutOf<5>, 0},
+    {g_lists[6], &LayoutOf<6>, 0}, {g_lists[7], &LayoutOf<7>, 0}, {g_lists[8], &LayoutOf<8>, 0},
 };
 
 BlockDiagramDesc* ControlDiagramDesc(uint16_t controlType) {

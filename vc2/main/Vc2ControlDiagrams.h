@@ -29,17 +29,6 @@ BlockDiagramDesc* ControlDiagramDesc(uint16_t controlType);
 // calling it again does nothing.
 void InitBlockDiagramTables();
 
-// Layout functions (BlockLayoutFn).
-void LayoutSpeedDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutTorqueDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutGearboxDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutPositionerDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutCamDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutServoPressDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutServoCylinderDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutWinderDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-void LayoutYarnDiagram(TCanvas*, DiagramBlock**, uint16_t, uint8_t*, uint8_t, uint16_t, uint16_t, bool);
-
 // Carries out the drawing steps of a plan at the origin.
 void RunDiagramOps(TCanvas* canvas, const std::vector<DiagramOp>& ops, uint8_t view, uint16_t originX,
                    uint16_t originY);
